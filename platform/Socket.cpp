@@ -151,12 +151,22 @@ int MapErrnoToSocketError(int e) {
     }
 }
 
-int LastSocketError() { return t_lastError; }
+int LastSocketError() {
+    return t_lastError;
+}
 
-uint16_t HostToNetwork16(uint16_t value) { return htons(value); }
-uint32_t HostToNetwork32(uint32_t value) { return htonl(value); }
-uint16_t NetworkToHost16(uint16_t value) { return ntohs(value); }
-uint32_t NetworkToHost32(uint32_t value) { return ntohl(value); }
+uint16_t HostToNetwork16(uint16_t value) {
+    return htons(value);
+}
+uint32_t HostToNetwork32(uint32_t value) {
+    return htonl(value);
+}
+uint16_t NetworkToHost16(uint16_t value) {
+    return ntohs(value);
+}
+uint32_t NetworkToHost32(uint32_t value) {
+    return ntohl(value);
+}
 
 SocketAddressV4 MakeSocketAddressV4(uint32_t addressHostOrder, uint16_t portHostOrder) {
     SocketAddressV4 result;
@@ -284,7 +294,8 @@ int64_t ReceiveOnSocket(SocketHandle socket, void* buffer, size_t length) {
 
 int64_t SendToSocket(SocketHandle socket, const SocketAddressV4& to, const void* data, size_t length) {
     const sockaddr_in a = ToSockaddr(to);
-    const ssize_t n = ::sendto(socket, data, length, MSG_NOSIGNAL, reinterpret_cast<const sockaddr*>(&a), sizeof(a));
+    const ssize_t n =
+        ::sendto(socket, data, length, MSG_NOSIGNAL, reinterpret_cast<const sockaddr*>(&a), sizeof(a));
     if (n < 0) Fail();
     return n;
 }
@@ -294,7 +305,8 @@ int64_t ReceiveFromSocket(SocketHandle socket, void* buffer, size_t length, Sock
     sockaddr_in a;
     std::memset(&a, 0, sizeof(a));
     socklen_t addressLength = sizeof(a);
-    const ssize_t n = ::recvfrom(socket, buffer, length, MSG_TRUNC, reinterpret_cast<sockaddr*>(&a), &addressLength);
+    const ssize_t n =
+        ::recvfrom(socket, buffer, length, MSG_TRUNC, reinterpret_cast<sockaddr*>(&a), &addressLength);
     if (n < 0) {
         Fail();
         return n;
@@ -326,7 +338,9 @@ bool GetPeerSocketAddress(SocketHandle socket, SocketAddressV4* address) {
     return true;
 }
 
-void ShutdownSocket(SocketHandle socket) { ::shutdown(socket, SHUT_RDWR); }
+void ShutdownSocket(SocketHandle socket) {
+    ::shutdown(socket, SHUT_RDWR);
+}
 
 void CloseSocketHandle(SocketHandle socket) {
     if (socket >= 0) ::close(socket);

@@ -23,7 +23,9 @@ bool SocketPoller::Watch(SocketHandle socket, bool read, bool write) {
     return ::epoll_ctl(m_handle, EPOLL_CTL_ADD, socket, &e) == 0;
 }
 
-void SocketPoller::Forget(SocketHandle socket) { ::epoll_ctl(m_handle, EPOLL_CTL_DEL, socket, nullptr); }
+void SocketPoller::Forget(SocketHandle socket) {
+    ::epoll_ctl(m_handle, EPOLL_CTL_DEL, socket, nullptr);
+}
 
 int SocketPoller::Wait(Ready* ready, size_t capacity, int timeoutMs) {
     if (capacity == 0) return 0;

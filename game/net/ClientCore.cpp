@@ -13,15 +13,22 @@ namespace {
 ClientCore* g_core = nullptr;
 
 int64_t MonotonicMs() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
 
 }  // namespace
 
-void Stopwatch::Restart() { m_startMs = MonotonicMs(); }
-uint32_t Stopwatch::Now() const { return static_cast<uint32_t>(MonotonicMs()); }
-int64_t Stopwatch::Elapsed() const { return MonotonicMs() - m_startMs; }
+void Stopwatch::Restart() {
+    m_startMs = MonotonicMs();
+}
+uint32_t Stopwatch::Now() const {
+    return static_cast<uint32_t>(MonotonicMs());
+}
+int64_t Stopwatch::Elapsed() const {
+    return MonotonicMs() - m_startMs;
+}
 
 ClientCore::ClientCore() {
     SelectSocketEngine(kClientMode, 0);
@@ -37,7 +44,9 @@ ClientCore::~ClientCore() {
     m_statusSubscriber.reset();
 }
 
-Stopwatch& ClientCore::GetStopwatch() { return m_stopwatch; }
+Stopwatch& ClientCore::GetStopwatch() {
+    return m_stopwatch;
+}
 
 void ClientCore::ReleaseAll() {
     if (m_registry) m_registry->FlushAll();
@@ -56,16 +65,22 @@ bool ClientCore::Connect() {
     return m_connector && m_connector->Context() != nullptr;
 }
 
-int ClientCore::GetConnectError() { return m_connector ? m_connector->ErrorCode() : 0; }
+int ClientCore::GetConnectError() {
+    return m_connector ? m_connector->ErrorCode() : 0;
+}
 
-void ClientCore::SetServerAddress(const std::string& host, uint16_t port) { m_serverAddress.Set(host, port); }
+void ClientCore::SetServerAddress(const std::string& host, uint16_t port) {
+    m_serverAddress.Set(host, port);
+}
 
 void ClientCore::Poll() {
     RunFrameDrivers(0);
     if (m_registry) m_registry->FlushAll();
 }
 
-int ClientCore::GetStatus() { return m_status; }
+int ClientCore::GetStatus() {
+    return m_status;
+}
 
 void ClientCore::SetTcpReceiveBuffer(int bytes) {
     m_receiveBufferSize = bytes;
@@ -96,9 +111,13 @@ void ClientCore::CloseTcp() {
     m_status = kStatusIdle;
 }
 
-void ClientCore::ClearStatus() { m_status = kStatusIdle; }
+void ClientCore::ClearStatus() {
+    m_status = kStatusIdle;
+}
 
-uint32_t ClientCore::GetReceivedMessageCount() { return m_connector ? m_connector->Codec().MessageCount() : 0; }
+uint32_t ClientCore::GetReceivedMessageCount() {
+    return m_connector ? m_connector->Codec().MessageCount() : 0;
+}
 
 ClientUdpEndpoint* ClientCore::OpenUdp(uint16_t port) {
     m_udp.reset();
@@ -116,26 +135,36 @@ bool ClientCore::SendUdp(const NetAddress& target, const KOGMessage& message) {
     return m_udp && m_udp->SendMessageTo(target, message);
 }
 
-void ClientCore::CloseUdp() { m_udp.reset(); }
+void ClientCore::CloseUdp() {
+    m_udp.reset();
+}
 
-const NetAddress* ClientCore::GetUdpLocalAddress() { return m_udp ? &m_udp->OwnAddress() : nullptr; }
+const NetAddress* ClientCore::GetUdpLocalAddress() {
+    return m_udp ? &m_udp->OwnAddress() : nullptr;
+}
 
-NetAddress ClientCore::GetServerAddress() { return m_serverAddress; }
+NetAddress ClientCore::GetServerAddress() {
+    return m_serverAddress;
+}
 
 std::string ClientCore::GetLocalHostAddressText(int index) {
     const std::vector<uint32_t> addresses = platform::LocalHostAddresses();
     if (index < 0 || static_cast<size_t>(index) >= addresses.size()) return std::string();
     const uint32_t a = platform::NetworkToHost32(addresses[static_cast<size_t>(index)]);
     char text[20];
-    std::snprintf(text, sizeof(text), "%d.%d.%d.%d", static_cast<int>(a >> 24), static_cast<int>((a >> 16) & 0xFF),
-                  static_cast<int>((a >> 8) & 0xFF), static_cast<int>(a & 0xFF));
+    std::snprintf(text, sizeof(text), "%d.%d.%d.%d", static_cast<int>(a >> 24),
+                  static_cast<int>((a >> 16) & 0xFF), static_cast<int>((a >> 8) & 0xFF),
+                  static_cast<int>(a & 0xFF));
     return text;
 }
 
-int ClientCore::GetLocalHostAddressCount() { return static_cast<int>(platform::LocalHostAddresses().size()); }
+int ClientCore::GetLocalHostAddressCount() {
+    return static_cast<int>(platform::LocalHostAddresses().size());
+}
 
 void ClientCore::SetConnectTimeout(int milliseconds) {
-    if (auto* engine = dynamic_cast<ClientSocketEngine*>(GetSocketEngine())) engine->SetConnectTimeout(milliseconds);
+    if (auto* engine = dynamic_cast<ClientSocketEngine*>(GetSocketEngine()))
+        engine->SetConnectTimeout(milliseconds);
 }
 
 void ClientCore::OnConnectionEvent(void* context, int kind, NetEndpoint* endpoint) {

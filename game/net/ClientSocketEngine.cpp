@@ -17,7 +17,8 @@ constexpr int kConnectWaitStepMs = 10;
 constexpr int kUdpReceiveBufferSize = 245760;
 
 long long NowMs() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
 
@@ -52,7 +53,9 @@ ClientSocketEngine::~ClientSocketEngine() {
     if (s_instance == this) s_instance = nullptr;
 }
 
-bool ClientSocketEngine::IsOpen(const SocketContext* context) const { return context && context->self == context; }
+bool ClientSocketEngine::IsOpen(const SocketContext* context) const {
+    return context && context->self == context;
+}
 
 void ClientSocketEngine::QueueError(std::deque<SocketErrorEvent>& queue, int category, const char* text,
                                     SocketContext* context) {
@@ -79,10 +82,12 @@ SocketContext* ClientSocketEngine::CreateTcpSocket(void* owner) {
     }
     if (!platform::SetNonBlocking(s))
         QueueError(m_tcpErrors, kSocketErrorSetUp,
-                   LookUpSocketError(SocketOperation::NonBlocking, platform::LastSocketError()).text, nullptr);
+                   LookUpSocketError(SocketOperation::NonBlocking, platform::LastSocketError()).text,
+                   nullptr);
     if (!platform::SetSocketOption(s, platform::SocketOption::NoDelay, 1))
         QueueError(m_tcpErrors, kSocketErrorSetUp,
-                   LookUpSocketError(SocketOperation::SocketOption, platform::LastSocketError()).text, nullptr);
+                   LookUpSocketError(SocketOperation::SocketOption, platform::LastSocketError()).text,
+                   nullptr);
     auto* context = new SocketContext;
     context->socket = s;
     context->owner = owner;
@@ -104,13 +109,15 @@ SocketContext* ClientSocketEngine::CreateUdpSocket(void* owner) {
     platform::SetSocketOption(s, platform::SocketOption::ReceiveBuffer, kUdpReceiveBufferSize);
     if (!platform::SetSocketOption(s, platform::SocketOption::Broadcast, 1)) {
         QueueError(m_udpErrors, kSocketErrorSetUp,
-                   LookUpSocketError(SocketOperation::SocketOption, platform::LastSocketError()).text, nullptr);
+                   LookUpSocketError(SocketOperation::SocketOption, platform::LastSocketError()).text,
+                   nullptr);
         platform::CloseSocketHandle(s);
         return nullptr;
     }
     if (!platform::SetNonBlocking(s))
         QueueError(m_udpErrors, kSocketErrorSetUp,
-                   LookUpSocketError(SocketOperation::NonBlocking, platform::LastSocketError()).text, nullptr);
+                   LookUpSocketError(SocketOperation::NonBlocking, platform::LastSocketError()).text,
+                   nullptr);
     auto* context = new SocketContext;
     context->socket = s;
     context->owner = owner;
@@ -212,7 +219,8 @@ bool ClientSocketEngine::ReceivePoll() {
             continue;
         }
         if (!entries[i].readable || !IsOpen(context) || context->armedLength == 0) continue;
-        const int64_t n = platform::ReceiveOnSocket(context->socket, context->armedBuffer, context->armedLength);
+        const int64_t n =
+            platform::ReceiveOnSocket(context->socket, context->armedBuffer, context->armedLength);
         context->lastCount = static_cast<int32_t>(n);
         if (n > 0) {
             m_recvEvents.push_back(RecvEvent{context->armedBuffer, static_cast<int32_t>(n), context->owner});
@@ -221,7 +229,8 @@ bool ClientSocketEngine::ReceivePoll() {
         } else if (n == 0) {
             QueueError(m_tcpErrors, kSocketErrorBroken, kSocketClosedText, context);
         } else {
-            const SocketErrorText e = LookUpSocketError(SocketOperation::Receive, platform::LastSocketError());
+            const SocketErrorText e =
+                LookUpSocketError(SocketOperation::Receive, platform::LastSocketError());
             if (e.handling == kSocketErrorTraced) {
                 // Nothing was there after all: the receive stays armed for the next poll.
                 ReportDebug(e.text);
@@ -253,8 +262,8 @@ bool ClientSocketEngine::DatagramPoll() {
         if (!entries[i].readable || !IsOpen(context)) continue;
         RecvFromEvent event;
         bool truncated = false;
-        const int64_t n = platform::ReceiveFromSocket(context->socket, context->armedBuffer, context->armedLength,
-                                                      &event.sender, &truncated);
+        const int64_t n = platform::ReceiveFromSocket(context->socket, context->armedBuffer,
+                                                      context->armedLength, &event.sender, &truncated);
         context->lastCount = static_cast<int32_t>(n);
         // Empty, failed and oversized datagrams are lost without a report; the socket stays armed.
         if (n <= 0 || truncated) continue;
@@ -280,7 +289,9 @@ int ClientSocketEngine::Poll(int) {
     return m_undelivered;
 }
 
-bool ClientSocketEngine::PopAccept(AcceptEvent*) { return false; }
+bool ClientSocketEngine::PopAccept(AcceptEvent*) {
+    return false;
+}
 
 bool ClientSocketEngine::PopConnect(ConnectEvent* event) {
     if (m_connectsInProgress == 0) return false;
@@ -418,7 +429,8 @@ bool ClientSocketEngine::SetSendBufferSize(SocketContext* context, int bytes) {
 
 int ClientSocketEngine::GetRecvBufferSize(SocketContext* context) {
     int value = 0;
-    if (IsOpen(context) && platform::GetSocketOption(context->socket, platform::SocketOption::ReceiveBuffer, &value))
+    if (IsOpen(context) &&
+        platform::GetSocketOption(context->socket, platform::SocketOption::ReceiveBuffer, &value))
         return value;
     ReportLine(std::string(kGetRecvBufferFailureText) + std::to_string(platform::LastSocketError()) + "\n");
     return -1;
@@ -426,7 +438,8 @@ int ClientSocketEngine::GetRecvBufferSize(SocketContext* context) {
 
 int ClientSocketEngine::GetSendBufferSize(SocketContext* context) {
     int value = 0;
-    if (IsOpen(context) && platform::GetSocketOption(context->socket, platform::SocketOption::SendBuffer, &value))
+    if (IsOpen(context) &&
+        platform::GetSocketOption(context->socket, platform::SocketOption::SendBuffer, &value))
         return value;
     ReportLine(std::string(kGetSendBufferFailureText) + std::to_string(platform::LastSocketError()) + "\n");
     return -1;

@@ -49,7 +49,8 @@ public:
     bool Connect(SocketContext* context, const SocketAddressV4& address) override;
     void PostRecv(SocketContext* context, uint8_t* buffer, uint32_t length) override;
     void PostRecvFrom(SocketContext* context, uint8_t* buffer, uint32_t length) override;
-    bool Send(SocketContext* context, const uint8_t* data, uint32_t length, uint32_t* taken = nullptr) override;
+    bool Send(SocketContext* context, const uint8_t* data, uint32_t length,
+              uint32_t* taken = nullptr) override;
     bool SendTo(SocketContext* context, const SocketAddressV4& address, const uint8_t* data,
                 uint32_t length) override;
     int LastCreateError() override { return m_lastCreateError; }
@@ -66,7 +67,8 @@ private:
         long long deadlineMs;
     };
 
-    void QueueError(std::deque<SocketErrorEvent>& queue, int category, const char* text, SocketContext* context);
+    void QueueError(std::deque<SocketErrorEvent>& queue, int category, const char* text,
+                    SocketContext* context);
     bool IsOpen(const SocketContext* context) const;
     bool ConnectPoll(int waitMs);
     bool ReceivePoll();

@@ -5,7 +5,10 @@
 #include <utility>
 
 KOGBuffer::KOGBuffer(KOGBuffer&& other) noexcept
-    : m_capacity(other.m_capacity), m_data(other.m_data), m_length(other.m_length), m_borrowed(other.m_borrowed) {
+    : m_capacity(other.m_capacity),
+      m_data(other.m_data),
+      m_length(other.m_length),
+      m_borrowed(other.m_borrowed) {
     other.m_capacity = 0;
     other.m_data = nullptr;
     other.m_length = 0;
@@ -67,7 +70,9 @@ bool KOGBuffer::AppendZeros(uint32_t n) {
     return true;
 }
 
-void KOGBuffer::SetLength(uint32_t n) { m_length = n <= m_capacity ? n : m_capacity; }
+void KOGBuffer::SetLength(uint32_t n) {
+    m_length = n <= m_capacity ? n : m_capacity;
+}
 
 void KOGBuffer::Consume(uint32_t n) {
     if (n >= m_length) {

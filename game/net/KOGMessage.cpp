@@ -56,7 +56,8 @@ double BodyReader::Double(uint32_t offset) {
         m_ok = false;
         return 0.0;
     }
-    const uint64_t bits = uint64_t{LoadUInt32(m_body + offset)} | (uint64_t{LoadUInt32(m_body + offset + 4)} << 32);
+    const uint64_t bits =
+        uint64_t{LoadUInt32(m_body + offset)} | (uint64_t{LoadUInt32(m_body + offset + 4)} << 32);
     double value;
     std::memcpy(&value, &bits, sizeof(value));
     return value;
@@ -90,7 +91,8 @@ std::string BodyReader::FixedNarrowText(uint32_t offset, uint32_t byteSize) {
         m_ok = false;
         return text;
     }
-    for (uint32_t i = 0; i < byteSize && m_body[offset + i] != 0; ++i) text.push_back(static_cast<char>(m_body[offset + i]));
+    for (uint32_t i = 0; i < byteSize && m_body[offset + i] != 0; ++i)
+        text.push_back(static_cast<char>(m_body[offset + i]));
     return text;
 }
 
@@ -124,7 +126,11 @@ std::u16string BodyReader::TextToEnd(uint32_t offset) {
 }  // namespace ONC
 
 KOGMessage::KOGMessage(uint16_t messageId)
-    : m_messageID(messageId), m_flags(0), m_packedLength(0), m_unpackedLength(0), m_size(ONC::kMessageHeaderSize) {}
+    : m_messageID(messageId),
+      m_flags(0),
+      m_packedLength(0),
+      m_unpackedLength(0),
+      m_size(ONC::kMessageHeaderSize) {}
 
 bool KOGMessage::Append(const void* bytes, uint32_t length) {
     if (!m_body.Append(bytes, length)) return false;
@@ -183,7 +189,8 @@ void KOGMessage::WriteFixedText(std::u16string_view text, uint32_t byteSize) {
 
 void KOGMessage::WriteFixedNarrowText(std::string_view text, uint32_t byteSize) {
     uint32_t written = 0;
-    for (; written + 1 < byteSize && written < text.size(); ++written) WriteUInt8(static_cast<uint8_t>(text[written]));
+    for (; written + 1 < byteSize && written < text.size(); ++written)
+        WriteUInt8(static_cast<uint8_t>(text[written]));
     WriteZeros(byteSize - written);
 }
 

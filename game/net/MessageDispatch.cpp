@@ -39,6 +39,7 @@ UdpMessageEmitAutoInit::UdpMessageEmitAutoInit(uint16_t id, UdpEmitCallback call
 
 void NoOpTcpEmit(const uint8_t*, uint32_t, ClientConnection*, const MessageHeader&, uint32_t) {}
 
-void NoOpUdpEmit(const uint8_t*, uint32_t, ClientUdpEndpoint*, const NetAddress&, const MessageHeader&, uint32_t) {}
+void NoOpUdpEmit(const uint8_t*, uint32_t, ClientUdpEndpoint*, const NetAddress&, const MessageHeader&,
+                 uint32_t) {}
 
 }  // namespace ONC

@@ -64,10 +64,10 @@ public:
 };
 
 // For messages the client accepts and ignores.
-void NoOpTcpEmit(const uint8_t* body, uint32_t bodyLength, ClientConnection* connection, const MessageHeader& header,
-                 uint32_t size);
-void NoOpUdpEmit(const uint8_t* body, uint32_t bodyLength, ClientUdpEndpoint* endpoint, const NetAddress& sender,
+void NoOpTcpEmit(const uint8_t* body, uint32_t bodyLength, ClientConnection* connection,
                  const MessageHeader& header, uint32_t size);
+void NoOpUdpEmit(const uint8_t* body, uint32_t bodyLength, ClientUdpEndpoint* endpoint,
+                 const NetAddress& sender, const MessageHeader& header, uint32_t size);
 
 // One object of T per process, reachable by the emit callbacks: the constructor records the
 // object, the destructor clears the record.

@@ -16,7 +16,8 @@ const char* LookupFailureText(int code) {
         case 10014:
             return "The name parameter is not a valid part of the user address space. \n";
         case 10036:
-            return "A blocking Windows Sockets 1.1 call is in progress, or the service provider is still processing a "
+            return "A blocking Windows Sockets 1.1 call is in progress, or the service provider is still "
+                   "processing a "
                    "callback function. \n";
         case 10050:
             return "The network subsystem has failed. \n";
@@ -37,11 +38,17 @@ const char* LookupFailureText(int code) {
 
 }  // namespace
 
-NetAddress::NetAddress() { RebuildText(); }
+NetAddress::NetAddress() {
+    RebuildText();
+}
 
-NetAddress::NetAddress(const std::string& host, uint16_t port) { Set(host, port); }
+NetAddress::NetAddress(const std::string& host, uint16_t port) {
+    Set(host, port);
+}
 
-NetAddress::NetAddress(const SocketAddressV4& address) { Set(address); }
+NetAddress::NetAddress(const SocketAddressV4& address) {
+    Set(address);
+}
 
 void NetAddress::Set(const std::string& host, uint16_t port) {
     m_address = SocketAddressV4{};
@@ -72,15 +79,20 @@ void NetAddress::Set(const SocketAddressV4& address) {
     RebuildText();
 }
 
-uint32_t NetAddress::AddressHostOrder() const { return platform::NetworkToHost32(m_address.addressNetwork); }
+uint32_t NetAddress::AddressHostOrder() const {
+    return platform::NetworkToHost32(m_address.addressNetwork);
+}
 
-uint16_t NetAddress::Port() const { return platform::NetworkToHost16(m_address.portNetwork); }
+uint16_t NetAddress::Port() const {
+    return platform::NetworkToHost16(m_address.portNetwork);
+}
 
 void NetAddress::RebuildText() {
     const uint32_t a = AddressHostOrder();
     char text[32];
-    std::snprintf(text, sizeof(text), "%i.%i.%i.%i:%i", static_cast<int>(a >> 24), static_cast<int>((a >> 16) & 0xFF),
-                  static_cast<int>((a >> 8) & 0xFF), static_cast<int>(a & 0xFF), static_cast<int>(Port()));
+    std::snprintf(text, sizeof(text), "%i.%i.%i.%i:%i", static_cast<int>(a >> 24),
+                  static_cast<int>((a >> 16) & 0xFF), static_cast<int>((a >> 8) & 0xFF),
+                  static_cast<int>(a & 0xFF), static_cast<int>(Port()));
     m_text = text;
 }
 

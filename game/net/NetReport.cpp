@@ -30,7 +30,9 @@ NetLog* g_netLog = nullptr;
 
 }  // namespace
 
-NetReporter& CurrentNetReporter() { return g_reporter ? *g_reporter : g_defaultReporter; }
+NetReporter& CurrentNetReporter() {
+    return g_reporter ? *g_reporter : g_defaultReporter;
+}
 
 NetReporter* SetNetReporter(NetReporter* reporter) {
     NetReporter* previous = g_reporter;
@@ -38,12 +40,22 @@ NetReporter* SetNetReporter(NetReporter* reporter) {
     return previous;
 }
 
-void ReportBox(std::string_view caption, std::string_view text) { CurrentNetReporter().MessageBox(caption, text); }
-void ReportLine(std::string_view text) { CurrentNetReporter().StandardOutput(text); }
-void ReportDebug(std::string_view text) { CurrentNetReporter().DebugOutput(text); }
-void ReportEndProcess(int exitCode) { CurrentNetReporter().EndProcess(exitCode); }
+void ReportBox(std::string_view caption, std::string_view text) {
+    CurrentNetReporter().MessageBox(caption, text);
+}
+void ReportLine(std::string_view text) {
+    CurrentNetReporter().StandardOutput(text);
+}
+void ReportDebug(std::string_view text) {
+    CurrentNetReporter().DebugOutput(text);
+}
+void ReportEndProcess(int exitCode) {
+    CurrentNetReporter().EndProcess(exitCode);
+}
 
-NetLog* CurrentNetLog() { return g_netLog; }
+NetLog* CurrentNetLog() {
+    return g_netLog;
+}
 
 NetLog* SetNetLog(NetLog* log) {
     NetLog* previous = g_netLog;

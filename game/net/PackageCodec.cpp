@@ -29,8 +29,8 @@ public:
         if (m_callback) return true;
         const char* from = m_connection ? m_connection->RemoteAddress().Text().c_str() : "";
         if (CurrentNetLog()) {
-            NetLogLine("RESULT_UNKNOW_MESSAGE :  MessageID = %d, MessageSize = %d, form ip %s", header.messageId,
-                       static_cast<int>(header.size), from);
+            NetLogLine("RESULT_UNKNOW_MESSAGE :  MessageID = %d, MessageSize = %d, form ip %s",
+                       header.messageId, static_cast<int>(header.size), from);
             NetLogLine("PRE_MESSAGE :  MessageID = %d, form ip %s", m_lastId, from);
         } else {
             ReportLine("Msg_head->m_messageID = " + std::to_string(header.messageId) + "\n");
@@ -57,7 +57,8 @@ private:
 
 class UdpTableSink final : public MessageSink {
 public:
-    UdpTableSink(ClientUdpEndpoint* endpoint, const NetAddress& sender) : m_endpoint(endpoint), m_sender(sender) {}
+    UdpTableSink(ClientUdpEndpoint* endpoint, const NetAddress& sender)
+        : m_endpoint(endpoint), m_sender(sender) {}
 
     bool IsKnown(const MessageHeader& header) override {
         m_callback = MessageDispatchTable::Instance().Udp(header.messageId);
@@ -113,7 +114,9 @@ uint32_t PackageChecksum(uint32_t running, const uint8_t* bytes, size_t length) 
     return crc;
 }
 
-uint32_t PackageChecksum(const uint8_t* bytes, size_t length) { return PackageChecksum(0, bytes, length); }
+uint32_t PackageChecksum(const uint8_t* bytes, size_t length) {
+    return PackageChecksum(0, bytes, length);
+}
 
 void ScramblePayload(uint8_t* payload, size_t length, uint8_t key) {
     const uint32_t word = ScrambleWord(key);
@@ -161,7 +164,8 @@ void PackageCodec::PackOutOfMemory(KOGBuffer& output, uint32_t payloadLength) {
     std::tm local{};
     localtime_r(&now, &local);
     char name[64];
-    std::snprintf(name, sizeof(name), "./PackLogError_%d_%d_%d.txt", local.tm_hour, local.tm_min, local.tm_sec);
+    std::snprintf(name, sizeof(name), "./PackLogError_%d_%d_%d.txt", local.tm_hour, local.tm_min,
+                  local.tm_sec);
     if (std::FILE* file = std::fopen(name, "w+")) {
         std::fprintf(file, "data.GetSize() = %d \n", static_cast<int>(payloadLength));
         std::fclose(file);
@@ -212,8 +216,8 @@ uint32_t PackageCodec::Unpack(KOGBuffer& buffer, uint32_t& position, Transport t
     if (length < kPackageOverhead || length > kMaxPackageLength || length > available) return RESULT_MODIFY;
     const uint16_t index = LoadUInt16(p + 6);
     if (tcp && index != m_receiveIndex) {
-        ReportLine("RESULT_INDEXERROR: index = " + std::to_string(index) + "  OldIndex = " +
-                   std::to_string(m_receiveIndex) + "\n");
+        ReportLine("RESULT_INDEXERROR: index = " + std::to_string(index) +
+                   "  OldIndex = " + std::to_string(m_receiveIndex) + "\n");
         return RESULT_INDEXERROR;
     }
     ++m_receiveIndex;
@@ -247,7 +251,8 @@ uint32_t PackageCodec::Unpack(KOGBuffer& buffer, uint32_t& position, Transport t
             if (header.packedLength > s - kMessageHeaderSize) return RESULT_MODIFY;
             std::memset(g_inflateBuffer, 0, sizeof(g_inflateBuffer));
             uLongf produced = sizeof(g_inflateBuffer);
-            const int rc = ::uncompress(g_inflateBuffer, &produced, m + kMessageHeaderSize, header.packedLength);
+            const int rc =
+                ::uncompress(g_inflateBuffer, &produced, m + kMessageHeaderSize, header.packedLength);
             if (rc != Z_OK || produced != header.unpackedLength) return RESULT_MODIFY;
             sink.Deliver(g_inflateBuffer, header.unpackedLength, header);
         } else {

@@ -93,7 +93,8 @@ public:
     // callbacks with `connection`; advances the position past the package on success.
     uint32_t UnpackTcp(KOGBuffer& buffer, uint32_t& position, ClientConnection* connection);
     // The same for a datagram's package, with the UDP callbacks; the index is not checked.
-    uint32_t UnpackUdp(KOGBuffer& buffer, uint32_t& position, ClientUdpEndpoint* endpoint, const NetAddress& sender);
+    uint32_t UnpackUdp(KOGBuffer& buffer, uint32_t& position, ClientUdpEndpoint* endpoint,
+                       const NetAddress& sender);
     // The unpacking itself, with any sink (a server uses this with its own routing). TCP checks
     // the sequence index and inflates deflated bodies; UDP does neither.
     uint32_t Unpack(KOGBuffer& buffer, uint32_t& position, Transport transport, MessageSink& sink);

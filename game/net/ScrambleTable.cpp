@@ -3,9 +3,9 @@
 // rebuilt by a peer from these few lines: word k is the k-th output of xorshift32 started at
 // 0x4B4F4721, with a zero word never produced.
 
-#include "net/PackageCodec.h"
-
 #include <array>
+
+#include "net/PackageCodec.h"
 
 namespace ONC {
 
@@ -27,6 +27,8 @@ constexpr std::array<uint32_t, 256> kScrambleTable = BuildScrambleTable();
 
 }  // namespace
 
-uint32_t ScrambleWord(uint8_t key) { return kScrambleTable[key]; }
+uint32_t ScrambleWord(uint8_t key) {
+    return kScrambleTable[key];
+}
 
 }  // namespace ONC

@@ -18,7 +18,9 @@ constexpr const char* kBindInUseText = "服务的端口被占用，无法绑定"
 constexpr const char* kListenInUseText = "服务的端口被占用，无法监听";
 constexpr const char* kConnectInUseText = "服务的端口被占用，无法连接";
 
-bool IsTracedTransferCode(int code) { return code == 997 || code == 10004 || code == 10035 || code == 10036; }
+bool IsTracedTransferCode(int code) {
+    return code == 997 || code == 10004 || code == 10035 || code == 10036;
+}
 
 template <typename Event>
 void EraseOwner(std::deque<Event>& queue, void* owner, int* removed) {
@@ -43,7 +45,8 @@ ServerSocketEngine::ServerSocketEngine(Kind kind, std::string reportPath)
         m_pool.back()->fromPool = true;
     }
     for (size_t i = kContextPoolSize; i > 0; --i) m_freeContexts.push_back(m_pool[i - 1].get());
-    if (m_kind == Kind::EventSelect && !m_reportPath.empty()) m_report = std::fopen(m_reportPath.c_str(), "w+");
+    if (m_kind == Kind::EventSelect && !m_reportPath.empty())
+        m_report = std::fopen(m_reportPath.c_str(), "w+");
 }
 
 ServerSocketEngine::~ServerSocketEngine() {
@@ -77,12 +80,15 @@ void ServerSocketEngine::GiveBack(ServerSocketContext* context) {
     if (m_freeContexts.size() < kContextPoolSize) m_freeContexts.push_back(context);
 }
 
-ServerSocketContext* ServerSocketEngine::Register(ServerSocketContext* context, platform::SocketHandle s, void* owner) {
+ServerSocketContext* ServerSocketEngine::Register(ServerSocketContext* context, platform::SocketHandle s,
+                                                  void* owner, bool watch) {
     context->socket = s;
     context->owner = owner;
     context->self = context;
     m_sockets[s] = context;
-    m_poller.Watch(s, true, false);
+    // A TCP socket is watched once it listens, connects or was accepted: before that it would
+    // wake every wait with a hang-up.
+    if (watch) m_poller.Watch(s, true, false);
     return context;
 }
 
@@ -109,7 +115,8 @@ void ServerSocketEngine::QueueUdpError(int category, const char* text, ServerSoc
         if (!IsOpen(context) || context->reported) return;
         context->reported = true;
     }
-    m_udpErrors.push_back(ErrorRecord{SocketErrorEvent{category, text, context ? context->owner : nullptr}, {}});
+    m_udpErrors.push_back(
+        ErrorRecord{SocketErrorEvent{category, text, context ? context->owner : nullptr}, {}});
 }
 
 void ServerSocketEngine::ReportComposed(const char* callerText, int code, ServerSocketContext* context) {
@@ -169,11 +176,13 @@ SocketContext* ServerSocketEngine::CreateTcpSocket(void* owner) {
     }
     if (!platform::SetNonBlocking(s))
         QueueTcpError(kSocketErrorSetUp,
-                      LookUpSocketError(SocketOperation::NonBlocking, platform::LastSocketError()).text, nullptr);
+                      LookUpSocketError(SocketOperation::NonBlocking, platform::LastSocketError()).text,
+                      nullptr);
     if (!platform::SetSocketOption(s, platform::SocketOption::NoDelay, 1))
         QueueTcpError(kSocketErrorSetUp,
-                      LookUpSocketError(SocketOperation::SocketOption, platform::LastSocketError()).text, nullptr);
-    return Register(context, s, owner);
+                      LookUpSocketError(SocketOperation::SocketOption, platform::LastSocketError()).text,
+                      nullptr);
+    return Register(context, s, owner, false);
 }
 
 SocketContext* ServerSocketEngine::CreateTcpSocketFrom(void* owner, const SocketProtocolInfo& info) {
@@ -185,7 +194,7 @@ SocketContext* ServerSocketEngine::CreateTcpSocketFrom(void* owner, const Socket
         return nullptr;
     }
     platform::SetSocketOption(info.socket, platform::SocketOption::NoDelay, 1);
-    return Register(context, info.socket, owner);
+    return Register(context, info.socket, owner, true);
 }
 
 SocketContext* ServerSocketEngine::CreateUdpSocket(void* owner) {
@@ -206,12 +215,13 @@ SocketContext* ServerSocketEngine::CreateUdpSocket(void* owner) {
     platform::SetSocketOption(s, platform::SocketOption::ReceiveBuffer, kUdpReceiveBufferSize);
     if (!platform::SetSocketOption(s, platform::SocketOption::Broadcast, 1) || !platform::SetNonBlocking(s)) {
         QueueUdpError(kSocketErrorSetUp,
-                      LookUpSocketError(SocketOperation::SocketOption, platform::LastSocketError()).text, nullptr);
+                      LookUpSocketError(SocketOperation::SocketOption, platform::LastSocketError()).text,
+                      nullptr);
         platform::CloseSocketHandle(s);
         GiveBack(context);
         return nullptr;
     }
-    return Register(context, s, owner);
+    return Register(context, s, owner, true);
 }
 
 bool ServerSocketEngine::Bind(SocketContext* context, const SocketAddressV4& address) {
@@ -235,6 +245,7 @@ bool ServerSocketEngine::Listen(SocketContext* context) {
     auto* server = static_cast<ServerSocketContext*>(context);
     if (platform::ListenSocket(context->socket, 256)) {
         server->listening = true;
+        m_poller.Watch(context->socket, true, false);
         return true;
     }
     const int code = platform::LastSocketError();
@@ -263,13 +274,15 @@ bool ServerSocketEngine::Connect(SocketContext* context, const SocketAddressV4& 
         return false;
     }
     server->connectPending = true;
-    UpdateWatch(server);
+    server->watchingWrite = true;
+    m_poller.Watch(context->socket, true, true);
     return true;
 }
 
 bool ServerSocketEngine::Accept(SocketContext* listener, SocketContext* prepared) {
     if (!IsOpen(listener) || !IsOpen(prepared)) return false;
-    static_cast<ServerSocketContext*>(listener)->pendingAccepts.push_back(static_cast<ServerSocketContext*>(prepared));
+    static_cast<ServerSocketContext*>(listener)->pendingAccepts.push_back(
+        static_cast<ServerSocketContext*>(prepared));
     // The completion engine counts a posted accept as issued; the event-select engine answers
     // with the accept event only.
     return m_kind == Kind::Completion;
@@ -338,7 +351,7 @@ void ServerSocketEngine::HandleAccept(ServerSocketContext* listener) {
         }
         prepared->watchingWrite = false;
         platform::SetSocketOption(s, platform::SocketOption::NoDelay, 1);
-        Register(prepared, s, prepared->owner);
+        Register(prepared, s, prepared->owner, true);
         Queue(m_accepts, AcceptEvent{prepared, remote, local, listener->owner}, true);
     }
 }
@@ -355,7 +368,8 @@ void ServerSocketEngine::HandleConnect(ServerSocketContext* context) {
         Queue(m_connects, event, true);
         return;
     }
-    QueueTcpError(kSocketErrorConnectFailed, LookUpSocketError(SocketOperation::ConnectOutcome, outcome).text, context);
+    QueueTcpError(kSocketErrorConnectFailed, LookUpSocketError(SocketOperation::ConnectOutcome, outcome).text,
+                  context);
 }
 
 void ServerSocketEngine::HandleReceive(ServerSocketContext* context) {
@@ -397,7 +411,8 @@ void ServerSocketEngine::HandleDatagram(ServerSocketContext* context) {
 bool ServerSocketEngine::FlushPending(ServerSocketContext* context) {
     bool wrote = false;
     while (!context->pendingSend.empty()) {
-        const int64_t n = platform::SendOnSocket(context->socket, context->pendingSend.data(), context->pendingSend.size());
+        const int64_t n =
+            platform::SendOnSocket(context->socket, context->pendingSend.data(), context->pendingSend.size());
         if (n > 0) {
             context->pendingSend.erase(context->pendingSend.begin(), context->pendingSend.begin() + n);
             wrote = true;
@@ -458,9 +473,13 @@ bool ServerSocketEngine::PopAccept(AcceptEvent* event) {
     return PopEvent(m_accepts, event, true);
 }
 
-bool ServerSocketEngine::PopConnect(ConnectEvent* event) { return PopEvent(m_connects, event, true); }
+bool ServerSocketEngine::PopConnect(ConnectEvent* event) {
+    return PopEvent(m_connects, event, true);
+}
 
-bool ServerSocketEngine::PopRecv(RecvEvent* event) { return PopEvent(m_recvs, event, true); }
+bool ServerSocketEngine::PopRecv(RecvEvent* event) {
+    return PopEvent(m_recvs, event, true);
+}
 
 bool ServerSocketEngine::PopRecvFrom(RecvFromEvent* event) {
     RunPolls(0);
@@ -521,7 +540,8 @@ void ServerSocketEngine::CloseSocket(SocketContext* context, bool graceful) {
 bool ServerSocketEngine::SetRecvBufferSize(SocketContext* context, int bytes) {
     if (!IsOpen(context)) return false;
     if (platform::SetSocketOption(context->socket, platform::SocketOption::ReceiveBuffer, bytes)) return true;
-    QueueTcpError(kSocketErrorSetUp, LookUpSocketError(SocketOperation::SocketOption, platform::LastSocketError()).text,
+    QueueTcpError(kSocketErrorSetUp,
+                  LookUpSocketError(SocketOperation::SocketOption, platform::LastSocketError()).text,
                   nullptr);
     return false;
 }
@@ -529,14 +549,16 @@ bool ServerSocketEngine::SetRecvBufferSize(SocketContext* context, int bytes) {
 bool ServerSocketEngine::SetSendBufferSize(SocketContext* context, int bytes) {
     if (!IsOpen(context)) return false;
     if (platform::SetSocketOption(context->socket, platform::SocketOption::SendBuffer, bytes)) return true;
-    QueueTcpError(kSocketErrorSetUp, LookUpSocketError(SocketOperation::SocketOption, platform::LastSocketError()).text,
+    QueueTcpError(kSocketErrorSetUp,
+                  LookUpSocketError(SocketOperation::SocketOption, platform::LastSocketError()).text,
                   nullptr);
     return false;
 }
 
 int ServerSocketEngine::GetRecvBufferSize(SocketContext* context) {
     int value = 0;
-    if (IsOpen(context) && platform::GetSocketOption(context->socket, platform::SocketOption::ReceiveBuffer, &value))
+    if (IsOpen(context) &&
+        platform::GetSocketOption(context->socket, platform::SocketOption::ReceiveBuffer, &value))
         return value;
     ReportLine(std::string(kGetRecvBufferFailureText) + std::to_string(platform::LastSocketError()) + "\n");
     return -1;
@@ -544,7 +566,8 @@ int ServerSocketEngine::GetRecvBufferSize(SocketContext* context) {
 
 int ServerSocketEngine::GetSendBufferSize(SocketContext* context) {
     int value = 0;
-    if (IsOpen(context) && platform::GetSocketOption(context->socket, platform::SocketOption::SendBuffer, &value))
+    if (IsOpen(context) &&
+        platform::GetSocketOption(context->socket, platform::SocketOption::SendBuffer, &value))
         return value;
     ReportLine(std::string(kGetSendBufferFailureText) + std::to_string(platform::LastSocketError()) + "\n");
     return -1;
@@ -575,7 +598,8 @@ size_t ServerSocketEngine::PendingSendBytes(const SocketContext* context) const 
 
 AsynSocketEngine* AsynSocketEngine::s_instance = nullptr;
 
-AsynSocketEngine::AsynSocketEngine(std::string reportPath) : ServerSocketEngine(Kind::EventSelect, std::move(reportPath)) {}
+AsynSocketEngine::AsynSocketEngine(std::string reportPath)
+    : ServerSocketEngine(Kind::EventSelect, std::move(reportPath)) {}
 
 AsynSocketEngine::~AsynSocketEngine() {
     if (s_instance == this) s_instance = nullptr;

@@ -71,7 +71,8 @@ public:
     bool Connect(SocketContext* context, const SocketAddressV4& address) override;
     void PostRecv(SocketContext* context, uint8_t* buffer, uint32_t length) override;
     void PostRecvFrom(SocketContext* context, uint8_t* buffer, uint32_t length) override;
-    bool Send(SocketContext* context, const uint8_t* data, uint32_t length, uint32_t* taken = nullptr) override;
+    bool Send(SocketContext* context, const uint8_t* data, uint32_t length,
+              uint32_t* taken = nullptr) override;
     bool SendTo(SocketContext* context, const SocketAddressV4& address, const uint8_t* data,
                 uint32_t length) override;
     int LastCreateError() override { return 0; }
@@ -95,8 +96,10 @@ private:
     bool IsOpen(const SocketContext* context) const { return context && context->self == context; }
     ServerSocketContext* TakeContext(bool fromPool);
     void GiveBack(ServerSocketContext* context);
-    ServerSocketContext* Register(ServerSocketContext* context, platform::SocketHandle s, void* owner);
-    void QueueTcpError(int category, const char* text, ServerSocketContext* context, std::string composed = {});
+    ServerSocketContext* Register(ServerSocketContext* context, platform::SocketHandle s, void* owner,
+                                  bool watch);
+    void QueueTcpError(int category, const char* text, ServerSocketContext* context,
+                       std::string composed = {});
     void QueueUdpError(int category, const char* text, ServerSocketContext* context);
     void ReportComposed(const char* callerText, int code, ServerSocketContext* context);
     template <typename Event>

@@ -25,9 +25,13 @@ SocketEngine* SelectSocketEngine(int mode, int flag) {
     return g_currentEngine;
 }
 
-SocketEngine* GetSocketEngine() { return g_currentEngine; }
+SocketEngine* GetSocketEngine() {
+    return g_currentEngine;
+}
 
-int SelectedSocketMode() { return g_selectedMode; }
+int SelectedSocketMode() {
+    return g_selectedMode;
+}
 
 void ReleaseSocketEngine() {
     SocketEngine* engine = g_currentEngine;

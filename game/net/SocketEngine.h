@@ -108,7 +108,8 @@ public:
     // True when the system took bytes of the block; *taken (when given) says how many, which on
     // a full socket buffer may be fewer than length: the caller keeps the rest and sends it
     // first next time. False when nothing was taken.
-    virtual bool Send(SocketContext* context, const uint8_t* data, uint32_t length, uint32_t* taken = nullptr) = 0;
+    virtual bool Send(SocketContext* context, const uint8_t* data, uint32_t length,
+                      uint32_t* taken = nullptr) = 0;
     virtual bool SendTo(SocketContext* context, const SocketAddressV4& address, const uint8_t* data,
                         uint32_t length) = 0;
     virtual int LastCreateError() = 0;

@@ -51,12 +51,15 @@ struct Row {
 const Row kCreateTcp[] = {
     {10014, 6, "lpProtocolInfo argument is not in a valid part of the process address space."},
     {10022, 6,
-     "The parameter g specified is not valid, or the WSAPROTOCOL_INFO structure that lpProtocolInfo points to is "
-     "incomplete, the contents are invalid or the WSAPROTOCOL_INFO structurehas already been used in an earlier "
+     "The parameter g specified is not valid, or the WSAPROTOCOL_INFO structure that lpProtocolInfo points "
+     "to is "
+     "incomplete, the contents are invalid or the WSAPROTOCOL_INFO structurehas already been used in an "
+     "earlier "
      "duplicate socket operation."},
     {10024, 6, "No more socket descriptors are available."},
     {10036, T,
-     "A blocking Windows Sockets 1.1 call is in progress, or the service provider is still processing a callback "
+     "A blocking Windows Sockets 1.1 call is in progress, or the service provider is still processing a "
+     "callback "
      "function. \n"},
     {10041, 6, "The specified protocol is the wrong type for this socket."},
     {10043, 6, "The specified protocol is not supported."},
@@ -71,12 +74,15 @@ const Row kCreateTcp[] = {
 const Row kCreateUdp[] = {
     {10014, 6, "lpProtocolInfo argument is not in a valid part of the process address space."},
     {10022, 6,
-     "The parameter g specified is not valid, or the WSAPROTOCOL_INFO structure that lpProtocolInfo points to is "
-     "incomplete, the contents are invalid or the WSAPROTOCOL_INFO structurehas already been used in an earlier "
+     "The parameter g specified is not valid, or the WSAPROTOCOL_INFO structure that lpProtocolInfo points "
+     "to is "
+     "incomplete, the contents are invalid or the WSAPROTOCOL_INFO structurehas already been used in an "
+     "earlier "
      "duplicate socket operation."},
     {10024, 6, "No more socket descriptors are available."},
     {10036, T,
-     "A blocking Windows Sockets 1.1 call is in progress, or the service provider is still processing a callback "
+     "A blocking Windows Sockets 1.1 call is in progress, or the service provider is still processing a "
+     "callback "
      "function."},
     {10041, 6, "The specified protocol is the wrong type for this socket."},
     {10043, 6, "The specified protocol is not supported."},
@@ -91,7 +97,8 @@ const Row kCreateUdp[] = {
 const Row kNonBlocking[] = {
     {10014, 6, "The argp parameter is not a valid part of the user address space. \n"},
     {10036, T,
-     "A blocking Windows Sockets 1.1 call is in progress, or the service provider is still processing a callback "
+     "A blocking Windows Sockets 1.1 call is in progress, or the service provider is still processing a "
+     "callback "
      "function. \n"},
     {10038, 6, "The descriptor s is not a socket. \n"},
     {10050, 6, "The network subsystem has failed. \n"},
@@ -100,10 +107,12 @@ const Row kNonBlocking[] = {
 };
 
 const Row kSocketOption[] = {
-    {10014, 6, "optval is not in a valid part of the process address space or optlen parameter is too small. "},
+    {10014, 6,
+     "optval is not in a valid part of the process address space or optlen parameter is too small. "},
     {10022, 6, "level is not valid, or the information in optval is not valid. "},
     {10036, 6,
-     "A blocking Windows Sockets 1.1 call is in progress, or the service provider is still processing a callback "
+     "A blocking Windows Sockets 1.1 call is in progress, or the service provider is still processing a "
+     "callback "
      "function. "},
     {10038, 6, "The descriptor is not a socket. "},
     {10042, 6,
@@ -118,18 +127,24 @@ const Row kSocketOption[] = {
 
 const Row kBind[] = {
     {10014, 3,
-     "The name or the namelen parameter is not a valid part of the user address space, the namelen parameter is too "
-     "small, the name parameter contains incorrect address format for the associated address family, or the first "
-     "two bytes of the memory block specified by name does not match the address family associated with the socket "
+     "The name or the namelen parameter is not a valid part of the user address space, the namelen parameter "
+     "is too "
+     "small, the name parameter contains incorrect address format for the associated address family, or the "
+     "first "
+     "two bytes of the memory block specified by name does not match the address family associated with the "
+     "socket "
      "descriptor s."},
     {10022, 3, "The socket is already bound to an address."},
     {10036, T,
-     "A blocking Windows Sockets 1.1 call is in progress, or the service provider is still processing a callback "
+     "A blocking Windows Sockets 1.1 call is in progress, or the service provider is still processing a "
+     "callback "
      "function. \n"},
     {10038, 3, "The descriptor is not a socket."},
     {10048, 3,
-     "A process on the machine is already bound to the same fully-qualified address and the socket has not been "
-     "marked to allow address re-use with SO_REUSEADDR. For example, IP address and port are bound in the af_inet "
+     "A process on the machine is already bound to the same fully-qualified address and the socket has not "
+     "been "
+     "marked to allow address re-use with SO_REUSEADDR. For example, IP address and port are bound in the "
+     "af_inet "
      "case) . (See the SO_REUSEADDR socket option under setsockopt.)"},
     {10049, 3, "The specified address is not a valid address for this machine"},
     {10050, 3, "The network subsystem has failed."},
@@ -183,7 +198,8 @@ const Row kConnectEvents[] = {
     {10038, 1, D_ENOTSOCK},
     {10050, 1, D_ENETDOWN},
     {10093, 1, D_NOTINIT},
-    {kOther, 1, "An unknown error occurred while processing WSAEnumNetworkEvents for pending connect events."},
+    {kOther, 1,
+     "An unknown error occurred while processing WSAEnumNetworkEvents for pending connect events."},
 };
 
 const Row kConnectOutcome[] = {
@@ -202,7 +218,8 @@ const Row kReceive[] = {
     {10014, 0, "Recv-> " D_EFAULT},
     {10022, 0, "Recv-> The socket has not been bound or its arguments are not valid."},
     {10035, T,
-     "Recv-> Overlapped sockets: There are too many outstanding overlapped I/O requests. Nonoverlapped sockets: The "
+     "Recv-> Overlapped sockets: There are too many outstanding overlapped I/O requests. Nonoverlapped "
+     "sockets: The "
      "socket is marked as nonblocking and the receive operation cannot be completed immediately. \n"},
     {10036, T, "Recv-> " D_EINPROGRESS},
     {10038, 0, "Recv-> " D_ENOTSOCK},
@@ -216,7 +233,8 @@ const Row kReceive[] = {
     {10058, 0, "Recv-> " D_ESHUTDOWN},
     {10093, 0, "Recv-> " D_NOTINIT},
     {10101, 0,
-     "Recv-> Socket s is message oriented and the virtual circuit was gracefully closed by the remote side. \n"},
+     "Recv-> Socket s is message oriented and the virtual circuit was gracefully closed by the remote side. "
+     "\n"},
     {kOther, 0, "Recv-> An unknown error occured while processing WSARecv()."},
 };
 
@@ -228,7 +246,8 @@ const Row kSend[] = {
     {10014, 0, "Send-> " D_EFAULT},
     {10022, 0, "Send-> The socket has not been bound or its arguments are not valid."},
     {10035, T,
-     "Send-> Overlapped sockets: There are too many outstanding overlapped I/O requests. Nonoverlapped sockets: The "
+     "Send-> Overlapped sockets: There are too many outstanding overlapped I/O requests. Nonoverlapped "
+     "sockets: The "
      "socket is marked as nonblocking and the send operation cannot be completed immediately. \n"},
     {10036, T, "Send-> " D_EINPROGRESS},
     {10038, 0, "Send-> " D_ENOTSOCK},
@@ -241,7 +260,8 @@ const Row kSend[] = {
     {10055, 0, "Send-> " D_ENOBUFS},
     {10057, 0, "Send-> " D_ENOTCONN},
     {10058, 0,
-     "Send-> The socket has been shut down; it is not possible to WSASend on a socket after shutdown has been "
+     "Send-> The socket has been shut down; it is not possible to WSASend on a socket after shutdown has "
+     "been "
      "invoked with how set to SD_SEND or SD_BOTH."},
     {10093, 0, "Send-> " D_NOTINIT},
     {kOther, 0, "Send-> An unknown error occurred while processing WSASend."},
@@ -270,7 +290,8 @@ const Row kSendTo[] = {
     {10057, T, "Sendto:" D_ENOTCONN " \n"},
     {10058, T, "Sendto:" D_ESHUTDOWN " \n"},
     {10060, T,
-     "Sendto:The connection has been dropped, because of a network failure or because the system on the other end "
+     "Sendto:The connection has been dropped, because of a network failure or because the system on the "
+     "other end "
      "went down without notice. \n"},
     {10065, T, "Sendto:" D_EHOSTUNREACH " \n"},
     {10093, T, "Sendto:" D_NOTINIT " \n"},
@@ -302,7 +323,8 @@ const Row kReceiveFrom[] = {
 const Row kStartup[] = {
     {10014, T, "The WSAData argument is not a valid part of the process address space."},
     {10036, T, D_EINPROGRESS},
-    {10067, T, "A limit on the number of tasks supported by the Windows Sockets implementation has been reached."},
+    {10067, T,
+     "A limit on the number of tasks supported by the Windows Sockets implementation has been reached."},
     {10091, T, "The underlying network subsystem is not ready for network communication."},
     {10092, T,
      "The version of Windows Sockets support requested is not provided by this particular Windows Sockets "
@@ -312,7 +334,8 @@ const Row kStartup[] = {
 
 const Row kCleanup[] = {
     {10036, T,
-     "A blocking Windows Sockets 1.1 call is in progress, or the service provider is still processing a callback "
+     "A blocking Windows Sockets 1.1 call is in progress, or the service provider is still processing a "
+     "callback "
      "function. "},
     {10050, T, "The network subsystem has failed. "},
     {10093, T, "A successful WSAStartup must occur before using this function. "},

@@ -9,10 +9,10 @@
 namespace ONC {
 
 enum class SocketOperation {
-    CreateTcp,       // socket creation for TCP
-    CreateUdp,       // socket creation for UDP
-    NonBlocking,     // the non-blocking switch
-    SocketOption,    // TCP_NODELAY, SO_RCVBUF, SO_SNDBUF, SO_BROADCAST
+    CreateTcp,     // socket creation for TCP
+    CreateUdp,     // socket creation for UDP
+    NonBlocking,   // the non-blocking switch
+    SocketOption,  // TCP_NODELAY, SO_RCVBUF, SO_SNDBUF, SO_BROADCAST
     Bind,
     Listen,
     Connect,         // the connect call itself
@@ -21,7 +21,7 @@ enum class SocketOperation {
     Receive,
     Send,
     SendTo,
-    ReceiveFrom,     // posting a datagram receive (server engines)
+    ReceiveFrom,  // posting a datagram receive (server engines)
     Startup,
     Cleanup,
     DuplicateSocket,

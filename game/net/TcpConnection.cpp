@@ -63,8 +63,8 @@ private:
             case kSocketErrorBroken:
             case kSocketErrorConnectFailed:
                 if (auto* connection = dynamic_cast<TcpConnection*>(owner))
-                    connection->HandleFailure(error.category == kSocketErrorBroken ? kConnectionClosed
-                                                                                  : kConnectionConnectFailed);
+                    connection->HandleFailure(
+                        error.category == kSocketErrorBroken ? kConnectionClosed : kConnectionConnectFailed);
                 return;
             case 2:
                 return;
@@ -109,7 +109,9 @@ void EventSubscriber::SubscribeGlobally() {
     if (std::find(global.begin(), global.end(), this) == global.end()) global.push_back(this);
 }
 
-void EventSubscriber::UnsubscribeGlobally() { EraseValue(GlobalSubscribers(), static_cast<EventSubscriber*>(this)); }
+void EventSubscriber::UnsubscribeGlobally() {
+    EraseValue(GlobalSubscribers(), static_cast<EventSubscriber*>(this));
+}
 
 EventSubscriberList::~EventSubscriberList() {
     for (EventSubscriber* subscriber : m_subscribers) EraseValue(subscriber->m_lists, this);
@@ -127,9 +129,13 @@ void EventSubscriberList::Notify(int kind, NetEndpoint* endpoint) {
 
 NetEndpoint::NetEndpoint(SocketEngine* engine) : m_engine(engine) {}
 
-NetEndpoint::~NetEndpoint() { CloseContext(); }
+NetEndpoint::~NetEndpoint() {
+    CloseContext();
+}
 
-bool NetEndpoint::BindOwn() { return m_engine && m_context && m_engine->Bind(m_context, m_ownAddress.SocketAddress()); }
+bool NetEndpoint::BindOwn() {
+    return m_engine && m_context && m_engine->Bind(m_context, m_ownAddress.SocketAddress());
+}
 
 void NetEndpoint::CloseContext() {
     if (m_engine && m_context) m_engine->CloseSocket(m_context, false);
@@ -200,7 +206,8 @@ bool TcpConnection::KeepRemainder(KOGBuffer& received, uint32_t position) {
     // arrived and not a length field.
     uint32_t target = m_carry.Capacity();
     if (rest >= target) {
-        uint64_t needed = rest >= kPackageHeaderSize ? LoadUInt32(received.Data() + position) : uint64_t{rest} + 1;
+        uint64_t needed =
+            rest >= kPackageHeaderSize ? LoadUInt32(received.Data() + position) : uint64_t{rest} + 1;
         if (needed <= rest) needed = uint64_t{rest} + 1;
         uint64_t grown = uint64_t{target} * 2;
         if (grown > needed) grown = needed;
@@ -218,7 +225,8 @@ bool TcpConnection::KeepRemainder(KOGBuffer& received, uint32_t position) {
 
 // --- client connection ---
 
-ClientConnection::ClientConnection(const NetAddress& server, SocketEngine* engine) : TcpConnection(server, engine) {
+ClientConnection::ClientConnection(const NetAddress& server, SocketEngine* engine)
+    : TcpConnection(server, engine) {
     if (ConnectionRegistry* registry = ConnectionRegistry::Instance()) registry->Add(this);
 }
 
@@ -236,7 +244,9 @@ void ClientConnection::QueueMessage(const KOGMessage& message) {
     m_lastQueuedMessageId = message.m_messageID;
 }
 
-void ClientConnection::MarkSequenceReset() { m_resetAfterSend = true; }
+void ClientConnection::MarkSequenceReset() {
+    m_resetAfterSend = true;
+}
 
 bool ClientConnection::SendBuffered(bool resetAllowed) {
     if (m_sendBuffer.IsEmpty()) return true;
@@ -287,15 +297,20 @@ bool ClientConnection::InterServerSend() {
     return SendBuffered(false);
 }
 
-bool ClientConnection::onReceive(KOGBuffer& received) { return ReceivePackages(received, false); }
+bool ClientConnection::onReceive(KOGBuffer& received) {
+    return ReceivePackages(received, false);
+}
 
-bool ClientConnection::onReceiveServer(KOGBuffer& received) { return ReceivePackages(received, true); }
+bool ClientConnection::onReceiveServer(KOGBuffer& received) {
+    return ReceivePackages(received, true);
+}
 
 bool ClientConnection::ReceivePackages(KOGBuffer& received, bool server) {
     uint32_t position = 0;
     while (received.Length() - position >= kPackageHeaderSize) {
         uint32_t result = PackageCodec::CheckPackageHeader(received, position);
-        if (result == RESULT_OK && server && LoadUInt32(received.Data() + position) > kInterServerPackageLimit) {
+        if (result == RESULT_OK && server &&
+            LoadUInt32(received.Data() + position) > kInterServerPackageLimit) {
             NetLogLine("RESULT_PACKAGESIZE_ERROR :  from ip = %s, size =%d", m_remoteAddress.Text().c_str(),
                        static_cast<int>(LoadUInt32(received.Data() + position)));
             NetLogLine("PRE_MESSAGE :  MessageID = %d, form ip %s", m_codec.LastMessageId(),
@@ -322,7 +337,9 @@ bool ClientConnection::ReceivePackages(KOGBuffer& received, bool server) {
 
 ConnectionRegistry* ConnectionRegistry::s_instance = nullptr;
 
-ConnectionRegistry::ConnectionRegistry() { s_instance = this; }
+ConnectionRegistry::ConnectionRegistry() {
+    s_instance = this;
+}
 
 ConnectionRegistry::~ConnectionRegistry() {
     std::vector<ClientConnection*> release;
@@ -381,9 +398,13 @@ void IdPool::Give(uint16_t id) {
 
 // --- frame drivers ---
 
-FrameDriver::FrameDriver() { FrameDrivers().push_back(this); }
+FrameDriver::FrameDriver() {
+    FrameDrivers().push_back(this);
+}
 
-FrameDriver::~FrameDriver() { EraseValue(FrameDrivers(), this); }
+FrameDriver::~FrameDriver() {
+    EraseValue(FrameDrivers(), this);
+}
 
 void RunFrameDrivers(int flag) {
     const std::vector<FrameDriver*> drivers = FrameDrivers();

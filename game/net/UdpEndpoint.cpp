@@ -89,7 +89,9 @@ ClientUdpEndpoint::ClientUdpEndpoint(const NetAddress& address, SocketEngine* en
     Open(address.SocketAddress());
 }
 
-ClientUdpEndpoint::~ClientUdpEndpoint() { CloseContext(); }
+ClientUdpEndpoint::~ClientUdpEndpoint() {
+    CloseContext();
+}
 
 void ClientUdpEndpoint::Open(const SocketAddressV4& bindAddress) {
     if (!m_engine) return;

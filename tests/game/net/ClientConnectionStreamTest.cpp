@@ -40,8 +40,10 @@ Stream MakeStream() {
     for (int p = 0; p < 5; ++p) {
         std::vector<Bytes> messages;
         for (int m = 0; m < p; ++m) {
-            const Bytes body = nettest::PatternBytes(static_cast<size_t>(m * 7 + p), static_cast<uint8_t>(id));
-            messages.push_back(p == 3 && m == 1 ? nettest::DeflatedMessageBytes(id, body) : MessageBytes(id, body));
+            const Bytes body =
+                nettest::PatternBytes(static_cast<size_t>(m * 7 + p), static_cast<uint8_t>(id));
+            messages.push_back(p == 3 && m == 1 ? nettest::DeflatedMessageBytes(id, body)
+                                                : MessageBytes(id, body));
             s.expected.push_back({id, body, 0, {}});
             ++id;
         }

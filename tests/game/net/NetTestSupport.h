@@ -56,10 +56,10 @@ struct Seen {
 // What the recording callbacks saw, in order.
 std::vector<Seen>& SeenMessages();
 
-void RecordTcp(const uint8_t* body, uint32_t length, ONC::ClientConnection* connection, const ONC::MessageHeader& header,
-               uint32_t size);
-void RecordUdp(const uint8_t* body, uint32_t length, ONC::ClientUdpEndpoint* endpoint, const ONC::NetAddress& sender,
+void RecordTcp(const uint8_t* body, uint32_t length, ONC::ClientConnection* connection,
                const ONC::MessageHeader& header, uint32_t size);
+void RecordUdp(const uint8_t* body, uint32_t length, ONC::ClientUdpEndpoint* endpoint,
+               const ONC::NetAddress& sender, const ONC::MessageHeader& header, uint32_t size);
 
 // Routes ids to a callback for one scope, restoring the entries afterwards; clears SeenMessages.
 class ScopedEmits {

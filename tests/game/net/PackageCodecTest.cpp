@@ -51,7 +51,8 @@ TEST(PackageCodec, PackWritesHeaderChecksumAndScramblesWholeWordsOnly) {
     Bytes plain = package;
     ONC::ScramblePayload(plain.data() + 8, messages.size(), 42);
     EXPECT_TRUE(std::equal(messages.begin(), messages.end(), plain.begin() + 8));
-    EXPECT_EQ(ONC::LoadUInt32(plain.data() + plain.size() - 4), ONC::PackageChecksum(plain.data(), plain.size() - 4));
+    EXPECT_EQ(ONC::LoadUInt32(plain.data() + plain.size() - 4),
+              ONC::PackageChecksum(plain.data(), plain.size() - 4));
 }
 
 TEST(PackageCodec, RoundTripDispatchesMessagesInOrderAndEmptyPackagesAreAccepted) {
@@ -66,7 +67,8 @@ TEST(PackageCodec, RoundTripDispatchesMessagesInOrderAndEmptyPackagesAreAccepted
     EXPECT_EQ(receiver.ReceiveIndex(), 2);
     EXPECT_TRUE(SeenMessages().empty());
 
-    const Bytes three = nettest::Concat({MessageBytes(0x10, {}), MessageBytes(0x11, {9}), MessageBytes(0x12, {7, 7, 7, 7, 7})});
+    const Bytes three = nettest::Concat(
+        {MessageBytes(0x10, {}), MessageBytes(0x11, {9}), MessageBytes(0x12, {7, 7, 7, 7, 7})});
     const Bytes package = PackageOf(sender, three);
     EXPECT_EQ(UnpackAll(receiver, package, &position), ONC::RESULT_OK);
     EXPECT_EQ(position, package.size());
@@ -93,7 +95,8 @@ TEST(PackageCodec, RejectsFaultyPackagesWithTheirResult) {
         {"payload bit flipped", [](Bytes& p) { p[9] ^= 0x04; }, ONC::RESULT_MODIFY, 0},
         {"checksum flipped", [](Bytes& p) { p[p.size() - 1] ^= 0x80; }, ONC::RESULT_MODIFY, 0},
         {"length below header", [](Bytes& p) { ONC::StoreUInt32(p.data(), 11); }, ONC::RESULT_MODIFY, 0},
-        {"length past the bytes", [](Bytes& p) { ONC::StoreUInt32(p.data(), static_cast<uint32_t>(p.size() + 1)); },
+        {"length past the bytes",
+         [](Bytes& p) { ONC::StoreUInt32(p.data(), static_cast<uint32_t>(p.size() + 1)); },
          ONC::RESULT_MODIFY, 0},
         {"length above the maximum", [](Bytes& p) { ONC::StoreUInt32(p.data(), ONC::kMaxPackageLength + 1); },
          ONC::RESULT_MODIFY, 0},
@@ -103,7 +106,8 @@ TEST(PackageCodec, RejectsFaultyPackagesWithTheirResult) {
         nettest::ScopedEmits emits({0x20, 0x21});
         ONC::PackageCodec sender;
         ONC::PackageCodec receiver;
-        Bytes package = PackageOf(sender, nettest::Concat({MessageBytes(0x20, {1, 2, 3, 4}), MessageBytes(0x21, {5})}));
+        Bytes package =
+            PackageOf(sender, nettest::Concat({MessageBytes(0x20, {1, 2, 3, 4}), MessageBytes(0x21, {5})}));
         c.spoil(package);
         EXPECT_EQ(UnpackAll(receiver, package), c.result);
         EXPECT_EQ(SeenMessages().size(), c.seenBefore);
@@ -126,12 +130,13 @@ TEST(PackageCodec, RejectsMessagesThatRunPastThePackageBeforeReadingThem) {
     Bytes undersized = MessageBytes(0x30, {1, 2, 3});
     ONC::StoreUInt32(undersized.data() + 8, 11);
     const Case cases[] = {
-        {"second message too long", nettest::Concat({MessageBytes(0x30, {9}), oversized}), ONC::RESULT_MODIFY, 1},
+        {"second message too long", nettest::Concat({MessageBytes(0x30, {9}), oversized}), ONC::RESULT_MODIFY,
+         1},
         {"size below the header", undersized, ONC::RESULT_MODIFY, 0},
         {"five stray bytes after a message", nettest::Concat({MessageBytes(0x30, {9}), Bytes(5, 0x30)}),
          ONC::RESULT_MODIFY, 1},
-        {"unregistered id after a good one", nettest::Concat({MessageBytes(0x30, {9}), MessageBytes(0x1000, {})}),
-         ONC::RESULT_UNKNOW_MESSAGE, 1},
+        {"unregistered id after a good one",
+         nettest::Concat({MessageBytes(0x30, {9}), MessageBytes(0x1000, {})}), ONC::RESULT_UNKNOW_MESSAGE, 1},
         {"id 0xFFFF", MessageBytes(0xFFFF, {}), ONC::RESULT_UNKNOW_MESSAGE, 0},
     };
     for (const Case& c : cases) {
@@ -152,7 +157,8 @@ TEST(PackageCodec, UnregisteredTcpIdIsReportedAndUdpIdIsSilent) {
     {
         nettest::RecordingReporter reporter;
         ONC::PackageCodec receiver;
-        EXPECT_EQ(UnpackAll(receiver, PackageOf(sender, MessageBytes(0x1000, {1, 2}))), ONC::RESULT_UNKNOW_MESSAGE);
+        EXPECT_EQ(UnpackAll(receiver, PackageOf(sender, MessageBytes(0x1000, {1, 2}))),
+                  ONC::RESULT_UNKNOW_MESSAGE);
         ASSERT_EQ(reporter.boxes.size(), 1u);
         EXPECT_EQ(reporter.boxes[0].caption, "OrvoNet Client ERROR");
         EXPECT_EQ(reporter.boxes[0].text, "MessageID = 4096, MessageSize = 14,");
@@ -166,7 +172,8 @@ TEST(PackageCodec, UnregisteredTcpIdIsReportedAndUdpIdIsSilent) {
         const Bytes package = PackageOf(sender, MessageBytes(0x1000, {}));
         buffer.Append(package.data(), static_cast<uint32_t>(package.size()));
         uint32_t position = 0;
-        EXPECT_EQ(receiver.UnpackUdp(buffer, position, nullptr, ONC::NetAddress()), ONC::RESULT_UNKNOW_MESSAGE);
+        EXPECT_EQ(receiver.UnpackUdp(buffer, position, nullptr, ONC::NetAddress()),
+                  ONC::RESULT_UNKNOW_MESSAGE);
         EXPECT_TRUE(reporter.boxes.empty());
         EXPECT_TRUE(reporter.lines.empty());
     }
@@ -194,7 +201,8 @@ TEST(PackageCodec, DeflatedBodiesInflateToTheirStatedSizeOrAreRejected) {
         nettest::ScopedEmits emits({0x40});
         ONC::PackageCodec sender;
         ONC::PackageCodec receiver;
-        EXPECT_EQ(UnpackAll(receiver, PackageOf(sender, nettest::DeflatedMessageBytes(0x40, body))), ONC::RESULT_OK);
+        EXPECT_EQ(UnpackAll(receiver, PackageOf(sender, nettest::DeflatedMessageBytes(0x40, body))),
+                  ONC::RESULT_OK);
         ASSERT_EQ(SeenMessages().size(), 1u);
         EXPECT_EQ(SeenMessages()[0].body, body);
     }
@@ -203,9 +211,12 @@ TEST(PackageCodec, DeflatedBodiesInflateToTheirStatedSizeOrAreRejected) {
         void (*spoil)(Bytes& message);
     };
     const Case cases[] = {
-        {"stated size larger", [](Bytes& m) { ONC::StoreUInt16(m.data() + 6, ONC::LoadUInt16(m.data() + 6) + 1); }},
-        {"stated size smaller", [](Bytes& m) { ONC::StoreUInt16(m.data() + 6, ONC::LoadUInt16(m.data() + 6) - 1); }},
-        {"packed length past the message", [](Bytes& m) { ONC::StoreUInt16(m.data() + 4, ONC::LoadUInt16(m.data() + 4) + 1); }},
+        {"stated size larger",
+         [](Bytes& m) { ONC::StoreUInt16(m.data() + 6, ONC::LoadUInt16(m.data() + 6) + 1); }},
+        {"stated size smaller",
+         [](Bytes& m) { ONC::StoreUInt16(m.data() + 6, ONC::LoadUInt16(m.data() + 6) - 1); }},
+        {"packed length past the message",
+         [](Bytes& m) { ONC::StoreUInt16(m.data() + 4, ONC::LoadUInt16(m.data() + 4) + 1); }},
         {"corrupt stream", [](Bytes& m) { m[14] ^= 0xFF; }},
     };
     for (const Case& c : cases) {

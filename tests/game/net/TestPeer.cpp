@@ -22,7 +22,8 @@ private:
 
 TestPeer::TestPeer() : m_engine(std::make_unique<ONC::AsynSocketEngine>(std::string())) {
     m_listener = m_engine->CreateTcpSocket(this);
-    if (!m_listener || !m_engine->Bind(m_listener, platform::MakeSocketAddressV4(platform::kLoopbackAddress, 0)) ||
+    if (!m_listener ||
+        !m_engine->Bind(m_listener, platform::MakeSocketAddressV4(platform::kLoopbackAddress, 0)) ||
         !m_engine->Listen(m_listener))
         throw std::runtime_error("test peer cannot listen");
     ONC::SocketAddressV4 local;

@@ -10,8 +10,8 @@
 #include <memory>
 #include <vector>
 
-#include "net/KOGBuffer.h"
 #include "game/net/NetTestSupport.h"
+#include "net/KOGBuffer.h"
 #include "net/PackageCodec.h"
 #include "net/ServerSocketEngines.h"
 
