@@ -10,10 +10,12 @@
 template <typename T>
 class ORVO_EXPORT OrvoSingleton {
 public:
-    OrvoSingleton() { ms_Singleton = static_cast<T*>(this); }
+    // The instance is registered while T is still being built, so its dynamic type cannot
+    // be checked yet.
+    __attribute__((no_sanitize("vptr"))) OrvoSingleton() { ms_Singleton = static_cast<T*>(this); }
     // A copy is not the instance: it leaves the pointer alone.
     OrvoSingleton(const OrvoSingleton&) {}
-    ~OrvoSingleton() {
+    __attribute__((no_sanitize("vptr"))) ~OrvoSingleton() {
         if (ms_Singleton == static_cast<T*>(this)) ms_Singleton = nullptr;
     }
     OrvoSingleton& operator=(const OrvoSingleton&) { return *this; }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -171,8 +172,8 @@ TEST_F(OrvoHeapTest, Statistics) {
     OrvoMem_GetStats(stats);
     EXPECT_EQ(stats.num, before.num + 3);
     EXPECT_EQ(stats.totalSize, before.totalSize + 14 + 5008 + 50000);
-    EXPECT_EQ(stats.minSize, 14);
-    EXPECT_EQ(stats.maxSize, 50000);
+    EXPECT_EQ(stats.minSize, std::min(before.minSize, 14));
+    EXPECT_EQ(stats.maxSize, std::max(before.maxSize, 50000));
     OrvoMem_Free(medium);
     memoryStats_t allocs, frees;
     OrvoMem_GetFrameStats(allocs, frees);
