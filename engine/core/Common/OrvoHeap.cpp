@@ -317,12 +317,14 @@ public:
     void FreeMedium(void* block);
     void FreeLarge(void* block);
 
-    // Usable size, or reports and stops on a bad tag.
+    // Usable size; a bad tag is reported as fatal and gives -1.
     int Msize(void* block, const char* function, int line);
     void AllocDefragBlock();
     void* AllocateAligned(int size);
 
-    [[noreturn]] void ReportBadBlock(const char* description, const char* function, void* block, int line);
+    // Reports a corrupted or foreign block and hands the fatal error to the platform, which
+    // ends the program (a test's handler may return: the caller then gives up the request).
+    void ReportBadBlock(const char* description, const char* function, void* block, int line);
 
 private:
     OrvoPage* AllocatePage(unsigned int size);
@@ -459,6 +461,7 @@ int OrvoHeap::TakeSmall(int sizeClass, void** first, int max) {
             if (block != nullptr) {
                 if (TagOf(block) != TAG_FREED) {
                     badBlock = block;
+                    m_pSmallFree[sizeClass] = nullptr;  // the rest of the list cannot be trusted
                     break;
                 }
                 m_pSmallFree[sizeClass] = LinkOf(block);
@@ -668,6 +671,7 @@ int OrvoHeap::Msize(void* block, const char* function, int line) {
             break;
     }
     ReportBadBlock("OrvoHeap::Free: invalid memory block ", function, block, line);
+    return -1;
 }
 
 OrvoPage* OrvoHeap::FindPage(const void* address) {
@@ -725,7 +729,7 @@ void OrvoHeap::ReportBadBlock(const char* description, const char* function, voi
             }
         }
     }
-    OrvoFatalStop("engine heap: invalid memory block");
+    OrvoFatalError("engine heap: invalid memory block");
 }
 
 void OrvoHeap::AllocDefragBlock() {
@@ -806,8 +810,11 @@ void* SmallAllocate(OrvoHeap* heap, ThreadCache* cache, int sizeClass) {
         if (taken == 0) return nullptr;
         cache->counts[sizeClass] = taken;
     } else if (TagOf(block) != TAG_FREED) {
+        cache->heads[sizeClass] = nullptr;
+        cache->counts[sizeClass] = 0;
         heap->ReportBadBlock("OrvoHeap::SmallAllocate: invalid memory block ", "OrvoHeap::SmallAllocate",
                              block, __LINE__);
+        return nullptr;
     }
     cache->heads[sizeClass] = LinkOf(block);
     --cache->counts[sizeClass];
@@ -928,12 +935,14 @@ void OrvoMem_Free(void* block) {
         char text[128];
         std::snprintf(text, sizeof(text), "OrvoHeap::Free: invalid memory block 0x%x 0x%p", unsigned(tag),
                       block);
-        Report(text, "OrvoMem_Free", __LINE__);
-        OrvoFatalStop("engine heap: foreign memory block");
+        Report(text, "OrvoHeap::Msize", __LINE__);
+        OrvoFatalError("engine heap: foreign memory block");
+        return;
     }
     const bool active = g_bHeapActive.load(std::memory_order_acquire);
     ThreadCache* cache = CurrentCache();
     const int usable = heap->Msize(block, "OrvoHeap::Msize", __LINE__);
+    if (usable < 0) return;  // reported; the block is left alone
     switch (tag) {
         case TAG_SMALL:
             SmallFree(heap, cache, block, active);
@@ -958,9 +967,11 @@ int OrvoMem_Msize(void* block) {
         std::snprintf(text, sizeof(text), "OrvoHeap::Free: invalid memory block 0x%x 0x%p",
                       unsigned(TagOf(block)), block);
         Report(text, "OrvoHeap::Msize", __LINE__);
-        OrvoFatalStop("engine heap: foreign memory block");
+        OrvoFatalError("engine heap: foreign memory block");
+        return 0;
     }
-    return heap->Msize(block, "OrvoHeap::Msize", __LINE__);
+    const int usable = heap->Msize(block, "OrvoHeap::Msize", __LINE__);
+    return usable < 0 ? 0 : usable;
 }
 
 void* OrvoMem_Alloc16(int size) {
