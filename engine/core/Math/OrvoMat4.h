@@ -146,14 +146,7 @@ public:
         return *this;
     }
 
-    static void* operator new(std::size_t size) noexcept { return OrvoAligned16Alloc::operator new(size); }
-    static void* operator new[](std::size_t size) noexcept {
-        return OrvoAligned16Alloc::operator new[](size);
-    }
-    static void operator delete(void* block) noexcept { OrvoAligned16Alloc::operator delete(block); }
-    static void operator delete[](void* block) noexcept { OrvoAligned16Alloc::operator delete[](block); }
-    static void* operator new(std::size_t, void* where) noexcept { return where; }
-    static void operator delete(void*, void*) noexcept {}
+    ORVO_HEAP16_OPERATORS
 
     const OrvoVec4A16& operator[](int row) const { return static_cast<const OrvoVec4A16&>(mat[row]); }
     OrvoVec4A16& operator[](int row) { return static_cast<OrvoVec4A16&>(mat[row]); }

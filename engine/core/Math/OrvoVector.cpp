@@ -1,12 +1,8 @@
 #include "Math/OrvoVector.h"
 
 #include <cmath>
-#include <cstdlib>
 
-#if __has_include("Common/OrvoHeap.h")
-#include "Common/OrvoHeap.h"
-#define ORVO_HAVE_ENGINE_HEAP 1
-#endif
+#include "Common/OrvoString.h"
 
 const OrvoVec2 OrvoVec2::ZERO(0.0f, 0.0f);
 const OrvoVec2 OrvoVec2::UNIT_X(1.0f, 0.0f);
@@ -34,44 +30,6 @@ const OrvoVec4A16 OrvoVec4::NEGATIVE_UNIT_Y(0.0f, -1.0f, 0.0f, 0.0f);
 const OrvoVec4A16 OrvoVec4::NEGATIVE_UNIT_Z(0.0f, 0.0f, -1.0f, 0.0f);
 const OrvoVec4A16 OrvoVec4::NEGATIVE_UNIT_W(0.0f, 0.0f, 0.0f, -1.0f);
 const OrvoVec4A16 OrvoVec4::UNIT_SCALE(1.0f, 1.0f, 1.0f, 1.0f);
-
-// ---- aligned allocation
-
-// The one place where the aligned types meet the engine heap.
-static void* AlignedAlloc(std::size_t size) noexcept {
-    if (size == 0) {
-        size = 16;  // an empty array still needs a unique address
-    }
-#ifdef ORVO_HAVE_ENGINE_HEAP
-    if (size > 0x7FFFFFF0u) {
-        return nullptr;
-    }
-    return OrvoMem_Alloc16(static_cast<int>(size));
-#else
-    return std::aligned_alloc(16, (size + 15) & ~static_cast<std::size_t>(15));
-#endif
-}
-
-static void AlignedFree(void* block) noexcept {
-#ifdef ORVO_HAVE_ENGINE_HEAP
-    OrvoMem_Free16(block);
-#else
-    std::free(block);
-#endif
-}
-
-void* OrvoAligned16Alloc::operator new(std::size_t size) noexcept {
-    return AlignedAlloc(size);
-}
-void* OrvoAligned16Alloc::operator new[](std::size_t size) noexcept {
-    return AlignedAlloc(size);
-}
-void OrvoAligned16Alloc::operator delete(void* block) noexcept {
-    AlignedFree(block);
-}
-void OrvoAligned16Alloc::operator delete[](void* block) noexcept {
-    AlignedFree(block);
-}
 
 // ---- shared helpers
 
@@ -676,4 +634,17 @@ float OrvoVec4A16::NormalizeFast() {
     const float r = EstimatedRSqrt(d);
     *this *= r;
     return d * r;
+}
+
+// ---- text
+
+// Vectors answer a fixed text; their readable forms come from the string converters.
+OrvoString OrvoVec2::ToString(int) const {
+    return OrvoString("Not Implement");
+}
+OrvoString OrvoVec3::ToString(int) const {
+    return OrvoString("Not Implement");
+}
+OrvoString OrvoVec4::ToString(int) const {
+    return OrvoString("Not Implement");
 }

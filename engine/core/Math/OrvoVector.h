@@ -11,12 +11,14 @@
 #include <cstddef>
 
 #include "Common/OrvoExport.h"
+#include "Common/OrvoHeap.h"
 #include "Math/OrvoMath.h"
 
 class OrvoVec3A16;
 class OrvoVec4A16;
 class OrvoMat3;
 class OrvoAngles;
+class OrvoString;
 
 class ORVO_EXPORT OrvoVec2 {
 public:
@@ -65,6 +67,7 @@ public:
     void SnapInt();
     void Snap();
     void Lerp(const OrvoVec2& a, const OrvoVec2& b, float t);
+    OrvoString ToString(int precision) const;
 
     static const OrvoVec2 ZERO;
     static const OrvoVec2 UNIT_X;
@@ -127,6 +130,7 @@ public:
     void Snap();
     void Lerp(const OrvoVec3& a, const OrvoVec3& b, float t);
     void SLerp(const OrvoVec3& a, const OrvoVec3& b, float t);
+    OrvoString ToString(int precision) const;
 
     OrvoVec3& Cross(const OrvoVec3& a, const OrvoVec3& b);
     OrvoVec3A16 Cross(const OrvoVec3& b) const;
@@ -203,6 +207,7 @@ public:
     float Normalize();
     float NormalizeFast();
     void Lerp(const OrvoVec4& a, const OrvoVec4& b, float t);
+    OrvoString ToString(int precision) const;
 
     static const OrvoVec4A16 ZERO;
     static const OrvoVec4A16 UNIT_X;
@@ -214,15 +219,6 @@ public:
     static const OrvoVec4A16 NEGATIVE_UNIT_Z;
     static const OrvoVec4A16 NEGATIVE_UNIT_W;
     static const OrvoVec4A16 UNIT_SCALE;
-};
-
-// Heap blocks of the aligned types come from the engine's 16-byte aligned allocator.
-struct ORVO_EXPORT OrvoAligned16Alloc {
-    // Null when the engine heap is exhausted (the new-expression then yields null).
-    static void* operator new(std::size_t size) noexcept;
-    static void* operator new[](std::size_t size) noexcept;
-    static void operator delete(void* block) noexcept;
-    static void operator delete[](void* block) noexcept;
 };
 
 // An OrvoVec3 followed by a fourth lane that is computed along and carries no meaning.
@@ -241,14 +237,8 @@ public:
         return *this;
     }
 
-    static void* operator new(std::size_t size) noexcept { return OrvoAligned16Alloc::operator new(size); }
-    static void* operator new[](std::size_t size) noexcept {
-        return OrvoAligned16Alloc::operator new[](size);
-    }
-    static void operator delete(void* block) noexcept { OrvoAligned16Alloc::operator delete(block); }
-    static void operator delete[](void* block) noexcept { OrvoAligned16Alloc::operator delete[](block); }
-    static void* operator new(std::size_t, void* where) noexcept { return where; }
-    static void operator delete(void*, void*) noexcept {}
+    // Heap instances come from the engine's 16-byte aligned blocks.
+    ORVO_HEAP16_OPERATORS
 
     __m128 Load() const { return _mm_load_ps(&x); }
     void Store(__m128 v) { _mm_store_ps(&x, v); }
@@ -297,14 +287,8 @@ public:
         return *this;
     }
 
-    static void* operator new(std::size_t size) noexcept { return OrvoAligned16Alloc::operator new(size); }
-    static void* operator new[](std::size_t size) noexcept {
-        return OrvoAligned16Alloc::operator new[](size);
-    }
-    static void operator delete(void* block) noexcept { OrvoAligned16Alloc::operator delete(block); }
-    static void operator delete[](void* block) noexcept { OrvoAligned16Alloc::operator delete[](block); }
-    static void* operator new(std::size_t, void* where) noexcept { return where; }
-    static void operator delete(void*, void*) noexcept {}
+    // Heap instances come from the engine's 16-byte aligned blocks.
+    ORVO_HEAP16_OPERATORS
 
     __m128 Load() const { return _mm_load_ps(&x); }
     void Store(__m128 v) { _mm_store_ps(&x, v); }

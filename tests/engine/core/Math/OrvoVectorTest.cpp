@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "Common/OrvoHeap.h"
+#include "Common/OrvoString.h"
 #include "Math/OrvoMat3.h"
 #include "Math/OrvoVector.h"
 
@@ -40,19 +42,30 @@ TEST_F(OrvoVectorTest, ConstantsAndLayout) {
     EXPECT_EQ(v.ToVec2().y, 2.0f);
     EXPECT_EQ(v.ToFloatPtr()[3], 4.0f);
     EXPECT_EQ(OrvoVec3(1, 2, 3).GetDimension(), 3);
+    EXPECT_STREQ(OrvoVec2(1, 2).ToString(3).c_str(), "Not Implement");
+    EXPECT_STREQ(OrvoVec3(1, 2, 3).ToString(0).c_str(), "Not Implement");
+    EXPECT_STREQ(OrvoVec4::UNIT_W.ToString(5).c_str(), "Not Implement");
 }
 
 TEST_F(OrvoVectorTest, AlignedTypesOnTheHeapLieOn16ByteBoundaries) {
-    OrvoVec3A16* one = new OrvoVec3A16(1.0f, 2.0f, 3.0f);
-    OrvoVec4A16* many = new OrvoVec4A16[7];
-    ASSERT_NE(one, nullptr);
-    ASSERT_NE(many, nullptr);
-    EXPECT_TRUE(Aligned16(one));
-    EXPECT_TRUE(Aligned16(many));
-    many[6] = OrvoVec4A16(1, 2, 3, 4);
-    EXPECT_EQ(many[6].w, 4.0f);
-    delete one;
-    delete[] many;
+    // Before the engine heap exists and while it serves requests.
+    for (int pass = 0; pass < 2; ++pass) {
+        if (pass == 1) {
+            OrvoMem_Init();
+        }
+        OrvoVec3A16* one = new OrvoVec3A16(1.0f, 2.0f, 3.0f);
+        OrvoVec4A16* many = new OrvoVec4A16[7];
+        ASSERT_NE(one, nullptr);
+        ASSERT_NE(many, nullptr);
+        EXPECT_TRUE(Aligned16(one));
+        EXPECT_TRUE(Aligned16(many));
+        many[6] = OrvoVec4A16(1, 2, 3, 4);
+        EXPECT_EQ(many[6].w, 4.0f);
+        EXPECT_EQ(one->z, 3.0f);
+        delete one;
+        delete[] many;
+    }
+    OrvoMem_Shutdown();
 }
 
 TEST_F(OrvoVectorTest, PlainArithmeticReturnsAlignedResults) {
