@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "Common/OrvoHeap.h"
+#include "Common/OrvoHierarchy.h"
 #include "Common/OrvoObject.h"
 
 namespace {
@@ -42,6 +43,11 @@ void RegisterCoreClasses() {
     ORVO_AFX_CLASSINIT(&OrvoObject::classOrvoObject, nullptr);
 }
 
+// Scene classes in their fixed order; the others join this list as they are built.
+void RegisterSceneClasses() {
+    ORVO_AFX_CLASSINIT(ORVO_RUNTIME_CLASS(OrvoHierarchy), ORVO_RUNTIME_CLASS(OrvoObject));
+}
+
 }  // namespace
 
 bool OrvoCore_Init() {
@@ -57,10 +63,13 @@ bool OrvoCore_Init() {
     // The matrix constants and the matrix stack's default item, then the oriented-box and
     // sphere constants.
 
-    // Then the scene classes and the scene's tint records, the pass, texture-stage and
-    // particle context lists, the pair-collider tables of the second physics engine (simple
-    // family, then standard family, each object registering its exit function as it is
-    // made), and the terrain and character loaders with their classes.
+    // The scene classes, then the scene's tint records and the rest of the scene classes.
+    RegisterSceneClasses();
+
+    // Then the pass, texture-stage and particle context lists, the pair-collider tables of
+    // the second physics engine (simple family, then standard family, each object
+    // registering its exit function as it is made), and the terrain and character loaders
+    // with their classes.
 
     // Last of all the heap: from here on the engine allocator serves from it, and its
     // shut-down is the first exit function to run.
