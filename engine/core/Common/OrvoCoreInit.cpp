@@ -18,12 +18,9 @@ constexpr int kMaxExitFunctions = 256;
 ExitEntry s_ExitFunctions[kMaxExitFunctions];
 int s_nExitFunctions = 0;
 
-// A global is destroyed in the regime it was made in: one made while the engine heap exists
-// before the heap's shut-down, one made without it after.
 struct GlobalEntry {
     void* object;
     OrvoGlobalDestroy destroy;
-    bool onEngineHeap;
 };
 constexpr int kMaxGlobals = 256;
 GlobalEntry s_Globals[kMaxGlobals];
@@ -31,10 +28,8 @@ int s_nGlobals = 0;
 OrvoGlobalRegistrar s_pGlobalRegistrar = nullptr;
 
 bool s_bInitialised = false;
-bool s_bHeapUp = false;
 
 void ShutdownHeap(void*) {
-    s_bHeapUp = false;
     OrvoMem_Shutdown();
 }
 
@@ -73,9 +68,11 @@ bool OrvoCore_Init() {
 
     // Last of all the heap: from here on the engine allocator serves from it, and its
     // shut-down is the first exit function to run.
-    OrvoMem_Init();
-    s_bHeapUp = true;
-    OrvoCore_AtExit(&ShutdownHeap, nullptr);
+    // A heap that someone else made is left to them.
+    if (!OrvoMem_HeapActive()) {
+        OrvoMem_Init();
+        OrvoCore_AtExit(&ShutdownHeap, nullptr);
+    }
     return true;
 }
 
@@ -88,7 +85,6 @@ void OrvoCore_Shutdown() {
         const ExitEntry entry = s_ExitFunctions[--s_nExitFunctions];
         entry.function(entry.context);
     }
-    OrvoCore_DestroyGlobals();
     s_bInitialised = false;
 }
 
@@ -117,7 +113,7 @@ void OrvoCore_RegisterGlobal(void* object, OrvoGlobalDestroy destroy) {
         std::fprintf(stderr, "OrvoCore_RegisterGlobal: too many globals, %p is kept until exit\n", object);
         return;
     }
-    s_Globals[s_nGlobals++] = GlobalEntry{object, destroy, s_bHeapUp};
+    s_Globals[s_nGlobals++] = GlobalEntry{object, destroy};
 }
 
 void OrvoCore_SetGlobalRegistrar(OrvoGlobalRegistrar registrar) {
@@ -125,22 +121,12 @@ void OrvoCore_SetGlobalRegistrar(OrvoGlobalRegistrar registrar) {
 }
 
 void OrvoCore_DestroyGlobals() {
-    // Newest first; entries of the other regime keep their order for their own turn.
-    int kept = s_nGlobals;
-    for (int i = s_nGlobals - 1; i >= 0; --i) {
-        const GlobalEntry entry = s_Globals[i];
-        if (entry.onEngineHeap != s_bHeapUp) {
-            continue;
-        }
-        for (int j = i; j + 1 < kept; ++j) {
-            s_Globals[j] = s_Globals[j + 1];
-        }
-        --kept;
+    while (s_nGlobals > 0) {
+        const GlobalEntry entry = s_Globals[--s_nGlobals];
         if (entry.destroy != nullptr) {
             entry.destroy(entry.object);
         } else {
             OrvoMem_Free(entry.object);
         }
     }
-    s_nGlobals = kept;
 }

@@ -26,12 +26,11 @@ ORVO_EXPORT bool OrvoCore_AtExit(OrvoExitFunction function, void* context);
 // Globals made at run time (such as the map of parameter dictionaries) are handed over with
 // the function that destroys them (null: freed with OrvoMem_Free). While a registrar is set
 // (the render manager installs one for its lifetime), they go to it; otherwise the core keeps
-// them and destroys them in OrvoCore_Shutdown: those made on the engine heap before the
-// heap's shut-down, those made without it (before OrvoCore_Init) after.
+// them and destroys them first thing in OrvoCore_Shutdown, while everything they may refer
+// to still exists.
 typedef void (*OrvoGlobalDestroy)(void* object);
 typedef void (*OrvoGlobalRegistrar)(void* object, OrvoGlobalDestroy destroy);
 ORVO_EXPORT void OrvoCore_RegisterGlobal(void* object, OrvoGlobalDestroy destroy);
 ORVO_EXPORT void OrvoCore_SetGlobalRegistrar(OrvoGlobalRegistrar registrar);
-// Destroys the globals the core holds that were made in the current regime (engine heap up
-// or not), newest first.
+// Destroys the globals the core holds, newest first.
 ORVO_EXPORT void OrvoCore_DestroyGlobals();

@@ -3,8 +3,6 @@
 #include <cstring>
 #include <iostream>
 
-#include "Common/OrvoHeap.h"
-
 // The root record heads the list from the start, so registrations made before the engine core
 // is initialised (by other libraries' static objects) are never lost.
 OrvoRuntimeClass OrvoObject::classOrvoObject = {
@@ -76,12 +74,4 @@ bool OrvoObject::IsKindOf(const OrvoRuntimeClass* record) const {
         }
     }
     return false;
-}
-
-void* OrvoObject::operator new(std::size_t size) noexcept {
-    return OrvoMem_Alloc(static_cast<int>(size));
-}
-
-void OrvoObject::operator delete(void* block) noexcept {
-    OrvoMem_Free(block);
 }

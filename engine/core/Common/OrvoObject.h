@@ -7,11 +7,10 @@
 // objects can be created by class name; the base links answer IsKindOf and DynamicCast
 // without the language's own type information.
 
-#include <cstddef>
 #include <cstdint>
-#include <new>
 
 #include "Common/OrvoExport.h"
+#include "Common/OrvoHeap.h"
 
 class OrvoObject;
 
@@ -56,10 +55,7 @@ public:
 
     // Engine objects live on the engine heap whichever library creates or deletes them. The
     // allocation reports failure with null, so a failed `new` constructs nothing.
-    static void* operator new(std::size_t size) noexcept;
-    static void operator delete(void* block) noexcept;
-    static void* operator new(std::size_t, void* where) noexcept { return where; }
-    static void operator delete(void*, void*) noexcept {}
+    ORVO_HEAP_OPERATORS
 
     static OrvoRuntimeClass classOrvoObject;
 };

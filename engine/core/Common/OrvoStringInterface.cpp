@@ -1,5 +1,7 @@
 #include "Common/OrvoStringInterface.h"
 
+#include <new>
+
 #include "Common/OrvoCoreInit.h"
 
 OrvoParameter::OrvoParameter(const OrvoString& name, const OrvoString& description, ORVOPARAMTYPE type)
@@ -37,7 +39,8 @@ static void DestroyParamDictionaryMap(void* object) {
     if (OrvoStringInterface::ms_pParamDictionaryMap == map) {
         OrvoStringInterface::ms_pParamDictionaryMap = nullptr;
     }
-    delete map;
+    map->~OrvoParamDictionaryMap();
+    OrvoMem_Free(map);
 }
 
 OrvoStringInterface::OrvoStringInterface() : m_pParamDict(nullptr) {}
@@ -55,7 +58,11 @@ OrvoStringInterface::~OrvoStringInterface() = default;
 
 bool OrvoStringInterface::createParamDictionary(const OrvoString& className) {
     if (ms_pParamDictionaryMap == nullptr) {
-        ms_pParamDictionaryMap = new OrvoParamDictionaryMap;
+        void* block = OrvoMem_AllocSize(sizeof(OrvoParamDictionaryMap));
+        if (block == nullptr) {
+            return false;
+        }
+        ms_pParamDictionaryMap = new (block) OrvoParamDictionaryMap;
         OrvoCore_RegisterGlobal(ms_pParamDictionaryMap, &DestroyParamDictionaryMap);
     }
     m_strParamDictName = className;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Common/OrvoExport.h"
+#include "Common/OrvoHeap.h"
 #include "Common/OrvoString.h"
 
 // The kind of value a parameter holds. It only describes the parameter; how the text is read
@@ -23,6 +24,8 @@ enum ORVOPARAMTYPE : int32_t {
 
 class ORVO_EXPORT OrvoParameter {
 public:
+    ORVO_HEAP_OPERATORS
+
     OrvoParameter(const OrvoString& name, const OrvoString& description, ORVOPARAMTYPE type);
 
     OrvoString m_strName;
@@ -48,11 +51,15 @@ struct OrvoStringCmpLess {
     bool operator()(const OrvoString& a, const OrvoString& b) const { return a.Cmp(b) < 0; }
 };
 
-typedef std::vector<OrvoParameter> OrvoParameterList;
-typedef std::map<OrvoString, OrvoString, OrvoStringCmpLess> OrvoNameValuePairList;
+typedef std::vector<OrvoParameter, OrvoAllocator<OrvoParameter>> OrvoParameterList;
+typedef std::map<OrvoString, OrvoString, OrvoStringCmpLess,
+                 OrvoAllocator<std::pair<const OrvoString, OrvoString>>>
+    OrvoNameValuePairList;
 
 class ORVO_EXPORT OrvoParamDictionary {
 public:
+    ORVO_HEAP_OPERATORS
+
     OrvoParamDictionary();
     OrvoParamDictionary(const OrvoParamDictionary& other);
     OrvoParamDictionary& operator=(const OrvoParamDictionary& other);
@@ -67,16 +74,22 @@ protected:
     friend class OrvoStringInterface;
     OrvoParamCommand* GetParamCommand(const OrvoString& name) const;
 
-    typedef std::map<OrvoString, OrvoParamCommand*, OrvoStringCmpLess> CommandMap;
+    typedef std::map<OrvoString, OrvoParamCommand*, OrvoStringCmpLess,
+                     OrvoAllocator<std::pair<const OrvoString, OrvoParamCommand*>>>
+        CommandMap;
 
     OrvoParameterList m_vecParameters;
     CommandMap m_mapCommands;
 };
 
-typedef std::map<OrvoString, OrvoParamDictionary, OrvoStringCmpLess> OrvoParamDictionaryMap;
+typedef std::map<OrvoString, OrvoParamDictionary, OrvoStringCmpLess,
+                 OrvoAllocator<std::pair<const OrvoString, OrvoParamDictionary>>>
+    OrvoParamDictionaryMap;
 
 class ORVO_EXPORT OrvoStringInterface {
 public:
+    ORVO_HEAP_OPERATORS
+
     OrvoStringInterface();
     OrvoStringInterface(const OrvoStringInterface& other);
     OrvoStringInterface& operator=(const OrvoStringInterface& other);

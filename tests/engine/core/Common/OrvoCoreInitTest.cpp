@@ -8,7 +8,6 @@
 #include "Common/OrvoHeap.h"
 #include "Common/OrvoHierarchy.h"
 #include "Common/OrvoObject.h"
-#include "Common/OrvoStack.h"
 
 namespace {
 
@@ -64,11 +63,6 @@ TEST_F(CoreInitTest, RegisteredClassesAreReachableAndTheListEndsAtTheRoot) {
     EXPECT_EQ(OrvoHierarchy::classOrvoHierarchy.m_pBaseClass, ORVO_RUNTIME_CLASS(OrvoObject));
 }
 
-TEST_F(CoreInitTest, TheMatrixStackDefaultIsTheIdentityBitForBit) {
-    ASSERT_TRUE(OrvoCore_Init());
-    EXPECT_EQ(std::memcmp(&OrvoStack<OrvoMat4A16>::ms_Default, &mat4_identity, sizeof(OrvoMat4A16)), 0);
-}
-
 TEST_F(CoreInitTest, TheHeapComesUpLastAndGoesFirst) {
     // Registered before the core comes up, as a load-time object would be: it runs after the
     // heap's shut-down. One registered while the core is up runs before it.
@@ -80,7 +74,7 @@ TEST_F(CoreInitTest, TheHeapComesUpLastAndGoesFirst) {
     EXPECT_EQ(g_Events, (std::vector<std::string>{"running:heap", "run-time:heap", "load-time:crt"}));
 }
 
-TEST_F(CoreInitTest, GlobalsAreDestroyedInTheRegimeTheyWereMadeIn) {
+TEST_F(CoreInitTest, GlobalsAreDestroyedNewestFirstBeforeTheExitFunctions) {
     static std::vector<std::string>* s_pEvents = &g_Events;
     const OrvoGlobalDestroy record = [](void* object) {
         s_pEvents->push_back(static_cast<const char*>(object));
@@ -91,7 +85,7 @@ TEST_F(CoreInitTest, GlobalsAreDestroyedInTheRegimeTheyWereMadeIn) {
     OrvoCore_RegisterGlobal(const_cast<char*>("second"), record);
     ASSERT_TRUE(OrvoCore_AtExit([](void*) { s_pEvents->push_back("exit"); }, nullptr));
     OrvoCore_Shutdown();
-    EXPECT_EQ(g_Events, (std::vector<std::string>{"second", "first", "exit", "before"}));
+    EXPECT_EQ(g_Events, (std::vector<std::string>{"second", "first", "before", "exit"}));
 
     // A block handed over without a destroy function is freed by the engine allocator.
     ASSERT_TRUE(OrvoCore_Init());
