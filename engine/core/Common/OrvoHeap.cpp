@@ -107,9 +107,21 @@ inline int SmallStride(int sizeClass) {
     return int(RoundUp(std::size_t(8 * sizeClass + 8), ALIGNMENT));
 }
 // Blocks moved between a thread's cache and the shared lists at once.
+constexpr int SmallBatchOf(int sizeClass) {
+    return 4096 / ((8 * sizeClass + 8 + 15) & ~15) < 8    ? 8
+           : 4096 / ((8 * sizeClass + 8 + 15) & ~15) > 64 ? 64
+                                                          : 4096 / ((8 * sizeClass + 8 + 15) & ~15);
+}
+constexpr int SMALL_BATCH[NUM_SMALL_CLASSES] = {
+    SmallBatchOf(0),  SmallBatchOf(1),  SmallBatchOf(2),  SmallBatchOf(3),  SmallBatchOf(4),
+    SmallBatchOf(5),  SmallBatchOf(6),  SmallBatchOf(7),  SmallBatchOf(8),  SmallBatchOf(9),
+    SmallBatchOf(10), SmallBatchOf(11), SmallBatchOf(12), SmallBatchOf(13), SmallBatchOf(14),
+    SmallBatchOf(15), SmallBatchOf(16), SmallBatchOf(17), SmallBatchOf(18), SmallBatchOf(19),
+    SmallBatchOf(20), SmallBatchOf(21), SmallBatchOf(22), SmallBatchOf(23), SmallBatchOf(24),
+    SmallBatchOf(25), SmallBatchOf(26), SmallBatchOf(27), SmallBatchOf(28), SmallBatchOf(29),
+    SmallBatchOf(30), SmallBatchOf(31), SmallBatchOf(32)};
 inline int SmallBatch(int sizeClass) {
-    int n = 4096 / SmallStride(sizeClass);
-    return n < 8 ? 8 : (n > 64 ? 64 : n);
+    return SMALL_BATCH[sizeClass];
 }
 
 inline void*& LinkOf(void* block) {
@@ -317,12 +329,14 @@ public:
     void FreeMedium(void* block);
     void FreeLarge(void* block);
 
-    // Usable size, or reports and stops on a bad tag.
+    // Usable size; a bad tag is reported as fatal and gives -1.
     int Msize(void* block, const char* function, int line);
     void AllocDefragBlock();
     void* AllocateAligned(int size);
 
-    [[noreturn]] void ReportBadBlock(const char* description, const char* function, void* block, int line);
+    // Reports a corrupted or foreign block and hands the fatal error to the platform, which
+    // ends the program (a test's handler may return: the caller then gives up the request).
+    void ReportBadBlock(const char* description, const char* function, void* block, int line);
 
 private:
     OrvoPage* AllocatePage(unsigned int size);
@@ -459,6 +473,7 @@ int OrvoHeap::TakeSmall(int sizeClass, void** first, int max) {
             if (block != nullptr) {
                 if (TagOf(block) != TAG_FREED) {
                     badBlock = block;
+                    m_pSmallFree[sizeClass] = nullptr;  // the rest of the list cannot be trusted
                     break;
                 }
                 m_pSmallFree[sizeClass] = LinkOf(block);
@@ -668,6 +683,7 @@ int OrvoHeap::Msize(void* block, const char* function, int line) {
             break;
     }
     ReportBadBlock("OrvoHeap::Free: invalid memory block ", function, block, line);
+    return -1;
 }
 
 OrvoPage* OrvoHeap::FindPage(const void* address) {
@@ -725,7 +741,7 @@ void OrvoHeap::ReportBadBlock(const char* description, const char* function, voi
             }
         }
     }
-    OrvoFatalStop("engine heap: invalid memory block");
+    OrvoFatalError("engine heap: invalid memory block");
 }
 
 void OrvoHeap::AllocDefragBlock() {
@@ -806,8 +822,11 @@ void* SmallAllocate(OrvoHeap* heap, ThreadCache* cache, int sizeClass) {
         if (taken == 0) return nullptr;
         cache->counts[sizeClass] = taken;
     } else if (TagOf(block) != TAG_FREED) {
+        cache->heads[sizeClass] = nullptr;
+        cache->counts[sizeClass] = 0;
         heap->ReportBadBlock("OrvoHeap::SmallAllocate: invalid memory block ", "OrvoHeap::SmallAllocate",
                              block, __LINE__);
+        return nullptr;
     }
     cache->heads[sizeClass] = LinkOf(block);
     --cache->counts[sizeClass];
@@ -865,7 +884,9 @@ void* SystemAlloc(std::size_t size) {
 // -------------------------------------------------------------------------------------------
 // The allocator functions
 
-void* OrvoMem_Alloc(int size) {
+namespace {
+
+__attribute__((noinline)) void* AllocateSlow(int size) {
     if (size <= 0) {
         if (size < 0) ReportBadSize("OrvoMem_Alloc", size, __LINE__);
         return nullptr;
@@ -885,6 +906,27 @@ void* OrvoMem_Alloc(int size) {
     }
     if (block != nullptr) CountAlloc(cache, usable);
     return block;
+}
+
+}  // namespace
+
+void* OrvoMem_Alloc(int size) {
+    // Fast path: a small block from this thread's cache.
+    if (size > 0 && size < SMALL_LIMIT && g_bHeapActive.load(std::memory_order_acquire)) {
+        ThreadCache* cache = t_pCache;
+        if (cache != nullptr && cache->epoch == g_nHeapEpoch.load(std::memory_order_relaxed)) {
+            const int sizeClass = SmallClass(size);
+            void* block = cache->heads[sizeClass];
+            if (block != nullptr && TagOf(block) == TAG_FREED) {
+                cache->heads[sizeClass] = LinkOf(block);
+                --cache->counts[sizeClass];
+                TagOf(block) = TAG_SMALL;
+                CountAlloc(cache, SmallUsable(sizeClass));
+                return block;
+            }
+        }
+    }
+    return AllocateSlow(size);
 }
 
 void* OrvoMem_ClearedAlloc(int size) {
@@ -913,8 +955,9 @@ void* OrvoMem_AllocSize(std::size_t size) {
     return OrvoMem_Alloc(size == 0 ? 1 : int(size));
 }
 
-void OrvoMem_Free(void* block) {
-    if (block == nullptr) return;
+namespace {
+
+__attribute__((noinline)) void FreeSlow(void* block) {
     const unsigned char tag = TagOf(block);
     if (tag == TAG_SYSTEM) {
         SystemHeader* header = static_cast<SystemHeader*>(block) - 1;
@@ -928,12 +971,14 @@ void OrvoMem_Free(void* block) {
         char text[128];
         std::snprintf(text, sizeof(text), "OrvoHeap::Free: invalid memory block 0x%x 0x%p", unsigned(tag),
                       block);
-        Report(text, "OrvoMem_Free", __LINE__);
-        OrvoFatalStop("engine heap: foreign memory block");
+        Report(text, "OrvoHeap::Msize", __LINE__);
+        OrvoFatalError("engine heap: foreign memory block");
+        return;
     }
     const bool active = g_bHeapActive.load(std::memory_order_acquire);
     ThreadCache* cache = CurrentCache();
     const int usable = heap->Msize(block, "OrvoHeap::Msize", __LINE__);
+    if (usable < 0) return;  // reported; the block is left alone
     switch (tag) {
         case TAG_SMALL:
             SmallFree(heap, cache, block, active);
@@ -949,6 +994,29 @@ void OrvoMem_Free(void* block) {
     if (!active) DestroyRetiredHeapIfIdle(heap);
 }
 
+}  // namespace
+
+void OrvoMem_Free(void* block) {
+    if (block == nullptr) return;
+    // Fast path: a small block back to this thread's cache while there is room.
+    unsigned char* bytes = static_cast<unsigned char*>(block);
+    if (bytes[-1] == TAG_SMALL && g_bHeapActive.load(std::memory_order_acquire)) {
+        ThreadCache* cache = t_pCache;
+        const int sizeClass = bytes[-2];
+        if (cache != nullptr && sizeClass < NUM_SMALL_CLASSES &&
+            cache->epoch == g_nHeapEpoch.load(std::memory_order_relaxed) &&
+            cache->counts[sizeClass] < 2 * SMALL_BATCH[sizeClass]) {
+            bytes[-1] = TAG_FREED;
+            LinkOf(block) = cache->heads[sizeClass];
+            cache->heads[sizeClass] = block;
+            ++cache->counts[sizeClass];
+            CountFree(cache, SmallUsable(sizeClass));
+            return;
+        }
+    }
+    FreeSlow(block);
+}
+
 int OrvoMem_Msize(void* block) {
     if (block == nullptr) return 0;
     if (TagOf(block) == TAG_SYSTEM) return int((static_cast<SystemHeader*>(block) - 1)->size);
@@ -958,9 +1026,11 @@ int OrvoMem_Msize(void* block) {
         std::snprintf(text, sizeof(text), "OrvoHeap::Free: invalid memory block 0x%x 0x%p",
                       unsigned(TagOf(block)), block);
         Report(text, "OrvoHeap::Msize", __LINE__);
-        OrvoFatalStop("engine heap: foreign memory block");
+        OrvoFatalError("engine heap: foreign memory block");
+        return 0;
     }
-    return heap->Msize(block, "OrvoHeap::Msize", __LINE__);
+    const int usable = heap->Msize(block, "OrvoHeap::Msize", __LINE__);
+    return usable < 0 ? 0 : usable;
 }
 
 void* OrvoMem_Alloc16(int size) {

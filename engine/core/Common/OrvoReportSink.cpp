@@ -1,15 +1,12 @@
 #include "Common/OrvoReportSink.h"
 
-#include <cstdio>
-#include <cstdlib>
+#include "platform/Report.h"
 
 void OrvoShowReportBox(const char* text, const char* caption, void* /*owner*/) {
-    std::fprintf(stderr, "[%s]\n%s\n", caption ? caption : "", text ? text : "");
-    std::fflush(stderr);
+    // The owner window only matters to a modal box; reports never wait here.
+    platform::ShowMessageBox(caption ? caption : "", text ? text : "", platform::MessageIcon::Information);
 }
 
-void OrvoFatalStop(const char* reason) {
-    std::fprintf(stderr, "fatal: %s\n", reason ? reason : "");
-    std::fflush(stderr);
-    std::abort();
+void OrvoFatalError(const char* reason) {
+    platform::FatalError(reason ? reason : "");
 }

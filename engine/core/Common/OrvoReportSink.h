@@ -1,11 +1,11 @@
 #pragma once
 
-// The engine core's one door to the platform's report sink and fatal handler. Everything
-// that shows a message box or ends the program goes through here.
+// The engine core's one door to the platform's report sink and fatal-error handler.
 
-// Shows a message box with an OK button and the information icon; returns when it is
-// closed (at once when there is no display).
+// Shows a message box with an OK button and the information icon. There is no modal
+// dialog on this platform: the call returns as soon as the sink has the report.
 void OrvoShowReportBox(const char* text, const char* caption, void* owner);
 
-// Ends the program after a report that must not return.
-[[noreturn]] void OrvoFatalStop(const char* reason);
+// Hands a fatal error to the platform's handler, which ends the program. A handler that a
+// test installed may return; the caller must then stop what it was doing.
+void OrvoFatalError(const char* reason);

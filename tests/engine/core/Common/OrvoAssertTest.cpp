@@ -4,6 +4,7 @@
 
 #include "Common/OrvoAssert.h"
 #include "Common/OrvoSharedPtr.h"
+#include "platform/Report.h"
 
 namespace {
 
@@ -35,11 +36,13 @@ void* FakeOwner() {
 
 TEST(OrvoAssert, BlueScreenShowsTheReportAndReturns) {
     OrvoAssert::SetOwnerWindowQuery(FakeOwner);
-    testing::internal::CaptureStderr();
+    platform::ReportCapture capture;
     ORVO_REPORT("pGroup != NULL", "group missing");
-    const std::string shown = testing::internal::GetCapturedStderr();
     OrvoAssert::SetOwnerWindowQuery(nullptr);
-    EXPECT_NE(shown.find("Orvo Error Report"), std::string::npos);
+    ASSERT_EQ(capture.Boxes().size(), 1u);
+    EXPECT_EQ(capture.Boxes()[0].caption, "Orvo Error Report");
+    EXPECT_EQ(capture.Boxes()[0].icon, platform::MessageIcon::Information);
+    const std::string shown = capture.Boxes()[0].text;
     EXPECT_NE(shown.find("## FUNC:TestBody\n"), std::string::npos) << shown;
     EXPECT_NE(shown.find("## DESCRIPTION:\ngroup missing"), std::string::npos);
     EXPECT_EQ(shown.find("pGroup"), std::string::npos);  // the expression is not shown

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "Common/OrvoHeap.h"
+#include "platform/Report.h"
 
 namespace {
 
@@ -101,10 +104,11 @@ TEST_F(OrvoHeapTest, ZeroAndNullAndNegative) {
     OrvoMem_Free16(nullptr);
     EXPECT_EQ(OrvoMem_Msize(nullptr), 0);
 
-    testing::internal::CaptureStderr();
+    platform::ReportCapture capture;
     EXPECT_EQ(OrvoMem_Alloc(-5), nullptr);
     EXPECT_EQ(OrvoMem_AllocSize(std::size_t(1) << 40), nullptr);
-    const std::string report = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(capture.Boxes().size(), 2u);
+    const std::string report = capture.Boxes()[0].text + capture.Boxes()[1].text;
     EXPECT_NE(report.find("OrvoMem_Alloc: invalid size -5"), std::string::npos) << report;
     EXPECT_NE(report.find("invalid size 1099511627776"), std::string::npos) << report;
 }
@@ -199,31 +203,81 @@ TEST_F(OrvoHeapTest, Statistics) {
     OrvoMem_Free16(aligned);
 }
 
-TEST_F(OrvoHeapTest, DoubleFreeIsReportedAndStops) {
-    void* block = OrvoMem_Alloc(24);
-    OrvoMem_Free(block);
-    EXPECT_DEATH(OrvoMem_Free(block),
-                 "FUNC:OrvoHeap::Msize(.|\n)*OrvoHeap::Free: invalid memory block 0xdd 0x");
+// Reports of bad blocks, observed through a fatal-error handler that returns.
+class OrvoHeapReportTest : public OrvoHeapTest {
+protected:
+    std::string Reports() const {
+        std::string all;
+        for (const platform::ReportCapture::Box& box : m_capture.Boxes())
+            all += box.caption + "\n" + box.text + "\n";
+        return all;
+    }
+    platform::ReportCapture m_capture;
+    int m_nFatal = 0;
+    platform::ScopedFatalErrorHandler m_handler{[this](std::string_view) { ++m_nFatal; }};
+};
+
+TEST_F(OrvoHeapReportTest, DoubleFree) {
+    void* small = OrvoMem_Alloc(24);
     void* medium = OrvoMem_Alloc(2000);
-    OrvoMem_Free(medium);
-    EXPECT_DEATH(OrvoMem_Free(medium), "invalid memory block 0xdd");
+    // (A large block goes back to the C run-time heap at once, so a second free of it
+    // cannot be told from any other foreign block.)
+    for (void* block : {small, medium}) {
+        OrvoMem_Free(block);
+        OrvoMem_Free(block);
+    }
+    EXPECT_EQ(m_nFatal, 2);
+    const std::string reports = Reports();
+    EXPECT_NE(reports.find("Orvo Error Report\n## <<ASSERT>>"), std::string::npos) << reports;
+    EXPECT_NE(reports.find("## FUNC:OrvoHeap::Msize\n"), std::string::npos) << reports;
+    EXPECT_NE(reports.find("OrvoHeap::Free: invalid memory block 0xdd 0x"), std::string::npos) << reports;
+    EXPECT_EQ(reports.find("crashed memory"), std::string::npos);  // freed twice, not overrun
+    // The heap still works.
+    void* again = OrvoMem_Alloc(24);
+    EXPECT_EQ(again, small);
+    OrvoMem_Free(again);
 }
 
-TEST_F(OrvoHeapTest, OverrunNeighbourIsNamed) {
+TEST_F(OrvoHeapReportTest, OverrunNeighbourIsNamed) {
     char* upper = static_cast<char*>(OrvoMem_Alloc(14));
     char* lower = static_cast<char*>(OrvoMem_Alloc(14));
     ASSERT_EQ(lower + 16, upper);
     std::memset(lower, 0x11, 16);  // runs over the header of the next block
-    EXPECT_DEATH(
-        OrvoMem_Free(upper),
-        "invalid memory block 0x11(.|\n)*crashed memory may from 0x[0-9a-f]+ size 14 in SMALL alloc area");
+    OrvoMem_Free(upper);
+    EXPECT_EQ(m_nFatal, 1);
+    char expected[128];
+    std::snprintf(expected, sizeof(expected), "crashed memory may from 0x%llx size 14 in SMALL alloc area",
+                  static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(lower)));
+    const std::string reports = Reports();
+    EXPECT_NE(reports.find("invalid memory block 0x11"), std::string::npos) << reports;
+    EXPECT_NE(reports.find(expected), std::string::npos) << reports;
 }
 
-TEST_F(OrvoHeapTest, ForeignBlockIsReported) {
+TEST_F(OrvoHeapReportTest, CorruptFreeListEntry) {
+    char* block = static_cast<char*>(OrvoMem_Alloc(30));
+    OrvoMem_Free(block);
+    block[-1] = 0x42;  // a freed block whose tag was overwritten
+    EXPECT_EQ(OrvoMem_Alloc(30), nullptr);
+    EXPECT_EQ(m_nFatal, 1);
+    EXPECT_NE(Reports().find("OrvoHeap::SmallAllocate: invalid memory block 0x42"), std::string::npos);
+    EXPECT_NE(Reports().find("## FUNC:OrvoHeap::SmallAllocate"), std::string::npos);
+}
+
+TEST_F(OrvoHeapReportTest, ForeignBlock) {
     char* foreign = static_cast<char*>(std::malloc(64));
     std::memset(foreign, 0x33, 64);
-    EXPECT_DEATH(OrvoMem_Free(foreign + 32), "invalid memory block 0x33");
+    OrvoMem_Free(foreign + 32);
+    EXPECT_EQ(OrvoMem_Msize(foreign + 32), 0);
     std::free(foreign);
+    EXPECT_EQ(m_nFatal, 2);
+    EXPECT_NE(Reports().find("invalid memory block 0x33"), std::string::npos);
+    EXPECT_EQ(Reports().find("crashed memory"), std::string::npos);  // no page of ours
+}
+
+TEST_F(OrvoHeapTest, BadBlockEndsTheProgram) {
+    void* block = OrvoMem_Alloc(24);
+    OrvoMem_Free(block);
+    EXPECT_DEATH(OrvoMem_Free(block), "invalid memory block 0xdd");
 }
 
 struct HeapThing {

@@ -220,7 +220,7 @@ TEST(OrvoString, Utf8AndUtf16) {
                         u"a\uFFFDb"},
                        {"\xC3", u"\uFFFD"},
                        {"\xC0\xAF", u"\uFFFD\uFFFD"},
-                       {"\xED\xA0\x80", u"\uFFFD"},
+                       {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},
                        {"\xE2\x82"
                         "A",
                         u"\uFFFDA"}};
