@@ -66,7 +66,8 @@ bool OrvoSphere::AddSphere(const OrvoSphere& b) {
     float sum = m_fRadius + b.m_fRadius;
     if (s <= sum * sum) return false;
     float dist = TableSqrt(s);
-    m_vOrigin = Mad(m_vOrigin, delta, 0.5f * (1.0f - m_fRadius / (dist + b.m_fRadius)));
+    // The new sphere runs from the far side of this one to the far side of b.
+    m_vOrigin = Mad(m_vOrigin, delta, 0.5f * (1.0f + (b.m_fRadius - m_fRadius) / dist));
     m_fRadius += 0.5f * ((dist + b.m_fRadius) - m_fRadius);
     return true;
 }
