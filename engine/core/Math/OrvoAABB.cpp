@@ -99,14 +99,18 @@ OrvoAABB& OrvoAABB::ExpandSelf(float d) {
     return *this;
 }
 
-OrvoAABB OrvoAABB::operator-(const OrvoAABB& b) const { return OrvoAABB(Add(m_vMin, b.m_vMax), Add(m_vMax, b.m_vMin)); }
+OrvoAABB OrvoAABB::operator-(const OrvoAABB& b) const {
+    return OrvoAABB(Add(m_vMin, b.m_vMax), Add(m_vMax, b.m_vMin));
+}
 
 OrvoAABB& OrvoAABB::operator-=(const OrvoAABB& b) {
     *this = *this - b;
     return *this;
 }
 
-OrvoAABB OrvoAABB::Translate(const OrvoVec3& t) const { return OrvoAABB(Add(m_vMin, t), Add(m_vMax, t)); }
+OrvoAABB OrvoAABB::Translate(const OrvoVec3& t) const {
+    return OrvoAABB(Add(m_vMin, t), Add(m_vMax, t));
+}
 
 OrvoAABB& OrvoAABB::TranslateSelf(const OrvoVec3& t) {
     m_vMin = Add(m_vMin, t);
@@ -194,9 +198,13 @@ void OrvoAABB::FromPointTranslation(const OrvoVec3& p, const OrvoVec3& translati
     }
 }
 
-OrvoVec3 OrvoAABB::GetCenter() const { return Scale(Add(m_vMin, m_vMax), 0.5f); }
+OrvoVec3 OrvoAABB::GetCenter() const {
+    return Scale(Add(m_vMin, m_vMax), 0.5f);
+}
 
-OrvoVec3 OrvoAABB::GetExtents() const { return Sub(m_vMax, GetCenter()); }
+OrvoVec3 OrvoAABB::GetExtents() const {
+    return Sub(m_vMax, GetCenter());
+}
 
 float OrvoAABB::GetVolume() const {
     if (m_vMin.x >= m_vMax.x || m_vMin.y >= m_vMax.y || m_vMin.z >= m_vMax.z) return 0.0f;

@@ -7,7 +7,9 @@ using namespace OrvoCurveOps;
 
 // ---- 1D ----
 
-float OrvoBezierCurve1D::Evaluate(float t) const { return EvaluateT(t); }
+float OrvoBezierCurve1D::Evaluate(float t) const {
+    return EvaluateT(t);
+}
 
 float OrvoBezierCurve1D::Derivative(DerivativeOrder order, float t) const {
     float out = 0.0f, localT = 0.0f;
@@ -15,9 +17,13 @@ float OrvoBezierCurve1D::Derivative(DerivativeOrder order, float t) const {
     return out;
 }
 
-float OrvoBezierCurve1D::Parameter(float distance) const { return ParameterT(distance); }
+float OrvoBezierCurve1D::Parameter(float distance) const {
+    return ParameterT(distance);
+}
 
-float OrvoBezierCurve1D::GetNearesetPoint(float) const { return -1.0f; }
+float OrvoBezierCurve1D::GetNearesetPoint(float) const {
+    return -1.0f;
+}
 
 // ---- 2D ----
 
@@ -40,9 +46,13 @@ OrvoVec2& OrvoBezierCurve2D::Tangent(float t, OrvoVec2& out) const {
     return out;
 }
 
-float OrvoBezierCurve2D::Parameter(float distance) const { return ParameterT(distance); }
+float OrvoBezierCurve2D::Parameter(float distance) const {
+    return ParameterT(distance);
+}
 
-float OrvoBezierCurve2D::GetNearesetPoint(const OrvoVec2&) const { return -1.0f; }
+float OrvoBezierCurve2D::GetNearesetPoint(const OrvoVec2&) const {
+    return -1.0f;
+}
 
 void OrvoBezierCurve2D::FromBezierCurve1D(const OrvoBezierCurve1D& curve) {
     const int n = curve.GetControlPointCount();
@@ -87,13 +97,17 @@ OrvoVec3& OrvoBezierCurve3D::Tangent(float t, OrvoVec3& out) const {
     return out;
 }
 
-float OrvoBezierCurve3D::Parameter(float distance) const { return ParameterT(distance); }
+float OrvoBezierCurve3D::Parameter(float distance) const {
+    return ParameterT(distance);
+}
 
 namespace {
 inline OrvoVec3 Cross3(const OrvoVec3& a, const OrvoVec3& b) {
     return OrvoVec3(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
 }
-inline float Dot3(const OrvoVec3& a, const OrvoVec3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+inline float Dot3(const OrvoVec3& a, const OrvoVec3& b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
 }  // namespace
 
 bool OrvoBezierCurve3D::RayIntersectRay(const OrvoVec3& start1, const OrvoVec3& dir1, const OrvoVec3& start2,
@@ -109,11 +123,13 @@ bool OrvoBezierCurve3D::RayIntersectRay(const OrvoVec3& start1, const OrvoVec3& 
     return true;
 }
 
-float OrvoBezierCurve3D::GetRayPointDistanceSqr(const OrvoVec3& start, const OrvoVec3& dir, const OrvoVec3& point) {
+float OrvoBezierCurve3D::GetRayPointDistanceSqr(const OrvoVec3& start, const OrvoVec3& dir,
+                                                const OrvoVec3& point) {
     return LenSqr(Cross3(Sub(start, point), dir)) / LenSqr(dir);
 }
 
-float OrvoBezierCurve3D::GetRayPointDistance(const OrvoVec3& start, const OrvoVec3& dir, const OrvoVec3& point) {
+float OrvoBezierCurve3D::GetRayPointDistance(const OrvoVec3& start, const OrvoVec3& dir,
+                                             const OrvoVec3& point) {
     float d = GetRayPointDistanceSqr(start, dir, point);
     if (d < OrvoMath::E) return 0.0f;
     return std::sqrt(d);

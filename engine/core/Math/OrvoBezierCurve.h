@@ -16,23 +16,53 @@
 
 namespace OrvoCurveOps {
 
-inline float Add(float a, float b) { return a + b; }
-inline float Sub(float a, float b) { return a - b; }
-inline float Mul(float a, float s) { return a * s; }
-inline float LenSqr(float a) { return a * a; }
-inline float Comp(float a, int) { return a; }
+inline float Add(float a, float b) {
+    return a + b;
+}
+inline float Sub(float a, float b) {
+    return a - b;
+}
+inline float Mul(float a, float s) {
+    return a * s;
+}
+inline float LenSqr(float a) {
+    return a * a;
+}
+inline float Comp(float a, int) {
+    return a;
+}
 
-inline OrvoVec2 Add(const OrvoVec2& a, const OrvoVec2& b) { return OrvoVec2(a.x + b.x, a.y + b.y); }
-inline OrvoVec2 Sub(const OrvoVec2& a, const OrvoVec2& b) { return OrvoVec2(a.x - b.x, a.y - b.y); }
-inline OrvoVec2 Mul(const OrvoVec2& a, float s) { return OrvoVec2(a.x * s, a.y * s); }
-inline float LenSqr(const OrvoVec2& a) { return a.x * a.x + a.y * a.y; }
-inline float Comp(const OrvoVec2& a, int i) { return i == 0 ? a.x : a.y; }
+inline OrvoVec2 Add(const OrvoVec2& a, const OrvoVec2& b) {
+    return OrvoVec2(a.x + b.x, a.y + b.y);
+}
+inline OrvoVec2 Sub(const OrvoVec2& a, const OrvoVec2& b) {
+    return OrvoVec2(a.x - b.x, a.y - b.y);
+}
+inline OrvoVec2 Mul(const OrvoVec2& a, float s) {
+    return OrvoVec2(a.x * s, a.y * s);
+}
+inline float LenSqr(const OrvoVec2& a) {
+    return a.x * a.x + a.y * a.y;
+}
+inline float Comp(const OrvoVec2& a, int i) {
+    return i == 0 ? a.x : a.y;
+}
 
-inline OrvoVec3 Add(const OrvoVec3& a, const OrvoVec3& b) { return OrvoVec3(a.x + b.x, a.y + b.y, a.z + b.z); }
-inline OrvoVec3 Sub(const OrvoVec3& a, const OrvoVec3& b) { return OrvoVec3(a.x - b.x, a.y - b.y, a.z - b.z); }
-inline OrvoVec3 Mul(const OrvoVec3& a, float s) { return OrvoVec3(a.x * s, a.y * s, a.z * s); }
-inline float LenSqr(const OrvoVec3& a) { return a.x * a.x + a.y * a.y + a.z * a.z; }
-inline float Comp(const OrvoVec3& a, int i) { return i == 0 ? a.x : (i == 1 ? a.y : a.z); }
+inline OrvoVec3 Add(const OrvoVec3& a, const OrvoVec3& b) {
+    return OrvoVec3(a.x + b.x, a.y + b.y, a.z + b.z);
+}
+inline OrvoVec3 Sub(const OrvoVec3& a, const OrvoVec3& b) {
+    return OrvoVec3(a.x - b.x, a.y - b.y, a.z - b.z);
+}
+inline OrvoVec3 Mul(const OrvoVec3& a, float s) {
+    return OrvoVec3(a.x * s, a.y * s, a.z * s);
+}
+inline float LenSqr(const OrvoVec3& a) {
+    return a.x * a.x + a.y * a.y + a.z * a.z;
+}
+inline float Comp(const OrvoVec3& a, int i) {
+    return i == 0 ? a.x : (i == 1 ? a.y : a.z);
+}
 
 template <class T>
 inline T Zero();
@@ -86,7 +116,14 @@ inline bool Equal(const T& a, const T& b) {
 template <class T, class S>
 class OrvoBezierCurve : public S {
 public:
-    enum ControlPointType { IN_TANGENT = 0, OUT_TANGENT = 1, CORNER = 2, SMOOTH = 3, FREE = 4, SYMMETRIC = 5 };
+    enum ControlPointType {
+        IN_TANGENT = 0,
+        OUT_TANGENT = 1,
+        CORNER = 2,
+        SMOOTH = 3,
+        FREE = 4,
+        SYMMETRIC = 5
+    };
 
     struct ControlPoint {
         ControlPointType type;
@@ -168,7 +205,8 @@ public:
         int knot = 3 * (index / 3) + 1;
         int role = index % 3;
         if (role == 1) {
-            m_vecControlPoints.erase(m_vecControlPoints.begin() + (knot - 1), m_vecControlPoints.begin() + (knot + 2));
+            m_vecControlPoints.erase(m_vecControlPoints.begin() + (knot - 1),
+                                     m_vecControlPoints.begin() + (knot + 2));
         } else {
             ControlPoint& k = m_vecControlPoints[knot];
             m_vecControlPoints[index].point = k.point;
@@ -192,8 +230,11 @@ public:
         } else {
             ControlPoint& opposite = index == knot - 1 ? out : in;
             switch (k.type) {
-                case CORNER: return;
-                case SYMMETRIC: opposite.point = Sub(Mul(k.point, 2.0f), v); break;
+                case CORNER:
+                    return;
+                case SYMMETRIC:
+                    opposite.point = Sub(Mul(k.point, 2.0f), v);
+                    break;
                 case SMOOTH: {
                     T moved = Sub(v, k.point);
                     T other = Sub(opposite.point, k.point);
@@ -202,7 +243,8 @@ public:
                         opposite.point = Sub(k.point, Mul(moved, std::sqrt(b) / std::sqrt(a)));
                     break;
                 }
-                default: break;
+                default:
+                    break;
             }
         }
         m_vecControlPoints[index].point = v;
@@ -356,7 +398,8 @@ public:
             Subdivide(buffer, PICK_BUFFER_SIZE - 1);
             for (int k = 0; k < SEGMENTS_PER_SECTION; ++k) {
                 const T* q = buffer + 3 * k;
-                float l = SpanLength(Sub(q[1], q[0])) + SpanLength(Sub(q[2], q[1])) + SpanLength(Sub(q[3], q[2]));
+                float l =
+                    SpanLength(Sub(q[1], q[0])) + SpanLength(Sub(q[2], q[1])) + SpanLength(Sub(q[3], q[2]));
                 Segment& rec = m_vecSegments[SEGMENTS_PER_SECTION * s + k];
                 rec.start = m_fLength;
                 rec.length = l;
@@ -430,7 +473,8 @@ protected:
     // Point at global t; the zero value for a curve without sections.
     T EvaluateT(float t) const {
         using namespace OrvoCurveOps;
-        if (GetSectionCount() < 1) return GetControlPointCount() > 0 ? m_vecControlPoints[1].point : Zero<T>();
+        if (GetSectionCount() < 1)
+            return GetControlPointCount() > 0 ? m_vecControlPoints[1].point : Zero<T>();
         int s;
         MapGlobalToLocal(s, t);
         const ControlPoint* cp[4];
@@ -520,6 +564,6 @@ public:
     static float GetRayPointDistance(const OrvoVec3& start, const OrvoVec3& dir, const OrvoVec3& point);
 
 private:
-    float GetNearesetPoint(OrvoVec3 points[PICK_BUFFER_SIZE], const OrvoVec3& rayStart, const OrvoVec3& rayDir,
-                           int depth) const;
+    float GetNearesetPoint(OrvoVec3 points[PICK_BUFFER_SIZE], const OrvoVec3& rayStart,
+                           const OrvoVec3& rayDir, int depth) const;
 };

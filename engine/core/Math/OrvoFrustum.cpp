@@ -83,9 +83,13 @@ OrvoFrustum& OrvoFrustum::ExpandSelf(float d) {
     return *this;
 }
 
-OrvoVec3 OrvoFrustum::ToLocalPoint(const OrvoVec3& p) const { return MatVec(m_mAxis, Sub(p, m_vOrigin)); }
+OrvoVec3 OrvoFrustum::ToLocalPoint(const OrvoVec3& p) const {
+    return MatVec(m_mAxis, Sub(p, m_vOrigin));
+}
 
-OrvoVec3 OrvoFrustum::ToLocalDir(const OrvoVec3& d) const { return MatVec(m_mAxis, d); }
+OrvoVec3 OrvoFrustum::ToLocalDir(const OrvoVec3& d) const {
+    return MatVec(m_mAxis, d);
+}
 
 OrvoFrustum OrvoFrustum::LocalCopy(const OrvoFrustum& g) const {
     OrvoFrustum l = g;
@@ -330,9 +334,11 @@ bool OrvoFrustum::FromProjection(const OrvoOBB& box, const OrvoVec3& projectionO
                 maxY = p;
         }
         if (pass == 0) {
-            float ax = OrvoMath::Tan16(0.5f * (OrvoMath::ATan16(minX.x, minX.z) + OrvoMath::ATan16(maxX.x, maxX.z)));
+            float ax =
+                OrvoMath::Tan16(0.5f * (OrvoMath::ATan16(minX.x, minX.z) + OrvoMath::ATan16(maxX.x, maxX.z)));
             dir = Mad(dir, ax0, ax);
-            float ay = OrvoMath::Tan16(0.5f * (OrvoMath::ATan16(minY.y, minY.z) + OrvoMath::ATan16(maxY.y, maxY.z)));
+            float ay =
+                OrvoMath::Tan16(0.5f * (OrvoMath::ATan16(minY.y, minY.z) + OrvoMath::ATan16(maxY.y, maxY.z)));
             dir = Mad(dir, ax1, ay);
             NormalizeSelf(dir);
         }

@@ -86,20 +86,20 @@ private:
     void ToClippedPoints(const float fractions[4], OrvoVec3 points[8]) const;
     void ToIndexPoints(OrvoVec3 points[8]) const;
     void ToIndexPointsAndCornerVecs(OrvoVec3 points[8], OrvoVec3 cornerVecs[4]) const;
-    void AxisProjection(const OrvoVec3 points[8], const OrvoVec3 cornerVecs[4], const OrvoVec3& dir, float& min,
-                        float& max) const;
+    void AxisProjection(const OrvoVec3 points[8], const OrvoVec3 cornerVecs[4], const OrvoVec3& dir,
+                        float& min, float& max) const;
     static void BoxCornerPoints(const OrvoVec3& center, const OrvoVec3& extents, const OrvoMat3& axis,
                                 OrvoVec3 points[8]);
 
     bool CullLocalBox(const OrvoVec3& localOrigin, const OrvoVec3& extents, const OrvoMat3& localAxis) const;
     bool CullLocalFrustum(const OrvoFrustum& localFrustum, const OrvoVec3 points[8],
                           const OrvoVec3 cornerVecs[4]) const;
-    bool AABBCullLocalFrustum(const OrvoAABB& bounds, const OrvoFrustum& localFrustum, const OrvoVec3 points[8],
-                              const OrvoVec3 cornerVecs[4]) const;
+    bool AABBCullLocalFrustum(const OrvoAABB& bounds, const OrvoFrustum& localFrustum,
+                              const OrvoVec3 points[8], const OrvoVec3 cornerVecs[4]) const;
     bool LocalLineIntersection(const OrvoVec3& start, const OrvoVec3& end) const;
     bool LocalRayIntersection(const OrvoVec3& start, const OrvoVec3& dir, float& scale1, float& scale2) const;
-    bool AABBRayIntersection(const OrvoAABB& bounds, const OrvoVec3& start, const OrvoVec3& dir, float& scale1,
-                             float& scale2) const;
+    bool AABBRayIntersection(const OrvoAABB& bounds, const OrvoVec3& start, const OrvoVec3& dir,
+                             float& scale1, float& scale2) const;
     bool LocalFrustumIntersectsAABB(const OrvoVec3 points[8], const OrvoAABB& bounds) const;
     bool LocalFrustumIntersectsFrustum(const OrvoVec3 points[8], bool testFirstSide) const;
 
@@ -108,7 +108,8 @@ private:
                                              int& endCull, OrvoAABB& bounds) const;
     void AddLocalLineToProjectionAABBUseCull(const OrvoVec3& start, const OrvoVec3& end, int startCull,
                                              int endCull, OrvoAABB& bounds) const;
-    void AddLocalPlaneCrossings(const OrvoVec3& start, const OrvoVec3& end, int planeMask, OrvoAABB& bounds) const;
+    void AddLocalPlaneCrossings(const OrvoVec3& start, const OrvoVec3& end, int planeMask,
+                                OrvoAABB& bounds) const;
     void AddProjectionPoint(const OrvoVec3& q, OrvoAABB& bounds) const;
     void AddCornerEdgeHits(int outside, const OrvoFrustum* rayFrustum, const OrvoVec3& rayOrigin,
                            const OrvoMat3& rayAxis, const OrvoOBB* clipBox, const OrvoVec3& boxOrigin,
@@ -116,8 +117,9 @@ private:
     void ClipFrustumToOBB(const OrvoOBB& box, float clipFractions[4], int clipPlanes[4]) const;
     bool ClipLine(const OrvoVec3 localPoints[8], const OrvoVec3 points[8], int startIndex, int endIndex,
                   OrvoVec3& start, OrvoVec3& end, int& startClip, int& endClip) const;
-    bool AddLocalCapsToProjectionAABB(const OrvoVec3 endPoints[4], const int endPointCull[4], const OrvoVec3& point,
-                                      int pointCull, int pointClip, OrvoAABB& bounds) const;
+    bool AddLocalCapsToProjectionAABB(const OrvoVec3 endPoints[4], const int endPointCull[4],
+                                      const OrvoVec3& point, int pointCull, int pointClip,
+                                      OrvoAABB& bounds) const;
 
     OrvoVec3 m_vOrigin;
     OrvoMat3 m_mAxis;

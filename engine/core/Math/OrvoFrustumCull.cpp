@@ -14,7 +14,9 @@ using namespace OrvoGeom;
 namespace {
 
 // A segment crosses a plane when the start's value is not +-0 and its sign differs from the end's.
-inline bool Crosses(float d1, float d2) { return d1 != 0.0f && SignBit(d1) != SignBit(d2); }
+inline bool Crosses(float d1, float d2) {
+    return d1 != 0.0f && SignBit(d1) != SignBit(d2);
+}
 
 void SwapToRing(OrvoVec3 points[8]) {
     OrvoVec3 t = points[2];
@@ -147,12 +149,18 @@ struct LocalPlaneTester {
 
     float Value(int plane, const OrvoVec3& p) const {
         switch (plane) {
-            case 0: return fNear - p.z;
-            case 1: return p.z - fFar;
-            case 2: return fFar * p.x - fLeft * p.z;
-            case 3: return -fFar * p.x - fLeft * p.z;
-            case 4: return fFar * p.y - fUp * p.z;
-            default: return -fFar * p.y - fUp * p.z;
+            case 0:
+                return fNear - p.z;
+            case 1:
+                return p.z - fFar;
+            case 2:
+                return fFar * p.x - fLeft * p.z;
+            case 3:
+                return -fFar * p.x - fLeft * p.z;
+            case 4:
+                return fFar * p.y - fUp * p.z;
+            default:
+                return -fFar * p.y - fUp * p.z;
         }
     }
     // Whether the point where the segment meets the plane lies on the frustum's face.
@@ -170,7 +178,7 @@ struct LocalPlaneTester {
 }  // namespace
 
 bool OrvoFrustum::LocalLineIntersection(const OrvoVec3& start, const OrvoVec3& end) const {
-    LocalPlaneTester t{m_fNearDistance, m_fFarDistance, m_fLeft, m_fUp, m_fLeft * m_fInvFarDistance,
+    LocalPlaneTester t{m_fNearDistance,          m_fFarDistance, m_fLeft, m_fUp, m_fLeft * m_fInvFarDistance,
                        m_fUp * m_fInvFarDistance};
     OrvoVec3 dir = Sub(end, start);
     int startInside = 1;
@@ -188,7 +196,7 @@ bool OrvoFrustum::LocalLineIntersection(const OrvoVec3& start, const OrvoVec3& e
 
 bool OrvoFrustum::LocalRayIntersection(const OrvoVec3& start, const OrvoVec3& dir, float& scale1,
                                        float& scale2) const {
-    LocalPlaneTester t{m_fNearDistance, m_fFarDistance, m_fLeft, m_fUp, m_fLeft * m_fInvFarDistance,
+    LocalPlaneTester t{m_fNearDistance,          m_fFarDistance, m_fLeft, m_fUp, m_fLeft * m_fInvFarDistance,
                        m_fUp * m_fInvFarDistance};
     scale1 = OrvoMath::INFINITY;
     scale2 = -OrvoMath::INFINITY;
@@ -216,7 +224,8 @@ bool OrvoFrustum::LineIntersection(const OrvoVec3& start, const OrvoVec3& end) c
     return LocalLineIntersection(ToLocalPoint(start), ToLocalPoint(end));
 }
 
-bool OrvoFrustum::RayIntersection(const OrvoVec3& start, const OrvoVec3& dir, float& scale1, float& scale2) const {
+bool OrvoFrustum::RayIntersection(const OrvoVec3& start, const OrvoVec3& dir, float& scale1,
+                                  float& scale2) const {
     bool inside = LocalRayIntersection(ToLocalPoint(start), ToLocalDir(dir), scale1, scale2);
     return inside || scale1 <= scale2;
 }

@@ -13,9 +13,13 @@ using namespace OrvoGeom;
 
 namespace {
 
-inline bool Crosses(float d1, float d2) { return d1 != 0.0f && SignBit(d1) != SignBit(d2); }
+inline bool Crosses(float d1, float d2) {
+    return d1 != 0.0f && SignBit(d1) != SignBit(d2);
+}
 
-inline bool IsSingleBit(int bits) { return bits == 1 || bits == 2 || bits == 4 || bits == 8; }
+inline bool IsSingleBit(int bits) {
+    return bits == 1 || bits == 2 || bits == 4 || bits == 8;
+}
 
 // Box corners and the clip-plane faces (1 min-x, 2 max-x, 4 min-y, 8 max-y, 16 min-z, 32 max-z)
 // each lies on.
@@ -29,29 +33,34 @@ struct CornerEdge {
     float sx, sy;
     int bits;
 };
-const CornerEdge kCornerEdges[4] = {{-1.0f, -1.0f, 2 | 8}, {-1.0f, 1.0f, 2 | 4}, {1.0f, -1.0f, 1 | 8}, {1.0f, 1.0f, 1 | 4}};
+const CornerEdge kCornerEdges[4] = {
+    {-1.0f, -1.0f, 2 | 8}, {-1.0f, 1.0f, 2 | 4}, {1.0f, -1.0f, 1 | 8}, {1.0f, 1.0f, 1 | 4}};
 
 }  // namespace
 
 // Side-plane values of a frustum-space point, negative beyond the plane: +x, -x, +y, -y.
 static inline float SidePlaneValue(int plane, const OrvoVec3& q, float fFar, float fLeft, float fUp) {
     switch (plane) {
-        case 0: return fLeft * q.z - fFar * q.x;
-        case 1: return fLeft * q.z + fFar * q.x;
-        case 2: return fUp * q.z - fFar * q.y;
-        default: return fUp * q.z + fFar * q.y;
+        case 0:
+            return fLeft * q.z - fFar * q.x;
+        case 1:
+            return fLeft * q.z + fFar * q.x;
+        case 2:
+            return fUp * q.z - fFar * q.y;
+        default:
+            return fUp * q.z + fFar * q.y;
     }
 }
 
 int OrvoFrustum::LocalCullBits(const OrvoVec3& q) const {
     int bits = 0;
-    for (int i = 0; i < 4; ++i)
-        bits |= SignBit(SidePlaneValue(i, q, m_fFarDistance, m_fLeft, m_fUp)) << i;
+    for (int i = 0; i < 4; ++i) bits |= SignBit(SidePlaneValue(i, q, m_fFarDistance, m_fLeft, m_fUp)) << i;
     return bits;
 }
 
 void OrvoFrustum::AddProjectionPoint(const OrvoVec3& q, OrvoAABB& bounds) const {
-    bounds.AddPoint(OrvoVec3(q.x * m_fFarDistance / (q.z * m_fLeft), q.y * m_fFarDistance / (q.z * m_fUp), q.z));
+    bounds.AddPoint(
+        OrvoVec3(q.x * m_fFarDistance / (q.z * m_fLeft), q.y * m_fFarDistance / (q.z * m_fUp), q.z));
 }
 
 void OrvoFrustum::AddLocalPlaneCrossings(const OrvoVec3& start, const OrvoVec3& end, int planeMask,
@@ -79,8 +88,8 @@ void OrvoFrustum::AddLocalPlaneCrossings(const OrvoVec3& start, const OrvoVec3& 
     }
 }
 
-void OrvoFrustum::AddLocalLineToProjectionAABBSetCull(const OrvoVec3& start, const OrvoVec3& end, int& startCull,
-                                                      int& endCull, OrvoAABB& bounds) const {
+void OrvoFrustum::AddLocalLineToProjectionAABBSetCull(const OrvoVec3& start, const OrvoVec3& end,
+                                                      int& startCull, int& endCull, OrvoAABB& bounds) const {
     int sc = LocalCullBits(start);
     int ec = LocalCullBits(end);
     AddLocalPlaneCrossings(start, end, 15, bounds);
@@ -94,8 +103,8 @@ void OrvoFrustum::AddLocalLineToProjectionAABBSetCull(const OrvoVec3& start, con
     endCull = ec;
 }
 
-void OrvoFrustum::AddLocalLineToProjectionAABBUseCull(const OrvoVec3& start, const OrvoVec3& end, int startCull,
-                                                      int endCull, OrvoAABB& bounds) const {
+void OrvoFrustum::AddLocalLineToProjectionAABBUseCull(const OrvoVec3& start, const OrvoVec3& end,
+                                                      int startCull, int endCull, OrvoAABB& bounds) const {
     int clip = startCull ^ endCull;
     if (clip == 0) return;
     AddLocalPlaneCrossings(start, end, clip, bounds);
@@ -104,8 +113,9 @@ void OrvoFrustum::AddLocalLineToProjectionAABBUseCull(const OrvoVec3& start, con
 // Rays from this frustum's origin through its far corners, where the volume spans two or more
 // side planes: the parts of those rays inside the volume project onto the frustum's corners.
 void OrvoFrustum::AddCornerEdgeHits(int outside, const OrvoFrustum* rayFrustum, const OrvoVec3& rayOrigin,
-                                    const OrvoMat3& rayAxis, const OrvoOBB* clipBox, const OrvoVec3& boxOrigin,
-                                    const OrvoMat3& boxAxis, OrvoAABB& bounds) const {
+                                    const OrvoMat3& rayAxis, const OrvoOBB* clipBox,
+                                    const OrvoVec3& boxOrigin, const OrvoMat3& boxAxis,
+                                    OrvoAABB& bounds) const {
     for (int c = 0; c < 4; ++c) {
         const CornerEdge& edge = kCornerEdges[c];
         if ((outside & edge.bits) != edge.bits) continue;
@@ -151,7 +161,8 @@ bool OrvoFrustum::ProjectionAABB(const OrvoOBB& box, OrvoAABB& bounds) const {
     const OrvoVec3& e = box.GetExtents();
     const OrvoMat3& bax = box.GetAxis();
     OrvoVec3 originInBox = MatVec(bax, Sub(m_vOrigin, box.GetCenter()));
-    if (std::fabs(originInBox.x) <= e.x && std::fabs(originInBox.y) <= e.y && std::fabs(originInBox.z) <= e.z) {
+    if (std::fabs(originInBox.x) <= e.x && std::fabs(originInBox.y) <= e.y &&
+        std::fabs(originInBox.z) <= e.z) {
         float base = Dot(m_vOrigin, Row(m_mAxis, 2));
         float bMin, bMax;
         box.AxisProjection(Row(m_mAxis, 2), bMin, bMax);
@@ -262,8 +273,8 @@ void OrvoFrustum::ClipFrustumToOBB(const OrvoOBB& box, float clipFractions[4], i
     }
 }
 
-bool OrvoFrustum::ClipLine(const OrvoVec3 localPoints[8], const OrvoVec3 points[8], int startIndex, int endIndex,
-                           OrvoVec3& start, OrvoVec3& end, int& startClip, int& endClip) const {
+bool OrvoFrustum::ClipLine(const OrvoVec3 localPoints[8], const OrvoVec3 points[8], int startIndex,
+                           int endIndex, OrvoVec3& start, OrvoVec3& end, int& startClip, int& endClip) const {
     const float leftScale = m_fLeft * m_fInvFarDistance;
     const float upScale = m_fUp * m_fInvFarDistance;
     const OrvoVec3& ls = localPoints[startIndex];
@@ -281,7 +292,8 @@ bool OrvoFrustum::ClipLine(const OrvoVec3 localPoints[8], const OrvoVec3 points[
         float f = d1 / (d1 - d2);
         float z = ls.z + f * dir.z;
         if (!(z >= 0.0f)) continue;
-        bool onFace = i < 2 ? std::fabs(ls.y + f * dir.y) <= z * upScale : std::fabs(ls.x + f * dir.x) <= z * leftScale;
+        bool onFace =
+            i < 2 ? std::fabs(ls.y + f * dir.y) <= z * upScale : std::fabs(ls.x + f * dir.x) <= z * leftScale;
         if (!onFace) continue;
         if (f < scale1) {
             scale1 = f;
@@ -328,7 +340,8 @@ bool OrvoFrustum::AddLocalCapsToProjectionAABB(const OrvoVec3 endPoints[4], cons
     return true;
 }
 
-bool OrvoFrustum::ClippedProjectionAABB(const OrvoFrustum& frustum, const OrvoOBB& clipBox, OrvoAABB& bounds) const {
+bool OrvoFrustum::ClippedProjectionAABB(const OrvoFrustum& frustum, const OrvoOBB& clipBox,
+                                        OrvoAABB& bounds) const {
     const OrvoFrustum& f = frustum;
     if (!f.CullPoint(m_vOrigin)) {
         float base = Dot(m_vOrigin, Row(m_mAxis, 2));
@@ -349,7 +362,8 @@ bool OrvoFrustum::ClippedProjectionAABB(const OrvoFrustum& frustum, const OrvoOB
     L.ToClippedPoints(fractions, clipPoints);
     int clipCull[8];
     for (int i = 0; i < 4; ++i)
-        AddLocalLineToProjectionAABBSetCull(clipPoints[i], clipPoints[4 + i], clipCull[i], clipCull[4 + i], bounds);
+        AddLocalLineToProjectionAABBSetCull(clipPoints[i], clipPoints[4 + i], clipCull[i], clipCull[4 + i],
+                                            bounds);
     int outside = 0;
     for (int i = 0; i < 8; ++i) outside |= clipCull[i];
     int nearCull = clipCull[0] & clipCull[1] & clipCull[2] & clipCull[3];
@@ -359,7 +373,8 @@ bool OrvoFrustum::ClippedProjectionAABB(const OrvoFrustum& frustum, const OrvoOB
         for (int i = 0; i < 4; ++i) {
             int j = (i + 1) & 3;
             if (nearCull == 0 && L.m_fNearDistance > 0.0f)
-                AddLocalLineToProjectionAABBUseCull(clipPoints[i], clipPoints[j], clipCull[i], clipCull[j], bounds);
+                AddLocalLineToProjectionAABBUseCull(clipPoints[i], clipPoints[j], clipCull[i], clipCull[j],
+                                                    bounds);
             if (farCull == 0)
                 AddLocalLineToProjectionAABBUseCull(clipPoints[4 + i], clipPoints[4 + j], clipCull[4 + i],
                                                     clipCull[4 + j], bounds);

@@ -34,7 +34,11 @@ OrvoInterpolator::OrvoInterpolator()
     : m_pDescription(nullptr), m_pKeyFrames(nullptr), m_nCapacity(0), m_nKeyFrameCount(0) {}
 
 OrvoInterpolator::OrvoInterpolator(const OrvoInterpolator& o)
-    : OrvoObject(o), m_pDescription(o.m_pDescription), m_pKeyFrames(nullptr), m_nCapacity(0), m_nKeyFrameCount(0) {
+    : OrvoObject(o),
+      m_pDescription(o.m_pDescription),
+      m_pKeyFrames(nullptr),
+      m_nCapacity(0),
+      m_nKeyFrameCount(0) {
     *this = o;
 }
 
@@ -54,13 +58,17 @@ OrvoInterpolator::~OrvoInterpolator() {
     if (m_pKeyFrames) OrvoMem_Free(m_pKeyFrames);
 }
 
-float OrvoInterpolator::GetMinTime() const { return m_nKeyFrameCount > 0 ? GetKeyFrame(0)->GetTime() : FLT_MAX; }
+float OrvoInterpolator::GetMinTime() const {
+    return m_nKeyFrameCount > 0 ? GetKeyFrame(0)->GetTime() : FLT_MAX;
+}
 
 float OrvoInterpolator::GetMaxTime() const {
     return m_nKeyFrameCount > 0 ? GetKeyFrame(m_nKeyFrameCount - 1)->GetTime() : -FLT_MAX;
 }
 
-OrvoInterpolatorController* OrvoInterpolator::GetController() { return nullptr; }
+OrvoInterpolatorController* OrvoInterpolator::GetController() {
+    return nullptr;
+}
 
 void OrvoInterpolator::ConvertFrom(const OrvoInterpolator*, const float*) {}
 
@@ -71,7 +79,8 @@ OrvoInterpolatorKeyFrame* OrvoInterpolator::GetKeyFrame(int index) {
 
 const OrvoInterpolatorKeyFrame* OrvoInterpolator::GetKeyFrame(int index) const {
     if (index < 0 || index >= m_nKeyFrameCount) return nullptr;
-    return reinterpret_cast<const OrvoInterpolatorKeyFrame*>(m_pKeyFrames + size_t(index) * GetKeyFrameSize());
+    return reinterpret_cast<const OrvoInterpolatorKeyFrame*>(m_pKeyFrames +
+                                                             size_t(index) * GetKeyFrameSize());
 }
 
 const OrvoInterpolatorKeyFrame* OrvoInterpolator::GetPrevKeyFrame(const OrvoInterpolatorKeyFrame* key) const {
@@ -142,7 +151,8 @@ int OrvoInterpolator::InsertKeyFrame(float time, const void* data) {
             const size_t after = size_t(m_nKeyFrameCount - i) * keySize;
             if (m_nKeyFrameCount == m_nCapacity) {
                 // A full table grows by exactly one key, copied around the gap.
-                unsigned char* table = static_cast<unsigned char*>(OrvoMem_Alloc(int((m_nCapacity + 1) * keySize)));
+                unsigned char* table =
+                    static_cast<unsigned char*>(OrvoMem_Alloc(int((m_nCapacity + 1) * keySize)));
                 if (!table) return -1;
                 std::memcpy(table, m_pKeyFrames, before);
                 std::memcpy(table + before + keySize, m_pKeyFrames + before, after);
@@ -171,12 +181,13 @@ void OrvoInterpolator::SetKeyFrame(int index, float time, const void* data) {
 
 void OrvoInterpolator::RemoveKeyFrame(int index, int count) {
     if (!(index < m_nKeyFrameCount)) {
-        Report("nIndex < m_nKeyFrameCount", "Invalid key frame index", "OrvoInterpolator::RemoveKeyFrame", __LINE__);
+        Report("nIndex < m_nKeyFrameCount", "Invalid key frame index", "OrvoInterpolator::RemoveKeyFrame",
+               __LINE__);
         return;
     }
     if (!(index + count <= m_nKeyFrameCount)) {
-        Report("nIndex + nCount <= m_nKeyFrameCount", "Invalid key frame count", "OrvoInterpolator::RemoveKeyFrame",
-               __LINE__);
+        Report("nIndex + nCount <= m_nKeyFrameCount", "Invalid key frame count",
+               "OrvoInterpolator::RemoveKeyFrame", __LINE__);
         return;
     }
     if (index < 0 || count <= 0) return;
@@ -302,12 +313,13 @@ bool OrvoInterpolator::ProcessTime(float& time, float minTime, float maxTime, IN
         case INFINITY_CONSTANT:
             time = below ? minTime : maxTime;
             return mode == INFINITY_LINEAR;
-        default: return false;
+        default:
+            return false;
     }
 }
 
-void OrvoInterpolator::Extrapolate(void*, float, const OrvoInterpolatorKeyFrame*, const OrvoInterpolatorKeyFrame*,
-                                   INFINITY, INFINITY) const {}
+void OrvoInterpolator::Extrapolate(void*, float, const OrvoInterpolatorKeyFrame*,
+                                   const OrvoInterpolatorKeyFrame*, INFINITY, INFINITY) const {}
 
 void OrvoInterpolator::Interpolate(void*, float, const OrvoInterpolatorKeyFrame*,
                                    const OrvoInterpolatorKeyFrame*) const {
@@ -322,7 +334,8 @@ void OrvoInterpolator::Interpolate(void*, float) const {
     Report("false", "Invalid interpolator class", "OrvoInterpolator::Interpolate", __LINE__);
 }
 
-void OrvoInterpolator::Sample(const OrvoInterpolator* source, float time, float* buffer, const float* defaults) {
+void OrvoInterpolator::Sample(const OrvoInterpolator* source, float time, float* buffer,
+                              const float* defaults) {
     for (int i = 0; i < 16; ++i) buffer[i] = 0.0f;
     int dim = source->GetDimension();
     if (dim > 4) dim = 4;
@@ -339,7 +352,8 @@ void OrvoInterpolator::CollectChannelTimes(const OrvoInterpolator* source) {
     for (const OrvoInterpolatorEntry& entry : controller->GetInterpolatorEntryList()) {
         const OrvoInterpolator* channel = entry.m_pInterpolator.Get();
         if (!channel) continue;
-        for (int i = 0; i < channel->GetKeyFrameCount(); ++i) InsertKeyFrame(channel->GetKeyFrame(i)->GetTime(), kZero);
+        for (int i = 0; i < channel->GetKeyFrameCount(); ++i)
+            InsertKeyFrame(channel->GetKeyFrame(i)->GetTime(), kZero);
     }
 }
 
@@ -380,7 +394,8 @@ void OrvoInterpolatorCubic::ConvertFromKeys(const OrvoInterpolator* source) {
 
 #define ORVO_DEFINE_INTERPOLATOR_LEAF(Name, Base, TypeName, KindName, Dim, DataSize) \
     ORVO_IMPLEMENT_DYNCREATE(Name, Base)                                             \
-    OrvoInterpolatorDescription Name::s_Description = {0, Dim, 4, 0, DataSize, &Name::class##Name, TypeName, KindName};
+    OrvoInterpolatorDescription Name::s_Description = {                              \
+        0, Dim, 4, 0, DataSize, &Name::class##Name, TypeName, KindName};
 
 namespace Interpolator {
 ORVO_DEFINE_INTERPOLATOR_LEAF(OrvoInterpolatorStep1D, OrvoInterpolator, "step_1d", "Step", 1, 4)
@@ -391,10 +406,14 @@ ORVO_DEFINE_INTERPOLATOR_LEAF(OrvoInterpolatorLinear1D, OrvoInterpolator, "linea
 ORVO_DEFINE_INTERPOLATOR_LEAF(OrvoInterpolatorLinear2D, OrvoInterpolator, "linear_2d", "Linear", 2, 8)
 ORVO_DEFINE_INTERPOLATOR_LEAF(OrvoInterpolatorLinear3D, OrvoInterpolator, "linear_3d", "Linear", 3, 12)
 ORVO_DEFINE_INTERPOLATOR_LEAF(OrvoInterpolatorLinear4D, OrvoInterpolator, "linear_4d", "Linear", 4, 16)
-ORVO_DEFINE_INTERPOLATOR_LEAF(OrvoInterpolatorHermite1D, OrvoInterpolatorCubic, "hermite_1d", "Hermite", 1, 12)
-ORVO_DEFINE_INTERPOLATOR_LEAF(OrvoInterpolatorHermite2D, OrvoInterpolatorCubic, "hermite_2d", "Hermite", 2, 24)
-ORVO_DEFINE_INTERPOLATOR_LEAF(OrvoInterpolatorHermite3D, OrvoInterpolatorCubic, "hermite_3d", "Hermite", 3, 36)
-ORVO_DEFINE_INTERPOLATOR_LEAF(OrvoInterpolatorHermite4D, OrvoInterpolatorCubic, "hermite_4d", "Hermite", 4, 48)
+ORVO_DEFINE_INTERPOLATOR_LEAF(OrvoInterpolatorHermite1D, OrvoInterpolatorCubic, "hermite_1d", "Hermite", 1,
+                              12)
+ORVO_DEFINE_INTERPOLATOR_LEAF(OrvoInterpolatorHermite2D, OrvoInterpolatorCubic, "hermite_2d", "Hermite", 2,
+                              24)
+ORVO_DEFINE_INTERPOLATOR_LEAF(OrvoInterpolatorHermite3D, OrvoInterpolatorCubic, "hermite_3d", "Hermite", 3,
+                              36)
+ORVO_DEFINE_INTERPOLATOR_LEAF(OrvoInterpolatorHermite4D, OrvoInterpolatorCubic, "hermite_4d", "Hermite", 4,
+                              48)
 ORVO_DEFINE_INTERPOLATOR_LEAF(OrvoInterpolatorBezier1D, OrvoInterpolatorCubic, "bezier_1d", "Bezier", 1, 12)
 ORVO_DEFINE_INTERPOLATOR_LEAF(OrvoInterpolatorBezier2D, OrvoInterpolatorCubic, "bezier_2d", "Bezier", 2, 24)
 ORVO_DEFINE_INTERPOLATOR_LEAF(OrvoInterpolatorBezier3D, OrvoInterpolatorCubic, "bezier_3d", "Bezier", 3, 36)
@@ -404,29 +423,69 @@ ORVO_DEFINE_INTERPOLATOR_LEAF(OrvoInterpolatorBezier4D, OrvoInterpolatorCubic, "
 // ---- easing curves ----
 
 namespace {
-inline float RootOf(float a) { return a * OrvoMath::InvSqrt(a); }
+inline float RootOf(float a) {
+    return a * OrvoMath::InvSqrt(a);
+}
 }  // namespace
 
-float OrvoInterpolateType::CONSTANT(float) { return 0.0f; }
-float OrvoInterpolateType::LINEAR(float x) { return x; }
-float OrvoInterpolateType::LINEAR_BACK(float x) { return 1.0f - x; }
-float OrvoInterpolateType::LINEAR_GOBACK(float x) { return 1.0f - 2.0f * std::fabs(x - 0.5f); }
-float OrvoInterpolateType::SQUARE(float x) { return x * x; }
-float OrvoInterpolateType::CUBIC(float x) { return x * x * x; }
-float OrvoInterpolateType::QUARTIC(float x) { return x * x * x * x; }
-float OrvoInterpolateType::SQUARE_ROOT(float x) { return RootOf(x); }
-float OrvoInterpolateType::CUBIC_ROOT(float x) { return std::pow(x, 0.33333334f); }
-float OrvoInterpolateType::QUARTIC_ROOT(float x) { return std::pow(x, 0.25f); }
+float OrvoInterpolateType::CONSTANT(float) {
+    return 0.0f;
+}
+float OrvoInterpolateType::LINEAR(float x) {
+    return x;
+}
+float OrvoInterpolateType::LINEAR_BACK(float x) {
+    return 1.0f - x;
+}
+float OrvoInterpolateType::LINEAR_GOBACK(float x) {
+    return 1.0f - 2.0f * std::fabs(x - 0.5f);
+}
+float OrvoInterpolateType::SQUARE(float x) {
+    return x * x;
+}
+float OrvoInterpolateType::CUBIC(float x) {
+    return x * x * x;
+}
+float OrvoInterpolateType::QUARTIC(float x) {
+    return x * x * x * x;
+}
+float OrvoInterpolateType::SQUARE_ROOT(float x) {
+    return RootOf(x);
+}
+float OrvoInterpolateType::CUBIC_ROOT(float x) {
+    return std::pow(x, 0.33333334f);
+}
+float OrvoInterpolateType::QUARTIC_ROOT(float x) {
+    return std::pow(x, 0.25f);
+}
 float OrvoInterpolateType::PARABOLA(float x) {
     float d = 2.0f * (x - 0.5f);
     return 1.0f - d * d;
 }
-float OrvoInterpolateType::CIRCLE_1ST(float x) { return RootOf(1.0f - x * x); }
-float OrvoInterpolateType::CIRCLE_2ND(float x) { return 1.0f - RootOf(1.0f - x * x); }
-float OrvoInterpolateType::CIRCLE_3RD(float x) { return 1.0f - RootOf(x * (2.0f - x)); }
-float OrvoInterpolateType::CIRCLE_4TH(float x) { return RootOf(x * (2.0f - x)); }
-float OrvoInterpolateType::SIN_H1(float x) { return std::sin(OrvoMath::PI * x); }
-float OrvoInterpolateType::SIN_H2(float x) { return std::sin(OrvoMath::PI * (x + 1.0f)) + 1.0f; }
-float OrvoInterpolateType::COS_H1(float x) { return (std::cos(OrvoMath::PI * x) + 1.0f) * 0.5f; }
-float OrvoInterpolateType::COS_H2(float x) { return (std::cos(OrvoMath::PI * (x + 1.0f)) + 1.0f) * 0.5f; }
-float OrvoInterpolateType::COS(float x) { return (std::cos(OrvoMath::TWO_PI * x) + 1.0f) * 0.5f; }
+float OrvoInterpolateType::CIRCLE_1ST(float x) {
+    return RootOf(1.0f - x * x);
+}
+float OrvoInterpolateType::CIRCLE_2ND(float x) {
+    return 1.0f - RootOf(1.0f - x * x);
+}
+float OrvoInterpolateType::CIRCLE_3RD(float x) {
+    return 1.0f - RootOf(x * (2.0f - x));
+}
+float OrvoInterpolateType::CIRCLE_4TH(float x) {
+    return RootOf(x * (2.0f - x));
+}
+float OrvoInterpolateType::SIN_H1(float x) {
+    return std::sin(OrvoMath::PI * x);
+}
+float OrvoInterpolateType::SIN_H2(float x) {
+    return std::sin(OrvoMath::PI * (x + 1.0f)) + 1.0f;
+}
+float OrvoInterpolateType::COS_H1(float x) {
+    return (std::cos(OrvoMath::PI * x) + 1.0f) * 0.5f;
+}
+float OrvoInterpolateType::COS_H2(float x) {
+    return (std::cos(OrvoMath::PI * (x + 1.0f)) + 1.0f) * 0.5f;
+}
+float OrvoInterpolateType::COS(float x) {
+    return (std::cos(OrvoMath::TWO_PI * x) + 1.0f) * 0.5f;
+}

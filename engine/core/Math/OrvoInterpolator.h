@@ -20,7 +20,6 @@
 
 class OrvoInterpolatorController;
 
-
 // Head of one key: the time, immediately followed by the type's data.
 class ORVO_EXPORT OrvoInterpolatorKeyFrame {
 public:
@@ -33,7 +32,9 @@ public:
 
     float GetTime() const { return m_fTime; }
     void SetTime(float time) { m_fTime = time; }
-    const unsigned char* GetData() const { return reinterpret_cast<const unsigned char*>(this) + sizeof(float); }
+    const unsigned char* GetData() const {
+        return reinterpret_cast<const unsigned char*>(this) + sizeof(float);
+    }
     unsigned char* GetData() { return reinterpret_cast<unsigned char*>(this) + sizeof(float); }
     void SetData(const void* data, int length) { std::memcpy(GetData(), data, length); }
 
@@ -103,9 +104,7 @@ public:
 
     const OrvoInterpolatorDescription* GetDescription() const { return m_pDescription; }
     void SetDescription(const OrvoInterpolatorDescription* description) { m_pDescription = description; }
-    bool IsController() const {
-        return m_pDescription && (m_pDescription->m_nFlags & 3u) == 3u;
-    }
+    bool IsController() const { return m_pDescription && (m_pDescription->m_nFlags & 3u) == 3u; }
     int GetDimension() const { return m_pDescription ? m_pDescription->m_nDimension : 0; }
     int SendInterpolatorMessage(int a, int b, int c) { return ProcessInterplatorMessage(a, b, c); }
 
@@ -114,7 +113,8 @@ protected:
                              const OrvoInterpolatorKeyFrame* to) const;
     virtual void Interpolate(void* value, const OrvoInterpolatorKeyFrame* key) const;
     virtual void Interpolate(void* value, float time) const;
-    virtual bool ProcessTime(float& time, float minTime, float maxTime, INFINITY after, INFINITY before) const;
+    virtual bool ProcessTime(float& time, float minTime, float maxTime, INFINITY after,
+                             INFINITY before) const;
     virtual void Extrapolate(void* value, float time, const OrvoInterpolatorKeyFrame* first,
                              const OrvoInterpolatorKeyFrame* last, INFINITY after, INFINITY before) const;
     virtual int ProcessInterplatorMessage(int, int, int) { return 0; }
@@ -168,7 +168,8 @@ protected:
     void Interpolate(void* value, float fraction, const OrvoInterpolatorKeyFrame* from,
                      const OrvoInterpolatorKeyFrame* to) const override;
     void Extrapolate(void* value, float time, const OrvoInterpolatorKeyFrame* first,
-                     const OrvoInterpolatorKeyFrame* last, OrvoInterpolator::INFINITY after, OrvoInterpolator::INFINITY before) const override;
+                     const OrvoInterpolatorKeyFrame* last, OrvoInterpolator::INFINITY after,
+                     OrvoInterpolator::INFINITY before) const override;
 };
 
 }  // namespace Interpolator
@@ -321,7 +322,8 @@ void OrvoInterpolatorLinear<T>::Interpolate(void* value, float fraction, const O
     const float* p0 = reinterpret_cast<const float*>(from->GetData());
     const float* p1 = reinterpret_cast<const float*>(to->GetData());
     float* out = static_cast<float*>(value);
-    for (int i = 0; i < OrvoInterpolatorSimple<T>::DIM; ++i) out[i] = (1.0f - fraction) * p0[i] + fraction * p1[i];
+    for (int i = 0; i < OrvoInterpolatorSimple<T>::DIM; ++i)
+        out[i] = (1.0f - fraction) * p0[i] + fraction * p1[i];
 }
 
 }  // namespace Interpolator
@@ -362,7 +364,8 @@ namespace Interpolator {
 
 template <class T>
 void OrvoInterpolatorLinear<T>::Extrapolate(void* value, float time, const OrvoInterpolatorKeyFrame* first,
-                                            const OrvoInterpolatorKeyFrame* last, OrvoInterpolator::INFINITY after,
+                                            const OrvoInterpolatorKeyFrame* last,
+                                            OrvoInterpolator::INFINITY after,
                                             OrvoInterpolator::INFINITY before) const {
     using namespace OrvoInterpolatorDetail;
     const int dim = OrvoInterpolatorSimple<T>::DIM;
@@ -391,7 +394,8 @@ void OrvoInterpolatorCubicT<T>::Interpolate(void* value, float f, const OrvoInte
     float k[4 * DIM];
     GetSegmentCoefficients(k, from, to);
     float* out = static_cast<float*>(value);
-    for (int i = 0; i < DIM; ++i) out[i] = ((k[3 * DIM + i] * f + k[2 * DIM + i]) * f + k[DIM + i]) * f + k[i];
+    for (int i = 0; i < DIM; ++i)
+        out[i] = ((k[3 * DIM + i] * f + k[2 * DIM + i]) * f + k[DIM + i]) * f + k[i];
 }
 
 template <class T>
@@ -440,7 +444,8 @@ void OrvoInterpolatorHermite<T>::MakeKeyData(void* data, const void* value) cons
 }
 
 template <class T>
-void OrvoInterpolatorHermite<T>::GetSegmentCoefficients(void* coefficients, const OrvoInterpolatorKeyFrame* from,
+void OrvoInterpolatorHermite<T>::GetSegmentCoefficients(void* coefficients,
+                                                        const OrvoInterpolatorKeyFrame* from,
                                                         const OrvoInterpolatorKeyFrame* to) const {
     const float* a = OrvoInterpolatorDetail::Floats(from);
     const float* b = OrvoInterpolatorDetail::Floats(to);
@@ -456,7 +461,8 @@ void OrvoInterpolatorHermite<T>::GetSegmentCoefficients(void* coefficients, cons
 
 template <class T>
 void OrvoInterpolatorHermite<T>::Extrapolate(void* value, float time, const OrvoInterpolatorKeyFrame* first,
-                                             const OrvoInterpolatorKeyFrame* last, OrvoInterpolator::INFINITY after,
+                                             const OrvoInterpolatorKeyFrame* last,
+                                             OrvoInterpolator::INFINITY after,
                                              OrvoInterpolator::INFINITY before) const {
     using namespace OrvoInterpolatorDetail;
     float* out = static_cast<float*>(value);
@@ -487,7 +493,8 @@ void OrvoInterpolatorBezier<T>::MakeKeyData(void* data, const void* value) const
 }
 
 template <class T>
-void OrvoInterpolatorBezier<T>::GetSegmentCoefficients(void* coefficients, const OrvoInterpolatorKeyFrame* from,
+void OrvoInterpolatorBezier<T>::GetSegmentCoefficients(void* coefficients,
+                                                       const OrvoInterpolatorKeyFrame* from,
                                                        const OrvoInterpolatorKeyFrame* to) const {
     const float* a = OrvoInterpolatorDetail::Floats(from);
     const float* b = OrvoInterpolatorDetail::Floats(to);
@@ -509,12 +516,14 @@ void OrvoInterpolatorBezier<T>::Interpolate(void* value, float f, const OrvoInte
     float* out = static_cast<float*>(value);
     float u = 1.0f - f;
     for (int i = 0; i < DIM; ++i)
-        out[i] = u * u * u * a[i] + 3.0f * f * u * u * a[2 * DIM + i] + 3.0f * f * f * u * b[DIM + i] + f * f * f * b[i];
+        out[i] = u * u * u * a[i] + 3.0f * f * u * u * a[2 * DIM + i] + 3.0f * f * f * u * b[DIM + i] +
+                 f * f * f * b[i];
 }
 
 template <class T>
 void OrvoInterpolatorBezier<T>::Extrapolate(void* value, float time, const OrvoInterpolatorKeyFrame* first,
-                                            const OrvoInterpolatorKeyFrame* last, OrvoInterpolator::INFINITY after,
+                                            const OrvoInterpolatorKeyFrame* last,
+                                            OrvoInterpolator::INFINITY after,
                                             OrvoInterpolator::INFINITY before) const {
     using namespace OrvoInterpolatorDetail;
     float* out = static_cast<float*>(value);

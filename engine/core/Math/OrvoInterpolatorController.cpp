@@ -40,8 +40,9 @@ OrvoInterpolatorContext Blank(unsigned int kind) {
     return c;
 }
 
-OrvoInterpolatorContext Parameter(const char* name, unsigned int flags, unsigned char usage, unsigned char components,
-                                  OrvoInterpolator::INFINITY before, OrvoInterpolator::INFINITY after) {
+OrvoInterpolatorContext Parameter(const char* name, unsigned int flags, unsigned char usage,
+                                  unsigned char components, OrvoInterpolator::INFINITY before,
+                                  OrvoInterpolator::INFINITY after) {
     OrvoInterpolatorContext c = Blank(flags & ~static_cast<unsigned int>(OrvoInterpolatorContext::KIND_MASK));
     c.m_nUsage = usage;
     c.m_nComponents = components;
@@ -60,9 +61,10 @@ bool SameName(const OrvoInterpolatorContext* c, uint32_t h0, uint32_t h1) {
 
 }  // namespace
 
-OrvoInterpolatorContext OrvoInterpolatorContext::Member(const char* name, unsigned int flags, unsigned char usage,
-                                                        unsigned char components, AddressFunc address,
-                                                        unsigned int offset, OrvoInterpolator::INFINITY before,
+OrvoInterpolatorContext OrvoInterpolatorContext::Member(const char* name, unsigned int flags,
+                                                        unsigned char usage, unsigned char components,
+                                                        AddressFunc address, unsigned int offset,
+                                                        OrvoInterpolator::INFINITY before,
                                                         OrvoInterpolator::INFINITY after) {
     OrvoInterpolatorContext c = Parameter(name, flags, usage, components, before, after);
     c.m_pfnAddress = address;
@@ -70,9 +72,10 @@ OrvoInterpolatorContext OrvoInterpolatorContext::Member(const char* name, unsign
     return c;
 }
 
-OrvoInterpolatorContext OrvoInterpolatorContext::Accessor(const char* name, unsigned int flags, unsigned char usage,
-                                                          unsigned char components, SetterFunc setter,
-                                                          GetterFunc getter, OrvoInterpolator::INFINITY before,
+OrvoInterpolatorContext OrvoInterpolatorContext::Accessor(const char* name, unsigned int flags,
+                                                          unsigned char usage, unsigned char components,
+                                                          SetterFunc setter, GetterFunc getter,
+                                                          OrvoInterpolator::INFINITY before,
                                                           OrvoInterpolator::INFINITY after) {
     OrvoInterpolatorContext c = Parameter(name, flags, usage, components, before, after);
     c.m_pfnSetter = setter;
@@ -86,7 +89,9 @@ OrvoInterpolatorContext OrvoInterpolatorContext::Link(const OrvoInterpolatorCont
     return c;
 }
 
-OrvoInterpolatorContext OrvoInterpolatorContext::End() { return Blank(KIND_END); }
+OrvoInterpolatorContext OrvoInterpolatorContext::End() {
+    return Blank(KIND_END);
+}
 
 const OrvoInterpolatorContext OrvoInterpolatorController::s_sInterpolatorContext[1] = {
     OrvoInterpolatorContext::End()};
@@ -106,14 +111,17 @@ OrvoInterpolatorController& OrvoInterpolatorController::operator=(const OrvoInte
     m_listInterpolatorEntry = o.m_listInterpolatorEntry;
     m_listInterpolatorRef.assign(o.m_listInterpolatorRef.size(), nullptr);
     for (size_t i = 0; i < o.m_listInterpolatorRef.size(); ++i)
-        if (o.m_listInterpolatorRef[i]) m_listInterpolatorRef[i] = GetInterpolatorEntry(o.m_listInterpolatorRef[i]->m_pContext);
+        if (o.m_listInterpolatorRef[i])
+            m_listInterpolatorRef[i] = GetInterpolatorEntry(o.m_listInterpolatorRef[i]->m_pContext);
     m_fTime = o.m_fTime;
     m_bLoop = o.m_bLoop;
     m_bStop = o.m_bStop;
     return *this;
 }
 
-OrvoInterpolatorController::~OrvoInterpolatorController() { RemoveAllInterpolators(); }
+OrvoInterpolatorController::~OrvoInterpolatorController() {
+    RemoveAllInterpolators();
+}
 
 // ---- lookup ----
 
@@ -128,14 +136,18 @@ const OrvoInterpolatorContext* OrvoInterpolatorController::GetInterpolatorContex
                 if (SameName(c, h0, h1)) return c;
                 ++c;
                 break;
-            case OrvoInterpolatorContext::KIND_LINK: c = c->m_pLink; break;
-            default: return nullptr;
+            case OrvoInterpolatorContext::KIND_LINK:
+                c = c->m_pLink;
+                break;
+            default:
+                return nullptr;
         }
     }
     return nullptr;
 }
 
-OrvoInterpolatorEntry* OrvoInterpolatorController::GetInterpolatorEntry(const OrvoInterpolatorContext* context) {
+OrvoInterpolatorEntry* OrvoInterpolatorController::GetInterpolatorEntry(
+    const OrvoInterpolatorContext* context) {
     for (OrvoInterpolatorEntry& e : m_listInterpolatorEntry)
         if (e.m_pContext == context) return &e;
     return nullptr;
@@ -168,8 +180,8 @@ OrvoInterpolatorEntry* OrvoInterpolatorController::SetInterpolator(const char* n
     return SetInterpolator(name, handle);
 }
 
-OrvoInterpolatorEntry* OrvoInterpolatorController::SetInterpolator(const char* name,
-                                                                   const OrvoSharedPtr<OrvoInterpolator>& handle) {
+OrvoInterpolatorEntry* OrvoInterpolatorController::SetInterpolator(
+    const char* name, const OrvoSharedPtr<OrvoInterpolator>& handle) {
     if (!name) return nullptr;
     OrvoInterpolatorEntry* entry = GetInterpolatorEntry(name);
     const OrvoInterpolator* interpolator = handle.IsNull() ? nullptr : handle.Get();
@@ -177,17 +189,18 @@ OrvoInterpolatorEntry* OrvoInterpolatorController::SetInterpolator(const char* n
         if (!interpolator) return nullptr;
         const OrvoInterpolatorContext* context = GetInterpolatorContext(name);
         if (!context) return nullptr;
-        if (context->GetComponentCount() != interpolator->GetDimension() ||
-            context->m_nSize > kMaxValueSize)
+        if (context->GetComponentCount() != interpolator->GetDimension() || context->m_nSize > kMaxValueSize)
             return nullptr;
-        m_listInterpolatorEntry.push_back(OrvoInterpolatorEntry{context, handle, context->m_eBefore, context->m_eAfter});
+        m_listInterpolatorEntry.push_back(
+            OrvoInterpolatorEntry{context, handle, context->m_eBefore, context->m_eAfter});
         return &m_listInterpolatorEntry.back();
     }
     if (!interpolator) {
         if (entry->m_pContext->GetID() != 0) {
             entry->m_pInterpolator.SetNull();
         } else {
-            for (EntryList::iterator it = m_listInterpolatorEntry.begin(); it != m_listInterpolatorEntry.end(); ++it) {
+            for (EntryList::iterator it = m_listInterpolatorEntry.begin();
+                 it != m_listInterpolatorEntry.end(); ++it) {
                 if (&*it == entry) {
                     m_listInterpolatorEntry.erase(it);
                     break;
@@ -267,7 +280,8 @@ void OrvoInterpolatorController::EnableManualUpdate() {
         if (kind != OrvoInterpolatorContext::KIND_PARAMETER) break;
         int id = c->GetID();
         if (id != 0) {
-            if (static_cast<int>(m_listInterpolatorRef.size()) < id) m_listInterpolatorRef.resize(id, nullptr);
+            if (static_cast<int>(m_listInterpolatorRef.size()) < id)
+                m_listInterpolatorRef.resize(id, nullptr);
             OrvoInterpolatorEntry* entry = GetInterpolatorEntry(c);
             if (!entry) {
                 m_listInterpolatorEntry.push_back(OrvoInterpolatorEntry{c, OrvoSharedPtr<OrvoInterpolator>(),
@@ -284,8 +298,8 @@ void OrvoInterpolatorController::EnableManualUpdate() {
 void OrvoInterpolatorController::UpdateDataManual(void* owner, void* value, int id, float time) {
     if (!(id > 0 && id <= (int)m_listInterpolatorRef.size())) {
         Report("(nID > 0 && nID <= (int)m_listInterpolatorRef.size())",
-               "Invalid interpolator ID or Manual Update is disabled", "OrvoInterpolatorController::UpdateDataManual",
-               __LINE__);
+               "Invalid interpolator ID or Manual Update is disabled",
+               "OrvoInterpolatorController::UpdateDataManual", __LINE__);
         return;
     }
     const OrvoInterpolatorEntry* entry = m_listInterpolatorRef[id - 1];
@@ -298,7 +312,8 @@ void OrvoInterpolatorController::UpdateDataManual(void* owner, void* value, int 
 
 // ---- direct access ----
 
-void OrvoInterpolatorController::GetInterpolatorData(const void* owner, const OrvoInterpolatorContext* context,
+void OrvoInterpolatorController::GetInterpolatorData(const void* owner,
+                                                     const OrvoInterpolatorContext* context,
                                                      void* value) const {
     if (!context || !value) return;
     if (context->m_pfnGetter)

@@ -57,10 +57,12 @@ struct ORVO_EXPORT OrvoInterpolatorContext {
 
     static OrvoInterpolatorContext Member(const char* name, unsigned int flags, unsigned char usage,
                                           unsigned char components, AddressFunc address, unsigned int offset,
-                                          OrvoInterpolator::INFINITY before, OrvoInterpolator::INFINITY after);
+                                          OrvoInterpolator::INFINITY before,
+                                          OrvoInterpolator::INFINITY after);
     static OrvoInterpolatorContext Accessor(const char* name, unsigned int flags, unsigned char usage,
                                             unsigned char components, SetterFunc setter, GetterFunc getter,
-                                            OrvoInterpolator::INFINITY before, OrvoInterpolator::INFINITY after);
+                                            OrvoInterpolator::INFINITY before,
+                                            OrvoInterpolator::INFINITY after);
     static OrvoInterpolatorContext Link(const OrvoInterpolatorContext* next);
     static OrvoInterpolatorContext End();
 };
@@ -106,7 +108,8 @@ public:
     virtual ~OrvoInterpolatorController();
 
     virtual OrvoInterpolatorEntry* SetInterpolator(const char* name, const char* typeName);
-    virtual OrvoInterpolatorEntry* SetInterpolator(const char* name, const OrvoSharedPtr<OrvoInterpolator>& handle);
+    virtual OrvoInterpolatorEntry* SetInterpolator(const char* name,
+                                                   const OrvoSharedPtr<OrvoInterpolator>& handle);
     virtual const OrvoSharedPtr<OrvoInterpolator>& GetInterpolator(const char* name) const;
     virtual void RemoveAllInterpolators();
     virtual void UpdateData(float time, int flags) = 0;
@@ -163,7 +166,9 @@ public:
     using OrvoInterpolatorController::UpdateData;
     using OrvoInterpolatorController::UpdateDataManual;
 
-    static const OrvoInterpolatorContext* GetClassInterpolatorContextList() { return Owner::s_listInterpolatorContext; }
+    static const OrvoInterpolatorContext* GetClassInterpolatorContextList() {
+        return Owner::s_listInterpolatorContext;
+    }
 
     void UpdateData(float time, int flags) override {
         OrvoInterpolatorController::UpdateData(OwnerPtr(), time, flags);

@@ -14,7 +14,9 @@
 class ORVO_EXPORT OrvoInterpolatorManager : public OrvoSingleton<OrvoInterpolatorManager> {
 public:
     struct NameLess {
-        bool operator()(const OrvoString& a, const OrvoString& b) const { return std::strcmp(a.c_str(), b.c_str()) < 0; }
+        bool operator()(const OrvoString& a, const OrvoString& b) const {
+            return std::strcmp(a.c_str(), b.c_str()) < 0;
+        }
     };
     typedef std::map<OrvoString, const OrvoInterpolatorDescription*, NameLess> DescriptionMap;
 

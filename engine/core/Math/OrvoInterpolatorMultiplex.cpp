@@ -8,7 +8,9 @@
 
 ORVO_IMPLEMENT_DYNAMIC(OrvoInterpolatorMultiplex, OrvoInterpolator)
 
-OrvoInterpolatorMultiplex::OrvoInterpolatorMultiplex() { m_bLoop = false; }
+OrvoInterpolatorMultiplex::OrvoInterpolatorMultiplex() {
+    m_bLoop = false;
+}
 
 // The copy keeps the description as well, so that it can be bound and evaluated like the
 // original; the channel interpolators are shared.
@@ -21,7 +23,9 @@ OrvoInterpolatorMultiplex& OrvoInterpolatorMultiplex::operator=(const OrvoInterp
     return *this;
 }
 
-OrvoInterpolatorMultiplex::~OrvoInterpolatorMultiplex() { RemoveAllInterpolators(); }
+OrvoInterpolatorMultiplex::~OrvoInterpolatorMultiplex() {
+    RemoveAllInterpolators();
+}
 
 void OrvoInterpolatorMultiplex::ConvertFrom(const OrvoInterpolator* source, const float*) {
     if (!source || source == this) return;
@@ -46,7 +50,8 @@ void OrvoInterpolatorMultiplex::ConvertFrom(const OrvoInterpolator* source, cons
     }
 }
 
-void OrvoInterpolatorMultiplex::SplitChannels(const OrvoInterpolator* source, const char* const* names, int count) {
+void OrvoInterpolatorMultiplex::SplitChannels(const OrvoInterpolator* source, const char* const* names,
+                                              int count) {
     OrvoInterpolatorManager* manager = OrvoSingleton<OrvoInterpolatorManager>::GetSingletonPtr();
     if (!source || !manager || !source->GetDescription()) return;
     const int keys = source->GetKeyFrameCount();
@@ -93,16 +98,17 @@ void OrvoInterpolatorColorRGBA::SplitFrom(const OrvoInterpolator* source) {
     SplitChannels(source, g_szColorChannels, 4);
 }
 
-#define ORVO_CHANNEL(Name, Index, Usage)                                                                           \
-    OrvoInterpolatorContext::Member(Name, OrvoInterpolatorContext::FLAG_UPDATE |                                  \
-                                              OrvoInterpolatorController::FLAG_INDEX(Index + 1),                  \
-                                    Usage, 1, &ValueAddress, Index * sizeof(float),                               \
-                                    OrvoInterpolator::INFINITY_CONSTANT, OrvoInterpolator::INFINITY_CONSTANT)
+#define ORVO_CHANNEL(Name, Index, Usage)                                                                \
+    OrvoInterpolatorContext::Member(                                                                    \
+        Name, OrvoInterpolatorContext::FLAG_UPDATE | OrvoInterpolatorController::FLAG_INDEX(Index + 1), \
+        Usage, 1, &ValueAddress, Index * sizeof(float), OrvoInterpolator::INFINITY_CONSTANT,            \
+        OrvoInterpolator::INFINITY_CONSTANT)
 #define ORVO_CHANNEL_END OrvoInterpolatorContext::Link(OrvoInterpolatorController::s_sInterpolatorContext)
 
-#define ORVO_DEFINE_MULTIPLEX_LEAF(Name, TypeName, KindName, Dim, Usage)  \
-    ORVO_IMPLEMENT_DYNCREATE(Name, OrvoInterpolatorMultiplex)              \
-    OrvoInterpolatorDescription Name::s_Description = {3, Dim, 4, Usage, Dim * 4, &Name::class##Name, TypeName, KindName};
+#define ORVO_DEFINE_MULTIPLEX_LEAF(Name, TypeName, KindName, Dim, Usage) \
+    ORVO_IMPLEMENT_DYNCREATE(Name, OrvoInterpolatorMultiplex)            \
+    OrvoInterpolatorDescription Name::s_Description = {                  \
+        3, Dim, 4, Usage, Dim * 4, &Name::class##Name, TypeName, KindName};
 
 ORVO_DEFINE_MULTIPLEX_LEAF(OrvoInterpolatorColorRGB, "color_rgb", "Color RGB", 3, 2)
 ORVO_DEFINE_MULTIPLEX_LEAF(OrvoInterpolatorColorRGBA, "color_rgba", "Color RGBA", 4, 2)
@@ -117,8 +123,8 @@ ORVO_DEFINE_MULTIPLEX_LEAF(OrvoInterpolatorFloatXYZW, "float_xyzw", "Float XYZW"
 const OrvoInterpolatorContext OrvoInterpolatorColorRGB::s_listInterpolatorContext[] = {
     ORVO_CHANNEL("Red", 0, 2), ORVO_CHANNEL("Green", 1, 2), ORVO_CHANNEL("Blue", 2, 2), ORVO_CHANNEL_END};
 const OrvoInterpolatorContext OrvoInterpolatorColorRGBA::s_listInterpolatorContext[] = {
-    ORVO_CHANNEL("Red", 0, 2), ORVO_CHANNEL("Green", 1, 2), ORVO_CHANNEL("Blue", 2, 2), ORVO_CHANNEL("Alpha", 3, 2),
-    ORVO_CHANNEL_END};
+    ORVO_CHANNEL("Red", 0, 2), ORVO_CHANNEL("Green", 1, 2), ORVO_CHANNEL("Blue", 2, 2),
+    ORVO_CHANNEL("Alpha", 3, 2), ORVO_CHANNEL_END};
 const OrvoInterpolatorContext OrvoInterpolatorPositionXY::s_listInterpolatorContext[] = {
     ORVO_CHANNEL("X", 0, 3), ORVO_CHANNEL("Y", 1, 3), ORVO_CHANNEL_END};
 const OrvoInterpolatorContext OrvoInterpolatorPositionXYZ::s_listInterpolatorContext[] = {

@@ -66,22 +66,28 @@ extern ORVO_EXPORT const char* const g_szColorChannels[4];
 template <class X, class T>
 class OrvoInterpolatorMultiplexAB : public OrvoInterpolatorMultiplexT<X, T> {
 public:
-    void SplitFrom(const OrvoInterpolator* source) override { this->SplitChannels(source, g_szAxisChannels, 2); }
+    void SplitFrom(const OrvoInterpolator* source) override {
+        this->SplitChannels(source, g_szAxisChannels, 2);
+    }
 };
 
 template <class X, class T>
 class OrvoInterpolatorMultiplexABC : public OrvoInterpolatorMultiplexT<X, T> {
 public:
-    void SplitFrom(const OrvoInterpolator* source) override { this->SplitChannels(source, g_szAxisChannels, 3); }
+    void SplitFrom(const OrvoInterpolator* source) override {
+        this->SplitChannels(source, g_szAxisChannels, 3);
+    }
 };
 
 template <class X, class T>
 class OrvoInterpolatorMultiplexABCD : public OrvoInterpolatorMultiplexT<X, T> {
 public:
-    void SplitFrom(const OrvoInterpolator* source) override { this->SplitChannels(source, g_szAxisChannels, 4); }
+    void SplitFrom(const OrvoInterpolator* source) override {
+        this->SplitChannels(source, g_szAxisChannels, 4);
+    }
 };
 
-#define ORVO_DECLARE_MULTIPLEX_LEAF(Name, Base, Value, Extra)            \
+#define ORVO_DECLARE_MULTIPLEX_LEAF(Name, Base, Value, Extra)             \
     class ORVO_EXPORT Name : public Base<Name, Value> {                   \
     public:                                                               \
         ORVO_DECLARE_DYNCREATE(Name)                                      \
@@ -91,8 +97,10 @@ public:
     };
 
 #define ORVO_COLOR_SPLIT void SplitFrom(const OrvoInterpolator* source) override;
-ORVO_DECLARE_MULTIPLEX_LEAF(OrvoInterpolatorColorRGB, OrvoInterpolatorMultiplexABC, OrvoVec3, ORVO_COLOR_SPLIT)
-ORVO_DECLARE_MULTIPLEX_LEAF(OrvoInterpolatorColorRGBA, OrvoInterpolatorMultiplexABCD, OrvoVec4, ORVO_COLOR_SPLIT)
+ORVO_DECLARE_MULTIPLEX_LEAF(OrvoInterpolatorColorRGB, OrvoInterpolatorMultiplexABC, OrvoVec3,
+                            ORVO_COLOR_SPLIT)
+ORVO_DECLARE_MULTIPLEX_LEAF(OrvoInterpolatorColorRGBA, OrvoInterpolatorMultiplexABCD, OrvoVec4,
+                            ORVO_COLOR_SPLIT)
 #undef ORVO_COLOR_SPLIT
 ORVO_DECLARE_MULTIPLEX_LEAF(OrvoInterpolatorPositionXY, OrvoInterpolatorMultiplexAB, OrvoVec2, )
 ORVO_DECLARE_MULTIPLEX_LEAF(OrvoInterpolatorPositionXYZ, OrvoInterpolatorMultiplexABC, OrvoVec3, )

@@ -55,7 +55,8 @@ OrvoMat3 FrameFrom(const OrvoVec3& f0, const OrvoVec3& f1) {
 
 }  // namespace
 
-OrvoOBB::OrvoOBB(const OrvoVec3& point) : m_vCenter(point), m_vExtents(0.0f, 0.0f, 0.0f), m_mAxis(Identity3()) {}
+OrvoOBB::OrvoOBB(const OrvoVec3& point)
+    : m_vCenter(point), m_vExtents(0.0f, 0.0f, 0.0f), m_mAxis(Identity3()) {}
 
 OrvoOBB::OrvoOBB(const OrvoAABB& box)
     : m_vCenter(box.GetCenter()), m_vExtents(box.GetExtents()), m_mAxis(Identity3()) {}
@@ -76,7 +77,9 @@ void OrvoOBB::Zero() {
     m_mAxis = Identity3();
 }
 
-bool OrvoOBB::Compare(const OrvoOBB& b) const { return Compare(b, -1.0f); }
+bool OrvoOBB::Compare(const OrvoOBB& b) const {
+    return Compare(b, -1.0f);
+}
 
 bool OrvoOBB::Compare(const OrvoOBB& b, float epsilon) const {
     // A negative epsilon asks for exact equality.
@@ -203,9 +206,13 @@ OrvoOBB& OrvoOBB::RotateSelf(const OrvoMat3& m) {
     return *this;
 }
 
-float OrvoOBB::GetVolume() const { return LengthSqr(Scale(m_vExtents, 2.0f)); }
+float OrvoOBB::GetVolume() const {
+    return LengthSqr(Scale(m_vExtents, 2.0f));
+}
 
-OrvoSphere OrvoOBB::ToSphere() const { return OrvoSphere(m_vCenter, OrvoMath::Sqrt(LengthSqr(m_vExtents))); }
+OrvoSphere OrvoOBB::ToSphere() const {
+    return OrvoSphere(m_vCenter, OrvoMath::Sqrt(LengthSqr(m_vExtents)));
+}
 
 bool OrvoOBB::ContainsPoint(const OrvoVec3& p) const {
     OrvoVec3 l = Sub(p, m_vCenter);
@@ -258,11 +265,13 @@ bool OrvoOBB::IntersectsOBB(const OrvoOBB& b) const {
         }
     }
     for (int i = 0; i < 3; ++i) {
-        float r = m_vExtents[i] + b.m_vExtents[0] * ac[i][0] + b.m_vExtents[1] * ac[i][1] + b.m_vExtents[2] * ac[i][2];
+        float r = m_vExtents[i] + b.m_vExtents[0] * ac[i][0] + b.m_vExtents[1] * ac[i][1] +
+                  b.m_vExtents[2] * ac[i][2];
         if (std::fabs(axisDir[i]) > r) return false;
     }
     for (int j = 0; j < 3; ++j) {
-        float r = b.m_vExtents[j] + m_vExtents[0] * ac[0][j] + m_vExtents[1] * ac[1][j] + m_vExtents[2] * ac[2][j];
+        float r =
+            b.m_vExtents[j] + m_vExtents[0] * ac[0][j] + m_vExtents[1] * ac[1][j] + m_vExtents[2] * ac[2][j];
         if (std::fabs(bAxisDir[j]) > r) return false;
     }
     for (int i = 0; i < 3; ++i) {
@@ -295,7 +304,8 @@ bool OrvoOBB::LineIntersection(const OrvoVec3& start, const OrvoVec3& end) const
     return true;
 }
 
-bool OrvoOBB::RayIntersection(const OrvoVec3& start, const OrvoVec3& dir, float& scale1, float& scale2) const {
+bool OrvoOBB::RayIntersection(const OrvoVec3& start, const OrvoVec3& dir, float& scale1,
+                              float& scale2) const {
     OrvoVec3 s = MatVec(m_mAxis, Sub(start, m_vCenter));
     OrvoVec3 v = MatVec(m_mAxis, dir);
     scale1 = -OrvoMath::INFINITY;

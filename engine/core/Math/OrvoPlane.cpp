@@ -57,7 +57,9 @@ float OrvoPlane::Normalize(bool fixDegenerate) {
     return s * r;
 }
 
-bool OrvoPlane::FixDegenerateNormal() { return Normal().FixDegenerateNormal(); }
+bool OrvoPlane::FixDegenerateNormal() {
+    return Normal().FixDegenerateNormal();
+}
 
 bool OrvoPlane::FixDegeneracies(float distEpsilon) {
     bool changed = FixDegenerateNormal();
@@ -82,7 +84,9 @@ bool OrvoPlane::FromVecs(const OrvoVec3& dir1, const OrvoVec3& dir2, const OrvoV
     return true;
 }
 
-OrvoPlane OrvoPlane::Translate(const OrvoVec3& t) const { return OrvoPlane(a, b, c, d - Dot(Normal(), t)); }
+OrvoPlane OrvoPlane::Translate(const OrvoVec3& t) const {
+    return OrvoPlane(a, b, c, d - Dot(Normal(), t));
+}
 
 OrvoPlane& OrvoPlane::TranslateSelf(const OrvoVec3& t) {
     d -= Dot(Normal(), t);
@@ -135,6 +139,7 @@ bool OrvoPlane::PlaneIntersection(const OrvoPlane& plane, OrvoVec3& start, OrvoV
     double fa = (nab * plane.d - nb * d) * inv;
     double fb = (nab * d - na * plane.d) * inv;
     dir = Cross(Normal(), plane.Normal());
-    start = OrvoVec3(float(fa * a + fb * plane.a), float(fa * b + fb * plane.b), float(fa * c + fb * plane.c));
+    start =
+        OrvoVec3(float(fa * a + fb * plane.a), float(fa * b + fb * plane.b), float(fa * c + fb * plane.c));
     return true;
 }

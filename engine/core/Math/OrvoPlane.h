@@ -80,7 +80,6 @@ public:
     bool RayIntersection(const OrvoVec3& start, const OrvoVec3& dir, float& scale) const;
     bool PlaneIntersection(const OrvoPlane& plane, OrvoVec3& start, OrvoVec3& dir) const;
 
-
 private:
     float a;
     float b;

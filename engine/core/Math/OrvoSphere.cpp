@@ -11,7 +11,9 @@ const OrvoSphere OrvoSphere::ZERO(OrvoVec3(0.0f, 0.0f, 0.0f), 0.0f);
 
 namespace {
 // Square root through the table-seeded reciprocal (exactly 0 for 0).
-inline float TableSqrt(float s) { return s * OrvoMath::InvSqrt(s); }
+inline float TableSqrt(float s) {
+    return s * OrvoMath::InvSqrt(s);
+}
 }  // namespace
 
 bool OrvoSphere::Compare(const OrvoSphere& s) const {
@@ -20,7 +22,8 @@ bool OrvoSphere::Compare(const OrvoSphere& s) const {
 }
 
 bool OrvoSphere::Compare(const OrvoSphere& s, float epsilon) const {
-    return std::fabs(m_vOrigin.x - s.m_vOrigin.x) <= epsilon && std::fabs(m_vOrigin.y - s.m_vOrigin.y) <= epsilon &&
+    return std::fabs(m_vOrigin.x - s.m_vOrigin.x) <= epsilon &&
+           std::fabs(m_vOrigin.y - s.m_vOrigin.y) <= epsilon &&
            std::fabs(m_vOrigin.z - s.m_vOrigin.z) <= epsilon && std::fabs(m_fRadius - s.m_fRadius) <= epsilon;
 }
 
@@ -34,7 +37,9 @@ void OrvoSphere::Zero() {
     m_fRadius = 0.0f;
 }
 
-OrvoSphere OrvoSphere::Translate(const OrvoVec3& t) const { return OrvoSphere(Add(m_vOrigin, t), m_fRadius); }
+OrvoSphere OrvoSphere::Translate(const OrvoVec3& t) const {
+    return OrvoSphere(Add(m_vOrigin, t), m_fRadius);
+}
 
 OrvoSphere& OrvoSphere::TranslateSelf(const OrvoVec3& t) {
     m_vOrigin = Add(m_vOrigin, t);
@@ -94,7 +99,8 @@ bool OrvoSphere::LineIntersection(const OrvoVec3& start, const OrvoVec3& end) co
     return LengthSqr(q) < r2;
 }
 
-bool OrvoSphere::RayIntersection(const OrvoVec3& start, const OrvoVec3& dir, float& scale1, float& scale2) const {
+bool OrvoSphere::RayIntersection(const OrvoVec3& start, const OrvoVec3& dir, float& scale1,
+                                 float& scale2) const {
     OrvoVec3 p = Sub(start, m_vOrigin);
     double a = double(dir.x) * dir.x + double(dir.y) * dir.y + double(dir.z) * dir.z;
     float b = Dot(dir, p);
@@ -132,10 +138,10 @@ void OrvoSphere::FromPointTranslation(const OrvoVec3& point, const OrvoVec3& tra
     m_fRadius = TableSqrt(0.5f * LengthSqr(translation));
 }
 
-void OrvoSphere::FromSphereTranslation(const OrvoSphere& s, const OrvoVec3& start, const OrvoVec3& translation) {
+void OrvoSphere::FromSphereTranslation(const OrvoSphere& s, const OrvoVec3& start,
+                                       const OrvoVec3& translation) {
     OrvoVec3 origin = Mad(Add(s.m_vOrigin, start), translation, 0.5f);
     float radius = TableSqrt(0.5f * LengthSqr(translation)) + s.m_fRadius;
     m_vOrigin = origin;
     m_fRadius = radius;
 }
-
