@@ -3,6 +3,10 @@
 #include <cmath>
 #include <cstring>
 
+#include "Math/OrvoAngles.h"
+#include "Math/OrvoQuat.h"
+#include "Math/OrvoRotation.h"
+
 const OrvoMat3 mat3_zero(0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f);
 const OrvoMat3 mat3_identity(1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 1.0f);
 
@@ -294,4 +298,82 @@ OrvoMat3 OrvoVec3::ToMat3() const {
     }
     m[2].Cross(m[0], m[1]);
     return m;
+}
+
+// ---- conversions of a rotation matrix
+
+OrvoQuat OrvoMat3::ToQuat() const {
+    const float trace = mat[0][0] + mat[1][1] + mat[2][2];
+    if (trace > 0.0f) {
+        const float t = trace + 1.0f;
+        const float s = OrvoMath::InvSqrt(t) * 0.5f;
+        return OrvoQuat((mat[1][2] - mat[2][1]) * s, (mat[2][0] - mat[0][2]) * s, (mat[0][1] - mat[1][0]) * s,
+                        t * s);
+    }
+    static const int next[3] = {1, 2, 0};
+    int i = mat[1][1] > mat[0][0] ? 1 : 0;
+    if (mat[2][2] > mat[i][i]) {
+        i = 2;
+    }
+    const int j = next[i];
+    const int k = next[j];
+    const float t = mat[i][i] - (mat[k][k] + mat[j][j]) + 1.0f;
+    const float s = OrvoMath::InvSqrt(t) * 0.5f;
+    OrvoQuat q;
+    q[i] = t * s;
+    q[j] = (mat[i][j] + mat[j][i]) * s;
+    q[k] = (mat[i][k] + mat[k][i]) * s;
+    q.w = (mat[j][k] - mat[k][j]) * s;
+    return q;
+}
+
+OrvoCQuat OrvoMat3::ToCQuat() const {
+    return ToQuat().ToCQuat();
+}
+
+OrvoAngles OrvoMat3::ToAngles() const {
+    const float m21 = mat[2][1];
+    double a;
+    if (m21 >= 1.0f) {
+        a = OrvoMath::HALF_PI;
+    } else if (m21 <= -1.0f) {
+        a = -OrvoMath::HALF_PI;
+    } else {
+        a = std::asin(static_cast<double>(m21));
+    }
+    double yaw, roll;
+    if (std::cos(-a) > OrvoMath::FLT_EPSILON * 8192.0f) {
+        yaw = std::atan2(static_cast<double>(mat[2][0]), static_cast<double>(mat[2][2]));
+        roll = std::atan2(static_cast<double>(mat[0][1]), static_cast<double>(mat[1][1]));
+    } else {
+        // Looking straight up or down: the whole turn about Y goes to yaw.
+        yaw = -std::atan2(static_cast<double>(mat[0][2]), static_cast<double>(mat[0][0]));
+        roll = 0.0;
+    }
+    return OrvoAngles(Rounded(-a) * OrvoMath::M_RAD2DEG, Rounded(yaw) * OrvoMath::M_RAD2DEG,
+                      Rounded(roll) * OrvoMath::M_RAD2DEG);
+}
+
+OrvoRotation OrvoMat3::ToRotation() const {
+    const OrvoQuat q = ToQuat();
+    double h;
+    if (q.w <= -1.0f) {
+        h = OrvoMath::PI;
+    } else if (q.w >= 1.0f) {
+        h = 0.0;
+    } else {
+        h = std::acos(static_cast<double>(q.w));
+    }
+    if (std::fabs(h) < 1e-10) {
+        return OrvoRotation(OrvoVec3(0.0f, 0.0f, 1.0f), 0.0f);
+    }
+    OrvoVec3 axis(q.x, q.y, q.z);
+    axis.Normalize();
+    axis.FixDegenerateNormal();
+    return OrvoRotation(axis, Rounded(2.0 * h) * OrvoMath::M_RAD2DEG);
+}
+
+OrvoVec3 OrvoMat3::ToAngularVelocity() const {
+    const OrvoRotation r = ToRotation();
+    return r.GetAxis() * (r.GetAngle() * OrvoMath::M_DEG2RAD);
 }

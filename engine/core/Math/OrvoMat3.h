@@ -83,6 +83,12 @@ public:
     OrvoMat3& InertiaRotateSelf(const OrvoMat3& rotation);
 
     OrvoMat4A16 ToMat4() const;
+    // Conversions of a rotation matrix.
+    OrvoQuat ToQuat() const;
+    OrvoCQuat ToCQuat() const;
+    OrvoAngles ToAngles() const;
+    OrvoRotation ToRotation() const;
+    OrvoVec3 ToAngularVelocity() const;
 
 private:
     OrvoVec3 mat[3];

@@ -3,6 +3,10 @@
 #include <cmath>
 #include <cstring>
 
+#include "Math/OrvoAngles.h"
+#include "Math/OrvoQuat.h"
+#include "Math/OrvoRotation.h"
+
 const OrvoMat4A16 mat4_zero(0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
                             0.0f, 0.0f, 0.0f);
 const OrvoMat4A16 mat4_identity(1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f,
@@ -529,6 +533,25 @@ void OrvoMat4::WRotateXYZ(float x, float y, float z) {
     WRotateX(x);
     WRotateY(y);
     WRotateZ(z);
+}
+
+void OrvoMat4::Rotate(const OrvoAngles& angles) {
+    SetProduct(angles.ToMat4(), *this);
+}
+void OrvoMat4::Rotate(const OrvoRotation& rotation) {
+    SetProduct(rotation.ToMat4(), *this);
+}
+void OrvoMat4::Rotate(const OrvoQuat& q) {
+    SetProduct(q.ToMat4(), *this);
+}
+void OrvoMat4::WRotate(const OrvoAngles& angles) {
+    SetProduct(*this, angles.ToMat4());
+}
+void OrvoMat4::WRotate(const OrvoRotation& rotation) {
+    SetProduct(*this, rotation.ToMat4());
+}
+void OrvoMat4::WRotate(const OrvoQuat& q) {
+    SetProduct(*this, q.ToMat4());
 }
 
 void OrvoMat4::LookAt(const OrvoVec3& eye, const OrvoVec3& target, const OrvoVec3& up) {
