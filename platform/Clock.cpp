@@ -1,8 +1,9 @@
 #include "platform/Clock.h"
 
-#include <atomic>
 #include <cerrno>
 #include <ctime>
+
+#include "platform/ProcessHooks.h"
 
 namespace platform {
 
@@ -22,14 +23,15 @@ void MonotonicClock::SleepMicroseconds(std::uint64_t us) {
 
 namespace {
 MonotonicClock g_monotonic;
-std::atomic<Clock*> g_current{nullptr};
 }  // namespace
 
 Clock& SystemClock() {
-    Clock* c = g_current.load(std::memory_order_acquire);
+    Clock* c = detail::Hooks().clock.load(std::memory_order_acquire);
     return c ? *c : g_monotonic;
 }
 
-void SetSystemClock(Clock* clock) { g_current.store(clock, std::memory_order_release); }
+void SetSystemClock(Clock* clock) {
+    detail::Hooks().clock.store(clock, std::memory_order_release);
+}
 
 }  // namespace platform

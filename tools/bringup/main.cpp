@@ -1,13 +1,49 @@
-// Brings the engine up on a data folder and reports what it did.
+// Brings the engine core up, looks at a data folder and shuts the core down again, reporting
+// what it did.
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
 
 #include "platform/Clock.h"
 
+#ifdef ORVO_HAVE_CORE
+#include "Common/OrvoCoreInit.h"
+#include "Common/OrvoHeap.h"
+#include "Common/OrvoObject.h"
+#endif
+
+namespace {
+
+#ifdef ORVO_HAVE_CORE
+void ReportCoreUp() {
+    int classes = 0;
+    for (const OrvoRuntimeClass* record = OrvoRuntimeClass::pFirstClass; record != nullptr;
+         record = record->m_pNextClass) {
+        ++classes;
+    }
+    std::printf("bring-up: engine core up: %d run-time classes registered, engine heap ready\n", classes);
+}
+
+void ReportHeap() {
+    memoryStats_t stats;
+    OrvoMem_GetStats(stats);
+    std::printf("bring-up: engine heap: %d live blocks, %d bytes\n", stats.num, stats.totalSize);
+}
+#endif
+
+}  // namespace
+
 int main(int argc, char** argv) {
     const char* root = argc > 1 ? argv[1] : "data/demo";
     const auto start = platform::SystemClock().NowMicroseconds();
+
+#ifdef ORVO_HAVE_CORE
+    if (!OrvoCore_Init()) {
+        std::fprintf(stderr, "bring-up: engine core was already up\n");
+        return 1;
+    }
+    ReportCoreUp();
+#endif
 
     std::error_code ec;
     std::size_t files = 0;
@@ -18,12 +54,20 @@ int main(int argc, char** argv) {
             bytes += entry.file_size(ec);
         }
     }
+    int result = 0;
     if (ec) {
         std::fprintf(stderr, "bring-up: cannot read data folder \"%s\": %s\n", root, ec.message().c_str());
-        return 1;
+        result = 1;
+    } else {
+        std::printf("bring-up: data folder \"%s\": %zu files, %ju bytes\n", root, files, bytes);
     }
-    std::printf("bring-up: data folder \"%s\": %zu files, %ju bytes\n", root, files, bytes);
+
+#ifdef ORVO_HAVE_CORE
+    ReportHeap();
+    OrvoCore_Shutdown();
+    std::printf("bring-up: engine core shut down\n");
+#endif
     std::printf("bring-up: done in %.1f ms\n",
                 static_cast<double>(platform::SystemClock().NowMicroseconds() - start) / 1000.0);
-    return 0;
+    return result;
 }

@@ -1,0 +1,65 @@
+// Small-object churn: each thread keeps a ring of live blocks and replaces one per step
+// with a block of another small size. Engine heap against the C run-time heap, same
+// sequence of sizes, 1 to 8 threads.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "Common/OrvoHeap.h"
+
+namespace {
+
+const int RING = 1024;
+
+struct Sizes {
+    // The C run time's rand sequence drives the sizes, so both sides see the same one.
+    explicit Sizes(unsigned int seed) : m_nState(seed) {}
+    int Next() {
+        m_nState = m_nState * 214013u + 2531011u;
+        return 8 + int((m_nState >> 16) & 0x7FFF) % 233;  // 8 to 240 bytes
+    }
+    unsigned int m_nState;
+};
+
+template <typename Alloc, typename Free>
+void Churn(benchmark::State& state, Alloc alloc, Free release) {
+    std::vector<void*> ring(RING, nullptr);
+    Sizes sizes(1234u + unsigned(state.thread_index()));
+    int slot = 0;
+    for (auto _ : state) {
+        release(ring[slot]);
+        const int size = sizes.Next();
+        char* block = static_cast<char*>(alloc(size));
+        block[0] = char(size);
+        ring[slot] = block;
+        slot = (slot + 1) & (RING - 1);
+    }
+    for (void* block : ring) release(block);
+    state.SetItemsProcessed(state.iterations());
+}
+
+void BM_EngineHeapChurn(benchmark::State& state) {
+    Churn(
+        state, [](int size) { return OrvoMem_Alloc(size); }, [](void* p) { OrvoMem_Free(p); });
+}
+
+void BM_MallocChurn(benchmark::State& state) {
+    Churn(
+        state, [](int size) { return std::malloc(std::size_t(size)); }, [](void* p) { std::free(p); });
+}
+
+BENCHMARK(BM_EngineHeapChurn)->ThreadRange(1, 8)->UseRealTime();
+BENCHMARK(BM_MallocChurn)->ThreadRange(1, 8)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    OrvoMem_Init();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    OrvoMem_Shutdown();
+    return 0;
+}

@@ -1,0 +1,1151 @@
+#include "Common/OrvoHeap.h"
+
+#include <pthread.h>
+
+#include <atomic>
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+
+#include "Common/OrvoAssert.h"
+#include "Common/OrvoReportSink.h"
+
+// Layout of the engine heap.
+//
+// Pages are C run-time blocks: a page record, then a data area on a 16-byte boundary.
+// Every block carries a one-byte tag in the byte before the caller's pointer:
+//   small   2-byte header (size class, tag) in slots of 16-byte multiples;
+//   medium  48-byte header (page, address and free-list links, size, free flag, tag);
+//   large   a page of its own with a 16-byte header (page pointer ... tag);
+//   system  blocks taken while no heap exists: a 16-byte header (size ... tag), so that
+//           OrvoMem_Free can give them back to the C run-time heap at any time.
+//
+// Small blocks are served from a per-thread cache of free blocks per class, refilled from
+// and drained to the heap's shared free lists in batches under the heap lock. Medium and
+// large blocks are served under the heap lock. Statistics are kept per thread and summed
+// when asked for.
+
+namespace {
+
+const unsigned char TAG_SMALL = 0xAA;
+const unsigned char TAG_MEDIUM = 0xBB;
+const unsigned char TAG_LARGE = 0xCC;
+const unsigned char TAG_FREED = 0xDD;
+const unsigned char TAG_SYSTEM = 0xEE;
+
+const int PAGE_SIZE = 65512;
+const int SMALL_LIMIT = 256;
+const int MEDIUM_LIMIT = 32768;
+const int NUM_SMALL_CLASSES = 33;
+const int MEDIUM_MIN_REST = 288;  // smallest free rest worth keeping; pages below it are full
+const std::uintptr_t ALIGNMENT = 16;
+const int SMALL_FIRST_OFFSET = 14;  // header offset of the first small block: data at 16
+const int SYSTEM_HEADER = 16;
+const int LARGE_HEADER = 16;
+const int DEFRAG_START = 1073741824;
+
+const int STAT_MIN_START = 0x0FFFFFFF;
+
+struct MediumBlock;
+
+struct OrvoPage {
+    unsigned char* data;
+    unsigned int dataSize;
+    OrvoPage* next;
+    OrvoPage* prev;
+    unsigned int largestFree;
+    MediumBlock* firstFree;
+};
+
+struct MediumBlock {
+    OrvoPage* page;
+    MediumBlock* prev;
+    MediumBlock* next;
+    MediumBlock* prevFree;
+    MediumBlock* nextFree;
+    unsigned int size;  // whole block, header included
+    unsigned char freeFlag;
+    unsigned char reserved[2];
+    unsigned char tag;
+};
+static_assert(sizeof(MediumBlock) == 48, "medium header keeps data 16-byte aligned");
+const int MEDIUM_HEADER = int(sizeof(MediumBlock));
+
+struct LargeHeader {
+    OrvoPage* page;
+    unsigned char reserved[7];
+    unsigned char tag;
+};
+static_assert(sizeof(LargeHeader) == LARGE_HEADER, "large header keeps data 16-byte aligned");
+
+struct SystemHeader {
+    std::size_t size;
+    unsigned char reserved[7];
+    unsigned char tag;
+};
+static_assert(sizeof(SystemHeader) == SYSTEM_HEADER, "system header keeps data 16-byte aligned");
+
+inline unsigned char& TagOf(void* block) {
+    return static_cast<unsigned char*>(block)[-1];
+}
+inline std::size_t RoundUp(std::size_t n, std::size_t to) {
+    return (n + to - 1) & ~(to - 1);
+}
+
+inline int SmallClass(int size) {
+    if (size < 4) size = 4;
+    int usable = int(RoundUp(std::size_t(size) + 2, 8)) - 2;
+    return usable / 8;
+}
+inline int SmallUsable(int sizeClass) {
+    return 8 * sizeClass + 6;
+}
+inline int SmallStride(int sizeClass) {
+    return int(RoundUp(std::size_t(8 * sizeClass + 8), ALIGNMENT));
+}
+// Blocks moved between a thread's cache and the shared lists at once.
+constexpr int SmallBatchOf(int sizeClass) {
+    return 4096 / ((8 * sizeClass + 8 + 15) & ~15) < 8    ? 8
+           : 4096 / ((8 * sizeClass + 8 + 15) & ~15) > 64 ? 64
+                                                          : 4096 / ((8 * sizeClass + 8 + 15) & ~15);
+}
+constexpr int SMALL_BATCH[NUM_SMALL_CLASSES] = {
+    SmallBatchOf(0),  SmallBatchOf(1),  SmallBatchOf(2),  SmallBatchOf(3),  SmallBatchOf(4),
+    SmallBatchOf(5),  SmallBatchOf(6),  SmallBatchOf(7),  SmallBatchOf(8),  SmallBatchOf(9),
+    SmallBatchOf(10), SmallBatchOf(11), SmallBatchOf(12), SmallBatchOf(13), SmallBatchOf(14),
+    SmallBatchOf(15), SmallBatchOf(16), SmallBatchOf(17), SmallBatchOf(18), SmallBatchOf(19),
+    SmallBatchOf(20), SmallBatchOf(21), SmallBatchOf(22), SmallBatchOf(23), SmallBatchOf(24),
+    SmallBatchOf(25), SmallBatchOf(26), SmallBatchOf(27), SmallBatchOf(28), SmallBatchOf(29),
+    SmallBatchOf(30), SmallBatchOf(31), SmallBatchOf(32)};
+inline int SmallBatch(int sizeClass) {
+    return SMALL_BATCH[sizeClass];
+}
+
+inline void*& LinkOf(void* block) {
+    return *static_cast<void**>(block);
+}
+
+// ---------------------------------------------------------------------------------------
+// Statistics
+
+struct StatRecord {
+    std::atomic<int> num;
+    std::atomic<int> minSize;
+    std::atomic<int> maxSize;
+    std::atomic<int> totalSize;
+
+    void Reset() {
+        num.store(0, std::memory_order_relaxed);
+        minSize.store(STAT_MIN_START, std::memory_order_relaxed);
+        maxSize.store(-1, std::memory_order_relaxed);
+        totalSize.store(0, std::memory_order_relaxed);
+    }
+    // Only the owning thread writes a record, so load-then-store is enough.
+    void Add(int size) {
+        num.store(num.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+        totalSize.store(totalSize.load(std::memory_order_relaxed) + size, std::memory_order_relaxed);
+        if (size < minSize.load(std::memory_order_relaxed)) minSize.store(size, std::memory_order_relaxed);
+        if (size > maxSize.load(std::memory_order_relaxed)) maxSize.store(size, std::memory_order_relaxed);
+    }
+    void Remove(int size) {
+        num.store(num.load(std::memory_order_relaxed) - 1, std::memory_order_relaxed);
+        totalSize.store(totalSize.load(std::memory_order_relaxed) - size, std::memory_order_relaxed);
+    }
+    void FoldInto(memoryStats_t& out) const {
+        out.num += num.load(std::memory_order_relaxed);
+        out.totalSize += totalSize.load(std::memory_order_relaxed);
+        int lo = minSize.load(std::memory_order_relaxed);
+        int hi = maxSize.load(std::memory_order_relaxed);
+        if (lo < out.minSize) out.minSize = lo;
+        if (hi > out.maxSize) out.maxSize = hi;
+    }
+    void FoldInto(StatRecord& out) const {
+        memoryStats_t sum = {out.num.load(), out.minSize.load(), out.maxSize.load(), out.totalSize.load()};
+        FoldInto(sum);
+        out.num.store(sum.num);
+        out.minSize.store(sum.minSize);
+        out.maxSize.store(sum.maxSize);
+        out.totalSize.store(sum.totalSize);
+    }
+};
+
+struct ThreadStats {
+    StatRecord lifetime;
+    StatRecord frameAllocs;
+    StatRecord frameFrees;
+    std::atomic<unsigned int> frameGeneration;
+
+    void Reset() {
+        lifetime.Reset();
+        frameAllocs.Reset();
+        frameFrees.Reset();
+        frameGeneration.store(0);
+    }
+};
+
+memoryStats_t ClearedStats() {
+    memoryStats_t s = {0, STAT_MIN_START, -1, 0};
+    return s;
+}
+
+// ---------------------------------------------------------------------------------------
+// Thread caches
+
+struct ThreadCache {
+    void* heads[NUM_SMALL_CLASSES];
+    int counts[NUM_SMALL_CLASSES];
+    unsigned int epoch;  // heap generation the cached blocks belong to
+    ThreadStats stats;
+    ThreadCache* prevCache;
+    ThreadCache* nextCache;
+};
+
+class OrvoHeap;
+
+// Guards the heap pointer, the list of thread caches and the stats of finished threads.
+std::mutex g_registryLock;
+std::atomic<OrvoHeap*> g_pHeap{nullptr};
+std::atomic<bool> g_bHeapActive{false};
+std::atomic<unsigned int> g_nHeapEpoch{1};
+std::atomic<unsigned int> g_nFrameGeneration{1};
+ThreadCache* g_pCaches = nullptr;
+ThreadStats g_retiredStats;  // stats of threads that have ended; under g_registryLock
+bool g_bRetiredStatsReady = false;
+
+pthread_key_t g_cacheKey;
+std::once_flag g_cacheKeyOnce;
+
+__attribute__((tls_model("initial-exec"))) thread_local ThreadCache* t_pCache = nullptr;
+
+void ReleaseThreadCache(void* cache);
+
+void InitRetiredStats() {
+    if (!g_bRetiredStatsReady) {
+        g_retiredStats.Reset();
+        g_retiredStats.frameGeneration.store(g_nFrameGeneration.load());
+        g_bRetiredStatsReady = true;
+    }
+}
+
+ThreadCache* CreateThreadCache() {
+    std::call_once(g_cacheKeyOnce, [] { pthread_key_create(&g_cacheKey, ReleaseThreadCache); });
+    ThreadCache* cache = static_cast<ThreadCache*>(std::calloc(1, sizeof(ThreadCache)));
+    if (cache == nullptr) return nullptr;
+    cache->stats.Reset();
+    cache->stats.frameGeneration.store(g_nFrameGeneration.load(std::memory_order_relaxed));
+    cache->epoch = g_nHeapEpoch.load(std::memory_order_relaxed);
+    {
+        std::lock_guard<std::mutex> lock(g_registryLock);
+        InitRetiredStats();
+        cache->nextCache = g_pCaches;
+        if (g_pCaches) g_pCaches->prevCache = cache;
+        g_pCaches = cache;
+    }
+    pthread_setspecific(g_cacheKey, cache);
+    t_pCache = cache;
+    return cache;
+}
+
+inline ThreadCache* CurrentCache() {
+    ThreadCache* cache = t_pCache;
+    return cache ? cache : CreateThreadCache();
+}
+
+inline void SyncFrame(ThreadStats& stats) {
+    unsigned int generation = g_nFrameGeneration.load(std::memory_order_relaxed);
+    if (stats.frameGeneration.load(std::memory_order_relaxed) != generation) {
+        stats.frameAllocs.Reset();
+        stats.frameFrees.Reset();
+        stats.frameGeneration.store(generation, std::memory_order_relaxed);
+    }
+}
+
+inline void CountAlloc(ThreadCache* cache, int usable) {
+    if (cache == nullptr) return;
+    SyncFrame(cache->stats);
+    cache->stats.lifetime.Add(usable);
+    cache->stats.frameAllocs.Add(usable);
+}
+
+inline void CountFree(ThreadCache* cache, int usable) {
+    if (cache == nullptr) return;
+    SyncFrame(cache->stats);
+    cache->stats.lifetime.Remove(usable);
+    cache->stats.frameFrees.Add(usable);
+}
+
+// Live heap blocks of all threads; g_registryLock must be held.
+int LiveBlocksLocked() {
+    int live = g_bRetiredStatsReady ? g_retiredStats.lifetime.num.load() : 0;
+    for (ThreadCache* cache = g_pCaches; cache; cache = cache->nextCache)
+        live += cache->stats.lifetime.num.load();
+    return live;
+}
+
+// ---------------------------------------------------------------------------------------
+// Reports
+
+void Report(const char* description, const char* function, int line) {
+    OrvoAssert* reporter = OrvoSingleton<OrvoAssert>::GetSingletonPtr();
+    if (reporter == nullptr) {
+        // The heap may be what is broken: the reporter comes from the C run-time heap.
+        void* memory = std::malloc(sizeof(OrvoAssert) + SYSTEM_HEADER);
+        if (memory != nullptr) {
+            SystemHeader* header = static_cast<SystemHeader*>(memory);
+            header->size = sizeof(OrvoAssert);
+            header->tag = TAG_SYSTEM;
+            reporter = new (header + 1) OrvoAssert;
+        }
+    }
+    if (reporter != nullptr) reporter->BlueScreen("0", description, __FILE__, function, unsigned(line));
+}
+
+void ReportBadSize(const char* function, long long size, int line) {
+    char text[128];
+    std::snprintf(text, sizeof(text), "%s: invalid size %lld", function, size);
+    Report(text, function, line);
+}
+
+// ---------------------------------------------------------------------------------------
+// The heap
+
+class OrvoHeap {
+public:
+    OrvoHeap();
+    ~OrvoHeap();
+
+    bool Valid() const { return m_pSmallPage != nullptr; }
+
+    // Fills out[] with up to max free blocks of the class (tag TAG_FREED); returns how many.
+    int TakeSmall(int sizeClass, void** first, int max);
+    // Gives a chain of count free small blocks back to the class's shared list.
+    void ReturnSmall(int sizeClass, void* first, void* last, int count);
+
+    void* AllocateMedium(int size);
+    void* AllocateLarge(int size);
+    void FreeMedium(void* block);
+    void FreeLarge(void* block);
+
+    // Usable size; a bad tag is reported as fatal and gives -1.
+    int Msize(void* block, const char* function, int line);
+    void AllocDefragBlock();
+    void* AllocateAligned(int size);
+
+    // Reports a corrupted or foreign block and hands the fatal error to the platform, which
+    // ends the program (a test's handler may return: the caller then gives up the request).
+    void ReportBadBlock(const char* description, const char* function, void* block, int line);
+
+private:
+    OrvoPage* AllocatePage(unsigned int size);
+    void FreePage(OrvoPage* page);
+    void* SystemAllocate(std::size_t size, int reportedSize);
+    OrvoPage* FindPage(const void* address);
+    static void PushPage(OrvoPage*& head, OrvoPage* page);
+    static void UnlinkPage(OrvoPage*& head, OrvoPage* page);
+    void RotateMediumFreeTo(OrvoPage* page);
+    void AppendMediumFree(OrvoPage* page);
+    void UnlinkMediumFree(OrvoPage* page);
+    static void PushFreeBlock(OrvoPage* page, MediumBlock* block);
+    static void UnlinkFreeBlock(OrvoPage* page, MediumBlock* block);
+
+    std::mutex m_lock;
+    void* m_pSmallFree[NUM_SMALL_CLASSES];
+    OrvoPage* m_pSmallPage;
+    unsigned int m_nSmallOffset;
+    OrvoPage* m_pRetiredSmallPages;
+    OrvoPage* m_pFirstMediumFree;
+    OrvoPage* m_pLastMediumFree;
+    OrvoPage* m_pFullMediumPages;
+    OrvoPage* m_pLargePages;
+    OrvoPage* m_pSwapPage;
+    int m_nPagesInUse;
+    unsigned int m_nPageSize;
+    int m_nPageRequests;
+    int m_nPagesAllocated;
+    void* m_pDefragBlock;
+    int m_nDefragSize;
+};
+
+OrvoHeap::OrvoHeap()
+    : m_pSmallPage(nullptr),
+      m_nSmallOffset(SMALL_FIRST_OFFSET),
+      m_pRetiredSmallPages(nullptr),
+      m_pFirstMediumFree(nullptr),
+      m_pLastMediumFree(nullptr),
+      m_pFullMediumPages(nullptr),
+      m_pLargePages(nullptr),
+      m_pSwapPage(nullptr),
+      m_nPagesInUse(0),
+      m_nPageSize(PAGE_SIZE),
+      m_nPageRequests(0),
+      m_nPagesAllocated(0),
+      m_pDefragBlock(nullptr),
+      m_nDefragSize(0) {
+    for (void*& head : m_pSmallFree) head = nullptr;
+    m_pSmallPage = AllocatePage(m_nPageSize);
+}
+
+OrvoHeap::~OrvoHeap() {
+    if (m_pSmallPage) FreePage(m_pSmallPage);
+    OrvoPage* lists[] = {m_pRetiredSmallPages, m_pLargePages, m_pFirstMediumFree, m_pFullMediumPages};
+    for (OrvoPage* page : lists) {
+        while (page) {
+            OrvoPage* next = page->next;
+            FreePage(page);
+            page = next;
+        }
+    }
+    std::free(m_pSwapPage);
+    std::free(m_pDefragBlock);
+}
+
+void* OrvoHeap::SystemAllocate(std::size_t size, int reportedSize) {
+    void* block = std::malloc(size);
+    if (block == nullptr && m_pDefragBlock != nullptr) {
+        std::printf("Freeing defragBlock on alloc of %i.\n", reportedSize);
+        std::free(m_pDefragBlock);
+        m_pDefragBlock = nullptr;
+        block = std::malloc(size);
+        AllocDefragBlock();
+    }
+    return block;
+}
+
+OrvoPage* OrvoHeap::AllocatePage(unsigned int size) {
+    ++m_nPageRequests;
+    OrvoPage* page = nullptr;
+    if (m_pSwapPage != nullptr && m_pSwapPage->dataSize == size) {
+        page = m_pSwapPage;
+        m_pSwapPage = nullptr;
+    } else {
+        void* memory = SystemAllocate(std::size_t(size) + sizeof(OrvoPage) + ALIGNMENT - 1, int(size));
+        if (memory == nullptr) return nullptr;
+        page = static_cast<OrvoPage*>(memory);
+        std::uintptr_t data = reinterpret_cast<std::uintptr_t>(page + 1);
+        page->data = reinterpret_cast<unsigned char*>(RoundUp(data, ALIGNMENT));
+        page->dataSize = size;
+        page->largestFree = 0;
+        page->firstFree = nullptr;
+        ++m_nPagesAllocated;
+    }
+    page->next = nullptr;
+    page->prev = nullptr;
+    ++m_nPagesInUse;
+    return page;
+}
+
+void OrvoHeap::FreePage(OrvoPage* page) {
+    if (page->dataSize == m_nPageSize && m_pSwapPage == nullptr) {
+        m_pSwapPage = page;
+    } else {
+        std::free(page);
+    }
+    --m_nPagesInUse;
+}
+
+void OrvoHeap::PushPage(OrvoPage*& head, OrvoPage* page) {
+    page->prev = nullptr;
+    page->next = head;
+    if (head) head->prev = page;
+    head = page;
+}
+
+void OrvoHeap::UnlinkPage(OrvoPage*& head, OrvoPage* page) {
+    if (page->prev) page->prev->next = page->next;
+    if (page->next) page->next->prev = page->prev;
+    if (head == page) head = page->next;
+    page->next = nullptr;
+    page->prev = nullptr;
+}
+
+int OrvoHeap::TakeSmall(int sizeClass, void** first, int max) {
+    void* badBlock = nullptr;
+    int taken = 0;
+    void* chain = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        const unsigned int stride = unsigned(SmallStride(sizeClass));
+        while (taken < max) {
+            void* block = m_pSmallFree[sizeClass];
+            if (block != nullptr) {
+                if (TagOf(block) != TAG_FREED) {
+                    badBlock = block;
+                    m_pSmallFree[sizeClass] = nullptr;  // the rest of the list cannot be trusted
+                    break;
+                }
+                m_pSmallFree[sizeClass] = LinkOf(block);
+            } else {
+                if (m_pSmallPage == nullptr || m_nSmallOffset + stride > m_pSmallPage->dataSize) {
+                    OrvoPage* page = AllocatePage(m_nPageSize);
+                    if (page == nullptr) break;
+                    if (m_pSmallPage) PushPage(m_pRetiredSmallPages, m_pSmallPage);
+                    m_pSmallPage = page;
+                    m_nSmallOffset = SMALL_FIRST_OFFSET;
+                }
+                unsigned char* header = m_pSmallPage->data + m_nSmallOffset;
+                header[0] = static_cast<unsigned char>(sizeClass);
+                header[1] = TAG_FREED;
+                m_nSmallOffset += stride;
+                block = header + 2;
+            }
+            LinkOf(block) = chain;
+            chain = block;
+            ++taken;
+        }
+    }
+    if (badBlock != nullptr) {
+        ReportBadBlock("OrvoHeap::SmallAllocate: invalid memory block ", "OrvoHeap::SmallAllocate", badBlock,
+                       __LINE__);
+    }
+    *first = chain;
+    return taken;
+}
+
+void OrvoHeap::ReturnSmall(int sizeClass, void* first, void* last, int count) {
+    if (count <= 0) return;
+    std::lock_guard<std::mutex> lock(m_lock);
+    LinkOf(last) = m_pSmallFree[sizeClass];
+    m_pSmallFree[sizeClass] = first;
+}
+
+void OrvoHeap::PushFreeBlock(OrvoPage* page, MediumBlock* block) {
+    block->prevFree = nullptr;
+    block->nextFree = page->firstFree;
+    if (page->firstFree) page->firstFree->prevFree = block;
+    page->firstFree = block;
+}
+
+void OrvoHeap::UnlinkFreeBlock(OrvoPage* page, MediumBlock* block) {
+    if (block->prevFree) block->prevFree->nextFree = block->nextFree;
+    if (block->nextFree) block->nextFree->prevFree = block->prevFree;
+    if (page->firstFree == block) page->firstFree = block->nextFree;
+    block->prevFree = nullptr;
+    block->nextFree = nullptr;
+}
+
+void OrvoHeap::UnlinkMediumFree(OrvoPage* page) {
+    if (page->prev) page->prev->next = page->next;
+    if (page->next) page->next->prev = page->prev;
+    if (m_pFirstMediumFree == page) m_pFirstMediumFree = page->next;
+    if (m_pLastMediumFree == page) m_pLastMediumFree = page->prev;
+    page->next = nullptr;
+    page->prev = nullptr;
+}
+
+void OrvoHeap::AppendMediumFree(OrvoPage* page) {
+    page->next = nullptr;
+    page->prev = m_pLastMediumFree;
+    if (m_pLastMediumFree) m_pLastMediumFree->next = page;
+    m_pLastMediumFree = page;
+    if (m_pFirstMediumFree == nullptr) m_pFirstMediumFree = page;
+}
+
+// The list starts at the page; the pages that stood before it follow the former last page.
+void OrvoHeap::RotateMediumFreeTo(OrvoPage* page) {
+    if (m_pFirstMediumFree == page) return;
+    OrvoPage* oldFirst = m_pFirstMediumFree;
+    OrvoPage* oldLast = m_pLastMediumFree;
+    OrvoPage* newLast = page->prev;
+    newLast->next = nullptr;
+    page->prev = nullptr;
+    oldLast->next = oldFirst;
+    oldFirst->prev = oldLast;
+    m_pFirstMediumFree = page;
+    m_pLastMediumFree = newLast;
+}
+
+void* OrvoHeap::AllocateMedium(int size) {
+    const unsigned int need = unsigned(RoundUp(std::size_t(size), ALIGNMENT)) + MEDIUM_HEADER;
+    std::lock_guard<std::mutex> lock(m_lock);
+    OrvoPage* page = m_pFirstMediumFree;
+    while (page && page->largestFree < need) page = page->next;
+    if (page == nullptr) {
+        page = AllocatePage(m_nPageSize);
+        if (page == nullptr) return nullptr;
+        page->next = m_pFirstMediumFree;
+        if (m_pFirstMediumFree) m_pFirstMediumFree->prev = page;
+        m_pFirstMediumFree = page;
+        if (m_pLastMediumFree == nullptr) m_pLastMediumFree = page;
+        MediumBlock* whole = reinterpret_cast<MediumBlock*>(page->data);
+        std::memset(whole, 0, sizeof(MediumBlock));
+        whole->page = page;
+        whole->size = m_nPageSize & ~unsigned(ALIGNMENT - 1);
+        whole->freeFlag = 1;
+        whole->tag = TAG_FREED;
+        page->largestFree = whole->size;
+        page->firstFree = whole;
+    }
+    MediumBlock* free = page->firstFree;
+    MediumBlock* block;
+    if (free->size < need + MEDIUM_MIN_REST) {
+        UnlinkFreeBlock(page, free);
+        free->freeFlag = 0;
+        page->largestFree = 0;
+        block = free;
+    } else {
+        block = reinterpret_cast<MediumBlock*>(reinterpret_cast<unsigned char*>(free) + free->size - need);
+        block->page = page;
+        block->size = need;
+        block->prev = free;
+        block->next = free->next;
+        if (free->next) free->next->prev = block;
+        free->next = block;
+        block->prevFree = nullptr;
+        block->nextFree = nullptr;
+        block->freeFlag = 0;
+        free->size -= need;
+        page->largestFree = free->size;
+    }
+    block->tag = TAG_MEDIUM;
+    if (page->largestFree >= unsigned(MEDIUM_MIN_REST)) {
+        RotateMediumFreeTo(page);
+    } else {
+        UnlinkMediumFree(page);
+        PushPage(m_pFullMediumPages, page);
+    }
+    return block + 1;
+}
+
+void OrvoHeap::FreeMedium(void* memory) {
+    MediumBlock* block = static_cast<MediumBlock*>(memory) - 1;
+    std::lock_guard<std::mutex> lock(m_lock);
+    OrvoPage* page = block->page;
+    const unsigned int largestBefore = page->largestFree;
+    block->tag = TAG_FREED;
+
+    MediumBlock* merged;
+    MediumBlock* prev = block->prev;
+    if (prev && prev->freeFlag) {
+        prev->size += block->size;
+        prev->next = block->next;
+        if (block->next) block->next->prev = prev;
+        merged = prev;
+    } else {
+        block->freeFlag = 1;
+        PushFreeBlock(page, block);
+        page->largestFree = block->size;
+        merged = block;
+    }
+    MediumBlock* next = merged->next;
+    if (next && next->freeFlag) {
+        merged->size += next->size;
+        merged->next = next->next;
+        if (next->next) next->next->prev = merged;
+        UnlinkFreeBlock(page, next);
+    }
+    page->largestFree = page->firstFree ? page->firstFree->size : 0;
+    if (page->largestFree < merged->size) {
+        UnlinkFreeBlock(page, merged);
+        PushFreeBlock(page, merged);
+        page->largestFree = merged->size;
+    }
+    if (largestBefore < unsigned(MEDIUM_MIN_REST)) {
+        UnlinkPage(m_pFullMediumPages, page);
+        AppendMediumFree(page);
+    }
+}
+
+void* OrvoHeap::AllocateLarge(int size) {
+    std::lock_guard<std::mutex> lock(m_lock);
+    OrvoPage* page = AllocatePage(unsigned(size) + LARGE_HEADER);
+    if (page == nullptr) return nullptr;
+    LargeHeader* header = reinterpret_cast<LargeHeader*>(page->data);
+    header->page = page;
+    header->tag = TAG_LARGE;
+    PushPage(m_pLargePages, page);
+    return header + 1;
+}
+
+void OrvoHeap::FreeLarge(void* memory) {
+    LargeHeader* header = static_cast<LargeHeader*>(memory) - 1;
+    std::lock_guard<std::mutex> lock(m_lock);
+    header->tag = TAG_FREED;
+    OrvoPage* page = header->page;
+    UnlinkPage(m_pLargePages, page);
+    FreePage(page);
+}
+
+int OrvoHeap::Msize(void* block, const char* function, int line) {
+    switch (TagOf(block)) {
+        case TAG_SMALL: {
+            int sizeClass = static_cast<unsigned char*>(block)[-2];
+            if (sizeClass < NUM_SMALL_CLASSES) return SmallUsable(sizeClass);
+            break;
+        }
+        case TAG_MEDIUM:
+            return int((static_cast<MediumBlock*>(block) - 1)->size) - MEDIUM_HEADER;
+        case TAG_LARGE:
+            return int((static_cast<LargeHeader*>(block) - 1)->page->dataSize) - LARGE_HEADER;
+        default:
+            break;
+    }
+    ReportBadBlock("OrvoHeap::Free: invalid memory block ", function, block, line);
+    return -1;
+}
+
+OrvoPage* OrvoHeap::FindPage(const void* address) {
+    const unsigned char* at = static_cast<const unsigned char*>(address);
+    auto inside = [at](const OrvoPage* page) {
+        return page != nullptr && at > page->data && at <= page->data + page->dataSize;
+    };
+    if (inside(m_pSmallPage)) return m_pSmallPage;
+    OrvoPage* lists[] = {m_pRetiredSmallPages, m_pFirstMediumFree, m_pFullMediumPages, m_pLargePages};
+    for (OrvoPage* page : lists) {
+        for (; page; page = page->next) {
+            if (inside(page)) return page;
+        }
+    }
+    return nullptr;
+}
+
+void OrvoHeap::ReportBadBlock(const char* description, const char* function, void* block, int line) {
+    const unsigned char tag = TagOf(block);
+    char text[256];
+    std::snprintf(text, sizeof(text), "%s0x%x 0x%p", description, unsigned(tag), block);
+    Report(text, function, line);
+    if (tag != TAG_FREED) {
+        // Look for the neighbour that overran the block, without leaving its page: a block
+        // that lies in no page of this heap is foreign and has no such neighbour.
+        std::unique_lock<std::mutex> lock(m_lock, std::try_to_lock);
+        OrvoPage* page = lock.owns_lock() ? FindPage(block) : nullptr;
+        if (page != nullptr) {
+            unsigned char* at = static_cast<unsigned char*>(block) - 2;
+            while (at >= page->data && *at != TAG_SMALL && *at != TAG_MEDIUM && *at != TAG_LARGE &&
+                   *at != TAG_FREED) {
+                --at;
+            }
+            if (at >= page->data) {
+                const char* area = "UNKNOWN";
+                int usable = 0;
+                if (*at == TAG_SMALL) {
+                    area = "SMALL";
+                    if (at > page->data && at[-1] < NUM_SMALL_CLASSES) usable = SmallUsable(at[-1]);
+                } else if (*at == TAG_MEDIUM) {
+                    area = "MEDIUM";
+                    if (at + 1 - page->data >= MEDIUM_HEADER) {
+                        usable =
+                            int(reinterpret_cast<MediumBlock*>(at + 1 - MEDIUM_HEADER)->size) - MEDIUM_HEADER;
+                    }
+                } else if (*at == TAG_LARGE) {
+                    area = "LARGE";
+                    usable = int(page->dataSize) - LARGE_HEADER;
+                }
+                std::snprintf(text, sizeof(text),
+                              "OrvoHeap::Free: crashed memory may from 0x%llx size %d in %s alloc area",
+                              static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(at + 1)),
+                              usable, area);
+                Report(text, function, line);
+            }
+        }
+    }
+    OrvoFatalError("engine heap: invalid memory block");
+}
+
+void OrvoHeap::AllocDefragBlock() {
+    if (m_pDefragBlock != nullptr) return;
+    for (int size = DEFRAG_START; size > 0; size /= 2) {
+        m_pDefragBlock = std::malloc(std::size_t(size));
+        if (m_pDefragBlock != nullptr) {
+            m_nDefragSize = size;
+            std::printf("Allocated a %i mb defrag block\n", size / (1024 * 1024));
+            return;
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Thread caches and the heap
+
+void FlushCacheLocked(ThreadCache* cache, OrvoHeap* heap) {
+    for (int c = 0; c < NUM_SMALL_CLASSES; ++c) {
+        void* first = cache->heads[c];
+        if (first == nullptr) continue;
+        void* last = first;
+        while (LinkOf(last)) last = LinkOf(last);
+        if (heap) heap->ReturnSmall(c, first, last, cache->counts[c]);
+        cache->heads[c] = nullptr;
+        cache->counts[c] = 0;
+    }
+}
+
+void ReleaseThreadCache(void* pointer) {
+    ThreadCache* cache = static_cast<ThreadCache*>(pointer);
+    if (cache == nullptr) return;
+    std::lock_guard<std::mutex> lock(g_registryLock);
+    OrvoHeap* heap = g_pHeap.load();
+    FlushCacheLocked(cache, cache->epoch == g_nHeapEpoch.load() ? heap : nullptr);
+    InitRetiredStats();
+    cache->stats.lifetime.FoldInto(g_retiredStats.lifetime);
+    unsigned int generation = g_nFrameGeneration.load();
+    if (g_retiredStats.frameGeneration.load() != generation) {
+        g_retiredStats.frameAllocs.Reset();
+        g_retiredStats.frameFrees.Reset();
+        g_retiredStats.frameGeneration.store(generation);
+    }
+    if (cache->stats.frameGeneration.load() == generation) {
+        cache->stats.frameAllocs.FoldInto(g_retiredStats.frameAllocs);
+        cache->stats.frameFrees.FoldInto(g_retiredStats.frameFrees);
+    }
+    if (cache->prevCache) cache->prevCache->nextCache = cache->nextCache;
+    if (cache->nextCache) cache->nextCache->prevCache = cache->prevCache;
+    if (g_pCaches == cache) g_pCaches = cache->nextCache;
+    if (t_pCache == cache) t_pCache = nullptr;
+    std::free(cache);
+}
+
+inline void SyncEpoch(ThreadCache* cache) {
+    unsigned int epoch = g_nHeapEpoch.load(std::memory_order_acquire);
+    if (cache->epoch != epoch) {
+        // The blocks belonged to a heap that is gone.
+        for (int c = 0; c < NUM_SMALL_CLASSES; ++c) {
+            cache->heads[c] = nullptr;
+            cache->counts[c] = 0;
+        }
+        cache->epoch = epoch;
+    }
+}
+
+void* SmallAllocate(OrvoHeap* heap, ThreadCache* cache, int sizeClass) {
+    if (cache == nullptr) {
+        void* block = nullptr;
+        if (heap->TakeSmall(sizeClass, &block, 1) == 0) return nullptr;
+        TagOf(block) = TAG_SMALL;
+        return block;
+    }
+    SyncEpoch(cache);
+    void* block = cache->heads[sizeClass];
+    if (block == nullptr) {
+        int taken = heap->TakeSmall(sizeClass, &block, SmallBatch(sizeClass));
+        if (taken == 0) return nullptr;
+        cache->counts[sizeClass] = taken;
+    } else if (TagOf(block) != TAG_FREED) {
+        cache->heads[sizeClass] = nullptr;
+        cache->counts[sizeClass] = 0;
+        heap->ReportBadBlock("OrvoHeap::SmallAllocate: invalid memory block ", "OrvoHeap::SmallAllocate",
+                             block, __LINE__);
+        return nullptr;
+    }
+    cache->heads[sizeClass] = LinkOf(block);
+    --cache->counts[sizeClass];
+    TagOf(block) = TAG_SMALL;
+    return block;
+}
+
+void SmallFree(OrvoHeap* heap, ThreadCache* cache, void* block, bool active) {
+    const int sizeClass = static_cast<unsigned char*>(block)[-2];
+    TagOf(block) = TAG_FREED;
+    if (cache == nullptr || !active) {
+        heap->ReturnSmall(sizeClass, block, block, 1);
+        return;
+    }
+    SyncEpoch(cache);
+    LinkOf(block) = cache->heads[sizeClass];
+    cache->heads[sizeClass] = block;
+    const int batch = SmallBatch(sizeClass);
+    if (++cache->counts[sizeClass] > 2 * batch) {
+        void* first = cache->heads[sizeClass];
+        void* last = first;
+        for (int i = 1; i < batch; ++i) last = LinkOf(last);
+        cache->heads[sizeClass] = LinkOf(last);
+        cache->counts[sizeClass] -= batch;
+        heap->ReturnSmall(sizeClass, first, last, batch);
+    }
+}
+
+// Destroys a heap that has been shut down once its last block is back.
+void DestroyRetiredHeapIfIdle(OrvoHeap* heap) {
+    {
+        std::lock_guard<std::mutex> lock(g_registryLock);
+        if (g_pHeap.load() != heap || g_bHeapActive.load() || LiveBlocksLocked() > 0) return;
+        g_pHeap.store(nullptr);
+        g_nHeapEpoch.fetch_add(1);
+    }
+    delete heap;
+}
+
+inline OrvoHeap* ActiveHeap() {
+    return g_bHeapActive.load(std::memory_order_acquire) ? g_pHeap.load(std::memory_order_acquire) : nullptr;
+}
+
+void* SystemAlloc(std::size_t size) {
+    void* memory = std::malloc(size + SYSTEM_HEADER);
+    if (memory == nullptr) return nullptr;
+    SystemHeader* header = static_cast<SystemHeader*>(memory);
+    header->size = size;
+    header->tag = TAG_SYSTEM;
+    return header + 1;
+}
+
+}  // namespace
+
+// -------------------------------------------------------------------------------------------
+// The allocator functions
+
+namespace {
+
+__attribute__((noinline)) void* AllocateSlow(int size) {
+    if (size <= 0) {
+        if (size < 0) ReportBadSize("OrvoMem_Alloc", size, __LINE__);
+        return nullptr;
+    }
+    OrvoHeap* heap = ActiveHeap();
+    if (heap == nullptr) return SystemAlloc(std::size_t(size));
+    ThreadCache* cache = CurrentCache();
+    void* block;
+    int usable;
+    if (size < SMALL_LIMIT) {
+        const int sizeClass = SmallClass(size);
+        block = SmallAllocate(heap, cache, sizeClass);
+        usable = SmallUsable(sizeClass);
+    } else {
+        block = size < MEDIUM_LIMIT ? heap->AllocateMedium(size) : heap->AllocateLarge(size);
+        usable = block ? heap->Msize(block, "OrvoHeap::Msize", __LINE__) : 0;
+    }
+    if (block != nullptr) CountAlloc(cache, usable);
+    return block;
+}
+
+}  // namespace
+
+void* OrvoMem_Alloc(int size) {
+    // Fast path: a small block from this thread's cache.
+    if (size > 0 && size < SMALL_LIMIT && g_bHeapActive.load(std::memory_order_acquire)) {
+        ThreadCache* cache = t_pCache;
+        if (cache != nullptr && cache->epoch == g_nHeapEpoch.load(std::memory_order_relaxed)) {
+            const int sizeClass = SmallClass(size);
+            void* block = cache->heads[sizeClass];
+            if (block != nullptr && TagOf(block) == TAG_FREED) {
+                cache->heads[sizeClass] = LinkOf(block);
+                --cache->counts[sizeClass];
+                TagOf(block) = TAG_SMALL;
+                CountAlloc(cache, SmallUsable(sizeClass));
+                return block;
+            }
+        }
+    }
+    return AllocateSlow(size);
+}
+
+void* OrvoMem_ClearedAlloc(int size) {
+    void* block = OrvoMem_Alloc(size);
+    if (block != nullptr) std::memset(block, 0, std::size_t(size));
+    return block;
+}
+
+char* OrvoMem_CopyString(const char* text) {
+    if (text == nullptr) return nullptr;
+    std::size_t length = std::strlen(text);
+    if (length >= std::size_t(INT_MAX)) {
+        ReportBadSize("OrvoMem_CopyString", static_cast<long long>(length), __LINE__);
+        return nullptr;
+    }
+    char* copy = static_cast<char*>(OrvoMem_Alloc(int(length + 1)));
+    if (copy != nullptr) std::memcpy(copy, text, length + 1);
+    return copy;
+}
+
+void* OrvoMem_AllocSize(std::size_t size) {
+    if (size > std::size_t(INT_MAX)) {
+        ReportBadSize("OrvoMem_Alloc", static_cast<long long>(size), __LINE__);
+        return nullptr;
+    }
+    return OrvoMem_Alloc(size == 0 ? 1 : int(size));
+}
+
+namespace {
+
+__attribute__((noinline)) void FreeSlow(void* block) {
+    const unsigned char tag = TagOf(block);
+    if (tag == TAG_SYSTEM) {
+        SystemHeader* header = static_cast<SystemHeader*>(block) - 1;
+        header->tag = TAG_FREED;
+        std::free(header);
+        return;
+    }
+    OrvoHeap* heap = g_pHeap.load(std::memory_order_acquire);
+    if (heap == nullptr) {
+        // No heap has made this block, so it is not ours.
+        char text[128];
+        std::snprintf(text, sizeof(text), "OrvoHeap::Free: invalid memory block 0x%x 0x%p", unsigned(tag),
+                      block);
+        Report(text, "OrvoHeap::Msize", __LINE__);
+        OrvoFatalError("engine heap: foreign memory block");
+        return;
+    }
+    const bool active = g_bHeapActive.load(std::memory_order_acquire);
+    ThreadCache* cache = CurrentCache();
+    const int usable = heap->Msize(block, "OrvoHeap::Msize", __LINE__);
+    if (usable < 0) return;  // reported; the block is left alone
+    switch (tag) {
+        case TAG_SMALL:
+            SmallFree(heap, cache, block, active);
+            break;
+        case TAG_MEDIUM:
+            heap->FreeMedium(block);
+            break;
+        default:
+            heap->FreeLarge(block);
+            break;
+    }
+    CountFree(cache, usable);
+    if (!active) DestroyRetiredHeapIfIdle(heap);
+}
+
+}  // namespace
+
+void OrvoMem_Free(void* block) {
+    if (block == nullptr) return;
+    // Fast path: a small block back to this thread's cache while there is room.
+    unsigned char* bytes = static_cast<unsigned char*>(block);
+    if (bytes[-1] == TAG_SMALL && g_bHeapActive.load(std::memory_order_acquire)) {
+        ThreadCache* cache = t_pCache;
+        const int sizeClass = bytes[-2];
+        if (cache != nullptr && sizeClass < NUM_SMALL_CLASSES &&
+            cache->epoch == g_nHeapEpoch.load(std::memory_order_relaxed) &&
+            cache->counts[sizeClass] < 2 * SMALL_BATCH[sizeClass]) {
+            bytes[-1] = TAG_FREED;
+            LinkOf(block) = cache->heads[sizeClass];
+            cache->heads[sizeClass] = block;
+            ++cache->counts[sizeClass];
+            CountFree(cache, SmallUsable(sizeClass));
+            return;
+        }
+    }
+    FreeSlow(block);
+}
+
+int OrvoMem_Msize(void* block) {
+    if (block == nullptr) return 0;
+    if (TagOf(block) == TAG_SYSTEM) return int((static_cast<SystemHeader*>(block) - 1)->size);
+    OrvoHeap* heap = g_pHeap.load(std::memory_order_acquire);
+    if (heap == nullptr) {
+        char text[128];
+        std::snprintf(text, sizeof(text), "OrvoHeap::Free: invalid memory block 0x%x 0x%p",
+                      unsigned(TagOf(block)), block);
+        Report(text, "OrvoHeap::Msize", __LINE__);
+        OrvoFatalError("engine heap: foreign memory block");
+        return 0;
+    }
+    const int usable = heap->Msize(block, "OrvoHeap::Msize", __LINE__);
+    return usable < 0 ? 0 : usable;
+}
+
+void* OrvoMem_Alloc16(int size) {
+    if (size <= 0) {
+        if (size < 0) ReportBadSize("OrvoMem_Alloc16", size, __LINE__);
+        return nullptr;
+    }
+    // The C run-time block's address is kept in the 8 bytes before the caller's pointer,
+    // whether or not the heap exists, so that OrvoMem_Free16 works in both regimes.
+    const std::size_t total = std::size_t(size) + sizeof(void*) + ALIGNMENT - 1;
+    void* memory;
+    OrvoHeap* heap = ActiveHeap();
+    if (heap != nullptr) {
+        memory = heap->AllocateAligned(size);
+    } else {
+        memory = std::malloc(total);
+    }
+    if (memory == nullptr) return nullptr;
+    std::uintptr_t at = RoundUp(reinterpret_cast<std::uintptr_t>(memory) + sizeof(void*), ALIGNMENT);
+    void** aligned = reinterpret_cast<void**>(at);
+    aligned[-1] = memory;
+    return aligned;
+}
+
+void* OrvoHeap::AllocateAligned(int size) {
+    std::lock_guard<std::mutex> lock(m_lock);
+    return SystemAllocate(std::size_t(size) + sizeof(void*) + ALIGNMENT - 1, size);
+}
+
+void OrvoMem_Free16(void* block) {
+    if (block == nullptr) return;
+    std::free(static_cast<void**>(block)[-1]);
+}
+
+void OrvoMem_AllocDefragBlock() {
+    OrvoHeap* heap = ActiveHeap();
+    if (heap == nullptr) return;
+    heap->AllocDefragBlock();
+}
+
+void OrvoMem_Init() {
+    {
+        std::lock_guard<std::mutex> lock(g_registryLock);
+        InitRetiredStats();
+        if (g_pHeap.load() != nullptr) {
+            // A second call changes nothing; a heap that was shut down while blocks were
+            // still out serves again.
+            if (!g_bHeapActive.load()) g_nFrameGeneration.fetch_add(1);
+            g_bHeapActive.store(true);
+            return;
+        }
+    }
+    OrvoHeap* heap = new OrvoHeap;
+    if (!heap->Valid()) {
+        delete heap;
+        return;
+    }
+    std::lock_guard<std::mutex> lock(g_registryLock);
+    if (g_pHeap.load() != nullptr) {
+        delete heap;
+        return;
+    }
+    g_pHeap.store(heap);
+    g_bHeapActive.store(true);
+    g_nFrameGeneration.fetch_add(1);
+}
+
+void OrvoMem_Shutdown() {
+    OrvoHeap* heap;
+    {
+        std::lock_guard<std::mutex> lock(g_registryLock);
+        heap = g_pHeap.load();
+        g_bHeapActive.store(false);
+        if (heap == nullptr) return;
+        // Blocks still out keep their heap until they come back; the rest of the
+        // program's clean-up may free them after this.
+        if (LiveBlocksLocked() > 0) return;
+        g_pHeap.store(nullptr);
+        g_nHeapEpoch.fetch_add(1);
+    }
+    delete heap;
+}
+
+bool OrvoMem_HeapActive() {
+    return ActiveHeap() != nullptr;
+}
+
+void OrvoMem_GetStats(memoryStats_t& stats) {
+    stats = ClearedStats();
+    std::lock_guard<std::mutex> lock(g_registryLock);
+    if (g_bRetiredStatsReady) g_retiredStats.lifetime.FoldInto(stats);
+    for (ThreadCache* cache = g_pCaches; cache; cache = cache->nextCache)
+        cache->stats.lifetime.FoldInto(stats);
+}
+
+void OrvoMem_GetFrameStats(memoryStats_t& allocs, memoryStats_t& frees) {
+    allocs = ClearedStats();
+    frees = ClearedStats();
+    std::lock_guard<std::mutex> lock(g_registryLock);
+    const unsigned int generation = g_nFrameGeneration.load();
+    if (g_bRetiredStatsReady && g_retiredStats.frameGeneration.load() == generation) {
+        g_retiredStats.frameAllocs.FoldInto(allocs);
+        g_retiredStats.frameFrees.FoldInto(frees);
+    }
+    for (ThreadCache* cache = g_pCaches; cache; cache = cache->nextCache) {
+        if (cache->stats.frameGeneration.load() != generation) continue;
+        cache->stats.frameAllocs.FoldInto(allocs);
+        cache->stats.frameFrees.FoldInto(frees);
+    }
+}
+
+void OrvoMem_ClearFrameStats() {
+    g_nFrameGeneration.fetch_add(1);
+}
+
+void OrvoMem_CheckIntegrality() {}
+
+void OrvoMem_EnableLeakTest(const char*) {}

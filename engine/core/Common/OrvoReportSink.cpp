@@ -1,0 +1,12 @@
+#include "Common/OrvoReportSink.h"
+
+#include "platform/Report.h"
+
+void OrvoShowReportBox(const char* text, const char* caption, void* /*owner*/) {
+    // The owner window only matters to a modal box; reports never wait here.
+    platform::ShowMessageBox(caption ? caption : "", text ? text : "", platform::MessageIcon::Information);
+}
+
+void OrvoFatalError(const char* reason) {
+    platform::FatalError(reason ? reason : "");
+}

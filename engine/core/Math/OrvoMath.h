@@ -1,0 +1,242 @@
+#pragma once
+
+// Scalar math of the engine: constants, the reciprocal-square-root seed table, three precision
+// levels of the elementary functions, integer and bit helpers, angle normalisation in degrees
+// and a packed small-float format.
+//
+// Precision levels: a function with the suffix 16 is a fast approximation (one Newton step or a
+// short polynomial), one without a suffix has normal float precision (two Newton steps or the
+// full-precision library function) and one with the suffix 64 the highest precision (three
+// Newton steps, double result).
+//
+// The table-seeded square-root family needs OrvoMath::Init() to have run; the engine's start-up
+// calls it. Before that the table is zero and the results converge only roughly.
+
+#include <xmmintrin.h>
+
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#include "Common/OrvoExport.h"
+
+// The engine names two of its constants like the C library's macros; the engine's names win.
+#undef INFINITY
+#undef FLT_EPSILON
+
+class ORVO_EXPORT OrvoMath {
+public:
+    static constexpr float PI = 3.1415927f;
+    static constexpr float TWO_PI = 6.2831855f;
+    static constexpr float HALF_PI = 1.5707964f;
+    static constexpr float ONEFOURTH_PI = 0.7853982f;
+    static constexpr float E = 2.7182817f;
+    static constexpr float SQRT_TWO = 1.4142135f;
+    static constexpr float SQRT_THREE = 1.7320508f;
+    static constexpr float SQRT_1OVER2 = 0.70710677f;
+    static constexpr float SQRT_1OVER3 = 0.57735026f;
+    static constexpr float M_DEG2RAD = 0.017453292f;
+    static constexpr float M_RAD2DEG = 57.295776f;
+    static constexpr float M_SEC2MS = 1000.0f;
+    static constexpr float M_MS2SEC = 0.001f;
+    // A large finite number, not the IEEE infinity.
+    static constexpr float INFINITY = 1e30f;
+    static constexpr float FLT_EPSILON = 1.1920929e-07f;
+
+    // Seed table of the reciprocal square root: entry i holds, in bits 15 to 22, eight mantissa
+    // bits of 1/sqrt of the number with bit pattern 0x3F000000 | (i << 15). Other deliverables
+    // read it directly, so its layout is part of the library's interface.
+    static unsigned int iSqrt[512];
+    static bool initialized;
+
+    static void Init();
+
+    // Reciprocal square root and square root.
+    static float RSqrt(float x);
+    static float InvSqrt16(float x);
+    static float InvSqrt(float x);
+    static double InvSqrt64(float x);
+    static float Sqrt16(float x);
+    static float Sqrt(float x);
+    static double Sqrt64(float x);
+
+    // Trigonometry (radians).
+    static float Sin(float a) { return static_cast<float>(std::sin(static_cast<double>(a))); }
+    static float Sin16(float a);
+    static double Sin64(float a) { return std::sin(static_cast<double>(a)); }
+    static float Cos(float a) { return static_cast<float>(std::cos(static_cast<double>(a))); }
+    static float Cos16(float a);
+    static double Cos64(float a) { return std::cos(static_cast<double>(a)); }
+    static void SinCos(float a, float& s, float& c);
+    static void SinCos16(float a, float& s, float& c);
+    static void SinCos64(float a, double& s, double& c);
+    static float Tan(float a) { return static_cast<float>(std::tan(static_cast<double>(a))); }
+    static float Tan16(float a);
+    static double Tan64(float a) { return std::tan(static_cast<double>(a)); }
+
+    static float ASin(float a) { return static_cast<float>(ASin64(a)); }
+    static float ASin16(float a);
+    static double ASin64(float a);
+    static float ACos(float a) { return static_cast<float>(ACos64(a)); }
+    static float ACos16(float a);
+    static double ACos64(float a);
+    static float ATan(float a) { return static_cast<float>(ATan64(a)); }
+    static float ATan16(float a);
+    static double ATan64(float a) { return std::atan2(static_cast<double>(a), 1.0); }
+    static float ATan(float y, float x) { return static_cast<float>(ATan64(y, x)); }
+    static float ATan16(float y, float x);
+    static double ATan64(float y, float x) {
+        return std::atan2(static_cast<double>(y), static_cast<double>(x));
+    }
+
+    static float Exp(float x) { return static_cast<float>(Exp64(x)); }
+    static float Exp16(float x);
+    static double Exp64(float x);
+    static float Log(float x) { return static_cast<float>(Log64(x)); }
+    static float Log16(float x);
+    static double Log64(float x);
+    static float Pow(float x, float y) { return static_cast<float>(Pow64(x, y)); }
+    static float Pow16(float x, float y);
+    static double Pow64(float x, float y) { return std::pow(static_cast<double>(x), static_cast<double>(y)); }
+
+    // Rounding and conversion.
+    static float Floor(float f) { return std::floor(f); }
+    static float Ceil(float f) { return std::ceil(f); }
+    static float Rint(float f) { return std::floor(f + 0.5f); }
+    static int Ftoi(float f) { return _mm_cvtt_ss2si(_mm_set_ss(f)); }
+    static unsigned long Ftol(float f);
+    static int FtoiFast(float f) { return _mm_cvt_ss2si(_mm_set_ss(f)); }
+    static unsigned long FtolFast(float f);
+
+    // Integer and bit helpers.
+    static int IPow(int x, int y);
+    static int ILog2(float f);
+    static int ILog2(int i) { return ILog2(static_cast<float>(i)); }
+    static int BitsForFloat(float f) { return ILog2(f) + 1; }
+    static int BitsForInteger(int i) { return ILog2(static_cast<float>(i)) + 1; }
+    static int MaskForFloatSign(float f) { return static_cast<int32_t>(FloatBits(f)) >> 31; }
+    static int MaskForIntegerSign(int i) { return i >> 31; }
+    static int CeilPowerOfTwo(int x);
+    static int FloorPowerOfTwo(int x) { return CeilPowerOfTwo(x) >> 1; }
+    static bool IsPowerOfTwo(int x) { return x > 0 && (x & (x - 1)) == 0; }
+    static int BitCount(int x);
+    static int BitReverse(int x);
+    static int Abs(int x) { return x < 0 ? static_cast<int>(0u - static_cast<uint32_t>(x)) : x; }
+    static float Fabs(float f) { return BitsFloat(FloatBits(f) & 0x7FFFFFFFu); }
+
+    // Clamping and hashing.
+    static signed char ClampChar(int x);
+    static short ClampShort(int x);
+    static int ClampInt(int min, int max, int value);
+    static float ClampFloat(float min, float max, float value);
+    static int FloatHash(const float* values, int count);
+
+    // Angles in degrees.
+    static float AngleNormalize360(float a);
+    static float AngleNormalize180(float a);
+    static float AngleDelta(float a, float b) { return AngleNormalize180(a - b); }
+
+    // Packed small floats: mantissa in the low bits, then a sign-magnitude exponent, then the sign.
+    static int FloatToBits(float value, int exponentBits, int mantissaBits);
+    static float BitsToFloat(int bits, int exponentBits, int mantissaBits);
+
+    // Bit patterns of floats.
+    static uint32_t FloatBits(float f) {
+        uint32_t b;
+        std::memcpy(&b, &f, sizeof b);
+        return b;
+    }
+    static float BitsFloat(uint32_t b) {
+        float f;
+        std::memcpy(&f, &b, sizeof f);
+        return f;
+    }
+
+    // The table seed of 1/sqrt(x) and one Newton step, shared by the vector and matrix types.
+    static float InvSqrtSeed(float x) {
+        const uint32_t b = FloatBits(x);
+        const uint32_t e = (b >> 23) & 0xFFu;
+        return BitsFloat((((380u - e) << 22) & 0xFF800000u) | iSqrt[(b >> 15) & 0x1FFu]);
+    }
+    static double NewtonStep(double x, double r) { return r * (1.5 - 0.5 * x * r * r); }
+};
+
+inline float OrvoMath::RSqrt(float x) {
+    const float r = BitsFloat(0x5F3759DFu - static_cast<uint32_t>(static_cast<int32_t>(FloatBits(x)) >> 1));
+    return static_cast<float>(NewtonStep(x, r));
+}
+
+inline float OrvoMath::InvSqrt16(float x) {
+    return static_cast<float>(NewtonStep(x, InvSqrtSeed(x)));
+}
+
+inline float OrvoMath::InvSqrt(float x) {
+    return static_cast<float>(NewtonStep(x, NewtonStep(x, InvSqrtSeed(x))));
+}
+
+inline double OrvoMath::InvSqrt64(float x) {
+    return NewtonStep(x, NewtonStep(x, NewtonStep(x, InvSqrtSeed(x))));
+}
+
+inline float OrvoMath::Sqrt16(float x) {
+    return static_cast<float>(x * NewtonStep(x, InvSqrtSeed(x)));
+}
+
+inline float OrvoMath::Sqrt(float x) {
+    return static_cast<float>(x * NewtonStep(x, NewtonStep(x, InvSqrtSeed(x))));
+}
+
+inline double OrvoMath::Sqrt64(float x) {
+    return x * InvSqrt64(x);
+}
+
+inline float OrvoMath::Sin16(float a) {
+    float s, c;
+    SinCos16(a, s, c);
+    return s;
+}
+
+inline float OrvoMath::Cos16(float a) {
+    float s, c;
+    SinCos16(a, s, c);
+    return c;
+}
+
+inline void OrvoMath::SinCos16(float a, float& s, float& c) {
+    if (a < 0.0f || a >= TWO_PI) {
+        a -= std::floor(a / TWO_PI) * TWO_PI;
+    }
+    float sign;
+    if (a < PI) {
+        if (a > HALF_PI) {
+            a = PI - a;
+            sign = -1.0f;
+        } else {
+            sign = 1.0f;
+        }
+    } else if (a > HALF_PI + PI) {
+        a = a - TWO_PI;
+        sign = 1.0f;
+    } else {
+        a = PI - a;
+        sign = -1.0f;
+    }
+    const float t = a * a;
+    s = a * (1.0f + t * (-0.16666667f +
+                         t * (0.008333332f + t * (-0.000198409f + t * (2.7526e-06f - t * 2.39e-08f)))));
+    c = sign *
+        (1.0f + t * (-0.5f + t * (0.04166664f + t * (-0.0013888397f + t * (2.47609e-05f - t * 2.605e-07f)))));
+}
+
+inline void OrvoMath::SinCos(float a, float& s, float& c) {
+    double ds, dc;
+    SinCos64(a, ds, dc);
+    s = static_cast<float>(ds);
+    c = static_cast<float>(dc);
+}
+
+inline void OrvoMath::SinCos64(float a, double& s, double& c) {
+    s = std::sin(static_cast<double>(a));
+    c = std::cos(static_cast<double>(a));
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+// The process-wide replaceable services of this layer (report sink, fatal-error handler, system
+// clock). This layer is a static library linked into several shared libraries and programs;
+// each of them gets its own copy of the code, but these hooks must be one per process so that
+// what a test installs is seen everywhere. The accessor is therefore exported with default
+// visibility and every copy binds to the first definition the dynamic linker finds (programs
+// export it through the link option set in platform/CMakeLists.txt).
+
+#include <atomic>
+#include <mutex>
+
+#include "platform/Report.h"
+
+namespace platform {
+
+class Clock;
+
+namespace detail {
+
+struct ProcessHooks {
+    std::atomic<ReportSink*> sink{nullptr};
+    std::atomic<Clock*> clock{nullptr};
+    std::mutex fatalMutex;
+    FatalErrorHandler fatalHandler;
+    std::mutex outputMutex;  // keeps lines of concurrent reports whole on standard error
+};
+
+__attribute__((visibility("default"))) ProcessHooks& Hooks();
+
+}  // namespace detail
+}  // namespace platform
