@@ -58,10 +58,18 @@ void ReadEntry(benchmark::State& state, const char* archiveName, unsigned int mo
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kEntrySize));
 }
 
-void BM_PackStream(benchmark::State& state) { ReadEntry(state, "pack", 0); }
-void BM_PackWholeLoad(benchmark::State& state) { ReadEntry(state, "pack", 0xFFFFFFFFu); }
-void BM_ZipStream(benchmark::State& state) { ReadEntry(state, "zip", 0); }
-void BM_ZipWholeLoad(benchmark::State& state) { ReadEntry(state, "zip", 0xFFFFFFFFu); }
+void BM_PackStream(benchmark::State& state) {
+    ReadEntry(state, "pack", 0);
+}
+void BM_PackWholeLoad(benchmark::State& state) {
+    ReadEntry(state, "pack", 0xFFFFFFFFu);
+}
+void BM_ZipStream(benchmark::State& state) {
+    ReadEntry(state, "zip", 0);
+}
+void BM_ZipWholeLoad(benchmark::State& state) {
+    ReadEntry(state, "zip", 0xFFFFFFFFu);
+}
 
 void BM_FreadCeiling(benchmark::State& state) {
     Files& files = TheFiles();

@@ -36,8 +36,10 @@ void AddLocation(benchmark::State& state, bool packed) {
     orvotest::PackBuilder pack;
     for (int i = 0; i < count; ++i) {
         const std::string name = "f" + std::to_string(i) + (i % 2 ? ".tex" : ".dat");
-        if (packed) pack.Add("d" + std::to_string(i % 16) + "/" + name, orvotest::ToBytes("x"));
-        else dir.Write("loc/d" + std::to_string(i % 16) + "/" + name, "x");
+        if (packed)
+            pack.Add("d" + std::to_string(i % 16) + "/" + name, orvotest::ToBytes("x"));
+        else
+            dir.Write("loc/d" + std::to_string(i % 16) + "/" + name, "x");
     }
     if (packed) dir.Write("loc.ovp", pack.Build());
     dir.Write("Resources.xml", "<Resources/>");
@@ -55,8 +57,12 @@ void AddLocation(benchmark::State& state, bool packed) {
     state.SetItemsProcessed(int64_t(state.iterations()) * count);
 }
 
-void BM_AddFolderLocation(benchmark::State& state) { AddLocation(state, false); }
-void BM_AddPackLocation(benchmark::State& state) { AddLocation(state, true); }
+void BM_AddFolderLocation(benchmark::State& state) {
+    AddLocation(state, false);
+}
+void BM_AddPackLocation(benchmark::State& state) {
+    AddLocation(state, true);
+}
 
 BENCHMARK(BM_AddFolderLocation)->Arg(5000);
 BENCHMARK(BM_AddPackLocation)->Arg(5000);

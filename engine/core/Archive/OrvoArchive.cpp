@@ -6,6 +6,7 @@
 #include "Archive/OrvoReport.h"
 #include "Archive/OrvoZipArchive.h"
 #include "Common/OrvoStringUtil.h"
+#include "Resource/OrvoResource.h"
 
 namespace {
 
@@ -58,13 +59,17 @@ OrvoStreamInfoPtr::OrvoStreamInfoPtr(const OrvoFileInfoPtr& other) : OrvoSharedP
 }
 
 OrvoStreamInfoPtr& OrvoStreamInfoPtr::operator=(const OrvoFileInfoPtr& other) {
-    ShareFrom(other);
+    ShareFrom(other.Get(), other.UseCountPtr());
     return *this;
 }
 
-OrvoArchive::OrvoArchive(const OrvoString& name, const OrvoString& type, const OrvoString& pattern, bool recursive,
-                         bool lowerNames)
-    : m_strName(name), m_strType(type), m_strPattern(pattern), m_bRecursive(recursive), m_bLowerNames(lowerNames) {
+OrvoArchive::OrvoArchive(const OrvoString& name, const OrvoString& type, const OrvoString& pattern,
+                         bool recursive, bool lowerNames)
+    : m_strName(name),
+      m_strType(type),
+      m_strPattern(pattern),
+      m_bRecursive(recursive),
+      m_bLowerNames(lowerNames) {
     if (m_bLowerNames) {
         OrvoStringUtil::LowerCase(m_strName);
         OrvoStringUtil::LowerCase(m_strPattern);
@@ -81,9 +86,13 @@ OrvoFileSystem::OrvoFileSystem(const OrvoString& name, const OrvoString& type, c
     m_strRoot += "/";
 }
 
-OrvoFileSystem::~OrvoFileSystem() { Unload(); }
+OrvoFileSystem::~OrvoFileSystem() {
+    Unload();
+}
 
-void OrvoFileSystem::Load() { FindChildArchive("", 0); }
+void OrvoFileSystem::Load() {
+    FindChildArchive("", 0);
+}
 
 void OrvoFileSystem::Unload() {
     OrvoArchiveManager* manager = OrvoArchiveManager::GetSingletonPtr();
@@ -98,7 +107,7 @@ void OrvoFileSystem::FindChildArchive(const OrvoString& relativeFolder, int dept
         OrvoString description("Folder tree too deep below ");
         description += m_strRoot;
         description += relativeFolder;
-        ORVO_REPORT("depth <= kMaxFolderDepth", description.c_str(), "OrvoFileSystem::FindChildArchive");
+        ORVO_FILE_REPORT("depth <= kMaxFolderDepth", description.c_str(), "OrvoFileSystem::FindChildArchive");
         return;
     }
     OrvoString folder(m_strRoot);
@@ -121,12 +130,14 @@ void OrvoFileSystem::FindChildArchive(const OrvoString& relativeFolder, int dept
         OrvoString child(m_strRoot);
         child += relativeFolder;
         child.Append(text, int(dot - text));
-        OrvoArchive* archive = isPack ? manager->OpenPack(child, child, "") : manager->OpenZip(child, child, "");
+        OrvoArchive* archive =
+            isPack ? manager->OpenPack(child, child, "") : manager->OpenZip(child, child, "");
         if (archive == nullptr) {
             OrvoString description(isPack ? "Load Ovp File " : "Load Zip File ");
             description += child;
             description += isPack ? ".ovp Failed!\n" : ".zip Failed!\n";
-            ORVO_REPORT(isPack ? "pOvpArch" : "pZipArch", description.c_str(), "OrvoFileSystem::FindChildArchive");
+            ORVO_FILE_REPORT(isPack ? "pOvpArch" : "pZipArch", description.c_str(),
+                             "OrvoFileSystem::FindChildArchive");
             continue;
         }
         m_listChildren.push_back(archive);
@@ -140,8 +151,8 @@ void OrvoFileSystem::FindChildArchive(const OrvoString& relativeFolder, int dept
     }
 }
 
-void OrvoFileSystem::Scan(const char* pattern, bool recursive, OrvoFileInfoList* infos, OrvoStringVector* names,
-                          const OrvoString& relativeFolder, int depth) {
+void OrvoFileSystem::Scan(const char* pattern, bool recursive, OrvoFileInfoList* infos,
+                          OrvoStringVector* names, const OrvoString& relativeFolder, int depth) {
     if (depth > kMaxFolderDepth) return;
     OrvoString folder(m_strRoot);
     folder += relativeFolder;
@@ -155,7 +166,8 @@ void OrvoFileSystem::Scan(const char* pattern, bool recursive, OrvoFileInfoList*
             if (infos != nullptr) {
                 OrvoString path(Lowered(relativeFolder));
                 path += name;
-                infos->push_back(OrvoFileInfoPtr(new OrvoNrmFileInfo(this, name, Lowered(relativeFolder), path)));
+                infos->push_back(
+                    OrvoFileInfoPtr(new OrvoNrmFileInfo(this, name, Lowered(relativeFolder), path)));
             }
         }
     }
@@ -183,7 +195,8 @@ void OrvoFileSystem::Collect(const char* pattern, bool recursive, OrvoFileInfoLi
             if (!more.IsNull()) infos->insert(infos->end(), more->begin(), more->end());
         }
         if (names != nullptr) {
-            OrvoStringVectorPtr more = pattern == nullptr ? child->List(recursive) : child->Find(pattern, recursive);
+            OrvoStringVectorPtr more =
+                pattern == nullptr ? child->List(recursive) : child->Find(pattern, recursive);
             if (!more.IsNull()) names->insert(names->end(), more->begin(), more->end());
         }
     }
@@ -240,9 +253,13 @@ OrvoFileInfoPtr OrvoFileSystem::GetFileInfo(const char* path) {
 OrvoDataStreamPtr OrvoFileSystem::Open(const OrvoFileInfoPtr& info, const OrvoResourcePtr& resource,
                                        unsigned int mode) {
     if (info.IsNull()) return OrvoDataStreamPtr();
+    // A file that a child pack or zip answered for is opened by that child.
+    if (info->GetOwner() != this && info->GetOwner() != nullptr)
+        return info->GetOwner()->Open(info, resource, mode);
     OrvoString full(m_strRoot);
     full += info->GetPath();
-    if (mode == ORVO_OPEN_READ) return OrvoDataStreamPtr(new OrvoFileStream(OrvoFolderAccess::Resolve(full), 0));
+    if (mode == ORVO_OPEN_READ)
+        return OrvoDataStreamPtr(new OrvoFileStream(OrvoFolderAccess::Resolve(full), 0));
     if (mode == ORVO_OPEN_WRITE || mode == ORVO_OPEN_APPEND) {
         // A new file gets the lower-cased name; an existing one keeps its letter case on disk.
         return OrvoDataStreamPtr(new OrvoFileStream(OrvoFolderAccess::Resolve(full), mode));
@@ -260,7 +277,8 @@ OrvoDataStreamPtr OrvoFileSystem::Open(const OrvoFileInfoPtr& info, unsigned int
 OrvoDataStreamPtr OrvoFileSystem::Open(const char* name, unsigned int mode) {
     OrvoFileInfoPtr info = GetFileInfo(name);
     if (info.IsNull()) {
-        if (name == nullptr || (mode != ORVO_OPEN_WRITE && mode != ORVO_OPEN_APPEND)) return OrvoDataStreamPtr();
+        if (name == nullptr || (mode != ORVO_OPEN_WRITE && mode != ORVO_OPEN_APPEND))
+            return OrvoDataStreamPtr();
         OrvoString lowered(name);
         lowered.BackSlashesToSlashes();
         OrvoStringUtil::LowerCase(lowered);

@@ -8,6 +8,7 @@
 #include "Common/OrvoSharedPtr.h"
 #include "Common/OrvoSingleton.h"
 #include "Common/OrvoString.h"
+#include "Common/OrvoStringUtil.h"
 
 class OrvoArchive;
 class OrvoResource;
@@ -52,6 +53,14 @@ public:
         OrvoSharedPtr<OrvoFileInfo>::operator=(other);
         return *this;
     }
+    // The file description behind a stream description, sharing its count; empty when the
+    // description is not a file description.
+    static OrvoFileInfoPtr FromStreamInfo(const OrvoSharedPtr<OrvoStreamInfo>& info) {
+        OrvoFileInfoPtr result;
+        OrvoFileInfo* file = dynamic_cast<OrvoFileInfo*>(info.Get());
+        if (file != nullptr) result.ShareFrom(file, info.UseCountPtr());
+        return result;
+    }
 };
 
 class ORVO_EXPORT OrvoStreamInfoPtr : public OrvoSharedPtr<OrvoStreamInfo> {
@@ -70,7 +79,8 @@ public:
 // A file of a folder archive.
 class ORVO_EXPORT OrvoNrmFileInfo : public OrvoFileInfo {
 public:
-    OrvoNrmFileInfo(OrvoArchive* owner, const OrvoString& name, const OrvoString& folder, const OrvoString& path)
+    OrvoNrmFileInfo(OrvoArchive* owner, const OrvoString& name, const OrvoString& folder,
+                    const OrvoString& path)
         : OrvoFileInfo(owner, name, path), m_strFolder(folder) {}
     const OrvoString& GetFolder() const { return m_strFolder; }
 
@@ -80,7 +90,6 @@ private:
 
 typedef std::vector<OrvoFileInfoPtr> OrvoFileInfoList;
 typedef OrvoSharedPtr<OrvoFileInfoList> OrvoFileInfoListPtr;
-typedef std::vector<OrvoString> OrvoStringVector;
 typedef OrvoSharedPtr<OrvoStringVector> OrvoStringVectorPtr;
 typedef OrvoSharedPtr<OrvoResource> OrvoResourcePtr;
 

@@ -5,12 +5,14 @@
 #include "Archive/OrvoReport.h"
 #include "Common/OrvoHeap.h"
 #include "Common/OrvoStringUtil.h"
+#include "platform/Path.h"
 
 unsigned int OrvoDataStream::Read(void* destination, unsigned int elementSize, unsigned int count) {
     if (elementSize == 0) return 0;
     // A product beyond 32 bits cannot be a stream's size: read no more than fits.
     const uint64_t wanted = uint64_t(elementSize) * count;
-    const unsigned int bytes = wanted > 0xFFFFFFFFull ? 0xFFFFFFFFu - 0xFFFFFFFFu % elementSize : unsigned(wanted);
+    const unsigned int bytes =
+        wanted > 0xFFFFFFFFull ? 0xFFFFFFFFu - 0xFFFFFFFFu % elementSize : unsigned(wanted);
     return Read(destination, bytes) / elementSize;
 }
 
@@ -122,9 +124,12 @@ unsigned int OrvoMemoryStream::SkipLine(const char* delimiters) {
 
 void OrvoMemoryStream::Seek(int offset, unsigned int origin) {
     unsigned int target;
-    if (origin == 1) target = m_nPosition + unsigned(offset);
-    else if (origin == 2) target = m_nSize + unsigned(offset);
-    else target = unsigned(offset);
+    if (origin == 1)
+        target = m_nPosition + unsigned(offset);
+    else if (origin == 2)
+        target = m_nSize + unsigned(offset);
+    else
+        target = unsigned(offset);
     // Taken as unsigned: a target before the start lands at the end.
     m_nPosition = target > m_nSize ? m_nSize : target;
 }
@@ -132,14 +137,15 @@ void OrvoMemoryStream::Seek(int offset, unsigned int origin) {
 // ---------------------------------------------------------------------------------------------
 // File stream
 
-OrvoFileStream::OrvoFileStream(const OrvoString& path, unsigned int mode) : m_FileHandle(nullptr), m_nMode(mode) {
+OrvoFileStream::OrvoFileStream(const OrvoString& path, unsigned int mode)
+    : m_FileHandle(nullptr), m_nMode(mode) {
     const char* how = mode == MODE_WRITE ? "wb" : mode == MODE_APPEND ? "ab" : "rb";
     if (mode != MODE_WRITE && mode != MODE_APPEND) m_nMode = MODE_READ;
-    m_FileHandle = std::fopen(path.c_str(), how);
+    m_FileHandle = platform::OpenFile(path.c_str(), how);
     if (m_FileHandle == nullptr) {
         OrvoString description("Cannot Open File:");
         description += path;
-        ORVO_REPORT("m_FileHandle", description.c_str(), "OrvoFileStream::OrvoFileStream");
+        ORVO_FILE_REPORT("m_FileHandle", description.c_str(), "OrvoFileStream::OrvoFileStream");
         return;
     }
     if (m_nMode == MODE_READ) {
@@ -162,7 +168,8 @@ unsigned int OrvoFileStream::Read(void* destination, unsigned int count) {
     return unsigned(std::fread(destination, 1, count, m_FileHandle));
 }
 
-unsigned int OrvoFileStream::ReadLine(char* destination, unsigned int /*largest*/, const char* /*delimiters*/) {
+unsigned int OrvoFileStream::ReadLine(char* destination, unsigned int /*largest*/,
+                                      const char* /*delimiters*/) {
     if (destination != nullptr) destination[0] = '\0';
     return 0;
 }
@@ -184,11 +191,13 @@ unsigned int OrvoFileStream::Skip(unsigned int count) {
     return count;
 }
 
-unsigned int OrvoFileStream::SkipLine(const char* /*delimiters*/) { return 0; }
+unsigned int OrvoFileStream::SkipLine(const char* /*delimiters*/) {
+    return 0;
+}
 
 void OrvoFileStream::Seek(int offset, unsigned int origin) {
     if (origin > 2) {
-        ORVO_REPORT("0", "Unrecognized org value", "OrvoFileStream::Seek");
+        ORVO_FILE_REPORT("0", "Unrecognized org value", "OrvoFileStream::Seek");
         return;
     }
     if (m_FileHandle == nullptr) return;

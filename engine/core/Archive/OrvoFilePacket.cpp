@@ -7,12 +7,18 @@
 #include "Archive/OrvoMD5.h"
 #include "Archive/OrvoReport.h"
 #include "Common/OrvoStringUtil.h"
+#include "Resource/OrvoResource.h"
 
-OrvoFilePacket::OrvoFilePacket(const OrvoString& name, const OrvoString& packBase, const OrvoString& subFolder,
-                               const OrvoString& type, const OrvoString& pattern, bool recursive)
-    : OrvoArchive(name, type, pattern, recursive, false), m_strPackBase(packBase), m_strSubFolder(subFolder) {}
+OrvoFilePacket::OrvoFilePacket(const OrvoString& name, const OrvoString& packBase,
+                               const OrvoString& subFolder, const OrvoString& type, const OrvoString& pattern,
+                               bool recursive)
+    : OrvoArchive(name, type, pattern, recursive, false),
+      m_strPackBase(packBase),
+      m_strSubFolder(subFolder) {}
 
-OrvoFilePacket::~OrvoFilePacket() { Unload(); }
+OrvoFilePacket::~OrvoFilePacket() {
+    Unload();
+}
 
 void OrvoFilePacket::Load() {
     m_vecFileInfos.clear();
@@ -35,7 +41,9 @@ void OrvoFilePacket::Load() {
     packet->FindClose(handle);
 }
 
-void OrvoFilePacket::Unload() { m_vecFileInfos.clear(); }
+void OrvoFilePacket::Unload() {
+    m_vecFileInfos.clear();
+}
 
 OrvoDataStreamPtr OrvoFilePacket::Open(const OrvoFileInfoPtr& info, const OrvoResourcePtr& resource,
                                        unsigned int mode) {
@@ -48,7 +56,8 @@ OrvoDataStreamPtr OrvoFilePacket::Open(const OrvoFileInfoPtr& info, const OrvoRe
     data.m_Entry = entry->GetEntry();
     if (mode == ORVO_OPEN_READ) return OrvoDataStreamPtr(new OrvoPackStream(data, false));
     if (mode == ORVO_OPEN_WRITE || mode == ORVO_OPEN_APPEND) {
-        ORVO_REPORT("0", "OrvoFilePacket::Open Error: Packet File Can't Be Written!\n", "OrvoFilePacket::Open");
+        ORVO_FILE_REPORT("0", "OrvoFilePacket::Open Error: Packet File Can't Be Written!\n",
+                         "OrvoFilePacket::Open");
         return OrvoDataStreamPtr();
     }
     OrvoDataStreamPtr stream;
@@ -65,7 +74,8 @@ OrvoDataStreamPtr OrvoFilePacket::Open(const char* name, unsigned int mode) {
     OrvoFileInfoPtr info = GetFileInfo(name);
     if (info.IsNull()) {
         if (mode == ORVO_OPEN_WRITE || mode == ORVO_OPEN_APPEND) {
-            ORVO_REPORT("0", "OrvoFilePacket::Open Error: Packet File Can't Be Written!\n", "OrvoFilePacket::Open");
+            ORVO_FILE_REPORT("0", "OrvoFilePacket::Open Error: Packet File Can't Be Written!\n",
+                             "OrvoFilePacket::Open");
         }
         return OrvoDataStreamPtr();
     }
@@ -93,8 +103,8 @@ OrvoFileInfoListPtr OrvoFilePacket::FindFileInfo(const char* pattern, bool recur
 
 OrvoStringVectorPtr OrvoFilePacket::Find(const char* pattern, bool recursive) {
     OrvoStringVectorPtr result(new OrvoStringVector());
-    OrvoEntryList::Select<OrvoPackFileInfo>(m_vecFileInfos, pattern != nullptr ? pattern : "", recursive, nullptr,
-                                            result.Get());
+    OrvoEntryList::Select<OrvoPackFileInfo>(m_vecFileInfos, pattern != nullptr ? pattern : "", recursive,
+                                            nullptr, result.Get());
     return result;
 }
 
@@ -113,8 +123,9 @@ OrvoPackStream::OrvoPackStream(const OrvoPackFindData& data, bool verify)
       m_nBlockOffset(0),
       m_nPosition(0) {
     if (m_FileHandlePtr.IsNull() || m_FileHandlePtr->GetFileHandle() == nullptr || m_pBlocks.IsNull()) {
-        ORVO_REPORT("m_FileHandlePtr->GetFileHandle()", "OrvoPackStream::OrvoPackStream: Open Packet File Failed!\n",
-                    "OrvoPackStream::OrvoPackStream");
+        ORVO_FILE_REPORT("m_FileHandlePtr->GetFileHandle()",
+                         "OrvoPackStream::OrvoPackStream: Open Packet File Failed!\n",
+                         "OrvoPackStream::OrvoPackStream");
         m_FileHandlePtr.SetNull();
         return;
     }
@@ -128,7 +139,8 @@ OrvoPackStream::OrvoPackStream(const OrvoPackFindData& data, bool verify)
     uint8_t digest[16];
     MD5Final(&context, digest);
     if (std::memcmp(digest, data.m_Entry.m_Digest, 16) != 0) {
-        ORVO_REPORT("0", "OrvoPackStream::OrvoPackStream: Md5 Vertify Failed!\n", "OrvoPackStream::OrvoPackStream");
+        ORVO_FILE_REPORT("0", "OrvoPackStream::OrvoPackStream: Md5 Vertify Failed!\n",
+                         "OrvoPackStream::OrvoPackStream");
     }
     Seek(0, 0);
 }
@@ -169,10 +181,14 @@ unsigned int OrvoPackStream::ReadLine(char* destination, unsigned int, const cha
 
 void OrvoPackStream::Seek(int offset, unsigned int origin) {
     int64_t target;
-    if (origin == 0) target = offset;
-    else if (origin == 1) target = int64_t(m_nPosition) + offset;
-    else if (origin == 2) target = int64_t(m_nSize) + offset;
-    else return;
+    if (origin == 0)
+        target = offset;
+    else if (origin == 1)
+        target = int64_t(m_nPosition) + offset;
+    else if (origin == 2)
+        target = int64_t(m_nSize) + offset;
+    else
+        return;
     if (target < 0) target = 0;
     if (target > int64_t(m_nSize)) target = m_nSize;
     m_nPosition = uint32_t(target);

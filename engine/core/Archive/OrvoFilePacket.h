@@ -6,8 +6,8 @@
 
 class ORVO_EXPORT OrvoPackFileInfo : public OrvoFileInfo {
 public:
-    OrvoPackFileInfo(OrvoArchive* owner, const OrvoString& name, const OrvoString& path, const OrvoString& folder,
-                     const OrvoFileHandlePtr& file, const OrvoPackEntryData& entry)
+    OrvoPackFileInfo(OrvoArchive* owner, const OrvoString& name, const OrvoString& path,
+                     const OrvoString& folder, const OrvoFileHandlePtr& file, const OrvoPackEntryData& entry)
         : OrvoFileInfo(owner, name, path), m_pFile(file), m_strFolder(folder), m_Entry(entry) {}
 
     const OrvoString& GetFolder() const { return m_strFolder; }

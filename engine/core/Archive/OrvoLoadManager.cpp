@@ -9,6 +9,7 @@
 #include "Archive/OrvoMD5.h"
 #include "Archive/OrvoZipFile.h"
 #include "Resource/OrvoResource.h"
+#include "platform/Path.h"
 
 // ---------------------------------------------------------------------------------------------
 // Requests
@@ -27,15 +28,18 @@ OrvoFile::~OrvoFile() {}
 int OrvoFile::loadData() {
     OrvoMemoryStream* stream = static_cast<OrvoMemoryStream*>(m_pStream.Get());
     int result = -1;
-    if (m_nKind == KIND_PLAIN) result = loadPlain(stream);
-    else if (m_nKind == KIND_ZIP) result = loadZip(stream);
-    else if (m_nKind == KIND_PACK) result = loadPack(stream);
+    if (m_nKind == KIND_PLAIN)
+        result = loadPlain(stream);
+    else if (m_nKind == KIND_ZIP)
+        result = loadZip(stream);
+    else if (m_nKind == KIND_PACK)
+        result = loadPack(stream);
     if (result == 0) stream->m_bReady = true;
     return result;
 }
 
 int OrvoFile::loadPlain(OrvoMemoryStream* stream) {
-    FILE* file = std::fopen(m_strPath.c_str(), "rb");
+    FILE* file = platform::OpenFile(m_strPath.c_str(), "rb");
     if (file == nullptr) return -1;
     int result = -1;
     if (fseeko(file, 0, SEEK_END) == 0) {
@@ -85,15 +89,16 @@ int OrvoFile::loadZip(OrvoMemoryStream* stream) {
         return -1;
     }
     // The CRC-32 is checked on every whole load: a damaged entry is never marked ready.
-    const uint32_t crc = uint32_t(crc32(crc32(0L, Z_NULL, 0), static_cast<const Bytef*>(stream->Buffer()),
-                                        uInt(stream->Size())));
+    const uint32_t crc = uint32_t(
+        crc32(crc32(0L, Z_NULL, 0), static_cast<const Bytef*>(stream->Buffer()), uInt(stream->Size())));
     if (crc != entry.m_nCrc) return -1;
     return 0;
 }
 
 int OrvoFile::loadPack(OrvoMemoryStream* stream) {
     const OrvoPackEntryData& entry = m_PackEntry.m_Entry;
-    if (m_PackEntry.m_pFile.IsNull() || m_PackEntry.m_pFile->GetFileHandle() == nullptr || entry.m_pBlocks.IsNull()) {
+    if (m_PackEntry.m_pFile.IsNull() || m_PackEntry.m_pFile->GetFileHandle() == nullptr ||
+        entry.m_pBlocks.IsNull()) {
         return -1;
     }
     const std::vector<OrvoPackBlock>& blocks = entry.m_pBlocks->m_vecBlocks;
@@ -126,7 +131,8 @@ int OrvoFile::loadPack(OrvoMemoryStream* stream) {
 
 OrvoAsyncFile::OrvoAsyncFile(const OrvoString& path, bool verify, const OrvoSharedPtr<OrvoResource>& resource)
     : OrvoFile(path, verify), m_pResource(resource) {}
-OrvoAsyncFile::OrvoAsyncFile(const OrvoZipFindData& entry, bool verify, const OrvoSharedPtr<OrvoResource>& resource)
+OrvoAsyncFile::OrvoAsyncFile(const OrvoZipFindData& entry, bool verify,
+                             const OrvoSharedPtr<OrvoResource>& resource)
     : OrvoFile(entry, verify), m_pResource(resource) {}
 OrvoAsyncFile::OrvoAsyncFile(const OrvoPackFindData& entry, bool verify,
                              const OrvoSharedPtr<OrvoResource>& resource)
@@ -143,7 +149,8 @@ int OrvoAsyncFile::Load() {
 // ---------------------------------------------------------------------------------------------
 // Load manager
 
-OrvoLoadManager::OrvoLoadManager() : m_OrderTable(true), m_pLoadedCallback(nullptr), m_pUserData(nullptr), m_bVerify(false) {}
+OrvoLoadManager::OrvoLoadManager()
+    : m_OrderTable(true), m_pLoadedCallback(nullptr), m_pUserData(nullptr), m_bVerify(false) {}
 
 OrvoLoadManager::~OrvoLoadManager() {
     // Requests still queued are discarded unloaded.
@@ -168,20 +175,26 @@ void OrvoLoadManager::run(OrvoFile* file, OrvoDataStreamPtr& stream, unsigned in
 
 void OrvoLoadManager::Load(OrvoDataStreamPtr& stream, const OrvoString& path,
                            const OrvoSharedPtr<OrvoResource>& resource, unsigned int mode) {
-    if (mode == ORVO_OPEN_WHOLE) run(new OrvoSyncFile(path, m_bVerify), stream, mode);
-    else run(new OrvoAsyncFile(path, m_bVerify, resource), stream, mode);
+    if (mode == ORVO_OPEN_WHOLE)
+        run(new OrvoSyncFile(path, m_bVerify), stream, mode);
+    else
+        run(new OrvoAsyncFile(path, m_bVerify, resource), stream, mode);
 }
 
 void OrvoLoadManager::Load(OrvoDataStreamPtr& stream, const OrvoZipFindData& entry,
                            const OrvoSharedPtr<OrvoResource>& resource, unsigned int mode) {
-    if (mode == ORVO_OPEN_WHOLE) run(new OrvoSyncFile(entry, m_bVerify), stream, mode);
-    else run(new OrvoAsyncFile(entry, m_bVerify, resource), stream, mode);
+    if (mode == ORVO_OPEN_WHOLE)
+        run(new OrvoSyncFile(entry, m_bVerify), stream, mode);
+    else
+        run(new OrvoAsyncFile(entry, m_bVerify, resource), stream, mode);
 }
 
 void OrvoLoadManager::Load(OrvoDataStreamPtr& stream, const OrvoPackFindData& entry,
                            const OrvoSharedPtr<OrvoResource>& resource, unsigned int mode) {
-    if (mode == ORVO_OPEN_WHOLE) run(new OrvoSyncFile(entry, m_bVerify), stream, mode);
-    else run(new OrvoAsyncFile(entry, m_bVerify, resource), stream, mode);
+    if (mode == ORVO_OPEN_WHOLE)
+        run(new OrvoSyncFile(entry, m_bVerify), stream, mode);
+    else
+        run(new OrvoAsyncFile(entry, m_bVerify, resource), stream, mode);
 }
 
 void OrvoLoadManager::Update() {

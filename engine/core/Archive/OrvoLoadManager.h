@@ -72,8 +72,8 @@ public:
 
     void Load(OrvoDataStreamPtr& stream, const OrvoString& path, const OrvoSharedPtr<OrvoResource>& resource,
               unsigned int mode);
-    void Load(OrvoDataStreamPtr& stream, const OrvoZipFindData& entry, const OrvoSharedPtr<OrvoResource>& resource,
-              unsigned int mode);
+    void Load(OrvoDataStreamPtr& stream, const OrvoZipFindData& entry,
+              const OrvoSharedPtr<OrvoResource>& resource, unsigned int mode);
     void Load(OrvoDataStreamPtr& stream, const OrvoPackFindData& entry,
               const OrvoSharedPtr<OrvoResource>& resource, unsigned int mode);
     void Update();

@@ -54,7 +54,8 @@ class OrvoOrderTable {
 public:
     typedef OrvoKeyNode<V, K> Node;
 
-    explicit OrvoOrderTable(bool ascending = true) : m_pCursor(nullptr), m_nCount(0), m_bAscending(ascending) {}
+    explicit OrvoOrderTable(bool ascending = true)
+        : m_pCursor(nullptr), m_nCount(0), m_bAscending(ascending) {}
     virtual ~OrvoOrderTable() { Clear(); }
     OrvoOrderTable(const OrvoOrderTable&) = delete;
     OrvoOrderTable& operator=(const OrvoOrderTable&) = delete;
@@ -72,8 +73,10 @@ public:
             if (at == &m_Head) {
                 // Off either end: forwards means after the last node, otherwise before the first.
                 Node* node = new Node(key);
-                if (direction == FORWARD) linkAfter(m_Head.m_pPrev, node);
-                else linkAfter(&m_Head, node);
+                if (direction == FORWARD)
+                    linkAfter(m_Head.m_pPrev, node);
+                else
+                    linkAfter(&m_Head, node);
                 finish(node, value);
                 return;
             }

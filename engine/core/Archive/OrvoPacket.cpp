@@ -5,13 +5,16 @@
 #include "Archive/OrvoFolderAccess.h"
 #include "Archive/OrvoReport.h"
 #include "Common/OrvoStringUtil.h"
+#include "platform/Path.h"
 
 namespace {
 
 inline uint32_t U32(const uint8_t* p) {
     return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
 }
-inline uint16_t U16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
+inline uint16_t U16(const uint8_t* p) {
+    return uint16_t(p[0] | (p[1] << 8));
+}
 
 void Debug(const OrvoString& a, const char* b) {
     OrvoString text(a);
@@ -51,7 +54,7 @@ uint64_t OrvoFileHandle::MeasureSize() const {
 OrvoPacket::OrvoPacket(const OrvoString& path)
     : m_pBlocks(new OrvoPackBlockTable()), m_nEntryCount(0), m_nFileSize(0), m_bValid(true) {
     m_strPath = path;
-    FILE* file = std::fopen(OrvoFolderAccess::Resolve(path).c_str(), "rb");
+    FILE* file = platform::OpenFile(path.c_str(), "rb");
     m_pFile = OrvoFileHandlePtr(new OrvoFileHandle(file));
     if (file == nullptr) {
         m_bValid = false;
@@ -161,7 +164,8 @@ void OrvoPacket::checkEntries() {
         if (e.m_nAttributes == ORVO_PACK_ATTR_SKIP) continue;
         const char* problem = nullptr;
         if (e.m_nPathOffset >= m_vecNames.size() ||
-            std::memchr(m_vecNames.data() + e.m_nPathOffset, 0, m_vecNames.size() - e.m_nPathOffset) == nullptr) {
+            std::memchr(m_vecNames.data() + e.m_nPathOffset, 0, m_vecNames.size() - e.m_nPathOffset) ==
+                nullptr) {
             problem = "a name outside the name table or without its end";
         } else {
             uint64_t capacity = 0;
@@ -170,10 +174,12 @@ void OrvoPacket::checkEntries() {
                 if (index >= blocks.size()) {
                     problem = "a block index past the block table";
                 } else if (owner[index] != ORVO_PACK_END_OF_CHAIN) {
-                    problem = owner[index] == i ? "a cyclic block chain" : "a block shared with another entry";
+                    problem =
+                        owner[index] == i ? "a cyclic block chain" : "a block shared with another entry";
                 } else if (blocks[index].m_nLength < 0) {
                     problem = "a block of negative length";
-                } else if (uint64_t(blocks[index].m_nOffset) + uint64_t(blocks[index].m_nLength) > m_nFileSize) {
+                } else if (uint64_t(blocks[index].m_nOffset) + uint64_t(blocks[index].m_nLength) >
+                           m_nFileSize) {
                     problem = "a block past the end of the file";
                 } else {
                     owner[index] = i;
@@ -202,7 +208,8 @@ const char* OrvoPacket::GetEntryPath(uint32_t index) const {
     return m_vecNames.data() + m_vecDirectory[index].m_nPathOffset;
 }
 
-bool OrvoPacket::scan(uint32_t from, const OrvoString& pattern, OrvoPackFindData& result, uint32_t& matched) const {
+bool OrvoPacket::scan(uint32_t from, const OrvoString& pattern, OrvoPackFindData& result,
+                      uint32_t& matched) const {
     for (uint32_t i = from; i < m_nEntryCount; ++i) {
         const OrvoPackDirEntry& e = m_vecDirectory[i];
         if (e.m_nAttributes == ORVO_PACK_ATTR_SKIP || !e.m_bUsable) continue;

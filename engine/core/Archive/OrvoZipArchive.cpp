@@ -5,12 +5,15 @@
 #include "Archive/OrvoReport.h"
 #include "Archive/OrvoZipStream.h"
 #include "Common/OrvoStringUtil.h"
+#include "Resource/OrvoResource.h"
 
 OrvoZipArchive::OrvoZipArchive(const OrvoString& name, const OrvoString& zipBase, const OrvoString& subFolder,
                                const OrvoString& type, const OrvoString& pattern, bool recursive)
     : OrvoArchive(name, type, pattern, recursive, false), m_strZipBase(zipBase), m_strSubFolder(subFolder) {}
 
-OrvoZipArchive::~OrvoZipArchive() { Unload(); }
+OrvoZipArchive::~OrvoZipArchive() {
+    Unload();
+}
 
 void OrvoZipArchive::Load() {
     m_vecFileInfos.clear();
@@ -35,7 +38,9 @@ void OrvoZipArchive::Load() {
     zip->FindClose(handle);
 }
 
-void OrvoZipArchive::Unload() { m_vecFileInfos.clear(); }
+void OrvoZipArchive::Unload() {
+    m_vecFileInfos.clear();
+}
 
 OrvoDataStreamPtr OrvoZipArchive::Open(const OrvoFileInfoPtr& info, const OrvoResourcePtr& resource,
                                        unsigned int mode) {
@@ -48,7 +53,7 @@ OrvoDataStreamPtr OrvoZipArchive::Open(const OrvoFileInfoPtr& info, const OrvoRe
     data.m_Entry = entry->GetEntry();
     if (mode == ORVO_OPEN_READ) return OrvoDataStreamPtr(new OrvoZipStream(data));
     if (mode == ORVO_OPEN_WRITE || mode == ORVO_OPEN_APPEND) {
-        ORVO_REPORT("0", "Zip File Can't Be Written!\n", "OrvoZipArchive::Open");
+        ORVO_FILE_REPORT("0", "Zip File Can't Be Written!\n", "OrvoZipArchive::Open");
         return OrvoDataStreamPtr();
     }
     OrvoDataStreamPtr stream;
@@ -65,7 +70,7 @@ OrvoDataStreamPtr OrvoZipArchive::Open(const char* name, unsigned int mode) {
     OrvoFileInfoPtr info = GetFileInfo(name);
     if (info.IsNull()) {
         if (mode == ORVO_OPEN_WRITE || mode == ORVO_OPEN_APPEND) {
-            ORVO_REPORT("0", "Zip File Can't Be Written!\n", "OrvoZipArchive::Open");
+            ORVO_FILE_REPORT("0", "Zip File Can't Be Written!\n", "OrvoZipArchive::Open");
         }
         return OrvoDataStreamPtr();
     }
@@ -93,8 +98,8 @@ OrvoFileInfoListPtr OrvoZipArchive::FindFileInfo(const char* pattern, bool recur
 
 OrvoStringVectorPtr OrvoZipArchive::Find(const char* pattern, bool recursive) {
     OrvoStringVectorPtr result(new OrvoStringVector());
-    OrvoEntryList::Select<OrvoZipFileInfo>(m_vecFileInfos, pattern != nullptr ? pattern : "", recursive, nullptr,
-                                           result.Get());
+    OrvoEntryList::Select<OrvoZipFileInfo>(m_vecFileInfos, pattern != nullptr ? pattern : "", recursive,
+                                           nullptr, result.Get());
     return result;
 }
 

@@ -5,8 +5,8 @@
 
 class ORVO_EXPORT OrvoZipFileInfo : public OrvoFileInfo {
 public:
-    OrvoZipFileInfo(OrvoArchive* owner, const OrvoString& name, const OrvoString& path, const OrvoString& folder,
-                    const OrvoFileHandlePtr& file, const OrvoZipEntryData& entry)
+    OrvoZipFileInfo(OrvoArchive* owner, const OrvoString& name, const OrvoString& path,
+                    const OrvoString& folder, const OrvoFileHandlePtr& file, const OrvoZipEntryData& entry)
         : OrvoFileInfo(owner, name, path), m_pFile(file), m_strFolder(folder), m_Entry(entry) {}
 
     const OrvoString& GetFolder() const { return m_strFolder; }

@@ -5,13 +5,16 @@
 #include "Archive/OrvoFolderAccess.h"
 #include "Archive/OrvoReport.h"
 #include "Common/OrvoStringUtil.h"
+#include "platform/Path.h"
 
 namespace {
 
 inline uint32_t U32(const uint8_t* p) {
     return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
 }
-inline uint16_t U16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
+inline uint16_t U16(const uint8_t* p) {
+    return uint16_t(p[0] | (p[1] << 8));
+}
 
 const unsigned int kEndRecordSize = 22;
 const unsigned int kCentralHeaderSize = 46;
@@ -30,7 +33,7 @@ bool PlausibleSizes(uint32_t method, uint32_t compressed, uint32_t uncompressed)
 
 OrvoZipFile::OrvoZipFile(const OrvoString& path) : m_nFileSize(0), m_nEntryCount(0), m_bValid(true) {
     m_strPath = path;
-    FILE* file = std::fopen(OrvoFolderAccess::Resolve(path).c_str(), "rb");
+    FILE* file = platform::OpenFile(path.c_str(), "rb");
     m_pFile = OrvoFileHandlePtr(new OrvoFileHandle(file));
     if (file == nullptr) {
         m_bValid = false;
@@ -84,7 +87,8 @@ bool OrvoZipFile::readDirectory() {
         OrvoDebugOutput("Error Zip Central Directory Structure Header!\n");
         return false;
     }
-    m_vecIndex.reserve(count < directorySize / kCentralHeaderSize + 1 ? count : directorySize / kCentralHeaderSize + 1);
+    m_vecIndex.reserve(
+        count < directorySize / kCentralHeaderSize + 1 ? count : directorySize / kCentralHeaderSize + 1);
     size_t at = 0;
     for (uint32_t i = 0; i < count; ++i) {
         if (directory.size() - at < kCentralHeaderSize || U32(directory.data() + at) != 0x02014B50u) {
@@ -137,7 +141,8 @@ bool OrvoZipFile::readLocal(const OrvoZipIndexRecord& record, OrvoZipEntryData& 
         entry.m_nCompressedSize = U32(local + 18);
         entry.m_nUncompressedSize = U32(local + 22);
     }
-    const uint64_t dataOffset = uint64_t(record.m_nLocalOffset) + kLocalHeaderSize + U16(local + 26) + U16(local + 28);
+    const uint64_t dataOffset =
+        uint64_t(record.m_nLocalOffset) + kLocalHeaderSize + U16(local + 26) + U16(local + 28);
     if (dataOffset + entry.m_nCompressedSize > m_nFileSize) {
         OrvoString text(m_strPath);
         text += ": entry ";
@@ -159,7 +164,8 @@ bool OrvoZipFile::readLocal(const OrvoZipIndexRecord& record, OrvoZipEntryData& 
     return true;
 }
 
-bool OrvoZipFile::scan(uint32_t from, const OrvoString& pattern, OrvoZipFindData& result, uint32_t& matched) const {
+bool OrvoZipFile::scan(uint32_t from, const OrvoString& pattern, OrvoZipFindData& result,
+                       uint32_t& matched) const {
     for (uint32_t i = from; i < m_vecIndex.size(); ++i) {
         const OrvoZipIndexRecord& record = m_vecIndex[i];
         const OrvoString name(m_vecNames.data() + record.m_nNameOffset);

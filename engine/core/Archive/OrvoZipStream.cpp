@@ -20,7 +20,7 @@ z_stream* NewInflater() {
     z_stream* stream = new z_stream();
     std::memset(stream, 0, sizeof(*stream));
     if (inflateInit2(stream, -MAX_WBITS) != Z_OK) {
-        ORVO_REPORT("err==Z_OK", "inflateInit Stream Failed", "OrvoZipStream::OrvoZipStream");
+        ORVO_FILE_REPORT("err==Z_OK", "inflateInit Stream Failed", "OrvoZipStream::OrvoZipStream");
         delete stream;
         return nullptr;
     }
@@ -64,7 +64,7 @@ OrvoZipStream::OrvoZipStream(const OrvoZipFindData& data)
         return;
     }
     if (data.m_Entry.m_nMethod != ORVO_ZIP_DEFLATED) {
-        ORVO_REPORT("0", "UnSupport Compress Method!", "OrvoZipStream::OrvoZipStream");
+        ORVO_FILE_REPORT("0", "UnSupport Compress Method!", "OrvoZipStream::OrvoZipStream");
         return;
     }
     m_bCompressed = true;
@@ -99,14 +99,15 @@ unsigned int OrvoZipStream::GetCheckpointOffset(unsigned int i) const {
 // dropped and read again from the checkpoint's offset.
 bool OrvoZipStream::restore(unsigned int checkpoint) {
     if (m_ppStreamList[checkpoint] == nullptr) {
-        ORVO_REPORT("m_ppStreamList[idx]", "Stream Should Not be NULL!", "OrvoZipStream::SeekStreamOffset");
+        ORVO_FILE_REPORT("m_ppStreamList[idx]", "Stream Should Not be NULL!",
+                         "OrvoZipStream::SeekStreamOffset");
         return false;
     }
     FreeInflater(m_pWorking);
     m_pWorking = new z_stream();
     std::memset(m_pWorking, 0, sizeof(*m_pWorking));
     if (inflateCopy(m_pWorking, m_ppStreamList[checkpoint]) != Z_OK) {
-        ORVO_REPORT("err==Z_OK", "inflateCopy Failed!", "OrvoZipStream::SeekStreamBlock");
+        ORVO_FILE_REPORT("err==Z_OK", "inflateCopy Failed!", "OrvoZipStream::SeekStreamBlock");
         delete m_pWorking;
         m_pWorking = nullptr;
         return false;
@@ -123,7 +124,7 @@ void OrvoZipStream::saveCheckpoint(unsigned int index) {
     z_stream* copy = new z_stream();
     std::memset(copy, 0, sizeof(*copy));
     if (inflateCopy(copy, m_pWorking) != Z_OK) {
-        ORVO_REPORT("err==Z_OK", "inflateCopy Failed!", "OrvoZipStream::SeekStreamBlock");
+        ORVO_FILE_REPORT("err==Z_OK", "inflateCopy Failed!", "OrvoZipStream::SeekStreamBlock");
         delete copy;
         return;
     }
@@ -136,7 +137,7 @@ void OrvoZipStream::saveCheckpoint(unsigned int index) {
 // The deflate data ended or broke before the declared size: the stream ends where the data
 // did, so that readers that go on until Eof stop.
 void OrvoZipStream::dataEnded(const char* why) {
-    if (why != nullptr) ORVO_REPORT("0", why, "OrvoZipStream::ReadZipStream");
+    if (why != nullptr) ORVO_FILE_REPORT("0", why, "OrvoZipStream::ReadZipStream");
     m_bDamaged = true;
     if (m_nWorkingOut < m_nSize) m_nSize = m_nWorkingOut;
     if (m_nPosition > m_nSize) m_nPosition = m_nSize;
@@ -159,8 +160,9 @@ unsigned int OrvoZipStream::inflateForward(uint8_t* destination, unsigned int co
         if (m_pWorking->avail_in == 0) {
             const uint32_t left = m_nCompressedSize - m_nWorkingIn;
             const unsigned int want = left < m_nChunk ? left : m_nChunk;
-            const unsigned int got =
-                want == 0 ? 0 : m_pFile->ReadSomeAt(uint64_t(m_nDataOffset) + m_nWorkingIn, m_vecInput.data(), want);
+            const unsigned int got = want == 0 ? 0
+                                               : m_pFile->ReadSomeAt(uint64_t(m_nDataOffset) + m_nWorkingIn,
+                                                                     m_vecInput.data(), want);
             m_nWorkingIn += got;
             m_pWorking->next_in = m_vecInput.data();
             m_pWorking->avail_in = got;
@@ -192,7 +194,7 @@ void OrvoZipStream::feedCrc(const uint8_t* bytes, unsigned int start, unsigned i
     m_nCrcUpTo += count;
     if (m_nCrcUpTo == m_nSize && !m_bDamaged && m_nCrcRunning != m_nCrc) {
         m_bDamaged = true;
-        ORVO_REPORT("crc == m_nCrc", "Zip entry data does not match its CRC-32!", "OrvoZipStream::Read");
+        ORVO_FILE_REPORT("crc == m_nCrc", "Zip entry data does not match its CRC-32!", "OrvoZipStream::Read");
     }
 }
 
@@ -248,7 +250,7 @@ void OrvoZipStream::Seek(int offset, unsigned int origin) {
     } else if (origin == 2) {
         target = offset > 0 ? int64_t(m_nSize) : int64_t(m_nSize) + offset;
     } else {
-        ORVO_REPORT("0", "Unrecognized origin value", "OrvoZipStream::Seek");
+        ORVO_FILE_REPORT("0", "Unrecognized origin value", "OrvoZipStream::Seek");
         return;
     }
     if (target < 0) target = 0;

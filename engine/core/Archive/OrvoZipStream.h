@@ -53,9 +53,9 @@ private:
     uint32_t m_nCrc;
     uint32_t m_nPosition;
 
-    z_stream* m_pWorking;       // the running inflater, or null when it has to be restored
-    uint32_t m_nWorkingOut;     // uncompressed offset the running inflater has reached
-    uint32_t m_nWorkingIn;      // compressed bytes read from the file into it
+    z_stream* m_pWorking;    // the running inflater, or null when it has to be restored
+    uint32_t m_nWorkingOut;  // uncompressed offset the running inflater has reached
+    uint32_t m_nWorkingIn;   // compressed bytes read from the file into it
     std::vector<uint8_t> m_vecInput;
     std::vector<uint8_t> m_vecScratch;
 

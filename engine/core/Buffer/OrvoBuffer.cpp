@@ -13,7 +13,7 @@ namespace {
 unsigned int CheckedSize(unsigned int elementSize, unsigned int count, const char* function) {
     const uint64_t size = uint64_t(elementSize) * count;
     if (size > 0x7FFFFFFFull) {
-        ORVO_REPORT("nSize <= 0x7FFFFFFF", "Buffer size overflows: the buffer is made empty.", function);
+        ORVO_FILE_REPORT("nSize <= 0x7FFFFFFF", "Buffer size overflows: the buffer is made empty.", function);
         return 0;
     }
     return unsigned(size);
@@ -32,8 +32,10 @@ OrvoBuffer::OrvoBuffer(USAGE usage, bool systemMemory, bool useShadowBuffer)
       m_bShadowUpdated(false),
       m_pShadowBuffer(nullptr) {
     // With a shadow the device buffer is only written; reads go to the shadow.
-    if (useShadowBuffer && usage == USAGE_STATIC) m_eUsage = USAGE_STATIC_WRITE_ONLY;
-    else if (useShadowBuffer && usage == USAGE_DYNAMIC) m_eUsage = USAGE_DYNAMIC_WRITE_ONLY;
+    if (useShadowBuffer && usage == USAGE_STATIC)
+        m_eUsage = USAGE_STATIC_WRITE_ONLY;
+    else if (useShadowBuffer && usage == USAGE_DYNAMIC)
+        m_eUsage = USAGE_DYNAMIC_WRITE_ONLY;
 }
 
 bool OrvoBuffer::IsLocked() const {
@@ -42,7 +44,8 @@ bool OrvoBuffer::IsLocked() const {
 
 bool OrvoBuffer::CheckRange(unsigned int offset, unsigned int length, const char* function) const {
     if (offset <= m_nSizeInBytes && length <= m_nSizeInBytes - offset) return true;
-    ORVO_REPORT("nOffset + nLength <= m_nSizeInBytes", "Buffer range lies outside the buffer!", function);
+    ORVO_FILE_REPORT("nOffset + nLength <= m_nSizeInBytes", "Buffer range lies outside the buffer!",
+                     function);
     return false;
 }
 
@@ -55,7 +58,8 @@ void* OrvoBuffer::Lock(unsigned int offset, unsigned int length, LOCK mode) {
         m_nLockSize = length;
         return p;
     }
-    if (IsLocked()) ORVO_REPORT("!IsLocked()", "Cannot lock this buffer, it is already locked!", "OrvoBuffer::Lock");
+    if (IsLocked())
+        ORVO_FILE_REPORT("!IsLocked()", "Cannot lock this buffer, it is already locked!", "OrvoBuffer::Lock");
     void* p;
     if (m_bUseShadowBuffer && m_pShadowBuffer != nullptr) {
         if (mode != LOCK_READ_ONLY) m_bShadowUpdated = true;
@@ -72,7 +76,7 @@ void* OrvoBuffer::Lock(unsigned int offset, unsigned int length, LOCK mode) {
 void OrvoBuffer::Unlock() {
     const bool shadowLocked = m_bUseShadowBuffer && m_pShadowBuffer != nullptr && m_pShadowBuffer->IsLocked();
     if (!m_bIsLocked && !shadowLocked) {
-        ORVO_REPORT("IsLocked()", "Cannot unlock this buffer, it is not locked!", "OrvoBuffer::Unlock");
+        ORVO_FILE_REPORT("IsLocked()", "Cannot unlock this buffer, it is not locked!", "OrvoBuffer::Unlock");
     }
     if (shadowLocked) {
         m_pShadowBuffer->Unlock();
@@ -113,10 +117,13 @@ void OrvoBuffer::Copy(OrvoBuffer& source, unsigned int sourceOffset, unsigned in
 
 OrvoVertexBuffer::OrvoVertexBuffer(unsigned int vertexSize, unsigned int numVertices, USAGE usage,
                                    bool systemMemory, bool useShadowBuffer)
-    : OrvoBuffer(usage, systemMemory, useShadowBuffer), m_nVertexSize(vertexSize), m_nNumVertices(numVertices) {
+    : OrvoBuffer(usage, systemMemory, useShadowBuffer),
+      m_nVertexSize(vertexSize),
+      m_nNumVertices(numVertices) {
     m_nSizeInBytes = CheckedSize(vertexSize, numVertices, "OrvoVertexBuffer::OrvoVertexBuffer");
     if (m_nSizeInBytes == 0 && vertexSize != 0 && numVertices != 0) m_nNumVertices = 0;
-    if (useShadowBuffer) m_pShadowBuffer = new OrvoSoftwareVertexBuffer(m_nVertexSize, m_nNumVertices, USAGE_DYNAMIC);
+    if (useShadowBuffer)
+        m_pShadowBuffer = new OrvoSoftwareVertexBuffer(m_nVertexSize, m_nNumVertices, USAGE_DYNAMIC);
 }
 
 OrvoVertexBuffer::~OrvoVertexBuffer() {
@@ -142,7 +149,8 @@ OrvoIndexBuffer::OrvoIndexBuffer(FORMAT format, unsigned int numIndices, USAGE u
       m_nIndexSize(format == FMT_INDEX16 ? 2 : 4) {
     m_nSizeInBytes = CheckedSize(m_nIndexSize, numIndices, "OrvoIndexBuffer::OrvoIndexBuffer");
     if (m_nSizeInBytes == 0) m_nNumIndices = 0;
-    if (useShadowBuffer) m_pShadowBuffer = new OrvoSoftwareIndexBuffer(m_eFormat, m_nNumIndices, USAGE_DYNAMIC);
+    if (useShadowBuffer)
+        m_pShadowBuffer = new OrvoSoftwareIndexBuffer(m_eFormat, m_nNumIndices, USAGE_DYNAMIC);
 }
 
 OrvoIndexBuffer::~OrvoIndexBuffer() {
@@ -154,7 +162,8 @@ OrvoIndexBuffer::~OrvoIndexBuffer() {
 // ---------------------------------------------------------------------------------------------
 // Software buffers
 
-OrvoSoftwareVertexBuffer::OrvoSoftwareVertexBuffer(unsigned int vertexSize, unsigned int numVertices, USAGE usage)
+OrvoSoftwareVertexBuffer::OrvoSoftwareVertexBuffer(unsigned int vertexSize, unsigned int numVertices,
+                                                   USAGE usage)
     : OrvoVertexBuffer(vertexSize, numVertices, usage, true, false), m_pData(nullptr) {
     if (m_nSizeInBytes != 0) m_pData = static_cast<unsigned char*>(OrvoMem_Alloc16(int(m_nSizeInBytes)));
     if (m_pData == nullptr) m_nSizeInBytes = 0;
@@ -170,7 +179,9 @@ void* OrvoSoftwareVertexBuffer::Lock(unsigned int offset, unsigned int length, L
     return m_pData != nullptr ? m_pData + offset : nullptr;
 }
 
-void OrvoSoftwareVertexBuffer::Unlock() { m_bIsLocked = false; }
+void OrvoSoftwareVertexBuffer::Unlock() {
+    m_bIsLocked = false;
+}
 
 void OrvoSoftwareVertexBuffer::Read(unsigned int offset, unsigned int length, void* destination) {
     if (length == 0 || !CheckRange(offset, length, "OrvoSoftwareVertexBuffer::Read")) return;
@@ -203,7 +214,9 @@ void* OrvoSoftwareIndexBuffer::Lock(unsigned int offset, unsigned int length, LO
     return m_pData != nullptr ? m_pData + offset : nullptr;
 }
 
-void OrvoSoftwareIndexBuffer::Unlock() { m_bIsLocked = false; }
+void OrvoSoftwareIndexBuffer::Unlock() {
+    m_bIsLocked = false;
+}
 
 void OrvoSoftwareIndexBuffer::Read(unsigned int offset, unsigned int length, void* destination) {
     if (length == 0 || !CheckRange(offset, length, "OrvoSoftwareIndexBuffer::Read")) return;
@@ -232,17 +245,22 @@ OrvoBufferManager::~OrvoBufferManager() {
     m_setIndexBuffers.clear();
 }
 
-OrvoVertexBufferBinding* OrvoBufferManager::CreateVertexBufferBinding() { return new OrvoVertexBufferBinding(); }
+OrvoVertexBufferBinding* OrvoBufferManager::CreateVertexBufferBinding() {
+    return new OrvoVertexBufferBinding();
+}
 
-void OrvoBufferManager::DestroyVertexBufferBinding(OrvoVertexBufferBinding* binding) { delete binding; }
+void OrvoBufferManager::DestroyVertexBufferBinding(OrvoVertexBufferBinding* binding) {
+    delete binding;
+}
 
 const OrvoIndexBufferPtr& OrvoBufferManager::GetSeqRectListIndexBuffer() {
     if (m_pSeqRectListIndexBuffer.IsNull()) {
         const unsigned int quads = 16383;
-        m_pSeqRectListIndexBuffer =
-            CreateIndexBuffer(OrvoIndexBuffer::FMT_INDEX16, quads * 6, OrvoBuffer::USAGE_STATIC_WRITE_ONLY, false);
+        m_pSeqRectListIndexBuffer = CreateIndexBuffer(OrvoIndexBuffer::FMT_INDEX16, quads * 6,
+                                                      OrvoBuffer::USAGE_STATIC_WRITE_ONLY, false);
         if (!m_pSeqRectListIndexBuffer.IsNull()) {
-            uint16_t* index = static_cast<uint16_t*>(m_pSeqRectListIndexBuffer->Lock(OrvoBuffer::LOCK_DISCARD));
+            uint16_t* index =
+                static_cast<uint16_t*>(m_pSeqRectListIndexBuffer->Lock(OrvoBuffer::LOCK_DISCARD));
             if (index != nullptr) {
                 for (unsigned int q = 0; q < quads; ++q) {
                     const uint16_t v = uint16_t(4 * q);
@@ -263,10 +281,11 @@ const OrvoIndexBufferPtr& OrvoBufferManager::GetSeqRectListIndexBuffer() {
 const OrvoIndexBufferPtr& OrvoBufferManager::GetSeqTriStripIndexBuffer() {
     if (m_pSeqTriStripIndexBuffer.IsNull()) {
         const unsigned int count = 65535;
-        m_pSeqTriStripIndexBuffer =
-            CreateIndexBuffer(OrvoIndexBuffer::FMT_INDEX16, count, OrvoBuffer::USAGE_STATIC_WRITE_ONLY, false);
+        m_pSeqTriStripIndexBuffer = CreateIndexBuffer(OrvoIndexBuffer::FMT_INDEX16, count,
+                                                      OrvoBuffer::USAGE_STATIC_WRITE_ONLY, false);
         if (!m_pSeqTriStripIndexBuffer.IsNull()) {
-            uint16_t* index = static_cast<uint16_t*>(m_pSeqTriStripIndexBuffer->Lock(OrvoBuffer::LOCK_DISCARD));
+            uint16_t* index =
+                static_cast<uint16_t*>(m_pSeqTriStripIndexBuffer->Lock(OrvoBuffer::LOCK_DISCARD));
             if (index != nullptr) {
                 for (unsigned int i = 0; i < count; ++i) index[i] = uint16_t(i);
             }

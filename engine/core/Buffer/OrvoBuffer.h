@@ -83,7 +83,8 @@ class ORVO_EXPORT OrvoIndexBuffer : public OrvoBuffer {
 public:
     enum FORMAT { FMT_INDEX16 = 0, FMT_INDEX32 = 1 };
 
-    OrvoIndexBuffer(FORMAT format, unsigned int numIndices, USAGE usage, bool systemMemory, bool useShadowBuffer);
+    OrvoIndexBuffer(FORMAT format, unsigned int numIndices, USAGE usage, bool systemMemory,
+                    bool useShadowBuffer);
     ~OrvoIndexBuffer() override;
 
     FORMAT GetFormat() const { return m_eFormat; }

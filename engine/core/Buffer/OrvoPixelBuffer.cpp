@@ -6,7 +6,9 @@
 
 namespace {
 
-uint64_t RoundUp4(unsigned int n) { return (uint64_t(n) + 3) & ~uint64_t(3); }
+uint64_t RoundUp4(unsigned int n) {
+    return (uint64_t(n) + 3) & ~uint64_t(3);
+}
 
 }  // namespace
 
@@ -25,11 +27,13 @@ unsigned int OrvoPixelBox::GetRowSkip() const {
     return m_nRowPitch - OrvoPixelBuffer::GetPixelFormatSize(m_eFormat) * GetWidth();
 }
 
-unsigned int OrvoPixelBox::GetSliceSkip() const { return m_nSlicePitch - GetHeight() * m_nRowPitch; }
+unsigned int OrvoPixelBox::GetSliceSkip() const {
+    return m_nSlicePitch - GetHeight() * m_nRowPitch;
+}
 
 OrvoPixelBox OrvoPixelBox::GetSubVolume(const OrvoBox<unsigned int>& box) const {
     if (!Contains(box)) {
-        ORVO_REPORT("0", "Sub volume out of range.", "OrvoPixelBox::GetSubVolume");
+        ORVO_FILE_REPORT("0", "Sub volume out of range.", "OrvoPixelBox::GetSubVolume");
         return OrvoPixelBox(0, 0, 0, m_eFormat, nullptr);
     }
     const unsigned int pixel = OrvoPixelBuffer::GetPixelFormatSize(m_eFormat);
@@ -37,7 +41,8 @@ OrvoPixelBox OrvoPixelBox::GetSubVolume(const OrvoBox<unsigned int>& box) const 
     result.m_nRowPitch = m_nRowPitch;
     result.m_nSlicePitch = m_nSlicePitch;
     if (m_pData != nullptr) {
-        const size_t offset = size_t(box.m_nLeft - m_nLeft) * pixel + size_t(box.m_nTop - m_nTop) * m_nRowPitch +
+        const size_t offset = size_t(box.m_nLeft - m_nLeft) * pixel +
+                              size_t(box.m_nTop - m_nTop) * m_nRowPitch +
                               size_t(box.m_nFront - m_nFront) * m_nSlicePitch;
         result.m_pData = static_cast<uint8_t*>(m_pData) + offset;
     }
@@ -47,20 +52,25 @@ OrvoPixelBox OrvoPixelBox::GetSubVolume(const OrvoBox<unsigned int>& box) const 
 unsigned int OrvoPixelBuffer::GetPixelFormatSize(ORVOPIXELFMT format) {
     switch (format) {
         case ORVOPF_A8R8G8B8:
-        case ORVOPF_X8R8G8B8: return 4;
+        case ORVOPF_X8R8G8B8:
+            return 4;
         case ORVOPF_R5G6B5:
         case ORVOPF_X1R5G5B5:
         case ORVOPF_A4R4G4B4:
-        case ORVOPF_A8L8: return 2;
+        case ORVOPF_A8L8:
+            return 2;
         case ORVOPF_DXT1:
-            ORVO_REPORT("0", "ORVOPF_DXT1 use 4bit pixel, call OrvoPixelBuffer::GetPixelBufferSize() instead.",
-                        "OrvoPixelBuffer::GetPixelFormatSize");
+            ORVO_FILE_REPORT(
+                "0", "ORVOPF_DXT1 use 4bit pixel, call OrvoPixelBuffer::GetPixelBufferSize() instead.",
+                "OrvoPixelBuffer::GetPixelFormatSize");
             return 0;
         case ORVOPF_DXT2:
         case ORVOPF_DXT3:
         case ORVOPF_DXT4:
-        case ORVOPF_DXT5: return 1;
-        default: return 0;
+        case ORVOPF_DXT5:
+            return 1;
+        default:
+            return 0;
     }
 }
 
@@ -75,14 +85,15 @@ unsigned int OrvoPixelBuffer::GetPixelBufferSize(unsigned int width, unsigned in
         size = RoundUp4(width) * RoundUp4(height) * depth;
     }
     if (size > 0xFFFFFFFFull) {
-        ORVO_REPORT("nSize <= 0xFFFFFFFF", "Pixel buffer size overflows!", "OrvoPixelBuffer::GetPixelBufferSize");
+        ORVO_FILE_REPORT("nSize <= 0xFFFFFFFF", "Pixel buffer size overflows!",
+                         "OrvoPixelBuffer::GetPixelBufferSize");
         return 0;
     }
     return unsigned(size);
 }
 
-OrvoPixelBuffer::OrvoPixelBuffer(unsigned int width, unsigned int height, unsigned int depth, ORVOPIXELFMT format,
-                                 USAGE usage, bool systemMemory, bool useShadowBuffer)
+OrvoPixelBuffer::OrvoPixelBuffer(unsigned int width, unsigned int height, unsigned int depth,
+                                 ORVOPIXELFMT format, USAGE usage, bool systemMemory, bool useShadowBuffer)
     : OrvoBuffer(usage, systemMemory, useShadowBuffer),
       m_eFormat(format),
       m_nWidth(width),
@@ -97,11 +108,13 @@ OrvoPixelBuffer::OrvoPixelBuffer(unsigned int width, unsigned int height, unsign
 
 void* OrvoPixelBuffer::Lock(unsigned int offset, unsigned int length, LOCK mode) {
     if (IsLocked()) {
-        ORVO_REPORT("!IsLocked()", "Cannot lock this buffer, it is already locked!", "OrvoPixelBuffer::Lock");
+        ORVO_FILE_REPORT("!IsLocked()", "Cannot lock this buffer, it is already locked!",
+                         "OrvoPixelBuffer::Lock");
     }
     if (offset != 0 || length != m_nSizeInBytes) {
-        ORVO_REPORT("nOffset == 0 && nLength == m_nSizeInBytes",
-                    "Cannot lock memory region, most lock box or entire buffer", "OrvoPixelBuffer::Lock");
+        ORVO_FILE_REPORT("nOffset == 0 && nLength == m_nSizeInBytes",
+                         "Cannot lock memory region, most lock box or entire buffer",
+                         "OrvoPixelBuffer::Lock");
     }
     return Lock(OrvoBox<unsigned int>(m_nWidth, m_nHeight, m_nDepth), mode).m_pData;
 }
@@ -118,7 +131,7 @@ const OrvoPixelBox& OrvoPixelBuffer::Lock(const OrvoBox<unsigned int>& box, LOCK
 }
 
 void* OrvoPixelBuffer::lockImpl(unsigned int, unsigned int, LOCK) {
-    ORVO_REPORT("0", "lockImpl(offset,length) is not valid for PixelBuffers and should never be called",
-                "OrvoPixelBuffer::lockImpl");
+    ORVO_FILE_REPORT("0", "lockImpl(offset,length) is not valid for PixelBuffers and should never be called",
+                     "OrvoPixelBuffer::lockImpl");
     return nullptr;
 }

@@ -59,8 +59,8 @@ public:
     OrvoPixelBox() : m_eFormat(ORVOPF_UNKNOWN), m_nRowPitch(0), m_nSlicePitch(0), m_pData(nullptr) {}
     OrvoPixelBox(const OrvoBox<unsigned int>& box, ORVOPIXELFMT format, void* data)
         : OrvoBox<unsigned int>(box), m_eFormat(format), m_nRowPitch(0), m_nSlicePitch(0), m_pData(data) {}
-    OrvoPixelBox(unsigned int left, unsigned int top, unsigned int front, unsigned int right, unsigned int bottom,
-                 unsigned int back, ORVOPIXELFMT format, void* data)
+    OrvoPixelBox(unsigned int left, unsigned int top, unsigned int front, unsigned int right,
+                 unsigned int bottom, unsigned int back, ORVOPIXELFMT format, void* data)
         : OrvoBox<unsigned int>(left, top, front, right, bottom, back),
           m_eFormat(format),
           m_nRowPitch(0),
@@ -90,8 +90,8 @@ public:
 // One face and mipmap level of a texture; the render back end derives from it per surface.
 class ORVO_EXPORT OrvoPixelBuffer : public OrvoBuffer {
 public:
-    OrvoPixelBuffer(unsigned int width, unsigned int height, unsigned int depth, ORVOPIXELFMT format, USAGE usage,
-                    bool systemMemory, bool useShadowBuffer);
+    OrvoPixelBuffer(unsigned int width, unsigned int height, unsigned int depth, ORVOPIXELFMT format,
+                    USAGE usage, bool systemMemory, bool useShadowBuffer);
     ~OrvoPixelBuffer() override {}
 
     void* Lock(unsigned int offset, unsigned int length, LOCK mode) override;

@@ -7,10 +7,14 @@
 
 unsigned int OrvoVertexElement::GetTypeSize(ORVODECLTYPE type) {
     switch (type) {
-        case ORVODECLTYPE_FLOAT1: return 4;
-        case ORVODECLTYPE_FLOAT2: return 8;
-        case ORVODECLTYPE_FLOAT3: return 12;
-        case ORVODECLTYPE_FLOAT4: return 16;
+        case ORVODECLTYPE_FLOAT1:
+            return 4;
+        case ORVODECLTYPE_FLOAT2:
+            return 8;
+        case ORVODECLTYPE_FLOAT3:
+            return 12;
+        case ORVODECLTYPE_FLOAT4:
+            return 16;
         case ORVODECLTYPE_COLOR:
         case ORVODECLTYPE_UBYTE4:
         case ORVODECLTYPE_SHORT2:
@@ -19,11 +23,13 @@ unsigned int OrvoVertexElement::GetTypeSize(ORVODECLTYPE type) {
         case ORVODECLTYPE_USHORT2N:
         case ORVODECLTYPE_UDEC3:
         case ORVODECLTYPE_DEC3N:
-        case ORVODECLTYPE_FLOAT16_2: return 4;
+        case ORVODECLTYPE_FLOAT16_2:
+            return 4;
         case ORVODECLTYPE_SHORT4:
         case ORVODECLTYPE_SHORT4N:
         case ORVODECLTYPE_USHORT4N:
-        case ORVODECLTYPE_FLOAT16_4: return 8;
+        case ORVODECLTYPE_FLOAT16_4:
+            return 8;
     }
     return 0;
 }
@@ -34,8 +40,9 @@ unsigned int OrvoVertexDeclaration::AddElement(unsigned int stream, unsigned int
     return GetElementCount();
 }
 
-unsigned int OrvoVertexDeclaration::InsertElement(unsigned int position, unsigned int stream, unsigned int offset,
-                                                  ORVODECLTYPE type, ORVODECLUSAGE usage, unsigned int index) {
+unsigned int OrvoVertexDeclaration::InsertElement(unsigned int position, unsigned int stream,
+                                                  unsigned int offset, ORVODECLTYPE type, ORVODECLUSAGE usage,
+                                                  unsigned int index) {
     if (position >= GetElementCount()) return AddElement(stream, offset, type, usage, index);
     auto it = m_listElements.begin();
     std::advance(it, position);
@@ -46,8 +53,9 @@ unsigned int OrvoVertexDeclaration::InsertElement(unsigned int position, unsigne
 void OrvoVertexDeclaration::ModifyElement(unsigned int position, unsigned int stream, unsigned int offset,
                                           ORVODECLTYPE type, ORVODECLUSAGE usage, unsigned int index) {
     if (position >= GetElementCount()) {
-        ORVO_REPORT("nPosition < m_listElements.size()", "Element position past the end of the declaration!",
-                    "OrvoVertexDeclaration::ModifyElement");
+        ORVO_FILE_REPORT("nPosition < m_listElements.size()",
+                         "Element position past the end of the declaration!",
+                         "OrvoVertexDeclaration::ModifyElement");
         return;
     }
     auto it = m_listElements.begin();
@@ -73,8 +81,9 @@ void OrvoVertexDeclaration::RemoveElement(unsigned int position) {
 
 const OrvoVertexElement* OrvoVertexDeclaration::GetElement(unsigned int position) const {
     if (position >= GetElementCount()) {
-        ORVO_REPORT("nPosition < m_listElements.size()", "Element position past the end of the declaration!",
-                    "OrvoVertexDeclaration::GetElement");
+        ORVO_FILE_REPORT("nPosition < m_listElements.size()",
+                         "Element position past the end of the declaration!",
+                         "OrvoVertexDeclaration::GetElement");
         return nullptr;
     }
     auto it = m_listElements.begin();
@@ -82,7 +91,8 @@ const OrvoVertexElement* OrvoVertexDeclaration::GetElement(unsigned int position
     return &*it;
 }
 
-const OrvoVertexElement* OrvoVertexDeclaration::GetElementByUsage(ORVODECLUSAGE usage, unsigned int index) const {
+const OrvoVertexElement* OrvoVertexDeclaration::GetElementByUsage(ORVODECLUSAGE usage,
+                                                                  unsigned int index) const {
     for (const OrvoVertexElement& element : m_listElements) {
         if (element.GetUsage() == usage && element.GetIndex() == index) return &element;
     }
@@ -113,8 +123,10 @@ bool OrvoVertexDeclaration::HasFakeElement() const {
 void OrvoVertexDeclaration::RemoveFakeElements() {
     unsigned int position = 0;
     while (position < GetElementCount()) {
-        if (GetElement(position)->GetIndex() >= ORVO_FAKE_ELEMENT_INDEX) RemoveElement(position);
-        else ++position;
+        if (GetElement(position)->GetIndex() >= ORVO_FAKE_ELEMENT_INDEX)
+            RemoveElement(position);
+        else
+            ++position;
     }
 }
 
@@ -128,7 +140,9 @@ bool OrvoVertexDeclaration::compare(const OrvoVertexElement& a, const OrvoVertex
     return a.GetIndex() < b.GetIndex();
 }
 
-void OrvoVertexDeclaration::Sort() { m_listElements.sort(compare); }  // std::list::sort is stable
+void OrvoVertexDeclaration::Sort() {
+    m_listElements.sort(compare);
+}  // std::list::sort is stable
 
 void OrvoVertexDeclaration::CloseGapsInStream() {
     if (m_listElements.empty()) return;
@@ -184,8 +198,10 @@ int OrvoVertexBufferBinding::find(unsigned int index) const {
 
 void OrvoVertexBufferBinding::Bind(unsigned int index, const OrvoVertexBufferPtr& buffer) {
     const int at = find(index);
-    if (at >= 0) m_Bindings[size_t(at)].second = buffer;
-    else m_Bindings.push_back(std::make_pair(index, buffer));
+    if (at >= 0)
+        m_Bindings[size_t(at)].second = buffer;
+    else
+        m_Bindings.push_back(std::make_pair(index, buffer));
     if (index + 1 > m_nHighIndex) m_nHighIndex = index + 1;
 }
 
@@ -204,7 +220,8 @@ void OrvoVertexBufferBinding::UnbindAll() {
 OrvoVertexBufferPtr& OrvoVertexBufferBinding::GetBuffer(unsigned int index) {
     const int at = find(index);
     if (at >= 0) return m_Bindings[size_t(at)].second;
-    ORVO_REPORT("index != -1", "No buffer is bound to that index.", "OrvoVertexBufferBinding::GetBuffer");
+    ORVO_FILE_REPORT("index != -1", "No buffer is bound to that index.",
+                     "OrvoVertexBufferBinding::GetBuffer");
     m_pUnbound.SetNull();
     return m_pUnbound;
 }
@@ -212,13 +229,15 @@ OrvoVertexBufferPtr& OrvoVertexBufferBinding::GetBuffer(unsigned int index) {
 const OrvoVertexBufferPtr& OrvoVertexBufferBinding::GetBuffer(unsigned int index) const {
     const int at = find(index);
     if (at >= 0) return m_Bindings[size_t(at)].second;
-    ORVO_REPORT("index != -1", "No buffer is bound to that index.", "OrvoVertexBufferBinding::GetBuffer");
+    ORVO_FILE_REPORT("index != -1", "No buffer is bound to that index.",
+                     "OrvoVertexBufferBinding::GetBuffer");
     return m_pUnbound;
 }
 
 OrvoVertexBufferBinding* OrvoVertexBufferBinding::Clone(bool) const {
     OrvoBufferManager* manager = OrvoBufferManager::GetSingletonPtr();
-    OrvoVertexBufferBinding* copy = manager != nullptr ? manager->CreateVertexBufferBinding() : new OrvoVertexBufferBinding();
+    OrvoVertexBufferBinding* copy =
+        manager != nullptr ? manager->CreateVertexBufferBinding() : new OrvoVertexBufferBinding();
     for (const auto& binding : m_Bindings) copy->Bind(binding.first, binding.second);
     return copy;
 }

@@ -36,8 +36,8 @@ enum ORVODECLUSAGE {
     ORVODECLUSAGE_PSIZE = 5,
     ORVODECLUSAGE_TANGENT = 6,
     ORVODECLUSAGE_BINORMAL = 7,
-    ORVODECLUSAGE_COLOR = 8,          // particles and 2D quads (packed colour)
-    ORVODECLUSAGE_DIFFUSE = 9,        // model vertices (packed colour)
+    ORVODECLUSAGE_COLOR = 8,    // particles and 2D quads (packed colour)
+    ORVODECLUSAGE_DIFFUSE = 9,  // model vertices (packed colour)
 };
 
 // Usage indexes from this value on mark elements that only the software skinning reads.
@@ -85,8 +85,8 @@ public:
                                     ORVODECLUSAGE usage, unsigned int index);
     virtual unsigned int InsertElement(unsigned int position, unsigned int stream, unsigned int offset,
                                        ORVODECLTYPE type, ORVODECLUSAGE usage, unsigned int index);
-    virtual void ModifyElement(unsigned int position, unsigned int stream, unsigned int offset, ORVODECLTYPE type,
-                               ORVODECLUSAGE usage, unsigned int index);
+    virtual void ModifyElement(unsigned int position, unsigned int stream, unsigned int offset,
+                               ORVODECLTYPE type, ORVODECLUSAGE usage, unsigned int index);
     virtual void RemoveElement(ORVODECLUSAGE usage, unsigned int index);
     virtual void RemoveElement(unsigned int position);
 

@@ -50,6 +50,6 @@ OrvoResource* OrvoMiscResourceManager::createImpl(const OrvoString& name, unsign
     OrvoString description("Unknown misc resource format named '");
     description += name;
     description += "'";
-    ORVO_REPORT("false", description.c_str(), "OrvoMiscResourceManager::createImpl");
+    ORVO_FILE_REPORT("false", description.c_str(), "OrvoMiscResourceManager::createImpl");
     return nullptr;
 }

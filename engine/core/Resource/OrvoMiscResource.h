@@ -18,7 +18,9 @@ public:
                      const OrvoNameValuePairList* params)
         : OrvoResource(manager, name, group, handle, loader, params), m_pFactory(factory) {}
 
-    unsigned int SendCommand(unsigned int a, unsigned int b, unsigned int c) { return ProcessCommand(a, b, c); }
+    unsigned int SendCommand(unsigned int a, unsigned int b, unsigned int c) {
+        return ProcessCommand(a, b, c);
+    }
     OrvoMiscResourceFactory* GetFactory() const { return m_pFactory; }
 
 protected:
@@ -31,10 +33,13 @@ protected:
 // freeing it.
 class ORVO_EXPORT OrvoMiscResourceFactory {
 public:
-    virtual OrvoResource* CreateResource(OrvoResourceManager* manager, const OrvoString& name, unsigned int handle,
-                                         const OrvoString& group, OrvoManualResourceLoader* loader,
+    virtual OrvoResource* CreateResource(OrvoResourceManager* manager, const OrvoString& name,
+                                         unsigned int handle, const OrvoString& group,
+                                         OrvoManualResourceLoader* loader,
                                          const OrvoNameValuePairList* params) = 0;
-    unsigned int SendCommand(unsigned int a, unsigned int b, unsigned int c) { return ProcessCommand(a, b, c); }
+    unsigned int SendCommand(unsigned int a, unsigned int b, unsigned int c) {
+        return ProcessCommand(a, b, c);
+    }
 
 protected:
     ~OrvoMiscResourceFactory() {}

@@ -20,8 +20,9 @@ OrvoResource::OrvoResource()
       m_pLoader(nullptr),
       m_bInLoad(false) {}
 
-OrvoResource::OrvoResource(OrvoResourceManager* manager, const char* name, const char* group, unsigned int handle,
-                           OrvoManualResourceLoader* loader, const OrvoNameValuePairList* /*params*/)
+OrvoResource::OrvoResource(OrvoResourceManager* manager, const char* name, const char* group,
+                           unsigned int handle, OrvoManualResourceLoader* loader,
+                           const OrvoNameValuePairList* /*params*/)
     : m_pManager(manager),
       m_strName(name != nullptr ? name : ""),
       m_strGroup(group != nullptr ? group : ""),
@@ -40,7 +41,9 @@ OrvoResource::~OrvoResource() {
     }
 }
 
-void OrvoResource::removeWaiter(OrvoResource* waiter) { m_setWaiting.erase(waiter); }
+void OrvoResource::removeWaiter(OrvoResource* waiter) {
+    m_setWaiting.erase(waiter);
+}
 
 void OrvoResource::Load(unsigned int flags) {
     if (m_eState == STATE_LOADED || m_bInLoad) return;
@@ -50,7 +53,7 @@ void OrvoResource::Load(unsigned int flags) {
             OrvoString description("Resource '");
             description += m_strName;
             description += "' failed to load: its last load step kept asking to start again.";
-            ORVO_REPORT("round < kMaxLoadRounds", description.c_str(), "OrvoResource::Load");
+            ORVO_FILE_REPORT("round < kMaxLoadRounds", description.c_str(), "OrvoResource::Load");
             break;
         }
         if (m_eState == STATE_UNLOADED) {
@@ -67,7 +70,8 @@ void OrvoResource::Load(unsigned int flags) {
                         description += "' depends on '";
                         description += dependency->m_strName;
                         description += "', which is waiting for it: the dependency cycle cannot load.";
-                        ORVO_REPORT("!pDependency->m_bInLoad", description.c_str(), "OrvoResource::Load");
+                        ORVO_FILE_REPORT("!pDependency->m_bInLoad", description.c_str(),
+                                         "OrvoResource::Load");
                     } else {
                         dependency->Load(flags);
                     }
@@ -79,8 +83,10 @@ void OrvoResource::Load(unsigned int flags) {
             }
         }
         if (m_eState != STATE_LOADED) break;
-        if (m_pLoader != nullptr) m_pLoader->loadEndImpl(this);
-        else loadEndImpl();
+        if (m_pLoader != nullptr)
+            m_pLoader->loadEndImpl(this);
+        else
+            loadEndImpl();
         if (m_eState != STATE_LOADED) continue;
         m_nSize = calculateSize();
         if (!m_setWaiting.empty()) {
@@ -96,13 +102,17 @@ void OrvoResource::Load(unsigned int flags) {
 
 void OrvoResource::Unload() {
     if (m_eState == STATE_UNLOADED) return;
-    if (m_pLoader != nullptr) m_pLoader->unloadImpl(this);
-    else unloadImpl();
+    if (m_pLoader != nullptr)
+        m_pLoader->unloadImpl(this);
+    else
+        unloadImpl();
     m_nSize = 0;
     m_eState = STATE_UNLOADED;
 }
 
-void OrvoResource::Save() { saveImpl(m_strName, m_strGroup); }
+void OrvoResource::Save() {
+    saveImpl(m_strName, m_strGroup);
+}
 
 void OrvoResource::SaveAs(const OrvoString& name, const OrvoString& group) {
     saveImpl(name, group.IsEmpty() ? m_strGroup : group);
@@ -144,6 +154,8 @@ OrvoResource::STATE OrvoResource::loadingImpl() {
     return !m_pDataStream.IsNull() && m_pDataStream->IsReady() ? STATE_LOADED : STATE_LOADING;
 }
 
-void OrvoResource::unloadImpl() { m_pDataStream.SetNull(); }
+void OrvoResource::unloadImpl() {
+    m_pDataStream.SetNull();
+}
 
 void OrvoResource::saveImpl(const OrvoString&, const OrvoString&) {}

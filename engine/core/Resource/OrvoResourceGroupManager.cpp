@@ -9,8 +9,9 @@
 #include "Archive/OrvoReport.h"
 #include "Common/OrvoHeap.h"
 #include "Common/OrvoStringUtil.h"
-#include "Resource/OrvoPluginModule.h"
 #include "Resource/OrvoResourceManager.h"
+#include "platform/Module.h"
+#include "platform/Path.h"
 
 namespace {
 
@@ -38,7 +39,8 @@ bool ContainsNoCase(const OrvoString& text, const char* part) {
     const char* s = text.c_str();
     for (size_t i = 0; s[i] != '\0'; ++i) {
         size_t k = 0;
-        while (k < n && s[i + k] != '\0' && OrvoString::ToLower(s[i + k]) == OrvoString::ToLower(part[k])) ++k;
+        while (k < n && s[i + k] != '\0' && OrvoString::ToLower(s[i + k]) == OrvoString::ToLower(part[k]))
+            ++k;
         if (k == n) return true;
     }
     return false;
@@ -47,7 +49,8 @@ bool ContainsNoCase(const OrvoString& text, const char* part) {
 const xmlNode* FirstChild(const xmlNode* node, const char* name) {
     if (node == nullptr) return nullptr;
     for (const xmlNode* child = node->children; child != nullptr; child = child->next) {
-        if (child->type == XML_ELEMENT_NODE && std::strcmp(reinterpret_cast<const char*>(child->name), name) == 0) {
+        if (child->type == XML_ELEMENT_NODE &&
+            std::strcmp(reinterpret_cast<const char*>(child->name), name) == 0) {
             return child;
         }
     }
@@ -58,7 +61,7 @@ const xmlNode* FirstChild(const xmlNode* node, const char* name) {
 OrvoString NodeText(const xmlNode* node) {
     xmlChar* text = node != nullptr ? xmlNodeGetContent(node) : nullptr;
     if (text == nullptr) {
-        ORVO_REPORT("pText", "No content is available!", "xmlGetNodeText");
+        ORVO_FILE_REPORT("pText", "No content is available!", "xmlGetNodeText");
         return OrvoString();
     }
     OrvoString result(reinterpret_cast<const char*>(text));
@@ -69,7 +72,7 @@ OrvoString NodeText(const xmlNode* node) {
 bool NodeAttribute(const xmlNode* node, const char* name, OrvoString& value) {
     xmlChar* text = xmlGetProp(node, reinterpret_cast<const xmlChar*>(name));
     if (text == nullptr) {
-        ORVO_REPORT("pText", "No content is available", "xmlGetNodeAttrib");
+        ORVO_FILE_REPORT("pText", "No content is available", "xmlGetNodeAttrib");
         value = "";
         return false;
     }
@@ -81,20 +84,24 @@ bool NodeAttribute(const xmlNode* node, const char* name, OrvoString& value) {
 void GroupMissing(const OrvoString& group, const char* function) {
     OrvoString description("Cannot find a group named ");
     description += group;
-    ORVO_REPORT("pGroup != NULL", description.c_str(), function);
+    ORVO_FILE_REPORT("pGroup != NULL", description.c_str(), function);
 }
 
 void GroupNotLocated(const OrvoString& group, const char* function) {
     OrvoString description("Cannot locate a resource group called '");
     description += group;
     description += "'";
-    ORVO_REPORT("pGroup != NULL", description.c_str(), function);
+    ORVO_FILE_REPORT("pGroup != NULL", description.c_str(), function);
 }
 
 }  // namespace
 
-void OrvoResourceGroupManager::SetConfigurationFile(const OrvoString& path) { ConfigurationFile() = path; }
-const OrvoString& OrvoResourceGroupManager::GetConfigurationFile() { return ConfigurationFile(); }
+void OrvoResourceGroupManager::SetConfigurationFile(const OrvoString& path) {
+    ConfigurationFile() = path;
+}
+const OrvoString& OrvoResourceGroupManager::GetConfigurationFile() {
+    return ConfigurationFile();
+}
 
 void OrvoResourceGroupManager::RegisterGroupCleanup(OrvoResourceManager* manager) {
     std::vector<OrvoResourceManager*>& managers = GroupCleanupManagers();
@@ -114,7 +121,9 @@ void OrvoResourceGroupManager::UnregisterGroupCleanup(OrvoResourceManager* manag
     }
 }
 
-OrvoResourceGroupManager::OrvoResourceGroupManager() : m_pLoadProcess(new OrvoLoadProcess()) { InitializePluginRoot(); }
+OrvoResourceGroupManager::OrvoResourceGroupManager() : m_pLoadProcess(new OrvoLoadProcess()) {
+    InitializePluginRoot();
+}
 
 OrvoResourceGroupManager::~OrvoResourceGroupManager() {
     DestroyAllResourceGroups();
@@ -128,16 +137,18 @@ OrvoResourceGroupManager::~OrvoResourceGroupManager() {
 
 bool OrvoResourceGroupManager::readConfiguration(Configuration& configuration) {
     const OrvoString& path = ConfigurationFile();
-    FILE* file = std::fopen(path.c_str(), "rb");
+    FILE* file = platform::OpenFile(path.c_str(), "rb");
     if (file == nullptr) {
-        ORVO_REPORT("0", "Failed to open file Resources.xml!", "OrvoResourceGroupManager::readConfiguration");
+        ORVO_FILE_REPORT("0", "Failed to open file Resources.xml!",
+                         "OrvoResourceGroupManager::readConfiguration");
         return false;
     }
     long size = -1;
     if (std::fseek(file, 0, SEEK_END) == 0) size = std::ftell(file);
     if (size < 0 || size > kMaxConfigurationSize || std::fseek(file, 0, SEEK_SET) != 0) {
         std::fclose(file);
-        ORVO_REPORT("0", "Resources.xml cannot be read whole!", "OrvoResourceGroupManager::readConfiguration");
+        ORVO_FILE_REPORT("0", "Resources.xml cannot be read whole!",
+                         "OrvoResourceGroupManager::readConfiguration");
         return false;
     }
     char* block = static_cast<char*>(OrvoMem_Alloc(int(size) + 1));
@@ -145,7 +156,8 @@ bool OrvoResourceGroupManager::readConfiguration(Configuration& configuration) {
     std::fclose(file);
     if (block == nullptr || got != size_t(size)) {
         if (block != nullptr) OrvoMem_Free(block);
-        ORVO_REPORT("0", "Resources.xml cannot be read whole!", "OrvoResourceGroupManager::readConfiguration");
+        ORVO_FILE_REPORT("0", "Resources.xml cannot be read whole!",
+                         "OrvoResourceGroupManager::readConfiguration");
         return false;
     }
 
@@ -165,13 +177,15 @@ bool OrvoResourceGroupManager::ParseConfiguration(const char* bytes, int size, C
     }
     bool result = false;
     if (document == nullptr) {
-        ORVO_REPORT("0", "Failed Parse Memory!", "OrvoResourceGroupManager::readConfiguration");
+        ORVO_FILE_REPORT("0", "Failed Parse Memory!", "OrvoResourceGroupManager::readConfiguration");
     } else if (context->valid == 0 || context->wellFormed == 0) {
-        ORVO_REPORT("0", "Memory Data Is Invalid Xml Format!", "OrvoResourceGroupManager::readConfiguration");
+        ORVO_FILE_REPORT("0", "Memory Data Is Invalid Xml Format!",
+                         "OrvoResourceGroupManager::readConfiguration");
     } else {
         const xmlNode* root = xmlDocGetRootElement(document);
         if (root == nullptr || std::strcmp(reinterpret_cast<const char*>(root->name), "Resources") != 0) {
-            ORVO_REPORT("0", "Resources.xml has no Resources element!", "OrvoResourceGroupManager::readConfiguration");
+            ORVO_FILE_REPORT("0", "Resources.xml has no Resources element!",
+                             "OrvoResourceGroupManager::readConfiguration");
         } else {
             result = true;
             configuration.m_strPluginRoot = NodeText(FirstChild(FirstChild(root, "Plugins"), "Location"));
@@ -184,7 +198,8 @@ bool OrvoResourceGroupManager::ParseConfiguration(const char* bytes, int size, C
                 }
                 Configuration::Group entry;
                 if (!NodeAttribute(group, "Name", entry.m_strName)) continue;  // a group needs its name
-                for (const xmlNode* location = group->children; location != nullptr; location = location->next) {
+                for (const xmlNode* location = group->children; location != nullptr;
+                     location = location->next) {
                     if (location->type != XML_ELEMENT_NODE ||
                         std::strcmp(reinterpret_cast<const char*>(location->name), "Location") != 0) {
                         continue;
@@ -213,7 +228,8 @@ bool OrvoResourceGroupManager::InitializeConfiguration() {
     if (!readConfiguration(configuration)) return false;
     for (const Configuration::Group& group : configuration.m_vecGroups) {
         CreateResourceGroup(group.m_strName);
-        for (const OrvoString& location : group.m_vecLocations) AddResourceLocation(location, group.m_strName, true);
+        for (const OrvoString& location : group.m_vecLocations)
+            AddResourceLocation(location, group.m_strName, true);
     }
     return true;
 }
@@ -230,33 +246,32 @@ void OrvoResourceGroupManager::loadPlugins() {
         OrvoString description("Plugins in '");
         description += root;
         description += "' can not be found!";
-        ORVO_REPORT("0", description.c_str(), "OrvoResourceGroupManager::loadPlugins");
+        ORVO_FILE_REPORT("0", description.c_str(), "OrvoResourceGroupManager::loadPlugins");
         return;
     }
-    OrvoString pattern("*");
-    pattern += OrvoPluginModule::Suffix();
-    OrvoFileInfoListPtr files = archive->FindFileInfo(pattern.c_str(), true);
+    OrvoFileInfoListPtr files = archive->FindFileInfo(platform::kModulePattern, true);
     for (const OrvoFileInfoPtr& info : *files) {
         OrvoString path(root);
         path += info->GetPath();
         // The render plug-in is loaded by the render manager.
         if (ContainsNoCase(path, "Render/")) continue;
-        OrvoString error;
-        void* module = OrvoPluginModule::Load(path, error);
+        std::string error;
+        platform::ModuleHandle module = platform::LoadModule(path.c_str(), &error);
         if (module == nullptr) {
             OrvoString description("Failed to load plugin with name '");
             description += path;
             description += "'.";
-            if (!error.IsEmpty()) {
+            if (!error.empty()) {
                 description += " ";
-                description += error;
+                description += error.c_str();
             }
-            ORVO_REPORT("0", description.c_str(), "OrvoResourceGroupManager::loadPlugins");
+            ORVO_FILE_REPORT("0", description.c_str(), "OrvoResourceGroupManager::loadPlugins");
             continue;
         }
         if (!m_setPlugins.insert(module).second) continue;  // the same library under another path
         typedef void (*PluginEntry)();
-        if (PluginEntry start = reinterpret_cast<PluginEntry>(OrvoPluginModule::Symbol(module, "DllStartPlugin"))) {
+        if (PluginEntry start =
+                reinterpret_cast<PluginEntry>(platform::FindModuleExport(module, "DllStartPlugin"))) {
             start();
         }
     }
@@ -266,10 +281,12 @@ void OrvoResourceGroupManager::loadPlugins() {
 void OrvoResourceGroupManager::unloadPlugins() {
     typedef void (*PluginEntry)();
     for (void* module : m_setPlugins) {
-        if (PluginEntry stop = reinterpret_cast<PluginEntry>(OrvoPluginModule::Symbol(module, "DllStopPlugin"))) {
+        platform::ModuleHandle handle = static_cast<platform::ModuleHandle>(module);
+        if (PluginEntry stop =
+                reinterpret_cast<PluginEntry>(platform::FindModuleExport(handle, "DllStopPlugin"))) {
             stop();
         }
-        OrvoPluginModule::Free(module);
+        platform::ReleaseModule(handle);
     }
     m_setPlugins.clear();
 }
@@ -277,7 +294,8 @@ void OrvoResourceGroupManager::unloadPlugins() {
 // ---------------------------------------------------------------------------------------------
 // Groups
 
-OrvoResourceGroupManager::ResourceGroup* OrvoResourceGroupManager::getResourceGroup(const OrvoString& name) const {
+OrvoResourceGroupManager::ResourceGroup* OrvoResourceGroupManager::getResourceGroup(
+    const OrvoString& name) const {
     auto it = m_mapGroups.find(name);
     return it == m_mapGroups.end() ? nullptr : it->second;
 }
@@ -291,7 +309,8 @@ void OrvoResourceGroupManager::CreateResourceGroup(const OrvoString& name) {
         OrvoString description("Resource group with name '");
         description += name;
         description += "' already exists!";
-        ORVO_REPORT("pGroup == NULL", description.c_str(), "OrvoResourceGroupManager::CreateResourceGroup");
+        ORVO_FILE_REPORT("pGroup == NULL", description.c_str(),
+                         "OrvoResourceGroupManager::CreateResourceGroup");
         return;
     }
     ResourceGroup* group = new ResourceGroup();
@@ -379,7 +398,7 @@ void OrvoResourceGroupManager::AddResourceLocation(const OrvoString& path, const
         OrvoString description("Resource location with name '");
         description += path;
         description += "' cannot be found!";
-        ORVO_REPORT("pArchive", description.c_str(), "OrvoResourceGroupManager::AddResourceLocation");
+        ORVO_FILE_REPORT("pArchive", description.c_str(), "OrvoResourceGroupManager::AddResourceLocation");
         return;
     }
     ResourceLocation* location = new ResourceLocation();
@@ -427,7 +446,8 @@ void OrvoResourceGroupManager::RemoveResourceLocation(const OrvoString& path, co
         description += "' in resource group '";
         description += groupName;
         description += "'";
-        ORVO_REPORT("i != iend", description.c_str(), "OrvoResourceGroupManager::RemoveResourceLocation");
+        ORVO_FILE_REPORT("i != iend", description.c_str(),
+                         "OrvoResourceGroupManager::RemoveResourceLocation");
         return;
     }
     ResourceLocation* location = *it;
@@ -437,7 +457,8 @@ void OrvoResourceGroupManager::RemoveResourceLocation(const OrvoString& path, co
         if (found != group->m_mapResourceIndex.end()) {
             OrvoResourcePtr resource = found->second.second;
             group->m_mapResourceIndex.erase(found);
-            if (!resource.IsNull() && resource->GetManager() != nullptr) resource->GetManager()->Remove(resource);
+            if (!resource.IsNull() && resource->GetManager() != nullptr)
+                resource->GetManager()->Remove(resource);
         } else {
             group->m_mapNonResourceIndex.erase(name);
         }
@@ -467,14 +488,16 @@ void OrvoResourceGroupManager::RegisterResourceManager(const OrvoString& type, O
         OrvoString description("Resource type '");
         description += type;
         description += "' already registered!";
-        ORVO_REPORT("m_mapResourceManagers.find(strResourceType) != m_mapResourceManagers.end()",
-                    description.c_str(), "OrvoResourceGroupManager::RegisterResourceManager");
+        ORVO_FILE_REPORT("m_mapResourceManagers.find(strResourceType) != m_mapResourceManagers.end()",
+                         description.c_str(), "OrvoResourceGroupManager::RegisterResourceManager");
         return;
     }
     m_mapResourceManagers[type] = manager;
 }
 
-void OrvoResourceGroupManager::UnregisterResourceManager(const OrvoString& type) { m_mapResourceManagers.erase(type); }
+void OrvoResourceGroupManager::UnregisterResourceManager(const OrvoString& type) {
+    m_mapResourceManagers.erase(type);
+}
 
 OrvoResourceManager* OrvoResourceGroupManager::GetResourceManager(const OrvoString& type) const {
     auto it = m_mapResourceManagers.find(type);
@@ -493,7 +516,7 @@ OrvoDataStreamPtr OrvoResourceGroupManager::OpenResource(const OrvoString& name,
         description += "'\nCannot open resource called '";
         description += name;
         description += "'";
-        ORVO_REPORT("pGroup != NULL", description.c_str(), "OrvoResourceGroupManager::OpenResource");
+        ORVO_FILE_REPORT("pGroup != NULL", description.c_str(), "OrvoResourceGroupManager::OpenResource");
         return OrvoDataStreamPtr();
     }
     auto it = group->m_mapResourceIndex.find(name);
@@ -527,12 +550,13 @@ OrvoDataStreamPtr OrvoResourceGroupManager::OpenResource(const OrvoString& name,
     description += "' in resource group '";
     description += groupName;
     description += "'";
-    ORVO_REPORT("i != pGroup->m_mapResourceIndex.end()", description.c_str(), "OrvoResourceGroupManager::OpenResource");
+    ORVO_FILE_REPORT("i != pGroup->m_mapResourceIndex.end()", description.c_str(),
+                     "OrvoResourceGroupManager::OpenResource");
     return OrvoDataStreamPtr();
 }
 
-OrvoDataStreamPtr OrvoResourceGroupManager::OpenNonResource(const OrvoString& name, const OrvoString& groupName,
-                                                            unsigned int mode) {
+OrvoDataStreamPtr OrvoResourceGroupManager::OpenNonResource(const OrvoString& name,
+                                                            const OrvoString& groupName, unsigned int mode) {
     ResourceGroup* group = getResourceGroup(groupName);
     if (group == nullptr) {
         OrvoString description("Cannot locate a resource group called '");
@@ -540,7 +564,7 @@ OrvoDataStreamPtr OrvoResourceGroupManager::OpenNonResource(const OrvoString& na
         description += "'\nCannot open resource called '";
         description += name;
         description += "'";
-        ORVO_REPORT("pGroup != NULL", description.c_str(), "OrvoResourceGroupManager::OpenNonResource");
+        ORVO_FILE_REPORT("pGroup != NULL", description.c_str(), "OrvoResourceGroupManager::OpenNonResource");
         return OrvoDataStreamPtr();
     }
     const OrvoString key = Lowered(name);
@@ -560,8 +584,8 @@ OrvoDataStreamPtr OrvoResourceGroupManager::OpenNonResource(const OrvoString& na
     description += "' in resource group '";
     description += groupName;
     description += "'";
-    ORVO_REPORT("i != pGroup->m_mapNonResourceIndex.end()", description.c_str(),
-                "OrvoResourceGroupManager::OpenNonResource");
+    ORVO_FILE_REPORT("i != pGroup->m_mapNonResourceIndex.end()", description.c_str(),
+                     "OrvoResourceGroupManager::OpenNonResource");
     return OrvoDataStreamPtr();
 }
 
@@ -569,7 +593,8 @@ OrvoDataStreamPtr OrvoResourceGroupManager::OpenNonResource(const OrvoString& na
 // Load queue
 
 void OrvoResourceGroupManager::SetLoadedCBFunc(void (*function)(void*), void* argument) {
-    if (OrvoLoadManager* manager = OrvoLoadManager::GetSingletonPtr()) manager->SetLoadedCallback(function, argument);
+    if (OrvoLoadManager* manager = OrvoLoadManager::GetSingletonPtr())
+        manager->SetLoadedCallback(function, argument);
 }
 
 int OrvoResourceGroupManager::GetNumLoadingResources() const {

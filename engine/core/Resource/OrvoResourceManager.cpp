@@ -15,10 +15,13 @@ OrvoString Lowered(const OrvoString& text) {
 
 OrvoResourceManager::OrvoResourceManager() : m_nNextHandle(1) {}
 
-OrvoResourceManager::~OrvoResourceManager() { RemoveAll(); }
+OrvoResourceManager::~OrvoResourceManager() {
+    RemoveAll();
+}
 
 OrvoResourcePtr OrvoResourceManager::Create(const OrvoString& name, const OrvoString& group,
-                                            OrvoManualResourceLoader* loader, const OrvoNameValuePairList* params) {
+                                            OrvoManualResourceLoader* loader,
+                                            const OrvoNameValuePairList* params) {
     const unsigned int handle = getNextHandle();
     OrvoResource* resource = createImpl(name, handle, group, loader, params);
     // A hook that makes nothing leaves nothing to register; the handle stays used.
@@ -34,7 +37,7 @@ void OrvoResourceManager::addImpl(const OrvoResourcePtr& resource) {
         OrvoString description("Resource with the name ");
         description += resource->GetName();
         description += " already exists.";
-        ORVO_REPORT("result.second", description.c_str(), "OrvoResourceManager::addImpl");
+        ORVO_FILE_REPORT("result.second", description.c_str(), "OrvoResourceManager::addImpl");
     } else {
         m_mapNames[key] = resource;
     }
@@ -47,7 +50,8 @@ void OrvoResourceManager::removeImpl(const OrvoResourcePtr& resource) {
     auto byName = m_mapNames.find(Lowered(keep->GetName()));
     if (byName != m_mapNames.end() && byName->second.Get() == keep.Get()) m_mapNames.erase(byName);
     auto byHandle = m_mapResources.find(keep->GetHandle());
-    if (byHandle != m_mapResources.end() && byHandle->second.Get() == keep.Get()) m_mapResources.erase(byHandle);
+    if (byHandle != m_mapResources.end() && byHandle->second.Get() == keep.Get())
+        m_mapResources.erase(byHandle);
     if (keep->m_pManager == this) keep->m_pManager = nullptr;
 }
 
@@ -65,7 +69,8 @@ void OrvoResourceManager::RemoveGroup(const OrvoString& group) {
     for (auto& entry : m_mapResources) {
         if (entry.second->GetGroup() != group) continue;
         auto byName = m_mapNames.find(Lowered(entry.second->GetName()));
-        if (byName == m_mapNames.end() || byName->second.Get() != entry.second.Get()) matching.push_back(entry.second);
+        if (byName == m_mapNames.end() || byName->second.Get() != entry.second.Get())
+            matching.push_back(entry.second);
     }
     for (OrvoResourcePtr& resource : matching) Remove(resource);
 }
@@ -85,8 +90,10 @@ OrvoResourcePtr OrvoResourceManager::lookup(const OrvoString& name) {
     for (const OrvoString& pattern : m_vecPatterns) {
         const int dot = pattern.RFind('.');
         OrvoString candidate(key);
-        if (dot < 0) candidate += pattern;
-        else candidate += pattern.Right(pattern.Length() - dot);
+        if (dot < 0)
+            candidate += pattern;
+        else
+            candidate += pattern.Right(pattern.Length() - dot);
         OrvoStringUtil::LowerCase(candidate);
         it = m_mapNames.find(candidate);
         if (it != m_mapNames.end()) return it->second;
@@ -104,9 +111,12 @@ OrvoResourcePtr OrvoResourceManager::Get(unsigned int handle) {
     return it == m_mapResources.end() ? OrvoResourcePtr() : it->second;
 }
 
-OrvoResourcePtr OrvoResourceManager::Get(const OrvoString& name, const OrvoString& /*group*/) { return lookup(name); }
+OrvoResourcePtr OrvoResourceManager::Get(const OrvoString& name, const OrvoString& /*group*/) {
+    return lookup(name);
+}
 
-OrvoResourcePtr OrvoResourceManager::Load(const OrvoString& name, const OrvoString& group, unsigned int flags) {
+OrvoResourcePtr OrvoResourceManager::Load(const OrvoString& name, const OrvoString& group,
+                                          unsigned int flags) {
     OrvoResourcePtr resource = Get(name, "");
     if (resource.IsNull()) resource = Create(name, group, nullptr, nullptr);
     if (!resource.IsNull()) resource->Load(flags);

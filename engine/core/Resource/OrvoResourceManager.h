@@ -20,8 +20,8 @@ public:
     OrvoResourceManager(const OrvoResourceManager&) = delete;
     OrvoResourceManager& operator=(const OrvoResourceManager&) = delete;
 
-    virtual OrvoResourcePtr Create(const OrvoString& name, const OrvoString& group, OrvoManualResourceLoader* loader,
-                                   const OrvoNameValuePairList* params);
+    virtual OrvoResourcePtr Create(const OrvoString& name, const OrvoString& group,
+                                   OrvoManualResourceLoader* loader, const OrvoNameValuePairList* params);
     virtual void Remove(const OrvoResourcePtr& resource);
     virtual void RemoveGroup(const OrvoString& group);
     virtual void RemoveAll();
@@ -36,7 +36,8 @@ public:
 
 protected:
     virtual OrvoResource* createImpl(const OrvoString& name, unsigned int handle, const OrvoString& group,
-                                     OrvoManualResourceLoader* loader, const OrvoNameValuePairList* params) = 0;
+                                     OrvoManualResourceLoader* loader,
+                                     const OrvoNameValuePairList* params) = 0;
 
     ResourceMap m_mapResources;
     ResourceNameMap m_mapNames;

@@ -19,7 +19,9 @@ namespace orvotest {
 
 typedef std::vector<uint8_t> Bytes;
 
-inline Bytes ToBytes(const std::string& text) { return Bytes(text.begin(), text.end()); }
+inline Bytes ToBytes(const std::string& text) {
+    return Bytes(text.begin(), text.end());
+}
 
 // A pseudo-random byte pattern that deflate cannot shrink much.
 inline Bytes NoiseBytes(size_t count, uint32_t seed) {
@@ -61,7 +63,8 @@ public:
     TempDir() {
         static int counter = 0;
         std::filesystem::path base = std::filesystem::temp_directory_path();
-        m_path = (base / ("orvo-files-" + std::to_string(getpid()) + "-" + std::to_string(++counter))).string();
+        m_path =
+            (base / ("orvo-files-" + std::to_string(getpid()) + "-" + std::to_string(++counter))).string();
         std::filesystem::remove_all(m_path);
         std::filesystem::create_directories(m_path);
     }
@@ -84,7 +87,9 @@ public:
         std::fclose(file);
     }
     void Write(const std::string& relative, const std::string& text) const { Write(relative, ToBytes(text)); }
-    void MakeFolder(const std::string& relative) const { std::filesystem::create_directories(*this / relative); }
+    void MakeFolder(const std::string& relative) const {
+        std::filesystem::create_directories(*this / relative);
+    }
 
 private:
     std::string m_path;
@@ -96,7 +101,8 @@ inline Bytes ReadFileBytes(const std::string& path) {
     if (file == nullptr) return bytes;
     uint8_t buffer[4096];
     size_t got;
-    while ((got = std::fread(buffer, 1, sizeof(buffer), file)) > 0) bytes.insert(bytes.end(), buffer, buffer + got);
+    while ((got = std::fread(buffer, 1, sizeof(buffer), file)) > 0)
+        bytes.insert(bytes.end(), buffer, buffer + got);
     std::fclose(file);
     return bytes;
 }
@@ -123,7 +129,8 @@ public:
     };
 
     // Adds an entry whose data is spread over blocks of `blockLength` bytes (a multiple of 512).
-    size_t Add(const std::string& path, const Bytes& data, uint32_t blockLength = 512, uint16_t attributes = 0) {
+    size_t Add(const std::string& path, const Bytes& data, uint32_t blockLength = 512,
+               uint16_t attributes = 0) {
         Entry entry;
         entry.path = path;
         entry.size = uint32_t(data.size());

@@ -1,5 +1,4 @@
 #include "Archive/OrvoArchive.h"
-
 #include "Archive/OrvoFilePacket.h"
 #include "Archive/OrvoZipArchive.h"
 #include "ArchiveFixture.h"
@@ -84,7 +83,8 @@ TEST_F(OrvoArchiveTest, FolderWithChildPack) {
     EXPECT_EQ(Sorted(media->List(true)),
               std::vector<std::string>({"deep.xml", "image.png", "readme.xml", "scene.xml", "x.ovm"}));
     EXPECT_EQ(Sorted(media->List(false)), std::vector<std::string>({"readme.xml", "scene.xml", "x.ovm"}));
-    EXPECT_EQ(Sorted(media->Find("*.xml", true)), std::vector<std::string>({"deep.xml", "readme.xml", "scene.xml"}));
+    EXPECT_EQ(Sorted(media->Find("*.xml", true)),
+              std::vector<std::string>({"deep.xml", "readme.xml", "scene.xml"}));
     EXPECT_EQ(Paths(media->FindFileInfo("*.png", true)), std::vector<std::string>({"sub/image.png"}));
 
     OrvoFileInfoPtr info = media->GetFileInfo("chars/x.ovm");

@@ -1,14 +1,12 @@
-#include "Archive/OrvoDataStream.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 
+#include "Archive/OrvoDataStream.h"
+#include "Archive/OrvoLoadManager.h"
 #include "ArchiveTestFiles.h"
 #include "ReportCapture.h"
-
-#include "Archive/OrvoLoadManager.h"
 #include "Resource/OrvoResource.h"
 
 namespace {
@@ -46,7 +44,8 @@ TEST(OrvoMemoryStreamTest, SeekTakesTargetsAsUnsigned) {
         unsigned expected;
     };
     const Case cases[] = {
-        {-1, 0, 0, 10}, {4, 0, 0, 4}, {3, 1, 4, 7}, {-2, 2, 0, 8}, {20, 0, 0, 10}, {-5, 1, 2, 10}, {6, 7, 0, 6},
+        {-1, 0, 0, 10}, {4, 0, 0, 4},   {3, 1, 4, 7}, {-2, 2, 0, 8},
+        {20, 0, 0, 10}, {-5, 1, 2, 10}, {6, 7, 0, 6},
     };
     for (const Case& c : cases) {
         stream->Seek(int(c.start), 0);

@@ -1,5 +1,4 @@
 #include "Archive/OrvoLoadManager.h"
-
 #include "Archive/OrvoOrderTable.h"
 #include "ArchiveFixture.h"
 
@@ -18,7 +17,8 @@ protected:
 // A resource that records the order in which its queued loads resumed it.
 class RecordingResource : public OrvoResource {
 public:
-    RecordingResource(const char* name, std::vector<std::string>* log) : OrvoResource(nullptr, name, "g", 1, nullptr, nullptr), m_pLog(log) {}
+    RecordingResource(const char* name, std::vector<std::string>* log)
+        : OrvoResource(nullptr, name, "g", 1, nullptr, nullptr), m_pLog(log) {}
     void Load(unsigned int flags) override {
         m_pLog->push_back(std::string(GetName().c_str()) + ":" + std::to_string(flags));
     }

@@ -1,8 +1,7 @@
-#include "Archive/OrvoPacket.h"
-
 #include <functional>
 
 #include "Archive/OrvoFilePacket.h"
+#include "Archive/OrvoPacket.h"
 #include "ArchiveFixture.h"
 
 namespace {
@@ -57,7 +56,8 @@ TEST_F(OrvoPacketTest, ArchiveOverASubFolder) {
     ASSERT_NE(archive, nullptr);
     EXPECT_EQ(Sorted(archive->List(true)), std::vector<std::string>({"a.ovm", "b.ovm"}));
     EXPECT_EQ(Sorted(archive->List(false)), std::vector<std::string>({"b.ovm"}));
-    EXPECT_EQ(Paths(archive->ListFileInfo(true)), std::vector<std::string>({"models/b.ovm", "models/char/a.ovm"}));
+    EXPECT_EQ(Paths(archive->ListFileInfo(true)),
+              std::vector<std::string>({"models/b.ovm", "models/char/a.ovm"}));
     OrvoFileInfoPtr info = archive->GetFileInfo("models/char/a.ovm");
     ASSERT_FALSE(info.IsNull());
     EXPECT_STREQ(static_cast<const OrvoPackFileInfo*>(info.Get())->GetFolder().c_str(), "char/");

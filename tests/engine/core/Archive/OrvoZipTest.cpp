@@ -1,8 +1,7 @@
-#include "Archive/OrvoZipFile.h"
-
 #include <functional>
 
 #include "Archive/OrvoZipArchive.h"
+#include "Archive/OrvoZipFile.h"
 #include "Archive/OrvoZipStream.h"
 #include "ArchiveFixture.h"
 
@@ -42,14 +41,16 @@ TEST_F(OrvoZipTest, StoredAndDeflatedEntriesReadBack) {
     OrvoArchive* archive = OpenZip("z", zip.Build());
     ASSERT_NE(archive, nullptr);
     EXPECT_STREQ(archive->GetType().c_str(), "Zip");
-    EXPECT_EQ(Sorted(archive->List(true)), std::vector<std::string>({"deflated.txt", "inner.bin", "stored.txt"}));
+    EXPECT_EQ(Sorted(archive->List(true)),
+              std::vector<std::string>({"deflated.txt", "inner.bin", "stored.txt"}));
     EXPECT_EQ(ReadAll(archive->Open("stored.txt", 0)), "stored bytes");
     EXPECT_EQ(ReadAll(archive->Open("deflated.txt", 0)), std::string(text.begin(), text.end()));
     OrvoDataStreamPtr whole = archive->Open("dir/inner.bin", 0xFFFFFFFFu);
     ASSERT_FALSE(whole.IsNull());
     EXPECT_TRUE(whole->IsReady());
-    EXPECT_EQ(Bytes(static_cast<uint8_t*>(whole->Buffer()), static_cast<uint8_t*>(whole->Buffer()) + whole->Size()),
-              NoiseBytes(3000, 1));
+    EXPECT_EQ(
+        Bytes(static_cast<uint8_t*>(whole->Buffer()), static_cast<uint8_t*>(whole->Buffer()) + whole->Size()),
+        NoiseBytes(3000, 1));
     EXPECT_TRUE(m_reports.Text().empty()) << m_reports.Text();
     m_reports.Clear();
     EXPECT_TRUE(archive->Open("stored.txt", 1).IsNull());
@@ -63,7 +64,8 @@ TEST_F(OrvoZipTest, SubFolderArchiveAndDataDescriptors) {
     zip.Add("textures/t.dds", ToBytes("texture"));
     OrvoArchive* archive = OpenZip("data", zip.Build(), "models");
     ASSERT_NE(archive, nullptr);
-    EXPECT_EQ(Paths(archive->ListFileInfo(true)), std::vector<std::string>({"models/a.ovm", "models/char/b.ovm"}));
+    EXPECT_EQ(Paths(archive->ListFileInfo(true)),
+              std::vector<std::string>({"models/a.ovm", "models/char/b.ovm"}));
     EXPECT_EQ(Sorted(archive->List(false)), std::vector<std::string>({"a.ovm"}));
     // Sizes of entries with a data descriptor come from the central directory.
     EXPECT_EQ(ReadAll(archive->Open("models/a.ovm", 0)), "model a");
@@ -292,8 +294,7 @@ TEST_F(OrvoZipTest, CorruptOrShortDeflateDataEndsTheReads) {
              zip.entries[0].payload.resize(zip.entries[0].payload.size() / 2);
              zip.entries[0].compressedSize = uint32_t(zip.entries[0].payload.size());
          }},
-        {"size larger than the data",
-         [](ZipBuilder& zip) { zip.entries[0].uncompressedSize += 5000; }},
+        {"size larger than the data", [](ZipBuilder& zip) { zip.entries[0].uncompressedSize += 5000; }},
         {"wrong crc", [](ZipBuilder& zip) { zip.entries[0].crc ^= 1; }},
     };
     int index = 0;

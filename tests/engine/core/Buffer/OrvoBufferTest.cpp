@@ -1,10 +1,9 @@
-#include "Buffer/OrvoBuffer.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 #include "../Archive/ReportCapture.h"
+#include "Buffer/OrvoBuffer.h"
 #include "TestBufferBackEnd.h"
 
 namespace {
@@ -37,7 +36,8 @@ TEST_F(OrvoBufferTest, ShadowChangesUsageAndSizes) {
         EXPECT_EQ(buffer->GetSizeInBytes(), 120u);
         EXPECT_EQ(buffer->HasShadowBuffer(), c.shadow);
     }
-    OrvoIndexBufferPtr index = m_manager.CreateIndexBuffer(OrvoIndexBuffer::FMT_INDEX32, 10, OrvoBuffer::USAGE_STATIC, true);
+    OrvoIndexBufferPtr index =
+        m_manager.CreateIndexBuffer(OrvoIndexBuffer::FMT_INDEX32, 10, OrvoBuffer::USAGE_STATIC, true);
     EXPECT_EQ(index->GetSizeInBytes(), 40u);
     EXPECT_EQ(index->GetShadowBuffer()->GetSizeInBytes(), 40u);
     EXPECT_EQ(m_manager.GetIndexBuffers().size(), 1u);
@@ -132,7 +132,8 @@ TEST_F(OrvoBufferTest, CloneAndSharedIndexBuffers) {
               std::vector<uint16_t>({65528, 65529, 65530, 65530, 65529, 65531}));
     EXPECT_EQ(&m_manager.GetSeqRectListIndexBuffer(), &quads);
     const OrvoIndexBufferPtr& strip = m_manager.GetSeqTriStripIndexBuffer();
-    const uint16_t* sequence = reinterpret_cast<const uint16_t*>(static_cast<TestIndexBuffer*>(strip.Get())->m_Device.data());
+    const uint16_t* sequence =
+        reinterpret_cast<const uint16_t*>(static_cast<TestIndexBuffer*>(strip.Get())->m_Device.data());
     EXPECT_EQ(sequence[65534], 65534);
 }
 

@@ -1,8 +1,7 @@
-#include "Buffer/OrvoPixelBuffer.h"
-
 #include <gtest/gtest.h>
 
 #include "../Archive/ReportCapture.h"
+#include "Buffer/OrvoPixelBuffer.h"
 #include "TestBufferBackEnd.h"
 
 namespace {
@@ -14,11 +13,12 @@ TEST(OrvoPixelBufferTest, SizesByFormat) {
         unsigned int size;
     };
     const Case cases[] = {
-        {5, 5, 1, ORVOPF_DXT1, 32}, {5, 5, 1, ORVOPF_DXT5, 64}, {5, 5, 1, ORVOPF_A8R8G8B8, 100},
+        {5, 5, 1, ORVOPF_DXT1, 32}, {5, 5, 1, ORVOPF_DXT5, 64},    {5, 5, 1, ORVOPF_A8R8G8B8, 100},
         {3, 2, 2, ORVOPF_A8L8, 24}, {4, 4, 1, ORVOPIXELFMT(7), 0}, {0x10000, 0x10000, 2, ORVOPF_A8R8G8B8, 0},
     };
     orvotest::ReportCapture reports;
-    for (const Case& c : cases) EXPECT_EQ(OrvoPixelBuffer::GetPixelBufferSize(c.w, c.h, c.d, c.format), c.size);
+    for (const Case& c : cases)
+        EXPECT_EQ(OrvoPixelBuffer::GetPixelBufferSize(c.w, c.h, c.d, c.format), c.size);
     EXPECT_TRUE(reports.Contains("Pixel buffer size overflows"));
     EXPECT_EQ(OrvoPixelBuffer::GetPixelFormatSize(ORVOPF_DXT1), 0u);
     EXPECT_TRUE(reports.Contains("ORVOPF_DXT1 use 4bit pixel"));
@@ -65,7 +65,8 @@ TEST(OrvoPixelBufferTest, PixelBoxGeometry) {
 
     OrvoBox<unsigned int> scaled = OrvoBox<unsigned int>(1, 2, 0, 3, 4, 1) * 2;
     EXPECT_EQ(scaled.m_nRight, 6u);
-    EXPECT_TRUE(OrvoBox<unsigned int>(8, 8, 1).Contains(scaled));
+    EXPECT_TRUE(OrvoBox<unsigned int>(8, 8, 2).Contains(scaled));
+    EXPECT_FALSE(OrvoBox<unsigned int>(8, 8, 1).Contains(scaled));
 }
 
 }  // namespace

@@ -1,10 +1,9 @@
-#include "Buffer/OrvoVertexDeclaration.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "../Archive/ReportCapture.h"
+#include "Buffer/OrvoVertexDeclaration.h"
 #include "TestBufferBackEnd.h"
 
 namespace {

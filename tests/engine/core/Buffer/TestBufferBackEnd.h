@@ -27,10 +27,12 @@ public:
     explicit DeviceBuffer(ARGS... args) : BASE(args...), m_Device(this->m_nSizeInBytes, 0) {}
 
     void Read(unsigned int offset, unsigned int length, void* destination) override {
-        if (this->CheckRange(offset, length, "DeviceBuffer::Read") && length) std::memcpy(destination, &m_Device[offset], length);
+        if (this->CheckRange(offset, length, "DeviceBuffer::Read") && length)
+            std::memcpy(destination, &m_Device[offset], length);
     }
     void Write(unsigned int offset, unsigned int length, const void* source, bool) override {
-        if (this->CheckRange(offset, length, "DeviceBuffer::Write") && length) std::memcpy(&m_Device[offset], source, length);
+        if (this->CheckRange(offset, length, "DeviceBuffer::Write") && length)
+            std::memcpy(&m_Device[offset], source, length);
     }
 
     std::vector<uint8_t> m_Device;
@@ -52,7 +54,8 @@ typedef DeviceBuffer<OrvoIndexBuffer> TestIndexBuffer;
 class TestPixelBuffer : public OrvoPixelBuffer {
 public:
     TestPixelBuffer(unsigned int width, unsigned int height, unsigned int depth, ORVOPIXELFMT format)
-        : OrvoPixelBuffer(width, height, depth, format, USAGE_STATIC, false, false), m_Device(m_nSizeInBytes, 0) {}
+        : OrvoPixelBuffer(width, height, depth, format, USAGE_STATIC, false, false),
+          m_Device(m_nSizeInBytes, 0) {}
     std::vector<uint8_t> m_Device;
     int m_nBoxLocks = 0;
 
@@ -71,7 +74,8 @@ class TestBufferManager : public OrvoBufferManager {
 public:
     OrvoVertexBufferPtr CreateVertexBuffer(unsigned int vertexSize, unsigned int numVertices,
                                            OrvoBuffer::USAGE usage, bool useShadowBuffer) override {
-        TestVertexBuffer* buffer = new TestVertexBuffer(vertexSize, numVertices, usage, false, useShadowBuffer);
+        TestVertexBuffer* buffer =
+            new TestVertexBuffer(vertexSize, numVertices, usage, false, useShadowBuffer);
         m_setVertexBuffers.insert(buffer);
         return OrvoVertexBufferPtr(buffer);
     }

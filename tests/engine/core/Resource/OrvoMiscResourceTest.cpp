@@ -1,8 +1,7 @@
-#include "Resource/OrvoMiscResource.h"
-
 #include <gtest/gtest.h>
 
 #include "../Archive/ReportCapture.h"
+#include "Resource/OrvoMiscResource.h"
 
 namespace {
 

@@ -1,5 +1,3 @@
-#include "Resource/OrvoResourceGroupManager.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,6 +6,7 @@
 #include "../Archive/ArchiveTestFiles.h"
 #include "../Archive/ReportCapture.h"
 #include "Resource/OrvoMiscResource.h"
+#include "Resource/OrvoResourceGroupManager.h"
 #include "ResourceTestTypes.h"
 
 namespace {
@@ -37,7 +36,9 @@ protected:
         OrvoResourceGroupManager::SetConfigurationFile("Resources.xml");
     }
     OrvoString At(const std::string& relative) const { return OrvoString((m_dir / relative).c_str()); }
-    OrvoResourceGroupManager::ResourceGroup* Group(const char* name) { return m_pGroups->GetResourceGroup(name); }
+    OrvoResourceGroupManager::ResourceGroup* Group(const char* name) {
+        return m_pGroups->GetResourceGroup(name);
+    }
 
     TempDir m_dir;
     orvotest::ReportCapture m_reports;
@@ -119,7 +120,8 @@ TEST_F(OrvoResourceGroupManagerTest, WritingUnknownNamesCreatesFilesInTheFirstLo
     ASSERT_FALSE(stream.IsNull());
     EXPECT_EQ(Group("W")->m_mapNonResourceIndex.count("log.dat"), 1u);
     EXPECT_TRUE(m_pGroups->OpenResource("x.txt", "Nowhere", 0).IsNull());
-    EXPECT_TRUE(m_reports.Contains("Cannot locate a resource group called 'Nowhere'\nCannot open resource called 'x.txt'"));
+    EXPECT_TRUE(m_reports.Contains(
+        "Cannot locate a resource group called 'Nowhere'\nCannot open resource called 'x.txt'"));
 }
 
 TEST_F(OrvoResourceGroupManagerTest, RegistryAndGroupReports) {
@@ -129,9 +131,10 @@ TEST_F(OrvoResourceGroupManagerTest, RegistryAndGroupReports) {
     m_pGroups->CreateResourceGroup("A");
     m_pGroups->CreateResourceGroup("A");
     EXPECT_TRUE(m_reports.Contains("Resource group with name 'A' already exists!"));
-    for (auto call : std::vector<std::function<void()>>{
-             [&] { m_pGroups->DestroyResourceGroup("none"); }, [&] { m_pGroups->LoadResourceGroup("none", 0); },
-             [&] { m_pGroups->UnloadResourceGroup("none"); }, [&] { m_pGroups->RefreshResourceGroup("none"); }}) {
+    for (auto call : std::vector<std::function<void()>>{[&] { m_pGroups->DestroyResourceGroup("none"); },
+                                                        [&] { m_pGroups->LoadResourceGroup("none", 0); },
+                                                        [&] { m_pGroups->UnloadResourceGroup("none"); },
+                                                        [&] { m_pGroups->RefreshResourceGroup("none"); }}) {
         m_reports.Clear();
         call();
         EXPECT_TRUE(m_reports.Contains("Cannot find a group named none"));
@@ -158,8 +161,8 @@ TEST_F(OrvoResourceGroupManagerTest, ConfigurationLoadsPluginsAndGroups) {
     m_dir.Write("packs/more.ovp", pack.Build());
     m_dir.Write("Resources.xml", "<Resources><Plugins><Location>" + (m_dir / "plugins/") +
                                      "</Location></Plugins><ResourceGroups>"
-                                     "<ResourceGroup Name=\"General\"><Location>" + (m_dir / "media") +
-                                     "</Location><Location>" + (m_dir / "packs/more") +
+                                     "<ResourceGroup Name=\"General\"><Location>" +
+                                     (m_dir / "media") + "</Location><Location>" + (m_dir / "packs/more") +
                                      "</Location></ResourceGroup></ResourceGroups></Resources>");
     ASSERT_TRUE(m_pGroups->InitializePluginRoot());
     ASSERT_TRUE(m_pGroups->InitializeConfiguration());
@@ -204,8 +207,9 @@ TEST_F(OrvoResourceGroupManagerTest, BadConfigurationsAreReportedAndRefused) {
         {"wrong root", "<Other/>", false, "has no Resources element"},
         {"no plug-in folder", "<Resources><ResourceGroups/></Resources>", true, "No content is available!"},
         {"group without a name",
-         "<Resources><ResourceGroups><ResourceGroup><Location>" + media + "</Location></ResourceGroup>"
-         "</ResourceGroups></Resources>",
+         "<Resources><ResourceGroups><ResourceGroup><Location>" + media +
+             "</Location></ResourceGroup>"
+             "</ResourceGroups></Resources>",
          true, "No content is available"},
         {"duplicate groups",
          "<Resources><ResourceGroups><ResourceGroup Name=\"D\"/><ResourceGroup Name=\"D\"/></ResourceGroups>"

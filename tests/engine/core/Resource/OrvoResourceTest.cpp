@@ -1,11 +1,10 @@
-#include "Resource/OrvoResource.h"
-
 #include <gtest/gtest.h>
 
 #include "../Archive/ArchiveTestFiles.h"
 #include "../Archive/ReportCapture.h"
-#include "ResourceTestTypes.h"
+#include "Resource/OrvoResource.h"
 #include "Resource/OrvoResourceGroupManager.h"
+#include "ResourceTestTypes.h"
 
 namespace {
 
@@ -16,7 +15,9 @@ using orvotest::TextResource;
 // A loader that builds the resource itself.
 class InstantLoader : public OrvoManualResourceLoader {
 public:
-    OrvoResource::STATE loadBeginImpl(OrvoResource*, unsigned int) override { return OrvoResource::STATE_LOADED; }
+    OrvoResource::STATE loadBeginImpl(OrvoResource*, unsigned int) override {
+        return OrvoResource::STATE_LOADED;
+    }
     OrvoResource::STATE loadingImpl(OrvoResource*) override {
         ++m_nContinueCalls;
         return OrvoResource::STATE_LOADED;
@@ -24,10 +25,21 @@ public:
     int m_nContinueCalls = 0;
 };
 
+// A loader whose data is there as soon as the load begins.
+class ReadyLoader : public OrvoManualResourceLoader {
+public:
+    OrvoResource::STATE loadBeginImpl(OrvoResource*, unsigned int) override {
+        return OrvoResource::STATE_LOADING;
+    }
+    OrvoResource::STATE loadingImpl(OrvoResource*) override { return OrvoResource::STATE_LOADED; }
+};
+
 // A loader whose data never arrives.
 class NeverReadyLoader : public OrvoManualResourceLoader {
 public:
-    OrvoResource::STATE loadBeginImpl(OrvoResource*, unsigned int) override { return OrvoResource::STATE_LOADING; }
+    OrvoResource::STATE loadBeginImpl(OrvoResource*, unsigned int) override {
+        return OrvoResource::STATE_LOADING;
+    }
     OrvoResource::STATE loadingImpl(OrvoResource*) override {
         return m_bReady ? OrvoResource::STATE_LOADED : OrvoResource::STATE_LOADING;
     }
@@ -53,7 +65,8 @@ TEST_F(OrvoResourceTest, HandlesNamesAndPatterns) {
         unsigned int handle;
     };
     const Case cases[] = {
-        {"hero.txt", 1}, {"HERO", 1}, {"Shader", 2}, {"shader.ovs", 2}, {"hero.ovs", 0}, {"other", 3}, {"nobody", 0},
+        {"hero.txt", 1}, {"HERO", 1},  {"Shader", 2}, {"shader.ovs", 2},
+        {"hero.ovs", 0}, {"other", 3}, {"nobody", 0},
     };
     for (const Case& k : cases) EXPECT_EQ(m_manager.Find(k.name, ""), k.handle) << k.name;
     EXPECT_EQ(m_manager.Get(2).Get(), b.Get());
@@ -100,7 +113,7 @@ TEST_F(OrvoResourceTest, ManualLoaderSkipsTheContinueStep) {
 
 TEST_F(OrvoResourceTest, WaitingDependencyResumesItsDependents) {
     NeverReadyLoader slow;
-    InstantLoader instant;
+    ReadyLoader instant;
     OrvoResourcePtr dependency = m_manager.Create("dep.txt", "g", &slow, nullptr);
     OrvoResourcePtr user = m_manager.Create("user.txt", "g", &instant, nullptr);
     user->AddDependence(dependency);
@@ -125,16 +138,24 @@ TEST_F(OrvoResourceTest, WaitingDependencyResumesItsDependents) {
 }
 
 TEST_F(OrvoResourceTest, LoadsThatCannotFinishStillReturn) {
-    InstantLoader instant;
-    // A dependency cycle: neither can load, both calls return.
-    OrvoResourcePtr a = m_manager.Create("a.txt", "g", &instant, nullptr);
+    ReadyLoader instant;
+    NeverReadyLoader slow;
+    // Two resources that wait for each other: the call returns, both stay loading, and they
+    // finish together once the data of the first arrives.
+    OrvoResourcePtr a = m_manager.Create("a.txt", "g", &slow, nullptr);
     OrvoResourcePtr b = m_manager.Create("b.txt", "g", &instant, nullptr);
     a->AddDependence(b);
     b->AddDependence(a);
     a->Load(0);
-    EXPECT_FALSE(a->IsLoaded());
-    EXPECT_FALSE(b->IsLoaded());
+    EXPECT_EQ(a->GetState(), OrvoResource::STATE_LOADING);
+    EXPECT_EQ(b->GetState(), OrvoResource::STATE_LOADING);
     EXPECT_TRUE(m_reports.Contains("dependency cycle"));
+    b->Load(0);
+    EXPECT_FALSE(b->IsLoaded());
+    slow.m_bReady = true;
+    a->Load(0);
+    EXPECT_TRUE(a->IsLoaded());
+    EXPECT_TRUE(b->IsLoaded());
     a->RemoveAllDependencies();
     b->RemoveAllDependencies();
 
@@ -156,7 +177,7 @@ TEST_F(OrvoResourceTest, LoadsThatCannotFinishStillReturn) {
 
 TEST_F(OrvoResourceTest, DestroyedDependentIsForgottenByItsDependency) {
     NeverReadyLoader slow;
-    InstantLoader instant;
+    ReadyLoader instant;
     OrvoResourcePtr dependency = m_manager.Create("dep.txt", "g", &slow, nullptr);
     {
         TextResource* user = new TextResource(nullptr, "user.txt", "g", 77, &instant, nullptr);

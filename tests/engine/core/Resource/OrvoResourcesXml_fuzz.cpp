@@ -11,6 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     quiet->Clear();
     if (size > 1 << 20) return 0;
     OrvoResourceGroupManager::Configuration configuration;
-    OrvoResourceGroupManager::ParseConfiguration(reinterpret_cast<const char*>(data), int(size), configuration);
+    OrvoResourceGroupManager::ParseConfiguration(reinterpret_cast<const char*>(data), int(size),
+                                                 configuration);
     return 0;
 }

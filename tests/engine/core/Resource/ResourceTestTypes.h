@@ -54,6 +54,8 @@ protected:
     }
 };
 
-inline TextResource* Text(const OrvoResourcePtr& resource) { return static_cast<TextResource*>(resource.Get()); }
+inline TextResource* Text(const OrvoResourcePtr& resource) {
+    return static_cast<TextResource*>(resource.Get());
+}
 
 }  // namespace orvotest

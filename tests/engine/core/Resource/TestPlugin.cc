@@ -19,7 +19,9 @@ protected:
         }
     }
     unsigned int calculateSize() override { return unsigned(m_strText.size()); }
-    unsigned int ProcessCommand(unsigned int a, unsigned int b, unsigned int c) override { return a * 100 + b * 10 + c; }
+    unsigned int ProcessCommand(unsigned int a, unsigned int b, unsigned int c) override {
+        return a * 100 + b * 10 + c;
+    }
 
 private:
     std::string m_strText;
@@ -42,9 +44,11 @@ PlugFactory g_factory;
 }  // namespace
 
 extern "C" ORVO_EXPORT void DllStartPlugin() {
-    if (OrvoMiscResourceManager* misc = OrvoMiscResourceManager::GetSingletonPtr()) misc->Register("*.plug", &g_factory);
+    if (OrvoMiscResourceManager* misc = OrvoMiscResourceManager::GetSingletonPtr())
+        misc->Register("*.plug", &g_factory);
 }
 
 extern "C" ORVO_EXPORT void DllStopPlugin() {
-    if (OrvoMiscResourceManager* misc = OrvoMiscResourceManager::GetSingletonPtr()) misc->Unregister("*.plug");
+    if (OrvoMiscResourceManager* misc = OrvoMiscResourceManager::GetSingletonPtr())
+        misc->Unregister("*.plug");
 }
