@@ -510,6 +510,468 @@ void OrvoStringCore<C>::Append(C* dest, int size, const C* src) {
     Copynz(dest + length, src, size - length);
 }
 
+// -------------------------------------------------------------------------------------------
+// Search
+
+template <typename C>
+int OrvoStringCore<C>::FindChar(const C* text, C c, int start, int end) {
+    if (text == nullptr) return -1;
+    const int length = Length(text);
+    if (end == -1 || end > length) end = length == 0 ? 0 : length - 1;
+    if (start < 0) start = 0;
+    for (int i = start; i <= end && i <= length; ++i) {
+        if (text[i] == c) return i;
+    }
+    return -1;
+}
+
+template <typename C>
+int OrvoStringCore<C>::Find(C c, int start, int end) const {
+    if (end == -1 || end > m_nLen) end = m_nLen;
+    if (start < 0) start = 0;
+    for (int i = start; i <= end; ++i) {
+        if (m_pData[i] == c) return i;
+    }
+    return -1;
+}
+
+template <typename C>
+int OrvoStringCore<C>::FindText(const C* text, const C* sub, bool caseSensitive, int start, int end) {
+    if (text == nullptr || sub == nullptr) return -1;
+    const int length = Length(text);
+    const int subLength = Length(sub);
+    if (end == -1 || end > length) end = length;
+    if (start < 0) start = 0;
+    for (int p = start; p <= end - subLength; ++p) {
+        int j = 0;
+        if (caseSensitive) {
+            while (j < subLength && text[p + j] == sub[j]) ++j;
+        } else {
+            while (j < subLength && ToUpper(text[p + j]) == ToUpper(sub[j])) ++j;
+        }
+        if (j == subLength) return p;
+    }
+    return -1;
+}
+
+template <typename C>
+int OrvoStringCore<C>::Find(const C* sub, bool caseSensitive, int start, int end) const {
+    if (end == -1 || end > m_nLen) end = m_nLen;
+    return FindText(m_pData, sub, caseSensitive, start, end);
+}
+
+template <typename C>
+int OrvoStringCore<C>::RFind(C c) const {
+    for (int i = m_nLen - 1; i >= 0; --i) {
+        if (m_pData[i] == c) return i;
+    }
+    return -1;
+}
+
+namespace {
+
+template <typename C>
+inline bool SameChar(C a, C b, bool caseSensitive) {
+    return caseSensitive ? a == b : OrvoStringCore<C>::ToUpper(a) == OrvoStringCore<C>::ToUpper(b);
+}
+
+// Is c in the set that starts at filter (just after its '[')? filter moves past the ']'.
+template <typename C>
+bool InSet(const C*& filter, C c, bool caseSensitive) {
+    const C u = caseSensitive ? c : OrvoStringCore<C>::ToUpper(c);
+    bool found = false;
+    while (*filter != 0) {
+        if (*filter == ']') {
+            if (filter[1] != ']') {
+                ++filter;
+                break;
+            }
+            ++filter;  // a doubled ']' is a literal ']'
+        }
+        C low = *filter++;
+        C high = low;
+        if (*filter == '-' && filter[1] != 0 && (filter[1] != ']' || filter[2] == ']')) {
+            high = filter[1];
+            filter += (high == ']') ? 3 : 2;
+        }
+        if (!caseSensitive) {
+            low = OrvoStringCore<C>::ToUpper(low);
+            high = OrvoStringCore<C>::ToUpper(high);
+        }
+        if (u >= low && u <= high) found = true;
+    }
+    return found;
+}
+
+}  // namespace
+
+template <typename C>
+bool OrvoStringCore<C>::Filter(const C* filter, const C* name, bool caseSensitive) {
+    if (filter == nullptr) return true;
+    if (name == nullptr) name = OrEmpty(name);
+    OrvoStringCore run;
+    while (*filter != 0) {
+        if (*filter == '*') {
+            ++filter;
+            run.Empty();
+            while (*filter != 0 && *filter != '*' && *filter != '?') {
+                if (*filter == '[') {
+                    if (filter[1] != '[') break;
+                    ++filter;
+                }
+                run.Append(*filter++);
+            }
+            if (run.m_nLen == 0) {
+                if (*filter == 0) return true;
+                continue;
+            }
+            const int at = FindText(name, run.m_pData, caseSensitive);
+            if (at == -1) return false;
+            name += at + run.m_nLen;
+        } else if (*filter == '?') {
+            if (*name == 0) return false;
+            ++filter;
+            ++name;
+        } else if (*filter == '[' && filter[1] == '[') {
+            if (*name != '[') return false;
+            filter += 2;
+            ++name;
+        } else if (*filter == '[') {
+            ++filter;
+            if (*name == 0 || !InSet(filter, *name, caseSensitive)) return false;
+            ++name;
+        } else {
+            if (*name == 0 || !SameChar(*filter, *name, caseSensitive)) return false;
+            ++filter;
+            ++name;
+        }
+    }
+    return true;
+}
+
+template <typename C>
+bool OrvoStringCore<C>::CheckExtension(const C* name, const C* ext) {
+    if (name == nullptr || ext == nullptr) return false;
+    int i = Length(name) - 1;
+    int j = Length(ext) - 1;
+    while (i >= 0 && j >= 1) {
+        if (FoldCase(Value(name[i])) != FoldCase(Value(ext[j]))) return false;
+        --i;
+        --j;
+    }
+    return true;
+}
+
+// -------------------------------------------------------------------------------------------
+// Stripping and case
+
+template <typename C>
+void OrvoStringCore<C>::StripLeading(C c) {
+    int n = 0;
+    while (n < m_nLen && m_pData[n] == c) ++n;
+    if (n == 0) return;
+    std::memmove(m_pData, m_pData + n, std::size_t(m_nLen - n + 1) * sizeof(C));
+    m_nLen -= n;
+}
+
+template <typename C>
+void OrvoStringCore<C>::StripTrailing(C c) {
+    while (m_nLen > 0 && m_pData[m_nLen - 1] == c) --m_nLen;
+    m_pData[m_nLen] = 0;
+}
+
+template <typename C>
+void OrvoStringCore<C>::Strip(C c) {
+    StripLeading(c);
+    StripTrailing(c);
+}
+
+template <typename C>
+void OrvoStringCore<C>::StripLeading(const C* text) {
+    const int n = Length(text);
+    if (n == 0) return;
+    int cut = 0;
+    while (m_nLen - cut >= n && Cmpn(m_pData + cut, text, n) == 0) cut += n;
+    if (cut == 0) return;
+    std::memmove(m_pData, m_pData + cut, std::size_t(m_nLen - cut + 1) * sizeof(C));
+    m_nLen -= cut;
+}
+
+template <typename C>
+void OrvoStringCore<C>::StripTrailing(const C* text) {
+    const int n = Length(text);
+    if (n == 0) return;
+    while (m_nLen >= n && Cmpn(m_pData + m_nLen - n, text, n) == 0) m_nLen -= n;
+    m_pData[m_nLen] = 0;
+}
+
+template <typename C>
+void OrvoStringCore<C>::Strip(const C* text) {
+    StripLeading(text);
+    StripTrailing(text);
+}
+
+template <typename C>
+bool OrvoStringCore<C>::StripLeadingOnce(const C* text) {
+    const int n = Length(text);
+    if (n == 0 || m_nLen < n || Cmpn(m_pData, text, n) != 0) return false;
+    std::memmove(m_pData, m_pData + n, std::size_t(m_nLen - n + 1) * sizeof(C));
+    m_nLen -= n;
+    return true;
+}
+
+template <typename C>
+bool OrvoStringCore<C>::StripTrailingOnce(const C* text) {
+    const int n = Length(text);
+    if (n == 0 || m_nLen < n || Cmpn(m_pData + m_nLen - n, text, n) != 0) return false;
+    m_nLen -= n;
+    m_pData[m_nLen] = 0;
+    return true;
+}
+
+template <typename C>
+void OrvoStringCore<C>::StripTrailingWhitespace() {
+    // Codes as unsigned units: the bytes of UTF-8 sequences are not whitespace.
+    while (m_nLen > 0 && unsigned(Value(m_pData[m_nLen - 1])) <= 32u) --m_nLen;
+    m_pData[m_nLen] = 0;
+}
+
+template <typename C>
+void OrvoStringCore<C>::StripQuotes() {
+    if (m_nLen == 0 || m_pData[0] != '"') return;
+    if (m_nLen > 1 && m_pData[m_nLen - 1] == '"') m_pData[--m_nLen] = 0;
+    std::memmove(m_pData, m_pData + 1, std::size_t(m_nLen) * sizeof(C));
+    --m_nLen;
+}
+
+template <typename C>
+void OrvoStringCore<C>::ToLower() {
+    for (int i = 0; i < m_nLen; ++i) m_pData[i] = ToLower(m_pData[i]);
+}
+
+template <typename C>
+void OrvoStringCore<C>::ToUpper() {
+    for (int i = 0; i < m_nLen; ++i) m_pData[i] = ToUpper(m_pData[i]);
+}
+
+template <typename C>
+void OrvoStringCore<C>::ToLower(C* text) {
+    for (; text && *text != 0; ++text) *text = ToLower(*text);
+}
+
+template <typename C>
+void OrvoStringCore<C>::ToUpper(C* text) {
+    for (; text && *text != 0; ++text) *text = ToUpper(*text);
+}
+
+// -------------------------------------------------------------------------------------------
+// Paths
+
+namespace {
+
+template <typename C>
+int LastSeparator(const C* text, int length) {
+    for (int i = length - 1; i >= 0; --i) {
+        if (IsSeparator(Value(text[i]))) return i;
+    }
+    return -1;
+}
+
+}  // namespace
+
+template <typename C>
+void OrvoStringCore<C>::BackSlashesToSlashes() {
+    for (int i = 0; i < m_nLen; ++i) {
+        if (m_pData[i] == '\\') m_pData[i] = '/';
+    }
+}
+
+template <typename C>
+void OrvoStringCore<C>::StripFileExtension() {
+    const int dot = RFind(C('.'));
+    if (dot >= 0) CapLength(dot);
+}
+
+template <typename C>
+void OrvoStringCore<C>::StripAbsoluteFileExtension() {
+    const int dot = Find(C('.'));
+    if (dot >= 0 && dot < m_nLen) CapLength(dot);
+}
+
+template <typename C>
+void OrvoStringCore<C>::SetFileExtension(const C* ext) {
+    StripFileExtension();
+    if (ext == nullptr) return;
+    if (*ext != '.') Append(C('.'));
+    Append(ext);
+}
+
+template <typename C>
+void OrvoStringCore<C>::DefaultFileExtension(const C* ext) {
+    if (RFind(C('.')) >= 0 || ext == nullptr) return;
+    if (*ext != '.') Append(C('.'));
+    Append(ext);
+}
+
+template <typename C>
+void OrvoStringCore<C>::DefaultPath(const C* base) {
+    if (m_nLen > 0 && IsSeparator(Value(m_pData[0]))) return;
+    OrvoStringCore joined;
+    joined.Append(base);
+    joined.Append(*this);
+    AssignCopy(joined);
+}
+
+template <typename C>
+void OrvoStringCore<C>::StripFilename() {
+    const int at = LastSeparator(m_pData, m_nLen);
+    CapLength(at < 0 ? 0 : at);
+}
+
+template <typename C>
+void OrvoStringCore<C>::StripPath() {
+    const int at = LastSeparator(m_pData, m_nLen);
+    if (at >= 0) AssignText(m_pData + at + 1);
+}
+
+template <typename C>
+void OrvoStringCore<C>::ExtractFilePath(OrvoStringCore& dest) const {
+    const int at = LastSeparator(m_pData, m_nLen);
+    dest.Empty();
+    if (at >= 0) dest.Append(m_pData, at + 1);
+}
+
+template <typename C>
+void OrvoStringCore<C>::ExtractFileName(OrvoStringCore& dest) const {
+    // The final character is never taken as the separator: "a/b/" gives "b/".
+    int pos = m_nLen - 1;
+    while (pos > 0 && !IsSeparator(Value(m_pData[pos - 1]))) --pos;
+    dest.Empty();
+    if (pos >= 0) dest.Append(m_pData + pos);
+}
+
+template <typename C>
+void OrvoStringCore<C>::ExtractFileBase(OrvoStringCore& dest) const {
+    ExtractFileName(dest);
+    const int dot = dest.Find(C('.'));
+    if (dot >= 0 && dot < dest.m_nLen) dest.CapLength(dot);
+}
+
+template <typename C>
+void OrvoStringCore<C>::ExtractFileExtension(OrvoStringCore& dest) const {
+    int pos = m_nLen - 1;
+    while (pos > 0 && m_pData[pos - 1] != '.') --pos;
+    dest.Empty();
+    if (pos > 0) dest.Append(m_pData + pos);
+}
+
+template <typename C>
+void OrvoStringCore<C>::StripMediaName(const C* name, OrvoStringCore& dest) {
+    dest.Empty();
+    for (; name && *name != 0 && *name != '.'; ++name) dest.Append(*name == '\\' ? C('/') : ToLower(*name));
+}
+
+template <typename C>
+int OrvoStringCore<C>::FileNameHash() const {
+    unsigned int hash = 0;
+    for (int i = 0; i < m_nLen && m_pData[i] != '.'; ++i) {
+        C c = m_pData[i] == '\\' ? C('/') : ToLower(m_pData[i]);
+        hash += unsigned(Value(c)) * unsigned(119 + i);
+    }
+    return int(hash & 1023u);
+}
+
+// -------------------------------------------------------------------------------------------
+// Sub-strings and replacement
+
+template <typename C>
+const C* OrvoStringCore<C>::Mid(int start, int n, OrvoStringCore& dest) const {
+    dest.Empty();
+    if (start < 0) start = 0;
+    if (m_nLen == 0 || n < 1 || start >= m_nLen) return nullptr;
+    if (n > m_nLen - start) n = m_nLen - start;
+    dest.Append(m_pData + start, n);
+    return dest.m_pData;
+}
+
+template <typename C>
+const C* OrvoStringCore<C>::Right(int n, OrvoStringCore& dest) const {
+    if (n >= m_nLen) {
+        dest.AssignCopy(*this);
+        return dest.m_pData;
+    }
+    return Mid(m_nLen - n, n, dest);
+}
+
+template <typename C>
+void OrvoStringCore<C>::Replace(const C* oldText, const C* newText) {
+    const int oldLength = Length(oldText);
+    if (oldLength == 0) return;
+    if (FindText(m_pData, oldText) < 0) return;
+    OrvoStringCore result;
+    int i = 0;
+    while (i < m_nLen) {
+        if (m_nLen - i >= oldLength && Cmpn(m_pData + i, oldText, oldLength) == 0) {
+            result.Append(newText);
+            i += oldLength;
+        } else {
+            result.Append(m_pData[i++]);
+        }
+    }
+    AssignCopy(result);
+}
+
+// -------------------------------------------------------------------------------------------
+// Float arrays
+
+namespace {
+
+const int ROTATING_BUFFERS = 4;
+const int ROTATING_SIZE = 16384;
+
+template <typename C>
+struct RotatingBuffers {
+    C buffers[ROTATING_BUFFERS][ROTATING_SIZE];
+    int next;
+    C* Take() {
+        C* buffer = buffers[next];
+        next = (next + 1) & (ROTATING_BUFFERS - 1);
+        return buffer;
+    }
+};
+
+template <typename C>
+RotatingBuffers<C>& FloatArrayBuffers() {
+    static thread_local RotatingBuffers<C> buffers;
+    return buffers;
+}
+
+}  // namespace
+
+template <typename C>
+const C* OrvoStringCore<C>::FloatArrayToString(const float* values, int count, int precision) {
+    C* out = FloatArrayBuffers<C>().Take();
+    int length = 0;
+    out[0] = 0;
+    if (precision < 0) precision = 0;
+    if (precision > 64) precision = 64;
+    for (int i = 0; values != nullptr && i < count; ++i) {
+        char number[400];
+        int n =
+            std::snprintf(number, sizeof(number), i == 0 ? "%.*f" : " %.*f", precision, double(values[i]));
+        if (n < 0) n = 0;
+        if (n >= int(sizeof(number))) n = int(sizeof(number)) - 1;
+        if (precision > 0) {
+            while (n > 0 && number[n - 1] == '0') --n;
+            while (n > 0 && number[n - 1] == '.') --n;
+        }
+        if (length + n >= ROTATING_SIZE) break;  // no room for the whole value
+        for (int k = 0; k < n; ++k) out[length++] = C(static_cast<unsigned char>(number[k]));
+        out[length] = 0;
+    }
+    return out;
+}
+
 template class OrvoStringCore<char>;
 template class OrvoStringCore<char16_t>;
 
@@ -673,4 +1135,411 @@ OrvoString OrvoWString::ToString() const {
     if (result.Length() != needed) return OrvoString();
     OrvoUtf16ToUtf8(m_pData, m_nLen, &result[0], needed);
     return result;
+}
+
+// -------------------------------------------------------------------------------------------
+// Sub-strings returning new strings
+
+OrvoString OrvoString::Mid(int start, int n) const {
+    OrvoString result;
+    Mid(start, n, result);
+    return result;
+}
+
+OrvoString OrvoString::Right(int n) const {
+    OrvoString result;
+    Right(n, result);
+    return result;
+}
+
+OrvoWString OrvoWString::Mid(int start, int n) const {
+    OrvoWString result;
+    Mid(start, n, result);
+    return result;
+}
+
+OrvoWString OrvoWString::Right(int n) const {
+    OrvoWString result;
+    Right(n, result);
+    return result;
+}
+
+// -------------------------------------------------------------------------------------------
+// Formatting
+
+namespace {
+
+const int FORMAT_LIMIT = 31998;
+const char* const UNIT_NAMES[2][4] = {{"B", "KB", "MB", "GB"}, {"B/s", "KB/s", "MB/s", "GB/s"}};
+
+// Formats a narrow format into a string, in full.
+void FormatNarrow(OrvoString& out, const char* format, va_list args) {
+    char scratch[512];
+    va_list copy;
+    va_copy(copy, args);
+    const int needed = std::vsnprintf(scratch, sizeof(scratch), format, copy);
+    va_end(copy);
+    out.Empty();
+    if (needed < 0) return;
+    if (needed < int(sizeof(scratch))) {
+        out = scratch;
+        return;
+    }
+    char* big = static_cast<char*>(OrvoMem_Alloc(needed + 1));
+    if (big == nullptr) return;
+    std::vsnprintf(big, std::size_t(needed) + 1, format, args);
+    out = big;
+    OrvoMem_Free(big);
+}
+
+void FormatOne(OrvoString& out, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    OrvoString piece;
+    FormatNarrow(piece, format, args);
+    va_end(args);
+    out.Append(piece);
+}
+
+// Reads a wide format and formats each conversion through the C run time; the result is
+// UTF-8. Conversions of text take UTF-16 arguments unless marked narrow with 'h'.
+void FormatWide(OrvoString& out, const char16_t* format, va_list args) {
+    out.Empty();
+    if (format == nullptr) return;
+    OrvoWString literal;
+    auto flushLiteral = [&]() {
+        if (literal.IsEmpty()) return;
+        out.Append(literal.ToString());
+        literal.Empty();
+    };
+    while (*format != 0) {
+        if (*format != '%') {
+            literal.Append(*format++);
+            continue;
+        }
+        if (format[1] == '%') {
+            literal.Append(u'%');
+            format += 2;
+            continue;
+        }
+        flushLiteral();
+        // %[flags][width][.precision][length]conversion
+        char spec[64];
+        int n = 0;
+        spec[n++] = *format++;
+        auto put = [&](char c) {
+            if (n < int(sizeof(spec)) - 12) spec[n++] = c;
+        };
+        while (*format == '-' || *format == '+' || *format == ' ' || *format == '#' || *format == '0')
+            put(char(*format++));
+        if (*format == '*') {
+            n += std::snprintf(spec + n, sizeof(spec) - std::size_t(n), "%d", va_arg(args, int));
+            ++format;
+        } else {
+            while (*format >= '0' && *format <= '9') put(char(*format++));
+        }
+        if (*format == '.') {
+            put(char(*format++));
+            if (*format == '*') {
+                n += std::snprintf(spec + n, sizeof(spec) - std::size_t(n), "%d", va_arg(args, int));
+                ++format;
+            } else {
+                while (*format >= '0' && *format <= '9') put(char(*format++));
+            }
+        }
+        int longs = 0;
+        bool narrow = false;
+        bool longDouble = false;
+        bool sizeType = false;
+        for (;;) {
+            if (*format == 'l') {
+                ++longs;
+            } else if (*format == 'h') {
+                narrow = true;
+            } else if (*format == 'L') {
+                longDouble = true;
+            } else if (*format == 'z' || *format == 't' || *format == 'j') {
+                sizeType = true;
+            } else if (*format == 'I' && format[1] == '6' && format[2] == '4') {
+                longs = 2;
+                format += 2;
+            } else {
+                break;
+            }
+            ++format;
+        }
+        const char16_t conversion = *format;
+        if (conversion == 0) break;
+        ++format;
+        spec[n] = 0;
+        auto finish = [&](const char* length, char c) {
+            for (const char* l = length; *l != 0; ++l) spec[n++] = *l;
+            spec[n++] = c;
+            spec[n] = 0;
+        };
+        switch (conversion) {
+            case 'd':
+            case 'i':
+                if (longs >= 2 || sizeType) {
+                    finish("ll", char(conversion));
+                    FormatOne(out, spec, static_cast<long long>(va_arg(args, long long)));
+                } else if (longs == 1) {
+                    finish("l", char(conversion));
+                    FormatOne(out, spec, va_arg(args, long));
+                } else {
+                    finish("", char(conversion));
+                    FormatOne(out, spec, va_arg(args, int));
+                }
+                break;
+            case 'u':
+            case 'o':
+            case 'x':
+            case 'X':
+                if (longs >= 2 || sizeType) {
+                    finish("ll", char(conversion));
+                    FormatOne(out, spec, va_arg(args, unsigned long long));
+                } else if (longs == 1) {
+                    finish("l", char(conversion));
+                    FormatOne(out, spec, va_arg(args, unsigned long));
+                } else {
+                    finish("", char(conversion));
+                    FormatOne(out, spec, va_arg(args, unsigned int));
+                }
+                break;
+            case 'f':
+            case 'F':
+            case 'e':
+            case 'E':
+            case 'g':
+            case 'G':
+            case 'a':
+            case 'A':
+                if (longDouble) {
+                    finish("L", char(conversion));
+                    FormatOne(out, spec, va_arg(args, long double));
+                } else {
+                    finish("", char(conversion));
+                    FormatOne(out, spec, va_arg(args, double));
+                }
+                break;
+            case 'p':
+                finish("", 'p');
+                FormatOne(out, spec, va_arg(args, void*));
+                break;
+            case 'c': {
+                finish("", 's');
+                const int unit = va_arg(args, int);
+                if (narrow) {
+                    const char text[2] = {char(unit), 0};
+                    FormatOne(out, spec, text);
+                } else {
+                    const char16_t text[2] = {char16_t(unit), 0};
+                    FormatOne(out, spec, OrvoWString(text).ToString().c_str());
+                }
+                break;
+            }
+            case 's':
+            case 'S': {
+                finish("", 's');
+                if (narrow) {
+                    const char* text = va_arg(args, const char*);
+                    FormatOne(out, spec, text ? text : "(null)");
+                } else {
+                    const char16_t* text = va_arg(args, const char16_t*);
+                    FormatOne(out, spec, text ? OrvoWString(text).ToString().c_str() : "(null)");
+                }
+                break;
+            }
+            case 'n':
+                (void)va_arg(args, void*);  // never written through
+                break;
+            default:
+                // Unknown conversions are copied as they stand.
+                out.Append(spec);
+                out.Append(OrvoWString(conversion).ToString());
+                break;
+        }
+    }
+    flushLiteral();
+}
+
+// Copies a result into a bounded buffer; -1 when it was cut.
+template <typename C>
+int CopyBounded(C* dest, int size, const C* text, int length) {
+    if (dest == nullptr || size <= 0) return -1;
+    const int n = length < size - 1 ? length : size - 1;
+    for (int i = 0; i < n; ++i) dest[i] = text[i];
+    dest[n] = 0;
+    return length > size - 1 ? -1 : length;
+}
+
+template <typename S>
+S FormatNumberOf(int number) {
+    static const int DIVISORS[3] = {1000000000, 1000000, 1000};
+    int counts[3] = {0, 0, 0};
+    int rest = number;
+    for (int i = 0; i < 3; ++i) {
+        while (rest >= DIVISORS[i]) {
+            rest -= DIVISORS[i];
+            ++counts[i];
+        }
+    }
+    OrvoString text;
+    bool written = false;
+    for (int i = 0; i < 3; ++i) {
+        if (!written && counts[i] == 0) continue;
+        FormatOne(text, written ? "%3.3i," : "%i,", counts[i]);
+        written = true;
+    }
+    FormatOne(text, written ? "%3.3i" : "%i", rest);
+    while (text.Length() < 11) text.Insert(' ', 0);
+    return S(text);
+}
+
+int UnitFor(float value) {
+    int unit = 0;
+    while (unit < 3 && double(value) > double(1ull << (10 * (unit + 1)))) ++unit;
+    return unit;
+}
+
+double InUnit(float value, int unit) {
+    if (unit < 0) unit = 0;
+    if (unit > 3) unit = 3;
+    return double(value) / double(1ull << (10 * unit));
+}
+
+const char* UnitName(int unit, Measure_t measure) {
+    if (unit < 0) unit = 0;
+    if (unit > 3) unit = 3;
+    return UNIT_NAMES[measure == MEASURE_BANDWIDTH ? 1 : 0][unit];
+}
+
+// Formats the value and its unit name with a wide format.
+void FormatWideUnit(OrvoString& out, const char16_t* format, double value) {
+    // FormatWide reads a va_list; build one through a helper with variadic arguments.
+    struct Helper {
+        static void Run(OrvoString& into, const char16_t* f, ...) {
+            va_list args;
+            va_start(args, f);
+            FormatWide(into, f, args);
+            va_end(args);
+        }
+    };
+    Helper::Run(out, format, value);
+}
+
+}  // namespace
+
+int OrvoString::Format(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    const int result = VFormat(format, args);
+    va_end(args);
+    return result;
+}
+
+int OrvoString::VFormat(const char* format, va_list args) {
+    OrvoString text;
+    FormatNarrow(text, format, args);
+    const bool cut = text.Length() > FORMAT_LIMIT;
+    text.CapLength(FORMAT_LIMIT);
+    *this = text;
+    return cut ? -1 : m_nLen;
+}
+
+OrvoString OrvoString::FormatNumber(int number) {
+    return FormatNumberOf<OrvoString>(number);
+}
+
+int OrvoString::BestUnit(const char* format, float value, Measure_t measure) {
+    const int unit = UnitFor(value);
+    SetUnit(format, value, unit, measure);
+    return unit;
+}
+
+void OrvoString::SetUnit(const char* format, float value, int unit, Measure_t measure) {
+    Format(format, InUnit(value, unit));
+    Append(' ');
+    Append(UnitName(unit, measure));
+}
+
+namespace {
+
+template <typename C>
+RotatingBuffers<C>& VaBuffers() {
+    static thread_local RotatingBuffers<C> buffers;
+    return buffers;
+}
+
+}  // namespace
+
+char* va(const char* format, ...) {
+    char* buffer = VaBuffers<char>().Take();
+    va_list args;
+    va_start(args, format);
+    OrvoString::vsnPrintf(buffer, ROTATING_SIZE, format, args);
+    va_end(args);
+    return buffer;
+}
+
+int OrvoWString::vsnPrintf(char16_t* dest, int size, const char16_t* format, va_list args) {
+    OrvoString narrow;
+    FormatWide(narrow, format, args);
+    const OrvoWString wide = narrow.ToWString();
+    return CopyBounded(dest, size, wide.c_str(), wide.Length());
+}
+
+int OrvoWString::snPrintf(char16_t* dest, int size, const char16_t* format, ...) {
+    va_list args;
+    va_start(args, format);
+    OrvoString narrow;
+    FormatWide(narrow, format, args);
+    va_end(args);
+    const OrvoWString wide = narrow.ToWString();
+    CopyBounded(dest, size, wide.c_str(), wide.Length());
+    return wide.Length();
+}
+
+int OrvoWString::Format(const char16_t* format, ...) {
+    va_list args;
+    va_start(args, format);
+    const int result = VFormat(format, args);
+    va_end(args);
+    return result;
+}
+
+int OrvoWString::VFormat(const char16_t* format, va_list args) {
+    OrvoString narrow;
+    FormatWide(narrow, format, args);
+    *this = narrow.ToWString();
+    const bool cut = m_nLen > FORMAT_LIMIT;
+    CapLength(FORMAT_LIMIT);
+    return cut ? -1 : m_nLen;
+}
+
+OrvoWString OrvoWString::FormatNumber(int number) {
+    return FormatNumberOf<OrvoString>(number).ToWString();
+}
+
+int OrvoWString::BestUnit(const char16_t* format, float value, Measure_t measure) {
+    const int unit = UnitFor(value);
+    SetUnit(format, value, unit, measure);
+    return unit;
+}
+
+void OrvoWString::SetUnit(const char16_t* format, float value, int unit, Measure_t measure) {
+    OrvoString narrow;
+    FormatWideUnit(narrow, format, InUnit(value, unit));
+    narrow.Append(' ');
+    narrow.Append(UnitName(unit, measure));
+    *this = narrow.ToWString();
+}
+
+char16_t* va(const char16_t* format, ...) {
+    char16_t* buffer = VaBuffers<char16_t>().Take();
+    va_list args;
+    va_start(args, format);
+    OrvoWString::vsnPrintf(buffer, ROTATING_SIZE, format, args);
+    va_end(args);
+    return buffer;
 }

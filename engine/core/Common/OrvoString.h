@@ -94,6 +94,69 @@ public:
     static void Copynz(C* dest, const C* src, int size);
     static void Append(C* dest, int size, const C* src);
 
+    // Search. Positions count from 0; -1 means not found. An end of -1 means the end of
+    // the text.
+    static int FindChar(const C* text, C c, int start = 0, int end = -1);
+    int Find(C c, int start = 0, int end = -1) const;
+    static int FindText(const C* text, const C* sub, bool caseSensitive = true, int start = 0, int end = -1);
+    int Find(const C* sub, bool caseSensitive = true, int start = 0, int end = -1) const;
+    int RFind(C c) const;
+    // Wildcards '*', '?' and sets such as "[a-z]"; the rest of the name after the filter
+    // is not looked at.
+    static bool Filter(const C* filter, const C* name, bool caseSensitive);
+    bool Filter(const C* filter, bool caseSensitive) const { return Filter(filter, m_pData, caseSensitive); }
+    // Compares ext, from its end, with the end of the name; the first character of ext
+    // (its dot) is not compared.
+    static bool CheckExtension(const C* name, const C* ext);
+    bool CheckExtension(const C* ext) const { return CheckExtension(m_pData, ext); }
+
+    // Stripping and case, in place.
+    void StripLeading(C c);
+    void StripTrailing(C c);
+    void Strip(C c);
+    void StripLeading(const C* text);
+    void StripTrailing(const C* text);
+    void Strip(const C* text);
+    bool StripLeadingOnce(const C* text);
+    bool StripTrailingOnce(const C* text);
+    void StripTrailingWhitespace();
+    void StripQuotes();
+    void ToLower();
+    void ToUpper();
+    static void ToLower(C* text);
+    static void ToUpper(C* text);
+    static C ToLower(C c) { return (c >= 'A' && c <= 'Z') ? C(c + 32) : c; }
+    static C ToUpper(C c) { return (c >= 'a' && c <= 'z') ? C(c - 32) : c; }
+
+    // Paths; '/' and '\' both separate.
+    void BackSlashesToSlashes();
+    void StripFileExtension();
+    void StripAbsoluteFileExtension();
+    void SetFileExtension(const C* ext);
+    void DefaultFileExtension(const C* ext);
+    void DefaultPath(const C* base);
+    void StripFilename();
+    void StripPath();
+    void ExtractFilePath(OrvoStringCore& dest) const;
+    void ExtractFileName(OrvoStringCore& dest) const;
+    void ExtractFileBase(OrvoStringCore& dest) const;
+    void ExtractFileExtension(OrvoStringCore& dest) const;
+    static void StripMediaName(const C* name, OrvoStringCore& dest);
+    // Hash of the name up to its first '.', lower-cased with '\' as '/', in 0..1023.
+    int FileNameHash() const;
+
+    // Sub-strings: dest gets the characters and its text is returned; null (and dest
+    // empty) when there is nothing to take.
+    const C* Mid(int start, int n, OrvoStringCore& dest) const;
+    const C* Left(int n, OrvoStringCore& dest) const { return Mid(0, n, dest); }
+    const C* Right(int n, OrvoStringCore& dest) const;
+    // Replaces every occurrence, left to right without overlaps; an empty old text does
+    // nothing.
+    void Replace(const C* oldText, const C* newText);
+
+    // Rotating buffers: a result stays valid until four further calls on the same thread.
+    static const C* FloatArrayToString(const float* values, int count, int precision);
+
 protected:
     OrvoStringCore();
     OrvoStringCore(const OrvoStringCore& other);
@@ -139,6 +202,9 @@ extern template class OrvoStringCore<char>;
 extern template class OrvoStringCore<char16_t>;
 
 class OrvoWString;
+
+// Unit families of BestUnit and SetUnit.
+enum Measure_t { MEASURE_SIZE = 0, MEASURE_BANDWIDTH = 1 };
 
 class ORVO_EXPORT OrvoString : public OrvoStringCore<char> {
 public:
@@ -195,7 +261,26 @@ public:
 
     // The text read as UTF-8; invalid sequences become U+FFFD.
     OrvoWString ToWString() const;
+
+    using OrvoStringCore<char>::Mid;
+    using OrvoStringCore<char>::Left;
+    using OrvoStringCore<char>::Right;
+    OrvoString Mid(int start, int n) const;
+    OrvoString Left(int n) const { return Mid(0, n); }
+    OrvoString Right(int n) const;
+
+    // Formats into the string (at most 31,998 characters); -1 when the text was cut.
+    int Format(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    int VFormat(const char* format, va_list args);
+    // "1,234,567", padded on the left to 11 characters.
+    static OrvoString FormatNumber(int number);
+    // The value in the largest unit it exceeds ("2.00 KB"); answers the unit index.
+    int BestUnit(const char* format, float value, Measure_t measure);
+    void SetUnit(const char* format, float value, int unit, Measure_t measure);
 };
+
+// Formats into the next of four rotating buffers of 16,384 characters (per thread).
+ORVO_EXPORT char* va(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 class ORVO_EXPORT OrvoWString : public OrvoStringCore<char16_t> {
 public:
@@ -249,7 +334,26 @@ public:
 
     // The text written as UTF-8; unpaired surrogates become U+FFFD.
     OrvoString ToString() const;
+
+    using OrvoStringCore<char16_t>::Mid;
+    using OrvoStringCore<char16_t>::Left;
+    using OrvoStringCore<char16_t>::Right;
+    OrvoWString Mid(int start, int n) const;
+    OrvoWString Left(int n) const { return Mid(0, n); }
+    OrvoWString Right(int n) const;
+
+    // Wide formats: the conversions of the C run time, where %s and %c take UTF-16 text
+    // (const char16_t *, char16_t) and %hs and %hc narrow UTF-8 text.
+    static int snPrintf(char16_t* dest, int size, const char16_t* format, ...);
+    static int vsnPrintf(char16_t* dest, int size, const char16_t* format, va_list args);
+    int Format(const char16_t* format, ...);
+    int VFormat(const char16_t* format, va_list args);
+    static OrvoWString FormatNumber(int number);
+    int BestUnit(const char16_t* format, float value, Measure_t measure);
+    void SetUnit(const char16_t* format, float value, int unit, Measure_t measure);
 };
+
+ORVO_EXPORT char16_t* va(const char16_t* format, ...);
 
 // Concatenation.
 inline OrvoString operator+(const OrvoString& a, const char* b) {

@@ -1,0 +1,359 @@
+#pragma once
+
+// The reference rasteriser of the headless render back end.
+//
+// Everything here is plain data and free functions of explicit inputs: a render state, a list of
+// vertices, a framebuffer. Nothing reads engine objects, so the kernels can be driven by tables in
+// tests and by the back end alike. Enumerated values use the engine's own numbering, so the back
+// end hands its state values through unchanged.
+//
+// Conventions: matrices act on row vectors (p' = p x M, translation in row 3); clip space is the
+// Direct3D one (x, y in [-w, w], z in [0, w]); screen y grows downwards; pixel centres lie at
+// (x + 0.5, y + 0.5); triangles follow the top-left fill rule. Colours are stored 0xAARRGGBB, so a
+// framebuffer row in memory is blue, green, red, alpha per pixel.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace OrvoRaster {
+
+constexpr int kMaxStages = 8;
+constexpr int kMaxTexCoords = 8;
+constexpr int kMaxLights = 8;
+
+struct Color {
+    float r = 0.0f, g = 0.0f, b = 0.0f, a = 0.0f;
+};
+
+struct Mat4 {
+    float m[4][4];
+};
+Mat4 Identity();
+Mat4 Multiply(const Mat4& a, const Mat4& b);  // a applied first
+// Row vector (x, y, z, w) times the matrix.
+void Transform(const Mat4& m, const float in[4], float out[4]);
+
+enum CompareFunc : uint32_t {
+    kCmpNever = 0,
+    kCmpAlways = 1,
+    kCmpLess = 2,
+    kCmpLessEqual = 3,
+    kCmpEqual = 4,
+    kCmpNotEqual = 5,
+    kCmpGreaterEqual = 6,
+    kCmpGreater = 7,
+};
+enum BlendFactor : uint32_t {
+    kBlendZero = 0,
+    kBlendOne = 1,
+    kBlendSrcColor = 2,
+    kBlendInvSrcColor = 3,
+    kBlendSrcAlpha = 4,
+    kBlendInvSrcAlpha = 5,
+    kBlendDestColor = 6,
+    kBlendInvDestColor = 7,
+    kBlendDestAlpha = 8,
+    kBlendInvDestAlpha = 9,
+    kBlendConstant = 10,
+};
+enum BlendOp : uint32_t {
+    kBlendOpAdd = 0,
+    kBlendOpSubtract = 1,     // source minus destination
+    kBlendOpRevSubtract = 2,  // destination minus source
+    kBlendOpMin = 3,
+    kBlendOpMax = 4,
+};
+enum FogMode : uint32_t { kFogNone = 0, kFogExp = 1, kFogExp2 = 2, kFogLinear = 3 };
+enum FillMode : uint32_t { kFillPoint = 0, kFillWireframe = 1, kFillSolid = 2 };
+enum ShadeMode : uint32_t { kShadeFlat = 0, kShadeGouraud = 1, kShadePhong = 2 };
+// Clockwise as seen on the screen.
+enum CullMode : uint32_t { kCullNone = 0, kCullClockwise = 1, kCullCounterClockwise = 2 };
+enum StencilOp : uint32_t {
+    kStencilKeep = 0,
+    kStencilZero = 1,
+    kStencilReplace = 2,
+    kStencilIncrSat = 3,
+    kStencilDecrSat = 4,
+    kStencilInvert = 5,
+    kStencilIncr = 6,  // wraps
+    kStencilDecr = 7,  // wraps
+};
+enum TexOp : uint32_t {
+    kTexOpSelectArg1 = 0,
+    kTexOpSelectArg2 = 1,
+    kTexOpModulate = 2,
+    kTexOpModulate2x = 3,
+    kTexOpModulate4x = 4,
+    kTexOpAdd = 5,
+    kTexOpAddSigned = 6,
+    kTexOpAddSigned2x = 7,
+    kTexOpAddSmooth = 8,
+    kTexOpSubtract = 9,
+    kTexOpBlendDiffuseAlpha = 10,
+    kTexOpBlendTextureAlpha = 11,
+    kTexOpBlendCurrentAlpha = 12,
+    kTexOpBlendManualAlpha = 13,
+    kTexOpDotProduct3 = 14,
+};
+enum TexArg : uint32_t {
+    kArgCurrent = 0,
+    kArgDiffuse = 1,
+    kArgSpecular = 2,
+    kArgTexture = 3,
+    kArgManual = 4
+};
+enum AddressMode : uint32_t { kAddressWrap = 0, kAddressMirror = 1, kAddressClamp = 2 };
+enum FilterType : uint32_t { kFilterNone = 0, kFilterPoint = 1, kFilterLinear = 2, kFilterAnisotropic = 3 };
+enum PrimitiveType : uint32_t {
+    kPointList = 0,
+    kLineList = 1,
+    kLineStrip = 2,
+    kTriangleList = 3,
+    kTriangleStrip = 4,
+    kTriangleFan = 5,
+};
+enum LightType : uint32_t { kLightPoint = 0, kLightDirectional = 1, kLightSpot = 2 };
+
+// ---------------------------------------------------------------------------------------------
+// Framebuffer
+
+struct Framebuffer {
+    uint32_t width = 0;
+    uint32_t height = 0;
+    std::vector<uint32_t> color;  // 0xAARRGGBB, rows top to bottom
+    std::vector<float> depth;     // 0 near .. 1 far
+    std::vector<uint8_t> stencil;
+};
+
+void Resize(Framebuffer& fb, uint32_t width, uint32_t height);
+// Packs a colour into 0xAARRGGBB, each channel clamped to [0, 1] and rounded.
+uint32_t PackColor(const Color& c);
+Color UnpackColor(uint32_t argb);
+void Clear(Framebuffer& fb, uint32_t argb, float depth, uint8_t stencil);
+// The pixel at (x, y), 0 outside the framebuffer.
+uint32_t ReadPixel(const Framebuffer& fb, uint32_t x, uint32_t y);
+// Writes the colour plane as an 8-bit RGBA PNG; false (with a reason) when the file cannot be written.
+bool SavePng(const Framebuffer& fb, const std::string& path, std::string* error = nullptr);
+// Reads an 8-bit PNG back into 0xAARRGGBB pixels; false when the file is not one.
+bool LoadPng(const std::string& path, uint32_t& width, uint32_t& height, std::vector<uint32_t>& pixels,
+             std::string* error = nullptr);
+
+// ---------------------------------------------------------------------------------------------
+// Textures
+
+// One mip level, decoded to 0xAARRGGBB, rows top to bottom, tightly packed.
+struct TextureLevel {
+    uint32_t width = 0;
+    uint32_t height = 0;
+    const uint32_t* texels = nullptr;
+};
+struct TextureView {
+    const TextureLevel* levels = nullptr;
+    uint32_t levelCount = 0;
+};
+
+struct Sampler {
+    uint32_t address = kAddressWrap;
+    uint32_t magFilter = kFilterPoint;
+    uint32_t minFilter = kFilterPoint;
+    uint32_t mipFilter = kFilterNone;
+};
+
+// Samples at (u, v); lod is log2 of the texel footprint at level 0 (<= 0 magnifies).
+Color Sample(const TextureView& tex, const Sampler& sampler, float u, float v, float lod);
+// Wraps, mirrors or clamps a texel index into [0, size).
+int32_t AddressTexel(int32_t i, uint32_t size, uint32_t mode);
+
+// Engine pixel formats the back end keeps textures in.
+enum PixelFormat : uint32_t {
+    kFormatA8R8G8B8 = 2,
+    kFormatX8R8G8B8 = 3,
+    kFormatR5G6B5 = 4,
+    kFormatA1R5G5B5 = 5,
+    kFormatA4R4G4B4 = 6,
+    kFormatA8L8 = 22,
+    kFormatDxt1 = 24,
+    kFormatDxt2 = 25,
+    kFormatDxt3 = 26,
+    kFormatDxt4 = 27,
+    kFormatDxt5 = 28,
+};
+bool IsBlockFormat(uint32_t format);
+bool IsKnownFormat(uint32_t format);
+// Bytes of one pixel (block formats: 0).
+uint32_t PixelSize(uint32_t format);
+// Bytes of a width x height image tightly packed (block formats by 4 x 4 blocks).
+uint32_t ImageSize(uint32_t format, uint32_t width, uint32_t height);
+// Bytes of one row of pixels (block formats: one row of blocks).
+uint32_t RowPitch(uint32_t format, uint32_t width);
+// Decodes one image of the format into 0xAARRGGBB pixels; `pitch` is the bytes from one row (or
+// row of blocks) to the next. Unknown formats decode to opaque magenta, so they show.
+void DecodeImage(uint32_t format, uint32_t width, uint32_t height, const uint8_t* data, uint32_t pitch,
+                 uint32_t* out);
+// Encodes 0xAARRGGBB pixels into a non-block format; false for block and unknown formats.
+bool EncodeImage(uint32_t format, uint32_t width, uint32_t height, const uint32_t* pixels, uint8_t* out,
+                 uint32_t pitch);
+// Halves an image with a 2 x 2 box filter (odd sizes clamp to the edge).
+void Downsample(uint32_t width, uint32_t height, const uint32_t* in, uint32_t* out);
+
+// ---------------------------------------------------------------------------------------------
+// Render state
+
+struct StageOperation {
+    uint32_t op = kTexOpModulate;
+    uint32_t arg1 = kArgTexture;
+    uint32_t arg2 = kArgCurrent;
+    Color manual1{1, 1, 1, 1};
+    Color manual2{1, 1, 1, 1};
+    float manualAlpha1 = 1.0f;
+    float manualAlpha2 = 1.0f;
+    float factor = 0.0f;
+};
+
+struct TextureStage {
+    bool enabled = false;
+    const TextureView* texture = nullptr;  // null: texture arguments read opaque white
+    uint32_t coordIndex = 0;
+    StageOperation color;
+    StageOperation alpha;
+    Sampler sampler;
+    bool hasTransform = false;
+    Mat4 transform = Identity();  // (u, v, 1) x rows 0..2
+};
+
+struct Light {
+    uint32_t type = kLightDirectional;
+    Color diffuse{1, 1, 1, 1};
+    Color ambient{0, 0, 0, 0};
+    float position[3] = {0, 0, 0};
+    float direction[3] = {0, 0, 1};  // where the light shines to
+    float range = 1e30f;
+    float attenuation[3] = {1, 0, 0};
+};
+
+struct Material {
+    Color ambient{1, 1, 1, 1};
+    Color diffuse{1, 1, 1, 1};
+    Color specular{0, 0, 0, 1};
+    Color emissive{0, 0, 0, 1};
+    float power = 0.0f;
+    uint32_t vertexColorUsage = 3;  // bits 0-3 ambient, diffuse, specular, emissive follow vertex diffuse
+};
+
+struct Rect {
+    uint32_t left = 0, top = 0, right = 0, bottom = 0;  // right and bottom exclusive
+};
+
+struct RenderState {
+    Mat4 world = Identity();
+    Mat4 view = Identity();
+    Mat4 projection = Identity();
+
+    bool lighting = false;
+    Color ambient{0, 0, 0, 1};
+    Light lights[kMaxLights];
+    uint32_t lightCount = 0;
+    Material material;
+
+    uint32_t fogMode = kFogNone;
+    Color fogColor{1, 1, 1, 1};
+    float fogDensity = 1.0f, fogStart = 0.0f, fogEnd = 1.0f;
+
+    uint32_t fill = kFillSolid;
+    uint32_t shade = kShadeGouraud;
+    uint32_t cull = kCullCounterClockwise;
+
+    bool depthTest = true;
+    bool depthWrite = true;
+    uint32_t depthFunc = kCmpLessEqual;
+    float depthBias = 0.0f;
+
+    bool writeRed = true, writeGreen = true, writeBlue = true, writeAlpha = true;
+
+    uint32_t alphaFunc = kCmpAlways;
+    uint32_t alphaRef = 0;  // 0..255
+
+    uint32_t srcBlend = kBlendOne;
+    uint32_t dstBlend = kBlendZero;
+    uint32_t blendOp = kBlendOpAdd;
+    Color blendConstant{1, 1, 1, 1};
+
+    bool stencilTest = false;
+    uint32_t stencilFunc = kCmpAlways;
+    uint32_t stencilRef = 0;
+    uint32_t stencilMask = 0xFFFFFFFFu;
+    uint32_t stencilFail = kStencilKeep;
+    uint32_t stencilDepthFail = kStencilKeep;
+    uint32_t stencilPass = kStencilKeep;
+
+    bool scissorTest = false;
+    Rect scissor;
+
+    TextureStage stages[kMaxStages];
+};
+
+// ---------------------------------------------------------------------------------------------
+// Geometry
+
+// A vertex as the back end reads it from its vertex buffers, in object space.
+struct Vertex {
+    float position[4] = {0, 0, 0, 1};
+    bool hasNormal = false;
+    float normal[3] = {0, 0, 0};
+    bool hasDiffuse = false;
+    Color diffuse{1, 1, 1, 1};
+    bool hasSpecular = false;
+    Color specular{0, 0, 0, 0};
+    float tex[kMaxTexCoords][2] = {};
+};
+
+// A vertex after transformation and lighting: clip-space position and the values the pixels
+// interpolate (per stage texture coordinates already transformed).
+struct ClipVertex {
+    float clip[4];
+    Color diffuse;
+    Color specular;
+    float fog;  // 1: no fog, 0: all fog
+    float uv[kMaxStages][2];
+};
+
+// Number of leading enabled stages (the stage loop stops at the first disabled stage).
+int ActiveStageCount(const RenderState& state);
+// Transforms, lights and fogs vertices.
+void ProcessVertices(const RenderState& state, const Vertex* in, size_t count, ClipVertex* out);
+// Computes the lit colours of one vertex (world-space normal given).
+void LightVertex(const RenderState& state, const Vertex& v, const float worldPos[3],
+                 const float worldNormal[3], Color& diffuse, Color& specular);
+// Fog factor for a view-space depth.
+float FogFactor(uint32_t mode, float density, float start, float end, float depth);
+
+// Combines the texture stages for one pixel.
+Color CombineStages(const RenderState& state, int stageCount, const Color& diffuse, const Color& specular,
+                    const Color* texels);
+Color ApplyStageOp(const StageOperation& op, const Color& arg1, const Color& arg2, const Color& diffuse,
+                   const Color& texel, const Color& current, bool alpha);
+bool Compare(uint32_t func, float a, float b);
+bool CompareInt(uint32_t func, uint32_t a, uint32_t b);
+Color Blend(const RenderState& state, const Color& src, const Color& dst);
+uint8_t ApplyStencilOp(uint32_t op, uint8_t value, uint8_t ref);
+// Reads an alpha reference as the engine stores it: 0..255, or a float in the same bits.
+uint32_t AlphaReference(uint32_t stored);
+
+// Counts what a draw did, for tests and benchmarks.
+struct DrawStats {
+    uint64_t primitives = 0;
+    uint64_t culled = 0;
+    uint64_t pixelsTested = 0;
+    uint64_t pixelsWritten = 0;
+};
+
+// Draws vertices (indexed when `indices` is non-null) as the primitive type.
+void DrawPrimitive(Framebuffer& fb, const RenderState& state, uint32_t type, const ClipVertex* vertices,
+                   size_t vertexCount, const uint32_t* indices, size_t indexCount,
+                   DrawStats* stats = nullptr);
+// Number of primitives a count of vertices (or indices) makes.
+size_t PrimitiveCount(uint32_t type, size_t count);
+
+}  // namespace OrvoRaster

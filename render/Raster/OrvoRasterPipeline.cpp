@@ -1,0 +1,890 @@
+// Vertex processing, clipping, rasterisation and the per-pixel operations.
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "Raster/OrvoRaster.h"
+
+namespace OrvoRaster {
+
+namespace {
+
+// Interpolated values: diffuse (4), specular (4), fog (1), then two per active stage.
+constexpr int kVarDiffuse = 0;
+constexpr int kVarSpecular = 4;
+constexpr int kVarFog = 8;
+constexpr int kVarUv = 9;
+constexpr int kMaxVars = kVarUv + 2 * kMaxStages;
+
+struct PolyVertex {
+    float clip[4];
+    float var[kMaxVars];
+};
+
+// A vertex on the screen: position with sub-pixel precision, depth, 1/w and values times 1/w.
+struct ScreenVertex {
+    float x, y, z, q;
+    float var[kMaxVars];
+};
+
+constexpr int kSubBits = 8;
+constexpr float kSubScale = 256.0f;
+
+inline float Clamp01(float v) {
+    return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v);
+}
+
+inline Color Saturate(const Color& c) {
+    return Color{Clamp01(c.r), Clamp01(c.g), Clamp01(c.b), Clamp01(c.a)};
+}
+
+inline Color Mul(const Color& a, const Color& b) {
+    return Color{a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
+
+// Everything one draw needs per pixel, worked out once per draw.
+struct DrawContext {
+    Framebuffer* fb;
+    const RenderState* state;
+    int stageCount;
+    int varCount;
+    bool plainBlend;
+    bool fullMask;
+    uint32_t alphaRef;
+    uint32_t clipLeft, clipTop, clipRight, clipBottom;  // right and bottom exclusive
+    DrawStats* stats;
+};
+
+void ToPolyVertex(const ClipVertex& v, int stageCount, PolyVertex& out) {
+    std::memcpy(out.clip, v.clip, sizeof(out.clip));
+    out.var[kVarDiffuse + 0] = v.diffuse.r;
+    out.var[kVarDiffuse + 1] = v.diffuse.g;
+    out.var[kVarDiffuse + 2] = v.diffuse.b;
+    out.var[kVarDiffuse + 3] = v.diffuse.a;
+    out.var[kVarSpecular + 0] = v.specular.r;
+    out.var[kVarSpecular + 1] = v.specular.g;
+    out.var[kVarSpecular + 2] = v.specular.b;
+    out.var[kVarSpecular + 3] = v.specular.a;
+    out.var[kVarFog] = v.fog;
+    for (int s = 0; s < stageCount; ++s) {
+        out.var[kVarUv + 2 * s] = v.uv[s][0];
+        out.var[kVarUv + 2 * s + 1] = v.uv[s][1];
+    }
+}
+
+// Signed distances to the clip planes; inside when every one is >= 0.
+constexpr int kPlaneCount = 7;
+inline float PlaneDistance(const float c[4], int plane) {
+    switch (plane) {
+        case 0:
+            return c[3] + c[0];
+        case 1:
+            return c[3] - c[0];
+        case 2:
+            return c[3] + c[1];
+        case 3:
+            return c[3] - c[1];
+        case 4:
+            return c[2];
+        case 5:
+            return c[3] - c[2];
+        default:
+            return c[3] - 1e-6f;
+    }
+}
+
+inline uint32_t OutCode(const float c[4]) {
+    uint32_t code = 0;
+    for (int p = 0; p < kPlaneCount; ++p)
+        if (PlaneDistance(c, p) < 0.0f) code |= 1u << p;
+    return code;
+}
+
+void LerpVertex(const PolyVertex& a, const PolyVertex& b, float t, int varCount, PolyVertex& out) {
+    for (int i = 0; i < 4; ++i) out.clip[i] = a.clip[i] + (b.clip[i] - a.clip[i]) * t;
+    for (int i = 0; i < varCount; ++i) out.var[i] = a.var[i] + (b.var[i] - a.var[i]) * t;
+}
+
+// Sutherland-Hodgman against the planes in `mask`; returns the vertex count left.
+int ClipPolygon(PolyVertex* poly, int count, uint32_t mask, int varCount) {
+    PolyVertex buffer[16];
+    PolyVertex* in = poly;
+    PolyVertex* out = buffer;
+    for (int p = 0; p < kPlaneCount && count > 0; ++p) {
+        if (!(mask & (1u << p))) continue;
+        int n = 0;
+        for (int i = 0; i < count; ++i) {
+            const PolyVertex& a = in[i];
+            const PolyVertex& b = in[(i + 1) % count];
+            const float da = PlaneDistance(a.clip, p), db = PlaneDistance(b.clip, p);
+            if (da >= 0.0f) out[n++] = a;
+            if ((da >= 0.0f) != (db >= 0.0f) && n < 16) LerpVertex(a, b, da / (da - db), varCount, out[n++]);
+        }
+        count = n;
+        std::swap(in, out);
+    }
+    if (in != poly)
+        for (int i = 0; i < count; ++i) poly[i] = in[i];
+    return count;
+}
+
+void ToScreen(const DrawContext& ctx, const PolyVertex& v, ScreenVertex& s) {
+    const float q = 1.0f / v.clip[3];
+    const float nx = v.clip[0] * q, ny = v.clip[1] * q;
+    const float fx = (nx + 1.0f) * 0.5f * static_cast<float>(ctx.fb->width);
+    const float fy = (1.0f - ny) * 0.5f * static_cast<float>(ctx.fb->height);
+    // Snap to the sub-pixel grid so edges are exact integers.
+    s.x = std::nearbyint(fx * kSubScale) / kSubScale;
+    s.y = std::nearbyint(fy * kSubScale) / kSubScale;
+    s.z = v.clip[2] * q + ctx.state->depthBias;
+    s.q = q;
+    for (int i = 0; i < ctx.varCount; ++i) s.var[i] = v.var[i] * q;
+}
+
+// Samples the stages, fogs, tests and writes one pixel. The values are already divided by 1/w.
+void ShadePixel(const DrawContext& ctx, uint32_t x, uint32_t y, float z, const float* var, const float* lod) {
+    const RenderState& st = *ctx.state;
+    Framebuffer& fb = *ctx.fb;
+    const size_t at = static_cast<size_t>(y) * fb.width + x;
+    if (ctx.stats) ++ctx.stats->pixelsTested;
+
+    const Color diffuse{var[kVarDiffuse], var[kVarDiffuse + 1], var[kVarDiffuse + 2], var[kVarDiffuse + 3]};
+    const Color specular{var[kVarSpecular], var[kVarSpecular + 1], var[kVarSpecular + 2],
+                         var[kVarSpecular + 3]};
+    Color texels[kMaxStages];
+    for (int s = 0; s < ctx.stageCount; ++s) {
+        const TextureStage& stage = st.stages[s];
+        texels[s] = stage.texture ? Sample(*stage.texture, stage.sampler, var[kVarUv + 2 * s],
+                                           var[kVarUv + 2 * s + 1], lod ? lod[s] : 0.0f)
+                                  : Color{1, 1, 1, 1};
+    }
+    Color c = CombineStages(st, ctx.stageCount, diffuse, specular, texels);
+    if (st.fogMode != kFogNone) {
+        const float f = Clamp01(var[kVarFog]);
+        c.r = c.r * f + st.fogColor.r * (1.0f - f);
+        c.g = c.g * f + st.fogColor.g * (1.0f - f);
+        c.b = c.b * f + st.fogColor.b * (1.0f - f);
+    }
+
+    if (st.alphaFunc != kCmpAlways) {
+        const uint32_t a = static_cast<uint32_t>(Clamp01(c.a) * 255.0f + 0.5f);
+        if (!CompareInt(st.alphaFunc, a, ctx.alphaRef)) return;
+    }
+
+    z = Clamp01(z);
+    const bool depthPass = !st.depthTest || Compare(st.depthFunc, z, fb.depth[at]);
+    if (st.stencilTest) {
+        uint8_t& sv = fb.stencil[at];
+        const uint8_t ref = static_cast<uint8_t>(st.stencilRef);
+        const uint32_t mask = st.stencilMask & 0xFF;
+        if (!CompareInt(st.stencilFunc, ref & mask, sv & mask)) {
+            sv = static_cast<uint8_t>((sv & ~mask) | (ApplyStencilOp(st.stencilFail, sv, ref) & mask));
+            return;
+        }
+        const uint32_t op = depthPass ? st.stencilPass : st.stencilDepthFail;
+        sv = static_cast<uint8_t>((sv & ~mask) | (ApplyStencilOp(op, sv, ref) & mask));
+    }
+    if (!depthPass) return;
+    if (st.depthTest && st.depthWrite) fb.depth[at] = z;
+
+    uint32_t& dst = fb.color[at];
+    uint32_t out;
+    if (ctx.plainBlend) {
+        out = PackColor(c);
+    } else {
+        out = PackColor(Blend(st, Saturate(c), UnpackColor(dst)));
+    }
+    if (!ctx.fullMask) {
+        uint32_t mask = 0;
+        if (st.writeAlpha) mask |= 0xFF000000u;
+        if (st.writeRed) mask |= 0x00FF0000u;
+        if (st.writeGreen) mask |= 0x0000FF00u;
+        if (st.writeBlue) mask |= 0x000000FFu;
+        out = (out & mask) | (dst & ~mask);
+    }
+    dst = out;
+    if (ctx.stats) ++ctx.stats->pixelsWritten;
+}
+
+struct Plane {
+    float a, b, c;  // value = a x + b y + c
+    float At(float x, float y) const { return a * x + b * y + c; }
+};
+
+Plane MakePlane(const ScreenVertex& v0, const ScreenVertex& v1, const ScreenVertex& v2, float f0, float f1,
+                float f2, float invArea) {
+    const float dx1 = v1.x - v0.x, dy1 = v1.y - v0.y, dx2 = v2.x - v0.x, dy2 = v2.y - v0.y;
+    const float df1 = f1 - f0, df2 = f2 - f0;
+    Plane p;
+    p.a = (df1 * dy2 - df2 * dy1) * invArea;
+    p.b = (df2 * dx1 - df1 * dx2) * invArea;
+    p.c = f0 - p.a * v0.x - p.b * v0.y;
+    return p;
+}
+
+// Rasterises one screen triangle with the top-left rule. The winding has been checked already.
+void RasterTriangle(const DrawContext& ctx, ScreenVertex v0, ScreenVertex v1, ScreenVertex v2) {
+    int64_t X0 = static_cast<int64_t>(v0.x * kSubScale), Y0 = static_cast<int64_t>(v0.y * kSubScale);
+    int64_t X1 = static_cast<int64_t>(v1.x * kSubScale), Y1 = static_cast<int64_t>(v1.y * kSubScale);
+    int64_t X2 = static_cast<int64_t>(v2.x * kSubScale), Y2 = static_cast<int64_t>(v2.y * kSubScale);
+    int64_t area = (X1 - X0) * (Y2 - Y0) - (X2 - X0) * (Y1 - Y0);
+    if (area == 0) return;
+    if (area < 0) {
+        std::swap(v1, v2);
+        std::swap(X1, X2);
+        std::swap(Y1, Y2);
+        area = -area;
+    }
+
+    const float minXf = std::min({v0.x, v1.x, v2.x}), maxXf = std::max({v0.x, v1.x, v2.x});
+    const float minYf = std::min({v0.y, v1.y, v2.y}), maxYf = std::max({v0.y, v1.y, v2.y});
+    const int64_t minX = std::max<int64_t>(static_cast<int64_t>(std::floor(minXf)), ctx.clipLeft);
+    const int64_t maxX = std::min<int64_t>(static_cast<int64_t>(std::ceil(maxXf)), ctx.clipRight);
+    const int64_t minY = std::max<int64_t>(static_cast<int64_t>(std::floor(minYf)), ctx.clipTop);
+    const int64_t maxY = std::min<int64_t>(static_cast<int64_t>(std::ceil(maxYf)), ctx.clipBottom);
+    if (minX >= maxX || minY >= maxY) return;
+
+    // Edge e runs from vertex a to vertex b; E(P) = (bx - ax)(Py - ay) - (by - ay)(Px - ax) > 0 inside.
+    const int64_t ax[3] = {X0, X1, X2}, ay[3] = {Y0, Y1, Y2};
+    const int64_t bx[3] = {X1, X2, X0}, by[3] = {Y1, Y2, Y0};
+    int64_t stepX[3], stepY[3], rowStart[3], bias[3];
+    const int64_t px0 = (minX << kSubBits) + (1 << (kSubBits - 1));
+    const int64_t py0 = (minY << kSubBits) + (1 << (kSubBits - 1));
+    for (int e = 0; e < 3; ++e) {
+        const int64_t dx = bx[e] - ax[e], dy = by[e] - ay[e];
+        stepX[e] = -dy << kSubBits;
+        stepY[e] = dx << kSubBits;
+        rowStart[e] = dx * (py0 - ay[e]) - dy * (px0 - ax[e]);
+        const bool topLeft = dy < 0 || (dy == 0 && dx > 0);
+        bias[e] = topLeft ? 0 : -1;
+    }
+
+    const float invArea = 1.0f / (static_cast<float>(area) / (kSubScale * kSubScale));
+    const Plane pz = MakePlane(v0, v1, v2, v0.z, v1.z, v2.z, invArea);
+    const Plane pq = MakePlane(v0, v1, v2, v0.q, v1.q, v2.q, invArea);
+    Plane pv[kMaxVars];
+    for (int i = 0; i < ctx.varCount; ++i)
+        pv[i] = MakePlane(v0, v1, v2, v0.var[i], v1.var[i], v2.var[i], invArea);
+
+    // Texel footprints for the mip level, per textured stage.
+    const RenderState& st = *ctx.state;
+    bool needLod = false;
+    float texW[kMaxStages], texH[kMaxStages];
+    for (int s = 0; s < ctx.stageCount; ++s) {
+        const TextureView* t = st.stages[s].texture;
+        texW[s] = texH[s] = 0.0f;
+        if (t && t->levelCount > 0) {
+            texW[s] = static_cast<float>(t->levels[0].width);
+            texH[s] = static_cast<float>(t->levels[0].height);
+            needLod = true;
+        }
+    }
+
+    float var[kMaxVars];
+    float lod[kMaxStages] = {};
+    for (int64_t y = minY; y < maxY; ++y) {
+        int64_t e0 = rowStart[0], e1 = rowStart[1], e2 = rowStart[2];
+        const float fy = static_cast<float>(y) + 0.5f;
+        for (int64_t x = minX; x < maxX; ++x) {
+            if (e0 + bias[0] >= 0 && e1 + bias[1] >= 0 && e2 + bias[2] >= 0) {
+                const float fx = static_cast<float>(x) + 0.5f;
+                const float q = pq.At(fx, fy);
+                const float w = 1.0f / q;
+                for (int i = 0; i < ctx.varCount; ++i) var[i] = pv[i].At(fx, fy) * w;
+                if (needLod) {
+                    for (int s = 0; s < ctx.stageCount; ++s) {
+                        if (texW[s] == 0.0f) continue;
+                        const int iu = kVarUv + 2 * s, iv = iu + 1;
+                        const float dudx = (pv[iu].a - var[iu] * pq.a) * w * texW[s];
+                        const float dvdx = (pv[iv].a - var[iv] * pq.a) * w * texH[s];
+                        const float dudy = (pv[iu].b - var[iu] * pq.b) * w * texW[s];
+                        const float dvdy = (pv[iv].b - var[iv] * pq.b) * w * texH[s];
+                        const float rho2 = std::max(dudx * dudx + dvdx * dvdx, dudy * dudy + dvdy * dvdy);
+                        lod[s] = rho2 > 0.0f ? 0.5f * std::log2(rho2) : -1.0f;
+                    }
+                }
+                ShadePixel(ctx, static_cast<uint32_t>(x), static_cast<uint32_t>(y), pz.At(fx, fy), var, lod);
+            }
+            e0 += stepX[0];
+            e1 += stepX[1];
+            e2 += stepX[2];
+        }
+        rowStart[0] += stepY[0];
+        rowStart[1] += stepY[1];
+        rowStart[2] += stepY[2];
+    }
+}
+
+// Draws a clipped line between two screen vertices; the pixel of the end point is left out, so
+// the segments of a strip meet without overlap.
+void RasterLine(const DrawContext& ctx, const ScreenVertex& a, const ScreenVertex& b) {
+    const float dx = b.x - a.x, dy = b.y - a.y;
+    const bool xMajor = std::fabs(dx) >= std::fabs(dy);
+    const float major0 = xMajor ? a.x : a.y, major1 = xMajor ? b.x : b.y;
+    if (major0 == major1) return;
+    const float dir = major1 > major0 ? 1.0f : -1.0f;
+    // Pixel centres c with c in [major0, major1) along the direction of travel.
+    const int64_t first = dir > 0 ? static_cast<int64_t>(std::ceil(major0 - 0.5f))
+                                  : static_cast<int64_t>(std::floor(major0 - 0.5f));
+    const int64_t last = dir > 0 ? static_cast<int64_t>(std::ceil(major1 - 0.5f)) - 1
+                                 : static_cast<int64_t>(std::floor(major1 - 0.5f)) + 1;
+    const int64_t step = dir > 0 ? 1 : -1;
+    float var[kMaxVars];
+    for (int64_t i = first; dir > 0 ? i <= last : i >= last; i += step) {
+        const float c = static_cast<float>(i) + 0.5f;
+        const float t = (c - major0) / (major1 - major0);
+        if (t < 0.0f || t >= 1.0f) continue;
+        const float minor = xMajor ? a.y + dy * t : a.x + dx * t;
+        const int64_t mi = static_cast<int64_t>(std::floor(minor));
+        const int64_t px = xMajor ? i : mi, py = xMajor ? mi : i;
+        if (px < ctx.clipLeft || px >= ctx.clipRight || py < ctx.clipTop || py >= ctx.clipBottom) continue;
+        const float q = a.q + (b.q - a.q) * t;
+        const float w = 1.0f / q;
+        for (int k = 0; k < ctx.varCount; ++k) var[k] = (a.var[k] + (b.var[k] - a.var[k]) * t) * w;
+        ShadePixel(ctx, static_cast<uint32_t>(px), static_cast<uint32_t>(py), a.z + (b.z - a.z) * t, var,
+                   nullptr);
+    }
+}
+
+void DrawPoint(const DrawContext& ctx, const PolyVertex& v) {
+    if (OutCode(v.clip) != 0) return;
+    ScreenVertex s;
+    ToScreen(ctx, v, s);
+    const int64_t px = static_cast<int64_t>(std::floor(s.x)), py = static_cast<int64_t>(std::floor(s.y));
+    if (px < ctx.clipLeft || px >= ctx.clipRight || py < ctx.clipTop || py >= ctx.clipBottom) return;
+    ShadePixel(ctx, static_cast<uint32_t>(px), static_cast<uint32_t>(py), s.z, v.var, nullptr);
+}
+
+void DrawLine(const DrawContext& ctx, PolyVertex a, PolyVertex b) {
+    const uint32_t ca = OutCode(a.clip), cb = OutCode(b.clip);
+    if (ca & cb) return;
+    if (ca | cb) {
+        float t0 = 0.0f, t1 = 1.0f;
+        for (int p = 0; p < kPlaneCount; ++p) {
+            const float da = PlaneDistance(a.clip, p), db = PlaneDistance(b.clip, p);
+            if (da < 0.0f && db < 0.0f) return;
+            if (da < 0.0f) t0 = std::max(t0, da / (da - db));
+            if (db < 0.0f) t1 = std::min(t1, da / (da - db));
+        }
+        if (t0 >= t1) return;
+        PolyVertex na, nb;
+        LerpVertex(a, b, t0, ctx.varCount, na);
+        LerpVertex(a, b, t1, ctx.varCount, nb);
+        a = na;
+        b = nb;
+    }
+    ScreenVertex sa, sb;
+    ToScreen(ctx, a, sa);
+    ToScreen(ctx, b, sb);
+    RasterLine(ctx, sa, sb);
+}
+
+void DrawTriangle(const DrawContext& ctx, const PolyVertex& a, const PolyVertex& b, const PolyVertex& c) {
+    const RenderState& st = *ctx.state;
+    if (ctx.stats) ++ctx.stats->primitives;
+    PolyVertex poly[16] = {a, b, c};
+    if (st.shade == kShadeFlat) {
+        for (int i = 1; i < 3; ++i)
+            for (int k = kVarDiffuse; k < kVarFog; ++k) poly[i].var[k] = poly[0].var[k];
+    }
+    const uint32_t c0 = OutCode(a.clip), c1 = OutCode(b.clip), c2 = OutCode(c.clip);
+    if (c0 & c1 & c2) return;
+    int count = 3;
+    if (c0 | c1 | c2) count = ClipPolygon(poly, 3, c0 | c1 | c2, ctx.varCount);
+    if (count < 3) return;
+
+    ScreenVertex sv[16];
+    for (int i = 0; i < count; ++i) ToScreen(ctx, poly[i], sv[i]);
+    // Winding on the screen (y down): positive area is clockwise.
+    float area = 0.0f;
+    for (int i = 0; i < count; ++i) {
+        const ScreenVertex& p = sv[i];
+        const ScreenVertex& n = sv[(i + 1) % count];
+        area += p.x * n.y - n.x * p.y;
+    }
+    if (area == 0.0f) return;
+    const bool clockwise = area > 0.0f;
+    if ((st.cull == kCullClockwise && clockwise) || (st.cull == kCullCounterClockwise && !clockwise)) {
+        if (ctx.stats) ++ctx.stats->culled;
+        return;
+    }
+    if (st.fill == kFillPoint) {
+        DrawPoint(ctx, a);
+        DrawPoint(ctx, b);
+        DrawPoint(ctx, c);
+        return;
+    }
+    if (st.fill == kFillWireframe) {
+        DrawLine(ctx, a, b);
+        DrawLine(ctx, b, c);
+        DrawLine(ctx, c, a);
+        return;
+    }
+    for (int i = 1; i + 1 < count; ++i) RasterTriangle(ctx, sv[0], sv[i], sv[i + 1]);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+
+Mat4 Identity() {
+    Mat4 m{};
+    for (int i = 0; i < 4; ++i) m.m[i][i] = 1.0f;
+    return m;
+}
+
+Mat4 Multiply(const Mat4& a, const Mat4& b) {
+    Mat4 r{};
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j) {
+            float s = 0.0f;
+            for (int k = 0; k < 4; ++k) s += a.m[i][k] * b.m[k][j];
+            r.m[i][j] = s;
+        }
+    return r;
+}
+
+void Transform(const Mat4& m, const float in[4], float out[4]) {
+    float r[4];
+    for (int j = 0; j < 4; ++j)
+        r[j] = in[0] * m.m[0][j] + in[1] * m.m[1][j] + in[2] * m.m[2][j] + in[3] * m.m[3][j];
+    std::memcpy(out, r, sizeof(r));
+}
+
+int ActiveStageCount(const RenderState& state) {
+    int n = 0;
+    while (n < kMaxStages && state.stages[n].enabled) ++n;
+    return n;
+}
+
+float FogFactor(uint32_t mode, float density, float start, float end, float depth) {
+    switch (mode) {
+        case kFogLinear:
+            return end == start ? (depth < end ? 1.0f : 0.0f) : Clamp01((end - depth) / (end - start));
+        case kFogExp:
+            return Clamp01(std::exp(-density * depth));
+        case kFogExp2: {
+            const float d = density * depth;
+            return Clamp01(std::exp(-d * d));
+        }
+        default:
+            return 1.0f;
+    }
+}
+
+void LightVertex(const RenderState& state, const Vertex& v, const float worldPos[3],
+                 const float worldNormal[3], Color& diffuse, Color& specular) {
+    const Material& mat = state.material;
+    const uint32_t usage = mat.vertexColorUsage;
+    auto source = [&](uint32_t bit, const Color& own) -> Color {
+        if ((usage & (1u << bit)) && v.hasDiffuse) return v.diffuse;
+        if ((usage & (1u << (bit + 4))) && v.hasSpecular) return v.specular;
+        return own;
+    };
+    const Color matAmbient = source(0, mat.ambient);
+    const Color matDiffuse = source(1, mat.diffuse);
+    const Color matEmissive = source(3, mat.emissive);
+
+    Color out{matEmissive.r + state.ambient.r * matAmbient.r, matEmissive.g + state.ambient.g * matAmbient.g,
+              matEmissive.b + state.ambient.b * matAmbient.b, matDiffuse.a};
+    for (uint32_t i = 0; i < state.lightCount && i < static_cast<uint32_t>(kMaxLights); ++i) {
+        const Light& light = state.lights[i];
+        float l[3];
+        float attenuation = 1.0f;
+        if (light.type == kLightDirectional) {
+            l[0] = -light.direction[0];
+            l[1] = -light.direction[1];
+            l[2] = -light.direction[2];
+        } else {
+            for (int k = 0; k < 3; ++k) l[k] = light.position[k] - worldPos[k];
+            const float d = std::sqrt(l[0] * l[0] + l[1] * l[1] + l[2] * l[2]);
+            if (d > light.range) continue;
+            const float denom =
+                light.attenuation[0] + light.attenuation[1] * d + light.attenuation[2] * d * d;
+            attenuation = denom > 0.0f ? 1.0f / denom : 1.0f;
+        }
+        const float len = std::sqrt(l[0] * l[0] + l[1] * l[1] + l[2] * l[2]);
+        float ndotl = 0.0f;
+        if (len > 0.0f && v.hasNormal)
+            ndotl =
+                std::max(0.0f, (l[0] * worldNormal[0] + l[1] * worldNormal[1] + l[2] * worldNormal[2]) / len);
+        out.r += attenuation * (light.ambient.r * matAmbient.r + light.diffuse.r * matDiffuse.r * ndotl);
+        out.g += attenuation * (light.ambient.g * matAmbient.g + light.diffuse.g * matDiffuse.g * ndotl);
+        out.b += attenuation * (light.ambient.b * matAmbient.b + light.diffuse.b * matDiffuse.b * ndotl);
+    }
+    diffuse = Saturate(out);
+    specular = Color{0, 0, 0, 0};
+}
+
+void ProcessVertices(const RenderState& state, const Vertex* in, size_t count, ClipVertex* out) {
+    const Mat4 worldView = Multiply(state.world, state.view);
+    const Mat4 worldViewProj = Multiply(worldView, state.projection);
+    const int stageCount = ActiveStageCount(state);
+    for (size_t i = 0; i < count; ++i) {
+        const Vertex& v = in[i];
+        ClipVertex& o = out[i];
+        Transform(worldViewProj, v.position, o.clip);
+        if (state.lighting) {
+            float wp[4], wn[3] = {0, 0, 0};
+            Transform(state.world, v.position, wp);
+            if (v.hasNormal) {
+                const Mat4& w = state.world;
+                for (int j = 0; j < 3; ++j)
+                    wn[j] = v.normal[0] * w.m[0][j] + v.normal[1] * w.m[1][j] + v.normal[2] * w.m[2][j];
+                const float len = std::sqrt(wn[0] * wn[0] + wn[1] * wn[1] + wn[2] * wn[2]);
+                if (len > 0.0f)
+                    for (float& c : wn) c /= len;
+            }
+            LightVertex(state, v, wp, wn, o.diffuse, o.specular);
+        } else {
+            o.diffuse = v.hasDiffuse ? v.diffuse : Color{1, 1, 1, 1};
+            o.specular = v.hasSpecular ? v.specular : Color{0, 0, 0, 0};
+        }
+        if (state.fogMode != kFogNone) {
+            float vp[4];
+            Transform(worldView, v.position, vp);
+            const float depth = vp[3] != 0.0f ? std::fabs(vp[2] / vp[3]) : 0.0f;
+            o.fog = FogFactor(state.fogMode, state.fogDensity, state.fogStart, state.fogEnd, depth);
+        } else {
+            o.fog = 1.0f;
+        }
+        for (int s = 0; s < stageCount; ++s) {
+            const TextureStage& stage = state.stages[s];
+            const uint32_t set =
+                stage.coordIndex < static_cast<uint32_t>(kMaxTexCoords) ? stage.coordIndex : 0;
+            const float u = v.tex[set][0], t = v.tex[set][1];
+            if (stage.hasTransform) {
+                const Mat4& m = stage.transform;
+                o.uv[s][0] = u * m.m[0][0] + t * m.m[1][0] + m.m[2][0];
+                o.uv[s][1] = u * m.m[0][1] + t * m.m[1][1] + m.m[2][1];
+            } else {
+                o.uv[s][0] = u;
+                o.uv[s][1] = t;
+            }
+        }
+        for (int s = stageCount; s < kMaxStages; ++s) o.uv[s][0] = o.uv[s][1] = 0.0f;
+    }
+}
+
+Color ApplyStageOp(const StageOperation& op, const Color& a, const Color& b, const Color& diffuse,
+                   const Color& texel, const Color& current, bool /*alpha*/) {
+    auto each = [](const Color& x, const Color& y, auto f) {
+        return Color{f(x.r, y.r), f(x.g, y.g), f(x.b, y.b), f(x.a, y.a)};
+    };
+    auto blendBy = [&](float t) {
+        return each(a, b, [t](float x, float y) { return x * t + y * (1.0f - t); });
+    };
+    Color r;
+    switch (op.op) {
+        case kTexOpSelectArg1:
+            r = a;
+            break;
+        case kTexOpSelectArg2:
+            r = b;
+            break;
+        case kTexOpModulate:
+            r = Mul(a, b);
+            break;
+        case kTexOpModulate2x:
+            r = each(a, b, [](float x, float y) { return 2.0f * x * y; });
+            break;
+        case kTexOpModulate4x:
+            r = each(a, b, [](float x, float y) { return 4.0f * x * y; });
+            break;
+        case kTexOpAdd:
+            r = each(a, b, [](float x, float y) { return x + y; });
+            break;
+        case kTexOpAddSigned:
+            r = each(a, b, [](float x, float y) { return x + y - 0.5f; });
+            break;
+        case kTexOpAddSigned2x:
+            r = each(a, b, [](float x, float y) { return 2.0f * (x + y - 0.5f); });
+            break;
+        case kTexOpAddSmooth:
+            r = each(a, b, [](float x, float y) { return x + y - x * y; });
+            break;
+        case kTexOpSubtract:
+            r = each(a, b, [](float x, float y) { return x - y; });
+            break;
+        case kTexOpBlendDiffuseAlpha:
+            r = blendBy(diffuse.a);
+            break;
+        case kTexOpBlendTextureAlpha:
+            r = blendBy(texel.a);
+            break;
+        case kTexOpBlendCurrentAlpha:
+            r = blendBy(current.a);
+            break;
+        case kTexOpBlendManualAlpha:
+            r = blendBy(op.factor);
+            break;
+        case kTexOpDotProduct3: {
+            const float d = 4.0f * ((a.r - 0.5f) * (b.r - 0.5f) + (a.g - 0.5f) * (b.g - 0.5f) +
+                                    (a.b - 0.5f) * (b.b - 0.5f));
+            r = Color{d, d, d, d};
+            break;
+        }
+        default:
+            r = a;
+            break;
+    }
+    return Saturate(r);
+}
+
+Color CombineStages(const RenderState& state, int stageCount, const Color& diffuse, const Color& specular,
+                    const Color* texels) {
+    Color current = diffuse;
+    for (int s = 0; s < stageCount; ++s) {
+        const TextureStage& stage = state.stages[s];
+        const Color& texel = texels[s];
+        auto arg = [&](uint32_t which, const Color& manual, float manualAlpha) -> Color {
+            switch (which) {
+                case kArgCurrent:
+                    return current;
+                case kArgDiffuse:
+                    return diffuse;
+                case kArgSpecular:
+                    return specular;
+                case kArgTexture:
+                    return texel;
+                case kArgManual:
+                    return Color{manual.r, manual.g, manual.b, manualAlpha};
+                default:
+                    return current;
+            }
+        };
+        const StageOperation& co = stage.color;
+        const StageOperation& ao = stage.alpha;
+        const Color rgb =
+            ApplyStageOp(co, arg(co.arg1, co.manual1, co.manual1.a), arg(co.arg2, co.manual2, co.manual2.a),
+                         diffuse, texel, current, false);
+        const Color alpha =
+            ApplyStageOp(ao, arg(ao.arg1, ao.manual1, ao.manualAlpha1),
+                         arg(ao.arg2, ao.manual2, ao.manualAlpha2), diffuse, texel, current, true);
+        current = Color{rgb.r, rgb.g, rgb.b, alpha.a};
+    }
+    return current;
+}
+
+bool Compare(uint32_t func, float a, float b) {
+    switch (func) {
+        case kCmpNever:
+            return false;
+        case kCmpLess:
+            return a < b;
+        case kCmpLessEqual:
+            return a <= b;
+        case kCmpEqual:
+            return a == b;
+        case kCmpNotEqual:
+            return a != b;
+        case kCmpGreaterEqual:
+            return a >= b;
+        case kCmpGreater:
+            return a > b;
+        default:
+            return true;
+    }
+}
+
+bool CompareInt(uint32_t func, uint32_t a, uint32_t b) {
+    switch (func) {
+        case kCmpNever:
+            return false;
+        case kCmpLess:
+            return a < b;
+        case kCmpLessEqual:
+            return a <= b;
+        case kCmpEqual:
+            return a == b;
+        case kCmpNotEqual:
+            return a != b;
+        case kCmpGreaterEqual:
+            return a >= b;
+        case kCmpGreater:
+            return a > b;
+        default:
+            return true;
+    }
+}
+
+Color Blend(const RenderState& state, const Color& src, const Color& dst) {
+    auto factor = [&](uint32_t f) -> Color {
+        switch (f) {
+            case kBlendZero:
+                return Color{0, 0, 0, 0};
+            case kBlendOne:
+                return Color{1, 1, 1, 1};
+            case kBlendSrcColor:
+                return src;
+            case kBlendInvSrcColor:
+                return Color{1 - src.r, 1 - src.g, 1 - src.b, 1 - src.a};
+            case kBlendSrcAlpha:
+                return Color{src.a, src.a, src.a, src.a};
+            case kBlendInvSrcAlpha:
+                return Color{1 - src.a, 1 - src.a, 1 - src.a, 1 - src.a};
+            case kBlendDestColor:
+                return dst;
+            case kBlendInvDestColor:
+                return Color{1 - dst.r, 1 - dst.g, 1 - dst.b, 1 - dst.a};
+            case kBlendDestAlpha:
+                return Color{dst.a, dst.a, dst.a, dst.a};
+            case kBlendInvDestAlpha:
+                return Color{1 - dst.a, 1 - dst.a, 1 - dst.a, 1 - dst.a};
+            case kBlendConstant:
+                return state.blendConstant;
+            default:
+                return Color{1, 1, 1, 1};
+        }
+    };
+    const Color s = Mul(src, factor(state.srcBlend));
+    const Color d = Mul(dst, factor(state.dstBlend));
+    Color r;
+    switch (state.blendOp) {
+        case kBlendOpSubtract:
+            r = Color{s.r - d.r, s.g - d.g, s.b - d.b, s.a - d.a};
+            break;
+        case kBlendOpRevSubtract:
+            r = Color{d.r - s.r, d.g - s.g, d.b - s.b, d.a - s.a};
+            break;
+        // Min and max ignore the factors, as graphics devices do.
+        case kBlendOpMin:
+            r = Color{std::min(src.r, dst.r), std::min(src.g, dst.g), std::min(src.b, dst.b),
+                      std::min(src.a, dst.a)};
+            break;
+        case kBlendOpMax:
+            r = Color{std::max(src.r, dst.r), std::max(src.g, dst.g), std::max(src.b, dst.b),
+                      std::max(src.a, dst.a)};
+            break;
+        default:
+            r = Color{s.r + d.r, s.g + d.g, s.b + d.b, s.a + d.a};
+            break;
+    }
+    return Saturate(r);
+}
+
+uint8_t ApplyStencilOp(uint32_t op, uint8_t value, uint8_t ref) {
+    switch (op) {
+        case kStencilZero:
+            return 0;
+        case kStencilReplace:
+            return ref;
+        case kStencilIncrSat:
+            return value == 255 ? 255 : static_cast<uint8_t>(value + 1);
+        case kStencilDecrSat:
+            return value == 0 ? 0 : static_cast<uint8_t>(value - 1);
+        case kStencilInvert:
+            return static_cast<uint8_t>(~value);
+        case kStencilIncr:
+            return static_cast<uint8_t>(value + 1);
+        case kStencilDecr:
+            return static_cast<uint8_t>(value - 1);
+        default:
+            return value;
+    }
+}
+
+uint32_t AlphaReference(uint32_t stored) {
+    if (stored <= 255) return stored;
+    // An interpolator wrote a float into the same 32 bits: 0..1 is a fraction, more is 0..255.
+    float f;
+    std::memcpy(&f, &stored, sizeof(f));
+    if (!std::isfinite(f) || f <= 0.0f) return f > 0.0f ? 255 : 0;
+    if (f <= 1.0f) return static_cast<uint32_t>(f * 255.0f + 0.5f);
+    return f >= 255.0f ? 255 : static_cast<uint32_t>(f + 0.5f);
+}
+
+size_t PrimitiveCount(uint32_t type, size_t count) {
+    switch (type) {
+        case kPointList:
+            return count;
+        case kLineList:
+            return count / 2;
+        case kLineStrip:
+            return count >= 2 ? count - 1 : 0;
+        case kTriangleList:
+            return count / 3;
+        case kTriangleStrip:
+        case kTriangleFan:
+            return count >= 3 ? count - 2 : 0;
+        default:
+            return 0;
+    }
+}
+
+void DrawPrimitive(Framebuffer& fb, const RenderState& state, uint32_t type, const ClipVertex* vertices,
+                   size_t vertexCount, const uint32_t* indices, size_t indexCount, DrawStats* stats) {
+    if (fb.width == 0 || fb.height == 0 || !vertices) return;
+    DrawContext ctx;
+    ctx.fb = &fb;
+    ctx.state = &state;
+    ctx.stageCount = ActiveStageCount(state);
+    ctx.varCount = kVarUv + 2 * ctx.stageCount;
+    ctx.plainBlend =
+        state.srcBlend == kBlendOne && state.dstBlend == kBlendZero && state.blendOp == kBlendOpAdd;
+    ctx.fullMask = state.writeRed && state.writeGreen && state.writeBlue && state.writeAlpha;
+    ctx.alphaRef = AlphaReference(state.alphaRef);
+    ctx.clipLeft = 0;
+    ctx.clipTop = 0;
+    ctx.clipRight = fb.width;
+    ctx.clipBottom = fb.height;
+    ctx.stats = stats;
+    if (state.scissorTest) {
+        ctx.clipLeft = std::min(state.scissor.left, fb.width);
+        ctx.clipTop = std::min(state.scissor.top, fb.height);
+        ctx.clipRight = std::min(state.scissor.right, fb.width);
+        ctx.clipBottom = std::min(state.scissor.bottom, fb.height);
+        if (ctx.clipLeft >= ctx.clipRight || ctx.clipTop >= ctx.clipBottom) return;
+    }
+
+    const size_t count = indices ? indexCount : vertexCount;
+    // Out-of-range indices are skipped rather than read past the vertices.
+    auto fetch = [&](size_t i, PolyVertex& out) {
+        const size_t v = indices ? indices[i] : i;
+        if (v >= vertexCount) return false;
+        ToPolyVertex(vertices[v], ctx.stageCount, out);
+        return true;
+    };
+    PolyVertex a, b, c;
+    switch (type) {
+        case kPointList:
+            for (size_t i = 0; i < count; ++i)
+                if (fetch(i, a)) {
+                    if (stats) ++stats->primitives;
+                    DrawPoint(ctx, a);
+                }
+            break;
+        case kLineList:
+        case kLineStrip: {
+            const size_t stride = type == kLineList ? 2 : 1;
+            for (size_t i = 0; i + 1 < count; i += stride)
+                if (fetch(i, a) && fetch(i + 1, b)) {
+                    if (stats) ++stats->primitives;
+                    DrawLine(ctx, a, b);
+                }
+            break;
+        }
+        case kTriangleList:
+            for (size_t i = 0; i + 2 < count; i += 3)
+                if (fetch(i, a) && fetch(i + 1, b) && fetch(i + 2, c)) DrawTriangle(ctx, a, b, c);
+            break;
+        case kTriangleStrip:
+            // Every other triangle of a strip swaps two vertices to keep the winding of the first.
+            for (size_t i = 0; i + 2 < count; ++i) {
+                const bool odd = (i & 1) != 0;
+                if (fetch(i, a) && fetch(odd ? i + 2 : i + 1, b) && fetch(odd ? i + 1 : i + 2, c))
+                    DrawTriangle(ctx, a, b, c);
+            }
+            break;
+        case kTriangleFan:
+            if (count >= 3 && fetch(0, a))
+                for (size_t i = 1; i + 1 < count; ++i)
+                    if (fetch(i, b) && fetch(i + 1, c)) DrawTriangle(ctx, a, b, c);
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace OrvoRaster
