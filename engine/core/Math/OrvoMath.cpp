@@ -18,7 +18,7 @@ void OrvoMath::Init() {
 
 float OrvoMath::Tan16(float a) {
     if (a < 0.0f || a >= PI) {
-        a -= std::floor(a / PI) * PI;
+        a -= OrvoMathDetail::Floor(a / PI) * PI;
     }
     bool invert;
     if (a < HALF_PI) {
