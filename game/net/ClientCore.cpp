@@ -1,0 +1,214 @@
+#include "net/ClientCore.h"
+
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+#include "net/ClientSocketEngine.h"
+
+namespace ONC {
+
+namespace {
+
+ClientCore* g_core = nullptr;
+
+int64_t MonotonicMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+}  // namespace
+
+void Stopwatch::Restart() {
+    m_startMs = MonotonicMs();
+}
+uint32_t Stopwatch::Now() const {
+    return static_cast<uint32_t>(MonotonicMs());
+}
+int64_t Stopwatch::Elapsed() const {
+    return MonotonicMs() - m_startMs;
+}
+
+ClientCore::ClientCore() {
+    SelectSocketEngine(kClientMode, 0);
+    m_registry = std::make_unique<ConnectionRegistry>();
+    m_statusSubscriber = std::make_unique<FunctionSubscriber>(&ClientCore::OnConnectionEvent, this);
+    m_statusSubscriber->SubscribeGlobally();
+    m_stopwatch.Restart();
+}
+
+ClientCore::~ClientCore() {
+    ReleaseAll();
+    ReleaseSocketEngine();
+    m_statusSubscriber.reset();
+}
+
+Stopwatch& ClientCore::GetStopwatch() {
+    return m_stopwatch;
+}
+
+void ClientCore::ReleaseAll() {
+    if (m_registry) m_registry->FlushAll();
+    delete m_connector;
+    m_connector = nullptr;
+    m_connection = nullptr;
+    m_registry.reset();
+    m_udp.reset();
+}
+
+bool ClientCore::Connect() {
+    if (m_connector) return true;
+    if (!m_registry) m_registry = std::make_unique<ConnectionRegistry>();
+    m_status = kStatusIdle;
+    m_connector = new ClientConnection(m_serverAddress);
+    return m_connector && m_connector->Context() != nullptr;
+}
+
+int ClientCore::GetConnectError() {
+    return m_connector ? m_connector->ErrorCode() : 0;
+}
+
+void ClientCore::SetServerAddress(const std::string& host, uint16_t port) {
+    m_serverAddress.Set(host, port);
+}
+
+void ClientCore::Poll() {
+    RunFrameDrivers(0);
+    if (m_registry) m_registry->FlushAll();
+}
+
+int ClientCore::GetStatus() {
+    return m_status;
+}
+
+void ClientCore::SetTcpReceiveBuffer(int bytes) {
+    m_receiveBufferSize = bytes;
+    if (m_connection && m_connection->Engine())
+        m_connection->Engine()->SetRecvBufferSize(m_connection->Context(), bytes);
+}
+
+void ClientCore::SetTcpSendBuffer(int bytes) {
+    m_sendBufferSize = bytes;
+    if (m_connection && m_connection->Engine())
+        m_connection->Engine()->SetSendBufferSize(m_connection->Context(), bytes);
+}
+
+void ClientCore::Send(const KOGMessage& message) {
+    if (m_connection) m_connection->QueueMessage(message);
+}
+
+void ClientCore::CloseTcp() {
+    if (m_connector) {
+        m_connector->CloseContext();
+        if (m_registry)
+            m_registry->EnterForRelease(m_connector);
+        else
+            delete m_connector;
+    }
+    m_connector = nullptr;
+    m_connection = nullptr;
+    m_status = kStatusIdle;
+}
+
+void ClientCore::ClearStatus() {
+    m_status = kStatusIdle;
+}
+
+uint32_t ClientCore::GetReceivedMessageCount() {
+    return m_connector ? m_connector->Codec().MessageCount() : 0;
+}
+
+ClientUdpEndpoint* ClientCore::OpenUdp(uint16_t port) {
+    m_udp.reset();
+    m_udp = std::make_unique<ClientUdpEndpoint>(port);
+    return m_udp.get();
+}
+
+ClientUdpEndpoint* ClientCore::OpenUdpAt(const std::string& host, uint16_t port) {
+    m_udp.reset();
+    m_udp = std::make_unique<ClientUdpEndpoint>(NetAddress(host, port));
+    return m_udp.get();
+}
+
+bool ClientCore::SendUdp(const NetAddress& target, const KOGMessage& message) {
+    return m_udp && m_udp->SendMessageTo(target, message);
+}
+
+void ClientCore::CloseUdp() {
+    m_udp.reset();
+}
+
+const NetAddress* ClientCore::GetUdpLocalAddress() {
+    return m_udp ? &m_udp->OwnAddress() : nullptr;
+}
+
+NetAddress ClientCore::GetServerAddress() {
+    return m_serverAddress;
+}
+
+std::string ClientCore::GetLocalHostAddressText(int index) {
+    const std::vector<uint32_t> addresses = platform::LocalHostAddresses();
+    if (index < 0 || static_cast<size_t>(index) >= addresses.size()) return std::string();
+    const uint32_t a = platform::NetworkToHost32(addresses[static_cast<size_t>(index)]);
+    char text[20];
+    std::snprintf(text, sizeof(text), "%d.%d.%d.%d", static_cast<int>(a >> 24),
+                  static_cast<int>((a >> 16) & 0xFF), static_cast<int>((a >> 8) & 0xFF),
+                  static_cast<int>(a & 0xFF));
+    return text;
+}
+
+int ClientCore::GetLocalHostAddressCount() {
+    return static_cast<int>(platform::LocalHostAddresses().size());
+}
+
+void ClientCore::SetConnectTimeout(int milliseconds) {
+    if (auto* engine = dynamic_cast<ClientSocketEngine*>(GetSocketEngine()))
+        engine->SetConnectTimeout(milliseconds);
+}
+
+void ClientCore::OnConnectionEvent(void* context, int kind, NetEndpoint* endpoint) {
+    static_cast<ClientCore*>(context)->HandleConnectionEvent(kind, endpoint);
+}
+
+void ClientCore::HandleConnectionEvent(int kind, NetEndpoint* endpoint) {
+    auto* connection = dynamic_cast<ClientConnection*>(endpoint);
+    // Only the connection this core made concerns it.
+    if (!connection || connection != m_connector) return;
+    switch (kind) {
+        case kConnectionConnected:
+            m_connection = connection;
+            m_status = kStatusConnected;
+            if (SocketEngine* engine = connection->Engine()) {
+                engine->SetRecvBufferSize(connection->Context(), m_receiveBufferSize);
+                engine->SetSendBufferSize(connection->Context(), m_sendBufferSize);
+            }
+            return;
+        case kConnectionConnectFailed:
+            m_status = kStatusConnectFailed;
+            break;
+        case kConnectionClosed:
+            m_status = kStatusClosed;
+            break;
+        case kConnectionReceiveFailed:
+            m_status = kStatusBroken;
+            break;
+        default:
+            return;
+    }
+    m_connection = nullptr;
+    m_connector = nullptr;
+    delete connection;
+}
+
+ClientCore* GetClientCore() {
+    if (!g_core) g_core = new ClientCore;
+    return g_core;
+}
+
+void DeleteClientCore() {
+    delete g_core;
+    g_core = nullptr;
+}
+
+}  // namespace ONC

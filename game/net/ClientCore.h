@@ -1,0 +1,105 @@
+#pragma once
+
+// The one network object of the process. The client names the server, connects, queues
+// requests, and once per frame lets the core poll the sockets, dispatch what arrived and flush
+// what was queued; after each poll it reads the status and reacts to a lost connection.
+//
+//     ONC::ClientCore* core = ONC::GetClientCore();
+//     core->SetServerAddress("127.0.0.1", 9000);
+//     if (!core->Connect()) report(core->GetConnectError());
+//     every frame: core->Poll(); switch (core->GetStatus()) { case 2: ... core->ClearStatus(); }
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "net/KOGMessage.h"
+#include "net/NetAddress.h"
+#include "net/TcpConnection.h"
+#include "net/UdpEndpoint.h"
+
+namespace ONC {
+
+enum ClientStatus : int {
+    kStatusIdle = 0,  // idle or connecting
+    kStatusConnected = 1,
+    kStatusClosed = 2,
+    kStatusConnectFailed = 3,
+    kStatusBroken = 4,  // dropped after a rejected package
+};
+
+class Stopwatch {
+public:
+    Stopwatch() { Restart(); }
+    void Restart();
+    // Milliseconds of a monotonic clock.
+    uint32_t Now() const;
+    // Milliseconds since the last restart.
+    int64_t Elapsed() const;
+
+private:
+    int64_t m_startMs = 0;
+};
+
+class ClientCore {
+public:
+    static constexpr int kDefaultBufferSize = 0x10000;
+
+    ClientCore();
+    virtual ~ClientCore();
+    ClientCore(const ClientCore&) = delete;
+    ClientCore& operator=(const ClientCore&) = delete;
+
+    virtual Stopwatch& GetStopwatch();
+    virtual void ReleaseAll();
+    // Starts a connection to the server address (true at once when one exists). False when no
+    // socket could be made; GetConnectError then gives the system's code.
+    virtual bool Connect();
+    virtual int GetConnectError();
+    virtual void SetServerAddress(const std::string& host, uint16_t port);
+    // The per-frame network step: every frame driver runs, then every queued message leaves.
+    virtual void Poll();
+    virtual int GetStatus();
+    virtual void SetTcpReceiveBuffer(int bytes);
+    virtual void SetTcpSendBuffer(int bytes);
+    // Queues the message on the connected connection; dropped while not connected.
+    virtual void Send(const KOGMessage& message);
+    virtual void CloseTcp();
+    virtual void ClearStatus();
+    virtual uint32_t GetReceivedMessageCount();
+    virtual ClientUdpEndpoint* OpenUdp(uint16_t port);
+    virtual ClientUdpEndpoint* OpenUdpAt(const std::string& host, uint16_t port);
+    virtual bool SendUdp(const NetAddress& target, const KOGMessage& message);
+    virtual void CloseUdp();
+    virtual const NetAddress* GetUdpLocalAddress();
+    virtual NetAddress GetServerAddress();
+    virtual std::string GetLocalHostAddressText(int index);
+    virtual int GetLocalHostAddressCount();
+
+    ClientConnection* Connection() const { return m_connection; }
+    ClientConnection* Connector() const { return m_connector; }
+    ClientUdpEndpoint* Udp() const { return m_udp.get(); }
+    // The longest Connect waits for the server to answer.
+    void SetConnectTimeout(int milliseconds);
+
+private:
+    static void OnConnectionEvent(void* context, int kind, NetEndpoint* endpoint);
+    void HandleConnectionEvent(int kind, NetEndpoint* endpoint);
+
+    std::unique_ptr<ConnectionRegistry> m_registry;
+    std::unique_ptr<FunctionSubscriber> m_statusSubscriber;
+    ClientConnection* m_connection = nullptr;
+    int m_status = kStatusIdle;
+    ClientConnection* m_connector = nullptr;
+    NetAddress m_serverAddress;
+    std::unique_ptr<ClientUdpEndpoint> m_udp;
+    int m_receiveBufferSize = kDefaultBufferSize;
+    int m_sendBufferSize = kDefaultBufferSize;
+    Stopwatch m_stopwatch;
+};
+
+// Made on first use; DeleteClientCore deletes it.
+ClientCore* GetClientCore();
+void DeleteClientCore();
+
+}  // namespace ONC

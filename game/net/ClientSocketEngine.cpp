@@ -1,0 +1,459 @@
+#include "net/ClientSocketEngine.h"
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "net/NetReport.h"
+#include "net/SocketErrorTexts.h"
+
+namespace ONC {
+
+namespace {
+
+// At most this many sockets take part in one readiness poll.
+constexpr size_t kMaxPollSockets = 512;
+constexpr int kConnectWaitStepMs = 10;
+constexpr int kUdpReceiveBufferSize = 245760;
+
+long long NowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+template <typename Event>
+void EraseOwner(std::deque<Event>& queue, void* owner, int* removed) {
+    for (auto it = queue.begin(); it != queue.end();) {
+        if (it->owner == owner) {
+            it = queue.erase(it);
+            if (removed) ++*removed;
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace
+
+ClientSocketEngine* ClientSocketEngine::s_instance = nullptr;
+
+ClientSocketEngine* ClientSocketEngine::Acquire() {
+    if (!s_instance) s_instance = new ClientSocketEngine;
+    return s_instance;
+}
+
+ClientSocketEngine::ClientSocketEngine() = default;
+
+ClientSocketEngine::~ClientSocketEngine() {
+    for (auto& entry : m_sockets) {
+        platform::CloseSocketHandle(entry.first);
+        delete entry.second;
+    }
+    if (s_instance == this) s_instance = nullptr;
+}
+
+bool ClientSocketEngine::IsOpen(const SocketContext* context) const {
+    return context && context->self == context;
+}
+
+void ClientSocketEngine::QueueError(std::deque<SocketErrorEvent>& queue, int category, const char* text,
+                                    SocketContext* context) {
+    if (context) {
+        if (!IsOpen(context) || context->reported) return;
+        context->reported = true;
+        queue.push_back(SocketErrorEvent{category, text, context->owner});
+        return;
+    }
+    queue.push_back(SocketErrorEvent{category, text, nullptr});
+}
+
+SocketContext* ClientSocketEngine::CreateTcpSocket(void* owner) {
+    m_lastCreateError = 0;
+    const platform::SocketHandle s = platform::OpenTcpSocket();
+    if (s == platform::kInvalidSocket) {
+        m_lastCreateError = platform::LastSocketError();
+        const SocketErrorText e = LookUpSocketError(SocketOperation::CreateTcp, m_lastCreateError);
+        if (e.handling == kSocketErrorTraced)
+            ReportDebug(e.text);
+        else
+            QueueError(m_tcpErrors, kSocketErrorSetUp, e.text, nullptr);
+        return nullptr;
+    }
+    if (!platform::SetNonBlocking(s))
+        QueueError(m_tcpErrors, kSocketErrorSetUp,
+                   LookUpSocketError(SocketOperation::NonBlocking, platform::LastSocketError()).text,
+                   nullptr);
+    if (!platform::SetSocketOption(s, platform::SocketOption::NoDelay, 1))
+        QueueError(m_tcpErrors, kSocketErrorSetUp,
+                   LookUpSocketError(SocketOperation::SocketOption, platform::LastSocketError()).text,
+                   nullptr);
+    auto* context = new SocketContext;
+    context->socket = s;
+    context->owner = owner;
+    context->self = context;
+    m_sockets[s] = context;
+    return context;
+}
+
+SocketContext* ClientSocketEngine::CreateUdpSocket(void* owner) {
+    const platform::SocketHandle s = platform::OpenUdpSocket();
+    if (s == platform::kInvalidSocket) {
+        const SocketErrorText e = LookUpSocketError(SocketOperation::CreateUdp, platform::LastSocketError());
+        if (e.handling == kSocketErrorTraced)
+            ReportDebug(e.text);
+        else
+            QueueError(m_udpErrors, kSocketErrorSetUp, e.text, nullptr);
+        return nullptr;
+    }
+    platform::SetSocketOption(s, platform::SocketOption::ReceiveBuffer, kUdpReceiveBufferSize);
+    if (!platform::SetSocketOption(s, platform::SocketOption::Broadcast, 1)) {
+        QueueError(m_udpErrors, kSocketErrorSetUp,
+                   LookUpSocketError(SocketOperation::SocketOption, platform::LastSocketError()).text,
+                   nullptr);
+        platform::CloseSocketHandle(s);
+        return nullptr;
+    }
+    if (!platform::SetNonBlocking(s))
+        QueueError(m_udpErrors, kSocketErrorSetUp,
+                   LookUpSocketError(SocketOperation::NonBlocking, platform::LastSocketError()).text,
+                   nullptr);
+    auto* context = new SocketContext;
+    context->socket = s;
+    context->owner = owner;
+    context->self = context;
+    m_sockets[s] = context;
+    return context;
+}
+
+bool ClientSocketEngine::Bind(SocketContext* context, const SocketAddressV4& address) {
+    if (!IsOpen(context)) return false;
+    if (platform::BindSocket(context->socket, address)) return true;
+    const SocketErrorText e = LookUpSocketError(SocketOperation::Bind, platform::LastSocketError());
+    if (e.handling == kSocketErrorTraced)
+        ReportDebug(e.text);
+    else
+        QueueError(m_tcpErrors, kSocketErrorAddress, e.text, context);
+    return false;
+}
+
+bool ClientSocketEngine::Listen(SocketContext* context) {
+    if (!IsOpen(context)) return false;
+    if (platform::ListenSocket(context->socket, 256)) return true;
+    const SocketErrorText e = LookUpSocketError(SocketOperation::Listen, platform::LastSocketError());
+    if (e.handling == kSocketErrorTraced)
+        ReportDebug(e.text);
+    else
+        QueueError(m_tcpErrors, e.handling, e.text, context);
+    return false;
+}
+
+bool ClientSocketEngine::Connect(SocketContext* context, const SocketAddressV4& address) {
+    if (!IsOpen(context)) return false;
+    const int rc = platform::StartConnect(context->socket, address);
+    if (rc != 0 && rc != platform::kSocketErrorWouldBlock) {
+        const SocketErrorText e = LookUpSocketError(SocketOperation::Connect, rc);
+        if (e.handling == kSocketErrorTraced)
+            ReportDebug(e.text);
+        else
+            QueueError(m_tcpErrors, kSocketErrorConnectFailed, e.text, context);
+        return false;
+    }
+    m_pendingConnects[context->socket] = PendingConnect{context, NowMs() + m_connectTimeoutMs};
+    ++m_connectsInProgress;
+    // Waits for the outcome; the connect time-out bounds the wait even when no answer comes.
+    const platform::SocketHandle s = context->socket;
+    while (m_pendingConnects.count(s) != 0) ConnectPoll(kConnectWaitStepMs);
+    return true;
+}
+
+bool ClientSocketEngine::ConnectPoll(int waitMs) {
+    if (m_pendingConnects.empty()) return false;
+    bool any = false;
+    std::vector<platform::SocketHandle> done;
+    for (auto& entry : m_pendingConnects) {
+        SocketContext* context = entry.second.context;
+        int outcome = 0;
+        bool known = platform::PollConnectOutcome(entry.first, waitMs, &outcome);
+        if (!known && NowMs() >= entry.second.deadlineMs) {
+            known = true;
+            outcome = platform::kSocketErrorTimedOut;
+        }
+        if (!known) continue;
+        done.push_back(entry.first);
+        any = true;
+        if (outcome == 0) {
+            ConnectEvent event;
+            platform::GetPeerSocketAddress(entry.first, &event.peer);
+            event.owner = context->owner;
+            m_connectEvents.push_back(event);
+            ++m_undelivered;
+        } else {
+            QueueError(m_tcpErrors, kSocketErrorConnectFailed,
+                       LookUpSocketError(SocketOperation::ConnectOutcome, outcome).text, context);
+        }
+    }
+    for (platform::SocketHandle s : done) m_pendingConnects.erase(s);
+    return any;
+}
+
+bool ClientSocketEngine::ReceivePoll() {
+    if (m_receiveArmed.empty()) return false;
+    std::vector<platform::SocketPollEntry> entries;
+    std::vector<SocketContext*> contexts;
+    for (auto& entry : m_receiveArmed) {
+        if (entries.size() == kMaxPollSockets) break;
+        platform::SocketPollEntry e;
+        e.handle = entry.first;
+        e.wantRead = true;
+        entries.push_back(e);
+        contexts.push_back(entry.second);
+    }
+    if (platform::PollSockets(entries.data(), entries.size(), 0) <= 0) return false;
+    bool any = false;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        SocketContext* context = contexts[i];
+        if (entries[i].exception) {
+            QueueError(m_tcpErrors, kSocketErrorBroken, kReceiveSocketErrorText, context);
+            m_receiveArmed.erase(entries[i].handle);
+            continue;
+        }
+        if (!entries[i].readable || !IsOpen(context) || context->armedLength == 0) continue;
+        const int64_t n =
+            platform::ReceiveOnSocket(context->socket, context->armedBuffer, context->armedLength);
+        context->lastCount = static_cast<int32_t>(n);
+        if (n > 0) {
+            m_recvEvents.push_back(RecvEvent{context->armedBuffer, static_cast<int32_t>(n), context->owner});
+            ++m_undelivered;
+            any = true;
+        } else if (n == 0) {
+            QueueError(m_tcpErrors, kSocketErrorBroken, kSocketClosedText, context);
+        } else {
+            const SocketErrorText e =
+                LookUpSocketError(SocketOperation::Receive, platform::LastSocketError());
+            if (e.handling == kSocketErrorTraced) {
+                // Nothing was there after all: the receive stays armed for the next poll.
+                ReportDebug(e.text);
+                continue;
+            }
+            QueueError(m_tcpErrors, kSocketErrorBroken, e.text, context);
+        }
+        m_receiveArmed.erase(entries[i].handle);
+    }
+    return any;
+}
+
+bool ClientSocketEngine::DatagramPoll() {
+    if (m_datagramArmed.empty()) return false;
+    std::vector<platform::SocketPollEntry> entries;
+    std::vector<SocketContext*> contexts;
+    for (auto& entry : m_datagramArmed) {
+        if (entries.size() == kMaxPollSockets) break;
+        platform::SocketPollEntry e;
+        e.handle = entry.first;
+        e.wantRead = true;
+        entries.push_back(e);
+        contexts.push_back(entry.second);
+    }
+    if (platform::PollSockets(entries.data(), entries.size(), 0) <= 0) return false;
+    bool any = false;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        SocketContext* context = contexts[i];
+        if (!entries[i].readable || !IsOpen(context)) continue;
+        RecvFromEvent event;
+        bool truncated = false;
+        const int64_t n = platform::ReceiveFromSocket(context->socket, context->armedBuffer,
+                                                      context->armedLength, &event.sender, &truncated);
+        context->lastCount = static_cast<int32_t>(n);
+        // Empty, failed and oversized datagrams are lost without a report; the socket stays armed.
+        if (n <= 0 || truncated) continue;
+        event.buffer = context->armedBuffer;
+        event.count = static_cast<int32_t>(n);
+        event.owner = context->owner;
+        m_recvFromEvents.push_back(event);
+        ++m_undelivered;
+        any = true;
+        m_datagramArmed.erase(entries[i].handle);
+    }
+    return any;
+}
+
+void ClientSocketEngine::RunPolls() {
+    ConnectPoll(0);
+    ReceivePoll();
+    DatagramPoll();
+}
+
+int ClientSocketEngine::Poll(int) {
+    RunPolls();
+    return m_undelivered;
+}
+
+bool ClientSocketEngine::PopAccept(AcceptEvent*) {
+    return false;
+}
+
+bool ClientSocketEngine::PopConnect(ConnectEvent* event) {
+    if (m_connectsInProgress == 0) return false;
+    RunPolls();
+    if (m_connectEvents.empty()) return false;
+    *event = m_connectEvents.front();
+    m_connectEvents.pop_front();
+    --m_undelivered;
+    --m_connectsInProgress;
+    return true;
+}
+
+bool ClientSocketEngine::PopTcpError(SocketErrorEvent* event) {
+    if (m_tcpErrors.empty()) return false;
+    *event = m_tcpErrors.front();
+    m_tcpErrors.pop_front();
+    return true;
+}
+
+bool ClientSocketEngine::PopUdpError(SocketErrorEvent* event) {
+    if (m_udpErrors.empty()) return false;
+    *event = m_udpErrors.front();
+    m_udpErrors.pop_front();
+    return true;
+}
+
+bool ClientSocketEngine::PopRecv(RecvEvent* event) {
+    if (m_recvEvents.empty()) return false;
+    *event = m_recvEvents.back();
+    m_recvEvents.pop_back();
+    --m_undelivered;
+    return true;
+}
+
+bool ClientSocketEngine::PopRecvFrom(RecvFromEvent* event) {
+    DatagramPoll();
+    if (m_recvFromEvents.empty()) return false;
+    *event = m_recvFromEvents.front();
+    m_recvFromEvents.pop_front();
+    --m_undelivered;
+    return true;
+}
+
+bool ClientSocketEngine::Accept(SocketContext*, SocketContext*) {
+    ReportLine(std::string(kCannotAcceptText) + "\n");
+    return false;
+}
+
+void ClientSocketEngine::PostRecv(SocketContext* context, uint8_t* buffer, uint32_t length) {
+    if (!IsOpen(context)) return;
+    context->armedBuffer = buffer;
+    context->armedLength = length;
+    m_receiveArmed[context->socket] = context;
+}
+
+void ClientSocketEngine::PostRecvFrom(SocketContext* context, uint8_t* buffer, uint32_t length) {
+    if (!IsOpen(context)) return;
+    context->armedBuffer = buffer;
+    context->armedLength = length;
+    m_datagramArmed[context->socket] = context;
+}
+
+bool ClientSocketEngine::Send(SocketContext* context, const uint8_t* data, uint32_t length, uint32_t* taken) {
+    if (taken) *taken = 0;
+    if (!IsOpen(context)) return false;
+    if (length == 0) return true;
+    const int64_t n = platform::SendOnSocket(context->socket, data, length);
+    if (n > 0) {
+        if (taken) *taken = static_cast<uint32_t>(n);
+        return true;
+    }
+    const SocketErrorText e = LookUpSocketError(SocketOperation::Send, platform::LastSocketError());
+    if (e.handling == kSocketErrorSuccess) return true;
+    if (e.handling == kSocketErrorTraced)
+        ReportDebug(e.text);
+    else
+        QueueError(m_tcpErrors, kSocketErrorBroken, e.text, context);
+    return false;
+}
+
+bool ClientSocketEngine::SendTo(SocketContext* context, const SocketAddressV4& address, const uint8_t* data,
+                                uint32_t length) {
+    if (!IsOpen(context)) return false;
+    if (platform::SendToSocket(context->socket, address, data, length) >= 0) return true;
+    const SocketErrorText e = LookUpSocketError(SocketOperation::SendTo, platform::LastSocketError());
+    if (e.handling == kSocketErrorSuccess) return true;
+    ReportDebug(e.text);
+    return false;
+}
+
+void ClientSocketEngine::DropEventsOf(void* owner) {
+    if (!owner) return;
+    int connects = 0;
+    int others = 0;
+    EraseOwner(m_connectEvents, owner, &connects);
+    EraseOwner(m_recvEvents, owner, &others);
+    EraseOwner(m_recvFromEvents, owner, &others);
+    EraseOwner(m_tcpErrors, owner, nullptr);
+    EraseOwner(m_udpErrors, owner, nullptr);
+    m_undelivered -= connects + others;
+    m_connectsInProgress -= connects;
+}
+
+void ClientSocketEngine::CloseSocket(SocketContext* context, bool) {
+    if (!context) return;
+    auto it = m_sockets.find(context->socket);
+    if (it == m_sockets.end() || it->second != context) return;
+    m_receiveArmed.erase(context->socket);
+    m_datagramArmed.erase(context->socket);
+    if (m_pendingConnects.erase(context->socket) != 0) --m_connectsInProgress;
+    context->self = nullptr;
+    platform::ShutdownSocket(context->socket);
+    platform::CloseSocketHandle(context->socket);
+    m_sockets.erase(it);
+    // The owner is going away with its socket: nothing queued for it may reach it later.
+    DropEventsOf(context->owner);
+    delete context;
+}
+
+bool ClientSocketEngine::SetRecvBufferSize(SocketContext* context, int bytes) {
+    if (!IsOpen(context)) return false;
+    if (platform::SetSocketOption(context->socket, platform::SocketOption::ReceiveBuffer, bytes)) return true;
+    QueueError(m_tcpErrors, kSocketErrorSetUp,
+               LookUpSocketError(SocketOperation::SocketOption, platform::LastSocketError()).text, nullptr);
+    return false;
+}
+
+bool ClientSocketEngine::SetSendBufferSize(SocketContext* context, int bytes) {
+    if (!IsOpen(context)) return false;
+    if (platform::SetSocketOption(context->socket, platform::SocketOption::SendBuffer, bytes)) return true;
+    QueueError(m_tcpErrors, kSocketErrorSetUp,
+               LookUpSocketError(SocketOperation::SocketOption, platform::LastSocketError()).text, nullptr);
+    return false;
+}
+
+int ClientSocketEngine::GetRecvBufferSize(SocketContext* context) {
+    int value = 0;
+    if (IsOpen(context) &&
+        platform::GetSocketOption(context->socket, platform::SocketOption::ReceiveBuffer, &value))
+        return value;
+    ReportLine(std::string(kGetRecvBufferFailureText) + std::to_string(platform::LastSocketError()) + "\n");
+    return -1;
+}
+
+int ClientSocketEngine::GetSendBufferSize(SocketContext* context) {
+    int value = 0;
+    if (IsOpen(context) &&
+        platform::GetSocketOption(context->socket, platform::SocketOption::SendBuffer, &value))
+        return value;
+    ReportLine(std::string(kGetSendBufferFailureText) + std::to_string(platform::LastSocketError()) + "\n");
+    return -1;
+}
+
+bool ClientSocketEngine::GetLocalHostAddress(uint32_t* addressNetwork) {
+    const std::vector<uint32_t> addresses = platform::LocalHostAddresses();
+    if (addresses.empty()) return false;
+    *addressNetwork = addresses.front();
+    return true;
+}
+
+bool ClientSocketEngine::GetLocalAddress(SocketContext* context, SocketAddressV4* address) {
+    return IsOpen(context) && platform::GetLocalSocketAddress(context->socket, address);
+}
+
+}  // namespace ONC

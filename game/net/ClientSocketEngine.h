@@ -1,0 +1,96 @@
+#pragma once
+
+// The client-mode socket engine: non-blocking sockets, zero-time-out polls, everything on the
+// calling thread. Connect waits for its outcome (at most the connect time-out), every other
+// operation returns at once.
+
+#include <deque>
+#include <map>
+
+#include "net/SocketEngine.h"
+
+namespace ONC {
+
+class ClientSocketEngine final : public SocketEngine {
+public:
+    // How long Connect waits for an answer before it gives up with a time-out.
+    static constexpr int kDefaultConnectTimeoutMs = 10000;
+
+    ClientSocketEngine();
+    ~ClientSocketEngine() override;
+    ClientSocketEngine(const ClientSocketEngine&) = delete;
+    ClientSocketEngine& operator=(const ClientSocketEngine&) = delete;
+
+    // The engine made by the last selection of client mode, or null.
+    static ClientSocketEngine* Instance() { return s_instance; }
+    static ClientSocketEngine* Acquire();
+
+    bool Bind(SocketContext* context, const SocketAddressV4& address) override;
+    SocketContext* CreateSocket(void* owner) override { return CreateTcpSocket(owner); }
+    SocketContext* CreateTcpSocket(void* owner) override;
+    SocketContext* CreateTcpSocketFrom(void*, const SocketProtocolInfo&) override { return nullptr; }
+    SocketContext* CreateUdpSocket(void* owner) override;
+    void CloseSocket(SocketContext* context, bool graceful) override;
+    bool SetRecvBufferSize(SocketContext* context, int bytes) override;
+    int GetRecvBufferSize(SocketContext* context) override;
+    bool SetSendBufferSize(SocketContext* context, int bytes) override;
+    int GetSendBufferSize(SocketContext* context) override;
+    bool GetLocalHostAddress(uint32_t* addressNetwork) override;
+    int Poll(int timeoutMs) override;
+    bool Listen(SocketContext* context) override;
+    bool GetLocalAddress(SocketContext* context, SocketAddressV4* address) override;
+    bool PopAccept(AcceptEvent* event) override;
+    bool PopConnect(ConnectEvent* event) override;
+    bool PopTcpError(SocketErrorEvent* event) override;
+    bool PopUdpError(SocketErrorEvent* event) override;
+    bool PopRecv(RecvEvent* event) override;
+    bool PopRecvFrom(RecvFromEvent* event) override;
+    bool Accept(SocketContext* listener, SocketContext* prepared) override;
+    bool Connect(SocketContext* context, const SocketAddressV4& address) override;
+    void PostRecv(SocketContext* context, uint8_t* buffer, uint32_t length) override;
+    void PostRecvFrom(SocketContext* context, uint8_t* buffer, uint32_t length) override;
+    bool Send(SocketContext* context, const uint8_t* data, uint32_t length,
+              uint32_t* taken = nullptr) override;
+    bool SendTo(SocketContext* context, const SocketAddressV4& address, const uint8_t* data,
+                uint32_t length) override;
+    int LastCreateError() override { return m_lastCreateError; }
+    bool DuplicateSocket(SocketContext*, int, SocketProtocolInfo*) override { return false; }
+
+    void SetConnectTimeout(int milliseconds) { m_connectTimeoutMs = milliseconds; }
+    int ConnectTimeout() const { return m_connectTimeoutMs; }
+    int UndeliveredCount() const { return m_undelivered; }
+    int ConnectsInProgress() const { return m_connectsInProgress; }
+
+private:
+    struct PendingConnect {
+        SocketContext* context;
+        long long deadlineMs;
+    };
+
+    void QueueError(std::deque<SocketErrorEvent>& queue, int category, const char* text,
+                    SocketContext* context);
+    bool IsOpen(const SocketContext* context) const;
+    bool ConnectPoll(int waitMs);
+    bool ReceivePoll();
+    bool DatagramPoll();
+    void RunPolls();
+    void DropEventsOf(void* owner);
+
+    static ClientSocketEngine* s_instance;
+
+    std::map<platform::SocketHandle, SocketContext*> m_sockets;
+    std::map<platform::SocketHandle, PendingConnect> m_pendingConnects;
+    std::map<platform::SocketHandle, SocketContext*> m_receiveArmed;
+    std::map<platform::SocketHandle, SocketContext*> m_datagramArmed;
+    std::deque<ConnectEvent> m_connectEvents;
+    std::deque<RecvEvent> m_recvEvents;
+    std::deque<RecvFromEvent> m_recvFromEvents;
+    std::deque<SocketErrorEvent> m_tcpErrors;
+    std::deque<SocketErrorEvent> m_udpErrors;
+    int m_undelivered = 0;
+    int m_connectsInProgress = 0;
+    int m_lastCreateError = 0;
+    int m_connectTimeoutMs = kDefaultConnectTimeoutMs;
+};
+
+}  // namespace ONC

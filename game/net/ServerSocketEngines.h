@@ -1,0 +1,159 @@
+#pragma once
+
+// The server-mode socket engines, for programs that listen and accept many connections (the
+// game itself never selects them; test servers and tools do). Both wait on epoll and keep the
+// interface, event records, categories and once-per-socket error rule of the client engine.
+//
+//   AsynSocketEngine: listening sockets with prepared accepts, a buffered Send whose unsent
+//     bytes go out first (and as soon as the socket can take them), oldest events first, and a
+//     report file of every TCP error.
+//   TcpServerSock: every socket from a fixed pool of contexts, each receive, accept and send
+//     posted once and completed by Poll, newest events first, at most 3000 waiting events of
+//     each kind.
+//
+// A server listens on a bound TCP socket, posts Accept with a fresh context from CreateSocket,
+// calls Poll with a small time-out once per frame, takes every AcceptEvent, gives the accepted
+// context an owner (context->owner) and posts the next Accept.
+
+#include <cstdio>
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "net/SocketEngine.h"
+#include "platform/SocketPoller.h"
+
+namespace ONC {
+
+struct ServerSocketContext : SocketContext {
+    std::vector<uint8_t> pendingSend;  // bytes the socket has not taken yet, in order
+    std::deque<ServerSocketContext*> pendingAccepts;
+    bool fromPool = false;
+    bool listening = false;
+    bool receiveArmed = false;
+    bool datagramArmed = false;
+    bool connectPending = false;
+    bool watchingWrite = false;
+};
+
+class ServerSocketEngine : public SocketEngine {
+public:
+    static constexpr size_t kContextPoolSize = 3000;
+    static constexpr size_t kEventLimit = 3000;
+
+    ~ServerSocketEngine() override;
+    ServerSocketEngine(const ServerSocketEngine&) = delete;
+    ServerSocketEngine& operator=(const ServerSocketEngine&) = delete;
+
+    bool Bind(SocketContext* context, const SocketAddressV4& address) override;
+    SocketContext* CreateSocket(void* owner) override { return CreateTcpSocket(owner); }
+    SocketContext* CreateTcpSocket(void* owner) override;
+    SocketContext* CreateTcpSocketFrom(void* owner, const SocketProtocolInfo& info) override;
+    SocketContext* CreateUdpSocket(void* owner) override;
+    void CloseSocket(SocketContext* context, bool graceful) override;
+    bool SetRecvBufferSize(SocketContext* context, int bytes) override;
+    int GetRecvBufferSize(SocketContext* context) override;
+    bool SetSendBufferSize(SocketContext* context, int bytes) override;
+    int GetSendBufferSize(SocketContext* context) override;
+    bool GetLocalHostAddress(uint32_t* addressNetwork) override;
+    int Poll(int timeoutMs) override;
+    bool Listen(SocketContext* context) override;
+    bool GetLocalAddress(SocketContext* context, SocketAddressV4* address) override;
+    bool PopAccept(AcceptEvent* event) override;
+    bool PopConnect(ConnectEvent* event) override;
+    bool PopTcpError(SocketErrorEvent* event) override;
+    bool PopUdpError(SocketErrorEvent* event) override;
+    bool PopRecv(RecvEvent* event) override;
+    bool PopRecvFrom(RecvFromEvent* event) override;
+    bool Accept(SocketContext* listener, SocketContext* prepared) override;
+    bool Connect(SocketContext* context, const SocketAddressV4& address) override;
+    void PostRecv(SocketContext* context, uint8_t* buffer, uint32_t length) override;
+    void PostRecvFrom(SocketContext* context, uint8_t* buffer, uint32_t length) override;
+    bool Send(SocketContext* context, const uint8_t* data, uint32_t length,
+              uint32_t* taken = nullptr) override;
+    bool SendTo(SocketContext* context, const SocketAddressV4& address, const uint8_t* data,
+                uint32_t length) override;
+    int LastCreateError() override { return 0; }
+    bool DuplicateSocket(SocketContext* context, int processId, SocketProtocolInfo* info) override;
+
+    int UndeliveredCount() const { return m_undelivered; }
+    size_t FreePoolContexts() const { return m_freeContexts.size(); }
+    // Bytes of a socket that a Send could not write yet.
+    size_t PendingSendBytes(const SocketContext* context) const;
+
+protected:
+    enum class Kind { EventSelect, Completion };
+    ServerSocketEngine(Kind kind, std::string reportPath);
+
+private:
+    struct ErrorRecord {
+        SocketErrorEvent event;
+        std::string composed;  // owns the text of a composed report
+    };
+
+    bool IsOpen(const SocketContext* context) const { return context && context->self == context; }
+    ServerSocketContext* TakeContext(bool fromPool);
+    void GiveBack(ServerSocketContext* context);
+    ServerSocketContext* Register(ServerSocketContext* context, platform::SocketHandle s, void* owner,
+                                  bool watch);
+    void QueueTcpError(int category, const char* text, ServerSocketContext* context,
+                       std::string composed = {});
+    void QueueUdpError(int category, const char* text, ServerSocketContext* context);
+    void ReportComposed(const char* callerText, int code, ServerSocketContext* context);
+    template <typename Event>
+    void Queue(std::deque<Event>& queue, const Event& event, bool counts);
+    template <typename Event>
+    bool PopEvent(std::deque<Event>& queue, Event* event, bool counts);
+    void RunPolls(int timeoutMs);
+    void HandleAccept(ServerSocketContext* listener);
+    void HandleConnect(ServerSocketContext* context);
+    void HandleReceive(ServerSocketContext* context);
+    void HandleDatagram(ServerSocketContext* context);
+    bool FlushPending(ServerSocketContext* context);
+    void UpdateWatch(ServerSocketContext* context);
+    void DropEventsOf(void* owner);
+    void ShowAddressInUse(int code, const char* text);
+
+    Kind m_kind;
+    platform::SocketPoller m_poller;
+    std::vector<std::unique_ptr<ServerSocketContext>> m_pool;
+    std::vector<ServerSocketContext*> m_freeContexts;
+    std::map<platform::SocketHandle, ServerSocketContext*> m_sockets;
+    std::deque<AcceptEvent> m_accepts;
+    std::deque<ConnectEvent> m_connects;
+    std::deque<RecvEvent> m_recvs;
+    std::deque<RecvFromEvent> m_recvFroms;
+    std::deque<ErrorRecord> m_tcpErrors;
+    std::deque<ErrorRecord> m_udpErrors;
+    std::string m_lastComposed;  // the text of the composed report taken last
+    int m_undelivered = 0;
+    std::string m_reportPath;
+    std::FILE* m_report = nullptr;
+};
+
+class AsynSocketEngine final : public ServerSocketEngine {
+public:
+    // reportPath: the report file, emptied on construction; empty for none.
+    explicit AsynSocketEngine(std::string reportPath = "./AsynErrReport");
+    ~AsynSocketEngine() override;
+    static AsynSocketEngine* Instance() { return s_instance; }
+    static AsynSocketEngine* Acquire();
+
+private:
+    static AsynSocketEngine* s_instance;
+};
+
+class TcpServerSock final : public ServerSocketEngine {
+public:
+    TcpServerSock();
+    ~TcpServerSock() override;
+    static TcpServerSock* Instance() { return s_instance; }
+    static TcpServerSock* Acquire();
+
+private:
+    static TcpServerSock* s_instance;
+};
+
+}  // namespace ONC
