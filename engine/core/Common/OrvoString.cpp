@@ -1,6 +1,7 @@
 #include "Common/OrvoString.h"
 
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -291,7 +292,7 @@ void OrvoStringCore<C>::AssignChar(C c) {
 // Appending and inserting
 
 template <typename C>
-void OrvoStringCore<C>::Append(C c) {
+void OrvoStringCore<C>::AppendGrow(C c) {
     if (m_nLen > INT_MAX - 2 || !EnsureAlloced(m_nLen + 2, true)) return;
     m_pData[m_nLen++] = c;
     m_pData[m_nLen] = 0;
@@ -371,6 +372,25 @@ template <typename C>
 int OrvoStringCore<C>::Cmp(const C* a, const C* b) {
     return CompareN(a, b, LLONG_MAX, false);
 }
+template <typename C>
+int OrvoStringCore<C>::Compare(const OrvoStringCore& other) const {
+    const int n = m_nLen < other.m_nLen ? m_nLen : other.m_nLen;
+    const C* a = m_pData;
+    const C* b = other.m_pData;
+    int i = 0;
+    // Skip the common start a word at a time.
+    const int perWord = int(sizeof(std::uint64_t) / sizeof(C));
+    for (; i + perWord <= n; i += perWord) {
+        std::uint64_t wa, wb;
+        std::memcpy(&wa, a + i, sizeof(wa));
+        std::memcpy(&wb, b + i, sizeof(wb));
+        if (wa != wb) break;
+    }
+    while (i < n && a[i] == b[i]) ++i;
+    // At n one side holds its terminator.
+    return Sign(Value(a[i]) - Value(b[i]));
+}
+
 template <typename C>
 int OrvoStringCore<C>::Cmpn(const C* a, const C* b, int n) {
     return CompareN(a, b, n, false);
