@@ -5,6 +5,7 @@
 #include "Common/OrvoHeap.h"
 #include "Common/OrvoHierarchy.h"
 #include "Common/OrvoObject.h"
+#include "Math/OrvoInterpolator.h"
 
 namespace {
 
@@ -52,8 +53,9 @@ bool OrvoCore_Init() {
     s_bInitialised = true;
 
     RegisterCoreClasses();
-    // The bounding-volume constants, then the interpolator classes with their parameter
-    // context lists, follow here once the geometry and interpolation code exists.
+    // The bounding-volume constants are constant data; the interpolator context lists are
+    // filled when the library loads. Then the interpolator classes.
+    OrvoInterpolator_RegisterClasses();
 
     // The matrix constants and the matrix stack's default item, then the oriented-box and
     // sphere constants.

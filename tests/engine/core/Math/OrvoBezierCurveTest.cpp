@@ -27,7 +27,8 @@ void MakeStraight(C3& c, const OrvoVec3& a, const OrvoVec3& b) {
     c.SetControlPointType(1, C3::FREE);
     c.SetControlPoint(2, OrvoVec3(a.x + (b.x - a.x) / 3, a.y + (b.y - a.y) / 3, a.z + (b.z - a.z) / 3));
     c.SetControlPointType(4, C3::FREE);
-    c.SetControlPoint(3, OrvoVec3(a.x + 2 * (b.x - a.x) / 3, a.y + 2 * (b.y - a.y) / 3, a.z + 2 * (b.z - a.z) / 3));
+    c.SetControlPoint(
+        3, OrvoVec3(a.x + 2 * (b.x - a.x) / 3, a.y + 2 * (b.y - a.y) / 3, a.z + 2 * (b.z - a.z) / 3));
 }
 
 TEST_F(Bezier, CountsAndEvaluation) {
@@ -108,7 +109,8 @@ TEST_F(Bezier, Editing) {
     // CORNER to SMOOTH: handles spread 0.3 towards the neighbours, then aligned.
     c.SetControlPointType(4, C3::SMOOTH);
     const OrvoVec3 &in = c.GetControlPoint(3), &knot = c.GetControlPoint(4), &out = c.GetControlPoint(5);
-    OrvoVec3 a(in.x - knot.x, in.y - knot.y, in.z - knot.z), b(out.x - knot.x, out.y - knot.y, out.z - knot.z);
+    OrvoVec3 a(in.x - knot.x, in.y - knot.y, in.z - knot.z),
+        b(out.x - knot.x, out.y - knot.y, out.z - knot.z);
     EXPECT_NEAR(a.x * b.y - a.y * b.x, 0.0f, 1e-4f);  // on one line
     EXPECT_LT(a * b, 0.0f);                           // on opposite sides
     EXPECT_NEAR(std::sqrt(a * a), 3.0f, 1e-3f);
@@ -226,16 +228,18 @@ TEST_F(Bezier, ArcLengthTables) {
 
 TEST_F(Bezier, RaysAndPicking) {
     float t1 = 9, t2 = 9;
-    EXPECT_FALSE(C3::RayIntersectRay(OrvoVec3(0, 0, 0), OrvoVec3(1, 0, 0), OrvoVec3(0, 1, 0), OrvoVec3(2, 0, 0), 10,
-                                     &t1, &t2));
-    EXPECT_TRUE(C3::RayIntersectRay(OrvoVec3(0, 0, 0), OrvoVec3(1, 0, 0), OrvoVec3(0, 1, 0), OrvoVec3(0, 0, 1), 2,
-                                    &t1, &t2));
+    EXPECT_FALSE(C3::RayIntersectRay(OrvoVec3(0, 0, 0), OrvoVec3(1, 0, 0), OrvoVec3(0, 1, 0),
+                                     OrvoVec3(2, 0, 0), 10, &t1, &t2));
+    EXPECT_TRUE(C3::RayIntersectRay(OrvoVec3(0, 0, 0), OrvoVec3(1, 0, 0), OrvoVec3(0, 1, 0),
+                                    OrvoVec3(0, 0, 1), 2, &t1, &t2));
     EXPECT_FLOAT_EQ(t1, 0.0f);
     EXPECT_FLOAT_EQ(t2, 0.0f);
-    EXPECT_FALSE(C3::RayIntersectRay(OrvoVec3(0, 0, 0), OrvoVec3(1, 0, 0), OrvoVec3(0, 1, 0), OrvoVec3(0, 0, 1),
-                                     0.5f, &t1, &t2));
-    EXPECT_FLOAT_EQ(C3::GetRayPointDistanceSqr(OrvoVec3(0, 0, 0), OrvoVec3(2, 0, 0), OrvoVec3(7, 0, 0)), 0.0f);
-    EXPECT_FLOAT_EQ(C3::GetRayPointDistanceSqr(OrvoVec3(0, 0, 0), OrvoVec3(2, 0, 0), OrvoVec3(7, 3, 0)), 9.0f);
+    EXPECT_FALSE(C3::RayIntersectRay(OrvoVec3(0, 0, 0), OrvoVec3(1, 0, 0), OrvoVec3(0, 1, 0),
+                                     OrvoVec3(0, 0, 1), 0.5f, &t1, &t2));
+    EXPECT_FLOAT_EQ(C3::GetRayPointDistanceSqr(OrvoVec3(0, 0, 0), OrvoVec3(2, 0, 0), OrvoVec3(7, 0, 0)),
+                    0.0f);
+    EXPECT_FLOAT_EQ(C3::GetRayPointDistanceSqr(OrvoVec3(0, 0, 0), OrvoVec3(2, 0, 0), OrvoVec3(7, 3, 0)),
+                    9.0f);
     EXPECT_EQ(C3::GetRayPointDistance(OrvoVec3(0, 0, 0), OrvoVec3(1, 0, 0), OrvoVec3(3, 1.5f, 0)), 0.0f);
     EXPECT_FLOAT_EQ(C3::GetRayPointDistance(OrvoVec3(0, 0, 0), OrvoVec3(1, 0, 0), OrvoVec3(3, 2, 0)), 2.0f);
 

@@ -45,11 +45,10 @@ const OrvoInterpolatorContext TestOwner::s_listInterpolatorContext[] = {
     OrvoInterpolatorContext::Member("alpha", OrvoInterpolatorContext::FLAG_UPDATE, 2, 1,
                                     &OrvoContextMemberAddress<TestOwner, float[4], &TestOwner::m_Color>, 12,
                                     I::INFINITY_CONSTANT, I::INFINITY_CONSTANT),
-    OrvoInterpolatorContext::Accessor(
-        "translate", OrvoInterpolatorContext::FLAG_UPDATE, 3, 2,
-        &OrvoContextCallSetter<TestOwner, OrvoVec2, &TestOwner::SetTranslate>,
-        &OrvoContextCallGetter<TestOwner, OrvoVec2, &TestOwner::GetTranslate>, I::INFINITY_CONSTANT,
-        I::INFINITY_CONSTANT),
+    OrvoInterpolatorContext::Accessor("translate", OrvoInterpolatorContext::FLAG_UPDATE, 3, 2,
+                                      &OrvoContextCallSetter<TestOwner, OrvoVec2, &TestOwner::SetTranslate>,
+                                      &OrvoContextCallGetter<TestOwner, OrvoVec2, &TestOwner::GetTranslate>,
+                                      I::INFINITY_CONSTANT, I::INFINITY_CONSTANT),
     OrvoInterpolatorContext::Member("frame", OrvoInterpolatorController::FLAG_ID(1), 0, 1,
                                     &OrvoContextMemberAddress<TestOwner, float, &TestOwner::m_fFrame>, 0,
                                     I::INFINITY_CONSTANT, I::INFINITY_CONSTANT),
@@ -60,14 +59,16 @@ const OrvoInterpolatorContext TestOwner::s_listInterpolatorContext[] = {
 class DerivedOwner : public TestOwner {
 public:
     static const OrvoInterpolatorContext s_listInterpolatorContext[];
-    const OrvoInterpolatorContext* GetInterpolatorContextList() const override { return s_listInterpolatorContext; }
+    const OrvoInterpolatorContext* GetInterpolatorContextList() const override {
+        return s_listInterpolatorContext;
+    }
     float m_fExtra = 0;
 };
 
 const OrvoInterpolatorContext DerivedOwner::s_listInterpolatorContext[] = {
     OrvoInterpolatorContext::Member("extra", OrvoInterpolatorContext::FLAG_UPDATE, 0, 1,
-                                    &OrvoContextMemberAddress<DerivedOwner, float, &DerivedOwner::m_fExtra>, 0,
-                                    I::INFINITY_CONSTANT, I::INFINITY_CONSTANT),
+                                    &OrvoContextMemberAddress<DerivedOwner, float, &DerivedOwner::m_fExtra>,
+                                    0, I::INFINITY_CONSTANT, I::INFINITY_CONSTANT),
     OrvoInterpolatorContext::Link(TestOwner::s_listInterpolatorContext),
 };
 
@@ -319,7 +320,8 @@ TEST_F(Controllers, MultiplexConversions) {
     other->GetController()->SetInterpolator("X", Ramp("linear_1d", 1, 0, 1));
     OrvoInterpolatorPtr copy = Make("position_xyz");
     copy->ConvertFrom(pos.Get(), nullptr);
-    EXPECT_EQ(copy->GetController()->GetInterpolator("Y").Get(), pos->GetController()->GetInterpolator("Y").Get());
+    EXPECT_EQ(copy->GetController()->GetInterpolator("Y").Get(),
+              pos->GetController()->GetInterpolator("Y").Get());
     copy->ConvertFrom(other.Get(), nullptr);
     EXPECT_TRUE(copy->GetController()->GetInterpolator("Y").IsNull());
 

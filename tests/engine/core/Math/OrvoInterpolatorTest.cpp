@@ -7,6 +7,7 @@
 #include "Common/OrvoAssert.h"
 #include "Math/OrvoInterpolator.h"
 #include "Math/OrvoInterpolatorManager.h"
+#include "Math/OrvoInterpolatorMultiplex.h"
 #include "Math/OrvoMath.h"
 #include "platform/Report.h"
 
@@ -30,7 +31,8 @@ protected:
         OrvoInterpolatorPtr p = Make(type);
         for (const auto& k : keys) {
             float data[3] = {k.second, 0.0f, 0.0f};
-            if (p->GetDataSize() == 12) data[1] = data[2] = (std::string(type) == "bezier_1d") ? k.second : 0.0f;
+            if (p->GetDataSize() == 12)
+                data[1] = data[2] = (std::string(type) == "bezier_1d") ? k.second : 0.0f;
             p->AddKeyFrame(k.first, data);
         }
         return p;
@@ -67,11 +69,16 @@ TEST_F(Interpolators, OutOfRangeModes) {
         I::INFINITY after, before;
         float value;
     } cases[] = {
-        {25, I::INFINITY_CYCLE, I::INFINITY_CONSTANT, 5},      {12, I::INFINITY_OSCILLATE, I::INFINITY_CONSTANT, 8},
-        {23, I::INFINITY_OSCILLATE, I::INFINITY_CONSTANT, 3},  {25, I::INFINITY_CONSTANT, I::INFINITY_CYCLE, 10},
-        {-3, I::INFINITY_CONSTANT, I::INFINITY_CYCLE, 7},      {-3, I::INFINITY_CONSTANT, I::INFINITY_OSCILLATE, 3},
-        {-13, I::INFINITY_CONSTANT, I::INFINITY_OSCILLATE, 7}, {0, I::INFINITY_LINEAR, I::INFINITY_LINEAR, 0},
-        {10, I::INFINITY_LINEAR, I::INFINITY_LINEAR, 10},      {4, I::INFINITY_CYCLE, I::INFINITY_CYCLE, 4},
+        {25, I::INFINITY_CYCLE, I::INFINITY_CONSTANT, 5},
+        {12, I::INFINITY_OSCILLATE, I::INFINITY_CONSTANT, 8},
+        {23, I::INFINITY_OSCILLATE, I::INFINITY_CONSTANT, 3},
+        {25, I::INFINITY_CONSTANT, I::INFINITY_CYCLE, 10},
+        {-3, I::INFINITY_CONSTANT, I::INFINITY_CYCLE, 7},
+        {-3, I::INFINITY_CONSTANT, I::INFINITY_OSCILLATE, 3},
+        {-13, I::INFINITY_CONSTANT, I::INFINITY_OSCILLATE, 7},
+        {0, I::INFINITY_LINEAR, I::INFINITY_LINEAR, 0},
+        {10, I::INFINITY_LINEAR, I::INFINITY_LINEAR, 10},
+        {4, I::INFINITY_CYCLE, I::INFINITY_CYCLE, 4},
         {25, static_cast<I::INFINITY>(9), I::INFINITY_CONSTANT, 10},
     };
     for (const Case& c : cases) EXPECT_NEAR(At(p, c.time, c.after, c.before), c.value, 1e-5f) << c.time;
@@ -86,7 +93,8 @@ TEST_F(Interpolators, OutOfRangeModes) {
 
     // Keys that share one time: no period, the nearer end key, and nothing divides by zero.
     OrvoInterpolatorPtr same = Keys1D("linear_1d", {{1, 3}, {1, 8}});
-    for (I::INFINITY mode : {I::INFINITY_CYCLE, I::INFINITY_CYCLE_OFFSET, I::INFINITY_OSCILLATE, I::INFINITY_LINEAR}) {
+    for (I::INFINITY mode :
+         {I::INFINITY_CYCLE, I::INFINITY_CYCLE_OFFSET, I::INFINITY_OSCILLATE, I::INFINITY_LINEAR}) {
         EXPECT_FLOAT_EQ(At(same, 5, mode, mode), 8);
         EXPECT_FLOAT_EQ(At(same, -5, mode, mode), 3);
     }
@@ -121,7 +129,7 @@ TEST_F(Interpolators, KeyTable) {
     EXPECT_EQ(p->InsertKeyFrame(1, b), 0);  // before all keys
     EXPECT_EQ(p->InsertKeyFrame(3, c), 1);
     EXPECT_EQ(p->GetKeyFrameCount(), 3);
-    EXPECT_EQ(p->GetCapacity(), 3);  // grows one key at a time
+    EXPECT_EQ(p->GetCapacity(), 3);         // grows one key at a time
     EXPECT_EQ(p->InsertKeyFrame(3, a), 1);  // same time: data replaced, count kept
     EXPECT_EQ(p->GetKeyFrameCount(), 3);
     EXPECT_EQ(reinterpret_cast<const float*>(p->GetKeyFrame(1)->GetData())[0], 1.0f);
@@ -162,7 +170,8 @@ TEST_F(Interpolators, KeyTable) {
     EXPECT_EQ(p->GetKeyFrameCount(), 1);
 
     // Copies own their keys.
-    Interpolator::OrvoInterpolatorLinear2D copy(*static_cast<Interpolator::OrvoInterpolatorLinear2D*>(p.Get()));
+    Interpolator::OrvoInterpolatorLinear2D copy(
+        *static_cast<Interpolator::OrvoInterpolatorLinear2D*>(p.Get()));
     p->RemoveAllKeyFrames();
     EXPECT_EQ(copy.GetKeyFrameCount(), 1);
     EXPECT_EQ(copy.GetKeyFrame(0)->GetTime(), 5.0f);
@@ -293,21 +302,53 @@ TEST_F(Interpolators, EasingCurves) {
         float (*f)(float);
         float x, y;
     } cases[] = {
-        {OrvoInterpolateType::CONSTANT, 0.7f, 0},        {OrvoInterpolateType::LINEAR, 0.7f, 0.7f},
-        {OrvoInterpolateType::LINEAR_BACK, 0.7f, 0.3f},  {OrvoInterpolateType::LINEAR_GOBACK, 0, 0},
-        {OrvoInterpolateType::LINEAR_GOBACK, 1, 0},      {OrvoInterpolateType::LINEAR_GOBACK, 0.5f, 1},
-        {OrvoInterpolateType::SQUARE, 0.5f, 0.25f},      {OrvoInterpolateType::CUBIC, 0.5f, 0.125f},
-        {OrvoInterpolateType::QUARTIC, 0.5f, 0.0625f},   {OrvoInterpolateType::SQUARE_ROOT, 0.25f, 0.5f},
-        {OrvoInterpolateType::CUBIC_ROOT, 0.125f, 0.5f}, {OrvoInterpolateType::QUARTIC_ROOT, 0.0625f, 0.5f},
-        {OrvoInterpolateType::PARABOLA, 0.5f, 1},        {OrvoInterpolateType::PARABOLA, 0, 0},
-        {OrvoInterpolateType::CIRCLE_1ST, 0, 1},         {OrvoInterpolateType::CIRCLE_2ND, 1, 1},
-        {OrvoInterpolateType::CIRCLE_3RD, 1, 0},         {OrvoInterpolateType::CIRCLE_4TH, 1, 1},
-        {OrvoInterpolateType::SIN_H1, 0.5f, 1},          {OrvoInterpolateType::SIN_H2, 0.5f, 0},
-        {OrvoInterpolateType::COS_H1, 0, 1},             {OrvoInterpolateType::COS_H2, 0, 0},
-        {OrvoInterpolateType::COS, 0, 1},                {OrvoInterpolateType::COS, 1, 1},
-        {OrvoInterpolateType::COS, 0.5f, 0},             {OrvoInterpolateType::SQUARE_ROOT, 0, 0},
+        {OrvoInterpolateType::CONSTANT, 0.7f, 0},
+        {OrvoInterpolateType::LINEAR, 0.7f, 0.7f},
+        {OrvoInterpolateType::LINEAR_BACK, 0.7f, 0.3f},
+        {OrvoInterpolateType::LINEAR_GOBACK, 0, 0},
+        {OrvoInterpolateType::LINEAR_GOBACK, 1, 0},
+        {OrvoInterpolateType::LINEAR_GOBACK, 0.5f, 1},
+        {OrvoInterpolateType::SQUARE, 0.5f, 0.25f},
+        {OrvoInterpolateType::CUBIC, 0.5f, 0.125f},
+        {OrvoInterpolateType::QUARTIC, 0.5f, 0.0625f},
+        {OrvoInterpolateType::SQUARE_ROOT, 0.25f, 0.5f},
+        {OrvoInterpolateType::CUBIC_ROOT, 0.125f, 0.5f},
+        {OrvoInterpolateType::QUARTIC_ROOT, 0.0625f, 0.5f},
+        {OrvoInterpolateType::PARABOLA, 0.5f, 1},
+        {OrvoInterpolateType::PARABOLA, 0, 0},
+        {OrvoInterpolateType::CIRCLE_1ST, 0, 1},
+        {OrvoInterpolateType::CIRCLE_2ND, 1, 1},
+        {OrvoInterpolateType::CIRCLE_3RD, 1, 0},
+        {OrvoInterpolateType::CIRCLE_4TH, 1, 1},
+        {OrvoInterpolateType::SIN_H1, 0.5f, 1},
+        {OrvoInterpolateType::SIN_H2, 0.5f, 0},
+        {OrvoInterpolateType::COS_H1, 0, 1},
+        {OrvoInterpolateType::COS_H2, 0, 0},
+        {OrvoInterpolateType::COS, 0, 1},
+        {OrvoInterpolateType::COS, 1, 1},
+        {OrvoInterpolateType::COS, 0.5f, 0},
+        {OrvoInterpolateType::SQUARE_ROOT, 0, 0},
     };
     for (const Case& c : cases) EXPECT_NEAR(c.f(c.x), c.y, 1e-5f) << c.x;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(InterpolatorClasses, RegisteredAtCoreStart) {
+    OrvoInterpolator_RegisterClasses();
+    char name[] = "OrvoInterpolatorBezier3D";
+    OrvoRuntimeClass* record = OrvoRuntimeClass::Load(name);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->m_pBaseClass, &OrvoInterpolatorCubic::classOrvoInterpolatorCubic);
+    char multiplex[] = "OrvoInterpolatorFloatXYZW";
+    record = OrvoRuntimeClass::Load(multiplex);
+    ASSERT_NE(record, nullptr);
+    std::unique_ptr<OrvoObject> made(record->CreateObject());
+    EXPECT_TRUE(made->IsKindOf(&OrvoInterpolatorMultiplex::classOrvoInterpolatorMultiplex));
+    char abstract[] = "OrvoInterpolatorCubic";
+    ASSERT_NE(OrvoRuntimeClass::Load(abstract), nullptr);
 }
 
 }  // namespace
