@@ -5,7 +5,9 @@
 #include "Common/OrvoHeap.h"
 #include "Common/OrvoHierarchy.h"
 #include "Common/OrvoObject.h"
+#include "Common/OrvoStack.h"
 #include "Math/OrvoInterpolator.h"
+#include "Math/OrvoInterpolatorMultiplex.h"
 
 namespace {
 
@@ -34,14 +36,66 @@ void ShutdownHeap(void*) {
     OrvoMem_Shutdown();
 }
 
-void RegisterCoreClasses() {
-    // The root record ends the list; every later registration goes in front of it.
+#define ORVO_REGISTER(cls, base) ORVO_AFX_CLASSINIT(ORVO_RUNTIME_CLASS(cls), ORVO_RUNTIME_CLASS(base))
+
+void RegisterRootClass() {
+    // The root record ends the list (it heads it from the start, so registrations made by
+    // other libraries before this point are kept); every later one goes in front of it.
     ORVO_AFX_CLASSINIT(&OrvoObject::classOrvoObject, nullptr);
 }
 
-// Scene classes in their fixed order; the others join this list as they are built.
+void RegisterInterpolatorBases() {
+    ORVO_REGISTER(OrvoInterpolator, OrvoObject);
+    ORVO_REGISTER(OrvoInterpolatorCubic, OrvoInterpolator);
+}
+
+// The channel lists of the multiplex interpolators are constant tables; only their classes
+// are registered here.
+void RegisterMultiplexInterpolators() {
+    using namespace Interpolator;
+    ORVO_REGISTER(OrvoInterpolatorColorRGB, OrvoInterpolatorMultiplex);
+    ORVO_REGISTER(OrvoInterpolatorColorRGBA, OrvoInterpolatorMultiplex);
+    ORVO_REGISTER(OrvoInterpolatorPositionXY, OrvoInterpolatorMultiplex);
+    ORVO_REGISTER(OrvoInterpolatorPositionXYZ, OrvoInterpolatorMultiplex);
+    ORVO_REGISTER(OrvoInterpolatorScalingXY, OrvoInterpolatorMultiplex);
+    ORVO_REGISTER(OrvoInterpolatorScalingXYZ, OrvoInterpolatorMultiplex);
+    ORVO_REGISTER(OrvoInterpolatorFloatXY, OrvoInterpolatorMultiplex);
+    ORVO_REGISTER(OrvoInterpolatorFloatXYZ, OrvoInterpolatorMultiplex);
+}
+
+void RegisterKeyedInterpolators() {
+    using namespace Interpolator;
+    ORVO_REGISTER(OrvoInterpolatorFloatXYZW, OrvoInterpolatorMultiplex);
+    ORVO_REGISTER(OrvoInterpolatorStep1D, OrvoInterpolator);
+    ORVO_REGISTER(OrvoInterpolatorStep2D, OrvoInterpolator);
+    ORVO_REGISTER(OrvoInterpolatorStep3D, OrvoInterpolator);
+    ORVO_REGISTER(OrvoInterpolatorStep4D, OrvoInterpolator);
+    ORVO_REGISTER(OrvoInterpolatorLinear1D, OrvoInterpolator);
+    ORVO_REGISTER(OrvoInterpolatorLinear2D, OrvoInterpolator);
+    ORVO_REGISTER(OrvoInterpolatorLinear3D, OrvoInterpolator);
+    ORVO_REGISTER(OrvoInterpolatorLinear4D, OrvoInterpolator);
+    ORVO_REGISTER(OrvoInterpolatorHermite1D, OrvoInterpolatorCubic);
+    ORVO_REGISTER(OrvoInterpolatorHermite2D, OrvoInterpolatorCubic);
+    ORVO_REGISTER(OrvoInterpolatorHermite3D, OrvoInterpolatorCubic);
+    ORVO_REGISTER(OrvoInterpolatorHermite4D, OrvoInterpolatorCubic);
+    ORVO_REGISTER(OrvoInterpolatorBezier1D, OrvoInterpolatorCubic);
+    ORVO_REGISTER(OrvoInterpolatorBezier2D, OrvoInterpolatorCubic);
+    ORVO_REGISTER(OrvoInterpolatorBezier3D, OrvoInterpolatorCubic);
+    ORVO_REGISTER(OrvoInterpolatorBezier4D, OrvoInterpolatorCubic);
+    ORVO_REGISTER(OrvoInterpolatorMultiplex, OrvoInterpolator);
+}
+
+void SetMatrixDefaults() {
+    // mat4_zero and mat4_identity are constant data; the stack's default item copies the
+    // identity bit for bit.
+    OrvoStack<OrvoMat4A16>::ms_Default = mat4_identity;
+}
+
+// Scene classes in their fixed order. The 2D, bone, camera, effect, emitter, entity, index,
+// light, model and node classes take their places here, in that order, as the scene code is
+// built, and the renderable and scene classes after the hierarchy.
 void RegisterSceneClasses() {
-    ORVO_AFX_CLASSINIT(ORVO_RUNTIME_CLASS(OrvoHierarchy), ORVO_RUNTIME_CLASS(OrvoObject));
+    ORVO_REGISTER(OrvoHierarchy, OrvoObject);
 }
 
 }  // namespace
@@ -52,25 +106,22 @@ bool OrvoCore_Init() {
     }
     s_bInitialised = true;
 
-    RegisterCoreClasses();
-    // The bounding-volume constants are constant data; the interpolator context lists are
-    // filled when the library loads. Then the interpolator classes.
-    OrvoInterpolator_RegisterClasses();
-
-    // The matrix constants and the matrix stack's default item, then the oriented-box and
-    // sphere constants.
-
-    // The scene classes, then the scene's tint records and the rest of the scene classes.
+    RegisterRootClass();
+    // The bounding-volume constants are constant data: nothing to fill.
+    RegisterInterpolatorBases();
+    RegisterMultiplexInterpolators();
+    RegisterKeyedInterpolators();
+    SetMatrixDefaults();
     RegisterSceneClasses();
-
-    // Then the pass, texture-stage and particle context lists, the pair-collider tables of
-    // the second physics engine (simple family, then standard family, each object
-    // registering its exit function as it is made), and the terrain and character loaders
-    // with their classes.
+    // Then, as the code that owns them is built: the scene's tint records and the skeleton,
+    // skinned-entity and view classes; the pass, texture-stage and particle parameter lists;
+    // the pair-collider tables of the second physics engine (simple family, then standard
+    // family, each object registering its exit function as it is made); the terrain classes,
+    // the terrain and character loaders and the character-node class.
 
     // Last of all the heap: from here on the engine allocator serves from it, and its
-    // shut-down is the first exit function to run.
-    // A heap that someone else made is left to them.
+    // shut-down is the first exit function to run. A heap that someone else made is left to
+    // them.
     if (!OrvoMem_HeapActive()) {
         OrvoMem_Init();
         OrvoCore_AtExit(&ShutdownHeap, nullptr);

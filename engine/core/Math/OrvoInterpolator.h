@@ -269,10 +269,6 @@ ORVO_DECLARE_INTERPOLATOR_LEAF(OrvoInterpolatorBezier3D, OrvoInterpolatorBezier<
 ORVO_DECLARE_INTERPOLATOR_LEAF(OrvoInterpolatorBezier4D, OrvoInterpolatorBezier<OrvoVec4>)
 }  // namespace Interpolator
 
-// Links the interpolator class records into the run-time class list, in the engine core's
-// load order (the core's initialisation calls it once).
-ORVO_EXPORT void OrvoInterpolator_RegisterClasses();
-
 // Easing curves on [0, 1].
 class ORVO_EXPORT OrvoInterpolateType {
 public:

@@ -77,34 +77,3 @@ OrvoSharedPtr<OrvoInterpolator> OrvoInterpolatorManager::CreateInterpolator(cons
     }
     return OrvoSharedPtr<OrvoInterpolator>();
 }
-
-void OrvoInterpolator_RegisterClasses() {
-    OrvoRuntimeClass* const interpolator = ORVO_RUNTIME_CLASS(OrvoInterpolator);
-    OrvoRuntimeClass* const cubic = ORVO_RUNTIME_CLASS(OrvoInterpolatorCubic);
-    OrvoRuntimeClass* const multiplex = ORVO_RUNTIME_CLASS(OrvoInterpolatorMultiplex);
-    ORVO_AFX_CLASSINIT(interpolator, ORVO_RUNTIME_CLASS(OrvoObject));
-    ORVO_AFX_CLASSINIT(cubic, interpolator);
-    OrvoRuntimeClass* const multiplexLeaves[] = {
-        ORVO_RUNTIME_CLASS(OrvoInterpolatorColorRGB),   ORVO_RUNTIME_CLASS(OrvoInterpolatorColorRGBA),
-        ORVO_RUNTIME_CLASS(OrvoInterpolatorPositionXY), ORVO_RUNTIME_CLASS(OrvoInterpolatorPositionXYZ),
-        ORVO_RUNTIME_CLASS(OrvoInterpolatorScalingXY),  ORVO_RUNTIME_CLASS(OrvoInterpolatorScalingXYZ),
-        ORVO_RUNTIME_CLASS(OrvoInterpolatorFloatXY),    ORVO_RUNTIME_CLASS(OrvoInterpolatorFloatXYZ),
-        ORVO_RUNTIME_CLASS(OrvoInterpolatorFloatXYZW),
-    };
-    for (OrvoRuntimeClass* record : multiplexLeaves) ORVO_AFX_CLASSINIT(record, multiplex);
-    OrvoRuntimeClass* const keyed[] = {
-        ORVO_RUNTIME_CLASS(OrvoInterpolatorStep1D),   ORVO_RUNTIME_CLASS(OrvoInterpolatorStep2D),
-        ORVO_RUNTIME_CLASS(OrvoInterpolatorStep3D),   ORVO_RUNTIME_CLASS(OrvoInterpolatorStep4D),
-        ORVO_RUNTIME_CLASS(OrvoInterpolatorLinear1D), ORVO_RUNTIME_CLASS(OrvoInterpolatorLinear2D),
-        ORVO_RUNTIME_CLASS(OrvoInterpolatorLinear3D), ORVO_RUNTIME_CLASS(OrvoInterpolatorLinear4D),
-    };
-    for (OrvoRuntimeClass* record : keyed) ORVO_AFX_CLASSINIT(record, interpolator);
-    OrvoRuntimeClass* const cubicLeaves[] = {
-        ORVO_RUNTIME_CLASS(OrvoInterpolatorHermite1D), ORVO_RUNTIME_CLASS(OrvoInterpolatorHermite2D),
-        ORVO_RUNTIME_CLASS(OrvoInterpolatorHermite3D), ORVO_RUNTIME_CLASS(OrvoInterpolatorHermite4D),
-        ORVO_RUNTIME_CLASS(OrvoInterpolatorBezier1D),  ORVO_RUNTIME_CLASS(OrvoInterpolatorBezier2D),
-        ORVO_RUNTIME_CLASS(OrvoInterpolatorBezier3D),  ORVO_RUNTIME_CLASS(OrvoInterpolatorBezier4D),
-    };
-    for (OrvoRuntimeClass* record : cubicLeaves) ORVO_AFX_CLASSINIT(record, cubic);
-    ORVO_AFX_CLASSINIT(multiplex, interpolator);
-}

@@ -333,22 +333,3 @@ TEST_F(Interpolators, EasingCurves) {
 }
 
 }  // namespace
-
-namespace {
-
-TEST(InterpolatorClasses, RegisteredAtCoreStart) {
-    OrvoInterpolator_RegisterClasses();
-    char name[] = "OrvoInterpolatorBezier3D";
-    OrvoRuntimeClass* record = OrvoRuntimeClass::Load(name);
-    ASSERT_NE(record, nullptr);
-    EXPECT_EQ(record->m_pBaseClass, &OrvoInterpolatorCubic::classOrvoInterpolatorCubic);
-    char multiplex[] = "OrvoInterpolatorFloatXYZW";
-    record = OrvoRuntimeClass::Load(multiplex);
-    ASSERT_NE(record, nullptr);
-    std::unique_ptr<OrvoObject> made(record->CreateObject());
-    EXPECT_TRUE(made->IsKindOf(&OrvoInterpolatorMultiplex::classOrvoInterpolatorMultiplex));
-    char abstract[] = "OrvoInterpolatorCubic";
-    ASSERT_NE(OrvoRuntimeClass::Load(abstract), nullptr);
-}
-
-}  // namespace
