@@ -6,6 +6,7 @@
 
 #include "Buffer/OrvoBuffer.h"
 #include "Common/OrvoExport.h"
+#include "Common/OrvoHeap.h"
 
 enum ORVODECLTYPE {
     ORVODECLTYPE_FLOAT1 = 0,
@@ -77,6 +78,8 @@ typedef std::list<OrvoVertexElement> OrvoVertexElementList;
 // and follows every change through the virtual element operations.
 class ORVO_EXPORT OrvoVertexDeclaration {
 public:
+    ORVO_HEAP_OPERATORS
+
     OrvoVertexDeclaration() {}
     virtual ~OrvoVertexDeclaration() {}
     OrvoVertexDeclaration(const OrvoVertexDeclaration&) = delete;
@@ -117,6 +120,8 @@ protected:
 // Which vertex buffer feeds each stream, in the order bound.
 class ORVO_EXPORT OrvoVertexBufferBinding {
 public:
+    ORVO_HEAP_OPERATORS
+
     typedef std::vector<std::pair<unsigned int, OrvoVertexBufferPtr>> BindingList;
 
     OrvoVertexBufferBinding() : m_nHighIndex(0) {}
