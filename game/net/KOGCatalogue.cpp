@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -379,7 +380,9 @@ void Guarded(const char* function, F&& call) {
     try {
         call();
     } catch (...) {
-        KOGReport("OrvoNet Client ERROR: error in function %s()", function);
+        char text[128];
+        std::snprintf(text, sizeof text, "error in function %s()", function);
+        KOGReportBox(text);
     }
 }
 

@@ -1,34 +1,110 @@
-// Binds the client to the network core. Until the core is linked in, the game's port drops
-// what it is given and reports no connection.
+// Binds the client to the network core: the port over ONC::ClientCore, the one emit callback per
+// transport that hands every registered message to the catalogue, and the report paths.
 
 #include <memory>
+#include <string>
 
+#include "net/ClientCore.h"
 #include "net/KOGCatalogue.h"
+#include "net/KOGMessage.h"
 #include "net/KOGNetPort.h"
+#include "net/MessageDispatch.h"
+#include "net/NetAddress.h"
+#include "net/NetReport.h"
+#include "net/TcpConnection.h"
+#include "platform/Clock.h"
 
 namespace {
 
-class KOGDetachedPort final : public KOGNetPort {
-public:
-    void SetServerAddress(const char*, uint16_t) override {}
-    bool Connect() override { return false; }
-    uint32_t GetConnectError() override { return 0; }
-    void CloseTcp() override {}
-    bool OpenUdp(uint16_t) override { return false; }
-    void CloseUdp() override {}
-    void Send(uint16_t, const uint8_t*, uint32_t) override {}
-    void SendUdp(const KOGAddress&, uint16_t, const uint8_t*, uint32_t) override {}
-    void Poll() override {}
-    int GetStatus() override { return KOG_STATUS_NONE; }
-    void ClearStatus() override {}
-    uint64_t Counter() override { return 0; }
-    uint64_t Frequency() override { return 1000000; }
+// A message of the given id and body bytes.
+struct KOGOutgoing {
+    KOGOutgoing(uint16_t id, const uint8_t* body, uint32_t length) : message(id) {
+        if (length) message.Append(body, length);
+    }
+    KOGMessage message;
 };
+
+ONC::NetAddress ToNetAddress(const KOGAddress& a) {
+    return ONC::NetAddress(a.HostText(), a.port);
+}
+
+class KOGCorePort final : public KOGNetPort {
+public:
+    KOGCorePort() : m_core(ONC::GetClientCore()) {}
+    ~KOGCorePort() override { ONC::DeleteClientCore(); }
+    void SetServerAddress(const char* host, uint16_t port) override {
+        m_core->SetServerAddress(host ? host : "", port);
+    }
+    bool Connect() override { return m_core->Connect(); }
+    uint32_t GetConnectError() override { return uint32_t(m_core->GetConnectError()); }
+    void CloseTcp() override { m_core->CloseTcp(); }
+    bool OpenUdp(uint16_t port) override { return m_core->OpenUdp(port) != nullptr; }
+    void CloseUdp() override { m_core->CloseUdp(); }
+    void Send(uint16_t id, const uint8_t* body, uint32_t length) override {
+        m_core->Send(KOGOutgoing(id, body, length).message);
+    }
+    void SendUdp(const KOGAddress& to, uint16_t id, const uint8_t* body, uint32_t length) override {
+        m_core->SendUdp(ToNetAddress(to), KOGOutgoing(id, body, length).message);
+    }
+    void Poll() override { m_core->Poll(); }
+    int GetStatus() override { return m_core->GetStatus(); }
+    void ClearStatus() override { m_core->ClearStatus(); }
+    uint64_t Counter() override { return platform::SystemClock().NowMicroseconds(); }
+    uint64_t Frequency() override { return 1000000; }
+    std::string LocalHostText() override {
+        return m_core->GetLocalHostAddressCount() > 0 ? m_core->GetLocalHostAddressText(0) : "127.0.0.1";
+    }
+
+private:
+    ONC::ClientCore* m_core;
+};
+
+class KOGConnectionReply final : public KOGReplyPath {
+public:
+    explicit KOGConnectionReply(ONC::ClientConnection* c) : m_connection(c) {}
+    void Queue(uint16_t id, const uint8_t* body, uint32_t length) override {
+        m_connection->QueueMessage(KOGOutgoing(id, body, length).message);
+    }
+    void MarkSequenceReset() override { m_connection->MarkSequenceReset(); }
+
+private:
+    ONC::ClientConnection* m_connection;
+};
+
+void KOGTcpEmit(const uint8_t* body, uint32_t length, ONC::ClientConnection* connection,
+                const ONC::MessageHeader& header, uint32_t) {
+    KOGConnectionReply reply(connection);
+    KOGDispatch(KOGTransport::Tcp, header.messageId, body, length, connection ? &reply : nullptr, nullptr);
+}
+
+void KOGUdpEmit(const uint8_t* body, uint32_t length, ONC::ClientUdpEndpoint*, const ONC::NetAddress& sender,
+                const ONC::MessageHeader& header, uint32_t) {
+    KOGAddress from;
+    from.ip = sender.AddressHostOrder();
+    from.port = sender.Port();
+    KOGDispatch(KOGTransport::Udp, header.messageId, body, length, nullptr, &from);
+}
 
 }  // namespace
 
 std::unique_ptr<KOGNetPort> KOGCreateCorePort() {
-    return std::make_unique<KOGDetachedPort>();
+    return std::make_unique<KOGCorePort>();
 }
 
-void KOGRegisterWithDispatch(KOGRowList) {}
+void KOGRegisterWithDispatch(KOGRowList rows) {
+    ONC::MessageDispatchTable& table = ONC::MessageDispatchTable::Instance();
+    for (size_t i = 0; i < rows.count; ++i) {
+        const KOGMessageRow& r = rows.rows[i];
+        if (r.transport == KOGTransport::Tcp)
+            table.SetTcp(r.id, &KOGTcpEmit);
+        else
+            table.SetUdp(r.id, &KOGUdpEmit);
+    }
+}
+
+void KOGDefaultReportSink(const char* text) {
+    ONC::ReportDebug(text);
+}
+void KOGDefaultReportBox(const char* text) {
+    ONC::ReportBox(ONC::kClientErrorCaption, text);
+}

@@ -7,17 +7,16 @@
 #include <cstdio>
 #include <cstring>
 
+// The library's own report paths (beside the network core's adapter).
+void KOGDefaultReportSink(const char* text);
+void KOGDefaultReportBox(const char* text);
+
 namespace {
-
-void StderrSink(const char* text) {
-    std::fprintf(stderr, "%s\n", text);
-}
-KOGReportSink g_ReportSink = StderrSink;
-
+KOGReportSink g_ReportSink = nullptr;
 }  // namespace
 
 void KOGSetReportSink(KOGReportSink sink) {
-    g_ReportSink = sink ? sink : StderrSink;
+    g_ReportSink = sink;
 }
 
 void KOGReport(const char* format, ...) {
@@ -26,7 +25,13 @@ void KOGReport(const char* format, ...) {
     va_start(ap, format);
     std::vsnprintf(line, sizeof line, format, ap);
     va_end(ap);
-    g_ReportSink(line);
+    if (g_ReportSink)
+        if (g_ReportSink)
+            g_ReportSink(line);
+        else
+            KOGDefaultReportSink(line);
+    else
+        KOGDefaultReportSink(line);
 }
 
 KOGAddress KOGAddress::FromHost(const char* host, size_t maxLength, uint16_t port) {
@@ -64,4 +69,11 @@ std::string KOGAddress::HostText() const {
 
 std::string KOGAddress::Text() const {
     return HostText() + ":" + std::to_string(port);
+}
+
+void KOGReportBox(const char* text) {
+    if (g_ReportSink)
+        KOGReport("OrvoNet Client ERROR: %s", text);
+    else
+        KOGDefaultReportBox(text);
 }

@@ -68,3 +68,5 @@ public:
 using KOGReportSink = void (*)(const char* text);
 void KOGSetReportSink(KOGReportSink sink);
 void KOGReport(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// A failure the user is shown, captioned "OrvoNet Client ERROR" (through the sink while one is installed).
+void KOGReportBox(const char* text);

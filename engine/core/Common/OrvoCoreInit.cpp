@@ -5,6 +5,9 @@
 #include "Common/OrvoHeap.h"
 #include "Common/OrvoHierarchy.h"
 #include "Common/OrvoObject.h"
+#include "Common/OrvoStack.h"
+#include "Math/OrvoInterpolator.h"
+#include "Math/OrvoInterpolatorMultiplex.h"
 
 namespace {
 
@@ -33,14 +36,69 @@ void ShutdownHeap(void*) {
     OrvoMem_Shutdown();
 }
 
-void RegisterCoreClasses() {
-    // The root record ends the list; every later registration goes in front of it.
+#define ORVO_REGISTER(cls, base) ORVO_AFX_CLASSINIT(ORVO_RUNTIME_CLASS(cls), ORVO_RUNTIME_CLASS(base))
+
+void RegisterRootClass() {
+    // The root record ends the list (it heads it from the start, so registrations made by
+    // other libraries before this point are kept); every later one goes in front of it.
     ORVO_AFX_CLASSINIT(&OrvoObject::classOrvoObject, nullptr);
 }
 
-// Scene classes in their fixed order; the others join this list as they are built.
+void RegisterInterpolatorBases() {
+    ORVO_REGISTER(OrvoInterpolator, OrvoObject);
+    ORVO_REGISTER(OrvoInterpolatorCubic, OrvoInterpolator);
+}
+
+// The channel lists of the multiplex interpolators are constant tables; only their classes
+// are registered here.
+void RegisterMultiplexInterpolators() {
+    using namespace Interpolator;
+    ORVO_REGISTER(OrvoInterpolatorColorRGB, OrvoInterpolatorMultiplex);
+    ORVO_REGISTER(OrvoInterpolatorColorRGBA, OrvoInterpolatorMultiplex);
+    ORVO_REGISTER(OrvoInterpolatorPositionXY, OrvoInterpolatorMultiplex);
+    ORVO_REGISTER(OrvoInterpolatorPositionXYZ, OrvoInterpolatorMultiplex);
+    ORVO_REGISTER(OrvoInterpolatorScalingXY, OrvoInterpolatorMultiplex);
+    ORVO_REGISTER(OrvoInterpolatorScalingXYZ, OrvoInterpolatorMultiplex);
+    ORVO_REGISTER(OrvoInterpolatorFloatXY, OrvoInterpolatorMultiplex);
+    ORVO_REGISTER(OrvoInterpolatorFloatXYZ, OrvoInterpolatorMultiplex);
+}
+
+void RegisterKeyedInterpolators() {
+    using namespace Interpolator;
+    ORVO_REGISTER(OrvoInterpolatorFloatXYZW, OrvoInterpolatorMultiplex);
+    ORVO_REGISTER(OrvoInterpolatorStep1D, OrvoInterpolator);
+    ORVO_REGISTER(OrvoInterpolatorStep2D, OrvoInterpolator);
+    ORVO_REGISTER(OrvoInterpolatorStep3D, OrvoInterpolator);
+    ORVO_REGISTER(OrvoInterpolatorStep4D, OrvoInterpolator);
+    ORVO_REGISTER(OrvoInterpolatorLinear1D, OrvoInterpolator);
+    ORVO_REGISTER(OrvoInterpolatorLinear2D, OrvoInterpolator);
+    ORVO_REGISTER(OrvoInterpolatorLinear3D, OrvoInterpolator);
+    ORVO_REGISTER(OrvoInterpolatorLinear4D, OrvoInterpolator);
+    ORVO_REGISTER(OrvoInterpolatorHermite1D, OrvoInterpolatorCubic);
+    ORVO_REGISTER(OrvoInterpolatorHermite2D, OrvoInterpolatorCubic);
+    ORVO_REGISTER(OrvoInterpolatorHermite3D, OrvoInterpolatorCubic);
+    ORVO_REGISTER(OrvoInterpolatorHermite4D, OrvoInterpolatorCubic);
+    ORVO_REGISTER(OrvoInterpolatorBezier1D, OrvoInterpolatorCubic);
+    ORVO_REGISTER(OrvoInterpolatorBezier2D, OrvoInterpolatorCubic);
+    ORVO_REGISTER(OrvoInterpolatorBezier3D, OrvoInterpolatorCubic);
+    ORVO_REGISTER(OrvoInterpolatorBezier4D, OrvoInterpolatorCubic);
+    ORVO_REGISTER(OrvoInterpolatorMultiplex, OrvoInterpolator);
+}
+
+void SetMatrixDefaults() {
+    // mat4_zero and mat4_identity are constant data; the stack's default item copies the
+    // identity bit for bit.
+    OrvoStack<OrvoMat4A16>::ms_Default = mat4_identity;
+}
+
+// Scene classes in their fixed order, each with its base: Orvo2DEntity (OrvoEntity),
+// Orvo2DRect and Orvo2DString (Orvo2DEntity), Orvo2DView (OrvoView), OrvoBone (OrvoNode),
+// OrvoCamera (OrvoView), OrvoEffectNode, OrvoEmitter and OrvoEntity (OrvoNode),
+// OrvoHierarchy (OrvoObject), OrvoIndexNode, OrvoLight and OrvoModelNode (OrvoNode), OrvoNode
+// (OrvoRenderable), OrvoRenderable (OrvoHierarchy), OrvoScene (OrvoRenderable). The classes
+// that do not exist yet take their places in this list as the scene code is built.
 void RegisterSceneClasses() {
-    ORVO_AFX_CLASSINIT(ORVO_RUNTIME_CLASS(OrvoHierarchy), ORVO_RUNTIME_CLASS(OrvoObject));
+    ORVO_REGISTER(OrvoHierarchy, OrvoObject);
 }
 
 }  // namespace
@@ -51,24 +109,28 @@ bool OrvoCore_Init() {
     }
     s_bInitialised = true;
 
-    RegisterCoreClasses();
-    // The bounding-volume constants, then the interpolator classes with their parameter
-    // context lists, follow here once the geometry and interpolation code exists.
-
-    // The matrix constants and the matrix stack's default item, then the oriented-box and
-    // sphere constants.
-
-    // The scene classes, then the scene's tint records and the rest of the scene classes.
+    RegisterRootClass();
+    // The bounding-volume constants are constant data: nothing to fill.
+    RegisterInterpolatorBases();
+    RegisterMultiplexInterpolators();
+    RegisterKeyedInterpolators();
+    SetMatrixDefaults();
     RegisterSceneClasses();
-
-    // Then the pass, texture-stage and particle context lists, the pair-collider tables of
-    // the second physics engine (simple family, then standard family, each object
-    // registering its exit function as it is made), and the terrain and character loaders
-    // with their classes.
+    // Then, as the code that owns them is built:
+    // - the scene's two tint records (all four colours white), then OrvoSkeleton
+    //   (OrvoSkinnedEntity), OrvoSkinnedEntity (OrvoEntity) and OrvoView (OrvoNode);
+    // - the pass-colour, texture-stage and particle parameter lists, unless they are constant;
+    // - the pair-collider tables of the second physics engine: simple family (per-triangle
+    //   colliders of box, capsule and segment, the nine rows from the sphere's, the sphere's
+    //   per-triangle colliders), then standard family (box-box debug file names, the box's
+    //   per-triangle colliders, box-triangle debug file names, those of capsule, segment and
+    //   sphere, the nine rows); each object registers its exit function as it is made;
+    // - OrvoTerrain and OrvoTerrainCore (OrvoNode), the terrain null loader, the character nil
+    //   loader, OrvoCharacterNode (OrvoNode).
 
     // Last of all the heap: from here on the engine allocator serves from it, and its
-    // shut-down is the first exit function to run.
-    // A heap that someone else made is left to them.
+    // shut-down is the first exit function to run. A heap that someone else made is left to
+    // them.
     if (!OrvoMem_HeapActive()) {
         OrvoMem_Init();
         OrvoCore_AtExit(&ShutdownHeap, nullptr);

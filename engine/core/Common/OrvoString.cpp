@@ -1,6 +1,7 @@
 #include "Common/OrvoString.h"
 
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -31,6 +32,16 @@ inline bool IsSeparator(int c) {
 }
 inline int Sign(int d) {
     return d < 0 ? -1 : (d > 0 ? 1 : 0);
+}
+
+// Characters before the terminator, at most n.
+inline int BoundedLength(const char* text, int n) {
+    return int(strnlen(text, std::size_t(n)));
+}
+inline int BoundedLength(const char16_t* text, int n) {
+    int count = 0;
+    while (count < n && text[count] != 0) ++count;
+    return count;
 }
 
 // Narrow character codes may arrive as signed characters.
@@ -199,9 +210,7 @@ bool OrvoStringCore<C>::ReAllocate(int size, bool keep) {
 template <typename C>
 int OrvoStringCore<C>::Length(const C* text) {
     if (text == nullptr) return 0;
-    long long n = 0;
-    while (text[n] != 0) ++n;
-    return n > INT_MAX ? INT_MAX : int(n);
+    return BoundedLength(text, INT_MAX);
 }
 
 template <typename C>
@@ -291,7 +300,7 @@ void OrvoStringCore<C>::AssignChar(C c) {
 // Appending and inserting
 
 template <typename C>
-void OrvoStringCore<C>::Append(C c) {
+void OrvoStringCore<C>::AppendGrow(C c) {
     if (m_nLen > INT_MAX - 2 || !EnsureAlloced(m_nLen + 2, true)) return;
     m_pData[m_nLen++] = c;
     m_pData[m_nLen] = 0;
@@ -312,7 +321,7 @@ template <typename C>
 void OrvoStringCore<C>::Append(const C* text, int n) {
     if (text == nullptr || n <= 0) return;
     int count = 0;
-    while (count < n && text[count] != 0) ++count;
+    count = BoundedLength(text, n);
     if (count == 0) return;
     if (count > INT_MAX - 1 - m_nLen) return;
     // The text may lie in this string's own buffer, which growing would free.
@@ -371,6 +380,25 @@ template <typename C>
 int OrvoStringCore<C>::Cmp(const C* a, const C* b) {
     return CompareN(a, b, LLONG_MAX, false);
 }
+template <typename C>
+int OrvoStringCore<C>::Compare(const OrvoStringCore& other) const {
+    const int n = m_nLen < other.m_nLen ? m_nLen : other.m_nLen;
+    const C* a = m_pData;
+    const C* b = other.m_pData;
+    int i = 0;
+    // Skip the common start a word at a time.
+    const int perWord = int(sizeof(std::uint64_t) / sizeof(C));
+    for (; i + perWord <= n; i += perWord) {
+        std::uint64_t wa, wb;
+        std::memcpy(&wa, a + i, sizeof(wa));
+        std::memcpy(&wb, b + i, sizeof(wb));
+        if (wa != wb) break;
+    }
+    while (i < n && a[i] == b[i]) ++i;
+    // At n one side holds its terminator.
+    return Sign(Value(a[i]) - Value(b[i]));
+}
+
 template <typename C>
 int OrvoStringCore<C>::Cmpn(const C* a, const C* b, int n) {
     return CompareN(a, b, n, false);

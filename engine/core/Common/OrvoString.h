@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 #include <cstddef>
+#include <cstring>
 #include <functional>
 
 #include "Common/OrvoExport.h"
@@ -44,7 +45,14 @@ public:
     void CapLength(int n);
     void Fill(C c, int n);
 
-    void Append(C c);
+    void Append(C c) {
+        if (m_nLen + 2 <= m_nAlloced) {
+            m_pData[m_nLen++] = c;
+            m_pData[m_nLen] = 0;
+        } else {
+            AppendGrow(c);
+        }
+    }
     void Append(const C* text);
     void Append(const OrvoStringCore& text);
     void Append(const C* text, int n);
@@ -60,6 +68,8 @@ public:
     static int ICmpPath(const C* a, const C* b);
     static int ICmpnPath(const C* a, const C* b, int n);
     int Cmp(const C* text) const { return Cmp(m_pData, text); }
+    // Cmp of two strings, using their known lengths.
+    int Compare(const OrvoStringCore& other) const;
     int Cmpn(const C* text, int n) const { return Cmpn(m_pData, text, n); }
     int CmpPrefix(const C* text) const { return Cmpn(m_pData, text, Length(text)); }
     int ICmp(const C* text) const { return ICmp(m_pData, text); }
@@ -169,6 +179,7 @@ protected:
     bool ReAllocate(int size, bool keep);
     bool EnsureAlloced(int size, bool keep) { return m_nAlloced >= size || ReAllocate(size, keep); }
 
+    void AppendGrow(C c);
     void AssignText(const C* text);
     void AssignCopy(const OrvoStringCore& other);
     void AssignMove(OrvoStringCore& other) noexcept;
@@ -394,10 +405,10 @@ inline OrvoWString operator+(const OrvoWString& a, const OrvoWString& b) {
 
 // Comparison by text (never by address), so the strings can key maps.
 inline bool operator==(const OrvoString& a, const OrvoString& b) {
-    return a.Length() == b.Length() && OrvoString::Cmp(a.c_str(), b.c_str()) == 0;
+    return a.Length() == b.Length() && std::memcmp(a.c_str(), b.c_str(), std::size_t(a.Length())) == 0;
 }
 inline bool operator==(const OrvoString& a, const char* b) {
-    return OrvoString::Cmp(a.c_str(), b ? b : "") == 0;
+    return std::strcmp(a.c_str(), b ? b : "") == 0;
 }
 inline bool operator==(const char* a, const OrvoString& b) {
     return b == a;
@@ -412,7 +423,7 @@ inline bool operator!=(const char* a, const OrvoString& b) {
     return !(b == a);
 }
 inline bool operator<(const OrvoString& a, const OrvoString& b) {
-    return OrvoString::Cmp(a.c_str(), b.c_str()) < 0;
+    return a.Compare(b) < 0;
 }
 inline bool operator>(const OrvoString& a, const OrvoString& b) {
     return b < a;
@@ -425,7 +436,8 @@ inline bool operator>=(const OrvoString& a, const OrvoString& b) {
 }
 
 inline bool operator==(const OrvoWString& a, const OrvoWString& b) {
-    return a.Length() == b.Length() && OrvoWString::Cmp(a.c_str(), b.c_str()) == 0;
+    return a.Length() == b.Length() &&
+           std::memcmp(a.c_str(), b.c_str(), std::size_t(a.Length()) * sizeof(char16_t)) == 0;
 }
 inline bool operator==(const OrvoWString& a, const char16_t* b) {
     return OrvoWString::Cmp(a.c_str(), b ? b : u"") == 0;
@@ -443,7 +455,7 @@ inline bool operator!=(const char16_t* a, const OrvoWString& b) {
     return !(b == a);
 }
 inline bool operator<(const OrvoWString& a, const OrvoWString& b) {
-    return OrvoWString::Cmp(a.c_str(), b.c_str()) < 0;
+    return a.Compare(b) < 0;
 }
 
 namespace std {

@@ -6,6 +6,12 @@
 #include "Common/OrvoHeap.h"
 #include "Common/OrvoString.h"
 
+class OrvoColor;
+class OrvoMat3;
+class OrvoMat4;
+class OrvoVec3;
+class OrvoVec4;
+
 typedef std::vector<OrvoString, OrvoAllocator<OrvoString>> OrvoStringVector;
 typedef std::vector<OrvoWString, OrvoAllocator<OrvoWString>> OrvoWStringVector;
 
@@ -69,4 +75,26 @@ public:
     static OrvoString ToString(unsigned int value, unsigned short width = 0, char fill = ' ');
     static OrvoString ToString(bool value);
     static OrvoString ToString(void* value);
+
+    // Math types from blank-separated numbers in storage order (tabs, line feeds and blanks
+    // all separate). Components the text does not give keep their defaults: 0 for vectors,
+    // (0, 0, 0, 1) for colours, the identity for matrices; numbers beyond the last component
+    // are ignored.
+    static OrvoColor ToColor(const OrvoString& text);
+    static OrvoVec3 ToVec3(const OrvoString& text);
+    static OrvoVec4 ToVec4(const OrvoString& text);
+    static OrvoMat3 ToMat3(const OrvoString& text);
+    static OrvoMat4 ToMat4(const OrvoString& text);
+    // All components in storage order, one blank between them, with one precision (general
+    // notation); width and fill pad the first component only.
+    static OrvoString ToString(const OrvoVec3& value, unsigned short precision = 6, unsigned short width = 0,
+                               char fill = ' ');
+    static OrvoString ToString(const OrvoVec4& value, unsigned short precision = 6, unsigned short width = 0,
+                               char fill = ' ');
+    static OrvoString ToString(const OrvoColor& value, unsigned short precision = 6, unsigned short width = 0,
+                               char fill = ' ');
+    static OrvoString ToString(const OrvoMat3& value, unsigned short precision = 6, unsigned short width = 0,
+                               char fill = ' ');
+    static OrvoString ToString(const OrvoMat4& value, unsigned short precision = 6, unsigned short width = 0,
+                               char fill = ' ');
 };

@@ -13,6 +13,14 @@ inline unsigned int Byte(float channel) {
     return static_cast<unsigned int>(OrvoMath::Ftoi(channel * 255.0f)) & 0xFFu;
 }
 
+inline OrvoVec4 AsVec4(const OrvoColor& c) {
+    return OrvoVec4(c.r, c.g, c.b, c.a);
+}
+
+inline void Assign(OrvoColor& c, const OrvoVec4& v) {
+    c.Set(v.x, v.y, v.z, v.w);
+}
+
 }  // namespace
 
 OrvoColor OrvoColor::operator/(float s) const {
@@ -21,12 +29,18 @@ OrvoColor OrvoColor::operator/(float s) const {
 }
 
 OrvoColor& OrvoColor::operator+=(const OrvoColor& c) {
-    ToVec4() += c.ToVec4();
+    r += c.r;
+    g += c.g;
+    b += c.b;
+    a += c.a;
     return *this;
 }
 
 OrvoColor& OrvoColor::operator-=(const OrvoColor& c) {
-    ToVec4() -= c.ToVec4();
+    r -= c.r;
+    g -= c.g;
+    b -= c.b;
+    a -= c.a;
     return *this;
 }
 
@@ -35,13 +49,11 @@ OrvoColor& OrvoColor::operator*=(const OrvoColor& c) {
 }
 
 OrvoColor& OrvoColor::operator/=(const OrvoColor& c) {
-    ToVec4() /= c.ToVec4();
-    return *this;
+    return *this = *this / c;
 }
 
 OrvoColor& OrvoColor::operator*=(float s) {
-    ToVec4() *= s;
-    return *this;
+    return *this = *this * s;
 }
 
 OrvoColor& OrvoColor::operator/=(float s) {
@@ -50,7 +62,9 @@ OrvoColor& OrvoColor::operator/=(float s) {
 }
 
 void OrvoColor::Lerp(const OrvoColor& from, const OrvoColor& to, float t) {
-    ToVec4().Lerp(from.ToVec4(), to.ToVec4(), t);
+    OrvoVec4 v;
+    v.Lerp(AsVec4(from), AsVec4(to), t);
+    Assign(*this, v);
 }
 
 unsigned int OrvoColor::RGBA() const {

@@ -49,7 +49,9 @@ public:
     OrvoColor& operator/=(float s);
 
     bool Compare(const OrvoColor& c) const { return r == c.r && g == c.g && b == c.b && a == c.a; }
-    bool Compare(const OrvoColor& c, float epsilon) const { return ToVec4().Compare(c.ToVec4(), epsilon); }
+    bool Compare(const OrvoColor& c, float epsilon) const {
+        return OrvoVec4(r, g, b, a).Compare(OrvoVec4(c.r, c.g, c.b, c.a), epsilon);
+    }
     bool operator==(const OrvoColor& c) const { return Compare(c); }
     bool operator!=(const OrvoColor& c) const { return !Compare(c); }
 

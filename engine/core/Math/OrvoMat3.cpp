@@ -106,7 +106,7 @@ OrvoVec3 OrvoMat3::operator*(const OrvoVec3& v) const {
 }
 
 OrvoVec4 OrvoMat3::operator*(const OrvoVec4& v) const {
-    const OrvoVec3 r = *this * v.ToVec3();
+    const OrvoVec3 r = *this * OrvoVec3(v.x, v.y, v.z);
     return OrvoVec4(r.x, r.y, r.z, v.w);
 }
 

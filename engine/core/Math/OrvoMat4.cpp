@@ -209,7 +209,11 @@ void OrvoMat4::UnprojectVector(OrvoVec4& dst, const OrvoVec4& src) const {
 
 void OrvoMat4::UnprojectVectorMat3(OrvoVec3& dst, const OrvoVec3& src) const {
     const OrvoVec3 s = src;
-    dst.Set(mat[0].ToVec3() * s, mat[1].ToVec3() * s, mat[2].ToVec3() * s);
+    float r[3];
+    for (int i = 0; i < 3; ++i) {
+        r[i] = OrvoVec3(mat[i].x, mat[i].y, mat[i].z) * s;
+    }
+    dst.Set(r[0], r[1], r[2]);
 }
 
 bool OrvoMat4::Compare(const OrvoMat4& b) const {

@@ -18,7 +18,7 @@ void OrvoMath::Init() {
 
 float OrvoMath::Tan16(float a) {
     if (a < 0.0f || a >= PI) {
-        a -= std::floor(a / PI) * PI;
+        a -= OrvoMathDetail::Floor(a / PI) * PI;
     }
     bool invert;
     if (a < HALF_PI) {
@@ -303,7 +303,16 @@ float OrvoMath::AngleNormalize180(float a) {
     return a;
 }
 
+// Field widths that fit a 32-bit code and a float's 23-bit mantissa; others would shift past
+// the word, so they give 0.
+static bool ValidPackedLayout(int exponentBits, int mantissaBits) {
+    return exponentBits >= 1 && mantissaBits >= 0 && mantissaBits <= 23 && exponentBits + mantissaBits <= 31;
+}
+
 float OrvoMath::BitsToFloat(int bits, int exponentBits, int mantissaBits) {
+    if (!ValidPackedLayout(exponentBits, mantissaBits)) {
+        return 0.0f;
+    }
     const uint32_t b = static_cast<uint32_t>(bits);
     const uint32_t e = static_cast<uint32_t>(exponentBits);
     const uint32_t m = static_cast<uint32_t>(mantissaBits);
@@ -316,6 +325,9 @@ float OrvoMath::BitsToFloat(int bits, int exponentBits, int mantissaBits) {
 }
 
 int OrvoMath::FloatToBits(float value, int exponentBits, int mantissaBits) {
+    if (!ValidPackedLayout(exponentBits, mantissaBits)) {
+        return 0;
+    }
     const uint32_t e = static_cast<uint32_t>(exponentBits);
     const uint32_t m = static_cast<uint32_t>(mantissaBits);
     const uint32_t maxCode = (((1u << (e - 1)) - 1u) << m) | ((1u << m) - 1u);

@@ -191,42 +191,64 @@ inline double OrvoMath::Sqrt64(float x) {
     return x * InvSqrt64(x);
 }
 
+namespace OrvoMathDetail {
+
+// floor() without a library call; the same value as std::floor for every float but -0.
+inline float Floor(float f) {
+    if (!(OrvoMath::Fabs(f) < 8388608.0f)) {
+        return f;  // already integral, infinite or not a number
+    }
+    const float t = static_cast<float>(_mm_cvtt_ss2si(_mm_set_ss(f)));
+    return t > f ? t - 1.0f : t;
+}
+
+// Reduces a into [-pi/2, pi/2] for the sine polynomial; the returned sign belongs to the cosine.
+inline float ReduceAngle(float& a) {
+    if (a < 0.0f || a >= OrvoMath::TWO_PI) {
+        a -= OrvoMathDetail::Floor(a / OrvoMath::TWO_PI) * OrvoMath::TWO_PI;
+    }
+    if (a < OrvoMath::PI) {
+        if (a > OrvoMath::HALF_PI) {
+            a = OrvoMath::PI - a;
+            return -1.0f;
+        }
+        return 1.0f;
+    }
+    if (a > OrvoMath::HALF_PI + OrvoMath::PI) {
+        a = a - OrvoMath::TWO_PI;
+        return 1.0f;
+    }
+    a = OrvoMath::PI - a;
+    return -1.0f;
+}
+
+inline float SinPoly(float a, float t) {
+    return a * (1.0f + t * (-0.16666667f +
+                            t * (0.008333332f + t * (-0.000198409f + t * (2.7526e-06f - t * 2.39e-08f)))));
+}
+
+inline float CosPoly(float t) {
+    return 1.0f +
+           t * (-0.5f + t * (0.04166664f + t * (-0.0013888397f + t * (2.47609e-05f - t * 2.605e-07f))));
+}
+
+}  // namespace OrvoMathDetail
+
 inline float OrvoMath::Sin16(float a) {
-    float s, c;
-    SinCos16(a, s, c);
-    return s;
+    OrvoMathDetail::ReduceAngle(a);
+    return OrvoMathDetail::SinPoly(a, a * a);
 }
 
 inline float OrvoMath::Cos16(float a) {
-    float s, c;
-    SinCos16(a, s, c);
-    return c;
+    const float sign = OrvoMathDetail::ReduceAngle(a);
+    return sign * OrvoMathDetail::CosPoly(a * a);
 }
 
 inline void OrvoMath::SinCos16(float a, float& s, float& c) {
-    if (a < 0.0f || a >= TWO_PI) {
-        a -= std::floor(a / TWO_PI) * TWO_PI;
-    }
-    float sign;
-    if (a < PI) {
-        if (a > HALF_PI) {
-            a = PI - a;
-            sign = -1.0f;
-        } else {
-            sign = 1.0f;
-        }
-    } else if (a > HALF_PI + PI) {
-        a = a - TWO_PI;
-        sign = 1.0f;
-    } else {
-        a = PI - a;
-        sign = -1.0f;
-    }
+    const float sign = OrvoMathDetail::ReduceAngle(a);
     const float t = a * a;
-    s = a * (1.0f + t * (-0.16666667f +
-                         t * (0.008333332f + t * (-0.000198409f + t * (2.7526e-06f - t * 2.39e-08f)))));
-    c = sign *
-        (1.0f + t * (-0.5f + t * (0.04166664f + t * (-0.0013888397f + t * (2.47609e-05f - t * 2.605e-07f)))));
+    s = OrvoMathDetail::SinPoly(a, t);
+    c = sign * OrvoMathDetail::CosPoly(t);
 }
 
 inline void OrvoMath::SinCos(float a, float& s, float& c) {

@@ -133,7 +133,7 @@ OrvoQuat& OrvoQuat::SLerp(const OrvoQuat& from, const OrvoQuat& to, float t) {
         return *this = to;
     }
     OrvoQuat target = to;
-    float c = from.ToVec4() * to.ToVec4();
+    float c = OrvoVec4(from.x, from.y, from.z, from.w) * OrvoVec4(to.x, to.y, to.z, to.w);
     if (c < 0.0f) {
         target = -to;
         c = -c;

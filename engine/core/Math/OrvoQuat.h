@@ -42,7 +42,9 @@ public:
     OrvoQuat& operator*=(float s);
 
     bool Compare(const OrvoQuat& b) const { return x == b.x && y == b.y && z == b.z && w == b.w; }
-    bool Compare(const OrvoQuat& b, float epsilon) const { return ToVec4().Compare(b.ToVec4(), epsilon); }
+    bool Compare(const OrvoQuat& b, float epsilon) const {
+        return OrvoVec4(x, y, z, w).Compare(OrvoVec4(b.x, b.y, b.z, b.w), epsilon);
+    }
     bool operator==(const OrvoQuat& b) const { return Compare(b); }
     bool operator!=(const OrvoQuat& b) const { return !Compare(b); }
 

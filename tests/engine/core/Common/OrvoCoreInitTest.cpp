@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -8,6 +9,9 @@
 #include "Common/OrvoHeap.h"
 #include "Common/OrvoHierarchy.h"
 #include "Common/OrvoObject.h"
+#include "Common/OrvoStack.h"
+#include "Math/OrvoInterpolator.h"
+#include "Math/OrvoInterpolatorMultiplex.h"
 
 namespace {
 
@@ -46,21 +50,59 @@ TEST_F(CoreInitTest, RunsOnceAndCanBeBroughtUpAgainAfterShutdown) {
     EXPECT_TRUE(OrvoCore_IsInitialised());
 }
 
-TEST_F(CoreInitTest, RegisteredClassesAreReachableAndTheListEndsAtTheRoot) {
+TEST_F(CoreInitTest, RegisteredClassesAreReachableWithTheirBasesAndTheListEndsAtTheRoot) {
     ASSERT_TRUE(OrvoCore_Init());
-    const OrvoRuntimeClass* expected[] = {ORVO_RUNTIME_CLASS(OrvoObject), ORVO_RUNTIME_CLASS(OrvoHierarchy)};
-    for (const OrvoRuntimeClass* record : expected) {
-        EXPECT_EQ(OrvoRuntimeClass::Load(record->m_strClassName), record);
+    using namespace Interpolator;
+    struct Case {
+        const OrvoRuntimeClass* record;
+        const OrvoRuntimeClass* base;
+    };
+    const Case cases[] = {
+        {ORVO_RUNTIME_CLASS(OrvoObject), nullptr},
+        {ORVO_RUNTIME_CLASS(OrvoInterpolator), ORVO_RUNTIME_CLASS(OrvoObject)},
+        {ORVO_RUNTIME_CLASS(OrvoInterpolatorCubic), ORVO_RUNTIME_CLASS(OrvoInterpolator)},
+        {ORVO_RUNTIME_CLASS(OrvoInterpolatorColorRGB), ORVO_RUNTIME_CLASS(OrvoInterpolatorMultiplex)},
+        {ORVO_RUNTIME_CLASS(OrvoInterpolatorFloatXYZ), ORVO_RUNTIME_CLASS(OrvoInterpolatorMultiplex)},
+        {ORVO_RUNTIME_CLASS(OrvoInterpolatorFloatXYZW), ORVO_RUNTIME_CLASS(OrvoInterpolatorMultiplex)},
+        {ORVO_RUNTIME_CLASS(OrvoInterpolatorStep1D), ORVO_RUNTIME_CLASS(OrvoInterpolator)},
+        {ORVO_RUNTIME_CLASS(OrvoInterpolatorLinear4D), ORVO_RUNTIME_CLASS(OrvoInterpolator)},
+        {ORVO_RUNTIME_CLASS(OrvoInterpolatorHermite2D), ORVO_RUNTIME_CLASS(OrvoInterpolatorCubic)},
+        {ORVO_RUNTIME_CLASS(OrvoInterpolatorBezier4D), ORVO_RUNTIME_CLASS(OrvoInterpolatorCubic)},
+        {ORVO_RUNTIME_CLASS(OrvoInterpolatorMultiplex), ORVO_RUNTIME_CLASS(OrvoInterpolator)},
+        {ORVO_RUNTIME_CLASS(OrvoHierarchy), ORVO_RUNTIME_CLASS(OrvoObject)},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(OrvoRuntimeClass::Load(c.record->m_strClassName), c.record) << c.record->m_strClassName;
+        EXPECT_EQ(c.record->m_pBaseClass, c.base) << c.record->m_strClassName;
     }
+    // Registration order: the hierarchy after the interpolators, so it is found first.
+    std::vector<std::string> order;
     const OrvoRuntimeClass* last = nullptr;
-    int count = 0;
-    for (const OrvoRuntimeClass* r = OrvoRuntimeClass::pFirstClass; r != nullptr && count < 10000;
+    for (const OrvoRuntimeClass* r = OrvoRuntimeClass::pFirstClass; r != nullptr && order.size() < 10000;
          r = r->m_pNextClass) {
+        order.push_back(r->m_strClassName);
         last = r;
-        ++count;
     }
     EXPECT_EQ(last, ORVO_RUNTIME_CLASS(OrvoObject));
-    EXPECT_EQ(OrvoHierarchy::classOrvoHierarchy.m_pBaseClass, ORVO_RUNTIME_CLASS(OrvoObject));
+    const auto at = [&order](const char* name) {
+        return std::find(order.begin(), order.end(), name) - order.begin();
+    };
+    EXPECT_LT(at("OrvoHierarchy"), at("OrvoInterpolatorMultiplex"));
+    EXPECT_LT(at("OrvoInterpolatorMultiplex"), at("OrvoInterpolatorBezier4D"));
+    EXPECT_LT(at("OrvoInterpolatorFloatXYZW"), at("OrvoInterpolatorFloatXYZ"));
+    EXPECT_LT(at("OrvoInterpolatorColorRGB"), at("OrvoInterpolatorCubic"));
+    EXPECT_EQ(at("OrvoInterpolator"), static_cast<long>(order.size()) - 2);
+
+    // A class registered here is created by name.
+    OrvoObject* made = OrvoRuntimeClass::Load("OrvoInterpolatorLinear1D")->CreateObject();
+    ASSERT_NE(made, nullptr);
+    EXPECT_TRUE(made->IsKindOf(ORVO_RUNTIME_CLASS(OrvoInterpolator)));
+    delete made;
+}
+
+TEST_F(CoreInitTest, TheMatrixStackDefaultIsTheIdentityBitForBit) {
+    ASSERT_TRUE(OrvoCore_Init());
+    EXPECT_EQ(std::memcmp(&OrvoStack<OrvoMat4A16>::ms_Default, &mat4_identity, sizeof(OrvoMat4A16)), 0);
 }
 
 TEST_F(CoreInitTest, TheHeapComesUpLastAndGoesFirst) {

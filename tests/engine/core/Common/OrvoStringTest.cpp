@@ -138,6 +138,7 @@ TEST(OrvoString, Comparisons) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(OrvoString::Cmp(c.a, c.b), c.cmp) << c.a << " " << c.b;
+        EXPECT_EQ(OrvoString(c.a).Compare(OrvoString(c.b)), c.cmp) << c.a << " " << c.b;
         EXPECT_EQ(OrvoString::ICmp(c.a, c.b), c.icmp) << c.a << " " << c.b;
         EXPECT_EQ(OrvoString::ICmpPath(c.a, c.b), c.icmpPath) << c.a << " " << c.b;
     }

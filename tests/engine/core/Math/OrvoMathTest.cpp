@@ -241,6 +241,11 @@ TEST_F(OrvoMathTest, PackedSmallFloats) {
     EXPECT_EQ(OrvoMath::FloatToBits(1.5f, E, M), 1 << 9);
     // 0.375 = 2^-2 * 1.5: exponent sign set, magnitude 2.
     EXPECT_EQ(OrvoMath::FloatToBits(0.375f, E, M), (((1 << 4) | 2) << M) | (1 << 9));
+    // Layouts that do not fit a 32-bit code give 0 instead of shifting past the word.
+    EXPECT_EQ(OrvoMath::FloatToBits(1.5f, 0, 10), 0);
+    EXPECT_EQ(OrvoMath::FloatToBits(1.5f, 8, 24), 0);
+    EXPECT_EQ(OrvoMath::BitsToFloat(123, 20, 20), 0.0f);
+    EXPECT_EQ(OrvoMath::BitsToFloat(123, 5, -1), 0.0f);
 }
 
 }  // namespace

@@ -1,0 +1,33 @@
+#include "Archive/OrvoFolderAccess.h"
+
+#include "platform/FolderSearch.h"
+#include "platform/Path.h"
+
+namespace OrvoFolderAccess {
+
+bool List(const OrvoString& folder, const char* pattern, std::vector<Entry>& entries) {
+    if (!platform::IsFolder(folder.c_str())) return false;
+    for (const platform::FolderEntry& found : platform::ListFolder(folder.c_str(), pattern)) {
+        Entry entry;
+        entry.m_strName = found.name.c_str();
+        entry.m_bFolder = found.isFolder;
+        entries.push_back(entry);
+    }
+    return true;
+}
+
+bool IsFolder(const OrvoString& path) {
+    return platform::IsFolder(path.c_str());
+}
+
+OrvoString Resolve(const OrvoString& path) {
+    const std::optional<std::string> resolved = platform::ResolvePathCase(path.c_str());
+    if (resolved) return OrvoString(resolved->c_str());
+    return OrvoString(platform::ResolvePathCaseForCreate(path.c_str()).c_str());
+}
+
+bool CanRead(const OrvoString& path) {
+    return platform::IsRegularFile(path.c_str());
+}
+
+}  // namespace OrvoFolderAccess

@@ -1,0 +1,288 @@
+#include "Archive/OrvoPacket.h"
+
+#include <cstring>
+
+#include "Archive/OrvoFolderAccess.h"
+#include "Archive/OrvoReport.h"
+#include "Common/OrvoStringUtil.h"
+#include "platform/Path.h"
+
+namespace {
+
+inline uint32_t U32(const uint8_t* p) {
+    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+}
+inline uint16_t U16(const uint8_t* p) {
+    return uint16_t(p[0] | (p[1] << 8));
+}
+
+void Debug(const OrvoString& a, const char* b) {
+    OrvoString text(a);
+    text += b;
+    OrvoDebugOutput(text.c_str());
+}
+
+// A region [offset, offset + count * unit) that must lie inside the file.
+bool RegionFits(uint64_t offset, uint64_t count, uint64_t unit, uint64_t fileSize) {
+    return offset <= fileSize && count * unit <= fileSize - offset;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Shared file
+
+bool OrvoFileHandle::ReadAt(uint64_t offset, void* destination, unsigned int count) const {
+    return ReadSomeAt(offset, destination, count) == count;
+}
+
+unsigned int OrvoFileHandle::ReadSomeAt(uint64_t offset, void* destination, unsigned int count) const {
+    if (m_pFile == nullptr || count == 0) return 0;
+    if (!m_bPositionKnown || m_nPosition != offset) {
+        m_bPositionKnown = false;
+        if (fseeko(m_pFile, off_t(offset), SEEK_SET) != 0) return 0;
+    }
+    const size_t got = std::fread(destination, 1, count, m_pFile);
+    m_nPosition = offset + got;
+    m_bPositionKnown = got == count;
+    return unsigned(got);
+}
+
+uint64_t OrvoFileHandle::MeasureSize() const {
+    m_bPositionKnown = false;
+    if (m_pFile == nullptr || fseeko(m_pFile, 0, SEEK_END) != 0) return 0;
+    const off_t size = ftello(m_pFile);
+    return size < 0 ? 0 : uint64_t(size);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Packet
+
+OrvoPacket::OrvoPacket(const OrvoString& path)
+    : m_pBlocks(new OrvoPackBlockTable()), m_nEntryCount(0), m_nFileSize(0), m_bValid(true) {
+    m_strPath = path;
+    FILE* file = platform::OpenFile(path.c_str(), "rb");
+    m_pFile = OrvoFileHandlePtr(new OrvoFileHandle(file));
+    if (file == nullptr) {
+        m_bValid = false;
+        OrvoString text("Failed To Load Packet File ");
+        text += path;
+        text += "\n";
+        OrvoDebugOutput(text.c_str());
+        return;
+    }
+    if (!readDirectory()) {
+        m_bValid = false;
+        m_nEntryCount = 0;
+        m_vecDirectory.clear();
+        m_pBlocks->m_vecBlocks.clear();
+        m_vecNames.clear();
+        return;
+    }
+    checkEntries();
+}
+
+bool OrvoPacket::readDirectory() {
+    const uint64_t fileSize = m_pFile->MeasureSize();
+    uint8_t trailer[ORVO_PACK_TRAILER_SIZE];
+    if (fileSize < ORVO_PACK_TRAILER_SIZE || fileSize > 0xFFFFFFFFull ||
+        !m_pFile->ReadAt(fileSize - ORVO_PACK_TRAILER_SIZE, trailer, ORVO_PACK_TRAILER_SIZE) ||
+        std::memcmp(trailer, "OVP\0", 4) != 0) {
+        Debug(m_strPath, " is not a ovp file or error format!\n");
+        return false;
+    }
+    m_nFileSize = uint32_t(fileSize);
+    const uint32_t directoryOffset = U32(trailer + 12);
+    const uint32_t entryCount = U32(trailer + 16);
+    const uint32_t blockOffset = U32(trailer + 20);
+    const uint32_t blockCount = U32(trailer + 24);
+    const uint32_t nameOffset = U32(trailer + 44);
+    const uint32_t nameSize = U32(trailer + 48);
+
+    // Every table must lie inside the file before anything is allocated for it, so a lying
+    // count can never ask for more memory than the file holds.
+    if (!RegionFits(directoryOffset, entryCount, ORVO_PACK_ENTRY_SIZE, fileSize)) {
+        Debug(m_strPath, " has a directory past the end of the file!\n");
+        return false;
+    }
+    if (!RegionFits(blockOffset, blockCount, ORVO_PACK_BLOCK_SIZE, fileSize)) {
+        Debug(m_strPath, " has a block table past the end of the file!\n");
+        return false;
+    }
+    if (!RegionFits(nameOffset, nameSize, 1, fileSize)) {
+        Debug(m_strPath, " has a name table past the end of the file!\n");
+        return false;
+    }
+
+    std::vector<uint8_t> raw(size_t(entryCount) * ORVO_PACK_ENTRY_SIZE);
+    if (!raw.empty() && !m_pFile->ReadAt(directoryOffset, raw.data(), unsigned(raw.size()))) {
+        Debug(m_strPath, " directory cannot be read!\n");
+        return false;
+    }
+    m_vecDirectory.resize(entryCount);
+    for (uint32_t i = 0; i < entryCount; ++i) {
+        const uint8_t* p = raw.data() + size_t(i) * ORVO_PACK_ENTRY_SIZE;
+        OrvoPackDirEntry& e = m_vecDirectory[i];
+        e.m_nHashA = U32(p + 0);
+        e.m_nHashB = U32(p + 4);
+        e.m_nFirstBlock = U32(p + 8);
+        e.m_nSize = U32(p + 12);
+        e.m_nSizeCopy = U32(p + 16);
+        e.m_nCapacity = U32(p + 20);
+        e.m_nReserved = U16(p + 24);
+        e.m_nAttributes = U16(p + 26);
+        e.m_nPathOffset = U32(p + 28);
+        e.m_nBaseOffset = U32(p + 32);
+        std::memcpy(e.m_Digest, p + 36, 16);
+        e.m_bUsable = false;
+    }
+
+    raw.assign(size_t(blockCount) * ORVO_PACK_BLOCK_SIZE, 0);
+    if (!raw.empty() && !m_pFile->ReadAt(blockOffset, raw.data(), unsigned(raw.size()))) {
+        Debug(m_strPath, " block table cannot be read!\n");
+        return false;
+    }
+    std::vector<OrvoPackBlock>& blocks = m_pBlocks->m_vecBlocks;
+    blocks.resize(blockCount);
+    for (uint32_t i = 0; i < blockCount; ++i) {
+        const uint8_t* p = raw.data() + size_t(i) * ORVO_PACK_BLOCK_SIZE;
+        blocks[i].m_nOffset = U32(p);
+        blocks[i].m_nLength = int32_t(U32(p + 4));
+        blocks[i].m_nNext = U32(p + 8);
+    }
+
+    m_vecNames.assign(nameSize, 0);
+    if (nameSize != 0 && !m_pFile->ReadAt(nameOffset, m_vecNames.data(), nameSize)) {
+        Debug(m_strPath, " name table cannot be read!\n");
+        return false;
+    }
+    m_nEntryCount = entryCount;
+    return true;
+}
+
+// Marks the entries that can be read safely: a zero-terminated path inside the name table and
+// a chain of blocks that ends, lies inside the file, holds the entry's size and shares no block
+// with another entry. Other entries are reported and never found.
+void OrvoPacket::checkEntries() {
+    const std::vector<OrvoPackBlock>& blocks = m_pBlocks->m_vecBlocks;
+    std::vector<uint32_t> owner(blocks.size(), ORVO_PACK_END_OF_CHAIN);
+    for (uint32_t i = 0; i < m_nEntryCount; ++i) {
+        OrvoPackDirEntry& e = m_vecDirectory[i];
+        if (e.m_nAttributes == ORVO_PACK_ATTR_SKIP) continue;
+        const char* problem = nullptr;
+        if (e.m_nPathOffset >= m_vecNames.size() ||
+            std::memchr(m_vecNames.data() + e.m_nPathOffset, 0, m_vecNames.size() - e.m_nPathOffset) ==
+                nullptr) {
+            problem = "a name outside the name table or without its end";
+        } else {
+            uint64_t capacity = 0;
+            uint32_t index = e.m_nFirstBlock;
+            while (problem == nullptr && index != ORVO_PACK_END_OF_CHAIN) {
+                if (index >= blocks.size()) {
+                    problem = "a block index past the block table";
+                } else if (owner[index] != ORVO_PACK_END_OF_CHAIN) {
+                    problem =
+                        owner[index] == i ? "a cyclic block chain" : "a block shared with another entry";
+                } else if (blocks[index].m_nLength < 0) {
+                    problem = "a block of negative length";
+                } else if (uint64_t(blocks[index].m_nOffset) + uint64_t(blocks[index].m_nLength) >
+                           m_nFileSize) {
+                    problem = "a block past the end of the file";
+                } else {
+                    owner[index] = i;
+                    capacity += uint32_t(blocks[index].m_nLength);
+                    index = blocks[index].m_nNext;
+                }
+            }
+            if (problem == nullptr && capacity < e.m_nSize) problem = "a size larger than its blocks";
+        }
+        if (problem != nullptr) {
+            OrvoString text(m_strPath);
+            text += ": entry ";
+            text += int(i);
+            text += " has ";
+            text += problem;
+            text += " and is left out!\n";
+            OrvoDebugOutput(text.c_str());
+            continue;
+        }
+        e.m_bUsable = true;
+    }
+}
+
+const char* OrvoPacket::GetEntryPath(uint32_t index) const {
+    if (index >= m_nEntryCount || !m_vecDirectory[index].m_bUsable) return nullptr;
+    return m_vecNames.data() + m_vecDirectory[index].m_nPathOffset;
+}
+
+bool OrvoPacket::scan(uint32_t from, const OrvoString& pattern, OrvoPackFindData& result,
+                      uint32_t& matched) const {
+    for (uint32_t i = from; i < m_nEntryCount; ++i) {
+        const OrvoPackDirEntry& e = m_vecDirectory[i];
+        if (e.m_nAttributes == ORVO_PACK_ATTR_SKIP || !e.m_bUsable) continue;
+        const OrvoString path(m_vecNames.data() + e.m_nPathOffset);
+        if (!OrvoStringUtil::Match(path, pattern, false)) continue;
+        result.m_pFile = m_pFile;
+        result.m_strPackPath = m_strPath;
+        result.m_strEntryName = path;
+        result.m_Entry.m_pBlocks = m_pBlocks;
+        result.m_Entry.m_nFirstBlock = e.m_nFirstBlock;
+        result.m_Entry.m_nSize = e.m_nSize;
+        result.m_Entry.m_nSizeCopy = e.m_nSizeCopy;
+        std::memcpy(result.m_Entry.m_Digest, e.m_Digest, 16);
+        matched = i;
+        return true;
+    }
+    return false;
+}
+
+OrvoHandle* OrvoPacket::FindFirst(OrvoPackFindData& result, const char* pattern) {
+    const OrvoString text(pattern != nullptr ? pattern : "");
+    uint32_t matched = 0;
+    if (!scan(0, text, result, matched)) return nullptr;
+    return new OrvoPackFindHandle(text, matched + 1);
+}
+
+bool OrvoPacket::FindNext(OrvoHandle* handle, OrvoPackFindData& result) {
+    if (handle == nullptr || handle == ORVO_INVALID_HANDLE_VALUE || handle->GetTag() != ORVO_PACK_FIND_TAG) {
+        return false;
+    }
+    OrvoPackFindHandle* find = static_cast<OrvoPackFindHandle*>(handle);
+    if (find->m_nNextIndex >= m_nEntryCount) return false;
+    uint32_t matched = 0;
+    if (!scan(find->m_nNextIndex, find->m_strPattern, result, matched)) {
+        find->m_nNextIndex = m_nEntryCount;
+        return false;
+    }
+    find->m_nNextIndex = matched + 1;
+    return true;
+}
+
+bool OrvoPacket::FindClose(OrvoHandle* handle) {
+    if (handle == nullptr || handle == ORVO_INVALID_HANDLE_VALUE) {
+        OrvoDebugOutput("Parameter hFind is Invalid Handle Value!\n");
+        return false;
+    }
+    if (handle->GetTag() != ORVO_PACK_FIND_TAG) {
+        OrvoDebugOutput("Parameter hFind is Not a Packet FileFind Handle !\n");
+        return false;
+    }
+    delete handle;
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Packet manager
+
+OrvoPacketManager::~OrvoPacketManager() {
+    for (auto& entry : m_mapPackets) delete entry.second;
+    m_mapPackets.clear();
+}
+
+OrvoPacket* OrvoPacketManager::GetPacket(const OrvoString& path) {
+    auto it = m_mapPackets.find(path);
+    if (it != m_mapPackets.end()) return it->second;
+    OrvoPacket* packet = new OrvoPacket(path);
+    m_mapPackets[path] = packet;
+    return packet;
+}

@@ -1,0 +1,108 @@
+#include "Archive/OrvoZipArchive.h"
+
+#include "Archive/OrvoEntryList.h"
+#include "Archive/OrvoLoadManager.h"
+#include "Archive/OrvoReport.h"
+#include "Archive/OrvoZipStream.h"
+#include "Common/OrvoStringUtil.h"
+#include "Resource/OrvoResource.h"
+
+OrvoZipArchive::OrvoZipArchive(const OrvoString& name, const OrvoString& zipBase, const OrvoString& subFolder,
+                               const OrvoString& type, const OrvoString& pattern, bool recursive)
+    : OrvoArchive(name, type, pattern, recursive, false), m_strZipBase(zipBase), m_strSubFolder(subFolder) {}
+
+OrvoZipArchive::~OrvoZipArchive() {
+    Unload();
+}
+
+void OrvoZipArchive::Load() {
+    m_vecFileInfos.clear();
+    OrvoZipFileManager* manager = OrvoZipFileManager::GetSingletonPtr();
+    if (manager == nullptr) return;
+    OrvoString zipPath(m_strZipBase);
+    zipPath += ".zip";
+    OrvoZipFile* zip = manager->GetZipFile(zipPath);
+    OrvoString pattern(m_strSubFolder);
+    pattern += m_strPattern;
+    OrvoZipFindData found;
+    OrvoHandle* handle = zip->FindFirst(found, pattern.c_str());
+    if (handle == ORVO_INVALID_HANDLE_VALUE) return;
+    do {
+        OrvoString path(found.m_strEntryName);
+        OrvoStringUtil::LowerCase(path);
+        OrvoString name, folder;
+        if (!OrvoEntryList::Place(path, m_strSubFolder, m_bRecursive, name, folder)) continue;
+        m_vecFileInfos.push_back(
+            OrvoFileInfoPtr(new OrvoZipFileInfo(this, name, path, folder, found.m_pFile, found.m_Entry)));
+    } while (zip->FindNext(handle, found));
+    zip->FindClose(handle);
+}
+
+void OrvoZipArchive::Unload() {
+    m_vecFileInfos.clear();
+}
+
+OrvoDataStreamPtr OrvoZipArchive::Open(const OrvoFileInfoPtr& info, const OrvoResourcePtr& resource,
+                                       unsigned int mode) {
+    if (info.IsNull() || info->GetOwner() != this) return OrvoDataStreamPtr();
+    const OrvoZipFileInfo* entry = static_cast<const OrvoZipFileInfo*>(info.Get());
+    OrvoZipFindData data;
+    data.m_pFile = entry->GetFile();
+    data.m_strZipPath = m_strZipBase;
+    data.m_strEntryName = entry->GetPath();
+    data.m_Entry = entry->GetEntry();
+    if (mode == ORVO_OPEN_READ) return OrvoDataStreamPtr(new OrvoZipStream(data));
+    if (mode == ORVO_OPEN_WRITE || mode == ORVO_OPEN_APPEND) {
+        ORVO_FILE_REPORT("0", "Zip File Can't Be Written!\n", "OrvoZipArchive::Open");
+        return OrvoDataStreamPtr();
+    }
+    OrvoDataStreamPtr stream;
+    OrvoLoadManager* loader = OrvoLoadManager::GetSingletonPtr();
+    if (loader != nullptr) loader->Load(stream, data, resource, mode);
+    return stream;
+}
+
+OrvoDataStreamPtr OrvoZipArchive::Open(const OrvoFileInfoPtr& info, unsigned int mode) {
+    return Open(info, OrvoResourcePtr(), mode);
+}
+
+OrvoDataStreamPtr OrvoZipArchive::Open(const char* name, unsigned int mode) {
+    OrvoFileInfoPtr info = GetFileInfo(name);
+    if (info.IsNull()) {
+        if (mode == ORVO_OPEN_WRITE || mode == ORVO_OPEN_APPEND) {
+            ORVO_FILE_REPORT("0", "Zip File Can't Be Written!\n", "OrvoZipArchive::Open");
+        }
+        return OrvoDataStreamPtr();
+    }
+    return Open(info, mode);
+}
+
+OrvoFileInfoListPtr OrvoZipArchive::ListFileInfo(bool recursive) {
+    OrvoFileInfoListPtr result(new OrvoFileInfoList());
+    OrvoEntryList::Select<OrvoZipFileInfo>(m_vecFileInfos, nullptr, recursive, result.Get(), nullptr);
+    return result;
+}
+
+OrvoStringVectorPtr OrvoZipArchive::List(bool recursive) {
+    OrvoStringVectorPtr result(new OrvoStringVector());
+    OrvoEntryList::Select<OrvoZipFileInfo>(m_vecFileInfos, nullptr, recursive, nullptr, result.Get());
+    return result;
+}
+
+OrvoFileInfoListPtr OrvoZipArchive::FindFileInfo(const char* pattern, bool recursive) {
+    OrvoFileInfoListPtr result(new OrvoFileInfoList());
+    OrvoEntryList::Select<OrvoZipFileInfo>(m_vecFileInfos, pattern != nullptr ? pattern : "", recursive,
+                                           result.Get(), nullptr);
+    return result;
+}
+
+OrvoStringVectorPtr OrvoZipArchive::Find(const char* pattern, bool recursive) {
+    OrvoStringVectorPtr result(new OrvoStringVector());
+    OrvoEntryList::Select<OrvoZipFileInfo>(m_vecFileInfos, pattern != nullptr ? pattern : "", recursive,
+                                           nullptr, result.Get());
+    return result;
+}
+
+OrvoFileInfoPtr OrvoZipArchive::GetFileInfo(const char* path) {
+    return OrvoEntryList::ByPath<OrvoZipFileInfo>(m_vecFileInfos, path, m_bLowerNames);
+}

@@ -1,0 +1,253 @@
+#include "Archive/OrvoZipFile.h"
+
+#include <cstring>
+
+#include "Archive/OrvoFolderAccess.h"
+#include "Archive/OrvoReport.h"
+#include "Common/OrvoStringUtil.h"
+#include "platform/Path.h"
+
+namespace {
+
+inline uint32_t U32(const uint8_t* p) {
+    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+}
+inline uint16_t U16(const uint8_t* p) {
+    return uint16_t(p[0] | (p[1] << 8));
+}
+
+const unsigned int kCentralHeaderSize = 46;
+const unsigned int kLocalHeaderSize = 30;
+const unsigned int kTailScan = 1024;
+const uint16_t kFlagDataDescriptor = 0x0008;
+
+// Deflate cannot expand data by more than about 1032 to 1; a declared size beyond that is a lie.
+bool PlausibleSizes(uint32_t method, uint32_t compressed, uint32_t uncompressed) {
+    if (method == ORVO_ZIP_STORED) return uncompressed == compressed;
+    if (method == ORVO_ZIP_DEFLATED) return uint64_t(uncompressed) <= uint64_t(compressed) * 1032 + 1024;
+    return true;
+}
+
+}  // namespace
+
+OrvoZipFile::OrvoZipFile(const OrvoString& path) : m_nFileSize(0), m_nEntryCount(0), m_bValid(true) {
+    m_strPath = path;
+    FILE* file = platform::OpenFile(path.c_str(), "rb");
+    m_pFile = OrvoFileHandlePtr(new OrvoFileHandle(file));
+    if (file == nullptr) {
+        m_bValid = false;
+        OrvoString text("Failed To Load Zip File ");
+        text += path;
+        text += "\n";
+        OrvoDebugOutput(text.c_str());
+        return;
+    }
+    if (!readDirectory()) {
+        m_bValid = false;
+        m_nEntryCount = 0;
+        m_vecIndex.clear();
+        m_vecNames.clear();
+    }
+}
+
+bool OrvoZipFile::readDirectory() {
+    m_nFileSize = m_pFile->MeasureSize();
+    const unsigned int tailSize = unsigned(m_nFileSize < kTailScan ? m_nFileSize : kTailScan);
+    uint8_t tail[kTailScan];
+    const uint64_t tailStart = m_nFileSize - tailSize;
+    int hit = -1;
+    if (tailSize >= 20 && m_pFile->ReadAt(tailStart, tail, tailSize)) {
+        for (int i = int(tailSize) - 20; i >= 0; --i) {
+            if (tail[i] == 'P' && tail[i + 1] == 'K' && tail[i + 2] == 5 && tail[i + 3] == 6) {
+                hit = i;
+                break;
+            }
+        }
+    }
+    if (hit < 0) {
+        OrvoString text(m_strPath);
+        text += " is not a zip file or error format!\n";
+        OrvoDebugOutput(text.c_str());
+        return false;
+    }
+    const uint8_t* end = tail + hit;
+    const uint32_t count = U16(end + 8);
+    const uint32_t directorySize = U32(end + 12);
+    const uint32_t directoryOffset = U32(end + 16);
+    const uint64_t endRecordAt = tailStart + uint64_t(hit);
+    if (uint64_t(directoryOffset) + directorySize > endRecordAt) {
+        OrvoString text(m_strPath);
+        text += ": central directory lies past its end record!\n";
+        OrvoDebugOutput(text.c_str());
+        return false;
+    }
+    std::vector<uint8_t> directory(directorySize);
+    if (directorySize != 0 && !m_pFile->ReadAt(directoryOffset, directory.data(), directorySize)) {
+        OrvoDebugOutput("Error Zip Central Directory Structure Header!\n");
+        return false;
+    }
+    m_vecIndex.reserve(
+        count < directorySize / kCentralHeaderSize + 1 ? count : directorySize / kCentralHeaderSize + 1);
+    size_t at = 0;
+    for (uint32_t i = 0; i < count; ++i) {
+        if (directory.size() - at < kCentralHeaderSize || U32(directory.data() + at) != 0x02014B50u) {
+            OrvoDebugOutput("Error Zip Central Directory Structure Header!\n");
+            return false;
+        }
+        const uint8_t* h = directory.data() + at;
+        const uint16_t nameLength = U16(h + 28);
+        const size_t recordSize = size_t(kCentralHeaderSize) + nameLength + U16(h + 30) + U16(h + 32);
+        if (directory.size() - at < recordSize) {
+            OrvoDebugOutput("Error Zip Central Directory Structure Header!\n");
+            return false;
+        }
+        OrvoZipIndexRecord record;
+        record.m_nFlags = U16(h + 8);
+        record.m_nMethod = h[10];
+        record.m_nCrc = U32(h + 16);
+        record.m_nCompressedSize = U32(h + 20);
+        record.m_nUncompressedSize = U32(h + 24);
+        record.m_nNameLength = nameLength;
+        record.m_nLocalOffset = U32(h + 42);
+        record.m_nNameOffset = uint32_t(m_vecNames.size());
+        m_vecNames.insert(m_vecNames.end(), h + kCentralHeaderSize, h + kCentralHeaderSize + nameLength);
+        m_vecNames.push_back('\0');
+        m_vecIndex.push_back(record);
+        at += recordSize;
+    }
+    m_nEntryCount = count;
+    return true;
+}
+
+// Reads the local header of a record. Sizes and CRC come from the local header, except for
+// entries that put them in a data descriptor after their data, whose local fields are zero:
+// those take the central directory's.
+bool OrvoZipFile::readLocal(const OrvoZipIndexRecord& record, OrvoZipEntryData& entry) const {
+    uint8_t local[kLocalHeaderSize];
+    if (uint64_t(record.m_nLocalOffset) + kLocalHeaderSize > m_nFileSize ||
+        !m_pFile->ReadAt(record.m_nLocalOffset, local, kLocalHeaderSize) || U32(local) != 0x04034B50u) {
+        OrvoDebugOutput("Unrecognized file header!\n");
+        return false;
+    }
+    const uint16_t flags = U16(local + 6);
+    entry.m_nMethod = U16(local + 8);
+    if ((flags & kFlagDataDescriptor) != 0 || (record.m_nFlags & kFlagDataDescriptor) != 0) {
+        entry.m_nCrc = record.m_nCrc;
+        entry.m_nCompressedSize = record.m_nCompressedSize;
+        entry.m_nUncompressedSize = record.m_nUncompressedSize;
+    } else {
+        entry.m_nCrc = U32(local + 14);
+        entry.m_nCompressedSize = U32(local + 18);
+        entry.m_nUncompressedSize = U32(local + 22);
+    }
+    const uint64_t dataOffset =
+        uint64_t(record.m_nLocalOffset) + kLocalHeaderSize + U16(local + 26) + U16(local + 28);
+    if (dataOffset + entry.m_nCompressedSize > m_nFileSize) {
+        OrvoString text(m_strPath);
+        text += ": entry ";
+        text += m_vecNames.data() + record.m_nNameOffset;
+        text += " has data past the end of the file!\n";
+        OrvoDebugOutput(text.c_str());
+        return false;
+    }
+    if (!PlausibleSizes(entry.m_nMethod, entry.m_nCompressedSize, entry.m_nUncompressedSize)) {
+        OrvoString text(m_strPath);
+        text += ": entry ";
+        text += m_vecNames.data() + record.m_nNameOffset;
+        text += " declares a size its data cannot hold!\n";
+        OrvoDebugOutput(text.c_str());
+        return false;
+    }
+    entry.m_nDataOffset = uint32_t(dataOffset);
+    entry.m_nReserved = 0;
+    return true;
+}
+
+bool OrvoZipFile::scan(uint32_t from, const OrvoString& pattern, OrvoZipFindData& result,
+                       uint32_t& matched) const {
+    for (uint32_t i = from; i < m_vecIndex.size(); ++i) {
+        const OrvoZipIndexRecord& record = m_vecIndex[i];
+        const OrvoString name(m_vecNames.data() + record.m_nNameOffset);
+        if (!OrvoStringUtil::Match(name, pattern, false)) continue;
+        OrvoZipEntryData entry;
+        if (!readLocal(record, entry)) continue;
+        result.m_pFile = m_pFile;
+        result.m_strZipPath = m_strPath;
+        result.m_strEntryName = name;
+        result.m_Entry = entry;
+        matched = i;
+        return true;
+    }
+    return false;
+}
+
+OrvoHandle* OrvoZipFile::FindFirst(OrvoZipFindData& result, const char* pattern) {
+    const OrvoString text(pattern != nullptr ? pattern : "");
+    uint32_t matched = 0;
+    if (!m_bValid || !scan(0, text, result, matched)) return ORVO_INVALID_HANDLE_VALUE;
+    return new OrvoZipFindHandle(m_pFile->GetFileHandle(), text, matched + 1);
+}
+
+bool OrvoZipFile::FindNext(OrvoHandle* handle, OrvoZipFindData& result) {
+    if (handle == nullptr || handle == ORVO_INVALID_HANDLE_VALUE) {
+        OrvoDebugOutput("Parameter hFind is Invalid Handle Value!\n");
+        return false;
+    }
+    if (handle->GetTag() != ORVO_ZIP_FIND_TAG) {
+        OrvoDebugOutput("Parameter hFind is Not a FileFind Handle !\n");
+        return false;
+    }
+    OrvoZipFindHandle* find = static_cast<OrvoZipFindHandle*>(handle);
+    uint32_t matched = 0;
+    if (!scan(find->m_nNextRecord, find->m_strPattern, result, matched)) {
+        find->m_nNextRecord = uint32_t(m_vecIndex.size());
+        return false;
+    }
+    find->m_nNextRecord = matched + 1;
+    return true;
+}
+
+bool OrvoZipFile::FindClose(OrvoHandle* handle) {
+    if (handle == nullptr || handle == ORVO_INVALID_HANDLE_VALUE) {
+        OrvoDebugOutput("Parameter hFind is Invalid Handle Value!\n");
+        return false;
+    }
+    if (handle->GetTag() != ORVO_ZIP_FIND_TAG) {
+        OrvoDebugOutput("Parameter hFind is Not a Zip FileFind Handle !\n");
+        return false;
+    }
+    delete handle;
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Zip file manager
+
+OrvoZipFileManager::~OrvoZipFileManager() {
+    m_listOpen.Clear();
+    for (auto& entry : m_mapNodes) delete entry.second;
+    m_mapNodes.clear();
+}
+
+OrvoZipFile* OrvoZipFileManager::GetZipFile(const OrvoString& path) {
+    OrvoZipFileNode*& node = m_mapNodes[path];
+    if (node == nullptr) node = new OrvoZipFileNode();
+    if (node->m_pZipFile != nullptr) {
+        if (m_listOpen.Last() != node) m_listOpen.PushBack(node);
+        return node->m_pZipFile;
+    }
+    if (m_listOpen.GetCount() >= MAX_OPEN) {
+        OrvoZipFileNode* oldest = m_listOpen.First()->GetObjectA();
+        m_listOpen.Remove(oldest);
+        delete oldest->m_pZipFile;
+        oldest->m_pZipFile = nullptr;
+    }
+    node->m_pZipFile = new OrvoZipFile(path);
+    m_listOpen.PushBack(node);
+    return node->m_pZipFile;
+}
+
+bool OrvoZipFileManager::IsOpen(const OrvoString& path) const {
+    auto it = m_mapNodes.find(path);
+    return it != m_mapNodes.end() && it->second->m_pZipFile != nullptr;
+}

@@ -1,0 +1,106 @@
+#pragma once
+
+#include <list>
+#include <map>
+#include <set>
+
+#include "Archive/OrvoArchive.h"
+#include "Archive/OrvoDataStream.h"
+#include "Common/OrvoExport.h"
+#include "Common/OrvoHeap.h"
+#include "Common/OrvoSharedPtr.h"
+#include "Common/OrvoString.h"
+
+class OrvoResourceManager;
+class OrvoManualResourceLoader;
+
+typedef std::map<OrvoString, OrvoString> OrvoNameValuePairList;
+
+// A loadable asset owned by the manager of its kind. Loading runs in three steps (begin,
+// continue, end) that may be spread over several calls while its data arrives through the
+// load queue or while a dependency is still loading.
+class ORVO_EXPORT OrvoResource {
+public:
+    ORVO_HEAP_OPERATORS
+
+    enum STATE { STATE_UNLOADED = 0, STATE_LOADING = 1, STATE_LOADED = 2 };
+
+    // The value the engine passes when it resumes a waiting load.
+    static const unsigned int RESUME_FLAGS = 0xF0000;
+
+    OrvoResource();
+    OrvoResource(OrvoResourceManager* manager, const char* name, const char* group, unsigned int handle,
+                 OrvoManualResourceLoader* loader, const OrvoNameValuePairList* params);
+    virtual ~OrvoResource();
+    OrvoResource(const OrvoResource&) = delete;
+    OrvoResource& operator=(const OrvoResource&) = delete;
+
+    virtual void Load(unsigned int flags);
+    virtual void Unload();
+    virtual void Save();
+    virtual void SaveAs(const OrvoString& name, const OrvoString& group);
+
+    bool IsLoaded() const { return m_eState == STATE_LOADED; }
+    STATE GetState() const { return m_eState; }
+    const OrvoString& GetName() const { return m_strName; }
+    const OrvoString& GetGroup() const { return m_strGroup; }
+    unsigned int GetHandle() const { return m_nHandle; }
+    unsigned int GetSize() const { return m_nSize; }
+    OrvoResourceManager* GetManager() const { return m_pManager; }
+    const OrvoDataStreamPtr& GetDataStream() const { return m_pDataStream; }
+    const std::list<OrvoSharedPtr<OrvoResource>>& GetDependencies() const { return m_listDependencies; }
+    const std::set<OrvoResource*>& GetWaiting() const { return m_setWaiting; }
+    const OrvoStreamInfoPtr& GetStreamInfo() const { return m_pStreamInfo; }
+    void SetStreamInfo(const OrvoStreamInfoPtr& info) { m_pStreamInfo = info; }
+    OrvoManualResourceLoader* GetLoader() const { return m_pLoader; }
+
+    void AddDependence(OrvoSharedPtr<OrvoResource> resource);
+    void RemoveDependence(OrvoSharedPtr<OrvoResource> resource);
+    void RemoveAllDependencies();
+
+protected:
+    friend class OrvoResourceManager;
+    friend class OrvoManualResourceLoader;
+
+    virtual STATE loadBeginImpl(unsigned int flags);
+    virtual STATE loadingImpl();
+    virtual void loadEndImpl() = 0;
+    virtual void unloadImpl();
+    virtual void saveImpl(const OrvoString& name, const OrvoString& group);
+    virtual unsigned int calculateSize() = 0;
+
+    OrvoResourceManager* m_pManager;
+    OrvoString m_strName;
+    OrvoString m_strGroup;
+    unsigned int m_nHandle;
+    unsigned int m_nSize;
+    STATE m_eState;
+    bool m_bKeepDataStream;
+    OrvoDataStreamPtr m_pDataStream;
+    std::list<OrvoSharedPtr<OrvoResource>> m_listDependencies;
+    OrvoStreamInfoPtr m_pStreamInfo;
+    std::set<OrvoResource*> m_setWaiting;
+    OrvoManualResourceLoader* m_pLoader;
+
+private:
+    void removeWaiter(OrvoResource* waiter);
+
+    bool m_bInLoad;  // a Load of this resource is running further up the call chain
+};
+
+typedef OrvoSharedPtr<OrvoResource> OrvoResourcePtr;
+
+// Builds a resource in code instead of reading it: each step is asked of the loader.
+class ORVO_EXPORT OrvoManualResourceLoader {
+public:
+    ORVO_HEAP_OPERATORS
+
+    OrvoManualResourceLoader() {}
+    virtual ~OrvoManualResourceLoader() {}
+    virtual OrvoResource::STATE loadBeginImpl(OrvoResource* resource, unsigned int flags) {
+        return resource->loadBeginImpl(flags);
+    }
+    virtual OrvoResource::STATE loadingImpl(OrvoResource* resource) { return resource->loadingImpl(); }
+    virtual void loadEndImpl(OrvoResource* resource) { resource->loadEndImpl(); }
+    virtual void unloadImpl(OrvoResource* resource) { resource->unloadImpl(); }
+};

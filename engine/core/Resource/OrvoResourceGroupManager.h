@@ -1,0 +1,114 @@
+#pragma once
+
+#include <list>
+#include <map>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "Archive/OrvoArchive.h"
+#include "Archive/OrvoLoadManager.h"
+#include "Common/OrvoExport.h"
+#include "Common/OrvoHeap.h"
+#include "Common/OrvoSingleton.h"
+#include "Common/OrvoString.h"
+#include "Resource/OrvoResource.h"
+
+class OrvoResourceManager;
+
+// Connects resource managers to files: named groups of locations (folders, packs, zip
+// archives) with an index of the files found there, the registry of managers by type name,
+// the plug-in root and the asset plug-ins loaded from it. Configured by "Resources.xml".
+class ORVO_EXPORT OrvoResourceGroupManager : public OrvoSingleton<OrvoResourceGroupManager> {
+public:
+    ORVO_HEAP_OPERATORS
+
+    struct ResourceLocation {
+        ORVO_HEAP_OPERATORS
+        OrvoString m_strPath;
+        bool m_bRecursive;
+        OrvoArchive* m_pArchive;
+    };
+
+    struct ResourceGroup {
+        ORVO_HEAP_OPERATORS
+        OrvoString m_strName;
+        std::list<ResourceLocation*> m_listLocations;
+        std::map<OrvoString, std::pair<OrvoArchive*, OrvoResourcePtr>> m_mapResourceIndex;
+        std::map<OrvoString, std::pair<OrvoArchive*, OrvoString>> m_mapNonResourceIndex;
+    };
+
+    // The configuration is read from this file; a test or a tool may point it elsewhere
+    // before the manager is made.
+    static void SetConfigurationFile(const OrvoString& path);
+    static const OrvoString& GetConfigurationFile();
+
+    // Managers that do not register under a type name (animations, shaders, effects) but
+    // whose resources of a group go when the group is destroyed.
+    static void RegisterGroupCleanup(OrvoResourceManager* manager);
+    static void UnregisterGroupCleanup(OrvoResourceManager* manager);
+
+    OrvoResourceGroupManager();
+    ~OrvoResourceGroupManager();
+    OrvoResourceGroupManager(const OrvoResourceGroupManager&) = delete;
+    OrvoResourceGroupManager& operator=(const OrvoResourceGroupManager&) = delete;
+
+    bool InitializePluginRoot();
+    bool InitializeConfiguration();
+    void SetPluginRoot(const OrvoString& root) { m_strPluginRoot = root; }
+    const OrvoString& GetPluginRoot() const { return m_strPluginRoot; }
+
+    void CreateResourceGroup(const OrvoString& name);
+    void DestroyResourceGroup(const OrvoString& name);
+    void DestroyAllResourceGroups();
+    bool IsExistsResourceGroup(const OrvoString& name) const;
+    void LoadResourceGroup(const OrvoString& name, unsigned int flags);
+    void UnloadResourceGroup(const OrvoString& name);
+    void UnloadAllResourceGroups();
+    void RefreshResourceGroup(const OrvoString& name);
+
+    void AddResourceLocation(const OrvoString& path, const OrvoString& group, bool recursive);
+    void RemoveResourceLocation(const OrvoString& path, const OrvoString& group);
+    void RemoveAllResourceLocations(const OrvoString& group);
+
+    void RegisterResourceManager(const OrvoString& type, OrvoResourceManager* manager);
+    void UnregisterResourceManager(const OrvoString& type);
+    OrvoResourceManager* GetResourceManager(const OrvoString& type) const;
+
+    OrvoDataStreamPtr OpenResource(const OrvoString& name, const OrvoString& group, unsigned int mode);
+    OrvoDataStreamPtr OpenNonResource(const OrvoString& name, const OrvoString& group, unsigned int mode);
+
+    void SetLoadedCBFunc(void (*function)(void*), void* argument);
+    int GetNumLoadingResources() const;
+
+    // Read access for tools and tests.
+    ResourceGroup* GetResourceGroup(const OrvoString& name) const { return getResourceGroup(name); }
+    size_t GetPluginCount() const { return m_setPlugins.size(); }
+
+protected:
+    ResourceGroup* getResourceGroup(const OrvoString& name) const;
+    void loadPlugins();
+    void unloadPlugins();
+
+public:
+    // What "Resources.xml" says: the plug-in root and the groups with their locations.
+    struct Configuration {
+        struct Group {
+            OrvoString m_strName;
+            std::vector<OrvoString> m_vecLocations;
+        };
+        OrvoString m_strPluginRoot;
+        std::vector<Group> m_vecGroups;
+    };
+    // Parses a configuration document held in memory; false (reported) when it is not one.
+    static bool ParseConfiguration(const char* bytes, int size, Configuration& configuration);
+
+private:
+    bool readConfiguration(Configuration& configuration);
+
+    std::map<OrvoString, ResourceGroup*> m_mapGroups;
+    std::map<OrvoString, OrvoResourceManager*> m_mapResourceManagers;
+    OrvoString m_strPluginRoot;
+    std::set<void*> m_setPlugins;
+    OrvoLoadProcess* m_pLoadProcess;
+};
