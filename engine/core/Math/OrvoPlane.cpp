@@ -145,4 +145,6 @@ bool OrvoPlane::PlaneIntersection(const OrvoPlane& plane, OrvoVec3& start, OrvoV
     return true;
 }
 
-const char* OrvoPlane::ToString(int precision) const { return OrvoString::FloatArrayToString(&a, 4, precision); }
+const char* OrvoPlane::ToString(int precision) const {
+    return OrvoString::FloatArrayToString(&a, 4, precision);
+}
