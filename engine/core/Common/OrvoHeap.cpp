@@ -145,6 +145,11 @@ inline void*& LinkOf(void* block) {
 // ---------------------------------------------------------------------------------------
 // Statistics
 
+// The counters are 32-bit as in the statistics record; they wrap instead of overflowing.
+inline int Wrap(int value, int delta) {
+    return int(unsigned(value) + unsigned(delta));
+}
+
 struct StatRecord {
     std::atomic<int> num;
     std::atomic<int> minSize;
@@ -159,18 +164,18 @@ struct StatRecord {
     }
     // Only the owning thread writes a record, so load-then-store is enough.
     void Add(int size) {
-        num.store(num.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
-        totalSize.store(totalSize.load(std::memory_order_relaxed) + size, std::memory_order_relaxed);
+        num.store(Wrap(num.load(std::memory_order_relaxed), 1), std::memory_order_relaxed);
+        totalSize.store(Wrap(totalSize.load(std::memory_order_relaxed), size), std::memory_order_relaxed);
         if (size < minSize.load(std::memory_order_relaxed)) minSize.store(size, std::memory_order_relaxed);
         if (size > maxSize.load(std::memory_order_relaxed)) maxSize.store(size, std::memory_order_relaxed);
     }
     void Remove(int size) {
-        num.store(num.load(std::memory_order_relaxed) - 1, std::memory_order_relaxed);
-        totalSize.store(totalSize.load(std::memory_order_relaxed) - size, std::memory_order_relaxed);
+        num.store(Wrap(num.load(std::memory_order_relaxed), -1), std::memory_order_relaxed);
+        totalSize.store(Wrap(totalSize.load(std::memory_order_relaxed), -size), std::memory_order_relaxed);
     }
     void FoldInto(memoryStats_t& out) const {
-        out.num += num.load(std::memory_order_relaxed);
-        out.totalSize += totalSize.load(std::memory_order_relaxed);
+        out.num = Wrap(out.num, num.load(std::memory_order_relaxed));
+        out.totalSize = Wrap(out.totalSize, totalSize.load(std::memory_order_relaxed));
         int lo = minSize.load(std::memory_order_relaxed);
         int hi = maxSize.load(std::memory_order_relaxed);
         if (lo < out.minSize) out.minSize = lo;
@@ -304,7 +309,7 @@ inline void CountFree(ThreadCache* cache, int usable) {
 int LiveBlocksLocked() {
     int live = g_bRetiredStatsReady ? g_retiredStats.lifetime.num.load() : 0;
     for (ThreadCache* cache = g_pCaches; cache; cache = cache->nextCache)
-        live += cache->stats.lifetime.num.load();
+        live = Wrap(live, cache->stats.lifetime.num.load());
     return live;
 }
 
