@@ -238,6 +238,7 @@ bool g_bRetiredStatsReady = false;
 
 pthread_key_t g_cacheKey;
 std::once_flag g_cacheKeyOnce;
+bool g_bCacheKeyMade = false;
 
 __attribute__((tls_model("initial-exec"))) thread_local ThreadCache* t_pCache = nullptr;
 
@@ -252,7 +253,8 @@ void InitRetiredStats() {
 }
 
 ThreadCache* CreateThreadCache() {
-    std::call_once(g_cacheKeyOnce, [] { pthread_key_create(&g_cacheKey, ReleaseThreadCache); });
+    std::call_once(g_cacheKeyOnce,
+                   [] { g_bCacheKeyMade = pthread_key_create(&g_cacheKey, ReleaseThreadCache) == 0; });
     ThreadCache* cache = static_cast<ThreadCache*>(std::calloc(1, sizeof(ThreadCache)));
     if (cache == nullptr) return nullptr;
     cache->stats.Reset();
@@ -272,7 +274,7 @@ ThreadCache* CreateThreadCache() {
         if (g_pCaches) g_pCaches->prevCache = cache;
         g_pCaches = cache;
     }
-    pthread_setspecific(g_cacheKey, cache);
+    if (g_bCacheKeyMade) pthread_setspecific(g_cacheKey, cache);
     t_pCache = cache;
     return cache;
 }
@@ -815,6 +817,13 @@ void FlushCacheLocked(ThreadCache* cache, OrvoHeap* heap) {
         cache->heads[c] = nullptr;
         cache->counts[c] = 0;
     }
+}
+
+// Should the library ever be unloaded, threads that end afterwards must not call into it.
+__attribute__((destructor)) void ForgetThreadCacheKey() {
+    if (!g_bCacheKeyMade) return;
+    g_bCacheKeyMade = false;
+    pthread_key_delete(g_cacheKey);
 }
 
 void ReleaseThreadCache(void* pointer) {
