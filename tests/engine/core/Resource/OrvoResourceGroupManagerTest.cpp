@@ -213,6 +213,7 @@ TEST_F(OrvoResourceGroupManagerTest, BadConfigurationsAreReportedAndRefused) {
     };
     const Case cases[] = {
         {"malformed", "<Resources><ResourceGroups>", false, "Failed Parse Memory!"},
+        {"mismatched tag", "<Resources>\n<Plugins></Plugin></Resources>", false, "(line 2)"},
         {"not xml", std::string("\0\1\2garbage", 10), false, "Failed Parse Memory!"},
         {"wrong root", "<Other/>", false, "has no Resources element"},
         {"no plug-in folder", "<Resources><ResourceGroups/></Resources>", true, "No content is available!"},
