@@ -10,6 +10,7 @@
 #define ORVO_HEADLESS_HAS_BUFFERS 1
 #endif
 
+#include "Backend/OrvoHeadlessGpuProgram.h"
 #include "Backend/OrvoHeadlessTexture.h"
 
 OrvoHeadlessBackend::OrvoHeadlessBackend(const OrvoHeadlessSettings& settings)
@@ -20,10 +21,22 @@ OrvoHeadlessBackend::OrvoHeadlessBackend(const OrvoHeadlessSettings& settings)
 #ifdef ORVO_HEADLESS_HAS_TEXTURES
     m_pTextureManager = new OrvoHeadlessTextureManager();
 #endif
+#ifdef ORVO_HEADLESS_HAS_GPU_PROGRAMS
+    m_pHighLevelManager = new OrvoHighLevelGpuProgramManager();
+    if (m_pHighLevelManager)
+        m_pHighLevelManager->RegisterPipeline(OrvoString("hlsl"), &OrvoHeadlessHighLevelGpuProgram::Create,
+                                              nullptr);
+    m_pGpuProgramManager = new OrvoHeadlessGpuProgramManager(m_pRenderSystem->GetCap()->GetVertexVersion(),
+                                                             m_pRenderSystem->GetCap()->GetPixelVersion());
+#endif
 }
 
 OrvoHeadlessBackend::~OrvoHeadlessBackend() {
     Unregister();
+#ifdef ORVO_HEADLESS_HAS_GPU_PROGRAMS
+    delete m_pGpuProgramManager;
+    delete m_pHighLevelManager;
+#endif
 #ifdef ORVO_HEADLESS_HAS_TEXTURES
     delete m_pTextureManager;
 #endif
