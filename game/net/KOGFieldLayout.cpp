@@ -241,7 +241,7 @@ bool KOGReadFields(const KOGLayout& layout, const uint8_t* body, uint32_t length
                     v.i = length - f.offset;
                     break;
                 case KOGFieldType::Block:
-                    if (refValue < 0 || uint64_t(f.offset) + uint64_t(refValue) > length) {
+                    if (refValue < 0 || (refValue > 0 && uint64_t(f.offset) + uint64_t(refValue) > length)) {
                         *reason = "length past the body";
                         return false;
                     }
@@ -250,6 +250,7 @@ bool KOGReadFields(const KOGLayout& layout, const uint8_t* body, uint32_t length
                 case KOGFieldType::Records:
                 case KOGFieldType::RecordsAt: {
                     int64_t n = refValue < 0 ? 0 : refValue;
+                    if (n == 0 && f.type == KOGFieldType::Records) break;  // no records: nothing to reach
                     if (uint64_t(f.offset) + uint64_t(n) * f.size > length) {
                         *reason = "count past the body";
                         return false;
@@ -274,7 +275,7 @@ bool KOGReadFields(const KOGLayout& layout, const uint8_t* body, uint32_t length
                 case KOGFieldType::Counted:
                 case KOGFieldType::CountedOrNull: {
                     int64_t units = refValue < 0 ? 0 : refValue;
-                    if (uint64_t(f.offset) + 2ull * uint64_t(units) > length) {
+                    if (units > 0 && uint64_t(f.offset) + 2ull * uint64_t(units) > length) {
                         *reason = "text length past the body";
                         return false;
                     }

@@ -5,6 +5,7 @@
 
 #include "Archive/OrvoDataStream.h"
 #include "Common/OrvoExport.h"
+#include "Common/OrvoHeap.h"
 #include "Common/OrvoSharedPtr.h"
 #include "Common/OrvoSingleton.h"
 #include "Common/OrvoString.h"
@@ -25,6 +26,8 @@ enum ORVO_OPEN_MODE : unsigned int {
 // Description of one file that can be opened.
 class ORVO_EXPORT OrvoStreamInfo {
 public:
+    ORVO_HEAP_OPERATORS
+
     virtual ~OrvoStreamInfo() {}
     virtual const OrvoString& GetName() const = 0;
 };
@@ -96,6 +99,8 @@ typedef OrvoSharedPtr<OrvoResource> OrvoResourcePtr;
 // A named place that holds files: a folder, an ".ovp" pack or a ".zip" archive.
 class ORVO_EXPORT OrvoArchive {
 public:
+    ORVO_HEAP_OPERATORS
+
     OrvoArchive(const OrvoString& name, const OrvoString& type, const OrvoString& pattern, bool recursive,
                 bool lowerNames);
     virtual ~OrvoArchive() {}
@@ -164,6 +169,8 @@ private:
 
 class ORVO_EXPORT OrvoArchiveManager : public OrvoSingleton<OrvoArchiveManager> {
 public:
+    ORVO_HEAP_OPERATORS
+
     OrvoArchiveManager();
     ~OrvoArchiveManager();
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "Common/OrvoExport.h"
+#include "Common/OrvoHeap.h"
 #include "Common/OrvoSharedPtr.h"
 #include "Common/OrvoString.h"
 
@@ -12,6 +13,8 @@
 // Streams are shared through OrvoSharedPtr<OrvoDataStream> and never copied.
 class ORVO_EXPORT OrvoDataStream {
 public:
+    ORVO_HEAP_OPERATORS
+
     OrvoDataStream() : m_nSize(0), m_bReady(false) {}
     virtual ~OrvoDataStream() {}
 

@@ -5,6 +5,7 @@
 #include "Archive/OrvoOrderTable.h"
 #include "Archive/OrvoZipFile.h"
 #include "Common/OrvoExport.h"
+#include "Common/OrvoHeap.h"
 #include "Common/OrvoSharedPtr.h"
 #include "Common/OrvoSingleton.h"
 #include "Common/OrvoString.h"
@@ -14,6 +15,8 @@ class OrvoResource;
 // One whole-file load: a plain file, a zip entry or a pack entry read into a memory stream.
 class ORVO_EXPORT OrvoFile {
 public:
+    ORVO_HEAP_OPERATORS
+
     enum KIND { KIND_PLAIN = 0, KIND_ZIP = 1, KIND_PACK = 2 };
 
     OrvoFile(const OrvoString& path, bool verify);
@@ -67,6 +70,8 @@ typedef void (*OrvoLoadedCallback)(void* userData);
 // arrival order within one priority); one queued load runs per Update.
 class ORVO_EXPORT OrvoLoadManager : public OrvoSingleton<OrvoLoadManager> {
 public:
+    ORVO_HEAP_OPERATORS
+
     OrvoLoadManager();
     ~OrvoLoadManager();
 
@@ -99,6 +104,8 @@ private:
 // Owns the file machinery of the engine core: the zip file, packet, load and archive managers.
 class ORVO_EXPORT OrvoLoadProcess : public OrvoSingleton<OrvoLoadProcess> {
 public:
+    ORVO_HEAP_OPERATORS
+
     OrvoLoadProcess();
     ~OrvoLoadProcess();
     void Update();

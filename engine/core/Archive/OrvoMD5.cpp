@@ -15,50 +15,71 @@ const uint32_t kSine[64] = {
     0x6fa87e4f, 0xfe2ce6e0, 0xa3014314, 0x4e0811a1, 0xf7537e82, 0xbd3af235, 0x2ad7d2bb, 0xeb86d391,
 };
 
-const int kShift[64] = {
-    7,  12, 17, 22, 7,  12, 17, 22, 7,  12, 17, 22, 7,  12, 17, 22, 5,  9,  14, 20, 5,  9,
-    14, 20, 5,  9,  14, 20, 5,  9,  14, 20, 4,  11, 16, 23, 4,  11, 16, 23, 4,  11, 16, 23,
-    4,  11, 16, 23, 6,  10, 15, 21, 6,  10, 15, 21, 6,  10, 15, 21, 6,  10, 15, 21,
-};
-
 inline uint32_t RotateLeft(uint32_t x, int n) {
     return (x << n) | (x >> (32 - n));
 }
 
+inline uint32_t F(uint32_t x, uint32_t y, uint32_t z) {
+    return z ^ (x & (y ^ z));
+}
+inline uint32_t G(uint32_t x, uint32_t y, uint32_t z) {
+    return y ^ (z & (x ^ y));
+}
+inline uint32_t H(uint32_t x, uint32_t y, uint32_t z) {
+    return x ^ y ^ z;
+}
+inline uint32_t I(uint32_t x, uint32_t y, uint32_t z) {
+    return y ^ (x | ~z);
+}
+
+// One step of a round: a = b + ((a + f(b, c, d) + x + t) <<< s).
+#define ORVO_MD5_STEP(f, a, b, c, d, x, t, s) \
+    a += f(b, c, d) + (x) + (t);              \
+    a = RotateLeft(a, s) + b;
+
 void Transform(uint32_t state[4], const uint8_t block[64]) {
     uint32_t x[16];
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    std::memcpy(x, block, 64);
+#else
     for (int i = 0; i < 16; ++i) {
         x[i] = uint32_t(block[i * 4]) | (uint32_t(block[i * 4 + 1]) << 8) |
                (uint32_t(block[i * 4 + 2]) << 16) | (uint32_t(block[i * 4 + 3]) << 24);
     }
+#endif
     uint32_t a = state[0], b = state[1], c = state[2], d = state[3];
-    for (int i = 0; i < 64; ++i) {
-        uint32_t f;
-        int g;
-        if (i < 16) {
-            f = (b & c) | (~b & d);
-            g = i;
-        } else if (i < 32) {
-            f = (b & d) | (c & ~d);
-            g = (5 * i + 1) & 15;
-        } else if (i < 48) {
-            f = b ^ c ^ d;
-            g = (3 * i + 5) & 15;
-        } else {
-            f = c ^ (b | ~d);
-            g = (7 * i) & 15;
-        }
-        const uint32_t next = b + RotateLeft(a + f + kSine[i] + x[g], kShift[i]);
-        a = d;
-        d = c;
-        c = b;
-        b = next;
+    const uint32_t* t = kSine;
+    for (int i = 0; i < 16; i += 4) {
+        ORVO_MD5_STEP(F, a, b, c, d, x[i], t[i], 7)
+        ORVO_MD5_STEP(F, d, a, b, c, x[i + 1], t[i + 1], 12)
+        ORVO_MD5_STEP(F, c, d, a, b, x[i + 2], t[i + 2], 17)
+        ORVO_MD5_STEP(F, b, c, d, a, x[i + 3], t[i + 3], 22)
+    }
+    for (int i = 0; i < 16; i += 4) {
+        ORVO_MD5_STEP(G, a, b, c, d, x[(5 * i + 1) & 15], t[16 + i], 5)
+        ORVO_MD5_STEP(G, d, a, b, c, x[(5 * i + 6) & 15], t[17 + i], 9)
+        ORVO_MD5_STEP(G, c, d, a, b, x[(5 * i + 11) & 15], t[18 + i], 14)
+        ORVO_MD5_STEP(G, b, c, d, a, x[(5 * i) & 15], t[19 + i], 20)
+    }
+    for (int i = 0; i < 16; i += 4) {
+        ORVO_MD5_STEP(H, a, b, c, d, x[(3 * i + 5) & 15], t[32 + i], 4)
+        ORVO_MD5_STEP(H, d, a, b, c, x[(3 * i + 8) & 15], t[33 + i], 11)
+        ORVO_MD5_STEP(H, c, d, a, b, x[(3 * i + 11) & 15], t[34 + i], 16)
+        ORVO_MD5_STEP(H, b, c, d, a, x[(3 * i + 14) & 15], t[35 + i], 23)
+    }
+    for (int i = 0; i < 16; i += 4) {
+        ORVO_MD5_STEP(I, a, b, c, d, x[(7 * i) & 15], t[48 + i], 6)
+        ORVO_MD5_STEP(I, d, a, b, c, x[(7 * i + 7) & 15], t[49 + i], 10)
+        ORVO_MD5_STEP(I, c, d, a, b, x[(7 * i + 14) & 15], t[50 + i], 15)
+        ORVO_MD5_STEP(I, b, c, d, a, x[(7 * i + 21) & 15], t[51 + i], 21)
     }
     state[0] += a;
     state[1] += b;
     state[2] += c;
     state[3] += d;
 }
+
+#undef ORVO_MD5_STEP
 
 }  // namespace
 

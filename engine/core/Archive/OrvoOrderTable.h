@@ -2,13 +2,18 @@
 
 #include <cstdint>
 
+#include "Common/OrvoHeap.h"
+
 // A table of values kept by key, each key holding its values in arrival order. Key nodes form
 // a circular list through a sentinel head, sorted by key; an insertion starts its search at
 // the node of the previous insertion, so runs of similar keys insert quickly.
 template <class V, class K>
 class OrvoKeyNode {
 public:
+    ORVO_HEAP_OPERATORS
+
     struct Value {
+        ORVO_HEAP_OPERATORS
         Value* m_pPrev;
         Value* m_pNext;
         V m_Value;
@@ -52,6 +57,8 @@ public:
 template <class V, class K>
 class OrvoOrderTable {
 public:
+    ORVO_HEAP_OPERATORS
+
     typedef OrvoKeyNode<V, K> Node;
 
     explicit OrvoOrderTable(bool ascending = true)

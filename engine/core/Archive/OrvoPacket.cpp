@@ -38,11 +38,18 @@ bool OrvoFileHandle::ReadAt(uint64_t offset, void* destination, unsigned int cou
 
 unsigned int OrvoFileHandle::ReadSomeAt(uint64_t offset, void* destination, unsigned int count) const {
     if (m_pFile == nullptr || count == 0) return 0;
-    if (fseeko(m_pFile, off_t(offset), SEEK_SET) != 0) return 0;
-    return unsigned(std::fread(destination, 1, count, m_pFile));
+    if (!m_bPositionKnown || m_nPosition != offset) {
+        m_bPositionKnown = false;
+        if (fseeko(m_pFile, off_t(offset), SEEK_SET) != 0) return 0;
+    }
+    const size_t got = std::fread(destination, 1, count, m_pFile);
+    m_nPosition = offset + got;
+    m_bPositionKnown = got == count;
+    return unsigned(got);
 }
 
 uint64_t OrvoFileHandle::MeasureSize() const {
+    m_bPositionKnown = false;
     if (m_pFile == nullptr || fseeko(m_pFile, 0, SEEK_END) != 0) return 0;
     const off_t size = ftello(m_pFile);
     return size < 0 ? 0 : uint64_t(size);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Common/OrvoExport.h"
+#include "Common/OrvoHeap.h"
 #include "Common/OrvoSharedPtr.h"
 #include "Common/OrvoSingleton.h"
 #include "Common/OrvoString.h"
@@ -13,7 +14,9 @@
 // One C-library file opened for reading, shared by everything that reads from it.
 class ORVO_EXPORT OrvoFileHandle {
 public:
-    explicit OrvoFileHandle(FILE* file) : m_pFile(file) {}
+    ORVO_HEAP_OPERATORS
+
+    explicit OrvoFileHandle(FILE* file) : m_pFile(file), m_nPosition(0), m_bPositionKnown(false) {}
     virtual ~OrvoFileHandle() {
         if (m_pFile != nullptr) std::fclose(m_pFile);
     }
@@ -29,6 +32,10 @@ public:
 
 private:
     FILE* m_pFile;
+    // Where the file stands after the last read through this handle: a read that starts there
+    // needs no seek, so consecutive reads keep the C library's buffer.
+    mutable uint64_t m_nPosition;
+    mutable bool m_bPositionKnown;
 };
 typedef OrvoSharedPtr<OrvoFileHandle> OrvoFileHandlePtr;
 
@@ -52,6 +59,7 @@ struct OrvoPackBlock {
 // The block table of one pack, shared with the streams and descriptions that walk it so that
 // none of them can outlive it.
 struct ORVO_EXPORT OrvoPackBlockTable {
+    ORVO_HEAP_OPERATORS
     virtual ~OrvoPackBlockTable() {}
     std::vector<OrvoPackBlock> m_vecBlocks;
 };
@@ -74,6 +82,8 @@ struct OrvoPackDirEntry {
 
 class ORVO_EXPORT OrvoHandle {
 public:
+    ORVO_HEAP_OPERATORS
+
     explicit OrvoHandle(uint32_t tag) : m_nTag(tag) {}
     virtual ~OrvoHandle() {}
     uint32_t GetTag() const { return m_nTag; }
@@ -112,6 +122,8 @@ struct ORVO_EXPORT OrvoPackFindData {
 // One opened pack file with its directory in memory.
 class ORVO_EXPORT OrvoPacket {
 public:
+    ORVO_HEAP_OPERATORS
+
     explicit OrvoPacket(const OrvoString& path);
     virtual ~OrvoPacket() {}
 
@@ -144,6 +156,8 @@ private:
 
 class ORVO_EXPORT OrvoPacketManager : public OrvoSingleton<OrvoPacketManager> {
 public:
+    ORVO_HEAP_OPERATORS
+
     OrvoPacketManager() {}
     ~OrvoPacketManager();
 

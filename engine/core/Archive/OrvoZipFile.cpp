@@ -16,7 +16,6 @@ inline uint16_t U16(const uint8_t* p) {
     return uint16_t(p[0] | (p[1] << 8));
 }
 
-const unsigned int kEndRecordSize = 22;
 const unsigned int kCentralHeaderSize = 46;
 const unsigned int kLocalHeaderSize = 30;
 const unsigned int kTailScan = 1024;

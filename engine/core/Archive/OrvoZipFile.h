@@ -6,6 +6,7 @@
 
 #include "Archive/OrvoPacket.h"
 #include "Common/OrvoExport.h"
+#include "Common/OrvoHeap.h"
 #include "Common/OrvoList.h"
 #include "Common/OrvoSharedPtr.h"
 #include "Common/OrvoSingleton.h"
@@ -55,6 +56,8 @@ public:
 // One ".zip" file: end record, central directory and local headers.
 class ORVO_EXPORT OrvoZipFile {
 public:
+    ORVO_HEAP_OPERATORS
+
     explicit OrvoZipFile(const OrvoString& path);
     virtual ~OrvoZipFile() {}
 
@@ -84,6 +87,8 @@ private:
 // Keeps at most five zip files open, closing the least recently used first.
 class ORVO_EXPORT OrvoZipFileManager : public OrvoSingleton<OrvoZipFileManager> {
 public:
+    ORVO_HEAP_OPERATORS
+
     enum { MAX_OPEN = 5 };
 
     class OrvoZipFileNode : public OrvoListNode<OrvoZipFileNode> {

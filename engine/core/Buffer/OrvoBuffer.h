@@ -3,6 +3,7 @@
 #include <set>
 
 #include "Common/OrvoExport.h"
+#include "Common/OrvoHeap.h"
 #include "Common/OrvoSharedPtr.h"
 #include "Common/OrvoSingleton.h"
 
@@ -14,6 +15,8 @@ class OrvoVertexBufferBinding;
 // locked through the shadow and brings the device up to date when the lock ends.
 class ORVO_EXPORT OrvoBuffer {
 public:
+    ORVO_HEAP_OPERATORS
+
     enum USAGE {
         USAGE_STATIC = 1,
         USAGE_DYNAMIC = 2,
@@ -139,6 +142,8 @@ typedef OrvoSharedPtr<OrvoIndexBuffer> OrvoIndexBufferPtr;
 // from it and is its one instance.
 class ORVO_EXPORT OrvoBufferManager : public OrvoSingleton<OrvoBufferManager> {
 public:
+    ORVO_HEAP_OPERATORS
+
     OrvoBufferManager();
     virtual ~OrvoBufferManager();
 

@@ -120,6 +120,12 @@ void* OrvoPixelBuffer::Lock(unsigned int offset, unsigned int length, LOCK mode)
 }
 
 const OrvoPixelBox& OrvoPixelBuffer::Lock(const OrvoBox<unsigned int>& box, LOCK mode) {
+    if (!OrvoBox<unsigned int>(m_nWidth, m_nHeight, m_nDepth).Contains(box) || box.m_nLeft > box.m_nRight ||
+        box.m_nTop > box.m_nBottom || box.m_nFront > box.m_nBack) {
+        ORVO_FILE_REPORT("Contains(box)", "Lock box lies outside the pixel buffer!", "OrvoPixelBuffer::Lock");
+        m_CurrentLock = OrvoPixelBox(0, 0, 0, m_eFormat, nullptr);
+        return m_CurrentLock;
+    }
     if (m_bUseShadowBuffer && m_pShadowBuffer != nullptr) {
         if (mode != LOCK_READ_ONLY) m_bShadowUpdated = true;
         m_CurrentLock = static_cast<OrvoPixelBuffer*>(m_pShadowBuffer)->Lock(box, mode);

@@ -6,6 +6,8 @@
 
 #include "Buffer/OrvoBuffer.h"
 #include "Common/OrvoExport.h"
+#include "Common/OrvoHashArray.h"
+#include "Common/OrvoHeap.h"
 
 enum ORVODECLTYPE {
     ORVODECLTYPE_FLOAT1 = 0,
@@ -77,6 +79,8 @@ typedef std::list<OrvoVertexElement> OrvoVertexElementList;
 // and follows every change through the virtual element operations.
 class ORVO_EXPORT OrvoVertexDeclaration {
 public:
+    ORVO_HEAP_OPERATORS
+
     OrvoVertexDeclaration() {}
     virtual ~OrvoVertexDeclaration() {}
     OrvoVertexDeclaration(const OrvoVertexDeclaration&) = delete;
@@ -117,9 +121,11 @@ protected:
 // Which vertex buffer feeds each stream, in the order bound.
 class ORVO_EXPORT OrvoVertexBufferBinding {
 public:
-    typedef std::vector<std::pair<unsigned int, OrvoVertexBufferPtr>> BindingList;
+    ORVO_HEAP_OPERATORS
 
-    OrvoVertexBufferBinding() : m_nHighIndex(0) {}
+    typedef OrvoHashArray<unsigned int, OrvoVertexBufferPtr> BindingList;
+
+    OrvoVertexBufferBinding() : m_Bindings(1024, 1024, 16), m_nHighIndex(0) {}
     virtual ~OrvoVertexBufferBinding() {}
     OrvoVertexBufferBinding(const OrvoVertexBufferBinding&) = delete;
     OrvoVertexBufferBinding& operator=(const OrvoVertexBufferBinding&) = delete;
@@ -131,15 +137,13 @@ public:
     // without adding a binding.
     OrvoVertexBufferPtr& GetBuffer(unsigned int index);
     const OrvoVertexBufferPtr& GetBuffer(unsigned int index) const;
-    bool IsBufferBound(unsigned int index) const { return find(index) >= 0; }
-    unsigned int GetBufferCount() const { return unsigned(m_Bindings.size()); }
+    bool IsBufferBound(unsigned int index) const { return m_Bindings.FindIndex(index) >= 0; }
+    unsigned int GetBufferCount() const { return unsigned(m_Bindings.Num()); }
     const BindingList& GetBindings() const { return m_Bindings; }
     unsigned int GetHighIndex() const { return m_nHighIndex; }
     OrvoVertexBufferBinding* Clone(bool copyBuffers) const;
 
 private:
-    int find(unsigned int index) const;
-
     BindingList m_Bindings;
     unsigned int m_nHighIndex;
     OrvoVertexBufferPtr m_pUnbound;  // what GetBuffer gives for a stream without a buffer

@@ -91,9 +91,12 @@ void SetMatrixDefaults() {
     OrvoStack<OrvoMat4A16>::ms_Default = mat4_identity;
 }
 
-// Scene classes in their fixed order. The 2D, bone, camera, effect, emitter, entity, index,
-// light, model and node classes take their places here, in that order, as the scene code is
-// built, and the renderable and scene classes after the hierarchy.
+// Scene classes in their fixed order, each with its base: Orvo2DEntity (OrvoEntity),
+// Orvo2DRect and Orvo2DString (Orvo2DEntity), Orvo2DView (OrvoView), OrvoBone (OrvoNode),
+// OrvoCamera (OrvoView), OrvoEffectNode, OrvoEmitter and OrvoEntity (OrvoNode),
+// OrvoHierarchy (OrvoObject), OrvoIndexNode, OrvoLight and OrvoModelNode (OrvoNode), OrvoNode
+// (OrvoRenderable), OrvoRenderable (OrvoHierarchy), OrvoScene (OrvoRenderable). The classes
+// that do not exist yet take their places in this list as the scene code is built.
 void RegisterSceneClasses() {
     ORVO_REGISTER(OrvoHierarchy, OrvoObject);
 }
@@ -113,11 +116,17 @@ bool OrvoCore_Init() {
     RegisterKeyedInterpolators();
     SetMatrixDefaults();
     RegisterSceneClasses();
-    // Then, as the code that owns them is built: the scene's tint records and the skeleton,
-    // skinned-entity and view classes; the pass, texture-stage and particle parameter lists;
-    // the pair-collider tables of the second physics engine (simple family, then standard
-    // family, each object registering its exit function as it is made); the terrain classes,
-    // the terrain and character loaders and the character-node class.
+    // Then, as the code that owns them is built:
+    // - the scene's two tint records (all four colours white), then OrvoSkeleton
+    //   (OrvoSkinnedEntity), OrvoSkinnedEntity (OrvoEntity) and OrvoView (OrvoNode);
+    // - the pass-colour, texture-stage and particle parameter lists, unless they are constant;
+    // - the pair-collider tables of the second physics engine: simple family (per-triangle
+    //   colliders of box, capsule and segment, the nine rows from the sphere's, the sphere's
+    //   per-triangle colliders), then standard family (box-box debug file names, the box's
+    //   per-triangle colliders, box-triangle debug file names, those of capsule, segment and
+    //   sphere, the nine rows); each object registers its exit function as it is made;
+    // - OrvoTerrain and OrvoTerrainCore (OrvoNode), the terrain null loader, the character nil
+    //   loader, OrvoCharacterNode (OrvoNode).
 
     // Last of all the heap: from here on the engine allocator serves from it, and its
     // shut-down is the first exit function to run. A heap that someone else made is left to

@@ -50,6 +50,7 @@ const int DEFRAG_START = 1073741824;
 const int STAT_MIN_START = 0x0FFFFFFF;
 
 struct MediumBlock;
+struct MediumArena;
 
 struct OrvoPage {
     unsigned char* data;
@@ -58,6 +59,19 @@ struct OrvoPage {
     OrvoPage* prev;
     unsigned int largestFree;
     MediumBlock* firstFree;
+    MediumArena* arena;  // medium pages only: the arena whose lists hold the page
+};
+
+// Medium pages are kept in several arenas, each with its own lock, so that threads that
+// allocate medium blocks at the same time seldom wait for each other. A thread allocates
+// from its own arena; a block goes back to the arena of its page.
+const int MEDIUM_ARENAS = 8;
+
+struct alignas(64) MediumArena {  // one cache line each: the locks must not share one
+    std::mutex lock;
+    OrvoPage* firstFree = nullptr;  // pages that may still serve requests
+    OrvoPage* lastFree = nullptr;
+    OrvoPage* full = nullptr;  // pages whose largest free block is below 288 bytes
 };
 
 struct MediumBlock {
@@ -198,6 +212,7 @@ struct ThreadCache {
     void* heads[NUM_SMALL_CLASSES];
     int counts[NUM_SMALL_CLASSES];
     unsigned int epoch;  // heap generation the cached blocks belong to
+    int arena;           // medium arena of the thread
     ThreadStats stats;
     ThreadCache* prevCache;
     ThreadCache* nextCache;
@@ -211,6 +226,7 @@ std::atomic<OrvoHeap*> g_pHeap{nullptr};
 std::atomic<bool> g_bHeapActive{false};
 std::atomic<unsigned int> g_nHeapEpoch{1};
 std::atomic<unsigned int> g_nFrameGeneration{1};
+int g_nArenaThreads[MEDIUM_ARENAS] = {};  // living threads per medium arena; under g_registryLock
 ThreadCache* g_pCaches = nullptr;
 ThreadStats g_retiredStats;  // stats of threads that have ended; under g_registryLock
 bool g_bRetiredStatsReady = false;
@@ -240,6 +256,13 @@ ThreadCache* CreateThreadCache() {
     {
         std::lock_guard<std::mutex> lock(g_registryLock);
         InitRetiredStats();
+        // The arena with the fewest living threads.
+        int arena = 0;
+        for (int i = 1; i < MEDIUM_ARENAS; ++i) {
+            if (g_nArenaThreads[i] < g_nArenaThreads[arena]) arena = i;
+        }
+        ++g_nArenaThreads[arena];
+        cache->arena = arena;
         cache->nextCache = g_pCaches;
         if (g_pCaches) g_pCaches->prevCache = cache;
         g_pCaches = cache;
@@ -324,7 +347,7 @@ public:
     // Gives a chain of count free small blocks back to the class's shared list.
     void ReturnSmall(int sizeClass, void* first, void* last, int count);
 
-    void* AllocateMedium(int size);
+    void* AllocateMedium(int size, int arena);
     void* AllocateLarge(int size);
     void FreeMedium(void* block);
     void FreeLarge(void* block);
@@ -342,23 +365,25 @@ private:
     OrvoPage* AllocatePage(unsigned int size);
     void FreePage(OrvoPage* page);
     void* SystemAllocate(std::size_t size, int reportedSize);
-    OrvoPage* FindPage(const void* address);
+    // Error path only: finds the page holding an address among the lists whose locks it
+    // can take at once.
+    OrvoPage* FindPage(const void* address, bool haveLock);
     static void PushPage(OrvoPage*& head, OrvoPage* page);
     static void UnlinkPage(OrvoPage*& head, OrvoPage* page);
-    void RotateMediumFreeTo(OrvoPage* page);
-    void AppendMediumFree(OrvoPage* page);
-    void UnlinkMediumFree(OrvoPage* page);
+    static void RotateMediumFreeTo(MediumArena& arena, OrvoPage* page);
+    static void AppendMediumFree(MediumArena& arena, OrvoPage* page);
+    static void UnlinkMediumFree(MediumArena& arena, OrvoPage* page);
     static void PushFreeBlock(OrvoPage* page, MediumBlock* block);
     static void UnlinkFreeBlock(OrvoPage* page, MediumBlock* block);
 
+    // Guards the small lists, the large pages, the swap page, the page counters and the
+    // defrag block; an arena's lock is taken before it, never after.
     std::mutex m_lock;
+    MediumArena m_Arenas[MEDIUM_ARENAS];
     void* m_pSmallFree[NUM_SMALL_CLASSES];
     OrvoPage* m_pSmallPage;
     unsigned int m_nSmallOffset;
     OrvoPage* m_pRetiredSmallPages;
-    OrvoPage* m_pFirstMediumFree;
-    OrvoPage* m_pLastMediumFree;
-    OrvoPage* m_pFullMediumPages;
     OrvoPage* m_pLargePages;
     OrvoPage* m_pSwapPage;
     int m_nPagesInUse;
@@ -373,9 +398,6 @@ OrvoHeap::OrvoHeap()
     : m_pSmallPage(nullptr),
       m_nSmallOffset(SMALL_FIRST_OFFSET),
       m_pRetiredSmallPages(nullptr),
-      m_pFirstMediumFree(nullptr),
-      m_pLastMediumFree(nullptr),
-      m_pFullMediumPages(nullptr),
       m_pLargePages(nullptr),
       m_pSwapPage(nullptr),
       m_nPagesInUse(0),
@@ -390,13 +412,18 @@ OrvoHeap::OrvoHeap()
 
 OrvoHeap::~OrvoHeap() {
     if (m_pSmallPage) FreePage(m_pSmallPage);
-    OrvoPage* lists[] = {m_pRetiredSmallPages, m_pLargePages, m_pFirstMediumFree, m_pFullMediumPages};
-    for (OrvoPage* page : lists) {
+    auto release = [this](OrvoPage* page) {
         while (page) {
             OrvoPage* next = page->next;
             FreePage(page);
             page = next;
         }
+    };
+    release(m_pRetiredSmallPages);
+    release(m_pLargePages);
+    for (MediumArena& arena : m_Arenas) {
+        release(arena.firstFree);
+        release(arena.full);
     }
     std::free(m_pSwapPage);
     std::free(m_pDefragBlock);
@@ -429,6 +456,7 @@ OrvoPage* OrvoHeap::AllocatePage(unsigned int size) {
         page->dataSize = size;
         page->largestFree = 0;
         page->firstFree = nullptr;
+        page->arena = nullptr;
         ++m_nPagesAllocated;
     }
     page->next = nullptr;
@@ -526,49 +554,54 @@ void OrvoHeap::UnlinkFreeBlock(OrvoPage* page, MediumBlock* block) {
     block->nextFree = nullptr;
 }
 
-void OrvoHeap::UnlinkMediumFree(OrvoPage* page) {
+void OrvoHeap::UnlinkMediumFree(MediumArena& arena, OrvoPage* page) {
     if (page->prev) page->prev->next = page->next;
     if (page->next) page->next->prev = page->prev;
-    if (m_pFirstMediumFree == page) m_pFirstMediumFree = page->next;
-    if (m_pLastMediumFree == page) m_pLastMediumFree = page->prev;
+    if (arena.firstFree == page) arena.firstFree = page->next;
+    if (arena.lastFree == page) arena.lastFree = page->prev;
     page->next = nullptr;
     page->prev = nullptr;
 }
 
-void OrvoHeap::AppendMediumFree(OrvoPage* page) {
+void OrvoHeap::AppendMediumFree(MediumArena& arena, OrvoPage* page) {
     page->next = nullptr;
-    page->prev = m_pLastMediumFree;
-    if (m_pLastMediumFree) m_pLastMediumFree->next = page;
-    m_pLastMediumFree = page;
-    if (m_pFirstMediumFree == nullptr) m_pFirstMediumFree = page;
+    page->prev = arena.lastFree;
+    if (arena.lastFree) arena.lastFree->next = page;
+    arena.lastFree = page;
+    if (arena.firstFree == nullptr) arena.firstFree = page;
 }
 
 // The list starts at the page; the pages that stood before it follow the former last page.
-void OrvoHeap::RotateMediumFreeTo(OrvoPage* page) {
-    if (m_pFirstMediumFree == page) return;
-    OrvoPage* oldFirst = m_pFirstMediumFree;
-    OrvoPage* oldLast = m_pLastMediumFree;
+void OrvoHeap::RotateMediumFreeTo(MediumArena& arena, OrvoPage* page) {
+    if (arena.firstFree == page) return;
+    OrvoPage* oldFirst = arena.firstFree;
+    OrvoPage* oldLast = arena.lastFree;
     OrvoPage* newLast = page->prev;
     newLast->next = nullptr;
     page->prev = nullptr;
     oldLast->next = oldFirst;
     oldFirst->prev = oldLast;
-    m_pFirstMediumFree = page;
-    m_pLastMediumFree = newLast;
+    arena.firstFree = page;
+    arena.lastFree = newLast;
 }
 
-void* OrvoHeap::AllocateMedium(int size) {
+void* OrvoHeap::AllocateMedium(int size, int arenaIndex) {
     const unsigned int need = unsigned(RoundUp(std::size_t(size), ALIGNMENT)) + MEDIUM_HEADER;
-    std::lock_guard<std::mutex> lock(m_lock);
-    OrvoPage* page = m_pFirstMediumFree;
+    MediumArena& arena = m_Arenas[unsigned(arenaIndex) % MEDIUM_ARENAS];
+    std::lock_guard<std::mutex> arenaLock(arena.lock);
+    OrvoPage* page = arena.firstFree;
     while (page && page->largestFree < need) page = page->next;
     if (page == nullptr) {
-        page = AllocatePage(m_nPageSize);
+        {
+            std::lock_guard<std::mutex> lock(m_lock);
+            page = AllocatePage(m_nPageSize);
+        }
         if (page == nullptr) return nullptr;
-        page->next = m_pFirstMediumFree;
-        if (m_pFirstMediumFree) m_pFirstMediumFree->prev = page;
-        m_pFirstMediumFree = page;
-        if (m_pLastMediumFree == nullptr) m_pLastMediumFree = page;
+        page->arena = &arena;
+        page->next = arena.firstFree;
+        if (arena.firstFree) arena.firstFree->prev = page;
+        arena.firstFree = page;
+        if (arena.lastFree == nullptr) arena.lastFree = page;
         MediumBlock* whole = reinterpret_cast<MediumBlock*>(page->data);
         std::memset(whole, 0, sizeof(MediumBlock));
         whole->page = page;
@@ -601,18 +634,19 @@ void* OrvoHeap::AllocateMedium(int size) {
     }
     block->tag = TAG_MEDIUM;
     if (page->largestFree >= unsigned(MEDIUM_MIN_REST)) {
-        RotateMediumFreeTo(page);
+        RotateMediumFreeTo(arena, page);
     } else {
-        UnlinkMediumFree(page);
-        PushPage(m_pFullMediumPages, page);
+        UnlinkMediumFree(arena, page);
+        PushPage(arena.full, page);
     }
     return block + 1;
 }
 
 void OrvoHeap::FreeMedium(void* memory) {
     MediumBlock* block = static_cast<MediumBlock*>(memory) - 1;
-    std::lock_guard<std::mutex> lock(m_lock);
     OrvoPage* page = block->page;
+    MediumArena& arena = *page->arena;
+    std::lock_guard<std::mutex> lock(arena.lock);
     const unsigned int largestBefore = page->largestFree;
     block->tag = TAG_FREED;
 
@@ -643,8 +677,8 @@ void OrvoHeap::FreeMedium(void* memory) {
         page->largestFree = merged->size;
     }
     if (largestBefore < unsigned(MEDIUM_MIN_REST)) {
-        UnlinkPage(m_pFullMediumPages, page);
-        AppendMediumFree(page);
+        UnlinkPage(arena.full, page);
+        AppendMediumFree(arena, page);
     }
 }
 
@@ -686,17 +720,24 @@ int OrvoHeap::Msize(void* block, const char* function, int line) {
     return -1;
 }
 
-OrvoPage* OrvoHeap::FindPage(const void* address) {
+OrvoPage* OrvoHeap::FindPage(const void* address, bool haveLock) {
     const unsigned char* at = static_cast<const unsigned char*>(address);
-    auto inside = [at](const OrvoPage* page) {
-        return page != nullptr && at > page->data && at <= page->data + page->dataSize;
-    };
-    if (inside(m_pSmallPage)) return m_pSmallPage;
-    OrvoPage* lists[] = {m_pRetiredSmallPages, m_pFirstMediumFree, m_pFullMediumPages, m_pLargePages};
-    for (OrvoPage* page : lists) {
+    auto find = [at](OrvoPage* page) -> OrvoPage* {
         for (; page; page = page->next) {
-            if (inside(page)) return page;
+            if (at > page->data && at <= page->data + page->dataSize) return page;
         }
+        return nullptr;
+    };
+    if (haveLock) {
+        if (m_pSmallPage != nullptr && find(m_pSmallPage) != nullptr) return m_pSmallPage;
+        if (OrvoPage* page = find(m_pRetiredSmallPages)) return page;
+        if (OrvoPage* page = find(m_pLargePages)) return page;
+    }
+    for (MediumArena& arena : m_Arenas) {
+        std::unique_lock<std::mutex> lock(arena.lock, std::try_to_lock);
+        if (!lock.owns_lock()) continue;
+        if (OrvoPage* page = find(arena.firstFree)) return page;
+        if (OrvoPage* page = find(arena.full)) return page;
     }
     return nullptr;
 }
@@ -710,7 +751,7 @@ void OrvoHeap::ReportBadBlock(const char* description, const char* function, voi
         // Look for the neighbour that overran the block, without leaving its page: a block
         // that lies in no page of this heap is foreign and has no such neighbour.
         std::unique_lock<std::mutex> lock(m_lock, std::try_to_lock);
-        OrvoPage* page = lock.owns_lock() ? FindPage(block) : nullptr;
+        OrvoPage* page = FindPage(block, lock.owns_lock());
         if (page != nullptr) {
             unsigned char* at = static_cast<unsigned char*>(block) - 2;
             while (at >= page->data && *at != TAG_SMALL && *at != TAG_MEDIUM && *at != TAG_LARGE &&
@@ -789,6 +830,7 @@ void ReleaseThreadCache(void* pointer) {
         cache->stats.frameAllocs.FoldInto(g_retiredStats.frameAllocs);
         cache->stats.frameFrees.FoldInto(g_retiredStats.frameFrees);
     }
+    --g_nArenaThreads[cache->arena];
     if (cache->prevCache) cache->prevCache->nextCache = cache->nextCache;
     if (cache->nextCache) cache->nextCache->prevCache = cache->prevCache;
     if (g_pCaches == cache) g_pCaches = cache->nextCache;
@@ -901,7 +943,8 @@ __attribute__((noinline)) void* AllocateSlow(int size) {
         block = SmallAllocate(heap, cache, sizeClass);
         usable = SmallUsable(sizeClass);
     } else {
-        block = size < MEDIUM_LIMIT ? heap->AllocateMedium(size) : heap->AllocateLarge(size);
+        block = size < MEDIUM_LIMIT ? heap->AllocateMedium(size, cache ? cache->arena : 0)
+                                    : heap->AllocateLarge(size);
         usable = block ? heap->Msize(block, "OrvoHeap::Msize", __LINE__) : 0;
     }
     if (block != nullptr) CountAlloc(cache, usable);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Common/OrvoHeap.h"
+
 // Intrusive doubly linked list. A node is usually a base class of the object it stands for;
 // the root keeps two sentinel nodes so that linking and unlinking never test for the ends.
 // The caller keeps the root's count when it links or unlinks nodes itself.
@@ -10,6 +12,8 @@ class OrvoListRoot;
 template <class T>
 class OrvoListNode {
 public:
+    ORVO_HEAP_OPERATORS
+
     OrvoListNode() : m_pNext(nullptr), m_pPrev(nullptr), m_pRoot(nullptr), m_pObject(nullptr) {}
     virtual ~OrvoListNode() { UnLink(); }
 
@@ -54,6 +58,8 @@ private:
 template <class T>
 class OrvoListRoot {
 public:
+    ORVO_HEAP_OPERATORS
+
     OrvoListRoot() : m_pEnd(new OrvoListNode<T>()), m_pBegin(new OrvoListNode<T>()), m_nCount(0) {
         m_pEnd->m_pRoot = this;
         m_pBegin->m_pRoot = this;

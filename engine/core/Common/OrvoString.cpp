@@ -34,6 +34,16 @@ inline int Sign(int d) {
     return d < 0 ? -1 : (d > 0 ? 1 : 0);
 }
 
+// Characters before the terminator, at most n.
+inline int BoundedLength(const char* text, int n) {
+    return int(strnlen(text, std::size_t(n)));
+}
+inline int BoundedLength(const char16_t* text, int n) {
+    int count = 0;
+    while (count < n && text[count] != 0) ++count;
+    return count;
+}
+
 // Narrow character codes may arrive as signed characters.
 inline int NarrowCode(int c) {
     return (c < 0 && c >= -128) ? c + 256 : c;
@@ -200,9 +210,7 @@ bool OrvoStringCore<C>::ReAllocate(int size, bool keep) {
 template <typename C>
 int OrvoStringCore<C>::Length(const C* text) {
     if (text == nullptr) return 0;
-    long long n = 0;
-    while (text[n] != 0) ++n;
-    return n > INT_MAX ? INT_MAX : int(n);
+    return BoundedLength(text, INT_MAX);
 }
 
 template <typename C>
@@ -313,7 +321,7 @@ template <typename C>
 void OrvoStringCore<C>::Append(const C* text, int n) {
     if (text == nullptr || n <= 0) return;
     int count = 0;
-    while (count < n && text[count] != 0) ++count;
+    count = BoundedLength(text, n);
     if (count == 0) return;
     if (count > INT_MAX - 1 - m_nLen) return;
     // The text may lie in this string's own buffer, which growing would free.

@@ -66,12 +66,36 @@ bool OrvoFrustum::CullLocalBox(const OrvoVec3& c, const OrvoVec3& e, const OrvoM
 }
 
 bool OrvoFrustum::CullAABB(const OrvoAABB& box) const {
-    OrvoVec3 center = box.GetCenter();
-    OrvoVec3 e = Sub(box.GetMax(), center);
-    // World axis i in frustum coordinates is column i of the axis rows.
-    OrvoMat3 R(m_mAxis[0][0], m_mAxis[1][0], m_mAxis[2][0], m_mAxis[0][1], m_mAxis[1][1], m_mAxis[2][1],
-               m_mAxis[0][2], m_mAxis[1][2], m_mAxis[2][2]);
-    return CullLocalBox(ToLocalPoint(center), e, R);
+    // CullLocalBox written out for a box whose axes are the world axes: world axis i in
+    // frustum coordinates is column i of the axis rows. This runs for every drawn entity in
+    // every frame, so it reads the members directly.
+    const OrvoVec3& mn = box.GetMin();
+    const OrvoVec3& mx = box.GetMax();
+    const float ex = (mx.x - mn.x) * 0.5f, ey = (mx.y - mn.y) * 0.5f, ez = (mx.z - mn.z) * 0.5f;
+    const float px = (mn.x + mx.x) * 0.5f - m_vOrigin.x;
+    const float py = (mn.y + mx.y) * 0.5f - m_vOrigin.y;
+    const float pz = (mn.z + mx.z) * 0.5f - m_vOrigin.z;
+    const OrvoVec3& a0 = m_mAxis[0];
+    const OrvoVec3& a1 = m_mAxis[1];
+    const OrvoVec3& a2 = m_mAxis[2];
+    const float cz = px * a2.x + py * a2.y + pz * a2.z;
+    const float r = std::fabs(ex * a2.x) + std::fabs(ey * a2.y) + std::fabs(ez * a2.z);
+    if (m_fNearDistance - cz - r > 0.0f) return true;
+    if (cz - m_fFarDistance - r > 0.0f) return true;
+
+    const float cx = px * a0.x + py * a0.y + pz * a0.z;
+    float m = cx < 0.0f ? -m_fFarDistance : m_fFarDistance;
+    float d1 = m_fFarDistance * std::fabs(cx) - m_fLeft * cz;
+    float d2 = std::fabs(ex * (m * a0.x - m_fLeft * a2.x)) + std::fabs(ey * (m * a0.y - m_fLeft * a2.y)) +
+               std::fabs(ez * (m * a0.z - m_fLeft * a2.z));
+    if (d1 - d2 > 0.0f) return true;
+
+    const float cy = px * a1.x + py * a1.y + pz * a1.z;
+    m = cy < 0.0f ? -m_fFarDistance : m_fFarDistance;
+    d1 = m_fFarDistance * std::fabs(cy) - m_fUp * cz;
+    d2 = std::fabs(ex * (m * a1.x - m_fUp * a2.x)) + std::fabs(ey * (m * a1.y - m_fUp * a2.y)) +
+         std::fabs(ez * (m * a1.z - m_fUp * a2.z));
+    return d1 - d2 > 0.0f;
 }
 
 bool OrvoFrustum::CullOBB(const OrvoOBB& box) const {

@@ -240,7 +240,9 @@ void OrvoInterpolator::GetValue(void* value, float time, INFINITY after, INFINIT
     if (t < first->GetTime() || t > last->GetTime())
         extrapolate = ProcessTime(t, first->GetTime(), last->GetTime(), after, before);
 
-    if (t <= first->GetTime()) {
+    // Keys that all share one time: after them the last key holds, before them the first.
+    const bool afterSharedTime = first->GetTime() == last->GetTime() && time > last->GetTime();
+    if (t <= first->GetTime() && !afterSharedTime) {
         Interpolate(value, first);
     } else if (t >= last->GetTime()) {
         Interpolate(value, last);

@@ -59,7 +59,7 @@ struct OrvoInterpolatorDescription {
 class ORVO_EXPORT OrvoInterpolator : public OrvoObject {
 public:
     // Out-of-range modes, one for the side before the first key and one after the last.
-    enum INFINITY {
+    enum INFINITY : int {
         INFINITY_CYCLE = 0,
         INFINITY_CYCLE_OFFSET = 1,
         INFINITY_OSCILLATE = 2,

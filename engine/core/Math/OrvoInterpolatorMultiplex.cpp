@@ -56,7 +56,10 @@ void OrvoInterpolatorMultiplex::SplitChannels(const OrvoInterpolator* source, co
     if (!source || !manager || !source->GetDescription()) return;
     const int keys = source->GetKeyFrameCount();
     const int sourceFloats = source->GetDataSize() / int(sizeof(float));
+    // Floats per channel and key; a source narrower than the channels still gives each
+    // channel its value (zero for the channels it lacks).
     int perChannel = source->GetDataSize() / (int(sizeof(float)) * count);
+    if (perChannel < 1) perChannel = 1;
     OrvoString kind(source->GetDescription()->m_pKindName);
     for (int c = 0; c < count; ++c) {
         OrvoSharedPtr<OrvoInterpolator> channel = manager->CreateInterpolator(kind, 1);

@@ -4,6 +4,7 @@
 
 #include "Math/OrvoGeomInline.h"
 #include "Math/OrvoPlane.h"
+#include "Math/OrvoRotation.h"
 
 using namespace OrvoGeom;
 
@@ -142,6 +143,20 @@ void OrvoSphere::FromSphereTranslation(const OrvoSphere& s, const OrvoVec3& star
                                        const OrvoVec3& translation) {
     OrvoVec3 origin = Mad(Add(s.m_vOrigin, start), translation, 0.5f);
     float radius = TableSqrt(0.5f * LengthSqr(translation)) + s.m_fRadius;
+    m_vOrigin = origin;
+    m_fRadius = radius;
+}
+void OrvoSphere::FromPointRotation(const OrvoVec3& point, const OrvoRotation& rotation) {
+    OrvoVec3 end = rotation * point;
+    m_vOrigin = Scale(Add(point, end), 0.5f);
+    m_fRadius = TableSqrt(0.5f * LengthSqr(Sub(end, point)));
+}
+
+void OrvoSphere::FromSphereRotation(const OrvoSphere& s, const OrvoVec3& start,
+                                    const OrvoRotation& rotation) {
+    OrvoVec3 end = rotation * s.m_vOrigin;
+    OrvoVec3 origin = Add(start, Scale(Add(s.m_vOrigin, end), 0.5f));
+    float radius = TableSqrt(0.5f * LengthSqr(Sub(end, s.m_vOrigin))) + s.m_fRadius;
     m_vOrigin = origin;
     m_fRadius = radius;
 }

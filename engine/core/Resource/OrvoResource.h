@@ -7,6 +7,7 @@
 #include "Archive/OrvoArchive.h"
 #include "Archive/OrvoDataStream.h"
 #include "Common/OrvoExport.h"
+#include "Common/OrvoHeap.h"
 #include "Common/OrvoSharedPtr.h"
 #include "Common/OrvoString.h"
 
@@ -20,6 +21,8 @@ typedef std::map<OrvoString, OrvoString> OrvoNameValuePairList;
 // load queue or while a dependency is still loading.
 class ORVO_EXPORT OrvoResource {
 public:
+    ORVO_HEAP_OPERATORS
+
     enum STATE { STATE_UNLOADED = 0, STATE_LOADING = 1, STATE_LOADED = 2 };
 
     // The value the engine passes when it resumes a waiting load.
@@ -90,6 +93,8 @@ typedef OrvoSharedPtr<OrvoResource> OrvoResourcePtr;
 // Builds a resource in code instead of reading it: each step is asked of the loader.
 class ORVO_EXPORT OrvoManualResourceLoader {
 public:
+    ORVO_HEAP_OPERATORS
+
     OrvoManualResourceLoader() {}
     virtual ~OrvoManualResourceLoader() {}
     virtual OrvoResource::STATE loadBeginImpl(OrvoResource* resource, unsigned int flags) {

@@ -34,18 +34,6 @@ OrvoString Lowered(const OrvoString& text) {
     return copy;
 }
 
-bool ContainsNoCase(const OrvoString& text, const char* part) {
-    const size_t n = std::strlen(part);
-    const char* s = text.c_str();
-    for (size_t i = 0; s[i] != '\0'; ++i) {
-        size_t k = 0;
-        while (k < n && s[i + k] != '\0' && OrvoString::ToLower(s[i + k]) == OrvoString::ToLower(part[k]))
-            ++k;
-        if (k == n) return true;
-    }
-    return false;
-}
-
 const xmlNode* FirstChild(const xmlNode* node, const char* name) {
     if (node == nullptr) return nullptr;
     for (const xmlNode* child = node->children; child != nullptr; child = child->next) {
@@ -254,7 +242,7 @@ void OrvoResourceGroupManager::loadPlugins() {
         OrvoString path(root);
         path += info->GetPath();
         // The render plug-in is loaded by the render manager.
-        if (ContainsNoCase(path, "Render/")) continue;
+        if (OrvoString::FindText(path.c_str(), platform::kRenderModuleFolder, false) >= 0) continue;
         std::string error;
         platform::ModuleHandle module = platform::LoadModule(path.c_str(), &error);
         if (module == nullptr) {

@@ -9,6 +9,7 @@
 #include "Archive/OrvoArchive.h"
 #include "Archive/OrvoLoadManager.h"
 #include "Common/OrvoExport.h"
+#include "Common/OrvoHeap.h"
 #include "Common/OrvoSingleton.h"
 #include "Common/OrvoString.h"
 #include "Resource/OrvoResource.h"
@@ -20,13 +21,17 @@ class OrvoResourceManager;
 // the plug-in root and the asset plug-ins loaded from it. Configured by "Resources.xml".
 class ORVO_EXPORT OrvoResourceGroupManager : public OrvoSingleton<OrvoResourceGroupManager> {
 public:
+    ORVO_HEAP_OPERATORS
+
     struct ResourceLocation {
+        ORVO_HEAP_OPERATORS
         OrvoString m_strPath;
         bool m_bRecursive;
         OrvoArchive* m_pArchive;
     };
 
     struct ResourceGroup {
+        ORVO_HEAP_OPERATORS
         OrvoString m_strName;
         std::list<ResourceLocation*> m_listLocations;
         std::map<OrvoString, std::pair<OrvoArchive*, OrvoResourcePtr>> m_mapResourceIndex;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Common/OrvoExport.h"
+#include "Common/OrvoHeap.h"
 #include "Common/OrvoSharedPtr.h"
 #include "Common/OrvoString.h"
 #include "Resource/OrvoResource.h"
@@ -12,6 +13,8 @@
 // through the concrete manager's hook, and the wildcard patterns of the files it claims.
 class ORVO_EXPORT OrvoResourceManager {
 public:
+    ORVO_HEAP_OPERATORS
+
     typedef std::map<unsigned int, OrvoResourcePtr> ResourceMap;
     typedef std::map<OrvoString, OrvoResourcePtr> ResourceNameMap;
 

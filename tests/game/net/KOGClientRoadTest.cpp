@@ -122,6 +122,21 @@ TEST_F(KOGClientRoad, ChatLine) {
     EXPECT_EQ(client.Last("OnMSG_Chat_Msg")->Text(), "OnMSG_Chat_Msg(7,'Kim','hello',0,2)");
 }
 
+TEST_F(KOGClientRoad, DeflatedChatLineAndRefusedLogOn) {
+    LogOn();
+    Bytes line = KOGEncode(
+        0x303C, KOGBodyValues().I(0, 8).P(1, u"Lee").P(2, u"a long line, deflated").I(3, 1).I(4, 3));
+    peer.Send(connection, nettest::DeflatedMessageBytes(0x303C, line));
+    ASSERT_TRUE(Pump([&] { return Called("OnMSG_Chat_Msg"); }));
+    EXPECT_EQ(client.Last("OnMSG_Chat_Msg")->Text(), "OnMSG_Chat_Msg(8,'Lee','a long line, deflated',1,3)");
+
+    // A failure closes the connection from inside its own dispatch, then reaches the handler.
+    Answer(0x2005, {3, 0, 0, 0});
+    ASSERT_TRUE(Pump([&] { return Called("OnMSG_Login_Failed"); }));
+    EXPECT_EQ(client.Last("OnMSG_Login_Failed")->Text(), "OnMSG_Login_Failed(3)");
+    ASSERT_TRUE(Pump([&] { return !peer.At(connection).open || peer.At(connection).closedByClient; }));
+}
+
 TEST_F(KOGClientRoad, ItemPurchase) {
     LogOn();
     client.SendBuyItem(1234, 2, 100, 1, 0);

@@ -37,6 +37,10 @@ TEST(OrvoPixelBufferTest, LocksAreWholeBoxes) {
     EXPECT_TRUE(reports.Contains("Cannot lock memory region"));
     EXPECT_EQ(buffer.GetCurrentLock().GetWidth(), 8u);
     buffer.Unlock();
+    const OrvoPixelBox& outside = buffer.Lock(OrvoBox<unsigned int>(4, 0, 0, 9, 4, 1), OrvoBuffer::LOCK_NORMAL);
+    EXPECT_TRUE(reports.Contains("Lock box lies outside the pixel buffer!"));
+    EXPECT_EQ(outside.m_pData, nullptr);
+    EXPECT_FALSE(buffer.IsLocked());
     uint8_t bytes[4] = {1, 2, 3, 4};
     buffer.Write(0, 4, bytes, false);
     buffer.Read(0, 4, bytes);

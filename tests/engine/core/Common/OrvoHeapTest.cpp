@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "Common/OrvoAssert.h"
 #include "Common/OrvoHeap.h"
 #include "platform/Report.h"
 
@@ -236,6 +237,11 @@ TEST_F(OrvoHeapReportTest, DoubleFree) {
     void* again = OrvoMem_Alloc(24);
     EXPECT_EQ(again, small);
     OrvoMem_Free(again);
+    // The reporter it made outside the heap goes back through the engine allocator.
+    OrvoAssert* reporter = OrvoSingleton<OrvoAssert>::GetSingletonPtr();
+    ASSERT_NE(reporter, nullptr);
+    delete reporter;
+    EXPECT_EQ(OrvoSingleton<OrvoAssert>::GetSingletonPtr(), nullptr);
 }
 
 TEST_F(OrvoHeapReportTest, OverrunNeighbourIsNamed) {

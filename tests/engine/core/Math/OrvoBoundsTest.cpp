@@ -8,6 +8,7 @@
 #include "Math/OrvoMath.h"
 #include "Math/OrvoOBB.h"
 #include "Math/OrvoPlane.h"
+#include "Math/OrvoRotation.h"
 #include "Math/OrvoSphere.h"
 
 namespace {
@@ -54,7 +55,7 @@ TEST_F(Bounds, PlaneTypeAndSnapping) {
         float a, b, c;
         int type;
     } cases[] = {{1, 0, 0, 0}, {0, 2, 0, 1}, {0, 0, 3, 2}, {-1, 0, 0, 3}, {0, -1, 0, 4},
-                 {0, 0, 0, 5}, {0, 3, 4, 6}, {1, 0, 1, 7},  {1, 1, 0, 8},  {1, 1, 1, 9}};
+                 {0, 0, 0, 5}, {0, 3, 4, 6}, {1, 0, 1, 7}, {1, 1, 0, 8},  {1, 1, 1, 9}};
     for (const Case& c : cases) EXPECT_EQ(OrvoPlane(c.a, c.b, c.c, 0).Type(), c.type) << c.a << c.b << c.c;
 
     struct Snap {
@@ -360,6 +361,24 @@ TEST_F(Bounds, OBBSilhouettes) {
     EXPECT_EQ(box.GetProjectionSilhouetteVerts(OrvoVec3(-5, -5, 0), sil), 6);
     EXPECT_EQ(box.GetParallelProjectionSilhouetteVerts(OrvoVec3(0, 0, 1), sil), 4);
     EXPECT_EQ(box.GetParallelProjectionSilhouetteVerts(OrvoVec3(0, 0, 0), sil), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Bounds, SphereAroundARotation) {
+    // A point at (2, 0, 0) turned a quarter about z ends at (0, +-2, 0): the sphere holds both ends.
+    OrvoRotation quarter(OrvoVec3(0, 0, 1), 90.0f);
+    OrvoVec3 end = quarter * OrvoVec3(2, 0, 0);
+    OrvoSphere s;
+    s.FromPointRotation(OrvoVec3(2, 0, 0), quarter);
+    ExpectVec(s.GetOrigin(), (2 + end.x) / 2, end.y / 2, 0);
+    EXPECT_NEAR(s.GetRadius(), 2.0f, 1e-4f);  // sqrt(0.5 * |end - start|^2) with |end - start| = 2 sqrt 2
+    OrvoSphere b;
+    b.FromSphereRotation(OrvoSphere(OrvoVec3(2, 0, 0), 1.0f), OrvoVec3(0, 0, 5), quarter);
+    EXPECT_NEAR(b.GetRadius(), 3.0f, 1e-4f);
+    EXPECT_NEAR(b.GetOrigin().z, 5.0f, 1e-5f);
 }
 
 }  // namespace

@@ -235,6 +235,8 @@ TEST_F(Frustum, BoxTestsAgreeWithSampledPoints) {
                     obbSeen |= g.ContainsPoint(w);
                 }
         inside += aabbSeen;
+        // The axis-aligned test is the oriented one with the world axes.
+        EXPECT_EQ(g.CullAABB(aabb), g.CullOBB(OrvoOBB(aabb))) << n;
         if (aabbSeen) {
             EXPECT_FALSE(g.CullAABB(aabb)) << n;
             EXPECT_TRUE(g.IntersectsAABB(aabb)) << n;

@@ -124,6 +124,16 @@ TEST_F(OrvoResourceGroupManagerTest, WritingUnknownNamesCreatesFilesInTheFirstLo
         "Cannot locate a resource group called 'Nowhere'\nCannot open resource called 'x.txt'"));
 }
 
+TEST_F(OrvoResourceGroupManagerTest, RefreshKeepsEveryLocation) {
+    for (int i = 0; i < 20; ++i)
+        m_dir.Write("l" + std::to_string(i) + "/f" + std::to_string(i) + ".txt", "x");
+    for (int i = 0; i < 20; ++i) m_pGroups->AddResourceLocation(At("l" + std::to_string(i)), "R", false);
+    m_pGroups->RefreshResourceGroup("R");
+    EXPECT_EQ(Group("R")->m_listLocations.size(), 20u);
+    EXPECT_EQ(Group("R")->m_mapResourceIndex.size(), 20u);
+    EXPECT_NE(m_pTextures->Find("f19.txt", ""), 0u);
+}
+
 TEST_F(OrvoResourceGroupManagerTest, RegistryAndGroupReports) {
     m_pGroups->RegisterResourceManager("Texture", m_pMisc);
     EXPECT_TRUE(m_reports.Contains("Resource type 'Texture' already registered!"));
