@@ -668,10 +668,11 @@ bool EmitPeerPingReturn(C& c, const KOGFieldValues& f, const KOGEmitContext& ctx
     uint64_t freq = s.CounterFrequency ? s.CounterFrequency : (Core() ? Core()->Frequency() : 1);
     double elapsed = double(int64_t(now - KOGGet64(echoed)));
     double half = freq ? elapsed / double(freq) * 500.0 : 0.0;
-    if (seq == p->sequence)
-        p->latency = int32_t(half);
-    else
-        p->latency = int32_t(double(int64_t(p->sequence) - int64_t(seq)) * 3000.0 + half);
+    double latency = seq == p->sequence ? half : double(int64_t(p->sequence) - int64_t(seq)) * 3000.0 + half;
+    // A peer's counter value is outside input: a latency past the 32-bit range is held at its ends.
+    if (!(latency > -2147483648.0)) latency = -2147483648.0;
+    if (latency > 2147483647.0) latency = 2147483647.0;
+    p->latency = int32_t(latency);
     return true;
 }
 

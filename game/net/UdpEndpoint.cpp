@@ -61,6 +61,8 @@ public:
 }  // namespace
 
 UdpEndpoint::UdpEndpoint(SocketEngine* engine) : NetEndpoint(engine) {
+    // A failed bind is reported in the TCP error queue, which the TCP driver drains.
+    EnsureTcpFrameDriver();
     EnsureUdpFrameDriver();
     LiveEndpoints().push_back(this);
 }

@@ -171,7 +171,7 @@ enum PixelFormat : uint32_t {
     kFormatA8R8G8B8 = 2,
     kFormatX8R8G8B8 = 3,
     kFormatR5G6B5 = 4,
-    kFormatA1R5G5B5 = 5,
+    kFormatX1R5G5B5 = 5,
     kFormatA4R4G4B4 = 6,
     kFormatA8L8 = 22,
     kFormatDxt1 = 24,

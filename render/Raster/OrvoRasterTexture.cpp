@@ -204,7 +204,7 @@ uint32_t PixelSize(uint32_t format) {
         case kFormatX8R8G8B8:
             return 4;
         case kFormatR5G6B5:
-        case kFormatA1R5G5B5:
+        case kFormatX1R5G5B5:
         case kFormatA4R4G4B4:
         case kFormatA8L8:
             return 2;
@@ -257,9 +257,9 @@ void DecodeImage(uint32_t format, uint32_t width, uint32_t height, const uint8_t
                 case kFormatR5G6B5:
                     dst[x] = Rgb565ToArgb(Read16(row + 2 * x));
                     break;
-                case kFormatA1R5G5B5: {
+                case kFormatX1R5G5B5: {
                     const uint16_t c = Read16(row + 2 * x);
-                    dst[x] = (Expand(c >> 15, 1) << 24) | (Expand((c >> 10) & 31, 5) << 16) |
+                    dst[x] = 0xFF000000u | (Expand((c >> 10) & 31, 5) << 16) |
                              (Expand((c >> 5) & 31, 5) << 8) | Expand(c & 31, 5);
                     break;
                 }
@@ -302,9 +302,9 @@ bool EncodeImage(uint32_t format, uint32_t width, uint32_t height, const uint32_
                     Write16(row + 2 * x,
                             static_cast<uint16_t>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3)));
                     break;
-                case kFormatA1R5G5B5:
-                    Write16(row + 2 * x, static_cast<uint16_t>(((a >> 7) << 15) | ((r >> 3) << 10) |
-                                                               ((g >> 3) << 5) | (b >> 3)));
+                case kFormatX1R5G5B5:
+                    Write16(row + 2 * x,
+                            static_cast<uint16_t>(0x8000u | ((r >> 3) << 10) | ((g >> 3) << 5) | (b >> 3)));
                     break;
                 case kFormatA4R4G4B4:
                     Write16(row + 2 * x, static_cast<uint16_t>(((a >> 4) << 12) | ((r >> 4) << 8) |

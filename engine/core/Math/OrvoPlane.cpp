@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "Common/OrvoString.h"
 #include "Math/OrvoGeomInline.h"
 
 using namespace OrvoGeom;
@@ -142,4 +143,8 @@ bool OrvoPlane::PlaneIntersection(const OrvoPlane& plane, OrvoVec3& start, OrvoV
     start =
         OrvoVec3(float(fa * a + fb * plane.a), float(fa * b + fb * plane.b), float(fa * c + fb * plane.c));
     return true;
+}
+
+const char* OrvoPlane::ToString(int precision) const {
+    return OrvoString::FloatArrayToString(&a, 4, precision);
 }

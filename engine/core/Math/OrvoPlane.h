@@ -80,6 +80,9 @@ public:
     bool RayIntersection(const OrvoVec3& start, const OrvoVec3& dir, float& scale) const;
     bool PlaneIntersection(const OrvoPlane& plane, OrvoVec3& start, OrvoVec3& dir) const;
 
+    // The four values as text; valid until four further float-list conversions.
+    const char* ToString(int precision = 2) const;
+
 private:
     float a;
     float b;

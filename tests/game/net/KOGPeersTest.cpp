@@ -93,6 +93,22 @@ TEST_F(KOGPeers, LatenciesAndALatePingAnswer) {
     EXPECT_EQ(KOGGet32(&port.sent[0].body[20]), 8u);
 }
 
+TEST_F(KOGPeers, ALyingPingAnswerGivesALatencyInRange) {
+    PeerList({{1, 1}, {2, 1}});
+    s.PeerMap[2].route = 1;
+    s.PeerMap[2].sequence = 0;
+    std::vector<uint8_t> answer(24, 0);
+    KOGPut32(&answer[0], 2);
+    KOGPut64(&answer[8], port.counter + (1ull << 62));  // sent far in the future
+    KOGPut32(&answer[20], 0xFFFFFFFF);                  // a sequence never sent
+    Udp(0x2007, answer, Local(2));
+    EXPECT_EQ(client.GetPeerLatency(2), -2147483647 - 1);
+    KOGPut32(&answer[20], 0);
+    KOGPut64(&answer[8], port.counter - (1ull << 62));
+    Udp(0x2007, answer, Local(2));
+    EXPECT_EQ(client.GetPeerLatency(2), 2147483647);
+}
+
 TEST_F(KOGPeers, OnePlayerRoomBecomesReadyThenIdle) {
     PeerList({{1, 1}});
     client.BeginPeerConnect();

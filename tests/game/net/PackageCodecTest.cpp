@@ -103,6 +103,7 @@ TEST(PackageCodec, RejectsFaultyPackagesWithTheirResult) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        nettest::RecordingReporter reporter;
         nettest::ScopedEmits emits({0x20, 0x21});
         ONC::PackageCodec sender;
         ONC::PackageCodec receiver;

@@ -104,6 +104,7 @@ TEST_F(Bounds, PlaneLineRayAndPlaneIntersections) {
 
 TEST_F(Bounds, PlaneTransforms) {
     OrvoPlane p(OrvoVec3(1, 0, 0), 1.0f);
+    EXPECT_STREQ(OrvoPlane(1.5f, 2, 0.25f, -1).ToString(3), "1.5 2 0.25 -1");
     OrvoPlane t = p.Translate(OrvoVec3(2, 5, 5));
     EXPECT_NEAR(t.Dist(), 3.0f, 1e-6f);
     // Turning x = 1 by 90 degrees about z around the origin gives y = 1.

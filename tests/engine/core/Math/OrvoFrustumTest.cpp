@@ -255,6 +255,42 @@ TEST_F(Frustum, BoxTestsAgreeWithSampledPoints) {
     EXPECT_GT(inside, 20);
 }
 
+// The exact sphere test finds every sphere that reaches into the frustum, near its edges and
+// corners too, and never one that the conservative test culls.
+TEST_F(Frustum, SphereTestAgreesWithSampledPoints) {
+    OrvoFrustum g = f;
+    g.SetSize(5.0f, 60.0f, 40.0f, 25.0f);
+    Lcg rng;
+    int hits = 0;
+    for (int n = 0; n < 1500; ++n) {
+        // Centres around the frustum's outline, near and far faces included.
+        OrvoVec3 c(rng.Next(-60, 60), rng.Next(-40, 40), rng.Next(-5, 70));
+        float r = rng.Next(0.5f, 20);
+        OrvoSphere s(c, r);
+        bool seen = false;
+        for (int i = -4; i <= 4 && !seen; ++i)
+            for (int j = -4; j <= 4 && !seen; ++j)
+                for (int k = -4; k <= 4 && !seen; ++k) {
+                    OrvoVec3 p(c.x + r * i / 4.0f, c.y + r * j / 4.0f, c.z + r * k / 4.0f);
+                    OrvoVec3 d(p.x - c.x, p.y - c.y, p.z - c.z);
+                    if (d * d < r * r * 0.999f && g.ContainsPoint(p)) seen = true;
+                }
+        bool intersects = g.IntersectsSphere(s);
+        if (seen) {
+            ++hits;
+            EXPECT_TRUE(intersects) << n << ": " << c.x << " " << c.y << " " << c.z << " r " << r;
+        }
+        if (g.CullSphere(s)) {
+            EXPECT_FALSE(intersects) << n;
+        }
+    }
+    EXPECT_GT(hits, 100);
+    // In front of the near plane and beside the -x side: the side face, not the near
+    // rectangle's edge, is nearest (at (-8, 0, 12), 14.4 away).
+    EXPECT_TRUE(g.IntersectsSphere(OrvoSphere(OrvoVec3(-20, 0, 4), 15)));
+    EXPECT_FALSE(g.IntersectsSphere(OrvoSphere(OrvoVec3(-20, 0, 4), 14)));
+}
+
 // Projection bounds hold the projection of every visible point of the volume.
 TEST_F(Frustum, ProjectionBoundsHoldVisiblePoints) {
     auto project = [this](const OrvoVec3& p, OrvoVec3& out) {

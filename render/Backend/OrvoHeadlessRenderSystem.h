@@ -1,0 +1,151 @@
+#pragma once
+
+// The headless render back end: a render system that draws into memory framebuffers through
+// the reference rasteriser. It is a complete back end, not a mock: every state of the render
+// system interface reaches the pixels, and the framebuffers can be read back, saved as PNG
+// files and copied into textures.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Raster/OrvoRaster.h"
+#include "Render/OrvoRenderSystem.h"
+
+class OrvoHeadlessRenderWindow;
+
+// What the back end reports it can do. Tests (and the ORVO_RENDER_* environment variables of a
+// plug-in run) choose them, so either road of the engine can be taken: no skin bones makes the
+// engine skin on the processor, fewer stages make passes fall back.
+struct OrvoHeadlessSettings {
+    int nMaxTextureStages = 8;
+    int nMaxSkinBones = 64;
+    // Program versions as major << 8 | minor.
+    unsigned int nVertexVersion = 0x0300;
+    unsigned int nPixelVersion = 0x0300;
+
+    // Defaults, overridden by ORVO_RENDER_MAX_TEXTURE_STAGES, ORVO_RENDER_MAX_SKIN_BONES,
+    // ORVO_RENDER_VERTEX_VERSION and ORVO_RENDER_PIXEL_VERSION when they hold valid numbers.
+    static OrvoHeadlessSettings FromEnvironment();
+};
+
+class OrvoHeadlessRenderSystem : public OrvoRenderSystem {
+public:
+    explicit OrvoHeadlessRenderSystem(const OrvoHeadlessSettings& settings = OrvoHeadlessSettings());
+    ~OrvoHeadlessRenderSystem() override;
+
+    OrvoRenderWindow* CreateRenderWindow(const OrvoString& name, unsigned int width, unsigned int height,
+                                         bool fullScreen, OrvoWindowHandle handle,
+                                         const OrvoNameValuePairList* params) override;
+    void DestroyRenderWindow(const OrvoString& name) override;
+
+    void BeginRenderLayer() override;
+    void SetLightingEnabled(bool enabled) override;
+    void SetAmbientLight(const OrvoColor& color) override;
+    void SetLights(const OrvoLightList& lights, unsigned int maxLights, unsigned int flags) override;
+    void SetFog(ORVOFOG mode, const OrvoColor& color, float density, float start, float end) override;
+    void SetSurfaceParams(const OrvoColor& ambient, const OrvoColor& diffuse, const OrvoColor& specular,
+                          const OrvoColor& emissive, float shininess, unsigned int vertexColorUsage) override;
+    void SetFillingMode(ORVOFILL mode) override;
+    void SetShadingMode(ORVOSHADE mode) override;
+    void SetCullingMode(ORVOCULL mode) override;
+    void SetDepthTestEnabled(bool enabled) override;
+    void SetDepthFunction(ORVOCMPFUNC function) override;
+    void SetDepthBias(float bias) override;
+    void SetDepthWriteEnabled(bool enabled) override;
+    void SetColorWriteEnabled(bool red, bool green, bool blue, bool alpha) override;
+    void SetAlphaFunction(ORVOCMPFUNC function, unsigned int reference) override;
+    void SetBlending(ORVOBLEND source, ORVOBLEND destination, ORVOBLENDOP operation) override;
+    void SetStencilCheckEnabled(bool enabled) override;
+    void SetStencilBufferParams(ORVOCMPFUNC function, unsigned int reference, unsigned int mask,
+                                unsigned int stencilFailOp, unsigned int depthFailOp, unsigned int passOp,
+                                bool twoSided) override;
+    void SetScissorTest(bool enabled, const OrvoRect<unsigned int>* rect) override;
+
+    void SetTextureStage(unsigned int stage, const OrvoTextureStage& textureStage) override;
+    void DisableTextureStage(unsigned int stage) override;
+    void DisableTextureStagesFrom(unsigned int first) override;
+    void SetTexture(unsigned int stage, OrvoTexture* texture) override;
+    void SetTextureCoordIndex(unsigned int stage, unsigned int index) override;
+    void SetTextureOperation(unsigned int stage, const OrvoTextureStageOperation& operation) override;
+    void SetTextureAddressingMode(unsigned int stage, ORVOTEXTUREADDRESS mode) override;
+    void SetTextureFiltering(unsigned int stage, ORVOFILTEROP op, ORVOFILTERTYPE type) override;
+    void SetTextureStageFiltering(unsigned int stage, ORVOFILTERTYPE mag, ORVOFILTERTYPE min,
+                                  ORVOFILTERTYPE mip) override;
+    void SetTextureTransform(unsigned int stage, const OrvoMat4& matrix, unsigned int count,
+                             unsigned int flags) override;
+    void DisableTextureTransform(unsigned int stage) override;
+
+    // 0: perspective, vertical field of view, depth 0 at the near plane and 1 at the far plane
+    //    (left-handed: the view looks along +z);
+    // 1: orthographic, 2 x tan(fov / 2) units high at any distance, aspect x that wide;
+    // 2: the 2D mapping: (0, 0) is the top-left corner of the target, (1, -1) its bottom-right;
+    // 3: the cameras' perspective, the same as 0.
+    void MakeProjectionMatrix0(OrvoMat4A16& out, float fovDegrees, float aspect, float nearClip,
+                               float farClip) override;
+    void MakeProjectionMatrix1(OrvoMat4A16& out, float fovDegrees, float aspect, float nearClip,
+                               float farClip) override;
+    void MakeProjectionMatrix2(OrvoMat4A16& out, float fovDegrees, float aspect, float nearClip,
+                               float farClip) override;
+    void MakeProjectionMatrix3(OrvoMat4A16& out, float fovDegrees, float aspect, float nearClip,
+                               float farClip) override;
+    void SetProjectionMatrix(const OrvoMat4A16* matrix) override;
+    void SetViewMatrix(const OrvoMat4A16* matrix) override;
+    void SetWorldMatrix(const OrvoMat4A16* matrix) override;
+    void ReservedOperation1() override;
+
+    void BindGpuProgram(OrvoGpuProgram* program) override;
+    void BindGpuProgramParameters(unsigned int kind, OrvoGpuProgramParameters* parameters) override;
+    void UnbindGpuProgram(unsigned int kind) override;
+    void ReservedOperation2() override;
+    void ReservedOperation3() override;
+
+    void RenderPrimitive(const OrvoRenderPrimitive* primitive) override;
+    bool BeginScene() override;
+    void EndScene() override;
+
+    // --- Back end only -------------------------------------------------------------------------
+
+    const OrvoHeadlessSettings& GetSettings() const { return m_Settings; }
+    // The rasteriser state the interface calls have built.
+    const OrvoRaster::RenderState& GetState() const { return m_State; }
+    // Where drawing goes: the window being rendered, else the primary window, else the first one.
+    OrvoHeadlessRenderWindow* GetDrawTarget() const;
+
+    // The call trace: one line per interface call, as "SetBlending(4,5,0)".
+    void EnableTrace(bool enabled) { m_bTrace = enabled; }
+    const std::vector<std::string>& GetTrace() const { return m_vecTrace; }
+    void ClearTrace() { m_vecTrace.clear(); }
+
+    // GPU programs are kept, not run.
+    OrvoGpuProgram* GetLastBoundProgram() const { return m_pLastProgram; }
+    OrvoGpuProgramParameters* GetBoundParameters(unsigned int kind) const {
+        return kind < 2 ? m_pParameters[kind] : nullptr;
+    }
+    bool IsProgramBound(unsigned int kind) const { return kind < 2 && m_bProgramBound[kind]; }
+
+    const OrvoRaster::DrawStats& GetDrawStats() const { return m_Stats; }
+    unsigned int GetLightCount() const { return m_nLightCount; }
+    bool IsInScene() const { return m_bInScene; }
+
+private:
+    template <typename... Args>
+    void trace(const char* operation, const Args&... args);
+    bool stageInRange(unsigned int stage) const;
+
+    OrvoHeadlessSettings m_Settings;
+    OrvoRaster::RenderState m_State;
+    OrvoRaster::DrawStats m_Stats;
+    bool m_bTrace = false;
+    std::vector<std::string> m_vecTrace;
+    OrvoGpuProgram* m_pLastProgram = nullptr;
+    OrvoGpuProgramParameters* m_pParameters[2] = {nullptr, nullptr};
+    bool m_bProgramBound[2] = {false, false};
+    unsigned int m_nLightCount = 0;
+    bool m_bInScene = false;
+    // Scratch for vertex decoding, kept between draws.
+    std::vector<OrvoRaster::Vertex> m_vecVertices;
+    std::vector<OrvoRaster::ClipVertex> m_vecClip;
+    std::vector<uint32_t> m_vecIndices;
+};

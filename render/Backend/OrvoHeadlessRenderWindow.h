@@ -1,0 +1,58 @@
+#pragma once
+
+// A render window of the headless back end: a memory framebuffer of the window's client size.
+// Each render clears it to the background colour, draws the scene and hands the image to the
+// presenter, which a real window (the kernel's game window) can set to show it on screen.
+
+#include <functional>
+#include <string>
+
+#include "Raster/OrvoRaster.h"
+#include "Render/OrvoRenderWindow.h"
+
+class OrvoHeadlessRenderSystem;
+
+class OrvoHeadlessRenderWindow : public OrvoRenderWindow {
+public:
+    typedef std::function<void(const OrvoRaster::Framebuffer&)> Presenter;
+
+    OrvoHeadlessRenderWindow(OrvoHeadlessRenderSystem* system, const OrvoString& name, unsigned int width,
+                             unsigned int height, bool fullScreen, OrvoWindowHandle handle,
+                             const OrvoNameValuePairList* params);
+    ~OrvoHeadlessRenderWindow() override;
+
+    void Render() override;
+#ifdef ORVO_RENDER_WINDOW_COPIES_TO_TEXTURE
+    OrvoTexturePtr CopyToTexture() override;
+#endif
+
+    void SetPrimary(bool primary) {
+        m_bPrimary = primary;
+    }
+    void SetPresenter(Presenter presenter) {
+        m_Presenter = std::move(presenter);
+    }
+
+    // The image drawn so far; its size follows the window's client area from the next render.
+    const OrvoRaster::Framebuffer& GetFramebuffer() const {
+        return m_Framebuffer;
+    }
+    OrvoRaster::Framebuffer& GetFramebuffer() {
+        return m_Framebuffer;
+    }
+    uint32_t ReadPixel(uint32_t x, uint32_t y) const {
+        return OrvoRaster::ReadPixel(m_Framebuffer, x, y);
+    }
+    bool SaveImage(const std::string& path, std::string* error = nullptr) const;
+    // Sizes the framebuffer to the client area (allocating only when it changed).
+    void PrepareFramebuffer();
+    unsigned int GetFrameCount() const {
+        return m_nFrames;
+    }
+
+private:
+    OrvoHeadlessRenderSystem* m_pSystem;
+    OrvoRaster::Framebuffer m_Framebuffer;
+    Presenter m_Presenter;
+    unsigned int m_nFrames = 0;
+};
