@@ -8,6 +8,9 @@
 #include <new>
 
 #include "game/net/KOGTestClient.h"
+#include "net/KOGBuffer.h"
+#include "net/KOGMessage.h"
+#include "net/PackageCodec.h"
 
 namespace {
 std::atomic<uint64_t> g_Allocations{0};
@@ -108,6 +111,39 @@ void BM_DispatchMixedStream(benchmark::State& state) {
     state.SetLabel("messages");
 }
 BENCHMARK(BM_DispatchMixedStream);
+
+// The same stream as the server sends it: one package of the six messages, unscrambled,
+// checked and unpacked by the connection's codec, each message read and handled.
+void BM_UnpackAndDispatchPackage(benchmark::State& state) {
+    NullPort port;
+    QuietClient client(&port);
+    KOGSetReportSink([](const char*) {});
+    std::vector<Stream> stream = MixedStream();
+    KOGBuffer messages;
+    for (const Stream& m : stream) {
+        uint8_t header[12];
+        ONC::MessageHeader h;
+        h.messageId = m.id;
+        h.size = uint32_t(12 + m.body.size());
+        h.Write(header);
+        messages.Append(header, 12);
+        messages.Append(m.body.data(), uint32_t(m.body.size()));
+    }
+    ONC::PackageCodec sender, receiver;
+    KOGBuffer package;
+    sender.Pack(package, messages);
+    KOGBuffer work;
+    for (auto _ : state) {
+        work.Clear();
+        work.Append(package.Data(), package.Length());
+        receiver.ResetIndices();
+        uint32_t position = 0;
+        benchmark::DoNotOptimize(receiver.UnpackTcp(work, position, nullptr));
+    }
+    state.SetItemsProcessed(int64_t(state.iterations() * stream.size()));
+    state.SetLabel("messages");
+}
+BENCHMARK(BM_UnpackAndDispatchPackage);
 
 // A relayed match: every frame one package with six players' records arrives, is unpacked,
 // dispatched to a command channel and the own record is batched.
