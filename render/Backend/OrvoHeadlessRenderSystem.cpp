@@ -9,7 +9,7 @@
 #include "Backend/OrvoHeadlessVertexFetch.h"
 #include "Common/OrvoAssert.h"
 
-#if __has_include("Shader/OrvoTexture.h")
+#if __has_include("Backend/OrvoHeadlessTexture.h")
 #include "Backend/OrvoHeadlessTexture.h"
 #define ORVO_HEADLESS_HAS_TEXTURES 1
 #endif

@@ -2,8 +2,9 @@
 
 #include "Backend/OrvoHeadlessRenderSystem.h"
 
-#ifdef ORVO_RENDER_WINDOW_COPIES_TO_TEXTURE
+#if defined(ORVO_RENDER_WINDOW_COPIES_TO_TEXTURE) && __has_include("Backend/OrvoHeadlessTexture.h")
 #include "Backend/OrvoHeadlessTexture.h"
+#define ORVO_HEADLESS_WINDOW_HAS_TEXTURES 1
 #endif
 
 namespace {
@@ -61,6 +62,10 @@ bool OrvoHeadlessRenderWindow::SaveImage(const std::string& path, std::string* e
 
 #ifdef ORVO_RENDER_WINDOW_COPIES_TO_TEXTURE
 OrvoTexturePtr OrvoHeadlessRenderWindow::CopyToTexture() {
+#ifdef ORVO_HEADLESS_WINDOW_HAS_TEXTURES
     return OrvoHeadlessTexture::FromFramebuffer(m_Framebuffer);
+#else
+    return OrvoTexturePtr();  // no device textures yet
+#endif
 }
 #endif
