@@ -1,11 +1,7 @@
 #include "Backend/OrvoHeadlessRenderWindow.h"
 
 #include "Backend/OrvoHeadlessRenderSystem.h"
-
-#if defined(ORVO_RENDER_WINDOW_COPIES_TO_TEXTURE) && __has_include("Backend/OrvoHeadlessTexture.h")
 #include "Backend/OrvoHeadlessTexture.h"
-#define ORVO_HEADLESS_WINDOW_HAS_TEXTURES 1
-#endif
 
 namespace {
 // Framebuffers larger than this on either side are not allocated: a lying size must not take
@@ -62,10 +58,6 @@ bool OrvoHeadlessRenderWindow::SaveImage(const std::string& path, std::string* e
 
 #ifdef ORVO_RENDER_WINDOW_COPIES_TO_TEXTURE
 OrvoTexturePtr OrvoHeadlessRenderWindow::CopyToTexture() {
-#ifdef ORVO_HEADLESS_WINDOW_HAS_TEXTURES
     return OrvoHeadlessTexture::FromFramebuffer(m_Framebuffer);
-#else
-    return OrvoTexturePtr();  // no device textures yet
-#endif
 }
 #endif
