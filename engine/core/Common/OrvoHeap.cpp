@@ -145,6 +145,11 @@ inline void*& LinkOf(void* block) {
 // ---------------------------------------------------------------------------------------
 // Statistics
 
+// The counters are 32-bit as in the statistics record; they wrap instead of overflowing.
+inline int Wrap(int value, int delta) {
+    return int(unsigned(value) + unsigned(delta));
+}
+
 struct StatRecord {
     std::atomic<int> num;
     std::atomic<int> minSize;
@@ -159,18 +164,18 @@ struct StatRecord {
     }
     // Only the owning thread writes a record, so load-then-store is enough.
     void Add(int size) {
-        num.store(num.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
-        totalSize.store(totalSize.load(std::memory_order_relaxed) + size, std::memory_order_relaxed);
+        num.store(Wrap(num.load(std::memory_order_relaxed), 1), std::memory_order_relaxed);
+        totalSize.store(Wrap(totalSize.load(std::memory_order_relaxed), size), std::memory_order_relaxed);
         if (size < minSize.load(std::memory_order_relaxed)) minSize.store(size, std::memory_order_relaxed);
         if (size > maxSize.load(std::memory_order_relaxed)) maxSize.store(size, std::memory_order_relaxed);
     }
     void Remove(int size) {
-        num.store(num.load(std::memory_order_relaxed) - 1, std::memory_order_relaxed);
-        totalSize.store(totalSize.load(std::memory_order_relaxed) - size, std::memory_order_relaxed);
+        num.store(Wrap(num.load(std::memory_order_relaxed), -1), std::memory_order_relaxed);
+        totalSize.store(Wrap(totalSize.load(std::memory_order_relaxed), -size), std::memory_order_relaxed);
     }
     void FoldInto(memoryStats_t& out) const {
-        out.num += num.load(std::memory_order_relaxed);
-        out.totalSize += totalSize.load(std::memory_order_relaxed);
+        out.num = Wrap(out.num, num.load(std::memory_order_relaxed));
+        out.totalSize = Wrap(out.totalSize, totalSize.load(std::memory_order_relaxed));
         int lo = minSize.load(std::memory_order_relaxed);
         int hi = maxSize.load(std::memory_order_relaxed);
         if (lo < out.minSize) out.minSize = lo;
@@ -233,6 +238,7 @@ bool g_bRetiredStatsReady = false;
 
 pthread_key_t g_cacheKey;
 std::once_flag g_cacheKeyOnce;
+bool g_bCacheKeyMade = false;
 
 __attribute__((tls_model("initial-exec"))) thread_local ThreadCache* t_pCache = nullptr;
 
@@ -247,7 +253,8 @@ void InitRetiredStats() {
 }
 
 ThreadCache* CreateThreadCache() {
-    std::call_once(g_cacheKeyOnce, [] { pthread_key_create(&g_cacheKey, ReleaseThreadCache); });
+    std::call_once(g_cacheKeyOnce,
+                   [] { g_bCacheKeyMade = pthread_key_create(&g_cacheKey, ReleaseThreadCache) == 0; });
     ThreadCache* cache = static_cast<ThreadCache*>(std::calloc(1, sizeof(ThreadCache)));
     if (cache == nullptr) return nullptr;
     cache->stats.Reset();
@@ -267,7 +274,7 @@ ThreadCache* CreateThreadCache() {
         if (g_pCaches) g_pCaches->prevCache = cache;
         g_pCaches = cache;
     }
-    pthread_setspecific(g_cacheKey, cache);
+    if (g_bCacheKeyMade) pthread_setspecific(g_cacheKey, cache);
     t_pCache = cache;
     return cache;
 }
@@ -304,7 +311,7 @@ inline void CountFree(ThreadCache* cache, int usable) {
 int LiveBlocksLocked() {
     int live = g_bRetiredStatsReady ? g_retiredStats.lifetime.num.load() : 0;
     for (ThreadCache* cache = g_pCaches; cache; cache = cache->nextCache)
-        live += cache->stats.lifetime.num.load();
+        live = Wrap(live, cache->stats.lifetime.num.load());
     return live;
 }
 
@@ -810,6 +817,13 @@ void FlushCacheLocked(ThreadCache* cache, OrvoHeap* heap) {
         cache->heads[c] = nullptr;
         cache->counts[c] = 0;
     }
+}
+
+// Should the library ever be unloaded, threads that end afterwards must not call into it.
+__attribute__((destructor)) void ForgetThreadCacheKey() {
+    if (!g_bCacheKeyMade) return;
+    g_bCacheKeyMade = false;
+    pthread_key_delete(g_cacheKey);
 }
 
 void ReleaseThreadCache(void* pointer) {

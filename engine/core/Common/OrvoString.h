@@ -458,17 +458,26 @@ inline bool operator<(const OrvoWString& a, const OrvoWString& b) {
     return a.Compare(b) < 0;
 }
 
+// Hashing for standard unordered containers: FNV-1a over the units (the engine's own
+// string hash is kept for the engine's tables, whose buckets it defines).
+inline std::size_t OrvoStringStdHash(const void* data, std::size_t bytes) noexcept {
+    const unsigned char* p = static_cast<const unsigned char*>(data);
+    std::size_t hash = 14695981039346656037ull;
+    for (std::size_t i = 0; i < bytes; ++i) hash = (hash ^ p[i]) * 1099511628211ull;
+    return hash;
+}
+
 namespace std {
 template <>
 struct hash<OrvoString> {
     std::size_t operator()(const OrvoString& s) const noexcept {
-        return std::size_t(unsigned(OrvoString::Hash(s.c_str())));
+        return OrvoStringStdHash(s.c_str(), std::size_t(s.Length()));
     }
 };
 template <>
 struct hash<OrvoWString> {
     std::size_t operator()(const OrvoWString& s) const noexcept {
-        return std::size_t(unsigned(OrvoWString::Hash(s.c_str())));
+        return OrvoStringStdHash(s.c_str(), std::size_t(s.Length()) * sizeof(char16_t));
     }
 };
 }  // namespace std

@@ -4,6 +4,7 @@
 
 #include "Math/OrvoGeomInline.h"
 #include "Math/OrvoPlane.h"
+#include "Math/OrvoRotation.h"
 #include "Math/OrvoSphere.h"
 
 using namespace OrvoGeom;
@@ -385,6 +386,49 @@ void OrvoOBB::FromBoxTranslation(const OrvoOBB& box, const OrvoVec3& translation
     AddOBB(box.Translate(translation));
 }
 
-void OrvoOBB::FromPointRotation(const OrvoVec3&, const OrvoRotation&) {}
+namespace {
 
-void OrvoOBB::FromBoxRotation(const OrvoOBB&, const OrvoRotation&) {}
+const int kArcSteps = 8;
+
+// Largest gap between an arc of the rotation and the chords between its kArcSteps + 1 samples,
+// for points at most radius away from the rotation axis.
+float ArcSagitta(const OrvoRotation& rotation, float radius) {
+    float half = std::fabs(rotation.GetAngle()) * OrvoMath::M_DEG2RAD / (2.0f * kArcSteps);
+    if (half > OrvoMath::HALF_PI) return radius;
+    return radius * (1.0f - std::cos(half));
+}
+
+// Distance of p from the line through the origin along axis.
+float AxisDistance(const OrvoVec3& p, const OrvoVec3& axis) {
+    float a2 = LengthSqr(axis);
+    if (a2 == 0.0f) return 0.0f;
+    return std::sqrt(LengthSqr(Cross(p, axis)) / a2);
+}
+
+}  // namespace
+
+void OrvoOBB::FromPointRotation(const OrvoVec3& point, const OrvoRotation& rotation) {
+    // The arc of the point, sampled and widened by the arcs' bulge over the chords.
+    Clear();
+    for (int i = 0; i <= kArcSteps; ++i) {
+        OrvoRotation part(rotation.GetAxis(), rotation.GetAngle() * float(i) / kArcSteps);
+        AddPoint(part * point);
+    }
+    ExpandSelf(ArcSagitta(rotation, AxisDistance(point, rotation.GetAxis())));
+}
+
+void OrvoOBB::FromBoxRotation(const OrvoOBB& box, const OrvoRotation& rotation) {
+    OrvoVec3 corners[8];
+    box.ToPoints(corners);
+    float radius = 0.0f;
+    for (const OrvoVec3& c : corners) {
+        float d = AxisDistance(c, rotation.GetAxis());
+        if (d > radius) radius = d;
+    }
+    Clear();
+    for (int i = 0; i <= kArcSteps; ++i) {
+        OrvoRotation part(rotation.GetAxis(), rotation.GetAngle() * float(i) / kArcSteps);
+        AddOBB(box.Rotate(part.ToMat3()));
+    }
+    ExpandSelf(ArcSagitta(rotation, radius));
+}

@@ -92,7 +92,7 @@ public:
     void FromPointTranslation(const OrvoVec3& point, const OrvoVec3& translation);
     // Box around a box moving along translation.
     void FromBoxTranslation(const OrvoOBB& box, const OrvoVec3& translation);
-    // Kept for the interface; the box is left unchanged.
+    // Boxes around a point or box turning by rotation about the origin (the whole arc).
     void FromPointRotation(const OrvoVec3& point, const OrvoRotation& rotation);
     void FromBoxRotation(const OrvoOBB& box, const OrvoRotation& rotation);
 

@@ -2,6 +2,7 @@
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>
+#include <libxml/xmlerror.h>
 
 #include <cstdio>
 #include <cstring>
@@ -67,6 +68,30 @@ bool NodeAttribute(const xmlNode* node, const char* name, OrvoString& value) {
     value = reinterpret_cast<const char*>(text);
     xmlFree(text);
     return true;
+}
+
+// The first message libxml2 raises while a document is parsed, with its line, so that the
+// report says what is wrong; nothing goes to libxml2's own output.
+void CollectXmlError(void* user, xmlErrorPtr error) {
+    OrvoString* detail = static_cast<OrvoString*>(user);
+    if (!detail->IsEmpty() || error == nullptr || error->message == nullptr) return;
+    *detail = error->message;
+    OrvoStringUtil::Trim(*detail, true, true);
+    detail->StripTrailing('\n');
+    if (error->line > 0) {
+        *detail += " (line ";
+        *detail += error->line;
+        *detail += ")";
+    }
+}
+
+void ReportXml(const char* what, const OrvoString& detail) {
+    OrvoString description(what);
+    if (!detail.IsEmpty()) {
+        description += "\n";
+        description += detail;
+    }
+    ORVO_FILE_REPORT("0", description.c_str(), "OrvoResourceGroupManager::readConfiguration");
 }
 
 void GroupMissing(const OrvoString& group, const char* function) {
@@ -157,18 +182,22 @@ bool OrvoResourceGroupManager::readConfiguration(Configuration& configuration) {
 bool OrvoResourceGroupManager::ParseConfiguration(const char* bytes, int size, Configuration& configuration) {
     // No network, no external entities and no external DTD: the file describes folders and
     // nothing in it may reach outside.
+    OrvoString detail;
+    xmlStructuredErrorFunc previousHandler = xmlStructuredError;
+    void* previousContext = xmlStructuredErrorContext;
+    xmlSetStructuredErrorFunc(&detail, &CollectXmlError);
     xmlParserCtxtPtr context = xmlNewParserCtxt();
     xmlDocPtr document = nullptr;
     if (context != nullptr) {
         document = xmlCtxtReadMemory(context, bytes, size, nullptr, nullptr,
                                      XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
     }
+    xmlSetStructuredErrorFunc(previousContext, previousHandler);
     bool result = false;
     if (document == nullptr) {
-        ORVO_FILE_REPORT("0", "Failed Parse Memory!", "OrvoResourceGroupManager::readConfiguration");
+        ReportXml("Failed Parse Memory!", detail);
     } else if (context->valid == 0 || context->wellFormed == 0) {
-        ORVO_FILE_REPORT("0", "Memory Data Is Invalid Xml Format!",
-                         "OrvoResourceGroupManager::readConfiguration");
+        ReportXml("Memory Data Is Invalid Xml Format!", detail);
     } else {
         const xmlNode* root = xmlDocGetRootElement(document);
         if (root == nullptr || std::strcmp(reinterpret_cast<const char*>(root->name), "Resources") != 0) {

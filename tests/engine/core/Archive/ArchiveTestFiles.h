@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "Archive/OrvoMD5.h"
+#include "Math/OrvoHashString.h"
 
 namespace orvotest {
 
@@ -171,8 +172,8 @@ public:
         const uint32_t directoryOffset = uint32_t(out.size());
         for (const Entry& entry : entries) {
             const size_t slash = entry.path.rfind('/');
-            AppendU32(out, 0);  // name hashes: not read by the engine's reader
-            AppendU32(out, 0);
+            AppendU32(out, OrvoHashString(0, entry.path.c_str()));  // the writer's lookup keys
+            AppendU32(out, OrvoHashString(1, entry.path.c_str()));
             AppendU32(out, entry.firstBlock);
             AppendU32(out, entry.size);
             AppendU32(out, entry.size);

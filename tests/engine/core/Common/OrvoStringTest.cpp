@@ -2,6 +2,7 @@
 
 #include <map>
 #include <string>
+#include <unordered_map>
 
 #include "Common/OrvoString.h"
 
@@ -155,6 +156,10 @@ TEST(OrvoString, Comparisons) {
     byName[OrvoString("b")] = 2;
     byName[OrvoString("a")] = 1;
     EXPECT_EQ(byName.begin()->second, 1);
+    std::unordered_map<OrvoString, int> byHash;
+    byHash[OrvoString("x/y")] = 3;
+    EXPECT_EQ(byHash.count(OrvoString("x/y")), 1u);
+    EXPECT_EQ(byHash.count(OrvoString("x/z")), 0u);
     EXPECT_TRUE(OrvoString("abc") == "abc");
     EXPECT_TRUE(OrvoString("abc") != OrvoString("abd"));
 }

@@ -380,6 +380,22 @@ TEST_F(Bounds, SphereAroundARotation) {
     b.FromSphereRotation(OrvoSphere(OrvoVec3(2, 0, 0), 1.0f), OrvoVec3(0, 0, 5), quarter);
     EXPECT_NEAR(b.GetRadius(), 3.0f, 1e-4f);
     EXPECT_NEAR(b.GetOrigin().z, 5.0f, 1e-5f);
+
+    // Oriented boxes around the whole arc, half a turn.
+    OrvoRotation half(OrvoVec3(0, 0, 1), 180.0f);
+    OrvoOBB arc;
+    arc.FromPointRotation(OrvoVec3(2, 0, 0), half);
+    OrvoOBB swept;
+    swept.FromBoxRotation(OrvoOBB(OrvoVec3(2, 0, 0), OrvoVec3(0.5f, 0.5f, 0.5f), kIdentity), half);
+    for (int i = 0; i <= 90; ++i) {
+        OrvoRotation part(OrvoVec3(0, 0, 1), 2.0f * i);
+        EXPECT_TRUE(arc.Expand(1e-4f).ContainsPoint(part * OrvoVec3(2, 0, 0))) << i;
+        EXPECT_TRUE(swept.Expand(1e-4f).ContainsPoint(part * OrvoVec3(2.5f, 0.5f, 0.5f))) << i;
+    }
+    OrvoOBB moved;
+    moved.FromPointTranslation(OrvoVec3(1, 1, 1), OrvoVec3(4, 0, 0));
+    EXPECT_TRUE(moved.Expand(1e-4f).ContainsPoint(OrvoVec3(3, 1, 1)));
+    EXPECT_TRUE(moved.Expand(1e-4f).ContainsPoint(OrvoVec3(5, 1, 1)));
 }
 
 }  // namespace

@@ -107,6 +107,21 @@ TEST_F(OrvoResourceGroupManagerTest, QueuedLoadsFinishThroughTheLoadProcess) {
     EXPECT_EQ(calls, 2);
 }
 
+TEST_F(OrvoResourceGroupManagerTest, MissingFileLeavesTheResourceLoading) {
+    m_dir.Write("m/gone.txt", "soon gone");
+    m_pGroups->AddResourceLocation(At("m"), "M", true);
+    std::filesystem::remove(m_dir / "m/gone.txt");
+    OrvoResourcePtr gone = m_pTextures->Get("gone.txt", "");
+    ASSERT_FALSE(gone.IsNull());
+    for (unsigned int mode : {0xFFFFFFFFu, 0u}) {
+        m_reports.Clear();
+        gone->Load(mode);
+        EXPECT_EQ(gone->GetState(), OrvoResource::STATE_LOADING);
+        EXPECT_TRUE(m_reports.Contains("gone.txt")) << m_reports.Text();
+        gone->Unload();
+    }
+}
+
 TEST_F(OrvoResourceGroupManagerTest, WritingUnknownNamesCreatesFilesInTheFirstLocation) {
     m_dir.MakeFolder("w");
     m_pGroups->AddResourceLocation(At("w"), "W", true);
@@ -213,6 +228,7 @@ TEST_F(OrvoResourceGroupManagerTest, BadConfigurationsAreReportedAndRefused) {
     };
     const Case cases[] = {
         {"malformed", "<Resources><ResourceGroups>", false, "Failed Parse Memory!"},
+        {"mismatched tag", "<Resources>\n<Plugins></Plugin></Resources>", false, "(line 2)"},
         {"not xml", std::string("\0\1\2garbage", 10), false, "Failed Parse Memory!"},
         {"wrong root", "<Other/>", false, "has no Resources element"},
         {"no plug-in folder", "<Resources><ResourceGroups/></Resources>", true, "No content is available!"},
