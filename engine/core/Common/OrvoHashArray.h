@@ -49,6 +49,11 @@ public:
     Entry& operator[](int index) { return m_Entries[index]; }
     const Entry& operator[](int index) const { return m_Entries[index]; }
     const OrvoArray<Entry>& GetEntries() const { return m_Entries; }
+    // Entries in insertion order, for range-for.
+    Entry* begin() { return m_Entries.begin(); }
+    Entry* end() { return m_Entries.end(); }
+    const Entry* begin() const { return m_Entries.begin(); }
+    const Entry* end() const { return m_Entries.end(); }
 
     int FindIndex(const K& key) const {
         for (int i = m_Index.First(OrvoHashArrayKey<K>::Hash(key)); i != -1; i = m_Index.Next(i)) {
