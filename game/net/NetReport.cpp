@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 
 #include "platform/Report.h"
@@ -51,6 +52,26 @@ void ReportDebug(std::string_view text) {
 }
 void ReportEndProcess(int exitCode) {
     CurrentNetReporter().EndProcess(exitCode);
+}
+
+NetLogFile::NetLogFile(const std::string& path, int threshold, bool echo)
+    : m_file(std::fopen(path.c_str(), "a")), m_threshold(threshold), m_echo(echo) {}
+
+NetLogFile::~NetLogFile() {
+    if (m_file) std::fclose(m_file);
+}
+
+void NetLogFile::Write(int level, std::string_view text) {
+    if (level + m_threshold < 4) return;
+    const std::string line(text);
+    if (m_echo) std::fprintf(stderr, "%s\n", line.c_str());
+    if (!m_file) return;
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    std::fprintf(m_file, "[%d-%02d-%02d %02d:%02d:%02d] %s\n", local.tm_year + 1900, local.tm_mon + 1,
+                 local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, line.c_str());
+    std::fflush(m_file);
 }
 
 NetLog* CurrentNetLog() {

@@ -9,6 +9,8 @@
 // The optional net log takes diagnostic lines; none is installed by default and its lines are
 // then dropped.
 
+#include <cstdio>
+#include <string>
 #include <string_view>
 
 namespace ONC {
@@ -39,6 +41,25 @@ public:
     virtual ~NetLog() = default;
     // level is 2 for every line the library writes.
     virtual void Write(int level, std::string_view text) = 0;
+};
+
+// A net log writing to a text file: a line is kept when its level plus the threshold is at
+// least 4, stamped with the local time ("[2026-01-02 03:04:05] text"), echoed to standard error
+// when asked, and flushed at once.
+class NetLogFile final : public NetLog {
+public:
+    NetLogFile(const std::string& path, int threshold, bool echo);
+    ~NetLogFile() override;
+    NetLogFile(const NetLogFile&) = delete;
+    NetLogFile& operator=(const NetLogFile&) = delete;
+
+    bool IsOpen() const { return m_file != nullptr; }
+    void Write(int level, std::string_view text) override;
+
+private:
+    std::FILE* m_file;
+    int m_threshold;
+    bool m_echo;
 };
 
 NetLog* CurrentNetLog();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "game/net/NetTestSupport.h"
 #include "net/ClientSocketEngine.h"
@@ -259,6 +260,39 @@ TEST(SocketErrorTexts, TextsAreExactAndUnlistedCodesTakeTheOtherRow) {
                       .rfind("Listen-> ", 0),
                   0u);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A listener whose accept queue is full drops further connection requests unanswered.
+TEST(ClientSocketEngine, AConnectWithoutAnswerEndsAtTheConnectTimeOut) {
+    nettest::RecordingReporter reporter;
+    const platform::SocketHandle listener = platform::OpenTcpSocket();
+    ASSERT_TRUE(platform::BindSocket(listener, platform::MakeSocketAddressV4(platform::kLoopbackAddress, 0)));
+    ASSERT_TRUE(platform::ListenSocket(listener, 0));
+    platform::SocketAddressV4 address;
+    platform::GetLocalSocketAddress(listener, &address);
+    std::vector<platform::SocketHandle> fillers;
+    ClientSocketEngine engine;
+    engine.SetConnectTimeout(300);
+    ONC::SocketErrorEvent error;
+    bool timedOut = false;
+    // Fill the queue until a connect goes unanswered (a handful at most).
+    for (int i = 0; i < 8 && !timedOut; ++i) {
+        ONC::SocketContext* context = engine.CreateTcpSocket(&owners[0]);
+        ASSERT_TRUE(engine.Connect(context, address));
+        ONC::ConnectEvent connected;
+        if (engine.PopConnect(&connected)) continue;  // answered: it now fills the queue
+        ASSERT_TRUE(engine.PopTcpError(&error));
+        timedOut = true;
+    }
+    ASSERT_TRUE(timedOut);
+    EXPECT_EQ(error.category, ONC::kSocketErrorConnectFailed);
+    EXPECT_STREQ(error.text, "Attempt to connect timed out without establishing a connection.");
+    EXPECT_EQ(engine.ConnectsInProgress(), 1);  // only a connect event ends a connect in progress
+    platform::CloseSocketHandle(listener);
 }
 
 }  // namespace
