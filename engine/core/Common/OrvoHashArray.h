@@ -1,6 +1,7 @@
 #pragma once
 
 #include <type_traits>
+#include <utility>
 
 #include "Common/OrvoArray.h"
 #include "Common/OrvoHashIndex.h"
@@ -37,6 +38,26 @@ public:
     struct Entry {
         K key;
         V value;
+        // Read-only views of the two fields under the names of a standard pair, for code
+        // that walks the entries as it would a map.
+        const K& first;
+        const V& second;
+
+        Entry() : key(), value(), first(key), second(value) {}
+        Entry(const K& k, const V& v) : key(k), value(v), first(key), second(value) {}
+        Entry(const Entry& other) : key(other.key), value(other.value), first(key), second(value) {}
+        Entry(Entry&& other)
+            : key(std::move(other.key)), value(std::move(other.value)), first(key), second(value) {}
+        Entry& operator=(const Entry& other) {
+            key = other.key;
+            value = other.value;
+            return *this;
+        }
+        Entry& operator=(Entry&& other) {
+            key = std::move(other.key);
+            value = std::move(other.value);
+            return *this;
+        }
         bool operator==(const Entry& other) const { return key == other.key; }
     };
 
@@ -78,7 +99,7 @@ public:
             m_Entries[known].value = value;
             return known;
         }
-        const int index = m_Entries.Append(Entry{key, value});
+        const int index = m_Entries.Append(Entry(key, value));
         if (index >= 0) m_Index.Add(OrvoHashArrayKey<K>::Hash(key), index);
         return index;
     }
