@@ -10,10 +10,7 @@
 #define ORVO_HEADLESS_HAS_BUFFERS 1
 #endif
 
-#if __has_include("Shader/OrvoTexture.h")
 #include "Backend/OrvoHeadlessTexture.h"
-#define ORVO_HEADLESS_HAS_TEXTURES 1
-#endif
 
 OrvoHeadlessBackend::OrvoHeadlessBackend(const OrvoHeadlessSettings& settings)
     : m_pRenderSystem(new OrvoHeadlessRenderSystem(settings)) {

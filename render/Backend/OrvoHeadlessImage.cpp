@@ -46,6 +46,7 @@ void OrvoHeadlessImage::Release() {
     m_nFormat = m_nWidth = m_nHeight = m_nFaces = m_nLevels = 0;
     m_nDepth = 1;
     m_bGenerated = false;
+    m_bWritten = false;
 }
 
 uint32_t OrvoHeadlessImage::LevelWidth(uint32_t level) const {
@@ -84,7 +85,10 @@ uint32_t OrvoHeadlessImage::Size(uint32_t face, uint32_t level) const {
 }
 
 void OrvoHeadlessImage::MarkChanged(uint32_t face, uint32_t level) {
-    if (Surface* s = surface(face, level)) s->changed = true;
+    Surface* s = surface(face, level);
+    if (!s) return;
+    s->changed = true;
+    m_bWritten = true;
     if (level == 0 && m_bGenerated) {
         // Generated levels follow level 0 again on the next view.
         for (uint32_t l = 1; l < m_nLevels; ++l) surface(face, l)->changed = true;

@@ -35,6 +35,9 @@ public:
     uint32_t Size(uint32_t face, uint32_t level) const;
     // Tells the image a surface was written.
     void MarkChanged(uint32_t face, uint32_t level);
+    // Whether any surface was written since the last ClearWritten.
+    bool WasWritten() const { return m_bWritten; }
+    void ClearWritten() { m_bWritten = false; }
     // Builds levels 1 and up of every face from level 0 (by 2 x 2 box filter); block formats
     // keep their lower levels in the decoded copy only.
     void GenerateMipmaps();
@@ -58,6 +61,7 @@ private:
     std::vector<OrvoRaster::TextureLevel> m_vecLevels;
     OrvoRaster::TextureView m_View;
     bool m_bGenerated = false;
+    bool m_bWritten = false;
 };
 
 // Images are shared between a texture and the pixel buffers it hands out, so a buffer kept

@@ -6,13 +6,9 @@
 #include <sstream>
 
 #include "Backend/OrvoHeadlessRenderWindow.h"
+#include "Backend/OrvoHeadlessTexture.h"
 #include "Backend/OrvoHeadlessVertexFetch.h"
 #include "Common/OrvoAssert.h"
-
-#if __has_include("Shader/OrvoTexture.h")
-#include "Backend/OrvoHeadlessTexture.h"
-#define ORVO_HEADLESS_HAS_TEXTURES 1
-#endif
 
 namespace {
 
@@ -309,10 +305,14 @@ void OrvoHeadlessRenderSystem::SetTexture(unsigned int stage, OrvoTexture* textu
     trace("SetTexture", stage, texture ? "texture" : "null");
     if (!stageInRange(stage)) return;
     OrvoRaster::TextureStage& s = m_State.stages[stage];
-    s.texture = nullptr;
+    // The image is held, not its decoded view: the texture may be written or recreated before
+    // the draw, and the view is taken then.
+    m_pStageImages[stage].reset();
 #ifdef ORVO_HEADLESS_HAS_TEXTURES
-    if (texture) s.texture = static_cast<OrvoHeadlessTexture*>(texture)->GetView();
+    if (OrvoHeadlessTexture* own = dynamic_cast<OrvoHeadlessTexture*>(texture))
+        m_pStageImages[stage] = own->GetImage();
 #endif
+    s.texture = nullptr;
     s.enabled = texture != nullptr;
 }
 
@@ -481,6 +481,8 @@ void OrvoHeadlessRenderSystem::RenderPrimitive(const OrvoRenderPrimitive* primit
     target->PrepareFramebuffer();
     OrvoHeadlessDrawList draw;
     if (!OrvoHeadlessFetchPrimitive(*primitive, m_vecVertices, m_vecIndices, draw)) return;
+    for (int i = 0; i < OrvoRaster::kMaxStages; ++i)
+        m_State.stages[i].texture = m_pStageImages[i] ? m_pStageImages[i]->GetView() : nullptr;
     m_vecClip.resize(m_vecVertices.size());
     OrvoRaster::ProcessVertices(m_State, m_vecVertices.data(), m_vecVertices.size(), m_vecClip.data());
     OrvoRaster::DrawPrimitive(target->GetFramebuffer(), m_State, primitive->eType, m_vecClip.data(),

@@ -1,10 +1,7 @@
 #include "Backend/OrvoHeadlessRenderWindow.h"
 
 #include "Backend/OrvoHeadlessRenderSystem.h"
-
-#ifdef ORVO_RENDER_WINDOW_COPIES_TO_TEXTURE
 #include "Backend/OrvoHeadlessTexture.h"
-#endif
 
 namespace {
 // Framebuffers larger than this on either side are not allocated: a lying size must not take

@@ -174,9 +174,9 @@ bool OrvoHeadlessFetchPrimitive(const OrvoRenderPrimitive& primitive,
         if (e.GetIndex() >= kFakeIndex) continue;
         if (e.GetUsage() == kUsagePosition) hasPosition = true;
         if (FindStream(streams, e.GetStream())) continue;
-        OrvoVertexBuffer* buffer = nullptr;
-        for (const auto& bound : binding->GetBindings())
-            if (bound.first == e.GetStream()) buffer = bound.second.Get();
+        // Asked first, so an unbound stream is not reported by the binding.
+        if (!binding->IsBufferBound(e.GetStream())) return false;
+        OrvoVertexBuffer* buffer = binding->GetBuffer(e.GetStream()).Get();
         if (!buffer) return false;
         StreamData s;
         s.stream = e.GetStream();

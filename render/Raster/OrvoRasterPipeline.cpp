@@ -95,6 +95,9 @@ inline float PlaneDistance(const float c[4], int plane) {
 }
 
 inline uint32_t OutCode(const float c[4]) {
+    // A vertex that is not a number lies outside every plane.
+    if (!std::isfinite(c[0]) || !std::isfinite(c[1]) || !std::isfinite(c[2]) || !std::isfinite(c[3]))
+        return (1u << kPlaneCount) - 1;
     uint32_t code = 0;
     for (int p = 0; p < kPlaneCount; ++p)
         if (PlaneDistance(c, p) < 0.0f) code |= 1u << p;
@@ -249,12 +252,12 @@ void RasterTriangle(const DrawContext& ctx, ScreenVertex v0, ScreenVertex v1, Sc
     const int64_t ax[3] = {X0, X1, X2}, ay[3] = {Y0, Y1, Y2};
     const int64_t bx[3] = {X1, X2, X0}, by[3] = {Y1, Y2, Y0};
     int64_t stepX[3], stepY[3], rowStart[3], bias[3];
-    const int64_t px0 = (minX << kSubBits) + (1 << (kSubBits - 1));
-    const int64_t py0 = (minY << kSubBits) + (1 << (kSubBits - 1));
+    const int64_t px0 = minX * (int64_t(1) << kSubBits) + (1 << (kSubBits - 1));
+    const int64_t py0 = minY * (int64_t(1) << kSubBits) + (1 << (kSubBits - 1));
     for (int e = 0; e < 3; ++e) {
         const int64_t dx = bx[e] - ax[e], dy = by[e] - ay[e];
-        stepX[e] = -dy << kSubBits;
-        stepY[e] = dx << kSubBits;
+        stepX[e] = -dy * (int64_t(1) << kSubBits);
+        stepY[e] = dx * (int64_t(1) << kSubBits);
         rowStart[e] = dx * (py0 - ay[e]) - dy * (px0 - ax[e]);
         const bool topLeft = dy < 0 || (dy == 0 && dx > 0);
         bias[e] = topLeft ? 0 : -1;

@@ -156,24 +156,22 @@ void OrvoFileSystem::Scan(const char* pattern, bool recursive, OrvoFileInfoList*
     if (depth > kMaxFolderDepth) return;
     OrvoString folder(m_strRoot);
     folder += relativeFolder;
+    // One listing serves both the files that match and the sub-folders to go into.
     std::vector<OrvoFolderAccess::Entry> entries;
-    if (OrvoFolderAccess::List(folder, pattern, entries)) {
-        for (const OrvoFolderAccess::Entry& entry : entries) {
-            if (entry.m_bFolder) continue;
-            OrvoString name = Lowered(entry.m_strName);
-            if (HasArchiveExtension(name)) continue;
-            if (names != nullptr) names->push_back(name);
-            if (infos != nullptr) {
-                OrvoString path(Lowered(relativeFolder));
-                path += name;
-                infos->push_back(
-                    OrvoFileInfoPtr(new OrvoNrmFileInfo(this, name, Lowered(relativeFolder), path)));
-            }
+    if (!OrvoFolderAccess::List(folder, "*", entries)) return;
+    const OrvoString loweredFolder = Lowered(relativeFolder);
+    for (const OrvoFolderAccess::Entry& entry : entries) {
+        if (entry.m_bFolder || !OrvoFolderAccess::Matches(pattern, entry.m_strName)) continue;
+        OrvoString name = Lowered(entry.m_strName);
+        if (HasArchiveExtension(name)) continue;
+        if (names != nullptr) names->push_back(name);
+        if (infos != nullptr) {
+            OrvoString path(loweredFolder);
+            path += name;
+            infos->push_back(OrvoFileInfoPtr(new OrvoNrmFileInfo(this, name, loweredFolder, path)));
         }
     }
     if (!recursive) return;
-    entries.clear();
-    if (!OrvoFolderAccess::List(folder, "*", entries)) return;
     for (const OrvoFolderAccess::Entry& entry : entries) {
         if (!entry.m_bFolder) continue;
         OrvoString sub(relativeFolder);

@@ -2,6 +2,7 @@
 
 #include "platform/FolderSearch.h"
 #include "platform/Path.h"
+#include "platform/Wildcard.h"
 
 namespace OrvoFolderAccess {
 
@@ -14,6 +15,10 @@ bool List(const OrvoString& folder, const char* pattern, std::vector<Entry>& ent
         entries.push_back(entry);
     }
     return true;
+}
+
+bool Matches(const char* pattern, const OrvoString& name) {
+    return platform::MatchWildcard(pattern != nullptr ? pattern : "", name.c_str());
 }
 
 bool IsFolder(const OrvoString& path) {

@@ -19,6 +19,8 @@ struct Entry {
 // cannot be read.
 bool List(const OrvoString& folder, const char* pattern, std::vector<Entry>& entries);
 bool IsFolder(const OrvoString& path);
+// The platform's wildcard rules, as List applies them.
+bool Matches(const char* pattern, const OrvoString& name);
 // The path as it exists on disk (letter case resolved, '\\' taken as '/'), or the path
 // itself when nothing matches.
 OrvoString Resolve(const OrvoString& path);

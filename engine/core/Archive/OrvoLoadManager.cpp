@@ -7,6 +7,7 @@
 #include "Archive/OrvoArchive.h"
 #include "Archive/OrvoFolderAccess.h"
 #include "Archive/OrvoMD5.h"
+#include "Archive/OrvoReport.h"
 #include "Archive/OrvoZipFile.h"
 #include "Resource/OrvoResource.h"
 #include "platform/Path.h"
@@ -24,6 +25,14 @@ OrvoFile::OrvoFile(const OrvoPackFindData& entry, bool verify)
     : m_bVerify(verify), m_nKind(KIND_PACK), m_PackEntry(entry), m_pStream(new OrvoMemoryStream()) {}
 
 OrvoFile::~OrvoFile() {}
+
+OrvoString OrvoFile::Describe() const {
+    if (m_nKind == KIND_PLAIN) return m_strPath;
+    OrvoString text(m_nKind == KIND_ZIP ? m_ZipEntry.m_strZipPath : m_PackEntry.m_strPackPath);
+    text += ": ";
+    text += m_nKind == KIND_ZIP ? m_ZipEntry.m_strEntryName : m_PackEntry.m_strEntryName;
+    return text;
+}
 
 int OrvoFile::loadData() {
     OrvoMemoryStream* stream = static_cast<OrvoMemoryStream*>(m_pStream.Get());
@@ -163,7 +172,7 @@ OrvoLoadManager::~OrvoLoadManager() {
 
 void OrvoLoadManager::run(OrvoFile* file, OrvoDataStreamPtr& stream, unsigned int mode) {
     if (mode == ORVO_OPEN_WHOLE) {
-        file->Load();
+        if (file->Load() != 0) reportFailure(*file);
         if (m_pLoadedCallback != nullptr) m_pLoadedCallback(m_pUserData);
         stream = file->GetStream();
         delete file;
@@ -203,8 +212,22 @@ void OrvoLoadManager::Update() {
     auto* element = node->FirstValue();
     OrvoFile* file = element->m_Value;
     m_OrderTable.Remove(node, element);
-    if (file->Load() == 0 && m_pLoadedCallback != nullptr) m_pLoadedCallback(m_pUserData);
+    // Only queued requests are in the table; one without a resource is dropped unloaded.
+    const bool dropped = !static_cast<OrvoAsyncFile*>(file)->HasResource();
+    if (file->Load() == 0) {
+        if (m_pLoadedCallback != nullptr) m_pLoadedCallback(m_pUserData);
+    } else if (!dropped) {
+        reportFailure(*file);
+    }
     delete file;
+}
+
+// A failed whole-file load leaves its stream not ready; the debug output says which file.
+void OrvoLoadManager::reportFailure(const OrvoFile& file) {
+    OrvoString text("Whole-file load failed: ");
+    text += file.Describe();
+    text += "\n";
+    OrvoDebugOutput(text.c_str());
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -29,6 +29,8 @@ public:
     // 0 on success, -1 on failure.
     virtual int Load() = 0;
     OrvoDataStreamPtr GetStream() const { return m_pStream; }
+    // What the request reads, for reports: the path, or the archive and the entry.
+    OrvoString Describe() const;
 
 protected:
     int loadData();
@@ -59,6 +61,7 @@ public:
     OrvoAsyncFile(const OrvoPackFindData& entry, bool verify, const OrvoSharedPtr<OrvoResource>& resource);
     ~OrvoAsyncFile() override;
     int Load() override;
+    bool HasResource() const { return !m_pResource.IsNull(); }
 
 private:
     OrvoSharedPtr<OrvoResource> m_pResource;
@@ -94,6 +97,7 @@ public:
 
 private:
     void run(OrvoFile* file, OrvoDataStreamPtr& stream, unsigned int mode);
+    static void reportFailure(const OrvoFile& file);
 
     OrvoOrderTable<OrvoFile*, unsigned int> m_OrderTable;
     OrvoLoadedCallback m_pLoadedCallback;

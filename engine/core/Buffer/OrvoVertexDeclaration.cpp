@@ -189,23 +189,37 @@ OrvoVertexDeclaration* OrvoVertexDeclaration::Clone() const {
 // ---------------------------------------------------------------------------------------------
 // Binding
 
+int OrvoVertexBufferBinding::find(unsigned int index) const {
+    for (size_t i = 0; i < m_Bindings.size(); ++i) {
+        if (m_Bindings[i].first == index) return int(i);
+    }
+    return -1;
+}
+
 void OrvoVertexBufferBinding::Bind(unsigned int index, const OrvoVertexBufferPtr& buffer) {
-    m_Bindings.Set(index, buffer);
+    const int at = find(index);
+    if (at >= 0)
+        m_Bindings[size_t(at)].second = buffer;
+    else
+        m_Bindings.push_back(std::make_pair(index, buffer));
     if (index + 1 > m_nHighIndex) m_nHighIndex = index + 1;
 }
 
 void OrvoVertexBufferBinding::Unbind(unsigned int index) {
-    if (!m_Bindings.Remove(index)) return;
+    const int at = find(index);
+    if (at < 0) return;
+    m_Bindings.erase(m_Bindings.begin() + at);
     if (index + 1 == m_nHighIndex) --m_nHighIndex;
 }
 
 void OrvoVertexBufferBinding::UnbindAll() {
-    m_Bindings.Clear();
+    m_Bindings.clear();
     m_nHighIndex = 0;
 }
 
 OrvoVertexBufferPtr& OrvoVertexBufferBinding::GetBuffer(unsigned int index) {
-    if (OrvoVertexBufferPtr* bound = m_Bindings.Find(index)) return *bound;
+    const int at = find(index);
+    if (at >= 0) return m_Bindings[size_t(at)].second;
     ORVO_FILE_REPORT("index != -1", "No buffer is bound to that index.",
                      "OrvoVertexBufferBinding::GetBuffer");
     m_pUnbound.SetNull();
@@ -213,7 +227,8 @@ OrvoVertexBufferPtr& OrvoVertexBufferBinding::GetBuffer(unsigned int index) {
 }
 
 const OrvoVertexBufferPtr& OrvoVertexBufferBinding::GetBuffer(unsigned int index) const {
-    if (const OrvoVertexBufferPtr* bound = m_Bindings.Find(index)) return *bound;
+    const int at = find(index);
+    if (at >= 0) return m_Bindings[size_t(at)].second;
     ORVO_FILE_REPORT("index != -1", "No buffer is bound to that index.",
                      "OrvoVertexBufferBinding::GetBuffer");
     return m_pUnbound;
@@ -223,6 +238,6 @@ OrvoVertexBufferBinding* OrvoVertexBufferBinding::Clone(bool) const {
     OrvoBufferManager* manager = OrvoBufferManager::GetSingletonPtr();
     OrvoVertexBufferBinding* copy =
         manager != nullptr ? manager->CreateVertexBufferBinding() : new OrvoVertexBufferBinding();
-    for (int i = 0; i < m_Bindings.Num(); ++i) copy->Bind(m_Bindings[i].key, m_Bindings[i].value);
+    for (const auto& binding : m_Bindings) copy->Bind(binding.first, binding.second);
     return copy;
 }

@@ -6,7 +6,6 @@
 
 #include "Buffer/OrvoBuffer.h"
 #include "Common/OrvoExport.h"
-#include "Common/OrvoHashArray.h"
 #include "Common/OrvoHeap.h"
 
 enum ORVODECLTYPE {
@@ -123,9 +122,9 @@ class ORVO_EXPORT OrvoVertexBufferBinding {
 public:
     ORVO_HEAP_OPERATORS
 
-    typedef OrvoHashArray<unsigned int, OrvoVertexBufferPtr> BindingList;
+    typedef std::vector<std::pair<unsigned int, OrvoVertexBufferPtr>> BindingList;
 
-    OrvoVertexBufferBinding() : m_Bindings(1024, 1024, 16), m_nHighIndex(0) {}
+    OrvoVertexBufferBinding() : m_nHighIndex(0) {}
     virtual ~OrvoVertexBufferBinding() {}
     OrvoVertexBufferBinding(const OrvoVertexBufferBinding&) = delete;
     OrvoVertexBufferBinding& operator=(const OrvoVertexBufferBinding&) = delete;
@@ -137,13 +136,15 @@ public:
     // without adding a binding.
     OrvoVertexBufferPtr& GetBuffer(unsigned int index);
     const OrvoVertexBufferPtr& GetBuffer(unsigned int index) const;
-    bool IsBufferBound(unsigned int index) const { return m_Bindings.FindIndex(index) >= 0; }
-    unsigned int GetBufferCount() const { return unsigned(m_Bindings.Num()); }
+    bool IsBufferBound(unsigned int index) const { return find(index) >= 0; }
+    unsigned int GetBufferCount() const { return unsigned(m_Bindings.size()); }
     const BindingList& GetBindings() const { return m_Bindings; }
     unsigned int GetHighIndex() const { return m_nHighIndex; }
     OrvoVertexBufferBinding* Clone(bool copyBuffers) const;
 
 private:
+    int find(unsigned int index) const;
+
     BindingList m_Bindings;
     unsigned int m_nHighIndex;
     OrvoVertexBufferPtr m_pUnbound;  // what GetBuffer gives for a stream without a buffer

@@ -42,11 +42,23 @@ OrvoInterpolator::OrvoInterpolator(const OrvoInterpolator& o)
     *this = o;
 }
 
+void OrvoInterpolator::SetDescription(const OrvoInterpolatorDescription* description) {
+    if (description == m_pDescription) return;
+    if (m_pKeyFrames &&
+        (!description || !m_pDescription || description->m_nDataSize != m_pDescription->m_nDataSize)) {
+        OrvoMem_Free(m_pKeyFrames);
+        m_pKeyFrames = nullptr;
+        m_nCapacity = 0;
+        m_nKeyFrameCount = 0;
+    }
+    m_pDescription = description;
+}
+
 OrvoInterpolator& OrvoInterpolator::operator=(const OrvoInterpolator& o) {
     if (this == &o) return *this;
-    // Each copy owns its own key table.
-    m_pDescription = o.m_pDescription;
+    // Each copy owns its own key table, sized for the copied type's keys.
     m_nKeyFrameCount = 0;
+    SetDescription(o.m_pDescription);
     SetCapacity(o.m_nKeyFrameCount);
     if (o.m_nKeyFrameCount > 0)
         std::memcpy(m_pKeyFrames, o.m_pKeyFrames, size_t(o.m_nKeyFrameCount) * GetKeyFrameSize());

@@ -103,7 +103,8 @@ public:
     const OrvoInterpolatorKeyFrame* GetNextKeyFrame(const OrvoInterpolatorKeyFrame* key) const;
 
     const OrvoInterpolatorDescription* GetDescription() const { return m_pDescription; }
-    void SetDescription(const OrvoInterpolatorDescription* description) { m_pDescription = description; }
+    // A different type has a different key size: keys of the old one are dropped.
+    void SetDescription(const OrvoInterpolatorDescription* description);
     bool IsController() const { return m_pDescription && (m_pDescription->m_nFlags & 3u) == 3u; }
     int GetDimension() const { return m_pDescription ? m_pDescription->m_nDimension : 0; }
     int SendInterpolatorMessage(int a, int b, int c) { return ProcessInterplatorMessage(a, b, c); }

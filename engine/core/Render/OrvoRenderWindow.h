@@ -15,6 +15,7 @@
 #include "Math/OrvoColor.h"
 #include "Math/OrvoRect.h"
 #include "Render/OrvoRenderTarget.h"
+#include "Resource/OrvoResource.h"
 
 #if __has_include("Shader/OrvoTexture.h")
 #include "Shader/OrvoTexture.h"
@@ -23,8 +24,6 @@
 
 class OrvoScene;
 class OrvoRenderSystem;
-
-typedef std::map<OrvoString, OrvoString> OrvoNameValuePairList;
 
 // Message numbers of the window procedure, as the kernel's message records carry them.
 enum ORVOWINDOWMESSAGE : unsigned int {

@@ -145,6 +145,14 @@ TEST_F(UdpEndpointTest, ATakenPortIsReportedAndTheGameGoesOnWithoutTheEndpoint) 
     EXPECT_EQ(reporter.boxes.size(), 1u);
 }
 
+TEST_F(UdpEndpointTest, LocalHostAddressesAreListedWithLoopbackLast) {
+    const int count = core.GetLocalHostAddressCount();
+    ASSERT_GT(count, 0);
+    EXPECT_EQ(core.GetLocalHostAddressText(count - 1), "127.0.0.1");
+    EXPECT_EQ(core.GetLocalHostAddressText(count), "");
+    EXPECT_EQ(core.GetLocalHostAddressText(-1), "");
+}
+
 TEST(NetAddress, TextsAndNamesBecomeAddresses) {
     struct Case {
         const char* host;

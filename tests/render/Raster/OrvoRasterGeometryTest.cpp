@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "render/Raster/RasterTestUtil.h"
 
 namespace raster_test {
@@ -160,6 +162,22 @@ TEST(RasterClipping, GeometryCrossingThePlanesIsCutNotLost) {
         RenderState st;
         Draw(fb, st, kTriangleList, c.quad);
         EXPECT_EQ(BoundsOf(fb, kRed), c.expected);
+    }
+}
+
+TEST(RasterClipping, VerticesThatAreNotNumbersDrawNothing) {
+    const float bad[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                         1e30f};
+    for (float b : bad) {
+        for (uint32_t type : {kPointList, kLineList, kTriangleList}) {
+            Framebuffer fb = MakeFramebuffer();
+            RenderState st;
+            st.cull = kCullNone;
+            std::vector<Vertex> q = Quad(-0.5f, -0.5f, 0.5f, 0.5f, 0.5f, kRedF);
+            for (Vertex& v : q) v.position[0] = b;
+            Draw(fb, st, type, q);
+            EXPECT_EQ(CountPixels(fb, kRed), 0u) << b << " " << type;
+        }
     }
 }
 

@@ -83,6 +83,8 @@ TEST_F(OrvoLoadManagerTest, SynchronousFailureStillCallsBack) {
     EXPECT_FALSE(stream->IsReady());
     EXPECT_EQ(stream->Size(), 0u);
     EXPECT_EQ(loaded, 1);
+    EXPECT_TRUE(m_reports.Contains("Whole-file load failed: "));
+    EXPECT_TRUE(m_reports.Contains("missing.txt"));
 
     // A queued load without a resource is dropped when its turn comes.
     m_dir.Write("x.txt", "x");

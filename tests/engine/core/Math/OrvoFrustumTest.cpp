@@ -370,6 +370,62 @@ TEST_F(Frustum, ProjectionBoundsCases) {
     EXPECT_NEAR(bounds.GetMax().z, 30.0f, 1e-3f);
 }
 
+// The clipped projection holds every point of the other frustum that lies in the clip box and
+// is visible here; the frustum form holds every visible point of the other frustum.
+TEST_F(Frustum, ClippedProjectionHoldsVisiblePoints) {
+    auto project = [this](const OrvoVec3& p, OrvoVec3& out) {
+        OrvoVec3 l = f.ToLocalPoint(p);
+        if (l.z <= 0.0f) return false;
+        float x = l.x * f.GetFarDistance() / (l.z * f.GetLeft());
+        float y = l.y * f.GetFarDistance() / (l.z * f.GetUp());
+        if (std::fabs(x) > 1.0f || std::fabs(y) > 1.0f) return false;
+        out = OrvoVec3(x, y, l.z);
+        return true;
+    };
+    auto holds = [](const OrvoAABB& b, const OrvoVec3& p) {
+        return p.x >= b.GetMin().x - 1e-3f && p.x <= b.GetMax().x + 1e-3f && p.y >= b.GetMin().y - 1e-3f &&
+               p.y <= b.GetMax().y + 1e-3f && p.z >= b.GetMin().z - 0.05f && p.z <= b.GetMax().z + 0.05f;
+    };
+    Lcg rng;
+    int wholeChecks = 0, clippedChecks = 0;
+    for (int n = 0; n < 120; ++n) {
+        OrvoFrustum g;
+        g.SetOrigin(OrvoVec3(rng.Next(-60, 60), rng.Next(-30, 30), rng.Next(-20, 60)));
+        g.SetAxis(RotY(rng.Next(-90, 90)) * RotZ(rng.Next(0, 90)));
+        g.SetSize(rng.Next(0.5f, 3), rng.Next(10, 60), rng.Next(3, 30), rng.Next(3, 30));
+        OrvoVec3 gc = g.GetCenter();
+        OrvoOBB clip(OrvoVec3(gc.x + rng.Next(-10, 10), gc.y + rng.Next(-10, 10), gc.z + rng.Next(-10, 10)),
+                     OrvoVec3(rng.Next(2, 25), rng.Next(2, 25), rng.Next(2, 25)), RotZ(rng.Next(0, 90)));
+        OrvoAABB clipped, whole;
+        EXPECT_TRUE(f.ClippedProjectionAABB(g, clip, clipped));
+        bool wholeVisible = f.ProjectionAABB(g, whole);
+        OrvoVec3 pts[8];
+        g.ToPoints(pts);
+        for (int i = 0; i <= 6; ++i)
+            for (int j = 0; j <= 6; ++j)
+                for (int k = 0; k <= 6; ++k) {
+                    // A point of g: across the cross section at a depth between near and far.
+                    float z = g.GetNearDistance() + (g.GetFarDistance() - g.GetNearDistance()) * k / 6.0f;
+                    float s = z * g.GetInvFarDistance();
+                    OrvoVec3 l(g.GetLeft() * s * (i / 3.0f - 1), g.GetUp() * s * (j / 3.0f - 1), z);
+                    const OrvoMat3& ax = g.GetAxis();
+                    OrvoVec3 w = g.GetOrigin();
+                    for (int r = 0; r < 3; ++r)
+                        w = OrvoVec3(w.x + l[r] * ax[r].x, w.y + l[r] * ax[r].y, w.z + l[r] * ax[r].z);
+                    OrvoVec3 q;
+                    if (!project(w, q)) continue;
+                    EXPECT_TRUE(wholeVisible) << n;
+                    EXPECT_TRUE(holds(whole, q)) << n << " whole " << q.x << " " << q.y << " " << q.z;
+                    ++wholeChecks;
+                    if (!clip.Expand(-1e-3f).ContainsPoint(w)) continue;
+                    EXPECT_TRUE(holds(clipped, q)) << n << " clipped " << q.x << " " << q.y << " " << q.z;
+                    ++clippedChecks;
+                }
+    }
+    EXPECT_GT(wholeChecks, 2000);
+    EXPECT_GT(clippedChecks, 1000);
+}
+
 TEST_F(Frustum, ClippedProjection) {
     OrvoFrustum g;
     g.SetOrigin(OrvoVec3(0, 0, 10));

@@ -175,6 +175,16 @@ TEST_F(Interpolators, KeyTable) {
     p->RemoveAllKeyFrames();
     EXPECT_EQ(copy.GetKeyFrameCount(), 1);
     EXPECT_EQ(copy.GetKeyFrame(0)->GetTime(), 5.0f);
+
+    // Assigning keys of a larger type into a table made for smaller keys.
+    OrvoInterpolatorPtr small = Make("linear_1d");
+    small->SetCapacity(10);
+    OrvoInterpolatorPtr large = Make("hermite_4d");
+    float big[12] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+    for (int i = 0; i < 5; ++i) large->AddKeyFrame(float(i), big);
+    *small = *large;
+    ASSERT_EQ(small->GetKeyFrameCount(), 5);
+    EXPECT_EQ(reinterpret_cast<const float*>(small->GetKeyFrame(4)->GetData())[11], 12.0f);
 }
 
 TEST_F(Interpolators, CubicKinds) {

@@ -107,6 +107,21 @@ TEST_F(OrvoResourceGroupManagerTest, QueuedLoadsFinishThroughTheLoadProcess) {
     EXPECT_EQ(calls, 2);
 }
 
+TEST_F(OrvoResourceGroupManagerTest, MissingFileLeavesTheResourceLoading) {
+    m_dir.Write("m/gone.txt", "soon gone");
+    m_pGroups->AddResourceLocation(At("m"), "M", true);
+    std::filesystem::remove(m_dir / "m/gone.txt");
+    OrvoResourcePtr gone = m_pTextures->Get("gone.txt", "");
+    ASSERT_FALSE(gone.IsNull());
+    for (unsigned int mode : {0xFFFFFFFFu, 0u}) {
+        m_reports.Clear();
+        gone->Load(mode);
+        EXPECT_EQ(gone->GetState(), OrvoResource::STATE_LOADING);
+        EXPECT_TRUE(m_reports.Contains("gone.txt")) << m_reports.Text();
+        gone->Unload();
+    }
+}
+
 TEST_F(OrvoResourceGroupManagerTest, WritingUnknownNamesCreatesFilesInTheFirstLocation) {
     m_dir.MakeFolder("w");
     m_pGroups->AddResourceLocation(At("w"), "W", true);
