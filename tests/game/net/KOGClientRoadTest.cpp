@@ -81,6 +81,24 @@ TEST_F(KOGClientRoad, LogOn) {
     LogOn();
 }
 
+TEST_F(KOGClientRoad, ProxyHandshakeRestartsBothSequences) {
+    client.Login(u"player", u"secret", nullptr, 0);
+    ASSERT_TRUE(Pump([&] { return peer.ConnectionCount() == 1; }));
+    client.SendWaitPoll();  // a package before the handshake, so the indices have moved on
+    ASSERT_TRUE(Pump([&] { return Received(0x3050) != nullptr; }));
+    Answer(0x2049, {});
+    ASSERT_TRUE(Pump([&] { return Received(0x308A) != nullptr; }));
+    EXPECT_EQ(peer.At(0).packageIndices.back(), 2);
+    peer.At(0).codec.ResetIndices();  // the proxy restarts its side as well
+
+    Answer(0x200A, {});  // index 1 again
+    ASSERT_TRUE(Pump([&] { return Called("OnMSG_Login_OK"); }));
+    client.SendWaitPoll();
+    ASSERT_TRUE(Pump([&] { return Received(0x3050, 1) != nullptr; }));
+    EXPECT_EQ(peer.At(0).packageIndices.back(), 1);
+    EXPECT_EQ(peer.At(0).failure, uint32_t(ONC::RESULT_OK));
+}
+
 TEST_F(KOGClientRoad, EnterLobby) {
     LogOn();
     client.SendEnterLobby(3);

@@ -1,0 +1,85 @@
+#pragma once
+
+// The root of the engine core. Making it brings the core up: the math tables, the three render
+// stacks, the interpolator manager, the resource group manager and the resource managers, and
+// last the render plug-in, whose first registered render system becomes current. Destroying it
+// takes everything down in the reverse order and releases the globals that engine code made on
+// first use.
+
+#include <map>
+
+#include "Common/OrvoArray.h"
+#include "Common/OrvoExport.h"
+#include "Common/OrvoHeap.h"
+#include "Common/OrvoSingleton.h"
+#include "Common/OrvoString.h"
+#include "platform/Module.h"
+
+class OrvoRenderSystem;
+class OrvoMatrixStack;
+class OrvoRenderStateStack;
+class OrvoColorStack;
+class OrvoInterpolatorManager;
+class OrvoResourceGroupManager;
+class OrvoShaderSourceManager;
+class OrvoShaderManager;
+class OrvoMiscResourceManager;
+class OrvoResourceManager;
+
+class ORVO_EXPORT OrvoRenderManager : public OrvoSingleton<OrvoRenderManager> {
+public:
+    ORVO_HEAP_OPERATORS
+
+    typedef void (*GlobalDestroy)(void* object);
+    typedef std::map<void*, GlobalDestroy> GlobalMap;
+
+    // Loads the render plug-in from "Render/" below the plug-in root.
+    OrvoRenderManager();
+    // Uses the given render system instead of loading the plug-in (hosts and tests that bring
+    // their own back end). The system stays the caller's.
+    explicit OrvoRenderManager(OrvoRenderSystem* system);
+    ~OrvoRenderManager();
+    OrvoRenderManager(const OrvoRenderManager&) = delete;
+    OrvoRenderManager& operator=(const OrvoRenderManager&) = delete;
+
+    void RegisterRenderSystem(OrvoRenderSystem* system);
+    // The current system stays current.
+    void UnregisterRenderSystem(OrvoRenderSystem* system);
+    void SetRenderSystem(OrvoRenderSystem* system) { m_pRenderSystem = system; }
+    OrvoRenderSystem* GetRenderSystem() const { return m_pRenderSystem; }
+    const OrvoArray<OrvoRenderSystem*>& GetRenderSystems() const { return m_listRenderSystems; }
+
+    // An object released when the engine goes down: destroy(object), or OrvoMem_Free without a
+    // routine. An address already listed keeps its first routine.
+    void RegisterGlobal(void* object, GlobalDestroy destroy);
+    void UnregisterGlobal(void* object);
+    const GlobalMap& GetGlobals() const { return m_mapGlobals; }
+
+    OrvoMatrixStack* GetMatrixStack() const { return m_pMatrixStack; }
+    OrvoRenderStateStack* GetRenderStateStack() const { return m_pRenderStateStack; }
+    OrvoColorStack* GetColorStack() const { return m_pColorStack; }
+
+    // The plug-in file: the plug-in root followed directly by the render module's path.
+    static OrvoString MakePluginPath(const OrvoString& root);
+
+private:
+    void construct();
+    void loadPlugins();
+    void unloadPlugins();
+
+    platform::ModuleHandle m_hPlugin;
+    OrvoRenderSystem* m_pRenderSystem;
+    OrvoArray<OrvoRenderSystem*> m_listRenderSystems;
+    OrvoMatrixStack* m_pMatrixStack;
+    OrvoRenderStateStack* m_pRenderStateStack;
+    OrvoColorStack* m_pColorStack;
+    OrvoInterpolatorManager* m_pInterpolatorManager;
+    // The render work and packet buffers, and the model, animation source, animation, effect
+    // source, effect, font, physics resource and character managers join here as their
+    // subsystems arrive; construction and destruction keep their places in the order.
+    OrvoResourceGroupManager* m_pResourceGroupManager;
+    OrvoShaderSourceManager* m_pShaderSourceManager;
+    OrvoShaderManager* m_pShaderManager;
+    OrvoMiscResourceManager* m_pMiscResourceManager;
+    GlobalMap m_mapGlobals;
+};
