@@ -152,8 +152,6 @@ std::vector<std::string> OrvoHeadlessSupportedSyntaxes(unsigned int vertexVersio
     return out;
 }
 
-#ifdef ORVO_HEADLESS_HAS_GPU_PROGRAMS
-
 OrvoHeadlessGpuProgram::OrvoHeadlessGpuProgram(OrvoResourceManager* manager, const char* name,
                                                unsigned int handle, const char* group,
                                                OrvoManualResourceLoader* loader,
@@ -219,5 +217,3 @@ OrvoResource* OrvoHeadlessGpuProgramManager::createImpl(const OrvoString& name, 
     }
     return program;
 }
-
-#endif

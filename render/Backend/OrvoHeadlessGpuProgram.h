@@ -24,9 +24,7 @@ std::vector<OrvoHeadlessConstant> OrvoHeadlessScanConstants(const char* source, 
 // The syntax names a device of these program versions (major << 8 | minor) runs.
 std::vector<std::string> OrvoHeadlessSupportedSyntaxes(unsigned int vertexVersion, unsigned int pixelVersion);
 
-#if __has_include("Gpu/OrvoGpuProgramManager.h")
 #include "Gpu/OrvoGpuProgramManager.h"
-#define ORVO_HEADLESS_HAS_GPU_PROGRAMS 1
 
 class OrvoHeadlessGpuProgram : public OrvoGpuProgram {
 public:
@@ -73,5 +71,3 @@ protected:
     OrvoResource* createImpl(const OrvoString& name, unsigned int handle, const OrvoString& group,
                              OrvoManualResourceLoader* loader, const OrvoNameValuePairList* params) override;
 };
-
-#endif

@@ -59,7 +59,6 @@ TEST(HeadlessGpuPrograms, SyntaxesFollowTheProgramVersions) {
     for (const Case& c : cases) EXPECT_EQ(OrvoHeadlessSupportedSyntaxes(c.vertex, c.pixel), c.expected);
 }
 
-#ifdef ORVO_HEADLESS_HAS_GPU_PROGRAMS
 TEST(HeadlessGpuPrograms, ProgramsCompileKeepTheirCodeAndBind) {
     OrvoHeadlessSettings settings;
     settings.nVertexVersion = 0x0200;
@@ -113,6 +112,5 @@ TEST(HeadlessGpuPrograms, ProgramsCompileKeepTheirCodeAndBind) {
     EXPECT_FALSE(rs->IsProgramBound(0));
     EXPECT_EQ(rs->GetBoundParameters(0), nullptr);
 }
-#endif
 
 }  // namespace
