@@ -49,15 +49,15 @@ bool AxisOverlap(BoxPair& q, int index, float& overlap, float& s) {
     if (index < 3) {
         const int i = index;
         s = Dot(q.D, A.axis[i]);
-        overlap = Ext(A, i) + Abs(q.R[i][0]) * Ext(B, 0) + Abs(q.R[i][1]) * Ext(B, 1) + Abs(q.R[i][2]) * Ext(B, 2) -
-                  Abs(s);
+        overlap = Ext(A, i) + Abs(q.R[i][0]) * Ext(B, 0) + Abs(q.R[i][1]) * Ext(B, 1) +
+                  Abs(q.R[i][2]) * Ext(B, 2) - Abs(s);
         return true;
     }
     if (index < 6) {
         const int j = index - 3;
         s = Dot(q.D, B.axis[j]);
-        overlap = Ext(B, j) + Abs(q.R[0][j]) * Ext(A, 0) + Abs(q.R[1][j]) * Ext(A, 1) + Abs(q.R[2][j]) * Ext(A, 2) -
-                  Abs(s);
+        overlap = Ext(B, j) + Abs(q.R[0][j]) * Ext(A, 0) + Abs(q.R[1][j]) * Ext(A, 1) +
+                  Abs(q.R[2][j]) * Ext(A, 2) - Abs(s);
         return true;
     }
     const int i = (index - 6) / 3, j = (index - 6) % 3;
@@ -179,7 +179,8 @@ bool OrvoCollideUtil::BoxBoxCollide(const OrvoBoxColData& a, const OrvoBoxColDat
     return true;
 }
 
-int OrvoCollideUtil::BoxBoxColEx(const OrvoBoxColData& a, const OrvoBoxColData& b, int, OrvoContactGeom* contacts) {
+int OrvoCollideUtil::BoxBoxColEx(const OrvoBoxColData& a, const OrvoBoxColData& b, int,
+                                 OrvoContactGeom* contacts) {
     BoxPair q;
     InitPair(q, a, b);
     float best = kNoAxisYet, sigma = 1.0f;
@@ -204,7 +205,8 @@ int OrvoCollideUtil::BoxBoxColEx(const OrvoBoxColData& a, const OrvoBoxColData& 
         return 0;
     }
     if (best < kShallowest) return 0;
-    if (bestIndex < 3) return CalcVecPlaneColEx(a, b, Scale(a.axis[bestIndex], sigma), false, bestIndex, contacts);
+    if (bestIndex < 3)
+        return CalcVecPlaneColEx(a, b, Scale(a.axis[bestIndex], sigma), false, bestIndex, contacts);
     if (bestIndex < 6)
         return CalcVecPlaneColEx(a, b, Scale(b.axis[bestIndex - 3], sigma), true, bestIndex - 3, contacts);
     contacts[0].depth = best;
@@ -213,8 +215,8 @@ int OrvoCollideUtil::BoxBoxColEx(const OrvoBoxColData& a, const OrvoBoxColData& 
     return 1;
 }
 
-int CalcVecPlaneColEx(const OrvoBoxColData& a, const OrvoBoxColData& b, const OrvoVec3& normal, bool referenceIsB,
-                      int face, OrvoContactGeom* contacts) {
+int CalcVecPlaneColEx(const OrvoBoxColData& a, const OrvoBoxColData& b, const OrvoVec3& normal,
+                      bool referenceIsB, int face, OrvoContactGeom* contacts) {
     const OrvoBoxColData& R = referenceIsB ? b : a;
     const OrvoBoxColData& I = referenceIsB ? a : b;
     const OrvoVec3 N = referenceIsB ? Neg(normal) : normal;  // from the incident box towards the reference
@@ -254,8 +256,8 @@ int CalcVecPlaneColEx(const OrvoBoxColData& a, const OrvoBoxColData& b, const Or
     const int f1 = kOtherAxes[face][0], f2 = kOtherAxes[face][1];
     float quad[4][2];
     for (int c = 0; c < 4; ++c) {
-        const OrvoVec3 corner =
-            Madd(Madd(F, I.axis[m1], kCornerSigns[c][0] * Ext(I, m1)), I.axis[m2], kCornerSigns[c][1] * Ext(I, m2));
+        const OrvoVec3 corner = Madd(Madd(F, I.axis[m1], kCornerSigns[c][0] * Ext(I, m1)), I.axis[m2],
+                                     kCornerSigns[c][1] * Ext(I, m2));
         const OrvoVec3 rel = Sub(corner, R.center);
         quad[c][0] = Dot(rel, R.axis[f1]);
         quad[c][1] = Dot(rel, R.axis[f2]);
@@ -299,7 +301,8 @@ int CalcVecPlaneColEx(const OrvoBoxColData& a, const OrvoBoxColData& b, const Or
 namespace {
 
 // One pass of the rectangle clip along coordinate axis (0: x, 1: y) against |c| <= h.
-int ClipPass(const float (*in)[2], int count, float h, int axis, float (*out)[2], const char* overflowCondition) {
+int ClipPass(const float (*in)[2], int count, float h, int axis, float (*out)[2],
+             const char* overflowCondition) {
     const int other = 1 - axis;
     int n = 0;
     bool overflow = false;
@@ -318,17 +321,23 @@ int ClipPass(const float (*in)[2], int count, float h, int axis, float (*out)[2]
         const float* q = in[(k + 1) % count];
         const int rp = region(p[axis]), rq = region(q[axis]);
         if (rp == 1) emit(p[axis], p[other]);
-        auto cross = [&](float X) { emit(X, p[other] + (X - p[axis]) / (q[axis] - p[axis]) * (q[other] - p[other])); };
-        if (rp == 0 && rq == 1) cross(-h);
+        auto cross = [&](float X) {
+            emit(X, p[other] + (X - p[axis]) / (q[axis] - p[axis]) * (q[other] - p[other]));
+        };
+        if (rp == 0 && rq == 1)
+            cross(-h);
         else if (rp == 0 && rq == 2) {
             cross(-h);
             cross(h);
-        } else if (rp == 1 && rq == 0) cross(-h);
-        else if (rp == 1 && rq == 2) cross(h);
+        } else if (rp == 1 && rq == 0)
+            cross(-h);
+        else if (rp == 1 && rq == 2)
+            cross(h);
         else if (rp == 2 && rq == 0) {
             cross(h);
             cross(-h);
-        } else if (rp == 2 && rq == 1) cross(h);
+        } else if (rp == 2 && rq == 1)
+            cross(h);
     }
     if (overflow) ORVO_PHY_REPORT(overflowCondition, "Array Data Overflow!\n", "IntersectRectQuad");
     return n;

@@ -163,38 +163,26 @@ void CalcSegSegClosestParams(const OrvoVec3& o1, const OrvoVec3& d1, const OrvoV
         SegSegParams(a, b, c, d, e, s, t);
         return;
     }
-    // Parallel: the middle of the stretch where the two overlap.
-    float s1, t1;
-    if (d < 0.0f) {
-        t1 = 0.0f;
-        s1 = -d > a ? 1.0f : GuardedRatio(-d, a);
-    } else if (d > b) {
-        s1 = 0.0f;
-        t1 = 1.0f;
-    } else {
-        s1 = 0.0f;
-        t1 = GuardedRatio(d, b);
-    }
-    if (Abs(s1 - 1.0f) < kParallelEpsilon) {
-        s = s1;
-        t = t1;
+    // Parallel: the middle of the stretch where the two overlap, or the nearest ends. The
+    // second segment's ends are projected onto the first, which serves segments running the
+    // same way and opposite ways alike.
+    if (a < kParallelEpsilon) {
+        s = 0.0f;
+        t = c > 0.0f ? Clamp01(Dot(Sub(o1, o2), d2) / c) : 0.0f;
         return;
     }
-    float s2, t2;
-    const float k = d + a;
-    if (k < 0.0f) {
-        t2 = 0.0f;
-        s2 = -d > a ? 1.0f : GuardedRatio(-d, a);
-    } else if (k <= b) {
-        s2 = 1.0f;
-        t2 = GuardedRatio(k, b);
+    const float q0 = -d / a, q1 = (b - d) / a;
+    const float lo = Min(q0, q1), hi = Max(q0, q1);
+    if (hi < 0.0f) {
+        s = 0.0f;
+    } else if (lo > 1.0f) {
+        s = 1.0f;
     } else {
-        t2 = 1.0f;
-        const float n = b - d;
-        s2 = n < 0.0f ? 0.0f : (n > a ? 1.0f : GuardedRatio(n, a));
+        s = (Max(lo, 0.0f) + Min(hi, 1.0f)) * 0.5f;
     }
-    s = (s1 + s2) * 0.5f;
-    t = (t1 + t2) * 0.5f;
+    if (Abs(s) < kParallelEpsilon) s = 0.0f;
+    t = c > 0.0f ? Clamp01((e + s * b) / c) : 0.0f;
+    if (Abs(t) < kParallelEpsilon) t = 0.0f;
 }
 
 float CalcSegSegClosestPnts(const OrvoVec3& p0, const OrvoVec3& p1, const OrvoVec3& q0, const OrvoVec3& q1,
@@ -333,8 +321,9 @@ float CalcSegBoxDistSq(const OrvoVec3& p0, const OrvoVec3& p1, const OrvoBoxColD
     return w.distSq;
 }
 
-float DistSqrSegment2Box(const OrvoVec3& p0, const OrvoVec3& p1, const OrvoVec3& center, const OrvoVec3 axes[3],
-                         const OrvoVec3& extent, OrvoVec3& segPoint, OrvoVec3& boxPoint) {
+float DistSqrSegment2Box(const OrvoVec3& p0, const OrvoVec3& p1, const OrvoVec3& center,
+                         const OrvoVec3 axes[3], const OrvoVec3& extent, OrvoVec3& segPoint,
+                         OrvoVec3& boxPoint) {
     const float h[3] = {extent.x, extent.y, extent.z};
     SegBoxWalk w;
     WalkSegBox(p0, p1, center, axes, h, w);
@@ -413,7 +402,8 @@ bool OrvoCollideUtil::TestPlaneSegCol(const OrvoPlaneColData& a, const OrvoSegCo
     return true;
 }
 
-bool OrvoCollideUtil::TestHorizRoundHorizRoundCol(const OrvoHorizRoundColData& a, const OrvoHorizRoundColData& b) {
+bool OrvoCollideUtil::TestHorizRoundHorizRoundCol(const OrvoHorizRoundColData& a,
+                                                  const OrvoHorizRoundColData& b) {
     const float dx = a.center.x - b.center.x, dz = a.center.z - b.center.z;
     const float r = a.radius + b.radius;
     return r * r >= dx * dx + dz * dz;
@@ -543,8 +533,9 @@ int OrvoCollideUtil::CollidePlaneSeg(const OrvoPlaneColData& a, const OrvoSegCol
     return 1;
 }
 
-int OrvoCollideUtil::CollideHorizRoundHorizRound(const OrvoHorizRoundColData& a, const OrvoHorizRoundColData& b,
-                                                 int, OrvoContactGeom* contacts) {
+int OrvoCollideUtil::CollideHorizRoundHorizRound(const OrvoHorizRoundColData& a,
+                                                 const OrvoHorizRoundColData& b, int,
+                                                 OrvoContactGeom* contacts) {
     const OrvoVec3 delta = V(a.center.x - b.center.x, 0.0f, a.center.z - b.center.z);
     const float dd = LenSq(delta);
     const float r = a.radius + b.radius;
@@ -568,7 +559,8 @@ bool OrvoCollideUtil::SphereSphereCollide(const OrvoSphereColData& a, const Orvo
     if (dist >= a.radius + b.radius) return false;
     const OrvoVec3 n = dist > 0.0f ? Scale(delta, 1.0f / dist) : V(0.0f, 1.0f, 0.0f);
     const float d = a.radius + b.radius - dist;
-    WriteSingle(flags, d, Madd(a.center, n, (b.radius - a.radius - dist) * 0.5f), n, depth, pos, normalA, normalB);
+    WriteSingle(flags, d, Madd(a.center, n, (b.radius - a.radius - dist) * 0.5f), n, depth, pos, normalA,
+                normalB);
     return true;
 }
 
@@ -580,11 +572,12 @@ bool OrvoCollideUtil::SphereCapCollide(const OrvoSphereColData& a, const OrvoCap
     if (d2 >= r * r) return false;
     const OrvoVec3 toAxis = Sub(q, a.center);
     // v points from the sphere towards the axis.
-    const OrvoVec3 v = d2 > 0.0f ? Scale(toAxis, OrvoMath::InvSqrt(LenSq(toAxis)))
-                                 : Neg(AnyPerpendicular(Sub(b.p1, b.p0)));
+    const OrvoVec3 v =
+        d2 > 0.0f ? Scale(toAxis, OrvoMath::InvSqrt(LenSq(toAxis))) : Neg(AnyPerpendicular(Sub(b.p1, b.p0)));
     const float dist = OrvoMath::Sqrt(d2);
     const float dep = a.radius + b.radius - dist;
-    WriteSingle(flags, dep, Madd(a.center, v, dist - b.radius + dep * 0.5f), Neg(v), depth, pos, normalA, normalB);
+    WriteSingle(flags, dep, Madd(a.center, v, dist - b.radius + dep * 0.5f), Neg(v), depth, pos, normalA,
+                normalB);
     return true;
 }
 
@@ -836,7 +829,8 @@ int OrvoCollideUtil::CollideBoxPlane(const OrvoBoxColData& a, const OrvoPlaneCol
         best = Abs(k[2]);
     }
     if (m == -1) {
-        ORVO_PHY_REPORT("maxdir != -1", "Fatal Error! maxdir should not be -1!\n", "OrvoCollideUtil::CollideBoxPlane");
+        ORVO_PHY_REPORT("maxdir != -1", "Fatal Error! maxdir should not be -1!\n",
+                        "OrvoCollideUtil::CollideBoxPlane");
         return 0;
     }
     if (cmax < 1) return 0;
@@ -847,7 +841,8 @@ int OrvoCollideUtil::CollideBoxPlane(const OrvoBoxColData& a, const OrvoPlaneCol
     float depth[4];
     int kept = 0;
     for (int c = 0; c < 4; ++c) {
-        const OrvoVec3 p = Madd(Madd(face, a.axis[j], kCornerSigns[c][0] * h[j]), a.axis[l], kCornerSigns[c][1] * h[l]);
+        const OrvoVec3 p =
+            Madd(Madd(face, a.axis[j], kCornerSigns[c][0] * h[j]), a.axis[l], kCornerSigns[c][1] * h[l]);
         const float dep = b.d - Dot(b.normal, p);
         if (dep > 0.0f) {
             corner[kept] = p;
@@ -917,7 +912,8 @@ bool OrvoCollideUtil::SphereBoxCollide(const OrvoSphereColData& a, const OrvoBox
         if (e[kOtherAxes[i][0]] <= 0.0f && e[kOtherAxes[i][1]] <= 0.0f) face = i;
     if (face >= 0) {
         if (!(e[face] <= r))
-            ORVO_PHY_REPORT("dist[i]<=s1.radius", "Sphere&Box Collide Error.\n", "OrvoCollideUtil::SphereBoxCollide");
+            ORVO_PHY_REPORT("dist[i]<=s1.radius", "Sphere&Box Collide Error.\n",
+                            "OrvoCollideUtil::SphereBoxCollide");
         dist = e[face];
         v = p[face] <= 0.0f ? b.axis[face] : Neg(b.axis[face]);
     } else {
@@ -942,8 +938,8 @@ bool OrvoCollideUtil::SphereBoxCollide(const OrvoSphereColData& a, const OrvoBox
     return true;
 }
 
-bool OrvoCollideUtil::CapBoxCollide(const OrvoCapsuleColData& a, const OrvoBoxColData& b, int flags, float* depth,
-                                    OrvoVec3* pos, OrvoVec3* normalA, OrvoVec3* normalB) {
+bool OrvoCollideUtil::CapBoxCollide(const OrvoCapsuleColData& a, const OrvoBoxColData& b, int flags,
+                                    float* depth, OrvoVec3* pos, OrvoVec3* normalA, OrvoVec3* normalB) {
     OrvoVec3 p, q;
     const float d2 = DistSqrSegment2Box(a.p0, a.p1, b.center, b.axis, b.extent, p, q);
     if (d2 > a.radius * a.radius) return false;
@@ -969,8 +965,8 @@ bool OrvoCollideUtil::CapBoxCollide(const OrvoCapsuleColData& a, const OrvoBoxCo
     return true;
 }
 
-bool OrvoCollideUtil::BoxPlaneCollide(const OrvoBoxColData& a, const OrvoPlaneColData& b, int flags, float* depth,
-                                      OrvoVec3* pos, OrvoVec3* normalA, OrvoVec3* normalB) {
+bool OrvoCollideUtil::BoxPlaneCollide(const OrvoBoxColData& a, const OrvoPlaneColData& b, int flags,
+                                      float* depth, OrvoVec3* pos, OrvoVec3* normalA, OrvoVec3* normalB) {
     const float* h = Extents(a);
     const float u = Dot(b.normal, a.center);
     float big = 0.0f, comp[3];
@@ -981,8 +977,10 @@ bool OrvoCollideUtil::BoxPlaneCollide(const OrvoBoxColData& a, const OrvoPlaneCo
     if (u - big >= b.d) return false;
     OrvoVec3 p = a.center;
     for (int i = 0; i < 3; ++i) {
-        if (comp[i] < -1e-4f) p = Madd(p, a.axis[i], h[i]);
-        else if (comp[i] > 1e-4f) p = Madd(p, a.axis[i], -h[i]);
+        if (comp[i] < -1e-4f)
+            p = Madd(p, a.axis[i], h[i]);
+        else if (comp[i] > 1e-4f)
+            p = Madd(p, a.axis[i], -h[i]);
     }
     WriteSingle(flags, big + b.d - u, p, b.normal, depth, pos, normalA, normalB);
     return true;

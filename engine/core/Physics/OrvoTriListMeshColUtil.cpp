@@ -22,7 +22,8 @@ bool AnyTriangle(const OrvoTriListData& mesh, const Shape& s, Test test) {
 }
 
 template <class Shape, class Test>
-int ListTriangles(const OrvoTriListData& mesh, const Shape& s, const OrvoTriColData** out, int max, Test test) {
+int ListTriangles(const OrvoTriListData& mesh, const Shape& s, const OrvoTriColData** out, int max,
+                  Test test) {
     if (max < 0) {
         ORVO_PHY_REPORT("num<=coldatamax", "Data Overflow!\n", "OrvoCollideUtil::TestTriListCol");
         return 0;
@@ -36,7 +37,8 @@ int ListTriangles(const OrvoTriListData& mesh, const Shape& s, const OrvoTriColD
 }
 
 template <class Shape, class Test>
-int FirstTriangle(const OrvoTriListData& mesh, const Shape& s, const OrvoTriColData** out, int max, Test test) {
+int FirstTriangle(const OrvoTriListData& mesh, const Shape& s, const OrvoTriColData** out, int max,
+                  Test test) {
     if (max < 1) {
         ORVO_PHY_REPORT("num<coldatamax", "Data Overflow!\n", "OrvoCollideUtil::TestTriListCol");
         return 0;
@@ -83,8 +85,8 @@ int CollideLink(const TriLinkData& link, const Shape& s, int count, int cmax, Or
 }
 
 template <class Shape, class Kernel, class Extra>
-int CollideLinks(const OrvoTriListData& mesh, const Shape& s, int cmax, OrvoContactGeom* contacts, Kernel kernel,
-                 Extra extra) {
+int CollideLinks(const OrvoTriListData& mesh, const Shape& s, int cmax, OrvoContactGeom* contacts,
+                 Kernel kernel, Extra extra) {
     if (cmax < 1) {
         ORVO_PHY_REPORT("cnum<cmax", "OrvoContactGeom Overflow!\n", "OrvoCollideUtil::CollideTriList");
         return 0;
@@ -110,7 +112,8 @@ int CollideLinks(const OrvoTriListData& mesh, const Shape& s, int cmax, OrvoCont
 }
 
 template <class Shape, class Kernel>
-int TriangleResults(const OrvoTriListData& mesh, const Shape& s, OrvoTriColResData* out, int max, Kernel kernel) {
+int TriangleResults(const OrvoTriListData& mesh, const Shape& s, OrvoTriColResData* out, int max,
+                    Kernel kernel) {
     if (max < 0) {
         ORVO_PHY_REPORT("num<=coldatamax", "Data Overflow!\n", "OrvoCollideUtil::CalcTriListColRes");
         return 0;
@@ -162,7 +165,8 @@ bool OrvoCollideUtil::TestTriListSegCollide(const OrvoTriListData& mesh, const O
 bool OrvoCollideUtil::TestTriListWheelCollide(const OrvoTriListData& mesh, const OrvoWheelColData& s) {
     return AnyTriangle(mesh, s, OrvoTriangleColUtil::TestTriWheelCol);
 }
-bool OrvoCollideUtil::TestTriListHorizRoundCollide(const OrvoTriListData& mesh, const OrvoHorizRoundColData& s) {
+bool OrvoCollideUtil::TestTriListHorizRoundCollide(const OrvoTriListData& mesh,
+                                                   const OrvoHorizRoundColData& s) {
     return AnyTriangle(mesh, s, OrvoTriangleColUtil::TestTriHorizRoundCol);
 }
 
@@ -215,8 +219,8 @@ int OrvoCollideUtil::CollideTriListSeg(const OrvoTriListData& mesh, const OrvoSe
     return CollideLinks(mesh, s, cmax, contacts, OrvoTriangleColUtil::CalcTriSegCol, NoExtra);
 }
 
-int OrvoCollideUtil::CollideTriListHorizRound(const OrvoTriListData& mesh, const OrvoHorizRoundColData& s, int cmax,
-                                              OrvoContactGeom* contacts) {
+int OrvoCollideUtil::CollideTriListHorizRound(const OrvoTriListData& mesh, const OrvoHorizRoundColData& s,
+                                              int cmax, OrvoContactGeom* contacts) {
     return CollideLinks(mesh, s, cmax, contacts, OrvoTriangleColUtil::CalcTriHorizRoundCol, NoExtra);
 }
 

@@ -36,6 +36,11 @@ OrvoVec3 UnitOr(const OrvoVec3& v, const OrvoVec3& fallback) {
 bool IsPntInTri(const OrvoTriColData& tri, const OrvoVec3& p) {
     const OrvoVec3 a = Sub(tri.vert[0], p), b = Sub(tri.vert[1], p), c = Sub(tri.vert[2], p);
     const OrvoVec3 u = Cross(a, b), v = Cross(b, c), w = Cross(c, a);
+    // On the line of an edge the sign tests below see a zero product and pass; the point is
+    // inside only when it lies between that edge's corners.
+    if (LenSq(u) == 0.0f) return Dot(a, b) <= 0.0f;
+    if (LenSq(v) == 0.0f) return Dot(b, c) <= 0.0f;
+    if (LenSq(w) == 0.0f) return Dot(c, a) <= 0.0f;
     const float uw = Dot(u, w), uv = Dot(u, v), vw = Dot(v, w);
     if (uw * uv < 0.0f) return false;
     if (uv * vw < 0.0f) return false;
@@ -90,7 +95,8 @@ int CalcPolyIntersectWithPlane(const OrvoTriColData& tri, float h, OrvoVec3 poin
     return CalcPolyIntersectWithPlane(tri, h, points, nullptr);
 }
 
-void ClipPolyByPlane(const OrvoVec3* points, int count, OrvoVec3* out, int* outCount, const OrvoVec3& m, float d) {
+void ClipPolyByPlane(const OrvoVec3* points, int count, OrvoVec3* out, int* outCount, const OrvoVec3& m,
+                     float d) {
     const int kCapacity = 10;
     int n = 0;
     auto emit = [&](const OrvoVec3& p) {
@@ -119,8 +125,10 @@ void ClipPolyByPlane(const OrvoVec3* points, int count, OrvoVec3* out, int* outC
             if (b <= d) emit(q);
         } else if (a < d) {
             emit(p);
-            if (b <= d) emit(q);
-            else emit(Madd(p, Sub(q, p), (d - a) / (b - a)));
+            if (b <= d)
+                emit(q);
+            else
+                emit(Madd(p, Sub(q, p), (d - a) / (b - a)));
         } else {
             if (b == d) {
                 emit(q);
@@ -149,8 +157,8 @@ bool OrvoTriangleColUtil::TestTriSphereCol(const OrvoTriColData& tri, const Orvo
     return false;
 }
 
-int OrvoTriangleColUtil::CalcTriSphereCol(const OrvoTriColData& tri, const OrvoSphereColData& s, OrvoVec3* normal,
-                                          OrvoVec3* pos, float* depth) {
+int OrvoTriangleColUtil::CalcTriSphereCol(const OrvoTriColData& tri, const OrvoSphereColData& s,
+                                          OrvoVec3* normal, OrvoVec3* pos, float* depth) {
     if (Degenerate(tri)) return 1;
     const float d = Dot(Sub(s.center, tri.vert[0]), tri.normal);
     if (!(-s.radius < d && d < s.radius)) return 1;
@@ -170,8 +178,8 @@ int OrvoTriangleColUtil::CalcTriSphereCol(const OrvoTriColData& tri, const OrvoS
 
 namespace {
 
-int SphereEdgeStep(int e, const OrvoTriColData& tri, const OrvoSphereColData& s, OrvoVec3* normal, OrvoVec3* pos,
-                   float* depth) {
+int SphereEdgeStep(int e, const OrvoTriColData& tri, const OrvoSphereColData& s, OrvoVec3* normal,
+                   OrvoVec3* pos, float* depth) {
     OrvoVec3 q;
     float t;
     CalcPntSegClosestParam(s.center, tri.vert[kEdge[e][0]], tri.vert[kEdge[e][1]], q, t);
@@ -187,8 +195,8 @@ int SphereEdgeStep(int e, const OrvoTriColData& tri, const OrvoSphereColData& s,
     return EdgeCode(e, t);
 }
 
-int SphereVertexStep(int k, const OrvoTriColData& tri, const OrvoSphereColData& s, OrvoVec3* normal, OrvoVec3* pos,
-                     float* depth) {
+int SphereVertexStep(int k, const OrvoTriColData& tri, const OrvoSphereColData& s, OrvoVec3* normal,
+                     OrvoVec3* pos, float* depth) {
     const OrvoVec3 D = Sub(tri.vert[k], s.center);
     const float L = Len(D);
     if (s.radius <= L) return 1;
@@ -202,18 +210,24 @@ int SphereVertexStep(int k, const OrvoTriColData& tri, const OrvoSphereColData& 
 
 }  // namespace
 
-int CalcColTriSeg2Sphere(int regionCode, const OrvoTriColData& tri, const OrvoSphereColData& s, OrvoVec3* normal,
-                         OrvoVec3* pos, float* depth) {
+int CalcColTriSeg2Sphere(int regionCode, const OrvoTriColData& tri, const OrvoSphereColData& s,
+                         OrvoVec3* normal, OrvoVec3* pos, float* depth) {
     switch (regionCode) {
-    case 1: return SphereEdgeStep(0, tri, s, normal, pos, depth);
-    case 2: return SphereEdgeStep(1, tri, s, normal, pos, depth);
-    case 4: return SphereEdgeStep(2, tri, s, normal, pos, depth);
-    case 3: return SphereVertexStep(2, tri, s, normal, pos, depth);
-    case 5: return SphereVertexStep(1, tri, s, normal, pos, depth);
-    case 6: return SphereVertexStep(0, tri, s, normal, pos, depth);
-    default:
-        ORVO_PHY_REPORT("0", "Unrecognized Flag!\n", "CalcColTriSeg2Sphere");
-        return 1;
+        case 1:
+            return SphereEdgeStep(0, tri, s, normal, pos, depth);
+        case 2:
+            return SphereEdgeStep(1, tri, s, normal, pos, depth);
+        case 4:
+            return SphereEdgeStep(2, tri, s, normal, pos, depth);
+        case 3:
+            return SphereVertexStep(2, tri, s, normal, pos, depth);
+        case 5:
+            return SphereVertexStep(1, tri, s, normal, pos, depth);
+        case 6:
+            return SphereVertexStep(0, tri, s, normal, pos, depth);
+        default:
+            ORVO_PHY_REPORT("0", "Unrecognized Flag!\n", "CalcColTriSeg2Sphere");
+            return 1;
     }
 }
 
@@ -225,7 +239,8 @@ bool OrvoTriangleColUtil::TestTriCapCol(const OrvoTriColData& tri, const OrvoCap
     const OrvoVec3 D = Sub(s.p1, s.p0);
     const float den = Dot(D, tri.normal);
     if (den == 0.0f)
-        ORVO_PHY_REPORT("PA!=0.0f", "Segment Vector's Length Can't be Zero!\n", "OrvoTriangleColUtil::TestTriCapCol");
+        ORVO_PHY_REPORT("PA!=0.0f", "Segment Vector's Length Can't be Zero!\n",
+                        "OrvoTriangleColUtil::TestTriCapCol");
     const float s0 = Dot(Sub(s.p0, tri.vert[0]), tri.normal);
     // An axis parallel to the plane is taken by its first end point.
     const float t = den != 0.0f ? -s0 / den : -1.0f;
@@ -245,8 +260,8 @@ bool OrvoTriangleColUtil::TestTriCapCol(const OrvoTriColData& tri, const OrvoCap
     return false;
 }
 
-int OrvoTriangleColUtil::CalcTriCapCol(const OrvoTriColData& tri, const OrvoCapsuleColData& s, OrvoVec3* normal,
-                                       OrvoVec3* pos, float* depth) {
+int OrvoTriangleColUtil::CalcTriCapCol(const OrvoTriColData& tri, const OrvoCapsuleColData& s,
+                                       OrvoVec3* normal, OrvoVec3* pos, float* depth) {
     if (Degenerate(tri)) return 1;
     const OrvoVec3& n = tri.normal;
     const OrvoVec3 D = Sub(s.p1, s.p0);
@@ -299,8 +314,8 @@ int OrvoTriangleColUtil::CalcTriCapCol(const OrvoTriColData& tri, const OrvoCaps
 
 namespace {
 
-int CapEdgeStep(int e, const OrvoTriColData& tri, const OrvoCapsuleColData& s, OrvoVec3* normal, OrvoVec3* pos,
-                float* depth) {
+int CapEdgeStep(int e, const OrvoTriColData& tri, const OrvoCapsuleColData& s, OrvoVec3* normal,
+                OrvoVec3* pos, float* depth) {
     const OrvoVec3& from = tri.vert[kEdge[e][0]];
     const OrvoVec3 edgeDir = Sub(tri.vert[kEdge[e][1]], from);
     const OrvoVec3 axis = Sub(s.p1, s.p0);
@@ -319,8 +334,8 @@ int CapEdgeStep(int e, const OrvoTriColData& tri, const OrvoCapsuleColData& s, O
     return EdgeCode(e, t);
 }
 
-int CapVertexStep(int k, const OrvoTriColData& tri, const OrvoCapsuleColData& s, OrvoVec3* normal, OrvoVec3* pos,
-                  float* depth) {
+int CapVertexStep(int k, const OrvoTriColData& tri, const OrvoCapsuleColData& s, OrvoVec3* normal,
+                  OrvoVec3* pos, float* depth) {
     OrvoVec3 qc;
     CalcPntSegClosestPnt(tri.vert[k], s.p0, s.p1, qc);
     const OrvoVec3 G = Sub(tri.vert[k], qc);
@@ -336,18 +351,24 @@ int CapVertexStep(int k, const OrvoTriColData& tri, const OrvoCapsuleColData& s,
 
 }  // namespace
 
-int CalcColCap2TriSeg(int regionCode, const OrvoTriColData& tri, const OrvoCapsuleColData& cap, OrvoVec3* normal,
-                      OrvoVec3* pos, float* depth) {
+int CalcColCap2TriSeg(int regionCode, const OrvoTriColData& tri, const OrvoCapsuleColData& cap,
+                      OrvoVec3* normal, OrvoVec3* pos, float* depth) {
     switch (regionCode) {
-    case 1: return CapEdgeStep(0, tri, cap, normal, pos, depth);
-    case 2: return CapEdgeStep(1, tri, cap, normal, pos, depth);
-    case 4: return CapEdgeStep(2, tri, cap, normal, pos, depth);
-    case 3: return CapVertexStep(2, tri, cap, normal, pos, depth);
-    case 5: return CapVertexStep(1, tri, cap, normal, pos, depth);
-    case 6: return CapVertexStep(0, tri, cap, normal, pos, depth);
-    default:
-        ORVO_PHY_REPORT("0", "Unrecognized Flag!\n", "CalcColCap2TriSeg");
-        return 1;
+        case 1:
+            return CapEdgeStep(0, tri, cap, normal, pos, depth);
+        case 2:
+            return CapEdgeStep(1, tri, cap, normal, pos, depth);
+        case 4:
+            return CapEdgeStep(2, tri, cap, normal, pos, depth);
+        case 3:
+            return CapVertexStep(2, tri, cap, normal, pos, depth);
+        case 5:
+            return CapVertexStep(1, tri, cap, normal, pos, depth);
+        case 6:
+            return CapVertexStep(0, tri, cap, normal, pos, depth);
+        default:
+            ORVO_PHY_REPORT("0", "Unrecognized Flag!\n", "CalcColCap2TriSeg");
+            return 1;
     }
 }
 
@@ -399,8 +420,8 @@ bool OrvoTriangleColUtil::TestTriWheelCol(const OrvoTriColData& tri, const OrvoW
     return false;
 }
 
-int OrvoTriangleColUtil::CalcTriWheelCol(const OrvoTriColData& tri, const OrvoWheelColData& s, OrvoVec3* normal,
-                                         OrvoVec3* pos, float* depth) {
+int OrvoTriangleColUtil::CalcTriWheelCol(const OrvoTriColData& tri, const OrvoWheelColData& s,
+                                         OrvoVec3* normal, OrvoVec3* pos, float* depth) {
     if (Degenerate(tri)) return 1;
     if (!(tri.normal.y >= 0.8f)) return 1;
     OrvoVec3 d;
@@ -446,7 +467,8 @@ int OrvoTriangleColUtil::CalcTriHorizRoundCol(const OrvoTriColData& tri, const O
         const float dep = s.radius - L;
         *pos = x[0];
         *depth = dep;
-        *normal = dep == s.radius ? UnitOr(V(-tri.normal.x, 0.0f, -tri.normal.z), V(1.0f, 0.0f, 0.0f)) : Unit(D);
+        *normal =
+            dep == s.radius ? UnitOr(V(-tri.normal.x, 0.0f, -tri.normal.z), V(1.0f, 0.0f, 0.0f)) : Unit(D);
         return f[0];
     }
     if (k == 2) {
@@ -454,7 +476,7 @@ int OrvoTriangleColUtil::CalcTriHorizRoundCol(const OrvoTriColData& tri, const O
         float t;
         const float d2 = CalcPntSegClosestParamDistSq(s.center, x[0], x[1], q, t);
         if (!(d2 <= r2)) return 1;
-        const float dep = s.radius - OrvoMath::Sqrt(d2) ;
+        const float dep = s.radius - OrvoMath::Sqrt(d2);
         if (dep == s.radius) return 1;
         const OrvoVec3 G = Sub(q, s.center);
         if (Dot(G, tri.normal) > 0.0f) return 1;
@@ -509,7 +531,8 @@ bool OrvoTriangleColUtil::TestTriBoxCol(const OrvoTriColData& tri, const OrvoBox
     const OrvoVec3& n = tri.normal;
     const float e[3] = {s.extent.x, s.extent.y, s.extent.z};
     const float sn = Dot(Sub(tri.vert[0], s.center), n);
-    const float R = e[0] * Abs(Dot(n, s.axis[0])) + e[1] * Abs(Dot(n, s.axis[1])) + e[2] * Abs(Dot(n, s.axis[2]));
+    const float R =
+        e[0] * Abs(Dot(n, s.axis[0])) + e[1] * Abs(Dot(n, s.axis[1])) + e[2] * Abs(Dot(n, s.axis[2]));
     if (!(Abs(sn) < R)) return false;
     OrvoVec3 v[3];
     for (int i = 0; i < 3; ++i) ToBoxLocal(s, tri.vert[i], v[i]);
@@ -545,7 +568,8 @@ int OrvoTriangleColUtil::CalcTriBoxCol(const OrvoTriColData& tri, const OrvoBoxC
 
     const float sn = Dot(Sub(tri.vert[0], s.center), n);
     if (!(sn > 0.0f)) {
-        const float R = e[0] * Abs(Dot(n, s.axis[0])) + e[1] * Abs(Dot(n, s.axis[1])) + e[2] * Abs(Dot(n, s.axis[2]));
+        const float R =
+            e[0] * Abs(Dot(n, s.axis[0])) + e[1] * Abs(Dot(n, s.axis[1])) + e[2] * Abs(Dot(n, s.axis[2]));
         if (R <= Abs(sn)) return 1;
         if (R - Abs(sn) < best) {
             best = R - Abs(sn);
@@ -634,7 +658,8 @@ int CalcTriPlaneBoxPntColData(const OrvoTriColData& tri, const OrvoBoxColData& b
         }
     }
     if (k < 0) {
-        ORVO_PHY_REPORT("maxdir != -1", "Fatal Error! maxdir should not be -1!\n", "CalcTriPlaneBoxPntColData");
+        ORVO_PHY_REPORT("maxdir != -1", "Fatal Error! maxdir should not be -1!\n",
+                        "CalcTriPlaneBoxPntColData");
         return 1;
     }
     const float g = Dot(n, box.axis[k]) >= 0.0f ? -1.0f : 1.0f;
@@ -669,7 +694,8 @@ int CalcTriPlaneBoxPntColData(const OrvoTriColData& tri, const OrvoBoxColData& b
         if (count == 0) errorFlag = step + 1;
     }
     if (errorFlag != 0) {
-        if (FILE* f = static_cast<FILE*>(OrvoPhy_OpenDiagnosticFile("CalcTriPlaneBoxPntColData_DebugData.txt", "wb"))) {
+        if (FILE* f = static_cast<FILE*>(
+                OrvoPhy_OpenDiagnosticFile("CalcTriPlaneBoxPntColData_DebugData.txt", "wb"))) {
             std::fprintf(f, "Error Flag: %d\n", errorFlag);
             std::fprintf(f, "BoxData: \n");
             for (int i = 0; i < 3; ++i)
@@ -681,7 +707,8 @@ int CalcTriPlaneBoxPntColData(const OrvoTriColData& tri, const OrvoBoxColData& b
                 std::fprintf(f, "tripnt%d: %f, %f, %f\n", i, tri.vert[i].x, tri.vert[i].y, tri.vert[i].z);
             std::fprintf(f, "trinormal: %f, %f, %f\n", n.x, n.y, n.z);
             std::fprintf(f, "QuadPointData\n");
-            for (int i = 0; i < 4; ++i) std::fprintf(f, "quadpnt%d: %f, %f, %f\n", i, quad[i].x, quad[i].y, quad[i].z);
+            for (int i = 0; i < 4; ++i)
+                std::fprintf(f, "quadpnt%d: %f, %f, %f\n", i, quad[i].x, quad[i].y, quad[i].z);
             std::fclose(f);
         }
         return 1;
@@ -723,7 +750,8 @@ int CalcTriVecBoxPlaneColData(const OrvoTriColData& tri, const OrvoBoxColData& b
         next = tmp;
     }
     if (count == 0) {
-        if (FILE* f = static_cast<FILE*>(OrvoPhy_OpenDiagnosticFile("CalcTriVecBoxPlaneColData_Debug.txt", "wb"))) {
+        if (FILE* f =
+                static_cast<FILE*>(OrvoPhy_OpenDiagnosticFile("CalcTriVecBoxPlaneColData_Debug.txt", "wb"))) {
             std::fprintf(f, "Triangle Data: \n");
             for (int i = 0; i < 3; ++i)
                 std::fprintf(f, "TriVec%d: %f, %f, %f\n", i, tri.vert[i].x, tri.vert[i].y, tri.vert[i].z);
@@ -742,13 +770,14 @@ int CalcTriVecBoxPlaneColData(const OrvoTriColData& tri, const OrvoBoxColData& b
     return 2;
 }
 
-int OrvoTriangleColUtil::CalcTriBoxEdgeColData(const OrvoTriColData& tri, const OrvoBoxColData& box, int e, int k,
-                                               const OrvoVec3& corner, OrvoVec3* normal, OrvoVec3* pos) {
+int OrvoTriangleColUtil::CalcTriBoxEdgeColData(const OrvoTriColData& tri, const OrvoBoxColData& box, int e,
+                                               int k, const OrvoVec3& corner, OrvoVec3* normal,
+                                               OrvoVec3* pos) {
     const OrvoVec3& P = tri.vert[kEdge[e][0]];
     const OrvoVec3 D1 = Sub(tri.vert[kEdge[e][1]], P);
     const int b = kOtherAxes[k][0], c = kOtherAxes[k][1];
-    const OrvoVec3 B0 = Madd(Madd(Madd(box.center, box.axis[b], corner[b]), box.axis[c], corner[c]), box.axis[k],
-                             -box.extent[k]);
+    const OrvoVec3 B0 = Madd(Madd(Madd(box.center, box.axis[b], corner[b]), box.axis[c], corner[c]),
+                             box.axis[k], -box.extent[k]);
     const OrvoVec3 D2 = Scale(box.axis[k], 2.0f * box.extent[k]);
     float s, t;
     CalcSegSegClosestParams(P, D1, B0, D2, s, t);

@@ -30,11 +30,11 @@ TEST_F(BoxBox, FaceContactsTable) {
         float depth;
         OrvoVec3 normal, pos;
     } cases[] = {
-        {V(0, 2, 0), false, false, 0, 0, V(0, 0, 0), V(0, 0, 0)},                       // touching
-        {V(0, 1.9f, 0), true, true, 1, 0.1f, V(0, 1, 0), V(0, 0.9f, 0)},               // resting
-        {V(0.5f, -1.9f, 0), true, true, 1, 0.1f, V(0, -1, 0), V(0.25f, -0.9f, 0)},     // below, offset
-        {V(0, 1.99995f, 0), true, true, 0, 0.00005f, V(0, 1, 0), V(0, 0, 0)},          // too shallow
-        {V(3, 0, 0), false, false, 0, 0, V(0, 0, 0), V(0, 0, 0)},                       // apart
+        {V(0, 2, 0), false, false, 0, 0, V(0, 0, 0), V(0, 0, 0)},                   // touching
+        {V(0, 1.9f, 0), true, true, 1, 0.1f, V(0, 1, 0), V(0, 0.9f, 0)},            // resting
+        {V(0.5f, -1.9f, 0), true, true, 1, 0.1f, V(0, -1, 0), V(0.25f, -0.9f, 0)},  // below, offset
+        {V(0, 1.99995f, 0), true, true, 0, 0.00005f, V(0, 1, 0), V(0, 0, 0)},       // too shallow
+        {V(3, 0, 0), false, false, 0, 0, V(0, 0, 0), V(0, 0, 0)},                   // apart
     };
     for (const Case& c : cases) {
         const OrvoBoxColData a = Box(c.centerA, V(1, 1, 1));

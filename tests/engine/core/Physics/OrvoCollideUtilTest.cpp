@@ -44,13 +44,13 @@ TEST_F(DistanceKernels, SegmentSegmentTable) {
         OrvoVec3 p0, p1, q0, q1;
         float distSq;
     } cases[] = {
-        {V(-1, 0, 0), V(1, 0, 0), V(0, -1, 0), V(0, 1, 0), 0.0f},      // crossing
-        {V(-1, 0, 0), V(1, 0, 0), V(0, 1, -1), V(0, 1, 1), 1.0f},      // skew, one apart
-        {V(0, 0, 0), V(2, 0, 0), V(1, 1, 0), V(3, 1, 0), 1.0f},        // parallel side by side
-        {V(0, 0, 0), V(2, 0, 0), V(4, 0, 0), V(6, 0, 0), 4.0f},        // collinear, apart
-        {V(0, 2, 0), V(0, 2, 0), V(-1, 0, 0), V(1, 0, 0), 4.0f},       // zero-length first
-        {V(0, 0, 0), V(1, 0, 0), V(3, 0, 0), V(3, 0, 0), 4.0f},        // zero-length second
-        {V(0, 0, 0), V(0, 0, 0), V(0, 0, 0), V(0, 0, 0), 0.0f},        // two points
+        {V(-1, 0, 0), V(1, 0, 0), V(0, -1, 0), V(0, 1, 0), 0.0f},  // crossing
+        {V(-1, 0, 0), V(1, 0, 0), V(0, 1, -1), V(0, 1, 1), 1.0f},  // skew, one apart
+        {V(0, 0, 0), V(2, 0, 0), V(1, 1, 0), V(3, 1, 0), 1.0f},    // parallel side by side
+        {V(0, 0, 0), V(2, 0, 0), V(4, 0, 0), V(6, 0, 0), 4.0f},    // collinear, apart
+        {V(0, 2, 0), V(0, 2, 0), V(-1, 0, 0), V(1, 0, 0), 4.0f},   // zero-length first
+        {V(0, 0, 0), V(1, 0, 0), V(3, 0, 0), V(3, 0, 0), 4.0f},    // zero-length second
+        {V(0, 0, 0), V(0, 0, 0), V(0, 0, 0), V(0, 0, 0), 0.0f},    // two points
     };
     for (const Case& c : cases) EXPECT_NEAR(CalcSegSegDistSq(c.p0, c.p1, c.q0, c.q1), c.distSq, 1e-5f);
 }
@@ -64,12 +64,17 @@ TEST_F(DistanceKernels, ParallelSegmentsTakeTheMiddleOfTheirOverlap) {
     CalcSegSegClosestParams(V(0, 0, 0), V(1, 0, 0), V(1, 1, 0), V(1, 0, 0), s, t);
     EXPECT_FLOAT_EQ(s, 1.0f);
     EXPECT_FLOAT_EQ(t, 0.0f);
+    // Running opposite ways: still the middle of the overlap.
+    CalcSegSegClosestParams(V(1, 0, -0.3f), V(2, 0, 0), V(4, 0, 0), V(-4, 0, 0), s, t);
+    EXPECT_FLOAT_EQ(s, 0.5f);
+    EXPECT_FLOAT_EQ(t, 0.5f);
     // Degenerate directions give finite parameters.
     CalcSegSegClosestParams(V(0, 0, 0), V(0, 0, 0), V(1, 1, 0), V(0, 0, 0), s, t);
     EXPECT_TRUE(std::isfinite(s) && std::isfinite(t));
 
     OrvoVec3 a, b, d;
-    EXPECT_NEAR(CalcSegSegClosestPnts(V(-1, 0, 0), V(1, 0, 0), V(0, 2, -1), V(0, 2, 1), a, b, d), 2.0f, 1e-5f);
+    EXPECT_NEAR(CalcSegSegClosestPnts(V(-1, 0, 0), V(1, 0, 0), V(0, 2, -1), V(0, 2, 1), a, b, d), 2.0f,
+                1e-5f);
     EXPECT_VEC_NEAR(a, 0, 0, 0, 1e-6f);
     EXPECT_VEC_NEAR(b, 0, 2, 0, 1e-6f);
     EXPECT_VEC_NEAR(d, 0, -2, 0, 1e-6f);
@@ -134,10 +139,10 @@ TEST_F(PrimitivePairs, SphereSphere) {
         float depth;
         OrvoVec3 normal, pos;
     } cases[] = {
-        {V(2, 0, 0), 1, V(0, 0, 0), 1, false, 0, V(0, 0, 0), V(0, 0, 0)},               // touching
-        {V(1.5f, 0, 0), 1, V(0, 0, 0), 1, true, 0.5f, V(1, 0, 0), V(0.75f, 0, 0)},      // overlap
+        {V(2, 0, 0), 1, V(0, 0, 0), 1, false, 0, V(0, 0, 0), V(0, 0, 0)},              // touching
+        {V(1.5f, 0, 0), 1, V(0, 0, 0), 1, true, 0.5f, V(1, 0, 0), V(0.75f, 0, 0)},     // overlap
         {V(0, -0.5f, 0), 1, V(0, 0, 0), 2, true, 2.5f, V(0, -1, 0), V(0, -0.75f, 0)},  // deep
-        {V(5, 0, 0), 1, V(0, 0, 0), 1, false, 0, V(0, 0, 0), V(0, 0, 0)},               // apart
+        {V(5, 0, 0), 1, V(0, 0, 0), 1, false, 0, V(0, 0, 0), V(0, 0, 0)},              // apart
     };
     for (const Case& c : cases) {
         const OrvoSphereColData a = Sphere(c.ca, c.ra), b = Sphere(c.cb, c.rb);
@@ -166,12 +171,15 @@ TEST_F(PrimitivePairs, CoincidentCentresAreReportedAndStayFinite) {
     EXPECT_TRUE(Finite(g.normal) && Finite(g.pos));
     EXPECT_NEAR(g.normal * g.normal, 1.0f, 1e-5f);
 
-    ASSERT_EQ(OrvoCollideUtil::CollideSphereCap(Sphere(V(0, 0, 0), 1), Capsule(V(-1, 0, 0), V(1, 0, 0), 1), 1, &g), 1);
+    ASSERT_EQ(
+        OrvoCollideUtil::CollideSphereCap(Sphere(V(0, 0, 0), 1), Capsule(V(-1, 0, 0), V(1, 0, 0), 1), 1, &g),
+        1);
     EXPECT_TRUE(Reported("Sphere Center And Cap Axis are Superposition!"));
     EXPECT_TRUE(Finite(g.normal) && Finite(g.pos));
     EXPECT_NEAR(g.normal.x, 0.0f, 1e-6f);  // across the axis
 
-    ASSERT_EQ(OrvoCollideUtil::CollideHorizRoundHorizRound(Round(V(0, 0, 0), 1), Round(V(0, 3, 0), 1), 1, &g), 1);
+    ASSERT_EQ(OrvoCollideUtil::CollideHorizRoundHorizRound(Round(V(0, 0, 0), 1), Round(V(0, 3, 0), 1), 1, &g),
+              1);
     EXPECT_TRUE(Reported("Two Round Center are superposition!"));
     EXPECT_TRUE(Finite(g.normal));
     EXPECT_NEAR(g.normal * g.normal, 1.0f, 1e-5f);
@@ -185,11 +193,11 @@ TEST_F(PrimitivePairs, CoincidentCentresAreReportedAndStayFinite) {
 
     float depth;
     OrvoVec3 pos, na, nb;
-    EXPECT_TRUE(OrvoCollideUtil::SphereSphereCollide(Sphere(V(0, 0, 0), 1), Sphere(V(0, 0, 0), 1), 3, &depth, &pos,
-                                                     &na, &nb));
+    EXPECT_TRUE(OrvoCollideUtil::SphereSphereCollide(Sphere(V(0, 0, 0), 1), Sphere(V(0, 0, 0), 1), 3, &depth,
+                                                     &pos, &na, &nb));
     EXPECT_TRUE(Finite(na) && Finite(nb) && Finite(pos));
-    EXPECT_TRUE(OrvoCollideUtil::SphereCapCollide(Sphere(V(0, 0, 0), 1), Capsule(V(0, -1, 0), V(0, 1, 0), 1), 3,
-                                                  &depth, &pos, &na, &nb));
+    EXPECT_TRUE(OrvoCollideUtil::SphereCapCollide(Sphere(V(0, 0, 0), 1), Capsule(V(0, -1, 0), V(0, 1, 0), 1),
+                                                  3, &depth, &pos, &na, &nb));
     EXPECT_TRUE(Finite(na) && Finite(nb) && Finite(pos));
 }
 
@@ -243,7 +251,8 @@ TEST_F(PrimitivePairs, CapsulePairs) {
 
     // Capsule against the plane y = 0: parallel (middle of the axis) and tilted (deeper end).
     const OrvoPlaneColData floor = Plane(V(0, 1, 0), 0);
-    ASSERT_EQ(OrvoCollideUtil::CollideCapPlane(Capsule(V(-1, 0.25f, 0), V(3, 0.25f, 0), 0.5f), floor, 1, &g), 1);
+    ASSERT_EQ(OrvoCollideUtil::CollideCapPlane(Capsule(V(-1, 0.25f, 0), V(3, 0.25f, 0), 0.5f), floor, 1, &g),
+              1);
     EXPECT_FLOAT_EQ(g.depth, 0.25f);
     EXPECT_VEC_NEAR(g.pos, 1, 0.25f - 0.5f + 0.125f, 0, 1e-6f);
     ASSERT_EQ(OrvoCollideUtil::CollideCapPlane(Capsule(V(0, 2, 0), V(1, -1, 0), 0.5f), floor, 1, &g), 1);
@@ -251,10 +260,11 @@ TEST_F(PrimitivePairs, CapsulePairs) {
     EXPECT_NEAR(g.pos.x, 1.0f, 1e-6f);
     float depth;
     OrvoVec3 pos, na, nb;
-    ASSERT_TRUE(OrvoCollideUtil::CapPlaneCollide(Capsule(V(0, 2, 0), V(1, -1, 0), 0.5f), floor, 3, &depth, &pos, &na,
-                                                 &nb));
+    ASSERT_TRUE(OrvoCollideUtil::CapPlaneCollide(Capsule(V(0, 2, 0), V(1, -1, 0), 0.5f), floor, 3, &depth,
+                                                 &pos, &na, &nb));
     EXPECT_VEC_NEAR(nb, 0, -1, 0, 0);
-    EXPECT_FALSE(OrvoCollideUtil::TestCapPlaneCol(Capsule(V(0, 0.5f, 0), V(1, 2, 0), 0.5f), floor));  // touching
+    EXPECT_FALSE(
+        OrvoCollideUtil::TestCapPlaneCol(Capsule(V(0, 0.5f, 0), V(1, 2, 0), 0.5f), floor));  // touching
 
     // Capsule and segment: the contact is the closest point on the segment.
     ASSERT_EQ(OrvoCollideUtil::CollideCapSeg(a, Seg(V(0.5f, 0.3f, -1), V(0.5f, 0.3f, 1)), 1, &g), 1);
@@ -288,10 +298,13 @@ TEST_F(PrimitivePairs, HorizontalRoundsIgnoreHeight) {
     OrvoContactGeom g;
     // Touching rounds overlap with depth 0.
     EXPECT_TRUE(OrvoCollideUtil::TestHorizRoundHorizRoundCol(Round(V(2, 0, 0), 1), Round(V(0, 0, 0), 1)));
-    ASSERT_EQ(OrvoCollideUtil::CollideHorizRoundHorizRound(Round(V(2, 0, 0), 1), Round(V(0, 0, 0), 1), 1, &g), 1);
+    ASSERT_EQ(OrvoCollideUtil::CollideHorizRoundHorizRound(Round(V(2, 0, 0), 1), Round(V(0, 0, 0), 1), 1, &g),
+              1);
     EXPECT_NEAR(g.depth, 0.0f, 1e-6f);
     // Different heights: as if level; the normal is horizontal and the position at B's height.
-    ASSERT_EQ(OrvoCollideUtil::CollideHorizRoundHorizRound(Round(V(0, 5, 1.5f), 1), Round(V(0, -2, 0), 1), 1, &g), 1);
+    ASSERT_EQ(
+        OrvoCollideUtil::CollideHorizRoundHorizRound(Round(V(0, 5, 1.5f), 1), Round(V(0, -2, 0), 1), 1, &g),
+        1);
     EXPECT_NEAR(g.depth, 0.5f, 1e-5f);
     EXPECT_VEC_NEAR(g.normal, 0, 0, 1, 1e-5f);
     EXPECT_VEC_NEAR(g.pos, 0, -2, 0.75f, 1e-5f);
@@ -301,13 +314,14 @@ TEST_F(PrimitivePairs, HorizontalRoundsIgnoreHeight) {
 TEST_F(PrimitivePairs, SingleContactWritesOnlyTheAskedNormals) {
     float depth = -1;
     OrvoVec3 pos, na(7, 7, 7), nb(7, 7, 7);
-    ASSERT_TRUE(OrvoCollideUtil::SpherePlaneCollide(Sphere(V(0, 0.5f, 0), 1), Plane(V(0, 1, 0), 0), 0, &depth, &pos,
-                                                    &na, &nb));
+    ASSERT_TRUE(OrvoCollideUtil::SpherePlaneCollide(Sphere(V(0, 0.5f, 0), 1), Plane(V(0, 1, 0), 0), 0, &depth,
+                                                    &pos, &na, &nb));
     EXPECT_FLOAT_EQ(depth, 0.5f);
     EXPECT_VEC_NEAR(na, 7, 7, 7, 0);
     EXPECT_VEC_NEAR(nb, 7, 7, 7, 0);
     ASSERT_TRUE(OrvoCollideUtil::CapCapCollide(Capsule(V(-1, 0, 0), V(1, 0, 0), 0.5f),
-                                               Capsule(V(0, 0.8f, -1), V(0, 0.8f, 1), 0.5f), 1, &depth, &pos, &na, &nb));
+                                               Capsule(V(0, 0.8f, -1), V(0, 0.8f, 1), 0.5f), 1, &depth, &pos,
+                                               &na, &nb));
     EXPECT_VEC_NEAR(na, 0, -1, 0, 1e-5f);
     EXPECT_VEC_NEAR(nb, 7, 7, 7, 0);
 }
@@ -381,22 +395,26 @@ TEST_F(BoxPrimitivePairs, SphereAndBox) {
     const float k = 1.0f / std::sqrt(3.0f);
     EXPECT_VEC_NEAR(g.normal, k, k, k, 1e-5f);
     EXPECT_NEAR(g.depth, 0.6f - std::sqrt(0.27f), 1e-5f);
-    ASSERT_TRUE(OrvoCollideUtil::SphereBoxCollide(Sphere(V(1.3f, 1.3f, 1.3f), 0.6f), box, 3, &depth, &pos, &na, &nb));
+    ASSERT_TRUE(
+        OrvoCollideUtil::SphereBoxCollide(Sphere(V(1.3f, 1.3f, 1.3f), 0.6f), box, 3, &depth, &pos, &na, &nb));
     EXPECT_VEC_NEAR(na, k, k, k, 1e-5f);
     EXPECT_NEAR(depth, 0.6f - std::sqrt(0.27f), 1e-5f);
     // Over an edge.
-    ASSERT_TRUE(OrvoCollideUtil::SphereBoxCollide(Sphere(V(1.3f, 1.4f, 0), 0.6f), box, 3, &depth, &pos, &na, &nb));
+    ASSERT_TRUE(
+        OrvoCollideUtil::SphereBoxCollide(Sphere(V(1.3f, 1.4f, 0), 0.6f), box, 3, &depth, &pos, &na, &nb));
     EXPECT_NEAR(depth, 0.1f, 1e-5f);
     EXPECT_VEC_NEAR(na, 0.6f, 0.8f, 0, 1e-5f);
     // Exactly touching a face: no overlap for the test and contacts, depth 0 for the result.
     EXPECT_FALSE(OrvoCollideUtil::TestSphereBoxCol(Sphere(V(1.5f, 0, 0), 0.5f), box));
     EXPECT_EQ(OrvoCollideUtil::CollideSphereBox(Sphere(V(1.5f, 0, 0), 0.5f), box, 1, &g), 0);
-    ASSERT_TRUE(OrvoCollideUtil::SphereBoxCollide(Sphere(V(1.5f, 0, 0), 0.5f), box, 3, &depth, &pos, &na, &nb));
+    ASSERT_TRUE(
+        OrvoCollideUtil::SphereBoxCollide(Sphere(V(1.5f, 0, 0), 0.5f), box, 3, &depth, &pos, &na, &nb));
     EXPECT_FLOAT_EQ(depth, 0.0f);
     // Centre inside: no contact, but a result through the face of axis 0.
     EXPECT_TRUE(OrvoCollideUtil::TestSphereBoxCol(Sphere(V(0.5f, 0, 0), 0.3f), box));
     EXPECT_EQ(OrvoCollideUtil::CollideSphereBox(Sphere(V(0.5f, 0, 0), 0.3f), box, 1, &g), 0);
-    ASSERT_TRUE(OrvoCollideUtil::SphereBoxCollide(Sphere(V(0.5f, 0, 0), 0.3f), box, 3, &depth, &pos, &na, &nb));
+    ASSERT_TRUE(
+        OrvoCollideUtil::SphereBoxCollide(Sphere(V(0.5f, 0, 0), 0.3f), box, 3, &depth, &pos, &na, &nb));
     EXPECT_NEAR(depth, 0.8f, 1e-6f);
     EXPECT_VEC_NEAR(na, 1, 0, 0, 0);
     EXPECT_VEC_NEAR(pos, 0.6f, 0, 0, 1e-6f);
@@ -409,10 +427,10 @@ TEST_F(BoxPrimitivePairs, SegmentThroughBox) {
         bool hit;
         OrvoVec3 pos, normal;
     } cases[] = {
-        {V(-3, 0, 0), V(3, 0, 0), true, V(-1, 0, 0), V(1, 0, 0)},         // entry point
-        {V(0, 3, 0), V(0, -3, 0), true, V(0, 1, 0), V(0, -1, 0)},         // entry from above
-        {V(0, 0, 0), V(3, 0, 0), true, V(1, 0, 0), V(1, 0, 0)},           // starts inside: exit point
-        {V(-0.5f, 0, 0), V(0.5f, 0, 0), true, V(0, 0, 0), V(1, 0, 0)},    // wholly inside: middle
+        {V(-3, 0, 0), V(3, 0, 0), true, V(-1, 0, 0), V(1, 0, 0)},          // entry point
+        {V(0, 3, 0), V(0, -3, 0), true, V(0, 1, 0), V(0, -1, 0)},          // entry from above
+        {V(0, 0, 0), V(3, 0, 0), true, V(1, 0, 0), V(1, 0, 0)},            // starts inside: exit point
+        {V(-0.5f, 0, 0), V(0.5f, 0, 0), true, V(0, 0, 0), V(1, 0, 0)},     // wholly inside: middle
         {V(-3, 2, 0), V(3, 2, 0), false, V(0, 0, 0), V(0, 0, 0)},          // passes above
         {V(0.9f, 0, 0), V(0.9f, 0, 0), true, V(0.9f, 0, 0), V(-1, 0, 0)},  // a point inside
     };

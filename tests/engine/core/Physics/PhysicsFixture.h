@@ -77,7 +77,8 @@ inline OrvoBoxColData Box(OrvoVec3 c, OrvoVec3 h, float yaw = 0.0f) {
 }
 
 // Triangle with its unit normal (v1 - v0) x (v2 - v0) and the given vertex indices.
-inline OrvoTriColData Tri(OrvoVec3 a, OrvoVec3 b, OrvoVec3 c, int i0 = 0, int i1 = 1, int i2 = 2, int id = 0) {
+inline OrvoTriColData Tri(OrvoVec3 a, OrvoVec3 b, OrvoVec3 c, int i0 = 0, int i1 = 1, int i2 = 2,
+                          int id = 0) {
     OrvoTriColData t = {};
     t.vert[0] = a;
     t.vert[1] = b;
