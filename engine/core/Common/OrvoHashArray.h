@@ -1,6 +1,7 @@
 #pragma once
 
 #include <type_traits>
+#include <utility>
 
 #include "Common/OrvoArray.h"
 #include "Common/OrvoHashIndex.h"
@@ -37,6 +38,26 @@ public:
     struct Entry {
         K key;
         V value;
+        // Read-only views of the two fields under the names of a standard pair, for code
+        // that walks the entries as it would a map.
+        const K& first;
+        const V& second;
+
+        Entry() : key(), value(), first(key), second(value) {}
+        Entry(const K& k, const V& v) : key(k), value(v), first(key), second(value) {}
+        Entry(const Entry& other) : key(other.key), value(other.value), first(key), second(value) {}
+        Entry(Entry&& other)
+            : key(std::move(other.key)), value(std::move(other.value)), first(key), second(value) {}
+        Entry& operator=(const Entry& other) {
+            key = other.key;
+            value = other.value;
+            return *this;
+        }
+        Entry& operator=(Entry&& other) {
+            key = std::move(other.key);
+            value = std::move(other.value);
+            return *this;
+        }
         bool operator==(const Entry& other) const { return key == other.key; }
     };
 
@@ -49,6 +70,11 @@ public:
     Entry& operator[](int index) { return m_Entries[index]; }
     const Entry& operator[](int index) const { return m_Entries[index]; }
     const OrvoArray<Entry>& GetEntries() const { return m_Entries; }
+    // Entries in insertion order, for range-for.
+    Entry* begin() { return m_Entries.begin(); }
+    Entry* end() { return m_Entries.end(); }
+    const Entry* begin() const { return m_Entries.begin(); }
+    const Entry* end() const { return m_Entries.end(); }
 
     int FindIndex(const K& key) const {
         for (int i = m_Index.First(OrvoHashArrayKey<K>::Hash(key)); i != -1; i = m_Index.Next(i)) {
@@ -73,7 +99,7 @@ public:
             m_Entries[known].value = value;
             return known;
         }
-        const int index = m_Entries.Append(Entry{key, value});
+        const int index = m_Entries.Append(Entry(key, value));
         if (index >= 0) m_Index.Add(OrvoHashArrayKey<K>::Hash(key), index);
         return index;
     }

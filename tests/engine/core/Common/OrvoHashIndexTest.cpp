@@ -168,6 +168,16 @@ TEST(OrvoHashArray, FindsInInsertionOrder) {
     for (unsigned int s = 0; s < 40; ++s) streams.Set(s * 1024u, int(s));  // all in one bucket
     EXPECT_EQ(*streams.Find(39u * 1024u), 39);
     EXPECT_EQ(streams.Num(), 40);
+    int expected = 0;
+    for (const auto& entry : streams) {
+        EXPECT_EQ(entry.first, unsigned(expected) * 1024u);
+        EXPECT_EQ(entry.second, expected++);
+    }
+    // Copies keep their views on their own fields.
+    OrvoHashArray<unsigned int, int> streamsCopy(streams);
+    streams.Clear();
+    EXPECT_EQ(streamsCopy[5].first, 5u * 1024u);
+    EXPECT_EQ(streamsCopy[5].second, 5);
 }
 
 }  // namespace
