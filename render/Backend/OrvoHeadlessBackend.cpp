@@ -1,53 +1,47 @@
 #include "Backend/OrvoHeadlessBackend.h"
 
-#if __has_include("Render/OrvoRenderManager.h")
-#include "Render/OrvoRenderManager.h"
-#define ORVO_HEADLESS_HAS_MANAGER 1
-#endif
-
-#if __has_include("Buffer/OrvoBuffer.h")
 #include "Backend/OrvoHeadlessBuffer.h"
-#define ORVO_HEADLESS_HAS_BUFFERS 1
-#endif
-
+#include "Backend/OrvoHeadlessGpuProgram.h"
 #include "Backend/OrvoHeadlessTexture.h"
+#include "Render/OrvoRenderManager.h"
 
 OrvoHeadlessBackend::OrvoHeadlessBackend(const OrvoHeadlessSettings& settings)
     : m_pRenderSystem(new OrvoHeadlessRenderSystem(settings)) {
-#ifdef ORVO_HEADLESS_HAS_BUFFERS
     m_pBufferManager = new OrvoHeadlessBufferManager();
-#endif
-#ifdef ORVO_HEADLESS_HAS_TEXTURES
     m_pTextureManager = new OrvoHeadlessTextureManager();
-#endif
+    m_pHighLevelManager = new OrvoHighLevelGpuProgramManager();
+    if (m_pHighLevelManager)
+        m_pHighLevelManager->RegisterPipeline(OrvoString("hlsl"), &OrvoHeadlessHighLevelGpuProgram::Create,
+                                              nullptr);
+    m_pGpuProgramManager = new OrvoHeadlessGpuProgramManager(m_pRenderSystem->GetCap()->GetVertexVersion(),
+                                                             m_pRenderSystem->GetCap()->GetPixelVersion());
 }
 
 OrvoHeadlessBackend::~OrvoHeadlessBackend() {
     Unregister();
-#ifdef ORVO_HEADLESS_HAS_TEXTURES
+    delete m_pGpuProgramManager;
+    delete m_pHighLevelManager;
     delete m_pTextureManager;
-#endif
-#ifdef ORVO_HEADLESS_HAS_BUFFERS
     delete m_pBufferManager;
-#endif
     delete m_pRenderSystem;
 }
 
 void OrvoHeadlessBackend::Register() {
-#ifdef ORVO_HEADLESS_HAS_MANAGER
     if (m_bRegistered || !m_pRenderSystem) return;
     if (OrvoRenderManager* manager = OrvoRenderManager::GetSingletonPtr()) {
         manager->RegisterRenderSystem(m_pRenderSystem);
+        // A manager that loaded no plug-in has no current system yet: this one becomes it.
+        if (!manager->GetRenderSystem()) manager->SetRenderSystem(m_pRenderSystem);
         m_bRegistered = true;
     }
-#endif
 }
 
 void OrvoHeadlessBackend::Unregister() {
-#ifdef ORVO_HEADLESS_HAS_MANAGER
     if (!m_bRegistered) return;
-    if (OrvoRenderManager* manager = OrvoRenderManager::GetSingletonPtr())
+    if (OrvoRenderManager* manager = OrvoRenderManager::GetSingletonPtr()) {
         manager->UnregisterRenderSystem(m_pRenderSystem);
-#endif
+        // The system is about to go: the manager must not keep pointing at it.
+        if (manager->GetRenderSystem() == m_pRenderSystem) manager->SetRenderSystem(nullptr);
+    }
     m_bRegistered = false;
 }

@@ -8,13 +8,16 @@
 
 class OrvoHeadlessBufferManager;
 class OrvoHeadlessTextureManager;
+class OrvoHeadlessGpuProgramManager;
+class OrvoHighLevelGpuProgramManager;
 
 class OrvoHeadlessBackend {
 public:
     ORVO_HEAP_OPERATORS
 
     explicit OrvoHeadlessBackend(const OrvoHeadlessSettings& settings = OrvoHeadlessSettings());
-    // Deletes the managers, then the render system with its windows.
+    // Deletes the managers (programs before the high-level programs they hold, textures and
+    // buffers), then the render system with its windows.
     ~OrvoHeadlessBackend();
     OrvoHeadlessBackend(const OrvoHeadlessBackend&) = delete;
     OrvoHeadlessBackend& operator=(const OrvoHeadlessBackend&) = delete;
@@ -29,5 +32,7 @@ private:
     OrvoHeadlessRenderSystem* m_pRenderSystem = nullptr;
     OrvoHeadlessBufferManager* m_pBufferManager = nullptr;
     OrvoHeadlessTextureManager* m_pTextureManager = nullptr;
+    OrvoHeadlessGpuProgramManager* m_pGpuProgramManager = nullptr;
+    OrvoHighLevelGpuProgramManager* m_pHighLevelManager = nullptr;
     bool m_bRegistered = false;
 };

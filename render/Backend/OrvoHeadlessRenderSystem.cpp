@@ -308,10 +308,8 @@ void OrvoHeadlessRenderSystem::SetTexture(unsigned int stage, OrvoTexture* textu
     // The image is held, not its decoded view: the texture may be written or recreated before
     // the draw, and the view is taken then.
     m_pStageImages[stage].reset();
-#ifdef ORVO_HEADLESS_HAS_TEXTURES
     if (OrvoHeadlessTexture* own = dynamic_cast<OrvoHeadlessTexture*>(texture))
         m_pStageImages[stage] = own->GetImage();
-#endif
     s.texture = nullptr;
     s.enabled = texture != nullptr;
 }

@@ -56,8 +56,6 @@ bool OrvoHeadlessRenderWindow::SaveImage(const std::string& path, std::string* e
     return OrvoRaster::SavePng(m_Framebuffer, path, error);
 }
 
-#ifdef ORVO_RENDER_WINDOW_COPIES_TO_TEXTURE
 OrvoTexturePtr OrvoHeadlessRenderWindow::CopyToTexture() {
     return OrvoHeadlessTexture::FromFramebuffer(m_Framebuffer);
 }
-#endif

@@ -22,33 +22,19 @@ public:
     ~OrvoHeadlessRenderWindow() override;
 
     void Render() override;
-#ifdef ORVO_RENDER_WINDOW_COPIES_TO_TEXTURE
     OrvoTexturePtr CopyToTexture() override;
-#endif
 
-    void SetPrimary(bool primary) {
-        m_bPrimary = primary;
-    }
-    void SetPresenter(Presenter presenter) {
-        m_Presenter = std::move(presenter);
-    }
+    void SetPrimary(bool primary) { m_bPrimary = primary; }
+    void SetPresenter(Presenter presenter) { m_Presenter = std::move(presenter); }
 
     // The image drawn so far; its size follows the window's client area from the next render.
-    const OrvoRaster::Framebuffer& GetFramebuffer() const {
-        return m_Framebuffer;
-    }
-    OrvoRaster::Framebuffer& GetFramebuffer() {
-        return m_Framebuffer;
-    }
-    uint32_t ReadPixel(uint32_t x, uint32_t y) const {
-        return OrvoRaster::ReadPixel(m_Framebuffer, x, y);
-    }
+    const OrvoRaster::Framebuffer& GetFramebuffer() const { return m_Framebuffer; }
+    OrvoRaster::Framebuffer& GetFramebuffer() { return m_Framebuffer; }
+    uint32_t ReadPixel(uint32_t x, uint32_t y) const { return OrvoRaster::ReadPixel(m_Framebuffer, x, y); }
     bool SaveImage(const std::string& path, std::string* error = nullptr) const;
     // Sizes the framebuffer to the client area (allocating only when it changed).
     void PrepareFramebuffer();
-    unsigned int GetFrameCount() const {
-        return m_nFrames;
-    }
+    unsigned int GetFrameCount() const { return m_nFrames; }
 
 private:
     OrvoHeadlessRenderSystem* m_pSystem;

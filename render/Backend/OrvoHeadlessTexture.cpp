@@ -1,7 +1,5 @@
 #include "Backend/OrvoHeadlessTexture.h"
 
-#ifdef ORVO_HEADLESS_HAS_TEXTURES
-
 #include <cstring>
 
 #include "Backend/OrvoHeadlessBuffer.h"
@@ -138,5 +136,3 @@ OrvoResource* OrvoHeadlessTextureManager::createImpl(const OrvoString& name, uns
                                                      const OrvoNameValuePairList* params) {
     return new OrvoHeadlessTexture(this, name.c_str(), handle, group.c_str(), loader, params);
 }
-
-#endif

@@ -5,10 +5,7 @@
 // unloaded and come back when it is loaded or created again with the same description.
 
 #include "Backend/OrvoHeadlessImage.h"
-
-#if __has_include("Shader/OrvoTextureManager.h")
 #include "Shader/OrvoTextureManager.h"
-#define ORVO_HEADLESS_HAS_TEXTURES 1
 
 namespace OrvoRaster {
 struct Framebuffer;
@@ -56,5 +53,3 @@ protected:
     OrvoResource* createImpl(const OrvoString& name, unsigned int handle, const OrvoString& group,
                              OrvoManualResourceLoader* loader, const OrvoNameValuePairList* params) override;
 };
-
-#endif

@@ -5,11 +5,8 @@
 #include <cstring>
 #include <limits>
 
-#if __has_include("Buffer/OrvoBuffer.h") && __has_include("Buffer/OrvoVertexDeclaration.h")
 #include "Buffer/OrvoBuffer.h"
 #include "Buffer/OrvoVertexDeclaration.h"
-#define ORVO_HEADLESS_HAS_BUFFERS 1
-#endif
 
 namespace {
 
@@ -138,8 +135,6 @@ int OrvoHeadlessReadElement(unsigned int type, const uint8_t* p, float out[4]) {
     }
 }
 
-#ifdef ORVO_HEADLESS_HAS_BUFFERS
-
 namespace {
 
 struct StreamData {
@@ -251,15 +246,3 @@ bool OrvoHeadlessFetchPrimitive(const OrvoRenderPrimitive& primitive,
     }
     return count > 0;
 }
-
-#else
-
-bool OrvoHeadlessFetchPrimitive(const OrvoRenderPrimitive&, std::vector<OrvoRaster::Vertex>& vertices,
-                                std::vector<uint32_t>& indices, OrvoHeadlessDrawList&) {
-    // The buffer classes join the build with the resource layer; nothing can be bound before.
-    vertices.clear();
-    indices.clear();
-    return false;
-}
-
-#endif

@@ -52,6 +52,24 @@ bool StartsWith(const OrvoString& text, const OrvoString& prefix) {
     return OrvoString::Cmpn(text.c_str(), prefix.c_str(), n) == 0;
 }
 
+// A path that would leave the archive's folder: absolute, or with a ".." component.
+bool LeavesRoot(const char* path) {
+    if (path[0] == '/' || path[0] == '\\') return true;
+    for (const char* p = path; *p != '\0';) {
+        const char* end = p;
+        while (*end != '\0' && *end != '/' && *end != '\\') ++end;
+        if (end - p == 2 && p[0] == '.' && p[1] == '.') return true;
+        p = *end != '\0' ? end + 1 : end;
+    }
+    return false;
+}
+
+void ReportLeavingPath(const char* path, const char* function) {
+    OrvoString description("Path leaves its archive: ");
+    description += path;
+    ORVO_FILE_REPORT("!LeavesRoot(path)", description.c_str(), function);
+}
+
 }  // namespace
 
 OrvoStreamInfoPtr::OrvoStreamInfoPtr(const OrvoFileInfoPtr& other) : OrvoSharedPtr<OrvoStreamInfo>() {
@@ -226,6 +244,10 @@ OrvoStringVectorPtr OrvoFileSystem::Find(const char* pattern, bool recursive) {
 
 OrvoFileInfoPtr OrvoFileSystem::GetFileInfo(const char* path) {
     if (path == nullptr) return OrvoFileInfoPtr();
+    if (LeavesRoot(path)) {
+        ReportLeavingPath(path, "OrvoFileSystem::GetFileInfo");
+        return OrvoFileInfoPtr();
+    }
     OrvoString lowered(path);
     lowered.BackSlashesToSlashes();
     OrvoStringUtil::LowerCase(lowered);
@@ -275,8 +297,10 @@ OrvoDataStreamPtr OrvoFileSystem::Open(const OrvoFileInfoPtr& info, unsigned int
 OrvoDataStreamPtr OrvoFileSystem::Open(const char* name, unsigned int mode) {
     OrvoFileInfoPtr info = GetFileInfo(name);
     if (info.IsNull()) {
-        if (name == nullptr || (mode != ORVO_OPEN_WRITE && mode != ORVO_OPEN_APPEND))
+        if (name == nullptr || (mode != ORVO_OPEN_WRITE && mode != ORVO_OPEN_APPEND)) {
             return OrvoDataStreamPtr();
+        }
+        if (LeavesRoot(name)) return OrvoDataStreamPtr();  // reported by GetFileInfo
         OrvoString lowered(name);
         lowered.BackSlashesToSlashes();
         OrvoStringUtil::LowerCase(lowered);

@@ -3,15 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#if __has_include("Archive/OrvoLoadManager.h")
 #include "Archive/OrvoLoadManager.h"
-#define ORVO_RENDER_SYSTEM_HAS_LOAD_QUEUE 1
-#endif
-
-#if __has_include("Shader/OrvoTextureStage.h")
 #include "Shader/OrvoTextureStage.h"
-#define ORVO_RENDER_SYSTEM_HAS_TEXTURE_STAGES 1
-#endif
 
 namespace {
 // Every render system alive, so a closing window finds the one that holds it.
@@ -44,9 +37,7 @@ OrvoRenderSystem* OrvoRenderSystem::FindOwner(const OrvoRenderWindow* window) {
 }
 
 void OrvoRenderSystem::runLoadStep() {
-#ifdef ORVO_RENDER_SYSTEM_HAS_LOAD_QUEUE
     if (OrvoLoadProcess* process = OrvoLoadProcess::GetSingletonPtr()) process->Update();
-#endif
 }
 
 void OrvoRenderSystem::RenderWindow(const OrvoString& name) {
@@ -74,7 +65,6 @@ void OrvoRenderSystem::RenderAllWindows() {
 }
 
 void OrvoRenderSystem::SetTextureStage(unsigned int stage, const OrvoTextureStage& textureStage) {
-#ifdef ORVO_RENDER_SYSTEM_HAS_TEXTURE_STAGES
     SetTexture(stage, textureStage.GetTexture().Get());
     SetTextureCoordIndex(stage, textureStage.GetTextureCoordIndex());
     SetTextureOperation(stage, textureStage.GetColorOperation());
@@ -89,11 +79,6 @@ void OrvoRenderSystem::SetTextureStage(unsigned int stage, const OrvoTextureStag
         DisableTextureTransform(stage);
     else
         SetTextureTransform(stage, transform, 2, 0);
-#else
-    // The material model joins the build with its texture stages; no stage exists before that.
-    (void)stage;
-    (void)textureStage;
-#endif
 }
 
 void OrvoRenderSystem::DisableTextureStage(unsigned int stage) {

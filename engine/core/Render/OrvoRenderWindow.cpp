@@ -2,12 +2,8 @@
 
 #include <algorithm>
 
-#include "Render/OrvoRenderSystem.h"
-
-#if __has_include("Render/OrvoRenderManager.h")
 #include "Render/OrvoRenderManager.h"
-#define ORVO_RENDER_WINDOW_HAS_MANAGER 1
-#endif
+#include "Render/OrvoRenderSystem.h"
 
 #if __has_include("Object/OrvoScene.h")
 #include "Object/OrvoScene.h"
@@ -33,9 +29,7 @@ OrvoWindowSystem* g_pWindowSystem = nullptr;
 
 // The render system that has to forget a closed window.
 OrvoRenderSystem* CurrentRenderSystem(const OrvoRenderWindow* window) {
-#ifdef ORVO_RENDER_WINDOW_HAS_MANAGER
     if (OrvoRenderManager* manager = OrvoRenderManager::GetSingletonPtr()) return manager->GetRenderSystem();
-#endif
     (void)window;
     return OrvoRenderSystem::FindOwner(window);
 }

@@ -16,11 +16,7 @@
 #include "Math/OrvoRect.h"
 #include "Render/OrvoRenderTarget.h"
 #include "Resource/OrvoResource.h"
-
-#if __has_include("Shader/OrvoTexture.h")
 #include "Shader/OrvoTexture.h"
-#define ORVO_RENDER_WINDOW_COPIES_TO_TEXTURE 1
-#endif
 
 class OrvoScene;
 class OrvoRenderSystem;
@@ -160,47 +156,21 @@ public:
     virtual void Reposition(unsigned int top, unsigned int left);
     // Draws the window: clearing, the scene, presenting.
     virtual void Render() = 0;
-#ifdef ORVO_RENDER_WINDOW_COPIES_TO_TEXTURE
     // A new texture holding the window's current image.
     virtual OrvoTexturePtr CopyToTexture() = 0;
-#endif
 
-    const OrvoString& GetName() const {
-        return m_strName;
-    }
-    OrvoWindowHandle GetHandle() const {
-        return m_hWnd;
-    }
-    bool IsPrimary() const {
-        return m_bPrimary;
-    }
-    bool IsFullScreen() const {
-        return m_bFullScreen;
-    }
-    bool IsExternal() const {
-        return m_bExternal;
-    }
-    int GetLeft() const {
-        return m_nLeft;
-    }
-    int GetTop() const {
-        return m_nTop;
-    }
-    unsigned int GetSavedStyle() const {
-        return m_nSavedStyle;
-    }
-    void SetScene(OrvoScene* scene) {
-        m_pScene = scene;
-    }
-    OrvoScene* GetScene() const {
-        return m_pScene;
-    }
-    void SetBackgroundColor(const OrvoColor& color) {
-        m_BackgroundColor = color;
-    }
-    OrvoColor GetBackgroundColor() const {
-        return m_BackgroundColor;
-    }
+    const OrvoString& GetName() const { return m_strName; }
+    OrvoWindowHandle GetHandle() const { return m_hWnd; }
+    bool IsPrimary() const { return m_bPrimary; }
+    bool IsFullScreen() const { return m_bFullScreen; }
+    bool IsExternal() const { return m_bExternal; }
+    int GetLeft() const { return m_nLeft; }
+    int GetTop() const { return m_nTop; }
+    unsigned int GetSavedStyle() const { return m_nSavedStyle; }
+    void SetScene(OrvoScene* scene) { m_pScene = scene; }
+    OrvoScene* GetScene() const { return m_pScene; }
+    void SetBackgroundColor(const OrvoColor& color) { m_BackgroundColor = color; }
+    OrvoColor GetBackgroundColor() const { return m_BackgroundColor; }
     void ToggleFullscreenOrWindowed();
 
     static intptr_t WndProc(OrvoWindowHandle window, unsigned int message, uintptr_t wParam, intptr_t lParam);

@@ -481,6 +481,30 @@ void OrvoResourceGroupManager::RemoveResourceLocation(const OrvoString& path, co
         }
     }
     OrvoArchiveManager* archives = OrvoArchiveManager::GetSingletonPtr();
+    // Files that left the location since it was indexed are no longer listed; when the archive
+    // goes with this location, no entry may keep pointing at it or at its children.
+    if (archives != nullptr && archives->GetUseCount(location->m_pArchive->GetName()) == 1) {
+        std::set<OrvoArchive*> going(location->m_pArchive->GetChildren().begin(),
+                                     location->m_pArchive->GetChildren().end());
+        going.insert(location->m_pArchive);
+        for (auto entry = group->m_mapResourceIndex.begin(); entry != group->m_mapResourceIndex.end();) {
+            if (going.count(entry->second.first) == 0) {
+                ++entry;
+                continue;
+            }
+            OrvoResourcePtr resource = entry->second.second;
+            entry = group->m_mapResourceIndex.erase(entry);
+            if (!resource.IsNull() && resource->GetManager() != nullptr)
+                resource->GetManager()->Remove(resource);
+        }
+        for (auto entry = group->m_mapNonResourceIndex.begin();
+             entry != group->m_mapNonResourceIndex.end();) {
+            if (going.count(entry->second.first) != 0)
+                entry = group->m_mapNonResourceIndex.erase(entry);
+            else
+                ++entry;
+        }
+    }
     if (archives != nullptr) archives->Close(location->m_pArchive);
     group->m_listLocations.erase(it);
     delete location;

@@ -4,8 +4,6 @@
 #include "Backend/OrvoHeadlessTexture.h"
 #include "render/Backend/HeadlessScene.h"
 
-#ifdef ORVO_HEADLESS_HAS_TEXTURES
-
 namespace headless_test {
 namespace {
 
@@ -142,7 +140,6 @@ TEST_F(HeadlessTextures, AutomaticMipmapsFollowLevelZero) {
     EXPECT_TRUE(texture->GetBuffer(1, 0).IsNull());
 }
 
-#ifdef ORVO_RENDER_WINDOW_COPIES_TO_TEXTURE
 TEST_F(HeadlessTextures, WindowCopiesIntoANewTexture) {
     window->SetBackgroundColor(OrvoColor(0, 1, 0, 1));
     window->Render();
@@ -154,9 +151,6 @@ TEST_F(HeadlessTextures, WindowCopiesIntoANewTexture) {
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->levels[0].texels[0], kGreen);
 }
-#endif
 
 }  // namespace
 }  // namespace headless_test
-
-#endif

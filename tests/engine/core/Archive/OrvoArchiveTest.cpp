@@ -125,6 +125,21 @@ TEST_F(OrvoArchiveTest, WritingCreatesLowerCaseFilesInFoldersOnly) {
     EXPECT_TRUE(m_reports.Contains("Packet File Can't Be Written"));
 }
 
+TEST_F(OrvoArchiveTest, PathsCannotLeaveTheFolder) {
+    m_dir.Write("secret.txt", "secret");
+    m_dir.Write("media/ok.txt", "ok");
+    OrvoArchive* media = Archives().Open(At("media"));
+    for (const char* path : {"../secret.txt", "sub/../../secret.txt", "..\\secret.txt", "/etc/hostname"}) {
+        m_reports.Clear();
+        EXPECT_TRUE(media->GetFileInfo(path).IsNull()) << path;
+        EXPECT_TRUE(media->Open(path, 0).IsNull()) << path;
+        EXPECT_TRUE(media->Open(path, 1).IsNull()) << path;
+        EXPECT_TRUE(m_reports.Contains("Path leaves its archive")) << path;
+    }
+    EXPECT_EQ(orvotest::ReadFileBytes(m_dir / "secret.txt"), ToBytes("secret"));
+    EXPECT_FALSE(media->GetFileInfo("ok.txt").IsNull());
+}
+
 TEST_F(OrvoArchiveTest, BadChildArchiveIsReportedAndLeftOut) {
     m_dir.Write("media/broken.ovp", "not a pack");
     m_dir.Write("media/broken2.zip", "not a zip either");

@@ -122,6 +122,21 @@ TEST_F(OrvoResourceGroupManagerTest, MissingFileLeavesTheResourceLoading) {
     }
 }
 
+TEST_F(OrvoResourceGroupManagerTest, RemovedLocationLeavesNoEntryBehind) {
+    m_dir.Write("v/kept.txt", "k");
+    m_dir.Write("v/vanished.txt", "v");
+    m_dir.Write("v/vanished.dat", "v");
+    m_pGroups->AddResourceLocation(At("v"), "V", true);
+    std::filesystem::remove(m_dir / "v/vanished.txt");
+    std::filesystem::remove(m_dir / "v/vanished.dat");
+    m_pGroups->RemoveResourceLocation(At("v"), "V");
+    EXPECT_TRUE(Group("V")->m_mapResourceIndex.empty());
+    EXPECT_TRUE(Group("V")->m_mapNonResourceIndex.empty());
+    EXPECT_EQ(m_pTextures->Find("vanished.txt", ""), 0u);
+    EXPECT_TRUE(m_pGroups->OpenResource("vanished.txt", "V", 0).IsNull());
+    EXPECT_TRUE(m_pGroups->OpenNonResource("vanished.dat", "V", 0).IsNull());
+}
+
 TEST_F(OrvoResourceGroupManagerTest, WritingUnknownNamesCreatesFilesInTheFirstLocation) {
     m_dir.MakeFolder("w");
     m_pGroups->AddResourceLocation(At("w"), "W", true);
