@@ -1,0 +1,540 @@
+#include "launcher/PackFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "Math/OrvoHashString.h"
+
+namespace {
+
+inline uint32_t U32(const uint8_t* p) {
+    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+}
+inline void Put32(uint8_t* p, uint32_t v) {
+    p[0] = uint8_t(v);
+    p[1] = uint8_t(v >> 8);
+    p[2] = uint8_t(v >> 16);
+    p[3] = uint8_t(v >> 24);
+}
+inline void Put16(uint8_t* p, uint16_t v) {
+    p[0] = uint8_t(v);
+    p[1] = uint8_t(v >> 8);
+}
+
+inline uint64_t RoundUp(uint64_t n) {
+    // An empty entry still takes one unit, so every block has a positive length.
+    if (n == 0) return PACK_UNIT;
+    return (n + PACK_UNIT - 1) / PACK_UNIT * PACK_UNIT;
+}
+
+const uint8_t kZeroDigest[16] = {};
+
+}  // namespace
+
+CPackFile::CPackFile()
+    : m_nFd(-1), m_nLastError(0), m_bFlush(true), m_bTrailerOnDisk(false), m_nFileEnd(0), m_nDataEnd(0) {
+    for (int& b : m_aBuckets) b = -1;
+    m_vecExtra.assign(1, 0);
+    m_vecNames.assign(1, 0);
+}
+
+CPackFile::~CPackFile() {
+    Close();
+}
+
+void CPackFile::Close() {
+    if (m_nFd >= 0) ::close(m_nFd);
+    m_nFd = -1;
+}
+
+bool CPackFile::readAt(uint64_t offset, void* data, size_t length) {
+    uint8_t* p = static_cast<uint8_t*>(data);
+    while (length > 0) {
+        const ssize_t got = ::pread(m_nFd, p, length, off_t(offset));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) {
+            m_nLastError = got < 0 ? errno : EIO;
+            return false;
+        }
+        p += got;
+        offset += uint64_t(got);
+        length -= size_t(got);
+    }
+    return true;
+}
+
+bool CPackFile::writeAt(uint64_t offset, const void* data, size_t length) {
+    const uint8_t* p = static_cast<const uint8_t*>(data);
+    while (length > 0) {
+        const ssize_t put = ::pwrite(m_nFd, p, length, off_t(offset));
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) {
+            m_nLastError = put < 0 ? errno : EIO;
+            return false;
+        }
+        p += put;
+        offset += uint64_t(put);
+        length -= size_t(put);
+    }
+    return true;
+}
+
+void CPackFile::encodeEntry(const CPackEntry& e, uint8_t* out) {
+    Put32(out + 0, e.m_nHash0);
+    Put32(out + 4, e.m_nHash1);
+    Put32(out + 8, e.m_nFirstBlock);
+    Put32(out + 12, e.m_nSize);
+    Put32(out + 16, e.m_nSizeCopy);
+    Put32(out + 20, e.m_nAllocated);
+    Put16(out + 24, e.m_nReserved0);
+    Put16(out + 26, e.m_nReserved1);
+    Put32(out + 28, e.m_nNameOffset);
+    Put32(out + 32, e.m_nBaseOffset);
+    std::memcpy(out + 36, e.m_Digest, 16);
+}
+
+bool CPackFile::Open(const std::string& path) {
+    Close();
+    m_nLastError = 0;
+    const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) {
+        m_nLastError = errno;
+        return false;
+    }
+    m_nFd = fd;
+    struct stat st;
+    uint8_t t[PACK_TRAILER_SIZE];
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < PACK_TRAILER_SIZE ||
+        uint64_t(st.st_size) > 0xFFFFFFFFull ||
+        !readAt(uint64_t(st.st_size) - PACK_TRAILER_SIZE, t, sizeof(t)) || std::memcmp(t, "OVP\0", 4) != 0 ||
+        U32(t + 4) != 0 || U32(t + 8) != uint64_t(st.st_size)) {
+        Close();
+        m_nLastError = EILSEQ;
+        return false;
+    }
+    const uint64_t size = uint64_t(st.st_size);
+    const uint32_t dirOffset = U32(t + 12), dirCount = U32(t + 16);
+    const uint32_t blockOffset = U32(t + 20), blockCount = U32(t + 24);
+    const uint32_t dataEnd = U32(t + 32), extraOffset = U32(t + 36), extraLength = U32(t + 40);
+    const uint32_t nameOffset = U32(t + 44), nameLength = U32(t + 48);
+    auto fits = [size](uint64_t offset, uint64_t count, uint64_t unit) {
+        return offset <= size && count * unit <= size - offset;
+    };
+    // Every table must lie inside the file before anything is allocated for it.
+    if (!fits(dirOffset, dirCount, PACK_ENTRY_SIZE) || !fits(blockOffset, blockCount, PACK_BLOCK_SIZE) ||
+        !fits(extraOffset, extraLength, 1) || !fits(nameOffset, nameLength, 1) || dataEnd > size ||
+        extraOffset < dataEnd) {
+        Close();
+        m_nLastError = EILSEQ;
+        return false;
+    }
+    std::vector<uint8_t> raw(size_t(dirCount) * PACK_ENTRY_SIZE);
+    std::vector<uint8_t> rawBlocks(size_t(blockCount) * PACK_BLOCK_SIZE);
+    m_vecExtra.assign(extraLength, 0);
+    m_vecNames.assign(nameLength, 0);
+    if ((!raw.empty() && !readAt(dirOffset, raw.data(), raw.size())) ||
+        (!rawBlocks.empty() && !readAt(blockOffset, rawBlocks.data(), rawBlocks.size())) ||
+        (extraLength > 0 && !readAt(extraOffset, m_vecExtra.data(), extraLength)) ||
+        (nameLength > 0 && !readAt(nameOffset, m_vecNames.data(), nameLength))) {
+        Close();
+        m_nLastError = EILSEQ;
+        return false;
+    }
+    m_vecNodes.assign(dirCount, Node());
+    for (uint32_t i = 0; i < dirCount; ++i) {
+        const uint8_t* p = raw.data() + size_t(i) * PACK_ENTRY_SIZE;
+        CPackEntry& e = m_vecNodes[i].m_Entry;
+        e.m_nHash0 = U32(p);
+        e.m_nHash1 = U32(p + 4);
+        e.m_nFirstBlock = U32(p + 8);
+        e.m_nSize = U32(p + 12);
+        e.m_nSizeCopy = U32(p + 16);
+        e.m_nAllocated = U32(p + 20);
+        e.m_nReserved0 = uint16_t(p[24] | (p[25] << 8));
+        e.m_nReserved1 = uint16_t(p[26] | (p[27] << 8));
+        e.m_nNameOffset = U32(p + 28);
+        e.m_nBaseOffset = U32(p + 32);
+        std::memcpy(e.m_Digest, p + 36, 16);
+    }
+    m_vecBlocks.assign(blockCount, CPackBlock());
+    for (uint32_t i = 0; i < blockCount; ++i) {
+        const uint8_t* p = rawBlocks.data() + size_t(i) * PACK_BLOCK_SIZE;
+        m_vecBlocks[i].m_nOffset = U32(p);
+        m_vecBlocks[i].m_nLength = int64_t(U32(p + 4));
+        m_vecBlocks[i].m_nNext = U32(p + 8);
+    }
+    m_nDataEnd = dataEnd;
+    if (!validate(size)) {
+        Close();
+        m_vecNodes.clear();
+        m_vecBlocks.clear();
+        m_nLastError = EILSEQ;
+        return false;
+    }
+    rebuildBuckets();
+    m_nFileEnd = size;
+    m_bTrailerOnDisk = true;
+    m_strPath = path;
+    return true;
+}
+
+// A pack whose indices are out of range is never written through: each name offset lies in the
+// name table and ends there, each chain stays in the block table, visits a block once, shares
+// none with another entry, lies in the data area and holds the entry's size.
+bool CPackFile::validate(uint64_t) const {
+    if (m_vecNames.empty() || m_vecNames.back() != 0) return false;
+    std::vector<bool> used(m_vecBlocks.size(), false);
+    for (const Node& node : m_vecNodes) {
+        const CPackEntry& e = node.m_Entry;
+        if (e.m_nNameOffset >= m_vecNames.size() || e.m_nBaseOffset >= m_vecNames.size()) return false;
+        uint64_t capacity = 0;
+        for (uint32_t i = e.m_nFirstBlock; i != PACK_END_OF_CHAIN; i = m_vecBlocks[i].m_nNext) {
+            if (i >= m_vecBlocks.size() || used[i]) return false;
+            used[i] = true;
+            const CPackBlock& b = m_vecBlocks[i];
+            if (b.m_nLength <= 0 || uint64_t(b.m_nOffset) + uint64_t(b.m_nLength) > m_nDataEnd) return false;
+            capacity += uint64_t(b.m_nLength);
+        }
+        if (capacity < e.m_nSize || capacity != e.m_nAllocated) return false;
+    }
+    return true;
+}
+
+bool CPackFile::Create(const std::string& path) {
+    Close();
+    m_nLastError = 0;
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        m_nLastError = errno;
+        return false;
+    }
+    m_nFd = fd;
+    m_vecNodes.clear();
+    m_vecBlocks.clear();
+    for (int& b : m_aBuckets) b = -1;
+    m_vecExtra.assign(1, 0);
+    m_vecNames.assign(1, 0);
+    m_nDataEnd = 0;
+    m_nFileEnd = 0;
+    m_bTrailerOnDisk = false;
+    m_strPath = path;
+    return true;
+}
+
+void CPackFile::rebuildBuckets() {
+    for (int& b : m_aBuckets) b = -1;
+    for (size_t i = 0; i < m_vecNodes.size(); ++i) {
+        const int bucket = int(m_vecNodes[i].m_Entry.m_nHash0 & 0xFF);
+        m_vecNodes[i].m_nBucketNext = m_aBuckets[bucket];
+        m_aBuckets[bucket] = int(i);
+    }
+}
+
+int CPackFile::findNode(uint32_t hash0, uint32_t hash1) const {
+    for (int i = m_aBuckets[hash0 & 0xFF]; i >= 0; i = m_vecNodes[size_t(i)].m_nBucketNext) {
+        const CPackEntry& e = m_vecNodes[size_t(i)].m_Entry;
+        if (e.m_nHash0 == hash0 && e.m_nHash1 == hash1) return i;
+    }
+    return -1;
+}
+
+CPackEntry* CPackFile::FindEntry(uint32_t hash0, uint32_t hash1) {
+    const int i = findNode(hash0, hash1);
+    return i < 0 ? nullptr : &m_vecNodes[size_t(i)].m_Entry;
+}
+
+bool CPackFile::IsEntryCurrent(const std::string& name, const uint8_t digest[16]) {
+    const int i = findNode(OrvoHashString(0, name.c_str()), OrvoHashString(1, name.c_str()));
+    if (i < 0) return false;
+    m_vecNodes[size_t(i)].m_bListed = true;
+    return std::memcmp(m_vecNodes[size_t(i)].m_Entry.m_Digest, digest, 16) == 0;
+}
+
+bool CPackFile::rewriteTail(int64_t delta) {
+    const int64_t end = int64_t(m_nDataEnd) + delta;
+    const uint64_t count = m_vecNodes.size(), blocks = m_vecBlocks.size();
+    const uint64_t total = uint64_t(end) + m_vecExtra.size() + m_vecNames.size() + count * PACK_ENTRY_SIZE +
+                           blocks * PACK_BLOCK_SIZE + PACK_TRAILER_SIZE;
+    if (end < 0 || total > 0xFFFFFFFFull) {
+        m_nLastError = EFBIG;
+        return false;
+    }
+    // A write that stops from here on leaves a file without a trailer, never one whose trailer
+    // points at half-written tables.
+    if (m_bTrailerOnDisk && m_nFileEnd >= PACK_TRAILER_SIZE) {
+        if (!writeAt(m_nFileEnd - PACK_TRAILER_SIZE, kZeroDigest, 4)) return false;
+        m_bTrailerOnDisk = false;
+    }
+    m_nDataEnd = uint32_t(end);
+    const uint32_t extraOffset = m_nDataEnd;
+    const uint32_t nameOffset = extraOffset + uint32_t(m_vecExtra.size());
+    const uint32_t dirOffset = nameOffset + uint32_t(m_vecNames.size());
+    const uint32_t blockOffset = dirOffset + uint32_t(count * PACK_ENTRY_SIZE);
+    std::vector<uint8_t> tail(size_t(total - m_nDataEnd), 0);
+    uint8_t* p = tail.data();
+    std::memcpy(p, m_vecExtra.data(), m_vecExtra.size());
+    p += m_vecExtra.size();
+    std::memcpy(p, m_vecNames.data(), m_vecNames.size());
+    p += m_vecNames.size();
+    for (const Node& node : m_vecNodes) {
+        encodeEntry(node.m_Entry, p);
+        p += PACK_ENTRY_SIZE;
+    }
+    for (const CPackBlock& b : m_vecBlocks) {
+        Put32(p, b.m_nOffset);
+        Put32(p + 4, uint32_t(b.m_nLength));
+        Put32(p + 8, b.m_nNext);
+        p += PACK_BLOCK_SIZE;
+    }
+    std::memcpy(p, "OVP\0", 4);
+    Put32(p + 4, 0);
+    Put32(p + 8, uint32_t(total));
+    Put32(p + 12, dirOffset);
+    Put32(p + 16, uint32_t(count));
+    Put32(p + 20, blockOffset);
+    Put32(p + 24, uint32_t(blocks));
+    Put32(p + 28, 0);
+    Put32(p + 32, m_nDataEnd);
+    Put32(p + 36, extraOffset);
+    Put32(p + 40, uint32_t(m_vecExtra.size()));
+    Put32(p + 44, nameOffset);
+    Put32(p + 48, uint32_t(m_vecNames.size()));
+    if (!writeAt(m_nDataEnd, tail.data(), tail.size())) return false;
+    if (::ftruncate(m_nFd, off_t(total)) != 0) {
+        m_nLastError = errno;
+        return false;
+    }
+    m_nFileEnd = total;
+    m_bTrailerOnDisk = true;
+    if (m_bFlush) ::fdatasync(m_nFd);
+    return true;
+}
+
+bool CPackFile::writeRecord(size_t index) {
+    if (!m_bTrailerOnDisk) return false;
+    const uint32_t dirOffset = m_nDataEnd + uint32_t(m_vecExtra.size()) + uint32_t(m_vecNames.size());
+    uint8_t record[PACK_ENTRY_SIZE];
+    encodeEntry(m_vecNodes[index].m_Entry, record);
+    return writeAt(uint64_t(dirOffset) + uint64_t(PACK_ENTRY_SIZE) * index, record, sizeof(record));
+}
+
+bool CPackFile::writeChain(const CPackEntry& entry, const uint8_t* data, uint32_t length) {
+    uint32_t done = 0;
+    for (uint32_t i = entry.m_nFirstBlock; i != PACK_END_OF_CHAIN && done < length;
+         i = m_vecBlocks[i].m_nNext) {
+        const uint32_t n = std::min<uint32_t>(length - done, uint32_t(m_vecBlocks[i].m_nLength));
+        if (!writeAt(m_vecBlocks[i].m_nOffset, data + done, n)) return false;
+        done += n;
+    }
+    return done == length;
+}
+
+bool CPackFile::WriteEntry(const void* data, uint32_t length, const uint8_t digest[16],
+                           const std::string& name) {
+    if (m_nFd < 0) return false;
+    const uint8_t* bytes = static_cast<const uint8_t*>(data);
+    const uint32_t hash0 = OrvoHashString(0, name.c_str()), hash1 = OrvoHashString(1, name.c_str());
+    const int found = findNode(hash0, hash1);
+    if (found < 0) {
+        std::printf("Add file '%s'\n", name.c_str());
+        const uint64_t rounded = RoundUp(length);
+        if (uint64_t(m_nDataEnd) + rounded > 0xFFFFFFFFull) {
+            m_nLastError = EFBIG;
+            return false;
+        }
+        const uint32_t nameOffset = uint32_t(m_vecNames.size());
+        const size_t slash = name.rfind('/');
+        m_vecNames.insert(m_vecNames.end(), name.begin(), name.end());
+        m_vecNames.push_back(0);
+        CPackBlock block;
+        block.m_nOffset = m_nDataEnd;
+        block.m_nLength = int64_t(rounded);
+        m_vecBlocks.push_back(block);
+        Node node;
+        node.m_Entry.m_nHash0 = hash0;
+        node.m_Entry.m_nHash1 = hash1;
+        node.m_Entry.m_nFirstBlock = uint32_t(m_vecBlocks.size() - 1);
+        node.m_Entry.m_nSize = node.m_Entry.m_nSizeCopy = length;
+        node.m_Entry.m_nAllocated = uint32_t(rounded);
+        node.m_Entry.m_nNameOffset = nameOffset;
+        node.m_Entry.m_nBaseOffset = nameOffset + (slash == std::string::npos ? 0 : uint32_t(slash + 1));
+        node.m_bListed = true;  // not put into a bucket: an added entry is not found again this run
+        m_vecNodes.push_back(node);
+        const uint32_t oldEnd = m_nDataEnd;
+        if (!rewriteTail(int64_t(rounded))) return false;  // the entry's digest is still zero
+        if (length > 0 && !writeAt(oldEnd, bytes, length)) return false;
+        std::memcpy(m_vecNodes.back().m_Entry.m_Digest, digest, 16);
+        return writeRecord(m_vecNodes.size() - 1);
+    }
+    Node& node = m_vecNodes[size_t(found)];
+    CPackEntry& e = node.m_Entry;
+    node.m_bListed = true;
+    if (e.m_nAllocated >= length) {
+        std::printf("Update file '%s'\n", name.c_str());
+        std::memset(e.m_Digest, 0, 16);
+        if (!writeRecord(size_t(found)) || !writeChain(e, bytes, length)) return false;
+        e.m_nSize = e.m_nSizeCopy = length;
+        std::memcpy(e.m_Digest, digest, 16);
+        return writeRecord(size_t(found));
+    }
+    std::printf("Append file '%s'\n", name.c_str());
+    const uint32_t remainder = length - e.m_nAllocated;
+    const uint64_t rounded = RoundUp(remainder);
+    if (uint64_t(m_nDataEnd) + rounded > 0xFFFFFFFFull) {
+        m_nLastError = EFBIG;
+        return false;
+    }
+    uint32_t last = e.m_nFirstBlock;
+    while (m_vecBlocks[last].m_nNext != PACK_END_OF_CHAIN) last = m_vecBlocks[last].m_nNext;
+    CPackBlock block;
+    block.m_nOffset = m_nDataEnd;
+    block.m_nLength = int64_t(rounded);
+    m_vecBlocks.push_back(block);
+    m_vecBlocks[last].m_nNext = uint32_t(m_vecBlocks.size() - 1);
+    e.m_nAllocated += uint32_t(rounded);
+    e.m_nSize = e.m_nSizeCopy = length;
+    std::memset(e.m_Digest, 0, 16);
+    if (!rewriteTail(int64_t(rounded))) return false;
+    // The new block ends the chain, so the chain write puts the remainder at the old data end.
+    if (!writeChain(e, bytes, length)) return false;
+    std::memcpy(e.m_Digest, digest, 16);
+    return writeRecord(size_t(found));
+}
+
+bool CPackFile::Finish() {
+    if (m_nFd < 0) return false;
+    const uint32_t kNone = PACK_END_OF_CHAIN;
+    // 1. Removal: every block of an unlisted entry's chain goes to the free list.
+    uint32_t freeHead = kNone;
+    std::vector<Node> kept;
+    bool removed = false;
+    for (const Node& node : m_vecNodes) {
+        if (node.m_bListed) {
+            kept.push_back(node);
+            continue;
+        }
+        removed = true;
+        std::printf("Remove file '%s'\n",
+                    reinterpret_cast<const char*>(m_vecNames.data() + node.m_Entry.m_nBaseOffset));
+        for (uint32_t i = node.m_Entry.m_nFirstBlock; i != kNone;) {
+            const uint32_t next = m_vecBlocks[i].m_nNext;
+            m_vecBlocks[i].m_nNext = freeHead;
+            freeHead = i;
+            i = next;
+        }
+    }
+    if (!removed) return true;
+    m_vecNodes.swap(kept);
+
+    // 2. Mark free.
+    int64_t freed = 0;
+    for (uint32_t i = freeHead; i != kNone; i = m_vecBlocks[i].m_nNext) {
+        freed += m_vecBlocks[i].m_nLength;
+        m_vecBlocks[i].m_nLength = -m_vecBlocks[i].m_nLength;
+    }
+    const int64_t target = int64_t(m_nDataEnd) - freed;
+
+    // 3. Fill the holes below the new end with the data that lies highest.
+    std::vector<bool> emptied(m_vecBlocks.size(), false);
+    std::vector<uint8_t> buffer;
+    bool filling = true;
+    for (uint32_t h = freeHead; h != kNone && filling;) {
+        const uint32_t nextFree = m_vecBlocks[h].m_nNext;
+        while (int64_t(m_vecBlocks[h].m_nOffset) < target && m_vecBlocks[h].m_nLength < 0) {
+            uint32_t top = kNone;
+            for (uint32_t i = 0; i < m_vecBlocks.size(); ++i) {
+                if (m_vecBlocks[i].m_nLength > 0 &&
+                    (top == kNone || m_vecBlocks[i].m_nOffset > m_vecBlocks[top].m_nOffset)) {
+                    top = i;
+                }
+            }
+            if (top == kNone) {
+                filling = false;
+                break;
+            }
+            CPackBlock& hole = m_vecBlocks[h];
+            CPackBlock& t = m_vecBlocks[top];
+            if (t.m_nOffset < hole.m_nOffset) break;  // nothing above the hole to move down
+            const int64_t holeSize = -hole.m_nLength;
+            if (t.m_nLength < holeSize) {
+                buffer.resize(size_t(t.m_nLength));
+                if (!readAt(t.m_nOffset, buffer.data(), buffer.size()) ||
+                    !writeAt(hole.m_nOffset, buffer.data(), buffer.size())) {
+                    return false;
+                }
+                t.m_nOffset = hole.m_nOffset;
+                hole.m_nOffset += uint32_t(t.m_nLength);
+                hole.m_nLength += t.m_nLength;
+            } else {
+                buffer.resize(size_t(holeSize));
+                const uint64_t from = uint64_t(t.m_nOffset) + uint64_t(t.m_nLength - holeSize);
+                if (!readAt(from, buffer.data(), buffer.size()) ||
+                    !writeAt(hole.m_nOffset, buffer.data(), buffer.size())) {
+                    return false;
+                }
+                t.m_nLength -= holeSize;
+                if (t.m_nLength == 0) emptied[top] = true;
+                hole.m_nLength = holeSize;
+                hole.m_nNext = t.m_nNext;
+                t.m_nNext = h;
+                break;
+            }
+        }
+        if (m_vecBlocks[h].m_nLength == 0) emptied[h] = true;  // a hole filled exactly by moves
+        h = nextFree;
+    }
+
+    // 4. Mend the chains around emptied records.
+    auto skip = [&](uint32_t i) {
+        while (i != kNone && emptied[i]) i = m_vecBlocks[i].m_nNext;
+        return i;
+    };
+    for (Node& node : m_vecNodes) {
+        node.m_Entry.m_nFirstBlock = skip(node.m_Entry.m_nFirstBlock);
+        for (uint32_t i = node.m_Entry.m_nFirstBlock; i != kNone; i = m_vecBlocks[i].m_nNext) {
+            m_vecBlocks[i].m_nNext = skip(m_vecBlocks[i].m_nNext);
+        }
+    }
+
+    // 5. Renumber the live records in their order.
+    std::vector<uint32_t> renumber(m_vecBlocks.size(), kNone);
+    std::vector<CPackBlock> live;
+    for (uint32_t i = 0; i < m_vecBlocks.size(); ++i) {
+        if (m_vecBlocks[i].m_nLength > 0 && !emptied[i]) {
+            renumber[i] = uint32_t(live.size());
+            live.push_back(m_vecBlocks[i]);
+        }
+    }
+    for (CPackBlock& b : live) b.m_nNext = b.m_nNext == kNone ? kNone : renumber[b.m_nNext];
+    uint64_t liveEnd = 0;
+    for (const CPackBlock& b : live)
+        liveEnd = std::max(liveEnd, uint64_t(b.m_nOffset) + uint64_t(b.m_nLength));
+    for (Node& node : m_vecNodes) {
+        const uint32_t first = node.m_Entry.m_nFirstBlock;
+        node.m_Entry.m_nFirstBlock = first == kNone ? kNone : renumber[first];
+    }
+    m_vecBlocks.swap(live);
+
+    // 6. Rebuild the name table.
+    std::vector<uint8_t> names(1, 0);
+    for (Node& node : m_vecNodes) {
+        const char* full = reinterpret_cast<const char*>(m_vecNames.data() + node.m_Entry.m_nNameOffset);
+        const uint32_t moved = uint32_t(names.size());
+        const char* slash = std::strrchr(full, '/');
+        names.insert(names.end(), full, full + std::strlen(full) + 1);
+        node.m_Entry.m_nNameOffset = moved;
+        node.m_Entry.m_nBaseOffset = moved + (slash == nullptr ? 0 : uint32_t(slash + 1 - full));
+    }
+    m_vecNames.swap(names);
+    rebuildBuckets();
+
+    // 7. The tail at the new end; a data area with gaps of its own is never cut below live data.
+    const int64_t newEnd = std::max<int64_t>(target, int64_t(liveEnd));
+    return rewriteTail(newEnd - int64_t(m_nDataEnd));
+}

@@ -1,0 +1,101 @@
+#pragma once
+
+// The launcher's in-place writer of ".ovp" packs: it opens a pack, tells which entries are
+// current by their stored digests, rewrites, extends and adds entries, and when a pack's list
+// has been worked through removes the entries the list no longer names and compacts the file.
+//
+// Crash safety: before the tail (names, directory, block table, trailer) is rewritten, the old
+// trailer's magic is cleared, so a write that stops half-way leaves a file that fails the pack
+// test (and is rebuilt by the updater) rather than a pack with damaged tables that looks good.
+// An entry's digest is stored only after its data is written: until then the entry carries a
+// zero digest and is judged out of date, so half-written data is never taken as current.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+enum { PACK_TRAILER_SIZE = 52, PACK_ENTRY_SIZE = 52, PACK_BLOCK_SIZE = 12, PACK_UNIT = 512 };
+const uint32_t PACK_END_OF_CHAIN = 0xFFFFFFFFu;
+
+struct CPackEntry {
+    uint32_t m_nHash0 = 0;
+    uint32_t m_nHash1 = 0;
+    uint32_t m_nFirstBlock = PACK_END_OF_CHAIN;
+    uint32_t m_nSize = 0;
+    uint32_t m_nSizeCopy = 0;
+    uint32_t m_nAllocated = 0;
+    uint16_t m_nReserved0 = 0;
+    uint16_t m_nReserved1 = 0;
+    uint32_t m_nNameOffset = 0;
+    uint32_t m_nBaseOffset = 0;
+    uint8_t m_Digest[16] = {};
+};
+
+struct CPackBlock {
+    uint32_t m_nOffset = 0;
+    int64_t m_nLength = 0;  // negative: a free block while finishing
+    uint32_t m_nNext = PACK_END_OF_CHAIN;
+};
+
+class CPackFile {
+public:
+    CPackFile();
+    ~CPackFile();
+    CPackFile(const CPackFile&) = delete;
+    CPackFile& operator=(const CPackFile&) = delete;
+
+    // Opens an existing pack; false when it is missing, not a pack or damaged (tables outside
+    // the file, names or blocks out of range, chains that loop or share blocks). GetLastError
+    // then tells an errno value (EILSEQ for a file that is there but no pack).
+    bool Open(const std::string& path);
+    // Creates an empty pack file, replacing any file of that path.
+    bool Create(const std::string& path);
+    void Close();
+    bool IsOpen() const { return m_nFd >= 0; }
+    int GetLastError() const { return m_nLastError; }
+
+    bool IsEntryCurrent(const std::string& name, const uint8_t digest[16]);
+    // Adds, updates or extends the entry; false when the file could not be written (the pack
+    // stays a pack, or fails the pack test when the tail could not be completed).
+    bool WriteEntry(const void* data, uint32_t length, const uint8_t digest[16], const std::string& name);
+    // Removes the entries not named in this run, compacts the data area and rewrites the tail.
+    bool Finish();
+
+    // The entry of those hashes among the entries that were in the pack when it was opened.
+    CPackEntry* FindEntry(uint32_t hash0, uint32_t hash1);
+
+    void SetFlush(bool flush) { m_bFlush = flush; }
+    uint32_t GetEntryCount() const { return uint32_t(m_vecNodes.size()); }
+    uint32_t GetDataEnd() const { return m_nDataEnd; }
+    const std::string& GetPath() const { return m_strPath; }
+
+private:
+    struct Node {
+        CPackEntry m_Entry;
+        bool m_bListed = false;
+        int m_nBucketNext = -1;
+    };
+
+    bool rewriteTail(int64_t delta);
+    bool writeRecord(size_t index);
+    bool writeChain(const CPackEntry& entry, const uint8_t* data, uint32_t length);
+    bool writeAt(uint64_t offset, const void* data, size_t length);
+    bool readAt(uint64_t offset, void* data, size_t length);
+    bool validate(uint64_t fileSize) const;
+    void rebuildBuckets();
+    int findNode(uint32_t hash0, uint32_t hash1) const;
+    static void encodeEntry(const CPackEntry& entry, uint8_t* out);
+
+    int m_nFd;
+    int m_nLastError;
+    bool m_bFlush;
+    bool m_bTrailerOnDisk;
+    uint64_t m_nFileEnd;
+    uint32_t m_nDataEnd;
+    std::vector<CPackBlock> m_vecBlocks;
+    std::vector<Node> m_vecNodes;
+    int m_aBuckets[256];
+    std::vector<uint8_t> m_vecExtra;
+    std::vector<uint8_t> m_vecNames;
+    std::string m_strPath;
+};

@@ -1,0 +1,46 @@
+#pragma once
+
+// What the launcher shows beside each minimum requirement of the game: operating system,
+// processor, DirectX, memory, video adapter and whether the game's network service answers.
+// It changes nothing on the system.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+struct CDetectParams {
+    uint32_t m_nMinOsVersion = 0x50000;  // (major << 16) | minor
+    uint32_t m_nMinMhz = 980;
+    uint32_t m_nMinDirectX = 0x90003;  // (major << 16) | (minor << 8) | letter number
+    uint64_t m_nMinMemory = 0xC800000;
+    std::string m_strProbeAddress;
+    uint16_t m_nProbePort = 0;
+};
+
+enum EDetectItem {
+    DETECT_OS = 0,
+    DETECT_CPU = 1,
+    DETECT_DIRECTX = 2,
+    DETECT_MEMORY = 3,
+    DETECT_VIDEO = 4,
+    DETECT_NETWORK = 5,
+};
+
+struct CDetectResult {  // event 18
+    int m_nIndex;
+    std::string m_strText;
+    bool m_bMet;
+};
+
+// "DirectX %d.%d" or "DirectX %d.%d%c" of an encoded version (empty for 0).
+std::string DirectXText(uint32_t version);
+
+// The TCP probe: "OK" or "Failed %d" with the socket error; it gives up after `timeoutMs`
+// or as soon as `stopped` says so.
+CDetectResult ProbeNetwork(const std::string& address, uint16_t port, int timeoutMs,
+                           const std::function<bool()>& stopped);
+
+// Runs the items in their order (0, 1, 3, 4, 2, 5) with events 17 before and 18 after each and
+// 19 at the end; ends at once, without 19, when `stopped` says so after one of the first five.
+void RunSystemDetection(const CDetectParams& params, const std::function<int(int, const void*)>& notify,
+                        const std::function<bool()>& stopped);

@@ -1,0 +1,226 @@
+#include "launcher/Transport.h"
+
+#include <curl/curl.h>
+
+#include <cstdio>
+#include <mutex>
+
+namespace {
+
+std::once_flag g_curlOnce;
+
+// A host is a name or an IPv4/IPv6 address: nothing that could add a user, a path or a query
+// to the address it is put into.
+bool SafeHost(const std::string& host) {
+    if (host.empty() || host.size() > 255) return false;
+    for (unsigned char c : host) {
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                        c == '.' || c == '-' || c == '_' || c == ':';
+        if (!ok) return false;
+    }
+    return true;
+}
+
+std::string Escape(const std::string& text) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : text) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                           c == '-' || c == '_' || c == '.' || c == '~' || c == '/';
+        if (plain) {
+            out += char(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
+const int kCurlErrorBase = 10000;
+
+}  // namespace
+
+CConnection::CConnection(int service, std::string host, std::string path, uint16_t port,
+                         CTransportFactory* factory)
+    : m_nService(service),
+      m_strHost(std::move(host)),
+      m_strPath(std::move(path)),
+      m_nPort(port),
+      m_pCurl(nullptr),
+      m_nLastError(-1),
+      m_nContentLength(-1),
+      m_bStarted(false),
+      m_bRefused(false),
+      m_pBuffer(nullptr),
+      m_pListener(nullptr),
+      m_pFactory(factory) {}
+
+CConnection::~CConnection() {
+    if (m_pCurl != nullptr) curl_easy_cleanup(static_cast<CURL*>(m_pCurl));
+}
+
+std::string CConnection::buildUrl(const std::string& name) const {
+    std::string host = m_strHost;
+    if (host.find(':') != std::string::npos) host = "[" + host + "]";
+    std::string object = m_strPath + name;
+    if (object.empty() || object[0] != '/') object = "/" + object;
+    return std::string(m_nService == SERVICE_FTP ? "ftp://" : "http://") + host + ":" +
+           std::to_string(m_nPort) + Escape(object);
+}
+
+size_t CConnection::onData(char* data, size_t size, size_t count, void* self) {
+    CConnection* c = static_cast<CConnection*>(self);
+    CURL* curl = static_cast<CURL*>(c->m_pCurl);
+    const size_t n = size * count;
+    if (!c->m_bStarted) {
+        long status = 0;
+        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+        curl_off_t length = -1;
+        curl_easy_getinfo(curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+        if (c->m_nService == SERVICE_HTTP) c->m_nLastError = int(status);
+        if ((c->m_nService == SERVICE_HTTP && status >= 400) || length < 0 ||
+            length > CTransportFactory::kMaxObjectSize) {
+            c->m_bRefused = true;
+            return 0;
+        }
+        c->m_nContentLength = length;
+        c->m_pBuffer->clear();
+        c->m_pBuffer->reserve(size_t(length));
+        c->m_bStarted = true;
+        if (c->m_pListener != nullptr) {
+            CTransferStartArgs args{c->m_strObject};
+            c->m_pListener->Notify(2, &args);
+        }
+    }
+    if (c->m_pListener != nullptr && c->m_pListener->IsStopped()) return 0;
+    // Never more than was announced: a lying server cannot make the buffer grow past it.
+    if (int64_t(c->m_pBuffer->size() + n) > c->m_nContentLength) {
+        c->m_bRefused = true;
+        return 0;
+    }
+    c->m_pBuffer->insert(c->m_pBuffer->end(), data, data + n);
+    if (c->m_pListener != nullptr) {
+        // Progress in the chunks of 2048 bytes that the engine counts in.
+        uint32_t done = uint32_t(c->m_pBuffer->size() - n);
+        size_t left = n;
+        while (left > 0) {
+            const uint32_t chunk = uint32_t(left < 2048 ? left : 2048);
+            done += chunk;
+            left -= chunk;
+            CTransferProgressArgs args{chunk, done, uint32_t(c->m_nContentLength)};
+            c->m_pListener->Notify(3, &args);
+        }
+    }
+    return n;
+}
+
+int CConnection::onProgress(void* self, int64_t, int64_t, int64_t, int64_t) {
+    const CConnection* c = static_cast<const CConnection*>(self);
+    return c->m_pListener != nullptr && c->m_pListener->IsStopped() ? 1 : 0;
+}
+
+bool CConnection::Get(const std::string& name, std::vector<uint8_t>& buffer) {
+    std::call_once(g_curlOnce, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    m_nLastError = -1;
+    m_strObject = m_strPath + name;
+    m_bStarted = false;
+    m_bRefused = false;
+    m_nContentLength = -1;
+    m_pBuffer = &buffer;
+    buffer.clear();
+    if (!SafeHost(m_strHost)) {
+        m_nLastError = kCurlErrorBase + CURLE_URL_MALFORMAT;
+        return false;
+    }
+    if (m_pCurl == nullptr) m_pCurl = curl_easy_init();
+    CURL* curl = static_cast<CURL*>(m_pCurl);
+    if (curl == nullptr) {
+        m_nLastError = kCurlErrorBase + CURLE_FAILED_INIT;
+        return false;
+    }
+    curl_easy_reset(curl);
+    const std::string url = buildUrl(name);
+    curl_slist* headers = nullptr;
+    headers = curl_slist_append(headers, "Accept: */*");
+    headers = curl_slist_append(headers, "Pragma: no-cache");
+    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,ftp");
+    curl_easy_setopt(curl, CURLOPT_USERAGENT, m_pFactory->GetAgent());
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 30L);
+    // A server that stops sending is given up after a minute without progress.
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, 60L);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &CConnection::onData);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, this);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &CConnection::onProgress);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, this);
+    if (m_nService == SERVICE_FTP) curl_easy_setopt(curl, CURLOPT_TRANSFERTEXT, 0L);
+    const CURLcode code = curl_easy_perform(curl);
+    curl_slist_free_all(headers);
+    m_pBuffer = nullptr;
+
+    long status = 0;
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    if (m_nService == SERVICE_HTTP && status != 0) m_nLastError = int(status);
+    if (code == CURLE_COULDNT_CONNECT || code == CURLE_COULDNT_RESOLVE_HOST) {
+        char line[512];
+        std::snprintf(line, sizeof(line), "Connect to %s:%d error (%d)\n", m_strHost.c_str(), int(m_nPort),
+                      kCurlErrorBase + int(code));
+        m_pFactory->Log(line);
+    }
+    if (m_nService == SERVICE_HTTP && status >= 400) return false;
+    if (code != CURLE_OK) {
+        if (!(m_bRefused && m_nService == SERVICE_HTTP && status >= 400))
+            m_nLastError = kCurlErrorBase + int(code);
+        return false;
+    }
+    if (!m_bStarted) {
+        // No body arrived: only an announced length of 0 is a success.
+        curl_off_t length = -1;
+        curl_easy_getinfo(curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+        if (length != 0) {
+            m_nLastError = kCurlErrorBase + CURLE_PARTIAL_FILE;
+            return false;
+        }
+        m_nContentLength = 0;
+        if (m_pListener != nullptr) {
+            CTransferStartArgs args{m_strObject};
+            m_pListener->Notify(2, &args);
+        }
+    }
+    if (int64_t(buffer.size()) != m_nContentLength) {  // a short transfer
+        m_nLastError = kCurlErrorBase + CURLE_PARTIAL_FILE;
+        return false;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+CTransportFactory::CTransportFactory() {
+    std::call_once(g_curlOnce, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+CTransportFactory::~CTransportFactory() = default;
+
+CConnection* CTransportFactory::Create(int service, const std::string& host, const std::string& path,
+                                       uint16_t port) {
+    m_vecConnections.push_back(std::make_unique<CConnection>(service, host, path, port, this));
+    return m_vecConnections.back().get();
+}
+
+CConnection* CTransportFactory::CreateHttp(const std::string& host, const std::string& path, uint16_t port) {
+    return Create(SERVICE_HTTP, host, path, port);
+}
+
+CConnection* CTransportFactory::Next(const CConnection* connection) const {
+    for (size_t i = 0; i + 1 < m_vecConnections.size(); ++i) {
+        if (m_vecConnections[i].get() == connection) return m_vecConnections[i + 1].get();
+    }
+    return nullptr;
+}

@@ -1,0 +1,297 @@
+#include "launcher/UpdateConfig.h"
+
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+
+namespace {
+
+struct DocFree {
+    void operator()(xmlDoc* doc) const { xmlFreeDoc(doc); }
+};
+using DocPtr = std::unique_ptr<xmlDoc, DocFree>;
+
+DocPtr ParseDocument(const std::string& document) {
+    if (document.size() > size_t(INT_MAX)) return DocPtr();
+    // No network, no external entities, no DTD loading: outside documents change nothing but
+    // what they describe.
+    const int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+    return DocPtr(xmlReadMemory(document.data(), int(document.size()), nullptr, nullptr, options));
+}
+
+bool NameIs(const xmlNode* node, const char* name) {
+    return node->type == XML_ELEMENT_NODE &&
+           std::strcmp(reinterpret_cast<const char*>(node->name), name) == 0;
+}
+
+bool NameIs(const xmlNode* node, const std::string& name) {
+    return NameIs(node, name.c_str());
+}
+
+// An attribute's value; false when the element has no such attribute.
+bool Attribute(const xmlNode* node, const char* name, std::string& value) {
+    xmlChar* text = xmlGetProp(node, reinterpret_cast<const xmlChar*>(name));
+    if (text == nullptr) return false;
+    value = reinterpret_cast<const char*>(text);
+    xmlFree(text);
+    return true;
+}
+
+uint16_t ParsePort(const std::string& text) {
+    return uint16_t(ParseDecimal(text.c_str()));
+}
+
+bool CaseEquals(const std::string& a, const char* b) {
+    if (a.size() != std::strlen(b)) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(a[i])) !=
+            std::tolower(static_cast<unsigned char>(b[i]))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ReadServer(const xmlNode* node, CServerInfo& server) {
+    std::string protocol, port;
+    if (!Attribute(node, "Host", server.m_strHost)) return false;
+    Attribute(node, "Path", server.m_strPath);
+    if (Attribute(node, "Protocol", protocol)) {
+        if (!Attribute(node, "Port", port)) return false;
+        server.m_nService = CaseEquals(protocol, "ftp") ? SERVICE_FTP : SERVICE_HTTP;
+        server.m_nPort = ParsePort(port);
+    } else {
+        server.m_nService = SERVICE_HTTP;
+        server.m_nPort = 80;
+    }
+    return true;
+}
+
+bool ReadFileItem(const xmlNode* node, CFileItem& item, std::string& error) {
+    std::string path, md5, size;
+    if (!Attribute(node, "Path", path) || !Attribute(node, "Md5", md5) || !Attribute(node, "Size", size)) {
+        error = "a file without Path, Md5 or Size";
+        return false;
+    }
+    if (!NormaliseRelativePath(path, item.m_strPath)) {
+        error = "a path outside the installation: " + path;
+        return false;
+    }
+    if (md5.size() != 32 || !ParseHexDigest(md5.c_str(), item.m_Digest)) {
+        error = "a digest that is not 32 hexadecimal digits: " + item.m_strPath;
+        return false;
+    }
+    errno = 0;
+    const long long n = std::strtoll(size.c_str(), nullptr, 10);
+    if (n < 0 || n > 0xFFFFFFFFll || errno == ERANGE) {
+        error = "a size out of range: " + item.m_strPath;
+        return false;
+    }
+    item.m_nSize = uint32_t(n);
+    return true;
+}
+
+}  // namespace
+
+std::string ServerElementName(const std::string& suffix) {
+    return suffix + "Server";
+}
+std::string BoardElementName(const std::string& suffix) {
+    return suffix + "Board";
+}
+
+long ParseDecimal(const char* text) {
+    errno = 0;
+    const long n = std::strtol(text, nullptr, 10);
+    return errno == ERANGE ? 0 : n;
+}
+
+bool ParseHexDigest(const char* text, uint8_t digest[16]) {
+    uint8_t out[16];
+    for (int i = 0; i < 32; ++i) {
+        const char c = text[i];
+        int v;
+        if (c >= '0' && c <= '9') {
+            v = c - '0';
+        } else if (c >= 'a' && c <= 'f') {
+            v = c - 'a' + 10;
+        } else if (c >= 'A' && c <= 'F') {
+            v = c - 'A' + 10;
+        } else {
+            return false;  // also the end of a short text
+        }
+        if (i % 2 == 0) {
+            out[i / 2] = uint8_t(v << 4);
+        } else {
+            out[i / 2] = uint8_t(out[i / 2] | v);
+        }
+    }
+    std::memcpy(digest, out, 16);
+    return true;
+}
+
+bool NormaliseRelativePath(const std::string& path, std::string& safe) {
+    std::string p = path;
+    for (char& c : p) {
+        if (c == '\\') c = '/';
+    }
+    if (p.empty() || p[0] == '/' || p.find(':') != std::string::npos) return false;
+    size_t start = 0;
+    while (start <= p.size()) {
+        const size_t slash = p.find('/', start);
+        const size_t end = slash == std::string::npos ? p.size() : slash;
+        const std::string part = p.substr(start, end - start);
+        if (part.empty() || part == "." || part == "..") return false;
+        for (unsigned char c : part) {
+            if (c < 0x20 || c == 0x7F) return false;
+        }
+        if (slash == std::string::npos) break;
+        start = slash + 1;
+    }
+    safe = p;
+    return true;
+}
+
+bool ParseConfiguration(const std::string& document, const std::string& suffix, CUpdateConfig& config,
+                        std::string& error) {
+    DocPtr doc = ParseDocument(document);
+    const xmlNode* root = doc ? xmlDocGetRootElement(doc.get()) : nullptr;
+    if (root == nullptr) {
+        error = "the configuration cannot be parsed";
+        return false;
+    }
+    if (!NameIs(root, "UpdateConfiguration")) {
+        error = "the configuration's root is not UpdateConfiguration";
+        return false;
+    }
+    const std::string serverName = ServerElementName(suffix), boardName = BoardElementName(suffix);
+    for (const xmlNode* node = root->children; node != nullptr; node = node->next) {
+        if (node->type != XML_ELEMENT_NODE) continue;
+        if (NameIs(node, serverName)) {
+            CServerInfo server;
+            if (ReadServer(node, server)) config.m_vecServers.push_back(server);
+        } else if (NameIs(node, "Detect")) {
+            std::string text;
+            config.m_bHasDetect = true;
+            if (Attribute(node, "NetworkIP", text)) config.m_strProbeAddress = text;
+            if (Attribute(node, "NetworkPort", text)) config.m_nProbePort = ParsePort(text);
+        } else if (NameIs(node, "Download")) {
+            Attribute(node, "Url", config.m_strDownloadUrl);
+        } else if (NameIs(node, boardName)) {
+            CBoardInfo board;
+            std::string port;
+            // A board needs every attribute, and its local paths must stay inside the installation.
+            if (Attribute(node, "Host", board.m_strHost) &&
+                Attribute(node, "RemotePath", board.m_strRemotePath) &&
+                Attribute(node, "LocalPath", board.m_strLocalPath) &&
+                Attribute(node, "File", board.m_strFile) && Attribute(node, "Port", port)) {
+                std::string check;
+                if (NormaliseRelativePath(board.m_strLocalPath + board.m_strFile, check)) {
+                    board.m_nPort = ParsePort(port);
+                    config.m_vecBoards.push_back(board);
+                }
+            }
+        }
+    }
+    return true;
+}
+
+bool ReadWholeFile(const std::string& path, std::string& data) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) return false;
+    data.clear();
+    char buffer[8192];
+    size_t got;
+    while ((got = std::fread(buffer, 1, sizeof(buffer), file)) > 0) data.append(buffer, got);
+    const bool ok = std::ferror(file) == 0;
+    std::fclose(file);
+    return ok;
+}
+
+bool ParseConfigurationFile(const std::string& path, const std::string& suffix, CUpdateConfig& config,
+                            std::string& error) {
+    std::string data;
+    if (!ReadWholeFile(path, data)) {
+        error = "the configuration cannot be read";
+        return false;
+    }
+    return ParseConfiguration(data, suffix, config, error);
+}
+
+bool ParseFileList(const std::string& document, CFileList& list, std::string& error) {
+    DocPtr doc = ParseDocument(document);
+    const xmlNode* root = doc ? xmlDocGetRootElement(doc.get()) : nullptr;
+    if (root == nullptr) {
+        error = "the file list cannot be parsed";
+        return false;
+    }
+    list.m_bHasVersion = Attribute(root, "Version", list.m_strVersion);
+    for (const xmlNode* node = root->children; node != nullptr; node = node->next) {
+        if (NameIs(node, "Update")) {
+            if (list.m_bHasUpdate) continue;  // only the first one counts
+            if (!ReadFileItem(node, list.m_Update, error)) return false;
+            list.m_bHasUpdate = true;
+        } else if (NameIs(node, "File")) {
+            CFileListChild child;
+            if (!ReadFileItem(node, child.m_File, error)) return false;
+            list.m_vecChildren.push_back(std::move(child));
+        } else if (NameIs(node, "Pack")) {
+            CFileListChild child;
+            child.m_bPack = true;
+            std::string name;
+            if (!Attribute(node, "Name", name) || !NormaliseRelativePath(name, child.m_Pack.m_strName)) {
+                error = "a pack without a safe Name";
+                return false;
+            }
+            const std::string prefix = child.m_Pack.m_strName + "/";
+            for (const xmlNode* file = node->children; file != nullptr; file = file->next) {
+                if (!NameIs(file, "File")) continue;
+                CFileItem item;
+                if (!ReadFileItem(file, item, error)) return false;
+                if (item.m_strPath.compare(0, prefix.size(), prefix) != 0 ||
+                    item.m_strPath.size() == prefix.size()) {
+                    error = "a pack entry outside its pack: " + item.m_strPath;
+                    return false;
+                }
+                child.m_Pack.m_vecFiles.push_back(std::move(item));
+            }
+            list.m_vecChildren.push_back(std::move(child));
+        }
+    }
+    return true;
+}
+
+bool ParseBoardIndex(const std::string& document, CBoardIndex& index) {
+    DocPtr doc = ParseDocument(document);
+    const xmlNode* root = doc ? xmlDocGetRootElement(doc.get()) : nullptr;
+    if (root == nullptr) return false;
+    index.m_bHasVersion = Attribute(root, "ver", index.m_strVersion);
+    for (const xmlNode* node = root->children; node != nullptr; node = node->next) {
+        std::string context;
+        if (NameIs(node, "Data") && Attribute(node, "context", context)) index.m_vecFiles.push_back(context);
+    }
+    return true;
+}
+
+void DeleteDiscardedFiles(const std::string& root) {
+    std::string data;
+    if (!ReadWholeFile(root + "/discarded.xml", data)) return;
+    DocPtr doc = ParseDocument(data);
+    const xmlNode* top = doc ? xmlDocGetRootElement(doc.get()) : nullptr;
+    if (top == nullptr) return;
+    for (const xmlNode* node = top->children; node != nullptr; node = node->next) {
+        std::string path, safe;
+        if (!NameIs(node, "File") || !Attribute(node, "Path", path)) continue;
+        while (path.size() > 1 && (path.back() == '/' || path.back() == '\\')) path.pop_back();
+        if (!NormaliseRelativePath(path, safe)) continue;
+        std::error_code ec;
+        std::filesystem::remove_all(root + "/" + safe, ec);  // symbolic links go, not their targets
+    }
+}

@@ -1,0 +1,535 @@
+#include "launcher/Updater.h"
+
+#include <fcntl.h>
+#include <minizip/unzip.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+#include "Archive/OrvoMD5.h"
+
+namespace {
+
+bool StartsWithNoCase(const std::string& text, const std::string& prefix) {
+    if (text.size() < prefix.size()) return false;
+    for (size_t i = 0; i < prefix.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(text[i])) !=
+            std::tolower(static_cast<unsigned char>(prefix[i]))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void Sleep(int milliseconds) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+// The member "filelist.xml" of a ZIP archive held in memory. The archive goes through a
+// temporary file beside the installation (minizip reads files); the member's size is bounded.
+bool ExtractFileList(const std::string& root, const std::vector<uint8_t>& zip, std::string& xml,
+                     bool& written) {
+    written = false;
+    std::string temp = root + "/TFRXXXXXX";
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0) return false;
+    size_t done = 0;
+    while (done < zip.size()) {
+        const ssize_t put = ::write(fd, zip.data() + done, zip.size() - done);
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) break;
+        done += size_t(put);
+    }
+    ::close(fd);
+    if (done != zip.size()) {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    written = true;
+    bool ok = false;
+    unzFile archive = unzOpen64(temp.c_str());
+    if (archive != nullptr) {
+        unz_file_info64 info;
+        if (unzLocateFile(archive, "filelist.xml", 1) == UNZ_OK &&
+            unzGetCurrentFileInfo64(archive, &info, nullptr, 0, nullptr, 0, nullptr, 0) == UNZ_OK &&
+            info.uncompressed_size <= 64u * 1024 * 1024 && unzOpenCurrentFile(archive) == UNZ_OK) {
+            xml.assign(size_t(info.uncompressed_size), 0);
+            const int got = xml.empty() ? 0 : unzReadCurrentFile(archive, xml.data(), unsigned(xml.size()));
+            char extra;
+            // The whole member and nothing past it; the close checks its CRC.
+            ok = got == int(xml.size()) && unzReadCurrentFile(archive, &extra, 1) == 0 &&
+                 unzCloseCurrentFile(archive) == UNZ_OK;
+        }
+        unzClose(archive);
+    }
+    ::unlink(temp.c_str());
+    if (!ok) xml.clear();
+    return ok;
+}
+
+}  // namespace
+
+CUpdater::CUpdater(std::string root)
+    : m_strRoot(std::move(root)),
+      m_pListener(nullptr),
+      m_bStopped(false),
+      m_bDetect(false),
+      m_pConfigConnection(nullptr),
+      m_pDownloadConnection(nullptr),
+      m_nAllFiles(0),
+      m_nAllBytes(0),
+      m_nCheckedFiles(0),
+      m_nCheckedBytes(0),
+      m_nQueuedFiles(0),
+      m_nQueuedBytes(0),
+      m_nDownloadedFiles(0),
+      m_nDownloadedBytes(0),
+      m_bWriteStop(false) {
+    m_Factory.SetLog([this](const std::string& line) { LogError(line); });
+}
+
+CUpdater::~CUpdater() {
+    Stop();
+}
+
+int CUpdater::Notify(int event, const void* args) {
+    return m_pListener != nullptr ? m_pListener->Notify(event, args) : 0;
+}
+
+bool CUpdater::IsStopped() const {
+    std::lock_guard<std::mutex> guard(m_StopMutex);
+    return m_bStopped;
+}
+
+void CUpdater::LogError(const std::string& line) const {
+    std::FILE* file = std::fopen(full("autopatch.conf").c_str(), "w");
+    if (file == nullptr) return;
+    std::fputs(line.c_str(), file);
+    std::fclose(file);
+}
+
+bool CUpdater::Start(const std::string& configName, const CDetectParams* params, const std::string& suffix) {
+    if (params != nullptr) {
+        m_bDetect = true;
+        m_DetectParams = *params;
+    }
+    std::string data, error;
+    if (!ReadWholeFile(full(configName), data)) return false;
+    CUpdateConfig config;
+    if (!ParseConfiguration(data, suffix, config, error)) {
+        Notify(25, nullptr);
+        return false;
+    }
+    for (const CServerInfo& server : config.m_vecServers) {
+        CConnection* c =
+            m_Factory.Create(server.m_nService, server.m_strHost, server.m_strPath, server.m_nPort);
+        if (m_pConfigConnection == nullptr) m_pConfigConnection = c;
+    }
+    if (m_pConfigConnection == nullptr) return false;
+    if (m_bDetect && config.m_bHasDetect) {
+        m_DetectParams.m_strProbeAddress = config.m_strProbeAddress;
+        m_DetectParams.m_nProbePort = config.m_nProbePort;
+    }
+    m_strConfigName = configName;
+    m_strSuffix = suffix;
+    m_DownloadThread = std::thread([this] { downloadRun(); });
+    if (m_bDetect) {
+        m_DetectThread = std::thread([this] {
+            RunSystemDetection(
+                m_DetectParams, [this](int event, const void* args) { return Notify(event, args); },
+                [this] { return IsStopped(); });
+        });
+    }
+    return true;
+}
+
+void CUpdater::Stop() {
+    {
+        std::lock_guard<std::mutex> guard(m_StopMutex);
+        m_bStopped = true;
+    }
+    // Transfers notice the flag between chunks and connection attempts give up on it, so
+    // every join ends; no worker object is destroyed while its thread runs.
+    if (m_DownloadThread.joinable()) m_DownloadThread.join();
+    {
+        std::lock_guard<std::mutex> guard(m_WriteMutex);
+        m_bWriteStop = true;
+    }
+    m_WriteEvent.notify_all();
+    if (m_WriteThread.joinable()) m_WriteThread.join();
+    if (m_DetectThread.joinable()) m_DetectThread.join();
+}
+
+void CUpdater::QueueDownload(CConnection* connection, const std::string& remote, const std::string& local) {
+    DownloadItem item;
+    item.m_strRemote = remote;
+    item.m_strLocal = local;
+    item.m_pConnection = connection;
+    m_vecDownloads.push_back(item);
+    ++m_nQueuedFiles;
+}
+
+void CUpdater::queueWriteItem(WriteItem item) {
+    {
+        std::lock_guard<std::mutex> guard(m_WriteMutex);
+        m_queWrites.push_back(std::move(item));
+    }
+    m_WriteEvent.notify_one();
+}
+
+void CUpdater::QueueWrite(const std::string& path, const void* data, uint32_t length) {
+    WriteItem item;
+    item.m_eKind = WRITE_FILE;
+    item.m_strPath = path;
+    const uint8_t* bytes = static_cast<const uint8_t*>(data);
+    item.m_vecData.assign(bytes, bytes + length);
+    queueWriteItem(std::move(item));
+}
+
+void CUpdater::PreparePath(const std::string& relative) {
+    for (size_t slash = relative.find('/'); slash != std::string::npos;
+         slash = relative.find('/', slash + 1)) {
+        const std::string folder = relative.substr(0, slash);
+        if (folder.empty()) continue;
+        ::mkdir(full(folder).c_str(), 0755);
+        ::unlink(full(folder + ".ovp").c_str());  // a pack that a folder of that name replaces
+    }
+}
+
+void CUpdater::DeleteTree(const std::string& relative) {
+    std::string path = relative, safe;
+    while (!path.empty() && (path.back() == '/' || path.back() == '\\')) path.pop_back();
+    if (!NormaliseRelativePath(path, safe)) return;
+    std::error_code ec;
+    std::filesystem::remove_all(full(safe), ec);
+}
+
+bool CUpdater::IsFileCurrent(const CFileItem& item) const {
+    bool sizeOnly = false;
+    for (const std::string& prefix : m_vecSizeOnly)
+        sizeOnly = sizeOnly || StartsWithNoCase(item.m_strPath, prefix);
+    for (const std::string& prefix : m_vecExceptions) {
+        if (StartsWithNoCase(item.m_strPath, prefix)) sizeOnly = false;
+    }
+    const std::string path = full(item.m_strPath);
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    if (sizeOnly) return uint32_t(uint64_t(st.st_size)) == item.m_nSize;
+    if (st.st_size == 0 || uint64_t(st.st_size) > 0xFFFFFFFFull) return false;
+    std::string data;
+    if (!ReadWholeFile(path, data) || data.empty()) return false;
+    uint8_t digest[16];
+    MD5Digest(data.data(), unsigned(data.size()), digest);
+    return std::memcmp(digest, item.m_Digest, 16) == 0;
+}
+
+CPackFile* CUpdater::OpenOrCreatePack(const std::string& relative) {
+    auto pack = std::make_unique<CPackFile>();
+    const std::string path = full(relative);
+    while (!pack->Open(path)) {
+        char line[600];
+        std::snprintf(line, sizeof(line), "Open OVP file %s failed, %d\n", relative.c_str(),
+                      pack->GetLastError());
+        LogError(line);
+        if (!std::filesystem::exists(path)) break;
+        const int error = pack->GetLastError();
+        const int answer = Notify(20, &error);
+        if (answer == 0) break;
+        if (answer == 1 || IsStopped()) return nullptr;
+    }
+    if (!pack->IsOpen()) {
+        PreparePath(relative);
+        if (!pack->Create(path)) {
+            char line[600];
+            std::snprintf(line, sizeof(line), "Create OVP file %s failed\n", relative.c_str());
+            LogError(line);
+            return nullptr;
+        }
+    }
+    m_vecPacks.push_back(std::move(pack));
+    return m_vecPacks.back().get();
+}
+
+bool CUpdater::getWithRetry(CConnection* connection, const std::string& name, std::vector<uint8_t>& buffer,
+                            const DownloadItem* check) {
+    for (;;) {
+        bool ok = connection->Get(name, buffer);
+        int error = connection->GetLastError();
+        if (ok && check != nullptr && check->m_bVerify) {
+            uint8_t digest[16];
+            MD5Digest(buffer.data(), unsigned(buffer.size()), digest);
+            if (buffer.size() != check->m_nSize || std::memcmp(digest, check->m_Digest, 16) != 0) {
+                ok = false;  // never written: the next try fetches it again
+                error = UPDATE_ERROR_CHECK;
+            }
+        }
+        if (ok) return true;
+        if (IsStopped()) return false;
+        CFailArgs args{name, error};
+        if (Notify(16, &args) != 0) return false;
+        Sleep(300);
+        if (IsStopped()) return false;
+    }
+}
+
+void CUpdater::downloadRun() {
+    Notify(5, nullptr);
+    std::vector<uint8_t> buffer;
+    CConnection* source = m_pConfigConnection;
+    while (!source->Get(m_strConfigName, buffer)) {
+        const int error = source->GetLastError();
+        CConnection* next = m_Factory.Next(source);
+        if (next == nullptr || IsStopped()) {
+            CFailArgs args{m_strConfigName, error};
+            Notify(16, &args);
+            return;
+        }
+        source = next;
+    }
+    m_pConfigConnection = source;
+    CConfigArgs configArgs{buffer.data(), uint32_t(buffer.size())};
+    if (Notify(6, &configArgs) != 0) return;
+    CUpdateConfig config;
+    std::string error;
+    if (!ParseConfiguration(std::string(buffer.begin(), buffer.end()), m_strSuffix, config, error)) {
+        Notify(25, nullptr);
+        return;
+    }
+    for (const CServerInfo& server : config.m_vecServers) {
+        CConnection* c =
+            m_Factory.Create(server.m_nService, server.m_strHost, server.m_strPath, server.m_nPort);
+        if (m_pDownloadConnection == nullptr) m_pDownloadConnection = c;
+    }
+    if (m_pDownloadConnection == nullptr) m_pDownloadConnection = m_pConfigConnection;
+    m_pConfigConnection->SetListener(this);
+    m_pDownloadConnection->SetListener(this);
+    if (!checkPhase()) return;
+    if (Notify(13, nullptr) != 0) return;
+    downloadPhase();
+}
+
+bool CUpdater::checkPhase() {
+    Notify(8, nullptr);
+    std::vector<uint8_t> buffer;
+    std::string xml;
+    if (getWithRetry(m_pDownloadConnection, "filelist.zip", buffer, nullptr)) {
+        bool written = false;
+        if (!ExtractFileList(m_strRoot, buffer, xml, written) && !written) return false;
+    } else if (!IsStopped() && getWithRetry(m_pDownloadConnection, "filelist.xml", buffer, nullptr)) {
+        xml.assign(buffer.begin(), buffer.end());
+    } else {
+        return false;
+    }
+    CFileList list;
+    std::string error;
+    if (!ParseFileList(xml, list, error)) {
+        std::string line = "File list refused: " + error + "\n";
+        LogError(line);
+        Notify(25, nullptr);
+        return false;
+    }
+    if (list.m_bHasUpdate && !IsFileCurrent(list.m_Update)) {
+        DownloadItem item;
+        item.m_strRemote = list.m_Update.m_strPath;
+        std::memcpy(item.m_Digest, list.m_Update.m_Digest, 16);
+        item.m_bVerify = true;
+        item.m_nSize = list.m_Update.m_nSize;
+        item.m_pConnection = m_pDownloadConnection;
+        m_vecDownloads.push_back(item);
+        m_nAllFiles = 1;
+        m_nAllBytes = list.m_Update.m_nSize;
+        m_nQueuedFiles = 1;
+        m_nQueuedBytes = list.m_Update.m_nSize;
+        CQueuedArgs args{1, list.m_Update.m_nSize};
+        if (Notify(26, &args) != 0) return false;
+        // Only the launcher itself is fetched in this run; items the board queued are dropped.
+        m_vecDownloads.erase(m_vecDownloads.begin(), m_vecDownloads.end() - 1);
+        return Notify(12, &args) == 0;
+    }
+    for (const CFileListChild& child : list.m_vecChildren) {
+        if (child.m_bPack) {
+            for (const CFileItem& file : child.m_Pack.m_vecFiles) {
+                ++m_nAllFiles;
+                m_nAllBytes += file.m_nSize;
+            }
+        } else {
+            ++m_nAllFiles;
+            m_nAllBytes += child.m_File.m_nSize;
+        }
+    }
+    CVersionArgs version{list.m_strVersion};
+    Notify(10, list.m_bHasVersion ? &version : nullptr);
+    for (const CFileListChild& child : list.m_vecChildren) {
+        if (IsStopped()) return false;
+        if (child.m_bPack) {
+            if (!processPack(child.m_Pack)) return false;
+        } else {
+            processFile(child.m_File, nullptr, std::string());
+        }
+    }
+    CQueuedArgs args{m_nQueuedFiles, m_nQueuedBytes};
+    return Notify(12, &args) == 0;
+}
+
+bool CUpdater::processPack(const CPackItem& pack) {
+    const std::string path = pack.m_strName + ".ovp";
+    CPackFile* file = OpenOrCreatePack(path);
+    if (file == nullptr) return false;
+    file->SetFlush(false);
+    for (const CFileItem& item : pack.m_vecFiles) processFile(item, file, path);
+    DownloadItem finish;
+    finish.m_pPack = file;
+    finish.m_strPackPath = path;
+    finish.m_pConnection = m_pDownloadConnection;
+    m_vecDownloads.push_back(finish);
+    return true;
+}
+
+void CUpdater::processFile(const CFileItem& item, CPackFile* pack, const std::string& packPath) {
+    bool current;
+    if (pack != nullptr) {
+        const std::string entry = item.m_strPath.substr(packPath.size() - 3);
+        current = pack->IsEntryCurrent(entry, item.m_Digest);
+    } else {
+        current = IsFileCurrent(item);
+    }
+    if (!current) {
+        DownloadItem d;
+        d.m_strRemote = item.m_strPath;
+        std::memcpy(d.m_Digest, item.m_Digest, 16);
+        d.m_bVerify = true;
+        d.m_pPack = pack;
+        d.m_strPackPath = packPath;
+        d.m_nSize = item.m_nSize;
+        d.m_pConnection = m_pDownloadConnection;
+        m_vecDownloads.push_back(d);
+        ++m_nQueuedFiles;
+        m_nQueuedBytes += item.m_nSize;
+    }
+    ++m_nCheckedFiles;
+    m_nCheckedBytes += item.m_nSize;
+    CCheckArgs args{m_nCheckedFiles, m_nCheckedBytes, m_nAllFiles, m_nAllBytes};
+    Notify(11, &args);
+}
+
+void CUpdater::downloadPhase() {
+    m_WriteThread = std::thread([this] { writeRun(); });
+    std::vector<uint8_t> buffer;
+    for (const DownloadItem& item : m_vecDownloads) {
+        if (item.m_strRemote.empty()) {
+            WriteItem finish;
+            finish.m_eKind = WRITE_FINISH;
+            finish.m_pPack = item.m_pPack;
+            finish.m_strPackPath = item.m_strPackPath;
+            queueWriteItem(std::move(finish));
+            continue;
+        }
+        if (!getWithRetry(item.m_pConnection, item.m_strRemote, buffer, &item)) break;
+        ++m_nDownloadedFiles;
+        m_nDownloadedBytes += item.m_nSize;
+        CDownloadedArgs args{m_nDownloadedFiles, m_nDownloadedBytes, m_nQueuedFiles, m_nQueuedBytes};
+        Notify(15, &args);
+        WriteItem write;
+        write.m_eKind = item.m_pPack != nullptr ? WRITE_ENTRY : WRITE_FILE;
+        write.m_strPath = item.m_strLocal.empty() ? item.m_strRemote : item.m_strLocal;
+        write.m_vecData = buffer;
+        std::memcpy(write.m_Digest, item.m_Digest, 16);
+        write.m_pPack = item.m_pPack;
+        write.m_strPackPath = item.m_strPackPath;
+        queueWriteItem(std::move(write));
+    }
+    Notify(14, nullptr);
+    WriteItem end;
+    end.m_eKind = WRITE_END;
+    queueWriteItem(std::move(end));
+}
+
+bool CUpdater::writeLooseFile(const WriteItem& item) {
+    std::string safe;
+    if (!NormaliseRelativePath(item.m_strPath, safe)) {
+        errno = EINVAL;
+        return false;
+    }
+    PreparePath(safe);
+    const std::string path = full(safe);
+    // Written beside its place and renamed over it: the old file stays whole until the new
+    // one is complete, and a program keeps the mode of the file it replaces.
+    mode_t mode = 0644;
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) mode = st.st_mode & 07777;
+    const std::string temp = path + ".part";
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode | S_IWUSR);
+    if (fd < 0) return false;
+    size_t done = 0;
+    while (done < item.m_vecData.size()) {
+        const ssize_t put = ::write(fd, item.m_vecData.data() + done, item.m_vecData.size() - done);
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) break;
+        done += size_t(put);
+    }
+    const int saved = errno;
+    const bool ok = done == item.m_vecData.size() && ::fsync(fd) == 0 && ::fchmod(fd, mode) == 0;
+    ::close(fd);
+    if (!ok || ::rename(temp.c_str(), path.c_str()) != 0) {
+        const int error = ok ? errno : saved;
+        ::unlink(temp.c_str());
+        errno = error != 0 ? error : EIO;
+        return false;
+    }
+    return true;
+}
+
+void CUpdater::writeRun() {
+    for (;;) {
+        WriteItem item;
+        {
+            std::unique_lock<std::mutex> lock(m_WriteMutex);
+            m_WriteEvent.wait(lock, [this] { return m_bWriteStop || !m_queWrites.empty(); });
+            if (m_bWriteStop) return;
+            item = std::move(m_queWrites.front());
+            m_queWrites.pop_front();
+        }
+        switch (item.m_eKind) {
+            case WRITE_ENTRY: {
+                const std::string entry = item.m_strPath.substr(item.m_strPackPath.size() - 3);
+                while (!item.m_pPack->WriteEntry(item.m_vecData.data(), uint32_t(item.m_vecData.size()),
+                                                 item.m_Digest, entry)) {
+                    CFailArgs args{item.m_strPackPath, item.m_pPack->GetLastError()};
+                    if (Notify(21, &args) != 0 || IsStopped()) return;
+                }
+                const uint32_t length = uint32_t(item.m_vecData.size());
+                Notify(22, &length);
+                break;
+            }
+            case WRITE_FILE: {
+                while (!writeLooseFile(item)) {
+                    CFailArgs args{item.m_strPath, errno};
+                    if (Notify(21, &args) != 0 || IsStopped()) return;
+                }
+                const uint32_t length = uint32_t(item.m_vecData.size());
+                Notify(22, &length);
+                break;
+            }
+            case WRITE_FINISH: {
+                item.m_pPack->Finish();
+                const bool empty = item.m_pPack->GetEntryCount() == 0;
+                item.m_pPack->Close();
+                if (empty) {
+                    ::unlink(full(item.m_strPackPath).c_str());
+                } else {
+                    DeleteTree(item.m_strPackPath.substr(0, item.m_strPackPath.size() - 4));
+                }
+                break;
+            }
+            case WRITE_END:
+                Notify(23, nullptr);
+                return;
+        }
+        std::this_thread::yield();
+    }
+}

@@ -1,0 +1,146 @@
+#pragma once
+
+// The update engine: brings the installation in line with the update server on its own worker
+// threads (downloads, writes, system detection) and tells its listener, the updater window,
+// every step as numbered events.
+//
+// Everything it writes stays inside the installation folder: paths from the server's lists are
+// checked before use, every downloaded file is checked against its listed size and digest
+// before it replaces anything, and loose files are written beside their place and renamed over
+// it, so a failed write never leaves a damaged file behind.
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "launcher/PackFile.h"
+#include "launcher/SystemDetect.h"
+#include "launcher/Transport.h"
+#include "launcher/UpdateConfig.h"
+
+class CUpdateListener {
+public:
+    virtual ~CUpdateListener() = default;
+    virtual int Notify(int event, const void* args) = 0;
+};
+
+// Argument records of the events.
+struct CConfigArgs {  // 6
+    const uint8_t* m_pData;
+    uint32_t m_nLength;
+};
+struct CVersionArgs {  // 10 (the pointer is null when the list has no version)
+    std::string m_strVersion;
+};
+struct CCheckArgs {  // 11
+    uint32_t m_nChecked, m_nCheckedBytes, m_nAll, m_nAllBytes;
+};
+struct CQueuedArgs {  // 12, and 26 as {1, size}
+    uint32_t m_nFiles, m_nBytes;
+};
+struct CDownloadedArgs {  // 15
+    uint32_t m_nFiles, m_nBytes, m_nQueuedFiles, m_nQueuedBytes;
+};
+struct CFailArgs {  // 16 and 21
+    std::string m_strName;
+    int m_nError;
+};
+
+// Error code of a download whose size or digest differs from the list's.
+const int UPDATE_ERROR_CHECK = 20001;
+
+class CUpdater : public CTransferListener {
+public:
+    // `root` is the installation folder: every relative path is taken below it.
+    explicit CUpdater(std::string root);
+    ~CUpdater() override;
+    CUpdater(const CUpdater&) = delete;
+    CUpdater& operator=(const CUpdater&) = delete;
+
+    int Notify(int event, const void* args) override;
+    bool Start(const std::string& configName, const CDetectParams* params, const std::string& suffix);
+    void Stop();
+    bool IsStopped() const override;
+    void QueueDownload(CConnection* connection, const std::string& remote, const std::string& local);
+    void QueueWrite(const std::string& path, const void* data, uint32_t length);
+    void AddSizeOnlyPrefix(const std::string& prefix) { m_vecSizeOnly.push_back(prefix); }
+    void AddExceptionPrefix(const std::string& prefix) { m_vecExceptions.push_back(prefix); }
+    void SetListener(CUpdateListener* listener) { m_pListener = listener; }
+    void PreparePath(const std::string& relative);
+    void DeleteTree(const std::string& relative);
+    CTransportFactory* GetTransportFactory() { return &m_Factory; }
+
+    const std::string& GetRoot() const { return m_strRoot; }
+    // The loose-file rule: true when the file is there and current by size or by digest.
+    bool IsFileCurrent(const CFileItem& item) const;
+    // The pack of the path: opened, or created after asking the listener (event 20).
+    CPackFile* OpenOrCreatePack(const std::string& path);
+    void LogError(const std::string& line) const;
+
+private:
+    struct DownloadItem {
+        std::string m_strRemote;
+        std::string m_strLocal;
+        uint8_t m_Digest[16] = {};
+        bool m_bVerify = false;
+        CPackFile* m_pPack = nullptr;
+        std::string m_strPackPath;
+        uint32_t m_nSize = 0;
+        CConnection* m_pConnection = nullptr;
+    };
+    enum WriteKind { WRITE_FILE, WRITE_ENTRY, WRITE_FINISH, WRITE_END };
+    struct WriteItem {
+        WriteKind m_eKind = WRITE_END;
+        std::string m_strPath;
+        std::vector<uint8_t> m_vecData;
+        uint8_t m_Digest[16] = {};
+        CPackFile* m_pPack = nullptr;
+        std::string m_strPackPath;
+    };
+
+    void downloadRun();
+    void writeRun();
+    bool checkPhase();
+    bool processPack(const CPackItem& pack);
+    void processFile(const CFileItem& item, CPackFile* pack, const std::string& packPath);
+    void downloadPhase();
+    bool getWithRetry(CConnection* connection, const std::string& name, std::vector<uint8_t>& buffer,
+                      const DownloadItem* check);
+    void queueWriteItem(WriteItem item);
+    bool writeLooseFile(const WriteItem& item);
+    std::string full(const std::string& relative) const { return m_strRoot + "/" + relative; }
+
+    std::string m_strRoot;
+    CUpdateListener* m_pListener;
+    mutable std::mutex m_StopMutex;
+    bool m_bStopped;
+    CTransportFactory m_Factory;
+    std::vector<std::string> m_vecSizeOnly;
+    std::vector<std::string> m_vecExceptions;
+
+    std::string m_strConfigName;
+    std::string m_strSuffix;
+    bool m_bDetect;
+    CDetectParams m_DetectParams;
+    CConnection* m_pConfigConnection;
+    CConnection* m_pDownloadConnection;
+
+    std::thread m_DownloadThread;
+    std::thread m_WriteThread;
+    std::thread m_DetectThread;
+
+    std::vector<DownloadItem> m_vecDownloads;
+    std::vector<std::unique_ptr<CPackFile>> m_vecPacks;
+    uint32_t m_nAllFiles, m_nAllBytes, m_nCheckedFiles, m_nCheckedBytes;
+    uint32_t m_nQueuedFiles, m_nQueuedBytes, m_nDownloadedFiles, m_nDownloadedBytes;
+
+    std::mutex m_WriteMutex;
+    std::condition_variable m_WriteEvent;
+    std::deque<WriteItem> m_queWrites;
+    bool m_bWriteStop;
+};

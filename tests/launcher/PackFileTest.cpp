@@ -1,0 +1,276 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "Archive/OrvoFilePacket.h"
+#include "Archive/OrvoPacket.h"
+#include "LauncherTestSupport.h"
+#include "Math/OrvoHashString.h"
+#include "launcher/PackFile.h"
+
+namespace {
+
+using launcher_test::Md5;
+using launcher_test::TempDir;
+
+struct PackContent {
+    bool m_bValid = false;
+    std::map<std::string, std::string> m_mapEntries;  // name as stored -> data read back
+    bool m_bDigestsMatch = true;                      // stored digest == digest of the data read
+};
+
+// Reads a pack the way the engine does.
+PackContent ReadWithEngine(const std::string& path) {
+    PackContent out;
+    OrvoPacket pack{OrvoString(path.c_str())};
+    out.m_bValid = pack.IsValid();
+    if (!out.m_bValid) return out;
+    OrvoPackFindData data;
+    OrvoHandle* find = pack.FindFirst(data, "*");
+    for (bool more = find != nullptr; more; more = pack.FindNext(find, data)) {
+        OrvoPackStream stream(data, false);
+        std::string bytes(stream.Size(), '\0');
+        if (!bytes.empty()) stream.Read(bytes.data(), unsigned(bytes.size()));
+        uint8_t digest[16];
+        Md5(bytes, digest);
+        if (std::memcmp(digest, data.m_Entry.m_Digest, 16) != 0) out.m_bDigestsMatch = false;
+        out.m_mapEntries[data.m_strEntryName.c_str()] = bytes;
+    }
+    if (find != nullptr) pack.FindClose(find);
+    return out;
+}
+
+std::string Text(size_t n, char seed) {
+    std::string s(n, '\0');
+    for (size_t i = 0; i < n; ++i) s[i] = char(seed + (i * 7) % 23);
+    return s;
+}
+
+bool Write(CPackFile& pack, const std::string& name, const std::string& data) {
+    uint8_t digest[16];
+    Md5(data, digest);
+    return pack.WriteEntry(data.data(), uint32_t(data.size()), digest, name);
+}
+
+class PackFileTest : public ::testing::Test {
+protected:
+    std::string Path() const { return m_dir / "data.ovp"; }
+    TempDir m_dir;
+};
+
+TEST_F(PackFileTest, AddedEntriesTakeWholeUnitsAndTheEngineReadsThem) {
+    struct Case {
+        std::string name;
+        size_t size;
+        uint32_t allocated;
+    };
+    const Case cases[] = {{"empty.txt", 0, 512},
+                          {"one.bin", 1, 512},
+                          {"unit.bin", 512, 512},
+                          {"Models/Over.bin", 513, 1024},
+                          {"models/deep/x.ovm", 1500, 1536}};
+    {
+        CPackFile pack;
+        ASSERT_TRUE(pack.Create(Path()));
+        for (const Case& c : cases) ASSERT_TRUE(Write(pack, c.name, Text(c.size, c.name[0])));
+        EXPECT_EQ(pack.GetDataEnd(), 512u * 8);
+    }
+    const PackContent content = ReadWithEngine(Path());
+    ASSERT_TRUE(content.m_bValid);
+    EXPECT_TRUE(content.m_bDigestsMatch);
+    ASSERT_EQ(content.m_mapEntries.size(), 5u);
+    for (const Case& c : cases) EXPECT_EQ(content.m_mapEntries.at(c.name), Text(c.size, c.name[0])) << c.name;
+
+    CPackFile reopened;
+    ASSERT_TRUE(reopened.Open(Path()));
+    for (const Case& c : cases) {
+        const CPackEntry* e =
+            reopened.FindEntry(OrvoHashString(0, c.name.c_str()), OrvoHashString(1, c.name.c_str()));
+        ASSERT_NE(e, nullptr) << c.name;
+        EXPECT_EQ(e->m_nAllocated, c.allocated) << c.name;
+        EXPECT_EQ(e->m_nSize, c.size) << c.name;
+    }
+}
+
+TEST_F(PackFileTest, UpdateInPlaceAndExtendKeepThePackReadable) {
+    {
+        CPackFile pack;
+        ASSERT_TRUE(pack.Create(Path()));
+        ASSERT_TRUE(Write(pack, "a.txt", Text(900, 'a')));
+        ASSERT_TRUE(Write(pack, "b.txt", Text(100, 'b')));
+    }
+    {
+        CPackFile pack;
+        ASSERT_TRUE(pack.Open(Path()));
+        const uint32_t end = pack.GetDataEnd();
+        ASSERT_TRUE(Write(pack, "A.TXT", Text(20, 'z')));  // shorter: same blocks, same data end
+        EXPECT_EQ(pack.GetDataEnd(), end);
+        ASSERT_TRUE(Write(pack, "b.txt", Text(1300, 'y')));  // longer: one more block of 1024 bytes
+        EXPECT_EQ(pack.GetDataEnd(), end + 1024);
+        const CPackEntry* a = pack.FindEntry(OrvoHashString(0, "a.txt"), OrvoHashString(1, "a.txt"));
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->m_nAllocated, 1024u);
+        EXPECT_EQ(a->m_nSize, 20u);
+    }
+    const PackContent content = ReadWithEngine(Path());
+    ASSERT_TRUE(content.m_bValid);
+    EXPECT_TRUE(content.m_bDigestsMatch);
+    EXPECT_EQ(content.m_mapEntries.at("a.txt"), Text(20, 'z'));  // the name keeps its first spelling
+    EXPECT_EQ(content.m_mapEntries.at("b.txt"), Text(1300, 'y'));
+}
+
+TEST_F(PackFileTest, CurrentEntriesAreFoundIgnoringCaseButNotWhenAddedInTheSameRun) {
+    CPackFile pack;
+    ASSERT_TRUE(pack.Create(Path()));
+    ASSERT_TRUE(Write(pack, "Gui/Logo.png", "logo"));
+    uint8_t digest[16];
+    Md5("logo", digest);
+    EXPECT_FALSE(pack.IsEntryCurrent("Gui/Logo.png", digest));  // added entries sit in no bucket
+    pack.Close();
+    ASSERT_TRUE(pack.Open(Path()));
+    EXPECT_TRUE(pack.IsEntryCurrent("gui/logo.PNG", digest));
+    uint8_t other[16];
+    Md5("other", other);
+    EXPECT_FALSE(pack.IsEntryCurrent("gui/logo.png", other));
+    EXPECT_FALSE(pack.IsEntryCurrent("gui/none.png", digest));
+}
+
+TEST_F(PackFileTest, FinishRemovesUnlistedEntriesAndCompacts) {
+    struct Case {
+        const char* label;
+        std::vector<std::string> keep;
+    };
+    const std::vector<std::pair<std::string, size_t>> entries = {{"e0", 700}, {"e1", 100},  {"e2", 1200},
+                                                                 {"e3", 512}, {"e4", 2000}, {"e5", 30}};
+    const Case cases[] = {
+        {"holes in the middle", {"e0", "e3", "e5"}},
+        {"last entries removed: the file is only cut", {"e0", "e1", "e2"}},
+        {"first entries removed", {"e4", "e5"}},
+        {"everything kept", {"e0", "e1", "e2", "e3", "e4", "e5"}},
+        {"nothing kept", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        {
+            CPackFile pack;
+            ASSERT_TRUE(pack.Create(Path()));
+            for (const auto& [name, size] : entries) ASSERT_TRUE(Write(pack, name, Text(size, name[1])));
+        }
+        uint32_t liveBytes = 0;
+        {
+            CPackFile pack;
+            ASSERT_TRUE(pack.Open(Path()));
+            for (const std::string& name : c.keep) {
+                uint8_t digest[16];
+                const size_t size = std::find_if(entries.begin(), entries.end(), [&](const auto& e) {
+                                        return e.first == name;
+                                    })->second;
+                Md5(Text(size, name[1]), digest);
+                EXPECT_TRUE(pack.IsEntryCurrent(name, digest));
+                liveBytes += uint32_t((size + 511) / 512 * 512);
+            }
+            ASSERT_TRUE(pack.Finish());
+            EXPECT_EQ(pack.GetEntryCount(), c.keep.size());
+            EXPECT_EQ(pack.GetDataEnd(), liveBytes);
+        }
+        const PackContent content = ReadWithEngine(Path());
+        ASSERT_TRUE(content.m_bValid);
+        EXPECT_TRUE(content.m_bDigestsMatch);
+        ASSERT_EQ(content.m_mapEntries.size(), c.keep.size());
+        for (const std::string& name : c.keep) {
+            const size_t size = std::find_if(entries.begin(), entries.end(), [&](const auto& e) {
+                                    return e.first == name;
+                                })->second;
+            EXPECT_EQ(content.m_mapEntries.at(name), Text(size, name[1])) << name;
+        }
+        // What the writer left is still a pack it can open and extend.
+        CPackFile again;
+        ASSERT_TRUE(again.Open(Path()));
+        ASSERT_TRUE(Write(again, "late.bin", Text(600, 'q')));
+        again.Close();
+        EXPECT_EQ(ReadWithEngine(Path()).m_mapEntries.at("late.bin"), Text(600, 'q'));
+    }
+}
+
+TEST_F(PackFileTest, FinishFreesEveryBlockOfAnEntryThatWasExtended) {
+    {
+        CPackFile pack;
+        ASSERT_TRUE(pack.Create(Path()));
+        ASSERT_TRUE(Write(pack, "grown", Text(100, 'g')));
+        ASSERT_TRUE(Write(pack, "kept", Text(100, 'k')));
+    }
+    {
+        CPackFile pack;
+        ASSERT_TRUE(pack.Open(Path()));
+        ASSERT_TRUE(Write(pack, "grown", Text(1500, 'h')));  // a chain of two records
+        ASSERT_TRUE(Write(pack, "kept", Text(100, 'k')));
+    }
+    CPackFile pack;
+    ASSERT_TRUE(pack.Open(Path()));
+    uint8_t digest[16];
+    Md5(Text(100, 'k'), digest);
+    EXPECT_TRUE(pack.IsEntryCurrent("kept", digest));
+    ASSERT_TRUE(pack.Finish());
+    EXPECT_EQ(pack.GetDataEnd(), 512u);
+    pack.Close();
+    const PackContent content = ReadWithEngine(Path());
+    ASSERT_TRUE(content.m_bValid);
+    EXPECT_EQ(content.m_mapEntries.size(), 1u);
+    EXPECT_EQ(content.m_mapEntries.at("kept"), Text(100, 'k'));
+}
+
+// Damage of each kind is refused at opening, so the writer never writes through it.
+TEST_F(PackFileTest, DamagedPacksAreRefused) {
+    std::string good;
+    {
+        CPackFile pack;
+        ASSERT_TRUE(pack.Create(Path()));
+        ASSERT_TRUE(Write(pack, "a/b.txt", Text(700, 'a')));
+        ASSERT_TRUE(Write(pack, "c.txt", Text(10, 'c')));
+    }
+    good = m_dir.Read("data.ovp");
+    const size_t t = good.size() - 52;
+    auto put32 = [](std::string& s, size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) s[at + i] = char(v >> (8 * i));
+    };
+    auto get32 = [](const std::string& s, size_t at) {
+        uint32_t v = 0;
+        for (int i = 0; i < 4; ++i) v |= uint32_t(uint8_t(s[at + i])) << (8 * i);
+        return v;
+    };
+    const uint32_t dir = get32(good, t + 12), blocks = get32(good, t + 20);
+    struct Case {
+        const char* label;
+        std::function<void(std::string&)> damage;
+    };
+    const Case cases[] = {
+        {"short file", [](std::string& s) { s = s.substr(0, 40); }},
+        {"bad magic", [&](std::string& s) { s[t] = 'X'; }},
+        {"field +4 set", [&](std::string& s) { put32(s, t + 4, 1); }},
+        {"size field lies", [&](std::string& s) { put32(s, t + 8, uint32_t(s.size() + 512)); }},
+        {"appended bytes", [](std::string& s) { s += "junk"; }},
+        {"directory past the end", [&](std::string& s) { put32(s, t + 16, 0x10000000); }},
+        {"block index out of range", [&](std::string& s) { put32(s, dir + 8, 99); }},
+        {"name offset out of range", [&](std::string& s) { put32(s, dir + 28, 0x7FFFFFFF); }},
+        {"block past the data area", [&](std::string& s) { put32(s, blocks + 0, 0x100000); }},
+        {"cyclic chain", [&](std::string& s) { put32(s, blocks + 8, 0); }},
+        {"shared block", [&](std::string& s) { put32(s, dir + 52 + 8, 0); }},
+    };
+    for (const Case& c : cases) {
+        std::string bytes = good;
+        c.damage(bytes);
+        m_dir.Write("data.ovp", bytes);
+        CPackFile pack;
+        EXPECT_FALSE(pack.Open(Path())) << c.label;
+        EXPECT_NE(pack.GetLastError(), 0) << c.label;
+    }
+    CPackFile missing;
+    EXPECT_FALSE(missing.Open(m_dir / "none.ovp"));
+    EXPECT_EQ(missing.GetLastError(), ENOENT);
+}
+
+}  // namespace

@@ -1,0 +1,201 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "LauncherTestSupport.h"
+#include "launcher/UpdateConfig.h"
+
+namespace {
+
+using launcher_test::Md5Hex;
+using launcher_test::TempDir;
+
+const char* kConfig = R"(<?xml version="1.0"?>
+<UpdateConfiguration>
+  <Server Host="plain.test" Path="/up/"/>
+  <InternalServer Protocol="FTP" Host="ftp.test" Path="/int/" Port="2121"/>
+  <InternalServer Protocol="Http" Host="web.test" Path="/w/" Port=" +8080x"/>
+  <InternalServer Protocol="ftp" Host="noport.test" Path="/"/>
+  <Detect NetworkIP="10.0.0.1" NetworkPort="1"/>
+  <Detect NetworkIP="127.0.0.1" NetworkPort="4000"/>
+  <Download Url="http://full.test/client"/>
+  <InternalBoard Host="board.test" RemotePath="/b/" LocalPath="board/" File="index.xml" Port="81"/>
+  <InternalBoard Host="evil.test" RemotePath="/b/" LocalPath="../outside/" File="index.xml" Port="81"/>
+  <Board Host="other.test" RemotePath="/b/" LocalPath="b2/" File="i.xml" Port="82"/>
+</UpdateConfiguration>)";
+
+TEST(UpdateConfigTest, ServerElementsFollowTheSuffix) {
+    CUpdateConfig plain, internal;
+    std::string error;
+    ASSERT_TRUE(ParseConfiguration(kConfig, "", plain, error));
+    ASSERT_EQ(plain.m_vecServers.size(), 1u);
+    EXPECT_EQ(plain.m_vecServers[0].m_strHost, "plain.test");
+    EXPECT_EQ(plain.m_vecServers[0].m_nService, SERVICE_HTTP);
+    EXPECT_EQ(plain.m_vecServers[0].m_nPort, 80);
+    ASSERT_EQ(plain.m_vecBoards.size(), 1u);
+    EXPECT_EQ(plain.m_vecBoards[0].m_strHost, "other.test");
+
+    ASSERT_TRUE(ParseConfiguration(kConfig, "Internal", internal, error));
+    // The server with a Protocol but no Port is left out.
+    ASSERT_EQ(internal.m_vecServers.size(), 2u);
+    EXPECT_EQ(internal.m_vecServers[0].m_nService, SERVICE_FTP);
+    EXPECT_EQ(internal.m_vecServers[0].m_nPort, 2121);
+    EXPECT_EQ(internal.m_vecServers[0].m_strPath, "/int/");
+    EXPECT_EQ(internal.m_vecServers[1].m_nService, SERVICE_HTTP);
+    EXPECT_EQ(internal.m_vecServers[1].m_nPort, 8080);
+    EXPECT_TRUE(internal.m_bHasDetect);
+    EXPECT_EQ(internal.m_strProbeAddress, "127.0.0.1");  // the last Detect wins
+    EXPECT_EQ(internal.m_nProbePort, 4000);
+    EXPECT_EQ(internal.m_strDownloadUrl, "http://full.test/client");
+    // The board whose local folder would leave the installation is left out.
+    ASSERT_EQ(internal.m_vecBoards.size(), 1u);
+    EXPECT_EQ(internal.m_vecBoards[0].m_strLocalPath, "board/");
+    EXPECT_EQ(internal.m_vecBoards[0].m_nPort, 81);
+}
+
+TEST(UpdateConfigTest, MalformedConfigurationsAreErrors) {
+    const char* cases[] = {"", "<UpdateConfiguration>", "<Other><Server Host='a'/></Other>",
+                           "\x01\x02garbage",
+                           "<!DOCTYPE x [<!ENTITY e SYSTEM 'file:///etc/passwd'>]><UpdateConfiguration>&e;"};
+    for (const char* text : cases) {
+        CUpdateConfig config;
+        std::string error;
+        EXPECT_FALSE(ParseConfiguration(text, "", config, error)) << text;
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+TEST(UpdateConfigTest, DigestsAndNumbers) {
+    uint8_t lower[16], upper[16];
+    ASSERT_TRUE(ParseHexDigest("00ff10a0b1c2d3e4f5968778695a4b3c", lower));
+    ASSERT_TRUE(ParseHexDigest("00FF10A0B1C2D3E4F5968778695A4B3C", upper));
+    EXPECT_EQ(std::memcmp(lower, upper, 16), 0);
+    EXPECT_EQ(lower[0], 0x00);
+    EXPECT_EQ(lower[1], 0xFF);
+    EXPECT_EQ(lower[15], 0x3C);
+    uint8_t untouched[16] = {7};
+    EXPECT_FALSE(ParseHexDigest("00ff", untouched));
+    EXPECT_FALSE(ParseHexDigest("zzff10a0b1c2d3e4f5968778695a4b3c", untouched));
+    EXPECT_EQ(untouched[0], 7);
+
+    const std::pair<const char*, long> numbers[] = {
+        {"12ab", 12}, {"  +42", 42}, {"-3", -3}, {"", 0}, {"x1", 0}};
+    for (const auto& [text, value] : numbers) EXPECT_EQ(ParseDecimal(text), value) << text;
+}
+
+TEST(UpdateConfigTest, RelativePathsAreKeptInsideTheInstallation) {
+    const std::pair<const char*, const char*> good[] = {
+        {"data/a.txt", "data/a.txt"}, {"data\\sub\\b.bin", "data/sub/b.bin"}, {"x..y/z", "x..y/z"}};
+    for (const auto& [in, out] : good) {
+        std::string safe;
+        EXPECT_TRUE(NormaliseRelativePath(in, safe)) << in;
+        EXPECT_EQ(safe, out);
+    }
+    const char* bad[] = {"",      "/etc/passwd", "\\\\server\\share", "C:/game.bin", "c:game.bin",
+                         "../up", "a/../../b",   "a\\..\\b",          "a//b",        "./a",
+                         "a/",    "a/\x01"};
+    for (const char* in : bad) {
+        std::string safe = "unchanged";
+        EXPECT_FALSE(NormaliseRelativePath(in, safe)) << in;
+        EXPECT_EQ(safe, "unchanged");
+    }
+}
+
+TEST(UpdateConfigTest, FileListWithPacksAndLooseFiles) {
+    const std::string md5 = Md5Hex("x");
+    const std::string list =
+        "<List Version='1.2.3'>"
+        "<Update Path='launch' Md5='" +
+        md5 +
+        "' Size='10'/>"
+        "<Update Path='ignored' Md5='" +
+        md5 +
+        "' Size='1'/>"
+        "<File Path='data\\readme.txt' Md5='" +
+        Md5Hex("x", true) +
+        "' Size='12ab'/>"
+        "<Pack Name='data/gui'><File Path='data/gui/a.png' Md5='" +
+        md5 +
+        "' Size='3'/></Pack>"
+        "<File Path='data/gui/loose.png' Md5='" +
+        md5 +
+        "' Size='4'/>"
+        "<Other/></List>";
+    CFileList parsed;
+    std::string error;
+    ASSERT_TRUE(ParseFileList(list, parsed, error)) << error;
+    EXPECT_TRUE(parsed.m_bHasVersion);
+    EXPECT_EQ(parsed.m_strVersion, "1.2.3");
+    ASSERT_TRUE(parsed.m_bHasUpdate);
+    EXPECT_EQ(parsed.m_Update.m_strPath, "launch");
+    ASSERT_EQ(parsed.m_vecChildren.size(), 3u);
+    EXPECT_FALSE(parsed.m_vecChildren[0].m_bPack);
+    EXPECT_EQ(parsed.m_vecChildren[0].m_File.m_strPath, "data/readme.txt");
+    EXPECT_EQ(parsed.m_vecChildren[0].m_File.m_nSize, 12u);
+    EXPECT_TRUE(parsed.m_vecChildren[1].m_bPack);
+    EXPECT_EQ(parsed.m_vecChildren[1].m_Pack.m_strName, "data/gui");
+    ASSERT_EQ(parsed.m_vecChildren[1].m_Pack.m_vecFiles.size(), 1u);
+    EXPECT_FALSE(parsed.m_vecChildren[2].m_bPack);  // in a pack's folder but listed outside it
+}
+
+TEST(UpdateConfigTest, BadFileListsAreRefusedWhole) {
+    const std::string md5 = Md5Hex("x");
+    const std::string bad[] = {
+        "<List><File Path='a' Md5='" + md5 + "'/></List>",
+        "<List><File Md5='" + md5 + "' Size='1'/></List>",
+        "<List><File Path='a' Md5='1234' Size='1'/></List>",
+        "<List><File Path='a' Md5='" + md5 + "' Size='-1'/></List>",
+        "<List><File Path='a' Md5='" + md5 + "' Size='99999999999'/></List>",
+        "<List><File Path='../evil' Md5='" + md5 + "' Size='1'/></List>",
+        "<List><File Path='/etc/evil' Md5='" + md5 + "' Size='1'/></List>",
+        "<List><Update Path='D:\\evil' Md5='" + md5 + "' Size='1'/></List>",
+        "<List><Pack Name='../p'/></List>",
+        "<List><Pack Name='p'><File Path='q/a' Md5='" + md5 + "' Size='1'/></Pack></List>",
+        "<List><Pack Name='p'><File Path='p/../../a' Md5='" + md5 + "' Size='1'/></Pack></List>",
+        "<List><File",
+    };
+    for (const std::string& text : bad) {
+        CFileList parsed;
+        std::string error;
+        EXPECT_FALSE(ParseFileList(text, parsed, error)) << text;
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+TEST(UpdateConfigTest, BoardIndex) {
+    CBoardIndex index;
+    ASSERT_TRUE(ParseBoardIndex(
+        "<Board ver='7'><Data context='a.html'/><Data/><Data context='b.jpg'/></Board>", index));
+    EXPECT_TRUE(index.m_bHasVersion);
+    EXPECT_EQ(index.m_strVersion, "7");
+    EXPECT_EQ(index.m_vecFiles, (std::vector<std::string>{"a.html", "b.jpg"}));
+    CBoardIndex broken;
+    EXPECT_FALSE(ParseBoardIndex("<Board", broken));
+}
+
+TEST(UpdateConfigTest, DiscardedFilesStayInsideTheInstallation) {
+    TempDir outside;
+    outside.Write("keep.txt", "keep");
+    TempDir root;
+    root.Write("old/a.txt", "a");
+    root.Write("old/sub/b.txt", "b");
+    root.Write("gone.bin", "g");
+    root.Write("stay.bin", "s");
+    root.Write("discarded.xml", "<D><File Path='old/'/><File Path='gone.bin'/><File Path='../" +
+                                    std::filesystem::path(outside.Path()).filename().string() +
+                                    "/keep.txt'/><File Path='" + outside.Path() +
+                                    "/keep.txt'/><File Path='.'/>"
+                                    "<File Path='missing'/></D>");
+    DeleteDiscardedFiles(root.Path());
+    EXPECT_FALSE(root.Exists("old"));
+    EXPECT_FALSE(root.Exists("gone.bin"));
+    EXPECT_TRUE(root.Exists("stay.bin"));
+    EXPECT_TRUE(outside.Exists("keep.txt"));
+
+    root.Write("discarded.xml", "<D><File Path='stay.bin'");  // malformed: nothing happens
+    DeleteDiscardedFiles(root.Path());
+    EXPECT_TRUE(root.Exists("stay.bin"));
+}
+
+}  // namespace
