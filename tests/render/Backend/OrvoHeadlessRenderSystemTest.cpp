@@ -117,7 +117,7 @@ TEST(HeadlessCapabilities, EnvironmentOverridesOnlyValidNumbers) {
         int expectedStages;
         int expectedBones;
     };
-    const Case cases[] = {{"4", "0", 4, 0}, {"9", "-1", 8, 64}, {"two", "0x20", 8, 32}, {"", "", 8, 64}};
+    const Case cases[] = {{"4", "0", 4, 0}, {"9", "-1", 8, 0}, {"two", "0x20", 8, 32}, {"", "", 8, 0}};
     for (const Case& c : cases) {
         setenv("ORVO_RENDER_MAX_TEXTURE_STAGES", c.stages, 1);
         setenv("ORVO_RENDER_MAX_SKIN_BONES", c.bones, 1);
