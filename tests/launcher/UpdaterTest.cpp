@@ -33,8 +33,8 @@ public:
         if (event == 16) m_vecFailures.push_back(*static_cast<const CFailArgs*>(args));
         if (event == 26) m_bSelfUpdate = true;
         // Giving up the zipped list only leads to the plain one.
-        const bool givenUp = event == 16 && answer != 0 &&
-                             static_cast<const CFailArgs*>(args)->m_strName != "filelist.zip";
+        const bool givenUp =
+            event == 16 && answer != 0 && static_cast<const CFailArgs*>(args)->m_strName != "filelist.zip";
         if (event == 23 || event == 25 || givenUp || (event == 12 && answer != 0)) {
             m_bDone = true;
             m_cv.notify_all();
