@@ -30,13 +30,18 @@ void OrvoHeadlessBackend::Register() {
     if (m_bRegistered || !m_pRenderSystem) return;
     if (OrvoRenderManager* manager = OrvoRenderManager::GetSingletonPtr()) {
         manager->RegisterRenderSystem(m_pRenderSystem);
+        // A manager that loaded no plug-in has no current system yet: this one becomes it.
+        if (!manager->GetRenderSystem()) manager->SetRenderSystem(m_pRenderSystem);
         m_bRegistered = true;
     }
 }
 
 void OrvoHeadlessBackend::Unregister() {
     if (!m_bRegistered) return;
-    if (OrvoRenderManager* manager = OrvoRenderManager::GetSingletonPtr())
+    if (OrvoRenderManager* manager = OrvoRenderManager::GetSingletonPtr()) {
         manager->UnregisterRenderSystem(m_pRenderSystem);
+        // The system is about to go: the manager must not keep pointing at it.
+        if (manager->GetRenderSystem() == m_pRenderSystem) manager->SetRenderSystem(nullptr);
+    }
     m_bRegistered = false;
 }

@@ -14,10 +14,9 @@ namespace OrvoRaster {
 
 namespace {
 
-uint32_t ToByte(float c) {
-    if (!(c > 0.0f)) return 0;  // also NaN
-    if (c >= 1.0f) return 255;
-    return static_cast<uint32_t>(c * 255.0f + 0.5f);
+// Clamped to [0, 1] without branches; NaN becomes 0 (max with 0 first).
+inline uint32_t ToByte(float c) {
+    return static_cast<uint32_t>(std::min(1.0f, std::max(0.0f, c)) * 255.0f + 0.5f);
 }
 
 struct FileCloser {

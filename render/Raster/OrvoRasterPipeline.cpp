@@ -155,14 +155,17 @@ void ShadePixel(const DrawContext& ctx, uint32_t x, uint32_t y, float z, const f
     const Color diffuse{var[kVarDiffuse], var[kVarDiffuse + 1], var[kVarDiffuse + 2], var[kVarDiffuse + 3]};
     const Color specular{var[kVarSpecular], var[kVarSpecular + 1], var[kVarSpecular + 2],
                          var[kVarSpecular + 3]};
-    Color texels[kMaxStages];
-    for (int s = 0; s < ctx.stageCount; ++s) {
-        const TextureStage& stage = st.stages[s];
-        texels[s] = stage.texture ? Sample(*stage.texture, stage.sampler, var[kVarUv + 2 * s],
-                                           var[kVarUv + 2 * s + 1], lod ? lod[s] : 0.0f)
-                                  : Color{1, 1, 1, 1};
+    Color c = diffuse;
+    if (ctx.stageCount > 0) {
+        Color texels[kMaxStages];
+        for (int s = 0; s < ctx.stageCount; ++s) {
+            const TextureStage& stage = st.stages[s];
+            texels[s] = stage.texture ? Sample(*stage.texture, stage.sampler, var[kVarUv + 2 * s],
+                                               var[kVarUv + 2 * s + 1], lod ? lod[s] : 0.0f)
+                                      : Color{1, 1, 1, 1};
+        }
+        c = CombineStages(st, ctx.stageCount, diffuse, specular, texels);
     }
-    Color c = CombineStages(st, ctx.stageCount, diffuse, specular, texels);
     if (st.fogMode != kFogNone) {
         const float f = Clamp01(var[kVarFog]);
         c.r = c.r * f + st.fogColor.r * (1.0f - f);
@@ -277,7 +280,11 @@ void RasterTriangle(const DrawContext& ctx, ScreenVertex v0, ScreenVertex v1, Sc
     for (int s = 0; s < ctx.stageCount; ++s) {
         const TextureView* t = st.stages[s].texture;
         texW[s] = texH[s] = 0.0f;
-        if (t && t->levelCount > 0) {
+        // The footprint matters only when it can pick another level or another filter.
+        const Sampler& sm = st.stages[s].sampler;
+        const bool lodMatters =
+            (t && t->levelCount > 1 && sm.mipFilter != kFilterNone) || sm.magFilter != sm.minFilter;
+        if (t && t->levelCount > 0 && lodMatters) {
             texW[s] = static_cast<float>(t->levels[0].width);
             texH[s] = static_cast<float>(t->levels[0].height);
             needLod = true;

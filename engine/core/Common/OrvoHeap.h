@@ -7,7 +7,10 @@
 // by first fit, and larger ones as C run-time blocks of their own. Before OrvoMem_Init and
 // after OrvoMem_Shutdown requests go to the C run-time heap. Every block, whichever heap
 // made it, may be handed to OrvoMem_Free at any time: it goes back to the heap it came from.
-// Every block is aligned to 16 bytes. All functions may be called from several threads.
+// Every block is aligned to 16 bytes. All functions may be called from several threads;
+// OrvoMem_Init and OrvoMem_Shutdown themselves must not race with other threads' requests.
+// A heap shut down while blocks are still out keeps their pages until the last one is
+// freed (exit-time clean-ups may free them after the shut-down).
 //
 // The process-wide operator new is NOT replaced: other libraries' memory must never land
 // on the engine heap. Engine classes route their own allocations here explicitly, by

@@ -46,9 +46,10 @@ public:
     unsigned int* UseCountPtr() const { return m_pUseCount; }
     bool IsUnique() const { return UseCount() == 1; }
 
-protected:
-    // Lets this handle share another handle's object and count (typed handles made from a
-    // handle of a base class use it). Nothing happens when it already holds that object.
+    // Lets this handle share another handle's object and count: typed handles made from a
+    // handle of a base class, and the base handle made back from a typed one, use it. The
+    // object must be the one that count belongs to. Nothing happens when the handle already
+    // holds that object.
     void ShareFrom(T* rep, unsigned int* useCount) {
         if (m_pRep == rep) return;
         release();
@@ -56,6 +57,8 @@ protected:
         m_pUseCount = useCount;
         if (m_pUseCount) ++*m_pUseCount;
     }
+
+protected:
 
     virtual void release() {
         if (m_pUseCount == nullptr) return;

@@ -862,8 +862,18 @@ void OrvoStringCore<C>::StripPath() {
     if (at >= 0) AssignText(m_pData + at + 1);
 }
 
+// Runs an extraction whose destination is the string itself through a copy.
+template <typename C>
+void OrvoStringCore<C>::ExtractInto(void (OrvoStringCore::*extract)(OrvoStringCore&) const,
+                                    OrvoStringCore& dest) const {
+    OrvoStringCore result;
+    (this->*extract)(result);
+    dest.AssignCopy(result);
+}
+
 template <typename C>
 void OrvoStringCore<C>::ExtractFilePath(OrvoStringCore& dest) const {
+    if (&dest == this) return ExtractInto(&OrvoStringCore::ExtractFilePath, dest);
     const int at = LastSeparator(m_pData, m_nLen);
     dest.Empty();
     if (at >= 0) dest.Append(m_pData, at + 1);
@@ -871,6 +881,7 @@ void OrvoStringCore<C>::ExtractFilePath(OrvoStringCore& dest) const {
 
 template <typename C>
 void OrvoStringCore<C>::ExtractFileName(OrvoStringCore& dest) const {
+    if (&dest == this) return ExtractInto(&OrvoStringCore::ExtractFileName, dest);
     // The final character is never taken as the separator: "a/b/" gives "b/".
     int pos = m_nLen - 1;
     while (pos > 0 && !IsSeparator(Value(m_pData[pos - 1]))) --pos;
@@ -887,6 +898,7 @@ void OrvoStringCore<C>::ExtractFileBase(OrvoStringCore& dest) const {
 
 template <typename C>
 void OrvoStringCore<C>::ExtractFileExtension(OrvoStringCore& dest) const {
+    if (&dest == this) return ExtractInto(&OrvoStringCore::ExtractFileExtension, dest);
     int pos = m_nLen - 1;
     while (pos > 0 && m_pData[pos - 1] != '.') --pos;
     dest.Empty();
@@ -914,6 +926,12 @@ int OrvoStringCore<C>::FileNameHash() const {
 
 template <typename C>
 const C* OrvoStringCore<C>::Mid(int start, int n, OrvoStringCore& dest) const {
+    if (&dest == this) {
+        OrvoStringCore result;
+        const C* text = Mid(start, n, result);
+        dest.AssignCopy(result);
+        return text ? dest.m_pData : nullptr;
+    }
     dest.Empty();
     if (start < 0) start = 0;
     if (m_nLen == 0 || n < 1 || start >= m_nLen) return nullptr;

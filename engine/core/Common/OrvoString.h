@@ -180,6 +180,7 @@ protected:
     bool EnsureAlloced(int size, bool keep) { return m_nAlloced >= size || ReAllocate(size, keep); }
 
     void AppendGrow(C c);
+    void ExtractInto(void (OrvoStringCore::*extract)(OrvoStringCore&) const, OrvoStringCore& dest) const;
     void AssignText(const C* text);
     void AssignCopy(const OrvoStringCore& other);
     void AssignMove(OrvoStringCore& other) noexcept;

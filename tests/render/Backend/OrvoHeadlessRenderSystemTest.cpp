@@ -10,6 +10,7 @@
 
 #include "Backend/OrvoHeadlessRenderSystem.h"
 #include "Backend/OrvoHeadlessRenderWindow.h"
+#include "Render/OrvoRenderManager.h"
 #include "platform/Module.h"
 #include "platform/Report.h"
 
@@ -358,9 +359,13 @@ TEST(HeadlessPlugin, ModuleStartsAndStopsItsRenderSystem) {
     auto stop = module.FindFunction<void (*)()>("DllStopPlugin");
     auto get = module.FindFunction<OrvoRenderSystem* (*)()>("OrvoRenderPluginGetSystem");
     ASSERT_TRUE(start && stop && get);
+    OrvoRenderManager manager(nullptr);
     start();
     OrvoRenderSystem* rs = get();
     ASSERT_NE(rs, nullptr);
+    // The start routine registered its system with the engine's render manager.
+    EXPECT_EQ(manager.GetRenderSystem(), rs);
+    EXPECT_EQ(manager.GetRenderSystems().Num(), 1);
     EXPECT_EQ(rs->GetCap()->GetMaxNumTexStage(), 8);
     ScopedWindowSystem windows;
     OrvoRenderWindow* w = rs->CreateRenderWindow("test", 16, 16, true, nullptr, nullptr);
@@ -368,6 +373,8 @@ TEST(HeadlessPlugin, ModuleStartsAndStopsItsRenderSystem) {
     rs->RenderAllWindows();
     stop();
     EXPECT_EQ(get(), nullptr);
+    EXPECT_EQ(manager.GetRenderSystem(), nullptr);
+    EXPECT_EQ(manager.GetRenderSystems().Num(), 0);
 }
 #endif
 

@@ -128,6 +128,19 @@ TEST(OrvoStringText, Paths) {
         s.ExtractFileExtension(out);
         EXPECT_STREQ(out.c_str(), e.ext) << e.text;
     }
+    OrvoString self("dir/name.ext");
+    self.ExtractFileName(self);
+    EXPECT_STREQ(self.c_str(), "name.ext");
+    self.ExtractFileBase(self);
+    EXPECT_STREQ(self.c_str(), "name");
+    self = "a.b";
+    self.ExtractFileExtension(self);
+    EXPECT_STREQ(self.c_str(), "b");
+    self = "dir/x";
+    self.ExtractFilePath(self);
+    EXPECT_STREQ(self.c_str(), "dir/");
+    EXPECT_STREQ(self.Mid(1, 2, self), "ir");
+    EXPECT_STREQ(self.c_str(), "ir");
     OrvoString media;
     OrvoString::StripMediaName("Data\\Tex.DDS", media);
     EXPECT_STREQ(media.c_str(), "data/tex");

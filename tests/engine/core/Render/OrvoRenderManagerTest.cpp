@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Common/OrvoAssert.h"
+#include "Common/OrvoStack.h"
+#include "Math/OrvoInterpolatorManager.h"
+#include "Render/OrvoRenderManager.h"
+#include "Resource/OrvoMiscResource.h"
+#include "Resource/OrvoResourceGroupManager.h"
+#include "Shader/OrvoPass.h"
+#include "Shader/OrvoShaderManager.h"
+#include "Shader/OrvoShaderSource.h"
+#include "Shader/OrvoTechnique.h"
+#include "engine/core/Archive/ArchiveTestFiles.h"
+#include "engine/core/Archive/ReportCapture.h"
+#include "platform/Report.h"
+
+namespace {
+
+// Render systems are only compared as addresses here.
+OrvoRenderSystem* FakeSystem(int n) {
+    static char storage[4];
+    return reinterpret_cast<OrvoRenderSystem*>(&storage[n]);
+}
+
+struct GlobalRecord {
+    std::vector<std::string>* log;
+    std::string name;
+};
+bool g_bManagersGoneFirst = true;
+void Release(void* object) {
+    GlobalRecord* record = static_cast<GlobalRecord*>(object);
+    record->log->push_back(record->name);
+    g_bManagersGoneFirst = g_bManagersGoneFirst && !OrvoShaderManager::GetSingletonPtr() &&
+                           !OrvoResourceGroupManager::GetSingletonPtr() &&
+                           !OrvoStack<OrvoColor>::GetCurrent();
+}
+
+class RenderManager : public ::testing::Test {
+protected:
+    void SetUp() override {
+        OrvoResourceGroupManager::SetConfigurationFile(OrvoString((m_dir / "Resources.xml").c_str()));
+        m_dir.Write("Resources.xml", "<Resources/>");
+    }
+    void TearDown() override { OrvoResourceGroupManager::SetConfigurationFile(OrvoString("Resources.xml")); }
+    orvotest::TempDir m_dir;
+    orvotest::ReportCapture m_reports;
+};
+
+TEST_F(RenderManager, BringsTheCoreUpAndDown) {
+    {
+        OrvoRenderManager manager(nullptr);
+        EXPECT_EQ(OrvoRenderManager::GetSingletonPtr(), &manager);
+        EXPECT_NE(OrvoInterpolatorManager::GetSingletonPtr(), nullptr);
+        EXPECT_NE(OrvoShaderManager::GetSingletonPtr(), nullptr);
+        EXPECT_NE(OrvoMiscResourceManager::GetSingletonPtr(), nullptr);
+        ASSERT_NE(OrvoResourceGroupManager::GetSingletonPtr(), nullptr);
+        EXPECT_EQ(OrvoResourceGroupManager::GetSingleton().GetResourceManager(OrvoString("Shader")),
+                  OrvoShaderSourceManager::GetSingletonPtr());
+        EXPECT_EQ(OrvoStack<OrvoMat4A16>::GetCurrent(), manager.GetMatrixStack());
+        EXPECT_EQ(OrvoStack<OrvoColor>::GetCurrent(), manager.GetColorStack());
+        EXPECT_EQ(OrvoStack<OrvoRenderState>::GetCurrent(), manager.GetRenderStateStack());
+        EXPECT_EQ(manager.GetRenderSystem(), nullptr);
+        OrvoAssert::GetOrCreate();
+    }
+    EXPECT_EQ(OrvoRenderManager::GetSingletonPtr(), nullptr);
+    EXPECT_EQ(OrvoShaderManager::GetSingletonPtr(), nullptr);
+    EXPECT_EQ(OrvoResourceGroupManager::GetSingletonPtr(), nullptr);
+    EXPECT_EQ(OrvoStack<OrvoMat4A16>::GetCurrent(), nullptr);
+    EXPECT_EQ(OrvoAssert::GetSingletonPtr(), nullptr);
+}
+
+TEST_F(RenderManager, RenderSystemRegistry) {
+    OrvoRenderManager manager(FakeSystem(0));
+    EXPECT_EQ(manager.GetRenderSystem(), FakeSystem(0));
+    manager.RegisterRenderSystem(FakeSystem(1));
+    manager.RegisterRenderSystem(FakeSystem(2));
+    manager.UnregisterRenderSystem(FakeSystem(0));  // the current one stays current
+    EXPECT_EQ(manager.GetRenderSystem(), FakeSystem(0));
+    ASSERT_EQ(manager.GetRenderSystems().Num(), 2);
+    EXPECT_EQ(manager.GetRenderSystems()[0], FakeSystem(1));
+    manager.UnregisterRenderSystem(FakeSystem(3));
+    EXPECT_EQ(manager.GetRenderSystems().Num(), 2);
+    manager.SetRenderSystem(FakeSystem(3));
+    EXPECT_EQ(manager.GetRenderSystem(), FakeSystem(3));
+}
+
+TEST_F(RenderManager, GlobalsAreReleasedLastInAddressOrder) {
+    std::vector<std::string> log;
+    GlobalRecord records[3] = {{&log, "a"}, {&log, "b"}, {&log, "c"}};
+    void* freed = OrvoMem_Alloc(16);
+    g_bManagersGoneFirst = true;
+    {
+        OrvoRenderManager manager(nullptr);
+        const size_t before = manager.GetGlobals().size();  // what the managers made already
+        manager.RegisterGlobal(&records[2], &Release);
+        manager.RegisterGlobal(&records[0], &Release);
+        manager.RegisterGlobal(&records[0], nullptr);  // the first routine stays
+        manager.RegisterGlobal(&records[1], &Release);
+        manager.UnregisterGlobal(&records[1]);
+        manager.UnregisterGlobal(&log);  // not listed
+        manager.RegisterGlobal(freed, nullptr);
+        EXPECT_EQ(manager.GetGlobals().size(), before + 3);
+        // Engine code's first-use globals go to the manager too.
+        OrvoShaderPtr shader(
+            OrvoShaderManager::GetSingleton().Create(OrvoString("s"), OrvoString(), nullptr, nullptr));
+        shader->CreateTechnique()->CreatePass();
+        ASSERT_NE(OrvoPass::GetDirtyHashPasses(), nullptr);
+        EXPECT_EQ(manager.GetGlobals().count(const_cast<OrvoPass::PassSet*>(OrvoPass::GetDirtyHashPasses())),
+                  1u);
+    }
+    EXPECT_EQ(log, (std::vector<std::string>{"a", "c"}));
+    EXPECT_TRUE(g_bManagersGoneFirst);
+    EXPECT_EQ(OrvoPass::GetDirtyHashPasses(), nullptr);
+}
+
+TEST_F(RenderManager, PluginPathJoinsWithoutASeparator) {
+    const std::string tail = platform::kRenderModulePath;
+    EXPECT_EQ(std::string(OrvoRenderManager::MakePluginPath(OrvoString("plugins/")).c_str()),
+              "plugins/" + tail);
+    EXPECT_EQ(std::string(OrvoRenderManager::MakePluginPath(OrvoString("plugins")).c_str()),
+              "plugins" + tail);
+}
+
+TEST_F(RenderManager, MissingPluginIsReportedAsFatal) {
+    m_dir.Write("Resources.xml", "<Resources><Plugins><Location>" + (m_dir / "nowhere/") +
+                                     "</Location></Plugins></Resources>");
+    std::string fatal;
+    platform::ScopedFatalErrorHandler handler(
+        [&](std::string_view message) { fatal = std::string(message); });
+    {
+        OrvoRenderManager manager;
+        EXPECT_EQ(manager.GetRenderSystem(), nullptr);
+    }
+    EXPECT_NE(fatal.find("Cannot load the render plug-in"), std::string::npos) << fatal;
+    EXPECT_NE(fatal.find(m_dir / "nowhere/Render/"), std::string::npos) << fatal;
+    EXPECT_TRUE(m_reports.Contains("Cannot load the render plug-in"));
+}
+
+}  // namespace
