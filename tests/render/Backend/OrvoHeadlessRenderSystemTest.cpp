@@ -10,8 +10,11 @@
 #include <filesystem>
 #include <fstream>
 
+#include "Archive/OrvoDataStream.h"
+#include "Backend/OrvoHeadlessBackend.h"
 #include "Backend/OrvoHeadlessRenderSystem.h"
 #include "Backend/OrvoHeadlessRenderWindow.h"
+#include "Backend/OrvoHeadlessTexture.h"
 #include "Render/OrvoRenderManager.h"
 #include "Resource/OrvoResourceGroupManager.h"
 #include "platform/Module.h"
@@ -86,6 +89,69 @@ TEST(HeadlessBaseOperations, RenderingWithoutWindowsOrWithAnUnknownName) {
     EXPECT_EQ(rs.GetRenderWindow("missing"), nullptr);
     EXPECT_EQ(rs.GetPrimaryRenderWindow(), nullptr);
     EXPECT_FALSE(rs.BeginScene());  // nothing to draw into
+}
+
+// Imports a file as a 1 x 1 texture whose red channel is the file's first byte.
+class ByteTextureSerializer : public OrvoTextureSerializer {
+public:
+    bool Import(OrvoTexturePtr& texture) override {
+        const OrvoDataStreamPtr& stream = texture->GetDataStream();
+        if (stream.IsNull() || stream->Size() == 0) return false;
+        texture->SetWidth(1);
+        texture->SetHeight(1);
+        texture->SetNumMipmaps(0);
+        texture->SetPixelFormat(ORVOPF_A8R8G8B8);
+        texture->CreateInternalResources();
+        OrvoSharedPtr<OrvoPixelBuffer> level = texture->GetBuffer(0, 0);
+        uint8_t* p = static_cast<uint8_t*>(level->Lock(0, 4, OrvoBuffer::LOCK_DISCARD));
+        p[0] = 0;
+        p[1] = 0;
+        p[2] = static_cast<const uint8_t*>(stream->Buffer())[0];
+        p[3] = 255;
+        level->Unlock();
+        texture->UpdateContents();
+        ++imports;
+        return true;
+    }
+    unsigned int Export(OrvoTexturePtr&, OrvoDataStreamPtr&) override { return 0; }
+    int imports = 0;
+};
+
+TEST(HeadlessBaseOperations, EveryRenderOfWindowsRunsOneBackgroundLoadStep) {
+    platform::ReportCapture capture;  // no Resources.xml here
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("orvo-render-load-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "a.tex") << "A";
+    std::ofstream(folder / "b.tex") << "B";
+    {
+        OrvoRenderManager manager(nullptr);
+        OrvoHeadlessBackend backend;  // its texture manager registers under "Texture"
+        ByteTextureSerializer serializer;
+        OrvoTextureManager::GetSingleton().RegisterSerializer("*.tex", &serializer);
+        OrvoResourceGroupManager& groups = OrvoResourceGroupManager::GetSingleton();
+        groups.AddResourceLocation((folder.string() + "/").c_str(), "Load", false);
+        groups.LoadResourceGroup("Load", 0xF0000);
+        OrvoTexturePtr a(OrvoTextureManager::GetSingleton().Get("a.tex", ""));
+        OrvoTexturePtr b(OrvoTextureManager::GetSingleton().Get("b.tex", ""));
+        ASSERT_FALSE(a.IsNull());
+        ASSERT_FALSE(b.IsNull());
+        EXPECT_FALSE(a->IsLoaded());
+        OrvoHeadlessRenderSystem* rs = backend.GetRenderSystem();
+        rs->RenderAllWindows();  // no windows, still one step
+        EXPECT_EQ(serializer.imports, 1);
+        rs->RenderWindow("missing");  // likewise
+        EXPECT_EQ(serializer.imports, 2);
+        EXPECT_TRUE(a->IsLoaded());
+        EXPECT_TRUE(b->IsLoaded());
+        // The imported texel is what the device samples.
+        const OrvoRaster::TextureView* view = static_cast<OrvoHeadlessTexture*>(a.Get())->GetView();
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->levels[0].texels[0], 0xFF000000u | ('A' << 16));
+        OrvoTextureManager::GetSingleton().UnregisterSerializer("*.tex");
+        groups.DestroyAllResourceGroups();
+    }
+    std::filesystem::remove_all(folder);
 }
 
 TEST(HeadlessCapabilities, SettingsReachTheCapabilityRecord) {
