@@ -294,10 +294,27 @@ void OrvoRenderWindow::ToggleFullscreenOrWindowed() {
     m_hWnd->ApplyFrameChange();
 }
 
-void OrvoRenderWindow::renderScene() {
+namespace {
 #ifdef ORVO_RENDER_WINDOW_HAS_SCENE
-    if (m_pScene) m_pScene->Render();
+void RenderSceneDirectly(OrvoScene* scene) {
+    scene->Render();
+}
+OrvoRenderWindow::SceneRenderer g_pSceneRenderer = &RenderSceneDirectly;
+#else
+OrvoRenderWindow::SceneRenderer g_pSceneRenderer = nullptr;
 #endif
+}  // namespace
+
+void OrvoRenderWindow::SetSceneRenderer(SceneRenderer renderer) {
+    g_pSceneRenderer = renderer;
+}
+
+OrvoRenderWindow::SceneRenderer OrvoRenderWindow::GetSceneRenderer() {
+    return g_pSceneRenderer;
+}
+
+void OrvoRenderWindow::renderScene() {
+    if (m_pScene && g_pSceneRenderer) g_pSceneRenderer(m_pScene);
 }
 
 intptr_t OrvoRenderWindow::WndProc(OrvoWindowHandle window, unsigned int message, uintptr_t wParam,

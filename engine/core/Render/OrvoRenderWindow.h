@@ -175,6 +175,12 @@ public:
 
     static intptr_t WndProc(OrvoWindowHandle window, unsigned int message, uintptr_t wParam, intptr_t lParam);
 
+    // How a window draws its scene (OrvoScene::Render). Set by default when the scene class is
+    // in the build as "Object/OrvoScene.h"; a scene class elsewhere installs its own.
+    typedef void (*SceneRenderer)(OrvoScene* scene);
+    static void SetSceneRenderer(SceneRenderer renderer);
+    static SceneRenderer GetSceneRenderer();
+
     // The class name and title of engine-made windows.
     static const char* const kWindowClassName;
     static const char* const kWindowTitle;

@@ -285,6 +285,31 @@ TEST(HeadlessWindows, RenderAllWindowsVisitsEveryWindowAsCurrentTarget) {
     EXPECT_EQ(order, std::vector<std::string>{"c"});
 }
 
+TEST(HeadlessWindows, WindowDrawsItsSceneAfterClearing) {
+    ScopedWindowSystem windows;
+    OrvoHeadlessRenderSystem rs;
+    auto* w =
+        static_cast<OrvoHeadlessRenderWindow*>(rs.CreateRenderWindow("test", 4, 4, true, nullptr, nullptr));
+    static OrvoHeadlessRenderWindow* s_window;
+    static int s_calls;
+    s_window = w;
+    s_calls = 0;
+    const OrvoRenderWindow::SceneRenderer previous = OrvoRenderWindow::GetSceneRenderer();
+    OrvoRenderWindow::SetSceneRenderer([](OrvoScene*) {
+        // The image is already cleared when the scene draws.
+        EXPECT_EQ(s_window->ReadPixel(0, 0), 0xFF0000FFu);
+        ++s_calls;
+    });
+    rs.RenderAllWindows();
+    EXPECT_EQ(s_calls, 0);  // no scene attached
+    int sceneStandIn = 0;
+    w->SetScene(reinterpret_cast<OrvoScene*>(&sceneStandIn));
+    rs.RenderAllWindows();
+    EXPECT_EQ(s_calls, 1);
+    w->SetScene(nullptr);
+    OrvoRenderWindow::SetSceneRenderer(previous);
+}
+
 TEST(HeadlessWindows, PrimaryWindowIsTheFirstByName) {
     ScopedWindowSystem windows;
     OrvoHeadlessRenderSystem rs;
