@@ -27,10 +27,12 @@ OrvoMemoryWindowSystem& DefaultWindowSystem() {
 }
 OrvoWindowSystem* g_pWindowSystem = nullptr;
 
-// The render system that has to forget a closed window.
+// The render system that has to forget a closed window: the current one, or, when the window
+// is not the current system's (a second system, or none registered), the one that holds it.
 OrvoRenderSystem* CurrentRenderSystem(const OrvoRenderWindow* window) {
-    if (OrvoRenderManager* manager = OrvoRenderManager::GetSingletonPtr()) return manager->GetRenderSystem();
-    (void)window;
+    OrvoRenderManager* manager = OrvoRenderManager::GetSingletonPtr();
+    OrvoRenderSystem* current = manager ? manager->GetRenderSystem() : nullptr;
+    if (current && current->GetRenderWindow(window->GetName()) == window) return current;
     return OrvoRenderSystem::FindOwner(window);
 }
 

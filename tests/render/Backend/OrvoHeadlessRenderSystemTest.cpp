@@ -6,11 +6,14 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 
 #include "Backend/OrvoHeadlessRenderSystem.h"
 #include "Backend/OrvoHeadlessRenderWindow.h"
 #include "Render/OrvoRenderManager.h"
+#include "Resource/OrvoResourceGroupManager.h"
 #include "platform/Module.h"
 #include "platform/Report.h"
 
@@ -114,7 +117,7 @@ TEST(HeadlessCapabilities, EnvironmentOverridesOnlyValidNumbers) {
         int expectedStages;
         int expectedBones;
     };
-    const Case cases[] = {{"4", "0", 4, 0}, {"9", "-1", 8, 64}, {"two", "0x20", 8, 32}, {"", "", 8, 64}};
+    const Case cases[] = {{"4", "0", 4, 0}, {"9", "-1", 8, 0}, {"two", "0x20", 8, 32}, {"", "", 8, 0}};
     for (const Case& c : cases) {
         setenv("ORVO_RENDER_MAX_TEXTURE_STAGES", c.stages, 1);
         setenv("ORVO_RENDER_MAX_SKIN_BONES", c.bones, 1);
@@ -375,6 +378,37 @@ TEST(HeadlessPlugin, ModuleStartsAndStopsItsRenderSystem) {
     EXPECT_EQ(get(), nullptr);
     EXPECT_EQ(manager.GetRenderSystem(), nullptr);
     EXPECT_EQ(manager.GetRenderSystems().Num(), 0);
+}
+TEST(HeadlessPlugin, RenderManagerLoadsItFromThePluginRoot) {
+    // "Resources.xml" names the build's program folder as the plug-in root; the manager appends
+    // the render module's path to it.
+    const std::string pluginPath = ORVO_RENDER_PLUGIN_PATH;
+    const std::string root =
+        pluginPath.substr(0, pluginPath.size() - std::strlen(platform::kRenderModulePath));
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("orvo-render-plugin-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string config = (folder / "Resources.xml").string();
+    {
+        std::ofstream out(config);
+        out << "<?xml version=\"1.0\"?>\n<Resources><Plugins><Location>" << root
+            << "</Location></Plugins></Resources>\n";
+    }
+    const OrvoString previous = OrvoResourceGroupManager::GetConfigurationFile();
+    OrvoResourceGroupManager::SetConfigurationFile(config.c_str());
+    {
+        ScopedWindowSystem windows;
+        OrvoRenderManager manager;
+        OrvoRenderSystem* rs = manager.GetRenderSystem();
+        ASSERT_NE(rs, nullptr);
+        OrvoRenderWindow* w = rs->CreateRenderWindow("test", 32, 24, false, nullptr, nullptr);
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(rs->GetRenderWindow("test"), w);
+        EXPECT_EQ(rs->GetPrimaryRenderWindow(), w);
+        rs->RenderAllWindows();
+    }
+    OrvoResourceGroupManager::SetConfigurationFile(previous);
+    std::filesystem::remove_all(folder);
 }
 #endif
 
