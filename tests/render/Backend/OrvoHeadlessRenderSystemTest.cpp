@@ -242,16 +242,21 @@ TEST(HeadlessWindows, EngineMadeWindowClearsToItsBackground) {
     EXPECT_EQ(rs.GetRenderWindow("test"), w);
     EXPECT_TRUE(w->IsPrimary());
     EXPECT_FALSE(w->IsExternal());
-    // The stored size of a windowed engine-made window is the outer size; the image is the client.
+    // The stored size of a windowed engine-made window is the outer size, and the image has the
+    // target's size.
     EXPECT_EQ(w->GetWidth(), 806u);
     EXPECT_EQ(w->GetHeight(), 625u);
     EXPECT_EQ(w->GetSavedStyle(), 0x16CA0000u);
+    unsigned int clientWidth = 0, clientHeight = 0;
+    ASSERT_TRUE(w->GetHandle()->GetClientSize(clientWidth, clientHeight));
+    EXPECT_EQ(clientWidth, 800u);
+    EXPECT_EQ(clientHeight, 600u);
     auto* hw = static_cast<OrvoHeadlessRenderWindow*>(w);
     rs.RenderAllWindows();
-    EXPECT_EQ(hw->GetFramebuffer().width, 800u);
-    EXPECT_EQ(hw->GetFramebuffer().height, 600u);
+    EXPECT_EQ(hw->GetFramebuffer().width, 806u);
+    EXPECT_EQ(hw->GetFramebuffer().height, 625u);
     EXPECT_EQ(hw->ReadPixel(0, 0), 0xFF0000FFu);  // opaque blue by default
-    EXPECT_EQ(hw->ReadPixel(799, 599), 0xFF0000FFu);
+    EXPECT_EQ(hw->ReadPixel(805, 624), 0xFF0000FFu);
 
     w->SetBackgroundColor(OrvoColor(1, 0, 0, 1));
     rs.RenderWindow("test");
@@ -388,7 +393,7 @@ TEST(HeadlessWindows, DraggingStopsAtTheMinimumTrackSize) {
         EXPECT_EQ(w->GetWidth(), c.clientWidth) << c.width;
         EXPECT_EQ(w->GetHeight(), c.clientHeight) << c.height;
     }
-    // The framebuffer follows the client area on the next render.
+    // The framebuffer follows the target's size on the next render.
     rs.RenderAllWindows();
     EXPECT_EQ(static_cast<OrvoHeadlessRenderWindow*>(w)->GetFramebuffer().width, 500u);
 }
