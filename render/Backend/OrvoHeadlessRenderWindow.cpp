@@ -44,6 +44,8 @@ void OrvoHeadlessRenderWindow::Render() {
     renderScene();
     ++m_nFrames;
     if (m_Presenter) m_Presenter(m_Framebuffer);
+    if (m_hWnd && !m_Framebuffer.color.empty())
+        m_hWnd->PresentImage(m_Framebuffer.color.data(), m_Framebuffer.width, m_Framebuffer.height);
 }
 
 bool OrvoHeadlessRenderWindow::SaveImage(const std::string& path, std::string* error) const {

@@ -2,9 +2,9 @@
 
 // A render window of the headless back end: a memory framebuffer of the render target's size
 // (GetWidth, GetHeight: what views project onto; for an engine-made windowed window that is its
-// outer size). Each render clears it to the background colour, draws the scene and hands the
-// image to the presenter, which a real window (the kernel's game window) can set to show it on
-// screen, scaled into its client area.
+// outer size). Each render clears it to the background colour, draws the scene and presents the
+// image to the native window (OrvoNativeWindow::PresentImage: a window on screen, such as the
+// kernel's game window, shows it scaled into its client area) and to the presenter, if set.
 
 #include <functional>
 #include <string>

@@ -83,6 +83,11 @@ public:
     void ApplyFrameChange() override { m_nStyle = m_nPendingStyle; }
     void SetUserData(void* data) override { m_pUserData = data; }
     void* GetUserData() const override { return m_pUserData; }
+    void PresentImage(const uint32_t* pixels, unsigned int width, unsigned int height) override {
+        m_nPresentedWidth = width;
+        m_nPresentedHeight = height;
+        m_nPresentedFirst = pixels && width && height ? pixels[0] : 0;
+    }
     // The record stays until its system goes, so a stale handle can still be asked.
     void Destroy() override {
         if (m_bDestroyed) return;
@@ -98,6 +103,9 @@ public:
     OrvoRect<int> m_Rect;
     void* m_pUserData = nullptr;
     bool m_bDestroyed = false;
+    unsigned int m_nPresentedWidth = 0;
+    unsigned int m_nPresentedHeight = 0;
+    uint32_t m_nPresentedFirst = 0;
     OrvoMemoryWindow* m_pNext = nullptr;
 };
 
@@ -195,6 +203,14 @@ void OrvoMemoryWindowSystem::DragSize(OrvoWindowHandle window, int outerWidth, i
     outerHeight = std::clamp(outerHeight, info.nMinTrackHeight, info.nMaxTrackHeight);
     w->m_Rect.right = w->m_Rect.left + outerWidth;
     w->m_Rect.bottom = w->m_Rect.top + outerHeight;
+}
+
+void OrvoMemoryWindowSystem::GetPresented(OrvoWindowHandle window, unsigned int& width, unsigned int& height,
+                                          uint32_t& firstPixel) {
+    const OrvoMemoryWindow* w = static_cast<const OrvoMemoryWindow*>(window);
+    width = w ? w->m_nPresentedWidth : 0;
+    height = w ? w->m_nPresentedHeight : 0;
+    firstPixel = w ? w->m_nPresentedFirst : 0;
 }
 
 bool OrvoMemoryWindowSystem::IsDestroyed(OrvoWindowHandle window) {

@@ -262,6 +262,13 @@ TEST(HeadlessWindows, EngineMadeWindowClearsToItsBackground) {
     rs.RenderWindow("test");
     EXPECT_EQ(hw->ReadPixel(400, 300), 0xFFFF0000u);
     EXPECT_EQ(hw->GetFrameCount(), 2u);
+    // Each finished frame is presented to the native window.
+    unsigned int presentedWidth = 0, presentedHeight = 0;
+    uint32_t presentedPixel = 0;
+    OrvoMemoryWindowSystem::GetPresented(w->GetHandle(), presentedWidth, presentedHeight, presentedPixel);
+    EXPECT_EQ(presentedWidth, 806u);
+    EXPECT_EQ(presentedHeight, 625u);
+    EXPECT_EQ(presentedPixel, 0xFFFF0000u);
 
     // Full screen keeps the given size and the popup style.
     OrvoRenderWindow* full = rs.CreateRenderWindow("full", 320, 240, true, nullptr, nullptr);
