@@ -1,3 +1,72 @@
-int main() {
-    return 0;
+// `launch`: patches the installation from the update servers and starts the game.
+
+#include <unistd.h>
+
+#include <string>
+
+#include "launcher/LaunchStart.h"
+#include "launcher/UpdateDlg.h"
+#include "platform/Path.h"
+#include "platform/Report.h"
+#include "platform/SettingsStore.h"
+
+namespace {
+
+// No window yet: the keyboard reads as released.
+class CNoKeys : public CKeyInput {
+public:
+    bool IsKeyDown(int) const override { return false; }
+};
+
+// Without a window every question is reported and answered so that nothing waits for a user:
+// failures give up, the full-client offer is declined.
+class CReportView : public CUpdateDlgView {
+public:
+    int Ask(const std::string& caption, const std::string& text, int buttons) override {
+        platform::ShowMessageBox(caption, text);
+        return buttons == BUTTONS_OK ? ANSWER_OK : buttons == BUTTONS_YES_NO ? ANSWER_NO : ANSWER_CANCEL;
+    }
+    bool AskDownloadFromWeb() override { return false; }
+    void OpenAddress(const std::string& address) override {
+        platform::ShowMessageBox("", "The whole client can be downloaded from " + address);
+    }
+};
+
+std::string ExecutablePath() {
+    char path[4096];
+    const ssize_t n = ::readlink("/proc/self/exe", path, sizeof(path) - 1);
+    return n > 0 ? std::string(path, size_t(n)) : std::string();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string commandLine;
+    for (int i = 1; i < argc; ++i) {
+        if (i > 1) commandLine += ' ';
+        commandLine += argv[i];
+    }
+    platform::SettingsStore machine(platform::SettingsStore::DefaultPath("machine"));
+    platform::SettingsStore user(platform::SettingsStore::DefaultPath("user"));
+    CNoKeys keys;
+    CPosixSpawner spawner;
+    CReportView view;
+
+    CLauncherEnv env;
+    env.m_strRoot = platform::ExecutableFolder();
+    env.m_strExecutable = ExecutablePath();
+    env.m_pKeys = &keys;
+    env.m_pSpawner = &spawner;
+    env.m_pMachineSettings = &machine;
+    env.m_pUserSettings = &user;
+    env.m_pView = &view;
+    // The distributor table is part of the installation's settings: two hosts of code 1, then
+    // two of code 2.
+    for (int i = 0; i < 4; ++i) {
+        std::string host;
+        machine.GetText("Software/HALM/RZK/DistributorHost" + std::to_string(i + 1), host);
+        env.m_vecDistributors.push_back({host, i < 2 ? 1u : 2u});
+    }
+    CLauncher launcher(std::move(env));
+    return launcher.Main(commandLine);
 }

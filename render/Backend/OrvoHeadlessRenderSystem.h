@@ -18,10 +18,12 @@ class OrvoHeadlessRenderWindow;
 
 // What the back end reports it can do. Tests (and the ORVO_RENDER_* environment variables of a
 // plug-in run) choose them, so either road of the engine can be taken: no skin bones makes the
-// engine skin on the processor, fewer stages make passes fall back.
+// engine skin on the processor, fewer stages make passes fall back. Programs are kept but not
+// run, so by default the device offers no skin bones: skinned meshes then deform on the
+// processor and show in their pose rather than in the bind pose.
 struct OrvoHeadlessSettings {
     int nMaxTextureStages = 8;
-    int nMaxSkinBones = 64;
+    int nMaxSkinBones = 0;
     // Program versions as major << 8 | minor.
     unsigned int nVertexVersion = 0x0300;
     unsigned int nPixelVersion = 0x0300;

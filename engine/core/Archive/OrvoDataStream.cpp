@@ -141,7 +141,10 @@ OrvoFileStream::OrvoFileStream(const OrvoString& path, unsigned int mode)
     : m_FileHandle(nullptr), m_nMode(mode) {
     const char* how = mode == MODE_WRITE ? "wb" : mode == MODE_APPEND ? "ab" : "rb";
     if (mode != MODE_WRITE && mode != MODE_APPEND) m_nMode = MODE_READ;
-    m_FileHandle = platform::OpenFile(path.c_str(), how);
+    // Only regular files: the C library also "opens" a folder for reading, which then reads
+    // nothing yet never reaches its end.
+    if (m_nMode != MODE_READ || platform::IsRegularFile(path.c_str()))
+        m_FileHandle = platform::OpenFile(path.c_str(), how);
     if (m_FileHandle == nullptr) {
         OrvoString description("Cannot Open File:");
         description += path;
@@ -229,5 +232,5 @@ unsigned int OrvoFileStream::Tell() const {
 
 bool OrvoFileStream::Eof() const {
     if (m_FileHandle == nullptr) return true;
-    return std::feof(m_FileHandle) != 0;
+    return std::feof(m_FileHandle) != 0 || std::ferror(m_FileHandle) != 0;
 }

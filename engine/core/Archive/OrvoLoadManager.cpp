@@ -48,6 +48,7 @@ int OrvoFile::loadData() {
 }
 
 int OrvoFile::loadPlain(OrvoMemoryStream* stream) {
+    if (!platform::IsRegularFile(m_strPath.c_str())) return -1;
     FILE* file = platform::OpenFile(m_strPath.c_str(), "rb");
     if (file == nullptr) return -1;
     int result = -1;

@@ -61,7 +61,7 @@ uint64_t OrvoFileHandle::MeasureSize() const {
 OrvoPacket::OrvoPacket(const OrvoString& path)
     : m_pBlocks(new OrvoPackBlockTable()), m_nEntryCount(0), m_nFileSize(0), m_bValid(true) {
     m_strPath = path;
-    FILE* file = platform::OpenFile(path.c_str(), "rb");
+    FILE* file = platform::IsRegularFile(path.c_str()) ? platform::OpenFile(path.c_str(), "rb") : nullptr;
     m_pFile = OrvoFileHandlePtr(new OrvoFileHandle(file));
     if (file == nullptr) {
         m_bValid = false;

@@ -28,9 +28,9 @@ public:
 
     // A plain resource handle sharing this handle's count.
     OrvoResourcePtr ToResource() const {
-        OrvoResourcePtr result;
-        static_cast<Sharer&>(result).Share(this->m_pRep, this->m_pUseCount);
-        return result;
+        Sharer sharer;
+        sharer.Share(this->m_pRep, this->m_pUseCount);
+        return OrvoResourcePtr(sharer);  // the copy shares the count too
     }
 
 private:

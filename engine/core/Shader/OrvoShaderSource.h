@@ -26,7 +26,10 @@ public:
     void AddShader(unsigned int handle) { m_listShaders.Append(handle); }
     // The first entry equal to handle.
     void RemoveShader(unsigned int handle) { m_listShaders.Remove(handle); }
-    unsigned int GetShader(unsigned int index) const { return m_listShaders[static_cast<int>(index)]; }
+    // 0 (no shader has that handle) for an index out of range.
+    unsigned int GetShader(unsigned int index) const {
+        return index < GetNumShaders() ? m_listShaders[static_cast<int>(index)] : 0u;
+    }
     unsigned int GetNumShaders() const { return static_cast<unsigned int>(m_listShaders.Num()); }
     const OrvoArray<unsigned int>& GetShaders() const { return m_listShaders; }
 

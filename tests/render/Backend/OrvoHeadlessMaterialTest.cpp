@@ -63,6 +63,10 @@ protected:
 TEST_F(HeadlessMaterial, TheBackEndIsTheManagersRenderSystem) {
     EXPECT_EQ(OrvoRenderManager::GetSingleton().GetRenderSystem(), rs);
     EXPECT_EQ(OrvoRenderManager::GetSingleton().GetRenderSystems().Num(), 1);
+    // Closing the window asks the current render system to destroy it.
+    m_Windows.SendMessage(window->GetHandle(), ORVO_WM_CLOSE);
+    EXPECT_EQ(rs->GetRenderWindow("test"), nullptr);
+    EXPECT_TRUE(m_Windows.QuitPosted());
 }
 
 TEST_F(HeadlessMaterial, SetTextureStageHandsOnEveryPartInOrder) {

@@ -158,6 +158,13 @@ TEST(OrvoFileStreamTest, MissingFileAndBadOriginAreReported) {
     EXPECT_EQ(stream.Read(out, 4), 0u);
     EXPECT_EQ(stream.Skip(4), 0u);
 
+    dir.MakeFolder("folder");
+    capture.Clear();
+    OrvoFileStream folder(OrvoString((dir / "folder").c_str()), 0);
+    EXPECT_FALSE(folder.IsOpen());
+    EXPECT_TRUE(folder.Eof());
+    EXPECT_TRUE(capture.Contains("Cannot Open File:"));
+
     dir.Write("f.bin", std::string(10, 'q'));
     OrvoFileStream good(OrvoString((dir / "f.bin").c_str()), 0);
     good.Seek(3, 0);

@@ -87,6 +87,35 @@ TEST_F(OrvoResourceGroupManagerTest, LocationsAreIndexedByTheFirstClaimingManage
     EXPECT_EQ(m_pTextures->Find("a.txt", ""), 0u);
 }
 
+// A misc factory for text files, to compete with the "Texture" manager.
+class TextMiscFactory : public OrvoMiscResourceFactory {
+public:
+    class Resource : public OrvoMiscResource {
+    public:
+        using OrvoMiscResource::OrvoMiscResource;
+
+    protected:
+        void loadEndImpl() override {}
+        unsigned int calculateSize() override { return 0; }
+    };
+    OrvoResource* CreateResource(OrvoResourceManager* manager, const OrvoString& name, unsigned int handle,
+                                 const OrvoString& group, OrvoManualResourceLoader* loader,
+                                 const OrvoNameValuePairList* params) override {
+        return new Resource(manager, this, name.c_str(), handle, group.c_str(), loader, params);
+    }
+};
+
+TEST_F(OrvoResourceGroupManagerTest, FirstManagerByTypeNameWins) {
+    TextMiscFactory factory;
+    m_pMisc->Register("*.TXT", &factory);
+    m_dir.Write("c/both.txt", "x");
+    m_pGroups->AddResourceLocation(At("c"), "C", true);
+    EXPECT_NE(m_pMisc->Find("both.txt", ""), 0u);  // "Misc" sorts before "Texture"
+    EXPECT_EQ(m_pTextures->Find("both.txt", ""), 0u);
+    m_pGroups->DestroyResourceGroup("C");
+    m_pMisc->Unregister("*.TXT");
+}
+
 TEST_F(OrvoResourceGroupManagerTest, QueuedLoadsFinishThroughTheLoadProcess) {
     m_dir.Write("q/x.txt", "queued");
     m_dir.Write("q/y.txt", "also");

@@ -94,8 +94,9 @@ TEST_F(ShaderSource, UnloadRemovesTheRecordedShadersAndKeepsTheList) {
     OrvoShaderPtr a(m_pShaders->Get(source->GetShader(0)));
     EXPECT_EQ(a->GetOrigin(), OrvoString("fx.ovs"));
 
-    // Unload goes through the resource's own steps once it is loaded.
+    // Handles and indices that are not recorded change nothing.
     source->RemoveShader(12345);
+    EXPECT_EQ(source->GetShader(99), 0u);
     EXPECT_EQ(source->GetNumShaders(), 2u);
     m_pSources->Import(OrvoString("fx.ovs"));  // a second run adds two more
     EXPECT_EQ(source->GetNumShaders(), 4u);

@@ -1,0 +1,244 @@
+#include "launcher/LaunchStart.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <thread>
+
+#include "launcher/UpdateConfig.h"
+#include "launcher/UpdateDlg.h"
+#include "launcher/Updater.h"
+#include "platform/Report.h"
+#include "platform/SettingsStore.h"
+
+extern char** environ;
+
+const char* const LAUNCH_GAME_PROGRAM = "game.bin";
+const char* const LAUNCH_INSTANCE_NAME = "vant_launch";
+const char* const LAUNCH_GAME_SEMAPHORE = "vant_game";
+
+namespace {
+
+const char* const kVendorKey = "Software/HALM/RZK/Vender";
+
+// The Host of the first element named `name` below the root that has one; false when the
+// document cannot be parsed or no such element exists.
+bool FirstServerHost(const std::string& document, const std::string& name, std::string& host) {
+    if (document.size() > 0x7FFFFFFF) return false;
+    xmlDoc* doc = xmlReadMemory(document.data(), int(document.size()), nullptr, nullptr,
+                                XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+    if (doc == nullptr) return false;
+    bool found = false;
+    const xmlNode* root = xmlDocGetRootElement(doc);
+    for (const xmlNode* node = root != nullptr ? root->children : nullptr; node != nullptr && !found;
+         node = node->next) {
+        if (node->type != XML_ELEMENT_NODE || name != reinterpret_cast<const char*>(node->name)) continue;
+        xmlChar* value = xmlGetProp(node, reinterpret_cast<const xmlChar*>("Host"));
+        if (value == nullptr) continue;
+        host = reinterpret_cast<const char*>(value);
+        xmlFree(value);
+        found = true;
+    }
+    xmlFreeDoc(doc);
+    return found;
+}
+
+bool CopyFile(const std::string& from, const std::string& to) {
+    std::string data;
+    if (!ReadWholeFile(from, data)) return false;
+    const std::string temp = to + ".new";
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0755);
+    if (fd < 0) return false;
+    size_t done = 0;
+    while (done < data.size()) {
+        const ssize_t put = ::write(fd, data.data() + done, data.size() - done);
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) break;
+        done += size_t(put);
+    }
+    const bool ok = done == data.size() && ::fchmod(fd, 0755) == 0;
+    ::close(fd);
+    if (!ok || ::rename(temp.c_str(), to.c_str()) != 0) {
+        const int error = errno;
+        ::unlink(temp.c_str());
+        errno = error;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool CPosixSpawner::Spawn(const std::string& program, const std::vector<std::string>& arguments, int& error) {
+    std::vector<std::string> argv;
+    argv.push_back(program);
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    std::vector<char*> pointers;
+    for (std::string& a : argv) pointers.push_back(a.data());
+    pointers.push_back(nullptr);
+    pid_t pid = -1;
+    const int result = ::posix_spawn(&pid, program.c_str(), nullptr, nullptr, pointers.data(), environ);
+    if (result != 0) {
+        error = result;
+        return false;
+    }
+    m_nLastPid = pid;
+    return true;
+}
+
+CLauncher::CLauncher(CLauncherEnv env) : m_Env(std::move(env)) {}
+
+void CLauncher::message(const std::string& text) const {
+    if (m_Env.m_fnMessage) {
+        m_Env.m_fnMessage(text);
+    } else {
+        platform::ShowMessageBox("", text);
+    }
+}
+
+std::string CLauncher::ParseServerSuffix(const std::string& args) {
+    const size_t at = args.find("/S:");
+    if (at == std::string::npos) return std::string();
+    const size_t start = at + 3;
+    const size_t blank = args.find(' ', start);
+    return args.substr(start, blank == std::string::npos ? std::string::npos : blank - start);
+}
+
+uint32_t CLauncher::ReadVendorCode(const std::string& suffix) const {
+    std::string document, host;
+    if (!ReadWholeFile(m_Env.m_strRoot + "/launch.conf", document)) return 0;
+    if (!FirstServerHost(document, ServerElementName(suffix), host)) return 0;
+    for (const CDistributorHost& entry : m_Env.m_vecDistributors) {
+        if (!entry.m_strHost.empty() && entry.m_strHost == host) return entry.m_nCode;
+    }
+    return 0;
+}
+
+bool CLauncher::StoreVendorCode(uint32_t code) {
+    if (m_Env.m_pMachineSettings == nullptr) return false;
+    uint32_t stored = 0;
+    if (m_Env.m_pMachineSettings->GetNumber(kVendorKey, stored) == platform::SettingStatus::Ok && stored == code) {
+        return true;
+    }
+    return m_Env.m_pMachineSettings->SetNumber(kVendorKey, code);
+}
+
+bool CLauncher::IsGameRunning() const {
+    if (platform::NamedObject::Exists(LAUNCH_GAME_SEMAPHORE)) return true;
+    // A running program cannot be opened for writing: that tells a game started without the
+    // launcher's handshake.
+    const std::string program = m_Env.m_strRoot + "/" + LAUNCH_GAME_PROGRAM;
+    const int fd = ::open(program.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) return errno == ETXTBSY;
+    ::close(fd);
+    return false;
+}
+
+bool CLauncher::AcquireLauncherInstance(const std::string& args) {
+    const bool marked = !args.empty() && (args[0] == '#' || args[0] == '!');
+    for (int polls = 0; platform::NamedObject::Exists(LAUNCH_INSTANCE_NAME); ++polls) {
+        if (!marked || polls >= m_Env.m_nInstancePolls) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(m_Env.m_nInstancePollMs));
+    }
+    m_Instance.Create(LAUNCH_INSTANCE_NAME);
+    return false;
+}
+
+bool CLauncher::StartLauncherCopy(const std::string& args, int& error) {
+    const std::string copy = m_Env.m_strExecutable + "_";
+    struct stat st;
+    if (::stat(copy.c_str(), &st) == 0 && (st.st_mode & S_IWUSR) == 0) ::chmod(copy.c_str(), 0755);
+    if (!CopyFile(m_Env.m_strExecutable, copy)) {
+        error = errno;
+        return false;
+    }
+    if (m_Env.m_pSpawner == nullptr) {
+        error = ENOSYS;
+        return false;
+    }
+    return m_Env.m_pSpawner->Spawn(copy, {"!" + args}, error);
+}
+
+void CLauncher::RestartMainLauncher(const std::string& args) {
+    std::string program = m_Env.m_strExecutable;
+    if (!program.empty()) program.pop_back();  // the copy's "_"
+    int error = 0;
+    if (m_Env.m_pSpawner != nullptr) m_Env.m_pSpawner->Spawn(program, {"#" + args}, error);
+}
+
+void CLauncher::StartGame(const std::string& args) {
+    if (!m_GameSemaphore.Create(LAUNCH_GAME_SEMAPHORE, 0, 1)) return;
+    std::vector<std::string> arguments = {"/L:"};
+    if (!args.empty()) arguments.push_back(args);
+    int error = 0;
+    const std::string program = m_Env.m_strRoot + "/" + LAUNCH_GAME_PROGRAM;
+    if (m_Env.m_pSpawner == nullptr || !m_Env.m_pSpawner->Spawn(program, arguments, error)) return;
+    // The game releases the semaphore once it has opened it; a game that does not answer in
+    // time changes nothing but the wait.
+    if (m_GameSemaphore.Wait(m_Env.m_nGameWaitMs)) m_GameSemaphore.Release();
+}
+
+void CLauncher::RunUpdaterUi(const std::string& args, const std::string& suffix) {
+    if (m_Env.m_fnUpdaterUi) {
+        m_Env.m_fnUpdaterUi(args, suffix);
+        return;
+    }
+    CUpdater updater(m_Env.m_strRoot);
+    updater.AddSizeOnlyPrefix("resource");
+    updater.AddExceptionPrefix("resource/language");
+    CUpdateDlg dialog(suffix, &updater, m_Env.m_pView, m_Env.m_pUserSettings);
+    const int result = dialog.RunModal();
+    const bool selfUpdate = dialog.IsSelfUpdate();
+    updater.Stop();
+    if (result != RESULT_OK) return;
+    if (selfUpdate) {
+        RestartMainLauncher(args);
+    } else {
+        DeleteDiscardedFiles(m_Env.m_strRoot);
+        StartGame(args);
+    }
+}
+
+int CLauncher::Main(const std::string& commandLine) {
+    std::string args = commandLine;
+    const bool keys = m_Env.m_pKeys != nullptr;
+    if (keys && m_Env.m_pKeys->IsKeyDown(LAUNCH_KEY_F7)) args += " /S:Internal";
+    if (keys && m_Env.m_pKeys->IsKeyDown(LAUNCH_KEY_F8)) {
+        StartGame(args);
+        return 0;
+    }
+    if (IsGameRunning()) {
+        message("Game is running");
+        return 0;
+    }
+    if (AcquireLauncherInstance(args)) return 0;
+    const std::string suffix = ParseServerSuffix(args);
+    const uint32_t code = ReadVendorCode(suffix);
+    if (code != 0) {
+        if (!StoreVendorCode(code)) message("Failed on updating vender information");
+        if (code == 2 && args.empty()) {
+            message("请从Dovrel大厅等录游戏");
+            return 0;
+        }
+    }
+    if (!args.empty() && args[0] == '!') {
+        RunUpdaterUi(args.substr(1), suffix);
+        return 0;
+    }
+    int error = 0;
+    if (!StartLauncherCopy(!args.empty() && args[0] == '#' ? args.substr(1) : args, error)) {
+        char text[64];
+        std::snprintf(text, sizeof(text), "Failed on starting program(%d)", error);
+        message(text);
+    }
+    return 0;
+}

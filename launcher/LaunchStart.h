@@ -1,0 +1,103 @@
+#pragma once
+
+// The launcher's start-up: one launcher at a time, never while the game runs, the distributor
+// code, the updater run from a copy of the program (so that it can replace the program), the
+// restart after a self-update, and the game start with its semaphore handshake.
+//
+// The launcher runs as up to three processes one after the other: the launcher, its copy (the
+// program's path with "_" appended) started with "!" to run the updater, and after a
+// self-update the launcher again, started with "#".
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/NamedObject.h"
+
+namespace platform {
+class SettingsStore;
+}
+class CUpdateDlgView;
+
+// The game program's file name in the installation folder.
+extern const char* const LAUNCH_GAME_PROGRAM;
+extern const char* const LAUNCH_INSTANCE_NAME;  // "vant_launch"
+extern const char* const LAUNCH_GAME_SEMAPHORE;  // "vant_game"
+
+// Key codes of the keys looked at during start-up.
+enum { LAUNCH_KEY_F7 = 0x76, LAUNCH_KEY_F8 = 0x77 };
+
+// The keyboard state at start, through whatever input the program has (tests set it).
+class CKeyInput {
+public:
+    virtual ~CKeyInput() = default;
+    virtual bool IsKeyDown(int key) const = 0;
+};
+
+// Starts programs. The arguments are handed over one by one, never through a shell, so no
+// text from a command line or a server can change what is run.
+class CProcessSpawner {
+public:
+    virtual ~CProcessSpawner() = default;
+    // True when the process was started; `error` gets the errno value otherwise.
+    virtual bool Spawn(const std::string& program, const std::vector<std::string>& arguments, int& error) = 0;
+};
+
+class CPosixSpawner : public CProcessSpawner {
+public:
+    bool Spawn(const std::string& program, const std::vector<std::string>& arguments, int& error) override;
+    int GetLastPid() const { return m_nLastPid; }
+
+private:
+    int m_nLastPid = -1;
+};
+
+struct CDistributorHost {
+    std::string m_strHost;
+    uint32_t m_nCode;
+};
+
+struct CLauncherEnv {
+    std::string m_strRoot;        // the installation (working) folder
+    std::string m_strExecutable;  // full path of the running program
+    CKeyInput* m_pKeys = nullptr;
+    CProcessSpawner* m_pSpawner = nullptr;
+    platform::SettingsStore* m_pMachineSettings = nullptr;  // the installation's values ("Vender")
+    platform::SettingsStore* m_pUserSettings = nullptr;     // the user's values ("AutoPlay")
+    CUpdateDlgView* m_pView = nullptr;
+    // A message box without owner or caption, with an OK button.
+    std::function<void(const std::string&)> m_fnMessage;
+    // The four update hosts of the distributor table, in table order (installation settings).
+    std::vector<CDistributorHost> m_vecDistributors;
+    int m_nGameWaitMs = 5000;
+    int m_nInstancePollMs = 1000;
+    int m_nInstancePolls = 120;  // then the older launcher is taken as hung and this one ends
+    // Runs the updater window (the copy's work); the default is the real dialog.
+    std::function<void(const std::string& args, const std::string& suffix)> m_fnUpdaterUi;
+};
+
+class CLauncher {
+public:
+    explicit CLauncher(CLauncherEnv env);
+
+    // The entry point: the argument string is the command line after the program name.
+    int Main(const std::string& commandLine);
+
+    static std::string ParseServerSuffix(const std::string& args);
+    uint32_t ReadVendorCode(const std::string& suffix) const;
+    bool StoreVendorCode(uint32_t code);
+    bool IsGameRunning() const;
+    bool AcquireLauncherInstance(const std::string& args);
+    bool StartLauncherCopy(const std::string& args, int& error);
+    void RestartMainLauncher(const std::string& args);
+    void StartGame(const std::string& args);
+    void RunUpdaterUi(const std::string& args, const std::string& suffix);
+
+private:
+    void message(const std::string& text) const;
+
+    CLauncherEnv m_Env;
+    platform::NamedObject m_Instance;
+    platform::NamedSemaphore m_GameSemaphore;
+};

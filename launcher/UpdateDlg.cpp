@@ -1,0 +1,557 @@
+#include "launcher/UpdateDlg.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <thread>
+
+#include "platform/SettingsStore.h"
+
+namespace {
+
+const char* const kAutoPlayKey = "Software/HALM/RZK/AutoPlay";
+
+enum : uint32_t {
+    DIRTY_SPEED_IMAGE = 0x1,
+    DIRTY_FILES = 0x2,
+    DIRTY_OVERALL = 0x4,
+    DIRTY_STATUS = 0x8,
+    DIRTY_FILE_BAR = 0x10,
+    DIRTY_FILE_ROW = 0x40,
+    DIRTY_LEFT = 0x80,
+    DIRTY_STOP_TIMER = 0x100,
+    DIRTY_RIGHT = 0x200,
+    DIRTY_TITLE = 0x400,
+};
+
+int64_t NowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+std::string Format(const char* format, double a, double b) {
+    char text[128];
+    std::snprintf(text, sizeof(text), format, a, b);
+    return text;
+}
+
+int DetectControl(int index) {
+    static const int controls[] = {IDC_DETECT_OS,     IDC_DETECT_CPU,   IDC_DETECT_DIRECTX,
+                                   IDC_DETECT_MEMORY, IDC_DETECT_VIDEO, IDC_DETECT_NETWORK};
+    return index >= 0 && index < 6 ? controls[index] : 0;
+}
+
+}  // namespace
+
+CUpdateDlg::CUpdateDlg(std::string suffix, CUpdater* updater, CUpdateDlgView* view,
+                       platform::SettingsStore* userSettings)
+    : m_strSuffix(std::move(suffix)),
+      m_pUpdater(updater),
+      m_pView(view),
+      m_pUserSettings(userSettings),
+      m_nResult(RESULT_NONE),
+      m_nDirty(0),
+      m_nOverall(0),
+      m_nFileValue(0),
+      m_nFilesToDownload(0),
+      m_nBytesToDownload(0),
+      m_nFilesWritten(0),
+      m_nBytesWritten(0),
+      m_nBytesReceived(0),
+      m_nStartTick(0),
+      m_bTimer(false),
+      m_fSpeed(0.0f),
+      m_bSelfUpdate(false),
+      m_bDownloadMode(false),
+      m_nFailedRequirements(0),
+      m_nFailCount(0),
+      m_bFileRowShown(false),
+      m_bAutoPlay(true) {
+    const std::pair<int, const char*> texts[] = {
+        {IDC_PLAY, "Play(&P)"},
+        {IDC_EXIT, "Exit(&X)"},
+        {IDC_AUTOPLAY, "&Auto Play"},
+        {IDC_STATUS, "Collecting update information from server ..."},
+        {IDC_FILE_LABEL, "File Download progress"},
+        {IDC_LEFT_HEADING, "Analyzing Speed"},
+        {IDC_RIGHT_HEADING, "Gathering Information"},
+        {1013, "Download Speed"},
+        {IDC_SPEED, "Calculating..."},
+        {1039, "Remaining Time"},
+        {IDC_REMAINING, "Calculating..."},
+        {1028, "Number Of Files"},
+        {IDC_FILES, "Calculating..."},
+        {1040, "Disk Capacity"},
+        {IDC_MEGABYTES, "Calculating..."},
+        {IDC_DETECT_OS, "Detecting..."},
+        {IDC_DETECT_CPU, "Detecting..."},
+        {IDC_DETECT_MEMORY, "Detecting..."},
+        {IDC_DETECT_VIDEO, "Detecting..."},
+        {IDC_DETECT_DIRECTX, "Detecting..."},
+        {IDC_DETECT_NETWORK, "Detecting..."},
+        {1091, "Windows 2000/XP"},
+        {1092, "Pentium III 1GHz"},
+        {1093, "256 MB"},
+        {1096, "Geforce4 MX"},
+        {1094, "DirectX 9.0c"},
+        {IDC_OVERALL_PERCENT, ""},
+        {IDC_FILE_PERCENT, ""},
+        {IDC_OVERALL_BAR, ""},
+        {IDC_FILE_BAR, ""},
+        {IDC_SPEED_IMAGE, ""},
+        {IDC_FILES_IMAGE, ""},
+        {IDC_CLOSE, ""},
+        {IDC_MINIMISE, ""},
+    };
+    for (const auto& [id, text] : texts) m_mapControls[id].m_strText = text;
+    m_mapControls[IDC_PLAY].m_bEnabled = false;
+    for (int hidden : {int(IDC_FILE_BAR), int(IDC_FILE_LABEL), int(IDC_FILE_PERCENT), int(IDC_VERDICT_MET),
+                       int(IDC_VERDICT_NOT_MET)}) {
+        m_mapControls[hidden].m_bVisible = false;
+    }
+}
+
+CUpdateDlg::~CUpdateDlg() = default;
+
+CControl CUpdateDlg::GetControl(int id) const {
+    std::lock_guard<std::mutex> guard(m_mutex);
+    const auto it = m_mapControls.find(id);
+    return it == m_mapControls.end() ? CControl() : it->second;
+}
+
+std::string CUpdateDlg::GetTitle() const {
+    std::lock_guard<std::mutex> guard(m_mutex);
+    return m_strTitle;
+}
+
+bool CUpdateDlg::IsSelfUpdate() const {
+    std::lock_guard<std::mutex> guard(m_mutex);
+    return m_bSelfUpdate;
+}
+
+bool CUpdateDlg::IsFileRowShown() const {
+    std::lock_guard<std::mutex> guard(m_mutex);
+    return m_bFileRowShown;
+}
+
+int CUpdateDlg::GetResult() const {
+    std::lock_guard<std::mutex> guard(m_mutex);
+    return m_nResult;
+}
+
+void CUpdateDlg::SetAutoPlay(bool checked) {
+    std::lock_guard<std::mutex> guard(m_mutex);
+    m_bAutoPlay = checked;
+    m_mapControls[IDC_AUTOPLAY].m_nValue = checked ? 1 : 0;
+}
+
+void CUpdateDlg::post(int id, uint32_t param, std::string text) {
+    {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        m_queMessages.push_back(Message{id, param, std::move(text)});
+    }
+    m_cvMessages.notify_all();
+}
+
+void CUpdateDlg::setDirty(uint32_t bits) {
+    const bool pending = m_nDirty != 0;
+    m_nDirty |= bits;
+    if (!pending) m_queMessages.push_back(Message{WM_DLG_REFRESH, 0, std::string()});
+    m_cvMessages.notify_all();
+}
+
+void CUpdateDlg::endDialog(int result) {
+    {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        if (m_nResult == RESULT_NONE) m_nResult = result;
+    }
+    m_cvMessages.notify_all();
+}
+
+void CUpdateDlg::PostCommand(int control) { post(-control); }
+
+void CUpdateDlg::stopEngine() {
+    if (m_pUpdater != nullptr) m_pUpdater->Stop();
+}
+
+bool CUpdateDlg::initialise() {
+    uint32_t stored = 1;
+    if (m_pUserSettings != nullptr && m_pUserSettings->GetNumber(kAutoPlayKey, stored) == platform::SettingStatus::Ok) {
+        SetAutoPlay(stored != 0);
+    } else {
+        SetAutoPlay(true);
+    }
+    if (m_pUpdater == nullptr) return false;
+    m_pUpdater->SetListener(this);
+    CDetectParams params;  // the game's minimum requirements; the probe address comes from "Detect"
+    if (!m_pUpdater->Start("launch.conf", &params, m_strSuffix)) {
+        if (GetResult() == RESULT_NONE) {
+            if (m_pView != nullptr) m_pView->Ask("", "Can not find update information.", BUTTONS_OK);
+            endDialog(RESULT_CANCEL);
+        }
+        return false;
+    }
+    std::lock_guard<std::mutex> guard(m_mutex);
+    m_nStartTick = NowMs();
+    m_nBytesReceived = 0;
+    return true;
+}
+
+int CUpdateDlg::RunModal() {
+    if (initialise()) {
+        int64_t nextTick = NowMs() + 200;
+        for (;;) {
+            std::deque<Message> messages;
+            {
+                std::unique_lock<std::mutex> lock(m_mutex);
+                m_cvMessages.wait_for(lock, std::chrono::milliseconds(200),
+                                      [this] { return !m_queMessages.empty() || m_nResult != RESULT_NONE; });
+                if (m_nResult != RESULT_NONE) break;
+                messages.swap(m_queMessages);
+            }
+            for (const Message& message : messages) handle(message);
+            if (NowMs() >= nextTick) {
+                nextTick = NowMs() + 200;
+                onTimer();
+            }
+            if (m_pView != nullptr && !messages.empty()) m_pView->Changed();
+        }
+    }
+    // Closing always stops the engine first.
+    stopEngine();
+    if (m_pUserSettings != nullptr) m_pUserSettings->SetNumber(kAutoPlayKey, m_bAutoPlay ? 1 : 0);
+    return GetResult();
+}
+
+void CUpdateDlg::handle(const Message& message) {
+    if (message.m_nId < 0) {
+        onCommand(-message.m_nId);
+        return;
+    }
+    switch (message.m_nId) {
+        case WM_DLG_REFRESH:
+            refresh();
+            break;
+        case WM_DLG_COMPLETE: {
+            bool close;
+            {
+                std::lock_guard<std::mutex> guard(m_mutex);
+                m_mapControls[IDC_PLAY].m_bEnabled = true;
+                close = m_bSelfUpdate || m_bAutoPlay;
+            }
+            if (close) {
+                stopEngine();
+                endDialog(RESULT_OK);
+            }
+            break;
+        }
+        case WM_DLG_DETECT_TEXT: {
+            std::lock_guard<std::mutex> guard(m_mutex);
+            m_nFailedRequirements |= message.m_nParam >> 16;
+            CControl& control = m_mapControls[int(message.m_nParam & 0xFFFF)];
+            control.m_strText = message.m_strText;
+            control.m_bVisible = true;
+            break;
+        }
+        case WM_DLG_VERDICT: {
+            std::lock_guard<std::mutex> guard(m_mutex);
+            m_mapControls[m_nFailedRequirements != 0 ? IDC_VERDICT_NOT_MET : IDC_VERDICT_MET].m_bVisible = true;
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void CUpdateDlg::refresh() {
+    std::lock_guard<std::mutex> guard(m_mutex);
+    const uint32_t dirty = m_nDirty;
+    if ((dirty & DIRTY_FILE_ROW) && m_nFilesToDownload > 0 && !m_bFileRowShown) {
+        for (int id : {int(IDC_FILE_BAR), int(IDC_FILE_LABEL), int(IDC_FILE_PERCENT)}) m_mapControls[id].m_bVisible = true;
+        m_bFileRowShown = true;
+    }
+    if (dirty & DIRTY_OVERALL) {
+        m_mapControls[IDC_OVERALL_BAR].m_nValue = m_nOverall;
+        m_mapControls[IDC_OVERALL_PERCENT].m_strText = std::to_string(int(std::lround(m_nOverall / 10.0))) + "%";
+    }
+    if (dirty & DIRTY_STATUS) m_mapControls[IDC_STATUS].m_strText = m_strStatus;
+    if (dirty & DIRTY_FILE_BAR) {
+        m_mapControls[IDC_FILE_BAR].m_nValue = m_nFileValue;
+        m_mapControls[IDC_FILE_PERCENT].m_strText = std::to_string(int(std::lround(m_nFileValue / 10.0))) + "%";
+    }
+    if (dirty & DIRTY_FILES) {
+        if (m_nFilesToDownload <= 0) {
+            m_mapControls[IDC_FILES].m_strText = "Has no update";
+            m_mapControls[IDC_MEGABYTES].m_strText = "Has no update";
+        } else {
+            m_mapControls[IDC_FILES].m_strText =
+                std::to_string(m_nFilesWritten) + "/" + std::to_string(m_nFilesToDownload);
+            m_mapControls[IDC_MEGABYTES].m_strText = Format("%.2f/%.2f MB", double(m_nBytesWritten / 1024) / 1024.0,
+                                                            double(m_nBytesToDownload / 1024) / 1024.0);
+        }
+        m_mapControls[IDC_FILES_IMAGE].m_nValue = int(m_nFilesWritten % 3);
+    }
+    if (dirty & DIRTY_SPEED_IMAGE) m_mapControls[IDC_SPEED_IMAGE].m_nValue = int((m_nBytesReceived / 51200) % 3);
+    if (dirty & DIRTY_LEFT) m_mapControls[IDC_LEFT_HEADING].m_strText = m_strLeftHeading;
+    if (dirty & DIRTY_STOP_TIMER) m_bTimer = false;
+    if (dirty & DIRTY_RIGHT) m_mapControls[IDC_RIGHT_HEADING].m_strText = m_strRightHeading;
+    if (dirty & DIRTY_TITLE) m_strTitle = m_strPendingTitle;
+    m_nDirty = 0;
+}
+
+void CUpdateDlg::onTimer() {
+    std::lock_guard<std::mutex> guard(m_mutex);
+    if (!m_bTimer) return;
+    const int64_t elapsed = NowMs() - m_nStartTick;
+    if (elapsed <= 0) return;
+    float speed = float(double(m_nBytesReceived) / (double(elapsed) * 0.001));
+    if (m_fSpeed > 0.0f) speed = m_fSpeed * 0.9f + speed * 0.1f;
+    m_fSpeed = speed;
+    char text[64];
+    std::snprintf(text, sizeof(text), "%.2f KB/S", double(speed) / 1024.0);
+    m_mapControls[IDC_SPEED].m_strText = text;
+    if (speed <= 0.0f) return;  // nothing received yet: the remaining time stays "Calculating..."
+    const int64_t left = std::max<int64_t>(0, m_nBytesToDownload - m_nBytesWritten);
+    const long seconds = std::lround(double(left) / double(speed));
+    std::snprintf(text, sizeof(text), "%.2ld:%.2ld:%.2ld", seconds / 3600, (seconds / 60) % 60, seconds % 60);
+    m_mapControls[IDC_REMAINING].m_strText = text;
+}
+
+void CUpdateDlg::onCommand(int control) {
+    switch (control) {
+        case IDC_PLAY: {
+            if (!GetControl(IDC_PLAY).m_bEnabled) return;
+            stopEngine();
+            endDialog(RESULT_OK);
+            break;
+        }
+        case IDC_EXIT:
+        case IDC_CLOSE: {
+            if (m_pView == nullptr || m_pView->Ask("", "Quit the update program?", BUTTONS_YES_NO) != ANSWER_YES) {
+                return;
+            }
+            {
+                std::lock_guard<std::mutex> guard(m_mutex);
+                m_bTimer = false;
+            }
+            stopEngine();
+            endDialog(RESULT_CANCEL);
+            break;
+        }
+        case IDC_AUTOPLAY:
+            SetAutoPlay(!GetControl(IDC_AUTOPLAY).m_nValue);
+            break;
+        default:
+            break;  // minimising is the window's business
+    }
+}
+
+void CUpdateDlg::readBoards(const uint8_t* data, uint32_t length) {
+    CUpdateConfig config;
+    std::string error;
+    if (!ParseConfiguration(std::string(reinterpret_cast<const char*>(data), length), m_strSuffix, config, error)) {
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        m_strDownloadUrl = config.m_strDownloadUrl;
+    }
+    for (const CBoardInfo& board : config.m_vecBoards) {
+        CConnection* connection =
+            m_pUpdater->GetTransportFactory()->CreateHttp(board.m_strHost, board.m_strRemotePath, board.m_nPort);
+        connection->SetListener(m_pUpdater);
+        std::vector<uint8_t> fetched;
+        if (!connection->Get(board.m_strFile, fetched)) continue;
+        CBoardIndex remote, local;
+        // An index that cannot be read is never compared; an unreadable fetched one changes nothing.
+        if (!ParseBoardIndex(std::string(fetched.begin(), fetched.end()), remote) || !remote.m_bHasVersion) continue;
+        std::string localData;
+        const std::string indexPath = board.m_strLocalPath + board.m_strFile;
+        if (ReadWholeFile(m_pUpdater->GetRoot() + "/" + indexPath, localData) && ParseBoardIndex(localData, local) &&
+            local.m_bHasVersion && local.m_strVersion == remote.m_strVersion) {
+            continue;  // the board is current
+        }
+        m_pUpdater->DeleteTree(board.m_strLocalPath);
+        for (const std::string& context : remote.m_vecFiles) {
+            std::string safe;
+            if (!NormaliseRelativePath(board.m_strLocalPath + context, safe)) continue;
+            m_pUpdater->QueueDownload(connection, context, safe);
+        }
+        std::lock_guard<std::mutex> guard(m_mutex);
+        m_vecBoardIndex = fetched;
+        m_strBoardIndexPath = indexPath;
+    }
+}
+
+int CUpdateDlg::Notify(int event, const void* args) {
+    switch (event) {
+        case 3: {
+            const CTransferProgressArgs* a = static_cast<const CTransferProgressArgs*>(args);
+            const int value = a->m_nLength > 0 ? int(uint64_t(a->m_nOffset) * 1000 / a->m_nLength) : 1000;
+            std::lock_guard<std::mutex> guard(m_mutex);
+            if (m_bDownloadMode) {
+                m_nFileValue = value;
+                setDirty(DIRTY_FILE_BAR | DIRTY_SPEED_IMAGE);
+            } else {
+                m_nOverall = value;
+                setDirty(DIRTY_OVERALL | DIRTY_SPEED_IMAGE);
+            }
+            m_nBytesReceived += a->m_nChunk;
+            return 0;
+        }
+        case 6: {
+            const CConfigArgs* a = static_cast<const CConfigArgs*>(args);
+            readBoards(a->m_pData, a->m_nLength);
+            return 0;
+        }
+        case 10: {
+            const CVersionArgs* a = static_cast<const CVersionArgs*>(args);
+            std::lock_guard<std::mutex> guard(m_mutex);
+            m_strStatus = "Checking files ...";
+            m_strPendingTitle = "Quillomar [ Version - " + (a != nullptr ? a->m_strVersion : std::string()) + " ]";
+            setDirty(DIRTY_STATUS | DIRTY_TITLE);
+            return 0;
+        }
+        case 11: {
+            const CCheckArgs* a = static_cast<const CCheckArgs*>(args);
+            std::lock_guard<std::mutex> guard(m_mutex);
+            m_nOverall = a->m_nAll > 0 ? int(std::min<uint64_t>(1000, (uint64_t(a->m_nChecked) + 1) * 1000 / a->m_nAll))
+                                       : 1000;
+            setDirty(DIRTY_OVERALL);
+            return 0;
+        }
+        case 12: {
+            const CQueuedArgs* a = static_cast<const CQueuedArgs*>(args);
+            std::lock_guard<std::mutex> guard(m_mutex);
+            m_nFilesToDownload = a->m_nFiles;
+            m_nBytesToDownload = a->m_nBytes;
+            return 0;
+        }
+        case 13: {
+            bool ask;
+            std::string url;
+            {
+                std::lock_guard<std::mutex> guard(m_mutex);
+                m_bDownloadMode = true;
+                m_strLeftHeading = "Downloading Files";
+                m_strRightHeading = "Updating Files";
+                m_nOverall = 0;
+                if (m_nFilesToDownload > 0) m_strStatus = "Game update percentage completed.";
+                setDirty(DIRTY_FILES | DIRTY_OVERALL | DIRTY_STATUS | DIRTY_FILE_ROW | DIRTY_LEFT | DIRTY_RIGHT);
+                url = m_strDownloadUrl;
+                ask = !url.empty() && m_nBytesToDownload > int64_t(kLargeUpdate);
+            }
+            if (ask && m_pView != nullptr && m_pView->AskDownloadFromWeb()) {
+                m_pView->OpenAddress(url);
+                endDialog(RESULT_CANCEL);
+                return 1;
+            }
+            std::lock_guard<std::mutex> guard(m_mutex);
+            m_nBytesReceived = 0;
+            m_nStartTick = NowMs();
+            m_bTimer = true;
+            return 0;
+        }
+        case 14: {
+            std::vector<uint8_t> index;
+            std::string path;
+            {
+                std::lock_guard<std::mutex> guard(m_mutex);
+                index = m_vecBoardIndex;
+                path = m_strBoardIndexPath;
+            }
+            if (!path.empty()) m_pUpdater->QueueWrite(path, index.data(), uint32_t(index.size()));
+            std::lock_guard<std::mutex> guard(m_mutex);
+            m_strLeftHeading = "Download Completed";
+            setDirty(DIRTY_LEFT | DIRTY_STOP_TIMER);
+            return 0;
+        }
+        case 16: {
+            const CFailArgs* a = static_cast<const CFailArgs*>(args);
+            bool askUser = false;
+            {
+                std::lock_guard<std::mutex> guard(m_mutex);
+                if (m_nFailCount == -1) return 0;
+                if (a->m_strName != m_strLastFailed) {
+                    m_strLastFailed = a->m_strName;
+                    m_nFailCount = 0;
+                    return 0;
+                }
+                askUser = m_nFailCount++ > 4;
+            }
+            if (!askUser) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(500));
+                return 0;
+            }
+            char text[1024];
+            std::snprintf(text, sizeof(text),
+                          "Error (%d) happens while downloading file '%s'. Do you want to keep on download?",
+                          a->m_nError, a->m_strName.c_str());
+            if (m_pView != nullptr && m_pView->Ask("Error", text, BUTTONS_YES_NO) == ANSWER_YES) {
+                std::lock_guard<std::mutex> guard(m_mutex);
+                m_nFailCount = -1;
+                return 0;
+            }
+            endDialog(RESULT_CANCEL);
+            return -1;
+        }
+        case 17: {
+            const int32_t index = *static_cast<const int32_t*>(args);
+            post(WM_DLG_DETECT_TEXT, uint32_t(DetectControl(index)), "Detecting ...");
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            return 0;
+        }
+        case 18: {
+            const CDetectResult* r = static_cast<const CDetectResult*>(args);
+            const uint32_t failed = r->m_bMet ? 0 : (1u << r->m_nIndex);
+            post(WM_DLG_DETECT_TEXT, uint32_t(DetectControl(r->m_nIndex)) | (failed << 16), r->m_strText);
+            return 0;
+        }
+        case 19:
+            post(WM_DLG_VERDICT);
+            return 0;
+        case 21: {
+            const CFailArgs* a = static_cast<const CFailArgs*>(args);
+            char text[1024];
+            std::snprintf(text, sizeof(text), "Error (%d) happens while updating file '%s'.", a->m_nError,
+                          a->m_strName.c_str());
+            if (m_pView != nullptr && m_pView->Ask("Error", text, BUTTONS_RETRY_CANCEL) == ANSWER_RETRY) return 0;
+            endDialog(RESULT_CANCEL);
+            return -1;
+        }
+        case 22: {
+            const uint32_t length = *static_cast<const uint32_t*>(args);
+            std::lock_guard<std::mutex> guard(m_mutex);
+            ++m_nFilesWritten;
+            m_nBytesWritten += length;
+            if (m_nBytesToDownload > 0) {
+                m_nOverall = int(std::lround(double(m_nBytesWritten) / double(m_nBytesToDownload) * 1000.0));
+            }
+            setDirty(DIRTY_FILES | DIRTY_OVERALL);
+            return 0;
+        }
+        case 23: {
+            {
+                std::lock_guard<std::mutex> guard(m_mutex);
+                m_strRightHeading = "Update Completed";
+                m_nOverall = 1000;
+                m_strStatus = "The update is finished, please click \"Play\" to start the game.";
+                m_nFileValue = 1000;
+                setDirty(DIRTY_FILES | DIRTY_OVERALL | DIRTY_STATUS | DIRTY_FILE_BAR | DIRTY_RIGHT);
+            }
+            post(WM_DLG_COMPLETE);
+            return 0;
+        }
+        case 25:
+            if (m_pView != nullptr) m_pView->Ask("Error", "Error happens while reading Config file.", BUTTONS_OK);
+            endDialog(RESULT_CANCEL);
+            return -1;
+        case 26: {
+            std::lock_guard<std::mutex> guard(m_mutex);
+            m_bSelfUpdate = true;
+            return 0;
+        }
+        default:
+            return 0;
+    }
+}

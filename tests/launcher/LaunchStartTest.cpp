@@ -1,0 +1,252 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <set>
+
+#include "LauncherTestSupport.h"
+#include "launcher/LaunchStart.h"
+#include "platform/NamedObject.h"
+#include "platform/SettingsStore.h"
+
+namespace {
+
+using launcher_test::TempDir;
+
+class FakeKeys : public CKeyInput {
+public:
+    std::set<int> m_setDown;
+    bool IsKeyDown(int key) const override { return m_setDown.count(key) != 0; }
+};
+
+// Records each start; a started "game" can answer the handshake as the real one does.
+class FakeSpawner : public CProcessSpawner {
+public:
+    struct Start {
+        std::string program;
+        std::vector<std::string> arguments;
+    };
+    bool m_bGameAnswers = true;
+    bool m_bFails = false;
+    std::vector<Start> m_vecStarts;
+    platform::NamedSemaphore m_Game;  // the game's hold on the semaphore
+
+    bool Spawn(const std::string& program, const std::vector<std::string>& arguments, int& error) override {
+        if (m_bFails) {
+            error = ENOENT;
+            return false;
+        }
+        m_vecStarts.push_back({program, arguments});
+        if (m_bGameAnswers && program.size() >= 8 &&
+            program.compare(program.size() - 8, 8, "game.bin") == 0) {
+            if (m_Game.Open("vant_game")) m_Game.Release();
+        }
+        return true;
+    }
+};
+
+class LaunchStartTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::SetNamedObjectFolder(m_objects.Path());
+        m_root.Write("launch", "#!program");
+        m_env.m_strRoot = m_root.Path();
+        m_env.m_strExecutable = m_root / "launch";
+        m_env.m_pKeys = &m_keys;
+        m_env.m_pSpawner = &m_spawner;
+        m_env.m_pMachineSettings = &m_machine;
+        m_env.m_pUserSettings = &m_user;
+        m_env.m_fnMessage = [this](const std::string& text) { m_vecMessages.push_back(text); };
+        m_env.m_vecDistributors = {{"a.one", 1}, {"b.one", 1}, {"a.two", 2}, {"b.two", 2}};
+        m_env.m_nGameWaitMs = 2000;
+        m_env.m_nInstancePollMs = 10;
+        m_env.m_nInstancePolls = 3;
+        m_env.m_fnUpdaterUi = [this](const std::string& args, const std::string& suffix) {
+            m_vecUpdaterRuns.push_back({args, suffix});
+        };
+    }
+    void TearDown() override { platform::SetNamedObjectFolder(""); }
+
+    TempDir m_objects;
+    TempDir m_root;
+    FakeKeys m_keys;
+    FakeSpawner m_spawner;
+    platform::SettingsStore m_machine{m_root / "config/machine.conf"};
+    platform::SettingsStore m_user{m_root / "config/user.conf"};
+    std::vector<std::string> m_vecMessages;
+    std::vector<std::pair<std::string, std::string>> m_vecUpdaterRuns;
+    CLauncherEnv m_env;
+};
+
+TEST_F(LaunchStartTest, ServerSuffix) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"", ""},
+        {"user pass", ""},
+        {"/S:Internal", "Internal"},
+        {"a /S:Test b /S:Other", "Test"},
+        {"x /S:", ""},
+        {"/S:Test /S:Internal", "Test"},  // F7's addition does not override an earlier suffix
+        {"!/S:Beta", "Beta"},
+    };
+    for (const auto& [args, suffix] : cases) EXPECT_EQ(CLauncher::ParseServerSuffix(args), suffix) << args;
+}
+
+TEST_F(LaunchStartTest, F8StartsTheGameAtOnceWithF7sSuffix) {
+    m_keys.m_setDown = {LAUNCH_KEY_F7, LAUNCH_KEY_F8};
+    platform::NamedObject other;
+    ASSERT_TRUE(other.Create("vant_launch"));  // no instance check on this road
+    CLauncher launcher(m_env);
+    EXPECT_EQ(launcher.Main("lobby token"), 0);
+    ASSERT_EQ(m_spawner.m_vecStarts.size(), 1u);
+    EXPECT_EQ(m_spawner.m_vecStarts[0].program, m_root / "game.bin");
+    EXPECT_EQ(m_spawner.m_vecStarts[0].arguments,
+              (std::vector<std::string>{"/L:", "lobby token /S:Internal"}));
+    EXPECT_TRUE(m_vecMessages.empty());
+    EXPECT_TRUE(platform::NamedObject::Exists("vant_game"));  // held by the game now
+}
+
+TEST_F(LaunchStartTest, AGameThatNeverAnswersOnlyEndsTheWait) {
+    m_keys.m_setDown = {LAUNCH_KEY_F8};
+    m_spawner.m_bGameAnswers = false;
+    m_env.m_nGameWaitMs = 50;
+    CLauncher launcher(m_env);
+    EXPECT_EQ(launcher.Main(""), 0);
+    ASSERT_EQ(m_spawner.m_vecStarts.size(), 1u);
+    EXPECT_EQ(m_spawner.m_vecStarts[0].arguments, (std::vector<std::string>{"/L:"}));
+}
+
+TEST_F(LaunchStartTest, ARunningGameOrLauncherStopsTheStart) {
+    {
+        platform::NamedSemaphore game;
+        ASSERT_TRUE(game.Create("vant_game", 0, 1));
+        CLauncher launcher(m_env);
+        launcher.Main("");
+        EXPECT_EQ(m_vecMessages, (std::vector<std::string>{"Game is running"}));
+        EXPECT_TRUE(m_spawner.m_vecStarts.empty());
+    }
+    m_vecMessages.clear();
+    {
+        platform::NamedObject first;
+        ASSERT_TRUE(first.Create("vant_launch"));
+        CLauncher second(m_env);
+        second.Main("");  // ends silently
+        EXPECT_TRUE(m_vecMessages.empty());
+        EXPECT_TRUE(m_spawner.m_vecStarts.empty());
+        CLauncher copy(m_env);
+        copy.Main("!args");  // a copy waits for the older launcher, here in vain, and ends
+        EXPECT_TRUE(m_vecUpdaterRuns.empty());
+    }
+}
+
+TEST_F(LaunchStartTest, TheLauncherStartsItsCopyWhichRunsTheUpdater) {
+    m_root.Write("launch_", "stale hidden copy");
+    ::chmod((m_root / "launch_").c_str(), 0444);
+    {
+        CLauncher launcher(m_env);
+        launcher.Main("#user token");
+    }
+    EXPECT_EQ(m_root.Read("launch_"), "#!program");
+    struct stat st;
+    ASSERT_EQ(::stat((m_root / "launch_").c_str(), &st), 0);
+    EXPECT_NE(st.st_mode & S_IXUSR, 0u);
+    ASSERT_EQ(m_spawner.m_vecStarts.size(), 1u);
+    EXPECT_EQ(m_spawner.m_vecStarts[0].program, m_root / "launch_");
+    EXPECT_EQ(m_spawner.m_vecStarts[0].arguments, (std::vector<std::string>{"!user token"}));
+    EXPECT_FALSE(platform::NamedObject::Exists("vant_launch"));  // gone with the launcher
+
+    m_env.m_strExecutable = m_root / "launch_";
+    {
+        CLauncher copy(m_env);
+        copy.Main("!user token /S:Beta");
+        EXPECT_TRUE(platform::NamedObject::Exists("vant_launch"));
+        copy.RestartMainLauncher("user token");
+    }
+    ASSERT_EQ(m_vecUpdaterRuns.size(), 1u);
+    EXPECT_EQ(m_vecUpdaterRuns[0].first, "user token /S:Beta");
+    EXPECT_EQ(m_vecUpdaterRuns[0].second, "Beta");
+    ASSERT_EQ(m_spawner.m_vecStarts.size(), 2u);
+    EXPECT_EQ(m_spawner.m_vecStarts[1].program, m_root / "launch");
+    EXPECT_EQ(m_spawner.m_vecStarts[1].arguments, (std::vector<std::string>{"#user token"}));
+
+    m_spawner.m_bFails = true;
+    m_env.m_strExecutable = m_root / "launch";
+    CLauncher failing(m_env);
+    failing.Main("");
+    EXPECT_EQ(m_vecMessages, (std::vector<std::string>{"Failed on starting program(2)"}));
+}
+
+TEST_F(LaunchStartTest, DistributorCodes) {
+    struct Case {
+        const char* config;
+        const char* suffix;
+        uint32_t code;
+    };
+    const Case cases[] = {
+        {"<UpdateConfiguration><Server Host='b.one'/></UpdateConfiguration>", "", 1},
+        {"<UpdateConfiguration><Server Host='a.two'/></UpdateConfiguration>", "", 2},
+        {"<UpdateConfiguration><Server Host='A.TWO'/></UpdateConfiguration>", "", 0},
+        {"<UpdateConfiguration><Server/><Server Host='a.one'/></UpdateConfiguration>", "", 1},
+        {"<UpdateConfiguration><Server Host='x'/><Server Host='a.one'/></UpdateConfiguration>", "", 0},
+        {"<UpdateConfiguration><Server Host='a.one'/><InternalServer Host='b.two'/></UpdateConfiguration>",
+         "Internal", 2},
+        {"<UpdateConfiguration><Server Host='", "", 0},
+        {"<UpdateConfiguration><Server Host=''/></UpdateConfiguration>", "", 0},
+    };
+    m_env.m_vecDistributors.push_back({"", 2});  // an unset host never matches
+    CLauncher launcher(m_env);
+    for (const Case& c : cases) {
+        m_root.Write("launch.conf", c.config);
+        EXPECT_EQ(launcher.ReadVendorCode(c.suffix), c.code) << c.config;
+    }
+    EXPECT_TRUE(launcher.StoreVendorCode(2));
+    uint32_t stored = 0;
+    EXPECT_EQ(m_machine.GetNumber("Software/HALM/RZK/Vender", stored), platform::SettingStatus::Ok);
+    EXPECT_EQ(stored, 2u);
+    EXPECT_TRUE(launcher.StoreVendorCode(2));
+
+    // Code 2 must come from the lobby, which always passes arguments.
+    m_root.Write("launch.conf", "<UpdateConfiguration><Server Host='a.two'/></UpdateConfiguration>");
+    launcher.Main("");
+    EXPECT_EQ(m_vecMessages, (std::vector<std::string>{"请从Dovrel大厅等录游戏"}));
+    EXPECT_TRUE(m_spawner.m_vecStarts.empty());
+}
+
+TEST_F(LaunchStartTest, AGameProgramThatRunsIsSeenWithoutTheHandshake) {
+    CLauncher launcher(m_env);
+    EXPECT_FALSE(launcher.IsGameRunning());  // no program at all
+    std::filesystem::copy_file("/bin/sleep", m_root / "game.bin");
+    ::chmod((m_root / "game.bin").c_str(), 0755);
+    EXPECT_FALSE(launcher.IsGameRunning());
+    CPosixSpawner spawner;
+    int error = 0;
+    ASSERT_TRUE(spawner.Spawn(m_root / "game.bin", {"30"}, error));
+    // The program is being executed once the child has replaced itself; until then it may not be.
+    bool seen = false;
+    for (int i = 0; i < 2000 && !seen; ++i) {
+        seen = launcher.IsGameRunning();
+        if (!seen) ::usleep(1000);
+    }
+    EXPECT_TRUE(seen);
+    ::kill(spawner.GetLastPid(), SIGKILL);
+    ::waitpid(spawner.GetLastPid(), nullptr, 0);
+    EXPECT_FALSE(launcher.IsGameRunning());
+}
+
+// The real spawner hands arguments over as they are: nothing is read by a shell.
+TEST(PosixSpawnerTest, ArgumentsReachTheProgramUnchanged) {
+    TempDir dir;
+    CPosixSpawner spawner;
+    int error = 0;
+    const std::string name = dir / "a;b $(touch x) `y` | z";
+    ASSERT_TRUE(spawner.Spawn("/usr/bin/touch", {name}, error));
+    int status = 0;
+    ASSERT_EQ(::waitpid(spawner.GetLastPid(), &status, 0), spawner.GetLastPid());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_TRUE(std::filesystem::exists(name));
+    EXPECT_FALSE(std::filesystem::exists(dir / "x"));
+    EXPECT_FALSE(spawner.Spawn(dir / "missing-program", {}, error));
+    EXPECT_EQ(error, ENOENT);
+}
+
+}  // namespace

@@ -1,0 +1,67 @@
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <mutex>
+#include <vector>
+
+#include "launcher/SystemDetect.h"
+
+namespace {
+
+TEST(SystemDetectTest, DirectXVersionTexts) {
+    const std::pair<uint32_t, const char*> cases[] = {
+        {0x90003, "DirectX 9.0c"}, {0x90000, "DirectX 9.0"}, {0x80101, "DirectX 8.1a"}, {0, ""}};
+    for (const auto& [version, text] : cases) EXPECT_EQ(DirectXText(version), text);
+}
+
+TEST(SystemDetectTest, NetworkProbeOnLoopback) {
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&a), sizeof(a)), 0);
+    ASSERT_EQ(::listen(listener, 4), 0);
+    socklen_t len = sizeof(a);
+    ::getsockname(listener, reinterpret_cast<sockaddr*>(&a), &len);
+    const uint16_t open = ntohs(a.sin_port);
+    const auto never = [] { return false; };
+
+    const CDetectResult ok = ProbeNetwork("127.0.0.1", open, 5000, never);
+    EXPECT_EQ(ok.m_strText, "OK");
+    EXPECT_TRUE(ok.m_bMet);
+    EXPECT_EQ(ok.m_nIndex, DETECT_NETWORK);
+    ::close(listener);  // now nobody listens there
+
+    const CDetectResult refused = ProbeNetwork("127.0.0.1", open, 5000, never);
+    EXPECT_EQ(refused.m_strText, "Failed " + std::to_string(ECONNREFUSED));
+    EXPECT_FALSE(refused.m_bMet);
+    const CDetectResult unparsable = ProbeNetwork("", 0, 5000, never);
+    EXPECT_EQ(unparsable.m_strText, "Failed " + std::to_string(EINVAL));
+}
+
+TEST(SystemDetectTest, ItemsComeInTheirOrderAndStopEarly) {
+    std::mutex mutex;
+    std::vector<int> events, indexes;
+    auto notify = [&](int event, const void* args) {
+        std::lock_guard<std::mutex> g(mutex);
+        events.push_back(event);
+        if (event == 18) indexes.push_back(static_cast<const CDetectResult*>(args)->m_nIndex);
+        return 0;
+    };
+    CDetectParams params;
+    params.m_nMinMemory = 1;  // any machine has that
+    RunSystemDetection(params, notify, [] { return false; });
+    EXPECT_EQ(indexes, (std::vector<int>{0, 1, 3, 4, 2, 5}));
+    ASSERT_EQ(events.size(), 13u);
+    EXPECT_EQ(events.back(), 19);
+
+    events.clear();
+    indexes.clear();
+    RunSystemDetection(params, notify, [] { return true; });
+    EXPECT_EQ(events, (std::vector<int>{17, 18}));  // stopped after the first item, without 19
+}
+
+}  // namespace

@@ -1,0 +1,253 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "LauncherTestSupport.h"
+#include "launcher/UpdateDlg.h"
+#include "platform/NamedObject.h"
+#include "platform/SettingsStore.h"
+
+namespace {
+
+using launcher_test::HttpServer;
+using launcher_test::MakeZip;
+using launcher_test::Md5Hex;
+using launcher_test::TempDir;
+
+// Scripted answers; every question is recorded.
+class ScriptedView : public CUpdateDlgView {
+public:
+    struct Question {
+        std::string caption, text;
+        int buttons;
+    };
+    int m_nAnswer = ANSWER_NO;
+    bool m_bWeb = false;
+    int Ask(const std::string& caption, const std::string& text, int buttons) override {
+        std::lock_guard<std::mutex> g(m_mutex);
+        m_vecQuestions.push_back({caption, text, buttons});
+        return buttons == BUTTONS_OK ? ANSWER_OK : m_nAnswer;
+    }
+    bool AskDownloadFromWeb() override {
+        std::lock_guard<std::mutex> g(m_mutex);
+        ++m_nWebQuestions;
+        return m_bWeb;
+    }
+    void OpenAddress(const std::string& address) override {
+        std::lock_guard<std::mutex> g(m_mutex);
+        m_vecOpened.push_back(address);
+    }
+    std::vector<Question> Questions() {
+        std::lock_guard<std::mutex> g(m_mutex);
+        return m_vecQuestions;
+    }
+    std::mutex m_mutex;
+    std::vector<Question> m_vecQuestions;
+    std::vector<std::string> m_vecOpened;
+    int m_nWebQuestions = 0;
+};
+
+std::string FileEntry(const std::string& path, const std::string& content, size_t size = std::string::npos) {
+    return "<File Path='" + path + "' Md5='" + Md5Hex(content) + "' Size='" +
+           std::to_string(size == std::string::npos ? content.size() : size) + "'/>";
+}
+
+class UpdateDlgTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const std::string port = std::to_string(m_server.Port());
+        m_root.Write("launch.conf",
+                     "<UpdateConfiguration><Server Protocol='http' Host='127.0.0.1' Path='/up/' Port='" +
+                         port + "'/></UpdateConfiguration>");
+        ServeServerConfig("");
+    }
+    void ServeServerConfig(const std::string& extra) {
+        m_server.Put("/up/launch.conf",
+                     "<UpdateConfiguration><Server Protocol='http' Host='127.0.0.1' Path='/files/' "
+                     "Port='" +
+                         std::to_string(m_server.Port()) + "'/>" + extra + "</UpdateConfiguration>");
+    }
+    void ServeList(const std::string& body) {
+        m_server.Put("/files/filelist.zip",
+                     MakeZip(m_scratch, {{"filelist.xml", "<List Version='3.1'>" + body + "</List>"}}));
+    }
+    void SetAutoPlay(bool on) { m_user.SetNumber("Software/HALM/RZK/AutoPlay", on ? 1 : 0); }
+
+    TempDir m_root;
+    TempDir m_scratch;
+    HttpServer m_server;
+    ScriptedView m_view;
+    platform::SettingsStore m_user{m_root / "config/user.conf"};
+};
+
+TEST_F(UpdateDlgTest, AnUpdateWithAutoPlayClosesByItselfShowingEveryStep) {
+    ServeList(FileEntry("a.txt", "alpha") + FileEntry("b/c.txt", "gamma!"));
+    m_server.Put("/files/a.txt", "alpha");
+    m_server.Put("/files/b/c.txt", "gamma!");
+    CUpdater updater(m_root.Path());
+    CUpdateDlg dialog("", &updater, &m_view, &m_user);
+    EXPECT_EQ(dialog.GetControl(IDC_STATUS).m_strText, "Collecting update information from server ...");
+    EXPECT_FALSE(dialog.GetControl(IDC_PLAY).m_bEnabled);
+    EXPECT_EQ(dialog.RunModal(), RESULT_OK);
+
+    EXPECT_EQ(m_root.Read("b/c.txt"), "gamma!");
+    EXPECT_TRUE(dialog.GetControl(IDC_PLAY).m_bEnabled);
+    EXPECT_EQ(dialog.GetTitle(), "Quillomar [ Version - 3.1 ]");
+    EXPECT_EQ(dialog.GetControl(IDC_STATUS).m_strText,
+              "The update is finished, please click \"Play\" to start the game.");
+    EXPECT_EQ(dialog.GetControl(IDC_OVERALL_BAR).m_nValue, 1000);
+    EXPECT_EQ(dialog.GetControl(IDC_OVERALL_PERCENT).m_strText, "100%");
+    EXPECT_EQ(dialog.GetControl(IDC_FILE_PERCENT).m_strText, "100%");
+    EXPECT_EQ(dialog.GetControl(IDC_FILES).m_strText, "2/2");
+    EXPECT_EQ(dialog.GetControl(IDC_MEGABYTES).m_strText, "0.00/0.00 MB");
+    EXPECT_EQ(dialog.GetControl(IDC_LEFT_HEADING).m_strText, "Download Completed");
+    EXPECT_EQ(dialog.GetControl(IDC_RIGHT_HEADING).m_strText, "Update Completed");
+    EXPECT_TRUE(dialog.IsFileRowShown());
+    EXPECT_TRUE(dialog.GetControl(IDC_FILE_BAR).m_bVisible);
+    EXPECT_FALSE(dialog.IsSelfUpdate());
+    EXPECT_TRUE(m_view.Questions().empty());
+    uint32_t autoPlay = 0;
+    EXPECT_EQ(m_user.GetNumber("Software/HALM/RZK/AutoPlay", autoPlay), platform::SettingStatus::Ok);
+    EXPECT_EQ(autoPlay, 1u);
+}
+
+TEST_F(UpdateDlgTest, NothingToDoWaitsForPlayWhenAutoPlayIsOff) {
+    ServeList("");
+    SetAutoPlay(false);
+    CUpdater updater(m_root.Path());
+    CUpdateDlg dialog("", &updater, &m_view, &m_user);
+    std::atomic<bool> clicked{false};
+    std::thread user([&] {
+        // Bounded: waits for Play to be enabled and the detection to be over, then clicks Play.
+        for (int i = 0; i < 6000 && !(dialog.GetControl(IDC_PLAY).m_bEnabled &&
+                                      (dialog.GetControl(IDC_VERDICT_MET).m_bVisible ||
+                                       dialog.GetControl(IDC_VERDICT_NOT_MET).m_bVisible));
+             ++i) {
+            ::usleep(10000);
+        }
+        clicked = true;
+        dialog.PostCommand(IDC_PLAY);
+    });
+    EXPECT_EQ(dialog.RunModal(), RESULT_OK);
+    user.join();
+    EXPECT_TRUE(clicked);
+    EXPECT_EQ(dialog.GetControl(IDC_FILES).m_strText, "Has no update");
+    EXPECT_EQ(dialog.GetControl(IDC_MEGABYTES).m_strText, "Has no update");
+    EXPECT_EQ(dialog.GetControl(IDC_LEFT_HEADING).m_strText, "Download Completed");
+    EXPECT_FALSE(dialog.IsFileRowShown());
+    // Detection ran beside the update: each item has its text, the verdict is shown, and the
+    // probe without a "Detect" element failed.
+    EXPECT_EQ(dialog.GetControl(IDC_DETECT_NETWORK).m_strText.rfind("Failed ", 0), 0u);
+    EXPECT_TRUE(dialog.GetControl(IDC_VERDICT_NOT_MET).m_bVisible);
+    EXPECT_FALSE(dialog.GetControl(IDC_VERDICT_MET).m_bVisible);
+}
+
+TEST_F(UpdateDlgTest, ExitAsksFirst) {
+    ServeList("");
+    SetAutoPlay(false);
+    m_view.m_nAnswer = ANSWER_YES;
+    CUpdater updater(m_root.Path());
+    CUpdateDlg dialog("", &updater, &m_view, &m_user);
+    dialog.PostCommand(IDC_PLAY);  // still disabled: ignored
+    dialog.PostCommand(IDC_EXIT);
+    EXPECT_EQ(dialog.RunModal(), RESULT_CANCEL);
+    const auto questions = m_view.Questions();
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_EQ(questions[0].text, "Quit the update program?");
+}
+
+TEST_F(UpdateDlgTest, ALargeUpdateOffersTheFullClient) {
+    ServeList(FileEntry("huge.bin", "x", 0xC800001));
+    ServeServerConfig("<Download Url='http://full.test/client'/>");
+    m_view.m_bWeb = true;
+    {
+        CUpdater updater(m_root.Path());
+        CUpdateDlg dialog("", &updater, &m_view, &m_user);
+        EXPECT_EQ(dialog.RunModal(), RESULT_CANCEL);
+        EXPECT_EQ(m_view.m_nWebQuestions, 1);
+        EXPECT_EQ(m_view.m_vecOpened, (std::vector<std::string>{"http://full.test/client"}));
+        EXPECT_EQ(m_server.Requests("/files/huge.bin"), 0);
+    }
+    // Without an address nothing is offered; the download goes on (and fails here, asked once).
+    ServeServerConfig("");
+    m_view.m_nAnswer = ANSWER_NO;
+    CUpdater updater(m_root.Path());
+    CUpdateDlg dialog("", &updater, &m_view, &m_user);
+    EXPECT_EQ(dialog.RunModal(), RESULT_CANCEL);
+    EXPECT_EQ(m_view.m_nWebQuestions, 1);
+    EXPECT_GT(m_server.Requests("/files/huge.bin"), 0);
+}
+
+TEST_F(UpdateDlgTest, SevenFailuresOfOneFileAskOnce) {
+    ServeList(FileEntry("missing.txt", "never served"));
+    m_view.m_nAnswer = ANSWER_NO;
+    CUpdater updater(m_root.Path());
+    CUpdateDlg dialog("", &updater, &m_view, &m_user);
+    EXPECT_EQ(dialog.RunModal(), RESULT_CANCEL);
+    const auto questions = m_view.Questions();
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_EQ(questions[0].caption, "Error");
+    EXPECT_EQ(questions[0].text,
+              "Error (404) happens while downloading file 'missing.txt'. Do you want to keep on download?");
+    EXPECT_EQ(m_server.Requests("/files/missing.txt"), 7);
+}
+
+TEST_F(UpdateDlgTest, TheNewsBoardIsFetchedWhenItsVersionChanged) {
+    const std::string port = std::to_string(m_server.Port());
+    ServeServerConfig(
+        "<Board Host='127.0.0.1' RemotePath='/board/' LocalPath='news/' File='index.xml' Port='" + port +
+        "'/>");
+    ServeList("");
+    const std::string index =
+        "<Board ver='5'><Data context='today.html'/><Data context='../escape.html'/></Board>";
+    m_server.Put("/board/index.xml", index);
+    m_server.Put("/board/today.html", "<p>news</p>");
+    m_root.Write("news/index.xml", "<Board ver='4'/>");
+    m_root.Write("news/stale.html", "old");
+    {
+        CUpdater updater(m_root.Path());
+        CUpdateDlg dialog("", &updater, &m_view, &m_user);
+        EXPECT_EQ(dialog.RunModal(), RESULT_OK);
+    }
+    EXPECT_EQ(m_root.Read("news/today.html"), "<p>news</p>");
+    EXPECT_EQ(m_root.Read("news/index.xml"), index);
+    EXPECT_FALSE(m_root.Exists("news/stale.html"));
+    EXPECT_FALSE(m_root.Exists("escape.html"));
+    EXPECT_EQ(m_server.Requests("/board/today.html"), 1);
+
+    // The same version again: nothing is fetched but the index.
+    CUpdater updater(m_root.Path());
+    CUpdateDlg dialog("", &updater, &m_view, &m_user);
+    EXPECT_EQ(dialog.RunModal(), RESULT_OK);
+    EXPECT_EQ(m_server.Requests("/board/today.html"), 1);
+    EXPECT_EQ(m_server.Requests("/board/index.xml"), 2);
+}
+
+TEST_F(UpdateDlgTest, ConfigurationProblemsEndTheDialog) {
+    struct Case {
+        const char* config;
+        const char* message;
+    };
+    const Case cases[] = {
+        {nullptr, "Can not find update information."},
+        {"<UpdateConfiguration/>", "Can not find update information."},
+        {"<Broken", "Error happens while reading Config file."},
+    };
+    for (const Case& c : cases) {
+        if (c.config == nullptr) {
+            std::filesystem::remove(m_root / "launch.conf");
+        } else {
+            m_root.Write("launch.conf", c.config);
+        }
+        ScriptedView view;
+        CUpdater updater(m_root.Path());
+        CUpdateDlg dialog("", &updater, &view, &m_user);
+        EXPECT_EQ(dialog.RunModal(), RESULT_CANCEL);
+        const auto questions = view.Questions();
+        ASSERT_EQ(questions.size(), 1u) << c.message;
+        EXPECT_EQ(questions[0].text, c.message);
+    }
+}
+
+}  // namespace

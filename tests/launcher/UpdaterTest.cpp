@@ -1,0 +1,315 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <map>
+#include <mutex>
+
+#include "Archive/OrvoPacket.h"
+#include "LauncherTestSupport.h"
+#include "launcher/Updater.h"
+
+namespace {
+
+using launcher_test::HttpServer;
+using launcher_test::MakeZip;
+using launcher_test::Md5;
+using launcher_test::Md5Hex;
+using launcher_test::TempDir;
+
+// Records every event; answers through a test's function (0 by default). The run is over at
+// event 23, at a configuration error, or when the answer to a failed transfer gives up.
+class Recorder : public CUpdateListener {
+public:
+    std::function<int(int, const void*)> m_answer;
+
+    int Notify(int event, const void* args) override {
+        const int answer = m_answer ? m_answer(event, args) : 0;
+        std::lock_guard<std::mutex> g(m_mutex);
+        m_vecEvents.push_back(event);
+        if (event == 12) m_Queued = *static_cast<const CQueuedArgs*>(args);
+        if (event == 16) m_vecFailures.push_back(*static_cast<const CFailArgs*>(args));
+        if (event == 26) m_bSelfUpdate = true;
+        // Giving up the zipped list only leads to the plain one.
+        const bool givenUp =
+            event == 16 && answer != 0 && static_cast<const CFailArgs*>(args)->m_strName != "filelist.zip";
+        if (event == 23 || event == 25 || givenUp || (event == 12 && answer != 0)) {
+            m_bDone = true;
+            m_cv.notify_all();
+        }
+        return answer;
+    }
+    // Bounded wait for the end of the run (a safety net, not a measurement).
+    bool WaitDone() {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        return m_cv.wait_for(lock, std::chrono::seconds(60), [this] { return m_bDone; });
+    }
+    std::vector<int> Events() {
+        std::lock_guard<std::mutex> g(m_mutex);
+        return m_vecEvents;
+    }
+    bool Saw(int event) {
+        const std::vector<int> e = Events();
+        return std::find(e.begin(), e.end(), event) != e.end();
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_cv;
+    std::vector<int> m_vecEvents;
+    std::vector<CFailArgs> m_vecFailures;
+    CQueuedArgs m_Queued{0, 0};
+    bool m_bSelfUpdate = false;
+    bool m_bDone = false;
+};
+
+std::string FileEntry(const std::string& path, const std::string& content, const char* tag = "File") {
+    return std::string("<") + tag + " Path='" + path + "' Md5='" + Md5Hex(content) + "' Size='" +
+           std::to_string(content.size()) + "'/>";
+}
+
+class UpdaterTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_root.Write("launch.conf",
+                     "<UpdateConfiguration><Server Protocol='http' Host='127.0.0.1' Path='/up/' Port='" +
+                         std::to_string(m_server.Port()) + "'/></UpdateConfiguration>");
+        m_server.Put("/up/launch.conf",
+                     "<UpdateConfiguration><Server Protocol='http' Host='127.0.0.1' "
+                     "Path='/files/' Port='" +
+                         std::to_string(m_server.Port()) + "'/></UpdateConfiguration>");
+    }
+    void ServeList(const std::string& list, bool zipped = true) {
+        if (zipped) {
+            m_server.Put("/files/filelist.zip", MakeZip(m_scratch, {{"filelist.xml", list}}));
+        } else {
+            m_server.Put("/files/filelist.xml", list);
+        }
+    }
+    void Serve(const std::string& path, const std::string& content) {
+        m_server.Put("/files/" + path, content);
+    }
+
+    // One run of the engine up to its end; false when it did not end.
+    bool Run(Recorder& recorder) {
+        CUpdater updater(m_root.Path());
+        updater.AddSizeOnlyPrefix("resource");
+        updater.AddExceptionPrefix("resource/language");
+        updater.SetListener(&recorder);
+        if (!updater.Start("launch.conf", nullptr, "")) return false;
+        const bool done = recorder.WaitDone();
+        updater.Stop();
+        return done;
+    }
+
+    TempDir m_root;
+    TempDir m_scratch;
+    HttpServer m_server;
+};
+
+TEST_F(UpdaterTest, PatchesLooseFilesAndPacksThenFindsNothingToDo) {
+    // The installation before: a stale loose file, a pack with one current and one dropped entry.
+    m_root.Write("data/readme.txt", "old text");
+    m_root.Write("resource/big.dat", std::string(10, 'r'));  // right size: current by size only
+    m_root.Write("resource/language/en.txt", "stale");       // checked by digest all the same
+    {
+        CPackFile pack;
+        ASSERT_TRUE(pack.Create(m_root / "data/gui.ovp"));
+        uint8_t d[16];
+        Md5("alpha", d);
+        ASSERT_TRUE(pack.WriteEntry("alpha", 5, d, "a.png"));
+        Md5("dropped", d);
+        ASSERT_TRUE(pack.WriteEntry("dropped", 7, d, "old.png"));
+    }
+    m_root.Write("data/gui/leftover.png", "folder replaced by its pack");
+    const std::string beta(3000, 'b');
+    ServeList("<List Version='2.0'>" + FileEntry("data/readme.txt", "new text") +
+              FileEntry("resource/big.dat", "0123456789") + FileEntry("resource/language/en.txt", "fresh") +
+              "<Pack Name='data/gui'>" + FileEntry("data/gui/a.png", "alpha") +
+              FileEntry("data/gui/b.png", beta) + "</Pack>" + FileEntry("empty.bin", "") + "</List>");
+    Serve("data/readme.txt", "new text");
+    Serve("resource/language/en.txt", "fresh");
+    Serve("data/gui/b.png", beta);
+    Serve("empty.bin", "");
+
+    Recorder first;
+    ASSERT_TRUE(Run(first));
+    EXPECT_EQ(m_root.Read("data/readme.txt"), "new text");
+    EXPECT_EQ(m_root.Read("resource/language/en.txt"), "fresh");
+    EXPECT_EQ(m_root.Read("resource/big.dat"), std::string(10, 'r'));
+    EXPECT_TRUE(m_root.Exists("empty.bin"));
+    EXPECT_FALSE(m_root.Exists("data/gui"));  // the pack's folder of loose files went
+    EXPECT_EQ(first.m_Queued.m_nFiles, 4u);
+    EXPECT_EQ(first.m_Queued.m_nBytes, 8u + 5u + 3000u);
+    EXPECT_EQ(m_server.Requests("/files/data/gui/a.png"), 0);
+    EXPECT_EQ(m_server.Requests("/files/resource/big.dat"), 0);
+    EXPECT_TRUE(first.m_vecFailures.empty());
+    const std::vector<int> events = first.Events();
+    auto at = [&](int e) { return std::find(events.begin(), events.end(), e) - events.begin(); };
+    EXPECT_EQ(events.front(), 5);
+    EXPECT_LT(at(6), at(8));
+    EXPECT_LT(at(8), at(10));
+    EXPECT_LT(at(10), at(11));
+    EXPECT_LT(at(12), at(13));
+    EXPECT_LT(at(13), at(15));
+    EXPECT_LT(at(15), at(14));
+    EXPECT_EQ(events.back(), 23);
+
+    OrvoPacket pack{OrvoString((m_root / "data/gui.ovp").c_str())};
+    ASSERT_TRUE(pack.IsValid());
+    EXPECT_EQ(pack.GetEntryCount(), 2u);  // old.png removed
+    OrvoPackFindData found;
+    OrvoHandle* find = pack.FindFirst(found, "b.png");
+    ASSERT_NE(find, nullptr);
+    EXPECT_EQ(found.m_Entry.m_nSize, 3000u);
+    pack.FindClose(find);
+
+    // A zero-byte loose file is never current, so the second run fetches just that one.
+    Recorder second;
+    ASSERT_TRUE(Run(second));
+    EXPECT_EQ(second.m_Queued.m_nFiles, 1u);
+    EXPECT_EQ(second.m_Queued.m_nBytes, 0u);
+    EXPECT_EQ(m_server.Requests("/files/data/readme.txt"), 1);
+    EXPECT_EQ(m_server.Requests("/files/data/gui/b.png"), 1);
+    EXPECT_TRUE(second.Saw(13) && second.Saw(14) && second.Saw(23));
+}
+
+// A download that does not match its listed size and digest never replaces anything.
+TEST_F(UpdaterTest, DownloadsThatFailTheirCheckAreNotWritten) {
+    struct Case {
+        const char* label;
+        std::string served;
+        long announced;
+    };
+    const std::string good = "the real content";
+    const Case cases[] = {
+        {"same size, other bytes", "THE REAL CONTENT", -1},
+        {"longer than listed", good + "!", -1},
+        {"server closes before the announced length", good.substr(0, 5), long(good.size())},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        m_root.Write("data/file.txt", "old");
+        {
+            CPackFile pack;
+            ASSERT_TRUE(pack.Create(m_root / "p.ovp"));
+        }
+        ServeList("<List>" + FileEntry("data/file.txt", good) + "<Pack Name='p'>" +
+                  FileEntry("p/e.txt", good) + "</Pack></List>");
+        m_server.Put("/files/data/file.txt", c.served, c.announced);
+        m_server.Put("/files/p/e.txt", c.served, c.announced);
+        Recorder recorder;
+        int failures = 0;
+        recorder.m_answer = [&failures](int event, const void*) {
+            return event == 16 && ++failures >= 2 ? 1 : 0;
+        };
+        ASSERT_TRUE(Run(recorder));
+        ASSERT_GE(recorder.m_vecFailures.size(), 2u);
+        EXPECT_EQ(recorder.m_vecFailures[0].m_strName, "data/file.txt");
+        EXPECT_EQ(m_root.Read("data/file.txt"), "old");
+        EXPECT_FALSE(m_root.Exists("data/file.txt.part"));
+        EXPECT_FALSE(recorder.Saw(22));
+    }
+}
+
+TEST_F(UpdaterTest, BadFileListsAreReportedAndInstallNothing) {
+    TempDir outside;
+    const std::string escape =
+        "../" + std::filesystem::path(outside.Path()).filename().string() + "/evil.txt";
+    struct Case {
+        const char* label;
+        std::function<void()> serve;
+    };
+    const Case cases[] = {
+        {"path leaving the installation",
+         [&] {
+             ServeList("<List>" + FileEntry(escape, "evil") + FileEntry("ok.txt", "ok") + "</List>");
+             Serve(escape, "evil");
+             Serve("ok.txt", "ok");
+         }},
+        {"absolute path",
+         [&] { ServeList("<List>" + FileEntry(outside.Path() + "/evil.txt", "evil") + "</List>"); }},
+        {"corrupt zip", [&] { m_server.Put("/files/filelist.zip", "PK\x03\x04 this is not an archive"); }},
+        {"zip without the member",
+         [&] {
+             m_server.Put("/files/filelist.zip", MakeZip(m_scratch, {{"other.xml", "x"}}));
+         }},
+        {"malformed xml", [&] { ServeList("<List><File Path='ok.txt'", false); }},
+        {"lying size attribute",
+         [&] { ServeList("<List><File Path='ok.txt' Md5='" + Md5Hex("ok") + "' Size='-7'/></List>"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        m_server.Remove("/files/filelist.zip");
+        m_server.Remove("/files/filelist.xml");
+        c.serve();
+        Recorder recorder;
+        // A list that is not there is given up at once; without the zip the plain list is tried.
+        recorder.m_answer = [](int event, const void*) { return event == 16 ? 1 : 0; };
+        ASSERT_TRUE(Run(recorder));
+        EXPECT_TRUE(recorder.Saw(25));
+        EXPECT_FALSE(recorder.Saw(13));
+        EXPECT_FALSE(m_root.Exists("ok.txt"));
+        EXPECT_FALSE(outside.Exists("evil.txt"));
+    }
+}
+
+TEST_F(UpdaterTest, AnOutdatedLauncherIsTheOnlyFileFetched) {
+    m_root.Write("launch", "old launcher");
+    ::chmod((m_root / "launch").c_str(), 0755);
+    const std::string fresh = "new launcher build";
+    ServeList("<List>" + FileEntry("launch", fresh, "Update") + FileEntry("data/x.txt", "x") + "</List>");
+    Serve("launch", fresh);
+    Serve("data/x.txt", "x");
+    Recorder recorder;
+    ASSERT_TRUE(Run(recorder));
+    EXPECT_TRUE(recorder.m_bSelfUpdate);
+    EXPECT_EQ(recorder.m_Queued.m_nFiles, 1u);
+    EXPECT_EQ(recorder.m_Queued.m_nBytes, fresh.size());
+    EXPECT_EQ(m_root.Read("launch"), fresh);
+    struct stat st;
+    ASSERT_EQ(::stat((m_root / "launch").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0755u);  // still a program
+    EXPECT_FALSE(m_root.Exists("data/x.txt"));
+    EXPECT_EQ(m_server.Requests("/files/data/x.txt"), 0);
+}
+
+TEST_F(UpdaterTest, ConfigurationServersAreTriedInTurn) {
+    // The first server refuses connections; the second answers.
+    m_root.Write("launch.conf",
+                 "<UpdateConfiguration><Server Protocol='http' Host='127.0.0.1' Path='/up/' Port='1'/>"
+                 "<Server Protocol='http' Host='127.0.0.1' Path='/up/' Port='" +
+                     std::to_string(m_server.Port()) + "'/></UpdateConfiguration>");
+    ServeList("<List/>");
+    Recorder recorder;
+    ASSERT_TRUE(Run(recorder));
+    EXPECT_TRUE(recorder.Saw(23));
+    EXPECT_TRUE(recorder.m_vecFailures.empty());
+    EXPECT_NE(m_root.Read("autopatch.conf").find("Connect to 127.0.0.1:1 error"), std::string::npos);
+
+    m_root.Write("launch.conf",
+                 "<UpdateConfiguration><Server Protocol='http' Host='127.0.0.1' Path='/none/' Port='" +
+                     std::to_string(m_server.Port()) + "'/></UpdateConfiguration>");
+    Recorder missing;
+    missing.m_answer = [](int event, const void*) { return event == 16 ? 1 : 0; };
+    ASSERT_TRUE(Run(missing));
+    ASSERT_EQ(missing.m_vecFailures.size(), 1u);
+    EXPECT_EQ(missing.m_vecFailures[0].m_strName, "launch.conf");
+    EXPECT_EQ(missing.m_vecFailures[0].m_nError, 404);
+}
+
+TEST_F(UpdaterTest, LocalConfigurationProblemsStopTheStart) {
+    CUpdater updater(m_root.Path());
+    Recorder recorder;
+    updater.SetListener(&recorder);
+    m_root.Write("launch.conf", "<UpdateConfiguration/>");
+    EXPECT_FALSE(updater.Start("launch.conf", nullptr, ""));  // no server
+    EXPECT_FALSE(recorder.Saw(25));
+    m_root.Write("launch.conf", "<Wrong/>");
+    EXPECT_FALSE(updater.Start("launch.conf", nullptr, ""));
+    EXPECT_TRUE(recorder.Saw(25));
+    EXPECT_FALSE(updater.Start("missing.conf", nullptr, ""));
+}
+
+}  // namespace
