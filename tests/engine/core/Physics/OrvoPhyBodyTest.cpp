@@ -106,6 +106,12 @@ TEST_F(OrvoPhyBody, FallsUnderGravityAsTheDampedClosedForm) {
     // Accumulators are cleared after every step.
     EXPECT_EQ(b->GetForce(), OrvoVec3(0, 0, 0));
 
+    // A step that is not positive leaves everything as it was.
+    const OrvoVec3 at = b->GetPosition();
+    world->StepRun(0.0f);
+    world->StepRun(-1.0f);
+    EXPECT_EQ(b->GetPosition(), at);
+
     // A different gravity acts on the next steps.
     world->SetGravity(0);
     const float before = b->GetLineVel().y;
