@@ -22,6 +22,10 @@ TEST_F(OrvoPhyJointRows, AttachAndRowCounts) {
     EXPECT_EQ(a->GetFirstJoint(), &h->GetBodyNode(1));
     EXPECT_EQ(b->GetFirstJoint(), &h->GetBodyNode(0));
     EXPECT_EQ(h->GetLinkBody(5), nullptr);
+    const strOrvoContactData contact;
+    EXPECT_EQ(contact.surface[0], 20.0f);
+    EXPECT_EQ(contact.surface[2], 0.0f);
+    EXPECT_EQ(OrvoPhyJointCreator::CreateContact(1, a, b, contact), nullptr);
 
     struct Case {
         const char* name;
