@@ -45,14 +45,15 @@ TEST_P(XmlElemTest, ReadsElementsAndAttributes) {
     ORVO_CXmlElem elem;
     ASSERT_TRUE(root.GetElem("items", elem));
     EXPECT_EQ(elem.AttrNum(), 2u);
-    EXPECT_STREQ(elem.Attr(0u), "3");
+    EXPECT_STREQ(elem.Attr(0), "3");
+    EXPECT_STREQ(elem[1], "table");
     EXPECT_STREQ(elem["kind"], "table");
     EXPECT_EQ(elem.Attr(2u), nullptr);
     EXPECT_EQ(elem.Attr("Kind"), nullptr);  // names keep their case
     EXPECT_EQ(elem.Attr(static_cast<const char*>(nullptr)), nullptr);
 
     ORVO_CXmlElemList items;
-    ASSERT_TRUE(root.GetChildElemList(0u, "item", items));
+    ASSERT_TRUE(root.GetChildElemList(0, "item", items));
     ASSERT_EQ(items.GetElemNum(), 3u);
     const char* names[] = {"Sword", "Shield", "Boots"};
     for (unsigned i = 0; i < 3; ++i) {
