@@ -6,6 +6,7 @@
 
 #include "../KernelTestSupport.h"
 #include "kernel/parsexml.h"
+#include "xdb/XdbPack.h"
 
 using kerneltest::MakeWriter;
 using kerneltest::Reports;
@@ -188,6 +189,25 @@ TEST(XdbFrontEndTest, BackgroundLoadThroughTheKernel) {
         ORVO_UnloadAllXdbPack();
         ORVO_CXmlElemList after;
         EXPECT_FALSE(after.ParseFile("settings"));
+    }
+    ORVO_SetLoadXmlFromPack(false);
+}
+
+// Each library holds its own instance of the pack library: a pack loaded into this program's
+// instance is not visible to the kernel's, and the other way round.
+TEST(XdbFrontEndTest, PacksOfAnotherInstanceAreNotSeen) {
+    TempDir dir;
+    const std::string pack = dir.Write("data00.dll", MakeWriter().Build());
+    ASSERT_NE(XdbLoadPackFile(pack.c_str(), false, nullptr, 0), nullptr);
+    ORVO_SetLoadXmlFromPack(true);
+    {
+        ORVO_CXmlElemList list;
+        EXPECT_FALSE(list.ParseFile("settings"));
+        XdbUnloadAllPacks();
+        ASSERT_TRUE(ORVO_LoadXdbPack(pack.c_str(), true));
+        EXPECT_TRUE(list.ParseFile("settings"));
+        EXPECT_EQ(XdbFindFile("settings"), nullptr);
+        ORVO_UnloadAllXdbPack();
     }
     ORVO_SetLoadXmlFromPack(false);
 }
