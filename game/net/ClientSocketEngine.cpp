@@ -53,10 +53,6 @@ ClientSocketEngine::~ClientSocketEngine() {
     if (s_instance == this) s_instance = nullptr;
 }
 
-bool ClientSocketEngine::IsOpen(const SocketContext* context) const {
-    return context && context->self == context;
-}
-
 void ClientSocketEngine::QueueError(std::deque<SocketErrorEvent>& queue, int category, const char* text,
                                     SocketContext* context) {
     if (context) {
@@ -425,35 +421,6 @@ bool ClientSocketEngine::SetSendBufferSize(SocketContext* context, int bytes) {
     QueueError(m_tcpErrors, kSocketErrorSetUp,
                LookUpSocketError(SocketOperation::SocketOption, platform::LastSocketError()).text, nullptr);
     return false;
-}
-
-int ClientSocketEngine::GetRecvBufferSize(SocketContext* context) {
-    int value = 0;
-    if (IsOpen(context) &&
-        platform::GetSocketOption(context->socket, platform::SocketOption::ReceiveBuffer, &value))
-        return value;
-    ReportLine(std::string(kGetRecvBufferFailureText) + std::to_string(platform::LastSocketError()) + "\n");
-    return -1;
-}
-
-int ClientSocketEngine::GetSendBufferSize(SocketContext* context) {
-    int value = 0;
-    if (IsOpen(context) &&
-        platform::GetSocketOption(context->socket, platform::SocketOption::SendBuffer, &value))
-        return value;
-    ReportLine(std::string(kGetSendBufferFailureText) + std::to_string(platform::LastSocketError()) + "\n");
-    return -1;
-}
-
-bool ClientSocketEngine::GetLocalHostAddress(uint32_t* addressNetwork) {
-    const std::vector<uint32_t> addresses = platform::LocalHostAddresses();
-    if (addresses.empty()) return false;
-    *addressNetwork = addresses.front();
-    return true;
-}
-
-bool ClientSocketEngine::GetLocalAddress(SocketContext* context, SocketAddressV4* address) {
-    return IsOpen(context) && platform::GetLocalSocketAddress(context->socket, address);
 }
 
 }  // namespace ONC

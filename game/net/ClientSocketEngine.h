@@ -32,13 +32,9 @@ public:
     SocketContext* CreateUdpSocket(void* owner) override;
     void CloseSocket(SocketContext* context, bool graceful) override;
     bool SetRecvBufferSize(SocketContext* context, int bytes) override;
-    int GetRecvBufferSize(SocketContext* context) override;
     bool SetSendBufferSize(SocketContext* context, int bytes) override;
-    int GetSendBufferSize(SocketContext* context) override;
-    bool GetLocalHostAddress(uint32_t* addressNetwork) override;
     int Poll(int timeoutMs) override;
     bool Listen(SocketContext* context) override;
-    bool GetLocalAddress(SocketContext* context, SocketAddressV4* address) override;
     bool PopAccept(AcceptEvent* event) override;
     bool PopConnect(ConnectEvent* event) override;
     bool PopTcpError(SocketErrorEvent* event) override;
@@ -69,7 +65,6 @@ private:
 
     void QueueError(std::deque<SocketErrorEvent>& queue, int category, const char* text,
                     SocketContext* context);
-    bool IsOpen(const SocketContext* context) const;
     bool ConnectPoll(int waitMs);
     bool ReceivePoll();
     bool DatagramPoll();
