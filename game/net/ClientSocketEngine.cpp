@@ -193,19 +193,25 @@ bool ClientSocketEngine::ConnectPoll(int waitMs) {
     return any;
 }
 
-bool ClientSocketEngine::ReceivePoll() {
-    if (m_receiveArmed.empty()) return false;
-    std::vector<platform::SocketPollEntry> entries;
-    std::vector<SocketContext*> contexts;
-    for (auto& entry : m_receiveArmed) {
-        if (entries.size() == kMaxPollSockets) break;
+bool ClientSocketEngine::PollArmed(const std::map<platform::SocketHandle, SocketContext*>& armed) {
+    if (armed.empty()) return false;
+    m_pollEntries.clear();
+    m_pollContexts.clear();
+    for (const auto& entry : armed) {
+        if (m_pollEntries.size() == kMaxPollSockets) break;
         platform::SocketPollEntry e;
         e.handle = entry.first;
         e.wantRead = true;
-        entries.push_back(e);
-        contexts.push_back(entry.second);
+        m_pollEntries.push_back(e);
+        m_pollContexts.push_back(entry.second);
     }
-    if (platform::PollSockets(entries.data(), entries.size(), 0) <= 0) return false;
+    return platform::PollSockets(m_pollEntries.data(), m_pollEntries.size(), 0) > 0;
+}
+
+bool ClientSocketEngine::ReceivePoll() {
+    if (!PollArmed(m_receiveArmed)) return false;
+    const std::vector<platform::SocketPollEntry>& entries = m_pollEntries;
+    const std::vector<SocketContext*>& contexts = m_pollContexts;
     bool any = false;
     for (size_t i = 0; i < entries.size(); ++i) {
         SocketContext* context = contexts[i];
@@ -240,18 +246,9 @@ bool ClientSocketEngine::ReceivePoll() {
 }
 
 bool ClientSocketEngine::DatagramPoll() {
-    if (m_datagramArmed.empty()) return false;
-    std::vector<platform::SocketPollEntry> entries;
-    std::vector<SocketContext*> contexts;
-    for (auto& entry : m_datagramArmed) {
-        if (entries.size() == kMaxPollSockets) break;
-        platform::SocketPollEntry e;
-        e.handle = entry.first;
-        e.wantRead = true;
-        entries.push_back(e);
-        contexts.push_back(entry.second);
-    }
-    if (platform::PollSockets(entries.data(), entries.size(), 0) <= 0) return false;
+    if (!PollArmed(m_datagramArmed)) return false;
+    const std::vector<platform::SocketPollEntry>& entries = m_pollEntries;
+    const std::vector<SocketContext*>& contexts = m_pollContexts;
     bool any = false;
     for (size_t i = 0; i < entries.size(); ++i) {
         SocketContext* context = contexts[i];

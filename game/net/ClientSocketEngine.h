@@ -6,6 +6,7 @@
 
 #include <deque>
 #include <map>
+#include <vector>
 
 #include "net/SocketEngine.h"
 
@@ -66,6 +67,9 @@ private:
     void QueueError(std::deque<SocketErrorEvent>& queue, int category, const char* text,
                     SocketContext* context);
     bool ConnectPoll(int waitMs);
+    // Polls the armed sockets (up to a limit) for reading at once, into m_pollEntries and
+    // m_pollContexts; false when none has anything to report.
+    bool PollArmed(const std::map<platform::SocketHandle, SocketContext*>& armed);
     bool ReceivePoll();
     bool DatagramPoll();
     void RunPolls();
@@ -77,6 +81,9 @@ private:
     std::map<platform::SocketHandle, PendingConnect> m_pendingConnects;
     std::map<platform::SocketHandle, SocketContext*> m_receiveArmed;
     std::map<platform::SocketHandle, SocketContext*> m_datagramArmed;
+    // Kept between polls, so that the per-frame polls do not allocate.
+    std::vector<platform::SocketPollEntry> m_pollEntries;
+    std::vector<SocketContext*> m_pollContexts;
     std::deque<ConnectEvent> m_connectEvents;
     std::deque<RecvEvent> m_recvEvents;
     std::deque<RecvFromEvent> m_recvFromEvents;

@@ -44,6 +44,9 @@ public:
     const char* Attr(const char* name);
     const char* operator[](unsigned index) { return Attr(index); }
     const char* operator[](const char* name) { return Attr(name); }
+    // So that a literal index (Attr(0)) is not ambiguous with the name forms.
+    const char* Attr(int index) { return Attr(unsigned(index)); }
+    const char* operator[](int index) { return Attr(unsigned(index)); }
     unsigned AttrNum() const;
 
 private:
@@ -77,6 +80,11 @@ public:
     bool GetElem(const char* name, ORVO_CXmlElem& elem) const;
     bool GetChildElemList(unsigned index, const char* tag, ORVO_CXmlElemList& out) const;
     bool GetChildElemList(const char* name, const char* tag, ORVO_CXmlElemList& out) const;
+    // So that a literal index (GetElem(0, e)) is not ambiguous with the name forms.
+    bool GetElem(int index, ORVO_CXmlElem& elem) const { return GetElem(unsigned(index), elem); }
+    bool GetChildElemList(int index, const char* tag, ORVO_CXmlElemList& out) const {
+        return GetChildElemList(unsigned(index), tag, out);
+    }
 
 private:
     _xmlNode* GetElemByIndex(unsigned index) const;

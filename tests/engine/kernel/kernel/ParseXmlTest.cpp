@@ -6,6 +6,7 @@
 
 #include "../KernelTestSupport.h"
 #include "kernel/parsexml.h"
+#include "xdb/XdbPack.h"
 
 using kerneltest::MakeWriter;
 using kerneltest::Reports;
@@ -45,14 +46,15 @@ TEST_P(XmlElemTest, ReadsElementsAndAttributes) {
     ORVO_CXmlElem elem;
     ASSERT_TRUE(root.GetElem("items", elem));
     EXPECT_EQ(elem.AttrNum(), 2u);
-    EXPECT_STREQ(elem.Attr(0u), "3");
+    EXPECT_STREQ(elem.Attr(0), "3");
+    EXPECT_STREQ(elem[1], "table");
     EXPECT_STREQ(elem["kind"], "table");
     EXPECT_EQ(elem.Attr(2u), nullptr);
     EXPECT_EQ(elem.Attr("Kind"), nullptr);  // names keep their case
     EXPECT_EQ(elem.Attr(static_cast<const char*>(nullptr)), nullptr);
 
     ORVO_CXmlElemList items;
-    ASSERT_TRUE(root.GetChildElemList(0u, "item", items));
+    ASSERT_TRUE(root.GetChildElemList(0, "item", items));
     ASSERT_EQ(items.GetElemNum(), 3u);
     const char* names[] = {"Sword", "Shield", "Boots"};
     for (unsigned i = 0; i < 3; ++i) {
@@ -187,6 +189,25 @@ TEST(XdbFrontEndTest, BackgroundLoadThroughTheKernel) {
         ORVO_UnloadAllXdbPack();
         ORVO_CXmlElemList after;
         EXPECT_FALSE(after.ParseFile("settings"));
+    }
+    ORVO_SetLoadXmlFromPack(false);
+}
+
+// Each library holds its own instance of the pack library: a pack loaded into this program's
+// instance is not visible to the kernel's, and the other way round.
+TEST(XdbFrontEndTest, PacksOfAnotherInstanceAreNotSeen) {
+    TempDir dir;
+    const std::string pack = dir.Write("data00.dll", MakeWriter().Build());
+    ASSERT_NE(XdbLoadPackFile(pack.c_str(), false, nullptr, 0), nullptr);
+    ORVO_SetLoadXmlFromPack(true);
+    {
+        ORVO_CXmlElemList list;
+        EXPECT_FALSE(list.ParseFile("settings"));
+        XdbUnloadAllPacks();
+        ASSERT_TRUE(ORVO_LoadXdbPack(pack.c_str(), true));
+        EXPECT_TRUE(list.ParseFile("settings"));
+        EXPECT_EQ(XdbFindFile("settings"), nullptr);
+        ORVO_UnloadAllXdbPack();
     }
     ORVO_SetLoadXmlFromPack(false);
 }

@@ -36,8 +36,8 @@ void Drive(const uint8_t* data, size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static platform::ReportCapture* quiet = new platform::ReportCapture();
-    (void)quiet;
+    // A capture per input keeps the reports quiet without piling them up.
+    platform::ReportCapture quiet;
     if (size > 0x100000) return 0;
     if (CSerializeSystem::GetSingletonPtr() == nullptr) CSerializeSystem::Create();
     // The pack is copied so that reading past its end is caught.

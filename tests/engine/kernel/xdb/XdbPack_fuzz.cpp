@@ -42,8 +42,8 @@ void ReadAll() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static platform::ReportCapture* quiet = new platform::ReportCapture();
-    (void)quiet;
+    // A capture per input keeps the reports quiet without piling them up.
+    platform::ReportCapture quiet;
     static const std::string path = "/tmp/orvo-fuzz-xdb-" + std::to_string(getpid()) + ".dll";
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (file == nullptr) return 0;
