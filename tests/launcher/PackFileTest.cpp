@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
@@ -221,6 +225,65 @@ TEST_F(PackFileTest, FinishFreesEveryBlockOfAnEntryThatWasExtended) {
     ASSERT_TRUE(content.m_bValid);
     EXPECT_EQ(content.m_mapEntries.size(), 1u);
     EXPECT_EQ(content.m_mapEntries.at("kept"), Text(100, 'k'));
+}
+
+// A write that stops half-way (here: the file may not grow past a limit) never leaves a pack
+// that opens with an entry whose stored digest does not match its data.
+TEST_F(PackFileTest, AnInterruptedWriteNeverLeavesAWrongEntryThatLooksCurrent) {
+    struct Case {
+        const char* label;
+        std::string name;
+        size_t size;
+    };
+    const Case cases[] = {{"add", "new.bin", 5000}, {"extend", "a.txt", 6000}};
+    for (const Case& c : cases) {
+        for (uint64_t allowance : {0u, 4u, 60u, 600u, 2000u, 5200u}) {
+            SCOPED_TRACE(std::string(c.label) + " " + std::to_string(allowance));
+            {
+                CPackFile pack;
+                ASSERT_TRUE(pack.Create(Path()));
+                ASSERT_TRUE(Write(pack, "a.txt", Text(900, 'a')));
+                ASSERT_TRUE(Write(pack, "dir/b.txt", Text(100, 'b')));
+            }
+            const uint64_t size = std::filesystem::file_size(Path());
+            const pid_t pid = ::fork();
+            if (pid == 0) {
+                ::signal(SIGXFSZ, SIG_IGN);
+                rlimit limit{rlim_t(size + allowance), rlim_t(size + allowance)};
+                ::setrlimit(RLIMIT_FSIZE, &limit);
+                CPackFile pack;
+                if (!pack.Open(Path())) ::_exit(3);
+                const bool written = Write(pack, c.name, Text(c.size, 'n'));
+                ::_exit(written ? 0 : 1);
+            }
+            int status = 0;
+            ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+            ASSERT_TRUE(WIFEXITED(status));
+            CPackFile check;
+            if (!check.Open(Path())) continue;  // no pack: the updater rebuilds it whole
+            check.Close();
+            const PackContent content = ReadWithEngine(Path());
+            ASSERT_TRUE(content.m_bValid);
+            // An entry either carries the digest of its data or the zero digest of unfinished data.
+            OrvoPacket pack{OrvoString(Path().c_str())};
+            OrvoPackFindData data;
+            OrvoHandle* find = pack.FindFirst(data, "*");
+            for (bool more = find != nullptr; more; more = pack.FindNext(find, data)) {
+                OrvoPackStream stream(data, false);
+                std::string bytes(stream.Size(), '\0');
+                if (!bytes.empty()) stream.Read(bytes.data(), unsigned(bytes.size()));
+                uint8_t digest[16], zero[16] = {};
+                Md5(bytes, digest);
+                EXPECT_TRUE(std::memcmp(digest, data.m_Entry.m_Digest, 16) == 0 ||
+                            std::memcmp(zero, data.m_Entry.m_Digest, 16) == 0)
+                    << data.m_strEntryName.c_str();
+            }
+            if (find != nullptr) pack.FindClose(find);
+            if (WEXITSTATUS(status) == 0) {
+                EXPECT_EQ(content.m_mapEntries.at(c.name), Text(c.size, 'n'));
+            }
+        }
+    }
 }
 
 // Damage of each kind is refused at opening, so the writer never writes through it.
