@@ -53,10 +53,6 @@ ClientSocketEngine::~ClientSocketEngine() {
     if (s_instance == this) s_instance = nullptr;
 }
 
-bool ClientSocketEngine::IsOpen(const SocketContext* context) const {
-    return context && context->self == context;
-}
-
 void ClientSocketEngine::QueueError(std::deque<SocketErrorEvent>& queue, int category, const char* text,
                                     SocketContext* context) {
     if (context) {
@@ -197,19 +193,25 @@ bool ClientSocketEngine::ConnectPoll(int waitMs) {
     return any;
 }
 
-bool ClientSocketEngine::ReceivePoll() {
-    if (m_receiveArmed.empty()) return false;
-    std::vector<platform::SocketPollEntry> entries;
-    std::vector<SocketContext*> contexts;
-    for (auto& entry : m_receiveArmed) {
-        if (entries.size() == kMaxPollSockets) break;
+bool ClientSocketEngine::PollArmed(const std::map<platform::SocketHandle, SocketContext*>& armed) {
+    if (armed.empty()) return false;
+    m_pollEntries.clear();
+    m_pollContexts.clear();
+    for (const auto& entry : armed) {
+        if (m_pollEntries.size() == kMaxPollSockets) break;
         platform::SocketPollEntry e;
         e.handle = entry.first;
         e.wantRead = true;
-        entries.push_back(e);
-        contexts.push_back(entry.second);
+        m_pollEntries.push_back(e);
+        m_pollContexts.push_back(entry.second);
     }
-    if (platform::PollSockets(entries.data(), entries.size(), 0) <= 0) return false;
+    return platform::PollSockets(m_pollEntries.data(), m_pollEntries.size(), 0) > 0;
+}
+
+bool ClientSocketEngine::ReceivePoll() {
+    if (!PollArmed(m_receiveArmed)) return false;
+    const std::vector<platform::SocketPollEntry>& entries = m_pollEntries;
+    const std::vector<SocketContext*>& contexts = m_pollContexts;
     bool any = false;
     for (size_t i = 0; i < entries.size(); ++i) {
         SocketContext* context = contexts[i];
@@ -244,18 +246,9 @@ bool ClientSocketEngine::ReceivePoll() {
 }
 
 bool ClientSocketEngine::DatagramPoll() {
-    if (m_datagramArmed.empty()) return false;
-    std::vector<platform::SocketPollEntry> entries;
-    std::vector<SocketContext*> contexts;
-    for (auto& entry : m_datagramArmed) {
-        if (entries.size() == kMaxPollSockets) break;
-        platform::SocketPollEntry e;
-        e.handle = entry.first;
-        e.wantRead = true;
-        entries.push_back(e);
-        contexts.push_back(entry.second);
-    }
-    if (platform::PollSockets(entries.data(), entries.size(), 0) <= 0) return false;
+    if (!PollArmed(m_datagramArmed)) return false;
+    const std::vector<platform::SocketPollEntry>& entries = m_pollEntries;
+    const std::vector<SocketContext*>& contexts = m_pollContexts;
     bool any = false;
     for (size_t i = 0; i < entries.size(); ++i) {
         SocketContext* context = contexts[i];
@@ -425,35 +418,6 @@ bool ClientSocketEngine::SetSendBufferSize(SocketContext* context, int bytes) {
     QueueError(m_tcpErrors, kSocketErrorSetUp,
                LookUpSocketError(SocketOperation::SocketOption, platform::LastSocketError()).text, nullptr);
     return false;
-}
-
-int ClientSocketEngine::GetRecvBufferSize(SocketContext* context) {
-    int value = 0;
-    if (IsOpen(context) &&
-        platform::GetSocketOption(context->socket, platform::SocketOption::ReceiveBuffer, &value))
-        return value;
-    ReportLine(std::string(kGetRecvBufferFailureText) + std::to_string(platform::LastSocketError()) + "\n");
-    return -1;
-}
-
-int ClientSocketEngine::GetSendBufferSize(SocketContext* context) {
-    int value = 0;
-    if (IsOpen(context) &&
-        platform::GetSocketOption(context->socket, platform::SocketOption::SendBuffer, &value))
-        return value;
-    ReportLine(std::string(kGetSendBufferFailureText) + std::to_string(platform::LastSocketError()) + "\n");
-    return -1;
-}
-
-bool ClientSocketEngine::GetLocalHostAddress(uint32_t* addressNetwork) {
-    const std::vector<uint32_t> addresses = platform::LocalHostAddresses();
-    if (addresses.empty()) return false;
-    *addressNetwork = addresses.front();
-    return true;
-}
-
-bool ClientSocketEngine::GetLocalAddress(SocketContext* context, SocketAddressV4* address) {
-    return IsOpen(context) && platform::GetLocalSocketAddress(context->socket, address);
 }
 
 }  // namespace ONC

@@ -6,6 +6,7 @@
 
 #include <deque>
 #include <map>
+#include <vector>
 
 #include "net/SocketEngine.h"
 
@@ -32,13 +33,9 @@ public:
     SocketContext* CreateUdpSocket(void* owner) override;
     void CloseSocket(SocketContext* context, bool graceful) override;
     bool SetRecvBufferSize(SocketContext* context, int bytes) override;
-    int GetRecvBufferSize(SocketContext* context) override;
     bool SetSendBufferSize(SocketContext* context, int bytes) override;
-    int GetSendBufferSize(SocketContext* context) override;
-    bool GetLocalHostAddress(uint32_t* addressNetwork) override;
     int Poll(int timeoutMs) override;
     bool Listen(SocketContext* context) override;
-    bool GetLocalAddress(SocketContext* context, SocketAddressV4* address) override;
     bool PopAccept(AcceptEvent* event) override;
     bool PopConnect(ConnectEvent* event) override;
     bool PopTcpError(SocketErrorEvent* event) override;
@@ -69,8 +66,10 @@ private:
 
     void QueueError(std::deque<SocketErrorEvent>& queue, int category, const char* text,
                     SocketContext* context);
-    bool IsOpen(const SocketContext* context) const;
     bool ConnectPoll(int waitMs);
+    // Polls the armed sockets (up to a limit) for reading at once, into m_pollEntries and
+    // m_pollContexts; false when none has anything to report.
+    bool PollArmed(const std::map<platform::SocketHandle, SocketContext*>& armed);
     bool ReceivePoll();
     bool DatagramPoll();
     void RunPolls();
@@ -82,6 +81,9 @@ private:
     std::map<platform::SocketHandle, PendingConnect> m_pendingConnects;
     std::map<platform::SocketHandle, SocketContext*> m_receiveArmed;
     std::map<platform::SocketHandle, SocketContext*> m_datagramArmed;
+    // Kept between polls, so that the per-frame polls do not allocate.
+    std::vector<platform::SocketPollEntry> m_pollEntries;
+    std::vector<SocketContext*> m_pollContexts;
     std::deque<ConnectEvent> m_connectEvents;
     std::deque<RecvEvent> m_recvEvents;
     std::deque<RecvFromEvent> m_recvFromEvents;

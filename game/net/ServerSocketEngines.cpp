@@ -555,35 +555,6 @@ bool ServerSocketEngine::SetSendBufferSize(SocketContext* context, int bytes) {
     return false;
 }
 
-int ServerSocketEngine::GetRecvBufferSize(SocketContext* context) {
-    int value = 0;
-    if (IsOpen(context) &&
-        platform::GetSocketOption(context->socket, platform::SocketOption::ReceiveBuffer, &value))
-        return value;
-    ReportLine(std::string(kGetRecvBufferFailureText) + std::to_string(platform::LastSocketError()) + "\n");
-    return -1;
-}
-
-int ServerSocketEngine::GetSendBufferSize(SocketContext* context) {
-    int value = 0;
-    if (IsOpen(context) &&
-        platform::GetSocketOption(context->socket, platform::SocketOption::SendBuffer, &value))
-        return value;
-    ReportLine(std::string(kGetSendBufferFailureText) + std::to_string(platform::LastSocketError()) + "\n");
-    return -1;
-}
-
-bool ServerSocketEngine::GetLocalHostAddress(uint32_t* addressNetwork) {
-    const std::vector<uint32_t> addresses = platform::LocalHostAddresses();
-    if (addresses.empty()) return false;
-    *addressNetwork = addresses.front();
-    return true;
-}
-
-bool ServerSocketEngine::GetLocalAddress(SocketContext* context, SocketAddressV4* address) {
-    return IsOpen(context) && platform::GetLocalSocketAddress(context->socket, address);
-}
-
 bool ServerSocketEngine::DuplicateSocket(SocketContext* context, int, SocketProtocolInfo* info) {
     if (!IsOpen(context) || !info) return false;
     info->socket = platform::DuplicateSocketHandle(context->socket);

@@ -54,13 +54,9 @@ public:
     SocketContext* CreateUdpSocket(void* owner) override;
     void CloseSocket(SocketContext* context, bool graceful) override;
     bool SetRecvBufferSize(SocketContext* context, int bytes) override;
-    int GetRecvBufferSize(SocketContext* context) override;
     bool SetSendBufferSize(SocketContext* context, int bytes) override;
-    int GetSendBufferSize(SocketContext* context) override;
-    bool GetLocalHostAddress(uint32_t* addressNetwork) override;
     int Poll(int timeoutMs) override;
     bool Listen(SocketContext* context) override;
-    bool GetLocalAddress(SocketContext* context, SocketAddressV4* address) override;
     bool PopAccept(AcceptEvent* event) override;
     bool PopConnect(ConnectEvent* event) override;
     bool PopTcpError(SocketErrorEvent* event) override;
@@ -93,7 +89,6 @@ private:
         std::string composed;  // owns the text of a composed report
     };
 
-    bool IsOpen(const SocketContext* context) const { return context && context->self == context; }
     ServerSocketContext* TakeContext(bool fromPool);
     void GiveBack(ServerSocketContext* context);
     ServerSocketContext* Register(ServerSocketContext* context, platform::SocketHandle s, void* owner,

@@ -1,7 +1,12 @@
 #include "net/SocketEngine.h"
 
+#include <string>
+#include <vector>
+
 #include "net/ClientSocketEngine.h"
+#include "net/NetReport.h"
 #include "net/ServerSocketEngines.h"
+#include "net/SocketErrorTexts.h"
 
 namespace ONC {
 
@@ -10,7 +15,40 @@ namespace {
 int g_selectedMode = 0;
 SocketEngine* g_currentEngine = nullptr;
 
+// A size that cannot be read is reported with the system's error code and answered with -1.
+int BufferSizeFailure(const char* failureText) {
+    ReportLine(std::string(failureText) + std::to_string(platform::LastSocketError()) + "\n");
+    return -1;
+}
+
 }  // namespace
+
+int SocketEngine::GetRecvBufferSize(SocketContext* context) {
+    int value = 0;
+    if (IsOpen(context) &&
+        platform::GetSocketOption(context->socket, platform::SocketOption::ReceiveBuffer, &value))
+        return value;
+    return BufferSizeFailure(kGetRecvBufferFailureText);
+}
+
+int SocketEngine::GetSendBufferSize(SocketContext* context) {
+    int value = 0;
+    if (IsOpen(context) &&
+        platform::GetSocketOption(context->socket, platform::SocketOption::SendBuffer, &value))
+        return value;
+    return BufferSizeFailure(kGetSendBufferFailureText);
+}
+
+bool SocketEngine::GetLocalHostAddress(uint32_t* addressNetwork) {
+    const std::vector<uint32_t> addresses = platform::LocalHostAddresses();
+    if (addresses.empty()) return false;
+    *addressNetwork = addresses.front();
+    return true;
+}
+
+bool SocketEngine::GetLocalAddress(SocketContext* context, SocketAddressV4* address) {
+    return IsOpen(context) && platform::GetLocalSocketAddress(context->socket, address);
+}
 
 SocketEngine* SelectSocketEngine(int mode, int flag) {
     g_selectedMode = mode;

@@ -84,15 +84,16 @@ public:
     virtual SocketContext* CreateUdpSocket(void* owner) = 0;
     virtual void CloseSocket(SocketContext* context, bool graceful) = 0;
     virtual bool SetRecvBufferSize(SocketContext* context, int bytes) = 0;
-    virtual int GetRecvBufferSize(SocketContext* context) = 0;
+    // The socket's buffer sizes; -1 (reported on the output) when they cannot be read.
+    virtual int GetRecvBufferSize(SocketContext* context);
     virtual bool SetSendBufferSize(SocketContext* context, int bytes) = 0;
-    virtual int GetSendBufferSize(SocketContext* context) = 0;
+    virtual int GetSendBufferSize(SocketContext* context);
     // The host's first IPv4 address (network order); false when there is none.
-    virtual bool GetLocalHostAddress(uint32_t* addressNetwork) = 0;
+    virtual bool GetLocalHostAddress(uint32_t* addressNetwork);
     // Returns the number of undelivered events.
     virtual int Poll(int timeoutMs) = 0;
     virtual bool Listen(SocketContext* context) = 0;
-    virtual bool GetLocalAddress(SocketContext* context, SocketAddressV4* address) = 0;
+    virtual bool GetLocalAddress(SocketContext* context, SocketAddressV4* address);
     virtual bool PopAccept(AcceptEvent* event) = 0;
     virtual bool PopConnect(ConnectEvent* event) = 0;
     virtual bool PopTcpError(SocketErrorEvent* event) = 0;
@@ -115,6 +116,10 @@ public:
     virtual int LastCreateError() = 0;
     virtual bool DuplicateSocket(SocketContext* context, int processId, SocketProtocolInfo* info) = 0;
     virtual ~SocketEngine() = default;
+
+protected:
+    // A context is open from its creation until CloseSocket.
+    static bool IsOpen(const SocketContext* context) { return context && context->self == context; }
 };
 
 inline constexpr int kServerMode = 1;

@@ -31,14 +31,8 @@ OrvoHeadlessRenderWindow::~OrvoHeadlessRenderWindow() {
 }
 
 void OrvoHeadlessRenderWindow::PrepareFramebuffer() {
+    // The image has the render target's size, the one views project onto.
     unsigned int w = m_nWidth, h = m_nHeight;
-    if (m_hWnd) {
-        unsigned int cw = 0, ch = 0;
-        if (m_hWnd->GetClientSize(cw, ch) && cw && ch) {
-            w = cw;
-            h = ch;
-        }
-    }
     if (w > kMaxSide || h > kMaxSide) w = h = 0;
     if (w != m_Framebuffer.width || h != m_Framebuffer.height) OrvoRaster::Resize(m_Framebuffer, w, h);
 }
@@ -50,6 +44,8 @@ void OrvoHeadlessRenderWindow::Render() {
     renderScene();
     ++m_nFrames;
     if (m_Presenter) m_Presenter(m_Framebuffer);
+    if (m_hWnd && !m_Framebuffer.color.empty())
+        m_hWnd->PresentImage(m_Framebuffer.color.data(), m_Framebuffer.width, m_Framebuffer.height);
 }
 
 bool OrvoHeadlessRenderWindow::SaveImage(const std::string& path, std::string* error) const {

@@ -1,8 +1,10 @@
 #pragma once
 
-// A render window of the headless back end: a memory framebuffer of the window's client size.
-// Each render clears it to the background colour, draws the scene and hands the image to the
-// presenter, which a real window (the kernel's game window) can set to show it on screen.
+// A render window of the headless back end: a memory framebuffer of the render target's size
+// (GetWidth, GetHeight: what views project onto; for an engine-made windowed window that is its
+// outer size). Each render clears it to the background colour, draws the scene and presents the
+// image to the native window (OrvoNativeWindow::PresentImage: a window on screen, such as the
+// kernel's game window, shows it scaled into its client area) and to the presenter, if set.
 
 #include <functional>
 #include <string>
@@ -27,12 +29,12 @@ public:
     void SetPrimary(bool primary) { m_bPrimary = primary; }
     void SetPresenter(Presenter presenter) { m_Presenter = std::move(presenter); }
 
-    // The image drawn so far; its size follows the window's client area from the next render.
+    // The image drawn so far; its size follows the target's size from the next render.
     const OrvoRaster::Framebuffer& GetFramebuffer() const { return m_Framebuffer; }
     OrvoRaster::Framebuffer& GetFramebuffer() { return m_Framebuffer; }
     uint32_t ReadPixel(uint32_t x, uint32_t y) const { return OrvoRaster::ReadPixel(m_Framebuffer, x, y); }
     bool SaveImage(const std::string& path, std::string* error = nullptr) const;
-    // Sizes the framebuffer to the client area (allocating only when it changed).
+    // Sizes the framebuffer to the target (allocating only when the size changed).
     void PrepareFramebuffer();
     unsigned int GetFrameCount() const { return m_nFrames; }
 

@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "Archive/OrvoEntryList.h"
 #include "Archive/OrvoLoadManager.h"
 #include "Archive/OrvoMD5.h"
 #include "Archive/OrvoReport.h"
@@ -12,9 +11,7 @@
 OrvoFilePacket::OrvoFilePacket(const OrvoString& name, const OrvoString& packBase,
                                const OrvoString& subFolder, const OrvoString& type, const OrvoString& pattern,
                                bool recursive)
-    : OrvoArchive(name, type, pattern, recursive, false),
-      m_strPackBase(packBase),
-      m_strSubFolder(subFolder) {}
+    : OrvoEntryArchive(name, subFolder, type, pattern, recursive), m_strPackBase(packBase) {}
 
 OrvoFilePacket::~OrvoFilePacket() {
     Unload();
@@ -34,15 +31,11 @@ void OrvoFilePacket::Load() {
         OrvoString path(found.m_strEntryName);
         OrvoStringUtil::LowerCase(path);
         OrvoString name, folder;
-        if (!OrvoEntryList::Place(path, m_strSubFolder, m_bRecursive, name, folder)) continue;
+        if (!Place(path, name, folder)) continue;
         m_vecFileInfos.push_back(
             OrvoFileInfoPtr(new OrvoPackFileInfo(this, name, path, folder, found.m_pFile, found.m_Entry)));
     } while (packet->FindNext(handle, found));
     packet->FindClose(handle);
-}
-
-void OrvoFilePacket::Unload() {
-    m_vecFileInfos.clear();
 }
 
 OrvoDataStreamPtr OrvoFilePacket::Open(const OrvoFileInfoPtr& info, const OrvoResourcePtr& resource,
@@ -80,36 +73,6 @@ OrvoDataStreamPtr OrvoFilePacket::Open(const char* name, unsigned int mode) {
         return OrvoDataStreamPtr();
     }
     return Open(info, mode);
-}
-
-OrvoFileInfoListPtr OrvoFilePacket::ListFileInfo(bool recursive) {
-    OrvoFileInfoListPtr result(new OrvoFileInfoList());
-    OrvoEntryList::Select<OrvoPackFileInfo>(m_vecFileInfos, nullptr, recursive, result.Get(), nullptr);
-    return result;
-}
-
-OrvoStringVectorPtr OrvoFilePacket::List(bool recursive) {
-    OrvoStringVectorPtr result(new OrvoStringVector());
-    OrvoEntryList::Select<OrvoPackFileInfo>(m_vecFileInfos, nullptr, recursive, nullptr, result.Get());
-    return result;
-}
-
-OrvoFileInfoListPtr OrvoFilePacket::FindFileInfo(const char* pattern, bool recursive) {
-    OrvoFileInfoListPtr result(new OrvoFileInfoList());
-    OrvoEntryList::Select<OrvoPackFileInfo>(m_vecFileInfos, pattern != nullptr ? pattern : "", recursive,
-                                            result.Get(), nullptr);
-    return result;
-}
-
-OrvoStringVectorPtr OrvoFilePacket::Find(const char* pattern, bool recursive) {
-    OrvoStringVectorPtr result(new OrvoStringVector());
-    OrvoEntryList::Select<OrvoPackFileInfo>(m_vecFileInfos, pattern != nullptr ? pattern : "", recursive,
-                                            nullptr, result.Get());
-    return result;
-}
-
-OrvoFileInfoPtr OrvoFilePacket::GetFileInfo(const char* path) {
-    return OrvoEntryList::ByPath<OrvoPackFileInfo>(m_vecFileInfos, path, m_bLowerNames);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,51 +1,38 @@
 #pragma once
 
-#include "Archive/OrvoArchive.h"
 #include "Archive/OrvoDataStream.h"
+#include "Archive/OrvoEntryArchive.h"
 #include "Archive/OrvoPacket.h"
 
-class ORVO_EXPORT OrvoPackFileInfo : public OrvoFileInfo {
+class ORVO_EXPORT OrvoPackFileInfo : public OrvoEntryFileInfo {
 public:
     OrvoPackFileInfo(OrvoArchive* owner, const OrvoString& name, const OrvoString& path,
                      const OrvoString& folder, const OrvoFileHandlePtr& file, const OrvoPackEntryData& entry)
-        : OrvoFileInfo(owner, name, path), m_pFile(file), m_strFolder(folder), m_Entry(entry) {}
+        : OrvoEntryFileInfo(owner, name, path, folder, file), m_Entry(entry) {}
 
-    const OrvoString& GetFolder() const { return m_strFolder; }
-    const OrvoFileHandlePtr& GetFile() const { return m_pFile; }
     const OrvoPackEntryData& GetEntry() const { return m_Entry; }
 
 private:
-    OrvoFileHandlePtr m_pFile;
-    OrvoString m_strFolder;  // folder relative to the archive's sub-folder
     OrvoPackEntryData m_Entry;
 };
 
 // An ".ovp" pack, or one folder inside it, as an archive.
-class ORVO_EXPORT OrvoFilePacket : public OrvoArchive {
+class ORVO_EXPORT OrvoFilePacket : public OrvoEntryArchive {
 public:
     OrvoFilePacket(const OrvoString& name, const OrvoString& packBase, const OrvoString& subFolder,
                    const OrvoString& type, const OrvoString& pattern, bool recursive);
     ~OrvoFilePacket() override;
 
     void Load() override;
-    void Unload() override;
     OrvoDataStreamPtr Open(const OrvoFileInfoPtr& info, const OrvoResourcePtr& resource,
                            unsigned int mode) override;
     OrvoDataStreamPtr Open(const OrvoFileInfoPtr& info, unsigned int mode) override;
     OrvoDataStreamPtr Open(const char* name, unsigned int mode) override;
-    OrvoFileInfoListPtr ListFileInfo(bool recursive) override;
-    OrvoStringVectorPtr List(bool recursive) override;
-    OrvoFileInfoListPtr FindFileInfo(const char* pattern, bool recursive) override;
-    OrvoStringVectorPtr Find(const char* pattern, bool recursive) override;
-    OrvoFileInfoPtr GetFileInfo(const char* path) override;
 
     const OrvoString& GetPackBase() const { return m_strPackBase; }
-    const OrvoString& GetSubFolder() const { return m_strSubFolder; }
 
 private:
     OrvoString m_strPackBase;
-    OrvoString m_strSubFolder;
-    OrvoFileInfoList m_vecFileInfos;
 };
 
 // Reads one pack entry through its chain of blocks.

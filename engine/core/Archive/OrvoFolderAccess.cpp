@@ -26,8 +26,8 @@ bool IsFolder(const OrvoString& path) {
 }
 
 OrvoString Resolve(const OrvoString& path) {
-    const std::optional<std::string> resolved = platform::ResolvePathCase(path.c_str());
-    if (resolved) return OrvoString(resolved->c_str());
+    // Resolves the folders that exist and keeps the rest as written: for a path that exists
+    // whole, the same as ResolvePathCase, in one walk of the folders.
     return OrvoString(platform::ResolvePathCaseForCreate(path.c_str()).c_str());
 }
 

@@ -1,6 +1,5 @@
 #include "Archive/OrvoZipArchive.h"
 
-#include "Archive/OrvoEntryList.h"
 #include "Archive/OrvoLoadManager.h"
 #include "Archive/OrvoReport.h"
 #include "Archive/OrvoZipStream.h"
@@ -9,7 +8,7 @@
 
 OrvoZipArchive::OrvoZipArchive(const OrvoString& name, const OrvoString& zipBase, const OrvoString& subFolder,
                                const OrvoString& type, const OrvoString& pattern, bool recursive)
-    : OrvoArchive(name, type, pattern, recursive, false), m_strZipBase(zipBase), m_strSubFolder(subFolder) {}
+    : OrvoEntryArchive(name, subFolder, type, pattern, recursive), m_strZipBase(zipBase) {}
 
 OrvoZipArchive::~OrvoZipArchive() {
     Unload();
@@ -31,15 +30,11 @@ void OrvoZipArchive::Load() {
         OrvoString path(found.m_strEntryName);
         OrvoStringUtil::LowerCase(path);
         OrvoString name, folder;
-        if (!OrvoEntryList::Place(path, m_strSubFolder, m_bRecursive, name, folder)) continue;
+        if (!Place(path, name, folder)) continue;
         m_vecFileInfos.push_back(
             OrvoFileInfoPtr(new OrvoZipFileInfo(this, name, path, folder, found.m_pFile, found.m_Entry)));
     } while (zip->FindNext(handle, found));
     zip->FindClose(handle);
-}
-
-void OrvoZipArchive::Unload() {
-    m_vecFileInfos.clear();
 }
 
 OrvoDataStreamPtr OrvoZipArchive::Open(const OrvoFileInfoPtr& info, const OrvoResourcePtr& resource,
@@ -75,34 +70,4 @@ OrvoDataStreamPtr OrvoZipArchive::Open(const char* name, unsigned int mode) {
         return OrvoDataStreamPtr();
     }
     return Open(info, mode);
-}
-
-OrvoFileInfoListPtr OrvoZipArchive::ListFileInfo(bool recursive) {
-    OrvoFileInfoListPtr result(new OrvoFileInfoList());
-    OrvoEntryList::Select<OrvoZipFileInfo>(m_vecFileInfos, nullptr, recursive, result.Get(), nullptr);
-    return result;
-}
-
-OrvoStringVectorPtr OrvoZipArchive::List(bool recursive) {
-    OrvoStringVectorPtr result(new OrvoStringVector());
-    OrvoEntryList::Select<OrvoZipFileInfo>(m_vecFileInfos, nullptr, recursive, nullptr, result.Get());
-    return result;
-}
-
-OrvoFileInfoListPtr OrvoZipArchive::FindFileInfo(const char* pattern, bool recursive) {
-    OrvoFileInfoListPtr result(new OrvoFileInfoList());
-    OrvoEntryList::Select<OrvoZipFileInfo>(m_vecFileInfos, pattern != nullptr ? pattern : "", recursive,
-                                           result.Get(), nullptr);
-    return result;
-}
-
-OrvoStringVectorPtr OrvoZipArchive::Find(const char* pattern, bool recursive) {
-    OrvoStringVectorPtr result(new OrvoStringVector());
-    OrvoEntryList::Select<OrvoZipFileInfo>(m_vecFileInfos, pattern != nullptr ? pattern : "", recursive,
-                                           nullptr, result.Get());
-    return result;
-}
-
-OrvoFileInfoPtr OrvoZipArchive::GetFileInfo(const char* path) {
-    return OrvoEntryList::ByPath<OrvoZipFileInfo>(m_vecFileInfos, path, m_bLowerNames);
 }

@@ -1,5 +1,8 @@
 #include "Physics/OrvoPhyBody.h"
 
+#include <cstring>
+#include <limits>
+
 #include "Common/OrvoAssert.h"
 #include "Math/OrvoMath.h"
 #include "Physics/OrvoPhyJoint.h"
@@ -49,6 +52,15 @@ OrvoQuat hamilton(const OrvoQuat& a, const OrvoQuat& b) {
 }
 
 }  // namespace
+
+strOrvoContactData::strOrvoContactData() {
+    std::memset(this, 0, sizeof(*this));
+    surface[0] = 20.0f;
+    surface[1] = std::numeric_limits<float>::infinity();
+    surface[3] = 0.1f;
+    surface[4] = 0.1f;
+    surface[6] = 0.01f;
+}
 
 OrvoPhyBaseBody::OrvoPhyBaseBody()
     : mParentSpace(nullptr),

@@ -8,6 +8,7 @@
 #include "Math/OrvoMat4.h"
 #include "Math/OrvoQuat.h"
 #include "Math/OrvoVector.h"
+#include "Physics/OrvoPhyColData.h"
 #include "Physics/OrvoPhyMass.h"
 
 class OrvoPhySpace;
@@ -15,6 +16,15 @@ class OrvoQuadBlock;
 class OrvoPhyJoint;
 class OrvoPhyWorld;
 struct strOrvoPhyJointNode;
+
+// What a body's collision step hands the contact-joint creator for one contact: surface
+// words (0: 20, 1: +inf, 3 and 4: 0.1, 6: 0.01, the rest 0), the contact and three more words.
+struct ORVO_EXPORT strOrvoContactData {
+    strOrvoContactData();
+    float surface[11];
+    OrvoContactGeom geom;
+    float extra[3];
+};
 
 // A body of the physics world: a position and orientation, the joints that hold it and the
 // space that pairs it for collision. Bodies register with the world singleton for their

@@ -174,7 +174,8 @@ void OrvoPhyWorld::CollideProc() {
 }
 
 void OrvoPhyWorld::StepRun(float dt) {
-    ProcessIslands(dt);
+    // A step that is not positive has no 1/dt: nothing moves, but one-step joints still go.
+    if (dt > 0.0f) ProcessIslands(dt);
     // Newest first: one-step joints are destroyed after the step that used them.
     OrvoListNode<OrvoPhyJoint>* node = mJointList.Last();
     while (node != nullptr && node != mJointList.Begin()) {

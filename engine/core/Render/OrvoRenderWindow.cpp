@@ -83,6 +83,11 @@ public:
     void ApplyFrameChange() override { m_nStyle = m_nPendingStyle; }
     void SetUserData(void* data) override { m_pUserData = data; }
     void* GetUserData() const override { return m_pUserData; }
+    void PresentImage(const uint32_t* pixels, unsigned int width, unsigned int height) override {
+        m_nPresentedWidth = width;
+        m_nPresentedHeight = height;
+        m_nPresentedFirst = pixels && width && height ? pixels[0] : 0;
+    }
     // The record stays until its system goes, so a stale handle can still be asked.
     void Destroy() override {
         if (m_bDestroyed) return;
@@ -98,6 +103,9 @@ public:
     OrvoRect<int> m_Rect;
     void* m_pUserData = nullptr;
     bool m_bDestroyed = false;
+    unsigned int m_nPresentedWidth = 0;
+    unsigned int m_nPresentedHeight = 0;
+    uint32_t m_nPresentedFirst = 0;
     OrvoMemoryWindow* m_pNext = nullptr;
 };
 
@@ -197,6 +205,14 @@ void OrvoMemoryWindowSystem::DragSize(OrvoWindowHandle window, int outerWidth, i
     w->m_Rect.bottom = w->m_Rect.top + outerHeight;
 }
 
+void OrvoMemoryWindowSystem::GetPresented(OrvoWindowHandle window, unsigned int& width, unsigned int& height,
+                                          uint32_t& firstPixel) {
+    const OrvoMemoryWindow* w = static_cast<const OrvoMemoryWindow*>(window);
+    width = w ? w->m_nPresentedWidth : 0;
+    height = w ? w->m_nPresentedHeight : 0;
+    firstPixel = w ? w->m_nPresentedFirst : 0;
+}
+
 bool OrvoMemoryWindowSystem::IsDestroyed(OrvoWindowHandle window) {
     return !window || static_cast<OrvoMemoryWindow*>(window)->m_bDestroyed;
 }
@@ -294,10 +310,27 @@ void OrvoRenderWindow::ToggleFullscreenOrWindowed() {
     m_hWnd->ApplyFrameChange();
 }
 
-void OrvoRenderWindow::renderScene() {
+namespace {
 #ifdef ORVO_RENDER_WINDOW_HAS_SCENE
-    if (m_pScene) m_pScene->Render();
+void RenderSceneDirectly(OrvoScene* scene) {
+    scene->Render();
+}
+OrvoRenderWindow::SceneRenderer g_pSceneRenderer = &RenderSceneDirectly;
+#else
+OrvoRenderWindow::SceneRenderer g_pSceneRenderer = nullptr;
 #endif
+}  // namespace
+
+void OrvoRenderWindow::SetSceneRenderer(SceneRenderer renderer) {
+    g_pSceneRenderer = renderer;
+}
+
+OrvoRenderWindow::SceneRenderer OrvoRenderWindow::GetSceneRenderer() {
+    return g_pSceneRenderer;
+}
+
+void OrvoRenderWindow::renderScene() {
+    if (m_pScene && g_pSceneRenderer) g_pSceneRenderer(m_pScene);
 }
 
 intptr_t OrvoRenderWindow::WndProc(OrvoWindowHandle window, unsigned int message, uintptr_t wParam,

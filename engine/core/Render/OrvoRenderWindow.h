@@ -73,6 +73,13 @@ public:
     virtual void SetUserData(void* data) = 0;
     virtual void* GetUserData() const = 0;
     virtual void Destroy() = 0;
+    // Shows a finished image: width x height pixels of 0xAARRGGBB, rows top to bottom, which a
+    // window on screen scales into its client area. Windows without a screen ignore it.
+    virtual void PresentImage(const uint32_t* pixels, unsigned int width, unsigned int height) {
+        (void)pixels;
+        (void)width;
+        (void)height;
+    }
 };
 
 // Makes the windows the engine creates itself, and carries their messages.
@@ -125,6 +132,10 @@ public:
     // The user drags the frame to an outer size: the procedure's limits apply.
     void DragSize(OrvoWindowHandle window, int outerWidth, int outerHeight);
 
+    // What the last image presented to a window of this system was (0 x 0 before any).
+    static void GetPresented(OrvoWindowHandle window, unsigned int& width, unsigned int& height,
+                             uint32_t& firstPixel);
+
     bool QuitPosted() const { return m_bQuitPosted; }
     int QuitCode() const { return m_nQuitCode; }
     int WindowCount() const { return m_nWindows; }
@@ -174,6 +185,12 @@ public:
     void ToggleFullscreenOrWindowed();
 
     static intptr_t WndProc(OrvoWindowHandle window, unsigned int message, uintptr_t wParam, intptr_t lParam);
+
+    // How a window draws its scene (OrvoScene::Render). Set by default when the scene class is
+    // in the build as "Object/OrvoScene.h"; a scene class elsewhere installs its own.
+    typedef void (*SceneRenderer)(OrvoScene* scene);
+    static void SetSceneRenderer(SceneRenderer renderer);
+    static SceneRenderer GetSceneRenderer();
 
     // The class name and title of engine-made windows.
     static const char* const kWindowClassName;

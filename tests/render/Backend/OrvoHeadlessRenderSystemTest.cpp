@@ -10,8 +10,11 @@
 #include <filesystem>
 #include <fstream>
 
+#include "Archive/OrvoDataStream.h"
+#include "Backend/OrvoHeadlessBackend.h"
 #include "Backend/OrvoHeadlessRenderSystem.h"
 #include "Backend/OrvoHeadlessRenderWindow.h"
+#include "Backend/OrvoHeadlessTexture.h"
 #include "Render/OrvoRenderManager.h"
 #include "Resource/OrvoResourceGroupManager.h"
 #include "platform/Module.h"
@@ -86,6 +89,69 @@ TEST(HeadlessBaseOperations, RenderingWithoutWindowsOrWithAnUnknownName) {
     EXPECT_EQ(rs.GetRenderWindow("missing"), nullptr);
     EXPECT_EQ(rs.GetPrimaryRenderWindow(), nullptr);
     EXPECT_FALSE(rs.BeginScene());  // nothing to draw into
+}
+
+// Imports a file as a 1 x 1 texture whose red channel is the file's first byte.
+class ByteTextureSerializer : public OrvoTextureSerializer {
+public:
+    bool Import(OrvoTexturePtr& texture) override {
+        const OrvoDataStreamPtr& stream = texture->GetDataStream();
+        if (stream.IsNull() || stream->Size() == 0) return false;
+        texture->SetWidth(1);
+        texture->SetHeight(1);
+        texture->SetNumMipmaps(0);
+        texture->SetPixelFormat(ORVOPF_A8R8G8B8);
+        texture->CreateInternalResources();
+        OrvoSharedPtr<OrvoPixelBuffer> level = texture->GetBuffer(0, 0);
+        uint8_t* p = static_cast<uint8_t*>(level->Lock(0, 4, OrvoBuffer::LOCK_DISCARD));
+        p[0] = 0;
+        p[1] = 0;
+        p[2] = static_cast<const uint8_t*>(stream->Buffer())[0];
+        p[3] = 255;
+        level->Unlock();
+        texture->UpdateContents();
+        ++imports;
+        return true;
+    }
+    unsigned int Export(OrvoTexturePtr&, OrvoDataStreamPtr&) override { return 0; }
+    int imports = 0;
+};
+
+TEST(HeadlessBaseOperations, EveryRenderOfWindowsRunsOneBackgroundLoadStep) {
+    platform::ReportCapture capture;  // no Resources.xml here
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("orvo-render-load-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "a.tex") << "A";
+    std::ofstream(folder / "b.tex") << "B";
+    {
+        OrvoRenderManager manager(nullptr);
+        OrvoHeadlessBackend backend;  // its texture manager registers under "Texture"
+        ByteTextureSerializer serializer;
+        OrvoTextureManager::GetSingleton().RegisterSerializer("*.tex", &serializer);
+        OrvoResourceGroupManager& groups = OrvoResourceGroupManager::GetSingleton();
+        groups.AddResourceLocation((folder.string() + "/").c_str(), "Load", false);
+        groups.LoadResourceGroup("Load", 0xF0000);
+        OrvoTexturePtr a(OrvoTextureManager::GetSingleton().Get("a.tex", ""));
+        OrvoTexturePtr b(OrvoTextureManager::GetSingleton().Get("b.tex", ""));
+        ASSERT_FALSE(a.IsNull());
+        ASSERT_FALSE(b.IsNull());
+        EXPECT_FALSE(a->IsLoaded());
+        OrvoHeadlessRenderSystem* rs = backend.GetRenderSystem();
+        rs->RenderAllWindows();  // no windows, still one step
+        EXPECT_EQ(serializer.imports, 1);
+        rs->RenderWindow("missing");  // likewise
+        EXPECT_EQ(serializer.imports, 2);
+        EXPECT_TRUE(a->IsLoaded());
+        EXPECT_TRUE(b->IsLoaded());
+        // The imported texel is what the device samples.
+        const OrvoRaster::TextureView* view = static_cast<OrvoHeadlessTexture*>(a.Get())->GetView();
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->levels[0].texels[0], 0xFF000000u | ('A' << 16));
+        OrvoTextureManager::GetSingleton().UnregisterSerializer("*.tex");
+        groups.DestroyAllResourceGroups();
+    }
+    std::filesystem::remove_all(folder);
 }
 
 TEST(HeadlessCapabilities, SettingsReachTheCapabilityRecord) {
@@ -176,21 +242,33 @@ TEST(HeadlessWindows, EngineMadeWindowClearsToItsBackground) {
     EXPECT_EQ(rs.GetRenderWindow("test"), w);
     EXPECT_TRUE(w->IsPrimary());
     EXPECT_FALSE(w->IsExternal());
-    // The stored size of a windowed engine-made window is the outer size; the image is the client.
+    // The stored size of a windowed engine-made window is the outer size, and the image has the
+    // target's size.
     EXPECT_EQ(w->GetWidth(), 806u);
     EXPECT_EQ(w->GetHeight(), 625u);
     EXPECT_EQ(w->GetSavedStyle(), 0x16CA0000u);
+    unsigned int clientWidth = 0, clientHeight = 0;
+    ASSERT_TRUE(w->GetHandle()->GetClientSize(clientWidth, clientHeight));
+    EXPECT_EQ(clientWidth, 800u);
+    EXPECT_EQ(clientHeight, 600u);
     auto* hw = static_cast<OrvoHeadlessRenderWindow*>(w);
     rs.RenderAllWindows();
-    EXPECT_EQ(hw->GetFramebuffer().width, 800u);
-    EXPECT_EQ(hw->GetFramebuffer().height, 600u);
+    EXPECT_EQ(hw->GetFramebuffer().width, 806u);
+    EXPECT_EQ(hw->GetFramebuffer().height, 625u);
     EXPECT_EQ(hw->ReadPixel(0, 0), 0xFF0000FFu);  // opaque blue by default
-    EXPECT_EQ(hw->ReadPixel(799, 599), 0xFF0000FFu);
+    EXPECT_EQ(hw->ReadPixel(805, 624), 0xFF0000FFu);
 
     w->SetBackgroundColor(OrvoColor(1, 0, 0, 1));
     rs.RenderWindow("test");
     EXPECT_EQ(hw->ReadPixel(400, 300), 0xFFFF0000u);
     EXPECT_EQ(hw->GetFrameCount(), 2u);
+    // Each finished frame is presented to the native window.
+    unsigned int presentedWidth = 0, presentedHeight = 0;
+    uint32_t presentedPixel = 0;
+    OrvoMemoryWindowSystem::GetPresented(w->GetHandle(), presentedWidth, presentedHeight, presentedPixel);
+    EXPECT_EQ(presentedWidth, 806u);
+    EXPECT_EQ(presentedHeight, 625u);
+    EXPECT_EQ(presentedPixel, 0xFFFF0000u);
 
     // Full screen keeps the given size and the popup style.
     OrvoRenderWindow* full = rs.CreateRenderWindow("full", 320, 240, true, nullptr, nullptr);
@@ -217,6 +295,31 @@ TEST(HeadlessWindows, RenderAllWindowsVisitsEveryWindowAsCurrentTarget) {
     order.clear();
     rs.RenderWindow("c");
     EXPECT_EQ(order, std::vector<std::string>{"c"});
+}
+
+TEST(HeadlessWindows, WindowDrawsItsSceneAfterClearing) {
+    ScopedWindowSystem windows;
+    OrvoHeadlessRenderSystem rs;
+    auto* w =
+        static_cast<OrvoHeadlessRenderWindow*>(rs.CreateRenderWindow("test", 4, 4, true, nullptr, nullptr));
+    static OrvoHeadlessRenderWindow* s_window;
+    static int s_calls;
+    s_window = w;
+    s_calls = 0;
+    const OrvoRenderWindow::SceneRenderer previous = OrvoRenderWindow::GetSceneRenderer();
+    OrvoRenderWindow::SetSceneRenderer([](OrvoScene*) {
+        // The image is already cleared when the scene draws.
+        EXPECT_EQ(s_window->ReadPixel(0, 0), 0xFF0000FFu);
+        ++s_calls;
+    });
+    rs.RenderAllWindows();
+    EXPECT_EQ(s_calls, 0);  // no scene attached
+    int sceneStandIn = 0;
+    w->SetScene(reinterpret_cast<OrvoScene*>(&sceneStandIn));
+    rs.RenderAllWindows();
+    EXPECT_EQ(s_calls, 1);
+    w->SetScene(nullptr);
+    OrvoRenderWindow::SetSceneRenderer(previous);
 }
 
 TEST(HeadlessWindows, PrimaryWindowIsTheFirstByName) {
@@ -297,7 +400,7 @@ TEST(HeadlessWindows, DraggingStopsAtTheMinimumTrackSize) {
         EXPECT_EQ(w->GetWidth(), c.clientWidth) << c.width;
         EXPECT_EQ(w->GetHeight(), c.clientHeight) << c.height;
     }
-    // The framebuffer follows the client area on the next render.
+    // The framebuffer follows the target's size on the next render.
     rs.RenderAllWindows();
     EXPECT_EQ(static_cast<OrvoHeadlessRenderWindow*>(w)->GetFramebuffer().width, 500u);
 }

@@ -106,6 +106,12 @@ TEST_F(OrvoPhyBody, FallsUnderGravityAsTheDampedClosedForm) {
     // Accumulators are cleared after every step.
     EXPECT_EQ(b->GetForce(), OrvoVec3(0, 0, 0));
 
+    // A step that is not positive leaves everything as it was.
+    const OrvoVec3 at = b->GetPosition();
+    world->StepRun(0.0f);
+    world->StepRun(-1.0f);
+    EXPECT_EQ(b->GetPosition(), at);
+
     // A different gravity acts on the next steps.
     world->SetGravity(0);
     const float before = b->GetLineVel().y;
@@ -222,6 +228,42 @@ TEST_F(OrvoPhyIsland, JointGroupsAndRemovedBodies) {
     EXPECT_EQ(world->GetJointCount(), 1);
     Step(1);
     EXPECT_EQ(world->GetJointCount(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(OrvoPhyIsland, JointsWithoutRowsDoNotShiftTheOthers) {
+    // The same pendulum pair with and without a motor joint that has no rows between them:
+    // the joint is dropped from the island and the others keep their rows.
+    auto run = [this](bool withEmpty) {
+        OrvoPhyMobileBody* a = Ball(OrvoVec3(1, 0, 0));
+        OrvoPhyMobileBody* b = Ball(OrvoVec3(2, 0, 0));
+        if (withEmpty) {
+            strOrvoRotMotorData md = {};
+            Keep(OrvoPhyJointCreator::CreateUserRotMotor(0, a, b, md));
+        }
+        Keep(OrvoPhyJointCreator::CreateSphere(0, nullptr, a, OrvoVec3(0, 0, 0)));
+        OrvoPhyJointHinge* h =
+            Keep(OrvoPhyJointCreator::CreateHinge(0, a, b, OrvoVec3(1.5f, 0, 0), OrvoVec3(0, 0, 1)));
+        h->SetParam(2, 0.3f);
+        h->SetParam(3, -0.3f);
+        if (withEmpty) {
+            strOrvoRotMotorData md = {};
+            Keep(OrvoPhyJointCreator::CreateUserRotMotor(0, b, nullptr, md));
+        }
+        b->SetLineVel(OrvoVec3(0, 0, 2));
+        Step(200);
+        ChainState s = Snapshot(bodies);
+        TearDown();
+        SetUp();
+        return s;
+    };
+    const ChainState plain = run(false);
+    const ChainState padded = run(true);
+    ASSERT_EQ(plain.data.size(), padded.data.size());
+    EXPECT_EQ(std::memcmp(plain.data.data(), padded.data.data(), plain.data.size() * sizeof(float)), 0);
 }
 
 }  // namespace

@@ -22,6 +22,10 @@ TEST_F(OrvoPhyJointRows, AttachAndRowCounts) {
     EXPECT_EQ(a->GetFirstJoint(), &h->GetBodyNode(1));
     EXPECT_EQ(b->GetFirstJoint(), &h->GetBodyNode(0));
     EXPECT_EQ(h->GetLinkBody(5), nullptr);
+    const strOrvoContactData contact;
+    EXPECT_EQ(contact.surface[0], 20.0f);
+    EXPECT_EQ(contact.surface[2], 0.0f);
+    EXPECT_EQ(OrvoPhyJointCreator::CreateContact(1, a, b, contact), nullptr);
 
     struct Case {
         const char* name;
@@ -281,6 +285,37 @@ TEST_F(OrvoPhyJointHold, SliderAndUniversalStopsHold) {
     }
     EXPECT_GT(widest, 0.25f);
     EXPECT_LT(widest, 0.36f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(OrvoPhyJointHold, FixedJointsHoldPositionAndOrientation) {
+    // To the world: the body stays where it was, however it was turned and spun.
+    OrvoPhyMobileBody* a = Box(OrvoVec3(1, 2, 3), 1, 2, 3);
+    a->SetRotation(OrvoMat3(0, 1, 0, -1, 0, 0, 0, 0, 1));
+    OrvoPhyJointFixed* f = Keep(OrvoPhyJointCreator::CreateFixed(0, a, nullptr));
+    a->SetRotVel(OrvoVec3(0.5f, 0.2f, 0));
+    // Between two bodies: the pair moves as one.
+    OrvoPhyMobileBody* b = Box(OrvoVec3(10, 0, 0), 1, 1, 1);
+    OrvoPhyMobileBody* c = Box(OrvoVec3(11, 0.5f, 0), 1, 1, 1);
+    Keep(OrvoPhyJointCreator::CreateFixed(0, b, c));
+    c->SetRotVel(OrvoVec3(0, 0, 2));
+    float aWorst = 0, bcWorst = 0;
+    for (int k = 0; k < 300; ++k) {
+        Step(1);
+        aWorst = std::max(aWorst, Len(Sub(a->GetPosition(), OrvoVec3(1, 2, 3))));
+        const OrvoVec3 off = Sub(c->GetPosition(), b->GetPosition());
+        const OrvoVec3 expect = WorldAxis(b, OrvoVec3(1, 0.5f, 0));
+        bcWorst = std::max(bcWorst, Len(Sub(off, expect)));
+        bcWorst =
+            std::max(bcWorst, 1.0f - Dot(WorldAxis(b, OrvoVec3(1, 0, 0)), WorldAxis(c, OrvoVec3(1, 0, 0))));
+    }
+    EXPECT_LT(aWorst, 0.01f);
+    EXPECT_LT(Len(a->GetRotVel()), 0.05f);
+    EXPECT_LT(bcWorst, 0.01f);
+    (void)f;
 }
 
 }  // namespace

@@ -1,0 +1,268 @@
+#include <gtest/gtest.h>
+
+#include "engine/kernel/sound/SoundFixtures.h"
+#include "sound/DSStreamBuffer.h"
+#include "sound/DirectSound.h"
+
+namespace {
+
+using namespace sound_test;
+
+int g_window;  // stands for the game window
+
+struct Device {
+    CDirectSound ds;
+    Device() { EXPECT_TRUE(ds.Initialize(&g_window, true)); }
+    std::vector<int16_t> Render(unsigned frames) {
+        std::vector<int16_t> out(frames * 2);
+        ds.GetMixer()->Mix(out.data(), frames);
+        return out;
+    }
+};
+
+TEST(DirectSound, InitialisesOnceAndNeedsAWindow) {
+    SoundCapture capture;
+    CDirectSound ds;
+    EXPECT_TRUE(ds.Initialize(&g_window, false));
+    EXPECT_TRUE(capture.Printed("ORVO: DirectSound - enable interface DSB8.\n"));
+    EXPECT_FALSE(ds.Initialize(&g_window, false));
+    EXPECT_FALSE(ds.HasListener());
+    EXPECT_FALSE(ds.Set3DListenerPosition(1, 2, 3));
+    CDirectSound windowless;
+    EXPECT_FALSE(windowless.Initialize(nullptr, true));
+    EXPECT_EQ(windowless.CreateBuffer("x.wav", false, true, 0, false, 0, 0, false), nullptr);
+}
+
+TEST(DirectSound, StaticBufferPlaysItsDataThenEnds) {
+    TempFolder folder;
+    SoundCapture capture;
+    Device device;
+    const auto samples = Ramp(1000, 1);
+    const std::string path = folder.Write("s.wav", MakeWav({1, 1, 22050, 16, ""}, Pcm16(samples)));
+    CDSBuffer* buffer = device.ds.CreateBuffer(path.c_str(), false, true, 0, false, 0, 2, false);
+    ASSERT_NE(buffer, nullptr);
+    unsigned count = 0;
+    ASSERT_TRUE(buffer->GetBufferCount(&count));
+    EXPECT_EQ(count, 3u);
+    EXPECT_TRUE(capture.Printed("ORVO: DuplicateSoundBuffer[2]\n"));
+
+    EXPECT_EQ(buffer->Play(100, false, -20000, 0), 0);
+    EXPECT_TRUE(capture.Printed("ORVO: volume is invalid.\n"));
+    EXPECT_TRUE(capture.Printed("ORVO: pan is invalid.\n"));
+    long value = 1;
+    EXPECT_TRUE(buffer->GetVolume(&value, 0));
+    EXPECT_EQ(value, 0);
+    EXPECT_TRUE(buffer->GetPan(&value, 0));
+    EXPECT_EQ(value, -10000);
+    EXPECT_TRUE(buffer->GetFrequency(&value, 0));
+    EXPECT_EQ(value, 22050);  // a frequency of 0 keeps the buffer's own
+    buffer->SetPan(0, 0);
+    const auto out = device.Render(1100);
+    for (unsigned i = 0; i < 1000; ++i) ASSERT_EQ(out[i * 2], samples[i]) << i;
+    EXPECT_EQ(out[1050 * 2], 0);
+    EXPECT_FALSE(buffer->IsPlaying(-1));
+    delete buffer;
+}
+
+TEST(DirectSound, BusyPlayBuffersAreNeverTakenOver) {
+    SoundCapture capture;
+    Device device;
+    const std::string image = MakeWav({1, 1, 22050, 16, ""}, Pcm16(Ramp(500, 1)));
+    CDSBuffer* buffer = device.ds.CreateBuffer(image.data(), false, false, static_cast<long>(image.size()),
+                                               false, 0, 1, false);
+    ASSERT_NE(buffer, nullptr);
+    EXPECT_EQ(buffer->Play(0, true, 0, -1), 0);
+    EXPECT_EQ(buffer->Play(0, true, 0, -1), 1);
+    EXPECT_EQ(buffer->Play(0, true, 0, -1), -1);
+    EXPECT_TRUE(capture.Printed("ORVO: CDSBuffer::Play - can't get idle resource.\n"));
+    EXPECT_TRUE(buffer->GetLoopFlag(1));
+    EXPECT_TRUE(buffer->Stop(0));
+    EXPECT_EQ(buffer->Play(0, false, 0, -1), 0);
+    EXPECT_FALSE(buffer->GetLoopFlag(0));
+    EXPECT_TRUE(buffer->Stop(-1));
+    EXPECT_FALSE(buffer->IsPlaying(-1));
+    delete buffer;
+}
+
+TEST(DirectSound, ThreeDBuffersWantMonoAndHaveNoPan) {
+    SoundCapture capture;
+    Device device;
+    const std::string stereo = MakeWav({1, 2, 22050, 16, ""}, Pcm16(Ramp(100, 2)));
+    EXPECT_EQ(device.ds.CreateBuffer(stereo.data(), false, false, static_cast<long>(stereo.size()), true, 0,
+                                     0, false),
+              nullptr);
+    EXPECT_TRUE(capture.Printed("ORVO: sound file must be mono for 3D control.\n"));
+    EXPECT_EQ(capture.Boxes(), 1u);
+    const std::string mono = MakeWav({1, 1, 22050, 16, ""}, Pcm16(std::vector<int16_t>(400, 8000)));
+    CDSBuffer* buffer =
+        device.ds.CreateBuffer(mono.data(), false, false, static_cast<long>(mono.size()), true, 7, 0, false);
+    ASSERT_NE(buffer, nullptr);
+    EXPECT_TRUE(capture.Printed("ORVO: invalid guid of sound 3d algorithm, system will use default guid.\n"));
+    long pan = 0;
+    EXPECT_FALSE(buffer->SetPan(100, -1));
+    EXPECT_FALSE(buffer->GetPan(&pan, -1));
+
+    // Placed 4 units to the right with the play-3D flag: applied by the play itself.
+    buffer->Pending3D().position = {4.0f, 0.0f, 0.0f};
+    EXPECT_TRUE(buffer->Set3DPlay(true));
+    EXPECT_EQ(buffer->Play(0, true, 0, -1), 0);
+    auto out = device.Render(8);
+    EXPECT_EQ(out[0], 0);
+    EXPECT_NEAR(out[1], 2000, 1);
+    // A deferred commit waits for the device's commit.
+    buffer->Pending3D().position = {0.0f, 0.0f, 1.0f};
+    EXPECT_TRUE(buffer->Commit3D(0, false));
+    EXPECT_NEAR(device.Render(8)[1], 2000, 1);
+    EXPECT_TRUE(device.ds.CommitDS3DSettings());
+    out = device.Render(8);
+    EXPECT_NEAR(out[0], 8000, 1);
+    EXPECT_NEAR(out[1], 8000, 1);
+    delete buffer;
+}
+
+TEST(DirectSound, ListenerSettingsAndReadBack) {
+    SoundCapture capture;
+    Device device;
+    EXPECT_FALSE(device.ds.Set3DListenerRolloffFactor(10.5f));
+    EXPECT_TRUE(capture.Printed("ORVO: Set3DListenerRolloffFactor Fail[0.00 - 10.00]\n"));
+    EXPECT_TRUE(device.ds.Set3DListenerRolloffFactor(10.0f));
+    EXPECT_FALSE(device.ds.Set3DListenerDopplerFactor(-1.0f));
+    EXPECT_TRUE(device.ds.Set3DListenerPosition(1, 2, 3));
+    ORVO_SVector v{9, 9, 9};
+    EXPECT_TRUE(device.ds.Get3DListenerPosition(&v, false));
+    EXPECT_EQ(v.x, 0.0f);  // the read-back record, not the pending values
+    EXPECT_TRUE(device.ds.SetDS3DListenerParams(false));
+    EXPECT_TRUE(device.ds.Get3DListenerPosition(&v, true));
+    EXPECT_EQ(v.x, 0.0f);  // deferred: not yet applied
+    EXPECT_TRUE(device.ds.CommitDS3DSettings());
+    EXPECT_TRUE(device.ds.Get3DListenerPosition(&v, true));
+    EXPECT_EQ(v.z, 3.0f);
+    ORVO_SDS3DListenerFactor f{};
+    EXPECT_TRUE(device.ds.Get3DListenerFactor(&f, false));
+    EXPECT_EQ(f.rolloff, 10.0f);
+    EXPECT_FALSE(device.ds.Get3DListenerFactor(nullptr, true));
+}
+
+TEST(DirectSound, BadSourcesGiveNoBuffer) {
+    TempFolder folder;
+    SoundCapture capture;
+    Device device;
+    const std::string adpcm = MakeWav({2, 1, 22050, 8, std::string("\0\0", 2)}, std::string(64, '\x11'));
+    const std::string silentData = MakeWav({1, 1, 22050, 16, ""}, "");
+    const std::string bits24 = MakeWav({1, 1, 22050, 24, ""}, std::string(30, '\x01'));
+    for (const std::string& image : {adpcm, silentData, bits24}) {
+        EXPECT_EQ(device.ds.CreateBuffer(image.data(), false, false, static_cast<long>(image.size()), false,
+                                         0, 0, false),
+                  nullptr);
+        EXPECT_EQ(
+            device.ds.CreateStreamBuffer(image.data(), false, false, static_cast<long>(image.size()), false),
+            nullptr);
+    }
+    EXPECT_EQ(device.ds.CreateBuffer(nullptr, false, true, 0, false, 0, 0, false), nullptr);
+}
+
+TEST(DSStreamBuffer, RingSizeFollowsTheFormat) {
+    struct Case {
+        int channels;
+        uint32_t rate;
+        unsigned block;
+        const char* message;
+    } cases[] = {
+        {2, 22050, 17640, "ORVO: stream buffer size = 0.050468MB.\n"},
+        {1, 44100, 17640, "ORVO: stream buffer size = 0.050468MB.\n"},
+        {1, 11025, 4410, "ORVO: stream buffer size = 0.012617MB.\n"},
+    };
+    for (const Case& c : cases) {
+        SoundCapture capture;
+        Device device;
+        const std::string image =
+            MakeWav({1, static_cast<uint16_t>(c.channels), c.rate, 16, ""}, Pcm16(Ramp(30000, c.channels)));
+        CDSStreamBuffer* stream =
+            device.ds.CreateStreamBuffer(image.data(), false, false, static_cast<long>(image.size()), false);
+        ASSERT_NE(stream, nullptr);
+        EXPECT_EQ(stream->GetBlockSize(), c.block);
+        unsigned size = 0;
+        stream->GetSize(&size);
+        EXPECT_EQ(size, c.block * 3);
+        EXPECT_TRUE(capture.Printed(c.message)) << c.message;
+        delete stream;
+    }
+}
+
+TEST(DSStreamBuffer, OneShotStreamPlaysItsDataThenSilenceThenStops) {
+    SoundCapture capture;
+    Device device;
+    const auto samples = Ramp(30000, 2, 3);
+    const std::string image = MakeWav({1, 2, 22050, 16, ""}, Pcm16(samples));
+    CDSStreamBuffer* stream =
+        device.ds.CreateStreamBuffer(image.data(), false, false, static_cast<long>(image.size()), false);
+    ASSERT_NE(stream, nullptr);
+    EXPECT_EQ(stream->Play(0, false, 0, -1), 0);
+    EXPECT_TRUE(capture.Printed("ORVO: Install timer["));
+    const auto out = device.Render(31000);
+    for (unsigned i = 0; i < samples.size(); ++i) ASSERT_EQ(out[i], samples[i]) << i;
+    for (unsigned i = static_cast<unsigned>(samples.size()); i < out.size(); ++i) ASSERT_EQ(out[i], 0) << i;
+    EXPECT_FALSE(stream->IsPlaying(0));
+    EXPECT_TRUE(stream->IsEndReached());
+    EXPECT_EQ(stream->GetPasses(), 1u);
+    EXPECT_TRUE(capture.Printed("ORVO: Uninstall timer["));
+    delete stream;
+}
+
+TEST(DSStreamBuffer, LoopingStreamRepeatsSeamlesslyAndResetRewinds) {
+    SoundCapture capture;
+    Device device;
+    const auto samples = Ramp(20000, 1, 5);
+    const std::string image = MakeWav({1, 1, 22050, 16, ""}, Pcm16(samples));
+    CDSStreamBuffer* stream =
+        device.ds.CreateStreamBuffer(image.data(), false, false, static_cast<long>(image.size()), false);
+    ASSERT_NE(stream, nullptr);
+    stream->Play(0, true, 0, -1);
+    const auto out = device.Render(50000);
+    for (unsigned i = 0; i < 50000; ++i) ASSERT_EQ(out[i * 2], samples[i % 20000]) << i;
+    EXPECT_TRUE(stream->IsPlaying(0));
+    EXPECT_EQ(stream->GetPasses(), 2u);
+
+    // Stop keeps the position; Play continues from there.
+    stream->Stop(0);
+    device.Render(100);
+    stream->Play(0, true, 0, -1);
+    EXPECT_EQ(device.Render(1)[0], samples[50000 % 20000]);
+    EXPECT_EQ(capture.Count("ORVO: Install timer["), 2u);
+
+    // Reset stops and rewinds.
+    EXPECT_TRUE(stream->Reset(0));
+    EXPECT_FALSE(stream->IsPlaying(0));
+    stream->Play(0, true, 0, -1);
+    EXPECT_EQ(device.Render(3)[4], samples[2]);
+    delete stream;
+}
+
+TEST(DSStreamBuffer, ShortSourcesAndOggStream) {
+    SoundCapture capture;
+    Device device;
+    // Shorter than the ring: still a stream; looping repeats it.
+    const auto samples = Ramp(1000, 1, 11);
+    const std::string image = MakeWav({1, 1, 22050, 16, ""}, Pcm16(samples));
+    CDSStreamBuffer* stream =
+        device.ds.CreateStreamBuffer(image.data(), false, false, static_cast<long>(image.size()), false);
+    ASSERT_NE(stream, nullptr);
+    stream->Play(0, true, 0, -1);
+    const auto out = device.Render(5000);
+    for (unsigned i = 0; i < 5000; ++i) ASSERT_EQ(out[i * 2], samples[i % 1000]) << i;
+    delete stream;
+
+    const std::string ogg = MakeOgg(1, 22050, 20000);
+    stream = device.ds.CreateStreamBuffer(ogg.data(), true, false, static_cast<long>(ogg.size()), false);
+    ASSERT_NE(stream, nullptr);
+    stream->Play(0, false, 0, -1);
+    const auto music = device.Render(24000);
+    int loudest = 0;
+    for (unsigned i = 0; i < 20000; ++i)
+        loudest = std::max(loudest, std::abs(static_cast<int>(music[i * 2])));
+    EXPECT_GT(loudest, 10000);
+    EXPECT_FALSE(stream->IsPlaying(0));
+    delete stream;
+}
+
+}  // namespace

@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include "engine/kernel/sound/SoundFixtures.h"
+#include "sound/OrvoSound.h"
+#include "sound/SoundModule.h"
+
+namespace {
+
+using namespace sound_test;
+
+TEST(SoundModuleLife, ExportsBeforeTheStartAreFatal) {
+    SoundCapture capture;
+    try {
+        ORVO_PlaySe(0, 0, 0, false, 0, -1);
+        FAIL() << "no fatal report";
+    } catch (const FatalReport& report) {
+        EXPECT_NE(std::string(report.what()).find("Fatal Error [ File:Source\\common\\Utility, Line:436 ]"),
+                  std::string::npos);
+    }
+}
+
+TEST(SoundModuleLife, WithoutADeviceEverythingAnswersSoftly) {
+    SoundCapture capture;
+    ORVO_InitSoundModule(nullptr, true);
+    EXPECT_EQ(capture.Boxes(), 1u);
+    EXPECT_TRUE(capture.Printed("ORVO: can't initialize direct sound."));
+    const unsigned group = ORVO_CreateSeGroup();
+    EXPECT_TRUE(ORVO_SetupSeGroup(group, 1));
+    EXPECT_EQ(ORVO_RegisterSe(group, const_cast<char*>("a.wav"), nullptr, 0, 0, false), -1);
+    EXPECT_TRUE(ORVO_SetupBgm(1));
+    EXPECT_EQ(ORVO_RegisterBgm(const_cast<char*>("a.ogg"), nullptr, 0), 0);
+    EXPECT_FALSE(ORVO_OpenBgm(0, false));
+    EXPECT_FALSE(ORVO_SetDS3DListenerPosition(1, 1, 1));
+    ORVO_SVector v{};
+    EXPECT_FALSE(ORVO_GetDS3DListenerPosition(&v, true));
+    ORVO_SoundServiceRoutine();
+    ORVO_SoundSuspend(false);
+    ORVO_SoundResume(false);
+    EXPECT_TRUE(ORVO_SeSystemRestore());
+    EXPECT_EQ(capture.Boxes(), 1u);
+    ORVO_TerminateSoundModule();
+}
+
+TEST(SoundModuleLife, EndFreesEverythingAndAllowsANewStart) {
+    SoundCapture capture;
+    int window = 0;
+    ORVO_InitSoundModule(&window, true);
+    const unsigned group = ORVO_CreateSeGroup();
+    ASSERT_TRUE(ORVO_SetupSeGroup(group, 1));
+    const std::string image = MakeWav({1, 1, 22050, 16, ""}, Pcm16(std::vector<int16_t>(5000, 7)));
+    ASSERT_EQ(ORVO_RegisterSe(group, const_cast<char*>(image.data()), const_cast<char*>("m_wav"),
+                              static_cast<long>(image.size()), 3, false),
+              0);
+    ASSERT_EQ(ORVO_PlaySe(group, 0, 0, true, 0, -1), 0);
+    ASSERT_TRUE(ORVO_SetupBgm(1));
+    ASSERT_EQ(ORVO_RegisterBgm(const_cast<char*>(image.data()), const_cast<char*>("m_wav"),
+                               static_cast<long>(image.size())),
+              0);
+    ASSERT_TRUE(ORVO_OpenBgm(0, false));
+    ASSERT_TRUE(ORVO_PlayBgm(0, 0, true, 0, -1));
+    EXPECT_TRUE(ORVO_SeSystemSuspend(true));
+    ORVO_TerminateSoundModule();
+    ORVO_InitSoundModule(&window, false);
+    EXPECT_EQ(ORVO_CreateSeGroup(), 0u);
+    ORVO_TerminateSoundModule();
+}
+
+}  // namespace
