@@ -186,7 +186,7 @@ float AudioBuffer::SampleAt(unsigned frame, int channel) const {
 // ---------------------------------------------------------------------------------------------
 // AudioMixer
 
-AudioMixer::AudioMixer() = default;
+AudioMixer::AudioMixer() : m_vecAccumulator(kSliceFrames * 2) {}
 
 AudioMixer::~AudioMixer() = default;
 
@@ -263,7 +263,7 @@ void AudioMixer::Mix(int16_t* out, unsigned frames) {
     if (!out) return;
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     const unsigned channels = static_cast<unsigned>(m_output.channels);
-    std::vector<int32_t> accumulator(kSliceFrames * 2);
+    std::vector<int32_t>& accumulator = m_vecAccumulator;
     while (frames > 0) {
         const unsigned slice = std::min(frames, kSliceFrames);
         std::fill(accumulator.begin(), accumulator.end(), 0);

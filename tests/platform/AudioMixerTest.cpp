@@ -206,8 +206,10 @@ TEST(AudioMixer, RefillHookRunsBeforeEachSliceOfAPull) {
 }
 
 TEST(AudioDevice, HeadlessDeviceIsPulledByHand) {
-    platform::AudioDevice device;  // the tests run with SDL_AUDIODRIVER=dummy
-    EXPECT_TRUE(device.IsHeadless());
+    platform::AudioDevice device;  // ctest runs the tests with SDL_AUDIODRIVER=dummy
+    if (platform::AudioDevice::HeadlessByEnvironment()) {
+        EXPECT_TRUE(device.IsHeadless());
+    }
     EXPECT_FALSE(device.SetOutputFormat(2, 22050, 8));
     ASSERT_TRUE(device.SetOutputFormat(1, 44100, 16));
     auto buffer = Constant(device.Mixer(), 2, 44100, 16, 3000);

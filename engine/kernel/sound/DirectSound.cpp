@@ -54,10 +54,10 @@ CDirectSound::~CDirectSound() {
 }
 
 bool CDirectSound::Initialize(void* window, bool with3D) {
-    if (m_pDevice) return false;
+    // The device belongs to the game window; without one it cannot be taken and the sound
+    // module goes on without sound.
+    if (m_pDevice || !window) return false;
     m_pDevice = std::make_unique<platform::AudioDevice>();
-    // The device belongs to the game window; without one it cannot be taken.
-    if (!window) return false;
     if (!SetPrimaryBufferFormat(2, 22050, 16)) return false;
     if (with3D && !CreateListener()) return false;
     SndConsolePrint("ORVO: DirectSound - enable interface DSB8.\n");
