@@ -319,3 +319,33 @@ TEST_F(OrvoPhyJointHold, FixedJointsHoldPositionAndOrientation) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(OrvoPhyJointHold, EulerMotorStopsAndUserMotorDrive) {
+    world->SetGravity(0);
+    // Euler axes: axis 0 on the body (x), axis 2 in the world (z); the first angle is stopped.
+    OrvoPhyMobileBody* b = Box(OrvoVec3(0, 0, 0), 1, 2, 3);
+    strOrvoRotMotorData md = {};
+    md.count = 2;
+    md.id[0] = 0;
+    md.rel[0] = 1;
+    md.axis[0] = OrvoVec3(1, 0, 0);
+    md.id[1] = 2;
+    md.rel[1] = 0;
+    md.axis[1] = OrvoVec3(0, 0, 1);
+    OrvoPhyJointRotMotor* e = Keep(OrvoPhyJointCreator::CreateEulerRotMotor(0, b, nullptr, md));
+    EXPECT_EQ(e->mNum, 3);
+    e->SetParam(2, 0.2f);
+    e->SetParam(3, -0.2f);
+    b->SetRotVel(OrvoVec3(1, 0, 0));
+    float widest = 0;
+    for (int k = 0; k < 200; ++k) {
+        Step(1);
+        widest = std::max(widest, std::fabs(e->mAngle[0]));
+    }
+    EXPECT_GT(widest, 0.15f);
+    EXPECT_LT(widest, 0.26f);
+}
+
+}  // namespace
