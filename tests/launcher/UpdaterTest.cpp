@@ -187,6 +187,7 @@ TEST_F(UpdaterTest, DownloadsThatFailTheirCheckAreNotWritten) {
         {"same size, other bytes", "THE REAL CONTENT", -1},
         {"longer than listed", good + "!", -1},
         {"server closes before the announced length", good.substr(0, 5), long(good.size())},
+        {"announces far more than listed", good, 1000000000L},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);

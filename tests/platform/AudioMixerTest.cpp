@@ -205,6 +205,24 @@ TEST(AudioMixer, RefillHookRunsBeforeEachSliceOfAPull) {
     EXPECT_EQ(calls, 4);  // slices of 256 frames
 }
 
+TEST(AudioMixer, ShortRefilledBuffersAreRefilledBeforeTheyWrap) {
+    AudioMixer mixer;
+    auto ring = Constant(mixer, 1, 100, 60, 0);
+    ring->SetFrequency(200000);
+    unsigned last = 0;
+    bool wrappedUnseen = false;
+    ring->SetRefillHook([&] {
+        const unsigned cursor = ring->GetPlayCursor();
+        // Between two refills the cursor moves less than half the ring.
+        const unsigned moved = (cursor + ring->Size() - last) % ring->Size();
+        if (moved > ring->Size() / 2) wrappedUnseen = true;
+        last = cursor;
+    });
+    ring->Play(true);
+    Render(mixer, 2000);
+    EXPECT_FALSE(wrappedUnseen);
+}
+
 TEST(AudioDevice, HeadlessDeviceIsPulledByHand) {
     platform::AudioDevice device;  // ctest runs the tests with SDL_AUDIODRIVER=dummy
     if (platform::AudioDevice::HeadlessByEnvironment()) {
