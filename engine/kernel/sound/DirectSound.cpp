@@ -37,8 +37,15 @@ platform::AudioFormat ToAudioFormat(const SndWaveFormat& format) {
     return out;
 }
 
+// The extensible wave format carries PCM as a sub-format: a GUID whose first two bytes are the
+// classic tag, found 6 bytes into the extra bytes.
+bool IsExtensiblePcm(const SndWaveFormat& format) {
+    return format.formatTag == 0xFFFE && format.extra.size() >= 22 && format.extra[6] == 1 &&
+           format.extra[7] == 0 && format.blockAlign == format.channels * format.bitsPerSample / 8;
+}
+
 bool MixableWave(const SndWaveFormat& format) {
-    return format.formatTag == kSndFormatPcm && format.samplesPerSec <= 200000 &&
+    return (format.formatTag == kSndFormatPcm || IsExtensiblePcm(format)) && format.samplesPerSec <= 200000 &&
            platform::IsMixableFormat(ToAudioFormat(format));
 }
 
