@@ -1,12 +1,11 @@
 #include "launcher/LaunchStart.h"
 
 #include <fcntl.h>
+#include <libxml/parser.h>
+#include <libxml/tree.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <libxml/parser.h>
-#include <libxml/tree.h>
 
 #include <cerrno>
 #include <chrono>
@@ -126,7 +125,8 @@ uint32_t CLauncher::ReadVendorCode(const std::string& suffix) const {
 bool CLauncher::StoreVendorCode(uint32_t code) {
     if (m_Env.m_pMachineSettings == nullptr) return false;
     uint32_t stored = 0;
-    if (m_Env.m_pMachineSettings->GetNumber(kVendorKey, stored) == platform::SettingStatus::Ok && stored == code) {
+    if (m_Env.m_pMachineSettings->GetNumber(kVendorKey, stored) == platform::SettingStatus::Ok &&
+        stored == code) {
         return true;
     }
     return m_Env.m_pMachineSettings->SetNumber(kVendorKey, code);

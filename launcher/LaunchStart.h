@@ -22,7 +22,7 @@ class CUpdateDlgView;
 
 // The game program's file name in the installation folder.
 extern const char* const LAUNCH_GAME_PROGRAM;
-extern const char* const LAUNCH_INSTANCE_NAME;  // "vant_launch"
+extern const char* const LAUNCH_INSTANCE_NAME;   // "vant_launch"
 extern const char* const LAUNCH_GAME_SEMAPHORE;  // "vant_game"
 
 // Key codes of the keys looked at during start-up.

@@ -340,7 +340,14 @@ bool CPackFile::WriteEntry(const void* data, uint32_t length, const uint8_t dige
     if (m_nFd < 0) return false;
     const uint8_t* bytes = static_cast<const uint8_t*>(data);
     const uint32_t hash0 = OrvoHashString(0, name.c_str()), hash1 = OrvoHashString(1, name.c_str());
-    const int found = findNode(hash0, hash1);
+    int found = findNode(hash0, hash1);
+    if (found < 0) {
+        // An add whose data could not be written is finished by the retry, not added twice.
+        for (size_t i = 0; i < m_vecNodes.size() && found < 0; ++i) {
+            const CPackEntry& e = m_vecNodes[i].m_Entry;
+            if (m_vecNodes[i].m_bUnfinished && e.m_nHash0 == hash0 && e.m_nHash1 == hash1) found = int(i);
+        }
+    }
     if (found < 0) {
         std::printf("Add file '%s'\n", name.c_str());
         const uint64_t rounded = RoundUp(length);
@@ -365,23 +372,37 @@ bool CPackFile::WriteEntry(const void* data, uint32_t length, const uint8_t dige
         node.m_Entry.m_nNameOffset = nameOffset;
         node.m_Entry.m_nBaseOffset = nameOffset + (slash == std::string::npos ? 0 : uint32_t(slash + 1));
         node.m_bListed = true;  // not put into a bucket: an added entry is not found again this run
+        node.m_bUnfinished = true;
         m_vecNodes.push_back(node);
         const uint32_t oldEnd = m_nDataEnd;
-        if (!rewriteTail(int64_t(rounded))) return false;  // the entry's digest is still zero
+        if (!rewriteTail(int64_t(rounded))) {
+            if (m_nDataEnd == oldEnd) {  // refused before anything moved: forget the entry
+                m_vecNodes.pop_back();
+                m_vecBlocks.pop_back();
+                m_vecNames.resize(nameOffset);
+            }
+            return false;  // otherwise the entry stays, with its zero digest, for a retry
+        }
         if (length > 0 && !writeAt(oldEnd, bytes, length)) return false;
         std::memcpy(m_vecNodes.back().m_Entry.m_Digest, digest, 16);
-        return writeRecord(m_vecNodes.size() - 1);
+        if (!writeRecord(m_vecNodes.size() - 1)) return false;
+        m_vecNodes.back().m_bUnfinished = false;
+        return true;
     }
     Node& node = m_vecNodes[size_t(found)];
     CPackEntry& e = node.m_Entry;
     node.m_bListed = true;
+    // After a tail write that failed, the tables are written again before anything else.
+    if (!m_bTrailerOnDisk && !rewriteTail(0)) return false;
     if (e.m_nAllocated >= length) {
         std::printf("Update file '%s'\n", name.c_str());
         std::memset(e.m_Digest, 0, 16);
         if (!writeRecord(size_t(found)) || !writeChain(e, bytes, length)) return false;
         e.m_nSize = e.m_nSizeCopy = length;
         std::memcpy(e.m_Digest, digest, 16);
-        return writeRecord(size_t(found));
+        if (!writeRecord(size_t(found))) return false;
+        node.m_bUnfinished = false;
+        return true;
     }
     std::printf("Append file '%s'\n", name.c_str());
     const uint32_t remainder = length - e.m_nAllocated;
@@ -404,7 +425,9 @@ bool CPackFile::WriteEntry(const void* data, uint32_t length, const uint8_t dige
     // The new block ends the chain, so the chain write puts the remainder at the old data end.
     if (!writeChain(e, bytes, length)) return false;
     std::memcpy(e.m_Digest, digest, 16);
-    return writeRecord(size_t(found));
+    if (!writeRecord(size_t(found))) return false;
+    node.m_bUnfinished = false;
+    return true;
 }
 
 bool CPackFile::Finish() {

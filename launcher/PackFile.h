@@ -73,6 +73,7 @@ private:
     struct Node {
         CPackEntry m_Entry;
         bool m_bListed = false;
+        bool m_bUnfinished = false;  // added in this run, its data not yet complete
         int m_nBucketNext = -1;
     };
 

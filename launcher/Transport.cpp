@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <mutex>
 
@@ -51,6 +52,7 @@ CConnection::CConnection(int service, std::string host, std::string path, uint16
       m_pCurl(nullptr),
       m_nLastError(-1),
       m_nContentLength(-1),
+      m_nSizeLimit(CTransportFactory::kMaxObjectSize),
       m_bStarted(false),
       m_bRefused(false),
       m_pBuffer(nullptr),
@@ -81,13 +83,14 @@ size_t CConnection::onData(char* data, size_t size, size_t count, void* self) {
         curl_easy_getinfo(curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
         if (c->m_nService == SERVICE_HTTP) c->m_nLastError = int(status);
         if ((c->m_nService == SERVICE_HTTP && status >= 400) || length < 0 ||
-            length > CTransportFactory::kMaxObjectSize) {
+            length > CTransportFactory::kMaxObjectSize || length > c->m_nSizeLimit) {
             c->m_bRefused = true;
             return 0;
         }
         c->m_nContentLength = length;
         c->m_pBuffer->clear();
-        c->m_pBuffer->reserve(size_t(length));
+        // The announced length only bounds the buffer; memory is taken as the bytes arrive.
+        c->m_pBuffer->reserve(size_t(std::min<curl_off_t>(length, 1 << 20)));
         c->m_bStarted = true;
         if (c->m_pListener != nullptr) {
             CTransferStartArgs args{c->m_strObject};

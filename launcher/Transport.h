@@ -41,6 +41,8 @@ public:
     // Fetches base path + name into `buffer`; false on any failure (see GetLastError).
     virtual bool Get(const std::string& name, std::vector<uint8_t>& buffer);
     virtual void SetListener(CTransferListener* listener) { m_pListener = listener; }
+    // The largest length the next transfers may announce (a file's listed size, when known).
+    void SetSizeLimit(int64_t limit) { m_nSizeLimit = limit; }
     // The HTTP status of the last request, -1 before it is known, or a transfer error code
     // (libcurl's code plus 10000).
     virtual int GetLastError() const { return m_nLastError; }
@@ -63,6 +65,7 @@ private:
     void* m_pCurl;
     int m_nLastError;
     int64_t m_nContentLength;
+    int64_t m_nSizeLimit;
     bool m_bStarted;
     bool m_bRefused;
     std::vector<uint8_t>* m_pBuffer;

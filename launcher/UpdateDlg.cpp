@@ -25,7 +25,8 @@ enum : uint32_t {
 };
 
 int64_t NowMs() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
 
@@ -168,7 +169,9 @@ void CUpdateDlg::endDialog(int result) {
     m_cvMessages.notify_all();
 }
 
-void CUpdateDlg::PostCommand(int control) { post(-control); }
+void CUpdateDlg::PostCommand(int control) {
+    post(-control);
+}
 
 void CUpdateDlg::stopEngine() {
     if (m_pUpdater != nullptr) m_pUpdater->Stop();
@@ -176,7 +179,8 @@ void CUpdateDlg::stopEngine() {
 
 bool CUpdateDlg::initialise() {
     uint32_t stored = 1;
-    if (m_pUserSettings != nullptr && m_pUserSettings->GetNumber(kAutoPlayKey, stored) == platform::SettingStatus::Ok) {
+    if (m_pUserSettings != nullptr &&
+        m_pUserSettings->GetNumber(kAutoPlayKey, stored) == platform::SettingStatus::Ok) {
         SetAutoPlay(stored != 0);
     } else {
         SetAutoPlay(true);
@@ -255,7 +259,8 @@ void CUpdateDlg::handle(const Message& message) {
         }
         case WM_DLG_VERDICT: {
             std::lock_guard<std::mutex> guard(m_mutex);
-            m_mapControls[m_nFailedRequirements != 0 ? IDC_VERDICT_NOT_MET : IDC_VERDICT_MET].m_bVisible = true;
+            m_mapControls[m_nFailedRequirements != 0 ? IDC_VERDICT_NOT_MET : IDC_VERDICT_MET].m_bVisible =
+                true;
             break;
         }
         default:
@@ -267,17 +272,20 @@ void CUpdateDlg::refresh() {
     std::lock_guard<std::mutex> guard(m_mutex);
     const uint32_t dirty = m_nDirty;
     if ((dirty & DIRTY_FILE_ROW) && m_nFilesToDownload > 0 && !m_bFileRowShown) {
-        for (int id : {int(IDC_FILE_BAR), int(IDC_FILE_LABEL), int(IDC_FILE_PERCENT)}) m_mapControls[id].m_bVisible = true;
+        for (int id : {int(IDC_FILE_BAR), int(IDC_FILE_LABEL), int(IDC_FILE_PERCENT)})
+            m_mapControls[id].m_bVisible = true;
         m_bFileRowShown = true;
     }
     if (dirty & DIRTY_OVERALL) {
         m_mapControls[IDC_OVERALL_BAR].m_nValue = m_nOverall;
-        m_mapControls[IDC_OVERALL_PERCENT].m_strText = std::to_string(int(std::lround(m_nOverall / 10.0))) + "%";
+        m_mapControls[IDC_OVERALL_PERCENT].m_strText =
+            std::to_string(int(std::lround(m_nOverall / 10.0))) + "%";
     }
     if (dirty & DIRTY_STATUS) m_mapControls[IDC_STATUS].m_strText = m_strStatus;
     if (dirty & DIRTY_FILE_BAR) {
         m_mapControls[IDC_FILE_BAR].m_nValue = m_nFileValue;
-        m_mapControls[IDC_FILE_PERCENT].m_strText = std::to_string(int(std::lround(m_nFileValue / 10.0))) + "%";
+        m_mapControls[IDC_FILE_PERCENT].m_strText =
+            std::to_string(int(std::lround(m_nFileValue / 10.0))) + "%";
     }
     if (dirty & DIRTY_FILES) {
         if (m_nFilesToDownload <= 0) {
@@ -286,12 +294,14 @@ void CUpdateDlg::refresh() {
         } else {
             m_mapControls[IDC_FILES].m_strText =
                 std::to_string(m_nFilesWritten) + "/" + std::to_string(m_nFilesToDownload);
-            m_mapControls[IDC_MEGABYTES].m_strText = Format("%.2f/%.2f MB", double(m_nBytesWritten / 1024) / 1024.0,
-                                                            double(m_nBytesToDownload / 1024) / 1024.0);
+            m_mapControls[IDC_MEGABYTES].m_strText =
+                Format("%.2f/%.2f MB", double(m_nBytesWritten / 1024) / 1024.0,
+                       double(m_nBytesToDownload / 1024) / 1024.0);
         }
         m_mapControls[IDC_FILES_IMAGE].m_nValue = int(m_nFilesWritten % 3);
     }
-    if (dirty & DIRTY_SPEED_IMAGE) m_mapControls[IDC_SPEED_IMAGE].m_nValue = int((m_nBytesReceived / 51200) % 3);
+    if (dirty & DIRTY_SPEED_IMAGE)
+        m_mapControls[IDC_SPEED_IMAGE].m_nValue = int((m_nBytesReceived / 51200) % 3);
     if (dirty & DIRTY_LEFT) m_mapControls[IDC_LEFT_HEADING].m_strText = m_strLeftHeading;
     if (dirty & DIRTY_STOP_TIMER) m_bTimer = false;
     if (dirty & DIRTY_RIGHT) m_mapControls[IDC_RIGHT_HEADING].m_strText = m_strRightHeading;
@@ -327,7 +337,8 @@ void CUpdateDlg::onCommand(int control) {
         }
         case IDC_EXIT:
         case IDC_CLOSE: {
-            if (m_pView == nullptr || m_pView->Ask("", "Quit the update program?", BUTTONS_YES_NO) != ANSWER_YES) {
+            if (m_pView == nullptr ||
+                m_pView->Ask("", "Quit the update program?", BUTTONS_YES_NO) != ANSWER_YES) {
                 return;
             }
             {
@@ -349,7 +360,8 @@ void CUpdateDlg::onCommand(int control) {
 void CUpdateDlg::readBoards(const uint8_t* data, uint32_t length) {
     CUpdateConfig config;
     std::string error;
-    if (!ParseConfiguration(std::string(reinterpret_cast<const char*>(data), length), m_strSuffix, config, error)) {
+    if (!ParseConfiguration(std::string(reinterpret_cast<const char*>(data), length), m_strSuffix, config,
+                            error)) {
         return;
     }
     {
@@ -357,18 +369,20 @@ void CUpdateDlg::readBoards(const uint8_t* data, uint32_t length) {
         m_strDownloadUrl = config.m_strDownloadUrl;
     }
     for (const CBoardInfo& board : config.m_vecBoards) {
-        CConnection* connection =
-            m_pUpdater->GetTransportFactory()->CreateHttp(board.m_strHost, board.m_strRemotePath, board.m_nPort);
+        CConnection* connection = m_pUpdater->GetTransportFactory()->CreateHttp(
+            board.m_strHost, board.m_strRemotePath, board.m_nPort);
         connection->SetListener(m_pUpdater);
         std::vector<uint8_t> fetched;
         if (!connection->Get(board.m_strFile, fetched)) continue;
         CBoardIndex remote, local;
         // An index that cannot be read is never compared; an unreadable fetched one changes nothing.
-        if (!ParseBoardIndex(std::string(fetched.begin(), fetched.end()), remote) || !remote.m_bHasVersion) continue;
+        if (!ParseBoardIndex(std::string(fetched.begin(), fetched.end()), remote) || !remote.m_bHasVersion)
+            continue;
         std::string localData;
         const std::string indexPath = board.m_strLocalPath + board.m_strFile;
-        if (ReadWholeFile(m_pUpdater->GetRoot() + "/" + indexPath, localData) && ParseBoardIndex(localData, local) &&
-            local.m_bHasVersion && local.m_strVersion == remote.m_strVersion) {
+        if (ReadWholeFile(m_pUpdater->GetRoot() + "/" + indexPath, localData) &&
+            ParseBoardIndex(localData, local) && local.m_bHasVersion &&
+            local.m_strVersion == remote.m_strVersion) {
             continue;  // the board is current
         }
         m_pUpdater->DeleteTree(board.m_strLocalPath);
@@ -408,15 +422,17 @@ int CUpdateDlg::Notify(int event, const void* args) {
             const CVersionArgs* a = static_cast<const CVersionArgs*>(args);
             std::lock_guard<std::mutex> guard(m_mutex);
             m_strStatus = "Checking files ...";
-            m_strPendingTitle = "Quillomar [ Version - " + (a != nullptr ? a->m_strVersion : std::string()) + " ]";
+            m_strPendingTitle =
+                "Quillomar [ Version - " + (a != nullptr ? a->m_strVersion : std::string()) + " ]";
             setDirty(DIRTY_STATUS | DIRTY_TITLE);
             return 0;
         }
         case 11: {
             const CCheckArgs* a = static_cast<const CCheckArgs*>(args);
             std::lock_guard<std::mutex> guard(m_mutex);
-            m_nOverall = a->m_nAll > 0 ? int(std::min<uint64_t>(1000, (uint64_t(a->m_nChecked) + 1) * 1000 / a->m_nAll))
-                                       : 1000;
+            m_nOverall = a->m_nAll > 0
+                             ? int(std::min<uint64_t>(1000, (uint64_t(a->m_nChecked) + 1) * 1000 / a->m_nAll))
+                             : 1000;
             setDirty(DIRTY_OVERALL);
             return 0;
         }
@@ -437,7 +453,8 @@ int CUpdateDlg::Notify(int event, const void* args) {
                 m_strRightHeading = "Updating Files";
                 m_nOverall = 0;
                 if (m_nFilesToDownload > 0) m_strStatus = "Game update percentage completed.";
-                setDirty(DIRTY_FILES | DIRTY_OVERALL | DIRTY_STATUS | DIRTY_FILE_ROW | DIRTY_LEFT | DIRTY_RIGHT);
+                setDirty(DIRTY_FILES | DIRTY_OVERALL | DIRTY_STATUS | DIRTY_FILE_ROW | DIRTY_LEFT |
+                         DIRTY_RIGHT);
                 url = m_strDownloadUrl;
                 ask = !url.empty() && m_nBytesToDownload > int64_t(kLargeUpdate);
             }
@@ -515,7 +532,8 @@ int CUpdateDlg::Notify(int event, const void* args) {
             char text[1024];
             std::snprintf(text, sizeof(text), "Error (%d) happens while updating file '%s'.", a->m_nError,
                           a->m_strName.c_str());
-            if (m_pView != nullptr && m_pView->Ask("Error", text, BUTTONS_RETRY_CANCEL) == ANSWER_RETRY) return 0;
+            if (m_pView != nullptr && m_pView->Ask("Error", text, BUTTONS_RETRY_CANCEL) == ANSWER_RETRY)
+                return 0;
             endDialog(RESULT_CANCEL);
             return -1;
         }
@@ -543,7 +561,8 @@ int CUpdateDlg::Notify(int event, const void* args) {
             return 0;
         }
         case 25:
-            if (m_pView != nullptr) m_pView->Ask("Error", "Error happens while reading Config file.", BUTTONS_OK);
+            if (m_pView != nullptr)
+                m_pView->Ask("Error", "Error happens while reading Config file.", BUTTONS_OK);
             endDialog(RESULT_CANCEL);
             return -1;
         case 26: {

@@ -54,7 +54,12 @@ enum EUpdateDlgControl {
     IDC_VERDICT_NOT_MET = 1002,
 };
 
-enum EUpdateDlgMessage { WM_DLG_REFRESH = 2025, WM_DLG_COMPLETE = 2026, WM_DLG_DETECT_TEXT = 2027, WM_DLG_VERDICT = 2028 };
+enum EUpdateDlgMessage {
+    WM_DLG_REFRESH = 2025,
+    WM_DLG_COMPLETE = 2026,
+    WM_DLG_DETECT_TEXT = 2027,
+    WM_DLG_VERDICT = 2028
+};
 
 enum EDialogButtons { BUTTONS_OK, BUTTONS_YES_NO, BUTTONS_RETRY_CANCEL };
 enum EDialogAnswer { ANSWER_OK = 1, ANSWER_CANCEL = 2, ANSWER_RETRY = 4, ANSWER_YES = 6, ANSWER_NO = 7 };
@@ -84,7 +89,8 @@ class CUpdateDlg : public CUpdateListener {
 public:
     static constexpr uint32_t kLargeUpdate = 0xC800000;  // bytes above which the full client is offered
 
-    CUpdateDlg(std::string suffix, CUpdater* updater, CUpdateDlgView* view, platform::SettingsStore* userSettings);
+    CUpdateDlg(std::string suffix, CUpdater* updater, CUpdateDlgView* view,
+               platform::SettingsStore* userSettings);
     ~CUpdateDlg() override;
 
     // Runs the dialog on the calling thread until it ends; returns RESULT_OK or RESULT_CANCEL.

@@ -257,6 +257,9 @@ CPackFile* CUpdater::OpenOrCreatePack(const std::string& relative) {
 
 bool CUpdater::getWithRetry(CConnection* connection, const std::string& name, std::vector<uint8_t>& buffer,
                             const DownloadItem* check) {
+    // A verified file may not announce more than its listed size.
+    connection->SetSizeLimit(check != nullptr && check->m_bVerify ? int64_t(check->m_nSize)
+                                                                  : CTransportFactory::kMaxObjectSize);
     for (;;) {
         bool ok = connection->Get(name, buffer);
         int error = connection->GetLastError();

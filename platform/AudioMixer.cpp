@@ -186,7 +186,7 @@ float AudioBuffer::SampleAt(unsigned frame, int channel) const {
 // ---------------------------------------------------------------------------------------------
 // AudioMixer
 
-AudioMixer::AudioMixer() = default;
+AudioMixer::AudioMixer() : m_vecAccumulator(kSliceFrames * 2) {}
 
 AudioMixer::~AudioMixer() = default;
 
@@ -263,9 +263,18 @@ void AudioMixer::Mix(int16_t* out, unsigned frames) {
     if (!out) return;
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     const unsigned channels = static_cast<unsigned>(m_output.channels);
-    std::vector<int32_t> accumulator(kSliceFrames * 2);
+    std::vector<int32_t>& accumulator = m_vecAccumulator;
+    // A refilled buffer must not wrap within one slice, or its refill would miss a whole ring.
+    unsigned sliceFrames = kSliceFrames;
+    for (const AudioBuffer* buffer : m_vecBuffers) {
+        if (!buffer->m_bPlaying || !buffer->m_refill || buffer->m_nFrequency <= 0) continue;
+        const uint64_t most = static_cast<uint64_t>(buffer->m_nFrames / 2) *
+                              static_cast<uint64_t>(m_output.sampleRate) /
+                              static_cast<uint64_t>(buffer->m_nFrequency);
+        sliceFrames = static_cast<unsigned>(std::max<uint64_t>(1, std::min<uint64_t>(sliceFrames, most)));
+    }
     while (frames > 0) {
-        const unsigned slice = std::min(frames, kSliceFrames);
+        const unsigned slice = std::min(frames, sliceFrames);
         std::fill(accumulator.begin(), accumulator.end(), 0);
         MixSlice(accumulator.data(), slice);
         for (unsigned i = 0; i < slice; ++i) {

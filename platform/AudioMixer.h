@@ -174,6 +174,7 @@ private:
     mutable std::recursive_mutex m_mutex;
     AudioFormat m_output;
     std::vector<AudioBuffer*> m_vecBuffers;
+    std::vector<int32_t> m_vecAccumulator;  // one slice of stereo sums, kept so a pull never allocates
     AudioListenerParams m_listener;
     AudioListenerParams m_pendingListener;
     bool m_bPendingListener = false;

@@ -22,18 +22,6 @@ long long NowMs() {
         .count();
 }
 
-template <typename Event>
-void EraseOwner(std::deque<Event>& queue, void* owner, int* removed) {
-    for (auto it = queue.begin(); it != queue.end();) {
-        if (it->owner == owner) {
-            it = queue.erase(it);
-            if (removed) ++*removed;
-        } else {
-            ++it;
-        }
-    }
-}
-
 }  // namespace
 
 ClientSocketEngine* ClientSocketEngine::s_instance = nullptr;
@@ -377,13 +365,10 @@ bool ClientSocketEngine::SendTo(SocketContext* context, const SocketAddressV4& a
 
 void ClientSocketEngine::DropEventsOf(void* owner) {
     if (!owner) return;
-    int connects = 0;
-    int others = 0;
-    EraseOwner(m_connectEvents, owner, &connects);
-    EraseOwner(m_recvEvents, owner, &others);
-    EraseOwner(m_recvFromEvents, owner, &others);
-    EraseOwner(m_tcpErrors, owner, nullptr);
-    EraseOwner(m_udpErrors, owner, nullptr);
+    const int connects = EraseEventsOf(m_connectEvents, owner);
+    const int others = EraseEventsOf(m_recvEvents, owner) + EraseEventsOf(m_recvFromEvents, owner);
+    EraseEventsOf(m_tcpErrors, owner);
+    EraseEventsOf(m_udpErrors, owner);
     m_undelivered -= connects + others;
     m_connectsInProgress -= connects;
 }

@@ -22,18 +22,6 @@ bool IsTracedTransferCode(int code) {
     return code == 997 || code == 10004 || code == 10035 || code == 10036;
 }
 
-template <typename Event>
-void EraseOwner(std::deque<Event>& queue, void* owner, int* removed) {
-    for (auto it = queue.begin(); it != queue.end();) {
-        if (it->owner == owner) {
-            it = queue.erase(it);
-            ++*removed;
-        } else {
-            ++it;
-        }
-    }
-}
-
 }  // namespace
 
 ServerSocketEngine::ServerSocketEngine(Kind kind, std::string reportPath)
@@ -504,11 +492,8 @@ bool ServerSocketEngine::PopUdpError(SocketErrorEvent* event) {
 
 void ServerSocketEngine::DropEventsOf(void* owner) {
     if (!owner) return;
-    int removed = 0;
-    EraseOwner(m_connects, owner, &removed);
-    EraseOwner(m_recvs, owner, &removed);
-    EraseOwner(m_recvFroms, owner, &removed);
-    m_undelivered -= removed;
+    m_undelivered -=
+        EraseEventsOf(m_connects, owner) + EraseEventsOf(m_recvs, owner) + EraseEventsOf(m_recvFroms, owner);
     for (auto* queue : {&m_tcpErrors, &m_udpErrors}) {
         for (auto it = queue->begin(); it != queue->end();) {
             if (it->event.owner == owner)

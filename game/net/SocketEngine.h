@@ -9,7 +9,9 @@
 // most one error in its life. Closing a socket drops the events still queued for its owner, so
 // an owner that closed its socket never sees an event again.
 
+#include <algorithm>
 #include <cstdint>
+#include <deque>
 
 #include "platform/Socket.h"
 
@@ -120,6 +122,16 @@ public:
 protected:
     // A context is open from its creation until CloseSocket.
     static bool IsOpen(const SocketContext* context) { return context && context->self == context; }
+    // Removes the events of `owner` from a queue, keeping the order of the rest; returns how
+    // many went.
+    template <typename Event>
+    static int EraseEventsOf(std::deque<Event>& queue, const void* owner) {
+        const auto kept =
+            std::remove_if(queue.begin(), queue.end(), [owner](const Event& e) { return e.owner == owner; });
+        const int removed = static_cast<int>(queue.end() - kept);
+        queue.erase(kept, queue.end());
+        return removed;
+    }
 };
 
 inline constexpr int kServerMode = 1;

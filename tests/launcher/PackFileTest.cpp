@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
@@ -221,6 +225,103 @@ TEST_F(PackFileTest, FinishFreesEveryBlockOfAnEntryThatWasExtended) {
     ASSERT_TRUE(content.m_bValid);
     EXPECT_EQ(content.m_mapEntries.size(), 1u);
     EXPECT_EQ(content.m_mapEntries.at("kept"), Text(100, 'k'));
+}
+
+// A write that stops half-way (here: the file may not grow past a limit) never leaves a pack
+// that opens with an entry whose stored digest does not match its data; retried once the
+// limit is lifted, it completes the same entry (no second entry of that name).
+TEST_F(PackFileTest, AnInterruptedWriteNeverLeavesAWrongEntryAndARetryCompletesIt) {
+    struct Case {
+        const char* label;
+        std::string name;
+        size_t size;
+        size_t entries;
+    };
+    const Case cases[] = {{"add", "new.bin", 5000, 3}, {"extend", "a.txt", 6000, 2}};
+    for (const Case& c : cases) {
+        for (uint64_t allowance : {0u, 4u, 60u, 600u, 2000u, 5200u}) {
+            SCOPED_TRACE(std::string(c.label) + " " + std::to_string(allowance));
+            {
+                CPackFile pack;
+                ASSERT_TRUE(pack.Create(Path()));
+                ASSERT_TRUE(Write(pack, "a.txt", Text(900, 'a')));
+                ASSERT_TRUE(Write(pack, "dir/b.txt", Text(100, 'b')));
+            }
+            const uint64_t size = std::filesystem::file_size(Path());
+            int up[2], down[2];  // child to parent, parent to child
+            ASSERT_EQ(::pipe(up), 0);
+            ASSERT_EQ(::pipe(down), 0);
+            const pid_t pid = ::fork();
+            if (pid == 0) {
+                ::close(up[0]);
+                ::close(down[1]);
+                ::signal(SIGXFSZ, SIG_IGN);
+                rlimit limit{rlim_t(size + allowance), RLIM_INFINITY};
+                ::setrlimit(RLIMIT_FSIZE, &limit);
+                CPackFile pack;
+                if (!pack.Open(Path())) ::_exit(3);
+                char outcome = Write(pack, c.name, Text(c.size, 'n')) ? 'w' : 'f';
+                // What a crash at this point would leave: checked by the parent.
+                (void)!::write(up[1], &outcome, 1);
+                char go = 0;
+                (void)!::read(down[0], &go, 1);
+                limit.rlim_cur = RLIM_INFINITY;
+                ::setrlimit(RLIMIT_FSIZE, &limit);
+                if (outcome == 'f' && !Write(pack, c.name, Text(c.size, 'n'))) ::_exit(1);
+                ::_exit(0);
+            }
+            // Lets the child go on and reaps it however the checks below end.
+            struct Reaper {
+                pid_t pid;
+                int go;
+                int status = 0;
+                int Finish() {
+                    if (go >= 0) ::close(go);
+                    go = -1;
+                    if (pid > 0) ::waitpid(pid, &status, 0);
+                    pid = -1;
+                    return status;
+                }
+                ~Reaper() { Finish(); }
+            } reaper{pid, down[1]};
+            ::close(up[1]);
+            ::close(down[0]);
+            char outcome = 0;
+            ASSERT_EQ(::read(up[0], &outcome, 1), 1);
+            ::close(up[0]);
+            CPackFile check;
+            if (check.Open(Path())) {  // else no pack at all: the updater rebuilds it whole
+                check.Close();
+                OrvoPacket pack{OrvoString(Path().c_str())};
+                ASSERT_TRUE(pack.IsValid());
+                OrvoPackFindData data;
+                OrvoHandle* find = pack.FindFirst(data, "*");
+                for (bool more = find != nullptr; more; more = pack.FindNext(find, data)) {
+                    OrvoPackStream stream(data, false);
+                    std::string bytes(stream.Size(), '\0');
+                    if (!bytes.empty()) stream.Read(bytes.data(), unsigned(bytes.size()));
+                    uint8_t digest[16], zero[16] = {};
+                    Md5(bytes, digest);
+                    // Either the digest of its data or the zero digest of unfinished data.
+                    EXPECT_TRUE(std::memcmp(digest, data.m_Entry.m_Digest, 16) == 0 ||
+                                std::memcmp(zero, data.m_Entry.m_Digest, 16) == 0)
+                        << data.m_strEntryName.c_str();
+                }
+                if (find != nullptr) pack.FindClose(find);
+            }
+            const int status = reaper.Finish();
+            ASSERT_TRUE(WIFEXITED(status));
+            ASSERT_EQ(WEXITSTATUS(status), 0);
+            const PackContent content = ReadWithEngine(Path());
+            ASSERT_TRUE(content.m_bValid);
+            EXPECT_TRUE(content.m_bDigestsMatch);
+            EXPECT_EQ(content.m_mapEntries.size(), c.entries);
+            EXPECT_EQ(content.m_mapEntries.at(c.name), Text(c.size, 'n'));
+            CPackFile reopened;
+            ASSERT_TRUE(reopened.Open(Path()));
+            EXPECT_EQ(reopened.GetEntryCount(), c.entries);
+        }
+    }
 }
 
 // Damage of each kind is refused at opening, so the writer never writes through it.

@@ -187,6 +187,7 @@ TEST_F(UpdaterTest, DownloadsThatFailTheirCheckAreNotWritten) {
         {"same size, other bytes", "THE REAL CONTENT", -1},
         {"longer than listed", good + "!", -1},
         {"server closes before the announced length", good.substr(0, 5), long(good.size())},
+        {"announces far more than listed", good, 1000000000L},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -273,6 +274,60 @@ TEST_F(UpdaterTest, AnOutdatedLauncherIsTheOnlyFileFetched) {
     EXPECT_EQ(st.st_mode & 0777, 0755u);  // still a program
     EXPECT_FALSE(m_root.Exists("data/x.txt"));
     EXPECT_EQ(m_server.Requests("/files/data/x.txt"), 0);
+}
+
+TEST_F(UpdaterTest, ADamagedPackIsRebuiltOrGivenUpAsTheListenerSays) {
+    ServeList("<List><Pack Name='data/gui'>" + FileEntry("data/gui/a.png", "alpha") + "</Pack></List>");
+    Serve("data/gui/a.png", "alpha");
+    for (int answer : {1, 0}) {
+        SCOPED_TRACE(answer);
+        m_root.Write("data/gui.ovp", "this is no pack at all, not even a trailer of fifty-two bytes...");
+        Recorder recorder;
+        recorder.m_answer = [answer](int event, const void*) { return event == 20 ? answer : 0; };
+        if (answer == 1) {
+            // Giving up ends the check: nothing is downloaded and the damaged file stays as it is.
+            CUpdater updater(m_root.Path());
+            updater.SetListener(&recorder);
+            ASSERT_TRUE(updater.Start("launch.conf", nullptr, ""));
+            for (int i = 0; i < 6000 && !recorder.Saw(20); ++i) ::usleep(10000);
+            updater.Stop();
+            EXPECT_TRUE(recorder.Saw(20));
+            EXPECT_FALSE(recorder.Saw(13));
+            EXPECT_NE(m_root.Read("autopatch.conf").find("Open OVP file data/gui.ovp failed"),
+                      std::string::npos);
+            continue;
+        }
+        ASSERT_TRUE(Run(recorder));
+        OrvoPacket pack{OrvoString((m_root / "data/gui.ovp").c_str())};
+        ASSERT_TRUE(pack.IsValid());
+        EXPECT_EQ(pack.GetEntryCount(), 1u);
+    }
+}
+
+TEST_F(UpdaterTest, AFailedWriteLeavesTheOldFileAndStopsWhenTold) {
+    m_root.Write("blocked", "a file where a folder is wanted");
+    m_root.Write("keep.txt", "old");
+    ServeList("<List>" + FileEntry("blocked/x.txt", "x") + FileEntry("keep.txt", "new") + "</List>");
+    Serve("blocked/x.txt", "x");
+    Serve("keep.txt", "new");
+    Recorder recorder;
+    std::mutex mutex;
+    std::vector<std::string> failed;
+    recorder.m_answer = [&](int event, const void* args) {
+        if (event != 21) return 0;
+        std::lock_guard<std::mutex> g(mutex);
+        failed.push_back(static_cast<const CFailArgs*>(args)->m_strName);
+        return 1;
+    };
+    CUpdater updater(m_root.Path());
+    updater.SetListener(&recorder);
+    ASSERT_TRUE(updater.Start("launch.conf", nullptr, ""));
+    for (int i = 0; i < 6000 && !recorder.Saw(21); ++i) ::usleep(10000);
+    updater.Stop();
+    ASSERT_EQ(failed, (std::vector<std::string>{"blocked/x.txt"}));
+    EXPECT_FALSE(recorder.Saw(23));
+    EXPECT_EQ(m_root.Read("blocked"), "a file where a folder is wanted");
+    EXPECT_EQ(m_root.Read("keep.txt"), "old");  // the write thread ended before it
 }
 
 TEST_F(UpdaterTest, ConfigurationServersAreTriedInTurn) {

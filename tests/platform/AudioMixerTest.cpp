@@ -205,9 +205,29 @@ TEST(AudioMixer, RefillHookRunsBeforeEachSliceOfAPull) {
     EXPECT_EQ(calls, 4);  // slices of 256 frames
 }
 
+TEST(AudioMixer, ShortRefilledBuffersAreRefilledBeforeTheyWrap) {
+    AudioMixer mixer;
+    auto ring = Constant(mixer, 1, 100, 60, 0);
+    ring->SetFrequency(200000);
+    unsigned last = 0;
+    bool wrappedUnseen = false;
+    ring->SetRefillHook([&] {
+        const unsigned cursor = ring->GetPlayCursor();
+        // Between two refills the cursor moves less than half the ring.
+        const unsigned moved = (cursor + ring->Size() - last) % ring->Size();
+        if (moved > ring->Size() / 2) wrappedUnseen = true;
+        last = cursor;
+    });
+    ring->Play(true);
+    Render(mixer, 2000);
+    EXPECT_FALSE(wrappedUnseen);
+}
+
 TEST(AudioDevice, HeadlessDeviceIsPulledByHand) {
-    platform::AudioDevice device;  // the tests run with SDL_AUDIODRIVER=dummy
-    EXPECT_TRUE(device.IsHeadless());
+    platform::AudioDevice device;  // ctest runs the tests with SDL_AUDIODRIVER=dummy
+    if (platform::AudioDevice::HeadlessByEnvironment()) {
+        EXPECT_TRUE(device.IsHeadless());
+    }
     EXPECT_FALSE(device.SetOutputFormat(2, 22050, 8));
     ASSERT_TRUE(device.SetOutputFormat(1, 44100, 16));
     auto buffer = Constant(device.Mixer(), 2, 44100, 16, 3000);

@@ -60,7 +60,7 @@ int Reap(const Child& c) {
 
 class NamedObjectTest : public ::testing::Test {
 protected:
-    void SetUp() override { platform::SetNamedObjectFolder(m_dir.Path()); }
+    void SetUp() override { platform::SetNamedObjectFolder(m_dir / "not/yet/there"); }
     void TearDown() override { platform::SetNamedObjectFolder(""); }
     platform_test::TempFolder m_dir;
 };

@@ -88,7 +88,72 @@ OrvoPhyBaseBody::~OrvoPhyBaseBody() {
         OrvoPhyJoint* joint = mFirstJoint->joint;
         joint->DetachBodies();  // unlinks the head of this chain too
     }
+    ClearGeomObj();
     UnLink();
+}
+
+bool OrvoPhyBaseBody::attachGeom(OrvoSharedPtr<OrvoPhyBaseGeom>& geom) {
+    if (geom.IsNull()) return false;
+    if (geom->GetParentBody() == this) return false;
+    if (OrvoPhyBaseBody* former = geom->GetParentBody()) former->DelGeomObj(geom);
+    mGeomList.push_back(geom);
+    geom->SetParentBody(this);
+    return true;
+}
+
+bool OrvoPhyBaseBody::AddGeomObj(OrvoSharedPtr<OrvoPhyBaseGeom>& geom) {
+    return attachGeom(geom);
+}
+
+bool OrvoPhyBaseBody::AddGeomObj(OrvoSharedPtr<OrvoPhyBaseGeom>& geom, const OrvoVec3& pos,
+                                 const OrvoMat3& rot) {
+    if (!attachGeom(geom)) return false;
+    geom->SetBodyPosRot(pos, rot);
+    return true;
+}
+
+bool OrvoPhyBaseBody::DelGeomObj(OrvoSharedPtr<OrvoPhyBaseGeom>& geom) {
+    if (geom.IsNull() || geom->GetParentBody() != this) return false;
+    for (size_t i = 0; i < mGeomList.size(); ++i) {
+        if (mGeomList[i].Get() != geom.Get()) continue;
+        geom->SetParentBody(nullptr);
+        mGeomList.erase(mGeomList.begin() + long(i));
+        return true;
+    }
+    ORVO_REPORT("0", "Abnormal Delete GeomObj!\n");
+    return false;
+}
+
+void OrvoPhyBaseBody::ClearGeomObj() {
+    for (OrvoSharedPtr<OrvoPhyBaseGeom>& geom : mGeomList) {
+        if (geom.IsNull()) continue;
+        if (geom->GetParentBody() != this)
+            ORVO_REPORT("(*i)->GetParentBody() == this", "Parent Body Error!\n");
+        geom->SetParentBody(nullptr);
+    }
+    mGeomList.clear();
+}
+
+void OrvoPhyBaseBody::collideShapes(OrvoPhyBaseBody* other) {
+    const GeomList theirs = other->mGeomList;  // holds references while the pairs are tested
+    OrvoContactGeom contacts[8];
+    for (const OrvoSharedPtr<OrvoPhyBaseGeom>& a : mGeomList) {
+        for (const OrvoSharedPtr<OrvoPhyBaseGeom>& b : theirs) {
+            const OrvoAABB& ba = a->GetAABB();
+            const OrvoAABB& bb = b->GetAABB();
+            bool overlap = true;
+            for (int k = 0; k < 3; ++k)
+                if (ba.GetMin()[k] > bb.GetMax()[k] || bb.GetMin()[k] > ba.GetMax()[k]) overlap = false;
+            if (!overlap) continue;
+            const int n = a->CalcCollide(b.Get(), 8, contacts);
+            if (n <= 0) continue;
+            strOrvoContactData data;
+            for (int k = 0; k < n && k < 8; ++k) {
+                data.geom = contacts[k];
+                OrvoPhyJointCreator::CreateContact(1, a->GetParentBody(), b->GetParentBody(), data);
+            }
+        }
+    }
 }
 
 void OrvoPhyBaseBody::rebuildMatrix() {
@@ -97,7 +162,19 @@ void OrvoPhyBaseBody::rebuildMatrix() {
 }
 
 void OrvoPhyBaseBody::UpdatePos() {
-    // Shapes are what the matrix and bounds are kept for; without any nothing is placed.
+    if (mGeomList.empty()) return;
+    rebuildMatrix();
+    const float inf = std::numeric_limits<float>::infinity();
+    OrvoVec3 lo(inf, inf, inf), hi(-inf, -inf, -inf);
+    for (OrvoSharedPtr<OrvoPhyBaseGeom>& geom : mGeomList) {
+        geom->UpdateMatrix(mMatrix);
+        const OrvoAABB& box = geom->GetAABB();
+        for (int k = 0; k < 3; ++k) {
+            if (box.GetMin()[k] < lo[k]) lo[k] = box.GetMin()[k];
+            if (box.GetMax()[k] > hi[k]) hi[k] = box.GetMax()[k];
+        }
+    }
+    mAABB = OrvoAABB(lo, hi);
 }
 
 void OrvoPhyBaseBody::SetRotation(const OrvoMat3& r) {
@@ -159,6 +236,32 @@ void OrvoPhyMobileBody::SetMass(const OrvoPhyMass& mass) {
 void OrvoPhyMobileBody::AddMass(const OrvoPhyMass& mass) {
     mMass += mass;
     refreshInverse();
+}
+
+bool OrvoPhyMobileBody::AddGeomObj(OrvoSharedPtr<OrvoPhyBaseGeom>& geom) {
+    if (geom.IsNull() || geom->IsFasten()) return false;
+    if (!attachGeom(geom)) return false;
+    if (const OrvoPhyMass* mass = geom->GetMass()) {
+        AddMass(*mass);
+    } else {
+        ORVO_REPORT("geom->GetMass()", "Mobile GeomObj Must Have Mass!\n");
+    }
+    return true;
+}
+
+bool OrvoPhyMobileBody::AddGeomObj(OrvoSharedPtr<OrvoPhyBaseGeom>& geom, const OrvoVec3& pos,
+                                   const OrvoMat3& rot) {
+    if (geom.IsNull() || geom->IsFasten()) return false;
+    if (!OrvoPhyBaseBody::AddGeomObj(geom, pos, rot)) return false;
+    if (const OrvoPhyMass* mass = geom->GetMass()) {
+        OrvoPhyMass placed = *mass;
+        placed.Translate(pos);
+        placed.Rotate(rot);
+        AddMass(placed);
+    } else {
+        ORVO_REPORT("mass", "Mobile GeomObj Must Have Mass!\n");
+    }
+    return true;
 }
 
 void OrvoPhyMobileBody::AddWForce(const OrvoVec3& f) {
@@ -230,7 +333,7 @@ void OrvoPhyMobileBody::StepRunEx(float dt) {
 void OrvoPhyMobileBody::CollideProc(OrvoPhyBaseBody* other) {
     if (other->GetType() != TYPE_MOBILE && other->GetType() != TYPE_FIXITY) return;
     if (!TestAABB(other)) return;
-    // Bodies carry no collision shapes yet, so there is no pair of shapes to test.
+    collideShapes(other);
 }
 
 OrvoPhyFixityBody::OrvoPhyFixityBody() {
@@ -245,6 +348,20 @@ void OrvoPhyFixityBody::StepRun(float) {}
 void OrvoPhyFixityBody::CollideProc(OrvoPhyBaseBody* other) {
     if (other->GetType() == TYPE_FIXITY) return;
     if (!TestAABB(other)) return;
+    collideShapes(other);
+}
+
+bool OrvoPhyFixityBody::AddGeomObj(OrvoSharedPtr<OrvoPhyBaseGeom>& geom) {
+    if (geom.IsNull()) return false;
+    geom->SetFasten(true);
+    return OrvoPhyBaseBody::AddGeomObj(geom);
+}
+
+bool OrvoPhyFixityBody::AddGeomObj(OrvoSharedPtr<OrvoPhyBaseGeom>& geom, const OrvoVec3& pos,
+                                   const OrvoMat3& rot) {
+    if (geom.IsNull()) return false;
+    geom->SetFasten(true);
+    return OrvoPhyBaseBody::AddGeomObj(geom, pos, rot);
 }
 
 void OrvoPhyFixityBody::AddWForceAtWPos(const OrvoVec3&, const OrvoVec3&) {}
@@ -254,4 +371,24 @@ void OrvoPhyFixityBody::GetWPntWorldVel(const OrvoVec3&, OrvoVec3& vel) const {
 }
 void OrvoPhyFixityBody::GetLPntWorldVel(const OrvoVec3&, OrvoVec3& vel) {
     vel.Set(0, 0, 0);
+}
+
+OrvoPhyBoxContainer::OrvoPhyBoxContainer(float x0, float x1, float y0, float y1, float z0, float z1) {
+    const OrvoVec3 normals[6] = {OrvoVec3(1, 0, 0), OrvoVec3(-1, 0, 0), OrvoVec3(0, -1, 0),
+                                 OrvoVec3(0, 1, 0), OrvoVec3(0, 0, 1),  OrvoVec3(0, 0, -1)};
+    const OrvoVec3 places[6] = {OrvoVec3(x0, 0, 0), OrvoVec3(x1, 0, 0), OrvoVec3(0, y0, 0),
+                                OrvoVec3(0, y1, 0), OrvoVec3(0, 0, z0), OrvoVec3(0, 0, z1)};
+    for (int i = 0; i < 6; ++i) {
+        mWalls[i] = OrvoPhyGeomCreator::CreatePlane(normals[i], places[i]);
+        if (!mWalls[i].IsNull()) mWalls[i]->SetBodyPosRot(places[i], mat3_identity);
+    }
+    const float inf = std::numeric_limits<float>::infinity();
+    mAABB = OrvoAABB(OrvoVec3(-inf, -inf, -inf), OrvoVec3(inf, inf, inf));
+    for (int i = 0; i < 6; ++i) OrvoPhyFixityBody::AddGeomObj(mWalls[i]);
+}
+
+OrvoPhyBoxContainer::~OrvoPhyBoxContainer() {}
+
+bool OrvoPhyBoxContainer::TestAABB(const OrvoPhyBaseBody*) const {
+    return true;
 }

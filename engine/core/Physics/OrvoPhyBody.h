@@ -1,13 +1,17 @@
 #pragma once
 
+#include <vector>
+
 #include "Common/OrvoExport.h"
 #include "Common/OrvoHeap.h"
 #include "Common/OrvoList.h"
+#include "Common/OrvoSharedPtr.h"
 #include "Math/OrvoAABB.h"
 #include "Math/OrvoMat3.h"
 #include "Math/OrvoMat4.h"
 #include "Math/OrvoQuat.h"
 #include "Math/OrvoVector.h"
+#include "Physics/OrvoPhyBaseGeom.h"
 #include "Physics/OrvoPhyColData.h"
 #include "Physics/OrvoPhyMass.h"
 
@@ -38,7 +42,17 @@ public:
     OrvoPhyBaseBody(const OrvoPhyBaseBody&) = delete;
     OrvoPhyBaseBody& operator=(const OrvoPhyBaseBody&) = delete;
 
-    // Places the body's world matrix from its position and rotation.
+    typedef std::vector<OrvoSharedPtr<OrvoPhyBaseGeom>> GeomList;
+
+    // Attaches a shape (taken from the body that had it); false when it is already here.
+    virtual bool AddGeomObj(OrvoSharedPtr<OrvoPhyBaseGeom>& geom, const OrvoVec3& pos, const OrvoMat3& rot);
+    virtual bool AddGeomObj(OrvoSharedPtr<OrvoPhyBaseGeom>& geom);
+    bool DelGeomObj(OrvoSharedPtr<OrvoPhyBaseGeom>& geom);
+    void ClearGeomObj();
+    const GeomList& GetGeomList() const { return mGeomList; }
+
+    // Places the shapes with the body's world matrix and gathers their bounds; a body without
+    // shapes keeps its matrix and bounds.
     virtual void UpdatePos();
     virtual void StepRun(float dt) = 0;
     virtual void CollideProc(OrvoPhyBaseBody* other) = 0;
@@ -80,6 +94,9 @@ public:
 protected:
     virtual bool TestAABB(const OrvoPhyBaseBody* other) const;
     void rebuildMatrix();
+    bool attachGeom(OrvoSharedPtr<OrvoPhyBaseGeom>& geom);
+    // Every overlapping pair of shapes goes to the contact-joint creator, one contact at a time.
+    void collideShapes(OrvoPhyBaseBody* other);
 
     friend class OrvoPhyWorld;
 
@@ -88,6 +105,7 @@ protected:
     int mTag;
     bool mConstant;
     unsigned int mType;
+    GeomList mGeomList;
     OrvoAABB mAABB;
     OrvoVec3 mPosition;
     OrvoMat3 mRotation;
@@ -116,6 +134,10 @@ public:
     float GetGravity() const { return mGravity; }
     const OrvoVec3& GetForce() const { return mForce; }
     const OrvoVec3& GetTorque() const { return mTorque; }
+
+    // A fastened shape is refused; the shape's mass joins the body's.
+    bool AddGeomObj(OrvoSharedPtr<OrvoPhyBaseGeom>& geom, const OrvoVec3& pos, const OrvoMat3& rot) override;
+    bool AddGeomObj(OrvoSharedPtr<OrvoPhyBaseGeom>& geom) override;
 
     void StepRun(float dt) override;
     // One integration step: position from the linear velocity, orientation from the
@@ -153,6 +175,10 @@ public:
     OrvoPhyFixityBody();
     ~OrvoPhyFixityBody() override;
 
+    // The shape is fastened first.
+    bool AddGeomObj(OrvoSharedPtr<OrvoPhyBaseGeom>& geom, const OrvoVec3& pos, const OrvoMat3& rot) override;
+    bool AddGeomObj(OrvoSharedPtr<OrvoPhyBaseGeom>& geom) override;
+
     void StepRun(float dt) override;
     void CollideProc(OrvoPhyBaseBody* other) override;
     void AddWForceAtWPos(const OrvoVec3& force, const OrvoVec3& point) override;
@@ -160,4 +186,19 @@ public:
     void GetWPntWorldVel(const OrvoVec3& point, OrvoVec3& vel) const override;
     // Writes zero, as the world-point form does.
     void GetLPntWorldVel(const OrvoVec3& localPoint, OrvoVec3& vel) override;
+};
+
+// A fixed box of six inward-facing planes at x0, x1, y0, y1, z0 and z1; it tests every body.
+class ORVO_EXPORT OrvoPhyBoxContainer : public OrvoPhyFixityBody {
+public:
+    OrvoPhyBoxContainer(float x0, float x1, float y0, float y1, float z0, float z1);
+    ~OrvoPhyBoxContainer() override;
+
+    const OrvoSharedPtr<OrvoPhyBaseGeom>& GetWall(int i) const { return mWalls[i]; }
+
+protected:
+    bool TestAABB(const OrvoPhyBaseBody* other) const override;
+
+private:
+    OrvoSharedPtr<OrvoPhyBaseGeom> mWalls[6];
 };

@@ -37,8 +37,15 @@ platform::AudioFormat ToAudioFormat(const SndWaveFormat& format) {
     return out;
 }
 
+// The extensible wave format carries PCM as a sub-format: a GUID whose first two bytes are the
+// classic tag, found 6 bytes into the extra bytes.
+bool IsExtensiblePcm(const SndWaveFormat& format) {
+    return format.formatTag == 0xFFFE && format.extra.size() >= 22 && format.extra[6] == 1 &&
+           format.extra[7] == 0 && format.blockAlign == format.channels * format.bitsPerSample / 8;
+}
+
 bool MixableWave(const SndWaveFormat& format) {
-    return format.formatTag == kSndFormatPcm && format.samplesPerSec <= 200000 &&
+    return (format.formatTag == kSndFormatPcm || IsExtensiblePcm(format)) && format.samplesPerSec <= 200000 &&
            platform::IsMixableFormat(ToAudioFormat(format));
 }
 
@@ -54,10 +61,10 @@ CDirectSound::~CDirectSound() {
 }
 
 bool CDirectSound::Initialize(void* window, bool with3D) {
-    if (m_pDevice) return false;
+    // The device belongs to the game window; without one it cannot be taken and the sound
+    // module goes on without sound.
+    if (m_pDevice || !window) return false;
     m_pDevice = std::make_unique<platform::AudioDevice>();
-    // The device belongs to the game window; without one it cannot be taken.
-    if (!window) return false;
     if (!SetPrimaryBufferFormat(2, 22050, 16)) return false;
     if (with3D && !CreateListener()) return false;
     SndConsolePrint("ORVO: DirectSound - enable interface DSB8.\n");

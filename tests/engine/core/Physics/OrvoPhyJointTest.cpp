@@ -319,3 +319,68 @@ TEST_F(OrvoPhyJointHold, FixedJointsHoldPositionAndOrientation) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(OrvoPhyJointHold, EulerMotorStopsAndUserMotorDrive) {
+    world->SetGravity(0);
+    // Euler axes: axis 0 on the body (x), axis 2 in the world (z); the first angle is stopped.
+    OrvoPhyMobileBody* b = Box(OrvoVec3(0, 0, 0), 1, 2, 3);
+    strOrvoRotMotorData md = {};
+    md.count = 2;
+    md.id[0] = 0;
+    md.rel[0] = 1;
+    md.axis[0] = OrvoVec3(1, 0, 0);
+    md.id[1] = 2;
+    md.rel[1] = 0;
+    md.axis[1] = OrvoVec3(0, 0, 1);
+    OrvoPhyJointRotMotor* e = Keep(OrvoPhyJointCreator::CreateEulerRotMotor(0, b, nullptr, md));
+    EXPECT_EQ(e->mNum, 3);
+    e->SetParam(2, 0.2f);
+    e->SetParam(3, -0.2f);
+    b->SetRotVel(OrvoVec3(1, 0, 0));
+    float widest = 0;
+    for (int k = 0; k < 200; ++k) {
+        Step(1);
+        widest = std::max(widest, std::fabs(e->mAngle[0]));
+    }
+    EXPECT_GT(widest, 0.15f);
+    EXPECT_LT(widest, 0.26f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(OrvoPhyJointHold, DegenerateSetupsStayFinite) {
+    // Zero-length axes, parallel universal axes, equal hinge-2 axes, a massless body and a
+    // body joined to itself: each is reported or given a sound default, and nothing turns NaN.
+    OrvoPhyMobileBody* a = Ball(OrvoVec3(0, 0, 0));
+    OrvoPhyMobileBody* b = Ball(OrvoVec3(1, 0, 0));
+    OrvoPhyMobileBody* c = Ball(OrvoVec3(2, 0, 0));
+    bodies.emplace_back(new OrvoPhyMobileBody());
+    OrvoPhyMobileBody* massless = bodies.back().get();
+    massless->SetPosition(OrvoVec3(3, 0, 0));
+    Keep(OrvoPhyJointCreator::CreateHinge(0, a, b, OrvoVec3(0.5f, 0, 0), OrvoVec3(0, 0, 0)));
+    Keep(OrvoPhyJointCreator::CreateSlide(0, b, c, OrvoVec3(0, 0, 0)));
+    strOrvoPntAxis2Data parallel = {OrvoVec3(1.5f, 0, 0), OrvoVec3(1, 0, 0), OrvoVec3(1, 0, 0)};
+    Keep(OrvoPhyJointCreator::CreateUniversal(0, b, c, parallel));
+    Keep(OrvoPhyJointCreator::CreateHinge2(0, c, massless, parallel));
+    Keep(OrvoPhyJointCreator::CreateSphere(0, c, c, OrvoVec3(2, 1, 0)));
+    Keep(OrvoPhyJointCreator::CreateHinge2(0, c, nullptr, parallel));  // needs two bodies
+    strOrvoRotMotorData bad = {};
+    bad.num = 9;
+    bad.count = 1;
+    bad.id[0] = 5;
+    Keep(OrvoPhyJointCreator::CreateUserRotMotor(0, a, b, bad));
+    Step(100);
+    for (const auto& body : bodies) {
+        const OrvoVec3& p = body->GetPosition();
+        EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
+        const OrvoMat3& r = body->GetRotation();
+        for (int i = 0; i < 3; ++i)
+            EXPECT_TRUE(std::isfinite(r[i].x) && std::isfinite(r[i].y) && std::isfinite(r[i].z));
+    }
+}
+
+}  // namespace

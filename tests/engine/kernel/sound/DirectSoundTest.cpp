@@ -161,6 +161,32 @@ TEST(DirectSound, BadSourcesGiveNoBuffer) {
     EXPECT_EQ(device.ds.CreateBuffer(nullptr, false, true, 0, false, 0, 0, false), nullptr);
 }
 
+TEST(DirectSound, ExtensibleWavesWithPcmDataPlay) {
+    SoundCapture capture;
+    Device device;
+    // Extra bytes: size 22, valid bits, channel mask, then the PCM sub-format GUID.
+    std::string extra;
+    Put16(extra, 22);
+    Put16(extra, 16);
+    Put32(extra, 4);
+    extra += std::string("\x01\x00\x00\x00\x00\x00\x10\x00\x80\x00\x00\xaa\x00\x38\x9b\x71", 16);
+    const auto samples = Ramp(400, 1);
+    const std::string image = MakeWav({0xFFFE, 1, 22050, 16, extra}, Pcm16(samples));
+    CDSBuffer* buffer = device.ds.CreateBuffer(image.data(), false, false, static_cast<long>(image.size()),
+                                               false, 0, 0, false);
+    ASSERT_NE(buffer, nullptr);
+    buffer->Play(0, false, 0, -1);
+    EXPECT_EQ(device.Render(10)[2 * 5], samples[5]);
+    delete buffer;
+    // Another sub-format is not PCM.
+    extra[8] = 3;
+    const std::string floats = MakeWav({0xFFFE, 1, 22050, 16, extra}, Pcm16(samples));
+    EXPECT_EQ(device.ds.CreateBuffer(floats.data(), false, false, static_cast<long>(floats.size()), false, 0,
+                                     0, false),
+              nullptr);
+    EXPECT_TRUE(capture.Printed("can't be played"));
+}
+
 TEST(DSStreamBuffer, RingSizeFollowsTheFormat) {
     struct Case {
         int channels;

@@ -212,6 +212,16 @@ TEST_F(SoundModule, SystemSuspendKeepsPlaysAndResumeContinuesThem) {
     EXPECT_EQ(Render(1)[0], Ramp(3000, 1, 9)[100]);
     EXPECT_EQ(SndGetSeGrpMgr()->Find(group)->playing.size(), 1u);
     EXPECT_EQ(SndGetSeGrpMgr()->Find(group)->playing.front()->remainingPlays, 5);
+
+    // A play started while suspended drops the stopped plays: resumption does not bring them back.
+    EXPECT_TRUE(ORVO_SeSystemSuspend(false));
+    ASSERT_EQ(ORVO_PlaySe(group, effect, 0, false, 0, -1), 0);
+    ASSERT_EQ(SndGetSeGrpMgr()->Find(group)->playing.size(), 1u);
+    EXPECT_FALSE(SndGetSeGrpMgr()->Find(group)->playing.front()->loop);
+    EXPECT_TRUE(ORVO_SeSystemResume(false));
+    EXPECT_TRUE(
+        m_capture.Printed("ORVO: SystemResume reports that SE[0][0] had been played in playing list.\n"));
+    EXPECT_EQ(SndGetSeGrpMgr()->Find(group)->playing.size(), 1u);
 }
 
 TEST_F(SoundModule, PseudoSuspendRecordsPlaysAndReplaysThem) {

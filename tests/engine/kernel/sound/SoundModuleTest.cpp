@@ -26,7 +26,10 @@ TEST(SoundModuleLife, WithoutADeviceEverythingAnswersSoftly) {
     EXPECT_TRUE(capture.Printed("ORVO: can't initialize direct sound."));
     const unsigned group = ORVO_CreateSeGroup();
     EXPECT_TRUE(ORVO_SetupSeGroup(group, 1));
-    EXPECT_EQ(ORVO_RegisterSe(group, const_cast<char*>("a.wav"), nullptr, 0, 0, false), -1);
+    const std::string image = MakeWav({1, 1, 22050, 16, ""}, Pcm16(std::vector<int16_t>(100, 7)));
+    EXPECT_EQ(ORVO_RegisterSe(group, const_cast<char*>(image.data()), const_cast<char*>("m_wav"),
+                              static_cast<long>(image.size()), 0, false),
+              -1);
     EXPECT_TRUE(ORVO_SetupBgm(1));
     EXPECT_EQ(ORVO_RegisterBgm(const_cast<char*>("a.ogg"), nullptr, 0), 0);
     EXPECT_FALSE(ORVO_OpenBgm(0, false));
@@ -62,6 +65,23 @@ TEST(SoundModuleLife, EndFreesEverythingAndAllowsANewStart) {
     ORVO_TerminateSoundModule();
     ORVO_InitSoundModule(&window, false);
     EXPECT_EQ(ORVO_CreateSeGroup(), 0u);
+    EXPECT_THROW(ORVO_InitSoundModule(&window, false), FatalReport);  // started once only
+    ORVO_TerminateSoundModule();
+}
+
+TEST(SoundModuleLife, FilesFromTheResourceSystemNeedIt) {
+    SoundCapture capture;
+    TempFolder folder;
+    int window = 0;
+    ORVO_InitSoundModule(&window, true);
+    const std::string path = folder.Write("a.ogg", MakeOgg(1, 22050, 2000));
+    const unsigned group = ORVO_CreateSeGroup();
+    ASSERT_TRUE(ORVO_SetupSeGroup(group, 2));
+    ORVO_SetSndFileFromRes(true);
+    EXPECT_EQ(ORVO_RegisterSe(group, const_cast<char*>(path.c_str()), nullptr, 0, 0, false), -1);
+    EXPECT_TRUE(capture.Printed("ORVO: can't open file[" + path + "] from resource.\n"));
+    ORVO_SetSndFileFromRes(false);
+    EXPECT_EQ(ORVO_RegisterSe(group, const_cast<char*>(path.c_str()), nullptr, 0, 0, false), 0);
     ORVO_TerminateSoundModule();
 }
 

@@ -1,0 +1,134 @@
+// The whole road of the launcher's copy: the updater window patches the installation from a
+// loopback server, the discarded files go, and the game is started (or, after a self-update,
+// the launcher again), recorded by a spawner that plays the game's side of the handshake.
+
+#include <gtest/gtest.h>
+
+#include "LauncherTestSupport.h"
+#include "launcher/LaunchStart.h"
+#include "launcher/UpdateDlg.h"
+#include "platform/NamedObject.h"
+#include "platform/SettingsStore.h"
+
+namespace {
+
+using launcher_test::HttpServer;
+using launcher_test::MakeZip;
+using launcher_test::Md5Hex;
+using launcher_test::TempDir;
+
+class AnsweringGame : public CProcessSpawner {
+public:
+    struct Start {
+        std::string program;
+        std::vector<std::string> arguments;
+    };
+    std::vector<Start> m_vecStarts;
+    bool m_bHandshake = false;
+    platform::NamedSemaphore m_Game;
+    bool Spawn(const std::string& program, const std::vector<std::string>& arguments, int&) override {
+        m_vecStarts.push_back({program, arguments});
+        if (program.size() >= 8 && program.compare(program.size() - 8, 8, "game.bin") == 0) {
+            m_bHandshake = m_Game.Open("vant_game") && m_Game.Release();
+        }
+        return true;
+    }
+};
+
+class QuietView : public CUpdateDlgView {
+public:
+    int m_nQuestions = 0;
+    int Ask(const std::string&, const std::string&, int) override {
+        ++m_nQuestions;
+        return ANSWER_NO;
+    }
+    bool AskDownloadFromWeb() override { return false; }
+    void OpenAddress(const std::string&) override {}
+};
+
+std::string FileEntry(const std::string& path, const std::string& content, const char* tag = "File") {
+    return std::string("<") + tag + " Path='" + path + "' Md5='" + Md5Hex(content) + "' Size='" +
+           std::to_string(content.size()) + "'/>";
+}
+
+class LaunchRoadTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::SetNamedObjectFolder(m_objects.Path());
+        const std::string port = std::to_string(m_server.Port());
+        m_root.Write("launch.conf",
+                     "<UpdateConfiguration><Server Protocol='http' Host='127.0.0.1' Path='/up/' Port='" +
+                         port + "'/></UpdateConfiguration>");
+        m_server.Put("/up/launch.conf", "<UpdateConfiguration/>");  // the files come from the same server
+        m_root.Write("launch", "launcher v1");
+        m_env.m_strRoot = m_root.Path();
+        m_env.m_strExecutable = m_root / "launch_";
+        m_env.m_pSpawner = &m_spawner;
+        m_env.m_pMachineSettings = &m_machine;
+        m_env.m_pUserSettings = &m_user;
+        m_env.m_pView = &m_view;
+        m_env.m_fnMessage = [this](const std::string& text) { m_vecMessages.push_back(text); };
+    }
+    void TearDown() override { platform::SetNamedObjectFolder(""); }
+
+    TempDir m_objects;
+    TempDir m_root;
+    TempDir m_scratch;
+    HttpServer m_server;
+    AnsweringGame m_spawner;
+    QuietView m_view;
+    platform::SettingsStore m_machine{m_root / "config/machine.conf"};
+    platform::SettingsStore m_user{m_root / "config/user.conf"};
+    std::vector<std::string> m_vecMessages;
+    CLauncherEnv m_env;
+};
+
+TEST_F(LaunchRoadTest, TheCopyUpdatesDeletesTheDiscardedAndStartsTheGame) {
+    const std::string discarded = "<Discarded><File Path='old'/><File Path='../outside'/></Discarded>";
+    m_server.Put("/up/filelist.zip",
+                 MakeZip(m_scratch, {{"filelist.xml",
+                                      "<List Version='9'>" + FileEntry("launch", "launcher v1", "Update") +
+                                          FileEntry("data/new.txt", "new") +
+                                          FileEntry("discarded.xml", discarded) + "</List>"}}));
+    m_server.Put("/up/data/new.txt", "new");
+    m_server.Put("/up/discarded.xml", discarded);
+    m_root.Write("old/stale.txt", "stale");
+
+    CLauncher copy(m_env);
+    EXPECT_EQ(copy.Main("!token /S:"), 0);
+    EXPECT_EQ(m_root.Read("data/new.txt"), "new");
+    EXPECT_FALSE(m_root.Exists("old"));
+    ASSERT_EQ(m_spawner.m_vecStarts.size(), 1u);
+    EXPECT_EQ(m_spawner.m_vecStarts[0].program, m_root / "game.bin");
+    EXPECT_EQ(m_spawner.m_vecStarts[0].arguments, (std::vector<std::string>{"/L:", "token /S:"}));
+    EXPECT_TRUE(m_spawner.m_bHandshake);
+    EXPECT_EQ(m_view.m_nQuestions, 0);
+    EXPECT_TRUE(m_vecMessages.empty());
+}
+
+TEST_F(LaunchRoadTest, AfterASelfUpdateTheLauncherIsStartedAgainInsteadOfTheGame) {
+    m_server.Put(
+        "/up/filelist.zip",
+        MakeZip(m_scratch, {{"filelist.xml", "<List>" + FileEntry("launch", "launcher v2", "Update") +
+                                                 FileEntry("data/new.txt", "new") + "</List>"}}));
+    m_server.Put("/up/launch", "launcher v2");
+    m_server.Put("/up/data/new.txt", "new");
+    CLauncher copy(m_env);
+    copy.Main("!token");
+    EXPECT_EQ(m_root.Read("launch"), "launcher v2");
+    EXPECT_FALSE(m_root.Exists("data/new.txt"));
+    ASSERT_EQ(m_spawner.m_vecStarts.size(), 1u);
+    EXPECT_EQ(m_spawner.m_vecStarts[0].program, m_root / "launch");
+    EXPECT_EQ(m_spawner.m_vecStarts[0].arguments, (std::vector<std::string>{"#token"}));
+}
+
+TEST_F(LaunchRoadTest, AFailedUpdateStartsNothing) {
+    m_server.Put("/up/filelist.zip",
+                 MakeZip(m_scratch, {{"filelist.xml", "<List>" + FileEntry("x.bin", "x") + "</List>"}}));
+    CLauncher copy(m_env);
+    copy.Main("!token");  // x.bin is never served: after seven tries the view gives up
+    EXPECT_EQ(m_view.m_nQuestions, 1);
+    EXPECT_TRUE(m_spawner.m_vecStarts.empty());
+}
+
+}  // namespace
