@@ -6,6 +6,7 @@
 #include "Common/OrvoCoreInit.h"
 #include "Common/OrvoReportSink.h"
 #include "Common/OrvoStack.h"
+#include "Font/OrvoFontManager.h"
 #include "Math/OrvoInterpolatorManager.h"
 #include "Math/OrvoMath.h"
 #include "Render/OrvoRenderSystem.h"
@@ -58,6 +59,7 @@ OrvoRenderManager::OrvoRenderManager()
       m_pResourceGroupManager(nullptr),
       m_pShaderSourceManager(nullptr),
       m_pShaderManager(nullptr),
+      m_pFontManager(nullptr),
       m_pMiscResourceManager(nullptr) {
     construct();
     loadPlugins();
@@ -73,6 +75,7 @@ OrvoRenderManager::OrvoRenderManager(OrvoRenderSystem* system)
       m_pResourceGroupManager(nullptr),
       m_pShaderSourceManager(nullptr),
       m_pShaderManager(nullptr),
+      m_pFontManager(nullptr),
       m_pMiscResourceManager(nullptr) {
     construct();
     if (system) {
@@ -94,7 +97,9 @@ void OrvoRenderManager::construct() {
     // Model, animation source and animation managers come first once they exist.
     m_pShaderSourceManager = Make<OrvoShaderSourceManager>();
     m_pShaderManager = Make<OrvoShaderManager>();
-    // Effect source, effect, font and physics resource managers follow here.
+    // Effect source and effect managers come before the font manager once they exist.
+    m_pFontManager = Make<OrvoFontManager>();
+    // The physics resource manager follows here.
     m_pMiscResourceManager = Make<OrvoMiscResourceManager>();
     // The character manager comes last.
 }
@@ -142,6 +147,7 @@ OrvoRenderManager::~OrvoRenderManager() {
     if (m_pResourceGroupManager) m_pResourceGroupManager->DestroyAllResourceGroups();
     // The reverse of their creation.
     Destroy(m_pMiscResourceManager);
+    Destroy(m_pFontManager);
     Destroy(m_pShaderManager);
     Destroy(m_pShaderSourceManager);
     unloadPlugins();

@@ -24,6 +24,7 @@ class OrvoResourceGroupManager;
 class OrvoShaderSourceManager;
 class OrvoShaderManager;
 class OrvoMiscResourceManager;
+class OrvoFontManager;
 class OrvoResourceManager;
 
 class ORVO_EXPORT OrvoRenderManager : public OrvoSingleton<OrvoRenderManager> {
@@ -80,6 +81,7 @@ private:
     OrvoResourceGroupManager* m_pResourceGroupManager;
     OrvoShaderSourceManager* m_pShaderSourceManager;
     OrvoShaderManager* m_pShaderManager;
+    OrvoFontManager* m_pFontManager;
     OrvoMiscResourceManager* m_pMiscResourceManager;
     GlobalMap m_mapGlobals;
 };
