@@ -63,7 +63,8 @@ void SetNamedObjectFolder(std::string_view folder) {
 std::string NamedObject::lockPath(std::string_view name) {
     if (!SafeName(name)) return std::string();
     const std::string folder = NamedObjectFolder();
-    for (size_t slash = folder.find('/', 1); slash != std::string::npos; slash = folder.find('/', slash + 1)) {
+    for (size_t slash = folder.find('/', 1); slash != std::string::npos;
+         slash = folder.find('/', slash + 1)) {
         ::mkdir(folder.substr(0, slash).c_str(), 0700);
     }
     ::mkdir(folder.c_str(), 0700);

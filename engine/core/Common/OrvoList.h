@@ -20,14 +20,14 @@ public:
     OrvoListNode(const OrvoListNode&) = delete;
     OrvoListNode& operator=(const OrvoListNode&) = delete;
 
-    // Links this node immediately before `place`, taking its root; unlinks it first when it
+    // Links this node immediately after `place`, taking its root; unlinks it first when it
     // is already on a list.
     void Link(OrvoListNode* place) {
         if (m_pRoot != nullptr) UnLink();
-        m_pNext = place;
-        m_pPrev = place->m_pPrev;
-        if (m_pPrev != nullptr) m_pPrev->m_pNext = this;
-        place->m_pPrev = this;
+        m_pPrev = place;
+        m_pNext = place->m_pNext;
+        if (m_pNext != nullptr) m_pNext->m_pPrev = this;
+        place->m_pNext = this;
         m_pRoot = place->m_pRoot;
     }
 
@@ -94,12 +94,12 @@ public:
     // PushBack, PushFront and Remove keep the count; a node on another list leaves it first.
     void PushBack(OrvoListNode<T>* node) {
         detach(node);
-        node->Link(m_pEnd);
+        node->Link(m_pEnd->m_pPrev);
         ++m_nCount;
     }
     void PushFront(OrvoListNode<T>* node) {
         detach(node);
-        node->Link(m_pBegin->m_pNext);
+        node->Link(m_pBegin);
         ++m_nCount;
     }
     void Remove(OrvoListNode<T>* node) {

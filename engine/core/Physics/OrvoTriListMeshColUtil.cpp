@@ -226,7 +226,10 @@ int OrvoCollideUtil::CollideTriListHorizRound(const OrvoTriListData& mesh, const
 
 int OrvoCollideUtil::CollideTriListWheel(const OrvoTriListData& mesh, const OrvoWheelColData& s, int cmax,
                                          OrvoContactGeom* contacts) {
-    if (cmax < 1) return 0;
+    if (cmax < 1) {
+        ORVO_PHY_REPORT("cnum<cmax", "OrvoContactGeom Overflow!\n", "OrvoCollideUtil::CollideTriListWheel");
+        return 0;
+    }
     for (int i = 0; i < mesh.num; ++i) {
         OrvoVec3 normal, pos;
         float depth = 0.0f;

@@ -19,7 +19,7 @@ std::vector<int> Values(const OrvoListRoot<Item>& root) {
     return values;
 }
 
-TEST(OrvoListTest, LinkBeforeAPlaceAndUnlink) {
+TEST(OrvoListTest, LinkAfterAPlaceAndUnlink) {
     OrvoListRoot<Item> root;
     EXPECT_TRUE(root.IsEmpty());
     EXPECT_EQ(root.First(), nullptr);
@@ -32,7 +32,7 @@ TEST(OrvoListTest, LinkBeforeAPlaceAndUnlink) {
     EXPECT_EQ(a.GetRoot(), &root);
 
     // Linking a node that is on the list moves it: it is unlinked first.
-    c.Link(root.End());
+    c.Link(root.Last());
     root.SetCount(3);
     EXPECT_EQ(Values(root), std::vector<int>({1, 2, 3}));
     root.PushBack(&a);  // moves to the end, count unchanged

@@ -1,0 +1,179 @@
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <map>
+#include <string>
+#include <thread>
+
+#include "LauncherTestSupport.h"
+#include "launcher/Transport.h"
+
+namespace {
+
+int ListenOnLoopback(uint16_t& port) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof(a));
+    ::listen(fd, 4);
+    socklen_t len = sizeof(a);
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+    port = ntohs(a.sin_port);
+    return fd;
+}
+
+int AcceptWithin(int listener, int ms) {
+    pollfd p = {listener, POLLIN, 0};
+    if (::poll(&p, 1, ms) != 1) return -1;
+    return ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+}
+
+// A small FTP server on loopback for one control session at a time: log-on, folders,
+// extended passive mode, binary type, SIZE and RETR of files held in memory. Bounded: every
+// wait has a time-out and the server ends with the object.
+class FtpServer {
+public:
+    explicit FtpServer(std::map<std::string, std::string> files) : m_mapFiles(std::move(files)) {
+        m_nListen = ListenOnLoopback(m_nPort);
+        m_Thread = std::thread([this] {
+            for (int sessions = 0; !m_bStop && sessions < 20;) {
+                const int fd = AcceptWithin(m_nListen, 50);
+                if (fd < 0) continue;
+                ++sessions;
+                session(fd);
+                ::close(fd);
+            }
+        });
+    }
+    ~FtpServer() {
+        m_bStop = true;
+        m_Thread.join();
+        ::close(m_nListen);
+    }
+    uint16_t Port() const { return m_nPort; }
+
+private:
+    static void Reply(int fd, const std::string& line) {
+        const std::string text = line + "\r\n";
+        (void)!::send(fd, text.data(), text.size(), MSG_NOSIGNAL);
+    }
+
+    void session(int fd) {
+        Reply(fd, "220 ready");
+        std::string folder = "/", pending, line;
+        int data = -1;
+        char buffer[1024];
+        for (int commands = 0; !m_bStop && commands < 100;) {
+            const size_t end = pending.find("\r\n");
+            if (end == std::string::npos) {
+                pollfd p = {fd, POLLIN, 0};
+                if (::poll(&p, 1, 50) != 1) continue;
+                const ssize_t got = ::recv(fd, buffer, sizeof(buffer), 0);
+                if (got <= 0) break;
+                pending.append(buffer, size_t(got));
+                continue;
+            }
+            line = pending.substr(0, end);
+            pending.erase(0, end + 2);
+            ++commands;
+            const std::string verb = line.substr(0, line.find(' '));
+            const std::string arg =
+                line.find(' ') == std::string::npos ? "" : line.substr(line.find(' ') + 1);
+            const std::string path = arg.empty() ? folder : arg[0] == '/' ? arg : folder + arg;
+            if (verb == "USER") {
+                Reply(fd, "331 password");
+            } else if (verb == "PASS") {
+                Reply(fd, "230 in");
+            } else if (verb == "PWD") {
+                Reply(fd, "257 \"" + folder + "\"");
+            } else if (verb == "CWD") {
+                folder = path.back() == '/' ? path : path + "/";
+                Reply(fd, "250 ok");
+            } else if (verb == "EPSV") {
+                uint16_t port = 0;
+                data = ListenOnLoopback(port);
+                Reply(fd, "229 Entering Extended Passive Mode (|||" + std::to_string(port) + "|)");
+            } else if (verb == "TYPE") {
+                Reply(fd, "200 ok");
+            } else if (verb == "SIZE") {
+                const auto it = m_mapFiles.find(path);
+                Reply(fd, it == m_mapFiles.end() ? "550 no such file"
+                                                 : "213 " + std::to_string(it->second.size()));
+            } else if (verb == "RETR") {
+                const auto it = m_mapFiles.find(path);
+                const int conn = data >= 0 ? AcceptWithin(data, 2000) : -1;
+                if (it == m_mapFiles.end() || conn < 0) {
+                    Reply(fd, "550 no such file");
+                } else {
+                    Reply(fd, "150 sending");
+                    (void)!::send(conn, it->second.data(), it->second.size(), MSG_NOSIGNAL);
+                    ::close(conn);
+                    Reply(fd, "226 done");
+                }
+                if (data >= 0) ::close(data);
+                data = -1;
+            } else if (verb == "QUIT") {
+                Reply(fd, "221 bye");
+                break;
+            } else {
+                Reply(fd, "502 not here");
+            }
+        }
+        if (data >= 0) ::close(data);
+    }
+
+    std::map<std::string, std::string> m_mapFiles;
+    int m_nListen = -1;
+    uint16_t m_nPort = 0;
+    std::atomic<bool> m_bStop{false};
+    std::thread m_Thread;
+};
+
+TEST(TransportTest, FtpFilesAreFetchedBelowTheBasePath) {
+    const std::string big(5000, 'q');
+    FtpServer server({{"/pub/game/filelist.xml", "<List/>"}, {"/pub/game/data/big.bin", big}});
+    CTransportFactory factory;
+    CConnection* ftp = factory.Create(SERVICE_FTP, "127.0.0.1", "/pub/game/", server.Port());
+    std::vector<uint8_t> buffer;
+    ASSERT_TRUE(ftp->Get("filelist.xml", buffer)) << ftp->GetLastError();
+    EXPECT_EQ(std::string(buffer.begin(), buffer.end()), "<List/>");
+    ASSERT_TRUE(ftp->Get("data/big.bin", buffer)) << ftp->GetLastError();
+    EXPECT_EQ(std::string(buffer.begin(), buffer.end()), big);
+    EXPECT_FALSE(ftp->Get("data/missing.bin", buffer));
+    EXPECT_GT(ftp->GetLastError(), 10000);
+}
+
+TEST(TransportTest, HttpStatusAndLengthRules) {
+    launcher_test::HttpServer server;
+    server.Put("/b/ok.txt", "hello");
+    server.Put("/b/empty.txt", "");
+    server.Put("/b/a%20file%2Bname.txt", "escaped");  // names are escaped in the address
+    CTransportFactory factory;
+    CConnection* http = factory.CreateHttp("127.0.0.1", "/b/", server.Port());
+    EXPECT_EQ(factory.Next(http), nullptr);
+    std::vector<uint8_t> buffer;
+    EXPECT_EQ(http->GetLastError(), -1);
+    ASSERT_TRUE(http->Get("ok.txt", buffer));
+    EXPECT_EQ(http->GetLastError(), 200);
+    EXPECT_EQ(std::string(buffer.begin(), buffer.end()), "hello");
+    ASSERT_TRUE(http->Get("empty.txt", buffer));
+    EXPECT_TRUE(buffer.empty());
+    ASSERT_TRUE(http->Get("a file+name.txt", buffer));
+    EXPECT_EQ(std::string(buffer.begin(), buffer.end()), "escaped");
+    EXPECT_FALSE(http->Get("missing.txt", buffer));
+    EXPECT_EQ(http->GetLastError(), 404);
+    // Hosts that would change the address are refused before anything is sent.
+    for (const char* host : {"evil.test/x?", "user@host", "a b", ""}) {
+        CConnection* bad = factory.CreateHttp(host, "/b/", server.Port());
+        EXPECT_FALSE(bad->Get("ok.txt", buffer)) << host;
+    }
+    EXPECT_EQ(server.Requests("/b/ok.txt"), 1);
+}
+
+}  // namespace
