@@ -53,7 +53,11 @@ protected:
     }
     void TearDown() override {
         m_Fonts.clear();
+        const bool started = m_pManager != nullptr;
         delete m_pManager;
+        if (started) {
+            EXPECT_EQ(OrvoFontManager::GetSingletonPtr(), nullptr);  // it goes with the engine
+        }
         OrvoResourceGroupManager::SetConfigurationFile(OrvoString("Resources.xml"));
         std::error_code ignored;
         if (!m_Root.empty()) std::filesystem::remove_all(m_Root, ignored);
