@@ -41,7 +41,7 @@ platform::AudioFormat ToAudioFormat(const SndWaveFormat& format) {
 // classic tag, found 6 bytes into the extra bytes.
 bool IsExtensiblePcm(const SndWaveFormat& format) {
     return format.formatTag == 0xFFFE && format.extra.size() >= 22 && format.extra[6] == 1 &&
-           format.extra[7] == 0 && format.blockAlign == format.channels * format.bitsPerSample / 8;
+           format.extra[7] == 0 && format.blockAlign == uint32_t(format.channels) * format.bitsPerSample / 8;
 }
 
 bool MixableWave(const SndWaveFormat& format) {

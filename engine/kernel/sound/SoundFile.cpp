@@ -173,7 +173,7 @@ bool CWaveFile::ReadHeader(const char* name) {
     }
     const bool pcmConsistent = m_format.formatTag != kSndFormatPcm ||
                                (m_format.bitsPerSample % 8 == 0 &&
-                                m_format.blockAlign == m_format.channels * m_format.bitsPerSample / 8);
+                                m_format.blockAlign == uint32_t(m_format.channels) * m_format.bitsPerSample / 8);
     if (m_format.channels == 0 || m_format.blockAlign == 0 || m_format.samplesPerSec == 0 || !pcmConsistent) {
         SndConsolePrint("ORVO: The file[%s] has a broken wave format.\n", name);
         return false;
