@@ -1,50 +1,291 @@
-# Helpers shared by the folders' CMakeLists.
+# The build recipe: deliverables made of modules.
+#
+# A deliverable is what the build hands out: a shared or static library, or a program. It has
+# one source root and one include root, and is assembled from modules. A module is one folder
+# below the root (".": the root itself) whose sources (*.cpp, *.c, not those of subfolders) are
+# compiled once as an object library. A new file in a module folder needs no edit here; a new
+# module folder is one orvo_module line, and a folder with sources that no module declares is
+# a configure error.
+#
+#   orvo_deliverable(<name> SHARED|STATIC|EXECUTABLE ROOT <folder> [INCLUDE_PREFIX <prefix>]
+#                    [OUTPUT_NAME <file>] [PREFIX <p>]
+#                    [PUBLIC <libs>...] [PRIVATE <libs>...] [TEST_LINK <libs>...])
+#   orvo_module(<deliverable> <folder> [DEPENDS <folders>...] [LINK <libs>...]
+#               [TEST_LINK <libs>...] [BENCH_LINK <libs>...])
+#   orvo_plugin(<name> ROOT <folder> [OUTPUT_NAME <file>] [OUTPUT_DIR <dir>] LINK <libs>...)
+#   orvo_program(<name> ROOT <folder> [OUTPUT_DIR <dir>] LINK <libs>...)
+#   orvo_check_modules()   (once, after every deliverable)
+#
+# Modules of one root depend on each other only as declared: DEPENDS names folders of the same
+# root declared earlier, so the declarations can only form an order, never a cycle, and a build
+# step checks every quoted include of a module against them (a module that includes a header of
+# a module it does not depend on fails the build). Other deliverables are reached through the
+# libraries a deliverable links.
+#
+# The include root is the source root, or, with INCLUDE_PREFIX, a folder in the build tree
+# where the root appears as <prefix>/ (headers are then included as "<prefix>/File.h"). The
+# repository root is never an include path, so no product or tool can reach into tests/.
+#
+# Each module with a mirror folder under tests/ (tests/<root>/<folder>) gets its own test
+# program (see _orvo_test_name) from the folder's *Test.cpp files, linked with the
+# deliverable, the shared test support library (orvo_test_support) and GoogleTest; its
+# *_fuzz.cpp files become libFuzzer targets in fuzz builds. Each *_bench.cpp of the mirror
+# folder under bench/ becomes a benchmark program when ORVO_BENCH is on; they share one main.
+# Test programs compile at -O1; product code and benchmarks keep the build type's flags.
 
-# orvo_glob_sources(<var> <dir>...): every .cpp/.c below the given folders.
-function(orvo_glob_sources var)
-  set(result)
-  foreach(dir ${ARGN})
-    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.c)
-    list(APPEND result ${found})
-  endforeach()
-  list(SORT result)
-  set(${var} ${result} PARENT_SCOPE)
+set(ORVO_TEST_OPTIMISE -O1)
+
+function(_orvo_target_suffix out folder)
+  if(folder STREQUAL ".")
+    set(${out} "" PARENT_SCOPE)
+  else()
+    string(REPLACE "/" "_" suffix "${folder}")
+    set(${out} "_${suffix}" PARENT_SCOPE)
+  endif()
 endfunction()
 
-# orvo_add_test_program(<name> SOURCES_DIR <dir> LIBS <libs>...)
-# One GoogleTest program per deliverable; CTest sees each case on its own.
-function(orvo_add_test_program name)
-  cmake_parse_arguments(ARG "" "SOURCES_DIR" "LIBS;EXTRA_SOURCES" ${ARGN})
+# The test program of a module: <deliverable>_<folder>_tests, or <deliverable>_tests when the
+# deliverable is named after its module (orvo_xdb and xdb) or the module is the root.
+function(_orvo_test_name out deliverable folder)
+  _orvo_target_suffix(suffix ${folder})
+  string(TOLOWER "${deliverable}" lower_deliverable)
+  string(TOLOWER "${suffix}" lower_suffix)
+  if(suffix STREQUAL "" OR lower_deliverable MATCHES "${lower_suffix}$")
+    set(${out} ${deliverable}_tests PARENT_SCOPE)
+  else()
+    set(${out} ${deliverable}${suffix}_tests PARENT_SCOPE)
+  endif()
+endfunction()
+
+function(_orvo_sources out dir)
+  file(GLOB found CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.c)
+  list(SORT found)
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+function(orvo_deliverable name kind)
+  cmake_parse_arguments(ARG "" "ROOT;INCLUDE_PREFIX;OUTPUT_NAME;PREFIX" "PUBLIC;PRIVATE;TEST_LINK" ${ARGN})
+  get_filename_component(root "${ARG_ROOT}" ABSOLUTE BASE_DIR ${CMAKE_SOURCE_DIR})
+  if(kind STREQUAL "EXECUTABLE")
+    add_executable(${name})
+  else()
+    add_library(${name} ${kind})
+  endif()
+  if(ARG_INCLUDE_PREFIX)
+    set(include_root ${CMAKE_BINARY_DIR}/include/${name})
+    file(MAKE_DIRECTORY ${include_root})
+    file(CREATE_LINK ${root} ${include_root}/${ARG_INCLUDE_PREFIX} SYMBOLIC)
+  else()
+    set(include_root ${root})
+  endif()
+  if(kind STREQUAL "EXECUTABLE")
+    target_include_directories(${name} PRIVATE ${include_root})
+  else()
+    target_include_directories(${name} PUBLIC ${include_root})
+  endif()
+  target_link_libraries(${name} PUBLIC ${ARG_PUBLIC} PRIVATE ${ARG_PRIVATE})
+  if(ARG_OUTPUT_NAME)
+    set_target_properties(${name} PROPERTIES OUTPUT_NAME ${ARG_OUTPUT_NAME})
+  endif()
+  if(DEFINED ARG_PREFIX)
+    set_target_properties(${name} PROPERTIES PREFIX "${ARG_PREFIX}")
+  endif()
+  file(RELATIVE_PATH root_rel ${CMAKE_SOURCE_DIR} ${root})
+  set_property(GLOBAL APPEND PROPERTY ORVO_ROOTS ${root_rel})
+  set_property(GLOBAL PROPERTY ORVO_${name}_ROOT ${root_rel})
+  set_property(GLOBAL PROPERTY ORVO_${name}_INCLUDE_ROOT ${include_root})
+  set_property(GLOBAL PROPERTY ORVO_${name}_LINK ${ARG_PUBLIC} ${ARG_PRIVATE})
+  set_property(GLOBAL PROPERTY ORVO_${name}_TEST_LINK ${ARG_TEST_LINK})
+endfunction()
+
+function(orvo_module deliverable folder)
+  cmake_parse_arguments(ARG "" "" "DEPENDS;LINK;TEST_LINK;BENCH_LINK" ${ARGN})
+  get_property(root_rel GLOBAL PROPERTY ORVO_${deliverable}_ROOT)
+  if(NOT root_rel)
+    message(FATAL_ERROR "orvo_module(${deliverable} ${folder}): no deliverable ${deliverable}")
+  endif()
+  get_property(include_root GLOBAL PROPERTY ORVO_${deliverable}_INCLUDE_ROOT)
+  get_property(links GLOBAL PROPERTY ORVO_${deliverable}_LINK)
+  set(key "${root_rel}|${folder}")
+  get_property(known GLOBAL PROPERTY ORVO_MODULES_${root_rel})
+  if(folder IN_LIST known)
+    message(FATAL_ERROR "module ${root_rel}/${folder} is declared twice")
+  endif()
+
+  # Only modules declared before this one may be named, so the declarations cannot form a cycle.
+  set(closure)
+  foreach(dep ${ARG_DEPENDS})
+    if(NOT dep IN_LIST known)
+      message(FATAL_ERROR "module ${root_rel}/${folder} depends on ${dep}, which is not declared before it "
+                          "(declare modules in the order of their dependencies; a cycle has no such order)")
+    endif()
+    get_property(dep_closure GLOBAL PROPERTY "ORVO_CLOSURE_${root_rel}|${dep}")
+    list(APPEND closure ${dep} ${dep_closure})
+  endforeach()
+  list(REMOVE_DUPLICATES closure)
+  set_property(GLOBAL PROPERTY "ORVO_CLOSURE_${key}" ${closure})
+  set_property(GLOBAL APPEND PROPERTY ORVO_MODULES_${root_rel} ${folder})
+
+  set(dir ${CMAKE_SOURCE_DIR}/${root_rel}/${folder})
+  _orvo_sources(srcs ${dir})
+  if(NOT srcs)
+    message(FATAL_ERROR "module ${root_rel}/${folder} has no sources")
+  endif()
+  _orvo_target_suffix(suffix ${folder})
+  set(obj ${deliverable}${suffix}_objects)
+  if(suffix STREQUAL "")
+    set(obj ${deliverable}_objects)
+  endif()
+  add_library(${obj} OBJECT ${srcs})
+  target_include_directories(${obj} PUBLIC ${include_root})
+  target_link_libraries(${obj} PUBLIC ${links} ${ARG_LINK})
+  target_sources(${deliverable} PRIVATE $<TARGET_OBJECTS:${obj}>)
+  if(ARG_LINK)
+    target_link_libraries(${deliverable} PRIVATE ${ARG_LINK})
+  endif()
+
+  # The include check: a build step that reruns when a file of the module changes.
+  file(GLOB headers CONFIGURE_DEPENDS ${dir}/*.h)
+  set(files ${srcs} ${headers})
+  set(check_dir ${CMAKE_BINARY_DIR}/module-checks)
+  set(stamp ${check_dir}/${obj}.stamp)
+  set(list_file ${check_dir}/${obj}.cmake)
+  file(WRITE ${list_file}.in "set(MODULE \"${folder}\")\nset(ROOT \"${root_rel}\")\nset(FILES \"${files}\")\nset(ALLOWED \"${folder};${closure}\")\n")
+  file(GENERATE OUTPUT ${list_file} INPUT ${list_file}.in)
+  add_custom_command(OUTPUT ${stamp}
+    COMMAND ${CMAKE_COMMAND} -DLIST=${list_file} -DKNOWN_FILE=${check_dir}/${root_rel}.modules
+            -DSTAMP=${stamp} -P ${CMAKE_SOURCE_DIR}/cmake/OrvoCheckModule.cmake
+    DEPENDS ${files} ${list_file} ${CMAKE_SOURCE_DIR}/cmake/OrvoCheckModule.cmake
+    COMMENT "Checking the includes of module ${root_rel}/${folder}" VERBATIM)
+  add_custom_target(${obj}_check DEPENDS ${stamp})
+  add_dependencies(${obj} ${obj}_check)
+
+  get_property(deliverable_test_link GLOBAL PROPERTY ORVO_${deliverable}_TEST_LINK)
+  _orvo_module_tests(${deliverable} ${root_rel} ${folder} "${deliverable_test_link};${ARG_TEST_LINK}")
+  _orvo_module_benchmarks(${deliverable} ${root_rel} ${folder} "${ARG_BENCH_LINK}")
+endfunction()
+
+function(_orvo_module_tests deliverable root_rel folder test_link)
+  if(NOT ORVO_TESTS)
+    return()
+  endif()
+  set(dir ${CMAKE_SOURCE_DIR}/tests/${root_rel}/${folder})
+  if(NOT IS_DIRECTORY ${dir})
+    return()
+  endif()
+  file(GLOB all CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.c)
+  file(GLOB tests CONFIGURE_DEPENDS ${dir}/*Test.cpp)
+  file(GLOB fuzzers CONFIGURE_DEPENDS ${dir}/*_fuzz.cpp)
+  foreach(file ${all})
+    if(NOT file IN_LIST tests AND NOT file IN_LIST fuzzers)
+      message(FATAL_ERROR "${file} is neither a test (*Test.cpp) nor a fuzz target (*_fuzz.cpp); "
+                          "shared test code belongs in tests/support")
+    endif()
+  endforeach()
+  list(SORT tests)
+  _orvo_target_suffix(suffix ${folder})
+  if(tests)
+    _orvo_test_name(name ${deliverable} ${folder})
+    add_executable(${name} ${tests})
+    target_link_libraries(${name} PRIVATE ${deliverable} ${test_link} orvo_test_support
+      GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
+    target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+    target_compile_options(${name} PRIVATE ${ORVO_TEST_OPTIMISE})
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+      PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy" TIMEOUT 120)
+    set_property(GLOBAL PROPERTY ORVO_TESTS_OF_${deliverable}${suffix} ${name})
+  endif()
   if(ORVO_FUZZ)
-    # Fuzz targets sit next to the tests of the parser they drive: <name>_fuzz.cpp.
-    file(GLOB_RECURSE fuzz_srcs CONFIGURE_DEPENDS ${ARG_SOURCES_DIR}/*_fuzz.cpp)
-    foreach(fsrc ${fuzz_srcs})
-      get_filename_component(fname ${fsrc} NAME_WE)
-      add_executable(${fname} ${fsrc})
-      target_link_libraries(${fname} PRIVATE ${ARG_LIBS} Threads::Threads)
+    foreach(src ${fuzzers})
+      get_filename_component(fname ${src} NAME_WE)
+      add_executable(${fname} ${src})
+      target_link_libraries(${fname} PRIVATE ${deliverable} ${test_link} orvo_test_support Threads::Threads)
       target_include_directories(${fname} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
       target_link_options(${fname} PRIVATE -fsanitize=fuzzer)
       set_target_properties(${fname} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
       add_dependencies(orvo_fuzzers ${fname})
     endforeach()
   endif()
-  orvo_glob_sources(srcs ${ARG_SOURCES_DIR})
-  list(FILTER srcs EXCLUDE REGEX ".*_fuzz\\.cpp$")
-  if(NOT srcs)
-    return()
-  endif()
-  add_executable(${name} ${srcs} ${ARG_EXTRA_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
-  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
-  target_compile_definitions(${name} PRIVATE ORVO_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data")
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy" TIMEOUT 120)
 endfunction()
 
-# orvo_add_benchmark(<name> SOURCES <files> LIBS <libs>)
-function(orvo_add_benchmark name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark Threads::Threads)
-  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+function(_orvo_module_benchmarks deliverable root_rel folder bench_link)
+  if(NOT ORVO_BENCH)
+    return()
+  endif()
+  set(dir ${CMAKE_SOURCE_DIR}/bench/${root_rel}/${folder})
+  file(GLOB benches CONFIGURE_DEPENDS ${dir}/*_bench.cpp)
+  get_property(test_link GLOBAL PROPERTY ORVO_${deliverable}_TEST_LINK)
+  foreach(src ${benches})
+    get_filename_component(name ${src} NAME_WE)
+    add_executable(${name} ${src})
+    target_link_libraries(${name} PRIVATE ${deliverable} ${test_link} ${bench_link} orvo_bench_main)
+    target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/bench)
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+  endforeach()
+endfunction()
+
+# The test program of a module, for extra dependencies and definitions (empty when the module
+# has no tests).
+function(orvo_module_tests out deliverable folder)
+  _orvo_target_suffix(suffix ${folder})
+  get_property(name GLOBAL PROPERTY ORVO_TESTS_OF_${deliverable}${suffix})
+  set(${out} "${name}" PARENT_SCOPE)
+endfunction()
+
+# A loadable module made from one folder, with hidden symbols except what it exports itself.
+function(orvo_plugin name)
+  cmake_parse_arguments(ARG "" "ROOT;OUTPUT_NAME;OUTPUT_DIR" "LINK" ${ARGN})
+  get_filename_component(root "${ARG_ROOT}" ABSOLUTE BASE_DIR ${CMAKE_SOURCE_DIR})
+  _orvo_sources(srcs ${root})
+  add_library(${name} MODULE ${srcs})
+  target_link_libraries(${name} PRIVATE ${ARG_LINK})
+  set_target_properties(${name} PROPERTIES PREFIX "")
+  if(ARG_OUTPUT_NAME)
+    set_target_properties(${name} PROPERTIES OUTPUT_NAME ${ARG_OUTPUT_NAME})
+  endif()
+  if(ARG_OUTPUT_DIR)
+    set_target_properties(${name} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${ARG_OUTPUT_DIR})
+  endif()
+  file(RELATIVE_PATH root_rel ${CMAKE_SOURCE_DIR} ${root})
+  set_property(GLOBAL APPEND PROPERTY ORVO_WHOLE_FOLDERS ${root_rel})
+endfunction()
+
+# A program made from one folder.
+function(orvo_program name)
+  cmake_parse_arguments(ARG "" "ROOT;OUTPUT_DIR" "LINK" ${ARGN})
+  get_filename_component(root "${ARG_ROOT}" ABSOLUTE BASE_DIR ${CMAKE_SOURCE_DIR})
+  _orvo_sources(srcs ${root})
+  add_executable(${name} ${srcs})
+  target_link_libraries(${name} PRIVATE ${ARG_LINK})
+  if(ARG_OUTPUT_DIR)
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${ARG_OUTPUT_DIR})
+  endif()
+  file(RELATIVE_PATH root_rel ${CMAKE_SOURCE_DIR} ${root})
+  set_property(GLOBAL APPEND PROPERTY ORVO_WHOLE_FOLDERS ${root_rel})
+endfunction()
+
+# Every folder with sources below a deliverable's root must be a declared module (or a plug-in
+# or program folder), so that nothing is silently left out of the build.
+function(orvo_check_modules)
+  get_property(roots GLOBAL PROPERTY ORVO_ROOTS)
+  list(REMOVE_DUPLICATES roots)
+  get_property(whole GLOBAL PROPERTY ORVO_WHOLE_FOLDERS)
+  set(check_dir ${CMAKE_BINARY_DIR}/module-checks)
+  foreach(root_rel ${roots})
+    get_property(modules GLOBAL PROPERTY ORVO_MODULES_${root_rel})
+    file(WRITE ${check_dir}/${root_rel}.modules "${modules}")
+    file(GLOB_RECURSE files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${root_rel}/*.cpp ${CMAKE_SOURCE_DIR}/${root_rel}/*.c)
+    foreach(file ${files})
+      get_filename_component(file_dir ${file} DIRECTORY)
+      file(RELATIVE_PATH folder ${CMAKE_SOURCE_DIR}/${root_rel} ${file_dir})
+      if(folder STREQUAL "")
+        set(folder ".")
+      endif()
+      file(RELATIVE_PATH repo_folder ${CMAKE_SOURCE_DIR} ${file_dir})
+      if(NOT folder IN_LIST modules AND NOT repo_folder IN_LIST whole)
+        message(FATAL_ERROR "${root_rel}/${folder} holds sources but is not a declared module: "
+                            "add an orvo_module line for it")
+      endif()
+    endforeach()
+  endforeach()
 endfunction()

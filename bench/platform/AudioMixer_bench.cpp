@@ -47,5 +47,3 @@ void BM_MixOneSecond(benchmark::State& state) {
 BENCHMARK(BM_MixOneSecond)->Arg(1)->Arg(8)->Arg(32)->Arg(64);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -44,5 +44,3 @@ void MatchWildcardExtension(benchmark::State& state) {
 BENCHMARK(MatchWildcardExtension);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -15,7 +15,7 @@ namespace {
 using launcher_test::HttpServer;
 using launcher_test::MakeZip;
 using launcher_test::Md5Hex;
-using launcher_test::TempDir;
+using orvotest::TempFolder;
 
 class AnsweringGame : public CProcessSpawner {
 public:
@@ -71,9 +71,9 @@ protected:
     }
     void TearDown() override { platform::SetNamedObjectFolder(""); }
 
-    TempDir m_objects;
-    TempDir m_root;
-    TempDir m_scratch;
+    TempFolder m_objects;
+    TempFolder m_root;
+    TempFolder m_scratch;
     HttpServer m_server;
     AnsweringGame m_spawner;
     QuietView m_view;

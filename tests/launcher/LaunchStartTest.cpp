@@ -12,7 +12,7 @@
 
 namespace {
 
-using launcher_test::TempDir;
+using orvotest::TempFolder;
 
 class FakeKeys : public CKeyInput {
 public:
@@ -68,8 +68,8 @@ protected:
     }
     void TearDown() override { platform::SetNamedObjectFolder(""); }
 
-    TempDir m_objects;
-    TempDir m_root;
+    TempFolder m_objects;
+    TempFolder m_root;
     FakeKeys m_keys;
     FakeSpawner m_spawner;
     platform::SettingsStore m_machine{m_root / "config/machine.conf"};
@@ -235,7 +235,7 @@ TEST_F(LaunchStartTest, AGameProgramThatRunsIsSeenWithoutTheHandshake) {
 
 // The real spawner hands arguments over as they are: nothing is read by a shell.
 TEST(PosixSpawnerTest, ArgumentsReachTheProgramUnchanged) {
-    TempDir dir;
+    TempFolder dir;
     CPosixSpawner spawner;
     int error = 0;
     const std::string name = dir / "a;b $(touch x) `y` | z";

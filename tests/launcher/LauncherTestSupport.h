@@ -24,41 +24,9 @@
 
 #include "Archive/OrvoMD5.h"
 
+#include "support/TempFolder.h"
+
 namespace launcher_test {
-
-class TempDir {
-public:
-    TempDir() {
-        std::string templ = (std::filesystem::temp_directory_path() / "orvo-launcher-XXXXXX").string();
-        if (::mkdtemp(templ.data()) != nullptr) m_path = templ;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        if (!m_path.empty()) std::filesystem::remove_all(m_path, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    const std::string& Path() const { return m_path; }
-    std::string operator/(const std::string& relative) const { return m_path + "/" + relative; }
-    void Write(const std::string& relative, const std::string& content) const {
-        const std::filesystem::path file = std::filesystem::path(m_path) / relative;
-        std::filesystem::create_directories(file.parent_path());
-        std::ofstream(file, std::ios::binary) << content;
-    }
-    std::string Read(const std::string& relative) const {
-        std::ifstream in(m_path + "/" + relative, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-    bool Exists(const std::string& relative) const {
-        return std::filesystem::exists(m_path + "/" + relative);
-    }
-
-private:
-    std::string m_path;
-};
 
 inline std::string Md5Hex(const std::string& data, bool upper = false) {
     uint8_t digest[16];
@@ -79,7 +47,7 @@ inline void Md5(const std::string& data, uint8_t digest[16]) {
 }
 
 // A ZIP archive holding the given members, as bytes.
-inline std::string MakeZip(const TempDir& dir, const std::map<std::string, std::string>& members) {
+inline std::string MakeZip(const orvotest::TempFolder& dir, const std::map<std::string, std::string>& members) {
     const std::string path = dir / "made.zip";
     zipFile zip = zipOpen(path.c_str(), 0);
     for (const auto& [name, content] : members) {

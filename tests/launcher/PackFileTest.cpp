@@ -19,7 +19,7 @@
 namespace {
 
 using launcher_test::Md5;
-using launcher_test::TempDir;
+using orvotest::TempFolder;
 
 struct PackContent {
     bool m_bValid = false;
@@ -63,7 +63,7 @@ bool Write(CPackFile& pack, const std::string& name, const std::string& data) {
 class PackFileTest : public ::testing::Test {
 protected:
     std::string Path() const { return m_dir / "data.ovp"; }
-    TempDir m_dir;
+    TempFolder m_dir;
 };
 
 TEST_F(PackFileTest, AddedEntriesTakeWholeUnitsAndTheEngineReadsThem) {

@@ -9,7 +9,7 @@
 namespace {
 
 using launcher_test::Md5Hex;
-using launcher_test::TempDir;
+using orvotest::TempFolder;
 
 const char* kConfig = R"(<?xml version="1.0"?>
 <UpdateConfiguration>
@@ -175,9 +175,9 @@ TEST(UpdateConfigTest, BoardIndex) {
 }
 
 TEST(UpdateConfigTest, DiscardedFilesStayInsideTheInstallation) {
-    TempDir outside;
+    TempFolder outside;
     outside.Write("keep.txt", "keep");
-    TempDir root;
+    TempFolder root;
     root.Write("old/a.txt", "a");
     root.Write("old/sub/b.txt", "b");
     root.Write("gone.bin", "g");

@@ -13,7 +13,7 @@ namespace {
 using launcher_test::HttpServer;
 using launcher_test::MakeZip;
 using launcher_test::Md5Hex;
-using launcher_test::TempDir;
+using orvotest::TempFolder;
 
 // Scripted answers; every question is recorded.
 class ScriptedView : public CUpdateDlgView {
@@ -74,8 +74,8 @@ protected:
     }
     void SetAutoPlay(bool on) { m_user.SetNumber("Software/HALM/RZK/AutoPlay", on ? 1 : 0); }
 
-    TempDir m_root;
-    TempDir m_scratch;
+    TempFolder m_root;
+    TempFolder m_scratch;
     HttpServer m_server;
     ScriptedView m_view;
     platform::SettingsStore m_user{m_root / "config/user.conf"};

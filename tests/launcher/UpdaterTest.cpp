@@ -17,7 +17,7 @@ using launcher_test::HttpServer;
 using launcher_test::MakeZip;
 using launcher_test::Md5;
 using launcher_test::Md5Hex;
-using launcher_test::TempDir;
+using orvotest::TempFolder;
 
 // Records every event; answers through a test's function (0 by default). The run is over at
 // event 23, at a configuration error, or when the answer to a failed transfer gives up.
@@ -103,8 +103,8 @@ protected:
         return done;
     }
 
-    TempDir m_root;
-    TempDir m_scratch;
+    TempFolder m_root;
+    TempFolder m_scratch;
     HttpServer m_server;
 };
 
@@ -215,7 +215,7 @@ TEST_F(UpdaterTest, DownloadsThatFailTheirCheckAreNotWritten) {
 }
 
 TEST_F(UpdaterTest, BadFileListsAreReportedAndInstallNothing) {
-    TempDir outside;
+    TempFolder outside;
     const std::string escape =
         "../" + std::filesystem::path(outside.Path()).filename().string() + "/evil.txt";
     struct Case {

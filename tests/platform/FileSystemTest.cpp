@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 #include "platform/FolderSearch.h"
 #include "platform/Path.h"
 
 namespace {
 
-using platform_test::TempFolder;
+using orvotest::TempFolder;
 
 std::vector<std::string> Names(const std::vector<platform::FolderEntry>& entries) {
     std::vector<std::string> names;

@@ -3,13 +3,13 @@
 #include <filesystem>
 #include <string>
 
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 #include "platform/Module.h"
 #include "platform/Report.h"
 
 namespace {
 
-using platform_test::TempFolder;
+using orvotest::TempFolder;
 
 // The test plug-in copied into a folder tree whose case differs from the path used to load it.
 class ModuleTest : public testing::Test {

@@ -3,7 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 #include "platform/NamedObject.h"
 
 namespace {
@@ -62,7 +62,7 @@ class NamedObjectTest : public ::testing::Test {
 protected:
     void SetUp() override { platform::SetNamedObjectFolder(m_dir / "not/yet/there"); }
     void TearDown() override { platform::SetNamedObjectFolder(""); }
-    platform_test::TempFolder m_dir;
+    orvotest::TempFolder m_dir;
 };
 
 TEST_F(NamedObjectTest, ExistsWhileAnyHolderLives) {

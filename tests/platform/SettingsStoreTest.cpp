@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 #include "platform/SettingsStore.h"
 
 namespace {
@@ -11,7 +11,7 @@ using platform::SettingsStore;
 using platform::SettingStatus;
 
 TEST(SettingsStoreTest, TypedValuesSurviveAndTellMissingFromWrongType) {
-    platform_test::TempFolder dir;
+    orvotest::TempFolder dir;
     const std::string file = dir / "deep/folder/user.conf";
     {
         SettingsStore store(file);
@@ -42,7 +42,7 @@ TEST(SettingsStoreTest, TypedValuesSurviveAndTellMissingFromWrongType) {
 }
 
 TEST(SettingsStoreTest, DamagedLinesAreIgnoredAndUnwritableFilesFail) {
-    platform_test::TempFolder dir;
+    orvotest::TempFolder dir;
     dir.Write("s.conf", "good=n:7\nbad=n:12x\nhuge=n:99999999999\nnoequals\nweird=q:1\n=s:\ntext=s:ok\n");
     SettingsStore store(dir / "s.conf");
     uint32_t n = 0;

@@ -3,13 +3,13 @@
 #include <filesystem>
 #include <string>
 
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 #include "platform/StringTable.h"
 
 namespace {
 
 using platform::StringTable;
-using platform_test::TempFolder;
+using orvotest::TempFolder;
 
 TEST(StringTable, WriterAndReaderRoundTripThroughAFile) {
     TempFolder tmp;

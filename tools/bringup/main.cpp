@@ -6,15 +6,12 @@
 
 #include "platform/Clock.h"
 
-#ifdef ORVO_HAVE_CORE
 #include "Common/OrvoCoreInit.h"
 #include "Common/OrvoHeap.h"
 #include "Common/OrvoObject.h"
-#endif
 
 namespace {
 
-#ifdef ORVO_HAVE_CORE
 void ReportCoreUp() {
     int classes = 0;
     for (const OrvoRuntimeClass* record = OrvoRuntimeClass::pFirstClass; record != nullptr;
@@ -29,7 +26,6 @@ void ReportHeap() {
     OrvoMem_GetStats(stats);
     std::printf("bring-up: engine heap: %d live blocks, %d bytes\n", stats.num, stats.totalSize);
 }
-#endif
 
 }  // namespace
 
@@ -37,13 +33,11 @@ int main(int argc, char** argv) {
     const char* root = argc > 1 ? argv[1] : "data/demo";
     const auto start = platform::SystemClock().NowMicroseconds();
 
-#ifdef ORVO_HAVE_CORE
     if (!OrvoCore_Init()) {
         std::fprintf(stderr, "bring-up: engine core was already up\n");
         return 1;
     }
     ReportCoreUp();
-#endif
 
     std::error_code ec;
     std::size_t files = 0;
@@ -62,11 +56,9 @@ int main(int argc, char** argv) {
         std::printf("bring-up: data folder \"%s\": %zu files, %ju bytes\n", root, files, bytes);
     }
 
-#ifdef ORVO_HAVE_CORE
     ReportHeap();
     OrvoCore_Shutdown();
     std::printf("bring-up: engine core shut down\n");
-#endif
     std::printf("bring-up: done in %.1f ms\n",
                 static_cast<double>(platform::SystemClock().NowMicroseconds() - start) / 1000.0);
     return result;

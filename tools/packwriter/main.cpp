@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Archive/ArchiveTestFiles.h"
+#include "support/ArchiveFiles.h"
 
 int main(int argc, char** argv) {
     if (argc != 3) {

@@ -6,7 +6,8 @@
 #include "Archive/OrvoReport.h"
 #include "Archive/OrvoZipArchive.h"
 #include "Common/OrvoStringUtil.h"
-#include "Resource/OrvoResource.h"
+
+OrvoLoadClient::~OrvoLoadClient() {}
 
 namespace {
 
@@ -270,7 +271,7 @@ OrvoFileInfoPtr OrvoFileSystem::GetFileInfo(const char* path) {
     return OrvoFileInfoPtr();
 }
 
-OrvoDataStreamPtr OrvoFileSystem::Open(const OrvoFileInfoPtr& info, const OrvoResourcePtr& resource,
+OrvoDataStreamPtr OrvoFileSystem::Open(const OrvoFileInfoPtr& info, const OrvoLoadClientPtr& resource,
                                        unsigned int mode) {
     if (info.IsNull()) return OrvoDataStreamPtr();
     // A file that a child pack or zip answered for is opened by that child.
@@ -291,7 +292,7 @@ OrvoDataStreamPtr OrvoFileSystem::Open(const OrvoFileInfoPtr& info, const OrvoRe
 }
 
 OrvoDataStreamPtr OrvoFileSystem::Open(const OrvoFileInfoPtr& info, unsigned int mode) {
-    return Open(info, OrvoResourcePtr(), mode);
+    return Open(info, OrvoLoadClientPtr(), mode);
 }
 
 OrvoDataStreamPtr OrvoFileSystem::Open(const char* name, unsigned int mode) {

@@ -12,7 +12,16 @@
 #include "Common/OrvoStringUtil.h"
 
 class OrvoArchive;
-class OrvoResource;
+
+// What a queued load tells to go on once its data is in memory: the resource that asked for it
+// (resources derive from it). The archives and the load queue hold it without knowing
+// resources, which are built on them.
+class ORVO_EXPORT OrvoLoadClient {
+public:
+    virtual ~OrvoLoadClient();
+    virtual void Load(unsigned int flags) = 0;
+};
+typedef OrvoSharedPtr<OrvoLoadClient> OrvoLoadClientPtr;
 
 // Open modes shared by every archive and by resource loads.
 enum ORVO_OPEN_MODE : unsigned int {
@@ -94,7 +103,6 @@ private:
 typedef std::vector<OrvoFileInfoPtr> OrvoFileInfoList;
 typedef OrvoSharedPtr<OrvoFileInfoList> OrvoFileInfoListPtr;
 typedef OrvoSharedPtr<OrvoStringVector> OrvoStringVectorPtr;
-typedef OrvoSharedPtr<OrvoResource> OrvoResourcePtr;
 
 // A named place that holds files: a folder, an ".ovp" pack or a ".zip" archive.
 class ORVO_EXPORT OrvoArchive {
@@ -110,7 +118,7 @@ public:
 
     virtual void Load() = 0;
     virtual void Unload() = 0;
-    virtual OrvoDataStreamPtr Open(const OrvoFileInfoPtr& info, const OrvoResourcePtr& resource,
+    virtual OrvoDataStreamPtr Open(const OrvoFileInfoPtr& info, const OrvoLoadClientPtr& resource,
                                    unsigned int mode) = 0;
     virtual OrvoDataStreamPtr Open(const OrvoFileInfoPtr& info, unsigned int mode) = 0;
     virtual OrvoDataStreamPtr Open(const char* name, unsigned int mode) = 0;
@@ -146,7 +154,7 @@ public:
 
     void Load() override;
     void Unload() override;
-    OrvoDataStreamPtr Open(const OrvoFileInfoPtr& info, const OrvoResourcePtr& resource,
+    OrvoDataStreamPtr Open(const OrvoFileInfoPtr& info, const OrvoLoadClientPtr& resource,
                            unsigned int mode) override;
     OrvoDataStreamPtr Open(const OrvoFileInfoPtr& info, unsigned int mode) override;
     OrvoDataStreamPtr Open(const char* name, unsigned int mode) override;

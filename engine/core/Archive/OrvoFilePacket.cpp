@@ -6,7 +6,6 @@
 #include "Archive/OrvoMD5.h"
 #include "Archive/OrvoReport.h"
 #include "Common/OrvoStringUtil.h"
-#include "Resource/OrvoResource.h"
 
 OrvoFilePacket::OrvoFilePacket(const OrvoString& name, const OrvoString& packBase,
                                const OrvoString& subFolder, const OrvoString& type, const OrvoString& pattern,
@@ -38,7 +37,7 @@ void OrvoFilePacket::Load() {
     packet->FindClose(handle);
 }
 
-OrvoDataStreamPtr OrvoFilePacket::Open(const OrvoFileInfoPtr& info, const OrvoResourcePtr& resource,
+OrvoDataStreamPtr OrvoFilePacket::Open(const OrvoFileInfoPtr& info, const OrvoLoadClientPtr& resource,
                                        unsigned int mode) {
     if (info.IsNull() || info->GetOwner() != this) return OrvoDataStreamPtr();
     const OrvoPackFileInfo* entry = static_cast<const OrvoPackFileInfo*>(info.Get());
@@ -60,7 +59,7 @@ OrvoDataStreamPtr OrvoFilePacket::Open(const OrvoFileInfoPtr& info, const OrvoRe
 }
 
 OrvoDataStreamPtr OrvoFilePacket::Open(const OrvoFileInfoPtr& info, unsigned int mode) {
-    return Open(info, OrvoResourcePtr(), mode);
+    return Open(info, OrvoLoadClientPtr(), mode);
 }
 
 OrvoDataStreamPtr OrvoFilePacket::Open(const char* name, unsigned int mode) {

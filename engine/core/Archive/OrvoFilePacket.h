@@ -24,7 +24,7 @@ public:
     ~OrvoFilePacket() override;
 
     void Load() override;
-    OrvoDataStreamPtr Open(const OrvoFileInfoPtr& info, const OrvoResourcePtr& resource,
+    OrvoDataStreamPtr Open(const OrvoFileInfoPtr& info, const OrvoLoadClientPtr& resource,
                            unsigned int mode) override;
     OrvoDataStreamPtr Open(const OrvoFileInfoPtr& info, unsigned int mode) override;
     OrvoDataStreamPtr Open(const char* name, unsigned int mode) override;

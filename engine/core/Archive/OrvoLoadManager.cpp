@@ -9,7 +9,6 @@
 #include "Archive/OrvoMD5.h"
 #include "Archive/OrvoReport.h"
 #include "Archive/OrvoZipFile.h"
-#include "Resource/OrvoResource.h"
 #include "platform/Path.h"
 
 // ---------------------------------------------------------------------------------------------
@@ -139,20 +138,20 @@ int OrvoFile::loadPack(OrvoMemoryStream* stream) {
     return 0;
 }
 
-OrvoAsyncFile::OrvoAsyncFile(const OrvoString& path, bool verify, const OrvoSharedPtr<OrvoResource>& resource)
+OrvoAsyncFile::OrvoAsyncFile(const OrvoString& path, bool verify, const OrvoLoadClientPtr& resource)
     : OrvoFile(path, verify), m_pResource(resource) {}
 OrvoAsyncFile::OrvoAsyncFile(const OrvoZipFindData& entry, bool verify,
-                             const OrvoSharedPtr<OrvoResource>& resource)
+                             const OrvoLoadClientPtr& resource)
     : OrvoFile(entry, verify), m_pResource(resource) {}
 OrvoAsyncFile::OrvoAsyncFile(const OrvoPackFindData& entry, bool verify,
-                             const OrvoSharedPtr<OrvoResource>& resource)
+                             const OrvoLoadClientPtr& resource)
     : OrvoFile(entry, verify), m_pResource(resource) {}
 OrvoAsyncFile::~OrvoAsyncFile() {}
 
 int OrvoAsyncFile::Load() {
     if (m_pResource.IsNull()) return -1;
     if (loadData() != 0) return -1;
-    m_pResource->Load(0xF0000);
+    m_pResource->Load(0xF0000);  // the resources' RESUME_FLAGS
     return 0;
 }
 
@@ -184,7 +183,7 @@ void OrvoLoadManager::run(OrvoFile* file, OrvoDataStreamPtr& stream, unsigned in
 }
 
 void OrvoLoadManager::Load(OrvoDataStreamPtr& stream, const OrvoString& path,
-                           const OrvoSharedPtr<OrvoResource>& resource, unsigned int mode) {
+                           const OrvoLoadClientPtr& resource, unsigned int mode) {
     if (mode == ORVO_OPEN_WHOLE)
         run(new OrvoSyncFile(path, m_bVerify), stream, mode);
     else
@@ -192,7 +191,7 @@ void OrvoLoadManager::Load(OrvoDataStreamPtr& stream, const OrvoString& path,
 }
 
 void OrvoLoadManager::Load(OrvoDataStreamPtr& stream, const OrvoZipFindData& entry,
-                           const OrvoSharedPtr<OrvoResource>& resource, unsigned int mode) {
+                           const OrvoLoadClientPtr& resource, unsigned int mode) {
     if (mode == ORVO_OPEN_WHOLE)
         run(new OrvoSyncFile(entry, m_bVerify), stream, mode);
     else
@@ -200,7 +199,7 @@ void OrvoLoadManager::Load(OrvoDataStreamPtr& stream, const OrvoZipFindData& ent
 }
 
 void OrvoLoadManager::Load(OrvoDataStreamPtr& stream, const OrvoPackFindData& entry,
-                           const OrvoSharedPtr<OrvoResource>& resource, unsigned int mode) {
+                           const OrvoLoadClientPtr& resource, unsigned int mode) {
     if (mode == ORVO_OPEN_WHOLE)
         run(new OrvoSyncFile(entry, m_bVerify), stream, mode);
     else

@@ -10,7 +10,7 @@
 #include "Common/OrvoSingleton.h"
 #include "Common/OrvoString.h"
 
-class OrvoResource;
+#include "Archive/OrvoArchive.h"
 
 // One whole-file load: a plain file, a zip entry or a pack entry read into a memory stream.
 class ORVO_EXPORT OrvoFile {
@@ -56,15 +56,15 @@ public:
 
 class ORVO_EXPORT OrvoAsyncFile : public OrvoFile {
 public:
-    OrvoAsyncFile(const OrvoString& path, bool verify, const OrvoSharedPtr<OrvoResource>& resource);
-    OrvoAsyncFile(const OrvoZipFindData& entry, bool verify, const OrvoSharedPtr<OrvoResource>& resource);
-    OrvoAsyncFile(const OrvoPackFindData& entry, bool verify, const OrvoSharedPtr<OrvoResource>& resource);
+    OrvoAsyncFile(const OrvoString& path, bool verify, const OrvoLoadClientPtr& resource);
+    OrvoAsyncFile(const OrvoZipFindData& entry, bool verify, const OrvoLoadClientPtr& resource);
+    OrvoAsyncFile(const OrvoPackFindData& entry, bool verify, const OrvoLoadClientPtr& resource);
     ~OrvoAsyncFile() override;
     int Load() override;
     bool HasResource() const { return !m_pResource.IsNull(); }
 
 private:
-    OrvoSharedPtr<OrvoResource> m_pResource;
+    OrvoLoadClientPtr m_pResource;
 };
 
 typedef void (*OrvoLoadedCallback)(void* userData);
@@ -78,12 +78,12 @@ public:
     OrvoLoadManager();
     ~OrvoLoadManager();
 
-    void Load(OrvoDataStreamPtr& stream, const OrvoString& path, const OrvoSharedPtr<OrvoResource>& resource,
+    void Load(OrvoDataStreamPtr& stream, const OrvoString& path, const OrvoLoadClientPtr& resource,
               unsigned int mode);
     void Load(OrvoDataStreamPtr& stream, const OrvoZipFindData& entry,
-              const OrvoSharedPtr<OrvoResource>& resource, unsigned int mode);
+              const OrvoLoadClientPtr& resource, unsigned int mode);
     void Load(OrvoDataStreamPtr& stream, const OrvoPackFindData& entry,
-              const OrvoSharedPtr<OrvoResource>& resource, unsigned int mode);
+              const OrvoLoadClientPtr& resource, unsigned int mode);
     void Update();
 
     void SetLoadedCallback(OrvoLoadedCallback callback, void* userData) {

@@ -4,7 +4,6 @@
 #include "Archive/OrvoReport.h"
 #include "Archive/OrvoZipStream.h"
 #include "Common/OrvoStringUtil.h"
-#include "Resource/OrvoResource.h"
 
 OrvoZipArchive::OrvoZipArchive(const OrvoString& name, const OrvoString& zipBase, const OrvoString& subFolder,
                                const OrvoString& type, const OrvoString& pattern, bool recursive)
@@ -37,7 +36,7 @@ void OrvoZipArchive::Load() {
     zip->FindClose(handle);
 }
 
-OrvoDataStreamPtr OrvoZipArchive::Open(const OrvoFileInfoPtr& info, const OrvoResourcePtr& resource,
+OrvoDataStreamPtr OrvoZipArchive::Open(const OrvoFileInfoPtr& info, const OrvoLoadClientPtr& resource,
                                        unsigned int mode) {
     if (info.IsNull() || info->GetOwner() != this) return OrvoDataStreamPtr();
     const OrvoZipFileInfo* entry = static_cast<const OrvoZipFileInfo*>(info.Get());
@@ -58,7 +57,7 @@ OrvoDataStreamPtr OrvoZipArchive::Open(const OrvoFileInfoPtr& info, const OrvoRe
 }
 
 OrvoDataStreamPtr OrvoZipArchive::Open(const OrvoFileInfoPtr& info, unsigned int mode) {
-    return Open(info, OrvoResourcePtr(), mode);
+    return Open(info, OrvoLoadClientPtr(), mode);
 }
 
 OrvoDataStreamPtr OrvoZipArchive::Open(const char* name, unsigned int mode) {

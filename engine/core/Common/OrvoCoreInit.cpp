@@ -5,9 +5,6 @@
 #include "Common/OrvoHeap.h"
 #include "Common/OrvoHierarchy.h"
 #include "Common/OrvoObject.h"
-#include "Common/OrvoStack.h"
-#include "Math/OrvoInterpolator.h"
-#include "Math/OrvoInterpolatorMultiplex.h"
 
 namespace {
 
@@ -36,59 +33,20 @@ void ShutdownHeap(void*) {
     OrvoMem_Shutdown();
 }
 
-#define ORVO_REGISTER(cls, base) ORVO_AFX_CLASSINIT(ORVO_RUNTIME_CLASS(cls), ORVO_RUNTIME_CLASS(base))
+struct InitEntry {
+    int order;
+    OrvoInitFunction step;
+};
+// Filled by static initialisers of the library's modules: plain data that needs no
+// constructor, so it is valid whichever initialiser runs first.
+constexpr int kMaxInitSteps = 64;
+InitEntry s_InitSteps[kMaxInitSteps];
+int s_nInitSteps = 0;
 
 void RegisterRootClass() {
     // The root record ends the list (it heads it from the start, so registrations made by
     // other libraries before this point are kept); every later one goes in front of it.
     ORVO_AFX_CLASSINIT(&OrvoObject::classOrvoObject, nullptr);
-}
-
-void RegisterInterpolatorBases() {
-    ORVO_REGISTER(OrvoInterpolator, OrvoObject);
-    ORVO_REGISTER(OrvoInterpolatorCubic, OrvoInterpolator);
-}
-
-// The channel lists of the multiplex interpolators are constant tables; only their classes
-// are registered here.
-void RegisterMultiplexInterpolators() {
-    using namespace Interpolator;
-    ORVO_REGISTER(OrvoInterpolatorColorRGB, OrvoInterpolatorMultiplex);
-    ORVO_REGISTER(OrvoInterpolatorColorRGBA, OrvoInterpolatorMultiplex);
-    ORVO_REGISTER(OrvoInterpolatorPositionXY, OrvoInterpolatorMultiplex);
-    ORVO_REGISTER(OrvoInterpolatorPositionXYZ, OrvoInterpolatorMultiplex);
-    ORVO_REGISTER(OrvoInterpolatorScalingXY, OrvoInterpolatorMultiplex);
-    ORVO_REGISTER(OrvoInterpolatorScalingXYZ, OrvoInterpolatorMultiplex);
-    ORVO_REGISTER(OrvoInterpolatorFloatXY, OrvoInterpolatorMultiplex);
-    ORVO_REGISTER(OrvoInterpolatorFloatXYZ, OrvoInterpolatorMultiplex);
-}
-
-void RegisterKeyedInterpolators() {
-    using namespace Interpolator;
-    ORVO_REGISTER(OrvoInterpolatorFloatXYZW, OrvoInterpolatorMultiplex);
-    ORVO_REGISTER(OrvoInterpolatorStep1D, OrvoInterpolator);
-    ORVO_REGISTER(OrvoInterpolatorStep2D, OrvoInterpolator);
-    ORVO_REGISTER(OrvoInterpolatorStep3D, OrvoInterpolator);
-    ORVO_REGISTER(OrvoInterpolatorStep4D, OrvoInterpolator);
-    ORVO_REGISTER(OrvoInterpolatorLinear1D, OrvoInterpolator);
-    ORVO_REGISTER(OrvoInterpolatorLinear2D, OrvoInterpolator);
-    ORVO_REGISTER(OrvoInterpolatorLinear3D, OrvoInterpolator);
-    ORVO_REGISTER(OrvoInterpolatorLinear4D, OrvoInterpolator);
-    ORVO_REGISTER(OrvoInterpolatorHermite1D, OrvoInterpolatorCubic);
-    ORVO_REGISTER(OrvoInterpolatorHermite2D, OrvoInterpolatorCubic);
-    ORVO_REGISTER(OrvoInterpolatorHermite3D, OrvoInterpolatorCubic);
-    ORVO_REGISTER(OrvoInterpolatorHermite4D, OrvoInterpolatorCubic);
-    ORVO_REGISTER(OrvoInterpolatorBezier1D, OrvoInterpolatorCubic);
-    ORVO_REGISTER(OrvoInterpolatorBezier2D, OrvoInterpolatorCubic);
-    ORVO_REGISTER(OrvoInterpolatorBezier3D, OrvoInterpolatorCubic);
-    ORVO_REGISTER(OrvoInterpolatorBezier4D, OrvoInterpolatorCubic);
-    ORVO_REGISTER(OrvoInterpolatorMultiplex, OrvoInterpolator);
-}
-
-void SetMatrixDefaults() {
-    // mat4_zero and mat4_identity are constant data; the stack's default item copies the
-    // identity bit for bit.
-    OrvoStack<OrvoMat4A16>::ms_Default = mat4_identity;
 }
 
 // Scene classes in their fixed order, each with its base: Orvo2DEntity (OrvoEntity),
@@ -98,8 +56,11 @@ void SetMatrixDefaults() {
 // (OrvoRenderable), OrvoRenderable (OrvoHierarchy), OrvoScene (OrvoRenderable). The classes
 // that do not exist yet take their places in this list as the scene code is built.
 void RegisterSceneClasses() {
-    ORVO_REGISTER(OrvoHierarchy, OrvoObject);
+    ORVO_AFX_CLASSINIT(ORVO_RUNTIME_CLASS(OrvoHierarchy), ORVO_RUNTIME_CLASS(OrvoObject));
 }
+
+const OrvoCoreInitStep kRootClass(ORVOINIT_ROOTCLASS, &RegisterRootClass);
+const OrvoCoreInitStep kSceneClasses(ORVOINIT_SCENECLASSES, &RegisterSceneClasses);
 
 }  // namespace
 
@@ -109,14 +70,9 @@ bool OrvoCore_Init() {
     }
     s_bInitialised = true;
 
-    RegisterRootClass();
-    // The bounding-volume constants are constant data: nothing to fill.
-    RegisterInterpolatorBases();
-    RegisterMultiplexInterpolators();
-    RegisterKeyedInterpolators();
-    SetMatrixDefaults();
-    RegisterSceneClasses();
-    // Then, as the code that owns them is built:
+    // The bounding-volume constants are constant data: nothing to fill. The steps that exist:
+    // the root class, the interpolator classes, the matrix defaults, the scene classes. Then,
+    // as the code that owns them is built:
     // - the scene's two tint records (all four colours white), then OrvoSkeleton
     //   (OrvoSkinnedEntity), OrvoSkinnedEntity (OrvoEntity) and OrvoView (OrvoNode);
     // - the pass-colour, texture-stage and particle parameter lists, unless they are constant;
@@ -127,6 +83,7 @@ bool OrvoCore_Init() {
     //   sphere, the nine rows); each object registers its exit function as it is made;
     // - OrvoTerrain and OrvoTerrainCore (OrvoNode), the terrain null loader, the character nil
     //   loader, OrvoCharacterNode (OrvoNode).
+    for (int i = 0; i < s_nInitSteps; ++i) s_InitSteps[i].step();
 
     // Last of all the heap: from here on the engine allocator serves from it, and its
     // shut-down is the first exit function to run. A heap that someone else made is left to
@@ -148,6 +105,19 @@ void OrvoCore_Shutdown() {
         entry.function(entry.context);
     }
     s_bInitialised = false;
+}
+
+bool OrvoCore_AddInitStep(int order, OrvoInitFunction step) {
+    if (step == nullptr || s_nInitSteps == kMaxInitSteps) return false;
+    // Kept sorted by place; a step goes after those of its place already there.
+    int at = s_nInitSteps;
+    while (at > 0 && s_InitSteps[at - 1].order > order) {
+        s_InitSteps[at] = s_InitSteps[at - 1];
+        --at;
+    }
+    s_InitSteps[at] = InitEntry{order, step};
+    ++s_nInitSteps;
+    return true;
 }
 
 bool OrvoCore_IsInitialised() {

@@ -6,7 +6,7 @@
 // or return -1 and fill nothing; the texture queries return the texture's resource handle or 0.
 
 #include "Common/OrvoExport.h"
-#include "Render/OrvoResourceHandle.h"
+#include "Resource/OrvoResourceHandle.h"
 #include "Resource/OrvoResource.h"
 
 class ORVO_EXPORT OrvoFont : public OrvoResource {

@@ -8,7 +8,7 @@
 #include "Common/OrvoHeap.h"
 #include "Common/OrvoString.h"
 #include "Gpu/OrvoGpuProgramParameters.h"
-#include "Render/OrvoResourceHandle.h"
+#include "Resource/OrvoResourceHandle.h"
 #include "Resource/OrvoResource.h"
 
 enum ORVOGPUPROGRAMTYPE { ORVOGPUPROGRAMTYPE_VERTEX = 0, ORVOGPUPROGRAMTYPE_PIXEL = 1 };

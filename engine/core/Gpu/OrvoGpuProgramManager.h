@@ -10,7 +10,7 @@
 #include "Common/OrvoExport.h"
 #include "Common/OrvoSingleton.h"
 #include "Gpu/OrvoGpuProgram.h"
-#include "Render/OrvoFactory.h"
+#include "Common/OrvoFactory.h"
 #include "Resource/OrvoResourceManager.h"
 
 class ORVO_EXPORT OrvoGpuProgramManager : public OrvoResourceManager,

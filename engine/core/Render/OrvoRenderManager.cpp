@@ -5,7 +5,7 @@
 #include "Common/OrvoAssert.h"
 #include "Common/OrvoCoreInit.h"
 #include "Common/OrvoReportSink.h"
-#include "Common/OrvoStack.h"
+#include "Math/OrvoStack.h"
 #include "Font/OrvoFontManager.h"
 #include "Math/OrvoInterpolatorManager.h"
 #include "Math/OrvoMath.h"
@@ -45,6 +45,12 @@ void* PrimaryWindowHandle() {
     OrvoRenderSystem* system = manager ? manager->GetRenderSystem() : nullptr;
     OrvoRenderWindow* window = system ? system->GetPrimaryRenderWindow() : nullptr;
     return window ? reinterpret_cast<void*>(window->GetHandle()) : nullptr;
+}
+
+OrvoRenderCapability* CurrentCapability() {
+    OrvoRenderManager* manager = OrvoRenderManager::GetSingletonPtr();
+    OrvoRenderSystem* system = manager ? manager->GetRenderSystem() : nullptr;
+    return system ? system->GetCap() : nullptr;
 }
 
 }  // namespace
@@ -88,6 +94,7 @@ void OrvoRenderManager::construct() {
     // Globals that engine code makes on first use are released with the engine.
     OrvoCore_SetGlobalRegistrar(&RegisterWithManager);
     OrvoAssert::SetOwnerWindowQuery(&PrimaryWindowHandle);
+    OrvoRenderCapability::SetCurrentQuery(&CurrentCapability);
     OrvoMath::Init();
     m_pMatrixStack = Make<OrvoMatrixStack>();
     m_pRenderStateStack = Make<OrvoRenderStateStack>();
@@ -167,6 +174,7 @@ OrvoRenderManager::~OrvoRenderManager() {
             OrvoMem_Free(entry.first);
     }
     OrvoAssert::SetOwnerWindowQuery(nullptr);
+    OrvoRenderCapability::SetCurrentQuery(nullptr);
     if (OrvoAssert* reporter = OrvoAssert::GetSingletonPtr()) delete reporter;
     m_listRenderSystems.Clear();
     m_pRenderSystem = nullptr;

@@ -4,7 +4,7 @@
 // buffers, optionally through an index buffer. Plain data, carved from the per-frame packet
 // buffer by drawables; the render system's RenderPrimitive draws it with the current states.
 
-#include "Render/OrvoRenderEnums.h"
+#include "Shader/OrvoRenderEnums.h"
 
 class OrvoVertexDeclaration;
 class OrvoVertexBufferBinding;

@@ -11,10 +11,11 @@
 #include "Common/OrvoExport.h"
 #include "Common/OrvoHeap.h"
 #include "Common/OrvoString.h"
+#include "Gpu/OrvoRenderCapability.h"
 #include "Math/OrvoColor.h"
 #include "Math/OrvoMat4.h"
 #include "Math/OrvoRect.h"
-#include "Render/OrvoRenderEnums.h"
+#include "Shader/OrvoRenderEnums.h"
 #include "Render/OrvoRenderPrimitive.h"
 #include "Render/OrvoRenderWindow.h"
 
@@ -26,29 +27,6 @@ class OrvoGpuProgramParameters;
 
 typedef std::list<OrvoLight*> OrvoLightList;
 typedef std::map<OrvoString, OrvoRenderWindow*> OrvoRenderWindowMap;
-
-// What the device can do; the back end fills it when it starts.
-class ORVO_EXPORT OrvoRenderCapability {
-public:
-    ORVO_HEAP_OPERATORS
-
-    OrvoRenderCapability() = default;
-
-    int GetMaxNumTexStage() const { return m_nMaxNumTexStage; }
-    void SetMaxNumTexStage(int count) { m_nMaxNumTexStage = count; }
-    int GetMaxNumSkinBones() const { return m_nMaxNumSkinBones; }
-    void SetMaxNumSkinBones(int count) { m_nMaxNumSkinBones = count; }
-    unsigned int GetVertexVersion() const { return m_nVertexVersion; }
-    void SetVertexVersion(unsigned int version) { m_nVertexVersion = version; }
-    unsigned int GetPixelVersion() const { return m_nPixelVersion; }
-    void SetPixelVersion(unsigned int version) { m_nPixelVersion = version; }
-
-private:
-    int m_nMaxNumTexStage = 0;
-    int m_nMaxNumSkinBones = 0;
-    unsigned int m_nVertexVersion = 0;
-    unsigned int m_nPixelVersion = 0;
-};
 
 class ORVO_EXPORT OrvoRenderSystem {
 public:

@@ -5,11 +5,6 @@
 #include "Render/OrvoRenderManager.h"
 #include "Render/OrvoRenderSystem.h"
 
-#if __has_include("Object/OrvoScene.h")
-#include "Object/OrvoScene.h"
-#define ORVO_RENDER_WINDOW_HAS_SCENE 1
-#endif
-
 namespace {
 
 constexpr unsigned int kFullScreenStyle =
@@ -311,14 +306,7 @@ void OrvoRenderWindow::ToggleFullscreenOrWindowed() {
 }
 
 namespace {
-#ifdef ORVO_RENDER_WINDOW_HAS_SCENE
-void RenderSceneDirectly(OrvoScene* scene) {
-    scene->Render();
-}
-OrvoRenderWindow::SceneRenderer g_pSceneRenderer = &RenderSceneDirectly;
-#else
 OrvoRenderWindow::SceneRenderer g_pSceneRenderer = nullptr;
-#endif
 }  // namespace
 
 void OrvoRenderWindow::SetSceneRenderer(SceneRenderer renderer) {

@@ -186,8 +186,8 @@ public:
 
     static intptr_t WndProc(OrvoWindowHandle window, unsigned int message, uintptr_t wParam, intptr_t lParam);
 
-    // How a window draws its scene (OrvoScene::Render). Set by default when the scene class is
-    // in the build as "Object/OrvoScene.h"; a scene class elsewhere installs its own.
+    // How a window draws its scene (OrvoScene::Render). The scene module installs it; without
+    // one a window draws no scene.
     typedef void (*SceneRenderer)(OrvoScene* scene);
     static void SetSceneRenderer(SceneRenderer renderer);
     static SceneRenderer GetSceneRenderer();

@@ -19,7 +19,7 @@ typedef std::map<OrvoString, OrvoString> OrvoNameValuePairList;
 // A loadable asset owned by the manager of its kind. Loading runs in three steps (begin,
 // continue, end) that may be spread over several calls while its data arrives through the
 // load queue or while a dependency is still loading.
-class ORVO_EXPORT OrvoResource {
+class ORVO_EXPORT OrvoResource : public OrvoLoadClient {
 public:
     ORVO_HEAP_OPERATORS
 
@@ -35,7 +35,7 @@ public:
     OrvoResource(const OrvoResource&) = delete;
     OrvoResource& operator=(const OrvoResource&) = delete;
 
-    virtual void Load(unsigned int flags);
+    void Load(unsigned int flags) override;
     virtual void Unload();
     virtual void Save();
     virtual void SaveAs(const OrvoString& name, const OrvoString& group);
@@ -89,6 +89,14 @@ private:
 };
 
 typedef OrvoSharedPtr<OrvoResource> OrvoResourcePtr;
+
+// The same resource as a load client of the archives and the load queue, sharing the
+// handle's count.
+inline OrvoLoadClientPtr OrvoLoadClientOf(const OrvoResourcePtr& resource) {
+    OrvoLoadClientPtr client;
+    client.ShareFrom(resource.Get(), resource.UseCountPtr());
+    return client;
+}
 
 // Builds a resource in code instead of reading it: each step is asked of the loader.
 class ORVO_EXPORT OrvoManualResourceLoader {

@@ -566,7 +566,7 @@ OrvoDataStreamPtr OrvoResourceGroupManager::OpenResource(const OrvoString& name,
         const OrvoStreamInfoPtr& info = resource->GetStreamInfo();
         // Every stream description the group manager stores is a file description of its archive.
         OrvoFileInfoPtr file = OrvoFileInfoPtr::FromStreamInfo(info);
-        return it->second.first->Open(file, resource, mode);
+        return it->second.first->Open(file, OrvoLoadClientOf(resource), mode);
     }
     if ((mode == ORVO_OPEN_WRITE || mode == ORVO_OPEN_APPEND) && !group->m_listLocations.empty()) {
         OrvoArchive* archive = group->m_listLocations.front()->m_pArchive;

@@ -5,8 +5,7 @@
 #include "Common/OrvoStringUtil.h"
 #include "Gpu/OrvoGpuProgramManager.h"
 #include "Gpu/OrvoGpuProgramPipeline.h"
-#include "Render/OrvoRenderManager.h"
-#include "Render/OrvoRenderSystem.h"
+#include "Gpu/OrvoRenderCapability.h"
 #include "Shader/OrvoShader.h"
 #include "Shader/OrvoShaderManager.h"
 #include "Shader/OrvoTechnique.h"
@@ -384,10 +383,8 @@ bool OrvoPass::Compile() {
 }
 
 void OrvoPass::Fallback() {
-    OrvoRenderManager* manager = OrvoRenderManager::GetSingletonPtr();
-    OrvoRenderSystem* system = manager ? manager->GetRenderSystem() : nullptr;
-    if (system && system->GetCap()) {
-        const int maxStages = system->GetCap()->GetMaxNumTexStage();
+    if (const OrvoRenderCapability* capability = OrvoRenderCapability::GetCurrent()) {
+        const int maxStages = capability->GetMaxNumTexStage();
         while (m_listStages.Num() > 0 && m_listStages.Num() > maxStages)
             RemoveTextureStage(static_cast<unsigned int>(m_listStages.Num() - 1));
     }

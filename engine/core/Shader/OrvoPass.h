@@ -15,7 +15,7 @@
 #include "Gpu/OrvoGpuProgram.h"
 #include "Math/OrvoColor.h"
 #include "Math/OrvoInterpolatorController.h"
-#include "Render/OrvoRenderEnums.h"
+#include "Shader/OrvoRenderEnums.h"
 
 class OrvoTechnique;
 class OrvoTextureStage;

@@ -6,7 +6,7 @@
 
 #include "Common/OrvoExport.h"
 #include "Common/OrvoSingleton.h"
-#include "Render/OrvoRenderEnums.h"
+#include "Shader/OrvoRenderEnums.h"
 #include "Resource/OrvoResourceManager.h"
 #include "Shader/OrvoShader.h"
 

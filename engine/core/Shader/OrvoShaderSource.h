@@ -11,7 +11,7 @@
 #include "Common/OrvoExport.h"
 #include "Common/OrvoHeap.h"
 #include "Common/OrvoSingleton.h"
-#include "Render/OrvoResourceHandle.h"
+#include "Resource/OrvoResourceHandle.h"
 #include "Resource/OrvoResource.h"
 #include "Resource/OrvoResourceManager.h"
 

@@ -9,7 +9,7 @@
 #include "Common/OrvoExport.h"
 #include "Common/OrvoHeap.h"
 #include "Common/OrvoSharedPtr.h"
-#include "Render/OrvoResourceHandle.h"
+#include "Resource/OrvoResourceHandle.h"
 #include "Resource/OrvoResource.h"
 
 class ORVO_EXPORT OrvoTexture : public OrvoResource {

@@ -14,7 +14,7 @@
 #include "Math/OrvoInterpolatorController.h"
 #include "Math/OrvoMat4.h"
 #include "Math/OrvoVector.h"
-#include "Render/OrvoRenderEnums.h"
+#include "Shader/OrvoRenderEnums.h"
 #include "Shader/OrvoTexture.h"
 
 class OrvoPass;

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "game/net/NetTestSupport.h"
+#include "support/NetTestSupport.h"
 #include "net/TcpConnection.h"
 
 namespace {
 
-using nettest::Bytes;
-using nettest::MessageBytes;
-using nettest::SeenMessages;
+using orvotest::Bytes;
+using orvotest::MessageBytes;
+using orvotest::SeenMessages;
 
 // A connection without a socket, fed received bytes the way the frame driver hands them over.
 class Feeder {
@@ -28,7 +28,7 @@ private:
 
 struct Stream {
     Bytes bytes;
-    std::vector<nettest::Seen> expected;
+    std::vector<orvotest::Seen> expected;
 };
 
 // Several packages of several messages, one deflated, one empty package among them.
@@ -41,15 +41,15 @@ Stream MakeStream() {
         std::vector<Bytes> messages;
         for (int m = 0; m < p; ++m) {
             const Bytes body =
-                nettest::PatternBytes(static_cast<size_t>(m * 7 + p), static_cast<uint8_t>(id));
-            messages.push_back(p == 3 && m == 1 ? nettest::DeflatedMessageBytes(id, body)
+                orvotest::PatternBytes(static_cast<size_t>(m * 7 + p), static_cast<uint8_t>(id));
+            messages.push_back(p == 3 && m == 1 ? orvotest::DeflatedMessageBytes(id, body)
                                                 : MessageBytes(id, body));
             s.expected.push_back({id, body, 0, {}});
             ++id;
         }
-        packages.push_back(nettest::PackageOf(server, nettest::Concat(messages)));
+        packages.push_back(orvotest::PackageOf(server, orvotest::Concat(messages)));
     }
-    s.bytes = nettest::Concat(packages);
+    s.bytes = orvotest::Concat(packages);
     return s;
 }
 
@@ -63,7 +63,7 @@ TEST(ClientConnectionStream, EverySplitPointGivesTheSameMessages) {
     const Stream stream = MakeStream();
     for (size_t split = 0; split <= stream.bytes.size(); ++split) {
         SCOPED_TRACE(split);
-        nettest::ScopedEmits emits(StreamIds());
+        orvotest::ScopedEmits emits(StreamIds());
         Feeder feeder;
         ASSERT_TRUE(feeder.Feed(stream.bytes.data(), split));
         ASSERT_TRUE(feeder.Feed(stream.bytes.data() + split, stream.bytes.size() - split));
@@ -75,7 +75,7 @@ TEST(ClientConnectionStream, EverySplitPointGivesTheSameMessages) {
 TEST(ClientConnectionStream, ByteByByteAndThreeWayCutsGiveTheSameMessages) {
     const Stream stream = MakeStream();
     {
-        nettest::ScopedEmits emits(StreamIds());
+        orvotest::ScopedEmits emits(StreamIds());
         Feeder feeder;
         for (uint8_t b : stream.bytes) ASSERT_TRUE(feeder.Feed(&b, 1));
         EXPECT_EQ(SeenMessages(), stream.expected);
@@ -83,7 +83,7 @@ TEST(ClientConnectionStream, ByteByByteAndThreeWayCutsGiveTheSameMessages) {
     const size_t n = stream.bytes.size();
     for (size_t a = 0; a <= n; a += 7) {
         for (size_t b = a; b <= n; b += 5) {
-            nettest::ScopedEmits emits(StreamIds());
+            orvotest::ScopedEmits emits(StreamIds());
             Feeder feeder;
             ASSERT_TRUE(feeder.Feed(stream.bytes.data(), a));
             ASSERT_TRUE(feeder.Feed(stream.bytes.data() + a, b - a));
@@ -94,10 +94,10 @@ TEST(ClientConnectionStream, ByteByByteAndThreeWayCutsGiveTheSameMessages) {
 }
 
 TEST(ClientConnectionStream, PackageLargerThanTheCarryBufferGrowsItAsBytesArrive) {
-    nettest::ScopedEmits emits({0x60});
+    orvotest::ScopedEmits emits({0x60});
     ONC::PackageCodec server;
-    const Bytes body = nettest::PatternBytes(3 * ONC::TcpConnection::kInitialCarryCapacity + 11, 9);
-    const Bytes package = nettest::PackageOf(server, MessageBytes(0x60, body));
+    const Bytes body = orvotest::PatternBytes(3 * ONC::TcpConnection::kInitialCarryCapacity + 11, 9);
+    const Bytes package = orvotest::PackageOf(server, MessageBytes(0x60, body));
     Feeder feeder;
     const size_t chunk = 40000;
     for (size_t at = 0; at < package.size(); at += chunk) {
@@ -120,16 +120,16 @@ TEST(ClientConnectionStream, RejectedPackagesAreReportedWithTheirResultName) {
         const char* text;
     };
     ONC::PackageCodec server;
-    Bytes wrongTag = nettest::PackageOf(server, MessageBytes(0x70, {1}));
+    Bytes wrongTag = orvotest::PackageOf(server, MessageBytes(0x70, {1}));
     wrongTag[4] = 'I';
     ONC::PackageCodec server2;
-    Bytes hugeLength = nettest::PackageOf(server2, {});
+    Bytes hugeLength = orvotest::PackageOf(server2, {});
     ONC::StoreUInt32(hugeLength.data(), 0xFFFFFFF0u);
     ONC::PackageCodec server3;
-    Bytes tinyLength = nettest::PackageOf(server3, {});
+    Bytes tinyLength = orvotest::PackageOf(server3, {});
     ONC::StoreUInt32(tinyLength.data(), 8);
     ONC::PackageCodec server4;
-    const Bytes unknown = nettest::PackageOf(server4, MessageBytes(0x1000, {}));
+    const Bytes unknown = orvotest::PackageOf(server4, MessageBytes(0x1000, {}));
     const Case cases[] = {
         {"wrong tag", wrongTag, "onReceive error:: RESULT_UNKNOW_PACKAGE"},
         {"huge length, refused before its body", Bytes(hugeLength.begin(), hugeLength.begin() + 8),
@@ -139,8 +139,8 @@ TEST(ClientConnectionStream, RejectedPackagesAreReportedWithTheirResultName) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        nettest::RecordingReporter reporter;
-        nettest::ScopedEmits emits({0x70});
+        orvotest::RecordingReporter reporter;
+        orvotest::ScopedEmits emits({0x70});
         Feeder feeder;
         EXPECT_FALSE(feeder.Feed(c.bytes.data(), c.bytes.size()));
         ASSERT_FALSE(reporter.boxes.empty());

@@ -2,17 +2,17 @@
 
 #include <string>
 
-#include "game/net/NetTestSupport.h"
-#include "game/net/TestPeer.h"
+#include "support/NetTestSupport.h"
+#include "support/TestPeer.h"
 #include "net/ClientCore.h"
 #include "net/ClientSocketEngine.h"
 
 namespace {
 
-using nettest::Bytes;
-using nettest::MessageBytes;
-using nettest::SeenMessages;
-using nettest::TestPeer;
+using orvotest::Bytes;
+using orvotest::MessageBytes;
+using orvotest::SeenMessages;
+using orvotest::TestPeer;
 
 constexpr int kRounds = 3000;
 
@@ -34,13 +34,13 @@ protected:
         return Run([&] { return core.GetStatus() == ONC::kStatusConnected && peer.ConnectionCount() > 0; });
     }
 
-    nettest::RecordingReporter reporter;
+    orvotest::RecordingReporter reporter;
     TestPeer peer;
     ONC::ClientCore core;
 };
 
 TEST_F(ClientCoreLifecycle, RequestsOfAFrameLeaveInOnePackageAndAnswersAreDispatchedInOrder) {
-    nettest::ScopedEmits emits({0x3001, 0x3002});
+    orvotest::ScopedEmits emits({0x3001, 0x3002});
     KOGMessage dropped(0x8000);
     core.Send(dropped);  // not connected: dropped silently
     ASSERT_TRUE(ConnectToPeer());
@@ -55,7 +55,7 @@ TEST_F(ClientCoreLifecycle, RequestsOfAFrameLeaveInOnePackageAndAnswersAreDispat
     EXPECT_EQ(peer.At(0).messages[0].id, 0x8001);
     EXPECT_EQ(peer.At(0).messages[1].body, Bytes({22, 0, 0, 0}));
 
-    peer.Send(0, nettest::Concat({MessageBytes(0x3001, {1}), MessageBytes(0x3002, {2, 3})}));
+    peer.Send(0, orvotest::Concat({MessageBytes(0x3001, {1}), MessageBytes(0x3002, {2, 3})}));
     ASSERT_TRUE(Run([&] { return SeenMessages().size() == 2; }));
     EXPECT_EQ(SeenMessages()[0].id, 0x3001);
     EXPECT_EQ(SeenMessages()[1].body, Bytes({2, 3}));
@@ -81,10 +81,10 @@ TEST_F(ClientCoreLifecycle, RefusedConnectionEndsInConnectFailedWithoutAConnecto
 }
 
 TEST_F(ClientCoreLifecycle, ServerClosingInTheMiddleOfAPackageClosesWithoutDispatching) {
-    nettest::ScopedEmits emits({0x3001});
+    orvotest::ScopedEmits emits({0x3001});
     ASSERT_TRUE(ConnectToPeer());
     ONC::PackageCodec& codec = peer.At(0).codec;
-    const Bytes package = nettest::PackageOf(codec, MessageBytes(0x3001, nettest::PatternBytes(100, 1)));
+    const Bytes package = orvotest::PackageOf(codec, MessageBytes(0x3001, orvotest::PatternBytes(100, 1)));
     peer.SendRaw(0, Bytes(package.begin(), package.begin() + 50));
     ASSERT_TRUE(Run([&] { return core.Connection() && core.Connection()->CarryBuffer().Length() == 50; }));
     peer.Close(0);
@@ -106,7 +106,7 @@ TEST_F(ClientCoreLifecycle, AFullSendBufferKeepsUnsentBytesInOrder) {
         for (int m = 0; m < perFrame; ++m) {
             KOGMessage message(static_cast<uint16_t>(0x8100 + f));
             message.WriteUInt32(static_cast<uint32_t>(f * perFrame + m));
-            const Bytes filler = nettest::PatternBytes(8000, static_cast<uint8_t>(m));
+            const Bytes filler = orvotest::PatternBytes(8000, static_cast<uint8_t>(m));
             message.Append(filler.data(), static_cast<uint32_t>(filler.size()));
             core.Send(message);
         }
@@ -165,10 +165,10 @@ void AnswerHandshake(const uint8_t*, uint32_t, ONC::ClientConnection* connection
 }
 
 TEST_F(ClientCoreLifecycle, ProxyHandshakeAnswerResetsBothSequences) {
-    nettest::ScopedEmits emits({0x3001});
-    nettest::ScopedEmits handshake({0x2049}, {}, &AnswerHandshake);
+    orvotest::ScopedEmits emits({0x3001});
+    orvotest::ScopedEmits handshake({0x2049}, {}, &AnswerHandshake);
     ASSERT_TRUE(ConnectToPeer());
-    peer.OnMessage([](TestPeer& p, size_t connection, const nettest::Seen& message) {
+    peer.OnMessage([](TestPeer& p, size_t connection, const orvotest::Seen& message) {
         if (message.id == 0x2050) p.At(connection).codec.ResetIndices();
     });
     for (int i = 0; i < 3; ++i) {

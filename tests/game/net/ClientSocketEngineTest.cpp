@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "game/net/NetTestSupport.h"
+#include "support/NetTestSupport.h"
 #include "net/ClientSocketEngine.h"
 #include "net/SocketErrorTexts.h"
 #include "platform/Socket.h"
@@ -69,7 +69,7 @@ bool PollUntil(ClientSocketEngine& engine, Predicate done) {
 }
 
 TEST(ClientSocketEngine, ConnectWaitsForTheOutcomeAndReportsTheConnect) {
-    nettest::RecordingReporter reporter;
+    orvotest::RecordingReporter reporter;
     Listener listener;
     ClientSocketEngine engine;
     ONC::SocketContext* context = engine.CreateTcpSocket(&owners[0]);
@@ -90,7 +90,7 @@ TEST(ClientSocketEngine, ConnectWaitsForTheOutcomeAndReportsTheConnect) {
 }
 
 TEST(ClientSocketEngine, RefusedConnectReportsOneConnectFailure) {
-    nettest::RecordingReporter reporter;
+    orvotest::RecordingReporter reporter;
     ClosedPort port;
     ClientSocketEngine engine;
     ONC::SocketContext* context = engine.CreateTcpSocket(&owners[0]);
@@ -107,7 +107,7 @@ TEST(ClientSocketEngine, RefusedConnectReportsOneConnectFailure) {
 }
 
 TEST(ClientSocketEngine, PeerCloseIsReportedOnceAndDisarms) {
-    nettest::RecordingReporter reporter;
+    orvotest::RecordingReporter reporter;
     Listener listener;
     ClientSocketEngine engine;
     ONC::SocketContext* context = engine.CreateTcpSocket(&owners[1]);
@@ -140,7 +140,7 @@ TEST(ClientSocketEngine, PeerCloseIsReportedOnceAndDisarms) {
 }
 
 TEST(ClientSocketEngine, ClosingASocketDropsWhatWasQueuedForItsOwner) {
-    nettest::RecordingReporter reporter;
+    orvotest::RecordingReporter reporter;
     ClosedPort port;
     ClientSocketEngine engine;
     ONC::SocketContext* first = engine.CreateTcpSocket(&owners[2]);
@@ -157,7 +157,7 @@ TEST(ClientSocketEngine, ClosingASocketDropsWhatWasQueuedForItsOwner) {
 }
 
 TEST(ClientSocketEngine, DatagramsEmptyOrTooLongAreLostAndTheSocketStaysArmed) {
-    nettest::RecordingReporter reporter;
+    orvotest::RecordingReporter reporter;
     ClientSocketEngine engine;
     ONC::SocketContext* udp = engine.CreateUdpSocket(&owners[0]);
     ASSERT_NE(udp, nullptr);
@@ -182,7 +182,7 @@ TEST(ClientSocketEngine, DatagramsEmptyOrTooLongAreLostAndTheSocketStaysArmed) {
 }
 
 TEST(ClientSocketEngine, TakenPortGivesTheBindTextInCategoryThree) {
-    nettest::RecordingReporter reporter;
+    orvotest::RecordingReporter reporter;
     ClientSocketEngine engine;
     ONC::SocketContext* first = engine.CreateUdpSocket(&owners[0]);
     ASSERT_TRUE(engine.Bind(first, platform::MakeSocketAddressV4(platform::kLoopbackAddress, 0)));
@@ -268,7 +268,7 @@ namespace {
 
 // A listener whose accept queue is full drops further connection requests unanswered.
 TEST(ClientSocketEngine, AConnectWithoutAnswerEndsAtTheConnectTimeOut) {
-    nettest::RecordingReporter reporter;
+    orvotest::RecordingReporter reporter;
     const platform::SocketHandle listener = platform::OpenTcpSocket();
     ASSERT_TRUE(platform::BindSocket(listener, platform::MakeSocketAddressV4(platform::kLoopbackAddress, 0)));
     ASSERT_TRUE(platform::ListenSocket(listener, 0));

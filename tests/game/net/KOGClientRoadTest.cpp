@@ -5,15 +5,15 @@
 #include <gtest/gtest.h>
 
 #include "game/net/KOGTestClient.h"
-#include "game/net/TestPeer.h"
+#include "support/TestPeer.h"
 
 namespace {
 
-using nettest::Bytes;
-using nettest::MessageBytes;
+using orvotest::Bytes;
+using orvotest::MessageBytes;
 
 struct KOGClientRoad : ::testing::Test {
-    nettest::TestPeer peer;
+    orvotest::TestPeer peer;
     KOGRecordingClient client{nullptr};  // the game's port over the network core
     size_t connection = 0;
 
@@ -32,15 +32,15 @@ struct KOGClientRoad : ::testing::Test {
         }
         return done();
     }
-    const nettest::Seen* Received(uint16_t id, size_t nth = 0) {
+    const orvotest::Seen* Received(uint16_t id, size_t nth = 0) {
         if (connection >= peer.ConnectionCount()) return nullptr;
-        for (const nettest::Seen& s : peer.At(connection).messages)
+        for (const orvotest::Seen& s : peer.At(connection).messages)
             if (s.id == id && nth-- == 0) return &s;
         return nullptr;
     }
     bool Called(const std::string& name) { return client.Last(name) != nullptr; }
     void Answer(uint16_t id, const Bytes& body) { peer.Send(connection, MessageBytes(id, body)); }
-    static KOGFieldValues Decode(uint16_t id, const nettest::Seen& s) {
+    static KOGFieldValues Decode(uint16_t id, const orvotest::Seen& s) {
         KOGFieldValues f;
         KOGSent sent{id, s.body, false, {}};
         EXPECT_TRUE(KOGDecodeRequest(sent, f)) << std::hex << id;
@@ -144,7 +144,7 @@ TEST_F(KOGClientRoad, DeflatedChatLineAndRefusedLogOn) {
     LogOn();
     Bytes line = KOGEncode(
         0x303C, KOGBodyValues().I(0, 8).P(1, u"Lee").P(2, u"a long line, deflated").I(3, 1).I(4, 3));
-    peer.Send(connection, nettest::DeflatedMessageBytes(0x303C, line));
+    peer.Send(connection, orvotest::DeflatedMessageBytes(0x303C, line));
     ASSERT_TRUE(Pump([&] { return Called("OnMSG_Chat_Msg"); }));
     EXPECT_EQ(client.Last("OnMSG_Chat_Msg")->Text(), "OnMSG_Chat_Msg(8,'Lee','a long line, deflated',1,3)");
 

@@ -2,15 +2,15 @@
 
 #include <cstring>
 
-#include "game/net/NetTestSupport.h"
+#include "support/NetTestSupport.h"
 #include "net/PackageCodec.h"
 
 namespace {
 
-using nettest::Bytes;
-using nettest::MessageBytes;
-using nettest::PackageOf;
-using nettest::SeenMessages;
+using orvotest::Bytes;
+using orvotest::MessageBytes;
+using orvotest::PackageOf;
+using orvotest::SeenMessages;
 
 KOGBuffer BufferOf(const Bytes& bytes) {
     KOGBuffer buffer;
@@ -56,7 +56,7 @@ TEST(PackageCodec, PackWritesHeaderChecksumAndScramblesWholeWordsOnly) {
 }
 
 TEST(PackageCodec, RoundTripDispatchesMessagesInOrderAndEmptyPackagesAreAccepted) {
-    nettest::ScopedEmits emits({0x10, 0x11, 0x12});
+    orvotest::ScopedEmits emits({0x10, 0x11, 0x12});
     ONC::PackageCodec sender;
     ONC::PackageCodec receiver;
     const Bytes empty = PackageOf(sender, {});
@@ -67,7 +67,7 @@ TEST(PackageCodec, RoundTripDispatchesMessagesInOrderAndEmptyPackagesAreAccepted
     EXPECT_EQ(receiver.ReceiveIndex(), 2);
     EXPECT_TRUE(SeenMessages().empty());
 
-    const Bytes three = nettest::Concat(
+    const Bytes three = orvotest::Concat(
         {MessageBytes(0x10, {}), MessageBytes(0x11, {9}), MessageBytes(0x12, {7, 7, 7, 7, 7})});
     const Bytes package = PackageOf(sender, three);
     EXPECT_EQ(UnpackAll(receiver, package, &position), ONC::RESULT_OK);
@@ -103,12 +103,12 @@ TEST(PackageCodec, RejectsFaultyPackagesWithTheirResult) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        nettest::RecordingReporter reporter;
-        nettest::ScopedEmits emits({0x20, 0x21});
+        orvotest::RecordingReporter reporter;
+        orvotest::ScopedEmits emits({0x20, 0x21});
         ONC::PackageCodec sender;
         ONC::PackageCodec receiver;
         Bytes package =
-            PackageOf(sender, nettest::Concat({MessageBytes(0x20, {1, 2, 3, 4}), MessageBytes(0x21, {5})}));
+            PackageOf(sender, orvotest::Concat({MessageBytes(0x20, {1, 2, 3, 4}), MessageBytes(0x21, {5})}));
         c.spoil(package);
         EXPECT_EQ(UnpackAll(receiver, package), c.result);
         EXPECT_EQ(SeenMessages().size(), c.seenBefore);
@@ -131,19 +131,19 @@ TEST(PackageCodec, RejectsMessagesThatRunPastThePackageBeforeReadingThem) {
     Bytes undersized = MessageBytes(0x30, {1, 2, 3});
     ONC::StoreUInt32(undersized.data() + 8, 11);
     const Case cases[] = {
-        {"second message too long", nettest::Concat({MessageBytes(0x30, {9}), oversized}), ONC::RESULT_MODIFY,
+        {"second message too long", orvotest::Concat({MessageBytes(0x30, {9}), oversized}), ONC::RESULT_MODIFY,
          1},
         {"size below the header", undersized, ONC::RESULT_MODIFY, 0},
-        {"five stray bytes after a message", nettest::Concat({MessageBytes(0x30, {9}), Bytes(5, 0x30)}),
+        {"five stray bytes after a message", orvotest::Concat({MessageBytes(0x30, {9}), Bytes(5, 0x30)}),
          ONC::RESULT_MODIFY, 1},
         {"unregistered id after a good one",
-         nettest::Concat({MessageBytes(0x30, {9}), MessageBytes(0x1000, {})}), ONC::RESULT_UNKNOW_MESSAGE, 1},
+         orvotest::Concat({MessageBytes(0x30, {9}), MessageBytes(0x1000, {})}), ONC::RESULT_UNKNOW_MESSAGE, 1},
         {"id 0xFFFF", MessageBytes(0xFFFF, {}), ONC::RESULT_UNKNOW_MESSAGE, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        nettest::RecordingReporter reporter;
-        nettest::ScopedEmits emits({0x30});
+        orvotest::RecordingReporter reporter;
+        orvotest::ScopedEmits emits({0x30});
         ONC::PackageCodec sender;
         ONC::PackageCodec receiver;
         EXPECT_EQ(UnpackAll(receiver, PackageOf(sender, c.payload)), c.result);
@@ -153,10 +153,10 @@ TEST(PackageCodec, RejectsMessagesThatRunPastThePackageBeforeReadingThem) {
 }
 
 TEST(PackageCodec, UnregisteredTcpIdIsReportedAndUdpIdIsSilent) {
-    nettest::ScopedEmits emits({});
+    orvotest::ScopedEmits emits({});
     ONC::PackageCodec sender;
     {
-        nettest::RecordingReporter reporter;
+        orvotest::RecordingReporter reporter;
         ONC::PackageCodec receiver;
         EXPECT_EQ(UnpackAll(receiver, PackageOf(sender, MessageBytes(0x1000, {1, 2}))),
                   ONC::RESULT_UNKNOW_MESSAGE);
@@ -167,7 +167,7 @@ TEST(PackageCodec, UnregisteredTcpIdIsReportedAndUdpIdIsSilent) {
         EXPECT_EQ(reporter.lines[0], "Msg_head->m_messageID = 4096\n");
     }
     {
-        nettest::RecordingReporter reporter;
+        orvotest::RecordingReporter reporter;
         ONC::PackageCodec receiver;
         KOGBuffer buffer;
         const Bytes package = PackageOf(sender, MessageBytes(0x1000, {}));
@@ -181,7 +181,7 @@ TEST(PackageCodec, UnregisteredTcpIdIsReportedAndUdpIdIsSilent) {
 }
 
 TEST(PackageCodec, UdpIgnoresTheIndexButCountsPackages) {
-    nettest::ScopedEmits emits({}, {0x2000});
+    orvotest::ScopedEmits emits({}, {0x2000});
     ONC::PackageCodec sender;
     ONC::PackageCodec receiver;
     PackageOf(sender, {});  // a lost datagram: the next carries index 2
@@ -199,10 +199,10 @@ TEST(PackageCodec, DeflatedBodiesInflateToTheirStatedSizeOrAreRejected) {
     Bytes body(65535);
     for (size_t i = 0; i < body.size(); ++i) body[i] = static_cast<uint8_t>(i % 251);
     {
-        nettest::ScopedEmits emits({0x40});
+        orvotest::ScopedEmits emits({0x40});
         ONC::PackageCodec sender;
         ONC::PackageCodec receiver;
-        EXPECT_EQ(UnpackAll(receiver, PackageOf(sender, nettest::DeflatedMessageBytes(0x40, body))),
+        EXPECT_EQ(UnpackAll(receiver, PackageOf(sender, orvotest::DeflatedMessageBytes(0x40, body))),
                   ONC::RESULT_OK);
         ASSERT_EQ(SeenMessages().size(), 1u);
         EXPECT_EQ(SeenMessages()[0].body, body);
@@ -222,10 +222,10 @@ TEST(PackageCodec, DeflatedBodiesInflateToTheirStatedSizeOrAreRejected) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        nettest::ScopedEmits emits({0x40});
+        orvotest::ScopedEmits emits({0x40});
         ONC::PackageCodec sender;
         ONC::PackageCodec receiver;
-        Bytes message = nettest::DeflatedMessageBytes(0x40, nettest::PatternBytes(300, 5));
+        Bytes message = orvotest::DeflatedMessageBytes(0x40, orvotest::PatternBytes(300, 5));
         c.spoil(message);
         EXPECT_EQ(UnpackAll(receiver, PackageOf(sender, message)), ONC::RESULT_MODIFY);
         EXPECT_TRUE(SeenMessages().empty());

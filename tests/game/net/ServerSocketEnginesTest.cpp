@@ -6,13 +6,13 @@
 #include <sstream>
 #include <string>
 
-#include "game/net/NetTestSupport.h"
+#include "support/NetTestSupport.h"
 #include "net/ServerSocketEngines.h"
 #include "platform/Socket.h"
 
 namespace {
 
-using nettest::Bytes;
+using orvotest::Bytes;
 
 int listenerOwner;
 int connectionOwner;
@@ -50,7 +50,7 @@ struct Link {
 };
 
 TEST(AsynSocketEngine, AcceptsOnlyWhatWasPreparedAndPollZeroOnlyCounts) {
-    nettest::RecordingReporter reporter;
+    orvotest::RecordingReporter reporter;
     ONC::AsynSocketEngine engine{std::string()};
     Link<ONC::AsynSocketEngine> link(engine);
     ONC::AcceptEvent accepted;
@@ -64,14 +64,14 @@ TEST(AsynSocketEngine, AcceptsOnlyWhatWasPreparedAndPollZeroOnlyCounts) {
 }
 
 TEST(AsynSocketEngine, SendKeepsWhatTheSocketDidNotTakeAndWritesItFirst) {
-    nettest::RecordingReporter reporter;
+    orvotest::RecordingReporter reporter;
     ONC::AsynSocketEngine engine{std::string()};
     Link<ONC::AsynSocketEngine> link(engine);
     ONC::SocketContext* context = link.AcceptOne();
     ASSERT_NE(context, nullptr);
     engine.SetSendBufferSize(context, 4096);
-    const Bytes first = nettest::PatternBytes(1 << 19, 1);
-    const Bytes second = nettest::PatternBytes(1000, 2);
+    const Bytes first = orvotest::PatternBytes(1 << 19, 1);
+    const Bytes second = orvotest::PatternBytes(1000, 2);
     uint32_t taken = 0;
     engine.Send(context, first.data(), static_cast<uint32_t>(first.size()), &taken);
     EXPECT_EQ(taken, first.size());
@@ -94,7 +94,7 @@ TEST(AsynSocketEngine, ReportsEveryTcpErrorToItsFileAndATakenPortInABox) {
     char folder[] = "/tmp/orvo-asyn-XXXXXX";
     ASSERT_NE(mkdtemp(folder), nullptr);
     const std::string path = std::string(folder) + "/AsynErrReport";
-    nettest::RecordingReporter reporter;
+    orvotest::RecordingReporter reporter;
     {
         ONC::AsynSocketEngine engine(path);
         ONC::SocketContext* first = engine.CreateTcpSocket(&clientOwner);
@@ -120,7 +120,7 @@ TEST(AsynSocketEngine, ReportsEveryTcpErrorToItsFileAndATakenPortInABox) {
 }
 
 TEST(TcpServerSock, ClosingWithAReceiveOutstandingDropsItAndReturnsTheContext) {
-    nettest::RecordingReporter reporter;
+    orvotest::RecordingReporter reporter;
     ONC::TcpServerSock engine;
     const size_t free = engine.FreePoolContexts();
     {
@@ -143,7 +143,7 @@ TEST(TcpServerSock, ClosingWithAReceiveOutstandingDropsItAndReturnsTheContext) {
 }
 
 TEST(TcpServerSock, PeerCloseIsReportedAsClosedOnTheRemoteEnd) {
-    nettest::RecordingReporter reporter;
+    orvotest::RecordingReporter reporter;
     ONC::TcpServerSock engine;
     Link<ONC::TcpServerSock> link(engine);
     ONC::SocketContext* context = link.AcceptOne();

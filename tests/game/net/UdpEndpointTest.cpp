@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
-#include "game/net/NetTestSupport.h"
+#include "support/NetTestSupport.h"
 #include "net/ClientCore.h"
 #include "platform/Socket.h"
 
 namespace {
 
-using nettest::Bytes;
-using nettest::MessageBytes;
-using nettest::SeenMessages;
+using orvotest::Bytes;
+using orvotest::MessageBytes;
+using orvotest::SeenMessages;
 
 // A plain UDP socket on loopback standing in for another peer of the room.
 class RawPeer {
@@ -55,34 +55,34 @@ protected:
         return SeenMessages().size() >= seen;
     }
 
-    nettest::RecordingReporter reporter;
+    orvotest::RecordingReporter reporter;
     ONC::ClientCore core;
     RawPeer peer;
 };
 
 TEST_F(UdpEndpointTest, DatagramsAreUnpackedOneByOneAndABadOneDropsOnlyItself) {
-    nettest::ScopedEmits emits({}, {0x2000, 0x2001});
+    orvotest::ScopedEmits emits({}, {0x2000, 0x2001});
     ONC::ClientUdpEndpoint* endpoint = core.OpenUdpAt("127.0.0.1", 0);
     ASSERT_NE(endpoint, nullptr);
     ASSERT_TRUE(endpoint->IsBound());
     const uint16_t port = endpoint->BoundPort();
     // Two packages in one datagram: both dispatched, in order.
-    peer.SendTo(port, nettest::Concat({nettest::PackageOf(peer.codec, MessageBytes(0x2000, {1})),
-                                       nettest::PackageOf(peer.codec, MessageBytes(0x2001, {2}))}));
+    peer.SendTo(port, orvotest::Concat({orvotest::PackageOf(peer.codec, MessageBytes(0x2000, {1})),
+                                       orvotest::PackageOf(peer.codec, MessageBytes(0x2001, {2}))}));
     ASSERT_TRUE(PollUntil(2));
     EXPECT_EQ(SeenMessages()[0].id, 0x2000);
     EXPECT_EQ(SeenMessages()[1].id, 0x2001);
     EXPECT_EQ(SeenMessages()[0].sender, peer.Address().Text());
     // A bad checksum, a wrong tag, an unregistered id and a cut package: each datagram alone.
-    Bytes badChecksum = nettest::PackageOf(peer.codec, MessageBytes(0x2000, {3}));
+    Bytes badChecksum = orvotest::PackageOf(peer.codec, MessageBytes(0x2000, {3}));
     badChecksum.back() ^= 1;
-    Bytes wrongTag = nettest::PackageOf(peer.codec, MessageBytes(0x2000, {4}));
+    Bytes wrongTag = orvotest::PackageOf(peer.codec, MessageBytes(0x2000, {4}));
     wrongTag[4] = 0;
-    const Bytes unknown = nettest::PackageOf(peer.codec, MessageBytes(0x0999, {}));
-    Bytes cut = nettest::PackageOf(peer.codec, MessageBytes(0x2000, {5, 5, 5}));
+    const Bytes unknown = orvotest::PackageOf(peer.codec, MessageBytes(0x0999, {}));
+    Bytes cut = orvotest::PackageOf(peer.codec, MessageBytes(0x2000, {5, 5, 5}));
     cut.resize(cut.size() - 2);
     for (const Bytes& bad : {badChecksum, wrongTag, unknown, cut}) peer.SendTo(port, bad);
-    peer.SendTo(port, nettest::PackageOf(peer.codec, MessageBytes(0x2001, {6})));
+    peer.SendTo(port, orvotest::PackageOf(peer.codec, MessageBytes(0x2001, {6})));
     ASSERT_TRUE(PollUntil(3));
     for (int i = 0; i < 20; ++i) core.Poll();
     ASSERT_EQ(SeenMessages().size(), 3u);
@@ -91,7 +91,7 @@ TEST_F(UdpEndpointTest, DatagramsAreUnpackedOneByOneAndABadOneDropsOnlyItself) {
 }
 
 TEST_F(UdpEndpointTest, EachMessageLeavesAloneInItsOwnPackage) {
-    nettest::ScopedEmits emits({}, {0x2002});
+    orvotest::ScopedEmits emits({}, {0x2002});
     EXPECT_FALSE(core.SendUdp(peer.Address(), KOGMessage(0x2002)));  // no endpoint yet
     ASSERT_NE(core.OpenUdp(0), nullptr);
     EXPECT_EQ(core.GetUdpLocalAddress()->Text(), "0.0.0.0:0");
@@ -108,7 +108,7 @@ TEST_F(UdpEndpointTest, EachMessageLeavesAloneInItsOwnPackage) {
     EXPECT_EQ(ONC::LoadUInt16(a.data() + 6) + 1, ONC::LoadUInt16(b.data() + 6));
     EXPECT_EQ(static_cast<uint8_t>(a[5] + 1), b[5]);
     // And the peer reads them back as one message each.
-    nettest::ScopedEmits record({}, {0x2002});
+    orvotest::ScopedEmits record({}, {0x2002});
     KOGBuffer buffer;
     buffer.Append(b.data(), static_cast<uint32_t>(b.size()));
     uint32_t position = 0;
@@ -167,7 +167,7 @@ TEST(NetAddress, TextsAndNamesBecomeAddresses) {
         {"localhost", 80, "127.0.0.1:80"},
         {"1.2.3", 7, "0.0.0.0:7"},  // not an address: stays 0.0.0.0
     };
-    nettest::RecordingReporter reporter;
+    orvotest::RecordingReporter reporter;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.host);
         const ONC::NetAddress address(c.host, c.port);

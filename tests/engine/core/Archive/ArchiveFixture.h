@@ -8,9 +8,9 @@
 
 #include "Archive/OrvoArchive.h"
 #include "Archive/OrvoLoadManager.h"
-#include "ArchiveTestFiles.h"
-#include "ReportCapture.h"
 #include "Resource/OrvoResource.h"
+#include "support/ArchiveFiles.h"
+#include "support/ReportCapture.h"
 
 namespace orvotest {
 
@@ -42,7 +42,7 @@ protected:
         return out;
     }
 
-    TempDir m_dir;
+    TempFolder m_dir;
     ReportCapture m_reports;
     OrvoLoadProcess m_process;
 };

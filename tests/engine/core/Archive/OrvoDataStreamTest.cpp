@@ -5,23 +5,23 @@
 
 #include "Archive/OrvoDataStream.h"
 #include "Archive/OrvoLoadManager.h"
-#include "ArchiveTestFiles.h"
-#include "ReportCapture.h"
+#include "support/ArchiveFiles.h"
+#include "support/ReportCapture.h"
 #include "Resource/OrvoResource.h"
 
 namespace {
 
-using orvotest::TempDir;
+using orvotest::TempFolder;
 
 // Memory streams are made the way the engine makes them: a whole-file load.
 OrvoDataStreamPtr Memory(const std::string& bytes) {
     static int counter = 0;
-    TempDir dir;
+    TempFolder dir;
     const std::string name = "m" + std::to_string(++counter);
     dir.Write(name, bytes);
     OrvoLoadManager manager;
     OrvoDataStreamPtr stream;
-    manager.Load(stream, OrvoString((dir / name).c_str()), OrvoResourcePtr(), 0xFFFFFFFFu);
+    manager.Load(stream, OrvoString((dir / name).c_str()), OrvoLoadClientPtr(), 0xFFFFFFFFu);
     return stream;
 }
 
@@ -109,7 +109,7 @@ TEST(OrvoMemoryStreamTest, WriteAndSkipStayInsideTheBlock) {
 }
 
 TEST(OrvoFileStreamTest, ReadModeClampsSeeksAndSkips) {
-    TempDir dir;
+    TempFolder dir;
     dir.Write("f.bin", std::string(50, 'q'));
     OrvoFileStream stream(OrvoString((dir / "f.bin").c_str()), 0);
     EXPECT_EQ(stream.Size(), 50u);
@@ -131,7 +131,7 @@ TEST(OrvoFileStreamTest, ReadModeClampsSeeksAndSkips) {
 }
 
 TEST(OrvoFileStreamTest, WriteAndAppendTrackTheSize) {
-    TempDir dir;
+    TempFolder dir;
     {
         OrvoFileStream out(OrvoString((dir / "w.txt").c_str()), 1);
         EXPECT_EQ(out.Size(), 0u);
@@ -148,7 +148,7 @@ TEST(OrvoFileStreamTest, WriteAndAppendTrackTheSize) {
 }
 
 TEST(OrvoFileStreamTest, MissingFileAndBadOriginAreReported) {
-    TempDir dir;
+    TempFolder dir;
     orvotest::ReportCapture capture;
     OrvoFileStream stream(OrvoString((dir / "missing.bin").c_str()), 0);
     EXPECT_TRUE(capture.Contains("Cannot Open File:"));

@@ -57,9 +57,9 @@ TEST_F(OrvoLoadManagerTest, QueuedLoadsRunOnePerUpdateByPriority) {
     int loaded = 0;
     Loader().SetLoadedCallback(&Count, &loaded);
     OrvoDataStreamPtr s1, s2, s3;
-    Loader().Load(s1, At("a.txt"), first, 5);
-    Loader().Load(s2, At("b.txt"), second, 3);
-    Loader().Load(s3, At("c.txt"), third, 5);
+    Loader().Load(s1, At("a.txt"), OrvoLoadClientOf(first), 5);
+    Loader().Load(s2, At("b.txt"), OrvoLoadClientOf(second), 3);
+    Loader().Load(s3, At("c.txt"), OrvoLoadClientOf(third), 5);
     EXPECT_EQ(Loader().GetKeyCount(), 2u);
     EXPECT_FALSE(s1->IsReady());
     Loader().Update();
@@ -78,7 +78,7 @@ TEST_F(OrvoLoadManagerTest, SynchronousFailureStillCallsBack) {
     int loaded = 0;
     Loader().SetLoadedCallback(&Count, &loaded);
     OrvoDataStreamPtr stream;
-    Loader().Load(stream, At("missing.txt"), OrvoResourcePtr(), 0xFFFFFFFFu);
+    Loader().Load(stream, At("missing.txt"), OrvoLoadClientPtr(), 0xFFFFFFFFu);
     ASSERT_FALSE(stream.IsNull());
     EXPECT_FALSE(stream->IsReady());
     EXPECT_EQ(stream->Size(), 0u);
@@ -89,7 +89,7 @@ TEST_F(OrvoLoadManagerTest, SynchronousFailureStillCallsBack) {
     // A queued load without a resource is dropped when its turn comes.
     m_dir.Write("x.txt", "x");
     OrvoDataStreamPtr queued;
-    Loader().Load(queued, At("x.txt"), OrvoResourcePtr(), 4);
+    Loader().Load(queued, At("x.txt"), OrvoLoadClientPtr(), 4);
     Loader().Update();
     EXPECT_FALSE(queued->IsReady());
     EXPECT_EQ(queued->Size(), 0u);

@@ -9,7 +9,7 @@
 
 #include "Archive/OrvoArchive.h"
 #include "Archive/OrvoLoadManager.h"
-#include "ReportCapture.h"
+#include "support/ReportCapture.h"
 #include "Resource/OrvoResource.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "../Archive/ReportCapture.h"
+#include "support/ReportCapture.h"
 #include "Buffer/OrvoBuffer.h"
 #include "TestBufferBackEnd.h"
 

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "../Archive/ReportCapture.h"
+#include "support/ReportCapture.h"
 #include "Buffer/OrvoVertexDeclaration.h"
 #include "TestBufferBackEnd.h"
 

@@ -9,7 +9,7 @@
 #include "Common/OrvoHeap.h"
 #include "Common/OrvoHierarchy.h"
 #include "Common/OrvoObject.h"
-#include "Common/OrvoStack.h"
+#include "Math/OrvoStack.h"
 #include "Math/OrvoInterpolator.h"
 #include "Math/OrvoInterpolatorMultiplex.h"
 

@@ -4,14 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "../Archive/ArchiveTestFiles.h"
-#include "../Archive/ReportCapture.h"
+#include "support/ArchiveFiles.h"
+#include "support/ReportCapture.h"
 #include "Font/OrvoCodeTab.h"
 #include "Resource/OrvoResourceGroupManager.h"
 
 namespace {
 
-using orvotest::TempDir;
+using orvotest::TempFolder;
 
 // A code-table file: two leading bytes, then the code units little-endian.
 orvotest::Bytes TableFile(const std::u16string& text, bool oddTail = false) {
@@ -54,7 +54,7 @@ protected:
         return table;
     }
 
-    TempDir m_dir;
+    TempFolder m_dir;
     orvotest::ReportCapture m_reports;
     std::unique_ptr<OrvoResourceGroupManager> m_pGroups;
     std::unique_ptr<OrvoCodeTabFileManager> m_pTables;

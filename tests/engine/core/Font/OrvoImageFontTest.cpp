@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "../Archive/ArchiveTestFiles.h"
-#include "../Archive/ReportCapture.h"
+#include "support/ArchiveFiles.h"
+#include "support/ReportCapture.h"
 #include "../Shader/MaterialTestTypes.h"
 #include "Font/OrvoFontManager.h"
 #include "Font/OrvoImageFont.h"
@@ -13,7 +13,7 @@
 
 namespace {
 
-using orvotest::TempDir;
+using orvotest::TempFolder;
 
 // A description with a half-width and a full-width block.
 std::string Description(const std::string& half, const std::string& full,
@@ -62,7 +62,7 @@ protected:
         return font;
     }
 
-    TempDir m_dir;
+    TempFolder m_dir;
     orvotest::ReportCapture m_reports;
     std::unique_ptr<OrvoResourceGroupManager> m_pGroups;
     std::unique_ptr<orvotest::FakeTextureManager> m_pTextures;

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "../Archive/ReportCapture.h"
+#include "support/ReportCapture.h"
 #include "Font/OrvoImageFont.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

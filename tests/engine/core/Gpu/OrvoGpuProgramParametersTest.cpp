@@ -7,7 +7,7 @@
 #include "Math/OrvoMat3.h"
 #include "Math/OrvoMat4.h"
 #include "Math/OrvoVector.h"
-#include "engine/core/Archive/ReportCapture.h"
+#include "support/ReportCapture.h"
 
 namespace {
 

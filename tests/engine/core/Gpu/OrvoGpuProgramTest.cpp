@@ -4,7 +4,7 @@
 #include "Gpu/OrvoGpuProgramManager.h"
 #include "Gpu/OrvoGpuProgramPipeline.h"
 #include "Math/OrvoVector.h"
-#include "engine/core/Archive/ReportCapture.h"
+#include "support/ReportCapture.h"
 #include "engine/core/Shader/MaterialTestTypes.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include <string>
 
-#include "../Archive/ArchiveTestFiles.h"
+#include "support/ArchiveFiles.h"
 #include "Physics/OrvoPhyResourceManager.h"
 #include "PhysicsFixture.h"
 #include "Resource/OrvoResourceGroupManager.h"
@@ -51,7 +51,7 @@ protected:
         delete m_pGroups;
         OrvoResourceGroupManager::SetConfigurationFile("Resources.xml");
     }
-    orvotest::TempDir m_dir;
+    orvotest::TempFolder m_dir;
     OrvoResourceGroupManager* m_pGroups;
     OrvoPhyResourceManager* m_pManager;
 };

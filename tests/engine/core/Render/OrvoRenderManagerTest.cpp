@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "Common/OrvoAssert.h"
-#include "Common/OrvoStack.h"
+#include "Math/OrvoStack.h"
 #include "Math/OrvoInterpolatorManager.h"
 #include "Render/OrvoRenderManager.h"
 #include "Resource/OrvoMiscResource.h"
@@ -13,8 +13,8 @@
 #include "Shader/OrvoShaderManager.h"
 #include "Shader/OrvoShaderSource.h"
 #include "Shader/OrvoTechnique.h"
-#include "engine/core/Archive/ArchiveTestFiles.h"
-#include "engine/core/Archive/ReportCapture.h"
+#include "support/ArchiveFiles.h"
+#include "support/ReportCapture.h"
 #include "platform/Report.h"
 
 namespace {
@@ -45,7 +45,7 @@ protected:
         m_dir.Write("Resources.xml", "<Resources/>");
     }
     void TearDown() override { OrvoResourceGroupManager::SetConfigurationFile(OrvoString("Resources.xml")); }
-    orvotest::TempDir m_dir;
+    orvotest::TempFolder m_dir;
     orvotest::ReportCapture m_reports;
 };
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "../Archive/ReportCapture.h"
+#include "support/ReportCapture.h"
 #include "Resource/OrvoMiscResource.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <functional>
 
-#include "../Archive/ArchiveTestFiles.h"
-#include "../Archive/ReportCapture.h"
+#include "support/ArchiveFiles.h"
+#include "support/ReportCapture.h"
 #include "Resource/OrvoMiscResource.h"
 #include "Resource/OrvoResourceGroupManager.h"
 #include "ResourceTestTypes.h"
@@ -12,7 +12,7 @@
 namespace {
 
 using orvotest::PackBuilder;
-using orvotest::TempDir;
+using orvotest::TempFolder;
 using orvotest::Text;
 using orvotest::TextManager;
 using orvotest::ToBytes;
@@ -40,7 +40,7 @@ protected:
         return m_pGroups->GetResourceGroup(name);
     }
 
-    TempDir m_dir;
+    TempFolder m_dir;
     orvotest::ReportCapture m_reports;
     OrvoResourceGroupManager* m_pGroups;
     TextManager* m_pTextures;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "../Archive/ArchiveTestFiles.h"
-#include "../Archive/ReportCapture.h"
+#include "support/ArchiveFiles.h"
+#include "support/ReportCapture.h"
 #include "Resource/OrvoResource.h"
 #include "Resource/OrvoResourceGroupManager.h"
 #include "ResourceTestTypes.h"

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "../Archive/ReportCapture.h"
+#include "support/ReportCapture.h"
 #include "Resource/OrvoResourceGroupManager.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -15,7 +15,7 @@
 #include "Shader/OrvoShaderManager.h"
 #include "Shader/OrvoTechnique.h"
 #include "Shader/OrvoTextureStage.h"
-#include "engine/core/Archive/ReportCapture.h"
+#include "support/ReportCapture.h"
 #include "engine/core/Shader/MaterialTestTypes.h"
 
 namespace orvotest {

@@ -10,8 +10,8 @@
 #include "Resource/OrvoResourceGroupManager.h"
 #include "Shader/OrvoShaderManager.h"
 #include "Shader/OrvoShaderSource.h"
-#include "engine/core/Archive/ArchiveTestFiles.h"
-#include "engine/core/Archive/ReportCapture.h"
+#include "support/ArchiveFiles.h"
+#include "support/ReportCapture.h"
 #include "engine/core/Shader/MaterialTestTypes.h"
 
 namespace {
@@ -53,7 +53,7 @@ protected:
         delete m_pManager;
         OrvoResourceGroupManager::SetConfigurationFile(OrvoString("Resources.xml"));
     }
-    orvotest::TempDir m_dir;
+    orvotest::TempFolder m_dir;
     orvotest::ReportCapture m_reports;
     OrvoRenderManager* m_pManager = nullptr;
     OrvoResourceGroupManager* m_pGroups = nullptr;

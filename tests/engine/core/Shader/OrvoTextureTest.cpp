@@ -2,7 +2,7 @@
 
 #include "Shader/OrvoTexture.h"
 #include "Shader/OrvoTextureManager.h"
-#include "engine/core/Archive/ReportCapture.h"
+#include "support/ReportCapture.h"
 #include "engine/core/Shader/MaterialTestTypes.h"
 
 namespace {

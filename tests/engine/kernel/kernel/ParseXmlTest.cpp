@@ -9,8 +9,8 @@
 #include "xdb/XdbPack.h"
 
 using kerneltest::MakeWriter;
-using kerneltest::Reports;
-using kerneltest::TempDir;
+using orvotest::ReportCapture;
+using orvotest::TempFolder;
 
 namespace {
 
@@ -34,8 +34,8 @@ protected:
     }
     bool Pack() const { return GetParam(); }
 
-    TempDir m_dir;
-    Reports m_reports;
+    TempFolder m_dir;
+    ReportCapture m_reports;
     std::string m_items;
 };
 
@@ -115,8 +115,8 @@ INSTANTIATE_TEST_SUITE_P(Modes, XmlElemTest, ::testing::Values(false, true),
                          });
 
 TEST(XmlElemFileTest, ParseFailuresAreReported) {
-    TempDir dir;
-    Reports reports;
+    TempFolder dir;
+    ReportCapture reports;
     ORVO_SetLoadXmlFromPack(false);
     struct Case {
         const char* name;
@@ -145,8 +145,8 @@ TEST(XmlElemFileTest, ParseFailuresAreReported) {
 // Entities are neither loaded nor expanded: a reference stays as written, a document cannot
 // reach the network or the file system, and nested entities do not blow up.
 TEST(XmlElemFileTest, EntitiesAreNotExpanded) {
-    TempDir dir;
-    Reports reports;
+    TempFolder dir;
+    ReportCapture reports;
     ORVO_SetLoadXmlFromPack(false);
     const std::string secret = dir.Write("secret.txt", "SECRET");
     const std::string xml =
@@ -170,8 +170,8 @@ TEST(XmlElemFileTest, EntitiesAreNotExpanded) {
 }
 
 TEST(XdbFrontEndTest, BackgroundLoadThroughTheKernel) {
-    TempDir dir;
-    Reports reports;
+    TempFolder dir;
+    ReportCapture reports;
     EXPECT_TRUE(ORVO_IsLoadingXdbPack());  // nothing queued: still "loading"
     EXPECT_FALSE(ORVO_LoadXdbPack(dir.Write("data00.dll", MakeWriter().Build()).c_str(), false));
     while (ORVO_IsLoadingXdbPack()) std::this_thread::yield();
@@ -196,7 +196,7 @@ TEST(XdbFrontEndTest, BackgroundLoadThroughTheKernel) {
 // Each library holds its own instance of the pack library: a pack loaded into this program's
 // instance is not visible to the kernel's, and the other way round.
 TEST(XdbFrontEndTest, PacksOfAnotherInstanceAreNotSeen) {
-    TempDir dir;
+    TempFolder dir;
     const std::string pack = dir.Write("data00.dll", MakeWriter().Build());
     ASSERT_NE(XdbLoadPackFile(pack.c_str(), false, nullptr, 0), nullptr);
     ORVO_SetLoadXmlFromPack(true);

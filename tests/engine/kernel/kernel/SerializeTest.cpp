@@ -8,7 +8,7 @@
 #include "../KernelTestSupport.h"
 #include "kernel/serialize.h"
 
-using kerneltest::Reports;
+using orvotest::ReportCapture;
 
 namespace {
 
@@ -67,7 +67,7 @@ protected:
         return pack;
     }
 
-    Reports m_reports;
+    ReportCapture m_reports;
 };
 
 TEST_F(SerializeTest, KeyedPackOfTwoObjects) {

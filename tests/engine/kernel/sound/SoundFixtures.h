@@ -16,7 +16,11 @@
 
 #include "platform/Report.h"
 
+#include "support/TempFolder.h"
+
 namespace sound_test {
+
+using orvotest::TempFolder;
 
 inline void Put16(std::string& out, uint32_t v) {
     out += static_cast<char>(v & 0xFF);
@@ -140,26 +144,6 @@ inline std::string MakeOgg(int channels, int rate, unsigned frames) {
     vorbis_info_clear(&vi);
     return out;
 }
-
-class TempFolder {
-public:
-    TempFolder() {
-        std::string templ = (std::filesystem::temp_directory_path() / "orvo-sound-XXXXXX").string();
-        if (::mkdtemp(templ.data())) m_path = templ;
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(m_path, ec);
-    }
-    std::string Write(const std::string& name, const std::string& content) const {
-        const std::string path = m_path + "/" + name;
-        std::ofstream(path, std::ios::binary) << content;
-        return path;
-    }
-
-private:
-    std::string m_path;
-};
 
 struct FatalReport : std::runtime_error {
     using std::runtime_error::runtime_error;

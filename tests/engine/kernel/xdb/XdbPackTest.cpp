@@ -10,8 +10,8 @@
 #include "xdb/XdbPack.h"
 
 using kerneltest::MakeWriter;
-using kerneltest::Reports;
-using kerneltest::TempDir;
+using orvotest::ReportCapture;
+using orvotest::TempFolder;
 using xdbwriter::Layout;
 using xdbwriter::Payload;
 using xdbwriter::SetU32;
@@ -29,8 +29,8 @@ protected:
         return m_dir.Write(name, MakeWriter().Build(payload));
     }
 
-    TempDir m_dir;
-    Reports m_reports;
+    TempFolder m_dir;
+    ReportCapture m_reports;
 };
 
 std::vector<std::string> Attributes(XdbElemHandle element) {

@@ -1,0 +1,84 @@
+// Engine strings against std::string: building, copying, appending and comparing short
+// texts (on the inline buffer) and long ones (on the heap).
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "Common/OrvoHeap.h"
+#include "Common/OrvoString.h"
+#include "support/BenchMain.h"
+
+namespace {
+
+const char* const SHORT_TEXT = "mesh/ball.ovm";  // fits the inline buffer
+const char* const LONG_TEXT = "data/textures/stadium/grass_field_diffuse_high_resolution_version_02.dds";
+
+template <typename S>
+void Build(benchmark::State& state, const char* text) {
+    for (auto _ : state) {
+        S s(text);
+        S copy(s);
+        copy += "/part";
+        copy += s;
+        benchmark::DoNotOptimize(copy.c_str());
+    }
+}
+
+template <typename S>
+void Compare(benchmark::State& state, const char* text) {
+    const S a(text);
+    S b(text);
+    b += "x";
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(a == b);
+        benchmark::DoNotOptimize(a < b);
+    }
+}
+
+void BM_OrvoStringBuildShort(benchmark::State& state) {
+    Build<OrvoString>(state, SHORT_TEXT);
+}
+void BM_StdStringBuildShort(benchmark::State& state) {
+    Build<std::string>(state, SHORT_TEXT);
+}
+void BM_OrvoStringBuildLong(benchmark::State& state) {
+    Build<OrvoString>(state, LONG_TEXT);
+}
+void BM_StdStringBuildLong(benchmark::State& state) {
+    Build<std::string>(state, LONG_TEXT);
+}
+void BM_OrvoStringCompareLong(benchmark::State& state) {
+    Compare<OrvoString>(state, LONG_TEXT);
+}
+void BM_StdStringCompareLong(benchmark::State& state) {
+    Compare<std::string>(state, LONG_TEXT);
+}
+
+void BM_OrvoStringAppendChars(benchmark::State& state) {
+    for (auto _ : state) {
+        OrvoString s;
+        for (int i = 0; i < 200; ++i) s += char('a' + i % 26);
+        benchmark::DoNotOptimize(s.c_str());
+    }
+}
+void BM_StdStringAppendChars(benchmark::State& state) {
+    for (auto _ : state) {
+        std::string s;
+        for (int i = 0; i < 200; ++i) s += char('a' + i % 26);
+        benchmark::DoNotOptimize(s.c_str());
+    }
+}
+
+BENCHMARK(BM_OrvoStringBuildShort);
+BENCHMARK(BM_StdStringBuildShort);
+BENCHMARK(BM_OrvoStringBuildLong);
+BENCHMARK(BM_StdStringBuildLong);
+BENCHMARK(BM_OrvoStringCompareLong);
+BENCHMARK(BM_StdStringCompareLong);
+BENCHMARK(BM_OrvoStringAppendChars);
+BENCHMARK(BM_StdStringAppendChars);
+
+}  // namespace
+
+// The engine heap is up while the benchmarks run.
+const orvobench::ProcessSetUp kEngineHeap(&OrvoMem_Init, &OrvoMem_Shutdown);

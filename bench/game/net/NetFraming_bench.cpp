@@ -1,0 +1,102 @@
+// Package framing against its ceiling: packing and unpacking a run of messages, next to zlib's
+// CRC-32 plus a copy of the same bytes (what any framing with a checksum must at least pay),
+// and the cost of dispatching one message of a package.
+
+#include <benchmark/benchmark.h>
+#include <zlib.h>
+
+#include <cstring>
+#include <vector>
+
+#include "net/KOGMessage.h"
+#include "net/MessageDispatch.h"
+#include "net/PackageCodec.h"
+
+namespace {
+
+uint64_t g_bodies;
+
+void CountTcp(const uint8_t* body, uint32_t length, ONC::ClientConnection*, const ONC::MessageHeader&,
+              uint32_t) {
+    g_bodies += length + (length ? body[0] : 0);
+}
+
+KOGBuffer MessageRun(size_t bytes, size_t messageSize) {
+    KOGBuffer run;
+    std::vector<uint8_t> body(messageSize - ONC::kMessageHeaderSize, 0x5A);
+    while (run.Length() + messageSize <= bytes) {
+        ONC::MessageHeader header;
+        header.messageId = 0x0100;
+        header.size = static_cast<uint32_t>(messageSize);
+        uint8_t raw[ONC::kMessageHeaderSize];
+        header.Write(raw);
+        run.Append(raw, sizeof(raw));
+        run.Append(body.data(), static_cast<uint32_t>(body.size()));
+    }
+    return run;
+}
+
+void BM_Pack(benchmark::State& state) {
+    const KOGBuffer run = MessageRun(static_cast<size_t>(state.range(0)), 64);
+    ONC::PackageCodec codec;
+    KOGBuffer out;
+    for (auto _ : state) {
+        out.Clear();
+        codec.Pack(out, run);
+        benchmark::DoNotOptimize(out.Data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * run.Length());
+}
+BENCHMARK(BM_Pack)->Arg(1 << 10)->Arg(16 << 10)->Arg(256 << 10);
+
+void BM_Unpack(benchmark::State& state) {
+    ONC::MessageDispatchTable::Instance().SetTcp(0x0100, &CountTcp);
+    const KOGBuffer run = MessageRun(static_cast<size_t>(state.range(0)), 64);
+    ONC::PackageCodec sender;
+    ONC::PackageCodec receiver;
+    KOGBuffer work;
+    for (auto _ : state) {
+        state.PauseTiming();
+        work.Clear();
+        sender.Pack(work, run);
+        state.ResumeTiming();
+        uint32_t position = 0;
+        benchmark::DoNotOptimize(receiver.UnpackTcp(work, position, nullptr));
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * run.Length());
+}
+BENCHMARK(BM_Unpack)->Arg(1 << 10)->Arg(16 << 10)->Arg(256 << 10);
+
+// The ceiling: checksum and copy of the same bytes.
+void BM_Crc32AndCopy(benchmark::State& state) {
+    const size_t n = static_cast<size_t>(state.range(0));
+    std::vector<uint8_t> source(n, 0x5A);
+    std::vector<uint8_t> target(n);
+    for (auto _ : state) {
+        std::memcpy(target.data(), source.data(), n);
+        benchmark::DoNotOptimize(crc32(0, target.data(), static_cast<uInt>(n)));
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * n));
+}
+BENCHMARK(BM_Crc32AndCopy)->Arg(1 << 10)->Arg(16 << 10)->Arg(256 << 10);
+
+// Dispatch of one message: a package of 256 small messages, timed per message.
+void BM_DispatchPerMessage(benchmark::State& state) {
+    ONC::MessageDispatchTable::Instance().SetTcp(0x0100, &CountTcp);
+    const KOGBuffer run = MessageRun(256 * 24, 24);
+    ONC::PackageCodec sender;
+    ONC::PackageCodec receiver;
+    KOGBuffer work;
+    for (auto _ : state) {
+        state.PauseTiming();
+        work.Clear();
+        sender.Pack(work, run);
+        state.ResumeTiming();
+        uint32_t position = 0;
+        receiver.UnpackTcp(work, position, nullptr);
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * 256);
+}
+BENCHMARK(BM_DispatchPerMessage);
+
+}  // namespace

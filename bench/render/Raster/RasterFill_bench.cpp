@@ -1,0 +1,89 @@
+// Fill rate of the reference rasteriser: textured, alpha-blended full-screen quads, against a
+// memset of the same colour plane as the ceiling.
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <vector>
+
+#include "Raster/OrvoRaster.h"
+
+namespace {
+
+using namespace OrvoRaster;
+
+constexpr uint32_t kSize = 512;
+
+std::vector<ClipVertex> FullScreenQuad(const RenderState& st) {
+    auto vert = [](float x, float y, float u, float v) {
+        Vertex out;
+        out.position[0] = x;
+        out.position[1] = y;
+        out.position[2] = 0.5f;
+        out.hasDiffuse = true;
+        out.diffuse = Color{1, 1, 1, 0.5f};
+        out.tex[0][0] = u;
+        out.tex[0][1] = v;
+        return out;
+    };
+    const Vertex in[6] = {vert(-1, 1, 0, 0), vert(1, 1, 1, 0),  vert(-1, -1, 0, 1),
+                          vert(1, 1, 1, 0),  vert(1, -1, 1, 1), vert(-1, -1, 0, 1)};
+    std::vector<ClipVertex> out(6);
+    ProcessVertices(st, in, 6, out.data());
+    return out;
+}
+
+void BM_MemsetCeiling(benchmark::State& state) {
+    Framebuffer fb;
+    Resize(fb, kSize, kSize);
+    for (auto _ : state) {
+        std::memset(fb.color.data(), 0x7F, fb.color.size() * sizeof(uint32_t));
+        benchmark::ClobberMemory();
+    }
+    state.counters["pixels/s"] =
+        benchmark::Counter(double(kSize) * kSize, benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_MemsetCeiling);
+
+void BM_FlatQuad(benchmark::State& state) {
+    Framebuffer fb;
+    Resize(fb, kSize, kSize);
+    RenderState st;
+    st.depthTest = false;
+    const std::vector<ClipVertex> quad = FullScreenQuad(st);
+    for (auto _ : state) {
+        DrawPrimitive(fb, st, kTriangleList, quad.data(), quad.size(), nullptr, 0);
+        benchmark::ClobberMemory();
+    }
+    state.counters["pixels/s"] =
+        benchmark::Counter(double(kSize) * kSize, benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_FlatQuad);
+
+void BM_TexturedBlendedQuad(benchmark::State& state) {
+    Framebuffer fb;
+    Resize(fb, kSize, kSize);
+    std::vector<uint32_t> texels(256 * 256);
+    for (size_t i = 0; i < texels.size(); ++i)
+        texels[i] = 0xFF000000u | static_cast<uint32_t>(i * 2654435761u >> 8);
+    const TextureLevel level{256, 256, texels.data()};
+    const TextureView view{&level, 1};
+    RenderState st;
+    st.srcBlend = kBlendSrcAlpha;
+    st.dstBlend = kBlendInvSrcAlpha;
+    st.stages[0].enabled = true;
+    st.stages[0].texture = &view;
+    st.stages[0].sampler.magFilter = state.range(0) ? kFilterLinear : kFilterPoint;
+    st.stages[0].sampler.minFilter = st.stages[0].sampler.magFilter;
+    const std::vector<ClipVertex> quad = FullScreenQuad(st);
+    for (auto _ : state) {
+        Clear(fb, 0xFF000000u, 1.0f, 0);
+        DrawPrimitive(fb, st, kTriangleList, quad.data(), quad.size(), nullptr, 0);
+        benchmark::ClobberMemory();
+    }
+    state.counters["pixels/s"] =
+        benchmark::Counter(double(kSize) * kSize, benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_TexturedBlendedQuad)->Arg(0)->Arg(1);
+
+}  // namespace

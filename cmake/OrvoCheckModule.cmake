@@ -1,0 +1,32 @@
+cmake_policy(SET CMP0057 NEW)
+# Build step of one module: every quoted include that names a header of a module of the same
+# root must name the module itself or one it depends on (directly or through others).
+# Inputs: LIST (the module's generated description), KNOWN_FILE (the root's module folders),
+# STAMP (written when the check passes).
+include(${LIST})
+file(READ ${KNOWN_FILE} known)
+set(errors "")
+foreach(file ${FILES})
+  file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+  foreach(line ${lines})
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*$" "\\1" path "${line}")
+    # The module an include names: the longest declared folder that starts its path.
+    set(target "")
+    foreach(folder ${known})
+      if(NOT folder STREQUAL "." AND path MATCHES "^${folder}/[^/]+$")
+        set(target ${folder})
+      elseif(NOT folder STREQUAL "." AND path MATCHES "^${folder}/" AND target STREQUAL "")
+        set(target ${folder})
+      endif()
+    endforeach()
+    if(target STREQUAL "" OR target IN_LIST ALLOWED)
+      continue()
+    endif()
+    string(APPEND errors "  ${file}: #include \"${path}\" reaches module ${target}, which ${MODULE} does not depend on\n")
+  endforeach()
+endforeach()
+if(errors)
+  message(FATAL_ERROR "module ${ROOT}/${MODULE} includes outside its declared dependencies:\n${errors}"
+                      "Declare the dependency (if it makes no cycle) or move the shared declaration down.")
+endif()
+file(WRITE ${STAMP} "")
