@@ -3,8 +3,6 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
-# ccache's direct mode cannot see headers that appear later behind __has_include.
-export CCACHE_NODIRECT := 1
 
 .PHONY: all deps configure build run test clean
 

@@ -48,7 +48,9 @@ KOGClient::~KOGClient() {
     // The password does not outlive the client.
     std::fill(g_State.Password.begin(), g_State.Password.end(), u'\0');
     g_State.Password.clear();
-    if (g_State.ClientInstance == this) g_State.ClientInstance = nullptr;
+    // Nor does its session: a client made later (the log-on dialog replaces the client after a
+    // socket error) starts disconnected, without the old server, peers and timers.
+    if (g_State.ClientInstance == this) g_State = KOGClientState();
 }
 
 uint32_t KOGClient::GetUserID() const {

@@ -121,7 +121,32 @@ TEST_F(KOGClientFixture, RefusedConnectReportsTheCoreError) {
     port.connectResult = false;
     client.Login(u"a", u"b", nullptr, 0);
     EXPECT_EQ(client.Names(), "OnMSG_ConnectFailed");
+    ASSERT_EQ(client.calls.size(), 1u);
     EXPECT_EQ(client.calls[0].args[0], "10061");
+}
+
+TEST(KOGClientLifetime, AClientMadeAfterAConnectedOneStartsDisconnected) {
+    {
+        KOGFakePort port;
+        KOGRecordingClient first{&port};
+        first.SetServer("127.0.0.1", 7000, 0, 3, 0, 0.7f);
+        first.Login(u"player", u"secret", nullptr, 0);
+        KOGFeed(0x2049, {});  // relay mode
+        KOGFeed(0x200A, {});  // logged on
+        ASSERT_EQ(KOGClient::State().Connected, 1);
+    }
+    const KOGClientState& s = KOGClient::State();
+    EXPECT_EQ(s.Connected, 0);
+    EXPECT_EQ(s.RelayMode, 0);
+    EXPECT_EQ(s.ClientInstance, nullptr);
+    EXPECT_EQ(s.NetCore, nullptr);
+
+    KOGFakePort port;
+    KOGRecordingClient second{&port};
+    second.SetServer("127.0.0.1", 7000, 0, 3, 0, 0.7f);
+    second.Login(u"other", u"x", nullptr, 0);
+    EXPECT_EQ(port.log, (std::vector<std::string>{"address 127.0.0.1:7000", "connect"}));
+    EXPECT_EQ(s.Account, u"other");
 }
 
 TEST_F(KOGClientFixture, TickReportsEachStatusOnceAndPingsEveryFiveSecondsWhileConnected) {

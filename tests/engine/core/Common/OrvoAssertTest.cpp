@@ -8,7 +8,15 @@
 
 namespace {
 
+// The reporter is made on demand by the first report and lives until the render manager or its
+// owner deletes it: these tests start and end without one, whatever ran before.
+struct NoReporter {
+    NoReporter() { delete OrvoSingleton<OrvoAssert>::GetSingletonPtr(); }
+    ~NoReporter() { delete OrvoSingleton<OrvoAssert>::GetSingletonPtr(); }
+};
+
 TEST(OrvoAssert, ReportLayoutAndSingleton) {
+    const NoReporter clean;
     char buffer[4096];
     const int length = OrvoAssert::FormatReport(buffer, sizeof(buffer), "Not Support Now!", "a.cpp", "f", 7);
     EXPECT_STREQ(buffer,
@@ -35,6 +43,7 @@ void* FakeOwner() {
 }
 
 TEST(OrvoAssert, BlueScreenShowsTheReportAndReturns) {
+    const NoReporter clean;
     OrvoAssert::SetOwnerWindowQuery(FakeOwner);
     platform::ReportCapture capture;
     ORVO_REPORT("pGroup != NULL", "group missing");

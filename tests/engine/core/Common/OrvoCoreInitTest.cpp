@@ -12,6 +12,7 @@
 #include "Math/OrvoStack.h"
 #include "Math/OrvoInterpolator.h"
 #include "Math/OrvoInterpolatorMultiplex.h"
+#include "support/FreshProcess.h"
 
 namespace {
 
@@ -51,53 +52,57 @@ TEST_F(CoreInitTest, RunsOnceAndCanBeBroughtUpAgainAfterShutdown) {
 }
 
 TEST_F(CoreInitTest, RegisteredClassesAreReachableWithTheirBasesAndTheListEndsAtTheRoot) {
-    ASSERT_TRUE(OrvoCore_Init());
-    using namespace Interpolator;
-    struct Case {
-        const OrvoRuntimeClass* record;
-        const OrvoRuntimeClass* base;
-    };
-    const Case cases[] = {
-        {ORVO_RUNTIME_CLASS(OrvoObject), nullptr},
-        {ORVO_RUNTIME_CLASS(OrvoInterpolator), ORVO_RUNTIME_CLASS(OrvoObject)},
-        {ORVO_RUNTIME_CLASS(OrvoInterpolatorCubic), ORVO_RUNTIME_CLASS(OrvoInterpolator)},
-        {ORVO_RUNTIME_CLASS(OrvoInterpolatorColorRGB), ORVO_RUNTIME_CLASS(OrvoInterpolatorMultiplex)},
-        {ORVO_RUNTIME_CLASS(OrvoInterpolatorFloatXYZ), ORVO_RUNTIME_CLASS(OrvoInterpolatorMultiplex)},
-        {ORVO_RUNTIME_CLASS(OrvoInterpolatorFloatXYZW), ORVO_RUNTIME_CLASS(OrvoInterpolatorMultiplex)},
-        {ORVO_RUNTIME_CLASS(OrvoInterpolatorStep1D), ORVO_RUNTIME_CLASS(OrvoInterpolator)},
-        {ORVO_RUNTIME_CLASS(OrvoInterpolatorLinear4D), ORVO_RUNTIME_CLASS(OrvoInterpolator)},
-        {ORVO_RUNTIME_CLASS(OrvoInterpolatorHermite2D), ORVO_RUNTIME_CLASS(OrvoInterpolatorCubic)},
-        {ORVO_RUNTIME_CLASS(OrvoInterpolatorBezier4D), ORVO_RUNTIME_CLASS(OrvoInterpolatorCubic)},
-        {ORVO_RUNTIME_CLASS(OrvoInterpolatorMultiplex), ORVO_RUNTIME_CLASS(OrvoInterpolator)},
-        {ORVO_RUNTIME_CLASS(OrvoHierarchy), ORVO_RUNTIME_CLASS(OrvoObject)},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(OrvoRuntimeClass::Load(c.record->m_strClassName), c.record) << c.record->m_strClassName;
-        EXPECT_EQ(c.record->m_pBaseClass, c.base) << c.record->m_strClassName;
-    }
-    // Registration order: the hierarchy after the interpolators, so it is found first.
-    std::vector<std::string> order;
-    const OrvoRuntimeClass* last = nullptr;
-    for (const OrvoRuntimeClass* r = OrvoRuntimeClass::pFirstClass; r != nullptr && order.size() < 10000;
-         r = r->m_pNextClass) {
-        order.push_back(r->m_strClassName);
-        last = r;
-    }
-    EXPECT_EQ(last, ORVO_RUNTIME_CLASS(OrvoObject));
-    const auto at = [&order](const char* name) {
-        return std::find(order.begin(), order.end(), name) - order.begin();
-    };
-    EXPECT_LT(at("OrvoHierarchy"), at("OrvoInterpolatorMultiplex"));
-    EXPECT_LT(at("OrvoInterpolatorMultiplex"), at("OrvoInterpolatorBezier4D"));
-    EXPECT_LT(at("OrvoInterpolatorFloatXYZW"), at("OrvoInterpolatorFloatXYZ"));
-    EXPECT_LT(at("OrvoInterpolatorColorRGB"), at("OrvoInterpolatorCubic"));
-    EXPECT_EQ(at("OrvoInterpolator"), static_cast<long>(order.size()) - 2);
+    // The class list as the library's load leaves it: classes registered by earlier tests would
+    // stand between the core's first registration and the root.
+    ORVO_IN_FRESH_PROCESS({
+        ASSERT_TRUE(OrvoCore_Init());
+        using namespace Interpolator;
+        struct Case {
+            const OrvoRuntimeClass* record;
+            const OrvoRuntimeClass* base;
+        };
+        const Case cases[] = {
+            {ORVO_RUNTIME_CLASS(OrvoObject), nullptr},
+            {ORVO_RUNTIME_CLASS(OrvoInterpolator), ORVO_RUNTIME_CLASS(OrvoObject)},
+            {ORVO_RUNTIME_CLASS(OrvoInterpolatorCubic), ORVO_RUNTIME_CLASS(OrvoInterpolator)},
+            {ORVO_RUNTIME_CLASS(OrvoInterpolatorColorRGB), ORVO_RUNTIME_CLASS(OrvoInterpolatorMultiplex)},
+            {ORVO_RUNTIME_CLASS(OrvoInterpolatorFloatXYZ), ORVO_RUNTIME_CLASS(OrvoInterpolatorMultiplex)},
+            {ORVO_RUNTIME_CLASS(OrvoInterpolatorFloatXYZW), ORVO_RUNTIME_CLASS(OrvoInterpolatorMultiplex)},
+            {ORVO_RUNTIME_CLASS(OrvoInterpolatorStep1D), ORVO_RUNTIME_CLASS(OrvoInterpolator)},
+            {ORVO_RUNTIME_CLASS(OrvoInterpolatorLinear4D), ORVO_RUNTIME_CLASS(OrvoInterpolator)},
+            {ORVO_RUNTIME_CLASS(OrvoInterpolatorHermite2D), ORVO_RUNTIME_CLASS(OrvoInterpolatorCubic)},
+            {ORVO_RUNTIME_CLASS(OrvoInterpolatorBezier4D), ORVO_RUNTIME_CLASS(OrvoInterpolatorCubic)},
+            {ORVO_RUNTIME_CLASS(OrvoInterpolatorMultiplex), ORVO_RUNTIME_CLASS(OrvoInterpolator)},
+            {ORVO_RUNTIME_CLASS(OrvoHierarchy), ORVO_RUNTIME_CLASS(OrvoObject)},
+        };
+        for (const Case& c : cases) {
+            EXPECT_EQ(OrvoRuntimeClass::Load(c.record->m_strClassName), c.record) << c.record->m_strClassName;
+            EXPECT_EQ(c.record->m_pBaseClass, c.base) << c.record->m_strClassName;
+        }
+        // Registration order: the hierarchy after the interpolators, so it is found first.
+        std::vector<std::string> order;
+        const OrvoRuntimeClass* last = nullptr;
+        for (const OrvoRuntimeClass* r = OrvoRuntimeClass::pFirstClass; r != nullptr && order.size() < 10000;
+             r = r->m_pNextClass) {
+            order.push_back(r->m_strClassName);
+            last = r;
+        }
+        EXPECT_EQ(last, ORVO_RUNTIME_CLASS(OrvoObject));
+        const auto at = [&order](const char* name) {
+            return std::find(order.begin(), order.end(), name) - order.begin();
+        };
+        EXPECT_LT(at("OrvoHierarchy"), at("OrvoInterpolatorMultiplex"));
+        EXPECT_LT(at("OrvoInterpolatorMultiplex"), at("OrvoInterpolatorBezier4D"));
+        EXPECT_LT(at("OrvoInterpolatorFloatXYZW"), at("OrvoInterpolatorFloatXYZ"));
+        EXPECT_LT(at("OrvoInterpolatorColorRGB"), at("OrvoInterpolatorCubic"));
+        EXPECT_EQ(at("OrvoInterpolator"), static_cast<long>(order.size()) - 2);
 
-    // A class registered here is created by name.
-    OrvoObject* made = OrvoRuntimeClass::Load("OrvoInterpolatorLinear1D")->CreateObject();
-    ASSERT_NE(made, nullptr);
-    EXPECT_TRUE(made->IsKindOf(ORVO_RUNTIME_CLASS(OrvoInterpolator)));
-    delete made;
+        // A class registered here is created by name.
+        OrvoObject* made = OrvoRuntimeClass::Load("OrvoInterpolatorLinear1D")->CreateObject();
+        ASSERT_NE(made, nullptr);
+        EXPECT_TRUE(made->IsKindOf(ORVO_RUNTIME_CLASS(OrvoInterpolator)));
+        delete made;
+    });
 }
 
 TEST_F(CoreInitTest, TheMatrixStackDefaultIsTheIdentityBitForBit) {

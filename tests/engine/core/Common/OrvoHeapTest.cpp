@@ -12,6 +12,7 @@
 #include "Common/OrvoAssert.h"
 #include "Common/OrvoHeap.h"
 #include "platform/Report.h"
+#include "support/FreshProcess.h"
 
 namespace {
 
@@ -26,57 +27,63 @@ protected:
 };
 
 TEST(OrvoHeapNoHeap, StatsAtLoadAndCRunTimeRegime) {
-    memoryStats_t stats;
-    OrvoMem_GetStats(stats);
-    EXPECT_EQ(stats.num, 0);
-    EXPECT_EQ(stats.minSize, 268435455);
-    EXPECT_EQ(stats.maxSize, -1);
-    EXPECT_EQ(stats.totalSize, 0);
+    // The heap as the library's load leaves it, not as earlier tests left it.
+    ORVO_IN_FRESH_PROCESS({
+        memoryStats_t stats;
+        OrvoMem_GetStats(stats);
+        EXPECT_EQ(stats.num, 0);
+        EXPECT_EQ(stats.minSize, 268435455);
+        EXPECT_EQ(stats.maxSize, -1);
+        EXPECT_EQ(stats.totalSize, 0);
 
-    EXPECT_FALSE(OrvoMem_HeapActive());
-    void* block = OrvoMem_Alloc(100);
-    ASSERT_NE(block, nullptr);
-    EXPECT_TRUE(Aligned16(block));
-    EXPECT_EQ(OrvoMem_Msize(block), 100);
-    char* copy = OrvoMem_CopyString("hello");
-    EXPECT_STREQ(copy, "hello");
-    OrvoMem_Free(copy);
-    OrvoMem_Free(block);
-    OrvoMem_GetStats(stats);
-    EXPECT_EQ(stats.num, 0);
-    EXPECT_EQ(stats.maxSize, -1);
+        EXPECT_FALSE(OrvoMem_HeapActive());
+        void* block = OrvoMem_Alloc(100);
+        ASSERT_NE(block, nullptr);
+        EXPECT_TRUE(Aligned16(block));
+        EXPECT_EQ(OrvoMem_Msize(block), 100);
+        char* copy = OrvoMem_CopyString("hello");
+        EXPECT_STREQ(copy, "hello");
+        OrvoMem_Free(copy);
+        OrvoMem_Free(block);
+        OrvoMem_GetStats(stats);
+        EXPECT_EQ(stats.num, 0);
+        EXPECT_EQ(stats.maxSize, -1);
+    });
 }
 
 TEST(OrvoHeapNoHeap, BlocksGoBackToTheHeapThatMadeThem) {
-    void* early = OrvoMem_Alloc(40);  // C run-time heap
-    void* early16 = OrvoMem_Alloc16(40);
-    OrvoMem_Init();
-    EXPECT_TRUE(OrvoMem_HeapActive());
-    void* onHeap = OrvoMem_Alloc(40);
-    void* onHeapLarge = OrvoMem_Alloc(40000);
-    OrvoMem_Free(early);
-    OrvoMem_Free16(early16);
-    memoryStats_t stats;
-    OrvoMem_GetStats(stats);
-    EXPECT_EQ(stats.num, 2);
-    OrvoMem_Shutdown();
-    EXPECT_FALSE(OrvoMem_HeapActive());
-    // Blocks still out after shut-down are taken back by their heap.
-    std::memset(onHeap, 0x5A, 40);
-    OrvoMem_Free(onHeap);
-    OrvoMem_Free(onHeapLarge);
-    OrvoMem_GetStats(stats);
-    EXPECT_EQ(stats.num, 0);
-    void* late = OrvoMem_Alloc(40);
-    OrvoMem_Free(late);
-    OrvoMem_GetStats(stats);
-    EXPECT_EQ(stats.num, 0);
-    // A new heap can be made after the old one went away.
-    OrvoMem_Init();
-    void* again = OrvoMem_Alloc(40);
-    EXPECT_EQ(OrvoMem_Msize(again), 46);
-    OrvoMem_Free(again);
-    OrvoMem_Shutdown();
+    // The heap as the library's load leaves it, not as earlier tests left it.
+    ORVO_IN_FRESH_PROCESS({
+        void* early = OrvoMem_Alloc(40);  // C run-time heap
+        void* early16 = OrvoMem_Alloc16(40);
+        OrvoMem_Init();
+        EXPECT_TRUE(OrvoMem_HeapActive());
+        void* onHeap = OrvoMem_Alloc(40);
+        void* onHeapLarge = OrvoMem_Alloc(40000);
+        OrvoMem_Free(early);
+        OrvoMem_Free16(early16);
+        memoryStats_t stats;
+        OrvoMem_GetStats(stats);
+        EXPECT_EQ(stats.num, 2);
+        OrvoMem_Shutdown();
+        EXPECT_FALSE(OrvoMem_HeapActive());
+        // Blocks still out after shut-down are taken back by their heap.
+        std::memset(onHeap, 0x5A, 40);
+        OrvoMem_Free(onHeap);
+        OrvoMem_Free(onHeapLarge);
+        OrvoMem_GetStats(stats);
+        EXPECT_EQ(stats.num, 0);
+        void* late = OrvoMem_Alloc(40);
+        OrvoMem_Free(late);
+        OrvoMem_GetStats(stats);
+        EXPECT_EQ(stats.num, 0);
+        // A new heap can be made after the old one went away.
+        OrvoMem_Init();
+        void* again = OrvoMem_Alloc(40);
+        EXPECT_EQ(OrvoMem_Msize(again), 46);
+        OrvoMem_Free(again);
+        OrvoMem_Shutdown();
+    });
 }
 
 TEST_F(OrvoHeapTest, SizeRoutingAndUsableSizes) {
@@ -153,17 +160,20 @@ TEST_F(OrvoHeapTest, MediumBlocksCoalesce) {
 }
 
 TEST_F(OrvoHeapTest, SmallRestOfFreeBlockIsHandedOutWhole) {
-    // A fresh page holds one free block of 65504 bytes.
-    void* first = OrvoMem_Alloc(32767);   // takes 32816: 32688 left
-    void* second = OrvoMem_Alloc(32000);  // takes 32048: 640 left
-    void* rest = OrvoMem_Alloc(400);      // 640 < 448 + 288: the whole rest
-    EXPECT_EQ(OrvoMem_Msize(rest), 592);
-    OrvoMem_Free(second);
-    OrvoMem_Free(rest);
-    OrvoMem_Free(first);
-    void* whole = OrvoMem_Alloc(32767);
-    EXPECT_EQ(whole, first);
-    OrvoMem_Free(whole);
+    // The heap as the library's load leaves it, not as earlier tests left it.
+    ORVO_IN_FRESH_PROCESS({
+        // A fresh page holds one free block of 65504 bytes.
+        void* first = OrvoMem_Alloc(32767);   // takes 32816: 32688 left
+        void* second = OrvoMem_Alloc(32000);  // takes 32048: 640 left
+        void* rest = OrvoMem_Alloc(400);      // 640 < 448 + 288: the whole rest
+        EXPECT_EQ(OrvoMem_Msize(rest), 592);
+        OrvoMem_Free(second);
+        OrvoMem_Free(rest);
+        OrvoMem_Free(first);
+        void* whole = OrvoMem_Alloc(32767);
+        EXPECT_EQ(whole, first);
+        OrvoMem_Free(whole);
+    });
 }
 
 TEST_F(OrvoHeapTest, Statistics) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "Common/OrvoCoreInit.h"
 #include "Common/OrvoAssert.h"
 #include "Math/OrvoStack.h"
 #include "Math/OrvoInterpolatorManager.h"
@@ -41,6 +42,9 @@ void Release(void* object) {
 class RenderManager : public ::testing::Test {
 protected:
     void SetUp() override {
+        // Globals that engine code made on first use in earlier tests, with no render manager
+        // to hand them to, are released first: each test sees them made anew.
+        OrvoCore_DestroyGlobals();
         OrvoResourceGroupManager::SetConfigurationFile(OrvoString((m_dir / "Resources.xml").c_str()));
         m_dir.Write("Resources.xml", "<Resources/>");
     }
