@@ -140,16 +140,27 @@ TEST_F(OrvoArchiveTest, PathsCannotLeaveTheFolder) {
     EXPECT_FALSE(media->GetFileInfo("ok.txt").IsNull());
 }
 
-TEST_F(OrvoArchiveTest, BadChildArchiveIsReportedAndLeftOut) {
+TEST_F(OrvoArchiveTest, DamagedChildArchiveIsReportedAndKeptEmpty) {
     m_dir.Write("media/broken.ovp", "not a pack");
     m_dir.Write("media/broken2.zip", "not a zip either");
     m_dir.Write("media/ok.txt", "ok");
     OrvoArchive* media = Archives().Open(At("media"));
     ASSERT_NE(media, nullptr);
-    // Damaged packs and zips still open as empty archives: the folder keeps them, empty.
+    // A damaged pack or zip still opens, as an empty archive, so the folder keeps it as an
+    // empty child; its reader reports the damage. Only a child that does not open at all is
+    // left out (with "Load Ovp File ... Failed!").
+    ASSERT_EQ(media->GetChildren().size(), 2u);
+    std::vector<std::string> children;
+    for (OrvoArchive* child : media->GetChildren()) {
+        children.push_back(child->GetName().c_str());
+        EXPECT_TRUE(child->List(true)->empty()) << child->GetName().c_str();
+    }
+    std::sort(children.begin(), children.end());
+    EXPECT_EQ(children, std::vector<std::string>({(m_dir / "media/broken"), (m_dir / "media/broken2")}));
     EXPECT_EQ(Sorted(media->List(true)), std::vector<std::string>({"ok.txt"}));
     EXPECT_TRUE(m_reports.Contains("is not a ovp file or error format!"));
     EXPECT_TRUE(m_reports.Contains("is not a zip file or error format!"));
+    EXPECT_FALSE(m_reports.Contains("Failed!"));
 }
 
 }  // namespace

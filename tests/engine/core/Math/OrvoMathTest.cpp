@@ -2,6 +2,8 @@
 
 #include <climits>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 
 #include "Math/OrvoMath.h"
@@ -23,6 +25,19 @@ TEST_F(OrvoMathTest, SeedTableHoldsEightMantissaBitsPerEntry) {
     EXPECT_EQ(OrvoMath::iSqrt[256], 0x007F8000u);
     for (unsigned int entry : OrvoMath::iSqrt) {
         EXPECT_EQ(entry & ~0x007F8000u, 0u);
+    }
+    // Every entry: 1 / sqrt of the number 0x3F000000 | i << 15, in double precision, rounded to
+    // single precision, then rounded (+ 0x2000) to the 8 mantissa bits kept; 1.0 holds the
+    // largest mantissa instead.
+    for (uint32_t i = 0; i < 512; ++i) {
+        const uint32_t bits = 0x3F000000u | (i << 15);
+        float number;
+        std::memcpy(&number, &bits, sizeof(number));
+        const float reciprocal = static_cast<float>(1.0 / std::sqrt(static_cast<double>(number)));
+        uint32_t pattern;
+        std::memcpy(&pattern, &reciprocal, sizeof(pattern));
+        const uint32_t expected = i == 256 ? 0x007F8000u : ((pattern + 0x2000u) & 0x007F8000u);
+        EXPECT_EQ(OrvoMath::iSqrt[i], expected) << "entry " << i;
     }
     // Running Init again gives the same table.
     unsigned int copy[512];
