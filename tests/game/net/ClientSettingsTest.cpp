@@ -6,6 +6,7 @@
 #include <string>
 
 #include "net/ClientSettings.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -16,8 +17,9 @@ TEST(IniClientSettings, ReadsTheLogOnSectionAndKeepsDefaultsForWhatIsMissing) {
     EXPECT_EQ(missing.QuickLevel(), 0u);
     EXPECT_FLOAT_EQ(missing.DelayRate(), 0.7f);
 
-    char folder[] = "/tmp/orvo-ini-XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
+    const orvotest::TempFolder temp;
+    ASSERT_FALSE(temp.Path().empty());
+    const char* folder = temp.Path().c_str();
     const std::string path = std::string(folder) + "/client.ini";
     {
         std::ofstream file(path);
@@ -42,8 +44,9 @@ TEST(IniClientSettings, ReadsTheLogOnSectionAndKeepsDefaultsForWhatIsMissing) {
 namespace {
 
 TEST(NetLogFile, KeepsStampedLinesAtOrAboveItsThreshold) {
-    char folder[] = "/tmp/orvo-netlog-XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
+    const orvotest::TempFolder temp;
+    ASSERT_FALSE(temp.Path().empty());
+    const char* folder = temp.Path().c_str();
     const std::string path = std::string(folder) + "/net.log";
     {
         ONC::NetLogFile log(path, 2, false);

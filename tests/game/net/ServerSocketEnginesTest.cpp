@@ -9,6 +9,7 @@
 #include "support/NetTestSupport.h"
 #include "net/ServerSocketEngines.h"
 #include "platform/Socket.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -91,8 +92,9 @@ TEST(AsynSocketEngine, SendKeepsWhatTheSocketDidNotTakeAndWritesItFirst) {
 }
 
 TEST(AsynSocketEngine, ReportsEveryTcpErrorToItsFileAndATakenPortInABox) {
-    char folder[] = "/tmp/orvo-asyn-XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
+    const orvotest::TempFolder temp;
+    ASSERT_FALSE(temp.Path().empty());
+    const char* folder = temp.Path().c_str();
     const std::string path = std::string(folder) + "/AsynErrReport";
     orvotest::RecordingReporter reporter;
     {

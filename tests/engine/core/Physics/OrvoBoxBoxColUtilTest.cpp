@@ -6,6 +6,7 @@
 
 #include "Physics/OrvoCollideUtil.h"
 #include "PhysicsFixture.h"
+#include "support/TempFolder.h"
 
 using namespace phytest;
 
@@ -127,8 +128,9 @@ TEST_F(BoxBox, LineLineClosestPoints) {
 }
 
 TEST_F(BoxBox, DegenerateBoxWritesItsDumpIntoTheChosenFolder) {
-    char folder[] = "/tmp/orvo_boxbox_XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
+    const orvotest::TempFolder temp;
+    ASSERT_FALSE(temp.Path().empty());
+    const char* folder = temp.Path().c_str();
     OrvoPhy_SetDiagnosticFolder(folder);
     OrvoBoxColData a = Box(V(0, 1.5f, 0), V(1, 1, 1));
     OrvoBoxColData b = Box(V(0, 0, 0), V(1, 1, 1));

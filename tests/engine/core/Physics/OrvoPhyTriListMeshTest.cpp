@@ -8,6 +8,7 @@
 #include "Physics/OrvoPhySphere.h"
 #include "Physics/OrvoPhyTriListMesh.h"
 #include "PhysicsFixture.h"
+#include "support/TempFolder.h"
 
 using namespace phytest;
 
@@ -17,12 +18,10 @@ class TriListMesh : public PhysicsTest {
 protected:
     void SetUp() override {
         PhysicsTest::SetUp();
-        ASSERT_NE(mkdtemp(m_folder), nullptr);
+        ASSERT_FALSE(m_temp.Path().empty());
         OrvoPhy_SetDiagnosticFolder(m_folder);
     }
     void TearDown() override {
-        std::remove(ReportPath().c_str());
-        rmdir(m_folder);
         OrvoPhy_SetDiagnosticFolder(nullptr);
     }
     std::string ReportPath() const { return std::string(m_folder) + "/TriErrorReport.txt"; }
@@ -36,7 +35,8 @@ protected:
         }
         return text;
     }
-    char m_folder[32] = "/tmp/orvo_trimesh_XXXXXX";
+    orvotest::TempFolder m_temp;
+    const char* m_folder = m_temp.Path().c_str();
 };
 
 OrvoMat4 Identity() {

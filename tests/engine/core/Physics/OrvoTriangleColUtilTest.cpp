@@ -6,6 +6,7 @@
 
 #include "Physics/OrvoTriangleColUtil.h"
 #include "PhysicsFixture.h"
+#include "support/TempFolder.h"
 
 using namespace phytest;
 
@@ -282,8 +283,9 @@ TEST_F(TriangleKernels, BoxEdgeAgainstTriangleEdge) {
 }
 
 TEST_F(TriangleKernels, EmptyFaceClipWritesItsDump) {
-    char folder[] = "/tmp/orvo_tribox_XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
+    const orvotest::TempFolder temp;
+    ASSERT_FALSE(temp.Path().empty());
+    const char* folder = temp.Path().c_str();
     OrvoPhy_SetDiagnosticFolder(folder);
     // The box's bottom face lies wholly outside the triangle's edges.
     const OrvoTriColData t = FloorTri();
