@@ -8,13 +8,19 @@
 # a configure error.
 #
 #   orvo_deliverable(<name> SHARED|STATIC|EXECUTABLE ROOT <folder> [INCLUDE_PREFIX <prefix>]
-#                    [OUTPUT_NAME <file>] [PREFIX <p>]
+#                    [OUTPUT_NAME <file>] [NO_PREFIX]
 #                    [PUBLIC <libs>...] [PRIVATE <libs>...] [TEST_LINK <libs>...])
 #   orvo_module(<deliverable> <folder> [DEPENDS <folders>...] [LINK <libs>...]
 #               [TEST_LINK <libs>...] [BENCH_LINK <libs>...])
 #   orvo_plugin(<name> ROOT <folder> [OUTPUT_NAME <file>] [OUTPUT_DIR <dir>] LINK <libs>...)
 #   orvo_program(<name> ROOT <folder> [OUTPUT_DIR <dir>] LINK <libs>...)
-#   orvo_check_modules()   (once, after every deliverable)
+#   orvo_check_modules()   (once, after every deliverable, test and benchmark)
+#   orvo_module_tests(<var> <deliverable> <folder>)   (the module's test program, for extras)
+#
+# For example, in engine/core/CMakeLists.txt:
+#   orvo_deliverable(OrvoGL SHARED ROOT engine/core PUBLIC orvo_platform)
+#   orvo_module(OrvoGL Common)
+#   orvo_module(OrvoGL Math DEPENDS Common)
 #
 # Modules of one root depend on each other only as declared: DEPENDS names folders of the same
 # root declared earlier, so the declarations can only form an order, never a cycle, and a build
@@ -64,7 +70,7 @@ function(_orvo_sources out dir)
 endfunction()
 
 function(orvo_deliverable name kind)
-  cmake_parse_arguments(ARG "" "ROOT;INCLUDE_PREFIX;OUTPUT_NAME;PREFIX" "PUBLIC;PRIVATE;TEST_LINK" ${ARGN})
+  cmake_parse_arguments(ARG "NO_PREFIX" "ROOT;INCLUDE_PREFIX;OUTPUT_NAME" "PUBLIC;PRIVATE;TEST_LINK" ${ARGN})
   get_filename_component(root "${ARG_ROOT}" ABSOLUTE BASE_DIR ${CMAKE_SOURCE_DIR})
   if(kind STREQUAL "EXECUTABLE")
     add_executable(${name})
@@ -87,8 +93,8 @@ function(orvo_deliverable name kind)
   if(ARG_OUTPUT_NAME)
     set_target_properties(${name} PROPERTIES OUTPUT_NAME ${ARG_OUTPUT_NAME})
   endif()
-  if(DEFINED ARG_PREFIX)
-    set_target_properties(${name} PROPERTIES PREFIX "${ARG_PREFIX}")
+  if(ARG_NO_PREFIX)
+    set_target_properties(${name} PROPERTIES PREFIX "")
   endif()
   file(RELATIVE_PATH root_rel ${CMAKE_SOURCE_DIR} ${root})
   set_property(GLOBAL APPEND PROPERTY ORVO_ROOTS ${root_rel})
@@ -286,6 +292,22 @@ function(orvo_check_modules)
         message(FATAL_ERROR "${root_rel}/${folder} holds sources but is not a declared module: "
                             "add an orvo_module line for it")
       endif()
+    endforeach()
+    # Tests and benchmarks mirror the modules; one in a folder without a module would never run.
+    foreach(tree tests bench)
+      file(GLOB_RECURSE files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${tree}/${root_rel}/*.cpp)
+      foreach(file ${files})
+        get_filename_component(file_dir ${file} DIRECTORY)
+        file(RELATIVE_PATH folder ${CMAKE_SOURCE_DIR}/${tree}/${root_rel} ${file_dir})
+        if(folder STREQUAL "")
+          set(folder ".")
+        endif()
+        file(RELATIVE_PATH repo_folder ${CMAKE_SOURCE_DIR} ${file_dir})
+        if(NOT folder IN_LIST modules AND NOT repo_folder IN_LIST whole)
+          message(FATAL_ERROR "${tree}/${root_rel}/${folder} holds sources but ${root_rel}/${folder} is no "
+                              "module: ${tree} mirror the module folders")
+        endif()
+      endforeach()
     endforeach()
   endforeach()
 endfunction()
