@@ -39,7 +39,7 @@ public:
     unsigned int GetFrameCount() const { return m_nFrames; }
 
 private:
-    OrvoHeadlessRenderSystem* m_pSystem;
+    [[maybe_unused]] OrvoHeadlessRenderSystem* m_pSystem;  // the system that made the window
     OrvoRaster::Framebuffer m_Framebuffer;
     Presenter m_Presenter;
     unsigned int m_nFrames = 0;

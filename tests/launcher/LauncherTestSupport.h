@@ -23,7 +23,6 @@
 #include <vector>
 
 #include "Archive/OrvoMD5.h"
-
 #include "support/TempFolder.h"
 
 namespace launcher_test {
@@ -47,7 +46,8 @@ inline void Md5(const std::string& data, uint8_t digest[16]) {
 }
 
 // A ZIP archive holding the given members, as bytes.
-inline std::string MakeZip(const orvotest::TempFolder& dir, const std::map<std::string, std::string>& members) {
+inline std::string MakeZip(const orvotest::TempFolder& dir,
+                           const std::map<std::string, std::string>& members) {
     const std::string path = dir / "made.zip";
     zipFile zip = zipOpen(path.c_str(), 0);
     for (const auto& [name, content] : members) {

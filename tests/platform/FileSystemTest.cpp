@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "support/TempFolder.h"
 #include "platform/FolderSearch.h"
 #include "platform/Path.h"
+#include "support/TempFolder.h"
 
 namespace {
 

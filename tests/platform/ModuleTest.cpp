@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <string>
 
-#include "support/TempFolder.h"
 #include "platform/Module.h"
 #include "platform/Report.h"
+#include "support/TempFolder.h"
 
 namespace {
 

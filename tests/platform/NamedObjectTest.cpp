@@ -3,8 +3,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "support/TempFolder.h"
 #include "platform/NamedObject.h"
+#include "support/TempFolder.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
-#include "support/TempFolder.h"
 #include "platform/SettingsStore.h"
+#include "support/TempFolder.h"
 
 namespace {
 

@@ -3,13 +3,13 @@
 #include <filesystem>
 #include <string>
 
-#include "support/TempFolder.h"
 #include "platform/StringTable.h"
+#include "support/TempFolder.h"
 
 namespace {
 
-using platform::StringTable;
 using orvotest::TempFolder;
+using platform::StringTable;
 
 TEST(StringTable, WriterAndReaderRoundTripThroughAFile) {
     TempFolder tmp;

@@ -15,8 +15,8 @@ namespace orvotest {
 // and packs compare such paths with the folder's own.
 TempFolder::TempFolder() {
     static std::mt19937 random{std::random_device{}()};
-    const std::string base = std::filesystem::temp_directory_path().string() + "/orvo-test-" +
-                             std::to_string(::getpid()) + "-";
+    const std::string base =
+        std::filesystem::temp_directory_path().string() + "/orvo-test-" + std::to_string(::getpid()) + "-";
     for (int attempt = 0; attempt < 100 && m_path.empty(); ++attempt) {
         const std::string candidate = base + std::to_string(random() % 1000000000u);
         // mkdir fails on a name that exists, so the folder is this test's alone.

@@ -10,10 +10,10 @@
 #include <memory>
 #include <vector>
 
-#include "support/NetTestSupport.h"
 #include "net/KOGBuffer.h"
 #include "net/PackageCodec.h"
 #include "net/ServerSocketEngines.h"
+#include "support/NetTestSupport.h"
 
 namespace orvotest {
 

@@ -4,11 +4,10 @@
 #include <filesystem>
 #include <system_error>
 
-#include "platform/Clock.h"
-
 #include "Common/OrvoCoreInit.h"
 #include "Common/OrvoHeap.h"
 #include "Common/OrvoObject.h"
+#include "platform/Clock.h"
 
 namespace {
 

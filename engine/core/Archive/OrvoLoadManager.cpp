@@ -140,11 +140,9 @@ int OrvoFile::loadPack(OrvoMemoryStream* stream) {
 
 OrvoAsyncFile::OrvoAsyncFile(const OrvoString& path, bool verify, const OrvoLoadClientPtr& resource)
     : OrvoFile(path, verify), m_pResource(resource) {}
-OrvoAsyncFile::OrvoAsyncFile(const OrvoZipFindData& entry, bool verify,
-                             const OrvoLoadClientPtr& resource)
+OrvoAsyncFile::OrvoAsyncFile(const OrvoZipFindData& entry, bool verify, const OrvoLoadClientPtr& resource)
     : OrvoFile(entry, verify), m_pResource(resource) {}
-OrvoAsyncFile::OrvoAsyncFile(const OrvoPackFindData& entry, bool verify,
-                             const OrvoLoadClientPtr& resource)
+OrvoAsyncFile::OrvoAsyncFile(const OrvoPackFindData& entry, bool verify, const OrvoLoadClientPtr& resource)
     : OrvoFile(entry, verify), m_pResource(resource) {}
 OrvoAsyncFile::~OrvoAsyncFile() {}
 

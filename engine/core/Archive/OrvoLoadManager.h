@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Archive/OrvoArchive.h"
 #include "Archive/OrvoDataStream.h"
 #include "Archive/OrvoFilePacket.h"
 #include "Archive/OrvoOrderTable.h"
@@ -9,8 +10,6 @@
 #include "Common/OrvoSharedPtr.h"
 #include "Common/OrvoSingleton.h"
 #include "Common/OrvoString.h"
-
-#include "Archive/OrvoArchive.h"
 
 // One whole-file load: a plain file, a zip entry or a pack entry read into a memory stream.
 class ORVO_EXPORT OrvoFile {
@@ -80,10 +79,10 @@ public:
 
     void Load(OrvoDataStreamPtr& stream, const OrvoString& path, const OrvoLoadClientPtr& resource,
               unsigned int mode);
-    void Load(OrvoDataStreamPtr& stream, const OrvoZipFindData& entry,
-              const OrvoLoadClientPtr& resource, unsigned int mode);
-    void Load(OrvoDataStreamPtr& stream, const OrvoPackFindData& entry,
-              const OrvoLoadClientPtr& resource, unsigned int mode);
+    void Load(OrvoDataStreamPtr& stream, const OrvoZipFindData& entry, const OrvoLoadClientPtr& resource,
+              unsigned int mode);
+    void Load(OrvoDataStreamPtr& stream, const OrvoPackFindData& entry, const OrvoLoadClientPtr& resource,
+              unsigned int mode);
     void Update();
 
     void SetLoadedCallback(OrvoLoadedCallback callback, void* userData) {

@@ -24,13 +24,13 @@ ORVO_EXPORT bool OrvoCore_IsInitialised();
 // The places of the initialisation steps, first to last. A module that owns a step adds it at
 // its place; the classes and tables that do not exist yet take the places reserved for them.
 enum ORVOINITORDER {
-    ORVOINIT_ROOTCLASS = 100,             // OrvoObject, the end of the class list
-    ORVOINIT_INTERPOLATORBASES = 200,     // OrvoInterpolator, OrvoInterpolatorCubic
+    ORVOINIT_ROOTCLASS = 100,          // OrvoObject, the end of the class list
+    ORVOINIT_INTERPOLATORBASES = 200,  // OrvoInterpolator, OrvoInterpolatorCubic
     ORVOINIT_MULTIPLEXINTERPOLATORS = 210,
     ORVOINIT_KEYEDINTERPOLATORS = 220,
-    ORVOINIT_MATRIXDEFAULTS = 300,        // the matrix stack's default item
-    ORVOINIT_SCENECLASSES = 400,          // OrvoHierarchy and the scene classes in their order
-    ORVOINIT_SCENETINTS = 500,            // then the skeleton, skinned entity and view classes
+    ORVOINIT_MATRIXDEFAULTS = 300,  // the matrix stack's default item
+    ORVOINIT_SCENECLASSES = 400,    // OrvoHierarchy and the scene classes in their order
+    ORVOINIT_SCENETINTS = 500,      // then the skeleton, skinned entity and view classes
     ORVOINIT_PARAMETERLISTS = 600,
     ORVOINIT_PAIRCOLLIDERS = 700,
     ORVOINIT_TERRAINANDCHARACTERS = 800,

@@ -9,8 +9,8 @@
 #include "Common/OrvoExport.h"
 #include "Common/OrvoHeap.h"
 #include "Common/OrvoSingleton.h"
-#include "Resource/OrvoResourceHandle.h"
 #include "Resource/OrvoResource.h"
+#include "Resource/OrvoResourceHandle.h"
 #include "Resource/OrvoResourceManager.h"
 
 // The two-level code -> index mapping shared by every kind of table.

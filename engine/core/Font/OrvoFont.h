@@ -6,8 +6,8 @@
 // or return -1 and fill nothing; the texture queries return the texture's resource handle or 0.
 
 #include "Common/OrvoExport.h"
-#include "Resource/OrvoResourceHandle.h"
 #include "Resource/OrvoResource.h"
+#include "Resource/OrvoResourceHandle.h"
 
 class ORVO_EXPORT OrvoFont : public OrvoResource {
 public:

@@ -8,8 +8,8 @@
 #include "Common/OrvoHeap.h"
 #include "Common/OrvoString.h"
 #include "Gpu/OrvoGpuProgramParameters.h"
-#include "Resource/OrvoResourceHandle.h"
 #include "Resource/OrvoResource.h"
+#include "Resource/OrvoResourceHandle.h"
 
 enum ORVOGPUPROGRAMTYPE { ORVOGPUPROGRAMTYPE_VERTEX = 0, ORVOGPUPROGRAMTYPE_PIXEL = 1 };
 

@@ -8,9 +8,9 @@
 #include <set>
 
 #include "Common/OrvoExport.h"
+#include "Common/OrvoFactory.h"
 #include "Common/OrvoSingleton.h"
 #include "Gpu/OrvoGpuProgram.h"
-#include "Common/OrvoFactory.h"
 #include "Resource/OrvoResourceManager.h"
 
 class ORVO_EXPORT OrvoGpuProgramManager : public OrvoResourceManager,

@@ -59,7 +59,8 @@ void SetMatrixDefaults() {
 }
 
 const OrvoCoreInitStep kInterpolatorBases(ORVOINIT_INTERPOLATORBASES, &RegisterInterpolatorBases);
-const OrvoCoreInitStep kMultiplexInterpolators(ORVOINIT_MULTIPLEXINTERPOLATORS, &RegisterMultiplexInterpolators);
+const OrvoCoreInitStep kMultiplexInterpolators(ORVOINIT_MULTIPLEXINTERPOLATORS,
+                                               &RegisterMultiplexInterpolators);
 const OrvoCoreInitStep kKeyedInterpolators(ORVOINIT_KEYEDINTERPOLATORS, &RegisterKeyedInterpolators);
 const OrvoCoreInitStep kMatrixDefaults(ORVOINIT_MATRIXDEFAULTS, &SetMatrixDefaults);
 

@@ -15,9 +15,9 @@
 #include "Math/OrvoColor.h"
 #include "Math/OrvoMat4.h"
 #include "Math/OrvoRect.h"
-#include "Shader/OrvoRenderEnums.h"
 #include "Render/OrvoRenderPrimitive.h"
 #include "Render/OrvoRenderWindow.h"
+#include "Shader/OrvoRenderEnums.h"
 
 class OrvoLight;
 class OrvoTexture;

@@ -6,8 +6,8 @@
 
 #include "Common/OrvoExport.h"
 #include "Common/OrvoSingleton.h"
-#include "Shader/OrvoRenderEnums.h"
 #include "Resource/OrvoResourceManager.h"
+#include "Shader/OrvoRenderEnums.h"
 #include "Shader/OrvoShader.h"
 
 class ORVO_EXPORT OrvoShaderManager : public OrvoResourceManager, public OrvoSingleton<OrvoShaderManager> {

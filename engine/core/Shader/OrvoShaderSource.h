@@ -11,8 +11,8 @@
 #include "Common/OrvoExport.h"
 #include "Common/OrvoHeap.h"
 #include "Common/OrvoSingleton.h"
-#include "Resource/OrvoResourceHandle.h"
 #include "Resource/OrvoResource.h"
+#include "Resource/OrvoResourceHandle.h"
 #include "Resource/OrvoResourceManager.h"
 
 class ORVO_EXPORT OrvoShaderSource : public OrvoResource {

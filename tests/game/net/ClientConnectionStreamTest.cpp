@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "support/NetTestSupport.h"
 #include "net/TcpConnection.h"
+#include "support/NetTestSupport.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "support/NetTestSupport.h"
-#include "support/TestPeer.h"
 #include "net/ClientCore.h"
 #include "net/ClientSocketEngine.h"
+#include "support/NetTestSupport.h"
+#include "support/TestPeer.h"
 
 namespace {
 

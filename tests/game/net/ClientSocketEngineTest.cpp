@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "support/NetTestSupport.h"
 #include "net/ClientSocketEngine.h"
 #include "net/SocketErrorTexts.h"
 #include "platform/Socket.h"
+#include "support/NetTestSupport.h"
 
 namespace {
 

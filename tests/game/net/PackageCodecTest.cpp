@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "support/NetTestSupport.h"
 #include "net/PackageCodec.h"
+#include "support/NetTestSupport.h"
 
 namespace {
 
@@ -131,13 +131,14 @@ TEST(PackageCodec, RejectsMessagesThatRunPastThePackageBeforeReadingThem) {
     Bytes undersized = MessageBytes(0x30, {1, 2, 3});
     ONC::StoreUInt32(undersized.data() + 8, 11);
     const Case cases[] = {
-        {"second message too long", orvotest::Concat({MessageBytes(0x30, {9}), oversized}), ONC::RESULT_MODIFY,
-         1},
+        {"second message too long", orvotest::Concat({MessageBytes(0x30, {9}), oversized}),
+         ONC::RESULT_MODIFY, 1},
         {"size below the header", undersized, ONC::RESULT_MODIFY, 0},
         {"five stray bytes after a message", orvotest::Concat({MessageBytes(0x30, {9}), Bytes(5, 0x30)}),
          ONC::RESULT_MODIFY, 1},
         {"unregistered id after a good one",
-         orvotest::Concat({MessageBytes(0x30, {9}), MessageBytes(0x1000, {})}), ONC::RESULT_UNKNOW_MESSAGE, 1},
+         orvotest::Concat({MessageBytes(0x30, {9}), MessageBytes(0x1000, {})}), ONC::RESULT_UNKNOW_MESSAGE,
+         1},
         {"id 0xFFFF", MessageBytes(0xFFFF, {}), ONC::RESULT_UNKNOW_MESSAGE, 0},
     };
     for (const Case& c : cases) {

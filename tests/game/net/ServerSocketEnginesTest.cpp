@@ -6,9 +6,9 @@
 #include <sstream>
 #include <string>
 
-#include "support/NetTestSupport.h"
 #include "net/ServerSocketEngines.h"
 #include "platform/Socket.h"
+#include "support/NetTestSupport.h"
 #include "support/TempFolder.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "support/NetTestSupport.h"
 #include "net/ClientCore.h"
 #include "platform/Socket.h"
+#include "support/NetTestSupport.h"
 
 namespace {
 
@@ -68,7 +68,7 @@ TEST_F(UdpEndpointTest, DatagramsAreUnpackedOneByOneAndABadOneDropsOnlyItself) {
     const uint16_t port = endpoint->BoundPort();
     // Two packages in one datagram: both dispatched, in order.
     peer.SendTo(port, orvotest::Concat({orvotest::PackageOf(peer.codec, MessageBytes(0x2000, {1})),
-                                       orvotest::PackageOf(peer.codec, MessageBytes(0x2001, {2}))}));
+                                        orvotest::PackageOf(peer.codec, MessageBytes(0x2001, {2}))}));
     ASSERT_TRUE(PollUntil(2));
     EXPECT_EQ(SeenMessages()[0].id, 0x2000);
     EXPECT_EQ(SeenMessages()[1].id, 0x2001);

@@ -6,11 +6,11 @@
 
 #include <cstring>
 
-#include "support/ArchiveFiles.h"
-#include "support/ReportCapture.h"
 #include "Archive/OrvoArchive.h"
 #include "Archive/OrvoLoadManager.h"
 #include "Resource/OrvoResource.h"
+#include "support/ArchiveFiles.h"
+#include "support/ReportCapture.h"
 
 namespace {
 

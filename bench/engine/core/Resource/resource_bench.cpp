@@ -2,10 +2,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include "support/ArchiveFiles.h"
-#include "support/ReportCapture.h"
 #include "Resource/OrvoResourceGroupManager.h"
 #include "Resource/OrvoResourceManager.h"
+#include "support/ArchiveFiles.h"
+#include "support/ReportCapture.h"
 
 namespace {
 

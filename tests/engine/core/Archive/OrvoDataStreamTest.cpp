@@ -5,9 +5,9 @@
 
 #include "Archive/OrvoDataStream.h"
 #include "Archive/OrvoLoadManager.h"
+#include "Resource/OrvoResource.h"
 #include "support/ArchiveFiles.h"
 #include "support/ReportCapture.h"
-#include "Resource/OrvoResource.h"
 
 namespace {
 

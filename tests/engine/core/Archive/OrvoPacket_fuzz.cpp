@@ -9,8 +9,8 @@
 
 #include "Archive/OrvoArchive.h"
 #include "Archive/OrvoLoadManager.h"
-#include "support/ReportCapture.h"
 #include "Resource/OrvoResource.h"
+#include "support/ReportCapture.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static orvotest::ReportCapture* quiet = new orvotest::ReportCapture();

@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "support/ReportCapture.h"
 #include "Buffer/OrvoBuffer.h"
 #include "TestBufferBackEnd.h"
+#include "support/ReportCapture.h"
 
 namespace {
 

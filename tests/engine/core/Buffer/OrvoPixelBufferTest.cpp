@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "support/ReportCapture.h"
 #include "Buffer/OrvoPixelBuffer.h"
 #include "TestBufferBackEnd.h"
+#include "support/ReportCapture.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "support/ReportCapture.h"
 #include "Buffer/OrvoVertexDeclaration.h"
 #include "TestBufferBackEnd.h"
+#include "support/ReportCapture.h"
 
 namespace {
 

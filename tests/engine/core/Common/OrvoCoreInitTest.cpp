@@ -9,9 +9,9 @@
 #include "Common/OrvoHeap.h"
 #include "Common/OrvoHierarchy.h"
 #include "Common/OrvoObject.h"
-#include "Math/OrvoStack.h"
 #include "Math/OrvoInterpolator.h"
 #include "Math/OrvoInterpolatorMultiplex.h"
+#include "Math/OrvoStack.h"
 #include "support/FreshProcess.h"
 
 namespace {

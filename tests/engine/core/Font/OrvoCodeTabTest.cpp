@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "support/ArchiveFiles.h"
-#include "support/ReportCapture.h"
 #include "Font/OrvoCodeTab.h"
 #include "Resource/OrvoResourceGroupManager.h"
+#include "support/ArchiveFiles.h"
+#include "support/ReportCapture.h"
 
 namespace {
 

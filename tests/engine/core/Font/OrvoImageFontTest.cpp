@@ -3,13 +3,13 @@
 #include <memory>
 #include <string>
 
-#include "support/ArchiveFiles.h"
-#include "support/ReportCapture.h"
 #include "../Shader/MaterialTestTypes.h"
 #include "Font/OrvoFontManager.h"
 #include "Font/OrvoImageFont.h"
 #include "Font/OrvoTrueTypeFont.h"
 #include "Resource/OrvoResourceGroupManager.h"
+#include "support/ArchiveFiles.h"
+#include "support/ReportCapture.h"
 
 namespace {
 

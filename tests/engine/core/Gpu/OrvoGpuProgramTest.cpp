@@ -4,8 +4,8 @@
 #include "Gpu/OrvoGpuProgramManager.h"
 #include "Gpu/OrvoGpuProgramPipeline.h"
 #include "Math/OrvoVector.h"
-#include "support/ReportCapture.h"
 #include "engine/core/Shader/MaterialTestTypes.h"
+#include "support/ReportCapture.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include <string>
 
-#include "support/ArchiveFiles.h"
 #include "Physics/OrvoPhyResourceManager.h"
 #include "PhysicsFixture.h"
 #include "Resource/OrvoResourceGroupManager.h"
+#include "support/ArchiveFiles.h"
 
 using namespace phytest;
 

@@ -21,9 +21,7 @@ protected:
         ASSERT_FALSE(m_temp.Path().empty());
         OrvoPhy_SetDiagnosticFolder(m_folder);
     }
-    void TearDown() override {
-        OrvoPhy_SetDiagnosticFolder(nullptr);
-    }
+    void TearDown() override { OrvoPhy_SetDiagnosticFolder(nullptr); }
     std::string ReportPath() const { return std::string(m_folder) + "/TriErrorReport.txt"; }
     std::string ReportFile() const {
         std::string text;

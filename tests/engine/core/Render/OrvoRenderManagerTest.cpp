@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "Common/OrvoCoreInit.h"
 #include "Common/OrvoAssert.h"
-#include "Math/OrvoStack.h"
+#include "Common/OrvoCoreInit.h"
 #include "Math/OrvoInterpolatorManager.h"
+#include "Math/OrvoStack.h"
 #include "Render/OrvoRenderManager.h"
 #include "Resource/OrvoMiscResource.h"
 #include "Resource/OrvoResourceGroupManager.h"
@@ -14,9 +14,9 @@
 #include "Shader/OrvoShaderManager.h"
 #include "Shader/OrvoShaderSource.h"
 #include "Shader/OrvoTechnique.h"
+#include "platform/Report.h"
 #include "support/ArchiveFiles.h"
 #include "support/ReportCapture.h"
-#include "platform/Report.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "support/ReportCapture.h"
 #include "Resource/OrvoMiscResource.h"
+#include "support/ReportCapture.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 #include <filesystem>
 #include <functional>
 
-#include "support/ArchiveFiles.h"
-#include "support/ReportCapture.h"
 #include "Resource/OrvoMiscResource.h"
 #include "Resource/OrvoResourceGroupManager.h"
 #include "ResourceTestTypes.h"
+#include "support/ArchiveFiles.h"
+#include "support/ReportCapture.h"
 
 namespace {
 

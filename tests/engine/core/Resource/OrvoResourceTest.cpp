@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "support/ArchiveFiles.h"
-#include "support/ReportCapture.h"
 #include "Resource/OrvoResource.h"
 #include "Resource/OrvoResourceGroupManager.h"
 #include "ResourceTestTypes.h"
+#include "support/ArchiveFiles.h"
+#include "support/ReportCapture.h"
 
 namespace {
 

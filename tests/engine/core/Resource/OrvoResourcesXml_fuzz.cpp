@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "support/ReportCapture.h"
 #include "Resource/OrvoResourceGroupManager.h"
+#include "support/ReportCapture.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static orvotest::ReportCapture* quiet = new orvotest::ReportCapture();

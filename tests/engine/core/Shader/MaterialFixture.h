@@ -15,8 +15,8 @@
 #include "Shader/OrvoShaderManager.h"
 #include "Shader/OrvoTechnique.h"
 #include "Shader/OrvoTextureStage.h"
-#include "support/ReportCapture.h"
 #include "engine/core/Shader/MaterialTestTypes.h"
+#include "support/ReportCapture.h"
 
 namespace orvotest {
 

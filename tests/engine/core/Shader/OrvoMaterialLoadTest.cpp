@@ -10,9 +10,9 @@
 #include "Resource/OrvoResourceGroupManager.h"
 #include "Shader/OrvoShaderManager.h"
 #include "Shader/OrvoShaderSource.h"
+#include "engine/core/Shader/MaterialTestTypes.h"
 #include "support/ArchiveFiles.h"
 #include "support/ReportCapture.h"
-#include "engine/core/Shader/MaterialTestTypes.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include "Shader/OrvoTexture.h"
 #include "Shader/OrvoTextureManager.h"
-#include "support/ReportCapture.h"
 #include "engine/core/Shader/MaterialTestTypes.h"
+#include "support/ReportCapture.h"
 
 namespace {
 

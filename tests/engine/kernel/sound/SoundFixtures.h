@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "platform/Report.h"
-
 #include "support/TempFolder.h"
 
 namespace sound_test {
