@@ -156,12 +156,14 @@ function(orvo_module deliverable folder)
   set(check_dir ${CMAKE_BINARY_DIR}/module-checks)
   set(stamp ${check_dir}/${obj}.stamp)
   set(list_file ${check_dir}/${obj}.cmake)
-  file(WRITE ${list_file}.in "set(MODULE \"${folder}\")\nset(ROOT \"${root_rel}\")\nset(FILES \"${files}\")\nset(ALLOWED \"${folder};${closure}\")\n")
-  file(GENERATE OUTPUT ${list_file} INPUT ${list_file}.in)
+  set(known_file ${check_dir}/${root_rel}.modules)
+  # Written only when the content changes, so a reconfigure alone reruns no check.
+  file(CONFIGURE OUTPUT ${list_file} CONTENT
+    "set(MODULE \"${folder}\")\nset(ROOT \"${root_rel}\")\nset(FILES \"${files}\")\nset(ALLOWED \"${folder};${closure}\")\n" @ONLY)
   add_custom_command(OUTPUT ${stamp}
-    COMMAND ${CMAKE_COMMAND} -DLIST=${list_file} -DKNOWN_FILE=${check_dir}/${root_rel}.modules
+    COMMAND ${CMAKE_COMMAND} -DLIST=${list_file} -DKNOWN_FILE=${known_file}
             -DSTAMP=${stamp} -P ${CMAKE_SOURCE_DIR}/cmake/OrvoCheckModule.cmake
-    DEPENDS ${files} ${list_file} ${CMAKE_SOURCE_DIR}/cmake/OrvoCheckModule.cmake
+    DEPENDS ${files} ${list_file} ${known_file} ${CMAKE_SOURCE_DIR}/cmake/OrvoCheckModule.cmake
     COMMENT "Checking the includes of module ${root_rel}/${folder}" VERBATIM)
   add_custom_target(${obj}_check DEPENDS ${stamp})
   add_dependencies(${obj} ${obj}_check)
@@ -279,7 +281,7 @@ function(orvo_check_modules)
   set(check_dir ${CMAKE_BINARY_DIR}/module-checks)
   foreach(root_rel ${roots})
     get_property(modules GLOBAL PROPERTY ORVO_MODULES_${root_rel})
-    file(WRITE ${check_dir}/${root_rel}.modules "${modules}")
+    file(CONFIGURE OUTPUT ${check_dir}/${root_rel}.modules CONTENT "${modules}" @ONLY)
     file(GLOB_RECURSE files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${root_rel}/*.cpp ${CMAKE_SOURCE_DIR}/${root_rel}/*.c)
     foreach(file ${files})
       get_filename_component(file_dir ${file} DIRECTORY)
