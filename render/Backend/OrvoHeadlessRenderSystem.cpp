@@ -400,9 +400,13 @@ void OrvoHeadlessRenderSystem::MakeProjectionMatrix1(OrvoMat4A16& out, float fov
 void OrvoHeadlessRenderSystem::MakeProjectionMatrix2(OrvoMat4A16& out, float fovDegrees, float aspect,
                                                      float nearClip, float farClip) {
     trace("MakeProjectionMatrix2", fovDegrees, aspect, nearClip, farClip);
-    // x in [0, 1] to [-1, 1]; y in [0, -1] to [1, -1]; z from the near to the far clip into [0, 1].
-    const float d = farClip != nearClip ? 1.0f / (farClip - nearClip) : 1.0f;
-    const float rows[4][4] = {{2, 0, 0, 0}, {0, 2, 0, 0}, {0, 0, d, 0}, {-1, 1, -nearClip * d, 1}};
+    // x in [0, 1] to [-1, 1]; y in [0, -1] to [1, -1]. The 2D layer lies at z = 0, so depth runs
+    // from -near to far into [0, 1]: z = 0 sits just behind the front and in front of almost
+    // everything the scene drew before it, and entities may be moved a little towards the viewer.
+    const float span = farClip + nearClip;
+    const float d = span > 0.0f ? 1.0f / span : 1.0f;
+    const float offset = span > 0.0f ? nearClip * d : 0.0f;
+    const float rows[4][4] = {{2, 0, 0, 0}, {0, 2, 0, 0}, {0, 0, d, 0}, {-1, 1, offset, 1}};
     StoreRows(out, rows);
 }
 

@@ -84,6 +84,7 @@ public:
     //    (left-handed: the view looks along +z);
     // 1: orthographic, 2 x tan(fov / 2) units high at any distance, aspect x that wide;
     // 2: the 2D mapping: (0, 0) is the top-left corner of the target, (1, -1) its bottom-right;
+    //    depth 0 at z = -near and 1 at z = far, so the 2D layer at z = 0 is inside;
     // 3: the cameras' perspective, the same as 0.
     void MakeProjectionMatrix0(OrvoMat4A16& out, float fovDegrees, float aspect, float nearClip,
                                float farClip) override;

@@ -50,6 +50,29 @@ TEST_F(HeadlessDraw, PerspectiveFromTheProjectionBuilder) {
     EXPECT_EQ(Bounds(kRed), (std::vector<int>{4, 4, 12, 12}));
 }
 
+TEST_F(HeadlessDraw, TwoDLayerAtZeroShowsOverTheScene) {
+    // The 3D layer first: a full-window quad halfway into the depth range.
+    Mesh scene;
+    MakeQuad(scene, -1, -1, 1, 1, 0.5f, kGreen);
+    Draw(scene);
+    // Then a 2D rectangle as the 2D view places it: pixels with y pointing up from the top-left
+    // corner, at z = 0, scaled by the target size, projected by mode 2 with the view's settings.
+    OrvoMat4A16 projection, view = Translation(0, 0, 0), world;
+    rs->MakeProjectionMatrix2(projection, 90, 1, 0.1f, 100);
+    world.Identity();
+    world[0] = OrvoVec4(1.0f / 16, 0, 0, 0);
+    world[1] = OrvoVec4(0, 1.0f / 16, 0, 0);
+    world[2] = OrvoVec4(0, 0, 1.0f / 16, 0);
+    rs->SetProjectionMatrix(&projection);
+    rs->SetViewMatrix(&view);
+    rs->SetWorldMatrix(&world);
+    Mesh rect;
+    MakeQuad(rect, 4, -12, 12, -4, 0, kRed);
+    Draw(rect);
+    EXPECT_EQ(Bounds(kRed), (std::vector<int>{4, 4, 12, 12}));
+    EXPECT_EQ(Count(kGreen), 256u - 64u);
+}
+
 TEST_F(HeadlessDraw, PrimitiveRangesAndTypes) {
     Mesh strip;
     FillMesh(strip,

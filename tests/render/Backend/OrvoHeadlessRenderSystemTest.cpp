@@ -205,15 +205,22 @@ TEST(HeadlessProjection, ModesMapTheirCornersAsDocumented) {
     };
     OrvoMat4A16 m;
     float p[3];
+    // The 2D view's own settings: its entities lie at z = 0, which must be inside the depth
+    // range (from -near to far), just behind its front.
     rs.MakeProjectionMatrix2(m, 90, 1, 0.1f, 100);
-    project(m, 0, 0, 0.1f, p);
-    EXPECT_NEAR(p[0], -1, 1e-6f);
-    EXPECT_NEAR(p[1], 1, 1e-6f);
-    EXPECT_NEAR(p[2], 0, 1e-6f);
-    project(m, 1, -1, 100, p);
-    EXPECT_NEAR(p[0], 1, 1e-6f);
-    EXPECT_NEAR(p[1], -1, 1e-6f);
-    EXPECT_NEAR(p[2], 1, 1e-6f);
+    struct Corner {
+        float x, y, z, px, py, pz;
+    };
+    const Corner corners[] = {{0, 0, 0, -1, 1, 0.1f / 100.1f},
+                              {1, -1, 0, 1, -1, 0.1f / 100.1f},
+                              {0.5f, -0.5f, -0.1f, 0, 0, 0},
+                              {0, -1, 100, -1, -1, 1}};
+    for (const Corner& c : corners) {
+        project(m, c.x, c.y, c.z, p);
+        EXPECT_NEAR(p[0], c.px, 1e-6f) << c.x << "," << c.y << "," << c.z;
+        EXPECT_NEAR(p[1], c.py, 1e-6f) << c.x << "," << c.y << "," << c.z;
+        EXPECT_NEAR(p[2], c.pz, 1e-6f) << c.x << "," << c.y << "," << c.z;
+    }
 
     for (int mode : {0, 3}) {
         if (mode == 0)
