@@ -487,6 +487,7 @@ void OrvoHeadlessRenderSystem::RenderPrimitive(const OrvoRenderPrimitive* primit
         m_State.stages[i].texture = m_pStageImages[i] ? m_pStageImages[i]->GetView() : nullptr;
     m_vecClip.resize(m_vecVertices.size());
     OrvoRaster::ProcessVertices(m_State, m_vecVertices.data(), m_vecVertices.size(), m_vecClip.data());
+    m_Stats.vertices += m_vecVertices.size();
     OrvoRaster::DrawPrimitive(target->GetFramebuffer(), m_State, primitive->eType, m_vecClip.data(),
                               m_vecClip.size(), draw.indexed ? m_vecIndices.data() : nullptr,
                               draw.indexed ? m_vecIndices.size() : 0, &m_Stats);

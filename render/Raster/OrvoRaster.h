@@ -343,6 +343,7 @@ uint32_t AlphaReference(uint32_t stored);
 
 // Counts what a draw did, for tests and benchmarks.
 struct DrawStats {
+    uint64_t vertices = 0;  // transformed and lit
     uint64_t primitives = 0;
     uint64_t culled = 0;
     uint64_t pixelsTested = 0;

@@ -1,6 +1,7 @@
 // Small scenes drawn through the render system interface, judged by their read-back pixels.
 
 #include <cstring>
+#include <limits>
 
 #include "render/Backend/HeadlessScene.h"
 
@@ -110,6 +111,41 @@ TEST_F(HeadlessDraw, PrimitiveRangesAndTypes) {
         indexed.primitive.nIndexCount = c.count;
         Draw(indexed);
         EXPECT_EQ(Count(kRed), c.pixels) << c.start << "+" << c.count;
+    }
+}
+
+TEST_F(HeadlessDraw, ADrawTransformsOnlyTheVerticesItUses) {
+    // A quad at vertices 500 to 503 of a 1,000-vertex buffer; every other vertex is not a number.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    std::vector<QuadVertex> vertices(1000, QuadVertex{nan, nan, nan, kGreen, 0, 0});
+    vertices[500] = {-0.5f, 0.5f, 0.5f, kRed, 0, 0};
+    vertices[501] = {0.5f, 0.5f, 0.5f, kRed, 1, 0};
+    vertices[502] = {-0.5f, -0.5f, 0.5f, kRed, 0, 1};
+    vertices[503] = {0.5f, -0.5f, 0.5f, kRed, 1, 1};
+    Mesh indexed, strip, software;
+    FillMesh(indexed, vertices, {500, 501, 502, 501, 503, 502}, ORVOPT_TRIANGLELIST);
+    FillMesh(strip, vertices, {}, ORVOPT_TRIANGLESTRIP);
+    // Vertices in system memory (as software skinning binds them) are read through the buffer.
+    FillMesh(software, vertices, {500, 501, 502, 501, 503, 502}, ORVOPT_TRIANGLELIST);
+    OrvoVertexBufferPtr inMemory(
+        new OrvoSoftwareVertexBuffer(sizeof(QuadVertex), 1000, OrvoBuffer::USAGE_DYNAMIC));
+    inMemory->Write(0, unsigned(vertices.size() * sizeof(QuadVertex)), vertices.data(), true);
+    software.binding->Bind(0, inMemory);
+    struct Case {
+        Mesh* mesh;
+        unsigned int vertexStart, vertexCount;
+    };
+    // The primitive's vertex range, or for an indexed draw without one the indices' own range.
+    const Case cases[] = {{&indexed, 500, 4}, {&indexed, 0, 0}, {&strip, 500, 4}, {&software, 500, 4}};
+    for (const Case& c : cases) {
+        window->Render();
+        c.mesh->primitive.nVertexStart = c.vertexStart;
+        c.mesh->primitive.nVertexCount = c.vertexCount;
+        const uint64_t before = rs->GetDrawStats().vertices;
+        Draw(*c.mesh);
+        EXPECT_EQ(rs->GetDrawStats().vertices - before, 4u) << c.vertexStart << "+" << c.vertexCount;
+        EXPECT_EQ(Bounds(kRed), (std::vector<int>{4, 4, 12, 12}));
+        EXPECT_EQ(Count(kGreen), 0u);
     }
 }
 
