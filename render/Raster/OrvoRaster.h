@@ -346,7 +346,8 @@ struct DrawStats {
     uint64_t vertices = 0;  // transformed and lit
     uint64_t primitives = 0;
     uint64_t culled = 0;
-    uint64_t pixelsTested = 0;
+    uint64_t pixelsTested = 0;   // covered by a primitive
+    uint64_t pixelsShaded = 0;   // textured and combined (not rejected by an early test)
     uint64_t pixelsWritten = 0;
 };
 

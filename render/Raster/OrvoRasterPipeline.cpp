@@ -52,6 +52,7 @@ struct DrawContext {
     bool plainBlend;
     bool fullMask;
     uint32_t alphaRef;
+    int testOrder;
     uint32_t clipLeft, clipTop, clipRight, clipBottom;  // right and bottom exclusive
     DrawStats* stats;
 };
@@ -145,12 +146,59 @@ void ToScreen(const DrawContext& ctx, const PolyVertex& v, ScreenVertex& s) {
     for (int i = 0; i < ctx.varCount; ++i) s.var[i] = v.var[i] * q;
 }
 
-// Samples the stages, fogs, tests and writes one pixel. The values are already divided by 1/w.
-void ShadePixel(const DrawContext& ctx, uint32_t x, uint32_t y, float z, const float* var, const float* lod) {
+// Which depth and stencil work runs before a pixel is shaded. The result is always that of the
+// device's order (alpha test, stencil test, depth test, writes); only the work done differs.
+enum TestOrder {
+    // Stencil beside an alpha test: a pixel the alpha test drops must leave the stencil alone,
+    // so everything waits for the pixel's alpha.
+    kTestsAfterShading,
+    // No stencil: a failing depth test drops the pixel whatever its alpha; depth is written
+    // once the alpha test has passed.
+    kDepthFirst,
+    // Stencil without an alpha test: stencil and depth tests and their operations run first.
+    kDepthStencilFirst,
+};
+
+inline void StencilOp(const RenderState& st, uint8_t& value, uint32_t op) {
+    const uint8_t ref = static_cast<uint8_t>(st.stencilRef);
+    const uint32_t mask = st.stencilMask & 0xFF;
+    value = static_cast<uint8_t>((value & ~mask) | (ApplyStencilOp(op, value, ref) & mask));
+}
+
+// The stencil and depth tests with their stencil operations; true when the pixel passes both.
+inline bool StencilAndDepth(const DrawContext& ctx, size_t at, float z) {
+    const RenderState& st = *ctx.state;
+    const bool depthPass = !st.depthTest || Compare(st.depthFunc, z, ctx.fb->depth[at]);
+    if (!st.stencilTest) return depthPass;
+    uint8_t& sv = ctx.fb->stencil[at];
+    const uint32_t mask = st.stencilMask & 0xFF;
+    if (!CompareInt(st.stencilFunc, static_cast<uint8_t>(st.stencilRef) & mask, sv & mask)) {
+        StencilOp(st, sv, st.stencilFail);
+        return false;
+    }
+    StencilOp(st, sv, depthPass ? st.stencilPass : st.stencilDepthFail);
+    return depthPass;
+}
+
+// The tests the state lets run before shading; false drops the pixel. `z` is clamped.
+inline bool TestsBeforeShading(const DrawContext& ctx, size_t at, float z) {
+    if (ctx.stats) ++ctx.stats->pixelsTested;
+    switch (ctx.testOrder) {
+        case kDepthFirst:
+            return !ctx.state->depthTest || Compare(ctx.state->depthFunc, z, ctx.fb->depth[at]);
+        case kDepthStencilFirst:
+            return StencilAndDepth(ctx, at, z);
+        default:
+            return true;
+    }
+}
+
+// Samples the stages, fogs, alpha-tests and writes one pixel that passed the early tests. The
+// values are already divided by 1/w; `z` is clamped.
+void ShadePixel(const DrawContext& ctx, size_t at, float z, const float* var, const float* lod) {
     const RenderState& st = *ctx.state;
     Framebuffer& fb = *ctx.fb;
-    const size_t at = static_cast<size_t>(y) * fb.width + x;
-    if (ctx.stats) ++ctx.stats->pixelsTested;
+    if (ctx.stats) ++ctx.stats->pixelsShaded;
 
     const Color diffuse{var[kVarDiffuse], var[kVarDiffuse + 1], var[kVarDiffuse + 2], var[kVarDiffuse + 3]};
     const Color specular{var[kVarSpecular], var[kVarSpecular + 1], var[kVarSpecular + 2],
@@ -177,21 +225,7 @@ void ShadePixel(const DrawContext& ctx, uint32_t x, uint32_t y, float z, const f
         const uint32_t a = static_cast<uint32_t>(Clamp01(c.a) * 255.0f + 0.5f);
         if (!CompareInt(st.alphaFunc, a, ctx.alphaRef)) return;
     }
-
-    z = Clamp01(z);
-    const bool depthPass = !st.depthTest || Compare(st.depthFunc, z, fb.depth[at]);
-    if (st.stencilTest) {
-        uint8_t& sv = fb.stencil[at];
-        const uint8_t ref = static_cast<uint8_t>(st.stencilRef);
-        const uint32_t mask = st.stencilMask & 0xFF;
-        if (!CompareInt(st.stencilFunc, ref & mask, sv & mask)) {
-            sv = static_cast<uint8_t>((sv & ~mask) | (ApplyStencilOp(st.stencilFail, sv, ref) & mask));
-            return;
-        }
-        const uint32_t op = depthPass ? st.stencilPass : st.stencilDepthFail;
-        sv = static_cast<uint8_t>((sv & ~mask) | (ApplyStencilOp(op, sv, ref) & mask));
-    }
-    if (!depthPass) return;
+    if (ctx.testOrder == kTestsAfterShading && !StencilAndDepth(ctx, at, z)) return;
     if (st.depthTest && st.depthWrite) fb.depth[at] = z;
 
     uint32_t& dst = fb.color[at];
@@ -211,6 +245,13 @@ void ShadePixel(const DrawContext& ctx, uint32_t x, uint32_t y, float z, const f
     }
     dst = out;
     if (ctx.stats) ++ctx.stats->pixelsWritten;
+}
+
+// One pixel of a line or point: the values are interpolated already.
+void DrawPixel(const DrawContext& ctx, uint32_t x, uint32_t y, float z, const float* var) {
+    const size_t at = static_cast<size_t>(y) * ctx.fb->width + x;
+    z = Clamp01(z);
+    if (TestsBeforeShading(ctx, at, z)) ShadePixel(ctx, at, z, var, nullptr);
 }
 
 struct Plane {
@@ -296,25 +337,31 @@ void RasterTriangle(const DrawContext& ctx, ScreenVertex v0, ScreenVertex v1, Sc
     for (int64_t y = minY; y < maxY; ++y) {
         int64_t e0 = rowStart[0], e1 = rowStart[1], e2 = rowStart[2];
         const float fy = static_cast<float>(y) + 0.5f;
+        const size_t row = static_cast<size_t>(y) * ctx.fb->width;
         for (int64_t x = minX; x < maxX; ++x) {
             if (e0 + bias[0] >= 0 && e1 + bias[1] >= 0 && e2 + bias[2] >= 0) {
                 const float fx = static_cast<float>(x) + 0.5f;
-                const float q = pq.At(fx, fy);
-                const float w = 1.0f / q;
-                for (int i = 0; i < ctx.varCount; ++i) var[i] = pv[i].At(fx, fy) * w;
-                if (needLod) {
-                    for (int s = 0; s < ctx.stageCount; ++s) {
-                        if (texW[s] == 0.0f) continue;
-                        const int iu = kVarUv + 2 * s, iv = iu + 1;
-                        const float dudx = (pv[iu].a - var[iu] * pq.a) * w * texW[s];
-                        const float dvdx = (pv[iv].a - var[iv] * pq.a) * w * texH[s];
-                        const float dudy = (pv[iu].b - var[iu] * pq.b) * w * texW[s];
-                        const float dvdy = (pv[iv].b - var[iv] * pq.b) * w * texH[s];
-                        const float rho2 = std::max(dudx * dudx + dvdx * dvdx, dudy * dudy + dvdy * dvdy);
-                        lod[s] = rho2 > 0.0f ? 0.5f * std::log2(rho2) : -1.0f;
+                const size_t at = row + static_cast<size_t>(x);
+                const float z = Clamp01(pz.At(fx, fy));
+                // A hidden pixel costs its depth test only: nothing is interpolated or sampled.
+                if (TestsBeforeShading(ctx, at, z)) {
+                    const float q = pq.At(fx, fy);
+                    const float w = 1.0f / q;
+                    for (int i = 0; i < ctx.varCount; ++i) var[i] = pv[i].At(fx, fy) * w;
+                    if (needLod) {
+                        for (int s = 0; s < ctx.stageCount; ++s) {
+                            if (texW[s] == 0.0f) continue;
+                            const int iu = kVarUv + 2 * s, iv = iu + 1;
+                            const float dudx = (pv[iu].a - var[iu] * pq.a) * w * texW[s];
+                            const float dvdx = (pv[iv].a - var[iv] * pq.a) * w * texH[s];
+                            const float dudy = (pv[iu].b - var[iu] * pq.b) * w * texW[s];
+                            const float dvdy = (pv[iv].b - var[iv] * pq.b) * w * texH[s];
+                            const float rho2 = std::max(dudx * dudx + dvdx * dvdx, dudy * dudy + dvdy * dvdy);
+                            lod[s] = rho2 > 0.0f ? 0.5f * std::log2(rho2) : -1.0f;
+                        }
                     }
+                    ShadePixel(ctx, at, z, var, lod);
                 }
-                ShadePixel(ctx, static_cast<uint32_t>(x), static_cast<uint32_t>(y), pz.At(fx, fy), var, lod);
             }
             e0 += stepX[0];
             e1 += stepX[1];
@@ -352,8 +399,7 @@ void RasterLine(const DrawContext& ctx, const ScreenVertex& a, const ScreenVerte
         const float q = a.q + (b.q - a.q) * t;
         const float w = 1.0f / q;
         for (int k = 0; k < ctx.varCount; ++k) var[k] = (a.var[k] + (b.var[k] - a.var[k]) * t) * w;
-        ShadePixel(ctx, static_cast<uint32_t>(px), static_cast<uint32_t>(py), a.z + (b.z - a.z) * t, var,
-                   nullptr);
+        DrawPixel(ctx, static_cast<uint32_t>(px), static_cast<uint32_t>(py), a.z + (b.z - a.z) * t, var);
     }
 }
 
@@ -363,7 +409,7 @@ void DrawPoint(const DrawContext& ctx, const PolyVertex& v) {
     ToScreen(ctx, v, s);
     const int64_t px = static_cast<int64_t>(std::floor(s.x)), py = static_cast<int64_t>(std::floor(s.y));
     if (px < ctx.clipLeft || px >= ctx.clipRight || py < ctx.clipTop || py >= ctx.clipBottom) return;
-    ShadePixel(ctx, static_cast<uint32_t>(px), static_cast<uint32_t>(py), s.z, v.var, nullptr);
+    DrawPixel(ctx, static_cast<uint32_t>(px), static_cast<uint32_t>(py), s.z, v.var);
 }
 
 void DrawLine(const DrawContext& ctx, PolyVertex a, PolyVertex b) {
@@ -835,6 +881,9 @@ void DrawPrimitive(Framebuffer& fb, const RenderState& state, uint32_t type, con
         state.srcBlend == kBlendOne && state.dstBlend == kBlendZero && state.blendOp == kBlendOpAdd;
     ctx.fullMask = state.writeRed && state.writeGreen && state.writeBlue && state.writeAlpha;
     ctx.alphaRef = AlphaReference(state.alphaRef);
+    ctx.testOrder = !state.stencilTest              ? kDepthFirst
+                    : state.alphaFunc == kCmpAlways ? kDepthStencilFirst
+                                                    : kTestsAfterShading;
     ctx.clipLeft = 0;
     ctx.clipTop = 0;
     ctx.clipRight = fb.width;

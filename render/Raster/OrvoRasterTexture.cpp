@@ -149,19 +149,23 @@ Color SampleLevel(const TextureLevel& level, uint32_t filter, uint32_t mode, flo
 int32_t AddressTexel(int32_t i, uint32_t size, uint32_t mode) {
     const int32_t n = static_cast<int32_t>(size);
     if (n <= 1) return 0;
-    switch (mode) {
-        case kAddressClamp:
-            return std::clamp(i, 0, n - 1);
-        case kAddressMirror: {
-            int32_t m = i % (2 * n);
+    if (mode == kAddressClamp) return std::clamp(i, 0, n - 1);
+    // Textures are nearly always a power of two wide and high: a mask then does what the
+    // remainder does, negative indices included (two's complement), without a division.
+    const bool powerOfTwo = (size & (size - 1)) == 0;
+    if (mode == kAddressMirror) {
+        int32_t m;
+        if (powerOfTwo) {
+            m = i & (2 * n - 1);
+        } else {
+            m = i % (2 * n);
             if (m < 0) m += 2 * n;
-            return m < n ? m : 2 * n - 1 - m;
         }
-        default: {
-            int32_t m = i % n;
-            return m < 0 ? m + n : m;
-        }
+        return m < n ? m : 2 * n - 1 - m;
     }
+    if (powerOfTwo) return i & (n - 1);
+    const int32_t m = i % n;
+    return m < 0 ? m + n : m;
 }
 
 Color Sample(const TextureView& tex, const Sampler& sampler, float u, float v, float lod) {
