@@ -1,5 +1,6 @@
 #include "Backend/OrvoHeadlessRenderSystem.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -47,6 +48,16 @@ void Perspective(OrvoMat4A16& out, float fovDegrees, float aspect, float zn, flo
     const float depth = zf != zn ? zf / (zf - zn) : 1.0f;
     const float rows[4][4] = {{xScale, 0, 0, 0}, {0, yScale, 0, 0}, {0, 0, depth, 1}, {0, 0, -zn * depth, 0}};
     StoreRows(out, rows);
+}
+
+// The scene's lights as the rasteriser's records, at most `room` of them; returns how many.
+// The light class reaches the back end with the scene graph; until then none are filled in and
+// the ambient term alone lights the geometry.
+uint32_t ToRasterLights(const OrvoLightList& lights, unsigned int room, OrvoRaster::Light* out) {
+    (void)lights;
+    (void)room;
+    (void)out;
+    return 0;
 }
 
 std::ostream& operator<<(std::ostream& os, const OrvoColor& c) {
@@ -170,10 +181,9 @@ void OrvoHeadlessRenderSystem::SetAmbientLight(const OrvoColor& color) {
 void OrvoHeadlessRenderSystem::SetLights(const OrvoLightList& lights, unsigned int maxLights,
                                          unsigned int flags) {
     trace("SetLights", lights.size(), maxLights, flags);
-    // The light class reaches the back end with the scene graph; until then the lights are
-    // counted and the ambient term lights the geometry.
     m_nLightCount = static_cast<unsigned int>(lights.size());
-    m_State.lightCount = 0;
+    const unsigned int room = std::min<unsigned int>(maxLights, OrvoRaster::kMaxLights);
+    m_State.lightCount = ToRasterLights(lights, room, m_State.lights);
 }
 
 void OrvoHeadlessRenderSystem::SetFog(ORVOFOG mode, const OrvoColor& color, float density, float start,
@@ -485,6 +495,9 @@ void OrvoHeadlessRenderSystem::RenderPrimitive(const OrvoRenderPrimitive* primit
     if (!OrvoHeadlessFetchPrimitive(*primitive, m_vecVertices, m_vecIndices, draw)) return;
     for (int i = 0; i < OrvoRaster::kMaxStages; ++i)
         m_State.stages[i].texture = m_pStageImages[i] ? m_pStageImages[i]->GetView() : nullptr;
+    // The interface has no specular switch: lit draws add the highlights their material asks for
+    // (a black specular or a power of 0 adds nothing), unlit ones keep their vertex colours.
+    m_State.specularEnable = m_State.lighting;
     m_vecClip.resize(m_vecVertices.size());
     OrvoRaster::ProcessVertices(m_State, m_vecVertices.data(), m_vecVertices.size(), m_vecClip.data());
     m_Stats.vertices += m_vecVertices.size();

@@ -223,14 +223,25 @@ struct TextureStage {
     Mat4 transform = Identity();  // (u, v, 1) x rows 0..2
 };
 
+// One light in world space, lit per vertex as the fixed-function pipeline lights:
+// - point and spot lights fade by 1 / (a0 + a1 d + a2 d^2) at distance d (no fading when that is
+//   not positive) and reach nothing farther than `range`; directional lights do neither;
+// - a spot light lights fully inside its inner cone `theta`, not at all outside its outer cone
+//   `phi` (whole cone angles in radians) and by ((cos a - cos phi/2) / (cos theta/2 - cos phi/2))
+//   ^ falloff between, a being the angle from its direction;
+// - every term (ambient, diffuse, specular) is scaled by the fading and the cone.
 struct Light {
     uint32_t type = kLightDirectional;
     Color diffuse{1, 1, 1, 1};
+    Color specular{0, 0, 0, 0};
     Color ambient{0, 0, 0, 0};
     float position[3] = {0, 0, 0};
     float direction[3] = {0, 0, 1};  // where the light shines to
     float range = 1e30f;
     float attenuation[3] = {1, 0, 0};
+    float theta = 0.0f;
+    float phi = 0.0f;
+    float falloff = 1.0f;
 };
 
 struct Material {
@@ -256,6 +267,12 @@ struct RenderState {
     Light lights[kMaxLights];
     uint32_t lightCount = 0;
     Material material;
+    // Highlights (material specular and power, power 0 meaning none) go into the specular colour
+    // of lit vertices; with `specularEnable` that colour is added to the pixel after the texture
+    // stages. A local viewer takes the half vector towards the eye (from the view matrix), a
+    // distant one towards the viewer along the view's axis.
+    bool specularEnable = false;
+    bool localViewer = true;
 
     uint32_t fogMode = kFogNone;
     Color fogColor{1, 1, 1, 1};
@@ -323,8 +340,20 @@ struct ClipVertex {
 int ActiveStageCount(const RenderState& state);
 // Transforms, lights and fogs vertices.
 void ProcessVertices(const RenderState& state, const Vertex* in, size_t count, ClipVertex* out);
-// Computes the lit colours of one vertex (world-space normal given).
-void LightVertex(const RenderState& state, const Vertex& v, const float worldPos[3],
+// The matrix that takes object-space normals to world space: the inverse transpose of the world
+// matrix's upper 3 x 3 (normals stay perpendicular to surfaces under non-uniform scale); as row
+// vectors, n' = n x out. Not normalised.
+void NormalMatrix(const Mat4& world, float out[3][3]);
+
+// Where lit vertices are seen from, worked out once per draw from the view matrix.
+struct Viewer {
+    bool local = true;
+    float eye[3] = {0, 0, 0};        // the eye in world space
+    float toViewer[3] = {0, 0, -1};  // the world direction towards a distant viewer
+};
+Viewer MakeViewer(const RenderState& state);
+// Computes the lit colours of one vertex (world-space position and unit normal given).
+void LightVertex(const RenderState& state, const Viewer& viewer, const Vertex& v, const float worldPos[3],
                  const float worldNormal[3], Color& diffuse, Color& specular);
 // Fog factor for a view-space depth.
 float FogFactor(uint32_t mode, float density, float start, float end, float depth);
@@ -346,8 +375,8 @@ struct DrawStats {
     uint64_t vertices = 0;  // transformed and lit
     uint64_t primitives = 0;
     uint64_t culled = 0;
-    uint64_t pixelsTested = 0;   // covered by a primitive
-    uint64_t pixelsShaded = 0;   // textured and combined (not rejected by an early test)
+    uint64_t pixelsTested = 0;  // covered by a primitive
+    uint64_t pixelsShaded = 0;  // textured and combined (not rejected by an early test)
     uint64_t pixelsWritten = 0;
 };
 

@@ -214,6 +214,11 @@ void ShadePixel(const DrawContext& ctx, size_t at, float z, const float* var, co
         }
         c = CombineStages(st, ctx.stageCount, diffuse, specular, texels);
     }
+    if (st.specularEnable) {
+        c.r += specular.r;
+        c.g += specular.g;
+        c.b += specular.b;
+    }
     if (st.fogMode != kFogNone) {
         const float f = Clamp01(var[kVarFog]);
         c.r = c.r * f + st.fogColor.r * (1.0f - f);
@@ -529,7 +534,91 @@ float FogFactor(uint32_t mode, float density, float start, float end, float dept
     }
 }
 
-void LightVertex(const RenderState& state, const Vertex& v, const float worldPos[3],
+namespace {
+
+inline float Dot3(const float a[3], const float b[3]) {
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
+
+// Scales to unit length; a zero vector stays zero. Returns the length.
+inline float Normalize3(float v[3]) {
+    const float len = std::sqrt(Dot3(v, v));
+    if (len > 0.0f)
+        for (int i = 0; i < 3; ++i) v[i] /= len;
+    return len;
+}
+
+// The inverse of a 3 x 3 matrix; false (and `out` untouched) when it is singular.
+bool Inverse3(const float m[3][3], float out[3][3]) {
+    float cof[3][3];
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) {
+            const int i1 = (i + 1) % 3, i2 = (i + 2) % 3, j1 = (j + 1) % 3, j2 = (j + 2) % 3;
+            cof[i][j] = m[i1][j1] * m[i2][j2] - m[i1][j2] * m[i2][j1];
+        }
+    const float det = m[0][0] * cof[0][0] + m[0][1] * cof[0][1] + m[0][2] * cof[0][2];
+    if (det == 0.0f || !std::isfinite(det)) return false;
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) out[i][j] = cof[j][i] / det;
+    return true;
+}
+
+void Upper3(const Mat4& m, float out[3][3]) {
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) out[i][j] = m.m[i][j];
+}
+
+// How much of a light reaches a point: its fading with distance and its cone. `toLight` is the
+// unit direction from the point to the light, `distance` how far it is.
+float LightReach(const Light& light, const float toLight[3], float distance) {
+    if (light.type == kLightDirectional) return 1.0f;
+    if (distance > light.range) return 0.0f;
+    const float* a = light.attenuation;
+    const float denom = a[0] + a[1] * distance + a[2] * distance * distance;
+    float reach = denom > 0.0f ? 1.0f / denom : 1.0f;
+    if (light.type == kLightSpot) {
+        float axis[3] = {light.direction[0], light.direction[1], light.direction[2]};
+        Normalize3(axis);
+        const float rho = -Dot3(toLight, axis);
+        const float cosInner = std::cos(light.theta * 0.5f), cosOuter = std::cos(light.phi * 0.5f);
+        if (rho <= cosOuter) return 0.0f;
+        if (rho <= cosInner) reach *= std::pow((rho - cosOuter) / (cosInner - cosOuter), light.falloff);
+    }
+    return reach;
+}
+
+}  // namespace
+
+void NormalMatrix(const Mat4& world, float out[3][3]) {
+    float m[3][3], inverse[3][3];
+    Upper3(world, m);
+    if (!Inverse3(m, inverse)) {
+        // A flattened object: its normals follow the matrix itself, better than none.
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j) out[i][j] = m[i][j];
+        return;
+    }
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) out[i][j] = inverse[j][i];
+}
+
+Viewer MakeViewer(const RenderState& state) {
+    Viewer viewer;
+    viewer.local = state.localViewer;
+    float m[3][3], inverse[3][3];
+    Upper3(state.view, m);
+    if (!Inverse3(m, inverse)) return viewer;
+    // The eye is where the view matrix puts the origin: eye x M + t = 0.
+    const float* t = state.view.m[3];
+    for (int j = 0; j < 3; ++j)
+        viewer.eye[j] = -(t[0] * inverse[0][j] + t[1] * inverse[1][j] + t[2] * inverse[2][j]);
+    // The view looks along its +z; the viewer lies the other way.
+    for (int j = 0; j < 3; ++j) viewer.toViewer[j] = -inverse[2][j];
+    Normalize3(viewer.toViewer);
+    return viewer;
+}
+
+void LightVertex(const RenderState& state, const Viewer& viewer, const Vertex& v, const float worldPos[3],
                  const float worldNormal[3], Color& diffuse, Color& specular) {
     const Material& mat = state.material;
     const uint32_t usage = mat.vertexColorUsage;
@@ -540,43 +629,60 @@ void LightVertex(const RenderState& state, const Vertex& v, const float worldPos
     };
     const Color matAmbient = source(0, mat.ambient);
     const Color matDiffuse = source(1, mat.diffuse);
+    const Color matSpecular = source(2, mat.specular);
     const Color matEmissive = source(3, mat.emissive);
+    const bool highlights = mat.power > 0.0f;
+
+    float toViewer[3] = {viewer.toViewer[0], viewer.toViewer[1], viewer.toViewer[2]};
+    if (viewer.local && highlights) {
+        for (int k = 0; k < 3; ++k) toViewer[k] = viewer.eye[k] - worldPos[k];
+        Normalize3(toViewer);
+    }
 
     Color out{matEmissive.r + state.ambient.r * matAmbient.r, matEmissive.g + state.ambient.g * matAmbient.g,
               matEmissive.b + state.ambient.b * matAmbient.b, matDiffuse.a};
+    Color spec{0, 0, 0, 0};
     for (uint32_t i = 0; i < state.lightCount && i < static_cast<uint32_t>(kMaxLights); ++i) {
         const Light& light = state.lights[i];
         float l[3];
-        float attenuation = 1.0f;
+        float distance = 0.0f;
         if (light.type == kLightDirectional) {
-            l[0] = -light.direction[0];
-            l[1] = -light.direction[1];
-            l[2] = -light.direction[2];
+            for (int k = 0; k < 3; ++k) l[k] = -light.direction[k];
+            Normalize3(l);
         } else {
             for (int k = 0; k < 3; ++k) l[k] = light.position[k] - worldPos[k];
-            const float d = std::sqrt(l[0] * l[0] + l[1] * l[1] + l[2] * l[2]);
-            if (d > light.range) continue;
-            const float denom =
-                light.attenuation[0] + light.attenuation[1] * d + light.attenuation[2] * d * d;
-            attenuation = denom > 0.0f ? 1.0f / denom : 1.0f;
+            distance = Normalize3(l);
         }
-        const float len = std::sqrt(l[0] * l[0] + l[1] * l[1] + l[2] * l[2]);
-        float ndotl = 0.0f;
-        if (len > 0.0f && v.hasNormal)
-            ndotl =
-                std::max(0.0f, (l[0] * worldNormal[0] + l[1] * worldNormal[1] + l[2] * worldNormal[2]) / len);
-        out.r += attenuation * (light.ambient.r * matAmbient.r + light.diffuse.r * matDiffuse.r * ndotl);
-        out.g += attenuation * (light.ambient.g * matAmbient.g + light.diffuse.g * matDiffuse.g * ndotl);
-        out.b += attenuation * (light.ambient.b * matAmbient.b + light.diffuse.b * matDiffuse.b * ndotl);
+        const float reach = LightReach(light, l, distance);
+        if (reach <= 0.0f) continue;
+        const float ndotl = v.hasNormal ? std::max(0.0f, Dot3(l, worldNormal)) : 0.0f;
+        out.r += reach * (light.ambient.r * matAmbient.r + light.diffuse.r * matDiffuse.r * ndotl);
+        out.g += reach * (light.ambient.g * matAmbient.g + light.diffuse.g * matDiffuse.g * ndotl);
+        out.b += reach * (light.ambient.b * matAmbient.b + light.diffuse.b * matDiffuse.b * ndotl);
+        if (!highlights || ndotl <= 0.0f) continue;
+        float h[3] = {l[0] + toViewer[0], l[1] + toViewer[1], l[2] + toViewer[2]};
+        Normalize3(h);
+        const float ndoth = Dot3(worldNormal, h);
+        if (ndoth <= 0.0f) continue;
+        const float s = reach * std::pow(ndoth, mat.power);
+        spec.r += s * light.specular.r * matSpecular.r;
+        spec.g += s * light.specular.g * matSpecular.g;
+        spec.b += s * light.specular.b * matSpecular.b;
     }
     diffuse = Saturate(out);
-    specular = Color{0, 0, 0, 0};
+    specular = Saturate(spec);
 }
 
 void ProcessVertices(const RenderState& state, const Vertex* in, size_t count, ClipVertex* out) {
     const Mat4 worldView = Multiply(state.world, state.view);
     const Mat4 worldViewProj = Multiply(worldView, state.projection);
     const int stageCount = ActiveStageCount(state);
+    float normalMatrix[3][3] = {};
+    Viewer viewer;
+    if (state.lighting) {
+        NormalMatrix(state.world, normalMatrix);
+        viewer = MakeViewer(state);
+    }
     for (size_t i = 0; i < count; ++i) {
         const Vertex& v = in[i];
         ClipVertex& o = out[i];
@@ -585,14 +691,12 @@ void ProcessVertices(const RenderState& state, const Vertex* in, size_t count, C
             float wp[4], wn[3] = {0, 0, 0};
             Transform(state.world, v.position, wp);
             if (v.hasNormal) {
-                const Mat4& w = state.world;
                 for (int j = 0; j < 3; ++j)
-                    wn[j] = v.normal[0] * w.m[0][j] + v.normal[1] * w.m[1][j] + v.normal[2] * w.m[2][j];
-                const float len = std::sqrt(wn[0] * wn[0] + wn[1] * wn[1] + wn[2] * wn[2]);
-                if (len > 0.0f)
-                    for (float& c : wn) c /= len;
+                    wn[j] = v.normal[0] * normalMatrix[0][j] + v.normal[1] * normalMatrix[1][j] +
+                            v.normal[2] * normalMatrix[2][j];
+                Normalize3(wn);
             }
-            LightVertex(state, v, wp, wn, o.diffuse, o.specular);
+            LightVertex(state, viewer, v, wp, wn, o.diffuse, o.specular);
         } else {
             o.diffuse = v.hasDiffuse ? v.diffuse : Color{1, 1, 1, 1};
             o.specular = v.hasSpecular ? v.specular : Color{0, 0, 0, 0};
