@@ -315,11 +315,11 @@ void OrvoHeadlessRenderSystem::SetTexture(unsigned int stage, OrvoTexture* textu
     trace("SetTexture", stage, texture ? "texture" : "null");
     if (!stageInRange(stage)) return;
     OrvoRaster::TextureStage& s = m_State.stages[stage];
-    // The image is held, not its decoded view: the texture may be written or recreated before
-    // the draw, and the view is taken then.
-    m_pStageImages[stage].reset();
+    // The texture is held, not its surfaces: it may be written, recreated or reloaded before the
+    // draw, and its surfaces are taken then.
+    m_pStageTextures[stage].reset();
     if (OrvoHeadlessTexture* own = dynamic_cast<OrvoHeadlessTexture*>(texture))
-        m_pStageImages[stage] = own->GetImage();
+        m_pStageTextures[stage] = own->GetRef();
     s.texture = nullptr;
     s.enabled = texture != nullptr;
 }
@@ -493,8 +493,10 @@ void OrvoHeadlessRenderSystem::RenderPrimitive(const OrvoRenderPrimitive* primit
     target->PrepareFramebuffer();
     OrvoHeadlessDrawList draw;
     if (!OrvoHeadlessFetchPrimitive(*primitive, m_vecVertices, m_vecIndices, draw)) return;
-    for (int i = 0; i < OrvoRaster::kMaxStages; ++i)
-        m_State.stages[i].texture = m_pStageImages[i] ? m_pStageImages[i]->GetView() : nullptr;
+    for (int i = 0; i < OrvoRaster::kMaxStages; ++i) {
+        OrvoHeadlessTexture* texture = m_pStageTextures[i] ? *m_pStageTextures[i] : nullptr;
+        m_State.stages[i].texture = texture ? texture->GetView() : nullptr;
+    }
     // The interface has no specular switch: lit draws add the highlights their material asks for
     // (a black specular or a power of 0 adds nothing), unlit ones keep their vertex colours.
     m_State.specularEnable = m_State.lighting;

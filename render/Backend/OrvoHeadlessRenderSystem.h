@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "Backend/OrvoHeadlessImage.h"
+#include "Backend/OrvoHeadlessTexture.h"
 #include "Raster/OrvoRaster.h"
 #include "Render/OrvoRenderSystem.h"
 
@@ -152,5 +152,5 @@ private:
     std::vector<OrvoRaster::Vertex> m_vecVertices;
     std::vector<OrvoRaster::ClipVertex> m_vecClip;
     std::vector<uint32_t> m_vecIndices;
-    OrvoHeadlessImagePtr m_pStageImages[OrvoRaster::kMaxStages];
+    OrvoHeadlessTextureRef m_pStageTextures[OrvoRaster::kMaxStages];
 };

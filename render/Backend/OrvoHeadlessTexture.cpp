@@ -16,9 +16,12 @@ uint32_t FaceCount(OrvoTexture::TYPE type) {
 OrvoHeadlessTexture::OrvoHeadlessTexture(OrvoResourceManager* manager, const char* name, unsigned int handle,
                                          const char* group, OrvoManualResourceLoader* loader,
                                          const OrvoNameValuePairList* params)
-    : OrvoTexture(manager, name, handle, group, loader, params) {}
+    : OrvoTexture(manager, name, handle, group, loader, params),
+      m_pRef(std::make_shared<OrvoHeadlessTexture*>(this)) {}
 
-OrvoHeadlessTexture::~OrvoHeadlessTexture() = default;
+OrvoHeadlessTexture::~OrvoHeadlessTexture() {
+    *m_pRef = nullptr;
+}
 
 bool OrvoHeadlessTexture::matchesKept() const {
     if (!m_pKept) return false;
