@@ -342,8 +342,9 @@ void OrvoHeadlessRenderSystem::SetTextureOperation(unsigned int stage, const Orv
     target.manualAlpha1 = op.fAlphaManual1;
     target.manualAlpha2 = op.fAlphaManual2;
     target.factor = op.fFactor;
-    // An operation switches the stage on even without a texture: the unit tint works so, on the
-    // stage after the pass's own.
+    // An operation switches the stage on again after a null texture. Without a texture it then
+    // combines only when it reads none, as the unit tint's manual colour on the stage after the
+    // pass's own; a blank stage of a pass that would sample is passed over.
     s.enabled = true;
 }
 

@@ -212,9 +212,13 @@ struct StageOperation {
     float factor = 0.0f;
 };
 
+// A stage combines when it is enabled and either has a texture or reads none: a blank stage whose
+// operations read its texture is passed over, so it neither whitens nor blackens what came
+// before, while a texture-less stage of manual colours (the unit tint) still combines. The
+// first stage that is not enabled ends the chain.
 struct TextureStage {
     bool enabled = false;
-    const TextureView* texture = nullptr;  // null: texture arguments read opaque white
+    const TextureView* texture = nullptr;
     uint32_t coordIndex = 0;
     StageOperation color;
     StageOperation alpha;
@@ -338,6 +342,10 @@ struct ClipVertex {
 
 // Number of leading enabled stages (the stage loop stops at the first disabled stage).
 int ActiveStageCount(const RenderState& state);
+// Whether the stage's colour or alpha operation reads its texture.
+bool StageReadsTexture(const TextureStage& stage);
+// Whether an enabled stage combines (see TextureStage).
+bool StageCombines(const TextureStage& stage);
 // Transforms, lights and fogs vertices.
 void ProcessVertices(const RenderState& state, const Vertex* in, size_t count, ClipVertex* out);
 // The matrix that takes object-space normals to world space: the inverse transpose of the world

@@ -519,6 +519,24 @@ int ActiveStageCount(const RenderState& state) {
     return n;
 }
 
+namespace {
+
+bool OperationReadsTexture(const StageOperation& op) {
+    if (op.op == kTexOpBlendTextureAlpha) return true;
+    const bool first = op.op != kTexOpSelectArg2, second = op.op != kTexOpSelectArg1;
+    return (first && op.arg1 == kArgTexture) || (second && op.arg2 == kArgTexture);
+}
+
+}  // namespace
+
+bool StageReadsTexture(const TextureStage& stage) {
+    return OperationReadsTexture(stage.color) || OperationReadsTexture(stage.alpha);
+}
+
+bool StageCombines(const TextureStage& stage) {
+    return stage.texture || !StageReadsTexture(stage);
+}
+
 float FogFactor(uint32_t mode, float density, float start, float end, float depth) {
     switch (mode) {
         case kFogLinear:
@@ -797,6 +815,7 @@ Color CombineStages(const RenderState& state, int stageCount, const Color& diffu
     Color current = diffuse;
     for (int s = 0; s < stageCount; ++s) {
         const TextureStage& stage = state.stages[s];
+        if (!StageCombines(stage)) continue;
         const Color& texel = texels[s];
         auto arg = [&](uint32_t which, const Color& manual, float manualAlpha) -> Color {
             switch (which) {

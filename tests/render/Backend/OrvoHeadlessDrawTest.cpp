@@ -268,6 +268,51 @@ TEST_F(HeadlessDraw, BlendingAndTheUnitTint) {
     EXPECT_EQ(Pixel(8, 8), 0xFFFFFFFFu);
 }
 
+TEST_F(HeadlessDraw, AStageWithoutATextureIsOff) {
+    Mesh quad;
+    MakeQuad(quad, -1, -1, 1, 1, 0.5f, kBlue);
+    auto operation = [](unsigned int kind, ORVOTEXTUREOPEX op, ORVOTEXTUREARG arg1) {
+        OrvoTextureStageOperation o;
+        o.nKind = kind;
+        o.eOperation = op;
+        o.eArg1 = arg1;
+        o.eArg2 = ORVOTEXARG_CURRENT;
+        return o;
+    };
+    // As a pass hands on a stage that has no texture: a null texture, then its operations.
+    auto blankStage = [&](unsigned int stage, ORVOTEXTUREOPEX op) {
+        rs->SetTexture(stage, nullptr);
+        rs->SetTextureOperation(stage, operation(0, op, ORVOTEXARG_TEXTURE));
+        rs->SetTextureOperation(stage, operation(1, op, ORVOTEXARG_TEXTURE));
+    };
+    for (ORVOTEXTUREOPEX op : {ORVOTEXOPX_SELECTARG1, ORVOTEXOPX_ADD, ORVOTEXOPX_MODULATE}) {
+        window->Render();
+        blankStage(0, op);
+        rs->DisableTextureStagesFrom(1);
+        Draw(quad);
+        EXPECT_EQ(Pixel(8, 8), kBlue) << op;
+    }
+
+    // The unit tint after a blank stage still tints: manual (1, 1, 0.5) at half strength.
+    window->Render();
+    blankStage(0, ORVOTEXOPX_ADD);
+    OrvoTextureStageOperation colour = operation(0, ORVOTEXOPX_MODULATE2X, ORVOTEXARG_MANUAL);
+    colour.colorManual1 = OrvoColor(0.5f, 0.5f, 0.25f, 1);
+    OrvoTextureStageOperation alpha = operation(1, ORVOTEXOPX_MODULATE2X, ORVOTEXARG_MANUAL);
+    alpha.fAlphaManual1 = 0.5f;
+    rs->SetTextureOperation(1, colour);
+    rs->SetTextureOperation(1, alpha);
+    rs->DisableTextureStagesFrom(2);
+    Draw(quad);
+    EXPECT_EQ(Pixel(8, 8), 0xFF000080u);
+
+    // Switched off by a null texture, a stage stays off until it is given operations again.
+    window->Render();
+    rs->DisableTextureStagesFrom(0);
+    Draw(quad);
+    EXPECT_EQ(Pixel(8, 8), kBlue);
+}
+
 TEST_F(HeadlessDraw, CullingFollowsTheMode) {
     Mesh quad;
     MakeQuad(quad, -1, -1, 1, 1, 0.5f, kRed);

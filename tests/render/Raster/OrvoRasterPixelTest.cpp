@@ -322,7 +322,9 @@ TEST(RasterStages, ManualTintOnTheStageAfterThePass) {
     // A textured stage, then the unit tint: MODULATE2X of a manual colour at half strength and
     // the current colour, which gives back the exact product.
     RenderState st;
+    Checker tex;
     st.stages[0].enabled = true;
+    st.stages[0].texture = &tex.view;
     st.stages[0].color = StageOperation{kTexOpSelectArg1, kArgTexture, kArgCurrent};
     st.stages[0].alpha = StageOperation{kTexOpSelectArg1, kArgTexture, kArgCurrent};
     TextureStage& tint = st.stages[1];
@@ -338,6 +340,11 @@ TEST(RasterStages, ManualTintOnTheStageAfterThePass) {
     EXPECT_FLOAT_EQ(r.g, 0.6f);
     EXPECT_FLOAT_EQ(r.b, 0.25f);
     EXPECT_FLOAT_EQ(r.a, 0.5f);
+    // Without its texture the first stage is passed over and the tint works on the diffuse colour.
+    st.stages[0].texture = nullptr;
+    const Color untextured = CombineStages(st, ActiveStageCount(st), Color{1, 1, 1, 1}, Color{}, texel);
+    EXPECT_FLOAT_EQ(untextured.r, 0.5f);
+    EXPECT_FLOAT_EQ(untextured.a, 0.5f);
     // A disabled stage ends the chain: later stages are ignored.
     st.stages[0].enabled = false;
     EXPECT_EQ(ActiveStageCount(st), 0);
