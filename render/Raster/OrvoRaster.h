@@ -114,6 +114,7 @@ enum PrimitiveType : uint32_t {
     kTriangleStrip = 4,
     kTriangleFan = 5,
 };
+// The rasteriser's own light kinds; the back end maps the scene's light types onto them.
 enum LightType : uint32_t { kLightPoint = 0, kLightDirectional = 1, kLightSpot = 2 };
 
 // ---------------------------------------------------------------------------------------------
