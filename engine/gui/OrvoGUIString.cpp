@@ -21,7 +21,7 @@ std::size_t DecodeToWork(std::string_view text) {
     std::size_t count = 0;
     std::size_t pos = 0;
     while (pos < text.size()) {
-        if (count + 2 > kStringBufferUnits) ORVOGUI_ASSERT(false);
+        if (count + 2 >= kStringBufferUnits) ORVOGUI_ASSERT(false);
         g_WorkBuffer[count++] = platform::DecodeUtf8(text, pos);
     }
     g_WorkBuffer[count] = 0;
