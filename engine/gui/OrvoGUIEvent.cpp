@@ -138,13 +138,16 @@ namespace {
 
 }  // namespace
 
+// Subscribing takes the subscriber over: one that cannot be subscribed is released, not lost.
 CConnection CEventSet::SubscribeEvent(const CString& name, std::int32_t group, CSubscriberInterface* subscriber) {
+    const CRefPtr<CSubscriberInterface> held(subscriber);
     CEvent* event = FindEvent(name);
     if (event == nullptr) ThrowNoEvent(name);
     return event->Subscribe(subscriber, group);
 }
 
 CConnection CEventSet::SubscribeEvent(const CString& name, CSubscriberInterface* subscriber) {
+    const CRefPtr<CSubscriberInterface> held(subscriber);
     CEvent* event = FindEvent(name);
     if (event == nullptr) ThrowNoEvent(name);
     return event->Subscribe(subscriber, std::int32_t(event->GetConnectionCount()));
@@ -188,6 +191,7 @@ CGlobalEventSet::~CGlobalEventSet() = default;
 
 CConnection CGlobalEventSet::SubscribeEvent(const CString& name, std::int32_t group,
                                             CSubscriberInterface* subscriber) {
+    const CRefPtr<CSubscriberInterface> held(subscriber);
     if (!IsEventPresent(name)) AddEvent(name);
     return FindEvent(name)->Subscribe(subscriber, group);
 }
