@@ -35,7 +35,8 @@ public:
         CRect dest;
         float z;
     };
-    void AddQuad(const CRect& dest, float z, const CTexture*, const CRect&, const CColorRect&, std::int32_t) override {
+    void AddQuad(const CRect& dest, float z, const CTexture*, const CRect&, const CColorRect&,
+                 std::int32_t) override {
         quads.push_back(Quad{dest, z});
     }
     void DrawQuads() override {}
@@ -43,7 +44,9 @@ public:
     void EnableQueueing(bool) override {}
     bool IsQueueing() const override { return true; }
     CTexture* CreateBlankTexture(float) override { return new BenchTexture(this); }
-    CTexture* CreateTextureFromFile(const CString&, const CString&) override { return new BenchTexture(this); }
+    CTexture* CreateTextureFromFile(const CString&, const CString&) override {
+        return new BenchTexture(this);
+    }
     CTexture* CreateTexture() override { return new BenchTexture(this); }
     void DestroyTexture(CTexture* texture) override { delete texture; }
     void DestroyAllTextures() override {}
@@ -86,8 +89,8 @@ public:
     Screen() {
         renderer = new BenchRenderer();
         system = new CSystem(renderer);
-        CImageSet* set =
-            CImageSetManager::GetSingleton().CreateImageSet(StringFromUTF8("Bench"), renderer->CreateTexture());
+        CImageSet* set = CImageSetManager::GetSingleton().CreateImageSet(StringFromUTF8("Bench"),
+                                                                         renderer->CreateTexture());
         set->DefineImage(StringFromUTF8("Box"), CRect(0, 0, 32, 32), CVector2());
         g_pBoxImage = set->GetImage(StringFromUTF8("Box"));
         CWindowFactoryManager::GetSingleton().AddFactory(&factory);
@@ -106,13 +109,12 @@ public:
         windowCount = count;
         system->Render();
     }
-    ~Screen() {
-        delete system;
-    }
+    ~Screen() { delete system; }
 
     CWindow* Add(CWindow* parent, float x, float y, float w, float h, int& count) {
         CWindow* window = CWindowManager::GetSingleton().CreateWindow("Bench/Box", "");
-        window->SetArea(CURect(CUVector2(CUDim(x, 0), CUDim(y, 0)), CUVector2(CUDim(x + w, 0), CUDim(y + h, 0))));
+        window->SetArea(
+            CURect(CUVector2(CUDim(x, 0), CUDim(y, 0)), CUVector2(CUDim(x + w, 0), CUDim(y + h, 0))));
         parent->AddChildWindow(window);
         ++count;
         return window;
@@ -127,8 +129,8 @@ public:
 
 // The time of one iteration as a fraction of the 2 ms frame budget.
 void ReportBudget(benchmark::State& state) {
-    state.counters["budget_ratio"] = benchmark::Counter(double(state.iterations()) * 0.002,
-                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["budget_ratio"] = benchmark::Counter(
+        double(state.iterations()) * 0.002, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void BM_RouteMouseMove(benchmark::State& state) {

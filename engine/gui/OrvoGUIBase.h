@@ -50,8 +50,8 @@ T* NewObject(Args&&... args) {
 
 // The one-instance base. Constructing a second instance and asking for the instance when none
 // exists raise CAssertException (source "OrvoGUIBase", lines 157 and 167); a destructor never
-// throws, so destroying when none is registered (line 165) is only reported. The members are defined in the library only, so the instance
-// pointer is one per process for every program that uses the library.
+// throws, so destroying when none is registered (line 165) is only reported. The members are defined in the
+// library only, so the instance pointer is one per process for every program that uses the library.
 template <typename T>
 class ORVOGUI_EXPORT CSingleton {
 public:

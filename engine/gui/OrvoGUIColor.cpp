@@ -51,13 +51,16 @@ CColor CColor::operator-(const CColor& o) const {
     return Stale(m_fAlpha - o.m_fAlpha, m_fRed - o.m_fRed, m_fGreen - o.m_fGreen, m_fBlue - o.m_fBlue);
 }
 
-CColor CColor::operator*(float f) const { return Stale(m_fAlpha * f, m_fRed * f, m_fGreen * f, m_fBlue * f); }
+CColor CColor::operator*(float f) const {
+    return Stale(m_fAlpha * f, m_fRed * f, m_fGreen * f, m_fBlue * f);
+}
 
 bool CColor::operator==(const CColor& o) const {
     return m_fRed == o.m_fRed && m_fGreen == o.m_fGreen && m_fBlue == o.m_fBlue && m_fAlpha == o.m_fAlpha;
 }
 
-CColorRect::CColorRect(const CColor& all) : m_TopLeft(all), m_TopRight(all), m_BottomLeft(all), m_BottomRight(all) {}
+CColorRect::CColorRect(const CColor& all)
+    : m_TopLeft(all), m_TopRight(all), m_BottomLeft(all), m_BottomRight(all) {}
 
 CColorRect::CColorRect(const CColor& topLeft, const CColor& topRight, const CColor& bottomLeft,
                        const CColor& bottomRight)

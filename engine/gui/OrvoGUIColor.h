@@ -47,7 +47,8 @@ public:
 
     CColorRect() = default;
     explicit CColorRect(const CColor& all);
-    CColorRect(const CColor& topLeft, const CColor& topRight, const CColor& bottomLeft, const CColor& bottomRight);
+    CColorRect(const CColor& topLeft, const CColor& topRight, const CColor& bottomLeft,
+               const CColor& bottomRight);
 
     bool IsMonochromatic() const;
     void SetEdgeColors(const CColor& colour, unsigned edges);

@@ -43,14 +43,18 @@ void CReferenced::Release() {
 }
 
 CEventFunctor::~CEventFunctor() = default;
-bool CEventFunctor::operator()(const CEventArgs&) { return false; }
+bool CEventFunctor::operator()(const CEventArgs&) {
+    return false;
+}
 
 bool CFunctorBinder::operator()(const CEventArgs& args) {
     if (m_pFunctor == nullptr) throw CAssertException("OrvoGUIEvent", 282);
     return (*m_pFunctor)(args);
 }
 
-void ThrowMissingMemberObject() { throw CAssertException("OrvoGUIEvent", 301); }
+void ThrowMissingMemberObject() {
+    throw CAssertException("OrvoGUIEvent", 301);
+}
 
 CConnectionImpl::CConnectionImpl(CEvent* event, std::int32_t group, CSubscriberInterface* subscriber)
     : m_pEvent(event), m_nGroup(group), m_pSubscriber(subscriber) {}
@@ -113,7 +117,8 @@ CEventSet::~CEventSet() {
 
 void CEventSet::AddEvent(const CString& name) {
     if (m_Events.count(name) != 0)
-        throw CAlreadyExistsException(MakeMessage("An event named '", name, "' already exists in the EventSet."));
+        throw CAlreadyExistsException(
+            MakeMessage("An event named '", name, "' already exists in the EventSet."));
     CEvent* event = NewObject<CEvent>(name);
     try {
         m_Events.emplace(name, event);
@@ -123,7 +128,9 @@ void CEventSet::AddEvent(const CString& name) {
     }
 }
 
-bool CEventSet::IsEventPresent(const CString& name) const { return m_Events.count(name) != 0; }
+bool CEventSet::IsEventPresent(const CString& name) const {
+    return m_Events.count(name) != 0;
+}
 
 CEvent* CEventSet::FindEvent(const CString& name) const {
     auto it = m_Events.find(name);
@@ -139,7 +146,8 @@ namespace {
 }  // namespace
 
 // Subscribing takes the subscriber over: one that cannot be subscribed is released, not lost.
-CConnection CEventSet::SubscribeEvent(const CString& name, std::int32_t group, CSubscriberInterface* subscriber) {
+CConnection CEventSet::SubscribeEvent(const CString& name, std::int32_t group,
+                                      CSubscriberInterface* subscriber) {
     const CRefPtr<CSubscriberInterface> held(subscriber);
     CEvent* event = FindEvent(name);
     if (event == nullptr) ThrowNoEvent(name);

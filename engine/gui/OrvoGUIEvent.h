@@ -225,7 +225,8 @@ public:
     CEventSet(const CEventSet&) = delete;
     CEventSet& operator=(const CEventSet&) = delete;
 
-    virtual CConnection SubscribeEvent(const CString& name, std::int32_t group, CSubscriberInterface* subscriber);
+    virtual CConnection SubscribeEvent(const CString& name, std::int32_t group,
+                                       CSubscriberInterface* subscriber);
     virtual CConnection SubscribeEvent(const CString& name, CSubscriberInterface* subscriber);
     virtual void FireEvent(const CString& name, CEventArgs& args, const CString& eventNamespace);
 
@@ -256,7 +257,8 @@ public:
     ~CGlobalEventSet() override;
 
     using CEventSet::SubscribeEvent;
-    CConnection SubscribeEvent(const CString& name, std::int32_t group, CSubscriberInterface* subscriber) override;
+    CConnection SubscribeEvent(const CString& name, std::int32_t group,
+                               CSubscriberInterface* subscriber) override;
     CConnection SubscribeEvent(const CString& name, CSubscriberInterface* subscriber) override;
     void FireEvent(const CString& name, CEventArgs& args, const CString& eventNamespace) override;
 };

@@ -24,8 +24,7 @@ CException::CException(const CString& message, const char* file, int line)
 
 CException::~CException() = default;
 
-#define ORVOGUI_DEFINE_EXCEPTION(Name) \
-    Name::~Name() = default;
+#define ORVOGUI_DEFINE_EXCEPTION(Name) Name::~Name() = default;
 ORVOGUI_DEFINE_EXCEPTION(CGenericException)
 ORVOGUI_DEFINE_EXCEPTION(CMemoryException)
 ORVOGUI_DEFINE_EXCEPTION(CUnknownObjectException)

@@ -29,12 +29,12 @@ private:
     int m_nLine;
 };
 
-#define ORVOGUI_DECLARE_EXCEPTION(Name)                                                 \
-    class ORVOGUI_EXPORT Name : public CException {                                   \
-    public:                                                                             \
-        explicit Name(const CString& message, const char* file = "", int line = 0)      \
-            : CException(message, file, line) {}                                        \
-        ~Name() override;                                                               \
+#define ORVOGUI_DECLARE_EXCEPTION(Name)                                            \
+    class ORVOGUI_EXPORT Name : public CException {                                \
+    public:                                                                        \
+        explicit Name(const CString& message, const char* file = "", int line = 0) \
+            : CException(message, file, line) {}                                   \
+        ~Name() override;                                                          \
     }
 
 ORVOGUI_DECLARE_EXCEPTION(CGenericException);
@@ -67,8 +67,9 @@ ORVOGUI_EXPORT std::string SourceName(const char* path);
 }  // namespace ORVOGUI
 
 // A failed internal check: CAssertException with this source file and line.
-#define ORVOGUI_ASSERT(condition)                                                           \
-    do {                                                                                    \
-        if (!(condition)) throw ::ORVOGUI::CAssertException(::ORVOGUI::SourceName(__FILE__).c_str(), __LINE__); \
+#define ORVOGUI_ASSERT(condition)                                                                 \
+    do {                                                                                          \
+        if (!(condition))                                                                         \
+            throw ::ORVOGUI::CAssertException(::ORVOGUI::SourceName(__FILE__).c_str(), __LINE__); \
     } while (0)
 #define ORVOGUI_FATAL() throw ::ORVOGUI::MakeFatalError(::ORVOGUI::SourceName(__FILE__).c_str(), __LINE__)

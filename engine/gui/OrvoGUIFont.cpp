@@ -23,10 +23,12 @@ const SGlyphData* CFont::GetGlyphData(utf32 codepoint) const {
     return it == m_Glyphs.end() ? nullptr : &it->second;
 }
 
-bool CFont::PreloadCodepoint(utf32) { return false; }
+bool CFont::PreloadCodepoint(utf32) {
+    return false;
+}
 
-unsigned CFont::DrawText(const CString& text, const CRect& area, float z, const CRect& clip, std::uint32_t format,
-                         const CColorRect& colours, float xScale, float yScale) const {
+unsigned CFont::DrawText(const CString& text, const CRect& area, float z, const CRect& clip,
+                         std::uint32_t format, const CColorRect& colours, float xScale, float yScale) const {
     if (format > WordWrapJustified)
         throw CInvalidRequestException(
             StringFromUTF8("CFont::DrawText - Unknown or unsupported TextFormatting value specified."));
@@ -44,10 +46,13 @@ unsigned CFont::DrawText(const CString& text, const CRect& area, float z, const 
 }
 
 CFontManager::CFontManager() = default;
-CFontManager::~CFontManager() { DestroyAllFonts(); }
+CFontManager::~CFontManager() {
+    DestroyAllFonts();
+}
 
 CFont* CFontManager::AddFont(CFont* font) {
-    if (font == nullptr) throw CNullObjectException(StringFromUTF8("CFontManager::AddFont - invalid Font object."));
+    if (font == nullptr)
+        throw CNullObjectException(StringFromUTF8("CFontManager::AddFont - invalid Font object."));
     if (m_Fonts.count(font->GetName()) != 0)
         throw CAlreadyExistsException(
             MakeMessage("CFontManager::CreateFont - A font named '", font->GetName(), "' already exists."));
@@ -79,7 +84,9 @@ CFont* CFontManager::GetFont(const CString& name) const {
     return it->second;
 }
 
-bool CFontManager::IsFontPresent(const CString& name) const { return m_Fonts.count(name) != 0; }
+bool CFontManager::IsFontPresent(const CString& name) const {
+    return m_Fonts.count(name) != 0;
+}
 
 void CFontManager::Update(std::uint32_t) {}
 

@@ -49,8 +49,9 @@ public:
 
     // Draws the text into area, clipped to clip; returns the number of lines (at least 1). A
     // format above 7 throws CInvalidRequestException.
-    unsigned DrawText(const CString& text, const CRect& area, float z, const CRect& clip, std::uint32_t format,
-                      const CColorRect& colours, float xScale = 1.0f, float yScale = 1.0f) const;
+    unsigned DrawText(const CString& text, const CRect& area, float z, const CRect& clip,
+                      std::uint32_t format, const CColorRect& colours, float xScale = 1.0f,
+                      float yScale = 1.0f) const;
 
 private:
     CString m_strName;

@@ -39,12 +39,14 @@ struct CRect {
     float Width() const { return right - left; }
     float Height() const { return bottom - top; }
     CSize Size() const { return CSize(Width(), Height()); }
-    bool IsPointInRect(const CVector2& p) const { return left <= p.x && p.x < right && top <= p.y && p.y < bottom; }
+    bool IsPointInRect(const CVector2& p) const {
+        return left <= p.x && p.x < right && top <= p.y && p.y < bottom;
+    }
     CRect Offset(const CVector2& d) const { return CRect(left + d.x, top + d.y, right + d.x, bottom + d.y); }
     CRect GetIntersection(const CRect& o) const {
         if (right > o.left && left < o.right && bottom > o.top && top < o.bottom)
-            return CRect(left > o.left ? left : o.left, top > o.top ? top : o.top, right < o.right ? right : o.right,
-                         bottom < o.bottom ? bottom : o.bottom);
+            return CRect(left > o.left ? left : o.left, top > o.top ? top : o.top,
+                         right < o.right ? right : o.right, bottom < o.bottom ? bottom : o.bottom);
         return CRect();
     }
     bool operator==(const CRect& o) const {
@@ -68,7 +70,9 @@ struct CUVector2 {
     CUDim x, y;
     CUVector2() = default;
     CUVector2(const CUDim& ax, const CUDim& ay) : x(ax), y(ay) {}
-    CVector2 AsAbsolute(const CSize& base) const { return CVector2(x.AsAbsolute(base.width), y.AsAbsolute(base.height)); }
+    CVector2 AsAbsolute(const CSize& base) const {
+        return CVector2(x.AsAbsolute(base.width), y.AsAbsolute(base.height));
+    }
     CUVector2 operator+(const CUVector2& o) const { return CUVector2(x + o.x, y + o.y); }
     CUVector2 operator-(const CUVector2& o) const { return CUVector2(x - o.x, y - o.y); }
     bool operator==(const CUVector2& o) const { return x == o.x && y == o.y; }

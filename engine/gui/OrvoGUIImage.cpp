@@ -33,8 +33,8 @@ bool CImage::Draw(const CRect& dest, float z, const CRect& clip, const CColorRec
 
 CImageSet::CImageSet(const CString& name, CTexture* texture) : m_strName(name), m_pTexture(texture) {
     if (texture == nullptr)
-        throw CNullObjectException(
-            StringFromUTF8("CImageSet::CImageSet - Texture object supplied for ImageSet creation must be valid."));
+        throw CNullObjectException(StringFromUTF8(
+            "CImageSet::CImageSet - Texture object supplied for ImageSet creation must be valid."));
 }
 
 CImageSet::~CImageSet() = default;
@@ -51,14 +51,16 @@ void CImageSet::DefineImage(const CString& name, const CRect& area, const CVecto
 const CImage* CImageSet::GetImage(const CString& name) const {
     auto it = m_Images.find(name);
     if (it == m_Images.end()) {
-        CString message =
-            MakeMessage("CImageSet::GetImage - The Image named '", name, "' could not be found in ImageSet '");
+        CString message = MakeMessage("CImageSet::GetImage - The Image named '", name,
+                                      "' could not be found in ImageSet '");
         throw CUnknownObjectException(message + m_strName + StringFromUTF8("'."));
     }
     return &it->second;
 }
 
-bool CImageSet::IsImageDefined(const CString& name) const { return m_Images.count(name) != 0; }
+bool CImageSet::IsImageDefined(const CString& name) const {
+    return m_Images.count(name) != 0;
+}
 
 bool CImageSet::Draw(const CRect& a, const CRect& d, float z, const CRect& clip, const CColorRect& colours,
                      std::int32_t quadSplitMode) const {
@@ -74,19 +76,22 @@ bool CImageSet::Draw(const CRect& a, const CRect& d, float z, const CRect& clip,
     tex.right = (a.right + (r.right - d.right) * rx) / w;
     tex.top = (a.top + (r.top - d.top) * ry) / h;
     tex.bottom = (a.bottom + (r.bottom - d.bottom) * ry) / h;
-    const CRect rounded(RoundHalfAway(r.left), RoundHalfAway(r.top), RoundHalfAway(r.right), RoundHalfAway(r.bottom));
+    const CRect rounded(RoundHalfAway(r.left), RoundHalfAway(r.top), RoundHalfAway(r.right),
+                        RoundHalfAway(r.bottom));
     m_pTexture->GetRenderer()->AddQuad(rounded, z, m_pTexture, tex, colours, quadSplitMode);
     return true;
 }
 
 CImageSetManager::CImageSetManager() = default;
 
-CImageSetManager::~CImageSetManager() { DestroyAllImageSets(); }
+CImageSetManager::~CImageSetManager() {
+    DestroyAllImageSets();
+}
 
 CImageSet* CImageSetManager::CreateImageSet(const CString& name, CTexture* texture) {
     if (m_ImageSets.count(name) != 0)
-        throw CAlreadyExistsException(MakeMessage("CImageSetManager::CreateImageSet - An ImageSet object named '",
-                                                  name, "' already exists."));
+        throw CAlreadyExistsException(MakeMessage(
+            "CImageSetManager::CreateImageSet - An ImageSet object named '", name, "' already exists."));
     CImageSet* set = NewObject<CImageSet>(name, texture);
     m_ImageSets.emplace(name, set);
     return set;
@@ -107,12 +112,14 @@ void CImageSetManager::DestroyAllImageSets() {
 CImageSet* CImageSetManager::GetImageSet(const CString& name) const {
     auto it = m_ImageSets.find(name);
     if (it == m_ImageSets.end())
-        throw CUnknownObjectException(
-            MakeMessage("CImageSetManager::GetImageSet - No ImageSet named '", name, "' is present in the system."));
+        throw CUnknownObjectException(MakeMessage("CImageSetManager::GetImageSet - No ImageSet named '", name,
+                                                  "' is present in the system."));
     return it->second;
 }
 
-bool CImageSetManager::IsImageSetPresent(const CString& name) const { return m_ImageSets.count(name) != 0; }
+bool CImageSetManager::IsImageSetPresent(const CString& name) const {
+    return m_ImageSets.count(name) != 0;
+}
 
 void CImageSetManager::Update(std::uint32_t) {}
 void CImageSetManager::NotifyDisplaySize(const CSize&) {}

@@ -64,8 +64,8 @@ public:
     const CImage* GetImage(const CString& name) const;
     bool IsImageDefined(const CString& name) const;
     // Queues the part of the source area that the clipped destination shows.
-    bool Draw(const CRect& sourceArea, const CRect& dest, float z, const CRect& clip, const CColorRect& colours,
-              std::int32_t quadSplitMode) const;
+    bool Draw(const CRect& sourceArea, const CRect& dest, float z, const CRect& clip,
+              const CColorRect& colours, std::int32_t quadSplitMode) const;
 
     const CString& GetName() const { return m_strName; }
     CTexture* GetTexture() const { return m_pTexture; }

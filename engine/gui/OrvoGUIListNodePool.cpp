@@ -8,18 +8,24 @@ void SNodeList::Append(SListNode* node) {
     node->m_pPrev = m_pLast;
     node->m_pNext = nullptr;
     node->m_pOwner = this;
-    if (m_pLast != nullptr) m_pLast->m_pNext = node;
-    else m_pFirst = node;
+    if (m_pLast != nullptr)
+        m_pLast->m_pNext = node;
+    else
+        m_pFirst = node;
     m_pLast = node;
     ++m_nCount;
 }
 
 void SNodeList::Remove(SListNode* node) {
     if (node->m_pOwner != this) ORVOGUI_FATAL();
-    if (node->m_pPrev != nullptr) node->m_pPrev->m_pNext = node->m_pNext;
-    else m_pFirst = node->m_pNext;
-    if (node->m_pNext != nullptr) node->m_pNext->m_pPrev = node->m_pPrev;
-    else m_pLast = node->m_pPrev;
+    if (node->m_pPrev != nullptr)
+        node->m_pPrev->m_pNext = node->m_pNext;
+    else
+        m_pFirst = node->m_pNext;
+    if (node->m_pNext != nullptr)
+        node->m_pNext->m_pPrev = node->m_pPrev;
+    else
+        m_pLast = node->m_pPrev;
     if (m_pCurrent == node) m_pCurrent = node->m_pNext;
     node->m_pPrev = node->m_pNext = nullptr;
     node->m_pOwner = nullptr;
@@ -76,8 +82,10 @@ SListNode* CPooledList::PushBack(void* object) {
     node->m_pList = this;
     node->m_nPosition = std::int32_t(m_nCount);
     node->m_pListPrev = m_pLast;
-    if (m_pLast != nullptr) m_pLast->m_pListNext = node;
-    else m_pFirst = node;
+    if (m_pLast != nullptr)
+        m_pLast->m_pListNext = node;
+    else
+        m_pFirst = node;
     m_pLast = node;
     ++m_nCount;
     return node;
@@ -85,10 +93,14 @@ SListNode* CPooledList::PushBack(void* object) {
 
 void CPooledList::Remove(SListNode* node) {
     if (node == nullptr || node->m_pList != this) ORVOGUI_FATAL();
-    if (node->m_pListPrev != nullptr) node->m_pListPrev->m_pListNext = node->m_pListNext;
-    else m_pFirst = node->m_pListNext;
-    if (node->m_pListNext != nullptr) node->m_pListNext->m_pListPrev = node->m_pListPrev;
-    else m_pLast = node->m_pListPrev;
+    if (node->m_pListPrev != nullptr)
+        node->m_pListPrev->m_pListNext = node->m_pListNext;
+    else
+        m_pFirst = node->m_pListNext;
+    if (node->m_pListNext != nullptr)
+        node->m_pListNext->m_pListPrev = node->m_pListPrev;
+    else
+        m_pLast = node->m_pListPrev;
     node->m_pList = nullptr;
     --m_nCount;
     m_pPool->Release(node);

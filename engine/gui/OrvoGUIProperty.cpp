@@ -16,8 +16,12 @@ CProperty::CProperty(const CString& name, const CString& help, const CString& de
 
 CProperty::~CProperty() = default;
 
-bool CProperty::IsDefault(const CPropertyReceiver* receiver) const { return Get(receiver) == m_strDefault; }
-CString CProperty::GetDefault(const CPropertyReceiver*) const { return m_strDefault; }
+bool CProperty::IsDefault(const CPropertyReceiver* receiver) const {
+    return Get(receiver) == m_strDefault;
+}
+CString CProperty::GetDefault(const CPropertyReceiver*) const {
+    return m_strDefault;
+}
 
 CPropertySet::CPropertySet() = default;
 CPropertySet::~CPropertySet() = default;
@@ -31,18 +35,27 @@ void CPropertySet::AddProperty(CProperty* property) {
     m_Properties.emplace(property->GetName(), property);
 }
 
-bool CPropertySet::IsPropertyPresent(const CString& name) const { return m_Properties.count(name) != 0; }
+bool CPropertySet::IsPropertyPresent(const CString& name) const {
+    return m_Properties.count(name) != 0;
+}
 
 CProperty* CPropertySet::Find(const CString& name) const {
     auto it = m_Properties.find(name);
     if (it == m_Properties.end())
-        throw CUnknownObjectException(MakeMessage("There is no Property named '", name, "' available in the set."));
+        throw CUnknownObjectException(
+            MakeMessage("There is no Property named '", name, "' available in the set."));
     return it->second;
 }
 
-CString CPropertySet::GetProperty(const CString& name) const { return Find(name)->Get(this); }
-void CPropertySet::SetProperty(const CString& name, const CString& value) { Find(name)->Set(this, value); }
-bool CPropertySet::IsPropertyDefault(const CString& name) const { return Find(name)->IsDefault(this); }
+CString CPropertySet::GetProperty(const CString& name) const {
+    return Find(name)->Get(this);
+}
+void CPropertySet::SetProperty(const CString& name, const CString& value) {
+    Find(name)->Set(this, value);
+}
+bool CPropertySet::IsPropertyDefault(const CString& name) const {
+    return Find(name)->IsDefault(this);
+}
 
 namespace {
 
@@ -65,7 +78,9 @@ bool CPropertyHelper::StringToBool(const CString& text) {
     return false;
 }
 
-CString CPropertyHelper::BoolToString(bool value) { return StringFromUTF8(value ? "True" : "False"); }
+CString CPropertyHelper::BoolToString(bool value) {
+    return StringFromUTF8(value ? "True" : "False");
+}
 
 float CPropertyHelper::StringToFloat(const CString& text) {
     float value = 0.0f;
@@ -73,7 +88,9 @@ float CPropertyHelper::StringToFloat(const CString& text) {
     return value;
 }
 
-CString CPropertyHelper::FloatToString(float value) { return Format("%f", value); }
+CString CPropertyHelper::FloatToString(float value) {
+    return Format("%f", value);
+}
 
 CUVector2 CPropertyHelper::StringToUVector2(const CString& text) {
     float v[4] = {0, 0, 0, 0};
@@ -87,14 +104,16 @@ CString CPropertyHelper::UVector2ToString(const CUVector2& value) {
 
 CURect CPropertyHelper::StringToURect(const CString& text) {
     float v[8] = {0, 0, 0, 0, 0, 0, 0, 0};
-    std::sscanf(StringToUTF8(text), "{{%f,%f},{%f,%f},{%f,%f},{%f,%f}}", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5],
-                &v[6], &v[7]);
-    return CURect(CUVector2(CUDim(v[0], v[1]), CUDim(v[2], v[3])), CUVector2(CUDim(v[4], v[5]), CUDim(v[6], v[7])));
+    std::sscanf(StringToUTF8(text), "{{%f,%f},{%f,%f},{%f,%f},{%f,%f}}", &v[0], &v[1], &v[2], &v[3], &v[4],
+                &v[5], &v[6], &v[7]);
+    return CURect(CUVector2(CUDim(v[0], v[1]), CUDim(v[2], v[3])),
+                  CUVector2(CUDim(v[4], v[5]), CUDim(v[6], v[7])));
 }
 
 CString CPropertyHelper::URectToString(const CURect& value) {
-    return Format("{{%f,%f},{%f,%f},{%f,%f},{%f,%f}}", value.min.x.scale, value.min.x.offset, value.min.y.scale,
-                  value.min.y.offset, value.max.x.scale, value.max.x.offset, value.max.y.scale, value.max.y.offset);
+    return Format("{{%f,%f},{%f,%f},{%f,%f},{%f,%f}}", value.min.x.scale, value.min.x.offset,
+                  value.min.y.scale, value.min.y.offset, value.max.x.scale, value.max.x.offset,
+                  value.max.y.scale, value.max.y.offset);
 }
 
 CColor CPropertyHelper::StringToColor(const CString& text) {
@@ -103,7 +122,9 @@ CColor CPropertyHelper::StringToColor(const CString& text) {
     return CColor(std::uint32_t(argb));
 }
 
-CString CPropertyHelper::ColorToString(const CColor& value) { return Format("%.8X", unsigned(value.GetARGB())); }
+CString CPropertyHelper::ColorToString(const CColor& value) {
+    return Format("%.8X", unsigned(value.GetARGB()));
+}
 
 CColorRect CPropertyHelper::StringToColorRect(const CString& text) {
     unsigned c[4] = {0xFF000000u, 0xFF000000u, 0xFF000000u, 0xFF000000u};
@@ -121,9 +142,10 @@ CString CPropertyHelper::ColorRectToString(const CColorRect& value) {
 namespace WindowProperties {
 
 CUnifiedMinSize::CUnifiedMinSize()
-    : CProperty(StringFromUTF8("UnifiedMinSize"),
-                StringFromUTF8("Property to Get/Set the windows unified minimum size.  Value is a \"CUVector2\"."),
-                StringFromUTF8("{{0.000000,0.000000},{0.000000,0.000000}}")) {}
+    : CProperty(
+          StringFromUTF8("UnifiedMinSize"),
+          StringFromUTF8("Property to Get/Set the windows unified minimum size.  Value is a \"CUVector2\"."),
+          StringFromUTF8("{{0.000000,0.000000},{0.000000,0.000000}}")) {}
 
 CString CUnifiedMinSize::Get(const CPropertyReceiver* receiver) const {
     return CPropertyHelper::UVector2ToString(static_cast<const CWindow*>(receiver)->GetMinSize());

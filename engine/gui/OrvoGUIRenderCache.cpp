@@ -7,8 +7,8 @@
 
 namespace ORVOGUI {
 
-void CRenderCache::CacheImage(const CImage& image, const CRect& dest, float zOffset, const CColorRect& colours,
-                              const CRect* clipper, bool clipToDisplay) {
+void CRenderCache::CacheImage(const CImage& image, const CRect& dest, float zOffset,
+                              const CColorRect& colours, const CRect* clipper, bool clipToDisplay) {
     SImageInfo info;
     info.m_pImage = &image;
     info.m_TargetArea = dest;
@@ -20,9 +20,9 @@ void CRenderCache::CacheImage(const CImage& image, const CRect& dest, float zOff
     m_Images.push_back(info);
 }
 
-void CRenderCache::CacheText(const CString& text, const CFont* font, std::uint32_t formatting, const CRect& dest,
-                             float zOffset, const CColorRect& colours, const CRect* clipper, bool clipToDisplay,
-                             float topPad) {
+void CRenderCache::CacheText(const CString& text, const CFont* font, std::uint32_t formatting,
+                             const CRect& dest, float zOffset, const CColorRect& colours,
+                             const CRect* clipper, bool clipToDisplay, float topPad) {
     STextInfo info;
     info.m_strText = text;
     info.m_pFont = font;
@@ -76,7 +76,8 @@ void CRenderCache::Render(const CVector2& basePosition, float baseZ, const CRect
     const CRect display = renderer.GetDisplayRect();
     for (const SImageInfo& info : m_Images) {
         const CRect clip = ClipFor(info, basePosition, display, clipper);
-        info.m_pImage->Draw(info.m_TargetArea.Offset(basePosition), baseZ + info.m_fZOffset, clip, info.m_Colours);
+        info.m_pImage->Draw(info.m_TargetArea.Offset(basePosition), baseZ + info.m_fZOffset, clip,
+                            info.m_Colours);
     }
     if (m_Texts.empty()) return;
     if (m_bOptimizeTextRender) renderer.SetQuadGroupingMode(1);
@@ -85,8 +86,9 @@ void CRenderCache::Render(const CVector2& basePosition, float baseZ, const CRect
             if (info.m_pFont == nullptr) continue;
             const CRect clip = ClipFor(info, basePosition, display, clipper);
             CTopPadOverride pad(const_cast<CFont*>(info.m_pFont), info.m_fTopPad);
-            info.m_pFont->DrawText(info.m_strText, info.m_TargetArea.Offset(basePosition), baseZ + info.m_fZOffset,
-                                   clip, info.m_nFormatting, info.m_Colours, 1.0f, 1.0f);
+            info.m_pFont->DrawText(info.m_strText, info.m_TargetArea.Offset(basePosition),
+                                   baseZ + info.m_fZOffset, clip, info.m_nFormatting, info.m_Colours, 1.0f,
+                                   1.0f);
         }
     } catch (...) {
         if (m_bOptimizeTextRender) renderer.SetQuadGroupingMode(0);

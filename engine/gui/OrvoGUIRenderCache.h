@@ -45,9 +45,9 @@ public:
 
     void CacheImage(const CImage& image, const CRect& dest, float zOffset, const CColorRect& colours,
                     const CRect* clipper = nullptr, bool clipToDisplay = false);
-    void CacheText(const CString& text, const CFont* font, std::uint32_t formatting, const CRect& dest, float zOffset,
-                   const CColorRect& colours, const CRect* clipper = nullptr, bool clipToDisplay = false,
-                   float topPad = -1.0f);
+    void CacheText(const CString& text, const CFont* font, std::uint32_t formatting, const CRect& dest,
+                   float zOffset, const CColorRect& colours, const CRect* clipper = nullptr,
+                   bool clipToDisplay = false, float topPad = -1.0f);
     bool HasCachedImagery() const { return !m_Images.empty() || !m_Texts.empty(); }
     void ClearCachedImagery();
     void Render(const CVector2& basePosition, float baseZ, const CRect& clipper) const;

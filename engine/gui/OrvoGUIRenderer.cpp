@@ -6,18 +6,25 @@ namespace ORVOGUI {
 
 CTexture::~CTexture() = default;
 
-CRenderer::CRenderer() : m_strIdentifier(StringFromUTF8("Unknown renderer (vendor did not set the ID string!)")) {
+CRenderer::CRenderer()
+    : m_strIdentifier(StringFromUTF8("Unknown renderer (vendor did not set the ID string!)")) {
     AddEvent(StringFromUTF8("DisplayModeChanged"));
 }
 
-CRenderer::~CRenderer() { delete m_pResourceProvider; }
+CRenderer::~CRenderer() {
+    delete m_pResourceProvider;
+}
 
 void CRenderer::Setup(unsigned) {}
 void CRenderer::Shut() {}
 void CRenderer::SetDisplaySize(float, float) {}
-void CRenderer::SetQuadGroupingMode(std::int32_t mode) { m_nQuadGroupingMode = mode; }
+void CRenderer::SetQuadGroupingMode(std::int32_t mode) {
+    m_nQuadGroupingMode = mode;
+}
 void CRenderer::SetCurAddQuadGrp(std::int32_t) {}
-std::int32_t CRenderer::GetCurAddQuadGrp() const { return -1; }
+std::int32_t CRenderer::GetCurAddQuadGrp() const {
+    return -1;
+}
 void CRenderer::CommitQuads() {}
 
 CResourceProvider* CRenderer::CreateResourceProvider() {

@@ -16,17 +16,20 @@ void CRawDataContainer::Release() {
 
 CResourceProvider::~CResourceProvider() = default;
 
-void CResourceProvider::UnloadRawDataContainer(CRawDataContainer& container) { container.Release(); }
+void CResourceProvider::UnloadRawDataContainer(CRawDataContainer& container) {
+    container.Release();
+}
 
 void CDefaultResourceProvider::LoadRawDataContainer(const CString& fileName, CRawDataContainer& container,
                                                     const CString&) {
     if (fileName.empty())
-        throw CInvalidRequestException(
-            StringFromUTF8("CDefaultResourceProvider::load - Filename supplied for data loading must be valid"));
+        throw CInvalidRequestException(StringFromUTF8(
+            "CDefaultResourceProvider::load - Filename supplied for data loading must be valid"));
     std::FILE* file = platform::OpenFile(StringToUTF8(fileName), "rb");
     if (file == nullptr || std::fseek(file, 0, SEEK_END) != 0) {
         if (file != nullptr) std::fclose(file);
-        throw CInvalidRequestException(MakeMessage("CDefaultResourceProvider::load - ", fileName, " does not exist"));
+        throw CInvalidRequestException(
+            MakeMessage("CDefaultResourceProvider::load - ", fileName, " does not exist"));
     }
     const long end = std::ftell(file);
     std::rewind(file);

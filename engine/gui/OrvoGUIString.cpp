@@ -28,15 +28,27 @@ std::size_t DecodeToWork(std::string_view text) {
     return count;
 }
 
-CString FromWork(std::size_t count) { return CString(g_WorkBuffer, count); }
+CString FromWork(std::size_t count) {
+    return CString(g_WorkBuffer, count);
+}
 
 }  // namespace
 
-CString& AssignString(CString& target, const CString& source) { return target = source; }
-CString& AssignUnit(CString& target, utf32 unit) { return target.assign(1, unit); }
-CString& AssignUnits(CString& target, const utf32* units) { return target.assign(units); }
-CString& AppendUnit(CString& target, utf32 unit) { return target += unit; }
-CString& AppendString(CString& target, const CString& text) { return target += text; }
+CString& AssignString(CString& target, const CString& source) {
+    return target = source;
+}
+CString& AssignUnit(CString& target, utf32 unit) {
+    return target.assign(1, unit);
+}
+CString& AssignUnits(CString& target, const utf32* units) {
+    return target.assign(units);
+}
+CString& AppendUnit(CString& target, utf32 unit) {
+    return target += unit;
+}
+CString& AppendString(CString& target, const CString& text) {
+    return target += text;
+}
 
 CString& InsertChars(CString& target, std::size_t position, std::size_t count, utf32 unit) {
     return target.insert(position, count, unit);
@@ -54,15 +66,21 @@ CString& EraseString(CString& target, std::size_t position, std::size_t count) {
     return target.erase(position, count);
 }
 
-CString ConcatStrings(const CString& a, const CString& b) { return a + b; }
-bool StringEquals(const CString& a, const CString& b) { return a.compare(b) == 0; }
+CString ConcatStrings(const CString& a, const CString& b) {
+    return a + b;
+}
+bool StringEquals(const CString& a, const CString& b) {
+    return a.compare(b) == 0;
+}
 
 CString StringFromUTF8(const char* text) {
     if (text == nullptr) return CString();
     return FromWork(DecodeToWork(text));
 }
 
-CString StringFromNarrowString(const std::string& text) { return StringFromUTF8(text.c_str()); }
+CString StringFromNarrowString(const std::string& text) {
+    return StringFromUTF8(text.c_str());
+}
 
 CString StringFromNarrowChars(std::size_t count, char byte) {
     if (count == 0) return CString();
@@ -155,11 +173,21 @@ const char* StringToUTF8(const CString& text) {
     return out;
 }
 
-int CompareText(const CString& text, const char* utf8) { return text.compare(StringFromUTF8(utf8)); }
-bool StringEqualsText(const CString& text, const char* utf8) { return CompareText(text, utf8) == 0; }
-bool TextEqualsString(const char* utf8, const CString& text) { return CompareText(text, utf8) == 0; }
-CString ConcatStringText(const CString& text, const char* utf8) { return text + StringFromUTF8(utf8); }
-CString ConcatTextString(const char* utf8, const CString& text) { return StringFromUTF8(utf8) + text; }
+int CompareText(const CString& text, const char* utf8) {
+    return text.compare(StringFromUTF8(utf8));
+}
+bool StringEqualsText(const CString& text, const char* utf8) {
+    return CompareText(text, utf8) == 0;
+}
+bool TextEqualsString(const char* utf8, const CString& text) {
+    return CompareText(text, utf8) == 0;
+}
+CString ConcatStringText(const CString& text, const char* utf8) {
+    return text + StringFromUTF8(utf8);
+}
+CString ConcatTextString(const char* utf8, const CString& text) {
+    return StringFromUTF8(utf8) + text;
+}
 
 CString GetNextWord(const CString& text, std::size_t start, const CString& delimiters) {
     std::size_t wordStart = text.find_first_not_of(delimiters, start);

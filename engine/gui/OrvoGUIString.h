@@ -46,7 +46,8 @@ ORVOGUI_EXPORT CString StringFromNarrowString(const std::string& text);
 ORVOGUI_EXPORT CString StringFromNarrowChars(std::size_t count, char byte);
 ORVOGUI_EXPORT CString& AppendText(CString& target, const char* text);
 ORVOGUI_EXPORT CString& AppendNarrowChars(CString& target, std::size_t count, char byte);
-ORVOGUI_EXPORT CString& InsertNarrowChars(CString& target, std::size_t position, std::size_t count, char byte);
+ORVOGUI_EXPORT CString& InsertNarrowChars(CString& target, std::size_t position, std::size_t count,
+                                          char byte);
 ORVOGUI_EXPORT std::size_t FindNarrowChar(const CString& text, char byte, std::size_t start);
 
 // From and to UTF-16 (the host's wide texts); lone surrogates become U+FFFD.

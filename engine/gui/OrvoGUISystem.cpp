@@ -22,7 +22,9 @@ namespace ORVOGUI {
 
 template class CSingleton<CSystem>;
 
-const char* GetVersionText() { return "0.2.2.0102"; }
+const char* GetVersionText() {
+    return "0.2.2.0102";
+}
 
 namespace {
 
@@ -35,7 +37,9 @@ void DeleteSingleton() {
 
 CSystem::CSystem(CRenderer* renderer, CResourceProvider* resourceProvider, CXmlParser* xmlParser,
                  CScriptModule* scriptModule, const CString&, const CString&)
-    : m_pRenderer(renderer), m_pResourceProvider(resourceProvider), m_pXmlParser(xmlParser),
+    : m_pRenderer(renderer),
+      m_pResourceProvider(resourceProvider),
+      m_pXmlParser(xmlParser),
       m_pScriptModule(scriptModule) {
     ORVOGUI_ASSERT(renderer != nullptr);
     std::memset(&m_LastEvent, 0, sizeof(m_LastEvent));
@@ -91,8 +95,9 @@ CSystem::CSystem(CRenderer* renderer, CResourceProvider* resourceProvider, CXmlP
         m_pSheetFactory = NewObject<CSheetFactory>();
         CWindowFactoryManager::GetSingleton().AddFactory(m_pSheetFactory);
 
-        m_pRenderer->SubscribeEvent(StringFromUTF8("DisplayModeChanged"),
-                                    NewObject<CMemberFuncBinder<CSystem>>(this, &CSystem::OnDisplayModeChanged));
+        m_pRenderer->SubscribeEvent(
+            StringFromUTF8("DisplayModeChanged"),
+            NewObject<CMemberFuncBinder<CSystem>>(this, &CSystem::OnDisplayModeChanged));
     } catch (...) {
         // A system that failed to start leaves nothing registered; the caller keeps what it
         // handed in.

@@ -38,9 +38,9 @@ public:
 
     // Takes ownership of the renderer, the parser and the script module. Without a parser a
     // libxml2 parser is made; without a script module no scripts run.
-    CSystem(CRenderer* renderer, CResourceProvider* resourceProvider = nullptr, CXmlParser* xmlParser = nullptr,
-            CScriptModule* scriptModule = nullptr, const CString& configFile = CString(),
-            const CString& logFile = CString());
+    CSystem(CRenderer* renderer, CResourceProvider* resourceProvider = nullptr,
+            CXmlParser* xmlParser = nullptr, CScriptModule* scriptModule = nullptr,
+            const CString& configFile = CString(), const CString& logFile = CString());
     ~CSystem() override;
 
     void Update();

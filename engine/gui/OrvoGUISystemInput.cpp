@@ -35,7 +35,9 @@ CVector2 CSystem::Scaled(std::int32_t x, std::int32_t y) const {
     return CVector2(float(x) * m_PixelFactor.x, float(y) * m_PixelFactor.y);
 }
 
-bool CSystem::IsModalActive() const { return m_pModalWindow != nullptr && m_pModalWindow->IsVisible(); }
+bool CSystem::IsModalActive() const {
+    return m_pModalWindow != nullptr && m_pModalWindow->IsVisible();
+}
 
 CWindow* CSystem::GetTargetWindow(const CVector2& position) const {
     if (m_pSheet == nullptr) return nullptr;
@@ -49,7 +51,8 @@ CWindow* CSystem::GetTargetWindow(const CVector2& position) const {
         if (capture->IsDistributesCapturedInputs())
             if (CWindow* child = capture->GetChildAtPosition(position)) target = child;
     }
-    if (IsModalActive() && target != m_pModalWindow && !target->IsAncestor(m_pModalWindow)) target = m_pModalWindow;
+    if (IsModalActive() && target != m_pModalWindow && !target->IsAncestor(m_pModalWindow))
+        target = m_pModalWindow;
     return target;
 }
 
@@ -95,15 +98,21 @@ bool CSystem::RouteKey(const UEvent* event, std::uint32_t sysKeys, int kind) {
     if (m_pSheet == nullptr) return false;
     CKeyEventArgs args(nullptr);
     args.m_nSysKeys = sysKeys;
-    if (kind == E_KEY_CHAR) args.m_nCodepoint = event->key.unicode;
-    else args.m_nScanCode = event->key.scan_code;
+    if (kind == E_KEY_CHAR)
+        args.m_nCodepoint = event->key.unicode;
+    else
+        args.m_nScanCode = event->key.scan_code;
     CWindow* target = GetKeyTargetWindow();
     if (target == nullptr) return false;
     switch (kind) {
-        case E_KEY_DOWN: return Bubble(target, args, &CWindow::OnKeyDown);
-        case E_KEY_UP: return Bubble(target, args, &CWindow::OnKeyUp);
-        case E_KEY_PRESS: return Bubble(target, args, &CWindow::OnKeyPress);
-        default: return Bubble(target, args, &CWindow::OnCharacterKey);
+        case E_KEY_DOWN:
+            return Bubble(target, args, &CWindow::OnKeyDown);
+        case E_KEY_UP:
+            return Bubble(target, args, &CWindow::OnKeyUp);
+        case E_KEY_PRESS:
+            return Bubble(target, args, &CWindow::OnKeyPress);
+        default:
+            return Bubble(target, args, &CWindow::OnCharacterKey);
     }
 }
 
@@ -117,8 +126,12 @@ bool CSystem::OnKeyUpEvent(const UEvent* event) {
     return RouteKey(event, m_nSysKeys | (event->key.orvo_mod & 0x8000u), E_KEY_UP);
 }
 
-bool CSystem::OnKeyPressEvent(const UEvent* event) { return RouteKey(event, m_nSysKeys, E_KEY_PRESS); }
-bool CSystem::OnCharEvent(const UEvent* event) { return RouteKey(event, m_nSysKeys, E_KEY_CHAR); }
+bool CSystem::OnKeyPressEvent(const UEvent* event) {
+    return RouteKey(event, m_nSysKeys, E_KEY_PRESS);
+}
+bool CSystem::OnCharEvent(const UEvent* event) {
+    return RouteKey(event, m_nSysKeys, E_KEY_CHAR);
+}
 
 bool CSystem::RouteMouseButton(const UEvent* event, bool down) {
     // Buttons the GUI does not know are not its business.
@@ -135,8 +148,12 @@ bool CSystem::RouteMouseButton(const UEvent* event, bool down) {
     return Bubble(target, args, &CWindow::OnMouseButtonUp);
 }
 
-bool CSystem::OnMouseButtonDownEvent(const UEvent* event) { return RouteMouseButton(event, true); }
-bool CSystem::OnMouseButtonUpEvent(const UEvent* event) { return RouteMouseButton(event, false); }
+bool CSystem::OnMouseButtonDownEvent(const UEvent* event) {
+    return RouteMouseButton(event, true);
+}
+bool CSystem::OnMouseButtonUpEvent(const UEvent* event) {
+    return RouteMouseButton(event, false);
+}
 
 bool CSystem::OnMouseClickEvent(const UEvent* event) {
     if (event->mclick.key >= E_MOUSE_BUTTONS) return false;
@@ -210,7 +227,8 @@ bool CSystem::OnMouseWheelEvent(const UEvent* event) {
 }
 
 bool CSystem::OnWindowSizeEvent(const UEvent* event) {
-    DebugPrint("GUI: InjectWindowSizeEvent(%d, %d)", int(event->wsize.client_width), int(event->wsize.client_height));
+    DebugPrint("GUI: InjectWindowSizeEvent(%d, %d)", int(event->wsize.client_width),
+               int(event->wsize.client_height));
     if (event->wsize.client_width <= 0 || event->wsize.client_height <= 0) return false;
     m_HostClientSize = CSize(float(event->wsize.client_width), float(event->wsize.client_height));
     UpdatePixelFactor();
@@ -218,8 +236,10 @@ bool CSystem::OnWindowSizeEvent(const UEvent* event) {
 }
 
 bool CSystem::OnImeEvent(const UEvent* event) {
-    if (event->ime.msg == E_IME_START_COMPOSITION) m_bImeComposing = true;
-    else if (event->ime.msg == E_IME_END_COMPOSITION) m_bImeComposing = false;
+    if (event->ime.msg == E_IME_START_COMPOSITION)
+        m_bImeComposing = true;
+    else if (event->ime.msg == E_IME_END_COMPOSITION)
+        m_bImeComposing = false;
     return true;
 }
 

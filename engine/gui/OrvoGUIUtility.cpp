@@ -20,7 +20,9 @@ CDebugPrinter* SetDebugPrinter(CDebugPrinter* printer) {
     return previous;
 }
 
-CDebugPrinter* GetDebugPrinter() { return g_pDebugPrinter; }
+CDebugPrinter* GetDebugPrinter() {
+    return g_pDebugPrinter;
+}
 
 void DebugPrint(const char* format, ...) {
     if (g_pDebugPrinter == nullptr) return;
@@ -32,18 +34,23 @@ void DebugPrint(const char* format, ...) {
     g_pDebugPrinter->Print(text);
 }
 
-void DebugPrintString(const CString& text) { DebugPrint("%s", StringToUTF8(text)); }
+void DebugPrintString(const CString& text) {
+    DebugPrint("%s", StringToUTF8(text));
+}
 
 void* SOpNewCreator::CreateArray(std::size_t byteCount) {
     if (byteCount == 0)
-        throw CGenericException(StringFromUTF8("SOpNewCreator::CreateArray: object array can not be 0 dimension."));
+        throw CGenericException(
+            StringFromUTF8("SOpNewCreator::CreateArray: object array can not be 0 dimension."));
     void* block = OrvoMem_AllocSize(byteCount);
     if (block == nullptr)
         throw CMemoryException(StringFromUTF8("SOpNewCreator::Create: can not allocate object array."));
     return block;
 }
 
-void SOpNewCreator::Release(void* block) { OrvoMem_Free(block); }
+void SOpNewCreator::Release(void* block) {
+    OrvoMem_Free(block);
+}
 
 void SOpNewCreator::CheckCreated(const void* object) {
     if (object == nullptr)
@@ -63,7 +70,9 @@ CAccuTimer::CAccuTimer() : m_bHasCounter(true), m_nFrequency(1000000), m_nStartC
 
 CAccuTimer::~CAccuTimer() = default;
 
-std::uint64_t CAccuTimer::ReadCounter() const { return platform::SystemClock().NowMicroseconds(); }
+std::uint64_t CAccuTimer::ReadCounter() const {
+    return platform::SystemClock().NowMicroseconds();
+}
 
 std::uint64_t CAccuTimer::GetMilliseconds() const {
     return std::uint64_t(double(ReadCounter() - m_nStartCount) * m_fMsPerTick);

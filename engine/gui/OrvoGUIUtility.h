@@ -40,7 +40,8 @@ public:
     std::uint64_t GetMicroseconds() const;
     std::uint64_t GetNanoseconds() const;
     // Milliseconds since construction (32-bit); fills the optional outs likewise.
-    std::uint32_t GetElapsed(std::uint64_t* microseconds = nullptr, std::uint64_t* nanoseconds = nullptr) const;
+    std::uint32_t GetElapsed(std::uint64_t* microseconds = nullptr,
+                             std::uint64_t* nanoseconds = nullptr) const;
 
 private:
     std::uint64_t ReadCounter() const;

@@ -35,13 +35,15 @@ void CWidgetLookManager::EraseWidgetLook(const CString& name) {
     m_Looks.erase(it);
 }
 
-bool CWidgetLookManager::IsWidgetLookAvailable(const CString& name) const { return m_Looks.count(name) != 0; }
+bool CWidgetLookManager::IsWidgetLookAvailable(const CString& name) const {
+    return m_Looks.count(name) != 0;
+}
 
 const CWidgetLookFeel& CWidgetLookManager::GetWidgetLook(const CString& name) const {
     auto it = m_Looks.find(name);
     if (it == m_Looks.end())
-        throw CUnknownObjectException(MakeMessage("CWidgetLookManager::GetWidgetLook - The WidgetLook named '", name,
-                                                  "' is not available."));
+        throw CUnknownObjectException(MakeMessage(
+            "CWidgetLookManager::GetWidgetLook - The WidgetLook named '", name, "' is not available."));
     return *it->second;
 }
 

@@ -13,14 +13,50 @@ namespace ORVOGUI {
 namespace WindowEvents {
 
 namespace {
-const char* const kNames[Count] = {
-    "Updated", "ParentSized", "Sized", "Moved", "TextChanged", "FontChanged", "AlphaChanged", "IDChanged",
-    "Activated", "Deactivated", "Shown", "Hidden", "Enabled", "Disabled", "ClippingChanged",
-    "DestroyedByParentChanged", "InheritAlphaChanged", "AlwaysOnTopChanged", "CaptureGained", "CaptureLost",
-    "StartRender", "EndRender", "AddedChild", "RemovedChild", "DestructStart", "ZChanged", "DragDropItemEnters",
-    "DragDropItemLeaves", "DragDropItemDropped", "VerticalAlignmentChanged", "HorizontalAlignmentChanged",
-    "MouseEnter", "MouseLeave", "MouseMove", "MouseWheel", "MouseButtonDown", "MouseButtonUp", "MouseClick",
-    "MouseDoubleClick", "MouseTripleClick", "KeyDown", "KeyUp", "KeyPress", "CharacterKey"};
+const char* const kNames[Count] = {"Updated",
+                                   "ParentSized",
+                                   "Sized",
+                                   "Moved",
+                                   "TextChanged",
+                                   "FontChanged",
+                                   "AlphaChanged",
+                                   "IDChanged",
+                                   "Activated",
+                                   "Deactivated",
+                                   "Shown",
+                                   "Hidden",
+                                   "Enabled",
+                                   "Disabled",
+                                   "ClippingChanged",
+                                   "DestroyedByParentChanged",
+                                   "InheritAlphaChanged",
+                                   "AlwaysOnTopChanged",
+                                   "CaptureGained",
+                                   "CaptureLost",
+                                   "StartRender",
+                                   "EndRender",
+                                   "AddedChild",
+                                   "RemovedChild",
+                                   "DestructStart",
+                                   "ZChanged",
+                                   "DragDropItemEnters",
+                                   "DragDropItemLeaves",
+                                   "DragDropItemDropped",
+                                   "VerticalAlignmentChanged",
+                                   "HorizontalAlignmentChanged",
+                                   "MouseEnter",
+                                   "MouseLeave",
+                                   "MouseMove",
+                                   "MouseWheel",
+                                   "MouseButtonDown",
+                                   "MouseButtonUp",
+                                   "MouseClick",
+                                   "MouseDoubleClick",
+                                   "MouseTripleClick",
+                                   "KeyDown",
+                                   "KeyUp",
+                                   "KeyPress",
+                                   "CharacterKey"};
 
 struct SNames {
     SNames() {
@@ -37,8 +73,12 @@ const SNames& Names() {
 }
 }  // namespace
 
-const CString& Name(EWindowEvent event) { return Names().names[event]; }
-const CString& Namespace() { return Names().space; }
+const CString& Name(EWindowEvent event) {
+    return Names().names[event];
+}
+const CString& Namespace() {
+    return Names().space;
+}
 
 }  // namespace WindowEvents
 
@@ -71,12 +111,16 @@ void CWindow::SystemRedraw() {
     if (CSystem* system = CSystem::GetSingletonPtr()) system->SignalRedraw();
 }
 
-void CWindow::RequestRedraw() { Redraw(); }
+void CWindow::RequestRedraw() {
+    Redraw();
+}
 
 namespace {
 
 // The children as they are now; a child that leaves during the walk is skipped.
-CVector<CWindow*> Snapshot(const CVector<CWindow*>& list) { return list; }
+CVector<CWindow*> Snapshot(const CVector<CWindow*>& list) {
+    return list;
+}
 
 }  // namespace
 
@@ -197,7 +241,9 @@ void CWindow::OnZChange_impl() {
     }
 }
 
-void CWindow::OnUpdated(CWindowEventArgs& e) { FireWindowEvent(Updated, e); }
+void CWindow::OnUpdated(CWindowEventArgs& e) {
+    FireWindowEvent(Updated, e);
+}
 
 void CWindow::OnSized(CWindowEventArgs& e) {
     for (CWindow* child : Snapshot(m_Children)) {
@@ -239,7 +285,9 @@ void CWindow::OnDisabled(CWindowEventArgs& e) {
     FireWindowEvent(Disabled, e);
 }
 
-void CWindow::OnIDChanged(CWindowEventArgs& e) { FireWindowEvent(IDChanged, e); }
+void CWindow::OnIDChanged(CWindowEventArgs& e) {
+    FireWindowEvent(IDChanged, e);
+}
 
 void CWindow::OnAlphaChanged(CWindowEventArgs& e) {
     for (CWindow* child : Snapshot(m_Children))
@@ -258,8 +306,12 @@ void CWindow::OnFontChanged(CWindowEventArgs& e) {
     FireWindowEvent(FontChanged, e);
 }
 
-void CWindow::OnStartRender(CWindowEventArgs& e) { FireWindowEvent(StartRender, e); }
-void CWindow::OnEndRender(CWindowEventArgs& e) { FireWindowEvent(EndRender, e); }
+void CWindow::OnStartRender(CWindowEventArgs& e) {
+    FireWindowEvent(StartRender, e);
+}
+void CWindow::OnEndRender(CWindowEventArgs& e) {
+    FireWindowEvent(EndRender, e);
+}
 
 void CWindow::OnClippingChanged(CWindowEventArgs& e) {
     Redraw();
@@ -307,7 +359,9 @@ void CWindow::OnAlwaysOnTopChanged(CWindowEventArgs& e) {
     FireWindowEvent(AlwaysOnTopChanged, e);
 }
 
-void CWindow::OnCaptureGained(CWindowEventArgs& e) { FireWindowEvent(CaptureGained, e); }
+void CWindow::OnCaptureGained(CWindowEventArgs& e) {
+    FireWindowEvent(CaptureGained, e);
+}
 
 void CWindow::OnCaptureLost(CWindowEventArgs& e) {
     if (m_bRestoreOldCapture && m_pOldCapture != nullptr) {
@@ -319,33 +373,59 @@ void CWindow::OnCaptureLost(CWindowEventArgs& e) {
     FireWindowEvent(CaptureLost, e);
 }
 
-void CWindow::OnMouseEnter(CMouseEventArgs& e) { FireWindowEvent(MouseEnter, e); }
-void CWindow::OnMouseLeave(CMouseEventArgs& e) { FireWindowEvent(MouseLeave, e); }
-void CWindow::OnMouseMove(CMouseEventArgs& e) { FireWindowEvent(MouseMove, e); }
-void CWindow::OnMouseWheel(CMouseEventArgs& e) { FireWindowEvent(MouseWheel, e); }
+void CWindow::OnMouseEnter(CMouseEventArgs& e) {
+    FireWindowEvent(MouseEnter, e);
+}
+void CWindow::OnMouseLeave(CMouseEventArgs& e) {
+    FireWindowEvent(MouseLeave, e);
+}
+void CWindow::OnMouseMove(CMouseEventArgs& e) {
+    FireWindowEvent(MouseMove, e);
+}
+void CWindow::OnMouseWheel(CMouseEventArgs& e) {
+    FireWindowEvent(MouseWheel, e);
+}
 
 void CWindow::OnMouseButtonDown(CMouseEventArgs& e) {
     if (e.m_nButton == 0) {
-        if (m_bRiseOnClick) MoveToFront_impl(true);
-        else if (m_pParent != nullptr && !m_bRiseParentBlocked) m_pParent->DoRiseOnClick();
+        if (m_bRiseOnClick)
+            MoveToFront_impl(true);
+        else if (m_pParent != nullptr && !m_bRiseParentBlocked)
+            m_pParent->DoRiseOnClick();
     }
     FireWindowEvent(MouseButtonDown, e);
 }
 
-void CWindow::OnMouseButtonUp(CMouseEventArgs& e) { FireWindowEvent(MouseButtonUp, e); }
-void CWindow::OnMouseClick(CMouseEventArgs& e) { FireWindowEvent(MouseClick, e); }
-void CWindow::OnMouseDoubleClick(CMouseEventArgs& e) { FireWindowEvent(MouseDoubleClick, e); }
-void CWindow::OnKeyDown(CKeyEventArgs& e) { FireWindowEvent(KeyDown, e); }
-void CWindow::OnKeyUp(CKeyEventArgs& e) { FireWindowEvent(KeyUp, e); }
-void CWindow::OnKeyPress(CKeyEventArgs& e) { FireWindowEvent(KeyPress, e); }
+void CWindow::OnMouseButtonUp(CMouseEventArgs& e) {
+    FireWindowEvent(MouseButtonUp, e);
+}
+void CWindow::OnMouseClick(CMouseEventArgs& e) {
+    FireWindowEvent(MouseClick, e);
+}
+void CWindow::OnMouseDoubleClick(CMouseEventArgs& e) {
+    FireWindowEvent(MouseDoubleClick, e);
+}
+void CWindow::OnKeyDown(CKeyEventArgs& e) {
+    FireWindowEvent(KeyDown, e);
+}
+void CWindow::OnKeyUp(CKeyEventArgs& e) {
+    FireWindowEvent(KeyUp, e);
+}
+void CWindow::OnKeyPress(CKeyEventArgs& e) {
+    FireWindowEvent(KeyPress, e);
+}
 
 void CWindow::OnCharacterKey(CKeyEventArgs& e) {
     if (CFont* font = GetFont(true)) font->PreloadCodepoint(e.m_nCodepoint);
     FireWindowEvent(CharacterKey, e);
 }
 
-void CWindow::OnDestructStart(CWindowEventArgs& e) { FireWindowEvent(DestructStart, e); }
-void CWindow::OnVerticalAlignmentChanged(CWindowEventArgs& e) { FireWindowEvent(VerticalAlignmentChanged, e); }
+void CWindow::OnDestructStart(CWindowEventArgs& e) {
+    FireWindowEvent(DestructStart, e);
+}
+void CWindow::OnVerticalAlignmentChanged(CWindowEventArgs& e) {
+    FireWindowEvent(VerticalAlignmentChanged, e);
+}
 void CWindow::OnHorizontalAlignmentChanged(CWindowEventArgs& e) {
     FireWindowEvent(HorizontalAlignmentChanged, e);
 }
@@ -374,8 +454,10 @@ bool CWindow::MoveToFront_impl(bool wasClicked) {
         OnActivated(args);
         return false;
     }
-    if (wasClicked) m_pParent->DoRiseOnClick();
-    else m_pParent->MoveToFront_impl(false);
+    if (wasClicked)
+        m_pParent->DoRiseOnClick();
+    else
+        m_pParent->MoveToFront_impl(false);
     // The rise of the parent may have detached this window (a handler destroyed it).
     if (m_pParent == nullptr) return false;
     CWindow* sibling = GetActiveSibling();
@@ -395,7 +477,9 @@ bool CWindow::MoveToFront_impl(bool wasClicked) {
     return true;
 }
 
-bool CWindow::TestClassName(const CString& className) const { return StringEqualsText(className, "CWindow"); }
+bool CWindow::TestClassName(const CString& className) const {
+    return StringEqualsText(className, "CWindow");
+}
 
 // --- state ---
 
@@ -426,8 +510,10 @@ void CWindow::SetVisible(bool visible) {
     if (m_bVisible == visible) return;
     m_bVisible = visible;
     CWindowEventArgs args(this);
-    if (visible) OnShown(args);
-    else OnHidden(args);
+    if (visible)
+        OnShown(args);
+    else
+        OnHidden(args);
 }
 
 bool CWindow::IsUpdated(bool localOnly) const {
@@ -651,13 +737,16 @@ void CWindow::SetFont(CFont* font) {
 }
 
 void CWindow::SetFont(const CString& name) {
-    if (name.empty()) SetFont(static_cast<CFont*>(nullptr));
-    else SetFont(CFontManager::GetSingleton().GetFont(name));
+    if (name.empty())
+        SetFont(static_cast<CFont*>(nullptr));
+    else
+        SetFont(CFontManager::GetSingleton().GetFont(name));
 }
 
 void CWindow::SetLookNFeel(const CString& facadeType, const CString& lookName) {
     if (m_pLook != nullptr || !m_strLookName.empty()) {
-        CString message = MakeMessage("CWindow::SetLookNFeel - The window '", m_strName, "' already has a look assigned (");
+        CString message =
+            MakeMessage("CWindow::SetLookNFeel - The window '", m_strName, "' already has a look assigned (");
         throw CInvalidRequestException(message + m_strLookName + StringFromUTF8(")."));
     }
     m_strFacadeType = facadeType;
@@ -672,8 +761,8 @@ void CWindow::SetLookNFeel(const CString& facadeType, const CString& lookName) {
 void CWindow::Rename(const CString& newName) {
     CWindowManager& manager = CWindowManager::GetSingleton();
     if (!manager.IsWindowPresent(m_strName))
-        throw CUnknownObjectException(
-            MakeMessage("CWindow::Rename - A Window object with the name '", m_strName, "' does not exist within the system"));
+        throw CUnknownObjectException(MakeMessage("CWindow::Rename - A Window object with the name '",
+                                                  m_strName, "' does not exist within the system"));
     manager.RenameWindow(this, newName);
 }
 
@@ -683,7 +772,8 @@ void CWindow::RenameChildren(const CString& newName) {
     const CString autoPrefix = m_strName + StringFromUTF8("__auto_");
     for (CWindow* child : Snapshot(m_Children)) {
         if (child->m_strName.compare(0, autoPrefix.size(), autoPrefix) != 0) continue;
-        CWindowManager::GetSingleton().RenameWindow(child, newName + child->m_strName.substr(m_strName.size()));
+        CWindowManager::GetSingleton().RenameWindow(child,
+                                                    newName + child->m_strName.substr(m_strName.size()));
     }
     CString message = ConcatTextString("Renamed window: ", m_strName);
     message += StringFromUTF8(" as: ");
@@ -695,8 +785,8 @@ void CWindow::RenameChildren(const CString& newName) {
 const CString& CWindow::GetUserString(const CString& name) const {
     auto it = m_UserStrings.find(name);
     if (it == m_UserStrings.end())
-        throw CUnknownObjectException(
-            MakeMessage("CWindow::GetUserString - a user string named '", name, "' has not been set for this Window."));
+        throw CUnknownObjectException(MakeMessage("CWindow::GetUserString - a user string named '", name,
+                                                  "' has not been set for this Window."));
     return it->second;
 }
 

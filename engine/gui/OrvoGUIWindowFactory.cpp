@@ -36,15 +36,18 @@ CWindowFactoryManager::~CWindowFactoryManager() {
 
 void CWindowFactoryManager::AddFactory(CWindowFactory* factory) {
     if (factory == nullptr)
-        throw CNullObjectException(
-            StringFromUTF8("CWindowFactoryManager::AddFactory - The provided WindowFactory pointer was invalid."));
+        throw CNullObjectException(StringFromUTF8(
+            "CWindowFactoryManager::AddFactory - The provided WindowFactory pointer was invalid."));
     if (m_Factories.count(factory->GetTypeName()) != 0)
-        throw CAlreadyExistsException(MakeMessage("CWindowFactoryManager::AddFactory - A WindowFactory for type '",
-                                                  factory->GetTypeName(), "' is already registered."));
+        throw CAlreadyExistsException(
+            MakeMessage("CWindowFactoryManager::AddFactory - A WindowFactory for type '",
+                        factory->GetTypeName(), "' is already registered."));
     m_Factories.emplace(factory->GetTypeName(), factory);
 }
 
-void CWindowFactoryManager::RemoveFactory(const CString& type) { m_Factories.erase(type); }
+void CWindowFactoryManager::RemoveFactory(const CString& type) {
+    m_Factories.erase(type);
+}
 
 CString CWindowFactoryManager::GetDereferencedAliasType(const CString& type) const {
     CString current = type;
@@ -71,8 +74,8 @@ CWindowFactory* CWindowFactoryManager::GetFactory(const CString& type) const {
         current = mapping->second.m_strTargetType;
     }
     throw CUnknownObjectException(
-        MakeMessage("CWindowFactoryManager::GetFactory - A WindowFactory object, an alias, or mapping for '", type,
-                    "' Window objects is not registered with the system."));
+        MakeMessage("CWindowFactoryManager::GetFactory - A WindowFactory object, an alias, or mapping for '",
+                    type, "' Window objects is not registered with the system."));
 }
 
 bool CWindowFactoryManager::IsFactoryPresent(const CString& type) const {

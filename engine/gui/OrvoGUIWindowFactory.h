@@ -59,7 +59,8 @@ public:
     // Follows aliases to their current target; a chain that leads back to a name already
     // visited stops there.
     CString GetDereferencedAliasType(const CString& type) const;
-    void AddFacadeWindowMapping(const CString& windowType, const CString& targetType, const CString& lookName);
+    void AddFacadeWindowMapping(const CString& windowType, const CString& targetType,
+                                const CString& lookName);
     void RemoveFacadeWindowMapping(const CString& windowType);
     bool IsFacadeMappedType(const CString& type) const;
     const CString& GetMappedLookForType(const CString& type) const;

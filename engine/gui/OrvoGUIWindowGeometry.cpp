@@ -10,7 +10,9 @@ namespace ORVOGUI {
 
 namespace {
 
-CRenderer& Renderer() { return *CSystem::GetSingleton().GetRenderer(); }
+CRenderer& Renderer() {
+    return *CSystem::GetSingleton().GetRenderer();
+}
 
 float AlignmentTerm(std::int32_t alignment, float base, float own) {
     if (alignment == 1) return (base - own) * 0.5f;
@@ -37,25 +39,33 @@ CSize CWindow::GetParentPixelSize() const {
 CVector2 CWindow::GetScreenPosition() const {
     const CSize base = GetParentPixelSize();
     CVector2 position = m_pParent != nullptr ? m_pParent->GetScreenPosition() : CVector2();
-    position.x += m_Area.min.x.AsAbsolute(base.width) + AlignmentTerm(m_nHorzAlign, base.width, m_fPixelWidth);
-    position.y += m_Area.min.y.AsAbsolute(base.height) + AlignmentTerm(m_nVertAlign, base.height, m_fPixelHeight);
+    position.x +=
+        m_Area.min.x.AsAbsolute(base.width) + AlignmentTerm(m_nHorzAlign, base.width, m_fPixelWidth);
+    position.y +=
+        m_Area.min.y.AsAbsolute(base.height) + AlignmentTerm(m_nVertAlign, base.height, m_fPixelHeight);
     return position;
 }
 
-CRect WindowToScreen(const CWindow& window, const CRect& rect) { return rect.Offset(window.GetScreenPosition()); }
+CRect WindowToScreen(const CWindow& window, const CRect& rect) {
+    return rect.Offset(window.GetScreenPosition());
+}
 
 CVector2 ScreenToWindow(const CWindow& window, const CVector2& point) {
     const CVector2 origin = window.GetScreenPosition();
     return CVector2(point.x - origin.x, point.y - origin.y);
 }
 
-float ScreenToWindowX(const CWindow& window, float x) { return x - window.GetScreenPosition().x; }
+float ScreenToWindowX(const CWindow& window, float x) {
+    return x - window.GetScreenPosition().x;
+}
 
 CRect CWindow::GetUnclippedPixelRect() const {
     return WindowToScreen(*this, CRect(0.0f, 0.0f, m_fPixelWidth, m_fPixelHeight));
 }
 
-CRect CWindow::GetUnclippedInnerRect() const { return GetUnclippedPixelRect(); }
+CRect CWindow::GetUnclippedInnerRect() const {
+    return GetUnclippedPixelRect();
+}
 
 CRect CWindow::GetInnerRect() const {
     if (m_bClippedByParent && m_pParent != nullptr)
@@ -77,11 +87,21 @@ bool CWindow::IsHit(const CVector2& position) const {
     return rect.IsPointInRect(position);
 }
 
-void CWindow::SetArea(const CURect& area) { SetArea_impl(area.min, area.GetSize()); }
-void CWindow::SetPosition(const CUVector2& position) { SetArea_impl(position, m_Area.GetSize()); }
-void CWindow::SetXPosition(const CUDim& x) { SetArea_impl(CUVector2(x, m_Area.min.y), m_Area.GetSize()); }
-void CWindow::SetYPosition(const CUDim& y) { SetArea_impl(CUVector2(m_Area.min.x, y), m_Area.GetSize()); }
-void CWindow::SetSize(const CUVector2& size) { SetArea_impl(m_Area.min, size); }
+void CWindow::SetArea(const CURect& area) {
+    SetArea_impl(area.min, area.GetSize());
+}
+void CWindow::SetPosition(const CUVector2& position) {
+    SetArea_impl(position, m_Area.GetSize());
+}
+void CWindow::SetXPosition(const CUDim& x) {
+    SetArea_impl(CUVector2(x, m_Area.min.y), m_Area.GetSize());
+}
+void CWindow::SetYPosition(const CUDim& y) {
+    SetArea_impl(CUVector2(m_Area.min.x, y), m_Area.GetSize());
+}
+void CWindow::SetSize(const CUVector2& size) {
+    SetArea_impl(m_Area.min, size);
+}
 
 void CWindow::SetMinSize(const CUVector2& size) {
     m_MinSize = size;
@@ -93,17 +113,22 @@ void CWindow::SetMaxSize(const CUVector2& size) {
     SetArea(m_Area);
 }
 
-void CWindow::SetArea_impl(const CUVector2& position, const CUVector2& size, bool topLeftSizing, bool fireEvents) {
+void CWindow::SetArea_impl(const CUVector2& position, const CUVector2& size, bool topLeftSizing,
+                           bool fireEvents) {
     const float oldWidth = m_fPixelWidth;
     const float oldHeight = m_fPixelHeight;
     const CSize display = Renderer().GetDisplaySize();
     const CVector2 minimum = m_MinSize.AsAbsolute(display);
     const CVector2 maximum = m_MaxSize.AsAbsolute(display);
     CVector2 pixels = size.AsAbsolute(GetParentPixelSize());
-    if (pixels.x < minimum.x) pixels.x = minimum.x;
-    else if (pixels.x > maximum.x) pixels.x = maximum.x;
-    if (pixels.y < minimum.y) pixels.y = minimum.y;
-    else if (pixels.y > maximum.y) pixels.y = maximum.y;
+    if (pixels.x < minimum.x)
+        pixels.x = minimum.x;
+    else if (pixels.x > maximum.x)
+        pixels.x = maximum.x;
+    if (pixels.y < minimum.y)
+        pixels.y = minimum.y;
+    else if (pixels.y > maximum.y)
+        pixels.y = maximum.y;
     m_fPixelWidth = pixels.x;
     m_fPixelHeight = pixels.y;
     m_Area.max = m_Area.min + size;
@@ -131,8 +156,7 @@ void CWindow::RecordBasePoint(EBasePoint point) {
     m_eAppliedBasePoint = point;
     if (point == E_BP_NONE) return;
     const CSize base = GetParentPixelSize();
-    const CVector2 parentOrigin =
-        m_pParent != nullptr ? m_pParent->GetScreenPosition() : CVector2();
+    const CVector2 parentOrigin = m_pParent != nullptr ? m_pParent->GetScreenPosition() : CVector2();
     const CRect own = GetUnclippedPixelRect();
     m_fBasePointWidth = own.Width();
     m_fBasePointHeight = own.Height();
@@ -144,7 +168,8 @@ void CWindow::RecordBasePoint(EBasePoint point) {
     if (int(point) < 1 || int(point) > 9) throw MakeFatalError("OrvoGUIWindow", 968);
     const CVector2 p = BasePointOf(point, own.left, own.top, own.Width(), own.Height());
     const CVector2 q = BasePointOf(point, parentOrigin.x, parentOrigin.y, base.width, base.height);
-    m_BasePointOffset = CUVector2(CUDim((p.x - q.x) / base.width, 0.0f), CUDim((p.y - q.y) / base.height, 0.0f));
+    m_BasePointOffset =
+        CUVector2(CUDim((p.x - q.x) / base.width, 0.0f), CUDim((p.y - q.y) / base.height, 0.0f));
 }
 
 CVector2 CWindow::GetBasePointPosition() const {
@@ -155,7 +180,8 @@ CVector2 CWindow::GetBasePointPosition() const {
     const CVector2 d(m_BasePointOffset.x.scale * base.width, m_BasePointOffset.y.scale * base.height);
     if (int(m_eBasePoint) < 2 || int(m_eBasePoint) > 9) throw MakeFatalError("OrvoGUIWindow", 1072);
     const CVector2 q = BasePointOf(m_eBasePoint, parentOrigin.x, parentOrigin.y, base.width, base.height);
-    if (int(m_eAppliedBasePoint) < 2 || int(m_eAppliedBasePoint) > 9) throw MakeFatalError("OrvoGUIWindow", 1115);
+    if (int(m_eAppliedBasePoint) < 2 || int(m_eAppliedBasePoint) > 9)
+        throw MakeFatalError("OrvoGUIWindow", 1115);
     const int column = (int(m_eAppliedBasePoint) - 1) / 3;
     const int row = (int(m_eAppliedBasePoint) - 1) % 3;
     const float dx = column == 0 ? 0.0f : column == 1 ? m_fBasePointWidth * 0.5f : m_fBasePointWidth;
@@ -168,7 +194,8 @@ bool CWindow::ApplyBasePointAlignment() {
     const CSize base = GetParentPixelSize();
     if (!(base.width > 0.0f)) throw CAssertException("OrvoGUIWindow", 986);
     if (!(base.height > 0.0f)) throw CAssertException("OrvoGUIWindow", 987);
-    const CUVector2 size(CUDim(m_fBasePointWidth / base.width, 0.0f), CUDim(m_fBasePointHeight / base.height, 0.0f));
+    const CUVector2 size(CUDim(m_fBasePointWidth / base.width, 0.0f),
+                         CUDim(m_fBasePointHeight / base.height, 0.0f));
     if (m_eBasePoint == E_BP_LEFT_TOP && m_eAppliedBasePoint == E_BP_LEFT_TOP) {
         SetArea_impl(m_Area.min, size, false, false);
         RecordBasePoint(m_eBasePoint);

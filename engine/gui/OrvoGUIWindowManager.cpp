@@ -48,8 +48,9 @@ void DiscardHalfMadeWindow(CWindowFactory& factory, CWindow* window) {
 CWindow* CWindowManager::CreateWindow(const CString& type, const CString& name) {
     const CString windowName = name.empty() ? GenerateUniqueWindowName() : name;
     if (m_Windows.count(windowName) != 0)
-        throw CAlreadyExistsException(MakeMessage("CWindowManager::CreateWindow - A Window object with the name '",
-                                                  windowName, "' already exists within the system."));
+        throw CAlreadyExistsException(
+            MakeMessage("CWindowManager::CreateWindow - A Window object with the name '", windowName,
+                        "' already exists within the system."));
     CWindowFactoryManager& factories = CWindowFactoryManager::GetSingleton();
     CWindowFactory* factory = factories.GetFactory(type);
     CWindow* window = factory->CreateWindow(windowName);
@@ -62,7 +63,8 @@ CWindow* CWindowManager::CreateWindow(const CString& type, const CString& name) 
         if (factories.IsFacadeMappedType(type)) {
             window->SetLookNFeel(type, factories.GetMappedLookForType(type));
         } else if (!StringEqualsText(type, "DefaultWindow")) {
-            DebugPrint("CWindowManager::CreateWindow - \"%s\" is not facade mapped type.", StringToUTF8(type));
+            DebugPrint("CWindowManager::CreateWindow - \"%s\" is not facade mapped type.",
+                       StringToUTF8(type));
         }
         window->Initialise();
         m_Windows.emplace(windowName, window);
@@ -110,12 +112,15 @@ void CWindowManager::DestroyAllWindows() {
 CWindow* CWindowManager::GetWindow(const CString& name) const {
     auto it = m_Windows.find(name);
     if (it == m_Windows.end())
-        throw CUnknownObjectException(MakeMessage("CWindowManager::GetWindow - A Window object with the name '", name,
-                                                  "' does not exist within the system"));
+        throw CUnknownObjectException(
+            MakeMessage("CWindowManager::GetWindow - A Window object with the name '", name,
+                        "' does not exist within the system"));
     return it->second;
 }
 
-bool CWindowManager::IsWindowPresent(const CString& name) const { return m_Windows.count(name) != 0; }
+bool CWindowManager::IsWindowPresent(const CString& name) const {
+    return m_Windows.count(name) != 0;
+}
 
 void CWindowManager::RenameWindow(CWindow* window, const CString& newName) {
     if (window == nullptr) return;

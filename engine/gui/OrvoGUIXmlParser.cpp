@@ -10,17 +10,21 @@
 #include "OrvoGUIException.h"
 #include "OrvoGUIMouseCursor.h"
 #include "OrvoGUIUtility.h"
-#include "xdb/XdbPack.h"
 #include "platform/Path.h"
+#include "xdb/XdbPack.h"
 
 namespace ORVOGUI {
 
 CXmlAttributes::CXmlAttributes() = default;
 CXmlAttributes::~CXmlAttributes() = default;
 
-void CXmlAttributes::Add(const CString& name, const CString& value) { m_Attributes[name] = value; }
+void CXmlAttributes::Add(const CString& name, const CString& value) {
+    m_Attributes[name] = value;
+}
 
-bool CXmlAttributes::IsAttributePresent(const CString& name) const { return m_Attributes.count(name) != 0; }
+bool CXmlAttributes::IsAttributePresent(const CString& name) const {
+    return m_Attributes.count(name) != 0;
+}
 
 const CString& CXmlAttributes::GetValue(const CString& name) const {
     auto it = m_Attributes.find(name);
@@ -37,7 +41,8 @@ CString CXmlAttributes::GetValueAsString(const CString& name, const CString& def
 
 namespace {
 
-[[noreturn]] void ThrowConversion(const char* head, const CString& name, const CString& value, const char* tail) {
+[[noreturn]] void ThrowConversion(const char* head, const CString& name, const CString& value,
+                                  const char* tail) {
     CString message = MakeMessage(head, name, "' with value '");
     message += value;
     message += StringFromUTF8(tail);
@@ -51,7 +56,8 @@ bool CXmlAttributes::GetValueAsBool(const CString& name, bool defaultValue) cons
     const CString& value = GetValue(name);
     if (StringEqualsText(value, "false") || StringEqualsText(value, "0")) return false;
     if (StringEqualsText(value, "true") || StringEqualsText(value, "1")) return true;
-    ThrowConversion("CXMLAttributes::GetValueAsBool - failed to convert attribute '", name, value, "' to bool.");
+    ThrowConversion("CXMLAttributes::GetValueAsBool - failed to convert attribute '", name, value,
+                    "' to bool.");
 }
 
 std::int32_t CXmlAttributes::GetValueAsInteger(const CString& name, std::int32_t defaultValue) const {
@@ -71,7 +77,8 @@ float CXmlAttributes::GetValueAsFloat(const CString& name, float defaultValue) c
     std::istringstream stream(StringToUTF8(value));
     float result = 0.0f;
     if (!(stream >> result))
-        ThrowConversion("CXMLAttributes::GetValueAsFloat - failed to convert attribute '", name, value, "' to float.");
+        ThrowConversion("CXMLAttributes::GetValueAsFloat - failed to convert attribute '", name, value,
+                        "' to float.");
     return result;
 }
 
@@ -117,14 +124,17 @@ struct SDocGuard {
     }
 };
 
-CString FromXml(const xmlChar* text) { return StringFromUTF8(reinterpret_cast<const char*>(text)); }
+CString FromXml(const xmlChar* text) {
+    return StringFromUTF8(reinterpret_cast<const char*>(text));
+}
 
 // Nesting deeper than this is refused rather than walked on the stack.
 constexpr int kMaxDepth = 256;
 
 void ProcessElement(CXmlHandler& handler, xmlNode* element, int depth, const CString& fileName) {
     if (depth > kMaxDepth)
-        throw CXmlException(MakeMessage("CLibxml2Parser: ParseXmlFile[", fileName, "] - Document nested too deeply."));
+        throw CXmlException(
+            MakeMessage("CLibxml2Parser: ParseXmlFile[", fileName, "] - Document nested too deeply."));
     CXmlAttributes attributes;
     for (xmlAttr* attribute = element->properties; attribute != nullptr; attribute = attribute->next) {
         xmlChar* value = xmlNodeListGetString(element->doc, attribute->children, 1);
@@ -151,9 +161,12 @@ void WalkDocument(CXmlHandler& handler, xmlDoc* doc, const CString& fileName) {
 
 }  // namespace
 
-CLibxml2Parser::CLibxml2Parser() { m_strIdentifier = StringFromUTF8("Libxml2 Parser"); }
+CLibxml2Parser::CLibxml2Parser() {
+    m_strIdentifier = StringFromUTF8("Libxml2 Parser");
+}
 
-void CLibxml2Parser::ParseXmlMemory(CXmlHandler& handler, const void* data, std::size_t size, const CString& name) {
+void CLibxml2Parser::ParseXmlMemory(CXmlHandler& handler, const void* data, std::size_t size,
+                                    const CString& name) {
     m_pHandler = &handler;
     if (data == nullptr || size > std::size_t(INT_MAX)) ThrowNotParsed("CLibxml2Parser: ParseXmlFile[", name);
     xmlDoc* doc = xmlReadMemory(static_cast<const char*>(data), int(size), nullptr, nullptr, kParseOptions);
@@ -178,23 +191,31 @@ void CLibxml2Parser::ParseXmlFile(CXmlHandler& handler, const CString& fileName,
     WalkDocument(handler, doc, fileName);
 }
 
-CXdbParser::CXdbParser() { m_strIdentifier = StringFromUTF8("Xdb Parser"); }
+CXdbParser::CXdbParser() {
+    m_strIdentifier = StringFromUTF8("Xdb Parser");
+}
 
-bool CXdbParser::InitializeImpl() { return m_Libxml2.Initialize(); }
-void CXdbParser::CleanupImpl() { m_Libxml2.Cleanup(); }
+bool CXdbParser::InitializeImpl() {
+    return m_Libxml2.Initialize();
+}
+void CXdbParser::CleanupImpl() {
+    m_Libxml2.Cleanup();
+}
 
 namespace {
 
 void ProcessXdbElement(CXmlHandler& handler, XdbElemHandle element, int depth, const CString& fileName) {
     if (depth > kMaxDepth)
-        throw CXmlException(MakeMessage("CXdbParser: ParseFile[", fileName, "] - Document nested too deeply."));
+        throw CXmlException(
+            MakeMessage("CXdbParser: ParseFile[", fileName, "] - Document nested too deeply."));
     CXmlAttributes attributes;
     for (XdbAttrHandle attribute = XdbElemGetFirstAttr(element); attribute != nullptr;
          attribute = XdbAttrGetNext(attribute))
         attributes.Add(StringFromUTF8(XdbAttrGetName(attribute)), StringFromUTF8(XdbAttrGetValue(attribute)));
     const CString name = StringFromUTF8(XdbElemGetName(element));
     handler.ElementStart(name, attributes);
-    for (XdbElemHandle child = XdbElemGetFirstChild(element); child != nullptr; child = XdbElemGetNextSibling(child))
+    for (XdbElemHandle child = XdbElemGetFirstChild(element); child != nullptr;
+         child = XdbElemGetNextSibling(child))
         ProcessXdbElement(handler, child, depth + 1, fileName);
     handler.ElementEnd(name);
 }
@@ -218,6 +239,8 @@ bool LoadXdbPack(const char* path) {
     return path != nullptr && XdbLoadPackFile(path, false, nullptr, 0) != nullptr;
 }
 
-void UnloadAllXdbPacks() { XdbUnloadAllPacks(); }
+void UnloadAllXdbPacks() {
+    XdbUnloadAllPacks();
+}
 
 }  // namespace ORVOGUI

@@ -124,7 +124,8 @@ TEST_F(EventSetTest, ForeignExceptionsBecomeTheUnknownCallbackException) {
         button->OnMouseClick(args);
         FAIL() << "no exception";
     } catch (const CUnknownCallbackException& e) {
-        EXPECT_STREQ(e.what(), "CEventSet::FireEvent - unknown exception 'OkButton' [DefaultWindow] <MouseClick>");
+        EXPECT_STREQ(e.what(),
+                     "CEventSet::FireEvent - unknown exception 'OkButton' [DefaultWindow] <MouseClick>");
     }
     struct GuiThrower : CSubscriberInterface {
         bool operator()(const CEventArgs&) override { throw CInvalidRequestException(S("kept")); }

@@ -91,17 +91,16 @@ TEST_P(BasePointTable, KeepsPixelSizeAndScalesTheOffsetFromTheParentsPoint) {
 }
 
 // The window's own point sits at the parent's matching point plus an offset that doubles.
-INSTANTIATE_TEST_SUITE_P(
-    AllNinePoints, BasePointTable,
-    ::testing::Values(BasePointCase{E_BP_LEFT_TOP, {10, 10}, {10, 10}},
-                      BasePointCase{E_BP_LEFT_CENTER, {10, 30}, {20, 70}},
-                      BasePointCase{E_BP_LEFT_BOTTOM, {10, 70}, {20, 160}},
-                      BasePointCase{E_BP_CENTER_TOP, {65, 10}, {155, 20}},
-                      BasePointCase{E_BP_CENTER_CENTER, {85, 50}, {195, 110}},
-                      BasePointCase{E_BP_CENTER_BOTTOM, {75, 70}, {175, 160}},
-                      BasePointCase{E_BP_RIGHT_TOP, {140, 10}, {330, 20}},
-                      BasePointCase{E_BP_RIGHT_CENTER, {140, 40}, {330, 90}},
-                      BasePointCase{E_BP_RIGHT_BOTTOM, {140, 70}, {330, 160}}));
+INSTANTIATE_TEST_SUITE_P(AllNinePoints, BasePointTable,
+                         ::testing::Values(BasePointCase{E_BP_LEFT_TOP, {10, 10}, {10, 10}},
+                                           BasePointCase{E_BP_LEFT_CENTER, {10, 30}, {20, 70}},
+                                           BasePointCase{E_BP_LEFT_BOTTOM, {10, 70}, {20, 160}},
+                                           BasePointCase{E_BP_CENTER_TOP, {65, 10}, {155, 20}},
+                                           BasePointCase{E_BP_CENTER_CENTER, {85, 50}, {195, 110}},
+                                           BasePointCase{E_BP_CENTER_BOTTOM, {75, 70}, {175, 160}},
+                                           BasePointCase{E_BP_RIGHT_TOP, {140, 10}, {330, 20}},
+                                           BasePointCase{E_BP_RIGHT_CENTER, {140, 40}, {330, 90}},
+                                           BasePointCase{E_BP_RIGHT_BOTTOM, {140, 70}, {330, 160}}));
 
 TEST_F(GeometryTest, BasePointFailures) {
     CWindow* parent = Make("P", sheet, 0, 0, 0, 0);

@@ -32,7 +32,8 @@ protected:
         other = Make("Other", sheet, 500, 100, 100, 100);
     }
     void Track(const char* event) {
-        for (CWindow* w : {sheet, panel, button, other}) w->SubscribeEvent(S(event), new Where(&log, &position));
+        for (CWindow* w : {sheet, panel, button, other})
+            w->SubscribeEvent(S(event), new Where(&log, &position));
     }
     CWindow* panel = nullptr;
     CWindow* button = nullptr;
@@ -137,9 +138,9 @@ TEST_F(InputTest, MovesEnterAndLeaveBeforeMoving) {
         for (const char* e : {"MouseEnter", "MouseLeave", "MouseMove"}) events.Watch(w, e);
     Inject(Move(50, 50));
     Inject(Move(120, 120));
-    EXPECT_EQ(events.entries,
-              (std::vector<std::string>{"root:MouseEnter", "root:MouseMove", "root:MouseLeave", "Button:MouseEnter",
-                                        "Button:MouseMove", "Panel:MouseMove", "root:MouseMove"}));
+    EXPECT_EQ(events.entries, (std::vector<std::string>{
+                                  "root:MouseEnter", "root:MouseMove", "root:MouseLeave", "Button:MouseEnter",
+                                  "Button:MouseMove", "Panel:MouseMove", "root:MouseMove"}));
     EXPECT_EQ(CMouseCursor::GetSingleton().GetPosition(), CVector2(120, 120));
     EXPECT_EQ(system->GetWindowContainingMouse(), button);
 }

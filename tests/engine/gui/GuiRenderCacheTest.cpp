@@ -26,8 +26,8 @@ protected:
         cache.CacheImage(*image, CRect(-20, 0, 80, 40), 0.0f, CColorRect(CColor(0xFFFFFFFFu)),
                          useOwnClip ? &ownClip : nullptr, toDisplay);
         if (font != nullptr)
-            cache.CacheText(S("ab"), font, LeftAligned, CRect(0, 0, 100, 20), 0.0f, CColorRect(), nullptr, false,
-                            topPad);
+            cache.CacheText(S("ab"), font, LeftAligned, CRect(0, 0, 100, 20), 0.0f, CColorRect(), nullptr,
+                            false, topPad);
     }
 };
 
@@ -47,7 +47,8 @@ protected:
         parent = Make("Parent", sheet, 100, 100, 200, 200);
         window = new PictureWindow(S("DefaultWindow"), S("Pic"));
         window->image = set->GetImage(S("Box"));
-        window->SetArea(CURect(CUVector2(CUDim(0, 10), CUDim(0, 10)), CUVector2(CUDim(0, 110), CUDim(0, 60))));
+        window->SetArea(
+            CURect(CUVector2(CUDim(0, 10), CUDim(0, 10)), CUVector2(CUDim(0, 110), CUDim(0, 60))));
         parent->AddChildWindow(window);
     }
     void TearDown() override {

@@ -30,10 +30,12 @@ TEST(GuiString, BrokenInputBecomesReplacementCharacters) {
         std::u32string expected;
     };
     const Case cases[] = {
-        {"a\x80" "b", U"a\uFFFDb"},              // stray continuation byte
-        {"\xE4\xB8", U"\uFFFD"},                 // truncated sequence
-        {"\xC0\xAF", U"\uFFFD\uFFFD"},           // overlong form
-        {"\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"}, // encoded surrogate
+        {"a\x80"
+         "b",
+         U"a\uFFFDb"},                            // stray continuation byte
+        {"\xE4\xB8", U"\uFFFD"},                  // truncated sequence
+        {"\xC0\xAF", U"\uFFFD\uFFFD"},            // overlong form
+        {"\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},  // encoded surrogate
     };
     for (const Case& c : cases) {
         const CString s = StringFromUTF8(c.utf8);

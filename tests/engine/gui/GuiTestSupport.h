@@ -19,7 +19,9 @@ namespace guitest {
 
 using namespace ORVOGUI;
 
-inline CString S(const char* text) { return StringFromUTF8(text); }
+inline CString S(const char* text) {
+    return StringFromUTF8(text);
+}
 
 class RecordingTexture : public CTexture {
 public:
@@ -49,8 +51,8 @@ public:
     RecordingRenderer(float width = 800.0f, float height = 600.0f) : m_Size(width, height) {}
     ~RecordingRenderer() override { DestroyAllTextures(); }
 
-    void AddQuad(const CRect& dest, float z, const CTexture* texture, const CRect& textureRect, const CColorRect&,
-                 std::int32_t) override {
+    void AddQuad(const CRect& dest, float z, const CTexture* texture, const CRect& textureRect,
+                 const CColorRect&, std::int32_t) override {
         quads.push_back(Quad{dest, z, texture, textureRect, GetQuadGroupingMode(), m_nGroup});
     }
     void DrawQuads() override { ++drawCalls; }
@@ -62,7 +64,9 @@ public:
     std::int32_t GetCurAddQuadGrp() const override { return m_nGroup; }
     void EnableQueueing(bool enabled) override { m_bQueueing = enabled; }
     bool IsQueueing() const override { return m_bQueueing; }
-    CTexture* CreateBlankTexture(float size) override { return Keep(new RecordingTexture(this, unsigned(size))); }
+    CTexture* CreateBlankTexture(float size) override {
+        return Keep(new RecordingTexture(this, unsigned(size)));
+    }
     CTexture* CreateTextureFromFile(const CString&, const CString&) override {
         return Keep(new RecordingTexture(this, 256));
     }
@@ -143,7 +147,8 @@ protected:
     CWindow* Make(const char* name, CWindow* parent, float x, float y, float w, float h) {
         CWindow* window = windows->CreateWindow("DefaultWindow", name);
         window->SetMousePassThroughEnabled(false);
-        window->SetArea(CURect(CUVector2(CUDim(0, x), CUDim(0, y)), CUVector2(CUDim(0, x + w), CUDim(0, y + h))));
+        window->SetArea(
+            CURect(CUVector2(CUDim(0, x), CUDim(0, y)), CUVector2(CUDim(0, x + w), CUDim(0, y + h))));
         parent->AddChildWindow(window);
         return window;
     }

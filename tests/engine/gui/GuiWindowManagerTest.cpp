@@ -17,8 +17,8 @@ public:
     ~CountingWindow() override { --*m_pAlive; }
     void Initialise() override {
         // A child made during initialisation, as widgets make their parts.
-        CWindow* part = CWindowManager::GetSingleton().CreateWindow("DefaultWindow",
-                                                                    StringToUTF8(GetName() + S("__auto_part__")));
+        CWindow* part = CWindowManager::GetSingleton().CreateWindow(
+            "DefaultWindow", StringToUTF8(GetName() + S("__auto_part__")));
         AddChildWindow(part);
         if (m_bFail) throw CInvalidRequestException(S("initialise failed"));
     }

@@ -51,8 +51,8 @@ TEST_F(WindowTest, StateChangesFireOnlyWhenSomethingChanges) {
     child->SetAlpha(1.0f);  // same value still fires
     parent->SetAlpha(0.5f);
     EXPECT_FLOAT_EQ(child->GetEffectiveAlpha(), 0.5f);
-    EXPECT_EQ(log.entries, (std::vector<std::string>{"C:Disabled", "P:Disabled", "C:Disabled", "C:AlphaChanged",
-                                                     "C:AlphaChanged", "P:AlphaChanged"}));
+    EXPECT_EQ(log.entries, (std::vector<std::string>{"C:Disabled", "P:Disabled", "C:Disabled",
+                                                     "C:AlphaChanged", "C:AlphaChanged", "P:AlphaChanged"}));
 }
 
 TEST_F(WindowTest, DestroyingAParentDestroysOnlyChildrenDestroyedByParent) {

@@ -14,7 +14,8 @@ namespace {
 class ReadingHandler : public CXmlHandler {
 public:
     void ElementStart(const CString& element, const CXmlAttributes& attributes) override {
-        static const CString names[] = {StringFromUTF8("Name"), StringFromUTF8("Value"), StringFromUTF8("Size")};
+        static const CString names[] = {StringFromUTF8("Name"), StringFromUTF8("Value"),
+                                        StringFromUTF8("Size")};
         for (const CString& name : names) {
             try {
                 attributes.GetValueAsInteger(name, 0);

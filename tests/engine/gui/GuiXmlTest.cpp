@@ -21,10 +21,12 @@ public:
     void ElementStart(const CString& element, const CXmlAttributes& attributes) override {
         trace.push_back("+" + std::string(StringToUTF8(element)));
         if (StringEqualsText(element, "Window")) {
-            CWindow* window = CWindowManager::GetSingleton().CreateWindow(attributes.GetValue(S("Type")),
-                                                                          attributes.GetValueAsString(S("Name")));
-            if (!stack.empty()) stack.back()->AddChildWindow(window);
-            else root = window;
+            CWindow* window = CWindowManager::GetSingleton().CreateWindow(
+                attributes.GetValue(S("Type")), attributes.GetValueAsString(S("Name")));
+            if (!stack.empty())
+                stack.back()->AddChildWindow(window);
+            else
+                root = window;
             stack.push_back(window);
         } else if (StringEqualsText(element, "Property")) {
             stack.back()->SetProperty(attributes.GetValue(S("Name")), attributes.GetValue(S("Value")));
@@ -56,8 +58,9 @@ class XmlTest : public GuiTest {
 protected:
     void SetUp() override {
         GuiTest::SetUp();
-        dir = std::filesystem::temp_directory_path() / ("orvo-gui-" + std::to_string(getpid()) + "-" +
-                                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = std::filesystem::temp_directory_path() /
+              ("orvo-gui-" + std::to_string(getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(dir);
     }
     void TearDown() override {
@@ -76,9 +79,9 @@ protected:
         CWindow* ok = windows->GetWindow(S("Main/Ok"));
         EXPECT_EQ(ok->GetParent(), handler.root);
         EXPECT_EQ(ok->GetMinSize(), CUVector2(CUDim(0.5f, 0), CUDim(0, 20)));
-        EXPECT_EQ(handler.trace, (std::vector<std::string>{"+GUILayout", "+Window", "+Window", "+Property",
-                                                           "-Property", "-Window", "+Window", "-Window", "-Window",
-                                                           "-GUILayout"}));
+        EXPECT_EQ(handler.trace,
+                  (std::vector<std::string>{"+GUILayout", "+Window", "+Window", "+Property", "-Property",
+                                            "-Window", "+Window", "-Window", "-Window", "-GUILayout"}));
     }
     std::filesystem::path dir;
 };
@@ -179,7 +182,8 @@ TEST(GuiXmlAttributes, TypedReads) {
 TEST_F(XmlTest, DefaultResourceProviderReadsWholeFiles) {
     CResourceProvider& provider = *system->GetResourceProvider();
     CRawDataContainer data;
-    provider.LoadRawDataContainer(S(Write("blob.bin", std::string("\x01\x02\x00\x03", 4)).c_str()), data, S(""));
+    provider.LoadRawDataContainer(S(Write("blob.bin", std::string("\x01\x02\x00\x03", 4)).c_str()), data,
+                                  S(""));
     ASSERT_EQ(data.GetSize(), 4u);
     EXPECT_EQ(data.GetDataPtr()[3], 3);
     provider.UnloadRawDataContainer(data);
@@ -188,5 +192,6 @@ TEST_F(XmlTest, DefaultResourceProviderReadsWholeFiles) {
     EXPECT_THROW(provider.LoadRawDataContainer(S(""), data, S("")), CInvalidRequestException);
     EXPECT_THROW(provider.LoadRawDataContainer(S((dir / "nope").string().c_str()), data, S("")),
                  CInvalidRequestException);
-    EXPECT_THROW(provider.LoadRawDataContainer(S(Write("empty", "").c_str()), data, S("")), CGenericException);
+    EXPECT_THROW(provider.LoadRawDataContainer(S(Write("empty", "").c_str()), data, S("")),
+                 CGenericException);
 }
