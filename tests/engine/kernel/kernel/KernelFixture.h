@@ -31,11 +31,15 @@ struct FatalCaught : std::runtime_error {
 };
 
 // Window messages taken one per pump call; a message may carry an action run on dispatch.
+// Every look at the queue costs the fake clock a tenth of a millisecond, as a real pump call
+// takes time, so a loop that polls without sleeping still moves on.
 class ScriptedMessages : public CSysMessageSource {
 public:
+    explicit ScriptedMessages(platform::FakeClock* clock) : m_pClock(clock) {}
     void Push(uint32_t message, std::function<void()> action = nullptr) { m_queue.push_back({message, action}); }
     void PushQuit() { Push(ORVO_WM_QUIT); }
     bool Take(ORVO_SSysMessage* message) override {
+        m_pClock->Advance(100);
         if (m_queue.empty()) return false;
         m_current = m_queue.front();
         m_queue.pop_front();
@@ -55,6 +59,7 @@ private:
         uint32_t message;
         std::function<void()> action;
     };
+    platform::FakeClock* m_pClock;
     std::deque<Entry> m_queue;
     Entry m_current{};
 };
@@ -141,7 +146,7 @@ protected:
     Reports m_reports;
     platform::ScopedFatalErrorHandler m_fatal;
     CountingScriptHost m_script;
-    ScriptedMessages m_messages;
+    ScriptedMessages m_messages{&m_clock};
     bool m_bStarted = false;
 };
 
