@@ -37,7 +37,8 @@ void Report(benchmark::State& state, const std::vector<double>& startsUs) {
     }
     state.counters["jitter_mean_us"] = sum / static_cast<double>(startsUs.size());
     state.counters["jitter_max_us"] = worst;
-    state.counters["period_mean_us"] = (startsUs.back() - startsUs.front()) / static_cast<double>(startsUs.size() - 1);
+    state.counters["period_mean_us"] =
+        (startsUs.back() - startsUs.front()) / static_cast<double>(startsUs.size() - 1);
 }
 
 void BM_FrameControllerJitter(benchmark::State& state) {

@@ -63,12 +63,24 @@ bool CConsole::Write(const char* text) {
     if (m_bLogForward) {
         ORVO_CLogFile& log = ORVO_GetConsoleLogFile();
         switch (m_eLogFontType) {
-            case E_LFT_MAIN_CATEGORY: log.LogMainCategoryX("%s", text); break;
-            case E_LFT_KEYWORD: log.LogKeywordX("%s", text); break;
-            case E_LFT_ERROR: log.LogErrorX("%s", text); break;
-            case E_LFT_GOOD: log.LogGoodX("%s", text); break;
-            case E_LFT_STRONG: log.LogStrongX("%s", text); break;
-            default: log.LogX("%s", text); break;
+            case E_LFT_MAIN_CATEGORY:
+                log.LogMainCategoryX("%s", text);
+                break;
+            case E_LFT_KEYWORD:
+                log.LogKeywordX("%s", text);
+                break;
+            case E_LFT_ERROR:
+                log.LogErrorX("%s", text);
+                break;
+            case E_LFT_GOOD:
+                log.LogGoodX("%s", text);
+                break;
+            case E_LFT_STRONG:
+                log.LogStrongX("%s", text);
+                break;
+            default:
+                log.LogX("%s", text);
+                break;
         }
     }
     return true;

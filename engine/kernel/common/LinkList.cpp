@@ -49,14 +49,21 @@ CLinkNode* CLinkList::RemoveNode(CLinkNode* node, bool backward) {
     if (node == nullptr || !IsMember(node)) ORVO_KERNEL_FATAL();
     CLinkNode* prev = node->m_pPoolPrev;
     CLinkNode* next = node->m_pPoolNext;
-    if (prev != nullptr) prev->m_pPoolNext = next;
-    else m_pFirst = next;
-    if (next != nullptr) next->m_pPoolPrev = prev;
-    else m_pLast = prev;
+    if (prev != nullptr)
+        prev->m_pPoolNext = next;
+    else
+        m_pFirst = next;
+    if (next != nullptr)
+        next->m_pPoolPrev = prev;
+    else
+        m_pLast = prev;
     if (m_pNodeCursor == node) {
-        if (prev == nullptr) m_pNodeCursor = next;
-        else if (next == nullptr) m_pNodeCursor = prev;
-        else m_pNodeCursor = backward ? prev : next;
+        if (prev == nullptr)
+            m_pNodeCursor = next;
+        else if (next == nullptr)
+            m_pNodeCursor = prev;
+        else
+            m_pNodeCursor = backward ? prev : next;
     }
     node->m_pPoolPrev = node->m_pPoolNext = nullptr;
     node->m_pPoolOwner = nullptr;
@@ -104,14 +111,18 @@ void CLinkList::LinkNode(CLinkNode* node, CLinkNode* position, bool before) {
     } else if (before) {
         node->m_pNext = position;
         node->m_pPrev = position->m_pPrev;
-        if (position->m_pPrev != nullptr) position->m_pPrev->m_pNext = node;
-        else m_pHead = node;
+        if (position->m_pPrev != nullptr)
+            position->m_pPrev->m_pNext = node;
+        else
+            m_pHead = node;
         position->m_pPrev = node;
     } else {
         node->m_pPrev = position;
         node->m_pNext = position->m_pNext;
-        if (position->m_pNext != nullptr) position->m_pNext->m_pPrev = node;
-        else m_pTail = node;
+        if (position->m_pNext != nullptr)
+            position->m_pNext->m_pPrev = node;
+        else
+            m_pTail = node;
         position->m_pNext = node;
     }
     ++m_nCount;
@@ -154,14 +165,21 @@ CLinkNode* CLinkList::Insert(void* element, CLinkNode* position, bool before, un
 CLinkNode* CLinkList::UnlinkNode(CLinkNode* node, bool backward) {
     CLinkNode* prev = node->m_pPrev;
     CLinkNode* next = node->m_pNext;
-    if (prev != nullptr) prev->m_pNext = next;
-    else m_pHead = next;
-    if (next != nullptr) next->m_pPrev = prev;
-    else m_pTail = prev;
+    if (prev != nullptr)
+        prev->m_pNext = next;
+    else
+        m_pHead = next;
+    if (next != nullptr)
+        next->m_pPrev = prev;
+    else
+        m_pTail = prev;
     if (m_pCursor == node) {
-        if (prev == nullptr) m_pCursor = next;
-        else if (next == nullptr) m_pCursor = prev;
-        else m_pCursor = backward ? prev : next;
+        if (prev == nullptr)
+            m_pCursor = next;
+        else if (next == nullptr)
+            m_pCursor = prev;
+        else
+            m_pCursor = backward ? prev : next;
     }
     --m_nCount;
     m_pPool->FreeNode(node);

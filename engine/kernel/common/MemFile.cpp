@@ -43,7 +43,9 @@ int SeekMemFile(void* context, int64_t offset, int origin) {
     const int64_t low = static_cast<int32_t>(static_cast<uint32_t>(offset));
     int64_t base = 0;
     switch (origin) {
-        case 0: base = 0; break;
+        case 0:
+            base = 0;
+            break;
         case 1:
             if (low == 0) return 0;
             base = file->current - file->start;
@@ -52,7 +54,8 @@ int SeekMemFile(void* context, int64_t offset, int origin) {
             if (file->size < 0) return -1;
             base = file->size;
             break;
-        default: return -1;
+        default:
+            return -1;
     }
     const int64_t target = base + low;
     if (target < 0 || (file->size > 0 && target > file->size)) return -1;

@@ -54,14 +54,16 @@ public:
 
     // Takes extra + 1 objects; returns the used-list node of the first, null when too few are
     // free. With a position node the objects go before or after it, else to the end.
-    CLinkNode* Acquire(unsigned* handle, unsigned extra = 0, CLinkNode* position = nullptr, bool before = false) {
+    CLinkNode* Acquire(unsigned* handle, unsigned extra = 0, CLinkNode* position = nullptr,
+                       bool before = false) {
         if (!IsRegistered()) ORVO_KERNEL_FATAL();
         if (m_freeList.GetCount() < extra + 1) return nullptr;
         CLinkNode* first = nullptr;
         CLinkNode* last = position;
         for (unsigned i = 0; i <= extra; ++i) {
             T* object = static_cast<T*>(m_freeList.PopFront());
-            CLinkNode* node = last != nullptr ? m_usedList.Insert(object, last, before) : m_usedList.PushBack(object);
+            CLinkNode* node =
+                last != nullptr ? m_usedList.Insert(object, last, before) : m_usedList.PushBack(object);
             if (first == nullptr) {
                 first = node;
                 if (handle != nullptr) *handle = node->GetHandle();
@@ -115,9 +117,13 @@ public:
     }
 
     void SetTakeCallback(Callback callback) { m_pTakeCallback = callback != nullptr ? callback : &Nothing; }
-    void SetGiveBackCallback(Callback callback) { m_pGiveCallback = callback != nullptr ? callback : &Nothing; }
+    void SetGiveBackCallback(Callback callback) {
+        m_pGiveCallback = callback != nullptr ? callback : &Nothing;
+    }
     void SetTakeFunctor(CGeneralFunction* functor) { m_pTakeFunctor = functor ? functor : &m_defaultFunctor; }
-    void SetGiveBackFunctor(CGeneralFunction* functor) { m_pGiveFunctor = functor ? functor : &m_defaultFunctor; }
+    void SetGiveBackFunctor(CGeneralFunction* functor) {
+        m_pGiveFunctor = functor ? functor : &m_defaultFunctor;
+    }
 
     CLinkList* GetUsedList() { return &m_usedList; }
     CLinkList* GetFreeList() { return &m_freeList; }

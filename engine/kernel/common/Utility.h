@@ -101,7 +101,8 @@ template <typename C>
 class TCGeneralMemberFunction : public CGeneralFunction {
 public:
     typedef int (C::*Method)(void*);
-    TCGeneralMemberFunction(C* object = nullptr, Method method = nullptr) : m_pObject(object), m_pMethod(method) {}
+    TCGeneralMemberFunction(C* object = nullptr, Method method = nullptr)
+        : m_pObject(object), m_pMethod(method) {}
     void Set(C* object, Method method) {
         m_pObject = object;
         m_pMethod = method;

@@ -20,13 +20,15 @@ public:
                 hook->Execute(nullptr, nullptr);
             } catch (...) {
                 ORVO_CheckPyError();
-                KernelMessageBox("ORVO: RenderGUI==>>Execute Exception [%d][%s]\n", hook->GetId(), hook->GetName());
+                KernelMessageBox("ORVO: RenderGUI==>>Execute Exception [%d][%s]\n", hook->GetId(),
+                                 hook->GetName());
                 throw;
             }
         }
         // Until the engine bridge has made the render manager there is nothing to render.
         OrvoRenderManager* manager = OrvoRenderManager::GetSingletonPtr();
-        if (manager != nullptr && manager->GetRenderSystem() != nullptr) manager->GetRenderSystem()->RenderAllWindows();
+        if (manager != nullptr && manager->GetRenderSystem() != nullptr)
+            manager->GetRenderSystem()->RenderAllWindows();
         return 0;
     }
 };
@@ -74,7 +76,8 @@ bool CFrameController::Initialize(float rate) {
     if (m_pTimer != nullptr || !(rate > 0.0f)) return false;
     m_pTimer = new CAccuTimer;
     if (m_pTimer == nullptr) ORVO_KERNEL_FATAL();
-    if (m_pTimer->IsHighResolution()) ORVO_KERNEL_PRINT("ORVO: Frame controller finds the hardware to support HRPC.\n");
+    if (m_pTimer->IsHighResolution())
+        ORVO_KERNEL_PRINT("ORVO: Frame controller finds the hardware to support HRPC.\n");
     m_nWindowStart = m_pTimer->GetTime();
     m_bPaused = false;
     m_nSteps = 0;
@@ -96,8 +99,10 @@ bool CFrameController::IsFrameDue() {
         m_fWait = -d;
         return false;
     }
-    if (d <= kMaxBankedLateness) m_fCredit += d;
-    else ORVO_KERNEL_PRINT("ORVO: system over time[%.2fms]\n", static_cast<double>(d));
+    if (d <= kMaxBankedLateness)
+        m_fCredit += d;
+    else
+        ORVO_KERNEL_PRINT("ORVO: system over time[%.2fms]\n", static_cast<double>(d));
     m_nLastFrameTime = m_pTimer->GetTime();
     if (m_bPaused) {
         if (m_nSteps == 0) {
@@ -194,11 +199,13 @@ void ORVO_Render(bool mandatory) {
 }
 
 void ORVO_SetupSysDefRenderTask() {
-    if (ORVO_ScheduleTask(E_TASK_RENDER, &DefaultRenderTask(), 0, 0, 1, nullptr, nullptr) == 0) ORVO_KERNEL_FATAL();
+    if (ORVO_ScheduleTask(E_TASK_RENDER, &DefaultRenderTask(), 0, 0, 1, nullptr, nullptr) == 0)
+        ORVO_KERNEL_FATAL();
 }
 
 void KernelCreateFrameControllers() {
-    if (CFrameController::GetInstancePtr() != nullptr || CRenderFrameController::GetInstancePtr() != nullptr) {
+    if (CFrameController::GetInstancePtr() != nullptr ||
+        CRenderFrameController::GetInstancePtr() != nullptr) {
         CFrameController::SetInstance(nullptr);
         CRenderFrameController::SetInstance(nullptr);
         ORVO_KERNEL_FATAL();

@@ -50,7 +50,8 @@ void Unqueue(ORVO_CEvent* unit) {
 // The head unit, the immediate queue first; null when both are empty.
 ORVO_CEvent* HeadUnit() {
     CEventSystem& events = Events();
-    if (!events.immediateQueue.IsEmpty()) return static_cast<ORVO_CEvent*>(events.immediateQueue.GetHeadValue());
+    if (!events.immediateQueue.IsEmpty())
+        return static_cast<ORVO_CEvent*>(events.immediateQueue.GetHeadValue());
     return static_cast<ORVO_CEvent*>(events.normalQueue.GetHeadValue());
 }
 
@@ -97,7 +98,10 @@ void ORVO_CUserEvent::IncPyObjectRef() {
 // Units
 
 ORVO_CEvent::ORVO_CEvent()
-    : evt(), m_nUnitHandle(ORVO_INVALID_INDEX_VALUE), m_nQueueLink(ORVO_INVALID_INDEX_VALUE), m_bImmediate(false),
+    : evt(),
+      m_nUnitHandle(ORVO_INVALID_INDEX_VALUE),
+      m_nQueueLink(ORVO_INVALID_INDEX_VALUE),
+      m_bImmediate(false),
       m_bProcessed(false) {}
 
 void ORVO_CEvent::Post() {
@@ -264,8 +268,10 @@ void ProcessUserMsgList() {
     while (!events.postedList.IsEmpty()) {
         ORVO_CEvent* object = static_cast<ORVO_CEvent*>(events.postedList.PopFront());
         if (object == nullptr) ORVO_KERNEL_FATAL();
-        if (object->OnEvent() != 0) object->m_bProcessed = true;
-        else events.waitingList.PushBack(object);
+        if (object->OnEvent() != 0)
+            object->m_bProcessed = true;
+        else
+            events.waitingList.PushBack(object);
     }
 }
 
@@ -305,12 +311,24 @@ bool PostWinMsgKeyEvent(uint32_t message, uint32_t virtualKey, bool mark) {
     if (message != kKeyDown && message != kKeyUp) return false;
     uint8_t scanCode = 0;
     switch (virtualKey) {
-        case 0x0D: scanCode = 28; break;
-        case 0x25: scanCode = 203; break;
-        case 0x26: scanCode = 200; break;
-        case 0x27: scanCode = 205; break;
-        case 0x28: scanCode = 208; break;
-        default: ORVO_KERNEL_PRINT("ORVO: PostWinMsgKeyEvent - can't process v-key[0x%X].\n", virtualKey); break;
+        case 0x0D:
+            scanCode = 28;
+            break;
+        case 0x25:
+            scanCode = 203;
+            break;
+        case 0x26:
+            scanCode = 200;
+            break;
+        case 0x27:
+            scanCode = 205;
+            break;
+        case 0x28:
+            scanCode = 208;
+            break;
+        default:
+            ORVO_KERNEL_PRINT("ORVO: PostWinMsgKeyEvent - can't process v-key[0x%X].\n", virtualKey);
+            break;
     }
     ORVO_CEvent* unit = BuilderUnit(message == kKeyDown ? E_BE_KB_DOWN : E_BE_KB_UP);
     if (unit == nullptr) return false;
@@ -356,7 +374,8 @@ void InitEventSystem() {
     if (nodes == nullptr) ORVO_KERNEL_FATAL();
     events.units = KernelNewArray<ORVO_CEvent>(ORVO_EVENT_UNIT_NUM);
     events.pool = new TCPoolList<ORVO_CEvent>(nodes);
-    if (events.pool == nullptr || !events.pool->Register(events.units, ORVO_EVENT_UNIT_NUM)) ORVO_KERNEL_FATAL();
+    if (events.pool == nullptr || !events.pool->Register(events.units, ORVO_EVENT_UNIT_NUM))
+        ORVO_KERNEL_FATAL();
     events.normalQueue.Attach(nodes);
     events.immediateQueue.Attach(nodes);
     events.postedList.Attach(nodes);

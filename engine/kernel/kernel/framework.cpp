@@ -105,7 +105,8 @@ void ORVO_CApp::Run() {
         const ORVO_EPumpSysMsgResult result = ORVO_PumpSystemMessage();
         if (result == E_PSMR_QUIT) break;
         if (result == E_PSMR_IDLE)
-            Wrapped("ORVO_CApp::GameRoutine", "ORVO: ORVO_CApp=>Run=>GameRoutine Exception\n", [this] { GameRoutine(); });
+            Wrapped("ORVO_CApp::GameRoutine", "ORVO: ORVO_CApp=>Run=>GameRoutine Exception\n",
+                    [this] { GameRoutine(); });
     }
     Wrapped("ORVO_CApp::OnQuit", "ORVO: ORVO_CApp=>Run=>OnQuit Exception\n", [this] { OnQuit(nullptr); });
     Clear();
@@ -132,7 +133,8 @@ unsigned ORVO_CApp::OnDefaultProcess(ORVO_UEvent*) {
 void ORVO_CApp::GameRoutine() {
     ORVO_ServiceRoutine();
     CheckOnBasicEventDelReq();
-    Wrapped("ORVO_CApp::EventProc", "ORVO: ORVO_CApp=>Run=>GameRoutine=>EventProc Exception\n", [this] { EventProc(); });
+    Wrapped("ORVO_CApp::EventProc", "ORVO: ORVO_CApp=>Run=>GameRoutine=>EventProc Exception\n",
+            [this] { EventProc(); });
     CheckFrameRoutineDelReq();
     Wrapped("ORVO_CApp::FrameRoutine", "ORVO: ORVO_CApp=>Run=>GameRoutine=>FrameRoutine Exception\n",
             [this] { FrameRoutine(); });
@@ -145,7 +147,8 @@ void ORVO_CApp::Dispatch(ORVO_UEvent* event) {
     bool handled = false;
     if (m_pEventFilter == nullptr || !m_pEventFilter->CallFilter(event)) {
         unsigned result = 0;
-        Wrapped("ORVO_CApp::OnBasicEvent", "ORVO: ORVO_CApp=>Run=>GameRoutine=>EventProc=>OnBasicEvent Exception\n",
+        Wrapped("ORVO_CApp::OnBasicEvent",
+                "ORVO: ORVO_CApp=>Run=>GameRoutine=>EventProc=>OnBasicEvent Exception\n",
                 [&] { result = OnBasicEvent(event); });
         handled = result != 0;
     }
@@ -156,8 +159,10 @@ void ORVO_CApp::Dispatch(ORVO_UEvent* event) {
 }
 
 void ORVO_CApp::EventProc() {
-    if (m_bPeekMode) EventProcPeek();
-    else EventProcDirect();
+    if (m_bPeekMode)
+        EventProcPeek();
+    else
+        EventProcDirect();
 }
 
 // The dispatched event is removed by its handle afterwards, not by taking whatever is at the
@@ -178,7 +183,8 @@ void ORVO_CApp::EventProcDirect() {
 void ORVO_CApp::EventProcPeek() {
     m_nImmeSkip = m_nNormSkip = 0;
     for (;;) {
-        const unsigned handle = ORVO_PeekEvent(static_cast<unsigned>(m_nImmeSkip), static_cast<unsigned>(m_nNormSkip));
+        const unsigned handle =
+            ORVO_PeekEvent(static_cast<unsigned>(m_nImmeSkip), static_cast<unsigned>(m_nNormSkip));
         m_nCurrentEventHandle = handle;
         if (handle == ORVO_INVALID_INDEX_VALUE) break;
         ORVO_UEvent* event = ORVO_GetEvent(handle, false);
@@ -229,7 +235,8 @@ void ORVO_CApp::FrameRoutine() {
 void ORVO_CApp::ClearAllOnBasicEvent(bool immediately) {
     if (immediately) {
         while (!m_pHandlerList->IsEmpty())
-            if (!Payload<ORVO_COnBasicEvent>(m_pHandlerList->GetHead())->RequestUnregister(true)) ORVO_KERNEL_FATAL();
+            if (!Payload<ORVO_COnBasicEvent>(m_pHandlerList->GetHead())->RequestUnregister(true))
+                ORVO_KERNEL_FATAL();
         return;
     }
     for (CLinkNode* node = m_pHandlerList->First(); node != nullptr; node = m_pHandlerList->Next())
@@ -320,7 +327,8 @@ void ORVO_ServiceRoutine() {
             hook->Execute(nullptr, nullptr);
         } catch (...) {
             ORVO_CheckPyError();
-            KernelMessageBox("ORVO: UpdateGUI==>>Execute Exception [%d][%s]\n", hook->GetId(), hook->GetName());
+            KernelMessageBox("ORVO: UpdateGUI==>>Execute Exception [%d][%s]\n", hook->GetId(),
+                             hook->GetName());
             throw;
         }
         CheckFrmCBPAfterCall("UpdateGUI::Execute [%d][%s]", hook->GetId(), hook->GetName());

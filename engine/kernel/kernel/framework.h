@@ -51,8 +51,8 @@ public:
     virtual void EventProc();
     virtual unsigned OnBasicEvent(ORVO_UEvent* event);
 
-    void Init(bool peekMode, bool console, ORVO_EConsoleShowAttr showAttribute, bool fullScreen, unsigned width,
-              unsigned height, const char16_t* title);
+    void Init(bool peekMode, bool console, ORVO_EConsoleShowAttr showAttribute, bool fullScreen,
+              unsigned width, unsigned height, const char16_t* title);
     void Term();
 
     void SetEventFilter(ORVO_CEventFilter* filter) { m_pEventFilter = filter; }

@@ -103,11 +103,13 @@ bool CDefEventFilter::Filter(ORVO_UEvent* event) {
                 if (fromWindow) return false;
                 if (m_nSwallowedKey >= 0 && m_nSwallowedKey == scan) m_nSwallowedKey = -1;
                 return true;
-            case E_BE_KB_PRESS: return true;
+            case E_BE_KB_PRESS:
+                return true;
             case E_BE_K_CHAR:
                 if (!fromWindow) return true;
                 break;
-            default: break;
+            default:
+                break;
         }
     }
     if (m_nSwallowedKey < 0) return false;
@@ -145,8 +147,9 @@ ORVO_COnBasicEvent::ORVO_COnBasicEvent(uint32_t id, const char* name)
 
 ORVO_COnBasicEvent::~ORVO_COnBasicEvent() {
     if (m_bRegistered) {
-        KernelMessageBox("ORVO: ORVO_COnBasicEvent[%d][%s] del exception, because it had not been unregistered.\n",
-                         GetId(), GetName());
+        KernelMessageBox(
+            "ORVO: ORVO_COnBasicEvent[%d][%s] del exception, because it had not been unregistered.\n",
+            GetId(), GetName());
         ORVO_KERNEL_FATAL();
     }
     ReleaseBind();
@@ -197,8 +200,8 @@ void ORVO_COnBasicEvent::ReleaseBind() {
 
 void ORVO_COnBasicEvent::ReportError(const char* operation) {
     ORVO_CheckPyError();
-    KernelMessageBox("ORVO: ORVO_COnBasicEvent=>%s Exception [%d][%s]\n", operation != nullptr ? operation : "Unknown",
-                     GetId(), GetName());
+    KernelMessageBox("ORVO: ORVO_COnBasicEvent=>%s Exception [%d][%s]\n",
+                     operation != nullptr ? operation : "Unknown", GetId(), GetName());
 }
 
 unsigned ORVO_COnBasicEvent::CallOnBasicEvent(ORVO_UEvent* event) {
@@ -235,12 +238,17 @@ unsigned ORVO_COnBasicEvent::OnBasicEvent(ORVO_UEvent* event) {
 // Frame routines
 
 ORVO_CFrameRoutine::ORVO_CFrameRoutine(uint32_t id, const char* name)
-    : ORVO_CObject(id, name), m_nListHandle(-1), m_bActive(false), m_bDeleteRequested(false), m_bRegistered(false) {}
+    : ORVO_CObject(id, name),
+      m_nListHandle(-1),
+      m_bActive(false),
+      m_bDeleteRequested(false),
+      m_bRegistered(false) {}
 
 ORVO_CFrameRoutine::~ORVO_CFrameRoutine() {
     if (m_bRegistered) {
-        KernelMessageBox("ORVO: ORVO_CFrameRoutine[%d][%s] del exception, because it had not been unregistered.\n",
-                         GetId(), GetName());
+        KernelMessageBox(
+            "ORVO: ORVO_CFrameRoutine[%d][%s] del exception, because it had not been unregistered.\n",
+            GetId(), GetName());
         ORVO_KERNEL_FATAL();
     }
 }
@@ -277,7 +285,8 @@ void ORVO_CFrameRoutine::CallFrameRoutine() {
         FrameRoutine();
     } catch (...) {
         ORVO_CheckPyError();
-        KernelMessageBox("ORVO: ORVO_CFrameRoutine=>%s Exception [%d][%s]\n", "FrameRoutine", GetId(), GetName());
+        KernelMessageBox("ORVO: ORVO_CFrameRoutine=>%s Exception [%d][%s]\n", "FrameRoutine", GetId(),
+                         GetName());
         throw;
     }
     CheckFrmCBPAfterCall("ORVO_CFrameRoutine::FrameRoutine [%d][%s]", GetId(), GetName());

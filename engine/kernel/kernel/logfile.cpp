@@ -56,13 +56,21 @@ void ConvertPiece(const char* piece, size_t length, unsigned tabSize, std::strin
     for (size_t i = 0; i < length; ++i) {
         std::string add;
         switch (piece[i]) {
-            case ' ': add = kSpace; break;
+            case ' ':
+                add = kSpace;
+                break;
             case '\t':
                 for (unsigned t = 0; t < tabSize; ++t) add += kSpace;
                 break;
-            case '<': add = "&lt;"; break;
-            case '>': add = "&gt;"; break;
-            default: add.assign(1, piece[i]); break;
+            case '<':
+                add = "&lt;";
+                break;
+            case '>':
+                add = "&gt;";
+                break;
+            default:
+                add.assign(1, piece[i]);
+                break;
         }
         if (out.size() + add.size() > limit) return;
         out += add;
@@ -94,13 +102,14 @@ bool ORVO_CLogFile::LogStart(const char* path, unsigned char level, unsigned cha
     if (m_nActiveMaxLevel < static_cast<int>(level) || path[0] == '\0') return false;
     m_pFile = std::fopen(path, "w");
     if (m_pFile == nullptr) return false;
-    std::fprintf(m_pFile,
-                 "<HTML>\n<HEAD>\n<META http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\">\n"
-                 "<TITLE>%s%s%s%s%s%s</TITLE>\n<STYLE type=\"text/css\">\n<!--\nBODY{\n  font-size : %dpx;\n"
-                 "  font-family : \"%s\";\n}\n-->\n</STYLE>\n</HEAD>\n<BODY bgcolor=\"#ffffff\" text=\"#000000\" "
-                 "link=\"#444444\" vlink=\"#444444\" alink=\"#444444\">\n",
-                 KernelGetWindowCaption(), " < ORVO ", kVersion, " > [ ", DateLine().c_str(), " ]",
-                 static_cast<int>(fontSize), fontFamily);
+    std::fprintf(
+        m_pFile,
+        "<HTML>\n<HEAD>\n<META http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\">\n"
+        "<TITLE>%s%s%s%s%s%s</TITLE>\n<STYLE type=\"text/css\">\n<!--\nBODY{\n  font-size : %dpx;\n"
+        "  font-family : \"%s\";\n}\n-->\n</STYLE>\n</HEAD>\n<BODY bgcolor=\"#ffffff\" text=\"#000000\" "
+        "link=\"#444444\" vlink=\"#444444\" alink=\"#444444\">\n",
+        KernelGetWindowCaption(), " < ORVO ", kVersion, " > [ ", DateLine().c_str(), " ]",
+        static_cast<int>(fontSize), fontFamily);
     std::fflush(m_pFile);
     return true;
 }
@@ -157,25 +166,25 @@ bool ORVO_CLogFile::WriteLines(EStyle style, const char* format, va_list args) {
     return true;
 }
 
-#define ORVO_LOG_SINGLE(Name, style)                                                    \
-    bool ORVO_CLogFile::Name(const char* format, ...) {                                 \
-        if (!CanWrite() || format == nullptr) return false;                             \
-        std::string text(ORVO_PRINT_BUFFER_SIZE, '\0');                                 \
-        va_list args;                                                                   \
-        va_start(args, format);                                                         \
-        const int length = std::vsnprintf(&text[0], text.size(), format, args);        \
-        va_end(args);                                                                   \
-        if (length < 0) return false;                                                   \
-        return WriteStyled(style, text.c_str());                                        \
+#define ORVO_LOG_SINGLE(Name, style)                                            \
+    bool ORVO_CLogFile::Name(const char* format, ...) {                         \
+        if (!CanWrite() || format == nullptr) return false;                     \
+        std::string text(ORVO_PRINT_BUFFER_SIZE, '\0');                         \
+        va_list args;                                                           \
+        va_start(args, format);                                                 \
+        const int length = std::vsnprintf(&text[0], text.size(), format, args); \
+        va_end(args);                                                           \
+        if (length < 0) return false;                                           \
+        return WriteStyled(style, text.c_str());                                \
     }
 
-#define ORVO_LOG_LINES(Name, style)                       \
-    bool ORVO_CLogFile::Name(const char* format, ...) {   \
-        va_list args;                                     \
-        va_start(args, format);                           \
+#define ORVO_LOG_LINES(Name, style)                          \
+    bool ORVO_CLogFile::Name(const char* format, ...) {      \
+        va_list args;                                        \
+        va_start(args, format);                              \
         const bool result = WriteLines(style, format, args); \
-        va_end(args);                                     \
-        return result;                                    \
+        va_end(args);                                        \
+        return result;                                       \
     }
 
 ORVO_LOG_SINGLE(LogMainCategory, STYLE_MAIN_CATEGORY)

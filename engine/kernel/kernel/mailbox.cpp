@@ -185,7 +185,8 @@ ORVO_UEvent* ORVO_PeekMailboxEvent(unsigned handle) {
 
 bool ORVO_DelMailboxEvent(unsigned handle) {
     CEventMailbox* mailbox = MailboxOf(handle);
-    if (mailbox == nullptr || mailbox->m_nCursorPriority < 0 || mailbox->m_nCursorPriority > mailbox->m_nTopPriority)
+    if (mailbox == nullptr || mailbox->m_nCursorPriority < 0 ||
+        mailbox->m_nCursorPriority > mailbox->m_nTopPriority)
         return false;
     CEventLink* link = LinkOf(mailbox, static_cast<uint8_t>(mailbox->m_nCursorPriority));
     if (link->m_queue.IsEmpty() || mailbox->m_nEventCount == 0) ORVO_KERNEL_FATAL();

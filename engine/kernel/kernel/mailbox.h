@@ -55,10 +55,11 @@ ORVO_KERNEL_EXPORT bool ORVO_IsValidEventMailbox(unsigned handle);
 ORVO_KERNEL_EXPORT unsigned ORVO_GetAppliedEventMailboxCnt();
 ORVO_KERNEL_EXPORT unsigned ORVO_GetMailboxEventCnt(unsigned handle);
 ORVO_KERNEL_EXPORT bool ORVO_PostEventToMailbox(unsigned handle, uint8_t priority, const ORVO_UEvent* record);
-ORVO_KERNEL_EXPORT bool ORVO_PostUserEventToMailbox(unsigned handle, uint8_t priority, uint16_t kind, int32_t code,
-                                                    PyObject* object0, PyObject* object1, void* data1, void* data2);
-ORVO_KERNEL_EXPORT bool ORVO_PostUserEventToMailboxS(unsigned handle, uint8_t priority, uint16_t kind, int32_t code,
-                                                     void* data1, void* data2);
+ORVO_KERNEL_EXPORT bool ORVO_PostUserEventToMailbox(unsigned handle, uint8_t priority, uint16_t kind,
+                                                    int32_t code, PyObject* object0, PyObject* object1,
+                                                    void* data1, void* data2);
+ORVO_KERNEL_EXPORT bool ORVO_PostUserEventToMailboxS(unsigned handle, uint8_t priority, uint16_t kind,
+                                                     int32_t code, void* data1, void* data2);
 ORVO_KERNEL_EXPORT ORVO_UEvent* ORVO_PeekMailboxEvent(unsigned handle);
 ORVO_KERNEL_EXPORT bool ORVO_DelMailboxEvent(unsigned handle);
 ORVO_KERNEL_EXPORT bool ORVO_ClearMailboxEvent(unsigned handle);

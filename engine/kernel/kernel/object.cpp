@@ -37,7 +37,8 @@ ORVO_CObject::ORVO_CObject() : m_nId(0), m_pName(CopyName(kUnknown)) {}
 ORVO_CObject::ORVO_CObject(uint32_t id, const char* name)
     : m_nId(id), m_pName(CopyName(IsAcceptableName(name) ? name : kUnknown)) {}
 
-ORVO_CObject::ORVO_CObject(const ORVO_CObject& other) : m_nId(other.m_nId), m_pName(CopyName(other.m_pName)) {}
+ORVO_CObject::ORVO_CObject(const ORVO_CObject& other)
+    : m_nId(other.m_nId), m_pName(CopyName(other.m_pName)) {}
 
 ORVO_CObject& ORVO_CObject::operator=(const ORVO_CObject& other) {
     if (this != &other) {
@@ -91,7 +92,8 @@ void ORVO_CFuncBind::CopyFrom(const ORVO_CFuncBind& other) {
 bool ORVO_CFuncBind::Setup(uint32_t count, int32_t offset) {
     if (m_pTable != nullptr || count == 0) return false;
     if (count > INT_MAX / sizeof(ORVO_CFuncObj*)) ORVO_KERNEL_FATAL();
-    m_pTable = static_cast<ORVO_CFuncObj**>(OrvoMem_ClearedAlloc(static_cast<int>(count * sizeof(ORVO_CFuncObj*))));
+    m_pTable =
+        static_cast<ORVO_CFuncObj**>(OrvoMem_ClearedAlloc(static_cast<int>(count * sizeof(ORVO_CFuncObj*))));
     if (m_pTable == nullptr) ORVO_KERNEL_FATAL();
     m_nCount = count;
     m_nOffset = offset;
@@ -143,7 +145,8 @@ int32_t ORVO_CFuncBind::Call(int32_t index, void* a, void* b) {
         return object->Execute(a, b);
     } catch (...) {
         ORVO_CheckPyError();
-        KernelMessageBox("ORVO: ORVO_CFuncBind==>>Call Exception [%d][%s]\n", object->GetId(), object->GetName());
+        KernelMessageBox("ORVO: ORVO_CFuncBind==>>Call Exception [%d][%s]\n", object->GetId(),
+                         object->GetName());
         throw;
     }
 }
@@ -177,7 +180,8 @@ void* ORVO_LoadFile(const char* path, uint32_t* size) {
     // The engine allocator takes an int: a longer file cannot be held and is refused.
     if (length > 0 && length <= INT_MAX && std::fseek(file, 0, SEEK_SET) == 0) {
         buffer = OrvoMem_Alloc(static_cast<int>(length));
-        if (buffer != nullptr && std::fread(buffer, 1, static_cast<size_t>(length), file) != static_cast<size_t>(length)) {
+        if (buffer != nullptr &&
+            std::fread(buffer, 1, static_cast<size_t>(length), file) != static_cast<size_t>(length)) {
             OrvoMem_Free(buffer);
             buffer = nullptr;
         }

@@ -17,12 +17,16 @@ bool g_bStartLineTime = true;
 class CHostOutputBracket {
 public:
     CHostOutputBracket() : m_attribute(CConsole::Instance().GetShowAttribute()) {
-        if (m_attribute == E_CSA_PYTHON_INFO) CConsole::Instance().SetPrintEnabled(true);
-        else if (m_attribute == E_CSA_ORVO_INFO) CConsole::Instance().SetPrintEnabled(false);
+        if (m_attribute == E_CSA_PYTHON_INFO)
+            CConsole::Instance().SetPrintEnabled(true);
+        else if (m_attribute == E_CSA_ORVO_INFO)
+            CConsole::Instance().SetPrintEnabled(false);
     }
     ~CHostOutputBracket() {
-        if (m_attribute == E_CSA_PYTHON_INFO) CConsole::Instance().SetPrintEnabled(false);
-        else if (m_attribute == E_CSA_ORVO_INFO) CConsole::Instance().SetPrintEnabled(true);
+        if (m_attribute == E_CSA_PYTHON_INFO)
+            CConsole::Instance().SetPrintEnabled(false);
+        else if (m_attribute == E_CSA_ORVO_INFO)
+            CConsole::Instance().SetPrintEnabled(true);
     }
     CHostOutputBracket(const CHostOutputBracket&) = delete;
     CHostOutputBracket& operator=(const CHostOutputBracket&) = delete;

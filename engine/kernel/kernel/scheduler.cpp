@@ -104,7 +104,8 @@ void CClock::ResetClock() {
     m_nTickCount = m_nRunningTime = m_nCurrentTime = m_nNewTime = m_nPausedTime = 0;
     m_nLastReading = GetTime();
     if (IsHighResolution())
-        ORVO_KERNEL_PRINT("ORVO: find the hardware to support HRPC[%fus][%fns].\n", GetUsPerTick(), GetNsPerTick());
+        ORVO_KERNEL_PRINT("ORVO: find the hardware to support HRPC[%fus][%fns].\n", GetUsPerTick(),
+                          GetNsPerTick());
     else
         ORVO_KERNEL_PRINT("ORVO: find the hardware not to support HRPC.\n");
 }
@@ -191,9 +192,12 @@ void CScheduler::Insert(CTaskSlot* slot) {
     CLinkNode* after = list.GetTail();
     while (after != nullptr && static_cast<CTaskSlot*>(after->GetValue())->m_nNextDue > slot->m_nNextDue)
         after = after->GetPrev();
-    if (list.IsEmpty()) list.PushBack(slot, &handle);
-    else if (after == nullptr) list.PushFront(slot, &handle);
-    else list.Insert(slot, after, false, &handle);
+    if (list.IsEmpty())
+        list.PushBack(slot, &handle);
+    else if (after == nullptr)
+        list.PushFront(slot, &handle);
+    else
+        list.Insert(slot, after, false, &handle);
     slot->m_nListHandle = static_cast<int32_t>(handle);
 }
 
@@ -229,8 +233,10 @@ void CScheduler::ProcessDue(CTaskSlot* slot) {
                              task->GetId(), task->GetName());
             throw;
         }
-        if (time) CheckFrmCBPAfterCall("TimeTask::Execute [%d][%s]", task->GetId(), task->GetName());
-        else CheckFrmCBPAfterCall("FrameTask::Execute [%d][%s]", task->GetId(), task->GetName());
+        if (time)
+            CheckFrmCBPAfterCall("TimeTask::Execute [%d][%s]", task->GetId(), task->GetName());
+        else
+            CheckFrmCBPAfterCall("FrameTask::Execute [%d][%s]", task->GetId(), task->GetName());
     }
     switch (slot->m_nStatus) {
         case E_TASK_PAUSE:
@@ -243,10 +249,14 @@ void CScheduler::ProcessDue(CTaskSlot* slot) {
             [[fallthrough]];
         case E_TASK_ACTIVE:
             slot->m_nNextDue += slot->m_nInterval;
-            if (slot->m_bHasEnd && slot->m_nNextDue >= slot->m_nEnd) ReleaseSlot(slot);
-            else Insert(slot);
+            if (slot->m_bHasEnd && slot->m_nNextDue >= slot->m_nEnd)
+                ReleaseSlot(slot);
+            else
+                Insert(slot);
             return;
-        default: ReleaseSlot(slot); return;
+        default:
+            ReleaseSlot(slot);
+            return;
     }
 }
 
@@ -258,8 +268,10 @@ void CScheduler::ReleaseSlot(CTaskSlot* slot) {
     slot->Reset();
     m_pSlotPool->Release(static_cast<unsigned>(poolHandle));
     --task->m_nRefCounter;
-    if (task->m_nRefCounter == 0) task->m_pSelfSlot = nullptr;
-    else if (task->m_pSelfSlot == slot) MakeSelfSlotCurrent(task);
+    if (task->m_nRefCounter == 0)
+        task->m_pSelfSlot = nullptr;
+    else if (task->m_pSelfSlot == slot)
+        MakeSelfSlotCurrent(task);
 }
 
 // A task's self slot must never name a released slot (another task may take it): it moves to
@@ -268,7 +280,8 @@ void CScheduler::MakeSelfSlotCurrent(ORVO_CTask* task) {
     task->m_pSelfSlot = nullptr;
     for (unsigned i = 0; i < ORVO_TASK_SLOT_NUM; ++i) {
         CTaskSlot* slot = &g_pSlots[i];
-        if (slot->m_pTask == task && (task->m_pSelfSlot == nullptr || slot->m_nSerial > task->m_pSelfSlot->m_nSerial))
+        if (slot->m_pTask == task &&
+            (task->m_pSelfSlot == nullptr || slot->m_nSerial > task->m_pSelfSlot->m_nSerial))
             task->m_pSelfSlot = slot;
     }
 }
@@ -356,8 +369,10 @@ unsigned CScheduler::GetWaitingNum(ORVO_ETaskType type) const {
 }
 
 void CScheduler::SetActive(ORVO_ETaskType type, bool active) {
-    if (type == E_TASK_TIME) m_bTimeTasksEnabled = active;
-    else m_bFrameTasksEnabled = active;
+    if (type == E_TASK_TIME)
+        m_bTimeTasksEnabled = active;
+    else
+        m_bFrameTasksEnabled = active;
 }
 
 void CScheduler::Start() {

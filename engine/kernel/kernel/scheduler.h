@@ -89,8 +89,9 @@ private:
     ORVO_UData m_userRegs[ORVO_MAX_CTASK_USER_REG];
 };
 
-ORVO_KERNEL_EXPORT unsigned ORVO_ScheduleTask(ORVO_ETaskType type, ORVO_CTask* task, unsigned start, unsigned duration,
-                                              unsigned interval, void* data, PyObject* object);
+ORVO_KERNEL_EXPORT unsigned ORVO_ScheduleTask(ORVO_ETaskType type, ORVO_CTask* task, unsigned start,
+                                              unsigned duration, unsigned interval, void* data,
+                                              PyObject* object);
 ORVO_KERNEL_EXPORT unsigned ORVO_ScheduleTaskS(ORVO_ETaskType type, ORVO_CTask* task, unsigned start,
                                                unsigned duration, unsigned interval, void* data);
 
@@ -161,8 +162,8 @@ public:
     CScheduler();
     ~CScheduler();
 
-    unsigned Schedule(ORVO_ETaskType type, ORVO_CTask* task, unsigned start, unsigned duration, unsigned interval,
-                      void* data, PyObject* object);
+    unsigned Schedule(ORVO_ETaskType type, ORVO_CTask* task, unsigned start, unsigned duration,
+                      unsigned interval, void* data, PyObject* object);
     // One step of the logic frame: clock tick, due time tasks, due frame tasks.
     void Step();
     // The render slot's call from render pacing.
@@ -203,4 +204,3 @@ private:
     bool m_bFrameTasksEnabled;
     bool m_bTimeTasksEnabled;
 };
-

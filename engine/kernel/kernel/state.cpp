@@ -44,15 +44,23 @@ void ORVO_CState::Run() {
             InitCB();
             Advance();
             break;
-        case ORVO_STATE_RS_OPEN: OpenCB(); break;
-        case ORVO_STATE_RS_EXEC: ExecCB(); break;
-        case ORVO_STATE_RS_SHUT: ShutCB(); break;
+        case ORVO_STATE_RS_OPEN:
+            OpenCB();
+            break;
+        case ORVO_STATE_RS_EXEC:
+            ExecCB();
+            break;
+        case ORVO_STATE_RS_SHUT:
+            ShutCB();
+            break;
         case ORVO_STATE_RS_EXIT:
             ExitCB();
             m_nStep = ORVO_STATE_RS_FINISHED;
             break;
-        case ORVO_STATE_RS_FINISHED: break;
-        default: ORVO_KERNEL_FATAL();
+        case ORVO_STATE_RS_FINISHED:
+            break;
+        default:
+            ORVO_KERNEL_FATAL();
     }
 }
 
@@ -110,8 +118,10 @@ void ORVO_CStateRunner::Clear() {
 
 unsigned ORVO_CStateRunner::Execute(unsigned handle, unsigned time, void* data) {
     if (!m_bSetUp) Attach();
-    if (m_bSerial) RunSerialState(handle, time, data);
-    else RunParallelState(handle, time, data);
+    if (m_bSerial)
+        RunSerialState(handle, time, data);
+    else
+        RunParallelState(handle, time, data);
     if (m_pStates->IsEmpty()) Terminate(false);
     return 0;
 }

@@ -58,7 +58,8 @@ void ORVO_InitSystem(bool console, ORVO_EConsoleShowAttr showAttribute, bool ful
         kernelConsole.Open();
         kernelConsole.SetShowAttribute(showAttribute);
     }
-    kernelConsole.Print("\nORVO <%s> Version: %s\n\n", g_system.nativeHost ? "cpp user" : "python user", kVersion);
+    kernelConsole.Print("\nORVO <%s> Version: %s\n\n", g_system.nativeHost ? "cpp user" : "python user",
+                        kVersion);
 
     StartBasics();
     InitEventSystem();

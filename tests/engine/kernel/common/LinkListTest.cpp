@@ -82,7 +82,8 @@ TEST_F(LinkList, InsertPlacesBeforeOrAfterAPosition) {
     m_list.Insert(&m_values[1], a, false);
     m_list.Insert(&m_values[3], c, false);
     m_list.Insert(&m_values[4], a, true);
-    EXPECT_EQ(Elements(), (std::vector<int*>{&m_values[4], &m_values[0], &m_values[1], &m_values[2], &m_values[3]}));
+    EXPECT_EQ(Elements(),
+              (std::vector<int*>{&m_values[4], &m_values[0], &m_values[1], &m_values[2], &m_values[3]}));
     EXPECT_EQ(m_list.GetAt(3), &m_values[2]);
     EXPECT_EQ(m_list.GetAt(5), nullptr);
     EXPECT_EQ(m_list.PopFront(), &m_values[4]);

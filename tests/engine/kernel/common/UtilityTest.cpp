@@ -64,11 +64,14 @@ TEST_F(Utility, MemoryFileReadsSeeksAndTells) {
         long position;
     };
     const Seek seeks[] = {
-        {3, 0, 0, 3}, {2, 1, 0, 5}, {0, 1, 0, 5}, {-1, 2, 0, 9}, {11, 0, -1, 9}, {-10, 1, -1, 9},
-        {0, 3, -1, 9}, {0x100000002LL, 0, 0, 2},  // only the low 32 bits of the offset count
+        {3, 0, 0, 3},   {2, 1, 0, 5},
+        {0, 1, 0, 5},   {-1, 2, 0, 9},
+        {11, 0, -1, 9}, {-10, 1, -1, 9},
+        {0, 3, -1, 9},  {0x100000002LL, 0, 0, 2},  // only the low 32 bits of the offset count
     };
     for (const Seek& seek : seeks) {
-        EXPECT_EQ(SeekMemFile(file, seek.offset, seek.origin), seek.result) << seek.offset << " " << seek.origin;
+        EXPECT_EQ(SeekMemFile(file, seek.offset, seek.origin), seek.result)
+            << seek.offset << " " << seek.origin;
         EXPECT_EQ(TellMemFile(file), seek.position);
     }
     EXPECT_EQ(CloseMemFile(file), 0);

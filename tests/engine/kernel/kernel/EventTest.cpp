@@ -145,7 +145,8 @@ TEST_F(Events, BuildersFillTheirFields) {
 
 class Posted : public ORVO_CEvent {
 public:
-    explicit Posted(unsigned untilCall, std::vector<int>* log, int id) : m_untilCall(untilCall), m_log(log), m_id(id) {}
+    explicit Posted(unsigned untilCall, std::vector<int>* log, int id)
+        : m_untilCall(untilCall), m_log(log), m_id(id) {}
     unsigned OnEvent() override {
         m_log->push_back(m_id);
         return ++calls >= m_untilCall ? 1 : 0;

@@ -31,7 +31,8 @@ public:
 
 class Recorder : public ORVO_COnBasicEvent {
 public:
-    Recorder(uint32_t id, const char* name, std::vector<std::string>* log) : ORVO_COnBasicEvent(id, name), m_log(log) {}
+    Recorder(uint32_t id, const char* name, std::vector<std::string>* log)
+        : ORVO_COnBasicEvent(id, name), m_log(log) {}
     unsigned OnUser(ORVO_UEvent* event) override {
         m_log->push_back(std::string(GetName()) + " " + std::to_string(event->user.code));
         if (onUser) return onUser(event);
@@ -54,7 +55,8 @@ private:
 
 class Routine : public ORVO_CFrameRoutine {
 public:
-    explicit Routine(std::function<void()> body) : ORVO_CFrameRoutine(9, "Routine"), m_body(std::move(body)) {}
+    explicit Routine(std::function<void()> body)
+        : ORVO_CFrameRoutine(9, "Routine"), m_body(std::move(body)) {}
     void FrameRoutine() override { m_body(); }
 
 private:
@@ -149,7 +151,9 @@ TEST_F(MainLoop, EventsPassFilterThenHandlersInOrderThenTheDefault) {
     Recorder first(1, "first", &m_log), second(2, "second", &m_log);
     first.Register();
     second.Register();
-    first.onUser = [](ORVO_UEvent* event) { return event->user.code == 2 ? E_EPR_PROC_BREAK : E_EPR_NO_PROCESS; };
+    first.onUser = [](ORVO_UEvent* event) {
+        return event->user.code == 2 ? E_EPR_PROC_BREAK : E_EPR_NO_PROCESS;
+    };
     second.result = E_EPR_PROCESS;
 
     PostUser(1);
@@ -157,8 +161,8 @@ TEST_F(MainLoop, EventsPassFilterThenHandlersInOrderThenTheDefault) {
     PostImmediateUser(3);
     ORVO_PostUserEventS(40, 4, nullptr, nullptr);  // any kind above the first user kind is a user event
     m_app.GameRoutine();
-    EXPECT_EQ(m_log, (std::vector<std::string>{"first 3", "second 3", "first 1", "second 1", "first 2", "first 4",
-                                               "second 4"}));
+    EXPECT_EQ(m_log, (std::vector<std::string>{"first 3", "second 3", "first 1", "second 1", "first 2",
+                                               "first 4", "second 4"}));
 
     // Processed by nobody: the default process sees it.
     m_log.clear();
@@ -305,11 +309,11 @@ TEST_F(MainLoop, EveryCallbackIsFollowedByTheBreakpointCheck) {
     PostUser(1);
     m_app.Run();
     for (const char* label :
-         {"ORVO_CApp::OnEntry", "FrameController::BeginFrame", "ORVO_CApp::GameRoutine", "ORVO_CApp::EventProc",
-          "ORVO_CApp::FrameRoutine", "ORVO_CApp::OnBasicEvent", "ORVO_CApp::OnDefaultProcess", "ORVO_CApp::OnQuit",
-          "ORVO_COnBasicEvent::OnUser [5][Handler]", "ORVO_COnBasicEvent::OnBasicEvent [5][Handler]",
-          "ORVO_CFrameRoutine::FrameRoutine [9][Routine]", "UpdateGUI::Execute [6][Gui]",
-          "ORVO_CEventFilter::Filter [0][SysDefEvtFilter]"})
+         {"ORVO_CApp::OnEntry", "FrameController::BeginFrame", "ORVO_CApp::GameRoutine",
+          "ORVO_CApp::EventProc", "ORVO_CApp::FrameRoutine", "ORVO_CApp::OnBasicEvent",
+          "ORVO_CApp::OnDefaultProcess", "ORVO_CApp::OnQuit", "ORVO_COnBasicEvent::OnUser [5][Handler]",
+          "ORVO_COnBasicEvent::OnBasicEvent [5][Handler]", "ORVO_CFrameRoutine::FrameRoutine [9][Routine]",
+          "UpdateGUI::Execute [6][Gui]", "ORVO_CEventFilter::Filter [0][SysDefEvtFilter]"})
         EXPECT_TRUE(m_script.Saw(label)) << label;
     EXPECT_GT(m_script.breakpointResets, 0);
 }

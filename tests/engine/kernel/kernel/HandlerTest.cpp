@@ -77,7 +77,9 @@ TEST_F(Handlers, DeferredUnregistrationInsideACallbackWaitsForTheSweep) {
 TEST_F(Handlers, AHandlersOwnFilterKeepsEventsFromItAlone) {
     class OddFilter : public ORVO_CEventFilter {
     public:
-        bool Filter(ORVO_UEvent* event) override { return event->type == E_BE_USER && event->user.code % 2 != 0; }
+        bool Filter(ORVO_UEvent* event) override {
+            return event->type == E_BE_USER && event->user.code % 2 != 0;
+        }
     } odd;
     Counter filtered(1, "filtered"), plain(2, "plain");
     filtered.SetEventFilter(&odd);
@@ -158,8 +160,8 @@ TEST_F(Handlers, TheDefaultFilterKeepsDeviceKeysFromTheGameWhileComposing) {
     const Step steps[] = {
         {key(E_BE_KB_DOWN, kA), false},
         {ime(E_IME_START_COMPOSITION), false},
-        {key(E_BE_KB_DOWN, kA), true},                           // swallowed, remembered
-        {key(E_BE_KB_DOWN, kShift), false},                      // Shift always passes
+        {key(E_BE_KB_DOWN, kA), true},                              // swallowed, remembered
+        {key(E_BE_KB_DOWN, kShift), false},                         // Shift always passes
         {key(E_BE_KB_DOWN, 0x1F, ORVO_MOD_WINDOW_MESSAGE), false},  // from a window message
         {key(E_BE_KB_PRESS, 0x1F), true},
         {key(E_BE_K_CHAR, 0), true},

@@ -36,7 +36,9 @@ struct FatalCaught : std::runtime_error {
 class ScriptedMessages : public CSysMessageSource {
 public:
     explicit ScriptedMessages(platform::FakeClock* clock) : m_pClock(clock) {}
-    void Push(uint32_t message, std::function<void()> action = nullptr) { m_queue.push_back({message, action}); }
+    void Push(uint32_t message, std::function<void()> action = nullptr) {
+        m_queue.push_back({message, action});
+    }
     void PushQuit() { Push(ORVO_WM_QUIT); }
     bool Take(ORVO_SSysMessage* message) override {
         m_pClock->Advance(100);
@@ -114,8 +116,7 @@ T* Abandon(Args&&... args) {
 
 class KernelTest : public ::testing::Test {
 protected:
-    KernelTest()
-        : m_fatal([](std::string_view message) { throw FatalCaught(std::string(message)); }) {
+    KernelTest() : m_fatal([](std::string_view message) { throw FatalCaught(std::string(message)); }) {
         platform::SetSystemClock(&m_clock);
         KernelSetScriptHost(&m_script);
         ORVO_SetSysMessageSource(&m_messages);

@@ -55,8 +55,10 @@ TEST_F(LogFile, StartChecksItsArgumentsAndWritesTheTitleBlock) {
 
     const std::string text = ReadFile(Path());
     EXPECT_TRUE(std::regex_search(
-        text, std::regex("<TITLE>ORVO APP < ORVO 0\\.5\\.1\\.0103 > \\[ \\w{3} \\w{3} [ \\d]\\d \\d\\d:\\d\\d:\\d\\d "
-                         "\\d{4}\n \\]</TITLE>")))
+        text,
+        std::regex(
+            "<TITLE>ORVO APP < ORVO 0\\.5\\.1\\.0103 > \\[ \\w{3} \\w{3} [ \\d]\\d \\d\\d:\\d\\d:\\d\\d "
+            "\\d{4}\n \\]</TITLE>")))
         << text;
     EXPECT_NE(text.find("font-size : 12px;\n  font-family : \"Courier New\";"), std::string::npos);
     EXPECT_EQ(text.substr(text.size() - 16), "</BODY>\n</HTML>\n");
@@ -79,7 +81,8 @@ TEST_F(LogFile, MultiLineWritersConvertEachLineForHtml) {
         "100%&nbsp;&&nbsp;\"quoted\""
         "<B>t</B><BR>\n";
     ASSERT_EQ(body.substr(0, plain.size()), plain);
-    EXPECT_TRUE(std::regex_match(body.substr(plain.size()), std::regex("\\[ \\d\\d:\\d\\d:\\d\\d \\]  "))) << body;
+    EXPECT_TRUE(std::regex_match(body.substr(plain.size()), std::regex("\\[ \\d\\d:\\d\\d:\\d\\d \\]  ")))
+        << body;
 }
 
 TEST_F(LogFile, AnInactiveLevelWritesNothing) {

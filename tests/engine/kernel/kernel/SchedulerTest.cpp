@@ -6,8 +6,8 @@
 #include "KernelFixture.h"
 #include "kernel/scheduler.h"
 
-using kerneltest::CountingScriptHost;
 using kerneltest::Abandon;
+using kerneltest::CountingScriptHost;
 using kerneltest::FatalCaught;
 
 namespace {
@@ -103,7 +103,7 @@ TEST_F(Scheduler, FrameTasksRunOncePerFrameAndJoinTheStepTheyAreScheduledIn) {
     Step();  // frame 1: scheduled now, from the next step on
     ORVO_ScheduleTaskS(E_TASK_FRAME, &every, 0, 0, 1, nullptr);
     for (int i = 0; i < 3; ++i) Step();
-    EXPECT_EQ(every.runs.size(), 4u);  // scheduled at frame 1, which had passed: caught up once
+    EXPECT_EQ(every.runs.size(), 4u);   // scheduled at frame 1, which had passed: caught up once
     EXPECT_EQ(joined.runs.size(), 3u);  // from the step that scheduled it on
     ORVO_TerminateFrameTask();
     EXPECT_EQ(every.finals + joined.finals, 2);
