@@ -60,8 +60,8 @@ bool CConsole::Accepts(bool levelled, uint32_t level) const {
 bool CConsole::Write(const char* text) {
     platform::WriteDebugOutput(text);
     if (m_pOutputSink != nullptr) m_pOutputSink(text);
-    if (m_bLogForward) {
-        ORVO_CLogFile& log = ORVO_GetConsoleLogFile();
+    ORVO_CLogFile& log = ORVO_GetConsoleLogFile();
+    if (m_bLogForward && log.IsOpen()) {
         switch (m_eLogFontType) {
             case E_LFT_MAIN_CATEGORY:
                 log.LogMainCategoryX("%s", text);
