@@ -38,6 +38,7 @@ public:
     void Reset();
     // Milliseconds since Reset; the pointers, when given, receive microseconds and nanoseconds.
     uint32_t GetElapsed(uint64_t* us = nullptr, uint64_t* ns = nullptr) const;
+    double GetMsPerTick() const { return m_fMsPerTick; }
     double GetUsPerTick() const { return m_fUsPerTick; }
     double GetNsPerTick() const { return m_fNsPerTick; }
 

@@ -13,8 +13,8 @@ namespace {
 const char* const kVersion = "0.5.1.0103";
 
 const char* const kBefore[] = {
-    "<TABLE width=\"100%\" bgcolor=\"#000000\">\n  <TBODY>\n    <TR>\n      <TD align=\"center\">\n"
-    "        <B>\n          <FONT color=\"WHITE\">",
+    ("<TABLE width=\"100%\" bgcolor=\"#000000\">\n  <TBODY>\n    <TR>\n      <TD align=\"center\">\n"
+     "        <B>\n          <FONT color=\"WHITE\">"),
     "<B><FONT color=\"BLUE\">",
     "<B><FONT color=\"RED\">",
     "<B><FONT color=\"GREEN\">",

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 
@@ -12,6 +11,14 @@
 using kerneltest::FatalCaught;
 
 namespace {
+
+// "hh:mm:ss" with digits around the colons.
+bool IsClock(const std::string& text) {
+    if (text.size() != 8 || text[2] != ':' || text[5] != ':') return false;
+    for (size_t i : {0, 1, 3, 4, 6, 7})
+        if (text[i] < '0' || text[i] > '9') return false;
+    return true;
+}
 
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -54,12 +61,13 @@ TEST_F(LogFile, StartChecksItsArgumentsAndWritesTheTitleBlock) {
     EXPECT_EQ(log.GetActiveMaxLevel(), 255);  // the end restores every default
 
     const std::string text = ReadFile(Path());
-    EXPECT_TRUE(std::regex_search(
-        text,
-        std::regex(
-            "<TITLE>ORVO APP < ORVO 0\\.5\\.1\\.0103 > \\[ \\w{3} \\w{3} [ \\d]\\d \\d\\d:\\d\\d:\\d\\d "
-            "\\d{4}\n \\]</TITLE>")))
-        << text;
+    // The title carries the caption, the version and the C library's date line.
+    const std::string before = "<TITLE>ORVO APP < ORVO 0.5.1.0103 > [ ", after = "\n ]</TITLE>";
+    const size_t title = text.find(before);
+    ASSERT_NE(title, std::string::npos) << text;
+    const std::string date = text.substr(title + before.size(), 24);
+    EXPECT_TRUE(IsClock(date.substr(11, 8))) << date;
+    EXPECT_EQ(text.substr(title + before.size() + 24, after.size()), after);
     EXPECT_NE(text.find("font-size : 12px;\n  font-family : \"Courier New\";"), std::string::npos);
     EXPECT_EQ(text.substr(text.size() - 16), "</BODY>\n</HTML>\n");
 }
@@ -81,7 +89,9 @@ TEST_F(LogFile, MultiLineWritersConvertEachLineForHtml) {
         "100%&nbsp;&&nbsp;\"quoted\""
         "<B>t</B><BR>\n";
     ASSERT_EQ(body.substr(0, plain.size()), plain);
-    EXPECT_TRUE(std::regex_match(body.substr(plain.size()), std::regex("\\[ \\d\\d:\\d\\d:\\d\\d \\]  ")))
+    const std::string stamp = body.substr(plain.size());
+    EXPECT_TRUE(stamp.size() == 14 && stamp.substr(0, 2) == "[ " && IsClock(stamp.substr(2, 8)) &&
+                stamp.substr(10) == " ]  ")
         << body;
 }
 
