@@ -8,7 +8,9 @@
 #include "KernelFixture.h"
 #include "kernel/FrameController.h"
 #include "kernel/framework.h"
+#include "kernel/mailbox.h"
 #include "kernel/scheduler.h"
+#include "kernel/state.h"
 
 using kerneltest::FatalCaught;
 
@@ -316,6 +318,81 @@ TEST_F(MainLoop, EveryCallbackIsFollowedByTheBreakpointCheck) {
           "UpdateGUI::Execute [6][Gui]", "ORVO_CEventFilter::Filter [0][SysDefEvtFilter]"})
         EXPECT_TRUE(m_script.Saw(label)) << label;
     EXPECT_GT(m_script.breakpointResets, 0);
+}
+
+// One road through the loop: a state runner's first state posts events whose codes name their
+// priority, a handler forwards them to a mailbox, a frame routine reads the mailbox in the same
+// frame, a time task fires on the way, and the runner's last state ends the program.
+TEST_F(MainLoop, ARoadThroughStatesHandlersAMailboxAndTasks) {
+    Init();
+    std::vector<std::string> road;
+    const unsigned box = ORVO_ApplyEventMailbox(2);
+
+    class Poster : public ORVO_CState {
+    public:
+        explicit Poster(std::vector<std::string>* road) : m_road(road) {}
+        void InitCB() override {
+            m_road->push_back("init");
+            for (int code : {5, 21, 12, 22}) ORVO_PostUserEventS(E_BE_USER, code, nullptr, nullptr);
+        }
+
+    private:
+        std::vector<std::string>* m_road;
+    } poster(&road);
+    class Quitter : public ORVO_CState {
+    public:
+        Quitter(std::vector<std::string>* road, kerneltest::ScriptedMessages* messages)
+            : m_road(road), m_messages(messages) {}
+        void ExitCB() override {
+            m_road->push_back("exit");
+            m_messages->PushQuit();
+        }
+
+    private:
+        std::vector<std::string>* m_road;
+        kerneltest::ScriptedMessages* m_messages;
+    } quitter(&road, &m_messages);
+    ORVO_CStateRunner runner;
+    runner.Setup(true);
+    runner.Register(&poster);
+    runner.Register(&quitter);
+    ORVO_ScheduleTaskS(E_TASK_FRAME, &runner, 0, 0, 1, nullptr);
+
+    Recorder forwarder(1, "forwarder", &m_log);
+    forwarder.onUser = [box](ORVO_UEvent* event) {
+        ORVO_PostEventToMailbox(box, static_cast<uint8_t>(event->user.code / 10), event);
+        return E_EPR_PROCESS;
+    };
+    forwarder.Register();
+    Routine reader([&] {
+        while (ORVO_UEvent* event = ORVO_PeekMailboxEvent(box)) {
+            road.push_back("mail " + std::to_string(event->user.code));
+            ORVO_DelMailboxEvent(box);
+        }
+    });
+    reader.Register();
+    class Timer : public ORVO_CTask {
+    public:
+        unsigned Execute(unsigned, unsigned time, void*) override {
+            firedAt = time;
+            return 0;
+        }
+        unsigned firedAt = 0;
+    } timer;
+    const unsigned start = CScheduler::GetInstance().GetClock().GetCurrentTime();
+    ORVO_ScheduleTaskS(E_TASK_TIME, &timer, 100, 1, 1, nullptr);
+
+    m_app.Run();
+    EXPECT_EQ(road, (std::vector<std::string>{"init", "mail 21", "mail 22", "mail 12", "mail 5", "exit"}));
+    EXPECT_EQ(timer.firedAt, start + 100);
+    EXPECT_EQ(timer.GetRefCounter(), 0u);
+    // Ten executions of the runner in nine frames: it was due at frame 0, which had passed by
+    // the first step, so that step ran it twice. The quit came before it could drop the last
+    // state, so it is still scheduled.
+    EXPECT_EQ(m_app.logicFrames, 9);
+    EXPECT_EQ(runner.GetRefCounter(), 1u);
+    ORVO_TerminateFrameTask();
+    ORVO_FreeEventMailbox(box);
 }
 
 TEST_F(MainLoop, ASecondApplicationCannotInit) {
