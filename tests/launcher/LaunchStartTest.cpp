@@ -218,7 +218,7 @@ TEST_F(LaunchStartTest, AGameProgramThatRunsIsSeenWithoutTheHandshake) {
     std::filesystem::copy_file("/bin/sleep", m_root / "game.bin");
     ::chmod((m_root / "game.bin").c_str(), 0755);
     EXPECT_FALSE(launcher.IsGameRunning());
-    CPosixSpawner spawner;
+    CPlatformSpawner spawner;
     int error = 0;
     ASSERT_TRUE(spawner.Spawn(m_root / "game.bin", {"30"}, error));
     // The program is being executed once the child has replaced itself; until then it may not be.
@@ -236,7 +236,7 @@ TEST_F(LaunchStartTest, AGameProgramThatRunsIsSeenWithoutTheHandshake) {
 // The real spawner hands arguments over as they are: nothing is read by a shell.
 TEST(PosixSpawnerTest, ArgumentsReachTheProgramUnchanged) {
     TempDir dir;
-    CPosixSpawner spawner;
+    CPlatformSpawner spawner;
     int error = 0;
     const std::string name = dir / "a;b $(touch x) `y` | z";
     ASSERT_TRUE(spawner.Spawn("/usr/bin/touch", {name}, error));
