@@ -121,6 +121,7 @@ bool CLauncher::AcquireLauncherInstance(const std::string& args) {
 
 bool CLauncher::StartLauncherCopy(const std::string& args, int& error) {
     const std::string copy = m_Env.m_strExecutable + "_";
+    // A copy its owner may not write is made writable first.
     const std::optional<platform::FilePermissions> permissions = platform::GetFilePermissions(copy);
     if (permissions && (*permissions & 0200) == 0)
         platform::SetFilePermissions(copy, platform::kProgramFilePermissions);
