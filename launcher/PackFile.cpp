@@ -1,15 +1,12 @@
 #include "launcher/PackFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
 #include "Math/OrvoHashString.h"
+#include "platform/Report.h"
 
 namespace {
 
@@ -38,7 +35,7 @@ const uint8_t kZeroDigest[16] = {};
 }  // namespace
 
 CPackFile::CPackFile()
-    : m_nFd(-1), m_nLastError(0), m_bFlush(true), m_bTrailerOnDisk(false), m_nFileEnd(0), m_nDataEnd(0) {
+    : m_nLastError(0), m_bFlush(true), m_bTrailerOnDisk(false), m_nFileEnd(0), m_nDataEnd(0) {
     for (int& b : m_aBuckets) b = -1;
     m_vecExtra.assign(1, 0);
     m_vecNames.assign(1, 0);
@@ -49,40 +46,19 @@ CPackFile::~CPackFile() {
 }
 
 void CPackFile::Close() {
-    if (m_nFd >= 0) ::close(m_nFd);
-    m_nFd = -1;
+    m_File.Close();
 }
 
 bool CPackFile::readAt(uint64_t offset, void* data, size_t length) {
-    uint8_t* p = static_cast<uint8_t*>(data);
-    while (length > 0) {
-        const ssize_t got = ::pread(m_nFd, p, length, off_t(offset));
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) {
-            m_nLastError = got < 0 ? errno : EIO;
-            return false;
-        }
-        p += got;
-        offset += uint64_t(got);
-        length -= size_t(got);
-    }
-    return true;
+    if (m_File.ReadAt(offset, data, length)) return true;
+    m_nLastError = m_File.LastError();
+    return false;
 }
 
 bool CPackFile::writeAt(uint64_t offset, const void* data, size_t length) {
-    const uint8_t* p = static_cast<const uint8_t*>(data);
-    while (length > 0) {
-        const ssize_t put = ::pwrite(m_nFd, p, length, off_t(offset));
-        if (put < 0 && errno == EINTR) continue;
-        if (put <= 0) {
-            m_nLastError = put < 0 ? errno : EIO;
-            return false;
-        }
-        p += put;
-        offset += uint64_t(put);
-        length -= size_t(put);
-    }
-    return true;
+    if (m_File.WriteAt(offset, data, length)) return true;
+    m_nLastError = m_File.LastError();
+    return false;
 }
 
 void CPackFile::encodeEntry(const CPackEntry& e, uint8_t* out) {
@@ -102,23 +78,20 @@ void CPackFile::encodeEntry(const CPackEntry& e, uint8_t* out) {
 bool CPackFile::Open(const std::string& path) {
     Close();
     m_nLastError = 0;
-    const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-    if (fd < 0) {
-        m_nLastError = errno;
+    if (!m_File.Open(path)) {
+        m_nLastError = m_File.LastError();
         return false;
     }
-    m_nFd = fd;
-    struct stat st;
+    const std::optional<uint64_t> fileSize = m_File.RegularSize();
     uint8_t t[PACK_TRAILER_SIZE];
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < PACK_TRAILER_SIZE ||
-        uint64_t(st.st_size) > 0xFFFFFFFFull ||
-        !readAt(uint64_t(st.st_size) - PACK_TRAILER_SIZE, t, sizeof(t)) || std::memcmp(t, "OVP\0", 4) != 0 ||
-        U32(t + 4) != 0 || U32(t + 8) != uint64_t(st.st_size)) {
+    if (!fileSize || *fileSize < PACK_TRAILER_SIZE || *fileSize > 0xFFFFFFFFull ||
+        !readAt(*fileSize - PACK_TRAILER_SIZE, t, sizeof(t)) || std::memcmp(t, "OVP\0", 4) != 0 ||
+        U32(t + 4) != 0 || U32(t + 8) != *fileSize) {
         Close();
         m_nLastError = EILSEQ;
         return false;
     }
-    const uint64_t size = uint64_t(st.st_size);
+    const uint64_t size = *fileSize;
     const uint32_t dirOffset = U32(t + 12), dirCount = U32(t + 16);
     const uint32_t blockOffset = U32(t + 20), blockCount = U32(t + 24);
     const uint32_t dataEnd = U32(t + 32), extraOffset = U32(t + 36), extraLength = U32(t + 40);
@@ -209,12 +182,10 @@ bool CPackFile::validate(uint64_t) const {
 bool CPackFile::Create(const std::string& path) {
     Close();
     m_nLastError = 0;
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        m_nLastError = errno;
+    if (!m_File.Create(path)) {
+        m_nLastError = m_File.LastError();
         return false;
     }
-    m_nFd = fd;
     m_vecNodes.clear();
     m_vecBlocks.clear();
     for (int& b : m_aBuckets) b = -1;
@@ -306,13 +277,13 @@ bool CPackFile::rewriteTail(int64_t delta) {
     Put32(p + 44, nameOffset);
     Put32(p + 48, uint32_t(m_vecNames.size()));
     if (!writeAt(m_nDataEnd, tail.data(), tail.size())) return false;
-    if (::ftruncate(m_nFd, off_t(total)) != 0) {
-        m_nLastError = errno;
+    if (!m_File.Truncate(total)) {
+        m_nLastError = m_File.LastError();
         return false;
     }
     m_nFileEnd = total;
     m_bTrailerOnDisk = true;
-    if (m_bFlush) ::fdatasync(m_nFd);
+    if (m_bFlush) m_File.SyncData();
     return true;
 }
 
@@ -337,7 +308,7 @@ bool CPackFile::writeChain(const CPackEntry& entry, const uint8_t* data, uint32_
 
 bool CPackFile::WriteEntry(const void* data, uint32_t length, const uint8_t digest[16],
                            const std::string& name) {
-    if (m_nFd < 0) return false;
+    if (!m_File.IsOpen()) return false;
     const uint8_t* bytes = static_cast<const uint8_t*>(data);
     const uint32_t hash0 = OrvoHashString(0, name.c_str()), hash1 = OrvoHashString(1, name.c_str());
     int found = findNode(hash0, hash1);
@@ -349,7 +320,7 @@ bool CPackFile::WriteEntry(const void* data, uint32_t length, const uint8_t dige
         }
     }
     if (found < 0) {
-        std::printf("Add file '%s'\n", name.c_str());
+        platform::Printf("Add file '%s'\n", name.c_str());
         const uint64_t rounded = RoundUp(length);
         if (uint64_t(m_nDataEnd) + rounded > 0xFFFFFFFFull) {
             m_nLastError = EFBIG;
@@ -395,7 +366,7 @@ bool CPackFile::WriteEntry(const void* data, uint32_t length, const uint8_t dige
     // After a tail write that failed, the tables are written again before anything else.
     if (!m_bTrailerOnDisk && !rewriteTail(0)) return false;
     if (e.m_nAllocated >= length) {
-        std::printf("Update file '%s'\n", name.c_str());
+        platform::Printf("Update file '%s'\n", name.c_str());
         std::memset(e.m_Digest, 0, 16);
         if (!writeRecord(size_t(found)) || !writeChain(e, bytes, length)) return false;
         e.m_nSize = e.m_nSizeCopy = length;
@@ -404,7 +375,7 @@ bool CPackFile::WriteEntry(const void* data, uint32_t length, const uint8_t dige
         node.m_bUnfinished = false;
         return true;
     }
-    std::printf("Append file '%s'\n", name.c_str());
+    platform::Printf("Append file '%s'\n", name.c_str());
     const uint32_t remainder = length - e.m_nAllocated;
     const uint64_t rounded = RoundUp(remainder);
     if (uint64_t(m_nDataEnd) + rounded > 0xFFFFFFFFull) {
@@ -431,7 +402,7 @@ bool CPackFile::WriteEntry(const void* data, uint32_t length, const uint8_t dige
 }
 
 bool CPackFile::Finish() {
-    if (m_nFd < 0) return false;
+    if (!m_File.IsOpen()) return false;
     const uint32_t kNone = PACK_END_OF_CHAIN;
     // 1. Removal: every block of an unlisted entry's chain goes to the free list.
     uint32_t freeHead = kNone;
@@ -443,8 +414,8 @@ bool CPackFile::Finish() {
             continue;
         }
         removed = true;
-        std::printf("Remove file '%s'\n",
-                    reinterpret_cast<const char*>(m_vecNames.data() + node.m_Entry.m_nBaseOffset));
+        platform::Printf("Remove file '%s'\n",
+                         reinterpret_cast<const char*>(m_vecNames.data() + node.m_Entry.m_nBaseOffset));
         for (uint32_t i = node.m_Entry.m_nFirstBlock; i != kNone;) {
             const uint32_t next = m_vecBlocks[i].m_nNext;
             m_vecBlocks[i].m_nNext = freeHead;

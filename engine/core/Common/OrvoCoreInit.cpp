@@ -8,6 +8,7 @@
 #include "Common/OrvoStack.h"
 #include "Math/OrvoInterpolator.h"
 #include "Math/OrvoInterpolatorMultiplex.h"
+#include "platform/Report.h"
 
 namespace {
 
@@ -172,7 +173,8 @@ void OrvoCore_RegisterGlobal(void* object, OrvoGlobalDestroy destroy) {
     }
     if (s_nGlobals == kMaxGlobals) {
         // Kept alive rather than freed under its owner's feet.
-        std::fprintf(stderr, "OrvoCore_RegisterGlobal: too many globals, %p is kept until exit\n", object);
+        platform::Reportf(platform::ReportLevel::Warning, platform::ReportChannel::Debug,
+                          "OrvoCore_RegisterGlobal: too many globals, %p is kept until exit\n", object);
         return;
     }
     s_Globals[s_nGlobals++] = GlobalEntry{object, destroy};

@@ -11,6 +11,7 @@
 #include "Physics/OrvoPhySeg.h"
 #include "Physics/OrvoPhySphere.h"
 #include "Physics/OrvoPhyWheel.h"
+#include "platform/Report.h"
 
 namespace {
 
@@ -100,10 +101,12 @@ void OrvoPhyTriListMesh::LinkTriangles(TriLinkData& a, TriLinkData& b) {
 void OrvoPhyTriListMesh::SetLink(TriLinkData& tri, int edge, TriLinkData& neighbour) {
     if (tri.link[edge] != nullptr && tri.link[edge] != &neighbour) {
         if (AddError(tri.tridata, ERROR_MULTI_LINK)) {
-            std::printf("Error Polygon: MultiLinkLine!\n");
+            platform::Reportf(platform::ReportLevel::Warning, platform::ReportChannel::Console,
+                              "Error Polygon: MultiLinkLine!\n");
             for (int v = 0; v < 3; ++v)
-                std::printf("Vector%d: %5.5f,%5.5f,%5.5f\n", v, tri.tridata->vert[v].x,
-                            tri.tridata->vert[v].y, tri.tridata->vert[v].z);
+                platform::Reportf(platform::ReportLevel::Warning, platform::ReportChannel::Console,
+                                  "Vector%d: %5.5f,%5.5f,%5.5f\n", v, tri.tridata->vert[v].x,
+                                  tri.tridata->vert[v].y, tri.tridata->vert[v].z);
         }
     }
     tri.link[edge] = &neighbour;

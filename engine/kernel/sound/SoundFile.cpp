@@ -1,13 +1,12 @@
 #include "sound/SoundFile.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstring>
 
 #include "Archive/OrvoArchive.h"
 #include "Archive/OrvoDataStream.h"
 #include "Resource/OrvoResourceGroupManager.h"
+#include "platform/File.h"
 #include "sound/SoundReport.h"
 
 namespace {
@@ -191,7 +190,7 @@ bool CWaveFile::Open(const void* source, bool fromFile, long length) {
         m_nSourceSize = static_cast<uint64_t>(length);
     } else {
         name = static_cast<const char*>(source);
-        if (::access(name, F_OK) != 0) {
+        if (!platform::PathExistsAsNamed(name)) {
             SndConsolePrint("ORVO: The file[%s] is non-existent.\n", name);
             return false;
         }

@@ -17,15 +17,13 @@
 namespace xdb {
 
 void Log(const char* format, ...) {
-    char text[1024];
     va_list args;
     va_start(args, format);
-    const int length = std::vsnprintf(text, sizeof(text), format, args);
+    const std::optional<std::string> text = platform::FormatBounded(1024, format, args);
     va_end(args);
-    if (length < 0) return;
-    std::fputs(text, stdout);
-    std::fflush(stdout);
-    platform::WriteDebugOutput(text);
+    if (!text) return;
+    platform::WriteConsoleOutput(*text, platform::ReportLevel::Warning);
+    platform::WriteDebugOutput(*text, platform::ReportLevel::Warning);
 }
 
 namespace {
