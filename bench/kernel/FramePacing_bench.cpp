@@ -21,12 +21,6 @@ namespace {
 constexpr int kFrames = 120;
 constexpr double kRate = 60.0;
 
-class Silent : public platform::ReportSink {
-public:
-    void MessageBox(std::string_view, std::string_view, platform::MessageIcon) override {}
-    void DebugOutput(std::string_view) override {}
-};
-
 void Report(benchmark::State& state, const std::vector<double>& startsUs) {
     const double period = 1000000.0 / kRate;
     double sum = 0.0, worst = 0.0;
@@ -42,8 +36,7 @@ void Report(benchmark::State& state, const std::vector<double>& startsUs) {
 }
 
 void BM_FrameControllerJitter(benchmark::State& state) {
-    Silent silent;
-    platform::SetReportSink(&silent);
+    platform::ReportSilencer silent;
     ORVO_InitBaseForOnlySnd();
     platform::Clock& clock = platform::SystemClock();
     CFrameController& logic = CFrameController::GetInstance();
@@ -60,7 +53,6 @@ void BM_FrameControllerJitter(benchmark::State& state) {
     }
     Report(state, starts);
     ORVO_ReleaseKernelResources();
-    platform::SetReportSink(nullptr);
 }
 BENCHMARK(BM_FrameControllerJitter)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -15,12 +15,6 @@ namespace {
 
 constexpr int kBatch = 64;
 
-// Reports go nowhere while the benchmarks run.
-class Silent : public platform::ReportSink {
-public:
-    void MessageBox(std::string_view, std::string_view, platform::MessageIcon) override {}
-    void DebugOutput(std::string_view) override {}
-};
 
 class Handler : public ORVO_COnBasicEvent {
 public:
@@ -35,7 +29,6 @@ public:
 
 struct Kernel {
     Kernel() {
-        platform::SetReportSink(&silent);
         app.Init(false, false, E_CSA_ALL_INFO, false, 800, 600, nullptr);
         app.SetEventFilter(app.GetDefaultEventFilter());
         handler.Register();
@@ -44,9 +37,8 @@ struct Kernel {
         handler.RequestUnregister(true);
         app.Term();
         ORVO_ReleaseKernelResources();
-        platform::SetReportSink(nullptr);
     }
-    Silent silent;
+    platform::ReportSilencer silent;
     ORVO_CApp app;
     Handler handler;
 };
