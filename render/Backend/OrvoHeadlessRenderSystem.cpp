@@ -9,6 +9,7 @@
 #include "Backend/OrvoHeadlessTexture.h"
 #include "Backend/OrvoHeadlessVertexFetch.h"
 #include "Common/OrvoAssert.h"
+#include "Object/OrvoLight.h"
 
 namespace {
 
@@ -47,6 +48,38 @@ void Perspective(OrvoMat4A16& out, float fovDegrees, float aspect, float zn, flo
     const float depth = zf != zn ? zf / (zf - zn) : 1.0f;
     const float rows[4][4] = {{xScale, 0, 0, 0}, {0, yScale, 0, 0}, {0, 0, depth, 1}, {0, 0, -zn * depth, 0}};
     StoreRows(out, rows);
+}
+
+// One scene light as the rasteriser takes it. Type 0 shines along the light's direction; a
+// positional light with no range set reaches everywhere, and one with no attenuation set does
+// not fade.
+OrvoRaster::Light ToRaster(const OrvoLight& light) {
+    OrvoRaster::Light out;
+    switch (light.GetType()) {
+        case OrvoLight::LT_DIRECTIONAL:
+            out.type = OrvoRaster::kLightDirectional;
+            break;
+        case OrvoLight::LT_SPOT:
+            out.type = OrvoRaster::kLightSpot;
+            break;
+        default:
+            out.type = OrvoRaster::kLightPoint;
+            break;
+    }
+    out.diffuse = ToRaster(light.GetDiffuseColor());
+    out.ambient = OrvoRaster::Color{0, 0, 0, 0};
+    const OrvoVec3& p = light.GetPosition();
+    const OrvoVec3& d = light.GetDirection();
+    out.position[0] = p.x, out.position[1] = p.y, out.position[2] = p.z;
+    out.direction[0] = d.x, out.direction[1] = d.y, out.direction[2] = d.z;
+    out.range = light.GetAttenuationRange() > 0.0f ? light.GetAttenuationRange() : 1e30f;
+    const float constant = light.GetAttenuationConstant(), linear = light.GetAttenuationLinear(),
+                quadratic = light.GetAttenuationQuadratic();
+    const bool fades = constant != 0.0f || linear != 0.0f || quadratic != 0.0f;
+    out.attenuation[0] = fades ? constant : 1.0f;
+    out.attenuation[1] = fades ? linear : 0.0f;
+    out.attenuation[2] = fades ? quadratic : 0.0f;
+    return out;
 }
 
 std::ostream& operator<<(std::ostream& os, const OrvoColor& c) {
@@ -170,10 +203,13 @@ void OrvoHeadlessRenderSystem::SetAmbientLight(const OrvoColor& color) {
 void OrvoHeadlessRenderSystem::SetLights(const OrvoLightList& lights, unsigned int maxLights,
                                          unsigned int flags) {
     trace("SetLights", lights.size(), maxLights, flags);
-    // The light class reaches the back end with the scene graph; until then the lights are
-    // counted and the ambient term lights the geometry.
     m_nLightCount = static_cast<unsigned int>(lights.size());
-    m_State.lightCount = 0;
+    uint32_t count = 0;
+    for (const OrvoLight* light : lights) {
+        if (count >= maxLights || count >= static_cast<uint32_t>(OrvoRaster::kMaxLights)) break;
+        if (light != nullptr) m_State.lights[count++] = ToRaster(*light);
+    }
+    m_State.lightCount = count;
 }
 
 void OrvoHeadlessRenderSystem::SetFog(ORVOFOG mode, const OrvoColor& color, float density, float start,

@@ -7,7 +7,7 @@
 
 #include "Common/OrvoCoreInit.h"
 #include "Common/OrvoHeap.h"
-#include "Common/OrvoHierarchy.h"
+#include "Object/OrvoHierarchy.h"
 #include "Common/OrvoObject.h"
 #include "Common/OrvoStack.h"
 #include "Math/OrvoInterpolator.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "Common/OrvoHierarchy.h"
+#include "Object/OrvoHierarchy.h"
 
 namespace {
 
