@@ -12,7 +12,8 @@ float QuatLength(const OrvoQuat& q) {
 }  // namespace
 
 OrvoNodeKey OrvoNodeKey::Identity() {
-    return OrvoNodeKey(OrvoVec3(1.0f, 1.0f, 1.0f), OrvoVec3(0.0f, 0.0f, 0.0f), OrvoQuat(0.0f, 0.0f, 0.0f, 0.0f));
+    return OrvoNodeKey(OrvoVec3(1.0f, 1.0f, 1.0f), OrvoVec3(0.0f, 0.0f, 0.0f),
+                       OrvoQuat(0.0f, 0.0f, 0.0f, 0.0f));
 }
 
 OrvoMat4 OrvoNodeKey::ToMat4() const {
@@ -33,7 +34,8 @@ OrvoNodeKey OrvoNodeKey::operator*(float weight) const {
 
 OrvoNodeKey& OrvoNodeKey::operator*=(float weight) {
     m_vTranslate = OrvoVec3(m_vTranslate.x * weight, m_vTranslate.y * weight, m_vTranslate.z * weight);
-    m_qRotate = OrvoQuat(m_qRotate.x * weight, m_qRotate.y * weight, m_qRotate.z * weight, m_qRotate.w * weight);
+    m_qRotate =
+        OrvoQuat(m_qRotate.x * weight, m_qRotate.y * weight, m_qRotate.z * weight, m_qRotate.w * weight);
     m_vScale = OrvoVec3(1.0f + weight * (m_vScale.x - 1.0f), 1.0f + weight * (m_vScale.y - 1.0f),
                         1.0f + weight * (m_vScale.z - 1.0f));
     return *this;
@@ -48,7 +50,8 @@ OrvoNodeKey OrvoNodeKey::operator+(const OrvoNodeKey& other) const {
 OrvoNodeKey& OrvoNodeKey::operator+=(const OrvoNodeKey& other) {
     m_vTranslate = OrvoVec3(m_vTranslate.x + other.m_vTranslate.x, m_vTranslate.y + other.m_vTranslate.y,
                             m_vTranslate.z + other.m_vTranslate.z);
-    m_vScale = OrvoVec3(m_vScale.x * other.m_vScale.x, m_vScale.y * other.m_vScale.y, m_vScale.z * other.m_vScale.z);
+    m_vScale =
+        OrvoVec3(m_vScale.x * other.m_vScale.x, m_vScale.y * other.m_vScale.y, m_vScale.z * other.m_vScale.z);
     const float a = QuatLength(m_qRotate);
     const float b = QuatLength(other.m_qRotate);
     if (a == 0.0f) {

@@ -137,27 +137,29 @@ void OrvoMesh::ResolveShader(OrvoShaderPtr& shader, const OrvoString& name) {
     if (!shader.IsNull() && !shader->IsLoaded()) shader->Load(OrvoResource::RESUME_FLAGS);
 }
 
-bool OrvoMesh::QueueUnit(const OrvoRenderPrimitive* primitive, const OrvoMat4A16* world, const OrvoColor* color,
-                         const OrvoAABB& box, OrvoShader* shader, const OrvoMat4A16* bones, int boneCount) {
+bool OrvoMesh::QueueUnit(const OrvoRenderPrimitive* primitive, const OrvoMat4A16* world,
+                         const OrvoColor* color, const OrvoAABB& box, OrvoShader* shader,
+                         const OrvoMat4A16* bones, int boneCount) {
     OrvoScene* scene = OrvoScene::GetCurrent();
     const OrvoView* view = OrvoView::GetCurrent();
     const OrvoStack<OrvoRenderState>* states = OrvoStack<OrvoRenderState>::GetCurrent();
-    if (scene == nullptr || view == nullptr || states == nullptr || scene->GetRenderQueue() == nullptr) return false;
-    OrvoRenderUnit* unit = OrvoRenderPacket_New<OrvoRenderUnit>();
-    if (unit == nullptr) return false;
-    unit->pProjectionMatrix = &view->GetProjectionMatrix();
-    unit->pViewMatrix = &view->GetViewMatrix();
-    unit->pWorldMatrix = world;
-    unit->pBoneMatrices = bones;
-    unit->nBoneCount = bones != nullptr ? boneCount : 0;
+    if (scene == nullptr || view == nullptr || states == nullptr || scene->GetRenderQueue() == nullptr)
+        return false;
+    // The queue keeps copies of its own in the packet buffer; this one only describes them.
+    OrvoRenderUnit unit;
+    unit.pProjectionMatrix = &view->GetProjectionMatrix();
+    unit.pViewMatrix = &view->GetViewMatrix();
+    unit.pWorldMatrix = world;
+    unit.pBoneMatrices = bones;
+    unit.nBoneCount = bones != nullptr ? boneCount : 0;
     // A box that was never set has its maximum below its minimum: the unit has no bounds.
-    unit->pBoundingBox = box.GetMax().x < box.GetMin().x ? &OrvoAABB::ZERO : &box;
-    unit->pScissorRect = view->GetScissorRect();
-    unit->pShader = shader;
-    unit->pColor = color;
-    unit->pPrimitive = primitive;
+    unit.pBoundingBox = box.GetMax().x < box.GetMin().x ? &OrvoAABB::ZERO : &box;
+    unit.pScissorRect = view->GetScissorRect();
+    unit.pShader = shader;
+    unit.pColor = color;
+    unit.pPrimitive = primitive;
     const OrvoRenderState& top = states->GetTop();
-    return scene->GetRenderQueue()->AddRenderUnit(*unit, static_cast<int>(top.GetState(ORVORENDERSTATE_LAYER)),
+    return scene->GetRenderQueue()->AddRenderUnit(unit, static_cast<int>(top.GetState(ORVORENDERSTATE_LAYER)),
                                                   top.GetState(ORVORENDERSTATE_PRIORITY));
 }
 
@@ -179,7 +181,8 @@ void OrvoMesh::render(const OrvoMat4A16* bones, int boneCount) {
     const OrvoStack<OrvoMat4A16>* matrices = OrvoStack<OrvoMat4A16>::GetCurrent();
     void* worldBlock = OrvoRenderPacket_Alloc16(sizeof(OrvoMat4A16));
     if (worldBlock == nullptr) return;
-    const OrvoMat4A16* world = new (worldBlock) OrvoMat4A16(matrices != nullptr ? matrices->GetTop() : mat4_identity);
+    const OrvoMat4A16* world =
+        new (worldBlock) OrvoMat4A16(matrices != nullptr ? matrices->GetTop() : mat4_identity);
     const OrvoColor* color = nullptr;
     if (const OrvoStack<OrvoColor>* colors = OrvoStack<OrvoColor>::GetCurrent()) {
         if (!IsWhite(colors->GetTop())) {
@@ -212,7 +215,8 @@ OrvoMeshPtr OrvoMesh::Clone(const OrvoString& name, bool copyBuffers) const {
     else
         copy->m_strShaderName = m_strShaderName;
     if (m_pVertexDeclaration != nullptr) copy->m_pVertexDeclaration = m_pVertexDeclaration->Clone();
-    if (m_pVertexBufferBinding != nullptr) copy->m_pVertexBufferBinding = m_pVertexBufferBinding->Clone(copyBuffers);
+    if (m_pVertexBufferBinding != nullptr)
+        copy->m_pVertexBufferBinding = m_pVertexBufferBinding->Clone(copyBuffers);
     copy->m_Sphere = m_Sphere;
     copy->m_AABB = m_AABB;
     copy->m_bSupportGpuSkin = m_bSupportGpuSkin;
@@ -220,7 +224,8 @@ OrvoMeshPtr OrvoMesh::Clone(const OrvoString& name, bool copyBuffers) const {
     if (m_pSkinBonesRefIdx != nullptr && m_nSkinBonesUsing > 0) {
         const int bytes = m_nSkinBonesUsing * static_cast<int>(sizeof(int));
         copy->m_pSkinBonesRefIdx = static_cast<int*>(OrvoMem_Alloc(bytes));
-        if (copy->m_pSkinBonesRefIdx != nullptr) std::memcpy(copy->m_pSkinBonesRefIdx, m_pSkinBonesRefIdx, bytes);
+        if (copy->m_pSkinBonesRefIdx != nullptr)
+            std::memcpy(copy->m_pSkinBonesRefIdx, m_pSkinBonesRefIdx, bytes);
     }
     for (const OrvoSubmesh* submesh : m_listSubmeshes) copy->CreateSubmesh(*submesh);
     return OrvoMeshPtr(copy);

@@ -99,8 +99,9 @@ public:
     static void ResolveShader(OrvoShaderPtr& shader, const OrvoString& name);
     // Builds a unit under the current view and queues it with the render layer and priority
     // in force; false when there is no scene, no view or no room.
-    static bool QueueUnit(const OrvoRenderPrimitive* primitive, const OrvoMat4A16* world, const OrvoColor* color,
-                          const OrvoAABB& box, OrvoShader* shader, const OrvoMat4A16* bones, int boneCount);
+    static bool QueueUnit(const OrvoRenderPrimitive* primitive, const OrvoMat4A16* world,
+                          const OrvoColor* color, const OrvoAABB& box, OrvoShader* shader,
+                          const OrvoMat4A16* bones, int boneCount);
 
 protected:
     void render(const OrvoMat4A16* bones, int boneCount);

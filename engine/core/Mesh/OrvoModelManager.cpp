@@ -29,8 +29,9 @@ OrvoModelManager::~OrvoModelManager() {
     RemoveAll();
 }
 
-OrvoResource* OrvoModelManager::createImpl(const OrvoString& name, unsigned int handle, const OrvoString& group,
-                                           OrvoManualResourceLoader* loader, const OrvoNameValuePairList* params) {
+OrvoResource* OrvoModelManager::createImpl(const OrvoString& name, unsigned int handle,
+                                           const OrvoString& group, OrvoManualResourceLoader* loader,
+                                           const OrvoNameValuePairList* params) {
     return new OrvoModel(this, name.c_str(), handle, group.c_str(), loader, params);
 }
 
@@ -66,7 +67,8 @@ bool OrvoModelManager::Import(OrvoModelPtr& model) {
     return serializer->Import(model);
 }
 
-unsigned int OrvoModelManager::Export(OrvoModelPtr& model, OrvoDataStreamPtr& stream, const OrvoString& name) {
+unsigned int OrvoModelManager::Export(OrvoModelPtr& model, OrvoDataStreamPtr& stream,
+                                      const OrvoString& name) {
     if (model.IsNull()) return 0;
     const OrvoString key = name.Length() > 0 ? name : model->GetName();
     OrvoModelSerializer* serializer = FindSerializer(key);

@@ -52,15 +52,17 @@ OrvoString OrvoSubmesh::GetShaderName() const {
     return m_pShader.IsNull() ? m_strShaderName : m_pShader->GetName();
 }
 
-void OrvoSubmesh::SetIndexBuffer(const OrvoIndexBufferPtr& buffer, unsigned int indexStart, unsigned int indexCount,
-                                 bool computeVertexRange, unsigned int vertexStart, unsigned int vertexCount) {
+void OrvoSubmesh::SetIndexBuffer(const OrvoIndexBufferPtr& buffer, unsigned int indexStart,
+                                 unsigned int indexCount, bool computeVertexRange, unsigned int vertexStart,
+                                 unsigned int vertexCount) {
     m_pIndexBuffer = buffer;
     m_nIndexStart = indexStart;
     m_nIndexCount = indexCount;
     if (!buffer.IsNull()) {
         const unsigned int n = buffer->GetNumIndices();
         if (m_nIndexStart >= n) m_nIndexStart = 0;
-        if (static_cast<unsigned long long>(m_nIndexStart) + m_nIndexCount >= n) m_nIndexCount = n - m_nIndexStart;
+        if (static_cast<unsigned long long>(m_nIndexStart) + m_nIndexCount >= n)
+            m_nIndexCount = n - m_nIndexStart;
     }
     if (!computeVertexRange) {
         m_nVertexStart = vertexStart;
@@ -105,7 +107,8 @@ OrvoSubmesh* OrvoSubmesh::Clone(OrvoMesh* owner, bool /*copyBuffers*/) const {
     return copy;
 }
 
-void OrvoSubmesh::Render(const OrvoRenderPrimitive& meshPrimitive, const OrvoMat4A16* world, const OrvoColor* color) {
+void OrvoSubmesh::Render(const OrvoRenderPrimitive& meshPrimitive, const OrvoMat4A16* world,
+                         const OrvoColor* color) {
     queue(meshPrimitive, world, color, nullptr, 0);
 }
 
@@ -114,8 +117,8 @@ void OrvoSubmesh::SkinRender(const OrvoRenderPrimitive& meshPrimitive, const Orv
     queue(meshPrimitive, world, color, bones, boneCount);
 }
 
-void OrvoSubmesh::queue(const OrvoRenderPrimitive& meshPrimitive, const OrvoMat4A16* world, const OrvoColor* color,
-                        const OrvoMat4A16* bones, int boneCount) {
+void OrvoSubmesh::queue(const OrvoRenderPrimitive& meshPrimitive, const OrvoMat4A16* world,
+                        const OrvoColor* color, const OrvoMat4A16* bones, int boneCount) {
     if (!m_bRender || m_pIndexBuffer.IsNull()) return;
     OrvoRenderPrimitive* primitive = OrvoRenderPacket_New<OrvoRenderPrimitive>();
     if (primitive == nullptr) return;

@@ -30,10 +30,11 @@ public:
     virtual void Update(float time);
     // Queues one unit drawing the index range with the mesh's declaration and binding from
     // `meshPrimitive`, under the given world matrix copy and tint (null: white).
-    virtual void Render(const OrvoRenderPrimitive& meshPrimitive, const OrvoMat4A16* world, const OrvoColor* color);
+    virtual void Render(const OrvoRenderPrimitive& meshPrimitive, const OrvoMat4A16* world,
+                        const OrvoColor* color);
     // The same for a skinned unit with its bone palette.
-    virtual void SkinRender(const OrvoRenderPrimitive& meshPrimitive, const OrvoMat4A16* world, const OrvoColor* color,
-                            const OrvoMat4A16* bones, int boneCount);
+    virtual void SkinRender(const OrvoRenderPrimitive& meshPrimitive, const OrvoMat4A16* world,
+                            const OrvoColor* color, const OrvoMat4A16* bones, int boneCount);
 
     // A submesh of `owner` with the same name, ranges, flags, bounds, shader and shared index
     // buffer (the flag changes nothing).

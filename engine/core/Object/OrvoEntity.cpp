@@ -60,7 +60,8 @@ OrvoEntity& OrvoEntity::operator=(const OrvoEntity& other) {
     if (this == &other) return *this;
     OrvoNode::operator=(other);
     if (m_pMesh.Get() != other.m_pMesh.Get()) m_pMesh = other.m_pMesh;
-    if (m_pShadowVolumeMesh.Get() != other.m_pShadowVolumeMesh.Get()) m_pShadowVolumeMesh = other.m_pShadowVolumeMesh;
+    if (m_pShadowVolumeMesh.Get() != other.m_pShadowVolumeMesh.Get())
+        m_pShadowVolumeMesh = other.m_pShadowVolumeMesh;
     if (m_pToonMesh.Get() != other.m_pToonMesh.Get()) m_pToonMesh = other.m_pToonMesh;
     if (m_pOutlineMesh.Get() != other.m_pOutlineMesh.Get()) m_pOutlineMesh = other.m_pOutlineMesh;
     m_bMeshChanged = other.m_bMeshChanged;
@@ -144,8 +145,8 @@ void OrvoEntity::Render() {
         const OrvoScene* scene = OrvoScene::GetCurrent();
         const OrvoStack<OrvoColor>* colors = OrvoStack<OrvoColor>::GetCurrent();
         const bool casts = m_nShadowMode != 0 && scene != nullptr &&
-                           scene->GetShadowTechnique() == ORVOSHADOWTECH_STENCIL_MODULATIVE && colors != nullptr &&
-                           colors->GetTop().a == 1.0f;
+                           scene->GetShadowTechnique() == ORVOSHADOWTECH_STENCIL_MODULATIVE &&
+                           colors != nullptr && colors->GetTop().a == 1.0f;
         if (casts) {
             if (m_bMeshChanged || m_pShadowVolumeMesh.IsNull()) buildShadowVolumeMesh();
             if (!m_pShadowVolumeMesh.IsNull()) {
@@ -162,7 +163,8 @@ void OrvoEntity::Render() {
         }
 
         if ((m_nOutlineMode & 0xFFu) != 0 && !m_pOutlineMesh.IsNull()) {
-            if ((m_nOutlineMode & OUTLINE_FIN) != 0 && (m_nOutlineMode & OUTLINE_HULL) == 0) generateToonOutlineIndices();
+            if ((m_nOutlineMode & OUTLINE_FIN) != 0 && (m_nOutlineMode & OUTLINE_HULL) == 0)
+                generateToonOutlineIndices();
             m_pOutlineMesh->Render();
         }
         m_bMeshChanged = false;

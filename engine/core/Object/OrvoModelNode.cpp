@@ -44,7 +44,11 @@ OrvoModelNode::OrvoModelNode(unsigned int modelHandle)
 }
 
 OrvoModelNode::OrvoModelNode(const OrvoModelPtr& model)
-    : m_pModel(model), m_pOriginNode(nullptr), m_bLinkPending(false), m_bInstalled(false), m_matWorld(mat4_identity) {
+    : m_pModel(model),
+      m_pOriginNode(nullptr),
+      m_bLinkPending(false),
+      m_bInstalled(false),
+      m_matWorld(mat4_identity) {
     install();
 }
 

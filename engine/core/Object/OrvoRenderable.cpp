@@ -22,7 +22,11 @@ OrvoRenderable::OrvoRenderable()
     : m_Color(1.0f, 1.0f, 1.0f, 1.0f), m_nOwnStates(0), m_nChangedStates(0), m_bRender(true) {}
 
 OrvoRenderable::OrvoRenderable(const OrvoString& name)
-    : OrvoHierarchy(name), m_Color(1.0f, 1.0f, 1.0f, 1.0f), m_nOwnStates(0), m_nChangedStates(0), m_bRender(true) {}
+    : OrvoHierarchy(name),
+      m_Color(1.0f, 1.0f, 1.0f, 1.0f),
+      m_nOwnStates(0),
+      m_nChangedStates(0),
+      m_bRender(true) {}
 
 OrvoRenderable::OrvoRenderable(const OrvoRenderable& other)
     : OrvoHierarchy(other),
@@ -149,7 +153,8 @@ void OrvoRenderable::RenderBegin() {
         const ORVORENDERSTATE index = static_cast<ORVORENDERSTATE>(i);
         if ((m_nOwnStates & Bit(index)) == 0) continue;
         const uint32_t stored = m_RenderState.GetState(index);
-        top.SetState(index, index == ORVORENDERSTATE_PRIORITY ? ApplyPriority(top.GetState(index), stored) : stored);
+        top.SetState(index,
+                     index == ORVORENDERSTATE_PRIORITY ? ApplyPriority(top.GetState(index), stored) : stored);
     }
 }
 

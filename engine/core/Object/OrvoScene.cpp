@@ -231,7 +231,8 @@ void OrvoScene::SetFog(ORVOFOG mode, const OrvoColor& color, float density, floa
 }
 
 void OrvoScene::RegistLight(OrvoLight* light) {
-    if (light == nullptr || std::find(m_vecLights.begin(), m_vecLights.end(), light) != m_vecLights.end()) return;
+    if (light == nullptr || std::find(m_vecLights.begin(), m_vecLights.end(), light) != m_vecLights.end())
+        return;
     m_vecLights.push_back(light);
     light->addScene(this);
 }
@@ -279,7 +280,8 @@ void OrvoScene::Render() {
         states->SetTop(m_RenderState);
     if (OrvoStack<OrvoColor>* colors = OrvoStack<OrvoColor>::GetCurrent()) colors->SetTop(m_Color);
     // Drawables below a plain view are placed from the scene's origin.
-    if (OrvoStack<OrvoMat4A16>* matrices = OrvoStack<OrvoMat4A16>::GetCurrent()) matrices->SetTop(mat4_identity);
+    if (OrvoStack<OrvoMat4A16>* matrices = OrvoStack<OrvoMat4A16>::GetCurrent())
+        matrices->SetTop(mat4_identity);
     m_nRenderID = m_nRenderID >= kMaxRenderID ? 1 : m_nRenderID + 1;
 
     OrvoRenderWorkBuffer* work = OrvoRenderWorkBuffer::GetSingletonPtr();
@@ -340,9 +342,11 @@ void OrvoScene::drawLayerWithShadows(OrvoRenderSystem* system, const OrvoRenderL
         groups[i].pGroup->SortUnits();
         drawOpaque(system, groups[i].pGroup->GetShadowedUnits());
     }
-    for (unsigned int i = 0; i < groups.nCount; ++i) drawShadowVolumes(system, groups[i].pGroup->GetShadowVolumeUnits());
+    for (unsigned int i = 0; i < groups.nCount; ++i)
+        drawShadowVolumes(system, groups[i].pGroup->GetShadowVolumeUnits());
     drawShadowQuad(system);
-    for (unsigned int i = 0; i < groups.nCount; ++i) drawOpaque(system, groups[i].pGroup->GetUnshadowedUnits());
+    for (unsigned int i = 0; i < groups.nCount; ++i)
+        drawOpaque(system, groups[i].pGroup->GetUnshadowedUnits());
     for (unsigned int i = 0; i < groups.nCount; ++i) drawTransparent(system, *groups[i].pGroup);
 }
 
@@ -427,8 +431,8 @@ void OrvoScene::drawShadowQuad(OrvoRenderSystem* system) {
         m_pCurrentColor = nullptr;
     }
     system->SetStencilCheckEnabled(true);
-    system->SetStencilBufferParams(ORVOCMPFUNC_NOT_EQUAL, 0, 0xFFFFFFFFu, ORVOSTENCILOP_KEEP, ORVOSTENCILOP_KEEP,
-                                   ORVOSTENCILOP_KEEP, false);
+    system->SetStencilBufferParams(ORVOCMPFUNC_NOT_EQUAL, 0, 0xFFFFFFFFu, ORVOSTENCILOP_KEEP,
+                                   ORVOSTENCILOP_KEEP, ORVOSTENCILOP_KEEP, false);
     drawUnit(system, *unit);
     system->SetStencilCheckEnabled(false);
 }
@@ -458,8 +462,8 @@ void OrvoScene::setPass(OrvoRenderSystem* system, OrvoPass* pass) {
             m_bPixelProgramBound = false;
         }
         if (pass->GetFogOverride()) {
-            system->SetFog(pass->GetFogMode(), pass->GetFogColor(), pass->GetFogDensity(), pass->GetFogStart(),
-                           pass->GetFogEnd());
+            system->SetFog(pass->GetFogMode(), pass->GetFogColor(), pass->GetFogDensity(),
+                           pass->GetFogStart(), pass->GetFogEnd());
             m_bPassFog = true;
         } else if (m_bPassFog) {
             system->SetFog(m_eFogMode, m_FogColor, m_fFogDensity, m_fFogStart, m_fFogEnd);
@@ -468,8 +472,8 @@ void OrvoScene::setPass(OrvoRenderSystem* system, OrvoPass* pass) {
     }
 
     if (pass->GetLightEnabled())
-        system->SetSurfaceParams(pass->GetAmbient(), pass->GetDiffuse(), pass->GetSpecular(), pass->GetEmissive(),
-                                 pass->GetShininess(), pass->GetVertexColorUsage());
+        system->SetSurfaceParams(pass->GetAmbient(), pass->GetDiffuse(), pass->GetSpecular(),
+                                 pass->GetEmissive(), pass->GetShininess(), pass->GetVertexColorUsage());
     system->SetLightingEnabled(pass->GetLightEnabled());
     system->SetFillingMode(pass->GetFillingMode());
     system->SetShadingMode(pass->GetShadingMode());
@@ -517,12 +521,14 @@ void OrvoScene::drawUnit(OrvoRenderSystem* system, const OrvoRenderUnit& unit) {
         const unsigned int bones = unit.nBoneCount > 0 ? static_cast<unsigned int>(unit.nBoneCount) : 0;
         if (pass->HasVertexProgram()) {
             OrvoGpuProgramParameters* parameters = pass->GetVertexProgramParameters().Get();
-            if (parameters != nullptr) parameters->UpdateAutoConstants(world, view, projection, unit.pBoneMatrices, bones);
+            if (parameters != nullptr)
+                parameters->UpdateAutoConstants(world, view, projection, unit.pBoneMatrices, bones);
             system->BindGpuProgramParameters(0, parameters);
         }
         if (pass->HasPixelProgram()) {
             OrvoGpuProgramParameters* parameters = pass->GetPixelProgramParameters().Get();
-            if (parameters != nullptr) parameters->UpdateAutoConstants(world, view, projection, unit.pBoneMatrices, bones);
+            if (parameters != nullptr)
+                parameters->UpdateAutoConstants(world, view, projection, unit.pBoneMatrices, bones);
             system->BindGpuProgramParameters(1, parameters);
         }
     }
@@ -546,12 +552,13 @@ void OrvoScene::drawUnit(OrvoRenderSystem* system, const OrvoRenderUnit& unit) {
     if (primitive == nullptr) return;
     if (pass != nullptr && !pass->CheckHardwareSupport()) {
         // The buffers step down to what the device can take.
-        const ORVODECLUSAGE usages[4] = {ORVODECLUSAGE_POSITION, ORVODECLUSAGE_BLENDINDICES, ORVODECLUSAGE_BLENDWEIGHT,
-                                         ORVODECLUSAGE_NORMAL};
+        const ORVODECLUSAGE usages[4] = {ORVODECLUSAGE_POSITION, ORVODECLUSAGE_BLENDINDICES,
+                                         ORVODECLUSAGE_BLENDWEIGHT, ORVODECLUSAGE_NORMAL};
         const OrvoVertexDeclaration* declaration = primitive->pVertexDeclaration;
         const OrvoVertexBufferBinding* binding = primitive->pVertexBufferBinding;
         for (ORVODECLUSAGE usage : usages) {
-            const OrvoVertexElement* element = declaration != nullptr ? declaration->GetElementByUsage(usage, 0) : nullptr;
+            const OrvoVertexElement* element =
+                declaration != nullptr ? declaration->GetElementByUsage(usage, 0) : nullptr;
             if (element == nullptr || binding == nullptr) continue;
             for (const auto& bound : binding->GetBindings())
                 if (bound.first == element->GetStream() && !bound.second.IsNull()) bound.second->Fallback();

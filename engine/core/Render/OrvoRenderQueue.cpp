@@ -68,10 +68,12 @@ bool BoxComesFirst(const OrvoAABB& a, const OrvoAABB& b, const float d[3]) {
     const OrvoVec3 &aMin = a.GetMin(), &aMax = a.GetMax(), &bMin = b.GetMin(), &bMax = b.GetMax();
     bool overlap = true;
     for (int k = 0; k < 3; ++k)
-        if (Component(aMin, k) > Component(bMax, k) || Component(bMin, k) > Component(aMax, k)) overlap = false;
+        if (Component(aMin, k) > Component(bMax, k) || Component(bMin, k) > Component(aMax, k))
+            overlap = false;
     if (overlap) {
-        const OrvoAABB both(OrvoVec3(std::max(aMin.x, bMin.x), std::max(aMin.y, bMin.y), std::max(aMin.z, bMin.z)),
-                            OrvoVec3(std::min(aMax.x, bMax.x), std::min(aMax.y, bMax.y), std::min(aMax.z, bMax.z)));
+        const OrvoAABB both(
+            OrvoVec3(std::max(aMin.x, bMin.x), std::max(aMin.y, bMin.y), std::max(aMin.z, bMin.z)),
+            OrvoVec3(std::min(aMax.x, bMax.x), std::min(aMax.y, bMax.y), std::min(aMax.z, bMax.z)));
         const float shared = Volume(both);
         if (Volume(a) == shared) return true;
         if (Volume(b) == shared) return false;
@@ -117,38 +119,96 @@ OrvoRenderUnitList* OrvoRenderPassMap::Find(OrvoPass* pass, bool create) {
 
 // ---- OrvoRenderGroup
 
-bool OrvoRenderGroup::ComesFirst(const TransparentEntry& ea, const TransparentEntry& eb) {
+// Units in one space (same world and view matrices) with boxes of their own.
+static bool SameSpaceComesFirst(const OrvoRenderGroup::TransparentEntry& ea,
+                                const OrvoRenderGroup::TransparentEntry& eb) {
     const OrvoRenderUnit* a = ea.pUnit;
-    const OrvoRenderUnit* b = eb.pUnit;
     const OrvoAABB* boxA = BoxOf(a);
-    const OrvoAABB* boxB = BoxOf(b);
-    if (boxA == &OrvoAABB::ZERO && boxB == &OrvoAABB::ZERO) return OriginDepth(a) > OriginDepth(b);
-    if (a->pWorldMatrix != b->pWorldMatrix || a->pViewMatrix != b->pViewMatrix) {
-        const OrvoAABB va = ViewBox(*boxA, MatrixOf(a->pWorldMatrix) * MatrixOf(a->pViewMatrix));
-        const OrvoAABB vb = ViewBox(*boxB, MatrixOf(b->pWorldMatrix) * MatrixOf(b->pViewMatrix));
-        return va.GetMax().z > vb.GetMax().z;
-    }
+    const OrvoAABB* boxB = BoxOf(eb.pUnit);
     if (boxA == boxB) return ea.pPass->GetHash() < eb.pPass->GetHash();
     const OrvoMat4A16 m = MatrixOf(a->pWorldMatrix) * MatrixOf(a->pViewMatrix);
     const float d[3] = {m[0].z, m[1].z, m[2].z};
     return BoxComesFirst(*boxA, *boxB, d);
 }
 
+// The far side of a unit's box in view space.
+static float FarSide(const OrvoRenderUnit* unit) {
+    return ViewBox(*BoxOf(unit), MatrixOf(unit->pWorldMatrix) * MatrixOf(unit->pViewMatrix)).GetMax().z;
+}
+
+bool OrvoRenderGroup::ComesFirst(const TransparentEntry& ea, const TransparentEntry& eb) {
+    const OrvoRenderUnit* a = ea.pUnit;
+    const OrvoRenderUnit* b = eb.pUnit;
+    if (BoxOf(a) == &OrvoAABB::ZERO && BoxOf(b) == &OrvoAABB::ZERO) return OriginDepth(a) > OriginDepth(b);
+    if (a->pWorldMatrix != b->pWorldMatrix || a->pViewMatrix != b->pViewMatrix)
+        return FarSide(a) > FarSide(b);
+    return SameSpaceComesFirst(ea, eb);
+}
+
+namespace {
+
+// What the order reads of each unit, worked out once before sorting.
+struct SortKey {
+    float fDepth;
+    float fFarSide;
+};
+
+// ComesFirst over indices into the entries, reading the precomputed keys.
+struct KeyedOrder {
+    const OrvoRenderGroup::TransparentEntry* entries;
+    const SortKey* keys;
+    bool operator()(unsigned int i, unsigned int j) const {
+        const OrvoRenderUnit* a = entries[i].pUnit;
+        const OrvoRenderUnit* b = entries[j].pUnit;
+        if (BoxOf(a) == &OrvoAABB::ZERO && BoxOf(b) == &OrvoAABB::ZERO)
+            return keys[i].fDepth > keys[j].fDepth;
+        if (a->pWorldMatrix != b->pWorldMatrix || a->pViewMatrix != b->pViewMatrix)
+            return keys[i].fFarSide > keys[j].fFarSide;
+        return SameSpaceComesFirst(entries[i], entries[j]);
+    }
+};
+
+}  // namespace
+
 void OrvoRenderGroup::SortUnits() {
     const unsigned int count = m_Transparent.nCount;
     if (count < 2) return;
-    // Scratch for the merge comes from the work buffer and goes back at once; without room
-    // the insertion sort gives the same order.
+    TransparentEntry* entries = m_Transparent.pData;
+    // The scratch comes from the work buffer and goes back at once. With room for the keys the
+    // order reads each unit's depth once; with room for a merge only, it works them out at each
+    // comparison; with none, an insertion sort gives the same order.
     OrvoRenderWorkBuffer* work = OrvoRenderWorkBuffer::GetSingletonPtr();
-    TransparentEntry* scratch = nullptr;
-    if (work != nullptr) {
-        work->Push();
-        const unsigned long long bytes = static_cast<unsigned long long>(count) * sizeof(TransparentEntry);
-        if (bytes < work->GetCapacity() - work->GetUsed())
-            scratch = static_cast<TransparentEntry*>(work->Get(static_cast<unsigned int>(bytes), 16));
+    if (work == nullptr) {
+        OrvoStableMergeSort(entries, count, static_cast<TransparentEntry*>(nullptr), &ComesFirst);
+        return;
     }
-    OrvoStableMergeSort(m_Transparent.pData, count, scratch, &ComesFirst);
-    if (work != nullptr) work->Pop();
+    work->Push();
+    const unsigned long long room =
+        work->GetCapacity() > work->GetUsed() + 64u ? work->GetCapacity() - work->GetUsed() - 64u : 0u;
+    const unsigned long long keyed = static_cast<unsigned long long>(count) *
+                                     (sizeof(SortKey) + 2 * sizeof(unsigned int) + sizeof(TransparentEntry));
+    if (keyed < room) {
+        SortKey* keys = static_cast<SortKey*>(work->Get(count * sizeof(SortKey), 16));
+        unsigned int* order = static_cast<unsigned int*>(work->Get(count * sizeof(unsigned int), 16));
+        unsigned int* scratch = static_cast<unsigned int*>(work->Get(count * sizeof(unsigned int), 16));
+        TransparentEntry* copy =
+            static_cast<TransparentEntry*>(work->Get(count * sizeof(TransparentEntry), 16));
+        for (unsigned int i = 0; i < count; ++i) {
+            keys[i].fDepth = OriginDepth(entries[i].pUnit);
+            keys[i].fFarSide = FarSide(entries[i].pUnit);
+            order[i] = i;
+            copy[i] = entries[i];
+        }
+        OrvoStableMergeSort(order, count, scratch, KeyedOrder{copy, keys});
+        for (unsigned int i = 0; i < count; ++i) entries[i] = copy[order[i]];
+    } else {
+        const unsigned long long bytes = static_cast<unsigned long long>(count) * sizeof(TransparentEntry);
+        TransparentEntry* scratch =
+            bytes < room ? static_cast<TransparentEntry*>(work->Get(static_cast<unsigned int>(bytes), 16))
+                         : nullptr;
+        OrvoStableMergeSort(entries, count, scratch, &ComesFirst);
+    }
+    work->Pop();
 }
 
 // ---- OrvoRenderLayer
@@ -210,7 +270,8 @@ unsigned int OrvoRenderQueue::CountTriangles(const OrvoRenderPrimitive* primitiv
         if (n == 0 && primitive->pIndexBuffer != nullptr) n = primitive->pIndexBuffer->GetNumIndices();
     } else if (const OrvoVertexBufferBinding* binding = primitive->pVertexBufferBinding) {
         const OrvoVertexBufferBinding::BindingList& bindings = binding->GetBindings();
-        if (!bindings.empty() && !bindings.front().second.IsNull()) n = bindings.front().second->GetNumVertices();
+        if (!bindings.empty() && !bindings.front().second.IsNull())
+            n = bindings.front().second->GetNumVertices();
     }
     return n / 3;
 }

@@ -178,7 +178,8 @@ class ORVO_EXPORT OrvoRenderQueue {
 public:
     ORVO_HEAP_OPERATORS
 
-    typedef std::map<int, OrvoRenderLayer*, std::less<int>, OrvoAllocator<std::pair<const int, OrvoRenderLayer*>>>
+    typedef std::map<int, OrvoRenderLayer*, std::less<int>,
+                     OrvoAllocator<std::pair<const int, OrvoRenderLayer*>>>
         LayerMap;
 
     // Starts with the layer 500.

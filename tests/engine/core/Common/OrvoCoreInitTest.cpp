@@ -7,11 +7,11 @@
 
 #include "Common/OrvoCoreInit.h"
 #include "Common/OrvoHeap.h"
-#include "Object/OrvoHierarchy.h"
 #include "Common/OrvoObject.h"
 #include "Common/OrvoStack.h"
 #include "Math/OrvoInterpolator.h"
 #include "Math/OrvoInterpolatorMultiplex.h"
+#include "Object/OrvoHierarchy.h"
 
 namespace {
 

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "Object/OrvoHierarchy.h"
+#include "Object/OrvoLight.h"
+#include "Object/OrvoNode.h"
 
 namespace {
 
@@ -119,6 +121,116 @@ TEST(OrvoHierarchy, RunTimeClassIsNotCreatableByName) {
     EXPECT_TRUE(h.IsKindOf(ORVO_RUNTIME_CLASS(OrvoObject)));
     EXPECT_EQ(OrvoHierarchy::classOrvoHierarchy.m_pfnCreateObject, nullptr);
     EXPECT_EQ(OrvoHierarchy::DynamicCast(static_cast<OrvoObject*>(&h)), &h);
+}
+
+TEST(OrvoHierarchy, SearchesVisitChildrenInOrderDepthFirst) {
+    OrvoHierarchy root("root"), a("a"), b("same"), c("same"), d("d");
+    root << &a << &c;
+    a << &b;
+    EXPECT_EQ(root.GetSubHierarchy("same"), &b);
+    EXPECT_EQ(root.GetChild(OrvoString("same")), &c);
+    EXPECT_EQ(root.GetSubHierarchy("root"), nullptr);  // its own name is not tested
+    EXPECT_EQ(root.CountHierarchies(), 4u);
+    EXPECT_TRUE(root.IsChildOf(&a));
+    EXPECT_FALSE(a.IsChildOf(&root));
+    EXPECT_TRUE(a.IsParentOf(&root));
+    EXPECT_TRUE(b.IsHierarchyOf(&c));
+    EXPECT_FALSE(b.IsHierarchyOf(&d));
+    EXPECT_FALSE(b.IsHierarchyOf(nullptr));
+    a >>= 0;
+    root >>= 0;
+}
+
+TEST(OrvoHierarchy, ChildrenMoveDetachAndDieAsTold) {
+    OrvoHierarchy top("top"), from("from"), to("to");
+    top << &from << &to;
+    from << new OrvoHierarchy("x") << new OrvoHierarchy("y");
+    from.SendChildrenTo(&top);  // the own parent: nothing happens
+    EXPECT_EQ(ChildNames(from), (Names{"x", "y"}));
+    from.SendChildrenTo(&to);
+    EXPECT_EQ(ChildNames(to), (Names{"x", "y"}));
+    EXPECT_EQ(from.GetChildNum(), 0u);
+
+    to.DeleteChild(OrvoString("x"));
+    EXPECT_EQ(ChildNames(to), (Names{"y"}));
+    OrvoHierarchy* y = to.GetChild(0u);
+    y->DetachParent();
+    EXPECT_EQ(y->GetParent(), nullptr);
+    y->AttachParent(&from);
+    EXPECT_EQ(y->GetParent(), &from);
+    top.DeleteChild(y);  // not top's child: stays
+    EXPECT_EQ(y->GetParent(), &from);
+
+    *y << new OrvoHierarchy("leaf");
+    from.BreakHierarchies();
+    EXPECT_EQ(from.GetChildNum(), 0u);
+    EXPECT_EQ(y->GetChildNum(), 0u);
+    delete y;
+    top >>= 0;
+}
+
+// Destroys itself during its own update.
+class Mayfly : public OrvoHierarchy {
+public:
+    explicit Mayfly(std::vector<std::string>* log) : OrvoHierarchy("mayfly"), m_pLog(log) {}
+    int Update(float, bool, bool) override {
+        m_pLog->push_back("mayfly");
+        delete this;
+        return 1;
+    }
+
+private:
+    std::vector<std::string>* m_pLog;
+};
+
+class Logger : public OrvoHierarchy {
+public:
+    Logger(const char* name, std::vector<std::string>* log, int result)
+        : OrvoHierarchy(name), m_pLog(log), m_nResult(result) {}
+    int Update(float time, bool originOnly, bool descend) override {
+        m_pLog->push_back(GetName().c_str());
+        return m_nResult | OrvoHierarchy::Update(time, originOnly, descend);
+    }
+
+private:
+    std::vector<std::string>* m_pLog;
+    int m_nResult;
+};
+
+TEST(OrvoHierarchy, TheUpdatePassSurvivesAChildThatDestroysItself) {
+    std::vector<std::string> log;
+    OrvoHierarchy root("root");
+    Logger* skipped = new Logger("skipped", &log, 8);
+    skipped->EnableUpdate(false);
+    Logger* parent = new Logger("parent", &log, 4);
+    root << new Logger("first", &log, 2) << new Mayfly(&log) << skipped << parent;
+    *parent << new Logger("child", &log, 16);
+    EXPECT_EQ(root.Update(0.0f, false, true), 2 | 1 | 4 | 16);
+    EXPECT_EQ(log, (Names{"first", "mayfly", "parent", "child"}));
+    EXPECT_EQ(ChildNames(root), (Names{"first", "skipped", "parent"}));
+    EXPECT_EQ(root.Update(0.0f, false, false), 0);  // not descending
+}
+
+TEST(OrvoHierarchy, DuplicatesAreMadeByTheRunTimeClassesAndSkipWhatCannotBeMade) {
+    OrvoNode root(OrvoString("root"));
+    OrvoNode* child = new OrvoNode(OrvoString("child"));
+    child->WTranslate(1, 2, 3);
+    root << child;
+    *child << new OrvoLight(OrvoString("light")) << new OrvoNode(OrvoString("leaf"));
+    testing::internal::CaptureStdout();
+    OrvoHierarchy* copy = root.DuplicateHierarchies();
+    const std::string printed = testing::internal::GetCapturedStdout();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->GetRuntimeClass(), ORVO_RUNTIME_CLASS(OrvoNode));
+    EXPECT_EQ(copy->CountHierarchies(), 3u);  // the light has no creator
+    EXPECT_NE(printed.find("OrvoLight"), std::string::npos);
+    const OrvoNode* copiedChild = OrvoNode::DynamicCast(copy->GetChild(0u));
+    ASSERT_NE(copiedChild, nullptr);
+    EXPECT_NE(copiedChild, child);
+    EXPECT_EQ(copiedChild->GetPosition(), OrvoVec3(1, 2, 3));
+    EXPECT_STREQ(copiedChild->GetChild(0u)->GetName().c_str(), "leaf");
+    delete copy;
+    EXPECT_EQ(OrvoHierarchy::DuplicateHierarchies(nullptr), nullptr);
 }
 
 }  // namespace
