@@ -133,8 +133,9 @@ const OrvoMat4& MatrixOf(const OrvoMat4A16* m) {
 unsigned int DeviceStages(OrvoRenderSystem* system) {
     const OrvoRenderCapability* cap = system->GetCap();
     const int stages = cap != nullptr ? cap->GetMaxNumTexStage() : 0;
+    const unsigned int limit = OrvoRenderSystem::kMaxTextureStages;
     if (stages <= 0) return 0;
-    return std::min(static_cast<unsigned int>(stages), OrvoRenderSystem::kMaxTextureStages);
+    return static_cast<unsigned int>(stages) < limit ? static_cast<unsigned int>(stages) : limit;
 }
 
 }  // namespace

@@ -161,10 +161,13 @@ TEST(OrvoHierarchy, ChildrenMoveDetachAndDieAsTold) {
     top.DeleteChild(y);  // not top's child: stays
     EXPECT_EQ(y->GetParent(), &from);
 
-    *y << new OrvoHierarchy("leaf");
+    OrvoHierarchy* leaf = new OrvoHierarchy("leaf");
+    *y << leaf;
     from.BreakHierarchies();
     EXPECT_EQ(from.GetChildNum(), 0u);
     EXPECT_EQ(y->GetChildNum(), 0u);
+    EXPECT_EQ(leaf->GetParent(), nullptr);
+    delete leaf;
     delete y;
     top >>= 0;
 }
