@@ -10,6 +10,7 @@
 #include "Backend/OrvoHeadlessTexture.h"
 #include "Backend/OrvoHeadlessVertexFetch.h"
 #include "Common/OrvoAssert.h"
+#include "Object/OrvoLight.h"
 
 namespace {
 
@@ -50,14 +51,50 @@ void Perspective(OrvoMat4A16& out, float fovDegrees, float aspect, float zn, flo
     StoreRows(out, rows);
 }
 
+// One scene light as the rasteriser takes it. Type 0 shines along the light's direction; a
+// positional light with no range set reaches everywhere, and one with no attenuation set does
+// not fade. Spot cones are whole angles in radians, as the light keeps them.
+OrvoRaster::Light ToRaster(const OrvoLight& light) {
+    OrvoRaster::Light out;
+    switch (light.GetType()) {
+        case OrvoLight::LT_DIRECTIONAL:
+            out.type = OrvoRaster::kLightDirectional;
+            break;
+        case OrvoLight::LT_SPOT:
+            out.type = OrvoRaster::kLightSpot;
+            break;
+        default:
+            out.type = OrvoRaster::kLightPoint;
+            break;
+    }
+    out.diffuse = ToRaster(light.GetDiffuseColor());
+    out.specular = ToRaster(light.GetSpecularColor());
+    out.ambient = OrvoRaster::Color{0, 0, 0, 0};
+    const OrvoVec3& p = light.GetPosition();
+    const OrvoVec3& d = light.GetDirection();
+    out.position[0] = p.x, out.position[1] = p.y, out.position[2] = p.z;
+    out.direction[0] = d.x, out.direction[1] = d.y, out.direction[2] = d.z;
+    out.range = light.GetAttenuationRange() > 0.0f ? light.GetAttenuationRange() : 1e30f;
+    const float constant = light.GetAttenuationConstant(), linear = light.GetAttenuationLinear(),
+                quadratic = light.GetAttenuationQuadratic();
+    const bool fades = constant != 0.0f || linear != 0.0f || quadratic != 0.0f;
+    out.attenuation[0] = fades ? constant : 1.0f;
+    out.attenuation[1] = fades ? linear : 0.0f;
+    out.attenuation[2] = fades ? quadratic : 0.0f;
+    out.theta = light.GetSpotlightInnerAngle();
+    out.phi = light.GetSpotlightOuterAngle();
+    out.falloff = light.GetSpotlightFalloff() > 0.0f ? light.GetSpotlightFalloff() : 1.0f;
+    return out;
+}
+
 // The scene's lights as the rasteriser's records, at most `room` of them; returns how many.
-// The light class reaches the back end with the scene graph; until then none are filled in and
-// the ambient term alone lights the geometry.
 uint32_t ToRasterLights(const OrvoLightList& lights, unsigned int room, OrvoRaster::Light* out) {
-    (void)lights;
-    (void)room;
-    (void)out;
-    return 0;
+    uint32_t count = 0;
+    for (const OrvoLight* light : lights) {
+        if (count >= room) break;
+        if (light != nullptr) out[count++] = ToRaster(*light);
+    }
+    return count;
 }
 
 std::ostream& operator<<(std::ostream& os, const OrvoColor& c) {

@@ -3,12 +3,19 @@
 #include <cstdio>
 
 #include "Common/OrvoHeap.h"
-#include "Common/OrvoHierarchy.h"
 #include "Common/OrvoObject.h"
 #include "Common/OrvoStack.h"
 #include "Math/OrvoInterpolator.h"
 #include "Math/OrvoInterpolatorMultiplex.h"
 #include "platform/Report.h"
+#include "Object/OrvoEntity.h"
+#include "Object/OrvoHierarchy.h"
+#include "Object/OrvoLight.h"
+#include "Object/OrvoModelNode.h"
+#include "Object/OrvoNode.h"
+#include "Object/OrvoRenderable.h"
+#include "Object/OrvoScene.h"
+#include "Object/OrvoView.h"
 
 namespace {
 
@@ -99,7 +106,20 @@ void SetMatrixDefaults() {
 // (OrvoRenderable), OrvoRenderable (OrvoHierarchy), OrvoScene (OrvoRenderable). The classes
 // that do not exist yet take their places in this list as the scene code is built.
 void RegisterSceneClasses() {
+    ORVO_REGISTER(OrvoCamera, OrvoView);
+    ORVO_REGISTER(OrvoEntity, OrvoNode);
     ORVO_REGISTER(OrvoHierarchy, OrvoObject);
+    ORVO_REGISTER(OrvoLight, OrvoNode);
+    ORVO_REGISTER(OrvoModelNode, OrvoNode);
+    ORVO_REGISTER(OrvoNode, OrvoRenderable);
+    ORVO_REGISTER(OrvoRenderable, OrvoHierarchy);
+    ORVO_REGISTER(OrvoScene, OrvoRenderable);
+}
+
+// After the scene's tint records: OrvoSkeleton (OrvoSkinnedEntity) and OrvoSkinnedEntity
+// (OrvoEntity) take their places here when they are built, before OrvoView (OrvoNode).
+void RegisterViewClasses() {
+    ORVO_REGISTER(OrvoView, OrvoNode);
 }
 
 }  // namespace
@@ -117,9 +137,9 @@ bool OrvoCore_Init() {
     RegisterKeyedInterpolators();
     SetMatrixDefaults();
     RegisterSceneClasses();
+    OrvoScene::ResetTintRecords();
+    RegisterViewClasses();
     // Then, as the code that owns them is built:
-    // - the scene's two tint records (all four colours white), then OrvoSkeleton
-    //   (OrvoSkinnedEntity), OrvoSkinnedEntity (OrvoEntity) and OrvoView (OrvoNode);
     // - the pass-colour, texture-stage and particle parameter lists, unless they are constant;
     // - the pair-collider tables of the second physics engine: simple family (per-triangle
     //   colliders of box, capsule and segment, the nine rows from the sphere's, the sphere's

@@ -9,8 +9,10 @@
 #include "Font/OrvoFontManager.h"
 #include "Math/OrvoInterpolatorManager.h"
 #include "Math/OrvoMath.h"
+#include "Mesh/OrvoModelManager.h"
 #include "Render/OrvoRenderSystem.h"
 #include "Render/OrvoRenderWindow.h"
+#include "Render/OrvoRenderWorkBuffer.h"
 #include "Resource/OrvoMiscResource.h"
 #include "Resource/OrvoResourceGroupManager.h"
 #include "Shader/OrvoShaderManager.h"
@@ -25,6 +27,15 @@ template <class T>
 T* Make() {
     void* block = OrvoMem_Alloc(static_cast<int>(sizeof(T)));
     return block ? new (block) T() : nullptr;
+}
+
+// The render work and packet buffers: 512 KiB each.
+const unsigned int kRenderBufferSize = 0x80000;
+
+template <class T>
+T* MakeBuffer() {
+    void* block = OrvoMem_Alloc(static_cast<int>(sizeof(T)));
+    return block ? new (block) T(kRenderBufferSize) : nullptr;
 }
 
 template <class T>
@@ -56,7 +67,10 @@ OrvoRenderManager::OrvoRenderManager()
       m_pRenderStateStack(nullptr),
       m_pColorStack(nullptr),
       m_pInterpolatorManager(nullptr),
+      m_pRenderWorkBuffer(nullptr),
+      m_pRenderPacketBuffer(nullptr),
       m_pResourceGroupManager(nullptr),
+      m_pModelManager(nullptr),
       m_pShaderSourceManager(nullptr),
       m_pShaderManager(nullptr),
       m_pFontManager(nullptr),
@@ -72,7 +86,10 @@ OrvoRenderManager::OrvoRenderManager(OrvoRenderSystem* system)
       m_pRenderStateStack(nullptr),
       m_pColorStack(nullptr),
       m_pInterpolatorManager(nullptr),
+      m_pRenderWorkBuffer(nullptr),
+      m_pRenderPacketBuffer(nullptr),
       m_pResourceGroupManager(nullptr),
+      m_pModelManager(nullptr),
       m_pShaderSourceManager(nullptr),
       m_pShaderManager(nullptr),
       m_pFontManager(nullptr),
@@ -93,8 +110,11 @@ void OrvoRenderManager::construct() {
     m_pRenderStateStack = Make<OrvoRenderStateStack>();
     m_pColorStack = Make<OrvoColorStack>();
     m_pInterpolatorManager = Make<OrvoInterpolatorManager>();
+    m_pRenderWorkBuffer = MakeBuffer<OrvoRenderWorkBuffer>();
+    m_pRenderPacketBuffer = MakeBuffer<OrvoRenderPacketBuffer>();
     m_pResourceGroupManager = Make<OrvoResourceGroupManager>();
-    // Model, animation source and animation managers come first once they exist.
+    m_pModelManager = Make<OrvoModelManager>();
+    // The animation source and animation managers follow here once they exist.
     m_pShaderSourceManager = Make<OrvoShaderSourceManager>();
     m_pShaderManager = Make<OrvoShaderManager>();
     // Effect source and effect managers come before the font manager once they exist.
@@ -150,8 +170,11 @@ OrvoRenderManager::~OrvoRenderManager() {
     Destroy(m_pFontManager);
     Destroy(m_pShaderManager);
     Destroy(m_pShaderSourceManager);
+    Destroy(m_pModelManager);
     unloadPlugins();
     Destroy(m_pResourceGroupManager);
+    Destroy(m_pRenderPacketBuffer);
+    Destroy(m_pRenderWorkBuffer);
     Destroy(m_pInterpolatorManager);
     Destroy(m_pColorStack);
     Destroy(m_pRenderStateStack);

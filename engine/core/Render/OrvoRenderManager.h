@@ -26,6 +26,9 @@ class OrvoShaderManager;
 class OrvoMiscResourceManager;
 class OrvoFontManager;
 class OrvoResourceManager;
+class OrvoRenderWorkBuffer;
+class OrvoRenderPacketBuffer;
+class OrvoModelManager;
 
 class ORVO_EXPORT OrvoRenderManager : public OrvoSingleton<OrvoRenderManager> {
 public:
@@ -75,10 +78,13 @@ private:
     OrvoRenderStateStack* m_pRenderStateStack;
     OrvoColorStack* m_pColorStack;
     OrvoInterpolatorManager* m_pInterpolatorManager;
-    // The render work and packet buffers, and the model, animation source, animation, effect
-    // source, effect, font, physics resource and character managers join here as their
-    // subsystems arrive; construction and destruction keep their places in the order.
+    OrvoRenderWorkBuffer* m_pRenderWorkBuffer;
+    OrvoRenderPacketBuffer* m_pRenderPacketBuffer;
+    // The animation source, animation, effect source, effect, physics resource and character
+    // managers join here as their subsystems arrive; construction and destruction keep their
+    // places in the order.
     OrvoResourceGroupManager* m_pResourceGroupManager;
+    OrvoModelManager* m_pModelManager;
     OrvoShaderSourceManager* m_pShaderSourceManager;
     OrvoShaderManager* m_pShaderManager;
     OrvoFontManager* m_pFontManager;

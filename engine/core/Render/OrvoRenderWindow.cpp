@@ -2,13 +2,9 @@
 
 #include <algorithm>
 
+#include "Object/OrvoScene.h"
 #include "Render/OrvoRenderManager.h"
 #include "Render/OrvoRenderSystem.h"
-
-#if __has_include("Object/OrvoScene.h")
-#include "Object/OrvoScene.h"
-#define ORVO_RENDER_WINDOW_HAS_SCENE 1
-#endif
 
 namespace {
 
@@ -310,27 +306,8 @@ void OrvoRenderWindow::ToggleFullscreenOrWindowed() {
     m_hWnd->ApplyFrameChange();
 }
 
-namespace {
-#ifdef ORVO_RENDER_WINDOW_HAS_SCENE
-void RenderSceneDirectly(OrvoScene* scene) {
-    scene->Render();
-}
-OrvoRenderWindow::SceneRenderer g_pSceneRenderer = &RenderSceneDirectly;
-#else
-OrvoRenderWindow::SceneRenderer g_pSceneRenderer = nullptr;
-#endif
-}  // namespace
-
-void OrvoRenderWindow::SetSceneRenderer(SceneRenderer renderer) {
-    g_pSceneRenderer = renderer;
-}
-
-OrvoRenderWindow::SceneRenderer OrvoRenderWindow::GetSceneRenderer() {
-    return g_pSceneRenderer;
-}
-
 void OrvoRenderWindow::renderScene() {
-    if (m_pScene && g_pSceneRenderer) g_pSceneRenderer(m_pScene);
+    if (m_pScene) m_pScene->Render();
 }
 
 intptr_t OrvoRenderWindow::WndProc(OrvoWindowHandle window, unsigned int message, uintptr_t wParam,

@@ -186,18 +186,12 @@ public:
 
     static intptr_t WndProc(OrvoWindowHandle window, unsigned int message, uintptr_t wParam, intptr_t lParam);
 
-    // How a window draws its scene (OrvoScene::Render). Set by default when the scene class is
-    // in the build as "Object/OrvoScene.h"; a scene class elsewhere installs its own.
-    typedef void (*SceneRenderer)(OrvoScene* scene);
-    static void SetSceneRenderer(SceneRenderer renderer);
-    static SceneRenderer GetSceneRenderer();
-
     // The class name and title of engine-made windows.
     static const char* const kWindowClassName;
     static const char* const kWindowTitle;
 
 protected:
-    // Draws the attached scene, when there is one.
+    // Draws the attached scene (OrvoScene::Render), when there is one.
     void renderScene();
     // Reads left, top and (unless both are given) the size from the native window.
     void readWindowRect(unsigned int width, unsigned int height);

@@ -6,7 +6,9 @@
 #include "Common/OrvoAssert.h"
 #include "Common/OrvoStack.h"
 #include "Math/OrvoInterpolatorManager.h"
+#include "Mesh/OrvoModelManager.h"
 #include "Render/OrvoRenderManager.h"
+#include "Render/OrvoRenderWorkBuffer.h"
 #include "Resource/OrvoMiscResource.h"
 #include "Resource/OrvoResourceGroupManager.h"
 #include "Shader/OrvoPass.h"
@@ -114,6 +116,22 @@ TEST_F(RenderManager, GlobalsAreReleasedLastInAddressOrder) {
     EXPECT_EQ(log, (std::vector<std::string>{"a", "c"}));
     EXPECT_TRUE(g_bManagersGoneFirst);
     EXPECT_EQ(OrvoPass::GetDirtyHashPasses(), nullptr);
+}
+
+TEST_F(RenderManager, MakesTheRenderBuffersAndTheModelManager) {
+    {
+        OrvoRenderManager manager(nullptr);
+        ASSERT_NE(OrvoRenderWorkBuffer::GetSingletonPtr(), nullptr);
+        ASSERT_NE(OrvoRenderPacketBuffer::GetSingletonPtr(), nullptr);
+        EXPECT_EQ(OrvoRenderWorkBuffer::GetSingletonPtr()->GetCapacity(), 524288u);
+        EXPECT_EQ(OrvoRenderPacketBuffer::GetSingletonPtr()->GetCapacity(), 524288u);
+        ASSERT_NE(OrvoModelManager::GetSingletonPtr(), nullptr);
+        EXPECT_EQ(OrvoResourceGroupManager::GetSingleton().GetResourceManager(OrvoString("Model")),
+                  OrvoModelManager::GetSingletonPtr());
+    }
+    EXPECT_EQ(OrvoRenderWorkBuffer::GetSingletonPtr(), nullptr);
+    EXPECT_EQ(OrvoRenderPacketBuffer::GetSingletonPtr(), nullptr);
+    EXPECT_EQ(OrvoModelManager::GetSingletonPtr(), nullptr);
 }
 
 TEST_F(RenderManager, PluginPathJoinsWithoutASeparator) {
