@@ -35,6 +35,7 @@ constexpr KOGField kItemObjectFields[] = {U32(0),          U32(4),  U16(12),    
                                           S16(20),         U16(22), F64(24),    U8(32), U8(35),
                                           Narrow(37, 100), U8(137), Pad(138, 6)};
 
+constexpr KOGField kComputerPlayerFields[] = {U32(0), U16(4), U16(6)};
 constexpr KOGField kRoomDataRecordFields[] = {U8(0), U8(1)};
 
 constexpr KOGField kControlRoomDataFields[] = {U8(0), U8(2)};
@@ -68,6 +69,7 @@ const KOGLayout kRelationStatus = KOGMakeLayout(kRelationStatusFields);
 const KOGLayout kShopBlockHead = KOGMakeLayout(kShopBlockHeadFields);
 const KOGLayout kShopEntry = KOGMakeLayout(kShopEntryFields);
 const KOGLayout kItemObject = KOGMakeLayout(kItemObjectFields);
+const KOGLayout kComputerPlayer = KOGMakeLayout(kComputerPlayerFields);
 const KOGLayout kRoomDataRecord = KOGMakeLayout(kRoomDataRecordFields);
 const KOGLayout kControlRoomData = KOGMakeLayout(kControlRoomDataFields);
 const KOGLayout kControlFrames = KOGMakeLayout(kControlKindFields);

@@ -71,6 +71,11 @@ extern const KOGLayout kShopEntry;
 // position, item word, item value, expired flag, opened flag, member text, item value count.
 extern const KOGLayout kItemObject;
 
+// The 8-byte computer-player record of 0x808B, 0x808D and 0x808F: computer player id,
+// parameter (the AI index; 0 while none is chosen), position.
+extern const KOGLayout kComputerPlayer;
+inline constexpr uint16_t kComputerPlayerSize = 8;
+
 // A room data record as a member sends it: type, record length (data length + 2), data from 2.
 extern const KOGLayout kRoomDataRecord;
 inline constexpr uint8_t kRoomDataHeadSize = 2;

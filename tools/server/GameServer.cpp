@@ -43,7 +43,7 @@ const char* RoleName(Role role) {
         case Role::Proxy:
             return "proxy";
         case Role::Login:
-            return "login";
+            return "login server";
         default:
             return "front end";
     }

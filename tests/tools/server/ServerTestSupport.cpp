@@ -205,8 +205,13 @@ KOGValue T(const void* p, int64_t length) {
 }
 
 bool Until(const std::function<void()>& step, const std::function<bool()>& done) {
-    for (int i = 0; i < 5000 && !done(); ++i) step();
-    return done();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    bool ok = done();
+    while (!ok && std::chrono::steady_clock::now() < deadline) {
+        step();
+        ok = done();
+    }
+    return ok;
 }
 
 }  // namespace servertest

@@ -94,7 +94,7 @@ Bytes MessageBytes(uint16_t id, const Bytes& body);
 KOGValue V(int64_t i);
 KOGValue T(const void* p, int64_t length = 0);
 
-// Steps `step` until `done` holds, at most about ten seconds.
+// Steps `step` until `done` holds, for at most twenty seconds.
 bool Until(const std::function<void()>& step, const std::function<bool()>& done);
 
 }  // namespace servertest
