@@ -17,6 +17,7 @@ namespace {
 
 constexpr size_t kSendBacklogLimit = 16u * 1024u * 1024u;  // a reader this far behind is dropped
 constexpr uint64_t kEndGraceMicroseconds = 5000000;
+constexpr uint64_t kLogOnWaitMicroseconds = 60000000;
 
 uint64_t Now() {
     return platform::SystemClock().NowMicroseconds();
@@ -210,6 +211,7 @@ void GameServer::Accepted(const ONC::AcceptEvent& event) {
     if (!listener || !listener->prepared || listener->prepared->link.Context() != event.context) return;
     m_clients.push_back(std::move(listener->prepared));
     Client& client = *m_clients.back();
+    client.acceptedAt = Now();
     m_log.Line("client %u: connected to the %s", client.id, RoleName(client.role));
     client.link.Arm(*m_engine);
     PostAccept(*listener);
@@ -311,10 +313,13 @@ void GameServer::FlushAll() {
 
 void GameServer::Reap() {
     const uint64_t now = Now();
-    for (auto& client : m_clients)
+    for (auto& client : m_clients) {
         if (client->ending && !client->closing &&
             (m_engine->PendingSendBytes(client->link.Context()) == 0 || now >= client->endDeadline))
             Close(*client, "closed after its answer");
+        if (!client->session && !client->closing && now - client->acceptedAt > kLogOnWaitMicroseconds)
+            Close(*client, "no log-on within a minute; closed");
+    }
     m_clients.erase(std::remove_if(m_clients.begin(), m_clients.end(),
                                    [](const std::unique_ptr<Client>& c) { return c->closing; }),
                     m_clients.end());

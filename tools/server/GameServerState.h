@@ -35,6 +35,7 @@ struct GameServer::Client {
     bool closing = false;      // closed; the object goes at the end of the step
     bool ending = false;       // a refusal was sent: nothing more is handled, and the link
     uint64_t endDeadline = 0;  // closes once the refusal is out (or at this time)
+    uint64_t acceptedAt = 0;   // a link that logs on to nothing within a minute is closed
 };
 
 // A request as received: its row and the fields the row reads.
