@@ -407,7 +407,6 @@ const GameServer::Route GameServer::kRoutes[] = {
     {0x300A, &GameServer::OnExitRoom, Gate::Session, 0},
     {0x300B, &GameServer::OnKickOut, Gate::Session, 1},
     {0x300C, &GameServer::OnRoomData, Gate::Session, 0},
-    {0x3012, &GameServer::OnToPeer, Gate::Session, 0},
     {0x8084, &GameServer::OnAIOperation, Gate::Session, -1},
     {0x8000, &GameServer::OnBuyItem, Gate::Session, 0},
     {0x8002, &GameServer::OnDropItem, Gate::Session, 0},

@@ -149,7 +149,6 @@ private:
     void OnKickOut(Client&, const Request&);
     void OnRoomData(Client&, const Request&);
     void OnAIOperation(Client&, const Request&);
-    void OnToPeer(Client&, const Request&);
     void JoinRoom(Session& session, Room& room);
     void LeaveRoom(Session& session, uint16_t answerId);
     void OnRoomRecord(Session& session, Room& room, uint8_t type, const uint8_t* data, uint32_t length);

@@ -229,17 +229,6 @@ void GameServer::OnKickOut(Client& client, const Request& request) {
         if (s && s->userId == target && s != &session) return LeaveRoom(*s, 0x2021);
 }
 
-void GameServer::OnToPeer(Client& client, const Request& request) {
-    Session& session = *client.session;
-    Room* room = session.room;
-    const uint32_t target = request.U32(1);
-    if (!room) return;
-    // Match data goes only between members of one room.
-    for (Session* s : room->members)
-        if (s && s->userId == target && s != &session && s->client)
-            Send(*s->client, 0x3013, {I(session.userId), P(request.Bytes(2), request.Int(3)), I(0)});
-}
-
 void GameServer::OnAIOperation(Client& client, const Request& request) {
     Session& session = *client.session;
     Room* room = session.room;

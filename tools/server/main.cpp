@@ -5,7 +5,8 @@
 //   orvo_server --hash-password      reads a password from standard input and prints the form
 //                                     the data folder stores it in
 //
-// It listens on loopback unless --listen names another address, serves the data folder (by
+// It listens on loopback unless --listen names another address (one the clients can reach: the
+// login server hands that address on, so 0.0.0.0 is refused), serves the data folder (by
 // default "server-data" beside the program) and logs each message it handles to standard error
 // or to the log file. SIGINT and SIGTERM end it.
 
@@ -103,7 +104,8 @@ int main(int argc, char** argv) {
             folder = argv[++i];
         } else if (arg == "--log" && hasValue) {
             logPath = argv[++i];
-        } else if (arg == "--listen" && hasValue && ParseAddress(argv[i + 1], options.bindAddress)) {
+        } else if (arg == "--listen" && hasValue && ParseAddress(argv[i + 1], options.bindAddress) &&
+                   options.bindAddress != 0) {
             // Clients are told the address they reached the server on.
             options.frontHost = argv[++i];
         } else {

@@ -285,4 +285,50 @@ TEST_F(ServerRefusal, FriendsMailAndWhispersBetweenTwoPlayers) {
     KOGSetReportSink(nullptr);
 }
 
+// Only the room's master removes a member; the one removed hears of it, the others see it go.
+TEST_F(ServerRefusal, TheMasterKicksAMemberOut) {
+    KOGSetReportSink([](const char*) {});
+    uint32_t leeUser = 0;
+    auto lee = LogOn(u"player2", &leeUser);
+    lee->Request(0x3020, {V(leeUser), V(5101)});
+    lee->Request(0x3003, {V(1)});
+    ASSERT_TRUE(WaitFor(*lee, 0x200E));
+
+    KOGRecordingClient kim(nullptr);
+    auto pump = [&](const std::function<bool()>& done) {
+        return servertest::Until(
+            [&] {
+                server.Step();
+                kim.UpdateFrame();
+                lee->Poll();
+            },
+            done);
+    };
+    kim.SetServer("127.0.0.1", server.Port(), 0, 3, 0, 0.7f);
+    kim.Login(u"player1", u"orvo", nullptr, 0);
+    ASSERT_TRUE(pump([&] { return kim.Last("OnMSG_Login_OK"); }));
+    kim.SendSelectCharacter(5001);
+    kim.SendEnterLobby(1);
+    ASSERT_TRUE(pump([&] { return kim.Last("OnMSG_Lobby_EnterOK"); }));
+    kim.CreateRoom(u"Room", u"key", 3, 1, 0);
+    ASSERT_TRUE(pump(
+        [&] { return kim.Last("OnGameRoomSelfJoinOK") && lee->Find(0x2012); }));  // Lee's lobby hears of it
+
+    lee->Request(0x3007, {V(leeUser), V(1), V(1), T(u"nokey")});
+    ASSERT_TRUE(pump([&] { return lee->Find(0x2019); }));
+    EXPECT_EQ(lee->Find(0x2019)->body, (Bytes{0, 0, 0, 0, 1, 0, 2}));  // wrong password
+    lee->Request(0x3007, {V(leeUser), V(1), V(1), T(u"key")});
+    ASSERT_TRUE(pump([&] { return kim.GetRoomSlot(1) != nullptr; }));
+    EXPECT_TRUE(lee->Find(0x201F));
+
+    lee->Request(0x300B, {V(kim.GetUserID()), V(leeUser)});  // not the master: refused
+    kim.KickOutSlot(1);
+    ASSERT_TRUE(pump([&] { return lee->Find(0x2021) && kim.Last("OnMSG_Room_PlayerLeft"); }));
+    EXPECT_TRUE(server.Logged("kick refused: not the room master"));
+    EXPECT_EQ(kim.Last("OnMSG_Room_PlayerLeft")->Text(), "OnMSG_Room_PlayerLeft(1)");
+    EXPECT_EQ(kim.GetRoomSlot(1), nullptr);
+    EXPECT_NE(kim.GetRoomSlot(0), nullptr);
+    KOGSetReportSink(nullptr);
+}
+
 }  // namespace
