@@ -101,7 +101,8 @@ GameServer::GameServer(ServerData data, ServerOptions options, ServerLog& log)
                 object.item = owned.item;
                 object.count = owned.count;
                 object.tab = owned.tab;
-                object.kind = m_data.items[owned.item].kind;
+                const auto item = m_data.items.find(owned.item);
+                object.kind = item != m_data.items.end() ? item->second.kind : 'a';
                 object.position = owned.position;
                 if (object.position < 0) {
                     int16_t free = 100;
