@@ -9,6 +9,7 @@
 #include <csignal>
 #include <sstream>
 
+#include "platform/Report.h"
 #include "tools/server/ServerTestSupport.h"
 
 namespace {
@@ -71,7 +72,7 @@ bool PlayMatch(KOGRecordingClient& client, FrameLog& log, char tag,
 // The second player: joins the first room of lobby 1 and plays. Exit code 0 on success; the
 // frame log goes to `out`.
 int SecondPlayer(uint16_t port, int out) {
-    KOGSetReportSink([](const char*) {});
+    platform::ReportSilencer silencer;
     KOGRecordingClient client(nullptr);
     FrameLog log(client);
     KOGClientSample::RegisterRoomDataHandler(&log);
@@ -159,7 +160,7 @@ struct ServerMatch : ::testing::Test {
 
 TEST_F(ServerMatch, TwoClientsStartAMatchAndExchangeFramesThroughTheServer) {
     StartSecondPlayer();
-    KOGSetReportSink([](const char*) {});
+    platform::ReportSilencer silencer;
     KOGRecordingClient client(nullptr);
     FrameLog log(client);
     KOGClientSample::RegisterRoomDataHandler(&log);

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/Report.h"
 #include "server/PasswordHash.h"
 #include "tools/server/ServerTestSupport.h"
 
@@ -90,7 +91,7 @@ TEST(ServerProgram, ServesTheClientFromTheShippedDataAndStopsOnSigterm) {
     unsigned port = 0;
     ASSERT_EQ(std::sscanf(first.c_str(), "orvo_server listening on 127.0.0.1 port %u", &port), 1) << first;
 
-    KOGSetReportSink([](const char*) {});
+    platform::ReportSilencer silencer;
     KOGRecordingClient client(nullptr);
     client.SetServer("127.0.0.1", uint16_t(port), 0, 3, 0, 0.7f);
     client.Login(u"player1", u"orvo", nullptr, 0);
@@ -106,7 +107,6 @@ TEST(ServerProgram, ServesTheClientFromTheShippedDataAndStopsOnSigterm) {
     client.SendSelectCharacter(5001);
     ASSERT_TRUE(pump([&] { return client.Last("OnMSG_Character_SelectOK"); }));
     client.Disconnect();
-    KOGSetReportSink(nullptr);
 
     kill(server.pid, SIGTERM);
     EXPECT_EQ(server.Wait(), 0);

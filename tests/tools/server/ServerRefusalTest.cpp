@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include "platform/Report.h"
 #include "net/KOGWireMirror.h"
 #include "tools/server/ServerTestSupport.h"
 
@@ -223,7 +224,7 @@ TEST_F(ServerRefusal, RequestsAreCheckedAgainstTheirSession) {
 
 // A second party on a raw link: friends, their presence, mail and whispers reach the real client.
 TEST_F(ServerRefusal, FriendsMailAndWhispersBetweenTwoPlayers) {
-    KOGSetReportSink([](const char*) {});
+    platform::ReportSilencer silencer;
     uint32_t leeUser = 0;
     auto lee = LogOn(u"player2", &leeUser);
     lee->Request(0x3020, {V(leeUser), V(5101)});
@@ -282,12 +283,11 @@ TEST_F(ServerRefusal, FriendsMailAndWhispersBetweenTwoPlayers) {
     kim.SendDeleteFriend(5101);
     ASSERT_TRUE(pump([&] { return kim.Last("OnMSG_DelFriendOK"); }));
     EXPECT_EQ(kim.Last("OnMSG_DelFriendOK")->Text(), "OnMSG_DelFriendOK(5101,'Lee')");
-    KOGSetReportSink(nullptr);
 }
 
 // Only the room's master removes a member; the one removed hears of it, the others see it go.
 TEST_F(ServerRefusal, TheMasterKicksAMemberOut) {
-    KOGSetReportSink([](const char*) {});
+    platform::ReportSilencer silencer;
     uint32_t leeUser = 0;
     auto lee = LogOn(u"player2", &leeUser);
     lee->Request(0x3020, {V(leeUser), V(5101)});
@@ -328,7 +328,6 @@ TEST_F(ServerRefusal, TheMasterKicksAMemberOut) {
     EXPECT_EQ(kim.Last("OnMSG_Room_PlayerLeft")->Text(), "OnMSG_Room_PlayerLeft(1)");
     EXPECT_EQ(kim.GetRoomSlot(1), nullptr);
     EXPECT_NE(kim.GetRoomSlot(0), nullptr);
-    KOGSetReportSink(nullptr);
 }
 
 }  // namespace

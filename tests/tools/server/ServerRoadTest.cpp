@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/Report.h"
 #include "tools/server/ServerTestSupport.h"
 
 namespace {
@@ -11,14 +12,13 @@ namespace {
 using servertest::LocalServer;
 
 struct ServerRoad : ::testing::Test {
+    platform::ReportSilencer silencer;  // first made, last gone
     std::unique_ptr<LocalServer> server = std::make_unique<LocalServer>();
     KOGRecordingClient client{nullptr};  // the game's port over the network core
 
     void SetUp() override {
-        KOGSetReportSink([](const char*) {});
         client.SetServer("127.0.0.1", server->Port(), 0, 3, 0, 0.7f);
     }
-    void TearDown() override { KOGSetReportSink(nullptr); }
 
     bool Pump(const std::function<bool()>& done) {
         return servertest::Until(
