@@ -218,7 +218,8 @@ TEST_F(PhyGeomDispatch, EveryKindPairAnswersAsBefore) {
     };
     for (uint32_t kind = 1; kind <= 8; ++kind) {
         for (int query = 0; query < 3; ++query) {
-            EXPECT_EQ(Row(kind, query), golden[kind - 1][query]) << "owner kind " << kind << ", query " << query;
+            EXPECT_EQ(Row(kind, query), golden[kind - 1][query])
+                << "owner kind " << kind << ", query " << query;
         }
     }
 }

@@ -40,10 +40,19 @@ protected:
         uint64_t h = 1469598103934665603ull;
         for (const auto& b : bodies) {
             const OrvoQuat& q = b->GetQuaternion();
-            const float values[13] = {b->GetPosition().x, b->GetPosition().y, b->GetPosition().z,
-                                      q.x, q.y, q.z, q.w,
-                                      b->GetLineVel().x, b->GetLineVel().y, b->GetLineVel().z,
-                                      b->GetRotVel().x, b->GetRotVel().y, b->GetRotVel().z};
+            const float values[13] = {b->GetPosition().x,
+                                      b->GetPosition().y,
+                                      b->GetPosition().z,
+                                      q.x,
+                                      q.y,
+                                      q.z,
+                                      q.w,
+                                      b->GetLineVel().x,
+                                      b->GetLineVel().y,
+                                      b->GetLineVel().z,
+                                      b->GetRotVel().x,
+                                      b->GetRotVel().y,
+                                      b->GetRotVel().z};
             h = Fnv(h, values, sizeof values);
         }
         return h;
@@ -55,9 +64,10 @@ protected:
     void BuildScene(OrvoPhySimpleSpace& space) {
         OrvoPhyMobileBody* prev = nullptr;
         for (int i = 0; i < 4; ++i) {
-            OrvoPhyMobileBody* b = Box(OrvoVec3(float(i) + 0.5f, 4, 0), 1, 0.3f, 0.3f, 1.0f + 0.25f * float(i));
-            OrvoPhyJointHinge* h =
-                Keep(OrvoPhyJointCreator::CreateHinge(0, prev, b, OrvoVec3(float(i), 4, 0), OrvoVec3(0, 0, 1)));
+            OrvoPhyMobileBody* b =
+                Box(OrvoVec3(float(i) + 0.5f, 4, 0), 1, 0.3f, 0.3f, 1.0f + 0.25f * float(i));
+            OrvoPhyJointHinge* h = Keep(
+                OrvoPhyJointCreator::CreateHinge(0, prev, b, OrvoVec3(float(i), 4, 0), OrvoVec3(0, 0, 1)));
             h->SetParam(2, 0.25f);
             h->SetParam(3, -0.25f);
             prev = b;
@@ -115,7 +125,8 @@ protected:
         OrvoSharedPtr<OrvoPhyBaseGeom> ball = OrvoPhyGeomCreator::CreateSphere(0.5f, 0);
         wheel->OrvoPhyBaseBody::AddGeomObj(ball);
         m_ground.reset(new OrvoPhyFixityBody());
-        OrvoSharedPtr<OrvoPhyBaseGeom> floor = OrvoPhyGeomCreator::CreatePlane(OrvoVec3(0, 1, 0), OrvoVec3(0, 0, 0));
+        OrvoSharedPtr<OrvoPhyBaseGeom> floor =
+            OrvoPhyGeomCreator::CreatePlane(OrvoVec3(0, 1, 0), OrvoVec3(0, 0, 0));
         m_ground->AddGeomObj(floor);
         m_ground->UpdatePos();
         space.add(m_ground.get());
