@@ -3,6 +3,7 @@
 #include "Physics/OrvoCollideUtil.h"
 #include "Physics/OrvoPhyBox.h"
 #include "Physics/OrvoPhyCapsule.h"
+#include "Physics/OrvoPhyFault.h"
 #include "Physics/OrvoPhyHorizRound.h"
 #include "Physics/OrvoPhyPlane.h"
 #include "Physics/OrvoPhySeg.h"
@@ -247,18 +248,19 @@ bool IsOwnerKind(uint32_t kind) {
     return kind >= kFirstOwner && kind <= kLastOwner;
 }
 
-// The owner kind's answer to a pair without kernels.
+// The owner kind's answer to a pair without kernels (a pair of bodies meets it every step, so
+// it is shown once per body).
 void Refuse(int query, uint32_t owner, uint32_t other) {
     const char* method = (query == QUERY_TEST ? kTestMethod : kCalcMethod)[owner - kFirstOwner];
     switch (PairTable::Answer(query, owner, other)) {
         case 'n':
-            OrvoAssert::Report("0", "Not Support Now!", __FILE__, method, __LINE__);
+            OrvoPhyFaultScope::Report("0", "Not Support Now!", __FILE__, method, __LINE__);
             break;
         case 'N':
-            OrvoAssert::Report("0", "Not Support Now!\n", __FILE__, method, __LINE__);
+            OrvoPhyFaultScope::Report("0", "Not Support Now!\n", __FILE__, method, __LINE__);
             break;
         case 'u':
-            OrvoAssert::Report("0", "UnSupport Geom Type!\n", __FILE__, method, __LINE__);
+            OrvoPhyFaultScope::Report("0", "UnSupport Geom Type!\n", __FILE__, method, __LINE__);
             break;
         default:
             break;

@@ -1,5 +1,6 @@
 #include "Physics/OrvoPhyWorld.h"
 
+#include <cmath>
 #include <limits>
 
 #include "Common/OrvoAssert.h"
@@ -166,7 +167,12 @@ void OrvoPhyWorld::CollideProc() {
 
 void OrvoPhyWorld::StepRun(float dt) {
     // A step that is not positive has no 1/dt: nothing moves, but one-step joints still go.
-    if (dt > 0.0f) ProcessIslands(dt);
+    // An infinite or NaN step would poison every body: it is refused the same way.
+    if (!std::isfinite(dt)) {
+        ORVO_REPORT("isfinite(dt)", "Step Size Is Not Finite!\n");
+    } else if (dt > 0.0f) {
+        ProcessIslands(dt);
+    }
     // Newest first: one-step joints are destroyed after the step that used them.
     OrvoListNode<OrvoPhyJoint>* node = mJointList.Last();
     while (node != nullptr && node != mJointList.Begin()) {

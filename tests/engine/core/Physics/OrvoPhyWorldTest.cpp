@@ -1,5 +1,6 @@
 #include <stdlib.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -7,7 +8,6 @@
 
 #include "OrvoPhyTestScene.h"
 #include "Physics/OrvoPhySpace.h"
-#include "platform/Report.h"
 
 namespace {
 
@@ -139,7 +139,6 @@ protected:
 };
 
 TEST_F(OrvoPhyWorldStep, FinalTransformsMatchTheGoldenHash) {
-    platform::ReportCapture reports;
     OrvoPhySimpleSpace space(world.get());
     BuildScene(space);
     for (int i = 0; i < 240; ++i) {
@@ -150,6 +149,30 @@ TEST_F(OrvoPhyWorldStep, FinalTransformsMatchTheGoldenHash) {
     EXPECT_TRUE(reports.Boxes().empty());
     space.clean();
     m_ground.reset();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(OrvoPhyWorldStep, StepSizesThatAreNotFiniteAreRefused) {
+    OrvoPhyMobileBody* a = Ball(OrvoVec3(0, 0, 0));
+    OrvoPhyMobileBody* b = Ball(OrvoVec3(1, 0, 0));
+    a->SetLineVel(OrvoVec3(1, 0, 0));
+    Keep(OrvoPhyJointCreator::CreateSphere(0, a, b, OrvoVec3(0.5f, 0, 0)));
+    Step(3);
+    const OrvoVec3 at = a->GetPosition(), moving = a->GetLineVel();
+    for (float dt : {HUGE_VALF, -HUGE_VALF, std::nanf("")}) {
+        OrvoPhyJointCreator::CreateSphere(1, a, b, OrvoVec3(0.5f, 0, 0));  // lives one step
+        world->StepRun(dt);
+        EXPECT_EQ(world->GetJointCount(), 1);  // the one-step joint still goes
+    }
+    EXPECT_EQ(a->GetPosition(), at);
+    EXPECT_EQ(a->GetLineVel(), moving);
+    EXPECT_EQ(CountReports("Step Size Is Not Finite!"), 3u);
+    Step(1);
+    EXPECT_TRUE(std::isfinite(a->GetPosition().x));
+    EXPECT_NE(a->GetPosition(), at);
 }
 
 }  // namespace
