@@ -25,6 +25,7 @@ class OrvoShaderSourceManager;
 class OrvoShaderManager;
 class OrvoMiscResourceManager;
 class OrvoFontManager;
+class OrvoPhyResourceManager;
 class OrvoResourceManager;
 
 class ORVO_EXPORT OrvoRenderManager : public OrvoSingleton<OrvoRenderManager> {
@@ -76,12 +77,13 @@ private:
     OrvoColorStack* m_pColorStack;
     OrvoInterpolatorManager* m_pInterpolatorManager;
     // The render work and packet buffers, and the model, animation source, animation, effect
-    // source, effect, font, physics resource and character managers join here as their
+    // source, effect and character managers join here as their
     // subsystems arrive; construction and destruction keep their places in the order.
     OrvoResourceGroupManager* m_pResourceGroupManager;
     OrvoShaderSourceManager* m_pShaderSourceManager;
     OrvoShaderManager* m_pShaderManager;
     OrvoFontManager* m_pFontManager;
+    OrvoPhyResourceManager* m_pPhyResourceManager;
     OrvoMiscResourceManager* m_pMiscResourceManager;
     GlobalMap m_mapGlobals;
 };
