@@ -5,7 +5,8 @@
 //
 // ByteReader reads a (pointer, size) span. A read that does not fit in the span reads nothing,
 // answers 0 and leaves the reader failed (Ok() is false from then on), so a parser can read a
-// whole record and check once. ByteWriter appends to a byte vector, or fills a fixed buffer and
+// whole record and check once. After a failure the cursor reads nothing more; a read at a given
+// offset is checked on its own. ByteWriter appends to a byte vector, or fills a fixed buffer and
 // fails the same way past its end. The Load and Store functions are for loops that have checked
 // their bounds already.
 
@@ -148,13 +149,14 @@ private:
         return false;
     }
     const uint8_t* At(size_t offset, size_t count) {
-        if (!m_bOk || !Fits(offset, count)) {
+        if (!Fits(offset, count)) {
             Fail();
             return nullptr;
         }
         return m_pData + offset;
     }
     const uint8_t* Take(size_t count) {
+        if (!m_bOk) return nullptr;
         const uint8_t* p = At(m_nPos, count);
         if (p != nullptr) m_nPos += count;
         return p;

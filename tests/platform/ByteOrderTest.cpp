@@ -43,6 +43,10 @@ TEST(ByteOrder, ReadsLittleEndianFieldsAndFailsCleanlyPastTheEnd) {
     EXPECT_EQ(copy[1], 0x3F);
     EXPECT_EQ(t.U32At(size_t(-2)), 0u);
     EXPECT_FALSE(t.Ok());
+    // Each read at an offset is checked on its own; the failure stays on record.
+    EXPECT_EQ(t.U16At(0), 0x0201);
+    EXPECT_FALSE(t.Ok());
+    EXPECT_EQ(t.ReadU8(), 0);  // the cursor reads nothing after a failure
 
     platform::ByteReader empty(nullptr, 100);
     EXPECT_EQ(empty.Size(), 0u);
