@@ -33,7 +33,10 @@ int OrvoLCPStride(int n) {
     return n < 2 ? n : (((n - 1) | 3) + 1);
 }
 
-float DotF(const float* a, const float* b, int n) {
+// The solver spends most of its time in this loop, a chain of dependent additions; it is
+// started on a cache line of its own so that the loop never straddles two fetch lines, which
+// costs a fifth of the step time on some processors whatever else moves in the library.
+__attribute__((aligned(64))) float DotF(const float* a, const float* b, int n) {
     float sum = 0.0f;
     for (int k = 0; k < n; ++k) sum += a[k] * b[k];
     return sum;
