@@ -6,23 +6,10 @@
 #include <cstring>
 
 #include "Math/OrvoHashString.h"
+#include "platform/ByteOrder.h"
 #include "platform/Report.h"
 
 namespace {
-
-inline uint32_t U32(const uint8_t* p) {
-    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
-}
-inline void Put32(uint8_t* p, uint32_t v) {
-    p[0] = uint8_t(v);
-    p[1] = uint8_t(v >> 8);
-    p[2] = uint8_t(v >> 16);
-    p[3] = uint8_t(v >> 24);
-}
-inline void Put16(uint8_t* p, uint16_t v) {
-    p[0] = uint8_t(v);
-    p[1] = uint8_t(v >> 8);
-}
 
 inline uint64_t RoundUp(uint64_t n) {
     // An empty entry still takes one unit, so every block has a positive length.
@@ -62,17 +49,20 @@ bool CPackFile::writeAt(uint64_t offset, const void* data, size_t length) {
 }
 
 void CPackFile::encodeEntry(const CPackEntry& e, uint8_t* out) {
-    Put32(out + 0, e.m_nHash0);
-    Put32(out + 4, e.m_nHash1);
-    Put32(out + 8, e.m_nFirstBlock);
-    Put32(out + 12, e.m_nSize);
-    Put32(out + 16, e.m_nSizeCopy);
-    Put32(out + 20, e.m_nAllocated);
-    Put16(out + 24, e.m_nReserved0);
-    Put16(out + 26, e.m_nReserved1);
-    Put32(out + 28, e.m_nNameOffset);
-    Put32(out + 32, e.m_nBaseOffset);
-    std::memcpy(out + 36, e.m_Digest, 16);
+    OrvoPackLayout::Entry record;
+    record.hash0 = e.m_nHash0;
+    record.hash1 = e.m_nHash1;
+    record.firstBlock = e.m_nFirstBlock;
+    record.size = e.m_nSize;
+    record.sizeCopy = e.m_nSizeCopy;
+    record.capacity = e.m_nAllocated;
+    record.reserved = e.m_nReserved0;
+    record.attributes = e.m_nReserved1;
+    record.nameOffset = e.m_nNameOffset;
+    record.baseOffset = e.m_nBaseOffset;
+    std::memcpy(record.digest, e.m_Digest, 16);
+    platform::ByteWriter w(out, PACK_ENTRY_SIZE);
+    OrvoPackLayout::WriteEntry(w, record);
 }
 
 bool CPackFile::Open(const std::string& path) {
@@ -83,19 +73,22 @@ bool CPackFile::Open(const std::string& path) {
         return false;
     }
     const std::optional<uint64_t> fileSize = m_File.RegularSize();
-    uint8_t t[PACK_TRAILER_SIZE];
-    if (!fileSize || *fileSize < PACK_TRAILER_SIZE || *fileSize > 0xFFFFFFFFull ||
-        !readAt(*fileSize - PACK_TRAILER_SIZE, t, sizeof(t)) || std::memcmp(t, "OVP\0", 4) != 0 ||
-        U32(t + 4) != 0 || U32(t + 8) != *fileSize) {
+    uint8_t tail[PACK_TRAILER_SIZE] = {};
+    const bool readable = fileSize && *fileSize >= PACK_TRAILER_SIZE &&
+                          *fileSize <= OrvoPackLayout::MAX_FILE_SIZE &&
+                          readAt(*fileSize - PACK_TRAILER_SIZE, tail, sizeof(tail));
+    platform::ByteReader tailReader(tail, sizeof tail);
+    const OrvoPackLayout::Trailer t = OrvoPackLayout::ReadTrailer(tailReader);
+    if (!readable || !OrvoPackLayout::HasMagic(tail) || t.version != 0 || t.fileSize != *fileSize) {
         Close();
         m_nLastError = EILSEQ;
         return false;
     }
     const uint64_t size = *fileSize;
-    const uint32_t dirOffset = U32(t + 12), dirCount = U32(t + 16);
-    const uint32_t blockOffset = U32(t + 20), blockCount = U32(t + 24);
-    const uint32_t dataEnd = U32(t + 32), extraOffset = U32(t + 36), extraLength = U32(t + 40);
-    const uint32_t nameOffset = U32(t + 44), nameLength = U32(t + 48);
+    const uint32_t dirOffset = t.entryOffset, dirCount = t.entryCount;
+    const uint32_t blockOffset = t.blockOffset, blockCount = t.blockCount;
+    const uint32_t dataEnd = t.dataEnd, extraOffset = t.extraOffset, extraLength = t.extraSize;
+    const uint32_t nameOffset = t.nameOffset, nameLength = t.nameSize;
     auto fits = [size](uint64_t offset, uint64_t count, uint64_t unit) {
         return offset <= size && count * unit <= size - offset;
     };
@@ -120,27 +113,29 @@ bool CPackFile::Open(const std::string& path) {
         return false;
     }
     m_vecNodes.assign(dirCount, Node());
+    platform::ByteReader entries(raw.data(), raw.size());
     for (uint32_t i = 0; i < dirCount; ++i) {
-        const uint8_t* p = raw.data() + size_t(i) * PACK_ENTRY_SIZE;
+        const OrvoPackLayout::Entry record = OrvoPackLayout::ReadEntry(entries);
         CPackEntry& e = m_vecNodes[i].m_Entry;
-        e.m_nHash0 = U32(p);
-        e.m_nHash1 = U32(p + 4);
-        e.m_nFirstBlock = U32(p + 8);
-        e.m_nSize = U32(p + 12);
-        e.m_nSizeCopy = U32(p + 16);
-        e.m_nAllocated = U32(p + 20);
-        e.m_nReserved0 = uint16_t(p[24] | (p[25] << 8));
-        e.m_nReserved1 = uint16_t(p[26] | (p[27] << 8));
-        e.m_nNameOffset = U32(p + 28);
-        e.m_nBaseOffset = U32(p + 32);
-        std::memcpy(e.m_Digest, p + 36, 16);
+        e.m_nHash0 = record.hash0;
+        e.m_nHash1 = record.hash1;
+        e.m_nFirstBlock = record.firstBlock;
+        e.m_nSize = record.size;
+        e.m_nSizeCopy = record.sizeCopy;
+        e.m_nAllocated = record.capacity;
+        e.m_nReserved0 = record.reserved;
+        e.m_nReserved1 = record.attributes;
+        e.m_nNameOffset = record.nameOffset;
+        e.m_nBaseOffset = record.baseOffset;
+        std::memcpy(e.m_Digest, record.digest, 16);
     }
     m_vecBlocks.assign(blockCount, CPackBlock());
+    platform::ByteReader blockReader(rawBlocks.data(), rawBlocks.size());
     for (uint32_t i = 0; i < blockCount; ++i) {
-        const uint8_t* p = rawBlocks.data() + size_t(i) * PACK_BLOCK_SIZE;
-        m_vecBlocks[i].m_nOffset = U32(p);
-        m_vecBlocks[i].m_nLength = int64_t(U32(p + 4));
-        m_vecBlocks[i].m_nNext = U32(p + 8);
+        const OrvoPackLayout::Block record = OrvoPackLayout::ReadBlock(blockReader);
+        m_vecBlocks[i].m_nOffset = record.offset;
+        m_vecBlocks[i].m_nLength = int64_t(record.length);
+        m_vecBlocks[i].m_nNext = record.next;
     }
     m_nDataEnd = dataEnd;
     if (!validate(size)) {
@@ -247,35 +242,31 @@ bool CPackFile::rewriteTail(int64_t delta) {
     const uint32_t nameOffset = extraOffset + uint32_t(m_vecExtra.size());
     const uint32_t dirOffset = nameOffset + uint32_t(m_vecNames.size());
     const uint32_t blockOffset = dirOffset + uint32_t(count * PACK_ENTRY_SIZE);
-    std::vector<uint8_t> tail(size_t(total - m_nDataEnd), 0);
-    uint8_t* p = tail.data();
-    std::memcpy(p, m_vecExtra.data(), m_vecExtra.size());
-    p += m_vecExtra.size();
-    std::memcpy(p, m_vecNames.data(), m_vecNames.size());
-    p += m_vecNames.size();
+    std::vector<uint8_t> tail;
+    tail.reserve(size_t(total - m_nDataEnd));
+    platform::ByteWriter w(tail);
+    w.WriteBytes(m_vecExtra.data(), m_vecExtra.size());
+    w.WriteBytes(m_vecNames.data(), m_vecNames.size());
     for (const Node& node : m_vecNodes) {
-        encodeEntry(node.m_Entry, p);
-        p += PACK_ENTRY_SIZE;
+        uint8_t record[PACK_ENTRY_SIZE];
+        encodeEntry(node.m_Entry, record);
+        w.WriteBytes(record, sizeof record);
     }
-    for (const CPackBlock& b : m_vecBlocks) {
-        Put32(p, b.m_nOffset);
-        Put32(p + 4, uint32_t(b.m_nLength));
-        Put32(p + 8, b.m_nNext);
-        p += PACK_BLOCK_SIZE;
-    }
-    std::memcpy(p, "OVP\0", 4);
-    Put32(p + 4, 0);
-    Put32(p + 8, uint32_t(total));
-    Put32(p + 12, dirOffset);
-    Put32(p + 16, uint32_t(count));
-    Put32(p + 20, blockOffset);
-    Put32(p + 24, uint32_t(blocks));
-    Put32(p + 28, 0);
-    Put32(p + 32, m_nDataEnd);
-    Put32(p + 36, extraOffset);
-    Put32(p + 40, uint32_t(m_vecExtra.size()));
-    Put32(p + 44, nameOffset);
-    Put32(p + 48, uint32_t(m_vecNames.size()));
+    for (const CPackBlock& b : m_vecBlocks)
+        OrvoPackLayout::WriteBlock(w, OrvoPackLayout::Block{b.m_nOffset, uint32_t(b.m_nLength), b.m_nNext});
+    OrvoPackLayout::Trailer trailer = {};
+    std::memcpy(trailer.magic, OrvoPackLayout::MAGIC, sizeof trailer.magic);
+    trailer.fileSize = uint32_t(total);
+    trailer.entryOffset = dirOffset;
+    trailer.entryCount = uint32_t(count);
+    trailer.blockOffset = blockOffset;
+    trailer.blockCount = uint32_t(blocks);
+    trailer.dataEnd = m_nDataEnd;
+    trailer.extraOffset = extraOffset;
+    trailer.extraSize = uint32_t(m_vecExtra.size());
+    trailer.nameOffset = nameOffset;
+    trailer.nameSize = uint32_t(m_vecNames.size());
+    OrvoPackLayout::WriteTrailer(w, trailer);
     if (!writeAt(m_nDataEnd, tail.data(), tail.size())) return false;
     if (!m_File.Truncate(total)) {
         m_nLastError = m_File.LastError();

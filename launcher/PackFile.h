@@ -15,9 +15,17 @@
 #include <vector>
 
 #include "platform/File.h"
+#include "Archive/OrvoPackLayout.h"
 
-enum { PACK_TRAILER_SIZE = 52, PACK_ENTRY_SIZE = 52, PACK_BLOCK_SIZE = 12, PACK_UNIT = 512 };
-const uint32_t PACK_END_OF_CHAIN = 0xFFFFFFFFu;
+// The pack layout is the engine's (Archive/OrvoPackLayout.h); these are its sizes under the
+// writer's names.
+enum {
+    PACK_TRAILER_SIZE = OrvoPackLayout::TRAILER_SIZE,
+    PACK_ENTRY_SIZE = OrvoPackLayout::ENTRY_SIZE,
+    PACK_BLOCK_SIZE = OrvoPackLayout::BLOCK_SIZE,
+    PACK_UNIT = OrvoPackLayout::UNIT
+};
+const uint32_t PACK_END_OF_CHAIN = OrvoPackLayout::END_OF_CHAIN;
 
 struct CPackEntry {
     uint32_t m_nHash0 = 0;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "Raster/OrvoRaster.h"
+#include "platform/ByteOrder.h"
 
 namespace OrvoRaster {
 
@@ -12,21 +13,18 @@ namespace {
 
 constexpr uint32_t kMagenta = 0xFFFF00FFu;
 
+// Texels are little-endian words; the surfaces' bounds are checked by the callers.
 inline uint16_t Read16(const uint8_t* p) {
-    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+    return platform::LoadU16LE(p);
 }
 inline uint32_t Read32(const uint8_t* p) {
-    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+    return platform::LoadU32LE(p);
 }
 inline void Write16(uint8_t* p, uint16_t v) {
-    p[0] = static_cast<uint8_t>(v);
-    p[1] = static_cast<uint8_t>(v >> 8);
+    platform::StoreU16LE(p, v);
 }
 inline void Write32(uint8_t* p, uint32_t v) {
-    p[0] = static_cast<uint8_t>(v);
-    p[1] = static_cast<uint8_t>(v >> 8);
-    p[2] = static_cast<uint8_t>(v >> 16);
-    p[3] = static_cast<uint8_t>(v >> 24);
+    platform::StoreU32LE(p, v);
 }
 
 // Expands an n-bit channel to 8 bits by bit replication.

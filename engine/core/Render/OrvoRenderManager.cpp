@@ -10,6 +10,7 @@
 #include "Math/OrvoInterpolatorManager.h"
 #include "Math/OrvoMath.h"
 #include "Mesh/OrvoModelManager.h"
+#include "Physics/OrvoPhyResourceManager.h"
 #include "Render/OrvoRenderSystem.h"
 #include "Render/OrvoRenderWindow.h"
 #include "Render/OrvoRenderWorkBuffer.h"
@@ -74,6 +75,7 @@ OrvoRenderManager::OrvoRenderManager()
       m_pShaderSourceManager(nullptr),
       m_pShaderManager(nullptr),
       m_pFontManager(nullptr),
+      m_pPhyResourceManager(nullptr),
       m_pMiscResourceManager(nullptr) {
     construct();
     loadPlugins();
@@ -93,6 +95,7 @@ OrvoRenderManager::OrvoRenderManager(OrvoRenderSystem* system)
       m_pShaderSourceManager(nullptr),
       m_pShaderManager(nullptr),
       m_pFontManager(nullptr),
+      m_pPhyResourceManager(nullptr),
       m_pMiscResourceManager(nullptr) {
     construct();
     if (system) {
@@ -119,7 +122,7 @@ void OrvoRenderManager::construct() {
     m_pShaderManager = Make<OrvoShaderManager>();
     // Effect source and effect managers come before the font manager once they exist.
     m_pFontManager = Make<OrvoFontManager>();
-    // The physics resource manager follows here.
+    m_pPhyResourceManager = Make<OrvoPhyResourceManager>();
     m_pMiscResourceManager = Make<OrvoMiscResourceManager>();
     // The character manager comes last.
 }
@@ -167,6 +170,7 @@ OrvoRenderManager::~OrvoRenderManager() {
     if (m_pResourceGroupManager) m_pResourceGroupManager->DestroyAllResourceGroups();
     // The reverse of their creation.
     Destroy(m_pMiscResourceManager);
+    Destroy(m_pPhyResourceManager);
     Destroy(m_pFontManager);
     Destroy(m_pShaderManager);
     Destroy(m_pShaderSourceManager);

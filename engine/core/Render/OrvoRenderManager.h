@@ -25,6 +25,7 @@ class OrvoShaderSourceManager;
 class OrvoShaderManager;
 class OrvoMiscResourceManager;
 class OrvoFontManager;
+class OrvoPhyResourceManager;
 class OrvoResourceManager;
 class OrvoRenderWorkBuffer;
 class OrvoRenderPacketBuffer;
@@ -80,14 +81,14 @@ private:
     OrvoInterpolatorManager* m_pInterpolatorManager;
     OrvoRenderWorkBuffer* m_pRenderWorkBuffer;
     OrvoRenderPacketBuffer* m_pRenderPacketBuffer;
-    // The animation source, animation, effect source, effect, physics resource and character
-    // managers join here as their subsystems arrive; construction and destruction keep their
-    // places in the order.
+    // The animation source, animation, effect source, effect and character managers join here
+    // as their subsystems arrive; construction and destruction keep their places in the order.
     OrvoResourceGroupManager* m_pResourceGroupManager;
     OrvoModelManager* m_pModelManager;
     OrvoShaderSourceManager* m_pShaderSourceManager;
     OrvoShaderManager* m_pShaderManager;
     OrvoFontManager* m_pFontManager;
+    OrvoPhyResourceManager* m_pPhyResourceManager;
     OrvoMiscResourceManager* m_pMiscResourceManager;
     GlobalMap m_mapGlobals;
 };

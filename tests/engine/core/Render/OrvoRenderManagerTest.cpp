@@ -7,6 +7,7 @@
 #include "Common/OrvoStack.h"
 #include "Math/OrvoInterpolatorManager.h"
 #include "Mesh/OrvoModelManager.h"
+#include "Physics/OrvoPhyResourceManager.h"
 #include "Render/OrvoRenderManager.h"
 #include "Render/OrvoRenderWorkBuffer.h"
 #include "Resource/OrvoMiscResource.h"
@@ -72,6 +73,17 @@ TEST_F(RenderManager, BringsTheCoreUpAndDown) {
     EXPECT_EQ(OrvoResourceGroupManager::GetSingletonPtr(), nullptr);
     EXPECT_EQ(OrvoStack<OrvoMat4A16>::GetCurrent(), nullptr);
     EXPECT_EQ(OrvoAssert::GetSingletonPtr(), nullptr);
+}
+
+TEST_F(RenderManager, MakesThePhysicsResourceManager) {
+    {
+        OrvoRenderManager manager(nullptr);
+        OrvoPhyResourceManager* physics = OrvoPhyResourceManager::GetSingletonPtr();
+        ASSERT_NE(physics, nullptr);
+        EXPECT_EQ(OrvoResourceGroupManager::GetSingleton().GetResourceManager(OrvoString("Physics")),
+                  physics);
+    }
+    EXPECT_EQ(OrvoPhyResourceManager::GetSingletonPtr(), nullptr);
 }
 
 TEST_F(RenderManager, RenderSystemRegistry) {
