@@ -133,6 +133,22 @@ public:
     unsigned int GetLightCount() const { return m_nLightCount; }
     bool IsInScene() const { return m_bInScene; }
 
+protected:
+    // Makes the back end's window for CreateRenderWindow.
+    virtual OrvoHeadlessRenderWindow* makeWindow(const OrvoString& name, unsigned int width, unsigned int height,
+                                                 bool fullScreen, OrvoWindowHandle handle,
+                                                 const OrvoNameValuePairList* params);
+    // The texture SetTexture gave a stage, while it exists; null otherwise.
+    OrvoHeadlessTexture* stageTexture(int stage) const {
+        return stage >= 0 && stage < OrvoRaster::kMaxStages && m_pStageTextures[stage] ? *m_pStageTextures[stage]
+                                                                                        : nullptr;
+    }
+    OrvoRaster::RenderState& state() { return m_State; }
+    // Adds a line to the call trace when it is on.
+    void traceLine(const std::string& line) {
+        if (m_bTrace) m_vecTrace.push_back(line);
+    }
+
 private:
     template <typename... Args>
     void trace(const char* operation, const Args&... args);
