@@ -129,6 +129,14 @@ public:
     }
     bool IsProgramBound(unsigned int kind) const { return kind < 2 && m_bProgramBound[kind]; }
 
+    // Lights in the rasteriser's form, as SetLights makes them of the scene's lights (at most
+    // kMaxLights are kept), for hosts and tests that light without a scene.
+    void SetRasterLights(const OrvoRaster::Light* lights, uint32_t count) {
+        m_State.lightCount = 0;
+        for (uint32_t i = 0; i < count && i < uint32_t(OrvoRaster::kMaxLights); ++i)
+            m_State.lights[m_State.lightCount++] = lights[i];
+    }
+
     const OrvoRaster::DrawStats& GetDrawStats() const { return m_Stats; }
     unsigned int GetLightCount() const { return m_nLightCount; }
     bool IsInScene() const { return m_bInScene; }
