@@ -102,9 +102,11 @@ void OrvoGLVertexBuffer::Read(unsigned int offset, unsigned int length, void* de
     CopyOut(m_Store, offset, length, destination);
 }
 
-void OrvoGLVertexBuffer::Write(unsigned int offset, unsigned int length, const void* source, bool) {
+void OrvoGLVertexBuffer::Write(unsigned int offset, unsigned int length, const void* source, bool discard) {
     if (!CheckRange(offset, length, "OrvoGLVertexBuffer::Write")) return;
     CopyIn(m_Store, offset, length, source);
+    // The shadow holds what a later lock hands out: it must hold this too.
+    if (m_bUseShadowBuffer && m_pShadowBuffer) m_pShadowBuffer->Write(offset, length, source, discard);
 }
 
 void* OrvoGLVertexBuffer::lockImpl(unsigned int offset, unsigned int length, LOCK mode) {
@@ -136,9 +138,11 @@ void OrvoGLIndexBuffer::Read(unsigned int offset, unsigned int length, void* des
     CopyOut(m_Store, offset, length, destination);
 }
 
-void OrvoGLIndexBuffer::Write(unsigned int offset, unsigned int length, const void* source, bool) {
+void OrvoGLIndexBuffer::Write(unsigned int offset, unsigned int length, const void* source, bool discard) {
     if (!CheckRange(offset, length, "OrvoGLIndexBuffer::Write")) return;
     CopyIn(m_Store, offset, length, source);
+    // The shadow holds what a later lock hands out: it must hold this too.
+    if (m_bUseShadowBuffer && m_pShadowBuffer) m_pShadowBuffer->Write(offset, length, source, discard);
 }
 
 void* OrvoGLIndexBuffer::lockImpl(unsigned int offset, unsigned int length, LOCK mode) {
