@@ -1,6 +1,8 @@
 // The scene table through the headless back end: every scene draws, and shows what it must
 // where the table says so.
 
+#include <gtest/gtest.h>
+
 #include "render/Scenes/RenderScenes.h"
 
 #include "Backend/OrvoHeadlessBackend.h"

@@ -6,8 +6,6 @@
 // whichever back end is running. The headless back end's tests check what each scene must
 // show; the OpenGL back end's tests draw every scene through both and compare the pictures.
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
