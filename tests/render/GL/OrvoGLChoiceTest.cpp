@@ -127,7 +127,7 @@ TEST_F(BackEndChoice, AMissingExtensionIsNamed) {
     OrvoRenderManager::SetBackEndChoice(OrvoRenderManager::BACKEND_GL);
     EXPECT_EQ(Load(), OrvoRenderManager::BACKEND_HEADLESS);
     ASSERT_EQ(reports.Boxes().size(), 1u);
-    const std::string& text = reports.Boxes()[0].text;
+    const std::string text = reports.Boxes()[0].text;
     EXPECT_NE(text.find("lacks GL_ORVO_no_such_extension"), std::string::npos) << text;
     EXPECT_EQ(text.find("GL_ARB_texture_rg"), std::string::npos) << text;
 }

@@ -278,7 +278,7 @@ TEST_F(GLRenderSystem, AProgramTheDriverRefusesIsNamedAndTheFrameGoesOn) {
     first.Draw(first.Quad(0, -1, 1, 1, 0.5f, 0xFF00FF00u));
     EXPECT_TRUE(rs->IsSoftware());
     ASSERT_EQ(reports.Boxes().size(), 1u);
-    const std::string& text = reports.Boxes()[0].text;
+    const std::string text = reports.Boxes()[0].text;
     EXPECT_NE(text.find("refused the program for stages 0"), std::string::npos) << text;
     EXPECT_NE(text.find("fog 1"), std::string::npos) << text;
     // Both halves are in the picture, the card's and the rasteriser's.
