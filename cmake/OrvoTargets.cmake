@@ -11,10 +11,15 @@ function(orvo_glob_sources var)
   set(${var} ${result} PARENT_SCOPE)
 endfunction()
 
-# orvo_add_test_program(<name> SOURCES_DIR <dir> LIBS <libs>...)
-# One GoogleTest program per deliverable; CTest sees each case on its own.
+# orvo_add_test_program(<name> SOURCES_DIR <dir> LIBS <libs>... [EXCLUDE_REGEX <regex>]
+#                       [ENVIRONMENT <var=value>...])
+# One GoogleTest program per deliverable; CTest sees each case on its own. Sources matching
+# EXCLUDE_REGEX belong to another program; ENVIRONMENT replaces the headless SDL drivers.
 function(orvo_add_test_program name)
-  cmake_parse_arguments(ARG "" "SOURCES_DIR" "LIBS;EXTRA_SOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "" "SOURCES_DIR;EXCLUDE_REGEX" "LIBS;EXTRA_SOURCES;ENVIRONMENT" ${ARGN})
+  if(NOT ARG_ENVIRONMENT)
+    set(ARG_ENVIRONMENT "SDL_VIDEODRIVER=dummy" "SDL_AUDIODRIVER=dummy")
+  endif()
   if(ORVO_FUZZ)
     # Fuzz targets sit next to the tests of the parser they drive: <name>_fuzz.cpp.
     file(GLOB_RECURSE fuzz_srcs CONFIGURE_DEPENDS ${ARG_SOURCES_DIR}/*_fuzz.cpp)
@@ -30,6 +35,9 @@ function(orvo_add_test_program name)
   endif()
   orvo_glob_sources(srcs ${ARG_SOURCES_DIR})
   list(FILTER srcs EXCLUDE REGEX ".*_fuzz\\.cpp$")
+  if(ARG_EXCLUDE_REGEX)
+    list(FILTER srcs EXCLUDE REGEX "${ARG_EXCLUDE_REGEX}")
+  endif()
   if(NOT srcs)
     return()
   endif()
@@ -38,7 +46,7 @@ function(orvo_add_test_program name)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_compile_definitions(${name} PRIVATE ORVO_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data")
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy" TIMEOUT 120)
+    PROPERTIES ENVIRONMENT "${ARG_ENVIRONMENT}" TIMEOUT 120)
 endfunction()
 
 # orvo_add_benchmark(<name> SOURCES <files> LIBS <libs>)

@@ -180,13 +180,19 @@ OrvoRenderWindow* OrvoHeadlessRenderSystem::CreateRenderWindow(const OrvoString&
                     (OrvoString("A render window named '") + name + "' already exists.").c_str());
         return found->second;
     }
-    OrvoHeadlessRenderWindow* window =
-        new OrvoHeadlessRenderWindow(this, name, width, height, fullScreen, handle, params);
+    OrvoHeadlessRenderWindow* window = makeWindow(name, width, height, fullScreen, handle, params);
     if (!window) return nullptr;
     // The first window made while none is primary becomes the primary window.
     if (!GetPrimaryRenderWindow()) window->SetPrimary(true);
     m_mapRenderWindows[name] = window;
     return window;
+}
+
+OrvoHeadlessRenderWindow* OrvoHeadlessRenderSystem::makeWindow(const OrvoString& name, unsigned int width,
+                                                               unsigned int height, bool fullScreen,
+                                                               OrvoWindowHandle handle,
+                                                               const OrvoNameValuePairList* params) {
+    return new OrvoHeadlessRenderWindow(this, name, width, height, fullScreen, handle, params);
 }
 
 void OrvoHeadlessRenderSystem::DestroyRenderWindow(const OrvoString& name) {

@@ -129,9 +129,33 @@ public:
     }
     bool IsProgramBound(unsigned int kind) const { return kind < 2 && m_bProgramBound[kind]; }
 
+    // Lights in the rasteriser's form, as SetLights makes them of the scene's lights (at most
+    // kMaxLights are kept), for hosts and tests that light without a scene.
+    void SetRasterLights(const OrvoRaster::Light* lights, uint32_t count) {
+        m_State.lightCount = 0;
+        for (uint32_t i = 0; i < count && i < uint32_t(OrvoRaster::kMaxLights); ++i)
+            m_State.lights[m_State.lightCount++] = lights[i];
+    }
+
     const OrvoRaster::DrawStats& GetDrawStats() const { return m_Stats; }
     unsigned int GetLightCount() const { return m_nLightCount; }
     bool IsInScene() const { return m_bInScene; }
+
+protected:
+    // Makes the back end's window for CreateRenderWindow.
+    virtual OrvoHeadlessRenderWindow* makeWindow(const OrvoString& name, unsigned int width, unsigned int height,
+                                                 bool fullScreen, OrvoWindowHandle handle,
+                                                 const OrvoNameValuePairList* params);
+    // The texture SetTexture gave a stage, while it exists; null otherwise.
+    OrvoHeadlessTexture* stageTexture(int stage) const {
+        return stage >= 0 && stage < OrvoRaster::kMaxStages && m_pStageTextures[stage] ? *m_pStageTextures[stage]
+                                                                                        : nullptr;
+    }
+    OrvoRaster::RenderState& state() { return m_State; }
+    // Adds a line to the call trace when it is on.
+    void traceLine(const std::string& line) {
+        if (m_bTrace) m_vecTrace.push_back(line);
+    }
 
 private:
     template <typename... Args>
