@@ -1,25 +1,20 @@
 #include "launcher/LaunchStart.h"
 
-#include <fcntl.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
-#include <spawn.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <thread>
 
 #include "launcher/UpdateConfig.h"
 #include "launcher/UpdateDlg.h"
 #include "launcher/Updater.h"
+#include "platform/Clock.h"
+#include "platform/File.h"
+#include "platform/Process.h"
 #include "platform/Report.h"
 #include "platform/SettingsStore.h"
-
-extern char** environ;
 
 const char* const LAUNCH_GAME_PROGRAM = "game.bin";
 const char* const LAUNCH_INSTANCE_NAME = "vant_launch";
@@ -51,47 +46,22 @@ bool FirstServerHost(const std::string& document, const std::string& name, std::
     return found;
 }
 
-bool CopyFile(const std::string& from, const std::string& to) {
+// A program copied whole and made runnable; `error` tells why it could not be.
+bool CopyProgram(const std::string& from, const std::string& to, int& error) {
     std::string data;
-    if (!ReadWholeFile(from, data)) return false;
-    const std::string temp = to + ".new";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0755);
-    if (fd < 0) return false;
-    size_t done = 0;
-    while (done < data.size()) {
-        const ssize_t put = ::write(fd, data.data() + done, data.size() - done);
-        if (put < 0 && errno == EINTR) continue;
-        if (put <= 0) break;
-        done += size_t(put);
-    }
-    const bool ok = done == data.size() && ::fchmod(fd, 0755) == 0;
-    ::close(fd);
-    if (!ok || ::rename(temp.c_str(), to.c_str()) != 0) {
-        const int error = errno;
-        ::unlink(temp.c_str());
-        errno = error;
+    errno = 0;
+    if (!ReadWholeFile(from, data)) {
+        error = errno != 0 ? errno : EIO;
         return false;
     }
-    return true;
+    return platform::ReplaceFile(to, data.data(), data.size(), platform::kProgramFilePermissions, &error);
 }
 
 }  // namespace
 
-bool CPosixSpawner::Spawn(const std::string& program, const std::vector<std::string>& arguments, int& error) {
-    std::vector<std::string> argv;
-    argv.push_back(program);
-    argv.insert(argv.end(), arguments.begin(), arguments.end());
-    std::vector<char*> pointers;
-    for (std::string& a : argv) pointers.push_back(a.data());
-    pointers.push_back(nullptr);
-    pid_t pid = -1;
-    const int result = ::posix_spawn(&pid, program.c_str(), nullptr, nullptr, pointers.data(), environ);
-    if (result != 0) {
-        error = result;
-        return false;
-    }
-    m_nLastPid = pid;
-    return true;
+bool CPlatformSpawner::Spawn(const std::string& program, const std::vector<std::string>& arguments,
+                             int& error) {
+    return platform::StartProcess(program, arguments, &m_nLastPid, &error);
 }
 
 CLauncher::CLauncher(CLauncherEnv env) : m_Env(std::move(env)) {}
@@ -136,18 +106,14 @@ bool CLauncher::IsGameRunning() const {
     if (platform::NamedObject::Exists(LAUNCH_GAME_SEMAPHORE)) return true;
     // A running program cannot be opened for writing: that tells a game started without the
     // launcher's handshake.
-    const std::string program = m_Env.m_strRoot + "/" + LAUNCH_GAME_PROGRAM;
-    const int fd = ::open(program.c_str(), O_WRONLY | O_CLOEXEC);
-    if (fd < 0) return errno == ETXTBSY;
-    ::close(fd);
-    return false;
+    return platform::IsProgramFileRunning(m_Env.m_strRoot + "/" + LAUNCH_GAME_PROGRAM);
 }
 
 bool CLauncher::AcquireLauncherInstance(const std::string& args) {
     const bool marked = !args.empty() && (args[0] == '#' || args[0] == '!');
     for (int polls = 0; platform::NamedObject::Exists(LAUNCH_INSTANCE_NAME); ++polls) {
         if (!marked || polls >= m_Env.m_nInstancePolls) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(m_Env.m_nInstancePollMs));
+        platform::SleepMilliseconds(m_Env.m_nInstancePollMs);
     }
     m_Instance.Create(LAUNCH_INSTANCE_NAME);
     return false;
@@ -155,12 +121,11 @@ bool CLauncher::AcquireLauncherInstance(const std::string& args) {
 
 bool CLauncher::StartLauncherCopy(const std::string& args, int& error) {
     const std::string copy = m_Env.m_strExecutable + "_";
-    struct stat st;
-    if (::stat(copy.c_str(), &st) == 0 && (st.st_mode & S_IWUSR) == 0) ::chmod(copy.c_str(), 0755);
-    if (!CopyFile(m_Env.m_strExecutable, copy)) {
-        error = errno;
-        return false;
-    }
+    // A copy its owner may not write is made writable first.
+    const std::optional<platform::FilePermissions> permissions = platform::GetFilePermissions(copy);
+    if (permissions && (*permissions & 0200) == 0)
+        platform::SetFilePermissions(copy, platform::kProgramFilePermissions);
+    if (!CopyProgram(m_Env.m_strExecutable, copy, error)) return false;
     if (m_Env.m_pSpawner == nullptr) {
         error = ENOSYS;
         return false;

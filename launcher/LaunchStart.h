@@ -44,7 +44,7 @@ public:
     virtual bool Spawn(const std::string& program, const std::vector<std::string>& arguments, int& error) = 0;
 };
 
-class CPosixSpawner : public CProcessSpawner {
+class CPlatformSpawner : public CProcessSpawner {
 public:
     bool Spawn(const std::string& program, const std::vector<std::string>& arguments, int& error) override;
     int GetLastPid() const { return m_nLastPid; }

@@ -1,31 +1,15 @@
 #include "launcher/PackFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
 #include "Math/OrvoHashString.h"
+#include "platform/ByteOrder.h"
+#include "platform/Report.h"
 
 namespace {
-
-inline uint32_t U32(const uint8_t* p) {
-    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
-}
-inline void Put32(uint8_t* p, uint32_t v) {
-    p[0] = uint8_t(v);
-    p[1] = uint8_t(v >> 8);
-    p[2] = uint8_t(v >> 16);
-    p[3] = uint8_t(v >> 24);
-}
-inline void Put16(uint8_t* p, uint16_t v) {
-    p[0] = uint8_t(v);
-    p[1] = uint8_t(v >> 8);
-}
 
 inline uint64_t RoundUp(uint64_t n) {
     // An empty entry still takes one unit, so every block has a positive length.
@@ -38,7 +22,7 @@ const uint8_t kZeroDigest[16] = {};
 }  // namespace
 
 CPackFile::CPackFile()
-    : m_nFd(-1), m_nLastError(0), m_bFlush(true), m_bTrailerOnDisk(false), m_nFileEnd(0), m_nDataEnd(0) {
+    : m_nLastError(0), m_bFlush(true), m_bTrailerOnDisk(false), m_nFileEnd(0), m_nDataEnd(0) {
     for (int& b : m_aBuckets) b = -1;
     m_vecExtra.assign(1, 0);
     m_vecNames.assign(1, 0);
@@ -49,80 +33,62 @@ CPackFile::~CPackFile() {
 }
 
 void CPackFile::Close() {
-    if (m_nFd >= 0) ::close(m_nFd);
-    m_nFd = -1;
+    m_File.Close();
 }
 
 bool CPackFile::readAt(uint64_t offset, void* data, size_t length) {
-    uint8_t* p = static_cast<uint8_t*>(data);
-    while (length > 0) {
-        const ssize_t got = ::pread(m_nFd, p, length, off_t(offset));
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) {
-            m_nLastError = got < 0 ? errno : EIO;
-            return false;
-        }
-        p += got;
-        offset += uint64_t(got);
-        length -= size_t(got);
-    }
-    return true;
+    if (m_File.ReadAt(offset, data, length)) return true;
+    m_nLastError = m_File.LastError();
+    return false;
 }
 
 bool CPackFile::writeAt(uint64_t offset, const void* data, size_t length) {
-    const uint8_t* p = static_cast<const uint8_t*>(data);
-    while (length > 0) {
-        const ssize_t put = ::pwrite(m_nFd, p, length, off_t(offset));
-        if (put < 0 && errno == EINTR) continue;
-        if (put <= 0) {
-            m_nLastError = put < 0 ? errno : EIO;
-            return false;
-        }
-        p += put;
-        offset += uint64_t(put);
-        length -= size_t(put);
-    }
-    return true;
+    if (m_File.WriteAt(offset, data, length)) return true;
+    m_nLastError = m_File.LastError();
+    return false;
 }
 
 void CPackFile::encodeEntry(const CPackEntry& e, uint8_t* out) {
-    Put32(out + 0, e.m_nHash0);
-    Put32(out + 4, e.m_nHash1);
-    Put32(out + 8, e.m_nFirstBlock);
-    Put32(out + 12, e.m_nSize);
-    Put32(out + 16, e.m_nSizeCopy);
-    Put32(out + 20, e.m_nAllocated);
-    Put16(out + 24, e.m_nReserved0);
-    Put16(out + 26, e.m_nReserved1);
-    Put32(out + 28, e.m_nNameOffset);
-    Put32(out + 32, e.m_nBaseOffset);
-    std::memcpy(out + 36, e.m_Digest, 16);
+    OrvoPackLayout::Entry record;
+    record.hash0 = e.m_nHash0;
+    record.hash1 = e.m_nHash1;
+    record.firstBlock = e.m_nFirstBlock;
+    record.size = e.m_nSize;
+    record.sizeCopy = e.m_nSizeCopy;
+    record.capacity = e.m_nAllocated;
+    record.reserved = e.m_nReserved0;
+    record.attributes = e.m_nReserved1;
+    record.nameOffset = e.m_nNameOffset;
+    record.baseOffset = e.m_nBaseOffset;
+    std::memcpy(record.digest, e.m_Digest, 16);
+    platform::ByteWriter w(out, PACK_ENTRY_SIZE);
+    OrvoPackLayout::WriteEntry(w, record);
 }
 
 bool CPackFile::Open(const std::string& path) {
     Close();
     m_nLastError = 0;
-    const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-    if (fd < 0) {
-        m_nLastError = errno;
+    if (!m_File.Open(path)) {
+        m_nLastError = m_File.LastError();
         return false;
     }
-    m_nFd = fd;
-    struct stat st;
-    uint8_t t[PACK_TRAILER_SIZE];
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < PACK_TRAILER_SIZE ||
-        uint64_t(st.st_size) > 0xFFFFFFFFull ||
-        !readAt(uint64_t(st.st_size) - PACK_TRAILER_SIZE, t, sizeof(t)) || std::memcmp(t, "OVP\0", 4) != 0 ||
-        U32(t + 4) != 0 || U32(t + 8) != uint64_t(st.st_size)) {
+    const std::optional<uint64_t> fileSize = m_File.RegularSize();
+    uint8_t tail[PACK_TRAILER_SIZE] = {};
+    const bool readable = fileSize && *fileSize >= PACK_TRAILER_SIZE &&
+                          *fileSize <= OrvoPackLayout::MAX_FILE_SIZE &&
+                          readAt(*fileSize - PACK_TRAILER_SIZE, tail, sizeof(tail));
+    platform::ByteReader tailReader(tail, sizeof tail);
+    const OrvoPackLayout::Trailer t = OrvoPackLayout::ReadTrailer(tailReader);
+    if (!readable || !OrvoPackLayout::HasMagic(tail) || t.version != 0 || t.fileSize != *fileSize) {
         Close();
         m_nLastError = EILSEQ;
         return false;
     }
-    const uint64_t size = uint64_t(st.st_size);
-    const uint32_t dirOffset = U32(t + 12), dirCount = U32(t + 16);
-    const uint32_t blockOffset = U32(t + 20), blockCount = U32(t + 24);
-    const uint32_t dataEnd = U32(t + 32), extraOffset = U32(t + 36), extraLength = U32(t + 40);
-    const uint32_t nameOffset = U32(t + 44), nameLength = U32(t + 48);
+    const uint64_t size = *fileSize;
+    const uint32_t dirOffset = t.entryOffset, dirCount = t.entryCount;
+    const uint32_t blockOffset = t.blockOffset, blockCount = t.blockCount;
+    const uint32_t dataEnd = t.dataEnd, extraOffset = t.extraOffset, extraLength = t.extraSize;
+    const uint32_t nameOffset = t.nameOffset, nameLength = t.nameSize;
     auto fits = [size](uint64_t offset, uint64_t count, uint64_t unit) {
         return offset <= size && count * unit <= size - offset;
     };
@@ -147,27 +113,29 @@ bool CPackFile::Open(const std::string& path) {
         return false;
     }
     m_vecNodes.assign(dirCount, Node());
+    platform::ByteReader entries(raw.data(), raw.size());
     for (uint32_t i = 0; i < dirCount; ++i) {
-        const uint8_t* p = raw.data() + size_t(i) * PACK_ENTRY_SIZE;
+        const OrvoPackLayout::Entry record = OrvoPackLayout::ReadEntry(entries);
         CPackEntry& e = m_vecNodes[i].m_Entry;
-        e.m_nHash0 = U32(p);
-        e.m_nHash1 = U32(p + 4);
-        e.m_nFirstBlock = U32(p + 8);
-        e.m_nSize = U32(p + 12);
-        e.m_nSizeCopy = U32(p + 16);
-        e.m_nAllocated = U32(p + 20);
-        e.m_nReserved0 = uint16_t(p[24] | (p[25] << 8));
-        e.m_nReserved1 = uint16_t(p[26] | (p[27] << 8));
-        e.m_nNameOffset = U32(p + 28);
-        e.m_nBaseOffset = U32(p + 32);
-        std::memcpy(e.m_Digest, p + 36, 16);
+        e.m_nHash0 = record.hash0;
+        e.m_nHash1 = record.hash1;
+        e.m_nFirstBlock = record.firstBlock;
+        e.m_nSize = record.size;
+        e.m_nSizeCopy = record.sizeCopy;
+        e.m_nAllocated = record.capacity;
+        e.m_nReserved0 = record.reserved;
+        e.m_nReserved1 = record.attributes;
+        e.m_nNameOffset = record.nameOffset;
+        e.m_nBaseOffset = record.baseOffset;
+        std::memcpy(e.m_Digest, record.digest, 16);
     }
     m_vecBlocks.assign(blockCount, CPackBlock());
+    platform::ByteReader blockReader(rawBlocks.data(), rawBlocks.size());
     for (uint32_t i = 0; i < blockCount; ++i) {
-        const uint8_t* p = rawBlocks.data() + size_t(i) * PACK_BLOCK_SIZE;
-        m_vecBlocks[i].m_nOffset = U32(p);
-        m_vecBlocks[i].m_nLength = int64_t(U32(p + 4));
-        m_vecBlocks[i].m_nNext = U32(p + 8);
+        const OrvoPackLayout::Block record = OrvoPackLayout::ReadBlock(blockReader);
+        m_vecBlocks[i].m_nOffset = record.offset;
+        m_vecBlocks[i].m_nLength = int64_t(record.length);
+        m_vecBlocks[i].m_nNext = record.next;
     }
     m_nDataEnd = dataEnd;
     if (!validate(size)) {
@@ -209,12 +177,10 @@ bool CPackFile::validate(uint64_t) const {
 bool CPackFile::Create(const std::string& path) {
     Close();
     m_nLastError = 0;
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        m_nLastError = errno;
+    if (!m_File.Create(path)) {
+        m_nLastError = m_File.LastError();
         return false;
     }
-    m_nFd = fd;
     m_vecNodes.clear();
     m_vecBlocks.clear();
     for (int& b : m_aBuckets) b = -1;
@@ -276,43 +242,39 @@ bool CPackFile::rewriteTail(int64_t delta) {
     const uint32_t nameOffset = extraOffset + uint32_t(m_vecExtra.size());
     const uint32_t dirOffset = nameOffset + uint32_t(m_vecNames.size());
     const uint32_t blockOffset = dirOffset + uint32_t(count * PACK_ENTRY_SIZE);
-    std::vector<uint8_t> tail(size_t(total - m_nDataEnd), 0);
-    uint8_t* p = tail.data();
-    std::memcpy(p, m_vecExtra.data(), m_vecExtra.size());
-    p += m_vecExtra.size();
-    std::memcpy(p, m_vecNames.data(), m_vecNames.size());
-    p += m_vecNames.size();
+    std::vector<uint8_t> tail;
+    tail.reserve(size_t(total - m_nDataEnd));
+    platform::ByteWriter w(tail);
+    w.WriteBytes(m_vecExtra.data(), m_vecExtra.size());
+    w.WriteBytes(m_vecNames.data(), m_vecNames.size());
     for (const Node& node : m_vecNodes) {
-        encodeEntry(node.m_Entry, p);
-        p += PACK_ENTRY_SIZE;
+        uint8_t record[PACK_ENTRY_SIZE];
+        encodeEntry(node.m_Entry, record);
+        w.WriteBytes(record, sizeof record);
     }
-    for (const CPackBlock& b : m_vecBlocks) {
-        Put32(p, b.m_nOffset);
-        Put32(p + 4, uint32_t(b.m_nLength));
-        Put32(p + 8, b.m_nNext);
-        p += PACK_BLOCK_SIZE;
-    }
-    std::memcpy(p, "OVP\0", 4);
-    Put32(p + 4, 0);
-    Put32(p + 8, uint32_t(total));
-    Put32(p + 12, dirOffset);
-    Put32(p + 16, uint32_t(count));
-    Put32(p + 20, blockOffset);
-    Put32(p + 24, uint32_t(blocks));
-    Put32(p + 28, 0);
-    Put32(p + 32, m_nDataEnd);
-    Put32(p + 36, extraOffset);
-    Put32(p + 40, uint32_t(m_vecExtra.size()));
-    Put32(p + 44, nameOffset);
-    Put32(p + 48, uint32_t(m_vecNames.size()));
+    for (const CPackBlock& b : m_vecBlocks)
+        OrvoPackLayout::WriteBlock(w, OrvoPackLayout::Block{b.m_nOffset, uint32_t(b.m_nLength), b.m_nNext});
+    OrvoPackLayout::Trailer trailer = {};
+    std::memcpy(trailer.magic, OrvoPackLayout::MAGIC, sizeof trailer.magic);
+    trailer.fileSize = uint32_t(total);
+    trailer.entryOffset = dirOffset;
+    trailer.entryCount = uint32_t(count);
+    trailer.blockOffset = blockOffset;
+    trailer.blockCount = uint32_t(blocks);
+    trailer.dataEnd = m_nDataEnd;
+    trailer.extraOffset = extraOffset;
+    trailer.extraSize = uint32_t(m_vecExtra.size());
+    trailer.nameOffset = nameOffset;
+    trailer.nameSize = uint32_t(m_vecNames.size());
+    OrvoPackLayout::WriteTrailer(w, trailer);
     if (!writeAt(m_nDataEnd, tail.data(), tail.size())) return false;
-    if (::ftruncate(m_nFd, off_t(total)) != 0) {
-        m_nLastError = errno;
+    if (!m_File.Truncate(total)) {
+        m_nLastError = m_File.LastError();
         return false;
     }
     m_nFileEnd = total;
     m_bTrailerOnDisk = true;
-    if (m_bFlush) ::fdatasync(m_nFd);
+    if (m_bFlush) m_File.SyncData();
     return true;
 }
 
@@ -337,7 +299,7 @@ bool CPackFile::writeChain(const CPackEntry& entry, const uint8_t* data, uint32_
 
 bool CPackFile::WriteEntry(const void* data, uint32_t length, const uint8_t digest[16],
                            const std::string& name) {
-    if (m_nFd < 0) return false;
+    if (!m_File.IsOpen()) return false;
     const uint8_t* bytes = static_cast<const uint8_t*>(data);
     const uint32_t hash0 = OrvoHashString(0, name.c_str()), hash1 = OrvoHashString(1, name.c_str());
     int found = findNode(hash0, hash1);
@@ -349,7 +311,7 @@ bool CPackFile::WriteEntry(const void* data, uint32_t length, const uint8_t dige
         }
     }
     if (found < 0) {
-        std::printf("Add file '%s'\n", name.c_str());
+        platform::Printf("Add file '%s'\n", name.c_str());
         const uint64_t rounded = RoundUp(length);
         if (uint64_t(m_nDataEnd) + rounded > 0xFFFFFFFFull) {
             m_nLastError = EFBIG;
@@ -395,7 +357,7 @@ bool CPackFile::WriteEntry(const void* data, uint32_t length, const uint8_t dige
     // After a tail write that failed, the tables are written again before anything else.
     if (!m_bTrailerOnDisk && !rewriteTail(0)) return false;
     if (e.m_nAllocated >= length) {
-        std::printf("Update file '%s'\n", name.c_str());
+        platform::Printf("Update file '%s'\n", name.c_str());
         std::memset(e.m_Digest, 0, 16);
         if (!writeRecord(size_t(found)) || !writeChain(e, bytes, length)) return false;
         e.m_nSize = e.m_nSizeCopy = length;
@@ -404,7 +366,7 @@ bool CPackFile::WriteEntry(const void* data, uint32_t length, const uint8_t dige
         node.m_bUnfinished = false;
         return true;
     }
-    std::printf("Append file '%s'\n", name.c_str());
+    platform::Printf("Append file '%s'\n", name.c_str());
     const uint32_t remainder = length - e.m_nAllocated;
     const uint64_t rounded = RoundUp(remainder);
     if (uint64_t(m_nDataEnd) + rounded > 0xFFFFFFFFull) {
@@ -431,7 +393,7 @@ bool CPackFile::WriteEntry(const void* data, uint32_t length, const uint8_t dige
 }
 
 bool CPackFile::Finish() {
-    if (m_nFd < 0) return false;
+    if (!m_File.IsOpen()) return false;
     const uint32_t kNone = PACK_END_OF_CHAIN;
     // 1. Removal: every block of an unlisted entry's chain goes to the free list.
     uint32_t freeHead = kNone;
@@ -443,8 +405,8 @@ bool CPackFile::Finish() {
             continue;
         }
         removed = true;
-        std::printf("Remove file '%s'\n",
-                    reinterpret_cast<const char*>(m_vecNames.data() + node.m_Entry.m_nBaseOffset));
+        platform::Printf("Remove file '%s'\n",
+                         reinterpret_cast<const char*>(m_vecNames.data() + node.m_Entry.m_nBaseOffset));
         for (uint32_t i = node.m_Entry.m_nFirstBlock; i != kNone;) {
             const uint32_t next = m_vecBlocks[i].m_nNext;
             m_vecBlocks[i].m_nNext = freeHead;

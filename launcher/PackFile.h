@@ -14,8 +14,18 @@
 #include <string>
 #include <vector>
 
-enum { PACK_TRAILER_SIZE = 52, PACK_ENTRY_SIZE = 52, PACK_BLOCK_SIZE = 12, PACK_UNIT = 512 };
-const uint32_t PACK_END_OF_CHAIN = 0xFFFFFFFFu;
+#include "platform/File.h"
+#include "Archive/OrvoPackLayout.h"
+
+// The pack layout is the engine's (Archive/OrvoPackLayout.h); these are its sizes under the
+// writer's names.
+enum {
+    PACK_TRAILER_SIZE = OrvoPackLayout::TRAILER_SIZE,
+    PACK_ENTRY_SIZE = OrvoPackLayout::ENTRY_SIZE,
+    PACK_BLOCK_SIZE = OrvoPackLayout::BLOCK_SIZE,
+    PACK_UNIT = OrvoPackLayout::UNIT
+};
+const uint32_t PACK_END_OF_CHAIN = OrvoPackLayout::END_OF_CHAIN;
 
 struct CPackEntry {
     uint32_t m_nHash0 = 0;
@@ -51,7 +61,7 @@ public:
     // Creates an empty pack file, replacing any file of that path.
     bool Create(const std::string& path);
     void Close();
-    bool IsOpen() const { return m_nFd >= 0; }
+    bool IsOpen() const { return m_File.IsOpen(); }
     int GetLastError() const { return m_nLastError; }
 
     bool IsEntryCurrent(const std::string& name, const uint8_t digest[16]);
@@ -87,7 +97,7 @@ private:
     int findNode(uint32_t hash0, uint32_t hash1) const;
     static void encodeEntry(const CPackEntry& entry, uint8_t* out);
 
-    int m_nFd;
+    platform::RandomAccessFile m_File;
     int m_nLastError;
     bool m_bFlush;
     bool m_bTrailerOnDisk;

@@ -1,29 +1,21 @@
 #include "launcher/SystemDetect.h"
 
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <sys/sysinfo.h>
-#include <sys/utsname.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
+
+#include "platform/Socket.h"
+#include "platform/SystemInfo.h"
 
 namespace {
 
 CDetectResult DetectSystem(const CDetectParams& params) {
     CDetectResult r{DETECT_OS, "", false};
-    utsname name;
-    if (::uname(&name) != 0) return r;
-    r.m_strText = std::string(name.sysname) + " " + name.release;
-    const unsigned major = unsigned(std::strtoul(name.release, nullptr, 10));
-    const char* dot = std::strchr(name.release, '.');
+    const std::optional<platform::OperatingSystemInfo> os = platform::GetOperatingSystemInfo();
+    if (!os) return r;
+    r.m_strText = os->name + " " + os->release;
+    const unsigned major = unsigned(std::strtoul(os->release.c_str(), nullptr, 10));
+    const char* dot = std::strchr(os->release.c_str(), '.');
     const unsigned minor = dot != nullptr ? unsigned(std::strtoul(dot + 1, nullptr, 10)) : 0;
     r.m_bMet = ((major << 16) | (minor & 0xFFFF)) >= params.m_nMinOsVersion;
     return r;
@@ -31,38 +23,24 @@ CDetectResult DetectSystem(const CDetectParams& params) {
 
 CDetectResult DetectProcessor(const CDetectParams& params) {
     CDetectResult r{DETECT_CPU, "", false};
-    std::ifstream in("/proc/cpuinfo");
-    std::string line, model;
-    double mhz = 0;
-    int processors = 0;
-    while (std::getline(in, line)) {
-        const size_t colon = line.find(':');
-        if (colon == std::string::npos) continue;
-        const std::string key = line.substr(0, line.find_last_not_of(" \t", colon - 1) + 1);
-        std::string value = line.substr(colon + 1);
-        value.erase(0, value.find_first_not_of(" \t"));
-        if (key == "processor") ++processors;
-        if (processors == 1 && key == "model name") model = value;
-        if (processors == 1 && key == "cpu MHz") mhz = std::strtod(value.c_str(), nullptr);
-    }
-    unsigned clock = unsigned(mhz);
+    const platform::ProcessorInfo cpu = platform::GetProcessorInfo();
+    unsigned clock = unsigned(cpu.clockMhz);
     if (clock == 0) {
         r.m_strText = "Unknown CPU";
         return r;
     }
-    r.m_strText = model.empty() ? "Unknown CPU " + std::to_string(clock) + "MHz" : model;
-    if (processors > 1) clock *= 2;  // a second processor counts the clock double
+    r.m_strText = cpu.model.empty() ? "Unknown CPU " + std::to_string(clock) + "MHz" : cpu.model;
+    if (cpu.processors > 1) clock *= 2;  // a second processor counts the clock double
     r.m_bMet = clock >= params.m_nMinMhz;
     return r;
 }
 
 CDetectResult DetectMemory(const CDetectParams& params) {
     CDetectResult r{DETECT_MEMORY, "", false};
-    struct sysinfo info;
-    if (::sysinfo(&info) != 0) return r;
-    const uint64_t bytes = uint64_t(info.totalram) * uint64_t(info.mem_unit);
-    r.m_strText = std::to_string(bytes >> 20) + " MB";
-    r.m_bMet = bytes >= params.m_nMinMemory;
+    const std::optional<uint64_t> bytes = platform::GetTotalMemoryBytes();
+    if (!bytes) return r;
+    r.m_strText = std::to_string(*bytes >> 20) + " MB";
+    r.m_bMet = *bytes >= params.m_nMinMemory;
     return r;
 }
 
@@ -84,41 +62,11 @@ std::string DirectXText(uint32_t version) {
 CDetectResult ProbeNetwork(const std::string& address, uint16_t port, int timeoutMs,
                            const std::function<bool()>& stopped) {
     CDetectResult r{DETECT_NETWORK, "", false};
-    auto failed = [&r](int error) {
+    const int error = platform::ProbeTcpConnection(address, port, timeoutMs, stopped);
+    if (error != 0) {
         r.m_strText = "Failed " + std::to_string(error);
         return r;
-    };
-    sockaddr_in to;
-    std::memset(&to, 0, sizeof(to));
-    to.sin_family = AF_INET;
-    to.sin_port = htons(port);
-    if (::inet_pton(AF_INET, address.c_str(), &to.sin_addr) != 1) return failed(EINVAL);
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (fd < 0) return failed(errno);
-    int error = 0;
-    if (::connect(fd, reinterpret_cast<const sockaddr*>(&to), sizeof(to)) != 0) {
-        error = errno;
-        if (error == EINPROGRESS) {
-            error = ETIMEDOUT;
-            // Waits in short steps so that a stop is noticed.
-            for (int waited = 0; waited < timeoutMs; waited += 100) {
-                if (stopped && stopped()) break;
-                pollfd p = {fd, POLLOUT, 0};
-                const int ready = ::poll(&p, 1, 100);
-                if (ready < 0 && errno != EINTR) {
-                    error = errno;
-                    break;
-                }
-                if (ready == 1) {
-                    socklen_t length = sizeof(error);
-                    if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) != 0) error = errno;
-                    break;
-                }
-            }
-        }
     }
-    ::close(fd);
-    if (error != 0) return failed(error);
     r.m_strText = "OK";
     r.m_bMet = true;
     return r;

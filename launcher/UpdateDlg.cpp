@@ -3,8 +3,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <thread>
 
+#include "platform/Clock.h"
 #include "platform/SettingsStore.h"
 
 namespace {
@@ -25,9 +25,7 @@ enum : uint32_t {
 };
 
 int64_t NowMs() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
+    return platform::NowMilliseconds();
 }
 
 std::string Format(const char* format, double a, double b) {
@@ -497,7 +495,7 @@ int CUpdateDlg::Notify(int event, const void* args) {
                 askUser = m_nFailCount++ > 4;
             }
             if (!askUser) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(500));
+                platform::SleepMilliseconds(500);
                 return 0;
             }
             char text[1024];
@@ -515,7 +513,7 @@ int CUpdateDlg::Notify(int event, const void* args) {
         case 17: {
             const int32_t index = *static_cast<const int32_t*>(args);
             post(WM_DLG_DETECT_TEXT, uint32_t(DetectControl(index)), "Detecting ...");
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            platform::SleepMilliseconds(100);
             return 0;
         }
         case 18: {

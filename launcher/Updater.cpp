@@ -1,17 +1,15 @@
 #include "launcher/Updater.h"
 
-#include <fcntl.h>
 #include <minizip/unzip.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 
 #include "Archive/OrvoMD5.h"
+#include "platform/Clock.h"
+#include "platform/File.h"
 
 namespace {
 
@@ -26,30 +24,13 @@ bool StartsWithNoCase(const std::string& text, const std::string& prefix) {
     return true;
 }
 
-void Sleep(int milliseconds) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-}
-
 // The member "filelist.xml" of a ZIP archive held in memory. The archive goes through a
 // temporary file beside the installation (minizip reads files); the member's size is bounded.
 bool ExtractFileList(const std::string& root, const std::vector<uint8_t>& zip, std::string& xml,
                      bool& written) {
     written = false;
-    std::string temp = root + "/TFRXXXXXX";
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0) return false;
-    size_t done = 0;
-    while (done < zip.size()) {
-        const ssize_t put = ::write(fd, zip.data() + done, zip.size() - done);
-        if (put < 0 && errno == EINTR) continue;
-        if (put <= 0) break;
-        done += size_t(put);
-    }
-    ::close(fd);
-    if (done != zip.size()) {
-        ::unlink(temp.c_str());
-        return false;
-    }
+    std::string temp;
+    if (!platform::WriteTemporaryFile(root, "TFR", zip.data(), zip.size(), &temp)) return false;
     written = true;
     bool ok = false;
     unzFile archive = unzOpen64(temp.c_str());
@@ -67,7 +48,7 @@ bool ExtractFileList(const std::string& root, const std::vector<uint8_t>& zip, s
         }
         unzClose(archive);
     }
-    ::unlink(temp.c_str());
+    platform::RemoveFile(temp);
     if (!ok) xml.clear();
     return ok;
 }
@@ -196,8 +177,8 @@ void CUpdater::PreparePath(const std::string& relative) {
          slash = relative.find('/', slash + 1)) {
         const std::string folder = relative.substr(0, slash);
         if (folder.empty()) continue;
-        ::mkdir(full(folder).c_str(), 0755);
-        ::unlink(full(folder + ".ovp").c_str());  // a pack that a folder of that name replaces
+        platform::MakeFolder(full(folder));
+        platform::RemoveFile(full(folder + ".ovp"));  // a pack that a folder of that name replaces
     }
 }
 
@@ -217,10 +198,10 @@ bool CUpdater::IsFileCurrent(const CFileItem& item) const {
         if (StartsWithNoCase(item.m_strPath, prefix)) sizeOnly = false;
     }
     const std::string path = full(item.m_strPath);
-    struct stat st;
-    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-    if (sizeOnly) return uint32_t(uint64_t(st.st_size)) == item.m_nSize;
-    if (st.st_size == 0 || uint64_t(st.st_size) > 0xFFFFFFFFull) return false;
+    const std::optional<uint64_t> size = platform::RegularFileSize(path);
+    if (!size) return false;
+    if (sizeOnly) return uint32_t(*size) == item.m_nSize;
+    if (*size == 0 || *size > 0xFFFFFFFFull) return false;
     std::string data;
     if (!ReadWholeFile(path, data) || data.empty()) return false;
     uint8_t digest[16];
@@ -275,7 +256,7 @@ bool CUpdater::getWithRetry(CConnection* connection, const std::string& name, st
         if (IsStopped()) return false;
         CFailArgs args{name, error};
         if (Notify(16, &args) != 0) return false;
-        Sleep(300);
+        platform::SleepMilliseconds(300);
         if (IsStopped()) return false;
     }
 }
@@ -459,32 +440,13 @@ bool CUpdater::writeLooseFile(const WriteItem& item) {
         return false;
     }
     PreparePath(safe);
-    const std::string path = full(safe);
-    // Written beside its place and renamed over it: the old file stays whole until the new
-    // one is complete, and a program keeps the mode of the file it replaces.
-    mode_t mode = 0644;
-    struct stat st;
-    if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) mode = st.st_mode & 07777;
-    const std::string temp = path + ".part";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode | S_IWUSR);
-    if (fd < 0) return false;
-    size_t done = 0;
-    while (done < item.m_vecData.size()) {
-        const ssize_t put = ::write(fd, item.m_vecData.data() + done, item.m_vecData.size() - done);
-        if (put < 0 && errno == EINTR) continue;
-        if (put <= 0) break;
-        done += size_t(put);
-    }
-    const int saved = errno;
-    const bool ok = done == item.m_vecData.size() && ::fsync(fd) == 0 && ::fchmod(fd, mode) == 0;
-    ::close(fd);
-    if (!ok || ::rename(temp.c_str(), path.c_str()) != 0) {
-        const int error = ok ? errno : saved;
-        ::unlink(temp.c_str());
-        errno = error != 0 ? error : EIO;
-        return false;
-    }
-    return true;
+    // The old file stays whole until the new one is complete, and a program keeps the mode of
+    // the file it replaces.
+    int error = 0;
+    if (platform::ReplaceFile(full(safe), item.m_vecData.data(), item.m_vecData.size(), std::nullopt, &error))
+        return true;
+    errno = error;
+    return false;
 }
 
 void CUpdater::writeRun() {
@@ -523,7 +485,7 @@ void CUpdater::writeRun() {
                 const bool empty = item.m_pPack->GetEntryCount() == 0;
                 item.m_pPack->Close();
                 if (empty) {
-                    ::unlink(full(item.m_strPackPath).c_str());
+                    platform::RemoveFile(full(item.m_strPackPath));
                 } else {
                     DeleteTree(item.m_strPackPath.substr(0, item.m_strPackPath.size() - 4));
                 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/ByteOrder.h"
+
 namespace platform {
 
 namespace {
@@ -180,7 +182,7 @@ float AudioBuffer::SampleAt(unsigned frame, int channel) const {
     const unsigned char* p = m_data->bytes.data() + static_cast<size_t>(frame) * m_format.BlockAlign();
     if (m_format.bitsPerSample == 8) return (static_cast<float>(p[channel]) - 128.0f) * 256.0f;
     const unsigned char* s = p + channel * 2;
-    return static_cast<float>(static_cast<int16_t>(static_cast<uint16_t>(s[0] | (s[1] << 8))));
+    return static_cast<float>(static_cast<int16_t>(LoadU16LE(s)));
 }
 
 // ---------------------------------------------------------------------------------------------

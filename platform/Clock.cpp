@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <ctime>
+#include <thread>
 
 #include "platform/ProcessHooks.h"
 
@@ -21,6 +22,19 @@ void MonotonicClock::SleepMicroseconds(std::uint64_t us) {
     }
 }
 
+std::int64_t MonotonicClock::CalendarSeconds() const {
+    return static_cast<std::int64_t>(std::time(nullptr));
+}
+
+void FakeClock::SleepMicroseconds(std::uint64_t us) {
+    Advance(us);
+    std::this_thread::yield();
+}
+
+std::int64_t FakeClock::CalendarSeconds() const {
+    return m_nCalendarSeconds + static_cast<std::int64_t>((NowMicroseconds() - m_nStartUs) / 1000000u);
+}
+
 namespace {
 MonotonicClock g_monotonic;
 }  // namespace
@@ -32,6 +46,27 @@ Clock& SystemClock() {
 
 void SetSystemClock(Clock* clock) {
     detail::Hooks().clock.store(clock, std::memory_order_release);
+}
+
+ScopedSystemClock::ScopedSystemClock(Clock& clock)
+    : m_pPrevious(detail::Hooks().clock.exchange(&clock, std::memory_order_acq_rel)) {}
+
+ScopedSystemClock::~ScopedSystemClock() {
+    SetSystemClock(m_pPrevious);
+}
+
+LocalDateTime LocalNow() {
+    const std::time_t now = static_cast<std::time_t>(SystemClock().CalendarSeconds());
+    std::tm local{};
+    localtime_r(&now, &local);
+    LocalDateTime t;
+    t.year = local.tm_year + 1900;
+    t.month = local.tm_mon + 1;
+    t.day = local.tm_mday;
+    t.hour = local.tm_hour;
+    t.minute = local.tm_min;
+    t.second = local.tm_sec;
+    return t;
 }
 
 }  // namespace platform

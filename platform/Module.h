@@ -12,10 +12,20 @@ namespace platform {
 
 inline constexpr char kModuleSuffix[] = ORVO_PLATFORM_MODULE_SUFFIX;
 inline constexpr char kModulePattern[] = "*" ORVO_PLATFORM_MODULE_SUFFIX;
-// The render back end, loaded from this folder below the plug-in root.
+// The render back ends, loaded from this folder below the plug-in root. Every back end's file
+// follows one pattern: the folder, the stem, the back end's tag and the suffix. The headless
+// back end has the empty tag, so its file is the plain "Render/OrvoPlugin_Render.so"; the
+// OpenGL one is tagged "GL".
+#define ORVO_PLATFORM_RENDER_MODULE_STEM "OrvoPlugin_Render"
 inline constexpr char kRenderModuleFolder[] = "Render/";
-inline constexpr char kRenderModuleFileName[] = "OrvoPlugin_Render" ORVO_PLATFORM_MODULE_SUFFIX;
-inline constexpr char kRenderModulePath[] = "Render/OrvoPlugin_Render" ORVO_PLATFORM_MODULE_SUFFIX;
+inline constexpr char kRenderModuleFileName[] = ORVO_PLATFORM_RENDER_MODULE_STEM ORVO_PLATFORM_MODULE_SUFFIX;
+inline constexpr char kRenderModulePath[] = "Render/" ORVO_PLATFORM_RENDER_MODULE_STEM ORVO_PLATFORM_MODULE_SUFFIX;
+inline constexpr char kRenderModuleTagGL[] = "GL";
+// The path below the plug-in root of the back end with the given tag.
+inline std::string RenderModulePath(std::string_view tag) {
+    return std::string(kRenderModuleFolder) + ORVO_PLATFORM_RENDER_MODULE_STEM + std::string(tag) +
+           kModuleSuffix;
+}
 
 // An opaque handle of a loaded library; null is no library. Handles order like pointers, so
 // they can be kept in ordered sets.

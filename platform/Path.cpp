@@ -161,19 +161,22 @@ std::string CurrentFolder() {
     return std::string();
 }
 
-std::string ExecutableFolder() {
+std::string ExecutablePath() {
     std::vector<char> buf(256);
     while (buf.size() <= (1u << 20)) {
         const ssize_t n = ::readlink("/proc/self/exe", buf.data(), buf.size());
         if (n < 0) return std::string();
-        if (static_cast<std::size_t>(n) < buf.size()) {
-            std::string path(buf.data(), static_cast<std::size_t>(n));
-            const std::size_t slash = path.rfind('/');
-            return slash == std::string::npos ? std::string() : path.substr(0, slash == 0 ? 1 : slash);
-        }
+        if (static_cast<std::size_t>(n) < buf.size())
+            return std::string(buf.data(), static_cast<std::size_t>(n));
         buf.resize(buf.size() * 2);
     }
     return std::string();
+}
+
+std::string ExecutableFolder() {
+    const std::string path = ExecutablePath();
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash == 0 ? 1 : slash);
 }
 
 bool ChangeCurrentFolder(std::string_view path) {

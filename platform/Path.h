@@ -44,6 +44,8 @@ std::optional<std::uint64_t> FileSize(std::string_view path);
 
 // The process's current folder (empty if it cannot be told).
 std::string CurrentFolder();
+// The full path of the running program (empty if unknown).
+std::string ExecutablePath();
 // The folder holding the running program, without a trailing '/' (empty if unknown).
 std::string ExecutableFolder();
 // For a program's start-up only (the original starts in its own folder); library code never

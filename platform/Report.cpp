@@ -1,5 +1,6 @@
 #include "platform/Report.h"
 
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 
@@ -43,27 +44,34 @@ StandardErrorSink& DefaultSink() {
 
 }  // namespace
 
-void StandardErrorSink::MessageBox(std::string_view caption, std::string_view text, MessageIcon icon) {
-    std::string line = "[";
-    line.append(caption);
-    line += ']';
-    if (const char* name = IconName(icon)) {
-        line += " (";
-        line += name;
-        line += ')';
+void StandardErrorSink::Report(const ReportEntry& entry) {
+    std::string line;
+    std::FILE* stream = stderr;
+    switch (entry.channel) {
+        case ReportChannel::Console:
+            stream = stdout;
+            line.assign(entry.text);
+            break;
+        case ReportChannel::Debug:
+            line.assign(entry.text);
+            break;
+        case ReportChannel::MessageBox:
+            line = "[";
+            line.append(entry.caption);
+            line += ']';
+            if (const char* name = IconName(entry.icon)) {
+                line += " (";
+                line += name;
+                line += ')';
+            }
+            line += ' ';
+            line.append(entry.text);
+            if (line.back() != '\n') line += '\n';
+            break;
     }
-    line += ' ';
-    line.append(text);
-    if (line.back() != '\n') line += '\n';
     std::lock_guard<std::mutex> lock(detail::Hooks().outputMutex);
-    std::fwrite(line.data(), 1, line.size(), stderr);
-    std::fflush(stderr);
-}
-
-void StandardErrorSink::DebugOutput(std::string_view text) {
-    std::lock_guard<std::mutex> lock(detail::Hooks().outputMutex);
-    std::fwrite(text.data(), 1, text.size(), stderr);
-    std::fflush(stderr);
+    std::fwrite(line.data(), 1, line.size(), stream);
+    std::fflush(stream);
 }
 
 ReportSink& CurrentReportSink() {
@@ -75,21 +83,64 @@ ReportSink* SetReportSink(ReportSink* sink) {
     return detail::Hooks().sink.exchange(sink, std::memory_order_acq_rel);
 }
 
-int ShowMessageBox(std::string_view caption, std::string_view text, MessageIcon icon) {
-    CurrentReportSink().MessageBox(caption, text, icon);
+void Report(ReportLevel level, ReportChannel channel, std::string_view text) {
+    CurrentReportSink().Report(ReportEntry{level, channel, std::string_view(), text, MessageIcon::None});
+}
+
+void VReportf(ReportLevel level, ReportChannel channel, const char* format, va_list args) {
+    if (format == nullptr) return;
+    va_list measure;
+    va_copy(measure, args);
+    const int length = std::vsnprintf(nullptr, 0, format, measure);
+    va_end(measure);
+    if (length < 0) return;
+    std::string text(static_cast<std::size_t>(length) + 1, '\0');
+    std::vsnprintf(text.data(), text.size(), format, args);
+    text.pop_back();
+    Report(level, channel, text);
+}
+
+void Reportf(ReportLevel level, ReportChannel channel, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    VReportf(level, channel, format, args);
+    va_end(args);
+}
+
+void Printf(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    VReportf(ReportLevel::Print, ReportChannel::Console, format, args);
+    va_end(args);
+}
+
+std::optional<std::string> FormatBounded(std::size_t bufferSize, const char* format, va_list args) {
+    if (bufferSize == 0 || format == nullptr) return std::nullopt;
+    std::vector<char> buffer(bufferSize, '\0');
+    if (std::vsnprintf(buffer.data(), bufferSize, format, args) < 0) return std::nullopt;
+    return std::string(buffer.data());
+}
+
+int ShowMessageBox(std::string_view caption, std::string_view text, MessageIcon icon, ReportLevel level) {
+    CurrentReportSink().Report(ReportEntry{level, ReportChannel::MessageBox, caption, text, icon});
     return kMessageBoxOk;
 }
 
-int ShowMessageBox(std::u16string_view caption, std::u16string_view text, MessageIcon icon) {
-    return ShowMessageBox(Utf16ToUtf8(caption), Utf16ToUtf8(text), icon);
+int ShowMessageBox(std::u16string_view caption, std::u16string_view text, MessageIcon icon,
+                   ReportLevel level) {
+    return ShowMessageBox(Utf16ToUtf8(caption), Utf16ToUtf8(text), icon, level);
 }
 
-void WriteDebugOutput(std::string_view text) {
-    CurrentReportSink().DebugOutput(text);
+void WriteDebugOutput(std::string_view text, ReportLevel level) {
+    Report(level, ReportChannel::Debug, text);
 }
 
-void WriteDebugOutput(std::u16string_view text) {
-    WriteDebugOutput(Utf16ToUtf8(text));
+void WriteDebugOutput(std::u16string_view text, ReportLevel level) {
+    WriteDebugOutput(Utf16ToUtf8(text), level);
+}
+
+void WriteConsoleOutput(std::string_view text, ReportLevel level) {
+    Report(level, ReportChannel::Console, text);
 }
 
 ReportCapture::ReportCapture() : m_pPrevious(SetReportSink(this)) {}
@@ -98,31 +149,52 @@ ReportCapture::~ReportCapture() {
     SetReportSink(m_pPrevious);
 }
 
-void ReportCapture::MessageBox(std::string_view caption, std::string_view text, MessageIcon icon) {
+void ReportCapture::Report(const ReportEntry& entry) {
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_vecBoxes.push_back(Box{std::string(caption), std::string(text), icon});
+    m_vecEntries.push_back(
+        Entry{entry.level, entry.channel, std::string(entry.caption), std::string(entry.text), entry.icon});
 }
 
-void ReportCapture::DebugOutput(std::string_view text) {
+std::vector<ReportCapture::Entry> ReportCapture::Entries() const {
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_vecDebugTexts.emplace_back(text);
+    return m_vecEntries;
 }
 
 std::vector<ReportCapture::Box> ReportCapture::Boxes() const {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return m_vecBoxes;
+    std::vector<Box> boxes;
+    for (const Entry& entry : m_vecEntries) {
+        if (entry.channel == ReportChannel::MessageBox)
+            boxes.push_back(Box{entry.caption, entry.text, entry.icon, entry.level});
+    }
+    return boxes;
+}
+
+std::vector<std::string> ReportCapture::textsOf(ReportChannel channel) const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    std::vector<std::string> texts;
+    for (const Entry& entry : m_vecEntries)
+        if (entry.channel == channel) texts.push_back(entry.text);
+    return texts;
 }
 
 std::vector<std::string> ReportCapture::DebugTexts() const {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_vecDebugTexts;
+    return textsOf(ReportChannel::Debug);
+}
+
+std::vector<std::string> ReportCapture::ConsoleTexts() const {
+    return textsOf(ReportChannel::Console);
 }
 
 std::string ReportCapture::DebugOutputText() const {
-    std::lock_guard<std::mutex> lock(m_mutex);
     std::string all;
-    for (const auto& text : m_vecDebugTexts) all += text;
+    for (const std::string& text : DebugTexts()) all += text;
     return all;
+}
+
+void ReportCapture::Clear() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_vecEntries.clear();
 }
 
 void FatalError(std::string_view message) {
@@ -135,8 +207,21 @@ void FatalError(std::string_view message) {
         handler(message);
         return;
     }
-    ShowMessageBox("Fatal Error", message, MessageIcon::Error);
+    ShowMessageBox("Fatal Error", message, MessageIcon::Error, ReportLevel::Fatal);
     std::exit(-1);
+}
+
+void EndProcess(int exitCode, std::string_view reason) {
+    FatalErrorHandler handler;
+    {
+        std::lock_guard<std::mutex> lock(detail::Hooks().fatalMutex);
+        handler = detail::Hooks().fatalHandler;
+    }
+    if (handler) {
+        handler(reason);
+        return;
+    }
+    std::exit(exitCode);
 }
 
 FatalErrorHandler SetFatalErrorHandler(FatalErrorHandler handler) {

@@ -11,6 +11,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/File.h"
+
 namespace platform {
 
 namespace {
@@ -126,17 +128,8 @@ bool SettingsStore::save(const ValueMap& values) const {
         }
         out << '\n';
     }
-    const std::string temp = m_strPath + ".new";
     const std::string text = out.str();
-    std::FILE* file = std::fopen(temp.c_str(), "wb");
-    if (file == nullptr) return false;
-    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    const bool closed = std::fclose(file) == 0;
-    if (!written || !closed || std::rename(temp.c_str(), m_strPath.c_str()) != 0) {
-        std::remove(temp.c_str());
-        return false;
-    }
-    return true;
+    return ReplaceFile(m_strPath, text.data(), text.size());
 }
 
 SettingStatus SettingsStore::GetNumber(std::string_view key, uint32_t& value) const {

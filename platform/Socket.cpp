@@ -450,4 +450,39 @@ std::vector<uint32_t> LocalHostAddresses() {
     return others;
 }
 
+int ProbeTcpConnection(const std::string& address, uint16_t port, int timeoutMs,
+                       const std::function<bool()>& stopped) {
+    sockaddr_in to;
+    std::memset(&to, 0, sizeof(to));
+    to.sin_family = AF_INET;
+    to.sin_port = htons(port);
+    if (::inet_pton(AF_INET, address.c_str(), &to.sin_addr) != 1) return EINVAL;
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0) return errno;
+    int error = 0;
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&to), sizeof(to)) != 0) {
+        error = errno;
+        if (error == EINPROGRESS) {
+            error = ETIMEDOUT;
+            // Waits in short steps so that a stop is noticed.
+            for (int waited = 0; waited < timeoutMs; waited += 100) {
+                if (stopped && stopped()) break;
+                pollfd p = {fd, POLLOUT, 0};
+                const int ready = ::poll(&p, 1, 100);
+                if (ready < 0 && errno != EINTR) {
+                    error = errno;
+                    break;
+                }
+                if (ready == 1) {
+                    socklen_t length = sizeof(error);
+                    if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) != 0) error = errno;
+                    break;
+                }
+            }
+        }
+    }
+    ::close(fd);
+    return error;
+}
+
 }  // namespace platform

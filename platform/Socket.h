@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -109,5 +110,12 @@ bool ParseAddressV4(const std::string& text, uint32_t* addressNetwork);
 bool GetLocalHostName(std::string* name);
 // The IPv4 addresses of this machine's interfaces that are up, others before loopback.
 std::vector<uint32_t> LocalHostAddresses();
+
+// Tries a TCP connection to `address` (dotted text) and `port`, waiting at most `timeoutMs` in
+// steps of 100 ms and giving up as soon as `stopped` says so. 0 when it connected; otherwise the
+// system's error number, not a WinSock code (the launcher shows it as it is): EINVAL for a text
+// that is no address, ETIMEDOUT when the time ran out or a stop came.
+int ProbeTcpConnection(const std::string& address, uint16_t port, int timeoutMs,
+                       const std::function<bool()>& stopped);
 
 }  // namespace platform

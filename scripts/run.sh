@@ -1,11 +1,46 @@
 #!/usr/bin/env bash
-# Runs the main program on the bundled demo data.
+# Runs the main program on the bundled demo data, with the local game server beside it on
+# loopback; the server stops when the program ends.
 set -euo pipefail
 build=${1:-build}
 root=$(cd "$(dirname "$0")/.." && pwd)
 export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-dummy}
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
-if [ -x "$build/bin/Game" ]; then
-  exec "$build/bin/Game" -window
+
+server_pid=""
+stop_server() {
+  if [ -n "$server_pid" ]; then
+    kill -TERM "$server_pid" 2>/dev/null || true
+    wait "$server_pid" 2>/dev/null || true
+  fi
+}
+trap stop_server EXIT
+
+if [ -x "$build/bin/orvo_server" ]; then
+  port=${ORVO_SERVER_PORT:-9300}
+  out="$build/orvo_server.out"
+  : >"$out"
+  "$build/bin/orvo_server" --port "$port" --data "$root/tools/server/data" --log "$build/orvo_server.log" \
+    >"$out" 2>&1 &
+  server_pid=$!
+  # Wait until it names its port (or gives up).
+  for _ in $(seq 50); do
+    if grep -q 'listening' "$out" || ! kill -0 "$server_pid" 2>/dev/null; then break; fi
+    sleep 0.1
+  done
+  if grep -q 'listening' "$out"; then
+    head -n1 "$out"
+  else
+    echo "the local game server did not start (port $port taken?):" >&2
+    cat "$out" >&2
+    server_pid=""
+  fi
 fi
-exec "$build/bin/orvo_bringup" "$root/data/demo"
+
+status=0
+if [ -x "$build/bin/Game" ]; then
+  "$build/bin/Game" -window || status=$?
+else
+  "$build/bin/orvo_bringup" "$root/data/demo" || status=$?
+fi
+exit "$status"

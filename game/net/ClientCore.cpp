@@ -1,10 +1,10 @@
 #include "net/ClientCore.h"
 
-#include <chrono>
 #include <cstdio>
 #include <vector>
 
 #include "net/ClientSocketEngine.h"
+#include "platform/Clock.h"
 
 namespace ONC {
 
@@ -13,9 +13,7 @@ namespace {
 ClientCore* g_core = nullptr;
 
 int64_t MonotonicMs() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
+    return platform::NowMilliseconds();
 }
 
 }  // namespace

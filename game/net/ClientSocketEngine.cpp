@@ -1,11 +1,11 @@
 #include "net/ClientSocketEngine.h"
 
-#include <chrono>
 #include <string>
 #include <vector>
 
 #include "net/NetReport.h"
 #include "net/SocketErrorTexts.h"
+#include "platform/Clock.h"
 
 namespace ONC {
 
@@ -17,9 +17,7 @@ constexpr int kConnectWaitStepMs = 10;
 constexpr int kUdpReceiveBufferSize = 245760;
 
 long long NowMs() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
+    return platform::NowMilliseconds();
 }
 
 }  // namespace

@@ -101,10 +101,3 @@ void KOGRegisterWithDispatch(KOGRowList rows) {
             table.SetUdp(r.id, &KOGUdpEmit);
     }
 }
-
-void KOGDefaultReportSink(const char* text) {
-    ONC::ReportDebug(text);
-}
-void KOGDefaultReportBox(const char* text) {
-    ONC::ReportBox(ONC::kClientErrorCaption, text);
-}

@@ -4,15 +4,6 @@
 #include <cstdio>
 #include <cstring>
 
-uint64_t KOGGet64(const uint8_t* p) {
-    return uint64_t(KOGGet32(p)) | uint64_t(KOGGet32(p + 4)) << 32;
-}
-
-void KOGPut64(uint8_t* p, uint64_t v) {
-    KOGPut32(p, uint32_t(v));
-    KOGPut32(p + 4, uint32_t(v >> 32));
-}
-
 size_t KOGTextLength(const char16_t* text) {
     size_t n = 0;
     if (text)
@@ -172,11 +163,9 @@ bool KOGReadFields(const KOGLayout& layout, const uint8_t* body, uint32_t length
                 case KOGFieldType::U64:
                     v.i = int64_t(KOGGet64(at));
                     break;
-                case KOGFieldType::F64: {
-                    uint64_t bits = KOGGet64(at);
-                    std::memcpy(&v.d, &bits, sizeof bits);
+                case KOGFieldType::F64:
+                    v.d = platform::DoubleFromBits(KOGGet64(at));
                     break;
-                }
                 case KOGFieldType::Const:
                     v.i = f.value;
                     break;
@@ -292,8 +281,7 @@ bool KOGReadFields(const KOGLayout& layout, const uint8_t* body, uint32_t length
                     break;
                 }
                 case KOGFieldType::OleDate: {
-                    uint64_t bits = KOGGet64(at);
-                    std::memcpy(&v.d, &bits, sizeof bits);
+                    v.d = platform::DoubleFromBits(KOGGet64(at));
                     if (out.narrowUsed >= 3) {
                         *reason = "too many texts";
                         return false;
@@ -337,12 +325,9 @@ void KOGWriteFields(const KOGLayout& layout, const KOGValue* values, std::vector
                 KOGPut64(&out[f.offset], uint64_t(v.i));
                 break;
             case KOGFieldType::F64:
-            case KOGFieldType::OleDate: {
-                uint64_t bits;
-                std::memcpy(&bits, &v.d, sizeof bits);
-                KOGPut64(&out[f.offset], bits);
+            case KOGFieldType::OleDate:
+                KOGPut64(&out[f.offset], platform::DoubleBits(v.d));
                 break;
-            }
             case KOGFieldType::Const:
             case KOGFieldType::TailLength:
                 break;

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/ByteOrder.h"
+
 enum class KOGFieldType : uint8_t {
     U8,
     S8,
@@ -174,25 +176,26 @@ bool KOGReadFields(const KOGLayout& layout, const uint8_t* body, uint32_t length
 // and zero-pads; Block, Records and Tail bytes copy from `p`.
 void KOGWriteFields(const KOGLayout& layout, const KOGValue* values, std::vector<uint8_t>& out);
 
-// Little-endian access to bytes that may not be aligned.
+// Little-endian access to bytes that may not be aligned, in the layouts' own names (the
+// platform's byte order; callers have checked the bounds).
 inline uint32_t KOGGet32(const uint8_t* p) {
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+    return platform::LoadU32LE(p);
 }
 inline uint16_t KOGGet16(const uint8_t* p) {
-    return uint16_t(p[0] | p[1] << 8);
+    return platform::LoadU16LE(p);
+}
+inline uint64_t KOGGet64(const uint8_t* p) {
+    return platform::LoadU64LE(p);
 }
 inline void KOGPut32(uint8_t* p, uint32_t v) {
-    p[0] = uint8_t(v);
-    p[1] = uint8_t(v >> 8);
-    p[2] = uint8_t(v >> 16);
-    p[3] = uint8_t(v >> 24);
+    platform::StoreU32LE(p, v);
 }
 inline void KOGPut16(uint8_t* p, uint16_t v) {
-    p[0] = uint8_t(v);
-    p[1] = uint8_t(v >> 8);
+    platform::StoreU16LE(p, v);
 }
-uint64_t KOGGet64(const uint8_t* p);
-void KOGPut64(uint8_t* p, uint64_t v);
+inline void KOGPut64(uint8_t* p, uint64_t v) {
+    platform::StoreU64LE(p, v);
+}
 
 // Copies a UTF-16 text (terminated) into `n` units at `dst` (cut, zero-padded).
 void KOGPutFixedText(uint8_t* dst, const char16_t* text, size_t units);

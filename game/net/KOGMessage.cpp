@@ -5,62 +5,28 @@
 namespace ONC {
 
 MessageHeader MessageHeader::Read(const uint8_t* bytes) {
+    platform::ByteReader r(bytes, kMessageHeaderSize);
     MessageHeader h;
-    h.messageId = LoadUInt16(bytes);
-    h.flags = LoadUInt16(bytes + 2);
-    h.packedLength = LoadUInt16(bytes + 4);
-    h.unpackedLength = LoadUInt16(bytes + 6);
-    h.size = LoadUInt32(bytes + 8);
+    h.messageId = r.ReadU16();
+    h.flags = r.ReadU16();
+    h.packedLength = r.ReadU16();
+    h.unpackedLength = r.ReadU16();
+    h.size = r.ReadU32();
     return h;
 }
 
 void MessageHeader::Write(uint8_t* bytes) const {
-    StoreUInt16(bytes, messageId);
-    StoreUInt16(bytes + 2, flags);
-    StoreUInt16(bytes + 4, packedLength);
-    StoreUInt16(bytes + 6, unpackedLength);
-    StoreUInt32(bytes + 8, size);
+    platform::ByteWriter w(bytes, kMessageHeaderSize);
+    w.WriteU16(messageId);
+    w.WriteU16(flags);
+    w.WriteU16(packedLength);
+    w.WriteU16(unpackedLength);
+    w.WriteU32(size);
 }
 
 bool BodyReader::Require(uint32_t n) {
     if (n > m_length) m_ok = false;
     return m_ok;
-}
-
-uint8_t BodyReader::UInt8(uint32_t offset) {
-    if (!Fits(offset, 1)) {
-        m_ok = false;
-        return 0;
-    }
-    return m_body[offset];
-}
-
-uint16_t BodyReader::UInt16(uint32_t offset) {
-    if (!Fits(offset, 2)) {
-        m_ok = false;
-        return 0;
-    }
-    return LoadUInt16(m_body + offset);
-}
-
-uint32_t BodyReader::UInt32(uint32_t offset) {
-    if (!Fits(offset, 4)) {
-        m_ok = false;
-        return 0;
-    }
-    return LoadUInt32(m_body + offset);
-}
-
-double BodyReader::Double(uint32_t offset) {
-    if (!Fits(offset, 8)) {
-        m_ok = false;
-        return 0.0;
-    }
-    const uint64_t bits =
-        uint64_t{LoadUInt32(m_body + offset)} | (uint64_t{LoadUInt32(m_body + offset + 4)} << 32);
-    double value;
-    std::memcpy(&value, &bits, sizeof(value));
-    return value;
 }
 
 const uint8_t* BodyReader::Bytes(uint32_t offset, uint32_t n) {
@@ -166,10 +132,9 @@ void KOGMessage::WriteUInt32(uint32_t value) {
 }
 
 void KOGMessage::WriteDouble(double value) {
-    uint64_t bits;
-    std::memcpy(&bits, &value, sizeof(bits));
-    WriteUInt32(static_cast<uint32_t>(bits));
-    WriteUInt32(static_cast<uint32_t>(bits >> 32));
+    uint8_t b[8];
+    platform::StoreU64LE(b, platform::DoubleBits(value));
+    Append(b, 8);
 }
 
 void KOGMessage::WriteZeros(uint32_t count) {

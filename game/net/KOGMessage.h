@@ -28,6 +28,7 @@
 #include <string_view>
 
 #include "net/KOGBuffer.h"
+#include "platform/ByteOrder.h"
 
 namespace ONC {
 
@@ -47,44 +48,42 @@ struct MessageHeader {
     void Write(uint8_t* bytes) const;
 };
 
-// Little-endian field access on raw bytes.
+// Little-endian field access on raw bytes whose bounds are checked (the platform's byte order).
 inline uint16_t LoadUInt16(const uint8_t* p) {
-    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+    return platform::LoadU16LE(p);
 }
 inline uint32_t LoadUInt32(const uint8_t* p) {
-    return uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) | (uint32_t{p[3]} << 24);
+    return platform::LoadU32LE(p);
 }
 inline void StoreUInt16(uint8_t* p, uint16_t v) {
-    p[0] = static_cast<uint8_t>(v);
-    p[1] = static_cast<uint8_t>(v >> 8);
+    platform::StoreU16LE(p, v);
 }
 inline void StoreUInt32(uint8_t* p, uint32_t v) {
-    p[0] = static_cast<uint8_t>(v);
-    p[1] = static_cast<uint8_t>(v >> 8);
-    p[2] = static_cast<uint8_t>(v >> 16);
-    p[3] = static_cast<uint8_t>(v >> 24);
+    platform::StoreU32LE(p, v);
 }
 
-// Bounds-checked reads of a received body. A read that does not fit gives 0 (or empty text) and
-// clears Ok(), so a callback can read its fixed part and test once.
+// Bounds-checked reads of a received body, over the platform's byte reader. A read that does
+// not fit gives 0 (or empty text) and clears Ok(), so a callback can read its fixed part and
+// test once; each read is checked on its own.
 class BodyReader {
 public:
-    BodyReader(const uint8_t* body, uint32_t length) : m_body(body), m_length(length) {}
+    BodyReader(const uint8_t* body, uint32_t length)
+        : m_reader(body, length), m_body(body), m_length(length) {}
 
     uint32_t Length() const { return m_length; }
     const uint8_t* Data() const { return m_body; }
-    bool Ok() const { return m_ok; }
+    bool Ok() const { return m_ok && m_reader.Ok(); }
     // True when the body holds at least n bytes; otherwise clears Ok().
     bool Require(uint32_t n);
-    bool Fits(uint32_t offset, uint32_t width) const { return uint64_t{offset} + width <= m_length; }
+    bool Fits(uint32_t offset, uint32_t width) const { return m_reader.Fits(offset, width); }
 
-    uint8_t UInt8(uint32_t offset);
+    uint8_t UInt8(uint32_t offset) { return m_reader.U8At(offset); }
     int8_t Int8(uint32_t offset) { return static_cast<int8_t>(UInt8(offset)); }
-    uint16_t UInt16(uint32_t offset);
+    uint16_t UInt16(uint32_t offset) { return m_reader.U16At(offset); }
     int16_t Int16(uint32_t offset) { return static_cast<int16_t>(UInt16(offset)); }
-    uint32_t UInt32(uint32_t offset);
+    uint32_t UInt32(uint32_t offset) { return m_reader.U32At(offset); }
     int32_t Int32(uint32_t offset) { return static_cast<int32_t>(UInt32(offset)); }
-    double Double(uint32_t offset);
+    double Double(uint32_t offset) { return platform::DoubleFromBits(m_reader.U64At(offset)); }
     // Pointer to n bytes at the offset, or null (Ok() cleared) when they do not fit.
     const uint8_t* Bytes(uint32_t offset, uint32_t n);
     // UTF-16 text of a fixed field of byteSize bytes, up to its first zero unit.
@@ -98,6 +97,7 @@ public:
     std::u16string TextToEnd(uint32_t offset);
 
 private:
+    platform::ByteReader m_reader;
     const uint8_t* m_body;
     uint32_t m_length;
     bool m_ok = true;

@@ -1,37 +1,19 @@
 #include "net/KOGNetPort.h"
 
-#include <arpa/inet.h>
-#include <netdb.h>
-
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
-// The library's own report paths (beside the network core's adapter).
-void KOGDefaultReportSink(const char* text);
-void KOGDefaultReportBox(const char* text);
-
-namespace {
-KOGReportSink g_ReportSink = nullptr;
-}  // namespace
-
-void KOGSetReportSink(KOGReportSink sink) {
-    g_ReportSink = sink;
-}
+#include "net/NetReport.h"
+#include "platform/Report.h"
+#include "platform/Socket.h"
 
 void KOGReport(const char* format, ...) {
-    char line[1024];
     va_list ap;
     va_start(ap, format);
-    std::vsnprintf(line, sizeof line, format, ap);
+    const std::optional<std::string> line = platform::FormatBounded(1024, format, ap);
     va_end(ap);
-    if (g_ReportSink)
-        if (g_ReportSink)
-            g_ReportSink(line);
-        else
-            KOGDefaultReportSink(line);
-    else
-        KOGDefaultReportSink(line);
+    ONC::ReportDebug(line.value_or(std::string()));
 }
 
 KOGAddress KOGAddress::FromHost(const char* host, size_t maxLength, uint16_t port) {
@@ -45,18 +27,13 @@ KOGAddress KOGAddress::FromHost(const char* host, size_t maxLength, uint16_t por
         ++n;
     }
     text[n] = 0;
-    in_addr in{};
-    if (inet_pton(AF_INET, text, &in) == 1) {
-        a.ip = ntohl(in.s_addr);
+    uint32_t network = 0;
+    if (platform::ParseAddressV4(text, &network)) {
+        a.ip = platform::NetworkToHost32(network);
         return a;
     }
-    addrinfo hints{};
-    hints.ai_family = AF_INET;
-    addrinfo* res = nullptr;
-    if (n && getaddrinfo(text, nullptr, &hints, &res) == 0 && res) {
-        a.ip = ntohl(reinterpret_cast<sockaddr_in*>(res->ai_addr)->sin_addr.s_addr);
-        freeaddrinfo(res);
-    }
+    int error = 0;
+    if (n && platform::ResolveHostV4(text, &network, &error)) a.ip = platform::NetworkToHost32(network);
     return a;
 }
 
@@ -72,8 +49,5 @@ std::string KOGAddress::Text() const {
 }
 
 void KOGReportBox(const char* text) {
-    if (g_ReportSink)
-        KOGReport("OrvoNet Client ERROR: %s", text);
-    else
-        KOGDefaultReportBox(text);
+    ONC::ReportBox(ONC::kClientErrorCaption, text);
 }

@@ -63,10 +63,8 @@ public:
     virtual void MarkSequenceReset() = 0;
 };
 
-// Reports a message that was dropped (bad body) or a diagnostic of the network library.
-// The default sink writes to standard error; tests may install their own (null restores it).
-using KOGReportSink = void (*)(const char* text);
-void KOGSetReportSink(KOGReportSink sink);
+// Reports a message that was dropped (bad body) or a diagnostic of the network library: a
+// warning on the debug output of the platform's report path (cut at 1,023 characters).
 void KOGReport(const char* format, ...) __attribute__((format(printf, 1, 2)));
-// A failure the user is shown, captioned "OrvoNet Client ERROR" (through the sink while one is installed).
+// A failure the user is shown in a box captioned "OrvoNet Client ERROR".
 void KOGReportBox(const char* text);

@@ -1,10 +1,10 @@
 #pragma once
 
-// Where the network library's reports go: message boxes (never modal: the library never waits
-// for an answer), lines on standard output, debug output, and the end of the process for the
-// few failures that cannot be recovered from. The host installs its own reporter; the default
-// forwards boxes and debug texts to the platform's report sink, lines to standard output, and
-// ends the process with std::exit.
+// Where the network library's reports go: a thin layer over the platform's report path.
+// Message boxes (never modal: the library never waits for an answer) are errors, lines on
+// standard output are prints, debug texts are warnings, and the few failures that cannot be
+// recovered from end the process through the platform's fatal-error handler (so a test's
+// handler sees them instead).
 //
 // The optional net log takes diagnostic lines; none is installed by default and its lines are
 // then dropped.
@@ -18,23 +18,11 @@ namespace ONC {
 inline constexpr const char* kClientErrorCaption = "OrvoNet Client ERROR";
 inline constexpr const char* kNetErrorCaption = "net error";
 
-class NetReporter {
-public:
-    virtual ~NetReporter() = default;
-    virtual void MessageBox(std::string_view caption, std::string_view text) = 0;
-    virtual void StandardOutput(std::string_view text) = 0;
-    virtual void DebugOutput(std::string_view text) = 0;
-    virtual void EndProcess(int exitCode) = 0;
-};
-
-NetReporter& CurrentNetReporter();
-// Installs a reporter (null restores the default); returns the one it replaces.
-NetReporter* SetNetReporter(NetReporter* reporter);
-
 void ReportBox(std::string_view caption, std::string_view text);
 void ReportLine(std::string_view text);
 void ReportDebug(std::string_view text);
-void ReportEndProcess(int exitCode);
+// Ends the process with `exitCode`; `reason` is what a fatal-error handler is told.
+void ReportEndProcess(int exitCode, std::string_view reason);
 
 class NetLog {
 public:
@@ -44,8 +32,8 @@ public:
 };
 
 // A net log writing to a text file: a line is kept when its level plus the threshold is at
-// least 4, stamped with the local time ("[2026-01-02 03:04:05] text"), echoed to standard error
-// when asked, and flushed at once.
+// least 4, stamped with the local time ("[2026-01-02 03:04:05] text"), echoed to the debug
+// output (standard error) when asked, and flushed at once.
 class NetLogFile final : public NetLog {
 public:
     NetLogFile(const std::string& path, int threshold, bool echo);

@@ -5,13 +5,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <string>
 
 #include "net/MessageDispatch.h"
 #include "net/NetAddress.h"
 #include "net/NetReport.h"
 #include "net/TcpConnection.h"
+#include "platform/Clock.h"
 
 namespace ONC {
 
@@ -160,12 +160,9 @@ bool PackageCodec::Pack(KOGBuffer& output, const KOGBuffer& messages) {
 }
 
 void PackageCodec::PackOutOfMemory(KOGBuffer& output, uint32_t payloadLength) {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
+    const platform::LocalDateTime local = platform::LocalNow();
     char name[64];
-    std::snprintf(name, sizeof(name), "./PackLogError_%d_%d_%d.txt", local.tm_hour, local.tm_min,
-                  local.tm_sec);
+    std::snprintf(name, sizeof(name), "./PackLogError_%d_%d_%d.txt", local.hour, local.minute, local.second);
     if (std::FILE* file = std::fopen(name, "w+")) {
         std::fprintf(file, "data.GetSize() = %d \n", static_cast<int>(payloadLength));
         std::fclose(file);

@@ -79,7 +79,7 @@ private:
             endpoint->CloseContext();
             return;
         }
-        ReportEndProcess(0);
+        ReportEndProcess(0, error.text);
     }
 };
 

@@ -1,7 +1,5 @@
 // `launch`: patches the installation from the update servers and starts the game.
 
-#include <unistd.h>
-
 #include <string>
 
 #include "launcher/LaunchStart.h"
@@ -28,15 +26,10 @@ public:
     }
     bool AskDownloadFromWeb() override { return false; }
     void OpenAddress(const std::string& address) override {
-        platform::ShowMessageBox("", "The whole client can be downloaded from " + address);
+        platform::ShowMessageBox("", "The whole client can be downloaded from " + address,
+                                 platform::MessageIcon::None, platform::ReportLevel::Print);
     }
 };
-
-std::string ExecutablePath() {
-    char path[4096];
-    const ssize_t n = ::readlink("/proc/self/exe", path, sizeof(path) - 1);
-    return n > 0 ? std::string(path, size_t(n)) : std::string();
-}
 
 }  // namespace
 
@@ -49,12 +42,12 @@ int main(int argc, char** argv) {
     platform::SettingsStore machine(platform::SettingsStore::DefaultPath("machine"));
     platform::SettingsStore user(platform::SettingsStore::DefaultPath("user"));
     CNoKeys keys;
-    CPosixSpawner spawner;
+    CPlatformSpawner spawner;
     CReportView view;
 
     CLauncherEnv env;
     env.m_strRoot = platform::ExecutableFolder();
-    env.m_strExecutable = ExecutablePath();
+    env.m_strExecutable = platform::ExecutablePath();
     env.m_pKeys = &keys;
     env.m_pSpawner = &spawner;
     env.m_pMachineSettings = &machine;

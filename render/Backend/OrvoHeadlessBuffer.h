@@ -53,6 +53,7 @@ public:
 
     void Read(unsigned int offset, unsigned int length, void* destination) override;
     void Write(unsigned int offset, unsigned int length, const void* source, bool discard) override;
+    const unsigned char* Data() const { return m_Memory.Data(); }
 
 protected:
     void* lockImpl(unsigned int offset, unsigned int length, LOCK mode) override;

@@ -27,6 +27,7 @@ bool OrvoHeadlessImage::Create(uint32_t format, uint32_t width, uint32_t height,
             depth;
     if (total * faces > kMaxBytes) return false;
 
+    ++m_nGeneration;
     m_nFormat = format;
     m_nWidth = width;
     m_nHeight = height;
@@ -47,6 +48,7 @@ void OrvoHeadlessImage::Release() {
     m_nDepth = 1;
     m_bGenerated = false;
     m_bWritten = false;
+    ++m_nGeneration;
 }
 
 uint32_t OrvoHeadlessImage::LevelWidth(uint32_t level) const {
@@ -89,6 +91,7 @@ void OrvoHeadlessImage::MarkChanged(uint32_t face, uint32_t level) {
     if (!s) return;
     s->changed = true;
     m_bWritten = true;
+    ++m_nGeneration;
     if (level == 0 && m_bGenerated) {
         // Generated levels follow level 0 again on the next view.
         for (uint32_t l = 1; l < m_nLevels; ++l) surface(face, l)->changed = true;
@@ -107,6 +110,7 @@ std::vector<uint32_t> OrvoHeadlessImage::Decode(uint32_t face, uint32_t level) c
 void OrvoHeadlessImage::GenerateMipmaps() {
     if (!IsCreated()) return;
     m_bGenerated = true;
+    ++m_nGeneration;
     for (uint32_t f = 0; f < m_nFaces; ++f) {
         std::vector<uint32_t> above = Decode(f, 0);
         for (uint32_t l = 1; l < m_nLevels; ++l) {

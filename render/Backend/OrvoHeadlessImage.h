@@ -42,6 +42,12 @@ public:
     // keep their lower levels in the decoded copy only.
     void GenerateMipmaps();
 
+    // Counts every change of the surfaces (creation, writes, generated levels), so a copy kept
+    // elsewhere (on the graphics card) knows when it is stale.
+    uint64_t GetGeneration() const { return m_nGeneration; }
+    // Whether levels 1 and up are built from level 0 rather than written.
+    bool HasGeneratedLevels() const { return m_bGenerated; }
+
     // Face 0 decoded for the rasteriser; null before Create.
     const OrvoRaster::TextureView* GetView();
     // Face 0, level 0 decoded.
@@ -62,6 +68,7 @@ private:
     OrvoRaster::TextureView m_View;
     bool m_bGenerated = false;
     bool m_bWritten = false;
+    uint64_t m_nGeneration = 1;
 };
 
 // Images are shared between a texture and the pixel buffers it hands out, so a buffer kept

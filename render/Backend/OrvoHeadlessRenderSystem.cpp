@@ -1,5 +1,6 @@
 #include "Backend/OrvoHeadlessRenderSystem.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -9,6 +10,7 @@
 #include "Backend/OrvoHeadlessTexture.h"
 #include "Backend/OrvoHeadlessVertexFetch.h"
 #include "Common/OrvoAssert.h"
+#include "Object/OrvoLight.h"
 
 namespace {
 
@@ -47,6 +49,52 @@ void Perspective(OrvoMat4A16& out, float fovDegrees, float aspect, float zn, flo
     const float depth = zf != zn ? zf / (zf - zn) : 1.0f;
     const float rows[4][4] = {{xScale, 0, 0, 0}, {0, yScale, 0, 0}, {0, 0, depth, 1}, {0, 0, -zn * depth, 0}};
     StoreRows(out, rows);
+}
+
+// One scene light as the rasteriser takes it. Type 0 shines along the light's direction; a
+// positional light with no range set reaches everywhere, and one with no attenuation set does
+// not fade. Spot cones are whole angles in radians, as the light keeps them.
+OrvoRaster::Light ToRaster(const OrvoLight& light) {
+    OrvoRaster::Light out;
+    switch (light.GetType()) {
+        case OrvoLight::LT_DIRECTIONAL:
+            out.type = OrvoRaster::kLightDirectional;
+            break;
+        case OrvoLight::LT_SPOT:
+            out.type = OrvoRaster::kLightSpot;
+            break;
+        default:
+            out.type = OrvoRaster::kLightPoint;
+            break;
+    }
+    out.diffuse = ToRaster(light.GetDiffuseColor());
+    out.specular = ToRaster(light.GetSpecularColor());
+    out.ambient = OrvoRaster::Color{0, 0, 0, 0};
+    const OrvoVec3& p = light.GetPosition();
+    const OrvoVec3& d = light.GetDirection();
+    out.position[0] = p.x, out.position[1] = p.y, out.position[2] = p.z;
+    out.direction[0] = d.x, out.direction[1] = d.y, out.direction[2] = d.z;
+    out.range = light.GetAttenuationRange() > 0.0f ? light.GetAttenuationRange() : 1e30f;
+    const float constant = light.GetAttenuationConstant(), linear = light.GetAttenuationLinear(),
+                quadratic = light.GetAttenuationQuadratic();
+    const bool fades = constant != 0.0f || linear != 0.0f || quadratic != 0.0f;
+    out.attenuation[0] = fades ? constant : 1.0f;
+    out.attenuation[1] = fades ? linear : 0.0f;
+    out.attenuation[2] = fades ? quadratic : 0.0f;
+    out.theta = light.GetSpotlightInnerAngle();
+    out.phi = light.GetSpotlightOuterAngle();
+    out.falloff = light.GetSpotlightFalloff() > 0.0f ? light.GetSpotlightFalloff() : 1.0f;
+    return out;
+}
+
+// The scene's lights as the rasteriser's records, at most `room` of them; returns how many.
+uint32_t ToRasterLights(const OrvoLightList& lights, unsigned int room, OrvoRaster::Light* out) {
+    uint32_t count = 0;
+    for (const OrvoLight* light : lights) {
+        if (count >= room) break;
+        if (light != nullptr) out[count++] = ToRaster(*light);
+    }
+    return count;
 }
 
 std::ostream& operator<<(std::ostream& os, const OrvoColor& c) {
@@ -132,13 +180,19 @@ OrvoRenderWindow* OrvoHeadlessRenderSystem::CreateRenderWindow(const OrvoString&
                     (OrvoString("A render window named '") + name + "' already exists.").c_str());
         return found->second;
     }
-    OrvoHeadlessRenderWindow* window =
-        new OrvoHeadlessRenderWindow(this, name, width, height, fullScreen, handle, params);
+    OrvoHeadlessRenderWindow* window = makeWindow(name, width, height, fullScreen, handle, params);
     if (!window) return nullptr;
     // The first window made while none is primary becomes the primary window.
     if (!GetPrimaryRenderWindow()) window->SetPrimary(true);
     m_mapRenderWindows[name] = window;
     return window;
+}
+
+OrvoHeadlessRenderWindow* OrvoHeadlessRenderSystem::makeWindow(const OrvoString& name, unsigned int width,
+                                                               unsigned int height, bool fullScreen,
+                                                               OrvoWindowHandle handle,
+                                                               const OrvoNameValuePairList* params) {
+    return new OrvoHeadlessRenderWindow(this, name, width, height, fullScreen, handle, params);
 }
 
 void OrvoHeadlessRenderSystem::DestroyRenderWindow(const OrvoString& name) {
@@ -170,10 +224,9 @@ void OrvoHeadlessRenderSystem::SetAmbientLight(const OrvoColor& color) {
 void OrvoHeadlessRenderSystem::SetLights(const OrvoLightList& lights, unsigned int maxLights,
                                          unsigned int flags) {
     trace("SetLights", lights.size(), maxLights, flags);
-    // The light class reaches the back end with the scene graph; until then the lights are
-    // counted and the ambient term lights the geometry.
     m_nLightCount = static_cast<unsigned int>(lights.size());
-    m_State.lightCount = 0;
+    const unsigned int room = std::min<unsigned int>(maxLights, OrvoRaster::kMaxLights);
+    m_State.lightCount = ToRasterLights(lights, room, m_State.lights);
 }
 
 void OrvoHeadlessRenderSystem::SetFog(ORVOFOG mode, const OrvoColor& color, float density, float start,
@@ -305,11 +358,11 @@ void OrvoHeadlessRenderSystem::SetTexture(unsigned int stage, OrvoTexture* textu
     trace("SetTexture", stage, texture ? "texture" : "null");
     if (!stageInRange(stage)) return;
     OrvoRaster::TextureStage& s = m_State.stages[stage];
-    // The image is held, not its decoded view: the texture may be written or recreated before
-    // the draw, and the view is taken then.
-    m_pStageImages[stage].reset();
+    // The texture is held, not its surfaces: it may be written, recreated or reloaded before the
+    // draw, and its surfaces are taken then.
+    m_pStageTextures[stage].reset();
     if (OrvoHeadlessTexture* own = dynamic_cast<OrvoHeadlessTexture*>(texture))
-        m_pStageImages[stage] = own->GetImage();
+        m_pStageTextures[stage] = own->GetRef();
     s.texture = nullptr;
     s.enabled = texture != nullptr;
 }
@@ -332,8 +385,9 @@ void OrvoHeadlessRenderSystem::SetTextureOperation(unsigned int stage, const Orv
     target.manualAlpha1 = op.fAlphaManual1;
     target.manualAlpha2 = op.fAlphaManual2;
     target.factor = op.fFactor;
-    // An operation switches the stage on even without a texture: the unit tint works so, on the
-    // stage after the pass's own.
+    // An operation switches the stage on again after a null texture. Without a texture it then
+    // combines only when it reads none, as the unit tint's manual colour on the stage after the
+    // pass's own; a blank stage of a pass that would sample is passed over.
     s.enabled = true;
 }
 
@@ -400,9 +454,13 @@ void OrvoHeadlessRenderSystem::MakeProjectionMatrix1(OrvoMat4A16& out, float fov
 void OrvoHeadlessRenderSystem::MakeProjectionMatrix2(OrvoMat4A16& out, float fovDegrees, float aspect,
                                                      float nearClip, float farClip) {
     trace("MakeProjectionMatrix2", fovDegrees, aspect, nearClip, farClip);
-    // x in [0, 1] to [-1, 1]; y in [0, -1] to [1, -1]; z from the near to the far clip into [0, 1].
-    const float d = farClip != nearClip ? 1.0f / (farClip - nearClip) : 1.0f;
-    const float rows[4][4] = {{2, 0, 0, 0}, {0, 2, 0, 0}, {0, 0, d, 0}, {-1, 1, -nearClip * d, 1}};
+    // x in [0, 1] to [-1, 1]; y in [0, -1] to [1, -1]. The 2D layer lies at z = 0, so depth runs
+    // from -near to far into [0, 1]: z = 0 sits just behind the front and in front of almost
+    // everything the scene drew before it, and entities may be moved a little towards the viewer.
+    const float span = farClip + nearClip;
+    const float d = span > 0.0f ? 1.0f / span : 1.0f;
+    const float offset = span > 0.0f ? nearClip * d : 0.0f;
+    const float rows[4][4] = {{2, 0, 0, 0}, {0, 2, 0, 0}, {0, 0, d, 0}, {-1, 1, offset, 1}};
     StoreRows(out, rows);
 }
 
@@ -479,10 +537,16 @@ void OrvoHeadlessRenderSystem::RenderPrimitive(const OrvoRenderPrimitive* primit
     target->PrepareFramebuffer();
     OrvoHeadlessDrawList draw;
     if (!OrvoHeadlessFetchPrimitive(*primitive, m_vecVertices, m_vecIndices, draw)) return;
-    for (int i = 0; i < OrvoRaster::kMaxStages; ++i)
-        m_State.stages[i].texture = m_pStageImages[i] ? m_pStageImages[i]->GetView() : nullptr;
+    for (int i = 0; i < OrvoRaster::kMaxStages; ++i) {
+        OrvoHeadlessTexture* texture = m_pStageTextures[i] ? *m_pStageTextures[i] : nullptr;
+        m_State.stages[i].texture = texture ? texture->GetView() : nullptr;
+    }
+    // The interface has no specular switch: lit draws add the highlights their material asks for
+    // (a black specular or a power of 0 adds nothing), unlit ones keep their vertex colours.
+    m_State.specularEnable = m_State.lighting;
     m_vecClip.resize(m_vecVertices.size());
     OrvoRaster::ProcessVertices(m_State, m_vecVertices.data(), m_vecVertices.size(), m_vecClip.data());
+    m_Stats.vertices += m_vecVertices.size();
     OrvoRaster::DrawPrimitive(target->GetFramebuffer(), m_State, primitive->eType, m_vecClip.data(),
                               m_vecClip.size(), draw.indexed ? m_vecIndices.data() : nullptr,
                               draw.indexed ? m_vecIndices.size() : 0, &m_Stats);

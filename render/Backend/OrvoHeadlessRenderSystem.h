@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "Backend/OrvoHeadlessImage.h"
+#include "Backend/OrvoHeadlessTexture.h"
 #include "Raster/OrvoRaster.h"
 #include "Render/OrvoRenderSystem.h"
 
@@ -84,6 +84,7 @@ public:
     //    (left-handed: the view looks along +z);
     // 1: orthographic, 2 x tan(fov / 2) units high at any distance, aspect x that wide;
     // 2: the 2D mapping: (0, 0) is the top-left corner of the target, (1, -1) its bottom-right;
+    //    depth 0 at z = -near and 1 at z = far, so the 2D layer at z = 0 is inside;
     // 3: the cameras' perspective, the same as 0.
     void MakeProjectionMatrix0(OrvoMat4A16& out, float fovDegrees, float aspect, float nearClip,
                                float farClip) override;
@@ -128,9 +129,33 @@ public:
     }
     bool IsProgramBound(unsigned int kind) const { return kind < 2 && m_bProgramBound[kind]; }
 
+    // Lights in the rasteriser's form, as SetLights makes them of the scene's lights (at most
+    // kMaxLights are kept), for hosts and tests that light without a scene.
+    void SetRasterLights(const OrvoRaster::Light* lights, uint32_t count) {
+        m_State.lightCount = 0;
+        for (uint32_t i = 0; i < count && i < uint32_t(OrvoRaster::kMaxLights); ++i)
+            m_State.lights[m_State.lightCount++] = lights[i];
+    }
+
     const OrvoRaster::DrawStats& GetDrawStats() const { return m_Stats; }
     unsigned int GetLightCount() const { return m_nLightCount; }
     bool IsInScene() const { return m_bInScene; }
+
+protected:
+    // Makes the back end's window for CreateRenderWindow.
+    virtual OrvoHeadlessRenderWindow* makeWindow(const OrvoString& name, unsigned int width, unsigned int height,
+                                                 bool fullScreen, OrvoWindowHandle handle,
+                                                 const OrvoNameValuePairList* params);
+    // The texture SetTexture gave a stage, while it exists; null otherwise.
+    OrvoHeadlessTexture* stageTexture(int stage) const {
+        return stage >= 0 && stage < OrvoRaster::kMaxStages && m_pStageTextures[stage] ? *m_pStageTextures[stage]
+                                                                                        : nullptr;
+    }
+    OrvoRaster::RenderState& state() { return m_State; }
+    // Adds a line to the call trace when it is on.
+    void traceLine(const std::string& line) {
+        if (m_bTrace) m_vecTrace.push_back(line);
+    }
 
 private:
     template <typename... Args>
@@ -151,5 +176,5 @@ private:
     std::vector<OrvoRaster::Vertex> m_vecVertices;
     std::vector<OrvoRaster::ClipVertex> m_vecClip;
     std::vector<uint32_t> m_vecIndices;
-    OrvoHeadlessImagePtr m_pStageImages[OrvoRaster::kMaxStages];
+    OrvoHeadlessTextureRef m_pStageTextures[OrvoRaster::kMaxStages];
 };

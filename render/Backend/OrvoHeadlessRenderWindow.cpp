@@ -49,9 +49,9 @@ void OrvoHeadlessRenderWindow::Render() {
 }
 
 bool OrvoHeadlessRenderWindow::SaveImage(const std::string& path, std::string* error) const {
-    return OrvoRaster::SavePng(m_Framebuffer, path, error);
+    return OrvoRaster::SavePng(ReadBack(), path, error);
 }
 
 OrvoTexturePtr OrvoHeadlessRenderWindow::CopyToTexture() {
-    return OrvoHeadlessTexture::FromFramebuffer(m_Framebuffer);
+    return OrvoHeadlessTexture::FromFramebuffer(ReadBack());
 }

@@ -29,17 +29,22 @@ public:
     void SetPrimary(bool primary) { m_bPrimary = primary; }
     void SetPresenter(Presenter presenter) { m_Presenter = std::move(presenter); }
 
-    // The image drawn so far; its size follows the target's size from the next render.
+    // The memory framebuffer the rasteriser draws into; its size follows the target's size from
+    // the next render.
     const OrvoRaster::Framebuffer& GetFramebuffer() const { return m_Framebuffer; }
     OrvoRaster::Framebuffer& GetFramebuffer() { return m_Framebuffer; }
-    uint32_t ReadPixel(uint32_t x, uint32_t y) const { return OrvoRaster::ReadPixel(m_Framebuffer, x, y); }
+    // The image drawn so far, read back: the memory framebuffer here; a back end that draws
+    // elsewhere (on the graphics card) reads its image into memory first. Valid until the next
+    // draw into the window.
+    virtual const OrvoRaster::Framebuffer& ReadBack() const { return m_Framebuffer; }
+    uint32_t ReadPixel(uint32_t x, uint32_t y) const { return OrvoRaster::ReadPixel(ReadBack(), x, y); }
     bool SaveImage(const std::string& path, std::string* error = nullptr) const;
     // Sizes the framebuffer to the target (allocating only when the size changed).
     void PrepareFramebuffer();
     unsigned int GetFrameCount() const { return m_nFrames; }
 
-private:
-    [[maybe_unused]] OrvoHeadlessRenderSystem* m_pSystem;  // the system that made the window
+protected:
+    OrvoHeadlessRenderSystem* m_pSystem;  // the system that made the window
     OrvoRaster::Framebuffer m_Framebuffer;
     Presenter m_Presenter;
     unsigned int m_nFrames = 0;

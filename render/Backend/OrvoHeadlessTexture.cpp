@@ -4,6 +4,7 @@
 
 #include "Backend/OrvoHeadlessBuffer.h"
 #include "Common/OrvoAssert.h"
+#include "platform/ByteOrder.h"
 
 namespace {
 
@@ -16,9 +17,12 @@ uint32_t FaceCount(OrvoTexture::TYPE type) {
 OrvoHeadlessTexture::OrvoHeadlessTexture(OrvoResourceManager* manager, const char* name, unsigned int handle,
                                          const char* group, OrvoManualResourceLoader* loader,
                                          const OrvoNameValuePairList* params)
-    : OrvoTexture(manager, name, handle, group, loader, params) {}
+    : OrvoTexture(manager, name, handle, group, loader, params),
+      m_pRef(std::make_shared<OrvoHeadlessTexture*>(this)) {}
 
-OrvoHeadlessTexture::~OrvoHeadlessTexture() = default;
+OrvoHeadlessTexture::~OrvoHeadlessTexture() {
+    *m_pRef = nullptr;
+}
 
 bool OrvoHeadlessTexture::matchesKept() const {
     if (!m_pKept) return false;
@@ -113,13 +117,8 @@ OrvoTexturePtr OrvoHeadlessTexture::FromFramebuffer(const OrvoRaster::Framebuffe
     uint8_t* data = texture->m_pImage->Data(0, 0);
     const size_t bytes = framebuffer.color.size() * 4;
     if (data && bytes == texture->m_pImage->Size(0, 0)) {
-        for (size_t i = 0; i < framebuffer.color.size(); ++i) {
-            const uint32_t c = framebuffer.color[i];
-            data[i * 4 + 0] = uint8_t(c);
-            data[i * 4 + 1] = uint8_t(c >> 8);
-            data[i * 4 + 2] = uint8_t(c >> 16);
-            data[i * 4 + 3] = uint8_t(c >> 24);
-        }
+        for (size_t i = 0; i < framebuffer.color.size(); ++i)
+            platform::StoreU32LE(data + i * 4, framebuffer.color[i]);
         texture->m_pImage->MarkChanged(0, 0);
     }
     return handle;

@@ -4,12 +4,21 @@
 // memory; pixels that code wrote (rather than an importer) are kept when the texture is
 // unloaded and come back when it is loaded or created again with the same description.
 
+#include <memory>
+
 #include "Backend/OrvoHeadlessImage.h"
 #include "Shader/OrvoTextureManager.h"
 
 namespace OrvoRaster {
 struct Framebuffer;
 }
+
+class OrvoHeadlessTexture;
+
+// A reference to a texture that the texture clears when it is destroyed: a texture stage holds
+// one from SetTexture to the draw without keeping the texture alive or outliving it, and takes
+// the texture's surfaces as they are at the draw (a texture may be recreated or reloaded between).
+typedef std::shared_ptr<OrvoHeadlessTexture* const> OrvoHeadlessTextureRef;
 
 class OrvoHeadlessTexture : public OrvoTexture {
 public:
@@ -25,6 +34,7 @@ public:
     // What the rasteriser samples: face 0 decoded; null before the surfaces exist.
     const OrvoRaster::TextureView* GetView();
     const OrvoHeadlessImagePtr& GetImage() const { return m_pImage; }
+    OrvoHeadlessTextureRef GetRef() const { return m_pRef; }
     bool HasKeptContent() const { return static_cast<bool>(m_pKept); }
 
     // A new texture (in no manager's lists) holding a copy of the image, 32 bits with alpha.
@@ -38,6 +48,7 @@ protected:
 private:
     bool matchesKept() const;
 
+    std::shared_ptr<OrvoHeadlessTexture*> m_pRef;
     OrvoHeadlessImagePtr m_pImage;
     // Content written by code, kept across an unload.
     OrvoHeadlessImagePtr m_pKept;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 
+#include "Backend/OrvoHeadlessBuffer.h"
 #include "Buffer/OrvoBuffer.h"
 #include "Buffer/OrvoVertexDeclaration.h"
 
@@ -137,17 +138,113 @@ int OrvoHeadlessReadElement(unsigned int type, const uint8_t* p, float out[4]) {
 
 namespace {
 
-struct StreamData {
+constexpr uint32_t kSkippedIndex = 0xFFFFFFFFu;
+
+// One bound stream as a draw reads it: `data` is the first vertex of the draw's range. The back
+// end's own buffers are read in place; a buffer of another kind has just that range read out.
+struct StreamView {
     unsigned int stream = 0;
     unsigned int vertexSize = 0;
     unsigned int vertexCount = 0;
-    std::vector<uint8_t> bytes;
+    OrvoVertexBuffer* buffer = nullptr;
+    const uint8_t* data = nullptr;
+    size_t bytes = 0;  // from `data` to the end of what is readable
+    std::vector<uint8_t> copy;
 };
 
-const StreamData* FindStream(const std::vector<StreamData>& streams, unsigned int stream) {
-    for (const StreamData& s : streams)
+const StreamView* FindStream(const std::vector<StreamView>& streams, unsigned int stream) {
+    for (const StreamView& s : streams)
         if (s.stream == stream) return &s;
     return nullptr;
+}
+
+void MapRange(StreamView& s, unsigned int first, unsigned int count) {
+    const size_t size = s.buffer->GetSizeInBytes();
+    const size_t offset = static_cast<size_t>(first) * s.vertexSize;
+    if (offset >= size) return;
+    if (const auto* own = dynamic_cast<const OrvoHeadlessVertexBuffer*>(s.buffer)) {
+        if (!own->Data()) return;
+        s.data = own->Data() + offset;
+        s.bytes = size - offset;
+        return;
+    }
+    const size_t length = std::min(static_cast<size_t>(count) * s.vertexSize, size - offset);
+    s.copy.resize(length);
+    if (length)
+        s.buffer->Read(static_cast<unsigned int>(offset), static_cast<unsigned int>(length), s.copy.data());
+    s.data = s.copy.data();
+    s.bytes = length;
+}
+
+// The index range of an indexed draw, as 32-bit indices relative to the lowest vertex used;
+// indices past the vertices (`available`) become kSkippedIndex. `first` and `count` are the span
+// the indices really use: the primitive's vertex start and count when those are right (the span
+// lies inside them), and never narrower than the indices need when they are not.
+bool ReadIndices(const OrvoRenderPrimitive& primitive, unsigned int available, std::vector<uint32_t>& indices,
+                 unsigned int& first, unsigned int& count) {
+    OrvoIndexBuffer* ib = primitive.pIndexBuffer;
+    if (!ib) return false;
+    const unsigned int total = ib->GetNumIndices();
+    if (primitive.nIndexStart >= total) return false;
+    unsigned int n = primitive.nIndexCount ? primitive.nIndexCount : total - primitive.nIndexStart;
+    n = std::min(n, total - primitive.nIndexStart);
+    const unsigned int size = ib->GetIndexSize();
+    const size_t offset = static_cast<size_t>(primitive.nIndexStart) * size;
+    const uint8_t* raw = nullptr;
+    std::vector<uint8_t> copy;
+    const auto* own = dynamic_cast<const OrvoHeadlessIndexBuffer*>(ib);
+    if (own && own->Data()) {
+        raw = own->Data() + offset;
+    } else {
+        copy.resize(static_cast<size_t>(n) * size);
+        if (!copy.empty())
+            ib->Read(static_cast<unsigned int>(offset), static_cast<unsigned int>(copy.size()), copy.data());
+        raw = copy.data();
+    }
+    indices.resize(n);
+    uint32_t low = kSkippedIndex, high = 0;
+    for (unsigned int i = 0; i < n; ++i) {
+        const uint32_t v = size == 2 ? Load<uint16_t>(raw + 2 * static_cast<size_t>(i))
+                                     : Load<uint32_t>(raw + 4 * static_cast<size_t>(i));
+        indices[i] = v;
+        if (v >= available) continue;
+        low = std::min(low, v);
+        high = std::max(high, v);
+    }
+    if (low == kSkippedIndex) return false;
+    for (uint32_t& v : indices) v = v < available ? v - low : kSkippedIndex;
+    first = low;
+    count = high - low + 1;
+    return true;
+}
+
+void DecodeElement(const OrvoVertexElement& e, const StreamView& s, bool hasDiffuse8,
+                   std::vector<OrvoRaster::Vertex>& vertices) {
+    const unsigned int size = OrvoHeadlessElementSize(e.GetType());
+    if (!s.data || size == 0 || e.GetOffset() + size > s.vertexSize) return;
+    const unsigned int usage = e.GetUsage(), index = e.GetIndex();
+    for (size_t i = 0; i < vertices.size(); ++i) {
+        const size_t at = i * s.vertexSize + e.GetOffset();
+        if (at + size > s.bytes) break;
+        float v[4];
+        if (!OrvoHeadlessReadElement(e.GetType(), s.data + at, v)) break;
+        OrvoRaster::Vertex& out = vertices[i];
+        if (usage == kUsagePosition) {
+            std::memcpy(out.position, v, sizeof(v));
+        } else if (usage == kUsageNormal) {
+            std::memcpy(out.normal, v, sizeof(out.normal));
+            out.hasNormal = true;
+        } else if (usage == kUsageTexCoord && index < static_cast<unsigned int>(OrvoRaster::kMaxTexCoords)) {
+            out.tex[index][0] = v[0];
+            out.tex[index][1] = v[1];
+        } else if ((usage == kUsageDiffuse && index == 0) || (usage == kUsageVertexColor && !hasDiffuse8)) {
+            out.diffuse = OrvoRaster::Color{v[0], v[1], v[2], v[3]};
+            out.hasDiffuse = true;
+        } else if (usage == kUsageDiffuse && index == 1) {
+            out.specular = OrvoRaster::Color{v[0], v[1], v[2], v[3]};
+            out.hasSpecular = true;
+        }
+    }
 }
 
 }  // namespace
@@ -161,8 +258,8 @@ bool OrvoHeadlessFetchPrimitive(const OrvoRenderPrimitive& primitive,
     const OrvoVertexBufferBinding* binding = primitive.pVertexBufferBinding;
     if (!declaration || !binding) return false;
 
-    // The bytes of every bound stream the declaration reads.
-    std::vector<StreamData> streams;
+    // Every bound stream the declaration reads; nothing is read yet.
+    std::vector<StreamView> streams;
     unsigned int available = 0xFFFFFFFFu;
     bool hasPosition = false;
     for (const OrvoVertexElement& e : declaration->GetElements()) {
@@ -173,34 +270,21 @@ bool OrvoHeadlessFetchPrimitive(const OrvoRenderPrimitive& primitive,
         if (!binding->IsBufferBound(e.GetStream())) return false;
         OrvoVertexBuffer* buffer = binding->GetBuffer(e.GetStream()).Get();
         if (!buffer) return false;
-        StreamData s;
+        StreamView s;
         s.stream = e.GetStream();
         s.vertexSize = buffer->GetVertexSize();
         s.vertexCount = buffer->GetNumVertices();
-        s.bytes.resize(buffer->GetSizeInBytes());
-        if (!s.bytes.empty()) buffer->Read(0, static_cast<unsigned int>(s.bytes.size()), s.bytes.data());
+        s.buffer = buffer;
         available = std::min(available, s.vertexCount);
         streams.push_back(std::move(s));
     }
     if (!hasPosition || streams.empty()) return false;
 
-    unsigned int first = 0, count = available;
+    // The vertices the draw uses, and nothing else, are read and transformed.
+    unsigned int first = 0, count = 0;
     out.indexed = primitive.bIndexed;
     if (primitive.bIndexed) {
-        OrvoIndexBuffer* ib = primitive.pIndexBuffer;
-        if (!ib) return false;
-        const unsigned int total = ib->GetNumIndices();
-        if (primitive.nIndexStart >= total) return false;
-        unsigned int n = primitive.nIndexCount ? primitive.nIndexCount : total - primitive.nIndexStart;
-        n = std::min(n, total - primitive.nIndexStart);
-        const unsigned int size = ib->GetIndexSize();
-        std::vector<uint8_t> raw(static_cast<size_t>(n) * size);
-        if (!raw.empty())
-            ib->Read(primitive.nIndexStart * size, static_cast<unsigned int>(raw.size()), raw.data());
-        indices.resize(n);
-        for (unsigned int i = 0; i < n; ++i)
-            indices[i] =
-                size == 2 ? Load<uint16_t>(&raw[i * 2]) : Load<uint32_t>(&raw[static_cast<size_t>(i) * 4]);
+        if (!ReadIndices(primitive, available, indices, first, count)) return false;
     } else {
         // A count of 0 draws every vertex from the start.
         if (primitive.nVertexStart >= available) return false;
@@ -208,6 +292,8 @@ bool OrvoHeadlessFetchPrimitive(const OrvoRenderPrimitive& primitive,
         count =
             primitive.nVertexCount ? std::min(primitive.nVertexCount, available - first) : available - first;
     }
+    out.firstVertex = first;
+    for (StreamView& s : streams) MapRange(s, first, count);
 
     vertices.assign(count, OrvoRaster::Vertex());
     bool hasDiffuse8 = false;
@@ -215,34 +301,8 @@ bool OrvoHeadlessFetchPrimitive(const OrvoRenderPrimitive& primitive,
         if (e.GetUsage() == kUsageDiffuse && e.GetIndex() == 0) hasDiffuse8 = true;
     for (const OrvoVertexElement& e : declaration->GetElements()) {
         if (e.GetIndex() >= kFakeIndex) continue;
-        const StreamData* s = FindStream(streams, e.GetStream());
-        const unsigned int size = OrvoHeadlessElementSize(e.GetType());
-        if (!s || size == 0 || e.GetOffset() + size > s->vertexSize) continue;
-        const unsigned int usage = e.GetUsage(), index = e.GetIndex();
-        for (unsigned int i = 0; i < count; ++i) {
-            const size_t at = static_cast<size_t>(first + i) * s->vertexSize + e.GetOffset();
-            if (at + size > s->bytes.size()) break;
-            float v[4];
-            if (!OrvoHeadlessReadElement(e.GetType(), &s->bytes[at], v)) break;
-            OrvoRaster::Vertex& out = vertices[i];
-            if (usage == kUsagePosition) {
-                std::memcpy(out.position, v, sizeof(v));
-            } else if (usage == kUsageNormal) {
-                std::memcpy(out.normal, v, sizeof(out.normal));
-                out.hasNormal = true;
-            } else if (usage == kUsageTexCoord &&
-                       index < static_cast<unsigned int>(OrvoRaster::kMaxTexCoords)) {
-                out.tex[index][0] = v[0];
-                out.tex[index][1] = v[1];
-            } else if ((usage == kUsageDiffuse && index == 0) ||
-                       (usage == kUsageVertexColor && !hasDiffuse8)) {
-                out.diffuse = OrvoRaster::Color{v[0], v[1], v[2], v[3]};
-                out.hasDiffuse = true;
-            } else if (usage == kUsageDiffuse && index == 1) {
-                out.specular = OrvoRaster::Color{v[0], v[1], v[2], v[3]};
-                out.hasSpecular = true;
-            }
-        }
+        if (const StreamView* s = FindStream(streams, e.GetStream()))
+            DecodeElement(e, *s, hasDiffuse8, vertices);
     }
     return count > 0;
 }

@@ -11,9 +11,12 @@
 
 struct OrvoHeadlessDrawList {
     bool indexed = false;
+    unsigned int firstVertex = 0;  // the buffer's vertex that became vertices[0]
 };
 
-// Decodes the vertices (and, when indexed, the indices) of a primitive. False when there is
+// Decodes the vertices a primitive uses (its vertex range; for an indexed draw the range its
+// indices span) and, when indexed, its indices relative to the first of them. The back end's
+// buffers are read in place, so a draw costs what its own range costs. False when there is
 // nothing to draw: no declaration, no binding, no position, or ranges outside the buffers.
 bool OrvoHeadlessFetchPrimitive(const OrvoRenderPrimitive& primitive,
                                 std::vector<OrvoRaster::Vertex>& vertices, std::vector<uint32_t>& indices,

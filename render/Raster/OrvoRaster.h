@@ -114,6 +114,7 @@ enum PrimitiveType : uint32_t {
     kTriangleStrip = 4,
     kTriangleFan = 5,
 };
+// The rasteriser's own light kinds; the back end maps the scene's light types onto them.
 enum LightType : uint32_t { kLightPoint = 0, kLightDirectional = 1, kLightSpot = 2 };
 
 // ---------------------------------------------------------------------------------------------
@@ -212,9 +213,13 @@ struct StageOperation {
     float factor = 0.0f;
 };
 
+// A stage combines when it is enabled and either has a texture or reads none: a blank stage whose
+// operations read its texture is passed over, so it neither whitens nor blackens what came
+// before, while a texture-less stage of manual colours (the unit tint) still combines. The
+// first stage that is not enabled ends the chain.
 struct TextureStage {
     bool enabled = false;
-    const TextureView* texture = nullptr;  // null: texture arguments read opaque white
+    const TextureView* texture = nullptr;
     uint32_t coordIndex = 0;
     StageOperation color;
     StageOperation alpha;
@@ -223,14 +228,25 @@ struct TextureStage {
     Mat4 transform = Identity();  // (u, v, 1) x rows 0..2
 };
 
+// One light in world space, lit per vertex as the fixed-function pipeline lights:
+// - point and spot lights fade by 1 / (a0 + a1 d + a2 d^2) at distance d (no fading when that is
+//   not positive) and reach nothing farther than `range`; directional lights do neither;
+// - a spot light lights fully inside its inner cone `theta`, not at all outside its outer cone
+//   `phi` (whole cone angles in radians) and by ((cos a - cos phi/2) / (cos theta/2 - cos phi/2))
+//   ^ falloff between, a being the angle from its direction;
+// - every term (ambient, diffuse, specular) is scaled by the fading and the cone.
 struct Light {
     uint32_t type = kLightDirectional;
     Color diffuse{1, 1, 1, 1};
+    Color specular{0, 0, 0, 0};
     Color ambient{0, 0, 0, 0};
     float position[3] = {0, 0, 0};
     float direction[3] = {0, 0, 1};  // where the light shines to
     float range = 1e30f;
     float attenuation[3] = {1, 0, 0};
+    float theta = 0.0f;
+    float phi = 0.0f;
+    float falloff = 1.0f;
 };
 
 struct Material {
@@ -256,6 +272,12 @@ struct RenderState {
     Light lights[kMaxLights];
     uint32_t lightCount = 0;
     Material material;
+    // Highlights (material specular and power, power 0 meaning none) go into the specular colour
+    // of lit vertices; with `specularEnable` that colour is added to the pixel after the texture
+    // stages. A local viewer takes the half vector towards the eye (from the view matrix), a
+    // distant one towards the viewer along the view's axis.
+    bool specularEnable = false;
+    bool localViewer = true;
 
     uint32_t fogMode = kFogNone;
     Color fogColor{1, 1, 1, 1};
@@ -321,10 +343,26 @@ struct ClipVertex {
 
 // Number of leading enabled stages (the stage loop stops at the first disabled stage).
 int ActiveStageCount(const RenderState& state);
+// Whether the stage's colour or alpha operation reads its texture.
+bool StageReadsTexture(const TextureStage& stage);
+// Whether an enabled stage combines (see TextureStage).
+bool StageCombines(const TextureStage& stage);
 // Transforms, lights and fogs vertices.
 void ProcessVertices(const RenderState& state, const Vertex* in, size_t count, ClipVertex* out);
-// Computes the lit colours of one vertex (world-space normal given).
-void LightVertex(const RenderState& state, const Vertex& v, const float worldPos[3],
+// The matrix that takes object-space normals to world space: the inverse transpose of the world
+// matrix's upper 3 x 3 (normals stay perpendicular to surfaces under non-uniform scale); as row
+// vectors, n' = n x out. Not normalised.
+void NormalMatrix(const Mat4& world, float out[3][3]);
+
+// Where lit vertices are seen from, worked out once per draw from the view matrix.
+struct Viewer {
+    bool local = true;
+    float eye[3] = {0, 0, 0};        // the eye in world space
+    float toViewer[3] = {0, 0, -1};  // the world direction towards a distant viewer
+};
+Viewer MakeViewer(const RenderState& state);
+// Computes the lit colours of one vertex (world-space position and unit normal given).
+void LightVertex(const RenderState& state, const Viewer& viewer, const Vertex& v, const float worldPos[3],
                  const float worldNormal[3], Color& diffuse, Color& specular);
 // Fog factor for a view-space depth.
 float FogFactor(uint32_t mode, float density, float start, float end, float depth);
@@ -343,9 +381,11 @@ uint32_t AlphaReference(uint32_t stored);
 
 // Counts what a draw did, for tests and benchmarks.
 struct DrawStats {
+    uint64_t vertices = 0;  // transformed and lit
     uint64_t primitives = 0;
     uint64_t culled = 0;
-    uint64_t pixelsTested = 0;
+    uint64_t pixelsTested = 0;  // covered by a primitive
+    uint64_t pixelsShaded = 0;  // textured and combined (not rejected by an early test)
     uint64_t pixelsWritten = 0;
 };
 

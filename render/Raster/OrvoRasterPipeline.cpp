@@ -52,6 +52,7 @@ struct DrawContext {
     bool plainBlend;
     bool fullMask;
     uint32_t alphaRef;
+    int testOrder;
     uint32_t clipLeft, clipTop, clipRight, clipBottom;  // right and bottom exclusive
     DrawStats* stats;
 };
@@ -145,12 +146,59 @@ void ToScreen(const DrawContext& ctx, const PolyVertex& v, ScreenVertex& s) {
     for (int i = 0; i < ctx.varCount; ++i) s.var[i] = v.var[i] * q;
 }
 
-// Samples the stages, fogs, tests and writes one pixel. The values are already divided by 1/w.
-void ShadePixel(const DrawContext& ctx, uint32_t x, uint32_t y, float z, const float* var, const float* lod) {
+// Which depth and stencil work runs before a pixel is shaded. The result is always that of the
+// device's order (alpha test, stencil test, depth test, writes); only the work done differs.
+enum TestOrder {
+    // Stencil beside an alpha test: a pixel the alpha test drops must leave the stencil alone,
+    // so everything waits for the pixel's alpha.
+    kTestsAfterShading,
+    // No stencil: a failing depth test drops the pixel whatever its alpha; depth is written
+    // once the alpha test has passed.
+    kDepthFirst,
+    // Stencil without an alpha test: stencil and depth tests and their operations run first.
+    kDepthStencilFirst,
+};
+
+inline void StencilOp(const RenderState& st, uint8_t& value, uint32_t op) {
+    const uint8_t ref = static_cast<uint8_t>(st.stencilRef);
+    const uint32_t mask = st.stencilMask & 0xFF;
+    value = static_cast<uint8_t>((value & ~mask) | (ApplyStencilOp(op, value, ref) & mask));
+}
+
+// The stencil and depth tests with their stencil operations; true when the pixel passes both.
+inline bool StencilAndDepth(const DrawContext& ctx, size_t at, float z) {
+    const RenderState& st = *ctx.state;
+    const bool depthPass = !st.depthTest || Compare(st.depthFunc, z, ctx.fb->depth[at]);
+    if (!st.stencilTest) return depthPass;
+    uint8_t& sv = ctx.fb->stencil[at];
+    const uint32_t mask = st.stencilMask & 0xFF;
+    if (!CompareInt(st.stencilFunc, static_cast<uint8_t>(st.stencilRef) & mask, sv & mask)) {
+        StencilOp(st, sv, st.stencilFail);
+        return false;
+    }
+    StencilOp(st, sv, depthPass ? st.stencilPass : st.stencilDepthFail);
+    return depthPass;
+}
+
+// The tests the state lets run before shading; false drops the pixel. `z` is clamped.
+inline bool TestsBeforeShading(const DrawContext& ctx, size_t at, float z) {
+    if (ctx.stats) ++ctx.stats->pixelsTested;
+    switch (ctx.testOrder) {
+        case kDepthFirst:
+            return !ctx.state->depthTest || Compare(ctx.state->depthFunc, z, ctx.fb->depth[at]);
+        case kDepthStencilFirst:
+            return StencilAndDepth(ctx, at, z);
+        default:
+            return true;
+    }
+}
+
+// Samples the stages, fogs, alpha-tests and writes one pixel that passed the early tests. The
+// values are already divided by 1/w; `z` is clamped.
+void ShadePixel(const DrawContext& ctx, size_t at, float z, const float* var, const float* lod) {
     const RenderState& st = *ctx.state;
     Framebuffer& fb = *ctx.fb;
-    const size_t at = static_cast<size_t>(y) * fb.width + x;
-    if (ctx.stats) ++ctx.stats->pixelsTested;
+    if (ctx.stats) ++ctx.stats->pixelsShaded;
 
     const Color diffuse{var[kVarDiffuse], var[kVarDiffuse + 1], var[kVarDiffuse + 2], var[kVarDiffuse + 3]};
     const Color specular{var[kVarSpecular], var[kVarSpecular + 1], var[kVarSpecular + 2],
@@ -166,6 +214,11 @@ void ShadePixel(const DrawContext& ctx, uint32_t x, uint32_t y, float z, const f
         }
         c = CombineStages(st, ctx.stageCount, diffuse, specular, texels);
     }
+    if (st.specularEnable) {
+        c.r += specular.r;
+        c.g += specular.g;
+        c.b += specular.b;
+    }
     if (st.fogMode != kFogNone) {
         const float f = Clamp01(var[kVarFog]);
         c.r = c.r * f + st.fogColor.r * (1.0f - f);
@@ -177,21 +230,7 @@ void ShadePixel(const DrawContext& ctx, uint32_t x, uint32_t y, float z, const f
         const uint32_t a = static_cast<uint32_t>(Clamp01(c.a) * 255.0f + 0.5f);
         if (!CompareInt(st.alphaFunc, a, ctx.alphaRef)) return;
     }
-
-    z = Clamp01(z);
-    const bool depthPass = !st.depthTest || Compare(st.depthFunc, z, fb.depth[at]);
-    if (st.stencilTest) {
-        uint8_t& sv = fb.stencil[at];
-        const uint8_t ref = static_cast<uint8_t>(st.stencilRef);
-        const uint32_t mask = st.stencilMask & 0xFF;
-        if (!CompareInt(st.stencilFunc, ref & mask, sv & mask)) {
-            sv = static_cast<uint8_t>((sv & ~mask) | (ApplyStencilOp(st.stencilFail, sv, ref) & mask));
-            return;
-        }
-        const uint32_t op = depthPass ? st.stencilPass : st.stencilDepthFail;
-        sv = static_cast<uint8_t>((sv & ~mask) | (ApplyStencilOp(op, sv, ref) & mask));
-    }
-    if (!depthPass) return;
+    if (ctx.testOrder == kTestsAfterShading && !StencilAndDepth(ctx, at, z)) return;
     if (st.depthTest && st.depthWrite) fb.depth[at] = z;
 
     uint32_t& dst = fb.color[at];
@@ -211,6 +250,13 @@ void ShadePixel(const DrawContext& ctx, uint32_t x, uint32_t y, float z, const f
     }
     dst = out;
     if (ctx.stats) ++ctx.stats->pixelsWritten;
+}
+
+// One pixel of a line or point: the values are interpolated already.
+void DrawPixel(const DrawContext& ctx, uint32_t x, uint32_t y, float z, const float* var) {
+    const size_t at = static_cast<size_t>(y) * ctx.fb->width + x;
+    z = Clamp01(z);
+    if (TestsBeforeShading(ctx, at, z)) ShadePixel(ctx, at, z, var, nullptr);
 }
 
 struct Plane {
@@ -296,25 +342,31 @@ void RasterTriangle(const DrawContext& ctx, ScreenVertex v0, ScreenVertex v1, Sc
     for (int64_t y = minY; y < maxY; ++y) {
         int64_t e0 = rowStart[0], e1 = rowStart[1], e2 = rowStart[2];
         const float fy = static_cast<float>(y) + 0.5f;
+        const size_t row = static_cast<size_t>(y) * ctx.fb->width;
         for (int64_t x = minX; x < maxX; ++x) {
             if (e0 + bias[0] >= 0 && e1 + bias[1] >= 0 && e2 + bias[2] >= 0) {
                 const float fx = static_cast<float>(x) + 0.5f;
-                const float q = pq.At(fx, fy);
-                const float w = 1.0f / q;
-                for (int i = 0; i < ctx.varCount; ++i) var[i] = pv[i].At(fx, fy) * w;
-                if (needLod) {
-                    for (int s = 0; s < ctx.stageCount; ++s) {
-                        if (texW[s] == 0.0f) continue;
-                        const int iu = kVarUv + 2 * s, iv = iu + 1;
-                        const float dudx = (pv[iu].a - var[iu] * pq.a) * w * texW[s];
-                        const float dvdx = (pv[iv].a - var[iv] * pq.a) * w * texH[s];
-                        const float dudy = (pv[iu].b - var[iu] * pq.b) * w * texW[s];
-                        const float dvdy = (pv[iv].b - var[iv] * pq.b) * w * texH[s];
-                        const float rho2 = std::max(dudx * dudx + dvdx * dvdx, dudy * dudy + dvdy * dvdy);
-                        lod[s] = rho2 > 0.0f ? 0.5f * std::log2(rho2) : -1.0f;
+                const size_t at = row + static_cast<size_t>(x);
+                const float z = Clamp01(pz.At(fx, fy));
+                // A hidden pixel costs its depth test only: nothing is interpolated or sampled.
+                if (TestsBeforeShading(ctx, at, z)) {
+                    const float q = pq.At(fx, fy);
+                    const float w = 1.0f / q;
+                    for (int i = 0; i < ctx.varCount; ++i) var[i] = pv[i].At(fx, fy) * w;
+                    if (needLod) {
+                        for (int s = 0; s < ctx.stageCount; ++s) {
+                            if (texW[s] == 0.0f) continue;
+                            const int iu = kVarUv + 2 * s, iv = iu + 1;
+                            const float dudx = (pv[iu].a - var[iu] * pq.a) * w * texW[s];
+                            const float dvdx = (pv[iv].a - var[iv] * pq.a) * w * texH[s];
+                            const float dudy = (pv[iu].b - var[iu] * pq.b) * w * texW[s];
+                            const float dvdy = (pv[iv].b - var[iv] * pq.b) * w * texH[s];
+                            const float rho2 = std::max(dudx * dudx + dvdx * dvdx, dudy * dudy + dvdy * dvdy);
+                            lod[s] = rho2 > 0.0f ? 0.5f * std::log2(rho2) : -1.0f;
+                        }
                     }
+                    ShadePixel(ctx, at, z, var, lod);
                 }
-                ShadePixel(ctx, static_cast<uint32_t>(x), static_cast<uint32_t>(y), pz.At(fx, fy), var, lod);
             }
             e0 += stepX[0];
             e1 += stepX[1];
@@ -352,8 +404,7 @@ void RasterLine(const DrawContext& ctx, const ScreenVertex& a, const ScreenVerte
         const float q = a.q + (b.q - a.q) * t;
         const float w = 1.0f / q;
         for (int k = 0; k < ctx.varCount; ++k) var[k] = (a.var[k] + (b.var[k] - a.var[k]) * t) * w;
-        ShadePixel(ctx, static_cast<uint32_t>(px), static_cast<uint32_t>(py), a.z + (b.z - a.z) * t, var,
-                   nullptr);
+        DrawPixel(ctx, static_cast<uint32_t>(px), static_cast<uint32_t>(py), a.z + (b.z - a.z) * t, var);
     }
 }
 
@@ -363,7 +414,7 @@ void DrawPoint(const DrawContext& ctx, const PolyVertex& v) {
     ToScreen(ctx, v, s);
     const int64_t px = static_cast<int64_t>(std::floor(s.x)), py = static_cast<int64_t>(std::floor(s.y));
     if (px < ctx.clipLeft || px >= ctx.clipRight || py < ctx.clipTop || py >= ctx.clipBottom) return;
-    ShadePixel(ctx, static_cast<uint32_t>(px), static_cast<uint32_t>(py), s.z, v.var, nullptr);
+    DrawPixel(ctx, static_cast<uint32_t>(px), static_cast<uint32_t>(py), s.z, v.var);
 }
 
 void DrawLine(const DrawContext& ctx, PolyVertex a, PolyVertex b) {
@@ -468,6 +519,24 @@ int ActiveStageCount(const RenderState& state) {
     return n;
 }
 
+namespace {
+
+bool OperationReadsTexture(const StageOperation& op) {
+    if (op.op == kTexOpBlendTextureAlpha) return true;
+    const bool first = op.op != kTexOpSelectArg2, second = op.op != kTexOpSelectArg1;
+    return (first && op.arg1 == kArgTexture) || (second && op.arg2 == kArgTexture);
+}
+
+}  // namespace
+
+bool StageReadsTexture(const TextureStage& stage) {
+    return OperationReadsTexture(stage.color) || OperationReadsTexture(stage.alpha);
+}
+
+bool StageCombines(const TextureStage& stage) {
+    return stage.texture || !StageReadsTexture(stage);
+}
+
 float FogFactor(uint32_t mode, float density, float start, float end, float depth) {
     switch (mode) {
         case kFogLinear:
@@ -483,7 +552,91 @@ float FogFactor(uint32_t mode, float density, float start, float end, float dept
     }
 }
 
-void LightVertex(const RenderState& state, const Vertex& v, const float worldPos[3],
+namespace {
+
+inline float Dot3(const float a[3], const float b[3]) {
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
+
+// Scales to unit length; a zero vector stays zero. Returns the length.
+inline float Normalize3(float v[3]) {
+    const float len = std::sqrt(Dot3(v, v));
+    if (len > 0.0f)
+        for (int i = 0; i < 3; ++i) v[i] /= len;
+    return len;
+}
+
+// The inverse of a 3 x 3 matrix; false (and `out` untouched) when it is singular.
+bool Inverse3(const float m[3][3], float out[3][3]) {
+    float cof[3][3];
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) {
+            const int i1 = (i + 1) % 3, i2 = (i + 2) % 3, j1 = (j + 1) % 3, j2 = (j + 2) % 3;
+            cof[i][j] = m[i1][j1] * m[i2][j2] - m[i1][j2] * m[i2][j1];
+        }
+    const float det = m[0][0] * cof[0][0] + m[0][1] * cof[0][1] + m[0][2] * cof[0][2];
+    if (det == 0.0f || !std::isfinite(det)) return false;
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) out[i][j] = cof[j][i] / det;
+    return true;
+}
+
+void Upper3(const Mat4& m, float out[3][3]) {
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) out[i][j] = m.m[i][j];
+}
+
+// How much of a light reaches a point: its fading with distance and its cone. `toLight` is the
+// unit direction from the point to the light, `distance` how far it is.
+float LightReach(const Light& light, const float toLight[3], float distance) {
+    if (light.type == kLightDirectional) return 1.0f;
+    if (distance > light.range) return 0.0f;
+    const float* a = light.attenuation;
+    const float denom = a[0] + a[1] * distance + a[2] * distance * distance;
+    float reach = denom > 0.0f ? 1.0f / denom : 1.0f;
+    if (light.type == kLightSpot) {
+        float axis[3] = {light.direction[0], light.direction[1], light.direction[2]};
+        Normalize3(axis);
+        const float rho = -Dot3(toLight, axis);
+        const float cosInner = std::cos(light.theta * 0.5f), cosOuter = std::cos(light.phi * 0.5f);
+        if (rho <= cosOuter) return 0.0f;
+        if (rho <= cosInner) reach *= std::pow((rho - cosOuter) / (cosInner - cosOuter), light.falloff);
+    }
+    return reach;
+}
+
+}  // namespace
+
+void NormalMatrix(const Mat4& world, float out[3][3]) {
+    float m[3][3], inverse[3][3];
+    Upper3(world, m);
+    if (!Inverse3(m, inverse)) {
+        // A flattened object: its normals follow the matrix itself, better than none.
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j) out[i][j] = m[i][j];
+        return;
+    }
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) out[i][j] = inverse[j][i];
+}
+
+Viewer MakeViewer(const RenderState& state) {
+    Viewer viewer;
+    viewer.local = state.localViewer;
+    float m[3][3], inverse[3][3];
+    Upper3(state.view, m);
+    if (!Inverse3(m, inverse)) return viewer;
+    // The eye is where the view matrix puts the origin: eye x M + t = 0.
+    const float* t = state.view.m[3];
+    for (int j = 0; j < 3; ++j)
+        viewer.eye[j] = -(t[0] * inverse[0][j] + t[1] * inverse[1][j] + t[2] * inverse[2][j]);
+    // The view looks along its +z; the viewer lies the other way.
+    for (int j = 0; j < 3; ++j) viewer.toViewer[j] = -inverse[2][j];
+    Normalize3(viewer.toViewer);
+    return viewer;
+}
+
+void LightVertex(const RenderState& state, const Viewer& viewer, const Vertex& v, const float worldPos[3],
                  const float worldNormal[3], Color& diffuse, Color& specular) {
     const Material& mat = state.material;
     const uint32_t usage = mat.vertexColorUsage;
@@ -494,43 +647,60 @@ void LightVertex(const RenderState& state, const Vertex& v, const float worldPos
     };
     const Color matAmbient = source(0, mat.ambient);
     const Color matDiffuse = source(1, mat.diffuse);
+    const Color matSpecular = source(2, mat.specular);
     const Color matEmissive = source(3, mat.emissive);
+    const bool highlights = mat.power > 0.0f;
+
+    float toViewer[3] = {viewer.toViewer[0], viewer.toViewer[1], viewer.toViewer[2]};
+    if (viewer.local && highlights) {
+        for (int k = 0; k < 3; ++k) toViewer[k] = viewer.eye[k] - worldPos[k];
+        Normalize3(toViewer);
+    }
 
     Color out{matEmissive.r + state.ambient.r * matAmbient.r, matEmissive.g + state.ambient.g * matAmbient.g,
               matEmissive.b + state.ambient.b * matAmbient.b, matDiffuse.a};
+    Color spec{0, 0, 0, 0};
     for (uint32_t i = 0; i < state.lightCount && i < static_cast<uint32_t>(kMaxLights); ++i) {
         const Light& light = state.lights[i];
         float l[3];
-        float attenuation = 1.0f;
+        float distance = 0.0f;
         if (light.type == kLightDirectional) {
-            l[0] = -light.direction[0];
-            l[1] = -light.direction[1];
-            l[2] = -light.direction[2];
+            for (int k = 0; k < 3; ++k) l[k] = -light.direction[k];
+            Normalize3(l);
         } else {
             for (int k = 0; k < 3; ++k) l[k] = light.position[k] - worldPos[k];
-            const float d = std::sqrt(l[0] * l[0] + l[1] * l[1] + l[2] * l[2]);
-            if (d > light.range) continue;
-            const float denom =
-                light.attenuation[0] + light.attenuation[1] * d + light.attenuation[2] * d * d;
-            attenuation = denom > 0.0f ? 1.0f / denom : 1.0f;
+            distance = Normalize3(l);
         }
-        const float len = std::sqrt(l[0] * l[0] + l[1] * l[1] + l[2] * l[2]);
-        float ndotl = 0.0f;
-        if (len > 0.0f && v.hasNormal)
-            ndotl =
-                std::max(0.0f, (l[0] * worldNormal[0] + l[1] * worldNormal[1] + l[2] * worldNormal[2]) / len);
-        out.r += attenuation * (light.ambient.r * matAmbient.r + light.diffuse.r * matDiffuse.r * ndotl);
-        out.g += attenuation * (light.ambient.g * matAmbient.g + light.diffuse.g * matDiffuse.g * ndotl);
-        out.b += attenuation * (light.ambient.b * matAmbient.b + light.diffuse.b * matDiffuse.b * ndotl);
+        const float reach = LightReach(light, l, distance);
+        if (reach <= 0.0f) continue;
+        const float ndotl = v.hasNormal ? std::max(0.0f, Dot3(l, worldNormal)) : 0.0f;
+        out.r += reach * (light.ambient.r * matAmbient.r + light.diffuse.r * matDiffuse.r * ndotl);
+        out.g += reach * (light.ambient.g * matAmbient.g + light.diffuse.g * matDiffuse.g * ndotl);
+        out.b += reach * (light.ambient.b * matAmbient.b + light.diffuse.b * matDiffuse.b * ndotl);
+        if (!highlights || ndotl <= 0.0f) continue;
+        float h[3] = {l[0] + toViewer[0], l[1] + toViewer[1], l[2] + toViewer[2]};
+        Normalize3(h);
+        const float ndoth = Dot3(worldNormal, h);
+        if (ndoth <= 0.0f) continue;
+        const float s = reach * std::pow(ndoth, mat.power);
+        spec.r += s * light.specular.r * matSpecular.r;
+        spec.g += s * light.specular.g * matSpecular.g;
+        spec.b += s * light.specular.b * matSpecular.b;
     }
     diffuse = Saturate(out);
-    specular = Color{0, 0, 0, 0};
+    specular = Saturate(spec);
 }
 
 void ProcessVertices(const RenderState& state, const Vertex* in, size_t count, ClipVertex* out) {
     const Mat4 worldView = Multiply(state.world, state.view);
     const Mat4 worldViewProj = Multiply(worldView, state.projection);
     const int stageCount = ActiveStageCount(state);
+    float normalMatrix[3][3] = {};
+    Viewer viewer;
+    if (state.lighting) {
+        NormalMatrix(state.world, normalMatrix);
+        viewer = MakeViewer(state);
+    }
     for (size_t i = 0; i < count; ++i) {
         const Vertex& v = in[i];
         ClipVertex& o = out[i];
@@ -539,14 +709,12 @@ void ProcessVertices(const RenderState& state, const Vertex* in, size_t count, C
             float wp[4], wn[3] = {0, 0, 0};
             Transform(state.world, v.position, wp);
             if (v.hasNormal) {
-                const Mat4& w = state.world;
                 for (int j = 0; j < 3; ++j)
-                    wn[j] = v.normal[0] * w.m[0][j] + v.normal[1] * w.m[1][j] + v.normal[2] * w.m[2][j];
-                const float len = std::sqrt(wn[0] * wn[0] + wn[1] * wn[1] + wn[2] * wn[2]);
-                if (len > 0.0f)
-                    for (float& c : wn) c /= len;
+                    wn[j] = v.normal[0] * normalMatrix[0][j] + v.normal[1] * normalMatrix[1][j] +
+                            v.normal[2] * normalMatrix[2][j];
+                Normalize3(wn);
             }
-            LightVertex(state, v, wp, wn, o.diffuse, o.specular);
+            LightVertex(state, viewer, v, wp, wn, o.diffuse, o.specular);
         } else {
             o.diffuse = v.hasDiffuse ? v.diffuse : Color{1, 1, 1, 1};
             o.specular = v.hasSpecular ? v.specular : Color{0, 0, 0, 0};
@@ -647,6 +815,7 @@ Color CombineStages(const RenderState& state, int stageCount, const Color& diffu
     Color current = diffuse;
     for (int s = 0; s < stageCount; ++s) {
         const TextureStage& stage = state.stages[s];
+        if (!StageCombines(stage)) continue;
         const Color& texel = texels[s];
         auto arg = [&](uint32_t which, const Color& manual, float manualAlpha) -> Color {
             switch (which) {
@@ -835,6 +1004,9 @@ void DrawPrimitive(Framebuffer& fb, const RenderState& state, uint32_t type, con
         state.srcBlend == kBlendOne && state.dstBlend == kBlendZero && state.blendOp == kBlendOpAdd;
     ctx.fullMask = state.writeRed && state.writeGreen && state.writeBlue && state.writeAlpha;
     ctx.alphaRef = AlphaReference(state.alphaRef);
+    ctx.testOrder = !state.stencilTest              ? kDepthFirst
+                    : state.alphaFunc == kCmpAlways ? kDepthStencilFirst
+                                                    : kTestsAfterShading;
     ctx.clipLeft = 0;
     ctx.clipTop = 0;
     ctx.clipRight = fb.width;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "Raster/OrvoRaster.h"
+#include "platform/ByteOrder.h"
 
 namespace OrvoRaster {
 
@@ -12,21 +13,18 @@ namespace {
 
 constexpr uint32_t kMagenta = 0xFFFF00FFu;
 
+// Texels are little-endian words; the surfaces' bounds are checked by the callers.
 inline uint16_t Read16(const uint8_t* p) {
-    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+    return platform::LoadU16LE(p);
 }
 inline uint32_t Read32(const uint8_t* p) {
-    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+    return platform::LoadU32LE(p);
 }
 inline void Write16(uint8_t* p, uint16_t v) {
-    p[0] = static_cast<uint8_t>(v);
-    p[1] = static_cast<uint8_t>(v >> 8);
+    platform::StoreU16LE(p, v);
 }
 inline void Write32(uint8_t* p, uint32_t v) {
-    p[0] = static_cast<uint8_t>(v);
-    p[1] = static_cast<uint8_t>(v >> 8);
-    p[2] = static_cast<uint8_t>(v >> 16);
-    p[3] = static_cast<uint8_t>(v >> 24);
+    platform::StoreU32LE(p, v);
 }
 
 // Expands an n-bit channel to 8 bits by bit replication.
@@ -149,19 +147,23 @@ Color SampleLevel(const TextureLevel& level, uint32_t filter, uint32_t mode, flo
 int32_t AddressTexel(int32_t i, uint32_t size, uint32_t mode) {
     const int32_t n = static_cast<int32_t>(size);
     if (n <= 1) return 0;
-    switch (mode) {
-        case kAddressClamp:
-            return std::clamp(i, 0, n - 1);
-        case kAddressMirror: {
-            int32_t m = i % (2 * n);
+    if (mode == kAddressClamp) return std::clamp(i, 0, n - 1);
+    // Textures are nearly always a power of two wide and high: a mask then does what the
+    // remainder does, negative indices included (two's complement), without a division.
+    const bool powerOfTwo = (size & (size - 1)) == 0;
+    if (mode == kAddressMirror) {
+        int32_t m;
+        if (powerOfTwo) {
+            m = i & (2 * n - 1);
+        } else {
+            m = i % (2 * n);
             if (m < 0) m += 2 * n;
-            return m < n ? m : 2 * n - 1 - m;
         }
-        default: {
-            int32_t m = i % n;
-            return m < 0 ? m + n : m;
-        }
+        return m < n ? m : 2 * n - 1 - m;
     }
+    if (powerOfTwo) return i & (n - 1);
+    const int32_t m = i % n;
+    return m < 0 ? m + n : m;
 }
 
 Color Sample(const TextureView& tex, const Sampler& sampler, float u, float v, float lod) {

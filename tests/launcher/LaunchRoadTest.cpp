@@ -9,6 +9,7 @@
 #include "launcher/UpdateDlg.h"
 #include "platform/NamedObject.h"
 #include "platform/SettingsStore.h"
+#include "platform/Clock.h"
 
 namespace {
 
@@ -71,6 +72,9 @@ protected:
     }
     void TearDown() override { platform::SetNamedObjectFolder(""); }
 
+    // Retries and the window's pauses pass at once.
+    platform::FakeClock m_clock;
+    platform::ScopedSystemClock m_useClock{m_clock};
     TempFolder m_objects;
     TempFolder m_root;
     TempFolder m_scratch;

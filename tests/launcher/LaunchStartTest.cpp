@@ -9,6 +9,7 @@
 #include "launcher/LaunchStart.h"
 #include "platform/NamedObject.h"
 #include "platform/SettingsStore.h"
+#include "platform/Clock.h"
 
 namespace {
 
@@ -68,6 +69,8 @@ protected:
     }
     void TearDown() override { platform::SetNamedObjectFolder(""); }
 
+    platform::FakeClock m_clock;  // the instance polls pass at once
+    platform::ScopedSystemClock m_useClock{m_clock};
     TempFolder m_objects;
     TempFolder m_root;
     FakeKeys m_keys;
@@ -134,8 +137,10 @@ TEST_F(LaunchStartTest, ARunningGameOrLauncherStopsTheStart) {
         EXPECT_TRUE(m_vecMessages.empty());
         EXPECT_TRUE(m_spawner.m_vecStarts.empty());
         CLauncher copy(m_env);
+        const uint64_t before = m_clock.NowMicroseconds();
         copy.Main("!args");  // a copy waits for the older launcher, here in vain, and ends
         EXPECT_TRUE(m_vecUpdaterRuns.empty());
+        EXPECT_EQ(m_clock.NowMicroseconds() - before, 3u * 10000u);  // three polls, 10 ms apart
     }
 }
 
@@ -218,14 +223,14 @@ TEST_F(LaunchStartTest, AGameProgramThatRunsIsSeenWithoutTheHandshake) {
     std::filesystem::copy_file("/bin/sleep", m_root / "game.bin");
     ::chmod((m_root / "game.bin").c_str(), 0755);
     EXPECT_FALSE(launcher.IsGameRunning());
-    CPosixSpawner spawner;
+    CPlatformSpawner spawner;
     int error = 0;
     ASSERT_TRUE(spawner.Spawn(m_root / "game.bin", {"30"}, error));
     // The program is being executed once the child has replaced itself; until then it may not be.
     bool seen = false;
     for (int i = 0; i < 2000 && !seen; ++i) {
         seen = launcher.IsGameRunning();
-        if (!seen) ::usleep(1000);
+        if (!seen) platform::MonotonicClock().SleepMicroseconds(1000);  // real time: the child runs
     }
     EXPECT_TRUE(seen);
     ::kill(spawner.GetLastPid(), SIGKILL);
@@ -234,9 +239,9 @@ TEST_F(LaunchStartTest, AGameProgramThatRunsIsSeenWithoutTheHandshake) {
 }
 
 // The real spawner hands arguments over as they are: nothing is read by a shell.
-TEST(PosixSpawnerTest, ArgumentsReachTheProgramUnchanged) {
+TEST(PlatformSpawnerTest, ArgumentsReachTheProgramUnchanged) {
     TempFolder dir;
-    CPosixSpawner spawner;
+    CPlatformSpawner spawner;
     int error = 0;
     const std::string name = dir / "a;b $(touch x) `y` | z";
     ASSERT_TRUE(spawner.Spawn("/usr/bin/touch", {name}, error));

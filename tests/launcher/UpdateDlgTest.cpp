@@ -7,6 +7,7 @@
 #include "launcher/UpdateDlg.h"
 #include "platform/NamedObject.h"
 #include "platform/SettingsStore.h"
+#include "platform/Clock.h"
 
 namespace {
 
@@ -74,6 +75,9 @@ protected:
     }
     void SetAutoPlay(bool on) { m_user.SetNumber("Software/HALM/RZK/AutoPlay", on ? 1 : 0); }
 
+    // Retries, the pauses after failures and the detection's pauses pass at once.
+    platform::FakeClock m_clock;
+    platform::ScopedSystemClock m_useClock{m_clock};
     TempFolder m_root;
     TempFolder m_scratch;
     HttpServer m_server;
@@ -124,7 +128,7 @@ TEST_F(UpdateDlgTest, NothingToDoWaitsForPlayWhenAutoPlayIsOff) {
                                       (dialog.GetControl(IDC_VERDICT_MET).m_bVisible ||
                                        dialog.GetControl(IDC_VERDICT_NOT_MET).m_bVisible));
              ++i) {
-            ::usleep(10000);
+            platform::MonotonicClock().SleepMicroseconds(10000);  // real time: the dialog's threads run
         }
         clicked = true;
         dialog.PostCommand(IDC_PLAY);

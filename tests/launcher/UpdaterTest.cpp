@@ -10,6 +10,7 @@
 #include "Archive/OrvoPacket.h"
 #include "LauncherTestSupport.h"
 #include "launcher/Updater.h"
+#include "platform/Clock.h"
 
 namespace {
 
@@ -103,6 +104,8 @@ protected:
         return done;
     }
 
+    platform::FakeClock m_clock;  // the pauses between retries pass at once
+    platform::ScopedSystemClock m_useClock{m_clock};
     TempFolder m_root;
     TempFolder m_scratch;
     HttpServer m_server;
@@ -289,7 +292,7 @@ TEST_F(UpdaterTest, ADamagedPackIsRebuiltOrGivenUpAsTheListenerSays) {
             CUpdater updater(m_root.Path());
             updater.SetListener(&recorder);
             ASSERT_TRUE(updater.Start("launch.conf", nullptr, ""));
-            for (int i = 0; i < 6000 && !recorder.Saw(20); ++i) ::usleep(10000);
+            for (int i = 0; i < 6000 && !recorder.Saw(20); ++i) platform::MonotonicClock().SleepMicroseconds(10000);
             updater.Stop();
             EXPECT_TRUE(recorder.Saw(20));
             EXPECT_FALSE(recorder.Saw(13));
@@ -322,7 +325,7 @@ TEST_F(UpdaterTest, AFailedWriteLeavesTheOldFileAndStopsWhenTold) {
     CUpdater updater(m_root.Path());
     updater.SetListener(&recorder);
     ASSERT_TRUE(updater.Start("launch.conf", nullptr, ""));
-    for (int i = 0; i < 6000 && !recorder.Saw(21); ++i) ::usleep(10000);
+    for (int i = 0; i < 6000 && !recorder.Saw(21); ++i) platform::MonotonicClock().SleepMicroseconds(10000);
     updater.Stop();
     ASSERT_EQ(failed, (std::vector<std::string>{"blocked/x.txt"}));
     EXPECT_FALSE(recorder.Saw(23));

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdarg>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -50,6 +52,69 @@ TEST(Report, DefaultSinkWritesToStandardErrorWithoutWaiting) {
               "[Error] (error) File Missing \"Settings.dll\".\n[Hint] two\nraw text");
 }
 
+// A printf-style front end over the bounded formatter, as the libraries' reporters are.
+std::optional<std::string> Bounded(std::size_t size, const char* format, ...) ORVO_PRINTF_FORMAT(2, 3);
+std::optional<std::string> Bounded(std::size_t size, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::optional<std::string> text = platform::FormatBounded(size, format, args);
+    va_end(args);
+    return text;
+}
+
+TEST(Report, EveryReportCarriesItsLevelAndChannel) {
+    using platform::ReportChannel;
+    using platform::ReportLevel;
+    platform::ReportCapture capture;
+    platform::Printf("Add file '%s'\n", "gui/a.png");
+    platform::Reportf(ReportLevel::Warning, ReportChannel::Debug, "Xdb: Invalid Magic in file '%s'", "a.xdb");
+    platform::WriteDebugOutput("ORVO: stream\n");
+    platform::ShowMessageBox("ORVO MESSAGE", "Fatal Error [ File:x, Line:1 ]\n", MessageIcon::Warning,
+                             ReportLevel::Fatal);
+    platform::WriteConsoleOutput("RESULT_INDEXERROR\n", ReportLevel::Error);
+
+    const auto entries = capture.Entries();
+    ASSERT_EQ(entries.size(), 5u);
+    const std::pair<ReportLevel, ReportChannel> expected[] = {
+        {ReportLevel::Print, ReportChannel::Console}, {ReportLevel::Warning, ReportChannel::Debug},
+        {ReportLevel::Print, ReportChannel::Debug},   {ReportLevel::Fatal, ReportChannel::MessageBox},
+        {ReportLevel::Error, ReportChannel::Console},
+    };
+    for (size_t i = 0; i < entries.size(); ++i) {
+        EXPECT_EQ(entries[i].level, expected[i].first) << i;
+        EXPECT_EQ(entries[i].channel, expected[i].second) << i;
+    }
+    EXPECT_EQ(entries[0].text, "Add file 'gui/a.png'\n");
+    EXPECT_EQ(entries[1].text, "Xdb: Invalid Magic in file 'a.xdb'");
+    EXPECT_EQ(capture.ConsoleTexts(), (std::vector<std::string>{"Add file 'gui/a.png'\n", "RESULT_INDEXERROR\n"}));
+    EXPECT_EQ(capture.DebugOutputText(), "Xdb: Invalid Magic in file 'a.xdb'ORVO: stream\n");
+    ASSERT_EQ(capture.Boxes().size(), 1u);
+    EXPECT_EQ(capture.Boxes()[0].level, ReportLevel::Fatal);
+    capture.Clear();
+    EXPECT_TRUE(capture.Entries().empty());
+
+    // Long texts: unbounded through Reportf, cut to the buffer's size through FormatBounded.
+    const std::string longText(5000, 'x');
+    platform::Reportf(ReportLevel::Print, ReportChannel::Debug, "%s!", longText.c_str());
+    EXPECT_EQ(capture.DebugOutputText(), longText + "!");
+    EXPECT_EQ(Bounded(8, "%s", "ORVO: abcdef"), std::optional<std::string>("ORVO: a"));
+    EXPECT_EQ(Bounded(1024, "%d-%s", 7, "x"), std::optional<std::string>("7-x"));
+}
+
+TEST(Report, ConsoleTextsGoToStandardOutputAndASilencerDropsEverything) {
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    platform::Printf("Remove file '%s'\n", "old.txt");
+    {
+        platform::ReportSilencer quiet;
+        platform::Printf("never seen\n");
+        platform::ShowMessageBox("Error", "never seen");
+    }
+    platform::WriteDebugOutput("debug\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Remove file 'old.txt'\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "debug\n");
+}
+
 TEST(Report, FatalErrorReachesTheInstalledHandler) {
     std::vector<std::string> seen;
     {
@@ -64,6 +129,21 @@ TEST(Report, FatalErrorReachesTheInstalledHandler) {
         platform::FatalError("again");
     }
     EXPECT_EQ(seen, (std::vector<std::string>{"Fatal Error [ File:kernel.cpp, Line:7 ]\n", "again"}));
+}
+
+TEST(Report, AnEndOfTheProcessReachesTheInstalledHandlerWithItsReason) {
+    std::vector<std::string> seen;
+    platform::ReportCapture capture;
+    {
+        platform::ScopedFatalErrorHandler scoped([&](std::string_view m) { seen.emplace_back(m); });
+        platform::EndProcess(0, "connection lost");
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"connection lost"}));
+    EXPECT_TRUE(capture.Entries().empty());  // no box of its own
+}
+
+TEST(ReportDeathTest, AnEndOfTheProcessWithoutHandlerExitsWithItsCodeAndNoBox) {
+    EXPECT_EXIT(platform::EndProcess(3, "unused"), testing::ExitedWithCode(3), "^$");
 }
 
 TEST(ReportDeathTest, DefaultFatalHandlerReportsAndExitsWithMinusOne) {

@@ -4,6 +4,7 @@
 // record what they were given, and builders of raw messages and packages.
 
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -13,35 +14,36 @@
 #include "net/NetAddress.h"
 #include "net/NetReport.h"
 #include "net/PackageCodec.h"
+#include "platform/Report.h"
 
 namespace orvotest {
 
 using Bytes = std::vector<uint8_t>;
 
-// Records every report while installed.
-class RecordingReporter final : public ONC::NetReporter {
+// What the network library reported while installed, read from the platform's capture: boxes,
+// standard-output lines and debug texts; process ends reach a fatal-error handler that records
+// their reasons instead of ending the test program.
+class RecordingReporter {
 public:
-    struct Box {
-        std::string caption;
-        std::string text;
-    };
-    RecordingReporter() { m_previous = ONC::SetNetReporter(this); }
-    ~RecordingReporter() override { ONC::SetNetReporter(m_previous); }
+    RecordingReporter()
+        : m_fatal([this](std::string_view reason) {
+              std::lock_guard<std::mutex> lock(m_mutex);
+              m_ends.emplace_back(reason);
+          }) {}
 
-    void MessageBox(std::string_view caption, std::string_view text) override {
-        boxes.push_back({std::string(caption), std::string(text)});
+    std::vector<platform::ReportCapture::Box> boxes() const { return m_capture.Boxes(); }
+    std::vector<std::string> lines() const { return m_capture.ConsoleTexts(); }
+    std::vector<std::string> debug() const { return m_capture.DebugTexts(); }
+    std::vector<std::string> ends() const {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_ends;
     }
-    void StandardOutput(std::string_view text) override { lines.emplace_back(text); }
-    void DebugOutput(std::string_view text) override { debug.emplace_back(text); }
-    void EndProcess(int exitCode) override { endCodes.push_back(exitCode); }
-
-    std::vector<Box> boxes;
-    std::vector<std::string> lines;
-    std::vector<std::string> debug;
-    std::vector<int> endCodes;
 
 private:
-    ONC::NetReporter* m_previous;
+    platform::ReportCapture m_capture;
+    mutable std::mutex m_mutex;
+    std::vector<std::string> m_ends;
+    platform::ScopedFatalErrorHandler m_fatal;
 };
 
 // One message as a callback saw it.

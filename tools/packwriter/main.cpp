@@ -4,10 +4,23 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
-#include "support/ArchiveFiles.h"
+#include "packwriter/PackWriter.h"
+
+namespace {
+
+bool ReadWhole(const std::filesystem::path& path, std::vector<uint8_t>& bytes) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     if (argc != 3) {
@@ -31,22 +44,23 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::sort(files.begin(), files.end());
-    orvotest::PackBuilder pack;
+    packwriter::PackWriter pack;
     for (const std::string& file : files) {
-        const orvotest::Bytes data = orvotest::ReadFileBytes((folder / file).string());
+        std::vector<uint8_t> data;
+        if (!ReadWhole(folder / file, data)) {
+            std::fprintf(stderr, "cannot read %s\n", file.c_str());
+            return 1;
+        }
         if (data.size() > 0x7FFFFFFFu) {
             std::fprintf(stderr, "%s is too large for a pack\n", file.c_str());
             return 1;
         }
-        // One block per entry, its length a whole multiple of 512 as the pack writers make them.
-        const uint32_t length = std::max(512u, (uint32_t(data.size()) + 511u) / 512u * 512u);
-        if (pack.area.size() + length > 0xF0000000u) {
+        if (!pack.Add(file, data)) {
             std::fprintf(stderr, "the files do not fit one pack\n");
             return 1;
         }
-        pack.Add(file, data, length);
     }
-    const orvotest::Bytes bytes = pack.Build();
+    const std::vector<uint8_t> bytes = pack.Build();
     FILE* out = std::fopen(argv[1], "wb");
     if (out == nullptr || std::fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size()) {
         std::fprintf(stderr, "cannot write %s\n", argv[1]);

@@ -6,21 +6,21 @@
 
 #include <deque>
 
+#include "platform/ByteOrder.h"
 #include "xdb/XdbPack.h"
 
 namespace xdbwriter {
 
 void PutU32(std::vector<uint8_t>& out, uint32_t value) {
-    for (int i = 0; i < 4; ++i) out.push_back(uint8_t(value >> (8 * i)));
+    platform::ByteWriter(out).WriteU32(value);
 }
 
 void PutU16(std::vector<uint8_t>& out, uint16_t value) {
-    out.push_back(uint8_t(value));
-    out.push_back(uint8_t(value >> 8));
+    platform::ByteWriter(out).WriteU16(value);
 }
 
 void SetU32(std::vector<uint8_t>& out, size_t at, uint32_t value) {
-    for (int i = 0; i < 4; ++i) out[at + i] = uint8_t(value >> (8 * i));
+    platform::ByteWriter(out).PutU32At(at, value);
 }
 
 std::string XdbWriter::NormalisePath(const std::string& path) {

@@ -11,6 +11,7 @@
 #include "net/KOGBuffer.h"
 #include "net/KOGMessage.h"
 #include "net/PackageCodec.h"
+#include "platform/Report.h"
 
 namespace {
 std::atomic<uint64_t> g_Allocations{0};
@@ -101,7 +102,7 @@ std::vector<Stream> MixedStream() {
 void BM_DispatchMixedStream(benchmark::State& state) {
     NullPort port;
     QuietClient client(&port);
-    KOGSetReportSink([](const char*) {});
+    platform::ReportSilencer quiet;
     std::vector<Stream> stream = MixedStream();
     for (auto _ : state) {
         for (const Stream& m : stream)
@@ -117,7 +118,7 @@ BENCHMARK(BM_DispatchMixedStream);
 void BM_UnpackAndDispatchPackage(benchmark::State& state) {
     NullPort port;
     QuietClient client(&port);
-    KOGSetReportSink([](const char*) {});
+    platform::ReportSilencer quiet;
     std::vector<Stream> stream = MixedStream();
     KOGBuffer messages;
     for (const Stream& m : stream) {

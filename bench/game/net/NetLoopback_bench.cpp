@@ -10,20 +10,13 @@
 #include "net/NetReport.h"
 #include "net/PackageCodec.h"
 #include "net/ServerSocketEngines.h"
+#include "platform/Report.h"
 #include "platform/Socket.h"
 
 namespace {
 
 constexpr int kMessagesPerFrame = 100;
 constexpr uint32_t kBodySize = 32;
-
-class QuietReporter final : public ONC::NetReporter {
-public:
-    void MessageBox(std::string_view, std::string_view) override {}
-    void StandardOutput(std::string_view) override {}
-    void DebugOutput(std::string_view) override {}
-    void EndProcess(int) override {}
-};
 
 class CountingSink final : public ONC::MessageSink {
 public:
@@ -76,8 +69,7 @@ struct Server {
 };
 
 void BM_CoreToServerLoopback(benchmark::State& state) {
-    QuietReporter quiet;
-    ONC::SetNetReporter(&quiet);
+    platform::ReportSilencer quiet;
     Server server;
     {
         ONC::ClientCore core;
@@ -101,7 +93,6 @@ void BM_CoreToServerLoopback(benchmark::State& state) {
         }
         state.SetItemsProcessed(static_cast<int64_t>(server.sink.count));
     }
-    ONC::SetNetReporter(nullptr);
 }
 BENCHMARK(BM_CoreToServerLoopback)->UseRealTime();
 

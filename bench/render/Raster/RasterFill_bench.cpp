@@ -1,5 +1,6 @@
 // Fill rate of the reference rasteriser: textured, alpha-blended full-screen quads, against a
-// memset of the same colour plane as the ceiling.
+// memset of the same colour plane as the ceiling; and overdraw: the same quad drawn behind an
+// opaque one, where every pixel fails the depth test and should cost next to nothing.
 
 #include <benchmark/benchmark.h>
 
@@ -85,5 +86,41 @@ void BM_TexturedBlendedQuad(benchmark::State& state) {
         benchmark::Counter(double(kSize) * kSize, benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_TexturedBlendedQuad)->Arg(0)->Arg(1);
+
+// A textured, blended full-screen quad behind one drawn nearer: every pixel is hidden. The flat
+// quad's cost is the floor of a draw that touches every pixel.
+void BM_HiddenTexturedQuad(benchmark::State& state) {
+    Framebuffer fb;
+    Resize(fb, kSize, kSize);
+    std::vector<uint32_t> texels(256 * 256);
+    for (size_t i = 0; i < texels.size(); ++i)
+        texels[i] = 0xFF000000u | static_cast<uint32_t>(i * 2654435761u >> 8);
+    const TextureLevel level{256, 256, texels.data()};
+    const TextureView view{&level, 1};
+    RenderState front;
+    Clear(fb, 0xFF000000u, 1.0f, 0);
+    std::vector<ClipVertex> nearQuad = FullScreenQuad(front);
+    for (ClipVertex& v : nearQuad) v.clip[2] = 0.2f;
+    DrawPrimitive(fb, front, kTriangleList, nearQuad.data(), nearQuad.size(), nullptr, 0);
+
+    RenderState st;
+    st.srcBlend = kBlendSrcAlpha;
+    st.dstBlend = kBlendInvSrcAlpha;
+    st.stages[0].enabled = true;
+    st.stages[0].texture = &view;
+    st.stages[0].sampler.magFilter = state.range(0) ? kFilterLinear : kFilterPoint;
+    st.stages[0].sampler.minFilter = st.stages[0].sampler.magFilter;
+    std::vector<ClipVertex> hidden = FullScreenQuad(st);
+    for (ClipVertex& v : hidden) v.clip[2] = 0.8f;
+    DrawStats stats;
+    for (auto _ : state) {
+        DrawPrimitive(fb, st, kTriangleList, hidden.data(), hidden.size(), nullptr, 0, &stats);
+        benchmark::ClobberMemory();
+    }
+    if (stats.pixelsWritten != 0) state.SkipWithError("a hidden pixel was written");
+    state.counters["pixels/s"] =
+        benchmark::Counter(double(kSize) * kSize, benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_HiddenTexturedQuad)->Arg(0)->Arg(1);
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "platform/ByteOrder.h"
+
 namespace {
 
 const uint32_t kSine[64] = {
@@ -42,10 +44,7 @@ void Transform(uint32_t state[4], const uint8_t block[64]) {
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
     std::memcpy(x, block, 64);
 #else
-    for (int i = 0; i < 16; ++i) {
-        x[i] = uint32_t(block[i * 4]) | (uint32_t(block[i * 4 + 1]) << 8) |
-               (uint32_t(block[i * 4 + 2]) << 16) | (uint32_t(block[i * 4 + 3]) << 24);
-    }
+    for (int i = 0; i < 16; ++i) x[i] = platform::LoadU32LE(block + 4 * i);
 #endif
     uint32_t a = state[0], b = state[1], c = state[2], d = state[3];
     const uint32_t* t = kSine;
@@ -122,18 +121,14 @@ void MD5Update(OrvoMD5Context* context, const void* bytes, unsigned int length) 
 
 void MD5Final(OrvoMD5Context* context, uint8_t digest[16]) {
     uint8_t bits[8];
-    for (int i = 0; i < 4; ++i) {
-        bits[i] = uint8_t(context->count[0] >> (8 * i));
-        bits[i + 4] = uint8_t(context->count[1] >> (8 * i));
-    }
+    platform::StoreU32LE(bits, context->count[0]);
+    platform::StoreU32LE(bits + 4, context->count[1]);
     static const uint8_t kPadding[64] = {0x80};
     const unsigned int used = (context->count[0] >> 3) & 63;
     const unsigned int padLength = used < 56 ? 56 - used : 120 - used;
     MD5Update(context, kPadding, padLength);
     MD5Update(context, bits, 8);
-    for (int i = 0; i < 4; ++i) {
-        for (int j = 0; j < 4; ++j) digest[i * 4 + j] = uint8_t(context->state[i] >> (8 * j));
-    }
+    for (int i = 0; i < 4; ++i) platform::StoreU32LE(digest + 4 * i, context->state[i]);
     std::memset(context, 0, sizeof(*context));
 }
 

@@ -5,16 +5,10 @@
 #include "Archive/OrvoFolderAccess.h"
 #include "Archive/OrvoReport.h"
 #include "Common/OrvoStringUtil.h"
+#include "platform/ByteOrder.h"
 #include "platform/Path.h"
 
 namespace {
-
-inline uint32_t U32(const uint8_t* p) {
-    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
-}
-inline uint16_t U16(const uint8_t* p) {
-    return uint16_t(p[0] | (p[1] << 8));
-}
 
 void Debug(const OrvoString& a, const char* b) {
     OrvoString text(a);
@@ -84,20 +78,22 @@ OrvoPacket::OrvoPacket(const OrvoString& path)
 
 bool OrvoPacket::readDirectory() {
     const uint64_t fileSize = m_pFile->MeasureSize();
-    uint8_t trailer[ORVO_PACK_TRAILER_SIZE];
-    if (fileSize < ORVO_PACK_TRAILER_SIZE || fileSize > 0xFFFFFFFFull ||
-        !m_pFile->ReadAt(fileSize - ORVO_PACK_TRAILER_SIZE, trailer, ORVO_PACK_TRAILER_SIZE) ||
-        std::memcmp(trailer, "OVP\0", 4) != 0) {
+    uint8_t tail[ORVO_PACK_TRAILER_SIZE];
+    if (fileSize < ORVO_PACK_TRAILER_SIZE || fileSize > OrvoPackLayout::MAX_FILE_SIZE ||
+        !m_pFile->ReadAt(fileSize - ORVO_PACK_TRAILER_SIZE, tail, ORVO_PACK_TRAILER_SIZE) ||
+        !OrvoPackLayout::HasMagic(tail)) {
         Debug(m_strPath, " is not a ovp file or error format!\n");
         return false;
     }
     m_nFileSize = uint32_t(fileSize);
-    const uint32_t directoryOffset = U32(trailer + 12);
-    const uint32_t entryCount = U32(trailer + 16);
-    const uint32_t blockOffset = U32(trailer + 20);
-    const uint32_t blockCount = U32(trailer + 24);
-    const uint32_t nameOffset = U32(trailer + 44);
-    const uint32_t nameSize = U32(trailer + 48);
+    platform::ByteReader tailReader(tail, sizeof tail);
+    const OrvoPackLayout::Trailer trailer = OrvoPackLayout::ReadTrailer(tailReader);
+    const uint32_t directoryOffset = trailer.entryOffset;
+    const uint32_t entryCount = trailer.entryCount;
+    const uint32_t blockOffset = trailer.blockOffset;
+    const uint32_t blockCount = trailer.blockCount;
+    const uint32_t nameOffset = trailer.nameOffset;
+    const uint32_t nameSize = trailer.nameSize;
 
     // Every table must lie inside the file before anything is allocated for it, so a lying
     // count can never ask for more memory than the file holds.
@@ -120,20 +116,21 @@ bool OrvoPacket::readDirectory() {
         return false;
     }
     m_vecDirectory.resize(entryCount);
+    platform::ByteReader entries(raw.data(), raw.size());
     for (uint32_t i = 0; i < entryCount; ++i) {
-        const uint8_t* p = raw.data() + size_t(i) * ORVO_PACK_ENTRY_SIZE;
+        const OrvoPackLayout::Entry record = OrvoPackLayout::ReadEntry(entries);
         OrvoPackDirEntry& e = m_vecDirectory[i];
-        e.m_nHashA = U32(p + 0);
-        e.m_nHashB = U32(p + 4);
-        e.m_nFirstBlock = U32(p + 8);
-        e.m_nSize = U32(p + 12);
-        e.m_nSizeCopy = U32(p + 16);
-        e.m_nCapacity = U32(p + 20);
-        e.m_nReserved = U16(p + 24);
-        e.m_nAttributes = U16(p + 26);
-        e.m_nPathOffset = U32(p + 28);
-        e.m_nBaseOffset = U32(p + 32);
-        std::memcpy(e.m_Digest, p + 36, 16);
+        e.m_nHashA = record.hash0;
+        e.m_nHashB = record.hash1;
+        e.m_nFirstBlock = record.firstBlock;
+        e.m_nSize = record.size;
+        e.m_nSizeCopy = record.sizeCopy;
+        e.m_nCapacity = record.capacity;
+        e.m_nReserved = record.reserved;
+        e.m_nAttributes = record.attributes;
+        e.m_nPathOffset = record.nameOffset;
+        e.m_nBaseOffset = record.baseOffset;
+        std::memcpy(e.m_Digest, record.digest, 16);
         e.m_bUsable = false;
     }
 
@@ -144,11 +141,12 @@ bool OrvoPacket::readDirectory() {
     }
     std::vector<OrvoPackBlock>& blocks = m_pBlocks->m_vecBlocks;
     blocks.resize(blockCount);
+    platform::ByteReader blockReader(raw.data(), raw.size());
     for (uint32_t i = 0; i < blockCount; ++i) {
-        const uint8_t* p = raw.data() + size_t(i) * ORVO_PACK_BLOCK_SIZE;
-        blocks[i].m_nOffset = U32(p);
-        blocks[i].m_nLength = int32_t(U32(p + 4));
-        blocks[i].m_nNext = U32(p + 8);
+        const OrvoPackLayout::Block record = OrvoPackLayout::ReadBlock(blockReader);
+        blocks[i].m_nOffset = record.offset;
+        blocks[i].m_nLength = int32_t(record.length);
+        blocks[i].m_nNext = record.next;
     }
 
     m_vecNames.assign(nameSize, 0);

@@ -5,6 +5,7 @@
 #include <map>
 #include <vector>
 
+#include "Archive/OrvoPackLayout.h"
 #include "Common/OrvoExport.h"
 #include "Common/OrvoHeap.h"
 #include "Common/OrvoSharedPtr.h"
@@ -39,16 +40,15 @@ private:
 };
 typedef OrvoSharedPtr<OrvoFileHandle> OrvoFileHandlePtr;
 
-// ".ovp" pack format: little-endian, offsets from the start of the file, a 52-byte trailer
-// at the end that locates the directory (52 bytes per entry), the block table (12 bytes per
-// block) and the name table.
+// The ".ovp" pack layout is described in Archive/OrvoPackLayout.h; these are its sizes under
+// the reader's names.
 enum {
-    ORVO_PACK_TRAILER_SIZE = 52,
-    ORVO_PACK_ENTRY_SIZE = 52,
-    ORVO_PACK_BLOCK_SIZE = 12,
-    ORVO_PACK_ATTR_SKIP = 16,
+    ORVO_PACK_TRAILER_SIZE = OrvoPackLayout::TRAILER_SIZE,
+    ORVO_PACK_ENTRY_SIZE = OrvoPackLayout::ENTRY_SIZE,
+    ORVO_PACK_BLOCK_SIZE = OrvoPackLayout::BLOCK_SIZE,
+    ORVO_PACK_ATTR_SKIP = OrvoPackLayout::ATTR_SKIP,
 };
-const uint32_t ORVO_PACK_END_OF_CHAIN = 0xFFFFFFFFu;
+const uint32_t ORVO_PACK_END_OF_CHAIN = OrvoPackLayout::END_OF_CHAIN;
 
 struct OrvoPackBlock {
     uint32_t m_nOffset;  // file offset of the block's first byte

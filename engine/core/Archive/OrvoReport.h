@@ -11,5 +11,5 @@
     OrvoAssert::Report(expression, description, __FILE__, function, __LINE__)
 
 inline void OrvoDebugOutput(const char* text) {
-    platform::WriteDebugOutput(text);
+    platform::WriteDebugOutput(text, platform::ReportLevel::Warning);
 }

@@ -5,16 +5,10 @@
 #include "Archive/OrvoFolderAccess.h"
 #include "Archive/OrvoReport.h"
 #include "Common/OrvoStringUtil.h"
+#include "platform/ByteOrder.h"
 #include "platform/Path.h"
 
 namespace {
-
-inline uint32_t U32(const uint8_t* p) {
-    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
-}
-inline uint16_t U16(const uint8_t* p) {
-    return uint16_t(p[0] | (p[1] << 8));
-}
 
 const unsigned int kCentralHeaderSize = 46;
 const unsigned int kLocalHeaderSize = 30;
@@ -70,10 +64,11 @@ bool OrvoZipFile::readDirectory() {
         OrvoDebugOutput(text.c_str());
         return false;
     }
-    const uint8_t* end = tail + hit;
-    const uint32_t count = U16(end + 8);
-    const uint32_t directorySize = U32(end + 12);
-    const uint32_t directoryOffset = U32(end + 16);
+    // The end record's fixed part (20 bytes) lies inside the tail read.
+    platform::ByteReader end(tail + hit, tailSize - unsigned(hit));
+    const uint32_t count = end.U16At(8);
+    const uint32_t directorySize = end.U32At(12);
+    const uint32_t directoryOffset = end.U32At(16);
     const uint64_t endRecordAt = tailStart + uint64_t(hit);
     if (uint64_t(directoryOffset) + directorySize > endRecordAt) {
         OrvoString text(m_strPath);
@@ -90,27 +85,28 @@ bool OrvoZipFile::readDirectory() {
         count < directorySize / kCentralHeaderSize + 1 ? count : directorySize / kCentralHeaderSize + 1);
     size_t at = 0;
     for (uint32_t i = 0; i < count; ++i) {
-        if (directory.size() - at < kCentralHeaderSize || U32(directory.data() + at) != 0x02014B50u) {
+        platform::ByteReader h(directory.data() + at, directory.size() - at);
+        if (!h.Fits(0, kCentralHeaderSize) || h.U32At(0) != 0x02014B50u) {
             OrvoDebugOutput("Error Zip Central Directory Structure Header!\n");
             return false;
         }
-        const uint8_t* h = directory.data() + at;
-        const uint16_t nameLength = U16(h + 28);
-        const size_t recordSize = size_t(kCentralHeaderSize) + nameLength + U16(h + 30) + U16(h + 32);
-        if (directory.size() - at < recordSize) {
+        const uint16_t nameLength = h.U16At(28);
+        const size_t recordSize = size_t(kCentralHeaderSize) + nameLength + h.U16At(30) + h.U16At(32);
+        if (!h.Fits(0, recordSize)) {
             OrvoDebugOutput("Error Zip Central Directory Structure Header!\n");
             return false;
         }
         OrvoZipIndexRecord record;
-        record.m_nFlags = U16(h + 8);
-        record.m_nMethod = h[10];
-        record.m_nCrc = U32(h + 16);
-        record.m_nCompressedSize = U32(h + 20);
-        record.m_nUncompressedSize = U32(h + 24);
+        record.m_nFlags = h.U16At(8);
+        record.m_nMethod = h.U8At(10);
+        record.m_nCrc = h.U32At(16);
+        record.m_nCompressedSize = h.U32At(20);
+        record.m_nUncompressedSize = h.U32At(24);
         record.m_nNameLength = nameLength;
-        record.m_nLocalOffset = U32(h + 42);
+        record.m_nLocalOffset = h.U32At(42);
+        const uint8_t* name = h.Data() + kCentralHeaderSize;
         record.m_nNameOffset = uint32_t(m_vecNames.size());
-        m_vecNames.insert(m_vecNames.end(), h + kCentralHeaderSize, h + kCentralHeaderSize + nameLength);
+        m_vecNames.insert(m_vecNames.end(), name, name + nameLength);
         m_vecNames.push_back('\0');
         m_vecIndex.push_back(record);
         at += recordSize;
@@ -123,25 +119,26 @@ bool OrvoZipFile::readDirectory() {
 // entries that put them in a data descriptor after their data, whose local fields are zero:
 // those take the central directory's.
 bool OrvoZipFile::readLocal(const OrvoZipIndexRecord& record, OrvoZipEntryData& entry) const {
-    uint8_t local[kLocalHeaderSize];
+    uint8_t bytes[kLocalHeaderSize];
+    platform::ByteReader local(bytes, sizeof bytes);
     if (uint64_t(record.m_nLocalOffset) + kLocalHeaderSize > m_nFileSize ||
-        !m_pFile->ReadAt(record.m_nLocalOffset, local, kLocalHeaderSize) || U32(local) != 0x04034B50u) {
+        !m_pFile->ReadAt(record.m_nLocalOffset, bytes, kLocalHeaderSize) || local.U32At(0) != 0x04034B50u) {
         OrvoDebugOutput("Unrecognized file header!\n");
         return false;
     }
-    const uint16_t flags = U16(local + 6);
-    entry.m_nMethod = U16(local + 8);
+    const uint16_t flags = local.U16At(6);
+    entry.m_nMethod = local.U16At(8);
     if ((flags & kFlagDataDescriptor) != 0 || (record.m_nFlags & kFlagDataDescriptor) != 0) {
         entry.m_nCrc = record.m_nCrc;
         entry.m_nCompressedSize = record.m_nCompressedSize;
         entry.m_nUncompressedSize = record.m_nUncompressedSize;
     } else {
-        entry.m_nCrc = U32(local + 14);
-        entry.m_nCompressedSize = U32(local + 18);
-        entry.m_nUncompressedSize = U32(local + 22);
+        entry.m_nCrc = local.U32At(14);
+        entry.m_nCompressedSize = local.U32At(18);
+        entry.m_nUncompressedSize = local.U32At(22);
     }
     const uint64_t dataOffset =
-        uint64_t(record.m_nLocalOffset) + kLocalHeaderSize + U16(local + 26) + U16(local + 28);
+        uint64_t(record.m_nLocalOffset) + kLocalHeaderSize + local.U16At(26) + local.U16At(28);
     if (dataOffset + entry.m_nCompressedSize > m_nFileSize) {
         OrvoString text(m_strPath);
         text += ": entry ";

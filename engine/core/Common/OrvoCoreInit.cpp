@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "Common/OrvoHeap.h"
-#include "Common/OrvoHierarchy.h"
 #include "Common/OrvoObject.h"
 
 namespace {
@@ -49,18 +48,7 @@ void RegisterRootClass() {
     ORVO_AFX_CLASSINIT(&OrvoObject::classOrvoObject, nullptr);
 }
 
-// Scene classes in their fixed order, each with its base: Orvo2DEntity (OrvoEntity),
-// Orvo2DRect and Orvo2DString (Orvo2DEntity), Orvo2DView (OrvoView), OrvoBone (OrvoNode),
-// OrvoCamera (OrvoView), OrvoEffectNode, OrvoEmitter and OrvoEntity (OrvoNode),
-// OrvoHierarchy (OrvoObject), OrvoIndexNode, OrvoLight and OrvoModelNode (OrvoNode), OrvoNode
-// (OrvoRenderable), OrvoRenderable (OrvoHierarchy), OrvoScene (OrvoRenderable). The classes
-// that do not exist yet take their places in this list as the scene code is built.
-void RegisterSceneClasses() {
-    ORVO_AFX_CLASSINIT(ORVO_RUNTIME_CLASS(OrvoHierarchy), ORVO_RUNTIME_CLASS(OrvoObject));
-}
-
 const OrvoCoreInitStep kRootClass(ORVOINIT_ROOTCLASS, &RegisterRootClass);
-const OrvoCoreInitStep kSceneClasses(ORVOINIT_SCENECLASSES, &RegisterSceneClasses);
 
 }  // namespace
 
@@ -71,10 +59,8 @@ bool OrvoCore_Init() {
     s_bInitialised = true;
 
     // The bounding-volume constants are constant data: nothing to fill. The steps that exist:
-    // the root class, the interpolator classes, the matrix defaults, the scene classes. Then,
-    // as the code that owns them is built:
-    // - the scene's two tint records (all four colours white), then OrvoSkeleton
-    //   (OrvoSkinnedEntity), OrvoSkinnedEntity (OrvoEntity) and OrvoView (OrvoNode);
+    // the root class, the interpolator classes, the matrix defaults, the scene classes, the
+    // scene's two tint records, the view classes. Then, as the code that owns them is built:
     // - the pass-colour, texture-stage and particle parameter lists, unless they are constant;
     // - the pair-collider tables of the second physics engine: simple family (per-triangle
     //   colliders of box, capsule and segment, the nine rows from the sphere's, the sphere's
@@ -142,7 +128,8 @@ void OrvoCore_RegisterGlobal(void* object, OrvoGlobalDestroy destroy) {
     }
     if (s_nGlobals == kMaxGlobals) {
         // Kept alive rather than freed under its owner's feet.
-        std::fprintf(stderr, "OrvoCore_RegisterGlobal: too many globals, %p is kept until exit\n", object);
+        platform::Reportf(platform::ReportLevel::Warning, platform::ReportChannel::Debug,
+                          "OrvoCore_RegisterGlobal: too many globals, %p is kept until exit\n", object);
         return;
     }
     s_Globals[s_nGlobals++] = GlobalEntry{object, destroy};

@@ -1,7 +1,5 @@
 #include "Common/OrvoHeap.h"
 
-#include <pthread.h>
-
 #include <atomic>
 #include <climits>
 #include <cstdint>
@@ -12,6 +10,8 @@
 
 #include "Common/OrvoAssert.h"
 #include "Common/OrvoReportSink.h"
+#include "platform/Report.h"
+#include "platform/ThreadExitSlot.h"
 
 // Layout of the engine heap.
 //
@@ -236,9 +236,9 @@ ThreadCache* g_pCaches = nullptr;
 ThreadStats g_retiredStats;  // stats of threads that have ended; under g_registryLock
 bool g_bRetiredStatsReady = false;
 
-pthread_key_t g_cacheKey;
-std::once_flag g_cacheKeyOnce;
-bool g_bCacheKeyMade = false;
+// Hands each thread's cache back when its thread ends.
+platform::ThreadExitSlot g_cacheSlot;
+std::once_flag g_cacheSlotOnce;
 
 __attribute__((tls_model("initial-exec"))) thread_local ThreadCache* t_pCache = nullptr;
 
@@ -253,8 +253,7 @@ void InitRetiredStats() {
 }
 
 ThreadCache* CreateThreadCache() {
-    std::call_once(g_cacheKeyOnce,
-                   [] { g_bCacheKeyMade = pthread_key_create(&g_cacheKey, ReleaseThreadCache) == 0; });
+    std::call_once(g_cacheSlotOnce, [] { g_cacheSlot.Create(ReleaseThreadCache); });
     ThreadCache* cache = static_cast<ThreadCache*>(std::calloc(1, sizeof(ThreadCache)));
     if (cache == nullptr) return nullptr;
     cache->stats.Reset();
@@ -274,7 +273,7 @@ ThreadCache* CreateThreadCache() {
         if (g_pCaches) g_pCaches->prevCache = cache;
         g_pCaches = cache;
     }
-    if (g_bCacheKeyMade) pthread_setspecific(g_cacheKey, cache);
+    g_cacheSlot.Set(cache);
     t_pCache = cache;
     return cache;
 }
@@ -439,9 +438,10 @@ OrvoHeap::~OrvoHeap() {
 void* OrvoHeap::SystemAllocate(std::size_t size, int reportedSize) {
     void* block = std::malloc(size);
     if (block == nullptr && m_pDefragBlock != nullptr) {
-        std::printf("Freeing defragBlock on alloc of %i.\n", reportedSize);
+        // Freed before the report is made: the report itself needs memory.
         std::free(m_pDefragBlock);
         m_pDefragBlock = nullptr;
+        platform::Printf("Freeing defragBlock on alloc of %i.\n", reportedSize);
         block = std::malloc(size);
         AllocDefragBlock();
     }
@@ -798,7 +798,7 @@ void OrvoHeap::AllocDefragBlock() {
         m_pDefragBlock = std::malloc(std::size_t(size));
         if (m_pDefragBlock != nullptr) {
             m_nDefragSize = size;
-            std::printf("Allocated a %i mb defrag block\n", size / (1024 * 1024));
+            platform::Printf("Allocated a %i mb defrag block\n", size / (1024 * 1024));
             return;
         }
     }
@@ -820,10 +820,8 @@ void FlushCacheLocked(ThreadCache* cache, OrvoHeap* heap) {
 }
 
 // Should the library ever be unloaded, threads that end afterwards must not call into it.
-__attribute__((destructor)) void ForgetThreadCacheKey() {
-    if (!g_bCacheKeyMade) return;
-    g_bCacheKeyMade = false;
-    pthread_key_delete(g_cacheKey);
+__attribute__((destructor)) void ForgetThreadCacheSlot() {
+    g_cacheSlot.Delete();
 }
 
 void ReleaseThreadCache(void* pointer) {

@@ -1,7 +1,8 @@
 #include "Common/OrvoObject.h"
 
 #include <cstring>
-#include <iostream>
+
+#include "platform/Report.h"
 
 // The root record heads the list from the start, so registrations made before the engine core
 // is initialised (by other libraries' static objects) are never lost.
@@ -10,8 +11,11 @@ OrvoRuntimeClass OrvoObject::classOrvoObject = {
 OrvoRuntimeClass* OrvoRuntimeClass::pFirstClass = &OrvoObject::classOrvoObject;
 
 static void ReportNotCreatable(const char* className) {
-    std::cout << "Error: Trying to create object which is not "
-              << "ORVO_DECLARE_DYNCREATE \nor DECLARE_SERIAL: " << className << "." << std::endl;
+    platform::Reportf(
+        platform::ReportLevel::Error, platform::ReportChannel::Console,
+        "Error: Trying to create object which is not ORVO_DECLARE_DYNCREATE \nor DECLARE_SERIAL: "
+        "%s.\n",
+        className);
 }
 
 OrvoObject* OrvoRuntimeClass::CreateObject() const {
@@ -38,7 +42,8 @@ OrvoRuntimeClass* OrvoRuntimeClass::Load(const char* name) {
             }
         }
     }
-    std::cout << "Error: Class not found: " << (name != nullptr ? name : "") << std::endl;
+    platform::Reportf(platform::ReportLevel::Error, platform::ReportChannel::Console,
+                      "Error: Class not found: %s\n", name != nullptr ? name : "");
     return nullptr;
 }
 

@@ -4,6 +4,7 @@
 
 #include "Common/OrvoAssert.h"
 #include "Resource/OrvoResourceGroupManager.h"
+#include "platform/ByteOrder.h"
 
 namespace {
 
@@ -145,8 +146,8 @@ void OrvoCodeTabFile::loadEndImpl() {
         if (available >= 2) {
             const unsigned int count = (available - 2) / 2;
             std::vector<unsigned short, OrvoAllocator<unsigned short>> codes(count);
-            for (unsigned int i = 0; i < count; ++i)
-                codes[i] = static_cast<unsigned short>(bytes[2 + 2 * i] | (bytes[3 + 2 * i] << 8));
+            platform::ByteReader units(bytes + 2, available - 2);
+            for (unsigned int i = 0; i < count; ++i) codes[i] = units.ReadU16();
             addCodeTable(codes.data(), count);
         }
     }

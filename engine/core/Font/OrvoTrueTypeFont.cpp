@@ -8,6 +8,7 @@
 
 #include "Common/OrvoAssert.h"
 #include "Shader/OrvoTextureManager.h"
+#include "platform/ByteOrder.h"
 
 namespace {
 
@@ -513,10 +514,9 @@ void OrvoTrueTypeFont::SetImageDXT3(OrvoTrueTypeFont& font, unsigned char* texel
     const int pitch = font.m_nBytesPerTexel * font.m_nTexSize;
     const size_t block = size_t(y / 4) * size_t(pitch / 4) + size_t(x / 4);
     unsigned char* word = texels + block * 16 + size_t(y % 4) * 2;
-    unsigned int alpha = unsigned(word[0]) | unsigned(word[1]) << 8;
+    unsigned int alpha = platform::LoadU16LE(word);
     const unsigned int shift = 4u * unsigned(x % 4);
     const unsigned int value = (unsigned(c) * 15u + 127u) / 255u;
     alpha = (alpha & ~(0xFu << shift)) | (value << shift);
-    word[0] = static_cast<unsigned char>(alpha & 0xFF);
-    word[1] = static_cast<unsigned char>(alpha >> 8);
+    platform::StoreU16LE(word, static_cast<uint16_t>(alpha));
 }

@@ -11,7 +11,7 @@ using namespace OrvoGeom;
 const OrvoAABB OrvoAABB::ZERO(OrvoVec3(0.0f, 0.0f, 0.0f), OrvoVec3(0.0f, 0.0f, 0.0f));
 
 void OrvoAABB::Clear() {
-    const float inf = OrvoMath::INFINITY;
+    const float inf = OrvoMath::ORVO_INFINITY;
     m_vMin = OrvoVec3(inf, inf, inf);
     m_vMax = OrvoVec3(-inf, -inf, -inf);
 }

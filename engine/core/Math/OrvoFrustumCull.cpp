@@ -222,8 +222,8 @@ bool OrvoFrustum::LocalRayIntersection(const OrvoVec3& start, const OrvoVec3& di
                                        float& scale2) const {
     LocalPlaneTester t{m_fNearDistance,          m_fFarDistance, m_fLeft, m_fUp, m_fLeft * m_fInvFarDistance,
                        m_fUp * m_fInvFarDistance};
-    scale1 = OrvoMath::INFINITY;
-    scale2 = -OrvoMath::INFINITY;
+    scale1 = OrvoMath::ORVO_INFINITY;
+    scale2 = -OrvoMath::ORVO_INFINITY;
     OrvoVec3 end = Add(start, dir);
     int startInside = 1;
     for (int plane = (m_fNearDistance > 0.0f ? 0 : 1); plane < 6; ++plane) {
@@ -256,8 +256,8 @@ bool OrvoFrustum::RayIntersection(const OrvoVec3& start, const OrvoVec3& dir, fl
 
 bool OrvoFrustum::AABBRayIntersection(const OrvoAABB& bounds, const OrvoVec3& start, const OrvoVec3& dir,
                                       float& scale1, float& scale2) const {
-    scale1 = OrvoMath::INFINITY;
-    scale2 = -OrvoMath::INFINITY;
+    scale1 = OrvoMath::ORVO_INFINITY;
+    scale2 = -OrvoMath::ORVO_INFINITY;
     OrvoVec3 end = Add(start, dir);
     static const int kAxes[3] = {2, 0, 1};
     for (int c = 0; c < 2; ++c) {

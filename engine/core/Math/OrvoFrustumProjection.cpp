@@ -262,7 +262,7 @@ void OrvoFrustum::ClipFrustumToOBB(const OrvoOBB& box, float clipFractions[4], i
             int side = SignBit(c[i][a]) == 0 ? 1 : 0;
             float face = side ? e[a] : -e[a];
             // A corner vector parallel to a pair of faces never leaves the box through them.
-            float f = c[i][a] != 0.0f ? (face - o[a]) / c[i][a] : OrvoMath::INFINITY;
+            float f = c[i][a] != 0.0f ? (face - o[a]) / c[i][a] : OrvoMath::ORVO_INFINITY;
             int plane = (1 << (2 * a)) << side;
             if (a == 0 || f < clipFractions[i]) {
                 clipFractions[i] = f;
@@ -281,7 +281,7 @@ bool OrvoFrustum::ClipLine(const OrvoVec3 localPoints[8], const OrvoVec3 points[
     const OrvoVec3& le = localPoints[endIndex];
     OrvoVec3 dir = Sub(le, ls);
     startClip = endClip = -1;
-    float scale1 = OrvoMath::INFINITY, scale2 = -OrvoMath::INFINITY;
+    float scale1 = OrvoMath::ORVO_INFINITY, scale2 = -OrvoMath::ORVO_INFINITY;
     int startCull = 0, endCull = 0;
     for (int i = 0; i < 4; ++i) {
         float d1 = SidePlaneValue(i, ls, m_fFarDistance, m_fLeft, m_fUp);

@@ -9,8 +9,8 @@
 #include "Math/OrvoInterpolatorController.h"
 #include "Math/OrvoMath.h"
 
-#ifdef INFINITY
-#undef INFINITY
+#ifdef INFINITY_MODE
+#undef INFINITY_MODE
 #endif
 
 namespace {
@@ -235,7 +235,7 @@ const OrvoInterpolatorKeyFrame* OrvoInterpolator::FindKeyFrame(float time, int& 
     return nullptr;
 }
 
-void OrvoInterpolator::GetValue(void* value, float time, INFINITY after, INFINITY before) const {
+void OrvoInterpolator::GetValue(void* value, float time, INFINITY_MODE after, INFINITY_MODE before) const {
     if (m_pDescription && (m_pDescription->m_nFlags & OrvoInterpolatorDescription::FLAG_WHOLE_TIME)) {
         Interpolate(value, time);
         return;
@@ -283,9 +283,9 @@ void OrvoInterpolator::GetValue(void* value, float time, INFINITY after, INFINIT
     if (extrapolate) Extrapolate(value, time, first, last, after, before);
 }
 
-bool OrvoInterpolator::ProcessTime(float& time, float minTime, float maxTime, INFINITY after,
-                                   INFINITY before) const {
-    INFINITY mode;
+bool OrvoInterpolator::ProcessTime(float& time, float minTime, float maxTime, INFINITY_MODE after,
+                                   INFINITY_MODE before) const {
+    INFINITY_MODE mode;
     bool below;
     if (time < minTime) {
         mode = before;
@@ -333,7 +333,7 @@ bool OrvoInterpolator::ProcessTime(float& time, float minTime, float maxTime, IN
 }
 
 void OrvoInterpolator::Extrapolate(void*, float, const OrvoInterpolatorKeyFrame*,
-                                   const OrvoInterpolatorKeyFrame*, INFINITY, INFINITY) const {}
+                                   const OrvoInterpolatorKeyFrame*, INFINITY_MODE, INFINITY_MODE) const {}
 
 void OrvoInterpolator::Interpolate(void*, float, const OrvoInterpolatorKeyFrame*,
                                    const OrvoInterpolatorKeyFrame*) const {

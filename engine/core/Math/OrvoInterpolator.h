@@ -13,11 +13,6 @@
 #include "Common/OrvoSharedPtr.h"
 #include "Math/OrvoVector.h"
 
-// The C library's INFINITY macro would hide the engine's own names.
-#ifdef INFINITY
-#undef INFINITY
-#endif
-
 class OrvoInterpolatorController;
 
 // Head of one key: the time, immediately followed by the type's data.
@@ -58,8 +53,9 @@ struct OrvoInterpolatorDescription {
 
 class ORVO_EXPORT OrvoInterpolator : public OrvoObject {
 public:
-    // Out-of-range modes, one for the side before the first key and one after the last.
-    enum INFINITY : int {
+    // Out-of-range modes, one for the side before the first key and one after the last (the
+    // type is not called INFINITY, which is the C library's macro).
+    enum INFINITY_MODE : int {
         INFINITY_CYCLE = 0,
         INFINITY_CYCLE_OFFSET = 1,
         INFINITY_OSCILLATE = 2,
@@ -76,7 +72,7 @@ public:
     ~OrvoInterpolator() override;
     virtual float GetMinTime() const;
     virtual float GetMaxTime() const;
-    virtual void GetValue(void* value, float time, INFINITY after, INFINITY before) const;
+    virtual void GetValue(void* value, float time, INFINITY_MODE after, INFINITY_MODE before) const;
     virtual OrvoInterpolatorController* GetController();
     virtual void ConvertFrom(const OrvoInterpolator* source, const float* defaults);
 
@@ -114,10 +110,11 @@ protected:
                              const OrvoInterpolatorKeyFrame* to) const;
     virtual void Interpolate(void* value, const OrvoInterpolatorKeyFrame* key) const;
     virtual void Interpolate(void* value, float time) const;
-    virtual bool ProcessTime(float& time, float minTime, float maxTime, INFINITY after,
-                             INFINITY before) const;
+    virtual bool ProcessTime(float& time, float minTime, float maxTime, INFINITY_MODE after,
+                             INFINITY_MODE before) const;
     virtual void Extrapolate(void* value, float time, const OrvoInterpolatorKeyFrame* first,
-                             const OrvoInterpolatorKeyFrame* last, INFINITY after, INFINITY before) const;
+                             const OrvoInterpolatorKeyFrame* last, INFINITY_MODE after,
+                             INFINITY_MODE before) const;
     virtual int ProcessInterplatorMessage(int, int, int) { return 0; }
 
     const OrvoInterpolatorKeyFrame* FindKeyFrame(float time, int& lower, int& upper) const;
@@ -169,8 +166,8 @@ protected:
     void Interpolate(void* value, float fraction, const OrvoInterpolatorKeyFrame* from,
                      const OrvoInterpolatorKeyFrame* to) const override;
     void Extrapolate(void* value, float time, const OrvoInterpolatorKeyFrame* first,
-                     const OrvoInterpolatorKeyFrame* last, OrvoInterpolator::INFINITY after,
-                     OrvoInterpolator::INFINITY before) const override;
+                     const OrvoInterpolatorKeyFrame* last, OrvoInterpolator::INFINITY_MODE after,
+                     OrvoInterpolator::INFINITY_MODE before) const override;
 };
 
 }  // namespace Interpolator
@@ -219,8 +216,8 @@ public:
 
 protected:
     void Extrapolate(void* value, float time, const OrvoInterpolatorKeyFrame* first,
-                     const OrvoInterpolatorKeyFrame* last, OrvoInterpolator::INFINITY after,
-                     OrvoInterpolator::INFINITY before) const override;
+                     const OrvoInterpolatorKeyFrame* last, OrvoInterpolator::INFINITY_MODE after,
+                     OrvoInterpolator::INFINITY_MODE before) const override;
     void SetOutFromCoefficients(float* data, const float* coefficients) const override;
     void SetInFromCoefficients(float* data, const float* coefficients) const override;
 };
@@ -238,8 +235,8 @@ protected:
     void Interpolate(void* value, float fraction, const OrvoInterpolatorKeyFrame* from,
                      const OrvoInterpolatorKeyFrame* to) const override;
     void Extrapolate(void* value, float time, const OrvoInterpolatorKeyFrame* first,
-                     const OrvoInterpolatorKeyFrame* last, OrvoInterpolator::INFINITY after,
-                     OrvoInterpolator::INFINITY before) const override;
+                     const OrvoInterpolatorKeyFrame* last, OrvoInterpolator::INFINITY_MODE after,
+                     OrvoInterpolator::INFINITY_MODE before) const override;
     void SetOutFromCoefficients(float* data, const float* coefficients) const override;
     void SetInFromCoefficients(float* data, const float* coefficients) const override;
 };
@@ -343,8 +340,8 @@ inline float CycleCount(float time, float reference, float range) {
 
 // The offset extrapolation shared by the linear and cubic kinds: true when it applied.
 inline bool AddCycleOffset(float* out, int dim, float time, const OrvoInterpolatorKeyFrame* first,
-                           const OrvoInterpolatorKeyFrame* last, OrvoInterpolator::INFINITY after,
-                           OrvoInterpolator::INFINITY before) {
+                           const OrvoInterpolatorKeyFrame* last, OrvoInterpolator::INFINITY_MODE after,
+                           OrvoInterpolator::INFINITY_MODE before) {
     float range = last->GetTime() - first->GetTime();
     float n;
     if (time < first->GetTime() && before == OrvoInterpolator::INFINITY_CYCLE_OFFSET)
@@ -366,8 +363,8 @@ namespace Interpolator {
 template <class T>
 void OrvoInterpolatorLinear<T>::Extrapolate(void* value, float time, const OrvoInterpolatorKeyFrame* first,
                                             const OrvoInterpolatorKeyFrame* last,
-                                            OrvoInterpolator::INFINITY after,
-                                            OrvoInterpolator::INFINITY before) const {
+                                            OrvoInterpolator::INFINITY_MODE after,
+                                            OrvoInterpolator::INFINITY_MODE before) const {
     using namespace OrvoInterpolatorDetail;
     const int dim = OrvoInterpolatorSimple<T>::DIM;
     float* out = static_cast<float*>(value);
@@ -463,8 +460,8 @@ void OrvoInterpolatorHermite<T>::GetSegmentCoefficients(void* coefficients,
 template <class T>
 void OrvoInterpolatorHermite<T>::Extrapolate(void* value, float time, const OrvoInterpolatorKeyFrame* first,
                                              const OrvoInterpolatorKeyFrame* last,
-                                             OrvoInterpolator::INFINITY after,
-                                             OrvoInterpolator::INFINITY before) const {
+                                             OrvoInterpolator::INFINITY_MODE after,
+                                             OrvoInterpolator::INFINITY_MODE before) const {
     using namespace OrvoInterpolatorDetail;
     float* out = static_cast<float*>(value);
     if (AddCycleOffset(out, DIM, time, first, last, after, before)) return;
@@ -524,8 +521,8 @@ void OrvoInterpolatorBezier<T>::Interpolate(void* value, float f, const OrvoInte
 template <class T>
 void OrvoInterpolatorBezier<T>::Extrapolate(void* value, float time, const OrvoInterpolatorKeyFrame* first,
                                             const OrvoInterpolatorKeyFrame* last,
-                                            OrvoInterpolator::INFINITY after,
-                                            OrvoInterpolator::INFINITY before) const {
+                                            OrvoInterpolator::INFINITY_MODE after,
+                                            OrvoInterpolator::INFINITY_MODE before) const {
     using namespace OrvoInterpolatorDetail;
     float* out = static_cast<float*>(value);
     if (AddCycleOffset(out, DIM, time, first, last, after, before)) return;

@@ -6,8 +6,8 @@
 #include "Common/OrvoAssert.h"
 #include "Math/OrvoInterpolatorManager.h"
 
-#ifdef INFINITY
-#undef INFINITY
+#ifdef INFINITY_MODE
+#undef INFINITY_MODE
 #endif
 
 namespace {
@@ -41,8 +41,8 @@ OrvoInterpolatorContext Blank(unsigned int kind) {
 }
 
 OrvoInterpolatorContext Parameter(const char* name, unsigned int flags, unsigned char usage,
-                                  unsigned char components, OrvoInterpolator::INFINITY before,
-                                  OrvoInterpolator::INFINITY after) {
+                                  unsigned char components, OrvoInterpolator::INFINITY_MODE before,
+                                  OrvoInterpolator::INFINITY_MODE after) {
     OrvoInterpolatorContext c = Blank(flags & ~static_cast<unsigned int>(OrvoInterpolatorContext::KIND_MASK));
     c.m_nUsage = usage;
     c.m_nComponents = components;
@@ -64,8 +64,8 @@ bool SameName(const OrvoInterpolatorContext* c, uint32_t h0, uint32_t h1) {
 OrvoInterpolatorContext OrvoInterpolatorContext::Member(const char* name, unsigned int flags,
                                                         unsigned char usage, unsigned char components,
                                                         AddressFunc address, unsigned int offset,
-                                                        OrvoInterpolator::INFINITY before,
-                                                        OrvoInterpolator::INFINITY after) {
+                                                        OrvoInterpolator::INFINITY_MODE before,
+                                                        OrvoInterpolator::INFINITY_MODE after) {
     OrvoInterpolatorContext c = Parameter(name, flags, usage, components, before, after);
     c.m_pfnAddress = address;
     c.m_nTarget = offset;
@@ -75,8 +75,8 @@ OrvoInterpolatorContext OrvoInterpolatorContext::Member(const char* name, unsign
 OrvoInterpolatorContext OrvoInterpolatorContext::Accessor(const char* name, unsigned int flags,
                                                           unsigned char usage, unsigned char components,
                                                           SetterFunc setter, GetterFunc getter,
-                                                          OrvoInterpolator::INFINITY before,
-                                                          OrvoInterpolator::INFINITY after) {
+                                                          OrvoInterpolator::INFINITY_MODE before,
+                                                          OrvoInterpolator::INFINITY_MODE after) {
     OrvoInterpolatorContext c = Parameter(name, flags, usage, components, before, after);
     c.m_pfnSetter = setter;
     c.m_pfnGetter = getter;

@@ -42,8 +42,8 @@ struct ORVO_EXPORT OrvoInterpolatorContext {
     const OrvoInterpolatorContext* m_pLink;
     SetterFunc m_pfnSetter;
     GetterFunc m_pfnGetter;
-    OrvoInterpolator::INFINITY m_eBefore;
-    OrvoInterpolator::INFINITY m_eAfter;
+    OrvoInterpolator::INFINITY_MODE m_eBefore;
+    OrvoInterpolator::INFINITY_MODE m_eAfter;
 
     unsigned int GetKind() const { return m_nFlags & KIND_MASK; }
     int GetComponentCount() const { return m_nComponents & 0x0F; }
@@ -57,12 +57,12 @@ struct ORVO_EXPORT OrvoInterpolatorContext {
 
     static OrvoInterpolatorContext Member(const char* name, unsigned int flags, unsigned char usage,
                                           unsigned char components, AddressFunc address, unsigned int offset,
-                                          OrvoInterpolator::INFINITY before,
-                                          OrvoInterpolator::INFINITY after);
+                                          OrvoInterpolator::INFINITY_MODE before,
+                                          OrvoInterpolator::INFINITY_MODE after);
     static OrvoInterpolatorContext Accessor(const char* name, unsigned int flags, unsigned char usage,
                                             unsigned char components, SetterFunc setter, GetterFunc getter,
-                                            OrvoInterpolator::INFINITY before,
-                                            OrvoInterpolator::INFINITY after);
+                                            OrvoInterpolator::INFINITY_MODE before,
+                                            OrvoInterpolator::INFINITY_MODE after);
     static OrvoInterpolatorContext Link(const OrvoInterpolatorContext* next);
     static OrvoInterpolatorContext End();
 };
@@ -85,8 +85,8 @@ const void* OrvoContextCallGetter(const void* owner) {
 struct ORVO_EXPORT OrvoInterpolatorEntry {
     const OrvoInterpolatorContext* m_pContext;
     OrvoSharedPtr<OrvoInterpolator> m_pInterpolator;
-    OrvoInterpolator::INFINITY m_eBefore;
-    OrvoInterpolator::INFINITY m_eAfter;
+    OrvoInterpolator::INFINITY_MODE m_eBefore;
+    OrvoInterpolator::INFINITY_MODE m_eAfter;
 };
 
 class ORVO_EXPORT OrvoInterpolatorController {

@@ -2,8 +2,8 @@
 
 #include "Math/OrvoInterpolatorManager.h"
 
-#ifdef INFINITY
-#undef INFINITY
+#ifdef INFINITY_MODE
+#undef INFINITY_MODE
 #endif
 
 ORVO_IMPLEMENT_DYNAMIC(OrvoInterpolatorMultiplex, OrvoInterpolator)

@@ -35,8 +35,8 @@ class OrvoInterpolatorMultiplexT : public OrvoInterpolatorControllerT<X, OrvoInt
 public:
     OrvoInterpolatorMultiplexT() { std::memset(&m_Value, 0, sizeof(m_Value)); }
 
-    void GetValue(void* value, float time, OrvoInterpolator::INFINITY after,
-                  OrvoInterpolator::INFINITY before) const override {
+    void GetValue(void* value, float time, OrvoInterpolator::INFINITY_MODE after,
+                  OrvoInterpolator::INFINITY_MODE before) const override {
         std::memcpy(&m_Value, value, sizeof(T));
         void* owner = const_cast<X*>(static_cast<const X*>(this));
         for (const OrvoInterpolatorEntry& e : this->m_listInterpolatorEntry) {

@@ -342,7 +342,7 @@ OrvoAngles OrvoMat3::ToAngles() const {
         a = std::asin(static_cast<double>(m21));
     }
     double yaw, roll;
-    if (std::cos(-a) > OrvoMath::FLT_EPSILON * 8192.0f) {
+    if (std::cos(-a) > OrvoMath::ORVO_FLT_EPSILON * 8192.0f) {
         yaw = std::atan2(static_cast<double>(mat[2][0]), static_cast<double>(mat[2][2]));
         roll = std::atan2(static_cast<double>(mat[0][1]), static_cast<double>(mat[1][1]));
     } else {

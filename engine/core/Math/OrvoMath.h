@@ -21,10 +21,6 @@
 
 #include "Common/OrvoExport.h"
 
-// The engine names two of its constants like the C library's macros; the engine's names win.
-#undef INFINITY
-#undef FLT_EPSILON
-
 class ORVO_EXPORT OrvoMath {
 public:
     static constexpr float PI = 3.1415927f;
@@ -40,9 +36,10 @@ public:
     static constexpr float M_RAD2DEG = 57.295776f;
     static constexpr float M_SEC2MS = 1000.0f;
     static constexpr float M_MS2SEC = 0.001f;
-    // A large finite number, not the IEEE infinity.
-    static constexpr float INFINITY = 1e30f;
-    static constexpr float FLT_EPSILON = 1.1920929e-07f;
+    // A large finite number, not the IEEE infinity. This and the next are named apart from the
+    // C library's INFINITY and FLT_EPSILON macros, which stay usable beside them.
+    static constexpr float ORVO_INFINITY = 1e30f;
+    static constexpr float ORVO_FLT_EPSILON = 1.1920929e-07f;
 
     // Seed table of the reciprocal square root: entry i holds, in bits 15 to 22, eight mantissa
     // bits of 1/sqrt of the number with bit pattern 0x3F000000 | (i << 15). Other deliverables

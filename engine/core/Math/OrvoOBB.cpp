@@ -66,7 +66,7 @@ OrvoOBB::OrvoOBB(const OrvoAABB& box, const OrvoVec3& origin, const OrvoMat3& ax
     : m_vCenter(Add(origin, VecMat(box.GetCenter(), axis))), m_vExtents(box.GetExtents()), m_mAxis(axis) {}
 
 void OrvoOBB::Clear() {
-    const float inf = OrvoMath::INFINITY;
+    const float inf = OrvoMath::ORVO_INFINITY;
     m_vCenter = OrvoVec3(0.0f, 0.0f, 0.0f);
     m_vExtents = OrvoVec3(-inf, -inf, -inf);
     m_mAxis = Identity3();
@@ -171,7 +171,7 @@ bool OrvoOBB::AddOBB(const OrvoOBB& b) {
     }
 
     int best = 0;
-    float bestVolume = OrvoMath::INFINITY;
+    float bestVolume = OrvoMath::ORVO_INFINITY;
     for (int c = 0; c < count; ++c) {
         float v = bounds[c].GetVolume();
         if (v < bestVolume) {
@@ -309,8 +309,8 @@ bool OrvoOBB::RayIntersection(const OrvoVec3& start, const OrvoVec3& dir, float&
                               float& scale2) const {
     OrvoVec3 s = MatVec(m_mAxis, Sub(start, m_vCenter));
     OrvoVec3 v = MatVec(m_mAxis, dir);
-    scale1 = -OrvoMath::INFINITY;
-    scale2 = OrvoMath::INFINITY;
+    scale1 = -OrvoMath::ORVO_INFINITY;
+    scale2 = OrvoMath::ORVO_INFINITY;
     auto clip = [&scale1, &scale2](float q, float u) {
         if (q > 0.0f) {
             if (u > q * scale2) return false;

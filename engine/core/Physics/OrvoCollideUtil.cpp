@@ -649,8 +649,8 @@ struct SlabClip {
 SlabClip ClipSegmentToBox(const OrvoBoxColData& box, const OrvoSegColData& seg) {
     SlabClip c;
     c.hit = false;
-    c.tIn = -OrvoMath::INFINITY;
-    c.tOut = OrvoMath::INFINITY;
+    c.tIn = -OrvoMath::ORVO_INFINITY;
+    c.tOut = OrvoMath::ORVO_INFINITY;
     c.entryAxis = -1;
     const float* h = Extents(box);
     float s[3], v[3];

@@ -72,6 +72,8 @@ public:
     bool TestAABB(const OrvoAABB& box) const;
 
 protected:
+    friend class OrvoPhyGeomDispatch;
+
     // Sets g1 and g2 of the first count records, negating the normals when the kernel ran
     // with the other shape first; returns count.
     int FinishContacts(const OrvoPhyBaseGeom* other, int count, OrvoContactGeom* contacts, bool swapped);

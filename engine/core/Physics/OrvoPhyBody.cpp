@@ -1,10 +1,13 @@
 #include "Physics/OrvoPhyBody.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <limits>
 
 #include "Common/OrvoAssert.h"
 #include "Math/OrvoMath.h"
+#include "Physics/OrvoPhyFault.h"
 #include "Physics/OrvoPhyJoint.h"
 #include "Physics/OrvoPhyWorld.h"
 
@@ -51,6 +54,61 @@ OrvoQuat hamilton(const OrvoQuat& a, const OrvoQuat& b) {
         a.w * b.z + a.z * b.w + a.x * b.y - a.y * b.x, a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z);
 }
 
+bool finite(const OrvoVec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+bool finite(const OrvoMat3& m) {
+    return finite(m[0]) && finite(m[1]) && finite(m[2]);
+}
+
+// A mass a body can move with: positive and finite, with a finite centre and inertia.
+bool usableMass(const OrvoPhyMass& mass) {
+    return mass.GetMass() > 0.0f && std::isfinite(mass.GetMass()) && finite(mass.GetCentre()) &&
+           finite(mass.GetInertia());
+}
+
+double rowLength(const OrvoVec3& r) {
+    return std::sqrt(double(r.x) * r.x + double(r.y) * r.y + double(r.z) * r.z);
+}
+
+OrvoMat3 scaled(const OrvoMat3& m, float k) {
+    OrvoMat3 r;
+    for (int i = 0; i < 3; ++i) r[i] = OrvoVec3(m[i].x * k, m[i].y * k, m[i].z * k);
+    return r;
+}
+
+// The inverse of an inertia tensor; false for a tensor that really has none. Whether it has
+// one is judged against the tensor's own scale: the determinant is compared with the product
+// of the row lengths, which bounds it, so the tensor of a small body (whose determinant is tiny
+// in absolute terms) is inverted like any other. Such a tensor is inverted at a power-of-two
+// scale, which changes no bits.
+bool invertInertia(const OrvoMat3& inertia, OrvoMat3& inverse) {
+    if (!finite(inertia)) return false;
+    float largest = 0.0f;
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) largest = std::max(largest, std::fabs(inertia[i][j]));
+    if (largest == 0.0f) return false;
+    int exponent = 0;
+    std::frexp(largest, &exponent);
+    const OrvoMat3 unit = scaled(inertia, std::ldexp(1.0f, -exponent));
+    const OrvoVec3 &r0 = unit[0], &r1 = unit[1], &r2 = unit[2];
+    const double det = double(r0.x) * (double(r1.y) * r2.z - double(r1.z) * r2.y) -
+                       double(r0.y) * (double(r1.x) * r2.z - double(r1.z) * r2.x) +
+                       double(r0.z) * (double(r1.x) * r2.y - double(r1.y) * r2.x);
+    const double bound = rowLength(r0) * rowLength(r1) * rowLength(r2);
+    if (!(std::fabs(det) > bound * std::numeric_limits<float>::epsilon())) return false;
+    OrvoMat3 inv = inertia;
+    if (!inv.InverseFastSelf()) {
+        inv = unit;
+        if (!inv.InverseFastSelf()) return false;
+        inv = scaled(inv, std::ldexp(1.0f, -exponent));
+    }
+    if (!finite(inv)) return false;
+    inverse = inv;
+    return true;
+}
+
 }  // namespace
 
 strOrvoContactData::strOrvoContactData() {
@@ -74,7 +132,11 @@ OrvoPhyBaseBody::OrvoPhyBaseBody()
       mQuaternion(0, 0, 0, 1),
       mLineVel(0, 0, 0),
       mRotVel(0, 0, 0),
-      mFirstJoint(nullptr) {
+      mFirstJoint(nullptr),
+      mFaultFile(),
+      mFaultLine(),
+      mFaultSites(0),
+      mRepeatedFaults(0) {
     mMatrix.Identity();
     AttachObj(this);
     if (OrvoPhyWorld* world = OrvoPhyWorld::GetSingletonPtr()) world->AddBody(this);
@@ -136,6 +198,7 @@ void OrvoPhyBaseBody::ClearGeomObj() {
 
 void OrvoPhyBaseBody::collideShapes(OrvoPhyBaseBody* other) {
     const GeomList theirs = other->mGeomList;  // holds references while the pairs are tested
+    const OrvoPhyFaultScope faults(this, other);
     OrvoContactGeom contacts[8];
     for (const OrvoSharedPtr<OrvoPhyBaseGeom>& a : mGeomList) {
         for (const OrvoSharedPtr<OrvoPhyBaseGeom>& b : theirs) {
@@ -154,6 +217,22 @@ void OrvoPhyBaseBody::collideShapes(OrvoPhyBaseBody* other) {
             }
         }
     }
+}
+
+bool OrvoPhyBaseBody::NoteFault(const char* file, unsigned int line) {
+    for (int i = 0; i < mFaultSites; ++i) {
+        if (mFaultLine[i] == line && std::strcmp(mFaultFile[i], file) == 0) {
+            ++mRepeatedFaults;
+            return false;
+        }
+    }
+    // A body that met more kinds of fault than it keeps shows the others every time.
+    if (mFaultSites < MAX_FAULT_SITES) {
+        mFaultFile[mFaultSites] = file;
+        mFaultLine[mFaultSites] = line;
+        ++mFaultSites;
+    }
+    return true;
 }
 
 void OrvoPhyBaseBody::rebuildMatrix() {
@@ -177,14 +256,46 @@ void OrvoPhyBaseBody::UpdatePos() {
     mAABB = OrvoAABB(lo, hi);
 }
 
+void OrvoPhyBaseBody::SetPosition(const OrvoVec3& p) {
+    if (!finite(p)) {
+        ORVO_REPORT("finite(p)", "Position Is Not Finite!\n");
+        return;
+    }
+    mPosition = p;
+}
+
 void OrvoPhyBaseBody::SetRotation(const OrvoMat3& r) {
+    if (!finite(r)) {
+        ORVO_REPORT("finite(r)", "Rotation Is Not Finite!\n");
+        return;
+    }
     mRotation = r;
     mQuaternion = r.ToQuat();
 }
 
 void OrvoPhyBaseBody::SetQuaternion(const OrvoQuat& q) {
+    if (!(std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w))) {
+        ORVO_REPORT("finite(q)", "Rotation Is Not Finite!\n");
+        return;
+    }
     mQuaternion = q;
     mRotation = q.ToMat3();
+}
+
+void OrvoPhyBaseBody::SetLineVel(const OrvoVec3& v) {
+    if (!finite(v)) {
+        ORVO_REPORT("finite(v)", "Velocity Is Not Finite!\n");
+        return;
+    }
+    mLineVel = v;
+}
+
+void OrvoPhyBaseBody::SetRotVel(const OrvoVec3& w) {
+    if (!finite(w)) {
+        ORVO_REPORT("finite(w)", "Velocity Is Not Finite!\n");
+        return;
+    }
+    mRotVel = w;
 }
 
 void OrvoPhyBaseBody::GetWorldPos(const OrvoVec3& local, OrvoVec3& world) const {
@@ -224,17 +335,26 @@ OrvoPhyMobileBody::~OrvoPhyMobileBody() {}
 
 void OrvoPhyMobileBody::refreshInverse() {
     if (mMass.GetMass() > 0.0f) mInvMass = 1.0f / mMass.GetMass();
-    OrvoMat3 inv = mMass.GetInertia();
-    if (inv.InverseFastSelf()) mInvInertia = inv;
+    if (!invertInertia(mMass.GetInertia(), mInvInertia))
+        ORVO_REPORT("invertInertia(mMass.GetInertia())", "Inertia Can't Be Inverted!\n");
 }
 
 void OrvoPhyMobileBody::SetMass(const OrvoPhyMass& mass) {
+    if (!usableMass(mass)) {
+        ORVO_REPORT("mass.GetMass() > 0", "Mass Must Be Positive!\n");
+        return;
+    }
     mMass = mass;
     refreshInverse();
 }
 
 void OrvoPhyMobileBody::AddMass(const OrvoPhyMass& mass) {
-    mMass += mass;
+    const OrvoPhyMass sum = mMass + mass;
+    if (!usableMass(mass) || !usableMass(sum)) {
+        ORVO_REPORT("mass.GetMass() > 0", "Mass Must Be Positive!\n");
+        return;
+    }
+    mMass = sum;
     refreshInverse();
 }
 

@@ -75,16 +75,22 @@ public:
     // Bounds are kept by whoever places the body's shapes.
     void SetAABB(const OrvoAABB& box) { mAABB = box; }
     const OrvoVec3& GetPosition() const { return mPosition; }
-    void SetPosition(const OrvoVec3& p) { mPosition = p; }
+    // Positions, orientations and velocities that are not finite are refused with a report;
+    // the body keeps the value it had.
+    void SetPosition(const OrvoVec3& p);
     const OrvoMat3& GetRotation() const { return mRotation; }
     void SetRotation(const OrvoMat3& r);
     const OrvoQuat& GetQuaternion() const { return mQuaternion; }
     void SetQuaternion(const OrvoQuat& q);
     const OrvoMat4A16& GetMatrix() const { return mMatrix; }
     const OrvoVec3& GetLineVel() const { return mLineVel; }
-    void SetLineVel(const OrvoVec3& v) { mLineVel = v; }
+    void SetLineVel(const OrvoVec3& v);
     const OrvoVec3& GetRotVel() const { return mRotVel; }
-    void SetRotVel(const OrvoVec3& w) { mRotVel = w; }
+    void SetRotVel(const OrvoVec3& w);
+
+    // Collision faults of this body's pairings that were counted instead of shown: each fault
+    // is shown once per body.
+    int GetRepeatedFaultCount() const { return mRepeatedFaults; }
 
     strOrvoPhyJointNode* GetFirstJoint() const { return mFirstJoint; }
     void SetFirstJoint(strOrvoPhyJointNode* node) { mFirstJoint = node; }
@@ -99,6 +105,11 @@ protected:
     void collideShapes(OrvoPhyBaseBody* other);
 
     friend class OrvoPhyWorld;
+    friend class OrvoPhyFaultScope;
+
+    // True when the body meets the fault at this source position for the first time;
+    // otherwise the repeat is counted.
+    bool NoteFault(const char* file, unsigned int line);
 
     OrvoPhySpace* mParentSpace;
     OrvoQuadBlock* mQuadBlock;
@@ -114,6 +125,12 @@ protected:
     OrvoVec3 mLineVel;
     OrvoVec3 mRotVel;
     strOrvoPhyJointNode* mFirstJoint;
+
+    enum { MAX_FAULT_SITES = 8 };
+    const char* mFaultFile[MAX_FAULT_SITES];
+    unsigned int mFaultLine[MAX_FAULT_SITES];
+    int mFaultSites;
+    int mRepeatedFaults;
 };
 
 // The only kind that joints connect and the world's island step moves.
@@ -122,10 +139,11 @@ public:
     OrvoPhyMobileBody();
     ~OrvoPhyMobileBody() override;
 
-    // Gives the body its whole mass. A mass that is not positive keeps the previous inverse
-    // mass, and a singular inertia keeps the previous inverse inertia.
+    // Gives the body its whole mass. A mass that is not positive and finite (or whose centre or
+    // inertia is not finite) is refused with a report and the body keeps its mass; an inertia
+    // that cannot be inverted is reported and keeps the previous inverse inertia.
     void SetMass(const OrvoPhyMass& mass);
-    // Adds a part's mass to the body's mass.
+    // Adds a part's mass to the body's mass; a part's mass is refused as above.
     void AddMass(const OrvoPhyMass& mass);
     const OrvoPhyMass& GetMass() const { return mMass; }
     float GetInvMass() const { return mInvMass; }

@@ -2,13 +2,7 @@
 
 #include <cmath>
 
-#include "Physics/OrvoCollideUtil.h"
-#include "Physics/OrvoPhyCapsule.h"
 #include "Physics/OrvoPhyGeomDispatch.h"
-#include "Physics/OrvoPhyPlane.h"
-#include "Physics/OrvoPhySeg.h"
-#include "Physics/OrvoPhySphere.h"
-#include "Physics/OrvoPhyTriListMesh.h"
 
 OrvoPhyBox::OrvoPhyBox(float lx, float ly, float lz) {
     m_uType = ORVO_PHYGEOM_BOX;
@@ -44,96 +38,13 @@ void OrvoPhyBox::UpdateAABB() {
 }
 
 bool OrvoPhyBox::TestCollide(const OrvoPhyBaseGeom* other) {
-    const char* method = "OrvoPhyBox::TestCollide";
-    switch (other->GetType()) {
-        case ORVO_PHYGEOM_SPHERE:
-            return OrvoCollideUtil::TestSphereBoxCol(OrvoPhyKindOf<OrvoPhySphere>(other).GetColData(),
-                                                     m_Data);
-        case ORVO_PHYGEOM_BOX:
-            return OrvoCollideUtil::TestBoxBoxCol(m_Data, OrvoPhyKindOf<OrvoPhyBox>(other).GetColData());
-        case ORVO_PHYGEOM_CAPSULE:
-            return OrvoCollideUtil::TestCapBoxCol(OrvoPhyKindOf<OrvoPhyCapsule>(other).GetColData(), m_Data);
-        case ORVO_PHYGEOM_PLANE:
-            return OrvoCollideUtil::TestBoxPlaneCol(m_Data, OrvoPhyKindOf<OrvoPhyPlane>(other).GetColData());
-        case ORVO_PHYGEOM_SEGMENT:
-            return OrvoCollideUtil::TestBoxSegCol(m_Data, OrvoPhyKindOf<OrvoPhySegment>(other).GetColData());
-        case ORVO_PHYGEOM_TRILISTMESH:
-            return OrvoCollideUtil::TestTriListBoxCollide(
-                OrvoPhyKindOf<OrvoPhyTriListMesh>(other).GetTriListData(), m_Data);
-        case ORVO_PHYGEOM_MAP:
-            ORVO_PHY_NOT_SUPPORTED(method);
-            return false;
-        default:
-            ORVO_PHY_UNSUPPORTED_TYPE(method);
-            return false;
-    }
+    return OrvoPhyGeomDispatch::Test(this, other);
 }
 
 bool OrvoPhyBox::CalcCollide(const OrvoPhyBaseGeom* other, strOrvoSeparateData* result) {
-    const char* method = "OrvoPhyBox::CalcCollide";
-    result->flag = OrvoPhyMovable(this, other);
-    if (result->flag == 0) return false;
-    switch (other->GetType()) {
-        case ORVO_PHYGEOM_SPHERE:
-            return ORVO_PHY_SEPARATE(result, true, SphereBoxCollide,
-                                     OrvoPhyKindOf<OrvoPhySphere>(other).GetColData(), m_Data);
-        case ORVO_PHYGEOM_BOX:
-            return ORVO_PHY_SEPARATE(result, false, BoxBoxCollide, m_Data,
-                                     OrvoPhyKindOf<OrvoPhyBox>(other).GetColData());
-        case ORVO_PHYGEOM_CAPSULE:
-            return ORVO_PHY_SEPARATE(result, true, CapBoxCollide,
-                                     OrvoPhyKindOf<OrvoPhyCapsule>(other).GetColData(), m_Data);
-        case ORVO_PHYGEOM_PLANE:
-            return ORVO_PHY_SEPARATE(result, false, BoxPlaneCollide, m_Data,
-                                     OrvoPhyKindOf<OrvoPhyPlane>(other).GetColData());
-        case ORVO_PHYGEOM_SEGMENT:
-            ORVO_PHY_NOT_SUPPORTED(method);
-            return false;
-        default:
-            ORVO_PHY_UNSUPPORTED_TYPE(method);
-            return false;
-    }
+    return OrvoPhyGeomDispatch::Separate(this, other, result);
 }
 
 int OrvoPhyBox::CalcCollide(const OrvoPhyBaseGeom* other, int maxContacts, OrvoContactGeom* contacts) {
-    const char* method = "OrvoPhyBox::CalcCollide";
-    // The pair kernels write their first record without looking at the capacity.
-    if (maxContacts < 1) return 0;
-    int n = 0;
-    bool swapped = false;
-    switch (other->GetType()) {
-        case ORVO_PHYGEOM_SPHERE:
-            n = OrvoCollideUtil::CollideSphereBox(OrvoPhyKindOf<OrvoPhySphere>(other).GetColData(), m_Data,
-                                                  maxContacts, contacts);
-            swapped = true;
-            break;
-        case ORVO_PHYGEOM_BOX:
-            n = OrvoCollideUtil::BoxBoxColEx(m_Data, OrvoPhyKindOf<OrvoPhyBox>(other).GetColData(),
-                                             maxContacts, contacts);
-            break;
-        case ORVO_PHYGEOM_CAPSULE:
-            n = OrvoCollideUtil::CollideCapBox(OrvoPhyKindOf<OrvoPhyCapsule>(other).GetColData(), m_Data,
-                                               maxContacts, contacts);
-            swapped = true;
-            break;
-        case ORVO_PHYGEOM_PLANE:
-            n = OrvoCollideUtil::CollideBoxPlane(m_Data, OrvoPhyKindOf<OrvoPhyPlane>(other).GetColData(),
-                                                 maxContacts, contacts);
-            break;
-        case ORVO_PHYGEOM_SEGMENT:
-            n = OrvoCollideUtil::CollideBoxSeg(m_Data, OrvoPhyKindOf<OrvoPhySegment>(other).GetColData(),
-                                               maxContacts, contacts);
-            break;
-        case ORVO_PHYGEOM_TRILISTMESH:
-            n = OrvoCollideUtil::CollideTriListBox(OrvoPhyKindOf<OrvoPhyTriListMesh>(other).GetTriListData(),
-                                                   m_Data, maxContacts, contacts);
-            swapped = true;
-            break;
-        case ORVO_PHYGEOM_MAP:
-            ORVO_PHY_NOT_SUPPORTED(method);
-            return 0;
-        default:
-            return 0;
-    }
-    return FinishContacts(other, n, contacts, swapped);
+    return OrvoPhyGeomDispatch::Contact(this, other, maxContacts, contacts);
 }

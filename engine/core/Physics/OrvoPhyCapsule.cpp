@@ -1,12 +1,6 @@
 #include "Physics/OrvoPhyCapsule.h"
 
-#include "Physics/OrvoCollideUtil.h"
-#include "Physics/OrvoPhyBox.h"
 #include "Physics/OrvoPhyGeomDispatch.h"
-#include "Physics/OrvoPhyPlane.h"
-#include "Physics/OrvoPhySeg.h"
-#include "Physics/OrvoPhySphere.h"
-#include "Physics/OrvoPhyTriListMesh.h"
 
 OrvoPhyCapsule::OrvoPhyCapsule(int axis, float length, float radius)
     : m_iAxis(axis), m_fHalfLength(length * 0.5f) {
@@ -45,95 +39,13 @@ void OrvoPhyCapsule::UpdateAABB() {
 }
 
 bool OrvoPhyCapsule::TestCollide(const OrvoPhyBaseGeom* other) {
-    const char* method = "OrvoPhyCapsule::TestCollide";
-    switch (other->GetType()) {
-        case ORVO_PHYGEOM_SPHERE:
-            return OrvoCollideUtil::TestSphereCapCol(OrvoPhyKindOf<OrvoPhySphere>(other).GetColData(),
-                                                     m_Data);
-        case ORVO_PHYGEOM_BOX:
-            return OrvoCollideUtil::TestCapBoxCol(m_Data, OrvoPhyKindOf<OrvoPhyBox>(other).GetColData());
-        case ORVO_PHYGEOM_CAPSULE:
-            return OrvoCollideUtil::TestCapCapCol(m_Data, OrvoPhyKindOf<OrvoPhyCapsule>(other).GetColData());
-        case ORVO_PHYGEOM_PLANE:
-            return OrvoCollideUtil::TestCapPlaneCol(m_Data, OrvoPhyKindOf<OrvoPhyPlane>(other).GetColData());
-        case ORVO_PHYGEOM_SEGMENT:
-            return OrvoCollideUtil::TestCapSegCol(m_Data, OrvoPhyKindOf<OrvoPhySegment>(other).GetColData());
-        case ORVO_PHYGEOM_TRILISTMESH:
-            return OrvoCollideUtil::TestTriListCapCollide(
-                OrvoPhyKindOf<OrvoPhyTriListMesh>(other).GetTriListData(), m_Data);
-        case ORVO_PHYGEOM_MAP:
-            ORVO_PHY_NOT_SUPPORTED(method);
-            return false;
-        default:
-            ORVO_PHY_UNSUPPORTED_TYPE(method);
-            return false;
-    }
+    return OrvoPhyGeomDispatch::Test(this, other);
 }
 
 bool OrvoPhyCapsule::CalcCollide(const OrvoPhyBaseGeom* other, strOrvoSeparateData* result) {
-    const char* method = "OrvoPhyCapsule::CalcCollide";
-    result->flag = OrvoPhyMovable(this, other);
-    if (result->flag == 0) return false;
-    switch (other->GetType()) {
-        case ORVO_PHYGEOM_SPHERE:
-            return ORVO_PHY_SEPARATE(result, true, SphereCapCollide,
-                                     OrvoPhyKindOf<OrvoPhySphere>(other).GetColData(), m_Data);
-        case ORVO_PHYGEOM_BOX:
-            return ORVO_PHY_SEPARATE(result, false, CapBoxCollide, m_Data,
-                                     OrvoPhyKindOf<OrvoPhyBox>(other).GetColData());
-        case ORVO_PHYGEOM_CAPSULE:
-            return ORVO_PHY_SEPARATE(result, false, CapCapCollide, m_Data,
-                                     OrvoPhyKindOf<OrvoPhyCapsule>(other).GetColData());
-        case ORVO_PHYGEOM_PLANE:
-            return ORVO_PHY_SEPARATE(result, false, CapPlaneCollide, m_Data,
-                                     OrvoPhyKindOf<OrvoPhyPlane>(other).GetColData());
-        case ORVO_PHYGEOM_SEGMENT:
-            ORVO_PHY_NOT_SUPPORTED(method);
-            return false;
-        default:
-            ORVO_PHY_UNSUPPORTED_TYPE(method);
-            return false;
-    }
+    return OrvoPhyGeomDispatch::Separate(this, other, result);
 }
 
 int OrvoPhyCapsule::CalcCollide(const OrvoPhyBaseGeom* other, int maxContacts, OrvoContactGeom* contacts) {
-    const char* method = "OrvoPhyCapsule::CalcCollide";
-    // The pair kernels write their first record without looking at the capacity.
-    if (maxContacts < 1) return 0;
-    int n = 0;
-    bool swapped = false;
-    switch (other->GetType()) {
-        case ORVO_PHYGEOM_SPHERE:
-            n = OrvoCollideUtil::CollideSphereCap(OrvoPhyKindOf<OrvoPhySphere>(other).GetColData(), m_Data,
-                                                  maxContacts, contacts);
-            swapped = true;
-            break;
-        case ORVO_PHYGEOM_BOX:
-            n = OrvoCollideUtil::CollideCapBox(m_Data, OrvoPhyKindOf<OrvoPhyBox>(other).GetColData(),
-                                               maxContacts, contacts);
-            break;
-        case ORVO_PHYGEOM_CAPSULE:
-            n = OrvoCollideUtil::CollideCapCap(m_Data, OrvoPhyKindOf<OrvoPhyCapsule>(other).GetColData(),
-                                               maxContacts, contacts);
-            break;
-        case ORVO_PHYGEOM_PLANE:
-            n = OrvoCollideUtil::CollideCapPlane(m_Data, OrvoPhyKindOf<OrvoPhyPlane>(other).GetColData(),
-                                                 maxContacts, contacts);
-            break;
-        case ORVO_PHYGEOM_SEGMENT:
-            n = OrvoCollideUtil::CollideCapSeg(m_Data, OrvoPhyKindOf<OrvoPhySegment>(other).GetColData(),
-                                               maxContacts, contacts);
-            break;
-        case ORVO_PHYGEOM_TRILISTMESH:
-            n = OrvoCollideUtil::CollideTriListCap(OrvoPhyKindOf<OrvoPhyTriListMesh>(other).GetTriListData(),
-                                                   m_Data, maxContacts, contacts);
-            swapped = true;
-            break;
-        case ORVO_PHYGEOM_MAP:
-            ORVO_PHY_NOT_SUPPORTED(method);
-            return 0;
-        default:
-            return 0;
-    }
-    return FinishContacts(other, n, contacts, swapped);
+    return OrvoPhyGeomDispatch::Contact(this, other, maxContacts, contacts);
 }

@@ -1,8 +1,6 @@
 #include "Physics/OrvoPhyHorizRound.h"
 
-#include "Physics/OrvoCollideUtil.h"
 #include "Physics/OrvoPhyGeomDispatch.h"
-#include "Physics/OrvoPhyTriListMesh.h"
 
 OrvoPhyHorizRound::OrvoPhyHorizRound(float radius) {
     m_uType = ORVO_PHYGEOM_HORIZROUND;
@@ -25,32 +23,13 @@ void OrvoPhyHorizRound::UpdateAABB() {
 }
 
 bool OrvoPhyHorizRound::TestCollide(const OrvoPhyBaseGeom* other) {
-    if (other->GetType() == ORVO_PHYGEOM_HORIZROUND)
-        return OrvoCollideUtil::TestHorizRoundHorizRoundCol(
-            m_Data, OrvoPhyKindOf<OrvoPhyHorizRound>(other).GetColData());
-    if (other->GetType() == ORVO_PHYGEOM_TRILISTMESH)
-        return OrvoCollideUtil::TestTriListHorizRoundCollide(
-            OrvoPhyKindOf<OrvoPhyTriListMesh>(other).GetTriListData(), m_Data);
-    ORVO_PHY_UNSUPPORTED_TYPE("OrvoPhyHorizRound::TestCollide");
-    return false;
+    return OrvoPhyGeomDispatch::Test(this, other);
 }
 
-bool OrvoPhyHorizRound::CalcCollide(const OrvoPhyBaseGeom*, strOrvoSeparateData*) {
-    return false;
+bool OrvoPhyHorizRound::CalcCollide(const OrvoPhyBaseGeom* other, strOrvoSeparateData* result) {
+    return OrvoPhyGeomDispatch::Separate(this, other, result);
 }
 
 int OrvoPhyHorizRound::CalcCollide(const OrvoPhyBaseGeom* other, int maxContacts, OrvoContactGeom* contacts) {
-    if (maxContacts < 1) return 0;
-    if (other->GetType() == ORVO_PHYGEOM_HORIZROUND) {
-        const int n = OrvoCollideUtil::CollideHorizRoundHorizRound(
-            m_Data, OrvoPhyKindOf<OrvoPhyHorizRound>(other).GetColData(), maxContacts, contacts);
-        return FinishContacts(other, n, contacts, false);
-    }
-    if (other->GetType() == ORVO_PHYGEOM_TRILISTMESH) {
-        const int n = OrvoCollideUtil::CollideTriListHorizRound(
-            OrvoPhyKindOf<OrvoPhyTriListMesh>(other).GetTriListData(), m_Data, maxContacts, contacts);
-        return FinishContacts(other, n, contacts, true);
-    }
-    ORVO_PHY_UNSUPPORTED_TYPE("OrvoPhyHorizRound::CalcCollide");
-    return 0;
+    return OrvoPhyGeomDispatch::Contact(this, other, maxContacts, contacts);
 }

@@ -7,6 +7,7 @@
 #include "Common/OrvoAssert.h"
 #include "Math/OrvoMath.h"
 #include "Math/OrvoVector.h"
+#include "Physics/OrvoPhyFault.h"
 
 namespace OrvoPhyKernel {
 
@@ -69,5 +70,6 @@ inline OrvoVec3 AnyPerpendicular(const OrvoVec3& v) {
 
 }  // namespace OrvoPhyKernel
 
+// A failed check of a kernel: shown once per body while bodies are paired (OrvoPhyFault.h).
 #define ORVO_PHY_REPORT(expression, message, function) \
-    OrvoAssert::Report(expression, message, __FILE__, function, __LINE__)
+    OrvoPhyFaultScope::Report(expression, message, __FILE__, function, __LINE__)

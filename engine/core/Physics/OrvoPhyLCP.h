@@ -3,6 +3,8 @@
 #include "Common/OrvoExport.h"
 #include "Common/OrvoHeap.h"
 
+class OrvoPhyStackArena;
+
 // Boxed linear complementarity problems for the island step: given a symmetric positive
 // semi-definite n x n matrix A, b, bounds lo <= 0 <= hi and nub leading unbounded variables,
 // find x and w with A x = b + w and, for every i, lo < x < hi with w = 0, or x = lo with
@@ -38,6 +40,9 @@ ORVO_EXPORT void SwapRowsColumns(float** A, int n, int i1, int i2, int nskip, bo
 // back permuted and lo and hi are overwritten for friction variables. findex may be null.
 ORVO_EXPORT void SolveLCP(int n, float* A, float* x, float* b, float* w, int nub, float* lo, float* hi,
                           int* findex);
+// The same, with the solver's working arrays taken from the arena (the island step's).
+ORVO_EXPORT void SolveLCP(int n, float* A, float* x, float* b, float* w, int nub, float* lo, float* hi,
+                          int* findex, OrvoPhyStackArena& arena);
 
 // Working state of one solve; it lives on the caller's stack for one call of SolveLCP.
 class ORVO_EXPORT OrvoLCP {

@@ -11,6 +11,7 @@
 #include "Physics/OrvoPhySeg.h"
 #include "Physics/OrvoPhySphere.h"
 #include "Physics/OrvoPhyWheel.h"
+#include "platform/Report.h"
 
 namespace {
 
@@ -100,10 +101,12 @@ void OrvoPhyTriListMesh::LinkTriangles(TriLinkData& a, TriLinkData& b) {
 void OrvoPhyTriListMesh::SetLink(TriLinkData& tri, int edge, TriLinkData& neighbour) {
     if (tri.link[edge] != nullptr && tri.link[edge] != &neighbour) {
         if (AddError(tri.tridata, ERROR_MULTI_LINK)) {
-            std::printf("Error Polygon: MultiLinkLine!\n");
+            platform::Reportf(platform::ReportLevel::Warning, platform::ReportChannel::Console,
+                              "Error Polygon: MultiLinkLine!\n");
             for (int v = 0; v < 3; ++v)
-                std::printf("Vector%d: %5.5f,%5.5f,%5.5f\n", v, tri.tridata->vert[v].x,
-                            tri.tridata->vert[v].y, tri.tridata->vert[v].z);
+                platform::Reportf(platform::ReportLevel::Warning, platform::ReportChannel::Console,
+                                  "Vector%d: %5.5f,%5.5f,%5.5f\n", v, tri.tridata->vert[v].x,
+                                  tri.tridata->vert[v].y, tri.tridata->vert[v].z);
         }
     }
     tri.link[edge] = &neighbour;
@@ -150,76 +153,16 @@ void OrvoPhyTriListMesh::UpdateAABB() {
 }
 
 bool OrvoPhyTriListMesh::TestCollide(const OrvoPhyBaseGeom* other) {
-    switch (other->GetType()) {
-        case ORVO_PHYGEOM_SPHERE:
-            return OrvoCollideUtil::TestTriListSphereCollide(
-                m_TriList, OrvoPhyKindOf<OrvoPhySphere>(other).GetColData());
-        case ORVO_PHYGEOM_BOX:
-            return OrvoCollideUtil::TestTriListBoxCollide(m_TriList,
-                                                          OrvoPhyKindOf<OrvoPhyBox>(other).GetColData());
-        case ORVO_PHYGEOM_CAPSULE:
-            return OrvoCollideUtil::TestTriListCapCollide(m_TriList,
-                                                          OrvoPhyKindOf<OrvoPhyCapsule>(other).GetColData());
-        case ORVO_PHYGEOM_SEGMENT:
-            return OrvoCollideUtil::TestTriListSegCollide(m_TriList,
-                                                          OrvoPhyKindOf<OrvoPhySegment>(other).GetColData());
-        case ORVO_PHYGEOM_WHEEL:
-            return OrvoCollideUtil::TestTriListWheelCollide(m_TriList,
-                                                            OrvoPhyKindOf<OrvoPhyWheel>(other).GetColData());
-        case ORVO_PHYGEOM_HORIZROUND:
-            return OrvoCollideUtil::TestTriListHorizRoundCollide(
-                m_TriList, OrvoPhyKindOf<OrvoPhyHorizRound>(other).GetColData());
-        case ORVO_PHYGEOM_PLANE:
-        case ORVO_PHYGEOM_TRILISTMESH:
-        case ORVO_PHYGEOM_MAP:
-            ORVO_PHY_NOT_SUPPORTED("OrvoPhyTriListMesh::TestCollide");
-            return false;
-        default:
-            return false;
-    }
+    return OrvoPhyGeomDispatch::Test(this, other);
 }
 
-bool OrvoPhyTriListMesh::CalcCollide(const OrvoPhyBaseGeom*, strOrvoSeparateData*) {
-    return false;
+bool OrvoPhyTriListMesh::CalcCollide(const OrvoPhyBaseGeom* other, strOrvoSeparateData* result) {
+    return OrvoPhyGeomDispatch::Separate(this, other, result);
 }
 
 int OrvoPhyTriListMesh::CalcCollide(const OrvoPhyBaseGeom* other, int maxContacts,
                                     OrvoContactGeom* contacts) {
-    int n = 0;
-    switch (other->GetType()) {
-        case ORVO_PHYGEOM_SPHERE:
-            n = OrvoCollideUtil::CollideTriListSphere(
-                m_TriList, OrvoPhyKindOf<OrvoPhySphere>(other).GetColData(), maxContacts, contacts);
-            break;
-        case ORVO_PHYGEOM_BOX:
-            n = OrvoCollideUtil::CollideTriListBox(m_TriList, OrvoPhyKindOf<OrvoPhyBox>(other).GetColData(),
-                                                   maxContacts, contacts);
-            break;
-        case ORVO_PHYGEOM_CAPSULE:
-            n = OrvoCollideUtil::CollideTriListCap(
-                m_TriList, OrvoPhyKindOf<OrvoPhyCapsule>(other).GetColData(), maxContacts, contacts);
-            break;
-        case ORVO_PHYGEOM_SEGMENT:
-            n = OrvoCollideUtil::CollideTriListSeg(
-                m_TriList, OrvoPhyKindOf<OrvoPhySegment>(other).GetColData(), maxContacts, contacts);
-            break;
-        case ORVO_PHYGEOM_WHEEL:
-            n = OrvoCollideUtil::CollideTriListWheel(
-                m_TriList, OrvoPhyKindOf<OrvoPhyWheel>(other).GetColData(), maxContacts, contacts);
-            break;
-        case ORVO_PHYGEOM_HORIZROUND:
-            n = OrvoCollideUtil::CollideTriListHorizRound(
-                m_TriList, OrvoPhyKindOf<OrvoPhyHorizRound>(other).GetColData(), maxContacts, contacts);
-            break;
-        case ORVO_PHYGEOM_PLANE:
-        case ORVO_PHYGEOM_TRILISTMESH:
-        case ORVO_PHYGEOM_MAP:
-            ORVO_PHY_NOT_SUPPORTED_NL("OrvoPhyTriListMesh::CalcCollide");
-            return 0;
-        default:
-            return 0;
-    }
-    return FinishContacts(other, n, contacts, false);
+    return OrvoPhyGeomDispatch::Contact(this, other, maxContacts, contacts);
 }
 
 OrvoTriColBufSharedPtr OrvoPhyTriListMesh::CalcCollideEx(const OrvoPhyBaseGeom* probe) {

@@ -1,8 +1,6 @@
 #include "Physics/OrvoPhyWheel.h"
 
-#include "Physics/OrvoCollideUtil.h"
 #include "Physics/OrvoPhyGeomDispatch.h"
-#include "Physics/OrvoPhyTriListMesh.h"
 
 OrvoPhyWheel::OrvoPhyWheel(float radius) {
     m_uType = ORVO_PHYGEOM_WHEEL;
@@ -28,24 +26,13 @@ void OrvoPhyWheel::UpdateAABB() {
 }
 
 bool OrvoPhyWheel::TestCollide(const OrvoPhyBaseGeom* other) {
-    if (other->GetType() == ORVO_PHYGEOM_TRILISTMESH)
-        return OrvoCollideUtil::TestTriListWheelCollide(
-            OrvoPhyKindOf<OrvoPhyTriListMesh>(other).GetTriListData(), m_Data);
-    ORVO_PHY_NOT_SUPPORTED_NL("OrvoPhyWheel::TestCollide");
-    return false;
+    return OrvoPhyGeomDispatch::Test(this, other);
 }
 
-bool OrvoPhyWheel::CalcCollide(const OrvoPhyBaseGeom*, strOrvoSeparateData*) {
-    return false;
+bool OrvoPhyWheel::CalcCollide(const OrvoPhyBaseGeom* other, strOrvoSeparateData* result) {
+    return OrvoPhyGeomDispatch::Separate(this, other, result);
 }
 
 int OrvoPhyWheel::CalcCollide(const OrvoPhyBaseGeom* other, int maxContacts, OrvoContactGeom* contacts) {
-    if (maxContacts < 1) return 0;
-    if (other->GetType() != ORVO_PHYGEOM_TRILISTMESH) {
-        ORVO_PHY_NOT_SUPPORTED_NL("OrvoPhyWheel::CalcCollide");
-        return 0;
-    }
-    const int n = OrvoCollideUtil::CollideTriListWheel(
-        OrvoPhyKindOf<OrvoPhyTriListMesh>(other).GetTriListData(), m_Data, maxContacts, contacts);
-    return FinishContacts(other, n, contacts, true);
+    return OrvoPhyGeomDispatch::Contact(this, other, maxContacts, contacts);
 }

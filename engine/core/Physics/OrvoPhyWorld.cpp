@@ -1,6 +1,6 @@
 #include "Physics/OrvoPhyWorld.h"
 
-#include <cstring>
+#include <cmath>
 #include <limits>
 
 #include "Common/OrvoAssert.h"
@@ -14,14 +14,6 @@ namespace {
 const float kInf = std::numeric_limits<float>::infinity();
 const float kDamping = 0.99f;
 const int kRow = 6;
-
-template <class T>
-T* scratch(int n) {
-    const int count = n > 0 ? n : 1;
-    T* block = static_cast<T*>(OrvoMem_Alloc(int(sizeof(T)) * count));
-    std::memset(block, 0, sizeof(T) * count);
-    return block;
-}
 
 float dot6(const float* a, const float* b) {
     return a[0] * b[0] + a[1] * b[1] + a[2] * b[2] + a[3] * b[3] + a[4] * b[4] + a[5] * b[5];
@@ -175,7 +167,12 @@ void OrvoPhyWorld::CollideProc() {
 
 void OrvoPhyWorld::StepRun(float dt) {
     // A step that is not positive has no 1/dt: nothing moves, but one-step joints still go.
-    if (dt > 0.0f) ProcessIslands(dt);
+    // An infinite or NaN step would poison every body: it is refused the same way.
+    if (!std::isfinite(dt)) {
+        ORVO_REPORT("isfinite(dt)", "Step Size Is Not Finite!\n");
+    } else if (dt > 0.0f) {
+        ProcessIslands(dt);
+    }
     // Newest first: one-step joints are destroyed after the step that used them.
     OrvoListNode<OrvoPhyJoint>* node = mJointList.Last();
     while (node != nullptr && node != mJointList.Begin()) {
@@ -190,10 +187,15 @@ void OrvoPhyWorld::ProcessIslands(float dt) {
     const int nb = mBodyList.GetCount();
     if (nb < 1) return;
     const int nj = mJointList.GetCount();
-    OrvoPhyMobileBody** bodies = scratch<OrvoPhyMobileBody*>(nb);
-    OrvoPhyJoint** joints = scratch<OrvoPhyJoint*>(nj);
+    OrvoPhyStackArena::Scope scope(mArena);
+    OrvoPhyMobileBody** bodies = mArena.Alloc<OrvoPhyMobileBody*>(nb);
+    OrvoPhyJoint** joints = mArena.Alloc<OrvoPhyJoint*>(nj);
     // Every body is pushed at most once, so nb entries always hold the stack.
-    OrvoPhyMobileBody** stack = scratch<OrvoPhyMobileBody*>(nb);
+    OrvoPhyMobileBody** stack = mArena.Alloc<OrvoPhyMobileBody*>(nb);
+    if (!bodies || !joints || !stack) {
+        ORVO_REPORT("bodies && joints && stack", "Out Of Memory!\n");
+        return;
+    }
 
     for (OrvoListNode<OrvoPhyBaseBody>* n = mBodyList.First(); n && n != mBodyList.End(); n = n->GetNext())
         n->GetObjectA()->mTag = 0;
@@ -229,43 +231,125 @@ void OrvoPhyWorld::ProcessIslands(float dt) {
         for (int i = 0; i < bcount; ++i) bodies[i]->mTag = 1;
         for (int i = 0; i < jcount; ++i) joints[i]->mTag = 1;
     }
-    OrvoMem_Free(bodies);
-    OrvoMem_Free(joints);
-    OrvoMem_Free(stack);
 }
+
+// ---------------------------------------------------------------------------------------
+// The island step, stage by stage. Every array of one island comes from the step arena and
+// goes back when the island is done.
+
+struct OrvoPhyWorld::IslandStep {
+    OrvoPhyMobileBody** bodies;
+    int nb;
+    // The island's joints, compacted to those with rows.
+    OrvoPhyJoint** joints;
+    int nj;
+    float dt;
+    float fps;
+    // Per body, world axes.
+    OrvoMat3* inertia;
+    OrvoMat3* invInertia;
+    // Per joint: row counts and the offset of its first row.
+    strOrvoJointRowCount* info;
+    int* ofs;
+    // Rows of the island (m), the leading unbounded ones (nub) and the system's row stride.
+    int m;
+    int nub;
+    int mskip;
+    float* J;
+    float* JinvM;
+    float* c;
+    float* cfm;
+    float* lo;
+    float* hi;
+    int* findex;
+    float* A;
+    float* tmp;
+    float* rhs;
+    float* lambda;
+    float* residual;
+    // Constraint force per body, six floats each.
+    float* cforce;
+};
 
 void OrvoPhyWorld::InternalStepIsland(OrvoPhyMobileBody** bodies, int nb, OrvoPhyJoint** jointsIn, int nj,
                                       float dt) {
-    const float fps = 1.0f / dt;
-    for (int i = 0; i < nb; ++i) {
-        OrvoPhyMobileBody* b = bodies[i];
+    OrvoPhyStackArena::Scope scope(mArena);
+    IslandStep s = {};
+    s.bodies = bodies;
+    s.nb = nb;
+    s.nj = nj;
+    s.dt = dt;
+    s.fps = 1.0f / dt;
+    s.joints = mArena.Alloc<OrvoPhyJoint*>(nj);
+    s.inertia = mArena.Alloc<OrvoMat3>(nb);
+    s.invInertia = mArena.Alloc<OrvoMat3>(nb);
+    s.info = mArena.Alloc<strOrvoJointRowCount>(nj);
+    s.ofs = mArena.Alloc<int>(nj);
+    s.cforce = mArena.Alloc<float>(nb * kRow);
+    if (!s.joints || !s.inertia || !s.invInertia || !s.info || !s.ofs || !s.cforce) {
+        ORVO_REPORT("scratch", "Out Of Memory!\n");
+        ClearAccumulators(s);
+        return;
+    }
+    for (int i = 0; i < nj; ++i) s.joints[i] = jointsIn[i];
+
+    DampAndNumberBodies(s);
+    TurnInertiaToWorld(s);
+    ApplyGravity(s);
+    CountJointRows(s);
+    AssignRowOffsets(s);
+    if (s.m > 0) {
+        if (!AllocateRows(s)) {
+            ORVO_REPORT("rows", "Out Of Memory!\n");
+            ClearAccumulators(s);
+            return;
+        }
+        FillJointRows(s);
+        ScaleRowsByInverseMass(s);
+        AssembleSystemMatrix(s);
+        BuildRightHandSide(s);
+        SolveLCP(s.m, s.A, s.lambda, s.rhs, s.residual, s.nub, s.lo, s.hi, s.findex, mArena);
+        AccumulateConstraintForces(s);
+    }
+    IntegrateVelocities(s);
+    IntegratePositions(s);
+    ClearAccumulators(s);
+}
+
+void OrvoPhyWorld::DampAndNumberBodies(IslandStep& s) {
+    for (int i = 0; i < s.nb; ++i) {
+        OrvoPhyMobileBody* b = s.bodies[i];
         b->mLineVel *= kDamping;
         b->mRotVel *= kDamping;
         b->mTag = i;
     }
-    OrvoPhyJoint** joints = scratch<OrvoPhyJoint*>(nj);
-    for (int i = 0; i < nj; ++i) joints[i] = jointsIn[i];
+}
 
-    OrvoMat3* inertia = scratch<OrvoMat3>(nb);
-    OrvoMat3* invInertia = scratch<OrvoMat3>(nb);
-    for (int i = 0; i < nb; ++i) {
-        OrvoPhyMobileBody* b = bodies[i];
+// World inertia and its inverse per body, and the gyroscopic term taken from the torque.
+void OrvoPhyWorld::TurnInertiaToWorld(IslandStep& s) {
+    for (int i = 0; i < s.nb; ++i) {
+        OrvoPhyMobileBody* b = s.bodies[i];
         const OrvoMat3 rt = transpose(b->mRotation);
-        inertia[i] = mul(mul(rt, b->mMass.GetInertia()), b->mRotation);
-        invInertia[i] = mul(mul(rt, b->mInvInertia), b->mRotation);
+        s.inertia[i] = mul(mul(rt, b->mMass.GetInertia()), b->mRotation);
+        s.invInertia[i] = mul(mul(rt, b->mInvInertia), b->mRotation);
         const float w[3] = {b->mRotVel.x, b->mRotVel.y, b->mRotVel.z};
         float iw[3];
-        mulColumn(inertia[i], w, iw);
+        mulColumn(s.inertia[i], w, iw);
         const OrvoVec3 g(w[1] * iw[2] - w[2] * iw[1], w[2] * iw[0] - w[0] * iw[2],
                          w[0] * iw[1] - w[1] * iw[0]);
         b->mTorque -= g;
     }
-    for (int i = 0; i < nb; ++i) bodies[i]->mForce.y -= bodies[i]->mMass.GetMass() * mGravity;
+}
 
-    strOrvoJointRowCount* info = scratch<strOrvoJointRowCount>(nj);
+void OrvoPhyWorld::ApplyGravity(IslandStep& s) const {
+    for (int i = 0; i < s.nb; ++i) s.bodies[i]->mForce.y -= s.bodies[i]->mMass.GetMass() * mGravity;
+}
+
+// Row counts per joint; joints without rows leave the island's joint list.
+void OrvoPhyWorld::CountJointRows(IslandStep& s) {
     int kept = 0;
-    for (int i = 0; i < nj; ++i) {
-        OrvoPhyJoint* j = joints[i];
+    for (int i = 0; i < s.nj; ++i) {
+        OrvoPhyJoint* j = s.joints[i];
         strOrvoJointRowCount rc = {0, 0};
         j->GetRowCount(rc);
         if (!(rc.m >= 0 && rc.m <= 6 && rc.nub >= 0 && rc.nub <= rc.m)) {
@@ -279,197 +363,210 @@ void OrvoPhyWorld::InternalStepIsland(OrvoPhyMobileBody** bodies, int nb, OrvoPh
             j->mTag = -1;
             continue;
         }
-        info[kept] = rc;
-        joints[kept] = j;
+        s.info[kept] = rc;
+        s.joints[kept] = j;
         j->mTag = kept;
         ++kept;
     }
-    nj = kept;
+    s.nj = kept;
+}
 
-    int* ofs = scratch<int>(nj);
-    int m = 0, nub = 0;
-    for (int i = 0; i < nj; ++i)
-        if (info[i].nub == info[i].m) {
-            ofs[i] = m;
-            m += info[i].m;
+// Unbounded joints first, then partly bounded, then fully bounded ones.
+void OrvoPhyWorld::AssignRowOffsets(IslandStep& s) {
+    int m = 0;
+    for (int i = 0; i < s.nj; ++i)
+        if (s.info[i].nub == s.info[i].m) {
+            s.ofs[i] = m;
+            m += s.info[i].m;
         }
-    nub = m;
-    for (int i = 0; i < nj; ++i)
-        if (info[i].nub > 0 && info[i].nub < info[i].m) {
-            ofs[i] = m;
-            m += info[i].m;
+    s.nub = m;
+    for (int i = 0; i < s.nj; ++i)
+        if (s.info[i].nub > 0 && s.info[i].nub < s.info[i].m) {
+            s.ofs[i] = m;
+            m += s.info[i].m;
         }
-    for (int i = 0; i < nj; ++i)
-        if (info[i].nub == 0) {
-            ofs[i] = m;
-            m += info[i].m;
+    for (int i = 0; i < s.nj; ++i)
+        if (s.info[i].nub == 0) {
+            s.ofs[i] = m;
+            m += s.info[i].m;
         }
+    s.m = m;
+}
 
-    float* cforce = scratch<float>(nb * kRow);
-    if (m > 0) {
-        const int mskip = OrvoLCPStride(m);
-        float* J = scratch<float>(2 * m * kRow);
-        float* JinvM = scratch<float>(2 * m * kRow);
-        float* c = scratch<float>(m);
-        float* cfm = scratch<float>(m);
-        float* lo = scratch<float>(m);
-        float* hi = scratch<float>(m);
-        int* findex = scratch<int>(m);
-        SetZeroF(c, m);
-        SetValueF(cfm, m, mCFM);
-        SetValueF(lo, m, -kInf);
-        SetValueF(hi, m, kInf);
-        SetValueI(findex, m, -1);
+bool OrvoPhyWorld::AllocateRows(IslandStep& s) {
+    const int m = s.m;
+    s.mskip = OrvoLCPStride(m);
+    s.J = mArena.Alloc<float>(2 * m * kRow);
+    s.JinvM = mArena.Alloc<float>(2 * m * kRow);
+    s.c = mArena.Alloc<float>(m);
+    s.cfm = mArena.Alloc<float>(m);
+    s.lo = mArena.Alloc<float>(m);
+    s.hi = mArena.Alloc<float>(m);
+    s.findex = mArena.Alloc<int>(m);
+    s.A = mArena.Alloc<float>(m * s.mskip);
+    s.tmp = mArena.Alloc<float>(s.nb * kRow);
+    s.rhs = mArena.Alloc<float>(m);
+    s.lambda = mArena.Alloc<float>(m);
+    s.residual = mArena.Alloc<float>(m);
+    return s.J && s.JinvM && s.c && s.cfm && s.lo && s.hi && s.findex && s.A && s.tmp && s.rhs && s.lambda &&
+           s.residual;
+}
 
-        for (int i = 0; i < nj; ++i) {
-            strOrvoJointRowData rows;
-            rows.fps = fps;
-            rows.erp = mERP;
-            rows.J1l = J + 2 * ofs[i] * kRow;
-            rows.J1a = rows.J1l + 3;
-            rows.J2l = J + (2 * ofs[i] + info[i].m) * kRow;
-            rows.J2a = rows.J2l + 3;
-            rows.c = c + ofs[i];
-            rows.cfm = cfm + ofs[i];
-            rows.lo = lo + ofs[i];
-            rows.hi = hi + ofs[i];
-            rows.findex = findex + ofs[i];
-            joints[i]->GetRows(rows);
-            for (int r = 0; r < info[i].m; ++r)
-                if (findex[ofs[i] + r] >= 0) findex[ofs[i] + r] += ofs[i];
-        }
-
-        for (int i = 0; i < nj; ++i) {
-            for (int side = 0; side < 2; ++side) {
-                OrvoPhyMobileBody* b = joints[i]->GetBody(side);
-                if (!b) continue;
-                const int bi = b->mTag;
-                const float invMass = b->mInvMass;
-                const float* src = J + (2 * ofs[i] + side * info[i].m) * kRow;
-                float* dst = JinvM + (2 * ofs[i] + side * info[i].m) * kRow;
-                for (int r = 0; r < info[i].m; ++r) {
-                    for (int k = 0; k < 3; ++k) dst[r * kRow + k] = src[r * kRow + k] * invMass;
-                    // Angular part times the symmetric world inverse inertia.
-                    mulColumn(invInertia[bi], src + r * kRow + 3, dst + r * kRow + 3);
-                }
-            }
-        }
-
-        float* A = scratch<float>(m * mskip);
-        // Blocks between joints that share a body.
-        for (int bi = 0; bi < nb; ++bi) {
-            OrvoPhyMobileBody* b = bodies[bi];
-            for (strOrvoPhyJointNode* n1 = b->mFirstJoint; n1; n1 = n1->next) {
-                for (strOrvoPhyJointNode* n2 = n1->next; n2; n2 = n2->next) {
-                    int j1 = n1->joint->mTag;
-                    int j2 = n2->joint->mTag;
-                    if (j1 < 0 || j2 < 0) continue;
-                    if (ofs[j1] < ofs[j2]) {
-                        const int t = j1;
-                        j1 = j2;
-                        j2 = t;
-                    }
-                    const int jb1 = joints[j1]->mBodys[1] == b ? 1 : 0;
-                    const int jb2 = joints[j2]->mBodys[1] == b ? 1 : 0;
-                    if (!(joints[j1]->mBodyNode[1].body || jb1 == 0))
-                        ORVO_REPORT("ppjoint[j1]->mBodyNode[1].body || jb1==0",
-                                    "jb1 must be 0 for joints with only one body!\n");
-                    if (!(joints[j2]->mBodyNode[1].body || jb2 == 0))
-                        ORVO_REPORT("ppjoint[j2]->mBodyNode[1].body || jb2==0",
-                                    "jb1 must be 0 for joints with only one body!\n");
-                    MultiplyAdd2_pxr(mskip, A + ofs[j1] * mskip + ofs[j2],
-                                     JinvM + (2 * ofs[j1] + jb1 * info[j1].m) * kRow,
-                                     J + (2 * ofs[j2] + jb2 * info[j2].m) * kRow, info[j1].m, info[j2].m);
-                }
-            }
-        }
-        for (int i = 0; i < nj; ++i) {
-            float* block = A + ofs[i] * mskip + ofs[i];
-            const int mi = info[i].m;
-            Multiply2_pxr(mskip, block, JinvM + 2 * ofs[i] * kRow, J + 2 * ofs[i] * kRow, mi, mi);
-            if (joints[i]->mBodys[1])
-                MultiplyAdd2_pxr(mskip, block, JinvM + (2 * ofs[i] + mi) * kRow, J + (2 * ofs[i] + mi) * kRow,
-                                 mi, mi);
-        }
-        for (int r = 0; r < m; ++r) A[r * mskip + r] += cfm[r] * fps;
-
-        float* tmp = scratch<float>(nb * kRow);
-        for (int i = 0; i < nb; ++i) {
-            OrvoPhyMobileBody* b = bodies[i];
-            float* t = tmp + i * kRow;
-            t[0] = b->mInvMass * b->mForce.x + fps * b->mLineVel.x;
-            t[1] = b->mInvMass * b->mForce.y + fps * b->mLineVel.y;
-            t[2] = b->mInvMass * b->mForce.z + fps * b->mLineVel.z;
-            const float torque[3] = {b->mTorque.x, b->mTorque.y, b->mTorque.z};
-            mulColumn(invInertia[i], torque, t + 3);
-            t[3] += fps * b->mRotVel.x;
-            t[4] += fps * b->mRotVel.y;
-            t[5] += fps * b->mRotVel.z;
-        }
-        float* rhs = scratch<float>(m);
-        for (int i = 0; i < nj; ++i) {
-            const int mi = info[i].m;
-            Multiply0_px1(J + 2 * ofs[i] * kRow, tmp + joints[i]->GetBody(0)->mTag * kRow, rhs + ofs[i], mi);
-            if (OrvoPhyMobileBody* b1 = joints[i]->GetBody(1))
-                MultiplyAdd0_px1(rhs + ofs[i], J + (2 * ofs[i] + mi) * kRow, tmp + b1->mTag * kRow, mi);
-        }
-        for (int r = 0; r < m; ++r) rhs[r] = c[r] * fps - rhs[r];
-
-        float* lambda = scratch<float>(m);
-        float* residual = scratch<float>(m);
-        SolveLCP(m, A, lambda, rhs, residual, nub, lo, hi, findex);
-
-        for (int i = 0; i < nj; ++i) {
-            const int mi = info[i].m;
-            MultiplyAdd1_qx1(mi, cforce + joints[i]->GetBody(0)->mTag * kRow, J + 2 * ofs[i] * kRow,
-                             lambda + ofs[i]);
-            if (OrvoPhyMobileBody* b1 = joints[i]->GetBody(1))
-                MultiplyAdd1_qx1(mi, cforce + b1->mTag * kRow, J + (2 * ofs[i] + mi) * kRow, lambda + ofs[i]);
-        }
-
-        OrvoMem_Free(J);
-        OrvoMem_Free(JinvM);
-        OrvoMem_Free(c);
-        OrvoMem_Free(cfm);
-        OrvoMem_Free(lo);
-        OrvoMem_Free(hi);
-        OrvoMem_Free(findex);
-        OrvoMem_Free(A);
-        OrvoMem_Free(tmp);
-        OrvoMem_Free(rhs);
-        OrvoMem_Free(lambda);
-        OrvoMem_Free(residual);
+void OrvoPhyWorld::FillJointRows(IslandStep& s) const {
+    SetZeroF(s.c, s.m);
+    SetValueF(s.cfm, s.m, mCFM);
+    SetValueF(s.lo, s.m, -kInf);
+    SetValueF(s.hi, s.m, kInf);
+    SetValueI(s.findex, s.m, -1);
+    for (int i = 0; i < s.nj; ++i) {
+        const int o = s.ofs[i];
+        strOrvoJointRowData rows;
+        rows.fps = s.fps;
+        rows.erp = mERP;
+        rows.J1l = s.J + 2 * o * kRow;
+        rows.J1a = rows.J1l + 3;
+        rows.J2l = s.J + (2 * o + s.info[i].m) * kRow;
+        rows.J2a = rows.J2l + 3;
+        rows.c = s.c + o;
+        rows.cfm = s.cfm + o;
+        rows.lo = s.lo + o;
+        rows.hi = s.hi + o;
+        rows.findex = s.findex + o;
+        s.joints[i]->GetRows(rows);
+        // Joints give friction rows relative to their own first row.
+        for (int r = 0; r < s.info[i].m; ++r)
+            if (s.findex[o + r] >= 0) s.findex[o + r] += o;
     }
+}
 
-    for (int i = 0; i < nb; ++i) {
-        OrvoPhyMobileBody* b = bodies[i];
-        float* f = cforce + i * kRow;
+// J with the linear part times the body's inverse mass and the angular part times its world
+// inverse inertia.
+void OrvoPhyWorld::ScaleRowsByInverseMass(IslandStep& s) {
+    for (int i = 0; i < s.nj; ++i) {
+        for (int side = 0; side < 2; ++side) {
+            OrvoPhyMobileBody* b = s.joints[i]->GetBody(side);
+            if (!b) continue;
+            const int bi = b->mTag;
+            const float invMass = b->mInvMass;
+            const float* src = s.J + (2 * s.ofs[i] + side * s.info[i].m) * kRow;
+            float* dst = s.JinvM + (2 * s.ofs[i] + side * s.info[i].m) * kRow;
+            for (int r = 0; r < s.info[i].m; ++r) {
+                for (int k = 0; k < 3; ++k) dst[r * kRow + k] = src[r * kRow + k] * invMass;
+                // Angular part times the symmetric world inverse inertia.
+                mulColumn(s.invInertia[bi], src + r * kRow + 3, dst + r * kRow + 3);
+            }
+        }
+    }
+}
+
+// A = J M^-1 J' on and below the diagonal, plus CFM on the diagonal.
+void OrvoPhyWorld::AssembleSystemMatrix(IslandStep& s) {
+    const int mskip = s.mskip;
+    // Blocks between joints that share a body.
+    for (int bi = 0; bi < s.nb; ++bi) {
+        OrvoPhyMobileBody* b = s.bodies[bi];
+        for (strOrvoPhyJointNode* n1 = b->mFirstJoint; n1; n1 = n1->next) {
+            for (strOrvoPhyJointNode* n2 = n1->next; n2; n2 = n2->next) {
+                int j1 = n1->joint->mTag;
+                int j2 = n2->joint->mTag;
+                if (j1 < 0 || j2 < 0) continue;
+                if (s.ofs[j1] < s.ofs[j2]) {
+                    const int t = j1;
+                    j1 = j2;
+                    j2 = t;
+                }
+                const int jb1 = s.joints[j1]->mBodys[1] == b ? 1 : 0;
+                const int jb2 = s.joints[j2]->mBodys[1] == b ? 1 : 0;
+                if (!(s.joints[j1]->mBodyNode[1].body || jb1 == 0))
+                    ORVO_REPORT("ppjoint[j1]->mBodyNode[1].body || jb1==0",
+                                "jb1 must be 0 for joints with only one body!\n");
+                if (!(s.joints[j2]->mBodyNode[1].body || jb2 == 0))
+                    ORVO_REPORT("ppjoint[j2]->mBodyNode[1].body || jb2==0",
+                                "jb1 must be 0 for joints with only one body!\n");
+                MultiplyAdd2_pxr(mskip, s.A + s.ofs[j1] * mskip + s.ofs[j2],
+                                 s.JinvM + (2 * s.ofs[j1] + jb1 * s.info[j1].m) * kRow,
+                                 s.J + (2 * s.ofs[j2] + jb2 * s.info[j2].m) * kRow, s.info[j1].m,
+                                 s.info[j2].m);
+            }
+        }
+    }
+    for (int i = 0; i < s.nj; ++i) {
+        const int o = s.ofs[i];
+        float* block = s.A + o * mskip + o;
+        const int mi = s.info[i].m;
+        Multiply2_pxr(mskip, block, s.JinvM + 2 * o * kRow, s.J + 2 * o * kRow, mi, mi);
+        if (s.joints[i]->mBodys[1])
+            MultiplyAdd2_pxr(mskip, block, s.JinvM + (2 * o + mi) * kRow, s.J + (2 * o + mi) * kRow, mi, mi);
+    }
+    for (int r = 0; r < s.m; ++r) s.A[r * mskip + r] += s.cfm[r] * s.fps;
+}
+
+// rhs = c / dt - J (M^-1 F + v / dt), with tmp the bracket per body.
+void OrvoPhyWorld::BuildRightHandSide(IslandStep& s) {
+    const float fps = s.fps;
+    for (int i = 0; i < s.nb; ++i) {
+        OrvoPhyMobileBody* b = s.bodies[i];
+        float* t = s.tmp + i * kRow;
+        t[0] = b->mInvMass * b->mForce.x + fps * b->mLineVel.x;
+        t[1] = b->mInvMass * b->mForce.y + fps * b->mLineVel.y;
+        t[2] = b->mInvMass * b->mForce.z + fps * b->mLineVel.z;
+        const float torque[3] = {b->mTorque.x, b->mTorque.y, b->mTorque.z};
+        mulColumn(s.invInertia[i], torque, t + 3);
+        t[3] += fps * b->mRotVel.x;
+        t[4] += fps * b->mRotVel.y;
+        t[5] += fps * b->mRotVel.z;
+    }
+    for (int i = 0; i < s.nj; ++i) {
+        const int mi = s.info[i].m;
+        const int o = s.ofs[i];
+        Multiply0_px1(s.J + 2 * o * kRow, s.tmp + s.joints[i]->GetBody(0)->mTag * kRow, s.rhs + o, mi);
+        if (OrvoPhyMobileBody* b1 = s.joints[i]->GetBody(1))
+            MultiplyAdd0_px1(s.rhs + o, s.J + (2 * o + mi) * kRow, s.tmp + b1->mTag * kRow, mi);
+    }
+    for (int r = 0; r < s.m; ++r) s.rhs[r] = s.c[r] * fps - s.rhs[r];
+}
+
+// J' lambda per body.
+void OrvoPhyWorld::AccumulateConstraintForces(IslandStep& s) {
+    for (int i = 0; i < s.nj; ++i) {
+        const int mi = s.info[i].m;
+        const int o = s.ofs[i];
+        MultiplyAdd1_qx1(mi, s.cforce + s.joints[i]->GetBody(0)->mTag * kRow, s.J + 2 * o * kRow,
+                         s.lambda + o);
+        if (OrvoPhyMobileBody* b1 = s.joints[i]->GetBody(1))
+            MultiplyAdd1_qx1(mi, s.cforce + b1->mTag * kRow, s.J + (2 * o + mi) * kRow, s.lambda + o);
+    }
+}
+
+void OrvoPhyWorld::IntegrateVelocities(IslandStep& s) {
+    for (int i = 0; i < s.nb; ++i) {
+        OrvoPhyMobileBody* b = s.bodies[i];
+        float* f = s.cforce + i * kRow;
         f[0] += b->mForce.x;
         f[1] += b->mForce.y;
         f[2] += b->mForce.z;
         f[3] += b->mTorque.x;
         f[4] += b->mTorque.y;
         f[5] += b->mTorque.z;
-        for (int k = 0; k < kRow; ++k) f[k] *= dt;
+        for (int k = 0; k < kRow; ++k) f[k] *= s.dt;
         b->mLineVel.x += b->mInvMass * f[0];
         b->mLineVel.y += b->mInvMass * f[1];
         b->mLineVel.z += b->mInvMass * f[2];
         float dw[3];
-        mulColumn(invInertia[i], f + 3, dw);
+        mulColumn(s.invInertia[i], f + 3, dw);
         b->mRotVel.x += dw[0];
         b->mRotVel.y += dw[1];
         b->mRotVel.z += dw[2];
     }
-    for (int i = 0; i < nb; ++i) bodies[i]->StepRunEx(dt);
-    for (int i = 0; i < nb; ++i) {
-        bodies[i]->mForce.Set(0, 0, 0);
-        bodies[i]->mTorque.Set(0, 0, 0);
-    }
+}
 
-    OrvoMem_Free(joints);
-    OrvoMem_Free(inertia);
-    OrvoMem_Free(invInertia);
-    OrvoMem_Free(info);
-    OrvoMem_Free(ofs);
-    OrvoMem_Free(cforce);
+void OrvoPhyWorld::IntegratePositions(IslandStep& s) {
+    for (int i = 0; i < s.nb; ++i) s.bodies[i]->StepRunEx(s.dt);
+}
+
+void OrvoPhyWorld::ClearAccumulators(IslandStep& s) {
+    for (int i = 0; i < s.nb; ++i) {
+        s.bodies[i]->mForce.Set(0, 0, 0);
+        s.bodies[i]->mTorque.Set(0, 0, 0);
+    }
 }

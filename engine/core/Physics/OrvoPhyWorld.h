@@ -6,6 +6,7 @@
 #include "Common/OrvoHeap.h"
 #include "Common/OrvoList.h"
 #include "Common/OrvoSingleton.h"
+#include "Physics/OrvoPhyStackArena.h"
 
 class OrvoPhyBaseBody;
 class OrvoPhyMobileBody;
@@ -39,6 +40,7 @@ public:
     // One step: the islands, then the one-step joints (group 1) are destroyed.
     void StepRun(float dt);
     void ProcessIslands(float dt);
+    // Damping, world inertia, gravity, the joints' rows solved together, then integration.
     void InternalStepIsland(OrvoPhyMobileBody** bodies, int nb, OrvoPhyJoint** joints, int nj, float dt);
 
     float GetGravity() const { return mGravity; }
@@ -51,8 +53,27 @@ public:
     const OrvoListRoot<OrvoPhyBaseBody>& GetBodyList() const { return mBodyList; }
     const OrvoListRoot<OrvoPhyJoint>& GetJointList() const { return mJointList; }
     const std::vector<OrvoPhySpace*>& GetSpaces() const { return mSpaces; }
+    // Scratch memory of the steps, given back at the end of every island and every step.
+    const OrvoPhyStackArena& GetStepArena() const { return mArena; }
 
 private:
+    struct IslandStep;
+    // The stages of one island step, in the order they run.
+    static void DampAndNumberBodies(IslandStep& s);
+    static void TurnInertiaToWorld(IslandStep& s);
+    void ApplyGravity(IslandStep& s) const;
+    static void CountJointRows(IslandStep& s);
+    static void AssignRowOffsets(IslandStep& s);
+    bool AllocateRows(IslandStep& s);
+    void FillJointRows(IslandStep& s) const;
+    static void ScaleRowsByInverseMass(IslandStep& s);
+    static void AssembleSystemMatrix(IslandStep& s);
+    static void BuildRightHandSide(IslandStep& s);
+    static void AccumulateConstraintForces(IslandStep& s);
+    static void IntegrateVelocities(IslandStep& s);
+    static void IntegratePositions(IslandStep& s);
+    static void ClearAccumulators(IslandStep& s);
+
     std::vector<OrvoPhySpace*> mSpaces;
     OrvoListRoot<OrvoPhyBaseBody> mBodyList;
     OrvoListRoot<OrvoPhyJoint> mJointList;
@@ -60,6 +81,7 @@ private:
     float mStepSize;
     float mCFM;
     float mERP;
+    OrvoPhyStackArena mArena;
 };
 
 // Dense helpers of the island step over rows of six floats.

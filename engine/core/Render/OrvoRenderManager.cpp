@@ -1,5 +1,6 @@
 #include "Render/OrvoRenderManager.h"
 
+#include <cstdlib>
 #include <new>
 
 #include "Common/OrvoAssert.h"
@@ -9,22 +10,37 @@
 #include "Math/OrvoInterpolatorManager.h"
 #include "Math/OrvoMath.h"
 #include "Math/OrvoStack.h"
+#include "Mesh/OrvoModelManager.h"
+#include "Physics/OrvoPhyResourceManager.h"
 #include "Render/OrvoRenderSystem.h"
 #include "Render/OrvoRenderWindow.h"
+#include "Render/OrvoRenderWorkBuffer.h"
 #include "Resource/OrvoMiscResource.h"
 #include "Resource/OrvoResourceGroupManager.h"
 #include "Shader/OrvoShaderManager.h"
 #include "Shader/OrvoShaderSource.h"
+#include "platform/Report.h"
 
 namespace {
 
 const char* const kSourceName = ".\\Render\\OrvoRenderManager";
+
+OrvoRenderManager::BACKEND g_eBackEndChoice = OrvoRenderManager::BACKEND_DEFAULT;
 
 // Members live on the engine heap; a block the heap cannot give leaves the member null.
 template <class T>
 T* Make() {
     void* block = OrvoMem_Alloc(static_cast<int>(sizeof(T)));
     return block ? new (block) T() : nullptr;
+}
+
+// The render work and packet buffers: 512 KiB each.
+const unsigned int kRenderBufferSize = 0x80000;
+
+template <class T>
+T* MakeBuffer() {
+    void* block = OrvoMem_Alloc(static_cast<int>(sizeof(T)));
+    return block ? new (block) T(kRenderBufferSize) : nullptr;
 }
 
 template <class T>
@@ -62,10 +78,14 @@ OrvoRenderManager::OrvoRenderManager()
       m_pRenderStateStack(nullptr),
       m_pColorStack(nullptr),
       m_pInterpolatorManager(nullptr),
+      m_pRenderWorkBuffer(nullptr),
+      m_pRenderPacketBuffer(nullptr),
       m_pResourceGroupManager(nullptr),
+      m_pModelManager(nullptr),
       m_pShaderSourceManager(nullptr),
       m_pShaderManager(nullptr),
       m_pFontManager(nullptr),
+      m_pPhyResourceManager(nullptr),
       m_pMiscResourceManager(nullptr) {
     construct();
     loadPlugins();
@@ -78,10 +98,14 @@ OrvoRenderManager::OrvoRenderManager(OrvoRenderSystem* system)
       m_pRenderStateStack(nullptr),
       m_pColorStack(nullptr),
       m_pInterpolatorManager(nullptr),
+      m_pRenderWorkBuffer(nullptr),
+      m_pRenderPacketBuffer(nullptr),
       m_pResourceGroupManager(nullptr),
+      m_pModelManager(nullptr),
       m_pShaderSourceManager(nullptr),
       m_pShaderManager(nullptr),
       m_pFontManager(nullptr),
+      m_pPhyResourceManager(nullptr),
       m_pMiscResourceManager(nullptr) {
     construct();
     if (system) {
@@ -100,13 +124,16 @@ void OrvoRenderManager::construct() {
     m_pRenderStateStack = Make<OrvoRenderStateStack>();
     m_pColorStack = Make<OrvoColorStack>();
     m_pInterpolatorManager = Make<OrvoInterpolatorManager>();
+    m_pRenderWorkBuffer = MakeBuffer<OrvoRenderWorkBuffer>();
+    m_pRenderPacketBuffer = MakeBuffer<OrvoRenderPacketBuffer>();
     m_pResourceGroupManager = Make<OrvoResourceGroupManager>();
-    // Model, animation source and animation managers come first once they exist.
+    m_pModelManager = Make<OrvoModelManager>();
+    // The animation source and animation managers follow here once they exist.
     m_pShaderSourceManager = Make<OrvoShaderSourceManager>();
     m_pShaderManager = Make<OrvoShaderManager>();
     // Effect source and effect managers come before the font manager once they exist.
     m_pFontManager = Make<OrvoFontManager>();
-    // The physics resource manager follows here.
+    m_pPhyResourceManager = Make<OrvoPhyResourceManager>();
     m_pMiscResourceManager = Make<OrvoMiscResourceManager>();
     // The character manager comes last.
 }
@@ -115,29 +142,84 @@ OrvoString OrvoRenderManager::MakePluginPath(const OrvoString& root) {
     return root + platform::kRenderModulePath;
 }
 
-void OrvoRenderManager::loadPlugins() {
+OrvoString OrvoRenderManager::MakePluginPath(const OrvoString& root, BACKEND backEnd) {
+    if (backEnd != BACKEND_GL) return MakePluginPath(root);
+    return root + platform::RenderModulePath(platform::kRenderModuleTagGL).c_str();
+}
+
+void OrvoRenderManager::SetBackEndChoice(BACKEND backEnd) {
+    g_eBackEndChoice = backEnd;
+}
+
+OrvoRenderManager::BACKEND OrvoRenderManager::ParseBackEnd(const char* text) {
+    if (!text) return BACKEND_DEFAULT;
+    if (OrvoString::ICmp(text, "gl") == 0 || OrvoString::ICmp(text, "opengl") == 0) return BACKEND_GL;
+    if (OrvoString::ICmp(text, "headless") == 0) return BACKEND_HEADLESS;
+    return BACKEND_DEFAULT;
+}
+
+OrvoRenderManager::BACKEND OrvoRenderManager::GetBackEndChoice() {
+    if (g_eBackEndChoice != BACKEND_DEFAULT) return g_eBackEndChoice;
+    const BACKEND fromEnvironment = ParseBackEnd(std::getenv("ORVO_RENDER"));
+    if (fromEnvironment != BACKEND_DEFAULT) return fromEnvironment;
+    if (OrvoResourceGroupManager* groups = OrvoResourceGroupManager::GetSingletonPtr())
+        return ParseBackEnd(groups->GetRenderBackEnd().c_str());
+    return BACKEND_DEFAULT;
+}
+
+bool OrvoRenderManager::loadBackEnd(BACKEND backEnd, std::string& why) {
     const OrvoString root = m_pResourceGroupManager ? m_pResourceGroupManager->GetPluginRoot() : OrvoString();
-    const OrvoString path = MakePluginPath(root);
+    const OrvoString path = MakePluginPath(root, backEnd);
     std::string error;
-    m_hPlugin = platform::LoadModule(path.c_str(), &error);
+    platform::ModuleHandle module = platform::LoadModule(path.c_str(), &error);
     typedef void (*StartFunction)();
+    typedef const char* (*ErrorFunction)();
     StartFunction start =
-        m_hPlugin ? reinterpret_cast<StartFunction>(platform::FindModuleExport(m_hPlugin, "DllStartPlugin"))
-                  : nullptr;
+        module ? reinterpret_cast<StartFunction>(platform::FindModuleExport(module, "DllStartPlugin")) : nullptr;
     if (start) start();
     if (m_listRenderSystems.Num() > 0) {
+        m_hPlugin = module;
         m_pRenderSystem = m_listRenderSystems[0];
-        return;
+        m_eLoadedBackEnd = backEnd;
+        return true;
     }
-    // Nothing of the engine works without a render system.
-    const OrvoString message =
-        OrvoString(m_hPlugin ? (start ? "The render plug-in registered no render system: "
+    // A back end that cannot start says why, when it can.
+    ErrorFunction reason =
+        module ? reinterpret_cast<ErrorFunction>(platform::FindModuleExport(module, "OrvoRenderPluginError"))
+               : nullptr;
+    if (reason && reason() && *reason()) error = reason();
+    why = std::string(module ? (start ? "The render plug-in registered no render system: "
                                       : "The render plug-in has no DllStartPlugin: ")
                              : "Cannot load the render plug-in: ") +
-        path + (error.empty() ? "" : " (") + error.c_str() + (error.empty() ? "" : ")");
-    OrvoAssert::Report("m_pRenderSystem", message.c_str(), kSourceName, "OrvoRenderManager::loadPlugins",
-                       __LINE__);
-    OrvoFatalError(message.c_str());
+          path.c_str() + (error.empty() ? "" : " (" + error + ")");
+    if (module) {
+        typedef void (*StopFunction)();
+        if (StopFunction stop =
+                reinterpret_cast<StopFunction>(platform::FindModuleExport(module, "DllStopPlugin")))
+            stop();
+        platform::ReleaseModule(module);
+    }
+    return false;
+}
+
+void OrvoRenderManager::loadPlugins() {
+    const BACKEND choice = GetBackEndChoice();
+    std::string why;
+    if (choice != BACKEND_HEADLESS) {
+        if (loadBackEnd(BACKEND_GL, why)) return;
+        // Asked for by name, the missing hardware back end is worth a report; by default it
+        // only means there is no display or no OpenGL 3.3 here.
+        const std::string note = "The OpenGL render back end cannot start; the headless back end draws instead. " + why;
+        if (choice == BACKEND_GL)
+            OrvoAssert::Report("m_pRenderSystem", note.c_str(), kSourceName, "OrvoRenderManager::loadPlugins",
+                               __LINE__);
+        else
+            platform::WriteDebugOutput(note + "\n");
+    }
+    if (loadBackEnd(BACKEND_HEADLESS, why)) return;
+    // Nothing of the engine works without a render system.
+    OrvoAssert::Report("m_pRenderSystem", why.c_str(), kSourceName, "OrvoRenderManager::loadPlugins", __LINE__);
+    OrvoFatalError(why.c_str());
 }
 
 void OrvoRenderManager::unloadPlugins() {
@@ -154,11 +236,15 @@ OrvoRenderManager::~OrvoRenderManager() {
     if (m_pResourceGroupManager) m_pResourceGroupManager->DestroyAllResourceGroups();
     // The reverse of their creation.
     Destroy(m_pMiscResourceManager);
+    Destroy(m_pPhyResourceManager);
     Destroy(m_pFontManager);
     Destroy(m_pShaderManager);
     Destroy(m_pShaderSourceManager);
+    Destroy(m_pModelManager);
     unloadPlugins();
     Destroy(m_pResourceGroupManager);
+    Destroy(m_pRenderPacketBuffer);
+    Destroy(m_pRenderWorkBuffer);
     Destroy(m_pInterpolatorManager);
     Destroy(m_pColorStack);
     Destroy(m_pRenderStateStack);

@@ -7,6 +7,7 @@
 // first use.
 
 #include <map>
+#include <string>
 
 #include "Common/OrvoArray.h"
 #include "Common/OrvoExport.h"
@@ -25,11 +26,19 @@ class OrvoShaderSourceManager;
 class OrvoShaderManager;
 class OrvoMiscResourceManager;
 class OrvoFontManager;
+class OrvoPhyResourceManager;
 class OrvoResourceManager;
+class OrvoRenderWorkBuffer;
+class OrvoRenderPacketBuffer;
+class OrvoModelManager;
 
 class ORVO_EXPORT OrvoRenderManager : public OrvoSingleton<OrvoRenderManager> {
 public:
     ORVO_HEAP_OPERATORS
+
+    // The render back ends the manager can load. By default it loads the OpenGL one when it
+    // starts (a display and OpenGL 3.3 are there) and the headless one otherwise.
+    enum BACKEND { BACKEND_DEFAULT = 0, BACKEND_HEADLESS = 1, BACKEND_GL = 2 };
 
     typedef void (*GlobalDestroy)(void* object);
     typedef std::map<void*, GlobalDestroy> GlobalMap;
@@ -60,28 +69,47 @@ public:
     OrvoRenderStateStack* GetRenderStateStack() const { return m_pRenderStateStack; }
     OrvoColorStack* GetColorStack() const { return m_pColorStack; }
 
-    // The plug-in file: the plug-in root followed directly by the render module's path.
+    // The plug-in file: the plug-in root followed directly by the render module's path (the
+    // headless back end's, or that of the back end with the given file tag).
     static OrvoString MakePluginPath(const OrvoString& root);
+    static OrvoString MakePluginPath(const OrvoString& root, BACKEND backEnd);
+
+    // The back end the next manager loads: the one set here when it is not BACKEND_DEFAULT
+    // (tests), else the environment variable ORVO_RENDER ("gl" or "headless"), else the
+    // "Render" element beside the plug-in location in "Resources.xml", else the default.
+    static void SetBackEndChoice(BACKEND backEnd);
+    static BACKEND GetBackEndChoice();
+    // "gl" (or "opengl") and "headless", in any letter case; anything else is the default.
+    static BACKEND ParseBackEnd(const char* text);
+    // The back end that was loaded; BACKEND_DEFAULT when the system was handed in or none loaded.
+    BACKEND GetLoadedBackEnd() const { return m_eLoadedBackEnd; }
 
 private:
     void construct();
     void loadPlugins();
+    // Loads and starts one back end; false (with why) when it registers no render system, in
+    // which case it is stopped and released again.
+    bool loadBackEnd(BACKEND backEnd, std::string& why);
     void unloadPlugins();
 
     platform::ModuleHandle m_hPlugin;
+    BACKEND m_eLoadedBackEnd = BACKEND_DEFAULT;
     OrvoRenderSystem* m_pRenderSystem;
     OrvoArray<OrvoRenderSystem*> m_listRenderSystems;
     OrvoMatrixStack* m_pMatrixStack;
     OrvoRenderStateStack* m_pRenderStateStack;
     OrvoColorStack* m_pColorStack;
     OrvoInterpolatorManager* m_pInterpolatorManager;
-    // The render work and packet buffers, and the model, animation source, animation, effect
-    // source, effect, font, physics resource and character managers join here as their
-    // subsystems arrive; construction and destruction keep their places in the order.
+    OrvoRenderWorkBuffer* m_pRenderWorkBuffer;
+    OrvoRenderPacketBuffer* m_pRenderPacketBuffer;
+    // The animation source, animation, effect source, effect and character managers join here
+    // as their subsystems arrive; construction and destruction keep their places in the order.
     OrvoResourceGroupManager* m_pResourceGroupManager;
+    OrvoModelManager* m_pModelManager;
     OrvoShaderSourceManager* m_pShaderSourceManager;
     OrvoShaderManager* m_pShaderManager;
     OrvoFontManager* m_pFontManager;
+    OrvoPhyResourceManager* m_pPhyResourceManager;
     OrvoMiscResourceManager* m_pMiscResourceManager;
     GlobalMap m_mapGlobals;
 };

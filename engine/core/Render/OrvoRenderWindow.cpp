@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Object/OrvoScene.h"
 #include "Render/OrvoRenderManager.h"
 #include "Render/OrvoRenderSystem.h"
 
@@ -305,20 +306,8 @@ void OrvoRenderWindow::ToggleFullscreenOrWindowed() {
     m_hWnd->ApplyFrameChange();
 }
 
-namespace {
-OrvoRenderWindow::SceneRenderer g_pSceneRenderer = nullptr;
-}  // namespace
-
-void OrvoRenderWindow::SetSceneRenderer(SceneRenderer renderer) {
-    g_pSceneRenderer = renderer;
-}
-
-OrvoRenderWindow::SceneRenderer OrvoRenderWindow::GetSceneRenderer() {
-    return g_pSceneRenderer;
-}
-
 void OrvoRenderWindow::renderScene() {
-    if (m_pScene && g_pSceneRenderer) g_pSceneRenderer(m_pScene);
+    if (m_pScene) m_pScene->Render();
 }
 
 intptr_t OrvoRenderWindow::WndProc(OrvoWindowHandle window, unsigned int message, uintptr_t wParam,

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "Archive/OrvoReport.h"
 #include "Common/OrvoHeap.h"
@@ -56,6 +57,17 @@ OrvoString NodeText(const xmlNode* node) {
     OrvoString result(reinterpret_cast<const char*>(text));
     xmlFree(text);
     return result;
+}
+
+// An optional element's text without the blanks around it; no report when it is empty.
+OrvoString TrimmedText(const xmlNode* node) {
+    xmlChar* text = xmlNodeGetContent(node);
+    std::string value = text != nullptr ? reinterpret_cast<const char*>(text) : "";
+    if (text != nullptr) xmlFree(text);
+    const size_t first = value.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos) return OrvoString();
+    const size_t last = value.find_last_not_of(" \t\r\n");
+    return OrvoString(value.substr(first, last - first + 1).c_str());
 }
 
 bool NodeAttribute(const xmlNode* node, const char* name, OrvoString& value) {
@@ -205,7 +217,10 @@ bool OrvoResourceGroupManager::ParseConfiguration(const char* bytes, int size, C
                              "OrvoResourceGroupManager::readConfiguration");
         } else {
             result = true;
-            configuration.m_strPluginRoot = NodeText(FirstChild(FirstChild(root, "Plugins"), "Location"));
+            const xmlNode* plugins = FirstChild(root, "Plugins");
+            configuration.m_strPluginRoot = NodeText(FirstChild(plugins, "Location"));
+            if (const xmlNode* render = FirstChild(plugins, "Render"))
+                configuration.m_strRenderBackEnd = TrimmedText(render);
             const xmlNode* groups = FirstChild(root, "ResourceGroups");
             for (const xmlNode* group = groups != nullptr ? groups->children : nullptr; group != nullptr;
                  group = group->next) {
@@ -236,6 +251,7 @@ bool OrvoResourceGroupManager::InitializePluginRoot() {
     Configuration configuration;
     if (!readConfiguration(configuration)) return false;
     m_strPluginRoot = configuration.m_strPluginRoot;
+    m_strRenderBackEnd = configuration.m_strRenderBackEnd;
     return true;
 }
 

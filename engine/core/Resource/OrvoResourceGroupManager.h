@@ -57,6 +57,8 @@ public:
     bool InitializeConfiguration();
     void SetPluginRoot(const OrvoString& root) { m_strPluginRoot = root; }
     const OrvoString& GetPluginRoot() const { return m_strPluginRoot; }
+    // Which render back end "Resources.xml" asks for ("gl", "headless"; empty: no choice).
+    const OrvoString& GetRenderBackEnd() const { return m_strRenderBackEnd; }
 
     void CreateResourceGroup(const OrvoString& name);
     void DestroyResourceGroup(const OrvoString& name);
@@ -98,6 +100,8 @@ public:
             std::vector<OrvoString> m_vecLocations;
         };
         OrvoString m_strPluginRoot;
+        // The text of the "Render" element beside the plug-in location, trimmed.
+        OrvoString m_strRenderBackEnd;
         std::vector<Group> m_vecGroups;
     };
     // Parses a configuration document held in memory; false (reported) when it is not one.
@@ -109,6 +113,7 @@ private:
     std::map<OrvoString, ResourceGroup*> m_mapGroups;
     std::map<OrvoString, OrvoResourceManager*> m_mapResourceManagers;
     OrvoString m_strPluginRoot;
+    OrvoString m_strRenderBackEnd;
     std::set<void*> m_setPlugins;
     OrvoLoadProcess* m_pLoadProcess;
 };

@@ -17,7 +17,7 @@ const char* const kSourceName = ".\\Shader\\OrvoPass";
 const OrvoGpuProgramPtr s_emptyProgram;
 const OrvoGpuProgramParametersSharedPtr s_emptyParameters;
 
-const OrvoInterpolator::INFINITY kCycle = OrvoInterpolator::INFINITY_CYCLE;
+const OrvoInterpolator::INFINITY_MODE kCycle = OrvoInterpolator::INFINITY_CYCLE;
 const unsigned int kEntry = OrvoInterpolatorContext::FLAG_UPDATE;
 
 void ReportIndex(const char* function, unsigned int line) {

@@ -40,7 +40,7 @@ ORVOTEXTUREOPEX PresetOperation(ORVOTEXTUREOP preset, bool& known) {
     return ORVOTEXOPX_MODULATE;
 }
 
-const OrvoInterpolator::INFINITY kCycle = OrvoInterpolator::INFINITY_CYCLE;
+const OrvoInterpolator::INFINITY_MODE kCycle = OrvoInterpolator::INFINITY_CYCLE;
 const unsigned int kEntry = OrvoInterpolatorContext::FLAG_UPDATE;
 
 }  // namespace

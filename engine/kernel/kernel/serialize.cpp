@@ -5,6 +5,7 @@
 
 #include "Common/OrvoHeap.h"
 #include "common/ORVO_KernelReport.h"
+#include "platform/ByteOrder.h"
 
 namespace {
 
@@ -12,14 +13,19 @@ const char kSerialKey[8] = {'_', 'S', 'E', 'R', 'I', 'A', 'L', '\0'};
 
 CSerializeSystem* g_pSerializeSystem = nullptr;
 
-uint32_t ReadLE(const uint8_t* p, unsigned width) {
-    uint32_t value = 0;
-    for (unsigned i = 0; i < width; ++i) value |= uint32_t(p[i]) << (8 * i);
-    return value;
+// A little-endian field of one, two or four bytes.
+uint32_t FieldAt(platform::ByteReader& in, size_t offset, unsigned width) {
+    return width == 1 ? in.U8At(offset) : width == 2 ? in.U16At(offset) : in.U32At(offset);
 }
 
-void WriteLE(uint8_t* p, uint32_t value, unsigned width) {
-    for (unsigned i = 0; i < width; ++i) p[i] = uint8_t(value >> (8 * i));
+void WriteField(platform::ByteWriter& out, uint32_t value, unsigned width) {
+    if (width == 1) {
+        out.WriteU8(uint8_t(value));
+    } else if (width == 2) {
+        out.WriteU16(uint16_t(value));
+    } else {
+        out.WriteU32(value);
+    }
 }
 
 // Width codes: 0 one byte, 1 two bytes, 2 four bytes.
@@ -297,18 +303,19 @@ bool ORVO_CSerialize::Pack(void* buffer, unsigned length) {
     uint8_t* out = static_cast<uint8_t*>(buffer);
     const unsigned count = m_pList->count;
     const uint32_t dataStart = 16 + 4 * count;
-    std::memcpy(out, kSerialKey, 8);
-    WriteLE(out + 8, count, 4);
-    WriteLE(out + 12, dataStart, 4);
+    platform::ByteWriter header(out, length);
+    header.WriteBytes(kSerialKey, 8);
+    header.WriteU32(count);
+    header.WriteU32(dataStart);
     CSerializeSystem& registry = CSerializeSystem::GetSingleton();
     uint32_t end = dataStart;
-    unsigned i = 0;
-    for (int32_t at = m_pList->head; at >= 0; ++i) {
+    for (int32_t at = m_pList->head; at >= 0;) {
         const CSerialInfo* record = registry.Record(at);
         end += record->m_nSize;
-        WriteLE(out + 16 + 4 * i, end, 4);
+        header.WriteU32(end);
         at = record->m_nNext;
     }
+    ORVO_KERNEL_CHECK(header.Ok() && header.Position() == dataStart);
     ORVO_KERNEL_CHECK(end == length);
     m_pBase = out;
     m_pCursor = out + dataStart;
@@ -331,12 +338,13 @@ unsigned ORVO_CSerialize::Unpack(const void* pack, unsigned length) {
         ORVO_KernelPrint("ORVO: ORVO_CSerialize::Unpack - invalid pack(error key).\n");
         return 0;
     }
-    const uint32_t count = ReadLE(in + 8, 4);
+    platform::ByteReader fields(in, length);
+    const uint32_t count = fields.U32At(8);
     if (count == 0) {
         ORVO_KernelPrint("ORVO: ORVO_CSerialize::Unpack - invalid pack(no object).\n");
         return 0;
     }
-    const uint32_t dataStart = ReadLE(in + 12, 4);
+    const uint32_t dataStart = fields.U32At(12);
     if (uint64_t(dataStart) != 16 + 4 * uint64_t(count)) {
         ORVO_KernelPrint("ORVO: ORVO_CSerialize::Unpack - invalid pack(bad format)[0].\n");
         return 0;
@@ -352,7 +360,7 @@ unsigned ORVO_CSerialize::Unpack(const void* pack, unsigned length) {
     }
     uint32_t previous = dataStart;
     for (uint32_t i = 1; i <= count; ++i) {
-        const uint32_t end = ReadLE(in + 16 + 4 * (i - 1), 4);
+        const uint32_t end = fields.U32At(16 + 4 * size_t(i - 1));
         if (end < previous) {
             ORVO_KernelPrint("ORVO: ORVO_CSerialize::Unpack - invalid pack(bad format)[%d].\n", int(i));
             Clear();
@@ -436,18 +444,18 @@ bool ORVO_CSerializeX::Pack(void* buffer, unsigned length) {
     uint8_t* out = static_cast<uint8_t*>(buffer);
     const unsigned countBytes = kWidthBytes[m_nCountWidth];
     const unsigned sizeBytes = kWidthBytes[m_nSizeWidth];
-    out[0] = uint8_t(m_nCountWidth * 16 + m_nSizeWidth);
-    WriteLE(out + 1, m_pList->count, countBytes);
-    uint8_t* at = out + 1 + countBytes;
+    platform::ByteWriter header(out, length);
+    header.WriteU8(uint8_t(m_nCountWidth * 16 + m_nSizeWidth));
+    WriteField(header, m_pList->count, countBytes);
     CSerializeSystem& registry = CSerializeSystem::GetSingleton();
     for (int32_t index = m_pList->head; index >= 0;) {
         const CSerialInfo* record = registry.Record(index);
-        WriteLE(at, record->m_nSize, sizeBytes);
-        at += sizeBytes;
+        WriteField(header, record->m_nSize, sizeBytes);
         index = record->m_nNext;
     }
+    ORVO_KERNEL_CHECK(header.Ok());
     m_pBase = out;
-    m_pCursor = at;
+    m_pCursor = out + header.Position();
     m_pLimit = out + length;
     SerializeAll();
     ORVO_KERNEL_CHECK(m_pCursor == out + length);
@@ -476,7 +484,8 @@ unsigned ORVO_CSerializeX::Unpack(const void* pack, unsigned length) {
         ORVO_KernelPrint("ORVO: ORVO_CSerialize::Unpack - invalid pack(truncated).\n");
         return 0;
     }
-    const uint32_t count = ReadLE(in + 1, countBytes);
+    platform::ByteReader fields(in, length);
+    const uint32_t count = FieldAt(fields, 1, countBytes);
     // A count stored wider than it needs is a damaged pack, refused like any other.
     if (WidthCode(count) != countCode && count != 0) {
         ORVO_KernelPrint("ORVO: ORVO_CSerialize::Unpack - invalid pack(bad count).\n");
@@ -497,14 +506,14 @@ unsigned ORVO_CSerializeX::Unpack(const void* pack, unsigned length) {
     }
     uint64_t total = tableEnd;
     for (uint32_t i = 0; i < count; ++i)
-        total += ReadLE(in + 1 + countBytes + uint64_t(i) * sizeBytes, sizeBytes);
+        total += FieldAt(fields, 1 + countBytes + size_t(i) * sizeBytes, sizeBytes);
     if (total > length) {
         ORVO_KernelPrint("ORVO: ORVO_CSerialize::Unpack - invalid pack(truncated).\n");
         return 0;
     }
     const uint8_t* image = in + tableEnd;
     for (uint32_t i = 0; i < count; ++i) {
-        const uint32_t size = ReadLE(in + 1 + countBytes + uint64_t(i) * sizeBytes, sizeBytes);
+        const uint32_t size = FieldAt(fields, 1 + countBytes + size_t(i) * sizeBytes, sizeBytes);
         AppendEntry(image, size);
         image += size;
     }

@@ -1,25 +1,16 @@
 #include "sound/SoundFile.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstring>
 
 #include "Archive/OrvoArchive.h"
 #include "Archive/OrvoDataStream.h"
 #include "Resource/OrvoResourceGroupManager.h"
+#include "platform/File.h"
+#include "platform/ByteOrder.h"
 #include "sound/SoundReport.h"
 
 namespace {
-
-uint16_t Le16(const uint8_t* p) {
-    return static_cast<uint16_t>(p[0] | (p[1] << 8));
-}
-
-uint32_t Le32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
 
 // ---- libvorbisfile callbacks over a memory image, a C file and an engine stream ----
 
@@ -121,7 +112,7 @@ bool CWaveFile::FindChunk(const char id[4], uint64_t* body, uint32_t* size) {
     while (position + 8 <= m_nRiffEnd) {
         uint8_t header[8];
         if (!ReadAt(position, header, 8)) return false;
-        const uint32_t chunkSize = Le32(header + 4);
+        const uint32_t chunkSize = platform::ByteReader(header, sizeof header).U32At(4);
         const uint64_t chunkBody = position + 8;
         if (chunkSize > m_nRiffEnd - chunkBody) return false;
         if (std::memcmp(header, id, 4) == 0) {
@@ -140,7 +131,7 @@ bool CWaveFile::ReadHeader(const char* name) {
         SndConsolePrint("ORVO: The file[%s] is not a RIFF WAVE file.\n", name);
         return false;
     }
-    m_nRiffEnd = std::min<uint64_t>(8ull + Le32(riff + 4), m_nSourceSize);
+    m_nRiffEnd = std::min<uint64_t>(8ull + platform::ByteReader(riff, sizeof riff).U32At(4), m_nSourceSize);
     uint64_t body = 0;
     uint32_t size = 0;
     if (!FindChunk("fmt ", &body, &size) || size < 16) {
@@ -150,17 +141,18 @@ bool CWaveFile::ReadHeader(const char* name) {
     uint8_t fmt[18] = {};
     if (!ReadAt(body, fmt, 16)) return false;
     m_format = SndWaveFormat();
-    m_format.formatTag = Le16(fmt);
-    m_format.channels = Le16(fmt + 2);
-    m_format.samplesPerSec = Le32(fmt + 4);
-    m_format.avgBytesPerSec = Le32(fmt + 8);
-    m_format.blockAlign = Le16(fmt + 12);
-    m_format.bitsPerSample = Le16(fmt + 14);
+    platform::ByteReader fields(fmt, sizeof fmt);
+    m_format.formatTag = fields.ReadU16();
+    m_format.channels = fields.ReadU16();
+    m_format.samplesPerSec = fields.ReadU32();
+    m_format.avgBytesPerSec = fields.ReadU32();
+    m_format.blockAlign = fields.ReadU16();
+    m_format.bitsPerSample = fields.ReadU16();
     if (m_format.formatTag != kSndFormatPcm) {
         SndConsolePrint("ORVO: not pcm format.\n");
         if (size >= 18) {
             if (!ReadAt(body + 16, fmt + 16, 2)) return false;
-            m_format.extraSize = Le16(fmt + 16);
+            m_format.extraSize = fields.ReadU16();
         }
         if (m_format.extraSize > 0) {
             if (m_format.extraSize > size - 18) {
@@ -171,9 +163,10 @@ bool CWaveFile::ReadHeader(const char* name) {
             if (!ReadAt(body + 18, m_format.extra.data(), m_format.extraSize)) return false;
         }
     }
-    const bool pcmConsistent = m_format.formatTag != kSndFormatPcm ||
-                               (m_format.bitsPerSample % 8 == 0 &&
-                                m_format.blockAlign == uint32_t(m_format.channels) * m_format.bitsPerSample / 8);
+    const bool pcmConsistent =
+        m_format.formatTag != kSndFormatPcm ||
+        (m_format.bitsPerSample % 8 == 0 &&
+         m_format.blockAlign == uint32_t(m_format.channels) * m_format.bitsPerSample / 8);
     if (m_format.channels == 0 || m_format.blockAlign == 0 || m_format.samplesPerSec == 0 || !pcmConsistent) {
         SndConsolePrint("ORVO: The file[%s] has a broken wave format.\n", name);
         return false;
@@ -191,7 +184,7 @@ bool CWaveFile::Open(const void* source, bool fromFile, long length) {
         m_nSourceSize = static_cast<uint64_t>(length);
     } else {
         name = static_cast<const char*>(source);
-        if (::access(name, F_OK) != 0) {
+        if (!platform::PathExistsAsNamed(name)) {
             SndConsolePrint("ORVO: The file[%s] is non-existent.\n", name);
             return false;
         }

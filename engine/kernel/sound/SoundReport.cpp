@@ -7,35 +7,36 @@
 
 namespace {
 
-void FormatInto(char* text, size_t size, const char* format, va_list args) {
-    std::vsnprintf(text, size, format, args);
+// The kernel console's buffer: longer texts are cut to fit.
+constexpr size_t kSoundTextSize = 1024;
+
+void ShowSoundBox(const std::string& text, platform::ReportLevel level) {
+    platform::WriteDebugOutput(text, level);
+    platform::ShowMessageBox("ORVO MESSAGE", text, platform::MessageIcon::Warning, level);
 }
 
 }  // namespace
 
 bool SndConsolePrint(const char* format, ...) {
-    char text[1024];
     va_list args;
     va_start(args, format);
-    FormatInto(text, sizeof(text), format, args);
+    const std::optional<std::string> text = platform::FormatBounded(kSoundTextSize, format, args);
     va_end(args);
-    platform::WriteDebugOutput(text);
+    platform::WriteDebugOutput(text.value_or(std::string()), platform::ReportLevel::Print);
     return true;
 }
 
 void SndMessageBox(const char* format, ...) {
-    char text[1024];
     va_list args;
     va_start(args, format);
-    FormatInto(text, sizeof(text), format, args);
+    const std::optional<std::string> text = platform::FormatBounded(kSoundTextSize, format, args);
     va_end(args);
-    platform::WriteDebugOutput(text);
-    platform::ShowMessageBox("ORVO MESSAGE", text, platform::MessageIcon::Warning);
+    ShowSoundBox(text.value_or(std::string()), platform::ReportLevel::Warning);
 }
 
 void SndFatal(const char* file, int line) {
-    char text[1024];
+    char text[kSoundTextSize];
     std::snprintf(text, sizeof(text), "Fatal Error [ File:%s, Line:%d ]\n", file, line);
-    SndMessageBox("%s", text);
+    ShowSoundBox(text, platform::ReportLevel::Fatal);
     platform::FatalError(text);
 }

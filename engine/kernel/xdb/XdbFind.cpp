@@ -16,12 +16,13 @@ enum { kNameBufferSize = 260 };
 XdbDocHandle FindInPack(const XdbPackBlock* b, const uint8_t* buckets, size_t hashOffset, uint32_t h0,
                         uint32_t h1) {
     const uint8_t* bucket = buckets + (h0 % XDB_BUCKET_COUNT) * XDB_BUCKET_ENTRY_SIZE;
-    const uint32_t count = ReadU32(bucket);
-    const uint32_t first = ReadU32(bucket + 4);
+    const uint32_t count = platform::LoadU32LE(bucket);
+    const uint32_t first = platform::LoadU32LE(bucket + 4);
     for (uint32_t k = 0; k < count; ++k) {
-        const uint32_t doc = ReadU32(b->bucketIndex + (size_t(first) + k) * 4);
+        const uint32_t doc = platform::LoadU32LE(b->bucketIndex + (size_t(first) + k) * 4);
         const uint8_t* entry = b->docs + size_t(doc) * XDB_DOC_ENTRY_SIZE;
-        if (ReadU32(entry + hashOffset) == h0 && ReadU32(entry + hashOffset + 4) == h1)
+        if (platform::LoadU32LE(entry + hashOffset) == h0 &&
+            platform::LoadU32LE(entry + hashOffset + 4) == h1)
             return b->docHandles + doc;
     }
     return nullptr;
@@ -79,7 +80,7 @@ XdbElemHandle XdbDocument::GetRoot() const {
     if (m_hDoc == nullptr) return nullptr;
     const XdbPackBlock* b = xdb::BlockOf(m_hDoc);
     const size_t index = size_t(m_hDoc - b->docHandles);
-    return b->elemHandles + xdb::ReadU32(b->docs + index * XDB_DOC_ENTRY_SIZE + 8);
+    return b->elemHandles + platform::LoadU32LE(b->docs + index * XDB_DOC_ENTRY_SIZE + 8);
 }
 
 namespace {

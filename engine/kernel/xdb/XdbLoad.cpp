@@ -17,15 +17,13 @@
 namespace xdb {
 
 void Log(const char* format, ...) {
-    char text[1024];
     va_list args;
     va_start(args, format);
-    const int length = std::vsnprintf(text, sizeof(text), format, args);
+    const std::optional<std::string> text = platform::FormatBounded(1024, format, args);
     va_end(args);
-    if (length < 0) return;
-    std::fputs(text, stdout);
-    std::fflush(stdout);
-    platform::WriteDebugOutput(text);
+    if (!text) return;
+    platform::WriteConsoleOutput(*text, platform::ReportLevel::Warning);
+    platform::WriteDebugOutput(*text, platform::ReportLevel::Warning);
 }
 
 namespace {
@@ -55,23 +53,25 @@ struct Header {
     uint32_t storedSize;
 };
 
-Header ParseHeader(const uint8_t* h, bool hasStoredSize) {
+// The header fields by their offsets; a version-0 header ends before the stored size.
+Header ParseHeader(const uint8_t* bytes, bool hasStoredSize) {
+    platform::ByteReader h(bytes, hasStoredSize ? XDB_HEADER_SIZE_V100 : XDB_HEADER_SIZE_V0);
     Header out;
-    out.version = ReadU32(h + 0x04);
-    out.dataSize = ReadU32(h + 0x08);
-    out.poolOffset = ReadU32(h + 0x0C);
-    out.userWord = ReadU32(h + 0x10);
-    out.nameOffset = ReadU32(h + 0x18);
-    out.docOffset = ReadU32(h + 0x20);
-    out.docSize = ReadU32(h + 0x24);
-    out.bucketIndexOffset = ReadU32(h + 0x28);
-    out.pathBucketOffset = ReadU32(h + 0x30);
-    out.nameBucketOffset = ReadU32(h + 0x38);
-    out.elemOffset = ReadU32(h + 0x40);
-    out.elemSize = ReadU32(h + 0x44);
-    out.attrOffset = ReadU32(h + 0x48);
-    out.attrSize = ReadU32(h + 0x4C);
-    out.storedSize = hasStoredSize ? ReadU32(h + 0x50) : out.dataSize;
+    out.version = h.U32At(0x04);
+    out.dataSize = h.U32At(0x08);
+    out.poolOffset = h.U32At(0x0C);
+    out.userWord = h.U32At(0x10);
+    out.nameOffset = h.U32At(0x18);
+    out.docOffset = h.U32At(0x20);
+    out.docSize = h.U32At(0x24);
+    out.bucketIndexOffset = h.U32At(0x28);
+    out.pathBucketOffset = h.U32At(0x30);
+    out.nameBucketOffset = h.U32At(0x38);
+    out.elemOffset = h.U32At(0x40);
+    out.elemSize = h.U32At(0x44);
+    out.attrOffset = h.U32At(0x48);
+    out.attrSize = h.U32At(0x4C);
+    out.storedSize = hasStoredSize ? h.U32At(0x50) : out.dataSize;
     return out;
 }
 
@@ -156,22 +156,24 @@ private:
     bool Name(uint32_t index) const {
         const uint64_t at = uint64_t(m_b->names - m_b->data) + uint64_t(index) * XDB_NAME_ENTRY_SIZE;
         return Inside(at, XDB_NAME_ENTRY_SIZE, m_b->dataSize) &&
-               Text(ReadU32(m_b->names + size_t(index) * 12 + 8));
+               Text(platform::LoadU32LE(m_b->names + size_t(index) * 12 + 8));
     }
     bool Documents() const {
         for (uint32_t i = 0; i < m_b->docCount; ++i)
-            if (ReadU32(m_b->docs + size_t(i) * XDB_DOC_ENTRY_SIZE + 8) >= m_b->elemCount) return false;
+            if (platform::LoadU32LE(m_b->docs + size_t(i) * XDB_DOC_ENTRY_SIZE + 8) >= m_b->elemCount)
+                return false;
         return true;
     }
     bool Buckets(const uint8_t* table) const {
         const uint64_t listStart = uint64_t(m_b->bucketIndex - m_b->data);
         for (uint32_t k = 0; k < XDB_BUCKET_COUNT; ++k) {
-            const uint32_t count = ReadU32(table + k * 8);
-            const uint32_t first = ReadU32(table + k * 8 + 4);
+            const uint32_t count = platform::LoadU32LE(table + k * 8);
+            const uint32_t first = platform::LoadU32LE(table + k * 8 + 4);
             if (count == 0) continue;
             if (!Inside(listStart + uint64_t(first) * 4, uint64_t(count) * 4, m_b->dataSize)) return false;
             for (uint32_t j = 0; j < count; ++j)
-                if (ReadU32(m_b->bucketIndex + (size_t(first) + j) * 4) >= m_b->docCount) return false;
+                if (platform::LoadU32LE(m_b->bucketIndex + (size_t(first) + j) * 4) >= m_b->docCount)
+                    return false;
         }
         return true;
     }
@@ -260,7 +262,7 @@ XdbPackBlock* LoadFile(const char* path) {
         Log("Xdb: Read Magic error in file '%s' (Code:%d)\n", path, FileError(file));
         return nullptr;
     }
-    if (ReadU32(head) != XDB_MAGIC) {
+    if (platform::LoadU32LE(head) != XDB_MAGIC) {
         Log("Xdb: Invalid Magic in file '%s'", path);
         return nullptr;
     }
@@ -268,7 +270,7 @@ XdbPackBlock* LoadFile(const char* path) {
         Log("Xdb: Read Version error in file '%s' (Code:%d)\n", path, FileError(file));
         return nullptr;
     }
-    const uint32_t version = ReadU32(head + 4);
+    const uint32_t version = platform::LoadU32LE(head + 4);
     if (version != XDB_VERSION_PLAIN && version != XDB_VERSION_PACKED) {
         Log("Xdb: Invalid Version number in file '%s' (%08x)\n", path, version);
         return nullptr;
@@ -361,7 +363,7 @@ XdbPackBlock* LoadFile(const char* path) {
 XdbPackBlock* LoadMemory(const void* image, uint32_t size) {
     if (image == nullptr || size <= XDB_HEADER_SIZE_V100) return nullptr;
     const uint8_t* bytes = static_cast<const uint8_t*>(image);
-    if (ReadU32(bytes) != XDB_MAGIC) {
+    if (platform::LoadU32LE(bytes) != XDB_MAGIC) {
         Log("Xdb: Invalid xdb magic\n");
         return nullptr;
     }

@@ -1,56 +1,51 @@
 #pragma once
 
 // Field access to the records of a loaded pack (internal to the Xdb library). Every record is
-// read field by field, little-endian, from the pack's data area.
+// read field by field, little-endian, from the pack's data area, whose tables were checked to
+// lie inside it when the pack was loaded.
 
 #include <cstdint>
 #include <cstring>
 
+#include "platform/ByteOrder.h"
 #include "xdb/XdbPack.h"
 
 namespace xdb {
-
-inline uint32_t ReadU32(const uint8_t* p) {
-    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
-}
-inline uint16_t ReadU16(const uint8_t* p) {
-    return uint16_t(p[0] | (p[1] << 8));
-}
 
 inline constexpr uint32_t kNone = 0xFFFFFFFFu;
 
 // Element entry fields.
 inline uint32_t ElemName(const uint8_t* e) {
-    return ReadU32(e + 0);
+    return platform::LoadU32LE(e + 0);
 }
 inline uint32_t ElemText(const uint8_t* e) {
-    return ReadU32(e + 4);
+    return platform::LoadU32LE(e + 4);
 }
 inline uint32_t ElemNext(const uint8_t* e) {
-    return ReadU32(e + 8);
+    return platform::LoadU32LE(e + 8);
 }
 inline uint32_t ElemFirstChild(const uint8_t* e) {
-    return ReadU32(e + 12);
+    return platform::LoadU32LE(e + 12);
 }
 inline uint32_t ElemFirstAttr(const uint8_t* e) {
-    return ReadU32(e + 16);
+    return platform::LoadU32LE(e + 16);
 }
 inline uint32_t ElemAttrCount(const uint8_t* e) {
-    return ReadU16(e + 20);
+    return platform::LoadU16LE(e + 20);
 }
 inline uint32_t ElemChildCount(const uint8_t* e) {
-    return ReadU16(e + 22);
+    return platform::LoadU16LE(e + 22);
 }
 
 // Attribute entry fields.
 inline uint32_t AttrName(const uint8_t* a) {
-    return ReadU32(a + 0);
+    return platform::LoadU32LE(a + 0);
 }
 inline uint32_t AttrValue(const uint8_t* a) {
-    return ReadU32(a + 4);
+    return platform::LoadU32LE(a + 4);
 }
 inline uint32_t AttrNext(const uint8_t* a) {
-    return ReadU32(a + 8);
+    return platform::LoadU32LE(a + 8);
 }
 
 inline const uint8_t* ElemEntry(const XdbPackBlock* b, uint32_t index) {
@@ -70,10 +65,10 @@ inline const uint8_t* NameEntry(const XdbPackBlock* b, uint32_t index) {
     return b->names + size_t(index) * XDB_NAME_ENTRY_SIZE;
 }
 inline uint32_t NameHashOf(const XdbPackBlock* b, uint32_t index) {
-    return ReadU32(NameEntry(b, index));
+    return platform::LoadU32LE(NameEntry(b, index));
 }
 inline const char* NameText(const XdbPackBlock* b, uint32_t index) {
-    return PoolText(b, ReadU32(NameEntry(b, index) + 8));
+    return PoolText(b, platform::LoadU32LE(NameEntry(b, index) + 8));
 }
 // The stored hash first, the bytes only when it matches.
 inline bool NameEquals(const XdbPackBlock* b, uint32_t index, uint32_t hash, const char* name) {

@@ -143,12 +143,12 @@ TEST(ClientConnectionStream, RejectedPackagesAreReportedWithTheirResultName) {
         orvotest::ScopedEmits emits({0x70});
         Feeder feeder;
         EXPECT_FALSE(feeder.Feed(c.bytes.data(), c.bytes.size()));
-        ASSERT_FALSE(reporter.boxes.empty());
-        EXPECT_EQ(reporter.boxes.back().caption, "OrvoNet Client ERROR");
-        EXPECT_EQ(reporter.boxes.back().text, c.text);
-        EXPECT_EQ(reporter.lines.back(), std::string(c.text) + " ");
+        ASSERT_FALSE(reporter.boxes().empty());
+        EXPECT_EQ(reporter.boxes().back().caption, "OrvoNet Client ERROR");
+        EXPECT_EQ(reporter.boxes().back().text, c.text);
+        EXPECT_EQ(reporter.lines().back(), std::string(c.text) + " ");
         EXPECT_LE(feeder.Connection().CarryBuffer().Capacity(), ONC::TcpConnection::kInitialCarryCapacity);
-        EXPECT_TRUE(reporter.endCodes.empty());
+        EXPECT_TRUE(reporter.ends().empty());
     }
 }
 

@@ -61,7 +61,7 @@ TEST_F(ClientCoreLifecycle, RequestsOfAFrameLeaveInOnePackageAndAnswersAreDispat
     EXPECT_EQ(SeenMessages()[1].body, Bytes({2, 3}));
     EXPECT_EQ(core.GetReceivedMessageCount(), 2u);
     EXPECT_EQ(core.GetStatus(), ONC::kStatusConnected);
-    EXPECT_TRUE(reporter.boxes.empty());
+    EXPECT_TRUE(reporter.boxes().empty());
 }
 
 TEST_F(ClientCoreLifecycle, RefusedConnectionEndsInConnectFailedWithoutAConnector) {
@@ -76,7 +76,7 @@ TEST_F(ClientCoreLifecycle, RefusedConnectionEndsInConnectFailedWithoutAConnecto
     EXPECT_EQ(core.Connector(), nullptr);
     core.ClearStatus();
     EXPECT_EQ(core.GetStatus(), ONC::kStatusIdle);
-    EXPECT_TRUE(reporter.boxes.empty());
+    EXPECT_TRUE(reporter.boxes().empty());
     platform::CloseSocketHandle(bound);
 }
 
@@ -91,7 +91,7 @@ TEST_F(ClientCoreLifecycle, ServerClosingInTheMiddleOfAPackageClosesWithoutDispa
     ASSERT_TRUE(Run([&] { return core.GetStatus() == ONC::kStatusClosed; }));
     EXPECT_EQ(core.Connector(), nullptr);
     EXPECT_TRUE(SeenMessages().empty());
-    EXPECT_TRUE(reporter.boxes.empty());
+    EXPECT_TRUE(reporter.boxes().empty());
 }
 
 TEST_F(ClientCoreLifecycle, AFullSendBufferKeepsUnsentBytesInOrder) {
@@ -152,7 +152,7 @@ TEST_F(ClientCoreLifecycle, RepeatedReconnectsKeepSmallConnectionIds) {
         ASSERT_EQ(peer.At(i).messages.size(), 1u);
         EXPECT_EQ(peer.At(i).packageIndices, std::vector<uint16_t>({1}));  // a new connection starts at 1
     }
-    EXPECT_TRUE(reporter.boxes.empty());
+    EXPECT_TRUE(reporter.boxes().empty());
 }
 
 // The proxy handshake: the answer's package is the last with the old indices.
@@ -187,7 +187,7 @@ TEST_F(ClientCoreLifecycle, ProxyHandshakeAnswerResetsBothSequences) {
     peer.Send(0, MessageBytes(0x3001, {2}));  // the server's first package after its reset
     ASSERT_TRUE(Run([&] { return SeenMessages().size() == 2; }));
     EXPECT_EQ(core.GetStatus(), ONC::kStatusConnected);
-    EXPECT_TRUE(reporter.boxes.empty());
+    EXPECT_TRUE(reporter.boxes().empty());
 }
 
 TEST_F(ClientCoreLifecycle, UnknownMessageDropsTheConnectionWithAReportAndGoesOn) {
@@ -195,10 +195,10 @@ TEST_F(ClientCoreLifecycle, UnknownMessageDropsTheConnectionWithAReportAndGoesOn
     peer.Send(0, MessageBytes(0x1000, {1, 2, 3}));
     ASSERT_TRUE(Run([&] { return core.GetStatus() == ONC::kStatusBroken; }));
     EXPECT_EQ(core.Connector(), nullptr);
-    ASSERT_EQ(reporter.boxes.size(), 2u);
-    EXPECT_EQ(reporter.boxes[0].text, "MessageID = 4096, MessageSize = 15,");
-    EXPECT_EQ(reporter.boxes[1].text, "onReceive error:: RESULT_UNKNOW_MESSAGE");
-    EXPECT_TRUE(reporter.endCodes.empty());
+    ASSERT_EQ(reporter.boxes().size(), 2u);
+    EXPECT_EQ(reporter.boxes()[0].text, "MessageID = 4096, MessageSize = 15,");
+    EXPECT_EQ(reporter.boxes()[1].text, "onReceive error:: RESULT_UNKNOW_MESSAGE");
+    EXPECT_TRUE(reporter.ends().empty());
     core.ClearStatus();
     ASSERT_TRUE(ConnectToPeer());  // and the client can connect again
 }

@@ -2,6 +2,7 @@
 #include <zlib.h>
 
 #include "game/net/KOGTestClient.h"
+#include "platform/Report.h"
 
 namespace {
 
@@ -238,7 +239,7 @@ const Route kRoutes[] = {
 TEST(KOGCatalogueRoutes, EveryIdReachesAHandlerOfItsRow) {
     KOGFakePort port;
     KOGRecordingClient client(&port);
-    KOGSetReportSink([](const char*) {});
+    platform::ReportCapture quiet;
     for (const Route& r : kRoutes) {
         const KOGMessageRow* row = KOGFindRow(KOGTransport::Tcp, r.id);
         ASSERT_NE(row, nullptr) << std::hex << r.id;
@@ -289,7 +290,6 @@ TEST(KOGCatalogueRoutes, EveryIdReachesAHandlerOfItsRow) {
         EXPECT_NE(expected.find(" " + client.calls[0].name + " "), std::string::npos)
             << std::hex << r.id << ": " << client.calls[0].name << " not in " << r.handlers;
     }
-    KOGSetReportSink(nullptr);
 }
 
 }  // namespace

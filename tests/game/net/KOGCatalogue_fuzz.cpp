@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/net/KOGTestClient.h"
+#include "platform/Report.h"
 
 namespace {
 
@@ -24,8 +25,7 @@ std::vector<const KOGMessageRow*>& Rows() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static KOGFakePort port;
     static KOGRecordingClient client(&port);
-    static bool quiet = (KOGSetReportSink([](const char*) {}), true);
-    (void)quiet;
+    platform::ReportSilencer quiet;
     if (size < 2) return 0;
     const KOGMessageRow* row = Rows()[(data[0] | data[1] << 8) % Rows().size()];
     // The body in a block of its own size, so that a read past it is caught.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "game/net/KOGTestClient.h"
+#include "platform/Report.h"
 #include "support/TestPeer.h"
 
 namespace {
@@ -16,12 +17,9 @@ struct KOGClientRoad : ::testing::Test {
     orvotest::TestPeer peer;
     KOGRecordingClient client{nullptr};  // the game's port over the network core
     size_t connection = 0;
+    platform::ReportCapture reports;  // keeps the output quiet
 
-    void SetUp() override {
-        KOGSetReportSink([](const char*) {});
-        client.SetServer("127.0.0.1", peer.Port(), 0, 3, 0, 0.7f);
-    }
-    void TearDown() override { KOGSetReportSink(nullptr); }
+    void SetUp() override { client.SetServer("127.0.0.1", peer.Port(), 0, 3, 0, 0.7f); }
 
     // Steps the peer and the client until `done` holds; a bounded number of rounds.
     template <class F>

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "game/net/KOGTestClient.h"
+#include "platform/Report.h"
 
 namespace {
 
@@ -157,17 +158,17 @@ TEST_F(KOGFamilies, SingleRecordsAreHandedOverAndAHandlerFailureIsReported) {
         using CapturingClient::CapturingClient;
         void OnMSG_Lobby_PlayerAdded(KOGLobbyPlayerInfo*) override { throw 1; }
     };
-    static std::vector<std::string> reports;
-    KOGSetReportSink([](const char* t) { reports.push_back(t); });
+    platform::ReportCapture reports;
     std::vector<uint8_t> player(16, 0);
     KOGPut32(&player[0], 5);
     {
         Throwing t(&port);
         EXPECT_EQ(KOGFeed(0x2015, player), KOGDispatchResult::Handled);
     }
-    KOGSetReportSink(nullptr);
-    ASSERT_EQ(reports.size(), 1u);
-    EXPECT_NE(reports[0].find("error in function OnMSG_Lobby_PlayerAdd()"), std::string::npos);
+    const auto boxes = reports.Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, "OrvoNet Client ERROR");
+    EXPECT_EQ(boxes[0].text, "error in function OnMSG_Lobby_PlayerAdd()");
 }
 
 }  // namespace

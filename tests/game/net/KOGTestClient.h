@@ -11,6 +11,7 @@
 #include "net/KOGCatalogue.h"
 #include "net/KOGClient.h"
 #include "net/KOGRequests.h"
+#include "net/KOGWireMirror.h"
 
 inline std::string KOGNarrow(const char16_t* t) {
     if (!t) return "null";
@@ -161,15 +162,14 @@ struct KOGBodyValues {
 inline std::vector<uint8_t> KOGEncode(uint16_t id, const KOGBodyValues& values,
                                       KOGTransport t = KOGTransport::Tcp) {
     std::vector<uint8_t> out;
-    if (const KOGMessageRow* row = KOGFindRow(t, id)) KOGWriteFields(row->layout, values.v, out);
+    KOGEncodeIncoming(id, values.v, out, t);
     return out;
 }
 
 // Decodes a request body by its request layout; false when it does not hold it.
 inline bool KOGDecodeRequest(const KOGSent& s, KOGFieldValues& out) {
-    const KOGRequestRow* row = KOGFindRequest(s.id, s.udp);
     const char* reason = "";
-    return row && KOGReadFields(row->layout, s.body.data(), uint32_t(s.body.size()), out, &reason);
+    return KOGDecodeRequestBody(s.id, s.udp, s.body.data(), uint32_t(s.body.size()), out, &reason);
 }
 
 inline KOGDispatchResult KOGFeed(uint16_t id, const std::vector<uint8_t>& body,

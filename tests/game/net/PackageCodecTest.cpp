@@ -149,7 +149,7 @@ TEST(PackageCodec, RejectsMessagesThatRunPastThePackageBeforeReadingThem) {
         ONC::PackageCodec receiver;
         EXPECT_EQ(UnpackAll(receiver, PackageOf(sender, c.payload)), c.result);
         EXPECT_EQ(SeenMessages().size(), c.delivered);
-        EXPECT_TRUE(reporter.endCodes.empty());
+        EXPECT_TRUE(reporter.ends().empty());
     }
 }
 
@@ -161,11 +161,11 @@ TEST(PackageCodec, UnregisteredTcpIdIsReportedAndUdpIdIsSilent) {
         ONC::PackageCodec receiver;
         EXPECT_EQ(UnpackAll(receiver, PackageOf(sender, MessageBytes(0x1000, {1, 2}))),
                   ONC::RESULT_UNKNOW_MESSAGE);
-        ASSERT_EQ(reporter.boxes.size(), 1u);
-        EXPECT_EQ(reporter.boxes[0].caption, "OrvoNet Client ERROR");
-        EXPECT_EQ(reporter.boxes[0].text, "MessageID = 4096, MessageSize = 14,");
-        ASSERT_EQ(reporter.lines.size(), 1u);
-        EXPECT_EQ(reporter.lines[0], "Msg_head->m_messageID = 4096\n");
+        ASSERT_EQ(reporter.boxes().size(), 1u);
+        EXPECT_EQ(reporter.boxes()[0].caption, "OrvoNet Client ERROR");
+        EXPECT_EQ(reporter.boxes()[0].text, "MessageID = 4096, MessageSize = 14,");
+        ASSERT_EQ(reporter.lines().size(), 1u);
+        EXPECT_EQ(reporter.lines()[0], "Msg_head->m_messageID = 4096\n");
     }
     {
         orvotest::RecordingReporter reporter;
@@ -176,8 +176,8 @@ TEST(PackageCodec, UnregisteredTcpIdIsReportedAndUdpIdIsSilent) {
         uint32_t position = 0;
         EXPECT_EQ(receiver.UnpackUdp(buffer, position, nullptr, ONC::NetAddress()),
                   ONC::RESULT_UNKNOW_MESSAGE);
-        EXPECT_TRUE(reporter.boxes.empty());
-        EXPECT_TRUE(reporter.lines.empty());
+        EXPECT_TRUE(reporter.boxes().empty());
+        EXPECT_TRUE(reporter.lines().empty());
     }
 }
 

@@ -12,16 +12,9 @@
 #include "net/PackageCodec.h"
 #include "net/TcpConnection.h"
 #include "net/UdpEndpoint.h"
+#include "platform/Report.h"
 
 namespace {
-
-class QuietReporter final : public ONC::NetReporter {
-public:
-    void MessageBox(std::string_view, std::string_view) override {}
-    void StandardOutput(std::string_view) override {}
-    void DebugOutput(std::string_view) override {}
-    void EndProcess(int) override {}
-};
 
 uint32_t g_sink;
 
@@ -45,8 +38,8 @@ void Udp(const uint8_t* body, uint32_t length, ONC::ClientUdpEndpoint*, const ON
 }
 
 bool Setup() {
-    static QuietReporter reporter;
-    ONC::SetNetReporter(&reporter);
+    // An end of the process that the input provokes returns instead of ending the run.
+    platform::SetFatalErrorHandler([](std::string_view) {});
     for (uint16_t id = 0; id < 32; ++id) {
         ONC::MessageDispatchTable::Instance().SetTcp(id, &Tcp);
         ONC::MessageDispatchTable::Instance().SetUdp(id, &Udp);
@@ -81,6 +74,7 @@ void FeedUdp(const uint8_t* data, size_t size) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static bool ready = Setup();
     (void)ready;
+    platform::ReportSilencer quiet;
     if (size < 1) return 0;
     const uint8_t mode = data[0];
     ++data;

@@ -109,9 +109,9 @@ TEST(AsynSocketEngine, ReportsEveryTcpErrorToItsFileAndATakenPortInABox) {
         ONC::SocketErrorEvent error;
         ASSERT_TRUE(engine.PopTcpError(&error));
         EXPECT_EQ(error.category, ONC::kSocketErrorAddress);
-        ASSERT_EQ(reporter.boxes.size(), 1u);
-        EXPECT_EQ(reporter.boxes[0].caption, "网络错误");
-        EXPECT_EQ(reporter.boxes[0].text, "服务的端口被占用，无法绑定");
+        ASSERT_EQ(reporter.boxes().size(), 1u);
+        EXPECT_EQ(reporter.boxes()[0].caption, "网络错误");
+        EXPECT_EQ(reporter.boxes()[0].text, "服务的端口被占用，无法绑定");
     }
     std::ifstream file(path);
     std::stringstream text;

@@ -87,7 +87,7 @@ TEST_F(UdpEndpointTest, DatagramsAreUnpackedOneByOneAndABadOneDropsOnlyItself) {
     for (int i = 0; i < 20; ++i) core.Poll();
     ASSERT_EQ(SeenMessages().size(), 3u);
     EXPECT_EQ(SeenMessages()[2].body, Bytes({6}));
-    EXPECT_TRUE(reporter.boxes.empty());
+    EXPECT_TRUE(reporter.boxes().empty());
 }
 
 TEST_F(UdpEndpointTest, EachMessageLeavesAloneInItsOwnPackage) {
@@ -135,14 +135,14 @@ TEST_F(UdpEndpointTest, ATakenPortIsReportedAndTheGameGoesOnWithoutTheEndpoint) 
     ASSERT_NE(endpoint, nullptr);
     EXPECT_FALSE(endpoint->IsBound());
     core.Poll();
-    ASSERT_EQ(reporter.boxes.size(), 1u);
-    EXPECT_EQ(reporter.boxes[0].caption, "net error");
-    EXPECT_EQ(reporter.boxes[0].text.rfind("A process on the machine is already bound", 0), 0u);
-    EXPECT_TRUE(reporter.endCodes.empty());
+    ASSERT_EQ(reporter.boxes().size(), 1u);
+    EXPECT_EQ(reporter.boxes()[0].caption, "net error");
+    EXPECT_EQ(reporter.boxes()[0].text.rfind("A process on the machine is already bound", 0), 0u);
+    EXPECT_TRUE(reporter.ends().empty());
     EXPECT_EQ(endpoint->Context(), nullptr);
     EXPECT_FALSE(core.SendUdp(peer.Address(), KOGMessage(0x2000)));
     core.Poll();
-    EXPECT_EQ(reporter.boxes.size(), 1u);
+    EXPECT_EQ(reporter.boxes().size(), 1u);
 }
 
 TEST_F(UdpEndpointTest, LocalHostAddressesAreListedWithLoopbackLast) {
@@ -174,7 +174,7 @@ TEST(NetAddress, TextsAndNamesBecomeAddresses) {
         EXPECT_EQ(address.Text(), c.text);
         EXPECT_EQ(address.SocketAddress().family, 2);
     }
-    EXPECT_EQ(reporter.debug.size(), 1u);
+    EXPECT_EQ(reporter.debug().size(), 1u);
     EXPECT_EQ(ONC::NetAddress(), ONC::NetAddress("0.0.0.0", 0));
 }
 

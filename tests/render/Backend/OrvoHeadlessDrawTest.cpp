@@ -1,6 +1,7 @@
 // Small scenes drawn through the render system interface, judged by their read-back pixels.
 
 #include <cstring>
+#include <limits>
 
 #include "render/Backend/HeadlessScene.h"
 
@@ -50,6 +51,29 @@ TEST_F(HeadlessDraw, PerspectiveFromTheProjectionBuilder) {
     EXPECT_EQ(Bounds(kRed), (std::vector<int>{4, 4, 12, 12}));
 }
 
+TEST_F(HeadlessDraw, TwoDLayerAtZeroShowsOverTheScene) {
+    // The 3D layer first: a full-window quad halfway into the depth range.
+    Mesh scene;
+    MakeQuad(scene, -1, -1, 1, 1, 0.5f, kGreen);
+    Draw(scene);
+    // Then a 2D rectangle as the 2D view places it: pixels with y pointing up from the top-left
+    // corner, at z = 0, scaled by the target size, projected by mode 2 with the view's settings.
+    OrvoMat4A16 projection, view = Translation(0, 0, 0), world;
+    rs->MakeProjectionMatrix2(projection, 90, 1, 0.1f, 100);
+    world.Identity();
+    world[0] = OrvoVec4(1.0f / 16, 0, 0, 0);
+    world[1] = OrvoVec4(0, 1.0f / 16, 0, 0);
+    world[2] = OrvoVec4(0, 0, 1.0f / 16, 0);
+    rs->SetProjectionMatrix(&projection);
+    rs->SetViewMatrix(&view);
+    rs->SetWorldMatrix(&world);
+    Mesh rect;
+    MakeQuad(rect, 4, -12, 12, -4, 0, kRed);
+    Draw(rect);
+    EXPECT_EQ(Bounds(kRed), (std::vector<int>{4, 4, 12, 12}));
+    EXPECT_EQ(Count(kGreen), 256u - 64u);
+}
+
 TEST_F(HeadlessDraw, PrimitiveRangesAndTypes) {
     Mesh strip;
     FillMesh(strip,
@@ -87,6 +111,41 @@ TEST_F(HeadlessDraw, PrimitiveRangesAndTypes) {
         indexed.primitive.nIndexCount = c.count;
         Draw(indexed);
         EXPECT_EQ(Count(kRed), c.pixels) << c.start << "+" << c.count;
+    }
+}
+
+TEST_F(HeadlessDraw, ADrawTransformsOnlyTheVerticesItUses) {
+    // A quad at vertices 500 to 503 of a 1,000-vertex buffer; every other vertex is not a number.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    std::vector<QuadVertex> vertices(1000, QuadVertex{nan, nan, nan, kGreen, 0, 0});
+    vertices[500] = {-0.5f, 0.5f, 0.5f, kRed, 0, 0};
+    vertices[501] = {0.5f, 0.5f, 0.5f, kRed, 1, 0};
+    vertices[502] = {-0.5f, -0.5f, 0.5f, kRed, 0, 1};
+    vertices[503] = {0.5f, -0.5f, 0.5f, kRed, 1, 1};
+    Mesh indexed, strip, software;
+    FillMesh(indexed, vertices, {500, 501, 502, 501, 503, 502}, ORVOPT_TRIANGLELIST);
+    FillMesh(strip, vertices, {}, ORVOPT_TRIANGLESTRIP);
+    // Vertices in system memory (as software skinning binds them) are read through the buffer.
+    FillMesh(software, vertices, {500, 501, 502, 501, 503, 502}, ORVOPT_TRIANGLELIST);
+    OrvoVertexBufferPtr inMemory(
+        new OrvoSoftwareVertexBuffer(sizeof(QuadVertex), 1000, OrvoBuffer::USAGE_DYNAMIC));
+    inMemory->Write(0, unsigned(vertices.size() * sizeof(QuadVertex)), vertices.data(), true);
+    software.binding->Bind(0, inMemory);
+    struct Case {
+        Mesh* mesh;
+        unsigned int vertexStart, vertexCount;
+    };
+    // The primitive's vertex range, or for an indexed draw without one the indices' own range.
+    const Case cases[] = {{&indexed, 500, 4}, {&indexed, 0, 0}, {&strip, 500, 4}, {&software, 500, 4}};
+    for (const Case& c : cases) {
+        window->Render();
+        c.mesh->primitive.nVertexStart = c.vertexStart;
+        c.mesh->primitive.nVertexCount = c.vertexCount;
+        const uint64_t before = rs->GetDrawStats().vertices;
+        Draw(*c.mesh);
+        EXPECT_EQ(rs->GetDrawStats().vertices - before, 4u) << c.vertexStart << "+" << c.vertexCount;
+        EXPECT_EQ(Bounds(kRed), (std::vector<int>{4, 4, 12, 12}));
+        EXPECT_EQ(Count(kGreen), 0u);
     }
 }
 
@@ -207,6 +266,51 @@ TEST_F(HeadlessDraw, BlendingAndTheUnitTint) {
     rs->SetBlending(ORVOBLEND_ONE, ORVOBLEND_ZERO, ORVOBLENDOP_ADD);
     Draw(quad);
     EXPECT_EQ(Pixel(8, 8), 0xFFFFFFFFu);
+}
+
+TEST_F(HeadlessDraw, AStageWithoutATextureIsOff) {
+    Mesh quad;
+    MakeQuad(quad, -1, -1, 1, 1, 0.5f, kBlue);
+    auto operation = [](unsigned int kind, ORVOTEXTUREOPEX op, ORVOTEXTUREARG arg1) {
+        OrvoTextureStageOperation o;
+        o.nKind = kind;
+        o.eOperation = op;
+        o.eArg1 = arg1;
+        o.eArg2 = ORVOTEXARG_CURRENT;
+        return o;
+    };
+    // As a pass hands on a stage that has no texture: a null texture, then its operations.
+    auto blankStage = [&](unsigned int stage, ORVOTEXTUREOPEX op) {
+        rs->SetTexture(stage, nullptr);
+        rs->SetTextureOperation(stage, operation(0, op, ORVOTEXARG_TEXTURE));
+        rs->SetTextureOperation(stage, operation(1, op, ORVOTEXARG_TEXTURE));
+    };
+    for (ORVOTEXTUREOPEX op : {ORVOTEXOPX_SELECTARG1, ORVOTEXOPX_ADD, ORVOTEXOPX_MODULATE}) {
+        window->Render();
+        blankStage(0, op);
+        rs->DisableTextureStagesFrom(1);
+        Draw(quad);
+        EXPECT_EQ(Pixel(8, 8), kBlue) << op;
+    }
+
+    // The unit tint after a blank stage still tints: manual (1, 1, 0.5) at half strength.
+    window->Render();
+    blankStage(0, ORVOTEXOPX_ADD);
+    OrvoTextureStageOperation colour = operation(0, ORVOTEXOPX_MODULATE2X, ORVOTEXARG_MANUAL);
+    colour.colorManual1 = OrvoColor(0.5f, 0.5f, 0.25f, 1);
+    OrvoTextureStageOperation alpha = operation(1, ORVOTEXOPX_MODULATE2X, ORVOTEXARG_MANUAL);
+    alpha.fAlphaManual1 = 0.5f;
+    rs->SetTextureOperation(1, colour);
+    rs->SetTextureOperation(1, alpha);
+    rs->DisableTextureStagesFrom(2);
+    Draw(quad);
+    EXPECT_EQ(Pixel(8, 8), 0xFF000080u);
+
+    // Switched off by a null texture, a stage stays off until it is given operations again.
+    window->Render();
+    rs->DisableTextureStagesFrom(0);
+    Draw(quad);
+    EXPECT_EQ(Pixel(8, 8), kBlue);
 }
 
 TEST_F(HeadlessDraw, CullingFollowsTheMode) {

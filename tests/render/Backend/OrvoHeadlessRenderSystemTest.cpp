@@ -15,6 +15,7 @@
 #include "Backend/OrvoHeadlessRenderSystem.h"
 #include "Backend/OrvoHeadlessRenderWindow.h"
 #include "Backend/OrvoHeadlessTexture.h"
+#include "Object/OrvoScene.h"
 #include "Render/OrvoRenderManager.h"
 #include "Resource/OrvoResourceGroupManager.h"
 #include "platform/Module.h"
@@ -205,15 +206,22 @@ TEST(HeadlessProjection, ModesMapTheirCornersAsDocumented) {
     };
     OrvoMat4A16 m;
     float p[3];
+    // The 2D view's own settings: its entities lie at z = 0, which must be inside the depth
+    // range (from -near to far), just behind its front.
     rs.MakeProjectionMatrix2(m, 90, 1, 0.1f, 100);
-    project(m, 0, 0, 0.1f, p);
-    EXPECT_NEAR(p[0], -1, 1e-6f);
-    EXPECT_NEAR(p[1], 1, 1e-6f);
-    EXPECT_NEAR(p[2], 0, 1e-6f);
-    project(m, 1, -1, 100, p);
-    EXPECT_NEAR(p[0], 1, 1e-6f);
-    EXPECT_NEAR(p[1], -1, 1e-6f);
-    EXPECT_NEAR(p[2], 1, 1e-6f);
+    struct Corner {
+        float x, y, z, px, py, pz;
+    };
+    const Corner corners[] = {{0, 0, 0, -1, 1, 0.1f / 100.1f},
+                              {1, -1, 0, 1, -1, 0.1f / 100.1f},
+                              {0.5f, -0.5f, -0.1f, 0, 0, 0},
+                              {0, -1, 100, -1, -1, 1}};
+    for (const Corner& c : corners) {
+        project(m, c.x, c.y, c.z, p);
+        EXPECT_NEAR(p[0], c.px, 1e-6f) << c.x << "," << c.y << "," << c.z;
+        EXPECT_NEAR(p[1], c.py, 1e-6f) << c.x << "," << c.y << "," << c.z;
+        EXPECT_NEAR(p[2], c.pz, 1e-6f) << c.x << "," << c.y << "," << c.z;
+    }
 
     for (int mode : {0, 3}) {
         if (mode == 0)
@@ -297,29 +305,35 @@ TEST(HeadlessWindows, RenderAllWindowsVisitsEveryWindowAsCurrentTarget) {
     EXPECT_EQ(order, std::vector<std::string>{"c"});
 }
 
+// Notes what the window's image holds when the scene draws it.
+class PixelProbe : public OrvoRenderable {
+public:
+    OrvoHeadlessRenderWindow* pWindow = nullptr;
+    std::vector<uint32_t> seen;
+
+protected:
+    bool isVisible() const override { return true; }
+    void Render() override { seen.push_back(pWindow->ReadPixel(0, 0)); }
+};
+
 TEST(HeadlessWindows, WindowDrawsItsSceneAfterClearing) {
     ScopedWindowSystem windows;
+    platform::ReportCapture capture;  // no Resources.xml here
     OrvoHeadlessRenderSystem rs;
+    OrvoRenderManager manager(&rs);
     auto* w =
         static_cast<OrvoHeadlessRenderWindow*>(rs.CreateRenderWindow("test", 4, 4, true, nullptr, nullptr));
-    static OrvoHeadlessRenderWindow* s_window;
-    static int s_calls;
-    s_window = w;
-    s_calls = 0;
-    const OrvoRenderWindow::SceneRenderer previous = OrvoRenderWindow::GetSceneRenderer();
-    OrvoRenderWindow::SetSceneRenderer([](OrvoScene*) {
-        // The image is already cleared when the scene draws.
-        EXPECT_EQ(s_window->ReadPixel(0, 0), 0xFF0000FFu);
-        ++s_calls;
-    });
+    OrvoScene scene;
+    PixelProbe* probe = new PixelProbe();
+    probe->pWindow = w;
+    scene << probe;
     rs.RenderAllWindows();
-    EXPECT_EQ(s_calls, 0);  // no scene attached
-    int sceneStandIn = 0;
-    w->SetScene(reinterpret_cast<OrvoScene*>(&sceneStandIn));
+    EXPECT_TRUE(probe->seen.empty());  // no scene attached
+    w->SetScene(&scene);
     rs.RenderAllWindows();
-    EXPECT_EQ(s_calls, 1);
+    // The image is already cleared when the scene draws.
+    EXPECT_EQ(probe->seen, std::vector<uint32_t>{0xFF0000FFu});
     w->SetScene(nullptr);
-    OrvoRenderWindow::SetSceneRenderer(previous);
 }
 
 TEST(HeadlessWindows, PrimaryWindowIsTheFirstByName) {

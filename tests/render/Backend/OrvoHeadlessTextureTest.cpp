@@ -98,6 +98,44 @@ TEST_F(HeadlessTextures, WritesAfterBindingShowOnTheNextDraw) {
     EXPECT_EQ(Pixel(8, 8), kGreen);
 }
 
+TEST_F(HeadlessTextures, TheTexturesSurfacesAreTakenAtTheDraw) {
+    OrvoTexturePtr texture = MakeTexture("remade", ORVOPF_A8R8G8B8, 1, {0, 0, 255, 255});
+    Mesh quad;
+    MakeQuad(quad, -1, -1, 1, 1, 0.5f, 0xFFFFFFFFu);
+    Texture(rs, texture.Get());
+    Draw(quad);
+    EXPECT_EQ(Pixel(8, 8), kRed);
+    // Recreated with another description after it was bound: the new surfaces show.
+    texture->SetWidth(2);
+    texture->SetHeight(2);
+    texture->CreateInternalResources();
+    OrvoSharedPtr<OrvoPixelBuffer> buffer = texture->GetBuffer(0, 0);
+    ASSERT_FALSE(buffer.IsNull());
+    const uint8_t green[16] = {0, 255, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255};
+    std::memcpy(buffer->Lock(0, 16, OrvoBuffer::LOCK_DISCARD), green, 16);
+    buffer->Unlock();
+    Draw(quad);
+    EXPECT_EQ(Pixel(8, 8), kGreen);
+    // Unloaded, it has no surfaces: nothing of it is sampled.
+    texture->Load(0xFFFFFFFFu);
+    texture->Unload();
+    ASSERT_FALSE(static_cast<OrvoHeadlessTexture*>(texture.Get())->GetImage());
+    window->Render();
+    Draw(quad);
+    EXPECT_EQ(Pixel(8, 8), 0xFFFFFFFFu);
+}
+
+TEST_F(HeadlessTextures, ATextureDestroyedWhileBoundIsNotSampled) {
+    OrvoTexturePtr texture = MakeTexture("gone", ORVOPF_A8R8G8B8, 1, {0, 0, 255, 255});
+    Mesh quad;
+    MakeQuad(quad, -1, -1, 1, 1, 0.5f, 0xFFFFFFFFu);
+    Texture(rs, texture.Get());
+    OrvoTextureManager::GetSingleton().Remove(texture.ToResource());
+    texture.SetNull();
+    Draw(quad);
+    EXPECT_EQ(Pixel(8, 8), 0xFFFFFFFFu);
+}
+
 TEST_F(HeadlessTextures, ContentFilledInCodeSurvivesUnloadAndReload) {
     OrvoTexturePtr texture = MakeTexture("painted", ORVOPF_A8R8G8B8, 2, std::vector<uint8_t>(16, 0x80));
     texture->Load(0xFFFFFFFFu);  // no file behind it: the load waits

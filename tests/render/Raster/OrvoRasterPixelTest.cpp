@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "render/Raster/RasterTestUtil.h"
@@ -18,6 +19,13 @@ Framebuffer MakeFramebuffer(uint32_t w = 16, uint32_t h = 16) {
     Clear(fb, kBlack, 1.0f, 0);
     return fb;
 }
+
+// A 2 x 2 texture: red, green / blue, white.
+struct Checker {
+    uint32_t texels[4] = {kRed, kGreen, kBlue, kWhite};
+    TextureLevel level{2, 2, texels};
+    TextureView view{&level, 1};
+};
 
 TEST(RasterDepth, DepthFunctionDecidesWhichQuadShows) {
     struct Case {
@@ -103,6 +111,77 @@ TEST(RasterStencil, DepthFailOperationRunsWhereTheDepthTestFails) {
     Draw(fb, st, kTriangleList, Quad(-1, -1, 1, 1, 0.5f, kGreenF));
     EXPECT_EQ(fb.stencil[8 * 16 + 2], 1);   // behind the red half
     EXPECT_EQ(fb.stencil[8 * 16 + 12], 9);  // passed
+}
+
+TEST(RasterTestOrder, AlphaThenStencilThenDepthWhateverRunsFirst) {
+    // The result must be that of the device's order (alpha test, stencil test, depth test, then
+    // the writes) whether or not the state lets depth and stencil be tested before shading.
+    enum Stencil { kOff, kPass, kFail };
+    struct Case {
+        Stencil stencil;
+        bool alphaPasses, depthPasses;
+        uint8_t stencilAfter;
+        bool written;
+    };
+    // Stencil operations: fail inverts (254), depth fail zeroes, pass increments (2).
+    const Case cases[] = {
+        {kOff, true, true, 1, true},      {kOff, true, false, 1, false},   {kOff, false, true, 1, false},
+        {kOff, false, false, 1, false},   {kPass, true, true, 2, true},    {kPass, true, false, 0, false},
+        {kPass, false, true, 1, false},   {kPass, false, false, 1, false}, {kFail, true, true, 254, false},
+        {kFail, true, false, 254, false}, {kFail, false, true, 1, false},  {kFail, false, false, 1, false},
+    };
+    for (bool alphaTest : {false, true}) {
+        for (const Case& c : cases) {
+            if (!alphaTest && !c.alphaPasses) continue;
+            Framebuffer fb = MakeFramebuffer(4, 4);
+            Clear(fb, kBlack, 0.5f, 1);
+            RenderState st;
+            if (alphaTest) {
+                st.alphaFunc = kCmpGreater;
+                st.alphaRef = 0x80;
+            }
+            st.stencilTest = c.stencil != kOff;
+            st.stencilFunc = kCmpEqual;
+            st.stencilRef = c.stencil == kFail ? 2 : 1;
+            st.stencilFail = kStencilInvert;
+            st.stencilDepthFail = kStencilZero;
+            st.stencilPass = kStencilIncr;
+            const float z = c.depthPasses ? 0.25f : 0.75f;
+            Draw(fb, st, kTriangleList, Quad(-1, -1, 1, 1, z, Color{1, 0, 0, c.alphaPasses ? 1.0f : 0.25f}));
+            const int stencilExpected = c.stencil == kOff ? 1 : c.stencilAfter;
+            EXPECT_EQ(int(fb.stencil[5]), stencilExpected)
+                << alphaTest << " " << c.stencil << c.alphaPasses << c.depthPasses;
+            EXPECT_EQ(fb.depth[5], c.written ? 0.25f : 0.5f)
+                << alphaTest << " " << c.stencil << c.alphaPasses;
+            EXPECT_EQ(ReadPixel(fb, 1, 1), c.written ? kRed : kBlack) << alphaTest << " " << c.stencil;
+        }
+    }
+}
+
+TEST(RasterTestOrder, HiddenPixelsAreNotShaded) {
+    Checker tex;
+    Framebuffer fb = MakeFramebuffer(8, 8);
+    RenderState st;
+    Draw(fb, st, kTriangleList, Quad(-1, -1, 1, 1, 0.2f, kRedF));
+    st.stages[0].enabled = true;
+    st.stages[0].texture = &tex.view;
+    st.srcBlend = kBlendSrcAlpha;
+    st.dstBlend = kBlendInvSrcAlpha;
+    struct Case {
+        bool stencil, alphaTest;
+        uint64_t shaded;
+    };
+    // Only a stencil test beside an alpha test needs the pixel's alpha before its tests.
+    const Case cases[] = {{false, false, 0}, {true, false, 0}, {false, true, 0}, {true, true, 64}};
+    for (const Case& c : cases) {
+        st.stencilTest = c.stencil;
+        st.alphaFunc = c.alphaTest ? kCmpGreater : kCmpAlways;
+        const DrawStats stats = Draw(fb, st, kTriangleList, Quad(-1, -1, 1, 1, 0.6f, kGreenF));
+        EXPECT_EQ(stats.pixelsTested, 64u);
+        EXPECT_EQ(stats.pixelsShaded, c.shaded) << c.stencil << c.alphaTest;
+        EXPECT_EQ(stats.pixelsWritten, 0u);
+    }
+    EXPECT_EQ(CountPixels(fb, kRed), 64u);
 }
 
 TEST(RasterAlphaTest, ReferenceCutsTheGradient) {
@@ -243,7 +322,9 @@ TEST(RasterStages, ManualTintOnTheStageAfterThePass) {
     // A textured stage, then the unit tint: MODULATE2X of a manual colour at half strength and
     // the current colour, which gives back the exact product.
     RenderState st;
+    Checker tex;
     st.stages[0].enabled = true;
+    st.stages[0].texture = &tex.view;
     st.stages[0].color = StageOperation{kTexOpSelectArg1, kArgTexture, kArgCurrent};
     st.stages[0].alpha = StageOperation{kTexOpSelectArg1, kArgTexture, kArgCurrent};
     TextureStage& tint = st.stages[1];
@@ -259,17 +340,15 @@ TEST(RasterStages, ManualTintOnTheStageAfterThePass) {
     EXPECT_FLOAT_EQ(r.g, 0.6f);
     EXPECT_FLOAT_EQ(r.b, 0.25f);
     EXPECT_FLOAT_EQ(r.a, 0.5f);
+    // Without its texture the first stage is passed over and the tint works on the diffuse colour.
+    st.stages[0].texture = nullptr;
+    const Color untextured = CombineStages(st, ActiveStageCount(st), Color{1, 1, 1, 1}, Color{}, texel);
+    EXPECT_FLOAT_EQ(untextured.r, 0.5f);
+    EXPECT_FLOAT_EQ(untextured.a, 0.5f);
     // A disabled stage ends the chain: later stages are ignored.
     st.stages[0].enabled = false;
     EXPECT_EQ(ActiveStageCount(st), 0);
 }
-
-// A 2 x 2 texture: red, green / blue, white.
-struct Checker {
-    uint32_t texels[4] = {kRed, kGreen, kBlue, kWhite};
-    TextureLevel level{2, 2, texels};
-    TextureView view{&level, 1};
-};
 
 TEST(RasterTexture, AddressingModes) {
     struct Case {
@@ -283,6 +362,18 @@ TEST(RasterTexture, AddressingModes) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(AddressTexel(c.index, 4, c.mode), c.expected) << c.mode << " " << c.index;
+    // Every size, power of two or not, against the arithmetic definition.
+    for (uint32_t size = 1; size <= 9; ++size) {
+        const int32_t n = int32_t(size);
+        for (int32_t i = -40; i <= 40; ++i) {
+            const int32_t wrap = ((i % n) + n) % n;
+            const int32_t m = ((i % (2 * n)) + 2 * n) % (2 * n);
+            const int32_t mirror = m < n ? m : 2 * n - 1 - m;
+            EXPECT_EQ(AddressTexel(i, size, kAddressWrap), size > 1 ? wrap : 0) << size << " " << i;
+            EXPECT_EQ(AddressTexel(i, size, kAddressMirror), size > 1 ? mirror : 0) << size << " " << i;
+            EXPECT_EQ(AddressTexel(i, size, kAddressClamp), std::clamp(i, 0, n - 1)) << size << " " << i;
+        }
+    }
 }
 
 TEST(RasterTexture, TexturedQuadShowsTheTexelsWhereTheyBelong) {

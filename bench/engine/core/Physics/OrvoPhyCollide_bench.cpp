@@ -1,5 +1,6 @@
 // Collision queries per second: box against box on the separating axes (overlap test and
-// contact), and a sphere against a triangle-list mesh (contacts with shared-edge filtering).
+// contact), a sphere against a triangle-list mesh (contacts with shared-edge filtering), and
+// the shapes' own queries over every kind pair with kernels (the dispatch on the two kinds).
 
 #include <benchmark/benchmark.h>
 
@@ -11,6 +12,7 @@
 
 #include "Math/OrvoMath.h"
 #include "Physics/OrvoCollideUtil.h"
+#include "Physics/OrvoPhyBaseGeom.h"
 #include "Physics/OrvoPhyTriListMesh.h"
 
 namespace {
@@ -116,5 +118,40 @@ void BM_SphereTriList(benchmark::State& state) {
     state.counters["triangles"] = double(tris.size());
 }
 BENCHMARK(BM_SphereTriList)->Arg(4)->Arg(16);
+
+// Shapes of every primitive kind and a small mesh, overlapping one another near the origin;
+// each iteration asks every pair that has kernels (both ways round) for its contacts.
+void BM_ShapePairContacts(benchmark::State& state) {
+    OrvoMath::Init();
+    const std::vector<OrvoTriColData> tris = Grid(2);
+    std::vector<OrvoSharedPtr<OrvoPhyBaseGeom>> shapes = {
+        OrvoPhyGeomCreator::CreateSphere(0.8f, 1.0f),
+        OrvoPhyGeomCreator::CreateBox(1.0f, 1.4f, 0.8f, 1.0f),
+        OrvoPhyGeomCreator::CreateCapsuleZ(1.5f, 0.4f, 1.0f),
+        OrvoPhyGeomCreator::CreatePlane(OrvoVec3(0, 1, 0), OrvoVec3(0, 0, 0)),
+        OrvoPhyGeomCreator::CreateSegment(OrvoVec3(-1, -0.5f, -0.3f), OrvoVec3(1, 0.7f, 0.4f)),
+        OrvoPhyGeomCreator::CreateTriListMesh(tris.data(), int(tris.size())),
+    };
+    for (size_t i = 0; i < shapes.size(); ++i) {
+        OrvoMat4 frame;
+        frame.Identity();
+        frame[3] = OrvoVec4(0.5f + 0.1f * float(i), 0.2f, 0.6f - 0.1f * float(i), 1.0f);
+        shapes[i]->UpdateMatrix(frame);
+    }
+    // Pairs without kernels (segment with segment, plane with mesh, mesh with mesh) report.
+    std::vector<std::pair<int, int>> pairs;
+    for (int a = 0; a < 6; ++a)
+        for (int b = 0; b < 6; ++b)
+            if (!(a == 4 && b == 4) && !((a == 3 || a == 5) && (b == 3 || b == 5))) pairs.emplace_back(a, b);
+    OrvoContactGeom contacts[8];
+    for (auto _ : state) {
+        int total = 0;
+        for (const auto& p : pairs)
+            total += shapes[p.first]->CalcCollide(shapes[p.second].Get(), 8, contacts);
+        benchmark::DoNotOptimize(total);
+    }
+    state.SetItemsProcessed(state.iterations() * int64_t(pairs.size()));
+}
+BENCHMARK(BM_ShapePairContacts);
 
 }  // namespace

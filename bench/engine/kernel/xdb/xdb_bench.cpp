@@ -4,13 +4,13 @@
 #include <benchmark/benchmark.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "platform/Process.h"
 #include "platform/Report.h"
 #include "xdb/XdbPack.h"
 #include "xdbwriter/XdbWriter.h"
@@ -24,7 +24,7 @@ struct Fixture {
             xml += "<item id=\"" + std::to_string(i) + "\" name=\"Item number " + std::to_string(i) +
                    "\" price=\"" + std::to_string(i * 7) + "\" kind=\"weapon\"/>";
         xml += "</items>";
-        const std::string base = "/tmp/orvo-xdb-bench-" + std::to_string(getpid());
+        const std::string base = "/tmp/orvo-xdb-bench-" + std::to_string(platform::CurrentProcessId());
         xmlPath = base + ".xml";
         packPath = base + ".dll";
         Write(xmlPath, std::vector<uint8_t>(xml.begin(), xml.end()));
@@ -52,7 +52,7 @@ Fixture& Data() {
 }
 
 void BM_XdbReadEntries(benchmark::State& state) {
-    platform::ReportCapture quiet;
+    platform::ReportSilencer quiet;
     XdbLoadPackFile(Data().packPath.c_str(), false, nullptr, 0);
     for (auto _ : state) {
         size_t bytes = 0;
@@ -92,7 +92,7 @@ void BM_PlainFileParse(benchmark::State& state) {
 BENCHMARK(BM_PlainFileParse);
 
 void BM_XdbLoadPack(benchmark::State& state) {
-    platform::ReportCapture quiet;
+    platform::ReportSilencer quiet;
     for (auto _ : state) {
         XdbPackBlock* block = XdbLoadPackFile(Data().packPath.c_str(), false, nullptr, 0);
         benchmark::DoNotOptimize(block);

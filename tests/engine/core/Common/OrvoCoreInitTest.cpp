@@ -7,11 +7,16 @@
 
 #include "Common/OrvoCoreInit.h"
 #include "Common/OrvoHeap.h"
-#include "Common/OrvoHierarchy.h"
 #include "Common/OrvoObject.h"
 #include "Math/OrvoInterpolator.h"
 #include "Math/OrvoInterpolatorMultiplex.h"
 #include "Math/OrvoStack.h"
+#include "Object/OrvoEntity.h"
+#include "Object/OrvoHierarchy.h"
+#include "Object/OrvoLight.h"
+#include "Object/OrvoModelNode.h"
+#include "Object/OrvoScene.h"
+#include "Object/OrvoView.h"
 #include "support/FreshProcess.h"
 
 namespace {
@@ -74,6 +79,14 @@ TEST_F(CoreInitTest, RegisteredClassesAreReachableWithTheirBasesAndTheListEndsAt
             {ORVO_RUNTIME_CLASS(OrvoInterpolatorBezier4D), ORVO_RUNTIME_CLASS(OrvoInterpolatorCubic)},
             {ORVO_RUNTIME_CLASS(OrvoInterpolatorMultiplex), ORVO_RUNTIME_CLASS(OrvoInterpolator)},
             {ORVO_RUNTIME_CLASS(OrvoHierarchy), ORVO_RUNTIME_CLASS(OrvoObject)},
+            {ORVO_RUNTIME_CLASS(OrvoRenderable), ORVO_RUNTIME_CLASS(OrvoHierarchy)},
+            {ORVO_RUNTIME_CLASS(OrvoNode), ORVO_RUNTIME_CLASS(OrvoRenderable)},
+            {ORVO_RUNTIME_CLASS(OrvoScene), ORVO_RUNTIME_CLASS(OrvoRenderable)},
+            {ORVO_RUNTIME_CLASS(OrvoEntity), ORVO_RUNTIME_CLASS(OrvoNode)},
+            {ORVO_RUNTIME_CLASS(OrvoLight), ORVO_RUNTIME_CLASS(OrvoNode)},
+            {ORVO_RUNTIME_CLASS(OrvoModelNode), ORVO_RUNTIME_CLASS(OrvoNode)},
+            {ORVO_RUNTIME_CLASS(OrvoView), ORVO_RUNTIME_CLASS(OrvoNode)},
+            {ORVO_RUNTIME_CLASS(OrvoCamera), ORVO_RUNTIME_CLASS(OrvoView)},
         };
         for (const Case& c : cases) {
             EXPECT_EQ(OrvoRuntimeClass::Load(c.record->m_strClassName), c.record) << c.record->m_strClassName;
@@ -92,6 +105,10 @@ TEST_F(CoreInitTest, RegisteredClassesAreReachableWithTheirBasesAndTheListEndsAt
             return std::find(order.begin(), order.end(), name) - order.begin();
         };
         EXPECT_LT(at("OrvoHierarchy"), at("OrvoInterpolatorMultiplex"));
+        // The scene classes in their fixed order, the view after the tint records.
+        EXPECT_LT(at("OrvoView"), at("OrvoScene"));
+        EXPECT_LT(at("OrvoScene"), at("OrvoEntity"));
+        EXPECT_LT(at("OrvoEntity"), at("OrvoCamera"));
         EXPECT_LT(at("OrvoInterpolatorMultiplex"), at("OrvoInterpolatorBezier4D"));
         EXPECT_LT(at("OrvoInterpolatorFloatXYZW"), at("OrvoInterpolatorFloatXYZ"));
         EXPECT_LT(at("OrvoInterpolatorColorRGB"), at("OrvoInterpolatorCubic"));

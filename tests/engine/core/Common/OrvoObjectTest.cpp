@@ -3,6 +3,7 @@
 #include <string>
 
 #include "Common/OrvoObject.h"
+#include "platform/Report.h"
 
 namespace {
 
@@ -137,7 +138,7 @@ TEST_F(RuntimeClassTest, FailuresPrintTheirMessageAndGiveNull) {
          "TestLight.\n"},
     };
     for (const Case& c : cases) {
-        ::testing::internal::CaptureStdout();
+        platform::ReportCapture capture;
         OrvoObject* made = nullptr;
         OrvoRuntimeClass* record = OrvoRuntimeClass::Load(c.name);
         if (c.create) {
@@ -147,7 +148,8 @@ TEST_F(RuntimeClassTest, FailuresPrintTheirMessageAndGiveNull) {
         } else {
             EXPECT_EQ(record, nullptr);
         }
-        std::string printed = ::testing::internal::GetCapturedStdout();
+        std::string printed;
+        for (const std::string& text : capture.ConsoleTexts()) printed += text;
         EXPECT_EQ(made, nullptr);
         EXPECT_EQ(printed.substr(0, std::string(c.message).size()), c.message) << c.name;
     }

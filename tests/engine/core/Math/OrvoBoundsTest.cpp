@@ -332,8 +332,8 @@ TEST_F(Bounds, OBBTests) {
 
     float s1, s2;
     EXPECT_TRUE(box.RayIntersection(OrvoVec3(0, 0, 0), OrvoVec3(0, 0, 0), s1, s2));
-    EXPECT_EQ(s1, -OrvoMath::INFINITY);
-    EXPECT_EQ(s2, OrvoMath::INFINITY);
+    EXPECT_EQ(s1, -OrvoMath::ORVO_INFINITY);
+    EXPECT_EQ(s2, OrvoMath::ORVO_INFINITY);
     EXPECT_FALSE(box.RayIntersection(OrvoVec3(5, 0, 0), OrvoVec3(0, 0, 0), s1, s2));
     ASSERT_TRUE(box.RayIntersection(OrvoVec3(-5, 0, 0), OrvoVec3(1, 0, 0), s1, s2));
     EXPECT_FLOAT_EQ(s1, 4.0f);

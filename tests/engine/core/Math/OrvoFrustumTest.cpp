@@ -182,8 +182,8 @@ TEST_F(Frustum, SegmentsAndRays) {
     EXPECT_NEAR(s1, -49.0f, 1e-3f);
     EXPECT_NEAR(s2, 50.0f, 1e-3f);
     EXPECT_FALSE(f.RayIntersection(OrvoVec3(500, 0, 50), OrvoVec3(0, 1, 0), s1, s2));
-    EXPECT_EQ(s1, OrvoMath::INFINITY);
-    EXPECT_EQ(s2, -OrvoMath::INFINITY);
+    EXPECT_EQ(s1, OrvoMath::ORVO_INFINITY);
+    EXPECT_EQ(s2, -OrvoMath::ORVO_INFINITY);
 }
 
 TEST_F(Frustum, FrustaAndSpheres) {

@@ -39,8 +39,8 @@ protected:
     }
 
     static float At(const OrvoInterpolatorPtr& p, float time,
-                    OrvoInterpolator::INFINITY after = OrvoInterpolator::INFINITY_CONSTANT,
-                    OrvoInterpolator::INFINITY before = OrvoInterpolator::INFINITY_CONSTANT) {
+                    OrvoInterpolator::INFINITY_MODE after = OrvoInterpolator::INFINITY_CONSTANT,
+                    OrvoInterpolator::INFINITY_MODE before = OrvoInterpolator::INFINITY_CONSTANT) {
         float v = -999.0f;
         p->GetValue(&v, time, after, before);
         return v;
@@ -66,7 +66,7 @@ TEST_F(Interpolators, OutOfRangeModes) {
     using I = OrvoInterpolator;
     struct Case {
         float time;
-        I::INFINITY after, before;
+        I::INFINITY_MODE after, before;
         float value;
     } cases[] = {
         {25, I::INFINITY_CYCLE, I::INFINITY_CONSTANT, 5},
@@ -79,7 +79,7 @@ TEST_F(Interpolators, OutOfRangeModes) {
         {0, I::INFINITY_LINEAR, I::INFINITY_LINEAR, 0},
         {10, I::INFINITY_LINEAR, I::INFINITY_LINEAR, 10},
         {4, I::INFINITY_CYCLE, I::INFINITY_CYCLE, 4},
-        {25, static_cast<I::INFINITY>(9), I::INFINITY_CONSTANT, 10},
+        {25, static_cast<I::INFINITY_MODE>(9), I::INFINITY_CONSTANT, 10},
     };
     for (const Case& c : cases) EXPECT_NEAR(At(p, c.time, c.after, c.before), c.value, 1e-5f) << c.time;
 
@@ -93,7 +93,7 @@ TEST_F(Interpolators, OutOfRangeModes) {
 
     // Keys that share one time: no period, the nearer end key, and nothing divides by zero.
     OrvoInterpolatorPtr same = Keys1D("linear_1d", {{1, 3}, {1, 8}});
-    for (I::INFINITY mode :
+    for (I::INFINITY_MODE mode :
          {I::INFINITY_CYCLE, I::INFINITY_CYCLE_OFFSET, I::INFINITY_OSCILLATE, I::INFINITY_LINEAR}) {
         EXPECT_FLOAT_EQ(At(same, 5, mode, mode), 8);
         EXPECT_FLOAT_EQ(At(same, -5, mode, mode), 3);

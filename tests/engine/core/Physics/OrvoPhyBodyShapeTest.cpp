@@ -1,7 +1,9 @@
+#include <cmath>
 #include <limits>
 
 #include "OrvoPhyTestScene.h"
 #include "Physics/OrvoPhyBaseGeom.h"
+#include "Physics/OrvoPhySpace.h"
 
 namespace {
 
@@ -86,6 +88,43 @@ TEST_F(OrvoPhyBodyShapes, BoxContainerWalls) {
     const float inf = std::numeric_limits<float>::infinity();
     EXPECT_EQ(box.GetAABB().GetMax().x, inf);
     EXPECT_EQ(box.GetAABB().GetMin().y, -inf);
+}
+
+// A body whose state went NaN fails the same kernel check at every step: the fault is shown
+// once per body and then only counted.
+TEST_F(OrvoPhyBodyShapes, ARepeatingFaultIsShownOncePerBody) {
+    OrvoPhySimpleSpace space(world.get());
+    OrvoPhyFixityBody ground;
+    OrvoSharedPtr<OrvoPhyBaseGeom> floor =
+        OrvoPhyGeomCreator::CreatePlane(OrvoVec3(0, 1, 0), OrvoVec3(0, 0, 0));
+    ground.AddGeomObj(floor);
+    ground.UpdatePos();
+    space.add(&ground);
+    OrvoPhyMobileBody* bad[2];
+    OrvoSharedPtr<OrvoPhyBaseGeom> shapes[2];
+    for (int i = 0; i < 2; ++i) {
+        bad[i] = Box(OrvoVec3(3.0f * float(i), 0.4f, 0), 1, 1, 1);
+        shapes[i] = OrvoPhyGeomCreator::CreateBox(1, 1, 1, 0);
+        bad[i]->OrvoPhyBaseBody::AddGeomObj(shapes[i]);
+        space.add(bad[i]);
+        // A force that is not a number makes the whole state NaN in one step.
+        bad[i]->AddWForceAtWPos(OrvoVec3(std::nanf(""), 0, 0), OrvoVec3(0, 0, 0));
+    }
+    for (int step = 0; step < 20; ++step) {
+        world->CollideProc();
+        world->StepRun(0.01f);
+    }
+    ASSERT_TRUE(std::isnan(bad[0]->GetPosition().x));
+    EXPECT_EQ(CountReports("maxdir should not be -1!"), 2u);  // one for each bad body
+    EXPECT_EQ(bad[0]->GetRepeatedFaultCount(), 18);
+    EXPECT_EQ(bad[1]->GetRepeatedFaultCount(), 18);
+    EXPECT_EQ(ground.GetRepeatedFaultCount(), 37);
+
+    // Shapes asked directly, outside a pairing of bodies, show every fault.
+    OrvoContactGeom contacts[4];
+    bad[0]->GetGeomList()[0]->CalcCollide(floor.Get(), 4, contacts);
+    EXPECT_EQ(CountReports("maxdir should not be -1!"), 3u);
+    space.clean();
 }
 
 }  // namespace

@@ -267,3 +267,99 @@ TEST_F(OrvoPhyIsland, JointsWithoutRowsDoNotShiftTheOthers) {
 }
 
 }  // namespace
+
+namespace {
+
+// A mass whose inertia has no inverse: nothing resists turning about z.
+class FlatMass : public OrvoPhyMass {
+public:
+    FlatMass() {
+        mMass = 1.0f;
+        mInertia = OrvoMat3(1, 0, 0, 0, 1, 0, 0, 0, 0);
+    }
+};
+
+TEST_F(OrvoPhyBody, SmallBodiesTurnWithTheirOwnInertia) {
+    // A 2 cm ball of water: its inertia's determinant is about 1.5e-16.
+    const OrvoPhyMassSphere mass(1000.0f, 0.02f);
+    const float inertia = mass.GetInertia()[0][0];
+    OrvoPhyMobileBody* b = Ball(OrvoVec3(0, 0, 0));
+    b->SetMass(mass);
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(b->GetInvInertia()[i][i] * inertia, 1.0f, 1e-6f) << i;
+    EXPECT_EQ(b->GetInvInertia()[0][1], 0.0f);
+    // A torque pulse turns it as its inertia says.
+    world->SetGravity(0);
+    b->AddWForceAtWPos(OrvoVec3(0, 1e-4f, 0), OrvoVec3(0.02f, 0, 0));
+    b->AddWForceAtWPos(OrvoVec3(0, -1e-4f, 0), OrvoVec3(-0.02f, 0, 0));
+    world->StepRun(0.01f);
+    EXPECT_NEAR(b->GetRotVel().z, 0.01f * 4e-6f / inertia, 1e-3f * 0.01f * 4e-6f / inertia);
+    EXPECT_EQ(CountReports("Inertia"), 0u);
+
+    // A tensor that really has no inverse is reported; the inverse stays as it was.
+    const OrvoMat3 before = b->GetInvInertia();
+    b->SetMass(FlatMass());
+    EXPECT_EQ(CountReports("Inertia Can't Be Inverted!"), 1u);
+    EXPECT_EQ(b->GetInvInertia(), before);
+    EXPECT_FLOAT_EQ(b->GetMass().GetMass(), 1.0f);
+}
+
+TEST_F(OrvoPhyBody, MassesThatAreNotPositiveAndFiniteAreRefused) {
+    const float nan = std::nanf(""), inf = HUGE_VALF;
+    OrvoPhyMobileBody* b = Ball(OrvoVec3(0, 0, 0), 2.0f);
+    OrvoPhyMass bad[5];
+    const float values[5] = {-2.0f, 0.0f, nan, inf, -inf};
+    for (int i = 0; i < 5; ++i) {
+        bad[i] = OrvoPhyMassSphere(1.0f, 0.25f);
+        bad[i].AdjustMass(1.0f);
+    }
+    bad[0] = OrvoPhyMassSphere(-1.0f, 0.25f);  // negative density
+    bad[1] = OrvoPhyMass();
+    bad[2] = OrvoPhyMassSphere(nan, 0.25f);
+    bad[3] = OrvoPhyMassSphere(inf, 0.25f);
+    bad[4] = OrvoPhyMassSphere(1.0f, -inf);
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(values[i]);
+        b->SetMass(bad[i]);
+        EXPECT_FLOAT_EQ(b->GetMass().GetMass(), 2.0f);
+        EXPECT_FLOAT_EQ(b->GetInvMass(), 0.5f);
+        b->AddMass(bad[i]);
+        EXPECT_FLOAT_EQ(b->GetMass().GetMass(), 2.0f);
+    }
+    EXPECT_EQ(CountReports("Mass Must Be Positive!"), 10u);
+
+    // A shape of negative size has a negative mass: it stays attached and adds nothing.
+    OrvoSharedPtr<OrvoPhyBaseGeom> inverted = OrvoPhyGeomCreator::CreateSphere(-0.5f, 1.0f);
+    EXPECT_TRUE(b->AddGeomObj(inverted));
+    EXPECT_FLOAT_EQ(b->GetMass().GetMass(), 2.0f);
+    EXPECT_EQ(CountReports("Mass Must Be Positive!"), 11u);
+
+    // And it falls down, not up.
+    Step(10);
+    EXPECT_LT(b->GetPosition().y, 0.0f);
+}
+
+TEST_F(OrvoPhyBody, PositionsOrientationsAndVelocitiesMustBeFinite) {
+    const float nan = std::nanf(""), inf = HUGE_VALF;
+    OrvoPhyMobileBody* b = Ball(OrvoVec3(1, 2, 3));
+    b->SetLineVel(OrvoVec3(0, 1, 0));
+    b->SetRotVel(OrvoVec3(0, 0, 1));
+    const OrvoMat3 turn(0, 1, 0, -1, 0, 0, 0, 0, 1);
+    b->SetRotation(turn);
+    const OrvoVec3 bad[3] = {OrvoVec3(nan, 0, 0), OrvoVec3(0, inf, 0), OrvoVec3(0, 0, -inf)};
+    for (const OrvoVec3& v : bad) {
+        b->SetPosition(v);
+        b->SetLineVel(v);
+        b->SetRotVel(v);
+        b->SetRotation(OrvoMat3(v.x, v.y, v.z, 0, 1, 0, 0, 0, 1));
+        b->SetQuaternion(OrvoQuat(v.x, v.y, v.z, 1));
+    }
+    EXPECT_EQ(b->GetPosition(), OrvoVec3(1, 2, 3));
+    EXPECT_EQ(b->GetLineVel(), OrvoVec3(0, 1, 0));
+    EXPECT_EQ(b->GetRotVel(), OrvoVec3(0, 0, 1));
+    EXPECT_EQ(b->GetRotation(), turn);
+    EXPECT_EQ(CountReports("Position Is Not Finite!"), 3u);
+    EXPECT_EQ(CountReports("Velocity Is Not Finite!"), 6u);
+    EXPECT_EQ(CountReports("Rotation Is Not Finite!"), 6u);
+}
+
+}  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "Math/OrvoMath.h"
@@ -10,6 +11,7 @@
 #include "Physics/OrvoPhyJoint.h"
 #include "Physics/OrvoPhyMass.h"
 #include "Physics/OrvoPhyWorld.h"
+#include "platform/Report.h"
 
 // A world with helpers to make massive bodies; bodies are destroyed before the world.
 class PhyScene : public ::testing::Test {
@@ -54,6 +56,15 @@ protected:
         for (int i = 0; i < n; ++i) world->StepRun(dt);
     }
 
+    // Report boxes shown by the test, one text each.
+    size_t CountReports(const char* part) const {
+        size_t n = 0;
+        for (const auto& box : reports.Boxes())
+            if (box.text.find(part) != std::string::npos) ++n;
+        return n;
+    }
+
+    platform::ReportCapture reports;
     std::unique_ptr<OrvoPhyWorld> world;
     std::vector<std::unique_ptr<OrvoPhyMobileBody>> bodies;
     std::vector<std::unique_ptr<OrvoPhyJoint>> joints;

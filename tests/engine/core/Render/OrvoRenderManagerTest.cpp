@@ -7,7 +7,10 @@
 #include "Common/OrvoCoreInit.h"
 #include "Math/OrvoInterpolatorManager.h"
 #include "Math/OrvoStack.h"
+#include "Mesh/OrvoModelManager.h"
+#include "Physics/OrvoPhyResourceManager.h"
 #include "Render/OrvoRenderManager.h"
+#include "Render/OrvoRenderWorkBuffer.h"
 #include "Resource/OrvoMiscResource.h"
 #include "Resource/OrvoResourceGroupManager.h"
 #include "Shader/OrvoPass.h"
@@ -76,6 +79,17 @@ TEST_F(RenderManager, BringsTheCoreUpAndDown) {
     EXPECT_EQ(OrvoAssert::GetSingletonPtr(), nullptr);
 }
 
+TEST_F(RenderManager, MakesThePhysicsResourceManager) {
+    {
+        OrvoRenderManager manager(nullptr);
+        OrvoPhyResourceManager* physics = OrvoPhyResourceManager::GetSingletonPtr();
+        ASSERT_NE(physics, nullptr);
+        EXPECT_EQ(OrvoResourceGroupManager::GetSingleton().GetResourceManager(OrvoString("Physics")),
+                  physics);
+    }
+    EXPECT_EQ(OrvoPhyResourceManager::GetSingletonPtr(), nullptr);
+}
+
 TEST_F(RenderManager, RenderSystemRegistry) {
     OrvoRenderManager manager(FakeSystem(0));
     EXPECT_EQ(manager.GetRenderSystem(), FakeSystem(0));
@@ -118,6 +132,22 @@ TEST_F(RenderManager, GlobalsAreReleasedLastInAddressOrder) {
     EXPECT_EQ(log, (std::vector<std::string>{"a", "c"}));
     EXPECT_TRUE(g_bManagersGoneFirst);
     EXPECT_EQ(OrvoPass::GetDirtyHashPasses(), nullptr);
+}
+
+TEST_F(RenderManager, MakesTheRenderBuffersAndTheModelManager) {
+    {
+        OrvoRenderManager manager(nullptr);
+        ASSERT_NE(OrvoRenderWorkBuffer::GetSingletonPtr(), nullptr);
+        ASSERT_NE(OrvoRenderPacketBuffer::GetSingletonPtr(), nullptr);
+        EXPECT_EQ(OrvoRenderWorkBuffer::GetSingletonPtr()->GetCapacity(), 524288u);
+        EXPECT_EQ(OrvoRenderPacketBuffer::GetSingletonPtr()->GetCapacity(), 524288u);
+        ASSERT_NE(OrvoModelManager::GetSingletonPtr(), nullptr);
+        EXPECT_EQ(OrvoResourceGroupManager::GetSingleton().GetResourceManager(OrvoString("Model")),
+                  OrvoModelManager::GetSingletonPtr());
+    }
+    EXPECT_EQ(OrvoRenderWorkBuffer::GetSingletonPtr(), nullptr);
+    EXPECT_EQ(OrvoRenderPacketBuffer::GetSingletonPtr(), nullptr);
+    EXPECT_EQ(OrvoModelManager::GetSingletonPtr(), nullptr);
 }
 
 TEST_F(RenderManager, PluginPathJoinsWithoutASeparator) {

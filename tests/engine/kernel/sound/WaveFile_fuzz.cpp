@@ -7,19 +7,8 @@
 #include "platform/Report.h"
 #include "sound/SoundFile.h"
 
-namespace {
-
-class QuietSink final : public platform::ReportSink {
-public:
-    void MessageBox(std::string_view, std::string_view, platform::MessageIcon) override {}
-    void DebugOutput(std::string_view) override {}
-};
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static QuietSink sink;
-    platform::SetReportSink(&sink);
+    static platform::ReportSilencer quiet;
     if (size == 0) return 0;
     CWaveFile wave;
     if (wave.Open(data, false, static_cast<long>(size))) {

@@ -1,0 +1,182 @@
+// Input routing and screen layout over a screen of 500 windows, against the budget of one
+// full-screen frame (2 ms): one mouse move routed through the tree, and a full relayout with
+// every window rebuilding and replaying its render cache.
+
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "OrvoGUIImage.h"
+#include "OrvoGUIRenderer.h"
+#include "OrvoGUISystem.h"
+#include "OrvoGUIWindow.h"
+#include "OrvoGUIWindowFactory.h"
+#include "OrvoGUIWindowManager.h"
+
+using namespace ORVOGUI;
+
+namespace {
+
+class BenchTexture : public CTexture {
+public:
+    explicit BenchTexture(CRenderer* owner) : CTexture(owner) {}
+    void LoadFromFile(const CString&, const CString&) override {}
+    void LoadFromMemory(const void*, unsigned, unsigned, bool) override {}
+    std::uint16_t GetWidth() const override { return 256; }
+    std::uint16_t GetHeight() const override { return 256; }
+    void* OpenBuffer(std::int32_t*) override { return nullptr; }
+    void CloseBuffer() override {}
+};
+
+// Keeps the quads in a reused array, as a back end's vertex list would.
+class BenchRenderer : public CRenderer {
+public:
+    struct Quad {
+        CRect dest;
+        float z;
+    };
+    void AddQuad(const CRect& dest, float z, const CTexture*, const CRect&, const CColorRect&,
+                 std::int32_t) override {
+        quads.push_back(Quad{dest, z});
+    }
+    void DrawQuads() override {}
+    void ClearQuads() override { quads.clear(); }
+    void EnableQueueing(bool) override {}
+    bool IsQueueing() const override { return true; }
+    CTexture* CreateBlankTexture(float) override { return new BenchTexture(this); }
+    CTexture* CreateTextureFromFile(const CString&, const CString&) override {
+        return new BenchTexture(this);
+    }
+    CTexture* CreateTexture() override { return new BenchTexture(this); }
+    void DestroyTexture(CTexture* texture) override { delete texture; }
+    void DestroyAllTextures() override {}
+    float GetDisplayWidth() const override { return 1024; }
+    float GetDisplayHeight() const override { return 768; }
+    CSize GetDisplaySize() const override { return CSize(1024, 768); }
+    CRect GetDisplayRect() const override { return CRect(0, 0, 1024, 768); }
+    unsigned GetMaxTextureSize() const override { return 1024; }
+    unsigned GetHorizontalDpi() const override { return 96; }
+    unsigned GetVerticalDpi() const override { return 96; }
+    std::vector<Quad> quads;
+};
+
+const CImage* g_pBoxImage = nullptr;
+
+// A window that draws one framed image, as a simple widget would.
+class BoxWindow : public CWindow {
+public:
+    using CWindow::CWindow;
+
+protected:
+    void PopulateRenderCache() override {
+        const CSize size = GetPixelSize();
+        GetRenderCache().CacheImage(*g_pBoxImage, CRect(0, 0, size.width, size.height), 0.0f,
+                                    CColorRect(CColor(0xFFFFFFFFu)));
+    }
+};
+
+class BoxFactory : public CWindowFactory {
+public:
+    BoxFactory() : CWindowFactory(StringFromUTF8("Bench/Box")) {}
+    CWindow* CreateWindow(const CString& name) override { return new BoxWindow(m_strType, name); }
+    void DestroyWindow(CWindow* window) override { delete window; }
+};
+
+// A sheet with 10 panels of 7 groups of 6 boxes: 500 windows below the root, sized relative
+// to their parents so that a display change lays every one of them out again.
+class Screen {
+public:
+    Screen() {
+        renderer = new BenchRenderer();
+        system = new CSystem(renderer);
+        CImageSet* set = CImageSetManager::GetSingleton().CreateImageSet(StringFromUTF8("Bench"),
+                                                                         renderer->CreateTexture());
+        set->DefineImage(StringFromUTF8("Box"), CRect(0, 0, 32, 32), CVector2());
+        g_pBoxImage = set->GetImage(StringFromUTF8("Box"));
+        CWindowFactoryManager::GetSingleton().AddFactory(&factory);
+        CWindowManager& windows = CWindowManager::GetSingleton();
+        sheet = windows.CreateWindow("DefaultWindow", "root");
+        system->SetGUISheet(sheet);
+        sheet->MoveToFront();
+        int count = 0;
+        for (int p = 0; p < 10; ++p) {
+            CWindow* panel = Add(sheet, 0.1f * float(p % 5), 0.5f * float(p / 5), 0.19f, 0.49f, count);
+            for (int g = 0; g < 7; ++g) {
+                CWindow* group = Add(panel, 0.02f, 0.02f + 0.14f * float(g), 0.96f, 0.13f, count);
+                for (int b = 0; b < 6; ++b) Add(group, 0.02f + 0.16f * float(b), 0.1f, 0.15f, 0.8f, count);
+            }
+        }
+        windowCount = count;
+        system->Render();
+    }
+    ~Screen() { delete system; }
+
+    CWindow* Add(CWindow* parent, float x, float y, float w, float h, int& count) {
+        CWindow* window = CWindowManager::GetSingleton().CreateWindow("Bench/Box", "");
+        window->SetArea(
+            CURect(CUVector2(CUDim(x, 0), CUDim(y, 0)), CUVector2(CUDim(x + w, 0), CUDim(y + h, 0))));
+        parent->AddChildWindow(window);
+        ++count;
+        return window;
+    }
+
+    BoxFactory factory;
+    BenchRenderer* renderer;
+    CSystem* system;
+    CWindow* sheet;
+    int windowCount = 0;
+};
+
+// The time of one iteration as a fraction of the 2 ms frame budget.
+void ReportBudget(benchmark::State& state) {
+    state.counters["budget_ratio"] = benchmark::Counter(
+        double(state.iterations()) * 0.002, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void BM_RouteMouseMove(benchmark::State& state) {
+    Screen screen;
+    UEvent move{};
+    move.mmove.type = E_BE_M_MOVE;
+    int step = 0;
+    for (auto _ : state) {
+        // Across the screen, so that enter and leave happen along the way.
+        move.mmove.x = (step * 37) % 1024;
+        move.mmove.y = (step * 53) % 768;
+        ++step;
+        benchmark::DoNotOptimize(screen.system->InjectEvent(&move));
+    }
+    state.counters["windows"] = screen.windowCount;
+    ReportBudget(state);
+}
+BENCHMARK(BM_RouteMouseMove);
+
+void BM_LayoutAndCacheScreen(benchmark::State& state) {
+    Screen screen;
+    bool big = false;
+    for (auto _ : state) {
+        // A display change: every window is laid out again and rebuilds its render cache.
+        big = !big;
+        screen.sheet->SetSize(CUVector2(CUDim(big ? 1.0f : 0.9f, 0), CUDim(big ? 1.0f : 0.9f, 0)));
+        screen.system->Render();
+        benchmark::DoNotOptimize(screen.renderer->quads.data());
+    }
+    state.counters["quads"] = double(screen.renderer->quads.size());
+    ReportBudget(state);
+}
+BENCHMARK(BM_LayoutAndCacheScreen);
+
+// Replaying the kept caches only (a frame in which nothing changed).
+void BM_RedrawUnchangedScreen(benchmark::State& state) {
+    Screen screen;
+    for (auto _ : state) {
+        screen.system->SignalRedraw();
+        screen.system->Render();
+        benchmark::DoNotOptimize(screen.renderer->quads.data());
+    }
+    ReportBudget(state);
+}
+BENCHMARK(BM_RedrawUnchangedScreen);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,53 @@
+#include "Mesh/OrvoModel.h"
+
+#include "Common/OrvoArray.h"
+#include "Mesh/OrvoModelManager.h"
+#include "Object/OrvoNode.h"
+#include "Resource/OrvoResourceGroupManager.h"
+#include "Shader/OrvoShaderManager.h"
+
+OrvoModel::OrvoModel(OrvoResourceManager* manager, const char* name, unsigned int handle, const char* group,
+                     OrvoManualResourceLoader* loader, const OrvoNameValuePairList* params)
+    : OrvoResource(manager, name, group, handle, loader, params), m_pRoot(nullptr) {}
+
+OrvoModel::~OrvoModel() {
+    Unload();
+    // A root lent for a save (SetRoot on a model that was never loaded) is the lender's.
+}
+
+OrvoNode* OrvoModel::GetDuplicatedRoot() const {
+    if (m_pRoot == nullptr) return nullptr;
+    return OrvoNode::DynamicCast(OrvoHierarchy::DuplicateHierarchies(m_pRoot));
+}
+
+void OrvoModel::loadEndImpl() {
+    OrvoModelManager* manager = OrvoModelManager::GetSingletonPtr();
+    if (manager == nullptr || m_pManager != manager) return;
+    OrvoModelPtr self(manager->Get(m_nHandle));
+    if (self.Get() == this) manager->Import(self);
+}
+
+void OrvoModel::unloadImpl() {
+    delete m_pRoot;
+    m_pRoot = nullptr;
+    m_pDataStream.SetNull();
+    // Shaders made for this model go with it; all are collected before the first removal.
+    if (OrvoShaderManager* shaders = OrvoShaderManager::GetSingletonPtr()) {
+        OrvoArray<OrvoResourcePtr> made(16);
+        for (const OrvoResourceManager::ResourceMap::value_type& entry : shaders->GetResources()) {
+            const OrvoShader* shader = dynamic_cast<const OrvoShader*>(entry.second.Get());
+            if (shader != nullptr && shader->GetOrigin() == m_strName) made.Append(entry.second);
+        }
+        for (const OrvoResourcePtr& shader : made) shaders->Remove(shader);
+    }
+}
+
+void OrvoModel::saveImpl(const OrvoString& name, const OrvoString& group) {
+    OrvoModelManager* manager = OrvoModelManager::GetSingletonPtr();
+    OrvoResourceGroupManager* groups = OrvoResourceGroupManager::GetSingletonPtr();
+    if (manager == nullptr || groups == nullptr) return;
+    OrvoModelPtr self(manager->Get(m_nHandle));
+    if (self.Get() != this) return;
+    OrvoDataStreamPtr stream = groups->OpenResource(name, group, 1);
+    manager->Export(self, stream, name);
+}

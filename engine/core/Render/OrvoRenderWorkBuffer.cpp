@@ -1,0 +1,113 @@
+#include "Render/OrvoRenderWorkBuffer.h"
+
+#include "Common/OrvoAssert.h"
+
+OrvoRenderWorkBuffer* OrvoRenderWorkBuffer::ms_pInstance = nullptr;
+OrvoRenderPacketBuffer* OrvoRenderPacketBuffer::ms_pInstance = nullptr;
+
+namespace {
+
+const char* const kSourceName = ".\\Render\\OrvoRenderWorkBuffer";
+
+void Report(const char* message, const char* function, unsigned int line) {
+    OrvoAssert::Report("0", message, kSourceName, function, line);
+}
+
+unsigned long long RoundUp16(unsigned long long value) {
+    return (value + 15u) & ~15ull;
+}
+
+// Advances `fill` by `size` from `start`; the block when the end stays strictly inside the
+// capacity, else null (the fill stays advanced). Sizes are 64-bit here so no sum wraps.
+void* Take(unsigned char* block, unsigned int capacity, unsigned int& fill, unsigned long long start,
+           unsigned long long size) {
+    const unsigned long long end = start + size;
+    fill = end > 0xFFFFFFFFull ? 0xFFFFFFFFu : static_cast<unsigned int>(end);
+    if (block == nullptr || end >= capacity) return nullptr;
+    return block + start;
+}
+
+}  // namespace
+
+// ---- OrvoRenderWorkBuffer
+
+OrvoRenderWorkBuffer::OrvoRenderWorkBuffer(unsigned int capacity)
+    : m_pBlock(static_cast<unsigned char*>(OrvoMem_Alloc16(static_cast<int>(capacity)))),
+      m_nCapacity(m_pBlock != nullptr ? capacity : 0),
+      m_nFill(0),
+      m_nDepth(0),
+      m_nSaved{} {
+    ms_pInstance = this;
+}
+
+OrvoRenderWorkBuffer::~OrvoRenderWorkBuffer() {
+    OrvoMem_Free16(m_pBlock);
+    if (ms_pInstance == this) ms_pInstance = nullptr;
+}
+
+void OrvoRenderWorkBuffer::Push() {
+    if (m_nDepth >= kMaxDepth) {
+        Report("Failed to push render work buffer, stack overflow!", "OrvoRenderWorkBuffer::Push", 32);
+        return;
+    }
+    m_nSaved[m_nDepth++] = m_nFill;
+}
+
+unsigned int OrvoRenderWorkBuffer::Pop() {
+    if (m_nDepth <= 0) {
+        Report("Failed to pop render work buffer, stack underflow!", "OrvoRenderWorkBuffer::Pop", 42);
+        return 0;
+    }
+    const unsigned int restored = m_nSaved[--m_nDepth];
+    const unsigned int used = m_nFill - restored;
+    m_nFill = restored;
+    return used;
+}
+
+void* OrvoRenderWorkBuffer::Get(unsigned int size) {
+    void* block = Take(m_pBlock, m_nCapacity, m_nFill, m_nFill, size);
+    if (block == nullptr) Report("Render work buffer overflow!", "OrvoRenderWorkBuffer::Get", 57);
+    return block;
+}
+
+void* OrvoRenderWorkBuffer::Get(unsigned int size, unsigned int /*alignment*/) {
+    void* block = Take(m_pBlock, m_nCapacity, m_nFill, RoundUp16(m_nFill), RoundUp16(size));
+    if (block == nullptr) Report("Render work buffer overflow!", "OrvoRenderWorkBuffer::Get", 71);
+    return block;
+}
+
+// ---- OrvoRenderPacketBuffer
+
+OrvoRenderPacketBuffer::OrvoRenderPacketBuffer(unsigned int capacity)
+    : m_pBlock(static_cast<unsigned char*>(OrvoMem_Alloc16(static_cast<int>(capacity)))),
+      m_nCapacity(m_pBlock != nullptr ? capacity : 0),
+      m_nFill(0) {
+    ms_pInstance = this;
+}
+
+OrvoRenderPacketBuffer::~OrvoRenderPacketBuffer() {
+    OrvoMem_Free16(m_pBlock);
+    if (ms_pInstance == this) ms_pInstance = nullptr;
+}
+
+void* OrvoRenderPacketBuffer::Get(unsigned int size) {
+    void* block = Take(m_pBlock, m_nCapacity, m_nFill, m_nFill, size);
+    if (block == nullptr) Report("Render packet buffer overflow!", "OrvoRenderPacketBuffer::Get", 103);
+    return block;
+}
+
+void* OrvoRenderPacketBuffer::Get(unsigned int size, unsigned int /*alignment*/) {
+    void* block = Take(m_pBlock, m_nCapacity, m_nFill, RoundUp16(m_nFill), RoundUp16(size));
+    if (block == nullptr) Report("Render packet buffer overflow!", "OrvoRenderPacketBuffer::Get", 117);
+    return block;
+}
+
+void* OrvoRenderPacket_Alloc(unsigned int size) {
+    OrvoRenderPacketBuffer* buffer = OrvoRenderPacketBuffer::GetSingletonPtr();
+    return buffer != nullptr ? buffer->Get(size) : nullptr;
+}
+
+void* OrvoRenderPacket_Alloc16(unsigned int size) {
+    OrvoRenderPacketBuffer* buffer = OrvoRenderPacketBuffer::GetSingletonPtr();
+    return buffer != nullptr ? buffer->Get(size, 16) : nullptr;
+}

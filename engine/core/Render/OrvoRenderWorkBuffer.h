@@ -1,0 +1,103 @@
+#pragma once
+
+// The two fixed arenas from which a scene render takes all of its per-frame memory, so that no
+// unit, primitive, matrix copy or queue record touches the engine heap during a frame:
+// - the packet buffer holds the units, primitives and queue bookkeeping of one frame and is
+//   rewound after every scene render;
+// - the work buffer is a stack-disciplined scratch arena for data generated while rendering
+//   (shadow volumes, outlines, software skinning), taken between a Push and a Pop.
+// The render manager makes one of each; while it exists each is reached through its global.
+//
+// A request that does not fit is reported and refused with null, and the fill position stays
+// advanced, so later requests of the same frame are refused too until the next Pop or Reset.
+// Callers skip what they cannot get.
+
+#include <cstddef>
+#include <new>
+
+#include "Common/OrvoExport.h"
+#include "Common/OrvoHeap.h"
+
+class ORVO_EXPORT OrvoRenderWorkBuffer {
+public:
+    ORVO_HEAP_OPERATORS
+
+    static const int kMaxDepth = 16;
+
+    // Makes itself the global work buffer.
+    explicit OrvoRenderWorkBuffer(unsigned int capacity);
+    // Frees the block; clears the global pointer when it points here.
+    ~OrvoRenderWorkBuffer();
+    OrvoRenderWorkBuffer(const OrvoRenderWorkBuffer&) = delete;
+    OrvoRenderWorkBuffer& operator=(const OrvoRenderWorkBuffer&) = delete;
+
+    // Saves the fill position; a seventeenth nested push is reported and saves nothing.
+    void Push();
+    // Back to the last saved position; the bytes taken since. 0 (reported) without a push.
+    unsigned int Pop();
+    // A block at the fill position, or null.
+    void* Get(unsigned int size);
+    // A 16-byte aligned block whose size is rounded up to 16, or null.
+    void* Get(unsigned int size, unsigned int alignment);
+
+    unsigned int GetCapacity() const { return m_nCapacity; }
+    unsigned int GetUsed() const { return m_nFill; }
+    int GetDepth() const { return m_nDepth; }
+
+    static OrvoRenderWorkBuffer* GetSingletonPtr() { return ms_pInstance; }
+
+private:
+    unsigned char* m_pBlock;
+    unsigned int m_nCapacity;
+    unsigned int m_nFill;
+    int m_nDepth;
+    unsigned int m_nSaved[kMaxDepth];
+
+    static OrvoRenderWorkBuffer* ms_pInstance;
+};
+
+class ORVO_EXPORT OrvoRenderPacketBuffer {
+public:
+    ORVO_HEAP_OPERATORS
+
+    // Makes itself the global packet buffer.
+    explicit OrvoRenderPacketBuffer(unsigned int capacity);
+    // Frees the block; clears the global pointer when it points here.
+    ~OrvoRenderPacketBuffer();
+    OrvoRenderPacketBuffer(const OrvoRenderPacketBuffer&) = delete;
+    OrvoRenderPacketBuffer& operator=(const OrvoRenderPacketBuffer&) = delete;
+
+    void* Get(unsigned int size);
+    void* Get(unsigned int size, unsigned int alignment);
+    // Rewinds to the start: everything taken this frame is gone.
+    void Reset() { m_nFill = 0; }
+
+    unsigned int GetCapacity() const { return m_nCapacity; }
+    unsigned int GetUsed() const { return m_nFill; }
+
+    static OrvoRenderPacketBuffer* GetSingletonPtr() { return ms_pInstance; }
+
+private:
+    unsigned char* m_pBlock;
+    unsigned int m_nCapacity;
+    unsigned int m_nFill;
+
+    static OrvoRenderPacketBuffer* ms_pInstance;
+};
+
+// An unaligned block of the global packet buffer; null without one or when it is full.
+ORVO_EXPORT void* OrvoRenderPacket_Alloc(unsigned int size);
+// A 16-byte aligned block of the global packet buffer, or null.
+ORVO_EXPORT void* OrvoRenderPacket_Alloc16(unsigned int size);
+
+// Constructs a T in an aligned packet block (T has no destructor that needs to run), or null.
+template <class T>
+T* OrvoRenderPacket_New() {
+    void* block = OrvoRenderPacket_Alloc16(sizeof(T));
+    return block != nullptr ? new (block) T() : nullptr;
+}
+template <class T>
+T* OrvoRenderPacket_New(const T& source) {
+    void* block = OrvoRenderPacket_Alloc16(sizeof(T));
+    return block != nullptr ? new (block) T(source) : nullptr;
+}

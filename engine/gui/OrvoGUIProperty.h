@@ -1,0 +1,90 @@
+#pragma once
+
+// Named, text-valued settings. A property reads its value from and writes it into a receiver
+// as text; a property set maps names to properties. Each property class has one static
+// instance serving every receiver of its class, so sets never own their properties.
+
+#include <cstdint>
+
+#include "OrvoGUIColor.h"
+#include "OrvoGUIGeometry.h"
+#include "OrvoGUIString.h"
+
+namespace ORVOGUI {
+
+class ORVOGUI_EXPORT CPropertyReceiver {
+public:
+    virtual ~CPropertyReceiver();
+};
+
+class ORVOGUI_EXPORT CProperty {
+public:
+    CProperty(const CString& name, const CString& help, const CString& defaultValue, bool writeXml = true);
+    virtual ~CProperty();
+
+    virtual CString Get(const CPropertyReceiver* receiver) const = 0;
+    virtual void Set(CPropertyReceiver* receiver, const CString& value) = 0;
+    virtual bool IsDefault(const CPropertyReceiver* receiver) const;
+    virtual CString GetDefault(const CPropertyReceiver* receiver) const;
+
+    const CString& GetName() const { return m_strName; }
+    const CString& GetHelp() const { return m_strHelp; }
+    bool IsWrittenToXml() const { return m_bWriteXml; }
+
+protected:
+    CString m_strName;
+    CString m_strHelp;
+    CString m_strDefault;
+    bool m_bWriteXml;
+};
+
+class ORVOGUI_EXPORT CPropertySet : public CPropertyReceiver {
+public:
+    CPropertySet();
+    ~CPropertySet() override;
+
+    void AddProperty(CProperty* property);
+    bool IsPropertyPresent(const CString& name) const;
+    CString GetProperty(const CString& name) const;
+    void SetProperty(const CString& name, const CString& value);
+    bool IsPropertyDefault(const CString& name) const;
+
+private:
+    CProperty* Find(const CString& name) const;
+
+    CMap<CString, CProperty*> m_Properties;
+};
+
+// Text forms of property values.
+class ORVOGUI_EXPORT CPropertyHelper {
+public:
+    // "True"/"true" and "False"/"false"; anything else reads false and is reported.
+    static bool StringToBool(const CString& text);
+    static CString BoolToString(bool value);
+    static float StringToFloat(const CString& text);
+    static CString FloatToString(float value);
+    static CUVector2 StringToUVector2(const CString& text);
+    static CString UVector2ToString(const CUVector2& value);
+    static CURect StringToURect(const CString& text);
+    static CString URectToString(const CURect& value);
+    static CColor StringToColor(const CString& text);
+    static CString ColorToString(const CColor& value);
+    static CColorRect StringToColorRect(const CString& text);
+    static CString ColorRectToString(const CColorRect& value);
+};
+
+namespace WindowProperties {
+
+class ORVOGUI_EXPORT CUnifiedMinSize : public CProperty {
+public:
+    CUnifiedMinSize();
+    CString Get(const CPropertyReceiver* receiver) const override;
+    void Set(CPropertyReceiver* receiver, const CString& value) override;
+};
+
+// The one instance every window adds.
+ORVOGUI_EXPORT CUnifiedMinSize& UnifiedMinSize();
+
+}  // namespace WindowProperties
+
+}  // namespace ORVOGUI

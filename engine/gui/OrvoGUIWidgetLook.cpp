@@ -1,0 +1,50 @@
+#include "OrvoGUIWidgetLook.h"
+
+#include "OrvoGUIException.h"
+#include "OrvoGUISingleton.inl"
+
+namespace ORVOGUI {
+
+template class CSingleton<CWidgetLookManager>;
+
+void CWidgetLookFeel::InitialiseWidget(CWindow&) const {}
+void CWidgetLookFeel::LayoutChildWidgets(const CWindow&) const {}
+void CWidgetLookFeel::RenameChildWidgets(const CWindow&, const CString&) const {}
+
+CWidgetLookManager::CWidgetLookManager() = default;
+
+CWidgetLookManager::~CWidgetLookManager() {
+    for (auto& entry : m_Looks) delete entry.second;
+}
+
+void CWidgetLookManager::AddWidgetLook(const CString& name) {
+    CWidgetLookFeel* look = NewObject<CWidgetLookFeel>(name);
+    auto it = m_Looks.find(name);
+    if (it != m_Looks.end()) {
+        delete it->second;
+        it->second = look;
+    } else {
+        m_Looks.emplace(name, look);
+    }
+}
+
+void CWidgetLookManager::EraseWidgetLook(const CString& name) {
+    auto it = m_Looks.find(name);
+    if (it == m_Looks.end()) return;
+    delete it->second;
+    m_Looks.erase(it);
+}
+
+bool CWidgetLookManager::IsWidgetLookAvailable(const CString& name) const {
+    return m_Looks.count(name) != 0;
+}
+
+const CWidgetLookFeel& CWidgetLookManager::GetWidgetLook(const CString& name) const {
+    auto it = m_Looks.find(name);
+    if (it == m_Looks.end())
+        throw CUnknownObjectException(MakeMessage(
+            "CWidgetLookManager::GetWidgetLook - The WidgetLook named '", name, "' is not available."));
+    return *it->second;
+}
+
+}  // namespace ORVOGUI

@@ -1,0 +1,159 @@
+#include "OrvoGUIWindowManager.h"
+
+#include <cstdio>
+
+#include "OrvoGUIException.h"
+#include "OrvoGUISingleton.inl"
+#include "OrvoGUISystem.h"
+#include "OrvoGUIUtility.h"
+#include "OrvoGUIWindow.h"
+#include "OrvoGUIWindowFactory.h"
+
+namespace ORVOGUI {
+
+template class CSingleton<CWindowManager>;
+
+CWindowManager::CWindowManager() = default;
+
+CWindowManager::~CWindowManager() {
+    DestroyAllWindows();
+    CleanDeadPool();
+}
+
+CString CWindowManager::GenerateUniqueWindowName() {
+    char text[48];
+    std::snprintf(text, sizeof(text), "__orvowin_uid_%u", unsigned(m_nUidCounter));
+    ++m_nUidCounter;
+    return StringFromUTF8(text);
+}
+
+namespace {
+
+// Undoes a window that failed while being made: it was never registered, so nobody else can
+// hold it; its registered children are destroyed, and it is deleted once, by its factory.
+void DiscardHalfMadeWindow(CWindowFactory& factory, CWindow* window) {
+    try {
+        window->ReleaseInput();
+        if (window->GetParent() != nullptr) window->GetParent()->RemoveChildWindow(window);
+        window->CleanupChildren();
+        if (CSystem* system = CSystem::GetSingletonPtr()) system->NotifyWindowDestroyed(window);
+    } catch (...) {
+        // The original failure is what the caller needs to see.
+    }
+    factory.DestroyWindow(window);
+}
+
+}  // namespace
+
+CWindow* CWindowManager::CreateWindow(const CString& type, const CString& name) {
+    const CString windowName = name.empty() ? GenerateUniqueWindowName() : name;
+    if (m_Windows.count(windowName) != 0)
+        throw CAlreadyExistsException(
+            MakeMessage("CWindowManager::CreateWindow - A Window object with the name '", windowName,
+                        "' already exists within the system."));
+    CWindowFactoryManager& factories = CWindowFactoryManager::GetSingleton();
+    CWindowFactory* factory = factories.GetFactory(type);
+    CWindow* window = factory->CreateWindow(windowName);
+    if (window == nullptr) {
+        CString message = MakeMessage("CWindowManager::CreateWindow - The factory for type '", type,
+                                      "' could not make the window '");
+        throw CMemoryException(message + windowName + StringFromUTF8("'."));
+    }
+    try {
+        if (factories.IsFacadeMappedType(type)) {
+            window->SetLookNFeel(type, factories.GetMappedLookForType(type));
+        } else if (!StringEqualsText(type, "DefaultWindow")) {
+            DebugPrint("CWindowManager::CreateWindow - \"%s\" is not facade mapped type.",
+                       StringToUTF8(type));
+        }
+        window->Initialise();
+        m_Windows.emplace(windowName, window);
+    } catch (...) {
+        DiscardHalfMadeWindow(*factory, window);
+        throw;
+    }
+    return window;
+}
+
+std::uint32_t CWindowManager::DestroyWindow(const CString& name) {
+    auto it = m_Windows.find(name);
+    if (it == m_Windows.end()) {
+        DebugPrintString(MakeMessage("GUI: can't destroy non-existent window '", name, "'."));
+        return 0;
+    }
+    CWindow* window = it->second;
+    window->ReleaseInput();
+    m_Windows.erase(it);
+    // No window may hand capture back to one that is gone.
+    for (auto& entry : m_Windows)
+        if (entry.second->m_pOldCapture == window) entry.second->m_pOldCapture = nullptr;
+    std::uint32_t count = 0;
+    try {
+        count = window->Destroy();
+    } catch (...) {
+        m_DeadPool.push_back(window);
+        if (CSystem* system = CSystem::GetSingletonPtr()) system->NotifyWindowDestroyed(window);
+        throw;
+    }
+    m_DeadPool.push_back(window);
+    if (CSystem* system = CSystem::GetSingletonPtr()) system->NotifyWindowDestroyed(window);
+    return count + 1;
+}
+
+std::uint32_t CWindowManager::DestroyWindow(CWindow* window) {
+    if (window == nullptr) return 0;
+    return DestroyWindow(window->GetName());
+}
+
+void CWindowManager::DestroyAllWindows() {
+    while (!m_Windows.empty()) DestroyWindow(CString(m_Windows.begin()->first));
+}
+
+CWindow* CWindowManager::GetWindow(const CString& name) const {
+    auto it = m_Windows.find(name);
+    if (it == m_Windows.end())
+        throw CUnknownObjectException(
+            MakeMessage("CWindowManager::GetWindow - A Window object with the name '", name,
+                        "' does not exist within the system"));
+    return it->second;
+}
+
+bool CWindowManager::IsWindowPresent(const CString& name) const {
+    return m_Windows.count(name) != 0;
+}
+
+void CWindowManager::RenameWindow(CWindow* window, const CString& newName) {
+    if (window == nullptr) return;
+    if (m_Windows.count(newName) != 0)
+        throw CAlreadyExistsException(MakeMessage("CWindowManager::RenameWindow - a Window named '", newName,
+                                                  "' already exists within the system."));
+    auto it = m_Windows.find(window->GetName());
+    if (it == m_Windows.end() || it->second != window) return;
+    m_Windows.erase(it);
+    try {
+        window->RenameChildren(newName);
+    } catch (...) {
+        m_Windows.emplace(window->GetName(), window);
+        throw;
+    }
+    m_Windows.emplace(newName, window);
+}
+
+void CWindowManager::RenameWindow(const CString& name, const CString& newName) {
+    RenameWindow(GetWindow(name), newName);
+}
+
+void CWindowManager::CleanDeadPool() {
+    // From the last destroyed to the first; a window is taken out of the pool just before it
+    // is deleted, so a failing factory lookup leaves no deleted window behind in the pool.
+    for (std::size_t i = m_DeadPool.size(); i-- > 0;) {
+        CWindow* window = m_DeadPool[i];
+        if (window->IsBusy()) continue;
+        CWindowFactory* factory = CWindowFactoryManager::GetSingleton().GetFactory(window->GetType());
+        m_DeadPool.erase(m_DeadPool.begin() + std::ptrdiff_t(i));
+        factory->DestroyWindow(window);
+    }
+    if (m_DeadPool.empty()) CVector<CWindow*>().swap(m_DeadPool);
+}
+
+}  // namespace ORVOGUI

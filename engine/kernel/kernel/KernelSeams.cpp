@@ -1,0 +1,95 @@
+#include "kernel/KernelSeams.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <string>
+
+#include "common/ORVO_KernelReport.h"
+
+namespace {
+
+CSysMessageSource* g_pMessageSource = nullptr;
+void* g_pGameWindow = nullptr;
+bool g_bFullScreenStart = false;
+std::string g_strCaption = "ORVO APP";
+
+CKernelInput g_defaultInput;
+CKernelInput* g_pInput = &g_defaultInput;
+
+int g_nImeCompositionCount = 0;
+bool g_bImeTimePriority = true;
+
+CKernelScriptHost g_defaultScriptHost;
+CKernelScriptHost* g_pScriptHost = &g_defaultScriptHost;
+
+}  // namespace
+
+CSysMessageSource::~CSysMessageSource() = default;
+CKernelInput::~CKernelInput() = default;
+CKernelScriptHost::~CKernelScriptHost() = default;
+
+void ORVO_SetSysMessageSource(CSysMessageSource* source) {
+    g_pMessageSource = source;
+}
+CSysMessageSource* ORVO_GetSysMessageSource() {
+    return g_pMessageSource;
+}
+
+void* KernelGetGameWindow() {
+    return g_pGameWindow;
+}
+void KernelSetGameWindow(void* window, bool fullScreen) {
+    g_pGameWindow = window;
+    g_bFullScreenStart = fullScreen;
+}
+bool KernelIsFullScreenStart() {
+    return g_bFullScreenStart;
+}
+const char* KernelGetWindowCaption() {
+    return g_strCaption.c_str();
+}
+void KernelSetWindowCaption(const char* caption) {
+    g_strCaption = caption != nullptr ? caption : "ORVO APP";
+}
+
+void KernelSetInput(CKernelInput* input) {
+    g_pInput = input != nullptr ? input : &g_defaultInput;
+}
+CKernelInput& KernelInput() {
+    return *g_pInput;
+}
+
+int KernelGetImeCompositionCount() {
+    return g_nImeCompositionCount;
+}
+void KernelSetImeCompositionCount(int count) {
+    g_nImeCompositionCount = count < 0 ? 0 : count;
+}
+void ORVO_SetImeTimePriority(bool priority) {
+    g_bImeTimePriority = priority;
+}
+bool ORVO_GetImeTimePriority() {
+    return g_bImeTimePriority;
+}
+
+void KernelSetScriptHost(CKernelScriptHost* host) {
+    g_pScriptHost = host != nullptr ? host : &g_defaultScriptHost;
+}
+CKernelScriptHost& KernelScriptHost() {
+    return *g_pScriptHost;
+}
+
+void CheckFrmCBPAfterCall(const char* format, ...) {
+    if (!g_pScriptHost->HasFrameBreakpoints() || format == nullptr) return;
+    char label[1024];
+    va_list args;
+    va_start(args, format);
+    const int length = std::vsnprintf(label, sizeof(label), format, args);
+    va_end(args);
+    if (length < 0 || length >= static_cast<int>(sizeof(label))) ORVO_KERNEL_FATAL();
+    g_pScriptHost->CheckFrameBreakpoints(label);
+}
+
+bool ORVO_CheckPyError() {
+    return g_pScriptHost->PrintPendingError();
+}

@@ -1,0 +1,160 @@
+#include "kernel/print.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+
+#include "common/Utility.h"
+#include "kernel/logfile.h"
+#include "platform/Report.h"
+
+namespace {
+
+bool g_bStartLineTime = true;
+
+// Host output within the show attribute: with "host only" printing is switched on for the
+// output and off after it, with "kernel only" the other way round.
+class CHostOutputBracket {
+public:
+    CHostOutputBracket() : m_attribute(CConsole::Instance().GetShowAttribute()) {
+        if (m_attribute == E_CSA_PYTHON_INFO)
+            CConsole::Instance().SetPrintEnabled(true);
+        else if (m_attribute == E_CSA_ORVO_INFO)
+            CConsole::Instance().SetPrintEnabled(false);
+    }
+    ~CHostOutputBracket() {
+        if (m_attribute == E_CSA_PYTHON_INFO)
+            CConsole::Instance().SetPrintEnabled(false);
+        else if (m_attribute == E_CSA_ORVO_INFO)
+            CConsole::Instance().SetPrintEnabled(true);
+    }
+    CHostOutputBracket(const CHostOutputBracket&) = delete;
+    CHostOutputBracket& operator=(const CHostOutputBracket&) = delete;
+
+private:
+    ORVO_EConsoleShowAttr m_attribute;
+};
+
+}  // namespace
+
+void ORVO_Print(const char* format, ...) {
+    if (!CConsole::Instance().IsOpen() || format == nullptr) return;
+    char text[ORVO_PRINT_BUFFER_SIZE];
+    va_list args;
+    va_start(args, format);
+    const int length = std::vsnprintf(text, sizeof(text), format, args);
+    va_end(args);
+    if (length < 0) return;
+    CHostOutputBracket bracket;
+    CConsole::Instance().PrintText(text);
+}
+
+void ORVO_Print(uint32_t level, const char* format, ...) {
+    CConsole& console = CConsole::Instance();
+    if (!console.IsOpen() || format == nullptr) return;
+    if (level < console.GetPermitMin() || level > console.GetPermitMax()) return;
+    char text[ORVO_PRINT_BUFFER_SIZE];
+    va_list args;
+    va_start(args, format);
+    const int length = std::vsnprintf(text, sizeof(text), format, args);
+    va_end(args);
+    if (length < 0) return;
+    CHostOutputBracket bracket;
+    console.PrintLevelText(level, text);
+}
+
+void ORVO_Print(int32_t value) {
+    if (!CConsole::Instance().IsOpen()) return;
+    CHostOutputBracket bracket;
+    CConsole::Instance().Print("%d", value);
+}
+
+void ORVO_Print(float value) {
+    if (!CConsole::Instance().IsOpen()) return;
+    CHostOutputBracket bracket;
+    CConsole::Instance().Print("%f", static_cast<double>(value));
+}
+
+void ORVO_SetPrintPermitLevel(uint32_t lowest, uint32_t highest) {
+    CConsole::Instance().SetPermitLevel(lowest, highest);
+}
+
+void ORVO_MsgBox(const char* format, ...) {
+    char text[1024] = "";
+    if (format != nullptr) {
+        va_list args;
+        va_start(args, format);
+        std::vsnprintf(text, sizeof(text), format, args);
+        va_end(args);
+    }
+    CHostOutputBracket bracket;
+    KernelMessageBox("%s", text);
+}
+
+void ORVO_FatalError(const char* format, ...) {
+    char text[1024] = "";
+    if (format != nullptr) {
+        va_list args;
+        va_start(args, format);
+        std::vsnprintf(text, sizeof(text), format, args);
+        va_end(args);
+    }
+    {
+        CHostOutputBracket bracket;
+        CConsole::Instance().PrintText(text);
+    }
+    platform::ShowMessageBox("ORVO FATAL ERROR", text, platform::MessageIcon::Warning);
+    platform::FatalError(text);
+    std::exit(-1);
+}
+
+void ORVO_SetEnabledConsoleLog(bool enabled) {
+    CConsole::Instance().SetLogForward(enabled);
+}
+bool ORVO_IsEnabledConsoleLog() {
+    return CConsole::Instance().IsLogForward();
+}
+void ORVO_SetConsoleLogFontType(ORVO_ELogFontType type) {
+    CConsole::Instance().SetLogFontType(type);
+}
+ORVO_ELogFontType ORVO_GetConsoleLogFontType() {
+    return CConsole::Instance().GetLogFontType();
+}
+
+bool ORVO_StartConsoleLog(const char* path, uint8_t level, bool startLineTime, uint8_t fontSize,
+                          const char* fontFamily) {
+    ORVO_CLogFile& log = ORVO_GetConsoleLogFile();
+    if (!log.LogStart(path, level, fontSize, fontFamily)) return false;
+    g_bStartLineTime = startLineTime;
+    if (!log.LogMainCategory("ORVO CONSOLE")) return false;
+    return log.LogNewLine(g_bStartLineTime);
+}
+
+bool ORVO_CloseConsoleLog() {
+    return ORVO_GetConsoleLogFile().LogEnd();
+}
+
+void ORVO_SetConsoleLogOutputTime(bool enabled) {
+    ORVO_GetConsoleLogFile().SetOutputTimeForAutoNewLine(enabled);
+}
+bool ORVO_IsConsoleLogOutputTime() {
+    return ORVO_GetConsoleLogFile().IsOutputTimeForAutoNewLine();
+}
+void ORVO_SetConsoleLogTabSize(uint8_t size) {
+    ORVO_GetConsoleLogFile().SetTabSize(size);
+}
+uint8_t ORVO_GetConsoleLogTabSize() {
+    return ORVO_GetConsoleLogFile().GetTabSize();
+}
+void ORVO_SetConsoleLogActiveMaxLevel(int32_t level) {
+    ORVO_GetConsoleLogFile().SetActiveMaxLevel(level);
+}
+int32_t ORVO_GetConsoleLogActiveMaxLevel() {
+    return ORVO_GetConsoleLogFile().GetActiveMaxLevel();
+}
+void ORVO_SetConsoleLogCurLevel(uint8_t level) {
+    ORVO_GetConsoleLogFile().SetCurLevel(level);
+}
+uint8_t ORVO_GetConsoleLogCurLevel() {
+    return ORVO_GetConsoleLogFile().GetCurLevel();
+}

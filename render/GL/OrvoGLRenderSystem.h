@@ -1,0 +1,100 @@
+#pragma once
+
+// The OpenGL render system. It takes every state of the render system interface as the
+// headless one does, into the same state record, and draws from that record on the card: the
+// fixed-function states become programs of the program cache and OpenGL's own fragment
+// operations (depth, stencil, blending, scissor, write masks), buffers and textures go up from
+// their memory copies when they changed. The two back ends therefore agree on every value, and
+// when the card fails (a lost context, a program the driver refuses) the system reports what
+// failed and draws on through the headless back end's rasteriser, from the same states,
+// buffers and textures, for the rest of its life.
+
+#include <string>
+#include <vector>
+
+#include "Backend/OrvoHeadlessRenderSystem.h"
+#include "GL/OrvoGLDevice.h"
+#include "GL/OrvoGLProgram.h"
+#include "GL/OrvoGLTextureCache.h"
+
+class OrvoGLRenderWindow;
+
+class OrvoGLRenderSystem : public OrvoHeadlessRenderSystem {
+public:
+    // Counts what the card was asked to do, for tests and benchmarks.
+    struct Stats {
+        uint64_t draws = 0;
+        uint64_t programSwitches = 0;
+        uint64_t constantUploads = 0;
+        uint64_t checkedIndexDraws = 0;  // drew through indices checked and rewritten here
+    };
+
+    // The device must be open and outlive the system.
+    OrvoGLRenderSystem(OrvoGLDevice& device, const OrvoGLSettings& settings);
+    ~OrvoGLRenderSystem() override;
+
+    void RenderPrimitive(const OrvoRenderPrimitive* primitive) override;
+    bool BeginScene() override;
+    void EndScene() override;
+
+    // --- Back end only -------------------------------------------------------------------------
+
+    // Whether drawing goes through the rasteriser because the card failed, and why.
+    bool IsSoftware() const { return m_bSoftware; }
+    const std::string& GetFallbackReason() const { return m_strFallback; }
+    // Reports `why` and draws through the rasteriser from now on; what was drawn so far stays.
+    void FallBackToSoftware(const std::string& why);
+
+    OrvoGLDevice& GetDevice() { return m_Device; }
+    OrvoGLProgramCache& GetPrograms() { return m_Programs; }
+    OrvoGLTextureCache& GetTextures() { return m_Textures; }
+    const Stats& GetGLStats() const { return m_GLStats; }
+
+    // For windows: the draw framebuffer and the viewport, set only when they change; and the
+    // fixed states to be set again on the next draw (a clear or a copy changed them).
+    void BindDrawFramebuffer(unsigned int framebuffer, unsigned int width, unsigned int height);
+    void InvalidateState();
+
+protected:
+    OrvoHeadlessRenderWindow* makeWindow(const OrvoString& name, unsigned int width, unsigned int height,
+                                         bool fullScreen, OrvoWindowHandle handle,
+                                         const OrvoNameValuePairList* params) override;
+
+private:
+    struct VertexInput;
+    struct DrawCall;
+    struct FixedState;
+
+    bool describeVertices(const OrvoRenderPrimitive& primitive, VertexInput& input) const;
+    bool planDraw(const OrvoRenderPrimitive& primitive, const VertexInput& input, bool flat, DrawCall& call);
+    void bindVertices(const VertexInput& input, const DrawCall& call);
+    void applyFixedState();
+    void bindTextures(const bool textured[]);
+    void uploadConstants(const VertexInput& input);
+    bool drawOnCard(const OrvoRenderPrimitive& primitive, OrvoGLRenderWindow& target);
+
+    OrvoGLDevice& m_Device;
+    OrvoGLProgramCache m_Programs;
+    OrvoGLTextureCache m_Textures;
+    bool m_bSoftware = false;
+    std::string m_strFallback;
+    Stats m_GLStats;
+
+    unsigned int m_nVertexArray = 0;
+    unsigned int m_nConstants = 0;
+    unsigned int m_nScratchVertices = 0;
+    unsigned int m_nScratchIndices = 0;
+    unsigned int m_nSamplers[OrvoRaster::kMaxStages] = {};
+    uint32_t m_nSamplerState[OrvoRaster::kMaxStages] = {};
+    unsigned int m_nProgram = 0;
+    unsigned int m_nCompileCount = 0;
+    unsigned int m_nDrawFramebuffer = ~0u;
+    unsigned int m_nViewportWidth = 0, m_nViewportHeight = 0;
+    FixedState* m_pFixed = nullptr;
+    std::vector<unsigned char> m_vecConstants;
+    std::vector<unsigned char> m_vecLastConstants;
+    std::vector<unsigned char> m_vecScratch;
+    std::vector<uint32_t> m_vecIndices;
+    std::vector<uint32_t> m_vecListIndices;
+    std::string m_strVertexSignature;
+};

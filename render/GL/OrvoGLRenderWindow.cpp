@@ -1,0 +1,190 @@
+#include "GL/OrvoGLRenderWindow.h"
+
+#include <SDL2/SDL.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+
+#include "Common/OrvoAssert.h"
+#include "GL/OrvoGLRenderSystem.h"
+
+namespace {
+// Render targets larger than this on a side get no framebuffer, as the headless ones get none.
+constexpr unsigned int kMaxSide = 16384;
+}  // namespace
+
+OrvoGLRenderWindow::OrvoGLRenderWindow(OrvoGLRenderSystem* system, const OrvoString& name, unsigned int width,
+                                       unsigned int height, bool fullScreen, OrvoWindowHandle handle,
+                                       const OrvoNameValuePairList* params)
+    : OrvoHeadlessRenderWindow(system, name, width, height, fullScreen, handle, params), m_pGLSystem(system) {
+    m_pSDLWindow = m_hWnd ? m_hWnd->GetSDLWindow() : nullptr;
+    if (m_pSDLWindow) return;
+    // No window of the host to draw into: one of our own, the size of the render target.
+    const int w = int(std::clamp(m_nWidth, 1u, kMaxSide)), h = int(std::clamp(m_nHeight, 1u, kMaxSide));
+    m_pSDLWindow = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, w, h,
+                                    SDL_WINDOW_OPENGL | (fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
+    m_bOwnsSDLWindow = m_pSDLWindow != nullptr;
+}
+
+OrvoGLRenderWindow::~OrvoGLRenderWindow() {
+    releaseFramebuffer();
+    if (m_bOwnsSDLWindow && m_pSDLWindow) SDL_DestroyWindow(m_pSDLWindow);
+    m_pSDLWindow = nullptr;
+}
+
+void OrvoGLRenderWindow::releaseFramebuffer() {
+    OrvoGLDevice& device = m_pGLSystem->GetDevice();
+    if (m_nFramebuffer && device.IsOpen() && !device.IsLost()) {
+        m_pGLSystem->BindDrawFramebuffer(0, 0, 0);
+        glDeleteFramebuffers(1, &m_nFramebuffer);
+        glDeleteRenderbuffers(1, &m_nColor);
+        glDeleteRenderbuffers(1, &m_nDepthStencil);
+    }
+    m_nFramebuffer = m_nColor = m_nDepthStencil = 0;
+    m_nFramebufferWidth = m_nFramebufferHeight = 0;
+}
+
+void OrvoGLRenderWindow::AbandonDeviceObjects() {
+    m_nFramebuffer = m_nColor = m_nDepthStencil = 0;
+    m_nFramebufferWidth = m_nFramebufferHeight = 0;
+}
+
+bool OrvoGLRenderWindow::BindForDrawing() {
+    const unsigned int w = m_nWidth, h = m_nHeight;
+    if (w == 0 || h == 0 || w > kMaxSide || h > kMaxSide) return false;
+    if (!m_nFramebuffer || w != m_nFramebufferWidth || h != m_nFramebufferHeight) {
+        releaseFramebuffer();
+        glGenFramebuffers(1, &m_nFramebuffer);
+        glGenRenderbuffers(1, &m_nColor);
+        glGenRenderbuffers(1, &m_nDepthStencil);
+        glBindRenderbuffer(GL_RENDERBUFFER, m_nColor);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, GLsizei(w), GLsizei(h));
+        glBindRenderbuffer(GL_RENDERBUFFER, m_nDepthStencil);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, GLsizei(w), GLsizei(h));
+        m_pGLSystem->BindDrawFramebuffer(m_nFramebuffer, w, h);
+        glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_nColor);
+        glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, m_nDepthStencil);
+        if (glCheckFramebufferStatus(GL_DRAW_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            releaseFramebuffer();
+            m_pGLSystem->FallBackToSoftware("the OpenGL driver cannot make a " + std::to_string(w) + " x " +
+                                            std::to_string(h) + " framebuffer for the window '" + m_strName.c_str() +
+                                            "'");
+            return false;
+        }
+        m_nFramebufferWidth = w;
+        m_nFramebufferHeight = h;
+        // A new framebuffer holds nothing yet: the background, as a new headless window does.
+        Clear();
+    }
+    m_pGLSystem->BindDrawFramebuffer(m_nFramebuffer, w, h);
+    m_bReadBackStale = true;
+    return true;
+}
+
+void OrvoGLRenderWindow::Clear() {
+    const OrvoColor& c = m_BackgroundColor;
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
+    glStencilMask(0xFF);
+    glClearColor(c.r, c.g, c.b, c.a);
+    glClearDepth(1.0);
+    glClearStencil(0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    m_pGLSystem->InvalidateState();
+    m_bReadBackStale = true;
+}
+
+void OrvoGLRenderWindow::Render() {
+    if (m_pGLSystem->IsSoftware()) {
+        OrvoHeadlessRenderWindow::Render();
+        return;
+    }
+    if (!BindForDrawing()) {
+        if (m_pGLSystem->IsSoftware()) OrvoHeadlessRenderWindow::Render();
+        return;
+    }
+    Clear();
+    renderScene();
+    ++m_nFrames;
+    if (m_pGLSystem->IsSoftware()) {
+        // The card gave up during the scene; the rest of it is in memory.
+        if (m_Presenter) m_Presenter(m_Framebuffer);
+        if (m_hWnd && !m_Framebuffer.color.empty())
+            m_hWnd->PresentImage(m_Framebuffer.color.data(), m_Framebuffer.width, m_Framebuffer.height);
+        return;
+    }
+    if (m_Presenter) m_Presenter(ReadBack());
+    Present();
+}
+
+void OrvoGLRenderWindow::Present() {
+    if (!m_pSDLWindow || !m_nFramebuffer || m_pGLSystem->IsSoftware()) return;
+    if (!(SDL_GetWindowFlags(m_pSDLWindow) & SDL_WINDOW_OPENGL)) {
+        if (!m_bPresentReported)
+            ORVO_REPORT("SDL_WINDOW_OPENGL", "The render window's SDL window was made without OpenGL: nothing is shown "
+                                             "there, read-back and copies still work.");
+        m_bPresentReported = true;
+        return;
+    }
+    OrvoGLDevice& device = m_pGLSystem->GetDevice();
+    if (!device.MakeCurrent(m_pSDLWindow)) return;
+    int dw = 0, dh = 0;
+    SDL_GL_GetDrawableSize(m_pSDLWindow, &dw, &dh);
+    // A copy passes the scissor test: it must be off.
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_nFramebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    const bool same = dw == int(m_nFramebufferWidth) && dh == int(m_nFramebufferHeight);
+    glBlitFramebuffer(0, 0, GLint(m_nFramebufferWidth), GLint(m_nFramebufferHeight), 0, 0, dw, dh,
+                      GL_COLOR_BUFFER_BIT, same ? GL_NEAREST : GL_LINEAR);
+    SDL_GL_SwapWindow(m_pSDLWindow);
+    device.MakeCurrent();
+    m_pGLSystem->InvalidateState();
+    // Back to the framebuffer the system believes is bound.
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_nFramebuffer);
+    ++m_nPresents;
+}
+
+const OrvoRaster::Framebuffer& OrvoGLRenderWindow::ReadBack() const {
+    if (m_pGLSystem->IsSoftware() || !m_nFramebuffer) return m_Framebuffer;
+    if (!m_bReadBackStale) return m_ReadBack;
+    const unsigned int w = m_nFramebufferWidth, h = m_nFramebufferHeight;
+    std::vector<uint32_t> rows(size_t(w) * h);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_nFramebuffer);
+    glReadBuffer(GL_COLOR_ATTACHMENT0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    // 0xAARRGGBB words; OpenGL's rows run bottom to top.
+    glReadPixels(0, 0, GLsizei(w), GLsizei(h), GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, rows.data());
+    m_ReadBack.width = w;
+    m_ReadBack.height = h;
+    m_ReadBack.color.resize(rows.size());
+    for (unsigned int y = 0; y < h; ++y)
+        std::copy_n(rows.data() + size_t(h - 1 - y) * w, w, m_ReadBack.color.data() + size_t(y) * w);
+    m_bReadBackStale = false;
+    return m_ReadBack;
+}
+
+void OrvoGLRenderWindow::TakeImageIntoMemory() {
+    PrepareFramebuffer();
+    OrvoRaster::Framebuffer& fb = m_Framebuffer;
+    if (!m_nFramebuffer || fb.width != m_nFramebufferWidth || fb.height != m_nFramebufferHeight) {
+        const OrvoColor& c = m_BackgroundColor;
+        OrvoRaster::Clear(fb, OrvoRaster::PackColor({c.r, c.g, c.b, c.a}), 1.0f, 0);
+        return;
+    }
+    const OrvoRaster::Framebuffer& image = ReadBack();
+    fb.color = image.color;
+    // Depth and stencil too, so what follows is tested against what was drawn.
+    const unsigned int w = fb.width, h = fb.height;
+    std::vector<uint32_t> packed(size_t(w) * h);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_nFramebuffer);
+    glReadPixels(0, 0, GLsizei(w), GLsizei(h), GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8, packed.data());
+    for (unsigned int y = 0; y < h; ++y)
+        for (unsigned int x = 0; x < w; ++x) {
+            const uint32_t v = packed[size_t(h - 1 - y) * w + x];
+            fb.depth[size_t(y) * w + x] = float(v >> 8) / 16777215.0f;
+            fb.stencil[size_t(y) * w + x] = uint8_t(v & 0xFF);
+        }
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+// A render window of the OpenGL back end. It draws into a framebuffer object of the render
+// target's size (colour, depth and an 8-bit stencil) and presents by copying that image into
+// its SDL window: the one behind its native window when the host handed one over
+// (OrvoNativeWindow::GetSDLWindow), else one it makes itself. Read-back reads the framebuffer
+// object, rows top to bottom as the memory framebuffers hold them. When its render system has
+// fallen back to the rasteriser, the window works as the headless one does.
+
+#include "Backend/OrvoHeadlessRenderWindow.h"
+
+class OrvoGLRenderSystem;
+struct SDL_Window;
+
+class OrvoGLRenderWindow : public OrvoHeadlessRenderWindow {
+public:
+    OrvoGLRenderWindow(OrvoGLRenderSystem* system, const OrvoString& name, unsigned int width, unsigned int height,
+                       bool fullScreen, OrvoWindowHandle handle, const OrvoNameValuePairList* params);
+    ~OrvoGLRenderWindow() override;
+
+    void Render() override;
+    const OrvoRaster::Framebuffer& ReadBack() const override;
+
+    // Makes the window's framebuffer object the draw target, sized to the render target; false
+    // when it cannot be made. What is drawn after makes the last read-back stale.
+    bool BindForDrawing();
+    // Clears colour, depth and stencil (whatever the write masks) to the background colour.
+    void Clear();
+    // Copies the image into the SDL window and shows it.
+    void Present();
+    // Reads the image into the memory framebuffer, for the rasteriser to draw on.
+    void TakeImageIntoMemory();
+    // Drops the OpenGL objects without deleting them (the context is gone).
+    void AbandonDeviceObjects();
+
+    SDL_Window* GetSDLWindow() const { return m_pSDLWindow; }
+    bool OwnsSDLWindow() const { return m_bOwnsSDLWindow; }
+    unsigned int GetPresentCount() const { return m_nPresents; }
+
+private:
+    void releaseFramebuffer();
+
+    OrvoGLRenderSystem* m_pGLSystem;
+    SDL_Window* m_pSDLWindow = nullptr;
+    bool m_bOwnsSDLWindow = false;
+    unsigned int m_nFramebuffer = 0, m_nColor = 0, m_nDepthStencil = 0;
+    unsigned int m_nFramebufferWidth = 0, m_nFramebufferHeight = 0;
+    unsigned int m_nPresents = 0;
+    bool m_bPresentReported = false;
+    mutable OrvoRaster::Framebuffer m_ReadBack;
+    mutable bool m_bReadBackStale = true;
+};

@@ -1,0 +1,292 @@
+// The render work and packet buffers, filing units in the render queue, and the far-to-near
+// order of transparent units.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <vector>
+
+#include "Common/OrvoMergeSort.h"
+#include "Render/OrvoRenderQueue.h"
+#include "Render/OrvoRenderWorkBuffer.h"
+#include "engine/core/Object/SceneFixture.h"
+
+namespace scenetest {
+namespace {
+
+TEST(OrvoRenderBuffers, ABlockEndingAtTheEndIsRefusedAndOneByteLessIsGranted) {
+    orvotest::ReportCapture reports;
+    {
+        OrvoRenderPacketBuffer packets(64);
+        EXPECT_EQ(OrvoRenderPacketBuffer::GetSingletonPtr(), &packets);
+        EXPECT_NE(packets.Get(63), nullptr);
+        packets.Reset();
+        EXPECT_EQ(packets.Get(64), nullptr);
+        EXPECT_TRUE(reports.Contains("Render packet buffer overflow!"));
+        EXPECT_EQ(packets.Get(1), nullptr) << "refused until the buffer is rewound";
+        packets.Reset();
+        ASSERT_NE(packets.Get(1), nullptr);
+        EXPECT_NE(packets.Get(1, 16), nullptr);
+        EXPECT_EQ(packets.GetUsed(), 32u);  // 1, aligned to 16, then 16 more
+    }
+    EXPECT_EQ(OrvoRenderPacketBuffer::GetSingletonPtr(), nullptr);
+}
+
+TEST(OrvoRenderBuffers, TheWorkBufferStackHoldsSixteenPositions) {
+    orvotest::ReportCapture reports;
+    OrvoRenderWorkBuffer work(1024);
+    EXPECT_EQ(work.Pop(), 0u);
+    EXPECT_TRUE(reports.Contains("Failed to pop render work buffer, stack underflow!"));
+    for (int i = 0; i < 16; ++i) {
+        work.Push();
+        ASSERT_NE(work.Get(10), nullptr);
+    }
+    reports.Clear();
+    work.Push();
+    EXPECT_TRUE(reports.Contains("Failed to push render work buffer, stack overflow!"));
+    EXPECT_EQ(work.GetDepth(), 16);
+    EXPECT_EQ(work.Pop(), 10u);
+    EXPECT_EQ(work.Get(2000), nullptr);
+    EXPECT_TRUE(reports.Contains("Render work buffer overflow!"));
+    EXPECT_EQ(work.Pop(), 2010u) << "the refused block stays taken until the pop";
+    EXPECT_EQ(work.GetUsed(), 140u);
+}
+
+// Units of transparent entries, made by hand.
+struct Sorted : public ::testing::Test {
+    OrvoRenderUnit Unit(const OrvoMat4A16* world, const OrvoAABB* box) {
+        OrvoRenderUnit unit;
+        unit.pWorldMatrix = world;
+        unit.pViewMatrix = &mat4_identity;
+        unit.pBoundingBox = box;
+        return unit;
+    }
+    static OrvoMat4A16 At(float x, float y, float z) {
+        OrvoMat4A16 m = mat4_identity;
+        m[3] = OrvoVec4(x, y, z, 1);
+        return m;
+    }
+};
+
+TEST_F(Sorted, TransparentUnitsGoFarToNear) {
+    const OrvoMat4A16 near = At(0, 0, 1), far = At(0, 0, 5);
+    const OrvoAABB small(OrvoVec3(-1, -1, 0), OrvoVec3(1, 1, 0.5f));
+    const OrvoAABB inside(OrvoVec3(-0.5f, -0.5f, 0.1f), OrvoVec3(0.5f, 0.5f, 0.2f));
+    const OrvoAABB behind(OrvoVec3(-1, -1, 2), OrvoVec3(1, 1, 3));
+    OrvoRenderUnit noBoxNear = Unit(&near, &OrvoAABB::ZERO), noBoxFar = Unit(&far, &OrvoAABB::ZERO);
+    OrvoRenderUnit boxNear = Unit(&near, &small), boxFar = Unit(&far, &small);
+    OrvoRenderUnit sameSpaceInside = Unit(&near, &inside), sameSpaceBehind = Unit(&near, &behind);
+    auto first = [](OrvoRenderUnit& a, OrvoRenderUnit& b) {
+        return OrvoRenderGroup::ComesFirst({nullptr, &a}, {nullptr, &b});
+    };
+    EXPECT_TRUE(first(noBoxFar, noBoxNear));  // by the depth of their origins
+    EXPECT_FALSE(first(noBoxNear, noBoxFar));
+    EXPECT_TRUE(first(boxFar, boxNear));           // by the far side of their boxes in view space
+    EXPECT_TRUE(first(sameSpaceInside, boxNear));  // a box inside the other goes first
+    EXPECT_FALSE(first(boxNear, sameSpaceInside));
+    EXPECT_TRUE(first(sameSpaceBehind, boxNear));  // apart along the view direction
+    EXPECT_FALSE(first(boxNear, sameSpaceBehind));
+}
+
+TEST(OrvoMergeSort, MatchesStdStableSortWhereTheOrderIsConsistent) {
+    std::mt19937 random(12345);
+    for (int n : {0, 1, 2, 3, 7, 16, 33, 100, 1000}) {
+        std::vector<std::pair<int, int>> items(n);
+        for (int i = 0; i < n; ++i) items[i] = {int(random() % 10), i};
+        auto byKey = [](const std::pair<int, int>& a, const std::pair<int, int>& b) {
+            return a.first < b.first;
+        };
+        std::vector<std::pair<int, int>> expected = items, scratch(n);
+        std::stable_sort(expected.begin(), expected.end(), byKey);
+        std::vector<std::pair<int, int>> merged = items, inserted = items;
+        OrvoStableMergeSort(merged.data(), merged.size(), scratch.data(), byKey);
+        OrvoStableMergeSort(inserted.data(), inserted.size(), static_cast<std::pair<int, int>*>(nullptr),
+                            byKey);
+        EXPECT_EQ(merged, expected) << n;
+        EXPECT_EQ(inserted, expected) << n;
+    }
+}
+
+TEST(OrvoMergeSort, AnInconsistentOrderStillGivesAPermutation) {
+    std::mt19937 random(99);
+    std::vector<int> items(500), scratch(500);
+    for (int i = 0; i < 500; ++i) items[i] = i;
+    // Each answer is a coin toss: no strict weak ordering at all.
+    auto coin = [&random](int, int) { return (random() & 1) != 0; };
+    OrvoStableMergeSort(items.data(), items.size(), scratch.data(), coin);
+    std::vector<int> sorted = items;
+    std::sort(sorted.begin(), sorted.end());
+    for (int i = 0; i < 500; ++i) ASSERT_EQ(sorted[i], i);
+}
+
+class Queue : public SceneFixture {
+protected:
+    void SetUp() override {
+        SceneFixture::SetUp();
+        OrvoBufferManager& buffers = OrvoBufferManager::GetSingleton();
+        m_pSixVertices = buffers.CreateVertexBuffer(12, 6, OrvoBuffer::USAGE_STATIC_WRITE_ONLY, false);
+        m_pBinding = buffers.CreateVertexBufferBinding();
+        m_pBinding->Bind(0, m_pSixVertices);
+        m_Primitive.eType = ORVOPT_TRIANGLELIST;
+        m_Primitive.pVertexBufferBinding = m_pBinding;
+        m_pQueue = scene->GetRenderQueue();
+    }
+    void TearDown() override {
+        m_pQueue->Clear();
+        OrvoRenderPacketBuffer::GetSingletonPtr()->Reset();
+        OrvoBufferManager::GetSingleton().DestroyVertexBufferBinding(m_pBinding);
+        m_pSixVertices.SetNull();
+        SceneFixture::TearDown();
+    }
+    OrvoRenderUnit Unit(OrvoShader* shader, const OrvoColor* color = nullptr) {
+        OrvoRenderUnit unit;
+        unit.pShader = shader;
+        unit.pColor = color;
+        unit.pPrimitive = &m_Primitive;
+        unit.pWorldMatrix = &mat4_identity;
+        unit.pBoundingBox = &OrvoAABB::ZERO;
+        return unit;
+    }
+    const OrvoRenderGroup* Group(int layer, uint32_t group) const {
+        auto found = m_pQueue->GetLayers().find(layer);
+        if (found == m_pQueue->GetLayers().end()) return nullptr;
+        const auto& groups = found->second->GetGroups();
+        for (unsigned int i = 0; i < groups.nCount; ++i)
+            if (groups[i].nKey == group) return groups[i].pGroup;
+        return nullptr;
+    }
+
+    OrvoVertexBufferPtr m_pSixVertices;
+    OrvoVertexBufferBinding* m_pBinding = nullptr;
+    OrvoRenderPrimitive m_Primitive;
+    OrvoRenderQueue* m_pQueue = nullptr;
+};
+
+TEST_F(Queue, LayersAtOrBelow100AndFrom800OnGetNoStencilShadows) {
+    EXPECT_EQ(m_pQueue->GetLayers().count(500), 1u);  // made with the queue
+    for (int key : {100, 101, 799, 800}) ASSERT_TRUE(m_pQueue->AddRenderUnit(Unit(nullptr), key, 1));
+    const auto& layers = m_pQueue->GetLayers();
+    EXPECT_FALSE(layers.at(100)->IsStencilShadow());
+    EXPECT_TRUE(layers.at(101)->IsStencilShadow());
+    EXPECT_TRUE(layers.at(799)->IsStencilShadow());
+    EXPECT_FALSE(layers.at(800)->IsStencilShadow());
+    EXPECT_TRUE(layers.at(500)->IsStencilShadow());
+}
+
+TEST_F(Queue, UnitsAreFiledByTransparencyAndPassAndCountTheirTriangles) {
+    const OrvoColor half(1, 1, 1, 0.5f);
+    OrvoShaderPtr twoPasses = UnlitShader("two");
+    OrvoPass* second = twoPasses->GetTechnique(0)->CreatePass();
+    second->SetDepthBias(1.0f);  // another hash
+    OrvoPass::UpdateHashes();
+    OrvoShaderPtr volume = UnlitShader("common/shadow_volume_zfail");
+    OrvoShaderPtr empty(
+        OrvoShaderManager::GetSingleton().Create(OrvoString("empty"), OrvoString(), nullptr, nullptr));
+
+    ASSERT_TRUE(m_pQueue->AddRenderUnit(Unit(nullptr, &half), 500, 100));
+    ASSERT_TRUE(m_pQueue->AddRenderUnit(Unit(twoPasses.Get()), 500, 100));
+    ASSERT_TRUE(m_pQueue->AddRenderUnit(Unit(volume.Get()), 500, 100));
+    EXPECT_FALSE(m_pQueue->AddRenderUnit(Unit(empty.Get()), 500, 100));  // nothing to draw with
+    EXPECT_EQ(m_pQueue->GetNumTriangles(), 8u);                          // six vertices each
+
+    const OrvoRenderGroup* group = Group(500, 100);
+    ASSERT_NE(group, nullptr);
+    ASSERT_EQ(group->GetTransparentEntries().nCount, 1u);  // the tint's alpha, not the technique
+    const OrvoRenderPassMap& opaque = group->GetShadowedUnits();
+    ASSERT_EQ(opaque.GetNumPasses(), 2u);  // one copy of the unit per pass
+    EXPECT_LE(opaque.GetEntry(0).pPass->GetHash(), opaque.GetEntry(1).pPass->GetHash());
+    for (unsigned int i = 0; i < 2; ++i) {
+        ASSERT_EQ(opaque.GetEntry(i).units.nCount, 1u);
+        EXPECT_EQ(opaque.GetEntry(i).units[0]->pPass, opaque.GetEntry(i).pPass);
+        EXPECT_EQ(opaque.GetEntry(i).units[0]->pShader, twoPasses.Get());
+    }
+    EXPECT_EQ(group->GetShadowVolumeUnits().GetNumPasses(), 1u);
+
+    OrvoIndexBufferPtr nine = OrvoBufferManager::GetSingleton().CreateIndexBuffer(
+        OrvoIndexBuffer::FMT_INDEX16, 9, OrvoBuffer::USAGE_STATIC_WRITE_ONLY, false);
+    OrvoRenderPrimitive indexed = m_Primitive;
+    indexed.bIndexed = true;
+    indexed.pIndexBuffer = nine.Get();
+    EXPECT_EQ(OrvoRenderQueue::CountTriangles(&indexed), 3u);  // 0: the whole index buffer
+    indexed.nIndexCount = 6;
+    EXPECT_EQ(OrvoRenderQueue::CountTriangles(&indexed), 2u);
+
+    m_pQueue->Clear();
+    EXPECT_EQ(m_pQueue->GetNumTriangles(), 0u);
+    EXPECT_EQ(m_pQueue->GetLayers().at(500)->GetGroups().nCount, 0u);
+}
+
+TEST_F(Queue, SortingGivesTheSameOrderWithOrWithoutRoomForItsKeys) {
+    std::mt19937 random(5);
+    std::uniform_real_distribution<float> spread(-10.0f, 10.0f);
+    std::vector<OrvoMat4A16> worlds(300, mat4_identity);
+    const OrvoAABB box(OrvoVec3(-1, -1, -1), OrvoVec3(1, 1, 1));
+    const OrvoColor half(1, 1, 1, 0.5f);
+    for (size_t i = 0; i < worlds.size(); ++i) {
+        // Pairs at one depth keep their submission order.
+        worlds[i][3] = OrvoVec4(spread(random), spread(random), float(int(i / 2)), 1.0f);
+        OrvoRenderUnit unit = Unit(nullptr, &half);
+        unit.pWorldMatrix = &worlds[i];
+        unit.pBoundingBox = i % 3 == 0 ? &OrvoAABB::ZERO : &box;
+        ASSERT_TRUE(m_pQueue->AddRenderUnit(unit, 500, 100));
+    }
+    OrvoRenderGroup* group = const_cast<OrvoRenderGroup*>(Group(500, 100));
+    ASSERT_NE(group, nullptr);
+    const auto& entries = group->GetTransparentEntries();
+    const std::vector<OrvoRenderGroup::TransparentEntry> submitted(entries.pData,
+                                                                   entries.pData + entries.nCount);
+    auto order = [&]() {
+        std::vector<const OrvoRenderUnit*> units;
+        for (unsigned int i = 0; i < entries.nCount; ++i) units.push_back(entries[i].pUnit);
+        return units;
+    };
+    // Units without boxes against boxed ones compare by their boxes' far sides: consistent here.
+    std::vector<OrvoRenderGroup::TransparentEntry> expected = submitted;
+    std::stable_sort(expected.begin(), expected.end(), &OrvoRenderGroup::ComesFirst);
+    group->SortUnits();
+    std::vector<const OrvoRenderUnit*> keyed = order();
+    ASSERT_EQ(keyed.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) ASSERT_EQ(keyed[i], expected[i].pUnit) << i;
+
+    // A work buffer all but full: no room for keys or a merge.
+    std::copy(submitted.begin(), submitted.end(), entries.pData);
+    OrvoRenderWorkBuffer* work = OrvoRenderWorkBuffer::GetSingletonPtr();
+    work->Push();
+    ASSERT_NE(work->Get(work->GetCapacity() - 200), nullptr);
+    group->SortUnits();
+    work->Pop();
+    EXPECT_EQ(order(), keyed);
+}
+
+TEST_F(Queue, AFullPacketBufferIsReportedAndTheUnitLeftOut) {
+    OrvoRenderPacketBuffer* packets = OrvoRenderPacketBuffer::GetSingletonPtr();
+    while (packets->Get(4096) != nullptr) {
+    }
+    m_reports.Clear();
+    EXPECT_FALSE(m_pQueue->AddRenderUnit(Unit(nullptr), 500, 100));
+    EXPECT_TRUE(m_reports.Contains("Render packet buffer overflow!"));
+    EXPECT_EQ(Group(500, 100), nullptr);
+}
+
+TEST_F(Queue, DrawablesThatFindThePacketBufferFullAreSkippedForTheFrame) {
+    OrvoShaderPtr shader = UnlitShader("plain");
+    OrvoMeshPtr mesh = Quad("quad", -1, -1, 1, 1, 2, kRed, shader);
+    for (int i = 0; i < 3000; ++i) {
+        OrvoEntity* entity = new OrvoEntity();
+        entity->SetMesh(mesh);
+        *camera << entity;
+    }
+    rs->EnableTrace(true);
+    Frame();
+    const size_t drawn = TraceCount("RenderPrimitive");
+    EXPECT_GT(drawn, 100u);
+    EXPECT_LT(drawn, 3000u);
+    EXPECT_TRUE(m_reports.Contains("Render packet buffer overflow!"));
+    EXPECT_EQ(Count(kRed), 16u * 16u);
+    // The next frame starts with an empty buffer again.
+    EXPECT_EQ(OrvoRenderPacketBuffer::GetSingletonPtr()->GetUsed(), 0u);
+}
+
+}  // namespace
+}  // namespace scenetest

@@ -1,0 +1,103 @@
+// The data folder: the default one shipped with the server loads and its accounts log on with
+// their documented password; faulty files are refused with their file, line and reason.
+
+#include <gtest/gtest.h>
+
+#include "server/PasswordHash.h"
+#include "server/ServerData.h"
+#include "tools/server/ServerTestSupport.h"
+
+namespace {
+
+using orvoserver::ReadServerDataFile;
+using orvoserver::ServerData;
+
+TEST(ServerData, TheShippedFolderLoads) {
+    ServerData data;
+    std::string error;
+    ASSERT_TRUE(orvoserver::LoadServerData(ORVO_SERVER_DATA_DIR, data, &error)) << error;
+    ASSERT_GE(data.accounts.size(), 2u);
+    for (const orvoserver::AccountInfo& account : data.accounts) {
+        SCOPED_TRACE(account.name);
+        EXPECT_TRUE(orvoserver::VerifyPassword(account.passwordHash, "orvo"));
+        EXPECT_FALSE(account.characters.empty());
+    }
+    EXPECT_FALSE(data.shops.empty());
+    EXPECT_FALSE(data.channels.front().lobbies.empty());
+    EXPECT_EQ(data.clientVersion, 9950);
+}
+
+TEST(ServerData, FaultyFilesAreRefusedWithTheirReason) {
+    const std::string hash = orvoserver::HashPassword("orvo", 1000);
+    const std::string account = "<account name='a' password='" + hash + "'>";
+    struct Case {
+        const char* file;
+        std::string text;
+        const char* reason;
+    } cases[] = {
+        {"accounts.xml", "<accounts><account name='a' password='orvo'/></accounts>",
+         "not in its hashed form"},
+        {"accounts.xml",
+         "<accounts><account name='a' password='" + hash + "'/><account name='a' password='" + hash +
+             "'/></accounts>",
+         "a second account named 'a'"},
+        {"accounts.xml",
+         "<accounts>" + account +
+             "<character id='1' name='x'/><character id='2' name='y'/>"
+             "<character id='3' name='z'/><character id='4' name='w'/></account></accounts>",
+         "at most three characters"},
+        {"accounts.xml", "<accounts>" + account + "<character id='1' name='x' sex='7'/></account></accounts>",
+         "'sex' is out of range"},
+        {"accounts.xml",
+         "<accounts>" + account +
+             "<character id='1' name='abcdefghijklmnopqrstuvwxyzabcdefgh'/>"
+             "</account></accounts>",
+         "longer than 31 characters"},
+        {"accounts.xml", "<accounts>" + account + "<character id='x1' name='x'/></account></accounts>",
+         "'id' is not a number"},
+        {"accounts.xml", "<accounts>" + account + "<character name='x'/></account></accounts>",
+         "'id' is missing"},
+        {"accounts.xml", "<accounts><account", "not well-formed XML"},
+        {"accounts.xml", "<!DOCTYPE a [<!ENTITY e 'x'>]><accounts/>", "document type declaration"},
+        {"accounts.xml", "<players/>", "the root element is not <accounts>"},
+        {"items.xml", "<items><item id='1'><price kind='5' amount='1'/></item></items>",
+         "'kind' is out of range"},
+        {"items.xml", "<items><item id='1' kind='AB'/></items>", "'kind' is not one letter"},
+        {"items.xml", "<items><item id='100000'/></items>", "'id' is out of range"},
+        {"shops.xml", "<shops><shop id='1' name='a'/><shop id='1' name='b'/></shops>",
+         "a second shop with id 1"},
+        {"channels.xml",
+         "<channels><channel name='c'><lobby id='1' name='a'/><lobby id='1' name='b'/></channel></channels>",
+         "a second lobby with id 1"},
+        {"server.xml", "<server><level points='5'/><level points='5'/></server>", "levels must rise"},
+        {"server.xml", "<server clientVersion='70000'/>", "'clientVersion' is out of range"},
+        {"other.xml", "<other/>", "not a file of the data folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        ServerData data;
+        std::string error;
+        EXPECT_FALSE(ReadServerDataFile(c.file, c.text, data, &error));
+        EXPECT_NE(error.find(c.file), std::string::npos) << error;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    }
+}
+
+TEST(ServerData, TheFolderMustHoldWhatItNames) {
+    servertest::TempFolder folder;
+    servertest::WriteTestData(folder);
+    ServerData data;
+    std::string error;
+    ASSERT_TRUE(orvoserver::LoadServerData(folder.Path(), data, &error)) << error;
+    EXPECT_EQ(data.levels, (std::vector<uint32_t>{0, 100, 250}));
+
+    folder.Write("shops.xml", "<shops><shop id='1' name='a'><goods item='777'/></shop></shops>");
+    EXPECT_FALSE(orvoserver::LoadServerData(folder.Path(), data, &error));
+    EXPECT_NE(error.find("sells item 777, which items.xml does not list"), std::string::npos) << error;
+
+    servertest::TempFolder empty;
+    EXPECT_FALSE(orvoserver::LoadServerData(empty.Path(), data, &error));
+    EXPECT_NE(error.find("channels.xml: missing"), std::string::npos) << error;
+}
+
+}  // namespace

@@ -1,0 +1,199 @@
+// Two real clients in one room start a match and exchange their lockstep frames through the
+// server. The client keeps process-wide state, so the second client runs in a child process;
+// both must see the same frames, in the same order, under the same frame numbers.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <sstream>
+
+#include "platform/Report.h"
+#include "tools/server/ServerTestSupport.h"
+
+namespace {
+
+using servertest::LocalServer;
+
+constexpr uint8_t kChannel = 30;  // a command channel of the game
+constexpr int kRecordsEach = 6;
+
+// Keeps the records of one command channel as the frames hand them out: "frame:slot:text".
+class FrameLog final : public KOGRoomDataHandler {
+public:
+    explicit FrameLog(KOGRecordingClient& client) : KOGRoomDataHandler(kChannel), m_client(client) {}
+    void Start() { m_from = m_client.calls.size(); }
+    void OnRecord(uint32_t slot, const uint8_t* data, uint32_t length) override {
+        size_t frame = 0;
+        for (size_t i = m_from; i < m_client.calls.size(); ++i)
+            frame += m_client.calls[i].name == "OnFrameStep" && m_client.calls[i].args[0] == "1";
+        entries.push_back(std::to_string(frame) + ":" + std::to_string(slot) + ":" +
+                          std::string(reinterpret_cast<const char*>(data), length));
+    }
+    std::string Text() const {
+        std::string all;
+        for (const std::string& e : entries) all += e + "\n";
+        return all;
+    }
+    std::vector<std::string> entries;
+
+private:
+    KOGRecordingClient& m_client;
+    size_t m_from = 0;
+};
+
+bool Called(const KOGRecordingClient& client, const char* name) {
+    return client.Last(name) != nullptr;
+}
+
+// From the game init to the match's end: loading, lockstep start, one record of the channel in
+// each of the first frames, until every record of both players came back; then the end.
+bool PlayMatch(KOGRecordingClient& client, FrameLog& log, char tag,
+               const std::function<bool(std::function<bool()>)>& until) {
+    if (!until([&] { return Called(client, "OnGameInit"); })) return false;
+    client.SendLoadingState(0, 1);
+    if (!until([&] { return Called(client, "OnGameStart"); })) return false;
+    log.Start();
+    int sent = 0;
+    const bool all = until([&] {
+        if (sent < kRecordsEach && client.m_bFrameMode) {
+            const std::string text = std::string(1, tag) + std::to_string(sent++);
+            client.AppendRoomData(kChannel, reinterpret_cast<const uint8_t*>(text.data()),
+                                  uint8_t(text.size()));
+        }
+        return log.entries.size() == 2 * kRecordsEach;
+    });
+    if (!all) return false;
+    client.SendMatchReady();
+    return until([&] { return Called(client, "OnGameEnd"); });
+}
+
+// The second player: joins the first room of lobby 1 and plays. Exit code 0 on success; the
+// frame log goes to `out`.
+int SecondPlayer(uint16_t port, int out) {
+    platform::ReportSilencer silencer;
+    KOGRecordingClient client(nullptr);
+    FrameLog log(client);
+    KOGClientSample::RegisterRoomDataHandler(&log);
+    auto until = [&](const std::function<bool()>& done) {
+        return servertest::Until(
+            [&] {
+                client.UpdateFrame();
+                usleep(1000);
+            },
+            done);
+    };
+    client.SetServer("127.0.0.1", port, 0, 3, 0, 0.7f);
+    client.Login(u"player2", u"orvo", nullptr, 0);
+    if (!until([&] { return Called(client, "OnMSG_Login_OK"); })) return 10;
+    client.SendSelectCharacter(5101);
+    client.SendEnterLobby(1);
+    if (!until([&] { return Called(client, "OnMSG_Lobby_EnterOK"); })) return 11;
+    // The first player's room shows up in the room list.
+    for (int tries = 0; !KOGWaitRoomPage().m_Rooms.count(1); ++tries) {
+        if (tries == 200) return 12;
+        const size_t pages = client.calls.size();
+        client.SendGetRoomPage(0, 0, 0);
+        if (!until([&] {
+                for (size_t i = pages; i < client.calls.size(); ++i)
+                    if (client.calls[i].name == "OnMSG_Lobby_RoomPage") return true;
+                return false;
+            }))
+            return 13;
+        usleep(20000);
+    }
+    client.SendJoinRoom(1, nullptr);
+    if (!until([&] { return Called(client, "OnGameRoomSelfJoinOK"); })) return 14;
+    client.SendReady();
+    if (!PlayMatch(client, log, 'B', until)) return 15;
+    const std::string text = log.Text();
+    if (write(out, text.data(), text.size()) != ssize_t(text.size())) return 16;
+    return 0;
+}
+
+struct ServerMatch : ::testing::Test {
+    LocalServer server;
+    pid_t child = -1;
+    int fromChild = -1;
+
+    void TearDown() override {
+        if (child > 0) {
+            kill(child, SIGKILL);
+            waitpid(child, nullptr, 0);
+        }
+        if (fromChild >= 0) close(fromChild);
+    }
+
+    // Starts the second player before this process makes a client of its own: the client's
+    // state is process-wide, so the child must not inherit one.
+    void StartSecondPlayer() {
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        std::fflush(nullptr);
+        child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(fds[0]);
+            _exit(SecondPlayer(server.Port(), fds[1]));
+        }
+        close(fds[1]);
+        fromChild = fds[0];
+    }
+
+    int WaitForChild(const std::function<void()>& step) {
+        int status = -1;
+        const bool done = servertest::Until(step, [&] { return waitpid(child, &status, WNOHANG) == child; });
+        if (!done) return -1;
+        child = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
+    }
+
+    std::string ChildLog() {
+        std::string text;
+        char buffer[4096];
+        ssize_t n;
+        while ((n = read(fromChild, buffer, sizeof buffer)) > 0) text.append(buffer, size_t(n));
+        return text;
+    }
+};
+
+TEST_F(ServerMatch, TwoClientsStartAMatchAndExchangeFramesThroughTheServer) {
+    StartSecondPlayer();
+    platform::ReportSilencer silencer;
+    KOGRecordingClient client(nullptr);
+    FrameLog log(client);
+    KOGClientSample::RegisterRoomDataHandler(&log);
+    auto step = [&] {
+        server.Step();
+        client.UpdateFrame();
+    };
+    auto until = [&](const std::function<bool()>& done) { return servertest::Until(step, done); };
+
+    client.SetServer("127.0.0.1", server.Port(), 0, 3, 0, 0.7f);
+    client.Login(u"player1", u"orvo", nullptr, 0);
+    ASSERT_TRUE(until([&] { return Called(client, "OnMSG_Login_OK"); }));
+    client.SendSelectCharacter(5001);
+    client.SendEnterLobby(1);
+    ASSERT_TRUE(until([&] { return Called(client, "OnMSG_Lobby_EnterOK"); }));
+    client.CreateRoom(u"Match", nullptr, 2, 3, 0);
+    ASSERT_TRUE(until([&] { return Called(client, "OnGameRoomSelfJoinOK"); }));
+
+    // The second player joins and declares ready; the captain's ready then starts the match.
+    ASSERT_TRUE(until([&] { return client.GetRoomSlot(1) && client.IsSeatReady(1); })) << client.Names();
+    EXPECT_EQ(client.GetRoomSlot(1)->secondId, 5101u);
+    client.SendReady();
+    ASSERT_TRUE(PlayMatch(client, log, 'A', until));
+    ASSERT_EQ(WaitForChild(step), 0);
+
+    EXPECT_EQ(log.Text(), ChildLog());
+    std::set<std::string> records;
+    for (const std::string& e : log.entries) records.insert(e.substr(e.rfind(':') + 1));
+    EXPECT_EQ(records.size(), size_t(2 * kRecordsEach));
+    EXPECT_TRUE(server.Logged("every player loaded; lockstep starts"));
+    EXPECT_TRUE(server.Logged("match 1 ended"));
+    // After the match the room waits for the next one: nobody is ready.
+    EXPECT_FALSE(client.IsSeatReady(0));
+}
+
+}  // namespace

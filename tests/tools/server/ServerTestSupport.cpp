@@ -1,0 +1,217 @@
+#include "tools/server/ServerTestSupport.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <thread>
+
+#include "net/KOGWireMirror.h"
+#include "server/PasswordHash.h"
+
+namespace servertest {
+
+TempFolder::TempFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "orvo-server-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("no temporary folder");
+    m_path = pattern;
+}
+
+TempFolder::~TempFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(m_path, ignored);
+}
+
+void TempFolder::Write(const std::string& name, const std::string& text) const {
+    std::ofstream(m_path + "/" + name, std::ios::binary) << text;
+}
+
+void WriteTestData(const TempFolder& folder) {
+    // Few iterations keep the tests quick; the stored form is the same.
+    const std::string hash = orvoserver::HashPassword("orvo", 1000);
+    folder.Write("accounts.xml",
+                 "<accounts>\n"
+                 "<account name='player1' password='" +
+                     hash +
+                     "' value='1' balance='100'>\n"
+                     "  <character id='5001' name='Kim' sex='1' stars='2' experience='120'><item "
+                     "id='10000'/></character>\n"
+                     "  <character id='5002' name='Mira' sex='2'/>\n"
+                     "</account>\n"
+                     "<account name='player2' password='" +
+                     hash +
+                     "' balance='50'>\n"
+                     "  <character id='5101' name='Lee' experience='300'/>\n"
+                     "</account>\n"
+                     "<account name='banned' password='" +
+                     hash +
+                     "' banned='1'/>\n"
+                     "</accounts>\n");
+    folder.Write("items.xml",
+                 "<items>\n"
+                 "<item id='10000' name='Shirt' kind='a'><price kind='2' amount='40'/><price kind='1' "
+                 "amount='1'/></item>\n"
+                 "<item id='50000' name='Boots' kind='a'><price kind='2' amount='80'/></item>\n"
+                 "<item id='60000' name='Socks'><price kind='2' amount='10'/></item>\n"
+                 "</items>\n");
+    folder.Write(
+        "shops.xml",
+        "<shops><shop id='1' name='Kit'><goods item='10000' first='1'/><goods item='50000'/></shop>\n"
+        "<shop id='2' name='Boot room'><goods item='60000'/></shop></shops>\n");
+    folder.Write("channels.xml",
+                 "<channels><channel name='Local'><lobby id='1' name='Beginners' limit='20' text='11'/>"
+                 "<lobby id='2' name='Experts' text='12'/></channel></channels>\n");
+    folder.Write("server.xml",
+                 "<server><level points='0'/><level points='100'/><level points='250'/>"
+                 "<notice text='First notice'/><notice text='Second notice'/></server>\n");
+}
+
+orvoserver::ServerData LoadTestData(const TempFolder& folder) {
+    orvoserver::ServerData data;
+    std::string error;
+    if (!orvoserver::LoadServerData(folder.Path(), data, &error)) throw std::runtime_error(error);
+    return data;
+}
+
+LocalServer::LocalServer(orvoserver::ServerOptions options)
+    : m_log([this](const std::string& line) { lines.push_back(line); }) {
+    WriteTestData(m_folder);
+    m_server = std::make_unique<orvoserver::GameServer>(LoadTestData(m_folder), std::move(options), m_log);
+    std::string error;
+    if (!m_server->Start(&error)) throw std::runtime_error(error);
+}
+
+bool LocalServer::Logged(const std::string& piece) const {
+    for (const std::string& line : lines)
+        if (line.find(piece) != std::string::npos) return true;
+    return false;
+}
+
+namespace {
+
+class Recorder final : public ONC::MessageSink {
+public:
+    explicit Recorder(std::vector<Message>& out) : m_out(out) {}
+    bool IsKnown(const ONC::MessageHeader&) override { return true; }
+    void Deliver(const uint8_t* body, uint32_t length, const ONC::MessageHeader& header) override {
+        m_out.push_back({header.messageId, Bytes(body, body + length)});
+    }
+
+private:
+    std::vector<Message>& m_out;
+};
+
+}  // namespace
+
+RawLink::RawLink(uint16_t port) {
+    m_socket = platform::OpenTcpSocket();
+    platform::SetNonBlocking(m_socket);
+    int outcome =
+        platform::StartConnect(m_socket, platform::MakeSocketAddressV4(platform::kLoopbackAddress, port));
+    if (outcome == platform::kSocketErrorWouldBlock) platform::PollConnectOutcome(m_socket, 2000, &outcome);
+    if (outcome != 0) {
+        platform::CloseSocketHandle(m_socket);
+        m_socket = platform::kInvalidSocket;
+    }
+    m_carry.ReserveExact(1 << 20);
+}
+
+RawLink::~RawLink() {
+    if (m_socket != platform::kInvalidSocket) platform::CloseSocketHandle(m_socket);
+}
+
+Bytes MessageBytes(uint16_t id, const Bytes& body) {
+    ONC::MessageHeader header;
+    header.messageId = id;
+    header.size = uint32_t(ONC::kMessageHeaderSize + body.size());
+    Bytes bytes(ONC::kMessageHeaderSize);
+    header.Write(bytes.data());
+    bytes.insert(bytes.end(), body.begin(), body.end());
+    return bytes;
+}
+
+void RawLink::Request(uint16_t id, std::initializer_list<KOGValue> visible) {
+    const KOGRequestRow* row = KOGFindRequest(id);
+    if (!row) throw std::logic_error("no such request");
+    KOGValue all[KOGFieldValues::kMaxFields] = {};
+    auto it = visible.begin();
+    for (int i = 0; i < row->layout.count; ++i)
+        if (!row->layout.fields[i].hidden && it != visible.end()) all[i] = *it++;
+    Bytes body;
+    KOGWriteFields(row->layout, all, body);
+    SendMessages(MessageBytes(id, body));
+}
+
+void RawLink::SendMessages(const Bytes& messages) {
+    KOGBuffer in;
+    in.Append(messages.data(), uint32_t(messages.size()));
+    KOGBuffer out;
+    m_codec.Pack(out, in);
+    SendRaw(Bytes(out.Data(), out.Data() + out.Length()));
+}
+
+void RawLink::SendRaw(const Bytes& bytes) {
+    size_t sent = 0;
+    while (sent < bytes.size() && Connected()) {
+        const int64_t n = platform::SendOnSocket(m_socket, bytes.data() + sent, bytes.size() - sent);
+        if (n > 0) sent += size_t(n);
+        if (n < 0 && platform::LastSocketError() != platform::kSocketErrorWouldBlock) return;
+        if (n <= 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+bool RawLink::Poll() {
+    if (!Connected() || m_closed) return m_closed;
+    for (;;) {
+        if (m_carry.Capacity() == m_carry.Length()) m_carry.ReserveExact(m_carry.Capacity() * 2);
+        const int64_t n = platform::ReceiveOnSocket(m_socket, m_carry.Data() + m_carry.Length(),
+                                                    m_carry.Capacity() - m_carry.Length());
+        if (n == 0) m_closed = true;
+        if (n <= 0) break;
+        m_carry.SetLength(m_carry.Length() + uint32_t(n));
+    }
+    uint32_t position = 0;
+    Recorder sink(received);
+    while (m_carry.Length() - position >= ONC::kPackageHeaderSize &&
+           !ONC::PackageCodec::IsPackageIncomplete(m_carry, position))
+        if (m_codec.Unpack(m_carry, position, ONC::Transport::Tcp, sink) != ONC::RESULT_OK) {
+            m_closed = true;
+            break;
+        }
+    m_carry.Consume(position);
+    return m_closed;
+}
+
+const Message* RawLink::Find(uint16_t id, size_t nth) const {
+    for (const Message& m : received)
+        if (m.id == id && nth-- == 0) return &m;
+    return nullptr;
+}
+
+KOGValue V(int64_t i) {
+    KOGValue v;
+    v.i = i;
+    return v;
+}
+
+KOGValue T(const void* p, int64_t length) {
+    KOGValue v;
+    v.p = p;
+    v.i = length;
+    return v;
+}
+
+bool Until(const std::function<void()>& step, const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    bool ok = done();
+    while (!ok && std::chrono::steady_clock::now() < deadline) {
+        step();
+        ok = done();
+    }
+    return ok;
+}
+
+}  // namespace servertest

@@ -1,0 +1,100 @@
+#pragma once
+
+// Support for the server's tests: a data folder in a temporary folder, the server in this
+// process with its log kept, the real client beside it, and a raw link that frames messages
+// itself (for faulty packages, and for a second party in the same process).
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/net/KOGTestClient.h"
+#include "net/KOGBuffer.h"
+#include "net/PackageCodec.h"
+#include "platform/Socket.h"
+#include "server/GameServer.h"
+
+namespace servertest {
+
+using Bytes = std::vector<uint8_t>;
+
+// A temporary folder that goes with the object.
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    const std::string& Path() const { return m_path; }
+    void Write(const std::string& name, const std::string& text) const;
+
+private:
+    std::string m_path;
+};
+
+// The data folder of the tests: accounts "player1" (characters 5001 "Kim", 5002 "Mira") and
+// "player2" (5101 "Lee"), password "orvo"; "banned" (password "orvo", banned); shops 1 and 2;
+// lobbies 1 and 2; two notices.
+void WriteTestData(const TempFolder& folder);
+orvoserver::ServerData LoadTestData(const TempFolder& folder);
+
+// The server in this process, with its log lines kept.
+class LocalServer {
+public:
+    explicit LocalServer(orvoserver::ServerOptions options = {});
+    orvoserver::GameServer& Server() { return *m_server; }
+    uint16_t Port() const { return m_server->LoginPort(); }
+    void Step() { m_server->Step(1); }
+    bool Logged(const std::string& piece) const;
+    std::vector<std::string> lines;
+
+private:
+    TempFolder m_folder;
+    orvoserver::ServerLog m_log;
+    std::unique_ptr<orvoserver::GameServer> m_server;
+};
+
+// A message as a raw link received it.
+struct Message {
+    uint16_t id;
+    Bytes body;
+};
+
+// A connection that frames and unframes packages itself, with the client's codec rules.
+class RawLink {
+public:
+    explicit RawLink(uint16_t port);
+    ~RawLink();
+    bool Connected() const { return m_socket != platform::kInvalidSocket; }
+
+    // One package holding one message whose body is written from its request row (values for
+    // the fields the sender fills, as the senders give them).
+    void Request(uint16_t id, std::initializer_list<KOGValue> visible);
+    // One package holding the given message bytes; raw bytes as they are.
+    void SendMessages(const Bytes& messages);
+    void SendRaw(const Bytes& bytes);
+    ONC::PackageCodec& Codec() { return m_codec; }
+
+    // Reads what arrived; true once the server has closed the connection.
+    bool Poll();
+    bool Closed() const { return m_closed; }
+    const Message* Find(uint16_t id, size_t nth = 0) const;
+    std::vector<Message> received;
+
+private:
+    platform::SocketHandle m_socket = platform::kInvalidSocket;
+    ONC::PackageCodec m_codec;
+    KOGBuffer m_carry;
+    bool m_closed = false;
+};
+
+// A message of `id` with the body bytes, header included.
+Bytes MessageBytes(uint16_t id, const Bytes& body);
+
+KOGValue V(int64_t i);
+KOGValue T(const void* p, int64_t length = 0);
+
+// Steps `step` until `done` holds, for at most twenty seconds.
+bool Until(const std::function<void()>& step, const std::function<bool()>& done);
+
+}  // namespace servertest

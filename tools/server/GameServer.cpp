@@ -1,0 +1,441 @@
+#include "server/GameServer.h"
+
+#include <algorithm>
+#include <cstring>
+#include <ctime>
+#include <functional>
+#include <stdexcept>
+
+#include "net/KOGWireMirror.h"
+#include "platform/Clock.h"
+#include "platform/TextCodec.h"
+#include "server/GameServerState.h"
+
+namespace orvoserver {
+
+namespace {
+
+constexpr size_t kSendBacklogLimit = 16u * 1024u * 1024u;  // a reader this far behind is dropped
+constexpr uint64_t kEndGraceMicroseconds = 5000000;
+constexpr uint64_t kLogOnWaitMicroseconds = 60000000;
+
+uint64_t Now() {
+    return platform::SystemClock().NowMicroseconds();
+}
+
+// Hands each message of a package to the server, and says which ids have a request row.
+class RequestSink final : public ONC::MessageSink {
+public:
+    using Callback = std::function<void(uint16_t, const uint8_t*, uint32_t)>;
+    explicit RequestSink(Callback deliver) : m_deliver(std::move(deliver)) {}
+    bool IsKnown(const ONC::MessageHeader& header) override {
+        return KOGFindRequest(header.messageId) != nullptr;
+    }
+    void Deliver(const uint8_t* body, uint32_t length, const ONC::MessageHeader& header) override {
+        m_deliver(header.messageId, body, length);
+    }
+
+private:
+    Callback m_deliver;
+};
+
+const char* RoleName(Role role) {
+    switch (role) {
+        case Role::Proxy:
+            return "proxy";
+        case Role::Login:
+            return "login server";
+        default:
+            return "front end";
+    }
+}
+
+}  // namespace
+
+void AppendFields(std::vector<uint8_t>& out, const KOGLayout& layout,
+                  std::initializer_list<KOGValue> values) {
+    KOGValue all[KOGFieldValues::kMaxFields] = {};
+    size_t n = 0;
+    for (const KOGValue& v : values)
+        if (n < KOGFieldValues::kMaxFields) all[n++] = v;
+    std::vector<uint8_t> part;
+    KOGWriteFields(layout, all, part);
+    out.insert(out.end(), part.begin(), part.end());
+}
+
+std::u16string TextOfBytes(const uint8_t* bytes, uint32_t length) {
+    std::u16string text;
+    for (uint32_t i = 0; bytes && i + 2 <= length; i += 2) {
+        const char16_t c = char16_t(bytes[i] | bytes[i + 1] << 8);
+        if (!c) break;
+        text.push_back(c);
+    }
+    return text;
+}
+
+std::u16string Wide(const std::string& text) {
+    return platform::Utf8ToUtf16(text);
+}
+
+std::string Narrow(const std::u16string& text) {
+    return platform::Utf16ToUtf8(text);
+}
+
+GameServer::GameServer(ServerData data, ServerOptions options, ServerLog& log)
+    : m_data(std::move(data)), m_options(std::move(options)), m_log(log), m_random(std::random_device{}()) {
+    if (m_options.framesPerPackage == 0) m_options.framesPerPackage = 1;
+    m_nextUserId = 10001;
+    for (const AccountInfo& info : m_data.accounts) {
+        auto account = std::make_unique<AccountState>();
+        account->info = &info;
+        account->balance = info.balance;
+        for (const CharacterInfo& c : info.characters) {
+            auto character = std::make_unique<CharacterState>();
+            character->info = c;
+            character->account = account.get();
+            character->starPoints = c.starPoints;
+            character->stars = c.stars;
+            for (const OwnedItem& owned : c.items) {
+                ItemObject object;
+                object.objectId = m_nextObjectId++;
+                object.item = owned.item;
+                object.count = owned.count;
+                object.tab = owned.tab;
+                const auto item = m_data.items.find(owned.item);
+                object.kind = item != m_data.items.end() ? item->second.kind : 'a';
+                object.position = owned.position;
+                if (object.position < 0) {
+                    int16_t free = 100;
+                    for (const ItemObject& o : character->items)
+                        if (o.tab == object.tab && o.position >= free) free = int16_t(o.position + 1);
+                    object.position = free;
+                }
+                character->items.push_back(object);
+            }
+            account->characters.push_back(character.get());
+            m_characters[c.id] = std::move(character);
+        }
+        m_accounts[info.name] = std::move(account);
+    }
+}
+
+GameServer::~GameServer() {
+    if (!m_engine) return;
+    for (auto& client : m_clients)
+        if (client->link.Context()) m_engine->CloseSocket(client->link.Context(), false);
+    for (Listener* l : {m_login.get(), m_front.get()}) {
+        if (!l) continue;
+        if (l->prepared && l->prepared->link.Context())
+            m_engine->CloseSocket(l->prepared->link.Context(), false);
+        if (l->context) m_engine->CloseSocket(l->context, false);
+    }
+}
+
+bool GameServer::Start(std::string* error) {
+    m_engine = std::make_unique<ONC::AsynSocketEngine>(std::string());
+    m_login = std::make_unique<Listener>();
+    m_login->role = m_options.proxy ? Role::Proxy : Role::Login;
+    m_front = std::make_unique<Listener>();
+    m_front->role = Role::Front;
+    if (!Listen(*m_login, m_options.loginPort, error) || !Listen(*m_front, m_options.frontPort, error))
+        return false;
+    m_loginPort = m_options.loginPort;
+    ONC::SocketAddressV4 local;
+    if (m_engine->GetLocalAddress(m_login->context, &local))
+        m_loginPort = platform::NetworkToHost16(local.portNetwork);
+    if (m_engine->GetLocalAddress(m_front->context, &local))
+        m_frontPort = platform::NetworkToHost16(local.portNetwork);
+    m_log.Line("listening: %s on port %u, front end on port %u", m_options.proxy ? "proxy" : "login server",
+               unsigned(m_loginPort), unsigned(m_frontPort));
+    return true;
+}
+
+bool GameServer::Listen(Listener& listener, uint16_t port, std::string* error) {
+    listener.context = m_engine->CreateTcpSocket(&listener);
+    if (!listener.context ||
+        !m_engine->Bind(listener.context, platform::MakeSocketAddressV4(m_options.bindAddress, port)) ||
+        !m_engine->Listen(listener.context)) {
+        if (error) *error = "cannot listen on port " + std::to_string(port);
+        return false;
+    }
+    PostAccept(listener);
+    return true;
+}
+
+void GameServer::PostAccept(Listener& listener) {
+    listener.prepared = std::make_unique<Client>(m_nextClientId++, listener.role);
+    ONC::SocketContext* context = m_engine->CreateSocket(listener.prepared.get());
+    listener.prepared->link.Attach(context);
+    if (context) m_engine->Accept(listener.context, context);
+}
+
+bool GameServer::IsLive(const void* owner) const {
+    for (const auto& c : m_clients)
+        if (c.get() == owner) return !c->closing;
+    return false;
+}
+
+void GameServer::Step(int timeoutMs) {
+    if (!m_engine) return;
+    m_engine->Poll(timeoutMs < 1 ? 1 : timeoutMs);
+    ONC::AcceptEvent accepted;
+    while (m_engine->PopAccept(&accepted)) Accepted(accepted);
+    ONC::RecvEvent received;
+    while (m_engine->PopRecv(&received))
+        if (IsLive(received.owner)) Receive(*static_cast<Client*>(received.owner), uint32_t(received.count));
+    ONC::SocketErrorEvent error;
+    while (m_engine->PopTcpError(&error))
+        if (IsLive(error.owner)) Close(*static_cast<Client*>(error.owner), "closed by the other end");
+    const uint64_t now = Now();
+    for (auto it = m_handOvers.begin(); it != m_handOvers.end();) {
+        if (it->second <= now) {
+            m_log.Line("user %u: the front end never saw it; hand-over dropped", it->first);
+            it = m_handOvers.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto& [key, room] : m_rooms)
+        if (room->match.phase == MatchState::Running) RelayFrames(*room);
+    FlushAll();
+    Reap();
+}
+
+void GameServer::Run(const volatile std::sig_atomic_t& stop) {
+    while (!stop) Step(20);
+}
+
+void GameServer::Accepted(const ONC::AcceptEvent& event) {
+    Listener* listener = event.owner == m_login.get()   ? m_login.get()
+                         : event.owner == m_front.get() ? m_front.get()
+                                                        : nullptr;
+    if (!listener || !listener->prepared || listener->prepared->link.Context() != event.context) return;
+    m_clients.push_back(std::move(listener->prepared));
+    Client& client = *m_clients.back();
+    client.acceptedAt = Now();
+    m_log.Line("client %u: connected to the %s", client.id, RoleName(client.role));
+    client.link.Arm(*m_engine);
+    PostAccept(*listener);
+    Greet(client);
+}
+
+void GameServer::Greet(Client& client) {
+    switch (client.role) {
+        case Role::Proxy:
+            Send(client, 0x2049, {I(0)});
+            break;
+        case Role::Login:
+            Send(client, 0x2000, {I(0)});
+            break;
+        case Role::Front: {
+            const uint64_t seconds = uint64_t(std::time(nullptr));
+            Send(client, 0x2004, {I(uint32_t(seconds)), I(uint32_t(seconds >> 32))});
+            break;
+        }
+    }
+}
+
+void GameServer::Receive(Client& client, uint32_t count) {
+    RequestSink sink([this, &client](uint16_t id, const uint8_t* body, uint32_t length) {
+        Deliver(client, id, body, length);
+    });
+    const uint32_t result = client.link.Received(count, sink);
+    if (client.closing) return;
+    if (result != ONC::RESULT_OK) {
+        m_log.Line("client %u: package refused (%s); connection dropped", client.id,
+                   ONC::UnpackResultName(result));
+        Close(client, "refused package");
+        return;
+    }
+    client.link.Arm(*m_engine);
+}
+
+void GameServer::Deliver(Client& client, uint16_t id, const uint8_t* body, uint32_t length) {
+    if (client.closing || client.ending) return;
+    const KOGRequestRow* row = KOGFindRequest(id);
+    static KOGFieldValues fields;
+    const char* reason = "";
+    const uint32_t user = client.session ? client.session->userId : 0;
+    if (!KOGDecodeRequestBody(id, false, body, length, fields, &reason)) {
+        m_log.Line("client %u (user %u): message 0x%04X %s (%u bytes) dropped: %s", client.id, user, id,
+                   row->sender, length, reason);
+        return;
+    }
+    m_log.Line("client %u (user %u): 0x%04X %s, %u bytes", client.id, user, id, row->sender, length);
+    const Route* route = FindRoute(id);
+    if (!route) {
+        m_log.Line("client %u: 0x%04X is not served here; ignored", client.id, id);
+        return;
+    }
+    const bool allowed = (route->gate == Gate::Proxy && client.role == Role::Proxy) ||
+                         (route->gate == Gate::Login && client.role == Role::Login) ||
+                         (route->gate == Gate::LogOn && client.role == Role::Front && !client.session) ||
+                         (route->gate == Gate::Session && client.session);
+    if (!allowed) {
+        m_log.Line("client %u: 0x%04X does not belong on this connection now; ignored", client.id, id);
+        return;
+    }
+    if (route->ownArg >= 0 && client.session &&
+        fields.args[route->ownArg].i != int64_t(client.session->userId)) {
+        m_log.Line("client %u (user %u): 0x%04X names user %lld as its sender; refused", client.id, user, id,
+                   static_cast<long long>(fields.args[route->ownArg].i));
+        return;
+    }
+    const Request request{id, row, fields, body, length};
+    try {
+        (this->*route->handler)(client, request);
+    } catch (const std::exception& e) {
+        m_log.Line("client %u: internal error while handling 0x%04X: %s", client.id, id, e.what());
+    }
+}
+
+void GameServer::Close(Client& client, const char* why) {
+    if (client.closing) return;
+    client.closing = true;
+    m_log.Line("client %u: %s", client.id, why);
+    if (client.session) EndSession(*client.session);
+    if (client.link.Context()) m_engine->CloseSocket(client.link.Context(), false);
+    client.link.Forget();
+}
+
+void GameServer::CloseAfterFlush(Client& client) {
+    client.ending = true;
+    client.endDeadline = Now() + kEndGraceMicroseconds;
+}
+
+void GameServer::FlushAll() {
+    for (auto& client : m_clients) {
+        if (client->closing || !client->link.HasQueued()) continue;
+        client->link.Flush(*m_engine);
+        if (m_engine->PendingSendBytes(client->link.Context()) > kSendBacklogLimit)
+            Close(*client, "too far behind in reading; dropped");
+    }
+}
+
+void GameServer::Reap() {
+    const uint64_t now = Now();
+    for (auto& client : m_clients) {
+        if (client->ending && !client->closing &&
+            (m_engine->PendingSendBytes(client->link.Context()) == 0 || now >= client->endDeadline))
+            Close(*client, "closed after its answer");
+        if (!client->session && !client->closing && now - client->acceptedAt > kLogOnWaitMicroseconds)
+            Close(*client, "no log-on within a minute; closed");
+    }
+    m_clients.erase(std::remove_if(m_clients.begin(), m_clients.end(),
+                                   [](const std::unique_ptr<Client>& c) { return c->closing; }),
+                    m_clients.end());
+}
+
+std::vector<uint8_t> CatalogueBody(uint16_t id, std::initializer_list<KOGValue> values) {
+    const KOGMessageRow* row = KOGCatalogueRow(KOGTransport::Tcp, id);
+    std::vector<uint8_t> body;
+    // A value list that does not match its row is a fault of this server, not of a client.
+    if (!row || values.size() != row->layout.count) throw std::logic_error("answer does not match its row");
+    KOGValue all[KOGFieldValues::kMaxFields] = {};
+    std::copy(values.begin(), values.end(), all);
+    KOGWriteFields(row->layout, all, body);
+    return body;
+}
+
+void GameServer::Send(Client& client, uint16_t id, std::initializer_list<KOGValue> values) {
+    SendBody(client, id, CatalogueBody(id, values));
+}
+
+void GameServer::SendBody(Client& client, uint16_t id, const std::vector<uint8_t>& body) {
+    if (client.closing) return;
+    client.link.Queue(id, body.data(), uint32_t(body.size()));
+}
+
+// ---- Lookups ----
+
+GameServer::CharacterState* GameServer::SelectedCharacter(Session& session) {
+    return session.character;
+}
+
+GameServer::CharacterState* GameServer::FindCharacter(uint32_t id) {
+    auto it = m_characters.find(id);
+    return it == m_characters.end() ? nullptr : it->second.get();
+}
+
+GameServer::CharacterState* GameServer::FindCharacterByName(const std::u16string& name) {
+    for (auto& [id, c] : m_characters)
+        if (Wide(c->info.name) == name) return c.get();
+    return nullptr;
+}
+
+GameServer::Session* GameServer::FindSession(uint32_t userId) {
+    auto it = m_sessions.find(userId);
+    return it == m_sessions.end() ? nullptr : it->second.get();
+}
+
+GameServer::Session* GameServer::SessionOfCharacter(uint32_t characterId) {
+    for (auto& [id, s] : m_sessions)
+        if (s->character && s->character->info.id == characterId) return s.get();
+    return nullptr;
+}
+
+std::u16string GameServer::DisplayName(const Session& session) const {
+    if (session.character) return Wide(session.character->info.name);
+    return Wide(session.account->info->name);
+}
+
+// ---- Routes ----
+
+const GameServer::Route GameServer::kRoutes[] = {
+    {0x308A, &GameServer::OnProxyFirst, Gate::Proxy, -1},
+    {0x308B, &GameServer::OnProxySecond, Gate::Proxy, -1},
+    {0x3000, &GameServer::OnHello, Gate::Login, -1},
+    {0x3001, &GameServer::OnLogOn, Gate::LogOn, -1},
+    {0x3050, &GameServer::OnWaitPoll, Gate::Session, -1},
+    {0x300F, &GameServer::OnPing, Gate::Session, 0},
+    {0x3014, &GameServer::OnAccountData, Gate::Session, -1},
+    {0x3015, &GameServer::OnCharacterData, Gate::Session, -1},
+    {0x3016, &GameServer::OnCharacterItems, Gate::Session, -1},
+    {0x3018, &GameServer::OnShopInfo, Gate::Session, -1},
+    {0x301E, &GameServer::OnCreateCharacter, Gate::Session, 0},
+    {0x301F, &GameServer::OnDeleteCharacter, Gate::Session, 0},
+    {0x3020, &GameServer::OnSelectCharacter, Gate::Session, 0},
+    {0x8090, &GameServer::OnLevels, Gate::Session, -1},
+    {0x3002, &GameServer::OnChannelInfo, Gate::Session, -1},
+    {0x3003, &GameServer::OnEnterLobby, Gate::Session, -1},
+    {0x3004, &GameServer::OnExitLobby, Gate::Session, -1},
+    {0x3042, &GameServer::OnLobbyHello, Gate::Session, -1},
+    {0x304B, &GameServer::OnRoomPage, Gate::Session, -1},
+    {0x3006, &GameServer::OnCreateRoom, Gate::Session, 0},
+    {0x3007, &GameServer::OnJoinRoom, Gate::Session, 0},
+    {0x3008, &GameServer::OnJoinInvitedRoom, Gate::Session, 0},
+    {0x3009, &GameServer::OnQuickJoin, Gate::Session, 0},
+    {0x300A, &GameServer::OnExitRoom, Gate::Session, 0},
+    {0x300B, &GameServer::OnKickOut, Gate::Session, 1},
+    {0x300C, &GameServer::OnRoomData, Gate::Session, 0},
+    {0x8084, &GameServer::OnAIOperation, Gate::Session, -1},
+    {0x8000, &GameServer::OnBuyItem, Gate::Session, 0},
+    {0x8002, &GameServer::OnDropItem, Gate::Session, 0},
+    {0x80E1, &GameServer::OnSelfBalance, Gate::Session, -1},
+    {0x304D, &GameServer::OnChatLobby, Gate::Session, 0},
+    {0x303A, &GameServer::OnChatToPlayers, Gate::Session, 0},
+    {0x3064, &GameServer::OnChatWhisper, Gate::Session, 0},
+    {0x3044, &GameServer::OnChatShout, Gate::Session, 0},
+    {0x302C, &GameServer::OnAddFriend, Gate::Session, 0},
+    {0x302D, &GameServer::OnAddFriendByName, Gate::Session, 0},
+    {0x302E, &GameServer::OnDeleteFriend, Gate::Session, 0},
+    {0x302F, &GameServer::OnAddEnemy, Gate::Session, 0},
+    {0x3030, &GameServer::OnAddEnemyByName, Gate::Session, 0},
+    {0x3031, &GameServer::OnDeleteEnemy, Gate::Session, 0},
+    {0x306B, &GameServer::OnFriendComment, Gate::Session, 0},
+    {0x306C, &GameServer::OnEnemyComment, Gate::Session, 0},
+    {0x3068, &GameServer::OnCheckMailLimit, Gate::Session, 0},
+    {0x305D, &GameServer::OnSendMail, Gate::Session, 0},
+    {0x305C, &GameServer::OnMailList, Gate::Session, 0},
+    {0x305E, &GameServer::OnReadMail, Gate::Session, 0},
+    {0x3067, &GameServer::OnDeleteMail, Gate::Session, 0},
+    {0x304F, &GameServer::OnNotice, Gate::Session, 0},
+};
+
+const GameServer::Route* GameServer::FindRoute(uint16_t id) {
+    for (const Route& r : kRoutes)
+        if (r.id == id) return &r;
+    return nullptr;
+}
+
+}  // namespace orvoserver

@@ -1,0 +1,181 @@
+#pragma once
+
+// What the game server keeps in memory while it runs (private to the server's source files):
+// connections, sessions, the accounts and characters as they change, rooms and their matches.
+
+#include <array>
+#include <deque>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "net/KOGRequests.h"
+#include "server/GameServer.h"
+
+namespace orvoserver {
+
+enum class Role {
+    Proxy,  // the proxy handshake comes first
+    Login,  // the login server: version check and hand-over to the front end
+    Front,  // the front end: log-on and everything after it
+};
+
+struct GameServer::Listener {
+    Role role = Role::Login;
+    ONC::SocketContext* context = nullptr;
+    std::unique_ptr<Client> prepared;  // the connection the next accept fills
+};
+
+struct GameServer::Client {
+    Client(uint32_t clientId, Role clientRole) : id(clientId), role(clientRole), link(nullptr) {}
+    uint32_t id;
+    Role role;
+    ServerLink link;
+    Session* session = nullptr;
+    bool closing = false;      // closed; the object goes at the end of the step
+    bool ending = false;       // a refusal was sent: nothing more is handled, and the link
+    uint64_t endDeadline = 0;  // closes once the refusal is out (or at this time)
+    uint64_t acceptedAt = 0;   // a link that logs on to nothing within a minute is closed
+};
+
+// A request as received: its row and the fields the row reads.
+struct GameServer::Request {
+    uint16_t id;
+    const KOGRequestRow* row;
+    const KOGFieldValues& fields;
+    const uint8_t* body;
+    uint32_t length;
+
+    // The n-th field the sender fills (reserved fields are not counted).
+    int64_t Int(int n) const { return fields.args[n].i; }
+    uint32_t U32(int n) const { return uint32_t(fields.args[n].i); }
+    const char16_t* Text(int n) const {
+        const void* p = fields.args[n].p;
+        return p ? static_cast<const char16_t*>(p) : u"";
+    }
+    const uint8_t* Bytes(int n) const { return static_cast<const uint8_t*>(fields.args[n].p); }
+};
+
+struct Relation {
+    bool isFriend = true;
+    std::u16string comment;
+};
+
+struct Mail {
+    uint32_t id = 0;
+    int32_t sender = -1;
+    std::u16string senderName, title, text;
+    std::string date;
+    uint8_t flag = 0;  // 0 until read
+};
+
+struct GameServer::AccountState {
+    const AccountInfo* info = nullptr;
+    int32_t balance = 0;
+    std::vector<CharacterState*> characters;
+    Session* session = nullptr;
+};
+
+struct GameServer::CharacterState {
+    CharacterInfo info;
+    AccountState* account = nullptr;
+    int32_t starPoints = 0;
+    uint16_t stars = 0;
+    std::vector<ItemObject> items;
+    std::map<uint32_t, Relation> relations;  // by character id
+    std::vector<Mail> mails;
+};
+
+struct GameServer::Session {
+    uint32_t userId = 0;
+    AccountState* account = nullptr;
+    Client* client = nullptr;
+    CharacterState* character = nullptr;
+    uint16_t lobby = 0;
+    Room* room = nullptr;
+    int slot = -1;
+};
+
+struct Seat {
+    int8_t slot = -1;
+    uint8_t ready = 0;
+    uint32_t state = 1;
+};
+
+struct ComputerPlayer {
+    uint32_t id = 0;
+    uint16_t parameter = 0;  // the AI index the captain chose; 0 while none is chosen
+    uint16_t position = 0;
+};
+
+struct MatchState {
+    enum Phase { Idle, Loading, Running };
+    Phase phase = Idle;
+    uint32_t seed = 0;
+    uint32_t number = 0;
+    std::array<bool, 6> playing{};
+    std::array<bool, 6> loaded{};
+    std::array<bool, 6> ended{};
+    // Frames received from each player and not relayed yet: a frame is its marker and the
+    // records that follow it.
+    std::array<std::deque<std::vector<uint8_t>>, 6> frames;
+};
+
+struct GameServer::Room {
+    uint16_t lobby = 0;
+    uint16_t number = 0;
+    std::u16string name;
+    std::u16string password;
+    uint8_t limit = 6;
+    uint8_t status = 0;  // 2 while a match runs
+    uint8_t format = 0;  // the match format as a player count (room data type 18)
+    uint16_t map = 0;
+    uint16_t roomMode = 0;      // 16 to 20: co-op rooms with computer players
+    std::vector<uint8_t> data;  // the room's settings bytes as its creator sent them
+    std::array<Session*, 6> members{};
+    int master = -1;
+    std::array<Seat, 6> seats;
+    std::vector<ComputerPlayer> computers;
+    MatchState match;
+
+    int Count() const {
+        int n = 0;
+        for (const Session* s : members) n += s ? 1 : 0;
+        return n;
+    }
+};
+
+// Values for a layout, one per field.
+inline KOGValue I(int64_t i) {
+    KOGValue v;
+    v.i = i;
+    return v;
+}
+inline KOGValue P(const void* p, int64_t length = 0) {
+    KOGValue v;
+    v.p = p;
+    v.i = length;
+    return v;
+}
+inline KOGValue D(double d) {
+    KOGValue v;
+    v.d = d;
+    return v;
+}
+
+// The body of incoming message `id`, from its catalogue row (one value per field).
+std::vector<uint8_t> CatalogueBody(uint16_t id, std::initializer_list<KOGValue> values);
+// A room's record as the room lists (KOGLists::kListRoom) or the single-room messages
+// (KOGLists::kSingleRoom) carry it.
+std::vector<uint8_t> RoomRecord(const GameServer::Room& room, const KOGLayout& layout);
+
+// Appends the fields of `layout` to `out`.
+void AppendFields(std::vector<uint8_t>& out, const KOGLayout& layout, std::initializer_list<KOGValue> values);
+// A UTF-16 text from `length` bytes of little-endian units, up to a zero unit.
+std::u16string TextOfBytes(const uint8_t* bytes, uint32_t length);
+// A narrow UTF-8 text as UTF-16.
+std::u16string Wide(const std::string& text);
+// UTF-16 as UTF-8 for the log.
+std::string Narrow(const std::u16string& text);
+
+}  // namespace orvoserver

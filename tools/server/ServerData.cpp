@@ -1,0 +1,367 @@
+#include "server/ServerData.h"
+
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+
+#include <climits>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <set>
+#include <sstream>
+
+#include "platform/TextCodec.h"
+#include "server/PasswordHash.h"
+
+namespace orvoserver {
+
+namespace {
+
+constexpr size_t kMaxFileSize = 16u * 1024u * 1024u;
+constexpr size_t kMaxCharacters = 3;
+constexpr size_t kMaxNameUnits = 31;  // a 64-byte name field with its terminator
+
+struct DocFree {
+    void operator()(xmlDoc* doc) const { xmlFreeDoc(doc); }
+};
+using DocPtr = std::unique_ptr<xmlDoc, DocFree>;
+
+// Reports the first fault of a file with the line of the element it was found at.
+class Reader {
+public:
+    Reader(const std::string& file, std::string* error) : m_file(file), m_error(error) {}
+
+    bool Fail(const xmlNode* node, const std::string& reason) {
+        if (m_error) {
+            std::ostringstream text;
+            text << m_file;
+            if (node) text << ":" << xmlGetLineNo(node);
+            text << ": " << reason;
+            *m_error = text.str();
+        }
+        return false;
+    }
+
+    static bool Is(const xmlNode* node, const char* name) {
+        return node->type == XML_ELEMENT_NODE &&
+               std::strcmp(reinterpret_cast<const char*>(node->name), name) == 0;
+    }
+
+    static bool Text(const xmlNode* node, const char* name, std::string& value) {
+        xmlChar* text = xmlGetProp(node, reinterpret_cast<const xmlChar*>(name));
+        if (!text) return false;
+        value = reinterpret_cast<const char*>(text);
+        xmlFree(text);
+        return true;
+    }
+
+    // A decimal integer (optionally signed) in [low, high]; `required` says whether it may be
+    // missing, in which case `value` keeps its default.
+    template <class T>
+    bool Number(const xmlNode* node, const char* name, int64_t low, int64_t high, T& value, bool required) {
+        std::string text;
+        if (!Text(node, name, text))
+            return required ? Fail(node, std::string("'") + name + "' is missing") : true;
+        size_t i = 0;
+        bool negative = false;
+        if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+        if (i == text.size() || text.size() - i > 12)
+            return Fail(node, std::string("'") + name + "' is not a number: " + text);
+        int64_t n = 0;
+        for (; i < text.size(); ++i) {
+            if (text[i] < '0' || text[i] > '9')
+                return Fail(node, std::string("'") + name + "' is not a number: " + text);
+            n = n * 10 + (text[i] - '0');
+        }
+        if (negative) n = -n;
+        if (n < low || n > high) return Fail(node, std::string("'") + name + "' is out of range: " + text);
+        value = static_cast<T>(n);
+        return true;
+    }
+
+    // Text that must fit a 64-byte name field of the wire (31 UTF-16 units).
+    bool Name(const xmlNode* node, const char* attribute, std::string& value, bool required = true) {
+        if (!Text(node, attribute, value))
+            return required ? Fail(node, std::string("'") + attribute + "' is missing") : true;
+        if (!platform::IsValidUtf8(value)) return Fail(node, std::string("'") + attribute + "' is not UTF-8");
+        if (required && value.empty()) return Fail(node, std::string("'") + attribute + "' is empty");
+        if (platform::Utf16LengthOfUtf8(value) > kMaxNameUnits)
+            return Fail(node, std::string("'") + attribute + "' is longer than 31 characters");
+        return true;
+    }
+
+private:
+    std::string m_file;
+    std::string* m_error;
+};
+
+template <class F>
+bool ForChildren(const xmlNode* parent, const char* name, F&& each) {
+    for (const xmlNode* n = parent->children; n; n = n->next)
+        if (Reader::Is(n, name) && !each(n)) return false;
+    return true;
+}
+
+bool ReadItemsOfCharacter(Reader& r, const xmlNode* node, CharacterInfo& character) {
+    return ForChildren(node, "item", [&](const xmlNode* n) {
+        OwnedItem item;
+        if (!r.Number(n, "id", 1, 99999, item.item, true) ||
+            !r.Number(n, "count", 1, 65535, item.count, false) ||
+            !r.Number(n, "tab", 0, 19, item.tab, false) ||
+            !r.Number(n, "position", 100, 32767, item.position, false))
+            return false;
+        character.items.push_back(item);
+        return true;
+    });
+}
+
+bool ReadCharacter(Reader& r, const xmlNode* n, CharacterInfo& c) {
+    if (!r.Number(n, "id", 1, INT32_MAX, c.id, true) || !r.Name(n, "name", c.name) ||
+        !r.Number(n, "sex", 1, 2, c.sex, false) ||
+        !r.Number(n, "starPoints", 0, 30000, c.starPoints, false) ||
+        !r.Number(n, "stars", 0, 65535, c.stars, false) ||
+        !r.Number(n, "emptyStars", 0, 65535, c.emptyStars, false) ||
+        !r.Number(n, "experience", 0, INT32_MAX, c.experience, false) ||
+        !r.Number(n, "member", 0, 1, c.member, false))
+        return false;
+    Reader::Text(n, "birthday", c.birthday);
+    if (c.birthday.size() > 31) return r.Fail(n, "'birthday' is longer than 31 bytes");
+    return ReadItemsOfCharacter(r, n, c);
+}
+
+bool ReadAccounts(Reader& r, const xmlNode* root, ServerData& data) {
+    if (!Reader::Is(root, "accounts")) return r.Fail(root, "the root element is not <accounts>");
+    std::set<std::string> names;
+    std::set<uint32_t> characters;
+    for (const AccountInfo& a : data.accounts) {
+        names.insert(a.name);
+        for (const CharacterInfo& c : a.characters) characters.insert(c.id);
+    }
+    return ForChildren(root, "account", [&](const xmlNode* n) {
+        AccountInfo a;
+        int banned = 0;
+        if (!r.Name(n, "name", a.name) || !r.Number(n, "value", 0, UINT32_MAX, a.value, false) ||
+            !r.Number(n, "balance", 0, INT32_MAX, a.balance, false) ||
+            !r.Number(n, "lastSlot", 0, 2, a.lastSlot, false) || !r.Number(n, "banned", 0, 1, banned, false))
+            return false;
+        a.banned = banned != 0;
+        if (!Reader::Text(n, "password", a.passwordHash)) return r.Fail(n, "'password' is missing");
+        if (!IsPasswordHash(a.passwordHash))
+            return r.Fail(n, "the password of '" + a.name +
+                                 "' is not in its hashed form (orvo_server --hash-password)");
+        if (!names.insert(a.name).second) return r.Fail(n, "a second account named '" + a.name + "'");
+        bool ok = ForChildren(n, "character", [&](const xmlNode* cn) {
+            if (a.characters.size() == kMaxCharacters)
+                return r.Fail(cn, "an account holds at most three characters");
+            CharacterInfo c;
+            if (!ReadCharacter(r, cn, c)) return false;
+            if (!characters.insert(c.id).second)
+                return r.Fail(cn, "a second character with id " + std::to_string(c.id));
+            a.characters.push_back(std::move(c));
+            return true;
+        });
+        if (!ok) return false;
+        data.accounts.push_back(std::move(a));
+        return true;
+    });
+}
+
+bool ReadItems(Reader& r, const xmlNode* root, ServerData& data) {
+    if (!Reader::Is(root, "items")) return r.Fail(root, "the root element is not <items>");
+    return ForChildren(root, "item", [&](const xmlNode* n) {
+        ItemInfo item;
+        std::string kind;
+        if (!r.Number(n, "id", 1, 99999, item.id, true) || !r.Name(n, "name", item.name, false) ||
+            !r.Number(n, "tab", 0, 19, item.tab, false))
+            return false;
+        if (Reader::Text(n, "kind", kind)) {
+            if (kind.size() != 1 || kind[0] < 'a' || kind[0] > 'z')
+                return r.Fail(n, "'kind' is not one letter a to z");
+            item.kind = kind[0];
+        }
+        bool ok = ForChildren(n, "price", [&](const xmlNode* pn) {
+            ItemPrice price;
+            if (!r.Number(pn, "kind", 0, 2, price.kind, true) ||
+                !r.Number(pn, "amount", 0, INT32_MAX, price.amount, true))
+                return false;
+            item.prices.push_back(price);
+            return true;
+        });
+        if (!ok) return false;
+        if (!data.items.emplace(item.id, item).second)
+            return r.Fail(n, "a second item with id " + std::to_string(item.id));
+        return true;
+    });
+}
+
+bool ReadShops(Reader& r, const xmlNode* root, ServerData& data) {
+    if (!Reader::Is(root, "shops")) return r.Fail(root, "the root element is not <shops>");
+    std::set<uint16_t> ids;
+    for (const ShopInfo& s : data.shops) ids.insert(s.id);
+    return ForChildren(root, "shop", [&](const xmlNode* n) {
+        ShopInfo shop;
+        if (!r.Number(n, "id", 1, 65535, shop.id, true) || !r.Name(n, "name", shop.name) ||
+            !r.Name(n, "second", shop.second, false) || !r.Name(n, "third", shop.third, false))
+            return false;
+        bool ok = ForChildren(n, "goods", [&](const xmlNode* gn) {
+            ShopGoods goods;
+            if (!r.Number(gn, "item", 1, 99999, goods.item, true) ||
+                !r.Number(gn, "first", 0, 255, goods.first, false) ||
+                !r.Number(gn, "second", 0, 255, goods.second, false))
+                return false;
+            if (shop.goods.size() == 1000) return r.Fail(gn, "a shop sells at most 1000 goods");
+            shop.goods.push_back(goods);
+            return true;
+        });
+        if (!ok) return false;
+        if (!ids.insert(shop.id).second) return r.Fail(n, "a second shop with id " + std::to_string(shop.id));
+        data.shops.push_back(std::move(shop));
+        return true;
+    });
+}
+
+bool ReadChannels(Reader& r, const xmlNode* root, ServerData& data) {
+    if (!Reader::Is(root, "channels")) return r.Fail(root, "the root element is not <channels>");
+    return ForChildren(root, "channel", [&](const xmlNode* n) {
+        ChannelInfo channel;
+        if (!r.Name(n, "name", channel.name)) return false;
+        std::set<uint16_t> ids;
+        bool ok = ForChildren(n, "lobby", [&](const xmlNode* ln) {
+            LobbyInfo lobby;
+            if (!r.Number(ln, "id", 1, 65535, lobby.id, true) || !r.Name(ln, "name", lobby.name) ||
+                !r.Number(ln, "limit", 1, 65535, lobby.limit, false) ||
+                !r.Number(ln, "text", 0, UINT32_MAX, lobby.text, false))
+                return false;
+            if (!ids.insert(lobby.id).second)
+                return r.Fail(ln, "a second lobby with id " + std::to_string(lobby.id));
+            channel.lobbies.push_back(std::move(lobby));
+            return true;
+        });
+        if (!ok) return false;
+        data.channels.push_back(std::move(channel));
+        return true;
+    });
+}
+
+bool ReadServer(Reader& r, const xmlNode* root, ServerData& data) {
+    if (!Reader::Is(root, "server")) return r.Fail(root, "the root element is not <server>");
+    if (!r.Number(root, "clientVersion", 0, 65535, data.clientVersion, false) ||
+        !r.Number(root, "mailLimit", 0, 65535, data.mailLimit, false))
+        return false;
+    data.levels.clear();
+    data.notices.clear();
+    bool ok = ForChildren(root, "level", [&](const xmlNode* n) {
+        uint32_t points = 0;
+        if (!r.Number(n, "points", 0, INT32_MAX, points, true)) return false;
+        if (!data.levels.empty() && points <= data.levels.back()) return r.Fail(n, "levels must rise");
+        if (data.levels.size() == 1000) return r.Fail(n, "at most 1000 levels");
+        data.levels.push_back(points);
+        return true;
+    });
+    return ok && ForChildren(root, "notice", [&](const xmlNode* n) {
+               std::string text;
+               if (!Reader::Text(n, "text", text) || !platform::IsValidUtf8(text) || text.size() > 1000)
+                   return r.Fail(n, "a notice needs a 'text' of at most 1000 bytes of UTF-8");
+               data.notices.push_back(text);
+               return true;
+           });
+}
+
+bool ReadFileText(const std::string& path, std::string& text, std::string* error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        if (error) *error = path + ": cannot be opened";
+        return false;
+    }
+    text.clear();
+    char buffer[65536];
+    while (in) {
+        in.read(buffer, sizeof buffer);
+        text.append(buffer, size_t(in.gcount()));
+        if (text.size() > kMaxFileSize) {
+            if (error) *error = path + ": larger than 16 MiB";
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool ReadServerDataFile(const std::string& file, const std::string& text, ServerData& data,
+                        std::string* error) {
+    Reader r(file, error);
+    if (text.size() > kMaxFileSize) return r.Fail(nullptr, "larger than 16 MiB");
+    // No network, no entity expansion, no external subset: the file describes data, nothing else.
+    const int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+    DocPtr doc(xmlReadMemory(text.data(), int(text.size()), file.c_str(), nullptr, options));
+    if (!doc) {
+        const xmlError* e = xmlGetLastError();
+        std::string reason = "not well-formed XML";
+        if (e && e->message) {
+            reason += ": ";
+            reason += e->message;
+            while (!reason.empty() && (reason.back() == '\n' || reason.back() == ' ')) reason.pop_back();
+            reason += " (line " + std::to_string(e->line) + ")";
+        }
+        return r.Fail(nullptr, reason);
+    }
+    if (doc->intSubset || doc->extSubset)
+        return r.Fail(nullptr, "a document type declaration is not accepted");
+    const xmlNode* root = xmlDocGetRootElement(doc.get());
+    if (!root) return r.Fail(nullptr, "no root element");
+    if (file == "accounts.xml") return ReadAccounts(r, root, data);
+    if (file == "items.xml") return ReadItems(r, root, data);
+    if (file == "shops.xml") return ReadShops(r, root, data);
+    if (file == "channels.xml") return ReadChannels(r, root, data);
+    if (file == "server.xml") return ReadServer(r, root, data);
+    return r.Fail(nullptr, "not a file of the data folder");
+}
+
+bool LoadServerData(const std::string& folder, ServerData& data, std::string* error) {
+    data = ServerData{};
+    static const struct {
+        const char* name;
+        bool required;
+    } kFiles[] = {{"server.xml", false},
+                  {"items.xml", false},
+                  {"shops.xml", false},
+                  {"channels.xml", true},
+                  {"accounts.xml", true}};
+    for (const auto& f : kFiles) {
+        const std::string path = folder + "/" + f.name;
+        std::ifstream probe(path);
+        if (!probe) {
+            if (!f.required) continue;
+            if (error) *error = path + ": missing";
+            return false;
+        }
+        std::string text;
+        if (!ReadFileText(path, text, error) || !ReadServerDataFile(f.name, text, data, error)) return false;
+    }
+    // Every shop sells only items the item list knows.
+    for (const ShopInfo& shop : data.shops)
+        for (const ShopGoods& goods : shop.goods)
+            if (!data.items.count(goods.item)) {
+                if (error)
+                    *error = "shops.xml: shop " + std::to_string(shop.id) + " sells item " +
+                             std::to_string(goods.item) + ", which items.xml does not list";
+                return false;
+            }
+    for (const AccountInfo& account : data.accounts)
+        for (const CharacterInfo& character : account.characters)
+            for (const OwnedItem& owned : character.items)
+                if (!data.items.count(owned.item)) {
+                    if (error)
+                        *error = "accounts.xml: character " + std::to_string(character.id) + " owns item " +
+                                 std::to_string(owned.item) + ", which items.xml does not list";
+                    return false;
+                }
+    if (data.channels.empty() || data.channels[0].lobbies.empty()) {
+        if (error) *error = "channels.xml: the first channel needs a lobby";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace orvoserver

@@ -1,0 +1,210 @@
+// The account and its characters, the shops and their prices, item lists and purchases.
+
+#include <algorithm>
+
+#include "net/KOGListLayouts.h"
+#include "server/GameServerState.h"
+
+namespace orvoserver {
+
+namespace {
+
+// Common item error codes of the game.
+constexpr int16_t kItemMissing = 4;
+constexpr int16_t kObjectMissing = 6;
+constexpr int16_t kNoFunds = 8;
+constexpr int8_t kCharacterRefused = 1;
+
+bool Owns(const GameServer::AccountState& account, uint32_t characterId) {
+    for (const auto* c : account.characters)
+        if (c->info.id == characterId) return true;
+    return false;
+}
+
+}  // namespace
+
+void GameServer::OnAccountData(Client& client, const Request&) {
+    AccountState& account = *client.session->account;
+    const std::vector<uint8_t> block = AccountBlock(*account.info, account.balance);
+    Send(client, 0x3021, {P(block.data()), I(1)});
+}
+
+void GameServer::OnCharacterData(Client& client, const Request& request) {
+    const uint32_t id = request.U32(0);
+    CharacterState* c = FindCharacter(id);
+    if (!c || !Owns(*client.session->account, id)) {
+        Send(client, 0x3022, {I(id), I(0), P(nullptr), I(0)});
+        return;
+    }
+    const std::vector<uint8_t> block = CharacterBlock(c->info, c->starPoints, c->stars);
+    Send(client, 0x3022, {I(id), I(0), P(block.data()), I(1)});
+}
+
+void GameServer::OnCharacterItems(Client& client, const Request& request) {
+    const uint32_t id = request.U32(0);
+    CharacterState* c = FindCharacter(id);
+    if (!c || !Owns(*client.session->account, id)) {
+        Send(client, 0x3023, {I(id), I(0), P(nullptr, 0), I(0)});
+        return;
+    }
+    std::vector<uint8_t> records;
+    for (const ItemObject& object : c->items) {
+        const std::vector<uint8_t> r = ItemObjectRecord(object);
+        records.insert(records.end(), r.begin(), r.end());
+    }
+    Send(client, 0x3023,
+         {I(id), I(int64_t(c->items.size())), P(records.data(), int64_t(records.size())), I(1)});
+}
+
+void GameServer::OnShopInfo(Client& client, const Request& request) {
+    const uint16_t id = uint16_t(request.Int(0));
+    const ShopInfo* shop = nullptr;
+    for (const ShopInfo& s : m_data.shops)
+        if (s.id == id) shop = &s;
+    if (!shop) {
+        Send(client, 0x3025, {I(id), P(nullptr, 0), I(0)});
+        return;
+    }
+    // The shop's texts travel as UTF-16 bytes, each at most 64 of them.
+    std::u16string texts[3] = {Wide(shop->name), Wide(shop->second), Wide(shop->third)};
+    int64_t lengths[3];
+    for (int k = 0; k < 3; ++k) {
+        if (texts[k].size() > 32) texts[k].resize(32);
+        lengths[k] = int64_t(2 * texts[k].size());
+    }
+    std::vector<uint8_t> block;
+    AppendFields(block, KOGLists::kShopBlockHead,
+                 {I(lengths[0]), I(lengths[1]), I(lengths[2]), I(int64_t(shop->goods.size()))});
+    block.resize(KOGLists::kShopTextsAt, 0);
+    for (const std::u16string& t : texts)
+        for (char16_t u : t) {
+            block.push_back(uint8_t(u));
+            block.push_back(uint8_t(u >> 8));
+        }
+    for (const ShopGoods& g : shop->goods)
+        AppendFields(block, KOGLists::kShopEntry, {I(g.item), I(g.first), I(g.second), I(0)});
+    Send(client, 0x3025, {I(id), P(block.data(), int64_t(block.size())), I(1)});
+}
+
+void GameServer::OnSelectCharacter(Client& client, const Request& request) {
+    Session& session = *client.session;
+    const uint32_t id = request.U32(1);
+    CharacterState* c = FindCharacter(id);
+    if (!c || !Owns(*session.account, id)) {
+        Send(client, 0x302B, {I(id), I(kCharacterRefused)});
+        return;
+    }
+    if (session.character == c) {
+        Send(client, 0x3028, {I(id)});
+        return;
+    }
+    if (session.character) AnnouncePresence(session, false);
+    session.character = c;
+    m_log.Line("user %u: plays character %u '%s'", session.userId, id, c->info.name.c_str());
+    Send(client, 0x3028, {I(id)});
+    SendRelationList(session);
+    AnnouncePresence(session, true);
+}
+
+void GameServer::OnCreateCharacter(Client& client, const Request&) {
+    // Characters come from the data folder; this server makes none.
+    Send(client, 0x3029, {I(kCharacterRefused)});
+}
+
+void GameServer::OnDeleteCharacter(Client& client, const Request& request) {
+    Send(client, 0x302A, {I(request.U32(1)), I(kCharacterRefused)});
+}
+
+void GameServer::OnLevels(Client& client, const Request&) {
+    std::vector<uint8_t> thresholds;
+    for (uint32_t points : m_data.levels)
+        for (int b = 0; b < 4; ++b) thresholds.push_back(uint8_t(points >> (8 * b)));
+    Send(client, 0x8091, {I(int64_t(m_data.levels.size())), P(thresholds.data())});
+}
+
+void GameServer::SendBalance(Session& session) {
+    CharacterState* c = session.character;
+    Send(*session.client, 0x80E2,
+         {I(session.account->balance), I(c ? c->starPoints : -1), I(c ? int64_t(c->stars) : int64_t(-1))});
+}
+
+void GameServer::OnSelfBalance(Client& client, const Request&) {
+    SendBalance(*client.session);
+}
+
+void GameServer::OnBuyItem(Client& client, const Request& request) {
+    Session& session = *client.session;
+    const uint32_t item = request.U32(1);
+    const uint32_t entry = request.U32(2);
+    const int slot = int(request.Int(3));
+    const uint8_t kind = uint8_t(request.Int(5));
+    CharacterState* c = session.character;
+    const uint32_t characterId = c ? c->info.id : 0;
+    auto refuse = [&](int16_t code, const char* why) {
+        m_log.Line("user %u: purchase of item %u refused: %s", session.userId, item, why);
+        Send(client, 0x8006, {I(characterId), I(item), I(code)});
+    };
+    if (!c) return refuse(kObjectMissing, "no character in play");
+    auto info = m_data.items.find(item);
+    bool sold = false;
+    for (const ShopInfo& shop : m_data.shops)
+        for (const ShopGoods& g : shop.goods) sold = sold || g.item == item;
+    if (info == m_data.items.end() || !sold) return refuse(kItemMissing, "no shop sells it");
+    if (entry >= info->second.prices.size()) return refuse(kItemMissing, "no such price entry");
+    const ItemPrice price = info->second.prices[entry];
+    if (price.kind != kind) return refuse(kItemMissing, "price kind differs from the price entry's");
+    int64_t funds = price.kind == kPriceCoins   ? session.account->balance
+                    : price.kind == kPriceStars ? c->stars
+                                                : c->starPoints;
+    if (funds < price.amount) return refuse(kNoFunds, "not enough money");
+    switch (price.kind) {
+        case kPriceCoins:
+            session.account->balance -= price.amount;
+            break;
+        case kPriceStars:
+            c->stars = uint16_t(c->stars - price.amount);
+            break;
+        default:
+            c->starPoints -= price.amount;
+            break;
+    }
+    ItemObject object;
+    object.objectId = m_nextObjectId++;
+    object.item = item;
+    object.tab = info->second.tab;
+    object.kind = info->second.kind;
+    // The wanted backpack position when it is free, else the first free one from 100.
+    auto taken = [&](int position) {
+        return std::any_of(c->items.begin(), c->items.end(), [&](const ItemObject& o) {
+            return o.tab == object.tab && o.position == position;
+        });
+    };
+    int position = slot >= 100 && slot < 32767 && !taken(slot) ? slot : 100;
+    while (taken(position)) ++position;
+    object.position = int16_t(position);
+    c->items.push_back(object);
+    const std::vector<uint8_t> record = ItemObjectRecord(object);
+    m_log.Line("user %u: bought item %u (object %u) for %d of price kind %u", session.userId, item,
+               object.objectId, price.amount, unsigned(price.kind));
+    Send(client, 0x8003,
+         {I(characterId), I(int8_t(kind)), I(0), I(entry), I(price.amount), P(record.data()), P(nullptr, 0)});
+    SendBalance(session);
+}
+
+void GameServer::OnDropItem(Client& client, const Request& request) {
+    Session& session = *client.session;
+    const uint32_t objectId = request.U32(1);
+    CharacterState* c = session.character;
+    const uint32_t characterId = c ? c->info.id : 0;
+    auto it = c ? std::find_if(c->items.begin(), c->items.end(),
+                               [&](const ItemObject& o) { return o.objectId == objectId; })
+                : std::vector<ItemObject>::iterator();
+    if (!c || it == c->items.end()) {
+        Send(client, 0x8008, {I(characterId), I(objectId), I(kObjectMissing)});
+        return;
+    }
+    c->items.erase(it);
+    Send(client, 0x8005, {I(characterId), I(objectId)});
+}
+
+}  // namespace orvoserver

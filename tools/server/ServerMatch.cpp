@@ -1,0 +1,183 @@
+// Matches: the start once every seated player is ready, the loading reports, the relay of the
+// players' lockstep frames and the end.
+//
+// The relay keeps the lockstep sound by sending every player of the match the same frame
+// packages in the same order: whatever arrived from the players since the last step goes out
+// as packages of at most `framesPerPackage` frames per player. A player who sent nothing for a
+// package is filled with empty frames by every client alike, so a silent player never stalls the
+// others and no two clients ever see different frames.
+
+#include <algorithm>
+
+#include "net/KOGListLayouts.h"
+#include "server/GameServerState.h"
+
+namespace orvoserver {
+
+namespace {
+
+constexpr size_t kMaxChunk = 0xFFFF;
+constexpr size_t kMaxQueuedFrames = 1200;  // twenty seconds of play at 60 frames a second
+
+template <class F>
+void ForPlayers(GameServer::Room& room, F&& each) {
+    for (int slot = 0; slot < 6; ++slot)
+        if (room.match.playing[slot] && room.members[slot]) each(slot, *room.members[slot]);
+}
+
+bool AllOf(const GameServer::Room& room, const std::array<bool, 6>& flags) {
+    for (int slot = 0; slot < 6; ++slot)
+        if (room.match.playing[slot] && !flags[slot]) return false;
+    return true;
+}
+
+}  // namespace
+
+void GameServer::TryStartMatch(Room& room) {
+    int players = 0;
+    for (const Seat& seat : room.seats) {
+        if (seat.slot < 0) continue;
+        if (!seat.ready) {
+            m_log.Line("room %u: start refused: not every seated player is ready", unsigned(room.number));
+            for (Seat& s : room.seats)
+                if (s.slot == room.master) s.ready = 0;
+            SendSeats(room, nullptr);
+            return;
+        }
+        ++players;
+    }
+    if (players == 0) return;
+    MatchState& match = room.match;
+    match = MatchState{};
+    match.phase = MatchState::Loading;
+    match.seed = m_random();
+    match.number = ++m_matchCount;
+    for (const Seat& seat : room.seats)
+        if (seat.slot >= 0) match.playing[seat.slot] = true;
+    room.status = 2;
+    m_log.Line("room %u: match %u starts with %d players, seed %u", unsigned(room.number), match.number,
+               players, match.seed);
+    SendSeats(room, nullptr);
+    std::vector<uint8_t> init;
+    AppendFields(init, KOGLists::kControlGameInit, {I(KOGLists::kKindGameInit), I(match.seed), I(players)});
+    ForPlayers(room, [&](int, Session& s) { SendControl(s, init); });
+    SendToLobby(room.lobby, 0x202D, CatalogueBody(0x202D, {I(room.number), I(room.status)}));
+}
+
+void GameServer::LoadingDone(Room& room, int slot) {
+    MatchState& match = room.match;
+    if (match.phase != MatchState::Loading || !match.playing[slot] || match.loaded[slot]) return;
+    match.loaded[slot] = true;
+    std::vector<uint8_t> notify;
+    AppendFields(notify, KOGLists::kControlNotify, {I(KOGLists::kKindNotify), I(slot)});
+    ForPlayers(room, [&](int, Session& s) { SendControl(s, notify); });
+    if (AllOf(room, match.loaded)) StartLockstep(room);
+}
+
+void GameServer::StartLockstep(Room& room) {
+    MatchState& match = room.match;
+    match.phase = MatchState::Running;
+    m_log.Line("room %u: every player loaded; lockstep starts", unsigned(room.number));
+    std::vector<uint8_t> start;
+    AppendFields(start, KOGLists::kControlStart, {I(KOGLists::kKindStart), I(match.seed), I(0)});
+    ForPlayers(room, [&](int, Session& s) { SendControl(s, start); });
+}
+
+void GameServer::MatchEnded(Room& room, int slot) {
+    MatchState& match = room.match;
+    if (match.phase == MatchState::Idle || !match.playing[slot]) return;
+    match.ended[slot] = true;
+    if (AllOf(room, match.ended)) FinishMatch(room);
+}
+
+void GameServer::FinishMatch(Room& room) {
+    // Frames that came before the last player's end still reach everyone.
+    if (room.match.phase == MatchState::Running) RelayFrames(room);
+    std::vector<uint8_t> end;
+    AppendFields(end, KOGLists::kControlEnd, {I(KOGLists::kKindEnd), I(0)});
+    end.resize(end.size() + kMatchResultSize, 0);
+    ForPlayers(room, [&](int, Session& s) { SendControl(s, end); });
+    m_log.Line("room %u: match %u ended", unsigned(room.number), room.match.number);
+    room.match = MatchState{};
+    room.status = 0;
+    for (Seat& seat : room.seats) seat.ready = 0;
+    SendSeats(room, nullptr);
+    SendToLobby(room.lobby, 0x202D, CatalogueBody(0x202D, {I(room.number), I(room.status)}));
+}
+
+void GameServer::DropFromMatch(Room& room, int slot) {
+    MatchState& match = room.match;
+    if (!match.playing[slot]) return;
+    match.playing[slot] = false;
+    match.loaded[slot] = match.ended[slot] = false;
+    match.frames[slot].clear();
+    if (std::none_of(match.playing.begin(), match.playing.end(), [](bool p) { return p; })) {
+        room.match = MatchState{};
+        room.status = 0;
+        SendToLobby(room.lobby, 0x202D, CatalogueBody(0x202D, {I(room.number), I(room.status)}));
+        return;
+    }
+    // The others may have been waiting only for this player.
+    if (match.phase == MatchState::Loading && AllOf(room, match.loaded))
+        StartLockstep(room);
+    else if (AllOf(room, match.ended))
+        FinishMatch(room);
+}
+
+void GameServer::TakeFrames(Room& room, int slot, const uint8_t* records, uint32_t length) {
+    MatchState& match = room.match;
+    if (!match.playing[slot]) return;
+    auto& frames = match.frames[slot];
+    uint32_t pos = 0;
+    bool open = false;  // records belong to the frame their marker opened in this batch
+    static KOGFieldValues head;
+    const char* reason = "";
+    while (pos + KOGLists::kRoomDataHeadSize <= length) {
+        if (!KOGReadFields(KOGLists::kRoomDataRecord, records + pos, length - pos, head, &reason)) break;
+        const uint32_t type = uint32_t(head.args[0].i), recordLength = uint32_t(head.args[1].i);
+        if (recordLength < KOGLists::kRoomDataHeadSize || pos + recordLength > length) {
+            m_log.Line("room %u: a broken record ends the frames of slot %d", unsigned(room.number), slot);
+            break;
+        }
+        if (type == 0) {
+            if (frames.size() >= kMaxQueuedFrames) {
+                m_log.Line("room %u: slot %d sends frames faster than they can go; dropped",
+                           unsigned(room.number), slot);
+                return;
+            }
+            frames.emplace_back(records + pos, records + pos + recordLength);
+            open = true;
+        } else if (open && frames.back().size() + recordLength <= kMaxChunk) {
+            frames.back().insert(frames.back().end(), records + pos, records + pos + recordLength);
+        }
+        pos += recordLength;
+    }
+}
+
+void GameServer::RelayFrames(Room& room) {
+    MatchState& match = room.match;
+    for (;;) {
+        std::vector<uint8_t> package;
+        AppendFields(package, KOGLists::kControlFrames, {I(KOGLists::kKindFrames), I(0)});
+        bool any = false;
+        for (int slot = 0; slot < 6; ++slot) {
+            auto& frames = match.frames[slot];
+            if (!match.playing[slot] || frames.empty()) continue;
+            std::vector<uint8_t> chunk;
+            uint32_t taken = 0;
+            while (!frames.empty() && taken < m_options.framesPerPackage &&
+                   chunk.size() + frames.front().size() <= kMaxChunk) {
+                chunk.insert(chunk.end(), frames.front().begin(), frames.front().end());
+                frames.pop_front();
+                ++taken;
+            }
+            AppendFields(package, KOGLists::kFrameBlock,
+                         {I(1), I(slot), I(int64_t(chunk.size())), P(chunk.data())});
+            any = true;
+        }
+        if (!any) return;
+        ForPlayers(room, [&](int, Session& s) { SendControl(s, package); });
+    }
+}
+
+}  // namespace orvoserver

@@ -1,0 +1,71 @@
+#include "server/ServerRecords.h"
+
+#include "net/KOGListLayouts.h"
+#include "platform/TextCodec.h"
+
+namespace orvoserver {
+
+namespace {
+
+using namespace kogf;
+
+constexpr KOGField kAccountFields[] = {U32(0), S32(4), S32(8), S32(12), S32(16), S8(24), Pad(25, 3)};
+constexpr KOGField kCharacterFields[] = {S32(0),   Name(4),  Narrow(68, 32), U8(100),   S32(104),    U16(108),
+                                         U16(110), U32(216), U8(956),        S32(1056), Pad(1092, 4)};
+constexpr KOGField kAvatarFields[] = {S32(0), Name(4), U8(164), S32(424), Pad(460, 4)};
+
+KOGValue I(int64_t i) {
+    KOGValue v;
+    v.i = i;
+    return v;
+}
+KOGValue P(const void* p) {
+    KOGValue v;
+    v.p = p;
+    return v;
+}
+
+std::vector<uint8_t> Write(const KOGLayout& layout, const KOGValue* values) {
+    std::vector<uint8_t> out;
+    KOGWriteFields(layout, values, out);
+    return out;
+}
+
+}  // namespace
+
+std::vector<uint8_t> AccountBlock(const AccountInfo& account, int32_t balance) {
+    int32_t slots[3] = {-1, -1, -1};
+    for (size_t i = 0; i < account.characters.size() && i < 3; ++i)
+        slots[i] = int32_t(account.characters[i].id);
+    const KOGValue values[] = {I(account.value), I(slots[0]),         I(slots[1]), I(slots[2]),
+                               I(balance),       I(account.lastSlot), I(0)};
+    return Write(KOGMakeLayout(kAccountFields), values);
+}
+
+std::vector<uint8_t> CharacterBlock(const CharacterInfo& c, int32_t starPoints, uint16_t stars) {
+    const std::u16string name = platform::Utf8ToUtf16(c.name);
+    const KOGValue values[] = {
+        I(c.id),  P(name.c_str()), P(c.birthday.c_str()), I(c.sex), I(starPoints), I(c.emptyStars),
+        I(stars), I(c.experience), I(c.member ? 1 : 0),   I(-1),    I(0)};
+    return Write(KOGMakeLayout(kCharacterFields), values);
+}
+
+std::vector<uint8_t> AvatarBlock(const CharacterInfo& c) {
+    const std::u16string name = platform::Utf8ToUtf16(c.name);
+    const KOGValue values[] = {I(c.id), P(name.c_str()), I(c.sex), I(-1), I(0)};
+    return Write(KOGMakeLayout(kAvatarFields), values);
+}
+
+std::vector<uint8_t> ItemObjectRecord(const ItemObject& o) {
+    KOGValue values[KOGFieldValues::kMaxFields] = {};
+    values[0] = I(o.objectId);
+    values[1] = I(o.item);
+    values[2] = I(o.count);
+    values[3] = I(o.tab);
+    values[4] = I(uint8_t(o.kind));
+    values[5] = I(o.position);
+    values[10] = P("");
+    return Write(KOGLists::kItemObject, values);
+}
+
+}  // namespace orvoserver

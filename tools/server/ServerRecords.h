@@ -1,0 +1,38 @@
+#pragma once
+
+// The blocks the game keeps as the server sends them, built from the data folder: the 28-byte
+// account block, the 1,096-byte character block, the 464-byte avatar of a room player and the
+// 144-byte item object record. Each is written from a layout table, field by field.
+
+#include <cstdint>
+#include <vector>
+
+#include "server/ServerData.h"
+
+namespace orvoserver {
+
+inline constexpr uint32_t kAccountBlockSize = 28;
+inline constexpr uint32_t kCharacterBlockSize = 1096;
+inline constexpr uint32_t kAvatarSize = 464;
+inline constexpr uint32_t kMatchResultSize = 352;
+
+// One item object a character owns.
+struct ItemObject {
+    uint32_t objectId = 0;
+    uint32_t item = 0;
+    uint16_t count = 1;
+    uint8_t tab = 0;
+    char kind = 'a';
+    int16_t position = 100;
+};
+
+// Account value, the three character numbers (-1 for an empty slot), balance, last slot.
+std::vector<uint8_t> AccountBlock(const AccountInfo& account, int32_t balance);
+// Number, name, birthday, sex, star points, stars, experience, member flag; no club (-1).
+std::vector<uint8_t> CharacterBlock(const CharacterInfo& character, int32_t starPoints, uint16_t stars);
+// Character number, name, body type, the club id -1.
+std::vector<uint8_t> AvatarBlock(const CharacterInfo& character);
+// The item object record (no item values follow it).
+std::vector<uint8_t> ItemObjectRecord(const ItemObject& object);
+
+}  // namespace orvoserver

@@ -1,0 +1,389 @@
+// Rooms: creating, joining and leaving them, the room's players, seats and computer players,
+// its settings and the room data records its members send.
+
+#include <algorithm>
+
+#include "net/KOGListLayouts.h"
+#include "server/GameServerState.h"
+
+namespace orvoserver {
+
+namespace {
+
+// Reasons of a refused join; the room list shows game text 501 plus the reason.
+constexpr uint8_t kNoSuchRoom = 0;
+constexpr uint8_t kRoomFull = 1;
+constexpr uint8_t kWrongPassword = 2;
+constexpr uint8_t kRoomPlaying = 3;
+constexpr uint8_t kNotHere = 4;
+constexpr uint16_t kAIRefused = 1;
+constexpr uint8_t kFirstGameType = 26;  // room data types from here on belong to the game
+
+// Which positions of co-op room modes 16 to 20 a computer player takes (the client's AI seats).
+constexpr int8_t kComputerSeat[5][6] = {
+    {-1, -1, 1, -1, -1, -1}, {-1, -1, 1, 3, -1, -1}, {-1, -1, 2, 3, -1, -1},
+    {-1, -1, -1, 1, 3, 5},   {-1, 2, 4, 1, 3, 5},
+};
+
+bool IsCoopMode(uint16_t mode) {
+    return mode >= 16 && mode <= 20;
+}
+
+std::u16string FixedText(const uint8_t* data, uint32_t length) {
+    return TextOfBytes(data, std::min<uint32_t>(length, 64));
+}
+
+}  // namespace
+
+GameServer::Room* GameServer::FindRoom(uint16_t lobby, uint16_t number) {
+    auto it = m_rooms.find({lobby, number});
+    return it == m_rooms.end() ? nullptr : it->second.get();
+}
+
+void GameServer::SendToRoom(Room& room, uint16_t id, const std::vector<uint8_t>& body,
+                            const Session* except) {
+    for (Session* s : room.members)
+        if (s && s != except && s->client) SendBody(*s->client, id, body);
+}
+
+void GameServer::SendControl(Session& session, const std::vector<uint8_t>& record) {
+    if (session.client) Send(*session.client, 0x2022, {P(record.data(), int64_t(record.size())), I(0)});
+}
+
+void GameServer::SendSeats(Room& room, const Session* except) {
+    std::vector<uint8_t> record;
+    AppendFields(record, KOGLists::kControlSeats, {I(KOGLists::kKindSeats), I(0)});
+    for (const Seat& seat : room.seats)
+        AppendFields(record, KOGLists::kSeatEntry, {I(seat.slot), I(seat.ready), I(seat.state)});
+    for (Session* s : room.members)
+        if (s && s != except) SendControl(*s, record);
+}
+
+static std::vector<uint8_t> PlayerRecord(const GameServer::Session& s, int slot, const KOGLayout& layout) {
+    std::vector<uint8_t> avatar = s.character ? AvatarBlock(s.character->info) : std::vector<uint8_t>();
+    std::vector<uint8_t> out;
+    const uint32_t characterId = s.character ? s.character->info.id : 0;
+    if (&layout == &KOGLists::kRoomPlayer)
+        AppendFields(out, layout,
+                     {I(slot), I(s.userId), I(characterId), I(int64_t(avatar.size())), P(avatar.data())});
+    else
+        AppendFields(out, layout,
+                     {I(s.userId), I(characterId), I(slot), I(int64_t(avatar.size())), P(avatar.data())});
+    return out;
+}
+
+void GameServer::SendRoomInfo(Session& session, Room& room) {
+    Send(*session.client, 0x201E,
+         {P(room.name.c_str()), I(room.format), I(room.number), I(room.limit), I(int64_t(room.data.size())),
+          P(room.data.data())});
+}
+
+void GameServer::SendRoomPlayers(Session& session, Room& room) {
+    std::vector<uint8_t> list;
+    AppendFields(list, KOGLists::kRoomPlayerHead, {I(room.number), I(room.master), I(room.Count())});
+    for (int slot = 0; slot < 6; ++slot)
+        if (room.members[slot]) {
+            const std::vector<uint8_t> r = PlayerRecord(*room.members[slot], slot, KOGLists::kRoomPlayer);
+            list.insert(list.end(), r.begin(), r.end());
+        }
+    SendBody(*session.client, 0x201C, list);
+}
+
+void GameServer::SendAIInfo(Room& room) {
+    std::vector<uint8_t> records;
+    for (const ComputerPlayer& c : room.computers)
+        AppendFields(records, KOGLists::kComputerPlayer, {I(c.id), I(c.parameter), I(c.position)});
+    SendToRoom(
+        room, 0x808F,
+        CatalogueBody(0x808F, {I(int64_t(room.computers.size())), I(room.roomMode), P(records.data())}));
+}
+
+void GameServer::JoinRoom(Session& session, Room& room) {
+    int slot = 0;
+    while (slot < 6 && room.members[slot]) ++slot;
+    room.members[slot] = &session;
+    session.room = &room;
+    session.slot = slot;
+    if (room.master < 0) room.master = slot;
+    for (int seat = 0; seat < room.limit && seat < 6; ++seat)
+        if (room.seats[seat].slot < 0) {
+            room.seats[seat] = Seat{int8_t(slot), 0, 1};
+            break;
+        }
+    m_log.Line("user %u: joined room %u of lobby %u in slot %d", session.userId, unsigned(room.number),
+               unsigned(room.lobby), slot);
+    Send(*session.client, 0x201F, {I(room.number)});
+    // The joiner learns the room when it asks for it (room data types 14 and 15); the others
+    // learn of the joiner now. The seat table follows the player, never precedes it.
+    SendToRoom(room, 0x201A, PlayerRecord(session, slot, KOGLists::kSingleRoomPlayer), &session);
+    SendSeats(room, &session);
+    AnnounceRoom(room, false);
+}
+
+void GameServer::LeaveRoom(Session& session, uint16_t answerId) {
+    Room& room = *session.room;
+    const int slot = session.slot;
+    if (room.match.phase != MatchState::Idle) DropFromMatch(room, slot);
+    room.members[slot] = nullptr;
+    for (Seat& seat : room.seats)
+        if (seat.slot == slot) seat = Seat{};
+    session.room = nullptr;
+    session.slot = -1;
+    m_log.Line("user %u: left room %u", session.userId, unsigned(room.number));
+    if (answerId && session.client) Send(*session.client, answerId, {I(room.number)});
+    if (room.Count() == 0) {
+        const uint16_t lobby = room.lobby, number = room.number;
+        m_rooms.erase({lobby, number});  // destroys the room
+        SendToLobby(lobby, 0x2013, CatalogueBody(0x2013, {I(number)}));
+        return;
+    }
+    SendToRoom(room, 0x201B, CatalogueBody(0x201B, {I(slot), I(session.userId)}));
+    if (room.master == slot) {
+        room.master = 0;
+        while (!room.members[room.master]) ++room.master;
+        SendToRoom(room, 0x2036, CatalogueBody(0x2036, {I(room.master)}));
+    }
+    SendSeats(room, nullptr);
+    AnnounceRoom(room, false);
+}
+
+void GameServer::OnCreateRoom(Client& client, const Request& request) {
+    Session& session = *client.session;
+    const uint16_t lobby = uint16_t(request.Int(1));
+    if (session.room || !session.lobby || lobby != session.lobby) {
+        Send(client, 0x2019, {I(0), I(kNotHere)});
+        return;
+    }
+    uint16_t number = 1;
+    while (FindRoom(lobby, number)) ++number;
+    auto room = std::make_unique<Room>();
+    room->lobby = lobby;
+    room->number = number;
+    room->limit = uint8_t(std::clamp<int64_t>(request.Int(2), 1, 6));
+    room->name = request.Text(4);
+    if (request.Int(3)) room->password = request.Text(5);
+    const uint32_t dataLength = std::min<uint32_t>(request.U32(6), 253);
+    if (request.Bytes(7)) room->data.assign(request.Bytes(7), request.Bytes(7) + dataLength);
+    if (room->data.size() >= 2) room->map = uint16_t(room->data[0] | room->data[1] << 8);
+    Room& created = *room;
+    m_rooms[{lobby, number}] = std::move(room);
+    m_log.Line("user %u: created room %u '%s' in lobby %u", session.userId, unsigned(number),
+               Narrow(created.name).c_str(), unsigned(lobby));
+    AnnounceRoom(created, true);
+    JoinRoom(session, created);
+}
+
+void GameServer::OnJoinRoom(Client& client, const Request& request) {
+    Session& session = *client.session;
+    const uint16_t lobby = uint16_t(request.Int(1)), number = uint16_t(request.Int(2));
+    Room* room = FindRoom(lobby, number);
+    auto refuse = [&](uint8_t reason) { Send(client, 0x2019, {I(number), I(reason)}); };
+    if (session.room || lobby != session.lobby) return refuse(kNotHere);
+    if (!room) return refuse(kNoSuchRoom);
+    if (room->match.phase != MatchState::Idle) return refuse(kRoomPlaying);
+    if (room->Count() >= room->limit) return refuse(kRoomFull);
+    if (!room->password.empty() && room->password != request.Text(3)) return refuse(kWrongPassword);
+    JoinRoom(session, *room);
+}
+
+void GameServer::OnJoinInvitedRoom(Client& client, const Request& request) {
+    // An invitation lets the player past the password; the other rules hold.
+    Session& session = *client.session;
+    const uint16_t lobby = uint16_t(request.Int(1)), number = uint16_t(request.Int(2));
+    Room* room = FindRoom(lobby, number);
+    auto refuse = [&](uint8_t reason) { Send(client, 0x2019, {I(number), I(reason)}); };
+    if (session.room || lobby != session.lobby) return refuse(kNotHere);
+    if (!room) return refuse(kNoSuchRoom);
+    if (room->match.phase != MatchState::Idle) return refuse(kRoomPlaying);
+    if (room->Count() >= room->limit) return refuse(kRoomFull);
+    JoinRoom(session, *room);
+}
+
+void GameServer::OnQuickJoin(Client& client, const Request& request) {
+    Session& session = *client.session;
+    const uint16_t lobby = uint16_t(request.Int(1));
+    if (session.room || lobby != session.lobby) {
+        Send(client, 0x2019, {I(0), I(kNotHere)});
+        return;
+    }
+    for (auto& [key, room] : m_rooms)
+        if (key.first == lobby && room->password.empty() && room->match.phase == MatchState::Idle &&
+            room->Count() < room->limit)
+            return JoinRoom(session, *room);
+    Send(client, 0x2019, {I(0), I(kNoSuchRoom)});
+}
+
+void GameServer::OnExitRoom(Client& client, const Request&) {
+    if (client.session->room) LeaveRoom(*client.session, 0x2020);
+}
+
+void GameServer::OnKickOut(Client& client, const Request& request) {
+    Session& session = *client.session;
+    Room* room = session.room;
+    const uint32_t target = request.U32(0);
+    if (!room || room->master != session.slot) {
+        m_log.Line("user %u: kick refused: not the room master", session.userId);
+        return;
+    }
+    for (Session* s : room->members)
+        if (s && s->userId == target && s != &session) return LeaveRoom(*s, 0x2021);
+}
+
+void GameServer::OnAIOperation(Client& client, const Request& request) {
+    Session& session = *client.session;
+    Room* room = session.room;
+    const uint16_t operation = uint16_t(request.Int(3)), position = uint16_t(request.Int(4));
+    const uint32_t id = request.U32(2);
+    auto fail = [&] { Send(client, 0x808E, {I(operation), I(kAIRefused)}); };
+    if (!room || room->master != session.slot || !IsCoopMode(room->roomMode)) return fail();
+    for (ComputerPlayer& c : room->computers)
+        if (c.id == id && c.position == position) {
+            c.parameter = operation;
+            std::vector<uint8_t> record;
+            AppendFields(record, KOGLists::kComputerPlayer, {I(c.id), I(c.parameter), I(c.position)});
+            SendToRoom(*room, 0x808D, CatalogueBody(0x808D, {P(record.data())}));
+            return;
+        }
+    fail();
+}
+
+void GameServer::OnRoomData(Client& client, const Request& request) {
+    Session& session = *client.session;
+    Room* room = session.room;
+    const uint8_t* bytes = request.Bytes(1);
+    const uint32_t length = request.U32(2);
+    if (!room || !bytes) return;
+    // A batch of frames begins with a frame marker; everything else is records one by one.
+    if (room->match.phase == MatchState::Running && bytes[0] == 0) {
+        TakeFrames(*room, session.slot, bytes, length);
+        return;
+    }
+    uint32_t pos = 0;
+    static KOGFieldValues head;
+    const char* reason = "";
+    while (pos + KOGLists::kRoomDataHeadSize <= length) {
+        if (!KOGReadFields(KOGLists::kRoomDataRecord, bytes + pos, length - pos, head, &reason)) break;
+        const uint32_t type = uint32_t(head.args[0].i), recordLength = uint32_t(head.args[1].i);
+        if (recordLength < KOGLists::kRoomDataHeadSize || pos + recordLength > length) {
+            m_log.Line("user %u: a broken room data record ends the message", session.userId);
+            break;
+        }
+        OnRoomRecord(session, *room, uint8_t(type), bytes + pos + 2, recordLength - 2);
+        if (!session.room) return;  // the record took the player out of the room
+        pos += recordLength;
+    }
+}
+
+void GameServer::OnRoomRecord(Session& session, Room& room, uint8_t type, const uint8_t* data,
+                              uint32_t length) {
+    const bool master = room.master == session.slot;
+    int seat = -1;
+    for (int s = 0; s < 6; ++s)
+        if (room.seats[s].slot == session.slot) seat = s;
+    switch (type) {
+        case 9:
+            LoadingDone(room, session.slot);
+            return;
+        case 10:
+            MatchEnded(room, session.slot);
+            return;
+        case 11: {
+            if (length < 2 || room.match.phase != MatchState::Idle) return;
+            const int wanted = data[0];
+            if (wanted >= room.limit || wanted >= 6 || room.seats[wanted].slot >= 0) return;
+            if (seat >= 0) room.seats[seat] = Seat{};
+            room.seats[wanted] = Seat{int8_t(session.slot), 0, 1};
+            SendSeats(room, nullptr);
+            return;
+        }
+        case 12:
+            if (seat < 0 || room.match.phase != MatchState::Idle) return;
+            room.seats[seat].ready = 1;
+            if (master) {
+                TryStartMatch(room);
+                return;
+            }
+            SendSeats(room, nullptr);
+            return;
+        case 13:
+            if (seat < 0 || room.match.phase != MatchState::Idle) return;
+            room.seats[seat].ready = 0;
+            SendSeats(room, nullptr);
+            return;
+        case 14:
+            SendRoomInfo(session, room);
+            return;
+        case 15: {
+            SendRoomPlayers(session, room);
+            SendSeats(room, nullptr);
+            std::vector<uint8_t> announce;
+            AppendFields(announce, KOGLists::kControlAnnounce, {I(KOGLists::kKindAnnounce), I(0)});
+            SendControl(session, announce);
+            if (IsCoopMode(room.roomMode)) SendAIInfo(room);
+            return;
+        }
+        case 16:
+            if (!master || length < 64) return;
+            room.name = FixedText(data, 64);
+            SendToRoom(room, 0x2039, CatalogueBody(0x2039, {I(room.number), P(room.name.c_str())}));
+            SendToLobby(room.lobby, 0x202E, CatalogueBody(0x202E, {I(room.number), P(room.name.c_str())}));
+            return;
+        case 17: {
+            if (!master || length < 64) return;
+            room.password = FixedText(data, 64);
+            const int flag = room.password.empty() ? 0 : 1;
+            SendToRoom(room, 0x203A, CatalogueBody(0x203A, {I(room.number), I(flag)}));
+            SendToLobby(room.lobby, 0x202F, CatalogueBody(0x202F, {I(room.number), I(flag)}));
+            return;
+        }
+        case 18:
+            if (!master || length < 1 || data[0] < 2 || data[0] > 6 || data[0] < room.Count()) return;
+            room.format = data[0];
+            room.limit = data[0];
+            SendToRoom(room, 0x203C, CatalogueBody(0x203C, {I(room.number), I(room.limit)}));
+            SendToLobby(room.lobby, 0x2031, CatalogueBody(0x2031, {I(room.number), I(room.limit)}));
+            return;
+        case 19: {
+            if (!master || length < 4 || room.match.phase != MatchState::Idle) return;
+            room.map = uint16_t(data[0] | data[1] << 8);
+            const uint16_t mode = uint16_t(data[2] | data[3] << 8);
+            if (room.data.size() < 2) room.data.resize(2, 0);
+            room.data[0] = data[0];
+            room.data[1] = data[1];
+            const int64_t n = int64_t(room.data.size());
+            SendToRoom(room, 0x203B, CatalogueBody(0x203B, {I(room.number), I(n), P(room.data.data())}));
+            SendToLobby(room.lobby, 0x2030,
+                        CatalogueBody(0x2030, {I(room.number), I(n), P(room.data.data())}));
+            if (mode != room.roomMode) {
+                room.roomMode = mode;
+                room.computers.clear();
+                if (IsCoopMode(mode))
+                    for (uint16_t place = 0; place < 6; ++place)
+                        if (kComputerSeat[mode - 16][place] >= 0)
+                            room.computers.push_back(ComputerPlayer{100u + place, 0, place});
+                SendAIInfo(room);
+            }
+            return;
+        }
+        case 24:
+            if (seat < 0 || length < 4) return;
+            room.seats[seat].state =
+                uint32_t(data[0] | data[1] << 8 | data[2] << 16 | uint32_t(data[3]) << 24);
+            SendSeats(room, nullptr);
+            return;
+        default:
+            break;
+    }
+    if (type >= kFirstGameType) {
+        // The game's own channels outside a match: the others get the record as room data.
+        std::vector<uint8_t> record;
+        AppendFields(record, KOGLists::kControlRoomData, {I(KOGLists::kKindRoomData), I(type)});
+        record.insert(record.end(), data, data + length);
+        for (Session* s : room.members)
+            if (s && s != &session) SendControl(*s, record);
+        return;
+    }
+    m_log.Line("user %u: room data type %u is not served; ignored", session.userId, unsigned(type));
+}
+
+}  // namespace orvoserver

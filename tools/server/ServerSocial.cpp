@@ -1,0 +1,296 @@
+// Chat, friends and enemies with their on-line presence, mail and the server's notices, all
+// kept in memory only.
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <set>
+
+#include "net/KOGListLayouts.h"
+#include "server/GameServerState.h"
+
+namespace orvoserver {
+
+namespace {
+
+constexpr uint32_t kNoSuchCharacter = 1;
+constexpr uint32_t kAlreadyListed = 2;
+constexpr uint32_t kOneself = 3;
+constexpr uint32_t kNoCharacter = 4;
+constexpr uint32_t kMailboxFull = 2;
+constexpr size_t kMaxTitleUnits = 64;
+constexpr size_t kMaxMailUnits = 2000;
+constexpr size_t kMaxChatRecipients = 64;
+constexpr uint8_t kLocationLobby = 0;
+constexpr uint8_t kLocationGame = 3;
+
+std::string DateText() {
+    const std::time_t now = std::time(nullptr);
+    std::tm t{};
+    localtime_r(&now, &t);
+    char text[64];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", t.tm_year + 1900, t.tm_mon + 1,
+                  t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec);
+    return text;
+}
+
+std::u16string Cut(std::u16string text, size_t units) {
+    if (text.size() > units) text.resize(units);
+    return text;
+}
+
+}  // namespace
+
+// ---- Chat ----
+
+void GameServer::OnChatLobby(Client& client, const Request& request) {
+    Session& session = *client.session;
+    if (!session.lobby) return;
+    const std::u16string text = TextOfBytes(request.Bytes(3), request.U32(2));
+    const std::u16string name = DisplayName(session);
+    SendToLobby(
+        session.lobby, 0x3048,
+        CatalogueBody(0x3048, {I(session.lobby), I(session.userId), P(name.c_str()), P(text.c_str()), I(0)}));
+}
+
+void GameServer::OnChatToPlayers(Client& client, const Request& request) {
+    Session& session = *client.session;
+    const uint32_t count = request.U32(1), textLength = request.U32(2);
+    const uint8_t* tail = request.Bytes(4);
+    const uint64_t tailLength = uint64_t(request.Int(5));
+    if (count > kMaxChatRecipients || uint64_t(4) * count + textLength > tailLength) {
+        m_log.Line("user %u: chat line whose recipients or text run past the body; dropped", session.userId);
+        return;
+    }
+    const std::u16string text = TextOfBytes(tail + 4 * count, textLength);
+    const std::u16string name = DisplayName(session);
+    const std::vector<uint8_t> line =
+        CatalogueBody(0x303C, {I(session.userId), P(name.c_str()), P(text.c_str()), I(0), I(request.Int(3))});
+    std::set<uint32_t> sent;
+    for (uint32_t i = 0; i < count; ++i) {
+        const uint32_t to = uint32_t(tail[4 * i] | tail[4 * i + 1] << 8 | tail[4 * i + 2] << 16 |
+                                     uint32_t(tail[4 * i + 3]) << 24);
+        Session* target = FindSession(to);
+        if (target && target->client && sent.insert(to).second) SendBody(*target->client, 0x303C, line);
+    }
+}
+
+void GameServer::OnChatWhisper(Client& client, const Request& request) {
+    Session& session = *client.session;
+    const std::u16string target = request.Text(1);
+    CharacterState* c = FindCharacterByName(target);
+    Session* to = c ? SessionOfCharacter(c->info.id) : nullptr;
+    if (!to || !to->client) {
+        Send(client, 0x3065, {P(target.c_str())});
+        return;
+    }
+    const std::u16string text = TextOfBytes(request.Bytes(4), request.U32(2));
+    const std::u16string name = DisplayName(session);
+    Send(*to->client, 0x303C, {I(session.userId), P(name.c_str()), P(text.c_str()), I(0), I(request.Int(3))});
+}
+
+void GameServer::OnChatShout(Client& client, const Request& request) {
+    Session& session = *client.session;
+    const std::u16string text = TextOfBytes(request.Bytes(3), request.U32(2));
+    const std::u16string name = DisplayName(session);
+    const std::vector<uint8_t> line =
+        CatalogueBody(0x3047, {I(session.userId), P(name.c_str()), P(text.c_str()), I(0)});
+    for (auto& [id, s] : m_sessions)
+        if (s->client) SendBody(*s->client, 0x3047, line);
+}
+
+// ---- Friends and enemies ----
+
+std::vector<uint8_t> GameServer::RelationStatus(const Session& session) const {
+    uint32_t lobbyText = 0;
+    for (const LobbyInfo& l : m_data.channels.front().lobbies)
+        if (l.id == session.lobby) lobbyText = l.text;
+    const bool playing = session.room && session.room->match.phase != MatchState::Idle;
+    std::vector<uint8_t> status;
+    AppendFields(status, KOGLists::kRelationStatus,
+                 {I(session.character->info.sex), I(playing ? kLocationGame : kLocationLobby), I(lobbyText),
+                  I(0), I(0), I(session.character->info.experience), I(0)});
+    return status;
+}
+
+void GameServer::AddRelation(Session& session, uint32_t target, bool friendList) {
+    const uint16_t okId = friendList ? 0x3033 : 0x3037, errorId = friendList ? 0x3032 : 0x3036;
+    CharacterState* own = session.character;
+    CharacterState* other = FindCharacter(target);
+    const std::u16string otherName = other ? Wide(other->info.name) : std::u16string();
+    auto refuse = [&](uint32_t result) { Send(*session.client, errorId, {I(result), P(otherName.c_str())}); };
+    if (!own) return refuse(kNoCharacter);
+    if (!other) return refuse(kNoSuchCharacter);
+    if (other == own) return refuse(kOneself);
+    if (own->relations.count(target)) return refuse(kAlreadyListed);
+    own->relations[target] = Relation{friendList, {}};
+    if (!friendList) {
+        Send(*session.client, okId, {I(target), P(otherName.c_str()), I(0)});
+        return;
+    }
+    Session* online = SessionOfCharacter(target);
+    const std::vector<uint8_t> status = online ? RelationStatus(*online) : std::vector<uint8_t>();
+    Send(*session.client, okId,
+         {I(target), P(otherName.c_str()), I(1), P(status.data()), I(int64_t(status.size()))});
+}
+
+void GameServer::DeleteRelation(Session& session, uint32_t target, bool friendList) {
+    CharacterState* own = session.character;
+    auto it = own ? own->relations.find(target) : decltype(own->relations.end()){};
+    if (!own || it == own->relations.end() || it->second.isFriend != friendList) {
+        Send(*session.client, friendList ? 0x3034 : 0x3038, {I(own ? kNoSuchCharacter : kNoCharacter)});
+        return;
+    }
+    own->relations.erase(it);
+    CharacterState* other = FindCharacter(target);
+    const std::u16string name = other ? Wide(other->info.name) : std::u16string();
+    Send(*session.client, friendList ? 0x3035 : 0x3039, {I(target), P(name.c_str())});
+}
+
+void GameServer::ChangeComment(Session& session, uint32_t target, const char16_t* comment, bool friendList) {
+    CharacterState* own = session.character;
+    auto it = own ? own->relations.find(target) : decltype(own->relations.end()){};
+    const bool ok = own && it != own->relations.end() && it->second.isFriend == friendList;
+    if (ok) it->second.comment = Cut(comment, 31);
+    const uint16_t id = friendList ? (ok ? 0x306D : 0x306F) : (ok ? 0x306E : 0x3070);
+    Send(*session.client, id, {I(target), P(comment)});
+}
+
+void GameServer::OnAddFriend(Client& client, const Request& request) {
+    AddRelation(*client.session, request.U32(2), true);
+}
+void GameServer::OnAddEnemy(Client& client, const Request& request) {
+    AddRelation(*client.session, request.U32(2), false);
+}
+void GameServer::OnAddFriendByName(Client& client, const Request& request) {
+    CharacterState* c = FindCharacterByName(request.Text(2));
+    if (!c) {
+        Send(client, 0x3032, {I(kNoSuchCharacter), P(request.Text(2))});
+        return;
+    }
+    AddRelation(*client.session, c->info.id, true);
+}
+void GameServer::OnAddEnemyByName(Client& client, const Request& request) {
+    CharacterState* c = FindCharacterByName(request.Text(2));
+    if (!c) {
+        Send(client, 0x3036, {I(kNoSuchCharacter), P(request.Text(2))});
+        return;
+    }
+    AddRelation(*client.session, c->info.id, false);
+}
+void GameServer::OnDeleteFriend(Client& client, const Request& request) {
+    DeleteRelation(*client.session, request.U32(2), true);
+}
+void GameServer::OnDeleteEnemy(Client& client, const Request& request) {
+    DeleteRelation(*client.session, request.U32(2), false);
+}
+void GameServer::OnFriendComment(Client& client, const Request& request) {
+    ChangeComment(*client.session, request.U32(2), request.Text(3), true);
+}
+void GameServer::OnEnemyComment(Client& client, const Request& request) {
+    ChangeComment(*client.session, request.U32(2), request.Text(3), false);
+}
+
+void GameServer::SendRelationList(Session& session) {
+    CharacterState* own = session.character;
+    std::vector<uint8_t> list;
+    AppendFields(list, KOGLists::kRelationHead, {I(int64_t(own->relations.size()))});
+    for (const auto& [id, relation] : own->relations) {
+        CharacterState* other = FindCharacter(id);
+        Session* online = SessionOfCharacter(id);
+        const std::vector<uint8_t> status =
+            online && relation.isFriend ? RelationStatus(*online) : std::vector<uint8_t>();
+        const std::u16string name = other ? Wide(other->info.name) : std::u16string();
+        AppendFields(list, KOGLists::kRelationEntry,
+                     {I(id), P(name.c_str()), P(relation.comment.c_str()), I(relation.isFriend ? 1 : 0),
+                      I(online ? 1 : 0), I(int64_t(status.size())), P(status.data())});
+    }
+    SendBody(*session.client, 0x2033, list);
+}
+
+void GameServer::AnnouncePresence(Session& session, bool online) {
+    const uint32_t id = session.character->info.id;
+    const std::vector<uint8_t> status = online ? RelationStatus(session) : std::vector<uint8_t>();
+    for (auto& [user, other] : m_sessions) {
+        if (other.get() == &session || !other->character || !other->client) continue;
+        auto it = other->character->relations.find(id);
+        if (it == other->character->relations.end() || !it->second.isFriend) continue;
+        if (online)
+            Send(*other->client, 0x2034, {I(id), P(status.data()), I(int64_t(status.size()))});
+        else
+            Send(*other->client, 0x2035, {I(id)});
+    }
+}
+
+// ---- Mail ----
+
+void GameServer::OnCheckMailLimit(Client& client, const Request& request) {
+    const uint32_t recipient = request.U32(1);
+    CharacterState* c = FindCharacter(recipient);
+    Send(client, 0x3069, {I(recipient), I(c ? m_data.mailLimit : 0), I(c ? int64_t(c->mails.size()) : 0)});
+}
+
+void GameServer::OnSendMail(Client& client, const Request& request) {
+    Session& session = *client.session;
+    const uint32_t recipient = request.U32(1);
+    CharacterState* to = FindCharacter(recipient);
+    auto refuse = [&](uint32_t result) { Send(client, 0x8063, {I(recipient), I(result)}); };
+    if (!session.character) return refuse(kNoCharacter);
+    if (!to) return refuse(kNoSuchCharacter);
+    if (to->mails.size() >= m_data.mailLimit) return refuse(kMailboxFull);
+    Mail mail;
+    mail.id = m_nextMailId++;
+    mail.sender = int32_t(session.character->info.id);
+    mail.senderName = Wide(session.character->info.name);
+    mail.title = Cut(request.Text(5), kMaxTitleUnits);
+    mail.text = Cut(request.Text(6), kMaxMailUnits);
+    mail.date = DateText();
+    to->mails.push_back(mail);
+    m_log.Line("user %u: mail %u to character %u", session.userId, mail.id, recipient);
+    Send(client, 0x8062, {I(recipient), I(mail.id)});
+    if (Session* online = SessionOfCharacter(recipient); online && online->client)
+        Send(*online->client, 0x3066, {I(recipient)});
+}
+
+void GameServer::SendMail(Session& session, const Mail& mail) {
+    const int64_t bodyOffset = int64_t(2 * (mail.title.size() + 1));
+    Send(*session.client, 0x305B,
+         {I(mail.id), I(mail.sender), P(mail.senderName.c_str()), P(mail.title.c_str()), P(mail.text.c_str()),
+          P(mail.date.c_str()), I(0), I(0), I(mail.flag), I(bodyOffset)});
+}
+
+void GameServer::OnMailList(Client& client, const Request&) {
+    Session& session = *client.session;
+    if (!session.character) return;
+    for (const Mail& mail : session.character->mails) SendMail(session, mail);
+}
+
+void GameServer::OnReadMail(Client& client, const Request& request) {
+    Session& session = *client.session;
+    if (!session.character) return;
+    for (Mail& mail : session.character->mails)
+        if (mail.id == request.U32(2)) {
+            mail.flag = 1;
+            SendMail(session, mail);
+        }
+}
+
+void GameServer::OnDeleteMail(Client& client, const Request& request) {
+    Session& session = *client.session;
+    if (!session.character) return;
+    auto& mails = session.character->mails;
+    mails.erase(
+        std::remove_if(mails.begin(), mails.end(), [&](const Mail& m) { return m.id == request.U32(2); }),
+        mails.end());
+}
+
+// ---- Notices ----
+
+void GameServer::OnNotice(Client& client, const Request& request) {
+    const size_t count = m_data.notices.size();
+    const std::u16string text =
+        count ? Wide(m_data.notices[size_t(request.Int(1)) % count]) : std::u16string();
+    Send(client, 0x2042, {I(int64_t(count)), I(0), P(text.c_str()), I(int64_t(text.size())), I(0), I(0)});
+}
+
+}  // namespace orvoserver

@@ -1,0 +1,149 @@
+// orvo_server: the local game server.
+//
+//   orvo_server [--port N] [--front-port N] [--data FOLDER] [--listen ADDRESS] [--proxy]
+//               [--frames-per-package N] [--log FILE]
+//   orvo_server --hash-password      reads a password from standard input and prints the form
+//                                     the data folder stores it in
+//
+// It listens on loopback unless --listen names another address (one the clients can reach: the
+// login server hands that address on, so 0.0.0.0 is refused), serves the data folder (by
+// default "server-data" beside the program) and logs each message it handles to standard error
+// or to the log file. SIGINT and SIGTERM end it.
+
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <string>
+
+#include "platform/Socket.h"
+#include "server/GameServer.h"
+#include "server/PasswordHash.h"
+
+namespace {
+
+volatile std::sig_atomic_t g_Stop = 0;
+
+void OnSignal(int) {
+    g_Stop = 1;
+}
+
+void Usage() {
+    std::fprintf(
+        stderr,
+        "usage: orvo_server [--port N] [--front-port N] [--data FOLDER] [--listen ADDRESS] [--proxy]\n"
+        "                   [--frames-per-package N] [--log FILE]\n"
+        "       orvo_server --hash-password < password\n");
+}
+
+bool ParseNumber(const char* text, unsigned long low, unsigned long high, unsigned long& value) {
+    char* end = nullptr;
+    errno = 0;
+    value = std::strtoul(text, &end, 10);
+    return errno == 0 && end != text && *end == '\0' && value >= low && value <= high && text[0] != '-';
+}
+
+bool ParseAddress(const std::string& text, uint32_t& address) {
+    unsigned a, b, c, d;
+    char rest;
+    if (std::sscanf(text.c_str(), "%u.%u.%u.%u%c", &a, &b, &c, &d, &rest) != 4 || a > 255 || b > 255 ||
+        c > 255 || d > 255)
+        return false;
+    address = a << 24 | b << 16 | c << 8 | d;
+    return true;
+}
+
+std::string DefaultDataFolder(const char* argv0) {
+    char path[4096];
+    const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+    std::string self = n > 0 ? std::string(path, size_t(n)) : std::string(argv0);
+    const size_t slash = self.rfind('/');
+    return (slash == std::string::npos ? std::string(".") : self.substr(0, slash)) + "/server-data";
+}
+
+int HashFromInput() {
+    std::string password;
+    std::getline(std::cin, password);
+    const std::string stored = orvoserver::HashPassword(password);
+    std::fill(password.begin(), password.end(), '\0');
+    if (stored.empty()) {
+        std::fprintf(stderr, "orvo_server: no random bytes for a salt\n");
+        return 1;
+    }
+    std::printf("%s\n", stored.c_str());
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    orvoserver::ServerOptions options;
+    std::string folder = DefaultDataFolder(argv[0]);
+    std::string logPath;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const bool hasValue = i + 1 < argc;
+        unsigned long n = 0;
+        if (arg == "--hash-password") return HashFromInput();
+        if (arg == "--proxy") {
+            options.proxy = true;
+        } else if (arg == "--port" && hasValue && ParseNumber(argv[i + 1], 0, 65535, n)) {
+            options.loginPort = uint16_t(n);
+            ++i;
+        } else if (arg == "--front-port" && hasValue && ParseNumber(argv[i + 1], 0, 65535, n)) {
+            options.frontPort = uint16_t(n);
+            ++i;
+        } else if (arg == "--frames-per-package" && hasValue && ParseNumber(argv[i + 1], 1, 60, n)) {
+            options.framesPerPackage = uint32_t(n);
+            ++i;
+        } else if (arg == "--data" && hasValue) {
+            folder = argv[++i];
+        } else if (arg == "--log" && hasValue) {
+            logPath = argv[++i];
+        } else if (arg == "--listen" && hasValue && ParseAddress(argv[i + 1], options.bindAddress) &&
+                   options.bindAddress != 0) {
+            // Clients are told the address they reached the server on.
+            options.frontHost = argv[++i];
+        } else {
+            Usage();
+            return 2;
+        }
+    }
+
+    std::ofstream logFile;
+    orvoserver::ServerLog::Sink sink;
+    if (!logPath.empty()) {
+        logFile.open(logPath, std::ios::app);
+        if (!logFile) {
+            std::fprintf(stderr, "orvo_server: cannot open the log %s\n", logPath.c_str());
+            return 1;
+        }
+        sink = [&logFile](const std::string& line) { logFile << line << '\n' << std::flush; };
+    }
+    orvoserver::ServerLog log(sink);
+
+    orvoserver::ServerData data;
+    std::string error;
+    if (!orvoserver::LoadServerData(folder, data, &error)) {
+        std::fprintf(stderr, "orvo_server: %s\n", error.c_str());
+        return 1;
+    }
+    orvoserver::GameServer server(std::move(data), options, log);
+    if (!server.Start(&error)) {
+        std::fprintf(stderr, "orvo_server: %s\n", error.c_str());
+        return 1;
+    }
+    // The first line on standard output names the ports, for scripts that start the server.
+    std::printf("orvo_server listening on %s port %u (front end %u)\n", options.frontHost.c_str(),
+                unsigned(server.LoginPort()), unsigned(server.FrontPort()));
+    std::fflush(stdout);
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+    server.Run(g_Stop);
+    log.Line("stopped");
+    return 0;
+}
