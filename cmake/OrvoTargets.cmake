@@ -10,8 +10,9 @@
 #   orvo_deliverable(<name> SHARED|STATIC|EXECUTABLE ROOT <folder> [INCLUDE_PREFIX <prefix>]
 #                    [OUTPUT_NAME <file>] [NO_PREFIX]
 #                    [PUBLIC <libs>...] [PRIVATE <libs>...] [TEST_LINK <libs>...])
-#   orvo_module(<deliverable> <folder> [DEPENDS <folders>...] [LINK <libs>...]
-#               [TEST_LINK <libs>...] [BENCH_LINK <libs>...])
+#   orvo_module(<deliverable> <folder> [WITH <folders>...] [DEPENDS <folders>...]
+#               [LINK <libs>...] [TEST_LINK <libs>...] [BENCH_LINK <libs>...]
+#               [TEST_ENVIRONMENT <var=value>...])
 #   orvo_plugin(<name> ROOT <folder> [OUTPUT_NAME <file>] [OUTPUT_DIR <dir>] LINK <libs>...)
 #   orvo_program(<name> ROOT <folder> [OUTPUT_DIR <dir>] LINK <libs>...)
 #   orvo_check_modules()   (once, after every deliverable, test and benchmark)
@@ -21,6 +22,13 @@
 #   orvo_deliverable(OrvoGL SHARED ROOT engine/core PUBLIC orvo_platform)
 #   orvo_module(OrvoGL Common)
 #   orvo_module(OrvoGL Math DEPENDS Common)
+#
+# WITH adds folders to the module: their sources join its object library and their includes are
+# checked as its own, while each keeps its own test program and benchmarks. It is for folders
+# that the engine's own layout keeps apart but whose classes refer to each other both ways (a
+# mesh queues into the current scene, whose entities draw meshes): they are one module, and
+# other modules may name any of its folders in DEPENDS. TEST_ENVIRONMENT replaces the headless
+# SDL drivers the module's test program runs with (SDL_VIDEODRIVER=dummy, SDL_AUDIODRIVER=dummy).
 #
 # Modules of one root depend on each other only as declared: DEPENDS names folders of the same
 # root declared earlier, so the declarations can only form an order, never a cycle, and a build
@@ -50,14 +58,18 @@ function(_orvo_target_suffix out folder)
   endif()
 endfunction()
 
-# The test program of a module: <deliverable>_<folder>_tests, or <deliverable>_tests when the
-# deliverable is named after its module (orvo_xdb and xdb) or the module is the root.
+# The test program of a module: <deliverable>_<folder>_tests; <deliverable>_tests when the module
+# is the root; and, when the deliverable is named after its module (orvo_xdb and xdb,
+# orvo_server_lib and server), the deliverable's name without "_lib" and with "_tests".
 function(_orvo_test_name out deliverable folder)
   _orvo_target_suffix(suffix ${folder})
-  string(TOLOWER "${deliverable}" lower_deliverable)
+  string(REGEX REPLACE "_lib$" "" base "${deliverable}")
+  string(TOLOWER "${base}" lower_base)
   string(TOLOWER "${suffix}" lower_suffix)
-  if(suffix STREQUAL "" OR lower_deliverable MATCHES "${lower_suffix}$")
+  if(suffix STREQUAL "")
     set(${out} ${deliverable}_tests PARENT_SCOPE)
+  elseif(lower_base MATCHES "${lower_suffix}$")
+    set(${out} ${base}_tests PARENT_SCOPE)
   else()
     set(${out} ${deliverable}${suffix}_tests PARENT_SCOPE)
   endif()
@@ -105,18 +117,20 @@ function(orvo_deliverable name kind)
 endfunction()
 
 function(orvo_module deliverable folder)
-  cmake_parse_arguments(ARG "" "" "DEPENDS;LINK;TEST_LINK;BENCH_LINK" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "WITH;DEPENDS;LINK;TEST_LINK;BENCH_LINK;TEST_ENVIRONMENT" ${ARGN})
   get_property(root_rel GLOBAL PROPERTY ORVO_${deliverable}_ROOT)
   if(NOT root_rel)
     message(FATAL_ERROR "orvo_module(${deliverable} ${folder}): no deliverable ${deliverable}")
   endif()
   get_property(include_root GLOBAL PROPERTY ORVO_${deliverable}_INCLUDE_ROOT)
   get_property(links GLOBAL PROPERTY ORVO_${deliverable}_LINK)
-  set(key "${root_rel}|${folder}")
+  set(folders ${folder} ${ARG_WITH})
   get_property(known GLOBAL PROPERTY ORVO_MODULES_${root_rel})
-  if(folder IN_LIST known)
-    message(FATAL_ERROR "module ${root_rel}/${folder} is declared twice")
-  endif()
+  foreach(member ${folders})
+    if(member IN_LIST known)
+      message(FATAL_ERROR "module ${root_rel}/${member} is declared twice")
+    endif()
+  endforeach()
 
   # Only modules declared before this one may be named, so the declarations cannot form a cycle.
   set(closure)
@@ -129,14 +143,26 @@ function(orvo_module deliverable folder)
     list(APPEND closure ${dep} ${dep_closure})
   endforeach()
   list(REMOVE_DUPLICATES closure)
-  set_property(GLOBAL PROPERTY "ORVO_CLOSURE_${key}" ${closure})
-  set_property(GLOBAL APPEND PROPERTY ORVO_MODULES_${root_rel} ${folder})
+  # A module that depends on one folder of this module reaches all of them.
+  foreach(member ${folders})
+    set(others ${folders})
+    list(REMOVE_ITEM others ${member})
+    set_property(GLOBAL PROPERTY "ORVO_CLOSURE_${root_rel}|${member}" ${others} ${closure})
+  endforeach()
+  set_property(GLOBAL APPEND PROPERTY ORVO_MODULES_${root_rel} ${folders})
 
-  set(dir ${CMAKE_SOURCE_DIR}/${root_rel}/${folder})
-  _orvo_sources(srcs ${dir})
-  if(NOT srcs)
-    message(FATAL_ERROR "module ${root_rel}/${folder} has no sources")
-  endif()
+  set(srcs)
+  set(headers)
+  foreach(member ${folders})
+    set(dir ${CMAKE_SOURCE_DIR}/${root_rel}/${member})
+    _orvo_sources(member_srcs ${dir})
+    if(NOT member_srcs)
+      message(FATAL_ERROR "module ${root_rel}/${member} has no sources")
+    endif()
+    file(GLOB member_headers CONFIGURE_DEPENDS ${dir}/*.h)
+    list(APPEND srcs ${member_srcs})
+    list(APPEND headers ${member_headers})
+  endforeach()
   _orvo_target_suffix(suffix ${folder})
   set(obj ${deliverable}${suffix}_objects)
   if(suffix STREQUAL "")
@@ -151,7 +177,6 @@ function(orvo_module deliverable folder)
   endif()
 
   # The include check: a build step that reruns when a file of the module changes.
-  file(GLOB headers CONFIGURE_DEPENDS ${dir}/*.h)
   set(files ${srcs} ${headers})
   set(check_dir ${CMAKE_BINARY_DIR}/module-checks)
   set(stamp ${check_dir}/${obj}.stamp)
@@ -159,7 +184,7 @@ function(orvo_module deliverable folder)
   set(known_file ${check_dir}/${root_rel}.modules)
   # Written only when the content changes, so a reconfigure alone reruns no check.
   file(CONFIGURE OUTPUT ${list_file} CONTENT
-    "set(MODULE \"${folder}\")\nset(ROOT \"${root_rel}\")\nset(FILES \"${files}\")\nset(ALLOWED \"${folder};${closure}\")\n" @ONLY)
+    "set(MODULE \"${folder}\")\nset(ROOT \"${root_rel}\")\nset(FILES \"${files}\")\nset(ALLOWED \"${folders};${closure}\")\n" @ONLY)
   add_custom_command(OUTPUT ${stamp}
     COMMAND ${CMAKE_COMMAND} -DLIST=${list_file} -DKNOWN_FILE=${known_file}
             -DSTAMP=${stamp} -P ${CMAKE_SOURCE_DIR}/cmake/OrvoCheckModule.cmake
@@ -169,11 +194,18 @@ function(orvo_module deliverable folder)
   add_dependencies(${obj} ${obj}_check)
 
   get_property(deliverable_test_link GLOBAL PROPERTY ORVO_${deliverable}_TEST_LINK)
-  _orvo_module_tests(${deliverable} ${root_rel} ${folder} "${deliverable_test_link};${ARG_TEST_LINK}")
-  _orvo_module_benchmarks(${deliverable} ${root_rel} ${folder} "${ARG_BENCH_LINK}")
+  set(environment ${ARG_TEST_ENVIRONMENT})
+  if(NOT environment)
+    set(environment SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy)
+  endif()
+  foreach(member ${folders})
+    _orvo_module_tests(${deliverable} ${root_rel} ${member} "${deliverable_test_link};${ARG_TEST_LINK}"
+                       "${environment}")
+    _orvo_module_benchmarks(${deliverable} ${root_rel} ${member} "${ARG_BENCH_LINK}")
+  endforeach()
 endfunction()
 
-function(_orvo_module_tests deliverable root_rel folder test_link)
+function(_orvo_module_tests deliverable root_rel folder test_link environment)
   if(NOT ORVO_TESTS)
     return()
   endif()
@@ -200,7 +232,7 @@ function(_orvo_module_tests deliverable root_rel folder test_link)
     target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
     target_compile_options(${name} PRIVATE ${ORVO_TEST_OPTIMISE})
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-      PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy" TIMEOUT 120)
+      PROPERTIES ENVIRONMENT "${environment}" TIMEOUT 120)
     set_property(GLOBAL PROPERTY ORVO_TESTS_OF_${deliverable}${suffix} ${name})
   endif()
   if(ORVO_FUZZ)

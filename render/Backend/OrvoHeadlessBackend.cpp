@@ -3,7 +3,7 @@
 #include "Backend/OrvoHeadlessBuffer.h"
 #include "Backend/OrvoHeadlessGpuProgram.h"
 #include "Backend/OrvoHeadlessTexture.h"
-#include "Render/OrvoRenderManager.h"
+#include "Engine/OrvoRenderManager.h"
 
 OrvoHeadlessBackend::OrvoHeadlessBackend(const OrvoHeadlessSettings& settings)
     : m_pRenderSystem(new OrvoHeadlessRenderSystem(settings)) {

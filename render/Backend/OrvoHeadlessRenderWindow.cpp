@@ -2,6 +2,7 @@
 
 #include "Backend/OrvoHeadlessRenderSystem.h"
 #include "Backend/OrvoHeadlessTexture.h"
+#include "Object/OrvoScene.h"
 
 namespace {
 // Framebuffers larger than this on either side are not allocated: a lying size must not take
@@ -46,6 +47,10 @@ void OrvoHeadlessRenderWindow::Render() {
     if (m_Presenter) m_Presenter(m_Framebuffer);
     if (m_hWnd && !m_Framebuffer.color.empty())
         m_hWnd->PresentImage(m_Framebuffer.color.data(), m_Framebuffer.width, m_Framebuffer.height);
+}
+
+void OrvoHeadlessRenderWindow::renderScene() {
+    if (OrvoScene* scene = GetScene()) scene->Render();
 }
 
 bool OrvoHeadlessRenderWindow::SaveImage(const std::string& path, std::string* error) const {

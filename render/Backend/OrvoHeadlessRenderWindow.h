@@ -44,6 +44,9 @@ public:
     unsigned int GetFrameCount() const { return m_nFrames; }
 
 protected:
+    // Draws the attached scene (OrvoScene::Render), when there is one.
+    void renderScene();
+
     OrvoHeadlessRenderSystem* m_pSystem;  // the system that made the window
     OrvoRaster::Framebuffer m_Framebuffer;
     Presenter m_Presenter;

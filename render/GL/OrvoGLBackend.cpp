@@ -3,7 +3,7 @@
 #include "Backend/OrvoHeadlessGpuProgram.h"
 #include "Backend/OrvoHeadlessTexture.h"
 #include "GL/OrvoGLBuffer.h"
-#include "Render/OrvoRenderManager.h"
+#include "Engine/OrvoRenderManager.h"
 
 OrvoGLBackend* OrvoGLBackend::Create(const OrvoGLSettings& settings, std::string& why) {
     OrvoGLBackend* backend = new OrvoGLBackend();

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 #include "platform/File.h"
 
 namespace {
 
-using platform_test::TempFolder;
+using orvotest::TempFolder;
 
 std::string Read(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

@@ -9,7 +9,7 @@ ReportCapture::~ReportCapture() = default;
 std::string ReportCapture::Text() const {
     std::string text;
     for (const platform::ReportCapture::Box& box : m_pCapture->Boxes()) text += box.text + "\n";
-    for (const std::string& debug : m_pCapture->DebugTexts()) text += debug + "\n";
+    text += m_pCapture->DebugOutputText();
     return text;
 }
 

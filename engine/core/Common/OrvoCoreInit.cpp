@@ -4,6 +4,7 @@
 
 #include "Common/OrvoHeap.h"
 #include "Common/OrvoObject.h"
+#include "platform/Report.h"
 
 namespace {
 

@@ -8,7 +8,6 @@
 #include "Math/OrvoStack.h"
 #include "Gpu/OrvoGpuProgramParameters.h"
 #include "Object/OrvoLight.h"
-#include "Render/OrvoRenderManager.h"
 #include "Render/OrvoRenderSystem.h"
 #include "Render/OrvoRenderWorkBuffer.h"
 #include "Shader/OrvoPass.h"
@@ -125,8 +124,7 @@ OrvoShaderPtr ShadowShader(const OrvoColor& shadowColor) {
 }
 
 OrvoRenderSystem* CurrentRenderSystem() {
-    OrvoRenderManager* manager = OrvoRenderManager::GetSingletonPtr();
-    return manager != nullptr ? manager->GetRenderSystem() : nullptr;
+    return OrvoRenderSystem::GetCurrent();
 }
 
 const OrvoMat4& MatrixOf(const OrvoMat4A16* m) {

@@ -4,7 +4,6 @@
 
 #include "Math/OrvoStack.h"
 #include "Math/OrvoMath.h"
-#include "Render/OrvoRenderManager.h"
 #include "Render/OrvoRenderSystem.h"
 
 ORVO_IMPLEMENT_DYNCREATE(OrvoView, OrvoNode)
@@ -17,8 +16,7 @@ unsigned int OrvoView::m_nRenderTargetHeight = 0;
 namespace {
 
 OrvoRenderSystem* CurrentRenderSystem() {
-    OrvoRenderManager* manager = OrvoRenderManager::GetSingletonPtr();
-    return manager != nullptr ? manager->GetRenderSystem() : nullptr;
+    return OrvoRenderSystem::GetCurrent();
 }
 
 template <class T>

@@ -12,7 +12,17 @@ std::vector<OrvoRenderSystem*>& LiveSystems() {
     static std::vector<OrvoRenderSystem*> systems;
     return systems;
 }
+
+OrvoRenderSystem::CurrentQuery s_pCurrentQuery = nullptr;
 }  // namespace
+
+void OrvoRenderSystem::SetCurrentQuery(CurrentQuery query) {
+    s_pCurrentQuery = query;
+}
+
+OrvoRenderSystem* OrvoRenderSystem::GetCurrent() {
+    return s_pCurrentQuery ? s_pCurrentQuery() : nullptr;
+}
 
 OrvoRenderSystem::OrvoRenderSystem()
     : m_pCapability(new OrvoRenderCapability()), m_pCurrentRenderTarget(nullptr) {

@@ -136,6 +136,13 @@ public:
     // The live render system whose window map holds the window; null when none does.
     static OrvoRenderSystem* FindOwner(const OrvoRenderWindow* window);
 
+    // The current render system (OrvoRenderManager::GetRenderSystem), for the engine code below
+    // the render manager that draws through it (scenes, views, windows); null without one. The
+    // render manager answers while it exists.
+    typedef OrvoRenderSystem* (*CurrentQuery)();
+    static void SetCurrentQuery(CurrentQuery query);
+    static OrvoRenderSystem* GetCurrent();
+
 protected:
     // One step of the background load queue.
     void runLoadStep();

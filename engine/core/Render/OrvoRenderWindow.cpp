@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "Object/OrvoScene.h"
-#include "Render/OrvoRenderManager.h"
 #include "Render/OrvoRenderSystem.h"
 
 namespace {
@@ -26,8 +24,7 @@ OrvoWindowSystem* g_pWindowSystem = nullptr;
 // The render system that has to forget a closed window: the current one, or, when the window
 // is not the current system's (a second system, or none registered), the one that holds it.
 OrvoRenderSystem* CurrentRenderSystem(const OrvoRenderWindow* window) {
-    OrvoRenderManager* manager = OrvoRenderManager::GetSingletonPtr();
-    OrvoRenderSystem* current = manager ? manager->GetRenderSystem() : nullptr;
+    OrvoRenderSystem* current = OrvoRenderSystem::GetCurrent();
     if (current && current->GetRenderWindow(window->GetName()) == window) return current;
     return OrvoRenderSystem::FindOwner(window);
 }
@@ -304,10 +301,6 @@ void OrvoRenderWindow::ToggleFullscreenOrWindowed() {
     else
         m_hWnd->SetStyle(m_nSavedStyle);
     m_hWnd->ApplyFrameChange();
-}
-
-void OrvoRenderWindow::renderScene() {
-    if (m_pScene) m_pScene->Render();
 }
 
 intptr_t OrvoRenderWindow::WndProc(OrvoWindowHandle window, unsigned int message, uintptr_t wParam,

@@ -170,7 +170,9 @@ public:
     virtual void Resize(unsigned int width, unsigned int height);
     // Stores the first value as the top and the second as the left; the native window stays.
     virtual void Reposition(unsigned int top, unsigned int left);
-    // Draws the window: clearing, the scene, presenting.
+    // Draws the window: clearing, the scene (OrvoScene::Render, when one is set), presenting. The
+    // back end does all three; the scene module sits above this one, so the window base only
+    // holds the scene it is given.
     virtual void Render() = 0;
     // A new texture holding the window's current image.
     virtual OrvoTexturePtr CopyToTexture() = 0;
@@ -196,8 +198,6 @@ public:
     static const char* const kWindowTitle;
 
 protected:
-    // Draws the attached scene (OrvoScene::Render), when there is one.
-    void renderScene();
     // Reads left, top and (unless both are given) the size from the native window.
     void readWindowRect(unsigned int width, unsigned int height);
 

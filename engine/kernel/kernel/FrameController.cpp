@@ -1,6 +1,6 @@
 #include "kernel/FrameController.h"
 
-#include "Render/OrvoRenderManager.h"
+#include "Engine/OrvoRenderManager.h"
 #include "Render/OrvoRenderSystem.h"
 #include "common/Console.h"
 

@@ -1,6 +1,6 @@
 #include <stdexcept>
 
-#include "GuiTestSupport.h"
+#include "engine/gui/GuiTestSupport.h"
 #include "OrvoGUIException.h"
 
 using namespace guitest;

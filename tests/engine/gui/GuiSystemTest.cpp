@@ -1,6 +1,6 @@
 #include <string>
 
-#include "GuiTestSupport.h"
+#include "engine/gui/GuiTestSupport.h"
 #include "OrvoGUIException.h"
 #include "OrvoGUIListNodePool.h"
 #include "OrvoGUIMouseCursor.h"

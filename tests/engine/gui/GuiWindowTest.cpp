@@ -1,4 +1,4 @@
-#include "GuiTestSupport.h"
+#include "engine/gui/GuiTestSupport.h"
 #include "OrvoGUIException.h"
 
 using namespace guitest;

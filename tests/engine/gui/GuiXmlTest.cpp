@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "GuiTestSupport.h"
+#include "engine/gui/GuiTestSupport.h"
 #include "OrvoGUIException.h"
 #include "OrvoGUIMouseCursor.h"
 #include "OrvoGUIResourceProvider.h"

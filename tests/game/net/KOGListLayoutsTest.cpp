@@ -11,6 +11,11 @@
 
 namespace {
 
+// Each case reads the process-wide lobby and room data from empty.
+struct KOGListLayouts : ::testing::Test {
+    void SetUp() override { KOGResetNetData(); }
+};
+
 using Bytes = std::vector<uint8_t>;
 
 struct Values {
@@ -53,7 +58,7 @@ void AppendListRoom(Bytes& out, const KOGLayout& layout, uint16_t number, const 
     out.insert(out.end(), data.begin(), data.end());
 }
 
-TEST(KOGListLayouts, ChannelAndLobbyLists) {
+TEST_F(KOGListLayouts, ChannelAndLobbyLists) {
     Bytes channels;
     Append(channels, KOGLists::kChannelHead, Values().I(0, 2));
     Append(channels, KOGLists::kChannelRecord, Values().P(0, u"Orvo"));
@@ -79,7 +84,7 @@ TEST(KOGListLayouts, ChannelAndLobbyLists) {
     EXPECT_EQ(KOGChannelInfo().GetLobbyAt(channel, 0)->GetUserCount(), 3);
 }
 
-TEST(KOGListLayouts, RoomListsAndSingleRoom) {
+TEST_F(KOGListLayouts, RoomListsAndSingleRoom) {
     Bytes page;
     Append(page, KOGLists::kRoomPageHead, Values().I(0, 7).I(1, 3).I(2, 2).I(3, 1).I(4, 2));
     ASSERT_EQ(page.size(), KOGLists::kRoomPageRecordsAt);
@@ -120,7 +125,7 @@ TEST(KOGListLayouts, RoomListsAndSingleRoom) {
     EXPECT_EQ(room.m_pRoomData[0], 4);
 }
 
-TEST(KOGListLayouts, PlayerLists) {
+TEST_F(KOGListLayouts, PlayerLists) {
     const Bytes data{1, 2, 3};
     Bytes lobby;
     Append(lobby, KOGLists::kLobbyPlayerHead, Values().I(0, 2));
@@ -156,7 +161,7 @@ TEST(KOGListLayouts, PlayerLists) {
 }
 
 // Room control records reach the client's room data handling with the fields it reads.
-TEST(KOGListLayouts, ControlRecordsReachTheRoomModel) {
+TEST_F(KOGListLayouts, ControlRecordsReachTheRoomModel) {
     KOGFakePort port;
     KOGRecordingClient client(&port);
     auto control = [&](const KOGLayout& layout, const Values& values, const Bytes& tail = {}) {
@@ -197,7 +202,7 @@ TEST(KOGListLayouts, ControlRecordsReachTheRoomModel) {
     EXPECT_EQ(client.m_nQueuedFrames[0], 1u);  // the others are filled with empty frames
 }
 
-TEST(KOGListLayouts, ItemObjectAndShopBlock) {
+TEST_F(KOGListLayouts, ItemObjectAndShopBlock) {
     Bytes record;
     Append(record, KOGLists::kItemObject,
            Values().I(0, 9001).I(1, 1234).I(2, 1).I(3, 0).I(4, 'a').I(5, 100).I(6, 5).P(10, "").I(11, 2));

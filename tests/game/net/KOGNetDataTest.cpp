@@ -4,6 +4,11 @@
 
 namespace {
 
+// Each case reads the process-wide lobby and room data from empty.
+struct KOGNetData : ::testing::Test {
+    void SetUp() override { KOGResetNetData(); }
+};
+
 void PutName(std::vector<uint8_t>& b, size_t at, const char* ascii) {
     for (size_t i = 0; ascii[i]; ++i) b[at + 2 * i] = uint8_t(ascii[i]);
 }
@@ -24,7 +29,7 @@ std::vector<uint8_t> ListRoom(uint16_t number, const char* name, std::vector<uin
     return r;
 }
 
-TEST(KOGNetData, DataQueRecyclesItsBoxes) {
+TEST_F(KOGNetData, DataQueRecyclesItsBoxes) {
     DataQue q;
     uint32_t n = 99;
     EXPECT_EQ(q.Front(&n), nullptr);
@@ -45,7 +50,7 @@ TEST(KOGNetData, DataQueRecyclesItsBoxes) {
     EXPECT_TRUE(q.Empty());
 }
 
-TEST(KOGNetData, ChannelInfoKeepsTheFirstChannelAndLobbiesNeedIt) {
+TEST_F(KOGNetData, ChannelInfoKeepsTheFirstChannelAndLobbiesNeedIt) {
     std::vector<uint8_t> lobbies(0x42 + 0x8C, 0);
     KOGPut16(&lobbies[0], 1);
     PutName(lobbies, 0x42, "Lobby");
@@ -74,7 +79,7 @@ TEST(KOGNetData, ChannelInfoKeepsTheFirstChannelAndLobbiesNeedIt) {
     EXPECT_EQ(KOGChannelInfo().GetLobbyAt(KOGChannelInfo().FindChannel(0), 1), nullptr);
 }
 
-TEST(KOGNetData, RoomListKeepsTheFirstOfARoomNumberAndCopiesItsData) {
+TEST_F(KOGNetData, RoomListKeepsTheFirstOfARoomNumberAndCopiesItsData) {
     std::vector<uint8_t> body(0x8C, 0);
     KOGPut16(&body[0x8A], 3);
     for (auto& r :
@@ -95,7 +100,7 @@ TEST(KOGNetData, RoomListKeepsTheFirstOfARoomNumberAndCopiesItsData) {
     EXPECT_EQ(info.GetRoomAt(2), nullptr);
 }
 
-TEST(KOGNetData, RoomPageWithNoRoomsEmptiesThePage) {
+TEST_F(KOGNetData, RoomPageWithNoRoomsEmptiesThePage) {
     std::vector<uint8_t> page(12, 0);
     page[9] = 1;
     auto r = ListRoom(4, "R", {}, {1, 2, 3, 4});
@@ -109,7 +114,7 @@ TEST(KOGNetData, RoomPageWithNoRoomsEmptiesThePage) {
     EXPECT_EQ(KOGWaitRoomPage().m_nPageByte3, 3);
 }
 
-TEST(KOGNetData, ListsThatDoNotFitTheirBodyChangeNothing) {
+TEST_F(KOGNetData, ListsThatDoNotFitTheirBodyChangeNothing) {
     std::vector<uint8_t> page(12, 0);
     page[9] = 1;
     auto r = ListRoom(4, "R", {}, {1, 2, 3, 4});
@@ -127,7 +132,7 @@ TEST(KOGNetData, ListsThatDoNotFitTheirBodyChangeNothing) {
     EXPECT_FALSE(FillChannelInfo(channels.data(), 2));
 }
 
-TEST(KOGNetData, PlayerListsKeepTheFirstEntryAndMarkTheMaster) {
+TEST_F(KOGNetData, PlayerListsKeepTheFirstEntryAndMarkTheMaster) {
     std::vector<uint8_t> lobby(8, 0);
     KOGPut16(&lobby[4], 2);
     for (int i = 0; i < 2; ++i) {

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "Backend/OrvoHeadlessTexture.h"
-#include "Render/OrvoRenderManager.h"
+#include "Engine/OrvoRenderManager.h"
 #include "Shader/OrvoPass.h"
 #include "Shader/OrvoShader.h"
 #include "Shader/OrvoShaderManager.h"

@@ -16,7 +16,7 @@
 #include "Backend/OrvoHeadlessRenderWindow.h"
 #include "Backend/OrvoHeadlessTexture.h"
 #include "Object/OrvoScene.h"
-#include "Render/OrvoRenderManager.h"
+#include "Engine/OrvoRenderManager.h"
 #include "Resource/OrvoResourceGroupManager.h"
 #include "platform/Module.h"
 #include "platform/Report.h"

@@ -9,10 +9,10 @@
 #include <fstream>
 
 #include "Common/OrvoAssert.h"
-#include "Render/OrvoRenderManager.h"
+#include "Engine/OrvoRenderManager.h"
 #include "Render/OrvoRenderSystem.h"
 #include "Resource/OrvoResourceGroupManager.h"
-#include "engine/core/Archive/ArchiveTestFiles.h"
+#include "support/ArchiveFiles.h"
 #include "platform/Module.h"
 #include "platform/Report.h"
 
@@ -76,7 +76,7 @@ protected:
         return manager.GetLoadedBackEnd();
     }
 
-    orvotest::TempDir m_dir;
+    orvotest::TempFolder m_dir;
     OrvoString m_previous;
     OrvoMemoryWindowSystem m_windows;
     ScopedVariable m_environment{"ORVO_RENDER", nullptr};

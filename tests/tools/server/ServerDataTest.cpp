@@ -5,7 +5,7 @@
 
 #include "server/PasswordHash.h"
 #include "server/ServerData.h"
-#include "tools/server/ServerTestSupport.h"
+#include "support/ServerTestSupport.h"
 
 namespace {
 
@@ -84,8 +84,8 @@ TEST(ServerData, FaultyFilesAreRefusedWithTheirReason) {
 }
 
 TEST(ServerData, TheFolderMustHoldWhatItNames) {
-    servertest::TempFolder folder;
-    servertest::WriteTestData(folder);
+    orvotest::TempFolder folder;
+    orvotest::WriteTestData(folder);
     ServerData data;
     std::string error;
     ASSERT_TRUE(orvoserver::LoadServerData(folder.Path(), data, &error)) << error;
@@ -95,7 +95,7 @@ TEST(ServerData, TheFolderMustHoldWhatItNames) {
     EXPECT_FALSE(orvoserver::LoadServerData(folder.Path(), data, &error));
     EXPECT_NE(error.find("sells item 777, which items.xml does not list"), std::string::npos) << error;
 
-    servertest::TempFolder empty;
+    orvotest::TempFolder empty;
     EXPECT_FALSE(orvoserver::LoadServerData(empty.Path(), data, &error));
     EXPECT_NE(error.find("channels.xml: missing"), std::string::npos) << error;
 }

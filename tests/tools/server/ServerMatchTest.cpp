@@ -10,11 +10,11 @@
 #include <sstream>
 
 #include "platform/Report.h"
-#include "tools/server/ServerTestSupport.h"
+#include "support/ServerTestSupport.h"
 
 namespace {
 
-using servertest::LocalServer;
+using orvotest::LocalServer;
 
 constexpr uint8_t kChannel = 30;  // a command channel of the game
 constexpr int kRecordsEach = 6;
@@ -77,7 +77,7 @@ int SecondPlayer(uint16_t port, int out) {
     FrameLog log(client);
     KOGClientSample::RegisterRoomDataHandler(&log);
     auto until = [&](const std::function<bool()>& done) {
-        return servertest::Until(
+        return orvotest::Until(
             [&] {
                 client.UpdateFrame();
                 usleep(1000);
@@ -143,7 +143,7 @@ struct ServerMatch : ::testing::Test {
 
     int WaitForChild(const std::function<void()>& step) {
         int status = -1;
-        const bool done = servertest::Until(step, [&] { return waitpid(child, &status, WNOHANG) == child; });
+        const bool done = orvotest::Until(step, [&] { return waitpid(child, &status, WNOHANG) == child; });
         if (!done) return -1;
         child = -1;
         return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
@@ -168,7 +168,7 @@ TEST_F(ServerMatch, TwoClientsStartAMatchAndExchangeFramesThroughTheServer) {
         server.Step();
         client.UpdateFrame();
     };
-    auto until = [&](const std::function<bool()>& done) { return servertest::Until(step, done); };
+    auto until = [&](const std::function<bool()>& done) { return orvotest::Until(step, done); };
 
     client.SetServer("127.0.0.1", server.Port(), 0, 3, 0, 0.7f);
     client.Login(u"player1", u"orvo", nullptr, 0);

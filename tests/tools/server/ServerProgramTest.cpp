@@ -15,7 +15,7 @@
 
 #include "platform/Report.h"
 #include "server/PasswordHash.h"
-#include "tools/server/ServerTestSupport.h"
+#include "support/ServerTestSupport.h"
 
 extern char** environ;
 
@@ -83,7 +83,7 @@ struct Program {
 };
 
 TEST(ServerProgram, ServesTheClientFromTheShippedDataAndStopsOnSigterm) {
-    servertest::TempFolder folder;
+    orvotest::TempFolder folder;
     const std::string log = folder.Path() + "/server.log";
     Program server({"--port", "0", "--data", ORVO_SERVER_DATA_DIR, "--log", log});
     ASSERT_GT(server.pid, 0);
@@ -96,7 +96,7 @@ TEST(ServerProgram, ServesTheClientFromTheShippedDataAndStopsOnSigterm) {
     client.SetServer("127.0.0.1", uint16_t(port), 0, 3, 0, 0.7f);
     client.Login(u"player1", u"orvo", nullptr, 0);
     auto pump = [&](const std::function<bool()>& done) {
-        return servertest::Until(
+        return orvotest::Until(
             [&] {
                 client.UpdateFrame();
                 usleep(1000);
@@ -123,8 +123,8 @@ TEST(ServerProgram, ServesTheClientFromTheShippedDataAndStopsOnSigterm) {
 }
 
 TEST(ServerProgram, ABrokenDataFolderStopsItWithTheReason) {
-    servertest::TempFolder folder;
-    servertest::WriteTestData(folder);
+    orvotest::TempFolder folder;
+    orvotest::WriteTestData(folder);
     folder.Write("accounts.xml", "<accounts><account name='a' password='secret'/></accounts>");
     Program server({"--port", "0", "--data", folder.Path()});
     EXPECT_EQ(server.Wait(), 1);

@@ -7,22 +7,22 @@
 
 #include "platform/Report.h"
 #include "net/KOGWireMirror.h"
-#include "tools/server/ServerTestSupport.h"
+#include "support/ServerTestSupport.h"
 
 namespace {
 
-using servertest::Bytes;
-using servertest::LocalServer;
-using servertest::MessageBytes;
-using servertest::RawLink;
-using servertest::T;
-using servertest::V;
+using orvotest::Bytes;
+using orvotest::LocalServer;
+using orvotest::MessageBytes;
+using orvotest::RawLink;
+using orvotest::T;
+using orvotest::V;
 
 struct ServerRefusal : ::testing::Test {
     LocalServer server;
 
     bool Wait(RawLink& link, const std::function<bool()>& done) {
-        return servertest::Until(
+        return orvotest::Until(
             [&] {
                 server.Step();
                 link.Poll();
@@ -232,7 +232,7 @@ TEST_F(ServerRefusal, FriendsMailAndWhispersBetweenTwoPlayers) {
 
     KOGRecordingClient kim(nullptr);
     auto pump = [&](const std::function<bool()>& done) {
-        return servertest::Until(
+        return orvotest::Until(
             [&] {
                 server.Step();
                 kim.UpdateFrame();
@@ -296,7 +296,7 @@ TEST_F(ServerRefusal, TheMasterKicksAMemberOut) {
 
     KOGRecordingClient kim(nullptr);
     auto pump = [&](const std::function<bool()>& done) {
-        return servertest::Until(
+        return orvotest::Until(
             [&] {
                 server.Step();
                 kim.UpdateFrame();

@@ -5,11 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "platform/Report.h"
-#include "tools/server/ServerTestSupport.h"
+#include "support/ServerTestSupport.h"
 
 namespace {
 
-using servertest::LocalServer;
+using orvotest::LocalServer;
 
 struct ServerRoad : ::testing::Test {
     platform::ReportSilencer silencer;  // first made, last gone
@@ -21,7 +21,7 @@ struct ServerRoad : ::testing::Test {
     }
 
     bool Pump(const std::function<bool()>& done) {
-        return servertest::Until(
+        return orvotest::Until(
             [&] {
                 server->Step();
                 client.UpdateFrame();

@@ -21,7 +21,7 @@
 #include "Object/OrvoEntity.h"
 #include "Object/OrvoScene.h"
 #include "Object/OrvoView.h"
-#include "Render/OrvoRenderManager.h"
+#include "Engine/OrvoRenderManager.h"
 #include "Render/OrvoRenderQueue.h"
 #include "Render/OrvoRenderWorkBuffer.h"
 #include "Resource/OrvoResourceGroupManager.h"

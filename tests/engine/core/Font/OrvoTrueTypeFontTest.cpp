@@ -12,7 +12,7 @@
 
 #include "Font/OrvoFontManager.h"
 #include "Font/OrvoTrueTypeFont.h"
-#include "Render/OrvoRenderManager.h"
+#include "Engine/OrvoRenderManager.h"
 #include "Resource/OrvoResourceGroupManager.h"
 #include "Shader/OrvoTextureManager.h"
 #include "platform/Module.h"

@@ -19,13 +19,13 @@
 #include "Object/OrvoEntity.h"
 #include "Object/OrvoScene.h"
 #include "Object/OrvoView.h"
-#include "Render/OrvoRenderManager.h"
+#include "Engine/OrvoRenderManager.h"
 #include "Resource/OrvoResourceGroupManager.h"
 #include "Shader/OrvoPass.h"
 #include "Shader/OrvoShaderManager.h"
 #include "Shader/OrvoTechnique.h"
-#include "engine/core/Archive/ArchiveTestFiles.h"
-#include "engine/core/Archive/ReportCapture.h"
+#include "support/ArchiveFiles.h"
+#include "support/ReportCapture.h"
 
 namespace scenetest {
 
@@ -175,7 +175,7 @@ protected:
         return n;
     }
 
-    orvotest::TempDir m_dir;
+    orvotest::TempFolder m_dir;
     orvotest::ReportCapture m_reports;
     OrvoMemoryWindowSystem m_Windows;
     OrvoRenderManager* m_pManager = nullptr;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "Render/OrvoRenderManager.h"
+#include "Engine/OrvoRenderManager.h"
 #include "Resource/OrvoResourceGroupManager.h"
 #include "Shader/OrvoShaderManager.h"
 #include "Shader/OrvoShaderSource.h"

@@ -11,7 +11,7 @@
 
 #include "Buffer/OrvoBuffer.h"
 #include "Buffer/OrvoVertexDeclaration.h"
-#include "Render/OrvoRenderManager.h"
+#include "Engine/OrvoRenderManager.h"
 #include "Render/OrvoRenderSystem.h"
 #include "Render/OrvoRenderWindow.h"
 #include "Resource/OrvoResourceGroupManager.h"

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "KernelFixture.h"
+#include "engine/kernel/kernel/KernelFixture.h"
 #include "kernel/event.h"
 
 using kerneltest::CountingScriptHost;

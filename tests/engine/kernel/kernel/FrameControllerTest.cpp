@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "KernelFixture.h"
+#include "engine/kernel/kernel/KernelFixture.h"
 #include "kernel/FrameController.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "KernelFixture.h"
+#include "engine/kernel/kernel/KernelFixture.h"
 #include "kernel/FrameController.h"
 #include "kernel/framework.h"
 #include "kernel/mailbox.h"

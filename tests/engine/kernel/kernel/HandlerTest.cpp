@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "KernelFixture.h"
+#include "engine/kernel/kernel/KernelFixture.h"
 #include "kernel/framework.h"
 #include "kernel/handler.h"
 

@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "../KernelTestSupport.h"
+#include "engine/kernel/KernelTestSupport.h"
 #include "common/Console.h"
 #include "kernel/KernelSeams.h"
 #include "kernel/framework.h"
@@ -144,7 +144,7 @@ protected:
     void AdvanceMs(uint64_t ms) { m_clock.Advance(ms * 1000); }
 
     platform::FakeClock m_clock{1000000};
-    Reports m_reports;
+    orvotest::ReportCapture m_reports;
     platform::ScopedFatalErrorHandler m_fatal;
     CountingScriptHost m_script;
     ScriptedMessages m_messages{&m_clock};

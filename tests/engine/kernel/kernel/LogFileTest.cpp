@@ -4,7 +4,7 @@
 #include <sstream>
 #include <string>
 
-#include "KernelFixture.h"
+#include "engine/kernel/kernel/KernelFixture.h"
 #include "kernel/logfile.h"
 #include "kernel/print.h"
 
@@ -40,7 +40,7 @@ std::string Body(const std::string& log) {
 class LogFile : public kerneltest::KernelTest {
 protected:
     std::string Path() const { return m_dir / "log.html"; }
-    kerneltest::TempDir m_dir;
+    orvotest::TempFolder m_dir;
 };
 
 TEST_F(LogFile, StartChecksItsArgumentsAndWritesTheTitleBlock) {
@@ -126,8 +126,13 @@ protected:
         ORVO_SetConsoleLogOutputTime(false);
     }
     void TearDown() override { ORVO_CloseConsoleLog(); }
-    std::string Output() const { return m_reports.Text(); }
-    kerneltest::TempDir m_dir;
+    // The console's debug output as written, then any boxes' texts.
+    std::string Output() const {
+        std::string text = m_reports.Platform().DebugOutputText();
+        for (const platform::ReportCapture::Box& box : m_reports.Platform().Boxes()) text += box.text;
+        return text;
+    }
+    orvotest::TempFolder m_dir;
 };
 
 TEST_F(Printing, LevelsMustLieInThePermittedRange) {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "KernelFixture.h"
+#include "engine/kernel/kernel/KernelFixture.h"
 #include "kernel/mailbox.h"
 
 using kerneltest::CountingScriptHost;

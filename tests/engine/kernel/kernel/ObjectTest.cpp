@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "KernelFixture.h"
+#include "engine/kernel/kernel/KernelFixture.h"
 #include "kernel/object.h"
 
 namespace {
@@ -11,7 +11,7 @@ namespace {
 class Objects : public kerneltest::KernelTest {
 protected:
     void SetUp() override { StartKernel(); }
-    kerneltest::TempDir m_dir;
+    orvotest::TempFolder m_dir;
 };
 
 class Echo : public ORVO_CFuncObj {

@@ -3,7 +3,7 @@
 #include <functional>
 #include <vector>
 
-#include "KernelFixture.h"
+#include "engine/kernel/kernel/KernelFixture.h"
 #include "kernel/scheduler.h"
 
 using kerneltest::Abandon;

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "KernelFixture.h"
+#include "engine/kernel/kernel/KernelFixture.h"
 #include "kernel/state.h"
 
 using kerneltest::FatalCaught;

@@ -1,4 +1,4 @@
-#include "Render/OrvoRenderManager.h"
+#include "Engine/OrvoRenderManager.h"
 
 #include <cstdlib>
 #include <new>
@@ -63,9 +63,13 @@ void* PrimaryWindowHandle() {
     return window ? reinterpret_cast<void*>(window->GetHandle()) : nullptr;
 }
 
-OrvoRenderCapability* CurrentCapability() {
+OrvoRenderSystem* CurrentSystem() {
     OrvoRenderManager* manager = OrvoRenderManager::GetSingletonPtr();
-    OrvoRenderSystem* system = manager ? manager->GetRenderSystem() : nullptr;
+    return manager ? manager->GetRenderSystem() : nullptr;
+}
+
+OrvoRenderCapability* CurrentCapability() {
+    OrvoRenderSystem* system = CurrentSystem();
     return system ? system->GetCap() : nullptr;
 }
 
@@ -119,6 +123,7 @@ void OrvoRenderManager::construct() {
     OrvoCore_SetGlobalRegistrar(&RegisterWithManager);
     OrvoAssert::SetOwnerWindowQuery(&PrimaryWindowHandle);
     OrvoRenderCapability::SetCurrentQuery(&CurrentCapability);
+    OrvoRenderSystem::SetCurrentQuery(&CurrentSystem);
     OrvoMath::Init();
     m_pMatrixStack = Make<OrvoMatrixStack>();
     m_pRenderStateStack = Make<OrvoRenderStateStack>();
@@ -261,6 +266,7 @@ OrvoRenderManager::~OrvoRenderManager() {
     }
     OrvoAssert::SetOwnerWindowQuery(nullptr);
     OrvoRenderCapability::SetCurrentQuery(nullptr);
+    OrvoRenderSystem::SetCurrentQuery(nullptr);
     if (OrvoAssert* reporter = OrvoAssert::GetSingletonPtr()) delete reporter;
     m_listRenderSystems.Clear();
     m_pRenderSystem = nullptr;

@@ -15,22 +15,10 @@
 #include "net/PackageCodec.h"
 #include "platform/Socket.h"
 #include "server/GameServer.h"
+#include "support/NetTestSupport.h"
+#include "support/TempFolder.h"
 
-namespace servertest {
-
-using Bytes = std::vector<uint8_t>;
-
-// A temporary folder that goes with the object.
-class TempFolder {
-public:
-    TempFolder();
-    ~TempFolder();
-    const std::string& Path() const { return m_path; }
-    void Write(const std::string& name, const std::string& text) const;
-
-private:
-    std::string m_path;
-};
+namespace orvotest {
 
 // The data folder of the tests: accounts "player1" (characters 5001 "Kim", 5002 "Mira") and
 // "player2" (5101 "Lee"), password "orvo"; "banned" (password "orvo", banned); shops 1 and 2;
@@ -88,13 +76,10 @@ private:
     bool m_closed = false;
 };
 
-// A message of `id` with the body bytes, header included.
-Bytes MessageBytes(uint16_t id, const Bytes& body);
-
 KOGValue V(int64_t i);
 KOGValue T(const void* p, int64_t length = 0);
 
 // Steps `step` until `done` holds, for at most twenty seconds.
 bool Until(const std::function<void()>& step, const std::function<bool()>& done);
 
-}  // namespace servertest
+}  // namespace orvotest

@@ -1,33 +1,13 @@
-#include "tools/server/ServerTestSupport.h"
-
-#include <unistd.h>
+#include "support/ServerTestSupport.h"
 
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <stdexcept>
 #include <thread>
 
 #include "net/KOGWireMirror.h"
 #include "server/PasswordHash.h"
 
-namespace servertest {
-
-TempFolder::TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "orvo-server-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("no temporary folder");
-    m_path = pattern;
-}
-
-TempFolder::~TempFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(m_path, ignored);
-}
-
-void TempFolder::Write(const std::string& name, const std::string& text) const {
-    std::ofstream(m_path + "/" + name, std::ios::binary) << text;
-}
+namespace orvotest {
 
 void WriteTestData(const TempFolder& folder) {
     // Few iterations keep the tests quick; the stored form is the same.
@@ -123,16 +103,6 @@ RawLink::~RawLink() {
     if (m_socket != platform::kInvalidSocket) platform::CloseSocketHandle(m_socket);
 }
 
-Bytes MessageBytes(uint16_t id, const Bytes& body) {
-    ONC::MessageHeader header;
-    header.messageId = id;
-    header.size = uint32_t(ONC::kMessageHeaderSize + body.size());
-    Bytes bytes(ONC::kMessageHeaderSize);
-    header.Write(bytes.data());
-    bytes.insert(bytes.end(), body.begin(), body.end());
-    return bytes;
-}
-
 void RawLink::Request(uint16_t id, std::initializer_list<KOGValue> visible) {
     const KOGRequestRow* row = KOGFindRequest(id);
     if (!row) throw std::logic_error("no such request");
@@ -214,4 +184,4 @@ bool Until(const std::function<void()>& step, const std::function<bool()>& done)
     return ok;
 }
 
-}  // namespace servertest
+}  // namespace orvotest
