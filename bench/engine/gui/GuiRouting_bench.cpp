@@ -178,5 +178,3 @@ void BM_RedrawUnchangedScreen(benchmark::State& state) {
 BENCHMARK(BM_RedrawUnchangedScreen);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -113,5 +113,3 @@ void BM_OneQuadDraw(benchmark::State& state) {
 BENCHMARK(BM_OneQuadDraw)->ArgNames({"vertices", "indexed"})->ArgsProduct({{4, 65532}, {1, 0}});
 
 }  // namespace
-
-BENCHMARK_MAIN();

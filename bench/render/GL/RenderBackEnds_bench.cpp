@@ -152,5 +152,3 @@ BENCHMARK_CAPTURE(StateChanges, OpenGLSameState, true, false);
 BENCHMARK_CAPTURE(StateChanges, OpenGLChangingState, true, true);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -1,14 +1,11 @@
-#include <unistd.h>
-
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 
 #include "engine/gui/GuiTestSupport.h"
 #include "OrvoGUIException.h"
 #include "OrvoGUIMouseCursor.h"
 #include "OrvoGUIResourceProvider.h"
 #include "OrvoGUIXmlParser.h"
+#include "support/TempFolder.h"
 #include "xdbwriter/XdbWriter.h"
 
 using namespace guitest;
@@ -56,23 +53,11 @@ const char* const kLayout =
 
 class XmlTest : public GuiTest {
 protected:
-    void SetUp() override {
-        GuiTest::SetUp();
-        dir = std::filesystem::temp_directory_path() /
-              ("orvo-gui-" + std::to_string(getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(dir);
-    }
     void TearDown() override {
         GuiTest::TearDown();
         UnloadAllXdbPacks();
-        std::filesystem::remove_all(dir);
     }
-    std::string Write(const std::string& name, const std::string& text) {
-        const std::string path = (dir / name).string();
-        std::ofstream(path, std::ios::binary) << text;
-        return path;
-    }
+    std::string Write(const std::string& name, const std::string& text) { return dir.Write(name, text); }
     void CheckLayout(const LayoutHandler& handler) {
         ASSERT_NE(handler.root, nullptr);
         EXPECT_EQ(handler.root->GetChildCount(), 2u);
@@ -83,7 +68,7 @@ protected:
                   (std::vector<std::string>{"+GUILayout", "+Window", "+Window", "+Property", "-Property",
                                             "-Window", "+Window", "-Window", "-Window", "-GUILayout"}));
     }
-    std::filesystem::path dir;
+    orvotest::TempFolder dir;
 };
 
 }  // namespace
@@ -121,7 +106,7 @@ TEST_F(XmlTest, TheXdbParserReadsOnlyLoadedPacks) {
     EXPECT_TRUE(printer.Saw("<Xdb Parser>"));
     LayoutHandler missing;
     try {
-        parser.ParseXmlFile(missing, S((dir / "layout.xml").string().c_str()), S(""), S(""));
+        parser.ParseXmlFile(missing, S((dir / "layout.xml").c_str()), S(""), S(""));
         FAIL() << "read from disk";
     } catch (const CXmlException& e) {
         EXPECT_NE(std::string(e.what()).find("CXdbParser: ParseFile["), std::string::npos);
@@ -138,7 +123,7 @@ TEST_F(XmlTest, BrokenAndHostileDocumentsFailCleanly) {
     CXmlParser& parser = *system->GetXmlParser();
     EXPECT_THROW(parser.ParseXmlFile(handler, S(Write("bad.xml", "<a><b></a>").c_str()), S(""), S("")),
                  CXmlException);
-    EXPECT_THROW(parser.ParseXmlFile(handler, S((dir / "missing.xml").string().c_str()), S(""), S("")),
+    EXPECT_THROW(parser.ParseXmlFile(handler, S((dir / "missing.xml").c_str()), S(""), S("")),
                  CXmlException);
     // An external entity is never fetched: the attribute stays without its text.
     const std::string secret = Write("secret.txt", "SECRET");
@@ -190,7 +175,7 @@ TEST_F(XmlTest, DefaultResourceProviderReadsWholeFiles) {
     provider.UnloadRawDataContainer(data);
     EXPECT_EQ(data.GetDataPtr(), nullptr);
     EXPECT_THROW(provider.LoadRawDataContainer(S(""), data, S("")), CInvalidRequestException);
-    EXPECT_THROW(provider.LoadRawDataContainer(S((dir / "nope").string().c_str()), data, S("")),
+    EXPECT_THROW(provider.LoadRawDataContainer(S((dir / "nope").c_str()), data, S("")),
                  CInvalidRequestException);
     EXPECT_THROW(provider.LoadRawDataContainer(S(Write("empty", "").c_str()), data, S("")),
                  CGenericException);

@@ -180,5 +180,3 @@ BENCHMARK(SceneWalkAndQueue)->Arg(100)->Arg(1000)->Arg(10000);
 BENCHMARK(FlatVectorPush)->Arg(100)->Arg(1000)->Arg(10000);
 BENCHMARK(QueueSort)->Arg(100)->Arg(1000)->Arg(10000);
 BENCHMARK(StdStableSortOfKeys)->Arg(100)->Arg(1000)->Arg(10000);
-
-BENCHMARK_MAIN();

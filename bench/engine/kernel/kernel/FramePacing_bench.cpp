@@ -75,5 +75,3 @@ void BM_SleepToIdealStartBaseline(benchmark::State& state) {
 BENCHMARK(BM_SleepToIdealStartBaseline)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
-
-BENCHMARK_MAIN();

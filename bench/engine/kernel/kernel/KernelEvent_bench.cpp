@@ -100,5 +100,3 @@ void BM_KernelEventProcDispatch(benchmark::State& state) {
 BENCHMARK(BM_KernelEventProcDispatch);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -2,18 +2,16 @@
 // and fastenings: the answers, the records written and the reports shown must stay exactly
 // what they were when each shape still switched on the other's kind itself.
 
-#include <stdlib.h>
-
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "Physics/OrvoPhyBaseGeom.h"
 #include "Physics/OrvoPhyTriListMesh.h"
 #include "PhysicsFixture.h"
+#include "support/TempFolder.h"
 
 using namespace phytest;
 
@@ -126,14 +124,10 @@ protected:
         PhysicsTest::SetUp();
         m_tris = Mesh();
         // Deeply sunk pairs write diagnostic files: keep them out of the working folder.
-        m_folder = (std::filesystem::temp_directory_path() / "orvo-dispatch-XXXXXX").string();
-        ASSERT_NE(mkdtemp(m_folder.data()), nullptr);
-        OrvoPhy_SetDiagnosticFolder(m_folder.c_str());
+        OrvoPhy_SetDiagnosticFolder(m_folder.Path().c_str());
     }
     void TearDown() override {
         OrvoPhy_SetDiagnosticFolder(nullptr);
-        std::error_code ec;
-        std::filesystem::remove_all(m_folder, ec);
     }
 
     // Reports raised since the last call, without their source positions.
@@ -199,7 +193,7 @@ protected:
     }
 
     std::vector<OrvoTriColData> m_tris;
-    std::string m_folder;
+    orvotest::TempFolder m_folder;
     size_t m_seen = 0;
 };
 

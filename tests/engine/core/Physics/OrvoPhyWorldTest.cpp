@@ -1,13 +1,11 @@
-#include <stdlib.h>
-
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
 #include <string>
 
 #include "OrvoPhyTestScene.h"
 #include "Physics/OrvoPhySpace.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -24,15 +22,11 @@ class OrvoPhyWorldStep : public PhyScene {
 protected:
     void SetUp() override {
         PhyScene::SetUp();
-        m_folder = (std::filesystem::temp_directory_path() / "orvo-world-XXXXXX").string();
-        ASSERT_NE(mkdtemp(m_folder.data()), nullptr);
-        OrvoPhy_SetDiagnosticFolder(m_folder.c_str());
+        OrvoPhy_SetDiagnosticFolder(m_folder.Path().c_str());
     }
     void TearDown() override {
         PhyScene::TearDown();
         OrvoPhy_SetDiagnosticFolder(nullptr);
-        std::error_code ec;
-        std::filesystem::remove_all(m_folder, ec);
     }
 
     // The final transforms and velocities of every body, bit for bit.
@@ -135,7 +129,7 @@ protected:
     }
 
     std::unique_ptr<OrvoPhyFixityBody> m_ground;
-    std::string m_folder;
+    orvotest::TempFolder m_folder;
 };
 
 TEST_F(OrvoPhyWorldStep, FinalTransformsMatchTheGoldenHash) {
