@@ -27,8 +27,9 @@
 # checked as its own, while each keeps its own test program and benchmarks. It is for folders
 # that the engine's own layout keeps apart but whose classes refer to each other both ways (a
 # mesh queues into the current scene, whose entities draw meshes): they are one module, and
-# other modules may name any of its folders in DEPENDS. TEST_ENVIRONMENT replaces the headless
-# SDL drivers the module's test program runs with (SDL_VIDEODRIVER=dummy, SDL_AUDIODRIVER=dummy).
+# other modules may name any of its folders in DEPENDS. Reach for it only when moving a shared
+# declaration down cannot break the cycle. TEST_ENVIRONMENT replaces the headless SDL drivers
+# the module's test program runs with (SDL_VIDEODRIVER=dummy, SDL_AUDIODRIVER=dummy).
 #
 # Modules of one root depend on each other only as declared: DEPENDS names folders of the same
 # root declared earlier, so the declarations can only form an order, never a cycle, and a build
@@ -46,6 +47,33 @@
 # *_fuzz.cpp files become libFuzzer targets in fuzz builds. Each *_bench.cpp of the mirror
 # folder under bench/ becomes a benchmark program when ORVO_BENCH is on; they share one main.
 # Test programs compile at -O1; product code and benchmarks keep the build type's flags.
+#
+# Converting a branch cut before this recipe. Its folder CMakeLists with orvo_glob_sources,
+# add_library and orvo_add_test_program go; instead:
+# - A new source folder of an existing deliverable: one orvo_module line in the deliverable's
+#   CMakeLists, after the modules it includes, with DEPENDS naming them (the build's include
+#   check says which are missing; one that is declared later means a cycle: move the shared
+#   declaration down). Headers that moved: Render/OrvoResourceHandle.h to Resource/,
+#   Render/OrvoFactory.h to Common/, Render/OrvoRenderEnums.h to Shader/, Common/OrvoStack.h
+#   to Math/, Render/OrvoRenderManager.h to Engine/; code below the render manager asks
+#   OrvoRenderSystem::GetCurrent for the current render system. A program or tool made of one
+#   folder is orvo_program; its main.cpp sits in a main/ folder of its own when the rest of
+#   the folder is a library module.
+# - A new deliverable: orvo_deliverable in its folder's CMakeLists (add_subdirectory in the
+#   top-level one), then its modules.
+# - A new test program: put the tests (*Test.cpp) in tests/<root>/<folder>, the mirror of the
+#   module; the program, its CTest cases and its fuzz targets follow. Shared helpers go to
+#   tests/support (namespace orvotest; the temporary folder, the report capture, the archive
+#   builders, the test peer are there), never beside the tests as .cpp files; headers beside the
+#   tests are included by their path below tests/. Extra links: TEST_LINK on the module or
+#   deliverable; definitions, dependencies on plug-ins or programs: orvo_module_tests in
+#   tests/CMakeLists.txt; another SDL driver: TEST_ENVIRONMENT. A gtest listener that resets
+#   process-wide state for every case is a fault to mend in the code or a fixture's SetUp.
+# - A benchmark: bench/<root>/<folder>/<name>_bench.cpp, without BENCHMARK_MAIN (set-ups go
+#   through orvobench::ProcessSetUp); extra links with BENCH_LINK.
+# - A loadable plug-in: a folder of its own holding only the plug-in's sources, declared with
+#   orvo_plugin (OUTPUT_DIR ${CMAKE_BINARY_DIR}/bin/Render for render back ends); the classes it
+#   wraps stay a module of a static deliverable that tests link.
 
 set(ORVO_TEST_OPTIMISE -O1)
 
