@@ -10,6 +10,7 @@
 #include "Mesh/OrvoModelManager.h"
 #include "Physics/OrvoPhyResourceManager.h"
 #include "Engine/OrvoRenderManager.h"
+#include "Render/OrvoRenderSystem.h"
 #include "Render/OrvoRenderWorkBuffer.h"
 #include "Resource/OrvoMiscResource.h"
 #include "Resource/OrvoResourceGroupManager.h"
@@ -103,6 +104,22 @@ TEST_F(RenderManager, RenderSystemRegistry) {
     EXPECT_EQ(manager.GetRenderSystems().Num(), 2);
     manager.SetRenderSystem(FakeSystem(3));
     EXPECT_EQ(manager.GetRenderSystem(), FakeSystem(3));
+}
+
+// The scene, views and windows sit below the manager and ask the render system module for the
+// current system: it is the manager's, whichever way it became current, and none without one.
+TEST_F(RenderManager, CodeBelowTheManagerSeesItsCurrentRenderSystem) {
+    EXPECT_EQ(OrvoRenderSystem::GetCurrent(), nullptr);
+    {
+        OrvoRenderManager manager(FakeSystem(0));
+        EXPECT_EQ(OrvoRenderSystem::GetCurrent(), FakeSystem(0));
+        manager.SetRenderSystem(FakeSystem(1));
+        EXPECT_EQ(OrvoRenderSystem::GetCurrent(), FakeSystem(1));
+        manager.SetRenderSystem(nullptr);
+        EXPECT_EQ(OrvoRenderSystem::GetCurrent(), nullptr);
+        manager.SetRenderSystem(FakeSystem(2));
+    }
+    EXPECT_EQ(OrvoRenderSystem::GetCurrent(), nullptr);
 }
 
 TEST_F(RenderManager, GlobalsAreReleasedLastInAddressOrder) {
