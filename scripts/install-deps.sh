@@ -8,7 +8,7 @@ packages=(
   libxml2-dev zlib1g-dev libminizip-dev libfreetype-dev
   libogg-dev libvorbis-dev libjpeg-dev libpng-dev libtiff-dev libopenjp2-7-dev libdevil-dev
   python3-dev libsdl2-dev libpcre2-dev libcurl4-openssl-dev libssl-dev
-  fonts-dejavu-core
+  fonts-dejavu-core fonts-wqy-microhei
 )
 
 missing=()
