@@ -8,6 +8,9 @@
 #include "Math/OrvoInterpolator.h"
 #include "Math/OrvoInterpolatorMultiplex.h"
 #include "platform/Report.h"
+#include "Object/Orvo2DEntity.h"
+#include "Object/Orvo2DString.h"
+#include "Object/Orvo2DView.h"
 #include "Object/OrvoEntity.h"
 #include "Object/OrvoHierarchy.h"
 #include "Object/OrvoLight.h"
@@ -106,6 +109,10 @@ void SetMatrixDefaults() {
 // (OrvoRenderable), OrvoRenderable (OrvoHierarchy), OrvoScene (OrvoRenderable). The classes
 // that do not exist yet take their places in this list as the scene code is built.
 void RegisterSceneClasses() {
+    ORVO_REGISTER(Orvo2DEntity, OrvoEntity);
+    ORVO_REGISTER(Orvo2DRect, Orvo2DEntity);
+    ORVO_REGISTER(Orvo2DString, Orvo2DEntity);
+    ORVO_REGISTER(Orvo2DView, OrvoView);
     ORVO_REGISTER(OrvoCamera, OrvoView);
     ORVO_REGISTER(OrvoEntity, OrvoNode);
     ORVO_REGISTER(OrvoHierarchy, OrvoObject);

@@ -238,7 +238,9 @@ OrvoShaderPtr Orvo2DEntity::TextureShader(const char* prefix, const OrvoTextureP
     const OrvoString name = OrvoString(prefix) + texture->GetName();
     OrvoShaderPtr shader(shaders->Get(name, OrvoString()));
     if (shader.IsNull()) {
-        if (texture->IsLoaded()) {
+        // A texture filled by code (a manual loader, as glyph textures have) is not read again:
+        // its loader has no file to bring the texels back from.
+        if (texture->IsLoaded() && texture->GetLoader() == nullptr) {
             texture->Unload();
             texture->Load(0xFFFFFFFFu);
         }
