@@ -52,11 +52,22 @@ Orvo2DString::Orvo2DString(const Orvo2DString& other)
       m_fLeading(other.m_fLeading),
       m_fSpacing(other.m_fSpacing),
       m_bBuilt(false),
-      m_nGlyphCount(0) {}
+      m_nGlyphCount(0) {
+    // A string's mesh holds its own text: a copy that shared it would rebuild the source's
+    // glyphs with its own.
+    m_pMesh = OrvoMeshPtr(new OrvoMesh(GetName()));
+    m_nPrimitiveCount = 0;
+    SetPrimitiveType(ORVOPT_POINTLIST);
+}
 
 Orvo2DString& Orvo2DString::operator=(const Orvo2DString& other) {
     if (this == &other) return *this;
+    // The mesh stays this string's own (see the copy constructor); it is rebuilt from the text.
+    const OrvoMeshPtr own = m_pMesh;
+    const unsigned int ownCount = m_nPrimitiveCount;
     Orvo2DEntity::operator=(other);
+    m_pMesh = own;
+    m_nPrimitiveCount = ownCount;
     m_strText = other.m_strText;
     m_strFontName = other.m_strFontName;
     m_strBuiltText = other.m_strBuiltText;
@@ -67,7 +78,7 @@ Orvo2DString& Orvo2DString::operator=(const Orvo2DString& other) {
     m_fLineHeight = other.m_fLineHeight;
     m_fLeading = other.m_fLeading;
     m_fSpacing = other.m_fSpacing;
-    m_bBuilt = other.m_bBuilt;
+    m_bBuilt = false;
     return *this;
 }
 

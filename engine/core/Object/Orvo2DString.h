@@ -28,9 +28,11 @@ public:
 
     Orvo2DString();
     explicit Orvo2DString(const OrvoString& name);
-    // Takes the style; the text starts empty.
+    // Takes the style; the text starts empty. Unlike other 2D entities a string keeps a mesh of
+    // its own, which its text fills.
     Orvo2DString(const Orvo2DString& other);
-    // Takes everything, the text and the build state included.
+    // Takes the text and the style, the text last built included; the own mesh is rebuilt on
+    // the next update.
     Orvo2DString& operator=(const Orvo2DString& other);
     ~Orvo2DString() override;
 

@@ -162,6 +162,19 @@ TEST_F(TwoDStrings, GlyphsAreLaidOutByAdvanceSpacingLinesAndCells) {
     EXPECT_FLOAT_EQ(quads[0].right, 28.0f);
     EXPECT_FLOAT_EQ(quads[1].left, 36.0f);
     EXPECT_FLOAT_EQ(narrow->GetWidth(), 64.0f);
+
+    // A copy builds its own text into its own mesh; the source keeps its glyphs.
+    Orvo2DString* copy = new Orvo2DString(*narrow);
+    *view << copy;
+    *copy = "W";
+    copy->Update(0.0f, false, true);
+    EXPECT_NE(copy->GetMesh().Get(), narrow->GetMesh().Get());
+    EXPECT_EQ(Quads(*copy).size(), 1u);
+    EXPECT_EQ(Quads(*narrow).size(), 2u);
+    *copy = *narrow;
+    copy->Update(0.0f, false, true);
+    EXPECT_EQ(Quads(*copy).size(), 2u);
+    EXPECT_NE(copy->GetMesh().Get(), narrow->GetMesh().Get());
 }
 
 TEST_F(TwoDStrings, ColourDirectivesSetTheColourInAbgrOrderUntilTheNext) {
