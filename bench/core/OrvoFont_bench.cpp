@@ -8,7 +8,6 @@
 // Items per second count glyphs: those are what to compare.
 
 #include <benchmark/benchmark.h>
-
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -39,7 +38,8 @@ std::vector<unsigned char> ReadFile(const char* path) {
     if (FILE* file = std::fopen(path, "rb")) {
         unsigned char block[65536];
         size_t n;
-        while ((n = std::fread(block, 1, sizeof block, file)) > 0) bytes.insert(bytes.end(), block, block + n);
+        while ((n = std::fread(block, 1, sizeof block, file)) > 0)
+            bytes.insert(bytes.end(), block, block + n);
         std::fclose(file);
     }
     return bytes;
@@ -216,9 +216,12 @@ void VertexWriteOfTheSameGlyphs(benchmark::State& state) {
     Stage stage;
     OrvoBufferManager& buffers = OrvoBufferManager::GetSingleton();
     const unsigned int vertices = unsigned(glyphs) * 4;
-    OrvoVertexBufferPtr positions = buffers.CreateVertexBuffer(12, vertices, OrvoBuffer::USAGE_STATIC_WRITE_ONLY, false);
-    OrvoVertexBufferPtr coords = buffers.CreateVertexBuffer(8, vertices, OrvoBuffer::USAGE_STATIC_WRITE_ONLY, false);
-    OrvoVertexBufferPtr colors = buffers.CreateVertexBuffer(4, vertices, OrvoBuffer::USAGE_STATIC_WRITE_ONLY, false);
+    OrvoVertexBufferPtr positions =
+        buffers.CreateVertexBuffer(12, vertices, OrvoBuffer::USAGE_STATIC_WRITE_ONLY, false);
+    OrvoVertexBufferPtr coords =
+        buffers.CreateVertexBuffer(8, vertices, OrvoBuffer::USAGE_STATIC_WRITE_ONLY, false);
+    OrvoVertexBufferPtr colors =
+        buffers.CreateVertexBuffer(4, vertices, OrvoBuffer::USAGE_STATIC_WRITE_ONLY, false);
     std::vector<float> p(size_t(vertices) * 3, 1.0f), t(size_t(vertices) * 2, 0.5f);
     std::vector<unsigned int> c(vertices, 0xFFFFFFFFu);
     for (auto _ : state) {

@@ -7,7 +7,6 @@
 #include "Common/OrvoStack.h"
 #include "Math/OrvoInterpolator.h"
 #include "Math/OrvoInterpolatorMultiplex.h"
-#include "platform/Report.h"
 #include "Object/Orvo2DEntity.h"
 #include "Object/Orvo2DString.h"
 #include "Object/Orvo2DView.h"
@@ -19,6 +18,7 @@
 #include "Object/OrvoRenderable.h"
 #include "Object/OrvoScene.h"
 #include "Object/OrvoView.h"
+#include "platform/Report.h"
 
 namespace {
 

@@ -24,7 +24,6 @@ protected:
     OrvoFont& operator=(const OrvoFont&) { return *this; }
 
 public:
-
     virtual void GetWordIndexList(const unsigned short* codes, unsigned short* indices, int count) = 0;
     virtual int GetCharTexCoord(unsigned short code, float& left, float& top, float& right, float& bottom,
                                 float& ratio) = 0;

@@ -1,13 +1,13 @@
 #include "Font/OrvoFontManager.h"
 
+#include <cstdlib>
+#include <string>
+
 #include "Common/OrvoAssert.h"
 #include "Font/OrvoImageFont.h"
 #include "Font/OrvoTrueTypeFont.h"
 #include "Resource/OrvoResourceGroupManager.h"
 #include "platform/Path.h"
-
-#include <cstdlib>
-#include <string>
 
 namespace {
 

@@ -109,7 +109,8 @@ unsigned int Orvo2DEntity::GetNumVertices() const {
 OrvoVertexBufferPtr Orvo2DEntity::newBuffer(unsigned int vertexSize) const {
     OrvoBufferManager* buffers = Buffers();
     if (buffers == nullptr) return OrvoVertexBufferPtr();
-    return buffers->CreateVertexBuffer(vertexSize, GetNumVertices(), OrvoBuffer::USAGE_STATIC_WRITE_ONLY, false);
+    return buffers->CreateVertexBuffer(vertexSize, GetNumVertices(), OrvoBuffer::USAGE_STATIC_WRITE_ONLY,
+                                       false);
 }
 
 void Orvo2DEntity::SetPrimitiveCount(unsigned int count) {
@@ -175,7 +176,8 @@ void Orvo2DEntity::write(unsigned int stream, const void* data, unsigned int ver
 }
 
 void Orvo2DEntity::SetPositions(const OrvoVec3* positions) {
-    if (!checkCount("Unable to set positions, please check primitive count first.", "Orvo2DEntity::SetPositions"))
+    if (!checkCount("Unable to set positions, please check primitive count first.",
+                    "Orvo2DEntity::SetPositions"))
         return;
     write(STREAM_POSITION, positions, kPositionSize);
 }

@@ -279,10 +279,12 @@ void Orvo2DString::readDirective(const char16_t* body, int count, unsigned int& 
     }
 }
 
-void Orvo2DString::addGlyph(OrvoFont& font, unsigned short index, float& penX, float penY, unsigned int color) {
+void Orvo2DString::addGlyph(OrvoFont& font, unsigned short index, float& penX, float penY,
+                            unsigned int color) {
     float left = 0, top = 0, right = 0, bottom = 0, ratio = 0;
     // A character the font has no glyph for draws nothing and keeps the pen.
-    if (index == OrvoFont::NO_GLYPH || font.GetCharTexCoordByIndex(index, left, top, right, bottom, ratio) != 0)
+    if (index == OrvoFont::NO_GLYPH ||
+        font.GetCharTexCoordByIndex(index, left, top, right, bottom, ratio) != 0)
         return;
     if (m_nGlyphCount >= m_vecTexHandles.size()) return;
     const bool half = ratio <= 0.5f;

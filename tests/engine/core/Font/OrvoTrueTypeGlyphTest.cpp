@@ -2,9 +2,8 @@
 // rows cut off by the cell keep the rest of the glyph in place, and no glyph writes outside its
 // own rectangle.
 
-#include <gtest/gtest.h>
-
 #include <ft2build.h>
+#include <gtest/gtest.h>
 #include FT_FREETYPE_H
 
 #include <fstream>
@@ -56,27 +55,28 @@ TEST_F(TrueTypeGlyphs, CellsHoldFreeTypesBitmapsCutToTheGlyphsRectangle) {
     if (!HaveFont(kLatinFont)) GTEST_SKIP() << "needs fonts-dejavu-core";
     OrvoFontManager& fonts = OrvoFontManager::GetSingleton();
     ASSERT_FALSE(fonts.Get(OrvoString("arial"), OrvoString()).IsNull());  // found in the font folder
-    OrvoTrueTypeFont* font = new OrvoTrueTypeFont(&fonts, OrvoString("arial.ttf"), 9999,
-                                                  OrvoString(OrvoFontManager::FONT_GROUP),
-                                                  fonts.GetMemCodeTab(), ORVOPF_A8R8G8B8);
+    OrvoTrueTypeFont* font =
+        new OrvoTrueTypeFont(&fonts, OrvoString("arial.ttf"), 9999, OrvoString(OrvoFontManager::FONT_GROUP),
+                             fonts.GetMemCodeTab(), ORVOPF_A8R8G8B8);
     OrvoFontPtr keep(font);
     font->Load(0xFFFFFFFFu);
     ASSERT_TRUE(font->IsInitialised());
 
     // Accented capitals rise above the cell's top, descenders and hooks reach below or left of
     // their pen.
-    const std::vector<unsigned short> codes = {u'A', 0xC9, 0xC5, 0xC7, u'j', u'g', 0x192, u'W',
-                                               u'f', 0x1EA0, 0x2211, u'|', u'Q', u'y'};
+    const std::vector<unsigned short> codes = {u'A', 0xC9, 0xC5,   0xC7,   u'j', u'g', 0x192,
+                                               u'W', u'f', 0x1EA0, 0x2211, u'|', u'Q', u'y'};
     std::vector<unsigned short> indices(codes.size());
     font->GetWordIndexList(codes.data(), indices.data(), int(codes.size()));
     std::ifstream stream(kLatinFont, std::ios::binary);
-    const std::vector<unsigned char> file((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+    const std::vector<unsigned char> file((std::istreambuf_iterator<char>(stream)),
+                                          std::istreambuf_iterator<char>());
     const std::vector<Bitmap> bitmaps = Render(file, codes);
     ASSERT_EQ(bitmaps.size(), codes.size());
 
     OrvoSharedPtr<OrvoPixelBuffer> buffer = font->GetTextures()[0]->GetBuffer(0, 0);
-    const unsigned char* texels =
-        static_cast<const unsigned char*>(buffer->Lock(0, buffer->GetSizeInBytes(), OrvoBuffer::LOCK_READ_ONLY));
+    const unsigned char* texels = static_cast<const unsigned char*>(
+        buffer->Lock(0, buffer->GetSizeInBytes(), OrvoBuffer::LOCK_READ_ONLY));
     ASSERT_NE(texels, nullptr);
     std::vector<bool> owned(256 * 256, false);
     int clippedAbove = 0;
@@ -108,7 +108,8 @@ TEST_F(TrueTypeGlyphs, CellsHoldFreeTypesBitmapsCutToTheGlyphsRectangle) {
     EXPECT_GT(clippedAbove, 0);  // the case that used to shift glyphs up is there
     // No coverage outside the glyphs' own rectangles.
     int stray = 0;
-    for (size_t texel = 0; texel < owned.size(); ++texel) stray += !owned[texel] && texels[texel * 4 + 3] != 0;
+    for (size_t texel = 0; texel < owned.size(); ++texel)
+        stray += !owned[texel] && texels[texel * 4 + 3] != 0;
     EXPECT_EQ(stray, 0);
     buffer->Unlock();
 }

@@ -119,8 +119,10 @@ TEST_F(TwoD, RectanglesLandWhereTheirAlignmentSaysAndShareTheirTexturesShader) {
         ORVOALIGNMENT alignment;
         int x, y;  // top-left pixel of a 20 x 10 rectangle at (0, 0)
     };
-    const Case cases[] = {{ORVOALIGN_LEFT_TOP, 0, 0},          {ORVOALIGN_CENTER_MIDDLE, 128, 32},
-                          {ORVOALIGN_RIGHT_BOTTOM, 256, 64},    {ORVOALIGN_LEFT_BOTTOM, 0, 64},
+    const Case cases[] = {{ORVOALIGN_LEFT_TOP, 0, 0},
+                          {ORVOALIGN_CENTER_MIDDLE, 128, 32},
+                          {ORVOALIGN_RIGHT_BOTTOM, 256, 64},
+                          {ORVOALIGN_LEFT_BOTTOM, 0, 64},
                           {ORVOALIGN_CENTER_TOP, 128, 0}};
     for (const Case& c : cases) {
         Orvo2DRect* rect = new Orvo2DRect(OrvoString("rect"));

@@ -80,7 +80,8 @@ protected:
     static std::vector<Quad> Quads(Orvo2DString& string) {
         const std::vector<OrvoVec3> p = Stream<OrvoVec3>(string, 0);
         std::vector<Quad> quads;
-        for (size_t i = 0; i + 3 < p.size(); i += 4) quads.push_back({p[i].x, p[i + 1].x, p[i].y, p[i + 2].y});
+        for (size_t i = 0; i + 3 < p.size(); i += 4)
+            quads.push_back({p[i].x, p[i + 1].x, p[i].y, p[i + 2].y});
         return quads;
     }
 };
@@ -93,8 +94,8 @@ TEST_F(TwoDStrings, StyleDefaultsAndSizes) {
         float size, height, half;
         float wantSize, wantHeight, wantHalf;
     };
-    const Case cases[] = {{-1, -1, -1, 32, 32, 16}, {24, 30, -1, 24, 30, 12}, {-5, -1, -1, 32, 32, 16},
-                          {20, 0, 7, 20, 0, 7}};
+    const Case cases[] = {
+        {-1, -1, -1, 32, 32, 16}, {24, 30, -1, 24, 30, 12}, {-5, -1, -1, 32, 32, 16}, {20, 0, 7, 20, 0, 7}};
     for (const Case& c : cases) {
         string.Size(c.size, c.height, c.half);
         EXPECT_FLOAT_EQ(string.GetSize(), c.wantSize) << c.size;
@@ -192,7 +193,8 @@ TEST_F(TwoDStrings, ColourDirectivesSetTheColourInAbgrOrderUntilTheNext) {
         Orvo2DString* string = Text(c.text);
         const std::vector<uint32_t> colors = Stream<uint32_t>(*string, 1);
         ASSERT_EQ(colors.size(), c.colors.size() * 4) << c.text;
-        for (size_t i = 0; i < colors.size(); ++i) EXPECT_EQ(colors[i], c.colors[i / 4]) << c.text << " " << i;
+        for (size_t i = 0; i < colors.size(); ++i)
+            EXPECT_EQ(colors[i], c.colors[i / 4]) << c.text << " " << i;
         delete string;
     }
     // A directive longer than a directive may be is skipped without effect on the colour.
@@ -277,8 +279,9 @@ TEST_F(TwoDStrings, TrueTypeTextInLatinAndChineseInksOnlyItsGlyphCells) {
         size_t glyphs;
         const char* png;
     };
-    const Case cases[] = {{"arial", "Hello, Orvo!", 11, "2d-latin.png"},
-                          {"simhei", "\xE4\xB8\xAD\xE6\x96\x87 \xE5\xAD\x97\xE5\xB9\x95 Go", 6, "2d-chinese.png"}};
+    const Case cases[] = {
+        {"arial", "Hello, Orvo!", 11, "2d-latin.png"},
+        {"simhei", "\xE4\xB8\xAD\xE6\x96\x87 \xE5\xAD\x97\xE5\xB9\x95 Go", 6, "2d-chinese.png"}};
     for (const Case& c : cases) {
         Orvo2DString* string = Text(c.text, c.font);
         string->Translate(8, -16, 0);
@@ -299,7 +302,8 @@ TEST_F(TwoDStrings, TrueTypeTextInLatinAndChineseInksOnlyItsGlyphCells) {
         }
         size_t outside = 0;
         for (unsigned py = 0; py < kHeight; ++py)
-            for (unsigned px = 0; px < kWidth; ++px) outside += !inQuad[py * kWidth + px] && Pixel(px, py) != kBlack;
+            for (unsigned px = 0; px < kWidth; ++px)
+                outside += !inQuad[py * kWidth + px] && Pixel(px, py) != kBlack;
         EXPECT_EQ(outside, 0u) << c.font;
         Save(c.png);
         delete string;

@@ -22,7 +22,8 @@ OrvoImageFont* MakeFont() {
         if (c != '<' && c != '>' && c != '&') half += c;
     const std::string text =
         "<TexFont><FontSize><FontFullWidth>32</FontFullWidth><FontHalfWidth>16</FontHalfWidth>"
-        "<FontHeight>32</FontHeight></FontSize><HankakuFont><FontTable>" + half +
+        "<FontHeight>32</FontHeight></FontSize><HankakuFont><FontTable>" +
+        half +
         "</FontTable><FontImage><TexWidth>256</TexWidth><TexHeight>256</TexHeight><TexName>a</TexName>"
         "</FontImage></HankakuFont><ZenkakuFont><FontTable>\xE4\xB8\xAD\xE6\x96\x87</FontTable><FontImage>"
         "<TexWidth>256</TexWidth><TexHeight>256</TexHeight><TexName>b</TexName></FontImage></ZenkakuFont>"

@@ -35,7 +35,9 @@ const char* const kChineseFont = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc
 
 // Textures filled by the test: loading reads nothing.
 struct CodeTextureLoader : public OrvoManualResourceLoader {
-    OrvoResource::STATE loadBeginImpl(OrvoResource*, unsigned int) override { return OrvoResource::STATE_LOADED; }
+    OrvoResource::STATE loadBeginImpl(OrvoResource*, unsigned int) override {
+        return OrvoResource::STATE_LOADED;
+    }
     void loadEndImpl(OrvoResource*) override {}
 };
 
