@@ -14,6 +14,7 @@ namespace {
 class FuzzString : public Orvo2DString {
 public:
     using Orvo2DString::build;
+    using Orvo2DString::operator=;
 };
 
 OrvoImageFont* MakeFont() {
