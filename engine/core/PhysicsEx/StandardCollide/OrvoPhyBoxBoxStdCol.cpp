@@ -199,7 +199,7 @@ int BoxBoxCollide(const _stBoxColData& A, const _stBoxColData& B, OrvoPhyStdColR
             const float overlap = Abs(C2) * B.extent[j2] + Abs(C) * B.extent[j1] + Abs(E2) * A.extent[i2] +
                                   Abs(E) * A.extent[i1] - Abs(F);
             if (overlap <= 0.0f) return 0;
-            if (overlap * 1.05f >= best) continue;
+            if (!(overlap * 1.05f < best)) continue;  // also skips an overlap that is not a number
             best = overlap;
             chosen = 6 + 3 * i + j;
             for (int& s : sign) s = 0;

@@ -243,7 +243,7 @@ int BoxTriCollide(const _stBoxColData& b, const _stTriColData& t, OrvoPhyCommonD
                 if (U < X) continue;
             }
             const float overlap = W - Abs(U);
-            if (overlap * 1.2f >= best) continue;
+            if (!(overlap * 1.2f < best)) continue;  // also skips an overlap that is not a number
             best = overlap;
             chosen = 4 + 3 * k + e;
             edgeX[k] = 0.0f;
