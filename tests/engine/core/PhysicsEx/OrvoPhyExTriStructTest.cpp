@@ -185,5 +185,16 @@ TEST_F(PhyExTriStruct, InnerNodesUniteTheirChildren) {
     EXPECT_EQ(root->aabb.GetMax(), V(110, 0, 110));
 }
 
+TEST_F(PhyExTriStruct, TheFuzzSeedIsAValidMap) {
+    std::ifstream in(std::string(ORVO_TEST_DATA_DIR) + "/fuzz/OrvoPhyTriMap_fuzz/two_leaves.ovc", std::ios::binary);
+    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(bytes.empty());
+    OrvoSharedPtr<OrvoPhyFileBuf> file(new OrvoPhyFileBuf(bytes.data(), int(bytes.size())));
+    OrvoPhyTriMap map(file);
+    ASSERT_EQ(map.GetTreeNum(), 1);
+    EXPECT_EQ(static_cast<const OrvoPhyTriABTree*>(map.GetTrees()[0].Get())->GetNodeNum(), 3);
+    EXPECT_TRUE(reports.Boxes().empty());
+}
+
 }  // namespace
 }  // namespace phyex
