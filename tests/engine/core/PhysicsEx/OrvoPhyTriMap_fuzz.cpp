@@ -8,10 +8,10 @@
 #include "PhysicsEx/Geoms/OrvoPhySphere.h"
 #include "PhysicsEx/Geoms/OrvoPhyTriMap.h"
 #include "PhysicsEx/StandardCollide/OrvoPhyStdCol.h"
-#include "ReportCapture.h"
+#include "platform/Report.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static orvotest::ReportCapture* quiet = new orvotest::ReportCapture();
+    static platform::ReportCapture* quiet = new platform::ReportCapture();
     static const bool init = (OrvoMath::Init(), true);
     (void)init;
     quiet->Clear();

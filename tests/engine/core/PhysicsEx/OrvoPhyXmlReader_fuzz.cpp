@@ -19,7 +19,7 @@
 #include "PhysicsEx/OrvoPhyMobileObj.h"
 #include "PhysicsEx/OrvoPhyObjectManager.h"
 #include "PhysicsEx/OrvoPhyXml.h"
-#include "ReportCapture.h"
+#include "platform/Report.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ public:
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static orvotest::ReportCapture* quiet = new orvotest::ReportCapture();
+    static platform::ReportCapture* quiet = new platform::ReportCapture();
     static const bool init = (OrvoMath::Init(), true);
     (void)init;
     quiet->Clear();
