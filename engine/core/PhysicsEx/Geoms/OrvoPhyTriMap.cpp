@@ -12,13 +12,13 @@ namespace PhysicsEx {
 
 namespace {
 
-const int kHeaderSize = 76;
-const int kTrunkHeaderSize = 72;
 const int kDataArea = 508;
 const int kNameSize = 64;
 const int kMaxTreeDepth = 128;
 
-enum { kTrunkABTree = 0, kTrunkVertex = 1, kTrunkIndex = 2, kTrunkObject = 3, kTrunkShader = 4, kTrunkLight = 5 };
+// The six trunk headers follow the 76-byte file header, 72 bytes each; the object (3) and
+// light (5) lists are not read.
+enum { kTrunkABTree = 0, kTrunkVertex = 1, kTrunkIndex = 2, kTrunkShader = 4 };
 
 struct Cursor {
     const unsigned char* p;
