@@ -354,7 +354,7 @@ bool COggFile::FinishOpen(const char* name) {
     if (!Reset()) return false;
     if (name)
         SndConsolePrint("ORVO: PCM data size of Ogg file[%s](%dch) is %d.\n", name, info->channels,
-                        static_cast<int>(m_nPcmSize));
+                        static_cast<int>(m_nPcmSize.load()));
     return true;
 }
 
@@ -398,7 +398,7 @@ int COggFile::Read(void* buffer, int bytes) {
 
 void COggFile::MarkDamaged(uint32_t decoded) {
     SndConsolePrint("ORVO: The Ogg file[%s] is damaged: %u of its %u PCM bytes decode, and it ends there.\n",
-                    m_name.c_str(), decoded, m_nPcmSize);
+                    m_name.c_str(), decoded, m_nPcmSize.load());
     m_bDamaged = true;
     m_nPcmSize = decoded;
 }
@@ -410,6 +410,7 @@ void COggFile::Close() {
     m_name.clear();
     std::memset(&m_vf, 0, sizeof(m_vf));
     m_format = SndWaveFormat();
-    m_nPcmSize = m_nReadPos = 0;
+    m_nPcmSize = 0;
+    m_nReadPos = 0;
     m_nDecodePos = m_nDecodeBytes = 0;
 }

@@ -6,6 +6,7 @@
 
 #include <vorbis/vorbisfile.h>
 
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -108,7 +109,8 @@ private:
     bool m_bDamaged = false;
     std::string m_name;  // for reports: the path, or "memory image"
     SndWaveFormat m_format;
-    uint32_t m_nPcmSize = 0;
+    // Shrinks when damage is met; the owner of the reader may read it from another thread.
+    std::atomic<uint32_t> m_nPcmSize{0};
     uint32_t m_nReadPos = 0;
     char m_decode[2048];
     int m_nDecodePos = 0;
