@@ -102,7 +102,8 @@ void AudioDevice::TimerLoop() {
     // Waits in real time: sleeping on a fake clock would move it for everyone.
     std::unique_lock<std::mutex> lock(m_timerMutex);
     while (!m_bTimerStop) {
-        m_timerWake.wait_for(lock, std::chrono::milliseconds(kTimerPeriodMs), [this] { return m_bTimerStop; });
+        m_timerWake.wait_for(lock, std::chrono::milliseconds(kTimerPeriodMs),
+                             [this] { return m_bTimerStop; });
         if (m_bTimerStop) break;
         lock.unlock();
         PullDue();

@@ -183,7 +183,7 @@ private:
     void Gains3D(const AudioBuffer& buffer, float* left, float* right) const;
 
     mutable std::recursive_mutex m_mutex;
-    std::mutex m_pullMutex;                 // one pull at a time; guards the refill hooks
+    std::mutex m_pullMutex;                  // one pull at a time; guards the refill hooks
     std::vector<AudioBuffer*> m_vecRefills;  // the buffers of one slice's refill, kept between pulls
     AudioFormat m_output;
     std::vector<AudioBuffer*> m_vecBuffers;

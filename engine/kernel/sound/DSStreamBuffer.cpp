@@ -19,7 +19,9 @@ std::vector<std::unique_ptr<platform::AudioBuffer>> One(std::unique_ptr<platform
 
 CDSStreamBuffer::CDSStreamBuffer(CDirectSound* device, std::unique_ptr<platform::AudioBuffer> ring,
                                  CSoundRes* reader, unsigned blockSize, bool notifyMode)
-    : CDSBuffer(device, One(std::move(ring)), reader, false), m_bNotifyMode(notifyMode), m_nBlockSize(blockSize) {
+    : CDSBuffer(device, One(std::move(ring)), reader, false),
+      m_bNotifyMode(notifyMode),
+      m_nBlockSize(blockSize) {
     platform::AudioBuffer* buffer = m_vecBuffers.front().get();
     Fill(buffer);
     if (!m_bNotifyMode) {
@@ -196,8 +198,8 @@ bool CDSStreamBuffer::HandleWaveStreamNotification(unsigned resets) {
     ring->Unlock();
     const unsigned size = ring->Size();
     const unsigned cursor = ring->GetPlayCursor();
-    m_nPlayedBytes += cursor >= m_nLastPlayPosition ? cursor - m_nLastPlayPosition
-                                                    : cursor + size - m_nLastPlayPosition;
+    m_nPlayedBytes +=
+        cursor >= m_nLastPlayPosition ? cursor - m_nLastPlayPosition : cursor + size - m_nLastPlayPosition;
     m_nLastPlayPosition = cursor;
     const unsigned total = m_pReader->GetPcmSize();
     if (total == 0 || m_nPlayedBytes >= total) {

@@ -365,9 +365,9 @@ TEST(DSStreamBuffer, DecodingInsideAPullKeepsNoOtherCallerWaiting) {
     ASSERT_NE(effect, nullptr);
     auto* reader = new GatedReader;
     const unsigned block = 4410 * 2;
-    auto ring = device.ds.GetMixer()->CreateBuffer({1, 22050, 16}, block * 3,
-                                                   platform::kAudioControlVolume | platform::kAudioControlPan |
-                                                       platform::kAudioControlFrequency);
+    auto ring = device.ds.GetMixer()->CreateBuffer(
+        {1, 22050, 16}, block * 3,
+        platform::kAudioControlVolume | platform::kAudioControlPan | platform::kAudioControlFrequency);
     auto* stream = new CDSStreamBuffer(&device.ds, std::move(ring), reader, block);
     ASSERT_EQ(stream->Play(0, true, 0, -1), 0);
     reader->Arm();

@@ -147,7 +147,8 @@ inline std::string MakeOgg(int channels, int rate, unsigned frames, bool smallPa
 // the decoded sound comes out shorter than the stream says.
 inline std::string DamageOggMiddle(std::string ogg) {
     std::vector<size_t> pages;
-    for (size_t at = ogg.find("OggS"); at != std::string::npos; at = ogg.find("OggS", at + 4)) pages.push_back(at);
+    for (size_t at = ogg.find("OggS"); at != std::string::npos; at = ogg.find("OggS", at + 4))
+        pages.push_back(at);
     if (pages.size() < 5) throw std::runtime_error("too few pages to damage one in the middle");
     const size_t page = pages[pages.size() / 2];
     const size_t segments = static_cast<unsigned char>(ogg[page + 26]);
