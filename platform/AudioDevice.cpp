@@ -13,7 +13,7 @@ namespace platform {
 
 namespace {
 
-// The headless timer pulls in pieces of this many frames.
+// The headless timer pulls in chunks of this many frames.
 constexpr unsigned kPullChunkFrames = 1024;
 
 void SDLCALL PullMixer(void* user, Uint8* stream, int length) {
