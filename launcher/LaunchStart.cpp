@@ -1,8 +1,5 @@
 #include "launcher/LaunchStart.h"
 
-#include <libxml/parser.h>
-#include <libxml/tree.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -23,28 +20,6 @@ const char* const LAUNCH_GAME_SEMAPHORE = "vant_game";
 namespace {
 
 const char* const kVendorKey = "Software/HALM/RZK/Vender";
-
-// The Host of the first element named `name` below the root that has one; false when the
-// document cannot be parsed or no such element exists.
-bool FirstServerHost(const std::string& document, const std::string& name, std::string& host) {
-    if (document.size() > 0x7FFFFFFF) return false;
-    xmlDoc* doc = xmlReadMemory(document.data(), int(document.size()), nullptr, nullptr,
-                                XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
-    if (doc == nullptr) return false;
-    bool found = false;
-    const xmlNode* root = xmlDocGetRootElement(doc);
-    for (const xmlNode* node = root != nullptr ? root->children : nullptr; node != nullptr && !found;
-         node = node->next) {
-        if (node->type != XML_ELEMENT_NODE || name != reinterpret_cast<const char*>(node->name)) continue;
-        xmlChar* value = xmlGetProp(node, reinterpret_cast<const xmlChar*>("Host"));
-        if (value == nullptr) continue;
-        host = reinterpret_cast<const char*>(value);
-        xmlFree(value);
-        found = true;
-    }
-    xmlFreeDoc(doc);
-    return found;
-}
 
 // A program copied whole and made runnable; `error` tells why it could not be.
 bool CopyProgram(const std::string& from, const std::string& to, int& error) {
@@ -85,7 +60,7 @@ std::string CLauncher::ParseServerSuffix(const std::string& args) {
 uint32_t CLauncher::ReadVendorCode(const std::string& suffix) const {
     std::string document, host;
     if (!ReadWholeFile(m_Env.m_strRoot + "/launch.conf", document)) return 0;
-    if (!FirstServerHost(document, ServerElementName(suffix), host)) return 0;
+    if (!FindServerHost(document, suffix, host)) return 0;
     for (const CDistributorHost& entry : m_Env.m_vecDistributors) {
         if (!entry.m_strHost.empty() && entry.m_strHost == host) return entry.m_nCode;
     }

@@ -18,12 +18,51 @@ struct DocFree {
 };
 using DocPtr = std::unique_ptr<xmlDoc, DocFree>;
 
-DocPtr ParseDocument(const std::string& document) {
+// Set by the SAX hooks below when a document declares a document type or an entity.
+struct RefusalMark {
+    xmlSAXHandler m_Sax;
+    bool m_bRefused = false;
+};
+
+RefusalMark* MarkOf(void* context) {
+    return static_cast<RefusalMark*>(static_cast<xmlParserCtxt*>(context)->_private);
+}
+
+void RefuseDoctype(void* context, const xmlChar*, const xmlChar*, const xmlChar*) {
+    MarkOf(context)->m_bRefused = true;
+    xmlStopParser(static_cast<xmlParserCtxt*>(context));
+}
+
+void RefuseEntity(void* context, const xmlChar*, int, const xmlChar*, const xmlChar*, xmlChar*) {
+    MarkOf(context)->m_bRefused = true;
+    xmlStopParser(static_cast<xmlParserCtxt*>(context));
+}
+
+// Parses a document that may come from a server. A document type declaration is refused the
+// moment the parser meets it, before any declaration inside it is read: entities are never
+// expanded (a few hundred bytes of nested entities can stand for gigabytes of attribute text),
+// and nothing outside the document is loaded.
+DocPtr ParseDocument(const std::string& document, std::string* refusal = nullptr) {
     if (document.size() > size_t(INT_MAX)) return DocPtr();
-    // No network, no external entities, no DTD loading: outside documents change nothing but
-    // what they describe.
+    xmlParserCtxt* context = xmlNewParserCtxt();
+    if (context == nullptr) return DocPtr();
+    RefusalMark mark;
+    mark.m_Sax = *context->sax;
+    mark.m_Sax.internalSubset = &RefuseDoctype;
+    mark.m_Sax.externalSubset = &RefuseDoctype;
+    mark.m_Sax.entityDecl = &RefuseEntity;
+    xmlSAXHandler* own = context->sax;
+    context->sax = &mark.m_Sax;
+    context->_private = &mark;
     const int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
-    return DocPtr(xmlReadMemory(document.data(), int(document.size()), nullptr, nullptr, options));
+    DocPtr doc(xmlCtxtReadMemory(context, document.data(), int(document.size()), nullptr, nullptr, options));
+    context->sax = own;
+    xmlFreeParserCtxt(context);
+    if (mark.m_bRefused) {
+        if (refusal != nullptr) *refusal = "a document with a document type or entity declarations";
+        return DocPtr();
+    }
+    return doc;
 }
 
 bool NameIs(const xmlNode* node, const char* name) {
@@ -161,10 +200,11 @@ bool NormaliseRelativePath(const std::string& path, std::string& safe) {
 
 bool ParseConfiguration(const std::string& document, const std::string& suffix, CUpdateConfig& config,
                         std::string& error) {
-    DocPtr doc = ParseDocument(document);
+    std::string refusal;
+    DocPtr doc = ParseDocument(document, &refusal);
     const xmlNode* root = doc ? xmlDocGetRootElement(doc.get()) : nullptr;
     if (root == nullptr) {
-        error = "the configuration cannot be parsed";
+        error = refusal.empty() ? "the configuration cannot be parsed" : "the configuration is " + refusal;
         return false;
     }
     if (!NameIs(root, "UpdateConfiguration")) {
@@ -203,6 +243,17 @@ bool ParseConfiguration(const std::string& document, const std::string& suffix, 
     return true;
 }
 
+bool FindServerHost(const std::string& document, const std::string& suffix, std::string& host) {
+    DocPtr doc = ParseDocument(document);
+    const xmlNode* root = doc ? xmlDocGetRootElement(doc.get()) : nullptr;
+    if (root == nullptr) return false;
+    const std::string name = ServerElementName(suffix);
+    for (const xmlNode* node = root->children; node != nullptr; node = node->next) {
+        if (NameIs(node, name) && Attribute(node, "Host", host)) return true;
+    }
+    return false;
+}
+
 bool ReadWholeFile(const std::string& path, std::string& data) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (file == nullptr) return false;
@@ -226,10 +277,11 @@ bool ParseConfigurationFile(const std::string& path, const std::string& suffix, 
 }
 
 bool ParseFileList(const std::string& document, CFileList& list, std::string& error) {
-    DocPtr doc = ParseDocument(document);
+    std::string refusal;
+    DocPtr doc = ParseDocument(document, &refusal);
     const xmlNode* root = doc ? xmlDocGetRootElement(doc.get()) : nullptr;
     if (root == nullptr) {
-        error = "the file list cannot be parsed";
+        error = refusal.empty() ? "the file list cannot be parsed" : "the file list is " + refusal;
         return false;
     }
     list.m_bHasVersion = Attribute(root, "Version", list.m_strVersion);
