@@ -53,6 +53,12 @@ int main(int argc, char** argv) {
     env.m_pMachineSettings = &machine;
     env.m_pUserSettings = &user;
     env.m_pView = &view;
+    uint32_t waitSeconds = 0;
+    if (machine.GetNumber("Software/HALM/RZK/TransferWaitSeconds", waitSeconds) ==
+            platform::SettingStatus::Ok &&
+        waitSeconds > 0) {
+        env.m_nWaitLimitMs = int64_t(waitSeconds) * 1000;
+    }
     // The distributor table is part of the installation's settings: two hosts of code 1, then
     // two of code 2.
     for (int i = 0; i < 4; ++i) {

@@ -127,25 +127,27 @@ void CLauncher::StartGame(const std::string& args) {
     if (m_GameSemaphore.Wait(m_Env.m_nGameWaitMs)) m_GameSemaphore.Release();
 }
 
-void CLauncher::RunUpdaterUi(const std::string& args, const std::string& suffix) {
+int CLauncher::RunUpdaterUi(const std::string& args, const std::string& suffix) {
     if (m_Env.m_fnUpdaterUi) {
         m_Env.m_fnUpdaterUi(args, suffix);
-        return;
+        return RESULT_OK;
     }
     CUpdater updater(m_Env.m_strRoot);
+    updater.SetWaitLimit(m_Env.m_nWaitLimitMs);
     updater.AddSizeOnlyPrefix("resource");
     updater.AddExceptionPrefix("resource/language");
     CUpdateDlg dialog(suffix, &updater, m_Env.m_pView, m_Env.m_pUserSettings);
     const int result = dialog.RunModal();
     const bool selfUpdate = dialog.IsSelfUpdate();
     updater.Stop();
-    if (result != RESULT_OK) return;
+    if (result != RESULT_OK) return result;
     if (selfUpdate) {
         RestartMainLauncher(args);
     } else {
         DeleteDiscardedFiles(m_Env.m_strRoot);
         StartGame(args);
     }
+    return result;
 }
 
 int CLauncher::Main(const std::string& commandLine) {
@@ -171,8 +173,8 @@ int CLauncher::Main(const std::string& commandLine) {
         }
     }
     if (!args.empty() && args[0] == '!') {
-        RunUpdaterUi(args.substr(1), suffix);
-        return 0;
+        const bool window = m_Env.m_pView != nullptr && m_Env.m_pView->HasWindow();
+        return RunUpdaterUi(args.substr(1), suffix) != RESULT_OK && !window ? 1 : 0;
     }
     int error = 0;
     if (!StartLauncherCopy(!args.empty() && args[0] == '#' ? args.substr(1) : args, error)) {

@@ -65,7 +65,8 @@ CUpdateDlg::CUpdateDlg(std::string suffix, CUpdater* updater, CUpdateDlgView* vi
       m_nFailedRequirements(0),
       m_nFailCount(0),
       m_bFileRowShown(false),
-      m_bAutoPlay(true) {
+      m_bAutoPlay(true),
+      m_bWaitShown(false) {
     const std::pair<int, const char*> texts[] = {
         {IDC_PLAY, "Play(&P)"},
         {IDC_EXIT, "Exit(&X)"},
@@ -398,6 +399,28 @@ void CUpdateDlg::readBoards(const uint8_t* data, uint32_t length) {
 
 int CUpdateDlg::Notify(int event, const void* args) {
     switch (event) {
+        case 2: {
+            std::lock_guard<std::mutex> guard(m_mutex);
+            if (m_bWaitShown) {  // the server answered: the status is what it was
+                m_bWaitShown = false;
+                m_strStatus = m_strStatusBeforeWait;
+                setDirty(DIRTY_STATUS);
+            }
+            return 0;
+        }
+        case 4: {
+            const CTransferWaitArgs* a = static_cast<const CTransferWaitArgs*>(args);
+            char text[1024];
+            std::snprintf(text, sizeof(text), "Waiting for %s:%d to send %s (at most %lld s) ...",
+                          a->m_strHost.c_str(), int(a->m_nPort), a->m_strObject.c_str(),
+                          static_cast<long long>((a->m_nLimitMs + 999) / 1000));
+            std::lock_guard<std::mutex> guard(m_mutex);
+            if (!m_bWaitShown) m_strStatusBeforeWait = m_strStatus;
+            m_bWaitShown = true;
+            m_strStatus = text;
+            setDirty(DIRTY_STATUS);
+            return 0;
+        }
         case 3: {
             const CTransferProgressArgs* a = static_cast<const CTransferProgressArgs*>(args);
             const int value = a->m_nLength > 0 ? int(uint64_t(a->m_nOffset) * 1000 / a->m_nLength) : 1000;
@@ -421,6 +444,7 @@ int CUpdateDlg::Notify(int event, const void* args) {
             const CVersionArgs* a = static_cast<const CVersionArgs*>(args);
             std::lock_guard<std::mutex> guard(m_mutex);
             m_strStatus = "Checking files ...";
+            m_bWaitShown = false;
             m_strPendingTitle =
                 "Quillomar [ Version - " + (a != nullptr ? a->m_strVersion : std::string()) + " ]";
             setDirty(DIRTY_STATUS | DIRTY_TITLE);
@@ -451,7 +475,10 @@ int CUpdateDlg::Notify(int event, const void* args) {
                 m_strLeftHeading = "Downloading Files";
                 m_strRightHeading = "Updating Files";
                 m_nOverall = 0;
-                if (m_nFilesToDownload > 0) m_strStatus = "Game update percentage completed.";
+                if (m_nFilesToDownload > 0) {
+                    m_strStatus = "Game update percentage completed.";
+                    m_bWaitShown = false;
+                }
                 setDirty(DIRTY_FILES | DIRTY_OVERALL | DIRTY_STATUS | DIRTY_FILE_ROW | DIRTY_LEFT |
                          DIRTY_RIGHT);
                 url = m_strDownloadUrl;
@@ -488,12 +515,18 @@ int CUpdateDlg::Notify(int event, const void* args) {
             {
                 std::lock_guard<std::mutex> guard(m_mutex);
                 if (m_nFailCount == -1) return 0;
-                if (a->m_strName != m_strLastFailed) {
+                // An object that has waited its whole limit is asked about at once: its next
+                // try would wait as long again.
+                if (a->m_bOverdue) {
+                    m_strLastFailed = a->m_strName;
+                    askUser = true;
+                } else if (a->m_strName != m_strLastFailed) {
                     m_strLastFailed = a->m_strName;
                     m_nFailCount = 0;
                     return 0;
+                } else {
+                    askUser = m_nFailCount++ > 4;
                 }
-                askUser = m_nFailCount++ > 4;
             }
             if (!askUser) {
                 platform::SleepMilliseconds(500);
@@ -553,6 +586,7 @@ int CUpdateDlg::Notify(int event, const void* args) {
                 m_strRightHeading = "Update Completed";
                 m_nOverall = 1000;
                 m_strStatus = "The update is finished, please click \"Play\" to start the game.";
+                m_bWaitShown = false;
                 m_nFileValue = 1000;
                 setDirty(DIRTY_FILES | DIRTY_OVERALL | DIRTY_STATUS | DIRTY_FILE_BAR | DIRTY_RIGHT);
             }

@@ -83,6 +83,8 @@ public:
     virtual void OpenAddress(const std::string& address) = 0;
     // The controls changed (a window repaints).
     virtual void Changed() {}
+    // True when a user sees the dialog; without a window nobody can answer or read anything.
+    virtual bool HasWindow() const { return false; }
 };
 
 class CUpdateDlg : public CUpdateListener {
@@ -163,4 +165,6 @@ private:
     std::string m_strBoardIndexPath;
     bool m_bFileRowShown;
     bool m_bAutoPlay;
+    bool m_bWaitShown;  // the status tells what a transfer waits for
+    std::string m_strStatusBeforeWait;
 };

@@ -5,9 +5,9 @@
 
 #include "LauncherTestSupport.h"
 #include "launcher/UpdateDlg.h"
+#include "platform/Clock.h"
 #include "platform/NamedObject.h"
 #include "platform/SettingsStore.h"
-#include "platform/Clock.h"
 
 namespace {
 
@@ -252,6 +252,30 @@ TEST_F(UpdateDlgTest, ConfigurationProblemsEndTheDialog) {
         ASSERT_EQ(questions.size(), 1u) << c.message;
         EXPECT_EQ(questions[0].text, c.message);
     }
+}
+
+// A server that accepts and stays silent: the status names what is waited for, and the object
+// is asked about once its wait limit is spent, not after seven tries of a minute each.
+TEST_F(UpdateDlgTest, ASilentServerIsNamedAndAskedAboutWhenItsLimitIsSpent) {
+    launcher_test::SilentServer silent;
+    m_server.Put("/up/launch.conf",
+                 "<UpdateConfiguration><Server Protocol='http' Host='127.0.0.1' Path='/files/' Port='" +
+                     std::to_string(silent.Port()) + "'/></UpdateConfiguration>");
+    m_view.m_nAnswer = ANSWER_NO;
+    CUpdater updater(m_root.Path());
+    updater.SetWaitLimit(400);
+    CUpdateDlg dialog("", &updater, &m_view, &m_user);
+    EXPECT_EQ(dialog.RunModal(), RESULT_CANCEL);
+    const auto questions = m_view.Questions();
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_EQ(
+        questions[0].text,
+        "Error (10028) happens while downloading file 'filelist.zip'. Do you want to keep on download?");
+    EXPECT_EQ(dialog.GetControl(IDC_STATUS).m_strText,
+              "Waiting for 127.0.0.1:" + std::to_string(silent.Port()) +
+                  " to send /files/filelist.zip (at most 1 s) ...");
+    // One try of the zipped list; the plain list may have begun before the stop reached it.
+    EXPECT_LE(silent.Connections(), 2);
 }
 
 }  // namespace
