@@ -173,8 +173,9 @@ int CLauncher::Main(const std::string& commandLine) {
         }
     }
     if (!args.empty() && args[0] == '!') {
+        const int result = RunUpdaterUi(args.substr(1), suffix);
         const bool window = m_Env.m_pView != nullptr && m_Env.m_pView->HasWindow();
-        return RunUpdaterUi(args.substr(1), suffix) != RESULT_OK && !window ? 1 : 0;
+        return result != RESULT_OK && !window ? 1 : 0;
     }
     int error = 0;
     if (!StartLauncherCopy(!args.empty() && args[0] == '#' ? args.substr(1) : args, error)) {

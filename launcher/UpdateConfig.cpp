@@ -3,6 +3,7 @@
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -241,6 +242,122 @@ bool ParseConfiguration(const std::string& document, const std::string& suffix, 
         }
     }
     return true;
+}
+
+namespace {
+
+bool IsBlockTag(const std::string& name) {
+    static const char* const blocks[] = {"p",  "br", "li", "div", "tr",    "h1",    "h2", "h3", "h4",
+                                         "h5", "h6", "ul", "ol",  "table", "title", "hr", "dd", "dt"};
+    for (const char* block : blocks) {
+        if (name == block) return true;
+    }
+    return false;
+}
+
+// The character a reference such as "amp" or "#233" stands for, appended as UTF-8; false for
+// references not known here (they are kept as written).
+bool AppendReference(const std::string& name, std::string& out) {
+    static const std::pair<const char*, const char*> named[] = {{"amp", "&"},   {"lt", "<"},   {"gt", ">"},
+                                                                {"quot", "\""}, {"apos", "'"}, {"nbsp", " "}};
+    for (const auto& [key, value] : named) {
+        if (name == key) {
+            out += value;
+            return true;
+        }
+    }
+    if (name.size() < 2 || name[0] != '#') return false;
+    const bool hex = name[1] == 'x' || name[1] == 'X';
+    const std::string digits = name.substr(hex ? 2 : 1);
+    if (digits.empty() || digits.size() > 6) return false;
+    char* end = nullptr;
+    const unsigned long code = std::strtoul(digits.c_str(), &end, hex ? 16 : 10);
+    if (end == nullptr || *end != '\0' || code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+        return false;
+    // UTF-8 by hand: this file needs nothing else of a codec.
+    if (code < 0x80) {
+        out += char(code);
+    } else if (code < 0x800) {
+        out += char(0xC0 | (code >> 6));
+        out += char(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+        out += char(0xE0 | (code >> 12));
+        out += char(0x80 | ((code >> 6) & 0x3F));
+        out += char(0x80 | (code & 0x3F));
+    } else {
+        out += char(0xF0 | (code >> 18));
+        out += char(0x80 | ((code >> 12) & 0x3F));
+        out += char(0x80 | ((code >> 6) & 0x3F));
+        out += char(0x80 | (code & 0x3F));
+    }
+    return true;
+}
+
+void EndParagraph(std::string& paragraph, std::vector<std::string>& paragraphs) {
+    while (!paragraph.empty() && paragraph.back() == ' ') paragraph.pop_back();
+    if (!paragraph.empty()) paragraphs.push_back(paragraph);
+    paragraph.clear();
+}
+
+}  // namespace
+
+std::vector<std::string> BoardText(const std::string& document) {
+    std::vector<std::string> paragraphs;
+    std::string paragraph;
+    if (document.find('<') == std::string::npos) {  // plain text: a paragraph per line
+        for (char c : document) {
+            if (c == '\n') {
+                EndParagraph(paragraph, paragraphs);
+            } else if (c == '\r' || c == '\t' || c == ' ') {
+                if (!paragraph.empty() && paragraph.back() != ' ') paragraph += ' ';
+            } else {
+                paragraph += c;
+            }
+        }
+        EndParagraph(paragraph, paragraphs);
+        return paragraphs;
+    }
+    size_t i = 0;
+    while (i < document.size()) {
+        const char c = document[i];
+        if (c == '<') {
+            const size_t close = document.find('>', i);
+            if (close == std::string::npos) break;
+            std::string name;
+            for (size_t j = i + 1; j < close; ++j) {
+                const char t = document[j];
+                if (t == '/' && name.empty()) continue;
+                if (!std::isalnum(static_cast<unsigned char>(t))) break;
+                name += char(std::tolower(static_cast<unsigned char>(t)));
+            }
+            const bool closing = i + 1 < close && document[i + 1] == '/';
+            i = close + 1;
+            if (!closing && (name == "script" || name == "style")) {
+                const size_t end = document.find("</" + name, i);
+                i = end == std::string::npos ? document.size() : end;
+            } else if (IsBlockTag(name)) {
+                EndParagraph(paragraph, paragraphs);
+            }
+            continue;
+        }
+        if (c == '&') {
+            const size_t semicolon = document.find(';', i);
+            if (semicolon != std::string::npos && semicolon - i <= 10 &&
+                AppendReference(document.substr(i + 1, semicolon - i - 1), paragraph)) {
+                i = semicolon + 1;
+                continue;
+            }
+        }
+        const bool blank = c == ' ' || c == '\t' || c == '\r' || c == '\n';
+        if (blank) {
+            if (!paragraph.empty() && paragraph.back() != ' ') paragraph += ' ';
+        } else {
+            paragraph += c;
+        }
+        ++i;
+    }
+    EndParagraph(paragraph, paragraphs);
+    return paragraphs;
 }
 
 bool FindServerHost(const std::string& document, const std::string& suffix, std::string& host) {

@@ -88,6 +88,11 @@ bool ParseFileList(const std::string& document, CFileList& list, std::string& er
 
 bool ParseBoardIndex(const std::string& document, CBoardIndex& index);
 
+// The readable text of a news board file (HTML or plain text) as paragraphs: tags removed
+// (paragraph, line break, list item, heading, row and division tags end a paragraph; script
+// and style contents go), the common character references decoded, blanks run together.
+std::vector<std::string> BoardText(const std::string& document);
+
 // The Host of the first element named suffix + "Server" below the root that has one; false
 // when the document cannot be parsed or no such element exists.
 bool FindServerHost(const std::string& document, const std::string& suffix, std::string& host);

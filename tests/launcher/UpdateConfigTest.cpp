@@ -255,4 +255,24 @@ TEST(UpdateConfigTest, DocumentsWithDeclarationsAreRefusedByEveryReader) {
     EXPECT_EQ(host, "h");
 }
 
+TEST(UpdateConfigTest, BoardFilesAreReadAsParagraphs) {
+    struct Case {
+        const char* document;
+        std::vector<std::string> paragraphs;
+    };
+    const Case cases[] = {
+        {"<html><head><title>News</title><style>p { color: red }</style></head>"
+         "<body><h1>Cup  final</h1><p>Friday &amp; Saturday:\n  two&nbsp;days<br>of &lt;football&gt;.</p>"
+         "<script>alert('x')</script><ul><li>New ball</li><li>Caf&#233; &#x263A;</li></ul></body></html>",
+         {"News", "Cup final", "Friday & Saturday: two days", "of <football>.", "New ball",
+          "Caf\xc3\xa9 \xe2\x98\xba"}},
+        {"first line\r\n\nsecond   line\n", {"first line", "second line"}},
+        {"<p>&unknown; &#0; &#xD800; &#99999999; & alone</p>",
+         {"&unknown; &#0; &#xD800; &#99999999; & alone"}},
+        {"<p>cut off <b", {"cut off"}},
+        {"", {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(BoardText(c.document), c.paragraphs) << c.document;
+}
+
 }  // namespace

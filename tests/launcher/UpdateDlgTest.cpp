@@ -213,6 +213,7 @@ TEST_F(UpdateDlgTest, TheNewsBoardIsFetchedWhenItsVersionChanged) {
         CUpdater updater(m_root.Path());
         CUpdateDlg dialog("", &updater, &m_view, &m_user);
         EXPECT_EQ(dialog.RunModal(), RESULT_OK);
+        EXPECT_EQ(dialog.GetNews(), (std::vector<std::string>{"news"}));  // read once it was written
     }
     EXPECT_EQ(m_root.Read("news/today.html"), "<p>news</p>");
     EXPECT_EQ(m_root.Read("news/index.xml"), index);
@@ -220,10 +221,12 @@ TEST_F(UpdateDlgTest, TheNewsBoardIsFetchedWhenItsVersionChanged) {
     EXPECT_FALSE(m_root.Exists("escape.html"));
     EXPECT_EQ(m_server.Requests("/board/today.html"), 1);
 
-    // The same version again: nothing is fetched but the index.
+    // The same version again: nothing is fetched but the index, and the news is the local copy.
+    m_root.Write("news/today.html", "<p>local news</p>");
     CUpdater updater(m_root.Path());
     CUpdateDlg dialog("", &updater, &m_view, &m_user);
     EXPECT_EQ(dialog.RunModal(), RESULT_OK);
+    EXPECT_EQ(dialog.GetNews(), (std::vector<std::string>{"local news"}));
     EXPECT_EQ(m_server.Requests("/board/today.html"), 1);
     EXPECT_EQ(m_server.Requests("/board/index.xml"), 2);
 }
