@@ -121,6 +121,7 @@ CDlgRect CUpdateDlgPainter::NewsRect() {
 }
 
 int CUpdateDlgPainter::HitTest(int x, int y, const CDlgPaintState& state) {
+    if (state.m_Question.m_bShown) return 0;  // only the question takes clicks
     for (int id : {int(IDC_PLAY), int(IDC_EXIT), int(IDC_CLOSE), int(IDC_MINIMISE), int(IDC_AUTOPLAY)}) {
         if (!ControlOf(state, id).m_bVisible) continue;
         if (ControlRect(id, state.m_bFileRowShown).Contains(x, y)) return id;
@@ -232,6 +233,86 @@ void CUpdateDlgPainter::paintNews(const CDlgPaintState& state, CDlgBitmap& targe
     }
 }
 
+namespace {
+
+const int kQuestionWidth = 440;
+const int kQuestionPadding = 16;
+const int kQuestionButtonHeight = 26;
+const int kQuestionButtonGap = 10;
+
+}  // namespace
+
+std::vector<std::string> CUpdateDlgPainter::questionLines(const CDlgQuestion& question) const {
+    return m_Font.Wrap(question.m_strText, kQuestionWidth - 2 * kQuestionPadding);
+}
+
+CDlgRect CUpdateDlgPainter::QuestionRect(const CDlgPaintState& state) const {
+    const int lineHeight = std::max(1, m_Font.GetLineHeight());
+    const int caption = state.m_Question.m_strCaption.empty() ? 0 : lineHeight + 8;
+    const int lines = int(questionLines(state.m_Question).size());
+    const int height = kQuestionPadding + caption + lines * lineHeight + kQuestionPadding +
+                       kQuestionButtonHeight + kQuestionPadding;
+    const int clientHeight = ClientHeight(state.m_bFileRowShown);
+    return {(kWidth - kQuestionWidth) / 2, std::max(0, (clientHeight - height) / 2), kQuestionWidth, height};
+}
+
+CDlgRect CUpdateDlgPainter::QuestionButtonRect(const CDlgPaintState& state, int index) const {
+    const std::vector<std::string>& buttons = state.m_Question.m_vecButtons;
+    if (index < 0 || index >= int(buttons.size())) return CDlgRect();
+    std::vector<int> widths;
+    int total = 0;
+    for (const std::string& text : buttons) {
+        widths.push_back(std::max(80, m_Font.Measure(Shown(text)) + 24));
+        total += widths.back();
+    }
+    total += kQuestionButtonGap * (int(buttons.size()) - 1);
+    const CDlgRect panel = QuestionRect(state);
+    int x = panel.m_nX + (panel.m_nWidth - total) / 2;
+    for (int i = 0; i < index; ++i) x += widths[size_t(i)] + kQuestionButtonGap;
+    return {x, panel.Bottom() - kQuestionPadding - kQuestionButtonHeight, widths[size_t(index)],
+            kQuestionButtonHeight};
+}
+
+int CUpdateDlgPainter::HitTestQuestion(int x, int y, const CDlgPaintState& state) const {
+    for (int i = 0; i < int(state.m_Question.m_vecButtons.size()); ++i) {
+        if (QuestionButtonRect(state, i).Contains(x, y)) return i;
+    }
+    return -1;
+}
+
+void CUpdateDlgPainter::paintQuestion(const CDlgPaintState& state, CDlgBitmap& target) const {
+    // The dialog behind is dimmed: it takes no input while the question is open.
+    const CDlgBitmap shade(1, 1, 0xFF0A1A30u);
+    target.Blend(shade, {0, 0, 1, 1}, {0, 0, target.GetWidth(), target.GetHeight()}, 110);
+    const CDlgRect panel = QuestionRect(state);
+    target.Fill(panel, 0xFF2E62A0u);
+    target.Fill({panel.m_nX + 1, panel.m_nY + 1, panel.m_nWidth - 2, panel.m_nHeight - 2}, kWhite);
+    const int lineHeight = std::max(1, m_Font.GetLineHeight());
+    int y = panel.m_nY + kQuestionPadding;
+    const CDlgQuestion& question = state.m_Question;
+    if (!question.m_strCaption.empty()) {
+        m_Bold.Draw(target, panel.m_nX + kQuestionPadding, y, question.m_strCaption, 0xFF1B3F73u, panel);
+        y += lineHeight + 8;
+    }
+    for (const std::string& line : questionLines(question)) {
+        m_Font.Draw(target, panel.m_nX + kQuestionPadding, y, line, kBlack, panel);
+        y += lineHeight;
+    }
+    for (int i = 0; i < int(question.m_vecButtons.size()); ++i) {
+        const CDlgRect button = QuestionButtonRect(state, i);
+        const bool hover = question.m_nHover == i, pushed = hover && question.m_nPressed == i;
+        target.Fill(button, i == 0 ? 0xFF2E62A0u : 0xFF6A86A8u);  // the first is the default
+        target.Fill({button.m_nX + 1, button.m_nY + 1, button.m_nWidth - 2, button.m_nHeight - 2},
+                    pushed  ? 0xFFB9D2EEu
+                    : hover ? 0xFFD6E6F7u
+                            : 0xFFEEF3F8u);
+        const std::string text = Shown(question.m_vecButtons[size_t(i)]);
+        m_Font.Draw(target, button.m_nX + (button.m_nWidth - m_Font.Measure(text)) / 2 + (pushed ? 1 : 0),
+                    button.m_nY + (button.m_nHeight - lineHeight) / 2 + (pushed ? 1 : 0), text, kBlack,
+                    button);
+    }
+}
+
 void CUpdateDlgPainter::Paint(const CDlgPaintState& state, CDlgBitmap& target) const {
     const int height = ClientHeight(state.m_bFileRowShown);
     if (target.GetWidth() != kWidth || target.GetHeight() != height) target = CDlgBitmap(kWidth, height);
@@ -285,4 +366,5 @@ void CUpdateDlgPainter::Paint(const CDlgPaintState& state, CDlgBitmap& target) c
             }
         }
     }
+    if (state.m_Question.m_bShown) paintQuestion(state, target);
 }

@@ -16,6 +16,16 @@
 #include "launcher/DlgSkin.h"
 #include "launcher/UpdateDlg.h"
 
+// A question shown in the window, over the dialog, until one of its buttons is chosen.
+struct CDlgQuestion {
+    bool m_bShown = false;
+    std::string m_strCaption;
+    std::string m_strText;
+    std::vector<std::string> m_vecButtons;
+    int m_nHover = -1;    // the button under the mouse
+    int m_nPressed = -1;  // the button the mouse went down on
+};
+
 // Everything one frame shows.
 struct CDlgPaintState {
     std::map<int, CControl> m_mapControls;
@@ -26,6 +36,7 @@ struct CDlgPaintState {
     int m_nPressed = 0;                  // the control the mouse went down on
     int64_t m_nOverallPhaseMs = 0;       // time since each bar's glint began
     int64_t m_nFilePhaseMs = 0;
+    CDlgQuestion m_Question;
 };
 
 class CUpdateDlgPainter {
@@ -52,6 +63,12 @@ public:
     // Paints a frame; the target is sized to the client area.
     void Paint(const CDlgPaintState& state, CDlgBitmap& target) const;
 
+    // Where the question's panel and its buttons are (they depend on how its text wraps).
+    CDlgRect QuestionRect(const CDlgPaintState& state) const;
+    CDlgRect QuestionButtonRect(const CDlgPaintState& state, int index) const;
+    // The question's button at (x, y), or -1.
+    int HitTestQuestion(int x, int y, const CDlgPaintState& state) const;
+
 private:
     void paintBackground(CDlgBitmap& target) const;
     void paintNews(const CDlgPaintState& state, CDlgBitmap& target) const;
@@ -61,6 +78,8 @@ private:
     void paintButton(CDlgBitmap& target, int id, const CDlgRect& rect, const CControl& control,
                      const CDlgPaintState& state) const;
     void paintCheck(CDlgBitmap& target, const CDlgRect& rect, const CControl& control, bool hover) const;
+    void paintQuestion(const CDlgPaintState& state, CDlgBitmap& target) const;
+    std::vector<std::string> questionLines(const CDlgQuestion& question) const;
 
     const CDlgSkin& m_Skin;
     const CDlgFont& m_Font;

@@ -49,6 +49,7 @@ CUpdateWindowView::~CUpdateWindowView() {
 
 void CUpdateWindowView::Open(CUpdateDlg& dialog) {
     m_DialogThread = std::this_thread::get_id();
+    m_pDialog = &dialog;
     {
         std::lock_guard<std::mutex> guard(m_mutex);
         m_bClosing = false;
@@ -58,7 +59,10 @@ void CUpdateWindowView::Open(CUpdateDlg& dialog) {
                        CUpdateDlgPainter::ClientHeight(m_bRowShown)))
         return;
     m_bShown = true;
-    m_Window.SetDragTest([this](int x, int y) { return CUpdateDlgPainter::HitTest(x, y, m_State) == 0; });
+    m_Window.SetDragTest([this](int x, int y) {
+        if (m_State.m_Question.m_bShown) return !m_Painter.QuestionRect(m_State).Contains(x, y);
+        return CUpdateDlgPainter::HitTest(x, y, m_State) == 0;
+    });
     // Each bar's glint starts at its own random point of a second.
     std::random_device random;
     m_nOpenedMs = NowMs();
@@ -189,12 +193,91 @@ void CUpdateWindowView::onEvent(CUpdateDlg& dialog, const platform::WindowEvent&
 }
 
 int CUpdateWindowView::show(const Question& question) {
+    if (m_Window.IsOpen() && m_pDialog != nullptr) return runQuestion(question);
     const int chosen =
         m_Window.Ask(question.m_strCaption, question.m_strText, question.m_vecButtons, question.m_nEscape);
     if (chosen >= 0) return chosen;
     // Nobody can answer: the question is told and answered as a closed box would be.
     platform::ShowMessageBox(question.m_strCaption, question.m_strText);
     return question.m_nEscape;
+}
+
+// Shows the question over the dialog and runs the window until it is answered, or until the
+// dialog closes (the escape button then).
+int CUpdateWindowView::runQuestion(const Question& question) {
+    CDlgQuestion& shown = m_State.m_Question;
+    shown = CDlgQuestion();
+    shown.m_bShown = true;
+    shown.m_strCaption = question.m_strCaption;
+    shown.m_strText = question.m_strText;
+    shown.m_vecButtons = question.m_vecButtons;
+    m_nHover = m_nPressed = 0;
+    platform::Reportf(platform::ReportLevel::Print, platform::ReportChannel::Debug, "[%s] %s\n",
+                      question.m_strCaption.c_str(), question.m_strText.c_str());
+    {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        m_vecQuestionButtons.clear();
+        for (size_t i = 0; i < question.m_vecButtons.size(); ++i)
+            m_vecQuestionButtons.push_back(m_Painter.QuestionButtonRect(m_State, int(i)));
+    }
+    int chosen = -1;
+    const auto byKey = [&](int key) {
+        if (key == platform::kKeyEnter) return 0;
+        if (key == platform::kKeyEscape) return question.m_nEscape;
+        for (size_t i = 0; i < question.m_vecButtons.size(); ++i) {
+            const std::string& text = question.m_vecButtons[i];
+            if (!text.empty() && std::toupper(static_cast<unsigned char>(text[0])) == key) return int(i);
+        }
+        return -1;
+    };
+    m_bChanged = true;
+    while (chosen < 0) {
+        {
+            std::lock_guard<std::mutex> guard(m_mutex);
+            if (m_bClosing) break;
+        }
+        if (!m_Window.IsOpen()) break;
+        paint(*m_pDialog);
+        platform::WindowEvent event;
+        if (!m_Window.WaitEvent(event, 50)) continue;
+        switch (event.kind) {
+            case platform::WindowEvent::Close:
+                chosen = question.m_nEscape;
+                break;
+            case platform::WindowEvent::MouseMove:
+                shown.m_nHover = m_Painter.HitTestQuestion(event.x, event.y, m_State);
+                break;
+            case platform::WindowEvent::MouseDown:
+                if (event.left)
+                    shown.m_nHover = shown.m_nPressed = m_Painter.HitTestQuestion(event.x, event.y, m_State);
+                break;
+            case platform::WindowEvent::MouseUp: {
+                if (!event.left) break;
+                const int button = m_Painter.HitTestQuestion(event.x, event.y, m_State);
+                if (button >= 0 && button == shown.m_nPressed) chosen = button;
+                shown.m_nPressed = -1;
+                break;
+            }
+            case platform::WindowEvent::KeyDown:
+                chosen = byKey(event.key);
+                break;
+            default:
+                break;
+        }
+    }
+    shown = CDlgQuestion();
+    {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        m_vecQuestionButtons.clear();
+    }
+    m_bChanged = true;
+    if (m_Window.IsOpen()) paint(*m_pDialog);
+    return chosen < 0 ? question.m_nEscape : chosen;
+}
+
+std::vector<CDlgRect> CUpdateWindowView::GetQuestionButtons() const {
+    std::lock_guard<std::mutex> guard(m_mutex);
+    return m_vecQuestionButtons;
 }
 
 int CUpdateWindowView::ask(const std::string& caption, const std::string& text,

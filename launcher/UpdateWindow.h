@@ -5,9 +5,12 @@
 // Auto Play over), the fade in and out, and the dialog's questions as message boxes over it.
 //
 // The dialog's questions may come from the engine's worker threads; they are shown on the
-// dialog's thread, which runs the window, while the asking thread waits. Once the dialog
-// closes, a question still waiting is answered as a box nobody answers would be (No, Cancel).
-// Where no box can be shown the question is reported and answered the same way.
+// dialog's thread, which runs the window, while the asking thread waits. A question is a panel
+// painted over the dialog, whose buttons (or Enter for the first, Escape for No or Cancel, or a
+// button's first letter) answer it. Once the dialog closes, a question still waiting is
+// answered as a box nobody answers would be (No, Cancel); without a window the question is
+// reported and answered the same way. Every question shown is also written to the debug
+// output, so that a log tells what the user was asked.
 
 #include <condition_variable>
 #include <cstdint>
@@ -48,6 +51,8 @@ public:
     const CDlgBitmap& GetFrame() const { return m_Frame; }
     const CDlgPaintState& GetPaintedState() const { return m_State; }
     const platform::PixelWindow& GetWindow() const { return m_Window; }
+    // Where the buttons of the question shown now are; empty while none is shown. Any thread.
+    std::vector<CDlgRect> GetQuestionButtons() const;
 
 private:
     struct Question {
@@ -62,6 +67,7 @@ private:
     int ask(const std::string& caption, const std::string& text, std::vector<std::string> buttons,
             int escape);
     int show(const Question& question);
+    int runQuestion(const Question& question);
     void serveQuestions();
     void onEvent(CUpdateDlg& dialog, const platform::WindowEvent& event);
     void paint(CUpdateDlg& dialog);
@@ -74,6 +80,7 @@ private:
     CDlgBitmap m_Frame;
     CDlgPaintState m_State;
     std::thread::id m_DialogThread;
+    CUpdateDlg* m_pDialog = nullptr;
     bool m_bChanged = true;
     int m_nHover = 0;
     int m_nPressed = 0;
@@ -86,8 +93,9 @@ private:
     bool m_bRowShown = false;
     std::string m_strTitle;
 
-    std::mutex m_mutex;
+    mutable std::mutex m_mutex;
     std::condition_variable m_cvAnswered;
+    std::vector<CDlgRect> m_vecQuestionButtons;
     std::deque<std::shared_ptr<Question>> m_queQuestions;
     bool m_bClosing = false;
 };

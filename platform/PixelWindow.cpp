@@ -198,6 +198,15 @@ bool PixelWindow::ReadBack(std::vector<uint32_t>& pixels, int& width, int& heigh
     return converted == 0;
 }
 
+bool PixelWindow::WaitEvent(WindowEvent& event, int timeoutMs) {
+    if (m_pWindow == nullptr) return false;
+    if (PollEvent(event)) return true;
+    // Waits for any event, then translates what is there (an event of no interest ends the
+    // wait early, which only means one more turn for the caller).
+    if (SDL_WaitEventTimeout(nullptr, timeoutMs) == 0) return false;
+    return PollEvent(event);
+}
+
 bool PixelWindow::PollEvent(WindowEvent& event) {
     if (m_pWindow == nullptr) return false;
     SDL_Event e;

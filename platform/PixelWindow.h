@@ -73,6 +73,8 @@ public:
 
     // The next event, without waiting; false when there is none.
     bool PollEvent(WindowEvent& event);
+    // The next event, waiting up to `timeoutMs` (real time) for one; false when none came.
+    bool WaitEvent(WindowEvent& event, int timeoutMs);
 
     // A modal message box over this window (or over the screen when the window is not open)
     // with the buttons in order; the index of the one chosen, `escape` when the box was

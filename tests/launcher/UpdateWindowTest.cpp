@@ -241,29 +241,48 @@ void PushClick(int x, int y) {
     }
 }
 
+void PushKey(SDL_Scancode scancode) {
+    SDL_Event key;
+    SDL_zero(key);
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.scancode = scancode;
+    SDL_PushEvent(&key);
+}
+
+// Bounded waits of the "user" thread for what the window shows (real time: the dialog runs).
+template <class Condition>
+bool WaitFor(Condition condition) {
+    for (int i = 0; i < 6000; ++i) {
+        if (condition()) return true;
+        platform::MonotonicClock().SleepMicroseconds(10000);
+    }
+    return false;
+}
+
 // A whole run in the window: the update finishes, Play is enabled and a click on it ends the
-// dialog with OK; Escape before that asks to quit, and the box nobody answers says No.
+// dialog with OK. Before that, Escape asks whether to quit, in a panel over the dialog, and
+// Escape again answers No.
 TEST_F(WindowTest, AnUpdateInTheWindowEndsWithAClickOnPlay) {
     ServeList("");
     platform::ReportCapture reports;
     CUpdateWindowView view;
     CUpdater updater(m_root.Path());
     CUpdateDlg dialog("", &updater, &view, &m_user);
+    std::atomic<bool> asked{false};
     std::thread user([&] {
-        // Bounded: waits for Play to be enabled, then presses Escape (answered No) and clicks Play.
-        for (int i = 0; i < 6000 && !dialog.GetControl(IDC_PLAY).m_bEnabled; ++i)
-            platform::MonotonicClock().SleepMicroseconds(10000);
-        SDL_Event key;
-        SDL_zero(key);
-        key.type = SDL_KEYDOWN;
-        key.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
-        SDL_PushEvent(&key);
+        if (!WaitFor([&] { return dialog.GetControl(IDC_PLAY).m_bEnabled; })) return;
+        PushKey(SDL_SCANCODE_ESCAPE);
+        asked = WaitFor([&] { return view.GetQuestionButtons().size() == 2; });
+        PushKey(SDL_SCANCODE_ESCAPE);
+        WaitFor([&] { return view.GetQuestionButtons().empty(); });
         const CDlgRect play = CUpdateDlgPainter::ControlRect(IDC_PLAY, false);
         PushClick(play.m_nX + play.m_nWidth / 2, play.m_nY + play.m_nHeight / 2);
     });
     EXPECT_EQ(dialog.RunModal(), RESULT_OK);
     user.join();
+    EXPECT_TRUE(asked);
     EXPECT_TRUE(view.HasWindow());
+    EXPECT_NE(reports.DebugOutputText().find("[] Quit the update program?"), std::string::npos);
     // The last frame shows the finished update: Play enabled (its normal or hover image).
     const CDlgBitmap& frame = view.GetFrame();
     const CDlgRect play = CUpdateDlgPainter::ControlRect(IDC_PLAY, false);
@@ -272,27 +291,48 @@ TEST_F(WindowTest, AnUpdateInTheWindowEndsWithAClickOnPlay) {
     EXPECT_TRUE(shown == (skin.Get(BMP_BUTTONS).GetPixel(3 * 125 + 8, 26) | 0xFF000000u) ||
                 shown == (skin.Get(BMP_BUTTONS).GetPixel(0 * 125 + 8, 26) | 0xFF000000u));
     EXPECT_EQ(view.GetPaintedState().m_mapControls.at(IDC_FILES).m_strText, "Has no update");
-    bool asked = false;
-    for (const auto& box : reports.Boxes()) asked = asked || box.text == "Quit the update program?";
-    EXPECT_TRUE(asked);
 }
 
 // A question from the engine's download thread is shown on the window's thread while that
-// thread waits; with nobody to answer it, No ends the dialog.
-TEST_F(WindowTest, QuestionsFromTheEngineAreAskedOnTheWindowsThread) {
+// thread waits; a click on its No ends the dialog.
+TEST_F(WindowTest, QuestionsFromTheEngineAreAnsweredInTheWindow) {
     ServeList("<File Path='missing.txt' Md5='" + launcher_test::Md5Hex("x") + "' Size='1'/>");
     platform::ReportCapture reports;
     CUpdateWindowView view;
     CUpdater updater(m_root.Path());
     CUpdateDlg dialog("", &updater, &view, &m_user);
+    std::thread user([&] {
+        if (!WaitFor([&] { return view.GetQuestionButtons().size() == 2; })) return;
+        const CDlgRect no = view.GetQuestionButtons()[1];
+        PushClick(no.m_nX + no.m_nWidth / 2, no.m_nY + no.m_nHeight / 2);
+    });
     EXPECT_EQ(dialog.RunModal(), RESULT_CANCEL);
-    int questions = 0;
-    for (const auto& box : reports.Boxes()) {
-        questions +=
-            box.text ==
-            "Error (404) happens while downloading file 'missing.txt'. Do you want to keep on download?";
-    }
-    EXPECT_EQ(questions, 1);
+    user.join();
+    EXPECT_NE(reports.DebugOutputText().find("[Error] Error (404) happens while downloading file "
+                                             "'missing.txt'. Do you want to keep on download?"),
+              std::string::npos);
+}
+
+// A question painted over the dialog dims it and shows its text and buttons.
+TEST_F(UpdateDlgPainterTest, AQuestionIsAPanelOverTheDialog) {
+    const CDlgBitmap plain = Paint();
+    m_State.m_Question.m_bShown = true;
+    m_State.m_Question.m_strCaption = "Error";
+    m_State.m_Question.m_strText =
+        "Error (404) happens while downloading file 'missing.txt'. Do you want to keep on download?";
+    m_State.m_Question.m_vecButtons = {"Yes", "No"};
+    const CDlgBitmap asking = Paint();
+    const CDlgRect panel = m_Painter.QuestionRect(m_State);
+    EXPECT_TRUE(HasDarkPixel(asking, panel));
+    EXPECT_LT(Brightness(asking.GetPixel(5, 100)), Brightness(plain.GetPixel(5, 100)));  // dimmed
+    const CDlgRect yes = m_Painter.QuestionButtonRect(m_State, 0),
+                   no = m_Painter.QuestionButtonRect(m_State, 1);
+    EXPECT_LT(yes.Right(), no.m_nX);
+    EXPECT_EQ(m_Painter.HitTestQuestion(no.m_nX + 3, no.m_nY + 3, m_State), 1);
+    EXPECT_EQ(m_Painter.HitTestQuestion(panel.m_nX + 3, panel.m_nY + 3, m_State), -1);
+    // The dialog's own controls take no clicks meanwhile.
+    const CDlgRect exit = Rect(IDC_EXIT);
+    EXPECT_EQ(CUpdateDlgPainter::HitTest(exit.m_nX + 5, exit.m_nY + 5, m_State), 0);
 }
 
 }  // namespace
