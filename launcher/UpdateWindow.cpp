@@ -214,12 +214,6 @@ int CUpdateWindowView::runQuestion(const Question& question) {
     m_nHover = m_nPressed = 0;
     platform::Reportf(platform::ReportLevel::Print, platform::ReportChannel::Debug, "[%s] %s\n",
                       question.m_strCaption.c_str(), question.m_strText.c_str());
-    {
-        std::lock_guard<std::mutex> guard(m_mutex);
-        m_vecQuestionButtons.clear();
-        for (size_t i = 0; i < question.m_vecButtons.size(); ++i)
-            m_vecQuestionButtons.push_back(m_Painter.QuestionButtonRect(m_State, int(i)));
-    }
     int chosen = -1;
     const auto byKey = [&](int key) {
         if (key == platform::kKeyEnter) return 0;
@@ -238,6 +232,13 @@ int CUpdateWindowView::runQuestion(const Question& question) {
         }
         if (!m_Window.IsOpen()) break;
         paint(*m_pDialog);
+        {
+            // Where the buttons are now: the panel follows the window's size.
+            std::lock_guard<std::mutex> guard(m_mutex);
+            m_vecQuestionButtons.clear();
+            for (size_t i = 0; i < question.m_vecButtons.size(); ++i)
+                m_vecQuestionButtons.push_back(m_Painter.QuestionButtonRect(m_State, int(i)));
+        }
         platform::WindowEvent event;
         if (!m_Window.WaitEvent(event, 50)) continue;
         switch (event.kind) {
