@@ -94,11 +94,11 @@ std::vector<std::string> CDlgFont::Wrap(const std::string& text, int width) cons
         while (word < end) {
             size_t next = text.find(' ', word);
             if (next == std::string::npos || next > end) next = end;
-            const std::string piece = text.substr(word, next - word);
-            const std::string joined = line.empty() ? piece : line + " " + piece;
+            const std::string token = text.substr(word, next - word);
+            const std::string joined = line.empty() ? token : line + " " + token;
             if (!line.empty() && Measure(joined) > width) {
                 lines.push_back(line);
-                line = piece;
+                line = token;
             } else {
                 line = joined;
             }

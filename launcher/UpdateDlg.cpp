@@ -219,6 +219,7 @@ bool CUpdateDlg::initialise() {
 int CUpdateDlg::RunModal() {
     if (m_pView != nullptr) m_pView->Open(*this);
     if (initialise()) {
+        if (m_pView != nullptr) m_pView->Changed();  // Auto Play as stored
         const int frameMs = m_pView != nullptr ? std::clamp(m_pView->GetFrameMs(), 1, 200) : 200;
         int64_t nextTick = NowMs() + 200;
         for (;;) {
