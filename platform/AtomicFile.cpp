@@ -39,7 +39,9 @@ AtomicFileWriter::AtomicFileWriter(std::string_view path)
     m_bFailed = m_fd < 0;
 }
 
-AtomicFileWriter::~AtomicFileWriter() { Discard(); }
+AtomicFileWriter::~AtomicFileWriter() {
+    Discard();
+}
 
 bool AtomicFileWriter::Write(const void* data, std::size_t size) {
     if (m_bFailed) return false;

@@ -22,14 +22,30 @@ CAccountChar::CAccountChar() : m_State(CHARSTATE_NEW), m_DisplayFlag(false), m_D
     std::memset(m_Data, 0, sizeof(m_Data));
 }
 
-int32_t CAccountChar::GetCharacterNumber() const { return Block_ReadI32(m_Data, 0); }
-int32_t CAccountChar::GetStarPoints() const { return Block_ReadI32(m_Data, kStarPointsOffset); }
-void CAccountChar::SetStarPoints(int32_t points) { Block_WriteI32(m_Data, kStarPointsOffset, points); }
-uint16_t CAccountChar::GetEmptyStars() const { return Block_ReadU16(m_Data, kEmptyStarsOffset); }
-uint16_t CAccountChar::GetStars() const { return Block_ReadU16(m_Data, kStarsOffset); }
-void CAccountChar::SetStars(uint16_t stars) { Block_WriteU16(m_Data, kStarsOffset, stars); }
-uint8_t CAccountChar::GetMemberFlag() const { return m_Data[kMemberFlagOffset]; }
-int32_t CAccountChar::GetClubNumber() const { return Block_ReadI32(m_Data, kClubNumberOffset); }
+int32_t CAccountChar::GetCharacterNumber() const {
+    return Block_ReadI32(m_Data, 0);
+}
+int32_t CAccountChar::GetStarPoints() const {
+    return Block_ReadI32(m_Data, kStarPointsOffset);
+}
+void CAccountChar::SetStarPoints(int32_t points) {
+    Block_WriteI32(m_Data, kStarPointsOffset, points);
+}
+uint16_t CAccountChar::GetEmptyStars() const {
+    return Block_ReadU16(m_Data, kEmptyStarsOffset);
+}
+uint16_t CAccountChar::GetStars() const {
+    return Block_ReadU16(m_Data, kStarsOffset);
+}
+void CAccountChar::SetStars(uint16_t stars) {
+    Block_WriteU16(m_Data, kStarsOffset, stars);
+}
+uint8_t CAccountChar::GetMemberFlag() const {
+    return m_Data[kMemberFlagOffset];
+}
+int32_t CAccountChar::GetClubNumber() const {
+    return Block_ReadI32(m_Data, kClubNumberOffset);
+}
 
 uint8_t CAccountChar::GetAttributeLevel(int attribute) const {
     if (attribute < 0 || attribute >= kAttributeCount) return 0;
@@ -41,7 +57,9 @@ void CAccountChar::StoreData(const uint8_t* block) {
     m_Data[kMemberFlagOffset] = m_Data[kMemberFlagOffset] != 0 ? 1 : 0;
 }
 
-void CAccountChar::ClearData() { std::memset(m_Data, 0, sizeof(m_Data)); }
+void CAccountChar::ClearData() {
+    std::memset(m_Data, 0, sizeof(m_Data));
+}
 
 void CAccountChar::AddStarPoints(int32_t change) {
     int64_t points = int64_t(GetStarPoints()) + change;
@@ -71,16 +89,24 @@ bool CAccountChar::LevelUp(int attribute, int32_t cost) {
     return true;
 }
 
-CAccountInfo::CAccountInfo() : m_SelectedChar(-1) { std::memset(m_Header, 0, sizeof(m_Header)); }
+CAccountInfo::CAccountInfo() : m_SelectedChar(-1) {
+    std::memset(m_Header, 0, sizeof(m_Header));
+}
 
 int32_t CAccountInfo::GetCharacterNumber(int slot) const {
     if (slot < 0 || slot >= kAccountCharCount) return -1;
     return Block_ReadI32(m_Header, 4 + 4 * size_t(slot));
 }
 
-int32_t CAccountInfo::GetBalance() const { return Block_ReadI32(m_Header, kBalanceOffset); }
-void CAccountInfo::SetBalance(int32_t balance) { Block_WriteI32(m_Header, kBalanceOffset, balance); }
-int8_t CAccountInfo::GetLastSelectedSlot() const { return int8_t(m_Header[kLastSelectedOffset]); }
+int32_t CAccountInfo::GetBalance() const {
+    return Block_ReadI32(m_Header, kBalanceOffset);
+}
+void CAccountInfo::SetBalance(int32_t balance) {
+    Block_WriteI32(m_Header, kBalanceOffset, balance);
+}
+int8_t CAccountInfo::GetLastSelectedSlot() const {
+    return int8_t(m_Header[kLastSelectedOffset]);
+}
 
 CAccountChar* CAccountInfo::GetSelectedChar() {
     if (m_SelectedChar < 0 || m_SelectedChar >= kAccountCharCount) return nullptr;
@@ -110,7 +136,8 @@ unsigned CAccountInfo::StoreAccountHeader(const uint8_t* header, uint32_t flag) 
         if (last >= 0 && last < kAccountCharCount) {
             m_SelectedChar = last;
         } else if (last != -1) {
-            GameData_Report("account data: last selected slot %d is not a character slot; none selected", last);
+            GameData_Report("account data: last selected slot %d is not a character slot; none selected",
+                            last);
         }
     }
     unsigned requests = 0;

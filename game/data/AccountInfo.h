@@ -30,11 +30,11 @@ inline constexpr int32_t kStarPointsPerStar = 30000;
 
 // Character record states.
 enum ECharState {
-    CHARSTATE_NEW = -2,        // never filled
-    CHARSTATE_EMPTY = -1,      // the slot holds no character
-    CHARSTATE_REQUESTED = 0,   // its data has been asked for
-    CHARSTATE_RECEIVED = 1,    // its data has arrived
-    CHARSTATE_SHOWN = 2,       // the character screen has shown it
+    CHARSTATE_NEW = -2,       // never filled
+    CHARSTATE_EMPTY = -1,     // the slot holds no character
+    CHARSTATE_REQUESTED = 0,  // its data has been asked for
+    CHARSTATE_RECEIVED = 1,   // its data has arrived
+    CHARSTATE_SHOWN = 2,      // the character screen has shown it
 };
 
 class COwnPlayerInfo {

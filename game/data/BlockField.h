@@ -11,7 +11,9 @@ inline uint32_t Block_ReadU32(const uint8_t* block, size_t offset) {
     const uint8_t* p = block + offset;
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
-inline int32_t Block_ReadI32(const uint8_t* block, size_t offset) { return int32_t(Block_ReadU32(block, offset)); }
+inline int32_t Block_ReadI32(const uint8_t* block, size_t offset) {
+    return int32_t(Block_ReadU32(block, offset));
+}
 inline uint16_t Block_ReadU16(const uint8_t* block, size_t offset) {
     return uint16_t(block[offset] | block[offset + 1] << 8);
 }

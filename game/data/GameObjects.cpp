@@ -15,7 +15,9 @@ void CreateSystemObjects() {
     SETTINGS->m_ScreenHeight = 600;
 }
 
-void CreateGameObjects() { new CSystemInfo; }
+void CreateGameObjects() {
+    new CSystemInfo;
+}
 
 void DestroyGameObjects() {
     delete SYSTEMINFO;
@@ -25,7 +27,8 @@ void DestroyGameObjects() {
 }
 
 bool SwitchDataPack(int number) {
-    const std::string pack = number < 0 ? std::string("data00.dll") : "data" + std::to_string(number) + ".dll";
+    const std::string pack =
+        number < 0 ? std::string("data00.dll") : "data" + std::to_string(number) + ".dll";
     if (number >= 0 && !platform::IsRegularFile(pack)) return false;
     const int32_t width = SETTINGS != nullptr ? SETTINGS->m_ScreenWidth : 0;
     const int32_t height = SETTINGS != nullptr ? SETTINGS->m_ScreenHeight : 0;

@@ -54,7 +54,7 @@ private:
     }
 };
 
-#define ORVO_SETTING_COMMAND(member, getter, name, code, kind, def)                               \
+#define ORVO_SETTING_COMMAND(member, getter, name, code, kind, def) \
     CSettingCommand<SettingValue_##kind, &CGameSettings::member, SETTING_##kind> s_Command_##member;
 ORVO_GAME_SETTINGS(ORVO_SETTING_COMMAND)
 #undef ORVO_SETTING_COMMAND
@@ -164,7 +164,8 @@ void CGameSettings::LoadSettingXml() {
         const char* value = item["value"];
         const OrvoString valueText(value != nullptr ? value : "");
         if (!SETTINGS->SetParameter(nameText, valueText)) {
-            GameData_Report("%s: no setting is named \"%s\"; item %u skipped", kSettingsFile, nameText.c_str(), i);
+            GameData_Report("%s: no setting is named \"%s\"; Item %u skipped", kSettingsFile,
+                            nameText.c_str(), i);
         }
     }
 }
@@ -173,7 +174,8 @@ void CGameSettings::BuildFontNames() {
     const std::string file = GameShell().GetTextA(21);
     Setting_FormatFontName(file.c_str(), -1, m_FontFile);
     const std::string name = GameShell().GetTextA(22);
-    for (int i = 0; i < kFontNameCount; ++i) Setting_FormatFontName(name.c_str(), kFontSizes[i], m_FontNames[i]);
+    for (int i = 0; i < kFontNameCount; ++i)
+        Setting_FormatFontName(name.c_str(), kFontSizes[i], m_FontNames[i]);
 }
 
 const char* CGameSettings::GetFontName(int position) const {

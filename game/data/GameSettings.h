@@ -65,14 +65,26 @@ public:
     void BuildFontNames();
 
 #define ORVO_SETTING_READER(member, getter, name, code, kind, def) \
-    SettingRead_##kind getter() const { return member; }
+    SettingRead_##kind getter() const {                            \
+        return member;                                             \
+    }
     ORVO_GAME_SETTINGS(ORVO_SETTING_READER)
 #undef ORVO_SETTING_READER
-    float GetRushFuryCost() const { return m_RushFuryCost; }
-    float GetGoalFuryBonus() const { return m_GoalFuryBonus; }
-    int32_t GetScreenWidth() const { return m_ScreenWidth; }
-    int32_t GetScreenHeight() const { return m_ScreenHeight; }
-    const char* GetFontFile() const { return m_FontFile; }
+    float GetRushFuryCost() const {
+        return m_RushFuryCost;
+    }
+    float GetGoalFuryBonus() const {
+        return m_GoalFuryBonus;
+    }
+    int32_t GetScreenWidth() const {
+        return m_ScreenWidth;
+    }
+    int32_t GetScreenHeight() const {
+        return m_ScreenHeight;
+    }
+    const char* GetFontFile() const {
+        return m_FontFile;
+    }
     // The font name at a position 0 to 7 (sizes of kFontSizes); empty for other positions.
     const char* GetFontName(int position) const;
 

@@ -33,16 +33,24 @@ std::string CGameShellServices::GetTextA(uint32_t id) const {
     return text != nullptr ? text : "";
 }
 
-std::string CGameShellServices::GetLanguageFolder() const { return "./Resource/" + GetTextA(109); }
+std::string CGameShellServices::GetLanguageFolder() const {
+    return "./Resource/" + GetTextA(109);
+}
 
-int CGameShellServices::GetEdition() const { return std::atoi(GetTextA(150).c_str()); }
+int CGameShellServices::GetEdition() const {
+    return std::atoi(GetTextA(150).c_str());
+}
 
 void CGameShellServices::SetBgmVolume(int) {}
 void CGameShellServices::SetSeVolume(int) {}
 void CGameShellServices::UpdateDisplayArea() {}
-uint32_t CGameShellServices::GetClubEmblem(int32_t) const { return 0; }
+uint32_t CGameShellServices::GetClubEmblem(int32_t) const {
+    return 0;
+}
 
-CGameShellServices& GameShell() { return g_pServices != nullptr ? *g_pServices : g_BuiltIn; }
+CGameShellServices& GameShell() {
+    return g_pServices != nullptr ? *g_pServices : g_BuiltIn;
+}
 
 CGameShellServices* SetGameShell(CGameShellServices* services) {
     CGameShellServices* previous = g_pServices;

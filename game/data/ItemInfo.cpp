@@ -10,14 +10,18 @@
 
 namespace {
 
-const char* TextOf(const char* attribute) { return attribute != nullptr ? attribute : ""; }
+const char* TextOf(const char* attribute) {
+    return attribute != nullptr ? attribute : "";
+}
 
 float FloatValue(const char* text) {
     return OrvoStringConverter::ToFloat(OrvoString(TextOf(text)));
 }
 
 // The engine's integer conversion ("0x" for hexadecimal) of an attribute text.
-int32_t EngineInteger(const char* text) { return OrvoStringConverter::ToInt(OrvoString(TextOf(text))); }
+int32_t EngineInteger(const char* text) {
+    return OrvoStringConverter::ToInt(OrvoString(TextOf(text)));
+}
 
 }  // namespace
 
@@ -74,8 +78,8 @@ int CItemInfo::ReadPrices(ORVO_CXmlElemList& prices, const char* file) {
         if (std::strchr(entry.PRICE.c_str(), '-') != nullptr) continue;
         const int64_t number = int64_t(entry.VIP) * 2 + entry.ACTION;
         if (number < 0 || number >= kPriceListCount) {
-            GameData_Report("%s: item %d, price %u: VIP %u and ACTION %d name no price list; skipped", file, Index,
-                            i, unsigned(entry.VIP), int(entry.ACTION));
+            GameData_Report("%s: ItemPrice %u of item %d: VIP %u and ACTION %d name no price list; skipped",
+                            file, i, Index, unsigned(entry.VIP), int(entry.ACTION));
             continue;
         }
         m_PriceLists[number].push_back(entry);

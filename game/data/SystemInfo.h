@@ -30,10 +30,9 @@
 // report.
 
 #include <cstdint>
-
-#include "Common/OrvoHeap.h"
 #include <map>
 
+#include "Common/OrvoHeap.h"
 #include "Common/OrvoString.h"
 #include "data/AccountInfo.h"
 #include "data/ItemInfo.h"

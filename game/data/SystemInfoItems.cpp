@@ -23,13 +23,13 @@ void CSystemInfo::LoadItemInfo() {
         record->Read(element);
         const int32_t index = record->Index;
         if (index < 0 || index >= kItemTableSize) {
-            GameData_Report("%s: item %u: Index %d lies outside 0 to %d; skipped", path.c_str(), i, index,
+            GameData_Report("%s: Item %u: Index %d lies outside 0 to %d; skipped", path.c_str(), i, index,
                             kItemTableSize - 1);
             delete record;
             continue;
         }
         if (m_ItemTable[index] != nullptr) {
-            GameData_Report("%s: item %u: Index %d is given again; the later entry replaces the earlier",
+            GameData_Report("%s: Item %u: Index %d is given again; the later entry replaces the earlier",
                             path.c_str(), i, index);
             delete m_ItemTable[index];
         }
@@ -50,8 +50,8 @@ void CSystemInfo::LoadItemPriceInfo() {
         const int32_t index = OrvoStringConverter::ToInt(OrvoString(text != nullptr ? text : ""));
         CItemInfo* record = GetItemInfo(index);
         if (record == nullptr) {
-            GameData_Report("%s: item %u: Index %d names no loaded item; its prices are skipped", path.c_str(), i,
-                            index);
+            GameData_Report("%s: Item %u: Index %d names no loaded item; its prices are skipped",
+                            path.c_str(), i, index);
             continue;
         }
         ORVO_CXmlElemList prices;  // fresh each time: a list without children is left as it was

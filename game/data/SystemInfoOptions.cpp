@@ -17,11 +17,21 @@ int32_t SettingOr(uint32_t setting, uint32_t highest, int32_t builtIn) {
     return setting <= highest ? int32_t(setting) : builtIn;
 }
 
-int32_t ControlTypeDefault() { return SETTINGS ? SettingOr(SETTINGS->GetControlType(), 1, 0) : 0; }
-int32_t ShadowDefault() { return SETTINGS ? SettingOr(SETTINGS->GetGraphicShadow(), INT32_MAX, 0) : 0; }
-int32_t BgmDefault() { return SETTINGS ? SettingOr(SETTINGS->GetBGMSound(), 9, 5) : 5; }
-int32_t SeDefault() { return SETTINGS ? SettingOr(SETTINGS->GetSESound(), 9, 5) : 5; }
-int32_t CartoonDefault() { return SETTINGS ? int32_t(SETTINGS->GetGraphicCartoonRendering()) : 1; }
+int32_t ControlTypeDefault() {
+    return SETTINGS ? SettingOr(SETTINGS->GetControlType(), 1, 0) : 0;
+}
+int32_t ShadowDefault() {
+    return SETTINGS ? SettingOr(SETTINGS->GetGraphicShadow(), INT32_MAX, 0) : 0;
+}
+int32_t BgmDefault() {
+    return SETTINGS ? SettingOr(SETTINGS->GetBGMSound(), 9, 5) : 5;
+}
+int32_t SeDefault() {
+    return SETTINGS ? SettingOr(SETTINGS->GetSESound(), 9, 5) : 5;
+}
+int32_t CartoonDefault() {
+    return SETTINGS ? int32_t(SETTINGS->GetGraphicCartoonRendering()) : 1;
+}
 
 }  // namespace
 
@@ -62,7 +72,9 @@ int32_t CSystemInfo::OptionStartValue(int index) const {
     }
 }
 
-void CSystemInfo::SetFsaaString() { m_OptionStrings["FSAA"] = SystemInfo_FsaaText(m_Options[OPTION_FSAA]); }
+void CSystemInfo::SetFsaaString() {
+    m_OptionStrings["FSAA"] = SystemInfo_FsaaText(m_Options[OPTION_FSAA]);
+}
 
 void CSystemInfo::LoadOptions() {
     uint8_t bytes[kOptionFileSize];
@@ -72,8 +84,8 @@ void CSystemInfo::LoadOptions() {
         read = std::fread(bytes, 1, sizeof(bytes), file);
         std::fclose(file);
         if (read < sizeof(bytes))
-            GameData_Report("%s is damaged (%zu of %d bytes); the options take their defaults", kOptionFile, read,
-                            kOptionFileSize);
+            GameData_Report("%s is damaged (%zu of %d bytes); the options take their defaults", kOptionFile,
+                            read, kOptionFileSize);
     } else {
         GameData_Report("%s is missing; the options take their defaults", kOptionFile);
     }

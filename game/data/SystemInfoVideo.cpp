@@ -9,6 +9,7 @@ void CSystemInfo::ResetRenderWindow(int32_t width, int32_t height) {
     OrvoRenderSystem* system = manager != nullptr ? manager->GetRenderSystem() : nullptr;
     OrvoRenderWindow* window = system != nullptr ? system->GetPrimaryRenderWindow() : nullptr;
     if (window == nullptr) return;
-    window->Reset(unsigned(width), unsigned(height), window->IsFullScreen(), window->GetHandle(), &m_OptionStrings);
+    window->Reset(unsigned(width), unsigned(height), window->IsFullScreen(), window->GetHandle(),
+                  &m_OptionStrings);
     GameShell().UpdateDisplayArea();
 }

@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "data/GameObjects.h"
-#include "data/GameSettings.h"
 #include "data/GameShellServices.h"
 #include "data/SystemInfo.h"
 #include "kernel/parsexml.h"
@@ -111,7 +110,8 @@ inline std::string OptionBytes(const std::vector<int32_t>& values) {
 // "Setting" documents from name/value pairs.
 inline std::string SettingsXml(const std::vector<std::pair<std::string, std::string>>& items) {
     std::string xml = "<Setting>\n";
-    for (const auto& [name, value] : items) xml += "  <Item name=\"" + name + "\" value=\"" + value + "\"/>\n";
+    for (const auto& [name, value] : items)
+        xml += "  <Item name=\"" + name + "\" value=\"" + value + "\"/>\n";
     return xml + "</Setting>\n";
 }
 

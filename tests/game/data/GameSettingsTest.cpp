@@ -1,6 +1,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "data/GameSettings.h"
 #include "game/data/GameDataTestSupport.h"
 
 namespace {
@@ -9,7 +10,9 @@ using gamedatatest::DataTest;
 using gamedatatest::kSettingsPath;
 using gamedatatest::SettingsXml;
 
-std::string Get(const char* name) { return SETTINGS->GetParameter(name).c_str(); }
+std::string Get(const char* name) {
+    return SETTINGS->GetParameter(name).c_str();
+}
 
 TEST_F(DataTest, DefaultsWithoutASettingsFile) {
     CreateSystemObjects();
@@ -27,11 +30,14 @@ TEST_F(DataTest, DefaultsWithoutASettingsFile) {
     EXPECT_EQ(SETTINGS->GetScreenWidth(), 800);
     EXPECT_EQ(SETTINGS->GetScreenHeight(), 600);
     EXPECT_STREQ(SETTINGS->GetFontFile(), "times.ttf");
-    const char* names[] = {"times_6", "times_8", "times_10", "times_12", "times_14", "times_15", "times_16", "times_18"};
+    const char* names[] = {"times_6",  "times_8",  "times_10", "times_12",
+                           "times_14", "times_15", "times_16", "times_18"};
     for (int i = 0; i < kFontNameCount; ++i) EXPECT_STREQ(SETTINGS->GetFontName(i), names[i]);
     EXPECT_STREQ(SETTINGS->GetFontName(8), "");
     EXPECT_EQ((SETTINGS->GetPeriodTime() * SETTINGS->GetPeriodNumber() + 3 * SETTINGS->GetFadeTime() +
-               SETTINGS->GetHalfTime()) * SETTINGS->GetFps(), 37740u);
+               SETTINGS->GetHalfTime()) *
+                  SETTINGS->GetFps(),
+              37740u);
 }
 
 TEST_F(DataTest, ParametersAreRegisteredInTableOrderWithTheirTypeCodes) {
@@ -42,10 +48,12 @@ TEST_F(DataTest, ParametersAreRegisteredInTableOrderWithTheirTypeCodes) {
         size_t position;
         const char* name;
         int code;
-    } rows[] = {{0, "version", 0},      {1, "singleVersionPlayerNumber", 4}, {2, "gravity", 9},
-                {3, "fps", 4},          {6, "redZoneRatio", 4},              {25, "cameraTopDuration", 9},
-                {35, "AzoneEnable", 2}, {39, "AZoneAngle", 9},               {75, "1vs1TSPRatio", 9},
-                {95, "GraphicCartoonRendering", 4}, {98, "GKMoveSpdLower", 9}};
+    } rows[] = {{0, "version", 0},        {1, "singleVersionPlayerNumber", 4},
+                {2, "gravity", 9},        {3, "fps", 4},
+                {6, "redZoneRatio", 4},   {25, "cameraTopDuration", 9},
+                {35, "AzoneEnable", 2},   {39, "AZoneAngle", 9},
+                {75, "1vs1TSPRatio", 9},  {95, "GraphicCartoonRendering", 4},
+                {98, "GKMoveSpdLower", 9}};
     for (const auto& row : rows) {
         EXPECT_STREQ(list[row.position].m_strName.c_str(), row.name) << row.position;
         EXPECT_EQ(int(list[row.position].m_nType), row.code) << row.name;
@@ -109,7 +117,8 @@ TEST_P(SettingsFileTest, BooleansAreTrueOnlyForTrueAndYes) {
 
 TEST_P(SettingsFileTest, AMissingOrBrokenFileLeavesEveryDefault) {
     if (GetParam()) {
-        ProvideData({{"Resource/xml/other.xml", SettingsXml({{"fps", "30"}})}}, true);  // no settings document
+        ProvideData({{"Resource/xml/other.xml", SettingsXml({{"fps", "30"}})}},
+                    true);  // no settings document
     } else {
         ProvideData({{kSettingsPath, "<Setting><Item name=\"fps\" value=\"30\"/>"}}, false);  // cut short
     }
@@ -121,7 +130,9 @@ TEST_P(SettingsFileTest, AMissingOrBrokenFileLeavesEveryDefault) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Source, SettingsFileTest, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Pack" : "Folder"; });
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "Pack" : "Folder";
+                         });
 
 TEST_F(DataTest, ADataPackSwitchRebuildsTheSettingsFromTheNewPackAndKeepsTheScreenSize) {
     WritePack("data00.dll", {{kSettingsPath, SettingsXml({{"fps", "60"}, {"cameraPitch", "30"}})}});
@@ -160,11 +171,11 @@ TEST(SettingFontNames, StringTableTextsCannotReachBeyondTheirOneNumber) {
     } cases[] = {
         {"times_%d", 16, "times_16"},
         {"arial%02d", 6, "arial06"},
-        {"%s%n_%i", 8, "%s%n_8"},      // only an integer conversion takes the size
-        {"%d_%d", 10, "10_%d"},        // and only the first
+        {"%s%n_%i", 8, "%s%n_8"},  // only an integer conversion takes the size
+        {"%d_%d", 10, "10_%d"},    // and only the first
         {"100%%_%u", 12, "100%_12"},
         {"times.ttf", -1, "times.ttf"},
-        {"font_%d", -1, "font_%d"},    // no size given: nothing is converted
+        {"font_%d", -1, "font_%d"},  // no size given: nothing is converted
         {"", 6, ""},
         {"a_very_long_font_name_that_goes_on_and_on_%d_and_further_still", 18,
          "a_very_long_font_name_that_goes_on_and_on_18_an"},
