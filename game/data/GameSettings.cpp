@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "Common/OrvoStringUtil.h"
 #include "Math/OrvoMath.h"
@@ -180,4 +181,20 @@ void CGameSettings::BuildFontNames() {
 
 const char* CGameSettings::GetFontName(int position) const {
     return position >= 0 && position < kFontNameCount ? m_FontNames[position] : "";
+}
+
+void CGameSettings::GetDefaultPlayerAttributes(float (&attributes)[kPlayerAttributeCount]) const {
+    const float values[kPlayerAttributeCount] = {KickPowerMax * WeakKickLimit,
+                                                 100.0f,
+                                                 KickPowerMax,
+                                                 100.0f,
+                                                 PlayerLowSpeed,
+                                                 StealBallMissRate,
+                                                 PlayerHighSpeed,
+                                                 PushMissRate,
+                                                 AZoneEffectArea,
+                                                 AZoneActiveArea,
+                                                 furyIncrease,
+                                                 furyInit};
+    for (int i = 0; i < kPlayerAttributeCount; ++i) attributes[i] = values[i];
 }

@@ -34,6 +34,7 @@ inline constexpr int kSettingCount = 99;
 inline constexpr int kFontNameCount = 8;
 inline constexpr int kFontNameSize = 48;  // 47 characters and the terminator
 inline constexpr int kFontSizes[kFontNameCount] = {6, 8, 10, 12, 14, 15, 16, 18};
+inline constexpr int kPlayerAttributeCount = 12;
 
 // Storage and read types of the kinds.
 typedef OrvoString SettingValue_TEXT;
@@ -87,6 +88,10 @@ public:
     }
     // The font name at a position 0 to 7 (sizes of kFontSizes); empty for other positions.
     const char* GetFontName(int position) const;
+    // The twelve attributes of a player that a mode sets up itself, in attribute order: kick
+    // power at the weak-kick limit, 100, KickPowerMax, 100, PlayerLowSpeed, StealBallMissRate,
+    // PlayerHighSpeed, PushMissRate, AZoneEffectArea, AZoneActiveArea, furyIncrease, furyInit.
+    void GetDefaultPlayerAttributes(float (&attributes)[kPlayerAttributeCount]) const;
 
 #define ORVO_SETTING_MEMBER(member, getter, name, code, kind, def) SettingValue_##kind member;
     ORVO_GAME_SETTINGS(ORVO_SETTING_MEMBER)

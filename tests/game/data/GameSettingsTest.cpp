@@ -40,6 +40,18 @@ TEST_F(DataTest, DefaultsWithoutASettingsFile) {
               37740u);
 }
 
+TEST_F(DataTest, DefaultPlayerAttributesFollowTheSettings) {
+    ProvideData({{kSettingsPath,
+                  SettingsXml({{"KickPowerMax", "40"}, {"WeakKickLimit", "0.25"}, {"furyInit", "300"}})}},
+                false);
+    CreateSystemObjects();
+    float attributes[kPlayerAttributeCount];
+    SETTINGS->GetDefaultPlayerAttributes(attributes);
+    const float expected[kPlayerAttributeCount] = {10.0f, 100.0f, 40.0f, 100.0f, 1.1f, 0.2f,
+                                                   1.4f,  0.2f,   1.0f,  3.0f,   3.0f, 300.0f};
+    for (int i = 0; i < kPlayerAttributeCount; ++i) EXPECT_EQ(attributes[i], expected[i]) << i;
+}
+
 TEST_F(DataTest, ParametersAreRegisteredInTableOrderWithTheirTypeCodes) {
     CreateSystemObjects();
     const OrvoParameterList& list = SETTINGS->GetParameters();
