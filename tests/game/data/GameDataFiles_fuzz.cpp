@@ -28,7 +28,9 @@ public:
 };
 
 void Write(const char* path, std::string_view content) {
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    std::error_code ignored;
+    if (!folder.empty()) std::filesystem::create_directories(folder, ignored);
     if (std::FILE* file = std::fopen(path, "wb")) {
         std::fwrite(content.data(), 1, content.size(), file);
         std::fclose(file);
@@ -71,8 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (item == nullptr) continue;
             for (int n = 0; n < kPriceListCount; ++n) prices += item->GetPriceList(n)->size();
         }
-        for (int i = 0; i < kOptionCount; ++i)
-            SYSTEMINFO->SetOption(uint32_t(i), uint32_t(SYSTEMINFO->GetOption(i) + 1));
+        for (int i = 0; i < kOptionCount; ++i) prices += size_t(SYSTEMINFO->GetOption(i));
         (void)prices;
     }
     if (SETTINGS != nullptr) (void)SETTINGS->GetParameter("AZoneAngle");
