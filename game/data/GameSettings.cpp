@@ -68,7 +68,7 @@ float DefaultOf(float value, ESettingKind kind) {
     return kind == SETTING_ANGLE ? Setting_AngleToCosine(value) : value;
 }
 
-// The conversion spec at text[i] ('%' there): its length when it is a flags-and-width integer
+// The conversion at text[i] ('%' there): its length when it is a flags-and-width integer
 // conversion, else 0.
 int IntegerSpecLength(const char* text, int i) {
     int j = i + 1;
@@ -103,12 +103,12 @@ void Setting_FormatFontName(const char* format, int size, char (&out)[kFontNameS
             text += '%';
             continue;
         }
-        char spec[16];
-        std::memcpy(spec, format + i, size_t(length));
-        spec[length] = 0;
-        spec[length - 1] = 'd';
+        char directive[16];
+        std::memcpy(directive, format + i, size_t(length));
+        directive[length] = 0;
+        directive[length - 1] = 'd';
         char number[64];
-        std::snprintf(number, sizeof(number), spec, size);
+        std::snprintf(number, sizeof(number), directive, size);
         text += number;
         used = true;
         i += length - 1;
