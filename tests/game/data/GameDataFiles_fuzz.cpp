@@ -21,12 +21,6 @@
 
 namespace {
 
-class QuietSink final : public platform::ReportSink {
-public:
-    void MessageBox(std::string_view, std::string_view, platform::MessageIcon) override {}
-    void DebugOutput(std::string_view) override {}
-};
-
 void Write(const char* path, std::string_view content) {
     const std::filesystem::path folder = std::filesystem::path(path).parent_path();
     std::error_code ignored;
@@ -45,8 +39,7 @@ void RemoveFolder() {
 }
 
 bool Setup() {
-    static QuietSink sink;
-    platform::SetReportSink(&sink);
+    static platform::ReportSilencer quiet;
     if (::mkdtemp(g_Folder) == nullptr) return false;
     std::atexit(RemoveFolder);
     return platform::ChangeCurrentFolder(g_Folder);
