@@ -56,6 +56,7 @@ struct OrvoWindowCreateInfo {
 
 class OrvoNativeWindow;
 typedef OrvoNativeWindow* OrvoWindowHandle;
+struct SDL_Window;
 typedef intptr_t (*OrvoWindowProcedure)(OrvoWindowHandle window, unsigned int message, uintptr_t wParam,
                                         intptr_t lParam);
 
@@ -80,6 +81,10 @@ public:
         (void)width;
         (void)height;
     }
+    // The SDL window behind this one, when there is one: a back end that draws with the graphics
+    // card (OpenGL) draws into it and presents there, instead of making a window of its own. The
+    // window stays its owner's; it must have been made with SDL_WINDOW_OPENGL to be drawn into.
+    virtual SDL_Window* GetSDLWindow() const { return nullptr; }
 };
 
 // Makes the windows the engine creates itself, and carries their messages.
