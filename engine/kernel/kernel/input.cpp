@@ -48,8 +48,8 @@ void InputServiceRoutine() {
 }
 
 void KernelReleaseInput() {
-    CDIManager::Instance().Release();
     KernelReleaseMouseDefaultGroups();
+    CDIManager::Instance().Release();
     KernelResetKeyboardState();
     KernelResetMouseState();
     KernelResetJoystickState();

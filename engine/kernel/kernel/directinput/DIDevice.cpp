@@ -167,14 +167,15 @@ void CDIDevice::AddDClickManager(CClickManagerBase* manager) {
 bool CDIDevice::RemoveClickManager(CClickManagerBase* manager) {
     if (manager == nullptr) return false;
     manager->m_bActive = false;
-    m_clickManagers.RemoveNode(&manager->m_link, false);
+    // A device that was released let its recognisers go already.
+    if (m_clickManagers.IsMember(&manager->m_link)) m_clickManagers.RemoveNode(&manager->m_link, false);
     return true;
 }
 
 bool CDIDevice::RemoveDClickManager(CClickManagerBase* manager) {
     if (manager == nullptr) return false;
     manager->m_bActive = false;
-    m_dclickManagers.RemoveNode(&manager->m_link, false);
+    if (m_dclickManagers.IsMember(&manager->m_link)) m_dclickManagers.RemoveNode(&manager->m_link, false);
     return true;
 }
 
