@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/MessagePump.h"
+#include "platform/ProcessHooks.h"
 #include "platform/TextCodec.h"
 #include "platform/Window.h"
 
@@ -43,8 +44,10 @@ uint32_t StartLayout() {
 }  // namespace
 
 InputMethod& InputMethod::Instance() {
-    static InputMethod instance;
-    return instance;
+    detail::ProcessHooks& hooks = detail::Hooks();
+    std::lock_guard<std::mutex> lock(hooks.windowMutex);
+    if (hooks.inputMethod == nullptr) hooks.inputMethod = new InputMethod;
+    return *static_cast<InputMethod*>(hooks.inputMethod);
 }
 
 void InputMethod::Reset() {
@@ -158,6 +161,11 @@ void InputMethod::OnEditing(uint32_t window, std::string_view utf8) {
         if (!m_bComposing) return;
         CancelComposition();
         return;
+    }
+    if (!m_bComposing && !IsImeLayout(m_nLayout)) {
+        // Something composes, so the input language is an input method's after all.
+        m_nLayout = 0xE0010000u | (m_nLayout & 0xFFFFu);
+        pump.Post(WindowMessage{window, wm::InputLangChange, 0, static_cast<intptr_t>(m_nLayout)});
     }
     if (!m_bComposing) {
         m_bComposing = true;

@@ -6,6 +6,7 @@
 
 #include "platform/InputMethod.h"
 #include "platform/KeyTable.h"
+#include "platform/ProcessHooks.h"
 #include "platform/Window.h"
 
 namespace platform {
@@ -55,8 +56,10 @@ void InputState::Reset() {
 }
 
 MessagePump& MessagePump::Instance() {
-    static MessagePump pump;
-    return pump;
+    detail::ProcessHooks& hooks = detail::Hooks();
+    std::lock_guard<std::mutex> lock(hooks.windowMutex);
+    if (hooks.messagePump == nullptr) hooks.messagePump = new MessagePump;
+    return *static_cast<MessagePump*>(hooks.messagePump);
 }
 
 void MessagePump::Post(const WindowMessage& message) {

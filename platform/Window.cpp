@@ -7,6 +7,7 @@
 
 #include "platform/InputMethod.h"
 #include "platform/MessagePump.h"
+#include "platform/ProcessHooks.h"
 #include "platform/Report.h"
 #include "platform/TextCodec.h"
 
@@ -16,12 +17,15 @@ namespace {
 
 constexpr uint32_t kSubsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_JOYSTICK;
 
-int g_nVideoUsers = 0;
-bool g_bButtonsSwapped = false;
-
 std::map<uint32_t, Window*>& LiveWindows() {
-    static std::map<uint32_t, Window*> windows;
-    return windows;
+    detail::ProcessHooks& hooks = detail::Hooks();
+    std::lock_guard<std::mutex> lock(hooks.windowMutex);
+    if (hooks.liveWindows == nullptr) hooks.liveWindows = new std::map<uint32_t, Window*>;
+    return *static_cast<std::map<uint32_t, Window*>*>(hooks.liveWindows);
+}
+
+int& VideoUsers() {
+    return detail::Hooks().videoUsers;
 }
 
 bool StartVideo() {
@@ -47,14 +51,14 @@ bool HasFrame(uint32_t style) {
 }  // namespace
 
 VideoSession::VideoSession() : m_bStarted(false) {
-    if (g_nVideoUsers == 0 && !StartVideo()) return;
-    ++g_nVideoUsers;
+    if (VideoUsers() == 0 && !StartVideo()) return;
+    ++VideoUsers();
     m_bStarted = true;
 }
 
 VideoSession::~VideoSession() {
     if (!m_bStarted) return;
-    if (--g_nVideoUsers > 0) return;
+    if (--VideoUsers() > 0) return;
     MessagePump::Instance().Reset();
     InputMethod::Instance().Reset();
     SDL_QuitSubSystem(kSubsystems);
@@ -75,11 +79,11 @@ bool GetDesktopSize(int& width, int& height) {
 }
 
 bool AreMouseButtonsSwapped() {
-    return g_bButtonsSwapped;
+    return detail::Hooks().mouseButtonsSwapped;
 }
 
 void SetMouseButtonsSwapped(bool swapped) {
-    g_bButtonsSwapped = swapped;
+    detail::Hooks().mouseButtonsSwapped = swapped;
 }
 
 // ---------------------------------------------------------------------------------------------
