@@ -174,6 +174,7 @@ public:
     void SetDClickMaxIntervalTime(uint32_t ms) { m_manager.SetMaxInterval(ms); }
     void SetPermitUnremittingHit(bool permit) { m_manager.SetPermitUnremittingHit(permit); }
     void Release();
+    CDoubleClickManager& Manager() { return m_manager; }
 
 private:
     CDoubleClickManager m_manager;
