@@ -74,6 +74,11 @@ void ORVO_CUIFrame::NotifyUIWidget(ORVO_UEvent* event) {
     Setup();
     ORVO_UEvent* previous = m_pCurrentEvent;
     if (event != nullptr) m_pCurrentEvent = event;
+    // A response that throws (a script's) still ends the pass.
+    struct PassGuard {
+        bool& flag;
+        ~PassGuard() { flag = false; }
+    } guard{m_bNotifying};
     m_bNotifying = true;
     // A walk by node: a response may add widgets, which then join this pass.
     for (CLinkNode* node = m_widgets.GetHead(); node != nullptr; node = node->GetNext()) {
