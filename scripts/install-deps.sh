@@ -9,6 +9,7 @@ packages=(
   libogg-dev libvorbis-dev libjpeg-dev libpng-dev libtiff-dev libopenjp2-7-dev libdevil-dev
   python3-dev libsdl2-dev libpcre2-dev libcurl4-openssl-dev libssl-dev
   fonts-dejavu-core
+  xvfb
 )
 
 missing=()
