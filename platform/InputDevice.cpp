@@ -122,7 +122,8 @@ JoystickDevice::~JoystickDevice() {
 }
 
 bool JoystickDevice::IsConnected() const {
-    return m_pJoystick != nullptr && SDL_WasInit(SDL_INIT_JOYSTICK) != 0 && SDL_JoystickGetAttached(m_pJoystick);
+    return m_pJoystick != nullptr && SDL_WasInit(SDL_INIT_JOYSTICK) != 0 &&
+           SDL_JoystickGetAttached(m_pJoystick);
 }
 
 int32_t JoystickDevice::Poll() {
@@ -159,9 +160,11 @@ void JoystickDevice::ReadState(void* out) {
     }
     for (int i = 0; i < 4; ++i) state.pov[i] = 0xFFFFFFFFu;
     const int hats = SDL_JoystickNumHats(m_pJoystick);
-    for (int i = 0; i < hats && i < kJoystickHatsRead; ++i) state.pov[i] = HatToPov(SDL_JoystickGetHat(m_pJoystick, i));
+    for (int i = 0; i < hats && i < kJoystickHatsRead; ++i)
+        state.pov[i] = HatToPov(SDL_JoystickGetHat(m_pJoystick, i));
     const int buttons = SDL_JoystickNumButtons(m_pJoystick);
-    for (int i = 0; i < buttons && i < 128; ++i) state.buttons[i] = SDL_JoystickGetButton(m_pJoystick, i) ? 0x80 : 0;
+    for (int i = 0; i < buttons && i < 128; ++i)
+        state.buttons[i] = SDL_JoystickGetButton(m_pJoystick, i) ? 0x80 : 0;
     std::memcpy(out, &state, sizeof(state));
 }
 

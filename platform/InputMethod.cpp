@@ -37,7 +37,8 @@ bool LanguageComposes(uint16_t language) {
 
 uint32_t StartLayout() {
     const uint16_t language = LanguageOfLocale(LocaleName());
-    if (!InputMethod::DesktopInputMethod().empty() && LanguageComposes(language)) return 0xE0010000u | language;
+    if (!InputMethod::DesktopInputMethod().empty() && LanguageComposes(language))
+        return 0xE0010000u | language;
     return (static_cast<uint32_t>(language) << 16) | language;
 }
 

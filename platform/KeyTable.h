@@ -9,9 +9,9 @@
 namespace platform {
 
 struct KeyCodes {
-    uint8_t dik = 0;        // 0: the key has no kernel code
-    uint8_t virtualKey = 0; // 0: the key sends no key message
-    bool extended = false;  // the key message marks the key as an extended one
+    uint8_t dik = 0;         // 0: the key has no kernel code
+    uint8_t virtualKey = 0;  // 0: the key sends no key message
+    bool extended = false;   // the key message marks the key as an extended one
 };
 
 // Codes of an SDL scancode (SDL_Scancode as an int); all zero for keys the table does not list.

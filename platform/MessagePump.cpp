@@ -82,7 +82,8 @@ bool MessagePump::Take(WindowMessage* message) {
 }
 
 void MessagePump::Dispatch(const WindowMessage& message) {
-    if (Window* window = Window::FromId(message.window)) window->Send(message.message, message.wParam, message.lParam);
+    if (Window* window = Window::FromId(message.window))
+        window->Send(message.message, message.wParam, message.lParam);
 }
 
 void MessagePump::Reset() {
@@ -139,7 +140,8 @@ void MessagePump::TranslateMouse(const SDL_Event& event) {
             m_input.cursorX = event.motion.x;
             m_input.cursorY = event.motion.y;
             m_input.cursorWindow = event.motion.windowID;
-            Post(WindowMessage{event.motion.windowID, wm::MouseMove, 0, MakeLParam(event.motion.x, event.motion.y)});
+            Post(WindowMessage{event.motion.windowID, wm::MouseMove, 0,
+                               MakeLParam(event.motion.x, event.motion.y)});
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
@@ -151,7 +153,8 @@ void MessagePump::TranslateMouse(const SDL_Event& event) {
             if (button < 0) break;
             m_input.mouseButtons[button] = down ? 0x80 : 0;
             if (const uint32_t message = ButtonMessage(button, down))
-                Post(WindowMessage{event.button.windowID, message, 0, MakeLParam(event.button.x, event.button.y)});
+                Post(WindowMessage{event.button.windowID, message, 0,
+                                   MakeLParam(event.button.x, event.button.y)});
             break;
         }
         case SDL_MOUSEWHEEL: {

@@ -160,7 +160,8 @@ std::string Window::GetTitle() const {
 bool Window::GetRect(int& x, int& y, int& width, int& height) const {
     if (m_pWindow == nullptr) return false;
     int top = 0, left = 0, bottom = 0, right = 0;
-    if (SDL_GetWindowBordersSize(m_pWindow, &top, &left, &bottom, &right) != 0) top = left = bottom = right = 0;
+    if (SDL_GetWindowBordersSize(m_pWindow, &top, &left, &bottom, &right) != 0)
+        top = left = bottom = right = 0;
     int cx = 0, cy = 0, cw = 0, ch = 0;
     SDL_GetWindowPosition(m_pWindow, &cx, &cy);
     SDL_GetWindowSize(m_pWindow, &cw, &ch);
@@ -180,7 +181,8 @@ bool Window::GetClientSize(int& width, int& height) const {
 bool Window::SetRect(int x, int y, int width, int height) {
     if (m_pWindow == nullptr) return false;
     int top = 0, left = 0, bottom = 0, right = 0;
-    if (SDL_GetWindowBordersSize(m_pWindow, &top, &left, &bottom, &right) != 0) top = left = bottom = right = 0;
+    if (SDL_GetWindowBordersSize(m_pWindow, &top, &left, &bottom, &right) != 0)
+        top = left = bottom = right = 0;
     const int cw = width - left - right;
     const int ch = height - top - bottom;
     SDL_SetWindowPosition(m_pWindow, x + left, y + top);
@@ -261,11 +263,12 @@ bool Window::PresentImage(const uint32_t* pixels, unsigned width, unsigned heigh
     if (m_pWindow == nullptr || pixels == nullptr || width == 0 || height == 0) return false;
     SDL_Surface* target = SDL_GetWindowSurface(m_pWindow);
     if (target == nullptr) return false;
-    SDL_Surface* image = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(pixels), static_cast<int>(width),
-                                                            static_cast<int>(height), 32,
-                                                            static_cast<int>(width * 4), SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* image = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<uint32_t*>(pixels), static_cast<int>(width), static_cast<int>(height), 32,
+        static_cast<int>(width * 4), SDL_PIXELFORMAT_ARGB8888);
     if (image == nullptr) return false;
-    const bool shown = SDL_BlitScaled(image, nullptr, target, nullptr) == 0 && SDL_UpdateWindowSurface(m_pWindow) == 0;
+    const bool shown =
+        SDL_BlitScaled(image, nullptr, target, nullptr) == 0 && SDL_UpdateWindowSurface(m_pWindow) == 0;
     SDL_FreeSurface(image);
     return shown;
 }

@@ -63,7 +63,8 @@ void KernelStartEngine(void* window, bool fullScreen, unsigned width, unsigned h
     g_pMadeRenderManager = g_pRenderManager;
     OrvoRenderSystem* system = g_pRenderManager->GetRenderSystem();
     if (system == nullptr) ORVO_KERNEL_FATAL();
-    system->CreateRenderWindow(OrvoString("test"), width, height, fullScreen, static_cast<OrvoWindowHandle>(window),
+    system->CreateRenderWindow(OrvoString("test"), width, height, fullScreen,
+                               static_cast<OrvoWindowHandle>(window),
                                static_cast<const OrvoNameValuePairList*>(miscParams));
     g_pSoundManager = new CSndFileResSourceManager;
     if (g_pSoundManager == nullptr) ORVO_KERNEL_FATAL();
@@ -79,7 +80,8 @@ void KernelReleaseEngine() {
     g_pSoundManager = nullptr;
     if (g_pMadeRenderManager != nullptr) {
         if (OrvoRenderSystem* system = g_pMadeRenderManager->GetRenderSystem())
-            if (system->GetRenderWindow(OrvoString("test")) != nullptr) system->DestroyRenderWindow(OrvoString("test"));
+            if (system->GetRenderWindow(OrvoString("test")) != nullptr)
+                system->DestroyRenderWindow(OrvoString("test"));
         delete g_pMadeRenderManager;
     }
     g_pMadeRenderManager = nullptr;
@@ -123,7 +125,8 @@ void* KernelOpenSoundStream(const char* name) {
 
 size_t KernelSoundStreamRead(void* buffer, size_t elementSize, size_t count, void* source) {
     if (source == nullptr || Stream(source)->IsNull()) return 0;
-    return (*Stream(source))->Read(buffer, static_cast<unsigned int>(elementSize), static_cast<unsigned int>(count));
+    return (*Stream(source))
+        ->Read(buffer, static_cast<unsigned int>(elementSize), static_cast<unsigned int>(count));
 }
 
 int KernelSoundStreamSeek(void* source, int64_t offset, int origin) {

@@ -184,8 +184,8 @@ void CMsPyIme2003::ChangeCandidates() {
         ORVO_KERNEL_PRINT("ORVO: IME candidate list of %zu bytes ignored.\n", bytes);
         return;
     }
-    ORVO_KERNEL_PRINT("ORVO: IME_OnNotifyChangeCandidate - all_bytes=%zu, list_count=%d, need_bytes=%zu.\n", bytes,
-                      list != nullptr ? 1 : 0, bytes);
+    ORVO_KERNEL_PRINT("ORVO: IME_OnNotifyChangeCandidate - all_bytes=%zu, list_count=%d, need_bytes=%zu.\n",
+                      bytes, list != nullptr ? 1 : 0, bytes);
     if (list == nullptr || list->candidates.empty()) {
         window->SetText(std::u16string());
         return;
@@ -231,7 +231,8 @@ bool CMsPyIme2003::OnNotify(platform::Window* target, uint32_t, uintptr_t wParam
     }
 }
 
-bool CMsPy30::OnStartComposition(platform::Window* window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+bool CMsPy30::OnStartComposition(platform::Window* window, uint32_t message, uintptr_t wParam,
+                                 intptr_t lParam) {
     CMsPyIme2003::OnStartComposition(window, message, wParam, lParam);
     CImeWindow* reading = m_pOwner->GetReadingWindow();
     if (!m_pOwner->IsShowWindows() || reading == nullptr) return true;
@@ -247,7 +248,8 @@ bool CMsPy30::OnStartComposition(platform::Window* window, uint32_t message, uin
     return true;
 }
 
-bool CMsPy30::OnEndComposition(platform::Window* window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+bool CMsPy30::OnEndComposition(platform::Window* window, uint32_t message, uintptr_t wParam,
+                               intptr_t lParam) {
     CMsPyIme2003::OnEndComposition(window, message, wParam, lParam);
     if (m_pOwner->IsShowWindows())
         if (CImeWindow* reading = m_pOwner->GetReadingWindow()) reading->SetVisible(false);
@@ -375,8 +377,9 @@ void CIME::RefreshConversionStatus(platform::Window* window) {
     }
     m_nSentenceMode = static_cast<int32_t>(input.GetSentenceMode());
     auto bit = [conversion](int n) { return (conversion >> n) & 1; };
-    ORVO_KERNEL_PRINT("ORVO: SHP=%d SYM=%d NAT=%d ROM=%d SOF=%d CHA=%d EUD=%d FIX=%d HAN=%d KAT=%d NOC=%d\n", bit(3),
-                      bit(10), bit(0), bit(4), bit(7), bit(5), bit(9), bit(11), bit(6), bit(1), bit(8));
+    ORVO_KERNEL_PRINT("ORVO: SHP=%d SYM=%d NAT=%d ROM=%d SOF=%d CHA=%d EUD=%d FIX=%d HAN=%d KAT=%d NOC=%d\n",
+                      bit(3), bit(10), bit(0), bit(4), bit(7), bit(5), bit(9), bit(11), bit(6), bit(1),
+                      bit(8));
 }
 
 int32_t CIME::AdjustCompositionCount(bool increment) {
@@ -423,13 +426,16 @@ bool CIME::HandleMessage(platform::Window* window, uint32_t message, uintptr_t& 
             if (!m_bActive) return true;
             ORVO_KERNEL_PRINT("ORVO: Request input language change ==>> %s\n",
                               LanguageName(static_cast<uint32_t>(lParam)));
-            return behaviour != nullptr && answer(behaviour->OnInputLangChangeRequest(window, message, wParam, lParam));
+            return behaviour != nullptr &&
+                   answer(behaviour->OnInputLangChangeRequest(window, message, wParam, lParam));
         case wm::InputLangChange:
             if (!m_bActive) return true;
-            ORVO_KERNEL_PRINT("ORVO: Input language change ==>> %s\n", LanguageName(static_cast<uint32_t>(lParam)));
+            ORVO_KERNEL_PRINT("ORVO: Input language change ==>> %s\n",
+                              LanguageName(static_cast<uint32_t>(lParam)));
             RefreshInputLanguage(window, static_cast<uint32_t>(lParam));
             behaviour = m_pBehaviour;
-            return behaviour != nullptr && answer(behaviour->OnInputLangChange(window, message, wParam, lParam));
+            return behaviour != nullptr &&
+                   answer(behaviour->OnInputLangChange(window, message, wParam, lParam));
         case wm::ImeSetContext:
             if (!m_bActive) return true;
             if (wParam != 0) {
@@ -467,7 +473,8 @@ bool CIME::HandleMessage(platform::Window* window, uint32_t message, uintptr_t& 
                 return true;
             }
             if (!m_bActive) return true;
-            return behaviour != nullptr && answer(behaviour->OnEndComposition(window, message, wParam, lParam));
+            return behaviour != nullptr &&
+                   answer(behaviour->OnEndComposition(window, message, wParam, lParam));
         case wm::ImeComposition:
             if (!m_bActive || !m_bSupported) return true;
             return behaviour != nullptr && answer(behaviour->OnComposition(window, message, wParam, lParam));
@@ -540,7 +547,8 @@ void CIME::SetAware(bool aware) {
 
 ORVO_EImeInputState CIME::GetInputState() const {
     if (!m_bIsIme) return E_IME_IS_ENGLISH;
-    if (m_nPrimaryLanguage == 4 && m_nConversionMode >= 0 && (m_nConversionMode & 1) != 0) return E_IME_IS_CHINESE;
+    if (m_nPrimaryLanguage == 4 && m_nConversionMode >= 0 && (m_nConversionMode & 1) != 0)
+        return E_IME_IS_CHINESE;
     if (m_nPrimaryLanguage == 17 && m_bOpen) return E_IME_IS_JAPANESE;
     return E_IME_IS_ENGLISH;
 }
@@ -615,7 +623,8 @@ bool CIME::LoadInputLanguage(bool front, int32_t language) {
         }
         lastLoaded = layout;
         ORVO_KERNEL_PRINT("ORVO: input language [%d] - (%s)\n", ++counter, it->c_str());
-        if (front && static_cast<int32_t>(layout & 0x3FF) == language && platform::InputMethod::IsImeLayout(layout))
+        if (front && static_cast<int32_t>(layout & 0x3FF) == language &&
+            platform::InputMethod::IsImeLayout(layout))
             break;
     }
     RefreshInputLanguage(GameWindow(), 0);

@@ -30,7 +30,12 @@ class Window;
 struct CandidateList;
 }  // namespace platform
 
-enum ORVO_EImeInputState { E_IME_IS_ENGLISH = 0, E_IME_IS_CHINESE = 1, E_IME_IS_JAPANESE = 2, E_IME_IS_LAST_VALUE = 3 };
+enum ORVO_EImeInputState {
+    E_IME_IS_ENGLISH = 0,
+    E_IME_IS_CHINESE = 1,
+    E_IME_IS_JAPANESE = 2,
+    E_IME_IS_LAST_VALUE = 3
+};
 
 // One of the kernel's IME windows (reading, composition or candidates).
 class ORVO_KERNEL_EXPORT CImeWindow {

@@ -205,7 +205,8 @@ void MouseServiceRoutine() {
     }
     if (active && device.GetDeltaZ() != 0) {
         ORVO_CEvent* unit = InputEventUnit(E_BE_M_WHEELROLL);
-        const uint32_t factor = g_mouse.wheelFactor != 0 ? g_mouse.wheelFactor : ORVO_MOUSE_DEF_WHEEL_ROLL_FACTOR;
+        const uint32_t factor =
+            g_mouse.wheelFactor != 0 ? g_mouse.wheelFactor : ORVO_MOUSE_DEF_WHEEL_ROLL_FACTOR;
         unit->evt.mwheelroll.z = static_cast<float>(device.GetDeltaZ()) / static_cast<float>(factor);
         unit->evt.mwheelroll.orvo_mod = ORVO_GetKeyboardMod();
         PostInputEvent(unit);

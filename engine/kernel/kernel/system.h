@@ -46,7 +46,10 @@ public:
 class ORVO_KERNEL_EXPORT ORVO_CInitArg {
 public:
     explicit ORVO_CInitArg(void* mainInstance)
-        : m_hMainInst(mainInstance), m_pCrWinArg(nullptr), m_pGLArg(nullptr), m_bRequestFakeFullScreen(false) {}
+        : m_hMainInst(mainInstance),
+          m_pCrWinArg(nullptr),
+          m_pGLArg(nullptr),
+          m_bRequestFakeFullScreen(false) {}
     virtual ~ORVO_CInitArg();
 
     void* GetMainInst() const { return m_hMainInst; }

@@ -27,7 +27,8 @@ const char* const kOutputTitle = "ORVO < ver.0.5.1.0103 > OUTPUT";
 // The game window as the engine sees it.
 class CGameNativeWindow : public OrvoNativeWindow {
 public:
-    explicit CGameNativeWindow(platform::Window* window) : m_pWindow(window), m_nPendingStyle(window->GetStyle()) {}
+    explicit CGameNativeWindow(platform::Window* window)
+        : m_pWindow(window), m_nPendingStyle(window->GetStyle()) {}
     bool GetScreenRect(OrvoRect<int>& rect) const override {
         int x = 0, y = 0, w = 0, h = 0;
         if (!m_pWindow->GetRect(x, y, w, h)) return false;

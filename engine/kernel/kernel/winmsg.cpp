@@ -151,7 +151,8 @@ void KernelOnKey(uint32_t message, uint32_t virtualKey) {
     if (KernelIsSystemTerminated() || !KernelIsSystemReady()) return;
     if (CIME::GetInstancePtr() == nullptr) ORVO_KERNEL_FATAL();
     if (!Composing()) return;
-    if (virtualKey == 13 || (virtualKey >= 37 && virtualKey <= 40)) PostWinMsgKeyEvent(message, virtualKey, true);
+    if (virtualKey == 13 || (virtualKey >= 37 && virtualKey <= 40))
+        PostWinMsgKeyEvent(message, virtualKey, true);
 }
 
 void KernelOnChar(uint32_t character) {

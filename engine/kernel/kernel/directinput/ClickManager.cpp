@@ -89,7 +89,11 @@ ORVO_SPoint CClickManagerBase::Cursor() const {
 // Clicks
 
 CClickManager::CClickManager()
-    : m_bTracking(false), m_nTrackedKey(-1), m_nAccumulator(0), m_nMaxOnTime(0xFFFFFFFFu), m_nResultOnTime(0) {}
+    : m_bTracking(false),
+      m_nTrackedKey(-1),
+      m_nAccumulator(0),
+      m_nMaxOnTime(0xFFFFFFFFu),
+      m_nResultOnTime(0) {}
 
 void CClickManager::Run() {
     if (m_pUnitList == nullptr) ORVO_KERNEL_FATAL();
@@ -371,7 +375,8 @@ void CDClickGrp::Setup(unsigned keyCount, unsigned unitCount) {
     }
 }
 
-void CDClickGrp::SetDClickUnit(unsigned unit, unsigned firstKeyIndex, unsigned secondKeyIndex, int32_t alias) {
+void CDClickGrp::SetDClickUnit(unsigned unit, unsigned firstKeyIndex, unsigned secondKeyIndex,
+                               int32_t alias) {
     if (m_pUnits == nullptr || unit >= m_nUnitCount || firstKeyIndex >= m_nKeyCount ||
         secondKeyIndex >= m_nKeyCount)
         ORVO_KERNEL_FATAL();

@@ -53,7 +53,12 @@ struct CDoubleClickUnit {
     int32_t x1 = 0, y1 = 0;
 };
 
-enum ORVO_EClickRegistration { E_CLICK_REG_NONE = 0, E_CLICK_REG_MOUSE = 1, E_CLICK_REG_KEYBOARD = 2, E_CLICK_REG_JOYSTICK = 3 };
+enum ORVO_EClickRegistration {
+    E_CLICK_REG_NONE = 0,
+    E_CLICK_REG_MOUSE = 1,
+    E_CLICK_REG_KEYBOARD = 2,
+    E_CLICK_REG_JOYSTICK = 3
+};
 
 // What both recognisers share: the device link, the device's pressed codes and the timing.
 class ORVO_KERNEL_EXPORT CClickManagerBase {

@@ -124,7 +124,8 @@ int32_t CDIDevice::Reacquire() {
     int32_t result = m_pDevice->Acquire();
     for (int attempt = 0; result == platform::kDeviceInputLost; ++attempt) {
         if (attempt == ORVO_DI_ACQUIRE_RETRIES) {
-            ORVO_KERNEL_PRINT("ORVO: the %s keeps reporting its input lost; trying again next frame.\n", m_pName);
+            ORVO_KERNEL_PRINT("ORVO: the %s keeps reporting its input lost; trying again next frame.\n",
+                              m_pName);
             break;
         }
         result = m_pDevice->Acquire();
@@ -136,14 +137,16 @@ void CDIDevice::Derive(const uint8_t* now, const uint8_t* before) {
     for (unsigned code = 0; code < m_nCodeCount; ++code) {
         const bool isDown = (now[code] & 0x80) != 0;
         const bool wasDown = (before[code] & 0x80) != 0;
-        m_Triggers[code] = isDown == wasDown ? ORVO_TRIGGER_NONE : (isDown ? ORVO_TRIGGER_DOWN : ORVO_TRIGGER_UP);
+        m_Triggers[code] =
+            isDown == wasDown ? ORVO_TRIGGER_NONE : (isDown ? ORVO_TRIGGER_DOWN : ORVO_TRIGGER_UP);
         if (isDown) m_PressedCodes[m_nPressedCount++] = static_cast<uint8_t>(code);
     }
     if (m_pHostState != nullptr && m_bStateBufferEnabled) {
         std::memset(m_pHostState, 0, m_nCodeCount * sizeof(bool));
         for (int32_t i = 0; i < m_nPressedCount; ++i) m_pHostState[m_PressedCodes[i]] = true;
     }
-    if (m_pHostTrigger != nullptr && m_bTriggerBufferEnabled) std::memcpy(m_pHostTrigger, m_Triggers, m_nCodeCount);
+    if (m_pHostTrigger != nullptr && m_bTriggerBufferEnabled)
+        std::memcpy(m_pHostTrigger, m_Triggers, m_nCodeCount);
 }
 
 void CDIDevice::CheckCode(unsigned code) const {
@@ -329,8 +332,8 @@ int32_t CDIJoystick::CreateDevice() {
     if (device == nullptr) return platform::kDeviceFail;
     const int axes = device->AxisCount();
     m_nButtonCount = device->ButtonCount() < 128 ? device->ButtonCount() : 128;
-    ORVO_KERNEL_PRINT("ORVO: Joystick capabilities - axes=%d, buttons=%d, point-of-view controllers=%d\n", axes,
-                      device->ButtonCount(), device->HatCount());
+    ORVO_KERNEL_PRINT("ORVO: Joystick capabilities - axes=%d, buttons=%d, point-of-view controllers=%d\n",
+                      axes, device->ButtonCount(), device->HatCount());
     m_nSliderCount = m_nPovCount = 0;
     for (int i = 0; i < axes && i < platform::kJoystickAxesRead; ++i) {
         if (i < 6)
@@ -338,7 +341,8 @@ int32_t CDIJoystick::CreateDevice() {
         else
             m_bSliderPresent[m_nSliderCount++] = true;
     }
-    for (int i = 0; i < device->HatCount() && i < platform::kJoystickHatsRead; ++i) m_bPovPresent[m_nPovCount++] = true;
+    for (int i = 0; i < device->HatCount() && i < platform::kJoystickHatsRead; ++i)
+        m_bPovPresent[m_nPovCount++] = true;
     m_pDevice = std::move(device);
     return 0;
 }
@@ -368,7 +372,7 @@ void CDIJoystick::ClassifyAxes(int32_t x, int32_t y, int32_t valve, uint8_t* out
     const int cx = x < -valve ? -1 : (x > valve ? 1 : 0);
     const int cy = y < -valve ? -1 : (y > valve ? 1 : 0);
     const bool on[8] = {cx == 0 && cy < 0, cx == 0 && cy > 0, cx < 0 && cy == 0, cx > 0 && cy == 0,
-                        cx < 0 && cy < 0,  cx > 0 && cy < 0,  cx < 0 && cy > 0,  cx > 0 && cy > 0};
+                        cx < 0 && cy<0, cx> 0 && cy<0, cx<0 && cy> 0, cx> 0 && cy > 0};
     for (int i = 0; i < 8; ++i) out[i] = on[i] ? 0x80 : 0;
 }
 

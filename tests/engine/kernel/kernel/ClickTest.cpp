@@ -31,7 +31,8 @@ protected:
             manager.Run();
             std::vector<int> row;
             int index = 0;
-            for (CLinkNode* node = manager.m_pUnitList->GetFirstNode(); node; node = node->m_pPoolNext, ++index) {
+            for (CLinkNode* node = manager.m_pUnitList->GetFirstNode(); node;
+                 node = node->m_pPoolNext, ++index) {
                 Unit* unit = static_cast<Unit*>(node->GetValue());
                 if (unit->fired) {
                     row.push_back(index);
@@ -69,7 +70,8 @@ protected:
             manager.Run();
             std::vector<int> row;
             int index = 0;
-            for (CLinkNode* node = manager.m_pUnitList->GetFirstNode(); node; node = node->m_pPoolNext, ++index) {
+            for (CLinkNode* node = manager.m_pUnitList->GetFirstNode(); node;
+                 node = node->m_pPoolNext, ++index) {
                 auto* unit = static_cast<CDoubleClickUnit*>(node->GetValue());
                 if (unit->fired) {
                     row.push_back(index);
@@ -107,8 +109,16 @@ TEST_F(ClickTest, AClickIsOneKeyDownAloneAndUpAgain) {
         {"three seconds held", 0xFFFFFFFFu, Join({{{{}, 16}}, Hold(0, 189, 16), {{{}, 16}}}), 1, 188 * 16},
         {"held past the limit", 1000, Join({{{{}, 16}}, Hold(0, 189, 16), {{{}, 16}}}), 0, 0},
         {"within the limit", 1000, Join({{{{}, 16}}, Hold(0, 10, 16), {{{}, 16}}}), 1, 9 * 16},
-        {"another group key joins", 0xFFFFFFFFu, {{{}, 16}, {{0}, 16}, {{0, 1}, 16}, {{1}, 16}, {{}, 16}}, 0, 0},
-        {"one key replaced by another", 0xFFFFFFFFu, {{{}, 16}, {{0}, 16}, {{0}, 16}, {{1}, 16}, {{}, 16}}, 1, 16},
+        {"another group key joins",
+         0xFFFFFFFFu,
+         {{{}, 16}, {{0}, 16}, {{0, 1}, 16}, {{1}, 16}, {{}, 16}},
+         0,
+         0},
+        {"one key replaced by another",
+         0xFFFFFFFFu,
+         {{{}, 16}, {{0}, 16}, {{0}, 16}, {{1}, 16}, {{}, 16}},
+         1,
+         16},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -137,10 +147,18 @@ TEST_F(DClickTest, ADoubleClickFiresOnTheSecondPressWithinTheLimits) {
         int firingPoll;  // -1 when none
     };
     const Case cases[] = {
-        {"press, release, press", {{{}, 16}, {{0}, 16}, {{0}, 16}, {{}, 16}, {{}, 16}, {{0}, 16}, {{0}, 16}}, 1, 5},
-        {"the pause is too long", Join({{{{}, 16}, {{0}, 16}, {{}, 16}}, std::vector<Poll>(20, Poll{{}, 16}), {{{0}, 16}}}), 0, -1},
-        {"the first press is held too long", Join({{{{}, 16}}, Hold(0, 16, 16), {{{}, 16}, {{0}, 16}}}), 0, -1},
-        {"a triple press gives one", {{{}, 16}, {{0}, 16}, {{}, 16}, {{0}, 16}, {{}, 16}, {{0}, 16}, {{}, 16}}, 1, 3},
+        {"press, release, press",
+         {{{}, 16}, {{0}, 16}, {{0}, 16}, {{}, 16}, {{}, 16}, {{0}, 16}, {{0}, 16}},
+         1,
+         5},
+        {"the pause is too long",
+         Join({{{{}, 16}, {{0}, 16}, {{}, 16}}, std::vector<Poll>(20, Poll{{}, 16}), {{{0}, 16}}}), 0, -1},
+        {"the first press is held too long", Join({{{{}, 16}}, Hold(0, 16, 16), {{{}, 16}, {{0}, 16}}}), 0,
+         -1},
+        {"a triple press gives one",
+         {{{}, 16}, {{0}, 16}, {{}, 16}, {{0}, 16}, {{}, 16}, {{0}, 16}, {{}, 16}},
+         1,
+         3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

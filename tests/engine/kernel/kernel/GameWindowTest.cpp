@@ -92,7 +92,8 @@ TEST_F(WindowTest, ARegisteredTitleAndStylesShapeTheWindow) {
     KernelGamePlatformWindow()->GetRect(x, y, w, h);
     EXPECT_EQ(w, 640);
     EXPECT_EQ(h, 480);
-    EXPECT_EQ(KernelGamePlatformWindow()->GetStyle(), platform::style::OverlappedWindow | platform::style::Visible);
+    EXPECT_EQ(KernelGamePlatformWindow()->GetStyle(),
+              platform::style::OverlappedWindow | platform::style::Visible);
     EXPECT_EQ(KernelGamePlatformWindow()->GetExStyle(), platform::style::ExTopmost);
     EXPECT_TRUE(m_reports.Contains("ORVO: Switch to window mode."));
 }

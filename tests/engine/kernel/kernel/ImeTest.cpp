@@ -122,7 +122,8 @@ TEST_F(WindowTest, TurningTheImeOffEndsTheCompositionAndKeepsTheLanguage) {
     // While off, a request to change the input language is refused (consumed).
     uintptr_t w = 0;
     intptr_t l = 0x04090409;
-    EXPECT_TRUE(CIME::GetInstance().HandleMessage(KernelGamePlatformWindow(), wm::InputLangChangeRequest, w, l));
+    EXPECT_TRUE(
+        CIME::GetInstance().HandleMessage(KernelGamePlatformWindow(), wm::InputLangChangeRequest, w, l));
 
     ORVO_SetImeActive(true);
     EXPECT_TRUE(m_reports.Contains("ORVO: system open IME."));
@@ -139,7 +140,8 @@ TEST_F(WindowTest, WithThePlatformsOwnImeTheResultComesAsCharacters) {
     Frame();
     Frame();
     std::u16string typed;
-    for (const ORVO_UEvent& e : OfKind(TakeEvents(), E_BE_K_CHAR)) typed += static_cast<char16_t>(e.key.unicode);
+    for (const ORVO_UEvent& e : OfKind(TakeEvents(), E_BE_K_CHAR))
+        typed += static_cast<char16_t>(e.key.unicode);
     EXPECT_EQ(typed, u"好");
 }
 
@@ -148,7 +150,8 @@ TEST_F(WindowTest, WithTheImeDisabledNothingIsConsumed) {
     ORVO_SetImeEnabled(false);
     uintptr_t w = 0;
     intptr_t l = 0;
-    EXPECT_FALSE(CIME::GetInstance().HandleMessage(KernelGamePlatformWindow(), wm::ImeStartComposition, w, l));
+    EXPECT_FALSE(
+        CIME::GetInstance().HandleMessage(KernelGamePlatformWindow(), wm::ImeStartComposition, w, l));
     ORVO_SetImeEnabled(true);
 }
 

@@ -148,8 +148,8 @@ TEST_F(WindowTest, MouseButtonsClickAndDoubleClick) {
     step(false);
     step(true);
     step(false);
-    const std::vector<uint16_t> expected = {E_BE_MB_DOWN, E_BE_MB_UP, E_BE_M_CLICK, E_BE_MB_DOWN, E_BE_M_DCLICK,
-                                            E_BE_MB_UP};
+    const std::vector<uint16_t> expected = {E_BE_MB_DOWN, E_BE_MB_UP,    E_BE_M_CLICK,
+                                            E_BE_MB_DOWN, E_BE_M_DCLICK, E_BE_MB_UP};
     EXPECT_EQ(kinds, expected);
     // A second default set-up is misuse.
     EXPECT_THROW(ORVO_SetupMouseDefaultClick(), FatalCaught);

@@ -17,12 +17,12 @@
 #include <vector>
 
 #include "../KernelTestSupport.h"
+#include "Resource/OrvoResourceGroupManager.h"
 #include "common/Console.h"
 #include "kernel/KernelSeams.h"
 #include "kernel/framework.h"
 #include "kernel/object.h"
 #include "kernel/system.h"
-#include "Resource/OrvoResourceGroupManager.h"
 #include "platform/Clock.h"
 #include "platform/Module.h"
 #include "platform/Report.h"
@@ -112,10 +112,11 @@ class EngineFolder {
 public:
     EngineFolder() {
         std::filesystem::create_directories(m_dir / "Render");
-        std::filesystem::create_symlink(ORVO_RENDER_PLUGIN_PATH, m_dir / std::string(platform::kRenderModulePath));
+        std::filesystem::create_symlink(ORVO_RENDER_PLUGIN_PATH,
+                                        m_dir / std::string(platform::kRenderModulePath));
         const std::string root = m_dir / "";
-        m_strConfig = m_dir.Write("Resources.xml", "<Resources><Plugins><Location>" + root +
-                                                       "</Location></Plugins></Resources>");
+        m_strConfig = m_dir.Write(
+            "Resources.xml", "<Resources><Plugins><Location>" + root + "</Location></Plugins></Resources>");
         m_previous = OrvoResourceGroupManager::GetConfigurationFile();
         OrvoResourceGroupManager::SetConfigurationFile(OrvoString(m_strConfig.c_str()));
     }

@@ -37,7 +37,8 @@ protected:
         ORVO_EPumpSysMsgResult result;
         do {
             result = ORVO_PumpSystemMessage();
-        } while (result == E_PSMR_BUSY || (result != E_PSMR_QUIT && SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)));
+        } while (result == E_PSMR_BUSY ||
+                 (result != E_PSMR_QUIT && SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)));
         return result;
     }
     // Pending messages, then one input step, 16 ms later than the last one.

@@ -10,8 +10,8 @@
 #include <filesystem>
 #include <thread>
 
-#include "Render/OrvoRenderWindow.h"
 #include "OrvoGLExt/OrvoGLBridge.h"
+#include "Render/OrvoRenderWindow.h"
 #include "WindowFixture.h"
 #include "platform/MessagePump.h"
 
@@ -55,8 +55,8 @@ public:
             const std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
             if (std::filesystem::exists(socket) || std::filesystem::exists(lock)) continue;
             m_strDisplay = ":" + std::to_string(n);
-            const char* argv[] = {binary, m_strDisplay.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
-                                  nullptr};
+            const char* argv[] = {binary,        m_strDisplay.c_str(), "-screen", "0",
+                                  "1024x768x24", "-nolisten",          "tcp",     nullptr};
             if (posix_spawn(&m_pid, binary, nullptr, nullptr, const_cast<char**>(argv), environ) != 0) {
                 m_pid = 0;
                 return;
@@ -127,7 +127,8 @@ TEST_F(X11WindowTest, TheGameWindowShowsOnTheServerAndTakesItsEvents) {
     ASSERT_NE(surface, nullptr);
     ASSERT_EQ(SDL_LockSurface(surface), 0);
     Uint8 r = 0, g = 0, b = 0;
-    SDL_GetRGB(static_cast<const Uint32*>(surface->pixels)[surface->w * 10 + 10], surface->format, &r, &g, &b);
+    SDL_GetRGB(static_cast<const Uint32*>(surface->pixels)[surface->w * 10 + 10], surface->format, &r, &g,
+               &b);
     SDL_UnlockSurface(surface);
     EXPECT_EQ(g, 255);
     EXPECT_EQ(r, 0);
