@@ -58,6 +58,9 @@ void KernelSetInput(CKernelInput* input) {
 CKernelInput& KernelInput() {
     return *g_pInput;
 }
+bool KernelIsDefaultInput() {
+    return g_pInput == &g_defaultInput;
+}
 
 int KernelGetImeCompositionCount() {
     return g_nImeCompositionCount;
