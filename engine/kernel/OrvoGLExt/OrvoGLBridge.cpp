@@ -3,8 +3,8 @@
 #include <new>
 
 #include "Archive/OrvoDataStream.h"
+#include "Engine/OrvoRenderManager.h"
 #include "Math/OrvoColor.h"
-#include "Render/OrvoRenderManager.h"
 #include "Render/OrvoRenderSystem.h"
 #include "Render/OrvoRenderWindow.h"
 #include "Resource/OrvoResourceGroupManager.h"

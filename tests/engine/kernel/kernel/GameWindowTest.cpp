@@ -3,7 +3,7 @@
 
 #include "OrvoGLExt/OrvoGLBridge.h"
 #include "Render/OrvoRenderWindow.h"
-#include "WindowFixture.h"
+#include "engine/kernel/kernel/WindowFixture.h"
 #include "kernel/ime.h"
 #include "kernel/winmsg.h"
 #include "platform/MessagePump.h"

@@ -3,7 +3,7 @@
 
 #include <cstdlib>
 
-#include "WindowFixture.h"
+#include "engine/kernel/kernel/WindowFixture.h"
 #include "kernel/ime.h"
 #include "platform/InputMethod.h"
 #include "platform/SettingsStore.h"
@@ -80,7 +80,7 @@ protected:
         else
             ::unsetenv("XDG_CONFIG_HOME");
     }
-    TempDir m_config;
+    orvotest::TempFolder m_config;
     bool m_bHadConfig = false;
     std::string m_strConfig;
 };

@@ -2,7 +2,7 @@
 // events: keys with repeat, mouse buttons, clicks, drags and the wheel, typed and composed text,
 // activation, and a joystick (SDL's virtual one).
 
-#include "WindowFixture.h"
+#include "engine/kernel/kernel/WindowFixture.h"
 #include "kernel/handler.h"
 #include "kernel/ime.h"
 #include "platform/InputMethod.h"

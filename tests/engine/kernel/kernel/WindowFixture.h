@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "KernelFixture.h"
+#include "engine/kernel/kernel/KernelFixture.h"
 #include "kernel/event.h"
 #include "kernel/input.h"
 #include "kernel/window.h"

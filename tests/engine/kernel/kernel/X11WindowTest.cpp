@@ -12,7 +12,7 @@
 
 #include "OrvoGLExt/OrvoGLBridge.h"
 #include "Render/OrvoRenderWindow.h"
-#include "WindowFixture.h"
+#include "engine/kernel/kernel/WindowFixture.h"
 #include "platform/MessagePump.h"
 
 extern char** environ;

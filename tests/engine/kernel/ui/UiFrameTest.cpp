@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "../kernel/KernelFixture.h"
+#include "engine/kernel/kernel/KernelFixture.h"
 #include "ui/uibase.h"
 
 namespace kerneltest {

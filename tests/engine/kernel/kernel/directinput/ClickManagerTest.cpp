@@ -4,7 +4,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "KernelFixture.h"
+#include "engine/kernel/kernel/KernelFixture.h"
 #include "kernel/directinput/ClickManager.h"
 
 namespace kerneltest {
