@@ -61,6 +61,7 @@ CDIDevice::~CDIDevice() {
 
 int32_t CDIDevice::Create() {
     if (!m_pDirectInput->IsCreated() || m_pDevice != nullptr) return 1;
+    ClearState();
     const int32_t result = CreateDevice();
     if (result >= 0 && m_pDevice != nullptr) m_bAcquireWanted = true;
     return result;
@@ -251,6 +252,11 @@ bool CDIDevice::ResetTriggerBuffer() {
 
 CDIMouse::CDIMouse(CDirectInput* directInput)
     : CDIDevice(directInput, 8, "mouse"), m_nDeltaX(0), m_nDeltaY(0), m_nDeltaZ(0), m_bSwap(false) {
+    CDIMouse::ClearState();
+}
+
+void CDIMouse::ClearState() {
+    m_nDeltaX = m_nDeltaY = m_nDeltaZ = 0;
     std::memset(m_Buttons, 0, sizeof(m_Buttons));
     std::memset(m_PrevButtons, 0, sizeof(m_PrevButtons));
 }
@@ -284,6 +290,10 @@ int32_t CDIMouse::UpdateState() {
 // Keyboard
 
 CDIKeyboard::CDIKeyboard(CDirectInput* directInput) : CDIDevice(directInput, 256, "keyboard") {
+    CDIKeyboard::ClearState();
+}
+
+void CDIKeyboard::ClearState() {
     std::memset(m_State, 0, sizeof(m_State));
     std::memset(m_PrevState, 0, sizeof(m_PrevState));
 }
@@ -312,6 +322,11 @@ CDIJoystick::CDIJoystick(CDirectInput* directInput)
       m_nSliderCount(0),
       m_nPovCount(0),
       m_nAxisValve(100) {
+    CDIJoystick::ClearState();
+}
+
+void CDIJoystick::ClearState() {
+    m_nButtonCount = m_nSliderCount = m_nPovCount = 0;
     std::memset(m_Axes, 0, sizeof(m_Axes));
     std::memset(m_Sliders, 0, sizeof(m_Sliders));
     std::memset(m_Pov, 0, sizeof(m_Pov));

@@ -149,6 +149,9 @@ public:
 
 protected:
     virtual int32_t CreateDevice() = 0;
+    // Forgets what an earlier device of this kind read, so that a device made again (the next
+    // start of the kernel) begins with nothing held rather than releasing what was held before.
+    virtual void ClearState() = 0;
     virtual int32_t UpdateState() = 0;
     virtual uint8_t RawState(unsigned code) const = 0;
 
@@ -187,6 +190,7 @@ public:
 
 protected:
     int32_t CreateDevice() override;
+    void ClearState() override;
     int32_t UpdateState() override;
     uint8_t RawState(unsigned code) const override { return m_Buttons[code]; }
 
@@ -203,6 +207,7 @@ public:
 
 protected:
     int32_t CreateDevice() override;
+    void ClearState() override;
     int32_t UpdateState() override;
     uint8_t RawState(unsigned code) const override { return m_State[code]; }
 
@@ -233,6 +238,7 @@ public:
 
 protected:
     int32_t CreateDevice() override;
+    void ClearState() override;
     int32_t UpdateState() override;
     uint8_t RawState(unsigned code) const override { return m_Virtual[code]; }
 

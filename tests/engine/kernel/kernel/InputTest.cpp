@@ -408,6 +408,26 @@ TEST_F(JoystickTest, AnUnpluggedJoystickIsRetriedABoundedNumberOfTimesPerPoll) {
     EXPECT_EQ(OfKind(TakeEvents(), E_BE_KB_DOWN).size(), 1u);
 }
 
+TEST_F(WindowTest, AKernelStartedAgainReportsNothingHeldBeforeItEnded) {
+    StartWindow();
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    PushButton(SDL_BUTTON_LEFT, true, 5, 5);
+    PushKey(SDL_SCANCODE_Q, true);
+    Frame();
+    ASSERT_EQ(OfKind(TakeEvents(), E_BE_MB_DOWN).size(), 1u);
+    ORVO_TerminateSystem();
+    ORVO_ReleaseKernelResources();
+
+    StartWindow();
+    Frame();
+    const auto events = TakeEvents();
+    EXPECT_TRUE(OfKind(events, E_BE_MB_UP).empty());
+    EXPECT_TRUE(OfKind(events, E_BE_KB_UP).empty());
+    PushButton(SDL_BUTTON_LEFT, true, 5, 5);
+    Frame();
+    EXPECT_EQ(OfKind(TakeEvents(), E_BE_MB_DOWN).size(), 1u);
+}
+
 TEST_F(WindowTest, ADestroyedWindowLeavesItsDevicesLostWithoutAHang) {
     StartWindow();
     ASSERT_TRUE(ORVO_QuitApp());
