@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "Common/OrvoTextCodec.h"
 
@@ -986,10 +987,14 @@ struct RotatingBuffers {
     }
 };
 
+// Each thread's buffers live on the heap: a large thread-local block would not fit in the
+// static thread storage that a library loaded into a running program gets (the kernel imported
+// by a Python interpreter loads this library so).
 template <typename C>
 RotatingBuffers<C>& FloatArrayBuffers() {
-    static thread_local RotatingBuffers<C> buffers;
-    return buffers;
+    static thread_local std::unique_ptr<RotatingBuffers<C>> buffers;
+    if (!buffers) buffers.reset(new RotatingBuffers<C>());
+    return *buffers;
 }
 
 }  // namespace
@@ -1513,8 +1518,9 @@ namespace {
 
 template <typename C>
 RotatingBuffers<C>& VaBuffers() {
-    static thread_local RotatingBuffers<C> buffers;
-    return buffers;
+    static thread_local std::unique_ptr<RotatingBuffers<C>> buffers;
+    if (!buffers) buffers.reset(new RotatingBuffers<C>());
+    return *buffers;
 }
 
 }  // namespace

@@ -97,8 +97,17 @@ public:
     virtual bool HasFrameBreakpoints() { return false; }
     virtual void ResetFrameBreakpoints() {}
     virtual void CheckFrameBreakpoints(const char* /*label*/) {}
+    // The start-up's and shut-down's steps of the interpreter: its start and end for a native
+    // host, the code buffers with the embedded extension module, and the runtime code.
+    virtual void StartInterpreter() {}
+    virtual void EndInterpreter() {}
+    virtual void StartCodeBuffers() {}
+    virtual void StartRuntimeCode() {}
+    // The end of the code buffers, the runtime code and the breakpoints (before the interpreter's).
+    virtual void StopCodeBuffers() {}
 };
 
+// Null installs the kernel's own host over the embedded interpreter (the default).
 ORVO_KERNEL_EXPORT void KernelSetScriptHost(CKernelScriptHost* host);
 ORVO_KERNEL_EXPORT CKernelScriptHost& KernelScriptHost();
 

@@ -4,6 +4,7 @@
 #include "common/Utility.h"
 #include "kernel/FrameController.h"
 #include "kernel/KernelSeams.h"
+#include "kernel/PyScriptHost.h"
 #include "kernel/event.h"
 #include "kernel/framework.h"
 #include "kernel/scheduler.h"
@@ -49,6 +50,7 @@ void ORVO_InitSystem(bool console, ORVO_EConsoleShowAttr showAttribute, bool ful
     g_system.fullScreen = fullScreen;
     g_system.width = width;
     g_system.height = height;
+    if (g_system.nativeHost) KernelScriptHost().StartInterpreter();
     g_system.ready = false;
     g_system.terminated = false;
 
@@ -65,20 +67,24 @@ void ORVO_InitSystem(bool console, ORVO_EConsoleShowAttr showAttribute, bool ful
     InitEventSystem();
     CScheduler::Start();
     StartSerialisation();
+    KernelScriptHost().StartCodeBuffers();
     // The game window, made by the window part of the kernel, takes the title; the sound module
     // attaches to it (without one it goes on without sound).
     ORVO_InitSoundModule(KernelGetGameWindow(), true);
+    KernelScriptHost().StartRuntimeCode();
     g_system.ready = true;
 }
 
 void ORVO_TerminateSystem() {
     ORVO_TerminateSoundModule();
+    KernelScriptHost().StopCodeBuffers();
     CSerializeSystem::Destroy();
     CScheduler::Stop();
     TermEventSystem();
     KernelDeleteFrameControllers();
     delete g_system.clock;
     g_system.clock = nullptr;
+    if (g_system.nativeHost) KernelScriptHost().EndInterpreter();
     g_system.terminated = true;
 }
 
@@ -126,6 +132,7 @@ unsigned KernelGetRequestedHeight() {
 }
 
 void ORVO_ReleaseKernelResources() {
+    KernelReleasePythonServices();
     KernelReleaseEventSystem();
     CScheduler::Release();
     KernelDeleteFrameControllers();
