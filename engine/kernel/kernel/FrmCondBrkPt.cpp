@@ -1,14 +1,13 @@
 #include "kernel/PyInternal.h"
 // (the interpreter's header comes first, as it asks)
 
-#include "kernel/FrmCondBrkPt.h"
-
 #include <cstdio>
 #include <string>
 
 #include "common/Console.h"
 #include "common/LinkList.h"
 #include "common/Utility.h"
+#include "kernel/FrmCondBrkPt.h"
 #include "kernel/PyCodeBuf.h"
 #include "kernel/PyEmbedded.h"
 #include "kernel/print.h"
@@ -103,14 +102,15 @@ void Drop(ORVO_CTask* task) {
 }
 
 bool IsEntry(ORVO_CTask* task, uint32_t handle) {
-    return g_fcbp.tasks != nullptr && handle != ORVO_INVALID_INDEX_VALUE && g_fcbp.tasks->IsValidHandle(handle) &&
-           g_fcbp.tasks->GetValue(handle) == task;
+    return g_fcbp.tasks != nullptr && handle != ORVO_INVALID_INDEX_VALUE &&
+           g_fcbp.tasks->IsValidHandle(handle) && g_fcbp.tasks->GetValue(handle) == task;
 }
 
 void Unlink(ORVO_CTask* task) {
     const uint32_t id = Reg(task, ORVO_FCBP_TASK_REG_IND_ID).u32_v;
     const uint32_t handle = Reg(task, ORVO_FCBP_TASK_REG_IND_SELF_ID).u32_v;
-    if (id >= ORVO_FCBP_NUM || handle == ORVO_INVALID_INDEX_VALUE || !IsEntry(task, handle)) ORVO_KERNEL_FATAL();
+    if (id >= ORVO_FCBP_NUM || handle == ORVO_INVALID_INDEX_VALUE || !IsEntry(task, handle))
+        ORVO_KERNEL_FATAL();
     g_fcbp.tasks->EraseAt(handle, false);
     g_fcbp.hits[id] = 0;
     Reg(task, ORVO_FCBP_TASK_REG_IND_ACTIVE).b_v = false;
@@ -221,7 +221,8 @@ void KernelCheckFrmCBP(const char* label) {
     }
     if (!fired) return;
     for (unsigned k = 1; k <= ORVO_FCBP_NUM; ++k)
-        if (g_fcbp.report[k - 1] == 1) ORVO_Print("Check FCBP[%u] after calling - %s\n", k, label != nullptr ? label : "");
+        if (g_fcbp.report[k - 1] == 1)
+            ORVO_Print("Check FCBP[%u] after calling - %s\n", k, label != nullptr ? label : "");
 }
 
 void ClearFrmCBPHits() {
@@ -256,8 +257,8 @@ bool KernelAddFrmCBP(unsigned slot, const char* condition, bool deleteWhenTrue) 
     script += "\tb_ret = " + std::string(entry.condition) + "\n";
     script += "\treturn b_ret\t\n";
     script += "ORVO_CheckFrmCBPNo" + std::to_string(slot) + "()\t\n";
-    script += "ORVO_RegisterCBrkPtTask( g_orvoFrmCBP_" + std::to_string(slot) + (deleteWhenTrue ? ", True" : ", False") +
-              " )\t\n";
+    script += "ORVO_RegisterCBrkPtTask( g_orvoFrmCBP_" + std::to_string(slot) +
+              (deleteWhenTrue ? ", True" : ", False") + " )\t\n";
     if (!RunScript(script)) return false;
     ORVO_Print("ORVO: Add FCBP No.%u(%s)\n", slot, entry.condition);
     return true;

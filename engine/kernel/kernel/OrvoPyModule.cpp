@@ -124,13 +124,11 @@ private:
 };
 
 struct PyTaskObject {
-    PyObject_HEAD
-    CPyTask* task;
+    PyObject_HEAD CPyTask* task;
 };
 
 struct PyUDataObject {
-    PyObject_HEAD
-    PyObject* owner;
+    PyObject_HEAD PyObject* owner;
     ORVO_UData* reg;
 };
 
@@ -145,7 +143,8 @@ int Task_init(PyObject* self, PyObject* args, PyObject* kwargs) {
     static const char* keywords[] = {"id", "name", nullptr};
     unsigned int id = 0;
     const char* name = nullptr;
-    if (!PyArg_ParseTupleAndKeywords(args, kwargs, "|Iz", const_cast<char**>(keywords), &id, &name)) return -1;
+    if (!PyArg_ParseTupleAndKeywords(args, kwargs, "|Iz", const_cast<char**>(keywords), &id, &name))
+        return -1;
     PyTaskObject* object = reinterpret_cast<PyTaskObject*>(self);
     if (object->task == nullptr) {
         object->task = new CPyTask(self, id, name);
@@ -154,11 +153,11 @@ int Task_init(PyObject* self, PyObject* args, PyObject* kwargs) {
         if (name != nullptr) object->task->SetName(name);
     }
     return 0;
-    }
-    catch (...) {
-        KernelPyDeferException();
-        return -1;
-    }
+}
+catch (...) {
+    KernelPyDeferException();
+    return -1;
+}
 }
 
 void Task_dealloc(PyObject* self) {
@@ -277,10 +276,14 @@ PyObject* UData_get(PyObject* self, void* form) {
     ORVO_UData* reg = RegOf(self);
     if (reg == nullptr) return nullptr;
     switch (reinterpret_cast<intptr_t>(form)) {
-        case 0: return Bool(reg->b_v);
-        case 1: return PyLong_FromLong(reg->s32_v);
-        case 2: return PyLong_FromUnsignedLong(reg->u32_v);
-        default: return PyFloat_FromDouble(reg->f32_v);
+        case 0:
+            return Bool(reg->b_v);
+        case 1:
+            return PyLong_FromLong(reg->s32_v);
+        case 2:
+            return PyLong_FromUnsignedLong(reg->u32_v);
+        default:
+            return PyFloat_FromDouble(reg->f32_v);
     }
 }
 
@@ -308,7 +311,8 @@ int UData_set(PyObject* self, PyObject* value, void* form) {
             reg->s32_v = static_cast<int32_t>(number);
             return 0;
         }
-        case 2: return ParseU32(value, &reg->u32_v) ? 0 : -1;
+        case 2:
+            return ParseU32(value, &reg->u32_v) ? 0 : -1;
         default: {
             const double number = PyFloat_AsDouble(value);
             if (PyErr_Occurred()) return -1;
@@ -343,8 +347,7 @@ PyType_Spec g_udataSpec = {"halm.orvo.ORVO_UData", sizeof(PyUDataObject), 0,
 // Pickled data
 
 struct PyPickleObject {
-    PyObject_HEAD
-    ORVO_CPyObjPickle* pickle;
+    PyObject_HEAD ORVO_CPyObjPickle* pickle;
 };
 
 ORVO_CPyObjPickle& PickleOf(PyObject* self) {
@@ -536,14 +539,12 @@ PyType_Spec g_pickleSpec = {"halm.orvo.ORVO_CPyObjPickle", sizeof(PyPickleObject
 // native list, so theirs stays whole.
 
 struct PyXmlListObject {
-    PyObject_HEAD
-    std::shared_ptr<ORVO_CXmlElemList>* list;
+    PyObject_HEAD std::shared_ptr<ORVO_CXmlElemList>* list;
     std::shared_ptr<ORVO_CXmlElemList>* source;
 };
 
 struct PyXmlElemObject {
-    PyObject_HEAD
-    ORVO_CXmlElem* elem;
+    PyObject_HEAD ORVO_CXmlElem* elem;
     std::shared_ptr<ORVO_CXmlElemList>* source;
 };
 
@@ -620,7 +621,8 @@ PyObject* XmlList_GetElem(PyObject* self, PyObject* args) {
         if (!ParseU32(key, &index)) return nullptr;
         found = list->GetElem(static_cast<unsigned>(index), target);
     }
-    if (found) reinterpret_cast<PyXmlElemObject*>(elem)->source = new std::shared_ptr<ORVO_CXmlElemList>(list);
+    if (found)
+        reinterpret_cast<PyXmlElemObject*>(elem)->source = new std::shared_ptr<ORVO_CXmlElemList>(list);
     return Bool(found);
     ORVO_PY_GUARD_END
 }
@@ -722,11 +724,21 @@ PyType_Spec g_xmlElemSpec = {"halm.orvo.ORVO_CXmlElem", sizeof(PyXmlElemObject),
 // The module's own type: its constants are read-only.
 
 const char* const kConstantNames[] = {
-    "ORVO_INVALID_INDEX_VALUE",       "ORVO_FCBP_TASK_REG_IND_ID",     "ORVO_FCBP_TASK_REG_IND_ACTIVE",
-    "ORVO_FCBP_TASK_REG_IND_SELF_ID", "ORVO_FCBP_TASK_REG_IND_ONCE",   "ORVO_FCBP_TASK_REG_IND_DEL_REQ",
-    "E_LFT_MAIN_CATEGORY",            "E_LFT_KEYWORD",                 "E_LFT_ERROR",
-    "E_LFT_GOOD",                     "E_LFT_STRONG",                  "E_LFT_NORMAL",
-    "E_CSA_PYTHON_INFO",              "E_CSA_ORVO_INFO",               "E_CSA_ALL_INFO",
+    "ORVO_INVALID_INDEX_VALUE",
+    "ORVO_FCBP_TASK_REG_IND_ID",
+    "ORVO_FCBP_TASK_REG_IND_ACTIVE",
+    "ORVO_FCBP_TASK_REG_IND_SELF_ID",
+    "ORVO_FCBP_TASK_REG_IND_ONCE",
+    "ORVO_FCBP_TASK_REG_IND_DEL_REQ",
+    "E_LFT_MAIN_CATEGORY",
+    "E_LFT_KEYWORD",
+    "E_LFT_ERROR",
+    "E_LFT_GOOD",
+    "E_LFT_STRONG",
+    "E_LFT_NORMAL",
+    "E_CSA_PYTHON_INFO",
+    "E_CSA_ORVO_INFO",
+    "E_CSA_ALL_INFO",
 };
 
 const long kConstantValues[] = {
@@ -1069,7 +1081,8 @@ PyMethodDef g_functions[] = {
     {"ORVO_SetMainLoopPause", Py_ORVO_SetMainLoopPause, METH_VARARGS, nullptr},
     {"ORVO_FrameStep", Py_ORVO_FrameStep, METH_VARARGS, nullptr},
     {"ORVO_IsEnabledFrmCtl", Py_ORVO_IsEnabledFrmCtl, METH_NOARGS, nullptr},
-    {"ORVO_RegisterCBrkPtTask", Py_ORVO_RegisterCBrkPtTask, METH_VARARGS, "ORVO_RegisterCBrkPtTask(task, once)"},
+    {"ORVO_RegisterCBrkPtTask", Py_ORVO_RegisterCBrkPtTask, METH_VARARGS,
+     "ORVO_RegisterCBrkPtTask(task, once)"},
     {"ORVO_DeleteCBrkPtTask", Py_ORVO_DeleteCBrkPtTask, METH_VARARGS, "ORVO_DeleteCBrkPtTask(task)"},
     {"ORVO_InitPython", Py_ORVO_InitPython, METH_NOARGS, nullptr},
     {"ORVO_TermPython", Py_ORVO_TermPython, METH_NOARGS, nullptr},
@@ -1082,8 +1095,10 @@ PyMethodDef g_functions[] = {
     {"ORVO_PEFreeCodeBuf", CodeBufCall<ORVO_PEFreeCodeBuf>, METH_VARARGS, nullptr},
     {"ORVO_PERunCodeBuf", CodeBufCall<ORVO_PERunCodeBuf>, METH_VARARGS, nullptr},
     {"ORVO_PECommitCodeBuf", CodeBufCall<ORVO_PECommitCodeBuf>, METH_VARARGS, nullptr},
-    {"ORVO_RedirectSysStdOutToDebugWin", RedirectCall<ORVO_RedirectSysStdOutToDebugWin>, METH_VARARGS, nullptr},
-    {"ORVO_RedirectSysStdErrToDebugWin", RedirectCall<ORVO_RedirectSysStdErrToDebugWin>, METH_VARARGS, nullptr},
+    {"ORVO_RedirectSysStdOutToDebugWin", RedirectCall<ORVO_RedirectSysStdOutToDebugWin>, METH_VARARGS,
+     nullptr},
+    {"ORVO_RedirectSysStdErrToDebugWin", RedirectCall<ORVO_RedirectSysStdErrToDebugWin>, METH_VARARGS,
+     nullptr},
     {"ORVO_InitParsePyPickle", Py_ORVO_InitParsePyPickle, METH_NOARGS, nullptr},
     {"ORVO_TermParsePyPickle", Py_ORVO_TermParsePyPickle, METH_NOARGS, nullptr},
     {"ORVO_SetLoadXmlFromPack", Py_ORVO_SetLoadXmlFromPack, METH_VARARGS, nullptr},
@@ -1094,10 +1109,17 @@ PyMethodDef g_functions[] = {
     {nullptr, nullptr, 0, nullptr},
 };
 
-PyModuleDef g_orvoModule = {PyModuleDef_HEAD_INIT, "_orvo", "The Orvo kernel.", -1, g_functions,
-                            nullptr, nullptr, nullptr, nullptr};
-PyModuleDef g_packageModule = {PyModuleDef_HEAD_INIT, "halm.orvo", "The Orvo kernel.", -1, g_functions,
-                               nullptr, nullptr, nullptr, nullptr};
+PyModuleDef g_orvoModule = {
+    PyModuleDef_HEAD_INIT, "_orvo", "The Orvo kernel.", -1, g_functions, nullptr, nullptr, nullptr, nullptr};
+PyModuleDef g_packageModule = {PyModuleDef_HEAD_INIT,
+                               "halm.orvo",
+                               "The Orvo kernel.",
+                               -1,
+                               g_functions,
+                               nullptr,
+                               nullptr,
+                               nullptr,
+                               nullptr};
 
 PyTypeObject* MakeType(PyType_Spec* spec, PyObject* base) {
     return reinterpret_cast<PyTypeObject*>(base != nullptr ? PyType_FromSpecWithBases(spec, base)
@@ -1127,7 +1149,8 @@ bool AddType(PyObject* module, const char* name, PyTypeObject* type) {
 }  // namespace
 
 ORVO_CTask* KernelPyTaskOf(PyObject* object) {
-    if (object == nullptr || g_pTaskType == nullptr || !PyObject_TypeCheck(object, g_pTaskType)) return nullptr;
+    if (object == nullptr || g_pTaskType == nullptr || !PyObject_TypeCheck(object, g_pTaskType))
+        return nullptr;
     return reinterpret_cast<PyTaskObject*>(object)->task;
 }
 

@@ -1,14 +1,13 @@
 #include "kernel/PyInternal.h"
 // (the interpreter's header comes first, as it asks)
 
-#include "kernel/PyCodeBuf.h"
-
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "common/Console.h"
 #include "kernel/KernelSeams.h"
+#include "kernel/PyCodeBuf.h"
 #include "kernel/RuntimeCode.h"
 #include "platform/Path.h"
 
@@ -204,7 +203,8 @@ ORVO_HCodeBuf ORVO_PECreateCodeBufFromFile(const char* path) {
     buffer->text[count] = '\0';
     if (count < static_cast<size_t>(length)) {
         ORVO_KERNEL_PRINT("ORVO: fread[file = %s][read size = %d].\n", name, static_cast<int>(count));
-        ORVO_KERNEL_PRINT("ORVO: There are %d lines in file[%s].\n", static_cast<int>(length - count + 1), name);
+        ORVO_KERNEL_PRINT("ORVO: There are %d lines in file[%s].\n", static_cast<int>(length - count + 1),
+                          name);
     }
     return reinterpret_cast<ORVO_HCodeBuf>(buffer);
 }

@@ -1,8 +1,6 @@
 #include "kernel/PyInternal.h"
 // (the interpreter's header comes first, as it asks)
 
-#include "kernel/PyEmbedded.h"
-
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -12,6 +10,7 @@
 #include "common/Console.h"
 #include "common/ORVO_KernelReport.h"
 #include "common/Utility.h"
+#include "kernel/PyEmbedded.h"
 #include "kernel/PyScriptHost.h"
 #include "platform/Module.h"
 #include "platform/Path.h"
@@ -72,20 +71,34 @@ T SlotAs(const uint64_t& slot) {
 // The interpreter object for one result slot; null (with an error) when it cannot be made.
 PyObject* ResultObject(char unit, const uint64_t& slot) {
     switch (unit) {
-        case 'b': return PyLong_FromLong(SlotAs<unsigned char>(slot));
-        case 'B': return PyLong_FromLong(SlotAs<unsigned char>(slot));
-        case 'h': return PyLong_FromLong(SlotAs<short>(slot));
-        case 'H': return PyLong_FromLong(SlotAs<unsigned short>(slot));
-        case 'i': return PyLong_FromLong(SlotAs<int32_t>(slot));
-        case 'I': return PyLong_FromUnsignedLong(SlotAs<uint32_t>(slot));
-        case 'l': return PyLong_FromLong(SlotAs<long>(slot));
-        case 'k': return PyLong_FromUnsignedLong(SlotAs<unsigned long>(slot));
-        case 'L': return PyLong_FromLongLong(SlotAs<long long>(slot));
-        case 'K': return PyLong_FromUnsignedLongLong(SlotAs<unsigned long long>(slot));
-        case 'n': return PyLong_FromSsize_t(SlotAs<Py_ssize_t>(slot));
-        case 'f': return PyFloat_FromDouble(SlotAs<float>(slot));
-        case 'd': return PyFloat_FromDouble(SlotAs<double>(slot));
-        case 'p': return PyBool_FromLong(SlotAs<int>(slot));
+        case 'b':
+            return PyLong_FromLong(SlotAs<unsigned char>(slot));
+        case 'B':
+            return PyLong_FromLong(SlotAs<unsigned char>(slot));
+        case 'h':
+            return PyLong_FromLong(SlotAs<short>(slot));
+        case 'H':
+            return PyLong_FromLong(SlotAs<unsigned short>(slot));
+        case 'i':
+            return PyLong_FromLong(SlotAs<int32_t>(slot));
+        case 'I':
+            return PyLong_FromUnsignedLong(SlotAs<uint32_t>(slot));
+        case 'l':
+            return PyLong_FromLong(SlotAs<long>(slot));
+        case 'k':
+            return PyLong_FromUnsignedLong(SlotAs<unsigned long>(slot));
+        case 'L':
+            return PyLong_FromLongLong(SlotAs<long long>(slot));
+        case 'K':
+            return PyLong_FromUnsignedLongLong(SlotAs<unsigned long long>(slot));
+        case 'n':
+            return PyLong_FromSsize_t(SlotAs<Py_ssize_t>(slot));
+        case 'f':
+            return PyFloat_FromDouble(SlotAs<float>(slot));
+        case 'd':
+            return PyFloat_FromDouble(SlotAs<double>(slot));
+        case 'p':
+            return PyBool_FromLong(SlotAs<int>(slot));
         case 's':
         case 'z':
         case 'y': {
@@ -93,7 +106,9 @@ PyObject* ResultObject(char unit, const uint64_t& slot) {
             if (text == nullptr) Py_RETURN_NONE;
             return unit == 'y' ? PyBytes_FromString(text) : PyUnicode_FromString(text);
         }
-        default: PyErr_SetString(PyExc_SystemError, "unknown result unit"); return nullptr;
+        default:
+            PyErr_SetString(PyExc_SystemError, "unknown result unit");
+            return nullptr;
     }
 }
 
@@ -192,11 +207,9 @@ bool ORVO_ImportPyModule(const char* name) {
     if (!Py_IsInitialized() || name == nullptr) return false;
     PyRef module(PyImport_ImportModule(name));
     KernelPyRethrowDeferred();
-    if (!module) {
-        // Not reported here; the error stays for the caller to look at.
-        return false;
-    }
-    return true;
+    // A failed import is not reported here, and leaves no error behind for the next script.
+    if (!module) PyErr_Clear();
+    return static_cast<bool>(module);
 }
 
 // =============================================================================================
@@ -382,8 +395,8 @@ bool CPyEmbeddedExtModule::Setup(const char* name, int multiCallCount, PyEmbedde
     if (m_pMethods != nullptr) return false;
     std::snprintf(m_szName, sizeof(m_szName), "%s", name);
     m_nMethodCapacity = furtherMethods + (multiCallCount > 0 ? 1 : 0);
-    m_pMethods = static_cast<PyMethodDef*>(
-        OrvoMem_ClearedAlloc(static_cast<int>(sizeof(PyMethodDef) * static_cast<size_t>(m_nMethodCapacity + 1))));
+    m_pMethods = static_cast<PyMethodDef*>(OrvoMem_ClearedAlloc(
+        static_cast<int>(sizeof(PyMethodDef) * static_cast<size_t>(m_nMethodCapacity + 1))));
     if (m_pMethods == nullptr) ORVO_KERNEL_FATAL();
     m_nMethodsAdded = 0;
     if (multiCallCount == 0) return true;
@@ -416,7 +429,8 @@ bool CPyEmbeddedExtModule::SetMultiCallFunc(int index, PyEmbeddedExtFunc functio
     if (std::strlen(argFormat) > PYEE_FORMAT_MAX || std::strlen(resultFormat) > PYEE_FORMAT_MAX)
         ORVO_KERNEL_FATAL();
     const bool dynamic = IsDynamicFormat(argFormat);
-    if ((!dynamic && !PyEmbeddedIsSlotFormat(argFormat, false)) || !PyEmbeddedIsSlotFormat(resultFormat, true))
+    if ((!dynamic && !PyEmbeddedIsSlotFormat(argFormat, false)) ||
+        !PyEmbeddedIsSlotFormat(resultFormat, true))
         ORVO_KERNEL_FATAL();
     CPyEmbeddedMultiCallEntry& entry = m_pMultiCalls[index];
     entry.func = function;
@@ -435,8 +449,8 @@ const CPyEmbeddedMultiCallEntry* CPyEmbeddedExtModule::GetMultiCallEntry(int ind
 bool CPyEmbeddedExtModule::Register() {
     if (!Py_IsInitialized() || m_bRegistered || m_pMethods == nullptr) return false;
     if (m_nMethodsAdded != m_nMethodCapacity) return false;
-    PyModuleDef* definition = new PyModuleDef{PyModuleDef_HEAD_INIT, m_szName, nullptr, -1, m_pMethods,
-                                              nullptr, nullptr, nullptr, nullptr};
+    PyModuleDef* definition = new PyModuleDef{
+        PyModuleDef_HEAD_INIT, m_szName, nullptr, -1, m_pMethods, nullptr, nullptr, nullptr, nullptr};
     PyRef module(PyModule_Create(definition));
     PyObject* modules = PyImport_GetModuleDict();
     if (!module || modules == nullptr || PyDict_SetItemString(modules, m_szName, module.get()) != 0) {
@@ -466,7 +480,8 @@ PyObject* CPyEmbeddedExtModule::MultiCall(PyObject* args) {
             if (!head || !PyArg_ParseTuple(head.get(), "i", &number))
                 throw CPyEmbeddedException("PyArg_ParseTuple raise Exception 1.");
         }
-        if (number < 0 || number >= m_nMultiCallCount) throw CPyEmbeddedException("MultiCall func_no is invalid.");
+        if (number < 0 || number >= m_nMultiCallCount)
+            throw CPyEmbeddedException("MultiCall func_no is invalid.");
         CPyEmbeddedMultiCallEntry& entry = m_pMultiCalls[number];
         char format[PYEE_FORMAT_MAX + 1] = {};
         PyRef parameters;
@@ -480,7 +495,8 @@ PyObject* CPyEmbeddedExtModule::MultiCall(PyObject* args) {
             if (!second || !PyArg_ParseTuple(second.get(), "s", &given))
                 throw CPyEmbeddedException("PyArg_ParseTuple raise Exception 2.");
             // A format from a script: only units that one slot holds, at most one per slot.
-            if (!PyEmbeddedIsSlotFormat(given, false)) throw CPyEmbeddedException("MultiCall format is invalid.");
+            if (!PyEmbeddedIsSlotFormat(given, false))
+                throw CPyEmbeddedException("MultiCall format is invalid.");
             std::snprintf(format, sizeof(format), "%s", given);
             entry.argCount = static_cast<int32_t>(std::strlen(format));
             if (count != entry.argCount + 2) throw CPyEmbeddedException("MultiCall parameter is invalid.");
@@ -545,18 +561,26 @@ int32_t PEME_MultiCall_Test(int32_t argCount, int32_t resultCount, char* scratch
     for (int32_t i = 0; i < resultCount; ++i) {
         void* slot = slots[PYEE_SLOT_NUM + static_cast<unsigned>(i)];
         switch (i) {
-            case 0: *static_cast<int32_t*>(slot) = 555; break;
-            case 1: *static_cast<int32_t*>(slot) = 666; break;
+            case 0:
+                *static_cast<int32_t*>(slot) = 555;
+                break;
+            case 1:
+                *static_cast<int32_t*>(slot) = 666;
+                break;
             case 2:
                 std::memcpy(scratch + 512, kText1, sizeof(kText1));
                 *static_cast<const char**>(slot) = scratch + 512;
                 break;
-            case 3: *static_cast<int32_t*>(slot) = 777; break;
+            case 3:
+                *static_cast<int32_t*>(slot) = 777;
+                break;
             case 4:
                 std::memcpy(scratch + 1024, kText2, sizeof(kText2));
                 *static_cast<const char**>(slot) = scratch + 1024;
                 break;
-            default: ORVO_KERNEL_PRINT("PEME_MultiCall_Test i=%d\n", i); ORVO_KERNEL_FATAL();
+            default:
+                ORVO_KERNEL_PRINT("PEME_MultiCall_Test i=%d\n", i);
+                ORVO_KERNEL_FATAL();
         }
     }
     ORVO_KERNEL_PRINT("embedded test[args_num=%d][sum=%f]\n", argCount, static_cast<double>(sum));

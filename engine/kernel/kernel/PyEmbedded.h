@@ -115,7 +115,8 @@ public:
 
     bool Setup(const char* name, int multiCallCount, PyEmbeddedMethod multiCall, int furtherMethods);
     bool AddMethod(const char* name, PyEmbeddedMethod function, const char* doc);
-    bool SetMultiCallFunc(int index, PyEmbeddedExtFunc function, const char* argFormat, const char* resultFormat);
+    bool SetMultiCallFunc(int index, PyEmbeddedExtFunc function, const char* argFormat,
+                          const char* resultFormat);
     bool Register();
     int32_t CallMultiCallFunc(int index, char* scratch, void** slots);
     // The body of "multi_call": a new reference (None on every failure).
@@ -148,7 +149,8 @@ ORVO_KERNEL_EXPORT CPyEmbeddedExtModule& KernelOrvoEEGen();
 // Defines "OrvoEEGen" (one MultiCall function, "dynamic" arguments, results "iisis"); fatal
 // on failure.
 void KernelDefineOrvoEEGen();
-ORVO_KERNEL_EXPORT int32_t PEME_MultiCall_Test(int32_t argCount, int32_t resultCount, char* scratch, void** slots);
+ORVO_KERNEL_EXPORT int32_t PEME_MultiCall_Test(int32_t argCount, int32_t resultCount, char* scratch,
+                                               void** slots);
 
 // Forgets every PE module holder (the interpreter ended).
 void KernelForgetPyModuleHolders();

@@ -53,9 +53,9 @@ bool KernelPyHasDeferred();
 
 // The body of a native function called by scripts.
 #define ORVO_PY_GUARD_BEGIN try {
-#define ORVO_PY_GUARD_END          \
-    }                              \
-    catch (...) {                  \
+#define ORVO_PY_GUARD_END                \
+    }                                    \
+    catch (...) {                        \
         return KernelPyDeferException(); \
     }
 

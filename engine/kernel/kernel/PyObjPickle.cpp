@@ -1,13 +1,12 @@
 #include "kernel/PyInternal.h"
 // (the interpreter's header comes first, as it asks)
 
-#include "kernel/PyObjPickle.h"
-
 #include <climits>
 #include <cstring>
 
 #include "common/Console.h"
 #include "common/ORVO_KernelReport.h"
+#include "kernel/PyObjPickle.h"
 
 namespace {
 
@@ -38,7 +37,8 @@ const char kLoaderSource[] =
     "    def find_class(self, module, name):\n"
     "        builder = _BUILDERS.get((module, name))\n"
     "        if builder is None:\n"
-    "            raise pickle.UnpicklingError('pickled data may hold only plain data, not %s.%s' % (module, name))\n"
+    "            raise pickle.UnpicklingError('pickled data may hold only plain data, not %s.%s' % (module, "
+    "name))\n"
     "        return builder\n"
     "    def persistent_load(self, pid):\n"
     "        raise pickle.UnpicklingError('pickled data may not refer to outside objects')\n"
@@ -132,7 +132,8 @@ ORVO_CPyObjPickle::~ORVO_CPyObjPickle() {
 
 bool ORVO_CPyObjPickle::Setup(unsigned capacity) {
     if (capacity == 0 || m_ppObjects != nullptr) return false;
-    m_ppObjects = static_cast<PyObject**>(OrvoMem_ClearedAlloc(static_cast<int>(sizeof(PyObject*) * capacity)));
+    m_ppObjects =
+        static_cast<PyObject**>(OrvoMem_ClearedAlloc(static_cast<int>(sizeof(PyObject*) * capacity)));
     if (m_ppObjects == nullptr) ORVO_KERNEL_FATAL();
     m_nCapacity = capacity;
     return true;
@@ -227,7 +228,8 @@ bool ORVO_CPyObjPickle::GetSimpleData(void* object, const char* format, void* ou
     if (object == nullptr || format == nullptr || format[0] == '\0' || out1 == nullptr) return false;
     PyObject* value = static_cast<PyObject*>(object);
     if (std::strchr(format, '#') != nullptr) {
-        if (out2 == nullptr || std::strlen(format) != 2 || std::strchr("szy", format[0]) == nullptr) return false;
+        if (out2 == nullptr || std::strlen(format) != 2 || std::strchr("szy", format[0]) == nullptr)
+            return false;
         const char* data = nullptr;
         Py_ssize_t length = 0;
         if (!PyArg_Parse(value, format, &data, &length) || length > INT_MAX) {
@@ -301,9 +303,11 @@ bool ORVO_CPyObjPickle::GetF32(void* object, float* out) {
     return ParseOne(static_cast<PyObject*>(object), "f", out);
 }
 
-unsigned ORVO_CPyObjPickle::GetSequenceData(void* sequence, const char* formats, void* out, unsigned records) {
+unsigned ORVO_CPyObjPickle::GetSequenceData(void* sequence, const char* formats, void* out,
+                                            unsigned records) {
     PyObject* seq = static_cast<PyObject*>(sequence);
-    if (seq == nullptr || out == nullptr || formats == nullptr || records == 0 || formats[0] == '\0') return 0;
+    if (seq == nullptr || out == nullptr || formats == nullptr || records == 0 || formats[0] == '\0')
+        return 0;
     if (!PySequence_Check(seq)) return 0;
     const Py_ssize_t length = PySequence_Size(seq);
     if (length <= 0) {

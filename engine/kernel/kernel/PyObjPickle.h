@@ -11,7 +11,9 @@
 //
 // The data text is taken up to its first zero byte, so only text-protocol pickles load whole.
 // Object pointers handed out are the interpreter's objects: CloneObjMember gives new
-// references for ReleaseObjMember; texts and buffers belong to their object. Main thread only.
+// references for ReleaseObjMember; texts and buffers belong to their object. A failed lookup or
+// conversion answers false or null and leaves no interpreter error pending (the next script
+// would fail on it). Main thread only.
 
 #include <cstdint>
 

@@ -1,13 +1,12 @@
 #include "kernel/PyInternal.h"
 // (the interpreter's header comes first, as it asks)
 
-#include "kernel/PyScriptHost.h"
-
 #include "common/Console.h"
 #include "kernel/FrmCondBrkPt.h"
 #include "kernel/PyCodeBuf.h"
 #include "kernel/PyEmbedded.h"
 #include "kernel/PyObjPickle.h"
+#include "kernel/PyScriptHost.h"
 #include "kernel/RuntimeCode.h"
 
 namespace {

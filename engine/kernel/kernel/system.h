@@ -4,8 +4,11 @@
 //
 // ORVO_InitSystem brings the kernel's services up in a fixed order: the console and the
 // version line, the basics (the kernel clock, the node pool, both frame controllers at 60
-// frames per second), events and mailboxes, the scheduler, serialisation and the sound module
-// on the game window. ORVO_TerminateSystem stops them in its own order; the event units, the
+// frames per second), events and mailboxes, the scheduler, serialisation, the code buffers with
+// the embedded extension module, the sound module on the game window, then the runtime code
+// (the breakpoint machinery, and the runtime-code console when a console is wanted). For a
+// native host (ORVO_InitForCppUser) it first starts the embedded interpreter and the end ends
+// it. ORVO_TerminateSystem stops them in its own order; the event units, the
 // node pool and the mailboxes stay until the process ends (ORVO_ReleaseKernelResources).
 // Each start runs once per process: a second start finds the basics present, which is fatal.
 // The reduced starts bring up only the basics (and serialisation) for programs without a window.

@@ -110,7 +110,8 @@ TEST_F(FrmCondBrkPtTest, RegistrationMisuseIsFatalAndAnEmptyConditionIsRefused) 
     Type(":bp 9 x");
     EXPECT_TRUE(Saw("RC: breakpoints are numbered 1 to 5.\n"));
 
-    ASSERT_TRUE(Run("ok = ORVO_RegisterCBrkPtTask(g_orvoFrmCBP_4, False)\nnone = ORVO_RegisterCBrkPtTask(None, True)\n"));
+    ASSERT_TRUE(Run(
+        "ok = ORVO_RegisterCBrkPtTask(g_orvoFrmCBP_4, False)\nnone = ORVO_RegisterCBrkPtTask(None, True)\n"));
     EXPECT_EQ(Repr("ok"), "True");
     EXPECT_EQ(Repr("none"), "False");
     EXPECT_THROW(Run("ORVO_RegisterCBrkPtTask(g_orvoFrmCBP_4, False)"), FatalCaught);

@@ -64,9 +64,10 @@ TEST_F(PyCodeBufTest, CommittedBuffersRunInOnePassAndGoBackAfterTheirLastRun) {
     const std::string twice = m_dir.Write("twice.py", std::string("runs.append('twice')\n"));
     // A script that commits another buffer from a file: that one runs in the same pass.
     const std::string chained = m_dir.Write("chained.py", std::string("runs.append('chained')\n"));
-    const std::string starter = m_dir.Write(
-        "starter.py", "from halm.orvo import *\nruns.append('starter')\n"
-                      "ORVO_PECommitCodeBuf(ORVO_PECreateCodeBufFromFile(" + std::string("'") + chained + "'))\n");
+    const std::string starter = m_dir.Write("starter.py",
+                                            "from halm.orvo import *\nruns.append('starter')\n"
+                                            "ORVO_PECommitCodeBuf(ORVO_PECreateCodeBufFromFile(" +
+                                                std::string("'") + chained + "'))\n");
 
     const unsigned freeBefore = manager.GetFreeCount();
     const ORVO_HCodeBuf first = ORVO_PECreateCodeBufFromFile(twice.c_str());
@@ -120,13 +121,14 @@ TEST_F(PyCodeBufTest, AnEleventhBufferIsFatal) {
 TEST_F(PyCodeBufTest, RedirectedStreamsReachTheKernelPrintAndKeepTheLogState) {
     ORVO_SetEnabledConsoleLog(true);
     ORVO_SetConsoleLogFontType(E_LFT_NORMAL);
-    ASSERT_TRUE(Run("import halm.orvo\n"
-                    "seen = []\n"
-                    "real_print = halm.orvo.ORVO_Print\n"
-                    "def spy(*args):\n"
-                    "    seen.append((halm.orvo.ORVO_IsEnabledConsoleLog(), halm.orvo.ORVO_GetConsoleLogFontType()))\n"
-                    "    real_print(*args)\n"
-                    "halm.orvo.ORVO_Print = spy\n"));
+    ASSERT_TRUE(Run(
+        "import halm.orvo\n"
+        "seen = []\n"
+        "real_print = halm.orvo.ORVO_Print\n"
+        "def spy(*args):\n"
+        "    seen.append((halm.orvo.ORVO_IsEnabledConsoleLog(), halm.orvo.ORVO_GetConsoleLogFontType()))\n"
+        "    real_print(*args)\n"
+        "halm.orvo.ORVO_Print = spy\n"));
     // Without the log: printed with the console log off, and the log switched back on.
     ORVO_RedirectSysStdOutToDebugWin(false);
     ASSERT_TRUE(Run("print('to the console', 42)"));
@@ -145,15 +147,16 @@ TEST_F(PyCodeBufTest, RedirectedStreamsReachTheKernelPrintAndKeepTheLogState) {
 }
 
 TEST_F(PyCodeBufTest, ScriptPrintsAreFormattedByTheInterpreter) {
-    ASSERT_TRUE(Run("from halm.orvo import *\n"
-                    "ORVO_Print('%s has %d items\\n', 'bag', 3)\n"
-                    "ORVO_Print(7)\n"
-                    "ORVO_Print('100%% done\\n')\n"
-                    "try:\n"
-                    "    ORVO_Print('%s %s\\n', 'one')\n"
-                    "    short = 'printed'\n"
-                    "except TypeError:\n"
-                    "    short = 'refused'\n"));
+    ASSERT_TRUE(
+        Run("from halm.orvo import *\n"
+            "ORVO_Print('%s has %d items\\n', 'bag', 3)\n"
+            "ORVO_Print(7)\n"
+            "ORVO_Print('100%% done\\n')\n"
+            "try:\n"
+            "    ORVO_Print('%s %s\\n', 'one')\n"
+            "    short = 'printed'\n"
+            "except TypeError:\n"
+            "    short = 'refused'\n"));
     EXPECT_TRUE(Saw("bag has 3 items\n"));
     EXPECT_TRUE(Saw("7"));
     EXPECT_TRUE(Saw("100% done\n"));

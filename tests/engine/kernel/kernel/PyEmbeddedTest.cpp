@@ -29,7 +29,7 @@ TEST_F(PyEmbeddedTest, KernelStartsTheInterpreterWithItsModuleAndEndsIt) {
     EXPECT_TRUE(ORVO_ImportPyModule("halm.orvo"));
     EXPECT_TRUE(ORVO_ImportPyModule("_orvo"));
     EXPECT_FALSE(ORVO_ImportPyModule("no_such_module_here"));
-    PyErr_Clear();
+    EXPECT_EQ(PyErr_Occurred(), nullptr);
     EXPECT_FALSE(ORVO_ImportPyModule(nullptr));
     ASSERT_TRUE(Run("import halm.orvo, _orvo\nsame = halm.orvo.ORVO_CTask is _orvo.ORVO_CTask\n"));
     EXPECT_EQ(Repr("same"), "True");
@@ -48,23 +48,24 @@ TEST_F(PyEmbeddedTest, KernelStartsTheInterpreterWithItsModuleAndEndsIt) {
 }
 
 TEST_F(PyEmbeddedTest, ModuleConstantsAreReadOnlyAndRegistersKeepTheirWidth) {
-    ASSERT_TRUE(Run("import halm.orvo as o\n"
-                    "try:\n"
-                    "    o.ORVO_INVALID_INDEX_VALUE = 0\n"
-                    "    refused = False\n"
-                    "except AttributeError:\n"
-                    "    refused = True\n"
-                    "t = o.ORVO_CTask()\n"
-                    "r = t.GetUserReg(7)\n"
-                    "r.u32_v = o.ORVO_INVALID_INDEX_VALUE\n"
-                    "u = r.u32_v\n"
-                    "s = r.s32_v\n"
-                    "try:\n"
-                    "    r.u32_v = 1 << 32\n"
-                    "    wide = 'taken'\n"
-                    "except OverflowError:\n"
-                    "    wide = 'refused'\n"
-                    "none = t.GetUserReg(10)\n"));
+    ASSERT_TRUE(
+        Run("import halm.orvo as o\n"
+            "try:\n"
+            "    o.ORVO_INVALID_INDEX_VALUE = 0\n"
+            "    refused = False\n"
+            "except AttributeError:\n"
+            "    refused = True\n"
+            "t = o.ORVO_CTask()\n"
+            "r = t.GetUserReg(7)\n"
+            "r.u32_v = o.ORVO_INVALID_INDEX_VALUE\n"
+            "u = r.u32_v\n"
+            "s = r.s32_v\n"
+            "try:\n"
+            "    r.u32_v = 1 << 32\n"
+            "    wide = 'taken'\n"
+            "except OverflowError:\n"
+            "    wide = 'refused'\n"
+            "none = t.GetUserReg(10)\n"));
     EXPECT_EQ(Repr("refused"), "True");
     EXPECT_EQ(Repr("u"), "4294967295");
     EXPECT_EQ(Repr("s"), "-1");
@@ -128,15 +129,16 @@ TEST_F(PyEmbeddedTest, RunFunctionGivesTheResultOrItsMarks) {
 
 TEST_F(PyEmbeddedTest, ScriptsCallThePeFunctionsThroughTheModule) {
     WriteModule("pe_script", "def twice(a, b):\n    return 2 * a + b\n");
-    ASSERT_TRUE(Run("from halm.orvo import *\n"
-                    "h = ORVO_PELoadModule('pe_script')\n"
-                    "r = ORVO_PERunFunction(h, 'twice', 20, 2)\n"
-                    "released = ORVO_PEReleaseModule(h)\n"
-                    "try:\n"
-                    "    ORVO_TermPython()\n"
-                    "    ended = 'yes'\n"
-                    "except RuntimeError:\n"
-                    "    ended = 'refused'\n"));
+    ASSERT_TRUE(
+        Run("from halm.orvo import *\n"
+            "h = ORVO_PELoadModule('pe_script')\n"
+            "r = ORVO_PERunFunction(h, 'twice', 20, 2)\n"
+            "released = ORVO_PEReleaseModule(h)\n"
+            "try:\n"
+            "    ORVO_TermPython()\n"
+            "    ended = 'yes'\n"
+            "except RuntimeError:\n"
+            "    ended = 'refused'\n"));
     EXPECT_EQ(Repr("r"), "42");
     EXPECT_EQ(Repr("released"), "True");
     EXPECT_EQ(Repr("ended"), "'refused'");
@@ -146,8 +148,9 @@ TEST_F(PyEmbeddedTest, ScriptsCallThePeFunctionsThroughTheModule) {
 TEST_F(PyEmbeddedTest, MultiCallOfOrvoEEGenChecksItsArguments) {
     ORVO_PERegisterOrvoEEGen();
     ASSERT_TRUE(Run("import OrvoEEGen\nr = OrvoEEGen.multi_call(0, 'fff', 1.5, 2.5, 3.0)\n"));
-    EXPECT_EQ(Repr("r"),
-              "(7, 555, 666, 'Return from embedded extfunc 1.\\n', 777, 'Return from embedded extfunc 2.\\n')");
+    EXPECT_EQ(
+        Repr("r"),
+        "(7, 555, 666, 'Return from embedded extfunc 1.\\n', 777, 'Return from embedded extfunc 2.\\n')");
     EXPECT_TRUE(Saw("args[1]=2.500000\n"));
     EXPECT_TRUE(Saw("embedded test[args_num=3][sum=7.000000]\n"));
 
@@ -173,8 +176,8 @@ TEST_F(PyEmbeddedTest, MultiCallOfOrvoEEGenChecksItsArguments) {
         m_reports.Clear();
         ASSERT_TRUE(Run(std::string("r = ") + c.call + "\n")) << c.call;
         EXPECT_EQ(Repr("r"), "None") << c.call;
-        EXPECT_TRUE(Saw(std::string("CPyEmbeddedException: ") + c.printed + "\n")) << c.call << ": "
-                                                                                   << m_reports.Text();
+        EXPECT_TRUE(Saw(std::string("CPyEmbeddedException: ") + c.printed + "\n"))
+            << c.call << ": " << m_reports.Text();
     }
     ASSERT_TRUE(Run("r = OrvoEEGen.multi_call(0, 'ii', 1, 2)\n"));
     EXPECT_EQ(Repr("r").substr(0, 9), "(0, 555, ");

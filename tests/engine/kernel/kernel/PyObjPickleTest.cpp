@@ -12,7 +12,8 @@ namespace {
 
 // Text pickles as the original's interpreter wrote them: a dict with byte-string keys, a list
 // of integers, a list of floats, a set.
-const char kItem[] = "(dp0\nS'name'\np1\nS'Sword'\np2\nsS'price'\np3\nI100\nsS'tags'\np4\n(lp5\nI7\naI8\naI9\nas.";
+const char kItem[] =
+    "(dp0\nS'name'\np1\nS'Sword'\np2\nsS'price'\np3\nI100\nsS'tags'\np4\n(lp5\nI7\naI8\naI9\nas.";
 const char kInts[] = "(lp0\nI1\naI2\naI3\na.";
 const char kFloats[] = "(lp0\nF1.5\naF2.5\na.";
 const char kSet[] = "c__builtin__\nset\np0\n((lp1\nI4\naI5\natp2\nRp3\n.";
@@ -46,6 +47,14 @@ TEST_F(PyObjPickleTest, TextPicklesLoadInOrderAndGiveTheirValues) {
     const void* bytes = m_pickle.GetBuffer(name, &length);
     ASSERT_NE(bytes, nullptr);
     EXPECT_EQ(std::string(static_cast<const char*>(bytes), static_cast<size_t>(length)), "Sword");
+    // A "#" unit's length arrives as an int; formats that write anything but plain values are refused.
+    const char* raw = nullptr;
+    length = 0;
+    EXPECT_TRUE(m_pickle.GetSimpleData(name, "y#", static_cast<void*>(&raw), &length));
+    EXPECT_EQ(std::string(raw, static_cast<size_t>(length)), "Sword");
+    EXPECT_FALSE(m_pickle.GetSimpleData(name, "(y#)", static_cast<void*>(&raw), &length));
+    EXPECT_FALSE(m_pickle.GetSimpleData(name, "O&", static_cast<void*>(&raw), &length));
+    EXPECT_FALSE(m_pickle.GetSimpleData(name, "w*", static_cast<void*>(&raw), nullptr));
     EXPECT_TRUE(m_pickle.ReleaseObjMember(name));
     EXPECT_FALSE(m_pickle.ReleaseObjMember(nullptr));
 
@@ -58,6 +67,9 @@ TEST_F(PyObjPickleTest, TextPicklesLoadInOrderAndGiveTheirValues) {
     EXPECT_TRUE(m_pickle.GetU32(price, &u32));
     EXPECT_EQ(u32, 100u);
     EXPECT_EQ(m_pickle.GetString(price), nullptr);
+    int32_t parsed = 0;
+    EXPECT_TRUE(m_pickle.GetSimpleData(price, "i", &parsed, nullptr));
+    EXPECT_EQ(parsed, 100);
     m_pickle.ReleaseObjMember(price);
     EXPECT_EQ(m_pickle.CloneObjMember(0u, "missing"), nullptr);
     EXPECT_EQ(m_pickle.CloneObjMember(4u, "name"), nullptr);
@@ -147,14 +159,15 @@ TEST_F(PyObjPickleTest, ByteStringsComeBackAsTheBytesThatWerePickled) {
 }
 
 TEST_F(PyObjPickleTest, ScriptsUseThePickleClass) {
-    ASSERT_TRUE(Run("from halm.orvo import *\n"
-                    "import pickle\n"
-                    "p = ORVO_CPyObjPickle()\n"
-                    "ok = p.Setup(1) and p.CreateObj(pickle.dumps({'n': [1, 2, 3]}, protocol=0), 1)\n"
-                    "n = p.CloneObjMember(0, 'n')\n"
-                    "values = p.GetSequenceData(n, 'i', 3)\n"
-                    "q = ORVO_CPyObjPickle()\n"
-                    "evil = q.Setup(1) and q.CreateObj(b'cos\\nsystem\\n(S\\'true\\'\\ntR.', 1)\n"));
+    ASSERT_TRUE(
+        Run("from halm.orvo import *\n"
+            "import pickle\n"
+            "p = ORVO_CPyObjPickle()\n"
+            "ok = p.Setup(1) and p.CreateObj(pickle.dumps({'n': [1, 2, 3]}, protocol=0), 1)\n"
+            "n = p.CloneObjMember(0, 'n')\n"
+            "values = p.GetSequenceData(n, 'i', 3)\n"
+            "q = ORVO_CPyObjPickle()\n"
+            "evil = q.Setup(1) and q.CreateObj(b'cos\\nsystem\\n(S\\'true\\'\\ntR.', 1)\n"));
     EXPECT_EQ(Repr("ok"), "True");
     EXPECT_EQ(Repr("values"), "[1, 2, 3]");
     EXPECT_EQ(Repr("evil"), "False");
