@@ -15,7 +15,10 @@ PyObject* g_pLoad = nullptr;
 
 // The loader: an unpickler whose every global lookup is refused except the few builders of
 // plain data, each taking only what plain data needs. Text pickles keep their byte strings as
-// bytes.
+// bytes. It is the interpreter's unpickler written in Python, which reads a counted item only
+// as far as the data go, where the native one would first make room for whatever length the
+// data claim; byte arrays (the one item it makes room for first) and outside buffers are not
+// plain data and are refused.
 const char kLoaderSource[] =
     "import pickle\n"
     "def _plain_bytes(text=None, encoding=None):\n"
@@ -33,7 +36,13 @@ const char kLoaderSource[] =
     "    ('builtins', 'bytes'): _plain_bytes, ('__builtin__', 'bytes'): _plain_bytes,\n"
     "    ('_codecs', 'encode'): _plain_bytes,\n"
     "}\n"
-    "class PlainUnpickler(pickle.Unpickler):\n"
+    "def _refuse(unpickler):\n"
+    "    raise pickle.UnpicklingError('pickled data may hold only plain data')\n"
+    "class PlainUnpickler(pickle._Unpickler):\n"
+    "    dispatch = dict(pickle._Unpickler.dispatch)\n"
+    "    dispatch[pickle.BYTEARRAY8[0]] = _refuse\n"
+    "    dispatch[pickle.NEXT_BUFFER[0]] = _refuse\n"
+    "    dispatch[pickle.READONLY_BUFFER[0]] = _refuse\n"
     "    def find_class(self, module, name):\n"
     "        builder = _BUILDERS.get((module, name))\n"
     "        if builder is None:\n"

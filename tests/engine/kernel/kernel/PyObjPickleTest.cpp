@@ -137,6 +137,20 @@ TEST_F(PyObjPickleTest, PicklesNamingAnythingButPlainDataAreRefused) {
         EXPECT_TRUE(Saw("UnpicklingError")) << m_reports.Text();
         EXPECT_TRUE(Saw("ORVO: pickled data refused at object 1 of 1.\n"));
     }
+    // Counted items whose lengths claim more than the data hold are refused as they are read.
+    const char* lying[] = {
+        "B\xff\xff\xff\x7f"
+        "abc",
+        "X\xff\xff\xff\x7f"
+        "abc",
+        "\x95\xff\xff\xff\xff\xff\xff\xff\x7f"
+        "abc",
+        "B-\xff\xff\xff\xff\xff\xff\xff\x0e", "\x96\xac'tags'\np4\n"};
+    for (const char* data : lying) {
+        m_reports.Clear();
+        EXPECT_FALSE(m_pickle.CreateObj(data, 1));
+        EXPECT_TRUE(Saw("ORVO: pickled data refused at object 1 of 1.\n")) << m_reports.Text();
+    }
     // Fewer objects than asked for: nothing stays loaded.
     EXPECT_FALSE(m_pickle.CreateObj(kInts, 2));
     EXPECT_EQ(m_pickle.GetObj(0), nullptr);

@@ -49,6 +49,12 @@ void Read(ORVO_CPyObjPickle& pickle, PyObject* object) {
 
 }  // namespace
 
+// The interpreter keeps its objects in arenas of its own that the leak checker does not read,
+// so everything they point to would look leaked.
+extern "C" int __lsan_is_turned_off() {
+    return 1;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static platform::ReportSilencer silencer;
     static const bool started = Start();
