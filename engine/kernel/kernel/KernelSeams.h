@@ -105,8 +105,11 @@ public:
     virtual void EndInterpreter() {}
     virtual void StartCodeBuffers() {}
     virtual void StartRuntimeCode() {}
+    // The end of the code buffers, the runtime code and the breakpoints (before the interpreter's).
+    virtual void StopCodeBuffers() {}
 };
 
+// Null installs the kernel's own host over the embedded interpreter (the default).
 ORVO_KERNEL_EXPORT void KernelSetScriptHost(CKernelScriptHost* host);
 ORVO_KERNEL_EXPORT CKernelScriptHost& KernelScriptHost();
 

@@ -5,6 +5,7 @@
 #include "common/Utility.h"
 #include "kernel/FrameController.h"
 #include "kernel/KernelSeams.h"
+#include "kernel/PyScriptHost.h"
 #include "kernel/event.h"
 #include "kernel/framework.h"
 #include "kernel/ime.h"
@@ -125,6 +126,7 @@ void ORVO_InitSystem(bool console, ORVO_EConsoleShowAttr showAttribute, bool ful
 void ORVO_TerminateSystem() {
     ORVO_TerminateSoundModule();
     CIME::Stop();
+    KernelScriptHost().StopCodeBuffers();
     CSerializeSystem::Destroy();
     CScheduler::Stop();
     KernelStopJoystick();
@@ -195,6 +197,7 @@ ORVO_CInitArg* KernelGetRegisteredInitArg() {
 }
 
 void ORVO_ReleaseKernelResources() {
+    KernelReleasePythonServices();
     KernelReleaseEngine();
     CIME::Stop();
     KernelReleaseInput();

@@ -4,18 +4,20 @@
 //
 // Before the start the host describes the game window with three argument objects and
 // registers them (ORVO_CInitArg::Register); the kernel keeps plain pointers, so the host keeps
-// them alive until the window exists. ORVO_InitSystem then brings every service up in a fixed
-// order: the console and the version line, the basics (the kernel clock, the node pool, both
-// frame controllers at 60 frames per second), events, the keyboard and joystick parts, the
-// scheduler, serialisation, the input method editor, the script code buffers, then the game
-// window, inside whose creation the engine starts on it (render manager, render window "test",
-// the sound resource manager and the resource configuration), then the window's placement, the
-// sound module, the runtime code, the input method's attachment to the window, the mouse-button
-// swap check and the desktop size. ORVO_TerminateSystem stops the services in its own order;
-// the event units, the node pool, the game window and the engine stay until the process ends
-// (ORVO_ReleaseKernelResources). Every failure of the start is fatal; each start runs once per
-// process. The reduced starts bring up only the basics (and serialisation) for programs without
-// a window.
+// them alive until the window exists. For a native host (ORVO_InitForCppUser) the start first
+// starts the embedded interpreter, and the end ends it. ORVO_InitSystem then brings every
+// service up in a fixed order: the console and the version line, the basics (the kernel clock,
+// the node pool, both frame controllers at 60 frames per second), events, the keyboard and
+// joystick parts, the scheduler, serialisation, the input method editor, the script code
+// buffers with the embedded extension module, then the game window, inside whose creation the
+// engine starts on it (render manager, render window "test", the sound resource manager and
+// the resource configuration), then the window's placement, the sound module, the runtime code
+// (the breakpoint machinery, and the runtime-code console when a console is wanted), the input
+// method's attachment to the window, the mouse-button swap check and the desktop size.
+// ORVO_TerminateSystem stops the services in its own order; the event units, the node pool,
+// the game window and the engine stay until the process ends (ORVO_ReleaseKernelResources).
+// Every failure of the start is fatal; each start runs once per process. The reduced starts
+// bring up only the basics (and serialisation) for programs without a window.
 
 #include <cstdint>
 
