@@ -1,4 +1,4 @@
-#include "PythonFixture.h"
+#include "engine/kernel/kernel/PythonFixture.h"
 // (the interpreter's header comes first, as it asks)
 
 #include <string>

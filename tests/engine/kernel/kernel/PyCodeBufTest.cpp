@@ -1,4 +1,4 @@
-#include "PythonFixture.h"
+#include "engine/kernel/kernel/PythonFixture.h"
 // (the interpreter's header comes first, as it asks)
 
 #include <string>
@@ -13,7 +13,7 @@ namespace {
 
 class PyCodeBufTest : public PythonKernelTest {
 protected:
-    kerneltest::TempDir m_dir;
+    orvotest::TempFolder m_dir;
 };
 
 TEST_F(PyCodeBufTest, FilesLoadUpToOneByteBelowTheBufferSize) {

@@ -1,4 +1,4 @@
-#include "PythonFixture.h"
+#include "engine/kernel/kernel/PythonFixture.h"
 // (the interpreter's header comes first, as it asks)
 
 #include <cstring>
@@ -21,7 +21,7 @@ protected:
     }
     static std::string Quoted(const std::string& text) { return "'" + text + "'"; }
 
-    kerneltest::TempDir m_dir;
+    orvotest::TempFolder m_dir;
 };
 
 TEST_F(PyEmbeddedTest, KernelStartsTheInterpreterWithItsModuleAndEndsIt) {

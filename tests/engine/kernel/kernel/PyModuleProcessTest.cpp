@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "../KernelTestSupport.h"
+#include "support/TempFolder.h"
 
 // The kernel library imported by a plain python3 process, which never started the kernel.
 
@@ -30,7 +30,7 @@ std::string RunPython(const std::string& scriptPath, int* status) {
 }
 
 TEST(PyModuleProcess, APlainInterpreterImportsTheKernelUnderItsPackagePath) {
-    kerneltest::TempDir dir;
+    orvotest::TempFolder dir;
     const std::string script = dir.Write(
         "use_kernel.py",
         std::string(

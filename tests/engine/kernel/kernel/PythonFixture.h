@@ -13,8 +13,8 @@
 #define PY_SSIZE_T_CLEAN
 #include <Python.h>
 
-#include "../KernelTestSupport.h"
-#include "KernelFixture.h"
+#include "engine/kernel/KernelTestSupport.h"
+#include "engine/kernel/kernel/KernelFixture.h"
 #include "kernel/KernelSeams.h"
 #include "kernel/PyCodeBuf.h"
 #include "kernel/RuntimeCode.h"
@@ -70,8 +70,9 @@ protected:
     }
     bool Saw(const std::string& part) const { return m_reports.Contains(part); }
 
+    EngineFolder m_engine;
     platform::FakeClock m_clock{1000000};
-    Reports m_reports;
+    orvotest::ReportCapture m_reports;
     platform::ScopedFatalErrorHandler m_fatal;
     ScriptedLines m_lines;
 };
