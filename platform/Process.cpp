@@ -39,11 +39,4 @@ bool IsProgramFileRunning(const std::string& path) {
     return false;
 }
 
-std::string CurrentProgramFile() {
-    char path[4096];
-    const ssize_t length = readlink("/proc/self/exe", path, sizeof(path) - 1);
-    if (length <= 0) return std::string();
-    return std::string(path, static_cast<size_t>(length));
-}
-
 }  // namespace platform

@@ -16,9 +16,6 @@ bool StartProcess(const std::string& program, const std::vector<std::string>& ar
 // The number of this process.
 int CurrentProcessId();
 
-// The path of this process's program file; empty when the system does not tell it.
-std::string CurrentProgramFile();
-
 // True when a running process executes the program file at `path` (such a file cannot be
 // opened for writing).
 bool IsProgramFileRunning(const std::string& path);

@@ -14,7 +14,6 @@
 #include "kernel/PyScriptHost.h"
 #include "platform/Module.h"
 #include "platform/Path.h"
-#include "platform/Process.h"
 
 extern "C" PyObject* PyInit__orvo();
 
@@ -181,7 +180,7 @@ void ORVO_InitPython() {
     // the standard library that belongs to the library it was linked with.
     config.install_signal_handlers = 0;
     config.parse_argv = 0;
-    const std::string program = platform::CurrentProgramFile();
+    const std::string program = platform::ExecutablePath();
     PyStatus status = PyConfig_SetBytesString(&config, &config.program_name, program.c_str());
     if (!PyStatus_Exception(status)) status = Py_InitializeFromConfig(&config);
     PyConfig_Clear(&config);
