@@ -76,7 +76,8 @@ typedef OrvoPluginManagerCalls<OrvoShaderSourceManager, OrvoShaderSerializer,
                                &OrvoShaderSourceManager::RegisterSerializer,
                                &OrvoShaderSourceManager::UnregisterSerializer>
     OrvoShaderSourceCalls;
-typedef OrvoPluginManagerCalls<OrvoTextureManager, OrvoTextureSerializer, &OrvoTextureManager::RegisterSerializer,
+typedef OrvoPluginManagerCalls<OrvoTextureManager, OrvoTextureSerializer,
+                               &OrvoTextureManager::RegisterSerializer,
                                &OrvoTextureManager::UnregisterSerializer>
     OrvoTextureCalls;
 typedef OrvoPluginManagerCalls<OrvoModelManager, OrvoModelSerializer, &OrvoModelManager::AddSerializer,
@@ -102,8 +103,12 @@ void OrvoPluginDestroy(void* object) {
 template <class Serializer, class Calls>
 OrvoPluginSlot OrvoPluginMakeSlot(const char* const* patterns) {
     typedef typename Calls::BaseType Base;
-    return OrvoPluginSlot{patterns,       &OrvoPluginCreate<Serializer, Base>, &OrvoPluginDestroy<Base>,
-                          &Calls::Exists, &Calls::Add,                         &Calls::Remove,
+    return OrvoPluginSlot{patterns,
+                          &OrvoPluginCreate<Serializer, Base>,
+                          &OrvoPluginDestroy<Base>,
+                          &Calls::Exists,
+                          &Calls::Add,
+                          &Calls::Remove,
                           nullptr};
 }
 // The slot of a serializer with its patterns from the table.

@@ -41,7 +41,8 @@ OrvoString Integer(int value) {
 
 }  // namespace
 
-OrvoOVSExporter::OrvoOVSExporter(const OrvoShaderSourcePtr& source, const OrvoSharedPtr<OrvoDataStream>& stream)
+OrvoOVSExporter::OrvoOVSExporter(const OrvoShaderSourcePtr& source,
+                                 const OrvoSharedPtr<OrvoDataStream>& stream)
     : m_pStream(stream), m_nDepth(0) {
     if (source.IsNull()) return;
     OrvoShaderManager* shaders = OrvoShaderManager::GetSingletonPtr();
@@ -269,7 +270,8 @@ void OrvoOVSExporter::WriteBlendMode(OrvoPass* pass) {
             WriteLine(OrvoString("blend ") + factors);
         return;
     }
-    if (operation == ORVOBLENDOP_REV_SUBTRACT && source == ORVOBLEND_SRC_ALPHA && destination == ORVOBLEND_ONE) {
+    if (operation == ORVOBLENDOP_REV_SUBTRACT && source == ORVOBLEND_SRC_ALPHA &&
+        destination == ORVOBLEND_ONE) {
         WriteLine(OrvoString("blend subtract"));
         return;
     }
@@ -299,7 +301,8 @@ void OrvoOVSExporter::WriteDepthMode(OrvoPass* pass) {
     if (function != ORVOCMPFUNC_LESS_EQUAL)
         if (const char* word = OrvoOVSWords::Compare.WordOf(function))
             WriteLine(OrvoString("depth_func ") + word);
-    if (pass->GetDepthBias() != 0.0f) WriteLine(OrvoString("depth_bias ") + TrimmedReal(pass->GetDepthBias()));
+    if (pass->GetDepthBias() != 0.0f)
+        WriteLine(OrvoString("depth_bias ") + TrimmedReal(pass->GetDepthBias()));
     if (!pass->GetDepthWriteEnabled()) WriteLine(OrvoString("depth_write off"));
 }
 
@@ -318,7 +321,8 @@ bool OrvoOVSExporter::AppendTextureType(OrvoString& line, OrvoTextureStage* stag
     const int mipmaps = stage->GetTextureMipmaps();
     const bool valid = type >= OrvoTexture::TYPE_1D && type <= OrvoTexture::TYPE_CUBE;
     Check(valid, "eTexType>=OrvoTexture::TYPE_1D&&eTexType<=OrvoTexture::TYPE_CUBE",
-          "OrvoOVSExporter::WriteTexture: Unrecognize texture type", "OrvoOVSExporter::WriteTexture", __LINE__);
+          "OrvoOVSExporter::WriteTexture: Unrecognize texture type", "OrvoOVSExporter::WriteTexture",
+          __LINE__);
     if (!valid) return false;
     if (type == OrvoTexture::TYPE_2D && mipmaps != 0) return true;
     line += " ";
@@ -345,7 +349,8 @@ bool OrvoOVSExporter::GetAnimTextureBaseName(OrvoTextureStage* stage, OrvoString
     const OrvoString prefix = last.Mid(0, dot - number.Length());
     const OrvoString extension = last.Mid(dot, last.Length() - dot);
     for (unsigned int i = 0; i < frames; ++i) {
-        const OrvoString expected = prefix + OrvoStringConverter::ToString(static_cast<int>(i), 2, '0') + extension;
+        const OrvoString expected =
+            prefix + OrvoStringConverter::ToString(static_cast<int>(i), 2, '0') + extension;
         if (OrvoString::Cmp(stage->GetFrameTextureName(i).c_str(), expected.c_str()) != 0) return false;
     }
     base = prefix + extension;
@@ -370,7 +375,8 @@ void OrvoOVSExporter::WriteAnimTexture(OrvoTextureStage* stage) {
 }
 
 void OrvoOVSExporter::WriteTexFrame(OrvoTextureStage* stage) {
-    if (stage->GetNumFrames() < 2 || stage->GetCurrentFrame() == 0 || HasInterpolator(stage, "tex_frame")) return;
+    if (stage->GetNumFrames() < 2 || stage->GetCurrentFrame() == 0 || HasInterpolator(stage, "tex_frame"))
+        return;
     OrvoString line("tex_frame ");
     line += stage->GetCurrentFrame();
     WriteLine(line);
@@ -434,13 +440,16 @@ const char* StageShorthand(const OrvoTextureStage::Operation& op) {
 }
 
 bool IsDefaultStageOperation(const OrvoTextureStage::Operation& op) {
-    return op.eOperation == ORVOTEXOPX_MODULATE && op.eArg1 == ORVOTEXARG_TEXTURE && op.eArg2 == ORVOTEXARG_CURRENT;
+    return op.eOperation == ORVOTEXOPX_MODULATE && op.eArg1 == ORVOTEXARG_TEXTURE &&
+           op.eArg2 == ORVOTEXARG_CURRENT;
 }
 
 // The operation, argument 1 and argument 2 checks; false when one fails (after its report).
 bool CheckStageOperation(const OrvoTextureStage::Operation& op, bool color) {
-    const char* const function = color ? "OrvoOVSExporter::WriteTexColorOp" : "OrvoOVSExporter::WriteTexAlphaOp";
-    const bool validOperation = op.eOperation >= ORVOTEXOPX_SELECTARG1 && op.eOperation <= ORVOTEXOPX_DOTPRODUCT3;
+    const char* const function =
+        color ? "OrvoOVSExporter::WriteTexColorOp" : "OrvoOVSExporter::WriteTexAlphaOp";
+    const bool validOperation =
+        op.eOperation >= ORVOTEXOPX_SELECTARG1 && op.eOperation <= ORVOTEXOPX_DOTPRODUCT3;
     Check(validOperation, "Op.eOperation>=ORVOTEXOPX_SELECTARG1 && Op.eOperation<=ORVOTEXOPX_DOTPRODUCT3",
           color ? "OrvoOVSExporter::WriteTexColorOp: Unrecognized operation type!"
                 : "OrvoOVSExporter::WriteTexAlphaOp: Unrecognized operation type!",
@@ -467,7 +476,8 @@ OrvoString StageOperationWords(const OrvoTextureStage::Operation& op) {
 }
 
 OrvoString ManualColor(const OrvoColor& color, bool withAlpha) {
-    OrvoString words = OrvoString(" ") + TrimmedReal(color.r) + " " + TrimmedReal(color.g) + " " + TrimmedReal(color.b);
+    OrvoString words =
+        OrvoString(" ") + TrimmedReal(color.r) + " " + TrimmedReal(color.g) + " " + TrimmedReal(color.b);
     if (withAlpha || !IsOne(color.a)) words += OrvoString(" ") + TrimmedReal(color.a);
     return words;
 }

@@ -103,7 +103,8 @@ void OrvoOVSExporter::CollectGpuPrograms(const OrvoShaderPtr& shader) {
             for (int kind = 0; kind < 2; ++kind) {
                 const bool vertex = kind == 0;
                 if (vertex ? !pass->HasVertexProgram() : !pass->HasPixelProgram()) continue;
-                const OrvoGpuProgramPtr& program = vertex ? pass->GetVertexProgram() : pass->GetPixelProgram();
+                const OrvoGpuProgramPtr& program =
+                    vertex ? pass->GetVertexProgram() : pass->GetPixelProgram();
                 if (program.IsNull()) continue;
                 ProgramRefMap& map = vertex ? m_mapVSRefData : m_mapPSRefData;
                 ProgramRefMap::iterator found = map.find(program->GetName());
@@ -184,12 +185,13 @@ void OrvoOVSExporter::WriteProgramData(OrvoPass* pass, bool vertex) {
     ProgramRefMap& map = vertex ? m_mapVSRefData : m_mapPSRefData;
     ProgramRefMap::iterator found = map.find(program->GetName());
     if (found == map.end()) {
-        OrvoAssert::Report(vertex ? "iFind!=m_mapVSRefData.end()" : "iFind!=m_mapPSRefData.end()",
-                           vertex ? "OrvoOVSExporter::WriteVertexProgramData: Can't find gpu program in reference map!"
-                                  : "OrvoOVSExporter::WritePixelProgramData: Can't find gpu program in reference map!",
-                           kSourceName,
-                           vertex ? "OrvoOVSExporter::WriteVertexProgramData" : "OrvoOVSExporter::WritePixelProgramData",
-                           __LINE__);
+        OrvoAssert::Report(
+            vertex ? "iFind!=m_mapVSRefData.end()" : "iFind!=m_mapPSRefData.end()",
+            vertex ? "OrvoOVSExporter::WriteVertexProgramData: Can't find gpu program in reference map!"
+                   : "OrvoOVSExporter::WritePixelProgramData: Can't find gpu program in reference map!",
+            kSourceName,
+            vertex ? "OrvoOVSExporter::WriteVertexProgramData" : "OrvoOVSExporter::WritePixelProgramData",
+            __LINE__);
         return;
     }
     WriteLine(OrvoString(vertex ? "vertex_program_ref " : "pixel_program_ref ") + program->GetName());
@@ -249,20 +251,24 @@ void OrvoOVSExporter::WriteGpuProgramParams(const OrvoGpuProgramParametersShared
 }
 
 void OrvoOVSExporter::WriteGpuProgramASMParamIndexConstFloat(const ConstantF* constant) {
-    OrvoString line = OrvoString("param_index ") + Unsigned(constant->nStart) + " " + FloatTypeWord(constant->nCount);
-    for (unsigned int i = 0; i < constant->nCount * 4; ++i) line += OrvoString(" ") + TrimmedReal(constant->pData[i]);
+    OrvoString line =
+        OrvoString("param_index ") + Unsigned(constant->nStart) + " " + FloatTypeWord(constant->nCount);
+    for (unsigned int i = 0; i < constant->nCount * 4; ++i)
+        line += OrvoString(" ") + TrimmedReal(constant->pData[i]);
     WriteLine(line);
 }
 
 void OrvoOVSExporter::WriteGpuProgramASMParamIndexConstInt(const ConstantI* constant) {
     OrvoString line = OrvoString("param_index ") + Unsigned(constant->nStart) + " int" +
                       Integer(static_cast<int>(constant->nCount * 4));
-    for (unsigned int i = 0; i < constant->nCount * 4; ++i) line += OrvoString(" ") + Integer(constant->pData[i]);
+    for (unsigned int i = 0; i < constant->nCount * 4; ++i)
+        line += OrvoString(" ") + Integer(constant->pData[i]);
     WriteLine(line);
 }
 
 void OrvoOVSExporter::WriteGpuProgramASMParamIndexConstAuto(const AutoConstant* constant) {
-    if (!ValidAutoType(constant, "OrvoOVSExporter::WriteGpuProgramASMParamIndexConstAuto: Unrecognized auto type!",
+    if (!ValidAutoType(constant,
+                       "OrvoOVSExporter::WriteGpuProgramASMParamIndexConstAuto: Unrecognized auto type!",
                        "OrvoOVSExporter::WriteGpuProgramASMParamIndexConstAuto", __LINE__))
         return;
     WriteLine(OrvoString("param_index_auto ") + Unsigned(constant->nIndex) + " " + AutoWords(constant));
@@ -278,7 +284,8 @@ void OrvoOVSExporter::WriteGpuProgramHLSLParamNameConstFloat(const OrvoGpuProgra
         return;
     }
     OrvoString line = OrvoString("param_name ") + name + " " + FloatTypeWord(constant->nCount);
-    for (unsigned int i = 0; i < constant->nCount * 4; ++i) line += OrvoString(" ") + PlainReal(constant->pData[i]);
+    for (unsigned int i = 0; i < constant->nCount * 4; ++i)
+        line += OrvoString(" ") + PlainReal(constant->pData[i]);
     WriteLine(line);
 }
 
@@ -289,14 +296,17 @@ void OrvoOVSExporter::WriteGpuProgramHLSLParamNameConstInt(const OrvoGpuProgramP
         WriteGpuProgramASMParamIndexConstInt(constant);
         return;
     }
-    OrvoString line = OrvoString("param_name ") + name + " int" + Integer(static_cast<int>(constant->nCount * 4));
-    for (unsigned int i = 0; i < constant->nCount * 4; ++i) line += OrvoString(" ") + Integer(constant->pData[i]);
+    OrvoString line =
+        OrvoString("param_name ") + name + " int" + Integer(static_cast<int>(constant->nCount * 4));
+    for (unsigned int i = 0; i < constant->nCount * 4; ++i)
+        line += OrvoString(" ") + Integer(constant->pData[i]);
     WriteLine(line);
 }
 
 void OrvoOVSExporter::WriteGpuProgramHLSLParamNameConstAuto(const OrvoGpuProgramParametersSharedPtr& params,
                                                             const AutoConstant* constant) {
-    if (!ValidAutoType(constant, "OrvoOVSExporter::WriteGpuProgramHLSLParamNameConstAuto: Unrecognized auto type!",
+    if (!ValidAutoType(constant,
+                       "OrvoOVSExporter::WriteGpuProgramHLSLParamNameConstAuto: Unrecognized auto type!",
                        "OrvoOVSExporter::WriteGpuProgramHLSLParamNameConstAuto", __LINE__))
         return;
     const OrvoString name = GetParamName(params, constant->nIndex);
@@ -332,7 +342,8 @@ void OrvoOVSExporter::WriteInterpolator(const OrvoInterpolatorEntry& entry) {
     WriteLine(OrvoString(name) + " " + type);
     BeginBlock();
     if (OrvoInterpolatorController* controller = interpolator->GetController())
-        for (const OrvoInterpolatorEntry& nested : controller->GetInterpolatorEntryList()) WriteInterpolator(nested);
+        for (const OrvoInterpolatorEntry& nested : controller->GetInterpolatorEntryList())
+            WriteInterpolator(nested);
     const int values = interpolator->GetDataSize() / static_cast<int>(sizeof(float));
     for (int k = 0; k < interpolator->GetKeyFrameCount(); ++k) {
         const OrvoInterpolatorKeyFrame* key = interpolator->GetKeyFrame(k);

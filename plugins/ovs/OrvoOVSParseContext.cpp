@@ -20,7 +20,8 @@ bool IsCommentOrEmpty(const OrvoString& line) {
 }
 
 OrvoColor ReadColor(const std::vector<OrvoString>& words, size_t first, bool withAlpha) {
-    return OrvoColor(OrvoStringConverter::ToFloat(words[first]), OrvoStringConverter::ToFloat(words[first + 1]),
+    return OrvoColor(OrvoStringConverter::ToFloat(words[first]),
+                     OrvoStringConverter::ToFloat(words[first + 1]),
                      OrvoStringConverter::ToFloat(words[first + 2]),
                      withAlpha ? OrvoStringConverter::ToFloat(words[first + 3]) : 1.0f);
 }
@@ -365,8 +366,8 @@ bool OrvoOVSParseContext::parseFog(const OrvoString& params) {
     return false;
 }
 
-bool OrvoOVSParseContext::parseMaterialColor(const OrvoString& params, const char* name, unsigned int diffuseBit,
-                                             unsigned int specularBit) {
+bool OrvoOVSParseContext::parseMaterialColor(const OrvoString& params, const char* name,
+                                             unsigned int diffuseBit, unsigned int specularBit) {
     if (!m_pPass) return false;
     const std::vector<OrvoString> words = Words(params);
     unsigned int usage = m_pPass->GetVertexColorUsage();
@@ -401,11 +402,13 @@ bool OrvoOVSParseContext::parseMaterialColor(const OrvoString& params, const cha
 }
 
 bool OrvoOVSParseContext::parseAmbient(const OrvoString& params) {
-    return parseMaterialColor(params, "ambient", OrvoPass::VCU_AMBIENT_DIFFUSE, OrvoPass::VCU_AMBIENT_SPECULAR);
+    return parseMaterialColor(params, "ambient", OrvoPass::VCU_AMBIENT_DIFFUSE,
+                              OrvoPass::VCU_AMBIENT_SPECULAR);
 }
 
 bool OrvoOVSParseContext::parseDiffuse(const OrvoString& params) {
-    return parseMaterialColor(params, "diffuse", OrvoPass::VCU_DIFFUSE_DIFFUSE, OrvoPass::VCU_DIFFUSE_SPECULAR);
+    return parseMaterialColor(params, "diffuse", OrvoPass::VCU_DIFFUSE_DIFFUSE,
+                              OrvoPass::VCU_DIFFUSE_SPECULAR);
 }
 
 bool OrvoOVSParseContext::parseEmissive(const OrvoString& params) {
@@ -423,17 +426,20 @@ bool OrvoOVSParseContext::parseSpecular(const OrvoString& params) {
     if (words.size() == 2) {
         m_pPass->SetShininess(OrvoStringConverter::ToFloat(words[1]));
         if (words[0] == "vertexcolor" || words[0] == "vertexdiffuse")
-            m_pPass->SetVertexColorUsage((usage | OrvoPass::VCU_SPECULAR_DIFFUSE) & ~OrvoPass::VCU_SPECULAR_SPECULAR);
+            m_pPass->SetVertexColorUsage((usage | OrvoPass::VCU_SPECULAR_DIFFUSE) &
+                                         ~OrvoPass::VCU_SPECULAR_SPECULAR);
         else if (words[0] == "vertexspecular")
-            m_pPass->SetVertexColorUsage((usage | OrvoPass::VCU_SPECULAR_SPECULAR) & ~OrvoPass::VCU_SPECULAR_DIFFUSE);
+            m_pPass->SetVertexColorUsage((usage | OrvoPass::VCU_SPECULAR_SPECULAR) &
+                                         ~OrvoPass::VCU_SPECULAR_DIFFUSE);
         else
-            report(OrvoString(
-                "Bad specular attribute, valid parameters are 'vertexcolor(vertexdiffuse)' or 'vertexspecular'."));
+            report(
+                OrvoString("Bad specular attribute, valid parameters are 'vertexcolor(vertexdiffuse)' or "
+                           "'vertexspecular'."));
         return false;
     }
     if (words.size() == 1 && !vertexWord)
-        return animate(m_pPass, "specular", params, OrvoString("Bad specular interpolator attribute: ") + params,
-                       bits);
+        return animate(m_pPass, "specular", params,
+                       OrvoString("Bad specular interpolator attribute: ") + params, bits);
     if (words.size() != 4 && words.size() != 5) {
         report(OrvoString("Bad specular attribute, wrong number of parameters: ") + params);
         return false;
@@ -487,7 +493,8 @@ bool OrvoOVSParseContext::parseColorWrite(const OrvoString& params) {
     } else if (params == "off") {
         color = alpha = false;
     } else if (params != "on") {
-        report(OrvoString("Bad color_write attribute, valid parameters are 'on', 'color', 'alpha' or 'off'."));
+        report(
+            OrvoString("Bad color_write attribute, valid parameters are 'on', 'color', 'alpha' or 'off'."));
         return false;
     }
     if (m_pPass) {

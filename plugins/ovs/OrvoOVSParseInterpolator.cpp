@@ -24,7 +24,8 @@ OrvoSharedPtr<OrvoInterpolator> MakeInterpolator(const OrvoString& type) {
 }  // namespace
 
 bool OrvoOVSParseContext::animate(OrvoInterpolatorController* owner, const char* parameter,
-                                  const OrvoString& params, const OrvoString& message, unsigned int clearBits) {
+                                  const OrvoString& params, const OrvoString& message,
+                                  unsigned int clearBits) {
     OrvoString type, rest;
     CutOnce(params, type, rest);
     OrvoSharedPtr<OrvoInterpolator> interpolator = MakeInterpolator(type);
@@ -71,7 +72,8 @@ bool OrvoOVSParseContext::interpolatorLine(const OrvoString& line) {
     const OrvoString unrecognized = OrvoString("Unrecognized interpolator command: ") + line;
     OrvoString type, more;
     CutOnce(rest, type, more);
-    OrvoSharedPtr<OrvoInterpolator> nested = rest.Length() ? MakeInterpolator(type) : OrvoSharedPtr<OrvoInterpolator>();
+    OrvoSharedPtr<OrvoInterpolator> nested =
+        rest.Length() ? MakeInterpolator(type) : OrvoSharedPtr<OrvoInterpolator>();
     if (nested.IsNull()) {
         report(unrecognized);
         return false;

@@ -54,8 +54,8 @@ bool OrvoOVSParseContext::parseProgram(const OrvoString& params, ORVOGPUPROGRAMT
     OrvoGpuProgramPtr existing(programs->Get(name, group));
     if (!existing.IsNull()) {
         m_pProgram = existing;
-        report(OrvoString("GPU program resource with name '") + name + "' created by '" + existing->GetOrigin() +
-               "' will be replaced in shader source '" + m_pSource->GetName() + "'.");
+        report(OrvoString("GPU program resource with name '") + name + "' created by '" +
+               existing->GetOrigin() + "' will be replaced in shader source '" + m_pSource->GetName() + "'.");
     } else {
         OrvoNameValuePairList creation;
         creation[OrvoString("type")] = OrvoString(vertex ? "vertex" : "pixel");
@@ -66,7 +66,8 @@ bool OrvoOVSParseContext::parseProgram(const OrvoString& params, ORVOGPUPROGRAMT
     m_pProgram->SetOrigin(m_pSource->GetName());
     m_pHighLevelProgram = nullptr;
     m_pParameters = nullptr;
-    if (words.size() >= 2 && words[1] != "asm") m_pHighLevelProgram = m_pProgram->CreateHighLevelProgram(words[1]);
+    if (words.size() >= 2 && words[1] != "asm")
+        m_pHighLevelProgram = m_pProgram->CreateHighLevelProgram(words[1]);
     m_nSavedState = m_nState;
     m_nState = STATE_PROGRAM;
     return true;
@@ -90,10 +91,11 @@ bool OrvoOVSParseContext::parseProgramRef(const OrvoString& params, ORVOGPUPROGR
                                  : "Bad pixel_program_ref attribute, wrong number of parameters."));
     } else {
         OrvoGpuProgramManager* programs = OrvoGpuProgramManager::GetSingletonPtr();
-        OrvoGpuProgramPtr found(programs ? programs->Get(words[0], m_pSource->GetGroup()) : OrvoResourcePtr());
+        OrvoGpuProgramPtr found(programs ? programs->Get(words[0], m_pSource->GetGroup())
+                                         : OrvoResourcePtr());
         if (found.IsNull()) {
-            report(OrvoString(vertex ? "Vertex program with name '" : "Pixel program with name '") + words[0] +
-                   "' cannot be found.");
+            report(OrvoString(vertex ? "Vertex program with name '" : "Pixel program with name '") +
+                   words[0] + "' cannot be found.");
         } else {
             m_pProgram = found;
             if (m_pPass && vertex) {
@@ -239,7 +241,8 @@ bool OrvoOVSParseContext::parseParamNameAuto(const OrvoString& params) {
     return false;
 }
 
-void OrvoOVSParseContext::setConstant(const char* name, unsigned int reg, const std::vector<OrvoString>& words) {
+void OrvoOVSParseContext::setConstant(const char* name, unsigned int reg,
+                                      const std::vector<OrvoString>& words) {
     const OrvoString& type = words[1];
     bool real = true;
     unsigned long long count = 0;

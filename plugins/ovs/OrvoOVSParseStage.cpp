@@ -81,7 +81,8 @@ bool OrvoOVSParseContext::parseTexFrame(const OrvoString& params) {
         if (m_pStage) m_pStage->SetCurrentFrame(OrvoStringConverter::ToUInt(params));
         return false;
     }
-    return animate(m_pStage, "tex_frame", params, OrvoString("Bad tex_frame interpolator attribute: ") + params);
+    return animate(m_pStage, "tex_frame", params,
+                   OrvoString("Bad tex_frame interpolator attribute: ") + params);
 }
 
 bool OrvoOVSParseContext::parseTexCoordSet(const OrvoString& params) {
@@ -103,8 +104,9 @@ bool OrvoOVSParseContext::parseFiltering(const OrvoString& params) {
     if (words.size() == 1) {
         int preset = 0;
         if (!OrvoOVSWords::FilterPreset.Find(words[0], preset))
-            report(OrvoString(
-                "Bad filtering attribute, valid parameters are 'none', 'bilinear', 'trilinear' or 'anisotropic'."));
+            report(
+                OrvoString("Bad filtering attribute, valid parameters are 'none', 'bilinear', 'trilinear' or "
+                           "'anisotropic'."));
         else if (m_pStage)
             m_pStage->SetTextureFiltering(ORVOTEXTUREFILTER(preset));
         return false;
@@ -117,13 +119,15 @@ bool OrvoOVSParseContext::parseFiltering(const OrvoString& params) {
     int types[3] = {0, 0, 0};
     for (int i = 0; i < 3; ++i) {
         if (!OrvoOVSWords::FilterType.Find(words[i], types[i])) {
-            report(OrvoString(
-                "Bad filtering attribute, valid filter types are 'none', 'point', 'linear' or 'anisotropic'."));
+            report(
+                OrvoString("Bad filtering attribute, valid filter types are 'none', 'point', 'linear' or "
+                           "'anisotropic'."));
             return false;
         }
     }
     if (m_pStage)
-        m_pStage->SetTextureFiltering(ORVOFILTERTYPE(types[0]), ORVOFILTERTYPE(types[1]), ORVOFILTERTYPE(types[2]));
+        m_pStage->SetTextureFiltering(ORVOFILTERTYPE(types[0]), ORVOFILTERTYPE(types[1]),
+                                      ORVOFILTERTYPE(types[2]));
     return false;
 }
 
@@ -162,8 +166,9 @@ bool OrvoOVSParseContext::parseStageOperation(const OrvoString& params, bool col
     }
     for (int i = 0; i < 2; ++i) {
         if (!OrvoOVSWords::StageArgument.Find(words[1 + i], arguments[i])) {
-            report(OrvoString("Bad texture stage argument, valid parameters are 'current', 'diffuse', "
-                              "'specular', 'texture' or 'manual'."));
+            report(
+                OrvoString("Bad texture stage argument, valid parameters are 'current', 'diffuse', "
+                           "'specular', 'texture' or 'manual'."));
             arguments[i] = ORVOTEXARG_CURRENT;
         }
     }
@@ -171,7 +176,8 @@ bool OrvoOVSParseContext::parseStageOperation(const OrvoString& params, bool col
     float factor = 0.0f;
     if (operation == ORVOTEXOPX_BLENDMANUALALPHA) {
         if (n < 4) {
-            report(OrvoString("Bad ") + name + " attribute, wrong number of parameters (expected 4 for manual blend)");
+            report(OrvoString("Bad ") + name +
+                   " attribute, wrong number of parameters (expected 4 for manual blend)");
             return false;
         }
         factor = ToFloat(words[3]);
@@ -183,7 +189,8 @@ bool OrvoOVSParseContext::parseStageOperation(const OrvoString& params, bool col
         if (arguments[i] != ORVOTEXARG_MANUAL) continue;
         const size_t needed = position + (color ? 3 : 1);
         if (n < needed) {
-            OrvoString message = OrvoString("Bad ") + name + " attribute, wrong number of parameters (expected ";
+            OrvoString message =
+                OrvoString("Bad ") + name + " attribute, wrong number of parameters (expected ";
             message += static_cast<unsigned int>(needed);
             message += ")";
             report(message);
@@ -214,7 +221,8 @@ bool OrvoOVSParseContext::parseManualFactor(const OrvoString& params) {
                        OrvoString("Bad manual_factor interpolator attribute: ") + params);
     if (!m_pStage) return false;
     const OrvoTextureStage::Operation& op = m_pStage->GetAlphaOperation();
-    m_pStage->SetAlphaOperation(op.eOperation, op.eArg1, op.eArg2, ToFloat(params), op.fAlphaManual2, op.fFactor);
+    m_pStage->SetAlphaOperation(op.eOperation, op.eArg1, op.eArg2, ToFloat(params), op.fAlphaManual2,
+                                op.fFactor);
     return false;
 }
 
@@ -225,7 +233,8 @@ bool OrvoOVSParseContext::parseTransformPair(const OrvoString& params, const cha
         return false;
     }
     if (!words[0].IsNumeric())
-        return animate(m_pStage, name, params, OrvoString("Bad ") + name + " interpolator attribute: " + params);
+        return animate(m_pStage, name, params,
+                       OrvoString("Bad ") + name + " interpolator attribute: " + params);
     if (!m_pStage) return false;
     const OrvoVec2 pair(ToFloat(words[0]), ToFloat(words[1]));
     if (scale)
@@ -250,7 +259,8 @@ bool OrvoOVSParseContext::parseRotate(const OrvoString& params) {
         return false;
     }
     if (!words[0].IsNumeric())
-        return animate(m_pStage, "rotate", params, OrvoString("Bad rotate interpolator attribute: ") + params);
+        return animate(m_pStage, "rotate", params,
+                       OrvoString("Bad rotate interpolator attribute: ") + params);
     if (m_pStage) m_pStage->SetTextureRotation(ToFloat(words[0]));
     return false;
 }
@@ -268,5 +278,6 @@ bool OrvoOVSParseContext::parseManual(const OrvoString& params) {
         report(OrvoString("Unrecognized command: Manual"));
         return false;
     }
-    return animate(m_pStage, parameter, type, OrvoString("Bad ") + parameter + " interpolator attribute: " + type);
+    return animate(m_pStage, parameter, type,
+                   OrvoString("Bad ") + parameter + " interpolator attribute: " + type);
 }

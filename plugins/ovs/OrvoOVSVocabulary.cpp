@@ -2,12 +2,12 @@
 
 #include <cstdio>
 
-#define ORVO_OVS_VOCABULARY(name, ...)                                  \
-    namespace {                                                         \
-    const OrvoOVSWord k##name[] = {__VA_ARGS__};                        \
-    }                                                                   \
-    const OrvoOVSVocabulary OrvoOVSWords::name = {                      \
-        k##name, static_cast<int>(sizeof(k##name) / sizeof(k##name[0]))};
+#define ORVO_OVS_VOCABULARY(name, ...)                     \
+    namespace {                                            \
+    const OrvoOVSWord k##name[] = {__VA_ARGS__};           \
+    }                                                      \
+    const OrvoOVSVocabulary OrvoOVSWords::name = {k##name, \
+                                                  static_cast<int>(sizeof(k##name) / sizeof(k##name[0]))};
 
 ORVO_OVS_VOCABULARY(Fill, {"point", 0}, {"wireframe", 1}, {"solid", 2})
 ORVO_OVS_VOCABULARY(Shade, {"flat", 0}, {"gouraud", 1}, {"phong", 2})

@@ -5,7 +5,8 @@
 #include "ovs/OrvoOVSSerializer.h"
 
 namespace {
-OrvoPluginSlot g_Slots[] = {OrvoPluginMakeSlot<OrvoOVSSerializer, OrvoShaderSourceCalls>("OrvoOVSSerializer")};
+OrvoPluginSlot g_Slots[] = {
+    OrvoPluginMakeSlot<OrvoOVSSerializer, OrvoShaderSourceCalls>("OrvoOVSSerializer")};
 }  // namespace
 
 ORVO_PLUGIN_EXPORT void DllStartPlugin() {

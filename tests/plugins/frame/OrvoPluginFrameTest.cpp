@@ -59,8 +59,9 @@ protected:
     orvotest::ReportCapture m_reports;
     std::unique_ptr<OrvoShaderSourceManager> m_pSources;
     std::unique_ptr<OrvoModelManager> m_pModels;
-    OrvoPluginSlot m_Slots[2] = {OrvoPluginMakeSlot<CountedShaderSerializer, OrvoShaderSourceCalls>(kTwoPatterns),
-                                 OrvoPluginMakeSlot<CountedModelSerializer, OrvoModelCalls>(kModelPattern)};
+    OrvoPluginSlot m_Slots[2] = {
+        OrvoPluginMakeSlot<CountedShaderSerializer, OrvoShaderSourceCalls>(kTwoPatterns),
+        OrvoPluginMakeSlot<CountedModelSerializer, OrvoModelCalls>(kModelPattern)};
 };
 
 TEST_F(PluginFrame, StartRegistersEveryPatternAndStopTakesThemBackAndDeletesOnce) {
@@ -113,17 +114,18 @@ TEST(PluginTable, NamesEveryLibraryAndItsPatterns) {
     const OrvoPluginSerializerInfo* table = OrvoPluginSerializerTable(count);
     std::vector<std::string> libraries;
     for (int i = 0; i < count; ++i) {
-        if (libraries.empty() || libraries.back() != table[i].pLibrary) libraries.push_back(table[i].pLibrary);
+        if (libraries.empty() || libraries.back() != table[i].pLibrary)
+            libraries.push_back(table[i].pLibrary);
         for (const char* const* p = table[i].pPatterns; *p; ++p) {
             const std::string pattern = *p;
             EXPECT_EQ(pattern.rfind("*.", 0), 0u) << pattern;
             for (char c : pattern) EXPECT_FALSE(c >= 'A' && c <= 'Z') << pattern;
         }
     }
-    EXPECT_EQ(libraries, (std::vector<std::string>{"OrvoPlugin_OVS_0100", "OrvoPlugin_OVT_0100", "OrvoPlugin_GIF_0100",
-                                                   "OrvoPlugin_PIG_0110", "OrvoPlugin_OVM_0100", "OrvoPlugin_EPD_0109",
-                                                   "OrvoPlugin_OVA_0101", "OrvoPlugin_CxImage_0599",
-                                                   "OrvoPlugin_DevIL_0168"}));
+    EXPECT_EQ(libraries, (std::vector<std::string>{
+                             "OrvoPlugin_OVS_0100", "OrvoPlugin_OVT_0100", "OrvoPlugin_GIF_0100",
+                             "OrvoPlugin_PIG_0110", "OrvoPlugin_OVM_0100", "OrvoPlugin_EPD_0109",
+                             "OrvoPlugin_OVA_0101", "OrvoPlugin_CxImage_0599", "OrvoPlugin_DevIL_0168"}));
     const char* const* jpg = OrvoPluginPatterns("OrvoJPGSerializer");
     EXPECT_STREQ(jpg[0], "*.jpg");
     EXPECT_STREQ(jpg[1], "*.jpeg");

@@ -102,7 +102,8 @@ void Draw(OrvoRenderSystem* rs, const OrvoPass& pass, Quad& quad) {
     rs->SetColorWriteEnabled(color, color, color, pass.GetAlphaWriteEnabled());
     rs->SetAlphaFunction(pass.GetAlphaFunction(), pass.GetAlphaReference());
     rs->SetBlending(pass.GetSourceBlend(), pass.GetDestBlend(), pass.GetBlendOperation());
-    for (unsigned int i = 0; i < pass.GetNumTextureStages(); ++i) rs->SetTextureStage(i, *pass.GetTextureStage(i));
+    for (unsigned int i = 0; i < pass.GetNumTextureStages(); ++i)
+        rs->SetTextureStage(i, *pass.GetTextureStage(i));
     rs->DisableTextureStagesFrom(pass.GetNumTextureStages());
     ASSERT_TRUE(rs->BeginScene());
     rs->SetWorldMatrix(&mat4_identity);
@@ -125,7 +126,8 @@ uint32_t CenterPixel(OrvoRenderWindow* window) {
 }
 
 OrvoTexturePtr MakeTexture(const char* name, uint32_t texel) {
-    OrvoTexturePtr texture(OrvoTextureManager::GetSingleton().Create(OrvoString(name), OrvoString(), nullptr, nullptr));
+    OrvoTexturePtr texture(
+        OrvoTextureManager::GetSingleton().Create(OrvoString(name), OrvoString(), nullptr, nullptr));
     texture->SetWidth(1);
     texture->SetHeight(1);
     texture->SetNumMipmaps(0);
@@ -133,7 +135,8 @@ OrvoTexturePtr MakeTexture(const char* name, uint32_t texel) {
     texture->SetPixelFormat(ORVOPF_A8R8G8B8);
     texture->CreateInternalResources();
     OrvoSharedPtr<OrvoPixelBuffer> buffer = texture->GetBuffer(0, 0);
-    uint8_t* bytes = static_cast<uint8_t*>(buffer->Lock(0, buffer->GetSizeInBytes(), OrvoBuffer::LOCK_DISCARD));
+    uint8_t* bytes =
+        static_cast<uint8_t*>(buffer->Lock(0, buffer->GetSizeInBytes(), OrvoBuffer::LOCK_DISCARD));
     for (int b = 0; b < 4; ++b) bytes[b] = uint8_t(texel >> (8 * b));
     buffer->Unlock();
     texture->UpdateContents();
@@ -162,7 +165,8 @@ TEST(OvsPlugin, AScriptInAResourceGroupBecomesAShaderAPassDrawsWith) {
     OrvoTechnique* technique = shader->GetBestTechnique();
     ASSERT_NE(technique, nullptr);
 
-    OrvoShaderPtr plain(OrvoShaderManager::GetSingleton().Create(OrvoString("plain"), OrvoString(), nullptr, nullptr));
+    OrvoShaderPtr plain(
+        OrvoShaderManager::GetSingleton().Create(OrvoString("plain"), OrvoString(), nullptr, nullptr));
     OrvoPass* under = plain->CreateTechnique()->CreatePass();
     under->SetLightEnabled(false);
     under->SetCullingMode(ORVOCULL_NONE);

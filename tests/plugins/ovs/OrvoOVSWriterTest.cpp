@@ -24,9 +24,9 @@ std::string Wrapped(Wrap wrap, const std::string& text) {
     return text;
 }
 
-const std::vector<std::string> kTextures = {"tex.dds",     "a.tga",       "b.tga",       "c.tga",  "x0.png",
-                                            "x1.png",      "flame00.dds", "flame01.dds", "flame02.dds",
-                                            "flame03.dds", "vol.dds"};
+const std::vector<std::string> kTextures = {"tex.dds",     "a.tga",       "b.tga",       "c.tga",
+                                            "x0.png",      "x1.png",      "flame00.dds", "flame01.dds",
+                                            "flame02.dds", "flame03.dds", "vol.dds"};
 
 struct Trip {
     Wrap wrap;
@@ -96,7 +96,8 @@ TEST_F(Writer, PassAttributesMakeTheRoundTrip) {
         {PASS, "fog linear 0.5 0.5 0.5 10 100", "fog linear 0.500000 0.500000 0.500000 10.000000 100.000000"},
         {PASS, "fog off", "fog off"},
         {PASS, "ambient 0.5 0.5 0.5 0.25\ndiffuse vertexspecular\nemissive 0 0 0.5",
-         "ambient 0.500000 0.500000 0.500000 0.250000|diffuse vertexspecular|emissive 0.000000 0.000000 0.500000"},
+         "ambient 0.500000 0.500000 0.500000 0.250000|diffuse vertexspecular|emissive 0.000000 0.000000 "
+         "0.500000"},
         {PASS, "ambient 0.5 0.5 0.5", "ambient 0.500000 0.500000 0.500000"},
         {PASS, "specular 1 1 1 20", "specular 1.000000 1.000000 1.000000 20.000000"},
         {PASS, "specular 1 1 1 0.5 20", "specular 1.000000 1.000000 1.000000 0.500000 20.000000"},
@@ -114,7 +115,8 @@ TEST_F(Writer, PassAttributesMakeTheRoundTrip) {
         {PASS, "alpha_test greater 128", "alpha_test greater 128"},
         {PASS, "alpha_test less 10\nalpha_test_ref 64", "alpha_test less 64"},
         {PASS, "depth_test off", "depth_test off"},
-        {PASS, "depth_func greater\ndepth_bias 2\ndepth_write off", "depth_func greater|depth_bias 2|depth_write off"},
+        {PASS, "depth_func greater\ndepth_bias 2\ndepth_write off",
+         "depth_func greater|depth_bias 2|depth_write off"},
         {PASS, "depth_bias 0.5", "depth_bias 0.5"},
         {PASS, "color_write off", "color_write off"},
         {PASS, "color_write color", "color_write color"},
@@ -153,13 +155,16 @@ TEST_F(Writer, StageAttributesMakeTheRoundTrip) {
         {STAGE, "color_op select_arg2 texture manual 0.5 0.5 0.5 0.5",
          "color_op select_arg2 texture manual 0.5 0.5 0.5 0.5"},
         // Before a second manual colour the first one carries its alpha, also when it is 1.
-        {STAGE, "color_op add_signed manual manual 1 0 0 1 0 1 0", "color_op add_signed manual manual 1 0 0 1 0 1 0"},
+        {STAGE, "color_op add_signed manual manual 1 0 0 1 0 1 0",
+         "color_op add_signed manual manual 1 0 0 1 0 1 0"},
         {STAGE, "color_op subtract manual manual 1 0 0 0.5 0 1 0 0.25",
          "color_op subtract manual manual 1 0 0 0.5 0 1 0 0.25"},
         {STAGE, "alpha_op replace", "alpha_op replace"},
         {STAGE, "alpha_op modulate manual manual 0.5 0.25", "alpha_op modulate manual manual 0.5 0.25"},
-        {STAGE, "alpha_op blend_manual_alpha current texture 0.75", "alpha_op blend_manual_alpha current texture 0.75"},
-        {STAGE, "alpha_op modulate manual current 1\nmanual_factor 0.5", "alpha_op modulate manual current 0.5"},
+        {STAGE, "alpha_op blend_manual_alpha current texture 0.75",
+         "alpha_op blend_manual_alpha current texture 0.75"},
+        {STAGE, "alpha_op modulate manual current 1\nmanual_factor 0.5",
+         "alpha_op modulate manual current 0.5"},
         {STAGE, "translate 0 0.25", "translate 0 0.25"},
         {STAGE, "rotate 90", "rotate 90"},
         {STAGE, "scale 2 0.5", "scale 2 0.5"},
@@ -182,8 +187,10 @@ TEST_F(Writer, InterpolatorsMakeTheRoundTrip) {
         {STAGE, "rotate hermite_1d\n{\nkey 0 1 0 0\n}", "rotate hermite_1d|key 0 1 0 0"},
         {STAGE, "scale scaling_xy\n{\nX linear_1d\n{\nkey 0 1\n}\n}", "scale scaling_xy|X linear_1d|key 0 1"},
         {STAGE, "translate linear_2d\n{\nkey 0 0 0\nkey 1 1 0.5\n}", "translate linear_2d|key 1 1 0.5"},
-        {STAGE, "anim_texture flame.dds 4\ntex_frame step_1d\n{\nkey 0 0\nkey 1 3\n}", "tex_frame step_1d|!tex_frame 0"},
-        {STAGE, "alpha_op modulate manual current 1\nmanual_factor linear_1d\n{\nkey 0 0.5\n}", "manual_factor linear_1d"},
+        {STAGE, "anim_texture flame.dds 4\ntex_frame step_1d\n{\nkey 0 0\nkey 1 3\n}",
+         "tex_frame step_1d|!tex_frame 0"},
+        {STAGE, "alpha_op modulate manual current 1\nmanual_factor linear_1d\n{\nkey 0 0.5\n}",
+         "manual_factor linear_1d"},
         {STAGE, "Manual Color 1 linear_3d\n{\nkey 0 1 0 0\n}\nManual Alpha 1 linear_1d\n{\nkey 0 0.5\n}",
          "Manual Color 1 linear_3d|Manual Alpha 1 linear_1d"},
     };
@@ -195,29 +202,35 @@ const std::string kPassUsing = "shader S\n{\ntechnique\n{\npass\n{\nvertex_progr
 TEST_F(Writer, ProgramsMakeTheRoundTrip) {
     const Trip trips[] = {
         {RAW,
-         "vertex_program vp asm\n{\nsource vp.vsh\nsyntax vs_1_1\nparam_index 0 float8 1 0 0 1 0.5 0.5 0.5 1\n"
+         "vertex_program vp asm\n{\nsource vp.vsh\nsyntax vs_1_1\nparam_index 0 float8 1 0 0 1 0.5 0.5 0.5 "
+         "1\n"
          "param_index 4 matrix4x4 1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1\nparam_index 8 int4 1 2 -3 4\n"
          "param_index_auto 12 world_view_project_matrix\nparam_index_auto 16 light_position 1\n}\n" +
              kPassUsing,
          "vertex_program vp asm|source vp.vsh|syntax vs_1_1|param_index 0 float8 1 0 0 1 0.5 0.5 0.5 1|"
          "param_index 4 matrix4x4 1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1|param_index 8 int4 1 2 -3 4|"
-         "param_index_auto 12 world_view_project_matrix|param_index_auto 16 light_position 1|vertex_program_ref vp"},
+         "param_index_auto 12 world_view_project_matrix|param_index_auto 16 light_position "
+         "1|vertex_program_ref vp"},
         {RAW,
-         "vertex_program vp hlsl\n{\nsource\n{\nfloat4 tint;\nfloat4 main() : POSITION\n{\nreturn tint;\n}\n}\n"
+         "vertex_program vp hlsl\n{\nsource\n{\nfloat4 tint;\nfloat4 main() : POSITION\n{\nreturn "
+         "tint;\n}\n}\n"
          "syntax vs_2_0\nentry main\nparam_name tint float4 1 0 0 1\nparam_index 8 float4 2 2 2 2\n"
          "param_name_auto tint light_direction 3\n}\n" +
              kPassUsing,
-         "vertex_program vp hlsl|source|entry main|syntax vs_2_0|param_name tint float4 1.000000 0.000000 0.000000 "
+         "vertex_program vp hlsl|source|entry main|syntax vs_2_0|param_name tint float4 1.000000 0.000000 "
+         "0.000000 "
          "1.000000|param_index 8 float4 2 2 2 2|param_name_auto tint light_direction 3"},
         // The pass's own constants go into its reference block, the defaults' stay out of it.
         {RAW,
          "vertex_program vp asm\n{\nparam_index 0 float4 1 1 1 1\n}\nshader S\n{\ntechnique\n{\npass\n{\n"
-         "vertex_program_ref vp\n{\nparam_index 1 float4 2 2 2 2\nparam_index_auto 4 world_matrix\n}\n}\npass\n{\n"
+         "vertex_program_ref vp\n{\nparam_index 1 float4 2 2 2 2\nparam_index_auto 4 "
+         "world_matrix\n}\n}\npass\n{\n"
          "vertex_program_ref vp\n{\n}\n}\n}\n}\n",
          "param_index 0 float4 1 1 1 1|param_index 0 float8 1 1 1 1 2 2 2 2|param_index_auto 4 world_matrix"},
         // A program defined inside a pass, with its constants there.
-        {RAW, "shader S\n{\ntechnique\n{\npass\n{\npixel_program pp asm\n{\nsource\n{\nmov r0, c0\n}\n"
-              "param_index 0 float4 1 1 1 1\n}\n}\n}\n}\n",
+        {RAW,
+         "shader S\n{\ntechnique\n{\npass\n{\npixel_program pp asm\n{\nsource\n{\nmov r0, c0\n}\n"
+         "param_index 0 float4 1 1 1 1\n}\n}\n}\n}\n",
          "pixel_program pp asm|pixel_program_ref pp|param_index 0 float4 1 1 1 1"},
     };
     for (const Trip& trip : trips) RoundTrip(m_root, trip);
@@ -284,15 +297,19 @@ TEST_F(WriterOfCode, ProgramsComeFirstOnceEachAndPassesReferToThem) {
     OrvoGpuProgramPtr program = MakeProgram("skin_vs");
     program->SetSource(OrvoString("vs_1_1\r\nm4x4 oPos, v0, c0\r\n"));
     OrvoShaderSourcePtr source = MakeSource("skin.ovs");
-    for (const char* name : {"Body", "Head"}) MakePass(source, name)->SetVertexProgram(OrvoString("skin_vs"), true);
+    for (const char* name : {"Body", "Head"})
+        MakePass(source, name)->SetVertexProgram(OrvoString("skin_vs"), true);
     const std::string text = m_engine.Export(source);
-    EXPECT_EQ(text.rfind("vertex_program skin_vs asm\r\n{\r\n\tsource\r\n\t{\r\nvs_1_1\r\nm4x4 oPos, v0, c0\r\n\t}\r\n}\r\n"
+    EXPECT_EQ(text.rfind("vertex_program skin_vs asm\r\n{\r\n\tsource\r\n\t{\r\nvs_1_1\r\nm4x4 oPos, v0, "
+                         "c0\r\n\t}\r\n}\r\n"
                          "shader Body\r\n",
                          0),
               0u)
         << text;
-    EXPECT_NE(text.find("\t\t\tvertex_program_ref skin_vs\r\n\t\t\t{\r\n\t\t\t}\r\n\t\t}\r\n\t}\r\n}\r\nshader Head"),
-              std::string::npos)
+    EXPECT_NE(
+        text.find(
+            "\t\t\tvertex_program_ref skin_vs\r\n\t\t\t{\r\n\t\t\t}\r\n\t\t}\r\n\t}\r\n}\r\nshader Head"),
+        std::string::npos)
         << text;
 }
 
@@ -306,9 +323,10 @@ TEST(WriterOfSource, ProgramTextWithoutAFinalLineBreakOrWithCommentLinesComesBac
         OrvoGpuProgramPtr program(
             OrvoGpuProgramManager::GetSingleton().Create(OrvoString("vp"), OrvoString(), nullptr, &params));
         program->SetSource(OrvoString("// one\r\nmov oPos, v0"));
-        OrvoShaderSourcePtr source(
-            OrvoShaderSourceManager::GetSingleton().Create(OrvoString("c.ovs"), OrvoString(), nullptr, nullptr));
-        OrvoShaderPtr shader(OrvoShaderManager::GetSingleton().Create(OrvoString("S"), OrvoString(), nullptr, nullptr));
+        OrvoShaderSourcePtr source(OrvoShaderSourceManager::GetSingleton().Create(
+            OrvoString("c.ovs"), OrvoString(), nullptr, nullptr));
+        OrvoShaderPtr shader(
+            OrvoShaderManager::GetSingleton().Create(OrvoString("S"), OrvoString(), nullptr, nullptr));
         source->AddShader(shader->GetHandle());
         shader->CreateTechnique()->CreatePass()->SetVertexProgram(OrvoString("vp"), true);
         text = engine.Export(source);
@@ -331,14 +349,19 @@ TEST_F(WriterOfCode, ValuesWithoutAWordAreReportedAndLeftOut) {
     };
     const Case cases[] = {
         {[](OrvoPass* p) { p->SetBlending(ORVOBLEND_BLENDFACTOR, ORVOBLEND_ONE, ORVOBLENDOP_ADD); },
-         "OrvoOVSExporter::WriteBlendMode: SrcBlend Constant color blending factor is not supported", "blend"},
+         "OrvoOVSExporter::WriteBlendMode: SrcBlend Constant color blending factor is not supported",
+         "blend"},
         {[](OrvoPass* p) { p->SetBlending(ORVOBLEND_ONE, ORVOBLEND_BLENDFACTOR, ORVOBLENDOP_ADD); },
-         "OrvoOVSExporter::WriteBlendMode: DstBlend Constant color blending factor is not supported", "blend"},
+         "OrvoOVSExporter::WriteBlendMode: DstBlend Constant color blending factor is not supported",
+         "blend"},
         {[](OrvoPass* p) { p->SetBlending(ORVOBLEND_ONE, ORVOBLEND_ONE, ORVOBLENDOP(9)); },
          "OrvoOVSExporter::WriteBlendMode: Unrecognized blend operation", "blend"},
         {[](OrvoPass* p) { p->SetFog(ORVOFOG(7), OrvoColor::White, 1.0f, 0.0f, 1.0f); },
          "OrvoOVSExporter::WriteFogDta: Unrecognized fog mode!", "fog"},
-        {[](OrvoPass* p) { p->CreateTextureStage()->SetTextureFiltering(ORVOFILTERTYPE(8), ORVOFTTYPE_LINEAR, ORVOFTTYPE_LINEAR); },
+        {[](OrvoPass* p) {
+             p->CreateTextureStage()->SetTextureFiltering(ORVOFILTERTYPE(8), ORVOFTTYPE_LINEAR,
+                                                          ORVOFTTYPE_LINEAR);
+         },
          "OrvoOVSExporter::WriteTexFiltering: Unrecognized mag filter type", "filtering"},
         {[](OrvoPass* p) { p->CreateTextureStage()->SetColorOperation(ORVOTEXTUREOPEX(20)); },
          "OrvoOVSExporter::WriteTexColorOp: Unrecognized operation type!", "color_op"},
@@ -358,7 +381,8 @@ TEST_F(WriterOfCode, ValuesWithoutAWordAreReportedAndLeftOut) {
         c.set(MakePass(source, ("Bad" + std::to_string(n)).c_str()));
         m_engine.ClearReports();
         const std::string text = m_engine.Export(source);
-        EXPECT_NE(m_engine.Reports().find(c.report), std::string::npos) << c.report << "\n" << m_engine.Reports();
+        EXPECT_NE(m_engine.Reports().find(c.report), std::string::npos) << c.report << "\n"
+                                                                        << m_engine.Reports();
         EXPECT_EQ(text.find(std::string("\t") + c.absent + " "), std::string::npos) << text;
     }
 }
@@ -370,7 +394,8 @@ TEST_F(WriterOfCode, AnAutomaticConstantOfNoKnownKindIsReportedAndLeftOut) {
     OrvoShaderSourcePtr source = MakeSource("c.ovs");
     MakePass(source, "S")->SetVertexProgram(OrvoString("vp"), true);
     const std::string text = m_engine.Export(source);
-    EXPECT_NE(m_engine.Reports().find("OrvoOVSExporter::WriteGpuProgramASMParamIndexConstAuto: Unrecognized auto type!"),
+    EXPECT_NE(m_engine.Reports().find(
+                  "OrvoOVSExporter::WriteGpuProgramASMParamIndexConstAuto: Unrecognized auto type!"),
               std::string::npos);
     EXPECT_EQ(text.find("param_index_auto 3"), std::string::npos) << text;
     EXPECT_NE(text.find("\tparam_index_auto 4 view_matrix\r\n"), std::string::npos) << text;

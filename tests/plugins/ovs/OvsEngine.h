@@ -72,7 +72,8 @@ public:
         OrvoResourceGroupManager& groups = OrvoResourceGroupManager::GetSingleton();
         groups.AddResourceLocation(OrvoString((m_Root / folder).c_str()), group, true);
         groups.LoadResourceGroup(group, 0xFFFFFFFFu);
-        return OrvoShaderSourcePtr(OrvoShaderSourceManager::GetSingleton().Get(OrvoString(name.c_str()), group));
+        return OrvoShaderSourcePtr(
+            OrvoShaderSourceManager::GetSingleton().Get(OrvoString(name.c_str()), group));
     }
     // What the export writes into a file; `size` takes the export's answer.
     std::string Export(const OrvoShaderSourcePtr& source, unsigned int* size = nullptr) {
@@ -123,7 +124,8 @@ public:
         for (unsigned int i = 0; i < source->GetNumShaders(); ++i) {
             OrvoShaderPtr shader(OrvoShaderManager::GetSingleton().Get(source->GetShader(i)));
             if (shader.IsNull()) continue;
-            m_out << "shader " << shader->GetName().c_str() << " from " << shader->GetOrigin().c_str() << "\n";
+            m_out << "shader " << shader->GetName().c_str() << " from " << shader->GetOrigin().c_str()
+                  << "\n";
             for (unsigned int t = 0; t < shader->GetNumTechniques(); ++t) {
                 OrvoTechnique* technique = shader->GetTechnique(t);
                 m_out << " technique\n";
@@ -144,16 +146,17 @@ private:
     void Pass(OrvoPass* p) {
         m_out << "  pass fill " << p->GetFillingMode() << " shade " << p->GetShadingMode() << " cull "
               << p->GetCullingMode() << " light " << p->GetLightEnabled() << "\n";
-        m_out << "   fog " << p->GetFogOverride() << " " << p->GetFogMode() << " " << C(p->GetFogColor()) << " "
-              << F(p->GetFogDensity()) << " " << F(p->GetFogStart()) << " " << F(p->GetFogEnd()) << "\n";
-        m_out << "   colours " << C(p->GetAmbient()) << " " << C(p->GetDiffuse()) << " " << C(p->GetEmissive())
-              << " " << C(p->GetSpecular()) << " shininess " << F(p->GetShininess()) << " vertex 0x" << std::hex
-              << p->GetVertexColorUsage() << std::dec << "\n";
-        m_out << "   depth " << p->GetDepthTestEnabled() << " " << p->GetDepthFunction() << " " << F(p->GetDepthBias())
-              << " " << p->GetDepthWriteEnabled() << " writes " << p->GetColorWriteEnabled()
-              << p->GetAlphaWriteEnabled() << " alpha " << p->GetAlphaFunction() << " " << p->GetAlphaReference()
-              << " blend " << p->GetSourceBlend() << " " << p->GetDestBlend() << " " << p->GetBlendOperation()
+        m_out << "   fog " << p->GetFogOverride() << " " << p->GetFogMode() << " " << C(p->GetFogColor())
+              << " " << F(p->GetFogDensity()) << " " << F(p->GetFogStart()) << " " << F(p->GetFogEnd())
               << "\n";
+        m_out << "   colours " << C(p->GetAmbient()) << " " << C(p->GetDiffuse()) << " "
+              << C(p->GetEmissive()) << " " << C(p->GetSpecular()) << " shininess " << F(p->GetShininess())
+              << " vertex 0x" << std::hex << p->GetVertexColorUsage() << std::dec << "\n";
+        m_out << "   depth " << p->GetDepthTestEnabled() << " " << p->GetDepthFunction() << " "
+              << F(p->GetDepthBias()) << " " << p->GetDepthWriteEnabled() << " writes "
+              << p->GetColorWriteEnabled() << p->GetAlphaWriteEnabled() << " alpha " << p->GetAlphaFunction()
+              << " " << p->GetAlphaReference() << " blend " << p->GetSourceBlend() << " " << p->GetDestBlend()
+              << " " << p->GetBlendOperation() << "\n";
         Interpolators(p, "   ");
         if (p->HasVertexProgram()) Program("vertex", p->GetVertexProgram(), p->GetVertexProgramParameters());
         if (p->HasPixelProgram()) Program("pixel", p->GetPixelProgram(), p->GetPixelProgramParameters());
@@ -162,7 +165,8 @@ private:
 
     void Stage(OrvoTextureStage* s) {
         m_out << "   stage frames";
-        for (unsigned int i = 0; i < s->GetNumFrames(); ++i) m_out << " " << s->GetFrameTextureName(i).c_str();
+        for (unsigned int i = 0; i < s->GetNumFrames(); ++i)
+            m_out << " " << s->GetFrameTextureName(i).c_str();
         m_out << " duration " << F(s->GetFrameDuration()) << " current " << s->GetCurrentFrame() << " type "
               << s->GetTextureType() << " mipmaps " << s->GetTextureMipmaps() << " set "
               << s->GetTextureCoordIndex() << " address " << s->GetAddressingMode() << " filter "
@@ -172,8 +176,8 @@ private:
             m_out << "    op " << op->eOperation << " " << op->eArg1 << " " << op->eArg2 << " "
                   << C(op->colorManual1) << " " << C(op->colorManual2) << " " << F(op->fAlphaManual1) << " "
                   << F(op->fAlphaManual2) << " " << F(op->fFactor) << "\n";
-        m_out << "    transform " << F(s->GetTextureTranslation().x) << "," << F(s->GetTextureTranslation().y) << " "
-              << F(s->GetTextureRotation()) << " " << F(s->GetTextureScaling().x) << ","
+        m_out << "    transform " << F(s->GetTextureTranslation().x) << "," << F(s->GetTextureTranslation().y)
+              << " " << F(s->GetTextureRotation()) << " " << F(s->GetTextureScaling().x) << ","
               << F(s->GetTextureScaling().y) << "\n";
         Interpolators(s, "    ");
     }
@@ -182,8 +186,8 @@ private:
         for (const OrvoInterpolatorEntry& e : owner->GetInterpolatorEntryList()) {
             if (e.m_pInterpolator.IsNull()) continue;
             OrvoInterpolator* i = e.m_pInterpolator.Get();
-            m_out << indent << "animated " << e.m_pContext->m_pName << " by " << i->GetDescription()->m_pTypeName
-                  << ":";
+            m_out << indent << "animated " << e.m_pContext->m_pName << " by "
+                  << i->GetDescription()->m_pTypeName << ":";
             const int values = i->GetDataSize() / 4;
             for (int k = 0; k < i->GetKeyFrameCount(); ++k) {
                 const OrvoInterpolatorKeyFrame* key = i->GetKeyFrame(k);
@@ -200,7 +204,8 @@ private:
         }
     }
 
-    void Program(const char* kind, const OrvoGpuProgramPtr& program, const OrvoGpuProgramParametersSharedPtr& params) {
+    void Program(const char* kind, const OrvoGpuProgramPtr& program,
+                 const OrvoGpuProgramParametersSharedPtr& params) {
         const OrvoGpuProgram* holder =
             program->HasHighLevelProgram() ? program->GetHighLevelProgram() : program.Get();
         m_out << "   " << kind << " program " << program->GetName().c_str() << " type " << program->GetType()
@@ -208,8 +213,8 @@ private:
         if (program->HasHighLevelProgram())
             m_out << " language " << program->GetHighLevelProgram()->GetLanguage().c_str() << " entry "
                   << program->GetHighLevelProgram()->GetEntry().c_str();
-        m_out << " file " << holder->IsCompileFromFile() << " syntax " << holder->GetSyntax().c_str() << " source ["
-              << holder->GetSource().c_str() << "]\n";
+        m_out << " file " << holder->IsCompileFromFile() << " syntax " << holder->GetSyntax().c_str()
+              << " source [" << holder->GetSource().c_str() << "]\n";
         m_out << "    defaults";
         Parameters(program->GetDefaultParameters());
         m_out << "    own";
