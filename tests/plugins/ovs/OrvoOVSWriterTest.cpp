@@ -341,6 +341,8 @@ TEST(WriterOfSource, ProgramTextWithoutAFinalLineBreakOrWithCommentLinesComesBac
     EXPECT_EQ(std::string(back->GetSource().c_str()), "// one\r\nmov oPos, v0\r\n");
 }
 
+// Values beyond the words of their enumeration (those the enumeration's type can hold; fog
+// modes, filter and texture types have no such values).
 TEST_F(WriterOfCode, ValuesWithoutAWordAreReportedAndLeftOut) {
     struct Case {
         void (*set)(OrvoPass* pass);
@@ -354,26 +356,13 @@ TEST_F(WriterOfCode, ValuesWithoutAWordAreReportedAndLeftOut) {
         {[](OrvoPass* p) { p->SetBlending(ORVOBLEND_ONE, ORVOBLEND_BLENDFACTOR, ORVOBLENDOP_ADD); },
          "OrvoOVSExporter::WriteBlendMode: DstBlend Constant color blending factor is not supported",
          "blend"},
-        {[](OrvoPass* p) { p->SetBlending(ORVOBLEND_ONE, ORVOBLEND_ONE, ORVOBLENDOP(9)); },
+        {[](OrvoPass* p) { p->SetBlending(ORVOBLEND_ONE, ORVOBLEND_ONE, ORVOBLENDOP(7)); },
          "OrvoOVSExporter::WriteBlendMode: Unrecognized blend operation", "blend"},
-        {[](OrvoPass* p) { p->SetFog(ORVOFOG(7), OrvoColor::White, 1.0f, 0.0f, 1.0f); },
-         "OrvoOVSExporter::WriteFogDta: Unrecognized fog mode!", "fog"},
-        {[](OrvoPass* p) {
-             p->CreateTextureStage()->SetTextureFiltering(ORVOFILTERTYPE(8), ORVOFTTYPE_LINEAR,
-                                                          ORVOFTTYPE_LINEAR);
-         },
-         "OrvoOVSExporter::WriteTexFiltering: Unrecognized mag filter type", "filtering"},
-        {[](OrvoPass* p) { p->CreateTextureStage()->SetColorOperation(ORVOTEXTUREOPEX(20)); },
+        {[](OrvoPass* p) { p->CreateTextureStage()->SetColorOperation(ORVOTEXTUREOPEX(15)); },
          "OrvoOVSExporter::WriteTexColorOp: Unrecognized operation type!", "color_op"},
         {[](OrvoPass* p) { p->CreateTextureStage()->SetAlphaOperation(ORVOTEXOPX_ADD, ORVOTEXTUREARG(7)); },
          "OrvoOVSExporter::WriteTexAlphaOp: Unrecognized argument1 type!", "alpha_op"},
-        {[](OrvoPass* p) {
-             OrvoTextureStage* stage = p->CreateTextureStage();
-             stage->SetTexture(OrvoString("tex.dds"), OrvoTexture::TYPE(6), -1);
-         },
-         "OrvoOVSExporter::WriteTexture: Unrecognize texture type", "texture"},
     };
-    m_engine.MakeTextures({"tex.dds"});
     int n = 0;
     for (const Case& c : cases) {
         const std::string name = "bad" + std::to_string(++n) + ".ovs";
