@@ -7,6 +7,7 @@
 #include <new>
 #include <type_traits>
 
+#include "Common/OrvoCoreInit.h"
 #include "Common/OrvoHeap.h"
 
 template <class T>
@@ -46,7 +47,11 @@ template <class T>
 OrvoStack<T>::OrvoStack(unsigned int capacity)
     : m_nCapacity(capacity == 0 ? 1 : static_cast<int32_t>(capacity > 0x00FFFFFFu ? 0x00FFFFFFu : capacity)),
       m_nTop(0),
-      m_pItems(static_cast<T*>(AllocateItems<T>(static_cast<std::size_t>(m_nCapacity)))) {
+      m_pItems(nullptr) {
+    // The matrix default is the identity only once the core is up; the items then come from
+    // the engine heap as well.
+    OrvoCore_Init();
+    m_pItems = static_cast<T*>(AllocateItems<T>(static_cast<std::size_t>(m_nCapacity)));
     // A stack whose items could not be allocated still has one item to stand on.
     if (m_pItems == nullptr) {
         m_nCapacity = 1;

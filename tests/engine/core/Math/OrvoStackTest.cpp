@@ -5,6 +5,7 @@
 
 #include "Common/OrvoCoreInit.h"
 #include "Math/OrvoStack.h"
+#include "support/FreshProcess.h"
 
 namespace {
 
@@ -89,6 +90,23 @@ TEST_F(StackTest, MatrixItemsAreAlignedAndStartAsTheDefault) {
         EXPECT_TRUE(SameBits(stack.GetTop(), mat4_identity));
         stack.Push();
     }
+}
+
+// Right after load nothing has brought the core up: the first stack does, so that its matrices
+// start as the identity and not as the zeros of an unset default.
+TEST(StackBeforeTheCore, TheFirstStackBringsTheCoreUpAndStartsAtTheIdentity) {
+    ORVO_IN_FRESH_PROCESS({
+        ASSERT_FALSE(OrvoCore_IsInitialised());
+        {
+            OrvoMatrixStack stack(4);
+            EXPECT_TRUE(OrvoCore_IsInitialised());
+            EXPECT_TRUE(SameBits(stack.GetTop(), mat4_identity));
+            stack.SetTop(Translation(1, 2, 3));
+            stack.SetTopDefault();
+            EXPECT_TRUE(SameBits(stack.GetTop(), mat4_identity));
+        }
+        OrvoCore_Shutdown();
+    });
 }
 
 TEST_F(StackTest, MultMatrixActsBeforeTheTopAndWMultMatrixAfter) {
