@@ -47,10 +47,12 @@ const xmlNode* FirstChild(const xmlNode* node, const char* name) {
     return nullptr;
 }
 
-// The element's text content; an element without text (or no element) is reported.
+// The element's text content; an element without text (or no element) is reported and
+// read as an empty text.
 OrvoString NodeText(const xmlNode* node) {
     xmlChar* text = node != nullptr ? xmlNodeGetContent(node) : nullptr;
-    if (text == nullptr) {
+    if (text == nullptr || text[0] == '\0') {
+        if (text != nullptr) xmlFree(text);
         ORVO_FILE_REPORT("pText", "No content is available!", "xmlGetNodeText");
         return OrvoString();
     }
@@ -228,8 +230,9 @@ bool OrvoResourceGroupManager::ParseConfiguration(const char* bytes, int size, C
                     std::strcmp(reinterpret_cast<const char*>(group->name), "ResourceGroup") != 0) {
                     continue;
                 }
+                // A group without a name is reported and made with the empty name.
                 Configuration::Group entry;
-                if (!NodeAttribute(group, "Name", entry.m_strName)) continue;  // a group needs its name
+                NodeAttribute(group, "Name", entry.m_strName);
                 for (const xmlNode* location = group->children; location != nullptr;
                      location = location->next) {
                     if (location->type != XML_ELEMENT_NODE ||
