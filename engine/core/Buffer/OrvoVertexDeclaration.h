@@ -6,6 +6,7 @@
 
 #include "Buffer/OrvoBuffer.h"
 #include "Common/OrvoExport.h"
+#include "Common/OrvoHashArray.h"
 #include "Common/OrvoHeap.h"
 
 enum ORVODECLTYPE {
@@ -122,7 +123,9 @@ class ORVO_EXPORT OrvoVertexBufferBinding {
 public:
     ORVO_HEAP_OPERATORS
 
-    typedef std::vector<std::pair<unsigned int, OrvoVertexBufferPtr>> BindingList;
+    // Stream index to buffer in the order bound, found through a hash index over the streams
+    // (1024 buckets, the index chain growing by 1024, the entries by 16).
+    typedef OrvoHashArray<unsigned int, OrvoVertexBufferPtr> BindingList;
 
     OrvoVertexBufferBinding() : m_nHighIndex(0) {}
     virtual ~OrvoVertexBufferBinding() {}
@@ -136,15 +139,13 @@ public:
     // without adding a binding.
     OrvoVertexBufferPtr& GetBuffer(unsigned int index);
     const OrvoVertexBufferPtr& GetBuffer(unsigned int index) const;
-    bool IsBufferBound(unsigned int index) const { return find(index) >= 0; }
-    unsigned int GetBufferCount() const { return unsigned(m_Bindings.size()); }
+    bool IsBufferBound(unsigned int index) const { return m_Bindings.FindIndex(index) >= 0; }
+    unsigned int GetBufferCount() const { return unsigned(m_Bindings.Num()); }
     const BindingList& GetBindings() const { return m_Bindings; }
     unsigned int GetHighIndex() const { return m_nHighIndex; }
     OrvoVertexBufferBinding* Clone(bool copyBuffers) const;
 
 private:
-    int find(unsigned int index) const;
-
     BindingList m_Bindings;
     unsigned int m_nHighIndex;
     OrvoVertexBufferPtr m_pUnbound;  // what GetBuffer gives for a stream without a buffer
