@@ -88,7 +88,10 @@ int OrvoFile::loadZip(OrvoMemoryStream* stream) {
         if (inflateInit2(&inflater, -MAX_WBITS) != Z_OK) return -1;
         inflater.next_in = scratch.data();
         inflater.avail_in = uInt(scratch.size());
-        inflater.next_out = static_cast<Bytef*>(stream->Buffer());
+        // An empty entry has no block to inflate into, and zlib refuses a null output even
+        // with no room asked for: it inflates into a byte of its own, which must stay unused.
+        Bytef none = 0;
+        inflater.next_out = stream->Buffer() != nullptr ? static_cast<Bytef*>(stream->Buffer()) : &none;
         inflater.avail_out = entry.m_nUncompressedSize;
         const int status = inflate(&inflater, Z_FINISH);
         const bool whole = status == Z_STREAM_END && inflater.total_out == entry.m_nUncompressedSize;
