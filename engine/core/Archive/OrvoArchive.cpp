@@ -132,7 +132,7 @@ void OrvoFileSystem::FindChildArchive(const OrvoString& relativeFolder, int dept
     }
     OrvoString folder(m_strRoot);
     folder += relativeFolder;
-    std::vector<OrvoFolderAccess::Entry> entries;
+    OrvoStdVector<OrvoFolderAccess::Entry> entries;
     if (!OrvoFolderAccess::List(folder, "*", entries)) return;
     OrvoArchiveManager* manager = OrvoArchiveManager::GetSingletonPtr();
     // A child is named as the manager names every archive, in lower case; the platform finds
@@ -180,7 +180,7 @@ void OrvoFileSystem::Scan(const char* pattern, bool recursive, OrvoFileInfoList*
     OrvoString folder(m_strRoot);
     folder += relativeFolder;
     // One listing serves both the files that match and the sub-folders to go into.
-    std::vector<OrvoFolderAccess::Entry> entries;
+    OrvoStdVector<OrvoFolderAccess::Entry> entries;
     if (!OrvoFolderAccess::List(folder, "*", entries)) return;
     const OrvoString loweredFolder = Lowered(relativeFolder);
     for (const OrvoFolderAccess::Entry& entry : entries) {
@@ -230,7 +230,7 @@ OrvoFileInfoListPtr OrvoFileSystem::ListFileInfo(bool recursive) {
 }
 
 OrvoStringVectorPtr OrvoFileSystem::List(bool recursive) {
-    OrvoStringVectorPtr result(new OrvoStringVector());
+    OrvoStringVectorPtr result(new OrvoFileNameList());
     Collect(nullptr, recursive, nullptr, result.Get());
     return result;
 }
@@ -242,7 +242,7 @@ OrvoFileInfoListPtr OrvoFileSystem::FindFileInfo(const char* pattern, bool recur
 }
 
 OrvoStringVectorPtr OrvoFileSystem::Find(const char* pattern, bool recursive) {
-    OrvoStringVectorPtr result(new OrvoStringVector());
+    OrvoStringVectorPtr result(new OrvoFileNameList());
     Collect(pattern != nullptr ? pattern : "", recursive, nullptr, result.Get());
     return result;
 }
@@ -380,7 +380,7 @@ OrvoArchive* OrvoArchiveManager::Open(const OrvoString& pathIn) {
     // path first: 'a/b' is served by 'a/b.ovp', then by folder 'b/' of 'a.ovp'.
     OrvoString text(path);
     text += "/";
-    std::vector<int> positions;
+    OrvoStdVector<int> positions;
     for (int i = 1; i < text.Length(); ++i) {
         if (text[i] == '/') positions.push_back(i);
     }

@@ -78,7 +78,7 @@ int OrvoFile::loadZip(OrvoMemoryStream* stream) {
         }
     } else if (entry.m_nMethod == ORVO_ZIP_DEFLATED) {
         if (uint64_t(entry.m_nUncompressedSize) > uint64_t(entry.m_nCompressedSize) * 1032 + 1024) return -1;
-        std::vector<uint8_t> scratch(entry.m_nCompressedSize);
+        OrvoStdVector<uint8_t> scratch(entry.m_nCompressedSize);
         if (!scratch.empty() && !file.ReadAt(entry.m_nDataOffset, scratch.data(), unsigned(scratch.size()))) {
             return -1;
         }
@@ -113,7 +113,7 @@ int OrvoFile::loadPack(OrvoMemoryStream* stream) {
         entry.m_pBlocks.IsNull()) {
         return -1;
     }
-    const std::vector<OrvoPackBlock>& blocks = entry.m_pBlocks->m_vecBlocks;
+    const OrvoStdVector<OrvoPackBlock>& blocks = entry.m_pBlocks->m_vecBlocks;
     // The pack reader checked that the chain ends and holds the size; count the blocks anyway.
     if (!stream->CreateData(entry.m_nSize)) return -1;
     uint8_t* out = static_cast<uint8_t*>(stream->Buffer());

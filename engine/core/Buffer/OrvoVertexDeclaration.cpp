@@ -150,7 +150,7 @@ void OrvoVertexDeclaration::CloseGapsInStream() {
     unsigned int counter = 0;
     unsigned int previous = m_listElements.front().GetStream();
     unsigned int position = 0;
-    std::vector<OrvoVertexElement> elements(m_listElements.begin(), m_listElements.end());
+    OrvoStdVector<OrvoVertexElement> elements(m_listElements.begin(), m_listElements.end());
     for (const OrvoVertexElement& element : elements) {
         if (element.GetStream() != previous) {
             ++counter;

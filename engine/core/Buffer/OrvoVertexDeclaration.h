@@ -1,13 +1,12 @@
 #pragma once
 
-#include <list>
 #include <utility>
-#include <vector>
 
 #include "Buffer/OrvoBuffer.h"
 #include "Common/OrvoExport.h"
 #include "Common/OrvoHashArray.h"
 #include "Common/OrvoHeap.h"
+#include "Common/OrvoStdContainers.h"
 
 enum ORVODECLTYPE {
     ORVODECLTYPE_FLOAT1 = 0,
@@ -73,7 +72,12 @@ private:
     unsigned int m_nIndex;
 };
 
-typedef std::list<OrvoVertexElement> OrvoVertexElementList;
+// The elements in declaration order; a list handed out by pointer lives on the engine heap as
+// its elements do.
+class OrvoVertexElementList : public OrvoStdList<OrvoVertexElement> {
+public:
+    ORVO_HEAP_OPERATORS
+};
 
 // How the data of one vertex is spread over the streams. The render back end derives from it
 // and follows every change through the virtual element operations.

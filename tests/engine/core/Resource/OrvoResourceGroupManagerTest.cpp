@@ -236,7 +236,7 @@ TEST_F(OrvoResourceGroupManagerTest, ConfigurationLoadsPluginsAndGroups) {
     ASSERT_TRUE(m_pGroups->InitializePluginRoot());
     ASSERT_TRUE(m_pGroups->InitializeConfiguration());
     EXPECT_EQ(m_pGroups->GetPluginCount(), 1u);
-    EXPECT_EQ(m_pMisc->GetPatterns(), std::vector<OrvoString>({"*.plug"}));
+    EXPECT_EQ(m_pMisc->GetPatterns(), OrvoResourceManager::PatternList({"*.plug"}));
     EXPECT_TRUE(m_reports.Contains("Failed to load plugin with name '"));
     EXPECT_TRUE(m_reports.Contains("broken.so"));
     EXPECT_FALSE(m_reports.Contains("render1"));
@@ -263,10 +263,12 @@ TEST_F(OrvoResourceGroupManagerTest, ConfigurationLoadsPluginsAndGroups) {
 // with the empty name, and an empty location is tried (and reported as not found) like any.
 TEST_F(OrvoResourceGroupManagerTest, NamelessGroupsAndEmptyLocationsAreReportedAndReadAsEmptyTexts) {
     m_dir.Write("media/a.txt", "A");
-    m_dir.Write("Resources.xml", "<Resources><Plugins><Location/></Plugins><ResourceGroups>"
-                                 "<ResourceGroup><Location>" +
-                                     (m_dir / "media") + "</Location><Location></Location></ResourceGroup>"
-                                                         "</ResourceGroups></Resources>");
+    m_dir.Write("Resources.xml",
+                "<Resources><Plugins><Location/></Plugins><ResourceGroups>"
+                "<ResourceGroup><Location>" +
+                    (m_dir / "media") +
+                    "</Location><Location></Location></ResourceGroup>"
+                    "</ResourceGroups></Resources>");
     m_reports.Clear();
     EXPECT_TRUE(m_pGroups->InitializeConfiguration());
     const std::string reports = m_reports.Text();
