@@ -320,7 +320,8 @@ inline void CountFree(ThreadCache* cache, int usable) {
 
 // Live heap blocks of all threads, failed allocations left out; g_registryLock must be held.
 int LiveBlocksLocked() {
-    int live = g_bRetiredStatsReady ? Wrap(g_retiredStats.lifetime.num.load(), -g_retiredStats.failed.load()) : 0;
+    int live =
+        g_bRetiredStatsReady ? Wrap(g_retiredStats.lifetime.num.load(), -g_retiredStats.failed.load()) : 0;
     for (ThreadCache* cache = g_pCaches; cache; cache = cache->nextCache)
         live = Wrap(live, Wrap(cache->stats.lifetime.num.load(), -cache->stats.failed.load()));
     return live;

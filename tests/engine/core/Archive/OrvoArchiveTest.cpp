@@ -154,7 +154,8 @@ TEST_F(OrvoArchiveTest, ChildArchivesInFoldersWithCapitalsOpenByPathInAnyCase) {
     std::vector<std::string> children;
     for (OrvoArchive* child : media->GetChildren()) children.push_back(child->GetName().c_str());
     std::sort(children.begin(), children.end());
-    EXPECT_EQ(children, std::vector<std::string>({m_dir / "media/models/chars", m_dir / "media/models/more/props"}));
+    EXPECT_EQ(children,
+              std::vector<std::string>({m_dir / "media/models/chars", m_dir / "media/models/more/props"}));
     EXPECT_EQ(Sorted(media->List(true)), std::vector<std::string>({"x.ovm", "y.ovm"}));
     const struct {
         const char* path;

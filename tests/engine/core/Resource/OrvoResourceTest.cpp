@@ -67,7 +67,8 @@ private:
             static_cast<TunedText*>(static_cast<OrvoStringInterface*>(target))->m_strText = value.c_str();
         }
         OrvoString DoGet(const void* target) const override {
-            return static_cast<const TunedText*>(static_cast<const OrvoStringInterface*>(target))->m_strText.c_str();
+            return static_cast<const TunedText*>(static_cast<const OrvoStringInterface*>(target))
+                ->m_strText.c_str();
         }
     };
     static CmdText s_CmdText;
@@ -79,8 +80,8 @@ public:
     ~TunedManager() override { RemoveAll(); }
 
 protected:
-    OrvoResource* createImpl(const OrvoString& name, unsigned int, const OrvoString&, OrvoManualResourceLoader*,
-                             const OrvoNameValuePairList* params) override {
+    OrvoResource* createImpl(const OrvoString& name, unsigned int, const OrvoString&,
+                             OrvoManualResourceLoader*, const OrvoNameValuePairList* params) override {
         return new TunedText(this, name.c_str(), params);
     }
 };
