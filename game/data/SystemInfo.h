@@ -34,6 +34,7 @@
 
 #include "Common/OrvoHeap.h"
 #include "Common/OrvoString.h"
+#include "Common/OrvoStringInterface.h"
 #include "data/AccountInfo.h"
 #include "data/ItemInfo.h"
 #include "data/NamedRefTable.h"
@@ -115,7 +116,7 @@ public:
     CNamedRefTable m_ModelRefs;
     CNamedRefTable m_IconRefs;
     // The render window's parameters (the map type its Reset takes).
-    std::map<OrvoString, OrvoString> m_OptionStrings;
+    OrvoNameValuePairList m_OptionStrings;
 
 private:
     void CreateModelGroup();
