@@ -1,0 +1,265 @@
+#include "devil/OrvoDevILSerializer.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <vector>
+
+#include <IL/il.h>
+
+#include "Common/OrvoAssert.h"
+
+namespace {
+
+const char* const kSource = ".\\OrvoDevILSerializer";
+
+// DevIL is set up for one call and shut down after it, so no decoder state survives; images
+// come with their first row at the top whatever the file stores.
+class DevILSession {
+public:
+    DevILSession() {
+        ilInit();
+        ilOriginFunc(IL_ORIGIN_UPPER_LEFT);
+        ilEnable(IL_ORIGIN_SET);
+        ilGenImages(1, &m_nImage);
+        ilBindImage(m_nImage);
+    }
+    ~DevILSession() {
+        ilBindImage(0);
+        ilDeleteImages(1, &m_nImage);
+        ilShutDown();
+    }
+    DevILSession(const DevILSession&) = delete;
+    DevILSession& operator=(const DevILSession&) = delete;
+    ILuint Image() const { return m_nImage; }
+
+private:
+    ILuint m_nImage = 0;
+};
+
+// Makes face f (a cube's face, or the f-th image of a set) and level m current, as 32-bit
+// BGRA bytes. Every selection starts from the loaded image, so f and m count from the first.
+bool Select(ILuint image, bool facesAsImages, unsigned int face, unsigned int level) {
+    ilBindImage(image);
+    if (face && !(facesAsImages ? ilActiveImage(face) : ilActiveFace(face))) return false;
+    if (level && !ilActiveMipmap(level)) return false;
+    return ilConvertImage(IL_BGRA, IL_UNSIGNED_BYTE) == IL_TRUE;
+}
+
+// Copies DevIL's current image into one surface, never more than either of them holds; a
+// surface DevIL fills only in part keeps zeros in the rest.
+bool CopyCurrent(OrvoTexture& texture, unsigned int face, unsigned int level) {
+    OrvoSharedPtr<OrvoPixelBuffer> buffer = texture.GetBuffer(face, level);
+    if (buffer.IsNull()) return false;
+    const ILubyte* pixels = ilGetData();
+    const ILint available = ilGetInteger(IL_IMAGE_SIZE_OF_DATA);
+    uint8_t* out = static_cast<uint8_t*>(buffer->Lock(0, buffer->GetSizeInBytes(), OrvoBuffer::LOCK_DISCARD));
+    if (!out) return false;
+    const size_t length = buffer->GetSizeInBytes();
+    const size_t copied = pixels && available > 0 ? std::min(length, size_t(available)) : 0;
+    if (copied) std::memcpy(out, pixels, copied);
+    std::memset(out + copied, 0, length - copied);
+    buffer->Unlock();
+    return true;
+}
+
+uint32_t Get32(const uint8_t* p) {
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
+constexpr uint32_t FourCC(const char (&s)[5]) {
+    return uint32_t(uint8_t(s[0])) | uint32_t(uint8_t(s[1])) << 8 | uint32_t(uint8_t(s[2])) << 16 |
+           uint32_t(uint8_t(s[3])) << 24;
+}
+
+const uint32_t kDDSHeaderSize = 128;
+const uint32_t kFlagMipmapCount = 0x20000;
+const uint32_t kPixelAlpha = 0x1;
+const uint32_t kPixelFourCC = 0x4;
+const uint32_t kPixelLuminance = 0x20000;
+const uint32_t kCapsComplex = 0x8;
+const uint32_t kCaps2Cube = 0x200;
+const uint32_t kCaps2Volume = 0x200000;
+const uint32_t kCubeFaceBits[6] = {0x400, 0x800, 0x1000, 0x2000, 0x4000, 0x8000};
+
+}  // namespace
+
+unsigned int OrvoDDSPixelFormatCode(uint32_t flags, uint32_t fourCC) {
+    if (!(flags & kPixelFourCC)) {
+        if (flags & kPixelLuminance) return (flags & kPixelAlpha) ? 10 : 9;
+        return (flags & kPixelAlpha) ? 0 : 1;
+    }
+    switch (fourCC) {
+        case FourCC("DXT1"): return 2;
+        case FourCC("DXT2"): return 3;
+        case FourCC("DXT3"): return 4;
+        case FourCC("DXT4"): return 5;
+        case FourCC("DXT5"): return 6;
+        case FourCC("ATI2"): return 7;
+        case FourCC("ATI1"): return 8;
+        case FourCC("RXGB"): return 11;
+        case 36: return 12;
+        case 111: return 13;
+        case 112: return 14;
+        case 113: return 15;
+        case 114: return 16;
+        case 115: return 17;
+        case 116: return 18;
+        default: return 255;
+    }
+}
+
+bool OrvoDevILSerializer::import(OrvoTexturePtr& texture, unsigned int type) {
+    if (texture.IsNull()) return false;
+    OrvoDataStreamPtr stream = texture->GetDataStream();
+    const void* data = stream.IsNull() ? nullptr : stream->Buffer();
+    DevILSession session;
+    if (!data || !ilLoadL(type, data, stream->Size())) {
+        ilGetError();
+        const OrvoString message = OrvoString("Load a texture named resource '") + texture->GetName() + "' failed";
+        OrvoAssert::Report("false", message.c_str(), kSource, "OrvoDevILSerializer::import", 30);
+        return false;
+    }
+    const ILint images = ilGetInteger(IL_NUM_IMAGES);
+    const ILint faces = ilGetInteger(IL_NUM_FACES);
+    const ILint width = ilGetInteger(IL_IMAGE_WIDTH);
+    const ILint height = ilGetInteger(IL_IMAGE_HEIGHT);
+    const ILint depth = ilGetInteger(IL_IMAGE_DEPTH);
+    const ILint mipmaps = ilGetInteger(IL_NUM_MIPMAPS);
+    // This DevIL keeps the six sides of a cube map as faces of one image; older ones kept
+    // them as six images. Either is a cube; one image is a plain texture; anything else is not
+    // a texture.
+    bool facesAsImages = false;
+    unsigned int extraFaces = 0;
+    if (images == 0 && faces == 5) {
+        extraFaces = 5;
+    } else if (images == 5 && faces == 0) {
+        extraFaces = 5;
+        facesAsImages = true;
+    } else if (images != 0 || faces != 0) {
+        return false;
+    }
+    if (width <= 0 || height <= 0 || depth <= 0 || mipmaps < 0) return false;
+    if (extraFaces) texture->SetType(OrvoTexture::TYPE_CUBE);
+    if (depth > 1) texture->SetType(OrvoTexture::TYPE_3D);
+    texture->SetWidth(unsigned(width));
+    texture->SetHeight(unsigned(height));
+    texture->SetDepth(unsigned(depth));
+    texture->SetPixelFormat(ORVOPF_A8R8G8B8);
+    if (mipmaps != 0) {
+        texture->SetNumMipmaps(unsigned(mipmaps));
+        texture->SetUsage(texture->GetUsage() & ~unsigned(OrvoTexture::USAGE_AUTOMIPMAP));
+    }
+    texture->CreateInternalResources();
+    for (unsigned int f = 0; f <= extraFaces; ++f) {
+        for (unsigned int m = 0; m <= unsigned(mipmaps); ++m) {
+            if (!Select(session.Image(), facesAsImages, f, m) || !CopyCurrent(*texture, f, m)) return false;
+        }
+    }
+    texture->UpdateContents();
+    return true;
+}
+
+unsigned int OrvoDevILSerializer::exportImage(OrvoTexturePtr& texture, unsigned int type,
+                                              OrvoDataStreamPtr& stream) {
+    if (texture.IsNull() || stream.IsNull()) return 0;
+    OrvoSharedPtr<OrvoPixelBuffer> buffer = texture->GetBuffer(0, 0);
+    if (buffer.IsNull()) return 0;
+    const ORVOPIXELFMT format = buffer->GetFormat();
+    if (format != ORVOPF_A8R8G8B8 && format != ORVOPF_X8R8G8B8) return 0;
+    const unsigned int width = buffer->GetWidth();
+    const unsigned int height = buffer->GetHeight();
+    const OrvoPixelBox& box = buffer->Lock(OrvoBox<unsigned int>(width, height, 1), OrvoBuffer::LOCK_READ_ONLY);
+    if (!box.m_pData) {
+        buffer->Unlock();
+        return 0;
+    }
+    // DevIL takes the rows packed: a padded surface is packed first.
+    const size_t row = size_t(width) * 4;
+    std::vector<uint8_t> pixels(row * height);
+    const size_t pitch = box.m_nRowPitch ? box.m_nRowPitch : row;
+    for (unsigned int y = 0; y < height; ++y)
+        std::memcpy(&pixels[y * row], static_cast<const uint8_t*>(box.m_pData) + y * pitch, row);
+    buffer->Unlock();
+    DevILSession session;
+    bool saved = ilTexImage(width, height, 1, 4, IL_BGRA, IL_UNSIGNED_BYTE, pixels.data()) == IL_TRUE;
+    // The save measures the file when given no buffer, so any size is written whole.
+    std::vector<uint8_t> file;
+    if (saved) {
+        const ILuint needed = ilSaveL(type, nullptr, 0);
+        file.resize(needed);
+        saved = needed != 0 && ilSaveL(type, file.data(), needed) != 0 && ilGetLumpPos() == needed;
+    }
+    const unsigned int written = saved ? stream->Write(file.data(), unsigned(file.size())) : 0;
+    if (!saved || written != file.size()) {
+        const OrvoString message = OrvoString("Save a texture named resource '") + texture->GetName() + "' failed";
+        OrvoAssert::Report("false", message.c_str(), kSource, "OrvoDevILSerializer::exportImage", 0);
+        return 0;
+    }
+    return written;
+}
+
+bool OrvoDDSSerializer::Import(OrvoTexturePtr& texture) {
+    if (texture.IsNull()) return false;
+    OrvoDataStreamPtr stream = texture->GetDataStream();
+    const uint8_t* file = stream.IsNull() ? nullptr : static_cast<const uint8_t*>(stream->Buffer());
+    const size_t size = file ? stream->Size() : 0;
+    if (size < kDDSHeaderSize) return false;
+    const uint32_t headerSize = Get32(file + 4);
+    if (std::toupper(file[0]) != 'D' || std::toupper(file[1]) != 'D' || std::toupper(file[2]) != 'S' ||
+        file[3] != ' ' || (headerSize != 124 && headerSize != 0x20534444u) || Get32(file + 76) != 32)
+        return false;
+    const uint32_t height = Get32(file + 12);
+    const uint32_t width = Get32(file + 16);
+    if (width == 0 || height == 0) return false;
+    const unsigned int code = OrvoDDSPixelFormatCode(Get32(file + 80), Get32(file + 84));
+    if (code < 2 || code > 6) return import(texture, kTypeDDS);
+
+    const uint32_t flags = Get32(file + 8);
+    const uint32_t depth = std::max<uint32_t>(Get32(file + 24), 1);
+    const uint32_t mipmapCount = Get32(file + 28);
+    const uint32_t extraLevels = (flags & kFlagMipmapCount) && mipmapCount ? mipmapCount - 1 : 0;
+    const uint32_t caps = Get32(file + 108);
+    const uint32_t caps2 = Get32(file + 112);
+    const bool cube = (caps & kCapsComplex) && (caps2 & kCaps2Cube);
+    if (cube) {
+        texture->SetType(OrvoTexture::TYPE_CUBE);
+        texture->SetDepth(1);
+    } else if (caps2 & kCaps2Volume) {
+        texture->SetType(OrvoTexture::TYPE_3D);
+        texture->SetDepth(depth);
+    } else {
+        texture->SetType(OrvoTexture::TYPE_2D);
+        texture->SetDepth(1);
+    }
+    texture->SetWidth(width);
+    texture->SetHeight(height);
+    texture->SetPixelFormat(ORVOPIXELFMT(code + 22));
+    texture->SetNumMipmaps(extraLevels);
+    texture->SetUsage(texture->GetUsage() & ~unsigned(OrvoTexture::USAGE_AUTOMIPMAP));
+    texture->CreateInternalResources();
+
+    size_t position = kDDSHeaderSize;
+    for (unsigned int face = 0; face < (cube ? 6u : 1u); ++face) {
+        if (cube && !(caps2 & kCubeFaceBits[face])) continue;  // absent sides have no data
+        for (uint32_t level = 0; level <= extraLevels; ++level) {
+            OrvoSharedPtr<OrvoPixelBuffer> buffer = texture->GetBuffer(face, level);
+            if (buffer.IsNull()) return false;
+            const size_t length = buffer->GetSizeInBytes();
+            // The file must hold every surface it declares.
+            if (length > size - position) {
+                const OrvoString message =
+                    OrvoString("The DDS file '") + texture->GetName() + "' is shorter than its surfaces";
+                OrvoAssert::Report("position + length <= size", message.c_str(), kSource, "OrvoDDSSerializer::Import", 0);
+                return false;
+            }
+            void* out = buffer->Lock(0, buffer->GetSizeInBytes(), OrvoBuffer::LOCK_DISCARD);
+            if (!out) return false;
+            std::memcpy(out, file + position, length);
+            buffer->Unlock();
+            position += length;
+        }
+    }
+    texture->UpdateContents();
+    return true;
+}
