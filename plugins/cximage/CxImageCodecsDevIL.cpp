@@ -97,6 +97,7 @@ bool EncodeBMP(const CxImagePixels& image, std::vector<uint8_t>& out, std::strin
         error = "DevIL cannot take the image";
         return false;
     }
+    ilRegisterOrigin(IL_ORIGIN_UPPER_LEFT);  // the rows handed over start at the top
     // Without a buffer the save only measures.
     const ILuint needed = ilSaveL(IL_BMP, nullptr, 0);
     if (needed == 0) {

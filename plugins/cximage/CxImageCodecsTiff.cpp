@@ -121,7 +121,36 @@ bool DecodeTIF(const uint8_t* data, size_t size, CxImagePixels& image, std::stri
         TIFFClose(tif);
         return false;
     }
-    // The raster holds one 32-bit word per pixel, red in the low byte.
+    image.indexed = photometric == PHOTOMETRIC_PALETTE;
+    image.alpha = extraCount > 0 && extra &&
+                  (extra[0] == EXTRASAMPLE_ASSOCALPHA || extra[0] == EXTRASAMPLE_UNASSALPHA);
+    uint16_t bits = 0, planar = 0, orientation = 0;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &bits);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &planar);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_ORIENTATION, &orientation);
+    // Plain 8-bit RGB and RGBA strips are taken as stored: libtiff's RGBA reader would
+    // premultiply unassociated alpha into the colours.
+    if (bits == 8 && planar == PLANARCONFIG_CONTIG && photometric == PHOTOMETRIC_RGB &&
+        orientation == ORIENTATION_TOPLEFT && (samples == 3 || samples == 4) && !TIFFIsTiled(tif) &&
+        TIFFScanlineSize(tif) == tmsize_t(width) * samples) {
+        std::vector<uint8_t> row(size_t(width) * samples);
+        bool ok = true;
+        for (uint32_t y = 0; y < height && ok; ++y) {
+            ok = TIFFReadScanline(tif, row.data(), y, 0) == 1;
+            uint8_t* d = &image.bgra[size_t(y) * width * 4];
+            for (uint32_t x = 0; x < width && ok; ++x, d += 4) {
+                const uint8_t* s = &row[size_t(x) * samples];
+                d[0] = s[2];
+                d[1] = s[1];
+                d[2] = s[0];
+                d[3] = samples == 4 ? s[3] : 255;
+            }
+        }
+        TIFFClose(tif);
+        if (!ok && error.empty()) error = "cannot read the TIFF image";
+        return ok;
+    }
+    // Everything else through the RGBA reader: one 32-bit word per pixel, red in the low byte.
     std::vector<uint32_t> raster(size_t(width) * height);
     const int ok = TIFFReadRGBAImageOriented(tif, width, height, raster.data(), ORIENTATION_TOPLEFT, 0);
     TIFFClose(tif);
@@ -137,9 +166,6 @@ bool DecodeTIF(const uint8_t* data, size_t size, CxImagePixels& image, std::stri
         d[2] = uint8_t(TIFFGetR(p));
         d[3] = uint8_t(TIFFGetA(p));
     }
-    image.indexed = photometric == PHOTOMETRIC_PALETTE;
-    image.alpha = extraCount > 0 && extra &&
-                  (extra[0] == EXTRASAMPLE_ASSOCALPHA || extra[0] == EXTRASAMPLE_UNASSALPHA);
     return true;
 }
 

@@ -183,6 +183,7 @@ unsigned int OrvoDevILSerializer::exportImage(OrvoTexturePtr& texture, unsigned 
     buffer->Unlock();
     DevILSession session;
     bool saved = ilTexImage(width, height, 1, 4, IL_BGRA, IL_UNSIGNED_BYTE, pixels.data()) == IL_TRUE;
+    ilRegisterOrigin(IL_ORIGIN_UPPER_LEFT);  // the rows handed over start at the top
     // The save measures the file when given no buffer, so any size is written whole.
     std::vector<uint8_t> file;
     if (saved) {
