@@ -211,7 +211,8 @@ TEST_F(DevILPlugin, ATextureBeyondTenMegabytesIsWrittenWhole) {
     const Bytes surface = imagetest::Surface(back);
     ASSERT_EQ(surface.size(), bgra.size());
     for (size_t i = surface.size() - 64; i < surface.size(); ++i) {
-        if (i % 4 != 3) EXPECT_EQ(surface[i], bgra[i]) << i;
+        if (i % 4 == 3) continue;  // alpha: see above
+        EXPECT_EQ(surface[i], bgra[i]) << i;
     }
 }
 
