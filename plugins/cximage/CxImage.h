@@ -50,7 +50,7 @@ class CxImage {
 public:
     // Pictures larger than this many pixels are refused (a lying header cannot make the kit
     // reserve gigabytes).
-    static const uint64_t kMaxPixels = uint64_t(1) << 26;
+    static constexpr uint64_t kMaxPixels = uint64_t(1) << 26;
 
     CxImage() = default;
     // Decodes `size` bytes of `buffer` in the format `format`.

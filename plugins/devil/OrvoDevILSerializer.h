@@ -15,9 +15,9 @@ public:
     ORVO_HEAP_OPERATORS
 
     // DevIL's image types of the three formats.
-    static const unsigned int kTypeDDS = 0x0437;
-    static const unsigned int kTypePSD = 0x0439;
-    static const unsigned int kTypeHDR = 0x043F;
+    static constexpr unsigned int kTypeDDS = 0x0437;
+    static constexpr unsigned int kTypePSD = 0x0439;
+    static constexpr unsigned int kTypeHDR = 0x043F;
 
     // Decodes the texture's in-memory data: one image, or six as a cube map, each with its
     // mip levels. False (with a report when DevIL cannot read the data) otherwise.

@@ -20,8 +20,8 @@ struct OrvoGIFFrame {
 
 class OrvoGIFDecoder {
 public:
-    static const uint64_t kMaxPixels = uint64_t(1) << 24;
-    static const uint64_t kMaxBytes = uint64_t(1) << 28;
+    static constexpr uint64_t kMaxPixels = uint64_t(1) << 24;
+    static constexpr uint64_t kMaxBytes = uint64_t(1) << 28;
 
     // False, with the reason in Error, when the data is not a GIF giflib can read in full or
     // is beyond the limits; nothing of it is kept then.

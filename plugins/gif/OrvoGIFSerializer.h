@@ -25,5 +25,5 @@ public:
     // Frame k's texture name: stem + "_" + k with at least two digits + ".gif".
     static std::string FrameName(const std::string& stem, unsigned int frame);
     // Shortest time a frame shows, in milliseconds.
-    static const unsigned int kMinFrameMs = 50;
+    static constexpr unsigned int kMinFrameMs = 50;
 };
