@@ -3,6 +3,7 @@
 // rows from the top whatever the file stores.
 
 #include <algorithm>
+#include <cstdint>
 
 #include <IL/il.h>
 
@@ -43,6 +44,82 @@ private:
     ILuint m_nName = 0;
 };
 
+uint32_t U16(const uint8_t* p) {
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8;
+}
+uint32_t U32(const uint8_t* p) {
+    return U16(p) | U16(p + 2) << 16;
+}
+
+bool Within(uint64_t width, uint64_t height) {
+    return width > 0 && height > 0 && width * height <= CxImage::kMaxPixels;
+}
+
+// DevIL sizes its buffers from these headers before it reads a pixel, and trusts them (a PCX
+// whose minimum lies past its maximum asks for 4 GB), so every size is checked here first.
+bool PlausibleBMP(const uint8_t* d, size_t size) {
+    if (size < 26 || d[0] != 'B' || d[1] != 'M') return false;
+    const uint32_t header = U32(d + 14);
+    if (header == 12) return Within(U16(d + 18), U16(d + 20));
+    if (header < 40 || size < 30) return false;
+    const int32_t width = int32_t(U32(d + 18));
+    const int32_t height = int32_t(U32(d + 22));
+    const uint32_t bits = U16(d + 28);
+    if (width <= 0 || height == 0 || height == INT32_MIN) return false;
+    if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) return false;
+    return Within(uint32_t(width), uint32_t(height < 0 ? -height : height));
+}
+
+bool PlausibleTGA(const uint8_t* d, size_t size) {
+    if (size < 18 || d[1] > 1) return false;
+    const uint8_t type = d[2];
+    if (type != 1 && type != 2 && type != 3 && type != 9 && type != 10 && type != 11) return false;
+    const uint8_t bits = d[16];
+    if (bits != 8 && bits != 15 && bits != 16 && bits != 24 && bits != 32) return false;
+    return Within(U16(d + 12), U16(d + 14));
+}
+
+bool PlausiblePCX(const uint8_t* d, size_t size) {
+    if (size < 128 || d[0] != 10 || d[2] > 1) return false;
+    const uint8_t bits = d[3];
+    const uint8_t planes = d[65];
+    if ((bits != 1 && bits != 2 && bits != 4 && bits != 8) || planes < 1 || planes > 4) return false;
+    const uint32_t xmin = U16(d + 4), ymin = U16(d + 6), xmax = U16(d + 8), ymax = U16(d + 10);
+    if (xmin > xmax || ymin > ymax) return false;
+    const uint32_t width = xmax - xmin + 1;
+    const uint32_t line = U16(d + 66);
+    if (line < (width * bits + 7) / 8 || line > 2 * width + 16) return false;
+    return Within(width, ymax - ymin + 1);
+}
+
+// Every entry of the directory, and the bitmap header each one points at, within the file.
+bool PlausibleICO(const uint8_t* d, size_t size) {
+    if (size < 6 || U16(d) != 0 || (U16(d + 2) != 1 && U16(d + 2) != 2)) return false;
+    const uint32_t count = U16(d + 4);
+    if (count == 0 || 6 + uint64_t(count) * 16 > size) return false;
+    for (uint32_t i = 0; i < count; ++i) {
+        const uint8_t* entry = d + 6 + i * 16;
+        const uint64_t length = U32(entry + 8), offset = U32(entry + 12);
+        if (offset + length > size || length < 40) return false;
+        const uint8_t* bitmap = d + offset;
+        if (bitmap[0] == 0x89) continue;  // a PNG inside: its reader checks its own header
+        const int32_t width = int32_t(U32(bitmap + 4));
+        const int32_t height = int32_t(U32(bitmap + 8));
+        if (U32(bitmap) < 40 || width <= 0 || width > 4096 || height <= 0 || height > 8192) return false;
+    }
+    return true;
+}
+
+bool Plausible(uint32_t format, const uint8_t* data, size_t size) {
+    switch (format) {
+        case CXIMAGE_FORMAT_BMP: return PlausibleBMP(data, size);
+        case CXIMAGE_FORMAT_TGA: return PlausibleTGA(data, size);
+        case CXIMAGE_FORMAT_PCX: return PlausiblePCX(data, size);
+        case CXIMAGE_FORMAT_ICO: return PlausibleICO(data, size);
+        default: return false;
+    }
+}
+
 bool HasAlphaFormat(ILint format) {
     return format == IL_RGBA || format == IL_BGRA || format == IL_LUMINANCE_ALPHA;
 }
@@ -55,6 +132,10 @@ bool DecodeDevIL(uint32_t format, const uint8_t* data, size_t size, CxImagePixel
     const ILenum type = DevILType(format);
     if (type == IL_TYPE_UNKNOWN || size > 0xFFFFFFFFu) {
         error = "unsupported format";
+        return false;
+    }
+    if (!Plausible(format, data, size)) {
+        error = "the header's sizes do not describe a picture";
         return false;
     }
     DevILImage session;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -82,6 +83,57 @@ const uint32_t kCaps2Cube = 0x200;
 const uint32_t kCaps2Volume = 0x200000;
 const uint32_t kCubeFaceBits[6] = {0x400, 0x800, 0x1000, 0x2000, 0x4000, 0x8000};
 
+// Pictures beyond this many pixels (all faces and slices) are refused before DevIL sees them.
+const uint64_t kMaxPixels = uint64_t(1) << 26;
+
+uint32_t Get32BE(const uint8_t* p) {
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
+}
+
+// DevIL sizes its buffers from a file's header and trusts it, so the sizes are checked here
+// first; what passes is a picture of bounded size, whatever else the file gets wrong.
+bool PlausiblePSD(const uint8_t* d, size_t size) {
+    if (size < 26 || std::memcmp(d, "8BPS", 4) != 0 || d[4] != 0 || d[5] != 1) return false;
+    const uint32_t channels = uint32_t(d[12]) << 8 | d[13];
+    const uint32_t height = Get32BE(d + 14), width = Get32BE(d + 18);
+    const uint32_t depth = uint32_t(d[22]) << 8 | d[23];
+    if (channels < 1 || channels > 56 || (depth != 1 && depth != 8 && depth != 16 && depth != 32)) return false;
+    return width > 0 && height > 0 && uint64_t(width) * height <= kMaxPixels;
+}
+
+// The resolution line follows the first empty line: "-Y height +X width" or a swapped form.
+bool PlausibleHDR(const uint8_t* d, size_t size) {
+    if (size < 2 || d[0] != '#' || d[1] != '?') return false;
+    const size_t limit = std::min<size_t>(size, 8192);
+    for (size_t i = 1; i + 1 < limit; ++i) {
+        if (d[i] != '\n' || d[i + 1] != '\n') continue;
+        char line[64] = {};
+        std::memcpy(line, d + i + 2, std::min<size_t>(sizeof line - 1, size - i - 2));
+        char a = 0, b = 0, c = 0, e = 0;
+        unsigned long first = 0, second = 0;
+        if (std::sscanf(line, "%c%c %lu %c%c %lu", &a, &b, &first, &c, &e, &second) != 6) return false;
+        return first > 0 && second > 0 && first <= kMaxPixels && second <= kMaxPixels && first * second <= kMaxPixels;
+    }
+    return false;
+}
+
+bool PlausibleDDS(const uint8_t* d, size_t size) {
+    if (size < kDDSHeaderSize) return false;
+    const uint64_t faces = (Get32(d + 108) & kCapsComplex) && (Get32(d + 112) & kCaps2Cube) ? 6 : 1;
+    const uint64_t pixels = uint64_t(Get32(d + 16)) * Get32(d + 12) * std::max<uint32_t>(Get32(d + 24), 1) * faces;
+    return pixels > 0 && pixels <= kMaxPixels && Get32(d + 28) <= 32;
+}
+
+bool Plausible(unsigned int type, const void* data, size_t size) {
+    const uint8_t* d = static_cast<const uint8_t*>(data);
+    switch (type) {
+        case OrvoDevILSerializer::kTypePSD: return PlausiblePSD(d, size);
+        case OrvoDevILSerializer::kTypeHDR: return PlausibleHDR(d, size);
+        case OrvoDevILSerializer::kTypeDDS: return PlausibleDDS(d, size);
+        default: return false;
+    }
+}
+
 }  // namespace
 
 unsigned int OrvoDDSPixelFormatCode(uint32_t flags, uint32_t fourCC) {
@@ -114,7 +166,7 @@ bool OrvoDevILSerializer::import(OrvoTexturePtr& texture, unsigned int type) {
     OrvoDataStreamPtr stream = texture->GetDataStream();
     const void* data = stream.IsNull() ? nullptr : stream->Buffer();
     DevILSession session;
-    if (!data || !ilLoadL(type, data, stream->Size())) {
+    if (!data || !Plausible(type, data, stream->Size()) || !ilLoadL(type, data, stream->Size())) {
         ilGetError();
         const OrvoString message = OrvoString("Load a texture named resource '") + texture->GetName() + "' failed";
         OrvoAssert::Report("false", message.c_str(), kSource, "OrvoDevILSerializer::import", 30);

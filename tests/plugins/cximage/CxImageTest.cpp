@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "cximage/CxImage.h"
 #include "plugins/ImageFiles.h"
@@ -103,6 +105,32 @@ TEST(Kit, BadDataAndImpossibleRequestsFailCleanly) {
     CxImage large(300, 2, 32, 0);
     EXPECT_FALSE(large.Encode(buffer, size, CXIMAGE_FORMAT_ICO));  // icons stop at 256
 
+}
+
+TEST(Kit, HeadersThatLieAboutTheSizeAreRefusedBeforeDecoding) {
+    CxImage source = PatternImage(3, 2);
+    const Bytes pcx = Encoded(source, CXIMAGE_FORMAT_PCX);
+    const Bytes tga = Encoded(source, CXIMAGE_FORMAT_TGA);
+    const Bytes bmp = imagetest::Bmp24(1, 1, Bytes(4, 0));
+    struct Case {
+        const char* what;
+        uint32_t format;
+        Bytes file;
+        size_t at;
+        std::vector<uint8_t> bytes;
+    } cases[] = {
+        {"PCX minimum past maximum", CXIMAGE_FORMAT_PCX, pcx, 6, {0x00, 0x4F}},
+        {"PCX of 65536 x 65536", CXIMAGE_FORMAT_PCX, pcx, 8, {0xFF, 0xFF, 0xFF, 0xFF}},
+        {"BMP of 8 million squared", CXIMAGE_FORMAT_BMP, bmp, 18, {0xFF, 0xFF, 0x7F, 0, 0xFF, 0xFF, 0x7F, 0}},
+        {"BMP of negative width", CXIMAGE_FORMAT_BMP, bmp, 18, {0xFF, 0xFF, 0xFF, 0xFF}},
+        {"TGA of width 0", CXIMAGE_FORMAT_TGA, tga, 12, {0, 0}},
+        {"TGA of 65535 x 65535", CXIMAGE_FORMAT_TGA, tga, 12, {0xFF, 0xFF, 0xFF, 0xFF}},
+    };
+    for (Case& c : cases) {
+        std::copy(c.bytes.begin(), c.bytes.end(), c.file.begin() + long(c.at));
+        CxImage image(c.file.data(), uint32_t(c.file.size()), c.format);
+        EXPECT_FALSE(image.IsValid()) << c.what;
+    }
 }
 
 TEST(Kit, PixelsOutsideTheImageAreIgnored) {
