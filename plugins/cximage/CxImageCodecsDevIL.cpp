@@ -67,6 +67,17 @@ bool PlausibleBMP(const uint8_t* d, size_t size) {
     const uint32_t bits = U16(d + 28);
     if (width <= 0 || height == 0 || height == INT32_MIN) return false;
     if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) return false;
+    // Run-length data only in the depths it is defined for, and within the file.
+    const uint32_t compression = size >= 38 ? U32(d + 30) : 0;
+    const uint32_t dataOffset = U32(d + 10);
+    if (dataOffset > size) return false;
+    if (compression == 1 || compression == 2) {
+        if (bits != (compression == 1 ? 8u : 4u) || size < 38 || U32(d + 34) > size - dataOffset) return false;
+    } else if (compression == 3) {
+        if (bits != 16 && bits != 32) return false;
+    } else if (compression != 0) {
+        return false;
+    }
     return Within(uint32_t(width), uint32_t(height < 0 ? -height : height));
 }
 
@@ -120,6 +131,34 @@ bool Plausible(uint32_t format, const uint8_t* data, size_t size) {
     }
 }
 
+// Whether DevIL's bound image is what it says it is: its bytes per pixel fit its format and its
+// data is exactly width x height x depth pixels. Some of its loaders (16-bit TGA) leave a
+// description that does not fit the data, and converting such an image reads past its buffer.
+bool Consistent() {
+    const ILint format = ilGetInteger(IL_IMAGE_FORMAT);
+    const ILint bpp = ilGetInteger(IL_IMAGE_BPP);
+    ILint channels = 0;
+    switch (format) {
+        case IL_COLOUR_INDEX:
+        case IL_LUMINANCE:
+        case IL_ALPHA: channels = 1; break;
+        case IL_LUMINANCE_ALPHA: channels = 2; break;
+        case IL_RGB:
+        case IL_BGR: channels = 3; break;
+        case IL_RGBA:
+        case IL_BGRA: channels = 4; break;
+        default: return false;
+    }
+    const ILint type = ilGetInteger(IL_IMAGE_TYPE);
+    const ILint bytes = (type == IL_BYTE || type == IL_UNSIGNED_BYTE) ? 1
+                        : (type == IL_SHORT || type == IL_UNSIGNED_SHORT || type == IL_HALF) ? 2
+                        : (type == IL_INT || type == IL_UNSIGNED_INT || type == IL_FLOAT) ? 4
+                        : type == IL_DOUBLE ? 8 : 0;
+    const int64_t pixels = int64_t(ilGetInteger(IL_IMAGE_WIDTH)) * ilGetInteger(IL_IMAGE_HEIGHT) *
+                           ilGetInteger(IL_IMAGE_DEPTH);
+    return bytes != 0 && bpp == channels * bytes && pixels > 0 && ilGetInteger(IL_IMAGE_SIZE_OF_DATA) == pixels * bpp;
+}
+
 bool HasAlphaFormat(ILint format) {
     return format == IL_RGBA || format == IL_BGRA || format == IL_LUMINANCE_ALPHA;
 }
@@ -154,7 +193,7 @@ bool DecodeDevIL(uint32_t format, const uint8_t* data, size_t size, CxImagePixel
     image.indexed = imageFormat == IL_COLOUR_INDEX;
     image.alphaPalette = image.indexed && (palette == IL_PAL_RGBA32 || palette == IL_PAL_BGRA32);
     image.alpha = !image.indexed && HasAlphaFormat(imageFormat);
-    if (!ilConvertImage(IL_BGRA, IL_UNSIGNED_BYTE)) {
+    if (!Consistent() || !ilConvertImage(IL_BGRA, IL_UNSIGNED_BYTE) || !Consistent()) {
         error = "DevIL cannot convert the image";
         return false;
     }

@@ -40,11 +40,38 @@ private:
 
 // Makes face f (a cube's face, or the f-th image of a set) and level m current, as 32-bit
 // BGRA bytes. Every selection starts from the loaded image, so f and m count from the first.
+// Whether DevIL's current image is what it says it is: its bytes per pixel fit its format and
+// type, and its data is exactly width x height x depth pixels. Converting an image whose
+// description does not fit its data reads past DevIL's buffer.
+bool Consistent() {
+    ILint channels = 0;
+    switch (ilGetInteger(IL_IMAGE_FORMAT)) {
+        case IL_COLOUR_INDEX:
+        case IL_LUMINANCE:
+        case IL_ALPHA: channels = 1; break;
+        case IL_LUMINANCE_ALPHA: channels = 2; break;
+        case IL_RGB:
+        case IL_BGR: channels = 3; break;
+        case IL_RGBA:
+        case IL_BGRA: channels = 4; break;
+        default: return false;
+    }
+    const ILint type = ilGetInteger(IL_IMAGE_TYPE);
+    const ILint bytes = (type == IL_BYTE || type == IL_UNSIGNED_BYTE) ? 1
+                        : (type == IL_SHORT || type == IL_UNSIGNED_SHORT || type == IL_HALF) ? 2
+                        : (type == IL_INT || type == IL_UNSIGNED_INT || type == IL_FLOAT) ? 4
+                        : type == IL_DOUBLE ? 8 : 0;
+    const ILint bpp = ilGetInteger(IL_IMAGE_BPP);
+    const int64_t pixels = int64_t(ilGetInteger(IL_IMAGE_WIDTH)) * ilGetInteger(IL_IMAGE_HEIGHT) *
+                           ilGetInteger(IL_IMAGE_DEPTH);
+    return bytes != 0 && bpp == channels * bytes && pixels > 0 && ilGetInteger(IL_IMAGE_SIZE_OF_DATA) == pixels * bpp;
+}
+
 bool Select(ILuint image, bool facesAsImages, unsigned int face, unsigned int level) {
     ilBindImage(image);
     if (face && !(facesAsImages ? ilActiveImage(face) : ilActiveFace(face))) return false;
     if (level && !ilActiveMipmap(level)) return false;
-    return ilConvertImage(IL_BGRA, IL_UNSIGNED_BYTE) == IL_TRUE;
+    return Consistent() && ilConvertImage(IL_BGRA, IL_UNSIGNED_BYTE) == IL_TRUE && Consistent();
 }
 
 // Copies DevIL's current image into one surface, never more than either of them holds; a
