@@ -174,6 +174,28 @@ TEST_F(DevILPlugin, AnUncompressedDdsGoesThroughDevIL) {
     EXPECT_EQ(engine.Reports(), "");
 }
 
+TEST_F(DevILPlugin, AnUncompressedCubeMapComesFromDevILFaceByFace) {
+    DdsHeader header;
+    header.width = header.height = 1;
+    header.pixelFlags = 0x41;
+    header.fourCC = 0;
+    header.bits = 32;
+    header.masks[0] = 0x00FF0000;
+    header.masks[1] = 0x0000FF00;
+    header.masks[2] = 0x000000FF;
+    header.masks[3] = 0xFF000000;
+    header.caps |= 0x8;
+    header.caps2 = 0xFE00;  // all six sides
+    Bytes faces;
+    for (uint8_t f = 0; f < 6; ++f) faces.insert(faces.end(), {uint8_t(10 * f), uint8_t(20 + f), uint8_t(30 + f), 255});
+    OrvoTexturePtr texture = engine.LoadTexture("box.dds", header.Write(faces));
+    ASSERT_FALSE(texture.IsNull());
+    EXPECT_EQ(texture->GetType(), OrvoTexture::TYPE_CUBE);
+    EXPECT_EQ(texture->GetPixelFormat(), ORVOPF_A8R8G8B8);
+    for (unsigned int f = 0; f < 6; ++f) EXPECT_EQ(imagetest::Surface(texture, f), Slice(faces, f * 4, 4)) << f;
+    EXPECT_EQ(engine.Reports(), "");
+}
+
 TEST_F(DevILPlugin, PsdAndHdrRoundTripTheRightWayUp) {
     const Bytes bgra = imagetest::Pattern(5, 3, true);
     OrvoTexturePtr source = imagetest::MakeTexture("source.tex", 5, 3, bgra);
