@@ -24,18 +24,29 @@ CxImage::CxImage(const uint8_t* buffer, uint32_t size, uint32_t format) : m_nFor
         m_strError = "no data";
     } else {
         switch (format) {
-            case CXIMAGE_FORMAT_JPG: ok = cximage::DecodeJPG(buffer, size, m_Pixels, m_strError); break;
-            case CXIMAGE_FORMAT_PNG: ok = cximage::DecodePNG(buffer, size, m_Pixels, m_strError); break;
-            case CXIMAGE_FORMAT_TIF: ok = cximage::DecodeTIF(buffer, size, m_Pixels, m_strError); break;
+            case CXIMAGE_FORMAT_JPG:
+                ok = cximage::DecodeJPG(buffer, size, m_Pixels, m_strError);
+                break;
+            case CXIMAGE_FORMAT_PNG:
+                ok = cximage::DecodePNG(buffer, size, m_Pixels, m_strError);
+                break;
+            case CXIMAGE_FORMAT_TIF:
+                ok = cximage::DecodeTIF(buffer, size, m_Pixels, m_strError);
+                break;
             case CXIMAGE_FORMAT_BMP:
             case CXIMAGE_FORMAT_ICO:
             case CXIMAGE_FORMAT_TGA:
-            case CXIMAGE_FORMAT_PCX: ok = cximage::DecodeDevIL(format, buffer, size, m_Pixels, m_strError); break;
-            default: m_strError = "unsupported format"; break;
+            case CXIMAGE_FORMAT_PCX:
+                ok = cximage::DecodeDevIL(format, buffer, size, m_Pixels, m_strError);
+                break;
+            default:
+                m_strError = "unsupported format";
+                break;
         }
     }
     // Whatever a failed decoder left behind is not a picture.
-    if (!ok || m_Pixels.bgra.size() != size_t(m_Pixels.width) * m_Pixels.height * 4) m_Pixels = CxImagePixels();
+    if (!ok || m_Pixels.bgra.size() != size_t(m_Pixels.width) * m_Pixels.height * 4)
+        m_Pixels = CxImagePixels();
 }
 
 CxImage::CxImage(uint32_t width, uint32_t height, uint32_t, uint32_t format) : m_nFormat(format) {
@@ -75,14 +86,30 @@ bool CxImage::Encode(uint8_t*& buffer, int32_t& size, uint32_t format) {
     std::vector<uint8_t> out;
     bool ok = false;
     switch (format) {
-        case CXIMAGE_FORMAT_JPG: ok = cximage::EncodeJPG(m_Pixels, out, m_strError); break;
-        case CXIMAGE_FORMAT_PNG: ok = cximage::EncodePNG(m_Pixels, out, m_strError); break;
-        case CXIMAGE_FORMAT_TIF: ok = cximage::EncodeTIF(m_Pixels, out, m_strError); break;
-        case CXIMAGE_FORMAT_BMP: ok = cximage::EncodeBMP(m_Pixels, out, m_strError); break;
-        case CXIMAGE_FORMAT_TGA: ok = cximage::EncodeTGA(m_Pixels, out, m_strError); break;
-        case CXIMAGE_FORMAT_ICO: ok = cximage::EncodeICO(m_Pixels, out, m_strError); break;
-        case CXIMAGE_FORMAT_PCX: ok = cximage::EncodePCX(m_Pixels, out, m_strError); break;
-        default: m_strError = "unsupported format"; break;
+        case CXIMAGE_FORMAT_JPG:
+            ok = cximage::EncodeJPG(m_Pixels, out, m_strError);
+            break;
+        case CXIMAGE_FORMAT_PNG:
+            ok = cximage::EncodePNG(m_Pixels, out, m_strError);
+            break;
+        case CXIMAGE_FORMAT_TIF:
+            ok = cximage::EncodeTIF(m_Pixels, out, m_strError);
+            break;
+        case CXIMAGE_FORMAT_BMP:
+            ok = cximage::EncodeBMP(m_Pixels, out, m_strError);
+            break;
+        case CXIMAGE_FORMAT_TGA:
+            ok = cximage::EncodeTGA(m_Pixels, out, m_strError);
+            break;
+        case CXIMAGE_FORMAT_ICO:
+            ok = cximage::EncodeICO(m_Pixels, out, m_strError);
+            break;
+        case CXIMAGE_FORMAT_PCX:
+            ok = cximage::EncodePCX(m_Pixels, out, m_strError);
+            break;
+        default:
+            m_strError = "unsupported format";
+            break;
     }
     if (!ok || out.empty() || out.size() > 0x7FFFFFFFu) return false;
     buffer = static_cast<uint8_t*>(std::malloc(out.size()));

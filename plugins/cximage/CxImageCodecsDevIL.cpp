@@ -2,10 +2,10 @@
 // of its own, named and deleted here, with the origin fixed to the top so that DevIL hands
 // rows from the top whatever the file stores.
 
+#include <IL/il.h>
+
 #include <algorithm>
 #include <cstdint>
-
-#include <IL/il.h>
 
 #include "cximage/CxImage.h"
 
@@ -13,11 +13,16 @@ namespace {
 
 ILenum DevILType(uint32_t format) {
     switch (format) {
-        case CXIMAGE_FORMAT_BMP: return IL_BMP;
-        case CXIMAGE_FORMAT_ICO: return IL_ICO;
-        case CXIMAGE_FORMAT_TGA: return IL_TGA;
-        case CXIMAGE_FORMAT_PCX: return IL_PCX;
-        default: return IL_TYPE_UNKNOWN;
+        case CXIMAGE_FORMAT_BMP:
+            return IL_BMP;
+        case CXIMAGE_FORMAT_ICO:
+            return IL_ICO;
+        case CXIMAGE_FORMAT_TGA:
+            return IL_TGA;
+        case CXIMAGE_FORMAT_PCX:
+            return IL_PCX;
+        default:
+            return IL_TYPE_UNKNOWN;
     }
 }
 
@@ -72,7 +77,8 @@ bool PlausibleBMP(const uint8_t* d, size_t size) {
     const uint32_t dataOffset = U32(d + 10);
     if (dataOffset > size) return false;
     if (compression == 1 || compression == 2) {
-        if (bits != (compression == 1 ? 8u : 4u) || size < 38 || U32(d + 34) > size - dataOffset) return false;
+        if (bits != (compression == 1 ? 8u : 4u) || size < 38 || U32(d + 34) > size - dataOffset)
+            return false;
     } else if (compression == 3) {
         if (bits != 16 && bits != 32) return false;
     } else if (compression != 0) {
@@ -123,11 +129,16 @@ bool PlausibleICO(const uint8_t* d, size_t size) {
 
 bool Plausible(uint32_t format, const uint8_t* data, size_t size) {
     switch (format) {
-        case CXIMAGE_FORMAT_BMP: return PlausibleBMP(data, size);
-        case CXIMAGE_FORMAT_TGA: return PlausibleTGA(data, size);
-        case CXIMAGE_FORMAT_PCX: return PlausiblePCX(data, size);
-        case CXIMAGE_FORMAT_ICO: return PlausibleICO(data, size);
-        default: return false;
+        case CXIMAGE_FORMAT_BMP:
+            return PlausibleBMP(data, size);
+        case CXIMAGE_FORMAT_TGA:
+            return PlausibleTGA(data, size);
+        case CXIMAGE_FORMAT_PCX:
+            return PlausiblePCX(data, size);
+        case CXIMAGE_FORMAT_ICO:
+            return PlausibleICO(data, size);
+        default:
+            return false;
     }
 }
 
@@ -141,22 +152,33 @@ bool Consistent() {
     switch (format) {
         case IL_COLOUR_INDEX:
         case IL_LUMINANCE:
-        case IL_ALPHA: channels = 1; break;
-        case IL_LUMINANCE_ALPHA: channels = 2; break;
+        case IL_ALPHA:
+            channels = 1;
+            break;
+        case IL_LUMINANCE_ALPHA:
+            channels = 2;
+            break;
         case IL_RGB:
-        case IL_BGR: channels = 3; break;
+        case IL_BGR:
+            channels = 3;
+            break;
         case IL_RGBA:
-        case IL_BGRA: channels = 4; break;
-        default: return false;
+        case IL_BGRA:
+            channels = 4;
+            break;
+        default:
+            return false;
     }
     const ILint type = ilGetInteger(IL_IMAGE_TYPE);
-    const ILint bytes = (type == IL_BYTE || type == IL_UNSIGNED_BYTE) ? 1
+    const ILint bytes = (type == IL_BYTE || type == IL_UNSIGNED_BYTE)                        ? 1
                         : (type == IL_SHORT || type == IL_UNSIGNED_SHORT || type == IL_HALF) ? 2
-                        : (type == IL_INT || type == IL_UNSIGNED_INT || type == IL_FLOAT) ? 4
-                        : type == IL_DOUBLE ? 8 : 0;
-    const int64_t pixels = int64_t(ilGetInteger(IL_IMAGE_WIDTH)) * ilGetInteger(IL_IMAGE_HEIGHT) *
-                           ilGetInteger(IL_IMAGE_DEPTH);
-    return bytes != 0 && bpp == channels * bytes && pixels > 0 && ilGetInteger(IL_IMAGE_SIZE_OF_DATA) == pixels * bpp;
+                        : (type == IL_INT || type == IL_UNSIGNED_INT || type == IL_FLOAT)    ? 4
+                        : type == IL_DOUBLE                                                  ? 8
+                                                                                             : 0;
+    const int64_t pixels =
+        int64_t(ilGetInteger(IL_IMAGE_WIDTH)) * ilGetInteger(IL_IMAGE_HEIGHT) * ilGetInteger(IL_IMAGE_DEPTH);
+    return bytes != 0 && bpp == channels * bytes && pixels > 0 &&
+           ilGetInteger(IL_IMAGE_SIZE_OF_DATA) == pixels * bpp;
 }
 
 bool HasAlphaFormat(ILint format) {
@@ -167,7 +189,8 @@ bool HasAlphaFormat(ILint format) {
 
 namespace cximage {
 
-bool DecodeDevIL(uint32_t format, const uint8_t* data, size_t size, CxImagePixels& image, std::string& error) {
+bool DecodeDevIL(uint32_t format, const uint8_t* data, size_t size, CxImagePixels& image,
+                 std::string& error) {
     const ILenum type = DevILType(format);
     if (type == IL_TYPE_UNKNOWN || size > 0xFFFFFFFFu) {
         error = "unsupported format";
@@ -200,8 +223,7 @@ bool DecodeDevIL(uint32_t format, const uint8_t* data, size_t size, CxImagePixel
     // Only the bytes of the size asked for are taken, whatever DevIL's own buffer holds.
     const ILubyte* pixels = ilGetData();
     if (!pixels || ilGetInteger(IL_IMAGE_WIDTH) != width || ilGetInteger(IL_IMAGE_HEIGHT) != height ||
-        ilGetInteger(IL_IMAGE_SIZE_OF_DATA) < ILint(image.bgra.size()) ||
-        ilGetInteger(IL_IMAGE_DEPTH) < 1) {
+        ilGetInteger(IL_IMAGE_SIZE_OF_DATA) < ILint(image.bgra.size()) || ilGetInteger(IL_IMAGE_DEPTH) < 1) {
         error = "DevIL gave no pixels";
         return false;
     }

@@ -1,13 +1,13 @@
 // JPEG through libjpeg (with the BGRA extension of libjpeg-turbo) and PNG through libpng's
 // simplified interface, both from and to memory.
 
+#include <jpeglib.h>
+#include <png.h>
+
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-
-#include <jpeglib.h>
-#include <png.h>
 
 #include "cximage/CxImage.h"
 

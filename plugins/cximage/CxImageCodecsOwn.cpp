@@ -57,8 +57,8 @@ bool EncodeICO(const CxImagePixels& image, std::vector<uint8_t>& out, std::strin
     const uint32_t bitmapBytes = 40 + uint32_t(image.bgra.size()) + maskRow * image.height;
     out.clear();
     Put16(out, 0);
-    Put16(out, 1);  // icon
-    Put16(out, 1);  // one image
+    Put16(out, 1);                               // icon
+    Put16(out, 1);                               // one image
     out.push_back(uint8_t(image.width & 0xFF));  // 256 is written as 0
     out.push_back(uint8_t(image.height & 0xFF));
     out.push_back(0);
@@ -84,7 +84,8 @@ bool EncodeICO(const CxImagePixels& image, std::vector<uint8_t>& out, std::strin
     for (uint32_t y = image.height; y-- > 0;) {
         std::vector<uint8_t> mask(maskRow, 0);
         for (uint32_t x = 0; x < image.width; ++x)
-            if (image.bgra[(size_t(y) * image.width + x) * 4 + 3] == 0) mask[x / 8] |= uint8_t(0x80u >> (x % 8));
+            if (image.bgra[(size_t(y) * image.width + x) * 4 + 3] == 0)
+                mask[x / 8] |= uint8_t(0x80u >> (x % 8));
         out.insert(out.end(), mask.begin(), mask.end());
     }
     return true;
@@ -115,7 +116,8 @@ bool EncodePCX(const CxImagePixels& image, std::vector<uint8_t>& out, std::strin
     for (uint32_t y = 0; y < image.height; ++y) {
         for (int plane = 0; plane < 3; ++plane) {
             const uint8_t* row = &image.bgra[size_t(y) * image.width * 4];
-            for (uint32_t x = 0; x < lineBytes; ++x) line[x] = x < image.width ? row[x * 4 + kChannel[plane]] : 0;
+            for (uint32_t x = 0; x < lineBytes; ++x)
+                line[x] = x < image.width ? row[x * 4 + kChannel[plane]] : 0;
             for (uint32_t x = 0; x < lineBytes;) {
                 uint32_t run = 1;
                 while (x + run < lineBytes && run < 63 && line[x + run] == line[x]) ++run;

@@ -1,19 +1,19 @@
 // TIFF through libtiff, on a memory block for reading and a growing memory file for writing.
 // Errors and warnings go to the handle's own handlers, never to standard error.
 
+#include <tiffio.h>
+
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
-#include <algorithm>
 #include <cstring>
-
-#include <tiffio.h>
 
 #include "cximage/CxImage.h"
 
 namespace {
 
 struct MemoryFile {
-    const uint8_t* data = nullptr;  // reading
+    const uint8_t* data = nullptr;        // reading
     std::vector<uint8_t>* out = nullptr;  // writing
     size_t size = 0;
     size_t position = 0;
@@ -83,8 +83,8 @@ TIFF* Open(MemoryFile& file, const char* mode) {
     TIFFOpenOptionsSetErrorHandlerExtR(options, OnError, &file);
     TIFFOpenOptionsSetWarningHandlerExtR(options, OnWarning, &file);
     TIFFOpenOptionsSetMaxSingleMemAlloc(options, tmsize_t(CxImage::kMaxPixels * 4));
-    TIFF* tif = TIFFClientOpenExt("memory", mode, &file, MemRead, MemWrite, MemSeek, MemClose, MemSize, MemMap,
-                                  MemUnmap, options);
+    TIFF* tif = TIFFClientOpenExt("memory", mode, &file, MemRead, MemWrite, MemSeek, MemClose, MemSize,
+                                  MemMap, MemUnmap, options);
     TIFFOpenOptionsFree(options);
     return tif;
 }
@@ -122,8 +122,8 @@ bool DecodeTIF(const uint8_t* data, size_t size, CxImagePixels& image, std::stri
         return false;
     }
     image.indexed = photometric == PHOTOMETRIC_PALETTE;
-    image.alpha = extraCount > 0 && extra &&
-                  (extra[0] == EXTRASAMPLE_ASSOCALPHA || extra[0] == EXTRASAMPLE_UNASSALPHA);
+    image.alpha =
+        extraCount > 0 && extra && (extra[0] == EXTRASAMPLE_ASSOCALPHA || extra[0] == EXTRASAMPLE_UNASSALPHA);
     uint16_t bits = 0, planar = 0, orientation = 0;
     TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &bits);
     TIFFGetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &planar);

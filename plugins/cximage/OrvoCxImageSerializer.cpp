@@ -10,7 +10,8 @@ namespace {
 const char* const kSource = ".\\OrvoCxImageSerializer";
 
 void ReportFailure(const OrvoTexturePtr& texture, const char* what, const char* why, const char* function) {
-    const OrvoString message = OrvoString(what) + " a texture named resource '" + texture->GetName() + "' failed: " + why;
+    const OrvoString message =
+        OrvoString(what) + " a texture named resource '" + texture->GetName() + "' failed: " + why;
     OrvoAssert::Report("false", message.c_str(), kSource, function, 0);
 }
 
@@ -65,7 +66,8 @@ unsigned int OrvoCxImageSerializer::exportImage(OrvoTexturePtr& texture, uint32_
     const uint32_t width = buffer->GetWidth();
     const uint32_t height = buffer->GetHeight();
     const uint32_t pixel = OrvoPixelBuffer::GetPixelFormatSize(pixelFormat);
-    const OrvoPixelBox& box = buffer->Lock(OrvoBox<unsigned int>(width, height, 1), OrvoBuffer::LOCK_READ_ONLY);
+    const OrvoPixelBox& box =
+        buffer->Lock(OrvoBox<unsigned int>(width, height, 1), OrvoBuffer::LOCK_READ_ONLY);
     if (!box.m_pData) {
         buffer->Unlock();
         return 0;
@@ -92,7 +94,8 @@ unsigned int OrvoCxImageSerializer::exportImage(OrvoTexturePtr& texture, uint32_
     const unsigned int written = stream->Write(encoded, static_cast<unsigned int>(size));
     std::free(encoded);
     if (written != static_cast<unsigned int>(size)) {
-        ReportFailure(texture, "Save", "the stream took only part of the file", "OrvoCxImageSerializer::exportImage");
+        ReportFailure(texture, "Save", "the stream took only part of the file",
+                      "OrvoCxImageSerializer::exportImage");
         return 0;
     }
     return written;

@@ -1,12 +1,12 @@
 #include "devil/OrvoDevILSerializer.h"
 
+#include <IL/il.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <vector>
-
-#include <IL/il.h>
 
 #include "Common/OrvoAssert.h"
 
@@ -48,23 +48,34 @@ bool Consistent() {
     switch (ilGetInteger(IL_IMAGE_FORMAT)) {
         case IL_COLOUR_INDEX:
         case IL_LUMINANCE:
-        case IL_ALPHA: channels = 1; break;
-        case IL_LUMINANCE_ALPHA: channels = 2; break;
+        case IL_ALPHA:
+            channels = 1;
+            break;
+        case IL_LUMINANCE_ALPHA:
+            channels = 2;
+            break;
         case IL_RGB:
-        case IL_BGR: channels = 3; break;
+        case IL_BGR:
+            channels = 3;
+            break;
         case IL_RGBA:
-        case IL_BGRA: channels = 4; break;
-        default: return false;
+        case IL_BGRA:
+            channels = 4;
+            break;
+        default:
+            return false;
     }
     const ILint type = ilGetInteger(IL_IMAGE_TYPE);
-    const ILint bytes = (type == IL_BYTE || type == IL_UNSIGNED_BYTE) ? 1
+    const ILint bytes = (type == IL_BYTE || type == IL_UNSIGNED_BYTE)                        ? 1
                         : (type == IL_SHORT || type == IL_UNSIGNED_SHORT || type == IL_HALF) ? 2
-                        : (type == IL_INT || type == IL_UNSIGNED_INT || type == IL_FLOAT) ? 4
-                        : type == IL_DOUBLE ? 8 : 0;
+                        : (type == IL_INT || type == IL_UNSIGNED_INT || type == IL_FLOAT)    ? 4
+                        : type == IL_DOUBLE                                                  ? 8
+                                                                                             : 0;
     const ILint bpp = ilGetInteger(IL_IMAGE_BPP);
-    const int64_t pixels = int64_t(ilGetInteger(IL_IMAGE_WIDTH)) * ilGetInteger(IL_IMAGE_HEIGHT) *
-                           ilGetInteger(IL_IMAGE_DEPTH);
-    return bytes != 0 && bpp == channels * bytes && pixels > 0 && ilGetInteger(IL_IMAGE_SIZE_OF_DATA) == pixels * bpp;
+    const int64_t pixels =
+        int64_t(ilGetInteger(IL_IMAGE_WIDTH)) * ilGetInteger(IL_IMAGE_HEIGHT) * ilGetInteger(IL_IMAGE_DEPTH);
+    return bytes != 0 && bpp == channels * bytes && pixels > 0 &&
+           ilGetInteger(IL_IMAGE_SIZE_OF_DATA) == pixels * bpp;
 }
 
 bool Select(ILuint image, bool facesAsImages, unsigned int face, unsigned int level) {
@@ -124,7 +135,8 @@ bool PlausiblePSD(const uint8_t* d, size_t size) {
     const uint32_t channels = uint32_t(d[12]) << 8 | d[13];
     const uint32_t height = Get32BE(d + 14), width = Get32BE(d + 18);
     const uint32_t depth = uint32_t(d[22]) << 8 | d[23];
-    if (channels < 1 || channels > 56 || (depth != 1 && depth != 8 && depth != 16 && depth != 32)) return false;
+    if (channels < 1 || channels > 56 || (depth != 1 && depth != 8 && depth != 16 && depth != 32))
+        return false;
     return width > 0 && height > 0 && uint64_t(width) * height <= kMaxPixels;
 }
 
@@ -139,7 +151,8 @@ bool PlausibleHDR(const uint8_t* d, size_t size) {
         char a = 0, b = 0, c = 0, e = 0;
         unsigned long first = 0, second = 0;
         if (std::sscanf(line, "%c%c %lu %c%c %lu", &a, &b, &first, &c, &e, &second) != 6) return false;
-        return first > 0 && second > 0 && first <= kMaxPixels && second <= kMaxPixels && first * second <= kMaxPixels;
+        return first > 0 && second > 0 && first <= kMaxPixels && second <= kMaxPixels &&
+               first * second <= kMaxPixels;
     }
     return false;
 }
@@ -147,17 +160,22 @@ bool PlausibleHDR(const uint8_t* d, size_t size) {
 bool PlausibleDDS(const uint8_t* d, size_t size) {
     if (size < kDDSHeaderSize) return false;
     const uint64_t faces = (Get32(d + 108) & kCapsComplex) && (Get32(d + 112) & kCaps2Cube) ? 6 : 1;
-    const uint64_t pixels = uint64_t(Get32(d + 16)) * Get32(d + 12) * std::max<uint32_t>(Get32(d + 24), 1) * faces;
+    const uint64_t pixels =
+        uint64_t(Get32(d + 16)) * Get32(d + 12) * std::max<uint32_t>(Get32(d + 24), 1) * faces;
     return pixels > 0 && pixels <= kMaxPixels && Get32(d + 28) <= 32;
 }
 
 bool Plausible(unsigned int type, const void* data, size_t size) {
     const uint8_t* d = static_cast<const uint8_t*>(data);
     switch (type) {
-        case OrvoDevILSerializer::kTypePSD: return PlausiblePSD(d, size);
-        case OrvoDevILSerializer::kTypeHDR: return PlausibleHDR(d, size);
-        case OrvoDevILSerializer::kTypeDDS: return PlausibleDDS(d, size);
-        default: return false;
+        case OrvoDevILSerializer::kTypePSD:
+            return PlausiblePSD(d, size);
+        case OrvoDevILSerializer::kTypeHDR:
+            return PlausibleHDR(d, size);
+        case OrvoDevILSerializer::kTypeDDS:
+            return PlausibleDDS(d, size);
+        default:
+            return false;
     }
 }
 
@@ -169,22 +187,38 @@ unsigned int OrvoDDSPixelFormatCode(uint32_t flags, uint32_t fourCC) {
         return (flags & kPixelAlpha) ? 0 : 1;
     }
     switch (fourCC) {
-        case FourCC("DXT1"): return 2;
-        case FourCC("DXT2"): return 3;
-        case FourCC("DXT3"): return 4;
-        case FourCC("DXT4"): return 5;
-        case FourCC("DXT5"): return 6;
-        case FourCC("ATI2"): return 7;
-        case FourCC("ATI1"): return 8;
-        case FourCC("RXGB"): return 11;
-        case 36: return 12;
-        case 111: return 13;
-        case 112: return 14;
-        case 113: return 15;
-        case 114: return 16;
-        case 115: return 17;
-        case 116: return 18;
-        default: return 255;
+        case FourCC("DXT1"):
+            return 2;
+        case FourCC("DXT2"):
+            return 3;
+        case FourCC("DXT3"):
+            return 4;
+        case FourCC("DXT4"):
+            return 5;
+        case FourCC("DXT5"):
+            return 6;
+        case FourCC("ATI2"):
+            return 7;
+        case FourCC("ATI1"):
+            return 8;
+        case FourCC("RXGB"):
+            return 11;
+        case 36:
+            return 12;
+        case 111:
+            return 13;
+        case 112:
+            return 14;
+        case 113:
+            return 15;
+        case 114:
+            return 16;
+        case 115:
+            return 17;
+        case 116:
+            return 18;
+        default:
+            return 255;
     }
 }
 
@@ -195,7 +229,8 @@ bool OrvoDevILSerializer::import(OrvoTexturePtr& texture, unsigned int type) {
     DevILSession session;
     if (!data || !Plausible(type, data, stream->Size()) || !ilLoadL(type, data, stream->Size())) {
         ilGetError();
-        const OrvoString message = OrvoString("Load a texture named resource '") + texture->GetName() + "' failed";
+        const OrvoString message =
+            OrvoString("Load a texture named resource '") + texture->GetName() + "' failed";
         OrvoAssert::Report("false", message.c_str(), kSource, "OrvoDevILSerializer::import", 30);
         return false;
     }
@@ -248,7 +283,8 @@ unsigned int OrvoDevILSerializer::exportImage(OrvoTexturePtr& texture, unsigned 
     if (format != ORVOPF_A8R8G8B8 && format != ORVOPF_X8R8G8B8) return 0;
     const unsigned int width = buffer->GetWidth();
     const unsigned int height = buffer->GetHeight();
-    const OrvoPixelBox& box = buffer->Lock(OrvoBox<unsigned int>(width, height, 1), OrvoBuffer::LOCK_READ_ONLY);
+    const OrvoPixelBox& box =
+        buffer->Lock(OrvoBox<unsigned int>(width, height, 1), OrvoBuffer::LOCK_READ_ONLY);
     if (!box.m_pData) {
         buffer->Unlock();
         return 0;
@@ -272,7 +308,8 @@ unsigned int OrvoDevILSerializer::exportImage(OrvoTexturePtr& texture, unsigned 
     }
     const unsigned int written = saved ? stream->Write(file.data(), unsigned(file.size())) : 0;
     if (!saved || written != file.size()) {
-        const OrvoString message = OrvoString("Save a texture named resource '") + texture->GetName() + "' failed";
+        const OrvoString message =
+            OrvoString("Save a texture named resource '") + texture->GetName() + "' failed";
         OrvoAssert::Report("false", message.c_str(), kSource, "OrvoDevILSerializer::exportImage", 0);
         return 0;
     }
@@ -330,7 +367,8 @@ bool OrvoDDSSerializer::Import(OrvoTexturePtr& texture) {
             if (length > size - position) {
                 const OrvoString message =
                     OrvoString("The DDS file '") + texture->GetName() + "' is shorter than its surfaces";
-                OrvoAssert::Report("position + length <= size", message.c_str(), kSource, "OrvoDDSSerializer::Import", 0);
+                OrvoAssert::Report("position + length <= size", message.c_str(), kSource,
+                                   "OrvoDDSSerializer::Import", 0);
                 return false;
             }
             void* out = buffer->Lock(0, buffer->GetSizeInBytes(), OrvoBuffer::LOCK_DISCARD);

@@ -1,10 +1,10 @@
 #include "gif/OrvoGIFDecoder.h"
 
+#include <gif_lib.h>
+
 #include <algorithm>
 #include <cstring>
 #include <memory>
-
-#include <gif_lib.h>
 
 namespace {
 
@@ -75,7 +75,8 @@ bool OrvoGIFDecoder::Decode(const uint8_t* data, size_t size) {
         if (record == EXTENSION_RECORD_TYPE) {
             int code = 0;
             GifByteType* block = nullptr;
-            if (DGifGetExtension(gif.get(), &code, &block) == GIF_ERROR) return fail(GifErrorString(gif->Error));
+            if (DGifGetExtension(gif.get(), &code, &block) == GIF_ERROR)
+                return fail(GifErrorString(gif->Error));
             if (code == GRAPHICS_EXT_FUNC_CODE && block && block[0] >= 4) {
                 GraphicsControlBlock gcb;
                 DGifExtensionToGCB(block[0], block + 1, &gcb);
@@ -84,7 +85,8 @@ bool OrvoGIFDecoder::Decode(const uint8_t* data, size_t size) {
                 control.durationMs = unsigned(gcb.DelayTime) * 10;
             }
             while (block) {
-                if (DGifGetExtensionNext(gif.get(), &block) == GIF_ERROR) return fail(GifErrorString(gif->Error));
+                if (DGifGetExtensionNext(gif.get(), &block) == GIF_ERROR)
+                    return fail(GifErrorString(gif->Error));
             }
         } else if (record == IMAGE_DESC_RECORD_TYPE) {
             if (DGifGetImageDesc(gif.get()) == GIF_ERROR) return fail(GifErrorString(gif->Error));

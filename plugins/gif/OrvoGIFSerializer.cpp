@@ -21,7 +21,9 @@ const char* const kSource = ".\\OrvoGIFSerializer";
 // step of theirs reports them loaded and does nothing else.
 class OrvoGIFFrameLoader : public OrvoManualResourceLoader {
 public:
-    OrvoResource::STATE loadBeginImpl(OrvoResource*, unsigned int) override { return OrvoResource::STATE_LOADED; }
+    OrvoResource::STATE loadBeginImpl(OrvoResource*, unsigned int) override {
+        return OrvoResource::STATE_LOADED;
+    }
     OrvoResource::STATE loadingImpl(OrvoResource*) override { return OrvoResource::STATE_LOADED; }
     void loadEndImpl(OrvoResource*) override {}
     void unloadImpl(OrvoResource*) override {}
@@ -83,7 +85,8 @@ bool OrvoGIFSerializer::Import(OrvoShaderSourcePtr& source) {
     for (unsigned int k = 0; k < frames; ++k) {
         const OrvoString frameName(FrameName(stem, k).c_str());
         OrvoTexturePtr texture(textures->Get(frameName, OrvoString()));
-        if (texture.IsNull()) texture = OrvoTexturePtr(textures->Create(frameName, group, &g_FrameLoader, nullptr));
+        if (texture.IsNull())
+            texture = OrvoTexturePtr(textures->Create(frameName, group, &g_FrameLoader, nullptr));
         if (!texture.IsNull()) FillFrame(*texture, gif, gif.Frames()[k]);
     }
 

@@ -48,7 +48,8 @@ public:
         if (!fs::exists(base / "plugins" / platform::kRenderModulePath)) {
             fs::create_directories(base / "plugins/Render");
             fs::create_symlink(ORVO_RENDER_PLUGIN_PATH, base / "plugins" / platform::kRenderModulePath);
-            for (const auto& plugin : plugins) fs::create_symlink(plugin.second, base / "plugins" / plugin.first);
+            for (const auto& plugin : plugins)
+                fs::create_symlink(plugin.second, base / "plugins" / plugin.first);
             root.Write("Resources.xml", "<Resources><Plugins><Location>" + root.Path() +
                                             "/plugins/</Location></Plugins></Resources>");
         }
@@ -121,8 +122,8 @@ inline Bytes Surface(const OrvoTexturePtr& texture, unsigned int face = 0, unsig
 }
 
 // A code-made texture of width x height pixels, bytes blue, green, red, alpha, rows from the top.
-inline OrvoTexturePtr MakeTexture(const char* name, unsigned int width, unsigned int height, const Bytes& bgra,
-                                  ORVOPIXELFMT format = ORVOPF_A8R8G8B8) {
+inline OrvoTexturePtr MakeTexture(const char* name, unsigned int width, unsigned int height,
+                                  const Bytes& bgra, ORVOPIXELFMT format = ORVOPF_A8R8G8B8) {
     OrvoTexturePtr texture(
         OrvoTextureManager::GetSingleton().Create(OrvoString(name), OrvoString(), nullptr, nullptr));
     texture->SetWidth(width);
@@ -132,7 +133,8 @@ inline OrvoTexturePtr MakeTexture(const char* name, unsigned int width, unsigned
     texture->SetPixelFormat(format);
     texture->CreateInternalResources();
     OrvoSharedPtr<OrvoPixelBuffer> buffer = texture->GetBuffer(0, 0);
-    uint8_t* bytes = static_cast<uint8_t*>(buffer->Lock(0, buffer->GetSizeInBytes(), OrvoBuffer::LOCK_DISCARD));
+    uint8_t* bytes =
+        static_cast<uint8_t*>(buffer->Lock(0, buffer->GetSizeInBytes(), OrvoBuffer::LOCK_DISCARD));
     std::memcpy(bytes, bgra.data(), std::min<size_t>(bgra.size(), buffer->GetSizeInBytes()));
     buffer->Unlock();
     texture->UpdateContents();
@@ -191,7 +193,8 @@ inline uint32_t DrawCenter(Engine& engine, const OrvoPass& pass) {
     rs->SetDepthTestEnabled(false);
     rs->SetAlphaFunction(pass.GetAlphaFunction(), pass.GetAlphaReference());
     rs->SetBlending(pass.GetSourceBlend(), pass.GetDestBlend(), pass.GetBlendOperation());
-    for (unsigned int i = 0; i < pass.GetNumTextureStages(); ++i) rs->SetTextureStage(i, *pass.GetTextureStage(i));
+    for (unsigned int i = 0; i < pass.GetNumTextureStages(); ++i)
+        rs->SetTextureStage(i, *pass.GetTextureStage(i));
     rs->DisableTextureStagesFrom(pass.GetNumTextureStages());
     uint32_t pixel = 0;
     if (rs->BeginScene()) {
@@ -202,7 +205,8 @@ inline uint32_t DrawCenter(Engine& engine, const OrvoPass& pass) {
         rs->EndScene();
         OrvoTexturePtr copy = window->CopyToTexture();
         const Bytes bytes = Surface(copy);
-        const uint8_t* p = bytes.data() + 4 * (copy->GetWidth() * (copy->GetHeight() / 2) + copy->GetWidth() / 2);
+        const uint8_t* p =
+            bytes.data() + 4 * (copy->GetWidth() * (copy->GetHeight() / 2) + copy->GetWidth() / 2);
         pixel = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
     }
     manager.DestroyVertexBufferBinding(binding);
@@ -213,7 +217,8 @@ inline uint32_t DrawCenter(Engine& engine, const OrvoPass& pass) {
 
 // A pass that shows the texture as it is.
 inline OrvoShaderPtr ShowShader(const char* name, const OrvoString& texture) {
-    OrvoShaderPtr shader(OrvoShaderManager::GetSingleton().Create(OrvoString(name), OrvoString(), nullptr, nullptr));
+    OrvoShaderPtr shader(
+        OrvoShaderManager::GetSingleton().Create(OrvoString(name), OrvoString(), nullptr, nullptr));
     OrvoPass* pass = shader->CreateTechnique()->CreatePass();
     pass->SetLightEnabled(false);
     OrvoTextureStage* stage = pass->CreateTextureStage();

@@ -4,15 +4,15 @@
 // byte where the format is a few fields: the test decides every pixel, so what a decoder gives
 // back can be checked exactly.
 
+#include <jpeglib.h>
+#include <png.h>
+#include <tiffio.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
-
-#include <jpeglib.h>
-#include <png.h>
-#include <tiffio.h>
 
 namespace imagetest {
 
@@ -41,7 +41,8 @@ inline Bytes Bmp24(unsigned int width, unsigned int height, const Bytes& bgra) {
     Put16(out, 24);
     for (int i = 0; i < 6; ++i) Put32(out, 0);
     for (unsigned int y = height; y-- > 0;) {
-        for (unsigned int x = 0; x < width; ++x) out.insert(out.end(), &bgra[(y * width + x) * 4], &bgra[(y * width + x) * 4] + 3);
+        for (unsigned int x = 0; x < width; ++x)
+            out.insert(out.end(), &bgra[(y * width + x) * 4], &bgra[(y * width + x) * 4] + 3);
         out.insert(out.end(), row - width * 3, 0);
     }
     return out;
@@ -56,7 +57,8 @@ inline Bytes Tga32(unsigned int width, unsigned int height, const Bytes& bgra) {
     Put16(out, height);
     out.push_back(32);
     out.push_back(0x08);
-    for (unsigned int y = height; y-- > 0;) out.insert(out.end(), &bgra[y * width * 4], &bgra[(y + 1) * width * 4]);
+    for (unsigned int y = height; y-- > 0;)
+        out.insert(out.end(), &bgra[y * width * 4], &bgra[(y + 1) * width * 4]);
     return out;
 }
 

@@ -55,7 +55,9 @@ public:
         OrvoShaderSourceManager::GetSingleton().RegisterSerializer(m_vecShaderPatterns.back(), serializer);
     }
     // Writes the input under `name` for the next load.
-    void Write(const std::string& name, const uint8_t* data, size_t size) { m_Folder.Write("data/" + name, data, size); }
+    void Write(const std::string& name, const uint8_t* data, size_t size) {
+        m_Folder.Write("data/" + name, data, size);
+    }
 
 private:
     platform::ReportSilencer m_Silence;

@@ -1,17 +1,16 @@
 // Decoding through the imaging kit against the bare library call on the same file: the kit's
 // price is its checks and the copy into its own image. Files are 512 x 512, written by the kit.
 
+#include <IL/il.h>
 #include <benchmark/benchmark.h>
+#include <jpeglib.h>
+#include <png.h>
+#include <tiffio.h>
 
 #include <csetjmp>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
-
-#include <IL/il.h>
-#include <jpeglib.h>
-#include <png.h>
-#include <tiffio.h>
 
 #include "cximage/CxImage.h"
 
@@ -87,15 +86,25 @@ tmsize_t Read(thandle_t h, void* out, tmsize_t n) {
     m->position += count;
     return tmsize_t(count);
 }
-tmsize_t Write(thandle_t, void*, tmsize_t) { return 0; }
+tmsize_t Write(thandle_t, void*, tmsize_t) {
+    return 0;
+}
 toff_t Seek(thandle_t h, toff_t off, int whence) {
     Memory* m = static_cast<Memory*>(h);
-    m->position = size_t(whence == SEEK_SET ? off : whence == SEEK_CUR ? m->position + off : m->file->size() + off);
+    m->position = size_t(whence == SEEK_SET   ? off
+                         : whence == SEEK_CUR ? m->position + off
+                                              : m->file->size() + off);
     return m->position;
 }
-int Close(thandle_t) { return 0; }
-toff_t Size(thandle_t h) { return static_cast<Memory*>(h)->file->size(); }
-int Map(thandle_t, void**, toff_t*) { return 0; }
+int Close(thandle_t) {
+    return 0;
+}
+toff_t Size(thandle_t h) {
+    return static_cast<Memory*>(h)->file->size();
+}
+int Map(thandle_t, void**, toff_t*) {
+    return 0;
+}
 void Unmap(thandle_t, void*, toff_t) {}
 
 void BM_BareTIF(benchmark::State& state) {

@@ -2,11 +2,10 @@
 // of the same file (which leaves palette indexes and no composition).
 
 #include <benchmark/benchmark.h>
+#include <gif_lib.h>
 
 #include <cstring>
 #include <vector>
-
-#include <gif_lib.h>
 
 #include "gif/OrvoGIFDecoder.h"
 

@@ -5,14 +5,13 @@
 #include "frame/OrvoPluginFrame.h"
 
 namespace {
-OrvoPluginSlot g_Slots[] = {
-    OrvoPluginMakeSlot<OrvoBMPSerializer, OrvoTextureCalls>("OrvoBMPSerializer"),
-    OrvoPluginMakeSlot<OrvoICOSerializer, OrvoTextureCalls>("OrvoICOSerializer"),
-    OrvoPluginMakeSlot<OrvoTGASerializer, OrvoTextureCalls>("OrvoTGASerializer"),
-    OrvoPluginMakeSlot<OrvoPCXSerializer, OrvoTextureCalls>("OrvoPCXSerializer"),
-    OrvoPluginMakeSlot<OrvoJPGSerializer, OrvoTextureCalls>("OrvoJPGSerializer"),
-    OrvoPluginMakeSlot<OrvoPNGSerializer, OrvoTextureCalls>("OrvoPNGSerializer"),
-    OrvoPluginMakeSlot<OrvoTIFSerializer, OrvoTextureCalls>("OrvoTIFSerializer")};
+OrvoPluginSlot g_Slots[] = {OrvoPluginMakeSlot<OrvoBMPSerializer, OrvoTextureCalls>("OrvoBMPSerializer"),
+                            OrvoPluginMakeSlot<OrvoICOSerializer, OrvoTextureCalls>("OrvoICOSerializer"),
+                            OrvoPluginMakeSlot<OrvoTGASerializer, OrvoTextureCalls>("OrvoTGASerializer"),
+                            OrvoPluginMakeSlot<OrvoPCXSerializer, OrvoTextureCalls>("OrvoPCXSerializer"),
+                            OrvoPluginMakeSlot<OrvoJPGSerializer, OrvoTextureCalls>("OrvoJPGSerializer"),
+                            OrvoPluginMakeSlot<OrvoPNGSerializer, OrvoTextureCalls>("OrvoPNGSerializer"),
+                            OrvoPluginMakeSlot<OrvoTIFSerializer, OrvoTextureCalls>("OrvoTIFSerializer")};
 }  // namespace
 
 ORVO_PLUGIN_EXPORT void DllStartPlugin() {

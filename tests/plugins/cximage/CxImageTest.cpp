@@ -67,9 +67,10 @@ TEST_P(KitRoundTrip, WrittenImagesReadBackPixelForPixel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, KitRoundTrip,
-                         testing::Values(Case{CXIMAGE_FORMAT_BMP, false, 0}, Case{CXIMAGE_FORMAT_PNG, true, 0},
-                                         Case{CXIMAGE_FORMAT_TIF, true, 0}, Case{CXIMAGE_FORMAT_TGA, true, 0},
-                                         Case{CXIMAGE_FORMAT_ICO, true, 0}, Case{CXIMAGE_FORMAT_PCX, false, 0},
+                         testing::Values(Case{CXIMAGE_FORMAT_BMP, false, 0},
+                                         Case{CXIMAGE_FORMAT_PNG, true, 0}, Case{CXIMAGE_FORMAT_TIF, true, 0},
+                                         Case{CXIMAGE_FORMAT_TGA, true, 0}, Case{CXIMAGE_FORMAT_ICO, true, 0},
+                                         Case{CXIMAGE_FORMAT_PCX, false, 0},
                                          Case{CXIMAGE_FORMAT_JPG, false, 60}));
 
 TEST(Kit, RowsCountFromTheBottomOfThePicture) {
@@ -104,7 +105,6 @@ TEST(Kit, BadDataAndImpossibleRequestsFailCleanly) {
     EXPECT_FALSE(gif.Encode(buffer, size, CXIMAGE_FORMAT_GIF));  // not among the kit's writers
     CxImage large(300, 2, 32, 0);
     EXPECT_FALSE(large.Encode(buffer, size, CXIMAGE_FORMAT_ICO));  // icons stop at 256
-
 }
 
 TEST(Kit, HeadersThatLieAboutTheSizeAreRefusedBeforeDecoding) {

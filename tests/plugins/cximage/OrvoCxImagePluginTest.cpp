@@ -69,13 +69,14 @@ TEST_F(CxImagePlugin, AlphaComesFromTheFileOrIsFullyOpaque) {
     } cases[] = {
         {"alpha.tga", imagetest::Tga32(3, 2, bgra), ORVOPF_A8R8G8B8, bgra[3], bgra[7]},
         {"alpha.png", imagetest::Png(3, 2, PNG_FORMAT_RGBA, rgba.data()), ORVOPF_A8R8G8B8, bgra[3], bgra[7]},
-        {"plain.png", imagetest::Png(3, 2, PNG_FORMAT_RGB, imagetest::ToRgb(bgra, false).data()), ORVOPF_X8R8G8B8,
-         255, 255},
-        {"transparent.png", imagetest::Png(3, 2, PNG_FORMAT_RGBA_COLORMAP, indexes, palette, 2), ORVOPF_A8R8G8B8,
-         255, 128},
-        {"opaque.png", imagetest::Png(3, 2, PNG_FORMAT_RGB_COLORMAP, indexes, opaquePalette, 2), ORVOPF_X8R8G8B8,
-         255, 255},
-        {"alpha.tif", imagetest::Tiff(root / "alpha.tif", 3, 2, rgba, true), ORVOPF_A8R8G8B8, bgra[3], bgra[7]},
+        {"plain.png", imagetest::Png(3, 2, PNG_FORMAT_RGB, imagetest::ToRgb(bgra, false).data()),
+         ORVOPF_X8R8G8B8, 255, 255},
+        {"transparent.png", imagetest::Png(3, 2, PNG_FORMAT_RGBA_COLORMAP, indexes, palette, 2),
+         ORVOPF_A8R8G8B8, 255, 128},
+        {"opaque.png", imagetest::Png(3, 2, PNG_FORMAT_RGB_COLORMAP, indexes, opaquePalette, 2),
+         ORVOPF_X8R8G8B8, 255, 255},
+        {"alpha.tif", imagetest::Tiff(root / "alpha.tif", 3, 2, rgba, true), ORVOPF_A8R8G8B8, bgra[3],
+         bgra[7]},
         {"plain.tif", imagetest::Tiff(root / "plain.tif", 3, 2, rgba, false), ORVOPF_X8R8G8B8, 255, 255},
     };
     for (const Case& c : cases) {

@@ -66,7 +66,8 @@ protected:
 
 TEST_F(DevILPlugin, RegistersOnePatternPerFormat) {
     std::string patterns;
-    for (const OrvoString& p : OrvoTextureManager::GetSingleton().GetPatterns()) patterns += std::string(p.c_str()) + " ";
+    for (const OrvoString& p : OrvoTextureManager::GetSingleton().GetPatterns())
+        patterns += std::string(p.c_str()) + " ";
     EXPECT_EQ(patterns, "*.dds *.psd *.hdr ");
 }
 
@@ -77,7 +78,8 @@ TEST_F(DevILPlugin, ADxt5FileWithNineLevelsIsCopiedLevelByLevel) {
     header.mipmaps = 9;
     header.fourCC = 0x35545844;  // "DXT5"
     size_t total = 0;
-    for (unsigned int size = 256; size >= 1; size /= 2) total += size_t(std::max(1u, size / 4)) * std::max(1u, size / 4) * 16;
+    for (unsigned int size = 256; size >= 1; size /= 2)
+        total += size_t(std::max(1u, size / 4)) * std::max(1u, size / 4) * 16;
     const Bytes file = header.Write(Counting(total, 1));
     OrvoTexturePtr texture = engine.LoadTexture("nine.dds", file);
     ASSERT_FALSE(texture.IsNull());
@@ -130,10 +132,14 @@ TEST_F(DevILPlugin, HeadersAreCheckedFieldByField) {
     Bytes magic = badMagic.Write(block);
     magic[3] = 'X';
     const Case cases[] = {
-        {"good.dds", good.Write(block), true},     {"text.dds", textSize.Write(block), true},
-        {"lower.dds", lower, true},                {"size.dds", badSize.Write(block), false},
-        {"pixel.dds", badPixelSize.Write(block), false}, {"wide.dds", noWidth.Write(block), false},
-        {"magic.dds", magic, false},               {"short.dds", Bytes{'D', 'D', 'S', ' ', 124}, false},
+        {"good.dds", good.Write(block), true},
+        {"text.dds", textSize.Write(block), true},
+        {"lower.dds", lower, true},
+        {"size.dds", badSize.Write(block), false},
+        {"pixel.dds", badPixelSize.Write(block), false},
+        {"wide.dds", noWidth.Write(block), false},
+        {"magic.dds", magic, false},
+        {"short.dds", Bytes{'D', 'D', 'S', ' ', 124}, false},
     };
     for (const Case& c : cases) {
         OrvoTexturePtr texture = engine.LoadTexture(c.name, c.file);
@@ -152,7 +158,8 @@ TEST_F(DevILPlugin, AFileShorterThanItsSurfacesIsRefused) {
     header.width = header.height = 8;  // four blocks, the file holds three
     OrvoTexturePtr texture = engine.LoadTexture("cut.dds", header.Write(Counting(24, 9)));
     ASSERT_FALSE(texture.IsNull());
-    EXPECT_NE(engine.Reports().find("The DDS file 'cut.dds' is shorter than its surfaces"), std::string::npos);
+    EXPECT_NE(engine.Reports().find("The DDS file 'cut.dds' is shorter than its surfaces"),
+              std::string::npos);
 }
 
 TEST_F(DevILPlugin, AnUncompressedDdsGoesThroughDevIL) {
@@ -187,12 +194,14 @@ TEST_F(DevILPlugin, AnUncompressedCubeMapComesFromDevILFaceByFace) {
     header.caps |= 0x8;
     header.caps2 = 0xFE00;  // all six sides
     Bytes faces;
-    for (uint8_t f = 0; f < 6; ++f) faces.insert(faces.end(), {uint8_t(10 * f), uint8_t(20 + f), uint8_t(30 + f), 255});
+    for (uint8_t f = 0; f < 6; ++f)
+        faces.insert(faces.end(), {uint8_t(10 * f), uint8_t(20 + f), uint8_t(30 + f), 255});
     OrvoTexturePtr texture = engine.LoadTexture("box.dds", header.Write(faces));
     ASSERT_FALSE(texture.IsNull());
     EXPECT_EQ(texture->GetType(), OrvoTexture::TYPE_CUBE);
     EXPECT_EQ(texture->GetPixelFormat(), ORVOPF_A8R8G8B8);
-    for (unsigned int f = 0; f < 6; ++f) EXPECT_EQ(imagetest::Surface(texture, f), Slice(faces, f * 4, 4)) << f;
+    for (unsigned int f = 0; f < 6; ++f)
+        EXPECT_EQ(imagetest::Surface(texture, f), Slice(faces, f * 4, 4)) << f;
     EXPECT_EQ(engine.Reports(), "");
 }
 

@@ -42,7 +42,8 @@ inline void Put16(Bytes& out, unsigned int v) {
 }
 
 // Palette entries 0 red, 1 green, 2 blue, 3 white.
-inline Bytes Gif(unsigned int width, unsigned int height, const std::vector<Frame>& frames, bool trailer = true) {
+inline Bytes Gif(unsigned int width, unsigned int height, const std::vector<Frame>& frames,
+                 bool trailer = true) {
     Bytes out{'G', 'I', 'F', '8', '9', 'a'};
     Put16(out, width);
     Put16(out, height);

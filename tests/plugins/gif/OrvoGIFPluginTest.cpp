@@ -91,7 +91,8 @@ TEST_F(GifPlugin, FramesBecomeTexturesAndAStepShaderWithTheFilesTiming) {
         ASSERT_FALSE(texture.IsNull()) << name;
         EXPECT_EQ(texture->GetPixelFormat(), ORVOPF_A8R8G8B8);
         EXPECT_EQ(texture->GetWidth(), 2u);
-        EXPECT_EQ(imagetest::Surface(texture), Pixels({*colours[k], *colours[k], *colours[k], *colours[k]})) << k;
+        EXPECT_EQ(imagetest::Surface(texture), Pixels({*colours[k], *colours[k], *colours[k], *colours[k]}))
+            << k;
     }
     EXPECT_EQ(engine.Reports(), "");
 }
@@ -143,7 +144,8 @@ TEST_F(GifPlugin, AnExistingShaderStopsASecondImportAndAnExistingFrameIsRefilled
 }
 
 TEST_F(GifPlugin, BrokenFilesAreReportedAndExportIsRefused) {
-    OrvoShaderSourcePtr broken = engine.LoadShaderSource("broken.gif", Bytes{'G', 'I', 'F', '8', '9', 'a', 1});
+    OrvoShaderSourcePtr broken =
+        engine.LoadShaderSource("broken.gif", Bytes{'G', 'I', 'F', '8', '9', 'a', 1});
     ASSERT_FALSE(broken.IsNull());
     EXPECT_EQ(broken->GetNumShaders(), 0u);
     EXPECT_NE(engine.Reports().find("Load a resource named resource 'broken.gif' failed"), std::string::npos);
@@ -158,8 +160,8 @@ TEST_F(GifPlugin, BrokenFilesAreReportedAndExportIsRefused) {
 }
 
 TEST_F(GifPlugin, TheShaderDrawsItsFirstFrame) {
-    OrvoShaderPtr shader =
-        ShaderOf(engine.LoadShaderSource("show.gif", giftest::Gif(2, 2, {Full(2, 2, 1, 5), Full(2, 2, 2, 5)})));
+    OrvoShaderPtr shader = ShaderOf(
+        engine.LoadShaderSource("show.gif", giftest::Gif(2, 2, {Full(2, 2, 1, 5), Full(2, 2, 2, 5)})));
     ASSERT_FALSE(shader.IsNull());
     EXPECT_EQ(imagetest::DrawCenter(engine, *shader->GetTechnique(0)->GetPass(0)), 0xFF00FF00u);
 }

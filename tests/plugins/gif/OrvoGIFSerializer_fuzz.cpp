@@ -17,7 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         registered = true;
     }
     harness.Write("fuzz.gif", data, size);
-    OrvoShaderSourcePtr source(OrvoShaderSourceManager::GetSingleton().Get(OrvoString("fuzz.gif"), OrvoString()));
+    OrvoShaderSourcePtr source(
+        OrvoShaderSourceManager::GetSingleton().Get(OrvoString("fuzz.gif"), OrvoString()));
     if (source.IsNull()) return 0;
     source->Load(0xFFFFFFFFu);
     source->Unload();
