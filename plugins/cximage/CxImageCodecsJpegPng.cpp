@@ -1,13 +1,17 @@
 // JPEG through libjpeg (with the BGRA extension of libjpeg-turbo) and PNG through libpng's
 // simplified interface, both from and to memory.
 
-#include <jpeglib.h>
 #include <png.h>
 
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+// libjpeg needs FILE and size_t declared before it.
+// clang-format off
+#include <jpeglib.h>
+// clang-format on
 
 #include "cximage/CxImage.h"
 

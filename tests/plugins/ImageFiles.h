@@ -4,7 +4,6 @@
 // byte where the format is a few fields: the test decides every pixel, so what a decoder gives
 // back can be checked exactly.
 
-#include <jpeglib.h>
 #include <png.h>
 #include <tiffio.h>
 
@@ -13,6 +12,11 @@
 #include <cstring>
 #include <string>
 #include <vector>
+
+// libjpeg needs FILE and size_t declared before it.
+// clang-format off
+#include <jpeglib.h>
+// clang-format on
 
 namespace imagetest {
 

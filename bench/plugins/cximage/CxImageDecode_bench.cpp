@@ -3,14 +3,19 @@
 
 #include <IL/il.h>
 #include <benchmark/benchmark.h>
-#include <jpeglib.h>
 #include <png.h>
 #include <tiffio.h>
 
 #include <csetjmp>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
+
+// libjpeg needs FILE and size_t declared before it.
+// clang-format off
+#include <jpeglib.h>
+// clang-format on
 
 #include "cximage/CxImage.h"
 
