@@ -183,11 +183,6 @@ void Data_DecimalAt(DataRecordOf<M>& record, CDataRow& row, const char* name) {
         values[I] = std::remove_reference_t<decltype(values[0])>(Data_DecimalValue(text));
 }
 
-template <class R, size_t N>
-void Data_ReadFields(R& record, CDataRow& row, const CDataField<R> (&fields)[N]) {
-    for (const CDataField<R>& field : fields) field.read(record, row, field.name);
-}
-
 // How a table's key is read.
 enum EDataKey {
     DATA_KEY_DECIMAL,   // the decimal number of the key attribute
@@ -219,14 +214,14 @@ struct CDataTable {
 };
 
 template <class R, size_t N>
-constexpr CDataTable<R> Data_Table(const char* root, const char* tag, EDataKey keyKind, const char* key,
-                                   EDataRepeat repeat, const CDataField<R> (&fields)[N]) {
+CDataTable<R> Data_Table(const char* root, const char* tag, EDataKey keyKind, const char* key,
+                         EDataRepeat repeat, const CDataField<R> (&fields)[N]) {
     CDataTable<R> table{root, tag, keyKind, key, repeat, fields, N};
     return table;
 }
 template <class R>
-constexpr CDataTable<R> Data_Table(const char* root, const char* tag, EDataKey keyKind, const char* key,
-                                   EDataRepeat repeat) {
+CDataTable<R> Data_Table(const char* root, const char* tag, EDataKey keyKind, const char* key,
+                         EDataRepeat repeat) {
     CDataTable<R> table{root, tag, keyKind, key, repeat, nullptr, 0};
     return table;
 }

@@ -453,6 +453,24 @@ INSTANTIATE_TEST_SUITE_P(Source, TablesTest, ::testing::Values(false, true),
                              return info.param ? "Pack" : "Folder";
                          });
 
+TEST_F(DataTest, SeventeenFaceTimelinesGrowTheTableIntact) {
+    std::string xml = "<Expressions>\n";
+    for (int i = 0; i < 17; ++i)
+        xml += "<Animation Name=\"a" + std::to_string(i) + "\"><Express Shader=\"" + std::to_string(i) +
+               "\" Frame=\"1\"/></Animation>\n";
+    ProvideData({{"Resource/xml/expression.xml", xml + "</Expressions>"}}, false);
+    CreateSystemObjects();
+    CreateGameObjects();
+    const CExpressionTable& table = SYSTEMINFO->m_ExpressionTable;
+    ASSERT_EQ(table.Num(), 17);
+    EXPECT_EQ(table.NumAllocated(), 32);
+    for (int i = 0; i < 17; ++i) {
+        EXPECT_STREQ(table[i].Name.c_str(), ("a" + std::to_string(i)).c_str());
+        ASSERT_EQ(table[i].Frames.Num(), 1);
+        EXPECT_EQ(table[i].Frames[0].Shader, i);
+    }
+}
+
 TEST_F(DataTest, TheCharacterProfileBonusBelongsToEditionFour) {
     m_shell.m_nEdition = 4;
     ProvideData(TableFixtures(), false);
