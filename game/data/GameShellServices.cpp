@@ -14,6 +14,14 @@ const OwnText kOwnTexts[] = {
     {21, "times.ttf"},  // font file of the engine's 2D texts
     {22, "times_%d"},   // GUI font name by size
     {109, "1033"},      // language id
+    {110, "IDS_COMMUNICATE_ERROR"},
+    {111, "IDS_COMMUNICATE_ERROR_TITLE"},
+    {216, "Vant %d.%d.%d.%d%s"},  // window title with the file version
+    {2100, "Normal"},             // game-mode texts of replay file names
+    {2101, "Item"},
+    {2102, "Extreme"},
+    {2112, "Friendly"},
+    {2118, "Co-op"},
 };
 
 CGameShellServices g_BuiltIn;
