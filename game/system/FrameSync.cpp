@@ -408,7 +408,7 @@ void CFrameSync::SenderThread() {
 }
 
 void CFrameSync::PaceStep(uint64_t now) {
-    const uint64_t due = m_PaceStart + m_PaceIndex * kMicrosPerSecond / uint64_t(int64_t(kBaseRate) + m_PaceAdjust);
+    const uint64_t due = m_PaceStart + m_PaceIndex * kMicrosPerSecond / uint64_t(int64_t(kBaseRate) + m_PaceAdjust.load());
     if (now > due) {
         SenderStep();
         ++m_PaceIndex;

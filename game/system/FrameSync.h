@@ -155,6 +155,8 @@ public:
     int32_t GetPeerState(uint32_t player) const { return player < kPlayers ? m_PeerStates[player] : 0; }
     int32_t GetPeerId(uint32_t player);
     bool IsThreadMode() const { return m_ThreadMode; }
+    // The pacing adjustment in frames a second (-5 to +10) of the last once-a-second check.
+    int64_t GetPaceAdjust() const { return m_PaceAdjust; }
     // Whether every peer acknowledged the own end.
     bool IsEndAcknowledged() const { return m_EndAcknowledged; }
     // Dispatch results other than success since Start (entries without handler, empty or
@@ -255,7 +257,7 @@ private:
     // Pacing, touched only by whichever thread produces the own frames.
     uint64_t m_PaceStart;
     uint64_t m_PaceIndex;
-    int64_t m_PaceAdjust;
+    std::atomic<int64_t> m_PaceAdjust;
 
     std::thread m_Sender;
     std::mutex m_RunLock;
