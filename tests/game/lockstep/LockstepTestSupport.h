@@ -6,6 +6,7 @@
 // datagrams between sockets on loopback.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <random>
@@ -88,6 +89,7 @@ public:
         const uint8_t head[2] = {uint8_t(slot), uint8_t(length)};
         m_FrameHash = Fnv(Fnv(m_FrameHash, head, 2), data, length);
         m_FrameInputs |= 1u << slot;
+        if (m_Tap) m_Tap(m_Hashes.size(), slot, data, length);
     }
 
     // Init, Prepare with every peer's id, the command handler, Start.
@@ -115,6 +117,8 @@ public:
     uint64_t m_FrameHash = 1469598103934665603ull;
     uint32_t m_FrameInputs = 0;
     bool m_InStepSeen = true;
+    // Sees every dispatched command with the frame it belongs to.
+    std::function<void(size_t frame, uint32_t slot, const uint8_t* data, uint32_t length)> m_Tap;
 };
 
 // Datagrams between peers in memory. Each is dropped with a probability, or delivered after a
