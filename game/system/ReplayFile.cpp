@@ -15,8 +15,6 @@ using platform::ByteReader;
 using platform::ByteWriter;
 
 constexpr uint32_t kSections = 4;
-constexpr uint32_t kControlRecord = 33;
-constexpr uint32_t kItemRecord = 14;
 constexpr uint32_t kSetupTail = 436;
 constexpr uint32_t kPlayerEntry = 4 + CReplayMatchSetup::kPlayerRecordSize;
 constexpr int32_t kMaxPlayers = 6;
@@ -261,8 +259,9 @@ std::vector<uint8_t> ReplayFile_Write(const CReplayContents& c) {
 
     std::vector<uint8_t> file;
     ByteWriter w(file);
+    // Sixteen bytes, zero-padded; a version of sixteen characters fills them without a terminator.
     char version[16] = {};
-    std::strncpy(version, c.m_Version.c_str(), sizeof version - 1);
+    std::memcpy(version, c.m_Version.data(), std::min(c.m_Version.size(), sizeof version));
     w.WriteBytes(version, sizeof version);
     auto part = [](int value, int limit) { return std::clamp(value, 0, limit); };
     char date[40];

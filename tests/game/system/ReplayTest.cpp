@@ -185,6 +185,11 @@ TEST_F(ReplayTest, NamesAndVersionsFromData) {
     const Bytes file = ReplayFile_Write(c);
     ASSERT_TRUE(recorder->LoadReplayBytes(file.data(), file.size()));
     EXPECT_EQ(recorder->GetLoadedDataPack(), 7);
+    // A version of sixteen characters fills its field without a terminator.
+    c.m_Version = "2.5.1.5.31.5.3.9";
+    const Bytes full = ReplayFile_Write(c);
+    ASSERT_TRUE(recorder->LoadReplayBytes(full.data(), full.size()));
+    EXPECT_EQ(recorder->GetLoadedDataPack(), 9);
 }
 
 // ---- Damaged files ----
