@@ -25,7 +25,8 @@ template <class T>
 class CMemberCommandReceiver : public CCommandReceiver {
 public:
     using Member = int32_t (T::*)(CCommandRecord*);
-    CMemberCommandReceiver(T* target = nullptr, Member member = nullptr) : m_pTarget(target), m_pMember(member) {}
+    CMemberCommandReceiver(T* target = nullptr, Member member = nullptr)
+        : m_pTarget(target), m_pMember(member) {}
     void Bind(T* target, Member member) {
         m_pTarget = target;
         m_pMember = member;

@@ -47,7 +47,8 @@ bool SameName(const std::string& a, const char* b) {
 
 }  // namespace
 
-int32_t FrameSync_ReadIniInt(const std::string& path, const char* section, const char* key, int32_t fallback) {
+int32_t FrameSync_ReadIniInt(const std::string& path, const char* section, const char* key,
+                             int32_t fallback) {
     std::ifstream file(path);
     if (!file) return fallback;
     std::string line;
@@ -61,7 +62,8 @@ int32_t FrameSync_ReadIniInt(const std::string& path, const char* section, const
             continue;
         }
         const size_t equals = text.find('=');
-        if (!inSection || equals == std::string::npos || !SameName(Trim(text.substr(0, equals)), key)) continue;
+        if (!inSection || equals == std::string::npos || !SameName(Trim(text.substr(0, equals)), key))
+            continue;
         return int32_t(std::strtol(Trim(text.substr(equals + 1)).c_str(), nullptr, 10));
     }
     return fallback;
@@ -259,7 +261,8 @@ int32_t CFrameSync::Start(int32_t modeFamily) {
         m_State.store(STATE_RUNNING);
     }
     m_ThreadMode = false;
-    if (FrameSync_ReadIniInt(m_SettingsFile, "Communicate", "ThreadMode", 1) != 0) m_ThreadMode = StartSender();
+    if (FrameSync_ReadIniInt(m_SettingsFile, "Communicate", "ThreadMode", 1) != 0)
+        m_ThreadMode = StartSender();
     m_BatchThreshold = 2;
     Run();
     return RESULT_OK;
@@ -408,7 +411,8 @@ void CFrameSync::SenderThread() {
 }
 
 void CFrameSync::PaceStep(uint64_t now) {
-    const uint64_t due = m_PaceStart + m_PaceIndex * kMicrosPerSecond / uint64_t(int64_t(kBaseRate) + m_PaceAdjust.load());
+    const uint64_t due =
+        m_PaceStart + m_PaceIndex * kMicrosPerSecond / uint64_t(int64_t(kBaseRate) + m_PaceAdjust.load());
     if (now > due) {
         SenderStep();
         ++m_PaceIndex;

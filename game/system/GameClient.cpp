@@ -173,7 +173,8 @@ void CGameClient::OnGameInit(uint32_t value) {
     m_LockstepMode = LOCKSTEP_NONE;
     CFrameSync* sync = FrameSync();
     if (sync == nullptr || !sync->Init(&m_FrameSyncHost)) {
-        platform::ShowMessageBox(GameShell().GetTextA(111), GameShell().GetTextA(110), platform::MessageIcon::Error);
+        platform::ShowMessageBox(GameShell().GetTextA(111), GameShell().GetTextA(110),
+                                 platform::MessageIcon::Error);
         platform::FatalError(GameShell().GetTextA(110));
         std::exit(-1);
     }
@@ -187,8 +188,8 @@ void CGameClient::OnGameStart(uint32_t peerToPeer) {
     m_LockstepMode = peerToPeer != 0 ? LOCKSTEP_PEER : LOCKSTEP_RELAYED;
     int32_t version[4];
     m_pHooks->GetFileVersion(version);
-    m_pHooks->SetWindowTitle(
-        GameClient_FormatTitle(GameShell().GetTextA(216), version, m_LockstepMode == LOCKSTEP_PEER ? "." : ""));
+    m_pHooks->SetWindowTitle(GameClient_FormatTitle(GameShell().GetTextA(216), version,
+                                                    m_LockstepMode == LOCKSTEP_PEER ? "." : ""));
     m_pHooks->LoadingLockstepStart();
     m_FrameIndex = 0;
     m_LockstepStarted = true;
@@ -198,7 +199,8 @@ void CGameClient::OnGameEnd(const uint8_t* data) {
     // A record 7 before any lockstep start leaves the exchange alone.
     if (m_LockstepMode == LOCKSTEP_PEER && FrameSync()) FrameSync()->Stop();
     const int32_t mode = CurrentModeType();
-    if (m_pHooks->IsModeActive(mode) && m_pHooks->GetModeMatchState(mode) == 4) m_pHooks->ModeMatchResult(mode, data);
+    if (m_pHooks->IsModeActive(mode) && m_pHooks->GetModeMatchState(mode) == 4)
+        m_pHooks->ModeMatchResult(mode, data);
 }
 
 void CGameClient::OnGameNotify(int32_t value) {

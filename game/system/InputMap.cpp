@@ -25,8 +25,8 @@ const CDefault kKeyboardDefaults[] = {
 
 // Logical code -> pad inputs, in the order they are bound.
 const CDefault kPadDefaults[] = {
-    {8205, {130, -1}}, {8206, {131, -1}}, {8208, {128, -1}}, {8209, {129, -1}},
-    {8210, {132, -1}}, {8212, {133, -1}}, {8211, {134, -1}}, {8213, {135, -1}},
+    {8205, {130, -1}}, {8206, {131, -1}}, {8208, {128, -1}},  {8209, {129, -1}},
+    {8210, {132, -1}}, {8212, {133, -1}}, {8211, {134, -1}},  {8213, {135, -1}},
     {8193, {6, -1}},   {8195, {7, -1}},   {8203, {146, 147}}, {8204, {144, 145}},
 };
 
@@ -181,10 +181,10 @@ ORVO_COnBasicEvent* CMatchInputHandler::Target() {
     return mode >= 1 && mode <= 4 ? g_ModeTargets[mode] : nullptr;
 }
 
-#define ORVO_FORWARD_EVENT(name)                      \
-    unsigned CMatchInputHandler::name(ORVO_UEvent* e) { \
+#define ORVO_FORWARD_EVENT(name)                                    \
+    unsigned CMatchInputHandler::name(ORVO_UEvent* e) {             \
         if (ORVO_COnBasicEvent* target = Target()) target->name(e); \
-        return 1;                                     \
+        return 1;                                                   \
     }
 ORVO_FORWARD_EVENT(OnKeyboardKeyDown)
 ORVO_FORWARD_EVENT(OnKeyboardKeyUp)

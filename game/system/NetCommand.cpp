@@ -164,7 +164,8 @@ void CCommandState::Tick() {
 
 // ---- CButtonCooldown ----
 
-CButtonCooldown::CButtonCooldown(int32_t duration) : m_Duration(duration), m_Counter{0, 0}, m_Open{false, false} {}
+CButtonCooldown::CButtonCooldown(int32_t duration)
+    : m_Duration(duration), m_Counter{0, 0}, m_Open{false, false} {}
 
 void CButtonCooldown::Reset(int32_t index) {
     if (index != 0 && index != 1) return;

@@ -29,7 +29,8 @@ std::vector<uint8_t> Compress(const std::vector<uint8_t>& data) {
 
 // Inflates a whole zlib stream of at most `limit` bytes; false when the stream is broken,
 // ends early, has bytes after its end or inflates to more.
-bool Inflate(const uint8_t* data, size_t size, uint32_t limit, std::vector<uint8_t>& out, std::string& error) {
+bool Inflate(const uint8_t* data, size_t size, uint32_t limit, std::vector<uint8_t>& out,
+             std::string& error) {
     z_stream stream{};
     if (inflateInit(&stream) != Z_OK) {
         error = "the inflater could not start";
@@ -213,8 +214,8 @@ bool ReplayFile_DataPackOfVersion(const std::string& version, int32_t* pack) {
 }
 
 std::array<uint8_t, CReplayContents::kNamesSize> ReplayFile_BuildNames(const CReplayMatchSetup& setup,
-                                                                        const std::u16string& ownName,
-                                                                        const std::u16string& roomTitle) {
+                                                                       const std::u16string& ownName,
+                                                                       const std::u16string& roomTitle) {
     std::array<uint8_t, CReplayContents::kNamesSize> names = {};
     auto put = [&names](size_t offset, size_t units, const char16_t* text, size_t length) {
         // At most units - 1 characters, so that a terminator always follows.
@@ -228,7 +229,8 @@ std::array<uint8_t, CReplayContents::kNamesSize> ReplayFile_BuildNames(const CRe
         char16_t name[CReplayContents::kNameUnits] = {};
         const size_t room = (CReplayMatchSetup::kPlayerRecordSize - CReplayMatchSetup::kPlayerNameOffset) / 2;
         for (size_t i = 0; i < CReplayContents::kNameUnits && i < room; ++i)
-            name[i] = char16_t(platform::LoadU16LE(record.data() + CReplayMatchSetup::kPlayerNameOffset + 2 * i));
+            name[i] =
+                char16_t(platform::LoadU16LE(record.data() + CReplayMatchSetup::kPlayerNameOffset + 2 * i));
         put(62 + 62 * k, CReplayContents::kNameUnits, name, CReplayContents::kNameUnits);
         ++k;
     }
@@ -295,7 +297,8 @@ bool ReplayFile_Read(const uint8_t* data, size_t size, CReplayContents& out, std
     int fields[6] = {};
     for (int i = 0; i < 6; ++i)
         for (int d = offsets[i]; d < (i == 0 ? 4 : offsets[i] + 2); ++d)
-            fields[i] = fields[i] * 10 + (std::isdigit(static_cast<unsigned char>(date[d])) ? date[d] - '0' : 0);
+            fields[i] =
+                fields[i] * 10 + (std::isdigit(static_cast<unsigned char>(date[d])) ? date[d] - '0' : 0);
     c.m_Saved = CReplayDateTime{fields[0], fields[1], fields[2], fields[3], fields[4], fields[5]};
     c.m_HumanPlayers = r.ReadI32();
     c.m_GameModeIndex = r.ReadI32();

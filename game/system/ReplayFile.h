@@ -115,5 +115,5 @@ bool ReplayFile_DataPackOfVersion(const std::string& version, int32_t* pack);
 // Section 0 from a setup: the own name, then the human players' names from their records in
 // slot order, then the room title (up to 495 units).
 std::array<uint8_t, CReplayContents::kNamesSize> ReplayFile_BuildNames(const CReplayMatchSetup& setup,
-                                                                        const std::u16string& ownName,
-                                                                        const std::u16string& roomTitle);
+                                                                       const std::u16string& ownName,
+                                                                       const std::u16string& roomTitle);

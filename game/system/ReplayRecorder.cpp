@@ -43,7 +43,11 @@ bool IsReplaying() {
 }  // namespace
 
 CReplayRecorder::CReplayRecorder()
-    : m_Seeds{0, 0}, m_ReplayState(REPLAY_IDLE), m_Names{}, m_pConfig(nullptr), m_LocalTime(SystemLocalTime),
+    : m_Seeds{0, 0},
+      m_ReplayState(REPLAY_IDLE),
+      m_Names{},
+      m_pConfig(nullptr),
+      m_LocalTime(SystemLocalTime),
       m_LoadedDataPack(-1) {
     if (REPLAYRECORDER == nullptr) REPLAYRECORDER = this;
     ::mkdir(kFolder, 0755);
@@ -149,8 +153,8 @@ uint32_t CReplayRecorder::ModeTextId(int32_t gameModeIndex) {
 
 std::string CReplayRecorder::GeneratedFileName(const CReplayDateTime& t) const {
     char head[64];
-    std::snprintf(head, sizeof head, "%04d%02d%02d_%02dh%02dm%02ds_", t.year % 10000, t.month % 100, t.day % 100,
-                  t.hour % 100, t.minute % 100, t.second % 100);
+    std::snprintf(head, sizeof head, "%04d%02d%02d_%02dh%02dm%02ds_", t.year % 10000, t.month % 100,
+                  t.day % 100, t.hour % 100, t.minute % 100, t.second % 100);
     const std::string mode = GameShell().GetTextA(ModeTextId(m_Setup.m_GameModeIndex));
     return std::string(kFolder) + head + FileNamePart(m_MapName) + "_" +
            TeamSizeText(int32_t(m_Setup.m_Players.size())) + "_" + FileNamePart(mode) + ".rzk";
@@ -160,7 +164,8 @@ bool CReplayRecorder::SaveReplay(const char16_t* fileName) {
     if (m_ReplayState != REPLAY_FINISHED) return false;
     CReplayContents c;
     c.m_Saved = m_LocalTime();
-    const std::string path = fileName && fileName[0] ? platform::Utf16ToUtf8(fileName) : GeneratedFileName(c.m_Saved);
+    const std::string path =
+        fileName && fileName[0] ? platform::Utf16ToUtf8(fileName) : GeneratedFileName(c.m_Saved);
     c.m_HumanPlayers = std::max<int32_t>(1, int32_t(m_Setup.m_Players.size()));
     c.m_GameModeIndex = m_Setup.m_GameModeIndex;
     m_Names = ReplayFile_BuildNames(m_Setup, m_OwnName, m_RoomTitle);

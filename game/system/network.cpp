@@ -33,8 +33,8 @@ CMatchNetwork::CMatchNetwork(CGameClient* client, CFrameSync* frameSync)
 CMatchNetwork::~CMatchNetwork() {
     // The library's room-data table has no removal: a channel that is still entered there is
     // replaced by an inert handler of the same type, so no record reaches a deleted channel.
-    static CCommandChannel s_Inert[kChannels] = {CCommandChannel(26), CCommandChannel(27), CCommandChannel(28),
-                                                 CCommandChannel(29)};
+    static CCommandChannel s_Inert[kChannels] = {CCommandChannel(26), CCommandChannel(27),
+                                                 CCommandChannel(28), CCommandChannel(29)};
     for (uint32_t c = 0; c < kChannels; ++c)
         if (KOGClientSample::GetRoomDataHandler(m_Channels[c].m_nType) == &m_Channels[c])
             KOGClientSample::RegisterRoomDataHandler(&s_Inert[c]);

@@ -278,7 +278,8 @@ TEST_F(FrameSyncTest, DispatchHandsEachEntryToItsTypesHandler) {
         {FrameData({}), 0},
         {Bytes{1, 0}, CFrameSync::RESULT_BAD_COUNT},
     };
-    for (const auto& c : cases) EXPECT_EQ(sync->DispatchRecord(1, c.data.data(), uint32_t(c.data.size())), c.result);
+    for (const auto& c : cases)
+        EXPECT_EQ(sync->DispatchRecord(1, c.data.data(), uint32_t(c.data.size())), c.result);
     // An entry whose size runs past the frame data is not read.
     Bytes cut = FrameData({{26, Bytes(10, 1)}});
     cut.resize(cut.size() - 3);
@@ -360,8 +361,8 @@ TEST_F(FrameSyncTest, PacketsThatDoNotHoldWhatTheySayAreIgnored) {
     const Bytes shortRequest = {'G', 'P', 0, 9, 1, 0, 0, 0};
     const Bytes shortEnd = {'D', 'P', 1, 40, 0, 0, 0, 0, 1};
     const Bytes unknown = {'X', 'Y', 1, 1, 1, 1, 1, 1};
-    const Bytes* packets[] = {&cutEntry, &lyingCount, &farAhead, &ownPlayer, &seventhPlayer, &shortRequest,
-                              &shortEnd, &unknown};
+    const Bytes* packets[] = {&cutEntry,      &lyingCount,   &farAhead, &ownPlayer,
+                              &seventhPlayer, &shortRequest, &shortEnd, &unknown};
     for (const Bytes* p : packets) sync->Receive(p->data(), uint32_t(p->size()), kPeer);
     for (uint32_t b = 0; b < 3; ++b) sync->Receive(cutEntry.data(), b, kPeer);
     uint8_t data[256];

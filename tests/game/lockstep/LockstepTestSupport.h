@@ -72,8 +72,11 @@ private:
 class CPeer final : public CFrameSyncHost, public KOGRoomDataHandler {
 public:
     CPeer(CLink& link, platform::Clock& clock, int32_t userId, int32_t seat, const std::string& settings)
-        : KOGRoomDataHandler(26), m_Transport(link, userId), m_Sync(new CFrameSync(m_Transport, clock, settings)),
-          m_UserId(userId), m_Seat(seat) {}
+        : KOGRoomDataHandler(26),
+          m_Transport(link, userId),
+          m_Sync(new CFrameSync(m_Transport, clock, settings)),
+          m_UserId(userId),
+          m_Seat(seat) {}
 
     int32_t GetUserID() override { return m_UserId; }
     int32_t GetOwnSeat() override { return m_Seat; }
@@ -103,8 +106,8 @@ public:
     }
     // One input of this peer: its seat, a round number and a few bytes of its own.
     void Input(uint32_t round) {
-        uint8_t data[6] = {uint8_t(m_Seat), uint8_t(round), uint8_t(round >> 8), uint8_t(m_UserId),
-                           uint8_t(round * 7), uint8_t(m_Seat * 31 + round)};
+        uint8_t data[6] = {uint8_t(m_Seat),   uint8_t(round),     uint8_t(round >> 8),
+                           uint8_t(m_UserId), uint8_t(round * 7), uint8_t(m_Seat * 31 + round)};
         m_Sync->PutInput(26, data, uint8_t(3 + round % 4));
     }
 
@@ -125,8 +128,13 @@ public:
 // delay drawn between two bounds, so that later ones may overtake it.
 class CLossyLink final : public CLink {
 public:
-    CLossyLink(platform::Clock& clock, uint32_t seed, double dropRate, uint64_t minDelayUs, uint64_t maxDelayUs)
-        : m_Clock(clock), m_Random(seed), m_DropRate(dropRate), m_MinDelay(minDelayUs), m_MaxDelay(maxDelayUs) {}
+    CLossyLink(platform::Clock& clock, uint32_t seed, double dropRate, uint64_t minDelayUs,
+               uint64_t maxDelayUs)
+        : m_Clock(clock),
+          m_Random(seed),
+          m_DropRate(dropRate),
+          m_MinDelay(minDelayUs),
+          m_MaxDelay(maxDelayUs) {}
 
     void Attach(CPeer* peer) override {
         m_Peers[peer->m_UserId] = peer;
@@ -145,7 +153,8 @@ public:
             Datagram d = std::move(m_Queue.begin()->second);
             m_Queue.erase(m_Queue.begin());
             auto it = m_Peers.find(d.to);
-            if (it != m_Peers.end()) it->second->m_Sync->Receive(d.bytes.data(), uint32_t(d.bytes.size()), d.from);
+            if (it != m_Peers.end())
+                it->second->m_Sync->Receive(d.bytes.data(), uint32_t(d.bytes.size()), d.from);
         }
     }
     uint64_t m_Offered = 0;
@@ -211,7 +220,8 @@ private:
         int64_t n;
         while ((n = platform::ReceiveFromSocket(e.socket, buffer, sizeof buffer, &from, &truncated)) > 0) {
             for (auto& [id, other] : m_Endpoints)
-                if (other.address.portNetwork == from.portNetwork && other.address.addressNetwork == from.addressNetwork)
+                if (other.address.portNetwork == from.portNetwork &&
+                    other.address.addressNetwork == from.addressNetwork)
                     e.peer->m_Sync->Receive(buffer, uint32_t(n), id);
         }
     }

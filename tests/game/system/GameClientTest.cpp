@@ -20,7 +20,9 @@ struct RecordingHooks final : CGameClientHooks {
     void RoomGameInit(uint32_t word) override { calls.push_back("room " + std::to_string(word)); }
     bool IsModeActive(int32_t mode) override { return mode == activeMode; }
     int32_t GetModeMatchState(int32_t) override { return matchState; }
-    void ModeMatchResult(int32_t mode, const uint8_t*) override { calls.push_back("result " + std::to_string(mode)); }
+    void ModeMatchResult(int32_t mode, const uint8_t*) override {
+        calls.push_back("result " + std::to_string(mode));
+    }
     void ModeFramesResumed(int32_t) override { calls.push_back("resumed"); }
     void ModeFramesStalled(int32_t) override { calls.push_back("stalled"); }
     void ModeDisconnected(int32_t mode, int32_t kind) override {
@@ -178,7 +180,7 @@ TEST_F(GameClientTest, FramesThatStallAndResumeKeepTheSharedSequence) {
     EXPECT_EQ(observer.runs, 1);
     EXPECT_TRUE(hooks.Has("stalled"));
     for (int i = 0; i < 5; ++i) client->Random();  // draws while stalled
-    client->OnFrameStep(false);  // still stalled: no transition, the observer is dropped
+    client->OnFrameStep(false);                    // still stalled: no transition, the observer is dropped
     EXPECT_EQ(observer.runs, 1);
     client->m_TransitionObserver = &observer;
     client->OnFrameStep(true);

@@ -67,11 +67,11 @@ TEST(CommandState, TypesAreAcceptedByState) {
         uint32_t type;
         bool accepted[5];  // in states 0-4
     } table[] = {
-        {0, {true, true, false, false, false}},  {7, {true, true, false, false, false}},
-        {8, {false, false, true, false, false}}, {2, {false, true, true, false, false}},
-        {3, {true, true, true, true, false}},    {4, {true, true, true, true, false}},
-        {14, {true, true, true, true, false}},   {1, {false, false, false, false, false}},
-        {9, {false, false, false, false, false}}, {15, {false, false, false, false, false}},
+        {0, {true, true, false, false, false}},     {7, {true, true, false, false, false}},
+        {8, {false, false, true, false, false}},    {2, {false, true, true, false, false}},
+        {3, {true, true, true, true, false}},       {4, {true, true, true, true, false}},
+        {14, {true, true, true, true, false}},      {1, {false, false, false, false, false}},
+        {9, {false, false, false, false, false}},   {15, {false, false, false, false, false}},
         {200, {false, false, false, false, false}},
     };
     CCommandState state;
@@ -79,7 +79,8 @@ TEST(CommandState, TypesAreAcceptedByState) {
     for (const auto& row : table)
         for (uint8_t s = 0; s < 5; ++s) {
             state.m_CmdState = s;
-            EXPECT_EQ(state.CanAccept(row.type), row.accepted[s]) << "type " << row.type << " state " << int(s);
+            EXPECT_EQ(state.CanAccept(row.type), row.accepted[s])
+                << "type " << row.type << " state " << int(s);
         }
 }
 

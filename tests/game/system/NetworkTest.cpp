@@ -46,7 +46,8 @@ protected:
         uint32_t length = 0;
         std::vector<std::pair<uint8_t, uint8_t>> out;
         if (!sync.GetFrameData(0, frame, data, &length) || length < 4) return out;
-        for (uint32_t at = 4, i = 0; i < data[0]; ++i, at += 2 + data[at + 1]) out.push_back({data[at], data[at + 1]});
+        for (uint32_t at = 4, i = 0; i < data[0]; ++i, at += 2 + data[at + 1])
+            out.push_back({data[at], data[at + 1]});
         return out;
     }
     size_t RoomDataSent() const {

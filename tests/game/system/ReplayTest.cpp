@@ -219,7 +219,8 @@ Bytes Assemble(const std::string& version, int32_t players, const Bytes (&raw)[4
 Bytes SetupSection(int32_t count, const std::vector<int32_t>& slots) {
     Bytes s(28 + 564 * slots.size() + 436, 0);
     platform::StoreU32LE(s.data() + 24, uint32_t(count));
-    for (size_t i = 0; i < slots.size(); ++i) platform::StoreU32LE(s.data() + 28 + 564 * i, uint32_t(slots[i]));
+    for (size_t i = 0; i < slots.size(); ++i)
+        platform::StoreU32LE(s.data() + 28 + 564 * i, uint32_t(slots[i]));
     return s;
 }
 
@@ -356,7 +357,8 @@ TEST_F(ReplayTest, AMatchRecordedFromLockstepPlaysBackWithTheSameCommands) {
             p->m_Sync->Run();
         }
     }
-    const size_t frames = std::min({peers[0]->m_Hashes.size(), peers[1]->m_Hashes.size(), peers[2]->m_Hashes.size()});
+    const size_t frames =
+        std::min({peers[0]->m_Hashes.size(), peers[1]->m_Hashes.size(), peers[2]->m_Hashes.size()});
     ASSERT_GE(frames, 60u);
     for (int s = 1; s < 3; ++s)
         for (size_t f = 0; f < frames && f < live[s].size(); ++f) ASSERT_EQ(live[s][f], live[0][f]);
