@@ -114,7 +114,10 @@ void CGameClient::ResetConnectionLossLatch() {
 }
 
 void* CGameClient::FindItemObject(uint32_t objectId) {
-    return m_pHooks->FindItemObject(objectId);
+    CAccountChar* selected = SYSTEMINFO ? SYSTEMINFO->m_Account.GetSelectedChar() : nullptr;
+    if (selected == nullptr) return nullptr;
+    auto it = selected->m_Inventory.find(objectId);
+    return it == selected->m_Inventory.end() ? nullptr : &it->second;
 }
 
 // ---- Match tasks ----

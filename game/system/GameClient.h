@@ -76,8 +76,6 @@ public:
     // The deferred-event task to the kernel scheduler (true when scheduled), and off again.
     virtual bool ScheduleDeferredEvents() { return false; }
     virtual void TerminateDeferredEvents() {}
-    // The item object of an id in the selected character's inventory, or null.
-    virtual void* FindItemObject(uint32_t) { return nullptr; }
 };
 
 // Every handler of the library that the game does not handle yet: an empty body.
@@ -133,7 +131,8 @@ public:
     // Clears the once-per-process connection-loss latch (a new process in all but name).
     static void ResetConnectionLossLatch();
 
-    // KOGItemAccess.
+    // KOGItemAccess: the item object (a CItemObject) of an id in the selected character's
+    // inventory, or null.
     void* FindItemObject(uint32_t objectId) override;
     void ReportError(uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t) override {}
     void ObjectChanged(uint32_t) override {}

@@ -8,6 +8,7 @@
 
 #include "game/lockstep/LockstepTestSupport.h"
 #include "game/net/KOGTestClient.h"
+#include "game/system/SystemTestSupport.h"
 #include "match/MatchTask.h"
 #include "platform/Report.h"
 #include "system/GameClient.h"
@@ -324,6 +325,23 @@ TEST_F(GameClientTest, WithoutAClockSynchronisationTheServerTimeIsLocal) {
     port.counter = 1000 + 5 * port.frequency + 999;
     EXPECT_EQ(client->GetServerTime(), 1000005);
     KOGClient::State().Connected = 0;
+}
+
+TEST_F(GameClientTest, InANormalGameTheRoomPreparesTheExchangeAndItemsAreTheSelectedCharacters) {
+    systemtest::DataObjects data(MODE_NORMAL);
+    ASSERT_NE(SYSTEMINFO, nullptr);
+    client->OnGameInit(1);
+    EXPECT_EQ(sync.GetRunState(), CFrameSync::STATE_INITIALISED);  // the room screen prepares it
+    EXPECT_EQ(client->FindItemObject(77), nullptr);                // no character selected
+    SYSTEMINFO->m_Account.m_SelectedChar = 1;
+    SYSTEMINFO->m_Account.m_Chars[1].m_Inventory[77];
+    EXPECT_EQ(client->FindItemObject(77), &SYSTEMINFO->m_Account.m_Chars[1].m_Inventory[77]);
+    EXPECT_EQ(client->FindItemObject(78), nullptr);
+    // A stall in a normal game reaches the normal mode.
+    hooks.activeMode = MODE_NORMAL;
+    client->OnGameStart(0);
+    client->OnFrameStep(false);
+    EXPECT_TRUE(hooks.Has("stalled"));
 }
 
 }  // namespace

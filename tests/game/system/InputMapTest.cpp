@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/system/SystemTestSupport.h"
 #include "system/InputMap.h"
 
 namespace {
@@ -86,7 +87,7 @@ struct Mode final : ORVO_COnBasicEvent {
     unsigned keys = 0;
 };
 
-TEST(MatchInputHandler, EventsWithoutACurrentModeAreDropped) {
+TEST(MatchInputHandler, EventsGoToTheCurrentModeOnly) {
     Mode mode;
     CMatchInputHandler::SetModeTarget(1, &mode);
     CMatchInputHandler handler;
@@ -95,6 +96,14 @@ TEST(MatchInputHandler, EventsWithoutACurrentModeAreDropped) {
     EXPECT_EQ(mode.keys, 0u);
     EXPECT_EQ(handler.GetId(), 0u);
     EXPECT_STREQ(handler.GetName(), "Unknown");
+    {
+        systemtest::DataObjects data(MODE_NORMAL);
+        EXPECT_EQ(handler.OnKeyboardKeyDown(&event), 1u);
+        EXPECT_EQ(mode.keys, 1u);
+        SYSTEMINFO->m_ModeType = MODE_PRACTICE;  // a mode without a receiver
+        EXPECT_EQ(handler.OnKeyboardKeyDown(&event), 1u);
+        EXPECT_EQ(mode.keys, 1u);
+    }
     CMatchInputHandler::SetModeTarget(1, nullptr);
 }
 

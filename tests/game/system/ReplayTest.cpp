@@ -11,6 +11,7 @@
 
 #include "data/SystemInfo.h"
 #include "game/lockstep/LockstepTestSupport.h"
+#include "game/system/SystemTestSupport.h"
 #include "platform/ByteOrder.h"
 #include "platform/Report.h"
 #include "system/ReplayRecorder.h"
@@ -131,6 +132,15 @@ TEST_F(ReplayTest, EverySectionComesBackFromTheFile) {
     EXPECT_EQ(platform::LoadU16LE(player.m_Names.data() + 434 + 2), u' ');
     EXPECT_EQ(player.OnMatchEnd(), CReplayRecorder::REPLAY_IDLE);
     EXPECT_EQ(player.GetControlCommands(10), nullptr);
+}
+
+TEST_F(ReplayTest, PlaybackIsNotRecordedOver) {
+    systemtest::DataObjects data(MODE_NORMAL);
+    SYSTEMINFO->m_IsReplay = true;
+    EXPECT_EQ(recorder->BeginRecording(), CReplayRecorder::REPLAY_IDLE);
+    SYSTEMINFO->m_IsReplay = false;
+    EXPECT_EQ(recorder->BeginRecording(), CReplayRecorder::REPLAY_RECORDING);
+    EXPECT_EQ(recorder->BeginRecording(), CReplayRecorder::REPLAY_RECORDING);
 }
 
 TEST_F(ReplayTest, AMatchWithoutCommandsHasAnEmptyCommandSection) {
