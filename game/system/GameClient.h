@@ -113,6 +113,8 @@ public:
     void SetHooks(CGameClientHooks* hooks);
     CGameClientHooks& Hooks() const { return *m_pHooks; }
     CFrameSync* FrameSync() const { return m_pFrameSync ? m_pFrameSync : FRAMESYNC; }
+    // The exchange this client drives (null: FRAMESYNC at each use).
+    void SetFrameSync(CFrameSync* frameSync) { m_pFrameSync = frameSync; }
     // The exchange's view of this client: identity in the room and the scene step.
     CFrameSyncHost* FrameSyncHost() { return &m_FrameSyncHost; }
     // The transport over this client's peer messages.

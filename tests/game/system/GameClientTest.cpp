@@ -2,6 +2,7 @@
 // scene step with the match tasks, the server clock and the connection-loss reports.
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <ctime>
 #include <stdexcept>
@@ -10,6 +11,7 @@
 #include "game/net/KOGTestClient.h"
 #include "game/system/SystemTestSupport.h"
 #include "match/MatchTask.h"
+#include "net/KOGCatalogue.h"
 #include "platform/Report.h"
 #include "system/GameClient.h"
 #include "system/network.h"
@@ -284,6 +286,55 @@ TEST_F(GameClientTest, PeerDataReachesTheExchangeInPeerToPeerLockstepOnly) {
     client->OnGameStart(1);
     client->OnRecvPeerData(2002, packet, sizeof packet, 0);
     EXPECT_TRUE(sync.GetFrameData(1, 0, data, &length));
+}
+
+// The exchange over the client's own peer messages: compressed "local match data" to the
+// peer's address out, and in from that address only.
+TEST_F(GameClientTest, TheExchangeTravelsInTheClientsPeerMessages) {
+    KOGClientState& s = KOGClient::State();
+    client->SetUserID(1001);
+    KOGPeer peer;
+    peer.userId = 2002;
+    peer.route = 1;
+    peer.local = KOGAddress{0x7F000001, 5000};
+    s.PeerMap[2002] = peer;
+    CFrameSync exchange(*client->PeerTransport(), clock, lockstep_test::WriteThreadMode(folder, 0));
+    client->SetFrameSync(&exchange);
+    exchange.Init(client->FrameSyncHost());
+    const int32_t ids[2] = {1001, 2002};
+    exchange.Prepare(2, ids);
+    ASSERT_EQ(exchange.Start(0), 0);
+    for (int i = 0; i < 3; ++i) {
+        clock.Advance(40000);
+        exchange.Run();
+    }
+    const KOGSent* out = port.Last(0x2004);
+    ASSERT_NE(out, nullptr);
+    EXPECT_TRUE(out->udp);
+    EXPECT_EQ(out->to, peer.local);
+    ASSERT_GT(out->body.size(), 4u);
+    uint8_t packet[1024];
+    uLongf length = sizeof packet;
+    ASSERT_EQ(uncompress(packet, &length, out->body.data() + 4, uLong(out->body.size() - 4)), Z_OK);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(packet), 3), std::string("SP\0", 3));
+
+    // Frames of player 1 from the peer, once from a stranger's address and once from its own.
+    const uint8_t frames[] = {'S', 'P', 1, 1, 0, 0, 0, 0};
+    std::vector<uint8_t> body(4 + compressBound(sizeof frames));
+    KOGPut32(body.data(), 2002);
+    uLongf packed = uLongf(body.size() - 4);
+    compress(body.data() + 4, &packed, frames, sizeof frames);
+    body.resize(4 + packed);
+    client->OnGameStart(1);
+    const KOGAddress stranger{0x7F000001, 6000};
+    KOGDispatch(KOGTransport::Udp, 0x2004, body.data(), uint32_t(body.size()), nullptr, &stranger);
+    uint8_t data[256];
+    uint32_t dataLength;
+    EXPECT_FALSE(exchange.GetFrameData(1, 0, data, &dataLength));
+    KOGDispatch(KOGTransport::Udp, 0x2004, body.data(), uint32_t(body.size()), nullptr, &peer.local);
+    EXPECT_TRUE(exchange.GetFrameData(1, 0, data, &dataLength));
+    client->SetFrameSync(&sync);
+    s.PeerMap.clear();
 }
 
 TEST_F(GameClientTest, OnlyTheFirstConnectionLossIsReported) {
