@@ -16,7 +16,15 @@ const OwnText kOwnTexts[] = {
     {21, "times.ttf"},  // font file of the engine's 2D texts
     {22, "times_%d"},   // GUI font name by size
     {109, "1033"},      // language id
-    {1206, "System"},   // sender of the game's own chat lines
+    {110, "IDS_COMMUNICATE_ERROR"},
+    {111, "IDS_COMMUNICATE_ERROR_TITLE"},
+    {216, "Vant %d.%d.%d.%d%s"},  // window title with the file version
+    {1206, "System"},             // sender of the game's own chat lines
+    {2100, "Normal"},             // game-mode texts of replay file names
+    {2101, "Item"},
+    {2102, "Extreme"},
+    {2112, "Friendly"},
+    {2118, "Co-op"},
     // Refusals of the commands a quest locks, by command kind.
     {45007, "Can not move character in this quest."},
     {45008, "Can not use \"Normal Shoot\" in this quest."},
