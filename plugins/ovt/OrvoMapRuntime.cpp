@@ -274,60 +274,54 @@ CABTNode* CMapForRendering::FindLeaf(CABTNode* node, const OrvoVec3& p) {
     return nullptr;
 }
 
+CMapFrustum::CMapFrustum(const OrvoMat4& c) {
+    static const int kColumn[6] = {0, 0, 1, 1, 2, 2};
+    static const float kSign[6] = {1.0f, -1.0f, -1.0f, 1.0f, -1.0f, 1.0f};
+    for (int p = 0; p < 6; ++p) {
+        float len2 = 0.0f;
+        for (int k = 0; k < 4; ++k) {
+            m_Planes[p][k] = c[k][3] + kSign[p] * c[k][kColumn[p]];
+            if (k < 3) len2 += m_Planes[p][k] * m_Planes[p][k];
+        }
+        if (len2 > 0.0f) {
+            const float inv = 1.0f / std::sqrt(len2);
+            for (int k = 0; k < 4; ++k) m_Planes[p][k] *= inv;
+        }
+    }
+}
+
+bool CMapFrustum::outside(const float (*points)[3], int count) const {
+    for (int p = 0; p < 6; ++p) {
+        bool allBehind = true;
+        for (int i = 0; i < count && allBehind; ++i)
+            allBehind = m_Planes[p][0] * points[i][0] + m_Planes[p][1] * points[i][1] +
+                            m_Planes[p][2] * points[i][2] + m_Planes[p][3] <=
+                        0.0f;
+        if (allBehind) return true;
+    }
+    return false;
+}
+
+bool CMapFrustum::BoxOutside(const CABTBounds& b) const {
+    float corners[8][3];
+    for (int i = 0; i < 8; ++i) {
+        corners[i][0] = (i & 1) ? b.max[0] : b.min[0];
+        corners[i][1] = (i & 2) ? b.max[1] : b.min[1];
+        corners[i][2] = (i & 4) ? b.max[2] : b.min[2];
+    }
+    return outside(corners, 8);
+}
+
+bool CMapFrustum::QuadOutside(const CABTPortal& portal) const {
+    float points[4][3];
+    for (int i = 0; i < 4; ++i)
+        for (int k = 0; k < 3; ++k) points[i][k] = portal.quad[i][k];
+    return outside(points, 4);
+}
+
 namespace {
 
-// The six clipping planes of the combined matrix, normalised.
-struct Frustum {
-    float plane[6][4];
-
-    explicit Frustum(const OrvoMat4& c) {
-        static const int kColumn[6] = {0, 0, 1, 1, 2, 2};
-        static const float kSign[6] = {1.0f, -1.0f, -1.0f, 1.0f, -1.0f, 1.0f};
-        for (int p = 0; p < 6; ++p) {
-            float len2 = 0.0f;
-            for (int k = 0; k < 4; ++k) {
-                plane[p][k] = c[k][3] + kSign[p] * c[k][kColumn[p]];
-                if (k < 3) len2 += plane[p][k] * plane[p][k];
-            }
-            if (len2 > 0.0f) {
-                const float inv = 1.0f / std::sqrt(len2);
-                for (int k = 0; k < 4; ++k) plane[p][k] *= inv;
-            }
-        }
-    }
-
-    // Outside when every point lies on or behind one plane.
-    bool Outside(const float (*points)[3], int count) const {
-        for (int p = 0; p < 6; ++p) {
-            bool allBehind = true;
-            for (int i = 0; i < count && allBehind; ++i)
-                allBehind = plane[p][0] * points[i][0] + plane[p][1] * points[i][1] + plane[p][2] * points[i][2] +
-                                plane[p][3] <=
-                            0.0f;
-            if (allBehind) return true;
-        }
-        return false;
-    }
-
-    bool BoxOutside(const CABTBounds& b) const {
-        float corners[8][3];
-        for (int i = 0; i < 8; ++i) {
-            corners[i][0] = (i & 1) ? b.max[0] : b.min[0];
-            corners[i][1] = (i & 2) ? b.max[1] : b.min[1];
-            corners[i][2] = (i & 4) ? b.max[2] : b.min[2];
-        }
-        return Outside(corners, 8);
-    }
-
-    bool QuadOutside(const CABTPortal& portal) const {
-        float points[4][3];
-        for (int i = 0; i < 4; ++i)
-            for (int k = 0; k < 3; ++k) points[i][k] = portal.quad[i][k];
-        return Outside(points, 4);
-    }
-};
-
-void RenderCulled(const Frustum& frustum, CABTNode* node) {
+void RenderCulled(const CMapFrustum& frustum, CABTNode* node) {
     std::vector<CABTNode*> pending;
     if (node != nullptr) pending.push_back(node);
     while (!pending.empty()) {
@@ -355,9 +349,13 @@ void CMapForRendering::Render() {
     world.Identity();
     if (OrvoStack<OrvoMat4A16>* matrices = OrvoStack<OrvoMat4A16>::GetCurrent()) world = matrices->GetTop();
     const OrvoMat4A16 combined = (world * view->GetViewMatrix()) * view->GetProjectionMatrix();
-    const Frustum frustum(combined);
+    RenderTree(CMapFrustum(combined), view->GetPosition());
+}
 
-    CABTNode* leaf = FindLeaf(root, view->GetPosition());
+void CMapForRendering::RenderTree(const CMapFrustum& frustum, const OrvoVec3& eye) {
+    CABTNode* root = m_Tree.m_pRoot;
+    if (root == nullptr) return;
+    CABTNode* leaf = FindLeaf(root, eye);
     if (leaf == nullptr || (leaf->m_VisibleNodes.empty() && leaf->m_Portals.empty())) {
         RenderCulled(frustum, root);
         return;

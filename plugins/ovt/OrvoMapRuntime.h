@@ -183,6 +183,21 @@ protected:
     OrvoString m_strMapName;
 };
 
+// The six clipping planes (a, b, c, d) of a combined world-view-projection matrix (row
+// vectors), each divided by the length of (a, b, c) unless that is 0.
+class CMapFrustum {
+public:
+    explicit CMapFrustum(const OrvoMat4& combined);
+    // Outside when, for some plane, every corner gives a x + b y + c z + d <= 0.
+    bool BoxOutside(const CABTBounds& box) const;
+    bool QuadOutside(const CABTPortal& portal) const;
+    const float* Plane(int i) const { return m_Planes[i]; }
+
+private:
+    bool outside(const float (*points)[3], int count) const;
+    float m_Planes[6][4];
+};
+
 // A map for drawing (kind 2): one tree and a light list.
 class CMapForRendering : public CMap {
     ORVO_DECLARE_DYNCREATE(CMapForRendering)
@@ -195,6 +210,10 @@ public:
 
     // The culled traversal of the tree under the current view.
     void Render() override;
+    // The same for a frustum and a camera position given: the camera's leaf, its visible
+    // nodes and the nodes of its portals in the frustum; the whole tree when the camera is in
+    // no leaf or its leaf sees nothing listed.
+    void RenderTree(const CMapFrustum& frustum, const OrvoVec3& eye);
 
     long Release() override;
     long Clear() override;
