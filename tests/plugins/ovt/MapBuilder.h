@@ -11,6 +11,8 @@
 
 #include "Buffer/OrvoBuffer.h"
 #include "Buffer/OrvoVertexDeclaration.h"
+#include "Common/OrvoCoreInit.h"
+#include "Math/OrvoMath.h"
 #include "Mesh/OrvoSubmesh.h"
 #include "engine/core/Buffer/TestBufferBackEnd.h"
 #include "ovt/OrvoMapIO.h"
@@ -147,15 +149,21 @@ inline int32_t DirectoryOffset(const std::vector<uint8_t>& bytes, int chunk) {
     return int32_t(U32(bytes, 76 + 72 * size_t(chunk) + 68));
 }
 
-// The test back end's buffer manager for one test.
+// The engine core and the test back end's buffer manager for one test.
 class Buffers {
 public:
-    Buffers() : m_pManager(new orvotest::TestBufferManager()) {}
-    ~Buffers() { delete m_pManager; }
+    // The render manager fills the inverse square root's table the normals use; without one
+    // the test does.
+    Buffers() : m_bCore(OrvoCore_Init()), m_pManager(new orvotest::TestBufferManager()) { OrvoMath::Init(); }
+    ~Buffers() {
+        delete m_pManager;
+        if (m_bCore) OrvoCore_Shutdown();
+    }
     Buffers(const Buffers&) = delete;
     Buffers& operator=(const Buffers&) = delete;
 
 private:
+    bool m_bCore;
     orvotest::TestBufferManager* m_pManager;
 };
 
