@@ -16,7 +16,8 @@ int ConvertOrvoMesh2ColData(const std::vector<OrvoMeshPtr>& meshes, OrvoTriColDa
         source.attrDefault = 0xFFFFFFFFu;
         for (unsigned int i = 0; i < source.submeshes.size(); ++i) {
             const OrvoSubmesh* sub = mesh.IsNull() ? nullptr : mesh->GetSubmesh(i);
-            const char* text = materials != nullptr && sub != nullptr ? materials->Find(sub->GetShaderName()) : nullptr;
+            const char* text =
+                materials != nullptr && sub != nullptr ? materials->Find(sub->GetShaderName()) : nullptr;
             source.submeshes[i].userdata = const_cast<char*>(text);
         }
         sources.push_back(source);
@@ -30,8 +31,10 @@ void BuildLeafCollision(CABTNode* root, bool drop, const CMapMaterialNames* mate
     while (!pending.empty()) {
         CABTNode* node = pending.back();
         pending.pop_back();
-        node->m_CollisionBox.SetMin(OrvoVec3(node->m_Bounds.min[0], node->m_Bounds.min[1], node->m_Bounds.min[2]));
-        node->m_CollisionBox.SetMax(OrvoVec3(node->m_Bounds.max[0], node->m_Bounds.max[1], node->m_Bounds.max[2]));
+        node->m_CollisionBox.SetMin(
+            OrvoVec3(node->m_Bounds.min[0], node->m_Bounds.min[1], node->m_Bounds.min[2]));
+        node->m_CollisionBox.SetMax(
+            OrvoVec3(node->m_Bounds.max[0], node->m_Bounds.max[1], node->m_Bounds.max[2]));
         if (!node->IsLeaf()) {
             if (node->m_pRight != nullptr) pending.push_back(node->m_pRight);
             if (node->m_pLeft != nullptr) pending.push_back(node->m_pLeft);

@@ -50,8 +50,15 @@ const int MAX_TREE_DEPTH = 256;
 const unsigned int MAX_VERTEX_STREAMS = 16;
 
 // The directory's chunks in their fixed order.
-enum OVT_CHUNK { CHUNK_TREES, CHUNK_VERTEX_BUFFERS, CHUNK_INDEX_BUFFERS, CHUNK_OBJECT_LISTS, CHUNK_SHADERS,
-                 CHUNK_LIGHTS, CHUNK_COUNT };
+enum OVT_CHUNK {
+    CHUNK_TREES,
+    CHUNK_VERTEX_BUFFERS,
+    CHUNK_INDEX_BUFFERS,
+    CHUNK_OBJECT_LISTS,
+    CHUNK_SHADERS,
+    CHUNK_LIGHTS,
+    CHUNK_COUNT
+};
 extern const char* const kChunkIdentifiers[CHUNK_COUNT];
 extern const char* const kVertexItemIdentifier;
 extern const char* const kIndexItemIdentifier;

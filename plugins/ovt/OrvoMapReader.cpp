@@ -38,14 +38,14 @@ bool ReadText(const uint8_t* field, size_t size, size_t longest, char* out) {
 
 bool IsBufferUsage(uint32_t usage) {
     switch (usage) {
-    case OrvoBuffer::USAGE_STATIC:
-    case OrvoBuffer::USAGE_DYNAMIC:
-    case OrvoBuffer::USAGE_WRITE_ONLY:
-    case OrvoBuffer::USAGE_STATIC_WRITE_ONLY:
-    case OrvoBuffer::USAGE_DYNAMIC_WRITE_ONLY:
-        return true;
-    default:
-        return false;
+        case OrvoBuffer::USAGE_STATIC:
+        case OrvoBuffer::USAGE_DYNAMIC:
+        case OrvoBuffer::USAGE_WRITE_ONLY:
+        case OrvoBuffer::USAGE_STATIC_WRITE_ONLY:
+        case OrvoBuffer::USAGE_DYNAMIC_WRITE_ONLY:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -149,7 +149,8 @@ bool Reader::vertexBuffers() {
     size_t at;
     if (!chunk(CHUNK_VERTEX_BUFFERS, at)) return false;
     for (int32_t i = 0; i < m_Counts[CHUNK_VERTEX_BUFFERS]; ++i) {
-        if (!m_In.Fits(at, OVT_VERTEX_ITEM_HEAD_SIZE) || !IsIdentifier(m_In.Data() + at, kVertexItemIdentifier))
+        if (!m_In.Fits(at, OVT_VERTEX_ITEM_HEAD_SIZE) ||
+            !IsIdentifier(m_In.Data() + at, kVertexItemIdentifier))
             return false;
         const int32_t size = int32_t(m_In.U32At(at + 64));
         VertexItem item;
@@ -197,12 +198,13 @@ bool Reader::indexBuffers() {
         item.largest = 0;
         const uint8_t* source = m_In.Data() + data;
         for (uint32_t k = 0; k < item.numIndices; ++k) {
-            const uint32_t value = indexSize == 2 ? platform::LoadU16LE(source + 2 * k)
-                                                  : platform::LoadU32LE(source + 4 * k);
+            const uint32_t value =
+                indexSize == 2 ? platform::LoadU16LE(source + 2 * k) : platform::LoadU32LE(source + 4 * k);
             if (value > item.largest) item.largest = value;
         }
-        item.buffer = m_pBuffers->CreateIndexBuffer(static_cast<OrvoIndexBuffer::FORMAT>(format), item.numIndices,
-                                                    static_cast<OrvoBuffer::USAGE>(usage), false);
+        item.buffer =
+            m_pBuffers->CreateIndexBuffer(static_cast<OrvoIndexBuffer::FORMAT>(format), item.numIndices,
+                                          static_cast<OrvoBuffer::USAGE>(usage), false);
         if (item.buffer.IsNull()) return false;
         if (size > 0) {
             void* target = item.buffer->Lock(OrvoBuffer::LOCK_DISCARD);
@@ -220,7 +222,8 @@ bool Reader::objectLists() {
     size_t at;
     if (!chunk(CHUNK_OBJECT_LISTS, at)) return false;
     for (int32_t i = 0; i < m_Counts[CHUNK_OBJECT_LISTS]; ++i) {
-        if (!m_In.Fits(at, OVT_OBJECT_ITEM_HEAD_SIZE) || !IsIdentifier(m_In.Data() + at, kObjectItemIdentifier))
+        if (!m_In.Fits(at, OVT_OBJECT_ITEM_HEAD_SIZE) ||
+            !IsIdentifier(m_In.Data() + at, kObjectItemIdentifier))
             return false;
         const int32_t size = int32_t(m_In.U32At(at + 64));
         const size_t data = at + OVT_OBJECT_ITEM_HEAD_SIZE;
@@ -240,7 +243,8 @@ bool Reader::shaders(CMapForCD* collision) {
     OrvoShaderSourceManager* sources = OrvoShaderSourceManager::GetSingletonPtr();
     for (int32_t i = 0; i < m_Counts[CHUNK_SHADERS]; ++i, at += OVT_SHADER_ITEM_SIZE) {
         SOVTSHADERITEM item;
-        if (!ReadText(m_In.Data() + at, 64, 63, item.name) || !ReadText(m_In.Data() + at + 64, 64, 63, item.origin))
+        if (!ReadText(m_In.Data() + at, 64, 63, item.name) ||
+            !ReadText(m_In.Data() + at + 64, 64, 63, item.origin))
             return false;
         m_Shaders.push_back(item);
         if (sources != nullptr && item.origin[0] != '\0') {
@@ -351,7 +355,8 @@ bool Reader::node(size_t& at, PendingNode& pending) {
             portal.quad[i / 4][i % 4] = platform::FloatFromBits(m_In.U32At(at + 4 * size_t(i)));
         m_In.BytesAt(at + 64, portal.carried, sizeof portal.carried);
         std::vector<uint32_t> numbers(static_cast<size_t>(seen));
-        for (int32_t i = 0; i < seen; ++i) numbers[size_t(i)] = m_In.U32At(at + OVT_PORTAL_HEAD_SIZE + 4 * size_t(i));
+        for (int32_t i = 0; i < seen; ++i)
+            numbers[size_t(i)] = m_In.U32At(at + OVT_PORTAL_HEAD_SIZE + 4 * size_t(i));
         n->m_Portals.push_back(std::move(portal));
         pending.portals.push_back(std::move(numbers));
         at += OVT_PORTAL_HEAD_SIZE + 4 * size_t(seen);
@@ -430,7 +435,8 @@ bool Reader::trees(CMap* map) {
     if (!chunk(CHUNK_TREES, at)) return false;
     CMapForCD* collision = CMapForCD::DynamicCast(map);
     for (int32_t i = 0; i < m_Counts[CHUNK_TREES]; ++i) {
-        if (!m_In.Fits(at, OVT_TREE_HEAD_SIZE) || !IsIdentifier(m_In.Data() + at, kTreeItemIdentifier)) return false;
+        if (!m_In.Fits(at, OVT_TREE_HEAD_SIZE) || !IsIdentifier(m_In.Data() + at, kTreeItemIdentifier))
+            return false;
         char name[64];
         if (!ReadText(m_In.Data() + at + 68, 64, 31, name)) return false;
         OrvoMat4 matrix;
@@ -446,7 +452,8 @@ bool Reader::trees(CMap* map) {
         // Rendering maps keep no material names and are never asked for collisions, so only
         // collision maps build their leaves' collision meshes.
         if (collision != nullptr && record.BuildsCollision())
-            BuildLeafCollision(record.m_pRoot, !record.KeepsRenderData(), collision->GetMaterialNames().Get());
+            BuildLeafCollision(record.m_pRoot, !record.KeepsRenderData(),
+                               collision->GetMaterialNames().Get());
         if (map->AddTree(record) == 0) record.Init();  // the map holds the tree now
         // A refused tree goes with the record.
     }

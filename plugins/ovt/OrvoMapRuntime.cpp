@@ -555,16 +555,16 @@ OrvoTriColResBufSharedPtr CMapForCD::CalcCollideRes(const OrvoPhyBaseGeom* probe
 
 namespace {
 
-OrvoRuntimeClass* const kRecords[] = {
-    ORVO_RUNTIME_CLASS(CMap), ORVO_RUNTIME_CLASS(CMapForRendering), ORVO_RUNTIME_CLASS(CMapForCD),
-    ORVO_RUNTIME_CLASS(COrvoEntityTemp)};
+OrvoRuntimeClass* const kRecords[] = {ORVO_RUNTIME_CLASS(CMap), ORVO_RUNTIME_CLASS(CMapForRendering),
+                                      ORVO_RUNTIME_CLASS(CMapForCD), ORVO_RUNTIME_CLASS(COrvoEntityTemp)};
 OrvoRuntimeClass* const kBases[] = {ORVO_RUNTIME_CLASS(OrvoNode), ORVO_RUNTIME_CLASS(CMap),
                                     ORVO_RUNTIME_CLASS(CMap), ORVO_RUNTIME_CLASS(OrvoEntity)};
 
 }  // namespace
 
 void RegisterMapClasses() {
-    for (size_t i = 0; i < sizeof kRecords / sizeof kRecords[0]; ++i) ORVO_AFX_CLASSINIT(kRecords[i], kBases[i]);
+    for (size_t i = 0; i < sizeof kRecords / sizeof kRecords[0]; ++i)
+        ORVO_AFX_CLASSINIT(kRecords[i], kBases[i]);
 }
 
 void UnregisterMapClasses() {

@@ -16,9 +16,9 @@ namespace KVRN_ORVO_MAP_PLUGIN {
 
 using namespace KVRN_ORVO_MAP_RUNTIME;
 
-const char* const kChunkIdentifiers[CHUNK_COUNT] = {
-    "trunkid_abttreelist", "trunkid_vertexbufferlist", "trunkid_indexbufferlist",
-    "trunkid_objectlist",  "trunkid_shaderlist",       "trunkid_lightlist"};
+const char* const kChunkIdentifiers[CHUNK_COUNT] = {"trunkid_abttreelist",     "trunkid_vertexbufferlist",
+                                                    "trunkid_indexbufferlist", "trunkid_objectlist",
+                                                    "trunkid_shaderlist",      "trunkid_lightlist"};
 const char* const kVertexItemIdentifier = "sub_trunkid_vertexdata";
 const char* const kIndexItemIdentifier = "sub_trunkid_indexdata";
 const char* const kObjectItemIdentifier = "sub_trunkid_objectlistitem";
@@ -122,7 +122,8 @@ bool Writer::number(CABTNode* root) {
         const std::pair<CABTNode*, int> entry = pending.back();
         pending.pop_back();
         CABTNode* n = entry.first;
-        if (entry.second > MAX_TREE_DEPTH || !m_Numbers.emplace(n, uint32_t(m_Order.size())).second) return false;
+        if (entry.second > MAX_TREE_DEPTH || !m_Numbers.emplace(n, uint32_t(m_Order.size())).second)
+            return false;
         m_Order.push_back(n);
         if (n->IsLeaf()) continue;
         if (n->m_pLeft == nullptr || n->m_pRight == nullptr) return false;
@@ -133,7 +134,8 @@ bool Writer::number(CABTNode* root) {
 }
 
 bool Writer::tree(CMapTree& record) {
-    if (std::memchr(record.m_Name, 0, sizeof record.m_Name) == nullptr || !number(record.m_pRoot)) return false;
+    if (std::memchr(record.m_Name, 0, sizeof record.m_Name) == nullptr || !number(record.m_pRoot))
+        return false;
     m_pRoot = record.m_pRoot;
     platform::ByteWriter out(m_Chunks[CHUNK_TREES]);
     PutText(out, kTreeItemIdentifier, OVT_IDENTIFIER_SIZE);

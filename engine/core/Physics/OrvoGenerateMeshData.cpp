@@ -53,7 +53,8 @@ OrvoVertexBuffer* AttributeBuffer(const OrvoColMeshSource& mesh, unsigned int& o
     if (vb == nullptr) return nullptr;
     offset = element->GetOffset();
     stride = vb->GetVertexSize() != 0 ? vb->GetVertexSize() : 4u;
-    if (offset + 4u > stride || uint64_t(stride) * vb->GetNumVertices() > vb->GetSizeInBytes()) return nullptr;
+    if (offset + 4u > stride || uint64_t(stride) * vb->GetNumVertices() > vb->GetSizeInBytes())
+        return nullptr;
     return vb;
 }
 
@@ -102,7 +103,8 @@ int ConvertOrvoMeshSources2ColData(const std::vector<OrvoColMeshSource>& meshes,
         if (ab == vb) {
             attrs = vertices;
             numAttrs = ab->GetNumVertices();
-        } else if (ab != nullptr && (attrs = static_cast<const unsigned char*>(ab->Lock(OrvoBuffer::LOCK_READ_ONLY)))) {
+        } else if (ab != nullptr &&
+                   (attrs = static_cast<const unsigned char*>(ab->Lock(OrvoBuffer::LOCK_READ_ONLY)))) {
             numAttrs = ab->GetNumVertices();
         }
         for (const OrvoColSubmeshSource& sub : mesh.submeshes) {

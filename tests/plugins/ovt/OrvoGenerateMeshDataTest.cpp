@@ -16,7 +16,8 @@ using namespace ovttest;
 
 class LeafConversion : public ::testing::Test {
 protected:
-    std::vector<OrvoTriColData> Convert(const std::vector<OrvoMeshPtr>& meshes, const CMapMaterialNames* names) {
+    std::vector<OrvoTriColData> Convert(const std::vector<OrvoMeshPtr>& meshes,
+                                        const CMapMaterialNames* names) {
         OrvoTriColData* records = nullptr;
         const int n = KVRN_ORVO_MAP_RUNTIME::ConvertOrvoMesh2ColData(meshes, &records, names);
         std::vector<OrvoTriColData> out(records, records + n);
@@ -49,8 +50,8 @@ TEST_F(LeafConversion, TrianglesCarryIndicesNumbersValuesAndMaterials) {
     EXPECT_EQ(t[2].userdata, nullptr);
     // Unit normals facing up for these windings.
     EXPECT_NEAR(std::fabs(t[0].normal.y), 1.0f, 1e-6f);
-    EXPECT_NEAR(t[0].normal.x * t[0].normal.x + t[0].normal.y * t[0].normal.y + t[0].normal.z * t[0].normal.z, 1.0f,
-                1e-6f);
+    EXPECT_NEAR(t[0].normal.x * t[0].normal.x + t[0].normal.y * t[0].normal.y + t[0].normal.z * t[0].normal.z,
+                1.0f, 1e-6f);
 }
 
 TEST_F(LeafConversion, RangesOfSubmeshes) {

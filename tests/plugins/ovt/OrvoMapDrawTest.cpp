@@ -16,8 +16,8 @@ class MapDraw : public scenetest::SceneFixture {
 protected:
     // A quad facing the camera at depth 2 from x0 to x1, coloured per vertex.
     static CABTNode* QuadLeaf(float x0, float x1, uint32_t colour) {
-        CABTNode* leaf = Leaf({Mesh({x0, 1, 2, x1, 1, 2, x0, -1, 2, x1, -1, 2}, {{{0, 1, 2, 1, 3, 2}, "unlit"}},
-                                    {colour, colour, colour, colour})});
+        CABTNode* leaf = Leaf({Mesh({x0, 1, 2, x1, 1, 2, x0, -1, 2, x1, -1, 2},
+                                    {{{0, 1, 2, 1, 3, 2}, "unlit"}}, {colour, colour, colour, colour})});
         SetBox(leaf, x0, -1, 2, x1, 1, 2);
         return leaf;
     }

@@ -84,9 +84,9 @@ TEST_F(MapFormat, ChildMarkersMustAgreeWithTheLeafFlag) {
         uint32_t left, right;
         bool valid;
     } cases[] = {
-        {leafNode, 1, 0, 0, true},  {leafNode, 1, 0, 5, false}, {leafNode, 1, 5, 0, false},
-        {leafNode, 1, 7, 9, false}, {leafNode, 2, 0, 0, false}, {kRoot, 0, 1, 1, true},
-        {kRoot, 0, 0xFFFFFFFFu, 3, true}, {kRoot, 0, 0, 5, false}, {kRoot, 0, 5, 0, false},
+        {leafNode, 1, 0, 0, true},        {leafNode, 1, 0, 5, false}, {leafNode, 1, 5, 0, false},
+        {leafNode, 1, 7, 9, false},       {leafNode, 2, 0, 0, false}, {kRoot, 0, 1, 1, true},
+        {kRoot, 0, 0xFFFFFFFFu, 3, true}, {kRoot, 0, 0, 5, false},    {kRoot, 0, 5, 0, false},
         {kRoot, 0, 0, 0, false},
     };
     for (const Case& c : cases) {
@@ -113,11 +113,16 @@ TEST_F(MapFormat, HeaderAndIdentifiersAreChecked) {
         uint32_t value;
         bool valid;
     } cases[] = {
-        {0, 0x4F565401u, false}, {4, 2, false}, {72, 0, false}, {72, 3, false}, {72, 1, true},
+        {0, 0x4F565401u, false},
+        {4, 2, false},
+        {72, 0, false},
+        {72, 3, false},
+        {72, 1, true},
         // the light entry of a rendering map: a negative count is refused
         {76 + 5 * 72 + 64, 0xFFFFFFFFu, false},
         // a chunk offset that leaves the file
-        {76 + 1 * 72 + 68, 0x7FFFFFF0u, false}, {76 + 1 * 72 + 68, 0xFFFFFFF0u, false},
+        {76 + 1 * 72 + 68, 0x7FFFFFF0u, false},
+        {76 + 1 * 72 + 68, 0xFFFFFFF0u, false},
     };
     for (const Case& c : cases) {
         std::vector<uint8_t> file = base;

@@ -47,7 +47,8 @@ std::vector<CABTNode*> PreOrder(CABTNode* root) {
 void Fill(CMapForCD& map) {
     // The second mesh's triangle uses vertex numbers of its own: triangles of one leaf that
     // share three numbers would be a faulty surface.
-    OrvoMeshPtr stone = Mesh({0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1, 1, 1, 1, 0}, {{{4, 5, 6}, "stone"}});
+    OrvoMeshPtr stone =
+        Mesh({0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1, 1, 1, 1, 0}, {{{4, 5, 6}, "stone"}});
     CABTNode* a = Leaf({Floor(0, 0, 1, 1, 0, "grass", {7, 8, 9, 10}), stone}, {11, 12});
     CABTNode* b = Leaf({Floor(1, 0, 2, 1, 0, "grass")});
     CABTNode* c = Leaf({}, {13});
@@ -107,7 +108,8 @@ TEST_F(MapIO, ARoundTripKeepsTreesNodesMeshesAndLists) {
             ASSERT_EQ(mesh->GetVertexDeclaration()->GetElementCount(),
                       source->GetVertexDeclaration()->GetElementCount());
             for (const OrvoVertexElement& e : source->GetVertexDeclaration()->GetElements()) {
-                EXPECT_NE(mesh->GetVertexDeclaration()->GetElementByUsage(e.GetUsage(), e.GetIndex()), nullptr);
+                EXPECT_NE(mesh->GetVertexDeclaration()->GetElementByUsage(e.GetUsage(), e.GetIndex()),
+                          nullptr);
                 EXPECT_EQ(Content(*mesh->GetVertexBufferBinding()->GetBuffer(e.GetStream())),
                           Content(*source->GetVertexBufferBinding()->GetBuffer(e.GetStream())));
             }

@@ -227,7 +227,8 @@ TEST_F(MapRuntime, CopiesShareTreesAndKeepTheirOwnLights) {
     layers.map.Clear();
     EXPECT_EQ(layers.map.GetTreeCount(), 0);
     EXPECT_EQ(layers.map.GetCollideLayer(), 0xFFFFFFFFu);
-    OrvoSharedPtr<OrvoPhyBaseGeom> probe = OrvoPhyGeomCreator::CreateSegment(OrvoVec3(0.25f, 9, 0.25f), OrvoVec3(0.25f, -9, 0.25f));
+    OrvoSharedPtr<OrvoPhyBaseGeom> probe =
+        OrvoPhyGeomCreator::CreateSegment(OrvoVec3(0.25f, 9, 0.25f), OrvoVec3(0.25f, -9, 0.25f));
     probe->UpdateMatrix(mat4_identity);
     EXPECT_EQ(cd->CalcCollideRes(probe.Get())->GetNum(), 2);
     delete cd;

@@ -13,8 +13,8 @@
 #include "Mesh/OrvoModelManager.h"
 #include "Physics/OrvoPhyResourceManager.h"
 #include "Resource/OrvoResourceGroupManager.h"
-#include "plugins/ovt/MapBuilder.h"
 #include "platform/Module.h"
+#include "plugins/ovt/MapBuilder.h"
 #include "support/ReportCapture.h"
 #include "support/TempFolder.h"
 
@@ -31,8 +31,8 @@ protected:
         fs::create_directories(base / "plugins/ovt");
         fs::create_symlink(ORVO_RENDER_PLUGIN_PATH, base / "plugins" / platform::kRenderModulePath);
         fs::create_symlink(ORVO_OVT_PLUGIN_PATH, base / "plugins/ovt/OrvoPlugin_OVT_0100.so");
-        m_Root.Write("Resources.xml",
-                     "<Resources><Plugins><Location>" + m_Root.Path() + "/plugins/</Location></Plugins></Resources>");
+        m_Root.Write("Resources.xml", "<Resources><Plugins><Location>" + m_Root.Path() +
+                                          "/plugins/</Location></Plugins></Resources>");
         OrvoResourceGroupManager::SetConfigurationFile(OrvoString((m_Root / "Resources.xml").c_str()));
         m_pManager = new OrvoRenderManager();
         OrvoResourceGroupManager::GetSingleton().InitializeConfiguration();
@@ -47,7 +47,7 @@ protected:
     // The folder of the files put so far, as the group "Maps".
     void Locate() {
         OrvoResourceGroupManager::GetSingleton().AddResourceLocation(OrvoString((m_Root / "data").c_str()),
-                                                                    OrvoString("Maps"), true);
+                                                                     OrvoString("Maps"), true);
     }
     // A collision map of two layers of floor (heights 0 and 1), its leaves built when read.
     std::vector<uint8_t> Floors() {
