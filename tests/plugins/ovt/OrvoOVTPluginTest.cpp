@@ -13,6 +13,8 @@
 #include "Mesh/OrvoModelManager.h"
 #include "Physics/OrvoPhyResourceManager.h"
 #include "Resource/OrvoResourceGroupManager.h"
+#include "Shader/OrvoShaderManager.h"
+#include "Shader/OrvoShaderSource.h"
 #include "platform/Module.h"
 #include "plugins/ovt/MapBuilder.h"
 #include "support/ReportCapture.h"
@@ -142,6 +144,45 @@ TEST_F(OvtPlugin, StopTakesBothPatternsBack) {
     start();
     EXPECT_NE(models.FindSerializer(OrvoString("a.ovt")), nullptr);
     platform::ReleaseModule(module);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace ovttest;
+
+class OvtShaders : public OvtPlugin {};
+
+TEST_F(OvtShaders, OriginsAreKeptAndTheirScriptsLoaded) {
+    OrvoShaderManager& shaders = OrvoShaderManager::GetSingleton();
+    OrvoShaderPtr upper(shaders.Create(OrvoString("wall"), OrvoString(), nullptr, nullptr));
+    upper->SetOrigin(OrvoString("Look.ovs"));
+    CMapForCD map;
+    OrvoMeshPtr a = Floor(0, 0, 1, 1, 0, "wall");
+    OrvoMeshPtr b = Floor(0, 0, 1, 1, 1, "wall");
+    a->GetSubmesh(0)->SetShader(upper);
+    b->GetSubmesh(0)->SetShader(upper);
+    CABTNode* left = Leaf({a});
+    CABTNode* right = Leaf({b, Floor(0, 0, 1, 1, 2, "bare")});
+    Give(map, Tree("t", Inner(left, right)));
+    const std::vector<uint8_t> file = Write(map);
+    ASSERT_FALSE(file.empty());
+    EXPECT_EQ(DirectoryCount(file, 4), 2);  // ("wall", "Look.ovs") once, ("bare", "") once
+    const size_t items = KVRN_ORVO_MAP_PLUGIN::OVT_DATA_START + size_t(DirectoryOffset(file, 4)) + 64;
+    EXPECT_STREQ(reinterpret_cast<const char*>(&file[items + 64]), "Look.ovs");
+    EXPECT_STREQ(reinterpret_cast<const char*>(&file[items + 128 + 64]), "");
+
+    // Reading asks the shader-source manager for the script the origin names and loads it (the
+    // script is in no resource group here, so its load is reported); an empty origin names none.
+    OrvoShaderSourceManager::GetSingleton().Create(OrvoString("Look.ovs"), OrvoString(), nullptr, nullptr);
+    orvotest::ReportCapture reports;
+    CMap* read = Read(file);
+    ASSERT_NE(read, nullptr);
+    EXPECT_TRUE(reports.Contains("Cannot open resource called 'Look.ovs'"));
+    EXPECT_FALSE(reports.Contains("Cannot open resource called ''"));
+    EXPECT_EQ(read->GetTree(0)->m_pRoot->m_pLeft->m_Meshes[0]->GetSubmesh(0)->GetShaderName(), "wall");
+    delete read;
 }
 
 }  // namespace
