@@ -7,6 +7,7 @@
 #include "OrvoGUIImage.h"
 #include "OrvoGUISystem.h"
 #include "OrvoGUIWindowManager.h"
+#include "widgets/OrvoGUIFacLook.h"
 #include "widgets/OrvoGUIWidgetText.h"
 
 namespace ORVOGUI {
@@ -432,8 +433,26 @@ void CListbox::CacheListItems() {
 // --- the widget set's list box ---
 
 CRect ListRenderAreaOf(const CListbox& list) {
+    // The look's "ItemRenderingArea", with "H" and "V" for visible scroll bars and "Scroll"
+    // when the look has such an area.
+    CRect area;
+    const CWidgetLookFeel* look = list.GetLook();
+    const CString base = StringFromUTF8("ItemRenderingArea");
+    if (look != nullptr && IsNamedAreaDefined(*look, base)) {
+        const CWindowManager& manager = CWindowManager::GetSingleton();
+        auto visible = [&](const char* suffix) {
+            const CString name = list.GetName() + StringFromUTF8(suffix);
+            return manager.IsWindowPresent(name) && manager.GetWindow(name)->IsVisible(true);
+        };
+        CString name = base;
+        if (visible("__auto_hscrollbar__")) name += StringFromUTF8("H");
+        if (visible("__auto_vscrollbar__")) name += StringFromUTF8("V");
+        name += StringFromUTF8("Scroll");
+        if (!GetLookArea(list, name, area)) GetLookArea(list, base, area);
+        return area;
+    }
     const CSize size = list.GetPixelSize();
-    CRect area(0, 0, size.width, size.height);
+    area = CRect(0, 0, size.width, size.height);
     // The scroll bars take their own room at the right and bottom edges.
     const CWindowManager& windows = CWindowManager::GetSingleton();
     const CString vertical = list.GetName() + StringFromUTF8("__auto_vscrollbar__");

@@ -4,6 +4,7 @@
 
 #include "OrvoGUIException.h"
 #include "OrvoGUIWindowManager.h"
+#include "widgets/OrvoGUIWidgetText.h"
 
 namespace ORVOGUI {
 
@@ -182,6 +183,8 @@ COrvoScrollbar::COrvoScrollbar(const CString& type, const CString& name) : CScro
 }
 
 CRect COrvoScrollbar::GetThumbTrackArea() const {
+    CRect area;
+    if (GetLookArea(*this, StringFromUTF8("ThumbTrackArea"), area)) return area;
     const CSize size = GetPixelSize();
     if (m_bVertical) return CRect(0, size.width, size.width, std::max(size.width, size.height - size.width));
     return CRect(size.height, 0, std::max(size.height, size.width - size.height), size.height);

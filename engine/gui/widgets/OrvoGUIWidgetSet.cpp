@@ -56,6 +56,8 @@ CWindow* EnsureChildWindow(const CWindow& owner, const char* suffix, const char*
 // --- edit box ---
 
 CRect COrvoEditbox::TextArea() const {
+    CRect area;
+    if (GetLookArea(*this, StringFromUTF8("TextArea"), area)) return area;
     const CSize size = GetPixelSize();
     return CRect(0, 0, size.width, size.height);
 }
@@ -111,11 +113,25 @@ void COrvoMultiLineEditbox::OnSized(CWindowEventArgs& e) {
 }
 
 CRect COrvoMultiLineEditbox::GetTextRenderArea() const {
-    const CSize size = GetPixelSize();
-    CRect area(0, 0, size.width, size.height);
     const CWindowManager& windows = CWindowManager::GetSingleton();
     const CString vertical = GetName() + StringFromUTF8("__auto_vscrollbar__");
     const CString horizontal = GetName() + StringFromUTF8("__auto_hscrollbar__");
+    CRect area;
+    if (GetLook() != nullptr && GetLookArea(*this, StringFromUTF8("TextArea"), area)) {
+        // "TextArea" + "H" / "V" for the visible bars + "Scroll", when the look has it.
+        const bool h = windows.IsWindowPresent(horizontal) && windows.GetWindow(horizontal)->IsVisible(true);
+        const bool v = windows.IsWindowPresent(vertical) && windows.GetWindow(vertical)->IsVisible(true);
+        if (h || v) {
+            CString name = StringFromUTF8("TextArea");
+            if (h) name += StringFromUTF8("H");
+            if (v) name += StringFromUTF8("V");
+            name += StringFromUTF8("Scroll");
+            GetLookArea(*this, name, area);
+        }
+        return area;
+    }
+    const CSize size = GetPixelSize();
+    area = CRect(0, 0, size.width, size.height);
     if (windows.IsWindowPresent(vertical) && windows.GetWindow(vertical)->IsVisible(true))
         area.right -= windows.GetWindow(vertical)->GetPixelSize().width;
     if (windows.IsWindowPresent(horizontal) && windows.GetWindow(horizontal)->IsVisible(true))

@@ -5,6 +5,7 @@
 #include "OrvoGUIFont.h"
 #include "OrvoGUISystem.h"
 #include "OrvoGUIWindow.h"
+#include "widgets/OrvoGUIFacLook.h"
 
 namespace ORVOGUI {
 
@@ -56,6 +57,13 @@ bool CanDraw(CFont& font, utf32 codepoint) {
 void FireWidgetEvent(CWindow& window, const char* name, const char* eventNamespace) {
     CWindowEventArgs args(&window);
     window.FireEvent(StringFromUTF8(name), args, StringFromUTF8(eventNamespace));
+}
+
+bool GetLookArea(const CWindow& window, const CString& name, CRect& area) {
+    const CWidgetLookFeel* look = window.GetLook();
+    if (look == nullptr || !IsNamedAreaDefined(*look, name)) return false;
+    area = GetNamedArea(*look, name).m_Area.GetPixelRect(window);
+    return true;
 }
 
 bool IsImeComposing() {

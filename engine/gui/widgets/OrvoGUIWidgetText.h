@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "OrvoGUIGeometry.h"
 #include "OrvoGUIString.h"
 
 namespace ORVOGUI {
@@ -51,6 +52,10 @@ ORVOGUI_EXPORT bool CanDraw(CFont& font, utf32 codepoint);
 
 // Fires a widget event with window arguments naming the window.
 ORVOGUI_EXPORT void FireWidgetEvent(CWindow& window, const char* name, const char* eventNamespace);
+
+// The look's named area for the window, in window coordinates; false when the window has no
+// look or its look does not define the name.
+ORVOGUI_EXPORT bool GetLookArea(const CWindow& window, const CString& name, CRect& area);
 
 // True while the GUI system's IME composes a string.
 ORVOGUI_EXPORT bool IsImeComposing();
