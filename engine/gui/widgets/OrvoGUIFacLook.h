@@ -75,6 +75,7 @@ struct ORVOGUI_EXPORT CStateImagery {
 
 // Owns its property definitions; windows that take the look point at them.
 struct ORVOGUI_EXPORT SWidgetLookRecords {
+    ORVO_HEAP_OPERATORS
     SWidgetLookRecords() = default;
     SWidgetLookRecords(const SWidgetLookRecords& other);
     SWidgetLookRecords& operator=(const SWidgetLookRecords& other) = delete;
