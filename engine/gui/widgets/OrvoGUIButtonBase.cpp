@@ -105,9 +105,45 @@ bool CPushButton::TestClassName(const CString& className) const {
     return IsOneOf(className, {"CPushButton", "CButtonBase", "CWindow"});
 }
 
+namespace {
+
+// "VertFree" and "HorzFree": one static property object each, shared by every thumb.
+class CThumbFreeProperty : public CProperty {
+public:
+    CThumbFreeProperty(const char* name, bool vertical)
+        : CProperty(StringFromUTF8(name),
+                    StringFromUTF8(vertical ? "Property to get/set the state of the vertical movement of the Thumb.  "
+                                              "Value is either \"True\" or \"False\"."
+                                            : "Property to get/set the state of the horizontal movement of the Thumb.  "
+                                              "Value is either \"True\" or \"False\"."),
+                    StringFromUTF8("False")),
+          m_bVertical(vertical) {}
+    CString Get(const CPropertyReceiver* receiver) const override {
+        const CThumb* thumb = static_cast<const CThumb*>(receiver);
+        return CPropertyHelper::BoolToString(m_bVertical ? thumb->IsVertFree() : thumb->IsHorzFree());
+    }
+    void Set(CPropertyReceiver* receiver, const CString& value) override {
+        CThumb* thumb = static_cast<CThumb*>(receiver);
+        const bool free = CPropertyHelper::StringToBool(value);
+        if (m_bVertical)
+            thumb->SetVertFree(free);
+        else
+            thumb->SetHorzFree(free);
+    }
+
+private:
+    bool m_bVertical;
+};
+
+}  // namespace
+
 CThumb::CThumb(const CString& type, const CString& name) : CPushButton(type, name) {
     for (const char* event : {"ThumbPosChanged", "ThumbTrackStarted", "ThumbTrackEnded"})
         AddEvent(StringFromUTF8(event));
+    static CThumbFreeProperty vertFree("VertFree", true);
+    static CThumbFreeProperty horzFree("HorzFree", false);
+    AddProperty(&vertFree);
+    AddProperty(&horzFree);
 }
 
 void CThumb::SetVertRange(float min, float max) {
