@@ -1,10 +1,12 @@
 #include "widgets/OrvoGUIWidgetSet.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "OrvoGUIException.h"
 #include "OrvoGUIFont.h"
 #include "OrvoGUIImage.h"
+#include "OrvoGUIUtility.h"
 #include "OrvoGUIWindowFactory.h"
 #include "OrvoGUIWindowManager.h"
 #include "widgets/OrvoGUIWidgetText.h"
@@ -43,6 +45,50 @@ void EnsureEdgeScrollbars(const CWindow& owner) {
     horizontal->SetArea(UnifiedArea(CUDim(0, 0), CUDim(1, -kDefaultBarThickness), CUDim(1, -kDefaultBarThickness),
                                     CUDim(1, 0)));
 }
+
+// A colour the look defines as a property of the window; one it lacks reads opaque black.
+CColor LookColour(const CWindow& window, const char* name) {
+    const CString property = StringFromUTF8(name);
+    if (!window.IsPropertyPresent(property)) return CColor(0xFF000000u);
+    return CPropertyHelper::StringToColor(window.GetProperty(property));
+}
+
+// "set:<image set> image:<image>"; an empty text is no image, a missing set or image is
+// reported and gives none.
+const CImage* ImageFromText(const CString& text) {
+    if (text.empty()) return nullptr;
+    char set[128] = {}, image[128] = {};
+    if (std::sscanf(StringToUTF8(text), "set:%127s image:%127s", set, image) != 2) return nullptr;
+    try {
+        return CImageSetManager::GetSingleton().GetImageSet(StringFromUTF8(set))->GetImage(StringFromUTF8(image));
+    } catch (const CUnknownObjectException& e) {
+        DebugPrintString(e.GetMessage());
+        return nullptr;
+    }
+}
+
+CString ImageToText(const CImage* image) {
+    if (image == nullptr) return CString();
+    CString text = ConcatTextString("set:", image->GetImageSet()->GetName());
+    text += StringFromUTF8(" image:");
+    text += image->GetName();
+    return text;
+}
+
+class CSelectionBrushImage : public CProperty {
+public:
+    CSelectionBrushImage()
+        : CProperty(StringFromUTF8("SelectionBrushImage"),
+                    StringFromUTF8("Property to Get/Set the selection brush image for the MultiLineEditbox.  Value "
+                                   "should be \"set:[imageset name] image:[image name]\"."),
+                    CString()) {}
+    CString Get(const CPropertyReceiver* receiver) const override {
+        return ImageToText(static_cast<const CMultiLineEditbox*>(receiver)->GetSelectionBrushImage());
+    }
+    void Set(CPropertyReceiver* receiver, const CString& value) override {
+        static_cast<CMultiLineEditbox*>(receiver)->SetSelectionBrushImage(ImageFromText(value));
+    }
+};
 
 }  // namespace
 
@@ -91,14 +137,17 @@ void COrvoEditbox::PopulateRenderCache() {
             m_fLastTextOffset -= caret - area.Width();
     }
     const CRect dest = area.Offset(CVector2(m_fLastTextOffset, 0));
-    const CColorRect colours(CColor(0xFFFFFFFFu));
-    GetRenderCache().CacheText(text, font, LeftAligned, dest, 0.0f, colours, &area);
+    GetRenderCache().CacheText(text, font, LeftAligned, dest, 0.0f, CColorRect(LookColour(*this, "NormalTextColor")),
+                               &area);
 }
 
 // --- multi-line edit box drawing ---
 
 COrvoMultiLineEditbox::COrvoMultiLineEditbox(const CString& type, const CString& name)
-    : CMultiLineEditbox(type, name) {}
+    : CMultiLineEditbox(type, name) {
+    static CSelectionBrushImage property;
+    AddProperty(&property);
+}
 
 COrvoMultiLineEditbox::~COrvoMultiLineEditbox() = default;
 
@@ -224,9 +273,10 @@ void COrvoMultiLineEditbox::CacheTextLines(const CRect& area) {
         colour.SetAlpha(colour.GetAlpha() * alpha);
         return CColorRect(colour);
     };
-    const CColorRect normal = modulated(kMissingColour);
-    const CColorRect selected = modulated(kMissingColour);
-    const CColorRect brush = modulated(kMissingColour);
+    const CColorRect normal = modulated(LookColour(*this, "NormalTextColor").GetARGB());
+    const CColorRect selected = modulated(LookColour(*this, "SelectedTextColor").GetARGB());
+    const CColorRect brush =
+        modulated(LookColour(*this, IsActive() ? "ActiveSelectionColor" : "InactiveSelectionColor").GetARGB());
     const CString& text = GetText();
     float remaining = position;
     float visible = -1.0f;

@@ -50,9 +50,6 @@ public:
     float GetHiddenTop() const { return m_fHiddenTop; }
     float GetHiddenBottom() const { return m_fHiddenBottom; }
 
-    // Colours used while the look names none (the look's missing colour reads opaque black).
-    static const std::uint32_t kMissingColour = 0xFF000000u;
-
 private:
     void CacheTextLines(const CRect& area);
     void TrackVisibleLine(std::size_t line, float height, float areaHeight, float& remaining, float& visible);

@@ -233,3 +233,27 @@ TEST_F(FacadeTest, ScrollbarTakesItsTrackFromTheLook) {
     bar->SetScrollPosition(80);
     EXPECT_FLOAT_EQ(bar->GetThumb()->GetUnclippedPixelRect().top, 100.0f);  // 20 + (100 - 20)
 }
+
+TEST_F(FacadeTest, TextAreaColoursAndAreasComeFromTheLook) {
+    CWidgetLookFeel& look = CWidgetLookManager::GetSingleton().AddWidgetLook(S("Test/Memo"));
+    AddPropertyDefinition(look, S("NormalTextColor"), S("FFFF0000"), false, false);
+    AddNamedArea(look, CNamedArea{S("TextArea"), Absolute(5, 5, 100, 50)});
+    CWindowFactoryManager::GetSingleton().AddFacadeWindowMapping(S("Test/MemoType"), S("Orvo/MultiLineEditbox"),
+                                                               S("Test/Memo"));
+    auto* memo = Create<COrvoMultiLineEditbox>("Test/MemoType", "Memo", 0, 0, 200, 100);
+    EXPECT_EQ(memo->GetTextRenderArea(), CRect(5, 5, 105, 55));
+    memo->SetText(S("red"));
+    memo->GetRenderCache().ClearCachedImagery();
+    memo->PopulateRenderCache();
+    ASSERT_EQ(memo->GetRenderCache().GetTexts().size(), 1u);
+    EXPECT_EQ(memo->GetRenderCache().GetTexts()[0].m_Colours.m_TopLeft.GetARGB(), 0xFFFF0000u);
+    EXPECT_EQ(memo->GetRenderCache().GetTexts()[0].m_TargetArea.left, 5.0f);
+
+    memo->SetProperty(S("SelectionBrushImage"), S("set:Glyphs image:brush"));
+    EXPECT_EQ(memo->GetSelectionBrushImage(), brush);
+    EXPECT_EQ(U8(memo->GetProperty(S("SelectionBrushImage"))), "set:Glyphs image:brush");
+    CapturePrinter printer;
+    memo->SetProperty(S("SelectionBrushImage"), S("set:Glyphs image:nothing"));
+    EXPECT_EQ(memo->GetSelectionBrushImage(), nullptr);
+    EXPECT_TRUE(printer.Saw("nothing"));
+}
