@@ -112,10 +112,11 @@ class CThumbFreeProperty : public CProperty {
 public:
     CThumbFreeProperty(const char* name, bool vertical)
         : CProperty(StringFromUTF8(name),
-                    StringFromUTF8(vertical ? "Property to get/set the state of the vertical movement of the Thumb.  "
-                                              "Value is either \"True\" or \"False\"."
-                                            : "Property to get/set the state of the horizontal movement of the Thumb.  "
-                                              "Value is either \"True\" or \"False\"."),
+                    StringFromUTF8(
+                        vertical ? "Property to get/set the state of the vertical movement of the Thumb.  "
+                                   "Value is either \"True\" or \"False\"."
+                                 : "Property to get/set the state of the horizontal movement of the Thumb.  "
+                                   "Value is either \"True\" or \"False\"."),
                     StringFromUTF8("False")),
           m_bVertical(vertical) {}
     CString Get(const CPropertyReceiver* receiver) const override {
@@ -176,9 +177,11 @@ void CThumb::OnMouseMove(CMouseEventArgs& e) {
     // The thumb is placed by the scale of its position (a fraction of its parent), which the
     // movement shifts within the range.
     if (m_bHorzFree && parent.width > 0.0f)
-        position.x.scale = std::clamp(old.x.scale + (point.x - m_DragPoint.x) / parent.width, m_fHorzMin, m_fHorzMax);
+        position.x.scale =
+            std::clamp(old.x.scale + (point.x - m_DragPoint.x) / parent.width, m_fHorzMin, m_fHorzMax);
     if (m_bVertFree && parent.height > 0.0f)
-        position.y.scale = std::clamp(old.y.scale + (point.y - m_DragPoint.y) / parent.height, m_fVertMin, m_fVertMax);
+        position.y.scale =
+            std::clamp(old.y.scale + (point.y - m_DragPoint.y) / parent.height, m_fVertMin, m_fVertMax);
     if (position != old) {
         SetPosition(position);
         if (m_bHotTrack) {

@@ -13,7 +13,8 @@ CComboDropList::CComboDropList(const CString& type, const CString& name) : CList
 
 void CComboDropList::Initialise() {
     CListbox::Initialise();
-    for (CWindow* bar : {static_cast<CWindow*>(GetVertScrollbar()), static_cast<CWindow*>(GetHorzScrollbar())}) {
+    for (CWindow* bar :
+         {static_cast<CWindow*>(GetVertScrollbar()), static_cast<CWindow*>(GetHorzScrollbar())}) {
         bar->SetRestoreCapture(true);
         for (std::size_t i = 0; i < bar->GetChildCount(); ++i) bar->GetChildAtIdx(i)->SetRestoreCapture(true);
     }
@@ -86,11 +87,12 @@ bool CComboDropList::TestClassName(const CString& className) const {
 
 namespace {
 const char* const kComboEvents[] = {
-    "ReadOnlyChanged",      "ValidationStringChanged", "MaximumTextLengthChanged", "TextInvalidatedEvent",
-    "InvalidEntryAttempted", "CaratMoved",             "TextSelectionChanged",     "EditboxFullEvent",
-    "TextAcceptedEvent",    "ListContentsChanged",     "ListSelectionChanged",     "SortModeChanged",
-    "VertScrollbarModeChanged", "HorzScrollbarModeChanged", "DropListDisplayed", "DropListRemoved",
-    "ListSelectionAccepted"};
+    "ReadOnlyChanged",          "ValidationStringChanged",  "MaximumTextLengthChanged",
+    "TextInvalidatedEvent",     "InvalidEntryAttempted",    "CaratMoved",
+    "TextSelectionChanged",     "EditboxFullEvent",         "TextAcceptedEvent",
+    "ListContentsChanged",      "ListSelectionChanged",     "SortModeChanged",
+    "VertScrollbarModeChanged", "HorzScrollbarModeChanged", "DropListDisplayed",
+    "DropListRemoved",          "ListSelectionAccepted"};
 
 CWindow* Child(const CWindow& owner, const char* suffix) {
     return CWindowManager::GetSingleton().GetWindow(owner.GetName() + StringFromUTF8(suffix));
@@ -117,8 +119,10 @@ void CCombobox::Fire(const char* name, CWindowEventArgs& e) {
     FireEvent(StringFromUTF8(name), e, StringFromUTF8("Combobox"));
 }
 
-#define ORVO_COMBO_RELAY(op, name) \
-    void CCombobox::op(CWindowEventArgs& e) { Fire(name, e); }
+#define ORVO_COMBO_RELAY(op, name)            \
+    void CCombobox::op(CWindowEventArgs& e) { \
+        Fire(name, e);                        \
+    }
 ORVO_COMBO_RELAY(OnReadOnlyChanged, "ReadOnlyChanged")
 ORVO_COMBO_RELAY(OnValidationStringChanged, "ValidationStringChanged")
 ORVO_COMBO_RELAY(OnMaximumTextLengthChanged, "MaximumTextLengthChanged")
@@ -160,7 +164,8 @@ void CCombobox::Initialise() {
     list->SubscribeEvent("ListSelectionAccepted", new Binder(this, &CCombobox::HandleAccepted));
     list->SubscribeEvent("Hidden", new Binder(this, &CCombobox::RelayEvent<&CCombobox::OnDropListRemoved>));
     edit->SubscribeEvent("MouseButtonDown", new Binder(this, &CCombobox::HandleEditboxDown));
-    edit->SubscribeEvent("ReadOnlyChanged", new Binder(this, &CCombobox::RelayEvent<&CCombobox::OnReadOnlyChanged>));
+    edit->SubscribeEvent("ReadOnlyChanged",
+                         new Binder(this, &CCombobox::RelayEvent<&CCombobox::OnReadOnlyChanged>));
     edit->SubscribeEvent("ValidatorChanged",
                          new Binder(this, &CCombobox::RelayEvent<&CCombobox::OnValidationStringChanged>));
     edit->SubscribeEvent("MaxTextLenChanged",
@@ -169,17 +174,21 @@ void CCombobox::Initialise() {
                          new Binder(this, &CCombobox::RelayEvent<&CCombobox::OnTextInvalidatedEvent>));
     edit->SubscribeEvent("InvalidInputAttempt",
                          new Binder(this, &CCombobox::RelayEvent<&CCombobox::OnInvalidEntryAttempted>));
-    edit->SubscribeEvent("TextCaratMoved", new Binder(this, &CCombobox::RelayEvent<&CCombobox::OnCaratMoved>));
+    edit->SubscribeEvent("TextCaratMoved",
+                         new Binder(this, &CCombobox::RelayEvent<&CCombobox::OnCaratMoved>));
     edit->SubscribeEvent("TextSelectChanged",
                          new Binder(this, &CCombobox::RelayEvent<&CCombobox::OnTextSelectionChanged>));
-    edit->SubscribeEvent("EditboxFull", new Binder(this, &CCombobox::RelayEvent<&CCombobox::OnEditboxFullEvent>));
-    edit->SubscribeEvent("TextAccepted", new Binder(this, &CCombobox::RelayEvent<&CCombobox::OnTextAcceptedEvent>));
+    edit->SubscribeEvent("EditboxFull",
+                         new Binder(this, &CCombobox::RelayEvent<&CCombobox::OnEditboxFullEvent>));
+    edit->SubscribeEvent("TextAccepted",
+                         new Binder(this, &CCombobox::RelayEvent<&CCombobox::OnTextAcceptedEvent>));
     edit->SubscribeEvent("TextChanged", new Binder(this, &CCombobox::HandleEditTextChanged));
     list->SubscribeEvent("ListItemsChanged",
                          new Binder(this, &CCombobox::RelayEvent<&CCombobox::OnListContentsChanged>));
     list->SubscribeEvent("ItemSelectionChanged",
                          new Binder(this, &CCombobox::RelayEvent<&CCombobox::OnListSelectionChanged>));
-    list->SubscribeEvent("SortModeChanged", new Binder(this, &CCombobox::RelayEvent<&CCombobox::OnSortModeChanged>));
+    list->SubscribeEvent("SortModeChanged",
+                         new Binder(this, &CCombobox::RelayEvent<&CCombobox::OnSortModeChanged>));
     list->SubscribeEvent("VertScrollModeChanged",
                          new Binder(this, &CCombobox::RelayEvent<&CCombobox::OnVertScrollbarModeChanged>));
     list->SubscribeEvent("HorzScrollModeChanged",

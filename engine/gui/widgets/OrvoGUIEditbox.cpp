@@ -8,10 +8,10 @@
 namespace ORVOGUI {
 
 namespace {
-const char* const kEvents[] = {"ReadOnlyChanged",    "MaskRenderChanged", "MaskCPChanged",
-                               "ValidatorChanged",   "MaxTextLenChanged", "TextInvalidated",
-                               "InvalidInputAttempt", "TextCaratMoved",   "TextSelectChanged",
-                               "EditboxFull",        "TextAccepted"};
+const char* const kEvents[] = {"ReadOnlyChanged",     "MaskRenderChanged", "MaskCPChanged",
+                               "ValidatorChanged",    "MaxTextLenChanged", "TextInvalidated",
+                               "InvalidInputAttempt", "TextCaratMoved",    "TextSelectChanged",
+                               "EditboxFull",         "TextAccepted"};
 // The longest text a GUI string holds.
 constexpr std::uint32_t kLongestText = 65534;
 }  // namespace
@@ -280,37 +280,44 @@ bool CEditbox::HandleKey(std::uint32_t key, std::uint32_t flags, bool keyDown) {
     const bool ime = IsImeComposing();
     const bool arrowBlocked = ime && (flags & Keys::ImeAllowed) == 0;
     switch (key) {
-    case Keys::Backspace: EraseKey(true); return true;
-    case Keys::Delete: EraseKey(false); return true;
-    case Keys::Left:
-        if ((flags & Keys::Control) == 0 && !arrowBlocked) MoveCaret(m_nCaratPos - 1, m_nCaratPos > 0, flags);
-        return true;
-    case Keys::Right:
-        if ((flags & Keys::Control) == 0 && !arrowBlocked)
-            MoveCaret(m_nCaratPos + 1, m_nCaratPos < GetText().size(), flags);
-        return true;
-    default: break;
+        case Keys::Backspace:
+            EraseKey(true);
+            return true;
+        case Keys::Delete:
+            EraseKey(false);
+            return true;
+        case Keys::Left:
+            if ((flags & Keys::Control) == 0 && !arrowBlocked)
+                MoveCaret(m_nCaratPos - 1, m_nCaratPos > 0, flags);
+            return true;
+        case Keys::Right:
+            if ((flags & Keys::Control) == 0 && !arrowBlocked)
+                MoveCaret(m_nCaratPos + 1, m_nCaratPos < GetText().size(), flags);
+            return true;
+        default:
+            break;
     }
     if (!keyDown) return false;
     switch (key) {
-    case Keys::Tab:
-    case Keys::Return:
-    case Keys::NumpadEnter: {
-        CWindowEventArgs args(this);
-        OnTextAccepted(args);
-        return true;
-    }
-    case Keys::LeftShift:
-    case Keys::RightShift:
-        if (GetSelectionLength() == 0) m_nDragAnchor = m_nCaratPos;
-        return true;
-    case Keys::Home:
-        if (!ime) MoveCaret(0, m_nCaratPos != 0, flags);
-        return true;
-    case Keys::End:
-        if (!ime) MoveCaret(GetText().size(), m_nCaratPos < GetText().size(), flags);
-        return true;
-    default: return false;
+        case Keys::Tab:
+        case Keys::Return:
+        case Keys::NumpadEnter: {
+            CWindowEventArgs args(this);
+            OnTextAccepted(args);
+            return true;
+        }
+        case Keys::LeftShift:
+        case Keys::RightShift:
+            if (GetSelectionLength() == 0) m_nDragAnchor = m_nCaratPos;
+            return true;
+        case Keys::Home:
+            if (!ime) MoveCaret(0, m_nCaratPos != 0, flags);
+            return true;
+        case Keys::End:
+            if (!ime) MoveCaret(GetText().size(), m_nCaratPos < GetText().size(), flags);
+            return true;
+        default:
+            return false;
     }
 }
 

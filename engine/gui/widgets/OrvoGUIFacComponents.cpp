@@ -35,29 +35,38 @@ const CImage* CFrameComponent::GetImage(std::uint32_t position) const {
 namespace {
 
 // Start and count of tiles along one axis.
-void Place(std::uint32_t format, float start, float end, float& size, float& at, int& count, const char* message) {
+void Place(std::uint32_t format, float start, float end, float& size, float& at, int& count,
+           const char* message) {
     const float length = end - start;
     count = 1;
     switch (format) {
-    case E_IF_NEAR: at = start; break;
-    case E_IF_CENTRE: at = start + RoundHalfAway((length - size) * 0.5f); break;
-    case E_IF_FAR: at = end - size; break;
-    case E_IF_STRETCHED:
-        at = start;
-        size = length;
-        break;
-    case E_IF_TILED:
-        at = start;
-        count = size > 0.0f ? int((length + (size - 1.0f)) / size) : 0;
-        break;
-    default: throw CInvalidRequestException(StringFromUTF8(message));
+        case E_IF_NEAR:
+            at = start;
+            break;
+        case E_IF_CENTRE:
+            at = start + RoundHalfAway((length - size) * 0.5f);
+            break;
+        case E_IF_FAR:
+            at = end - size;
+            break;
+        case E_IF_STRETCHED:
+            at = start;
+            size = length;
+            break;
+        case E_IF_TILED:
+            at = start;
+            count = size > 0.0f ? int((length + (size - 1.0f)) / size) : 0;
+            break;
+        default:
+            throw CInvalidRequestException(StringFromUTF8(message));
     }
 }
 
 }  // namespace
 
-void CFrameComponent::DoBackgroundRender(CWindow& window, const CRect& dest, float z, const CColorRect& colours,
-                                         const CRect* clipper, bool clipToDisplay) const {
+void CFrameComponent::DoBackgroundRender(CWindow& window, const CRect& dest, float z,
+                                         const CColorRect& colours, const CRect* clipper,
+                                         bool clipToDisplay) const {
     const CImage* image = m_Images[E_FIC_BACKGROUND];
     if (image == nullptr) return;
     const std::uint32_t horz = HorzFormat(window, m_nHorzFormat, FacText::HorzImageFormat);

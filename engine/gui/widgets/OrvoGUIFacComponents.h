@@ -27,8 +27,10 @@ public:
 
 protected:
     // The component's formatting, or the named property's text converted when one is named.
-    std::uint32_t VertFormat(const CWindow& window, std::uint32_t fixed, std::uint32_t (*convert)(const CString&)) const;
-    std::uint32_t HorzFormat(const CWindow& window, std::uint32_t fixed, std::uint32_t (*convert)(const CString&)) const;
+    std::uint32_t VertFormat(const CWindow& window, std::uint32_t fixed,
+                             std::uint32_t (*convert)(const CString&)) const;
+    std::uint32_t HorzFormat(const CWindow& window, std::uint32_t fixed,
+                             std::uint32_t (*convert)(const CString&)) const;
 };
 
 class ORVOGUI_EXPORT CFrameComponent : public CFacComponentBase {

@@ -26,8 +26,9 @@ std::uint32_t Lookup(const CString& text, std::initializer_list<const char*> nam
 }  // namespace
 
 std::uint32_t DimensionType(const CString& text) {
-    return Lookup(text, {"LeftEdge", "XPosition", "TopEdge", "YPosition", "RightEdge", "BottomEdge", "Width", "Height",
-                         "XOffset", "YOffset"},
+    return Lookup(text,
+                  {"LeftEdge", "XPosition", "TopEdge", "YPosition", "RightEdge", "BottomEdge", "Width",
+                   "Height", "XOffset", "YOffset"},
                   0, E_DT_INVALID);
 }
 std::uint32_t DimOperator(const CString& text) {
@@ -37,8 +38,9 @@ std::uint32_t FontMetric(const CString& text) {
     return Lookup(text, {"LineSpacing", "Baseline"}, 0, E_FMT_HORZ_EXTENT);
 }
 std::uint32_t FrameImage(const CString& text) {
-    return Lookup(text, {"TopLeftCorner", "TopRightCorner", "BottomLeftCorner", "BottomRightCorner", "LeftEdge",
-                         "RightEdge", "TopEdge", "BottomEdge"},
+    return Lookup(text,
+                  {"TopLeftCorner", "TopRightCorner", "BottomLeftCorner", "BottomRightCorner", "LeftEdge",
+                   "RightEdge", "TopEdge", "BottomEdge"},
                   1, 0);
 }
 std::uint32_t VertImageFormat(const CString& text) {
@@ -54,8 +56,9 @@ std::uint32_t HorzAlignment(const CString& text) {
     return Lookup(text, {"CentreAligned", "RightAligned"}, 1, 0);
 }
 std::uint32_t HorzTextFormat(const CString& text) {
-    return Lookup(text, {"RightAligned", "CentreAligned", "Justified", "WordWrapLeftAligned", "WordWrapRightAligned",
-                         "WordWrapCentreAligned", "WordWrapJustified"},
+    return Lookup(text,
+                  {"RightAligned", "CentreAligned", "Justified", "WordWrapLeftAligned",
+                   "WordWrapRightAligned", "WordWrapCentreAligned", "WordWrapJustified"},
                   1, 0);
 }
 
@@ -64,8 +67,8 @@ std::uint32_t HorzTextFormat(const CString& text) {
 namespace {
 
 bool IsVertical(std::uint32_t type) {
-    return type == E_DT_TOP_EDGE || type == E_DT_Y_POSITION || type == E_DT_BOTTOM_EDGE || type == E_DT_HEIGHT ||
-           type == E_DT_Y_OFFSET;
+    return type == E_DT_TOP_EDGE || type == E_DT_Y_POSITION || type == E_DT_BOTTOM_EDGE ||
+           type == E_DT_HEIGHT || type == E_DT_Y_OFFSET;
 }
 
 [[noreturn]] void Throw(const char* message) {
@@ -99,11 +102,16 @@ CBaseDim* CBaseDim::Clone() const {
 
 float CBaseDim::Apply(float v, float w) const {
     switch (m_nOperator) {
-    case E_DOP_ADD: return v + w;
-    case E_DOP_SUBTRACT: return v - w;
-    case E_DOP_MULTIPLY: return v * w;
-    case E_DOP_DIVIDE: return v / w;
-    default: return v;
+        case E_DOP_ADD:
+            return v + w;
+        case E_DOP_SUBTRACT:
+            return v - w;
+        case E_DOP_MULTIPLY:
+            return v * w;
+        case E_DOP_DIVIDE:
+            return v / w;
+        default:
+            return v;
     }
 }
 
@@ -156,17 +164,26 @@ float CImageDim::GetValue_impl() const {
     const CImage& image = *CImageSetManager::GetSingleton().GetImageSet(m_strImageSet)->GetImage(m_strImage);
     const CRect& source = image.GetSourceArea();
     switch (m_nType) {
-    case E_DT_LEFT_EDGE:
-    case E_DT_X_POSITION: return source.left;
-    case E_DT_TOP_EDGE:
-    case E_DT_Y_POSITION: return source.top;
-    case E_DT_RIGHT_EDGE: return source.right;
-    case E_DT_BOTTOM_EDGE: return source.bottom;
-    case E_DT_WIDTH: return image.GetWidth();
-    case E_DT_HEIGHT: return image.GetHeight();
-    case E_DT_X_OFFSET: return image.GetOffsetX();
-    case E_DT_Y_OFFSET: return image.GetOffsetY();
-    default: ThrowInvalid("CImageDim::GetValue - unknown or unsupported DimensionType encountered.");
+        case E_DT_LEFT_EDGE:
+        case E_DT_X_POSITION:
+            return source.left;
+        case E_DT_TOP_EDGE:
+        case E_DT_Y_POSITION:
+            return source.top;
+        case E_DT_RIGHT_EDGE:
+            return source.right;
+        case E_DT_BOTTOM_EDGE:
+            return source.bottom;
+        case E_DT_WIDTH:
+            return image.GetWidth();
+        case E_DT_HEIGHT:
+            return image.GetHeight();
+        case E_DT_X_OFFSET:
+            return image.GetOffsetX();
+        case E_DT_Y_OFFSET:
+            return image.GetOffsetY();
+        default:
+            ThrowInvalid("CImageDim::GetValue - unknown or unsupported DimensionType encountered.");
     }
 }
 
@@ -184,17 +201,26 @@ float CWidgetDim::GetValue_impl(const CWindow& window) const {
     const CSize parent = target.GetParentPixelSize();
     const CURect& area = target.GetArea();
     switch (m_nType) {
-    case E_DT_LEFT_EDGE:
-    case E_DT_X_POSITION: return area.min.x.AsAbsolute(parent.width);
-    case E_DT_TOP_EDGE:
-    case E_DT_Y_POSITION: return area.min.y.AsAbsolute(parent.height);
-    case E_DT_RIGHT_EDGE: return area.max.x.AsAbsolute(parent.width);
-    case E_DT_BOTTOM_EDGE: return area.max.y.AsAbsolute(parent.height);
-    case E_DT_WIDTH: return target.GetPixelSize().width;
-    case E_DT_HEIGHT: return target.GetPixelSize().height;
-    case E_DT_X_OFFSET: Throw("CWigetDim::GetValue - Nonsensical DimensionType of E_DT_X_OFFSET specified.");
-    case E_DT_Y_OFFSET: Throw("CWigetDim::GetValue - Nonsensical DimensionType of E_DT_Y_OFFSET specified.");
-    default: ThrowInvalid("CWidgetDim::GetValue - unknown or unsupported DimensionType encountered.");
+        case E_DT_LEFT_EDGE:
+        case E_DT_X_POSITION:
+            return area.min.x.AsAbsolute(parent.width);
+        case E_DT_TOP_EDGE:
+        case E_DT_Y_POSITION:
+            return area.min.y.AsAbsolute(parent.height);
+        case E_DT_RIGHT_EDGE:
+            return area.max.x.AsAbsolute(parent.width);
+        case E_DT_BOTTOM_EDGE:
+            return area.max.y.AsAbsolute(parent.height);
+        case E_DT_WIDTH:
+            return target.GetPixelSize().width;
+        case E_DT_HEIGHT:
+            return target.GetPixelSize().height;
+        case E_DT_X_OFFSET:
+            Throw("CWigetDim::GetValue - Nonsensical DimensionType of E_DT_X_OFFSET specified.");
+        case E_DT_Y_OFFSET:
+            Throw("CWigetDim::GetValue - Nonsensical DimensionType of E_DT_Y_OFFSET specified.");
+        default:
+            ThrowInvalid("CWidgetDim::GetValue - unknown or unsupported DimensionType encountered.");
     }
 }
 
@@ -208,13 +234,18 @@ CBaseDim* CWidgetDim::Clone_impl() const {
 
 float CFontDim::GetValue_impl(const CWindow& window) const {
     const CWindow& target = FacTargetWindow(window, m_strSuffix);
-    const CFont* font = m_strFont.empty() ? target.GetFont(true) : CFontManager::GetSingleton().GetFont(m_strFont);
+    const CFont* font =
+        m_strFont.empty() ? target.GetFont(true) : CFontManager::GetSingleton().GetFont(m_strFont);
     if (font == nullptr) return m_fPadding;
     switch (m_nMetric) {
-    case E_FMT_LINE_SPACING: return m_fPadding + LineAdvance(*font);
-    case E_FMT_BASELINE: return m_fPadding + font->GetTopPad() + font->GetBaseline();
-    case E_FMT_HORZ_EXTENT: return m_fPadding + TextExtent(*font, m_strText.empty() ? target.GetText() : m_strText);
-    default: ThrowInvalid("CFontDim::GetValue - unknown or unsupported EFontMetricType encountered.");
+        case E_FMT_LINE_SPACING:
+            return m_fPadding + LineAdvance(*font);
+        case E_FMT_BASELINE:
+            return m_fPadding + font->GetTopPad() + font->GetBaseline();
+        case E_FMT_HORZ_EXTENT:
+            return m_fPadding + TextExtent(*font, m_strText.empty() ? target.GetText() : m_strText);
+        default:
+            ThrowInvalid("CFontDim::GetValue - unknown or unsupported EFontMetricType encountered.");
     }
 }
 
@@ -313,9 +344,11 @@ void CPropertyDefinitionBase::Set(CPropertyReceiver* receiver, const CString&) {
     if (m_bRedrawOnWrite) window->RequestRedraw();
 }
 
-CPropertyDefinition::CPropertyDefinition(const CString& name, const CString& initial, bool redraw, bool layout)
-    : CPropertyDefinitionBase(name, StringFromUTF8("Facade custom property definition - Get/Set a named user string."),
-                              initial, redraw, layout),
+CPropertyDefinition::CPropertyDefinition(const CString& name, const CString& initial, bool redraw,
+                                         bool layout)
+    : CPropertyDefinitionBase(
+          name, StringFromUTF8("Facade custom property definition - Get/Set a named user string."), initial,
+          redraw, layout),
       m_strUserKey(name + StringFromUTF8("__FAC_AUTO_PROP__")) {}
 
 CString CPropertyDefinition::Get(const CPropertyReceiver* receiver) const {
@@ -327,13 +360,16 @@ void CPropertyDefinition::Set(CPropertyReceiver* receiver, const CString& value)
     CPropertyDefinitionBase::Set(receiver, value);
 }
 
-CPropertyLinkDefinition::CPropertyLinkDefinition(const CString& name, const CString& suffix, const CString& target,
-                                                 const CString& initial, bool redraw, bool layout)
-    : CPropertyDefinitionBase(name,
-                              StringFromUTF8("Facade property link definition - links a property on this window to "
-                                             "another defined on a child window."),
-                              initial, redraw, layout),
-      m_strSuffix(suffix), m_strTarget(target) {}
+CPropertyLinkDefinition::CPropertyLinkDefinition(const CString& name, const CString& suffix,
+                                                 const CString& target, const CString& initial, bool redraw,
+                                                 bool layout)
+    : CPropertyDefinitionBase(
+          name,
+          StringFromUTF8("Facade property link definition - links a property on this window to "
+                         "another defined on a child window."),
+          initial, redraw, layout),
+      m_strSuffix(suffix),
+      m_strTarget(target) {}
 
 CString CPropertyLinkDefinition::Get(const CPropertyReceiver* receiver) const {
     return FacTargetWindow(*static_cast<const CWindow*>(receiver), m_strSuffix).GetProperty(TargetProperty());

@@ -16,14 +16,31 @@ namespace ORVOGUI {
 class CWindow;
 
 enum EDimensionType {
-    E_DT_LEFT_EDGE, E_DT_X_POSITION, E_DT_TOP_EDGE, E_DT_Y_POSITION, E_DT_RIGHT_EDGE, E_DT_BOTTOM_EDGE,
-    E_DT_WIDTH, E_DT_HEIGHT, E_DT_X_OFFSET, E_DT_Y_OFFSET, E_DT_INVALID
+    E_DT_LEFT_EDGE,
+    E_DT_X_POSITION,
+    E_DT_TOP_EDGE,
+    E_DT_Y_POSITION,
+    E_DT_RIGHT_EDGE,
+    E_DT_BOTTOM_EDGE,
+    E_DT_WIDTH,
+    E_DT_HEIGHT,
+    E_DT_X_OFFSET,
+    E_DT_Y_OFFSET,
+    E_DT_INVALID
 };
 enum EDimOperator { E_DOP_NOOP, E_DOP_ADD, E_DOP_SUBTRACT, E_DOP_MULTIPLY, E_DOP_DIVIDE };
 enum EFontMetricType { E_FMT_LINE_SPACING, E_FMT_BASELINE, E_FMT_HORZ_EXTENT };
 enum EFrameImageComponent {
-    E_FIC_BACKGROUND, E_FIC_TOP_LEFT_CORNER, E_FIC_TOP_RIGHT_CORNER, E_FIC_BOTTOM_LEFT_CORNER,
-    E_FIC_BOTTOM_RIGHT_CORNER, E_FIC_LEFT_EDGE, E_FIC_RIGHT_EDGE, E_FIC_TOP_EDGE, E_FIC_BOTTOM_EDGE, E_FIC_COUNT
+    E_FIC_BACKGROUND,
+    E_FIC_TOP_LEFT_CORNER,
+    E_FIC_TOP_RIGHT_CORNER,
+    E_FIC_BOTTOM_LEFT_CORNER,
+    E_FIC_BOTTOM_RIGHT_CORNER,
+    E_FIC_LEFT_EDGE,
+    E_FIC_RIGHT_EDGE,
+    E_FIC_TOP_EDGE,
+    E_FIC_BOTTOM_EDGE,
+    E_FIC_COUNT
 };
 // Image formatting: vertical top/centre/bottom, horizontal left/centre/right, then both
 // stretched and tiled.
@@ -76,11 +93,13 @@ private:
 class ORVOGUI_EXPORT CAbsoluteDim : public CBaseDim {
 public:
     explicit CAbsoluteDim(float value) : m_fValue(value) {}
+
 protected:
     float GetValue_impl(const CWindow&, const CRect&) const override { return m_fValue; }
     float GetValue_impl(const CWindow&) const override { return m_fValue; }
     float GetValue_impl() const override { return m_fValue; }
     CBaseDim* Clone_impl() const override;
+
 private:
     float m_fValue;
 };
@@ -88,11 +107,13 @@ private:
 class ORVOGUI_EXPORT CUnifiedDim : public CBaseDim {
 public:
     CUnifiedDim(const CUDim& value, std::uint32_t type) : m_Value(value), m_nType(type) {}
+
 protected:
     float GetValue_impl(const CWindow& window, const CRect& container) const override;
     float GetValue_impl(const CWindow& window) const override;
     float GetValue_impl() const override;
     CBaseDim* Clone_impl() const override;
+
 private:
     float Against(float width, float height) const;
     CUDim m_Value;
@@ -103,11 +124,13 @@ class ORVOGUI_EXPORT CImageDim : public CBaseDim {
 public:
     CImageDim(const CString& imageSet, const CString& image, std::uint32_t type)
         : m_strImageSet(imageSet), m_strImage(image), m_nType(type) {}
+
 protected:
     float GetValue_impl(const CWindow& window, const CRect&) const override { return GetValue(window); }
     float GetValue_impl(const CWindow&) const override { return GetValue_impl(); }
     float GetValue_impl() const override;
     CBaseDim* Clone_impl() const override;
+
 private:
     CString m_strImageSet, m_strImage;
     std::uint32_t m_nType;
@@ -116,11 +139,13 @@ private:
 class ORVOGUI_EXPORT CWidgetDim : public CBaseDim {
 public:
     CWidgetDim(const CString& suffix, std::uint32_t type) : m_strSuffix(suffix), m_nType(type) {}
+
 protected:
     float GetValue_impl(const CWindow& window, const CRect&) const override { return GetValue(window); }
     float GetValue_impl(const CWindow& window) const override;
     float GetValue_impl() const override;
     CBaseDim* Clone_impl() const override;
+
 private:
     CString m_strSuffix;
     std::uint32_t m_nType;
@@ -128,13 +153,16 @@ private:
 
 class ORVOGUI_EXPORT CFontDim : public CBaseDim {
 public:
-    CFontDim(const CString& suffix, const CString& font, const CString& text, std::uint32_t metric, float padding)
+    CFontDim(const CString& suffix, const CString& font, const CString& text, std::uint32_t metric,
+             float padding)
         : m_strSuffix(suffix), m_strFont(font), m_strText(text), m_nMetric(metric), m_fPadding(padding) {}
+
 protected:
     float GetValue_impl(const CWindow& window, const CRect&) const override { return GetValue(window); }
     float GetValue_impl(const CWindow& window) const override;
     float GetValue_impl() const override;
     CBaseDim* Clone_impl() const override;
+
 private:
     CString m_strSuffix, m_strFont, m_strText;
     std::uint32_t m_nMetric;
@@ -143,12 +171,15 @@ private:
 
 class ORVOGUI_EXPORT CPropertyDim : public CBaseDim {
 public:
-    CPropertyDim(const CString& suffix, const CString& property) : m_strSuffix(suffix), m_strProperty(property) {}
+    CPropertyDim(const CString& suffix, const CString& property)
+        : m_strSuffix(suffix), m_strProperty(property) {}
+
 protected:
     float GetValue_impl(const CWindow& window, const CRect&) const override { return GetValue(window); }
     float GetValue_impl(const CWindow& window) const override;
     float GetValue_impl() const override;
     CBaseDim* Clone_impl() const override;
+
 private:
     CString m_strSuffix, m_strProperty;
 };
@@ -157,7 +188,8 @@ private:
 class ORVOGUI_EXPORT CFacDimension {
 public:
     CFacDimension() = default;
-    CFacDimension(const CBaseDim* dim, std::uint32_t type) : m_pDim(dim ? dim->Clone() : nullptr), m_nType(type) {}
+    CFacDimension(const CBaseDim* dim, std::uint32_t type)
+        : m_pDim(dim ? dim->Clone() : nullptr), m_nType(type) {}
     CFacDimension(const CFacDimension& other);
     CFacDimension& operator=(const CFacDimension& other);
     ~CFacDimension();
@@ -184,7 +216,8 @@ ORVOGUI_EXPORT const CWindow& FacTargetWindow(const CWindow& window, const CStri
 
 class ORVOGUI_EXPORT CPropertyDefinitionBase : public CProperty {
 public:
-    CPropertyDefinitionBase(const CString& name, const CString& help, const CString& initial, bool redraw, bool layout)
+    CPropertyDefinitionBase(const CString& name, const CString& help, const CString& initial, bool redraw,
+                            bool layout)
         : CProperty(name, help, initial), m_bRedrawOnWrite(redraw), m_bLayoutOnWrite(layout) {}
     void Set(CPropertyReceiver* receiver, const CString& value) override;
     void SetNotify(bool notify) const { m_bNotify = notify; }
@@ -210,8 +243,8 @@ private:
 
 class ORVOGUI_EXPORT CPropertyLinkDefinition : public CPropertyDefinitionBase {
 public:
-    CPropertyLinkDefinition(const CString& name, const CString& suffix, const CString& target, const CString& initial,
-                            bool redraw, bool layout);
+    CPropertyLinkDefinition(const CString& name, const CString& suffix, const CString& target,
+                            const CString& initial, bool redraw, bool layout);
     CString Get(const CPropertyReceiver* receiver) const override;
     void Set(CPropertyReceiver* receiver, const CString& value) override;
     int GetKind() const override { return 2; }

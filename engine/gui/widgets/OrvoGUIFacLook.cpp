@@ -11,7 +11,8 @@ namespace ORVOGUI {
 
 // --- the look ---
 
-CWidgetLookFeel::CWidgetLookFeel(const CString& name) : m_strName(name), m_pRecords(NewObject<SWidgetLookRecords>()) {}
+CWidgetLookFeel::CWidgetLookFeel(const CString& name)
+    : m_strName(name), m_pRecords(NewObject<SWidgetLookRecords>()) {}
 
 CWidgetLookFeel::CWidgetLookFeel(const CWidgetLookFeel& other)
     : m_strName(other.m_strName), m_pRecords(NewObject<SWidgetLookRecords>(*other.m_pRecords)) {}
@@ -30,9 +31,13 @@ CWidgetLookFeel::~CWidgetLookFeel() {
 }
 
 SWidgetLookRecords::SWidgetLookRecords(const SWidgetLookRecords& other)
-    : m_Children(other.m_Children), m_Sections(other.m_Sections), m_States(other.m_States), m_Areas(other.m_Areas),
+    : m_Children(other.m_Children),
+      m_Sections(other.m_Sections),
+      m_States(other.m_States),
+      m_Areas(other.m_Areas),
       m_Properties(other.m_Properties) {
-    for (const CPropertyDefinition* d : other.m_Definitions) m_Definitions.push_back(new CPropertyDefinition(*d));
+    for (const CPropertyDefinition* d : other.m_Definitions)
+        m_Definitions.push_back(new CPropertyDefinition(*d));
     for (const CPropertyLinkDefinition* l : other.m_Links) m_Links.push_back(new CPropertyLinkDefinition(*l));
 }
 
@@ -67,7 +72,8 @@ const Record& Find(const CMap<CString, Record>& map, const CString& name, const 
 }  // namespace
 
 void AddImagerySection(CWidgetLookFeel& look, const CImagerySection& section) {
-    Store(look.Records().m_Sections, section, "CWidgetLookFeel::AddImagerySection - Defintion for imagery section '");
+    Store(look.Records().m_Sections, section,
+          "CWidgetLookFeel::AddImagerySection - Defintion for imagery section '");
 }
 
 void AddStateSpecification(CWidgetLookFeel& look, const CStateImagery& state) {
@@ -93,11 +99,13 @@ void AddPropertyDefinition(CWidgetLookFeel& look, const CString& name, const CSt
 
 void AddPropertyLinkDefinition(CWidgetLookFeel& look, const CString& name, const CString& suffix,
                                const CString& target, const CString& initial, bool redraw, bool layout) {
-    look.Records().m_Links.push_back(new CPropertyLinkDefinition(name, suffix, target, initial, redraw, layout));
+    look.Records().m_Links.push_back(
+        new CPropertyLinkDefinition(name, suffix, target, initial, redraw, layout));
 }
 
 const CImagerySection& GetImagerySection(const CWidgetLookFeel& look, const CString& name) {
-    return Find(look.Records().m_Sections, name, look, "CWidgetLookFeel::GetImagerySection - unknown imagery section '");
+    return Find(look.Records().m_Sections, name, look,
+                "CWidgetLookFeel::GetImagerySection - unknown imagery section '");
 }
 
 const CStateImagery& GetStateImagery(const CWidgetLookFeel& look, const CString& name) {
@@ -113,8 +121,9 @@ bool IsNamedAreaDefined(const CWidgetLookFeel& look, const CString& name) {
 }
 
 void CStateImagery::AddLayer(const CFacLayer& layer) {
-    auto at = std::upper_bound(m_Layers.begin(), m_Layers.end(), layer,
-                               [](const CFacLayer& a, const CFacLayer& b) { return a.m_nPriority < b.m_nPriority; });
+    auto at = std::upper_bound(
+        m_Layers.begin(), m_Layers.end(), layer,
+        [](const CFacLayer& a, const CFacLayer& b) { return a.m_nPriority < b.m_nPriority; });
     m_Layers.insert(at, layer);
 }
 

@@ -98,9 +98,9 @@ ORVOGUI_EXPORT void AddWidgetComponent(CWidgetLookFeel& look, const CWidgetCompo
 ORVOGUI_EXPORT void AddPropertyInitialiser(CWidgetLookFeel& look, const CFacPropertyInitialiser& initialiser);
 ORVOGUI_EXPORT void AddPropertyDefinition(CWidgetLookFeel& look, const CString& name, const CString& initial,
                                           bool redraw, bool layout);
-ORVOGUI_EXPORT void AddPropertyLinkDefinition(CWidgetLookFeel& look, const CString& name, const CString& suffix,
-                                              const CString& target, const CString& initial, bool redraw,
-                                              bool layout);
+ORVOGUI_EXPORT void AddPropertyLinkDefinition(CWidgetLookFeel& look, const CString& name,
+                                              const CString& suffix, const CString& target,
+                                              const CString& initial, bool redraw, bool layout);
 ORVOGUI_EXPORT const CImagerySection& GetImagerySection(const CWidgetLookFeel& look, const CString& name);
 ORVOGUI_EXPORT const CStateImagery& GetStateImagery(const CWidgetLookFeel& look, const CString& name);
 ORVOGUI_EXPORT const CNamedArea& GetNamedArea(const CWidgetLookFeel& look, const CString& name);

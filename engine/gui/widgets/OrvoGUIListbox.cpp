@@ -14,7 +14,8 @@ namespace ORVOGUI {
 
 namespace {
 
-const unsigned kAllEdges = CColorRect::E_TOP | CColorRect::E_BOTTOM | CColorRect::E_LEFT | CColorRect::E_RIGHT;
+const unsigned kAllEdges =
+    CColorRect::E_TOP | CColorRect::E_BOTTOM | CColorRect::E_LEFT | CColorRect::E_RIGHT;
 
 CColorRect Modulated(CColorRect colours, float alpha) {
     colours.ModulateAlpha(alpha, kAllEdges);
@@ -22,9 +23,10 @@ CColorRect Modulated(CColorRect colours, float alpha) {
 }
 
 [[noreturn]] void ThrowNotAttached(const char* operation) {
-    throw CInvalidRequestException(StringFromUTF8(
-        (std::string("CListbox::") + operation + " - the specified ListboxItem is not attached to this Listbox.")
-            .c_str()));
+    throw CInvalidRequestException(
+        StringFromUTF8((std::string("CListbox::") + operation +
+                        " - the specified ListboxItem is not attached to this Listbox.")
+                           .c_str()));
 }
 
 }  // namespace
@@ -32,7 +34,10 @@ CColorRect Modulated(CColorRect colours, float alpha) {
 // --- items ---
 
 CListboxItem::CListboxItem(const CString& text, std::uint32_t id, void* data, bool autoDelete)
-    : m_strText(text), m_nID(id), m_pData(data), m_bAutoDelete(autoDelete),
+    : m_strText(text),
+      m_nID(id),
+      m_pData(data),
+      m_bAutoDelete(autoDelete),
       m_SelectColours(CColor(0xFF4444AAu)) {}
 
 CListboxItem::~CListboxItem() = default;
@@ -42,7 +47,8 @@ CColorRect CListboxItem::ModulatedSelectionColours(float alpha) const {
 }
 
 CListboxTextItem::CListboxTextItem(const CString& text, std::uint32_t id, void* data, bool, bool autoDelete)
-    : CListboxItem(text, id, data, autoDelete), m_TextColours(CColor(0xFFFFFFFFu)),
+    : CListboxItem(text, id, data, autoDelete),
+      m_TextColours(CColor(0xFFFFFFFFu)),
       m_SelectedTextColours(CColor(0xFFFFFFFFu)) {}
 
 void CListboxTextItem::SetText(const CString& text) {
@@ -89,7 +95,8 @@ void CListboxTextItem::Draw(CRenderCache& cache, const CRect& target, float z, f
     cache.CacheText(m_strText, font, m_nFormat, dest, z, Modulated(colours, alpha), clipper);
 }
 
-void CListboxTextItem::DrawImmediate(const CVector2& position, float z, float alpha, const CRect& clipper) const {
+void CListboxTextItem::DrawImmediate(const CVector2& position, float z, float alpha,
+                                     const CRect& clipper) const {
     if (m_bSelected && m_pSelectBrush != nullptr)
         m_pSelectBrush->Draw(clipper, z, clipper, ModulatedSelectionColours(alpha));
     const CFont* font = GetFont();
@@ -103,8 +110,9 @@ void CListboxTextItem::DrawImmediate(const CVector2& position, float z, float al
 // --- the list box ---
 
 namespace {
-const char* const kListEvents[] = {"ListItemsChanged",       "ItemSelectionChanged",  "SortModeChanged",
-                                   "MultiselectModeChanged", "VertScrollModeChanged", "HorzScrollModeChanged"};
+const char* const kListEvents[] = {"ListItemsChanged",      "ItemSelectionChanged",
+                                   "SortModeChanged",       "MultiselectModeChanged",
+                                   "VertScrollModeChanged", "HorzScrollModeChanged"};
 }
 
 CListbox::CListbox(const CString& type, const CString& name) : CWindow(type, name) {
@@ -159,7 +167,8 @@ CScrollbar* CListbox::GetHorzScrollbar() const {
 void CListbox::Initialise() {
     for (CScrollbar* bar : {GetVertScrollbar(), GetHorzScrollbar()}) {
         AddChildWindow(bar);
-        bar->SubscribeEvent("ScrollPosChanged", new CMemberFuncBinder<CListbox>(this, &CListbox::HandleScrollChange));
+        bar->SubscribeEvent("ScrollPosChanged",
+                            new CMemberFuncBinder<CListbox>(this, &CListbox::HandleScrollChange));
     }
     ConfigureScrollbars();
     PerformChildWindowLayout();
@@ -253,13 +262,14 @@ std::size_t CListbox::GetItemIndex(const CListboxItem* item) const {
 
 bool CListbox::IsItemSelected(std::size_t index) const {
     if (index >= m_Items.size())
-        throw CInvalidRequestException(
-            StringFromUTF8("CListbox::IsItemSelected - the specified index is out of range for this Listbox."));
+        throw CInvalidRequestException(StringFromUTF8(
+            "CListbox::IsItemSelected - the specified index is out of range for this Listbox."));
     return m_Items[index]->IsSelected();
 }
 
 std::size_t CListbox::GetSelectedCount() const {
-    return std::size_t(std::count_if(m_Items.begin(), m_Items.end(), [](const CListboxItem* i) { return i->IsSelected(); }));
+    return std::size_t(
+        std::count_if(m_Items.begin(), m_Items.end(), [](const CListboxItem* i) { return i->IsSelected(); }));
 }
 
 std::size_t CListbox::IndexAfter(const CListboxItem* start) const {
@@ -296,8 +306,9 @@ void CListbox::ClearAllSelections() {
 
 void CListbox::SetItemSelectState(std::size_t index, bool state) {
     if (index >= m_Items.size())
-        throw CInvalidRequestException(StringFromUTF8("CListbox::SetItemSelectState - the value passed in the "
-                                                      "'item_index' parameter is out of range for this Listbox."));
+        throw CInvalidRequestException(
+            StringFromUTF8("CListbox::SetItemSelectState - the value passed in the "
+                           "'item_index' parameter is out of range for this Listbox."));
     CListboxItem* item = m_Items[index];
     if (item->IsSelected() == state) return;
     if (state) ClearAllSelections_impl();
@@ -403,8 +414,9 @@ void CListbox::OnMouseWheel(CMouseEventArgs& e) {
     const float amount = -e.m_fWheelChange;
     for (CScrollbar* bar : {GetVertScrollbar(), GetHorzScrollbar()}) {
         if (!bar->IsVisible() || bar->GetDocumentSize() <= bar->GetPageSize()) continue;
-        bar->SetScrollPosition(bar->GetScrollPosition() +
-                               amount * (amount < 0.0f ? bar->GetStepSize(E_SBT_DEC) : bar->GetStepSize(E_SBT_INC)));
+        bar->SetScrollPosition(bar->GetScrollPosition() + amount * (amount < 0.0f
+                                                                        ? bar->GetStepSize(E_SBT_DEC)
+                                                                        : bar->GetStepSize(E_SBT_INC)));
         break;
     }
     e.m_bHandled = true;

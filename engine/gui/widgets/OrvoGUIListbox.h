@@ -23,8 +23,10 @@ public:
     virtual ~CListboxItem();
 
     virtual CSize GetPixelSize() const = 0;
-    virtual void Draw(CRenderCache& cache, const CRect& target, float z, float alpha, const CRect* clipper) const = 0;
-    virtual void DrawImmediate(const CVector2& position, float z, float alpha, const CRect& clipper) const = 0;
+    virtual void Draw(CRenderCache& cache, const CRect& target, float z, float alpha,
+                      const CRect* clipper) const = 0;
+    virtual void DrawImmediate(const CVector2& position, float z, float alpha,
+                               const CRect& clipper) const = 0;
     // Texts compared by code point values.
     virtual bool operator<(const CListboxItem& other) const { return m_strText < other.m_strText; }
     virtual bool operator>(const CListboxItem& other) const { return m_strText > other.m_strText; }
@@ -63,7 +65,8 @@ public:
                      bool autoDelete = true);
 
     CSize GetPixelSize() const override;
-    void Draw(CRenderCache& cache, const CRect& target, float z, float alpha, const CRect* clipper) const override;
+    void Draw(CRenderCache& cache, const CRect& target, float z, float alpha,
+              const CRect* clipper) const override;
     void DrawImmediate(const CVector2& position, float z, float alpha, const CRect& clipper) const override;
     CFont* GetFont() const override;
     void SetText(const CString& text) override;

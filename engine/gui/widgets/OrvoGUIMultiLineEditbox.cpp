@@ -24,9 +24,9 @@ bool IsDelimiter(utf32 unit) {
 
 CMultiLineEditbox::CMultiLineEditbox(const CString& type, const CString& name)
     : CWindow(type, name), m_nMaxTextLen(kLongestText) {
-    for (const char* event : {"ReadOnlyChanged", "WordWrapModeChanged", "MaximumTextLengthChanged", "CaratMoved",
-                              "TextSelectionChanged", "EditboxFullEvent", "VertScrollbarModeChanged",
-                              "HorzScrollbarModeChanged"})
+    for (const char* event :
+         {"ReadOnlyChanged", "WordWrapModeChanged", "MaximumTextLengthChanged", "CaratMoved",
+          "TextSelectionChanged", "EditboxFullEvent", "VertScrollbarModeChanged", "HorzScrollbarModeChanged"})
         AddEvent(StringFromUTF8(event));
     m_ColorRuns[0] = 0;
     GetTextBuffer().assign(1, kNewLine);
@@ -51,8 +51,8 @@ CScrollbar* CMultiLineEditbox::GetHorzScrollbar() const {
 void CMultiLineEditbox::Initialise() {
     for (CScrollbar* bar : {GetVertScrollbar(), GetHorzScrollbar()}) {
         AddChildWindow(bar);
-        bar->SubscribeEvent("ScrollPosChanged",
-                            new CMemberFuncBinder<CMultiLineEditbox>(this, &CMultiLineEditbox::HandleScrollChange));
+        bar->SubscribeEvent("ScrollPosChanged", new CMemberFuncBinder<CMultiLineEditbox>(
+                                                    this, &CMultiLineEditbox::HandleScrollChange));
     }
     PerformChildWindowLayout();
 }
@@ -223,7 +223,9 @@ void CMultiLineEditbox::AppendText(const CString& text) {
     const bool cut = buffer.size() > m_nMaxTextLen;
     if (cut) {
         buffer.resize(m_nMaxTextLen);
-        if (m_bLineColorMode) m_ColorRuns.erase(m_ColorRuns.lower_bound(std::max<std::size_t>(m_nMaxTextLen, 1)), m_ColorRuns.end());
+        if (m_bLineColorMode)
+            m_ColorRuns.erase(m_ColorRuns.lower_bound(std::max<std::size_t>(m_nMaxTextLen, 1)),
+                              m_ColorRuns.end());
     }
     CWindowEventArgs args(this);
     OnTextChanged(args);
@@ -247,7 +249,9 @@ void CMultiLineEditbox::InsertText(std::size_t position, const CString& text) {
     const bool cut = buffer.size() > m_nMaxTextLen;
     if (cut) {
         buffer.resize(m_nMaxTextLen);
-        if (m_bLineColorMode) m_ColorRuns.erase(m_ColorRuns.lower_bound(std::max<std::size_t>(m_nMaxTextLen, 1)), m_ColorRuns.end());
+        if (m_bLineColorMode)
+            m_ColorRuns.erase(m_ColorRuns.lower_bound(std::max<std::size_t>(m_nMaxTextLen, 1)),
+                              m_ColorRuns.end());
     }
     CWindowEventArgs args(this);
     OnTextChanged(args);
@@ -452,8 +456,12 @@ void CMultiLineEditbox::ConfigureScrollbars() {
     CScrollbar* horizontal = GetHorzScrollbar();
     const float total = GetLinesHeight(m_Lines.size());
     const float widest = m_fWidestExtent;
-    auto needsVertical = [&] { return (GetTextRenderArea().Height() < total || m_bForceVert) && !m_bForbidVert; };
-    auto needsHorizontal = [&] { return (GetTextRenderArea().Width() < widest || m_bForceHorz) && !m_bForbidHorz; };
+    auto needsVertical = [&] {
+        return (GetTextRenderArea().Height() < total || m_bForceVert) && !m_bForbidVert;
+    };
+    auto needsHorizontal = [&] {
+        return (GetTextRenderArea().Width() < widest || m_bForceHorz) && !m_bForbidHorz;
+    };
     if (needsVertical()) {
         vertical->SetVisible(true);
         horizontal->SetVisible(needsHorizontal());
@@ -516,14 +524,15 @@ std::size_t CMultiLineEditbox::GetLineNumberFromIndex(std::size_t index) const {
         total += m_Lines[i].m_nLength;
         if (index < total) return i;
     }
-    throw CInvalidRequestException(StringFromUTF8(
-        "CMultiLineEditbox::GetLineNumberFromIndex - Unable to identify a line from the given, invalid index."));
+    throw CInvalidRequestException(
+        StringFromUTF8("CMultiLineEditbox::GetLineNumberFromIndex - Unable to identify a line from the "
+                       "given, invalid index."));
 }
 
 const CString& CMultiLineEditbox::GetLineText(std::size_t line) {
     if (line >= m_Lines.size()) {
-        DebugPrint("CMultiLineEditbox::GetLineText - '%s' can not get text from line[%d].", StringToUTF8(GetName()),
-                   int(line));
+        DebugPrint("CMultiLineEditbox::GetLineText - '%s' can not get text from line[%d].",
+                   StringToUTF8(GetName()), int(line));
         m_strLineText.clear();
         return m_strLineText;
     }
@@ -608,8 +617,9 @@ void CMultiLineEditbox::OnMouseMove(CMouseEventArgs& e) {
             float rawOffset = 0.0f;
             CVector2 local = ScreenToWindow(*this, e.m_Position);
             local.x = local.x - GetTextRenderArea().left + GetHorzScrollbar()->GetScrollPosition();
-            const std::size_t raw =
-                font == nullptr ? 0 : CharAtPixel(*font, GetText(), info.m_nStartIdx, info.m_nLength, local.x, &rawOffset);
+            const std::size_t raw = font == nullptr ? 0
+                                                    : CharAtPixel(*font, GetText(), info.m_nStartIdx,
+                                                                  info.m_nLength, local.x, &rawOffset);
             if (raw == info.m_nLength || (raw + 1 == info.m_nLength && rawOffset > 0.0f)) ++m_nCaratPos;
         }
         SetSelection(m_nCaratPos, m_nDragAnchor);
@@ -639,8 +649,9 @@ void CMultiLineEditbox::OnMouseWheel(CMouseEventArgs& e) {
     const float amount = -e.m_fWheelChange;
     for (CScrollbar* bar : {GetVertScrollbar(), GetHorzScrollbar()}) {
         if (!bar->IsVisible() || bar->GetDocumentSize() <= bar->GetPageSize()) continue;
-        bar->SetScrollPosition(bar->GetScrollPosition() +
-                               amount * (amount < 0.0f ? bar->GetStepSize(E_SBT_DEC) : bar->GetStepSize(E_SBT_INC)));
+        bar->SetScrollPosition(bar->GetScrollPosition() + amount * (amount < 0.0f
+                                                                        ? bar->GetStepSize(E_SBT_DEC)
+                                                                        : bar->GetStepSize(E_SBT_INC)));
         break;
     }
     e.m_bHandled = true;
@@ -724,54 +735,66 @@ bool CMultiLineEditbox::HandleKey(std::uint32_t key, std::uint32_t flags, bool k
     const bool arrowBlocked = ime && (flags & Keys::ImeAllowed) == 0;
     const std::size_t last = GetText().size() - 1;
     switch (key) {
-    case Keys::Backspace: EraseKey(true); return true;
-    case Keys::Delete: EraseKey(false); return true;
-    case Keys::Return:
-    case Keys::NumpadEnter: NewLine(flags); return true;
-    case Keys::Up: LineUpDown(false, flags); return true;
-    case Keys::Down: LineUpDown(true, flags); return true;
-    case Keys::Left:
-        if ((flags & Keys::Control) == 0 && !arrowBlocked) {
-            if (m_nCaratPos > 0) SetCaratIndex(m_nCaratPos - 1);
-            FinishMove(flags);
-        }
-        return true;
-    case Keys::Right:
-        if ((flags & Keys::Control) == 0 && !arrowBlocked) {
-            if (m_nCaratPos < last) SetCaratIndex(m_nCaratPos + 1);
-            FinishMove(flags);
-        }
-        return true;
-    default: break;
+        case Keys::Backspace:
+            EraseKey(true);
+            return true;
+        case Keys::Delete:
+            EraseKey(false);
+            return true;
+        case Keys::Return:
+        case Keys::NumpadEnter:
+            NewLine(flags);
+            return true;
+        case Keys::Up:
+            LineUpDown(false, flags);
+            return true;
+        case Keys::Down:
+            LineUpDown(true, flags);
+            return true;
+        case Keys::Left:
+            if ((flags & Keys::Control) == 0 && !arrowBlocked) {
+                if (m_nCaratPos > 0) SetCaratIndex(m_nCaratPos - 1);
+                FinishMove(flags);
+            }
+            return true;
+        case Keys::Right:
+            if ((flags & Keys::Control) == 0 && !arrowBlocked) {
+                if (m_nCaratPos < last) SetCaratIndex(m_nCaratPos + 1);
+                FinishMove(flags);
+            }
+            return true;
+        default:
+            break;
     }
     if (!keyDown) return false;
     switch (key) {
-    case Keys::LeftShift:
-    case Keys::RightShift:
-        if (GetSelectionLength() == 0) m_nDragAnchor = m_nCaratPos;
-        return true;
-    case Keys::Home:
-        if (ime) return true;
-        if (flags & Keys::Control) {
-            SetCaratIndex(0);
-        } else if (!m_Lines.empty()) {
-            const std::size_t start = m_Lines[GetLineNumberFromIndex(m_nCaratPos)].m_nStartIdx;
-            if (m_nCaratPos > start) SetCaratIndex(start);
-        }
-        FinishMove(flags);
-        return true;
-    case Keys::End:
-        if (ime) return true;
-        if (flags & Keys::Control) {
-            SetCaratIndex(last);
-        } else if (!m_Lines.empty()) {
-            const SLineInfo& info = m_Lines[GetLineNumberFromIndex(m_nCaratPos)];
-            const std::size_t end = info.m_nStartIdx + info.m_nLength - (info.m_bWrapped ? 0 : 1);
-            if (m_nCaratPos < end) SetCaratIndex(end);
-        }
-        FinishMove(flags);
-        return true;
-    default: return false;
+        case Keys::LeftShift:
+        case Keys::RightShift:
+            if (GetSelectionLength() == 0) m_nDragAnchor = m_nCaratPos;
+            return true;
+        case Keys::Home:
+            if (ime) return true;
+            if (flags & Keys::Control) {
+                SetCaratIndex(0);
+            } else if (!m_Lines.empty()) {
+                const std::size_t start = m_Lines[GetLineNumberFromIndex(m_nCaratPos)].m_nStartIdx;
+                if (m_nCaratPos > start) SetCaratIndex(start);
+            }
+            FinishMove(flags);
+            return true;
+        case Keys::End:
+            if (ime) return true;
+            if (flags & Keys::Control) {
+                SetCaratIndex(last);
+            } else if (!m_Lines.empty()) {
+                const SLineInfo& info = m_Lines[GetLineNumberFromIndex(m_nCaratPos)];
+                const std::size_t end = info.m_nStartIdx + info.m_nLength - (info.m_bWrapped ? 0 : 1);
+                if (m_nCaratPos < end) SetCaratIndex(end);
+            }
+            FinishMove(flags);
+            return true;
+        default:
+            return false;
     }
 }
 

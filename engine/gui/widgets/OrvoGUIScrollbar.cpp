@@ -15,7 +15,8 @@ CWindow* Child(const CWindow& owner, const char* suffix) {
 }  // namespace
 
 CScrollbar::CScrollbar(const CString& type, const CString& name) : CWindow(type, name) {
-    for (const char* event : {"ScrollPosChanged", "ThumbTrackStarted", "ThumbTrackEnded", "ScrollConfigChanged"})
+    for (const char* event :
+         {"ScrollPosChanged", "ThumbTrackStarted", "ThumbTrackEnded", "ScrollConfigChanged"})
         AddEvent(StringFromUTF8(event));
 }
 
@@ -50,7 +51,8 @@ CPushButton* CScrollbar::GetDecreaseButton() const {
 void CScrollbar::Initialise() {
     CThumb* thumb = GetThumb();
     AddChildWindow(thumb);
-    thumb->SubscribeEvent("ThumbPosChanged", new CMemberFuncBinder<CScrollbar>(this, &CScrollbar::HandleThumbMoved));
+    thumb->SubscribeEvent("ThumbPosChanged",
+                          new CMemberFuncBinder<CScrollbar>(this, &CScrollbar::HandleThumbMoved));
     thumb->SubscribeEvent("ThumbTrackStarted",
                           new CMemberFuncBinder<CScrollbar>(this, &CScrollbar::HandleThumbTrackStarted));
     thumb->SubscribeEvent("ThumbTrackEnded",
@@ -252,10 +254,11 @@ void COrvoScrollbar::PopulateRenderCache() {}
 namespace OrvoScrollbarProperties {
 
 CVerticalScrollbar::CVerticalScrollbar()
-    : CProperty(StringFromUTF8("VerticalScrollbar"),
-                StringFromUTF8("Property to get/set whether the Scrollbar operates in the vertical direction.  "
-                               "Value is either \"True\" or \"False\"."),
-                StringFromUTF8("False")) {}
+    : CProperty(
+          StringFromUTF8("VerticalScrollbar"),
+          StringFromUTF8("Property to get/set whether the Scrollbar operates in the vertical direction.  "
+                         "Value is either \"True\" or \"False\"."),
+          StringFromUTF8("False")) {}
 
 CString CVerticalScrollbar::Get(const CPropertyReceiver* receiver) const {
     return CPropertyHelper::BoolToString(static_cast<const COrvoScrollbar*>(receiver)->IsVertical());

@@ -42,8 +42,8 @@ void EnsureEdgeScrollbars(const CWindow& owner) {
     vertical->SetProperty(StringFromUTF8("VerticalScrollbar"), StringFromUTF8("True"));
     vertical->SetArea(UnifiedArea(CUDim(1, -kDefaultBarThickness), CUDim(0, 0), CUDim(1, 0),
                                   CUDim(1, -kDefaultBarThickness)));
-    horizontal->SetArea(UnifiedArea(CUDim(0, 0), CUDim(1, -kDefaultBarThickness), CUDim(1, -kDefaultBarThickness),
-                                    CUDim(1, 0)));
+    horizontal->SetArea(UnifiedArea(CUDim(0, 0), CUDim(1, -kDefaultBarThickness),
+                                    CUDim(1, -kDefaultBarThickness), CUDim(1, 0)));
 }
 
 // A colour the look defines as a property of the window; one it lacks reads opaque black.
@@ -60,7 +60,9 @@ const CImage* ImageFromText(const CString& text) {
     char set[128] = {}, image[128] = {};
     if (std::sscanf(StringToUTF8(text), "set:%127s image:%127s", set, image) != 2) return nullptr;
     try {
-        return CImageSetManager::GetSingleton().GetImageSet(StringFromUTF8(set))->GetImage(StringFromUTF8(image));
+        return CImageSetManager::GetSingleton()
+            .GetImageSet(StringFromUTF8(set))
+            ->GetImage(StringFromUTF8(image));
     } catch (const CUnknownObjectException& e) {
         DebugPrintString(e.GetMessage());
         return nullptr;
@@ -78,10 +80,11 @@ CString ImageToText(const CImage* image) {
 class CSelectionBrushImage : public CProperty {
 public:
     CSelectionBrushImage()
-        : CProperty(StringFromUTF8("SelectionBrushImage"),
-                    StringFromUTF8("Property to Get/Set the selection brush image for the MultiLineEditbox.  Value "
-                                   "should be \"set:[imageset name] image:[image name]\"."),
-                    CString()) {}
+        : CProperty(
+              StringFromUTF8("SelectionBrushImage"),
+              StringFromUTF8("Property to Get/Set the selection brush image for the MultiLineEditbox.  Value "
+                             "should be \"set:[imageset name] image:[image name]\"."),
+              CString()) {}
     CString Get(const CPropertyReceiver* receiver) const override {
         return ImageToText(static_cast<const CMultiLineEditbox*>(receiver)->GetSelectionBrushImage());
     }
@@ -137,8 +140,8 @@ void COrvoEditbox::PopulateRenderCache() {
             m_fLastTextOffset -= caret - area.Width();
     }
     const CRect dest = area.Offset(CVector2(m_fLastTextOffset, 0));
-    GetRenderCache().CacheText(text, font, LeftAligned, dest, 0.0f, CColorRect(LookColour(*this, "NormalTextColor")),
-                               &area);
+    GetRenderCache().CacheText(text, font, LeftAligned, dest, 0.0f,
+                               CColorRect(LookColour(*this, "NormalTextColor")), &area);
 }
 
 // --- multi-line edit box drawing ---
@@ -196,7 +199,8 @@ void COrvoMultiLineEditbox::SetVScrollbarStepLine(bool byLine) {
 
 float COrvoMultiLineEditbox::GetLineSpacingByIndex(std::size_t line) const {
     if (GetFont(true) == nullptr)
-        throw CNullObjectException(StringFromUTF8("COrvoMultiLineEditbox::GetLineSpacingByIndex - can't get the font."));
+        throw CNullObjectException(
+            StringFromUTF8("COrvoMultiLineEditbox::GetLineSpacingByIndex - can't get the font."));
     if (line >= m_Lines.size())
         throw CInvalidRequestException(
             StringFromUTF8("COrvoMultiLineEditbox::GetLineSpacingByIndex - invalid line index."));
@@ -226,8 +230,8 @@ void COrvoMultiLineEditbox::RecomputeSteps() {
     }
 }
 
-void COrvoMultiLineEditbox::TrackVisibleLine(std::size_t line, float height, float areaHeight, float& remaining,
-                                             float& visible) {
+void COrvoMultiLineEditbox::TrackVisibleLine(std::size_t line, float height, float areaHeight,
+                                             float& remaining, float& visible) {
     bool handled = false;
     if (visible < 0.0f && m_nFirstVisibleLine == 0) {
         visible = height;
@@ -275,8 +279,8 @@ void COrvoMultiLineEditbox::CacheTextLines(const CRect& area) {
     };
     const CColorRect normal = modulated(LookColour(*this, "NormalTextColor").GetARGB());
     const CColorRect selected = modulated(LookColour(*this, "SelectedTextColor").GetARGB());
-    const CColorRect brush =
-        modulated(LookColour(*this, IsActive() ? "ActiveSelectionColor" : "InactiveSelectionColor").GetARGB());
+    const CColorRect brush = modulated(
+        LookColour(*this, IsActive() ? "ActiveSelectionColor" : "InactiveSelectionColor").GetARGB());
     const CString& text = GetText();
     float remaining = position;
     float visible = -1.0f;
@@ -284,7 +288,8 @@ void COrvoMultiLineEditbox::CacheTextLines(const CRect& area) {
     for (std::size_t i = 0; i < m_Lines.size(); ++i) {
         const SLineInfo& line = m_Lines[i];
         const float height = GetLineSpacing(i);
-        const CColorRect lineColours = m_bLineColorMode && line.m_nColor != 0 ? CColorRect(CColor(line.m_nColor)) : normal;
+        const CColorRect lineColours =
+            m_bLineColorMode && line.m_nColor != 0 ? CColorRect(CColor(line.m_nColor)) : normal;
         const std::size_t lineEnd = line.m_nStartIdx + line.m_nLength;
         const CRect lineRect(draw.left, top, draw.right, area.bottom);
         if (line.m_nStartIdx < m_nSelectionEnd && m_nSelectionStart < lineEnd && m_pSelectBrush != nullptr) {
@@ -296,20 +301,24 @@ void COrvoMultiLineEditbox::CacheTextLines(const CRect& area) {
             float x = lineRect.left;
             const float beforeWidth = TextExtent(*font, before);
             const float insideWidth = TextExtent(*font, inside);
-            GetRenderCache().CacheText(before, font, LeftAligned, CRect(x, top, lineRect.right, lineRect.bottom),
-                                       -0.0004f, lineColours, &area);
+            GetRenderCache().CacheText(before, font, LeftAligned,
+                                       CRect(x, top, lineRect.right, lineRect.bottom), -0.0004f, lineColours,
+                                       &area);
             x += beforeWidth;
-            GetRenderCache().CacheText(inside, font, LeftAligned, CRect(x, top, lineRect.right, lineRect.bottom),
-                                       -0.0004f, selected, &area);
+            GetRenderCache().CacheText(inside, font, LeftAligned,
+                                       CRect(x, top, lineRect.right, lineRect.bottom), -0.0004f, selected,
+                                       &area);
             x += insideWidth;
-            GetRenderCache().CacheText(after, font, LeftAligned, CRect(x, top, lineRect.right, lineRect.bottom),
-                                       -0.0004f, lineColours, &area);
+            GetRenderCache().CacheText(after, font, LeftAligned,
+                                       CRect(x, top, lineRect.right, lineRect.bottom), -0.0004f, lineColours,
+                                       &area);
             const float brushLeft = lineRect.left + beforeWidth;
-            GetRenderCache().CacheImage(*m_pSelectBrush, CRect(brushLeft, top, brushLeft + insideWidth, top + height),
+            GetRenderCache().CacheImage(*m_pSelectBrush,
+                                        CRect(brushLeft, top, brushLeft + insideWidth, top + height),
                                         -0.0003f, brush, &area);
         } else {
-            GetRenderCache().CacheText(text.substr(line.m_nStartIdx, line.m_nLength), font, LeftAligned, lineRect,
-                                       -0.0004f, lineColours, &area);
+            GetRenderCache().CacheText(text.substr(line.m_nStartIdx, line.m_nLength), font, LeftAligned,
+                                       lineRect, -0.0004f, lineColours, &area);
         }
         TrackVisibleLine(i, height, area.Height(), remaining, visible);
         top += height;

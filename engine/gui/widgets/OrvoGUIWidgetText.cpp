@@ -29,8 +29,8 @@ float TextExtent(const CFont& font, const CString& text, std::size_t start, std:
     return extent;
 }
 
-std::size_t CharAtPixel(const CFont& font, const CString& text, std::size_t start, std::size_t count,
-                        float x, float* offset) {
+std::size_t CharAtPixel(const CFont& font, const CString& text, std::size_t start, std::size_t count, float x,
+                        float* offset) {
     const std::size_t end = End(text, start, count);
     if (offset != nullptr) *offset = kOutsideText;
     if (x <= 0.0f) return 0;

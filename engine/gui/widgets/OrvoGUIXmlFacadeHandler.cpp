@@ -72,17 +72,26 @@ void CXmlFacadeHandler::DimensionEnd() {
 void CXmlFacadeHandler::AssignAreaDimension(const CBaseDim& dimension, std::uint32_t type) {
     if (!m_pArea) return;
     if (type > E_DT_HEIGHT)
-        throw CInvalidRequestException(StringFromUTF8(
-            "Facade::CXmlHandler::AssignAreaDimension - Invalid DimensionType specified for area component."));
+        throw CInvalidRequestException(
+            StringFromUTF8("Facade::CXmlHandler::AssignAreaDimension - Invalid DimensionType specified for "
+                           "area component."));
     CFacDimension slot(&dimension, type);
     switch (type) {
-    case E_DT_LEFT_EDGE:
-    case E_DT_X_POSITION: m_pArea->m_Left = slot; break;
-    case E_DT_TOP_EDGE:
-    case E_DT_Y_POSITION: m_pArea->m_Top = slot; break;
-    case E_DT_RIGHT_EDGE:
-    case E_DT_WIDTH: m_pArea->m_RightOrWidth = slot; break;
-    default: m_pArea->m_BottomOrHeight = slot; break;
+        case E_DT_LEFT_EDGE:
+        case E_DT_X_POSITION:
+            m_pArea->m_Left = slot;
+            break;
+        case E_DT_TOP_EDGE:
+        case E_DT_Y_POSITION:
+            m_pArea->m_Top = slot;
+            break;
+        case E_DT_RIGHT_EDGE:
+        case E_DT_WIDTH:
+            m_pArea->m_RightOrWidth = slot;
+            break;
+        default:
+            m_pArea->m_BottomOrHeight = slot;
+            break;
     }
 }
 
@@ -129,17 +138,20 @@ void CXmlFacadeHandler::ElementStart(const CString& e, const CXmlAttributes& a) 
         return DimensionStart(NewObject<CUnifiedDim>(
             CUDim(a.GetValueAsFloat(StringFromUTF8("scale")), a.GetValueAsFloat(StringFromUTF8("offset"))),
             FacText::DimensionType(Text(a, "type"))));
-    if (Is(e, "AbsoluteDim")) return DimensionStart(NewObject<CAbsoluteDim>(a.GetValueAsFloat(StringFromUTF8("value"))));
+    if (Is(e, "AbsoluteDim"))
+        return DimensionStart(NewObject<CAbsoluteDim>(a.GetValueAsFloat(StringFromUTF8("value"))));
     if (Is(e, "ImageDim"))
         return DimensionStart(NewObject<CImageDim>(Text(a, "imageSet"), Text(a, "image"),
                                                    FacText::DimensionType(Text(a, "dimension"))));
     if (Is(e, "WidgetDim"))
-        return DimensionStart(NewObject<CWidgetDim>(Text(a, "widget"), FacText::DimensionType(Text(a, "dimension"))));
+        return DimensionStart(
+            NewObject<CWidgetDim>(Text(a, "widget"), FacText::DimensionType(Text(a, "dimension"))));
     if (Is(e, "FontDim"))
         return DimensionStart(NewObject<CFontDim>(Text(a, "widget"), Text(a, "font"), Text(a, "string"),
                                                   FacText::FontMetric(Text(a, "type")),
                                                   a.GetValueAsFloat(StringFromUTF8("padding"))));
-    if (Is(e, "PropertyDim")) return DimensionStart(NewObject<CPropertyDim>(Text(a, "widget"), Text(a, "name")));
+    if (Is(e, "PropertyDim"))
+        return DimensionStart(NewObject<CPropertyDim>(Text(a, "widget"), Text(a, "name")));
     if (Is(e, "DimOperator")) {
         if (!m_DimStack.empty()) m_DimStack.back()->SetOperator(FacText::DimOperator(Text(a, "op")));
         return;
@@ -199,8 +211,8 @@ void CXmlFacadeHandler::ElementStart(const CString& e, const CXmlAttributes& a) 
     }
     if (Is(e, "VertFormatProperty") || Is(e, "HorzFormatProperty")) {
         if (CFacComponentBase* component = FirstComponent())
-            (Is(e, "VertFormatProperty") ? component->m_strVertFormatProperty : component->m_strHorzFormatProperty) =
-                Text(a, "name");
+            (Is(e, "VertFormatProperty") ? component->m_strVertFormatProperty
+                                         : component->m_strHorzFormatProperty) = Text(a, "name");
         return;
     }
     if (Is(e, "VertAlignment")) {
@@ -238,8 +250,9 @@ void CXmlFacadeHandler::ElementStart(const CString& e, const CXmlAttributes& a) 
         return;
     }
     if (Is(e, "PropertyLinkDefinition")) {
-        AddPropertyLinkDefinition(Need(m_pLook), Text(a, "name"), Text(a, "widget"), Text(a, "targetProperty"),
-                                  Text(a, "initialValue"), a.GetValueAsBool(StringFromUTF8("redrawOnWrite")),
+        AddPropertyLinkDefinition(Need(m_pLook), Text(a, "name"), Text(a, "widget"),
+                                  Text(a, "targetProperty"), Text(a, "initialValue"),
+                                  a.GetValueAsBool(StringFromUTF8("redrawOnWrite")),
                                   a.GetValueAsBool(StringFromUTF8("layoutOnWrite")));
         return;
     }
@@ -315,23 +328,25 @@ void CXmlFacadeHandler::ElementEnd(const CString& e) {
 
 void AddWidgetLook(CWidgetLookManager& manager, const CWidgetLookFeel& look) {
     if (manager.IsWidgetLookAvailable(look.GetName()))
-        DebugPrintString(MakeMessage("CWidgetLookManager::AddWidgetLook - Widget look and feel '", look.GetName(),
-                                     "' already exists.  Replacing previous definition."));
+        DebugPrintString(MakeMessage("CWidgetLookManager::AddWidgetLook - Widget look and feel '",
+                                     look.GetName(), "' already exists.  Replacing previous definition."));
     manager.AddWidgetLook(look.GetName()) = look;
 }
 
-void ParseLookNFeelSpecification(CWidgetLookManager& manager, const CString& fileName, const CString& resourceGroup) {
+void ParseLookNFeelSpecification(CWidgetLookManager& manager, const CString& fileName,
+                                 const CString& resourceGroup) {
     if (fileName.empty())
-        throw CInvalidRequestException(StringFromUTF8(
-            "CWidgetLookManager::ParseLookNFeelSpecification - Filename supplied for look & feel file must be valid."));
+        throw CInvalidRequestException(
+            StringFromUTF8("CWidgetLookManager::ParseLookNFeelSpecification - Filename supplied for look & "
+                           "feel file must be valid."));
     CXmlFacadeHandler handler(manager);
     try {
         CSystem::GetSingleton().GetXmlParser()->ParseXmlFile(handler, fileName, StringFromUTF8("Facade.xsd"),
                                                              resourceGroup);
     } catch (...) {
         CString message = MakeMessage(
-            "CWidgetLookManager::ParseLookNFeelSpecification - loading of look and feel data from file '", fileName,
-            "' has failed.");
+            "CWidgetLookManager::ParseLookNFeelSpecification - loading of look and feel data from file '",
+            fileName, "' has failed.");
         DebugPrintString(message);
         throw;
     }

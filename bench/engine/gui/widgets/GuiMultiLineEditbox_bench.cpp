@@ -28,13 +28,16 @@ public:
 
 class BenchRenderer : public CRenderer {
 public:
-    void AddQuad(const CRect&, float, const CTexture*, const CRect&, const CColorRect&, std::int32_t) override {}
+    void AddQuad(const CRect&, float, const CTexture*, const CRect&, const CColorRect&,
+                 std::int32_t) override {}
     void DrawQuads() override {}
     void ClearQuads() override {}
     void EnableQueueing(bool) override {}
     bool IsQueueing() const override { return true; }
     CTexture* CreateBlankTexture(float) override { return new BenchTexture(this); }
-    CTexture* CreateTextureFromFile(const CString&, const CString&) override { return new BenchTexture(this); }
+    CTexture* CreateTextureFromFile(const CString&, const CString&) override {
+        return new BenchTexture(this);
+    }
     CTexture* CreateTexture() override { return new BenchTexture(this); }
     void DestroyTexture(CTexture* texture) override { delete texture; }
     void DestroyAllTextures() override {}
@@ -53,8 +56,8 @@ public:
     explicit Editor(bool wrap) {
         system = new CSystem(new BenchRenderer());
         widgets = new CWidgetSetModule();
-        CImageSet* set = CImageSetManager::GetSingleton().CreateImageSet(StringFromUTF8("Bench"),
-                                                                         system->GetRenderer()->CreateTexture());
+        CImageSet* set = CImageSetManager::GetSingleton().CreateImageSet(
+            StringFromUTF8("Bench"), system->GetRenderer()->CreateTexture());
         set->DefineImage(StringFromUTF8("g"), CRect(0, 0, 8, 16), CVector2());
         CFont* font = CFontManager::GetSingleton().AddFont(NewObject<CFont>(StringFromUTF8("Bench")));
         for (utf32 cp = 32; cp < 127; ++cp) font->DefineGlyph(cp, set->GetImage(StringFromUTF8("g")), 10.0f);
@@ -89,8 +92,8 @@ public:
 };
 
 void ReportBudget(benchmark::State& state, const Editor& editor) {
-    state.counters["frame_ratio"] = benchmark::Counter(double(state.iterations()) * (1.0 / 60.0),
-                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["frame_ratio"] = benchmark::Counter(
+        double(state.iterations()) * (1.0 / 60.0), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["lines"] = double(editor.box->GetLineCount());
 }
 

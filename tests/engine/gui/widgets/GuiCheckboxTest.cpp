@@ -36,7 +36,8 @@ TEST_F(CheckboxTest, ReleaseElsewhereOrWithOtherButtonsNeverToggles) {
     Release(400, 400);  // dragged off: still gets the release, gives capture back
     EXPECT_FALSE(box->IsSelected());
     EXPECT_EQ(CWindow::GetCaptureWindow(), nullptr);
-    EXPECT_EQ(log.entries, (std::vector<std::string>{"Box:MouseButtonDown", "Box:MouseButtonUp", "Box:CaptureLost"}));
+    EXPECT_EQ(log.entries,
+              (std::vector<std::string>{"Box:MouseButtonDown", "Box:MouseButtonUp", "Box:CaptureLost"}));
 
     log.entries.clear();
     Release(110, 110);  // not pushed: no toggle, but handled

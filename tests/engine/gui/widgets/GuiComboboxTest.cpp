@@ -14,8 +14,8 @@ protected:
         combo->MoveToFront();
         for (const char* text : {"alpha", "beta", "gamma", "delta", "epsilon", "zeta", "eta"})
             combo->AddItem(new CListboxTextItem(S(text)));
-        for (const char* event : {"CaratMoved", "ListSelectionAccepted", "DropListDisplayed", "DropListRemoved",
-                                  "TextChanged", "ListSelectionChanged"})
+        for (const char* event : {"CaratMoved", "ListSelectionAccepted", "DropListDisplayed",
+                                  "DropListRemoved", "TextChanged", "ListSelectionChanged"})
             log.Watch(combo, event);
     }
     CCombobox* combo = nullptr;
@@ -42,7 +42,7 @@ TEST_F(ComboboxTest, PickingAnItemCopiesItIntoTheEditBox) {
     Press(290, 110);
     Release(290, 110);  // the release arms the list (it was pressed on the button)
     log.entries.clear();
-    MoveTo(150, 150);   // the second item (beta)
+    MoveTo(150, 150);  // the second item (beta)
     Press(150, 150);
     Release(150, 150);
     EXPECT_EQ(U8(combo->GetEditbox()->GetText()), "beta");
@@ -52,7 +52,9 @@ TEST_F(ComboboxTest, PickingAnItemCopiesItIntoTheEditBox) {
     EXPECT_EQ(edit->GetSelectionEndIndex(), 4u);
     EXPECT_EQ(edit->GetCaratIndex(), 0u);
     EXPECT_FALSE(combo->GetDropList()->IsVisible(true));
-    const auto count = [&](const char* entry) { return std::count(log.entries.begin(), log.entries.end(), entry); };
+    const auto count = [&](const char* entry) {
+        return std::count(log.entries.begin(), log.entries.end(), entry);
+    };
     EXPECT_EQ(count("Combo:CaratMoved"), 2);
     EXPECT_EQ(count("Combo:ListSelectionAccepted"), 1);
     EXPECT_EQ(count("Combo:DropListRemoved"), 1);

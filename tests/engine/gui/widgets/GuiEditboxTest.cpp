@@ -39,7 +39,9 @@ TEST_F(EditboxTest, TypingInsertsAtTheCaretAndReplacesTheSelection) {
 }
 
 TEST_F(EditboxTest, CharactersOutsideTheBasicPlaneAreOneUnit) {
-    Type("a\xF0\x9F\x98\x80" "b");  // a, an emoji, b
+    Type(
+        "a\xF0\x9F\x98\x80"
+        "b");  // a, an emoji, b
     EXPECT_EQ(edit->GetText().size(), 3u);
     KeyDown(203);
     KeyDown(14);  // Backspace removes the emoji whole

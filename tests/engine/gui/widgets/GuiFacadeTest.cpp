@@ -85,7 +85,8 @@ TEST_F(FacadeTest, WidgetFontAndPropertyDimensions) {
     EXPECT_EQ(CFontDim(S(""), S(""), S(""), E_FMT_LINE_SPACING, 2).GetValue(*window), 22.0f);
     EXPECT_EQ(CFontDim(S(""), S("Mono"), S("abc"), E_FMT_HORZ_EXTENT, 0).GetValue(*window), 30.0f);
     CFontManager::GetSingleton().DestroyFont(S("Mono"));
-    EXPECT_EQ(CFontDim(S(""), S(""), S(""), E_FMT_BASELINE, 4).GetValue(*window), 4.0f);  // no font: the padding
+    EXPECT_EQ(CFontDim(S(""), S(""), S(""), E_FMT_BASELINE, 4).GetValue(*window),
+              4.0f);  // no font: the padding
 
     window->SetProperty(S("UnifiedMinSize"), S("{{0,12.5},{0,0}}"));
     EXPECT_EQ(CPropertyDim(S(""), S("UnifiedMinSize")).GetValue(*window), 0.0f);  // not a number: 0
@@ -168,7 +169,9 @@ TEST_F(FacadeTest, LookRecordsReplaceByNameAndReportUnknownNames) {
     AddNamedArea(look, CNamedArea{S("Text"), Absolute(2, 2, 5, 5)});
     EXPECT_EQ(GetNamedArea(look, S("Text")).m_Area.GetPixelRect(*window).left, 2.0f);
     EXPECT_EQ(std::count_if(printer.lines.begin(), printer.lines.end(),
-                            [](const std::string& l) { return l.find("Defintion for area 'Text'") != std::string::npos; }),
+                            [](const std::string& l) {
+                                return l.find("Defintion for area 'Text'") != std::string::npos;
+                            }),
               1);
     try {
         GetStateImagery(look, S("Pushed"));
@@ -191,7 +194,8 @@ TEST_F(FacadeTest, TakingALookCreatesChildrenSetsPropertiesAndRenamesThem) {
     AddWidgetComponent(look, thumb);
     AddPropertyDefinition(look, S("Alpha2"), S("0.5"), true, false);
     AddPropertyInitialiser(look, CFacPropertyInitialiser{S("NoSuchProperty"), S("1")});
-    CWindowFactoryManager::GetSingleton().AddFacadeWindowMapping(S("Test/Mapped"), S("DefaultWindow"), S("Test/List"));
+    CWindowFactoryManager::GetSingleton().AddFacadeWindowMapping(S("Test/Mapped"), S("DefaultWindow"),
+                                                                 S("Test/List"));
     CWindow* list = Create<CWindow>("Test/Mapped", "List", 10, 10, 100, 100);
     CWindow* child = windows->GetWindow(S("List__auto_thumb__"));
     EXPECT_EQ(child->GetParent(), list);
@@ -212,7 +216,8 @@ TEST_F(FacadeTest, LinkedPropertiesForwardToTheChild) {
     check.m_Area = Absolute(0, 0, 10, 10);
     AddWidgetComponent(look, check);
     AddPropertyLinkDefinition(look, S("Checked"), S("__check"), S("Selected"), S("True"), false, false);
-    CWindowFactoryManager::GetSingleton().AddFacadeWindowMapping(S("Test/BoxType"), S("DefaultWindow"), S("Test/Box"));
+    CWindowFactoryManager::GetSingleton().AddFacadeWindowMapping(S("Test/BoxType"), S("DefaultWindow"),
+                                                                 S("Test/Box"));
     CWindow* box = Create<CWindow>("Test/BoxType", "Box", 0, 0, 50, 50);
     auto* child = static_cast<CCheckbox*>(windows->GetWindow(S("Box__check")));
     EXPECT_TRUE(child->IsSelected());  // the initial value went through
@@ -224,7 +229,8 @@ TEST_F(FacadeTest, LinkedPropertiesForwardToTheChild) {
 TEST_F(FacadeTest, ScrollbarTakesItsTrackFromTheLook) {
     CWidgetLookFeel& look = CWidgetLookManager::GetSingleton().AddWidgetLook(S("Test/Bar"));
     AddNamedArea(look, CNamedArea{S("ThumbTrackArea"), Absolute(0, 20, 16, 100)});
-    CWindowFactoryManager::GetSingleton().AddFacadeWindowMapping(S("Test/BarType"), S("Orvo/Scrollbar"), S("Test/Bar"));
+    CWindowFactoryManager::GetSingleton().AddFacadeWindowMapping(S("Test/BarType"), S("Orvo/Scrollbar"),
+                                                                 S("Test/Bar"));
     auto* bar = Create<COrvoScrollbar>("Test/BarType", "Bar", 0, 0, 16, 200);
     bar->SetVertical(true);
     bar->GetThumb()->SetArea(CURect(CUVector2(), CUVector2(CUDim(0, 16), CUDim(0, 20))));
@@ -238,8 +244,8 @@ TEST_F(FacadeTest, TextAreaColoursAndAreasComeFromTheLook) {
     CWidgetLookFeel& look = CWidgetLookManager::GetSingleton().AddWidgetLook(S("Test/Memo"));
     AddPropertyDefinition(look, S("NormalTextColor"), S("FFFF0000"), false, false);
     AddNamedArea(look, CNamedArea{S("TextArea"), Absolute(5, 5, 100, 50)});
-    CWindowFactoryManager::GetSingleton().AddFacadeWindowMapping(S("Test/MemoType"), S("Orvo/MultiLineEditbox"),
-                                                               S("Test/Memo"));
+    CWindowFactoryManager::GetSingleton().AddFacadeWindowMapping(S("Test/MemoType"),
+                                                                 S("Orvo/MultiLineEditbox"), S("Test/Memo"));
     auto* memo = Create<COrvoMultiLineEditbox>("Test/MemoType", "Memo", 0, 0, 200, 100);
     EXPECT_EQ(memo->GetTextRenderArea(), CRect(5, 5, 105, 55));
     memo->SetText(S("red"));

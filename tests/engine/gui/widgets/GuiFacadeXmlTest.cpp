@@ -69,7 +69,8 @@ TEST_F(FacadeXmlTest, ReadsALookWithItsRecords) {
     const std::string path = dir.Write("look.xml", std::string(kFacade));
     // Keep only the first look: the document's second one replaces it with an empty look.
     std::string first = kFacade;
-    first.erase(first.find("  <WidgetLook name=\"Test/Bar\"/>"), std::string("  <WidgetLook name=\"Test/Bar\"/>\n").size());
+    first.erase(first.find("  <WidgetLook name=\"Test/Bar\"/>"),
+                std::string("  <WidgetLook name=\"Test/Bar\"/>\n").size());
     Parse(first.c_str());
     const CWidgetLookFeel& look = CWidgetLookManager::GetSingleton().GetWidgetLook(S("Test/Bar"));
     const CStateImagery& enabled = GetStateImagery(look, S("Enabled"));
@@ -90,7 +91,8 @@ TEST_F(FacadeXmlTest, ReadsALookWithItsRecords) {
     EXPECT_EQ(main.m_MasterColours.m_TopLeft, CColor(0xFF00FF00u));
 
     // A window of a type mapped to the look gets its children, properties and track.
-    CWindowFactoryManager::GetSingleton().AddFacadeWindowMapping(S("Test/BarType"), S("Orvo/Scrollbar"), S("Test/Bar"));
+    CWindowFactoryManager::GetSingleton().AddFacadeWindowMapping(S("Test/BarType"), S("Orvo/Scrollbar"),
+                                                                 S("Test/Bar"));
     auto* bar = Create<COrvoScrollbar>("Test/BarType", "Bar", 0, 0, 16, 200);
     EXPECT_TRUE(bar->IsVertical());
     EXPECT_EQ(U8(bar->GetProperty(S("Tint"))), "FF00FF00");
@@ -106,7 +108,8 @@ TEST_F(FacadeXmlTest, ReadsALookWithItsRecords) {
 TEST_F(FacadeXmlTest, ASecondLookOfTheSameNameReplacesTheFirst) {
     CapturePrinter printer;
     Parse(kFacade);
-    EXPECT_TRUE(printer.Saw("Widget look and feel 'Test/Bar' already exists.  Replacing previous definition."));
+    EXPECT_TRUE(
+        printer.Saw("Widget look and feel 'Test/Bar' already exists.  Replacing previous definition."));
     const CWidgetLookFeel& look = CWidgetLookManager::GetSingleton().GetWidgetLook(S("Test/Bar"));
     EXPECT_THROW(GetStateImagery(look, S("Enabled")), CUnknownObjectException);
 }
@@ -117,7 +120,8 @@ TEST_F(FacadeXmlTest, BrokenDocumentsEndWithTheirErrors) {
         const char* message;
     } cases[] = {
         {"<Facade><Bogus/></Facade>", "The unknown XML element 'Bogus'"},
-        {"<Facade><WidgetLook name='a'><NamedArea name='n'><Area><Dim type='XOffset'><AbsoluteDim value='1'/></Dim>"
+        {"<Facade><WidgetLook name='a'><NamedArea name='n'><Area><Dim type='XOffset'><AbsoluteDim "
+         "value='1'/></Dim>"
          "</Area></NamedArea></WidgetLook></Facade>",
          "Invalid DimensionType specified for area component."},
         {"<Facade><WidgetLook name='a'><NamedArea name='n'><Area><AbsoluteDim value='1'/></Area></NamedArea>"

@@ -18,7 +18,8 @@ namespace {
 
 class NullRenderer : public CRenderer {
 public:
-    void AddQuad(const CRect&, float, const CTexture*, const CRect&, const CColorRect&, std::int32_t) override {}
+    void AddQuad(const CRect&, float, const CTexture*, const CRect&, const CColorRect&,
+                 std::int32_t) override {}
     void DrawQuads() override {}
     void ClearQuads() override {}
     void EnableQueueing(bool) override {}

@@ -74,7 +74,8 @@ TEST_F(ListboxTest, SelectionIsSingleAndReportedOnce) {
     CListboxTextItem stranger(S("x"), 0, nullptr, false, false);
     EXPECT_THROW(list->GetItemIndex(&stranger), CInvalidRequestException);
     EXPECT_THROW(list->FindItemWithText(S("x"), &stranger), CInvalidRequestException);
-    EXPECT_EQ(list->FindItemWithText(S("two"), list->GetListboxItemFromIndex(0)), list->GetListboxItemFromIndex(2));
+    EXPECT_EQ(list->FindItemWithText(S("two"), list->GetListboxItemFromIndex(0)),
+              list->GetListboxItemFromIndex(2));
 }
 
 TEST_F(ListboxTest, ClicksSelectTheItemUnderTheMouse) {

@@ -15,7 +15,8 @@ protected:
         box->MoveToFront();
     }
     void Resize(float w, float h) {
-        box->SetArea(CURect(CUVector2(CUDim(0, 100), CUDim(0, 100)), CUVector2(CUDim(0, 100 + w), CUDim(0, 100 + h))));
+        box->SetArea(
+            CURect(CUVector2(CUDim(0, 100), CUDim(0, 100)), CUVector2(CUDim(0, 100 + w), CUDim(0, 100 + h))));
     }
     std::vector<std::string> Lines() {
         std::vector<std::string> lines;

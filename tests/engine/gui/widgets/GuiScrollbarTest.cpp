@@ -16,7 +16,8 @@ protected:
         bar->SetDocumentSize(100);
         bar->SetPageSize(20);
         bar->MoveToFront();
-        for (const char* event : {"ScrollPosChanged", "ScrollConfigChanged", "ThumbTrackStarted", "ThumbTrackEnded"})
+        for (const char* event :
+             {"ScrollPosChanged", "ScrollConfigChanged", "ThumbTrackStarted", "ThumbTrackEnded"})
             log.Watch(bar, event);
     }
     COrvoScrollbar* bar = nullptr;

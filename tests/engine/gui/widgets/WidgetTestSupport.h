@@ -4,9 +4,9 @@
 // factories registered and a monospaced default font (every printable ASCII character and a
 // few others 10 pixels wide, lines 20 pixels apart; the line break has no glyph).
 
-#include "engine/gui/GuiTestSupport.h"
 #include "OrvoGUIFont.h"
 #include "OrvoGUIImage.h"
+#include "engine/gui/GuiTestSupport.h"
 #include "widgets/OrvoGUIWidgetSet.h"
 
 namespace guitest {
@@ -16,7 +16,8 @@ protected:
     void SetUp() override {
         GuiTest::SetUp();
         widgets = new CWidgetSetModule();
-        CImageSet* glyphs = CImageSetManager::GetSingleton().CreateImageSet(S("Glyphs"), renderer->CreateTexture());
+        CImageSet* glyphs =
+            CImageSetManager::GetSingleton().CreateImageSet(S("Glyphs"), renderer->CreateTexture());
         glyphs->DefineImage(S("g"), CRect(0, 0, 8, 16), CVector2());
         glyphs->DefineImage(S("brush"), CRect(0, 0, 4, 4), CVector2());
         glyph = glyphs->GetImage(S("g"));
@@ -37,7 +38,8 @@ protected:
     }
 
     template <typename T>
-    T* Create(const char* type, const char* name, float x, float y, float w, float h, CWindow* parent = nullptr) {
+    T* Create(const char* type, const char* name, float x, float y, float w, float h,
+              CWindow* parent = nullptr) {
         CWindow* window = windows->CreateWindow(type, name);
         window->SetArea(
             CURect(CUVector2(CUDim(0, x), CUDim(0, y)), CUVector2(CUDim(0, x + w), CUDim(0, y + h))));
