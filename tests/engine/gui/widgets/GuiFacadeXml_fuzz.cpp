@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "OrvoGUIException.h"
 #include "OrvoGUIRenderer.h"
@@ -45,6 +46,17 @@ public:
     void Print(const char*) override {}
 };
 
+// Remembers the looks a document names, so that each run leaves the manager as it found it.
+class ForgetfulHandler : public CXmlFacadeHandler {
+public:
+    using CXmlFacadeHandler::CXmlFacadeHandler;
+    void ElementStart(const CString& element, const CXmlAttributes& attributes) override {
+        if (StringEqualsText(element, "WidgetLook")) names.push_back(attributes.GetValueAsString("name"));
+        CXmlFacadeHandler::ElementStart(element, attributes);
+    }
+    std::vector<CString> names;
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -55,14 +67,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }();
     static CLibxml2Parser parser;
     CWidgetLookManager& looks = CWidgetLookManager::GetSingleton();
-    {
-        CXmlFacadeHandler handler(looks);
-        try {
-            parser.ParseXmlMemory(handler, data, size, StringFromUTF8("fuzz"));
-        } catch (const CException&) {
-        }
+    ForgetfulHandler handler(looks);
+    try {
+        parser.ParseXmlMemory(handler, data, size, StringFromUTF8("fuzz"));
+    } catch (const CException&) {
     }
-    looks.EraseWidgetLook(StringFromUTF8("a"));
+    for (const CString& name : handler.names) looks.EraseWidgetLook(name);
     (void)system;
     return 0;
 }
