@@ -46,6 +46,12 @@ public:
 
     float GetTopPad() const { return m_fTopPad; }
     void SetTopPad(float pad) { m_fTopPad = pad; }
+    // Vertical distance from one line of text to the next, and from a line's top to its
+    // baseline, in pixels at scale 1.
+    float GetLineSpacing() const { return m_fLineSpacing; }
+    void SetLineSpacing(float spacing) { m_fLineSpacing = spacing; }
+    float GetBaseline() const { return m_fBaseline; }
+    void SetBaseline(float baseline) { m_fBaseline = baseline; }
 
     // Draws the text into area, clipped to clip; returns the number of lines (at least 1). A
     // format above 7 throws CInvalidRequestException.
@@ -56,6 +62,8 @@ public:
 private:
     CString m_strName;
     float m_fTopPad = 0.0f;
+    float m_fLineSpacing = 0.0f;
+    float m_fBaseline = 0.0f;
     CMap<utf32, SGlyphData> m_Glyphs;
 };
 

@@ -7,17 +7,13 @@ namespace ORVOGUI {
 
 template class CSingleton<CWidgetLookManager>;
 
-void CWidgetLookFeel::InitialiseWidget(CWindow&) const {}
-void CWidgetLookFeel::LayoutChildWidgets(const CWindow&) const {}
-void CWidgetLookFeel::RenameChildWidgets(const CWindow&, const CString&) const {}
-
 CWidgetLookManager::CWidgetLookManager() = default;
 
 CWidgetLookManager::~CWidgetLookManager() {
     for (auto& entry : m_Looks) delete entry.second;
 }
 
-void CWidgetLookManager::AddWidgetLook(const CString& name) {
+CWidgetLookFeel& CWidgetLookManager::AddWidgetLook(const CString& name) {
     CWidgetLookFeel* look = NewObject<CWidgetLookFeel>(name);
     auto it = m_Looks.find(name);
     if (it != m_Looks.end()) {
@@ -26,6 +22,7 @@ void CWidgetLookManager::AddWidgetLook(const CString& name) {
     } else {
         m_Looks.emplace(name, look);
     }
+    return *look;
 }
 
 void CWidgetLookManager::EraseWidgetLook(const CString& name) {

@@ -2,9 +2,9 @@
 
 // Widget looks: named descriptions of how a window type draws and lays out its child widgets,
 // kept by the widget-look manager. A window given a look lets it initialise the window, lay out
-// its children when it is sized and rename its child widgets with it. The look records that
-// facade documents fill in (imagery, named areas, child definitions) are not held yet, so a look
-// here has a name and does nothing to the window.
+// its children when it is sized and rename its child widgets with it. The records a look holds
+// (imagery sections, state imagery, named areas, child widgets, property initialisers and
+// definitions) and the operations over them belong to the widgets module, which defines them.
 
 #include "OrvoGUIBase.h"
 #include "OrvoGUIString.h"
@@ -12,20 +12,27 @@
 namespace ORVOGUI {
 
 class CWindow;
+struct SWidgetLookRecords;
 
 class ORVOGUI_EXPORT CWidgetLookFeel {
 public:
     ORVO_HEAP_OPERATORS
-    explicit CWidgetLookFeel(const CString& name) : m_strName(name) {}
-    ~CWidgetLookFeel() = default;
+    explicit CWidgetLookFeel(const CString& name);
+    CWidgetLookFeel(const CWidgetLookFeel& other);
+    CWidgetLookFeel& operator=(const CWidgetLookFeel& other);
+    ~CWidgetLookFeel();
 
     const CString& GetName() const { return m_strName; }
     void InitialiseWidget(CWindow& window) const;
     void LayoutChildWidgets(const CWindow& window) const;
     void RenameChildWidgets(const CWindow& window, const CString& newName) const;
 
+    SWidgetLookRecords& Records() { return *m_pRecords; }
+    const SWidgetLookRecords& Records() const { return *m_pRecords; }
+
 private:
     CString m_strName;
+    SWidgetLookRecords* m_pRecords;
 };
 
 class ORVOGUI_EXPORT CWidgetLookManager : public CSingleton<CWidgetLookManager> {
@@ -34,8 +41,8 @@ public:
     CWidgetLookManager();
     ~CWidgetLookManager() override;
 
-    // A look of the same name is replaced.
-    void AddWidgetLook(const CString& name);
+    // A look of the same name is replaced; the new, empty look is returned for filling.
+    CWidgetLookFeel& AddWidgetLook(const CString& name);
     void EraseWidgetLook(const CString& name);
     bool IsWidgetLookAvailable(const CString& name) const;
     // An unknown name throws CUnknownObjectException.

@@ -276,6 +276,9 @@ protected:
     static void SystemRedraw();
     void FireWindowEvent(WindowEvents::EWindowEvent event, CEventArgs& args);
     void PreloadTextGlyphs(const CString& text);
+    // The text itself, for widgets that keep markers or terminators in it without the
+    // text-changed handling.
+    CString& GetTextBuffer() { return m_strText; }
     void InsertInDrawList(CWindow* child, bool atTop);
     void RemoveFromDrawList(CWindow* child);
 

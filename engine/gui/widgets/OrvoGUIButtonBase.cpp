@@ -1,0 +1,219 @@
+#include "widgets/OrvoGUIButtonBase.h"
+
+#include <algorithm>
+
+#include "OrvoGUIMouseCursor.h"
+#include "OrvoGUISystem.h"
+#include "widgets/OrvoGUIWidgetText.h"
+
+namespace ORVOGUI {
+
+namespace {
+
+bool IsOneOf(const CString& name, std::initializer_list<const char*> names) {
+    for (const char* candidate : names)
+        if (StringEqualsText(name, candidate)) return true;
+    return false;
+}
+
+}  // namespace
+
+CButtonBase::CButtonBase(const CString& type, const CString& name) : CWindow(type, name) {}
+CButtonBase::~CButtonBase() = default;
+
+bool CButtonBase::IsTopAt(const CVector2& position) const {
+    CSystem* system = CSystem::GetSingletonPtr();
+    CWindow* sheet = system != nullptr ? system->GetGUISheet() : nullptr;
+    return sheet != nullptr && sheet->GetChildAtPosition(position) == this;
+}
+
+void CButtonBase::UpdateInternalState(const CVector2& position) {
+    const bool old = m_bHovering;
+    m_bHovering = false;
+    CWindow* capture = GetCaptureWindow();
+    if (capture == nullptr || capture == this) m_bHovering = IsTopAt(position);
+    if (m_bHovering != old) RequestRedraw();
+}
+
+void CButtonBase::OnCaptureLost(CWindowEventArgs& e) {
+    CWindow::OnCaptureLost(e);
+    m_bPushed = false;
+    if (CMouseCursor* cursor = CMouseCursor::GetSingletonPtr()) UpdateInternalState(cursor->GetPosition());
+    RequestRedraw();
+    e.m_bHandled = true;
+}
+
+void CButtonBase::OnMouseLeave(CMouseEventArgs& e) {
+    CWindow::OnMouseLeave(e);
+    m_bHovering = false;
+    RequestRedraw();
+    e.m_bHandled = true;
+}
+
+void CButtonBase::OnMouseMove(CMouseEventArgs& e) {
+    CWindow::OnMouseMove(e);
+    UpdateInternalState(e.m_Position);
+    e.m_bHandled = true;
+}
+
+void CButtonBase::OnMouseButtonDown(CMouseEventArgs& e) {
+    CWindow::OnMouseButtonDown(e);
+    if (e.m_nButton != 0) return;
+    if (CaptureInput()) {
+        m_bPushed = true;
+        UpdateInternalState(e.m_Position);
+        RequestRedraw();
+    }
+    e.m_bHandled = true;
+}
+
+void CButtonBase::ButtonBaseMouseButtonUp(CMouseEventArgs& e) {
+    CWindow::OnMouseButtonUp(e);
+    if (e.m_nButton != 0) return;
+    ReleaseInput();
+    e.m_bHandled = true;
+}
+
+void CButtonBase::OnMouseButtonUp(CMouseEventArgs& e) {
+    ButtonBaseMouseButtonUp(e);
+}
+
+bool CButtonBase::TestClassName(const CString& className) const {
+    return IsOneOf(className, {"CButtonBase", "CWindow"});
+}
+
+CPushButton::CPushButton(const CString& type, const CString& name) : CButtonBase(type, name) {
+    AddEvent(StringFromUTF8("Clicked"));
+}
+
+void CPushButton::OnMouseButtonUp(CMouseEventArgs& e) {
+    if (e.m_nButton == 0 && m_bPushed) {
+        if (IsTopAt(e.m_Position)) {
+            CWindowEventArgs args(this);
+            OnClicked(args);
+        }
+        e.m_bHandled = true;
+    }
+    ButtonBaseMouseButtonUp(e);
+}
+
+void CPushButton::OnClicked(CWindowEventArgs& e) {
+    FireEvent(StringFromUTF8("Clicked"), e, StringFromUTF8("PushButton"));
+}
+
+bool CPushButton::TestClassName(const CString& className) const {
+    return IsOneOf(className, {"CPushButton", "CButtonBase", "CWindow"});
+}
+
+namespace {
+
+// "VertFree" and "HorzFree": one static property object each, shared by every thumb.
+class CThumbFreeProperty : public CProperty {
+public:
+    CThumbFreeProperty(const char* name, bool vertical)
+        : CProperty(StringFromUTF8(name),
+                    StringFromUTF8(
+                        vertical ? "Property to get/set the state of the vertical movement of the Thumb.  "
+                                   "Value is either \"True\" or \"False\"."
+                                 : "Property to get/set the state of the horizontal movement of the Thumb.  "
+                                   "Value is either \"True\" or \"False\"."),
+                    StringFromUTF8("False")),
+          m_bVertical(vertical) {}
+    CString Get(const CPropertyReceiver* receiver) const override {
+        const CThumb* thumb = static_cast<const CThumb*>(receiver);
+        return CPropertyHelper::BoolToString(m_bVertical ? thumb->IsVertFree() : thumb->IsHorzFree());
+    }
+    void Set(CPropertyReceiver* receiver, const CString& value) override {
+        CThumb* thumb = static_cast<CThumb*>(receiver);
+        const bool free = CPropertyHelper::StringToBool(value);
+        if (m_bVertical)
+            thumb->SetVertFree(free);
+        else
+            thumb->SetHorzFree(free);
+    }
+
+private:
+    bool m_bVertical;
+};
+
+}  // namespace
+
+CThumb::CThumb(const CString& type, const CString& name) : CPushButton(type, name) {
+    for (const char* event : {"ThumbPosChanged", "ThumbTrackStarted", "ThumbTrackEnded"})
+        AddEvent(StringFromUTF8(event));
+    static CThumbFreeProperty vertFree("VertFree", true);
+    static CThumbFreeProperty horzFree("HorzFree", false);
+    AddProperty(&vertFree);
+    AddProperty(&horzFree);
+}
+
+void CThumb::SetVertRange(float min, float max) {
+    m_fVertMin = std::min(min, max);
+    m_fVertMax = std::max(min, max);
+}
+
+void CThumb::SetHorzRange(float min, float max) {
+    m_fHorzMin = std::min(min, max);
+    m_fHorzMax = std::max(min, max);
+}
+
+void CThumb::OnMouseButtonDown(CMouseEventArgs& e) {
+    CPushButton::OnMouseButtonDown(e);
+    if (e.m_nButton != 0 || !IsCapturedByThis()) return;
+    m_bBeingDragged = true;
+    m_DragPoint = ScreenToWindow(*this, e.m_Position);
+    CWindowEventArgs args(this);
+    OnThumbTrackStarted(args);
+    e.m_bHandled = true;
+}
+
+void CThumb::OnMouseMove(CMouseEventArgs& e) {
+    CPushButton::OnMouseMove(e);
+    if (!m_bBeingDragged) return;
+    const CVector2 point = ScreenToWindow(*this, e.m_Position);
+    const CSize parent = GetParentPixelSize();
+    const CUVector2 old = GetArea().min;
+    CUVector2 position = old;
+    // The thumb is placed by the scale of its position (a fraction of its parent), which the
+    // movement shifts within the range.
+    if (m_bHorzFree && parent.width > 0.0f)
+        position.x.scale =
+            std::clamp(old.x.scale + (point.x - m_DragPoint.x) / parent.width, m_fHorzMin, m_fHorzMax);
+    if (m_bVertFree && parent.height > 0.0f)
+        position.y.scale =
+            std::clamp(old.y.scale + (point.y - m_DragPoint.y) / parent.height, m_fVertMin, m_fVertMax);
+    if (position != old) {
+        SetPosition(position);
+        if (m_bHotTrack) {
+            CWindowEventArgs args(this);
+            OnThumbPosChanged(args);
+        }
+    }
+    e.m_bHandled = true;
+}
+
+void CThumb::OnCaptureLost(CWindowEventArgs& e) {
+    CPushButton::OnCaptureLost(e);
+    if (!m_bBeingDragged) return;
+    m_bBeingDragged = false;
+    CWindowEventArgs ended(this);
+    OnThumbTrackEnded(ended);
+    CWindowEventArgs moved(this);
+    OnThumbPosChanged(moved);
+}
+
+void CThumb::OnThumbPosChanged(CWindowEventArgs& e) {
+    FireEvent(StringFromUTF8("ThumbPosChanged"), e, StringFromUTF8("Thumb"));
+}
+void CThumb::OnThumbTrackStarted(CWindowEventArgs& e) {
+    FireEvent(StringFromUTF8("ThumbTrackStarted"), e, StringFromUTF8("Thumb"));
+}
+void CThumb::OnThumbTrackEnded(CWindowEventArgs& e) {
+    FireEvent(StringFromUTF8("ThumbTrackEnded"), e, StringFromUTF8("Thumb"));
+}
+
+bool CThumb::TestClassName(const CString& className) const {
+    return IsOneOf(className, {"CThumb", "CPushButton", "CButtonBase", "CWindow"});
+}
+
+}  // namespace ORVOGUI

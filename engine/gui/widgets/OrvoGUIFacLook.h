@@ -1,0 +1,109 @@
+#pragma once
+
+// The records of a widget look and the operations over them: imagery sections (named groups
+// of components), state imagery (layers of section references, by priority), named areas,
+// child widgets the look creates, property initialisers and property definitions. Taking a
+// look creates the children (named owner name + suffix), adds and sets the look's
+// properties, then applies the initialisers; laying out places each child at its area.
+
+#include <cstdint>
+
+#include "OrvoGUIWidgetLook.h"
+#include "widgets/OrvoGUIFacComponents.h"
+
+namespace ORVOGUI {
+
+struct ORVOGUI_EXPORT CFacPropertyInitialiser {
+    CString m_strName;
+    CString m_strValue;
+    // An unknown property is reported through the debug printer, not raised.
+    void Apply(CWindow& window) const;
+};
+
+struct CNamedArea {
+    CString m_strName;
+    CFacArea m_Area;
+};
+
+struct ORVOGUI_EXPORT CWidgetComponent {
+    CWidgetComponent() = default;
+    CWidgetComponent(const CString& type, const CString& look, const CString& suffix)
+        : m_strType(type), m_strLook(look), m_strSuffix(suffix) {}
+    void Create(CWindow& parent) const;
+    void Layout(const CWindow& owner) const;
+
+    CFacArea m_Area;
+    CString m_strType;
+    CString m_strLook;
+    CString m_strSuffix;
+    std::uint32_t m_nVertAlign = 0;
+    std::uint32_t m_nHorzAlign = 0;
+    CVector<CFacPropertyInitialiser> m_Properties;
+};
+
+struct CImagerySection {
+    CString m_strName;
+    CColorRect m_MasterColours{CColor(0xFFFFFFFFu)};
+    CVector<CFrameComponent> m_Frames;
+    CVector<CImageryComponent> m_Images;
+    CVector<CTextComponent> m_Texts;
+    CString m_strColourProperty;
+    bool m_bColourPropertyIsRect = false;
+};
+
+struct CFacDefinitionEntry {
+    CString m_strOwner;
+    CString m_strSection;
+    CColorRect m_Colours;
+    bool m_bOverrideColours = false;
+    CString m_strColourProperty;
+    bool m_bColourPropertyIsRect = false;
+    CString m_strControlProperty;
+};
+
+struct CFacLayer {
+    CVector<CFacDefinitionEntry> m_Sections;
+    std::uint32_t m_nPriority = 0;
+};
+
+struct ORVOGUI_EXPORT CStateImagery {
+    CString m_strName;
+    CVector<CFacLayer> m_Layers;  // by priority; equal priorities keep their order
+    bool m_bClipToDisplay = false;
+    void AddLayer(const CFacLayer& layer);
+};
+
+// Owns its property definitions; windows that take the look point at them.
+struct ORVOGUI_EXPORT SWidgetLookRecords {
+    ORVO_HEAP_OPERATORS
+    SWidgetLookRecords() = default;
+    SWidgetLookRecords(const SWidgetLookRecords& other);
+    SWidgetLookRecords& operator=(const SWidgetLookRecords& other) = delete;
+    ~SWidgetLookRecords();
+
+    CVector<CWidgetComponent> m_Children;
+    CMap<CString, CImagerySection> m_Sections;
+    CMap<CString, CStateImagery> m_States;
+    CMap<CString, CNamedArea> m_Areas;
+    CVector<CFacPropertyInitialiser> m_Properties;
+    CVector<CPropertyDefinition*> m_Definitions;
+    CVector<CPropertyLinkDefinition*> m_Links;
+};
+
+// The look's record operations, named as the look's own.
+ORVOGUI_EXPORT void AddImagerySection(CWidgetLookFeel& look, const CImagerySection& section);
+ORVOGUI_EXPORT void AddStateSpecification(CWidgetLookFeel& look, const CStateImagery& state);
+ORVOGUI_EXPORT void AddNamedArea(CWidgetLookFeel& look, const CNamedArea& area);
+ORVOGUI_EXPORT void AddWidgetComponent(CWidgetLookFeel& look, const CWidgetComponent& component);
+ORVOGUI_EXPORT void AddPropertyInitialiser(CWidgetLookFeel& look, const CFacPropertyInitialiser& initialiser);
+ORVOGUI_EXPORT void AddPropertyDefinition(CWidgetLookFeel& look, const CString& name, const CString& initial,
+                                          bool redraw, bool layout);
+ORVOGUI_EXPORT void AddPropertyLinkDefinition(CWidgetLookFeel& look, const CString& name,
+                                              const CString& suffix, const CString& target,
+                                              const CString& initial, bool redraw, bool layout);
+ORVOGUI_EXPORT const CImagerySection& GetImagerySection(const CWidgetLookFeel& look, const CString& name);
+ORVOGUI_EXPORT const CStateImagery& GetStateImagery(const CWidgetLookFeel& look, const CString& name);
+ORVOGUI_EXPORT const CNamedArea& GetNamedArea(const CWidgetLookFeel& look, const CString& name);
+ORVOGUI_EXPORT bool IsNamedAreaDefined(const CWidgetLookFeel& look, const CString& name);
+
+}  // namespace ORVOGUI

@@ -1,0 +1,832 @@
+#include "widgets/OrvoGUIMultiLineEditbox.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "OrvoGUIException.h"
+#include "OrvoGUIFont.h"
+#include "OrvoGUIUtility.h"
+#include "OrvoGUIWindowManager.h"
+#include "widgets/OrvoGUIWidgetText.h"
+
+namespace ORVOGUI {
+
+namespace {
+
+constexpr std::uint32_t kLongestText = 65534;
+const utf32 kNewLine = 10;
+
+bool IsDelimiter(utf32 unit) {
+    return unit == ' ' || unit == '\n' || unit == '\t' || unit == '\r';
+}
+
+}  // namespace
+
+CMultiLineEditbox::CMultiLineEditbox(const CString& type, const CString& name)
+    : CWindow(type, name), m_nMaxTextLen(kLongestText) {
+    for (const char* event :
+         {"ReadOnlyChanged", "WordWrapModeChanged", "MaximumTextLengthChanged", "CaratMoved",
+          "TextSelectionChanged", "EditboxFullEvent", "VertScrollbarModeChanged", "HorzScrollbarModeChanged"})
+        AddEvent(StringFromUTF8(event));
+    m_ColorRuns[0] = 0;
+    GetTextBuffer().assign(1, kNewLine);
+}
+
+CMultiLineEditbox::~CMultiLineEditbox() = default;
+
+void CMultiLineEditbox::Fire(const char* name) {
+    FireWidgetEvent(*this, name, "MultiLineEditbox");
+}
+
+CScrollbar* CMultiLineEditbox::GetVertScrollbar() const {
+    return static_cast<CScrollbar*>(
+        CWindowManager::GetSingleton().GetWindow(GetName() + StringFromUTF8("__auto_vscrollbar__")));
+}
+
+CScrollbar* CMultiLineEditbox::GetHorzScrollbar() const {
+    return static_cast<CScrollbar*>(
+        CWindowManager::GetSingleton().GetWindow(GetName() + StringFromUTF8("__auto_hscrollbar__")));
+}
+
+void CMultiLineEditbox::Initialise() {
+    for (CScrollbar* bar : {GetVertScrollbar(), GetHorzScrollbar()}) {
+        AddChildWindow(bar);
+        bar->SubscribeEvent("ScrollPosChanged", new CMemberFuncBinder<CMultiLineEditbox>(
+                                                    this, &CMultiLineEditbox::HandleScrollChange));
+    }
+    PerformChildWindowLayout();
+}
+
+bool CMultiLineEditbox::HandleScrollChange(const CEventArgs&) {
+    RequestRedraw();
+    return true;
+}
+
+// --- modes ---
+
+void CMultiLineEditbox::SetReadOnly(bool readOnly, bool selectWhileReadOnly) {
+    if (readOnly) {
+        m_bSelectWhileReadOnly = selectWhileReadOnly;
+        if (!selectWhileReadOnly) ClearSelection();
+    }
+    if (readOnly == m_bReadOnly) return;
+    m_bReadOnly = readOnly;
+    Fire("ReadOnlyChanged");
+}
+
+void CMultiLineEditbox::SetMaxTextLength(std::uint32_t length) {
+    if (length == m_nMaxTextLen) return;
+    m_nMaxTextLen = length;
+    Fire("MaximumTextLengthChanged");
+    if (GetText().size() > length) {
+        GetTextBuffer().resize(length);
+        CWindowEventArgs args(this);
+        OnTextChanged(args);
+    }
+}
+
+void CMultiLineEditbox::SetWordWrapped(bool wrapped) {
+    if (wrapped == m_bWordWrap) return;
+    m_bWordWrap = wrapped;
+    FormatText();
+    Fire("WordWrapModeChanged");
+}
+
+void CMultiLineEditbox::SetWordMode(bool wordMode) {
+    if (wordMode == m_bWordMode) return;
+    m_bWordMode = wordMode;
+    FormatText();
+}
+
+void CMultiLineEditbox::SetDynamicLineSpacing(bool dynamic) {
+    if (dynamic == m_bDynamicLineSpacing) return;
+    m_bDynamicLineSpacing = dynamic;
+    FormatText();
+}
+
+void CMultiLineEditbox::SetTabForAutoNewLine(bool markers) {
+    if (markers == m_bMarkers) return;
+    if (markers) {
+        SetReadOnly(true, false);
+    } else if (m_nMarker != 0) {
+        CString& text = GetTextBuffer();
+        for (std::size_t i = text.size(); i-- > 0;)
+            if (text[i] == m_nMarker) {
+                text.erase(i, 1);
+                if (m_bLineColorMode) RunsErased(i, 1);
+            }
+    }
+    m_bMarkers = markers;
+    FormatText();
+}
+
+void CMultiLineEditbox::SetAutoNewLineTabCodepoint(std::uint32_t codepoint) {
+    if (codepoint == m_nMarker) return;
+    m_nMarker = codepoint;
+    if (m_bMarkers) FormatText();
+}
+
+void CMultiLineEditbox::SetLineColorMode(bool on) {
+    if (on)
+        SetReadOnly(true, false);
+    else {
+        m_ColorRuns.clear();
+        m_ColorRuns[0] = 0;
+    }
+    m_bLineColorMode = on;
+}
+
+void CMultiLineEditbox::SetScrollbarStatus(EAutoObjStatus status, bool vertical) {
+    const bool force = status == E_AOS_FORCED;
+    const bool forbid = status == E_AOS_FORBIDDEN;
+    bool& forced = vertical ? m_bForceVert : m_bForceHorz;
+    bool& forbidden = vertical ? m_bForbidVert : m_bForbidHorz;
+    if (forced != force || forbidden != forbid) m_bFormatNeeded = true;
+    forced = force;
+    forbidden = forbid;
+}
+
+void CMultiLineEditbox::SetSelectionBrushImage(const CImage* image) {
+    m_pSelectBrush = image;
+    RequestRedraw();
+}
+
+// --- caret and selection ---
+
+void CMultiLineEditbox::SetCaratIndex(std::size_t index) {
+    index = std::min(index, GetText().size() - 1);
+    if (index == m_nCaratPos) {
+        EnsureCaratIsVisible();
+        return;
+    }
+    m_nCaratPos = index;
+    EnsureCaratIsVisible();
+    RequestRedraw();
+    Fire("CaratMoved");
+}
+
+void CMultiLineEditbox::SetSelection(std::size_t start, std::size_t end) {
+    const std::size_t last = GetText().size() - 1;
+    start = std::min(start, last);
+    end = std::min(end, last);
+    if (start > end) std::swap(start, end);
+    if (start == m_nSelectionStart && end == m_nSelectionEnd) return;
+    m_nSelectionStart = start;
+    m_nSelectionEnd = end;
+    RequestRedraw();
+    Fire("TextSelectionChanged");
+}
+
+void CMultiLineEditbox::ClearSelection() {
+    if (GetSelectionLength() != 0) SetSelection(0, 0);
+}
+
+std::size_t CMultiLineEditbox::GetSelectionStartIndex() const {
+    return m_nSelectionStart != m_nSelectionEnd ? m_nSelectionStart : m_nCaratPos;
+}
+
+std::size_t CMultiLineEditbox::GetSelectionEndIndex() const {
+    return m_nSelectionStart != m_nSelectionEnd ? m_nSelectionEnd : m_nCaratPos;
+}
+
+// --- text ---
+
+void CMultiLineEditbox::SetText(const CString& text) {
+    m_ColorRuns.clear();
+    m_ColorRuns[0] = m_bLineColorMode ? m_nCurTextColor : 0;
+    CString stored = text;
+    if (!stored.empty() && stored.back() == kNewLine) stored.push_back(kNewLine);
+    const bool cut = stored.size() > m_nMaxTextLen;
+    if (cut) stored.resize(m_nMaxTextLen);
+    GetTextBuffer() = stored;
+    PreloadTextGlyphs(stored);
+    CWindowEventArgs args(this);
+    OnTextChanged(args);
+    if (cut) Fire("EditboxFullEvent");
+}
+
+void CMultiLineEditbox::AppendText(const CString& text) {
+    if (text.empty()) return;
+    if (GetText().size() > m_nMaxTextLen) {
+        Fire("EditboxFullEvent");
+        return;
+    }
+    CString& buffer = GetTextBuffer();
+    if (!buffer.empty() && buffer.back() == kNewLine) buffer.pop_back();
+    if (m_bLineColorMode && m_nCurTextColor != 0) {
+        // A run at the append position; the text before keeps its own.
+        m_ColorRuns[buffer.size()] = m_nCurTextColor;
+    }
+    buffer += text;
+    if (text.back() == kNewLine) buffer.push_back(kNewLine);
+    PreloadTextGlyphs(text);
+    const bool cut = buffer.size() > m_nMaxTextLen;
+    if (cut) {
+        buffer.resize(m_nMaxTextLen);
+        if (m_bLineColorMode)
+            m_ColorRuns.erase(m_ColorRuns.lower_bound(std::max<std::size_t>(m_nMaxTextLen, 1)),
+                              m_ColorRuns.end());
+    }
+    CWindowEventArgs args(this);
+    OnTextChanged(args);
+    if (cut) Fire("EditboxFullEvent");
+}
+
+void CMultiLineEditbox::InsertText(std::size_t position, const CString& text) {
+    if (position >= GetText().size()) {
+        AppendText(text);
+        return;
+    }
+    if (text.empty()) return;
+    if (GetText().size() > m_nMaxTextLen) {
+        Fire("EditboxFullEvent");
+        return;
+    }
+    if (m_bLineColorMode) RunsInserted(position, text.size(), m_nCurTextColor != 0);
+    CString& buffer = GetTextBuffer();
+    buffer.insert(position, text);
+    PreloadTextGlyphs(text);
+    const bool cut = buffer.size() > m_nMaxTextLen;
+    if (cut) {
+        buffer.resize(m_nMaxTextLen);
+        if (m_bLineColorMode)
+            m_ColorRuns.erase(m_ColorRuns.lower_bound(std::max<std::size_t>(m_nMaxTextLen, 1)),
+                              m_ColorRuns.end());
+    }
+    CWindowEventArgs args(this);
+    OnTextChanged(args);
+    if (cut) Fire("EditboxFullEvent");
+}
+
+void CMultiLineEditbox::OnTextChanged(CWindowEventArgs& e) {
+    CString& buffer = GetTextBuffer();
+    if (buffer.empty() || buffer.back() != kNewLine) buffer.push_back(kNewLine);
+    CWindow::OnTextChanged(e);
+    ClearSelection();
+    FormatText();
+    PerformChildWindowLayout();
+    SetCaratIndex(m_nCaratPos);
+    e.m_bHandled = true;
+}
+
+void CMultiLineEditbox::OnSized(CWindowEventArgs& e) {
+    FormatText();
+    CWindow::OnSized(e);
+    e.m_bHandled = true;
+}
+
+void CMultiLineEditbox::UpdateSelf(float elapsed) {
+    CWindow::UpdateSelf(elapsed);
+    if (!m_bFormatNeeded) return;
+    m_bFormatNeeded = false;
+    DebugPrint("CMultiLineEditbox::UpdateSelf - FormatText.");
+    FormatText();
+}
+
+bool CMultiLineEditbox::EraseLine(std::size_t line) {
+    if (GetText().size() <= 1 || line >= m_Lines.size()) return false;
+    const SLineInfo info = m_Lines[line];
+    GetTextBuffer().erase(info.m_nStartIdx, info.m_nLength);
+    RunsErased(info.m_nStartIdx, info.m_nLength);
+    CWindowEventArgs args(this);
+    OnTextChanged(args);
+    return true;
+}
+
+// --- colour runs ---
+
+void CMultiLineEditbox::RunsInserted(std::size_t index, std::size_t count, bool withColour) {
+    ColorRuns moved;
+    std::uint32_t covering = 0;
+    for (const auto& run : m_ColorRuns) {
+        if (run.first <= index) covering = run.second;
+        const bool shifts = withColour ? run.first >= index : run.first > index;
+        moved[shifts ? run.first + count : run.first] = run.second;
+    }
+    if (withColour) {
+        if (moved.count(index + count) == 0) moved[index + count] = covering;
+        moved[index] = m_nCurTextColor;
+    }
+    m_ColorRuns.swap(moved);
+}
+
+void CMultiLineEditbox::RunsErased(std::size_t index, std::size_t count) {
+    if (count == 0) return;
+    const std::size_t last = index + count - 1;
+    ColorRuns moved;
+    // The run that covers the first unit after the erased range, when it starts inside it.
+    bool carried = false;
+    std::uint32_t carriedColour = 0;
+    for (const auto& run : m_ColorRuns) {
+        if (run.first < index) {
+            moved[run.first] = run.second;
+        } else if (run.first <= last) {
+            carried = true;
+            carriedColour = run.second;
+        } else {
+            moved[run.first - count] = run.second;
+        }
+    }
+    if (carried && moved.count(index) == 0) moved[index] = carriedColour;
+    if (moved.empty()) moved[0] = 0;
+    m_ColorRuns.swap(moved);
+}
+
+std::uint32_t CMultiLineEditbox::ColourAt(std::size_t index) const {
+    if (!m_bLineColorMode || m_ColorRuns.empty()) return 0;
+    auto it = m_ColorRuns.upper_bound(index);
+    if (it == m_ColorRuns.begin()) return 0;
+    return std::prev(it)->second;
+}
+
+// --- formatting ---
+
+float CMultiLineEditbox::LineAdvance() const {
+    const CFont* font = GetFont(true);
+    return font == nullptr ? 0.0f : ORVOGUI::LineAdvance(*font);
+}
+
+float CMultiLineEditbox::CalculateLineSpacing(const SLineInfo&) const {
+    // Glyphs taller than the line come from the font's user code point range, which the font
+    // does not define: every line takes the font's own advance.
+    return -1.0f;
+}
+
+void CMultiLineEditbox::AddLine(const SLineInfo& line) {
+    SLineInfo copy = line;
+    if (m_bDynamicLineSpacing) copy.m_fLineSpacing = CalculateLineSpacing(copy);
+    m_Lines.push_back(copy);
+    m_fWidestExtent = std::max(m_fWidestExtent, copy.m_fExtent);
+}
+
+void CMultiLineEditbox::FormatText() {
+    FormatText_impl(0);
+}
+
+void CMultiLineEditbox::FormatText_impl(int depth) {
+    CString& text = GetTextBuffer();
+    const bool markers = m_bMarkers && m_nMarker != 0;
+    if (markers) {
+        for (std::size_t i = text.size(); i-- > 1;)
+            if (text[i] == m_nMarker) {
+                text.erase(i, 1);
+                if (m_bLineColorMode) RunsErased(i, 1);
+            }
+    }
+    m_Lines.clear();
+    m_fWidestExtent = 0.0f;
+    const CFont* font = GetFont(true);
+    if (font != nullptr) {
+        const float width = GetTextRenderArea().Width();
+        std::size_t start = 0;
+        while (start < text.size()) {
+            std::size_t end = text.find(kNewLine, start);
+            end = end == CString::npos ? text.size() : end + 1;
+            if (!m_bWordWrap || width <= 0.0f) {
+                SLineInfo line;
+                line.m_nStartIdx = start;
+                line.m_nLength = end - start;
+                line.m_fExtent = TextExtent(*font, text, start, end - start);
+                line.m_nColor = markers ? 0 : ColourAt(start);
+                AddLine(line);
+                start = end;
+                continue;
+            }
+            std::size_t lineStart = start;
+            std::size_t p = start;
+            float lineWidth = 0.0f;
+            bool onlyDelimiters = true;
+            while (p < end) {
+                std::size_t tokenEnd = p + 1;
+                const bool delimiter = IsDelimiter(text[p]);
+                if (!delimiter)
+                    while (tokenEnd < end && !IsDelimiter(text[tokenEnd])) ++tokenEnd;
+                const float tokenWidth = TextExtent(*font, text, p, tokenEnd - p);
+                if (lineWidth + tokenWidth <= width) {
+                    lineWidth += tokenWidth;
+                    if (!delimiter) onlyDelimiters = false;
+                    p = tokenEnd;
+                    continue;
+                }
+                SLineInfo line;
+                line.m_nStartIdx = lineStart;
+                line.m_bWrapped = true;
+                if (p == lineStart || onlyDelimiters || tokenWidth > width || !m_bWordMode) {
+                    std::size_t count = CharAtPixel(*font, text, lineStart, tokenEnd - lineStart, width);
+                    line.m_nLength = std::max<std::size_t>(count, 1);
+                } else {
+                    line.m_nLength = p - lineStart;
+                }
+                line.m_fExtent = TextExtent(*font, text, lineStart, line.m_nLength);
+                line.m_nColor = markers ? 0 : ColourAt(lineStart);
+                AddLine(line);
+                lineStart += line.m_nLength;
+                if (markers) {
+                    text.insert(text.begin() + std::ptrdiff_t(lineStart), utf32(m_nMarker));
+                    if (m_bLineColorMode) RunsInserted(lineStart, 1, false);
+                    ++end;
+                }
+                p = lineStart;
+                lineWidth = 0.0f;
+                onlyDelimiters = true;
+            }
+            if (lineStart < end) {
+                SLineInfo line;
+                line.m_nStartIdx = lineStart;
+                line.m_nLength = end - lineStart;
+                line.m_fExtent = TextExtent(*font, text, lineStart, line.m_nLength);
+                line.m_nColor = markers ? 0 : ColourAt(lineStart);
+                AddLine(line);
+            }
+            start = end;
+        }
+        if (markers)
+            for (SLineInfo& line : m_Lines) line.m_nColor = ColourAt(line.m_nStartIdx);
+    }
+    CScrollbar* vertical = GetVertScrollbar();
+    const bool wasVisible = vertical->IsVisible(true);
+    ConfigureScrollbars();
+    RequestRedraw();
+    // A scroll bar appearing or going changes the width once; a second pass settles it.
+    if (m_bWordWrap && wasVisible != vertical->IsVisible(true) && depth < 2) FormatText_impl(depth + 1);
+}
+
+void CMultiLineEditbox::ConfigureScrollbars() {
+    CScrollbar* vertical = GetVertScrollbar();
+    CScrollbar* horizontal = GetHorzScrollbar();
+    const float total = GetLinesHeight(m_Lines.size());
+    const float widest = m_fWidestExtent;
+    auto needsVertical = [&] {
+        return (GetTextRenderArea().Height() < total || m_bForceVert) && !m_bForbidVert;
+    };
+    auto needsHorizontal = [&] {
+        return (GetTextRenderArea().Width() < widest || m_bForceHorz) && !m_bForbidHorz;
+    };
+    if (needsVertical()) {
+        vertical->SetVisible(true);
+        horizontal->SetVisible(needsHorizontal());
+    } else if (needsHorizontal()) {
+        horizontal->SetVisible(true);
+        vertical->SetVisible(needsVertical());
+    } else {
+        vertical->SetVisible(false);
+        horizontal->SetVisible(false);
+    }
+    const CRect area = GetTextRenderArea();
+    vertical->SetDocumentSize(total);
+    vertical->SetPageSize(area.Height());
+    vertical->SetStepSize(std::max(1.0f, area.Height() * 0.1f), E_SBT_BOTH);
+    vertical->SetScrollPosition(vertical->GetScrollPosition());
+    horizontal->SetDocumentSize(widest);
+    horizontal->SetPageSize(area.Width());
+    horizontal->SetStepSize(std::max(1.0f, area.Width() * 0.1f), E_SBT_BOTH);
+    horizontal->SetScrollPosition(horizontal->GetScrollPosition());
+}
+
+// --- line metrics ---
+
+float CMultiLineEditbox::GetLineSpacing(std::size_t line) const {
+    if (m_bDynamicLineSpacing && line < m_Lines.size() && m_Lines[line].m_fLineSpacing > 0.0f)
+        return m_Lines[line].m_fLineSpacing;
+    return LineAdvance();
+}
+
+float CMultiLineEditbox::GetLinesHeight(std::size_t count) const {
+    if (!m_bDynamicLineSpacing) return LineAdvance() * float(count);
+    float height = 0.0f;
+    for (std::size_t i = 0; i < count; ++i) height += GetLineSpacing(i);
+    return height;
+}
+
+std::size_t CMultiLineEditbox::GetLineFromY(float y) const {
+    if (m_Lines.empty()) return 0;
+    y = std::max(y, 0.0f);
+    const std::size_t last = m_Lines.size() - 1;
+    if (!m_bDynamicLineSpacing) {
+        const float advance = LineAdvance();
+        if (advance <= 0.0f) return 0;
+        const float line = y / advance;
+        return line >= float(last) ? last : std::size_t(line);
+    }
+    float height = 0.0f;
+    for (std::size_t i = 0; i < m_Lines.size(); ++i) {
+        height += GetLineSpacing(i);
+        if (height >= y) return i;
+    }
+    return last;
+}
+
+std::size_t CMultiLineEditbox::GetLineNumberFromIndex(std::size_t index) const {
+    if (m_Lines.empty()) return 0;
+    if (index >= GetText().size() - 1) return m_Lines.size() - 1;
+    std::size_t total = 0;
+    for (std::size_t i = 0; i < m_Lines.size(); ++i) {
+        total += m_Lines[i].m_nLength;
+        if (index < total) return i;
+    }
+    throw CInvalidRequestException(
+        StringFromUTF8("CMultiLineEditbox::GetLineNumberFromIndex - Unable to identify a line from the "
+                       "given, invalid index."));
+}
+
+const CString& CMultiLineEditbox::GetLineText(std::size_t line) {
+    if (line >= m_Lines.size()) {
+        DebugPrint("CMultiLineEditbox::GetLineText - '%s' can not get text from line[%d].",
+                   StringToUTF8(GetName()), int(line));
+        m_strLineText.clear();
+        return m_strLineText;
+    }
+    m_strLineText = GetText().substr(m_Lines[line].m_nStartIdx, m_Lines[line].m_nLength);
+    return m_strLineText;
+}
+
+std::size_t CMultiLineEditbox::GetTextIndexFromPosition(const CVector2& point, std::size_t* lineOut,
+                                                        std::size_t* indexInLine, float* offsetOut) const {
+    const CFont* font = GetFont(true);
+    if (font == nullptr || m_Lines.empty()) return 0;
+    const CRect area = GetTextRenderArea();
+    CVector2 local = ScreenToWindow(*this, point);
+    local.x = local.x - area.left + GetHorzScrollbar()->GetScrollPosition();
+    local.y = local.y - area.top + GetVertScrollbar()->GetScrollPosition();
+    const std::size_t line = GetLineFromY(local.y);
+    const SLineInfo& info = m_Lines[line];
+    float offset = 0.0f;
+    std::size_t c = CharAtPixel(*font, GetText(), info.m_nStartIdx, info.m_nLength, local.x, &offset);
+    if (offset > 0.0f) ++c;
+    c = std::min(c, info.m_nLength - 1);
+    if (lineOut != nullptr) *lineOut = line;
+    if (indexInLine != nullptr) *indexInLine = c;
+    if (offsetOut != nullptr) *offsetOut = offset;
+    return info.m_nStartIdx + c;
+}
+
+std::size_t CMultiLineEditbox::GetLineIndexByPos(const CVector2& position, std::size_t* indexInLine) const {
+    std::size_t line = 0;
+    GetTextIndexFromPosition(position, &line, indexInLine);
+    return line;
+}
+
+void CMultiLineEditbox::EnsureCaratIsVisible() {
+    if (!m_bEnsureCaratVisible || m_Lines.empty()) return;
+    const CFont* font = GetFont(true);
+    if (font == nullptr) return;
+    const std::size_t line = GetLineNumberFromIndex(m_nCaratPos);
+    if (line >= m_Lines.size()) return;
+    const CRect area = GetTextRenderArea();
+    CScrollbar* vertical = GetVertScrollbar();
+    CScrollbar* horizontal = GetHorzScrollbar();
+    const float top = GetLinesHeight(line) - vertical->GetScrollPosition();
+    const float height = GetLineSpacing(line);
+    const SLineInfo& info = m_Lines[line];
+    const std::size_t before = m_nCaratPos > info.m_nStartIdx ? m_nCaratPos - info.m_nStartIdx : 0;
+    const float x = TextExtent(*font, GetText(), info.m_nStartIdx, before) - horizontal->GetScrollPosition();
+    if (top < 0.0f)
+        vertical->SetScrollPosition(vertical->GetScrollPosition() + top);
+    else if (top + height > area.Height())
+        vertical->SetScrollPosition(vertical->GetScrollPosition() + (top + height - area.Height()));
+    if (x < 0.0f)
+        horizontal->SetScrollPosition(horizontal->GetScrollPosition() + x - 50.0f);
+    else if (x > area.Width())
+        horizontal->SetScrollPosition(horizontal->GetScrollPosition() + x - area.Width() + 50.0f);
+}
+
+// --- mouse ---
+
+void CMultiLineEditbox::OnMouseButtonDown(CMouseEventArgs& e) {
+    CWindow::OnMouseButtonDown(e);
+    if (e.m_nButton != 0) return;
+    if (CaptureInput()) {
+        ClearSelection();
+        m_bDragging = true;
+        m_nDragAnchor = GetTextIndexFromPosition(e.m_Position);
+        SetCaratIndex(m_nDragAnchor);
+    }
+    e.m_bHandled = true;
+}
+
+void CMultiLineEditbox::OnMouseMove(CMouseEventArgs& e) {
+    CWindow::OnMouseMove(e);
+    if (m_bDragging && (!m_bReadOnly || m_bSelectWhileReadOnly)) {
+        std::size_t line = 0, c = 0;
+        float offset = 0.0f;
+        SetCaratIndex(GetTextIndexFromPosition(e.m_Position, &line, &c, &offset));
+        if (line < m_Lines.size() && m_Lines[line].m_bWrapped) {
+            // Past the last unit of a wrapped line the caret goes to the end of that line.
+            const CFont* font = GetFont(true);
+            const SLineInfo& info = m_Lines[line];
+            float rawOffset = 0.0f;
+            CVector2 local = ScreenToWindow(*this, e.m_Position);
+            local.x = local.x - GetTextRenderArea().left + GetHorzScrollbar()->GetScrollPosition();
+            const std::size_t raw = font == nullptr ? 0
+                                                    : CharAtPixel(*font, GetText(), info.m_nStartIdx,
+                                                                  info.m_nLength, local.x, &rawOffset);
+            if (raw == info.m_nLength || (raw + 1 == info.m_nLength && rawOffset > 0.0f)) ++m_nCaratPos;
+        }
+        SetSelection(m_nCaratPos, m_nDragAnchor);
+    }
+    e.m_bHandled = true;
+}
+
+void CMultiLineEditbox::OnMouseButtonUp(CMouseEventArgs& e) {
+    CWindow::OnMouseButtonUp(e);
+    if (e.m_nButton != 0) return;
+    ReleaseInput();
+    e.m_bHandled = true;
+}
+
+void CMultiLineEditbox::OnMouseDoubleClick(CMouseEventArgs& e) {
+    CWindow::OnMouseDoubleClick(e);
+}
+
+void CMultiLineEditbox::OnCaptureLost(CWindowEventArgs& e) {
+    m_bDragging = false;
+    CWindow::OnCaptureLost(e);
+    e.m_bHandled = true;
+}
+
+void CMultiLineEditbox::OnMouseWheel(CMouseEventArgs& e) {
+    CWindow::OnMouseWheel(e);
+    const float amount = -e.m_fWheelChange;
+    for (CScrollbar* bar : {GetVertScrollbar(), GetHorzScrollbar()}) {
+        if (!bar->IsVisible() || bar->GetDocumentSize() <= bar->GetPageSize()) continue;
+        bar->SetScrollPosition(bar->GetScrollPosition() + amount * (amount < 0.0f
+                                                                        ? bar->GetStepSize(E_SBT_DEC)
+                                                                        : bar->GetStepSize(E_SBT_INC)));
+        break;
+    }
+    e.m_bHandled = true;
+}
+
+// --- keys ---
+
+void CMultiLineEditbox::FinishMove(std::uint32_t flags) {
+    if (flags & Keys::Shift)
+        SetSelection(m_nCaratPos, m_nDragAnchor);
+    else
+        ClearSelection();
+}
+
+void CMultiLineEditbox::EraseSelectedText() {
+    if (GetSelectionLength() == 0) return;
+    const std::size_t start = m_nSelectionStart;
+    const std::size_t length = GetSelectionLength();
+    SetCaratIndex(start);
+    GetTextBuffer().erase(start, length);
+    if (m_bLineColorMode) RunsErased(start, length);
+    CWindowEventArgs args(this);
+    OnTextChanged(args);
+    ClearSelection();
+}
+
+void CMultiLineEditbox::EraseKey(bool backspace) {
+    if (m_bReadOnly || IsImeComposing()) return;
+    if (GetSelectionLength() != 0) {
+        EraseSelectedText();
+        return;
+    }
+    CWindowEventArgs args(this);
+    if (backspace) {
+        if (m_nCaratPos == 0) return;
+        GetTextBuffer().erase(m_nCaratPos - 1, 1);
+        if (m_bLineColorMode) RunsErased(m_nCaratPos - 1, 1);
+        SetCaratIndex(m_nCaratPos - 1);
+        OnTextChanged(args);
+    } else {
+        if (m_nCaratPos + 1 >= GetText().size()) return;
+        GetTextBuffer().erase(m_nCaratPos, 1);
+        if (m_bLineColorMode) RunsErased(m_nCaratPos, 1);
+        EnsureCaratIsVisible();
+        OnTextChanged(args);
+    }
+}
+
+void CMultiLineEditbox::NewLine(std::uint32_t flags) {
+    if (m_bReadOnly || (IsImeComposing() && (flags & Keys::ImeAllowed) == 0)) return;
+    EraseSelectedText();
+    if (IsUserTextFull()) return;
+    if (m_bLineColorMode) RunsInserted(m_nCaratPos, 1, m_nCurTextColor != 0);
+    GetTextBuffer().insert(GetTextBuffer().begin() + std::ptrdiff_t(m_nCaratPos), kNewLine);
+    ++m_nCaratPos;
+    CWindowEventArgs args(this);
+    OnTextChanged(args);
+}
+
+void CMultiLineEditbox::LineUpDown(bool down, std::uint32_t flags) {
+    if (IsImeComposing() && (flags & Keys::ImeAllowed) == 0) return;
+    const CFont* font = GetFont(true);
+    if (font != nullptr && !m_Lines.empty()) {
+        const std::size_t line = GetLineNumberFromIndex(m_nCaratPos);
+        const bool exists = down ? line + 1 < m_Lines.size() : line > 0;
+        if (exists) {
+            const SLineInfo& info = m_Lines[line];
+            const float x = TextExtent(*font, GetText(), info.m_nStartIdx, m_nCaratPos - info.m_nStartIdx);
+            const SLineInfo& target = m_Lines[down ? line + 1 : line - 1];
+            float offset = 0.0f;
+            std::size_t c = CharAtPixel(*font, GetText(), target.m_nStartIdx, target.m_nLength, x, &offset);
+            if (offset > 0.0f) ++c;
+            SetCaratIndex(target.m_nStartIdx + c);
+        }
+    }
+    FinishMove(flags);
+}
+
+bool CMultiLineEditbox::HandleKey(std::uint32_t key, std::uint32_t flags, bool keyDown) {
+    const bool ime = IsImeComposing();
+    const bool arrowBlocked = ime && (flags & Keys::ImeAllowed) == 0;
+    const std::size_t last = GetText().size() - 1;
+    switch (key) {
+        case Keys::Backspace:
+            EraseKey(true);
+            return true;
+        case Keys::Delete:
+            EraseKey(false);
+            return true;
+        case Keys::Return:
+        case Keys::NumpadEnter:
+            NewLine(flags);
+            return true;
+        case Keys::Up:
+            LineUpDown(false, flags);
+            return true;
+        case Keys::Down:
+            LineUpDown(true, flags);
+            return true;
+        case Keys::Left:
+            if ((flags & Keys::Control) == 0 && !arrowBlocked) {
+                if (m_nCaratPos > 0) SetCaratIndex(m_nCaratPos - 1);
+                FinishMove(flags);
+            }
+            return true;
+        case Keys::Right:
+            if ((flags & Keys::Control) == 0 && !arrowBlocked) {
+                if (m_nCaratPos < last) SetCaratIndex(m_nCaratPos + 1);
+                FinishMove(flags);
+            }
+            return true;
+        default:
+            break;
+    }
+    if (!keyDown) return false;
+    switch (key) {
+        case Keys::LeftShift:
+        case Keys::RightShift:
+            if (GetSelectionLength() == 0) m_nDragAnchor = m_nCaratPos;
+            return true;
+        case Keys::Home:
+            if (ime) return true;
+            if (flags & Keys::Control) {
+                SetCaratIndex(0);
+            } else if (!m_Lines.empty()) {
+                const std::size_t start = m_Lines[GetLineNumberFromIndex(m_nCaratPos)].m_nStartIdx;
+                if (m_nCaratPos > start) SetCaratIndex(start);
+            }
+            FinishMove(flags);
+            return true;
+        case Keys::End:
+            if (ime) return true;
+            if (flags & Keys::Control) {
+                SetCaratIndex(last);
+            } else if (!m_Lines.empty()) {
+                const SLineInfo& info = m_Lines[GetLineNumberFromIndex(m_nCaratPos)];
+                const std::size_t end = info.m_nStartIdx + info.m_nLength - (info.m_bWrapped ? 0 : 1);
+                if (m_nCaratPos < end) SetCaratIndex(end);
+            }
+            FinishMove(flags);
+            return true;
+        default:
+            return false;
+    }
+}
+
+void CMultiLineEditbox::OnKeyDown(CKeyEventArgs& e) {
+    CWindow::OnKeyDown(e);
+    if (IsActive() && !m_bReadOnly && HandleKey(e.m_nScanCode, e.m_nSysKeys, true)) e.m_bHandled = true;
+}
+
+void CMultiLineEditbox::OnKeyPress(CKeyEventArgs& e) {
+    CWindow::OnKeyPress(e);
+    if (IsActive() && !m_bReadOnly && HandleKey(e.m_nScanCode, e.m_nSysKeys, false)) e.m_bHandled = true;
+}
+
+void CMultiLineEditbox::OnCharacterKey(CKeyEventArgs& e) {
+    CWindow::OnCharacterKey(e);
+    e.m_bHandled = true;
+    CFont* font = GetFont(true);
+    if (!IsActive() || m_bReadOnly || font == nullptr || !CanDraw(*font, e.m_nCodepoint)) return;
+    EraseSelectedText();
+    if (IsUserTextFull()) {
+        Fire("EditboxFullEvent");
+        return;
+    }
+    if (m_bLineColorMode) RunsInserted(m_nCaratPos, 1, m_nCurTextColor != 0);
+    GetTextBuffer().insert(GetTextBuffer().begin() + std::ptrdiff_t(m_nCaratPos), utf32(e.m_nCodepoint));
+    ++m_nCaratPos;
+    CWindowEventArgs args(this);
+    OnTextChanged(args);
+}
+
+bool CMultiLineEditbox::TestClassName(const CString& className) const {
+    return StringEqualsText(className, "CMultiLineEditbox") || StringEqualsText(className, "CWindow");
+}
+
+}  // namespace ORVOGUI

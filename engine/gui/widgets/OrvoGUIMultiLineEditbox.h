@@ -1,0 +1,153 @@
+#pragma once
+
+// The text area: a text of several lines, formatted into line records (with word wrap),
+// edited with keys and the mouse, scrolled by two scroll bars ("__auto_vscrollbar__",
+// "__auto_hscrollbar__") that keep the caret in view. The window text always ends with one
+// line break, the terminator; the user's text is everything before it. As an output log it
+// keeps colour runs for appended text, a marker at wrapped line starts and forced or forbidden
+// scroll bars. The text area is the widget set's (GetTextRenderArea). Events fire in the
+// namespace "MultiLineEditbox".
+
+#include <cstdint>
+
+#include "widgets/OrvoGUIScrollbar.h"
+
+namespace ORVOGUI {
+
+class CFont;
+class CImage;
+
+enum EAutoObjStatus { E_AOS_AUTO = 0, E_AOS_FORCED = 1, E_AOS_FORBIDDEN = 2 };
+
+class ORVOGUI_EXPORT CMultiLineEditbox : public CWindow {
+public:
+    struct SLineInfo {
+        std::size_t m_nStartIdx = 0;
+        std::size_t m_nLength = 0;
+        float m_fExtent = 0.0f;
+        bool m_bWrapped = false;
+        std::uint32_t m_nColor = 0;
+        float m_fLineSpacing = -1.0f;
+    };
+    typedef CMap<std::size_t, std::uint32_t> ColorRuns;
+
+    CMultiLineEditbox(const CString& type, const CString& name);
+    ~CMultiLineEditbox() override;
+
+    virtual CRect GetTextRenderArea() const = 0;
+
+    void Initialise() override;
+    void SetText(const CString& text) override;
+    void AppendText(const CString& text) override;
+    void InsertText(std::size_t position, const CString& text) override;
+    void OnSized(CWindowEventArgs& e) override;
+    void OnTextChanged(CWindowEventArgs& e) override;
+    void OnCaptureLost(CWindowEventArgs& e) override;
+    void OnMouseMove(CMouseEventArgs& e) override;
+    void OnMouseWheel(CMouseEventArgs& e) override;
+    void OnMouseButtonDown(CMouseEventArgs& e) override;
+    void OnMouseButtonUp(CMouseEventArgs& e) override;
+    void OnMouseDoubleClick(CMouseEventArgs& e) override;
+    void OnKeyDown(CKeyEventArgs& e) override;
+    void OnKeyPress(CKeyEventArgs& e) override;
+    void OnCharacterKey(CKeyEventArgs& e) override;
+    void UpdateSelf(float elapsed) override;
+    bool TestClassName(const CString& className) const override;
+
+    void SetReadOnly(bool readOnly, bool selectWhileReadOnly);
+    bool IsReadOnly() const { return m_bReadOnly; }
+    void SetMaxTextLength(std::uint32_t length);
+    std::uint32_t GetMaxTextLength() const { return m_nMaxTextLen; }
+    void SetWordWrapped(bool wrapped);
+    bool IsWordWrapped() const { return m_bWordWrap; }
+    void SetWordMode(bool wordMode);
+    void SetDynamicLineSpacing(bool dynamic);
+    bool IsDynamicLineSpacing() const { return m_bDynamicLineSpacing; }
+    void SetTabForAutoNewLine(bool markers);
+    void SetAutoNewLineTabCodepoint(std::uint32_t codepoint);
+    void SetLineColorMode(bool on);
+    bool IsLineColorMode() const { return m_bLineColorMode; }
+    void SetCurTextColor(std::uint32_t argb) { m_nCurTextColor = argb; }
+    void SetEnsureCaratVisible(bool ensure) { m_bEnsureCaratVisible = ensure; }
+    void SetScrollbarStatus(EAutoObjStatus status, bool vertical);
+    void SetSelectionBrushImage(const CImage* image);
+    const CImage* GetSelectionBrushImage() const { return m_pSelectBrush; }
+
+    void SetCaratIndex(std::size_t index);
+    std::size_t GetCaratIndex() const { return m_nCaratPos; }
+    void SetSelection(std::size_t start, std::size_t end);
+    void ClearSelection();
+    std::size_t GetSelectionStartIndex() const;
+    std::size_t GetSelectionEndIndex() const;
+    std::size_t GetSelectionLength() const { return m_nSelectionEnd - m_nSelectionStart; }
+
+    std::size_t GetLineCount() const { return m_Lines.size(); }
+    const SLineInfo& GetLine(std::size_t line) const { return m_Lines.at(line); }
+    std::size_t GetLineNumberFromIndex(std::size_t index) const;
+    const CString& GetLineText(std::size_t line);
+    float GetLineSpacing(std::size_t line) const;
+    float GetLinesHeight(std::size_t count) const;
+    std::size_t GetLineIndexByPos(const CVector2& position, std::size_t* indexInLine) const;
+    float GetWidestLine() const { return m_fWidestExtent; }
+    const ColorRuns& GetColorRuns() const { return m_ColorRuns; }
+    bool EraseLine(std::size_t line);
+
+    void FormatText();
+    void EnsureCaratIsVisible();
+    void ConfigureScrollbars();
+    CScrollbar* GetVertScrollbar() const;
+    CScrollbar* GetHorzScrollbar() const;
+
+    // The index under a screen point; line, index in line and the offset from the unit's
+    // centre when asked for.
+    std::size_t GetTextIndexFromPosition(const CVector2& point, std::size_t* line = nullptr,
+                                         std::size_t* indexInLine = nullptr, float* offset = nullptr) const;
+
+protected:
+    float LineAdvance() const;
+    std::size_t GetLineFromY(float y) const;
+    void Fire(const char* name);
+    bool HandleScrollChange(const CEventArgs& e);
+    bool HandleKey(std::uint32_t key, std::uint32_t flags, bool keyDown);
+    void FinishMove(std::uint32_t flags);
+    void EraseSelectedText();
+    void EraseKey(bool backspace);
+    void NewLine(std::uint32_t flags);
+    void LineUpDown(bool down, std::uint32_t flags);
+    bool IsUserTextFull() const { return GetText().size() - 1 >= m_nMaxTextLen; }
+    void RunsInserted(std::size_t index, std::size_t count, bool withColour);
+    void RunsErased(std::size_t index, std::size_t count);
+    void AddLine(const SLineInfo& line);
+    float CalculateLineSpacing(const SLineInfo& line) const;
+    std::uint32_t ColourAt(std::size_t index) const;
+    void FormatText_impl(int depth);
+
+    bool m_bReadOnly = false;
+    bool m_bSelectWhileReadOnly = false;
+    std::uint32_t m_nMaxTextLen;
+    std::size_t m_nCaratPos = 0;
+    std::size_t m_nSelectionStart = 0;
+    std::size_t m_nSelectionEnd = 0;
+    bool m_bDragging = false;
+    std::size_t m_nDragAnchor = 0;
+    bool m_bWordWrap = true;
+    CVector<SLineInfo> m_Lines;
+    float m_fWidestExtent = 0.0f;
+    bool m_bForceVert = false, m_bForceHorz = false, m_bForbidVert = false, m_bForbidHorz = false;
+    const CImage* m_pSelectBrush = nullptr;
+    std::int32_t m_nFirstVisibleLine = -1, m_nLastVisibleLine = -1;
+    float m_fHiddenTop = -1, m_fHiddenBottom = -1, m_fFirstLineHeight = -1, m_fLastLineHeight = -1;
+    float m_fPrevLineSpacing = -1, m_fNextLineSpacing = -1;
+    bool m_bEnsureCaratVisible = true;
+    bool m_bWordMode = true;
+    bool m_bFormatNeeded = false;
+    bool m_bDynamicLineSpacing = false;
+    bool m_bMarkers = false;
+    std::uint32_t m_nMarker = 0;
+    bool m_bLineColorMode = false;
+    std::uint32_t m_nCurTextColor = 0;
+    ColorRuns m_ColorRuns;
+    CString m_strLineText;
+};
+
+}  // namespace ORVOGUI

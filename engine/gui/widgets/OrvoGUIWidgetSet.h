@@ -1,0 +1,77 @@
+#pragma once
+
+// The built-in widget set: the classes the factories "Orvo/Button", "Orvo/Checkbox",
+// "Orvo/Editbox", "Orvo/Thumb", "Orvo/Scrollbar", "Orvo/Listbox", "Orvo/ComboDropList",
+// "Orvo/Combobox" and "Orvo/MultiLineEditbox" make, and the module that registers those
+// factories. A compound widget whose look did not make its child windows gets default ones
+// when it is initialised, laid out along its edges, so it works before any look is loaded.
+
+#include "widgets/OrvoGUICheckbox.h"
+#include "widgets/OrvoGUICombobox.h"
+#include "widgets/OrvoGUIEditbox.h"
+#include "widgets/OrvoGUIMultiLineEditbox.h"
+
+namespace ORVOGUI {
+
+class CWindowFactory;
+
+class ORVOGUI_EXPORT COrvoEditbox : public CEditbox {
+public:
+    COrvoEditbox(const CString& type, const CString& name) : CEditbox(type, name) {}
+    std::size_t GetTextIndexFromPosition(const CVector2& position, float* offset) const override;
+    void PopulateRenderCache() override;
+    // The horizontal text scroll that keeps the caret inside the text area.
+    float GetTextScroll() const { return m_fLastTextOffset; }
+    void SetFollowCaret(bool follow) { m_bFollowCaret = follow; }
+
+private:
+    CString DisplayText() const;
+    CRect TextArea() const;
+
+    float m_fLastTextOffset = 0.0f;
+    bool m_bFollowCaret = false;
+};
+
+class ORVOGUI_EXPORT COrvoMultiLineEditbox : public CMultiLineEditbox {
+public:
+    COrvoMultiLineEditbox(const CString& type, const CString& name);
+    ~COrvoMultiLineEditbox() override;
+
+    void Initialise() override;
+    CRect GetTextRenderArea() const override;
+    void PopulateRenderCache() override;
+    void OnSized(CWindowEventArgs& e) override;
+
+    void SetVScrollbarStepLine(bool byLine);
+    bool IsVScrollbarStepLine() const { return m_bStepByLine; }
+    float GetLineSpacingByIndex(std::size_t line) const;
+    std::int32_t GetFirstVisibleLine() const { return m_nFirstVisibleLine; }
+    std::int32_t GetLastVisibleLine() const { return m_nLastVisibleLine; }
+    float GetHiddenTop() const { return m_fHiddenTop; }
+    float GetHiddenBottom() const { return m_fHiddenBottom; }
+
+private:
+    void CacheTextLines(const CRect& area);
+    void TrackVisibleLine(std::size_t line, float height, float areaHeight, float& remaining, float& visible);
+    void RecomputeSteps();
+
+    bool m_bStepByLine = true;
+};
+
+// Owns the nine widget-set factories and keeps them registered while it lives.
+class ORVOGUI_EXPORT CWidgetSetModule {
+public:
+    ORVO_HEAP_OPERATORS
+    CWidgetSetModule();
+    ~CWidgetSetModule();
+    CWidgetSetModule(const CWidgetSetModule&) = delete;
+    CWidgetSetModule& operator=(const CWidgetSetModule&) = delete;
+
+private:
+    CVector<CWindowFactory*> m_Factories;
+};
+
+// Makes the window owner name + suffix of the type unless it exists; returns it.
+ORVOGUI_EXPORT CWindow* EnsureChildWindow(const CWindow& owner, const char* suffix, const char* type);
+
+}  // namespace ORVOGUI

@@ -1,0 +1,206 @@
+#include "OrvoGUIException.h"
+#include "engine/gui/widgets/WidgetTestSupport.h"
+
+using namespace guitest;
+
+namespace {
+
+// A box at (100, 100); the text area is the box less a 16 pixel scroll bar at the right when
+// that bar shows. Characters are 10 wide, lines 20 high.
+class MultiLineTest : public WidgetTest {
+protected:
+    void SetUp() override {
+        WidgetTest::SetUp();
+        box = Create<COrvoMultiLineEditbox>("Orvo/MultiLineEditbox", "Memo", 100, 100, 70, 100);
+        box->MoveToFront();
+    }
+    void Resize(float w, float h) {
+        box->SetArea(
+            CURect(CUVector2(CUDim(0, 100), CUDim(0, 100)), CUVector2(CUDim(0, 100 + w), CUDim(0, 100 + h))));
+    }
+    std::vector<std::string> Lines() {
+        std::vector<std::string> lines;
+        for (std::size_t i = 0; i < box->GetLineCount(); ++i) lines.push_back(U8(box->GetLineText(i)));
+        return lines;
+    }
+    std::string Text() const { return U8(box->GetText()); }
+    COrvoMultiLineEditbox* box = nullptr;
+};
+
+}  // namespace
+
+TEST_F(MultiLineTest, TextAlwaysEndsWithOneTerminator) {
+    EXPECT_EQ(Text(), "\n");
+    EXPECT_EQ(box->GetLineCount(), 1u);
+    EXPECT_EQ(box->GetCaratIndex(), 0u);
+    box->SetText(S("ab"));
+    EXPECT_EQ(Text(), "ab\n");
+    EXPECT_EQ(box->GetLineCount(), 1u);
+    box->SetText(S("ab\n"));
+    EXPECT_EQ(Text(), "ab\n\n");
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"ab\n", "\n"}));
+    box->SetCaratIndex(100);
+    EXPECT_EQ(box->GetCaratIndex(), 3u);  // before the terminator
+}
+
+TEST_F(MultiLineTest, WordWrapBreaksAtWordsOrAtTheAreaWidth) {
+    box->SetText(S("hello world"));  // the area is 70 pixels: seven characters
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"hello ", "world\n"}));
+    EXPECT_TRUE(box->GetLine(0).m_bWrapped);
+    EXPECT_FALSE(box->GetLine(1).m_bWrapped);
+    box->SetWordMode(false);
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"hello w", "orld\n"}));
+    box->SetWordMode(true);
+    box->SetText(S("abcdefghijklmnop"));  // one word wider than the area
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"abcdefg", "hijklmn", "op\n"}));
+    box->SetWordWrapped(false);
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"abcdefghijklmnop\n"}));
+}
+
+TEST_F(MultiLineTest, ScrollBarShrinksTheAreaAndTheTextIsWrappedAgain) {
+    Resize(70, 40);  // two lines fit
+    box->SetText(S("aaaaaa bbbbbb cc"));
+    // Three lines need the vertical bar; the area shrinks to 54 pixels (five characters).
+    EXPECT_TRUE(box->GetVertScrollbar()->IsVisible(true));
+    // "bbbbbb" alone is wider than the area, so the line is cut at the area's width.
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"aaaaa", "a bbb", "bbb ", "cc\n"}));
+    EXPECT_EQ(box->GetVertScrollbar()->GetDocumentSize(), 80.0f);
+}
+
+TEST_F(MultiLineTest, MarkersStartContinuationLines) {
+    box->SetAutoNewLineTabCodepoint(9);
+    box->SetTabForAutoNewLine(true);
+    EXPECT_TRUE(box->IsReadOnly());
+    box->SetText(S("hello world"));
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"hello ", "\tworld\n"}));
+    box->SetTabForAutoNewLine(false);
+    EXPECT_EQ(Text(), "hello world\n");
+}
+
+TEST_F(MultiLineTest, AppendedTextTakesTheCurrentColour) {
+    Resize(200, 100);
+    box->SetLineColorMode(true);
+    box->SetText(S("first\nsecond"));
+    box->SetCurTextColor(0xFFFF0000u);
+    box->AppendText(S(" more\nthird"));
+    ASSERT_EQ(box->GetLineCount(), 3u);
+    EXPECT_EQ(box->GetLine(0).m_nColor, 0u);
+    EXPECT_EQ(box->GetLine(1).m_nColor, 0u);  // began before the append
+    EXPECT_EQ(box->GetLine(2).m_nColor, 0xFFFF0000u);
+}
+
+TEST_F(MultiLineTest, TypingAndNewLinesEditAtTheCaret) {
+    Resize(200, 100);
+    Type("ab");
+    KeyDown(28);  // Return
+    Type("c");
+    EXPECT_EQ(Text(), "ab\nc\n");
+    EXPECT_EQ(box->GetCaratIndex(), 4u);
+    KeyDown(200);  // Up: the same column on the line above
+    EXPECT_EQ(box->GetCaratIndex(), 1u);
+    ShiftKey(207);  // Shift+End: to before the line break
+    EXPECT_EQ(box->GetSelectionStartIndex(), 1u);
+    EXPECT_EQ(box->GetSelectionEndIndex(), 2u);
+    KeyDown(14);  // Backspace erases the selection
+    EXPECT_EQ(Text(), "a\nc\n");
+    Inject(Key(E_BE_KB_DOWN, 29));
+    KeyDown(207);  // Control+End: document end
+    Inject(Key(E_BE_KB_UP, 29));
+    EXPECT_EQ(box->GetCaratIndex(), 3u);
+    KeyDown(211);  // Delete at the end: nothing
+    EXPECT_EQ(Text(), "a\nc\n");
+    EXPECT_FALSE(KeyDown(15));  // Tab is not the box's
+}
+
+TEST_F(MultiLineTest, UpFromALongLineBelowAShortOne) {
+    Resize(200, 100);
+    box->SetText(S("ab\nabcdefgh"));
+    box->SetCaratIndex(11);
+    KeyDown(200);
+    // Past the end of "ab": the start of the line after it.
+    EXPECT_EQ(box->GetCaratIndex(), 3u);
+}
+
+TEST_F(MultiLineTest, FullBoxRefusesInputUntilASelectionMakesRoom) {
+    EventLog log;
+    log.Watch(box, "EditboxFullEvent");
+    box->SetMaxTextLength(3);
+    box->SetText(S("abc"));
+    box->SetCaratIndex(3);
+    KeyDown(28);
+    EXPECT_EQ(Text(), "abc\n");
+    EXPECT_TRUE(log.entries.empty());
+    Type("x");
+    EXPECT_EQ(log.entries.size(), 1u);
+    box->SetSelection(0, 1);
+    Type("y");  // the selection makes room, as in the single-line box
+    EXPECT_EQ(Text(), "ybc\n");
+    EXPECT_EQ(log.entries.size(), 1u);
+}
+
+TEST_F(MultiLineTest, DraggingSelectsAcrossLines) {
+    Resize(200, 100);
+    box->SetText(S("abc\ndef"));
+    Press(100 + 12, 105);   // left half of b: before it
+    MoveTo(100 + 12, 125);  // same column on the second line
+    Release(100 + 12, 125);
+    EXPECT_EQ(box->GetSelectionStartIndex(), 1u);
+    EXPECT_EQ(box->GetSelectionEndIndex(), 5u);
+}
+
+TEST_F(MultiLineTest, ForcedScrollBarShowsAfterTheNextUpdate) {
+    Resize(200, 100);
+    box->SetText(S("short"));
+    EXPECT_FALSE(box->GetVertScrollbar()->IsVisible(true));
+    box->SetScrollbarStatus(E_AOS_FORCED, true);
+    EXPECT_FALSE(box->GetVertScrollbar()->IsVisible(true));
+    CapturePrinter printer;
+    sheet->SetUpdated(true);
+    box->SetUpdated(true);
+    system->Update();
+    EXPECT_TRUE(printer.Saw("CMultiLineEditbox::UpdateSelf - FormatText."));
+    EXPECT_TRUE(box->GetVertScrollbar()->IsVisible(true));
+}
+
+TEST_F(MultiLineTest, DrawsLinesWithTheSelectionInThreePieces) {
+    Resize(200, 100);
+    box->SetText(S("abcdef\nxy"));
+    box->SetSelection(2, 4);
+    box->GetRenderCache().ClearCachedImagery();
+    box->PopulateRenderCache();
+    // Without a brush the selected line is one piece and nothing is highlighted.
+    ASSERT_EQ(box->GetRenderCache().GetTexts().size(), 2u);
+    EXPECT_TRUE(box->GetRenderCache().GetImages().empty());
+    box->SetSelectionBrushImage(brush);
+    box->GetRenderCache().ClearCachedImagery();
+    box->PopulateRenderCache();
+    const CRenderCache& cache = box->GetRenderCache();
+    ASSERT_EQ(cache.GetTexts().size(), 4u);
+    EXPECT_EQ(U8(cache.GetTexts()[1].m_strText), "cd");
+    EXPECT_EQ(cache.GetTexts()[1].m_TargetArea.left, 20.0f);
+    EXPECT_EQ(cache.GetTexts()[2].m_TargetArea.left, 40.0f);
+    EXPECT_EQ(cache.GetTexts()[3].m_TargetArea.top, 20.0f);
+    ASSERT_EQ(cache.GetImages().size(), 1u);
+    EXPECT_EQ(cache.GetImages()[0].m_TargetArea, CRect(20, 0, 40, 20));
+}
+
+TEST_F(MultiLineTest, LineWiseStepsRevealThePartlyHiddenLine) {
+    Resize(100, 50);
+    box->SetScrollbarStatus(E_AOS_FORBIDDEN, false);
+    box->SetText(S("1\n2\n3\n4\n5"));
+    CScrollbar* bar = box->GetVertScrollbar();
+    bar->SetScrollPosition(15);
+    box->PopulateRenderCache();
+    EXPECT_EQ(box->GetFirstVisibleLine(), 0);
+    EXPECT_EQ(box->GetLastVisibleLine(), 3);
+    EXPECT_EQ(bar->GetStepSize(E_SBT_DEC), 15.0f);
+    EXPECT_EQ(bar->GetStepSize(E_SBT_INC), 15.0f);
+    bar->SetScrollPosition(25);
+    box->PopulateRenderCache();
+    EXPECT_EQ(box->GetFirstVisibleLine(), 1);
+    EXPECT_EQ(bar->GetStepSize(E_SBT_DEC), 25.0f);
+    bar->SetScrollPosition(0);
+    box->PopulateRenderCache();
+    EXPECT_EQ(bar->GetStepSize(E_SBT_DEC), 0.0f);
+    EXPECT_THROW(box->GetLineSpacingByIndex(5), CInvalidRequestException);
+}
