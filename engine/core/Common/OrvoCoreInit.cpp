@@ -15,6 +15,8 @@
 #include "Object/OrvoNode.h"
 #include "Object/OrvoRenderable.h"
 #include "Object/OrvoScene.h"
+#include "Object/OrvoSkeleton.h"
+#include "Object/OrvoSkinnedEntity.h"
 #include "Object/OrvoView.h"
 
 namespace {
@@ -106,6 +108,7 @@ void SetMatrixDefaults() {
 // (OrvoRenderable), OrvoRenderable (OrvoHierarchy), OrvoScene (OrvoRenderable). The classes
 // that do not exist yet take their places in this list as the scene code is built.
 void RegisterSceneClasses() {
+    ORVO_REGISTER(OrvoBone, OrvoNode);
     ORVO_REGISTER(OrvoCamera, OrvoView);
     ORVO_REGISTER(OrvoEntity, OrvoNode);
     ORVO_REGISTER(OrvoHierarchy, OrvoObject);
@@ -116,9 +119,11 @@ void RegisterSceneClasses() {
     ORVO_REGISTER(OrvoScene, OrvoRenderable);
 }
 
-// After the scene's tint records: OrvoSkeleton (OrvoSkinnedEntity) and OrvoSkinnedEntity
-// (OrvoEntity) take their places here when they are built, before OrvoView (OrvoNode).
+// After the scene's tint records: OrvoSkeleton (OrvoSkinnedEntity), OrvoSkinnedEntity
+// (OrvoEntity), then OrvoView (OrvoNode).
 void RegisterViewClasses() {
+    ORVO_REGISTER(OrvoSkeleton, OrvoSkinnedEntity);
+    ORVO_REGISTER(OrvoSkinnedEntity, OrvoEntity);
     ORVO_REGISTER(OrvoView, OrvoNode);
 }
 
