@@ -10,6 +10,7 @@
 #include "platform/Report.h"
 #include "Object/OrvoEntity.h"
 #include "Object/OrvoHierarchy.h"
+#include "Object/OrvoIndexSource.h"
 #include "Object/OrvoLight.h"
 #include "Object/OrvoModelNode.h"
 #include "Object/OrvoNode.h"
@@ -112,6 +113,7 @@ void RegisterSceneClasses() {
     ORVO_REGISTER(OrvoCamera, OrvoView);
     ORVO_REGISTER(OrvoEntity, OrvoNode);
     ORVO_REGISTER(OrvoHierarchy, OrvoObject);
+    ORVO_REGISTER(OrvoIndexNode, OrvoNode);
     ORVO_REGISTER(OrvoLight, OrvoNode);
     ORVO_REGISTER(OrvoModelNode, OrvoNode);
     ORVO_REGISTER(OrvoNode, OrvoRenderable);
