@@ -52,7 +52,7 @@ OrvoBone& OrvoBone::operator=(const OrvoBone& other) {
 }
 
 OrvoBone::~OrvoBone() {
-    OrvoMem_Free(m_pRootInvMatrix);
+    OrvoMem_Free16(m_pRootInvMatrix);
 }
 
 void OrvoBone::SetRootInvMatrix(const OrvoMat4& matrix) {
@@ -85,7 +85,7 @@ OrvoSkeleton& OrvoSkeleton::operator=(const OrvoSkeleton& other) {
 }
 
 OrvoSkeleton::~OrvoSkeleton() {
-    OrvoMem_Free(m_pSkinMatrices);
+    OrvoMem_Free16(m_pSkinMatrices);
 }
 
 int OrvoSkeleton::Update(float time, bool originOnly, bool descend) {
@@ -128,7 +128,8 @@ void OrvoSkeleton::Render() {
     const bool savedCulling = ms_bFrustumCulling;
     ms_bFrustumCulling = false;
     const OrvoView* view = OrvoView::GetCurrent();
-    if (m_pMesh.IsNull() && view != nullptr && view->GetProjectionMode() == OrvoView::PM_0) {
+    // A box that covers nothing (no skinned entity merged into it) gives no bounds to cull by.
+    if (m_pMesh.IsNull() && view != nullptr && view->GetProjectionMode() == OrvoView::PM_0 && !m_AABB.IsCleared()) {
         OrvoAABB box;
         box.FromTransformedAABB(m_AABB, CurrentWorld());
         if (view->GetFrustum().CullAABB(box)) ms_bFrustumCulling = true;
