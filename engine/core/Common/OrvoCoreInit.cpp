@@ -8,6 +8,7 @@
 #include "Math/OrvoInterpolator.h"
 #include "Math/OrvoInterpolatorMultiplex.h"
 #include "platform/Report.h"
+#include "Object/OrvoCharacterNode.h"
 #include "Object/OrvoEntity.h"
 #include "Object/OrvoHierarchy.h"
 #include "Object/OrvoIndexSource.h"
@@ -111,6 +112,7 @@ void SetMatrixDefaults() {
 void RegisterSceneClasses() {
     ORVO_REGISTER(OrvoBone, OrvoNode);
     ORVO_REGISTER(OrvoCamera, OrvoView);
+    ORVO_REGISTER(OrvoCharacterNode, OrvoNode);
     ORVO_REGISTER(OrvoEntity, OrvoNode);
     ORVO_REGISTER(OrvoHierarchy, OrvoObject);
     ORVO_REGISTER(OrvoIndexNode, OrvoNode);

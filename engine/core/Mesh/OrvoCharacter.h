@@ -165,6 +165,13 @@ typedef OrvoResourceHandleT<OrvoCharacterSlotDef> OrvoCharacterSlotDefPtr;
 
 class ORVO_EXPORT OrvoCharacterManager : public OrvoResourceManager, public OrvoSingleton<OrvoCharacterManager> {
 public:
+    // Names ordered byte by byte.
+    struct PatternLessByte {
+        bool operator()(const OrvoString& a, const OrvoString& b) const {
+            return OrvoString::Cmp(a.c_str(), b.c_str()) < 0;
+        }
+    };
+
     OrvoCharacterManager();
     ~OrvoCharacterManager() override;
 
