@@ -19,7 +19,7 @@ OrvoVertexBufferBinding* NewBinding() {
 }
 
 // Unit length by the engine's reciprocal square root (two refinement steps); zero stays zero.
-void Normalize3(float* v) {
+inline __attribute__((always_inline)) void Normalize3(float* v) {
     const float lengthSqr = v[0] * v[0] + v[1] * v[1] + v[2] * v[2];
     if (!(lengthSqr > 0.0f)) return;
     const float f = OrvoMath::InvSqrt(lengthSqr);
@@ -364,6 +364,60 @@ void OrvoVertexKeyGroup::GetInterpolatedKey(float time, OrvoVertexBufferPtr& out
     if (!out.IsNull()) interpolate(time, *out);
 }
 
+void OrvoVertexKeyGroup::AccumulateInterpolatedKey(float time, float weight, OrvoVertexBuffer& out, bool first) const {
+    OrvoVertexKeyFrame *firstKey, *second;
+    float t = GetKeyFramesAtTime(time, firstKey, second);
+    if (firstKey == nullptr) return;
+    OrvoVertexBuffer& a = *firstKey->GetBuffer();
+    OrvoVertexBuffer& b = *second->GetBuffer();
+    unsigned int count = VertexCount(a, b);
+    if (out.GetNumVertices() < count) count = out.GetNumVertices();
+    const void* pa = a.Lock(OrvoBuffer::LOCK_READ_ONLY);
+    const void* pb = &b == &a ? pa : b.Lock(OrvoBuffer::LOCK_READ_ONLY);
+    void* po = out.Lock(first ? OrvoBuffer::LOCK_DISCARD : OrvoBuffer::LOCK_NORMAL);
+    if (pa != nullptr && pb != nullptr && po != nullptr) {
+        if (m_eKeyType == ORVOVERTEXKEYTYPE_COLOR) {
+            const unsigned char* ca = static_cast<const unsigned char*>(pa);
+            const unsigned char* cb = static_cast<const unsigned char*>(pb);
+            unsigned char* co = static_cast<unsigned char*>(po);
+            for (unsigned int i = 0; i < count * 4; ++i) {
+                const unsigned char lerped = static_cast<unsigned char>(t * float(cb[i]) + (1.0f - t) * float(ca[i]));
+                const unsigned int value = unsigned(static_cast<unsigned char>(float(lerped) * weight)) + (first ? 0u : co[i]);
+                co[i] = static_cast<unsigned char>(value > 255u ? 255u : value);
+            }
+        } else if (m_eKeyType <= ORVOVERTEXKEYTYPE_NORMAL || m_eKeyType == ORVOVERTEXKEYTYPE_TEXCOORD) {
+            const unsigned int n = m_nKeyDimension;
+            const float* __restrict fa = static_cast<const float*>(pa);
+            const float* __restrict fb = static_cast<const float*>(pb);
+            float* __restrict fo = static_cast<float*>(po);
+            const unsigned int total = count * n;
+            if (m_eKeyType == ORVOVERTEXKEYTYPE_NORMAL && t != 0.0f) {
+                // Unit normals, each weighted: into out at once, or through a small block on the
+                // stack when out already holds a sum.
+                float block[3 * 64];
+                for (unsigned int start = 0; start < count; start += 64) {
+                    const unsigned int end = start + 64 < count ? start + 64 : count;
+                    float* lerped = first ? fo + 3 * start : block;
+                    for (unsigned int i = 3 * start; i < 3 * end; ++i) lerped[i - 3 * start] = fa[i] + (fb[i] - fa[i]) * t;
+                    for (unsigned int v = 0; v < end - start; ++v) Normalize3(lerped + 3 * v);
+                    if (first)
+                        for (unsigned int i = 0; i < 3 * (end - start); ++i) lerped[i] *= weight;
+                    else
+                        for (unsigned int i = 0; i < 3 * (end - start); ++i) fo[3 * start + i] += lerped[i] * weight;
+                }
+            } else if (first) {
+                // Straight loops over the floats, which the compiler runs four at a time.
+                for (unsigned int i = 0; i < total; ++i) fo[i] = (fa[i] + (fb[i] - fa[i]) * t) * weight;
+            } else {
+                for (unsigned int i = 0; i < total; ++i) fo[i] += (fa[i] + (fb[i] - fa[i]) * t) * weight;
+            }
+        }
+    }
+    if (po != nullptr) out.Unlock();
+    if (pb != nullptr && &b != &a) b.Unlock();
+    if (pa != nullptr) a.Unlock();
+}
+
 // ---- tracks ----
 
 OrvoVertexAnimationTrack::OrvoVertexAnimationTrack(OrvoAnimation* animation, const OrvoString& name,
@@ -405,6 +459,43 @@ OrvoVertexKey OrvoVertexAnimationTrack::GetInterpolatedVertexKey(float time) con
     for (const KeyGroupMap::value_type& entry : m_mapKeyGroups)
         key->Bind(unsigned(entry.first), entry.second->GetInterpolatedKey(time));
     return key;
+}
+
+void OrvoVertexAnimationTrack::AccumulateVertexKey(float time, float weight, OrvoVertexKey& key, bool first) const {
+    if (key.IsNull() || !key.IsUnique()) key = OrvoVertexKey();
+    if (key.IsNull()) return;
+    if (first) {
+        OrvoArray<unsigned int> stale(4);
+        for (const OrvoVertexBufferBinding::BindingList::value_type& entry : key->GetBindings())
+            if (m_mapKeyGroups.find(ORVOVERTEXKEYTYPE(entry.first)) == m_mapKeyGroups.end()) stale.Append(entry.first);
+        for (unsigned int stream : stale) key->Unbind(stream);
+    }
+    for (const KeyGroupMap::value_type& entry : m_mapKeyGroups) {
+        const unsigned int stream = unsigned(entry.first);
+        OrvoVertexBufferPtr buffer;
+        if (key->IsBufferBound(stream)) buffer = key->GetBuffer(stream);
+        const unsigned int size = 4 * entry.second->GetKeyDimension();
+        // A stream this key lacks (or holds in another size) starts from nothing.
+        bool fresh = first;
+        if (buffer.IsNull() || buffer.UseCount() != 2 || buffer->GetVertexSize() != size ||
+            buffer->GetNumVertices() != m_nNumVertices) {
+            buffer = NewSoftwareBuffer(size, m_nNumVertices);
+            if (buffer.IsNull()) continue;
+            key->Bind(stream, buffer);
+            fresh = true;
+        }
+        entry.second->AccumulateInterpolatedKey(time, weight, *buffer, fresh);
+    }
+    key.SetWeight(first ? weight : key.GetWeight() + weight);
+}
+
+void OrvoVertexAnimationTrack::FinishBlend(OrvoVertexKey& key) {
+    if (key.IsNull() || !key->IsBufferBound(ORVOVERTEXKEYTYPE_NORMAL)) return;
+    OrvoVertexBufferPtr& normals = key->GetBuffer(ORVOVERTEXKEYTYPE_NORMAL);
+    float* n = normals.IsNull() ? nullptr : static_cast<float*>(normals->Lock(OrvoBuffer::LOCK_NORMAL));
+    if (n == nullptr) return;
+    for (unsigned int v = 0; v < normals->GetNumVertices(); ++v) Normalize3(n + 3 * v);
+    normals->Unlock();
 }
 
 void OrvoVertexAnimationTrack::GetInterpolatedVertexKey(float time, OrvoVertexKey& key) const {

@@ -115,6 +115,9 @@ public:
     OrvoVertexBufferPtr GetInterpolatedKey(float time) const;
     // The same into out, which is reused when it has this group's size and made otherwise.
     void GetInterpolatedKey(float time, OrvoVertexBufferPtr& out) const;
+    // out (first: := ; else +=) weight x the stream at that time, in one pass; normals are
+    // made unit length before they are weighted. Out must have this group's size.
+    void AccumulateInterpolatedKey(float time, float weight, OrvoVertexBuffer& out, bool first) const;
 
 private:
     OrvoVertexBufferPtr makeBuffer() const;
@@ -152,6 +155,11 @@ public:
     // Into key: afterwards it binds exactly this track's streams, reusing the buffers it held
     // alone under the same stream with the right size; its weight becomes 1.
     void GetInterpolatedVertexKey(float time, OrvoVertexKey& key) const;
+    // A blend step in place: key (first: := ; else +=) weight x this track at that time, with
+    // the key's buffers reused. A blend whose weights sum to 1 ends with FinishBlend.
+    void AccumulateVertexKey(float time, float weight, OrvoVertexKey& key, bool first) const;
+    // Makes the summed normals of a finished blend unit length.
+    static void FinishBlend(OrvoVertexKey& key);
 
 private:
     OrvoAnimation* m_pAnimation;

@@ -32,8 +32,7 @@ OrvoEntity::OrvoEntity()
       m_fOutlineWidth(0.0f),
       m_AABB(kEmptyBox),
       m_pEdgeData(nullptr),
-      m_pMorphKey(nullptr),
-      m_pMorphScratch(nullptr) {
+      m_pMorphKey(nullptr) {
     Dependent(false);
 }
 
@@ -47,8 +46,7 @@ OrvoEntity::OrvoEntity(const OrvoString& name)
       m_fOutlineWidth(0.0f),
       m_AABB(kEmptyBox),
       m_pEdgeData(nullptr),
-      m_pMorphKey(nullptr),
-      m_pMorphScratch(nullptr) {
+      m_pMorphKey(nullptr) {
     Dependent(false);
 }
 
@@ -63,8 +61,7 @@ OrvoEntity::OrvoEntity(const OrvoEntity& other)
       m_fOutlineWidth(other.m_fOutlineWidth),
       m_AABB(kEmptyBox),
       m_pEdgeData(nullptr),
-      m_pMorphKey(nullptr),
-      m_pMorphScratch(nullptr) {}
+      m_pMorphKey(nullptr) {}
 
 OrvoEntity& OrvoEntity::operator=(const OrvoEntity& other) {
     if (this == &other) return *this;
@@ -86,7 +83,6 @@ OrvoEntity& OrvoEntity::operator=(const OrvoEntity& other) {
 }
 
 OrvoEntity::~OrvoEntity() {
-    delete m_pMorphScratch;
     delete m_pMorphKey;
     m_pOutlineMesh.SetNull();
     m_pToonMesh.SetNull();
@@ -252,8 +248,9 @@ void OrvoEntity::updateAnimation(const AnimationMap& animations) {
     }
     if (!(total > 0.0f)) return;
     if (m_pMorphKey == nullptr) m_pMorphKey = new OrvoVertexKey();
-    if (m_pMorphScratch == nullptr) m_pMorphScratch = new OrvoVertexKey();
-    if (m_pMorphKey == nullptr || m_pMorphScratch == nullptr) return;
+    if (m_pMorphKey == nullptr) return;
+    // Each contribution is weighted and summed in one pass into buffers kept from frame to
+    // frame; the sum of normalised weights ends with unit normals.
     bool first = true;
     for (const AnimationMap::value_type& entry : animations) {
         const OrvoAnimationController& controller = *entry.second;
@@ -262,13 +259,10 @@ void OrvoEntity::updateAnimation(const AnimationMap& animations) {
             continue;
         const OrvoVertexAnimationTrack* track = animation->GetVertexTrack(m_pMesh->GetName());
         if (track == nullptr || track->GetNumVertices() != vertices) continue;
-        // The first contribution is evaluated straight into the blend; later ones beside it.
-        OrvoVertexKey& key = first ? *m_pMorphKey : *m_pMorphScratch;
-        track->GetInterpolatedVertexKey(controller.GetTime(), key);
-        key *= controller.GetWeight() / total;
-        if (!first) *m_pMorphKey += key;
-        first = m_pMorphKey->IsEmpty();
+        track->AccumulateVertexKey(controller.GetTime(), controller.GetWeight() / total, *m_pMorphKey, first);
+        first = false;
     }
+    OrvoVertexAnimationTrack::FinishBlend(*m_pMorphKey);
     const OrvoVertexDeclaration& declaration = *m_pMesh->GetVertexDeclaration();
     for (const OrvoVertexBufferBinding::BindingList::value_type& entry : (*m_pMorphKey)->GetBindings()) {
         ORVODECLUSAGE usage;

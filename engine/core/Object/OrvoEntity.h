@@ -113,8 +113,7 @@ protected:
     float m_fOutlineWidth;
     OrvoAABB m_AABB;
     OrvoEdgeData* m_pEdgeData;
-    // The morph blend's keys, kept from frame to frame so that a playing morph allocates
-    // nothing; made on the first morph.
+    // The morph blend, kept from frame to frame so that a playing morph allocates nothing;
+    // made on the first morph.
     OrvoVertexKey* m_pMorphKey;
-    OrvoVertexKey* m_pMorphScratch;
 };

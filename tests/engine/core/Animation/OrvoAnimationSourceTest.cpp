@@ -15,7 +15,7 @@ public:
     bool Import(const OrvoAnimationSourcePtr& source) override {
         ++imports;
         OrvoAnimationManager& animations = OrvoAnimationManager::GetSingleton();
-        for (const char* name : names) {
+        for (const char* name : kNames) {
             const unsigned int handle = animations.Find(OrvoString(name), source->GetGroup());
             OrvoAnimationPtr animation;
             if (handle != 0) {
@@ -30,7 +30,7 @@ public:
         }
         return true;
     }
-    std::vector<const char*> names = {"walk", "run"};
+    static constexpr const char* kNames[2] = {"walk", "run"};
     int imports = 0;
 };
 
