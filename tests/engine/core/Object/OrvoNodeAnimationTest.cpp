@@ -1,6 +1,8 @@
 // Nodes animated by their controllers: blending by weight, pending controllers made by name,
 // and the root motion of a walk clip moved up into its model node.
 
+#include <cmath>
+
 #include "Animation/OrvoAnimation.h"
 #include "Mesh/OrvoModelManager.h"
 #include "Object/OrvoModelNode.h"
@@ -113,6 +115,28 @@ TEST_F(NodeAnimation, AWalksRootMotionMovesTheModelNodeByTheKeysAcrossTheLoop) {
     // Unloading the model takes the animations it brought along.
     model->Unload();
     EXPECT_EQ(OrvoAnimationManager::GetSingleton().Find(OrvoString("walk"), OrvoString()), 0u);
+}
+
+TEST_F(NodeAnimation, AFollowedTurnIsTheTurnSinceTheLastFrame) {
+    OrvoModelPtr model(OrvoModelManager::GetSingleton().Create(OrvoString("walker"), OrvoString(), &walker, nullptr));
+    model->Load(0xFFFFFFFFu);
+    OrvoModelNode* actor = new OrvoModelNode(model);
+    *scene << actor;
+    actor->LinkOrigin(OrvoString("Origin"), OrvoString("Q"));
+    // A turn of 0.6 radians about y over 30 frames.
+    OrvoAnimationPtr turn = Clip("turn");
+    OrvoKeyGroup* group = turn->CreateTrack(OrvoString("Origin"))->CreateKeyGroup(ORVOKEYTYPE_ROTATE_QUAT);
+    group->CreateKeyFrame(0.0f)->SetTransform(OrvoVec4(0, 0, 0, 1));
+    group->CreateKeyFrame(30.0f)->SetTransform(OrvoVec4(0, std::sin(0.3f), 0, std::cos(0.3f)));
+    actor->CreateAnimation(turn)->Play(0.0f);
+    for (int i = 0; i < 11; ++i) Update();
+    // Ten turns of 0.02 since the first frame: the model node faces 0.2 radians round.
+    const OrvoMat4A16& m = actor->GetMatrix();
+    EXPECT_NEAR(std::atan2(m[2].x, m[2].z), 0.2f, 2e-3f);
+    const OrvoNode* origin = OrvoNode::DynamicCast(actor->GetSubHierarchy(OrvoString("Origin")));
+    OrvoMat4 local;
+    origin->GetMatrix(local);
+    EXPECT_NEAR(local[2].z, 1.0f, 1e-4f);  // the turn left the origin
 }
 
 }  // namespace
