@@ -244,8 +244,13 @@ void OrvoSkinnedEntity::cloneSoftwareVertexBlendMesh(bool withNormals) {
         previous = element.GetStream();
         OrvoVertexBuffer* own = BufferOf(*m_pMesh, element.GetUsage(), element.GetIndex());
         if (own == nullptr) continue;
-        const bool blended = element.GetUsage() == ORVODECLUSAGE_POSITION ||
-                             (withNormals && element.GetUsage() == ORVODECLUSAGE_NORMAL);
+        // A stream that holds the positions (or the normals) anywhere gets a copy the blend
+        // writes into; the mesh's own buffer keeps the bind pose.
+        bool blended = false;
+        for (const OrvoVertexElement& other : declaration->GetElements())
+            blended = blended || (other.GetStream() == element.GetStream() &&
+                                  (other.GetUsage() == ORVODECLUSAGE_POSITION ||
+                                   (withNormals && other.GetUsage() == ORVODECLUSAGE_NORMAL)));
         if (blended) {
             binding->Bind(element.GetStream(), CopyOf(*own));
             continue;

@@ -175,7 +175,8 @@ TEST(VertexAnimation, SummedNormalsAreUnitLengthOnTheLastAddition) {
     const float x[3] = {1, 0, 0}, y[3] = {0, 1, 0};
     normals->CreateKeyFrame(0.0f)->GetBuffer()->Write(0, 12, x, true);
     normals->CreateKeyFrame(10.0f)->GetBuffer()->Write(0, 12, y, true);
-    const float* between = Floats(track.GetInterpolatedVertexKey(5.0f)->GetBuffer(1));
+    const OrvoVertexKey half = track.GetInterpolatedVertexKey(5.0f);
+    const float* between = Floats(half->GetBuffer(1));
     EXPECT_NEAR(between[0] * between[0] + between[1] * between[1], 1.0f, 1e-5f);
     OrvoVertexKey sum = track.GetInterpolatedVertexKey(0.0f) * 0.5f;
     sum += track.GetInterpolatedVertexKey(10.0f) * 0.5f;
