@@ -80,6 +80,7 @@ public:
 
     float GetTime() const { return m_fTime; }
     const OrvoVertexBufferPtr& GetBuffer() const { return m_pBuffer; }
+    const OrvoVertexKeyGroup* GetKeyGroup() const { return m_pKeyGroup; }
 
 private:
     const OrvoVertexKeyGroup* m_pKeyGroup;
