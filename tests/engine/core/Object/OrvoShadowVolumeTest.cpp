@@ -149,5 +149,37 @@ TEST_F(ShadowVolumes, OutlineModesBuildHullsAndFins) {
     EXPECT_EQ(Count(kWhite), 0u);  // neither outline nor mesh
 }
 
+// The entity offers no switch for toon shading; the game's classes set the flag themselves.
+class ToonEntity : public OrvoEntity {
+public:
+    explicit ToonEntity(const OrvoMeshPtr& mesh) {
+        SetMesh(mesh);
+        m_bToonShade = true;
+    }
+};
+
+TEST_F(ShadowVolumes, ToonValuesSumTheAmbientAndTheDirectionalLightsAgainstTheNormals) {
+    ToonEntity* toon = new ToonEntity(Quad("toon", -1, -1, 1, 1, 3, kWhite, UnlitShader("toon")));
+    *camera << toon;
+    light->SetDiffuseColor(OrvoColor(1, 1, 1, 1));
+    struct Case {
+        float ambient;
+        OrvoVec3 light;  // the light's direction; the quad's normals are (0, 0, -1)
+        float expected;
+    } cases[] = {{0.3f, OrvoVec3(0, 0, -1), 0.3f}, {0.5f, OrvoVec3(0, 0, 1), 1.0f}, {0.2f, OrvoVec3(0, 0, -1), 0.2f}};
+    for (const Case& c : cases) {
+        scene->SetAmbientLight(OrvoColor(c.ambient, c.ambient, c.ambient, 1));
+        Shine(c.light, OrvoVec3(1, 0, 0));
+        Frame();
+        ASSERT_FALSE(toon->GetToonMesh().IsNull());
+        const OrvoVertexElement* element =
+            toon->GetToonMesh()->GetVertexDeclaration()->GetElementByUsage(ORVODECLUSAGE_TEXCOORD, 1);
+        ASSERT_NE(element, nullptr);
+        float values[4];
+        toon->GetToonMesh()->GetVertexBufferBinding()->GetBuffer(element->GetStream())->Read(0, sizeof values, values);
+        for (float value : values) EXPECT_NEAR(value, c.expected, 1e-5f) << c.ambient;
+    }
+}
+
 }  // namespace
 }  // namespace scenetest

@@ -9,6 +9,8 @@
 #include "Gpu/OrvoGpuProgramManager.h"
 #include "Gpu/OrvoGpuProgramParameters.h"
 #include "Mesh/OrvoCharacter.h"
+#include "Mesh/OrvoEdgeList.h"
+#include "Object/OrvoLight.h"
 #include "Object/OrvoSkeleton.h"
 #include "Shader/OrvoShaderSource.h"
 #include "engine/core/Object/SceneFixture.h"
@@ -201,6 +203,29 @@ TEST_F(SkinnedEntities, TurningTheOutlineOnTakesTheProcessorRoadInTheSameFrame) 
     skeleton->SetRenderState(ORVORENDERSTATE_TOON, OrvoEntity::OUTLINE_HULL);
     Frame();
     EXPECT_TRUE(body->GetMesh()->GetVertexDeclaration()->HasFakeElement());
+}
+
+TEST_F(SkinnedEntities, AShadowFollowsTheBlendedPositionsOnTheProcessorRoad) {
+    Build(20);
+    OrvoLight* sun = new OrvoLight(OrvoString("sun"));
+    sun->SetType(OrvoLight::LT_DIRECTIONAL);
+    *scene << sun;
+    scene->SetShadowTechnique(ORVOSHADOWTECH_STENCIL_MODULATIVE);
+    scene->SetShadowExtrudeDistance(2.0f);
+    skeleton->SetRenderState(ORVORENDERSTATE_SHADOW, 1);
+    for (int i = 0; i < 3; ++i) Frame();
+    ASSERT_FALSE(body->GetShadowVolumeMesh().IsNull());  // the shadow takes the processor road
+    const std::vector<float> blended =
+        Read(BufferOf(*body->GetMesh(), ORVODECLUSAGE_POSITION, ORVO_FAKE_ELEMENT_INDEX + 1));
+    const std::vector<float> volume = Read(body->GetShadowVolumeMesh()->GetVertexBufferBinding()->GetBuffer(0).Get());
+    const OrvoEdgeData* edges = body->GetEdgeData();
+    ASSERT_NE(edges, nullptr);
+    const unsigned int h = unsigned(volume.size() / 6);
+    for (int i = 0; i < edges->commonVertices.Num(); ++i) {
+        const unsigned int v = unsigned(edges->commonVertices[i].originalIndex);
+        for (int c = 0; c < 3; ++c) EXPECT_EQ(volume[3 * i + c], blended[8 * v + c]);
+        EXPECT_FLOAT_EQ(volume[3 * (h + i) + 2], blended[8 * v + 2] + 2.0f);  // along the light's z
+    }
 }
 
 TEST_F(SkinnedEntities, ASkeletonOutsideTheViewSubmitsNothingButItsBonesStillMove) {
