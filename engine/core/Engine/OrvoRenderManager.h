@@ -31,6 +31,9 @@ class OrvoResourceManager;
 class OrvoRenderWorkBuffer;
 class OrvoRenderPacketBuffer;
 class OrvoModelManager;
+class OrvoAnimationSourceManager;
+class OrvoAnimationManager;
+class OrvoCharacterManager;
 
 class ORVO_EXPORT OrvoRenderManager : public OrvoSingleton<OrvoRenderManager> {
 public:
@@ -102,14 +105,17 @@ private:
     OrvoInterpolatorManager* m_pInterpolatorManager;
     OrvoRenderWorkBuffer* m_pRenderWorkBuffer;
     OrvoRenderPacketBuffer* m_pRenderPacketBuffer;
-    // The animation source, animation, effect source, effect and character managers join here
-    // as their subsystems arrive; construction and destruction keep their places in the order.
+    // The effect source and effect managers join here as their subsystem arrives;
+    // construction and destruction keep their places in the order.
     OrvoResourceGroupManager* m_pResourceGroupManager;
     OrvoModelManager* m_pModelManager;
+    OrvoAnimationSourceManager* m_pAnimationSourceManager;
+    OrvoAnimationManager* m_pAnimationManager;
     OrvoShaderSourceManager* m_pShaderSourceManager;
     OrvoShaderManager* m_pShaderManager;
     OrvoFontManager* m_pFontManager;
     OrvoPhyResourceManager* m_pPhyResourceManager;
     OrvoMiscResourceManager* m_pMiscResourceManager;
+    OrvoCharacterManager* m_pCharacterManager;
     GlobalMap m_mapGlobals;
 };
