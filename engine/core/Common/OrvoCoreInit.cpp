@@ -8,6 +8,8 @@
 #include "Math/OrvoInterpolator.h"
 #include "Math/OrvoInterpolatorMultiplex.h"
 #include "platform/Report.h"
+#include "Object/OrvoEffectNode.h"
+#include "Object/OrvoEmitter.h"
 #include "Object/OrvoEntity.h"
 #include "Object/OrvoHierarchy.h"
 #include "Object/OrvoLight.h"
@@ -107,6 +109,8 @@ void SetMatrixDefaults() {
 // that do not exist yet take their places in this list as the scene code is built.
 void RegisterSceneClasses() {
     ORVO_REGISTER(OrvoCamera, OrvoView);
+    ORVO_REGISTER(OrvoEffectNode, OrvoNode);
+    ORVO_REGISTER(OrvoEmitter, OrvoNode);
     ORVO_REGISTER(OrvoEntity, OrvoNode);
     ORVO_REGISTER(OrvoHierarchy, OrvoObject);
     ORVO_REGISTER(OrvoLight, OrvoNode);

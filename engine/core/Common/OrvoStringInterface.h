@@ -52,9 +52,9 @@ struct OrvoStringCmpLess {
 };
 
 typedef std::vector<OrvoParameter, OrvoAllocator<OrvoParameter>> OrvoParameterList;
-typedef std::map<OrvoString, OrvoString, OrvoStringCmpLess,
-                 OrvoAllocator<std::pair<const OrvoString, OrvoString>>>
-    OrvoNameValuePairList;
+// The same named text values that resources are created with (Resource/OrvoResource.h
+// declares the same type), so both headers can be used together.
+typedef std::map<OrvoString, OrvoString> OrvoNameValuePairList;
 
 class ORVO_EXPORT OrvoParamDictionary {
 public:

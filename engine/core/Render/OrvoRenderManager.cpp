@@ -7,6 +7,8 @@
 #include "Common/OrvoCoreInit.h"
 #include "Common/OrvoReportSink.h"
 #include "Common/OrvoStack.h"
+#include "Effect/OrvoEffectManager.h"
+#include "Effect/OrvoEffectSourceManager.h"
 #include "Font/OrvoFontManager.h"
 #include "Math/OrvoInterpolatorManager.h"
 #include "Math/OrvoMath.h"
@@ -124,7 +126,8 @@ void OrvoRenderManager::construct() {
     // The animation source and animation managers follow here once they exist.
     m_pShaderSourceManager = Make<OrvoShaderSourceManager>();
     m_pShaderManager = Make<OrvoShaderManager>();
-    // Effect source and effect managers come before the font manager once they exist.
+    m_pEffectSourceManager = Make<OrvoEffectSourceManager>();
+    m_pEffectManager = Make<OrvoEffectManager>();
     m_pFontManager = Make<OrvoFontManager>();
     m_pPhyResourceManager = Make<OrvoPhyResourceManager>();
     m_pMiscResourceManager = Make<OrvoMiscResourceManager>();
@@ -231,6 +234,8 @@ OrvoRenderManager::~OrvoRenderManager() {
     Destroy(m_pMiscResourceManager);
     Destroy(m_pPhyResourceManager);
     Destroy(m_pFontManager);
+    Destroy(m_pEffectManager);
+    Destroy(m_pEffectSourceManager);
     Destroy(m_pShaderManager);
     Destroy(m_pShaderSourceManager);
     Destroy(m_pModelManager);

@@ -31,6 +31,8 @@ class OrvoResourceManager;
 class OrvoRenderWorkBuffer;
 class OrvoRenderPacketBuffer;
 class OrvoModelManager;
+class OrvoEffectSourceManager;
+class OrvoEffectManager;
 
 class ORVO_EXPORT OrvoRenderManager : public OrvoSingleton<OrvoRenderManager> {
 public:
@@ -108,6 +110,8 @@ private:
     OrvoModelManager* m_pModelManager;
     OrvoShaderSourceManager* m_pShaderSourceManager;
     OrvoShaderManager* m_pShaderManager;
+    OrvoEffectSourceManager* m_pEffectSourceManager = nullptr;
+    OrvoEffectManager* m_pEffectManager = nullptr;
     OrvoFontManager* m_pFontManager;
     OrvoPhyResourceManager* m_pPhyResourceManager;
     OrvoMiscResourceManager* m_pMiscResourceManager;
