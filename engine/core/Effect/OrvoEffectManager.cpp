@@ -2,12 +2,17 @@
 
 #include "Object/OrvoEmitterAffector.h"
 #include "Object/OrvoParticleAffector.h"
+#include "Resource/OrvoResourceGroupManager.h"
 
 OrvoEffectManager::OrvoEffectManager()
     : m_pEmitterAffectorFactory(new OrvoEmitterAffectorFactory()),
-      m_pParticleAffectorFactory(new OrvoParticleAffectorFactory()) {}
+      m_pParticleAffectorFactory(new OrvoParticleAffectorFactory()) {
+    // The effects of a group go when the group is destroyed.
+    OrvoResourceGroupManager::RegisterGroupCleanup(this);
+}
 
 OrvoEffectManager::~OrvoEffectManager() {
+    OrvoResourceGroupManager::UnregisterGroupCleanup(this);
     // The effects' emitters hand their affectors back to the factories that made them.
     RemoveAll();
     delete m_pParticleAffectorFactory;
