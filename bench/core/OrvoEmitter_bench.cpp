@@ -102,9 +102,28 @@ void EmitterUpdateAndFill(benchmark::State& state) {
 // The same particles as plain arrays, one per field.
 struct Particles {
     explicit Particles(int n)
-        : x(n), y(n), z(n), px(n), py(n), pz(n), vx(n), vy(n), vz(n), life(n, 0.0f), lifeEnd(n, 1.0e6f),
-          w0(n, 1.0f), h0(n, 1.0f), w1(n, 2.0f), h1(n, 2.0f), w(n), h(n), spin(n, 0.0f), spinSpeed(n, 90.0f),
-          c0(n, OrvoColor(1, 0.5f, 0, 1)), c1(n, OrvoColor(0, 0.5f, 1, 0)), color(n) {
+        : x(n),
+          y(n),
+          z(n),
+          px(n),
+          py(n),
+          pz(n),
+          vx(n),
+          vy(n),
+          vz(n),
+          life(n, 0.0f),
+          lifeEnd(n, 1.0e6f),
+          w0(n, 1.0f),
+          h0(n, 1.0f),
+          w1(n, 2.0f),
+          h1(n, 2.0f),
+          w(n),
+          h(n),
+          spin(n, 0.0f),
+          spinSpeed(n, 90.0f),
+          c0(n, OrvoColor(1, 0.5f, 0, 1)),
+          c1(n, OrvoColor(0, 0.5f, 1, 0)),
+          color(n) {
         std::mt19937 random(3);
         std::uniform_real_distribution<float> spread(-5.0f, 5.0f), unit(-1.0f, 1.0f);
         for (int i = 0; i < n; ++i) {

@@ -21,7 +21,8 @@ OrvoEffectManager::~OrvoEffectManager() {
     m_pEmitterAffectorFactory = nullptr;
 }
 
-OrvoResource* OrvoEffectManager::createImpl(const OrvoString& name, unsigned int handle, const OrvoString& group,
-                                            OrvoManualResourceLoader* loader, const OrvoNameValuePairList* params) {
+OrvoResource* OrvoEffectManager::createImpl(const OrvoString& name, unsigned int handle,
+                                            const OrvoString& group, OrvoManualResourceLoader* loader,
+                                            const OrvoNameValuePairList* params) {
     return new OrvoEffect(this, name.c_str(), handle, group.c_str(), loader, params);
 }

@@ -33,7 +33,8 @@ void OrvoEffectSource::RemoveShader(unsigned int handle) {
 }
 
 void OrvoEffectSource::loadEndImpl() {
-    if (OrvoEffectSourceManager* manager = OrvoEffectSourceManager::GetSingletonPtr()) manager->Import(m_strName);
+    if (OrvoEffectSourceManager* manager = OrvoEffectSourceManager::GetSingletonPtr())
+        manager->Import(m_strName);
 }
 
 void OrvoEffectSource::unloadImpl() {

@@ -33,7 +33,8 @@ OrvoResource* OrvoEffectSourceManager::createImpl(const OrvoString& name, unsign
     return new OrvoEffectSource(this, name.c_str(), handle, group.c_str(), loader, params);
 }
 
-void OrvoEffectSourceManager::RegisterSerializer(const OrvoString& pattern, OrvoEffectSerializer* serializer) {
+void OrvoEffectSourceManager::RegisterSerializer(const OrvoString& pattern,
+                                                 OrvoEffectSerializer* serializer) {
     m_mapSerializers[pattern] = serializer;
     m_vecPatterns.push_back(pattern);
 }

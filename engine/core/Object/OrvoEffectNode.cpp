@@ -41,7 +41,9 @@ void OrvoEffectNode::construct(bool removeWhenEnded) {
 
 OrvoEffectNode::OrvoEffectNode(const OrvoEffectNode& other)
     : OrvoNode(),
-      m_pEffect(other.m_pEffect), m_bInstalled(other.m_bInstalled), m_bRemoveWhenEnded(other.m_bRemoveWhenEnded) {
+      m_pEffect(other.m_pEffect),
+      m_bInstalled(other.m_bInstalled),
+      m_bRemoveWhenEnded(other.m_bRemoveWhenEnded) {
     if (!other.m_bInstalled) return;
     if (OrvoHierarchy* duplicate = OrvoHierarchy::DuplicateHierarchies(other.GetChild(0u))) {
         AddChild(duplicate);

@@ -77,8 +77,10 @@ OrvoMat4A16 Zero() {
     return m;
 }
 
-void ReportUnknownAffector(const char* kind, const OrvoString& name, const char* function, unsigned int line) {
-    const OrvoString message = OrvoString("Unknown ") + kind + " type named '" + name + "': no affector is added.";
+void ReportUnknownAffector(const char* kind, const OrvoString& name, const char* function,
+                           unsigned int line) {
+    const OrvoString message =
+        OrvoString("Unknown ") + kind + " type named '" + name + "': no affector is added.";
     OrvoAssert::Report("pAffector != NULL", message.c_str(), kSourceName, function, line);
 }
 
@@ -111,7 +113,8 @@ void OrvoEmitter::construct() {
     m_fParticleLife = m_fParticleLifeVariation = m_fParticleLifeDelay = 0.0f;
     m_fParticleInertiaFactor = 0.0f;
     m_fParticleSpeed = m_fParticleSpeedVariation = 0.0f;
-    m_vParticleSizeStart = m_vParticleSizeStartVariation = m_vParticleSizeEnd = m_vParticleSizeEndVariation = zero;
+    m_vParticleSizeStart = m_vParticleSizeStartVariation = m_vParticleSizeEnd = m_vParticleSizeEndVariation =
+        zero;
     m_pfnParticleSizeInterpolation = &OrvoInterpolateType::CONSTANT;
     m_fParticleSpinStart = m_fParticleSpinStartVariation = m_fParticleSpinSpeed = 0.0f;
     m_ParticleColorStart = m_ParticleColorEnd = black;
@@ -331,8 +334,8 @@ void OrvoEmitter::destroyAffector(OrvoParticleAffector* affector) {
 }
 
 void OrvoEmitter::DestroyEmitterAffector(OrvoEmitterAffector* affector) {
-    for (OrvoEmitterAffectorList::iterator it = m_listEmitterAffectors.begin(); it != m_listEmitterAffectors.end();
-         ++it) {
+    for (OrvoEmitterAffectorList::iterator it = m_listEmitterAffectors.begin();
+         it != m_listEmitterAffectors.end(); ++it) {
         if (*it != affector) continue;
         m_listEmitterAffectors.erase(it);
         destroyAffector(affector);
@@ -413,7 +416,8 @@ void OrvoEmitter::updateEmitter(float dt) {
         if ((m_nEmitterState & EMITTER_LOOP) != 0 && (!counted || m_nEmitterLoopCount > 0)) {
             if (counted) --m_nEmitterLoopCount;
             m_fRemainingLife = m_fEmitterLife;
-            m_fRemainingDelay = (m_nEmitterState & EMITTER_LOOP_DELAY) != 0 ? m_fEmitterLoopDelay : m_fEmitterDelay;
+            m_fRemainingDelay =
+                (m_nEmitterState & EMITTER_LOOP_DELAY) != 0 ? m_fEmitterLoopDelay : m_fEmitterDelay;
             if (m_fRemainingDelay > 0.0f) m_nEmitterState |= EMITTER_DELAYING;
             return;
         }
@@ -427,7 +431,8 @@ void OrvoEmitter::updateEmitter(float dt) {
     }
     if (m_listEmitterAffectors.empty()) return;
     // An emitter without a life of its own is at the end of its cycle.
-    const float t = endless ? 0.0f : (m_fEmitterLife > 0.0f ? 1.0f - m_fRemainingLife / m_fEmitterLife : 1.0f);
+    const float t =
+        endless ? 0.0f : (m_fEmitterLife > 0.0f ? 1.0f - m_fRemainingLife / m_fEmitterLife : 1.0f);
     for (OrvoEmitterAffector* affector : m_listEmitterAffectors) affector->Update(this, dt, t);
 }
 
@@ -471,7 +476,8 @@ void OrvoEmitter::emitParticle(OrvoParticle& particle, const OrvoVec3& s, const 
     const float speed = Range(m_fParticleSpeed, m_fParticleSpeedVariation);
     const bool fill = (m_nEmitterShape & SHAPE_FILL) != 0;
     OrvoVec3 offset(0.0f, 0.0f, 0.0f);
-    OrvoVec3 direction(std::cos(azimuth) * std::sin(angle), std::cos(angle), std::sin(azimuth) * std::sin(angle));
+    OrvoVec3 direction(std::cos(azimuth) * std::sin(angle), std::cos(angle),
+                       std::sin(azimuth) * std::sin(angle));
     switch (m_nEmitterShape & SHAPE_KIND_MASK) {
         case SHAPE_SEGMENT:
             offset.x = fill ? Symmetric(s.x) : Sign(s.x);
@@ -525,7 +531,8 @@ void OrvoEmitter::emitParticle(OrvoParticle& particle, const OrvoVec3& s, const 
             }
             const float theta1 = Range(-kPi, 2.0f * kPi);
             const float theta2 = Range(-kPi, 2.0f * kPi);
-            direction.Set(std::sin(theta2) * std::cos(theta1), std::cos(theta2), std::sin(theta2) * std::sin(theta1));
+            direction.Set(std::sin(theta2) * std::cos(theta1), std::cos(theta2),
+                          std::sin(theta2) * std::sin(theta1));
             offset.x *= direction.x;
             offset.y *= direction.y;
             offset.z *= direction.z;
@@ -561,7 +568,8 @@ void OrvoEmitter::emitParticle(OrvoParticle& particle, const OrvoVec3& s, const 
     size.Lerp(m_vParticleSizeStart, to, Uniform());
     size *= m_fStrength;
     particle.SetSizeStart(size);
-    to.Set(m_vParticleSizeEnd.x + m_vParticleSizeEndVariation.x, m_vParticleSizeEnd.y + m_vParticleSizeEndVariation.y,
+    to.Set(m_vParticleSizeEnd.x + m_vParticleSizeEndVariation.x,
+           m_vParticleSizeEnd.y + m_vParticleSizeEndVariation.y,
            m_vParticleSizeEnd.z + m_vParticleSizeEndVariation.z);
     size.Lerp(m_vParticleSizeEnd, to, Uniform());
     size *= m_fStrength;

@@ -60,13 +60,13 @@ public:
     // EmitterShape: the kind in the low four bits, and the fill bit.
     enum SHAPE : uint32_t {
         SHAPE_POINT = 0,
-        SHAPE_SEGMENT = 1,      // along x
-        SHAPE_RECTANGLE = 2,    // in the xz plane
-        SHAPE_ELLIPSE = 3,      // in the xz plane
+        SHAPE_SEGMENT = 1,    // along x
+        SHAPE_RECTANGLE = 2,  // in the xz plane
+        SHAPE_ELLIPSE = 3,    // in the xz plane
         SHAPE_BOX = 4,
         SHAPE_ELLIPSOID = 5,
         SHAPE_KIND_MASK = 0xF,
-        SHAPE_FILL = 0x10,      // the volume instead of the outline
+        SHAPE_FILL = 0x10,  // the volume instead of the outline
     };
     // ParticleTrailState: low four bits 0 draw quad trails, others ribbons; bit 0x1 runs the
     // texture along the trail.
@@ -146,7 +146,9 @@ public:
     const OrvoVec3& GetParticleSizeEnd() const { return m_vParticleSizeEnd; }
     void SetParticleSizeEndVariation(const OrvoVec3& size) { m_vParticleSizeEndVariation = size; }
     const OrvoVec3& GetParticleSizeEndVariation() const { return m_vParticleSizeEndVariation; }
-    void SetParticleSizeInterpolation(OrvoInterpolateFunc function) { m_pfnParticleSizeInterpolation = function; }
+    void SetParticleSizeInterpolation(OrvoInterpolateFunc function) {
+        m_pfnParticleSizeInterpolation = function;
+    }
     OrvoInterpolateFunc GetParticleSizeInterpolation() const { return m_pfnParticleSizeInterpolation; }
     void SetParticleSpinStart(float degrees) { m_fParticleSpinStart = degrees; }
     float GetParticleSpinStart() const { return m_fParticleSpinStart; }
@@ -162,7 +164,9 @@ public:
     const OrvoColor& GetParticleColorEnd() const { return m_ParticleColorEnd; }
     void SetParticleColorEndVariation(const OrvoColor& color) { m_ParticleColorEndVariation = color; }
     const OrvoColor& GetParticleColorEndVariation() const { return m_ParticleColorEndVariation; }
-    void SetParticleColorInterpolation(OrvoInterpolateFunc function) { m_pfnParticleColorInterpolation = function; }
+    void SetParticleColorInterpolation(OrvoInterpolateFunc function) {
+        m_pfnParticleColorInterpolation = function;
+    }
     OrvoInterpolateFunc GetParticleColorInterpolation() const { return m_pfnParticleColorInterpolation; }
     void SetParticleShader(const OrvoShaderPtr& shader);
     const OrvoShaderPtr& GetParticleShader() const { return m_pParticleShader; }
@@ -199,7 +203,9 @@ public:
     // nothing is added (null).
     OrvoEmitterAffector* CreateEmitterAffector(const OrvoString& typeName);
     OrvoParticleAffector* CreateParticleAffector(const OrvoString& typeName);
-    unsigned int GetNumEmitterAffectors() const { return static_cast<unsigned int>(m_listEmitterAffectors.size()); }
+    unsigned int GetNumEmitterAffectors() const {
+        return static_cast<unsigned int>(m_listEmitterAffectors.size());
+    }
     unsigned int GetNumParticleAffectors() const {
         return static_cast<unsigned int>(m_listParticleAffectors.size());
     }
@@ -220,7 +226,9 @@ public:
     float GetEmissionAccumulator() const { return m_fAccumulator; }
     // Live particles, oldest first.
     unsigned int GetNumParticles() const { return m_nNumLive; }
-    OrvoParticle* GetParticle(unsigned int index) const { return index < m_nNumLive ? m_ppLive[index] : nullptr; }
+    OrvoParticle* GetParticle(unsigned int index) const {
+        return index < m_nNumLive ? m_ppLive[index] : nullptr;
+    }
     unsigned int GetNumFreeParticles() const { return m_nNumFree; }
     // The trail block of a pool particle (its head first), or null without trails.
     OrvoParticleTrailPoint* GetTrailPoints(const OrvoParticle* particle) const;
@@ -256,8 +264,12 @@ private:
     unsigned int fillTrailBuffer(const OrvoMat4A16* worldView, const OrvoVec3& scale);
     // Quads drawn from the particle buffer after the last fill.
     unsigned int quadCount() const;
-    bool quadTrails() const { return m_nParticleTrailLength > 0 && (m_nParticleTrailState & TRAIL_MODE_MASK) == 0; }
-    bool ribbonTrails() const { return m_nParticleTrailLength > 0 && (m_nParticleTrailState & TRAIL_MODE_MASK) != 0; }
+    bool quadTrails() const {
+        return m_nParticleTrailLength > 0 && (m_nParticleTrailState & TRAIL_MODE_MASK) == 0;
+    }
+    bool ribbonTrails() const {
+        return m_nParticleTrailLength > 0 && (m_nParticleTrailState & TRAIL_MODE_MASK) != 0;
+    }
     void destroyAffector(OrvoEmitterAffector* affector);
     void destroyAffector(OrvoParticleAffector* affector);
 

@@ -61,8 +61,8 @@ OrvoEmitterRotateAffector::OrvoEmitterRotateAffector() : m_Rotation(OrvoVec3(0.0
     OrvoParamDictionary* transform = GetParamDictionary();
     if (createParamDictionary(OrvoString("emitter_rotator"))) {
         if (transform != nullptr) transform->CopyParametersTo(*GetParamDictionary());
-        GetParamDictionary()->AddParameter(OrvoParameter(OrvoString("rotation"), OrvoString(), kParamRotation),
-                                           &ms_rotationParamCommand);
+        GetParamDictionary()->AddParameter(
+            OrvoParameter(OrvoString("rotation"), OrvoString(), kParamRotation), &ms_rotationParamCommand);
     }
 }
 

@@ -105,7 +105,8 @@ void QueueUnit(const OrvoRenderPrimitive* primitive, const OrvoMat4A16* world, c
     OrvoScene* scene = OrvoScene::GetCurrent();
     const OrvoView* view = OrvoView::GetCurrent();
     const OrvoStack<OrvoRenderState>* states = OrvoStack<OrvoRenderState>::GetCurrent();
-    if (scene == nullptr || view == nullptr || states == nullptr || scene->GetRenderQueue() == nullptr) return;
+    if (scene == nullptr || view == nullptr || states == nullptr || scene->GetRenderQueue() == nullptr)
+        return;
     OrvoRenderUnit unit;
     unit.pProjectionMatrix = &view->GetProjectionMatrix();
     unit.pViewMatrix = &mat4_identity;
@@ -141,7 +142,8 @@ void OrvoEmitter::releaseBuffers() {
     OrvoVertexDeclaration** declarations[2] = {&m_pParticleDeclaration, &m_pRibbonDeclaration};
     OrvoVertexBufferBinding** bindings[2] = {&m_pParticleBinding, &m_pRibbonBinding};
     for (int i = 0; i < 2; ++i) {
-        if (manager != nullptr && *declarations[i] != nullptr) manager->DestroyVertexDeclaration(*declarations[i]);
+        if (manager != nullptr && *declarations[i] != nullptr)
+            manager->DestroyVertexDeclaration(*declarations[i]);
         if (manager != nullptr && *bindings[i] != nullptr) manager->DestroyVertexBufferBinding(*bindings[i]);
         *declarations[i] = nullptr;
         *bindings[i] = nullptr;
@@ -160,8 +162,9 @@ bool OrvoEmitter::makeBuffer(OrvoVertexDeclaration*& declaration, OrvoVertexBuff
         declaration->AddElement(0, 16, ORVODECLTYPE_FLOAT2, ORVODECLUSAGE_TEXCOORD, 0);
     }
     binding = manager->CreateVertexBufferBinding();
-    const OrvoVertexBufferPtr buffer = manager->CreateVertexBuffer(
-        static_cast<unsigned int>(sizeof(ParticleVertex)), vertices, OrvoBuffer::USAGE_DYNAMIC_WRITE_ONLY, false);
+    const OrvoVertexBufferPtr buffer =
+        manager->CreateVertexBuffer(static_cast<unsigned int>(sizeof(ParticleVertex)), vertices,
+                                    OrvoBuffer::USAGE_DYNAMIC_WRITE_ONLY, false);
     if (binding != nullptr && !buffer.IsNull()) binding->Bind(0, buffer);
     return declaration != nullptr && binding != nullptr && !buffer.IsNull();
 }
@@ -174,13 +177,15 @@ void OrvoEmitter::resetBuffer() {
     const unsigned long long trail = m_nParticleTrailLength;
     const unsigned long long quadVertices = count * 4ull * (quadTrails() ? trail + 1ull : 1ull);
     const unsigned long long ribbonVertices = count * (trail + 2ull) * 2ull;
-    const bool fits = count * sizeof(OrvoParticle) <= kMaxBlock && count * sizeof(OrvoParticle*) <= kMaxBlock &&
+    const bool fits = count * sizeof(OrvoParticle) <= kMaxBlock &&
+                      count * sizeof(OrvoParticle*) <= kMaxBlock &&
                       count * trail * sizeof(OrvoParticleTrailPoint) <= kMaxBlock &&
                       quadVertices * sizeof(ParticleVertex) <= kMaxBlock &&
                       (!ribbonTrails() || ribbonVertices * sizeof(ParticleVertex) <= kMaxBlock);
     if (!fits) {
-        OrvoAssert::Report("nSize <= 0x7FFFFFFF", "The particle pool is too large: the emitter emits nothing.",
-                           kSourceName, "OrvoEmitter::resetBuffer", __LINE__);
+        OrvoAssert::Report("nSize <= 0x7FFFFFFF",
+                           "The particle pool is too large: the emitter emits nothing.", kSourceName,
+                           "OrvoEmitter::resetBuffer", __LINE__);
         return;
     }
     m_pParticles = static_cast<OrvoParticle*>(OrvoMem_Alloc(static_cast<int>(count * sizeof(OrvoParticle))));
@@ -203,8 +208,10 @@ void OrvoEmitter::resetBuffer() {
     m_nNumFree = m_nPoolSize;
     const OrvoColor white(1.0f, 1.0f, 1.0f, 1.0f);
     const OrvoVec3 zero(0.0f, 0.0f, 0.0f);
-    const OrvoParticleTrailPoint blank{0u, 0.0f, 0.0f, zero, zero, zero, OrvoVec4(0.0f, 0.0f, 1.0f, 1.0f), white, white};
-    for (unsigned long long i = 0; i < count * trail; ++i) new (&m_pTrailPoints[i]) OrvoParticleTrailPoint(blank);
+    const OrvoParticleTrailPoint blank{0u,    0.0f, 0.0f, zero, zero, zero, OrvoVec4(0.0f, 0.0f, 1.0f, 1.0f),
+                                       white, white};
+    for (unsigned long long i = 0; i < count * trail; ++i)
+        new (&m_pTrailPoints[i]) OrvoParticleTrailPoint(blank);
     makeBuffer(m_pParticleDeclaration, m_pParticleBinding, static_cast<unsigned int>(quadVertices));
     if (ribbonTrails())
         makeBuffer(m_pRibbonDeclaration, m_pRibbonBinding, static_cast<unsigned int>(ribbonVertices));
@@ -255,7 +262,8 @@ void OrvoEmitter::updateTrail(OrvoParticle& particle, const OrvoMat4A16* carry) 
             const OrvoParticleTrailPoint& newer = points[k - 1];
             point.fBirth = newer.fBirth;
             point.vPosition = carry != nullptr ? CarryPoint(*carry, newer.vPosition) : newer.vPosition;
-            point.vPositionPrev = carry != nullptr ? CarryPoint(*carry, newer.vPositionPrev) : newer.vPositionPrev;
+            point.vPositionPrev =
+                carry != nullptr ? CarryPoint(*carry, newer.vPositionPrev) : newer.vPositionPrev;
             point.vSize = newer.vSize;
             point.color = newer.color;
             point.baseColor = newer.baseColor;
@@ -344,7 +352,8 @@ void OrvoEmitter::Render() {
 
     if (ribbonTrails() && m_pRibbonBinding != nullptr) {
         if (refill) m_nRibbonVertexCount = fillTrailBuffer(&worldView, scale);
-        OrvoRenderPrimitive* strip = m_nRibbonVertexCount > 2 ? OrvoRenderPacket_New<OrvoRenderPrimitive>() : nullptr;
+        OrvoRenderPrimitive* strip =
+            m_nRibbonVertexCount > 2 ? OrvoRenderPacket_New<OrvoRenderPrimitive>() : nullptr;
         if (manager != nullptr && strip != nullptr) {
             strip->eType = ORVOPT_TRIANGLESTRIP;
             strip->pVertexDeclaration = m_pRibbonDeclaration;
@@ -355,7 +364,8 @@ void OrvoEmitter::Render() {
             strip->nIndexCount = m_nRibbonVertexCount;
             strip->nVertexStart = 0;
             strip->nVertexCount = m_nRibbonVertexCount;
-            const OrvoShaderPtr& shader = m_pParticleTrailShader.IsNull() ? m_pParticleShader : m_pParticleTrailShader;
+            const OrvoShaderPtr& shader =
+                m_pParticleTrailShader.IsNull() ? m_pParticleShader : m_pParticleTrailShader;
             LoadShader(shader);
             QueueUnit(strip, viewAligned ? &placement : &worldView, shader);
         }
@@ -380,8 +390,9 @@ void OrvoEmitter::fillBuffer(const OrvoMat4A16* worldView, const OrvoVec3& scale
             const OrvoParticleTrailPoint* points = GetTrailPoints(&particle);
             for (unsigned int k = 1; points != nullptr && k < m_nPoolTrailLength && written < quads; ++k) {
                 const OrvoParticleTrailPoint& point = points[k];
-                WriteQuad(out + 4 * written++, frame, point.vPosition, point.vPositionPrev, point.vSize.x * 0.5f,
-                          point.vSize.y * 0.5f, 0.0f, point.color.ARGB(), point.vTexCoord);
+                WriteQuad(out + 4 * written++, frame, point.vPosition, point.vPositionPrev,
+                          point.vSize.x * 0.5f, point.vSize.y * 0.5f, 0.0f, point.color.ARGB(),
+                          point.vTexCoord);
             }
             if (written == quads) break;
         }

@@ -73,7 +73,8 @@ void OrvoParticle::Update(float dt) {
     if ((m_nState & STATE_FADING) != 0) {
         // Frozen in place; the end colour's alpha runs out over the life delay.
         m_Color = m_ColorSegment.At(1.0f);
-        m_Color.a = m_fLifeDelay > 0.0f ? m_Color.a * ((m_fLifeEnd + m_fLifeDelay - m_fLife) / m_fLifeDelay) : 0.0f;
+        m_Color.a =
+            m_fLifeDelay > 0.0f ? m_Color.a * ((m_fLifeEnd + m_fLifeDelay - m_fLife) / m_fLifeDelay) : 0.0f;
         return;
     }
     if ((m_nState & STATE_ALIVE) == 0) return;

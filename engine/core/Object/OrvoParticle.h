@@ -174,7 +174,7 @@ struct OrvoParticleTrailPoint {
     OrvoVec3 vPosition;
     OrvoVec3 vPositionPrev;
     OrvoVec3 vSize;
-    OrvoVec4 vTexCoord;  // left, top, right, bottom
+    OrvoVec4 vTexCoord;   // left, top, right, bottom
     OrvoColor color;      // drawn
     OrvoColor baseColor;  // when recorded; the drawn alpha fades from its alpha
 };

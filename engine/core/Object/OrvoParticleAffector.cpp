@@ -27,7 +27,8 @@ const T& Target(const void* target) {
     return *static_cast<const T*>(static_cast<const OrvoStringInterface*>(target));
 }
 
-void AddParameter(OrvoStringInterface& object, const char* name, ORVOPARAMTYPE type, OrvoParamCommand* command) {
+void AddParameter(OrvoStringInterface& object, const char* name, ORVOPARAMTYPE type,
+                  OrvoParamCommand* command) {
     object.GetParamDictionary()->AddParameter(OrvoParameter(OrvoString(name), OrvoString(), type), command);
 }
 
@@ -73,7 +74,8 @@ void OrvoParticleForceAffector::Cmdinertia::DoSet(void* target, const OrvoString
 }
 
 OrvoString OrvoParticleForceAffector::Cmdinertia::DoGet(const void* target) const {
-    return OrvoStringConverter::ToString(Target<OrvoParticleForceAffector>(target).GetInertiaFactor(), 6, 0, ' ');
+    return OrvoStringConverter::ToString(Target<OrvoParticleForceAffector>(target).GetInertiaFactor(), 6, 0,
+                                         ' ');
 }
 
 void OrvoParticleForceAffector::Cmdposition::DoSet(void* target, const OrvoString& value) {
@@ -129,7 +131,8 @@ void OrvoParticleForceAffector::frame(float& k, OrvoVec3& p, OrvoVec3& d) const 
     const OrvoVec3& b = m_vPosition;
     d.Set(a.x * m[0].x + a.y * m[1].x + a.z * m[2].x, a.x * m[0].y + a.y * m[1].y + a.z * m[2].y,
           a.x * m[0].z + a.y * m[1].z + a.z * m[2].z);
-    p.Set(b.x * m[0].x + b.y * m[1].x + b.z * m[2].x + m[3].x, b.x * m[0].y + b.y * m[1].y + b.z * m[2].y + m[3].y,
+    p.Set(b.x * m[0].x + b.y * m[1].x + b.z * m[2].x + m[3].x,
+          b.x * m[0].y + b.y * m[1].y + b.z * m[2].y + m[3].y,
           b.x * m[0].z + b.y * m[1].z + b.z * m[2].z + m[3].z);
 }
 
@@ -234,7 +237,9 @@ struct OrvoParticleChannels {
         particle->SetSizeOrigin(OrvoVec3(v[0], v[1], 0.0f));
         particle->SetSize(OrvoVec3(particle->GetSize().x, particle->GetSize().y, depth));
     }
-    static const void* GetSize(const void* owner) { return &static_cast<const OrvoParticle*>(owner)->GetSize(); }
+    static const void* GetSize(const void* owner) {
+        return &static_cast<const OrvoParticle*>(owner)->GetSize();
+    }
 };
 
 namespace {
@@ -247,18 +252,15 @@ const unsigned int kEntry = OrvoInterpolatorContext::FLAG_UPDATE;
 const OrvoInterpolatorContext OrvoParticleInterpolator::s_listInterpolatorContext[] = {
     OrvoInterpolatorContext::Accessor("size", kEntry, 0, 2, &OrvoParticleChannels::SetSize,
                                       &OrvoParticleChannels::GetSize, kHold, kHold),
-    OrvoInterpolatorContext::Accessor("spin", kEntry, 0, 1,
-                                      &OrvoContextCallSetter<OrvoParticle, float, &OrvoParticle::SetSpin>,
-                                      &OrvoContextCallGetter<OrvoParticle, float, &OrvoParticle::GetSpin>, kHold,
-                                      kHold),
-    OrvoInterpolatorContext::Accessor("color", kEntry, 2, 4,
-                                      &OrvoContextCallSetter<OrvoParticle, OrvoColor, &OrvoParticle::SetColor>,
-                                      &OrvoContextCallGetter<OrvoParticle, OrvoColor, &OrvoParticle::GetColor>,
-                                      kHold, kHold),
-    OrvoInterpolatorContext::Accessor("texcoord", kEntry, 0, 4,
-                                      &OrvoContextCallSetter<OrvoParticle, OrvoVec4, &OrvoParticle::SetTexCoord>,
-                                      &OrvoContextCallGetter<OrvoParticle, OrvoVec4, &OrvoParticle::GetTexCoord>,
-                                      kHold, kHold),
+    OrvoInterpolatorContext::Accessor(
+        "spin", kEntry, 0, 1, &OrvoContextCallSetter<OrvoParticle, float, &OrvoParticle::SetSpin>,
+        &OrvoContextCallGetter<OrvoParticle, float, &OrvoParticle::GetSpin>, kHold, kHold),
+    OrvoInterpolatorContext::Accessor(
+        "color", kEntry, 2, 4, &OrvoContextCallSetter<OrvoParticle, OrvoColor, &OrvoParticle::SetColor>,
+        &OrvoContextCallGetter<OrvoParticle, OrvoColor, &OrvoParticle::GetColor>, kHold, kHold),
+    OrvoInterpolatorContext::Accessor(
+        "texcoord", kEntry, 0, 4, &OrvoContextCallSetter<OrvoParticle, OrvoVec4, &OrvoParticle::SetTexCoord>,
+        &OrvoContextCallGetter<OrvoParticle, OrvoVec4, &OrvoParticle::GetTexCoord>, kHold, kHold),
     OrvoInterpolatorContext::Link(OrvoInterpolatorController::s_sInterpolatorContext),
 };
 
@@ -331,8 +333,8 @@ void OrvoParticleInterpolator::SetInterpolatorData(const char*, const void*) {}
 
 void OrvoParticleInterpolator::registerController() {
     const OrvoInterpolatorController* controller = this;
-    m_strControllerName =
-        OrvoStringConverter::ToString(static_cast<void*>(const_cast<OrvoInterpolatorController*>(controller)));
+    m_strControllerName = OrvoStringConverter::ToString(
+        static_cast<void*>(const_cast<OrvoInterpolatorController*>(controller)));
     m_pNextRegistered = ms_pFirstRegistered;
     if (ms_pFirstRegistered != nullptr) ms_pFirstRegistered->m_pPrevRegistered = this;
     ms_pFirstRegistered = this;

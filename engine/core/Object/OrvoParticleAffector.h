@@ -45,22 +45,44 @@ class ORVO_EXPORT OrvoParticleForceAffector : public OrvoParticleAffector {
 public:
     enum FORCETYPE { FORCETYPE_GRAVITY = 0, FORCETYPE_WIND = 1 };
 
-#define ORVO_FORCE_COMMAND(name)                                               \
-    class ORVO_EXPORT Cmd##name : public OrvoParamCommand {                    \
-    public:                                                                    \
-        void DoSet(void* target, const OrvoString& value) override;            \
-        OrvoString DoGet(const void* target) const override;                   \
-    };                                                                         \
-    static Cmd##name ms_##name##ParamCommand;
     // "gravity" or "wind", exactly; other texts leave the type.
-    ORVO_FORCE_COMMAND(type)
-    ORVO_FORCE_COMMAND(strength)
-    ORVO_FORCE_COMMAND(inertia)
-    ORVO_FORCE_COMMAND(position)
-    ORVO_FORCE_COMMAND(direction)
+    class ORVO_EXPORT Cmdtype : public OrvoParamCommand {
+    public:
+        void DoSet(void* target, const OrvoString& value) override;
+        OrvoString DoGet(const void* target) const override;
+    };
+    class ORVO_EXPORT Cmdstrength : public OrvoParamCommand {
+    public:
+        void DoSet(void* target, const OrvoString& value) override;
+        OrvoString DoGet(const void* target) const override;
+    };
+    class ORVO_EXPORT Cmdinertia : public OrvoParamCommand {
+    public:
+        void DoSet(void* target, const OrvoString& value) override;
+        OrvoString DoGet(const void* target) const override;
+    };
+    class ORVO_EXPORT Cmdposition : public OrvoParamCommand {
+    public:
+        void DoSet(void* target, const OrvoString& value) override;
+        OrvoString DoGet(const void* target) const override;
+    };
+    class ORVO_EXPORT Cmddirection : public OrvoParamCommand {
+    public:
+        void DoSet(void* target, const OrvoString& value) override;
+        OrvoString DoGet(const void* target) const override;
+    };
     // True for "true" or "yes".
-    ORVO_FORCE_COMMAND(world)
-#undef ORVO_FORCE_COMMAND
+    class ORVO_EXPORT Cmdworld : public OrvoParamCommand {
+    public:
+        void DoSet(void* target, const OrvoString& value) override;
+        OrvoString DoGet(const void* target) const override;
+    };
+    static Cmdtype ms_typeParamCommand;
+    static Cmdstrength ms_strengthParamCommand;
+    static Cmdinertia ms_inertiaParamCommand;
+    static Cmdposition ms_positionParamCommand;
+    static Cmddirection ms_directionParamCommand;
+    static Cmdworld ms_worldParamCommand;
 
     explicit OrvoParticleForceAffector(const OrvoEmitter* emitter);
 

@@ -69,7 +69,8 @@ protected:
     static unsigned int LiveParticles(OrvoEffectNode* node) {
         unsigned int n = 0;
         OrvoNode* root = RootOf(node);
-        for (OrvoHierarchy* c = root != nullptr ? root->GetChild(0u) : nullptr; c != nullptr; c = c->GetSibling())
+        for (OrvoHierarchy* c = root != nullptr ? root->GetChild(0u) : nullptr; c != nullptr;
+             c = c->GetSibling())
             n += OrvoEmitter::DynamicCast(c)->GetNumParticles();
         return n;
     }
@@ -180,7 +181,8 @@ public:
             if (end == std::string::npos) end = text.size();
             const OrvoString name(text.substr(at, end - at).c_str());
             at = end + 1;
-            OrvoEffectPtr effect(OrvoEffectManager::GetSingleton().Create(name, source->GetGroup(), nullptr, nullptr));
+            OrvoEffectPtr effect(
+                OrvoEffectManager::GetSingleton().Create(name, source->GetGroup(), nullptr, nullptr));
             source->AddEffect(effect->GetHandle());
             effect->SetOrigin(source->GetName());
             OrvoNode* root = new OrvoNode(name);
@@ -190,8 +192,8 @@ public:
             e->SetParticleLife(10.0f);
             *root << e;
             effect->SetRoot(root);
-            OrvoShaderPtr glow(OrvoShaderManager::GetSingleton().Create(name + "/glow", source->GetGroup(), nullptr,
-                                                                        nullptr));
+            OrvoShaderPtr glow(OrvoShaderManager::GetSingleton().Create(name + "/glow", source->GetGroup(),
+                                                                        nullptr, nullptr));
             source->AddShader(glow->GetHandle());
         }
         return true;
@@ -236,7 +238,8 @@ TEST_F(Effects, AnEffectSourceLoadsFromItsGroupAndUnloadingRemovesWhatItMade) {
     LineEffects epd("epd");
     Sources().RegisterSerializer(OrvoString("*.epd"), &epd);
     m_dir.Write("effects/sparks.epd", "smoke\nflash");
-    OrvoResourceGroupManager::GetSingleton().AddResourceLocation(OrvoString((m_dir / "effects").c_str()), "", false);
+    OrvoResourceGroupManager::GetSingleton().AddResourceLocation(OrvoString((m_dir / "effects").c_str()), "",
+                                                                 false);
     EXPECT_EQ(OrvoResourceGroupManager::GetSingleton().GetResourceManager(OrvoString("Effect")), &Sources());
 
     // The group declared the file's source with the manager whose patterns take it.

@@ -34,12 +34,13 @@ protected:
 
 TEST_F(Affectors, TheFactoriesMakeTheirAffectorsByName) {
     std::vector<std::string> emitterNames, particleNames;
-    for (const auto& p : OrvoEmitterAffectorFactory::GetSingleton().GetPipelines()) emitterNames.push_back(p.first.c_str());
+    for (const auto& p : OrvoEmitterAffectorFactory::GetSingleton().GetPipelines())
+        emitterNames.push_back(p.first.c_str());
     for (const auto& p : OrvoParticleAffectorFactory::GetSingleton().GetPipelines())
         particleNames.push_back(p.first.c_str());
     EXPECT_EQ(emitterNames, (std::vector<std::string>{"interpolator", "rotator"}));
-    EXPECT_EQ(particleNames,
-              (std::vector<std::string>{"force_line", "force_plane", "force_point", "force_space", "interpolator"}));
+    EXPECT_EQ(particleNames, (std::vector<std::string>{"force_line", "force_plane", "force_point",
+                                                       "force_space", "interpolator"}));
     OrvoEmitter* e = AddEmitter();
     for (const std::string& name : particleNames) {
         OrvoParticleAffector* affector = e->CreateParticleAffector(OrvoString(name.c_str()));
@@ -89,7 +90,8 @@ TEST_F(Affectors, TheRotatorTurnsTheEmitterAboutTheEmissionFrameOrInTheParentsAx
 
 TEST_F(Affectors, TheEmitterInterpolatorOffersNoChannel) {
     OrvoEmitter* e = AddEmitter();
-    auto* controller = dynamic_cast<OrvoEmitterInterpolator*>(e->CreateEmitterAffector(OrvoString("interpolator")));
+    auto* controller =
+        dynamic_cast<OrvoEmitterInterpolator*>(e->CreateEmitterAffector(OrvoString("interpolator")));
     ASSERT_NE(controller, nullptr);
     EXPECT_EQ(controller->SetInterpolator("EmitterRate", "linear_1d"), nullptr);
     EXPECT_EQ(controller->GetInterpolatorEntryList().size(), 0u);
@@ -109,7 +111,12 @@ struct ForceCase {
 TEST_F(Affectors, ForcesChangeTheVelocityOfParticles) {
     const ForceCase cases[] = {
         {"force_space", "type=gravity;direction=0 -1 0;strength=9.8", {0, 0, 0}, {0, 0, 0}, 1, {0, -9.8f, 0}},
-        {"force_space", "type=gravity;direction=0 -1 0;strength=9.8", {0, 0, 0}, {0, 0, 0}, 2, {0, -19.6f, 0}},
+        {"force_space",
+         "type=gravity;direction=0 -1 0;strength=9.8",
+         {0, 0, 0},
+         {0, 0, 0},
+         2,
+         {0, -19.6f, 0}},
         {"force_space", "type=wind;direction=1 0 0;strength=3;inertia=1", {0, 0, 0}, {0, 5, 0}, 1, {3, 0, 0}},
         {"force_space", "type=wind;direction=1 0 0;strength=3;inertia=0", {0, 0, 0}, {0, 5, 0}, 1, {0, 5, 0}},
         {"force_plane", "direction=0 1 0;strength=2", {0, 1, 0}, {0, 0, 0}, 1, {0, 2, 0}},
@@ -138,15 +145,16 @@ TEST_F(Affectors, ForcesChangeTheVelocityOfParticles) {
 TEST_F(Affectors, WorldForcesAreCarriedIntoTheEmittersSpace) {
     holder->RotateZ(1.5707964f);  // the emitter's x axis points along the world's y axis
     OrvoEmitter* e = WithParticle();
-    OrvoParticleForceAffector* world = static_cast<OrvoParticleForceAffector*>(
-        e->CreateParticleAffector(OrvoString("force_space")));
+    OrvoParticleForceAffector* world =
+        static_cast<OrvoParticleForceAffector*>(e->CreateParticleAffector(OrvoString("force_space")));
     world->SetDirection(OrvoVec3(0, 1, 0));
     world->SetStrength(1.0f);
     world->World(true);
     const OrvoVec3 v = Push(world, e->GetParticle(0), OrvoVec3(0, 0, 0), OrvoVec3(0, 0, 0), 1.0f);
     EXPECT_TRUE(Close(v, OrvoVec3(1, 0, 0)) || Close(v, OrvoVec3(-1, 0, 0)));
     world->World(false);
-    EXPECT_TRUE(Close(Push(world, e->GetParticle(0), OrvoVec3(0, 0, 0), OrvoVec3(0, 0, 0), 1.0f), OrvoVec3(0, 1, 0)));
+    EXPECT_TRUE(
+        Close(Push(world, e->GetParticle(0), OrvoVec3(0, 0, 0), OrvoVec3(0, 0, 0), 1.0f), OrvoVec3(0, 1, 0)));
 }
 
 TEST_F(Affectors, ForceParametersReadBackAsTextAndCopy) {
@@ -178,7 +186,8 @@ TEST_F(Affectors, ForceParametersReadBackAsTextAndCopy) {
 }
 
 OrvoSharedPtr<OrvoInterpolator> Keys(const char* type, const float* from, const float* to) {
-    OrvoSharedPtr<OrvoInterpolator> curve = OrvoInterpolatorManager::GetSingleton().CreateInterpolator(OrvoString(type));
+    OrvoSharedPtr<OrvoInterpolator> curve =
+        OrvoInterpolatorManager::GetSingleton().CreateInterpolator(OrvoString(type));
     curve->AddKeyFrame(0.0f, from);
     curve->AddKeyFrame(1.0f, to);
     return curve;
@@ -194,7 +203,8 @@ TEST_F(Affectors, TheParticleInterpolatorWritesItsBoundChannelsOverTheLife) {
         e->SetParticleLife(2.0f);
         e->SetParticleSizeStart(OrvoVec3(1, 1, 0));
         e->SetParticleSpinStart(30.0f);
-        auto* curves = static_cast<OrvoParticleInterpolator*>(e->CreateParticleAffector(OrvoString("interpolator")));
+        auto* curves =
+            static_cast<OrvoParticleInterpolator*>(e->CreateParticleAffector(OrvoString("interpolator")));
         ASSERT_NE(curves->SetInterpolator("color", Keys("linear_4d", red, blue)), nullptr);
         if (e == both) {
             ASSERT_NE(curves->SetInterpolator("SIZE", Keys("linear_2d", small, large)), nullptr);
@@ -216,9 +226,11 @@ TEST_F(Affectors, TheParticleInterpolatorWritesItsBoundChannelsOverTheLife) {
 TEST_F(Affectors, OnlyARegisteredControllerTextHandsItsBindingsOn) {
     const float a[1] = {0}, b[1] = {360};
     OrvoEmitter* e = AddEmitter();
-    auto* source = static_cast<OrvoParticleInterpolator*>(e->CreateParticleAffector(OrvoString("interpolator")));
+    auto* source =
+        static_cast<OrvoParticleInterpolator*>(e->CreateParticleAffector(OrvoString("interpolator")));
     source->SetInterpolator("spin", Keys("linear_1d", a, b));
-    auto* target = static_cast<OrvoParticleInterpolator*>(e->CreateParticleAffector(OrvoString("interpolator")));
+    auto* target =
+        static_cast<OrvoParticleInterpolator*>(e->CreateParticleAffector(OrvoString("interpolator")));
 
     const OrvoString text = source->GetParameter(OrvoString("controller"));
     EXPECT_EQ(OrvoParticleInterpolator::FindController(text), source);
@@ -228,7 +240,8 @@ TEST_F(Affectors, OnlyARegisteredControllerTextHandsItsBindingsOn) {
 
     // Texts that name no living particle interpolator are refused, addresses included.
     OrvoParticleAffector* other = e->CreateParticleAffector(OrvoString("force_point"));
-    auto* fresh = static_cast<OrvoParticleInterpolator*>(e->CreateParticleAffector(OrvoString("interpolator")));
+    auto* fresh =
+        static_cast<OrvoParticleInterpolator*>(e->CreateParticleAffector(OrvoString("interpolator")));
     for (const OrvoString& bad : {OrvoStringConverter::ToString(static_cast<void*>(other)), OrvoString("0"),
                                   OrvoString("0x10"), OrvoString("")}) {
         m_reports.Clear();

@@ -63,13 +63,22 @@ TEST_F(EmitterDrawing, QuadCornersFollowSizeSpinAndMotion) {
         {"plain", 0, 0.0f, OrvoVec3(0, 0, 0), {{-1, 2, 0}, {1, 2, 0}, {-1, -2, 0}, {1, -2, 0}}},
         {"spun", 0, 90.0f, OrvoVec3(0, 0, 0), {{-2, -1, 0}, {-2, 1, 0}, {2, -1, 0}, {2, 1, 0}}},
         // Stretched along +X: height along the motion, width along -Z.
-        {"along x", OrvoEmitter::PARTICLE_STRETCHED, 0.0f, OrvoVec3(1, 0, 0),
+        {"along x",
+         OrvoEmitter::PARTICLE_STRETCHED,
+         0.0f,
+         OrvoVec3(1, 0, 0),
          {{2.5f, 0, 1}, {2.5f, 0, -1}, {-1.5f, 0, 1}, {-1.5f, 0, -1}}},
         // Along Y the side axis is the cross product of parallel vectors: no width.
-        {"along y", OrvoEmitter::PARTICLE_STRETCHED, 0.0f, OrvoVec3(0, 1, 0),
+        {"along y",
+         OrvoEmitter::PARTICLE_STRETCHED,
+         0.0f,
+         OrvoVec3(0, 1, 0),
          {{0, 2.5f, 0}, {0, 2.5f, 0}, {0, -1.5f, 0}, {0, -1.5f, 0}}},
         // Not moved since the last update: collapsed to its centre.
-        {"resting", OrvoEmitter::PARTICLE_STRETCHED, 0.0f, OrvoVec3(0, 0, 0),
+        {"resting",
+         OrvoEmitter::PARTICLE_STRETCHED,
+         0.0f,
+         OrvoVec3(0, 0, 0),
          {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}}},
     };
     for (const CornerCase& c : cases) {
@@ -193,7 +202,8 @@ TEST_F(EmitterDrawing, RibbonsJoinTheirPointsIntoOneStrip) {
     ASSERT_EQ(e->GetRibbonVertexCount(), 6u);
     const std::vector<ParticleVertex> v = Vertices(e->GetRibbonBinding(), 7);
     const float expected[7][2] = {{-1, 1.5f}, {1, 1.5f}, {-1, 1}, {1, 1}, {-1, 0.5f}, {1, 0.5f}, {1, 0.5f}};
-    for (int i = 0; i < 7; ++i) EXPECT_TRUE(SamePoint(v[i], expected[i][0], expected[i][1], 0)) << "vertex " << i;
+    for (int i = 0; i < 7; ++i)
+        EXPECT_TRUE(SamePoint(v[i], expected[i][0], expected[i][1], 0)) << "vertex " << i;
 
     // A second particle's strip is joined by a repeated last and a repeated first vertex.
     holder->DeleteAllChildren();

@@ -70,7 +70,8 @@ TEST_F(Emitters, ParticlesMoveUntilTheirLifeEndsThenFadeInPlaceAndDie) {
 
 TEST_F(Emitters, ACountedLoopSpendsItsCountAndTheEndOfTheLastCycleEndsTheEmitter) {
     OrvoEmitter* e = AddEmitter(4);
-    e->SetEmitterState(OrvoEmitter::EMITTER_ALIVE | OrvoEmitter::EMITTER_LOOP | OrvoEmitter::EMITTER_LOOP_COUNTED);
+    e->SetEmitterState(OrvoEmitter::EMITTER_ALIVE | OrvoEmitter::EMITTER_LOOP |
+                       OrvoEmitter::EMITTER_LOOP_COUNTED);
     e->SetEmitterLife(0.5f);
     e->SetEmitterDelay(0.2f);
     e->SetEmitterLoopCount(1);
@@ -95,8 +96,8 @@ TEST_F(Emitters, ACountedLoopSpendsItsCountAndTheEndOfTheLastCycleEndsTheEmitter
 }
 
 TEST_F(Emitters, EmitterAffectorsSeeTheCycleFractionAndEndlessEmittersZero) {
-    OrvoEmitterAffectorFactory::GetSingleton().RegisterPipeline(OrvoString("probe"), &ProbeEmitterAffector::Create,
-                                                                nullptr);
+    OrvoEmitterAffectorFactory::GetSingleton().RegisterPipeline(OrvoString("probe"),
+                                                                &ProbeEmitterAffector::Create, nullptr);
     OrvoEmitter* a = AddEmitter(4);
     a->SetEmitterState(OrvoEmitter::EMITTER_ALIVE);
     a->SetEmitterLife(1.0f);
@@ -195,8 +196,8 @@ TEST_F(Emitters, EveryShapeEmitsOnItsOutlineOrInsideItsVolume) {
         for (unsigned int i = 0; i < e->GetNumParticles(); ++i) {
             const OrvoParticle& p = *e->GetParticle(i);
             EXPECT_TRUE(c.holds(p.GetPositionPrev(), p.GetVelocity()))
-                << "shape " << c.shape << " at " << p.GetPositionPrev().x << " " << p.GetPositionPrev().y << " "
-                << p.GetPositionPrev().z;
+                << "shape " << c.shape << " at " << p.GetPositionPrev().x << " " << p.GetPositionPrev().y
+                << " " << p.GetPositionPrev().z;
         }
         holder->DeleteAllChildren();
     }
@@ -217,7 +218,8 @@ TEST_F(Emitters, TheSameSeedReplaysTheSameParticles) {
             Step(0.1f);
             for (unsigned int i = 0; i < e->GetNumParticles(); ++i) {
                 const OrvoParticle& p = *e->GetParticle(i);
-                trace.insert(trace.end(), {p.GetPosition().x, p.GetPosition().y, p.GetPosition().z, p.GetLifeEnd()});
+                trace.insert(trace.end(),
+                             {p.GetPosition().x, p.GetPosition().y, p.GetPosition().z, p.GetLifeEnd()});
             }
         }
         holder->DeleteAllChildren();
@@ -349,7 +351,8 @@ TEST_F(Emitters, ACopyRebuildsItsAffectorsFromTheirParametersAndBindings) {
     EXPECT_EQ(copy->GetParticleAffector(0)->GetParameter(OrvoString("position")),
               force->GetParameter(OrvoString("position")));
     EXPECT_EQ(copy->GetParticleAffector(0)->GetEmitter(), copy);
-    const OrvoParticleInterpolator* copied = static_cast<OrvoParticleInterpolator*>(copy->GetParticleAffector(1));
+    const OrvoParticleInterpolator* copied =
+        static_cast<OrvoParticleInterpolator*>(copy->GetParticleAffector(1));
     EXPECT_EQ(copied->GetInterpolator("color").Get(), colors->GetInterpolator("color").Get());
     EXPECT_EQ(copied->GetEmitter(), copy);
     // A fresh start: no particles, the cycle state as it stood.
