@@ -8,6 +8,8 @@
 #include "Common/OrvoAssert.h"
 #include "Common/OrvoCoreInit.h"
 #include "Common/OrvoReportSink.h"
+#include "Effect/OrvoEffectManager.h"
+#include "Effect/OrvoEffectSourceManager.h"
 #include "Font/OrvoFontManager.h"
 #include "Math/OrvoInterpolatorManager.h"
 #include "Math/OrvoMath.h"
@@ -93,6 +95,8 @@ OrvoRenderManager::OrvoRenderManager()
       m_pAnimationManager(nullptr),
       m_pShaderSourceManager(nullptr),
       m_pShaderManager(nullptr),
+      m_pEffectSourceManager(nullptr),
+      m_pEffectManager(nullptr),
       m_pFontManager(nullptr),
       m_pPhyResourceManager(nullptr),
       m_pMiscResourceManager(nullptr),
@@ -116,6 +120,8 @@ OrvoRenderManager::OrvoRenderManager(OrvoRenderSystem* system)
       m_pAnimationManager(nullptr),
       m_pShaderSourceManager(nullptr),
       m_pShaderManager(nullptr),
+      m_pEffectSourceManager(nullptr),
+      m_pEffectManager(nullptr),
       m_pFontManager(nullptr),
       m_pPhyResourceManager(nullptr),
       m_pMiscResourceManager(nullptr),
@@ -146,7 +152,8 @@ void OrvoRenderManager::construct() {
     m_pAnimationManager = Make<OrvoAnimationManager>();
     m_pShaderSourceManager = Make<OrvoShaderSourceManager>();
     m_pShaderManager = Make<OrvoShaderManager>();
-    // Effect source and effect managers come before the font manager once they exist.
+    m_pEffectSourceManager = Make<OrvoEffectSourceManager>();
+    m_pEffectManager = Make<OrvoEffectManager>();
     m_pFontManager = Make<OrvoFontManager>();
     m_pPhyResourceManager = Make<OrvoPhyResourceManager>();
     m_pMiscResourceManager = Make<OrvoMiscResourceManager>();
@@ -254,6 +261,8 @@ OrvoRenderManager::~OrvoRenderManager() {
     Destroy(m_pMiscResourceManager);
     Destroy(m_pPhyResourceManager);
     Destroy(m_pFontManager);
+    Destroy(m_pEffectManager);
+    Destroy(m_pEffectSourceManager);
     Destroy(m_pShaderManager);
     Destroy(m_pShaderSourceManager);
     Destroy(m_pAnimationManager);

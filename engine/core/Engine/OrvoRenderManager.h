@@ -33,6 +33,8 @@ class OrvoRenderPacketBuffer;
 class OrvoModelManager;
 class OrvoAnimationSourceManager;
 class OrvoAnimationManager;
+class OrvoEffectSourceManager;
+class OrvoEffectManager;
 class OrvoCharacterManager;
 
 class ORVO_EXPORT OrvoRenderManager : public OrvoSingleton<OrvoRenderManager> {
@@ -105,14 +107,15 @@ private:
     OrvoInterpolatorManager* m_pInterpolatorManager;
     OrvoRenderWorkBuffer* m_pRenderWorkBuffer;
     OrvoRenderPacketBuffer* m_pRenderPacketBuffer;
-    // The effect source and effect managers join here as their subsystem arrives;
-    // construction and destruction keep their places in the order.
+    // Construction and destruction keep the managers in this order.
     OrvoResourceGroupManager* m_pResourceGroupManager;
     OrvoModelManager* m_pModelManager;
     OrvoAnimationSourceManager* m_pAnimationSourceManager;
     OrvoAnimationManager* m_pAnimationManager;
     OrvoShaderSourceManager* m_pShaderSourceManager;
     OrvoShaderManager* m_pShaderManager;
+    OrvoEffectSourceManager* m_pEffectSourceManager;
+    OrvoEffectManager* m_pEffectManager;
     OrvoFontManager* m_pFontManager;
     OrvoPhyResourceManager* m_pPhyResourceManager;
     OrvoMiscResourceManager* m_pMiscResourceManager;

@@ -5,6 +5,8 @@
 #include "Common/OrvoCoreInit.h"
 #include "Common/OrvoObject.h"
 #include "Object/OrvoCharacterNode.h"
+#include "Object/OrvoEffectNode.h"
+#include "Object/OrvoEmitter.h"
 #include "Object/OrvoEntity.h"
 #include "Object/OrvoHierarchy.h"
 #include "Object/OrvoIndexSource.h"
@@ -30,6 +32,8 @@ namespace {
 void RegisterSceneClasses() {
     ORVO_REGISTER(OrvoBone, OrvoNode);
     ORVO_REGISTER(OrvoCamera, OrvoView);
+    ORVO_REGISTER(OrvoEffectNode, OrvoNode);
+    ORVO_REGISTER(OrvoEmitter, OrvoNode);
     ORVO_REGISTER(OrvoEntity, OrvoNode);
     ORVO_REGISTER(OrvoHierarchy, OrvoObject);
     ORVO_REGISTER(OrvoIndexNode, OrvoNode);

@@ -10,11 +10,10 @@
 #include "Common/OrvoHeap.h"
 #include "Common/OrvoSharedPtr.h"
 #include "Common/OrvoString.h"
+#include "Common/OrvoStringInterface.h"
 
 class OrvoResourceManager;
 class OrvoManualResourceLoader;
-
-typedef std::map<OrvoString, OrvoString> OrvoNameValuePairList;
 
 // A loadable asset owned by the manager of its kind. Loading runs in three steps (begin,
 // continue, end) that may be spread over several calls while its data arrives through the
