@@ -1,5 +1,6 @@
 #include "Object/OrvoIndexSource.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
@@ -8,6 +9,9 @@
 
 #include "Animation/OrvoAnimationSource.h"
 #include "Common/OrvoAssert.h"
+#include "Effect/OrvoEffectManager.h"
+#include "Effect/OrvoEffectSourceManager.h"
+#include "Object/OrvoEffectNode.h"
 #include "Object/OrvoModelNode.h"
 
 ORVO_IMPLEMENT_DYNCREATE(OrvoIndexNode, OrvoNode)
@@ -124,11 +128,13 @@ OrvoMat4 MatrixAt(const Parsed& parsed, uint32_t index) {
     return m;
 }
 
-void LoadAnimationSources(const Parsed& parsed) {
-    OrvoAnimationSourceManager* manager = OrvoAnimationSourceManager::GetSingletonPtr();
+// Loads the sources a list names that the manager knows and has not loaded yet; a manager that
+// does not exist (no render manager) loads nothing.
+void LoadListedSources(const Parsed& parsed, const Chunk& list, OrvoResourceManager* manager) {
     if (manager == nullptr) return;
-    for (uint32_t i = 0; i < parsed.tias.size / 2; ++i) {
-        OrvoResourcePtr source = manager->Get(OrvoString(parsed.strings[Read16(parsed.tias.data + 2 * i)]), OrvoString());
+    for (uint32_t i = 0; i < list.size / 2; ++i) {
+        OrvoResourcePtr source =
+            manager->Get(OrvoString(parsed.strings[Read16(list.data + 2 * i)]), OrvoString());
         if (!source.IsNull() && !source->IsLoaded()) source->Load(0xFFFFFFFFu);
     }
 }
@@ -186,6 +192,16 @@ struct Tables {
     }
 };
 
+// The string index of the effect source that made the named effect, entered into the tables;
+// -1 when the effect does not exist or names no source.
+int EffectOrigin(Tables& tables, const OrvoString& effectName) {
+    OrvoEffectManager* effects = OrvoEffectManager::GetSingletonPtr();
+    if (effects == nullptr) return -1;
+    OrvoEffectPtr effect(effects->Get(effectName, OrvoString()));
+    if (effect.IsNull() || effect->GetOrigin().Length() == 0) return -1;
+    return tables.String(effect->GetOrigin());
+}
+
 void PutChunk(std::vector<uint8_t>& out, const char* tag, const std::vector<uint8_t>& payload) {
     if (payload.empty()) return;
     out.insert(out.end(), tag, tag + 4);
@@ -216,8 +232,10 @@ bool OrvoIndexSource::LoadFromMemory(const void* data, size_t size) {
     Parsed parsed;
     if (!Walk(static_cast<const uint8_t*>(data), size, parsed) || !CheckStrings(parsed)) return false;
     const size_t strings = parsed.strings.size();
-    if (!CheckList(parsed.tias, strings) || !CheckList(parsed.ties, strings) || !CheckRecords(parsed)) return false;
-    LoadAnimationSources(parsed);
+    if (!CheckList(parsed.tias, strings) || !CheckList(parsed.ties, strings) || !CheckRecords(parsed))
+        return false;
+    LoadListedSources(parsed, parsed.tias, OrvoAnimationSourceManager::GetSingletonPtr());
+    LoadListedSources(parsed, parsed.ties, OrvoEffectSourceManager::GetSingletonPtr());
     OrvoArray<Object> objects(16);
     for (uint32_t r = 0; r < parsed.records; ++r) {
         const uint8_t* record = parsed.tiob.data + 12 * r;
@@ -257,6 +275,8 @@ bool OrvoIndexSource::LoadFromFile(const OrvoString& path) {
 bool OrvoIndexSource::SaveToMemory(std::vector<uint8_t>& out) const {
     Tables tables;
     std::vector<uint8_t> records;
+    // The effect sources to load ahead, each listed once, in the order first met.
+    std::vector<uint16_t> effectSources;
     for (const Object& object : m_listObjects) {
         Put16(records, object.type);
         Put16(records, tables.String(object.name));
@@ -264,8 +284,11 @@ bool OrvoIndexSource::SaveToMemory(std::vector<uint8_t>& out) const {
         Put16(records, tables.Matrix(object.matrix));
         Put16(records, 0);
         Put16(records, tables.String(object.parent));
-        // Effect objects would list the effect sources they came from; effects are not part of
-        // this engine build, so no "TIES" list is written.
+        if (object.type != OBJECT_EFFECT) continue;
+        const int origin = EffectOrigin(tables, object.resource);
+        if (origin >= 0 &&
+            std::find(effectSources.begin(), effectSources.end(), uint16_t(origin)) == effectSources.end())
+            effectSources.push_back(uint16_t(origin));
     }
     if (tables.overflow) {
         OrvoAssert::Report("nNumStrings <= 65536 && nNumMatrices <= 65536",
@@ -274,12 +297,13 @@ bool OrvoIndexSource::SaveToMemory(std::vector<uint8_t>& out) const {
                            kSource, "OrvoIndexSource::SaveToStream", __LINE__);
         return false;
     }
-    std::vector<uint8_t> sbuf, sidx, timt;
+    std::vector<uint8_t> sbuf, sidx, ties, timt;
     for (const std::string& text : tables.strings) {
         Put32(sidx, uint32_t(sbuf.size()));
         sbuf.insert(sbuf.end(), text.begin(), text.end());
         sbuf.push_back(0);
     }
+    for (uint16_t index : effectSources) Put16(ties, index);
     for (const std::array<float, 16>& m : tables.matrices)
         for (float f : m) PutFloat(timt, f);
     out.assign({'O', 'V', 'I', 0});
@@ -288,6 +312,8 @@ bool OrvoIndexSource::SaveToMemory(std::vector<uint8_t>& out) const {
     Put32(out, 0);
     PutChunk(out, "SBUF", sbuf);
     PutChunk(out, "SIDX", sidx);
+    // "TIAS" (animation sources to load ahead) would follow here; recording never fills it.
+    PutChunk(out, "TIES", ties);
     PutChunk(out, "TIMT", timt);
     PutChunk(out, "TIOB", records);
     return true;
@@ -327,6 +353,8 @@ void OrvoIndexNode::Refresh() {
     DeleteAllChildren();
     if (m_pSource.IsNull()) return;
     for (const OrvoIndexSource::Object& object : m_pSource->GetObjects()) {
+        // Only models are placed again: effect objects are recorded and saved, and their sources
+        // load with the file, but an effect plays only where a node is made to play it.
         if (object.type != OrvoIndexSource::OBJECT_MODEL) continue;
         OrvoModelNode* node = new OrvoModelNode(object.resource);
         if (node == nullptr) continue;
@@ -344,13 +372,21 @@ void OrvoIndexNode::Refresh() {
 }
 
 void OrvoIndexNode::AddHierarchyToSource(OrvoHierarchy* node) {
+    const OrvoNode* placed = nullptr;
+    OrvoIndexSource::Object object;
     if (const OrvoModelNode* model = OrvoModelNode::DynamicCast(node)) {
-        OrvoIndexSource::Object object;
+        placed = model;
         object.type = OrvoIndexSource::OBJECT_MODEL;
         object.resource = model->GetModel().IsNull() ? OrvoString() : model->GetModel()->GetName();
+    } else if (const OrvoEffectNode* effect = OrvoEffectNode::DynamicCast(node)) {
+        placed = effect;
+        object.type = OrvoIndexSource::OBJECT_EFFECT;
+        object.resource = effect->GetEffect().IsNull() ? OrvoString() : effect->GetEffect()->GetName();
+    }
+    if (placed != nullptr) {
         const OrvoHierarchy* parent = node->GetParent();
         if (parent != nullptr && parent != this) object.parent = parent->GetName();
-        model->GetMatrix(object.matrix);
+        placed->GetMatrix(object.matrix);
         object.name = node->GetName();
         m_pSource->GetObjects().Append(object);
     }
@@ -362,7 +398,8 @@ void OrvoIndexNode::Update() {
     if (m_pSource.IsNull()) m_pSource = OrvoIndexSourcePtr(new OrvoIndexSource());
     if (m_pSource.IsNull()) return;
     m_pSource->GetObjects().Clear();
-    for (OrvoHierarchy* child = GetChild(0u); child != nullptr; child = child->GetSibling()) AddHierarchyToSource(child);
+    for (OrvoHierarchy* child = GetChild(0u); child != nullptr; child = child->GetSibling())
+        AddHierarchyToSource(child);
     m_nSeenUpdateID = m_pSource->IncUpdateID();
 }
 

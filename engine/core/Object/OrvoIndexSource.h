@@ -7,6 +7,11 @@
 // are saved and loaded as ".ovi" files: a 16-byte header ("OVI", version 1) and chunks of
 // strings, string offsets, sources to load ahead, matrices and object records.
 //
+// Saving lists, once each, the effect sources that the effects of effect objects came from;
+// loading a file loads the animation and effect sources it lists that their managers know and
+// have not loaded. A refresh places model objects only: effect objects stay in the list (and in
+// what is saved) but make no node.
+//
 // Reading checks every field before it changes anything: chunk lengths, string offsets and
 // their terminators, and every index a record or a load list holds; a file that fails leaves
 // the source as it was. Saving refuses (with a report) a list with more strings or matrices

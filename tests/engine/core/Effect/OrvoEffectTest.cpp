@@ -166,48 +166,6 @@ TEST_F(Effects, SettingARootDeletesThePreviousOneAndUnloadingDeletesTheTree) {
     EXPECT_EQ(effect->GetRoot(), nullptr);  // an unloaded effect waits for a reader
 }
 
-// Makes the effects and shaders that a file names, one name per line, as an effect reader does.
-class LineEffects : public OrvoEffectSerializer {
-public:
-    explicit LineEffects(const char* tag) : m_strTag(tag) {}
-    bool Import(OrvoEffectSourcePtr& source) override {
-        imported.push_back(m_strTag + ":" + source->GetName().c_str());
-        const OrvoDataStreamPtr& stream = source->GetDataStream();
-        if (stream.IsNull() || stream->Buffer() == nullptr) return false;
-        const std::string text(static_cast<const char*>(stream->Buffer()), stream->Size());
-        size_t at = 0;
-        while (at < text.size()) {
-            size_t end = text.find('\n', at);
-            if (end == std::string::npos) end = text.size();
-            const OrvoString name(text.substr(at, end - at).c_str());
-            at = end + 1;
-            OrvoEffectPtr effect(
-                OrvoEffectManager::GetSingleton().Create(name, source->GetGroup(), nullptr, nullptr));
-            source->AddEffect(effect->GetHandle());
-            effect->SetOrigin(source->GetName());
-            OrvoNode* root = new OrvoNode(name);
-            OrvoEmitter* e = new OrvoEmitter(OrvoString("emitter"));
-            e->SetEmitterState(OrvoEmitter::EMITTER_ALIVE | OrvoEmitter::EMITTER_ENDLESS);
-            e->SetMaxParticles(4);
-            e->SetParticleLife(10.0f);
-            *root << e;
-            effect->SetRoot(root);
-            OrvoShaderPtr glow(OrvoShaderManager::GetSingleton().Create(name + "/glow", source->GetGroup(),
-                                                                        nullptr, nullptr));
-            source->AddShader(glow->GetHandle());
-        }
-        return true;
-    }
-    unsigned int Export(OrvoEffectSourcePtr& source, OrvoDataStreamPtr& stream) override {
-        exported.push_back(m_strTag + ":" + source->GetName().c_str());
-        return stream.IsNull() ? 0 : 1;
-    }
-    std::vector<std::string> imported, exported;
-
-private:
-    std::string m_strTag;
-};
-
 TEST_F(Effects, ASourceIsReadByTheFirstMatchingPatternWhateverTheCase) {
     LineEffects epd("epd"), fx("fx");
     Sources().RegisterSerializer(OrvoString("*.fx"), &fx);

@@ -1,14 +1,17 @@
 // Index sources: the ".ovi" file as written and read, malformed files, and the index nodes that
-// build their children from a shared source and record them into it.
+// build their children from a shared source and record them into it; effect objects with the
+// effect sources they list for loading.
 
 #include <cstring>
 #include <fstream>
 #include <iterator>
 
+#include "Effect/OrvoEffectSourceManager.h"
 #include "Mesh/OrvoModelManager.h"
+#include "Object/OrvoEffectNode.h"
 #include "Object/OrvoIndexSource.h"
 #include "Object/OrvoModelNode.h"
-#include "engine/core/Object/SceneFixture.h"
+#include "engine/core/Object/ParticleFixture.h"
 
 namespace scenetest {
 namespace {
@@ -30,13 +33,41 @@ size_t FindChunk(const std::vector<uint8_t>& b, const char* tag) {
     return 0;
 }
 
-OrvoIndexSource::Object Model(const char* name, const char* resource, const char* parent = "") {
+OrvoIndexSource::Object Placed(uint16_t type, const char* name, const char* resource, const char* parent) {
     OrvoIndexSource::Object object;
-    object.type = OrvoIndexSource::OBJECT_MODEL;
+    object.type = type;
     object.name = name;
     object.resource = resource;
     object.parent = parent;
     return object;
+}
+
+OrvoIndexSource::Object Model(const char* name, const char* resource, const char* parent = "") {
+    return Placed(OrvoIndexSource::OBJECT_MODEL, name, resource, parent);
+}
+
+OrvoIndexSource::Object Effect(const char* name, const char* resource, const char* parent = "") {
+    return Placed(OrvoIndexSource::OBJECT_EFFECT, name, resource, parent);
+}
+
+// The strings of a written file, in index order.
+std::vector<std::string> Strings(const std::vector<uint8_t>& b) {
+    const size_t sbuf = FindChunk(b, "SBUF"), sidx = FindChunk(b, "SIDX");
+    std::vector<std::string> out;
+    if (sbuf == 0 || sidx == 0) return out;
+    for (uint32_t i = 0; i < U32(b, sidx + 4) / 4; ++i)
+        out.push_back(reinterpret_cast<const char*>(&b[sbuf + 8 + U32(b, sidx + 8 + 4 * i)]));
+    return out;
+}
+
+// The 16-bit entries of a chunk.
+std::vector<uint16_t> Entries16(const std::vector<uint8_t>& b, const char* tag) {
+    const size_t at = FindChunk(b, tag);
+    std::vector<uint16_t> out;
+    if (at == 0) return out;
+    for (uint32_t i = 0; i < U32(b, at + 4) / 2; ++i)
+        out.push_back(uint16_t(b[at + 8 + 2 * i] | b[at + 9 + 2 * i] << 8));
+    return out;
 }
 
 TEST(IndexSource, OneModelWritesThreeStringsOneMatrixAndOneRecord) {
@@ -77,7 +108,7 @@ TEST(IndexSource, EqualMatricesAndStringsShareEntries) {
     source.GetObjects().Append(a);
     source.GetObjects().Append(b);
     const std::vector<uint8_t> bytes = Bytes(source);
-    EXPECT_EQ(U32(bytes, FindChunk(bytes, "SIDX") + 4), 12u);  // "", house, tree
+    EXPECT_EQ(U32(bytes, FindChunk(bytes, "SIDX") + 4), 12u);   // "", house, tree
     EXPECT_EQ(U32(bytes, FindChunk(bytes, "TIMT") + 4), 128u);  // the identity and one more
     OrvoIndexSource read;
     ASSERT_TRUE(read.LoadFromMemory(bytes.data(), bytes.size()));
@@ -89,7 +120,8 @@ TEST(IndexSource, MalformedFilesFailAndLeaveTheSourceAsItWas) {
     OrvoIndexSource good;
     good.GetObjects().Append(Model("A", "tree"));
     const std::vector<uint8_t> base = Bytes(good);
-    const size_t sidx = FindChunk(base, "SIDX"), tiob = FindChunk(base, "TIOB"), sbuf = FindChunk(base, "SBUF");
+    const size_t sidx = FindChunk(base, "SIDX"), tiob = FindChunk(base, "TIOB"),
+                 sbuf = FindChunk(base, "SBUF");
     struct Case {
         const char* what;
         size_t at;
@@ -128,7 +160,8 @@ TEST(IndexSource, MoreStringsThanSixteenBitIndicesNameAreNotSaved) {
     OrvoIndexSource source;
     source.GetObjects().SetGranularity(4096);
     for (int i = 0; i < 33000; ++i)
-        source.GetObjects().Append(Model(("n" + std::to_string(i)).c_str(), ("r" + std::to_string(i)).c_str()));
+        source.GetObjects().Append(
+            Model(("n" + std::to_string(i)).c_str(), ("r" + std::to_string(i)).c_str()));
     std::vector<uint8_t> bytes;
     EXPECT_FALSE(source.SaveToMemory(bytes));
     EXPECT_TRUE(reports.Contains("more strings or matrices"));
@@ -148,7 +181,9 @@ TEST(IndexSource, FilesAreReadOnlyWhenTheyCanBeOpenedForWriting) {
 // Models of one node each, built in code.
 class OneNodeModel : public OrvoManualResourceLoader {
 public:
-    OrvoResource::STATE loadBeginImpl(OrvoResource*, unsigned int) override { return OrvoResource::STATE_LOADED; }
+    OrvoResource::STATE loadBeginImpl(OrvoResource*, unsigned int) override {
+        return OrvoResource::STATE_LOADED;
+    }
     OrvoResource::STATE loadingImpl(OrvoResource*) override { return OrvoResource::STATE_LOADED; }
     void loadEndImpl(OrvoResource* resource) override {
         static_cast<OrvoModel*>(resource)->SetRoot(new OrvoNode(resource->GetName() + "_root"));
@@ -201,6 +236,163 @@ TEST_F(IndexNodes, NodesSharingASourceRebuildWhenAnotherRecords) {
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->GetChildNum(), first->GetChildNum());  // its own children, not twice
     delete copy;
+}
+
+// Effects made by an effect source read from a resource location (two files, "sparks.epd"
+// making smoke and flash and "embers.epd" making glow), models of one node each, and the
+// scene to place them in.
+class IndexEffects : public ParticleFixture {
+protected:
+    void SetUp() override {
+        ParticleFixture::SetUp();
+        OrvoModelManager::GetSingleton().Create(OrvoString("tree"), OrvoString(), &loader, nullptr);
+        Sources().RegisterSerializer(OrvoString("*.epd"), &reader);
+        m_dir.Write("effects/sparks.epd", "smoke\nflash");
+        m_dir.Write("effects/embers.epd", "glow");
+        OrvoResourceGroupManager::GetSingleton().AddResourceLocation(OrvoString((m_dir / "effects").c_str()),
+                                                                     "", false);
+        for (const char* name : {"sparks.epd", "embers.epd"}) {
+            OrvoResourcePtr source = Sources().Get(OrvoString(name), OrvoString());
+            ASSERT_FALSE(source.IsNull()) << name;
+            EXPECT_FALSE(source->IsLoaded()) << name;
+        }
+    }
+    void TearDown() override {
+        delete scene;  // the nodes let go of their effects first
+        scene = nullptr;
+        Sources().RemoveAll();
+        Sources().UnregisterSerializer(OrvoString("*.epd"));
+        OrvoModelManager::GetSingleton().RemoveAll();
+        ParticleFixture::TearDown();
+    }
+    static OrvoEffectSourceManager& Sources() { return OrvoEffectSourceManager::GetSingleton(); }
+    static OrvoResourcePtr Source(const char* name) { return Sources().Get(OrvoString(name), OrvoString()); }
+    static void LoadSource(const char* name) { Source(name)->Load(0xFFFFFFFFu); }
+    static bool EffectExists(const char* name) {
+        return OrvoEffectManager::GetSingleton().Find(OrvoString(name), OrvoString()) != 0;
+    }
+
+    OneNodeModel loader;
+    LineEffects reader{"epd"};
+};
+
+TEST_F(IndexEffects, EffectObjectsListTheirSourcesOnceEachInTheOrderMet) {
+    LoadSource("sparks.epd");
+    LoadSource("embers.epd");
+    OrvoEffectManager::GetSingleton().Create(OrvoString("bare"), OrvoString(), nullptr,
+                                             nullptr);  // no source
+    OrvoIndexSource source;
+    source.GetObjects().Append(Model("A", "tree"));
+    source.GetObjects().Append(Effect("S", "smoke", "A"));
+    source.GetObjects().Append(Effect("G", "glow"));
+    source.GetObjects().Append(Effect("F", "flash"));      // sparks.epd again
+    source.GetObjects().Append(Effect("B", "bare"));       // made by no source
+    source.GetObjects().Append(Effect("X", "missing"));    // no such effect
+    source.GetObjects().Append(Model("M", "sparks.epd"));  // a model named like a source
+    const std::vector<uint8_t> b = Bytes(source);
+
+    const std::vector<std::string> strings = Strings(b);
+    const std::vector<std::string> expected = {"",     "A",    "tree",       "S", "smoke", "sparks.epd",
+                                               "G",    "glow", "embers.epd", "F", "flash", "B",
+                                               "bare", "X",    "missing",    "M"};
+    EXPECT_EQ(strings, expected);
+    EXPECT_EQ(Entries16(b, "TIES"), (std::vector<uint16_t>{5, 8}));
+    EXPECT_EQ(FindChunk(b, "TIAS"), 0u);
+    // The chunks in their order: strings, offsets, effect sources, matrices, records.
+    EXPECT_LT(FindChunk(b, "SIDX"), FindChunk(b, "TIES"));
+    EXPECT_LT(FindChunk(b, "TIES"), FindChunk(b, "TIMT"));
+    const size_t tiob = FindChunk(b, "TIOB");
+    ASSERT_EQ(U32(b, tiob + 4), 7u * 12u);
+    const uint8_t smoke[12] = {2, 0, 3, 0, 4, 0, 0, 0, 0, 0, 1, 0};
+    EXPECT_EQ(std::memcmp(&b[tiob + 8 + 12], smoke, 12), 0);
+    // The record of the model named like a source shares the source's string.
+    EXPECT_EQ(b[tiob + 8 + 6 * 12 + 4], 5);
+}
+
+TEST_F(IndexEffects, RecordedEffectsRoundTripAndLoadTheirSourcesButMakeNoNodes) {
+    LoadSource("sparks.epd");
+    OrvoIndexNode* recorder = new OrvoIndexNode();
+    *scene << recorder;
+    OrvoModelNode* model = new OrvoModelNode(OrvoString("tree"));
+    model->Rename(OrvoString("A"));
+    OrvoEffectNode* smoke = new OrvoEffectNode(OrvoString("smoke"), false);
+    smoke->Rename(OrvoString("S"));
+    smoke->WTranslate(1.0f, 2.0f, 3.0f);
+    ASSERT_TRUE(smoke->IsEffectInstalled());
+    *recorder << model;
+    *model << smoke;
+    recorder->Update();
+    const OrvoIndexSourcePtr recorded = recorder->GetSource();
+    ASSERT_FALSE(recorded.IsNull());
+    // The model and the effect; the nodes of the effect's own tree give no objects.
+    ASSERT_EQ(recorded->GetNumObjects(), 2u);
+    const OrvoIndexSource::Object& effect = recorded->GetObjects()[1];
+    EXPECT_EQ(effect.type, OrvoIndexSource::OBJECT_EFFECT);
+    EXPECT_EQ(effect.name, "S");
+    EXPECT_EQ(effect.resource, "smoke");
+    EXPECT_EQ(effect.parent, "A");
+    EXPECT_EQ(effect.matrix[3], OrvoVec4(1, 2, 3, 1));
+
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(recorded->SaveToMemory(bytes));
+    Source("sparks.epd")->Unload();
+    ASSERT_FALSE(EffectExists("smoke"));
+
+    // Reading the file loads the listed source again, and gives back what was recorded.
+    OrvoIndexSourcePtr read(new OrvoIndexSource());
+    ASSERT_TRUE(read->LoadFromMemory(bytes.data(), bytes.size()));
+    EXPECT_TRUE(Source("sparks.epd")->IsLoaded());
+    EXPECT_TRUE(EffectExists("smoke"));
+    EXPECT_FALSE(Source("embers.epd")->IsLoaded());
+    ASSERT_EQ(read->GetNumObjects(), 2u);
+    for (unsigned int i = 0; i < 2; ++i) {
+        const OrvoIndexSource::Object &a = recorded->GetObjects()[int(i)], &r = read->GetObjects()[int(i)];
+        EXPECT_EQ(r.type, a.type);
+        EXPECT_EQ(r.name, a.name);
+        EXPECT_EQ(r.resource, a.resource);
+        EXPECT_EQ(r.parent, a.parent);
+        EXPECT_EQ(std::memcmp(&r.matrix, &a.matrix, sizeof(OrvoMat4)), 0);
+    }
+    std::vector<uint8_t> again;
+    ASSERT_TRUE(read->SaveToMemory(again));
+    EXPECT_EQ(again, bytes);
+
+    // A node on the read list places the model only.
+    OrvoIndexNode* placed = new OrvoIndexNode(read);
+    *scene << placed;
+    scene->Update(0.0f, false, true);
+    EXPECT_NE(placed->GetSubHierarchy(OrvoString("A")), nullptr);
+    EXPECT_EQ(placed->GetSubHierarchy(OrvoString("S")), nullptr);
+    EXPECT_EQ(read->GetNumObjects(), 2u);  // still listed
+}
+
+TEST_F(IndexEffects, ABadEffectListFailsBeforeAnythingLoads) {
+    LoadSource("sparks.epd");
+    OrvoIndexSource source;
+    source.GetObjects().Append(Effect("S", "smoke"));
+    const std::vector<uint8_t> good = Bytes(source);
+    const size_t ties = FindChunk(good, "TIES");
+    ASSERT_NE(ties, 0u);
+    Source("sparks.epd")->Unload();
+
+    std::vector<uint8_t> past = good;
+    past[ties + 8] = uint8_t(Strings(good).size());  // one past the last string
+    std::vector<uint8_t> longer = good;
+    longer[ties + 4] = 0xFF;  // the list would run past the end
+    for (const std::vector<uint8_t>* bytes : {&past, &longer}) {
+        OrvoIndexSource read(source);
+        const int before = read.GetUpdateID();
+        EXPECT_FALSE(read.LoadFromMemory(bytes->data(), bytes->size()));
+        EXPECT_EQ(read.GetUpdateID(), before);
+        EXPECT_EQ(read.GetNumObjects(), 1u);
+        EXPECT_FALSE(Source("sparks.epd")->IsLoaded());
+    }
+
+    // A listed source the manager does not know is passed over.
+    Sources().RemoveAll();
+    OrvoIndexSource read;
+    EXPECT_TRUE(read.LoadFromMemory(good.data(), good.size()));
+    EXPECT_EQ(read.GetNumObjects(), 1u);
 }
 
 }  // namespace
