@@ -61,15 +61,16 @@ bool OrvoCore_Init() {
 
     // The bounding-volume constants are constant data: nothing to fill. The steps that exist:
     // the root class, the interpolator classes, the matrix defaults, the scene classes, the
-    // scene's two tint records, the view classes. Then, as the code that owns them is built:
+    // scene's two tint records, the view classes, the character node (last of the terrain and
+    // character place). Then, as the code that owns them is built:
     // - the pass-colour, texture-stage and particle parameter lists, unless they are constant;
     // - the pair-collider tables of the second physics engine: simple family (per-triangle
     //   colliders of box, capsule and segment, the nine rows from the sphere's, the sphere's
     //   per-triangle colliders), then standard family (box-box debug file names, the box's
     //   per-triangle colliders, box-triangle debug file names, those of capsule, segment and
     //   sphere, the nine rows); each object registers its exit function as it is made;
-    // - OrvoTerrain and OrvoTerrainCore (OrvoNode), the terrain null loader, the character nil
-    //   loader, OrvoCharacterNode (OrvoNode).
+    // - OrvoTerrain and OrvoTerrainCore (OrvoNode) and the terrain null loader, before the
+    //   character node (the character nil loader is a static object of the character code).
     for (int i = 0; i < s_nInitSteps; ++i) s_InitSteps[i].step();
 
     // Last of all the heap: from here on the engine allocator serves from it, and its

@@ -3,13 +3,18 @@
 #include <cstdlib>
 #include <new>
 
+#include "Animation/OrvoAnimation.h"
+#include "Animation/OrvoAnimationSource.h"
 #include "Common/OrvoAssert.h"
 #include "Common/OrvoCoreInit.h"
 #include "Common/OrvoReportSink.h"
+#include "Effect/OrvoEffectManager.h"
+#include "Effect/OrvoEffectSourceManager.h"
 #include "Font/OrvoFontManager.h"
 #include "Math/OrvoInterpolatorManager.h"
 #include "Math/OrvoMath.h"
 #include "Math/OrvoStack.h"
+#include "Mesh/OrvoCharacter.h"
 #include "Mesh/OrvoModelManager.h"
 #include "Physics/OrvoPhyResourceManager.h"
 #include "Render/OrvoRenderSystem.h"
@@ -86,11 +91,16 @@ OrvoRenderManager::OrvoRenderManager()
       m_pRenderPacketBuffer(nullptr),
       m_pResourceGroupManager(nullptr),
       m_pModelManager(nullptr),
+      m_pAnimationSourceManager(nullptr),
+      m_pAnimationManager(nullptr),
       m_pShaderSourceManager(nullptr),
       m_pShaderManager(nullptr),
+      m_pEffectSourceManager(nullptr),
+      m_pEffectManager(nullptr),
       m_pFontManager(nullptr),
       m_pPhyResourceManager(nullptr),
-      m_pMiscResourceManager(nullptr) {
+      m_pMiscResourceManager(nullptr),
+      m_pCharacterManager(nullptr) {
     construct();
     loadPlugins();
 }
@@ -106,11 +116,16 @@ OrvoRenderManager::OrvoRenderManager(OrvoRenderSystem* system)
       m_pRenderPacketBuffer(nullptr),
       m_pResourceGroupManager(nullptr),
       m_pModelManager(nullptr),
+      m_pAnimationSourceManager(nullptr),
+      m_pAnimationManager(nullptr),
       m_pShaderSourceManager(nullptr),
       m_pShaderManager(nullptr),
+      m_pEffectSourceManager(nullptr),
+      m_pEffectManager(nullptr),
       m_pFontManager(nullptr),
       m_pPhyResourceManager(nullptr),
-      m_pMiscResourceManager(nullptr) {
+      m_pMiscResourceManager(nullptr),
+      m_pCharacterManager(nullptr) {
     construct();
     if (system) {
         RegisterRenderSystem(system);
@@ -136,14 +151,16 @@ void OrvoRenderManager::construct() {
     m_pRenderPacketBuffer = MakeBuffer<OrvoRenderPacketBuffer>();
     m_pResourceGroupManager = Make<OrvoResourceGroupManager>();
     m_pModelManager = Make<OrvoModelManager>();
-    // The animation source and animation managers follow here once they exist.
+    m_pAnimationSourceManager = Make<OrvoAnimationSourceManager>();
+    m_pAnimationManager = Make<OrvoAnimationManager>();
     m_pShaderSourceManager = Make<OrvoShaderSourceManager>();
     m_pShaderManager = Make<OrvoShaderManager>();
-    // Effect source and effect managers come before the font manager once they exist.
+    m_pEffectSourceManager = Make<OrvoEffectSourceManager>();
+    m_pEffectManager = Make<OrvoEffectManager>();
     m_pFontManager = Make<OrvoFontManager>();
     m_pPhyResourceManager = Make<OrvoPhyResourceManager>();
     m_pMiscResourceManager = Make<OrvoMiscResourceManager>();
-    // The character manager comes last.
+    m_pCharacterManager = Make<OrvoCharacterManager>();
 }
 
 OrvoString OrvoRenderManager::MakePluginPath(const OrvoString& root) {
@@ -243,11 +260,16 @@ void OrvoRenderManager::unloadPlugins() {
 OrvoRenderManager::~OrvoRenderManager() {
     if (m_pResourceGroupManager) m_pResourceGroupManager->DestroyAllResourceGroups();
     // The reverse of their creation.
+    Destroy(m_pCharacterManager);
     Destroy(m_pMiscResourceManager);
     Destroy(m_pPhyResourceManager);
     Destroy(m_pFontManager);
+    Destroy(m_pEffectManager);
+    Destroy(m_pEffectSourceManager);
     Destroy(m_pShaderManager);
     Destroy(m_pShaderSourceManager);
+    Destroy(m_pAnimationManager);
+    Destroy(m_pAnimationSourceManager);
     Destroy(m_pModelManager);
     unloadPlugins();
     Destroy(m_pResourceGroupManager);

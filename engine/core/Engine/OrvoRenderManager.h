@@ -31,6 +31,11 @@ class OrvoResourceManager;
 class OrvoRenderWorkBuffer;
 class OrvoRenderPacketBuffer;
 class OrvoModelManager;
+class OrvoAnimationSourceManager;
+class OrvoAnimationManager;
+class OrvoEffectSourceManager;
+class OrvoEffectManager;
+class OrvoCharacterManager;
 
 class ORVO_EXPORT OrvoRenderManager : public OrvoSingleton<OrvoRenderManager> {
 public:
@@ -104,14 +109,18 @@ private:
     OrvoInterpolatorManager* m_pInterpolatorManager;
     OrvoRenderWorkBuffer* m_pRenderWorkBuffer;
     OrvoRenderPacketBuffer* m_pRenderPacketBuffer;
-    // The animation source, animation, effect source, effect and character managers join here
-    // as their subsystems arrive; construction and destruction keep their places in the order.
+    // Construction and destruction keep the managers in this order.
     OrvoResourceGroupManager* m_pResourceGroupManager;
     OrvoModelManager* m_pModelManager;
+    OrvoAnimationSourceManager* m_pAnimationSourceManager;
+    OrvoAnimationManager* m_pAnimationManager;
     OrvoShaderSourceManager* m_pShaderSourceManager;
     OrvoShaderManager* m_pShaderManager;
+    OrvoEffectSourceManager* m_pEffectSourceManager;
+    OrvoEffectManager* m_pEffectManager;
     OrvoFontManager* m_pFontManager;
     OrvoPhyResourceManager* m_pPhyResourceManager;
     OrvoMiscResourceManager* m_pMiscResourceManager;
+    OrvoCharacterManager* m_pCharacterManager;
     GlobalMap m_mapGlobals;
 };

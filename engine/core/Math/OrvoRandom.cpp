@@ -1,5 +1,20 @@
 #include "Math/OrvoRandom.h"
 
+namespace {
+
+unsigned int s_nRandState = 1u;
+
+}  // namespace
+
+void OrvoSRand(unsigned int seed) {
+    s_nRandState = seed;
+}
+
+int OrvoRand() {
+    s_nRandState = s_nRandState * 214013u + 2531011u;
+    return static_cast<int>((s_nRandState >> 16) & 0x7FFFu);
+}
+
 int OrvoRandom::Next() {
     // 32-bit two's-complement wrap-around, done unsigned.
     m_nSeed = static_cast<int>(static_cast<unsigned int>(m_nSeed) * 69069u + 1u);

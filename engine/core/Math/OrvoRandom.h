@@ -2,6 +2,12 @@
 
 // A small seeded generator whose whole state is its seed, independent of the C library's: two
 // generators with the same seed give the same sequence.
+//
+// Beside it, the process-wide generator that stands where the original drew from the C run
+// time's rand(): values 0 to 32767 from a 32-bit state (state = state x 214013 + 2531011, the
+// value is bits 16 to 30), seeded 1 until the game seeds it. The particle system draws from it
+// and the game seeds and draws from it, so the same seed replays the same effects on every
+// peer. Main thread only.
 
 #include "Common/OrvoExport.h"
 
@@ -28,3 +34,8 @@ private:
 
     int m_nSeed;
 };
+
+// The process-wide generator (see above).
+ORVO_EXPORT void OrvoSRand(unsigned int seed);
+// In [0, 32767].
+ORVO_EXPORT int OrvoRand();

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "Math/OrvoStack.h"
+#include "Mesh/OrvoEdgeList.h"
 #include "Object/OrvoScene.h"
 #include "Object/OrvoView.h"
 #include "Render/OrvoRenderQueue.h"
@@ -37,10 +38,12 @@ OrvoMesh::OrvoMesh(const OrvoString& name)
       m_AABB(kEmptyBox),
       m_bSupportGpuSkin(false),
       m_nSkinBonesUsing(0),
-      m_pSkinBonesRefIdx(nullptr) {}
+      m_pSkinBonesRefIdx(nullptr),
+      m_pEdgeData(nullptr) {}
 
 OrvoMesh::~OrvoMesh() {
     RemoveAllSubmeshes();
+    delete m_pEdgeData;
     OrvoMem_Free(m_pSkinBonesRefIdx);
     SetVertexBufferBinding(nullptr);
     SetVertexDeclaration(nullptr);

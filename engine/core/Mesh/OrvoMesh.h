@@ -26,6 +26,7 @@
 #include "Shader/OrvoShader.h"
 
 class OrvoMesh;
+class OrvoEdgeData;
 typedef OrvoSharedPtr<OrvoMesh> OrvoMeshPtr;
 
 class ORVO_EXPORT OrvoMesh {
@@ -95,6 +96,21 @@ public:
     OrvoShaderPtr CloneShader(const OrvoString& shaderName, const OrvoString& newName, bool useGroup,
                               const OrvoString& group);
 
+    // The edge list of the position stream and the submeshes' index buffers, built on the
+    // first call and kept; null without declaration, binding or a stream of packed positions.
+    OrvoEdgeData* BuildEdgeData() const;
+
+    // Skinning. Compacts the stored bone indices once, so that the GPU skin program's bone
+    // table holds only the bones in use, when they fit the render system's limit.
+    void RebuildSkinWeightIndices();
+    // The GPU form: the skin vertex program on the shaders, no software-blend streams.
+    void Upgrade();
+    // The software form: the skin vertex program off the shaders (the blend streams stay).
+    void Fallback();
+    // Adds the two software-blend streams (input records and blended output) once; with
+    // byteOffsets the bone indices are stored as byte offsets of 64-byte matrices.
+    void AddSoftBlendVtxBuffer(bool byteOffsets);
+
     // Fetches a shader that is set by name only and starts loading one that is not loaded.
     static void ResolveShader(OrvoShaderPtr& shader, const OrvoString& name);
     // Builds a unit under the current view and queues it with the render layer and priority
@@ -119,4 +135,5 @@ protected:
     bool m_bSupportGpuSkin;
     int m_nSkinBonesUsing;
     int* m_pSkinBonesRefIdx;
+    mutable OrvoEdgeData* m_pEdgeData;
 };

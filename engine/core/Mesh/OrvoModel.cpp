@@ -1,5 +1,6 @@
 #include "Mesh/OrvoModel.h"
 
+#include "Animation/OrvoAnimation.h"
 #include "Common/OrvoArray.h"
 #include "Mesh/OrvoModelManager.h"
 #include "Object/OrvoNode.h"
@@ -39,6 +40,15 @@ void OrvoModel::unloadImpl() {
             if (shader != nullptr && shader->GetOrigin() == m_strName) made.Append(entry.second);
         }
         for (const OrvoResourcePtr& shader : made) shaders->Remove(shader);
+    }
+    // So do the animations it brought.
+    if (OrvoAnimationManager* animations = OrvoAnimationManager::GetSingletonPtr()) {
+        OrvoArray<OrvoResourcePtr> made(16);
+        for (const OrvoResourceManager::ResourceMap::value_type& entry : animations->GetResources()) {
+            const OrvoAnimation* animation = dynamic_cast<const OrvoAnimation*>(entry.second.Get());
+            if (animation != nullptr && animation->GetOrigin() == m_strName) made.Append(entry.second);
+        }
+        for (const OrvoResourcePtr& animation : made) animations->Remove(animation);
     }
 }
 

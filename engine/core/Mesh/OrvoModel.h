@@ -32,7 +32,7 @@ public:
 protected:
     // Imports through the model manager; a model whose reader fails simply has no root.
     void loadEndImpl() override;
-    // Deletes the tree and removes the shaders that came with the model.
+    // Deletes the tree and removes the shaders and animations that came with the model.
     void unloadImpl() override;
     void saveImpl(const OrvoString& name, const OrvoString& group) override;
     unsigned int calculateSize() override { return 0; }

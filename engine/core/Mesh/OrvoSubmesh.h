@@ -40,6 +40,10 @@ public:
     // buffer (the flag changes nothing).
     OrvoSubmesh* Clone(OrvoMesh* owner, bool copyBuffers) const;
 
+    // The skin vertex program onto (off) the submesh's shader, and the index buffer told.
+    void Upgrade();
+    void Fallback();
+
     const OrvoString& GetName() const { return m_strName; }
     void SetName(const OrvoString& name) { m_strName = name; }
     OrvoMesh* GetOwner() const { return m_pOwner; }

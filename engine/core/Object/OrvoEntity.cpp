@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "Animation/OrvoAnimation.h"
 #include "Common/OrvoAssert.h"
 #include "Math/OrvoStack.h"
 #include "Object/OrvoLight.h"
@@ -29,7 +30,9 @@ OrvoEntity::OrvoEntity()
       m_nOutlineMode(0),
       m_bToonSettingsChanged(false),
       m_fOutlineWidth(0.0f),
-      m_AABB(kEmptyBox) {
+      m_AABB(kEmptyBox),
+      m_pEdgeData(nullptr),
+      m_pMorphKey(nullptr) {
     Dependent(false);
 }
 
@@ -41,7 +44,9 @@ OrvoEntity::OrvoEntity(const OrvoString& name)
       m_nOutlineMode(0),
       m_bToonSettingsChanged(false),
       m_fOutlineWidth(0.0f),
-      m_AABB(kEmptyBox) {
+      m_AABB(kEmptyBox),
+      m_pEdgeData(nullptr),
+      m_pMorphKey(nullptr) {
     Dependent(false);
 }
 
@@ -54,7 +59,9 @@ OrvoEntity::OrvoEntity(const OrvoEntity& other)
       m_nOutlineMode(other.m_nOutlineMode),
       m_bToonSettingsChanged(other.m_bToonShade || other.m_nOutlineMode != 0),
       m_fOutlineWidth(other.m_fOutlineWidth),
-      m_AABB(kEmptyBox) {}
+      m_AABB(kEmptyBox),
+      m_pEdgeData(nullptr),
+      m_pMorphKey(nullptr) {}
 
 OrvoEntity& OrvoEntity::operator=(const OrvoEntity& other) {
     if (this == &other) return *this;
@@ -71,10 +78,12 @@ OrvoEntity& OrvoEntity::operator=(const OrvoEntity& other) {
     m_bToonSettingsChanged = other.m_bToonSettingsChanged;
     m_fOutlineWidth = other.m_fOutlineWidth;
     m_AABB = other.m_AABB;
+    m_pEdgeData = other.m_pEdgeData;
     return *this;
 }
 
 OrvoEntity::~OrvoEntity() {
+    delete m_pMorphKey;
     m_pOutlineMesh.SetNull();
     m_pToonMesh.SetNull();
     m_pShadowVolumeMesh.SetNull();
@@ -143,11 +152,7 @@ void OrvoEntity::Render() {
         }
 
         const OrvoScene* scene = OrvoScene::GetCurrent();
-        const OrvoStack<OrvoColor>* colors = OrvoStack<OrvoColor>::GetCurrent();
-        const bool casts = m_nShadowMode != 0 && scene != nullptr &&
-                           scene->GetShadowTechnique() == ORVOSHADOWTECH_STENCIL_MODULATIVE &&
-                           colors != nullptr && colors->GetTop().a == 1.0f;
-        if (casts) {
+        if (CastsShadow()) {
             if (m_bMeshChanged || m_pShadowVolumeMesh.IsNull()) buildShadowVolumeMesh();
             if (!m_pShadowVolumeMesh.IsNull()) {
                 for (OrvoLight* light : scene->GetLights()) {
@@ -172,16 +177,99 @@ void OrvoEntity::Render() {
     OrvoRenderable::Render();
 }
 
-// The shadow-volume and toon builders arrive with those features; until then an entity has no
-// derived meshes.
-void OrvoEntity::buildShadowVolumeMesh() {}
+bool OrvoEntity::CastsShadow() const {
+    const OrvoScene* scene = OrvoScene::GetCurrent();
+    const OrvoStack<OrvoColor>* colors = OrvoStack<OrvoColor>::GetCurrent();
+    return m_nShadowMode != 0 && scene != nullptr && scene->GetShadowTechnique() == ORVOSHADOWTECH_STENCIL_MODULATIVE &&
+           colors != nullptr && colors->GetTop().a == 1.0f;
+}
 
-void OrvoEntity::extrudeShadowVolumeVertices(const OrvoLight*) {}
+namespace {
 
-void OrvoEntity::generateShadowVolumeIndices(const OrvoLight*) {}
+// The vertex usage each morph stream feeds.
+bool MorphUsage(unsigned int keyType, ORVODECLUSAGE& usage) {
+    switch (keyType) {
+        case ORVOVERTEXKEYTYPE_POSITION:
+            usage = ORVODECLUSAGE_POSITION;
+            return true;
+        case ORVOVERTEXKEYTYPE_NORMAL:
+            usage = ORVODECLUSAGE_NORMAL;
+            return true;
+        case ORVOVERTEXKEYTYPE_COLOR:
+            usage = ORVODECLUSAGE_COLOR;
+            return true;
+        case ORVOVERTEXKEYTYPE_TEXCOORD:
+            usage = ORVODECLUSAGE_TEXCOORD;
+            return true;
+        default:
+            return false;
+    }
+}
 
-void OrvoEntity::cloneSoftwareToonMesh() {}
+// Copies a blended stream into the mesh's element: only the vertices both buffers hold, and
+// only the element's bytes of each vertex when the mesh interleaves its streams.
+void CopyMorphStream(OrvoVertexBuffer& source, OrvoVertexBuffer& target, unsigned int offset) {
+    const unsigned int count = source.GetNumVertices() < target.GetNumVertices() ? source.GetNumVertices()
+                                                                                 : target.GetNumVertices();
+    const unsigned int stride = target.GetVertexSize();
+    if (offset >= stride) return;
+    const unsigned int bytes = source.GetVertexSize() < stride - offset ? source.GetVertexSize() : stride - offset;
+    const bool packed = offset == 0 && stride == source.GetVertexSize();
+    const unsigned char* from = static_cast<const unsigned char*>(source.Lock(OrvoBuffer::LOCK_READ_ONLY));
+    unsigned char* to =
+        static_cast<unsigned char*>(target.Lock(packed ? OrvoBuffer::LOCK_DISCARD : OrvoBuffer::LOCK_NORMAL));
+    if (from != nullptr && to != nullptr) {
+        if (packed)
+            std::memcpy(to, from, size_t(count) * bytes);
+        else
+            for (unsigned int v = 0; v < count; ++v)
+                std::memcpy(to + size_t(v) * stride + offset, from + size_t(v) * source.GetVertexSize(), bytes);
+    }
+    if (to != nullptr) target.Unlock();
+    if (from != nullptr) source.Unlock();
+}
 
-void OrvoEntity::generateToonOutlineIndices() {}
+}  // namespace
 
-void OrvoEntity::softwareToonGenTexCoordByLights() {}
+void OrvoEntity::updateAnimation(const AnimationMap& animations) {
+    OrvoNode::updateAnimation(animations);
+    if (m_pMesh.IsNull() || m_pMesh->GetVertexBufferBinding() == nullptr || m_pMesh->GetVertexDeclaration() == nullptr)
+        return;
+    OrvoVertexBufferBinding& binding = *m_pMesh->GetVertexBufferBinding();
+    if (!binding.IsBufferBound(0) || binding.GetBuffer(0).IsNull()) return;
+    const unsigned int vertices = binding.GetBuffer(0)->GetNumVertices();
+    float total = 0.0f;
+    for (const AnimationMap::value_type& entry : animations) {
+        const OrvoAnimation* animation = entry.second->GetAnimationPtr();
+        if (animation == nullptr || animation->GetNumVertexTracks() == 0 || !(entry.second->GetWeight() > 0.0f))
+            continue;
+        const OrvoVertexAnimationTrack* track = animation->GetVertexTrack(m_pMesh->GetName());
+        if (track != nullptr && track->GetNumVertices() == vertices) total += entry.second->GetWeight();
+    }
+    if (!(total > 0.0f)) return;
+    if (m_pMorphKey == nullptr) m_pMorphKey = new OrvoVertexKey();
+    if (m_pMorphKey == nullptr) return;
+    // Each contribution is weighted and summed in one pass into buffers kept from frame to
+    // frame; the sum of normalised weights ends with unit normals.
+    bool first = true;
+    for (const AnimationMap::value_type& entry : animations) {
+        const OrvoAnimationController& controller = *entry.second;
+        const OrvoAnimation* animation = controller.GetAnimationPtr();
+        if (animation == nullptr || animation->GetNumVertexTracks() == 0 || !(controller.GetWeight() > 0.0f))
+            continue;
+        const OrvoVertexAnimationTrack* track = animation->GetVertexTrack(m_pMesh->GetName());
+        if (track == nullptr || track->GetNumVertices() != vertices) continue;
+        track->AccumulateVertexKey(controller.GetTime(), controller.GetWeight() / total, *m_pMorphKey, first);
+        first = false;
+    }
+    OrvoVertexAnimationTrack::FinishBlend(*m_pMorphKey);
+    const OrvoVertexDeclaration& declaration = *m_pMesh->GetVertexDeclaration();
+    for (const OrvoVertexBufferBinding::BindingList::value_type& entry : (*m_pMorphKey)->GetBindings()) {
+        ORVODECLUSAGE usage;
+        if (!MorphUsage(entry.first, usage) || entry.second.IsNull()) continue;
+        const OrvoVertexElement* element = declaration.GetElementByUsage(usage, 0);
+        if (element == nullptr || !binding.IsBufferBound(element->GetStream())) continue;
+        OrvoVertexBufferPtr& target = binding.GetBuffer(element->GetStream());
+        if (!target.IsNull()) CopyMorphStream(*entry.second, *target, element->GetOffset());
+    }
+}

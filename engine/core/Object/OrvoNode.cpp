@@ -1,10 +1,14 @@
 #include "Object/OrvoNode.h"
 
+#include "Animation/OrvoAnimation.h"
+#include "Animation/OrvoAnimationSource.h"
 #include "Math/OrvoStack.h"
 #include "Math/OrvoMath.h"
 #include "Object/OrvoView.h"
 
 ORVO_IMPLEMENT_DYNCREATE(OrvoNode, OrvoRenderable)
+
+const OrvoNode::AnimationMap* OrvoNode::ms_pCurrentAnimationList = nullptr;
 
 namespace {
 
@@ -28,14 +32,16 @@ OrvoVec3 Cross(const OrvoVec3& a, const OrvoVec3& b) {
 
 }  // namespace
 
-OrvoNode::OrvoNode() : m_pMatrix(nullptr), m_nOriginFlags(0) {}
+OrvoNode::OrvoNode() : m_pMatrix(nullptr), m_nOriginFlags(0), m_pSavedAnimationList(nullptr) {}
 
-OrvoNode::OrvoNode(const OrvoString& name) : OrvoRenderable(name), m_pMatrix(nullptr), m_nOriginFlags(0) {}
+OrvoNode::OrvoNode(const OrvoString& name)
+    : OrvoRenderable(name), m_pMatrix(nullptr), m_nOriginFlags(0), m_pSavedAnimationList(nullptr) {}
 
 OrvoNode::OrvoNode(const OrvoNode& other)
     : OrvoRenderable(other),
       m_pMatrix(other.m_pMatrix != nullptr ? new OrvoMat4A16(*other.m_pMatrix) : nullptr),
-      m_nOriginFlags(other.m_nOriginFlags) {}
+      m_nOriginFlags(other.m_nOriginFlags),
+      m_pSavedAnimationList(nullptr) {}
 
 OrvoNode& OrvoNode::operator=(const OrvoNode& other) {
     if (this == &other) return *this;
@@ -49,6 +55,7 @@ OrvoNode& OrvoNode::operator=(const OrvoNode& other) {
 }
 
 OrvoNode::~OrvoNode() {
+    RemoveAllAnimations();
     delete m_pMatrix;
 }
 
@@ -69,8 +76,204 @@ void OrvoNode::updateNode() {
 }
 
 int OrvoNode::Update(float time, bool originOnly, bool descend) {
+    const bool own = !m_mapAnimations.empty();
+    const AnimationMap* inForce = own ? &m_mapAnimations : ms_pCurrentAnimationList;
+    if (own) {
+        m_pSavedAnimationList = ms_pCurrentAnimationList;
+        ms_pCurrentAnimationList = &m_mapAnimations;
+    }
+    if (inForce != nullptr && (m_nOriginFlags != 0 || !originOnly)) updateAnimation(*inForce);
     updateNode();
-    return OrvoHierarchy::Update(time, originOnly, descend);
+    const int result = OrvoHierarchy::Update(time, originOnly, descend);
+    advanceAnimations(time, own);
+    return result;
+}
+
+void OrvoNode::advanceAnimations(float time, bool own) {
+    if (own) {
+        for (AnimationMap::iterator it = m_mapAnimations.begin(); it != m_mapAnimations.end();) {
+            if (it->second->Update(time)) {
+                ++it;
+                continue;
+            }
+            delete it->second;
+            it = m_mapAnimations.erase(it);
+        }
+        ms_pCurrentAnimationList = m_pSavedAnimationList;
+        m_pSavedAnimationList = nullptr;
+    }
+    for (PendingList::iterator it = m_listPendingAnimations.begin(); it != m_listPendingAnimations.end();) {
+        OrvoAnimationController* controller = *it;
+        if (!controller->Update(time)) {
+            delete controller;
+            it = m_listPendingAnimations.erase(it);
+            continue;
+        }
+        const OrvoAnimation* animation = controller->GetAnimationPtr();
+        if (animation == nullptr) {
+            ++it;
+            continue;
+        }
+        OrvoAnimationController*& slot = m_mapAnimations[animation->GetHandle()];
+        delete slot;
+        slot = controller;
+        it = m_listPendingAnimations.erase(it);
+    }
+}
+
+OrvoNodeKey OrvoNode::originDelta(const OrvoAnimationTrack& track, const OrvoAnimationController& controller,
+                                  const OrvoNodeKey& key, const PreviousKeyMap& previous) {
+    const unsigned int handle = track.GetParent() != nullptr ? track.GetParent()->GetHandle() : 0u;
+    const float time = controller.GetTime();
+    PreviousKey& stored = m_mapPreviousKeys[handle];
+    stored.time = time;
+    stored.translate = key.GetTranslate();
+    stored.rotate = key.GetRotate();
+
+    const OrvoVec3& t = key.GetTranslate();
+    OrvoVec3 delta(0.0f, 0.0f, 0.0f);
+    // Without a previous key the rotation delta is none at all.
+    OrvoQuat rotation(0.0f, 0.0f, 0.0f, 1.0f);
+    PreviousKeyMap::const_iterator found = previous.find(handle);
+    if (found != previous.end()) {
+        const PreviousKey& p = found->second;
+        const float speed = controller.GetSpeed();
+        if (time == p.time) {
+        } else if ((speed > 0.0f && time > p.time) || (speed < 0.0f && time < p.time)) {
+            delta = OrvoVec3(t.x - p.translate.x, t.y - p.translate.y, t.z - p.translate.z);
+        } else if (speed != 0.0f) {
+            // Wrapped around the end (or the start, playing backwards).
+            const OrvoVec3 s = track.GetInterpolatedNodeKey(0.0f).GetTranslate();
+            const OrvoVec3 e = track.GetInterpolatedNodeKey(track.GetTimeMax()).GetTranslate();
+            const OrvoVec3& from = speed > 0.0f ? e : s;
+            const OrvoVec3& to = speed > 0.0f ? s : e;
+            delta = OrvoVec3(from.x - p.translate.x + t.x - to.x, from.y - p.translate.y + t.y - to.y,
+                             from.z - p.translate.z + t.z - to.z);
+        }
+        // The turn since the previous key: q times the conjugate of the previous rotation.
+        const OrvoQuat& q = key.GetRotate();
+        rotation = q * OrvoQuat(-p.rotate.x, -p.rotate.y, -p.rotate.z, p.rotate.w);
+    }
+    OrvoVec3 translate = t;
+    if (m_nOriginFlags & ORIGIN_X) translate.x = delta.x;
+    if (m_nOriginFlags & ORIGIN_Y) translate.y = delta.y;
+    if (m_nOriginFlags & ORIGIN_Z) translate.z = delta.z;
+    OrvoNodeKey result(key.GetScale(), translate, (m_nOriginFlags & ORIGIN_Q) ? rotation : key.GetRotate());
+    return result;
+}
+
+void OrvoNode::updateAnimation(const AnimationMap& animations) {
+    float total = 0.0f;
+    for (const AnimationMap::value_type& entry : animations) {
+        const OrvoAnimationController& controller = *entry.second;
+        const OrvoAnimation* animation = controller.GetAnimationPtr();
+        if (controller.GetWeight() > 0.0f && animation != nullptr && animation->GetTrack(m_strName) != nullptr)
+            total += controller.GetWeight();
+    }
+    if (!(total > 0.0f)) return;
+    OrvoNodeKey blend = OrvoNodeKey::Identity();
+    PreviousKeyMap previous;
+    if (m_nOriginFlags != 0) previous.swap(m_mapPreviousKeys);
+    for (const AnimationMap::value_type& entry : animations) {
+        const OrvoAnimationController& controller = *entry.second;
+        const OrvoAnimation* animation = controller.GetAnimationPtr();
+        if (!(controller.GetWeight() > 0.0f) || animation == nullptr) continue;
+        const OrvoAnimationTrack* track = animation->GetTrack(m_strName);
+        if (track == nullptr) continue;
+        OrvoNodeKey key = track->GetInterpolatedNodeKey(controller.GetTime());
+        if (m_nOriginFlags != 0) key = originDelta(*track, controller, key, previous);
+        blend += key * (controller.GetWeight() / total);
+    }
+    matrix() = blend.ToMat4();
+}
+
+// ---- controllers ----
+
+OrvoAnimationController* OrvoNode::addController(const OrvoAnimationPtr& animation) {
+    const unsigned int handle = animation->GetHandle();
+    AnimationMap::iterator found = m_mapAnimations.find(handle);
+    if (found != m_mapAnimations.end()) return found->second;
+    OrvoAnimationController* controller = new OrvoAnimationController(animation);
+    if (controller != nullptr) m_mapAnimations[handle] = controller;
+    return controller;
+}
+
+OrvoAnimationController* OrvoNode::CreateAnimation(const OrvoAnimationPtr& animation) {
+    return animation.IsNull() ? nullptr : addController(animation);
+}
+
+OrvoAnimationController* OrvoNode::CreateAnimation(unsigned int handle) {
+    OrvoAnimationManager* manager = OrvoAnimationManager::GetSingletonPtr();
+    if (manager == nullptr) return nullptr;
+    return CreateAnimation(OrvoAnimationPtr(manager->Get(handle)));
+}
+
+OrvoAnimationController* OrvoNode::CreateAnimation(const OrvoString& name) {
+    if (OrvoAnimationManager* manager = OrvoAnimationManager::GetSingletonPtr()) {
+        OrvoAnimationPtr animation(manager->Get(name, OrvoString()));
+        if (!animation.IsNull()) return addController(animation);
+    }
+    if (OrvoAnimationSourceManager* sources = OrvoAnimationSourceManager::GetSingletonPtr()) {
+        OrvoResourcePtr source = sources->Get(name, OrvoString());
+        if (!source.IsNull()) source->Load(OrvoResource::RESUME_FLAGS);
+    }
+    for (OrvoAnimationController* pending : m_listPendingAnimations)
+        if (pending->GetName() == name) return pending;
+    OrvoAnimationController* controller = new OrvoAnimationController(name);
+    if (controller != nullptr) m_listPendingAnimations.push_back(controller);
+    return controller;
+}
+
+OrvoAnimationController* OrvoNode::GetAnimation(unsigned int handle) const {
+    AnimationMap::const_iterator found = m_mapAnimations.find(handle);
+    return found != m_mapAnimations.end() ? found->second : nullptr;
+}
+
+OrvoAnimationController* OrvoNode::GetAnimation(const OrvoAnimationPtr& animation) const {
+    return animation.IsNull() ? nullptr : GetAnimation(animation->GetHandle());
+}
+
+OrvoAnimationController* OrvoNode::GetAnimation(const OrvoString& name) const {
+    for (const AnimationMap::value_type& entry : m_mapAnimations) {
+        const OrvoAnimation* animation = entry.second->GetAnimationPtr();
+        if (animation != nullptr && animation->GetName() == name) return entry.second;
+    }
+    for (OrvoAnimationController* pending : m_listPendingAnimations)
+        if (pending->GetName() == name) return pending;
+    return nullptr;
+}
+
+void OrvoNode::RemoveAnimation(unsigned int handle) {
+    AnimationMap::iterator found = m_mapAnimations.find(handle);
+    if (found == m_mapAnimations.end()) return;
+    delete found->second;
+    m_mapAnimations.erase(found);
+}
+
+void OrvoNode::RemoveAnimation(const OrvoAnimationPtr& animation) {
+    if (!animation.IsNull()) RemoveAnimation(animation->GetHandle());
+}
+
+void OrvoNode::RemoveAnimation(const OrvoString& name) {
+    for (AnimationMap::iterator it = m_mapAnimations.begin(); it != m_mapAnimations.end(); ++it) {
+        if (it->second->GetName() != name) continue;
+        delete it->second;
+        m_mapAnimations.erase(it);
+        return;
+    }
+    for (PendingList::iterator it = m_listPendingAnimations.begin(); it != m_listPendingAnimations.end(); ++it) {
+        if ((*it)->GetName() != name) continue;
+        delete *it;
+        m_listPendingAnimations.erase(it);
+        return;
+    }
+}
+
+void OrvoNode::RemoveAllAnimations() {
+    for (AnimationMap::value_type& entry : m_mapAnimations) delete entry.second;
+    m_mapAnimations.clear();
+    for (OrvoAnimationController* pending : m_listPendingAnimations) delete pending;
+    m_listPendingAnimations.clear();
 }
 
 void OrvoNode::RenderBegin() {
@@ -350,4 +553,15 @@ void OrvoNode::CopyNodeTo(OrvoNode& target) const {
         target.SetMatrix(*m_pMatrix);
     else
         target.ReleaseMatrix();
+    target.m_mapPreviousKeys = m_mapPreviousKeys;
+    target.m_pSavedAnimationList = nullptr;
+    target.RemoveAllAnimations();
+    for (const AnimationMap::value_type& entry : m_mapAnimations) {
+        OrvoAnimationController* copy = new OrvoAnimationController(*entry.second);
+        if (copy != nullptr) target.m_mapAnimations[entry.first] = copy;
+    }
+    for (const OrvoAnimationController* pending : m_listPendingAnimations) {
+        OrvoAnimationController* copy = new OrvoAnimationController(*pending);
+        if (copy != nullptr) target.m_listPendingAnimations.push_back(copy);
+    }
 }

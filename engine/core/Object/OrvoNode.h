@@ -9,6 +9,17 @@
 // A node carries no matrix until an operation writes one: a missing matrix stands for the
 // identity and costs no multiplication. World matrices are not cached; during the update and
 // render passes the matrix stack carries them.
+//
+// A node also carries key-frame animation: controllers keyed by animation handle (and pending
+// ones made by name whose animation has not arrived). During the update pass every node below
+// an animated node takes the track named like itself from the nearest animated ancestor's
+// controllers (or its own), blends the tracks by weight and writes the result into its local
+// matrix; the controllers advance after the children have been updated. An animation-origin
+// node turns its per-frame motion along chosen axes into deltas that a model node moves up
+// into itself.
+
+#include <list>
+#include <map>
 
 #include "Math/OrvoAngles.h"
 #include "Math/OrvoMat4.h"
@@ -17,12 +28,20 @@
 #include "Math/OrvoVector.h"
 #include "Object/OrvoRenderable.h"
 
+class OrvoAnimationController;
+class OrvoAnimationPtr;
+class OrvoAnimationTrack;
+class OrvoNodeKey;
+
 class ORVO_EXPORT OrvoNode : public OrvoRenderable {
     ORVO_DECLARE_DYNCREATE(OrvoNode)
 
 public:
     // Animation-origin axes (see SetAnimationOrigin).
     enum ORIGIN_FLAG { ORIGIN_X = 1, ORIGIN_Y = 2, ORIGIN_Z = 4, ORIGIN_Q = 8 };
+
+    typedef std::map<unsigned int, OrvoAnimationController*> AnimationMap;
+    typedef std::list<OrvoAnimationController*> PendingList;
 
     OrvoNode();
     explicit OrvoNode(const OrvoString& name);
@@ -33,7 +52,8 @@ public:
     OrvoNode& operator=(const OrvoNode& other);
     ~OrvoNode() override;
 
-    // Applies the local matrix to the top of the matrix stack, then visits the children.
+    // Animates the local matrix from the controllers in force, applies it to the top of the
+    // matrix stack, visits the children, then advances this node's controllers.
     int Update(float time, bool originOnly, bool descend) override;
     // The renderable's begin, then the local matrix applied to the top of the matrix stack.
     void RenderBegin() override;
@@ -120,15 +140,58 @@ public:
     bool IsAnimationOrigin() const { return m_nOriginFlags != 0; }
     uint32_t GetAnimationOriginFlags() const { return m_nOriginFlags; }
 
-    // The local matrix onto the target (released there when this node has none); the
-    // target's name, render settings, origin flags and children stay.
+    // The local matrix, the last origin keys and copies of the controllers onto the target
+    // (whose own controllers go); the target's name, render settings, origin flags and
+    // children stay.
     void CopyNodeTo(OrvoNode& target) const;
 
+    // The node's controller for the animation, made when needed. By handle: null when no
+    // animation has it. By name: when the manager has no such animation, the animation source
+    // of that name (if any) starts loading and a pending controller is returned, which moves
+    // among the others once its animation exists.
+    OrvoAnimationController* CreateAnimation(const OrvoAnimationPtr& animation);
+    OrvoAnimationController* CreateAnimation(unsigned int handle);
+    OrvoAnimationController* CreateAnimation(const OrvoString& name);
+    OrvoAnimationController* GetAnimation(unsigned int handle) const;
+    OrvoAnimationController* GetAnimation(const OrvoAnimationPtr& animation) const;
+    OrvoAnimationController* GetAnimation(const OrvoString& name) const;
+    void RemoveAnimation(unsigned int handle);
+    void RemoveAnimation(const OrvoAnimationPtr& animation);
+    void RemoveAnimation(const OrvoString& name);
+    void RemoveAllAnimations();
+    const AnimationMap& GetAnimations() const { return m_mapAnimations; }
+    const PendingList& GetPendingAnimations() const { return m_listPendingAnimations; }
+    // The controllers of the animated node being updated; null outside the update pass.
+    static const AnimationMap* GetCurrentAnimationList() { return ms_pCurrentAnimationList; }
+
 protected:
+    // The last key an origin node sampled from one animation.
+    struct PreviousKey {
+        float time;
+        OrvoVec3 translate;
+        OrvoQuat rotate;
+    };
+    typedef std::map<unsigned int, PreviousKey> PreviousKeyMap;
+
+    // Blends the tracks named like this node from the controllers in force into its matrix.
+    virtual void updateAnimation(const AnimationMap& animations);
+    // Advances the controllers after the children's update.
+    void advanceAnimations(float time, bool own);
     // The node's own step of the update pass: its local matrix onto the top of the stack.
     void updateNode();
     OrvoMat4A16& matrix();
 
     OrvoMat4A16* m_pMatrix;
+    AnimationMap m_mapAnimations;
+    PendingList m_listPendingAnimations;
     uint32_t m_nOriginFlags;
+    PreviousKeyMap m_mapPreviousKeys;
+    const AnimationMap* m_pSavedAnimationList;
+
+    static const AnimationMap* ms_pCurrentAnimationList;
+
+private:
+    OrvoAnimationController* addController(const OrvoAnimationPtr& animation);
+    OrvoNodeKey originDelta(const OrvoAnimationTrack& track, const OrvoAnimationController& controller,
+                            const OrvoNodeKey& key, const PreviousKeyMap& previous);
 };

@@ -1,19 +1,25 @@
 // The scene module's load-time steps, added at their places in the core's initialisation order
 // (Common/OrvoCoreInit.h): the scene classes in their fixed order, then the scene's two tint
-// records, then the view classes.
+// records, then the view classes, and with the terrain and character steps the character node.
 
 #include "Common/OrvoCoreInit.h"
 #include "Common/OrvoObject.h"
 #include "Object/Orvo2DEntity.h"
 #include "Object/Orvo2DString.h"
 #include "Object/Orvo2DView.h"
+#include "Object/OrvoCharacterNode.h"
+#include "Object/OrvoEffectNode.h"
+#include "Object/OrvoEmitter.h"
 #include "Object/OrvoEntity.h"
 #include "Object/OrvoHierarchy.h"
+#include "Object/OrvoIndexSource.h"
 #include "Object/OrvoLight.h"
 #include "Object/OrvoModelNode.h"
 #include "Object/OrvoNode.h"
 #include "Object/OrvoRenderable.h"
 #include "Object/OrvoScene.h"
+#include "Object/OrvoSkeleton.h"
+#include "Object/OrvoSkinnedEntity.h"
 #include "Object/OrvoView.h"
 
 namespace {
@@ -31,9 +37,13 @@ void RegisterSceneClasses() {
     ORVO_REGISTER(Orvo2DRect, Orvo2DEntity);
     ORVO_REGISTER(Orvo2DString, Orvo2DEntity);
     ORVO_REGISTER(Orvo2DView, OrvoView);
+    ORVO_REGISTER(OrvoBone, OrvoNode);
     ORVO_REGISTER(OrvoCamera, OrvoView);
+    ORVO_REGISTER(OrvoEffectNode, OrvoNode);
+    ORVO_REGISTER(OrvoEmitter, OrvoNode);
     ORVO_REGISTER(OrvoEntity, OrvoNode);
     ORVO_REGISTER(OrvoHierarchy, OrvoObject);
+    ORVO_REGISTER(OrvoIndexNode, OrvoNode);
     ORVO_REGISTER(OrvoLight, OrvoNode);
     ORVO_REGISTER(OrvoModelNode, OrvoNode);
     ORVO_REGISTER(OrvoNode, OrvoRenderable);
@@ -41,14 +51,23 @@ void RegisterSceneClasses() {
     ORVO_REGISTER(OrvoScene, OrvoRenderable);
 }
 
-// After the scene's tint records: OrvoSkeleton (OrvoSkinnedEntity) and OrvoSkinnedEntity
-// (OrvoEntity) take their places here when they are built, before OrvoView (OrvoNode).
+// After the scene's tint records: OrvoSkeleton (OrvoSkinnedEntity), OrvoSkinnedEntity
+// (OrvoEntity), then OrvoView (OrvoNode).
 void ResetTintsThenRegisterViewClasses() {
     OrvoScene::ResetTintRecords();
+    ORVO_REGISTER(OrvoSkeleton, OrvoSkinnedEntity);
+    ORVO_REGISTER(OrvoSkinnedEntity, OrvoEntity);
     ORVO_REGISTER(OrvoView, OrvoNode);
+}
+
+// The character node is registered last of the classes, after the terrain's and the
+// character nil loader.
+void RegisterCharacterNode() {
+    ORVO_REGISTER(OrvoCharacterNode, OrvoNode);
 }
 
 const OrvoCoreInitStep kSceneClasses(ORVOINIT_SCENECLASSES, &RegisterSceneClasses);
 const OrvoCoreInitStep kSceneTints(ORVOINIT_SCENETINTS, &ResetTintsThenRegisterViewClasses);
+const OrvoCoreInitStep kCharacterNode(ORVOINIT_TERRAINANDCHARACTERS, &RegisterCharacterNode);
 
 }  // namespace
