@@ -50,7 +50,7 @@ void OrvoAnimationSourceManager::UnregisterSerializer(const OrvoString& pattern)
     SerializerMap::iterator found = m_mapSerializers.find(pattern);
     if (found == m_mapSerializers.end()) return;
     m_mapSerializers.erase(found);
-    for (std::vector<OrvoString>::iterator it = m_vecPatterns.begin(); it != m_vecPatterns.end(); ++it) {
+    for (auto it = m_vecPatterns.begin(); it != m_vecPatterns.end(); ++it) {
         if (*it == pattern) {
             m_vecPatterns.erase(it);
             break;

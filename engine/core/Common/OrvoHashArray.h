@@ -66,7 +66,10 @@ public:
         m_Index.SetGranularity(indexGranularity);
     }
 
+    using value_type = Entry;
+
     int Num() const { return m_Entries.Num(); }
+    size_t size() const { return size_t(m_Entries.Num()); }
     Entry& operator[](int index) { return m_Entries[index]; }
     const Entry& operator[](int index) const { return m_Entries[index]; }
     const OrvoArray<Entry>& GetEntries() const { return m_Entries; }

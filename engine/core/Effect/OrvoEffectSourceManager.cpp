@@ -41,7 +41,7 @@ void OrvoEffectSourceManager::RegisterSerializer(const OrvoString& pattern,
 
 void OrvoEffectSourceManager::UnregisterSerializer(const OrvoString& pattern) {
     m_mapSerializers.erase(pattern);
-    for (std::vector<OrvoString>::iterator it = m_vecPatterns.begin(); it != m_vecPatterns.end(); ++it) {
+    for (auto it = m_vecPatterns.begin(); it != m_vecPatterns.end(); ++it) {
         if (*it == pattern) {
             m_vecPatterns.erase(it);
             break;

@@ -170,7 +170,7 @@ TEST_F(Effects, ASourceIsReadByTheFirstMatchingPatternWhateverTheCase) {
     LineEffects epd("epd"), fx("fx");
     Sources().RegisterSerializer(OrvoString("*.fx"), &fx);
     Sources().RegisterSerializer(OrvoString("*.epd"), &epd);
-    EXPECT_EQ(Sources().GetPatterns(), (std::vector<OrvoString>{OrvoString("*.fx"), OrvoString("*.epd")}));
+    EXPECT_EQ(Sources().GetPatterns(), (OrvoResourceManager::PatternList{OrvoString("*.fx"), OrvoString("*.epd")}));
     Sources().Create(OrvoString("fx\\hit.EPD"), OrvoString(), nullptr, nullptr);
     Sources().Import(OrvoString("fx\\hit.EPD"));
     EXPECT_EQ(epd.imported, std::vector<std::string>{"epd:fx\\hit.EPD"});
@@ -189,7 +189,7 @@ TEST_F(Effects, ASourceIsReadByTheFirstMatchingPatternWhateverTheCase) {
 
     Sources().UnregisterSerializer(OrvoString("*.fx"));
     EXPECT_EQ(Sources().FindSerializer(OrvoString("a.fx")), nullptr);
-    EXPECT_EQ(Sources().GetPatterns(), std::vector<OrvoString>{OrvoString("*.epd")});
+    EXPECT_EQ(Sources().GetPatterns(), (OrvoResourceManager::PatternList{OrvoString("*.epd")}));
 }
 
 TEST_F(Effects, AnEffectSourceLoadsFromItsGroupAndUnloadingRemovesWhatItMade) {
