@@ -84,9 +84,21 @@ bool C2DRectPObj::OnCreate() {
     return true;
 }
 
-void C2DRectPObj::OnRelease() {
-    m_Mesh.SetVertexDeclaration(nullptr);
-    m_Mesh.SetVertexBufferBinding(nullptr);
+void C2DRectPObj::Bind(const OrvoVertexBufferPtr& vertices) {
+    if (m_Mesh.GetVertexDeclaration() == nullptr) {
+        OrvoBufferManager& buffers = OrvoBufferManager::GetSingleton();
+        OrvoVertexDeclaration* declaration = buffers.CreateVertexDeclaration();
+        declaration->AddElement(0, 0, ORVODECLTYPE_FLOAT3, ORVODECLUSAGE_POSITION, 0);
+        declaration->AddElement(0, 12, ORVODECLTYPE_COLOR, ORVODECLUSAGE_DIFFUSE, 0);
+        declaration->AddElement(0, 16, ORVODECLTYPE_FLOAT2, ORVODECLUSAGE_TEXCOORD, 0);
+        m_Mesh.SetVertexDeclaration(declaration);
+        m_Mesh.SetVertexBufferBinding(buffers.CreateVertexBufferBinding());
+    }
+    OrvoVertexBufferBinding* binding = m_Mesh.GetVertexBufferBinding();
+    if (!binding->IsBufferBound(0) || binding->GetBuffer(0).Get() != vertices.Get()) {
+        binding->Unbind(0);
+        binding->Bind(0, vertices);
+    }
 }
 
 template <typename T>
@@ -205,10 +217,6 @@ void COrvoGLRenderer::Setup(unsigned extraGroups) {
         m_nExtraGroups = extraGroups;
     }
     OrvoBufferManager& buffers = OrvoBufferManager::GetSingleton();
-    m_pVertexDeclaration = buffers.CreateVertexDeclaration();
-    m_pVertexDeclaration->AddElement(0, 0, ORVODECLTYPE_FLOAT3, ORVODECLUSAGE_POSITION, 0);
-    m_pVertexDeclaration->AddElement(0, 12, ORVODECLTYPE_COLOR, ORVODECLUSAGE_DIFFUSE, 0);
-    m_pVertexDeclaration->AddElement(0, 16, ORVODECLTYPE_FLOAT2, ORVODECLUSAGE_TEXCOORD, 0);
     EnsureVertexBuffers(E_QUADS_PER_BUFFER);
     m_pIndexBuffer = new OrvoIndexBufferPtr(buffers.CreateIndexBuffer(
         OrvoIndexBuffer::FMT_INDEX16, E_QUADS_PER_BUFFER * 6, OrvoBuffer::USAGE_STATIC_WRITE_ONLY, false));
@@ -228,22 +236,13 @@ void COrvoGLRenderer::EnsureVertexBuffers(std::size_t quadCount) {
     // More quads than one buffer holds go into further buffers of the same size, each drawn
     // through the same indices, so no commit ever writes past a buffer.
     OrvoBufferManager& buffers = OrvoBufferManager::GetSingleton();
-    while (m_VertexBuffers.size() * E_QUADS_PER_BUFFER < quadCount) {
-        OrvoVertexBufferBinding* binding = buffers.CreateVertexBufferBinding();
-        binding->Bind(0, buffers.CreateVertexBuffer(kVertexSize, E_QUADS_PER_BUFFER * 4,
-                                                    OrvoBuffer::USAGE_STATIC_WRITE_ONLY, false));
-        m_VertexBuffers.push_back(binding);
-    }
+    while (m_VertexBuffers.size() * E_QUADS_PER_BUFFER < quadCount)
+        m_VertexBuffers.push_back(buffers.CreateVertexBuffer(kVertexSize, E_QUADS_PER_BUFFER * 4,
+                                                             OrvoBuffer::USAGE_STATIC_WRITE_ONLY, false));
 }
 
 void COrvoGLRenderer::Shut() {
     if (m_pBatchPool == nullptr) return;
-    OrvoBufferManager* buffers = OrvoBufferManager::GetSingletonPtr();
-    if (buffers != nullptr) {
-        buffers->DestroyVertexDeclaration(m_pVertexDeclaration);
-        for (OrvoVertexBufferBinding* binding : m_VertexBuffers) buffers->DestroyVertexBufferBinding(binding);
-    }
-    m_pVertexDeclaration = nullptr;
     m_VertexBuffers.clear();
     delete m_pIndexBuffer;
     m_pIndexBuffer = nullptr;
@@ -367,8 +366,7 @@ bool COrvoGLRenderer::FillNode(SQuadList& list, CGUINode& node, std::uint32_t& q
             batchFirst = quadIndex;
             batchCount = 1;
             batchHandle = handle;
-            batch->m_Mesh.SetVertexDeclaration(m_pVertexDeclaration);
-            batch->m_Mesh.SetVertexBufferBinding(m_VertexBuffers[quadIndex / E_QUADS_PER_BUFFER]);
+            batch->Bind(m_VertexBuffers[quadIndex / E_QUADS_PER_BUFFER]);
             SetBatchRange(*batch, batchFirst, 1);
             batch->m_Mesh.GetSubmesh(0)->SetShader(TextureShader(engineTexture));
         }
@@ -389,9 +387,9 @@ void COrvoGLRenderer::CommitQuads() {
     auto writeList = [&](const SQuadList& list) {
         for (const SQuad& q : list.quads) {
             if (slot % E_QUADS_PER_BUFFER == 0) {
-                if (vertices != nullptr) m_VertexBuffers[slot / E_QUADS_PER_BUFFER - 1]->GetBuffer(0)->Unlock();
+                if (vertices != nullptr) m_VertexBuffers[slot / E_QUADS_PER_BUFFER - 1]->Unlock();
                 vertices = static_cast<SVertex*>(
-                    m_VertexBuffers[slot / E_QUADS_PER_BUFFER]->GetBuffer(0)->Lock(OrvoBuffer::LOCK_DISCARD));
+                    m_VertexBuffers[slot / E_QUADS_PER_BUFFER]->Lock(OrvoBuffer::LOCK_DISCARD));
                 ORVOGUI_ASSERT(vertices != nullptr);
             }
             SVertex* v = vertices + (slot % E_QUADS_PER_BUFFER) * 4;
@@ -406,7 +404,7 @@ void COrvoGLRenderer::CommitQuads() {
     };
     writeList(*m_pDefaultList);
     for (unsigned i = 0; i < m_nExtraGroups; ++i) writeList(m_pGroups[i]);
-    if (vertices != nullptr) m_VertexBuffers[(slot - 1) / E_QUADS_PER_BUFFER]->GetBuffer(0)->Unlock();
+    if (vertices != nullptr) m_VertexBuffers[(slot - 1) / E_QUADS_PER_BUFFER]->Unlock();
 
     std::uint32_t quadIndex = 0;
     bool room = FillNode(*m_pDefaultList, *m_pRootNode, quadIndex);

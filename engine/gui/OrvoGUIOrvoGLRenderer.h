@@ -34,12 +34,15 @@ public:
     std::int32_t m_nPoolIndex = -1;
 };
 
-// One batch: a mesh with one triangle-list submesh.
+// One batch: a mesh with one triangle-list submesh. The engine mesh owns its vertex
+// declaration and binding, so each batch keeps its own pair (made on first use) and only
+// rebinds the shared vertex buffer it draws from.
 class ORVOGUI_EXPORT C2DRectPObj : public CBasePoolObject {
 public:
     bool OnCreate() override;
     void OnDestroy() override {}
-    void OnRelease() override;
+    void OnRelease() override {}
+    void Bind(const OrvoVertexBufferPtr& vertices);
 
     OrvoMesh m_Mesh;
 };
@@ -165,8 +168,7 @@ private:
     SQuadList* m_pDefaultList;
     bool m_bQueueing = true;
     unsigned m_nMaxTextureSize = 1024;
-    OrvoVertexDeclaration* m_pVertexDeclaration = nullptr;
-    CVector<OrvoVertexBufferBinding*> m_VertexBuffers;  // one binding per 2048 quads
+    CVector<OrvoVertexBufferPtr> m_VertexBuffers;  // 2048 quads each
     OrvoIndexBufferPtr* m_pIndexBuffer = nullptr;
     CVector<COrvoGLTexture*> m_Textures;
     std::int32_t m_nCurGroup = -1;
