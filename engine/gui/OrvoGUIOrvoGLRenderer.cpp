@@ -20,6 +20,10 @@ namespace ORVOGUI {
 namespace {
 
 constexpr unsigned kVertexSize = 24;
+// Where a quad's edges move before they reach the engine. Direct3D 9 sampled pixels at whole
+// coordinates and needed edges moved by -0.5 to put texels on pixels; the platform's back ends
+// sample pixel centres at +0.5, where that move would shift every quad a pixel up and left.
+constexpr float kEdgeOffset = 0.0f;
 
 // The entity every GUI node hangs under; it outlives renderers.
 OrvoNode& RenderEntity() {
@@ -299,7 +303,8 @@ void COrvoGLRenderer::AddQuad(const CRect& dest, float z, const CTexture* textur
                               const CColorRect& colours, std::int32_t quadSplitMode) {
     SQuad quad;
     quad.m_pTexture = texture;
-    quad.m_Dest = CRect(dest.left - 0.5f, dest.top - 0.5f, dest.right - 0.5f, dest.bottom - 0.5f);
+    quad.m_Dest = CRect(dest.left + kEdgeOffset, dest.top + kEdgeOffset, dest.right + kEdgeOffset,
+                        dest.bottom + kEdgeOffset);
     quad.m_fZ = m_bDynamicZ ? z : 0.0f;
     quad.m_TexRect = textureRect;
     quad.m_Colors[0] = colours.m_TopLeft.GetARGB();

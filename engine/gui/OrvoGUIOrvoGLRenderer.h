@@ -96,7 +96,7 @@ public:
 
     struct SQuad {
         const CTexture* m_pTexture;
-        CRect m_Dest;  // each edge moved by -0.5
+        CRect m_Dest;  // in GUI pixels, as placed on the back end's pixel grid
         float m_fZ;
         CRect m_TexRect;
         std::uint32_t m_Colors[4];  // top-left, top-right, bottom-left, bottom-right

@@ -102,11 +102,10 @@ TEST_F(EngineRendererTest, GroupingModeKeepsQuadsOfOneTextureTogether) {
         renderer->CommitQuads();
         EXPECT_EQ(renderer->GetBatchCount(), c.batches);
     }
-    // Each edge moves by half a pixel.
+    // Whole pixels stay whole: the back ends sample pixel centres.
     renderer->ClearQuads();
     renderer->AddQuad(CRect(100, 10, 200, 20), 0.5f, a, CRect(0, 0, 1, 1), kWhiteRect, 0);
-    const CRect& d = renderer->GetDefaultQuads().front().m_Dest;
-    EXPECT_EQ(d, CRect(99.5f, 9.5f, 199.5f, 19.5f));
+    EXPECT_EQ(renderer->GetDefaultQuads().front().m_Dest, CRect(100, 10, 200, 20));
     // Without dynamic z every quad lies at 0.
     renderer->SetDynamicZ(false);
     Quad(a, 0, 0, 1, 1, 0.9f);
@@ -168,6 +167,9 @@ TEST_F(EngineRendererTest, QuadsDrawWhereTheyArePlacedAndClearingRemovesThem) {
     scene->Update(0.0f, false, true);
     rs->RenderAllWindows();
     EXPECT_EQ(Pixel(20, 20), kRed);
+    EXPECT_EQ(Pixel(10, 10), kRed);  // exactly on the pixels it names
+    EXPECT_EQ(Pixel(29, 29), kRed);
+    EXPECT_EQ(Pixel(30, 20), kBlack);
     EXPECT_EQ(Pixel(50, 20), kGreen);
     EXPECT_EQ(Pixel(35, 20), kBlack);
     EXPECT_EQ(Lit(0, 0, kWidth, kHeight), 2u * 20 * 20);
