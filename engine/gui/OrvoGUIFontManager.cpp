@@ -71,9 +71,9 @@ void CFontManager::DestroyFont(const CString& name) {
     // No window keeps a destroyed font: they fall back to the default font, which passes to
     // the first remaining font (or none).
     CSystem* system = CSystem::GetSingletonPtr();
-    if (CWindowManager* windows = CWindowManager::GetSingletonPtr())
-        for (const auto& entry : windows->GetRegistry())
-            if (entry.second->GetFont(false) == font) entry.second->SetFont(static_cast<CFont*>(nullptr));
+    ForEachWindow([font](CWindow& window) {
+        if (window.GetFont(false) == font) window.SetFont(static_cast<CFont*>(nullptr));
+    });
     if (system != nullptr && system->GetDefaultFontQuiet() == font)
         system->SetDefaultFont(m_Fonts.empty() ? nullptr : m_Fonts.begin()->second);
     const CString copy = name;

@@ -1,5 +1,7 @@
 #include "OrvoGUIImage.h"
 
+#include <functional>
+
 #include "OrvoGUIException.h"
 #include "OrvoGUIRenderer.h"
 #include "OrvoGUISingleton.inl"
@@ -67,12 +69,30 @@ private:
 
 }  // namespace
 
+namespace {
+
+void VisitTree(CWindow* window, const std::function<void(CWindow&)>& visit) {
+    visit(*window);
+    for (std::size_t i = 0; i < window->GetChildCount(); ++i) VisitTree(window->GetChildAtIdx(i), visit);
+}
+
+}  // namespace
+
+void ForEachWindow(const std::function<void(CWindow&)>& visit) {
+    CSystem* system = CSystem::GetSingletonPtr();
+    if (system == nullptr) return;
+    // The registered windows, and whatever hangs in the sheet's tree (a window may be attached
+    // there without being registered).
+    if (CWindowManager* windows = CWindowManager::GetSingletonPtr())
+        for (const auto& entry : windows->GetRegistry()) visit(*entry.second);
+    if (system->GetGUISheet() != nullptr) VisitTree(system->GetGUISheet(), visit);
+}
+
 void RedrawAllWindows() {
     CSystem* system = CSystem::GetSingletonPtr();
     if (system == nullptr) return;
     system->SignalRedraw();
-    if (CWindowManager* windows = CWindowManager::GetSingletonPtr())
-        for (const auto& entry : windows->GetRegistry()) entry.second->RequestRedraw();
+    ForEachWindow([](CWindow& window) { window.RequestRedraw(); });
 }
 
 // ---- CImage

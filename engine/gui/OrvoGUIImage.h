@@ -10,6 +10,7 @@
 // an image of a destroyed set.
 
 #include <cstdint>
+#include <functional>
 
 #include "OrvoGUIBase.h"
 #include "OrvoGUIColor.h"
@@ -170,7 +171,10 @@ private:
     CMultiMap<CImageSet*, CImage*> m_SpecialImages;
 };
 
+class CWindow;
 // Every window rebuilds its look at the next render: what it drew may be gone.
 ORVOGUI_EXPORT void RedrawAllWindows();
+// Visits the registered windows and those of the sheet's tree (some twice).
+ORVOGUI_EXPORT void ForEachWindow(const std::function<void(CWindow&)>& visit);
 
 }  // namespace ORVOGUI

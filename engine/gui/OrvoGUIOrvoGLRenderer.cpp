@@ -44,7 +44,12 @@ OrvoShaderPtr TextureShader(OrvoTexturePtr& texture) {
     const OrvoString name = OrvoString("Orvo2DEntity/") + texture->GetName();
     OrvoShaderPtr shader(shaders.Get(name, texture->GetGroup()));
     if (shader.IsNull()) {
-        if (texture->IsLoaded()) texture->Unload();
+        // A texture read from a file is read again for its new user; one filled by code (a
+        // manual loader) would lose its texels, so it stays as it is.
+        if (texture->IsLoaded() && texture->GetLoader() == nullptr) {
+            texture->Unload();
+            texture->Load(0xFFFFFFFFu);
+        }
         shader = OrvoShaderPtr(shaders.Create(name, texture->GetGroup(), nullptr, nullptr));
         ORVOGUI_ASSERT(!shader.IsNull());
         OrvoTechnique* technique = shader->CreateTechnique();
