@@ -96,7 +96,8 @@ private:
         const CString file = a.GetValueAsString("Filename");
         const CString name = a.GetValueAsString("Name");
         if (CFontManager::GetSingleton().IsFontPresent(name))
-            throw CAlreadyExistsException(MakeMessage("CFontManager::CreateFont - A font named '", name, "' already exists."));
+            throw CAlreadyExistsException(
+                MakeMessage("CFontManager::CreateFont - A font named '", name, "' already exists."));
         if (StringEqualsText(type, "Static")) {
             m_Font.SetName(a.GetValueAsString("Name"));
             m_Font.SetFileName(file);
@@ -106,7 +107,8 @@ private:
             m_Font.SetColumnGapAdj(Integer(a, "ColumnGapAdj", 0));
             m_Font.SetColumnGapAdjEx(Integer(a, "ColumnGapAdjEx", 0));
             const CString path = CFontManager::GetSingleton().GetCommonFontPath() + file;
-            m_Font.ConstructorImpl(a.GetValueAsString("Name"), path, group, std::uint32_t(Integer(a, "Size", 12)),
+            m_Font.ConstructorImpl(a.GetValueAsString("Name"), path, group,
+                                   std::uint32_t(Integer(a, "Size", 12)),
                                    Bool(a, "AntiAlias", true) ? 0u : 1u, CString());
             m_Font.SetFileName(path);
             const std::uint32_t first = std::uint32_t(Integer(a, "FirstCodepoint", 32));
@@ -116,9 +118,11 @@ private:
             for (std::uint32_t cp = first; cp <= last && cp <= 0x10FFFF; ++cp) glyphs.push_back(utf32(cp));
             m_Font.DefineFontGlyphs(glyphs);
         } else {
-            throw CFileIOException(Concat(StringFromUTF8("CXmlFontHandler::ElementFontStart - unknown font type '") + type, "'."));
+            throw CFileIOException(Concat(
+                StringFromUTF8("CXmlFontHandler::ElementFontStart - unknown font type '") + type, "'."));
         }
-        m_Font.SetNativeResolution(CSize(float(Integer(a, "NativeHorzRes", 640)), float(Integer(a, "NativeVertRes", 480))));
+        m_Font.SetNativeResolution(
+            CSize(float(Integer(a, "NativeHorzRes", 640)), float(Integer(a, "NativeVertRes", 480))));
         m_bDynamic = m_Font.IsDynamic();
     }
 
@@ -126,7 +130,8 @@ private:
         std::uint32_t cp = 0;
         if (Bool(a, "Radix16", false)) {
             unsigned value = 0xFFFF;
-            if (std::sscanf(StringToUTF8(a.GetValueAsString("Codepoint")), "%4X", &value) != 1) value = 0xFFFF;
+            if (std::sscanf(StringToUTF8(a.GetValueAsString("Codepoint")), "%4X", &value) != 1)
+                value = 0xFFFF;
             cp = value;
         } else {
             cp = std::uint32_t(Integer(a, "Codepoint", 0));
@@ -145,8 +150,8 @@ private:
             const_cast<CImage*>(image)->SetExtendedGlyphImage(true);
             if (!m_Font.IsUserCodepoint(cp))
                 throw CGenericException(StringFromUTF8(
-                    ("CXmlFontHandler::ElementMappingStart - Mapping element fail, invalid codepoint '0x" + HexLower(cp) +
-                     "' - '" + std::to_string(cp) + "'.")
+                    ("CXmlFontHandler::ElementMappingStart - Mapping element fail, invalid codepoint '0x" +
+                     HexLower(cp) + "' - '" + std::to_string(cp) + "'.")
                         .c_str()));
         } else {
             CImageSet* set = m_Font.GetPageSet();
@@ -167,11 +172,14 @@ private:
 
     void StartImageExt(const CXmlAttributes& a) {
         if (!m_bPending)
-            throw CXmlException(StringFromUTF8("CXmlFontHandler::ElementImageExtStart - can't get glyph data."));
+            throw CXmlException(
+                StringFromUTF8("CXmlFontHandler::ElementImageExtStart - can't get glyph data."));
         if (m_Pending.m_pAnimation == nullptr)
-            throw CXmlException(StringFromUTF8("CXmlFontHandler::ElementImageExtStart - can't get extended glyph data."));
+            throw CXmlException(
+                StringFromUTF8("CXmlFontHandler::ElementImageExtStart - can't get extended glyph data."));
         if (m_nFramesGiven >= m_nFrames)
-            throw CXmlException(StringFromUTF8("CXmlFontHandler::ElementImageExtStart - invalid extended image."));
+            throw CXmlException(
+                StringFromUTF8("CXmlFontHandler::ElementImageExtStart - invalid extended image."));
         SGlyphFrame* frame = m_Pending.m_pAnimation->GetFrame(m_nFramesGiven++);
         frame->m_pImage = ResolveImageReference(a.GetValueAsString("Image"));
         ORVOGUI_ASSERT(frame->m_pImage != nullptr);
@@ -183,19 +191,21 @@ private:
         if (!m_bPending) return;
         m_bPending = false;
         if (m_nFramesGiven < m_nFrames)
-            throw CXmlException(StringFromUTF8("CXmlFontHandler::ElementMappingEnd - can't get enough extended image."));
+            throw CXmlException(
+                StringFromUTF8("CXmlFontHandler::ElementMappingEnd - can't get enough extended image."));
         if (m_Font.HasOwnGlyph(m_nCodepoint))
             throw CAlreadyExistsException(StringFromUTF8(
-                ("CXmlFontHandler::ElementMappingEnd - Mapping element fail, this codepoint '0x" + HexLower(m_nCodepoint) +
-                 "' - '" + std::to_string(m_nCodepoint) + "' has been existent.")
+                ("CXmlFontHandler::ElementMappingEnd - Mapping element fail, this codepoint '0x" +
+                 HexLower(m_nCodepoint) + "' - '" + std::to_string(m_nCodepoint) + "' has been existent.")
                     .c_str()));
         m_Font.SetGlyphRecord(m_nCodepoint, m_Pending);
     }
 
     void EndFont() {
         if (!m_bDynamic) m_Font.CalculateStaticMetrics();
-        DebugPrintString(Concat(MakeMessage("Finished creation of Font '", m_Font.GetName(), "' via XML file."),
-                                m_bDynamic ? " [FreeType]" : ""));
+        DebugPrintString(
+            Concat(MakeMessage("Finished creation of Font '", m_Font.GetName(), "' via XML file."),
+                   m_bDynamic ? " [FreeType]" : ""));
     }
 
     CFont& m_Font;
@@ -210,13 +220,20 @@ private:
 
 unsigned TextureSizePixels(std::int32_t size) {
     switch (size) {
-    case E_TS_32: return 32;
-    case E_TS_64: return 64;
-    case E_TS_128: return 128;
-    case E_TS_256: return 256;
-    case E_TS_512: return 512;
-    case E_TS_1024: return 1024;
-    default: return 256;
+        case E_TS_32:
+            return 32;
+        case E_TS_64:
+            return 64;
+        case E_TS_128:
+            return 128;
+        case E_TS_256:
+            return 256;
+        case E_TS_512:
+            return 512;
+        case E_TS_1024:
+            return 1024;
+        default:
+            return 256;
     }
 }
 
@@ -338,7 +355,8 @@ void CFont::ConstructorImpl(const CString& name, const CString& path, const CStr
     CRenderer& renderer = Renderer();
     CTexture* texture = renderer.CreateTexture();
     try {
-        m_pPageSet = CImageSetManager::GetSingleton().CreateImageSet(Concat(name, "_auto_glyph_images"), texture);
+        m_pPageSet =
+            CImageSetManager::GetSingleton().CreateImageSet(Concat(name, "_auto_glyph_images"), texture);
     } catch (...) {
         renderer.DestroyTexture(texture);
         throw;
@@ -347,8 +365,10 @@ void CFont::ConstructorImpl(const CString& name, const CString& path, const CStr
     CString message;
     FT_Face face = nullptr;
     if (FT_New_Face(m_pFace->m_pLibrary, StringToUTF8(path), 0, &face) != 0) {
-        message = MakeMessage("CFont::ConstructorImpl - An error occurred while trying to create a FreeType face from source font '",
-                              path, "'.");
+        message = MakeMessage(
+            "CFont::ConstructorImpl - An error occurred while trying to create a FreeType face from source "
+            "font '",
+            path, "'.");
     } else if (face->charmap == nullptr) {
         FT_Done_Face(face);
         m_bDynamic = false;
@@ -376,8 +396,9 @@ void CFont::ConstructorImpl(const CString& name, const CString& path, const CStr
 void CFont::CreateFontFromFTFace(std::uint32_t pointSize, unsigned horzDpi, unsigned vertDpi) {
     m_nPointSize = pointSize;
     if (FT_Set_Char_Size(m_pFace->m_pFace, 0, FT_F26Dot6(pointSize) * 64, horzDpi, vertDpi) != 0)
-        throw CGenericException(StringFromUTF8(
-            "CFont::CreateFontFromFTFace - An error occurred while creating a source font with the requested size."));
+        throw CGenericException(
+            StringFromUTF8("CFont::CreateFontFromFTFace - An error occurred while creating a source font "
+                           "with the requested size."));
     DefineFontGlyphsImpl();
 }
 
@@ -398,9 +419,9 @@ bool CFont::LoadFreetypeGlyph(utf32 codepoint) const {
 
 CFont::SSlotBitmap CFont::GetSlotBitmap() const {
     const FT_GlyphSlot slot = m_pFace->m_pFace->glyph;
-    return SSlotBitmap{slot->bitmap.width, slot->bitmap.rows, slot->bitmap.pitch, slot->bitmap_left,
-                       slot->bitmap_top, std::int32_t(slot->advance.x >> 6), slot->bitmap.pixel_mode,
-                       slot->bitmap.buffer};
+    return SSlotBitmap{slot->bitmap.width,      slot->bitmap.rows,  slot->bitmap.pitch,
+                       slot->bitmap_left,       slot->bitmap_top,   std::int32_t(slot->advance.x >> 6),
+                       slot->bitmap.pixel_mode, slot->bitmap.buffer};
 }
 
 std::uint32_t CFont::GetRequiredTextureSize(const CString& glyphSet) {
@@ -484,11 +505,13 @@ void CFont::DefineFontGlyphsImpl() {
     m_fLineSpacing = float(double(face->height) * face->size->metrics.y_ppem / face->units_per_EM);
 }
 
-void CFont::DrawGlyphToBuffer(std::uint32_t* buffer, std::uint32_t pageWidth, std::uint32_t x, std::uint32_t y) const {
+void CFont::DrawGlyphToBuffer(std::uint32_t* buffer, std::uint32_t pageWidth, std::uint32_t x,
+                              std::uint32_t y) const {
     const SSlotBitmap b = GetSlotBitmap();
     if (b.pixelMode != FT_PIXEL_MODE_GRAY && b.pixelMode != FT_PIXEL_MODE_MONO)
-        throw CInvalidRequestException(StringFromUTF8(
-            "CFont::DrawGlyphToBuffer - The glyph could not be drawn because the pixel mode is unsupported."));
+        throw CInvalidRequestException(
+            StringFromUTF8("CFont::DrawGlyphToBuffer - The glyph could not be drawn because the pixel mode "
+                           "is unsupported."));
     for (std::uint32_t row = 0; row < b.rows && y + row < pageWidth; ++row) {
         const unsigned char* src = b.buffer + std::ptrdiff_t(row) * b.pitch;
         std::uint32_t* dst = buffer + std::size_t(y + row) * pageWidth + x;
@@ -501,8 +524,8 @@ void CFont::DrawGlyphToBuffer(std::uint32_t* buffer, std::uint32_t pageWidth, st
     }
 }
 
-void CFont::SetCompressedPixel(unsigned char* buffer, std::uint32_t pageWidth, std::uint32_t x, std::uint32_t y,
-                               unsigned coverage) {
+void CFont::SetCompressedPixel(unsigned char* buffer, std::uint32_t pageWidth, std::uint32_t x,
+                               std::uint32_t y, unsigned coverage) {
     unsigned char* block = buffer + (std::size_t(y / 4) * (pageWidth / 4) + x / 4) * 16;
     const unsigned alpha = unsigned(float(coverage) * 0.05882353f) & 0xF;
     unsigned char* word = block + (y % 4) * 2;
@@ -525,8 +548,9 @@ void CFont::DrawGlyphToCompressedBuffer(unsigned char* buffer, std::uint32_t pag
                                         std::uint32_t y) const {
     const SSlotBitmap b = GetSlotBitmap();
     if (b.pixelMode != FT_PIXEL_MODE_GRAY && b.pixelMode != FT_PIXEL_MODE_MONO)
-        throw CInvalidRequestException(StringFromUTF8(
-            "CFont::DrawGlyphToCompressedBuffer - The glyph could not be drawn because the pixel mode is unsupported."));
+        throw CInvalidRequestException(
+            StringFromUTF8("CFont::DrawGlyphToCompressedBuffer - The glyph could not be drawn because the "
+                           "pixel mode is unsupported."));
     for (std::uint32_t row = 0; row < b.rows && y + row < pageWidth; ++row) {
         const unsigned char* src = b.buffer + std::ptrdiff_t(row) * b.pitch;
         for (std::uint32_t col = 0; col < b.width && x + col < pageWidth; ++col) {
@@ -562,14 +586,15 @@ void CFont::SetNativeResolution(const CSize& size) {
     m_fVertScale = size.height > 0.0f ? display.height / size.height : 1.0f;
 }
 
-void CFont::DefineGlyph(utf32 codepoint, const CImage* image, std::int32_t advance, std::int32_t lineSpacing) {
+void CFont::DefineGlyph(utf32 codepoint, const CImage* image, std::int32_t advance,
+                        std::int32_t lineSpacing) {
     m_Glyphs[codepoint] = SGlyphDat{image, advance, advance, lineSpacing, nullptr};
 }
 
 SGlyphDatExt* CFont::CreateGlyphDatExt(utf32 codepoint) {
     if (m_ExtendedGlyphs.count(codepoint) != 0)
-        throw CAlreadyExistsException(
-            MakeMessage("CFont::CreateGlyphDatExt - A extended codepoint already exists in the font '", m_strName, "'."));
+        throw CAlreadyExistsException(MakeMessage(
+            "CFont::CreateGlyphDatExt - A extended codepoint already exists in the font '", m_strName, "'."));
     SGlyphDatExt* record = NewObject<SGlyphDatExt>();
     m_ExtendedGlyphs[codepoint] = record;
     if (CFontManager* fonts = CFontManager::GetSingletonPtr()) fonts->LinkFont(this);
@@ -631,8 +656,8 @@ bool CFont::IsUserCodepoint(utf32 codepoint) const {
 
 // ---- text
 
-unsigned CFont::DrawText(const CString& text, const CRect& area, float z, const CRect& clip, std::uint32_t format,
-                         const CColorRect& colours, float xScale, float yScale) const {
+unsigned CFont::DrawText(const CString& text, const CRect& area, float z, const CRect& clip,
+                         std::uint32_t format, const CColorRect& colours, float xScale, float yScale) const {
     if (m_bGlyphScaleOverride) yScale = m_fGlyphScaleY;
     float y = (m_fTopPad + m_fBaseline) * yScale + area.top;
     const float left = RoundHalfAway(area.left), right = RoundHalfAway(area.right);
@@ -646,8 +671,8 @@ unsigned CFont::DrawText(const CString& text, const CRect& area, float z, const 
         else if (format == RightAligned)
             DrawTextLine(line, right - GetTextExtent(line, xScale), y, z, clip, colours, xScale, yScale);
         else if (format == CentreAligned)
-            DrawTextLine(line, RoundHalfAway((right - left - GetTextExtent(line, xScale)) * 0.5f + left), y, z, clip,
-                         colours, xScale, yScale);
+            DrawTextLine(line, RoundHalfAway((right - left - GetTextExtent(line, xScale)) * 0.5f + left), y,
+                         z, clip, colours, xScale, yScale);
         if (format <= Justified) {
             y += (m_fLinePad + m_fLineSpacing) * yScale;
             ++lines;
@@ -656,8 +681,8 @@ unsigned CFont::DrawText(const CString& text, const CRect& area, float z, const 
     return lines > 0 ? lines : 1;
 }
 
-void CFont::DrawTextLine(const CString& text, float x, float y, float z, const CRect& clip, const CColorRect& colours,
-                         float xScale, float yScale) const {
+void CFont::DrawTextLine(const CString& text, float x, float y, float z, const CRect& clip,
+                         const CColorRect& colours, float xScale, float yScale) const {
     if (m_bGlyphScaleOverride) {
         xScale = m_fGlyphScaleX;
         yScale = m_fGlyphScaleY;
@@ -670,7 +695,8 @@ void CFont::DrawTextLine(const CString& text, float x, float y, float z, const C
         if (image->IsExtendedGlyphImage()) {
             float width = image->GetWidth() * xScale, height = image->GetHeight() * yScale;
             if (glyph->m_pAnimation != nullptr) {
-                const SGlyphFrame* frame = glyph->m_pAnimation->GetFrame(glyph->m_pAnimation->m_nCurrentFrame);
+                const SGlyphFrame* frame =
+                    glyph->m_pAnimation->GetFrame(glyph->m_pAnimation->m_nCurrentFrame);
                 ORVOGUI_ASSERT(frame != nullptr && frame->m_pImage != nullptr);
                 image = frame->m_pImage;
                 const CSize size = glyph->m_pAnimation->GetFrameSize(xScale, yScale);
@@ -681,8 +707,8 @@ void CFont::DrawTextLine(const CString& text, float x, float y, float z, const C
             image->Draw(CRect(x, top, x + width, top + height), z, clip, s_White);
         } else {
             const float top = y - (image->GetOffsetY() - image->GetOffsetY() * yScale);
-            image->Draw(CRect(x, top, x + image->GetWidth() * xScale, top + image->GetHeight() * yScale), z, clip,
-                        colours);
+            image->Draw(CRect(x, top, x + image->GetWidth() * xScale, top + image->GetHeight() * yScale), z,
+                        clip, colours);
         }
         x += float(glyph->m_nAdvance) * xScale;
     }

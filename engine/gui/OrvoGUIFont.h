@@ -144,7 +144,8 @@ public:
     void SetNativeResolution(const CSize& size);
     void CalculateStaticMetrics();
     // Records a glyph (the font document's mappings, and fonts built by code).
-    void DefineGlyph(utf32 codepoint, const CImage* image, std::int32_t advance, std::int32_t lineSpacing = -1);
+    void DefineGlyph(utf32 codepoint, const CImage* image, std::int32_t advance,
+                     std::int32_t lineSpacing = -1);
     void SetGlyphRecord(utf32 codepoint, const SGlyphDat& record) { m_Glyphs[codepoint] = record; }
     bool HasOwnGlyph(utf32 codepoint) const { return m_Glyphs.count(codepoint) != 0; }
     SGlyphDatExt* CreateGlyphDatExt(utf32 codepoint);
@@ -218,11 +219,12 @@ public:
         const unsigned char* buffer;
     };
     SSlotBitmap GetSlotBitmap() const;
-    void DrawGlyphToBuffer(std::uint32_t* buffer, std::uint32_t pageWidth, std::uint32_t x, std::uint32_t y) const;
+    void DrawGlyphToBuffer(std::uint32_t* buffer, std::uint32_t pageWidth, std::uint32_t x,
+                           std::uint32_t y) const;
     void DrawGlyphToCompressedBuffer(unsigned char* buffer, std::uint32_t pageWidth, std::uint32_t x,
                                      std::uint32_t y) const;
-    static void SetCompressedPixel(unsigned char* buffer, std::uint32_t pageWidth, std::uint32_t x, std::uint32_t y,
-                                   unsigned coverage);
+    static void SetCompressedPixel(unsigned char* buffer, std::uint32_t pageWidth, std::uint32_t x,
+                                   std::uint32_t y, unsigned coverage);
     static void InitCompressedBuffer(unsigned char* buffer, std::size_t bytes);
 
 private:

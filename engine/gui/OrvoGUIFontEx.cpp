@@ -56,8 +56,8 @@ bool CFontEx::OpenPage(std::uint32_t size) {
     CTexture* texture = renderer.CreateTexture();
     CImageSet* page = nullptr;
     try {
-        page = CImageSetManager::GetSingleton().CreateImageSet(PageName(m_pOwner->GetName(), m_Pages.size() + 1),
-                                                               texture);
+        page = CImageSetManager::GetSingleton().CreateImageSet(
+            PageName(m_pOwner->GetName(), m_Pages.size() + 1), texture);
     } catch (...) {
         renderer.DestroyTexture(texture);
         throw;
@@ -68,7 +68,8 @@ bool CFontEx::OpenPage(std::uint32_t size) {
     try {
         buffer.assign(std::size_t(size) * size * (compressed ? 1u : 4u), 0);
     } catch (const std::bad_alloc&) {
-        throw CMemoryException(StringFromUTF8("CFontEx::AddCodepointDyn - failed to allocate required memory buffer."));
+        throw CMemoryException(
+            StringFromUTF8("CFontEx::AddCodepointDyn - failed to allocate required memory buffer."));
     }
     if (compressed) CFont::InitCompressedBuffer(buffer.data(), buffer.size());
     texture->LoadFromMemory(buffer.data(), size, size, compressed);
@@ -76,8 +77,8 @@ bool CFontEx::OpenPage(std::uint32_t size) {
     m_nCurrentPageSize = size;
     m_nCursorX = m_nCursorY = 0;
     m_nGlyphsInPage = 0;
-    DebugPrint("Preparing to create the extended glyph image[size=%d*%d][%s] for the font '%s'.", int(size), int(size),
-               compressed ? "Compressed" : "No Compressed", StringToUTF8(m_pOwner->GetName()));
+    DebugPrint("Preparing to create the extended glyph image[size=%d*%d][%s] for the font '%s'.", int(size),
+               int(size), compressed ? "Compressed" : "No Compressed", StringToUTF8(m_pOwner->GetName()));
     return true;
 }
 
@@ -92,8 +93,10 @@ bool CFontEx::AddCodepointDyn(utf32 codepoint) {
         std::uint32_t size = m_pCurrentPage != nullptr ? m_nCurrentPageSize : m_nDefaultPageSize;
         // A page that cannot hold one cell would be opened and found full for ever: refused.
         if (std::uint32_t(m_fCellHeightSource) + 2 >= size) {
-            DebugPrint("CFontEx::AddCodepointDyn - the page size %d is too small for the glyph cells of the font '%s'.",
-                       int(size), StringToUTF8(m_pOwner->GetName()));
+            DebugPrint(
+                "CFontEx::AddCodepointDyn - the page size %d is too small for the glyph cells of the font "
+                "'%s'.",
+                int(size), StringToUTF8(m_pOwner->GetName()));
             return false;
         }
         if (m_pCurrentPage == nullptr) OpenPage(size);
@@ -109,8 +112,8 @@ bool CFontEx::AddCodepointDyn(utf32 codepoint) {
         }
         texture->CloseBuffer();
         if (added) return true;
-        DebugPrint("Finished to create the extended glyph image[size=%d*%d][cnt=%d] for the font '%s'.", int(size),
-                   int(size), int(m_nGlyphsInPage), StringToUTF8(m_pOwner->GetName()));
+        DebugPrint("Finished to create the extended glyph image[size=%d*%d][cnt=%d] for the font '%s'.",
+                   int(size), int(size), int(m_nGlyphsInPage), StringToUTF8(m_pOwner->GetName()));
         // A page that could not take even its first glyph would not take it on the next one.
         if (m_nGlyphsInPage == 0) {
             m_pCurrentPage = nullptr;
@@ -127,7 +130,8 @@ bool CFontEx::AddGlyphToPage(utf32 codepoint, std::uint32_t size, void* pixels, 
     const CFont::SSlotBitmap b = m_pOwner->GetSlotBitmap();
     const std::uint32_t w = b.width + 2;
     if (w >= size) {
-        DebugPrint("CFontEx::AddGlyphToPage - the glyph of codepoint %u is wider than a page.", unsigned(codepoint));
+        DebugPrint("CFontEx::AddGlyphToPage - the glyph of codepoint %u is wider than a page.",
+                   unsigned(codepoint));
         return true;
     }
     if (m_nCursorX + w >= size) {
@@ -136,7 +140,8 @@ bool CFontEx::AddGlyphToPage(utf32 codepoint, std::uint32_t size, void* pixels, 
         if (m_nCursorY + m_nCellHeight >= size) return false;
     }
     if (m_pOwner->IsCompressed())
-        m_pOwner->DrawGlyphToCompressedBuffer(static_cast<unsigned char*>(pixels), size, m_nCursorX, m_nCursorY);
+        m_pOwner->DrawGlyphToCompressedBuffer(static_cast<unsigned char*>(pixels), size, m_nCursorX,
+                                              m_nCursorY);
     else
         m_pOwner->DrawGlyphToBuffer(static_cast<std::uint32_t*>(pixels), size, m_nCursorX, m_nCursorY);
     const CString name = StringFromUTF8(std::to_string(m_nGlyphsInPage).c_str());

@@ -17,7 +17,8 @@ template class CSingleton<CFontManager>;
 CFontManager::CFontManager() {
     FT_Library library = nullptr;
     if (FT_Init_FreeType(&library) != 0)
-        throw CGenericException(StringFromUTF8("CFontManager::CFontManager - Failed to initialise the FreeType library."));
+        throw CGenericException(
+            StringFromUTF8("CFontManager::CFontManager - Failed to initialise the FreeType library."));
     m_pLibrary = library;
 }
 
@@ -35,7 +36,8 @@ CFont* CFontManager::Register(CFont* font) {
         auto registered = m_Fonts.find(name);
         if (!registered->second->GetExtendedGlyphs().empty()) m_LinkedFonts[name] = registered->second;
         delete font;
-        throw CAlreadyExistsException(MakeMessage("CFontManager::CreateFont - A font named '", name, "' already exists."));
+        throw CAlreadyExistsException(
+            MakeMessage("CFontManager::CreateFont - A font named '", name, "' already exists."));
     }
     m_Fonts.emplace(font->GetName(), font);
     CSystem* system = CSystem::GetSingletonPtr();
@@ -58,7 +60,8 @@ CFont* CFontManager::CreateFont(const CString& fileName, const CString& resource
 }
 
 CFont* CFontManager::AddFont(CFont* font) {
-    if (font == nullptr) throw CNullObjectException(StringFromUTF8("CFontManager::AddFont - invalid Font object."));
+    if (font == nullptr)
+        throw CNullObjectException(StringFromUTF8("CFontManager::AddFont - invalid Font object."));
     return Register(font);
 }
 
@@ -78,6 +81,8 @@ void CFontManager::DestroyFont(const CString& name) {
         system->SetDefaultFont(m_Fonts.empty() ? nullptr : m_Fonts.begin()->second);
     const CString copy = name;
     delete font;
+    // Render caches hold the fonts of their texts: every window rebuilds before it draws again.
+    RedrawAllWindows();
     DebugPrintString(MakeMessage("Font '", copy, "' has been destroyed."));
 }
 
@@ -92,8 +97,9 @@ void CFontManager::DestroyAllFonts() {
 CFont* CFontManager::GetFont(const CString& name) const {
     auto it = m_Fonts.find(name);
     if (it == m_Fonts.end())
-        throw CUnknownObjectException(MakeMessage("CFontManager::GetFont - A Font object with the specified name '", name,
-                                                  "' does not exist within the system"));
+        throw CUnknownObjectException(
+            MakeMessage("CFontManager::GetFont - A Font object with the specified name '", name,
+                        "' does not exist within the system"));
     return it->second;
 }
 
@@ -104,7 +110,8 @@ bool CFontManager::IsFontPresent(const CString& name) const {
 void CFontManager::LinkFont(CFont* font) {
     if (font == nullptr || m_LinkedFonts.count(font->GetName()) != 0) return;
     m_LinkedFonts[font->GetName()] = font;
-    DebugPrintString(MakeMessage("Finish to link font '", font->GetName(), "' that includes extended glyphs."));
+    DebugPrintString(
+        MakeMessage("Finish to link font '", font->GetName(), "' that includes extended glyphs."));
 }
 
 void CFontManager::UnlinkFont(const CString& name) {

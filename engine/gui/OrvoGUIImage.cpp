@@ -44,9 +44,10 @@ private:
         try {
             texture = Renderer().CreateTextureFromFile(file, a.GetValueAsString("ResourceGroup"));
         } catch (...) {
-            throw CRendererException(MakeMessage(
-                "CImageSet::CXmlHandler::StartElement - An unexpected error occurred while creating a Texture object from file '",
-                file, "'"));
+            throw CRendererException(
+                MakeMessage("CImageSet::CXmlHandler::StartElement - An unexpected error occurred while "
+                            "creating a Texture object from file '",
+                            file, "'"));
         }
         if (m_Set.GetTexture() != nullptr) Renderer().DestroyTexture(m_Set.GetTexture());
         m_Set.SetTexture(texture);
@@ -194,8 +195,8 @@ void CImageSet::Load(const CString& fileName, const CString& resourceGroup) {
             StringFromUTF8("CImageSet::Load - Filename supplied for ImageSet loading must be valid."));
     CXmlImageSetHandler handler(*this);
     try {
-        CSystem::GetSingleton().GetXmlParser()->ParseXmlFile(handler, fileName, StringFromUTF8("ImageSet.xsd"),
-                                                             resourceGroup);
+        CSystem::GetSingleton().GetXmlParser()->ParseXmlFile(handler, fileName,
+                                                             StringFromUTF8("ImageSet.xsd"), resourceGroup);
     } catch (...) {
         DebugPrintString(MakeMessage("CImageSet::Load - loading of image set data from file '", fileName,
                                      "' has failed."));
@@ -212,8 +213,8 @@ void CImageSet::Load(const CString& fileName, const CString& resourceGroup) {
     }
 }
 
-void CImageSet::DefineImage(const CString& name, const CRect& area, const CVector2& offset, std::int32_t flashOn,
-                            std::int32_t flashOff) {
+void CImageSet::DefineImage(const CString& name, const CRect& area, const CVector2& offset,
+                            std::int32_t flashOn, std::int32_t flashOff) {
     if (m_Images.count(name) != 0) {
         CString message = MakeMessage("CImageSet::DefineImage - An image with the name '", name,
                                       "' already exists in ImageSet '");
@@ -376,14 +377,14 @@ bool CImageSetManager::AddSpecialImage(CImageSet* set, CImage* image) {
     auto range = m_SpecialImages.equal_range(set);
     for (auto it = range.first; it != range.second; ++it)
         if (it->second == image) {
-            CString message = MakeMessage("CImageSetManager::AddSpecialImage - ImageSet '", set->GetName(),
-                                          "' Image '");
+            CString message =
+                MakeMessage("CImageSetManager::AddSpecialImage - ImageSet '", set->GetName(), "' Image '");
             throw CAlreadyExistsException(
                 MakeMessage("", message + image->GetName(), "' is already present in the system."));
         }
     m_SpecialImages.emplace(set, image);
-    DebugPrintString(MakeMessage("", MakeMessage("GUI: AddSpecialImage - '", set->GetName(), "':'") + image->GetName(),
-                                 "'."));
+    DebugPrintString(MakeMessage(
+        "", MakeMessage("GUI: AddSpecialImage - '", set->GetName(), "':'") + image->GetName(), "'."));
     return true;
 }
 
@@ -393,7 +394,8 @@ void CImageSetManager::DelSpecialImage(CImageSet* set) {
     for (auto it = range.first; it != range.second; ++it) {
         ORVOGUI_ASSERT(it->second != nullptr);
         DebugPrintString(MakeMessage(
-            "", MakeMessage("GUI: DelSpecialImage - '", set->GetName(), "':'") + it->second->GetName(), "'."));
+            "", MakeMessage("GUI: DelSpecialImage - '", set->GetName(), "':'") + it->second->GetName(),
+            "'."));
     }
     m_SpecialImages.erase(range.first, range.second);
 }

@@ -73,7 +73,8 @@ void COpenGLTexture::Upload() {
     if (m_nTexture == 0) glGenTextures(1, &m_nTexture);
     glBindTexture(GL_TEXTURE_2D, m_nTexture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, m_nWidth, m_nHeight, 0, GL_BGRA, GL_UNSIGNED_BYTE, m_Pixels.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, m_nWidth, m_nHeight, 0, GL_BGRA, GL_UNSIGNED_BYTE,
+                 m_Pixels.data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -117,8 +118,8 @@ void COpenGLTexture::LoadFromMemory(const void* pixels, unsigned width, unsigned
     m_Pixels.assign(std::size_t(side) * side, 0u);
     if (pixels != nullptr)
         for (unsigned y = 0; y < height; ++y)
-            std::memcpy(&m_Pixels[std::size_t(y) * side], static_cast<const std::uint32_t*>(pixels) + std::size_t(y) * width,
-                        width * 4u);
+            std::memcpy(&m_Pixels[std::size_t(y) * side],
+                        static_cast<const std::uint32_t*>(pixels) + std::size_t(y) * width, width * 4u);
     Upload();
 }
 
@@ -192,7 +193,8 @@ void COpenGLRenderer::CreateDeviceObjects() {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(SVertex), reinterpret_cast<void*>(20));
     glBindVertexArray(0);
-    const GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader), fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader);
+    const GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader),
+                 fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader);
     m_nProgram = glCreateProgram();
     if (vs != 0) glAttachShader(m_nProgram, vs);
     if (fs != 0) glAttachShader(m_nProgram, fs);
@@ -350,7 +352,8 @@ void COpenGLRenderer::PostDeviceReset() {
         CreateDeviceObjects();
     } catch (const std::exception&) {
         throw CRendererException(
-            StringFromUTF8("COpenGLRenderer::PostDeviceReset - Failed to create the VertexBuffer used by the COpenGLRenderer object."));
+            StringFromUTF8("COpenGLRenderer::PostDeviceReset - Failed to create the VertexBuffer used by the "
+                           "COpenGLRenderer object."));
     }
     for (COpenGLTexture* texture : m_Textures) texture->PostDeviceReset();
     GLint viewport[4] = {0, 0, 0, 0};

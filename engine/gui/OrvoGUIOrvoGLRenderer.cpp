@@ -233,8 +233,12 @@ void COrvoGLRenderer::Setup(unsigned extraGroups) {
     ORVOGUI_ASSERT(indices != nullptr);
     for (std::uint32_t q = 0; q < E_QUADS_PER_BUFFER; ++q) {
         const std::uint16_t v = std::uint16_t(q * 4);
-        const std::uint16_t six[6] = {v, std::uint16_t(v + 1), std::uint16_t(v + 2),
-                                      std::uint16_t(v + 2), std::uint16_t(v + 1), std::uint16_t(v + 3)};
+        const std::uint16_t six[6] = {v,
+                                      std::uint16_t(v + 1),
+                                      std::uint16_t(v + 2),
+                                      std::uint16_t(v + 2),
+                                      std::uint16_t(v + 1),
+                                      std::uint16_t(v + 3)};
         for (int i = 0; i < 6; ++i) indices[q * 6 + i] = six[i];
     }
     (*m_pIndexBuffer)->Unlock();
@@ -293,7 +297,8 @@ void COrvoGLRenderer::SetCurAddQuadGrp(std::int32_t group) {
     if (group >= 0 && unsigned(group) >= m_nExtraGroups) {
         m_nCurGroup = -1;
         throw CInvalidRequestException(StringFromUTF8(
-            ("COrvoGLRenderer::SetCurAddQuadGrp - invalid quad group [" + std::to_string(group) + "].").c_str()));
+            ("COrvoGLRenderer::SetCurAddQuadGrp - invalid quad group [" + std::to_string(group) + "].")
+                .c_str()));
     }
     m_nCurGroup = group;
 }
@@ -344,7 +349,8 @@ void COrvoGLRenderer::ClearQuads() {
 
 void COrvoGLRenderer::SetBatchRange(C2DRectPObj& batch, std::uint32_t first, std::uint32_t count) {
     const std::uint32_t local = first % E_QUADS_PER_BUFFER;
-    batch.m_Mesh.GetSubmesh(0)->SetIndexBuffer(*m_pIndexBuffer, local * 6, count * 6, false, local * 4, count * 4);
+    batch.m_Mesh.GetSubmesh(0)->SetIndexBuffer(*m_pIndexBuffer, local * 6, count * 6, false, local * 4,
+                                               count * 4);
 }
 
 bool COrvoGLRenderer::FillNode(SQuadList& list, CGUINode& node, std::uint32_t& quadIndex) {
@@ -473,8 +479,8 @@ void COrvoGLRenderer::Setup2DView(OrvoView* view) {
     view->AddChild(&RenderEntity());
     // The engine's 2D view draws in its fixed orthographic 2D projection, mode 2.
     if (view->IsKindOf(ORVO_RUNTIME_CLASS(Orvo2DView)) && view->GetProjectionMode() != OrvoView::PM_2)
-        throw CInvalidRequestException(
-            StringFromUTF8("COrvoGLRenderer::Setup2DView - Projection mode is not 'PROJECT_ORTHOGRAPHIC2D'."));
+        throw CInvalidRequestException(StringFromUTF8(
+            "COrvoGLRenderer::Setup2DView - Projection mode is not 'PROJECT_ORTHOGRAPHIC2D'."));
 }
 
 void COrvoGLRenderer::Close2DView() {

@@ -68,7 +68,8 @@ void COrvoGLTexture::LoadFromFile(const CString& fileName, const CString& resour
     Release();
     OrvoTextureManager* manager = OrvoTextureManager::GetSingletonPtr();
     if (manager == nullptr)
-        throw CRendererException(StringFromUTF8("COrvoGLTexture::LoadFromFile - the engine has no texture manager."));
+        throw CRendererException(
+            StringFromUTF8("COrvoGLTexture::LoadFromFile - the engine has no texture manager."));
     const OrvoString name = EngineString(fileName);
     const OrvoString group = EngineString(resourceGroup);
     OrvoTexturePtr texture(manager->Get(name, group));

@@ -34,8 +34,9 @@ public:
         if (function == nullptr || !PyCallable_Check(function)) {
             Py_XDECREF(function);
             PrintPending();
-            throw CScriptException(MakeMessage("CPythonScriptModuleUnit::ExecuteScriptFunc - invalid script function '",
-                                               functionName, "'."));
+            throw CScriptException(
+                MakeMessage("CPythonScriptModuleUnit::ExecuteScriptFunc - invalid script function '",
+                            functionName, "'."));
         }
         PyObject* arguments = Py_BuildValue("(n)", Py_ssize_t(argument));
         PyObject* result = arguments != nullptr ? PyObject_Call(function, arguments, nullptr) : nullptr;
@@ -92,8 +93,8 @@ CScriptModuleUnit* CPythonScriptModule::CreateScriptModuleUnit(const CString& fi
     if (dot != std::string::npos) name.erase(dot);
     const CString moduleName = StringFromUTF8(name.c_str());
     if (name.size() > 255)
-        throw CScriptException(MakeMessage("CPythonScriptModule::CreateScriptModuleUnit - module name '", moduleName,
-                                           "' is longer than 255 bytes."));
+        throw CScriptException(MakeMessage("CPythonScriptModule::CreateScriptModuleUnit - module name '",
+                                           moduleName, "' is longer than 255 bytes."));
     if (PyImport_AddModule(name.c_str()) == nullptr) {
         CPythonScriptModuleUnit::PrintPending();
         throw CScriptException(
@@ -105,8 +106,8 @@ CScriptModuleUnit* CPythonScriptModule::CreateScriptModuleUnit(const CString& fi
     PyObject* module = ok ? PyImport_AddModule(name.c_str()) : nullptr;
     if (module == nullptr) {
         CPythonScriptModuleUnit::PrintPending();
-        throw CScriptException(
-            MakeMessage("CPythonScriptModule::CreateScriptModuleUnit - import module '", moduleName, "' fail."));
+        throw CScriptException(MakeMessage("CPythonScriptModule::CreateScriptModuleUnit - import module '",
+                                           moduleName, "' fail."));
     }
     CPythonScriptModuleUnit* unit = NewObject<CPythonScriptModuleUnit>(module, moduleName);
     try {

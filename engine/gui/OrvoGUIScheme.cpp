@@ -26,7 +26,9 @@ public:
 
     void ElementStart(const CString& element, const CXmlAttributes& a) override {
         auto text = [&](const char* name) { return a.GetValueAsString(name); };
-        auto resource = [&]() { return CScheme::SResource{text("Name"), text("Filename"), text("ResourceGroup")}; };
+        auto resource = [&]() {
+            return CScheme::SResource{text("Name"), text("Filename"), text("ResourceGroup")};
+        };
         if (StringEqualsText(element, "GUIScheme")) {
             const CString name = text("Name");
             if (CSchemeManager::GetSingleton().IsSchemePresent(name))
@@ -45,13 +47,16 @@ public:
             m_Scheme.m_WindowSets.push_back(CScheme::SWindowSet{text("Filename"), {}});
         } else if (StringEqualsText(element, "WindowFactory")) {
             // A factory before any window set has no set to belong to: it is ignored.
-            if (!m_Scheme.m_WindowSets.empty()) m_Scheme.m_WindowSets.back().m_Factories.push_back(text("Name"));
+            if (!m_Scheme.m_WindowSets.empty())
+                m_Scheme.m_WindowSets.back().m_Factories.push_back(text("Name"));
         } else if (StringEqualsText(element, "WindowAlias")) {
             m_Scheme.m_Aliases.push_back(CScheme::SAlias{text("Alias"), text("Target")});
         } else if (StringEqualsText(element, "FacadeMapping")) {
-            m_Scheme.m_Mappings.push_back(CScheme::SMapping{text("WindowType"), text("TargetType"), text("LookNFeel")});
+            m_Scheme.m_Mappings.push_back(
+                CScheme::SMapping{text("WindowType"), text("TargetType"), text("LookNFeel")});
         } else if (StringEqualsText(element, "LookNFeel")) {
-            m_Scheme.m_LookFiles.push_back(CScheme::SResource{CString(), text("Filename"), text("ResourceGroup")});
+            m_Scheme.m_LookFiles.push_back(
+                CScheme::SResource{CString(), text("Filename"), text("ResourceGroup")});
         }
     }
 
@@ -59,7 +64,8 @@ private:
     CScheme& m_Scheme;
 };
 
-CString Mismatch(const char* kind, const CScheme::SResource& entry, const CString& actual, const CString& scheme) {
+CString Mismatch(const char* kind, const CScheme::SResource& entry, const CString& actual,
+                 const CString& scheme) {
     CString message = StringFromUTF8("CScheme::LoadResources - The ");
     message += StringFromUTF8(kind) + StringFromUTF8(" created by file '") + entry.m_strFile;
     message += StringFromUTF8("' is named '") + actual + StringFromUTF8("', not '") + entry.m_strName;
@@ -130,8 +136,9 @@ void CScheme::LoadResources() {
         if (g_pWidgetHooks != nullptr)
             g_pWidgetHooks->RegisterFactories(set.m_strModule, set.m_Factories);
         else
-            DebugPrintString(MakeMessage("GUI: CScheme::LoadResources - no widget set registers the window set '",
-                                         set.m_strModule, "'."));
+            DebugPrintString(
+                MakeMessage("GUI: CScheme::LoadResources - no widget set registers the window set '",
+                            set.m_strModule, "'."));
     }
     CWindowFactoryManager& factories = CWindowFactoryManager::GetSingleton();
     for (const SAlias& alias : m_Aliases) {
@@ -205,7 +212,8 @@ CScheme* CSchemeManager::LoadScheme(const CString& fileName, const CString& reso
     if (m_Schemes.count(scheme->GetName()) != 0) {
         const CString name = scheme->GetName();
         delete scheme;
-        throw CAlreadyExistsException(MakeMessage("A GUI Scheme named '", name, "' is already present in the system."));
+        throw CAlreadyExistsException(
+            MakeMessage("A GUI Scheme named '", name, "' is already present in the system."));
     }
     m_Schemes.emplace(scheme->GetName(), scheme);
     DebugPrintString(MakeMessage("GUI: loading scheme from file '", fileName, "'."));
@@ -229,8 +237,9 @@ bool CSchemeManager::UnloadScheme(const CString& name) {
 CScheme* CSchemeManager::GetScheme(const CString& name) const {
     auto it = m_Schemes.find(name);
     if (it == m_Schemes.end())
-        throw CUnknownObjectException(MakeMessage("CSchemeManager::GetScheme - A Scheme object with the specified name '",
-                                                  name, "' does not exist within the system."));
+        throw CUnknownObjectException(
+            MakeMessage("CSchemeManager::GetScheme - A Scheme object with the specified name '", name,
+                        "' does not exist within the system."));
     return it->second;
 }
 

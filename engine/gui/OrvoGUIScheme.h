@@ -18,7 +18,8 @@ class ORVOGUI_EXPORT CSchemeWidgetHooks {
 public:
     virtual ~CSchemeWidgetHooks();
     // Parses a facade document, appending the names of the looks it added (not replaced).
-    virtual void ParseLookFile(const CString& fileName, const CString& resourceGroup, CVector<CString>& added) = 0;
+    virtual void ParseLookFile(const CString& fileName, const CString& resourceGroup,
+                               CVector<CString>& added) = 0;
     // Registers the named factories of a module (all of them for an empty list).
     virtual void RegisterFactories(const CString& module, const CVector<CString>& names) = 0;
     // Removes what RegisterFactories registered for the module and names.

@@ -25,16 +25,18 @@ public:
             CScriptModule* module = CSystem::GetSingleton().GetScriptModule();
             if (module == nullptr)
                 throw CScriptException(MakeMessage(
-                    "CScriptSet::CXmlHandler::StartElement - no script module can load the script file '", file, "'."));
+                    "CScriptSet::CXmlHandler::StartElement - no script module can load the script file '",
+                    file, "'."));
             CScriptModuleUnit* unit = nullptr;
             try {
                 unit = module->CreateScriptModuleUnit(file, a.GetValueAsString("ResourceGroup"));
             } catch (const CScriptException&) {
                 throw;
             } catch (...) {
-                throw CScriptException(MakeMessage(
-                    "CScriptSet::CXmlHandler::StartElement - An unexpected error occurred while creating a script module unit object from file '",
-                    file, "'"));
+                throw CScriptException(
+                    MakeMessage("CScriptSet::CXmlHandler::StartElement - An unexpected error occurred while "
+                                "creating a script module unit object from file '",
+                                file, "'"));
             }
             try {
                 m_Set.DefineScript(a.GetValueAsString("Name"), file, unit);
@@ -63,8 +65,8 @@ void CScriptModule::DestroyScriptModuleUnit(CScriptModuleUnit* unit) {
 CScript::CScript(CScriptSet* set, CScriptModuleUnit* unit, const CString& fileName, const CString& name)
     : m_pSet(set), m_pUnit(unit), m_strFileName(fileName), m_strName(name) {
     if (set == nullptr)
-        throw CNullObjectException(
-            StringFromUTF8("CScript::CScript - CScriptSet pointer passed to Script constructor must be valid."));
+        throw CNullObjectException(StringFromUTF8(
+            "CScript::CScript - CScriptSet pointer passed to Script constructor must be valid."));
 }
 
 std::int32_t CScript::ExecuteFunc(const CString& functionName, std::intptr_t argument) const {
@@ -106,8 +108,8 @@ void CScriptSet::Load(const CString& fileName, const CString& resourceGroup) {
             StringFromUTF8("CScriptSet::Load - Filename supplied for ScriptSet loading must be valid."));
     CXmlScriptSetHandler handler(*this);
     try {
-        CSystem::GetSingleton().GetXmlParser()->ParseXmlFile(handler, fileName, StringFromUTF8("ScriptSet.xsd"),
-                                                             resourceGroup);
+        CSystem::GetSingleton().GetXmlParser()->ParseXmlFile(handler, fileName,
+                                                             StringFromUTF8("ScriptSet.xsd"), resourceGroup);
     } catch (...) {
         UnloadAllScripts();
         throw;
@@ -133,6 +135,14 @@ const CScript& CScriptSet::GetScript(const CString& name) const {
     return it->second;
 }
 
+CScriptFuncBinder::CScriptFuncBinder(const CString& scriptSet, const CString& script, const CString& function)
+    : m_pScript(&CScriptSetManager::GetSingleton().GetScriptSet(scriptSet)->GetScript(script)),
+      m_strFunction(function) {}
+
+bool CScriptFuncBinder::operator()(const CEventArgs& args) {
+    return m_pScript->ExecuteFunc(m_strFunction, reinterpret_cast<std::intptr_t>(&args)) != 0;
+}
+
 // ---- manager
 
 CScriptSetManager::CScriptSetManager() = default;
@@ -146,8 +156,8 @@ CScriptSet* CScriptSetManager::CreateScriptSet(const CString& fileName, const CS
     if (m_Sets.count(set->GetName()) != 0) {
         const CString name = set->GetName();
         delete set;
-        throw CAlreadyExistsException(MakeMessage("CScriptSetManager::CreateScriptSet - An ScriptSet object named '",
-                                                  name, "' already exists."));
+        throw CAlreadyExistsException(MakeMessage(
+            "CScriptSetManager::CreateScriptSet - An ScriptSet object named '", name, "' already exists."));
     }
     m_Sets.emplace(set->GetName(), set);
     return set;
@@ -156,8 +166,8 @@ CScriptSet* CScriptSetManager::CreateScriptSet(const CString& fileName, const CS
 CScriptSet* CScriptSetManager::GetScriptSet(const CString& name) const {
     auto it = m_Sets.find(name);
     if (it == m_Sets.end())
-        throw CUnknownObjectException(MakeMessage("CScriptSetManager::GetScriptSet - No ScriptSet named '", name,
-                                                  "' is present in the system."));
+        throw CUnknownObjectException(MakeMessage("CScriptSetManager::GetScriptSet - No ScriptSet named '",
+                                                  name, "' is present in the system."));
     return it->second;
 }
 
@@ -168,7 +178,8 @@ bool CScriptSetManager::IsScriptSetPresent(const CString& name) const {
 void CScriptSetManager::DestroyScriptSet(const CString& name) {
     auto it = m_Sets.find(name);
     if (it == m_Sets.end()) {
-        DebugPrintString(MakeMessage("CScriptSetManager::DestroyScriptSet - ScriptSet '", name, "' did not exist."));
+        DebugPrintString(
+            MakeMessage("CScriptSetManager::DestroyScriptSet - ScriptSet '", name, "' did not exist."));
         return;
     }
     CScriptSet* set = it->second;

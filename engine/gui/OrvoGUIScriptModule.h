@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "OrvoGUIBase.h"
+#include "OrvoGUIEvent.h"
 #include "OrvoGUIString.h"
 
 namespace ORVOGUI {
@@ -27,7 +28,8 @@ public:
     CScriptModule() = default;
     virtual ~CScriptModule();
     // A new unit, the caller's until it is given back through DestroyScriptModuleUnit.
-    virtual CScriptModuleUnit* CreateScriptModuleUnit(const CString& fileName, const CString& resourceGroup) = 0;
+    virtual CScriptModuleUnit* CreateScriptModuleUnit(const CString& fileName,
+                                                      const CString& resourceGroup) = 0;
     virtual void DestroyScriptModuleUnit(CScriptModuleUnit* unit);
     virtual std::int32_t ExecuteScriptFunc(CScriptModuleUnit* unit, const CString& functionName,
                                            std::intptr_t argument, bool reload) = 0;
@@ -95,6 +97,19 @@ private:
     CMap<CString, CScriptSet*> m_Sets;
 };
 
+// A subscriber that runs a script function: the set and the script are looked up when it is
+// made (their exceptions pass on); the function gets the address of the event arguments, and a
+// non-zero result reports the event handled.
+class ORVOGUI_EXPORT CScriptFuncBinder : public CSubscriberInterface {
+public:
+    CScriptFuncBinder(const CString& scriptSet, const CString& script, const CString& function);
+    bool operator()(const CEventArgs& args) override;
+
+private:
+    const CScript* m_pScript;
+    CString m_strFunction;
+};
+
 // The script module over the host's Python interpreter: a unit is a module found on Python's
 // search path by the file name less its extension, and a script function is called with one
 // integer (for events, the address of the event arguments).
@@ -103,8 +118,8 @@ public:
     // Throws CScriptException when the interpreter is not running.
     CPythonScriptModule();
     CScriptModuleUnit* CreateScriptModuleUnit(const CString& fileName, const CString& resourceGroup) override;
-    std::int32_t ExecuteScriptFunc(CScriptModuleUnit* unit, const CString& functionName, std::intptr_t argument,
-                                   bool reload) override;
+    std::int32_t ExecuteScriptFunc(CScriptModuleUnit* unit, const CString& functionName,
+                                   std::intptr_t argument, bool reload) override;
 
     static bool IsInterpreterRunning();
 };

@@ -41,7 +41,8 @@ protected:
     void PopulateRenderCache() override {
         const CSize size = GetPixelSize();
         CRenderCache& cache = GetRenderCache();
-        cache.CacheImage(*g_pFrame, CRect(0, 0, size.width, size.height), 0.0f, CColorRect(CColor(0xFF406080u)));
+        cache.CacheImage(*g_pFrame, CRect(0, 0, size.width, size.height), 0.0f,
+                         CColorRect(CColor(0xFF406080u)));
         cache.CacheText(label, g_pFont, CentreAligned, CRect(0, 4, size.width, size.height), 0.0f,
                         CColorRect(CColor(0xFFFFFFFFu)), nullptr, false, -1.0f);
     }
@@ -57,7 +58,8 @@ public:
         m_pBackend = new OrvoHeadlessBackend(OrvoHeadlessSettings());
         m_pBackend->Register();
         OrvoHeadlessRenderSystem* rs = m_pBackend->GetRenderSystem();
-        m_pWindow = static_cast<OrvoHeadlessRenderWindow*>(rs->CreateRenderWindow("bench", 1024, 768, true, nullptr, nullptr));
+        m_pWindow = static_cast<OrvoHeadlessRenderWindow*>(
+            rs->CreateRenderWindow("bench", 1024, 768, true, nullptr, nullptr));
         m_pScene = new OrvoScene("scene");
         m_pView = new Orvo2DView(OrvoString("2d"));
         *m_pScene << m_pView;
@@ -68,11 +70,13 @@ public:
         renderer->Setup(0);
         renderer->Setup2DView(m_pView);
 
-        CImageSet* skin = CImageSetManager::GetSingleton().CreateImageSet(StringFromUTF8("Skin"), renderer->CreateBlankTexture(64));
+        CImageSet* skin = CImageSetManager::GetSingleton().CreateImageSet(StringFromUTF8("Skin"),
+                                                                          renderer->CreateBlankTexture(64));
         skin->DefineImage(StringFromUTF8("Frame"), CRect(0, 0, 32, 32), CVector2());
         g_pFrame = skin->GetImage(StringFromUTF8("Frame"));
         CFontManager::GetSingleton().SetCommonFontPath(StringFromUTF8(kFontFolder));
-        const std::string font = m_dir.Write("label.font", R"(<Font Name="Label" Filename="DejaVuSans.ttf" Type="Dynamic" Size="8"/>)");
+        const std::string font = m_dir.Write(
+            "label.font", R"(<Font Name="Label" Filename="DejaVuSans.ttf" Type="Dynamic" Size="8"/>)");
         g_pFont = CFontManager::GetSingleton().CreateFont(StringFromUTF8(font.c_str()), CString());
 
         CWindowManager& windows = CWindowManager::GetSingleton();
@@ -80,10 +84,12 @@ public:
         system->SetGUISheet(sheet);
         // 25 columns by 20 rows of 40 x 38 pixels: the whole screen.
         for (int i = 0; i < 500; ++i) {
-            LabelWindow* w = new LabelWindow(StringFromUTF8("DefaultWindow"), StringFromUTF8(("w" + std::to_string(i)).c_str()));
+            LabelWindow* w = new LabelWindow(StringFromUTF8("DefaultWindow"),
+                                             StringFromUTF8(("w" + std::to_string(i)).c_str()));
             w->label = StringFromUTF8(("Item " + std::to_string(i)).c_str());
             const float x = float(i % 25) * 40.96f, y = float(i / 25) * 38.4f;
-            w->SetArea(CURect(CUVector2(CUDim(0, x), CUDim(0, y)), CUVector2(CUDim(0, x + 40), CUDim(0, y + 37))));
+            w->SetArea(
+                CURect(CUVector2(CUDim(0, x), CUDim(0, y)), CUVector2(CUDim(0, x + 40), CUDim(0, y + 37))));
             sheet->AddChildWindow(w);
             m_Labels.push_back(w);
         }
@@ -131,8 +137,8 @@ void BM_EngineRendererFullRedraw(benchmark::State& state) {
     }
     Screen screen;
     for (auto _ : state) screen.Redraw();
-    state.counters["budget_ratio"] = benchmark::Counter(double(state.iterations()) * 0.002,
-                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["budget_ratio"] = benchmark::Counter(
+        double(state.iterations()) * 0.002, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["draw_calls"] = double(screen.renderer->GetBatchCount());
     state.counters["quads"] = double(screen.renderer->GetQueuedQuadCount());
 }

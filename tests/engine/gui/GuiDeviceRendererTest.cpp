@@ -46,7 +46,8 @@ public:
     std::uint32_t Pixel(int x, int y) const {
         std::uint8_t rgba[4];
         glReadPixels(x, kH - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-        return std::uint32_t(rgba[3]) << 24 | std::uint32_t(rgba[0]) << 16 | std::uint32_t(rgba[1]) << 8 | rgba[2];
+        return std::uint32_t(rgba[3]) << 24 | std::uint32_t(rgba[0]) << 16 | std::uint32_t(rgba[1]) << 8 |
+               rgba[2];
     }
 
 private:
@@ -61,8 +62,10 @@ void Scene(CRenderer& r, CTexture* checker, CTexture* solid) {
     r.AddQuad(CRect(10, 10, 74, 74), 0.9f, checker, CRect(0, 0, 1, 1), white, 0);
     r.AddQuad(CRect(40, 40, 120, 100), 0.5f, solid, CRect(0, 0, 1, 1), CColorRect(CColor(0x8000FF00u)), 0);
     r.AddQuad(CRect(130, 10, 250, 60), 0.7f, solid, CRect(0, 0, 1, 1),
-              CColorRect(CColor(0xFFFF0000u), CColor(0xFF0000FFu), CColor(0xFFFF0000u), CColor(0xFF0000FFu)), 1);
-    r.AddQuad(CRect(150, 70, 200, 120), 0.2f, checker, CRect(0.25f, 0.25f, 0.75f, 0.75f), CColorRect(CColor(0xFFFFFF00u)), 0);
+              CColorRect(CColor(0xFFFF0000u), CColor(0xFF0000FFu), CColor(0xFFFF0000u), CColor(0xFF0000FFu)),
+              1);
+    r.AddQuad(CRect(150, 70, 200, 120), 0.2f, checker, CRect(0.25f, 0.25f, 0.75f, 0.75f),
+              CColorRect(CColor(0xFFFFFF00u)), 0);
 }
 
 std::vector<std::uint32_t> CheckerPixels() {
@@ -118,7 +121,8 @@ TEST_F(DeviceRendererTest, QuadsDrawInZOrderInBatchesOfOneTexture) {
 
     // 700 quads of one texture: 682, then 18.
     renderer->ClearQuads();
-    for (int i = 0; i < 700; ++i) renderer->AddQuad(CRect(0, 0, 1, 1), 0.5f, red, CRect(0, 0, 1, 1), white, 0);
+    for (int i = 0; i < 700; ++i)
+        renderer->AddQuad(CRect(0, 0, 1, 1), 0.5f, red, CRect(0, 0, 1, 1), white, 0);
     renderer->DrawQuads();
     EXPECT_EQ(renderer->GetLastDrawCalls(), 2u);
 
@@ -137,7 +141,8 @@ TEST_F(DeviceRendererTest, TexturesSurviveADeviceReset) {
     EXPECT_EQ(static_cast<COpenGLTexture*>(green)->GetGLTexture(), 0u);
     renderer->PostDeviceReset();
     EXPECT_NE(static_cast<COpenGLTexture*>(green)->GetGLTexture(), 0u);
-    renderer->AddQuad(CRect(0, 0, 10, 10), 0.5f, green, CRect(0, 0, 1, 1), CColorRect(CColor(0xFFFFFFFFu)), 0);
+    renderer->AddQuad(CRect(0, 0, 10, 10), 0.5f, green, CRect(0, 0, 1, 1), CColorRect(CColor(0xFFFFFFFFu)),
+                      0);
     renderer->DrawQuads();
     EXPECT_EQ(stage.Pixel(5, 5), 0xFF00FF00u);
 

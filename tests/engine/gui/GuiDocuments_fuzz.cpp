@@ -25,7 +25,8 @@ std::map<std::string, std::string> g_Documents;
 
 class MemoryParser : public CXmlParser {
 public:
-    void ParseXmlFile(CXmlHandler& handler, const CString& fileName, const CString&, const CString&) override {
+    void ParseXmlFile(CXmlHandler& handler, const CString& fileName, const CString&,
+                      const CString&) override {
         auto it = g_Documents.find(StringToUTF8(fileName));
         if (it == g_Documents.end()) throw CFileIOException(StringFromUTF8("no such document"));
         m_Parser.ParseXmlMemory(handler, it->second.data(), it->second.size(), fileName);
@@ -52,7 +53,8 @@ public:
 
 class FuzzRenderer : public CRenderer {
 public:
-    void AddQuad(const CRect&, float, const CTexture*, const CRect&, const CColorRect&, std::int32_t) override {}
+    void AddQuad(const CRect&, float, const CTexture*, const CRect&, const CColorRect&,
+                 std::int32_t) override {}
     void DrawQuads() override {}
     void ClearQuads() override {}
     void EnableQueueing(bool) override {}
@@ -80,7 +82,8 @@ public:
 
 void ReleaseEverything() {
     while (!CSchemeManager::GetSingleton().GetSchemes().empty())
-        CSchemeManager::GetSingleton().UnloadScheme(CString(CSchemeManager::GetSingleton().GetSchemes().begin()->first));
+        CSchemeManager::GetSingleton().UnloadScheme(
+            CString(CSchemeManager::GetSingleton().GetSchemes().begin()->first));
     CFontManager::GetSingleton().DestroyAllFonts();
     CImageSetManager::GetSingleton().DestroyAllImageSets();
 }
@@ -111,10 +114,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const CString a = StringFromUTF8("a"), group;
     try {
         switch (kind) {
-        case 0: CImageSetManager::GetSingleton().CreateImageSet(a, group); break;
-        case 1: CFontManager::GetSingleton().CreateFont(a, group); break;
-        case 2: CScriptSetManager::GetSingleton().CreateScriptSet(a, group); break;
-        default: CSchemeManager::GetSingleton().LoadScheme(a, group); break;
+            case 0:
+                CImageSetManager::GetSingleton().CreateImageSet(a, group);
+                break;
+            case 1:
+                CFontManager::GetSingleton().CreateFont(a, group);
+                break;
+            case 2:
+                CScriptSetManager::GetSingleton().CreateScriptSet(a, group);
+                break;
+            default:
+                CSchemeManager::GetSingleton().LoadScheme(a, group);
+                break;
         }
     } catch (const CException&) {
     }

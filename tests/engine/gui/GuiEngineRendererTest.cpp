@@ -44,7 +44,8 @@ TEST_F(EngineRendererTest, TexturesMadeInMemoryAreSquareEngineTexturesWithNamesN
 
     auto* b = static_cast<COrvoGLTexture*>(renderer->CreateBlankTexture(255.9f));
     EXPECT_EQ(b->GetWidth(), 255);
-    EXPECT_EQ(std::string((*b->GetOrvoTexture())->GetName().c_str()), "__orvotex_uid_" + std::to_string(number + 1));
+    EXPECT_EQ(std::string((*b->GetOrvoTexture())->GetName().c_str()),
+              "__orvotex_uid_" + std::to_string(number + 1));
 
     std::vector<std::uint8_t> dxt(64 * 64, 0);
     b->LoadFromMemory(dxt.data(), 64, 64, true);
@@ -88,7 +89,8 @@ TEST_F(EngineRendererTest, GroupingModeKeepsQuadsOfOneTextureTogether) {
         std::vector<const CTexture*> order;
         std::size_t batches;
     };
-    for (const Case& c : {Case{{1, 1, 1}, {a, a, b}, 2}, Case{{0, 0, 0}, {a, b, a}, 3}, Case{{1, 0, 1}, {a, b, a}, 3}}) {
+    for (const Case& c :
+         {Case{{1, 1, 1}, {a, a, b}, 2}, Case{{0, 0, 0}, {a, b, a}, 3}, Case{{1, 0, 1}, {a, b, a}, 3}}) {
         renderer->ClearQuads();
         CTexture* textures[3] = {a, b, a};
         for (int i = 0; i < 3; ++i) {
@@ -183,7 +185,8 @@ TEST_F(EngineRendererTest, QuadsDrawWhereTheyArePlacedAndClearingRemovesThem) {
 TEST_F(EngineRendererTest, MoreQuadsThanOneVertexBufferHoldsAreAllDrawn) {
     CTexture* red = Solid(kRed);
     // 2100 one-pixel quads over the first rows: past one buffer of 2048.
-    for (int i = 0; i < 2100; ++i) Quad(red, float(i % kWidth), float(i / kWidth), float(i % kWidth + 1), float(i / kWidth + 1));
+    for (int i = 0; i < 2100; ++i)
+        Quad(red, float(i % kWidth), float(i / kWidth), float(i % kWidth + 1), float(i / kWidth + 1));
     renderer->CommitQuads();
     EXPECT_EQ(renderer->GetVertexBufferCount(), 2u);
     EXPECT_EQ(renderer->GetBatchCount(), 2u);  // split where the first buffer ends

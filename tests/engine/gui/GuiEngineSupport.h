@@ -37,7 +37,9 @@ const char* const kLatinFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
 
 // Textures filled by the test: loading reads nothing.
 struct CodeTextureLoader : public OrvoManualResourceLoader {
-    OrvoResource::STATE loadBeginImpl(OrvoResource*, unsigned int) override { return OrvoResource::STATE_LOADED; }
+    OrvoResource::STATE loadBeginImpl(OrvoResource*, unsigned int) override {
+        return OrvoResource::STATE_LOADED;
+    }
     void loadEndImpl(OrvoResource*) override {}
 };
 
@@ -66,7 +68,8 @@ protected:
         m_pBackend = new OrvoHeadlessBackend(OrvoHeadlessSettings());
         m_pBackend->Register();
         rs = m_pBackend->GetRenderSystem();
-        window = static_cast<OrvoHeadlessRenderWindow*>(rs->CreateRenderWindow("test", kWidth, kHeight, true, nullptr, nullptr));
+        window = static_cast<OrvoHeadlessRenderWindow*>(
+            rs->CreateRenderWindow("test", kWidth, kHeight, true, nullptr, nullptr));
         window->SetBackgroundColor(OrvoColor(0, 0, 0, 1));
         scene = new OrvoScene("scene");
         view = new Orvo2DView(OrvoString("2d"));
@@ -118,14 +121,16 @@ protected:
     // An engine texture under `name`, as if read from that file; texel(x, y) gives each texel.
     template <class Texel>
     void DeclareTexture(const char* name, unsigned width, unsigned height, Texel texel) {
-        OrvoTexturePtr texture(OrvoTextureManager::GetSingleton().Create(OrvoString(name), OrvoString(), &m_Loader, nullptr));
+        OrvoTexturePtr texture(
+            OrvoTextureManager::GetSingleton().Create(OrvoString(name), OrvoString(), &m_Loader, nullptr));
         texture->SetWidth(width);
         texture->SetHeight(height);
         texture->SetNumMipmaps(0);
         texture->SetPixelFormat(ORVOPF_A8R8G8B8);
         texture->CreateInternalResources();
         OrvoSharedPtr<OrvoPixelBuffer> buffer = texture->GetBuffer(0, 0);
-        auto* texels = static_cast<std::uint32_t*>(buffer->Lock(0, buffer->GetSizeInBytes(), OrvoBuffer::LOCK_DISCARD));
+        auto* texels =
+            static_cast<std::uint32_t*>(buffer->Lock(0, buffer->GetSizeInBytes(), OrvoBuffer::LOCK_DISCARD));
         for (unsigned y = 0; y < height; ++y)
             for (unsigned x = 0; x < width; ++x) texels[y * width + x] = texel(x, y);
         buffer->Unlock();
@@ -134,7 +139,8 @@ protected:
     }
 
     // A window at a pixel rectangle of the sheet whose look the test gives.
-    LookWindow* MakeLook(const char* name, float x, float y, float w, float h, std::function<void(CRenderCache&)> look) {
+    LookWindow* MakeLook(const char* name, float x, float y, float w, float h,
+                         std::function<void(CRenderCache&)> look) {
         LookWindow* lw = new LookWindow(S("DefaultWindow"), S(name));
         lw->look = std::move(look);
         lw->SetArea(CURect(CUVector2(CUDim(0, x), CUDim(0, y)), CUVector2(CUDim(0, x + w), CUDim(0, y + h))));
@@ -153,7 +159,8 @@ protected:
         return n;
     }
     void Save(const char* name) const {
-        if (const char* folder = std::getenv("ORVO_TEST_PNG_DIR")) window->SaveImage(std::string(folder) + "/" + name);
+        if (const char* folder = std::getenv("ORVO_TEST_PNG_DIR"))
+            window->SaveImage(std::string(folder) + "/" + name);
     }
 
     orvotest::TempFolder m_dir;

@@ -28,7 +28,8 @@ protected:
         Write("glyphs.xml", R"(<ImageSet Name="Glyphs" Imagefile="glyphs.tex">
             <Image Name="A" XPos="0" YPos="0" Width="4" Height="6" YOffset="-6"/>
             <Image Name="B" XPos="4" YPos="0" Width="6" Height="6" YOffset="-6"/></ImageSet>)");
-        return Load("pixel.font", "<Font Name=\"Pixel\" Type=\"Static\" Filename=\"" + (m_dir / "glyphs.xml") +
+        return Load("pixel.font", "<Font Name=\"Pixel\" Type=\"Static\" Filename=\"" +
+                                      (m_dir / "glyphs.xml") +
                                       R"("><Mapping Codepoint="65" Image="A"/>
             <Mapping Codepoint="66" Image="B" HorzAdvance="8"/></Font>)");
     }
@@ -67,8 +68,8 @@ TEST_F(FontTest, ATrueTypeFontRendersItsGlyphSetIntoOneMainPage) {
 
     // Text in the TrueType font reaches the screen in its colour.
     MakeLook("label", 10, 10, 200, 40, [&](CRenderCache& c) {
-        c.CacheText(S("Orvo GUI"), font, LeftAligned, CRect(0, 0, 200, 40), 0, CColorRect(CColor(0xFF00FF00u)),
-                    nullptr, false, -1);
+        c.CacheText(S("Orvo GUI"), font, LeftAligned, CRect(0, 0, 200, 40), 0,
+                    CColorRect(CColor(0xFF00FF00u)), nullptr, false, -1);
     });
     Frame();
     Save("gui_font_truetype.png");
@@ -96,8 +97,9 @@ TEST_F(FontTest, LinesAlignmentAndWrappedLineCounts) {
         unsigned lines;
     };
     const CRect area(0, 0, 20, 40);
-    for (const Case& c : {Case{"", LeftAligned, 1}, Case{"A\n", LeftAligned, 2}, Case{"A\nB\nA", RightAligned, 3},
-                          Case{"A\nB", Justified, 2}, Case{"A\nB", WordWrapLeftAligned, 1}}) {
+    for (const Case& c :
+         {Case{"", LeftAligned, 1}, Case{"A\n", LeftAligned, 2}, Case{"A\nB\nA", RightAligned, 3},
+          Case{"A\nB", Justified, 2}, Case{"A\nB", WordWrapLeftAligned, 1}}) {
         renderer->ClearQuads();
         EXPECT_EQ(font->DrawText(S(c.text), area, 0.5f, area, c.format, CColorRect()), c.lines) << c.text;
     }
@@ -113,12 +115,12 @@ TEST_F(FontTest, LinesAlignmentAndWrappedLineCounts) {
 
     // Right and centre alignment place the line on whole pixels of the area.
     MakeLook("right", 0, 0, 40, 10, [&](CRenderCache& c) {
-        c.CacheText(S("AB"), font, RightAligned, CRect(0, 0, 40, 10), 0, CColorRect(CColor(0xFFFFFFFFu)), nullptr,
-                    false, -1);
+        c.CacheText(S("AB"), font, RightAligned, CRect(0, 0, 40, 10), 0, CColorRect(CColor(0xFFFFFFFFu)),
+                    nullptr, false, -1);
     });
     MakeLook("centre", 0, 20, 40, 10, [&](CRenderCache& c) {
-        c.CacheText(S("AB"), font, CentreAligned, CRect(0, 0, 40, 10), 0, CColorRect(CColor(0xFFFFFFFFu)), nullptr,
-                    false, -1);
+        c.CacheText(S("AB"), font, CentreAligned, CRect(0, 0, 40, 10), 0, CColorRect(CColor(0xFFFFFFFFu)),
+                    nullptr, false, -1);
     });
     Frame();
     Save("gui_font_image.png");
@@ -138,15 +140,17 @@ TEST_F(FontTest, SettingsRefuseWhatMakesNoSense) {
     EXPECT_TRUE(font->IsUserCodepoint(256));
     font->SetGlyphScale(0, 1);
     font->SetGlyphScaleOverride(true);
-    EXPECT_EQ(font->DrawText(S("A"), CRect(0, 0, 10, 10), 0.5f, CRect(0, 0, 10, 10), LeftAligned, CColorRect()), 1u);
+    EXPECT_EQ(
+        font->DrawText(S("A"), CRect(0, 0, 10, 10), 0.5f, CRect(0, 0, 10, 10), LeftAligned, CColorRect()),
+        1u);
 }
 
 TEST_F(FontTest, GlyphsOutsideTheGlyphSetAreRenderedOnDemandIntoExtensionPages) {
     CFont* font = Load("sans.font", kSans);
-    EXPECT_FALSE(font->PreloadCodepoint(U'A'));     // printable ASCII
-    EXPECT_FALSE(font->PreloadCodepoint(0xE000));   // user code point
-    EXPECT_TRUE(font->PreloadCodepoint(0xE9));      // é
-    EXPECT_FALSE(font->PreloadCodepoint(0xE9));     // has its glyph now
+    EXPECT_FALSE(font->PreloadCodepoint(U'A'));    // printable ASCII
+    EXPECT_FALSE(font->PreloadCodepoint(0xE000));  // user code point
+    EXPECT_TRUE(font->PreloadCodepoint(0xE9));     // é
+    EXPECT_FALSE(font->PreloadCodepoint(0xE9));    // has its glyph now
     CFontEx& ex = font->GetFontEx();
     ASSERT_EQ(ex.GetPages().size(), 1u);
     EXPECT_EQ(ex.GetPages()[0]->GetName(), S("Sans1_auto_glyph_images"));
@@ -159,7 +163,8 @@ TEST_F(FontTest, GlyphsOutsideTheGlyphSetAreRenderedOnDemandIntoExtensionPages) 
         FirstCodepoint="32" LastCodepoint="33"/>)");
     small->GetFontEx().SetDefaultPageSize(32);
     utf32 cp = 0x100;
-    while (small->GetFontEx().GetPages().size() < 2) ASSERT_TRUE(small->PreloadCodepoint(cp++)) << std::hex << cp;
+    while (small->GetFontEx().GetPages().size() < 2)
+        ASSERT_TRUE(small->PreloadCodepoint(cp++)) << std::hex << cp;
     EXPECT_EQ(small->GetFontEx().GetPages()[1]->GetName(), S("Small2_auto_glyph_images"));
     EXPECT_TRUE(small->GetFontEx().GetPages()[1]->IsImageDefined(S("0")));
 
@@ -177,8 +182,8 @@ TEST_F(FontTest, GlyphsOutsideTheGlyphSetAreRenderedOnDemandIntoExtensionPages) 
 
     // Text of on-demand glyphs draws like any other.
     MakeLook("label", 0, 0, 100, 20, [&](CRenderCache& c) {
-        c.CacheText(S("\u00E9"), font, LeftAligned, CRect(0, 0, 100, 20), 0, CColorRect(CColor(0xFFFFFFFFu)), nullptr,
-                    false, -1);
+        c.CacheText(S("\u00E9"), font, LeftAligned, CRect(0, 0, 100, 20), 0, CColorRect(CColor(0xFFFFFFFFu)),
+                    nullptr, false, -1);
     });
     Frame();
     EXPECT_GT(Lit(0, 0, 20, 20), 5u);
@@ -218,12 +223,18 @@ TEST_F(FontTest, GB2312PreloadFillsPagesOfTheRequestedSize) {
 }
 
 TEST_F(FontTest, PictureGlyphsAnimateWhileTheirFontIsLinked) {
-    DeclareTexture("faces.tex", 16, 16, [](unsigned x, unsigned) { return x < 8 ? 0xFFFF0000u : 0xFF0000FFu; });
-    CImageSetManager::GetSingleton().CreateImageSet(S(Write("faces.xml", R"(<ImageSet Name="Faces" Imagefile="faces.tex">
+    DeclareTexture("faces.tex", 16, 16,
+                   [](unsigned x, unsigned) { return x < 8 ? 0xFFFF0000u : 0xFF0000FFu; });
+    CImageSetManager::GetSingleton().CreateImageSet(
+        S(Write("faces.xml", R"(<ImageSet Name="Faces" Imagefile="faces.tex">
         <Image Name="Red" Width="8" Height="8" YOffset="-8"/><Image Name="Blue" XPos="8" Width="8" Height="8" YOffset="-8"/>
-        </ImageSet>)").c_str()), S(""));
+        </ImageSet>)")
+              .c_str()),
+        S(""));
     CapturePrinter printer;
-    CFont* font = Load("smile.font", R"(<Font Name="Smile" Filename="DejaVuSans.ttf" Type="Dynamic" Size="8" LastCodepoint="64">
+    CFont* font =
+        Load("smile.font",
+             R"(<Font Name="Smile" Filename="DejaVuSans.ttf" Type="Dynamic" Size="8" LastCodepoint="64">
         <Mapping Codepoint="E000" Radix16="true" Image="set:Faces image:Red" ImageExtNum="2" StayTime="40">
           <ImageExt Image="set:Faces image:Red"/><ImageExt Image="set:Faces image:Blue"/></Mapping>
         <Mapping Codepoint="E001" Radix16="true" Image="set:Faces image:Blue" ImageExtNum="1">
@@ -231,7 +242,9 @@ TEST_F(FontTest, PictureGlyphsAnimateWhileTheirFontIsLinked) {
     CFontManager& fonts = CFontManager::GetSingleton();
     EXPECT_TRUE(fonts.IsFontLinked(S("Smile")));
     EXPECT_EQ(std::count_if(printer.lines.begin(), printer.lines.end(),
-                            [](const std::string& l) { return l.find("Finish to link font 'Smile'") != std::string::npos; }),
+                            [](const std::string& l) {
+                                return l.find("Finish to link font 'Smile'") != std::string::npos;
+                            }),
               1);
     const SGlyphDat* glyph = font->GetGlyphData(0xE000);
     ASSERT_NE(glyph, nullptr);
@@ -239,8 +252,8 @@ TEST_F(FontTest, PictureGlyphsAnimateWhileTheirFontIsLinked) {
 
     // Picture glyphs keep their own colours whatever the text colour.
     MakeLook("smile", 0, 0, 40, 20, [&](CRenderCache& c) {
-        c.CacheText(S("\uE000"), font, LeftAligned, CRect(0, 0, 40, 20), 0, CColorRect(CColor(0xFF00FF00u)), nullptr,
-                    false, -1);
+        c.CacheText(S("\uE000"), font, LeftAligned, CRect(0, 0, 40, 20), 0, CColorRect(CColor(0xFF00FF00u)),
+                    nullptr, false, -1);
     });
     Frame();
     EXPECT_EQ(Lit(0, 0, 40, 20), 64u);
@@ -264,9 +277,10 @@ TEST_F(FontTest, PictureGlyphsAnimateWhileTheirFontIsLinked) {
     EXPECT_EQ(glyph->m_pAnimation->m_nCurrentFrame, 0u);  // wraps
 
     // A mapping outside the user range is refused; the font is not registered.
-    EXPECT_THROW(Load("bad.font", R"(<Font Name="Bad" Filename="DejaVuSans.ttf" Type="Dynamic" LastCodepoint="40">
+    EXPECT_THROW(
+        Load("bad.font", R"(<Font Name="Bad" Filename="DejaVuSans.ttf" Type="Dynamic" LastCodepoint="40">
         <Mapping Codepoint="65" Image="set:Faces image:Red"/></Font>)"),
-                 CGenericException);
+        CGenericException);
     EXPECT_FALSE(fonts.IsFontPresent(S("Bad")));
     printer.lines.clear();
     fonts.DestroyFont(S("Smile"));
@@ -287,20 +301,34 @@ TEST_F(FontTest, TheManagerKeepsNamesUniqueAndNoWindowKeepsADestroyedFont) {
         fonts.GetFont(S("None"));
         FAIL();
     } catch (const CUnknownObjectException& e) {
-        EXPECT_STREQ(e.what(), "CFontManager::GetFont - A Font object with the specified name 'None' does not exist within the system");
+        EXPECT_STREQ(e.what(),
+                     "CFontManager::GetFont - A Font object with the specified name 'None' does not exist "
+                     "within the system");
     }
-    CWindow* label = windows->CreateWindow("DefaultWindow", "label");
-    sheet->AddChildWindow(label);
+    LookWindow* label = MakeLook("label", 0, 0, 100, 20, nullptr);
+    label->look = [label](CRenderCache& c) {
+        if (CFont* f = label->GetFont())
+            c.CacheText(S("AB"), f, LeftAligned, CRect(0, 0, 100, 20), 0, CColorRect(CColor(0xFFFFFFFFu)),
+                        nullptr, false, -1);
+    };
     label->SetFont(pixel);
+    Frame();
+    EXPECT_EQ(Lit(0, 0, 100, 20), 4u * 6 + 6u * 6);
     fonts.DestroyFont(S("Pixel"));
     EXPECT_EQ(label->GetFont(false), nullptr);
     EXPECT_EQ(label->GetFont(), sans);
+    system->Render();  // the cached text of the destroyed font is rebuilt, never replayed
+    scene->Update(0.0f, false, true);
+    rs->RenderAllWindows();
+    EXPECT_GT(Lit(0, 0, 100, 20), 0u);
+    EXPECT_NE(Lit(0, 0, 100, 20), 4u * 6 + 6u * 6);
     fonts.DestroyFont(S("Sans"));  // the default font: no font is left to take over
     EXPECT_EQ(system->GetDefaultFontQuiet(), nullptr);
     CapturePrinter printer;
     fonts.DestroyFont(S("Sans"));
     EXPECT_TRUE(printer.lines.empty());
     EXPECT_THROW(Load("wrong.font", R"(<Font Name="W" Type="Bitmap"/>)"), CFileIOException);
-    EXPECT_THROW(Load("nofile.font", R"(<Font Name="N" Type="Dynamic" Filename="nothing.ttf"/>)"), CGenericException);
+    EXPECT_THROW(Load("nofile.font", R"(<Font Name="N" Type="Dynamic" Filename="nothing.ttf"/>)"),
+                 CGenericException);
     EXPECT_FALSE(CImageSetManager::GetSingleton().IsImageSetPresent(S("N_auto_glyph_images")));
 }

@@ -11,7 +11,8 @@ namespace {
 constexpr std::uint32_t kRed = 0xFFFF0000u;
 constexpr std::uint32_t kBlue = 0xFF0000FFu;
 
-const char* const kSkin = R"(<ImageSet Name="Skin" Imagefile="skin.tex" NativeHorzRes="256" NativeVertRes="128">
+const char* const kSkin =
+    R"(<ImageSet Name="Skin" Imagefile="skin.tex" NativeHorzRes="256" NativeVertRes="128">
   <Image Name="Red" XPos="0" YPos="0" Width="8" Height="8"/>
   <Image Name="Blue" XPos="8" YPos="0" Width="8" Height="8" XOffset="2" YOffset="1"/>
   <Image Name="Blink" XPos="0" YPos="8" Width="4" Height="4" FlashOnTime="500" FlashOffTime="300"/>
@@ -25,7 +26,9 @@ protected:
         // Left half red, right half blue.
         DeclareTexture("skin.tex", 16, 16, [](unsigned x, unsigned) { return x < 8 ? kRed : kBlue; });
     }
-    CImageSet* LoadSkin() { return CImageSetManager::GetSingleton().CreateImageSet(S(Write("skin.xml", kSkin).c_str()), S("")); }
+    CImageSet* LoadSkin() {
+        return CImageSetManager::GetSingleton().CreateImageSet(S(Write("skin.xml", kSkin).c_str()), S(""));
+    }
 };
 
 }  // namespace
@@ -129,14 +132,33 @@ TEST_F(ImageSetTest, BadDocumentsAndDuplicatesAreRefusedWithoutLosingWhatIsRegis
     struct Case {
         const char* xml;
     };
-    for (const char* xml : {R"(<ImageSet Name="NoTexture" Imagefile="nothing.tex"/>)",
-                            R"(<ImageSet Name="Twice" Imagefile="skin.tex"><Image Name="A" Width="1" Height="1"/>
+    for (const char* xml :
+         {R"(<ImageSet Name="NoTexture" Imagefile="nothing.tex"/>)",
+          R"(<ImageSet Name="Twice" Imagefile="skin.tex"><Image Name="A" Width="1" Height="1"/>
                                <Image Name="A" Width="2" Height="2" FlashOnTime="5" FlashOffTime="5"/></ImageSet>)",
-                            R"(<Images/>)", R"(<ImageSet Name="Cut" Imagefile="skin.tex"><Image Name=)"}) {
+          R"(<Images/>)", R"(<ImageSet Name="Cut" Imagefile="skin.tex"><Image Name=)"}) {
         EXPECT_ANY_THROW(sets.CreateImageSet(S(Write("bad.xml", xml).c_str()), S(""))) << xml;
     }
     EXPECT_TRUE(printer.Saw("has failed."));
     EXPECT_EQ(sets.GetImageSets().size(), 1u);
     EXPECT_EQ(sets.GetSpecialImageCount(), 1u);
     EXPECT_THROW(sets.CreateImageSet(S(""), S("")), CInvalidRequestException);
+}
+
+TEST_F(ImageSetTest, ADestroyedSetLeavesNoWindowDrawingItsImages) {
+    LoadSkin();
+    CImageSetManager& sets = CImageSetManager::GetSingleton();
+    CWindow* w = MakeLook("w", 0, 0, 20, 20, [&](CRenderCache& c) {
+        if (sets.IsImageSetPresent(S("Skin")))
+            c.CacheImage(*sets.GetImageSet(S("Skin"))->GetImage(S("Red")), CRect(0, 0, 8, 8), 0,
+                         CColorRect(CColor(0xFFFFFFFFu)), nullptr, false);
+    });
+    Frame();
+    EXPECT_EQ(Lit(0, 0, 20, 20), 64u);
+    sets.DestroyImageSet(S("Skin"));
+    EXPECT_TRUE(w->IsRedrawRequested());
+    system->Render();  // rebuilt without the image, never replayed with it
+    scene->Update(0.0f, false, true);
+    rs->RenderAllWindows();
+    EXPECT_EQ(Lit(0, 0, 20, 20), 0u);
 }

@@ -29,7 +29,8 @@ class SchemeTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!Py_IsInitialized()) Py_InitializeEx(0);
-        const std::string path = "import sys\nsys.path.insert(0, r'" + std::string(dir.Path().c_str()) + "')\n";
+        const std::string path =
+            "import sys\nsys.path.insert(0, r'" + std::string(dir.Path().c_str()) + "')\n";
         PyRun_SimpleString(path.c_str());
     }
     void TearDown() override {
@@ -47,15 +48,20 @@ protected:
                                                  const std::string& module) {
         auto ref = [&](const char* base) { return prefix + base + ext; };
         return {
-            {"skin", R"(<ImageSet Name="Skin" Imagefile="skin.tex"><Image Name="A" Width="4" Height="6" YOffset="-6"/></ImageSet>)"},
-            {"glyphs", R"(<ImageSet Name="Glyphs" Imagefile="glyphs.tex"><Image Name="A" Width="4" Height="6"/></ImageSet>)"},
-            {"pixel", "<Font Name=\"Pixel\" Type=\"Static\" Filename=\"" + ref("glyphs") + "\"><Mapping Codepoint=\"65\" Image=\"A\"/></Font>"},
-            {"menu", "<ScriptSet Name=\"Menu\"><Script Name=\"Main\" Filename=\"" + module + ".py\"/></ScriptSet>"},
+            {"skin",
+             R"(<ImageSet Name="Skin" Imagefile="skin.tex"><Image Name="A" Width="4" Height="6" YOffset="-6"/></ImageSet>)"},
+            {"glyphs",
+             R"(<ImageSet Name="Glyphs" Imagefile="glyphs.tex"><Image Name="A" Width="4" Height="6"/></ImageSet>)"},
+            {"pixel", "<Font Name=\"Pixel\" Type=\"Static\" Filename=\"" + ref("glyphs") +
+                          "\"><Mapping Codepoint=\"65\" Image=\"A\"/></Font>"},
+            {"menu",
+             "<ScriptSet Name=\"Menu\"><Script Name=\"Main\" Filename=\"" + module + ".py\"/></ScriptSet>"},
             {"demo", "<GUIScheme Name=\"Demo\"><ScriptSet Name=\"Menu\" Filename=\"" + ref("menu") +
-                         "\"/><ImageSet Name=\"Skin\" Filename=\"" + ref("skin") + "\"/><Font Name=\"Pixel\" Filename=\"" +
-                         ref("pixel") +
+                         "\"/><ImageSet Name=\"Skin\" Filename=\"" + ref("skin") +
+                         "\"/><Font Name=\"Pixel\" Filename=\"" + ref("pixel") +
                          "\"/><WindowAlias Alias=\"Panel\" Target=\"DefaultWindow\"/>"
-                         "<FacadeMapping WindowType=\"Orvo/Panel\" TargetType=\"DefaultWindow\" LookNFeel=\"Orvo/Panel\"/>"
+                         "<FacadeMapping WindowType=\"Orvo/Panel\" TargetType=\"DefaultWindow\" "
+                         "LookNFeel=\"Orvo/Panel\"/>"
                          "</GUIScheme>"},
         };
     }
@@ -73,7 +79,8 @@ protected:
         CWindowFactoryManager& factories = CWindowFactoryManager::GetSingleton();
         EXPECT_EQ(factories.GetDereferencedAliasType(S("Panel")), S("DefaultWindow"));
         EXPECT_TRUE(factories.IsFacadeMappedType(S("Orvo/Panel")));
-        const CScript& script = CScriptSetManager::GetSingleton().GetScriptSet(S("Menu"))->GetScript(S("Main"));
+        const CScript& script =
+            CScriptSetManager::GetSingleton().GetScriptSet(S("Menu"))->GetScript(S("Main"));
         EXPECT_EQ(script.ExecuteFunc(S("handled"), 7), 1);
 
         // The same document again fails at its name, before anything is created.
@@ -112,7 +119,8 @@ TEST_F(SchemeTest, ASchemeFromAnXdbPackLoadsAndReleasesItsResources) {
     const std::string module = UniqueModule("menu");
     WriteModule(module, "def handled(address):\n    return True\n");
     xdbwriter::XdbWriter writer;
-    for (const auto& doc : Documents("/gui/", "", module)) ASSERT_TRUE(writer.AddDocument("gui/" + doc.first + ".xml", doc.second));
+    for (const auto& doc : Documents("/gui/", "", module))
+        ASSERT_TRUE(writer.AddDocument("gui/" + doc.first + ".xml", doc.second));
     const std::vector<std::uint8_t> pack = writer.Build();
     const std::string bytes(pack.begin(), pack.end());
     ASSERT_TRUE(LoadXdbPack(Write("gui.pack", bytes).c_str()));
@@ -122,13 +130,14 @@ TEST_F(SchemeTest, ASchemeFromAnXdbPackLoadsAndReleasesItsResources) {
 TEST_F(SchemeTest, SchemeMismatchesAndMissingDocumentsAreRefused) {
     Start();
     Write("skin.xml", R"(<ImageSet Name="Other" Imagefile="skin.tex"/>)");
-    Write("wrong.scheme", "<GUIScheme Name=\"Wrong\"><ImageSet Name=\"Skin\" Filename=\"" + (dir / "skin.xml") +
-                              "\"/></GUIScheme>");
+    Write("wrong.scheme", "<GUIScheme Name=\"Wrong\"><ImageSet Name=\"Skin\" Filename=\"" +
+                              (dir / "skin.xml") + "\"/></GUIScheme>");
     try {
         CSchemeManager::GetSingleton().LoadScheme(S((dir / "wrong.scheme").c_str()), S(""));
         FAIL();
     } catch (const CInvalidRequestException& e) {
-        EXPECT_NE(std::string(e.what()).find("is named 'Other', not 'Skin' as required by Scheme 'Wrong'."), std::string::npos);
+        EXPECT_NE(std::string(e.what()).find("is named 'Other', not 'Skin' as required by Scheme 'Wrong'."),
+                  std::string::npos);
     }
     EXPECT_FALSE(CImageSetManager::GetSingleton().IsImageSetPresent(S("Other")));
     EXPECT_FALSE(CSchemeManager::GetSingleton().IsSchemePresent(S("Wrong")));
@@ -136,14 +145,18 @@ TEST_F(SchemeTest, SchemeMismatchesAndMissingDocumentsAreRefused) {
     EXPECT_ANY_THROW(CSchemeManager::GetSingleton().LoadScheme(S((dir / "none.scheme").c_str()), S("")));
     // A document without a GUIScheme element loads with an empty name.
     Write("empty.scheme", "<Nothing/>");
-    EXPECT_EQ(CSchemeManager::GetSingleton().LoadScheme(S((dir / "empty.scheme").c_str()), S(""))->GetName(), S(""));
+    EXPECT_EQ(CSchemeManager::GetSingleton().LoadScheme(S((dir / "empty.scheme").c_str()), S(""))->GetName(),
+              S(""));
 }
 
 TEST_F(SchemeTest, ScriptFunctionsReturnTheirResultAndReloadOnRequest) {
     Start();
     const std::string module = UniqueModule("tools");
-    WriteModule(module, "def five(a):\n    return 5\ndef yes(a):\n    return True\ndef nothing(a):\n    return None\n");
-    Write("tools.scripts", "<ScriptSet Name=\"Tools\"><Script Name=\"T\" Filename=\"" + module + ".py\"/></ScriptSet>");
+    WriteModule(
+        module,
+        "def five(a):\n    return 5\ndef yes(a):\n    return True\ndef nothing(a):\n    return None\n");
+    Write("tools.scripts",
+          "<ScriptSet Name=\"Tools\"><Script Name=\"T\" Filename=\"" + module + ".py\"/></ScriptSet>");
     CScriptSetManager& sets = CScriptSetManager::GetSingleton();
     CScriptSet* set = sets.CreateScriptSet(S((dir / "tools.scripts").c_str()), S(""));
     const CScript& script = set->GetScript(S("T"));
@@ -155,7 +168,7 @@ TEST_F(SchemeTest, ScriptFunctionsReturnTheirResultAndReloadOnRequest) {
     EXPECT_THROW(set->GetScript(S("U")), CScriptException);
 
     // A function added to the file is found once the reload switch is on.
-    WriteModule(module, "def added(a):\n    return a + 1\n");
+    WriteModule(module, "def added(a):\n    return a + 1\ndef added_flag(a):\n    return a != 0\n");
     EXPECT_THROW(script.ExecuteFunc(S("added"), 1), CScriptException);
     system->SetReloadSystemScripts(true);
     EXPECT_EQ(script.ExecuteFunc(S("added"), 1), 2);
@@ -164,12 +177,23 @@ TEST_F(SchemeTest, ScriptFunctionsReturnTheirResultAndReloadOnRequest) {
     // A second set of the same name is refused; a script defined twice fails the whole load.
     EXPECT_THROW(sets.CreateScriptSet(S((dir / "tools.scripts").c_str()), S("")), CAlreadyExistsException);
     EXPECT_EQ(sets.GetScriptSet(S("Tools")), set);
-    Write("twice.scripts", "<ScriptSet Name=\"Twice\"><Script Name=\"T\" Filename=\"" + module + ".py\"/><Script Name=\"T\" Filename=\"" +
-                               module + ".py\"/></ScriptSet>");
+    Write("twice.scripts", "<ScriptSet Name=\"Twice\"><Script Name=\"T\" Filename=\"" + module +
+                               ".py\"/><Script Name=\"T\" Filename=\"" + module + ".py\"/></ScriptSet>");
     EXPECT_THROW(sets.CreateScriptSet(S((dir / "twice.scripts").c_str()), S("")), CAlreadyExistsException);
     EXPECT_FALSE(sets.IsScriptSetPresent(S("Twice")));
-    Write("broken.scripts", "<ScriptSet Name=\"Broken\"><Script Name=\"B\" Filename=\"no_such_module_at_all.py\"/></ScriptSet>");
+    Write(
+        "broken.scripts",
+        "<ScriptSet Name=\"Broken\"><Script Name=\"B\" Filename=\"no_such_module_at_all.py\"/></ScriptSet>");
     EXPECT_THROW(sets.CreateScriptSet(S((dir / "broken.scripts").c_str()), S("")), CScriptException);
+
+    // An event reaches a script function through a script subscriber, with its arguments' address.
+    CEventSet events;
+    events.AddEvent(S("Clicked"));
+    events.SubscribeEvent(S("Clicked"), new CScriptFuncBinder(S("Tools"), S("T"), S("added_flag")));
+    CEventArgs args;
+    events.FireEvent(S("Clicked"), args, S(""));
+    EXPECT_TRUE(args.m_bHandled);
+    EXPECT_THROW(CScriptFuncBinder(S("Tools"), S("Missing"), S("added")), CScriptException);
 
     CapturePrinter printer;
     sets.DestroyScriptSet(S("Never"));
