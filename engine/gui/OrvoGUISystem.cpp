@@ -51,6 +51,10 @@ CSystem::CSystem(CRenderer* renderer, CResourceProvider* resourceProvider, CXmlP
             m_pXmlParser = NewObject<CLibxml2Parser>();
             ownParser = true;
         }
+        // Without a running interpreter there is no Python to hand scripts to: the system then
+        // runs without a script module.
+        if (m_pScriptModule == nullptr && CPythonScriptModule::IsInterpreterRunning())
+            m_pScriptModule = NewObject<CPythonScriptModule>();
         DebugPrint("\nGUI Version: %s\n", GetVersionText());
 
         m_pNodePool = new CListNodePool();
@@ -113,6 +117,7 @@ CSystem::CSystem(CRenderer* renderer, CResourceProvider* resourceProvider, CXmlP
         DeleteSingleton<CPointerManager>();
         delete m_pSheetFactory;
         if (ownParser) delete m_pXmlParser;
+        if (scriptModule == nullptr) delete m_pScriptModule;
         if (m_pNodes != nullptr) {
             for (std::uint32_t i = 0; i < kNodeCount; ++i) m_pNodes[i].~SListNode();
             OrvoMem_Free(m_pNodes);

@@ -1,0 +1,183 @@
+#pragma once
+
+// The GUI renderer over the engine. Queued quads become engine geometry at each commit: the
+// vertices go into shared dynamic vertex buffers (2048 quads each) drawn through one index
+// buffer, and every run of quads over one engine texture becomes a batch, a small mesh from a
+// pool of 2048, hung under the node of its render group. The nodes hang under one render
+// entity that the host attaches to its 2D view; between commits the engine keeps drawing the
+// last committed batches. Group -1 is the default group; groups 0 to count-1 are the extra
+// groups that Setup makes, each with an engine render layer of its own.
+
+#include <cstdint>
+
+#include "Buffer/OrvoBuffer.h"
+#include "Mesh/OrvoMesh.h"
+#include "Object/OrvoNode.h"
+#include "OrvoGUIOrvoGLTexture.h"
+#include "OrvoGUIRenderer.h"
+
+class OrvoRenderTarget;
+class OrvoVertexBufferBinding;
+class OrvoVertexDeclaration;
+class OrvoView;
+
+namespace ORVOGUI {
+
+// An object of a fixed pool: its index is -1 while it is free.
+class ORVOGUI_EXPORT CBasePoolObject {
+public:
+    virtual ~CBasePoolObject();
+    virtual bool OnCreate() = 0;
+    virtual void OnDestroy() = 0;
+    virtual void OnRelease() = 0;
+
+    std::int32_t m_nPoolIndex = -1;
+};
+
+// One batch: a mesh with one triangle-list submesh. The engine mesh owns its vertex
+// declaration and binding, so each batch keeps its own pair (made on first use) and only
+// rebinds the shared vertex buffer it draws from.
+class ORVOGUI_EXPORT C2DRectPObj : public CBasePoolObject {
+public:
+    bool OnCreate() override;
+    void OnDestroy() override {}
+    void OnRelease() override {}
+    void Bind(const OrvoVertexBufferPtr& vertices);
+
+    OrvoMesh m_Mesh;
+};
+
+// A fixed pool: Acquire takes the front of the free list and appends it to the used list;
+// Release puts an object at the end of the free list.
+template <typename T>
+class TCPoolObjectManager {
+public:
+    ~TCPoolObjectManager();
+    // False for a capacity of 0 or when already initialised.
+    bool Init(std::uint32_t capacity);
+    T* Acquire();
+    bool Release(T* object);
+    void ReleaseAll();
+    std::uint32_t GetCapacity() const { return m_nCapacity; }
+    std::uint32_t GetUsedCount() const { return std::uint32_t(m_Used.size()); }
+
+private:
+    std::uint32_t m_nCapacity = 0;
+    T* m_pObjects = nullptr;
+    CVector<T*> m_Free;  // a ring: m_nFreeHead is its front
+    std::size_t m_nFreeHead = 0;
+    CVector<T*> m_Used;
+};
+
+// A node that draws the batches attached to it for the current frame, then its children.
+class ORVOGUI_EXPORT CGUINode : public OrvoNode {
+public:
+    ORVO_HEAP_OPERATORS
+    CGUINode();
+    ~CGUINode() override;
+
+    void Render() override;
+    bool isVisible() const override { return true; }
+    // The nearest ancestor's size that answers.
+    float GetWidth() const override;
+    float GetHeight() const override;
+
+    void Attach(C2DRectPObj* batch) { m_Batches.push_back(batch); }
+    void DetachAll() { m_Batches.clear(); }
+    const CVector<C2DRectPObj*>& GetBatches() const { return m_Batches; }
+
+private:
+    CVector<C2DRectPObj*> m_Batches;
+};
+
+class ORVOGUI_EXPORT COrvoGLRenderer : public CRenderer {
+public:
+    enum { E_QUADS_PER_BUFFER = 2048, E_BATCH_POOL = 2048 };
+
+    struct SQuad {
+        const CTexture* m_pTexture;
+        CRect m_Dest;  // in GUI pixels, as placed on the back end's pixel grid
+        float m_fZ;
+        CRect m_TexRect;
+        std::uint32_t m_Colors[4];  // top-left, top-right, bottom-left, bottom-right
+        std::int32_t m_nSplitMode;
+    };
+    struct SRenderGroup;
+
+    COrvoGLRenderer();
+    ~COrvoGLRenderer() override;
+
+    void Setup(unsigned extraGroups) override;
+    void Shut() override;
+    // A size of 0 or less takes the render target's.
+    void SetDisplaySize(float width, float height) override;
+    // A group at or past the extra group count resets the group to -1 and throws
+    // CInvalidRequestException; negative groups queue into the default group.
+    void SetCurAddQuadGrp(std::int32_t group) override;
+    std::int32_t GetCurAddQuadGrp() const override { return m_nCurGroup; }
+    void AddQuad(const CRect& dest, float z, const CTexture* texture, const CRect& textureRect,
+                 const CColorRect& colours, std::int32_t quadSplitMode) override;
+    void CommitQuads() override;
+    void DrawQuads() override {}
+    void ClearQuads() override;
+    void EnableQueueing(bool enabled) override { m_bQueueing = enabled; }
+    bool IsQueueing() const override { return m_bQueueing; }
+    CTexture* CreateBlankTexture(float size) override;
+    CTexture* CreateTextureFromFile(const CString& fileName, const CString& resourceGroup) override;
+    CTexture* CreateTexture() override;
+    void DestroyTexture(CTexture* texture) override;
+    void DestroyAllTextures() override;
+    float GetDisplayWidth() const override { return m_DisplayRect.right - m_DisplayRect.left; }
+    float GetDisplayHeight() const override { return m_DisplayRect.bottom - m_DisplayRect.top; }
+    CSize GetDisplaySize() const override { return CSize(GetDisplayWidth(), GetDisplayHeight()); }
+    CRect GetDisplayRect() const override { return m_DisplayRect; }
+    unsigned GetMaxTextureSize() const override { return m_nMaxTextureSize; }
+    unsigned GetHorizontalDpi() const override { return 96; }
+    unsigned GetVerticalDpi() const override { return 96; }
+
+    // The host's render window: the display rectangle takes its size (no event).
+    void SetRenderWindow(OrvoRenderTarget* target);
+    // Attaches the render entity to the view; a 2D view that is not in its orthographic 2D
+    // projection throws CInvalidRequestException (the entity stays attached).
+    void Setup2DView(OrvoView* view);
+    void Close2DView();
+    // False when the group is not an extra group.
+    bool SetLayerForRenderGrpEx(unsigned group, std::int32_t layer);
+    static OrvoNode* GetRenderEntity();
+
+    // What the last commit built (tests and benchmarks read them).
+    std::size_t GetQueuedQuadCount() const;
+    const CGUINode* GetRootNode() const { return m_pRootNode; }
+    const CGUINode* GetGroupNode(unsigned group) const;
+    unsigned GetExtraGroupCount() const { return m_nExtraGroups; }
+    std::size_t GetBatchCount() const;
+    const CVector<SQuad>& GetDefaultQuads() const;
+    std::size_t GetVertexBufferCount() const { return m_VertexBuffers.size(); }
+
+private:
+    struct SQuadList;
+    SQuadList& TargetList();
+    // Writes one list into its node; false when the batch pool ran dry.
+    bool FillNode(SQuadList& list, CGUINode& node, std::uint32_t& quadIndex);
+    void EnsureVertexBuffers(std::size_t quadCount);
+    void SetBatchRange(C2DRectPObj& batch, std::uint32_t first, std::uint32_t count);
+
+    OrvoRenderTarget* m_pRenderTarget = nullptr;
+    OrvoView* m_p2DView = nullptr;
+    CRect m_DisplayRect;
+    SQuadList* m_pDefaultList;
+    bool m_bQueueing = true;
+    unsigned m_nMaxTextureSize = 1024;
+    CVector<OrvoVertexBufferPtr> m_VertexBuffers;  // 2048 quads each
+    OrvoIndexBufferPtr* m_pIndexBuffer = nullptr;
+    CVector<COrvoGLTexture*> m_Textures;
+    std::int32_t m_nCurGroup = -1;
+    unsigned m_nExtraGroups = 0;
+    SQuadList* m_pGroups = nullptr;
+    CGUINode* m_pRootNode = nullptr;
+    CVector<CGUINode*> m_GroupNodes;
+    TCPoolObjectManager<C2DRectPObj>* m_pBatchPool = nullptr;
+    std::int32_t* m_pGroupLayers = nullptr;
+};
+
+}  // namespace ORVOGUI
