@@ -13,7 +13,7 @@ namespace {
 
 float Advance(const CFont& font, utf32 codepoint) {
     const SGlyphData* glyph = font.GetGlyphData(codepoint);
-    return glyph == nullptr ? 0.0f : glyph->m_fAdvance;
+    return glyph == nullptr ? 0.0f : float(glyph->m_nAdvance);
 }
 
 std::size_t End(const CString& text, std::size_t start, std::size_t count) {
