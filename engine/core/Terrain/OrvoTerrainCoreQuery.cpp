@@ -294,29 +294,33 @@ bool OrvoTerrainCore::Pick(const OrvoVec3& start, const OrvoVec3& vector, float&
         return enter <= leave;
     };
     if (!clip(start.x, vector.x, x0, x1) || !clip(start.z, vector.z, z0, z1)) return false;
-    const float sx = start.x + enter * vector.x, sz = start.z + enter * vector.z;
-    const float dx = (leave - enter) * vector.x, dz = (leave - enter) * vector.z;
-    float k = sx / m_fUnit + m_vOrigin.x, j = sz / m_fUnit + m_vOrigin.z;
-    const bool alongX = std::fabs(dx) > std::fabs(dz);
-    const float major = alongX ? std::fabs(dx) : std::fabs(dz);
-    if (!(major > 0.0f)) return false;
-    // One step per chunk line the major axis crosses, the chunk of the end included.
-    const float from = alongX ? k : j, to = from + (alongX ? dx : dz) / m_fUnit;
-    const int n = static_cast<int>(std::fabs(std::floor(to) - std::floor(from))) + 1;
-    const float stepK = alongX ? (dx > 0.0f ? 1.0f : -1.0f) : dx / std::fabs(dz);
-    const float stepJ = alongX ? dz / std::fabs(dx) : (dz > 0.0f ? 1.0f : -1.0f);
-    auto index = [](float map) { return map > 0.0f ? static_cast<unsigned int>(map) : 0u; };
-    for (int i = 0; i < n; ++i) {
-        const unsigned int p = index(k), q = index(j);
-        if (pickTerrain(p, q, start, vector, t)) return true;
-        if (i == n - 1) break;
-        k += stepK;
-        j += stepJ;
-        const unsigned int p2 = index(k), q2 = index(j);
-        // Crossing the minor axis's chunk line passes through one of the two corner chunks.
-        if ((alongX && q2 != q) || (!alongX && p2 != p)) {
-            if (pickTerrain(p, q2, start, vector, t)) return true;
-            if (pickTerrain(p2, q, start, vector, t)) return true;
+    // Every chunk under the clipped segment, in order along it (a vertical segment has one).
+    const float k0 = (start.x + enter * vector.x) / m_fUnit + m_vOrigin.x;
+    const float j0 = (start.z + enter * vector.z) / m_fUnit + m_vOrigin.z;
+    const float dk = (leave - enter) * vector.x / m_fUnit, dj = (leave - enter) * vector.z / m_fUnit;
+    if (!std::isfinite(k0 + dk) || !std::isfinite(j0 + dj)) return false;
+    auto cell = [](float map) { return map > 0.0f ? static_cast<int>(map) : 0; };
+    int p = cell(k0), q = cell(j0);
+    const int pEnd = cell(k0 + dk), qEnd = cell(j0 + dj);
+    const int stepP = dk > 0.0f ? 1 : -1, stepQ = dj > 0.0f ? 1 : -1;
+    // Parameters (0 to 1 along the clipped segment) of the next chunk line in each axis, and
+    // between two lines.
+    const float nextP = dk > 0.0f ? static_cast<float>(p + 1) : static_cast<float>(p);
+    const float nextQ = dj > 0.0f ? static_cast<float>(q + 1) : static_cast<float>(q);
+    float tP = dk != 0.0f ? (nextP - k0) / dk : FLT_MAX, tQ = dj != 0.0f ? (nextQ - j0) / dj : FLT_MAX;
+    const float deltaP = dk != 0.0f ? 1.0f / std::fabs(dk) : FLT_MAX, deltaQ = dj != 0.0f ? 1.0f / std::fabs(dj) : FLT_MAX;
+    const int steps = std::abs(pEnd - p) + std::abs(qEnd - q);
+    for (int i = 0; i <= steps; ++i) {
+        if (pickTerrain(static_cast<unsigned int>(p), static_cast<unsigned int>(q), start, vector, t)) return true;
+        if (p == pEnd && q == qEnd) break;
+        if (tP < tQ) {
+            if (p == pEnd) break;
+            p += stepP;
+            tP += deltaP;
+        } else {
+            if (q == qEnd) break;
+            q += stepQ;
+            tQ += deltaQ;
         }
     }
     return false;
