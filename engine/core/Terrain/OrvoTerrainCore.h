@@ -270,7 +270,7 @@ private:
     OrvoTerrainCover* createChunkCover(unsigned int u, unsigned int v, OrvoTerrainCoverSet* set);
     void updateChunkCoverUV(OrvoTerrainCover* cover);
     void buildCoverList(const OrvoTerrainChunk& chunk, const OrvoTerrainLodLevel& level,
-                        const OrvoTerrainIndexList& indices, const OrvoTerrainCoverSet& set,
+                        const OrvoTerrainIndexList& indices, const OrvoTerrainClipBounds& outline,
                         OrvoTerrainCoverVertexList& out);
     // The objects' chunk rectangle walk shared by AddObject and RemoveObject.
     Rect footprint(const OrvoTerrainObject* object) const;

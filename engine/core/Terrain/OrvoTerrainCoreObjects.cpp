@@ -213,16 +213,16 @@ OrvoTerrainCover* OrvoTerrainCore::createChunkCover(unsigned int u, unsigned int
 }
 
 void OrvoTerrainCore::buildCoverList(const OrvoTerrainChunk& chunk, const OrvoTerrainLodLevel& level,
-                                     const OrvoTerrainIndexList& indices, const OrvoTerrainCoverSet& set,
+                                     const OrvoTerrainIndexList& indices, const OrvoTerrainClipBounds& outline,
                                      OrvoTerrainCoverVertexList& out) {
     out.clear();
-    OrvoTerrainCoverClipper clipper(set.m_Outline);
+    OrvoTerrainCoverClipper clipper(outline);
     for (size_t i = 0; i + 2 < indices.size(); i += 3) {
         const OrvoTerrainVertex* corner[3];
         bool all = true;
         for (int k = 0; k < 3; ++k) {
             corner[k] = chunk.m_pFirstVertex + level.m_listVertexIndex[indices[i + k]];
-            all = all && Inside(set.m_Outline, corner[k]->position[0], corner[k]->position[2]);
+            all = all && Inside(outline, corner[k]->position[0], corner[k]->position[2]);
         }
         if (all) {
             for (int k = 0; k < 3; ++k) out.push_back(CoverVertex(*corner[k]));
@@ -241,17 +241,26 @@ void OrvoTerrainCore::UpdateChunkCoverVertices(OrvoTerrainCover* cover) {
     cover->m_pLod = nullptr;
     for (int e = 0; e < 4; ++e) cover->m_pEdgeList[e] = nullptr;
     if (chunk.m_pFirstVertex == nullptr) return;
+    // Outlines drawn at round positions run along the terrain's grid lines and through its
+    // vertices, where clipping cannot tell inside from outside: the clipped outline is moved
+    // off them by a few thousandths of a cell.
+    const float cell = m_fUnit / static_cast<float>(m_nDetail);
+    OrvoTerrainClipBounds outline(cover->m_pSet->m_Outline);
+    for (OrvoVec2& p : outline) {
+        p.x += cell * 0.00213f;
+        p.y += cell * 0.00137f;
+    }
     for (unsigned int i = 0; i <= m_nMaxLevel && i < m_listLevels.size(); ++i) {
         const OrvoTerrainLodLevel& level = *m_listLevels[i];
         OrvoTerrainCoverLod& record = cover->m_listLods[i];
         record.m_listCore.clear();
-        if (!level.m_listCore.empty()) buildCoverList(chunk, level, level.m_listCore, *cover->m_pSet, record.m_listCore);
+        if (!level.m_listCore.empty()) buildCoverList(chunk, level, level.m_listCore, outline, record.m_listCore);
         for (int e = 0; e < 4; ++e) {
             record.m_listEdge[e].clear();
             record.m_listStitched[e].clear();
             if (i >= m_nMaxLevel) continue;
-            buildCoverList(chunk, level, level.m_listEdge[e], *cover->m_pSet, record.m_listEdge[e]);
-            buildCoverList(chunk, level, level.m_listStitched[e], *cover->m_pSet, record.m_listStitched[e]);
+            buildCoverList(chunk, level, level.m_listEdge[e], outline, record.m_listEdge[e]);
+            buildCoverList(chunk, level, level.m_listStitched[e], outline, record.m_listStitched[e]);
         }
     }
     updateChunkCoverUV(cover);

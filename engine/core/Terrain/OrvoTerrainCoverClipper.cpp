@@ -1,5 +1,6 @@
 #include "Terrain/OrvoTerrainCoverClipper.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -54,6 +55,15 @@ OrvoTerrainCoverClipper::OrvoTerrainCoverClipper(const OrvoTerrainClipBounds& ou
         for (size_t i = 1, j = m_Outline.size() - 1; i < j; ++i, --j) std::swap(m_Outline[i], m_Outline[j]);
     }
     for (Edge& edge : m_TriangleEdges) edge = Edge{0, 0};
+}
+
+bool OrvoTerrainCoverClipper::onTriangleLine(const OrvoVec2& p) const {
+    for (int j = 0; j < 3; ++j) {
+        const OrvoTerrainVertex& a = m_Triangle[j];
+        const OrvoTerrainVertex& b = m_Triangle[(j + 1) % 3];
+        if (Cross(X(a), Z(a), X(b), Z(b), p.x, p.y) == 0.0f) return true;
+    }
+    return false;
 }
 
 bool OrvoTerrainCoverClipper::insideTriangle(float x, float z) const {
@@ -183,6 +193,12 @@ bool OrvoTerrainCoverClipper::Clip(const OrvoTerrainVertex& v0, const OrvoTerrai
     m_Triangle[0] = v0;
     m_Triangle[1] = v1;
     m_Triangle[2] = v2;
+    // The rings start at an outline point off the triangle's lines (when there is one), whose
+    // side then says for certain whether the first crossing enters or leaves.
+    int first = 0;
+    while (first < n && onTriangleLine(m_Outline[static_cast<size_t>(first)])) ++first;
+    if (first == n) first = 0;
+    std::rotate(m_Outline.begin(), m_Outline.begin() + first, m_Outline.end());
     for (int j = 0; j < 3; ++j) {
         m_Nodes.push_back(Node{NODE_CORNER, m_Triangle[j], (j + 1) % 3, -1, 0.0f, 0.0f, -1});
         m_TriangleEdges[j] = Edge{j, 0};
@@ -213,10 +229,15 @@ bool OrvoTerrainCoverClipper::Clip(const OrvoTerrainVertex& v0, const OrvoTerrai
             const float t =
                 ((s.x - r.x) * r.y + r.x * (r.y - s.y) - (s.x - r.x) * Z(a) - (r.y - s.y) * X(a)) / den;
             if (!(t > 0.0f && t < 1.0f)) continue;
+            // The outline edge crosses when its ends lie on either side of the triangle edge's
+            // line, a point on the line counting as outside: an outline point on the edge is
+            // then one crossing where the outline passes through it, none or two where it only
+            // touches it, and entering and leaving alternate.
+            const float dr = Cross(X(a), Z(a), X(b), Z(b), r.x, r.y);
+            const float ds = Cross(X(a), Z(a), X(b), Z(b), s.x, s.y);
+            if ((dr < 0.0f) == (ds < 0.0f)) continue;
             const OrvoTerrainVertex cross = Lerp(a, b, t);
-            const float sParam = std::fabs(r.y - s.y) < kParallel ? (X(cross) - r.x) / (s.x - r.x)
-                                                                  : (Z(cross) - r.y) / (s.y - r.y);
-            if (!(sParam >= 0.0f && sParam <= 1.0f)) continue;
+            const float sParam = dr / (dr - ds);
             insertCrossing(j, i, Node{NODE_ENTERING, cross, -1, -1, t, sParam, -1});
             ++crossings;
         }

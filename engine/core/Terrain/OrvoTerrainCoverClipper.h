@@ -10,6 +10,8 @@
 //
 // Vertices the clipper makes take their height and normal from the triangle: a crossing from the
 // triangle edge it lies on, an outline point inside the triangle from the triangle's plane.
+// Outlines that meet the triangle's corners or run along its edges exactly are clipped as well as
+// such coincidences allow; the terrain core moves its outlines off the terrain's grid lines.
 
 #include <cstdint>
 
@@ -27,9 +29,10 @@ public:
     // Outline points hold world x and z.
     explicit OrvoTerrainCoverClipper(const OrvoTerrainClipBounds& outline);
 
-    // True when the outline and the triangle overlap without the triangle lying wholly inside
-    // the outline (the caller takes such a triangle whole): the output then holds the inside
-    // parts, three vertices per triangle. False, with an empty output, otherwise.
+    // True when an outline edge crosses a triangle edge, or the outline lies wholly inside the
+    // triangle: the output then holds the parts of the triangle inside the outline, three
+    // vertices per triangle. False, with an empty output, otherwise (a triangle wholly inside
+    // the outline is the caller's to take whole).
     bool Clip(const OrvoTerrainVertex& v0, const OrvoTerrainVertex& v1, const OrvoTerrainVertex& v2);
     const OrvoTerrainVertexList& GetOutput() const { return m_listOutput; }
 
@@ -62,6 +65,7 @@ private:
     // The triangle's plane at an outline point, with the triangle's interpolated normal.
     OrvoTerrainVertex pointVertex(int pointIndex) const;
     bool insideTriangle(float x, float z) const;
+    bool onTriangleLine(const OrvoVec2& p) const;
 
     OrvoTerrainClipBounds m_Outline;
     Edge m_TriangleEdges[3];

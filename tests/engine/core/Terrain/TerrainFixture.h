@@ -137,6 +137,7 @@ protected:
         scene->SetAmbientLight(OrvoColor(1, 1, 1, 1));
         camera = new OrvoCamera("camera");
         camera->SetFov(90.0f);
+        camera->SetAspect(1.0f);
         camera->SetNearClip(1.0f);
         camera->SetFarClip(20000.0f);
         *scene << camera;
