@@ -80,4 +80,10 @@ void Module::Release() {
     }
 }
 
+std::string ModuleFileOf(const void* address) {
+    Dl_info info{};
+    if (dladdr(address, &info) == 0 || info.dli_fname == nullptr) return std::string();
+    return info.dli_fname;
+}
+
 }  // namespace platform

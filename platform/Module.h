@@ -41,6 +41,9 @@ ModuleHandle LoadModule(std::string_view path, std::string* error = nullptr);
 void* FindModuleExport(ModuleHandle module, const char* name);
 // Releases a library loaded by LoadModule; false (with the reason) when the loader refuses.
 bool ReleaseModule(ModuleHandle module, std::string* error = nullptr);
+// The file of the loaded library (or program) whose code or data holds `address`; empty when
+// none does.
+std::string ModuleFileOf(const void* address);
 
 // Owns one loaded library and releases it when destroyed.
 class Module {

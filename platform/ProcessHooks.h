@@ -24,6 +24,14 @@ struct ProcessHooks {
     std::mutex fatalMutex;
     FatalErrorHandler fatalHandler;
     std::mutex outputMutex;  // keeps lines of concurrent reports whole on standard error
+    // The window layer (platform/Window.h, MessagePump.h, InputMethod.h): its objects are made by
+    // the first copy that needs them and live with the process.
+    std::mutex windowMutex;
+    void* messagePump = nullptr;
+    void* inputMethod = nullptr;
+    void* liveWindows = nullptr;
+    int videoUsers = 0;
+    bool mouseButtonsSwapped = false;
 };
 
 __attribute__((visibility("default"))) ProcessHooks& Hooks();

@@ -10,6 +10,7 @@ packages=(
   python3-dev libsdl2-dev libpcre2-dev libcurl4-openssl-dev libssl-dev
   libepoxy-dev libgl1-mesa-dri libegl-mesa0 libegl1 libgl1
   fonts-dejavu-core
+  xvfb
 )
 
 missing=()

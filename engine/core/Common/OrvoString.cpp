@@ -3,7 +3,9 @@
 #include <climits>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "Common/OrvoTextCodec.h"
 
@@ -986,10 +988,27 @@ struct RotatingBuffers {
     }
 };
 
+// Each thread's buffers are a block of the C run-time heap (not the engine heap, whose
+// statistics they would change): a large thread-local block would not fit in the static thread
+// storage that a library loaded into a running program gets (the kernel imported by a Python
+// interpreter loads this library so).
+struct FreeBlock {
+    void operator()(void* block) const { std::free(block); }
+};
+
+template <typename C>
+RotatingBuffers<C>& ThreadBuffers(std::unique_ptr<RotatingBuffers<C>, FreeBlock>& buffers) {
+    if (!buffers) {
+        buffers.reset(static_cast<RotatingBuffers<C>*>(std::calloc(1, sizeof(RotatingBuffers<C>))));
+        if (!buffers) std::abort();
+    }
+    return *buffers;
+}
+
 template <typename C>
 RotatingBuffers<C>& FloatArrayBuffers() {
-    static thread_local RotatingBuffers<C> buffers;
-    return buffers;
+    static thread_local std::unique_ptr<RotatingBuffers<C>, FreeBlock> buffers;
+    return ThreadBuffers(buffers);
 }
 
 }  // namespace
@@ -1513,8 +1532,8 @@ namespace {
 
 template <typename C>
 RotatingBuffers<C>& VaBuffers() {
-    static thread_local RotatingBuffers<C> buffers;
-    return buffers;
+    static thread_local std::unique_ptr<RotatingBuffers<C>, FreeBlock> buffers;
+    return ThreadBuffers(buffers);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/ORVO_KernelReport.h"
+#include "kernel/PyScriptHost.h"
 
 namespace {
 
@@ -19,8 +20,8 @@ CKernelInput* g_pInput = &g_defaultInput;
 int g_nImeCompositionCount = 0;
 bool g_bImeTimePriority = true;
 
-CKernelScriptHost g_defaultScriptHost;
-CKernelScriptHost* g_pScriptHost = &g_defaultScriptHost;
+// Null: the kernel's own host over the embedded interpreter.
+CKernelScriptHost* g_pScriptHost = nullptr;
 
 }  // namespace
 
@@ -58,6 +59,9 @@ void KernelSetInput(CKernelInput* input) {
 CKernelInput& KernelInput() {
     return *g_pInput;
 }
+bool KernelIsDefaultInput() {
+    return g_pInput == &g_defaultInput;
+}
 
 int KernelGetImeCompositionCount() {
     return g_nImeCompositionCount;
@@ -73,23 +77,24 @@ bool ORVO_GetImeTimePriority() {
 }
 
 void KernelSetScriptHost(CKernelScriptHost* host) {
-    g_pScriptHost = host != nullptr ? host : &g_defaultScriptHost;
+    g_pScriptHost = host;
 }
 CKernelScriptHost& KernelScriptHost() {
-    return *g_pScriptHost;
+    return g_pScriptHost != nullptr ? *g_pScriptHost : KernelPythonScriptHost();
 }
 
 void CheckFrmCBPAfterCall(const char* format, ...) {
-    if (!g_pScriptHost->HasFrameBreakpoints() || format == nullptr) return;
+    CKernelScriptHost& host = KernelScriptHost();
+    if (!host.HasFrameBreakpoints() || format == nullptr) return;
     char label[1024];
     va_list args;
     va_start(args, format);
     const int length = std::vsnprintf(label, sizeof(label), format, args);
     va_end(args);
     if (length < 0 || length >= static_cast<int>(sizeof(label))) ORVO_KERNEL_FATAL();
-    g_pScriptHost->CheckFrameBreakpoints(label);
+    host.CheckFrameBreakpoints(label);
 }
 
 bool ORVO_CheckPyError() {
-    return g_pScriptHost->PrintPendingError();
+    return KernelScriptHost().PrintPendingError();
 }

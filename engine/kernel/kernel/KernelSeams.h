@@ -67,6 +67,8 @@ public:
 
 ORVO_KERNEL_EXPORT void KernelSetInput(CKernelInput* input);
 ORVO_KERNEL_EXPORT CKernelInput& KernelInput();
+// True while no input was installed (the do-nothing one is in place).
+ORVO_KERNEL_EXPORT bool KernelIsDefaultInput();
 
 // ---------------------------------------------------------------------------------------------
 // The input method editor's composition count: above 0 while a composition is in progress.
@@ -97,8 +99,17 @@ public:
     virtual bool HasFrameBreakpoints() { return false; }
     virtual void ResetFrameBreakpoints() {}
     virtual void CheckFrameBreakpoints(const char* /*label*/) {}
+    // The start-up's and shut-down's steps of the interpreter: its start and end for a native
+    // host, the code buffers with the embedded extension module, and the runtime code.
+    virtual void StartInterpreter() {}
+    virtual void EndInterpreter() {}
+    virtual void StartCodeBuffers() {}
+    virtual void StartRuntimeCode() {}
+    // The end of the code buffers, the runtime code and the breakpoints (before the interpreter's).
+    virtual void StopCodeBuffers() {}
 };
 
+// Null installs the kernel's own host over the embedded interpreter (the default).
 ORVO_KERNEL_EXPORT void KernelSetScriptHost(CKernelScriptHost* host);
 ORVO_KERNEL_EXPORT CKernelScriptHost& KernelScriptHost();
 

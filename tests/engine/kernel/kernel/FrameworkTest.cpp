@@ -80,6 +80,7 @@ protected:
         m_app.log = &m_log;
         m_app.Init(peekMode, true, E_CSA_ALL_INFO, false, 800, 600, nullptr);
         MarkStarted();
+        ORVO_RemoveAllEvent();
     }
     void TearDown() override {
         if (ORVO_CApp::GetCurrent() == &m_app && !KernelIsSystemTerminated()) m_app.Term();

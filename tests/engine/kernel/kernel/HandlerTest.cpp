@@ -31,6 +31,7 @@ protected:
     void SetUp() override {
         m_app.Init(false, true, E_CSA_ALL_INFO, false, 800, 600, nullptr);
         MarkStarted();
+        ORVO_RemoveAllEvent();
     }
     void TearDown() override { m_app.Term(); }
     static void PostUser(int code) { ORVO_PostUserEventS(E_BE_USER, code, nullptr, nullptr); }

@@ -1,0 +1,213 @@
+#include "platform/MessagePump.h"
+
+#include <SDL.h>
+
+#include <cstring>
+
+#include "platform/InputMethod.h"
+#include "platform/KeyTable.h"
+#include "platform/ProcessHooks.h"
+#include "platform/Window.h"
+
+namespace platform {
+
+namespace {
+
+// SDL's buttons (1 left, 2 middle, 3 right, 4 and 5 the side buttons) as the kernel numbers them.
+int KernelButton(uint8_t sdlButton) {
+    switch (sdlButton) {
+        case SDL_BUTTON_LEFT:
+            return 0;
+        case SDL_BUTTON_RIGHT:
+            return 1;
+        case SDL_BUTTON_MIDDLE:
+            return 2;
+        case SDL_BUTTON_X1:
+            return 3;
+        case SDL_BUTTON_X2:
+            return 4;
+        default:
+            return -1;
+    }
+}
+
+uint32_t ButtonMessage(int button, bool down) {
+    switch (button) {
+        case 0:
+            return down ? wm::LButtonDown : wm::LButtonUp;
+        case 1:
+            return down ? wm::RButtonDown : wm::RButtonUp;
+        case 2:
+            return down ? wm::MButtonDown : wm::MButtonUp;
+        default:
+            return 0;
+    }
+}
+
+}  // namespace
+
+void InputState::Reset() {
+    std::memset(keys, 0, sizeof(keys));
+    std::memset(mouseButtons, 0, sizeof(mouseButtons));
+    mouseDx = mouseDy = mouseWheel = 0;
+    cursorX = cursorY = 0;
+    cursorWindow = 0;
+    focusWindow = 0;
+}
+
+MessagePump& MessagePump::Instance() {
+    detail::ProcessHooks& hooks = detail::Hooks();
+    std::lock_guard<std::mutex> lock(hooks.windowMutex);
+    if (hooks.messagePump == nullptr) hooks.messagePump = new MessagePump;
+    return *static_cast<MessagePump*>(hooks.messagePump);
+}
+
+void MessagePump::Post(const WindowMessage& message) {
+    m_posted.push_back(message);
+}
+
+void MessagePump::PostQuit(int exitCode) {
+    m_posted.push_back(WindowMessage{0, wm::Quit, static_cast<uintptr_t>(exitCode), 0});
+}
+
+bool MessagePump::Take(WindowMessage* message) {
+    if (m_posted.empty() && SDL_WasInit(SDL_INIT_EVENTS) != 0) {
+        SDL_Event event;
+        if (SDL_PollEvent(&event) != 0) Translate(event);
+    }
+    if (m_posted.empty()) return false;
+    *message = m_posted.front();
+    m_posted.pop_front();
+    return true;
+}
+
+void MessagePump::Dispatch(const WindowMessage& message) {
+    if (Window* window = Window::FromId(message.window))
+        window->Send(message.message, message.wParam, message.lParam);
+}
+
+void MessagePump::Reset() {
+    m_posted.clear();
+    m_input.Reset();
+    m_bAppActive = true;
+}
+
+void MessagePump::Translate(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            TranslateKey(event);
+            break;
+        case SDL_TEXTINPUT:
+            InputMethod::Instance().OnText(event.text.windowID, event.text.text);
+            break;
+        case SDL_TEXTEDITING:
+            InputMethod::Instance().OnEditing(event.edit.windowID, event.edit.text);
+            break;
+        case SDL_MOUSEMOTION:
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEWHEEL:
+            TranslateMouse(event);
+            break;
+        case SDL_WINDOWEVENT:
+            TranslateWindow(event);
+            break;
+        default:
+            break;
+    }
+}
+
+void MessagePump::TranslateKey(const SDL_Event& event) {
+    const bool down = event.type == SDL_KEYDOWN;
+    const KeyCodes codes = KeyCodesOfScancode(event.key.keysym.scancode);
+    if (codes.dik != 0) m_input.keys[codes.dik] = down ? 0x80 : 0;
+    if (codes.virtualKey == 0) return;
+    // Repeat count 1, the scan code, the extended-key bit, the previous state and the transition.
+    uint32_t flags = 1u | (static_cast<uint32_t>(codes.dik & 0x7F) << 16);
+    if (codes.extended) flags |= 1u << 24;
+    if (!down) flags |= 3u << 30;
+    if (down && event.key.repeat != 0) flags |= 1u << 30;
+    Post(WindowMessage{event.key.windowID, down ? wm::KeyDown : wm::KeyUp, codes.virtualKey,
+                       static_cast<intptr_t>(static_cast<int32_t>(flags))});
+}
+
+void MessagePump::TranslateMouse(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_MOUSEMOTION:
+            m_input.mouseDx += event.motion.xrel;
+            m_input.mouseDy += event.motion.yrel;
+            m_input.cursorX = event.motion.x;
+            m_input.cursorY = event.motion.y;
+            m_input.cursorWindow = event.motion.windowID;
+            Post(WindowMessage{event.motion.windowID, wm::MouseMove, 0,
+                               MakeLParam(event.motion.x, event.motion.y)});
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+            const int button = KernelButton(event.button.button);
+            m_input.cursorX = event.button.x;
+            m_input.cursorY = event.button.y;
+            m_input.cursorWindow = event.button.windowID;
+            if (button < 0) break;
+            m_input.mouseButtons[button] = down ? 0x80 : 0;
+            if (const uint32_t message = ButtonMessage(button, down))
+                Post(WindowMessage{event.button.windowID, message, 0,
+                                   MakeLParam(event.button.x, event.button.y)});
+            break;
+        }
+        case SDL_MOUSEWHEEL: {
+            int32_t notches = event.wheel.y;
+            if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+            m_input.mouseWheel += notches * 120;
+            const uint32_t delta = static_cast<uint16_t>(static_cast<int16_t>(notches * 120));
+            Post(WindowMessage{event.wheel.windowID, wm::MouseWheel, static_cast<uintptr_t>(delta) << 16,
+                               MakeLParam(m_input.cursorX, m_input.cursorY)});
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void MessagePump::TranslateWindow(const SDL_Event& event) {
+    const uint32_t id = event.window.windowID;
+    Window* window = Window::FromId(id);
+    int width = 0, height = 0;
+    if (window != nullptr) window->GetClientSize(width, height);
+    switch (event.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            m_input.focusWindow = id;
+            if (!m_bAppActive) Post(WindowMessage{id, wm::ActivateApp, 1, 0});
+            m_bAppActive = true;
+            Post(WindowMessage{id, wm::Activate, 1, 0});
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            if (m_input.focusWindow == id) m_input.focusWindow = 0;
+            Post(WindowMessage{id, wm::Activate, 0, 0});
+            if (m_bAppActive) Post(WindowMessage{id, wm::ActivateApp, 0, 0});
+            m_bAppActive = false;
+            break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESTORED:
+            Post(WindowMessage{id, wm::Size, size_type::Restored, MakeLParam(width, height)});
+            break;
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            Post(WindowMessage{id, wm::Size, size_type::Maximized, MakeLParam(width, height)});
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            Post(WindowMessage{id, wm::Size, size_type::Minimized, 0});
+            break;
+        case SDL_WINDOWEVENT_MOVED:
+            Post(WindowMessage{id, wm::Move, 0, MakeLParam(event.window.data1, event.window.data2)});
+            break;
+        case SDL_WINDOWEVENT_CLOSE:
+            Post(WindowMessage{id, wm::Close, 0, 0});
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,74 @@
+#pragma once
+
+// The thread's message queue over SDL's events. Take hands out one message: a posted one first
+// (the quit message, messages that the default procedure made), else it reads one SDL event and
+// translates it into the messages of the original platform that it stands for: keys into key
+// messages (virtual-key codes), typed text into character messages (one per UTF-8 byte), text
+// composition into the input method's messages, mouse and window events into theirs. A read
+// event that stands for no message yields none in that call.
+//
+// Translating also keeps the input state that the polled input devices read
+// (platform/InputDevice.h): the keyboard by kernel key code, the mouse buttons, the mouse motion
+// and wheel accumulated since the mouse was last read, and the cursor position, so that scripted
+// events (SDL_PushEvent) drive the devices exactly as real ones do.
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+
+#include "platform/WindowMessage.h"
+
+union SDL_Event;
+
+namespace platform {
+
+struct InputState {
+    uint8_t keys[256];         // by kernel key code; 0x80 while down
+    uint8_t mouseButtons[8];   // 0 left, 1 right, 2 middle, 3 and 4 the side buttons; 0x80 while down
+    int32_t mouseDx, mouseDy;  // motion since the mouse device last read it
+    int32_t mouseWheel;        // wheel since then, 120 per notch
+    int32_t cursorX, cursorY;  // last cursor position, in the client area of the window it was over
+    uint32_t cursorWindow;     // that window's id (0 before any mouse event)
+    uint32_t focusWindow;      // the window with the keyboard focus (0 none)
+
+    InputState() { Reset(); }
+    void Reset();
+};
+
+class MessagePump {
+public:
+    static MessagePump& Instance();
+
+    void Post(const WindowMessage& message);
+    void PostQuit(int exitCode);
+    // False when nothing was posted and no event (or one standing for no message) was read.
+    bool Take(WindowMessage* message);
+    // To the procedure of the message's window; nothing for a window that is gone.
+    void Dispatch(const WindowMessage& message);
+    // Posted messages waiting (for tests and the default procedure).
+    size_t PostedCount() const { return m_posted.size(); }
+
+    InputState& Input() { return m_input; }
+    // Drops posted messages and input state (the end of a video session).
+    void Reset();
+
+    // The translation of one event, exposed for the input method's composition.
+    void Translate(const SDL_Event& event);
+
+private:
+    MessagePump() = default;
+    void TranslateKey(const SDL_Event& event);
+    void TranslateMouse(const SDL_Event& event);
+    void TranslateWindow(const SDL_Event& event);
+
+    std::deque<WindowMessage> m_posted;
+    InputState m_input;
+    bool m_bAppActive = true;
+};
+
+// The process's input state (MessagePump::Instance().Input()).
+inline InputState& Input() {
+    return MessagePump::Instance().Input();
+}
+
+}  // namespace platform

@@ -1,0 +1,320 @@
+#include "platform/Window.h"
+
+#include <SDL.h>
+
+#include <cstring>
+#include <map>
+
+#include "platform/InputMethod.h"
+#include "platform/MessagePump.h"
+#include "platform/ProcessHooks.h"
+#include "platform/Report.h"
+#include "platform/TextCodec.h"
+
+namespace platform {
+
+namespace {
+
+constexpr uint32_t kSubsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_JOYSTICK;
+
+std::map<uint32_t, Window*>& LiveWindows() {
+    detail::ProcessHooks& hooks = detail::Hooks();
+    std::lock_guard<std::mutex> lock(hooks.windowMutex);
+    if (hooks.liveWindows == nullptr) hooks.liveWindows = new std::map<uint32_t, Window*>;
+    return *static_cast<std::map<uint32_t, Window*>*>(hooks.liveWindows);
+}
+
+int& VideoUsers() {
+    return detail::Hooks().videoUsers;
+}
+
+bool StartVideo() {
+    // Joysticks keep reporting while the window is in the background, as polled devices do.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    SDL_SetHint(SDL_HINT_IME_SHOW_UI, "0");
+    if (SDL_InitSubSystem(kSubsystems) == 0) return true;
+    const std::string reason = SDL_GetError();
+    // No display: windows without a screen, so that a program still runs.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    if (SDL_InitSubSystem(kSubsystems) == 0) {
+        WriteDebugOutput("platform: no display (" + reason + "), windows run without a screen\n");
+        return true;
+    }
+    WriteDebugOutput(std::string("platform: video cannot start: ") + SDL_GetError() + "\n");
+    return false;
+}
+
+bool HasFrame(uint32_t style) {
+    return (style & style::Popup) == 0 && (style & style::Caption) != 0;
+}
+
+}  // namespace
+
+VideoSession::VideoSession() : m_bStarted(false) {
+    if (VideoUsers() == 0 && !StartVideo()) return;
+    ++VideoUsers();
+    m_bStarted = true;
+}
+
+VideoSession::~VideoSession() {
+    if (!m_bStarted) return;
+    if (--VideoUsers() > 0) return;
+    MessagePump::Instance().Reset();
+    InputMethod::Instance().Reset();
+    SDL_QuitSubSystem(kSubsystems);
+}
+
+bool VideoSession::IsHeadless() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver == nullptr || std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0;
+}
+
+bool GetDesktopSize(int& width, int& height) {
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return false;
+    SDL_Rect bounds;
+    if (SDL_GetDisplayUsableBounds(0, &bounds) != 0 && SDL_GetDisplayBounds(0, &bounds) != 0) return false;
+    width = bounds.w;
+    height = bounds.h;
+    return true;
+}
+
+bool AreMouseButtonsSwapped() {
+    return detail::Hooks().mouseButtonsSwapped;
+}
+
+void SetMouseButtonsSwapped(bool swapped) {
+    detail::Hooks().mouseButtonsSwapped = swapped;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+Window* Window::Create(std::string_view title, uint32_t style, uint32_t exStyle, int x, int y, int width,
+                       int height, WindowProcedure procedure, void* createParam) {
+    Window* window = new Window;
+    if (!window->m_video.IsStarted()) {
+        delete window;
+        return nullptr;
+    }
+    const std::string text(title);
+    Uint32 flags = SDL_WINDOW_HIDDEN;
+    if (!HasFrame(style)) flags |= SDL_WINDOW_BORDERLESS;
+    if (style & style::ThickFrame) flags |= SDL_WINDOW_RESIZABLE;
+    if (exStyle & style::ExTopmost) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
+    const int w = width > 0 ? width : 1;
+    const int h = height > 0 ? height : 1;
+    // A hardware render back end draws into this window, so it is made for OpenGL where the
+    // driver has it; a driver without OpenGL still gets a plain window.
+    window->m_pWindow = SDL_CreateWindow(text.c_str(), x, y, w, h, flags | SDL_WINDOW_OPENGL);
+    if (window->m_pWindow == nullptr) window->m_pWindow = SDL_CreateWindow(text.c_str(), x, y, w, h, flags);
+    if (window->m_pWindow == nullptr) {
+        WriteDebugOutput(std::string("platform: cannot create a window: ") + SDL_GetError() + "\n");
+        delete window;
+        return nullptr;
+    }
+    window->m_nId = SDL_GetWindowID(window->m_pWindow);
+    window->m_nStyle = style;
+    window->m_nExStyle = exStyle;
+    window->m_pProcedure = procedure;
+    LiveWindows()[window->m_nId] = window;
+    window->Send(wm::Create, 0, reinterpret_cast<intptr_t>(createParam));
+    return window;
+}
+
+Window::~Window() {
+    if (m_pWindow == nullptr) return;
+    LiveWindows().erase(m_nId);
+    SDL_DestroyWindow(m_pWindow);
+    m_pWindow = nullptr;
+}
+
+Window* Window::FromId(uint32_t id) {
+    auto found = LiveWindows().find(id);
+    return found == LiveWindows().end() ? nullptr : found->second;
+}
+
+intptr_t Window::Send(uint32_t message, uintptr_t wParam, intptr_t lParam) {
+    if (m_pWindow == nullptr) return 0;
+    if (m_pProcedure == nullptr) return DefaultWindowProcedure(this, message, wParam, lParam);
+    return m_pProcedure(this, message, wParam, lParam);
+}
+
+void Window::Destroy() {
+    if (m_pWindow == nullptr) return;
+    Send(wm::Destroy);
+    if (m_pWindow == nullptr) return;
+    LiveWindows().erase(m_nId);
+    SDL_DestroyWindow(m_pWindow);
+    m_pWindow = nullptr;
+}
+
+void Window::SetTitle(std::string_view utf8) {
+    if (m_pWindow == nullptr) return;
+    const std::string text(utf8);
+    SDL_SetWindowTitle(m_pWindow, text.c_str());
+}
+
+std::string Window::GetTitle() const {
+    return m_pWindow != nullptr ? std::string(SDL_GetWindowTitle(m_pWindow)) : std::string();
+}
+
+bool Window::GetRect(int& x, int& y, int& width, int& height) const {
+    if (m_pWindow == nullptr) return false;
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(m_pWindow, &top, &left, &bottom, &right) != 0)
+        top = left = bottom = right = 0;
+    int cx = 0, cy = 0, cw = 0, ch = 0;
+    SDL_GetWindowPosition(m_pWindow, &cx, &cy);
+    SDL_GetWindowSize(m_pWindow, &cw, &ch);
+    x = cx - left;
+    y = cy - top;
+    width = cw + left + right;
+    height = ch + top + bottom;
+    return true;
+}
+
+bool Window::GetClientSize(int& width, int& height) const {
+    if (m_pWindow == nullptr) return false;
+    SDL_GetWindowSize(m_pWindow, &width, &height);
+    return true;
+}
+
+bool Window::SetRect(int x, int y, int width, int height) {
+    if (m_pWindow == nullptr) return false;
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(m_pWindow, &top, &left, &bottom, &right) != 0)
+        top = left = bottom = right = 0;
+    const int cw = width - left - right;
+    const int ch = height - top - bottom;
+    SDL_SetWindowPosition(m_pWindow, x + left, y + top);
+    SDL_SetWindowSize(m_pWindow, cw > 0 ? cw : 1, ch > 0 ? ch : 1);
+    return true;
+}
+
+bool Window::SetClientSize(int width, int height) {
+    if (m_pWindow == nullptr || width <= 0 || height <= 0) return false;
+    SDL_SetWindowSize(m_pWindow, width, height);
+    return true;
+}
+
+bool Window::ClientToScreen(int& x, int& y) const {
+    if (m_pWindow == nullptr) return false;
+    int cx = 0, cy = 0;
+    SDL_GetWindowPosition(m_pWindow, &cx, &cy);
+    x += cx;
+    y += cy;
+    return true;
+}
+
+void Window::SetStyle(uint32_t style) {
+    m_nStyle = style;
+    ApplyFrame();
+}
+
+void Window::SetExStyle(uint32_t exStyle) {
+    m_nExStyle = exStyle;
+    ApplyFrame();
+}
+
+void Window::ApplyFrame() {
+    if (m_pWindow == nullptr) return;
+    SDL_SetWindowBordered(m_pWindow, HasFrame(m_nStyle) ? SDL_TRUE : SDL_FALSE);
+    SDL_SetWindowResizable(m_pWindow, (m_nStyle & style::ThickFrame) ? SDL_TRUE : SDL_FALSE);
+    SDL_SetWindowAlwaysOnTop(m_pWindow, (m_nExStyle & style::ExTopmost) ? SDL_TRUE : SDL_FALSE);
+    if (m_nStyle & style::Visible) SDL_ShowWindow(m_pWindow);
+}
+
+bool Window::SetFullScreen(bool fullScreen, int width, int height) {
+    if (m_pWindow == nullptr) return false;
+    if (fullScreen && width > 0 && height > 0) {
+        SDL_DisplayMode mode;
+        SDL_zero(mode);
+        mode.w = width;
+        mode.h = height;
+        SDL_DisplayMode closest;
+        if (SDL_GetClosestDisplayMode(SDL_GetWindowDisplayIndex(m_pWindow), &mode, &closest) != nullptr)
+            SDL_SetWindowDisplayMode(m_pWindow, &closest);
+        SDL_SetWindowSize(m_pWindow, width, height);
+    }
+    return SDL_SetWindowFullscreen(m_pWindow, fullScreen ? SDL_WINDOW_FULLSCREEN : 0) == 0;
+}
+
+void Window::Show() {
+    if (m_pWindow == nullptr) return;
+    SDL_ShowWindow(m_pWindow);
+    m_nStyle |= style::Visible;
+}
+
+void Window::Hide() {
+    if (m_pWindow == nullptr) return;
+    SDL_HideWindow(m_pWindow);
+    m_nStyle &= ~style::Visible;
+}
+
+bool Window::IsVisible() const {
+    return m_pWindow != nullptr && (SDL_GetWindowFlags(m_pWindow) & SDL_WINDOW_SHOWN) != 0;
+}
+
+void Window::Focus() {
+    if (m_pWindow == nullptr) return;
+    SDL_RaiseWindow(m_pWindow);
+}
+
+bool Window::PresentImage(const uint32_t* pixels, unsigned width, unsigned height) {
+    if (m_pWindow == nullptr || pixels == nullptr || width == 0 || height == 0) return false;
+    SDL_Surface* target = SDL_GetWindowSurface(m_pWindow);
+    if (target == nullptr) return false;
+    SDL_Surface* image = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<uint32_t*>(pixels), static_cast<int>(width), static_cast<int>(height), 32,
+        static_cast<int>(width * 4), SDL_PIXELFORMAT_ARGB8888);
+    if (image == nullptr) return false;
+    const bool shown =
+        SDL_BlitScaled(image, nullptr, target, nullptr) == 0 && SDL_UpdateWindowSurface(m_pWindow) == 0;
+    SDL_FreeSurface(image);
+    return shown;
+}
+
+void ShowSystemCursor(bool show) {
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0) SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+}
+
+bool WarpCursor(Window* window, int x, int y) {
+    if (window == nullptr || window->IsDestroyed()) return false;
+    SDL_WarpMouseInWindow(window->GetSDLWindow(), x, y);
+    InputState& input = Input();
+    input.cursorX = x;
+    input.cursorY = y;
+    input.cursorWindow = window->GetId();
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+intptr_t DefaultWindowProcedure(Window* window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+    if (window == nullptr) return 0;
+    MessagePump& pump = MessagePump::Instance();
+    switch (message) {
+        case wm::Close:
+            window->Destroy();
+            return 0;
+        case wm::ImeComposition:
+            // A result nobody took becomes one input-method character per character.
+            if (static_cast<uint32_t>(lParam) & ime::ResultString) {
+                const std::u16string& result = InputMethod::Instance().GetResult();
+                for (size_t pos = 0; pos < result.size();)
+                    pump.Post(WindowMessage{window->GetId(), wm::ImeChar, DecodeUtf16(result, pos), 1});
+            }
+            return 0;
+        case wm::ImeChar: {
+            // And each of those becomes the bytes of its character in the window's code page,
+            // UTF-8, as character messages.
+            std::string bytes;
+            AppendUtf8(bytes, static_cast<char32_t>(wParam));
+            for (unsigned char byte : bytes) pump.Post(WindowMessage{window->GetId(), wm::Char, byte, 1});
+            return 0;
+        }
+        default:
+            return 0;
+    }
+}
+
+}  // namespace platform

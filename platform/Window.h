@@ -1,0 +1,127 @@
+#pragma once
+
+// Top-level windows over SDL2, with a window procedure of the original platform's kind: each
+// window has a procedure that receives the messages of platform/WindowMessage.h, either sent
+// (Send, creation, destruction) or taken from the message queue (MessagePump) and dispatched.
+//
+// SDL's video, event and joystick subsystems run while a VideoSession or a window lives. When no
+// display can be had (no X server, SDL_VIDEODRIVER=dummy) SDL's dummy driver is used: windows
+// then exist without a screen and everything else works the same.
+//
+// Geometry follows the original platform: a window's rectangle is its outer one, frame
+// included, in screen coordinates; its client size is the area inside the frame. The style bits
+// (platform::style) choose the frame: a popup has none, an overlapped window has a sizing frame
+// and caption; the topmost extended bit keeps the window above others.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+struct SDL_Window;
+
+namespace platform {
+
+class Window;
+using WindowProcedure = intptr_t (*)(Window* window, uint32_t message, uintptr_t wParam, intptr_t lParam);
+
+class VideoSession {
+public:
+    VideoSession();
+    ~VideoSession();
+    VideoSession(const VideoSession&) = delete;
+    VideoSession& operator=(const VideoSession&) = delete;
+
+    bool IsStarted() const { return m_bStarted; }
+    // True while SDL's video runs without a screen (its dummy or offscreen driver).
+    static bool IsHeadless();
+
+private:
+    bool m_bStarted;
+};
+
+// The usable size of the first display; false when video is not running.
+bool GetDesktopSize(int& width, int& height);
+// Whether the primary and secondary mouse buttons are exchanged. SDL cannot read the desktop's
+// setting, so it is the process's own (false unless set).
+bool AreMouseButtonsSwapped();
+void SetMouseButtonsSwapped(bool swapped);
+
+class Window {
+public:
+    // A hidden window; its procedure receives wm::Create before this returns (the creation
+    // parameter as lParam). Null when SDL cannot make the window. The window is made for OpenGL
+    // drawing where the video driver offers OpenGL.
+    static Window* Create(std::string_view title, uint32_t style, uint32_t exStyle, int x, int y, int width,
+                          int height, WindowProcedure procedure, void* createParam);
+    // Closes the SDL window without sending anything.
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // The live window of an id; null for an unknown or destroyed one.
+    static Window* FromId(uint32_t id);
+
+    uint32_t GetId() const { return m_nId; }
+    SDL_Window* GetSDLWindow() const { return m_pWindow; }
+    void SetUserData(void* data) { m_pUserData = data; }
+    void* GetUserData() const { return m_pUserData; }
+
+    // Calls the procedure at once; 0 for a destroyed window.
+    intptr_t Send(uint32_t message, uintptr_t wParam = 0, intptr_t lParam = 0);
+    // Sends wm::Destroy, then closes the SDL window; the object stays (IsDestroyed) until deleted.
+    void Destroy();
+    bool IsDestroyed() const { return m_pWindow == nullptr; }
+
+    void SetTitle(std::string_view utf8);
+    std::string GetTitle() const;
+
+    bool GetRect(int& x, int& y, int& width, int& height) const;
+    bool GetClientSize(int& width, int& height) const;
+    // Moves and sizes the outer rectangle.
+    bool SetRect(int x, int y, int width, int height);
+    bool SetClientSize(int width, int height);
+    // Client coordinates to screen coordinates.
+    bool ClientToScreen(int& x, int& y) const;
+
+    uint32_t GetStyle() const { return m_nStyle; }
+    uint32_t GetExStyle() const { return m_nExStyle; }
+    // Applies the frame and the topmost bit at once.
+    void SetStyle(uint32_t style);
+    void SetExStyle(uint32_t exStyle);
+
+    // Full screen at that display size, or back to a window.
+    bool SetFullScreen(bool fullScreen, int width, int height);
+
+    void Show();
+    void Hide();
+    bool IsVisible() const;
+    // Raises the window and gives it the keyboard focus.
+    void Focus();
+
+    // Shows a finished image of 0xAARRGGBB pixels, rows top to bottom, scaled into the client
+    // area; false when the window has no surface to show it on.
+    bool PresentImage(const uint32_t* pixels, unsigned width, unsigned height);
+
+private:
+    Window() = default;
+    void ApplyFrame();
+
+    SDL_Window* m_pWindow = nullptr;
+    uint32_t m_nId = 0;
+    uint32_t m_nStyle = 0;
+    uint32_t m_nExStyle = 0;
+    WindowProcedure m_pProcedure = nullptr;
+    void* m_pUserData = nullptr;
+    VideoSession m_video;
+};
+
+// The system cursor: shown or hidden over the program's windows, and moved to a client position
+// of a window (the input state takes the new position at once).
+void ShowSystemCursor(bool show);
+bool WarpCursor(Window* window, int x, int y);
+
+// What a procedure does with the messages it leaves alone: a close destroys the window, a
+// composition result becomes character messages, everything else is ignored.
+intptr_t DefaultWindowProcedure(Window* window, uint32_t message, uintptr_t wParam, intptr_t lParam);
+
+}  // namespace platform
