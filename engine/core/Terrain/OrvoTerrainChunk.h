@@ -56,8 +56,8 @@ class OrvoTerrainLiquid;
 struct ORVO_EXPORT OrvoTerrainChunk {
     ORVO_HEAP_OPERATORS
 
-    OrvoAABB m_Bounds;  // world; y from the lowest to the highest vertex, raised to the liquid
-    OrvoVec3 m_vCenter;
+    OrvoAABB m_Bounds{OrvoVec3(0, 0, 0), OrvoVec3(0, 0, 0)};  // world; y from the lowest to the highest vertex, raised to the liquid
+    OrvoVec3 m_vCenter{0, 0, 0};
     float m_fMinHeight = 0.0f;
     float m_fMaxHeight = 0.0f;
     float m_fLiquidHeight = 0.0f;
