@@ -23,7 +23,7 @@
 
 class OrvoTerrainObject;
 class OrvoTerrainTileSet;
-class OrvoTerrainCover;
+struct OrvoTerrainCover;
 class OrvoTerrainVegetation;
 
 template <class T>

@@ -20,6 +20,7 @@ class ORVO_EXPORT OrvoTerrainPathUVGenerator : public OrvoTerrainCoverUVGenerato
 public:
     explicit OrvoTerrainPathUVGenerator(OrvoTerrainPath* path) : m_pPath(path) {}
     void Generate(OrvoTerrainCover*) override {}
+    OrvoTerrainPath* GetPath() const { return m_pPath; }
 
 private:
     OrvoTerrainPath* m_pPath;
