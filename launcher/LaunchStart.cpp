@@ -1,8 +1,5 @@
 #include "launcher/LaunchStart.h"
 
-#include <libxml/parser.h>
-#include <libxml/tree.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -23,28 +20,6 @@ const char* const LAUNCH_GAME_SEMAPHORE = "vant_game";
 namespace {
 
 const char* const kVendorKey = "Software/HALM/RZK/Vender";
-
-// The Host of the first element named `name` below the root that has one; false when the
-// document cannot be parsed or no such element exists.
-bool FirstServerHost(const std::string& document, const std::string& name, std::string& host) {
-    if (document.size() > 0x7FFFFFFF) return false;
-    xmlDoc* doc = xmlReadMemory(document.data(), int(document.size()), nullptr, nullptr,
-                                XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
-    if (doc == nullptr) return false;
-    bool found = false;
-    const xmlNode* root = xmlDocGetRootElement(doc);
-    for (const xmlNode* node = root != nullptr ? root->children : nullptr; node != nullptr && !found;
-         node = node->next) {
-        if (node->type != XML_ELEMENT_NODE || name != reinterpret_cast<const char*>(node->name)) continue;
-        xmlChar* value = xmlGetProp(node, reinterpret_cast<const xmlChar*>("Host"));
-        if (value == nullptr) continue;
-        host = reinterpret_cast<const char*>(value);
-        xmlFree(value);
-        found = true;
-    }
-    xmlFreeDoc(doc);
-    return found;
-}
 
 // A program copied whole and made runnable; `error` tells why it could not be.
 bool CopyProgram(const std::string& from, const std::string& to, int& error) {
@@ -85,7 +60,7 @@ std::string CLauncher::ParseServerSuffix(const std::string& args) {
 uint32_t CLauncher::ReadVendorCode(const std::string& suffix) const {
     std::string document, host;
     if (!ReadWholeFile(m_Env.m_strRoot + "/launch.conf", document)) return 0;
-    if (!FirstServerHost(document, ServerElementName(suffix), host)) return 0;
+    if (!FindServerHost(document, suffix, host)) return 0;
     for (const CDistributorHost& entry : m_Env.m_vecDistributors) {
         if (!entry.m_strHost.empty() && entry.m_strHost == host) return entry.m_nCode;
     }
@@ -152,25 +127,27 @@ void CLauncher::StartGame(const std::string& args) {
     if (m_GameSemaphore.Wait(m_Env.m_nGameWaitMs)) m_GameSemaphore.Release();
 }
 
-void CLauncher::RunUpdaterUi(const std::string& args, const std::string& suffix) {
+int CLauncher::RunUpdaterUi(const std::string& args, const std::string& suffix) {
     if (m_Env.m_fnUpdaterUi) {
         m_Env.m_fnUpdaterUi(args, suffix);
-        return;
+        return RESULT_OK;
     }
     CUpdater updater(m_Env.m_strRoot);
+    updater.SetWaitLimit(m_Env.m_nWaitLimitMs);
     updater.AddSizeOnlyPrefix("resource");
     updater.AddExceptionPrefix("resource/language");
     CUpdateDlg dialog(suffix, &updater, m_Env.m_pView, m_Env.m_pUserSettings);
     const int result = dialog.RunModal();
     const bool selfUpdate = dialog.IsSelfUpdate();
     updater.Stop();
-    if (result != RESULT_OK) return;
+    if (result != RESULT_OK) return result;
     if (selfUpdate) {
         RestartMainLauncher(args);
     } else {
         DeleteDiscardedFiles(m_Env.m_strRoot);
         StartGame(args);
     }
+    return result;
 }
 
 int CLauncher::Main(const std::string& commandLine) {
@@ -196,8 +173,9 @@ int CLauncher::Main(const std::string& commandLine) {
         }
     }
     if (!args.empty() && args[0] == '!') {
-        RunUpdaterUi(args.substr(1), suffix);
-        return 0;
+        const int result = RunUpdaterUi(args.substr(1), suffix);
+        const bool window = m_Env.m_pView != nullptr && m_Env.m_pView->HasWindow();
+        return result != RESULT_OK && !window ? 1 : 0;
     }
     int error = 0;
     if (!StartLauncherCopy(!args.empty() && args[0] == '#' ? args.substr(1) : args, error)) {

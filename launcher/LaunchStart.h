@@ -73,6 +73,8 @@ struct CLauncherEnv {
     int m_nGameWaitMs = 5000;
     int m_nInstancePollMs = 1000;
     int m_nInstancePolls = 120;  // then the older launcher is taken as hung and this one ends
+    // How long the transfers of one object may wait for their server in all.
+    int64_t m_nWaitLimitMs = 60000;
     // Runs the updater window (the copy's work); the default is the real dialog.
     std::function<void(const std::string& args, const std::string& suffix)> m_fnUpdaterUi;
 };
@@ -81,7 +83,9 @@ class CLauncher {
 public:
     explicit CLauncher(CLauncherEnv env);
 
-    // The entry point: the argument string is the command line after the program name.
+    // The entry point: the argument string is the command line after the program name. The
+    // exit status is 0, except that an update that fails without a window (nobody to see it)
+    // ends with 1.
     int Main(const std::string& commandLine);
 
     static std::string ParseServerSuffix(const std::string& args);
@@ -92,7 +96,9 @@ public:
     bool StartLauncherCopy(const std::string& args, int& error);
     void RestartMainLauncher(const std::string& args);
     void StartGame(const std::string& args);
-    void RunUpdaterUi(const std::string& args, const std::string& suffix);
+    // Runs the updater window and what follows it; returns the window's result (RESULT_OK or
+    // RESULT_CANCEL).
+    int RunUpdaterUi(const std::string& args, const std::string& suffix);
 
 private:
     void message(const std::string& text) const;

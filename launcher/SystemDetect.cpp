@@ -46,6 +46,16 @@ CDetectResult DetectMemory(const CDetectParams& params) {
 
 }  // namespace
 
+CDetectResult DetectVideo(const CVideoInfo& video) {
+    CDetectResult r{DETECT_VIDEO, video.m_strRenderer, true};
+    if (!video.m_bExamined) return r;
+    if (!video.m_bHasOpenGl || !video.m_bCore33) {
+        r.m_strText += r.m_strText.empty() ? "(Unsupport OpenGL 3.3)" : " (Unsupport OpenGL 3.3)";
+        r.m_bMet = false;
+    }
+    return r;
+}
+
 std::string DirectXText(uint32_t version) {
     if (version == 0) return std::string();
     char text[32];
@@ -89,9 +99,11 @@ void RunSystemDetection(const CDetectParams& params, const std::function<int(int
             case DETECT_MEMORY:
                 r = DetectMemory(params);
                 break;
+            case DETECT_VIDEO:
+                r = DetectVideo(params.m_Video);
+                break;
             default:
-                // The render back end is the program's own: there is no adapter test and no
-                // DirectX here, so neither requirement can fail.
+                // There is no DirectX here: the graphics interface is judged with the adapter.
                 break;
         }
         notify(18, &r);

@@ -8,6 +8,17 @@
 #include <functional>
 #include <string>
 
+// The display's OpenGL, judged for the video adapter item: the hardware render back end needs
+// a 3.3 core context. Not examined (met, no text) where there is no display, as a system
+// without a loadable graphics interface was met before.
+struct CVideoInfo {
+    bool m_bExamined = false;
+    bool m_bHasOpenGl = false;  // a context could be made at all
+    std::string m_strRenderer;
+    int m_nMajor = 0, m_nMinor = 0;
+    bool m_bCore33 = false;
+};
+
 struct CDetectParams {
     uint32_t m_nMinOsVersion = 0x50000;  // (major << 16) | minor
     uint32_t m_nMinMhz = 980;
@@ -15,6 +26,7 @@ struct CDetectParams {
     uint64_t m_nMinMemory = 0xC800000;
     std::string m_strProbeAddress;
     uint16_t m_nProbePort = 0;
+    CVideoInfo m_Video;
 };
 
 enum EDetectItem {
@@ -31,6 +43,10 @@ struct CDetectResult {  // event 18
     std::string m_strText;
     bool m_bMet;
 };
+
+// The video adapter item: the renderer, followed by "(Unsupport OpenGL 3.3)" when the display
+// cannot give a 3.3 core context; met unless it was examined and cannot.
+CDetectResult DetectVideo(const CVideoInfo& video);
 
 // "DirectX %d.%d" or "DirectX %d.%d%c" of an encoded version (empty for 0).
 std::string DirectXText(uint32_t version);

@@ -6,6 +6,9 @@
 #include <cstdio>
 #include <mutex>
 
+#include "platform/Clock.h"
+#include "platform/Report.h"
+
 namespace {
 
 std::once_flag g_curlOnce;
@@ -41,6 +44,16 @@ std::string Escape(const std::string& text) {
 
 const int kCurlErrorBase = 10000;
 
+// How often a waiting transfer looks at its limit and the stop flag.
+const int kPollMs = 50;
+// A transfer that has received nothing for this long (or a quarter of its limit, when that is
+// shorter) says what it is waiting for.
+const int64_t kPatienceMs = 2000;
+
+bool IsSuccess(long status) {
+    return status >= 200 && status < 300;
+}
+
 }  // namespace
 
 CConnection::CConnection(int service, std::string host, std::string path, uint16_t port,
@@ -50,9 +63,13 @@ CConnection::CConnection(int service, std::string host, std::string path, uint16
       m_strPath(std::move(path)),
       m_nPort(port),
       m_pCurl(nullptr),
+      m_pMulti(nullptr),
       m_nLastError(-1),
       m_nContentLength(-1),
       m_nSizeLimit(CTransportFactory::kMaxObjectSize),
+      m_nWaitLimitMs(CTransportFactory::kDefaultWaitLimitMs),
+      m_nLastWaitMs(0),
+      m_nLastActivityMs(0),
       m_bStarted(false),
       m_bRefused(false),
       m_pBuffer(nullptr),
@@ -60,7 +77,14 @@ CConnection::CConnection(int service, std::string host, std::string path, uint16
       m_pFactory(factory) {}
 
 CConnection::~CConnection() {
+    if (m_pMulti != nullptr) curl_multi_cleanup(static_cast<CURLM*>(m_pMulti));
     if (m_pCurl != nullptr) curl_easy_cleanup(static_cast<CURL*>(m_pCurl));
+}
+
+// Waits on the network in real time, whatever clock the rest of the program is given: a
+// socket cannot be hurried.
+int64_t CConnection::nowMs() const {
+    return int64_t(platform::MonotonicClock().NowMicroseconds() / 1000u);
 }
 
 std::string CConnection::buildUrl(const std::string& name) const {
@@ -76,13 +100,14 @@ size_t CConnection::onData(char* data, size_t size, size_t count, void* self) {
     CConnection* c = static_cast<CConnection*>(self);
     CURL* curl = static_cast<CURL*>(c->m_pCurl);
     const size_t n = size * count;
+    c->m_nLastActivityMs = c->nowMs();
     if (!c->m_bStarted) {
         long status = 0;
         curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
         curl_off_t length = -1;
         curl_easy_getinfo(curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
         if (c->m_nService == SERVICE_HTTP) c->m_nLastError = int(status);
-        if ((c->m_nService == SERVICE_HTTP && status >= 400) || length < 0 ||
+        if ((c->m_nService == SERVICE_HTTP && !IsSuccess(status)) || length < 0 ||
             length > CTransportFactory::kMaxObjectSize || length > c->m_nSizeLimit) {
             c->m_bRefused = true;
             return 0;
@@ -119,14 +144,75 @@ size_t CConnection::onData(char* data, size_t size, size_t count, void* self) {
     return n;
 }
 
-int CConnection::onProgress(void* self, int64_t, int64_t, int64_t, int64_t) {
-    const CConnection* c = static_cast<const CConnection*>(self);
-    return c->m_pListener != nullptr && c->m_pListener->IsStopped() ? 1 : 0;
+size_t CConnection::onHeader(char*, size_t size, size_t count, void* self) {
+    CConnection* c = static_cast<CConnection*>(self);
+    c->m_nLastActivityMs = c->nowMs();
+    return size * count;
+}
+
+void CConnection::announceWait(int64_t waitedMs) const {
+    platform::Reportf(platform::ReportLevel::Warning, platform::ReportChannel::Debug,
+                      "Waiting for %s:%d to send %s: nothing for %lld ms (gives up after %lld ms)\n",
+                      m_strHost.c_str(), int(m_nPort), m_strObject.c_str(), static_cast<long long>(waitedMs),
+                      static_cast<long long>(m_nWaitLimitMs));
+    if (m_pListener != nullptr) {
+        CTransferWaitArgs args{m_strHost, m_nPort, m_strObject, m_nWaitLimitMs};
+        m_pListener->Notify(4, &args);
+    }
+}
+
+// Runs the prepared request. Between the network's turns it checks the stop flag and how long
+// nothing has arrived; returns libcurl's result.
+int CConnection::perform() {
+    CURL* curl = static_cast<CURL*>(m_pCurl);
+    if (m_pMulti == nullptr) m_pMulti = curl_multi_init();
+    CURLM* multi = static_cast<CURLM*>(m_pMulti);
+    if (multi == nullptr || curl_multi_add_handle(multi, curl) != CURLM_OK) return CURLE_FAILED_INIT;
+    const int64_t patience = std::min(kPatienceMs, m_nWaitLimitMs / 4);
+    m_nLastActivityMs = nowMs();
+    bool announced = false;
+    int result = CURLE_OK;
+    for (;;) {
+        int running = 0;
+        if (curl_multi_perform(multi, &running) != CURLM_OK) {
+            result = CURLE_FAILED_INIT;
+            break;
+        }
+        if (running == 0) {
+            int left = 0;
+            const CURLMsg* message = curl_multi_info_read(multi, &left);
+            result = message != nullptr && message->msg == CURLMSG_DONE ? int(message->data.result)
+                                                                        : int(CURLE_FAILED_INIT);
+            break;
+        }
+        if (m_pListener != nullptr && m_pListener->IsStopped()) {
+            result = CURLE_ABORTED_BY_CALLBACK;
+            break;
+        }
+        const int64_t waited = nowMs() - m_nLastActivityMs;
+        if (waited >= m_nWaitLimitMs) {
+            platform::Reportf(platform::ReportLevel::Warning, platform::ReportChannel::Debug,
+                              "No answer from %s:%d for %s within %lld ms\n", m_strHost.c_str(), int(m_nPort),
+                              m_strObject.c_str(), static_cast<long long>(m_nWaitLimitMs));
+            result = CURLE_OPERATION_TIMEDOUT;
+            break;
+        }
+        if (!announced && waited >= patience) {
+            announced = true;
+            announceWait(waited);
+        }
+        const int64_t untilLimit = m_nWaitLimitMs - waited;
+        curl_multi_poll(multi, nullptr, 0, int(std::min<int64_t>(kPollMs, untilLimit)), nullptr);
+    }
+    m_nLastWaitMs = nowMs() - m_nLastActivityMs;
+    curl_multi_remove_handle(multi, curl);
+    return result;
 }
 
 bool CConnection::Get(const std::string& name, std::vector<uint8_t>& buffer) {
     std::call_once(g_curlOnce, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
     m_nLastError = -1;
+    m_nLastWaitMs = 0;
     m_strObject = m_strPath + name;
     m_bStarted = false;
     m_bRefused = false;
@@ -153,17 +239,16 @@ bool CConnection::Get(const std::string& name, std::vector<uint8_t>& buffer) {
     curl_easy_setopt(curl, CURLOPT_USERAGENT, m_pFactory->GetAgent());
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 30L);
-    // A server that stops sending is given up after a minute without progress.
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, 60L);
+    // Moved objects are fetched from where they went; a redirect's own body is never content.
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, long(CTransportFactory::kMaxRedirects));
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http");
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &CConnection::onData);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, this);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &CConnection::onProgress);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, this);
+    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &CConnection::onHeader);
+    curl_easy_setopt(curl, CURLOPT_HEADERDATA, this);
     if (m_nService == SERVICE_FTP) curl_easy_setopt(curl, CURLOPT_TRANSFERTEXT, 0L);
-    const CURLcode code = curl_easy_perform(curl);
+    const CURLcode code = CURLcode(perform());
     curl_slist_free_all(headers);
     m_pBuffer = nullptr;
 
@@ -176,10 +261,11 @@ bool CConnection::Get(const std::string& name, std::vector<uint8_t>& buffer) {
                       kCurlErrorBase + int(code));
         m_pFactory->Log(line);
     }
-    if (m_nService == SERVICE_HTTP && status >= 400) return false;
+    // Any status but success fails, a redirect that leads nowhere included; its code is the
+    // error shown.
+    if (m_nService == SERVICE_HTTP && status != 0 && !IsSuccess(status)) return false;
     if (code != CURLE_OK) {
-        if (!(m_bRefused && m_nService == SERVICE_HTTP && status >= 400))
-            m_nLastError = kCurlErrorBase + int(code);
+        m_nLastError = kCurlErrorBase + int(code);
         return false;
     }
     if (!m_bStarted) {

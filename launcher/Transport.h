@@ -3,6 +3,11 @@
 // Transfers of the update engine over libcurl: one connection per server (HTTP or FTP), each
 // fetching named objects below its base path into a byte buffer sized from the announced
 // length.
+//
+// HTTP redirects are followed (a bounded number, to HTTP only), and only a success status
+// (2xx) delivers content. No transfer waits without end: one that receives nothing for its
+// wait limit fails, and one that has waited a while says what it waits for (event 4 and a
+// report), so a server that accepts and stays silent costs a known time.
 
 #include <cstdint>
 #include <functional>
@@ -28,6 +33,12 @@ struct CTransferProgressArgs {  // event 3
     uint32_t m_nOffset;
     uint32_t m_nLength;
 };
+struct CTransferWaitArgs {  // event 4: a transfer has received nothing for a while
+    std::string m_strHost;
+    uint16_t m_nPort;
+    std::string m_strObject;
+    int64_t m_nLimitMs;  // when it gives up
+};
 
 class CTransportFactory;
 
@@ -43,6 +54,12 @@ public:
     virtual void SetListener(CTransferListener* listener) { m_pListener = listener; }
     // The largest length the next transfers may announce (a file's listed size, when known).
     void SetSizeLimit(int64_t limit) { m_nSizeLimit = limit; }
+    // How long the next transfers may go without receiving anything (connecting included)
+    // before they fail; at least 1 ms.
+    void SetWaitLimit(int64_t ms) { m_nWaitLimitMs = ms < 1 ? 1 : ms; }
+    // How long the last Get had been waiting for the server when it ended: the time since it
+    // last received anything (or since it began).
+    int64_t GetLastWaitMs() const { return m_nLastWaitMs; }
     // The HTTP status of the last request, -1 before it is known, or a transfer error code
     // (libcurl's code plus 10000).
     virtual int GetLastError() const { return m_nLastError; }
@@ -54,8 +71,11 @@ public:
 
 private:
     static size_t onData(char* data, size_t size, size_t count, void* self);
-    static int onProgress(void* self, int64_t, int64_t, int64_t, int64_t);
+    static size_t onHeader(char* data, size_t size, size_t count, void* self);
     std::string buildUrl(const std::string& name) const;
+    int perform();
+    void announceWait(int64_t waitedMs) const;
+    int64_t nowMs() const;
 
     int m_nService;
     std::string m_strHost;
@@ -63,9 +83,13 @@ private:
     uint16_t m_nPort;
     std::string m_strObject;
     void* m_pCurl;
+    void* m_pMulti;
     int m_nLastError;
     int64_t m_nContentLength;
     int64_t m_nSizeLimit;
+    int64_t m_nWaitLimitMs;
+    int64_t m_nLastWaitMs;
+    int64_t m_nLastActivityMs;
     bool m_bStarted;
     bool m_bRefused;
     std::vector<uint8_t>* m_pBuffer;
@@ -77,6 +101,10 @@ class CTransportFactory {
 public:
     // The largest object a connection accepts; longer announced lengths fail at once.
     static constexpr int64_t kMaxObjectSize = 0x7FFFFFFF;
+    // Redirects followed per request.
+    static constexpr int kMaxRedirects = 5;
+    // A transfer's wait limit until one is set.
+    static constexpr int64_t kDefaultWaitLimitMs = 60000;
 
     CTransportFactory();
     virtual ~CTransportFactory();

@@ -3,6 +3,7 @@
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -18,12 +19,51 @@ struct DocFree {
 };
 using DocPtr = std::unique_ptr<xmlDoc, DocFree>;
 
-DocPtr ParseDocument(const std::string& document) {
+// Set by the SAX hooks below when a document declares a document type or an entity.
+struct RefusalMark {
+    xmlSAXHandler m_Sax;
+    bool m_bRefused = false;
+};
+
+RefusalMark* MarkOf(void* context) {
+    return static_cast<RefusalMark*>(static_cast<xmlParserCtxt*>(context)->_private);
+}
+
+void RefuseDoctype(void* context, const xmlChar*, const xmlChar*, const xmlChar*) {
+    MarkOf(context)->m_bRefused = true;
+    xmlStopParser(static_cast<xmlParserCtxt*>(context));
+}
+
+void RefuseEntity(void* context, const xmlChar*, int, const xmlChar*, const xmlChar*, xmlChar*) {
+    MarkOf(context)->m_bRefused = true;
+    xmlStopParser(static_cast<xmlParserCtxt*>(context));
+}
+
+// Parses a document that may come from a server. A document type declaration is refused the
+// moment the parser meets it, before any declaration inside it is read: entities are never
+// expanded (a few hundred bytes of nested entities can stand for gigabytes of attribute text),
+// and nothing outside the document is loaded.
+DocPtr ParseDocument(const std::string& document, std::string* refusal = nullptr) {
     if (document.size() > size_t(INT_MAX)) return DocPtr();
-    // No network, no external entities, no DTD loading: outside documents change nothing but
-    // what they describe.
+    xmlParserCtxt* context = xmlNewParserCtxt();
+    if (context == nullptr) return DocPtr();
+    RefusalMark mark;
+    mark.m_Sax = *context->sax;
+    mark.m_Sax.internalSubset = &RefuseDoctype;
+    mark.m_Sax.externalSubset = &RefuseDoctype;
+    mark.m_Sax.entityDecl = &RefuseEntity;
+    xmlSAXHandler* own = context->sax;
+    context->sax = &mark.m_Sax;
+    context->_private = &mark;
     const int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
-    return DocPtr(xmlReadMemory(document.data(), int(document.size()), nullptr, nullptr, options));
+    DocPtr doc(xmlCtxtReadMemory(context, document.data(), int(document.size()), nullptr, nullptr, options));
+    context->sax = own;
+    xmlFreeParserCtxt(context);
+    if (mark.m_bRefused) {
+        if (refusal != nullptr) *refusal = "a document with a document type or entity declarations";
+        return DocPtr();
+    }
+    return doc;
 }
 
 bool NameIs(const xmlNode* node, const char* name) {
@@ -161,10 +201,11 @@ bool NormaliseRelativePath(const std::string& path, std::string& safe) {
 
 bool ParseConfiguration(const std::string& document, const std::string& suffix, CUpdateConfig& config,
                         std::string& error) {
-    DocPtr doc = ParseDocument(document);
+    std::string refusal;
+    DocPtr doc = ParseDocument(document, &refusal);
     const xmlNode* root = doc ? xmlDocGetRootElement(doc.get()) : nullptr;
     if (root == nullptr) {
-        error = "the configuration cannot be parsed";
+        error = refusal.empty() ? "the configuration cannot be parsed" : "the configuration is " + refusal;
         return false;
     }
     if (!NameIs(root, "UpdateConfiguration")) {
@@ -203,6 +244,133 @@ bool ParseConfiguration(const std::string& document, const std::string& suffix, 
     return true;
 }
 
+namespace {
+
+bool IsBlockTag(const std::string& name) {
+    static const char* const blocks[] = {"p",  "br", "li", "div", "tr",    "h1",    "h2", "h3", "h4",
+                                         "h5", "h6", "ul", "ol",  "table", "title", "hr", "dd", "dt"};
+    for (const char* block : blocks) {
+        if (name == block) return true;
+    }
+    return false;
+}
+
+// The character a reference such as "amp" or "#233" stands for, appended as UTF-8; false for
+// references not known here (they are kept as written).
+bool AppendReference(const std::string& name, std::string& out) {
+    static const std::pair<const char*, const char*> named[] = {{"amp", "&"},   {"lt", "<"},   {"gt", ">"},
+                                                                {"quot", "\""}, {"apos", "'"}, {"nbsp", " "}};
+    for (const auto& [key, value] : named) {
+        if (name == key) {
+            out += value;
+            return true;
+        }
+    }
+    if (name.size() < 2 || name[0] != '#') return false;
+    const bool hex = name[1] == 'x' || name[1] == 'X';
+    const std::string digits = name.substr(hex ? 2 : 1);
+    if (digits.empty() || digits.size() > 6) return false;
+    char* end = nullptr;
+    const unsigned long code = std::strtoul(digits.c_str(), &end, hex ? 16 : 10);
+    if (end == nullptr || *end != '\0' || code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+        return false;
+    // UTF-8 by hand: this file needs nothing else of a codec.
+    if (code < 0x80) {
+        out += char(code);
+    } else if (code < 0x800) {
+        out += char(0xC0 | (code >> 6));
+        out += char(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+        out += char(0xE0 | (code >> 12));
+        out += char(0x80 | ((code >> 6) & 0x3F));
+        out += char(0x80 | (code & 0x3F));
+    } else {
+        out += char(0xF0 | (code >> 18));
+        out += char(0x80 | ((code >> 12) & 0x3F));
+        out += char(0x80 | ((code >> 6) & 0x3F));
+        out += char(0x80 | (code & 0x3F));
+    }
+    return true;
+}
+
+void EndParagraph(std::string& paragraph, std::vector<std::string>& paragraphs) {
+    while (!paragraph.empty() && paragraph.back() == ' ') paragraph.pop_back();
+    if (!paragraph.empty()) paragraphs.push_back(paragraph);
+    paragraph.clear();
+}
+
+}  // namespace
+
+std::vector<std::string> BoardText(const std::string& document) {
+    std::vector<std::string> paragraphs;
+    std::string paragraph;
+    if (document.find('<') == std::string::npos) {  // plain text: a paragraph per line
+        for (char c : document) {
+            if (c == '\n') {
+                EndParagraph(paragraph, paragraphs);
+            } else if (c == '\r' || c == '\t' || c == ' ') {
+                if (!paragraph.empty() && paragraph.back() != ' ') paragraph += ' ';
+            } else {
+                paragraph += c;
+            }
+        }
+        EndParagraph(paragraph, paragraphs);
+        return paragraphs;
+    }
+    size_t i = 0;
+    while (i < document.size()) {
+        const char c = document[i];
+        if (c == '<') {
+            const size_t close = document.find('>', i);
+            if (close == std::string::npos) break;
+            std::string name;
+            for (size_t j = i + 1; j < close; ++j) {
+                const char t = document[j];
+                if (t == '/' && name.empty()) continue;
+                if (!std::isalnum(static_cast<unsigned char>(t))) break;
+                name += char(std::tolower(static_cast<unsigned char>(t)));
+            }
+            const bool closing = i + 1 < close && document[i + 1] == '/';
+            i = close + 1;
+            if (!closing && (name == "script" || name == "style")) {
+                const size_t end = document.find("</" + name, i);
+                i = end == std::string::npos ? document.size() : end;
+            } else if (IsBlockTag(name)) {
+                EndParagraph(paragraph, paragraphs);
+            }
+            continue;
+        }
+        if (c == '&') {
+            const size_t semicolon = document.find(';', i);
+            if (semicolon != std::string::npos && semicolon - i <= 10 &&
+                AppendReference(document.substr(i + 1, semicolon - i - 1), paragraph)) {
+                i = semicolon + 1;
+                continue;
+            }
+        }
+        const bool blank = c == ' ' || c == '\t' || c == '\r' || c == '\n';
+        if (blank) {
+            if (!paragraph.empty() && paragraph.back() != ' ') paragraph += ' ';
+        } else {
+            paragraph += c;
+        }
+        ++i;
+    }
+    EndParagraph(paragraph, paragraphs);
+    return paragraphs;
+}
+
+bool FindServerHost(const std::string& document, const std::string& suffix, std::string& host) {
+    DocPtr doc = ParseDocument(document);
+    const xmlNode* root = doc ? xmlDocGetRootElement(doc.get()) : nullptr;
+    if (root == nullptr) return false;
+    const std::string name = ServerElementName(suffix);
+    for (const xmlNode* node = root->children; node != nullptr; node = node->next) {
+        if (NameIs(node, name) && Attribute(node, "Host", host)) return true;
+    }
+    return false;
+}
+
 bool ReadWholeFile(const std::string& path, std::string& data) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (file == nullptr) return false;
@@ -226,10 +394,11 @@ bool ParseConfigurationFile(const std::string& path, const std::string& suffix, 
 }
 
 bool ParseFileList(const std::string& document, CFileList& list, std::string& error) {
-    DocPtr doc = ParseDocument(document);
+    std::string refusal;
+    DocPtr doc = ParseDocument(document, &refusal);
     const xmlNode* root = doc ? xmlDocGetRootElement(doc.get()) : nullptr;
     if (root == nullptr) {
-        error = "the file list cannot be parsed";
+        error = refusal.empty() ? "the file list cannot be parsed" : "the file list is " + refusal;
         return false;
     }
     list.m_bHasVersion = Attribute(root, "Version", list.m_strVersion);

@@ -2,7 +2,9 @@
 
 // The launcher's small XML documents: the configuration "launch.conf" (local and the server's
 // copy), the server's file list, the list of discarded files and the news board's index. Read
-// with libxml2 without network access or external entities; names are compared exactly.
+// with libxml2 without network access; a document with a document type declaration (and so
+// any entity declaration) is refused, since every one of them may come from a server. Names
+// are compared exactly.
 
 #include <cstdint>
 #include <string>
@@ -85,6 +87,15 @@ bool ParseConfigurationFile(const std::string& path, const std::string& suffix, 
 bool ParseFileList(const std::string& document, CFileList& list, std::string& error);
 
 bool ParseBoardIndex(const std::string& document, CBoardIndex& index);
+
+// The readable text of a news board file (HTML or plain text) as paragraphs: tags removed
+// (paragraph, line break, list item, heading, row and division tags end a paragraph; script
+// and style contents go), the common character references decoded, blanks run together.
+std::vector<std::string> BoardText(const std::string& document);
+
+// The Host of the first element named suffix + "Server" below the root that has one; false
+// when the document cannot be parsed or no such element exists.
+bool FindServerHost(const std::string& document, const std::string& suffix, std::string& host);
 
 // The digest from the first 32 characters, two per byte, high nibble first. False (digest
 // untouched) when the text is shorter or holds a character that is not a hexadecimal digit.

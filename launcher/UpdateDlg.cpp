@@ -1,10 +1,14 @@
 #include "launcher/UpdateDlg.h"
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 #include "platform/Clock.h"
+#include "platform/File.h"
 #include "platform/SettingsStore.h"
 
 namespace {
@@ -65,7 +69,8 @@ CUpdateDlg::CUpdateDlg(std::string suffix, CUpdater* updater, CUpdateDlgView* vi
       m_nFailedRequirements(0),
       m_nFailCount(0),
       m_bFileRowShown(false),
-      m_bAutoPlay(true) {
+      m_bAutoPlay(true),
+      m_bWaitShown(false) {
     const std::pair<int, const char*> texts[] = {
         {IDC_PLAY, "Play(&P)"},
         {IDC_EXIT, "Exit(&X)"},
@@ -111,6 +116,16 @@ CUpdateDlg::CUpdateDlg(std::string suffix, CUpdater* updater, CUpdateDlgView* vi
 }
 
 CUpdateDlg::~CUpdateDlg() = default;
+
+std::map<int, CControl> CUpdateDlg::GetControls() const {
+    std::lock_guard<std::mutex> guard(m_mutex);
+    return m_mapControls;
+}
+
+std::vector<std::string> CUpdateDlg::GetNews() const {
+    std::lock_guard<std::mutex> guard(m_mutex);
+    return m_vecNews;
+}
 
 CControl CUpdateDlg::GetControl(int id) const {
     std::lock_guard<std::mutex> guard(m_mutex);
@@ -172,6 +187,7 @@ void CUpdateDlg::PostCommand(int control) {
 }
 
 void CUpdateDlg::stopEngine() {
+    if (m_pView != nullptr) m_pView->Closing();
     if (m_pUpdater != nullptr) m_pUpdater->Stop();
 }
 
@@ -186,6 +202,7 @@ bool CUpdateDlg::initialise() {
     if (m_pUpdater == nullptr) return false;
     m_pUpdater->SetListener(this);
     CDetectParams params;  // the game's minimum requirements; the probe address comes from "Detect"
+    if (m_pView != nullptr) m_pView->DescribeVideo(params.m_Video);
     if (!m_pUpdater->Start("launch.conf", &params, m_strSuffix)) {
         if (GetResult() == RESULT_NONE) {
             if (m_pView != nullptr) m_pView->Ask("", "Can not find update information.", BUTTONS_OK);
@@ -200,27 +217,35 @@ bool CUpdateDlg::initialise() {
 }
 
 int CUpdateDlg::RunModal() {
+    if (m_pView != nullptr) m_pView->Open(*this);
     if (initialise()) {
+        if (m_pView != nullptr) m_pView->Changed();  // Auto Play as stored
+        const int frameMs = m_pView != nullptr ? std::clamp(m_pView->GetFrameMs(), 1, 200) : 200;
         int64_t nextTick = NowMs() + 200;
         for (;;) {
             std::deque<Message> messages;
             {
                 std::unique_lock<std::mutex> lock(m_mutex);
-                m_cvMessages.wait_for(lock, std::chrono::milliseconds(200),
+                m_cvMessages.wait_for(lock, std::chrono::milliseconds(frameMs),
                                       [this] { return !m_queMessages.empty() || m_nResult != RESULT_NONE; });
                 if (m_nResult != RESULT_NONE) break;
                 messages.swap(m_queMessages);
             }
             for (const Message& message : messages) handle(message);
+            bool changed = !messages.empty();
             if (NowMs() >= nextTick) {
                 nextTick = NowMs() + 200;
-                onTimer();
+                changed = onTimer() || changed;
             }
-            if (m_pView != nullptr && !messages.empty()) m_pView->Changed();
+            if (m_pView != nullptr) {
+                if (changed) m_pView->Changed();
+                m_pView->Pump(*this);
+            }
         }
     }
     // Closing always stops the engine first.
     stopEngine();
+    if (m_pView != nullptr) m_pView->Close(*this);
     if (m_pUserSettings != nullptr) m_pUserSettings->SetNumber(kAutoPlayKey, m_bAutoPlay ? 1 : 0);
     return GetResult();
 }
@@ -307,22 +332,23 @@ void CUpdateDlg::refresh() {
     m_nDirty = 0;
 }
 
-void CUpdateDlg::onTimer() {
+bool CUpdateDlg::onTimer() {
     std::lock_guard<std::mutex> guard(m_mutex);
-    if (!m_bTimer) return;
+    if (!m_bTimer) return false;
     const int64_t elapsed = NowMs() - m_nStartTick;
-    if (elapsed <= 0) return;
+    if (elapsed <= 0) return false;
     float speed = float(double(m_nBytesReceived) / (double(elapsed) * 0.001));
     if (m_fSpeed > 0.0f) speed = m_fSpeed * 0.9f + speed * 0.1f;
     m_fSpeed = speed;
     char text[64];
     std::snprintf(text, sizeof(text), "%.2f KB/S", double(speed) / 1024.0);
     m_mapControls[IDC_SPEED].m_strText = text;
-    if (speed <= 0.0f) return;  // nothing received yet: the remaining time stays "Calculating..."
+    if (speed <= 0.0f) return true;  // nothing received yet: the remaining time stays "Calculating..."
     const int64_t left = std::max<int64_t>(0, m_nBytesToDownload - m_nBytesWritten);
     const long seconds = std::lround(double(left) / double(speed));
     std::snprintf(text, sizeof(text), "%.2ld:%.2ld:%.2ld", seconds / 3600, (seconds / 60) % 60, seconds % 60);
     m_mapControls[IDC_REMAINING].m_strText = text;
+    return true;
 }
 
 void CUpdateDlg::onCommand(int control) {
@@ -370,6 +396,7 @@ void CUpdateDlg::readBoards(const uint8_t* data, uint32_t length) {
         CConnection* connection = m_pUpdater->GetTransportFactory()->CreateHttp(
             board.m_strHost, board.m_strRemotePath, board.m_nPort);
         connection->SetListener(m_pUpdater);
+        connection->SetWaitLimit(m_pUpdater->GetWaitLimit());
         std::vector<uint8_t> fetched;
         if (!connection->Get(board.m_strFile, fetched)) continue;
         CBoardIndex remote, local;
@@ -381,7 +408,8 @@ void CUpdateDlg::readBoards(const uint8_t* data, uint32_t length) {
         if (ReadWholeFile(m_pUpdater->GetRoot() + "/" + indexPath, localData) &&
             ParseBoardIndex(localData, local) && local.m_bHasVersion &&
             local.m_strVersion == remote.m_strVersion) {
-            continue;  // the board is current
+            loadNews(board.m_strLocalPath, local.m_vecFiles);  // the board is current
+            continue;
         }
         m_pUpdater->DeleteTree(board.m_strLocalPath);
         for (const std::string& context : remote.m_vecFiles) {
@@ -392,11 +420,62 @@ void CUpdateDlg::readBoards(const uint8_t* data, uint32_t length) {
         std::lock_guard<std::mutex> guard(m_mutex);
         m_vecBoardIndex = fetched;
         m_strBoardIndexPath = indexPath;
+        m_strNewsFolder = board.m_strLocalPath;
+        m_vecNewsFiles = remote.m_vecFiles;
     }
+}
+
+// The text of the board's readable files (HTML and plain text, the first few, each read up
+// to a bound) becomes the news the window shows.
+void CUpdateDlg::loadNews(const std::string& folder, const std::vector<std::string>& files) {
+    const size_t kMaxFiles = 4, kMaxBytes = 64 * 1024, kMaxFileSize = 1024 * 1024;
+    std::vector<std::string> news;
+    size_t read = 0;
+    for (const std::string& file : files) {
+        std::string safe, data;
+        const size_t dot = file.rfind('.');
+        std::string extension = dot == std::string::npos ? "" : file.substr(dot + 1);
+        for (char& c : extension) c = char(std::tolower(static_cast<unsigned char>(c)));
+        if (extension != "html" && extension != "htm" && extension != "txt") continue;
+        if (read == kMaxFiles || !NormaliseRelativePath(folder + file, safe)) continue;
+        const std::string path = m_pUpdater->GetRoot() + "/" + safe;
+        const std::optional<uint64_t> size = platform::RegularFileSize(path);
+        if (!size || *size > kMaxFileSize || !ReadWholeFile(path, data)) continue;
+        ++read;
+        if (data.size() > kMaxBytes) data.resize(kMaxBytes);
+        for (std::string& paragraph : BoardText(data)) news.push_back(std::move(paragraph));
+    }
+    {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        m_vecNews = std::move(news);
+    }
+    post(WM_DLG_NEWS);
 }
 
 int CUpdateDlg::Notify(int event, const void* args) {
     switch (event) {
+        case 2: {
+            std::lock_guard<std::mutex> guard(m_mutex);
+            if (m_bWaitShown) {  // the server answered: the status is what it was
+                m_bWaitShown = false;
+                m_strStatus = m_strStatusBeforeWait;
+                setDirty(DIRTY_STATUS);
+            }
+            return 0;
+        }
+        case 4: {
+            const CTransferWaitArgs* a = static_cast<const CTransferWaitArgs*>(args);
+            char text[1024];
+            std::snprintf(text, sizeof(text), "Waiting for %s:%d to send %s (at most %lld s) ...",
+                          a->m_strHost.c_str(), int(a->m_nPort), a->m_strObject.c_str(),
+                          static_cast<long long>((a->m_nLimitMs + 999) / 1000));
+            std::lock_guard<std::mutex> guard(m_mutex);
+            if (!m_bWaitShown) m_strStatusBeforeWait = m_strStatus;
+            m_bWaitShown = true;
+            m_strStatus = text;
+            setDirty(DIRTY_STATUS);
+            return 0;
+        }
         case 3: {
             const CTransferProgressArgs* a = static_cast<const CTransferProgressArgs*>(args);
             const int value = a->m_nLength > 0 ? int(uint64_t(a->m_nOffset) * 1000 / a->m_nLength) : 1000;
@@ -420,6 +499,7 @@ int CUpdateDlg::Notify(int event, const void* args) {
             const CVersionArgs* a = static_cast<const CVersionArgs*>(args);
             std::lock_guard<std::mutex> guard(m_mutex);
             m_strStatus = "Checking files ...";
+            m_bWaitShown = false;
             m_strPendingTitle =
                 "Quillomar [ Version - " + (a != nullptr ? a->m_strVersion : std::string()) + " ]";
             setDirty(DIRTY_STATUS | DIRTY_TITLE);
@@ -450,7 +530,10 @@ int CUpdateDlg::Notify(int event, const void* args) {
                 m_strLeftHeading = "Downloading Files";
                 m_strRightHeading = "Updating Files";
                 m_nOverall = 0;
-                if (m_nFilesToDownload > 0) m_strStatus = "Game update percentage completed.";
+                if (m_nFilesToDownload > 0) {
+                    m_strStatus = "Game update percentage completed.";
+                    m_bWaitShown = false;
+                }
                 setDirty(DIRTY_FILES | DIRTY_OVERALL | DIRTY_STATUS | DIRTY_FILE_ROW | DIRTY_LEFT |
                          DIRTY_RIGHT);
                 url = m_strDownloadUrl;
@@ -487,12 +570,18 @@ int CUpdateDlg::Notify(int event, const void* args) {
             {
                 std::lock_guard<std::mutex> guard(m_mutex);
                 if (m_nFailCount == -1) return 0;
-                if (a->m_strName != m_strLastFailed) {
+                // An object that has waited its whole limit is asked about at once: its next
+                // try would wait as long again.
+                if (a->m_bOverdue) {
+                    m_strLastFailed = a->m_strName;
+                    askUser = true;
+                } else if (a->m_strName != m_strLastFailed) {
                     m_strLastFailed = a->m_strName;
                     m_nFailCount = 0;
                     return 0;
+                } else {
+                    askUser = m_nFailCount++ > 4;
                 }
-                askUser = m_nFailCount++ > 4;
             }
             if (!askUser) {
                 platform::SleepMilliseconds(500);
@@ -547,11 +636,20 @@ int CUpdateDlg::Notify(int event, const void* args) {
             return 0;
         }
         case 23: {
+            std::string folder;
+            std::vector<std::string> files;
+            {
+                std::lock_guard<std::mutex> guard(m_mutex);
+                folder = m_strNewsFolder;
+                files = m_vecNewsFiles;
+            }
+            if (!files.empty()) loadNews(folder, files);  // the board's new files are written now
             {
                 std::lock_guard<std::mutex> guard(m_mutex);
                 m_strRightHeading = "Update Completed";
                 m_nOverall = 1000;
                 m_strStatus = "The update is finished, please click \"Play\" to start the game.";
+                m_bWaitShown = false;
                 m_nFileValue = 1000;
                 setDirty(DIRTY_FILES | DIRTY_OVERALL | DIRTY_STATUS | DIRTY_FILE_BAR | DIRTY_RIGHT);
             }

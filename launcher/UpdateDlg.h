@@ -5,10 +5,10 @@
 // do when transfers or writes fail, and ends with Play, Exit or an automatic close.
 //
 // The dialog is a model: its controls are records whose texts, images, visibility and bar
-// values anyone can read (tests, or a real window drawing them). Worker threads change its
-// state only under its lock and post private messages; the controls change only on the thread
-// that runs the dialog, in the handlers of those messages. Questions go to a view, the seam
-// where a real window attaches.
+// values anyone can read (tests, or the window drawing them). Worker threads change its state
+// only under its lock and post private messages; the controls change only on the thread that
+// runs the dialog, in the handlers of those messages. A view shows it: the painted window when
+// there is a display (UpdateWindow.h), or reports only when there is none; questions go to it.
 
 #include <condition_variable>
 #include <cstdint>
@@ -52,13 +52,15 @@ enum EUpdateDlgControl {
     IDC_DETECT_VIDEO = 1086,
     IDC_VERDICT_MET = 1001,
     IDC_VERDICT_NOT_MET = 1002,
+    IDC_BOTTOM_STRIP = 1005,
 };
 
 enum EUpdateDlgMessage {
     WM_DLG_REFRESH = 2025,
     WM_DLG_COMPLETE = 2026,
     WM_DLG_DETECT_TEXT = 2027,
-    WM_DLG_VERDICT = 2028
+    WM_DLG_VERDICT = 2028,
+    WM_DLG_NEWS = 2029,  // the news board's text changed
 };
 
 enum EDialogButtons { BUTTONS_OK, BUTTONS_YES_NO, BUTTONS_RETRY_CANCEL };
@@ -72,10 +74,24 @@ struct CControl {
     int m_nValue = 0;  // bars: 0 to 1000; animations: the frame shown
 };
 
-// Where a real window attaches: the questions and what the dialog cannot do by itself.
+class CUpdateDlg;
+
+// Where a window attaches: the questions and what the dialog cannot do by itself. Questions
+// may come from the engine's worker threads; everything else is called on the dialog's thread.
 class CUpdateDlgView {
 public:
     virtual ~CUpdateDlgView() = default;
+    // The dialog starts (before the engine), runs (at least every GetFrameMs, and after its
+    // messages were handled) and has ended (after the engine stopped).
+    virtual void Open(CUpdateDlg&) {}
+    virtual void Pump(CUpdateDlg&) {}
+    virtual void Close(CUpdateDlg&) {}
+    virtual int GetFrameMs() const { return 200; }
+    // The engine is about to be stopped: a question still waiting must be answered now, since
+    // the thread that asked it is about to be waited for.
+    virtual void Closing() {}
+    // What the video requirement is judged on.
+    virtual void DescribeVideo(CVideoInfo&) {}
     virtual int Ask(const std::string& caption, const std::string& text, int buttons) = 0;
     // The "Continue update" question: true for "Download From Web".
     virtual bool AskDownloadFromWeb() = 0;
@@ -83,6 +99,8 @@ public:
     virtual void OpenAddress(const std::string& address) = 0;
     // The controls changed (a window repaints).
     virtual void Changed() {}
+    // True when a user sees the dialog; without a window nobody can answer or read anything.
+    virtual bool HasWindow() const { return false; }
 };
 
 class CUpdateDlg : public CUpdateListener {
@@ -103,6 +121,8 @@ public:
 
     // Observable state (copies, taken under the lock).
     CControl GetControl(int id) const;
+    std::map<int, CControl> GetControls() const;
+    std::vector<std::string> GetNews() const;
     std::string GetTitle() const;
     bool IsSelfUpdate() const;
     bool IsFileRowShown() const;
@@ -121,9 +141,10 @@ private:
     bool initialise();
     void handle(const Message& message);
     void refresh();
-    void onTimer();
+    bool onTimer();  // true when it changed a text
     void onCommand(int control);
     void readBoards(const uint8_t* data, uint32_t length);
+    void loadNews(const std::string& folder, const std::vector<std::string>& files);
     void stopEngine();
 
     std::string m_strSuffix;
@@ -161,6 +182,11 @@ private:
     int m_nFailCount;
     std::vector<uint8_t> m_vecBoardIndex;
     std::string m_strBoardIndexPath;
+    std::string m_strNewsFolder;  // the board whose files are read once they are written
+    std::vector<std::string> m_vecNewsFiles;
+    std::vector<std::string> m_vecNews;
     bool m_bFileRowShown;
     bool m_bAutoPlay;
+    bool m_bWaitShown;  // the status tells what a transfer waits for
+    std::string m_strStatusBeforeWait;
 };

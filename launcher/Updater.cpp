@@ -27,10 +27,10 @@ bool StartsWithNoCase(const std::string& text, const std::string& prefix) {
 // The member "filelist.xml" of a ZIP archive held in memory. The archive goes through a
 // temporary file beside the installation (minizip reads files); the member's size is bounded.
 bool ExtractFileList(const std::string& root, const std::vector<uint8_t>& zip, std::string& xml,
-                     bool& written) {
+                     bool& written, int& error) {
     written = false;
     std::string temp;
-    if (!platform::WriteTemporaryFile(root, "TFR", zip.data(), zip.size(), &temp)) return false;
+    if (!platform::WriteTemporaryFile(root, "TFR", zip.data(), zip.size(), &temp, &error)) return false;
     written = true;
     bool ok = false;
     unzFile archive = unzOpen64(temp.c_str());
@@ -59,6 +59,7 @@ CUpdater::CUpdater(std::string root)
     : m_strRoot(std::move(root)),
       m_pListener(nullptr),
       m_bStopped(false),
+      m_nWaitLimitMs(UPDATE_DEFAULT_WAIT_LIMIT_MS),
       m_bDetect(false),
       m_pConfigConnection(nullptr),
       m_pDownloadConnection(nullptr),
@@ -225,11 +226,13 @@ CPackFile* CUpdater::OpenOrCreatePack(const std::string& relative) {
     }
     if (!pack->IsOpen()) {
         PreparePath(relative);
-        if (!pack->Create(path)) {
+        // A pack that cannot be made is a failed write: the listener says whether to try again.
+        while (!pack->Create(path)) {
             char line[600];
             std::snprintf(line, sizeof(line), "Create OVP file %s failed\n", relative.c_str());
             LogError(line);
-            return nullptr;
+            CFailArgs args{relative, pack->GetLastError()};
+            if (IsStopped() || Notify(21, &args) != 0 || IsStopped()) return nullptr;
         }
     }
     m_vecPacks.push_back(std::move(pack));
@@ -241,9 +244,12 @@ bool CUpdater::getWithRetry(CConnection* connection, const std::string& name, st
     // A verified file may not announce more than its listed size.
     connection->SetSizeLimit(check != nullptr && check->m_bVerify ? int64_t(check->m_nSize)
                                                                   : CTransportFactory::kMaxObjectSize);
+    int64_t left = m_nWaitLimitMs;
     for (;;) {
+        connection->SetWaitLimit(left);
         bool ok = connection->Get(name, buffer);
         int error = connection->GetLastError();
+        left -= connection->GetLastWaitMs();
         if (ok && check != nullptr && check->m_bVerify) {
             uint8_t digest[16];
             MD5Digest(buffer.data(), unsigned(buffer.size()), digest);
@@ -254,28 +260,64 @@ bool CUpdater::getWithRetry(CConnection* connection, const std::string& name, st
         }
         if (ok) return true;
         if (IsStopped()) return false;
-        CFailArgs args{name, error};
+        CFailArgs args{name, error, left <= 0};
         if (Notify(16, &args) != 0) return false;
+        if (args.m_bOverdue) left = m_nWaitLimitMs;  // told to keep on
         platform::SleepMilliseconds(300);
         if (IsStopped()) return false;
+    }
+}
+
+// The server's configuration from the configuration servers, each tried in turn. When all of
+// them fail the listener is told (event 16) and decides: 0 tries them all again after a pause,
+// anything else ends the run. Each server's waits count against its own limit.
+bool CUpdater::fetchConfiguration(std::vector<uint8_t>& buffer) {
+    std::vector<CConnection*> servers;
+    for (CConnection* c = m_pConfigConnection; c != nullptr; c = m_Factory.Next(c)) {
+        c->SetListener(this);  // so that a long wait is told (and the stop flag heard) at once
+        servers.push_back(c);
+    }
+    std::vector<int64_t> left(servers.size(), m_nWaitLimitMs);
+    for (;;) {
+        int error = -1;
+        bool overdue = true;
+        for (size_t i = 0; i < servers.size(); ++i) {
+            if (left[i] <= 0) continue;
+            servers[i]->SetWaitLimit(left[i]);
+            if (servers[i]->Get(m_strConfigName, buffer)) {
+                m_pConfigConnection = servers[i];
+                return true;
+            }
+            error = servers[i]->GetLastError();
+            left[i] -= servers[i]->GetLastWaitMs();
+            overdue = overdue && left[i] <= 0;
+            if (IsStopped()) return false;
+        }
+        CFailArgs args{m_strConfigName, error, overdue};
+        if (Notify(16, &args) != 0) return false;
+        if (overdue) left.assign(servers.size(), m_nWaitLimitMs);
+        platform::SleepMilliseconds(300);
+        if (IsStopped()) return false;
+    }
+}
+
+// The file list from the zipped list; a temporary file that cannot be written is a failed
+// write, tried again as long as the listener answers 0.
+bool CUpdater::extractFileList(const std::vector<uint8_t>& zip, std::string& xml) {
+    for (;;) {
+        bool written = false;
+        int error = 0;
+        // A damaged archive is no list: its parse fails and says so.
+        if (ExtractFileList(m_strRoot, zip, xml, written, error) || written) return true;
+        CFailArgs args{"filelist.zip", error};
+        if (IsStopped() || Notify(21, &args) != 0 || IsStopped()) return false;
     }
 }
 
 void CUpdater::downloadRun() {
     Notify(5, nullptr);
     std::vector<uint8_t> buffer;
-    CConnection* source = m_pConfigConnection;
-    while (!source->Get(m_strConfigName, buffer)) {
-        const int error = source->GetLastError();
-        CConnection* next = m_Factory.Next(source);
-        if (next == nullptr || IsStopped()) {
-            CFailArgs args{m_strConfigName, error};
-            Notify(16, &args);
-            return;
-        }
-        source = next;
-    }
-    m_pConfigConnection = source;
+    if (!fetchConfiguration(buffer)) return;
     CConfigArgs configArgs{buffer.data(), uint32_t(buffer.size())};
     if (Notify(6, &configArgs) != 0) return;
     CUpdateConfig config;
@@ -302,8 +344,7 @@ bool CUpdater::checkPhase() {
     std::vector<uint8_t> buffer;
     std::string xml;
     if (getWithRetry(m_pDownloadConnection, "filelist.zip", buffer, nullptr)) {
-        bool written = false;
-        if (!ExtractFileList(m_strRoot, buffer, xml, written) && !written) return false;
+        if (!extractFileList(buffer, xml)) return false;
     } else if (!IsStopped() && getWithRetry(m_pDownloadConnection, "filelist.xml", buffer, nullptr)) {
         xml.assign(buffer.begin(), buffer.end());
     } else {

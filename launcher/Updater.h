@@ -49,10 +49,16 @@ struct CDownloadedArgs {  // 15
 struct CFailArgs {  // 16 and 21
     std::string m_strName;
     int m_nError;
+    // 16 only: the object's wait limit is spent. Answering 0 keeps on trying with a fresh limit.
+    bool m_bOverdue = false;
 };
 
 // Error code of a download whose size or digest differs from the list's.
 const int UPDATE_ERROR_CHECK = 20001;
+
+// How long the transfers of one object may wait for their server in all, tries together, until
+// the listener is told that the object is overdue (a setting of the installation).
+const int64_t UPDATE_DEFAULT_WAIT_LIMIT_MS = 60000;
 
 class CUpdater : public CTransferListener {
 public:
@@ -71,6 +77,9 @@ public:
     void AddSizeOnlyPrefix(const std::string& prefix) { m_vecSizeOnly.push_back(prefix); }
     void AddExceptionPrefix(const std::string& prefix) { m_vecExceptions.push_back(prefix); }
     void SetListener(CUpdateListener* listener) { m_pListener = listener; }
+    // The wait limit per object (see UPDATE_DEFAULT_WAIT_LIMIT_MS); set before Start.
+    void SetWaitLimit(int64_t ms) { m_nWaitLimitMs = ms < 1 ? 1 : ms; }
+    int64_t GetWaitLimit() const { return m_nWaitLimitMs; }
     void PreparePath(const std::string& relative);
     void DeleteTree(const std::string& relative);
     CTransportFactory* GetTransportFactory() { return &m_Factory; }
@@ -104,6 +113,8 @@ private:
     };
 
     void downloadRun();
+    bool fetchConfiguration(std::vector<uint8_t>& buffer);
+    bool extractFileList(const std::vector<uint8_t>& zip, std::string& xml);
     void writeRun();
     bool checkPhase();
     bool processPack(const CPackItem& pack);
@@ -122,6 +133,7 @@ private:
     CTransportFactory m_Factory;
     std::vector<std::string> m_vecSizeOnly;
     std::vector<std::string> m_vecExceptions;
+    int64_t m_nWaitLimitMs;
 
     std::string m_strConfigName;
     std::string m_strSuffix;

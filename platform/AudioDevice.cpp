@@ -2,12 +2,19 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+
+#include "platform/Clock.h"
 
 namespace platform {
 
 namespace {
+
+// The headless timer pulls in chunks of this many frames.
+constexpr unsigned kPullChunkFrames = 1024;
 
 void SDLCALL PullMixer(void* user, Uint8* stream, int length) {
     AudioMixer* mixer = static_cast<AudioMixer*>(user);
@@ -27,6 +34,7 @@ AudioDevice::AudioDevice() {
 }
 
 AudioDevice::~AudioDevice() {
+    StopTimer();
     CloseOutput();
     if (m_bSubsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
@@ -38,9 +46,16 @@ void AudioDevice::CloseOutput() {
 
 bool AudioDevice::SetOutputFormat(int channels, int sampleRate, int bitsPerSample) {
     if (bitsPerSample != 16) return false;
+    StopTimer();
     CloseOutput();
     if (!m_mixer.SetOutputFormat(channels, sampleRate)) return false;
-    if (!m_bSubsystem) return true;
+    if (m_bSubsystem) OpenOutput(channels, sampleRate);
+    // A machine without a usable output keeps the mixer, pulled by the timer.
+    if (m_nDevice == 0) StartTimer();
+    return true;
+}
+
+void AudioDevice::OpenOutput(int channels, int sampleRate) {
     SDL_AudioSpec want;
     SDL_zero(want);
     want.freq = sampleRate;
@@ -51,9 +66,80 @@ bool AudioDevice::SetOutputFormat(int channels, int sampleRate, int bitsPerSampl
     want.userdata = &m_mixer;
     SDL_AudioSpec have;
     m_nDevice = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-    // A machine without a usable output keeps the mixer, headless.
     if (m_nDevice != 0) SDL_PauseAudioDevice(m_nDevice, 0);
-    return true;
+}
+
+void AudioDevice::StartTimer() {
+    {
+        std::lock_guard<std::mutex> lock(m_pullMutex);
+        m_bPulling = true;
+        m_pClock = &SystemClock();
+        m_nBaseUs = m_pClock->NowMicroseconds();
+        m_nFramesPulled = 0;
+        m_vecScratch.assign(kPullChunkFrames * 2, 0);
+    }
+    {
+        std::lock_guard<std::mutex> lock(m_timerMutex);
+        m_bTimerStop = false;
+    }
+    m_timer = std::thread(&AudioDevice::TimerLoop, this);
+}
+
+void AudioDevice::StopTimer() {
+    if (m_timer.joinable()) {
+        {
+            std::lock_guard<std::mutex> lock(m_timerMutex);
+            m_bTimerStop = true;
+        }
+        m_timerWake.notify_all();
+        m_timer.join();
+    }
+    std::lock_guard<std::mutex> lock(m_pullMutex);
+    m_bPulling = false;
+}
+
+void AudioDevice::TimerLoop() {
+    // Waits in real time: sleeping on a fake clock would move it for everyone.
+    std::unique_lock<std::mutex> lock(m_timerMutex);
+    while (!m_bTimerStop) {
+        m_timerWake.wait_for(lock, std::chrono::milliseconds(kTimerPeriodMs),
+                             [this] { return m_bTimerStop; });
+        if (m_bTimerStop) break;
+        lock.unlock();
+        PullDue();
+        lock.lock();
+    }
+}
+
+unsigned AudioDevice::PullDue() {
+    std::lock_guard<std::mutex> lock(m_pullMutex);
+    if (!m_bPulling) return 0;
+    const Clock& clock = SystemClock();
+    const uint64_t now = clock.NowMicroseconds();
+    // Another clock was installed (a test's fake one, or the real one back): time starts again.
+    if (&clock != m_pClock || now < m_nBaseUs) {
+        m_pClock = &clock;
+        m_nBaseUs = now;
+        m_nFramesPulled = 0;
+        return 0;
+    }
+    const AudioFormat format = m_mixer.OutputFormat();
+    const uint64_t rate = static_cast<uint64_t>(format.sampleRate);
+    const uint64_t due = (now - m_nBaseUs) * rate / 1000000u;
+    if (due <= m_nFramesPulled) return 0;
+    uint64_t frames = due - m_nFramesPulled;
+    if (frames > rate) {
+        m_nFramesPulled = due - rate;
+        frames = rate;
+    }
+    const unsigned total = static_cast<unsigned>(frames);
+    for (unsigned left = total; left > 0;) {
+        const unsigned n = std::min(left, kPullChunkFrames);
+        m_mixer.Mix(m_vecScratch.data(), n);
+        left -= n;
+    }
+    m_nFramesPulled += frames;
+    return total;
 }
 
 }  // namespace platform

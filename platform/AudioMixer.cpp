@@ -59,6 +59,9 @@ AudioBuffer::AudioBuffer(AudioMixer* mixer, const AudioFormat& format, std::shar
       m_nFrequency(format.sampleRate) {}
 
 AudioBuffer::~AudioBuffer() {
+    // A pull in progress may be about to call this buffer's hook.
+    std::unique_lock<std::mutex> pull(m_pMixer->m_pullMutex, std::defer_lock);
+    if (m_refill) pull.lock();
     std::lock_guard<std::recursive_mutex> lock(m_pMixer->m_mutex);
     auto& list = m_pMixer->m_vecBuffers;
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
@@ -137,7 +140,6 @@ bool AudioBuffer::Lock(unsigned offset, unsigned bytes, void** first, unsigned* 
                        unsigned* secondBytes) {
     if (!first || !firstBytes || bytes == 0 || bytes > m_nSize || offset >= m_nSize) return false;
     if (offset + bytes > m_nSize && (!second || !secondBytes)) return false;
-    m_pMixer->m_mutex.lock();
     unsigned char* base = m_data->bytes.data();
     const unsigned head = std::min(bytes, m_nSize - offset);
     *first = base + offset;
@@ -149,9 +151,7 @@ bool AudioBuffer::Lock(unsigned offset, unsigned bytes, void** first, unsigned* 
     return true;
 }
 
-void AudioBuffer::Unlock() {
-    m_pMixer->m_mutex.unlock();
-}
+void AudioBuffer::Unlock() {}
 
 bool AudioBuffer::Set3D(const Audio3DParams& params, bool deferred) {
     if (!(m_nControls & kAudioControl3D)) return false;
@@ -174,8 +174,16 @@ bool AudioBuffer::Get3D(Audio3DParams* params) const {
 }
 
 void AudioBuffer::SetRefillHook(std::function<void()> hook) {
-    std::lock_guard<std::recursive_mutex> lock(m_pMixer->m_mutex);
+    std::lock_guard<std::mutex> pull(m_pMixer->m_pullMutex);
     m_refill = std::move(hook);
+}
+
+void AudioBuffer::SetPositionNotify(std::vector<unsigned> offsets, std::function<void()> signal) {
+    offsets.erase(std::remove_if(offsets.begin(), offsets.end(), [this](unsigned o) { return o >= m_nSize; }),
+                  offsets.end());
+    std::lock_guard<std::recursive_mutex> lock(m_pMixer->m_mutex);
+    m_vecNotify = std::move(offsets);
+    m_notify = m_vecNotify.empty() ? nullptr : std::move(signal);
 }
 
 float AudioBuffer::SampleAt(unsigned frame, int channel) const {
@@ -261,24 +269,52 @@ void AudioMixer::CommitDeferred() {
     }
 }
 
-void AudioMixer::Mix(int16_t* out, unsigned frames) {
-    if (!out) return;
-    std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    const unsigned channels = static_cast<unsigned>(m_output.channels);
-    std::vector<int32_t>& accumulator = m_vecAccumulator;
-    // A refilled buffer must not wrap within one slice, or its refill would miss a whole ring.
+unsigned AudioMixer::SliceFrames() const {
+    // A refilled or notified buffer must not wrap within one slice, or its refill would miss a
+    // whole ring.
     unsigned sliceFrames = kSliceFrames;
     for (const AudioBuffer* buffer : m_vecBuffers) {
-        if (!buffer->m_bPlaying || !buffer->m_refill || buffer->m_nFrequency <= 0) continue;
+        if (!buffer->m_bPlaying || (!buffer->m_refill && !buffer->m_notify) || buffer->m_nFrequency <= 0)
+            continue;
         const uint64_t most = static_cast<uint64_t>(buffer->m_nFrames / 2) *
                               static_cast<uint64_t>(m_output.sampleRate) /
                               static_cast<uint64_t>(buffer->m_nFrequency);
         sliceFrames = static_cast<unsigned>(std::max<uint64_t>(1, std::min<uint64_t>(sliceFrames, most)));
     }
+    return sliceFrames;
+}
+
+void AudioMixer::RunRefills() {
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_mutex);
+        m_vecRefills.clear();
+        for (AudioBuffer* buffer : m_vecBuffers)
+            if (buffer->m_bPlaying && buffer->m_refill) m_vecRefills.push_back(buffer);
+    }
+    // The pull lock keeps these buffers and their hooks alive; the mixer's lock is free, so a
+    // hook may decode while other threads use the mixer.
+    for (AudioBuffer* buffer : m_vecRefills) buffer->m_refill();
+}
+
+void AudioMixer::Mix(int16_t* out, unsigned frames) {
+    if (!out) return;
+    std::lock_guard<std::mutex> pull(m_pullMutex);
+    unsigned channels = 2;
+    unsigned sliceFrames = kSliceFrames;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_mutex);
+        channels = static_cast<unsigned>(m_output.channels);
+        sliceFrames = SliceFrames();
+    }
+    std::vector<int32_t>& accumulator = m_vecAccumulator;
     while (frames > 0) {
         const unsigned slice = std::min(frames, sliceFrames);
+        RunRefills();
+        std::lock_guard<std::recursive_mutex> lock(m_mutex);
         std::fill(accumulator.begin(), accumulator.end(), 0);
-        MixSlice(accumulator.data(), slice);
+        for (AudioBuffer* buffer : m_vecBuffers) {
+            if (buffer->m_bPlaying) MixBuffer(*buffer, accumulator.data(), slice);
+        }
         for (unsigned i = 0; i < slice; ++i) {
             int32_t left = accumulator[i * 2];
             int32_t right = accumulator[i * 2 + 1];
@@ -291,17 +327,6 @@ void AudioMixer::Mix(int16_t* out, unsigned frames) {
             }
         }
         frames -= slice;
-    }
-}
-
-void AudioMixer::MixSlice(int32_t* accumulator, unsigned frames) {
-    // A refill hook may start or stop buffers, so the list is walked by copy.
-    const std::vector<AudioBuffer*> buffers = m_vecBuffers;
-    for (AudioBuffer* buffer : buffers) {
-        if (buffer->m_bPlaying && buffer->m_refill) buffer->m_refill();
-    }
-    for (AudioBuffer* buffer : m_vecBuffers) {
-        if (buffer->m_bPlaying) MixBuffer(*buffer, accumulator, frames);
     }
 }
 
@@ -359,12 +384,13 @@ void AudioMixer::MixBuffer(AudioBuffer& buffer, int32_t* accumulator, unsigned f
         (static_cast<uint64_t>(buffer.m_nFrequency) << 32) / static_cast<uint64_t>(m_output.sampleRate);
     const uint64_t end = static_cast<uint64_t>(buffer.m_nFrames) << 32;
     const bool stereo = buffer.m_format.channels == 2;
+    const uint64_t start = buffer.m_nPosition;
+    bool ended = false;
     for (unsigned i = 0; i < frames; ++i) {
         if (buffer.m_nPosition >= end) {
             if (!buffer.m_bLoop) {
-                buffer.m_bPlaying = false;
-                buffer.m_nPosition = 0;
-                return;
+                ended = true;
+                break;
             }
             buffer.m_nPosition %= end;
         }
@@ -385,13 +411,29 @@ void AudioMixer::MixBuffer(AudioBuffer& buffer, int32_t* accumulator, unsigned f
         accumulator[i * 2 + 1] += static_cast<int32_t>(std::lround(sr * right));
         buffer.m_nPosition += step;
     }
-    if (buffer.m_nPosition >= end) {
-        if (buffer.m_bLoop) {
+    if (!ended && buffer.m_nPosition >= end) {
+        if (buffer.m_bLoop)
             buffer.m_nPosition %= end;
-        } else {
-            buffer.m_bPlaying = false;
-            buffer.m_nPosition = 0;
-        }
+        else
+            ended = true;
+    }
+    if (buffer.m_notify) SignalPositions(buffer, start, ended);
+    if (ended) {
+        buffer.m_bPlaying = false;
+        buffer.m_nPosition = 0;
+    }
+}
+
+void AudioMixer::SignalPositions(AudioBuffer& buffer, uint64_t start, bool ended) const {
+    // The bytes played in this slice run from `from` forward, wrapping at the end of the data;
+    // a slice never plays a whole ring (SliceFrames), so each offset is passed at most once.
+    const uint64_t align = static_cast<uint64_t>(buffer.m_format.BlockAlign());
+    const uint64_t size = static_cast<uint64_t>(buffer.m_nFrames) * align;
+    const uint64_t from = (start >> 32) * align;
+    const uint64_t to = (buffer.m_nPosition >> 32) * align;
+    const uint64_t played = ended ? size - from : (to + size - from) % size;
+    for (unsigned offset : buffer.m_vecNotify) {
+        if ((offset + size - from) % size < played) buffer.m_notify();
     }
 }
 

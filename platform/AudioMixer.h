@@ -6,8 +6,9 @@
 // mixer renders 16-bit output when pulled: by the audio device's callback, or by hand when
 // there is no device (tests pull it and look at the samples).
 //
-// Threads: every operation takes the mixer's lock (recursive, so that a refill hook called from
-// inside a pull may lock regions of its own buffer).
+// Threads: every operation takes the mixer's lock, which a pull holds only while it mixes a slice
+// (a few hundred frames of sums). Refill hooks run inside the pull but outside that lock, so that
+// decoding never keeps another thread waiting; pulls themselves take turns.
 
 #include <cstdint>
 #include <functional>
@@ -99,7 +100,9 @@ public:
     long GetFrequency() const;
 
     // Writes into the buffer's data: up to two regions when the span wraps. The regions stay
-    // valid until Unlock, which must follow; the mixer's lock is held in between.
+    // valid until Unlock, which must follow. No lock is held in between, so the writer may take
+    // its time: it writes only what no pull reads meanwhile (a buffer that is not playing, or,
+    // from a refill hook or a position notification, bytes already played).
     bool Lock(unsigned offset, unsigned bytes, void** first, unsigned* firstBytes, void** second,
               unsigned* secondBytes);
     void Unlock();
@@ -108,8 +111,14 @@ public:
     bool Set3D(const Audio3DParams& params, bool deferred);
     bool Get3D(Audio3DParams* params) const;
 
-    // Called with the mixer's lock held before each slice of a pull while the buffer plays.
+    // Called before each slice of a pull while the buffer plays, outside the mixer's lock (it may
+    // take other locks, decode and call the buffer's operations, but neither set a hook nor
+    // destroy a buffer that has one). Setting a hook, and destroying a buffer that has one, wait
+    // for a pull in progress to end.
     void SetRefillHook(std::function<void()> hook);
+    // `signal` runs inside a pull, under the mixer's lock, each time the play cursor passes one
+    // of the byte offsets: it must only wake someone. An empty list removes it.
+    void SetPositionNotify(std::vector<unsigned> offsets, std::function<void()> signal);
 
 private:
     friend class AudioMixer;
@@ -135,7 +144,9 @@ private:
     Audio3DParams m_3D;
     Audio3DParams m_pending3D;
     bool m_bPending3D = false;
-    std::function<void()> m_refill;
+    std::function<void()> m_refill;  // changed only under the mixer's pull lock
+    std::vector<unsigned> m_vecNotify;
+    std::function<void()> m_notify;
 };
 
 class AudioMixer {
@@ -163,15 +174,17 @@ public:
     // Renders frames of interleaved 16-bit output, advancing every playing buffer.
     void Mix(int16_t* out, unsigned frames);
 
-    std::recursive_mutex& Mutex() const { return m_mutex; }
-
 private:
     friend class AudioBuffer;
-    void MixSlice(int32_t* accumulator, unsigned frames);
+    unsigned SliceFrames() const;
+    void RunRefills();
     void MixBuffer(AudioBuffer& buffer, int32_t* accumulator, unsigned frames);
+    void SignalPositions(AudioBuffer& buffer, uint64_t start, bool ended) const;
     void Gains3D(const AudioBuffer& buffer, float* left, float* right) const;
 
     mutable std::recursive_mutex m_mutex;
+    std::mutex m_pullMutex;                  // one pull at a time; guards the refill hooks
+    std::vector<AudioBuffer*> m_vecRefills;  // the buffers of one slice's refill, kept between pulls
     AudioFormat m_output;
     std::vector<AudioBuffer*> m_vecBuffers;
     std::vector<int32_t> m_vecAccumulator;  // one slice of stereo sums, kept so a pull never allocates

@@ -1,6 +1,8 @@
 #include "platform/File.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -37,10 +39,45 @@ std::string FolderOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// A new file "<path>.XXXXXX" beside `path`, open for writing.
+std::string NameOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Replacements write "<path>.replacing-XXXXXX" and hold a lock on it until it is renamed or
+// removed. The lock ends with the process, so an unlocked piece of that name is what a writer
+// that died mid-write left.
+constexpr char kReplacingInfix[] = ".replacing-";
+constexpr std::size_t kUniqueLength = 6;
+
+// A new, locked file beside `path`, open for writing.
 int CreateBeside(const std::string& path, std::string& temp) {
-    temp = path + ".XXXXXX";
-    return ::mkostemp(temp.data(), O_CLOEXEC);
+    temp = path + kReplacingInfix + std::string(kUniqueLength, 'X');
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd >= 0) ::flock(fd, LOCK_EX);
+    return fd;
+}
+
+// Removes the pieces of replacements of `path` whose writers died; those of writers at work are
+// locked and stay.
+void RemoveDeadReplacements(const std::string& path) {
+    const std::string folder = FolderOf(path);
+    const std::string prefix = NameOf(path) + kReplacingInfix;
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) return;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name.size() != prefix.size() + kUniqueLength || name.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        const std::string piece = folder + "/" + name;
+        const int fd = ::open(piece.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat st;
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            ::unlink(piece.c_str());
+        ::close(fd);
+    }
+    ::closedir(dir);
 }
 
 bool SyncFolder(const std::string& folder) {
@@ -63,24 +100,21 @@ bool ReplaceFile(std::string_view pathView, const void* data, std::size_t size,
     } else if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
         mode = st.st_mode & 07777;
     }
+    RemoveDeadReplacements(path);
     std::string temp;
     const int fd = CreateBeside(path, temp);
     if (fd < 0) {
         SetError(error, errno);
         return false;
     }
-    bool ok = WriteAll(fd, data, size) && ::fsync(fd) == 0 && ::fchmod(fd, mode) == 0;
-    int failure = ok ? 0 : errno;
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        failure = errno;
-    }
-    if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
-        ok = false;
-        failure = errno;
-    }
+    // Renamed while still open and locked, so that no other replacement takes it for a dead
+    // writer's piece.
+    const bool ok = WriteAll(fd, data, size) && ::fsync(fd) == 0 && ::fchmod(fd, mode) == 0 &&
+                    ::rename(temp.c_str(), path.c_str()) == 0;
+    const int failure = ok ? 0 : errno;
+    if (!ok) ::unlink(temp.c_str());
+    ::close(fd);
     if (!ok) {
-        ::unlink(temp.c_str());
         SetError(error, failure != 0 ? failure : EIO);
         return false;
     }

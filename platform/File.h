@@ -23,6 +23,8 @@ inline constexpr FilePermissions kProgramFilePermissions = 0755;
 // folder, is flushed to disk, is renamed over `path`, and the folder is flushed. The new file
 // gets `permissions` when given, else those of the file it replaces, else the default. On
 // failure the old file is as it was, no temporary file is left and *error (when given) tells why.
+// What a replacement of `path` left beside it when its process died mid-write is removed by the
+// next one; replacements at work in other processes are left alone.
 bool ReplaceFile(std::string_view path, const void* data, std::size_t size,
                  std::optional<FilePermissions> permissions = std::nullopt, int* error = nullptr);
 

@@ -9,8 +9,8 @@ packages=(
   libogg-dev libvorbis-dev libjpeg-dev libpng-dev libtiff-dev libopenjp2-7-dev libdevil-dev
   python3-dev libsdl2-dev libpcre2-dev libcurl4-openssl-dev libssl-dev
   libepoxy-dev libgl1-mesa-dri libegl-mesa0 libegl1 libgl1
-  fonts-dejavu-core
-  xvfb
+  fonts-dejavu-core fonts-wqy-microhei
+  xvfb libxtst6
 )
 
 missing=()

@@ -60,6 +60,7 @@ bool ClientCore::Connect() {
     if (!m_registry) m_registry = std::make_unique<ConnectionRegistry>();
     m_status = kStatusIdle;
     m_connector = new ClientConnection(m_serverAddress);
+    m_connector->SetUnsentLimit(m_unsentLimit);
     return m_connector && m_connector->Context() != nullptr;
 }
 
@@ -163,6 +164,11 @@ int ClientCore::GetLocalHostAddressCount() {
 void ClientCore::SetConnectTimeout(int milliseconds) {
     if (auto* engine = dynamic_cast<ClientSocketEngine*>(GetSocketEngine()))
         engine->SetConnectTimeout(milliseconds);
+}
+
+void ClientCore::SetTcpUnsentLimit(uint32_t bytes) {
+    m_unsentLimit = bytes;
+    if (m_connector) m_connector->SetUnsentLimit(bytes);
 }
 
 void ClientCore::OnConnectionEvent(void* context, int kind, NetEndpoint* endpoint) {

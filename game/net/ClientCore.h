@@ -81,6 +81,11 @@ public:
     ClientUdpEndpoint* Udp() const { return m_udp.get(); }
     // The longest Connect waits for the server to answer.
     void SetConnectTimeout(int milliseconds);
+    // The most bytes that may wait for the server to take them before the connection is
+    // dropped as broken (ClientConnection::kDefaultUnsentLimit until set); applied at once to
+    // the connection that exists and to every later one.
+    void SetTcpUnsentLimit(uint32_t bytes);
+    uint32_t TcpUnsentLimit() const { return m_unsentLimit; }
 
 private:
     static void OnConnectionEvent(void* context, int kind, NetEndpoint* endpoint);
@@ -95,6 +100,7 @@ private:
     std::unique_ptr<ClientUdpEndpoint> m_udp;
     int m_receiveBufferSize = kDefaultBufferSize;
     int m_sendBufferSize = kDefaultBufferSize;
+    uint32_t m_unsentLimit = ClientConnection::kDefaultUnsentLimit;
     Stopwatch m_stopwatch;
 };
 

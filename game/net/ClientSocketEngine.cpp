@@ -351,6 +351,10 @@ bool ClientSocketEngine::Send(SocketContext* context, const uint8_t* data, uint3
     return false;
 }
 
+void ClientSocketEngine::ReportSendFailure(SocketContext* context, int code) {
+    QueueError(m_tcpErrors, kSocketErrorBroken, LookUpSocketError(SocketOperation::Send, code).text, context);
+}
+
 bool ClientSocketEngine::SendTo(SocketContext* context, const SocketAddressV4& address, const uint8_t* data,
                                 uint32_t length) {
     if (!IsOpen(context)) return false;

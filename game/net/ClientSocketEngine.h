@@ -50,6 +50,7 @@ public:
               uint32_t* taken = nullptr) override;
     bool SendTo(SocketContext* context, const SocketAddressV4& address, const uint8_t* data,
                 uint32_t length) override;
+    void ReportSendFailure(SocketContext* context, int code) override;
     int LastCreateError() override { return m_lastCreateError; }
     bool DuplicateSocket(SocketContext*, int, SocketProtocolInfo*) override { return false; }
 

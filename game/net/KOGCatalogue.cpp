@@ -76,7 +76,7 @@ constexpr KOGField kJoinFailed[] = {U16(4), U8(6)};
 constexpr KOGField kPlayerLeft[] = {U8(8), U32(12)};
 constexpr KOGField kMasterUpdate[] = {U8(8)};
 constexpr KOGField kRoomValue[] = {U16(4)};
-constexpr KOGField kRoomInfoFields[] = {Name(4), U8(68), U16(70), U8(72), U32(76), Block(80, 4)};
+constexpr KOGField kRoomInfoFields[] = {Name(4), U8(68), U16(70), U8(72), U32(76), BlockAt(80, 4)};
 constexpr KOGField kRoomName6[] = {U16(4), Tail(6)};
 constexpr KOGField kRoomByte6[] = {U16(4), U8(6)};
 constexpr KOGField kRoomData12[] = {U16(4), U32(8), Block(12, 1)};
@@ -87,7 +87,7 @@ constexpr KOGField kInvite[] = {U32(4), U32(8), Name(12), U32(76), U32(80), Name
 constexpr KOGField kAIRecord[] = {Bytes(8, 8)};
 constexpr KOGField kAILeft[] = {U32(8)};
 constexpr KOGField kAIOperFail[] = {U16(4), U16(6)};
-constexpr KOGField kAIInfo[] = {U16(4), U16(6), Records(8, 8, 0)};
+constexpr KOGField kAIInfo[] = {U16(4), U16(6), RecordsAt(8, 8, 0)};
 
 // Account, characters, shops.
 constexpr KOGField kAccountData[] = {OptBytes(8, 28, 1), U32(4)};
@@ -96,7 +96,7 @@ constexpr KOGField kCharacterItems[] = {U32(4), U32(8), TailBytes(16), U32(12)};
 constexpr KOGField kShopInfo[] = {U16(4), TailBytes(12), U32(8)};
 constexpr KOGField kCreateError[] = {S8(4)};
 constexpr KOGField kCharError[] = {U32(4), S8(8)};
-constexpr KOGField kShopList[] = {U32(4), Records(8, 2, 0)};
+constexpr KOGField kShopList[] = {U32(4), RecordsAt(8, 2, 0)};
 constexpr KOGField kGetCharId[] = {Name(4), U32(68), U32(72)};
 constexpr KOGField kNewNameResult[] = {Name(4), U8(68)};
 constexpr KOGField kLevelUpOK[] = {U32(4), S16(8), U16(10)};
@@ -154,12 +154,12 @@ constexpr KOGField kSeparateError[] = {U32(4), U32(8), U16(12), U16(14)};
 constexpr KOGField kCharObjU16[] = {U32(4), U32(8), U16(12)};
 constexpr KOGField kFixItemOK[] = {U32(4), U32(8), U8(22), U16(20), U16(12), U32(16), F64(24)};
 constexpr KOGField kUseToCharError[] = {U32(4), U32(8), U32(12), U16(16)};
-constexpr KOGField kSeparateSetOK[] = {U32(8), S16(4), Records(16, 152, 1)};
+constexpr KOGField kSeparateSetOK[] = {U32(8), U16(4), Records(16, 152, 1)};
 constexpr KOGField kCombineSetOK[] = {Bytes(56, 144), Bytes(4, 48), ItemValues(200, 56 + 137)};
 
 // Player data, missions, quests, lobby events.
 constexpr KOGField kPlayerUpdate[] = {U32(12), U8(16), U8(17), U16(28), U16(32), U16(34), U32(52)};
-constexpr KOGField kPlayerPage[] = {U16(4), U8(7), U8(8), U8(9), Records(12, 88, 3), Hide(U8(6))};
+constexpr KOGField kPlayerPage[] = {U16(4), U8(7), U8(8), U8(9), RecordsAt(12, 88, 3), Hide(U8(6))};
 constexpr KOGField kPlayerData[] = {U8(8), U32(4), OptBytes(12, 464, 0)};
 constexpr KOGField kOnlinePlayerData[] = {U8(4), U32(8), OptBytes(12, 464, 0)};
 constexpr KOGField kFriendData[] = {U32(4), S8(10), U32(12), U32(16), U32(20), U16(8)};

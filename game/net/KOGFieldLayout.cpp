@@ -54,6 +54,7 @@ bool IsDependent(KOGFieldType t) {
         case KOGFieldType::OptBytes:
         case KOGFieldType::TextAt:
         case KOGFieldType::Block:
+        case KOGFieldType::BlockAt:
         case KOGFieldType::Records:
         case KOGFieldType::RecordsAt:
         case KOGFieldType::Counted:
@@ -70,6 +71,7 @@ uint32_t FixedEnd(const KOGField& f) {
         case KOGFieldType::OptBytes:
         case KOGFieldType::TextAt:
         case KOGFieldType::Block:
+        case KOGFieldType::BlockAt:
         case KOGFieldType::Records:
         case KOGFieldType::RecordsAt:
         case KOGFieldType::ItemValues:
@@ -94,6 +96,12 @@ const char16_t* CopyText(std::u16string& dst, const uint8_t* src, size_t maxUnit
         dst.push_back(c);
     }
     return dst.c_str();
+}
+
+// Where an empty block or list starts, for layouts that pass its address even then: at its
+// offset, or at the end of a body that stops before it. Nothing is ever read there.
+const uint8_t* EmptyAt(const uint8_t* body, uint32_t offset, uint32_t length) {
+    return body + (offset < length ? offset : length);
 }
 
 std::u16string* NextText(KOGFieldValues& out) {
@@ -230,21 +238,28 @@ bool KOGReadFields(const KOGLayout& layout, const uint8_t* body, uint32_t length
                     v.i = length - f.offset;
                     break;
                 case KOGFieldType::Block:
+                case KOGFieldType::BlockAt:
                     if (refValue < 0 || (refValue > 0 && uint64_t(f.offset) + uint64_t(refValue) > length)) {
                         *reason = "length past the body";
                         return false;
                     }
-                    if (refValue > 0) v.p = at;
+                    if (refValue > 0)
+                        v.p = at;
+                    else if (f.type == KOGFieldType::BlockAt)
+                        v.p = EmptyAt(body, f.offset, length);
                     break;
                 case KOGFieldType::Records:
                 case KOGFieldType::RecordsAt: {
                     int64_t n = refValue < 0 ? 0 : refValue;
-                    if (n == 0 && f.type == KOGFieldType::Records) break;  // no records: nothing to reach
+                    if (n == 0) {
+                        if (f.type == KOGFieldType::RecordsAt) v.p = EmptyAt(body, f.offset, length);
+                        break;
+                    }
                     if (uint64_t(f.offset) + uint64_t(n) * f.size > length) {
                         *reason = "count past the body";
                         return false;
                     }
-                    if (n > 0 || f.type == KOGFieldType::RecordsAt) v.p = at;
+                    v.p = at;
                     break;
                 }
                 case KOGFieldType::ItemValues: {
@@ -362,6 +377,7 @@ void KOGWriteFields(const KOGLayout& layout, const KOGValue* values, std::vector
                 if (v.p && v.i > 0) std::memcpy(&out[f.offset], v.p, size_t(v.i));
                 break;
             case KOGFieldType::Block:
+            case KOGFieldType::BlockAt:
                 ensure(uint64_t(f.offset) + refValue);
                 if (v.p && refValue) std::memcpy(&out[f.offset], v.p, size_t(refValue));
                 break;

@@ -30,8 +30,9 @@ enum class KOGFieldType : uint8_t {
     TailBytes,      // the bytes from the offset to the end of the body, by address
     TailLength,     // the number of bytes from the offset to the end of the body
     Block,          // field `ref` gives a byte length; by address, null when the length is 0
+    BlockAt,        // as Block but an address is passed even for a length of 0
     Records,        // field `ref` gives a count of `size`-byte records; by address, null when 0
-    RecordsAt,      // as Records but the address is passed even for a count of 0
+    RecordsAt,      // as Records but an address is passed even for a count of 0
     ItemValues,     // 16-bit values whose count is the byte at body offset `value`; by address
     Counted,        // field `ref` gives a UTF-16 unit count (at most `size`); copied, terminated
     CountedOrNull,  // as Counted, but a count of 0 passes null
@@ -102,6 +103,9 @@ constexpr KOGField TailLength(uint16_t o) {
 }
 constexpr KOGField Block(uint16_t o, int8_t len) {
     return {o, KOGFieldType::Block, 0, len};
+}
+constexpr KOGField BlockAt(uint16_t o, int8_t len) {
+    return {o, KOGFieldType::BlockAt, 0, len};
 }
 constexpr KOGField Records(uint16_t o, uint16_t n, int8_t count) {
     return {o, KOGFieldType::Records, n, count};

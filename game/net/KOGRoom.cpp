@@ -407,7 +407,9 @@ void KOGClientSample::OnRoomData(const uint8_t* record, uint32_t length) {
             break;
         case 7:
             m_nBatchThreshold = 1;
-            OnGameEnd(length > 2 ? record + 2 : nullptr);
+            // The record's data from byte 2, also when it holds none (never the null pointer);
+            // a record too short to reach byte 2 gives its end.
+            OnGameEnd(record + (length < 2 ? length : 2));
             break;
         case 8:
             if (length < 3) return;

@@ -243,15 +243,16 @@ uint32_t PackageCodec::Unpack(KOGBuffer& buffer, uint32_t& position, Transport t
             return RESULT_MODIFY;
         }
         if (tcp && header.flags == kMessageFlagDeflated) {
-            // The deflated bytes must lie inside the message and inflate to exactly the stated
-            // size; anything else is a modified package.
+            // The deflated bytes must lie inside the message and inflate completely; a body that
+            // does not is a modified package. One that inflates to another length than the
+            // header states goes on with the length it really has.
             if (header.packedLength > s - kMessageHeaderSize) return RESULT_MODIFY;
             std::memset(g_inflateBuffer, 0, sizeof(g_inflateBuffer));
             uLongf produced = sizeof(g_inflateBuffer);
             const int rc =
                 ::uncompress(g_inflateBuffer, &produced, m + kMessageHeaderSize, header.packedLength);
-            if (rc != Z_OK || produced != header.unpackedLength) return RESULT_MODIFY;
-            sink.Deliver(g_inflateBuffer, header.unpackedLength, header);
+            if (rc != Z_OK) return RESULT_MODIFY;
+            sink.Deliver(g_inflateBuffer, static_cast<uint32_t>(produced), header);
         } else {
             sink.Deliver(m + kMessageHeaderSize, s - kMessageHeaderSize, header);
         }

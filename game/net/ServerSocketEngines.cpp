@@ -432,6 +432,12 @@ bool ServerSocketEngine::Send(SocketContext* context, const uint8_t* data, uint3
     return m_kind == Kind::Completion ? IsOpen(context) && !server->reported : ok;
 }
 
+void ServerSocketEngine::ReportSendFailure(SocketContext* context, int code) {
+    if (!IsOpen(context)) return;
+    QueueTcpError(kSocketErrorBroken, LookUpSocketError(SocketOperation::Send, code).text,
+                  static_cast<ServerSocketContext*>(context));
+}
+
 bool ServerSocketEngine::SendTo(SocketContext* context, const SocketAddressV4& address, const uint8_t* data,
                                 uint32_t length) {
     if (!IsOpen(context)) return false;

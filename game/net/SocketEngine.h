@@ -115,6 +115,9 @@ public:
                       uint32_t* taken = nullptr) = 0;
     virtual bool SendTo(SocketContext* context, const SocketAddressV4& address, const uint8_t* data,
                         uint32_t length) = 0;
+    // Reports the socket broken as a send that failed with the system's `code` does: one error
+    // event of category 0 with the send text of the code (still at most one error per socket).
+    virtual void ReportSendFailure(SocketContext* context, int code) = 0;
     virtual int LastCreateError() = 0;
     virtual bool DuplicateSocket(SocketContext* context, int processId, SocketProtocolInfo* info) = 0;
     virtual ~SocketEngine() = default;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "net/NetReport.h"
+#include "net/SocketErrorTexts.h"
 #include "net/UdpEndpoint.h"
 
 namespace ONC {
@@ -235,6 +236,12 @@ ClientConnection::~ClientConnection() {
 }
 
 void ClientConnection::QueueMessage(const KOGMessage& message) {
+    if (m_sendFailed) return;
+    const uint64_t waiting = uint64_t{m_pending.Length()} + m_sendBuffer.Length();
+    if (waiting + kMessageHeaderSize + message.BodyLength() > m_unsentLimit) {
+        FailForBacklog();
+        return;
+    }
     uint8_t header[kMessageHeaderSize];
     message.Header().Write(header);
     if (!m_pending.Reserve(kMessageHeaderSize + message.BodyLength())) return;
@@ -242,6 +249,16 @@ void ClientConnection::QueueMessage(const KOGMessage& message) {
     m_pending.Append(message.Body().Data(), message.BodyLength());
     ++m_messagesQueued;
     m_lastQueuedMessageId = message.m_messageID;
+}
+
+void ClientConnection::FailForBacklog() {
+    // A server that stopped reading would otherwise make the backlog grow without end.
+    m_sendFailed = true;
+    m_pending.Release();
+    m_sendBuffer.Release();
+    const int noBufferSpace = 10055;
+    ReportDebug(LookUpSocketError(SocketOperation::Send, noBufferSpace).text);
+    if (m_engine && m_context) m_engine->ReportSendFailure(m_context, noBufferSpace);
 }
 
 void ClientConnection::MarkSequenceReset() {
@@ -267,6 +284,7 @@ bool ClientConnection::SendBuffered(bool resetAllowed) {
 }
 
 bool ClientConnection::Flush() {
+    if (m_sendFailed) return false;
     // While the package with the handshake answer is still going out, later messages wait: they
     // must be packed with the indices that follow the reset.
     if (!m_resetArmed && !m_pending.IsEmpty()) {

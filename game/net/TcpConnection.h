@@ -154,14 +154,23 @@ protected:
 };
 
 // The connection to a server: queues messages until the frame's flush packs them into one
-// package, and parses received packages with its codec.
+// package, and parses received packages with its codec. What the server does not take waits, up
+// to the unsent limit; past it the connection is reported broken as a failed send is, and the
+// next poll closes it.
 class ClientConnection : public TcpConnection {
 public:
+    static constexpr uint32_t kDefaultUnsentLimit = 4u << 20;
+
     explicit ClientConnection(const NetAddress& server, SocketEngine* engine = GetSocketEngine());
     ~ClientConnection() override;
 
-    // Appends the message (header and body) to the messages of this frame.
+    // Appends the message (header and body) to the messages of this frame; dropped once the
+    // connection failed.
     void QueueMessage(const KOGMessage& message);
+    // The most bytes, queued and packed, that may wait for the server to take them.
+    void SetUnsentLimit(uint32_t bytes) { m_unsentLimit = bytes; }
+    uint32_t UnsentLimit() const { return m_unsentLimit; }
+    bool HasSendFailed() const { return m_sendFailed; }
     // The package that carries what is queued now resets both sequence indices once sent.
     void MarkSequenceReset();
     bool HasPendingOutput() const { return !m_pending.IsEmpty() || !m_sendBuffer.IsEmpty(); }
@@ -184,6 +193,7 @@ public:
 private:
     bool ReceivePackages(KOGBuffer& received, bool server);
     bool SendBuffered(bool resetAllowed);
+    void FailForBacklog();
 
     PackageCodec m_codec;
     KOGBuffer m_sendBuffer;
@@ -193,6 +203,8 @@ private:
     bool m_resetAfterSend = false;  // marked: the next package packed carries the answer
     bool m_resetArmed = false;      // that package is in the send buffer
     uint16_t m_lastQueuedMessageId = 0;
+    uint32_t m_unsentLimit = kDefaultUnsentLimit;
+    bool m_sendFailed = false;
 };
 
 // Every client connection in existence, and those closed on request that the end of the next

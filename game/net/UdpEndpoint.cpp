@@ -38,7 +38,10 @@ public:
         if (!engine) return;
         UdpScratch& scratch = Scratch();
         RecvFromEvent datagram;
-        while (engine->PopRecvFrom(&datagram)) {
+        // Anyone who can reach the port can send: a flood costs each frame at most this many
+        // datagrams, and what is left waits in the socket for the next frames.
+        for (uint32_t taken = 0; taken < UdpEndpoint::kDatagramsPerPoll && engine->PopRecvFrom(&datagram);
+             ++taken) {
             auto* endpoint = dynamic_cast<UdpEndpoint*>(NetEndpoint::FromOwner(datagram.owner));
             if (!endpoint || !endpoint->Context()) continue;
             scratch.sender.Set(datagram.sender);

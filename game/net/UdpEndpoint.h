@@ -1,9 +1,10 @@
 #pragma once
 
 // The UDP endpoint for peer traffic: every datagram sent carries one package with one message;
-// every datagram received is unpacked at once and its messages go to the UDP emit callbacks.
-// Nothing is queued or kept between datagrams, and a datagram that does not frame correctly is
-// dropped on its own: the next one is handled as if nothing had happened.
+// every datagram received is unpacked at once and its messages go to the UDP emit callbacks, at
+// most kDatagramsPerPoll datagrams per frame. Nothing is queued or kept between datagrams, and a
+// datagram that does not frame correctly is dropped on its own: the next one is handled as if
+// nothing had happened.
 
 #include <cstdint>
 
@@ -18,6 +19,8 @@ namespace ONC {
 class UdpEndpoint : public NetEndpoint {
 public:
     static constexpr uint32_t kReceiveBufferSize = 0x20000;
+    // The most datagrams one frame's poll hands to the endpoints.
+    static constexpr uint32_t kDatagramsPerPoll = 64;
 
     explicit UdpEndpoint(SocketEngine* engine);
     ~UdpEndpoint() override;

@@ -1,19 +1,22 @@
 // `launch`: patches the installation from the update servers and starts the game.
 
+#include <memory>
 #include <string>
 
 #include "launcher/LaunchStart.h"
 #include "launcher/UpdateDlg.h"
+#include "launcher/UpdateWindow.h"
 #include "platform/Path.h"
+#include "platform/PixelWindow.h"
 #include "platform/Report.h"
 #include "platform/SettingsStore.h"
 
 namespace {
 
-// No window yet: the keyboard reads as released.
-class CNoKeys : public CKeyInput {
+// The keys held on the display as the program starts (none without a display).
+class CDisplayKeys : public CKeyInput {
 public:
-    bool IsKeyDown(int) const override { return false; }
+    bool IsKeyDown(int key) const override { return platform::IsKeyHeld(key); }
 };
 
 // Without a window every question is reported and answered so that nothing waits for a user:
@@ -41,9 +44,16 @@ int main(int argc, char** argv) {
     }
     platform::SettingsStore machine(platform::SettingsStore::DefaultPath("machine"));
     platform::SettingsStore user(platform::SettingsStore::DefaultPath("user"));
-    CNoKeys keys;
+    CDisplayKeys keys;
     CPlatformSpawner spawner;
-    CReportView view;
+    // With a display the dialog is a window; without one it reports what it would show.
+    const bool display = platform::HasDisplay();
+    std::unique_ptr<CUpdateDlgView> view;
+    if (display) {
+        view = std::make_unique<CUpdateWindowView>();
+    } else {
+        view = std::make_unique<CReportView>();
+    }
 
     CLauncherEnv env;
     env.m_strRoot = platform::ExecutableFolder();
@@ -52,7 +62,17 @@ int main(int argc, char** argv) {
     env.m_pSpawner = &spawner;
     env.m_pMachineSettings = &machine;
     env.m_pUserSettings = &user;
-    env.m_pView = &view;
+    env.m_pView = view.get();
+    env.m_fnMessage = [display](const std::string& text) {
+        if (!display || platform::PixelWindow().Ask("", text, {"OK"}, 0) < 0)
+            platform::ShowMessageBox("", text);
+    };
+    uint32_t waitSeconds = 0;
+    if (machine.GetNumber("Software/HALM/RZK/TransferWaitSeconds", waitSeconds) ==
+            platform::SettingStatus::Ok &&
+        waitSeconds > 0) {
+        env.m_nWaitLimitMs = int64_t(waitSeconds) * 1000;
+    }
     // The distributor table is part of the installation's settings: two hosts of code 1, then
     // two of code 2.
     for (int i = 0; i < 4; ++i) {

@@ -1,5 +1,5 @@
 // Fuzz target: the launcher's readers of server documents (file list, configuration, board
-// index) on arbitrary bytes.
+// index, board files) on arbitrary bytes.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -20,5 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ParseConfiguration(text, "Internal", config, error);
     CBoardIndex index;
     ParseBoardIndex(text, index);
+    for (const std::string& paragraph : BoardText(text)) {
+        if (paragraph.empty() || paragraph.size() > text.size() * 4) __builtin_trap();
+    }
     return 0;
 }

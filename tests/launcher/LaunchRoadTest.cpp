@@ -7,9 +7,9 @@
 #include "LauncherTestSupport.h"
 #include "launcher/LaunchStart.h"
 #include "launcher/UpdateDlg.h"
+#include "platform/Clock.h"
 #include "platform/NamedObject.h"
 #include "platform/SettingsStore.h"
-#include "platform/Clock.h"
 
 namespace {
 
@@ -39,8 +39,10 @@ public:
 class QuietView : public CUpdateDlgView {
 public:
     int m_nQuestions = 0;
-    int Ask(const std::string&, const std::string&, int) override {
+    std::vector<std::string> m_vecTexts;
+    int Ask(const std::string&, const std::string& text, int) override {
         ++m_nQuestions;
+        m_vecTexts.push_back(text);
         return ANSWER_NO;
     }
     bool AskDownloadFromWeb() override { return false; }
@@ -130,9 +132,41 @@ TEST_F(LaunchRoadTest, AFailedUpdateStartsNothing) {
     m_server.Put("/up/filelist.zip",
                  MakeZip(m_scratch, {{"filelist.xml", "<List>" + FileEntry("x.bin", "x") + "</List>"}}));
     CLauncher copy(m_env);
-    copy.Main("!token");  // x.bin is never served: after seven tries the view gives up
+    // x.bin is never served: after seven tries the view gives up, and without a window the
+    // failure is the exit status.
+    EXPECT_EQ(copy.Main("!token"), 1);
     EXPECT_EQ(m_view.m_nQuestions, 1);
     EXPECT_TRUE(m_spawner.m_vecStarts.empty());
+}
+
+// Without a window nobody can answer: a configuration server that refuses, or accepts and
+// stays silent, ends the copy with the download question and a failed exit status.
+TEST_F(LaunchRoadTest, AnUnreachableConfigurationServerEndsTheCopyWithAFailure) {
+    launcher_test::SilentServer silent;
+    struct Case {
+        const char* label;
+        uint16_t port;
+        int error;
+    };
+    const Case cases[] = {{"refused", 1, 10007}, {"silent", silent.Port(), 10028}};
+    m_env.m_nWaitLimitMs = 300;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        m_root.Write("launch.conf",
+                     "<UpdateConfiguration><Server Protocol='http' Host='127.0.0.1' Path='/up/' Port='" +
+                         std::to_string(c.port) + "'/></UpdateConfiguration>");
+        QuietView view;
+        m_env.m_pView = &view;
+        CLauncher copy(m_env);
+        EXPECT_EQ(copy.Main("!token"), 1);
+        ASSERT_EQ(view.m_vecTexts.size(), 1u);
+        EXPECT_EQ(view.m_vecTexts[0],
+                  "Error (" + std::to_string(c.error) +
+                      ") happens while downloading file 'launch.conf'. Do you want to keep on "
+                      "download?");
+        EXPECT_TRUE(m_spawner.m_vecStarts.empty());
+    }
+    EXPECT_EQ(silent.Connections(), 1);  // one wait limit for the object, then the question
 }
 
 }  // namespace

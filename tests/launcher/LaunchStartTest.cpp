@@ -7,9 +7,9 @@
 
 #include "LauncherTestSupport.h"
 #include "launcher/LaunchStart.h"
+#include "platform/Clock.h"
 #include "platform/NamedObject.h"
 #include "platform/SettingsStore.h"
-#include "platform/Clock.h"
 
 namespace {
 

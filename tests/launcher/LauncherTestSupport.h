@@ -64,8 +64,8 @@ inline std::string MakeZip(const orvotest::TempFolder& dir,
 }
 
 // An HTTP/1.1 server on 127.0.0.1 that answers GET requests from a map of paths to bodies
-// (404 for others). A body can be given a lying Content-Length. It serves one connection at a
-// time, closes each after one answer and stops with the object.
+// (404 for others). A body can be given a lying Content-Length, another status or a redirect.
+// It serves one connection at a time, closes each after one answer and stops with the object.
 class HttpServer {
 public:
     HttpServer() {
@@ -90,7 +90,17 @@ public:
     uint16_t Port() const { return m_nPort; }
     void Put(const std::string& path, const std::string& body, long announced = -1) {
         std::lock_guard<std::mutex> g(m_mutex);
-        m_mapFiles[path] = {body, announced};
+        m_mapFiles[path] = {body, announced, "200 OK", ""};
+    }
+    // An answer with the given status line ("302 Found") and extra header lines.
+    void PutAnswer(const std::string& path, const std::string& status, const std::string& headers,
+                   const std::string& body) {
+        std::lock_guard<std::mutex> g(m_mutex);
+        m_mapFiles[path] = {body, -1, status, headers};
+    }
+    void Redirect(const std::string& path, const std::string& location,
+                  const std::string& status = "302 Found") {
+        PutAnswer(path, status, "Location: " + location + "\r\n", "<a>moved</a>");
     }
     void Remove(const std::string& path) {
         std::lock_guard<std::mutex> g(m_mutex);
@@ -106,6 +116,8 @@ private:
     struct File {
         std::string body;
         long announced;
+        std::string status;
+        std::string headers;
     };
 
     void run() {
@@ -143,8 +155,9 @@ private:
             } else {
                 const long length =
                     it->second.announced >= 0 ? it->second.announced : long(it->second.body.size());
-                response = "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(length) +
-                           "\r\nConnection: close\r\n\r\n" + it->second.body;
+                response = "HTTP/1.1 " + it->second.status + "\r\n" + it->second.headers +
+                           "Content-Length: " + std::to_string(length) + "\r\nConnection: close\r\n\r\n" +
+                           it->second.body;
             }
         }
         size_t done = 0;
@@ -161,6 +174,52 @@ private:
     mutable std::mutex m_mutex;
     std::map<std::string, File> m_mapFiles;
     std::map<std::string, int> m_mapCounts;
+    std::thread m_Thread;
+};
+
+// A server on 127.0.0.1 that accepts every connection and never answers; the connections are
+// held until the object goes.
+class SilentServer {
+public:
+    SilentServer() {
+        m_nListen = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(m_nListen, reinterpret_cast<sockaddr*>(&a), sizeof(a));
+        ::listen(m_nListen, 16);
+        socklen_t len = sizeof(a);
+        ::getsockname(m_nListen, reinterpret_cast<sockaddr*>(&a), &len);
+        m_nPort = ntohs(a.sin_port);
+        m_Thread = std::thread([this] {
+            while (!m_bStop && m_vecHeld.size() < 200) {
+                pollfd p = {m_nListen, POLLIN, 0};
+                if (::poll(&p, 1, 50) != 1) continue;
+                const int fd = ::accept4(m_nListen, nullptr, nullptr, SOCK_CLOEXEC);
+                if (fd < 0) continue;
+                std::lock_guard<std::mutex> g(m_mutex);
+                m_vecHeld.push_back(fd);
+            }
+        });
+    }
+    ~SilentServer() {
+        m_bStop = true;
+        m_Thread.join();
+        for (int fd : m_vecHeld) ::close(fd);
+        ::close(m_nListen);
+    }
+    uint16_t Port() const { return m_nPort; }
+    int Connections() const {
+        std::lock_guard<std::mutex> g(m_mutex);
+        return int(m_vecHeld.size());
+    }
+
+private:
+    int m_nListen = -1;
+    uint16_t m_nPort = 0;
+    std::atomic<bool> m_bStop{false};
+    mutable std::mutex m_mutex;
+    std::vector<int> m_vecHeld;
     std::thread m_Thread;
 };
 

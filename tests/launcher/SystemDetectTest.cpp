@@ -64,4 +64,45 @@ TEST(SystemDetectTest, ItemsComeInTheirOrderAndStopEarly) {
     EXPECT_EQ(events, (std::vector<int>{17, 18}));  // stopped after the first item, without 19
 }
 
+// The video adapter is judged on the display's OpenGL: the hardware back end needs a 3.3 core
+// context. Without a display nothing is examined and the item is met, as before.
+TEST(SystemDetectTest, VideoIsJudgedOnTheDisplaysOpenGl) {
+    struct Case {
+        CVideoInfo video;
+        const char* text;
+        bool met;
+    };
+    const Case cases[] = {
+        {{false, false, "", 0, 0, false}, "", true},
+        {{true, false, "", 0, 0, false}, "(Unsupport OpenGL 3.3)", false},
+        {{true, true, "Mesa DRI Intel(R) 945G", 2, 1, false},
+         "Mesa DRI Intel(R) 945G (Unsupport OpenGL 3.3)",
+         false},
+        {{true, true, "llvmpipe (LLVM 15.0.6, 256 bits)", 4, 5, true},
+         "llvmpipe (LLVM 15.0.6, 256 bits)",
+         true},
+    };
+    for (const Case& c : cases) {
+        const CDetectResult r = DetectVideo(c.video);
+        EXPECT_EQ(r.m_nIndex, DETECT_VIDEO);
+        EXPECT_EQ(r.m_strText, c.text);
+        EXPECT_EQ(r.m_bMet, c.met) << c.text;
+    }
+    // The detection reports the item from the parameters it was given.
+    CDetectParams params;
+    params.m_Video = cases[2].video;
+    std::vector<CDetectResult> video;
+    RunSystemDetection(
+        params,
+        [&](int event, const void* args) {
+            const CDetectResult* r = static_cast<const CDetectResult*>(args);
+            if (event == 18 && r->m_nIndex == DETECT_VIDEO) video.push_back(*r);
+            return 0;
+        },
+        [] { return false; });
+    ASSERT_EQ(video.size(), 1u);
+    EXPECT_EQ(video[0].m_strText, cases[2].text);
+    EXPECT_FALSE(video[0].m_bMet);
+}
+
 }  // namespace

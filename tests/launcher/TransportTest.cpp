@@ -7,11 +7,13 @@
 
 #include <atomic>
 #include <map>
+#include <mutex>
 #include <string>
 #include <thread>
 
 #include "LauncherTestSupport.h"
 #include "launcher/Transport.h"
+#include "platform/Report.h"
 
 namespace {
 
@@ -174,6 +176,111 @@ TEST(TransportTest, HttpStatusAndLengthRules) {
         EXPECT_FALSE(bad->Get("ok.txt", buffer)) << host;
     }
     EXPECT_EQ(server.Requests("/b/ok.txt"), 1);
+}
+
+// Records the events a connection sends; stopped on request.
+class TransferRecorder : public CTransferListener {
+public:
+    int Notify(int event, const void* args) override {
+        std::lock_guard<std::mutex> g(m_mutex);
+        m_vecEvents.push_back(event);
+        if (event == 4) {
+            m_vecWaits.push_back(*static_cast<const CTransferWaitArgs*>(args));
+            if (m_bStopOnWait) m_bStopped = true;
+        }
+        return 0;
+    }
+    bool IsStopped() const override { return m_bStopped; }
+    std::vector<CTransferWaitArgs> Waits() {
+        std::lock_guard<std::mutex> g(m_mutex);
+        return m_vecWaits;
+    }
+
+    std::atomic<bool> m_bStopped{false};
+    bool m_bStopOnWait = false;
+    std::mutex m_mutex;
+    std::vector<int> m_vecEvents;
+    std::vector<CTransferWaitArgs> m_vecWaits;
+};
+
+TEST(TransportTest, RedirectsAreFollowedAndOnlySuccessIsContent) {
+    launcher_test::HttpServer server, other;
+    server.Put("/b/real.txt", "real content");
+    other.Put("/elsewhere/real.txt", "moved content");
+    server.Redirect("/b/moved.txt", "/b/real.txt", "301 Moved Permanently");
+    server.Redirect("/b/hop1.txt", "/b/hop2.txt");
+    server.Redirect("/b/hop2.txt", "/b/hop3.txt", "307 Temporary Redirect");
+    server.Redirect("/b/hop3.txt",
+                    "http://127.0.0.1:" + std::to_string(other.Port()) + "/elsewhere/real.txt");
+    server.Redirect("/b/loop.txt", "/b/loop.txt");
+    server.Redirect("/b/ftp.txt", "ftp://127.0.0.1:1/x");
+    server.Redirect("/b/file.txt", "file:///etc/passwd");
+    server.PutAnswer("/b/cached.txt", "304 Not Modified", "", "");
+    server.PutAnswer("/b/choices.txt", "300 Multiple Choices", "", "pick one");
+    server.PutAnswer("/b/info.txt", "203 Non-Authoritative Information", "", "still content");
+    server.PutAnswer("/b/broken.txt", "500 Internal Server Error", "", "oops");
+    CTransportFactory factory;
+    CConnection* http = factory.CreateHttp("127.0.0.1", "/b/", server.Port());
+    struct Case {
+        const char* name;
+        const char* content;  // null: the download fails
+        int error;
+    };
+    const Case cases[] = {
+        {"moved.txt", "real content", 200}, {"hop1.txt", "moved content", 200},
+        {"info.txt", "still content", 203}, {"loop.txt", nullptr, 302},
+        {"ftp.txt", nullptr, 302},          {"file.txt", nullptr, 302},
+        {"cached.txt", nullptr, 304},       {"choices.txt", nullptr, 300},
+        {"broken.txt", nullptr, 500},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint8_t> buffer = {'x'};
+        const bool ok = http->Get(c.name, buffer);
+        EXPECT_EQ(http->GetLastError(), c.error);
+        if (c.content == nullptr) {
+            EXPECT_FALSE(ok);
+            continue;
+        }
+        ASSERT_TRUE(ok);
+        EXPECT_EQ(std::string(buffer.begin(), buffer.end()), c.content);
+    }
+    // The loop ends at the redirect limit.
+    EXPECT_EQ(server.Requests("/b/loop.txt"), CTransportFactory::kMaxRedirects + 1);
+}
+
+TEST(TransportTest, ASilentServerCostsTheWaitLimitAndSaysWhatIsAwaited) {
+    launcher_test::SilentServer silent;
+    CTransportFactory factory;
+    CConnection* http = factory.CreateHttp("127.0.0.1", "/up/", silent.Port());
+    TransferRecorder recorder;
+    http->SetListener(&recorder);
+    http->SetWaitLimit(400);
+    std::vector<uint8_t> buffer;
+    platform::ReportCapture reports;
+    EXPECT_FALSE(http->Get("launch.conf", buffer));
+    EXPECT_EQ(http->GetLastError(), 10028);  // timed out
+    EXPECT_GE(http->GetLastWaitMs(), 400);
+    const std::vector<CTransferWaitArgs> waits = recorder.Waits();
+    ASSERT_EQ(waits.size(), 1u);
+    EXPECT_EQ(waits[0].m_strHost, "127.0.0.1");
+    EXPECT_EQ(waits[0].m_nPort, silent.Port());
+    EXPECT_EQ(waits[0].m_strObject, "/up/launch.conf");
+    EXPECT_EQ(waits[0].m_nLimitMs, 400);
+    EXPECT_NE(reports.DebugOutputText().find("Waiting for 127.0.0.1:" + std::to_string(silent.Port()) +
+                                             " to send /up/launch.conf"),
+              std::string::npos);
+
+    // Stopping ends a wait before its limit (here as soon as the wait is announced).
+    TransferRecorder stopper;
+    stopper.m_bStopOnWait = true;
+    http->SetListener(&stopper);
+    http->SetWaitLimit(4000);
+    EXPECT_FALSE(http->Get("launch.conf", buffer));
+    EXPECT_EQ(http->GetLastError(), 10042);  // aborted
+    EXPECT_LT(http->GetLastWaitMs(), 4000);
+    EXPECT_EQ(stopper.Waits().size(), 1u);
+    EXPECT_EQ(silent.Connections(), 2);
 }
 
 }  // namespace

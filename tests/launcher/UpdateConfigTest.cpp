@@ -198,4 +198,81 @@ TEST(UpdateConfigTest, DiscardedFilesStayInsideTheInstallation) {
     EXPECT_TRUE(root.Exists("stay.bin"));
 }
 
+// Every document the launcher reads may come from a server: one that declares a document type
+// (where entities are declared) is refused by every reader, before any entity is expanded.
+TEST(UpdateConfigTest, DocumentsWithDeclarationsAreRefusedByEveryReader) {
+    const std::string md5 = Md5Hex("x");
+    std::string laughs = "<!ENTITY l0 'laugh'>";
+    for (int i = 1; i < 6; ++i) {
+        laughs += "<!ENTITY l" + std::to_string(i) + " '";
+        for (int j = 0; j < 10; ++j) laughs += "&l" + std::to_string(i - 1) + ";";
+        laughs += "'>";
+    }
+    const std::string prologues[] = {
+        "<!DOCTYPE Root [<!ENTITY v '7'>]>",
+        "<!DOCTYPE Root [" + laughs + "]>",
+        "<!DOCTYPE Root SYSTEM 'root.dtd'>",
+        "<!DOCTYPE Root>",
+    };
+    for (const std::string& prologue : prologues) {
+        SCOPED_TRACE(prologue);
+        // Attributes refer to the declared entities where there are any.
+        const std::string version = prologue.find("l5") != std::string::npos    ? "&l5;"
+                                    : prologue.find("'7'") != std::string::npos ? "&v;"
+                                                                                : "1";
+        CFileList list;
+        std::string error;
+        EXPECT_FALSE(ParseFileList(
+            prologue + "<List Version='" + version + "'><File Path='a' Md5='" + md5 + "' Size='1'/></List>",
+            list, error));
+        EXPECT_NE(error.find("document type"), std::string::npos) << error;
+        CUpdateConfig config;
+        EXPECT_FALSE(ParseConfiguration(prologue + "<UpdateConfiguration><Server Host='h' Path='/'/>"
+                                                   "</UpdateConfiguration>",
+                                        "", config, error));
+        EXPECT_TRUE(config.m_vecServers.empty());
+        CBoardIndex index;
+        EXPECT_FALSE(
+            ParseBoardIndex(prologue + "<Board ver='" + version + "'><Data context='a'/></Board>", index));
+        std::string host;
+        EXPECT_FALSE(FindServerHost(
+            prologue + "<UpdateConfiguration><Server Host='" + version + "'/></UpdateConfiguration>", "",
+            host));
+        TempFolder root;
+        root.Write("keep.txt", "k");
+        root.Write("discarded.xml", prologue + "<D><File Path='keep.txt'/></D>");
+        DeleteDiscardedFiles(root.Path());
+        EXPECT_TRUE(root.Exists("keep.txt"));
+    }
+    // The same documents without the declaration are read.
+    CFileList list;
+    std::string error;
+    EXPECT_TRUE(
+        ParseFileList("<List Version='1'><File Path='a' Md5='" + md5 + "' Size='1'/></List>", list, error));
+    std::string host;
+    EXPECT_TRUE(FindServerHost(
+        "<UpdateConfiguration><Server Path='/'/><Server Host='h'/></UpdateConfiguration>", "", host));
+    EXPECT_EQ(host, "h");
+}
+
+TEST(UpdateConfigTest, BoardFilesAreReadAsParagraphs) {
+    struct Case {
+        const char* document;
+        std::vector<std::string> paragraphs;
+    };
+    const Case cases[] = {
+        {"<html><head><title>News</title><style>p { color: red }</style></head>"
+         "<body><h1>Cup  final</h1><p>Friday &amp; Saturday:\n  two&nbsp;days<br>of &lt;football&gt;.</p>"
+         "<script>alert('x')</script><ul><li>New ball</li><li>Caf&#233; &#x263A;</li></ul></body></html>",
+         {"News", "Cup final", "Friday & Saturday: two days", "of <football>.", "New ball",
+          "Caf\xc3\xa9 \xe2\x98\xba"}},
+        {"first line\r\n\nsecond   line\n", {"first line", "second line"}},
+        {"<p>&unknown; &#0; &#xD800; &#99999999; & alone</p>",
+         {"&unknown; &#0; &#xD800; &#99999999; & alone"}},
+        {"<p>cut off <b", {"cut off"}},
+        {"", {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(BoardText(c.document), c.paragraphs) << c.document;
+}
+
 }  // namespace

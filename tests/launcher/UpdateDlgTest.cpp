@@ -5,9 +5,9 @@
 
 #include "LauncherTestSupport.h"
 #include "launcher/UpdateDlg.h"
+#include "platform/Clock.h"
 #include "platform/NamedObject.h"
 #include "platform/SettingsStore.h"
-#include "platform/Clock.h"
 
 namespace {
 
@@ -213,6 +213,7 @@ TEST_F(UpdateDlgTest, TheNewsBoardIsFetchedWhenItsVersionChanged) {
         CUpdater updater(m_root.Path());
         CUpdateDlg dialog("", &updater, &m_view, &m_user);
         EXPECT_EQ(dialog.RunModal(), RESULT_OK);
+        EXPECT_EQ(dialog.GetNews(), (std::vector<std::string>{"news"}));  // read once it was written
     }
     EXPECT_EQ(m_root.Read("news/today.html"), "<p>news</p>");
     EXPECT_EQ(m_root.Read("news/index.xml"), index);
@@ -220,10 +221,12 @@ TEST_F(UpdateDlgTest, TheNewsBoardIsFetchedWhenItsVersionChanged) {
     EXPECT_FALSE(m_root.Exists("escape.html"));
     EXPECT_EQ(m_server.Requests("/board/today.html"), 1);
 
-    // The same version again: nothing is fetched but the index.
+    // The same version again: nothing is fetched but the index, and the news is the local copy.
+    m_root.Write("news/today.html", "<p>local news</p>");
     CUpdater updater(m_root.Path());
     CUpdateDlg dialog("", &updater, &m_view, &m_user);
     EXPECT_EQ(dialog.RunModal(), RESULT_OK);
+    EXPECT_EQ(dialog.GetNews(), (std::vector<std::string>{"local news"}));
     EXPECT_EQ(m_server.Requests("/board/today.html"), 1);
     EXPECT_EQ(m_server.Requests("/board/index.xml"), 2);
 }
@@ -252,6 +255,30 @@ TEST_F(UpdateDlgTest, ConfigurationProblemsEndTheDialog) {
         ASSERT_EQ(questions.size(), 1u) << c.message;
         EXPECT_EQ(questions[0].text, c.message);
     }
+}
+
+// A server that accepts and stays silent: the status names what is waited for, and the object
+// is asked about once its wait limit is spent, not after seven tries of a minute each.
+TEST_F(UpdateDlgTest, ASilentServerIsNamedAndAskedAboutWhenItsLimitIsSpent) {
+    launcher_test::SilentServer silent;
+    m_server.Put("/up/launch.conf",
+                 "<UpdateConfiguration><Server Protocol='http' Host='127.0.0.1' Path='/files/' Port='" +
+                     std::to_string(silent.Port()) + "'/></UpdateConfiguration>");
+    m_view.m_nAnswer = ANSWER_NO;
+    CUpdater updater(m_root.Path());
+    updater.SetWaitLimit(400);
+    CUpdateDlg dialog("", &updater, &m_view, &m_user);
+    EXPECT_EQ(dialog.RunModal(), RESULT_CANCEL);
+    const auto questions = m_view.Questions();
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_EQ(
+        questions[0].text,
+        "Error (10028) happens while downloading file 'filelist.zip'. Do you want to keep on download?");
+    EXPECT_EQ(dialog.GetControl(IDC_STATUS).m_strText,
+              "Waiting for 127.0.0.1:" + std::to_string(silent.Port()) +
+                  " to send /files/filelist.zip (at most 1 s) ...");
+    // One try of the zipped list; the plain list may have begun before the stop reached it.
+    EXPECT_LE(silent.Connections(), 2);
 }
 
 }  // namespace

@@ -32,11 +32,13 @@ public:
         m_vecEvents.push_back(event);
         if (event == 12) m_Queued = *static_cast<const CQueuedArgs*>(args);
         if (event == 16) m_vecFailures.push_back(*static_cast<const CFailArgs*>(args));
+        if (event == 21) m_vecWriteFailures.push_back(*static_cast<const CFailArgs*>(args));
         if (event == 26) m_bSelfUpdate = true;
         // Giving up the zipped list only leads to the plain one.
         const bool givenUp =
             event == 16 && answer != 0 && static_cast<const CFailArgs*>(args)->m_strName != "filelist.zip";
-        if (event == 23 || event == 25 || givenUp || (event == 12 && answer != 0)) {
+        if (event == 23 || event == 25 || givenUp || (event == 12 && answer != 0) ||
+            (event == 21 && answer != 0)) {
             m_bDone = true;
             m_cv.notify_all();
         }
@@ -60,6 +62,7 @@ public:
     std::condition_variable m_cv;
     std::vector<int> m_vecEvents;
     std::vector<CFailArgs> m_vecFailures;
+    std::vector<CFailArgs> m_vecWriteFailures;
     CQueuedArgs m_Queued{0, 0};
     bool m_bSelfUpdate = false;
     bool m_bDone = false;
@@ -98,14 +101,26 @@ protected:
         updater.AddSizeOnlyPrefix("resource");
         updater.AddExceptionPrefix("resource/language");
         updater.SetListener(&recorder);
+        if (m_nWaitLimitMs > 0) updater.SetWaitLimit(m_nWaitLimitMs);
         if (!updater.Start("launch.conf", nullptr, "")) return false;
         const bool done = recorder.WaitDone();
         updater.Stop();
         return done;
     }
 
+    void ConfigureServers(uint16_t configPort, uint16_t filesPort) {
+        m_root.Write("launch.conf",
+                     "<UpdateConfiguration><Server Protocol='http' Host='127.0.0.1' Path='/up/' Port='" +
+                         std::to_string(configPort) + "'/></UpdateConfiguration>");
+        m_server.Put("/up/launch.conf",
+                     "<UpdateConfiguration><Server Protocol='http' Host='127.0.0.1' "
+                     "Path='/files/' Port='" +
+                         std::to_string(filesPort) + "'/></UpdateConfiguration>");
+    }
+
     platform::FakeClock m_clock;  // the pauses between retries pass at once
     platform::ScopedSystemClock m_useClock{m_clock};
+    int64_t m_nWaitLimitMs = 0;  // the engine\'s default unless set
     TempFolder m_root;
     TempFolder m_scratch;
     HttpServer m_server;
@@ -292,7 +307,8 @@ TEST_F(UpdaterTest, ADamagedPackIsRebuiltOrGivenUpAsTheListenerSays) {
             CUpdater updater(m_root.Path());
             updater.SetListener(&recorder);
             ASSERT_TRUE(updater.Start("launch.conf", nullptr, ""));
-            for (int i = 0; i < 6000 && !recorder.Saw(20); ++i) platform::MonotonicClock().SleepMicroseconds(10000);
+            for (int i = 0; i < 6000 && !recorder.Saw(20); ++i)
+                platform::MonotonicClock().SleepMicroseconds(10000);
             updater.Stop();
             EXPECT_TRUE(recorder.Saw(20));
             EXPECT_FALSE(recorder.Saw(13));
@@ -368,6 +384,66 @@ TEST_F(UpdaterTest, LocalConfigurationProblemsStopTheStart) {
     EXPECT_FALSE(updater.Start("launch.conf", nullptr, ""));
     EXPECT_TRUE(recorder.Saw(25));
     EXPECT_FALSE(updater.Start("missing.conf", nullptr, ""));
+}
+
+TEST_F(UpdaterTest, FailingConfigurationServersAreTriedAgainAsTheListenerSays) {
+    m_root.Write("launch.conf",
+                 "<UpdateConfiguration><Server Protocol='http' Host='127.0.0.1' Path='/up/' Port='1'/>"
+                 "<Server Protocol='http' Host='127.0.0.1' Path='/none/' Port='" +
+                     std::to_string(m_server.Port()) + "'/></UpdateConfiguration>");
+    Recorder recorder;
+    int rounds = 0;
+    recorder.m_answer = [&rounds](int event, const void*) { return event == 16 && ++rounds >= 3 ? 1 : 0; };
+    ASSERT_TRUE(Run(recorder));
+    // Each answer 0 tried both servers once more; the failure shown is the last server's.
+    ASSERT_EQ(recorder.m_vecFailures.size(), 3u);
+    for (const CFailArgs& failure : recorder.m_vecFailures) {
+        EXPECT_EQ(failure.m_strName, "launch.conf");
+        EXPECT_EQ(failure.m_nError, 404);
+        EXPECT_FALSE(failure.m_bOverdue);
+    }
+    EXPECT_EQ(m_server.Requests("/none/launch.conf"), 3);
+    EXPECT_FALSE(recorder.Saw(6));
+}
+
+// A server that accepts and stays silent costs one wait limit per object, not a limit per try,
+// and the listener hears what is waited for (event 4) and that the object is overdue.
+TEST_F(UpdaterTest, ASilentServerCostsOneWaitLimitPerObject) {
+    m_nWaitLimitMs = 300;
+    for (const bool silentFiles : {false, true}) {
+        SCOPED_TRACE(silentFiles ? "silent file server" : "silent configuration server");
+        launcher_test::SilentServer silent;
+        ConfigureServers(silentFiles ? m_server.Port() : silent.Port(),
+                         silentFiles ? silent.Port() : m_server.Port());
+        Recorder recorder;
+        recorder.m_answer = [](int event, const void* args) {
+            return event == 16 && static_cast<const CFailArgs*>(args)->m_bOverdue ? 1 : 0;
+        };
+        ASSERT_TRUE(Run(recorder));
+        ASSERT_FALSE(recorder.m_vecFailures.empty());
+        const CFailArgs& first = recorder.m_vecFailures[0];
+        EXPECT_EQ(first.m_strName, silentFiles ? "filelist.zip" : "launch.conf");
+        EXPECT_EQ(first.m_nError, 10028);
+        EXPECT_TRUE(first.m_bOverdue);
+        EXPECT_TRUE(recorder.Saw(4));
+        EXPECT_FALSE(recorder.Saw(13));
+        // One try per object: the zipped list, then the plain one.
+        EXPECT_EQ(silent.Connections(), silentFiles ? 2 : 1);
+    }
+}
+
+TEST_F(UpdaterTest, APackThatCannotBeMadeIsAFailedWrite) {
+    m_root.Write("blocked", "a file where the pack's folder is wanted");
+    ServeList("<List><Pack Name='blocked/p'>" + FileEntry("blocked/p/a.txt", "a") + "</Pack></List>");
+    Recorder recorder;
+    int tries = 0;
+    recorder.m_answer = [&tries](int event, const void*) { return event == 21 && ++tries >= 2 ? 1 : 0; };
+    ASSERT_TRUE(Run(recorder));
+    ASSERT_EQ(recorder.m_vecWriteFailures.size(), 2u);  // tried again once, then given up
+    EXPECT_EQ(recorder.m_vecWriteFailures[0].m_strName, "blocked/p.ovp");
+    EXPECT_NE(recorder.m_vecWriteFailures[0].m_nError, 0);
+    EXPECT_FALSE(recorder.Saw(13));
+    EXPECT_EQ(m_root.Read("blocked"), "a file where the pack's folder is wanted");
 }
 
 }  // namespace

@@ -223,6 +223,21 @@ TEST(AudioMixer, ShortRefilledBuffersAreRefilledBeforeTheyWrap) {
     EXPECT_FALSE(wrappedUnseen);
 }
 
+TEST(AudioMixer, PositionNotificationsSignalEachPassedOffsetOnce) {
+    AudioMixer mixer;
+    auto ring = Constant(mixer, 1, 22050, 300, 0);  // 600 bytes
+    std::vector<unsigned> passed;
+    unsigned frames = 0;
+    ring->SetPositionNotify({199, 399, 599, 700}, [&] { passed.push_back(frames); });
+    ring->Play(true);
+    for (; frames < 900; frames += 50) Render(mixer, 50);
+    // Offsets 199, 399 and 599 are the last bytes of frames 99, 199 and 299; 700 lies outside.
+    EXPECT_EQ(passed, (std::vector<unsigned>{50, 150, 250, 350, 450, 550, 650, 750, 850}));
+    ring->SetPositionNotify({}, nullptr);
+    Render(mixer, 600);
+    EXPECT_EQ(passed.size(), 9u);
+}
+
 TEST(AudioDevice, HeadlessDeviceIsPulledByHand) {
     platform::AudioDevice device;  // ctest runs the tests with SDL_AUDIODRIVER=dummy
     if (platform::AudioDevice::HeadlessByEnvironment()) {

@@ -1,6 +1,9 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -9,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "support/TempFolder.h"
 #include "platform/File.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -92,6 +95,28 @@ TEST(ReplaceFile, AFailedWriteKeepsTheOldFileAndLeavesNoTemporaryFile) {
     EXPECT_FALSE(platform::ReplaceFile(dir / "missing/data.bin", "x", 1, std::nullopt, &error));
     EXPECT_EQ(error, ENOENT);
     EXPECT_EQ(NamesIn(dir.Path()), (std::vector<std::string>{"data.bin"}));
+}
+
+TEST(ReplaceFile, ThePiecesOfWritersThatDiedGoWhileThoseOfWritersAtWorkStay) {
+    TempFolder dir;
+    const std::string path = dir.Write("options.dat", "old content");
+    // What a writer killed mid-write leaves: an unlocked piece under a replacement's name.
+    dir.Write("options.dat.replacing-Ab12Cd", "stale piece");
+    // A writer at work holds a lock on its piece.
+    const std::string working = dir.Write("options.dat.replacing-Ef34Gh", "half");
+    const int fd = ::open(working.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+    // Files that only look alike are not pieces.
+    dir.Write("options.dat.backup", "kept");
+    dir.Write("settings.dat.replacing-Ij56Kl", "another file's");
+
+    ASSERT_TRUE(platform::ReplaceFile(path, "new", 3));
+    EXPECT_EQ(Read(path), "new");
+    EXPECT_EQ(NamesIn(dir.Path()),
+              (std::vector<std::string>{"options.dat", "options.dat.backup", "options.dat.replacing-Ef34Gh",
+                                        "settings.dat.replacing-Ij56Kl"}));
+    ::close(fd);
 }
 
 TEST(WriteTemporaryFile, EachCallMakesANewFileOfItsPrefixAndAFailureLeavesNone) {

@@ -47,10 +47,11 @@ bool HasArchiveExtension(const OrvoString& lowerName) {
     return OrvoString::Cmp(dot + 1, "ovp") == 0 || OrvoString::Cmp(dot + 1, "zip") == 0;
 }
 
-bool StartsWith(const OrvoString& text, const OrvoString& prefix) {
+// Letter case does not count: archive paths are looked up as the platform resolves loose files.
+bool StartsWithAnyCase(const OrvoString& text, const OrvoString& prefix) {
     const int n = prefix.Length();
     if (text.Length() < n) return false;
-    return OrvoString::Cmpn(text.c_str(), prefix.c_str(), n) == 0;
+    return OrvoString::ICmpn(text.c_str(), prefix.c_str(), n) == 0;
 }
 
 // A path that would leave the archive's folder: absolute, or with a ".." component.
@@ -131,9 +132,12 @@ void OrvoFileSystem::FindChildArchive(const OrvoString& relativeFolder, int dept
     }
     OrvoString folder(m_strRoot);
     folder += relativeFolder;
-    std::vector<OrvoFolderAccess::Entry> entries;
+    OrvoStdVector<OrvoFolderAccess::Entry> entries;
     if (!OrvoFolderAccess::List(folder, "*", entries)) return;
     OrvoArchiveManager* manager = OrvoArchiveManager::GetSingletonPtr();
+    // A child is named as the manager names every archive, in lower case; the platform finds
+    // its file whatever the case on disk.
+    const OrvoString loweredFolder = Lowered(relativeFolder);
     for (const OrvoFolderAccess::Entry& entry : entries) {
         if (entry.m_bFolder) continue;
         OrvoString name = Lowered(entry.m_strName);
@@ -147,7 +151,7 @@ void OrvoFileSystem::FindChildArchive(const OrvoString& relativeFolder, int dept
         const bool isZip = OrvoString::Cmp(dot + 1, "zip") == 0;
         if (!isPack && !isZip) continue;
         OrvoString child(m_strRoot);
-        child += relativeFolder;
+        child += loweredFolder;
         child.Append(text, int(dot - text));
         OrvoArchive* archive =
             isPack ? manager->OpenPack(child, child, "") : manager->OpenZip(child, child, "");
@@ -176,7 +180,7 @@ void OrvoFileSystem::Scan(const char* pattern, bool recursive, OrvoFileInfoList*
     OrvoString folder(m_strRoot);
     folder += relativeFolder;
     // One listing serves both the files that match and the sub-folders to go into.
-    std::vector<OrvoFolderAccess::Entry> entries;
+    OrvoStdVector<OrvoFolderAccess::Entry> entries;
     if (!OrvoFolderAccess::List(folder, "*", entries)) return;
     const OrvoString loweredFolder = Lowered(relativeFolder);
     for (const OrvoFolderAccess::Entry& entry : entries) {
@@ -226,7 +230,7 @@ OrvoFileInfoListPtr OrvoFileSystem::ListFileInfo(bool recursive) {
 }
 
 OrvoStringVectorPtr OrvoFileSystem::List(bool recursive) {
-    OrvoStringVectorPtr result(new OrvoStringVector());
+    OrvoStringVectorPtr result(new OrvoFileNameList());
     Collect(nullptr, recursive, nullptr, result.Get());
     return result;
 }
@@ -238,7 +242,7 @@ OrvoFileInfoListPtr OrvoFileSystem::FindFileInfo(const char* pattern, bool recur
 }
 
 OrvoStringVectorPtr OrvoFileSystem::Find(const char* pattern, bool recursive) {
-    OrvoStringVectorPtr result(new OrvoStringVector());
+    OrvoStringVectorPtr result(new OrvoFileNameList());
     Collect(pattern != nullptr ? pattern : "", recursive, nullptr, result.Get());
     return result;
 }
@@ -264,7 +268,7 @@ OrvoFileInfoPtr OrvoFileSystem::GetFileInfo(const char* path) {
     for (OrvoArchive* child : m_listChildren) {
         OrvoString prefix(child->GetName());
         prefix += "/";
-        if (!StartsWith(loweredFull, prefix)) continue;
+        if (!StartsWithAnyCase(loweredFull, prefix)) continue;
         OrvoFileInfoPtr found = child->GetFileInfo(loweredFull.c_str() + prefix.Length());
         if (!found.IsNull()) return found;
     }
@@ -376,7 +380,7 @@ OrvoArchive* OrvoArchiveManager::Open(const OrvoString& pathIn) {
     // path first: 'a/b' is served by 'a/b.ovp', then by folder 'b/' of 'a.ovp'.
     OrvoString text(path);
     text += "/";
-    std::vector<int> positions;
+    OrvoStdVector<int> positions;
     for (int i = 1; i < text.Length(); ++i) {
         if (text[i] == '/') positions.push_back(i);
     }

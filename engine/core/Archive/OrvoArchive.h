@@ -1,13 +1,11 @@
 #pragma once
 
-#include <map>
-#include <vector>
-
 #include "Archive/OrvoDataStream.h"
 #include "Common/OrvoExport.h"
 #include "Common/OrvoHeap.h"
 #include "Common/OrvoSharedPtr.h"
 #include "Common/OrvoSingleton.h"
+#include "Common/OrvoStdContainers.h"
 #include "Common/OrvoString.h"
 #include "Common/OrvoStringUtil.h"
 
@@ -100,9 +98,18 @@ private:
     OrvoString m_strFolder;  // folder part relative to the archive root, ending in '/', or empty
 };
 
-typedef std::vector<OrvoFileInfoPtr> OrvoFileInfoList;
+// The lists the archives hand out by handle: the list objects live on the engine heap, as
+// their elements do.
+class OrvoFileInfoList : public OrvoStdVector<OrvoFileInfoPtr> {
+public:
+    ORVO_HEAP_OPERATORS
+};
+class OrvoFileNameList : public OrvoStringVector {
+public:
+    ORVO_HEAP_OPERATORS
+};
 typedef OrvoSharedPtr<OrvoFileInfoList> OrvoFileInfoListPtr;
-typedef OrvoSharedPtr<OrvoStringVector> OrvoStringVectorPtr;
+typedef OrvoSharedPtr<OrvoFileNameList> OrvoStringVectorPtr;
 
 // A named place that holds files: a folder, an ".ovp" pack or a ".zip" archive.
 class ORVO_EXPORT OrvoArchive {
@@ -133,10 +140,10 @@ public:
     const OrvoString& GetPattern() const { return m_strPattern; }
     bool IsRecursive() const { return m_bRecursive; }
     bool IsLowerNames() const { return m_bLowerNames; }
-    const std::vector<OrvoArchive*>& GetChildren() const { return m_listChildren; }
+    const OrvoStdVector<OrvoArchive*>& GetChildren() const { return m_listChildren; }
 
 protected:
-    std::vector<OrvoArchive*> m_listChildren;
+    OrvoStdVector<OrvoArchive*> m_listChildren;
     OrvoString m_strName;
     OrvoString m_strType;
     OrvoString m_strPattern;
@@ -201,5 +208,5 @@ private:
     };
     OrvoArchive* enter(const OrvoString& key, OrvoArchive* archive);
 
-    std::map<OrvoString, Entry> m_mapArchives;
+    OrvoStdMap<OrvoString, Entry> m_mapArchives;
 };

@@ -17,7 +17,7 @@ OrvoFileInfoListPtr OrvoEntryArchive::ListFileInfo(bool recursive) {
 }
 
 OrvoStringVectorPtr OrvoEntryArchive::List(bool recursive) {
-    OrvoStringVectorPtr result(new OrvoStringVector());
+    OrvoStringVectorPtr result(new OrvoFileNameList());
     Select(nullptr, recursive, nullptr, result.Get());
     return result;
 }
@@ -29,7 +29,7 @@ OrvoFileInfoListPtr OrvoEntryArchive::FindFileInfo(const char* pattern, bool rec
 }
 
 OrvoStringVectorPtr OrvoEntryArchive::Find(const char* pattern, bool recursive) {
-    OrvoStringVectorPtr result(new OrvoStringVector());
+    OrvoStringVectorPtr result(new OrvoFileNameList());
     Select(pattern != nullptr ? pattern : "", recursive, nullptr, result.Get());
     return result;
 }

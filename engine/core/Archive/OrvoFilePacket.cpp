@@ -109,7 +109,7 @@ OrvoPackStream::OrvoPackStream(const OrvoPackFindData& data, bool verify)
 
 unsigned int OrvoPackStream::Read(void* destination, unsigned int count) {
     if (m_FileHandlePtr.IsNull()) return 0;
-    const std::vector<OrvoPackBlock>& blocks = m_pBlocks->m_vecBlocks;
+    const OrvoStdVector<OrvoPackBlock>& blocks = m_pBlocks->m_vecBlocks;
     uint8_t* out = static_cast<uint8_t*>(destination);
     unsigned int done = 0;
     // The chain was checked when the pack opened; the step bound keeps a read finite anyway.
@@ -159,7 +159,7 @@ void OrvoPackStream::Seek(int offset, unsigned int origin) {
 
 void OrvoPackStream::locate() {
     if (m_pBlocks.IsNull()) return;
-    const std::vector<OrvoPackBlock>& blocks = m_pBlocks->m_vecBlocks;
+    const OrvoStdVector<OrvoPackBlock>& blocks = m_pBlocks->m_vecBlocks;
     uint32_t r = m_nPosition;
     uint32_t index = m_nFirstBlock;
     size_t steps = blocks.size() + 1;

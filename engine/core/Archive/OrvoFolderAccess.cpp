@@ -6,7 +6,7 @@
 
 namespace OrvoFolderAccess {
 
-bool List(const OrvoString& folder, const char* pattern, std::vector<Entry>& entries) {
+bool List(const OrvoString& folder, const char* pattern, OrvoStdVector<Entry>& entries) {
     if (!platform::IsFolder(folder.c_str())) return false;
     for (const platform::FolderEntry& found : platform::ListFolder(folder.c_str(), pattern)) {
         Entry entry;

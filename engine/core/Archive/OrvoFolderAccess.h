@@ -1,7 +1,6 @@
 #pragma once
 
-#include <vector>
-
+#include "Common/OrvoStdContainers.h"
 #include "Common/OrvoString.h"
 
 // The archives' view of the platform's folders: enumeration by wildcard pattern (the
@@ -17,7 +16,7 @@ struct Entry {
 
 // Entries of one folder matching the pattern, "." and ".." left out; false when the folder
 // cannot be read.
-bool List(const OrvoString& folder, const char* pattern, std::vector<Entry>& entries);
+bool List(const OrvoString& folder, const char* pattern, OrvoStdVector<Entry>& entries);
 bool IsFolder(const OrvoString& path);
 // The platform's wildcard rules, as List applies them.
 bool Matches(const char* pattern, const OrvoString& name);

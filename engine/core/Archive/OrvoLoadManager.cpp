@@ -78,7 +78,7 @@ int OrvoFile::loadZip(OrvoMemoryStream* stream) {
         }
     } else if (entry.m_nMethod == ORVO_ZIP_DEFLATED) {
         if (uint64_t(entry.m_nUncompressedSize) > uint64_t(entry.m_nCompressedSize) * 1032 + 1024) return -1;
-        std::vector<uint8_t> scratch(entry.m_nCompressedSize);
+        OrvoStdVector<uint8_t> scratch(entry.m_nCompressedSize);
         if (!scratch.empty() && !file.ReadAt(entry.m_nDataOffset, scratch.data(), unsigned(scratch.size()))) {
             return -1;
         }
@@ -88,7 +88,10 @@ int OrvoFile::loadZip(OrvoMemoryStream* stream) {
         if (inflateInit2(&inflater, -MAX_WBITS) != Z_OK) return -1;
         inflater.next_in = scratch.data();
         inflater.avail_in = uInt(scratch.size());
-        inflater.next_out = static_cast<Bytef*>(stream->Buffer());
+        // An empty entry has no block to inflate into, and zlib refuses a null output even
+        // with no room asked for: it inflates into a byte of its own, which must stay unused.
+        Bytef none = 0;
+        inflater.next_out = stream->Buffer() != nullptr ? static_cast<Bytef*>(stream->Buffer()) : &none;
         inflater.avail_out = entry.m_nUncompressedSize;
         const int status = inflate(&inflater, Z_FINISH);
         const bool whole = status == Z_STREAM_END && inflater.total_out == entry.m_nUncompressedSize;
@@ -110,7 +113,7 @@ int OrvoFile::loadPack(OrvoMemoryStream* stream) {
         entry.m_pBlocks.IsNull()) {
         return -1;
     }
-    const std::vector<OrvoPackBlock>& blocks = entry.m_pBlocks->m_vecBlocks;
+    const OrvoStdVector<OrvoPackBlock>& blocks = entry.m_pBlocks->m_vecBlocks;
     // The pack reader checked that the chain ends and holds the size; count the blocks anyway.
     if (!stream->CreateData(entry.m_nSize)) return -1;
     uint8_t* out = static_cast<uint8_t*>(stream->Buffer());

@@ -110,7 +110,7 @@ bool OrvoPacket::readDirectory() {
         return false;
     }
 
-    std::vector<uint8_t> raw(size_t(entryCount) * ORVO_PACK_ENTRY_SIZE);
+    OrvoStdVector<uint8_t> raw(size_t(entryCount) * ORVO_PACK_ENTRY_SIZE);
     if (!raw.empty() && !m_pFile->ReadAt(directoryOffset, raw.data(), unsigned(raw.size()))) {
         Debug(m_strPath, " directory cannot be read!\n");
         return false;
@@ -139,7 +139,7 @@ bool OrvoPacket::readDirectory() {
         Debug(m_strPath, " block table cannot be read!\n");
         return false;
     }
-    std::vector<OrvoPackBlock>& blocks = m_pBlocks->m_vecBlocks;
+    OrvoStdVector<OrvoPackBlock>& blocks = m_pBlocks->m_vecBlocks;
     blocks.resize(blockCount);
     platform::ByteReader blockReader(raw.data(), raw.size());
     for (uint32_t i = 0; i < blockCount; ++i) {
@@ -162,8 +162,8 @@ bool OrvoPacket::readDirectory() {
 // a chain of blocks that ends, lies inside the file, holds the entry's size and shares no block
 // with another entry. Other entries are reported and never found.
 void OrvoPacket::checkEntries() {
-    const std::vector<OrvoPackBlock>& blocks = m_pBlocks->m_vecBlocks;
-    std::vector<uint32_t> owner(blocks.size(), ORVO_PACK_END_OF_CHAIN);
+    const OrvoStdVector<OrvoPackBlock>& blocks = m_pBlocks->m_vecBlocks;
+    OrvoStdVector<uint32_t> owner(blocks.size(), ORVO_PACK_END_OF_CHAIN);
     for (uint32_t i = 0; i < m_nEntryCount; ++i) {
         OrvoPackDirEntry& e = m_vecDirectory[i];
         if (e.m_nAttributes == ORVO_PACK_ATTR_SKIP) continue;

@@ -2,14 +2,13 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <map>
-#include <vector>
 
 #include "Archive/OrvoPackLayout.h"
 #include "Common/OrvoExport.h"
 #include "Common/OrvoHeap.h"
 #include "Common/OrvoSharedPtr.h"
 #include "Common/OrvoSingleton.h"
+#include "Common/OrvoStdContainers.h"
 #include "Common/OrvoString.h"
 
 // One C-library file opened for reading, shared by everything that reads from it.
@@ -61,7 +60,7 @@ struct OrvoPackBlock {
 struct ORVO_EXPORT OrvoPackBlockTable {
     ORVO_HEAP_OPERATORS
     virtual ~OrvoPackBlockTable() {}
-    std::vector<OrvoPackBlock> m_vecBlocks;
+    OrvoStdVector<OrvoPackBlock> m_vecBlocks;
 };
 typedef OrvoSharedPtr<OrvoPackBlockTable> OrvoPackBlockTablePtr;
 
@@ -147,8 +146,8 @@ private:
     OrvoFileHandlePtr m_pFile;
     OrvoString m_strPath;
     OrvoPackBlockTablePtr m_pBlocks;
-    std::vector<OrvoPackDirEntry> m_vecDirectory;
-    std::vector<char> m_vecNames;
+    OrvoStdVector<OrvoPackDirEntry> m_vecDirectory;
+    OrvoStdVector<char> m_vecNames;
     uint32_t m_nEntryCount;
     uint32_t m_nFileSize;
     bool m_bValid;
@@ -166,5 +165,5 @@ public:
     OrvoPacket* GetPacket(const OrvoString& path);
 
 private:
-    std::map<OrvoString, OrvoPacket*> m_mapPackets;
+    OrvoStdMap<OrvoString, OrvoPacket*> m_mapPackets;
 };

@@ -76,7 +76,7 @@ bool OrvoZipFile::readDirectory() {
         OrvoDebugOutput(text.c_str());
         return false;
     }
-    std::vector<uint8_t> directory(directorySize);
+    OrvoStdVector<uint8_t> directory(directorySize);
     if (directorySize != 0 && !m_pFile->ReadAt(directoryOffset, directory.data(), directorySize)) {
         OrvoDebugOutput("Error Zip Central Directory Structure Header!\n");
         return false;

@@ -1,8 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
-#include <vector>
 
 #include "Archive/OrvoPacket.h"
 #include "Common/OrvoExport.h"
@@ -10,6 +8,7 @@
 #include "Common/OrvoList.h"
 #include "Common/OrvoSharedPtr.h"
 #include "Common/OrvoSingleton.h"
+#include "Common/OrvoStdContainers.h"
 #include "Common/OrvoString.h"
 
 const uint32_t ORVO_ZIP_FIND_TAG = 0x5A464E44;
@@ -80,8 +79,8 @@ private:
     uint64_t m_nFileSize;
     uint32_t m_nEntryCount;
     bool m_bValid;
-    std::vector<OrvoZipIndexRecord> m_vecIndex;
-    std::vector<char> m_vecNames;
+    OrvoStdVector<OrvoZipIndexRecord> m_vecIndex;
+    OrvoStdVector<char> m_vecNames;
 };
 
 // Keeps at most five zip files open, closing the least recently used first.
@@ -107,6 +106,6 @@ public:
     bool IsOpen(const OrvoString& path) const;
 
 private:
-    std::map<OrvoString, OrvoZipFileNode*> m_mapNodes;
+    OrvoStdMap<OrvoString, OrvoZipFileNode*> m_mapNodes;
     OrvoListRoot<OrvoZipFileNode> m_listOpen;  // least recently used first
 };

@@ -16,12 +16,16 @@ unsigned int SpacingFor(uint32_t size) {
     return 0x800000u;
 }
 
+// The inflaters' records live on the engine heap; null when it is exhausted.
+z_stream* NewStreamRecord() {
+    return static_cast<z_stream*>(OrvoMem_ClearedAlloc(int(sizeof(z_stream))));
+}
+
 z_stream* NewInflater() {
-    z_stream* stream = new z_stream();
-    std::memset(stream, 0, sizeof(*stream));
-    if (inflateInit2(stream, -MAX_WBITS) != Z_OK) {
+    z_stream* stream = NewStreamRecord();
+    if (stream == nullptr || inflateInit2(stream, -MAX_WBITS) != Z_OK) {
         ORVO_FILE_REPORT("err==Z_OK", "inflateInit Stream Failed", "OrvoZipStream::OrvoZipStream");
-        delete stream;
+        OrvoMem_Free(stream);
         return nullptr;
     }
     return stream;
@@ -30,7 +34,7 @@ z_stream* NewInflater() {
 void FreeInflater(z_stream* stream) {
     if (stream == nullptr) return;
     inflateEnd(stream);
-    delete stream;
+    OrvoMem_Free(stream);
 }
 
 }  // namespace
@@ -74,8 +78,20 @@ OrvoZipStream::OrvoZipStream(const OrvoZipFindData& data)
     if (m_nCheckpointCount == 0) m_nCheckpointCount = 1;
     m_nChunk = m_nSpacing / 4;
     if (m_nChunk > 0x80000u) m_nChunk = 0x80000u;
-    m_ppStreamList = new z_stream*[m_nCheckpointCount]();
-    m_pCheckpointOffsets = new uint32_t[m_nCheckpointCount]();
+    m_ppStreamList =
+        static_cast<z_stream**>(OrvoMem_ClearedAlloc(int(m_nCheckpointCount * sizeof(z_stream*))));
+    m_pCheckpointOffsets =
+        static_cast<uint32_t*>(OrvoMem_ClearedAlloc(int(m_nCheckpointCount * sizeof(uint32_t))));
+    if (m_ppStreamList == nullptr || m_pCheckpointOffsets == nullptr) {
+        // Without its tables the stream holds nothing, as one without an inflater does.
+        OrvoMem_Free(m_ppStreamList);
+        OrvoMem_Free(m_pCheckpointOffsets);
+        m_ppStreamList = nullptr;
+        m_pCheckpointOffsets = nullptr;
+        m_nCheckpointCount = 0;
+        m_nSize = 0;
+        return;
+    }
     m_ppStreamList[0] = NewInflater();
     if (m_ppStreamList[0] == nullptr) m_nSize = 0;
 }
@@ -83,8 +99,8 @@ OrvoZipStream::OrvoZipStream(const OrvoZipFindData& data)
 OrvoZipStream::~OrvoZipStream() {
     FreeInflater(m_pWorking);
     for (uint32_t i = 0; i < m_nCheckpointCount; ++i) FreeInflater(m_ppStreamList[i]);
-    delete[] m_ppStreamList;
-    delete[] m_pCheckpointOffsets;
+    OrvoMem_Free(m_ppStreamList);
+    OrvoMem_Free(m_pCheckpointOffsets);
 }
 
 bool OrvoZipStream::HasCheckpoint(unsigned int i) const {
@@ -104,11 +120,10 @@ bool OrvoZipStream::restore(unsigned int checkpoint) {
         return false;
     }
     FreeInflater(m_pWorking);
-    m_pWorking = new z_stream();
-    std::memset(m_pWorking, 0, sizeof(*m_pWorking));
-    if (inflateCopy(m_pWorking, m_ppStreamList[checkpoint]) != Z_OK) {
+    m_pWorking = NewStreamRecord();
+    if (m_pWorking == nullptr || inflateCopy(m_pWorking, m_ppStreamList[checkpoint]) != Z_OK) {
         ORVO_FILE_REPORT("err==Z_OK", "inflateCopy Failed!", "OrvoZipStream::SeekStreamBlock");
-        delete m_pWorking;
+        OrvoMem_Free(m_pWorking);
         m_pWorking = nullptr;
         return false;
     }
@@ -121,11 +136,10 @@ bool OrvoZipStream::restore(unsigned int checkpoint) {
 
 void OrvoZipStream::saveCheckpoint(unsigned int index) {
     if (index >= m_nCheckpointCount || m_ppStreamList[index] != nullptr) return;
-    z_stream* copy = new z_stream();
-    std::memset(copy, 0, sizeof(*copy));
-    if (inflateCopy(copy, m_pWorking) != Z_OK) {
+    z_stream* copy = NewStreamRecord();
+    if (copy == nullptr || inflateCopy(copy, m_pWorking) != Z_OK) {
         ORVO_FILE_REPORT("err==Z_OK", "inflateCopy Failed!", "OrvoZipStream::SeekStreamBlock");
-        delete copy;
+        OrvoMem_Free(copy);
         return;
     }
     copy->next_in = nullptr;

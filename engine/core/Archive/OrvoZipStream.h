@@ -1,9 +1,8 @@
 #pragma once
 
-#include <vector>
-
 #include "Archive/OrvoDataStream.h"
 #include "Archive/OrvoZipFile.h"
+#include "Common/OrvoStdContainers.h"
 
 typedef struct z_stream_s z_stream;
 
@@ -56,8 +55,8 @@ private:
     z_stream* m_pWorking;    // the running inflater, or null when it has to be restored
     uint32_t m_nWorkingOut;  // uncompressed offset the running inflater has reached
     uint32_t m_nWorkingIn;   // compressed bytes read from the file into it
-    std::vector<uint8_t> m_vecInput;
-    std::vector<uint8_t> m_vecScratch;
+    OrvoStdVector<uint8_t> m_vecInput;
+    OrvoStdVector<uint8_t> m_vecScratch;
 
     z_stream** m_ppStreamList;  // saved state per checkpoint, or null
     uint32_t* m_pCheckpointOffsets;

@@ -1,11 +1,10 @@
 #pragma once
 
-#include <set>
-
 #include "Common/OrvoExport.h"
 #include "Common/OrvoHeap.h"
 #include "Common/OrvoSharedPtr.h"
 #include "Common/OrvoSingleton.h"
+#include "Common/OrvoStdContainers.h"
 
 class OrvoVertexDeclaration;
 class OrvoVertexBufferBinding;
@@ -159,15 +158,15 @@ public:
     const OrvoIndexBufferPtr& GetSeqRectListIndexBuffer();
     const OrvoIndexBufferPtr& GetSeqTriStripIndexBuffer();
 
-    const std::set<OrvoVertexBuffer*>& GetVertexBuffers() const { return m_setVertexBuffers; }
-    const std::set<OrvoIndexBuffer*>& GetIndexBuffers() const { return m_setIndexBuffers; }
+    const OrvoStdSet<OrvoVertexBuffer*>& GetVertexBuffers() const { return m_setVertexBuffers; }
+    const OrvoStdSet<OrvoIndexBuffer*>& GetIndexBuffers() const { return m_setIndexBuffers; }
 
 protected:
     friend class OrvoVertexBuffer;
     friend class OrvoIndexBuffer;
 
-    std::set<OrvoVertexBuffer*> m_setVertexBuffers;
-    std::set<OrvoIndexBuffer*> m_setIndexBuffers;
+    OrvoStdSet<OrvoVertexBuffer*> m_setVertexBuffers;
+    OrvoStdSet<OrvoIndexBuffer*> m_setIndexBuffers;
     OrvoIndexBufferPtr m_pSeqRectListIndexBuffer;
     OrvoIndexBufferPtr m_pSeqTriStripIndexBuffer;
 

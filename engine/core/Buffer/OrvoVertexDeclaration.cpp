@@ -150,7 +150,7 @@ void OrvoVertexDeclaration::CloseGapsInStream() {
     unsigned int counter = 0;
     unsigned int previous = m_listElements.front().GetStream();
     unsigned int position = 0;
-    std::vector<OrvoVertexElement> elements(m_listElements.begin(), m_listElements.end());
+    OrvoStdVector<OrvoVertexElement> elements(m_listElements.begin(), m_listElements.end());
     for (const OrvoVertexElement& element : elements) {
         if (element.GetStream() != previous) {
             ++counter;
@@ -189,37 +189,23 @@ OrvoVertexDeclaration* OrvoVertexDeclaration::Clone() const {
 // ---------------------------------------------------------------------------------------------
 // Binding
 
-int OrvoVertexBufferBinding::find(unsigned int index) const {
-    for (size_t i = 0; i < m_Bindings.size(); ++i) {
-        if (m_Bindings[i].first == index) return int(i);
-    }
-    return -1;
-}
-
 void OrvoVertexBufferBinding::Bind(unsigned int index, const OrvoVertexBufferPtr& buffer) {
-    const int at = find(index);
-    if (at >= 0)
-        m_Bindings[size_t(at)].second = buffer;
-    else
-        m_Bindings.push_back(std::make_pair(index, buffer));
+    m_Bindings.Set(index, buffer);
     if (index + 1 > m_nHighIndex) m_nHighIndex = index + 1;
 }
 
 void OrvoVertexBufferBinding::Unbind(unsigned int index) {
-    const int at = find(index);
-    if (at < 0) return;
-    m_Bindings.erase(m_Bindings.begin() + at);
+    if (!m_Bindings.Remove(index)) return;
     if (index + 1 == m_nHighIndex) --m_nHighIndex;
 }
 
 void OrvoVertexBufferBinding::UnbindAll() {
-    m_Bindings.clear();
+    m_Bindings.Clear();
     m_nHighIndex = 0;
 }
 
 OrvoVertexBufferPtr& OrvoVertexBufferBinding::GetBuffer(unsigned int index) {
-    const int at = find(index);
-    if (at >= 0) return m_Bindings[size_t(at)].second;
+    if (OrvoVertexBufferPtr* bound = m_Bindings.Find(index)) return *bound;
     ORVO_FILE_REPORT("index != -1", "No buffer is bound to that index.",
                      "OrvoVertexBufferBinding::GetBuffer");
     m_pUnbound.SetNull();
@@ -227,8 +213,7 @@ OrvoVertexBufferPtr& OrvoVertexBufferBinding::GetBuffer(unsigned int index) {
 }
 
 const OrvoVertexBufferPtr& OrvoVertexBufferBinding::GetBuffer(unsigned int index) const {
-    const int at = find(index);
-    if (at >= 0) return m_Bindings[size_t(at)].second;
+    if (const OrvoVertexBufferPtr* bound = m_Bindings.Find(index)) return *bound;
     ORVO_FILE_REPORT("index != -1", "No buffer is bound to that index.",
                      "OrvoVertexBufferBinding::GetBuffer");
     return m_pUnbound;

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <list>
 #include <utility>
-#include <vector>
 
 #include "Buffer/OrvoBuffer.h"
 #include "Common/OrvoExport.h"
+#include "Common/OrvoHashArray.h"
 #include "Common/OrvoHeap.h"
+#include "Common/OrvoStdContainers.h"
 
 enum ORVODECLTYPE {
     ORVODECLTYPE_FLOAT1 = 0,
@@ -72,7 +72,12 @@ private:
     unsigned int m_nIndex;
 };
 
-typedef std::list<OrvoVertexElement> OrvoVertexElementList;
+// The elements in declaration order; a list handed out by pointer lives on the engine heap as
+// its elements do.
+class OrvoVertexElementList : public OrvoStdList<OrvoVertexElement> {
+public:
+    ORVO_HEAP_OPERATORS
+};
 
 // How the data of one vertex is spread over the streams. The render back end derives from it
 // and follows every change through the virtual element operations.
@@ -122,7 +127,9 @@ class ORVO_EXPORT OrvoVertexBufferBinding {
 public:
     ORVO_HEAP_OPERATORS
 
-    typedef std::vector<std::pair<unsigned int, OrvoVertexBufferPtr>> BindingList;
+    // Stream index to buffer in the order bound, found through a hash index over the streams
+    // (1024 buckets, the index chain growing by 1024, the entries by 16).
+    typedef OrvoHashArray<unsigned int, OrvoVertexBufferPtr> BindingList;
 
     OrvoVertexBufferBinding() : m_nHighIndex(0) {}
     virtual ~OrvoVertexBufferBinding() {}
@@ -136,15 +143,13 @@ public:
     // without adding a binding.
     OrvoVertexBufferPtr& GetBuffer(unsigned int index);
     const OrvoVertexBufferPtr& GetBuffer(unsigned int index) const;
-    bool IsBufferBound(unsigned int index) const { return find(index) >= 0; }
-    unsigned int GetBufferCount() const { return unsigned(m_Bindings.size()); }
+    bool IsBufferBound(unsigned int index) const { return m_Bindings.FindIndex(index) >= 0; }
+    unsigned int GetBufferCount() const { return unsigned(m_Bindings.Num()); }
     const BindingList& GetBindings() const { return m_Bindings; }
     unsigned int GetHighIndex() const { return m_nHighIndex; }
     OrvoVertexBufferBinding* Clone(bool copyBuffers) const;
 
 private:
-    int find(unsigned int index) const;
-
     BindingList m_Bindings;
     unsigned int m_nHighIndex;
     OrvoVertexBufferPtr m_pUnbound;  // what GetBuffer gives for a stream without a buffer

@@ -11,6 +11,12 @@
 // something registers an exit function right after making it; OrvoCore_Shutdown runs them in
 // the reverse order, so the heap goes first and the load-time objects return their memory to
 // the C run-time heap they came from.
+//
+// Nothing of the core may run on what the steps have not made yet (a zero matrix as the matrix
+// stack's default, classes that cannot be found by name), so every entry that needs them brings
+// the core up itself the first time: the render manager (which takes the core down again with
+// it when it was the one that brought it up), the state stacks and the look-up of classes by
+// name. Code that wants the core up earlier, or for longer, calls OrvoCore_Init itself.
 
 #include "Common/OrvoExport.h"
 

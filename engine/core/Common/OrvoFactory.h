@@ -5,8 +5,8 @@
 // factory remembers which pipeline made each object so that Destroy releases it the same way.
 
 #include <cstring>
-#include <map>
 
+#include "Common/OrvoStdContainers.h"
 #include "Common/OrvoString.h"
 
 template <class T>
@@ -26,8 +26,8 @@ public:
             return OrvoString::Cmp(a.c_str(), b.c_str()) < 0;
         }
     };
-    typedef std::map<OrvoString, Pipeline, NameLess> PipelineMap;
-    typedef std::map<T*, DestroyFunc> CreatedMap;
+    typedef OrvoStdMap<OrvoString, Pipeline, NameLess> PipelineMap;
+    typedef OrvoStdMap<T*, DestroyFunc> CreatedMap;
 
     explicit OrvoFactory(bool tracking = true) : m_bTracking(tracking) {}
     OrvoFactory(const OrvoFactory& other) = default;

@@ -195,12 +195,16 @@ struct ThreadStats {
     StatRecord lifetime;
     StatRecord frameAllocs;
     StatRecord frameFrees;
+    // Allocations that failed: counted in lifetime.num as blocks of size 0, though no block
+    // exists that could come back.
+    std::atomic<int> failed;
     std::atomic<unsigned int> frameGeneration;
 
     void Reset() {
         lifetime.Reset();
         frameAllocs.Reset();
         frameFrees.Reset();
+        failed.store(0);
         frameGeneration.store(0);
     }
 };
@@ -299,6 +303,14 @@ inline void CountAlloc(ThreadCache* cache, int usable) {
     cache->stats.frameAllocs.Add(usable);
 }
 
+// A request the heap could not serve counts as an allocation of size 0.
+inline void CountFailed(ThreadCache* cache) {
+    if (cache == nullptr) return;
+    CountAlloc(cache, 0);
+    cache->stats.failed.store(Wrap(cache->stats.failed.load(std::memory_order_relaxed), 1),
+                              std::memory_order_relaxed);
+}
+
 inline void CountFree(ThreadCache* cache, int usable) {
     if (cache == nullptr) return;
     SyncFrame(cache->stats);
@@ -306,12 +318,20 @@ inline void CountFree(ThreadCache* cache, int usable) {
     cache->stats.frameFrees.Add(usable);
 }
 
-// Live heap blocks of all threads; g_registryLock must be held.
+// Live heap blocks of all threads, failed allocations left out; g_registryLock must be held.
 int LiveBlocksLocked() {
-    int live = g_bRetiredStatsReady ? g_retiredStats.lifetime.num.load() : 0;
+    int live =
+        g_bRetiredStatsReady ? Wrap(g_retiredStats.lifetime.num.load(), -g_retiredStats.failed.load()) : 0;
     for (ThreadCache* cache = g_pCaches; cache; cache = cache->nextCache)
-        live = Wrap(live, cache->stats.lifetime.num.load());
+        live = Wrap(live, Wrap(cache->stats.lifetime.num.load(), -cache->stats.failed.load()));
     return live;
+}
+
+// Set by tests of the out-of-memory paths: the C run-time heap then gives nothing.
+std::atomic<bool> g_bSystemExhausted{false};
+
+inline void* SystemMalloc(std::size_t size) {
+    return g_bSystemExhausted.load(std::memory_order_relaxed) ? nullptr : std::malloc(size);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -436,13 +456,13 @@ OrvoHeap::~OrvoHeap() {
 }
 
 void* OrvoHeap::SystemAllocate(std::size_t size, int reportedSize) {
-    void* block = std::malloc(size);
+    void* block = SystemMalloc(size);
     if (block == nullptr && m_pDefragBlock != nullptr) {
         // Freed before the report is made: the report itself needs memory.
         std::free(m_pDefragBlock);
         m_pDefragBlock = nullptr;
         platform::Printf("Freeing defragBlock on alloc of %i.\n", reportedSize);
-        block = std::malloc(size);
+        block = SystemMalloc(size);
         AllocDefragBlock();
     }
     return block;
@@ -795,7 +815,7 @@ void OrvoHeap::ReportBadBlock(const char* description, const char* function, voi
 void OrvoHeap::AllocDefragBlock() {
     if (m_pDefragBlock != nullptr) return;
     for (int size = DEFRAG_START; size > 0; size /= 2) {
-        m_pDefragBlock = std::malloc(std::size_t(size));
+        m_pDefragBlock = SystemMalloc(std::size_t(size));
         if (m_pDefragBlock != nullptr) {
             m_nDefragSize = size;
             platform::Printf("Allocated a %i mb defrag block\n", size / (1024 * 1024));
@@ -832,6 +852,7 @@ void ReleaseThreadCache(void* pointer) {
     FlushCacheLocked(cache, cache->epoch == g_nHeapEpoch.load() ? heap : nullptr);
     InitRetiredStats();
     cache->stats.lifetime.FoldInto(g_retiredStats.lifetime);
+    g_retiredStats.failed.store(Wrap(g_retiredStats.failed.load(), cache->stats.failed.load()));
     unsigned int generation = g_nFrameGeneration.load();
     if (g_retiredStats.frameGeneration.load() != generation) {
         g_retiredStats.frameAllocs.Reset();
@@ -925,7 +946,7 @@ inline OrvoHeap* ActiveHeap() {
 }
 
 void* SystemAlloc(std::size_t size) {
-    void* memory = std::malloc(size + SYSTEM_HEADER);
+    void* memory = SystemMalloc(size + SYSTEM_HEADER);
     if (memory == nullptr) return nullptr;
     SystemHeader* header = static_cast<SystemHeader*>(memory);
     header->size = size;
@@ -959,7 +980,10 @@ __attribute__((noinline)) void* AllocateSlow(int size) {
                                     : heap->AllocateLarge(size);
         usable = block ? heap->Msize(block, "OrvoHeap::Msize", __LINE__) : 0;
     }
-    if (block != nullptr) CountAlloc(cache, usable);
+    if (block != nullptr)
+        CountAlloc(cache, usable);
+    else
+        CountFailed(cache);
     return block;
 }
 
@@ -1101,7 +1125,7 @@ void* OrvoMem_Alloc16(int size) {
     if (heap != nullptr) {
         memory = heap->AllocateAligned(size);
     } else {
-        memory = std::malloc(total);
+        memory = SystemMalloc(total);
     }
     if (memory == nullptr) return nullptr;
     std::uintptr_t at = RoundUp(reinterpret_cast<std::uintptr_t>(memory) + sizeof(void*), ALIGNMENT);
@@ -1204,3 +1228,7 @@ void OrvoMem_ClearFrameStats() {
 void OrvoMem_CheckIntegrality() {}
 
 void OrvoMem_EnableLeakTest(const char*) {}
+
+void OrvoMem_SetSystemExhausted(bool exhausted) {
+    g_bSystemExhausted.store(exhausted);
+}

@@ -39,6 +39,8 @@ struct memoryStats_t {
 };
 
 // A negative size is reported through the error reporter and gives null; size 0 gives null.
+// While the heap exists, a request it cannot serve is counted in the statistics as a block of
+// size 0 (the count goes up, the smallest size becomes 0) and gives null.
 ORVO_EXPORT void* OrvoMem_Alloc(int size);
 ORVO_EXPORT void* OrvoMem_ClearedAlloc(int size);
 ORVO_EXPORT char* OrvoMem_CopyString(const char* text);
@@ -62,6 +64,10 @@ ORVO_EXPORT void OrvoMem_GetStats(memoryStats_t& stats);
 ORVO_EXPORT void OrvoMem_GetFrameStats(memoryStats_t& allocs, memoryStats_t& frees);
 ORVO_EXPORT void OrvoMem_ClearFrameStats();
 ORVO_EXPORT void OrvoMem_CheckIntegrality();
+// For tests of what happens when memory runs out: while set, every request the allocator makes
+// of the C run-time heap (pages, large and aligned blocks, blocks taken without a heap) gives
+// null, so the heap serves only from the pages it already holds.
+ORVO_EXPORT void OrvoMem_SetSystemExhausted(bool exhausted);
 ORVO_EXPORT void OrvoMem_EnableLeakTest(const char* name);
 
 // Size conversion shared by the class operators: a size that does not fit the allocator's

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "Common/OrvoCoreInit.h"
 #include "platform/Report.h"
 
 // The root record heads the list from the start, so registrations made before the engine core
@@ -35,6 +36,8 @@ OrvoObject* OrvoRuntimeClass::CreateObject(const OrvoObject& source) const {
 }
 
 OrvoRuntimeClass* OrvoRuntimeClass::Load(const char* name) {
+    // The engine's classes are registered when the core comes up.
+    OrvoCore_Init();
     if (name != nullptr) {
         for (OrvoRuntimeClass* record = pFirstClass; record != nullptr; record = record->m_pNextClass) {
             if (std::strcmp(record->m_strClassName, name) == 0) {

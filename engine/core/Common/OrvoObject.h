@@ -29,6 +29,7 @@ struct ORVO_EXPORT OrvoRuntimeClass {
     OrvoObject* CreateObject(const OrvoObject& source) const;
 
     // The most recently registered record of exactly that name, or null (with a message).
+    // Brings the engine core up first when nothing has, so that its classes are registered.
     static OrvoRuntimeClass* Load(const char* name);
 
     // Head of the list of registered records, most recent first. The root record of

@@ -52,6 +52,8 @@ struct OrvoStringCmpLess {
 };
 
 typedef std::vector<OrvoParameter, OrvoAllocator<OrvoParameter>> OrvoParameterList;
+// Names with their values as text, in name order: what SetParameters applies, and the
+// creation parameters a resource manager hands to a new resource.
 typedef std::map<OrvoString, OrvoString, OrvoStringCmpLess,
                  OrvoAllocator<std::pair<const OrvoString, OrvoString>>>
     OrvoNameValuePairList;

@@ -119,6 +119,9 @@ OrvoRenderManager::OrvoRenderManager(OrvoRenderSystem* system)
 }
 
 void OrvoRenderManager::construct() {
+    // Everything below runs on what the core's initialisation makes: the matrix default, the
+    // registered classes, the engine heap.
+    m_bCoreOwner = OrvoCore_Init();
     // Globals that engine code makes on first use are released with the engine.
     OrvoCore_SetGlobalRegistrar(&RegisterWithManager);
     OrvoAssert::SetOwnerWindowQuery(&PrimaryWindowHandle);
@@ -270,6 +273,7 @@ OrvoRenderManager::~OrvoRenderManager() {
     if (OrvoAssert* reporter = OrvoAssert::GetSingletonPtr()) delete reporter;
     m_listRenderSystems.Clear();
     m_pRenderSystem = nullptr;
+    if (m_bCoreOwner) OrvoCore_Shutdown();
 }
 
 void OrvoRenderManager::RegisterRenderSystem(OrvoRenderSystem* system) {

@@ -94,6 +94,8 @@ private:
 
     platform::ModuleHandle m_hPlugin;
     BACKEND m_eLoadedBackEnd = BACKEND_DEFAULT;
+    // The manager brought the engine core up, and takes it down again when it goes.
+    bool m_bCoreOwner = false;
     OrvoRenderSystem* m_pRenderSystem;
     OrvoArray<OrvoRenderSystem*> m_listRenderSystems;
     OrvoMatrixStack* m_pMatrixStack;

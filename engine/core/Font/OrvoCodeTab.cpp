@@ -93,6 +93,19 @@ OrvoCodeTabFile::OrvoCodeTabFile(OrvoResourceManager* manager, const OrvoString&
                                  const OrvoNameValuePairList* params)
     : OrvoResource(manager, name.c_str(), group.c_str(), handle, loader, params) {}
 
+OrvoCodeTabFile::OrvoCodeTabFile(const OrvoCodeTabFile& other)
+    : OrvoResource(other.m_pManager, other.m_strName.c_str(), other.m_strGroup.c_str(), other.m_nHandle,
+                   other.m_pLoader, nullptr),
+      m_Pages(other.m_Pages),
+      m_vecCodes(other.m_vecCodes) {}
+
+OrvoCodeTabFile& OrvoCodeTabFile::operator=(const OrvoCodeTabFile& other) {
+    if (this == &other) return *this;
+    m_Pages = other.m_Pages;
+    m_vecCodes = other.m_vecCodes;
+    return *this;
+}
+
 OrvoCodeTabFile::~OrvoCodeTabFile() {
     freeCodeTable();
 }

@@ -54,6 +54,10 @@ public:
     OrvoCodeTabFile(OrvoResourceManager* manager, const OrvoString& name, unsigned int handle,
                     const OrvoString& group, OrvoManualResourceLoader* loader,
                     const OrvoNameValuePairList* params);
+    // A table outside its manager's lists with the source's name, handle, group and loader and
+    // copies of its pages and codes; assignment copies only the pages and codes.
+    OrvoCodeTabFile(const OrvoCodeTabFile& other);
+    OrvoCodeTabFile& operator=(const OrvoCodeTabFile& other);
     ~OrvoCodeTabFile() override;
 
     // Gives every code not yet present the next index, in order.

@@ -17,6 +17,13 @@ public:
              const OrvoString& group);
     ~OrvoFont() override;
 
+protected:
+    // A font outside its manager's lists with the source's name, handle, group, state and file
+    // data; assignment leaves the resource part as it is. The kinds copy their glyphs.
+    OrvoFont(const OrvoFont& other);
+    OrvoFont& operator=(const OrvoFont&) { return *this; }
+
+public:
     virtual void GetWordIndexList(const unsigned short* codes, unsigned short* indices, int count) = 0;
     virtual int GetCharTexCoord(unsigned short code, float& left, float& top, float& right, float& bottom,
                                 float& ratio) = 0;

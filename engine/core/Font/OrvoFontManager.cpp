@@ -1,17 +1,51 @@
 #include "Font/OrvoFontManager.h"
 
+#include <cstdlib>
+#include <string>
+
 #include "Common/OrvoAssert.h"
 #include "Font/OrvoImageFont.h"
 #include "Font/OrvoTrueTypeFont.h"
 #include "Resource/OrvoResourceGroupManager.h"
+#include "platform/Path.h"
 
 namespace {
 
 const char* const kSource = ".\\Font\\OrvoFontManager";
 
+OrvoString& FontFolderSetting() {
+    static OrvoString s_folder;
+    return s_folder;
+}
+
 }  // namespace
 
-OrvoFontManager::OrvoFontManager() : m_pCodeTabManager(nullptr) {
+const char* const OrvoFontManager::FONT_GROUP = "Fonts";
+
+void OrvoFontManager::SetFontFolder(const OrvoString& folder) {
+    FontFolderSetting() = folder;
+}
+
+OrvoString OrvoFontManager::GetFontFolder() {
+    if (FontFolderSetting().Length() > 0) return FontFolderSetting();
+    if (const char* folder = std::getenv("ORVO_FONT_DIR"); folder != nullptr && folder[0] != '\0')
+        return OrvoString(folder);
+    const std::string program = platform::ExecutableFolder();
+    return program.empty() ? OrvoString() : OrvoString(platform::JoinPath(program, "fonts").c_str());
+}
+
+OrvoResourcePtr OrvoFontManager::Get(const OrvoString& name, const OrvoString& group) {
+    OrvoResourcePtr font = OrvoResourceManager::Get(name, group);
+    if (!font.IsNull() || m_bFontFolderAdded) return font;
+    m_bFontFolderAdded = true;
+    const OrvoString folder = GetFontFolder();
+    OrvoResourceGroupManager* groups = OrvoResourceGroupManager::GetSingletonPtr();
+    if (groups == nullptr || folder.Length() == 0 || !platform::IsFolder(folder.c_str())) return font;
+    groups->AddResourceLocation(folder, OrvoString(FONT_GROUP), false);
+    return OrvoResourceManager::Get(name, group);
+}
+
+OrvoFontManager::OrvoFontManager() : m_pCodeTabManager(nullptr), m_bFontFolderAdded(false) {
     m_vecPatterns.push_back(OrvoString("*.ttc"));
     m_vecPatterns.push_back(OrvoString("*.ttf"));
     m_vecPatterns.push_back(OrvoString("*.txf"));

@@ -59,6 +59,31 @@ OrvoImageFont::OrvoImageFont(OrvoResourceManager* manager, const OrvoString& nam
       m_nHeight(0),
       m_bParseFailed(false) {}
 
+OrvoImageFont::OrvoImageFont(const OrvoImageFont& other) : OrvoFont(other), m_pCodeTab(nullptr) {
+    copyFrom(other);
+}
+
+OrvoImageFont& OrvoImageFont::operator=(const OrvoImageFont& other) {
+    if (this != &other) {
+        OrvoFont::operator=(other);
+        copyFrom(other);
+    }
+    return *this;
+}
+
+void OrvoImageFont::copyFrom(const OrvoImageFont& other) {
+    mCharTexData = other.mCharTexData;
+    mCharTexDataNum = other.mCharTexDataNum;
+    OrvoImageFontCodeTab* table = other.m_pCodeTab ? new OrvoImageFontCodeTab(*other.m_pCodeTab) : nullptr;
+    delete m_pCodeTab;
+    m_pCodeTab = table;
+    mFontTexVec = other.mFontTexVec;
+    m_nFullWidth = other.m_nFullWidth;
+    m_nHalfWidth = other.m_nHalfWidth;
+    m_nHeight = other.m_nHeight;
+    m_bParseFailed = other.m_bParseFailed;
+}
+
 OrvoImageFont::~OrvoImageFont() {
     delete m_pCodeTab;
 }

@@ -24,6 +24,9 @@ public:
 
     OrvoImageFont(OrvoResourceManager* manager, const OrvoString& name, unsigned int handle,
                   const OrvoString& group);
+    // Duplicate the glyph records and the code table and share the block textures.
+    OrvoImageFont(const OrvoImageFont& other);
+    OrvoImageFont& operator=(const OrvoImageFont& other);
     ~OrvoImageFont() override;
 
     void GetWordIndexList(const unsigned short* codes, unsigned short* indices, int count) override;
@@ -67,6 +70,7 @@ protected:
 
 private:
     void clear();
+    void copyFrom(const OrvoImageFont& other);
     void fail(const char* expression, const char* message, const char* function, unsigned int line);
 
     std::vector<OrvoCharTexCoordData, OrvoAllocator<OrvoCharTexCoordData>> mCharTexData;

@@ -3,6 +3,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 
@@ -17,6 +18,13 @@ const char* const kSource = ".\\Font\\OrvoTrueTypeFont";
 // Pixel buffer lock modes: a whole new surface, and one whose texels already written stay.
 const OrvoBuffer::LOCK kLockDiscard = OrvoBuffer::LOCK_DISCARD;
 const OrvoBuffer::LOCK kLockKeep = static_cast<OrvoBuffer::LOCK>(3);
+
+// Glyph textures stay in the texture manager after their font is gone, so their loader (which
+// holds nothing) is one that lives as long as the library.
+OrvoManualFontTexLoader& GlyphTextureLoader() {
+    static OrvoManualFontTexLoader s_loader;
+    return s_loader;
+}
 
 int Clamp(long value, long low, long high) {
     return int(value < low ? low : (value > high ? high : value));
@@ -84,7 +92,7 @@ public:
         OrvoString name;
         name.Format("%s%d_", "FontTex", f.m_nCurTex);
         name += f.GetName();
-        OrvoTexturePtr texture(textures->Create(name, f.GetGroup(), &f.m_TexLoader, nullptr));
+        OrvoTexturePtr texture(textures->Create(name, f.GetGroup(), &GlyphTextureLoader(), nullptr));
         if (texture.IsNull()) {
             OrvoAssert::Report("texture", "The glyph texture cannot be made!\n", kSource, function, __LINE__);
             return false;
@@ -119,7 +127,11 @@ public:
         const FT_GlyphSlot slot = m_pFace->glyph;
         const FT_Bitmap& bitmap = slot->bitmap;
         if (!bitmap.buffer || bitmap.width == 0 || bitmap.rows == 0) return false;
-        if (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY || bitmap.pitch < int(bitmap.width)) return false;
+        const bool mono = bitmap.pixel_mode == FT_PIXEL_MODE_MONO;
+        if (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY && !mono) return false;
+        const long rowBytes = mono ? (long(bitmap.width) + 7) / 8 : long(bitmap.width);
+        const long pitch = bitmap.pitch;
+        if ((pitch < 0 ? -pitch : pitch) < rowBytes) return false;
 
         OrvoTrueTypeFont& f = m_Font;
         const int S = f.m_nTexSize;
@@ -129,18 +141,25 @@ public:
         // An advance beyond the texture would only push the pen out of it.
         advance = Clamp(long(slot->metrics.horiAdvance) >> 6, 0, S);
 
-        const int width = int(bitmap.width), rows = int(bitmap.rows);
-        int bitmapRow = 0;  // rows outside the cell do not use up a bitmap row
-        for (int i = 0; i < rows; ++i) {
+        // The pitch is the step from one row to the one below it: negative for a bitmap stored
+        // bottom row first, and wider than the row when rows are padded.
+        const unsigned char* top = bitmap.buffer;
+        if (pitch < 0) top -= pitch * (long(bitmap.rows) - 1);
+        // Ink is written into the glyph's own rectangle only (the cell's rows, the advance's
+        // columns), so nothing reaches the neighbouring glyphs or the free texels between them.
+        const int columnEnd = std::min(f.m_nPenX + advance, S);
+        for (int i = 0; i < int(bitmap.rows); ++i) {
             const int cellRow = ty + i;
             if (cellRow < 0 || cellRow >= f.m_nCellHeight) continue;
             const int y = f.m_nPenY + cellRow;
-            const unsigned char* source = bitmap.buffer + size_t(bitmapRow++) * size_t(bitmap.pitch);
             if (y < 0 || y >= S) continue;
-            for (int j = 0; j < width; ++j) {
+            const unsigned char* source = top + pitch * long(i);
+            for (int j = 0; j < int(bitmap.width); ++j) {
                 const int x = f.m_nPenX + bx + j;
-                if (x < 0 || x >= S) continue;
-                f.SetImageData(m_pTexels, x, y, source[j]);
+                if (x < f.m_nPenX || x < 0 || x >= columnEnd) continue;
+                const unsigned char coverage =
+                    mono ? ((source[j >> 3] >> (7 - (j & 7))) & 1 ? 255 : 0) : source[j];
+                f.SetImageData(m_pTexels, x, y, coverage);
             }
         }
 
@@ -217,6 +236,43 @@ OrvoTrueTypeFont::OrvoTrueTypeFont(OrvoResourceManager* manager, const OrvoStrin
         m_nImageType = 1;
         m_nBytesPerTexel = 2;
     }
+}
+
+OrvoTrueTypeFont::OrvoTrueTypeFont(const OrvoTrueTypeFont& other) : OrvoFont(other), m_pCodeTab(nullptr) {
+    copyFrom(other);
+}
+
+OrvoTrueTypeFont& OrvoTrueTypeFont::operator=(const OrvoTrueTypeFont& other) {
+    if (this != &other) {
+        OrvoFont::operator=(other);
+        copyFrom(other);
+    }
+    return *this;
+}
+
+void OrvoTrueTypeFont::copyFrom(const OrvoTrueTypeFont& other) {
+    m_nImageType = other.m_nImageType;
+    m_eFontType = other.m_eFontType;
+    m_fFontSize = other.m_fFontSize;
+    m_nResolution = other.m_nResolution;
+    m_bAntialiasColor = other.m_bAntialiasColor;
+    mCharTexCoordDataVec = other.mCharTexCoordDataVec;
+    OrvoFontCodeTab* table = other.m_pCodeTab ? new OrvoFontCodeTab(*other.m_pCodeTab) : nullptr;
+    delete m_pCodeTab;
+    m_pCodeTab = table;
+    m_vecTextures = other.m_vecTextures;
+    m_nCurTex = other.m_nCurTex;
+    m_nPenX = other.m_nPenX;
+    m_nPenY = other.m_nPenY;
+    m_nTexSize = other.m_nTexSize;
+    m_nBytesPerTexel = other.m_nBytesPerTexel;
+    m_nCellHeight = other.m_nCellHeight;
+    m_nCellWidth = other.m_nCellWidth;
+    m_nBaseline = other.m_nBaseline;
+    m_nSpacing = other.m_nSpacing;
+    m_bInitialised = other.m_bInitialised;
+    m_ePixelFormat = other.m_ePixelFormat;
+    m_vecFileCopy = other.m_vecFileCopy;
 }
 
 OrvoTrueTypeFont::~OrvoTrueTypeFont() {

@@ -40,6 +40,10 @@ public:
 
     OrvoTrueTypeFont(OrvoResourceManager* manager, const OrvoString& name, unsigned int handle,
                      const OrvoString& group, const OrvoCodeTabFilePtr& codeTable, ORVOPIXELFMT format);
+    // Duplicate the glyph records and the code table and share the glyph textures and the pen:
+    // only one of a font and its copies may add glyphs afterwards, or they fill the same cells.
+    OrvoTrueTypeFont(const OrvoTrueTypeFont& other);
+    OrvoTrueTypeFont& operator=(const OrvoTrueTypeFont& other);
     ~OrvoTrueTypeFont() override;
 
     void SetType(OrvoFontType type) { m_eFontType = type; }
@@ -98,6 +102,7 @@ private:
     // code cannot be numbered or rendering failed (reported with the given function name).
     const OrvoCharTexCoordData* recordOf(unsigned short code, const char* function, const char* fatalMessage);
     OrvoCharTexCoordData placeholder() const;
+    void copyFrom(const OrvoTrueTypeFont& other);
     bool fontData(const unsigned char*& data, unsigned int& size);
 
     int m_nImageType;
@@ -108,7 +113,6 @@ private:
     std::vector<OrvoCharTexCoordData, OrvoAllocator<OrvoCharTexCoordData>> mCharTexCoordDataVec;
     OrvoFontCodeTab* m_pCodeTab;
     OrvoTextureList m_vecTextures;
-    OrvoManualFontTexLoader m_TexLoader;
     int m_nCurTex;
     int m_nPenX;
     int m_nPenY;

@@ -7,9 +7,9 @@
 // segments per section, rebuilt after every edit.
 
 #include <cmath>
-#include <vector>
 
 #include "Common/OrvoExport.h"
+#include "Common/OrvoStdContainers.h"
 #include "Math/OrvoMath.h"
 #include "Math/OrvoSpline.h"
 #include "Math/OrvoVector.h"
@@ -519,10 +519,10 @@ protected:
         return (a + f) / float(GetSegmentCount());
     }
 
-    std::vector<ControlPoint> m_vecControlPoints;
-    std::vector<T> m_vecFirstDerivative;
-    std::vector<T> m_vecSecondDerivative;
-    std::vector<Segment> m_vecSegments;
+    OrvoStdVector<ControlPoint> m_vecControlPoints;
+    OrvoStdVector<T> m_vecFirstDerivative;
+    OrvoStdVector<T> m_vecSecondDerivative;
+    OrvoStdVector<Segment> m_vecSegments;
     float m_fLength;
 };
 

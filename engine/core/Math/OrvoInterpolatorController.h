@@ -6,11 +6,10 @@
 // the interpolated values into the owner.
 
 #include <cstdint>
-#include <list>
-#include <vector>
 
 #include "Common/OrvoExport.h"
 #include "Common/OrvoSharedPtr.h"
+#include "Common/OrvoStdContainers.h"
 #include "Math/OrvoHashString.h"
 #include "Math/OrvoInterpolator.h"
 
@@ -91,7 +90,7 @@ struct ORVO_EXPORT OrvoInterpolatorEntry {
 
 class ORVO_EXPORT OrvoInterpolatorController {
 public:
-    typedef std::list<OrvoInterpolatorEntry> EntryList;
+    typedef OrvoStdList<OrvoInterpolatorEntry> EntryList;
 
     // The list that holds only the end record; every owner list ends with a link to it.
     static const OrvoInterpolatorContext s_sInterpolatorContext[1];
@@ -150,7 +149,7 @@ public:
 
 protected:
     EntryList m_listInterpolatorEntry;
-    std::vector<OrvoInterpolatorEntry*> m_listInterpolatorRef;
+    OrvoStdVector<OrvoInterpolatorEntry*> m_listInterpolatorRef;
     float m_fTime;
     bool m_bLoop;
     bool m_bStop;

@@ -1,11 +1,11 @@
 #pragma once
 
 #include <cstring>
-#include <map>
 
 #include "Common/OrvoExport.h"
 #include "Common/OrvoSharedPtr.h"
 #include "Common/OrvoSingleton.h"
+#include "Common/OrvoStdContainers.h"
 #include "Common/OrvoString.h"
 #include "Math/OrvoInterpolator.h"
 
@@ -18,7 +18,7 @@ public:
             return std::strcmp(a.c_str(), b.c_str()) < 0;
         }
     };
-    typedef std::map<OrvoString, const OrvoInterpolatorDescription*, NameLess> DescriptionMap;
+    typedef OrvoStdMap<OrvoString, const OrvoInterpolatorDescription*, NameLess> DescriptionMap;
 
     OrvoInterpolatorManager();
     OrvoInterpolatorManager(const OrvoInterpolatorManager& o);

@@ -7,6 +7,8 @@
 #include <new>
 #include <type_traits>
 
+#include "Common/OrvoAssert.h"
+#include "Common/OrvoCoreInit.h"
 #include "Common/OrvoHeap.h"
 
 template <class T>
@@ -46,11 +48,21 @@ template <class T>
 OrvoStack<T>::OrvoStack(unsigned int capacity)
     : m_nCapacity(capacity == 0 ? 1 : static_cast<int32_t>(capacity > 0x00FFFFFFu ? 0x00FFFFFFu : capacity)),
       m_nTop(0),
-      m_pItems(static_cast<T*>(AllocateItems<T>(static_cast<std::size_t>(m_nCapacity)))) {
-    // A stack whose items could not be allocated still has one item to stand on.
+      m_pItems(nullptr) {
+    // The matrix default is the identity only once the core is up; the items then come from
+    // the engine heap as well.
+    OrvoCore_Init();
+    m_pItems = static_cast<T*>(AllocateItems<T>(static_cast<std::size_t>(m_nCapacity)));
+    // A stack whose items could not be allocated still has one item to stand on, if it can get
+    // that much.
     if (m_pItems == nullptr) {
         m_nCapacity = 1;
         m_pItems = static_cast<T*>(AllocateItems<T>(1));
+    }
+    if (m_pItems == nullptr) {
+        m_nCapacity = 0;
+        OrvoAssert::Report("m_pItems", "OrvoStack: no memory for the stack's items, the stack stays empty",
+                           __FILE__, "OrvoStack::OrvoStack", __LINE__);
     }
     for (int32_t i = 0; i < m_nCapacity; ++i) {
         new (&m_pItems[i]) T();
@@ -78,9 +90,16 @@ OrvoStack<T>::~OrvoStack() {
 }
 
 template <class T>
+T& OrvoStack<T>::Spare() {
+    alignas(16) static T spare;
+    spare = ms_Default;
+    return spare;
+}
+
+template <class T>
 void OrvoStack<T>::Push() {
     if (m_nTop + 1 >= m_nCapacity) {
-        m_nTop = m_nCapacity - 1;
+        m_nTop = m_nCapacity > 0 ? m_nCapacity - 1 : 0;
         return;
     }
     ++m_nTop;

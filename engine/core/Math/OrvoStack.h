@@ -7,6 +7,10 @@
 // type has one current stack, through which code that was not handed a stack reaches the one
 // in use. Overflow and underflow are absorbed: a full stack keeps its top at the last item, an
 // empty one at the first.
+//
+// A stack that gets memory for neither its items nor a single one is reported and stays empty
+// (capacity 0): pushes and pops do nothing, and its top is a spare item that reads as the
+// default and forgets what is written to it.
 
 #include <cstdint>
 
@@ -29,11 +33,11 @@ public:
 
     void Push();
     void Pop();
-    T& GetTop() { return m_pItems[m_nTop]; }
-    const T& GetTop() const { return m_pItems[m_nTop]; }
-    void GetTop(T& out) const { out = m_pItems[m_nTop]; }
-    void SetTop(const T& item) { m_pItems[m_nTop] = item; }
-    void SetTopDefault() { m_pItems[m_nTop] = ms_Default; }
+    T& GetTop() { return m_pItems != nullptr ? m_pItems[m_nTop] : Spare(); }
+    const T& GetTop() const { return m_pItems != nullptr ? m_pItems[m_nTop] : Spare(); }
+    void GetTop(T& out) const { out = GetTop(); }
+    void SetTop(const T& item) { GetTop() = item; }
+    void SetTopDefault() { GetTop() = ms_Default; }
 
     int GetCapacity() const { return m_nCapacity; }
     int GetTopIndex() const { return m_nTop; }
@@ -45,6 +49,9 @@ public:
     static T ms_Default;
 
 protected:
+    // The top of an empty stack: the default again at every call.
+    static T& Spare();
+
     int32_t m_nCapacity;
     int32_t m_nTop;
     T* m_pItems;

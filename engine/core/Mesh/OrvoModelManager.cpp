@@ -42,7 +42,7 @@ void OrvoModelManager::AddSerializer(const OrvoString& pattern, OrvoModelSeriali
 
 void OrvoModelManager::RemoveSerializer(const OrvoString& pattern) {
     m_mapSerializers.erase(pattern);
-    for (std::vector<OrvoString>::iterator it = m_vecPatterns.begin(); it != m_vecPatterns.end(); ++it) {
+    for (PatternList::iterator it = m_vecPatterns.begin(); it != m_vecPatterns.end(); ++it) {
         if (*it == pattern) {
             m_vecPatterns.erase(it);
             break;

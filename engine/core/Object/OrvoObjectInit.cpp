@@ -4,6 +4,9 @@
 
 #include "Common/OrvoCoreInit.h"
 #include "Common/OrvoObject.h"
+#include "Object/Orvo2DEntity.h"
+#include "Object/Orvo2DString.h"
+#include "Object/Orvo2DView.h"
 #include "Object/OrvoEntity.h"
 #include "Object/OrvoHierarchy.h"
 #include "Object/OrvoLight.h"
@@ -24,6 +27,10 @@ namespace {
 // (OrvoRenderable), OrvoRenderable (OrvoHierarchy), OrvoScene (OrvoRenderable). The classes
 // that do not exist yet take their places in this list as the scene code is built.
 void RegisterSceneClasses() {
+    ORVO_REGISTER(Orvo2DEntity, OrvoEntity);
+    ORVO_REGISTER(Orvo2DRect, Orvo2DEntity);
+    ORVO_REGISTER(Orvo2DString, Orvo2DEntity);
+    ORVO_REGISTER(Orvo2DView, OrvoView);
     ORVO_REGISTER(OrvoCamera, OrvoView);
     ORVO_REGISTER(OrvoEntity, OrvoNode);
     ORVO_REGISTER(OrvoHierarchy, OrvoObject);

@@ -8,6 +8,7 @@
 #include "Math/OrvoQuat.h"
 #include "Math/OrvoRotation.h"
 #include "Physics/OrvoPhyBody.h"
+#include "Physics/OrvoPhyTangent.h"
 #include "Physics/OrvoPhyWorld.h"
 
 namespace {
@@ -69,20 +70,6 @@ void setRow(float* base, int r, const OrvoVec3& v) {
     base[r * kRow + 0] = v.x;
     base[r * kRow + 1] = v.y;
     base[r * kRow + 2] = v.z;
-}
-
-// Two unit vectors perpendicular to the unit vector n and to each other.
-void planeSpace(const OrvoVec3& n, OrvoVec3& p, OrvoVec3& q) {
-    if (std::fabs(n.y) > 0.70710677f) {
-        const float a = n.y * n.y + n.z * n.z;
-        const float k = OrvoMath::InvSqrt(a);
-        p.Set(0, -n.z * k, n.y * k);
-    } else {
-        const float a = n.x * n.x + n.z * n.z;
-        const float k = a > 0.0f ? OrvoMath::InvSqrt(a) : 0.0f;
-        p.Set(n.z * k, 0, -n.x * k);
-    }
-    q = cross(n, p);
 }
 
 // The cross frame of a and b: rows a, b made perpendicular to a, and their cross product.
@@ -508,7 +495,7 @@ void OrvoPhyJointHinge::GetRows(strOrvoJointRowData& rows) {
     SetBallRows(rows, mAnchor1, mAnchor2);
     const OrvoVec3 a1 = ToWorld(0, mAxis1);
     OrvoVec3 p, q;
-    planeSpace(a1, p, q);
+    BuildTangentPair(a1, p, q);
     setRow(rows.J1a, 3, p);
     setRow(rows.J1a, 4, q);
     if (mBodys[1]) {
@@ -564,7 +551,7 @@ void OrvoPhyJointSlide::GetRows(strOrvoJointRowData& rows) {
     SetFixedOrientationRows(rows, 0, mRelRot);
     const OrvoVec3 a1 = ToWorld(0, mAxis1);
     OrvoVec3 p, q;
-    planeSpace(a1, p, q);
+    BuildTangentPair(a1, p, q);
     setRow(rows.J1l, 3, p);
     setRow(rows.J1l, 4, q);
     const OrvoVec3 p0 = mBodys[0]->GetPosition();
@@ -785,7 +772,7 @@ void OrvoPhyJointHinge2::GetRowCount(strOrvoJointRowCount& info) {
 
 void OrvoPhyJointHinge2::setSuspensionBallRows(strOrvoJointRowData& rows, const OrvoVec3& n) const {
     OrvoVec3 p, q;
-    planeSpace(n, p, q);
+    BuildTangentPair(n, p, q);
     setRow(rows.J1l, 0, n);
     setRow(rows.J1l, 1, p);
     setRow(rows.J1l, 2, q);
@@ -1043,4 +1030,17 @@ OrvoPhyJointRotMotor* OrvoPhyJointCreator::CreateEulerRotMotor(unsigned int grou
 OrvoPhyJoint* OrvoPhyJointCreator::CreateContact(unsigned int, OrvoPhyBaseBody*, OrvoPhyBaseBody*,
                                                  const strOrvoContactData&) {
     return nullptr;
+}
+
+void BuildTangentPair(const OrvoVec3& n, OrvoVec3& p, OrvoVec3& q) {
+    if (std::fabs(n.y) > 0.70710677f) {
+        const float a = n.y * n.y + n.z * n.z;
+        const float k = OrvoMath::InvSqrt(a);
+        p.Set(0, -n.z * k, n.y * k);
+    } else {
+        const float a = n.x * n.x + n.z * n.z;
+        const float k = a > 0.0f ? OrvoMath::InvSqrt(a) : 0.0f;
+        p.Set(n.z * k, 0, -n.x * k);
+    }
+    q = OrvoVec3(n.y * p.z - n.z * p.y, n.z * p.x - n.x * p.z, n.x * p.y - n.y * p.x);
 }

@@ -270,8 +270,7 @@ unsigned int OrvoRenderQueue::CountTriangles(const OrvoRenderPrimitive* primitiv
         if (n == 0 && primitive->pIndexBuffer != nullptr) n = primitive->pIndexBuffer->GetNumIndices();
     } else if (const OrvoVertexBufferBinding* binding = primitive->pVertexBufferBinding) {
         const OrvoVertexBufferBinding::BindingList& bindings = binding->GetBindings();
-        if (!bindings.empty() && !bindings.front().second.IsNull())
-            n = bindings.front().second->GetNumVertices();
+        if (bindings.Num() > 0 && !bindings[0].second.IsNull()) n = bindings[0].second->GetNumVertices();
     }
     return n / 3;
 }

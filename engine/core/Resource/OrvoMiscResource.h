@@ -1,9 +1,8 @@
 #pragma once
 
-#include <map>
-
 #include "Common/OrvoExport.h"
 #include "Common/OrvoSingleton.h"
+#include "Common/OrvoStdContainers.h"
 #include "Resource/OrvoResource.h"
 #include "Resource/OrvoResourceManager.h"
 
@@ -61,5 +60,5 @@ protected:
                              OrvoManualResourceLoader* loader, const OrvoNameValuePairList* params) override;
 
 private:
-    std::map<OrvoString, OrvoMiscResourceFactory*> m_mapFactories;
+    OrvoStdMap<OrvoString, OrvoMiscResourceFactory*> m_mapFactories;
 };

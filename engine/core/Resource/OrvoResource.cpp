@@ -90,7 +90,7 @@ void OrvoResource::Load(unsigned int flags) {
         if (m_eState != STATE_LOADED) continue;
         m_nSize = calculateSize();
         if (!m_setWaiting.empty()) {
-            std::set<OrvoResource*> waiting;
+            OrvoStdSet<OrvoResource*> waiting;
             waiting.swap(m_setWaiting);
             for (OrvoResource* waiter : waiting) waiter->Load(RESUME_FLAGS);
         }

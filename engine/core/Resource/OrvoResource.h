@@ -1,20 +1,16 @@
 #pragma once
 
-#include <list>
-#include <map>
-#include <set>
-
 #include "Archive/OrvoArchive.h"
 #include "Archive/OrvoDataStream.h"
 #include "Common/OrvoExport.h"
 #include "Common/OrvoHeap.h"
 #include "Common/OrvoSharedPtr.h"
+#include "Common/OrvoStdContainers.h"
 #include "Common/OrvoString.h"
+#include "Common/OrvoStringInterface.h"
 
 class OrvoResourceManager;
 class OrvoManualResourceLoader;
-
-typedef std::map<OrvoString, OrvoString> OrvoNameValuePairList;
 
 // A loadable asset owned by the manager of its kind. Loading runs in three steps (begin,
 // continue, end) that may be spread over several calls while its data arrives through the
@@ -48,8 +44,8 @@ public:
     unsigned int GetSize() const { return m_nSize; }
     OrvoResourceManager* GetManager() const { return m_pManager; }
     const OrvoDataStreamPtr& GetDataStream() const { return m_pDataStream; }
-    const std::list<OrvoSharedPtr<OrvoResource>>& GetDependencies() const { return m_listDependencies; }
-    const std::set<OrvoResource*>& GetWaiting() const { return m_setWaiting; }
+    const OrvoStdList<OrvoSharedPtr<OrvoResource>>& GetDependencies() const { return m_listDependencies; }
+    const OrvoStdSet<OrvoResource*>& GetWaiting() const { return m_setWaiting; }
     const OrvoStreamInfoPtr& GetStreamInfo() const { return m_pStreamInfo; }
     void SetStreamInfo(const OrvoStreamInfoPtr& info) { m_pStreamInfo = info; }
     OrvoManualResourceLoader* GetLoader() const { return m_pLoader; }
@@ -77,9 +73,9 @@ protected:
     STATE m_eState;
     bool m_bKeepDataStream;
     OrvoDataStreamPtr m_pDataStream;
-    std::list<OrvoSharedPtr<OrvoResource>> m_listDependencies;
+    OrvoStdList<OrvoSharedPtr<OrvoResource>> m_listDependencies;
     OrvoStreamInfoPtr m_pStreamInfo;
-    std::set<OrvoResource*> m_setWaiting;
+    OrvoStdSet<OrvoResource*> m_setWaiting;
     OrvoManualResourceLoader* m_pLoader;
 
 private:

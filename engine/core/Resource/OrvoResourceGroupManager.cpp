@@ -25,8 +25,8 @@ OrvoString& ConfigurationFile() {
     return path;
 }
 
-std::vector<OrvoResourceManager*>& GroupCleanupManagers() {
-    static std::vector<OrvoResourceManager*> managers;
+OrvoStdVector<OrvoResourceManager*>& GroupCleanupManagers() {
+    static OrvoStdVector<OrvoResourceManager*> managers;
     return managers;
 }
 
@@ -47,10 +47,12 @@ const xmlNode* FirstChild(const xmlNode* node, const char* name) {
     return nullptr;
 }
 
-// The element's text content; an element without text (or no element) is reported.
+// The element's text content; an element without text (or no element) is reported and
+// read as an empty text.
 OrvoString NodeText(const xmlNode* node) {
     xmlChar* text = node != nullptr ? xmlNodeGetContent(node) : nullptr;
-    if (text == nullptr) {
+    if (text == nullptr || text[0] == '\0') {
+        if (text != nullptr) xmlFree(text);
         ORVO_FILE_REPORT("pText", "No content is available!", "xmlGetNodeText");
         return OrvoString();
     }
@@ -62,12 +64,18 @@ OrvoString NodeText(const xmlNode* node) {
 // An optional element's text without the blanks around it; no report when it is empty.
 OrvoString TrimmedText(const xmlNode* node) {
     xmlChar* text = xmlNodeGetContent(node);
-    std::string value = text != nullptr ? reinterpret_cast<const char*>(text) : "";
-    if (text != nullptr) xmlFree(text);
-    const size_t first = value.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos) return OrvoString();
-    const size_t last = value.find_last_not_of(" \t\r\n");
-    return OrvoString(value.substr(first, last - first + 1).c_str());
+    if (text == nullptr) return OrvoString();
+    const char* value = reinterpret_cast<const char*>(text);
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    int first = 0;
+    while (value[first] != '\0' && blank(value[first])) ++first;
+    int end = first;
+    for (int i = first; value[i] != '\0'; ++i)
+        if (!blank(value[i])) end = i + 1;
+    OrvoString result;
+    result.Append(value + first, end - first);
+    xmlFree(text);
+    return result;
 }
 
 bool NodeAttribute(const xmlNode* node, const char* name, OrvoString& value) {
@@ -129,7 +137,7 @@ const OrvoString& OrvoResourceGroupManager::GetConfigurationFile() {
 }
 
 void OrvoResourceGroupManager::RegisterGroupCleanup(OrvoResourceManager* manager) {
-    std::vector<OrvoResourceManager*>& managers = GroupCleanupManagers();
+    OrvoStdVector<OrvoResourceManager*>& managers = GroupCleanupManagers();
     for (OrvoResourceManager* known : managers) {
         if (known == manager) return;
     }
@@ -137,7 +145,7 @@ void OrvoResourceGroupManager::RegisterGroupCleanup(OrvoResourceManager* manager
 }
 
 void OrvoResourceGroupManager::UnregisterGroupCleanup(OrvoResourceManager* manager) {
-    std::vector<OrvoResourceManager*>& managers = GroupCleanupManagers();
+    OrvoStdVector<OrvoResourceManager*>& managers = GroupCleanupManagers();
     for (auto it = managers.begin(); it != managers.end(); ++it) {
         if (*it == manager) {
             managers.erase(it);
@@ -228,8 +236,9 @@ bool OrvoResourceGroupManager::ParseConfiguration(const char* bytes, int size, C
                     std::strcmp(reinterpret_cast<const char*>(group->name), "ResourceGroup") != 0) {
                     continue;
                 }
+                // A group without a name is reported and made with the empty name.
                 Configuration::Group entry;
-                if (!NodeAttribute(group, "Name", entry.m_strName)) continue;  // a group needs its name
+                NodeAttribute(group, "Name", entry.m_strName);
                 for (const xmlNode* location = group->children; location != nullptr;
                      location = location->next) {
                     if (location->type != XML_ELEMENT_NODE ||
@@ -379,7 +388,7 @@ void OrvoResourceGroupManager::LoadResourceGroup(const OrvoString& name, unsigne
         GroupMissing(name, "OrvoResourceGroupManager::LoadResourceGroup");
         return;
     }
-    std::vector<OrvoResourcePtr> resources;
+    OrvoStdVector<OrvoResourcePtr> resources;
     for (auto& entry : group->m_mapResourceIndex) resources.push_back(entry.second.second);
     for (OrvoResourcePtr& resource : resources) {
         if (!resource.IsNull() && !resource->IsLoaded()) resource->Load(flags);
@@ -399,7 +408,7 @@ void OrvoResourceGroupManager::UnloadResourceGroup(const OrvoString& name) {
 }
 
 void OrvoResourceGroupManager::UnloadAllResourceGroups() {
-    std::vector<OrvoString> names;
+    OrvoStdVector<OrvoString> names;
     for (auto& entry : m_mapGroups) names.push_back(entry.first);
     for (const OrvoString& name : names) UnloadResourceGroup(name);
 }
@@ -410,7 +419,7 @@ void OrvoResourceGroupManager::RefreshResourceGroup(const OrvoString& name) {
         GroupMissing(name, "OrvoResourceGroupManager::RefreshResourceGroup");
         return;
     }
-    std::vector<std::pair<OrvoString, bool>> remembered;
+    OrvoStdVector<std::pair<OrvoString, bool>> remembered;
     for (ResourceLocation* location : group->m_listLocations) {
         remembered.push_back(std::make_pair(location->m_strPath, location->m_bRecursive));
     }
@@ -500,8 +509,8 @@ void OrvoResourceGroupManager::RemoveResourceLocation(const OrvoString& path, co
     // Files that left the location since it was indexed are no longer listed; when the archive
     // goes with this location, no entry may keep pointing at it or at its children.
     if (archives != nullptr && archives->GetUseCount(location->m_pArchive->GetName()) == 1) {
-        std::set<OrvoArchive*> going(location->m_pArchive->GetChildren().begin(),
-                                     location->m_pArchive->GetChildren().end());
+        OrvoStdSet<OrvoArchive*> going(location->m_pArchive->GetChildren().begin(),
+                                       location->m_pArchive->GetChildren().end());
         going.insert(location->m_pArchive);
         for (auto entry = group->m_mapResourceIndex.begin(); entry != group->m_mapResourceIndex.end();) {
             if (going.count(entry->second.first) == 0) {

@@ -1,16 +1,13 @@
 #pragma once
 
-#include <list>
-#include <map>
-#include <set>
 #include <utility>
-#include <vector>
 
 #include "Archive/OrvoArchive.h"
 #include "Archive/OrvoLoadManager.h"
 #include "Common/OrvoExport.h"
 #include "Common/OrvoHeap.h"
 #include "Common/OrvoSingleton.h"
+#include "Common/OrvoStdContainers.h"
 #include "Common/OrvoString.h"
 #include "Resource/OrvoResource.h"
 
@@ -33,9 +30,9 @@ public:
     struct ResourceGroup {
         ORVO_HEAP_OPERATORS
         OrvoString m_strName;
-        std::list<ResourceLocation*> m_listLocations;
-        std::map<OrvoString, std::pair<OrvoArchive*, OrvoResourcePtr>> m_mapResourceIndex;
-        std::map<OrvoString, std::pair<OrvoArchive*, OrvoString>> m_mapNonResourceIndex;
+        OrvoStdList<ResourceLocation*> m_listLocations;
+        OrvoStdMap<OrvoString, std::pair<OrvoArchive*, OrvoResourcePtr>> m_mapResourceIndex;
+        OrvoStdMap<OrvoString, std::pair<OrvoArchive*, OrvoString>> m_mapNonResourceIndex;
     };
 
     // The configuration is read from this file; a test or a tool may point it elsewhere
@@ -97,12 +94,12 @@ public:
     struct Configuration {
         struct Group {
             OrvoString m_strName;
-            std::vector<OrvoString> m_vecLocations;
+            OrvoStdVector<OrvoString> m_vecLocations;
         };
         OrvoString m_strPluginRoot;
         // The text of the "Render" element beside the plug-in location, trimmed.
         OrvoString m_strRenderBackEnd;
-        std::vector<Group> m_vecGroups;
+        OrvoStdVector<Group> m_vecGroups;
     };
     // Parses a configuration document held in memory; false (reported) when it is not one.
     static bool ParseConfiguration(const char* bytes, int size, Configuration& configuration);
@@ -110,10 +107,10 @@ public:
 private:
     bool readConfiguration(Configuration& configuration);
 
-    std::map<OrvoString, ResourceGroup*> m_mapGroups;
-    std::map<OrvoString, OrvoResourceManager*> m_mapResourceManagers;
+    OrvoStdMap<OrvoString, ResourceGroup*> m_mapGroups;
+    OrvoStdMap<OrvoString, OrvoResourceManager*> m_mapResourceManagers;
     OrvoString m_strPluginRoot;
     OrvoString m_strRenderBackEnd;
-    std::set<void*> m_setPlugins;
+    OrvoStdSet<void*> m_setPlugins;
     OrvoLoadProcess* m_pLoadProcess;
 };

@@ -61,7 +61,7 @@ void OrvoResourceManager::Remove(const OrvoResourcePtr& resource) {
 }
 
 void OrvoResourceManager::RemoveGroup(const OrvoString& group) {
-    std::vector<OrvoResourcePtr> matching;
+    OrvoStdVector<OrvoResourcePtr> matching;
     for (auto& entry : m_mapNames) {
         if (entry.second->GetGroup() == group) matching.push_back(entry.second);
     }

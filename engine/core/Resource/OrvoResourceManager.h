@@ -1,11 +1,9 @@
 #pragma once
 
-#include <map>
-#include <vector>
-
 #include "Common/OrvoExport.h"
 #include "Common/OrvoHeap.h"
 #include "Common/OrvoSharedPtr.h"
+#include "Common/OrvoStdContainers.h"
 #include "Common/OrvoString.h"
 #include "Resource/OrvoResource.h"
 
@@ -15,8 +13,9 @@ class ORVO_EXPORT OrvoResourceManager {
 public:
     ORVO_HEAP_OPERATORS
 
-    typedef std::map<unsigned int, OrvoResourcePtr> ResourceMap;
-    typedef std::map<OrvoString, OrvoResourcePtr> ResourceNameMap;
+    typedef OrvoStdMap<unsigned int, OrvoResourcePtr> ResourceMap;
+    typedef OrvoStdMap<OrvoString, OrvoResourcePtr> ResourceNameMap;
+    typedef OrvoStdVector<OrvoString> PatternList;
 
     OrvoResourceManager();
     virtual ~OrvoResourceManager();
@@ -35,7 +34,7 @@ public:
     virtual OrvoResourcePtr Get(const OrvoString& name, const OrvoString& group);
 
     const ResourceMap& GetResources() const { return m_mapResources; }
-    const std::vector<OrvoString>& GetPatterns() const { return m_vecPatterns; }
+    const PatternList& GetPatterns() const { return m_vecPatterns; }
 
 protected:
     virtual OrvoResource* createImpl(const OrvoString& name, unsigned int handle, const OrvoString& group,
@@ -44,7 +43,7 @@ protected:
 
     ResourceMap m_mapResources;
     ResourceNameMap m_mapNames;
-    std::vector<OrvoString> m_vecPatterns;
+    PatternList m_vecPatterns;
     unsigned int m_nNextHandle;
 
 private:

@@ -60,7 +60,7 @@ void OrvoShaderSourceManager::RegisterSerializer(const OrvoString& pattern,
 
 void OrvoShaderSourceManager::UnregisterSerializer(const OrvoString& pattern) {
     m_mapSerializers.erase(pattern);
-    for (std::vector<OrvoString>::iterator it = m_vecPatterns.begin(); it != m_vecPatterns.end(); ++it) {
+    for (PatternList::iterator it = m_vecPatterns.begin(); it != m_vecPatterns.end(); ++it) {
         if (*it == pattern) {
             m_vecPatterns.erase(it);
             break;

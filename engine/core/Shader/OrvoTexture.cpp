@@ -63,7 +63,7 @@ void OrvoTextureManager::RegisterSerializer(const OrvoString& pattern, OrvoTextu
 
 void OrvoTextureManager::UnregisterSerializer(const OrvoString& pattern) {
     m_mapSerializers.erase(pattern);
-    for (std::vector<OrvoString>::iterator it = m_vecPatterns.begin(); it != m_vecPatterns.end(); ++it) {
+    for (PatternList::iterator it = m_vecPatterns.begin(); it != m_vecPatterns.end(); ++it) {
         if (*it == pattern) {
             m_vecPatterns.erase(it);
             break;

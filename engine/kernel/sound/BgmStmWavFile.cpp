@@ -257,6 +257,8 @@ void CBgmStmWavFileMgr::Service(bool forced) {
         CBgmStmWavFile* slot = Slot(m_vecPlaying[i]);
         bool drop = !slot->stream || !slot->stream->IsPlaying(0);
         if (!drop && slot->loop && slot->remainingPlays > 0) {
+            // A damaged file's size shrinks to what decodes once the damage has been met.
+            slot->stream->GetDataSize(&slot->totalSize);
             unsigned cursor = 0;
             if (!slot->stream->GetCurrentPosition(&cursor, 0) || slot->bufferSize == 0 ||
                 slot->totalSize == 0) {

@@ -18,22 +18,40 @@ std::vector<std::unique_ptr<platform::AudioBuffer>> One(std::unique_ptr<platform
 }  // namespace
 
 CDSStreamBuffer::CDSStreamBuffer(CDirectSound* device, std::unique_ptr<platform::AudioBuffer> ring,
-                                 CSoundRes* reader, unsigned blockSize)
+                                 CSoundRes* reader, unsigned blockSize, bool notifyMode)
     : CDSBuffer(device, One(std::move(ring)), reader, false),
-      m_lock(device->GetMixer()->Mutex()),
+      m_bNotifyMode(notifyMode),
       m_nBlockSize(blockSize) {
-    Fill(m_vecBuffers.front().get());
-    m_vecBuffers.front()->SetRefillHook([this] { SoundStreamTimeFunc(); });
+    platform::AudioBuffer* buffer = m_vecBuffers.front().get();
+    Fill(buffer);
+    if (!m_bNotifyMode) {
+        buffer->SetRefillHook([this] { SoundStreamTimeFunc(); });
+        return;
+    }
+    // The last byte of each block: passing it means the block has been played.
+    buffer->SetPositionNotify({blockSize - 1, 2 * blockSize - 1, 3 * blockSize - 1}, [this] { Signal(); });
+    m_thread = std::thread(&CDSStreamBuffer::NotifyThreadProc, this);
 }
 
 CDSStreamBuffer::~CDSStreamBuffer() {
     Stop(0);
-    m_vecBuffers.front()->SetRefillHook(nullptr);
+    platform::AudioBuffer* buffer = m_vecBuffers.front().get();
+    if (m_bNotifyMode) {
+        buffer->SetPositionNotify({}, nullptr);
+        {
+            std::lock_guard<std::mutex> lock(m_eventMutex);
+            m_bQuit = true;
+        }
+        m_event.notify_all();
+        if (m_thread.joinable()) m_thread.join();
+    } else {
+        buffer->SetRefillHook(nullptr);
+    }
 }
 
 int CDSStreamBuffer::Play(long volume, bool loop, long pan, long frequency) {
     const int result = CDSBuffer::Play(volume, loop, pan, frequency);
-    if (result >= 0) InstallTimer();
+    if (result >= 0 && !m_bNotifyMode) InstallTimer();
     return result;
 }
 
@@ -46,12 +64,12 @@ bool CDSStreamBuffer::PlayBuffer(platform::AudioBuffer* buffer, bool loop) {
 
 bool CDSStreamBuffer::Resume(int index, bool* restored) {
     const bool result = CDSBuffer::Resume(index, restored);
-    if (result) InstallTimer();
+    if (result && !m_bNotifyMode) InstallTimer();
     return result;
 }
 
 bool CDSStreamBuffer::Stop(int index) {
-    UninstallTimer();
+    if (!m_bNotifyMode) UninstallTimer();
     return CDSBuffer::Stop(index);
 }
 
@@ -64,8 +82,10 @@ bool CDSStreamBuffer::Reset(int index) {
     if (m_vecBuffers.empty() || !m_pReader) return false;
     std::lock_guard<std::recursive_mutex> lock(m_lock);
     Pause(0);
+    ++m_nResets;  // a notification still on its way belongs to the play before
     m_nWriteOffset = 0;
     m_bEndReached = false;
+    m_nLastPlayPosition = 0;
     m_nPlayedBytes = 0;
     m_nPasses = 0;
     Fill(m_vecBuffers.front().get());
@@ -140,11 +160,87 @@ void CDSStreamBuffer::SoundStreamTimeFunc() {
         ring->Unlock();
     }
     m_nWriteOffset = (m_nWriteOffset + delta) % size;
+    // The reader's size may shrink while it plays (a damaged file ends where decoding stopped).
     const unsigned total = m_pReader->GetPcmSize();
-    if (total > 0 && m_nPlayedBytes >= total) {
+    if (total == 0) {
+        if (m_bEndReached) Pause(0);
+    } else if (m_nPlayedBytes >= total) {
         ++m_nPasses;
         m_nPlayedBytes %= total;
         if (m_bEndReached) Pause(0);
+    }
+}
+
+bool CDSStreamBuffer::HandleWaveStreamNotification(unsigned resets) {
+    if (m_vecBuffers.empty() || !m_pReader) {
+        SND_FATAL(ORVO_SND_SRC_DSOUND);
+        return false;
+    }
+    std::lock_guard<std::recursive_mutex> lock(m_lock);
+    if (resets != m_nResets.load()) return true;
+    platform::AudioBuffer* ring = m_vecBuffers.front().get();
+    bool lost = false;
+    RestoreBuffer(ring, &lost);
+    if (lost) {
+        Fill(ring);
+        return true;
+    }
+    void* first = nullptr;
+    void* second = nullptr;
+    unsigned firstBytes = 0;
+    unsigned secondBytes = 0;
+    if (!ring->Lock(m_nWriteOffset, m_nBlockSize, &first, &firstBytes, &second, &secondBytes) ||
+        secondBytes > 0) {
+        SND_FATAL(ORVO_SND_SRC_DSOUND);
+        return false;
+    }
+    FillRegion(static_cast<unsigned char*>(first), firstBytes);
+    ring->Unlock();
+    const unsigned size = ring->Size();
+    const unsigned cursor = ring->GetPlayCursor();
+    m_nPlayedBytes +=
+        cursor >= m_nLastPlayPosition ? cursor - m_nLastPlayPosition : cursor + size - m_nLastPlayPosition;
+    m_nLastPlayPosition = cursor;
+    const unsigned total = m_pReader->GetPcmSize();
+    if (total == 0 || m_nPlayedBytes >= total) {
+        if (total > 0) {
+            ++m_nPasses;
+            m_nPlayedBytes %= total;
+        }
+        if (m_bEndReached) ring->Stop();
+    }
+    m_nWriteOffset = (m_nWriteOffset + m_nBlockSize) % size;
+    return true;
+}
+
+void CDSStreamBuffer::Signal() {
+    {
+        std::lock_guard<std::mutex> lock(m_eventMutex);
+        m_bSignalled = true;
+        ++m_nSignals;
+        m_nSignalResets = m_nResets.load();
+    }
+    m_event.notify_one();
+}
+
+bool CDSStreamBuffer::AreNotificationsSettled() const {
+    std::lock_guard<std::mutex> lock(m_eventMutex);
+    return m_nSettled == m_nSignals;
+}
+
+void CDSStreamBuffer::NotifyThreadProc() {
+    std::unique_lock<std::mutex> lock(m_eventMutex);
+    for (;;) {
+        m_event.wait(lock, [this] { return m_bSignalled || m_bQuit; });
+        if (m_bQuit) return;
+        // Auto-reset: signals that came before this wake are served by one refill.
+        m_bSignalled = false;
+        const unsigned seen = m_nSignals;
+        const unsigned resets = m_nSignalResets;
+        lock.unlock();
+        HandleWaveStreamNotification(resets);
+        lock.lock();
+        m_nSettled = seen;
     }
 }
 

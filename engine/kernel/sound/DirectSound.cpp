@@ -1,5 +1,7 @@
 #include "sound/DirectSound.h"
 
+#include <cstring>
+
 #include "sound/DSStreamBuffer.h"
 #include "sound/SoundReport.h"
 
@@ -131,24 +133,50 @@ CDSBuffer* CDirectSound::CreateBuffer(const void* source, bool isOgg, bool fromF
     } else {
         controls |= platform::kAudioControlPan;
     }
-    platform::AudioMixer& mixer = m_pDevice->Mixer();
-    std::vector<std::unique_ptr<platform::AudioBuffer>> buffers;
-    buffers.push_back(mixer.CreateBuffer(ToAudioFormat(format), reader->GetPcmSize(), controls));
-    if (!buffers.front()) {
+    // Decoded first, so that the buffer holds what really decodes: a damaged file plays up to
+    // where its data ends (the reader reports the damage), as a stream of it does.
+    std::vector<unsigned char> pcm;
+    if (!DecodeWhole(reader, &pcm)) {
         delete reader;
         return nullptr;
     }
-    // Duplicates share the first buffer's data; filling it fills them all.
-    for (unsigned i = 0; i < duplicates; ++i) buffers.push_back(mixer.Duplicate(*buffers.front()));
-    platform::AudioBuffer* first = buffers.front().get();
-    CDSBuffer* result = new CDSBuffer(this, std::move(buffers), reader, with3D);
-    if (!result->Fill(first)) {
-        SndConsolePrint("ORVO: sound data ended before its declared size.\n");
-        delete result;
+    platform::AudioMixer& mixer = m_pDevice->Mixer();
+    std::vector<std::unique_ptr<platform::AudioBuffer>> buffers;
+    buffers.push_back(mixer.CreateBuffer(ToAudioFormat(format), static_cast<unsigned>(pcm.size()), controls));
+    if (!buffers.front()) {
+        SndConsolePrint("ORVO: sound data is shorter than one sample frame.\n");
+        delete reader;
         return nullptr;
     }
+    void* region = nullptr;
+    unsigned bytes = 0;
+    if (buffers.front()->Lock(0, buffers.front()->Size(), &region, &bytes, nullptr, nullptr)) {
+        std::memcpy(region, pcm.data(), bytes);
+        buffers.front()->Unlock();
+    }
+    // Duplicates share the first buffer's data.
+    for (unsigned i = 0; i < duplicates; ++i) buffers.push_back(mixer.Duplicate(*buffers.front()));
     SndConsolePrint("ORVO: DuplicateSoundBuffer[%d]\n", static_cast<int>(duplicates));
-    return result;
+    return new CDSBuffer(this, std::move(buffers), reader, with3D);
+}
+
+bool CDirectSound::DecodeWhole(CSoundRes* reader, std::vector<unsigned char>* pcm) {
+    const uint32_t declared = reader->GetPcmSize();
+    pcm->resize(declared);
+    uint32_t done = 0;
+    if (reader->Reset()) {
+        while (done < declared) {
+            const int got = reader->Read(pcm->data() + done, static_cast<int>(declared - done));
+            if (got <= 0) break;
+            done += static_cast<uint32_t>(got);
+        }
+    }
+    pcm->resize(done);
+    if (done == 0) {
+        SndConsolePrint("ORVO: no sound data decodes.\n");
+        return false;
+    }
+    return true;
 }
 
 CDSStreamBuffer* CDirectSound::CreateStreamBuffer(const void* source, bool isOgg, bool fromFile, long length,
@@ -177,7 +205,7 @@ CDSStreamBuffer* CDirectSound::CreateStreamBuffer(const void* source, bool isOgg
         delete reader;
         return nullptr;
     }
-    return new CDSStreamBuffer(this, std::move(buffer), reader, block);
+    return new CDSStreamBuffer(this, std::move(buffer), reader, block, m_bStreamCtlByPosNotify);
 }
 
 bool CDirectSound::Set3DListenerPosition(float x, float y, float z) {

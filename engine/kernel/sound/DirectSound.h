@@ -52,12 +52,15 @@ public:
     bool IsFileFromRes() const { return m_bFileFromRes; }
     void SetFileFromRes(bool value) { m_bFileFromRes = value; }
 
-    // The mixer, null before Initialize made the device. Headless machines pull it by hand.
+    // The mixer and the audio output, null before Initialize made the device. A headless output
+    // is pulled by its timer at the output rate.
     platform::AudioMixer* GetMixer() { return m_pDevice ? &m_pDevice->Mixer() : nullptr; }
+    platform::AudioDevice* GetAudioDevice() { return m_pDevice.get(); }
     bool HasListener() const { return m_bListener; }
 
 private:
     CSoundRes* MakeReader(const void* source, bool isOgg, bool fromFile, long length);
+    static bool DecodeWhole(CSoundRes* reader, std::vector<unsigned char>* pcm);
     bool GetVector(const platform::AudioVector platform::AudioListenerParams::*field, ORVO_SVector* out,
                    bool readBack);
 

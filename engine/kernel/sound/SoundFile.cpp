@@ -107,14 +107,18 @@ bool CWaveFile::ReadAt(uint64_t offset, void* buffer, uint32_t bytes) {
 
 // Walks the chunks of the RIFF form from its start; a chunk whose size runs past the form
 // ends the walk as a failure, since nothing after it can be trusted.
-bool CWaveFile::FindChunk(const char id[4], uint64_t* body, uint32_t* size) {
+bool CWaveFile::FindChunk(const char id[4], uint64_t* body, uint32_t* size, bool* broken) {
+    if (broken) *broken = false;
     uint64_t position = 12;
     while (position + 8 <= m_nRiffEnd) {
         uint8_t header[8];
         if (!ReadAt(position, header, 8)) return false;
         const uint32_t chunkSize = platform::ByteReader(header, sizeof header).U32At(4);
         const uint64_t chunkBody = position + 8;
-        if (chunkSize > m_nRiffEnd - chunkBody) return false;
+        if (chunkSize > m_nRiffEnd - chunkBody) {
+            if (broken) *broken = true;
+            return false;
+        }
         if (std::memcmp(header, id, 4) == 0) {
             *body = chunkBody;
             *size = chunkSize;
@@ -134,8 +138,12 @@ bool CWaveFile::ReadHeader(const char* name) {
     m_nRiffEnd = std::min<uint64_t>(8ull + platform::ByteReader(riff, sizeof riff).U32At(4), m_nSourceSize);
     uint64_t body = 0;
     uint32_t size = 0;
-    if (!FindChunk("fmt ", &body, &size) || size < 16) {
-        SndConsolePrint("ORVO: The file[%s] has no usable fmt chunk.\n", name);
+    bool broken = false;
+    if (!FindChunk("fmt ", &body, &size, &broken) || size < 16) {
+        if (broken)
+            SndConsolePrint("ORVO: The file[%s] is truncated or a chunk size in it lies.\n", name);
+        else
+            SndConsolePrint("ORVO: The file[%s] has no usable fmt chunk.\n", name);
         return false;
     }
     uint8_t fmt[18] = {};
@@ -199,7 +207,18 @@ bool CWaveFile::Open(const void* source, bool fromFile, long length) {
         }
         m_nSourceSize = static_cast<uint64_t>(ftello(m_pFile));
     }
-    if (!ReadHeader(name) || !Reset()) {
+    if (!ReadHeader(name)) {
+        Close();
+        return false;
+    }
+    const DataChunk data = FindData();
+    if (data != DataChunk::Found) {
+        if (data == DataChunk::Broken)
+            SndConsolePrint("ORVO: The file[%s] is truncated or a chunk size in it lies.\n", name);
+        else if (data == DataChunk::TooLarge)
+            SndConsolePrint("ORVO: The file[%s] holds more sound data than a buffer can.\n", name);
+        else
+            SndConsolePrint("ORVO: The file[%s] has no data chunk.\n", name);
         Close();
         return false;
     }
@@ -209,14 +228,19 @@ bool CWaveFile::Open(const void* source, bool fromFile, long length) {
 }
 
 bool CWaveFile::Reset() {
-    if (!m_pFile && !m_pImage) return false;
+    return FindData() == DataChunk::Found;
+}
+
+CWaveFile::DataChunk CWaveFile::FindData() {
+    if (!m_pFile && !m_pImage) return DataChunk::Absent;
     uint64_t body = 0;
     uint32_t size = 0;
-    if (!FindChunk("data", &body, &size)) return false;
-    if (size > kSndMaxPcmSize) return false;
+    bool broken = false;
+    if (!FindChunk("data", &body, &size, &broken)) return broken ? DataChunk::Broken : DataChunk::Absent;
+    if (size > kSndMaxPcmSize) return DataChunk::TooLarge;
     m_nDataOffset = body;
     m_nDataLeft = size;
-    return true;
+    return DataChunk::Found;
 }
 
 int CWaveFile::Read(void* buffer, int bytes) {
@@ -299,6 +323,7 @@ bool COggFile::OpenFromResource(const char* path) {
 
 bool COggFile::FinishOpen(const char* name) {
     const char* shown = name ? name : "memory image";
+    m_name = shown;
     vorbis_info* info = ov_info(&m_vf, -1);
     const ogg_int64_t total = ov_pcm_total(&m_vf, -1);
     if (!ov_seekable(&m_vf) || !info || total == OV_EINVAL || total < 0) {
@@ -329,7 +354,7 @@ bool COggFile::FinishOpen(const char* name) {
     if (!Reset()) return false;
     if (name)
         SndConsolePrint("ORVO: PCM data size of Ogg file[%s](%dch) is %d.\n", name, info->channels,
-                        static_cast<int>(m_nPcmSize));
+                        static_cast<int>(m_nPcmSize.load()));
     return true;
 }
 
@@ -353,9 +378,11 @@ int COggFile::Read(void* buffer, int bytes) {
             int section = 0;
             const long got = ov_read(&m_vf, m_decode, sizeof(m_decode), 0, 2, 1, &section);
             if (got == OV_HOLE && ++holes < 16) continue;
-            // A decoding error or an early end of the stream ends the data here; the caller
-            // sees a short read, never garbage.
-            if (got < 1) break;
+            // A decoding error or an early end of the stream ends the data here, for good.
+            if (got < 1) {
+                MarkDamaged(m_nReadPos + copied);
+                break;
+            }
             m_nDecodePos = 0;
             m_nDecodeBytes = static_cast<int>(got);
         }
@@ -369,11 +396,21 @@ int COggFile::Read(void* buffer, int bytes) {
     return static_cast<int>(copied);
 }
 
+void COggFile::MarkDamaged(uint32_t decoded) {
+    SndConsolePrint("ORVO: The Ogg file[%s] is damaged: %u of its %u PCM bytes decode, and it ends there.\n",
+                    m_name.c_str(), decoded, m_nPcmSize.load());
+    m_bDamaged = true;
+    m_nPcmSize = decoded;
+}
+
 void COggFile::Close() {
     if (m_bOpen) ov_clear(&m_vf);
     m_bOpen = false;
+    m_bDamaged = false;
+    m_name.clear();
     std::memset(&m_vf, 0, sizeof(m_vf));
     m_format = SndWaveFormat();
-    m_nPcmSize = m_nReadPos = 0;
+    m_nPcmSize = 0;
+    m_nReadPos = 0;
     m_nDecodePos = m_nDecodeBytes = 0;
 }

@@ -6,6 +6,7 @@
 
 #include <vorbis/vorbisfile.h>
 
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -48,6 +49,8 @@ protected:
     bool m_bReadFromRes = false;
 };
 
+// A file whose chunks run past its end (truncated, or a size that lies) is refused with a report,
+// as every other refusal is.
 class ORVO_EXPORT CWaveFile : public CSoundRes {
 public:
     CWaveFile() = default;
@@ -64,7 +67,11 @@ public:
 private:
     bool ReadAt(uint64_t offset, void* buffer, uint32_t bytes);
     bool ReadHeader(const char* name);
-    bool FindChunk(const char id[4], uint64_t* body, uint32_t* size);
+    // False when the chunk is not there; *broken tells a chunk that runs past the end.
+    bool FindChunk(const char id[4], uint64_t* body, uint32_t* size, bool* broken = nullptr);
+    enum class DataChunk { Found, Absent, Broken, TooLarge };
+    // Positions on the first byte of the data chunk.
+    DataChunk FindData();
 
     FILE* m_pFile = nullptr;
     const uint8_t* m_pImage = nullptr;
@@ -77,6 +84,8 @@ private:
     uint32_t m_nPcmSize = 0;
 };
 
+// A stream damaged in the middle decodes up to the damage: the first read that meets it reports
+// it, and from then on the decoded size is what came before it, so the sound ends there.
 class ORVO_EXPORT COggFile : public CSoundRes {
 public:
     COggFile() = default;
@@ -86,17 +95,22 @@ public:
     void Close() override;
     bool Reset() override;
     int Read(void* buffer, int bytes) override;
+    bool IsDamaged() const { return m_bDamaged; }
     uint32_t GetPcmSize() const override { return m_nPcmSize; }
     const SndWaveFormat* GetFormat() const override { return m_bOpen ? &m_format : nullptr; }
     virtual bool OpenFromResource(const char* path);
 
 private:
     bool FinishOpen(const char* name);
+    void MarkDamaged(uint32_t decoded);
 
     OggVorbis_File m_vf{};
     bool m_bOpen = false;
+    bool m_bDamaged = false;
+    std::string m_name;  // for reports: the path, or "memory image"
     SndWaveFormat m_format;
-    uint32_t m_nPcmSize = 0;
+    // Shrinks when damage is met; the owner of the reader may read it from another thread.
+    std::atomic<uint32_t> m_nPcmSize{0};
     uint32_t m_nReadPos = 0;
     char m_decode[2048];
     int m_nDecodePos = 0;

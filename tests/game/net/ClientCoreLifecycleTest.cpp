@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "net/ClientCore.h"
 #include "net/ClientSocketEngine.h"
@@ -129,6 +131,37 @@ TEST_F(ClientCoreLifecycle, AFullSendBufferKeepsUnsentBytesInOrder) {
     for (size_t i = 0; i < indices.size(); ++i) EXPECT_EQ(indices[i], i + 1);
     EXPECT_EQ(peer.At(0).failure, ONC::RESULT_OK);
     EXPECT_EQ(core.GetStatus(), ONC::kStatusConnected);
+}
+
+TEST_F(ClientCoreLifecycle, AServerThatStopsReadingIsDroppedOnceTheBacklogPassesItsLimit) {
+    EXPECT_EQ(core.TcpUnsentLimit(), ONC::ClientConnection::kDefaultUnsentLimit);
+    EXPECT_GE(ONC::ClientConnection::kDefaultUnsentLimit, 1u << 20);
+    EXPECT_LE(ONC::ClientConnection::kDefaultUnsentLimit, 64u << 20);
+    const uint32_t limit = 256 * 1024;
+    core.SetTcpSendBuffer(4096);
+    core.SetTcpUnsentLimit(limit);
+    ASSERT_TRUE(ConnectToPeer());
+    peer.SetReading(false);
+    const Bytes filler = orvotest::PatternBytes(8000, 3);
+    uint64_t mostWaiting = 0;
+    int frames = 0;
+    for (; frames < 400 && core.GetStatus() == ONC::kStatusConnected; ++frames) {
+        for (int m = 0; m < 10; ++m) {
+            KOGMessage message(0x8100);
+            message.Append(filler.data(), static_cast<uint32_t>(filler.size()));
+            core.Send(message);
+        }
+        if (ONC::ClientConnection* c = core.Connection())
+            mostWaiting = std::max<uint64_t>(mostWaiting, uint64_t{c->UnsentLength()} + c->PendingLength());
+        peer.Step(0);
+        core.Poll();
+    }
+    EXPECT_EQ(core.GetStatus(), ONC::kStatusClosed) << frames << " frames";
+    EXPECT_EQ(core.Connector(), nullptr);
+    EXPECT_LE(mostWaiting, limit + ONC::kPackageOverhead);
+    EXPECT_TRUE(reporter.ends().empty());
+    const std::vector<std::string> debug = reporter.debug();
+    EXPECT_NE(std::find(debug.begin(), debug.end(), "Send-> No buffer space is available."), debug.end());
 }
 
 TEST_F(ClientCoreLifecycle, RepeatedReconnectsKeepSmallConnectionIds) {

@@ -162,7 +162,7 @@ TEST_F(KOGCatalogue, FieldSelectedHandlers) {
     EXPECT_EQ(client.calls.back().Text(), "OnMSG_Chat_Msg(8,'Sys','hi',4,7)");
     // The page mark, the star point mark and the club mail kind choose the handler.
     KOGFeed(0x8042, KOGEncode(0x8042, KOGBodyValues().I(0, 6).I(1, 2).I(2, 1).I(3, 0).I(5, 1)));
-    EXPECT_EQ(client.calls.back().Text(), "OnGamePlayerPageMarked(6,2,1,0,null)");
+    EXPECT_EQ(client.calls.back().Text(), "OnGamePlayerPageMarked(6,2,1,0,ptr)");
     KOGFeed(0x805F, KOGEncode(0x805F, KOGBodyValues().I(0, 1).I(1, 2).I(2, 5)));
     EXPECT_EQ(client.calls.back().Text(), "OnGameChangeStarPointResultMarked(1,2,1)");
     KOGFeed(0x80B5, KOGEncode(0x80B5, KOGBodyValues().I(0, 4).I(1, 2)));

@@ -153,6 +153,46 @@ TEST_F(KOGFamilies, RoomInformationRecordWidensTheSecondByteAndPointsAtTheData) 
     EXPECT_EQ(client.roomData, (std::vector<uint8_t>{9, 8}));
 }
 
+TEST_F(KOGFamilies, EmptyListsAndRoomDataAreStillPassedByAddress) {
+    struct Case {
+        uint16_t id;
+        std::vector<uint8_t> body;
+        std::string expected;
+    } cases[] = {
+        {0x808F, {0, 0, 0, 0, 0, 0, 5, 0}, "OnAIInfo(0,5,ptr)"},
+        {0x2037, {0, 0, 0, 0, 0, 0, 0, 0}, "OnMSG_ShopList(0,ptr)"},
+        {0x8042, {0, 0, 0, 0, 6, 0, 0, 2, 1, 0, 0, 0}, "OnGamePlayerPage(6,2,1,0,ptr)"},
+        // A body that stops before where the records would start still gives an address.
+        {0x8042, {0, 0, 0, 0, 6, 0, 0, 2, 1, 0}, "OnGamePlayerPage(6,2,1,0,ptr)"},
+        // The lobby's room data of length 0 is passed as null, as before.
+        {0x2030, {1, 0, 0, 0, 0, 0, 0, 0}, "OnMSG_Lobby_RoomDataUpdate(1,0,null)"},
+    };
+    for (const Case& c : cases) {
+        client.calls.clear();
+        EXPECT_EQ(KOGFeed(c.id, c.body), KOGDispatchResult::Handled) << std::hex << c.id;
+        ASSERT_EQ(client.calls.size(), 1u) << std::hex << c.id;
+        EXPECT_EQ(client.calls[0].Text(), c.expected);
+    }
+    // Room information without room data points where the data would begin.
+    const std::vector<uint8_t> room(80, 0);
+    KOGFeed(0x201E, room);
+    EXPECT_EQ(client.room.data, room.data() + 80);
+    EXPECT_EQ(client.room.dataLength, 0u);
+}
+
+TEST_F(KOGFamilies, SetItemPartCountIsUnsigned) {
+    // 0x8001 parts: a negative count if it were read as signed.
+    const uint32_t parts = 0x8001;
+    std::vector<uint8_t> b(16 + size_t{parts} * 152, 0);
+    KOGPut16(&b[4], uint16_t(parts));
+    KOGPut32(&b[8], 77);
+    EXPECT_EQ(KOGFeed(0x80DB, b), KOGDispatchResult::Handled);
+    EXPECT_EQ(client.calls.back().Text(), "OnSeparateItemOK(77,32769,ptr)");
+    // A count the body does not hold drops the message.
+    b.resize(16 + 152);
+    EXPECT_EQ(KOGFeed(0x80DB, b), KOGDispatchResult::Dropped);
+}
+
 TEST_F(KOGFamilies, SingleRecordsAreHandedOverAndAHandlerFailureIsReported) {
     struct Throwing : CapturingClient {
         using CapturingClient::CapturingClient;

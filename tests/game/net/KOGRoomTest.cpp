@@ -167,6 +167,14 @@ TEST_F(KOGRoom, ControlRecordsStartAndEndAMatch) {
     EXPECT_EQ(client.m_nRandomSeed, 7u);
     ControlRecord({1, 0, 30, 5, 6});
     EXPECT_EQ(client.Last("OnGameRoomData")->Text(), "OnGameRoomData(30,ptr,2)");
+    // The end of a match hands over the record's data, also when the record has none.
+    client.m_bFrameMode = 0;
+    for (std::vector<uint8_t> end : {std::vector<uint8_t>{7}, {7, 0}, {7, 0, 9}}) {
+        client.calls.clear();
+        ControlRecord(end);
+        ASSERT_NE(client.Last("OnGameEnd"), nullptr) << end.size();
+        EXPECT_EQ(client.Last("OnGameEnd")->Text(), "OnGameEnd(ptr)") << end.size();
+    }
 }
 
 TEST_F(KOGRoom, FrameBatchGoesOutOncePerPackage) {

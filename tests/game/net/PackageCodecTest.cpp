@@ -195,7 +195,7 @@ TEST(PackageCodec, UdpIgnoresTheIndexButCountsPackages) {
     EXPECT_EQ(SeenMessages()[0].sender, "127.0.0.1:5");
 }
 
-TEST(PackageCodec, DeflatedBodiesInflateToTheirStatedSizeOrAreRejected) {
+TEST(PackageCodec, DeflatedBodiesArePassedAsTheyInflateOrRejectedWhenTheyDoNot) {
     // 65,535 bytes, the most a header can state, filling the inflate buffer.
     Bytes body(65535);
     for (size_t i = 0; i < body.size(); ++i) body[i] = static_cast<uint8_t>(i % 251);
@@ -211,25 +211,39 @@ TEST(PackageCodec, DeflatedBodiesInflateToTheirStatedSizeOrAreRejected) {
     struct Case {
         const char* name;
         void (*spoil)(Bytes& message);
+        uint32_t result;
     };
     const Case cases[] = {
+        // A stated size that lies: the body goes on with the length it inflated to.
         {"stated size larger",
-         [](Bytes& m) { ONC::StoreUInt16(m.data() + 6, ONC::LoadUInt16(m.data() + 6) + 1); }},
+         [](Bytes& m) { ONC::StoreUInt16(m.data() + 6, ONC::LoadUInt16(m.data() + 6) + 1); }, ONC::RESULT_OK},
         {"stated size smaller",
-         [](Bytes& m) { ONC::StoreUInt16(m.data() + 6, ONC::LoadUInt16(m.data() + 6) - 1); }},
+         [](Bytes& m) { ONC::StoreUInt16(m.data() + 6, ONC::LoadUInt16(m.data() + 6) - 1); }, ONC::RESULT_OK},
+        {"stated size zero", [](Bytes& m) { ONC::StoreUInt16(m.data() + 6, 0); }, ONC::RESULT_OK},
+        // A body that does not inflate completely is refused.
         {"packed length past the message",
-         [](Bytes& m) { ONC::StoreUInt16(m.data() + 4, ONC::LoadUInt16(m.data() + 4) + 1); }},
-        {"corrupt stream", [](Bytes& m) { m[14] ^= 0xFF; }},
+         [](Bytes& m) { ONC::StoreUInt16(m.data() + 4, ONC::LoadUInt16(m.data() + 4) + 1); },
+         ONC::RESULT_MODIFY},
+        {"stream cut short",
+         [](Bytes& m) { ONC::StoreUInt16(m.data() + 4, ONC::LoadUInt16(m.data() + 4) - 3); },
+         ONC::RESULT_MODIFY},
+        {"corrupt stream", [](Bytes& m) { m[14] ^= 0xFF; }, ONC::RESULT_MODIFY},
     };
+    const Bytes inflated = orvotest::PatternBytes(300, 5);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         orvotest::ScopedEmits emits({0x40});
         ONC::PackageCodec sender;
         ONC::PackageCodec receiver;
-        Bytes message = orvotest::DeflatedMessageBytes(0x40, orvotest::PatternBytes(300, 5));
+        Bytes message = orvotest::DeflatedMessageBytes(0x40, inflated);
         c.spoil(message);
-        EXPECT_EQ(UnpackAll(receiver, PackageOf(sender, message)), ONC::RESULT_MODIFY);
-        EXPECT_TRUE(SeenMessages().empty());
+        EXPECT_EQ(UnpackAll(receiver, PackageOf(sender, message)), c.result);
+        if (c.result == ONC::RESULT_OK) {
+            ASSERT_EQ(SeenMessages().size(), 1u);
+            EXPECT_EQ(SeenMessages()[0].body, inflated);
+        } else {
+            EXPECT_TRUE(SeenMessages().empty());
+        }
     }
 }
 

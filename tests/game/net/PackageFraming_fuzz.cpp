@@ -1,13 +1,14 @@
 // Feeds arbitrary byte streams to the unframing and dispatch of the network library: as TCP
 // bytes cut into receives at places the input chooses, as UDP datagrams, and (to get past the
-// checksum) as message runs that a codec frames first.
+// checksum) as message runs that a codec frames first. The real catalogue is registered, so
+// what unframes reaches the readers of the messages and the client's handlers behind them.
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
-#include "net/MessageDispatch.h"
+#include "game/net/KOGTestClient.h"
 #include "net/NetReport.h"
 #include "net/PackageCodec.h"
 #include "net/TcpConnection.h"
@@ -16,35 +17,27 @@
 
 namespace {
 
-uint32_t g_sink;
+// The client registers every message of the catalogue when it is made.
+struct Client {
+    KOGFakePort port;
+    KOGRecordingClient client{&port};
+};
 
-// Reads the body the way emit callbacks do: fixed fields, a counted text, a text to the end.
-void ReadBody(const uint8_t* body, uint32_t length) {
-    ONC::BodyReader reader(body, length);
-    g_sink += reader.UInt32(0) + reader.UInt16(4) + reader.UInt8(6);
-    uint32_t next = 0;
-    g_sink += static_cast<uint32_t>(reader.CountedText(8, &next).size());
-    g_sink += static_cast<uint32_t>(reader.TextToEnd(next).size() + reader.FixedText(0, 64).size());
-    if (length) g_sink += body[length - 1];
+Client& TheClient() {
+    static Client* client = [] {
+        // An end of the process that the input provokes returns instead of ending the run.
+        platform::SetFatalErrorHandler([](std::string_view) {});
+        return new Client;
+    }();
+    return *client;
 }
 
-void Tcp(const uint8_t* body, uint32_t length, ONC::ClientConnection*, const ONC::MessageHeader&, uint32_t) {
-    ReadBody(body, length);
-}
-
-void Udp(const uint8_t* body, uint32_t length, ONC::ClientUdpEndpoint*, const ONC::NetAddress&,
-         const ONC::MessageHeader&, uint32_t) {
-    ReadBody(body, length);
-}
-
-bool Setup() {
-    // An end of the process that the input provokes returns instead of ending the run.
-    platform::SetFatalErrorHandler([](std::string_view) {});
-    for (uint16_t id = 0; id < 32; ++id) {
-        ONC::MessageDispatchTable::Instance().SetTcp(id, &Tcp);
-        ONC::MessageDispatchTable::Instance().SetUdp(id, &Udp);
-    }
-    return true;
+// What handlers keep between inputs is let go, so one input cannot make the next one slow.
+void Forget(Client& c) {
+    c.client.calls.clear();
+    c.port.sent.clear();
+    c.port.log.clear();
+    if (c.client.m_IncomingFrames.BoxCount() > 64) c.client.ResetFrameSync();
 }
 
 void FeedTcp(const uint8_t* data, size_t size, uint8_t cut) {
@@ -72,8 +65,7 @@ void FeedUdp(const uint8_t* data, size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static bool ready = Setup();
-    (void)ready;
+    Client& client = TheClient();
     platform::ReportSilencer quiet;
     if (size < 1) return 0;
     const uint8_t mode = data[0];
@@ -94,5 +86,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FeedTcp(data, size, mode);
         FeedUdp(data, size);
     }
+    Forget(client);
     return 0;
 }

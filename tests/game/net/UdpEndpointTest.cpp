@@ -90,6 +90,22 @@ TEST_F(UdpEndpointTest, DatagramsAreUnpackedOneByOneAndABadOneDropsOnlyItself) {
     EXPECT_TRUE(reporter.boxes().empty());
 }
 
+TEST_F(UdpEndpointTest, AFloodIsReadAFixedBudgetPerFrameAndTheRestLater) {
+    orvotest::ScopedEmits emits({}, {0x2003});
+    ONC::ClientUdpEndpoint* endpoint = core.OpenUdpAt("127.0.0.1", 0);
+    ASSERT_NE(endpoint, nullptr);
+    const uint16_t port = endpoint->BoundPort();
+    const size_t flood = 3 * ONC::UdpEndpoint::kDatagramsPerPoll + 10;
+    for (size_t i = 0; i < flood; ++i)
+        peer.SendTo(port, orvotest::PackageOf(peer.codec, MessageBytes(0x2003, {uint8_t(i)})));
+    core.Poll();
+    EXPECT_EQ(SeenMessages().size(), ONC::UdpEndpoint::kDatagramsPerPoll);
+    core.Poll();
+    EXPECT_EQ(SeenMessages().size(), 2 * ONC::UdpEndpoint::kDatagramsPerPoll);
+    ASSERT_TRUE(PollUntil(flood));
+    for (size_t i = 0; i < flood; ++i) ASSERT_EQ(SeenMessages()[i].body, Bytes({uint8_t(i)})) << i;
+}
+
 TEST_F(UdpEndpointTest, EachMessageLeavesAloneInItsOwnPackage) {
     orvotest::ScopedEmits emits({}, {0x2002});
     EXPECT_FALSE(core.SendUdp(peer.Address(), KOGMessage(0x2002)));  // no endpoint yet

@@ -140,6 +140,41 @@ TEST_F(OrvoArchiveTest, PathsCannotLeaveTheFolder) {
     EXPECT_FALSE(media->GetFileInfo("ok.txt").IsNull());
 }
 
+// Packs and zips below folders with capitals: the children are named in lower case like every
+// archive, and their files open by path in any letter case, as loose files do.
+TEST_F(OrvoArchiveTest, ChildArchivesInFoldersWithCapitalsOpenByPathInAnyCase) {
+    PackBuilder pack;
+    pack.Add("x.ovm", ToBytes("model"));
+    ZipBuilder zip;
+    zip.Add("y.ovm", ToBytes("prop"));
+    m_dir.Write("media/Models/Chars.ovp", pack.Build());
+    m_dir.Write("media/Models/More/Props.zip", zip.Build());
+    OrvoArchive* media = Archives().Open(At("media"));
+    ASSERT_NE(media, nullptr);
+    std::vector<std::string> children;
+    for (OrvoArchive* child : media->GetChildren()) children.push_back(child->GetName().c_str());
+    std::sort(children.begin(), children.end());
+    EXPECT_EQ(children,
+              std::vector<std::string>({m_dir / "media/models/chars", m_dir / "media/models/more/props"}));
+    EXPECT_EQ(Sorted(media->List(true)), std::vector<std::string>({"x.ovm", "y.ovm"}));
+    const struct {
+        const char* path;
+        const char* content;
+    } cases[] = {{"models/chars/x.ovm", "model"},
+                 {"Models/Chars/X.OVM", "model"},
+                 {"models/more/props/y.ovm", "prop"},
+                 {"MODELS/More/props/Y.ovm", "prop"}};
+    for (const auto& c : cases) {
+        EXPECT_FALSE(media->GetFileInfo(c.path).IsNull()) << c.path;
+        EXPECT_EQ(ReadAll(media->Open(c.path, 0)), c.content) << c.path;
+    }
+    // The child is the archive the manager hands out for its path.
+    OrvoArchive* chars = Archives().Open(At("media/Models/Chars"));
+    EXPECT_NE(std::find(media->GetChildren().begin(), media->GetChildren().end(), chars),
+              media->GetChildren().end());
+    Archives().Close(chars);
+}
+
 TEST_F(OrvoArchiveTest, DamagedChildArchiveIsReportedAndKeptEmpty) {
     m_dir.Write("media/broken.ovp", "not a pack");
     m_dir.Write("media/broken2.zip", "not a zip either");

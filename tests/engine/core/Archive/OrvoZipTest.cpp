@@ -57,6 +57,25 @@ TEST_F(OrvoZipTest, StoredAndDeflatedEntriesReadBack) {
     EXPECT_TRUE(m_reports.Contains("Zip File Can't Be Written!"));
 }
 
+// zlib (like Python's zipfile) deflates an empty file into 2 bytes: the entry loads whole as
+// empty, as a stored empty entry does, and reads as empty.
+TEST_F(OrvoZipTest, EmptyEntriesLoadWholeAsEmpty) {
+    ZipBuilder zip;
+    zip.Add("deflated.txt", Bytes(), 8);
+    zip.Add("stored.txt", Bytes(), 0);
+    ASSERT_EQ(zip.entries[0].compressedSize, 2u);
+    OrvoArchive* archive = OpenZip("empty", zip.Build());
+    ASSERT_NE(archive, nullptr);
+    for (const char* name : {"deflated.txt", "stored.txt"}) {
+        OrvoDataStreamPtr whole = archive->Open(name, 0xFFFFFFFFu);
+        ASSERT_FALSE(whole.IsNull()) << name;
+        EXPECT_TRUE(whole->IsReady()) << name;
+        EXPECT_EQ(whole->Size(), 0u) << name;
+        EXPECT_EQ(ReadAll(archive->Open(name, 0)), "") << name;
+    }
+    EXPECT_TRUE(m_reports.Text().empty()) << m_reports.Text();
+}
+
 TEST_F(OrvoZipTest, SubFolderArchiveAndDataDescriptors) {
     ZipBuilder zip;
     zip.Add("models/a.ovm", ToBytes("model a"), 8, true);

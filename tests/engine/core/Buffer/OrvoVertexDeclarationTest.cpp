@@ -98,4 +98,30 @@ TEST(OrvoVertexBufferBindingTest, BindUnbindAndUnboundStreams) {
     EXPECT_EQ(b.UseCount(), 1u);
 }
 
+// The bindings are a hash array over the stream indexes: found by stream, kept in the order
+// bound, streams that share a bucket (6 and 1030 of 1024 buckets) told apart.
+TEST(OrvoVertexBufferBindingTest, BindingsAreAHashArrayInTheOrderBound) {
+    orvotest::TestBufferManager manager;
+    OrvoVertexBufferBinding* binding = manager.CreateVertexBufferBinding();
+    const unsigned int streams[] = {7, 1030, 0, 6, 3};
+    std::vector<OrvoVertexBufferPtr> buffers;
+    for (unsigned int stream : streams) {
+        buffers.push_back(manager.CreateVertexBuffer(4, 4, OrvoBuffer::USAGE_STATIC, false));
+        binding->Bind(stream, buffers.back());
+    }
+    binding->Unbind(0);
+    const OrvoHashArray<unsigned int, OrvoVertexBufferPtr>& bindings = binding->GetBindings();
+    ASSERT_EQ(bindings.Num(), 4);
+    const unsigned int order[] = {7, 1030, 6, 3};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(bindings[i].first, order[i]);
+    const int owner[] = {0, 1, 3, 4};
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_NE(bindings.Find(order[i]), nullptr) << order[i];
+        EXPECT_EQ(bindings.Find(order[i])->Get(), buffers[size_t(owner[i])].Get()) << order[i];
+    }
+    EXPECT_EQ(bindings.Find(0u), nullptr);
+    EXPECT_EQ(binding->GetHighIndex(), 1031u);
+    manager.DestroyVertexBufferBinding(binding);
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Common/OrvoFactory.h"
+#include "support/GlobalNewCounter.h"
 
 namespace {
 
@@ -105,6 +106,27 @@ TEST_F(FactoryTest, DestroyingTheFactoryLeavesObjectsAliveAndCopiesKeepPipelines
     copy->Destroy(made);
     EXPECT_EQ(Thing::s_deleted, 1);
     delete copy;
+}
+
+// The pipelines and the record of made objects live on the engine heap, as the objects of an
+// engine class do: the factory holds no block of the process-wide operator new.
+TEST_F(FactoryTest, PipelinesAndMadeObjectsAreKeptOnTheEngineHeap) {
+    struct Engine : OrvoHeapObject {
+        virtual ~Engine() = default;
+    };
+    const long before = orvotest::LiveGlobalNews();
+    {
+        OrvoFactory<Engine> factory;
+        for (const char* name : {"a", "b", "c"})
+            factory.RegisterPipeline(
+                OrvoString(name), [](void*) { return new Engine(); }, nullptr);
+        Engine* made[3] = {factory.Create("a", nullptr), factory.Create("b", nullptr),
+                           factory.Create("c", nullptr)};
+        EXPECT_TRUE(factory.IsCreated(made[1]));
+        EXPECT_EQ(orvotest::LiveGlobalNews(), before);
+        for (Engine* object : made) factory.Destroy(object);
+    }
+    EXPECT_EQ(orvotest::LiveGlobalNews(), before);
 }
 
 }  // namespace

@@ -214,6 +214,41 @@ TEST_F(OrvoHeapTest, Statistics) {
     OrvoMem_Free16(aligned);
 }
 
+// With the C run-time heap exhausted a request that needs a new page fails: it still counts,
+// as a block of size 0, in the lifetime and the frame statistics.
+TEST_F(OrvoHeapTest, FailedAllocationsCountAsBlocksOfSizeZero) {
+    ORVO_IN_FRESH_PROCESS({
+        memoryStats_t before;
+        OrvoMem_GetStats(before);
+        OrvoMem_ClearFrameStats();
+        OrvoMem_SetSystemExhausted(true);
+        void* large = OrvoMem_Alloc(50000);
+        void* aligned = OrvoMem_Alloc16(64);
+        OrvoMem_SetSystemExhausted(false);
+        EXPECT_EQ(large, nullptr);
+        EXPECT_EQ(aligned, nullptr);
+        memoryStats_t stats;
+        OrvoMem_GetStats(stats);
+        EXPECT_EQ(stats.num, before.num + 1);
+        EXPECT_EQ(stats.minSize, 0);
+        EXPECT_EQ(stats.maxSize, std::max(before.maxSize, 0));
+        EXPECT_EQ(stats.totalSize, before.totalSize);
+        memoryStats_t allocs, frees;
+        OrvoMem_GetFrameStats(allocs, frees);
+        EXPECT_EQ(allocs.num, 1);
+        EXPECT_EQ(allocs.minSize, 0);
+        EXPECT_EQ(allocs.maxSize, 0);
+        EXPECT_EQ(frees.num, 0);
+        // The memory back, the same request is served and counted with its size.
+        large = OrvoMem_Alloc(50000);
+        ASSERT_NE(large, nullptr);
+        OrvoMem_GetFrameStats(allocs, frees);
+        EXPECT_EQ(allocs.num, 2);
+        EXPECT_EQ(allocs.maxSize, 50000);
+        OrvoMem_Free(large);
+    });
+}
+
 // Reports of bad blocks, observed through a fatal-error handler that returns.
 class OrvoHeapReportTest : public OrvoHeapTest {
 protected:

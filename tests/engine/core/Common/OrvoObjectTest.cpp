@@ -2,8 +2,10 @@
 
 #include <string>
 
+#include "Common/OrvoCoreInit.h"
 #include "Common/OrvoObject.h"
 #include "platform/Report.h"
+#include "support/FreshProcess.h"
 
 namespace {
 
@@ -53,6 +55,8 @@ void RegisterTestClasses() {
 class RuntimeClassTest : public ::testing::Test {
 protected:
     void SetUp() override { RegisterTestClasses(); }
+    // Looking a class up by name brings the core up.
+    void TearDown() override { OrvoCore_Shutdown(); }
 };
 
 TEST_F(RuntimeClassTest, IsKindOfFollowsTheBaseChain) {
@@ -122,6 +126,21 @@ TEST_F(RuntimeClassTest, LoadThenCreateMakesObjectsByName) {
     OrvoObject* bone = OrvoRuntimeClass::Load("TestBone")->CreateObject();
     EXPECT_EQ(bone->GetRuntimeClass(), ORVO_RUNTIME_CLASS(TestBone));
     delete bone;
+}
+
+// Right after load the engine's own classes are not registered yet: the first look-up by name
+// brings the core up, which registers them.
+TEST_F(RuntimeClassTest, TheEnginesClassesAreFoundByNameBeforeAnythingBroughtTheCoreUp) {
+    ORVO_IN_FRESH_PROCESS({
+        ASSERT_FALSE(OrvoCore_IsInitialised());
+        OrvoRuntimeClass* record = OrvoRuntimeClass::Load("OrvoInterpolatorLinear1D");
+        ASSERT_NE(record, nullptr);
+        EXPECT_TRUE(OrvoCore_IsInitialised());
+        OrvoObject* made = record->CreateObject();
+        ASSERT_NE(made, nullptr);
+        EXPECT_STREQ(made->GetRuntimeClass()->m_strClassName, "OrvoInterpolatorLinear1D");
+        delete made;
+    });
 }
 
 TEST_F(RuntimeClassTest, FailuresPrintTheirMessageAndGiveNull) {

@@ -1,15 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "Common/OrvoAssert.h"
 #include "Common/OrvoCoreInit.h"
+#include "Common/OrvoHeap.h"
+#include "Common/OrvoObject.h"
+#include "Engine/OrvoRenderManager.h"
 #include "Math/OrvoInterpolatorManager.h"
 #include "Math/OrvoStack.h"
 #include "Mesh/OrvoModelManager.h"
 #include "Physics/OrvoPhyResourceManager.h"
-#include "Engine/OrvoRenderManager.h"
 #include "Render/OrvoRenderSystem.h"
 #include "Render/OrvoRenderWorkBuffer.h"
 #include "Resource/OrvoMiscResource.h"
@@ -78,6 +81,27 @@ TEST_F(RenderManager, BringsTheCoreUpAndDown) {
     EXPECT_EQ(OrvoResourceGroupManager::GetSingletonPtr(), nullptr);
     EXPECT_EQ(OrvoStack<OrvoMat4A16>::GetCurrent(), nullptr);
     EXPECT_EQ(OrvoAssert::GetSingletonPtr(), nullptr);
+}
+
+// A program that never calls OrvoCore_Init itself (the game) gets the core from the manager:
+// the heap, the identity as the matrix stack's default and the classes by name; the manager
+// takes down only what it brought up.
+TEST_F(RenderManager, BringsTheCoreUpWhenNothingHasAndLeavesOneThatWasUp) {
+    ASSERT_FALSE(OrvoCore_IsInitialised());
+    {
+        OrvoRenderManager manager(nullptr);
+        EXPECT_TRUE(OrvoCore_IsInitialised());
+        EXPECT_TRUE(OrvoMem_HeapActive());
+        EXPECT_EQ(std::memcmp(&manager.GetMatrixStack()->GetTop(), &mat4_identity, sizeof(OrvoMat4A16)), 0);
+        EXPECT_NE(OrvoRuntimeClass::Load("OrvoScene"), nullptr);
+    }
+    EXPECT_FALSE(OrvoCore_IsInitialised());
+    EXPECT_FALSE(OrvoMem_HeapActive());
+
+    ASSERT_TRUE(OrvoCore_Init());
+    { OrvoRenderManager manager(nullptr); }
+    EXPECT_TRUE(OrvoCore_IsInitialised());
+    OrvoCore_Shutdown();
 }
 
 TEST_F(RenderManager, MakesThePhysicsResourceManager) {

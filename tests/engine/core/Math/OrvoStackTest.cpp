@@ -4,7 +4,10 @@
 #include <cstring>
 
 #include "Common/OrvoCoreInit.h"
+#include "Common/OrvoHeap.h"
 #include "Math/OrvoStack.h"
+#include "support/FreshProcess.h"
+#include "support/ReportCapture.h"
 
 namespace {
 
@@ -89,6 +92,41 @@ TEST_F(StackTest, MatrixItemsAreAlignedAndStartAsTheDefault) {
         EXPECT_TRUE(SameBits(stack.GetTop(), mat4_identity));
         stack.Push();
     }
+}
+
+// Right after load nothing has brought the core up: the first stack does, so that its matrices
+// start as the identity and not as the zeros of an unset default.
+TEST(StackBeforeTheCore, TheFirstStackBringsTheCoreUpAndStartsAtTheIdentity) {
+    ORVO_IN_FRESH_PROCESS({
+        ASSERT_FALSE(OrvoCore_IsInitialised());
+        {
+            OrvoMatrixStack stack(4);
+            EXPECT_TRUE(OrvoCore_IsInitialised());
+            EXPECT_TRUE(SameBits(stack.GetTop(), mat4_identity));
+            stack.SetTop(Translation(1, 2, 3));
+            stack.SetTopDefault();
+            EXPECT_TRUE(SameBits(stack.GetTop(), mat4_identity));
+        }
+        OrvoCore_Shutdown();
+    });
+}
+
+// Matrix items always come from the C run-time heap: with nothing to be had there, neither the
+// items nor the one-item fallback can be allocated.
+TEST_F(StackTest, AStackWithoutMemoryForAnyItemIsReportedAndStaysEmpty) {
+    orvotest::ReportCapture reports;
+    OrvoMem_SetSystemExhausted(true);
+    OrvoMatrixStack stack;
+    OrvoMem_SetSystemExhausted(false);
+    EXPECT_TRUE(reports.Contains("no memory for the stack's items")) << reports.Text();
+    EXPECT_EQ(stack.GetCapacity(), 0);
+    stack.Push();
+    EXPECT_EQ(stack.GetTopIndex(), 0);
+    stack.MultMatrix(Translation(1, 2, 3));
+    stack.SetTop(OrvoMat4(Translation(4, 5, 6)));
+    EXPECT_TRUE(SameBits(stack.GetTop(), mat4_identity));
+    stack.Pop();
+    EXPECT_EQ(stack.GetTopIndex(), 0);
 }
 
 TEST_F(StackTest, MultMatrixActsBeforeTheTopAndWMultMatrixAfter) {

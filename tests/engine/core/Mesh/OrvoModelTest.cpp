@@ -116,7 +116,8 @@ TEST_F(Models, TheFirstPatternInByteOrderTakesTheModelWhateverTheCase) {
     EXPECT_EQ(any.imported, std::vector<std::string>{"any:Stage01.OVT"});
     Manager().RemoveSerializer(OrvoString("*"));
     EXPECT_EQ(Manager().FindSerializer(OrvoString("x.ovm")), &ovm);
-    EXPECT_EQ(Manager().GetPatterns(), (std::vector<OrvoString>{OrvoString("*.ovm"), OrvoString("*.ovt")}));
+    EXPECT_EQ(Manager().GetPatterns(),
+              (OrvoResourceManager::PatternList{OrvoString("*.ovm"), OrvoString("*.ovt")}));
 }
 
 TEST_F(Models, AModelLoadsFromItsGroupAndUnloadsWithItsShaders) {

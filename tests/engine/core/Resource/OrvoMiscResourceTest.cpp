@@ -43,10 +43,10 @@ TEST(OrvoMiscResourceTest, FactoriesByPatternOrder) {
 
     misc.Register("*.dat", &replacement);
     EXPECT_EQ(misc.GetFactory("*.dat"), &replacement);
-    EXPECT_EQ(misc.GetPatterns(), std::vector<OrvoString>({"*.dat", "*", "*.dat"}));
+    EXPECT_EQ(misc.GetPatterns(), OrvoResourceManager::PatternList({"*.dat", "*", "*.dat"}));
     misc.Unregister("*.dat");
     EXPECT_EQ(misc.GetFactory("*.dat"), nullptr);
-    EXPECT_EQ(misc.GetPatterns(), std::vector<OrvoString>({"*", "*.dat"}));
+    EXPECT_EQ(misc.GetPatterns(), OrvoResourceManager::PatternList({"*", "*.dat"}));
     misc.Unregister("*");
     misc.Unregister("nothing");
 

@@ -236,7 +236,7 @@ TEST_F(OrvoResourceGroupManagerTest, ConfigurationLoadsPluginsAndGroups) {
     ASSERT_TRUE(m_pGroups->InitializePluginRoot());
     ASSERT_TRUE(m_pGroups->InitializeConfiguration());
     EXPECT_EQ(m_pGroups->GetPluginCount(), 1u);
-    EXPECT_EQ(m_pMisc->GetPatterns(), std::vector<OrvoString>({"*.plug"}));
+    EXPECT_EQ(m_pMisc->GetPatterns(), OrvoResourceManager::PatternList({"*.plug"}));
     EXPECT_TRUE(m_reports.Contains("Failed to load plugin with name '"));
     EXPECT_TRUE(m_reports.Contains("broken.so"));
     EXPECT_FALSE(m_reports.Contains("render1"));
@@ -257,6 +257,32 @@ TEST_F(OrvoResourceGroupManagerTest, ConfigurationLoadsPluginsAndGroups) {
     delete m_pGroups;  // destroys the groups, then stops the plug-in
     m_pGroups = nullptr;
     EXPECT_TRUE(m_pMisc->GetPatterns().empty());
+}
+
+// Missing texts are reported and read as empty ones: the group without a name is the group
+// with the empty name, and an empty location is tried (and reported as not found) like any.
+TEST_F(OrvoResourceGroupManagerTest, NamelessGroupsAndEmptyLocationsAreReportedAndReadAsEmptyTexts) {
+    m_dir.Write("media/a.txt", "A");
+    m_dir.Write("Resources.xml",
+                "<Resources><Plugins><Location/></Plugins><ResourceGroups>"
+                "<ResourceGroup><Location>" +
+                    (m_dir / "media") +
+                    "</Location><Location></Location></ResourceGroup>"
+                    "</ResourceGroups></Resources>");
+    m_reports.Clear();
+    EXPECT_TRUE(m_pGroups->InitializeConfiguration());
+    const std::string reports = m_reports.Text();
+    EXPECT_NE(reports.find("No content is available\n"), std::string::npos) << reports;
+    size_t emptyTexts = 0;
+    for (size_t at = reports.find("No content is available!"); at != std::string::npos;
+         at = reports.find("No content is available!", at + 1))
+        ++emptyTexts;
+    EXPECT_EQ(emptyTexts, 2u) << reports;  // the plug-in folder and the group's second location
+    EXPECT_TRUE(m_reports.Contains("Resource location with name '' cannot be found!")) << reports;
+    ASSERT_TRUE(m_pGroups->IsExistsResourceGroup(""));
+    ASSERT_NE(Group(""), nullptr);
+    EXPECT_EQ(Group("")->m_listLocations.size(), 1u);
+    EXPECT_EQ(Group("")->m_mapResourceIndex.count("a.txt"), 1u);
 }
 
 TEST_F(OrvoResourceGroupManagerTest, BadConfigurationsAreReportedAndRefused) {
@@ -302,7 +328,6 @@ TEST_F(OrvoResourceGroupManagerTest, BadConfigurationsAreReportedAndRefused) {
         EXPECT_TRUE(m_reports.Contains(c.report)) << c.name << ": " << m_reports.Text();
         EXPECT_FALSE(m_reports.Contains("SECRET-TOKEN")) << c.name;
         EXPECT_FALSE(m_pGroups->IsExistsResourceGroup("FROM-DTD")) << c.name;
-        EXPECT_FALSE(m_pGroups->IsExistsResourceGroup("")) << c.name;
     }
     std::filesystem::remove(m_dir / "Resources.xml");
     m_reports.Clear();

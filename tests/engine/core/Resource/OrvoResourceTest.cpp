@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "Common/OrvoCoreInit.h"
+#include "Common/OrvoStringInterface.h"
 #include "Resource/OrvoResource.h"
 #include "Resource/OrvoResourceGroupManager.h"
 #include "ResourceTestTypes.h"
@@ -45,6 +47,57 @@ public:
     }
     bool m_bReady = false;
 };
+
+// A resource kind tuned by named parameters: the list it is created with is the very list its
+// parameters are applied from.
+class TunedText : public TextResource, public OrvoStringInterface {
+public:
+    ORVO_HEAP_OPERATORS
+
+    TunedText(OrvoResourceManager* manager, const char* name, const OrvoNameValuePairList* params)
+        : TextResource(manager, name, "", 0, nullptr, params) {
+        if (createParamDictionary("TunedText"))
+            GetParamDictionary()->AddParameter(OrvoParameter("text", "", ORVOPARAMTYPE_DEFAULT), &s_CmdText);
+        if (params != nullptr) SetParameters(*params);
+    }
+
+private:
+    struct CmdText : OrvoParamCommand {
+        void DoSet(void* target, const OrvoString& value) override {
+            static_cast<TunedText*>(static_cast<OrvoStringInterface*>(target))->m_strText = value.c_str();
+        }
+        OrvoString DoGet(const void* target) const override {
+            return static_cast<const TunedText*>(static_cast<const OrvoStringInterface*>(target))
+                ->m_strText.c_str();
+        }
+    };
+    static CmdText s_CmdText;
+};
+TunedText::CmdText TunedText::s_CmdText;
+
+class TunedManager : public OrvoResourceManager {
+public:
+    ~TunedManager() override { RemoveAll(); }
+
+protected:
+    OrvoResource* createImpl(const OrvoString& name, unsigned int, const OrvoString&,
+                             OrvoManualResourceLoader*, const OrvoNameValuePairList* params) override {
+        return new TunedText(this, name.c_str(), params);
+    }
+};
+
+TEST(NameValuePairs, OneListCreatesAResourceAndSetsItsParameters) {
+    {
+        const OrvoNameValuePairList params{{"text", "from the list"}, {"unknown", "ignored"}};
+        TunedManager manager;
+        OrvoResourcePtr resource = manager.Create("a.txt", "", nullptr, &params);
+        ASSERT_FALSE(resource.IsNull());
+        TunedText* tuned = static_cast<TunedText*>(resource.Get());
+        EXPECT_EQ(tuned->m_strText, "from the list");
+        EXPECT_STREQ(tuned->GetParameter("text").c_str(), "from the list");
+    }
+    OrvoCore_DestroyGlobals();  // the dictionaries
+}
 
 class OrvoResourceTest : public ::testing::Test {
 protected:

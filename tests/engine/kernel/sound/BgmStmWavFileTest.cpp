@@ -51,6 +51,31 @@ TEST_F(Bgm, OggFileFromDisk) {
     EXPECT_LE(frames, 31000u);
 }
 
+TEST_F(Bgm, ADamagedOggPlaysWhatDecodesAsEffectAndAsMusicAndSaysSo) {
+    const unsigned frames = 60000;
+    const std::string damaged = DamageOggMiddle(MakeOgg(1, 22050, frames, true));
+    m_images.push_back(damaged);
+    void* data = m_images.back().data();
+    const long length = static_cast<long>(damaged.size());
+    // As an effect: it registers and plays up to where the data ends.
+    const unsigned group = Group(1);
+    const int effect = ORVO_RegisterSe(group, data, const_cast<char*>("m_ogg"), length, 0, false);
+    ASSERT_EQ(effect, 0);
+    EXPECT_TRUE(m_capture.Printed("ORVO: The Ogg file[memory image] is damaged: "));
+    ASSERT_EQ(ORVO_PlaySe(group, effect, 0, false, 0, -1), 0);
+    const unsigned asEffect = RenderUntil([&] { return !ORVO_IsPlayingSe(group, effect, -1); }, 100, 100000);
+    EXPECT_LT(asEffect, frames);  // one packet is lost with the spoilt page
+    EXPECT_GT(asEffect, frames / 2);
+    // As music: the same length, not the stated one with silence after it.
+    ASSERT_TRUE(ORVO_SetupBgm(1));
+    const int music = ORVO_RegisterBgm(data, const_cast<char*>("m_ogg"), length);
+    ASSERT_TRUE(ORVO_OpenBgm(music, false));
+    ASSERT_TRUE(ORVO_PlayBgm(music, 0, false, 0, -1));
+    const unsigned asMusic = RenderUntil([&] { return !ORVO_IsPlayingBgm(music); }, 100, 100000);
+    EXPECT_NEAR(static_cast<double>(asMusic), static_cast<double>(asEffect), 100.0);
+    EXPECT_EQ(m_capture.Count("ORVO: The Ogg file[memory image] is damaged: "), 2u);  // once per reader
+}
+
 TEST_F(Bgm, PlayTimesStopALoopedStreamAfterItsPasses) {
     ASSERT_TRUE(ORVO_SetupBgm(2));
     const int music = RegisterImage(Constant(20000, 300));

@@ -86,7 +86,14 @@ TEST(WaveFile, BrokenFilesFailCleanly) {
         CWaveFile again;
         const bool opened = again.Open(c.image.data(), false, static_cast<long>(c.image.size()));
         EXPECT_FALSE(opened) << c.name;
+        // Every refusal says why.
+        EXPECT_TRUE(capture.Printed("ORVO: The file[")) << c.name;
     }
+    SoundCapture capture;
+    CWaveFile wave;
+    const std::string cut = good.substr(0, good.size() - 10);
+    EXPECT_FALSE(wave.Open(cut.data(), false, static_cast<long>(cut.size())));
+    EXPECT_TRUE(capture.Printed("ORVO: The file[memory image] is truncated or a chunk size in it lies.\n"));
 }
 
 TEST(WaveFile, MissingFileIsReportedByName) {

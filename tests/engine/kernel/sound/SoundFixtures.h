@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Clock.h"
 #include "platform/Report.h"
 #include "support/TempFolder.h"
 
@@ -84,8 +85,9 @@ inline std::vector<int16_t> Ramp(unsigned frames, int channels, int step = 7) {
     return out;
 }
 
-// Ogg Vorbis of a sine at the given rate and channel count.
-inline std::string MakeOgg(int channels, int rate, unsigned frames) {
+// Ogg Vorbis of a sine at the given rate and channel count; with smallPages every packet gets a
+// page of its own.
+inline std::string MakeOgg(int channels, int rate, unsigned frames, bool smallPages = false) {
     vorbis_info vi;
     vorbis_info_init(&vi);
     if (vorbis_encode_init_vbr(&vi, channels, rate, 0.4f) != 0) throw std::runtime_error("vorbis init");
@@ -128,7 +130,7 @@ inline std::string MakeOgg(int channels, int rate, unsigned frames) {
             ogg_packet packet;
             while (vorbis_bitrate_flushpacket(&vd, &packet)) {
                 ogg_stream_packetin(&os, &packet);
-                while (!eos && ogg_stream_pageout(&os, &page)) {
+                while (!eos && (smallPages ? ogg_stream_flush(&os, &page) : ogg_stream_pageout(&os, &page))) {
                     out.append(reinterpret_cast<char*>(page.header), page.header_len);
                     out.append(reinterpret_cast<char*>(page.body), page.body_len);
                     if (ogg_page_eos(&page)) eos = true;
@@ -143,6 +145,28 @@ inline std::string MakeOgg(int channels, int rate, unsigned frames) {
     vorbis_info_clear(&vi);
     return out;
 }
+
+// The Ogg image with one byte of a page in its middle spoiled: that page fails its check and
+// the decoded sound comes out shorter than the stream says.
+inline std::string DamageOggMiddle(std::string ogg) {
+    std::vector<size_t> pages;
+    for (size_t at = ogg.find("OggS"); at != std::string::npos; at = ogg.find("OggS", at + 4))
+        pages.push_back(at);
+    if (pages.size() < 5) throw std::runtime_error("too few pages to damage one in the middle");
+    const size_t page = pages[pages.size() / 2];
+    const size_t segments = static_cast<unsigned char>(ogg[page + 26]);
+    size_t body = 0;
+    for (size_t i = 0; i < segments; ++i) body += static_cast<unsigned char>(ogg[page + 27 + i]);
+    ogg[page + 27 + segments + body / 2] ^= 0x55;
+    return ogg;
+}
+
+// Installs a fake clock that stands still unless a test moves it, so that the headless output's
+// timer pulls nothing by itself and a test that pulls the mixer by hand sees every frame.
+struct HeldTime {
+    platform::FakeClock clock{1000000};
+    platform::ScopedSystemClock scoped{clock};
+};
 
 struct FatalReport : std::runtime_error {
     using std::runtime_error::runtime_error;

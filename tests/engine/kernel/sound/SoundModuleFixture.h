@@ -1,6 +1,7 @@
 #pragma once
 
-// The sound module started with a stand-in window; the mixer is pulled by hand.
+// The sound module started with a stand-in window; time stands still and the mixer is pulled by
+// hand.
 
 #include <gtest/gtest.h>
 
@@ -46,6 +47,7 @@ protected:
         return group;
     }
 
+    HeldTime m_time;
     SoundCapture m_capture;
     int m_window = 0;
     std::list<std::string> m_images;

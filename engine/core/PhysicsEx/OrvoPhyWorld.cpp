@@ -1,0 +1,294 @@
+#include "PhysicsEx/OrvoPhyWorld.h"
+
+#include <cmath>
+#include <limits>
+
+#include "Common/OrvoAssert.h"
+
+namespace PhysicsEx {
+
+namespace {
+
+template <class List, class T>
+void AddTo(List& list, const OrvoSharedPtr<T>& item, bool noDuplicate) {
+    if (noDuplicate)
+        for (const OrvoSharedPtr<T>& e : list)
+            if (e.Get() == item.Get()) return;
+    list.push_back(item);
+}
+
+template <class List, class T>
+void DelFrom(List& list, const OrvoSharedPtr<T>& item) {
+    for (auto it = list.begin(); it != list.end(); ++it)
+        if (it->Get() == item.Get()) {
+            list.erase(it);
+            return;
+        }
+}
+
+bool Finite(const OrvoVec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+// A scratch array of the engine heap for one call.
+template <class T>
+struct Scratch {
+    T* p;
+    explicit Scratch(size_t n) : p(n ? static_cast<T*>(OrvoMem_AllocSize(n * sizeof(T))) : nullptr) {}
+    ~Scratch() { OrvoMem_Free(p); }
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+    T& operator[](size_t i) { return p[i]; }
+};
+
+}  // namespace
+
+OrvoPhyWorld::OrvoPhyWorld()
+    : m_pCollider(nullptr), m_fStepSize(0.05f), m_fGravity(0.5f), m_fCFM(0.00001f), m_fERP(0.2f), m_nDroppedContacts(0) {}
+
+OrvoPhyWorld::OrvoPhyWorld(const OrvoPhyWorld& other)
+    : OrvoSingleton<OrvoPhyWorld>(other),
+      m_pCollider(other.m_pCollider),
+      m_Objects(other.m_Objects),
+      m_ConstJoints(other.m_ConstJoints),
+      m_TempJoints(other.m_TempJoints),
+      m_fStepSize(other.m_fStepSize),
+      m_fGravity(other.m_fGravity),
+      m_fCFM(other.m_fCFM),
+      m_fERP(other.m_fERP),
+      m_nDroppedContacts(0) {}
+
+OrvoPhyWorld& OrvoPhyWorld::operator=(const OrvoPhyWorld& other) {
+    if (this == &other) return *this;
+    m_pCollider = other.m_pCollider;
+    m_Objects = other.m_Objects;
+    m_ConstJoints = other.m_ConstJoints;
+    m_TempJoints = other.m_TempJoints;
+    m_fStepSize = other.m_fStepSize;
+    m_fGravity = other.m_fGravity;
+    m_fCFM = other.m_fCFM;
+    m_fERP = other.m_fERP;
+    return *this;
+}
+
+OrvoPhyWorld::~OrvoPhyWorld() {
+    m_TempJoints.clear();
+    m_ConstJoints.clear();
+    m_Objects.clear();
+}
+
+void OrvoPhyWorld::AddObject(const OrvoSharedPtr<OrvoPhyObject>& object, bool noDuplicate) {
+    AddTo(m_Objects, object, noDuplicate);
+}
+void OrvoPhyWorld::DelObject(const OrvoSharedPtr<OrvoPhyObject>& object) {
+    DelFrom(m_Objects, object);
+}
+void OrvoPhyWorld::AddConstJoint(const OrvoSharedPtr<OrvoPhyJoint>& joint, bool noDuplicate) {
+    AddTo(m_ConstJoints, joint, noDuplicate);
+}
+void OrvoPhyWorld::DelConstJoint(const OrvoSharedPtr<OrvoPhyJoint>& joint) {
+    DelFrom(m_ConstJoints, joint);
+}
+void OrvoPhyWorld::AddTempJoint(const OrvoSharedPtr<OrvoPhyJoint>& joint, bool noDuplicate) {
+    AddTo(m_TempJoints, joint, noDuplicate);
+}
+void OrvoPhyWorld::ClearTempJoint() {
+    m_TempJoints.clear();
+}
+
+void OrvoPhyWorld::SetStepSize(float h) {
+    if (!std::isfinite(h) || !(h > 0.0f)) {
+        ORVO_REPORT("h>0.0f", "OrvoPhyWorld::SetStepSize: Step Size Is Not Finite And Positive!\n");
+        return;
+    }
+    m_fStepSize = h;
+}
+
+void OrvoPhyWorld::StepRun(float) {
+    for (auto a = m_Objects.begin(); a != m_Objects.end(); ++a) {
+        auto b = a;
+        for (++b; b != m_Objects.end(); ++b) CollideObject(a->Get(), b->Get());
+    }
+    ProcessIslands(m_fStepSize);
+    ClearTempJoint();
+}
+
+int OrvoPhyWorld::CollideObject(OrvoPhyObject* a, OrvoPhyObject* b) {
+    if (a == nullptr || b == nullptr) return 0;
+    const bool ma = a->GetType() == PHY_OBJ_MOBILE, mb = b->GetType() == PHY_OBJ_MOBILE;
+    // Only the engine's two kinds are known here; anything else takes part in nothing.
+    const bool fa = a->GetType() == PHY_OBJ_FIXITY, fb = b->GetType() == PHY_OBJ_FIXITY;
+    if (ma && mb) return CollideObjMM(static_cast<OrvoPhyMobileObj*>(a), static_cast<OrvoPhyMobileObj*>(b));
+    if (ma && fb) return CollideObjMF(static_cast<OrvoPhyMobileObj*>(a), static_cast<OrvoPhyFixityObj*>(b));
+    if (mb && fa) return CollideObjMF(static_cast<OrvoPhyMobileObj*>(b), static_cast<OrvoPhyFixityObj*>(a));
+    return 0;
+}
+
+bool OrvoPhyWorld::MakeContactJoints(const OrvoPhyStdColResData& result, OrvoPhyObject* a, OrvoPhyObject* b) {
+    strOrvoPhyContact c = {};
+    c.mode = ModeBounce | ModeSoftCfm;
+    c.mu = std::numeric_limits<float>::infinity();
+    c.mu2 = 0.0f;
+    c.bounce = 0.1f;
+    c.bounceVel = 0.1f;
+    c.softErp = 0.0f;
+    c.softCfm = 0.01f;
+    c.fdir1.Set(0, 0, 0);
+    bool made = false;
+    for (int i = 0; i < result.GetCGeomNum(); ++i) {
+        c.geom = *result.GetCGeomData(i);
+        if (!std::isfinite(c.geom.depth) || !Finite(c.geom.normal) || !Finite(c.geom.pos)) {
+            ++m_nDroppedContacts;
+            ORVO_REPORT("finite contact", "OrvoPhyWorld: Contact with a depth, position or normal that is not finite is dropped!\n");
+            continue;
+        }
+        OrvoSharedPtr<OrvoPhyJoint> joint(new OrvoPhyJointContact(&c));
+        if (joint.IsNull()) continue;
+        joint->LinkObject(a, b);
+        AddTempJoint(joint, false);
+        made = true;
+    }
+    return made;
+}
+
+int OrvoPhyWorld::CollideObjMM(OrvoPhyMobileObj* a, OrvoPhyMobileObj* b) {
+    if (m_pCollider == nullptr) return 0;
+    if (!OrvoPhyBaseColFunc::TestAABBImm(a->GetAABB(), b->GetAABB())) return 0;
+    int result = 0;
+    for (const OrvoSharedPtr<OrvoPhyBaseBody>& ba : a->Bodies())
+        for (const OrvoSharedPtr<OrvoPhyBaseBody>& bb : b->Bodies()) {
+            if (ba.IsNull() || bb.IsNull() || ba->GetGeom() == nullptr || bb->GetGeom() == nullptr) continue;
+            OrvoPhyStdColResData data(4, 0);
+            if (m_pCollider->CollideDetect(ba->GetGeom(), bb->GetGeom(), &data) != 0 && data.GetCGeomNum() > 0) {
+                result = 1;
+                MakeContactJoints(data, a, b);
+            }
+        }
+    return result;
+}
+
+int OrvoPhyWorld::CollideObjMF(OrvoPhyMobileObj* m, OrvoPhyFixityObj* f) {
+    if (m_pCollider == nullptr) return 0;
+    if (!OrvoPhyBaseColFunc::TestAABBImm(m->GetAABB(), f->GetAABB())) return 0;
+    int result = 0;
+    if (f->GetAABBTreeRoot() != nullptr) {
+        for (const OrvoSharedPtr<OrvoPhyBaseBody>& b : m->Bodies())
+            if (!b.IsNull() && b->GetGeom() && CollideBodyWithTree(b, f->GetAABBTreeRoot()) != 0) result = 1;
+        return result;
+    }
+    for (const OrvoSharedPtr<OrvoPhyBaseBody>& bm : m->Bodies())
+        for (const OrvoSharedPtr<OrvoPhyBaseBody>& bf : f->Bodies()) {
+            if (bm.IsNull() || bf.IsNull() || bm->GetGeom() == nullptr || bf->GetGeom() == nullptr) continue;
+            OrvoPhyStdColResData data(4, 0);
+            if (m_pCollider->CollideDetect(bm->GetGeom(), bf->GetGeom(), &data) != 0 && data.GetCGeomNum() > 0) {
+                result = 1;
+                MakeContactJoints(data, m, f);
+            }
+        }
+    return result;
+}
+
+int OrvoPhyWorld::CollideBodyWithTree(const OrvoSharedPtr<OrvoPhyBaseBody>& body, const _stAABBTreeNode* node) {
+    if (node == nullptr) return 0;
+    if (!node->body.IsNull()) {
+        if (node->body->GetGeom() == nullptr) return 0;
+        OrvoPhyStdColResData data(4, 0);
+        // A pair without a collider (-1) is no contact here either.
+        if (m_pCollider->CollideDetect(body->GetGeom(), node->body->GetGeom(), &data) != 1) return 0;
+        if (data.GetCGeomNum() <= 0)
+            ORVO_REPORT("coldata.GetCGeomNum()>0", "OrvoPhyWorld::CollideBodyWithTree: Collision Data Error!\n");
+        MakeContactJoints(data, body->GetParent(), nullptr);
+        return 1;
+    }
+    const OrvoAABB* box = body->GetGeom()->GetAABB();
+    bool r = false;
+    if (node->left && OrvoPhyBaseColFunc::TestAABBImm(box, &node->left->aabb))
+        r = CollideBodyWithTree(body, node->left) != 0;
+    if (node->right && OrvoPhyBaseColFunc::TestAABBImm(box, &node->right->aabb))
+        return (CollideBodyWithTree(body, node->right) != 0 || r) ? 1 : 0;
+    return r ? 1 : 0;
+}
+
+void OrvoPhyWorld::ProcessIslands(float h) {
+    if (m_Objects.empty()) return;
+    const size_t nJoint = m_ConstJoints.size() + m_TempJoints.size();
+    // An island is its first object plus one object per newly reached joint, so it holds
+    // at most nJoint + 1 objects and the stack at most nJoint entries.
+    const size_t objCap = nJoint + 1;
+    Scratch<OrvoPhyMobileObj*> islandObjs(objCap);
+    Scratch<OrvoPhyJoint*> islandJoints(nJoint ? nJoint : 1);
+    Scratch<OrvoPhyObject*> stack(nJoint ? nJoint : 1);
+    if (islandObjs.p == nullptr || islandJoints.p == nullptr || stack.p == nullptr) {
+        ORVO_REPORT("0", "OrvoPhyWorld::ProcessIslands: Alloc Memory Failed!\n");
+        return;
+    }
+    for (const OrvoSharedPtr<OrvoPhyObject>& o : m_Objects)
+        if (!o.IsNull()) o->SetTag(o->GetType() == PHY_OBJ_MOBILE ? 0 : 1);
+    for (const OrvoSharedPtr<OrvoPhyJoint>& j : m_ConstJoints)
+        if (!j.IsNull()) j->SetTag(0);
+    for (const OrvoSharedPtr<OrvoPhyJoint>& j : m_TempJoints)
+        if (!j.IsNull()) j->SetTag(0);
+
+    for (const OrvoSharedPtr<OrvoPhyObject>& root : m_Objects) {
+        if (root.IsNull() || root->GetTag() != 0) continue;
+        root->SetTag(1);
+        size_t nb = 0, nj = 0, top = 0;
+        islandObjs[nb++] = static_cast<OrvoPhyMobileObj*>(root.Get());
+        OrvoPhyObject* current = root.Get();
+        for (;;) {
+            for (strOrvoPhyJointNode* node = current->GetJointNodeHead(); node != nullptr; node = node->next) {
+                OrvoPhyJoint* joint = node->joint;
+                if (joint == nullptr || joint->GetTag() != 0) continue;
+                joint->SetTag(1);
+                if (nj < nJoint) islandJoints[nj++] = joint;
+                OrvoPhyObject* other = node->object;
+                if (other != nullptr && other->GetTag() == 0 && other->GetType() == PHY_OBJ_MOBILE && top < nJoint) {
+                    other->SetTag(1);
+                    stack[top++] = other;
+                }
+            }
+            if (top == 0) break;
+            current = stack[--top];
+            if (nb < objCap) islandObjs[nb++] = static_cast<OrvoPhyMobileObj*>(current);
+        }
+        InternalStepIsland(islandObjs.p, int(nb), islandJoints.p, int(nj), h);
+        for (size_t i = 0; i < nb; ++i) islandObjs[i]->SetTag(1);
+        for (size_t i = 0; i < nj; ++i) islandJoints[i]->SetTag(1);
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+
+void SetZeroF(float* a, int n) {
+    if (a == nullptr || n < 0) {
+        ORVO_REPORT("a && n>=0", "Parameter Error!");
+        return;
+    }
+    for (int i = 0; i < n; ++i) a[i] = 0.0f;
+}
+
+void SetValueF(float* a, int n, float value) {
+    if (a == nullptr || n < 0) {
+        ORVO_REPORT("a && n>=0", "Parameter Error!");
+        return;
+    }
+    for (int i = 0; i < n; ++i) a[i] = value;
+}
+
+void SetValueI(int* i, int n, int value) {
+    if (i == nullptr || n < 0) {
+        ORVO_REPORT("i && n>=0", "Parameter Error!");
+        return;
+    }
+    for (int k = 0; k < n; ++k) i[k] = value;
+}
+
+void SetZeroV(OrvoVec3* v, int n) {
+    if (v == nullptr || n < 0) {
+        ORVO_REPORT("v && n>=0", "Parameter Error!");
+        return;
+    }
+    for (int k = 0; k < n; ++k) v[k].Set(0.0f, 0.0f, 0.0f);
+}
+
+}  // namespace PhysicsEx

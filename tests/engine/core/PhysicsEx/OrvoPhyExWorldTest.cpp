@@ -1,0 +1,287 @@
+// The world's step: analytic cases, islands, the solver's limits and repeatability.
+
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "PhysicsEx/StandardCollide/OrvoPhyStdCol.h"
+#include "engine/core/PhysicsEx/PhyExFixture.h"
+
+namespace phyex {
+namespace {
+
+uint64_t Fnv(uint64_t h, const void* data, size_t n) {
+    const unsigned char* p = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < n; ++i) {
+        h ^= p[i];
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+// A ball joint holding a point of its object (given in the object's frame) at a world point.
+class AnchorJoint : public OrvoPhyJoint {
+public:
+    AnchorJoint(const OrvoVec3& local, const OrvoVec3& world) : m_vLocal(local), m_vWorld(world) {}
+    void GetInfo1(JointInfo1* info) override {
+        info->m = 3;
+        info->nub = 3;
+    }
+    void GetInfo2(JointInfo2* info) override {
+        const OrvoPhyObject* o = GetLinkObject(0);
+        const OrvoMat3& R = o->GetRotation();
+        OrvoVec3 r;
+        for (int j = 0; j < 3; ++j) r[j] = m_vLocal.x * R[0][j] + m_vLocal.y * R[1][j] + m_vLocal.z * R[2][j];
+        const OrvoVec3 p = o->GetPosition();
+        for (int k = 0; k < 3; ++k) {
+            OrvoVec3 e(0, 0, 0);
+            e[k] = 1.0f;
+            info->linear1[k * info->rowSkip] = e;
+            info->angular1[k * info->rowSkip] =
+                OrvoVec3(r.y * e.z - r.z * e.y, r.z * e.x - r.x * e.z, r.x * e.y - r.y * e.x);
+            info->rhs[k] = info->erp * info->invStep * (m_vWorld[k] - (p[k] + r[k]));
+        }
+    }
+
+private:
+    OrvoVec3 m_vLocal, m_vWorld;
+};
+
+// A joint reporting a fixed row count and no rows.
+class CountJoint : public OrvoPhyJoint {
+public:
+    explicit CountJoint(int m) : m_nRows(m) {}
+    void GetInfo1(JointInfo1* info) override {
+        info->m = m_nRows;
+        info->nub = 0;
+    }
+    void GetInfo2(JointInfo2*) override {}
+
+private:
+    int m_nRows;
+};
+
+class PhyExWorld : public PhyExTest {
+protected:
+    void SetUp() override {
+        PhyExTest::SetUp();
+        OrvoPhyWorld::SetSolverSeed(0);
+        for (uint32_t a = 1; a <= 9; ++a)
+            for (uint32_t b = a; b <= 9; ++b) {
+                OrvoSharedPtr<OrvoPhyBaseColFunc> f = OrvoPhyStdCDContainer::GetColFuncPtr(a, b);
+                if (!f.IsNull()) m_collider.RegisterColFunc(f);
+            }
+        m_world.SetColliderPtr(&m_collider);
+        m_world.SetGravity(9.8f);
+        m_world.SetStepSize(0.01f);
+    }
+
+    OrvoSharedPtr<OrvoPhyMobileObj> Add(const OrvoSharedPtr<OrvoPhyBaseBody>& body, const OrvoVec3& pos) {
+        OrvoSharedPtr<OrvoPhyMobileObj> o = Mobile(body, pos);
+        m_world.AddObject(AsObject(o), true);
+        return o;
+    }
+    void AddGround() {
+        m_ground = Fixity(OrvoPhyPlaneSetting::CreateBody(V(0, 1, 0)), Translation(0, 0, 0), "ground");
+        m_world.AddObject(AsObject(m_ground), true);
+    }
+    void Step(int n) {
+        for (int i = 0; i < n; ++i) m_world.StepRun(0.01f);
+    }
+
+    OrvoPhyStdCDProc m_collider;
+    OrvoPhyWorld m_world;
+    OrvoSharedPtr<OrvoPhyFixityObj> m_ground;
+};
+
+TEST_F(PhyExWorld, FreeFall) {
+    OrvoSharedPtr<OrvoPhyMobileObj> ball = Add(OrvoPhySphereSetting::CreateBody(0.5f, 1), V(0, 100, 0));
+    const int n = 100;
+    Step(n);
+    const float h = 0.01f, g = 9.8f;
+    // Velocities first, then positions: y = y0 - g h^2 n (n + 1) / 2.
+    EXPECT_NEAR(ball->GetLinVel().y, -g * h * n, 1e-4f);
+    EXPECT_NEAR(ball->GetPosition().y, 100.0f - g * h * h * n * (n + 1) / 2.0f, 1e-3f);
+    EXPECT_EQ(ball->GetPosition().x, 0.0f);
+    EXPECT_TRUE(m_world.GetTempJointList().empty());
+}
+
+TEST_F(PhyExWorld, ABoxComesToRestOnTheGround) {
+    AddGround();
+    OrvoSharedPtr<OrvoPhyMobileObj> box = Add(OrvoPhyBoxSetting::CreateBody(1, 1, 1, 1), V(0, 0.6f, 0));
+    Step(300);
+    EXPECT_NEAR(box->GetPosition().y, 0.5f, 0.02f);
+    EXPECT_NEAR(box->GetLinVel().y, 0.0f, 0.05f);
+    EXPECT_NEAR(box->GetPosition().x, 0.0f, 1e-3f);
+    EXPECT_NEAR(box->GetRotation()[1].y, 1.0f, 1e-3f);
+    EXPECT_TRUE(m_world.GetTempJointList().empty());
+    EXPECT_EQ(box->GetJointNodeHead(), nullptr);  // contact joints live one step
+    for (const auto& b : reports.Boxes()) ADD_FAILURE() << b.text;
+}
+
+TEST_F(PhyExWorld, AStackOfBoxesStands) {
+    AddGround();
+    OrvoSharedPtr<OrvoPhyMobileObj> boxes[3];
+    for (int i = 0; i < 3; ++i)
+        boxes[i] = Add(OrvoPhyBoxSetting::CreateBody(1, 1, 1, 1), V(0, 0.5f + float(i) * 1.0f, 0));
+    Step(400);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR(boxes[i]->GetPosition().y, 0.5f + float(i), 0.06f) << i;
+        EXPECT_NEAR(boxes[i]->GetPosition().x, 0.0f, 0.01f) << i;
+        EXPECT_NEAR(boxes[i]->GetPosition().z, 0.0f, 0.01f) << i;
+    }
+}
+
+TEST_F(PhyExWorld, APendulumSwingsWithItsPeriod) {
+    const float L = 1.0f, angle = 0.1f;
+    OrvoSharedPtr<OrvoPhyMobileObj> bob =
+        Add(OrvoPhySphereSetting::CreateBody(0.05f, 1000), V(L * std::sin(angle), -L * std::cos(angle), 0));
+    OrvoSharedPtr<OrvoPhyJoint> rod(
+        new AnchorJoint(V(-L * std::sin(angle), L * std::cos(angle), 0), V(0, 0, 0)));
+    rod->LinkObject(bob.Get(), nullptr);
+    m_world.AddConstJoint(rod, true);
+    const float period = 2.0f * 3.1415927f * std::sqrt(L / 9.8f);
+    const int half = int(period / 2.0f / 0.01f + 0.5f);
+    float minX = 1.0f;
+    for (int i = 0; i < half + 10; ++i) {
+        Step(1);
+        const OrvoVec3 p = bob->GetPosition();
+        EXPECT_NEAR(std::sqrt(p.x * p.x + p.y * p.y), L, 0.01f);
+        minX = std::min(minX, p.x);
+    }
+    // Half a period later the bob is on the other side, as far out as it started.
+    EXPECT_NEAR(minX, -L * std::sin(angle), 0.01f);
+    EXPECT_EQ(rod->GetLinkObject(0), bob.Get());
+}
+
+TEST_F(PhyExWorld, RepeatsBitForBit) {
+    auto run = [this]() {
+        OrvoPhyWorld::SetSolverSeed(0);
+        OrvoPhyWorld world;
+        world.SetColliderPtr(&m_collider);
+        world.SetGravity(9.8f);
+        world.SetStepSize(0.01f);
+        OrvoSharedPtr<OrvoPhyFixityObj> ground =
+            Fixity(OrvoPhyPlaneSetting::CreateBody(V(0, 1, 0)), Translation(0, 0, 0), "ground");
+        world.AddObject(AsObject(ground), true);
+        std::vector<OrvoSharedPtr<OrvoPhyMobileObj>> objs;
+        for (int i = 0; i < 4; ++i) {
+            objs.push_back(
+                Mobile(OrvoPhyBoxSetting::CreateBody(1, 0.5f, 1, 1), V(0.1f * float(i), 0.3f + float(i), 0)));
+            objs.back()->SetRotVel(V(0.2f, 0.1f * float(i), 0));
+        }
+        objs.push_back(Mobile(OrvoPhySphereSetting::CreateBody(0.3f, 1), V(2, 1, 0)));
+        objs.back()->SetLinVel(V(-1, 0, 0.5f));
+        objs.push_back(Mobile(OrvoPhyCapSetting::CreateBodyAxisX(0.2f, 1, 1), V(-2, 0.5f, 0)));
+        for (auto& o : objs) world.AddObject(AsObject(o), true);
+        for (int i = 0; i < 200; ++i) world.StepRun(0.01f);
+        uint64_t h = 1469598103934665603ull;
+        for (auto& o : objs) {
+            const OrvoQuat& q = o->GetQuaternion();
+            const OrvoVec3 p = o->GetPosition(), v = o->GetLinVel(), w = o->GetRotVel();
+            EXPECT_TRUE(p.y > 0.0f && p.y < 5.0f) << p.y;  // settled on the ground, not thrown
+            const float values[13] = {p.x, p.y, p.z, q.x, q.y, q.z, q.w, v.x, v.y, v.z, w.x, w.y, w.z};
+            h = Fnv(h, values, sizeof values);
+        }
+        return h;
+    };
+    const uint64_t first = run();
+    EXPECT_EQ(run(), first);
+    EXPECT_EQ(first, 0x79d4d2827e19f1fcull) << std::hex << first;
+}
+
+TEST_F(PhyExWorld, ContactsThatAreNotFiniteAreDropped) {
+    AddGround();
+    OrvoSharedPtr<OrvoPhyMobileObj> ball = Add(OrvoPhySphereSetting::CreateBody(0.5f, 1), V(0, 0.4f, 0));
+    ball->SetPosition(V(std::nanf(""), 0.4f, 0));
+    ball->EndAddBody();
+    // The sphere's box is not a number either: only the plane, which skips the box test, meets it.
+    Step(1);
+    EXPECT_GE(m_world.GetDroppedContactNum(), 1);
+    EXPECT_GE(CountReports("is dropped"), 1u);
+    EXPECT_TRUE(m_world.GetTempJointList().empty());
+}
+
+TEST_F(PhyExWorld, IslandsReachObjectsThroughJoints) {
+    // Two objects joined by a constant joint; only the first is listed. The second is
+    // stepped with the first one's island while its tag is fresh.
+    OrvoSharedPtr<OrvoPhyMobileObj> a = Add(OrvoPhySphereSetting::CreateBody(0.5f, 1), V(0, 10, 0));
+    OrvoSharedPtr<OrvoPhyMobileObj> b = Mobile(OrvoPhySphereSetting::CreateBody(0.5f, 1), V(5, 10, 0));
+    std::vector<OrvoSharedPtr<OrvoPhyJoint>> joints;
+    for (int i = 0; i < 5; ++i) {
+        joints.push_back(OrvoSharedPtr<OrvoPhyJoint>(new CountJoint(0)));
+        joints.back()->LinkObject(a.Get(), b.Get());
+        m_world.AddConstJoint(joints.back(), true);
+    }
+    Step(1);
+    EXPECT_LT(b->GetPosition().y, 10.0f);
+    EXPECT_LT(a->GetPosition().y, 10.0f);
+    EXPECT_TRUE(reports.Boxes().empty());
+
+    // A joint asking for seven rows is reported and sits the step out.
+    OrvoSharedPtr<OrvoPhyJoint> bad(new CountJoint(7));
+    bad->LinkObject(a.Get(), nullptr);
+    m_world.AddConstJoint(bad, true);
+    Step(1);
+    EXPECT_EQ(CountReports("Invalid JointInfo1 Data!"), 1u);
+}
+
+TEST_F(PhyExWorld, PairsThatAreNeverTested) {
+    OrvoPhyWorld empty;
+    empty.StepRun(0.01f);
+    // Two fixity objects overlap without contacts; without a collider nothing collides.
+    AddGround();
+    OrvoSharedPtr<OrvoPhyFixityObj> other =
+        Fixity(OrvoPhySphereSetting::CreateBody(1, 1), Translation(0, 0, 0));
+    m_world.AddObject(AsObject(other), true);
+    m_world.AddObject(AsObject(other), true);
+    EXPECT_EQ(m_world.GetObjectList().size(), 2u);
+    OrvoSharedPtr<OrvoPhyMobileObj> ball = Add(OrvoPhySphereSetting::CreateBody(0.5f, 1), V(10, 0.4f, 0));
+    m_world.SetColliderPtr(nullptr);
+    Step(1);
+    EXPECT_LT(ball->GetLinVel().y, 0.0f);  // gravity only
+    m_world.DelObject(AsObject(other));
+    EXPECT_EQ(m_world.GetObjectList().size(), 2u);
+}
+
+TEST_F(PhyExWorld, SolverSweepsAreCapped) {
+    const float A[1] = {std::nanf("")};
+    float x[1] = {0.0f};
+    const float b[1] = {1.0f}, lo[1] = {-1.0f}, hi[1] = {1.0f};
+    OrvoPhyWorld::SOR_LCP_Ex(1, A, x, b, lo, hi, INT_MAX, 1.3f, 1);
+    x[0] = 0.0f;
+    const float A2[1] = {2.0f};
+    OrvoPhyWorld::SOR_LCP_Ex(1, A2, x, b, lo, hi, 20, 1.0f, 1);
+    EXPECT_FLOAT_EQ(x[0], 0.5f);
+}
+
+TEST_F(PhyExWorld, QuickStepperHoldsAContactLikeTheRowSolver) {
+    OrvoSharedPtr<OrvoPhyMobileObj> objs[2] = {
+        Mobile(OrvoPhySphereSetting::CreateBody(0.5f, 1), V(0, 0.5f, 0)),
+        Mobile(OrvoPhySphereSetting::CreateBody(0.5f, 1), V(0, 0.5f, 0))};
+    float vy[2];
+    for (int k = 0; k < 2; ++k) {
+        strOrvoPhyContact c = {};
+        c.mode = ModeSoftCfm;
+        c.mu = 0.0f;
+        c.softCfm = 0.0001f;
+        c.geom.depth = 0.0f;
+        c.geom.pos = V(0, 0, 0);
+        c.geom.normal = V(0, 1, 0);
+        OrvoPhyJointContact joint(&c);
+        joint.LinkObject(objs[k].Get(), nullptr);
+        OrvoPhyMobileObj* o = objs[k].Get();
+        OrvoPhyJoint* j = &joint;
+        if (k == 0)
+            m_world.InternalStepIsland(&o, 1, &j, 1, 0.01f);
+        else
+            m_world.QuickStepper(&o, 1, &j, 1, 0.01f);
+        vy[k] = o->GetLinVel().y;
+    }
+    EXPECT_NEAR(vy[0], 0.0f, 0.01f);
+    EXPECT_NEAR(vy[1], 0.0f, 0.01f);
+}
+
+}  // namespace
+}  // namespace phyex
