@@ -9,6 +9,7 @@
 #include "Math/OrvoMath.h"
 #include "data/GameDataReport.h"
 #include "data/GameShellServices.h"
+#include "data/GameTextFormat.h"
 #include "kernel/parsexml.h"
 
 CGameSettings* SETTINGS = nullptr;
@@ -68,15 +69,6 @@ float DefaultOf(float value, ESettingKind kind) {
     return kind == SETTING_ANGLE ? Setting_AngleToCosine(value) : value;
 }
 
-// The conversion at text[i] ('%' there): its length when it is a flags-and-width integer
-// conversion, else 0.
-int IntegerSpecLength(const char* text, int i) {
-    int j = i + 1;
-    while (text[j] == '-' || text[j] == '0' || text[j] == '+' || text[j] == ' ' || text[j] == '#') ++j;
-    while (text[j] >= '0' && text[j] <= '9' && j - i < 8) ++j;
-    return (text[j] == 'd' || text[j] == 'i' || text[j] == 'u') ? j - i + 1 : 0;
-}
-
 }  // namespace
 
 float Setting_AngleToCosine(float degrees) {
@@ -86,33 +78,7 @@ float Setting_AngleToCosine(float degrees) {
 }
 
 void Setting_FormatFontName(const char* format, int size, char (&out)[kFontNameSize]) {
-    std::string text;
-    bool used = size < 0;
-    for (int i = 0; format != nullptr && format[i] != 0; ++i) {
-        if (format[i] != '%') {
-            text += format[i];
-            continue;
-        }
-        if (format[i + 1] == '%') {
-            text += '%';
-            ++i;
-            continue;
-        }
-        const int length = used ? 0 : IntegerSpecLength(format, i);
-        if (length == 0) {
-            text += '%';
-            continue;
-        }
-        char directive[16];
-        std::memcpy(directive, format + i, size_t(length));
-        directive[length] = 0;
-        directive[length - 1] = 'd';
-        char number[64];
-        std::snprintf(number, sizeof(number), directive, size);
-        text += number;
-        used = true;
-        i += length - 1;
-    }
+    const std::string text = GameText_Fill(format, size >= 0, size);
     const size_t n = text.size() < size_t(kFontNameSize - 1) ? text.size() : size_t(kFontNameSize - 1);
     std::memcpy(out, text.data(), n);
     out[n] = 0;

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "platform/TextCodec.h"
+
 namespace {
 
 struct OwnText {
@@ -14,6 +16,26 @@ const OwnText kOwnTexts[] = {
     {21, "times.ttf"},  // font file of the engine's 2D texts
     {22, "times_%d"},   // GUI font name by size
     {109, "1033"},      // language id
+    {110, "IDS_COMMUNICATE_ERROR"},
+    {111, "IDS_COMMUNICATE_ERROR_TITLE"},
+    {216, "Vant %d.%d.%d.%d%s"},  // window title with the file version
+    {1206, "System"},             // sender of the game's own chat lines
+    {2100, "Normal"},             // game-mode texts of replay file names
+    {2101, "Item"},
+    {2102, "Extreme"},
+    {2112, "Friendly"},
+    {2118, "Co-op"},
+    // Refusals of the commands a quest locks, by command kind.
+    {45007, "Can not move character in this quest."},
+    {45008, "Can not use \"Normal Shoot\" in this quest."},
+    {45009, "Can not use \"Auto Shoot\" in this quest."},
+    {45010, "Can not use \"Auto Pass\" in this quest."},
+    {45011, "Can not use \"Steal\" in this quest."},
+    {45012, "Can not use \"Push\" in this quest."},
+    {45013, "Can not use \"item\" in this quest."},
+    {45014, "Can not use \"Special Action\" in this quest."},
+    {45015, "Can not use \"Ultra Action\" in this quest."},
+    {45016, "Can not open \"Skills Menu\" in this quest."},
 };
 
 CGameShellServices g_BuiltIn;
@@ -31,6 +53,10 @@ const char* GameShell_OwnText(uint32_t id) {
 std::string CGameShellServices::GetTextA(uint32_t id) const {
     const char* text = GameShell_OwnText(id);
     return text != nullptr ? text : "";
+}
+
+std::u16string CGameShellServices::GetText(uint32_t id) const {
+    return platform::Utf8ToUtf16(GetTextA(id));
 }
 
 std::string CGameShellServices::GetLanguageFolder() const {

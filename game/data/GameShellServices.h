@@ -16,6 +16,8 @@ public:
     // The narrow text of an id: the language module's, else the program's own; empty when
     // neither has it.
     virtual std::string GetTextA(uint32_t id) const;
+    // The same text in UTF-16 (the built-in services convert the narrow one).
+    virtual std::u16string GetText(uint32_t id) const;
     // "./Resource/" followed by text 109 (the language id).
     virtual std::string GetLanguageFolder() const;
     // The integer of text 150; 4 selects the cartoon-rendering default of the options.

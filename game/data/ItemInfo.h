@@ -78,6 +78,3 @@ public:
     int32_t ActionItem = 0;
     int32_t BuyLevel = 0;
 };
-
-// The C library's decimal conversion of an attribute text as a 32-bit value (null gives 0).
-int32_t Item_DecimalValue(const char* text);

@@ -21,13 +21,45 @@ CSystemInfo::CSystemInfo()
       m_CoopNoticePending(false),
       m_ItemTable(),
       m_Options(),
+      m_ExpressionTable(16),
       m_bModelGroup(false) {
     SYSTEMINFO = this;
     CreateModelGroup();
-    // One fixed order: the prices need the items, the options the render window and the sound.
+    // One fixed order: the prices need the items, the options the render window and the sound;
+    // no other loader needs another.
+    LoadExpressionTable();
+    LoadItemDropRatioTypes();
+    LoadItemAutoDropRatioTypes();
     LoadItemInfo();
     LoadItemPriceInfo();
+    LoadMapTable();
+    LoadBonusTable();
+    LoadLevelUpTable();
     LoadOptions();
+    LoadActionItemSettingInfo();
+    LoadAchieveTipsTable();
+    LoadCharTable();
+    LoadSuperStarTable();
+    LoadQuestList();
+    LoadAIListTable();
+    LoadAIAttributeTable();
+    LoadAIAvatarTable();
+    LoadAIItemTable();
+    LoadPlayerAttributeTable();
+    LoadPlayerAvatarTable();
+    LoadPlayerItemTable();
+    LoadPlayerSkillTable();
+    LoadPlayerFunctionTable();
+    LoadObjectivesTable();
+    LoadAIEmblemTable();
+    LoadAntiAI();
+    LoadBonusStarPoint();
+    LoadCreateClubData();
+    LoadGuildTables();
+    LoadChatCmd();
+    LoadBonusSetGroup();
+    LoadItemSets();
+    CheckItemReferences();
     m_Account.m_SelectedChar = -1;
 }
 
@@ -90,4 +122,12 @@ int32_t CSystemInfo::GetPlayerEmblem(int kind, const uint8_t* player) const {
 int32_t CSystemInfo::GetLocalCharacterId() const {
     const CAccountChar* selected = m_Account.GetSelectedChar();
     return selected != nullptr ? selected->GetCharacterNumber() : -1;
+}
+
+void CSystemInfo::ResetQuestProgress() {
+    for (auto& [number, quest] : m_QuestTable) {
+        (void)number;
+        quest.m_ProgressValue = -1;
+        quest.m_ProgressFlag = 0;
+    }
 }

@@ -9,9 +9,13 @@
 // change. The object is large (the item table alone holds 100000 pointers): make it with new.
 //
 // Data files are read through the kernel's XML element API, from the folder or from the data
-// packs. A missing or unreadable file leaves its table empty. Every number of a file that names
-// a place in a table is checked before it is used: a bad entry is reported with its file and
-// left out, and loading goes on.
+// packs, once each, in one fixed order (the constructor's). A missing or unreadable file leaves
+// its table empty. Every number of a file that names a place in a table, and every count, is
+// checked before it is used: a bad entry is reported with its file and line and left out, and
+// loading goes on (DataTableReader.h). Each table's file, layout and rules are in the header of
+// its records: QuestTables.h, LevelUpTables.h, MapInfo.h, MatchTables.h, SocialTables.h. Once
+// all are read, the item records' references to the bonus, action-item and map tables are
+// checked and dangling ones reported.
 //
 // Options (file "RZKOption.dat" in the working folder: six signed 32-bit little-endian values,
 // 24 bytes, nothing else; bytes beyond are ignored):
@@ -31,12 +35,21 @@
 
 #include <cstdint>
 #include <map>
+#include <string>
+#include <vector>
 
+#include "Common/OrvoArray.h"
 #include "Common/OrvoHeap.h"
 #include "Common/OrvoString.h"
+#include "Common/OrvoStringInterface.h"
 #include "data/AccountInfo.h"
 #include "data/ItemInfo.h"
+#include "data/LevelUpTables.h"
+#include "data/MapInfo.h"
+#include "data/MatchTables.h"
 #include "data/NamedRefTable.h"
+#include "data/QuestTables.h"
+#include "data/SocialTables.h"
 
 inline constexpr int kItemTableSize = 100000;
 inline constexpr int kOptionCount = 6;
@@ -74,10 +87,40 @@ public:
     CSystemInfo(const CSystemInfo&) = delete;
     CSystemInfo& operator=(const CSystemInfo&) = delete;
 
-    // Table loaders, run by the constructor.
+    // Table loaders, run by the constructor in this order. Those with a result answer whether
+    // their document parsed.
+    void LoadExpressionTable();
+    void LoadItemDropRatioTypes();
+    void LoadItemAutoDropRatioTypes();
     void LoadItemInfo();
     void LoadItemPriceInfo();
+    void LoadMapTable();
+    void LoadBonusTable();
+    void LoadLevelUpTable();
     void LoadOptions();
+    void LoadActionItemSettingInfo();
+    void LoadAchieveTipsTable();
+    void LoadCharTable();
+    void LoadSuperStarTable();
+    bool LoadQuestList();
+    bool LoadAIListTable();
+    bool LoadAIAttributeTable();
+    bool LoadAIAvatarTable();
+    bool LoadAIItemTable();
+    bool LoadPlayerAttributeTable();
+    bool LoadPlayerAvatarTable();
+    bool LoadPlayerItemTable();
+    bool LoadPlayerSkillTable();
+    bool LoadPlayerFunctionTable();
+    bool LoadObjectivesTable();
+    bool LoadAIEmblemTable();
+    bool LoadAntiAI();
+    void LoadBonusStarPoint();
+    void LoadCreateClubData();
+    void LoadGuildTables();
+    void LoadChatCmd();
+    void LoadBonusSetGroup();
+    void LoadItemSets();
     void SaveOptions();
 
     // The item of a number; null for no such item and for numbers outside the table.
@@ -104,6 +147,74 @@ public:
     int32_t GetPlayerEmblem(int kind, const uint8_t* player) const;
     // Character number of the selected character; -1 when none is selected.
     int32_t GetLocalCharacterId() const;
+    // Every quest's progress back to "none" (-1, flag 0); before the quest records arrive.
+    void ResetQuestProgress();
+
+    // Quest profiles by their Index text; null when there is none.
+    const CQuestAttributeInfo* FindAIAttribute(const char* index) const;
+    const CQuestAvatarInfo* FindAIAvatar(const char* index) const;
+    const CQuestItemInfo* FindAIItem(const char* index) const;
+    const CQuestAttributeInfo* FindPlayerAttribute(const char* index) const;
+    const CQuestAvatarInfo* FindPlayerAvatar(const char* index) const;
+    const CQuestItemInfo* FindPlayerItem(const char* index) const;
+    const CQuestSkillInfo* FindPlayerSkill(const char* index) const;
+    const CQuestEmblemInfo* FindAIEmblem(const char* index) const;
+    // Outside quest mode every command is allowed. In quest mode a command kind is allowed by
+    // the function profile of that name when its flag is set or the profile's Type is 0; no
+    // such profile, or a kind outside 0 to 9, refuses (with the refusal line when notify).
+    bool IsQuestFunctionAllowed(const char* profile, int kind, bool notify) const;
+    // The refusal line of a command kind (text 45007 + kind, sender text 1206) as a system
+    // chat line of the network client; nothing for a kind without a refusal text or without
+    // notify.
+    void ShowQuestLockMessage(int kind, bool notify) const;
+
+    // The quest of a number; null when there is none.
+    CQuestInfo* FindVSMode(int32_t quest);
+    // The objective set named by the quest's "Objective"; null without quest or set.
+    const CQuestObjectivesInfo* GetQuestObjectives(int32_t quest) const;
+    // Whether the achieved statistics meet every used objective of the quest; false without
+    // quest or set. flags, when given, receives 25 results (1 met, 0 unmet or unused; all 1
+    // without quest or set).
+    bool CheckQuestObjectives(int32_t quest, const CQuestObjectivesInfo& statistics, uint8_t* flags) const;
+    // Outside quest mode true; in quest mode as the quest's function profile says, refusing
+    // every command of a quest the table does not hold.
+    bool IsCommandAllowed(int32_t quest, int kind, bool show) const;
+
+    // Goalkeeper tuning rows of a keeper kind into the caller's record, which stays as it was
+    // when there is no row: by a human shooter's level, by a computer shooter's level, by the
+    // score lead (0 gives nothing; clamped to -11 to 11).
+    void GetAntiAIRealPlayer(int32_t keeper, int32_t level, KeeperAntiAIRecord& record) const;
+    void GetAntiAIComputer(int32_t keeper, int32_t level, KeeperAntiAIRecord& record) const;
+    void GetAntiAIGoals(int32_t keeper, int32_t lead, KeeperAntiAIRecord& record) const;
+
+    // Equipment: twelve slots, slot k taken by items whose Equip mask has bit k. From inventory
+    // objects of the account's characters (composed objects, kinds 'd' and 'e', fill the slots
+    // of their member items); from item numbers (set items fill the slots of their members).
+    // Only slots still 0 are looked at; numbers naming no loaded item fill nothing.
+    void ExpandEquipTokens(const uint32_t objectIds[kEquipSlotCount], uint32_t slots[kEquipSlotCount]) const;
+    void ExpandItemSets(const uint32_t itemIds[kEquipSlotCount], uint32_t slots[kEquipSlotCount]) const;
+    // Kind 1: the item number of the selected character's emblem object; kind 2: its club's
+    // emblem; else (and when there is none) 0.
+    int32_t GetOwnEmblem(int kind) const;
+
+    // The tips that apply to a character's statistics, in id order, as texts (a tip with a
+    // Value fills the first number of its text with Value minus the statistic; the text is
+    // never used as a format).
+    std::vector<OrvoString> GetAchieveTipTexts(const CAccountChar& character) const;
+    // Offset in the character block of the statistic a tip type watches; -1 for none.
+    static int AchieveTipStatisticOffset(int32_t type);
+
+    // Text helpers; none changes its input.
+    // The text without any occurrence of the character.
+    static OrvoWString RemoveCharW(const OrvoWString& text, char16_t c);
+    // The text after the last c, or the whole text without c.
+    static OrvoString GetTextAfterLast(const OrvoString& text, char c);
+    // The text before the first c, or the whole text without c.
+    static OrvoString GetTextBeforeFirst(const OrvoString& text, char c);
+    // The number of pieces the engine's split at the separator's characters gives.
+    static int CountTextParts(const OrvoWString& text, const OrvoWString& separator);
+    // Pieces between separators, empty ones kept, except an empty last piece.
+    static OrvoArray<OrvoString> SplitText(const OrvoString& text, char separator);
 
     CAccountInfo m_Account;
     int32_t m_ModeType;  // EModeType
@@ -112,10 +223,44 @@ public:
     bool m_CoopNoticePending;
     CItemInfo* m_ItemTable[kItemTableSize];
     int32_t m_Options[kOptionCount];
+    ActionItemSettingTable m_ActionItemSettingTable;
+    ItemDropRatioTable m_ItemDropRatioTable;
+    ItemAutoDropTable m_ItemAutoDropTable;
+    CBonusInfoTable m_BonusInfoTable;
+    CLevelUpTable m_LevelUpTable;
+    CSuperStarTable m_SuperStarTable;
     CNamedRefTable m_ModelRefs;
     CNamedRefTable m_IconRefs;
+    CMapInfoTable m_MapInfoTable;
+    CMapConfigList m_MapConfigLists[kMapConfigTypeCount];
+    CAchieveTipTable m_AchieveTipTable;
+    CCharInfoTable m_CharInfoTable;
+    CExpressionTable m_ExpressionTable;
     // The render window's parameters (the map type its Reset takes).
-    std::map<OrvoString, OrvoString> m_OptionStrings;
+    OrvoNameValuePairList m_OptionStrings;
+    CQuestMap m_QuestTable;
+    CQuestAttributeTable m_AIAttributeTable;
+    CQuestAvatarTable m_AIAvatarTable;
+    CQuestItemTable m_AIItemTable;
+    CQuestAttributeTable m_PlayerAttributeTable;
+    CQuestAvatarTable m_PlayerAvatarTable;
+    CQuestItemTable m_PlayerItemTable;
+    CQuestSkillTable m_PlayerSkillTable;
+    CQuestFunctionTable m_PlayerFunctionTable;
+    CQuestObjectivesTable m_ObjectivesTable;
+    CQuestEmblemTable m_AIEmblemTable;
+    AIListTable m_AIListTable;
+    BonusStarPointTable m_BonusStarPointTable;
+    BonusSetGroupTable m_BonusSetGroupTable;
+    KeeperAntiAITable m_AntiAITable;
+    CreateClubTable m_CreateClubTable;
+    ChatCmdTable m_ChatCmdTable;
+    GuildDutyTable m_GuildDutyTable;
+    GuildLevelTable m_GuildLevelTable;
+    GuildPowerTable m_GuildPowerTable;
+    GuildAvatarInfo m_GuildAvatar[2];  // by sex
+    ItemSetTable m_ItemSetTable;
+    SetCombineTable m_SetCombineTable;
 
 private:
     void CreateModelGroup();
@@ -123,6 +268,8 @@ private:
     int32_t OptionFromFile(int index, int32_t value) const;
     int32_t OptionStartValue(int index) const;
     void SetFsaaString();
+    // Item fields naming rows of other tables, once every table is read.
+    void CheckItemReferences() const;
     // The render window part of ApplyVideoOptions, kept in a file of its own: the render
     // window's parameter map and the parameter dictionaries of the settings are two different
     // map types of the same name, which cannot meet in one file.

@@ -69,6 +69,19 @@ ORVO_AFX_CLASSINIT::ORVO_AFX_CLASSINIT(OrvoRuntimeClass* record, OrvoRuntimeClas
     OrvoRuntimeClass::pFirstClass = record;
 }
 
+void OrvoRuntimeClass::Unregister(OrvoRuntimeClass* record) {
+    if (record == nullptr || record == &OrvoObject::classOrvoObject) {
+        return;
+    }
+    for (OrvoRuntimeClass** link = &pFirstClass; *link != nullptr; link = &(*link)->m_pNextClass) {
+        if (*link == record) {
+            *link = record->m_pNextClass;
+            record->m_pNextClass = nullptr;
+            return;
+        }
+    }
+}
+
 OrvoObject::~OrvoObject() = default;
 
 OrvoRuntimeClass* OrvoObject::GetRuntimeClass() const {

@@ -31,6 +31,9 @@ struct ORVO_EXPORT OrvoRuntimeClass {
     // The most recently registered record of exactly that name, or null (with a message).
     // Brings the engine core up first when nothing has, so that its classes are registered.
     static OrvoRuntimeClass* Load(const char* name);
+    // Takes a record out of the list: a library that linked records in unlinks them before it
+    // is unloaded, so the list never points into a library that is gone.
+    static void Unregister(OrvoRuntimeClass* record);
 
     // Head of the list of registered records, most recent first. The root record of
     // OrvoObject is always the last element.

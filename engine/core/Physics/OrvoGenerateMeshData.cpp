@@ -43,6 +43,21 @@ bool SubmeshRange(const OrvoColSubmeshSource& sub, bool report, unsigned int& fi
     return true;
 }
 
+// The buffer and offset of a mesh's attribute values (4 bytes per vertex), or null.
+OrvoVertexBuffer* AttributeBuffer(const OrvoColMeshSource& mesh, unsigned int& offset, unsigned int& stride) {
+    if (!mesh.attributes || mesh.declaration == nullptr || mesh.binding == nullptr) return nullptr;
+    const OrvoVertexElement* element =
+        mesh.declaration->GetElementByUsage(static_cast<ORVODECLUSAGE>(mesh.attrUsage), 0);
+    if (element == nullptr || !mesh.binding->IsBufferBound(element->GetStream())) return nullptr;
+    OrvoVertexBuffer* vb = mesh.binding->GetBuffer(element->GetStream()).Get();
+    if (vb == nullptr) return nullptr;
+    offset = element->GetOffset();
+    stride = vb->GetVertexSize() != 0 ? vb->GetVertexSize() : 4u;
+    if (offset + 4u > stride || uint64_t(stride) * vb->GetNumVertices() > vb->GetSizeInBytes())
+        return nullptr;
+    return vb;
+}
+
 OrvoVec3 ReadPosition(const unsigned char* vertices, unsigned int stride, unsigned int offset,
                       unsigned int index) {
     float f[3];
@@ -81,6 +96,17 @@ int ConvertOrvoMeshSources2ColData(const std::vector<OrvoColMeshSource>& meshes,
         const unsigned char* vertices =
             static_cast<const unsigned char*>(vb->Lock(OrvoBuffer::LOCK_READ_ONLY));
         if (vertices == nullptr) continue;
+        unsigned int attrOffset = 0, attrStride = 4;
+        OrvoVertexBuffer* ab = AttributeBuffer(mesh, attrOffset, attrStride);
+        const unsigned char* attrs = nullptr;
+        unsigned int numAttrs = 0;
+        if (ab == vb) {
+            attrs = vertices;
+            numAttrs = ab->GetNumVertices();
+        } else if (ab != nullptr &&
+                   (attrs = static_cast<const unsigned char*>(ab->Lock(OrvoBuffer::LOCK_READ_ONLY)))) {
+            numAttrs = ab->GetNumVertices();
+        }
         for (const OrvoColSubmeshSource& sub : mesh.submeshes) {
             unsigned int first, end;
             if (!SubmeshRange(sub, false, first, end)) continue;
@@ -106,9 +132,17 @@ int ConvertOrvoMeshSources2ColData(const std::vector<OrvoColMeshSource>& meshes,
                 t.vindex[1] = int32_t(i1);
                 t.vindex[2] = int32_t(i2);
                 t.id = int32_t(k / 3);
+                const unsigned int corners[3] = {i0, i1, i2};
+                for (int c = 0; c < 3; ++c) {
+                    t.attr[c] = mesh.attrDefault;
+                    if (attrs != nullptr && corners[c] < numAttrs)
+                        std::memcpy(&t.attr[c], attrs + size_t(corners[c]) * attrStride + attrOffset, 4);
+                }
+                t.userdata = sub.userdata;
             }
             ib->Unlock();
         }
+        if (attrs != nullptr && ab != vb) ab->Unlock();
         vb->Unlock();
     }
     if (filled == 0) {

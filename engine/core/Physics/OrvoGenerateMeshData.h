@@ -4,6 +4,7 @@
 // with its corner positions, unit face normal, vertex indices and id (the position of its
 // first index in its index buffer, divided by three).
 
+#include <cstdint>
 #include <vector>
 
 #include "Buffer/OrvoBuffer.h"
@@ -11,18 +12,26 @@
 #include "Common/OrvoExport.h"
 #include "Physics/OrvoPhyColData.h"
 
-// One submesh: its index buffer and the range of it used (a count of 0: the whole buffer).
+// One submesh: its index buffer and the range of it used (a count of 0: the whole buffer), and
+// what its triangles carry as user data.
 struct ORVO_EXPORT OrvoColSubmeshSource {
     OrvoIndexBufferPtr indexBuffer;
     unsigned int indexStart;
     unsigned int indexCount;
+    void* userdata = nullptr;
 };
 
-// One mesh: its vertex layout, its stream binding and its submeshes in order.
+// One mesh: its vertex layout, its stream binding and its submeshes in order. With
+// `attributes` set, each corner's attr value is the 32-bit value of its vertex in the element of
+// that usage (index 0), or `attrDefault` when the mesh has no such element; otherwise every attr
+// value is `attrDefault`.
 struct ORVO_EXPORT OrvoColMeshSource {
     const OrvoVertexDeclaration* declaration;
     const OrvoVertexBufferBinding* binding;
     std::vector<OrvoColSubmeshSource> submeshes;
+    bool attributes = false;
+    unsigned int attrUsage = 8;
+    uint32_t attrDefault = 0;
 };
 
 // Allocates and fills the records of every mesh in order and returns their number; *out is
@@ -33,5 +42,6 @@ struct ORVO_EXPORT OrvoColMeshSource {
 // records with FreeTriColData.
 ORVO_EXPORT int ConvertOrvoMeshSources2ColData(const std::vector<OrvoColMeshSource>& meshes,
                                                OrvoTriColData** out);
+// Meshes as the scene holds them go through Mesh/OrvoMeshColData.h.
 // Frees records made by the conversion; null is ignored.
 ORVO_EXPORT void FreeTriColData(OrvoTriColData* data);

@@ -161,6 +161,12 @@ unsigned ORVO_CXmlElem::AttrNum() const {
     return m_nCount;
 }
 
+unsigned ORVO_CXmlElem::GetLine() const {
+    if (ORVO_IsLoadXmlFromPack() || m_pNode == nullptr) return 0;
+    const long line = xmlGetLineNo(m_pNode);
+    return line > 0 ? unsigned(line) : 0;
+}
+
 // ---------------------------------------------------------------------------------------------
 // ORVO_CXmlElemList
 
@@ -193,7 +199,7 @@ bool ORVO_CXmlElemList::ParseFile(const char* path) {
     xmlDoc* doc = nullptr;
     if (file != nullptr) {
         doc = xmlReadFd(fileno(file), nullptr, nullptr,
-                        XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+                        XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_BIG_LINES);
         std::fclose(file);
     }
     if (doc == nullptr) {

@@ -48,6 +48,9 @@ public:
     const char* Attr(int index) { return Attr(unsigned(index)); }
     const char* operator[](int index) { return Attr(unsigned(index)); }
     unsigned AttrNum() const;
+    // The line of the document on which the element starts, for reports; 0 when it is not
+    // known (pack mode: packs keep no lines).
+    unsigned GetLine() const;
 
 private:
     friend class ORVO_CXmlElemList;

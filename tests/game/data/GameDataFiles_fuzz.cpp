@@ -1,7 +1,8 @@
 // Feeds arbitrary data files to the settings object and the data object: the input is cut at
-// each "@@@" into the settings file, "ItemInfo.xml", "ItemPriceInfo.xml" and the option file,
-// which are written to a working folder of the fuzzer's own before both objects are built,
-// looked into and deleted.
+// each "@@@" into pieces, each a file whose first byte picks which of the data files it is (the
+// settings file, the item tables, the option file and every table of the data object; a later
+// piece for the same file replaces it). The files are written to a working folder of the
+// fuzzer's own, both objects are built, looked into and deleted, and the files removed again.
 
 #include <stdlib.h>
 
@@ -45,31 +46,99 @@ bool Setup() {
     return platform::ChangeCurrentFolder(g_Folder);
 }
 
+const char* const kFiles[] = {
+    "Resource/xml/setting.xml",
+    "Resource/1033/Export/ItemInfo.xml",
+    "Resource/1033/Export/ItemPriceInfo.xml",
+    kOptionFile,
+    "Resource/xml/expression.xml",
+    "Resource/xml/ItemDropRatioTypes.xml",
+    "Resource/xml/ItemAutoDropRatioTypes.xml",
+    "Resource/1033/maps.xml",
+    "Resource/1033/Export/Bonus.xml",
+    "Resource/1033/Export/Levelup_C.xml",
+    "Resource/xml/Export/ActionItemSettingInfo.xml",
+    "Resource/1033/Export/AchieveTips.xml",
+    "Resource/1033/Export/Char.xml",
+    "Resource/1033/Export/SuperStar.xml",
+    "Resource/1033/QuestList.xml",
+    "Resource/1033/Export/AI_List.xml",
+    "Resource/xml/Quest/AI_Attribute.xml",
+    "Resource/xml/Quest/AI_Avatar.xml",
+    "Resource/xml/Quest/AI_Item.xml",
+    "Resource/xml/Quest/Player_Attribute.xml",
+    "Resource/xml/Quest/Player_Avatar.xml",
+    "Resource/xml/Quest/Player_Item.xml",
+    "Resource/xml/Quest/Player_Skill.xml",
+    "Resource/xml/Quest/Player_Function.xml",
+    "Resource/xml/Quest/Objectives.xml",
+    "Resource/xml/Quest/AI_Emblem.xml",
+    "Resource/goalkeeper/xml/AntiAI.xml",
+    "Resource/xml/BonusStarPoint.xml",
+    "Resource/xml/CreateClubData.xml",
+    "Resource/1033/Export/GUILD_Duty.xml",
+    "Resource/1033/Export/GUILD_Level.xml",
+    "Resource/1033/Export/GUILD_Power.xml",
+    "Resource/1033/Export/GUILD_Avatar.xml",
+    "Resource/1033/Export/ChatCmd.xml",
+    "Resource/1033/Export/BonusSetGroup.xml",
+    "Resource/xml/Export/ItemSet.xml",
+    "Resource/xml/Export/SetCombine.xml",
+};
+constexpr size_t kFileCount = sizeof(kFiles) / sizeof(kFiles[0]);
+
+// Reads what the operations over the tables read.
+size_t LookInto(CSystemInfo& info) {
+    size_t seen = 0;
+    for (const CItemInfo* item : info.m_ItemTable) {
+        if (item == nullptr) continue;
+        for (int n = 0; n < kPriceListCount; ++n) seen += item->GetPriceList(n)->size();
+    }
+    for (int i = 0; i < kOptionCount; ++i) seen += size_t(info.GetOption(i));
+    info.m_ModeType = MODE_QUEST;
+    for (const auto& [number, quest] : info.m_QuestTable) {
+        CQuestObjectivesInfo statistics;
+        seen += info.CheckQuestObjectives(number, statistics, nullptr);
+        seen += info.IsCommandAllowed(number, QUEST_COMMAND_STEAL, false);
+        seen += quest.AIs.size() + quest.Players.size();
+    }
+    KeeperAntiAIRecord record;
+    for (const auto& [keeper, entry] : info.m_AntiAITable) {
+        info.GetAntiAIGoals(keeper, 30, record);
+        seen += entry.Goals.size();
+    }
+    for (const CExpressionInfo& expression : info.m_ExpressionTable) seen += size_t(expression.ShaderAt(10));
+    uint32_t ids[kEquipSlotCount] = {}, slots[kEquipSlotCount] = {};
+    for (const auto& [set, members] : info.m_ItemSetTable) {
+        ids[0] = uint32_t(set);
+        info.ExpandItemSets(ids, slots);
+        seen += members.size() + slots[0];
+    }
+    CAccountChar character;
+    seen += info.GetAchieveTipTexts(character).size();
+    return seen;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool ready = Setup();
     if (!ready) return 0;
-    const char* files[] = {"Resource/xml/setting.xml", "Resource/1033/Export/ItemInfo.xml",
-                           "Resource/1033/Export/ItemPriceInfo.xml", kOptionFile};
     std::string_view rest(reinterpret_cast<const char*>(data), size);
-    for (const char* file : files) {
+    while (!rest.empty()) {
         const size_t cut = rest.find("@@@");
-        Write(file, rest.substr(0, cut));
+        const std::string_view piece = rest.substr(0, cut);
         rest = cut == std::string_view::npos ? std::string_view() : rest.substr(cut + 3);
+        if (piece.empty()) continue;
+        const size_t file = uint8_t(piece[0]) % kFileCount;
+        Write(kFiles[file], piece.substr(1));
     }
     CreateSystemObjects();
     CreateGameObjects();
-    if (SYSTEMINFO != nullptr) {
-        size_t prices = 0;
-        for (const CItemInfo* item : SYSTEMINFO->m_ItemTable) {
-            if (item == nullptr) continue;
-            for (int n = 0; n < kPriceListCount; ++n) prices += item->GetPriceList(n)->size();
-        }
-        for (int i = 0; i < kOptionCount; ++i) prices += size_t(SYSTEMINFO->GetOption(i));
-        (void)prices;
-    }
+    if (SYSTEMINFO != nullptr) (void)LookInto(*SYSTEMINFO);
     if (SETTINGS != nullptr) (void)SETTINGS->GetParameter("AZoneAngle");
     DestroyGameObjects();
+    // Each input starts from no files at all (the data object also leaves its option file).
+    for (const char* file : kFiles) std::remove(file);
     return 0;
 }

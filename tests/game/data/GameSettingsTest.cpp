@@ -189,6 +189,8 @@ TEST(SettingFontNames, StringTableTextsCannotReachBeyondTheirOneNumber) {
         {"times.ttf", -1, "times.ttf"},
         {"font_%d", -1, "font_%d"},  // no size given: nothing is converted
         {"", 6, ""},
+        {"%-0+ #-0+ #-0+ #-0+ #d", 7, "%-0+ #-0+ #-0+ #-0+ #d"},  // too long a directive is text
+        {"%+08d", 7, "+0000007"},
         {"a_very_long_font_name_that_goes_on_and_on_%d_and_further_still", 18,
          "a_very_long_font_name_that_goes_on_and_on_18_an"},
     };

@@ -1,0 +1,230 @@
+#pragma once
+
+// The game's network client: the one object through which every message of the game servers
+// and of the peers of a room reaches the game. It derives from the network library's client,
+// which reads each message and calls a handler; this class keeps the lockstep mode of a match,
+// drives the server-relayed lockstep through the library's frame callbacks, starts and ends the
+// peer-to-peer frame exchange, steps the scene and the match tasks once per frame, gives the
+// server's clock and reports a lost connection once per process.
+//
+// The screens, the loading state, the single room, the match modes and the game system are
+// reached through CGameClientHooks, which the game installs; until it does, the built-in hooks
+// do nothing (and report no active mode). Every operation runs on the main thread.
+//
+// The library's frame and connection callbacks under their names here:
+//   OnFrameStep (frames available or not), OnFrameUpdate (the scene step),
+//   OnFrameSpeedUp / OnFrameSlowDown / OnFrameNormalSpeed (behind, ahead, steady),
+//   OnConnectionClosed (status 2), OnConnectionBroken (status 4), OnConnectFailed (status 3).
+
+#include <cstdint>
+#include <list>
+#include <string>
+
+#include "lockstep/FrameSync.h"
+#include "net/KOGClient.h"
+#include "net/KOGItemAccess.h"
+
+class CMatchTask;
+class CGameClient;
+
+// An object run once with the client: the frame observer at the start of every relayed frame,
+// the transition observer once when frames stall or resume.
+class CClientObserver {
+public:
+    virtual ~CClientObserver() = default;
+    virtual void OnClient(CGameClient* client) = 0;
+};
+
+// What the client calls of the rest of the game. Mode operations name the mode by its type
+// (1 normal game, 2 practice, 3 mission, 4 quest).
+class CGameClientHooks {
+public:
+    virtual ~CGameClientHooks() = default;
+    // Room screens and the single room.
+    virtual bool IsGuiLoaded() { return false; }
+    virtual void RoomGameInit(uint32_t) {}
+    virtual bool IsSingleRoomActive() { return false; }
+    virtual void SingleRoomGameInit(uint32_t) {}
+    virtual void SingleRoomRequestLeave() {}
+    // Loading state.
+    virtual void LoadingLockstepStart() {}
+    virtual void LoadingPlayerLoaded(uint8_t) {}
+    // Match modes.
+    virtual bool IsModeActive(int32_t) { return false; }
+    virtual int32_t GetModeMatchState(int32_t) { return 0; }
+    virtual void ModeMatchResult(int32_t, const uint8_t*) {}
+    virtual void ModeFramesResumed(int32_t) {}
+    virtual void ModeFramesStalled(int32_t) {}
+    virtual void ModeDisconnected(int32_t, int32_t) {}
+    virtual void ModeDispatchRecordedCommands(int32_t) {}
+    // Game system: the frame event, the current scene, the logic frame rate.
+    virtual void PostFrameEvent(bool) {}
+    virtual void UpdateCurrentScene(float) {}
+    virtual void RaiseLogicRate() {}
+    virtual void LowerLogicRate() {}
+    virtual void ResetLogicRate() {}
+    // Replay playback: true when the stepper stepped the scene itself.
+    virtual bool StepReplay() { return false; }
+    // Windows and dialogs.
+    virtual void SetWindowTitle(const std::string&) {}
+    virtual void ShowMessageLocked(uint32_t) {}
+    virtual void PostLoginResult(int32_t, int32_t, int32_t) {}
+    // The program's four file-version numbers (major, minor, build, revision).
+    virtual void GetFileVersion(int32_t version[4]) {
+        for (int i = 0; i < 4; ++i) version[i] = 0;
+    }
+    // The deferred-event task to the kernel scheduler (true when scheduled), and off again.
+    virtual bool ScheduleDeferredEvents() { return false; }
+    virtual void TerminateDeferredEvents() {}
+};
+
+// Every handler of the library that the game does not handle yet: an empty body.
+class CGameClientHandlers : public KOGClientSample {
+public:
+    explicit CGameClientHandlers(KOGNetPort* core) : KOGClientSample(core) {}
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-parameter"
+#define ORVO_GAME_EMPTY(kind, name, params, args) ORVO_GAME_EMPTY_##kind(name, params)
+#define ORVO_GAME_EMPTY_P(name, params) \
+    void name params override {}
+#define ORVO_GAME_EMPTY_S(name, params)
+    KOG_CLIENT_HANDLERS(ORVO_GAME_EMPTY)
+    KOG_SAMPLE_HANDLERS(ORVO_GAME_EMPTY)
+#undef ORVO_GAME_EMPTY_S
+#undef ORVO_GAME_EMPTY_P
+#undef ORVO_GAME_EMPTY
+#pragma GCC diagnostic pop
+};
+
+class CGameClientInterface {
+public:
+    virtual ~CGameClientInterface() = default;
+};
+
+class CGameClient : public CGameClientHandlers, public KOGItemAccess, public CGameClientInterface {
+public:
+    enum ELockstepMode : int32_t { LOCKSTEP_NONE = 0, LOCKSTEP_RELAYED = 1, LOCKSTEP_PEER = 2 };
+
+    // `core` as for the library's client; `frameSync` null takes FRAMESYNC at each use.
+    explicit CGameClient(KOGNetPort* core = nullptr, CFrameSync* frameSync = nullptr);
+    ~CGameClient() override;
+
+    // Installs hooks (null restores the built-in ones); the caller keeps them alive.
+    void SetHooks(CGameClientHooks* hooks);
+    CGameClientHooks& Hooks() const { return *m_pHooks; }
+    CFrameSync* FrameSync() const { return m_pFrameSync ? m_pFrameSync : FRAMESYNC; }
+    // The exchange this client drives (null: FRAMESYNC at each use).
+    void SetFrameSync(CFrameSync* frameSync) { m_pFrameSync = frameSync; }
+    // The exchange's view of this client: identity in the room and the scene step.
+    CFrameSyncHost* FrameSyncHost() { return &m_FrameSyncHost; }
+    // The transport over this client's peer messages.
+    CFrameTransport* PeerTransport() { return &m_PeerTransport; }
+
+    void StartDeferredEvents();
+    void AddMatchTask(CMatchTask* task);
+    CMatchTask* FindMatchTask(const char* name) const;
+    void StepMatchTasks(bool logicFrame);
+    void RemoveAllMatchTasks();
+    size_t MatchTaskCount() const { return m_MatchTasks.size(); }
+    // Seconds of the server's clock (the local clock without a synchronisation).
+    int64_t GetServerTime() const;
+    // The mode type of SYSTEMINFO (0 without one).
+    static int32_t CurrentModeType();
+    // Clears the once-per-process connection-loss latch (a new process in all but name).
+    static void ResetConnectionLossLatch();
+
+    // KOGItemAccess: the item object (a CItemObject) of an id in the selected character's
+    // inventory, or null.
+    void* FindItemObject(uint32_t objectId) override;
+    void ReportError(uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t) override {}
+    void ObjectChanged(uint32_t) override {}
+
+    // Lockstep and connection callbacks of the library.
+    void OnConnectionClosed() override;
+    void OnConnectionBroken() override;
+    void OnConnectFailed() override;
+    void OnRecvPeerData(uint32_t sender, const uint8_t* data, uint32_t length, uint32_t zero) override;
+    void OnGameInit(uint32_t value) override;
+    void OnGameStart(uint32_t peerToPeer) override;
+    void OnGameEnd(const uint8_t* data) override;
+    void OnGameNotify(int32_t value) override;
+    void OnFrameBegin() override;
+    void OnFrameStep(bool available) override;
+    void OnFrameUpdate() override;
+    void OnFrameEnd() override {}
+    void OnFrameSpeedUp() override;
+    void OnFrameSlowDown() override;
+    void OnFrameNormalSpeed() override;
+
+    int32_t m_LockstepMode;
+    bool m_UdpReady;
+    bool m_KickedOut;
+    bool m_PlayerLeftInMatch;
+    int32_t m_LeftSlot;
+    bool m_LockstepStarted;
+    bool m_Disconnected;
+    int32_t m_DisconnectKind;
+    bool m_RoomExitAcknowledged;
+    CClientObserver* m_FrameObserver;
+    CClientObserver* m_TransitionObserver;
+    bool m_LogicFrameAvailable;
+    std::list<CMatchTask*> m_MatchTasks;
+    uint32_t m_PendingRequests;
+    int32_t m_FrameIndex;
+    int32_t m_AccountDataRequests;
+    bool m_CharacterDataReceived;
+    bool m_GameRunning;
+    bool m_LoginFailureReported;
+    bool m_WaitStarted;
+    bool m_QuestRecordReceived;
+    bool m_GameInitDone;
+    int32_t m_OnlineTime;
+    bool m_DeferredEventsScheduled;
+
+private:
+    class CHost final : public CFrameSyncHost {
+    public:
+        explicit CHost(CGameClient& client) : m_Client(client) {}
+        int32_t GetUserID() override { return int32_t(m_Client.KOGClient::GetUserID()); }
+        int32_t GetOwnSeat() override { return m_Client.KOGClientSample::GetOwnSeat(); }
+        int32_t GetOwnSlot() override { return m_Client.m_nOwnSlot; }
+        void UpdateScene() override { m_Client.OnFrameUpdate(); }
+
+    private:
+        CGameClient& m_Client;
+    };
+    class CTransport final : public CFrameTransport {
+    public:
+        explicit CTransport(CGameClient& client) : m_Client(client) {}
+        void SendToPeer(int32_t userId, const uint8_t* data, uint32_t length) override {
+            m_Client.KOGClient::SendToPeer(uint32_t(userId), data, length);
+        }
+        void SendToAllPeers(const uint8_t* data, uint32_t length, uint32_t repeat) override {
+            m_Client.KOGClient::SendToAllPeers(data, length, repeat);
+        }
+
+    private:
+        CGameClient& m_Client;
+    };
+
+    // Reports a lost connection to the mode (`kind` 0 closed, 1 broken) or the login dialog.
+    void ReportConnectionLoss(int32_t kind, int32_t loginCode);
+
+    CGameClientHooks* m_pHooks;
+    CFrameSync* m_pFrameSync;
+    CHost m_FrameSyncHost;
+    CTransport m_PeerTransport;
+};
+
+// The game's network client; null while none exists.
+extern CGameClient* GAMECLIENT;
+// Enables the scene-step trace line.
+extern bool GameDebugPrintSwitch;
+
+// The fatal-error box "Fatal Error [ File:%s, Line:%d ]" with a source file and line, then the
+// program ends (through the platform's fatal-error handler, which a test may replace).
+[[noreturn]] void GameFatalError(const char* file, int line);
+
+// The window title from its text (text 216, "Vant %d.%d.%d.%d%s"): the four version numbers
+// and the suffix put in without a printf.
+std::string GameClient_FormatTitle(const std::string& text, const int32_t version[4], const char* suffix);

@@ -1,0 +1,200 @@
+#include "system/InputMap.h"
+
+#include <algorithm>
+
+#include "Math/OrvoMath.h"
+#include "data/SystemInfo.h"
+
+namespace {
+
+CInputBuffers g_Buffers;
+ORVO_COnBasicEvent* g_ModeTargets[5] = {};
+
+struct CDefault {
+    uint32_t code;
+    int32_t inputs[2];
+};
+
+// Logical code -> DirectInput key codes (arrows and W/A/S/D).
+const CDefault kKeyboardDefaults[] = {
+    {203, {203, 30}},
+    {205, {205, 32}},
+    {200, {200, 17}},
+    {208, {208, 31}},
+};
+
+// Logical code -> pad inputs, in the order they are bound.
+const CDefault kPadDefaults[] = {
+    {8205, {130, -1}}, {8206, {131, -1}}, {8208, {128, -1}},  {8209, {129, -1}},
+    {8210, {132, -1}}, {8212, {133, -1}}, {8211, {134, -1}},  {8213, {135, -1}},
+    {8193, {6, -1}},   {8195, {7, -1}},   {8203, {146, 147}}, {8204, {144, 145}},
+};
+
+}  // namespace
+
+void CInputBuffers::ClearTriggers() {
+    std::fill(std::begin(keyTrigger), std::end(keyTrigger), 0);
+    std::fill(std::begin(mouseTrigger), std::end(mouseTrigger), 0);
+    std::fill(std::begin(padTrigger), std::end(padTrigger), 0);
+}
+
+CInputBuffers& GameInputBuffers() {
+    return g_Buffers;
+}
+
+// ---- CInputMap ----
+
+CInputMap::CInputMap(int32_t viewKind, const CInputBuffers* buffers)
+    : m_Forward{0.0f, 0.0f, 16.0f},
+      m_Side{-16.0f, 0.0f, 0.0f},
+      m_ViewKind(viewKind),
+      m_Half(0),
+      m_Yaw(0.0f),
+      m_pBuffers(buffers ? buffers : &g_Buffers) {
+    BindKeyboardTable();
+    BindPadTable();
+}
+
+bool CInputMap::Bind(uint32_t code, int32_t input, int32_t device) {
+    auto it = m_Bindings.find(code);
+    if (it != m_Bindings.end()) {
+        it->second.push_back(CBinding{input, device});
+        return true;
+    }
+    m_Bindings[code].push_back(CBinding{input, device});
+    return false;
+}
+
+void CInputMap::BindKeyboardTable() {
+    for (const CDefault& d : kKeyboardDefaults)
+        for (int32_t input : d.inputs)
+            if (input >= 0) Bind(d.code, input, DEVICE_KEYBOARD);
+}
+
+void CInputMap::BindPadTable() {
+    for (const CDefault& d : kPadDefaults)
+        for (int32_t input : d.inputs)
+            if (input >= 0) Bind(d.code, input, DEVICE_PAD);
+}
+
+void CInputMap::BindKeyboardDefaults() {
+    m_Bindings.clear();
+    BindKeyboardTable();
+}
+
+void CInputMap::BindPadDefaults() {
+    m_Bindings.clear();
+    BindPadTable();
+}
+
+uint8_t CInputMap::Trigger(const CBinding& b) const {
+    if (b.input < 0) return 0;
+    const uint32_t i = uint32_t(b.input);
+    switch (b.device) {
+        case DEVICE_MOUSE:
+            return i < CInputBuffers::kMouseButtons ? m_pBuffers->mouseTrigger[i] : 0;
+        case DEVICE_KEYBOARD:
+            return i < CInputBuffers::kKeys ? m_pBuffers->keyTrigger[i] : 0;
+        case DEVICE_PAD:
+            return i < CInputBuffers::kPadInputs ? m_pBuffers->padTrigger[i] : 0;
+        default:
+            return 0;
+    }
+}
+
+uint8_t CInputMap::Held(const CBinding& b) const {
+    if (b.input < 0) return 0;
+    const uint32_t i = uint32_t(b.input);
+    switch (b.device) {
+        case DEVICE_MOUSE:
+            return i < CInputBuffers::kMouseButtons ? m_pBuffers->mouseState[i] : 0;
+        case DEVICE_KEYBOARD:
+            return i < CInputBuffers::kKeys ? m_pBuffers->keyState[i] : 0;
+        case DEVICE_PAD:
+            return i < CInputBuffers::kPadInputs ? m_pBuffers->padState[i] : 0;
+        default:
+            return 0;
+    }
+}
+
+bool CInputMap::IsPressed(uint32_t code) const {
+    auto it = m_Bindings.find(code);
+    if (it == m_Bindings.end()) return false;
+    for (const CBinding& b : it->second)
+        if (Trigger(b) == 2) return true;
+    return false;
+}
+
+bool CInputMap::IsDown(uint32_t code) const {
+    auto it = m_Bindings.find(code);
+    if (it == m_Bindings.end()) return false;
+    for (const CBinding& b : it->second)
+        if (Trigger(b) == 1) return true;
+    return false;
+}
+
+uint8_t CInputMap::GetState(uint32_t code) const {
+    auto it = m_Bindings.find(code);
+    if (it == m_Bindings.end()) return 0;
+    uint8_t state = 0;
+    for (const CBinding& b : it->second) state |= Held(b);
+    return state;
+}
+
+void CInputMap::UpdateBasis(int32_t team) {
+    float a;
+    if (m_ViewKind == 0 || m_ViewKind == 11) {
+        if (m_Half == 0 || m_Half == 1) {
+            // The teams swap ends at half-time.
+            const bool facingDown = (team == 0) == (m_Half == 0);
+            a = facingDown ? OrvoMath::PI : 0.0f;
+            m_Yaw = facingDown ? OrvoMath::HALF_PI : -OrvoMath::HALF_PI;
+        } else {
+            a = 0.0f;
+        }
+    } else if (m_ViewKind == 1) {
+        a = OrvoMath::HALF_PI;
+        m_Yaw = 0.0f;
+    } else {
+        return;
+    }
+    const float s = OrvoMath::Sin(a);
+    const float c = OrvoMath::Cos(a);
+    m_Forward[0] = 16.0f * s;
+    m_Forward[1] = 0.0f;
+    m_Forward[2] = 16.0f * c;
+    m_Side[0] = -16.0f * c;
+    m_Side[1] = 0.0f;
+    m_Side[2] = 16.0f * s;
+}
+
+// ---- CMatchInputHandler ----
+
+CMatchInputHandler::CMatchInputHandler() : ORVO_COnBasicEvent(0, "Unknown") {}
+
+void CMatchInputHandler::SetModeTarget(int32_t modeType, ORVO_COnBasicEvent* target) {
+    if (modeType >= 1 && modeType <= 4) g_ModeTargets[modeType] = target;
+}
+
+ORVO_COnBasicEvent* CMatchInputHandler::Target() {
+    const int32_t mode = SYSTEMINFO ? SYSTEMINFO->m_ModeType : 0;
+    return mode >= 1 && mode <= 4 ? g_ModeTargets[mode] : nullptr;
+}
+
+#define ORVO_FORWARD_EVENT(name)                                    \
+    unsigned CMatchInputHandler::name(ORVO_UEvent* e) {             \
+        if (ORVO_COnBasicEvent* target = Target()) target->name(e); \
+        return 1;                                                   \
+    }
+ORVO_FORWARD_EVENT(OnKeyboardKeyDown)
+ORVO_FORWARD_EVENT(OnKeyboardKeyUp)
+ORVO_FORWARD_EVENT(OnMouseBtnUp)
+ORVO_FORWARD_EVENT(OnMouseMove)
+ORVO_FORWARD_EVENT(OnMouseWheelRoll)
+ORVO_FORWARD_EVENT(OnMouseDragStart)
+ORVO_FORWARD_EVENT(OnMouseDragMove)
+ORVO_FORWARD_EVENT(OnMouseDragEnd)
+ORVO_FORWARD_EVENT(OnMouseClick)
+ORVO_FORWARD_EVENT(OnJoystickKeyDown)
+ORVO_FORWARD_EVENT(OnJoystickKeyUp)
+#undef ORVO_FORWARD_EVENT

@@ -1,0 +1,96 @@
+#pragma once
+
+// The key and pad map of a match and the match's input handler.
+//
+// CInputMap binds logical input codes to physical inputs (keys, mouse buttons, pad inputs) and
+// answers, per logic frame, whether a logical input went down, went up or is held, from the
+// per-frame input buffers the game system fills. It also keeps the two horizontal direction
+// vectors (length 16) from which the modes build movement, so that "forward" follows the camera
+// and the half of the match.
+//
+// CMatchInputHandler hands raw input events to the current match mode.
+
+#include <cstdint>
+#include <list>
+#include <map>
+
+#include "kernel/handler.h"
+
+// The game system's per-frame input: for each device one held flag and one trigger byte
+// (2 went down this frame, 1 went up this frame, 0 unchanged) per input.
+struct CInputBuffers {
+    static constexpr uint32_t kKeys = 256;
+    static constexpr uint32_t kMouseButtons = 8;
+    static constexpr uint32_t kPadInputs = 176;
+    bool keyState[kKeys] = {};
+    uint8_t keyTrigger[kKeys] = {};
+    bool mouseState[kMouseButtons] = {};
+    uint8_t mouseTrigger[kMouseButtons] = {};
+    bool padState[kPadInputs] = {};
+    uint8_t padTrigger[kPadInputs] = {};
+    void ClearTriggers();
+};
+
+// The game system's buffers.
+CInputBuffers& GameInputBuffers();
+
+class CInputMap {
+public:
+    enum EDevice : int32_t { DEVICE_MOUSE = 1, DEVICE_KEYBOARD = 2, DEVICE_PAD = 3 };
+    struct CBinding {
+        int32_t input;
+        int32_t device;
+    };
+
+    // The keyboard and pad defaults bound; `buffers` null reads the game system's.
+    explicit CInputMap(int32_t viewKind, const CInputBuffers* buffers = nullptr);
+
+    // Appends a binding; true when the code already had bindings.
+    bool Bind(uint32_t code, int32_t input, int32_t device);
+    void BindKeyboardDefaults();
+    void BindPadDefaults();
+    bool IsPressed(uint32_t code) const;
+    bool IsDown(uint32_t code) const;
+    uint8_t GetState(uint32_t code) const;
+    // The local player's team (0 or 1) decides the basis for camera kinds 0 and 11.
+    void UpdateBasis(int32_t team);
+
+    float m_Forward[3];
+    float m_Side[3];
+    int32_t m_ViewKind;
+    std::map<uint32_t, std::list<CBinding>> m_Bindings;
+    int32_t m_Half;
+    float m_Yaw;
+
+private:
+    void BindKeyboardTable();
+    void BindPadTable();
+    // The trigger byte or held flag of a binding; 0 for an input outside its device's buffer.
+    uint8_t Trigger(const CBinding& binding) const;
+    uint8_t Held(const CBinding& binding) const;
+    const CInputBuffers* m_pBuffers;
+};
+
+class CMatchInputHandler : public ORVO_COnBasicEvent {
+public:
+    CMatchInputHandler();
+
+    // The input receiver of a mode type 1-4 (null: none); the modes enter themselves.
+    static void SetModeTarget(int32_t modeType, ORVO_COnBasicEvent* target);
+
+    unsigned OnKeyboardKeyDown(ORVO_UEvent* e) override;
+    unsigned OnKeyboardKeyUp(ORVO_UEvent* e) override;
+    unsigned OnMouseBtnUp(ORVO_UEvent* e) override;
+    unsigned OnMouseMove(ORVO_UEvent* e) override;
+    unsigned OnMouseWheelRoll(ORVO_UEvent* e) override;
+    unsigned OnMouseDragStart(ORVO_UEvent* e) override;
+    unsigned OnMouseDragMove(ORVO_UEvent* e) override;
+    unsigned OnMouseDragEnd(ORVO_UEvent* e) override;
+    unsigned OnMouseClick(ORVO_UEvent* e) override;
+    unsigned OnJoystickKeyDown(ORVO_UEvent* e) override;
+    unsigned OnJoystickKeyUp(ORVO_UEvent* e) override;
+
+private:
+    // The current mode's receiver, chosen by the mode type of SYSTEMINFO.
+    static ORVO_COnBasicEvent* Target();
+};

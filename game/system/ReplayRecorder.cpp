@@ -1,0 +1,234 @@
+#include "system/ReplayRecorder.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+
+#include "data/GameObjects.h"
+#include "data/GameShellServices.h"
+#include "data/SystemInfo.h"
+#include "kernel/parsexml.h"
+#include "platform/Clock.h"
+#include "platform/File.h"
+#include "platform/Report.h"
+#include "platform/TextCodec.h"
+
+CReplayRecorder* REPLAYRECORDER = nullptr;
+
+namespace {
+
+void Report(const std::string& text) {
+    platform::WriteDebugOutput("Replay: " + text + "\n");
+}
+
+CReplayDateTime SystemLocalTime() {
+    const platform::LocalDateTime local = platform::LocalNow();
+    return CReplayDateTime{local.year, local.month, local.day, local.hour, local.minute, local.second};
+}
+
+// A name part taken from data (map names, texts) never leaves the replay folder.
+std::string FileNamePart(const std::string& text) {
+    std::string out;
+    for (char c : text) out += (c == '/' || c == '\\' || c == ':' || c == '\0' || c == '.') ? '_' : c;
+    return out;
+}
+
+bool IsReplaying() {
+    return SYSTEMINFO && SYSTEMINFO->m_IsReplay;
+}
+
+}  // namespace
+
+CReplayRecorder::CReplayRecorder()
+    : m_Seeds{0, 0},
+      m_ReplayState(REPLAY_IDLE),
+      m_Names{},
+      m_pConfig(nullptr),
+      m_LocalTime(SystemLocalTime),
+      m_LoadedDataPack(-1) {
+    if (REPLAYRECORDER == nullptr) REPLAYRECORDER = this;
+    ::mkdir(kFolder, 0755);
+    ::mkdir("./Resource/", 0755);
+    ::mkdir(kResourceFolder, 0755);
+}
+
+CReplayRecorder::~CReplayRecorder() {
+    m_ReplayState = REPLAY_DESTROYED;
+    if (REPLAYRECORDER == this) REPLAYRECORDER = nullptr;
+}
+
+int32_t CReplayRecorder::BeginRecording() {
+    if (IsReplaying()) return m_ReplayState;
+    if (m_ReplayState == REPLAY_FINISHED) m_ReplayState = REPLAY_IDLE;
+    if (m_ReplayState == REPLAY_IDLE) {
+        m_ControlCommands.clear();
+        m_ItemCommands.clear();
+        m_AbilityCommands.clear();
+        m_ReplayState = REPLAY_RECORDING;
+    }
+    return m_ReplayState;
+}
+
+int32_t CReplayRecorder::OnMatchEnd() {
+    if (m_ReplayState == REPLAY_RECORDING)
+        m_ReplayState = REPLAY_FINISHED;
+    else if (m_ReplayState == REPLAY_PLAYING)
+        m_ReplayState = REPLAY_IDLE;
+    return m_ReplayState;
+}
+
+int32_t CReplayRecorder::StoreSeed(int32_t slot, int32_t seed) {
+    if (m_ReplayState == REPLAY_RECORDING && (slot == 0 || slot == 1)) m_Seeds[slot] = seed;
+    return m_ReplayState;
+}
+
+int32_t CReplayRecorder::LoadSeed(int32_t slot) const {
+    if (m_ReplayState != REPLAY_PLAYING) return m_ReplayState;
+    return slot == 0 || slot == 1 ? m_Seeds[slot] : 0;
+}
+
+int32_t CReplayRecorder::RecordControlCommand(int32_t frame, const CNetCommand& command) {
+    if (m_ReplayState == REPLAY_RECORDING) m_ControlCommands[frame].push_back(command);
+    return m_ReplayState;
+}
+
+int32_t CReplayRecorder::RecordItemCommand(int32_t frame, const CReplayCommand& command) {
+    if (m_ReplayState == REPLAY_RECORDING) m_ItemCommands[frame].push_back(command);
+    return m_ReplayState;
+}
+
+int32_t CReplayRecorder::RecordAbilityCommand(int32_t frame, const CReplayCommand& command) {
+    if (m_ReplayState == REPLAY_RECORDING) m_AbilityCommands[frame].push_back(command);
+    return m_ReplayState;
+}
+
+namespace {
+template <class Map>
+const typename Map::mapped_type* Lookup(const Map& map, int32_t frame, int32_t state) {
+    if (state != CReplayRecorder::REPLAY_PLAYING) return nullptr;
+    auto it = map.find(frame);
+    return it == map.end() ? nullptr : &it->second;
+}
+}  // namespace
+
+const std::list<CNetCommand>* CReplayRecorder::GetControlCommands(int32_t frame) const {
+    return Lookup(m_ControlCommands, frame, m_ReplayState);
+}
+const std::list<CReplayCommand>* CReplayRecorder::GetItemCommands(int32_t frame) const {
+    return Lookup(m_ItemCommands, frame, m_ReplayState);
+}
+const std::list<CReplayCommand>* CReplayRecorder::GetAbilityCommands(int32_t frame) const {
+    return Lookup(m_AbilityCommands, frame, m_ReplayState);
+}
+
+const char* CReplayRecorder::TeamSizeText(int32_t humanPlayers) {
+    switch (humanPlayers) {
+        case 1:
+        case 2:
+            return "1V1";
+        case 3:
+            return "2V1";
+        case 4:
+            return "2V2";
+        case 5:
+            return "3V2";
+        case 6:
+            return "3V3";
+        default:
+            return "";
+    }
+}
+
+uint32_t CReplayRecorder::ModeTextId(int32_t gameModeIndex) {
+    if (gameModeIndex == 1 || gameModeIndex == 4) return 2100;
+    if (gameModeIndex == 2) return 2101;
+    if (gameModeIndex == 3) return 2102;
+    if (gameModeIndex == 6) return 2112;
+    if (gameModeIndex >= 16 && gameModeIndex <= 20) return 2118;
+    return 0;
+}
+
+std::string CReplayRecorder::GeneratedFileName(const CReplayDateTime& t) const {
+    char head[64];
+    std::snprintf(head, sizeof head, "%04d%02d%02d_%02dh%02dm%02ds_", t.year % 10000, t.month % 100,
+                  t.day % 100, t.hour % 100, t.minute % 100, t.second % 100);
+    const std::string mode = GameShell().GetTextA(ModeTextId(m_Setup.m_GameModeIndex));
+    return std::string(kFolder) + head + FileNamePart(m_MapName) + "_" +
+           TeamSizeText(int32_t(m_Setup.m_Players.size())) + "_" + FileNamePart(mode) + ".rzk";
+}
+
+bool CReplayRecorder::SaveReplay(const char16_t* fileName) {
+    if (m_ReplayState != REPLAY_FINISHED) return false;
+    CReplayContents c;
+    c.m_Saved = m_LocalTime();
+    const std::string path =
+        fileName && fileName[0] ? platform::Utf16ToUtf8(fileName) : GeneratedFileName(c.m_Saved);
+    c.m_HumanPlayers = std::max<int32_t>(1, int32_t(m_Setup.m_Players.size()));
+    c.m_GameModeIndex = m_Setup.m_GameModeIndex;
+    m_Names = ReplayFile_BuildNames(m_Setup, m_OwnName, m_RoomTitle);
+    c.m_Names = m_Names;
+    c.m_Setup = m_Setup;
+    c.m_Setup.m_Seeds[0] = m_Seeds[0];
+    c.m_Setup.m_Seeds[1] = m_Seeds[1];
+    c.m_Control = m_ControlCommands;
+    c.m_Items = m_ItemCommands;
+    c.m_Abilities = m_AbilityCommands;
+    c.m_Config = Config();
+    const std::vector<uint8_t> bytes = ReplayFile_Write(c);
+    // Written whole or not at all: a failed save says so and leaves the match to be saved again.
+    if (!platform::ReplaceFile(path, bytes.data(), bytes.size())) {
+        Report("could not write " + path);
+        return false;
+    }
+    m_ReplayState = REPLAY_IDLE;
+    return true;
+}
+
+bool CReplayRecorder::LoadReplay(const std::string& path) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        Report("cannot open " + path);
+        return false;
+    }
+    std::vector<uint8_t> bytes;
+    uint8_t chunk[65536];
+    size_t n;
+    while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
+        if (bytes.size() + n > kMaxFileSize) {
+            std::fclose(file);
+            Report(path + " is larger than any replay");
+            return false;
+        }
+        bytes.insert(bytes.end(), chunk, chunk + n);
+    }
+    std::fclose(file);
+    if (!LoadReplayBytes(bytes.data(), bytes.size())) {
+        Report(path + " refused");
+        return false;
+    }
+    return true;
+}
+
+bool CReplayRecorder::LoadReplayBytes(const uint8_t* data, size_t size) {
+    CReplayContents c;
+    std::string error;
+    if (!ReplayFile_Read(data, size, c, error)) {
+        Report("damaged replay: " + error);
+        return false;
+    }
+    int32_t pack = -1;
+    ReplayFile_DataPackOfVersion(c.m_Version, &pack);
+    m_ReplayState = REPLAY_RESTORING;
+    m_Seeds[0] = c.m_Setup.m_Seeds[0];
+    m_Seeds[1] = c.m_Setup.m_Seeds[1];
+    m_Setup = c.m_Setup;
+    m_Names = c.m_Names;
+    m_ControlCommands = std::move(c.m_Control);
+    m_ItemCommands = std::move(c.m_Items);
+    m_AbilityCommands = std::move(c.m_Abilities);
+    Config() = std::move(c.m_Config);
+    m_LoadedDataPack = pack;
+    if (ORVO_IsLoadXmlFromPack()) SwitchDataPack(pack);
+    m_ReplayState = REPLAY_PLAYING;
+    return true;
+}

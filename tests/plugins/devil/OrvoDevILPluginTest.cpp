@@ -1,0 +1,276 @@
+// The DDS, PSD and HDR plug-in as the engine finds it: DXT files copied block for block into
+// their faces and levels, every other file decoded by DevIL, textures written back through
+// DevIL whatever their size, and failures answered as failures.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "devil/OrvoDevILSerializer.h"
+#include "plugins/ImageEngine.h"
+#include "plugins/ImageFiles.h"
+
+namespace {
+
+using imagetest::Bytes;
+using imagetest::Engine;
+using imagetest::Put32;
+
+struct DdsHeader {
+    uint32_t headerSize = 124;
+    uint32_t flags = 0x1007;
+    uint32_t width = 4, height = 4, depth = 0, mipmaps = 0;
+    uint32_t pixelSize = 32, pixelFlags = 0x4, fourCC = 0x31545844;  // "DXT1"
+    uint32_t bits = 0, masks[4] = {0, 0, 0, 0};
+    uint32_t caps = 0x1000, caps2 = 0;
+
+    Bytes Write(const Bytes& data) const {
+        Bytes out{'D', 'D', 'S', ' '};
+        Put32(out, headerSize);
+        Put32(out, flags);
+        Put32(out, height);
+        Put32(out, width);
+        Put32(out, 0);
+        Put32(out, depth);
+        Put32(out, mipmaps);
+        for (int i = 0; i < 11; ++i) Put32(out, 0);
+        Put32(out, pixelSize);
+        Put32(out, pixelFlags);
+        Put32(out, fourCC);
+        Put32(out, bits);
+        for (uint32_t m : masks) Put32(out, m);
+        Put32(out, caps);
+        Put32(out, caps2);
+        for (int i = 0; i < 3; ++i) Put32(out, 0);
+        out.insert(out.end(), data.begin(), data.end());
+        return out;
+    }
+};
+
+// `count` bytes that differ from one position to the next.
+Bytes Counting(size_t count, uint8_t seed) {
+    Bytes bytes(count);
+    for (size_t i = 0; i < count; ++i) bytes[i] = uint8_t(i * 7 + seed);
+    return bytes;
+}
+
+Bytes Slice(const Bytes& file, size_t offset, size_t length) {
+    return Bytes(file.begin() + long(offset), file.begin() + long(offset + length));
+}
+
+class DevILPlugin : public testing::Test {
+protected:
+    orvotest::TempFolder root;
+    Engine engine{root, {{"OrvoPlugin_DevIL_0168.so", ORVO_DEVIL_PLUGIN_PATH}}};
+};
+
+TEST_F(DevILPlugin, RegistersOnePatternPerFormat) {
+    std::string patterns;
+    for (const OrvoString& p : OrvoTextureManager::GetSingleton().GetPatterns())
+        patterns += std::string(p.c_str()) + " ";
+    EXPECT_EQ(patterns, "*.dds *.psd *.hdr ");
+}
+
+TEST_F(DevILPlugin, ADxt5FileWithNineLevelsIsCopiedLevelByLevel) {
+    DdsHeader header;
+    header.flags |= 0x20000;
+    header.width = header.height = 256;
+    header.mipmaps = 9;
+    header.fourCC = 0x35545844;  // "DXT5"
+    size_t total = 0;
+    for (unsigned int size = 256; size >= 1; size /= 2)
+        total += size_t(std::max(1u, size / 4)) * std::max(1u, size / 4) * 16;
+    const Bytes file = header.Write(Counting(total, 1));
+    OrvoTexturePtr texture = engine.LoadTexture("nine.dds", file);
+    ASSERT_FALSE(texture.IsNull());
+    EXPECT_EQ(texture->GetPixelFormat(), ORVOPF_DXT5);
+    EXPECT_EQ(texture->GetNumMipmaps(), 8u);
+    EXPECT_EQ(texture->GetUsage() & OrvoTexture::USAGE_AUTOMIPMAP, 0u);
+    size_t offset = 128;
+    for (unsigned int level = 0; level <= 8; ++level) {
+        const Bytes surface = imagetest::Surface(texture, 0, level);
+        ASSERT_FALSE(surface.empty()) << level;
+        EXPECT_EQ(surface, Slice(file, offset, surface.size())) << level;
+        offset += surface.size();
+    }
+    EXPECT_EQ(offset, file.size());
+    EXPECT_EQ(engine.Reports(), "");
+}
+
+TEST_F(DevILPlugin, ACubeMapCopiesOnlyTheFacesItHas) {
+    DdsHeader header;
+    header.flags |= 0x20000;
+    header.mipmaps = 2;  // 4 x 4 and 2 x 2: one 8-byte block each
+    header.caps |= 0x8;
+    header.caps2 = 0x200 | 0x400 | 0x2000;  // +X and -Y
+    const Bytes file = header.Write(Counting(32, 3));
+    OrvoTexturePtr texture = engine.LoadTexture("sky.dds", file);
+    ASSERT_FALSE(texture.IsNull());
+    EXPECT_EQ(texture->GetType(), OrvoTexture::TYPE_CUBE);
+    EXPECT_EQ(texture->GetPixelFormat(), ORVOPF_DXT1);
+    EXPECT_EQ(imagetest::Surface(texture, 0, 0), Slice(file, 128, 8));
+    EXPECT_EQ(imagetest::Surface(texture, 0, 1), Slice(file, 136, 8));
+    EXPECT_EQ(imagetest::Surface(texture, 3, 0), Slice(file, 144, 8));  // right after +X's last level
+    EXPECT_EQ(imagetest::Surface(texture, 3, 1), Slice(file, 152, 8));
+    EXPECT_EQ(imagetest::Surface(texture, 1, 0), Bytes(8, 0));
+}
+
+TEST_F(DevILPlugin, HeadersAreCheckedFieldByField) {
+    const Bytes block = Counting(8, 5);
+    struct Case {
+        const char* name;
+        Bytes file;
+        bool loads;
+    };
+    DdsHeader good, textSize, badSize, badPixelSize, noWidth, badMagic;
+    textSize.headerSize = 0x20534444u;  // "DDS " where the size belongs
+    badSize.headerSize = 100;
+    badPixelSize.pixelSize = 31;
+    noWidth.width = 0;
+    Bytes lower = good.Write(block);
+    lower[0] = 'd';
+    Bytes magic = badMagic.Write(block);
+    magic[3] = 'X';
+    const Case cases[] = {
+        {"good.dds", good.Write(block), true},
+        {"text.dds", textSize.Write(block), true},
+        {"lower.dds", lower, true},
+        {"size.dds", badSize.Write(block), false},
+        {"pixel.dds", badPixelSize.Write(block), false},
+        {"wide.dds", noWidth.Write(block), false},
+        {"magic.dds", magic, false},
+        {"short.dds", Bytes{'D', 'D', 'S', ' ', 124}, false},
+    };
+    for (const Case& c : cases) {
+        OrvoTexturePtr texture = engine.LoadTexture(c.name, c.file);
+        ASSERT_FALSE(texture.IsNull()) << c.name;
+        // A refused file leaves the texture as it was made.
+        EXPECT_EQ(texture->GetPixelFormat() == ORVOPF_DXT1, c.loads) << c.name;
+        if (c.loads) {
+            EXPECT_EQ(imagetest::Surface(texture), block) << c.name;
+        }
+    }
+    EXPECT_EQ(engine.Reports(), "");  // a bad header is refused without a message
+}
+
+TEST_F(DevILPlugin, AFileShorterThanItsSurfacesIsRefused) {
+    DdsHeader header;
+    header.width = header.height = 8;  // four blocks, the file holds three
+    OrvoTexturePtr texture = engine.LoadTexture("cut.dds", header.Write(Counting(24, 9)));
+    ASSERT_FALSE(texture.IsNull());
+    EXPECT_NE(engine.Reports().find("The DDS file 'cut.dds' is shorter than its surfaces"),
+              std::string::npos);
+}
+
+TEST_F(DevILPlugin, AnUncompressedDdsGoesThroughDevIL) {
+    DdsHeader header;
+    header.width = 2;
+    header.height = 2;
+    header.pixelFlags = 0x41;  // RGB with alpha
+    header.fourCC = 0;
+    header.bits = 32;
+    header.masks[0] = 0x00FF0000;
+    header.masks[1] = 0x0000FF00;
+    header.masks[2] = 0x000000FF;
+    header.masks[3] = 0xFF000000;
+    const Bytes bgra = {1, 2, 3, 200, 4, 5, 6, 150, 7, 8, 9, 100, 10, 11, 12, 50};
+    OrvoTexturePtr texture = engine.LoadTexture("plain.dds", header.Write(bgra));
+    ASSERT_FALSE(texture.IsNull());
+    EXPECT_EQ(texture->GetPixelFormat(), ORVOPF_A8R8G8B8);
+    EXPECT_EQ(imagetest::Surface(texture), bgra);
+    EXPECT_EQ(engine.Reports(), "");
+}
+
+TEST_F(DevILPlugin, AnUncompressedCubeMapComesFromDevILFaceByFace) {
+    DdsHeader header;
+    header.width = header.height = 1;
+    header.pixelFlags = 0x41;
+    header.fourCC = 0;
+    header.bits = 32;
+    header.masks[0] = 0x00FF0000;
+    header.masks[1] = 0x0000FF00;
+    header.masks[2] = 0x000000FF;
+    header.masks[3] = 0xFF000000;
+    header.caps |= 0x8;
+    header.caps2 = 0xFE00;  // all six sides
+    Bytes faces;
+    for (uint8_t f = 0; f < 6; ++f)
+        faces.insert(faces.end(), {uint8_t(10 * f), uint8_t(20 + f), uint8_t(30 + f), 255});
+    OrvoTexturePtr texture = engine.LoadTexture("box.dds", header.Write(faces));
+    ASSERT_FALSE(texture.IsNull());
+    EXPECT_EQ(texture->GetType(), OrvoTexture::TYPE_CUBE);
+    EXPECT_EQ(texture->GetPixelFormat(), ORVOPF_A8R8G8B8);
+    for (unsigned int f = 0; f < 6; ++f)
+        EXPECT_EQ(imagetest::Surface(texture, f), Slice(faces, f * 4, 4)) << f;
+    EXPECT_EQ(engine.Reports(), "");
+}
+
+TEST_F(DevILPlugin, PsdAndHdrRoundTripTheRightWayUp) {
+    const Bytes bgra = imagetest::Pattern(5, 3, true);
+    OrvoTexturePtr source = imagetest::MakeTexture("source.tex", 5, 3, bgra);
+    for (const char* name : {"out.psd", "out.hdr"}) {
+        unsigned int answer = 0;
+        const Bytes file = engine.Export(source, name, &answer);
+        ASSERT_FALSE(file.empty()) << name;
+        EXPECT_EQ(answer, file.size()) << name;
+        OrvoTexturePtr back = engine.LoadTexture(std::string("back-") + name, file);
+        ASSERT_FALSE(back.IsNull());
+        EXPECT_EQ(back->GetPixelFormat(), ORVOPF_A8R8G8B8) << name;
+        const Bytes surface = imagetest::Surface(back);
+        ASSERT_EQ(surface.size(), bgra.size()) << name;
+        const bool hdr = std::string(name) == "out.hdr";
+        for (size_t i = 0; i < bgra.size(); ++i) {
+            // HDR has no alpha; Debian's DevIL 1.7.8 loses a PSD's alpha channel on the way.
+            if (i % 4 == 3) continue;
+            EXPECT_NEAR(surface[i], bgra[i], hdr ? 8 : 1) << name << " byte " << i;
+        }
+    }
+    EXPECT_EQ(engine.Reports(), "");
+}
+
+TEST_F(DevILPlugin, ATextureBeyondTenMegabytesIsWrittenWhole) {
+    const unsigned int width = 1800, height = 1600;
+    Bytes bgra(size_t(width) * height * 4);
+    for (size_t i = 0; i < bgra.size(); ++i) bgra[i] = uint8_t(i % 251);
+    OrvoTexturePtr source = imagetest::MakeTexture("large.tex", width, height, bgra);
+    unsigned int answer = 0;
+    const Bytes file = engine.Export(source, "large.psd", &answer);
+    EXPECT_GT(file.size(), 10485760u);
+    EXPECT_EQ(answer, file.size());
+    OrvoTexturePtr back = engine.LoadTexture("large.psd", file);
+    ASSERT_FALSE(back.IsNull());
+    const Bytes surface = imagetest::Surface(back);
+    ASSERT_EQ(surface.size(), bgra.size());
+    for (size_t i = surface.size() - 64; i < surface.size(); ++i) {
+        if (i % 4 == 3) continue;  // alpha: see above
+        EXPECT_EQ(surface[i], bgra[i]) << i;
+    }
+}
+
+TEST_F(DevILPlugin, FailuresAreFailures) {
+    OrvoTexturePtr broken = engine.LoadTexture("bad.psd", Bytes{'8', 'B', 'P', 'X', 1, 2, 3});
+    ASSERT_FALSE(broken.IsNull());
+    EXPECT_NE(engine.Reports().find("Load a texture named resource 'bad.psd' failed"), std::string::npos);
+    engine.ClearReports();
+    // A block-compressed texture is not written: nothing, 0, no message.
+    OrvoTexturePtr dxt = imagetest::MakeTexture("dxt.tex", 4, 4, Bytes(16, 0), ORVOPF_DXT3);
+    unsigned int answer = 1;
+    EXPECT_TRUE(engine.Export(dxt, "dxt.dds", &answer).empty());
+    EXPECT_EQ(answer, 0u);
+    EXPECT_EQ(engine.Reports(), "");
+}
+
+TEST_F(DevILPlugin, AnExportedDdsReadsBackAsDxt1AndIsDrawn) {
+    Bytes red(16 * 4);
+    for (size_t i = 0; i < red.size(); i += 4) red[i + 2] = red[i + 3] = 255;
+    OrvoTexturePtr source = imagetest::MakeTexture("red.tex", 4, 4, red);
+    const Bytes file = engine.Export(source, "red.dds");
+    ASSERT_GT(file.size(), 128u);
+    OrvoTexturePtr back = engine.LoadTexture("red.dds", file);
+    ASSERT_FALSE(back.IsNull());
+    EXPECT_EQ(back->GetPixelFormat(), ORVOPF_DXT1);  // DevIL's own choice of compression
+    OrvoShaderPtr shader = imagetest::ShowShader("show", back->GetName());
+    EXPECT_EQ(imagetest::DrawCenter(engine, *shader->GetTechnique(0)->GetPass(0)), 0xFFFF0000u);
+}
+
+}  // namespace
