@@ -1,5 +1,7 @@
 #include "pig/OrvoPIGImage.h"
 
+#include <cstring>
+
 namespace {
 
 // The fixed part of the header, up to the palette word; each level's offset follows.
@@ -81,6 +83,16 @@ bool DecodeDirect(const Level& level, uint8_t* out, const char*& problem) {
     return true;
 }
 
+// The palette decoded once: every entry an index can reach, and whether the file holds it.
+struct Palette {
+    uint8_t entries[256][4];
+    bool present[256];
+
+    Palette(const OrvoPluginBytes& file, const OrvoPIGHeader& header, unsigned int count) {
+        for (unsigned int n = 0; n < count; ++n) present[n] = PaletteEntry(file, header, n, entries[n]);
+    }
+};
+
 bool DecodeIndexed(const Level& level, uint8_t* out, const char*& problem) {
     const OrvoPIGHeader& header = level.header;
     if (header.nPaletteFormat != 0 && header.nPaletteFormat != 2) {
@@ -91,31 +103,33 @@ bool DecodeIndexed(const Level& level, uint8_t* out, const char*& problem) {
         problem = "a swizzled 4-bit level is narrower than 2 pixels";
         return false;
     }
+    const Palette palette(level.file, header, header.nBits == 8 ? 256 : 16);
+    const bool plain = !level.swizzled || (header.nMode != 19 && header.nMode != 20);
+    // In plain order the last pixel is the farthest byte; the swizzles are checked pixel by pixel.
+    const uint64_t levelBytes = header.nBits == 8 ? uint64_t(level.w) * level.h
+                                                  : (uint64_t(level.h - 1) * level.w) / 2 + (level.w - 1) / 2 + 1;
+    const bool inside = level.file.Has(level.base, levelBytes);
+    if (plain && !inside) {
+        problem = "the level's pixels lie outside the file";
+        return false;
+    }
     for (unsigned int y = 0; y < level.h; ++y) {
         for (unsigned int x = 0; x < level.w; ++x, out += 4) {
             unsigned int sx, sy;
             level.Position(x, y, sx, sy);
-            unsigned int index;
-            if (header.nBits == 8) {
-                const uint64_t at = level.base + uint64_t(sy) * level.w + sx;
-                if (!level.file.Has(at, 1)) {
-                    problem = "the level's pixels lie outside the file";
-                    return false;
-                }
-                index = SwapBits34(level.file.U8(at));
-            } else {
-                const uint64_t at = level.base + (uint64_t(sy) * level.w) / 2 + sx / 2;
-                if (!level.file.Has(at, 1)) {
-                    problem = "the level's pixels lie outside the file";
-                    return false;
-                }
-                const unsigned int byte = level.file.U8(at);
-                index = (sx & 1) ? byte >> 4 : byte & 15;
+            const uint64_t at = header.nBits == 8 ? level.base + uint64_t(sy) * level.w + sx
+                                                  : level.base + (uint64_t(sy) * level.w) / 2 + sx / 2;
+            if (!plain && !level.file.Has(at, 1)) {
+                problem = "the level's pixels lie outside the file";
+                return false;
             }
-            if (!PaletteEntry(level.file, header, index, out)) {
+            const unsigned int byte = level.file.U8(at);
+            const unsigned int index = header.nBits == 8 ? SwapBits34(byte) : (sx & 1) ? byte >> 4 : byte & 15;
+            if (!palette.present[index]) {
                 problem = "the palette lies outside the file";
                 return false;
             }
+            std::memcpy(out, palette.entries[index], 4);
         }
     }
     return true;

@@ -10,7 +10,7 @@
 #include "Backend/OrvoHeadlessBackend.h"
 #include "Backend/OrvoHeadlessTexture.h"
 #include "Engine/OrvoRenderManager.h"
-#include "bench/plugins/frame/BenchAsset.h"
+#include "plugins/frame/BenchAsset.h"
 #include "pig/OrvoPIGSerializer.h"
 #include "platform/Report.h"
 
