@@ -26,7 +26,7 @@ const uint32_t kScheme = 9;
 const unsigned int kNameSize = 64;
 const unsigned int kEmitterHead = 368;
 const unsigned int kAffectorSize = 48;
-const float kFrame = 0.016666668f;     // one frame of 1/60 s
+const float kFrame = 0.016666668f;       // one frame of 1/60 s
 const float kColorScale = 0.003921569f;  // 1/255
 
 void Print(const OrvoString& text) {
@@ -52,20 +52,35 @@ float OneMinusCosQuarter(float x) {
 
 OrvoInterpolateFunc Curve(uint32_t code) {
     switch (code) {
-        case 1: case 13: return &OrvoInterpolateType::LINEAR;
-        case 2: return &OrvoInterpolateType::LINEAR_GOBACK;
-        case 3: return &OrvoInterpolateType::SQUARE;
-        case 4: return &OneMinusSquare;
-        case 5: return &OrvoInterpolateType::SIN_H1;
-        case 6: return &OrvoInterpolateType::SIN_H2;
-        case 7: return &OrvoInterpolateType::COS_H1;
-        case 8: return &OrvoInterpolateType::COS_H2;
-        case 9: return &CosQuarter;
-        case 10: return &SinQuarter;
-        case 11: return &OneMinusSinQuarter;
-        case 12: return &OneMinusCosQuarter;
-        case 14: return &OrvoInterpolateType::COS;
-        default: return &OrvoInterpolateType::CONSTANT;
+        case 1:
+        case 13:
+            return &OrvoInterpolateType::LINEAR;
+        case 2:
+            return &OrvoInterpolateType::LINEAR_GOBACK;
+        case 3:
+            return &OrvoInterpolateType::SQUARE;
+        case 4:
+            return &OneMinusSquare;
+        case 5:
+            return &OrvoInterpolateType::SIN_H1;
+        case 6:
+            return &OrvoInterpolateType::SIN_H2;
+        case 7:
+            return &OrvoInterpolateType::COS_H1;
+        case 8:
+            return &OrvoInterpolateType::COS_H2;
+        case 9:
+            return &CosQuarter;
+        case 10:
+            return &SinQuarter;
+        case 11:
+            return &OneMinusSinQuarter;
+        case 12:
+            return &OneMinusCosQuarter;
+        case 14:
+            return &OrvoInterpolateType::COS;
+        default:
+            return &OrvoInterpolateType::CONSTANT;
     }
 }
 
@@ -152,10 +167,11 @@ void OrvoEPDReader::buildEffect(OrvoEffectSource& source, uint64_t at) {
     m_File.Name(at + 16, kNameSize, name);
     const OrvoString effectName(name);
     OrvoEffectPtr effect;
-    if (const unsigned int handle = manager->Find(effectName, source.GetGroup())) effect = manager->Get(handle);
+    if (const unsigned int handle = manager->Find(effectName, source.GetGroup()))
+        effect = manager->Get(handle);
     if (!effect.IsNull()) {
-        Print(OrvoString("Effect resource with name '") + effectName + "' created by '" + effect->GetOrigin() +
-              "' will be recreated in effect source '" + source.GetName() + "'.\n");
+        Print(OrvoString("Effect resource with name '") + effectName + "' created by '" +
+              effect->GetOrigin() + "' will be recreated in effect source '" + source.GetName() + "'.\n");
         effect->Unload();
     } else {
         effect = manager->Create(effectName, source.GetGroup(), nullptr, nullptr);
@@ -235,8 +251,8 @@ OrvoEmitter* OrvoEPDReader::buildEmitter(OrvoEffectSource& source, uint64_t at) 
     emitter->SetParticleShader(shader(source, at + 236, blend, false));
     if (m_File.U8(at + 300) != 0) emitter->SetParticleTrailShader(shader(source, at + 300, blend, true));
     affectors(*emitter, at + kEmitterHead, m_File.U32(at + 4));
-    controllers(*emitter, at + kEmitterHead + uint64_t(kAffectorSize) * m_File.U32(at + 4), m_File.U32(at + 12),
-                aspect);
+    controllers(*emitter, at + kEmitterHead + uint64_t(kAffectorSize) * m_File.U32(at + 4),
+                m_File.U32(at + 12), aspect);
     return emitter;
 }
 
@@ -289,9 +305,11 @@ void OrvoEPDReader::affectors(OrvoEmitter& emitter, uint64_t at, uint32_t count)
         OrvoParticleAffector* force = emitter.CreateParticleAffector(OrvoString(kShapes[shape]));
         if (!force) continue;
         if (shape != 0) force->SetParameter(OrvoString("position"), OrvoStringConverter::ToString(position));
-        if (shape != 3) force->SetParameter(OrvoString("direction"), OrvoStringConverter::ToString(direction));
+        if (shape != 3)
+            force->SetParameter(OrvoString("direction"), OrvoStringConverter::ToString(direction));
         force->SetParameter(OrvoString("strength"), OrvoStringConverter::ToString(m_File.F32(at + 8)));
-        force->SetParameter(OrvoString("inertia"), OrvoStringConverter::ToString(m_File.F32(at + 12) * 0.01f));
+        force->SetParameter(OrvoString("inertia"),
+                            OrvoStringConverter::ToString(m_File.F32(at + 12) * 0.01f));
         if (flags & 1) force->SetParameter(OrvoString("world"), OrvoString("true"));
         if (kind == 0 || kind == 2) force->SetParameter(OrvoString("type"), OrvoString("gravity"));
         if (kind == 1) force->SetParameter(OrvoString("type"), OrvoString("wind"));
@@ -312,8 +330,10 @@ void OrvoEPDReader::controllers(OrvoEmitter& emitter, uint64_t at, uint32_t coun
         const uint64_t slots = (uint64_t(keys) + 3) & ~uint64_t(3);
         const bool linear = keys > 0 && (m_File.U32(at + 16 + 4 * slots) & 1);
         static const char* const kNames[] = {"color", "texcoord", "size", "spin"};
-        static const char* const kTypes[][2] = {
-            {"step_4d", "linear_4d"}, {"step_4d", "linear_4d"}, {"step_2d", "linear_2d"}, {"step_1d", "linear_1d"}};
+        static const char* const kTypes[][2] = {{"step_4d", "linear_4d"},
+                                                {"step_4d", "linear_4d"},
+                                                {"step_2d", "linear_2d"},
+                                                {"step_1d", "linear_1d"}};
         if (value > 3) continue;
         OrvoSharedPtr<OrvoInterpolator> interpolator =
             interpolators->CreateInterpolator(OrvoString(kTypes[value][linear ? 1 : 0]));

@@ -15,8 +15,8 @@ bool OrvoEPDSerializer::Import(OrvoEffectSourcePtr& source) {
         return false;
     }
     if (!reader.Check()) {
-        const OrvoString message = OrvoString("Effect source '") + source->GetName() + "' cannot be read: " +
-                                   reader.Problem().c_str() + ".";
+        const OrvoString message = OrvoString("Effect source '") + source->GetName() +
+                                   "' cannot be read: " + reader.Problem().c_str() + ".";
         ORVO_REPORT("OrvoEPDReader::Check()", message.c_str());
         return false;
     }

@@ -11,7 +11,8 @@
 
 class OrvoPluginBytes {
 public:
-    OrvoPluginBytes(const void* data, size_t size) : m_pData(static_cast<const uint8_t*>(data)), m_nSize(size) {
+    OrvoPluginBytes(const void* data, size_t size)
+        : m_pData(static_cast<const uint8_t*>(data)), m_nSize(size) {
         if (!m_pData) m_nSize = 0;
     }
 

@@ -36,17 +36,27 @@ bool OrvoOVAReader::Recognise() {
 OrvoOVAReader::Kind OrvoOVAReader::kind(uint64_t record) const {
     if (m_bVersion100) {
         switch (m_File.U32(record)) {
-            case 0: case 1: return TRANSFORM;
-            case 2: return CLEAR_VERTEX;
-            case 3: return SKIP;
-            default: return NONE;
+            case 0:
+            case 1:
+                return TRANSFORM;
+            case 2:
+                return CLEAR_VERTEX;
+            case 3:
+                return SKIP;
+            default:
+                return NONE;
         }
     }
     switch (m_File.U32(record + 64)) {
-        case 0: case 2: return TRANSFORM;
-        case 4: return SKIP;
-        case 3: return CLEAR_VERTEX;
-        default: return VERTEX;
+        case 0:
+        case 2:
+            return TRANSFORM;
+        case 4:
+            return SKIP;
+        case 3:
+            return CLEAR_VERTEX;
+        default:
+            return VERTEX;
     }
 }
 
@@ -54,10 +64,14 @@ ORVOKEYTYPE OrvoOVAReader::keyType(uint64_t record) const {
     const uint32_t code = m_File.U32(record + (m_bVersion100 ? 0 : 64));
     if (m_bVersion100) {
         switch (code) {
-            case 6: return ORVOKEYTYPE_TRANSLATE;
-            case 7: return ORVOKEYTYPE_ROTATE_XYZ;
-            case 8: return ORVOKEYTYPE_SCALE;
-            default: return ORVOKEYTYPE_ROTATE_QUAT;
+            case 6:
+                return ORVOKEYTYPE_TRANSLATE;
+            case 7:
+                return ORVOKEYTYPE_ROTATE_XYZ;
+            case 8:
+                return ORVOKEYTYPE_SCALE;
+            default:
+                return ORVOKEYTYPE_ROTATE_QUAT;
         }
     }
     return code > 19 ? ORVOKEYTYPE_ROTATE_QUAT : ORVOKEYTYPE(code);
@@ -69,8 +83,9 @@ ORVOVERTEXKEYTYPE OrvoOVAReader::vertexKeyType(uint64_t record) const {
 }
 
 uint64_t OrvoOVAReader::keyBytes(uint64_t record, bool vertexKeys, uint64_t vertices) const {
-    const uint64_t values = vertexKeys ? vertices * OrvoVertexKeyGroup::GetKeyTypeDimension(vertexKeyType(record))
-                                       : OrvoKeyGroup::GetKeyTypeDimension(keyType(record));
+    const uint64_t values = vertexKeys
+                                ? vertices * OrvoVertexKeyGroup::GetKeyTypeDimension(vertexKeyType(record))
+                                : OrvoKeyGroup::GetKeyTypeDimension(keyType(record));
     return uint64_t(keyCount(record)) * (1 + values) * 4;
 }
 
@@ -86,7 +101,8 @@ bool OrvoOVAReader::Check() {
     m_nKeyGroupTable = m_File.U32(m_bVersion100 ? 24 : 36);
     m_nKeyData = m_File.U32(m_bVersion100 ? 28 : 40);
     m_nKeyGroupSize = m_bVersion100 ? 80 : 96;
-    if (!m_File.Has(m_nAnimationTable, 80ull * m_nAnimations)) return fail("the animation table lies outside the file");
+    if (!m_File.Has(m_nAnimationTable, 80ull * m_nAnimations))
+        return fail("the animation table lies outside the file");
     // Key data taken by all records together: a producer never shares keys between records,
     // so more than the file holds means records pointing at the same bytes over and over.
     uint64_t total = 0;
@@ -107,7 +123,8 @@ bool OrvoOVAReader::Check() {
             if (vertexKeys && (i == 0 || !sameName(group, keyGroup(first + i - 1))))
                 vertices = m_File.U32(group + 80);
             const uint64_t bytes = keyBytes(group, vertexKeys, vertices);
-            if (!m_File.Has(keyData(group), bytes)) return fail("the keys of a key group lie outside the file");
+            if (!m_File.Has(keyData(group), bytes))
+                return fail("the keys of a key group lie outside the file");
             total += bytes;
             if (total > m_File.Size()) return fail("the key groups use the file's keys more than once");
         }
@@ -145,7 +162,8 @@ OrvoAnimation* OrvoOVAReader::prepare(OrvoAnimationSource& source, uint64_t reco
         const bool clearVertexTracks = k == CLEAR_VERTEX && existing->GetNumVertexTracks() > 0;
         if (clearTracks || clearVertexTracks)
             Print(OrvoString("Animation resource with name '") + animationName + "' created by '" +
-                  existing->GetOrigin() + "' will be recreated in animation source '" + source.GetName() + "'.\n");
+                  existing->GetOrigin() + "' will be recreated in animation source '" + source.GetName() +
+                  "'.\n");
         if (clearTracks) existing->RemoveAllTracks();
         if (clearVertexTracks) existing->RemoveAllVertexTracks();
     } else {
@@ -177,12 +195,21 @@ void OrvoOVAReader::transformTracks(OrvoAnimation& target, uint64_t first, uint6
             OrvoKeyFrame* key = keys->CreateKeyFrame(time);
             if (!key) continue;
             const float v[4] = {m_File.F32(at + 4), dimension > 1 ? m_File.F32(at + 8) : 0.0f,
-                                dimension > 2 ? m_File.F32(at + 12) : 0.0f, dimension > 3 ? m_File.F32(at + 16) : 0.0f};
+                                dimension > 2 ? m_File.F32(at + 12) : 0.0f,
+                                dimension > 3 ? m_File.F32(at + 16) : 0.0f};
             switch (dimension) {
-                case 1: key->SetTransform(v[0]); break;
-                case 2: key->SetTransform(OrvoVec2(v[0], v[1])); break;
-                case 3: key->SetTransform(OrvoVec3(v[0], v[1], v[2])); break;
-                default: key->SetTransform(OrvoVec4(v[0], v[1], v[2], v[3])); break;
+                case 1:
+                    key->SetTransform(v[0]);
+                    break;
+                case 2:
+                    key->SetTransform(OrvoVec2(v[0], v[1]));
+                    break;
+                case 3:
+                    key->SetTransform(OrvoVec3(v[0], v[1], v[2]));
+                    break;
+                default:
+                    key->SetTransform(OrvoVec4(v[0], v[1], v[2], v[3]));
+                    break;
             }
         }
     }
@@ -209,7 +236,8 @@ void OrvoOVAReader::vertexTracks(OrvoAnimation& target, uint64_t first, uint64_t
             OrvoVertexKeyFrame* key = keys->CreateKeyFrame(m_File.F32(at));
             if (!key || key->GetBuffer().IsNull()) continue;
             // The checked values, even should the back end size the buffer otherwise.
-            const unsigned int bytes = unsigned(std::min<uint64_t>(key->GetBuffer()->GetSizeInBytes(), 4 * values));
+            const unsigned int bytes =
+                unsigned(std::min<uint64_t>(key->GetBuffer()->GetSizeInBytes(), 4 * values));
             if (bytes) key->GetBuffer()->Write(0, bytes, m_File.At(at + 4), true);
         }
     }

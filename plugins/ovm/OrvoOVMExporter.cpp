@@ -16,7 +16,8 @@ using namespace OrvoOVM;
 namespace {
 
 inline void Put32(uint8_t* at, uint32_t value) {
-    at[0] = uint8_t(value), at[1] = uint8_t(value >> 8), at[2] = uint8_t(value >> 16), at[3] = uint8_t(value >> 24);
+    at[0] = uint8_t(value), at[1] = uint8_t(value >> 8), at[2] = uint8_t(value >> 16),
+    at[3] = uint8_t(value >> 24);
 }
 inline void PutF(uint8_t* at, float value) {
     uint32_t bits;
@@ -57,14 +58,20 @@ bool IsNode(const OrvoHierarchy* object) {
 int SectionOf(const OrvoVertexElement& element) {
     if (element.GetIndex() >= ORVO_FAKE_ELEMENT_INDEX) return -1;
     switch (element.GetUsage()) {
-        case ORVODECLUSAGE_POSITION: return 0;
-        case ORVODECLUSAGE_NORMAL: return 1;
+        case ORVODECLUSAGE_POSITION:
+            return 0;
+        case ORVODECLUSAGE_NORMAL:
+            return 1;
         case ORVODECLUSAGE_BLENDWEIGHT:
-        case ORVODECLUSAGE_BLENDINDICES: return 2;
+        case ORVODECLUSAGE_BLENDINDICES:
+            return 2;
         case ORVODECLUSAGE_COLOR:
-        case ORVODECLUSAGE_DIFFUSE: return 3;
-        case ORVODECLUSAGE_TEXCOORD: return 4;
-        default: return -1;
+        case ORVODECLUSAGE_DIFFUSE:
+            return 3;
+        case ORVODECLUSAGE_TEXCOORD:
+            return 4;
+        default:
+            return -1;
     }
 }
 
@@ -193,7 +200,10 @@ unsigned int OrvoOVMExporter::Write(OrvoDataStream& stream) {
     if (!image) return 0;
     std::memset(image, 0, size_t(end));
 
-    std::memcpy(image, "OVM\0" "1.01", 8);
+    std::memcpy(image,
+                "OVM\0"
+                "1.01",
+                8);
     Put32(image + H_NODE_COUNT, uint32_t(m_vecNodes.size()));
     Put32(image + H_NODE_TABLE, uint32_t(nodeTable));
     Put32(image + H_MESH_COUNT, uint32_t(m_vecMeshes.size()));
@@ -203,16 +213,18 @@ unsigned int OrvoOVMExporter::Write(OrvoDataStream& stream) {
     Put32(image + H_NAME_COUNT, uint32_t(m_vecNames.size()));
     Put32(image + H_STRINGS, uint32_t(m_nStrings));
     const unsigned int fields[SECTIONS][2] = {{H_POSITION_COUNT, H_POSITIONS}, {H_NORMAL_COUNT, H_NORMALS},
-                                              {H_BLEND_COUNT, H_BLEND},       {H_COLOR_COUNT, H_COLORS},
+                                              {H_BLEND_COUNT, H_BLEND},        {H_COLOR_COUNT, H_COLORS},
                                               {H_TEXCOORD_COUNT, H_TEXCOORDS}, {H_INDEX_COUNT, H_INDICES}};
     for (int s = 0; s < SECTIONS; ++s) {
         Put32(image + fields[s][0], uint32_t(m_Sections[s].nCount));
         Put32(image + fields[s][1], uint32_t(m_Sections[s].nStart));
     }
 
-    for (size_t i = 0; i < m_vecNodes.size(); ++i) writeNode(image + nodeTable + kNodeSize * i, m_vecNodes[i]);
+    for (size_t i = 0; i < m_vecNodes.size(); ++i)
+        writeNode(image + nodeTable + kNodeSize * i, m_vecNodes[i]);
     for (size_t i = 0; i < m_vecNames.size(); ++i)
-        std::memcpy(image + m_nStrings + m_vecNameOffsets[i], m_vecNames[i].c_str(), size_t(m_vecNames[i].Length()));
+        std::memcpy(image + m_nStrings + m_vecNameOffsets[i], m_vecNames[i].c_str(),
+                    size_t(m_vecNames[i].Length()));
     unsigned int submeshes = 0;
     for (size_t i = 0; i < m_vecMeshes.size(); ++i)
         writeMesh(image, image + meshTable + kMeshSize * i, *m_vecMeshes[i], submeshes);
@@ -244,7 +256,8 @@ void OrvoOVMExporter::writeNode(uint8_t* record, const Node& node) const {
     }
 }
 
-void OrvoOVMExporter::writeMesh(uint8_t* image, uint8_t* record, const OrvoMesh& mesh, unsigned int& submeshes) {
+void OrvoOVMExporter::writeMesh(uint8_t* image, uint8_t* record, const OrvoMesh& mesh,
+                                unsigned int& submeshes) {
     PutName(record + M_NAME, mesh.GetName());
     const OrvoVertexDeclaration* declaration = mesh.GetVertexDeclaration();
     const bool skinned = declaration && declaration->GetElementByUsage(ORVODECLUSAGE_BLENDWEIGHT, 0);
@@ -262,17 +275,26 @@ void OrvoOVMExporter::writeMesh(uint8_t* image, uint8_t* record, const OrvoMesh&
         Section& section = m_Sections[SectionOf(element)];
         const uint32_t offset = uint32_t(section.nEnd - section.nStart);
         switch (element.GetUsage()) {
-            case ORVODECLUSAGE_POSITION: Put32(record + M_POSITIONS, offset); break;
-            case ORVODECLUSAGE_BLENDINDICES: Put32(record + M_BLEND, offset); break;
-            case ORVODECLUSAGE_NORMAL: Put32(record + M_NORMALS, offset); break;
+            case ORVODECLUSAGE_POSITION:
+                Put32(record + M_POSITIONS, offset);
+                break;
+            case ORVODECLUSAGE_BLENDINDICES:
+                Put32(record + M_BLEND, offset);
+                break;
+            case ORVODECLUSAGE_NORMAL:
+                Put32(record + M_NORMALS, offset);
+                break;
             case ORVODECLUSAGE_TEXCOORD:
                 if (sets == 0) Put32(record + M_TEXCOORDS, offset);
                 sizes |= element.GetSize() << (8 * sets);
                 ++sets;
                 break;
             case ORVODECLUSAGE_COLOR:
-            case ORVODECLUSAGE_DIFFUSE: Put32(record + M_COLORS, offset); break;
-            default: break;
+            case ORVODECLUSAGE_DIFFUSE:
+                Put32(record + M_COLORS, offset);
+                break;
+            default:
+                break;
         }
         const unsigned int size = element.GetSize();
         uint8_t* target = image + section.nEnd;
@@ -285,7 +307,8 @@ void OrvoOVMExporter::writeMesh(uint8_t* image, uint8_t* record, const OrvoMesh&
         const unsigned int available = std::min(vertices, buffer->GetNumVertices());
         const uint8_t* source = static_cast<const uint8_t*>(buffer->Lock(OrvoBuffer::LOCK_READ_ONLY));
         if (!source) continue;
-        const bool colors = element.GetUsage() == ORVODECLUSAGE_COLOR || element.GetUsage() == ORVODECLUSAGE_DIFFUSE;
+        const bool colors =
+            element.GetUsage() == ORVODECLUSAGE_COLOR || element.GetUsage() == ORVODECLUSAGE_DIFFUSE;
         for (unsigned int v = 0; v < available; ++v) {
             const uint8_t* from = source + uint64_t(v) * stride + element.GetOffset();
             if (colors && size == 4) {
@@ -303,7 +326,8 @@ void OrvoOVMExporter::writeMesh(uint8_t* image, uint8_t* record, const OrvoMesh&
     Put32(record + M_SUBMESH_COUNT, mesh.GetNumSubmeshes());
     Put32(record + M_FIRST_SUBMESH, submeshes);
     for (unsigned int i = 0; i < mesh.GetNumSubmeshes(); ++i, ++submeshes)
-        writeSubmesh(image, image + m_nSubmeshTable + uint64_t(kSubmeshSize) * submeshes, *mesh.GetSubmesh(i));
+        writeSubmesh(image, image + m_nSubmeshTable + uint64_t(kSubmeshSize) * submeshes,
+                     *mesh.GetSubmesh(i));
 }
 
 void OrvoOVMExporter::writeSubmesh(uint8_t* image, uint8_t* record, const OrvoSubmesh& submesh) {

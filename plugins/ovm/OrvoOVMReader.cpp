@@ -72,8 +72,10 @@ bool OrvoOVMReader::Check() {
     m_nMeshTable = m_File.U32(H_MESH_TABLE);
     m_nSubmeshTable = m_File.U32(H_SUBMESH_TABLE);
     m_nSubmeshSize = m_bVersion100 ? kSubmeshSize100 : kSubmeshSize;
-    if (!m_File.Has(m_nNodeTable, uint64_t(m_nNodes) * kNodeSize)) return fail("the node table lies outside the file");
-    if (!m_File.Has(m_nMeshTable, uint64_t(m_nMeshes) * kMeshSize)) return fail("the mesh table lies outside the file");
+    if (!m_File.Has(m_nNodeTable, uint64_t(m_nNodes) * kNodeSize))
+        return fail("the node table lies outside the file");
+    if (!m_File.Has(m_nMeshTable, uint64_t(m_nMeshes) * kMeshSize))
+        return fail("the mesh table lies outside the file");
     if (!m_File.Has(m_nSubmeshTable, uint64_t(m_nSubmeshes) * m_nSubmeshSize))
         return fail("the submesh table lies outside the file");
     for (unsigned int i = 0; i < m_nMeshes; ++i)
@@ -131,10 +133,12 @@ bool OrvoOVMReader::checkSubmesh(unsigned int index, unsigned int vertices) {
     const int32_t name = m_File.I32(record + (m_bVersion100 ? S_NAME_100 : S_NAME));
     if (!checkName(name)) return false;
     const uint64_t count = m_File.U32(record + (m_bVersion100 ? S_INDEX_COUNT_100 : S_INDEX_COUNT));
-    const uint64_t at = uint64_t(m_File.U32(H_INDICES)) + m_File.U32(record + (m_bVersion100 ? S_INDICES_100 : S_INDICES));
+    const uint64_t at =
+        uint64_t(m_File.U32(H_INDICES)) + m_File.U32(record + (m_bVersion100 ? S_INDICES_100 : S_INDICES));
     if (!m_File.Has(at, 4 * count)) return fail("the indices of a submesh lie outside the file");
     for (uint64_t i = 0; i < count; ++i)
-        if (m_File.U32(at + 4 * i) >= vertices) return fail("an index of a submesh is past its mesh's vertices");
+        if (m_File.U32(at + 4 * i) >= vertices)
+            return fail("an index of a submesh is past its mesh's vertices");
     return true;
 }
 
@@ -143,10 +147,12 @@ bool OrvoOVMReader::checkNodes() {
     for (unsigned int i = 0; i < m_nNodes; ++i) {
         const uint64_t record = node(i);
         const int32_t meshIndex = m_File.I32(record + N_MESH);
-        if (meshIndex >= 0 && unsigned(meshIndex) >= m_nMeshes) return fail("a node names a mesh past the mesh table");
+        if (meshIndex >= 0 && unsigned(meshIndex) >= m_nMeshes)
+            return fail("a node names a mesh past the mesh table");
         for (unsigned int link : {N_FIRST_CHILD, N_NEXT_SIBLING}) {
             const int32_t other = m_File.I32(record + link);
-            if (other >= 0 && unsigned(other) >= m_nNodes) return fail("a node links to a node past the node table");
+            if (other >= 0 && unsigned(other) >= m_nNodes)
+                return fail("a node links to a node past the node table");
         }
     }
     if (m_nNodes == 0) return true;
@@ -294,7 +300,8 @@ bool OrvoOVMReader::buildMesh(unsigned int index, OrvoMeshPtr& out) {
                    uint64_t at, bool keepReadable, bool colors) {
         declaration->AddElement(stream, 0, type, usage, usageIndex);
         OrvoVertexBufferPtr buffer = buffers->CreateVertexBuffer(
-            size, vertices, keepReadable ? OrvoBuffer::USAGE_STATIC : OrvoBuffer::USAGE_STATIC_WRITE_ONLY, false);
+            size, vertices, keepReadable ? OrvoBuffer::USAGE_STATIC : OrvoBuffer::USAGE_STATIC_WRITE_ONLY,
+            false);
         if (buffer.IsNull()) return false;
         const unsigned int bytes = size * vertices;
         if (bytes && !colors) {
@@ -311,14 +318,15 @@ bool OrvoOVMReader::buildMesh(unsigned int index, OrvoMeshPtr& out) {
         binding->Bind(stream++, buffer);
         return true;
     };
-    if (!add(ORVODECLTYPE_FLOAT3, ORVODECLUSAGE_POSITION, 0, 12, section(H_POSITIONS, m_File.I32(record + M_POSITIONS)),
-             readable, false))
+    if (!add(ORVODECLTYPE_FLOAT3, ORVODECLUSAGE_POSITION, 0, 12,
+             section(H_POSITIONS, m_File.I32(record + M_POSITIONS)), readable, false))
         return false;
     const int32_t blend = m_File.I32(record + M_BLEND);
     if (blend >= 0) {
         const uint64_t at = section(H_BLEND, blend);
         if (!add(ORVODECLTYPE_UBYTE4, ORVODECLUSAGE_BLENDINDICES, 0, 4, at, readable, false) ||
-            !add(ORVODECLTYPE_FLOAT3, ORVODECLUSAGE_BLENDWEIGHT, 0, 12, at + 4ull * vertices, readable, false))
+            !add(ORVODECLTYPE_FLOAT3, ORVODECLUSAGE_BLENDWEIGHT, 0, 12, at + 4ull * vertices, readable,
+                 false))
             return false;
     }
     const int32_t normals = m_File.I32(record + M_NORMALS);
@@ -326,7 +334,8 @@ bool OrvoOVMReader::buildMesh(unsigned int index, OrvoMeshPtr& out) {
         !add(ORVODECLTYPE_FLOAT3, ORVODECLUSAGE_NORMAL, 0, 12, section(H_NORMALS, normals), readable, false))
         return false;
     const int32_t colors = m_File.I32(record + M_COLORS);
-    if (colors >= 0 && !add(ORVODECLTYPE_COLOR, ORVODECLUSAGE_DIFFUSE, 0, 4, section(H_COLORS, colors), false, true))
+    if (colors >= 0 &&
+        !add(ORVODECLTYPE_COLOR, ORVODECLUSAGE_DIFFUSE, 0, 4, section(H_COLORS, colors), false, true))
         return false;
     const int32_t texcoords = m_File.I32(record + M_TEXCOORDS);
     const uint32_t sets = m_File.U32(record + M_TEXCOORD_SETS);
@@ -334,7 +343,8 @@ bool OrvoOVMReader::buildMesh(unsigned int index, OrvoMeshPtr& out) {
         uint64_t at = section(H_TEXCOORDS, texcoords);
         for (unsigned int k = 0; k < sets; ++k) {
             const unsigned int size = SetSize(m_File.U32(record + M_TEXCOORD_SIZES), k);
-            if (!add(ORVODECLTYPE(size / 4 - 1), ORVODECLUSAGE_TEXCOORD, k, size, at, false, false)) return false;
+            if (!add(ORVODECLTYPE(size / 4 - 1), ORVODECLUSAGE_TEXCOORD, k, size, at, false, false))
+                return false;
             at += uint64_t(size) * vertices;
         }
     }
@@ -355,10 +365,12 @@ bool OrvoOVMReader::buildSubmesh(OrvoMesh& meshObject, unsigned int index, unsig
         part->SetAABB(Box(m_File, record + S_BOX_MIN, record + S_BOX_MAX));
     }
     const int32_t name = m_File.I32(record + (m_bVersion100 ? S_NAME_100 : S_NAME));
-    part->SetShader(name < 0 ? OrvoString() : OrvoString(reinterpret_cast<const char*>(
-                                                  m_File.At(uint64_t(m_File.U32(H_STRINGS)) + uint32_t(name)))));
+    part->SetShader(name < 0 ? OrvoString()
+                             : OrvoString(reinterpret_cast<const char*>(
+                                   m_File.At(uint64_t(m_File.U32(H_STRINGS)) + uint32_t(name)))));
     const unsigned int count = m_File.U32(record + (m_bVersion100 ? S_INDEX_COUNT_100 : S_INDEX_COUNT));
-    const uint64_t at = uint64_t(m_File.U32(H_INDICES)) + m_File.U32(record + (m_bVersion100 ? S_INDICES_100 : S_INDICES));
+    const uint64_t at =
+        uint64_t(m_File.U32(H_INDICES)) + m_File.U32(record + (m_bVersion100 ? S_INDICES_100 : S_INDICES));
     uint32_t smallest = 0xFFFFFFFFu, largest = 0;
     for (unsigned int i = 0; i < count; ++i) {
         const uint32_t value = m_File.U32(at + 4ull * i);
@@ -367,8 +379,8 @@ bool OrvoOVMReader::buildSubmesh(OrvoMesh& meshObject, unsigned int index, unsig
     }
     const bool wide = vertices > kMax16BitVertices;
     OrvoIndexBufferPtr buffer = OrvoBufferManager::GetSingleton().CreateIndexBuffer(
-        wide ? OrvoIndexBuffer::FMT_INDEX32 : OrvoIndexBuffer::FMT_INDEX16, count, OrvoBuffer::USAGE_STATIC_WRITE_ONLY,
-        false);
+        wide ? OrvoIndexBuffer::FMT_INDEX32 : OrvoIndexBuffer::FMT_INDEX16, count,
+        OrvoBuffer::USAGE_STATIC_WRITE_ONLY, false);
     if (buffer.IsNull()) return false;
     if (count && wide) {
         buffer->Write(0, 4 * count, m_File.At(at), true);

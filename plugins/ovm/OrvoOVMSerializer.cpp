@@ -9,7 +9,8 @@
 namespace {
 
 void ReportBadFile(const OrvoModelPtr& model, const std::string& problem) {
-    const OrvoString message = OrvoString("Model '") + model->GetName() + "' cannot be read: " + problem.c_str() + ".";
+    const OrvoString message =
+        OrvoString("Model '") + model->GetName() + "' cannot be read: " + problem.c_str() + ".";
     ORVO_REPORT("OrvoOVMReader::Check()", message.c_str());
 }
 

@@ -49,7 +49,8 @@ struct Level {
     }
 };
 
-bool PaletteEntry(const OrvoPluginBytes& file, const OrvoPIGHeader& header, unsigned int index, uint8_t* out) {
+bool PaletteEntry(const OrvoPluginBytes& file, const OrvoPIGHeader& header, unsigned int index,
+                  uint8_t* out) {
     if (header.nPaletteFormat == 0) {
         const uint64_t at = uint64_t(header.nPaletteOffset) + 4ull * index;
         if (!file.Has(at, 4)) return false;
@@ -106,8 +107,9 @@ bool DecodeIndexed(const Level& level, uint8_t* out, const char*& problem) {
     const Palette palette(level.file, header, header.nBits == 8 ? 256 : 16);
     const bool plain = !level.swizzled || (header.nMode != 19 && header.nMode != 20);
     // In plain order the last pixel is the farthest byte; the swizzles are checked pixel by pixel.
-    const uint64_t levelBytes = header.nBits == 8 ? uint64_t(level.w) * level.h
-                                                  : (uint64_t(level.h - 1) * level.w) / 2 + (level.w - 1) / 2 + 1;
+    const uint64_t levelBytes = header.nBits == 8
+                                    ? uint64_t(level.w) * level.h
+                                    : (uint64_t(level.h - 1) * level.w) / 2 + (level.w - 1) / 2 + 1;
     const bool inside = level.file.Has(level.base, levelBytes);
     if (plain && !inside) {
         problem = "the level's pixels lie outside the file";
@@ -124,7 +126,9 @@ bool DecodeIndexed(const Level& level, uint8_t* out, const char*& problem) {
                 return false;
             }
             const unsigned int byte = level.file.U8(at);
-            const unsigned int index = header.nBits == 8 ? SwapBits34(byte) : (sx & 1) ? byte >> 4 : byte & 15;
+            const unsigned int index = header.nBits == 8 ? SwapBits34(byte)
+                                       : (sx & 1)        ? byte >> 4
+                                                         : byte & 15;
             if (!palette.present[index]) {
                 problem = "the palette lies outside the file";
                 return false;
@@ -139,12 +143,26 @@ bool DecodeIndexed(const Level& level, uint8_t* out, const char*& problem) {
 
 unsigned int OrvoPIGModeBits(unsigned int mode) {
     switch (mode) {
-        case 0: case 48: return 32;
-        case 1: case 49: return 24;
-        case 2: case 10: case 50: case 58: return 16;
-        case 19: case 27: return 8;
-        case 20: case 36: case 44: return 4;
-        default: return 0;
+        case 0:
+        case 48:
+            return 32;
+        case 1:
+        case 49:
+            return 24;
+        case 2:
+        case 10:
+        case 50:
+        case 58:
+            return 16;
+        case 19:
+        case 27:
+            return 8;
+        case 20:
+        case 36:
+        case 44:
+            return 4;
+        default:
+            return 0;
     }
 }
 
@@ -206,7 +224,11 @@ void OrvoPIGSwizzle4(unsigned int x, unsigned int y, unsigned int w, unsigned in
 
 bool OrvoPIGDecodeLevel(const OrvoPluginBytes& file, const OrvoPIGHeader& header, unsigned int level,
                         uint8_t* out, const char*& problem) {
-    const Level view{file, header, header.Width(level), header.Height(level), header.nLevelOffset[level],
+    const Level view{file,
+                     header,
+                     header.Width(level),
+                     header.Height(level),
+                     header.nLevelOffset[level],
                      header.IsSwizzled(level)};
     return header.nBits > 8 ? DecodeDirect(view, out, problem) : DecodeIndexed(view, out, problem);
 }

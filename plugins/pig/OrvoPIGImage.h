@@ -12,11 +12,11 @@
 
 struct OrvoPIGHeader {
     unsigned int nFlags;
-    unsigned int nLevels;       // 0 to 7
-    unsigned int nWidthLog;     // 0 to 10
-    unsigned int nHeightLog;    // 0 to 10
-    unsigned int nMode;         // pixel storage mode code
-    unsigned int nBits;         // bits per pixel of the mode
+    unsigned int nLevels;     // 0 to 7
+    unsigned int nWidthLog;   // 0 to 10
+    unsigned int nHeightLog;  // 0 to 10
+    unsigned int nMode;       // pixel storage mode code
+    unsigned int nBits;       // bits per pixel of the mode
     unsigned int nPaletteFormat;
     uint32_t nPaletteOffset;
     uint32_t nPaletteWord;

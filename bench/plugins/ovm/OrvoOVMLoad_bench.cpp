@@ -56,14 +56,16 @@ OrvoMeshPtr Mesh(unsigned int number) {
     const struct {
         ORVODECLTYPE type;
         ORVODECLUSAGE usage;
-    } elements[] = {{ORVODECLTYPE_FLOAT3, ORVODECLUSAGE_POSITION}, {ORVODECLTYPE_UBYTE4, ORVODECLUSAGE_BLENDINDICES},
-                    {ORVODECLTYPE_FLOAT3, ORVODECLUSAGE_BLENDWEIGHT}, {ORVODECLTYPE_FLOAT3, ORVODECLUSAGE_NORMAL},
-                    {ORVODECLTYPE_COLOR, ORVODECLUSAGE_DIFFUSE},      {ORVODECLTYPE_FLOAT2, ORVODECLUSAGE_TEXCOORD}};
+    } elements[] = {
+        {ORVODECLTYPE_FLOAT3, ORVODECLUSAGE_POSITION},    {ORVODECLTYPE_UBYTE4, ORVODECLUSAGE_BLENDINDICES},
+        {ORVODECLTYPE_FLOAT3, ORVODECLUSAGE_BLENDWEIGHT}, {ORVODECLTYPE_FLOAT3, ORVODECLUSAGE_NORMAL},
+        {ORVODECLTYPE_COLOR, ORVODECLUSAGE_DIFFUSE},      {ORVODECLTYPE_FLOAT2, ORVODECLUSAGE_TEXCOORD}};
     unsigned int stream = 0;
     for (const auto& element : elements) {
         declaration->AddElement(stream, 0, element.type, element.usage, 0);
         const unsigned int size = OrvoVertexElement::GetTypeSize(element.type);
-        OrvoVertexBufferPtr buffer = buffers.CreateVertexBuffer(size, kVertices, OrvoBuffer::USAGE_STATIC, false);
+        OrvoVertexBufferPtr buffer =
+            buffers.CreateVertexBuffer(size, kVertices, OrvoBuffer::USAGE_STATIC, false);
         std::vector<uint8_t> bytes(size * kVertices);
         for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = uint8_t(i * 13 + number);
         if (element.usage == ORVODECLUSAGE_BLENDINDICES)
@@ -76,8 +78,8 @@ OrvoMeshPtr Mesh(unsigned int number) {
     for (int part = 0; part < 2; ++part) {
         OrvoSubmesh* submesh = mesh->CreateSubmesh();
         submesh->SetShader(OrvoString(part ? "cloth" : "skin"));
-        OrvoIndexBufferPtr indices =
-            buffers.CreateIndexBuffer(OrvoIndexBuffer::FMT_INDEX16, kIndices / 2, OrvoBuffer::USAGE_STATIC, false);
+        OrvoIndexBufferPtr indices = buffers.CreateIndexBuffer(OrvoIndexBuffer::FMT_INDEX16, kIndices / 2,
+                                                               OrvoBuffer::USAGE_STATIC, false);
         std::vector<uint16_t> values(kIndices / 2);
         for (size_t i = 0; i < values.size(); ++i) values[i] = uint16_t((i * 7) % kVertices);
         indices->Write(0, unsigned(values.size() * 2), values.data(), true);
@@ -97,7 +99,8 @@ struct Stage {
         backend->Register();
         OrvoSkeleton* root = new OrvoSkeleton(OrvoString("skeleton"));
         for (unsigned int i = 0; i < kMeshes; ++i) {
-            OrvoSkinnedEntity* entity = new OrvoSkinnedEntity(OrvoString(("part" + std::to_string(i)).c_str()));
+            OrvoSkinnedEntity* entity =
+                new OrvoSkinnedEntity(OrvoString(("part" + std::to_string(i)).c_str()));
             entity->SetMesh(Mesh(i));
             *root << entity;
         }

@@ -10,9 +10,9 @@
 #include "Backend/OrvoHeadlessBackend.h"
 #include "Backend/OrvoHeadlessTexture.h"
 #include "Engine/OrvoRenderManager.h"
-#include "plugins/frame/BenchAsset.h"
 #include "pig/OrvoPIGSerializer.h"
 #include "platform/Report.h"
+#include "plugins/frame/BenchAsset.h"
 
 namespace {
 

@@ -5,7 +5,8 @@
 #include "frame/OrvoPluginFrame.h"
 
 namespace {
-OrvoPluginSlot g_Slots[] = {OrvoPluginMakeSlot<OrvoEPDSerializer, OrvoEffectSourceCalls>("OrvoEPDSerializer")};
+OrvoPluginSlot g_Slots[] = {
+    OrvoPluginMakeSlot<OrvoEPDSerializer, OrvoEffectSourceCalls>("OrvoEPDSerializer")};
 }  // namespace
 
 ORVO_PLUGIN_EXPORT void DllStartPlugin() {

@@ -50,9 +50,11 @@ struct Emitter {
 
     Emitter& I(size_t at, int32_t v) { return Put(head, at, uint32_t(v)), *this; }
     Emitter& F(size_t at, float v) { return PutF(head, at, v), *this; }
-    Emitter& Text(size_t at, const std::string& s) { return std::memcpy(&head[at], s.data(), s.size()), *this; }
-    Emitter& Affector(uint32_t kind, uint32_t flags, float strength, float inertia, std::vector<float> position,
-                      std::vector<float> direction) {
+    Emitter& Text(size_t at, const std::string& s) {
+        return std::memcpy(&head[at], s.data(), s.size()), *this;
+    }
+    Emitter& Affector(uint32_t kind, uint32_t flags, float strength, float inertia,
+                      std::vector<float> position, std::vector<float> direction) {
         Bytes a(48, 0);
         Put(a, 0, kind);
         Put(a, 4, flags);
@@ -110,7 +112,8 @@ protected:
     OrvoEffectSourcePtr Load(const Bytes& bytes, std::string name = "") {
         if (name.empty()) name = "e" + std::to_string(++m_nFiles) + ".epd";
         m_Group = m_Engine.Group({{name, bytes}});
-        OrvoEffectSourcePtr source(OrvoEffectSourceManager::GetSingleton().Get(OrvoString(name.c_str()), m_Group));
+        OrvoEffectSourcePtr source(
+            OrvoEffectSourceManager::GetSingleton().Get(OrvoString(name.c_str()), m_Group));
         if (!source.IsNull()) source->Load(0xFFFFFFFFu);
         return source;
     }
@@ -156,7 +159,8 @@ TEST_F(EpdTest, AnEmittersRecordBecomesItsSettings) {
     for (int c = 0; c < 4; ++c) e.F(176 + 4 * c, 255).F(192 + 4 * c, 51).F(208 + 4 * c, 0);
     e.I(224, 99).I(228, 1 | 0x10 | 0x100).Text(236, "fx\\spark.tga").Text(300, "a/b\\c.dds");
     // Stages show textures the texture manager has.
-    OrvoTexturePtr spark(OrvoTextureManager::GetSingleton().Create(OrvoString("spark.tga"), OrvoString(), nullptr, nullptr));
+    OrvoTexturePtr spark(
+        OrvoTextureManager::GetSingleton().Create(OrvoString("spark.tga"), OrvoString(), nullptr, nullptr));
     OrvoEffectSourcePtr source = Load(Epd({{"fire", {e}}}));
     OrvoEmitter* emitter = EmitterOf("fire", 0);
     ASSERT_NE(emitter, nullptr);
@@ -172,7 +176,7 @@ TEST_F(EpdTest, AnEmittersRecordBecomesItsSettings) {
     EXPECT_EQ(emitter->GetParticleSizeStart(), OrvoVec3(4, 2, 0));
     EXPECT_EQ(emitter->GetParticleSizeStartVariation(), OrvoVec3(1, 0.5f, 0));
     EXPECT_EQ(emitter->GetParticleSizeEnd(), OrvoVec3(8, 4, 0));
-    EXPECT_FLOAT_EQ(emitter->GetParticleSizeInterpolation()(0.5f), 0.75f);  // 1 - x * x
+    EXPECT_FLOAT_EQ(emitter->GetParticleSizeInterpolation()(0.5f), 0.75f);                // 1 - x * x
     EXPECT_EQ(emitter->GetParticleColorInterpolation(), &OrvoInterpolateType::CONSTANT);  // unknown code
     EXPECT_FLOAT_EQ(emitter->GetParticleColorStart().r, 1.0f);
     EXPECT_FLOAT_EQ(emitter->GetParticleColorStartVariation().a, 0.2f);
@@ -199,7 +203,11 @@ TEST_F(EpdTest, AnEmittersRecordBecomesItsSettings) {
     EXPECT_EQ(stage.GetAddressingMode(), ORVOTEXTUREADDRESS(0));
     ASSERT_FALSE(emitter->GetParticleTrailShader().IsNull());
     EXPECT_EQ(std::string(emitter->GetParticleTrailShader()->GetName().c_str()), "Effect/c.dds/add");
-    EXPECT_EQ(emitter->GetParticleTrailShader()->GetTechnique(0)->GetPass(0)->GetTextureStage(0)->GetAddressingMode(),
+    EXPECT_EQ(emitter->GetParticleTrailShader()
+                  ->GetTechnique(0)
+                  ->GetPass(0)
+                  ->GetTextureStage(0)
+                  ->GetAddressingMode(),
               ORVOTEXTUREADDRESS(2));
     EXPECT_EQ(source->GetNumShaders(), 2u);
 }
@@ -226,13 +234,18 @@ TEST_F(EpdTest, EmittersOfOneTextureAndBlendShareTheirShader) {
 TEST_F(EpdTest, AffectorsAndControllersTakeTheirParameters) {
     Emitter e;
     e.F(144, 2);
-    e.Affector(4, 1, 30, 0, {0, 0, 0}, {0, 1, 0});                // rotator in world space
-    e.Affector(1, 0x100, 9.8f, 50, {1, 2, 3}, {0, 0, -1});        // plane wind
-    e.Affector(2, 0x300 | 1, 2, 0, {4, 5, 6}, {0, 0, 0});         // point gravity
-    e.Affector(0, 0x500, 1, 0, {0, 0, 0}, {0, 0, 0});             // an unknown shape: nothing
+    e.Affector(4, 1, 30, 0, {0, 0, 0}, {0, 1, 0});          // rotator in world space
+    e.Affector(1, 0x100, 9.8f, 50, {1, 2, 3}, {0, 0, -1});  // plane wind
+    e.Affector(2, 0x300 | 1, 2, 0, {4, 5, 6}, {0, 0, 0});   // point gravity
+    e.Affector(0, 0x500, 1, 0, {0, 0, 0}, {0, 0, 0});       // an unknown shape: nothing
     e.controllers = {{0, true, {{0, {255, 0, 0, 255}}, {1, {0, 255, 0, 0}}}},
-                     {2, false, {{0, {1, 0, 0, 0}}, {0.25f, {2, 0, 0, 0}}, {0.5f, {3, 0, 0, 0}},
-                                 {0.75f, {4, 0, 0, 0}}, {1, {5, 0, 0, 0}}}},
+                     {2,
+                      false,
+                      {{0, {1, 0, 0, 0}},
+                       {0.25f, {2, 0, 0, 0}},
+                       {0.5f, {3, 0, 0, 0}},
+                       {0.75f, {4, 0, 0, 0}},
+                       {1, {5, 0, 0, 0}}}},
                      {4, true, {{0, {1, 1, 1, 1}}}}};
     Load(Epd({{"swirl", {e}}}));
     OrvoEmitter* emitter = EmitterOf("swirl", 0);
@@ -250,8 +263,9 @@ TEST_F(EpdTest, AffectorsAndControllersTakeTheirParameters) {
     EXPECT_EQ(std::string(point->GetParameter(OrvoString("type")).c_str()), "gravity");
     EXPECT_EQ(std::string(point->GetParameter(OrvoString("world")).c_str()), "true");
 
-    OrvoInterpolatorController* controller = static_cast<OrvoInterpolatorController*>(OrvoStringConverter::ToPointer(
-        emitter->GetParticleAffectors()[2]->GetParameter(OrvoString("controller"))));
+    OrvoInterpolatorController* controller =
+        static_cast<OrvoInterpolatorController*>(OrvoStringConverter::ToPointer(
+            emitter->GetParticleAffectors()[2]->GetParameter(OrvoString("controller"))));
     ASSERT_NE(controller, nullptr);
     const OrvoSharedPtr<OrvoInterpolator>& color = controller->GetInterpolator("color");
     ASSERT_FALSE(color.IsNull());
@@ -310,9 +324,11 @@ TEST_F(EpdTest, BadFilesAreReportedAndBuildNoEffect) {
         {"directory past the end", [](Bytes& b) { b[8] = 200; }, "cannot be read"},
         {"effect past the end", [](Bytes& b) { b[21] = 0x7F; }, "cannot be read"},
         {"emitter past the end", [](Bytes& b) { b.resize(28 + 80 + 300); }, "cannot be read"},
-        {"emitter shorter than its content", [](Bytes& b) { b[28 + 80] = 0x10, b[28 + 81] = 1; }, "cannot be read"},
+        {"emitter shorter than its content", [](Bytes& b) { b[28 + 80] = 0x10, b[28 + 81] = 1; },
+         "cannot be read"},
         {"controller keys past its record", [](Bytes& b) { b[28 + 80 + 368 + 4] = 9; }, "cannot be read"},
-        {"one effect listed over and over", [](Bytes& b) {
+        {"one effect listed over and over",
+         [](Bytes& b) {
              Bytes copy = b;
              const uint32_t at = 28;
              b.assign(20 + 8 * 100, 0);
@@ -323,7 +339,8 @@ TEST_F(EpdTest, BadFilesAreReportedAndBuildNoEffect) {
              const uint32_t start = uint32_t(b.size());
              for (int i = 0; i < 100; ++i) std::memcpy(&b[20 + 8 * i], &start, 4);
              b.insert(b.end(), copy.begin() + 28, copy.end());
-         }, "cannot be read"},
+         },
+         "cannot be read"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

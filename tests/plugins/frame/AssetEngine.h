@@ -31,7 +31,8 @@ public:
         if (!fs::exists(base / "plugins" / platform::kRenderModulePath)) {
             fs::create_directories(base / "plugins/Render");
             fs::create_symlink(ORVO_RENDER_PLUGIN_PATH, base / "plugins" / platform::kRenderModulePath);
-            for (const auto& plugin : plugins) fs::create_symlink(plugin.first, base / "plugins" / plugin.second);
+            for (const auto& plugin : plugins)
+                fs::create_symlink(plugin.first, base / "plugins" / plugin.second);
             root.Write("Resources.xml", "<Resources><Plugins><Location>" + root.Path() +
                                             "/plugins/</Location></Plugins></Resources>");
         }

@@ -39,7 +39,12 @@ Bytes Ova(const std::vector<Anim>& animations, bool v100 = false) {
         for (int b = 0; b < 4; ++b) out[at + b] = uint8_t(v >> (8 * b));
     };
     auto name = [&](size_t at, const std::string& text) { std::memcpy(&out[at], text.data(), text.size()); };
-    std::memcpy(&out[0], v100 ? "OVA\0" "1.00" : "OVA\0" "1.01", 8);
+    std::memcpy(&out[0],
+                v100 ? "OVA\0"
+                       "1.00"
+                     : "OVA\0"
+                       "1.01",
+                8);
     const size_t animTable = header, groupTable = header + animRecord * animations.size();
     const size_t keyData = out.size();
     put(v100 ? 12 : 24, uint32_t(animations.size()));
@@ -68,7 +73,8 @@ Bytes Ova(const std::vector<Anim>& animations, bool v100 = false) {
                     } else {
                         std::memcpy(&bits, &key[i], 4);
                     }
-                    out.insert(out.end(), {uint8_t(bits), uint8_t(bits >> 8), uint8_t(bits >> 16), uint8_t(bits >> 24)});
+                    out.insert(out.end(),
+                               {uint8_t(bits), uint8_t(bits >> 8), uint8_t(bits >> 16), uint8_t(bits >> 24)});
                 }
         }
     }
@@ -82,7 +88,8 @@ protected:
     OrvoAnimationSourcePtr Load(const Bytes& bytes, std::string name = "") {
         if (name.empty()) name = "s" + std::to_string(++m_nFiles) + ".ova";
         const OrvoString group = m_Engine.Group({{name, bytes}});
-        OrvoAnimationSourcePtr source(OrvoAnimationSourceManager::GetSingleton().Get(OrvoString(name.c_str()), group));
+        OrvoAnimationSourcePtr source(
+            OrvoAnimationSourceManager::GetSingleton().Get(OrvoString(name.c_str()), group));
         if (!source.IsNull()) source->Load(0xFFFFFFFFu);
         m_Group = group;
         return source;
@@ -119,12 +126,12 @@ TEST_F(OvaTest, StartsFromThePluginRootAndStopsThroughItsExports) {
 }
 
 TEST_F(OvaTest, RunsOfOneTrackNameMakeOneTrackWithAKeyGroupPerRecord) {
-    OrvoAnimationSourcePtr source =
-        Load(Ova({{"walk", 0,
-                   {{"bip01", 19, {{0, 1, 2, 3}, {0.5f, 4, 5, 6}}},
-                    {"bip01", 25, {{0, 0, 0, 0, 1}}},
-                    {"bip02", 7, {{1, 0.25f}}}}},
-                  {"skipped", 4, {{"x", 0, {{0, 1}}}}}}));
+    OrvoAnimationSourcePtr source = Load(Ova({{"walk",
+                                               0,
+                                               {{"bip01", 19, {{0, 1, 2, 3}, {0.5f, 4, 5, 6}}},
+                                                {"bip01", 25, {{0, 0, 0, 0, 1}}},
+                                                {"bip02", 7, {{1, 0.25f}}}}},
+                                              {"skipped", 4, {{"x", 0, {{0, 1}}}}}}));
     ASSERT_FALSE(source.IsNull());
     EXPECT_EQ(source->GetNumAnimations(), 1u);
     EXPECT_TRUE(Animation("skipped").IsNull());
@@ -144,7 +151,8 @@ TEST_F(OvaTest, RunsOfOneTrackNameMakeOneTrackWithAKeyGroupPerRecord) {
     EXPECT_EQ(Key(*quaternion->GetKeyFrame(0), 4), (std::vector<float>{0, 0, 0, 0, 1}));
     const OrvoAnimationTrack* bip02 = walk->GetTrack(OrvoString("bip02"));
     ASSERT_NE(bip02, nullptr);
-    EXPECT_EQ(Key(*bip02->GetKeyGroup(ORVOKEYTYPE_ROTATE_X)->GetKeyFrame(0), 1), (std::vector<float>{1, 0.25f}));
+    EXPECT_EQ(Key(*bip02->GetKeyGroup(ORVOKEYTYPE_ROTATE_X)->GetKeyFrame(0), 1),
+              (std::vector<float>{1, 0.25f}));
     EXPECT_EQ(m_Engine.Console(), "");
 }
 
@@ -168,7 +176,8 @@ TEST_F(OvaTest, VersionOneZeroZeroTakesIntegerTimesAndMapsItsKeyTypes) {
 }
 
 TEST_F(OvaTest, VertexKeysFillTheirKeyFramesBuffers) {
-    Load(Ova({{"blink", 1,
+    Load(Ova({{"blink",
+               1,
                {{"eyes", 2, {{0, 1, 2, 3, 4, 5, 6}, {1, 7, 8, 9, 10, 11, 12}}, 2},
                 {"eyes", 3, {{0, 0.5f, 0.25f, 1, 2}}, 2}}}}));
     OrvoAnimationPtr blink = Animation("blink");
@@ -193,27 +202,29 @@ TEST_F(OvaTest, VertexKeysFillTheirKeyFramesBuffers) {
 }
 
 TEST_F(OvaTest, ASecondSourceRefillsAnAnimationItAlreadyFound) {
-    OrvoAnimationSourcePtr first = Load(Ova({{"walk", 0, {{"bip01", 13, {{0, 1}}}}},
-                                             {"blink", 1, {{"eyes", 1, {{0, 1, 1, 1}}, 1}}}}),
-                                        "first.ova");
+    OrvoAnimationSourcePtr first =
+        Load(Ova({{"walk", 0, {{"bip01", 13, {{0, 1}}}}}, {"blink", 1, {{"eyes", 1, {{0, 1, 1, 1}}, 1}}}}),
+             "first.ova");
     const OrvoString group = m_Group;
     // The second file lies in the same group, so it finds the first one's animations.
     m_Root.Write("data/1/second.ova", Ova({{"walk", 2, {{"bip02", 14, {{0, 2}}}}},
                                            {"blink", 1, {{"mouth", 1, {{0, 2, 2, 2}}, 1}}}}));
     OrvoResourceGroupManager::GetSingleton().RefreshResourceGroup(group);
-    OrvoAnimationSourcePtr second(OrvoAnimationSourceManager::GetSingleton().Get(OrvoString("second.ova"), group));
+    OrvoAnimationSourcePtr second(
+        OrvoAnimationSourceManager::GetSingleton().Get(OrvoString("second.ova"), group));
     ASSERT_FALSE(second.IsNull());
     m_Engine.Console();
     second->Load(0xFFFFFFFFu);
-    EXPECT_EQ(m_Engine.Console(),
-              "Animation resource with name 'walk' created by 'first.ova' will be recreated in animation source "
-              "'second.ova'.\n");
+    EXPECT_EQ(
+        m_Engine.Console(),
+        "Animation resource with name 'walk' created by 'first.ova' will be recreated in animation source "
+        "'second.ova'.\n");
     OrvoAnimationPtr walk = Animation("walk");
     ASSERT_FALSE(walk.IsNull());
     EXPECT_EQ(walk->GetNumTracks(), 1u);
     EXPECT_NE(walk->GetTrack(OrvoString("bip02")), nullptr);
     EXPECT_EQ(std::string(walk->GetOrigin().c_str()), "second.ova");
-    EXPECT_EQ(second->GetNumAnimations(), 0u);  // found, not made
+    EXPECT_EQ(second->GetNumAnimations(), 0u);    // found, not made
     OrvoAnimationPtr blink = Animation("blink");  // kind 1 keeps its vertex tracks and gains one
     EXPECT_EQ(blink->GetNumVertexTracks(), 2u);
 }
@@ -233,7 +244,8 @@ TEST_F(OvaTest, FilesThatLieAboutTheirRecordsAreReportedAndTouchNoAnimation) {
         {"key groups past the end", [](Bytes& b) { b[48 + 72] = 100; }, true},
         {"keys past the end", [](Bytes& b) { b.resize(b.size() - 1); }, true},
         {"a huge key count", [](Bytes& b) { b[48 + 80 + 72 + 3] = 0x40; }, true},
-        {"keys used over and over", [](Bytes& b) {
+        {"keys used over and over",
+         [](Bytes& b) {
              // many animation records all naming the one key group
              const Bytes record(b.begin() + 48, b.begin() + 128);
              b.insert(b.begin() + 128, 200 * 80, 0);
@@ -244,7 +256,8 @@ TEST_F(OvaTest, FilesThatLieAboutTheirRecordsAreReportedAndTouchNoAnimation) {
              std::memcpy(&b[36], &groups, 4);
              std::memcpy(&b[40], &keys, 4);
              std::memcpy(&b[groups + 72], &count, 4);
-         }, true},
+         },
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
-#include <functional>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -63,7 +63,8 @@ OrvoMeshPtr MakeMesh(const char* name, unsigned int vertices, const std::vector<
                                     e < streams[s].indexes.size() ? streams[s].indexes[e] : 0);
             offset += OrvoVertexElement::GetTypeSize(element.first);
         }
-        OrvoVertexBufferPtr buffer = buffers.CreateVertexBuffer(offset, vertices, OrvoBuffer::USAGE_STATIC, false);
+        OrvoVertexBufferPtr buffer =
+            buffers.CreateVertexBuffer(offset, vertices, OrvoBuffer::USAGE_STATIC, false);
         buffer->Write(0, offset * vertices, streams[s].bytes.data(), true);
         binding->Bind(s, buffer);
     }
@@ -165,8 +166,8 @@ protected:
         OrvoModelPtr handle(model);
         std::string lower = name;
         for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
-        model->SetStream(
-            OrvoResourceGroupManager::GetSingleton().OpenResource(OrvoString(lower.c_str()), group, 0xFFFFFFFFu));
+        model->SetStream(OrvoResourceGroupManager::GetSingleton().OpenResource(OrvoString(lower.c_str()),
+                                                                               group, 0xFFFFFFFFu));
         result = OrvoModelManager::GetSingleton().Import(handle) ? 1 : 0;
         return handle;
     }
@@ -179,7 +180,8 @@ protected:
 
     // A textured, coloured mesh of three vertices with two submeshes.
     OrvoMeshPtr Triangle(const char* name) {
-        Stream position{{{ORVODECLTYPE_FLOAT3, ORVODECLUSAGE_POSITION}}, {}, Floats<float>({0, 0, 0, 1, 0, 0, 0, 1, 0})};
+        Stream position{
+            {{ORVODECLTYPE_FLOAT3, ORVODECLUSAGE_POSITION}}, {}, Floats<float>({0, 0, 0, 1, 0, 0, 0, 1, 0})};
         Stream rest{{{ORVODECLTYPE_FLOAT3, ORVODECLUSAGE_NORMAL},
                      {ORVODECLTYPE_COLOR, ORVODECLUSAGE_DIFFUSE},
                      {ORVODECLTYPE_FLOAT2, ORVODECLUSAGE_TEXCOORD},
@@ -191,7 +193,8 @@ protected:
             const Bytes color = Floats<uint32_t>({0xFF102030u + uint32_t(v)});
             const Bytes uv = Floats<float>({float(v), 0.5f});
             const Bytes uvw = Floats<float>({1, 2, float(v)});
-            for (const Bytes* b : {&normal, &color, &uv, &uvw}) rest.bytes.insert(rest.bytes.end(), b->begin(), b->end());
+            for (const Bytes* b : {&normal, &color, &uv, &uvw})
+                rest.bytes.insert(rest.bytes.end(), b->begin(), b->end());
         }
         return MakeMesh(name, 3, {position, rest}, {{"skin", {0, 1, 2}}, {"", {2, 1, 0}}});
     }
@@ -252,10 +255,15 @@ TEST_F(OvmTest, AWrittenTreeIsLaidOutInAlignedSectionsAndReadsBackWhole) {
     delete tree.root;
     ASSERT_GE(image.size(), 96u);
     EXPECT_EQ(answer, image.size());
-    EXPECT_EQ(std::memcmp(image.data(), "OVM\0" "1.01", 8), 0);
-    const uint32_t expect[][2] = {{16, 5}, {20, 96}, {24, 1}, {32, 2}, {40, 1},
-                                  {48, 3}, {56, 3},  {64, 0}, {72, 3}, {80, 6}, {88, 6}};
-    for (const auto& field : expect) EXPECT_EQ(Get32(image, field[0]), field[1]) << "header field " << field[0];
+    EXPECT_EQ(std::memcmp(image.data(),
+                          "OVM\0"
+                          "1.01",
+                          8),
+              0);
+    const uint32_t expect[][2] = {{16, 5}, {20, 96}, {24, 1}, {32, 2}, {40, 1}, {48, 3},
+                                  {56, 3}, {64, 0},  {72, 3}, {80, 6}, {88, 6}};
+    for (const auto& field : expect)
+        EXPECT_EQ(Get32(image, field[0]), field[1]) << "header field " << field[0];
     EXPECT_EQ(Get32(image, 28), 96u + 5 * 224);
     EXPECT_EQ(Get32(image, 36), 96u + 5 * 224 + 160);
     for (size_t field = 44; field <= 92; field += 8) EXPECT_EQ(Get32(image, field) % 16, 0u) << field;
@@ -292,7 +300,8 @@ TEST_F(OvmTest, AWrittenTreeIsLaidOutInAlignedSectionsAndReadsBackWhole) {
         elements.push_back(std::to_string(e.GetStream()) + ":" + std::to_string(e.GetOffset()) + ":" +
                            std::to_string(e.GetType()) + ":" + std::to_string(e.GetUsage()) + ":" +
                            std::to_string(e.GetIndex()));
-    EXPECT_EQ(elements, (std::vector<std::string>{"0:0:2:0:0", "1:0:2:3:0", "2:0:4:9:0", "3:0:1:4:0", "4:0:2:4:1"}));
+    EXPECT_EQ(elements,
+              (std::vector<std::string>{"0:0:2:0:0", "1:0:2:3:0", "2:0:4:9:0", "3:0:1:4:0", "4:0:2:4:1"}));
     OrvoVertexBufferBinding* binding = mesh.GetVertexBufferBinding();
     EXPECT_EQ(Contents(binding->GetBuffer(0)), Floats<float>({0, 0, 0, 1, 0, 0, 0, 1, 0}));
     EXPECT_EQ(Contents(binding->GetBuffer(2)), Floats<uint32_t>({0xFF102030u, 0xFF102031u, 0xFF102032u}));
@@ -312,9 +321,10 @@ TEST_F(OvmTest, AWrittenTreeIsLaidOutInAlignedSectionsAndReadsBackWhole) {
 TEST_F(OvmTest, BlendIndicesGoFirstWhateverTheDeclarationsOrderAndASkinnedRootWritesNoNodes) {
     // Weights before indices, interleaved in one stream.
     Stream position{{{ORVODECLTYPE_FLOAT3, ORVODECLUSAGE_POSITION}}, {}, Floats<float>({0, 0, 0, 1, 1, 1})};
-    Stream blend{{{ORVODECLTYPE_FLOAT3, ORVODECLUSAGE_BLENDWEIGHT}, {ORVODECLTYPE_UBYTE4, ORVODECLUSAGE_BLENDINDICES}},
-                 {},
-                 {}};
+    Stream blend{
+        {{ORVODECLTYPE_FLOAT3, ORVODECLUSAGE_BLENDWEIGHT}, {ORVODECLTYPE_UBYTE4, ORVODECLUSAGE_BLENDINDICES}},
+        {},
+        {}};
     for (int v = 0; v < 2; ++v) {
         const Bytes weights = Floats<float>({0.25f, 0.75f, float(v)});
         blend.bytes.insert(blend.bytes.end(), weights.begin(), weights.end());
@@ -416,8 +426,10 @@ Bytes ToVersion100(Bytes image) {
 
 TEST_F(OvmTest, VersionOneZeroZeroKeepsTheSkinningInputsReadable) {
     Stream position{{{ORVODECLTYPE_FLOAT3, ORVODECLUSAGE_POSITION}}, {}, Floats<float>({0, 0, 0, 1, 1, 1})};
-    Stream blend{{{ORVODECLTYPE_UBYTE4, ORVODECLUSAGE_BLENDINDICES}, {ORVODECLTYPE_FLOAT3, ORVODECLUSAGE_BLENDWEIGHT},
-                  {ORVODECLTYPE_FLOAT3, ORVODECLUSAGE_NORMAL}, {ORVODECLTYPE_FLOAT2, ORVODECLUSAGE_TEXCOORD}},
+    Stream blend{{{ORVODECLTYPE_UBYTE4, ORVODECLUSAGE_BLENDINDICES},
+                  {ORVODECLTYPE_FLOAT3, ORVODECLUSAGE_BLENDWEIGHT},
+                  {ORVODECLTYPE_FLOAT3, ORVODECLUSAGE_NORMAL},
+                  {ORVODECLTYPE_FLOAT2, ORVODECLUSAGE_TEXCOORD}},
                  {},
                  Bytes(2 * 36, 0)};
     OrvoSkinnedEntity* root = new OrvoSkinnedEntity(OrvoString("skin"));
@@ -430,10 +442,12 @@ TEST_F(OvmTest, VersionOneZeroZeroKeepsTheSkinningInputsReadable) {
         const OrvoEntity* entity = OrvoEntity::DynamicCast(model->GetRoot());
         ASSERT_NE(entity, nullptr);
         const OrvoMesh& mesh = *entity->GetMesh();
-        const OrvoBuffer::USAGE readable = old ? OrvoBuffer::USAGE_STATIC : OrvoBuffer::USAGE_STATIC_WRITE_ONLY;
+        const OrvoBuffer::USAGE readable =
+            old ? OrvoBuffer::USAGE_STATIC : OrvoBuffer::USAGE_STATIC_WRITE_ONLY;
         for (unsigned int stream = 0; stream < 4; ++stream)
             EXPECT_EQ(mesh.GetVertexBufferBinding()->GetBuffer(stream)->GetUsage(), readable) << stream;
-        EXPECT_EQ(mesh.GetVertexBufferBinding()->GetBuffer(4)->GetUsage(), OrvoBuffer::USAGE_STATIC_WRITE_ONLY);
+        EXPECT_EQ(mesh.GetVertexBufferBinding()->GetBuffer(4)->GetUsage(),
+                  OrvoBuffer::USAGE_STATIC_WRITE_ONLY);
         ASSERT_EQ(mesh.GetNumSubmeshes(), 2u);
         EXPECT_EQ(std::string(mesh.GetSubmesh(1)->GetShaderName().c_str()), "b");
         EXPECT_EQ(Indices(*mesh.GetSubmesh(1)), (std::vector<uint32_t>{1, 0, 1}));
@@ -441,7 +455,8 @@ TEST_F(OvmTest, VersionOneZeroZeroKeepsTheSkinningInputsReadable) {
 }
 
 TEST_F(OvmTest, TheModelsShaderScriptLoadsBeforeItsMeshes) {
-    const std::string script = "shader HeroSkin\r\n{\r\n\ttechnique\r\n\t{\r\n\t\tpass\r\n\t\t{\r\n\t\t}\r\n\t}\r\n}\r\n";
+    const std::string script =
+        "shader HeroSkin\r\n{\r\n\ttechnique\r\n\t{\r\n\t\tpass\r\n\t\t{\r\n\t\t}\r\n\t}\r\n}\r\n";
     m_Engine.Group({{"hero.ovs", Bytes(script.begin(), script.end())}});
     OrvoEntity* root = new OrvoEntity(OrvoString("hero"));
     root->SetMesh(Triangle("hero"));
@@ -482,10 +497,12 @@ TEST_F(OvmTest, FilesThatLieAboutTheirLayoutAreReportedAndBuildNothing) {
         {"an index past the vertices", [&](Bytes& b) { Set32(b, Get32(b, 92), 3); }, true},
         {"indices past the end", [&](Bytes& b) { Set32(b, submeshes + 56, 1u << 30); }, true},
         {"a name past the end", [&](Bytes& b) { Set32(b, submeshes + 48, 1u << 30); }, true},
-        {"a name without its end", [&](Bytes& b) {
+        {"a name without its end",
+         [&](Bytes& b) {
              Set32(b, submeshes + 48, uint32_t(b.size() - Get32(b, 44) - 1));
              b.back() = 'x';
-         }, true},
+         },
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

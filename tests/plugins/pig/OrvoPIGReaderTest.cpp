@@ -85,8 +85,8 @@ protected:
         OrvoTexturePtr handle(texture);
         std::string lower = name;  // the group indexes its files by lower-cased name
         for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
-        texture->SetStream(
-            OrvoResourceGroupManager::GetSingleton().OpenResource(OrvoString(lower.c_str()), group, 0xFFFFFFFFu));
+        texture->SetStream(OrvoResourceGroupManager::GetSingleton().OpenResource(OrvoString(lower.c_str()),
+                                                                                 group, 0xFFFFFFFFu));
         result = OrvoTextureManager::GetSingleton().Import(handle) ? 1 : 0;
         return handle;
     }
@@ -96,8 +96,8 @@ protected:
     static std::vector<uint8_t> Level(const OrvoTexturePtr& texture, unsigned int level) {
         OrvoSharedPtr<OrvoPixelBuffer> buffer = texture->GetBuffer(0, level);
         if (buffer.IsNull()) return {};
-        const uint8_t* p =
-            static_cast<const uint8_t*>(buffer->Lock(0, buffer->GetSizeInBytes(), OrvoBuffer::LOCK_READ_ONLY));
+        const uint8_t* p = static_cast<const uint8_t*>(
+            buffer->Lock(0, buffer->GetSizeInBytes(), OrvoBuffer::LOCK_READ_ONLY));
         std::vector<uint8_t> bytes(p, p + buffer->GetSizeInBytes());
         buffer->Unlock();
         return bytes;
@@ -217,8 +217,8 @@ TEST_F(PigTest, PaletteIndicesSwapBitsThreeAndFourAndNibblesTakeTheLowHalfFirst)
     int result;
     OrvoTexturePtr texture = Load(eight, result);
     ASSERT_EQ(result, 1);
-    EXPECT_EQ(Level(texture, 0), (std::vector<uint8_t>{7, 255 - 16, 16, 200, 7, 255 - 8, 8, 200, 7, 255 - 24, 24,
-                                                       200, 7, 0, 255, 200}));
+    EXPECT_EQ(Level(texture, 0), (std::vector<uint8_t>{7, 255 - 16, 16, 200, 7, 255 - 8, 8, 200, 7, 255 - 24,
+                                                       24, 200, 7, 0, 255, 200}));
 
     PigFile four = eight;
     four.mode = 20;
@@ -362,8 +362,9 @@ TEST_F(PigTest, DataOutsideTheFileFailsWithAReportBeforeTheTextureIsTouched) {
     bytes.resize(bytes.size() - 1);
     int result;
     Load(bytes, result, "cut.pig");
-    EXPECT_NE(m_Engine.Reports().find("Texture 'cut.pig' cannot be read: the level's pixels lie outside the file."),
-              std::string::npos);
+    EXPECT_NE(
+        m_Engine.Reports().find("Texture 'cut.pig' cannot be read: the level's pixels lie outside the file."),
+        std::string::npos);
 
     PigFile narrow;  // a swizzled 4-bit level one pixel wide
     narrow.mode = 20, narrow.flags = 2 | 8, narrow.widthLog = 0, narrow.heightLog = 2;
