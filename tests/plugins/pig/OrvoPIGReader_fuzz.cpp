@@ -46,11 +46,9 @@ struct Harness {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static Harness harness;
     harness.folder.Write("data/fuzz.pig", data, size);
-    OrvoTextureManager& textures = OrvoTextureManager::GetSingleton();
-    OrvoTexturePtr texture(textures.Create(OrvoString("fuzz.pig"), OrvoString("F"), nullptr, nullptr));
+    OrvoTexturePtr texture(OrvoTextureManager::GetSingleton().Get(OrvoString("fuzz.pig"), OrvoString("F")));
     if (texture.IsNull()) return 0;
     texture->Load(0xFFFFFFFFu);
     texture->Unload();
-    textures.Remove(texture);
     return 0;
 }
