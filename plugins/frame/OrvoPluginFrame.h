@@ -14,7 +14,9 @@
 // unregisters every pattern in the same order from each manager that still exists (a manager
 // already gone is not touched), then deletes every object, whether or not its manager existed.
 
+#include "Animation/OrvoAnimationSource.h"
 #include "Common/OrvoString.h"
+#include "Effect/OrvoEffectSourceManager.h"
 #include "Mesh/OrvoModelManager.h"
 #include "Physics/OrvoPhyResourceManager.h"
 #include "Shader/OrvoShaderSource.h"
@@ -87,6 +89,14 @@ typedef OrvoPluginManagerCalls<OrvoPhyResourceManager, OrvoPhyResourceSerializer
                                &OrvoPhyResourceManager::RegisterSerializer,
                                &OrvoPhyResourceManager::UnregisterSerializer>
     OrvoPhyResourceCalls;
+typedef OrvoPluginManagerCalls<OrvoAnimationSourceManager, OrvoAnimationSerializer,
+                               &OrvoAnimationSourceManager::RegisterSerializer,
+                               &OrvoAnimationSourceManager::UnregisterSerializer>
+    OrvoAnimationSourceCalls;
+typedef OrvoPluginManagerCalls<OrvoEffectSourceManager, OrvoEffectSerializer,
+                               &OrvoEffectSourceManager::RegisterSerializer,
+                               &OrvoEffectSourceManager::UnregisterSerializer>
+    OrvoEffectSourceCalls;
 
 // Serializer classes carry ORVO_HEAP_OPERATORS, so these make and free them on the engine heap;
 // the object is held as a pointer to the manager's base class and deleted through its virtual
