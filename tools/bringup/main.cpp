@@ -12,9 +12,16 @@
 #include "Common/OrvoCoreInit.h"
 #include "Common/OrvoHeap.h"
 #include "Common/OrvoObject.h"
+#include "Engine/OrvoRenderManager.h"
+#include "Mesh/OrvoModelManager.h"
+#include "Physics/OrvoPhyBaseGeom.h"
+#include "Physics/OrvoPhyResourceManager.h"
 #include "Resource/OrvoResourceGroupManager.h"
+#include "Shader/OrvoTexture.h"
+#include "Shader/OrvoTextureManager.h"
 #include "platform/Clock.h"
 #include "platform/Module.h"
+#include "platform/Path.h"
 #include "platform/StringTable.h"
 
 namespace {
@@ -97,6 +104,61 @@ void ReportTables(const fs::path& root) {
                     port.c_str());
 }
 
+// Hits of a vertical segment through the point on the collision layers of the mask.
+int Hits(OrvoPhyMap& map, uint32_t layers, float x, float z) {
+    map.SetCollideLayer(layers);
+    OrvoSharedPtr<OrvoPhyBaseGeom> probe =
+        OrvoPhyGeomCreator::CreateSegment(OrvoVec3(x, 10, z), OrvoVec3(x, -1, z));
+    probe->UpdateMatrix(mat4_identity);
+    return map.CalcCollideRes(probe.Get())->GetNum();
+}
+
+// The engine started on the configuration as the game starts it, in the data folder: the render
+// manager with its back end, the plug-ins and the groups; then the pitch and the logo loaded
+// through the plug-ins' serializers.
+bool ReportEngine(const fs::path& root) {
+    const std::string previous = platform::CurrentFolder();
+    if (!platform::ChangeCurrentFolder(root.string())) return false;
+    OrvoResourceGroupManager::SetConfigurationFile(OrvoString("Resources.xml"));
+    OrvoRenderManager* manager = new OrvoRenderManager();
+    OrvoResourceGroupManager& groups = OrvoResourceGroupManager::GetSingleton();
+    bool result = groups.InitializeConfiguration();
+    const char* backEnd =
+        manager->GetLoadedBackEnd() == OrvoRenderManager::BACKEND_GL ? "OpenGL" : "headless";
+    std::printf("bring-up: engine started on the %s back end, %zu plug-ins started\n", backEnd,
+                groups.GetPluginCount());
+    {
+        OrvoModelPtr pitch(
+            OrvoModelManager::GetSingleton().Load(OrvoString("pitch.ovt"), OrvoString("Map"), 0xFFFFFFFFu));
+        const bool drawn = !pitch.IsNull() && pitch->GetRoot() != nullptr;
+        OrvoPhyResourcePtr collision(OrvoPhyResourceManager::GetSingleton().Load(
+            OrvoString("pitch.ovc"), OrvoString("Map"), 0xFFFFFFFFu));
+        OrvoSharedPtr<OrvoPhyMap> map =
+            collision.IsNull() ? OrvoSharedPtr<OrvoPhyMap>() : collision->GetPhyMap();
+        if (drawn && !map.IsNull()) {
+            map->UpdateAABB();
+            std::printf(
+                "bring-up: pitch loaded: drawing map, collision map with ground %d, walls %d, goal %d "
+                "hits under the centre spot and goal %d in the goal\n",
+                Hits(*map, 1, 1, 1), Hits(*map, 2, 1, 1), Hits(*map, 4, 1, 1), Hits(*map, 4, 20.7f, 0));
+        } else {
+            std::printf("bring-up: the pitch did not load\n");
+            result = false;
+        }
+        OrvoTexturePtr logo(OrvoTextureManager::GetSingleton().Load(OrvoString("logo.png"),
+                                                                    OrvoString("Image"), 0xFFFFFFFFu));
+        if (!logo.IsNull() && logo->GetWidth() > 0) {
+            std::printf("bring-up: logo loaded: %u x %u\n", logo->GetWidth(), logo->GetHeight());
+        } else {
+            std::printf("bring-up: the logo did not load\n");
+            result = false;
+        }
+    }
+    delete manager;
+    platform::ChangeCurrentFolder(previous);
+    return result;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -125,7 +187,10 @@ int main(int argc, char** argv) {
         result = 1;
     } else {
         std::printf("bring-up: data folder \"%s\": %zu files, %ju bytes\n", root, files, bytes);
-        if (ReportConfiguration(root)) ReportTables(root);
+        if (ReportConfiguration(root)) {
+            ReportTables(root);
+            if (!ReportEngine(root)) result = 1;
+        }
     }
 
     ReportHeap();

@@ -34,6 +34,7 @@ inline constexpr char kLanguageTable[] = "language.strings";
 inline constexpr char kSettingsTable[] = "Settings.strings";
 inline constexpr char kFilterTable[] = "RegFilter.strings";
 inline constexpr char kSchemeDocument[] = "Resource/xml/GUI_scheme_sys.xml";
+inline constexpr char kFacadeDocument[] = "gui/facade_demo.xml";
 inline constexpr char kSettingDocument[] = "Resource/xml/setting.xml";
 inline constexpr char kBgmDocument[] = "Resource/xml/bgm.xml";
 inline constexpr char kMouseDocument[] = "Resource/xml/mouse.xml";

@@ -58,6 +58,41 @@ std::string Attribute(const std::string& text) {
     return out;
 }
 
+// The whole area of the window.
+const char kWholeArea[] =
+    "<Area><Dim type=\"LeftEdge\"><AbsoluteDim value=\"0\"/></Dim>"
+    "<Dim type=\"TopEdge\"><AbsoluteDim value=\"0\"/></Dim>"
+    "<Dim type=\"Width\"><UnifiedDim scale=\"1\" type=\"Width\"/></Dim>"
+    "<Dim type=\"Height\"><UnifiedDim scale=\"1\" type=\"Height\"/></Dim></Area>";
+
+// The push button's look: one skin picture per state, stretched over the button, and the
+// caption centred on it.
+std::string ButtonFacade() {
+    std::string xml = "<?xml version=\"1.0\"?>\n<Facade>\n  <WidgetLook name=\"Orvo/Button\">\n";
+    const struct {
+        const char* state;
+        const char* image;
+    } states[] = {{"Normal", "ButtonNormal"},
+                  {"Hover", "ButtonHover"},
+                  {"Pushed", "ButtonPushed"},
+                  {"Disabled", "ButtonDisabled"}};
+    for (const auto& state : states) {
+        xml += std::string("    <ImagerySection name=\"") + state.state + "\">\n      <ImageryComponent>" +
+               kWholeArea + "<Image imageSet=\"DemoSkin\" image=\"" + state.image +
+               "\"/><VertFormat type=\"Stretched\"/><HorzFormat type=\"Stretched\"/></ImageryComponent>\n"
+               "    </ImagerySection>\n";
+    }
+    xml += std::string("    <ImagerySection name=\"label\">\n      <TextComponent>") + kWholeArea +
+           "<VertFormat type=\"CentreAligned\"/><HorzFormat type=\"CentreAligned\"/></TextComponent>\n"
+           "    </ImagerySection>\n";
+    for (const auto& state : states) {
+        xml += std::string("    <StateImagery name=\"") + state.state +
+               "\">\n      <Layer><Section section=\"" + state.state +
+               "\"/><Section section=\"label\"/></Layer>\n    </StateImagery>\n";
+    }
+    return xml + "  </WidgetLook>\n</Facade>\n";
+}
+
 }  // namespace
 
 std::string ResourcesXml(const Options& options) {
@@ -193,10 +228,12 @@ std::map<std::string, std::string> PackDocuments() {
         "<Font Name=\"DemoSans-12\" Type=\"Dynamic\" Filename=\"DejaVuSans.ttf\" ResourceGroup=\"Font\" "
         "Size=\"12\" NativeHorzRes=\"800\" NativeVertRes=\"600\" FirstCodepoint=\"32\" "
         "LastCodepoint=\"126\"/>\n";
+    docs[kFacadeDocument] = ButtonFacade();
     docs[kSchemeDocument] =
         "<GUIScheme Name=\"DemoScheme\">\n"
         "  <ImageSet Name=\"DemoSkin\" Filename=\"/gui/imageset_demo\"/>\n"
         "  <Font Name=\"DemoSans-12\" Filename=\"/gui/font_demo\"/>\n"
+        "  <LookNFeel Filename=\"/gui/facade_demo\"/>\n"
         "  <WindowAlias Alias=\"Orvo/Frame\" Target=\"DefaultWindow\"/>\n"
         "</GUIScheme>\n";
     return docs;

@@ -9,12 +9,16 @@
 #include "OrvoGUIFont.h"
 #include "OrvoGUIImage.h"
 #include "OrvoGUIScheme.h"
+#include "OrvoGUIWidgetLook.h"
 #include "OrvoGUIWindowFactory.h"
 #include "OrvoGUIXmlParser.h"
 #include "cximage/CxImage.h"
 #include "demo/DemoData.h"
 #include "engine/gui/GuiTestSupport.h"
 #include "support/TempFolder.h"
+#include "widgets/OrvoGUIFacLook.h"
+#include "widgets/OrvoGUIWidgetSet.h"
+#include "widgets/OrvoGUIXmlFacadeHandler.h"
 
 using namespace guitest;
 
@@ -30,22 +34,28 @@ protected:
         ASSERT_TRUE(LoadXdbPack((m_dir / demo::kDataPack).c_str()));
         CFontManager::GetSingleton().SetCommonFontPath(S((m_dir / "Resource/font/").c_str()));
     }
+    // The windows go with the system, through the widget set's factories, which go last.
     void TearDown() override {
         delete m_pSystem;
+        delete m_pWidgets;
         UnloadAllXdbPacks();
+    }
+    CScheme* LoadScheme() {
+        std::string path = "/";
+        path += demo::kSchemeDocument;
+        path.resize(path.size() - 4);  // packs store paths without the extension
+        return CSchemeManager::GetSingleton().LoadScheme(S(path.c_str()), S(""));
     }
 
     demo::FileSet m_files;
     orvotest::TempFolder m_dir;
     CSystem* m_pSystem = nullptr;
+    CWidgetSetModule* m_pWidgets = nullptr;
 };
 
 TEST_F(DemoGuiTest, TheSchemeLoadsItsImageSetAndFontFromThePack) {
     CapturePrinter printer;
-    std::string path = "/";
-    path += demo::kSchemeDocument;
-    path.resize(path.size() - 4);  // packs store paths without the extension
-    CScheme* scheme = CSchemeManager::GetSingleton().LoadScheme(S(path.c_str()), S(""));
+    CScheme* scheme = LoadScheme();
     ASSERT_NE(scheme, nullptr);
     EXPECT_EQ(scheme->GetName(), S("DemoScheme"));
     EXPECT_EQ(CWindowFactoryManager::GetSingleton().GetDereferencedAliasType(S("Orvo/Frame")),
@@ -77,6 +87,26 @@ TEST_F(DemoGuiTest, TheSchemeLoadsItsImageSetAndFontFromThePack) {
     EXPECT_GT(font->GetTextExtent(S("Log on")), 20.0f);
     EXPECT_GT(font->GetLineSpacing(), 10.0f);
     EXPECT_TRUE(CSchemeManager::GetSingleton().UnloadScheme(S("DemoScheme")));
+}
+
+TEST_F(DemoGuiTest, TheButtonLookReadsFromThePackOverTheSkinsImages) {
+    m_pWidgets = new CWidgetSetModule();
+    LoadScheme();
+    std::string path = "/";
+    path += demo::kFacadeDocument;
+    path.resize(path.size() - 4);
+    CWidgetLookManager& looks = CWidgetLookManager::GetSingleton();
+    ParseLookNFeelSpecification(looks, S(path.c_str()), S(""));
+    ASSERT_TRUE(looks.IsWidgetLookAvailable(S("Orvo/Button")));
+    const CWidgetLookFeel& look = looks.GetWidgetLook(S("Orvo/Button"));
+    for (const char* state : {"Normal", "Hover", "Pushed", "Disabled"}) {
+        SCOPED_TRACE(state);
+        EXPECT_NO_THROW(GetStateImagery(look, S(state)));
+        EXPECT_NO_THROW(GetImagerySection(look, S(state)));
+    }
+    // A button made by the widget set takes the look.
+    CWindow* button = CWindowManager::GetSingleton().CreateWindow(S("Orvo/Button"), S("ok"));
+    EXPECT_NO_THROW(button->SetLookNFeel(S("Orvo/Button"), S("Orvo/Button")));
 }
 
 }  // namespace
