@@ -20,10 +20,6 @@ const struct {
     {"Font", "Resource/font/"}, {"Sound", "Resource/sound/"}, {"Map", "Resource/map/"},
 };
 
-std::string TableText(const platform::StringTableWriter& writer) {
-    return writer.ToText();
-}
-
 // The numeric tuning ids the application loads, with a plain value each: kick powers and
 // deviation angles small and even, so a demo match plays calmly.
 const struct {
@@ -134,7 +130,7 @@ std::string LanguageTable() {
         {1206, "System"},
     };
     for (const auto& text : texts) writer.Set(text.id, text.text);
-    return TableText(writer);
+    return writer.ToText();
 }
 
 std::string SettingsTable() {
@@ -146,7 +142,7 @@ std::string SettingsTable() {
             writer.Set(uint32_t(id), value);
         }
     }
-    return TableText(writer);
+    return writer.ToText();
 }
 
 std::string FilterTable() {
@@ -164,7 +160,7 @@ std::string FilterTable() {
         writer.Set(list.lastId, std::to_string(list.pattern));
         writer.Set(list.pattern, list.text);
     }
-    return TableText(writer);
+    return writer.ToText();
 }
 
 const std::map<std::string, std::string>& DemoSettings() {
