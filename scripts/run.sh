@@ -57,6 +57,10 @@ status=0
 if [ -x "$build/bin/Game" ]; then
   "$build/bin/Game" -window || status=$?
 else
-  "$build/bin/orvo_bringup" "$data" || status=$?
+  if [ -n "$server_pid" ]; then
+    "$build/bin/orvo_bringup" "$data" --log-on player1 orvo || status=$?
+  else
+    "$build/bin/orvo_bringup" "$data" || status=$?
+  fi
 fi
 exit "$status"

@@ -13,6 +13,7 @@
 #include "Common/OrvoHeap.h"
 #include "Common/OrvoObject.h"
 #include "Engine/OrvoRenderManager.h"
+#include "LogOn.h"
 #include "Mesh/OrvoModelManager.h"
 #include "Physics/OrvoPhyBaseGeom.h"
 #include "Physics/OrvoPhyResourceManager.h"
@@ -83,6 +84,19 @@ bool ReportConfiguration(const fs::path& root) {
         }
     }
     return complete;
+}
+
+// The first server of the server list.
+struct ServerEntry {
+    std::string name, address;
+    int port = 0;
+};
+
+bool FirstServer(const fs::path& root, ServerEntry& server) {
+    std::ifstream servers(root / "server.cfg");
+    std::string page;
+    return bool(servers >> page >> server.name >> server.address >> server.port) && server.port > 0 &&
+           server.port < 65536;
 }
 
 void ReportTables(const fs::path& root) {
@@ -161,8 +175,15 @@ bool ReportEngine(const fs::path& root) {
 
 }  // namespace
 
+// orvo_bringup [data folder] [--log-on ACCOUNT PASSWORD]: with --log-on, also logs on to the
+// first server of the folder's server list.
 int main(int argc, char** argv) {
     const char* root = argc > 1 ? argv[1] : "data/demo";
+    const bool logOn = argc == 5 && std::string(argv[2]) == "--log-on";
+    if (argc > 2 && !logOn) {
+        std::fprintf(stderr, "usage: orvo_bringup [data folder] [--log-on ACCOUNT PASSWORD]\n");
+        return 2;
+    }
     const auto start = platform::SystemClock().NowMicroseconds();
 
     if (!OrvoCore_Init()) {
@@ -191,6 +212,10 @@ int main(int argc, char** argv) {
             ReportTables(root);
             if (!ReportEngine(root)) result = 1;
         }
+        ServerEntry server;
+        if (logOn && (!FirstServer(root, server) ||
+                      !RunScriptedLogOn(server.address, uint16_t(server.port), argv[3], argv[4])))
+            result = 1;
     }
 
     ReportHeap();
