@@ -1,11 +1,17 @@
 #!/usr/bin/env bash
-# Runs the main program on the bundled demo data, with the local game server beside it on
-# loopback; the server stops when the program ends.
+# Runs the main program on the demo data the build generated (<build>/data/demo), with the
+# local game server beside it on loopback; the server stops when the program ends.
 set -euo pipefail
 build=${1:-build}
 root=$(cd "$(dirname "$0")/.." && pwd)
 export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-dummy}
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+
+data="$build/data/demo"
+if [ ! -f "$data/Resources.xml" ]; then
+  echo "no demo data in $data: the build makes it (target orvo_demo_data)" >&2
+  exit 1
+fi
 
 server_pid=""
 stop_server() {
@@ -18,6 +24,10 @@ trap stop_server EXIT
 
 if [ -x "$build/bin/orvo_server" ]; then
   port=${ORVO_SERVER_PORT:-9300}
+  # The server list of the demo data names the port the server listens on.
+  if ! grep -q " $port\$" "$data/server.cfg" 2>/dev/null && [ -x "$build/bin/orvo_demogen" ]; then
+    "$build/bin/orvo_demogen" "$data" --port "$port" >/dev/null
+  fi
   out="$build/orvo_server.out"
   : >"$out"
   "$build/bin/orvo_server" --port "$port" --data "$root/tools/server/data" --log "$build/orvo_server.log" \
@@ -33,7 +43,13 @@ if [ -x "$build/bin/orvo_server" ]; then
   else
     echo "the local game server did not start (port $port taken?):" >&2
     cat "$out" >&2
-    server_pid=""
+    data="$build/data/demo"
+if [ ! -f "$data/Resources.xml" ]; then
+  echo "no demo data in $data: the build makes it (target orvo_demo_data)" >&2
+  exit 1
+fi
+
+server_pid=""
   fi
 fi
 
@@ -41,6 +57,10 @@ status=0
 if [ -x "$build/bin/Game" ]; then
   "$build/bin/Game" -window || status=$?
 else
-  "$build/bin/orvo_bringup" "$root/data/demo" || status=$?
+  if [ -n "$server_pid" ]; then
+    "$build/bin/orvo_bringup" "$data" --log-on player1 orvo || status=$?
+  else
+    "$build/bin/orvo_bringup" "$data" || status=$?
+  fi
 fi
 exit "$status"

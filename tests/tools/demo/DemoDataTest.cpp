@@ -1,0 +1,313 @@
+// The demo data read back through the readers the game and the engine use: the resource group
+// configuration, string tables, the data pack with the settings, music and cursor lists, the
+// PNG pictures through the image plug-in's codec, the sounds through the kernel's sound readers
+// and the pitch through the map plug-in's reader and its collision queries.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Common/OrvoCoreInit.h"
+#include "Math/OrvoMath.h"
+#include "Physics/OrvoPhyBaseGeom.h"
+#include "Resource/OrvoResourceGroupManager.h"
+#include "cximage/CxImage.h"
+#include "data/GameObjects.h"
+#include "data/GameSettings.h"
+#include "demo/DemoData.h"
+#include "engine/core/Buffer/TestBufferBackEnd.h"
+#include "kernel/parsexml.h"
+#include "ovt/OrvoMapIO.h"
+#include "platform/Path.h"
+#include "platform/StringTable.h"
+#include "sound/SoundFile.h"
+#include "support/ReportCapture.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+// The demo data written into a fresh folder, which is the working folder during the test (the
+// game reads its files relative to its own folder).
+class DemoDataTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        ASSERT_TRUE(demo::MakeAll(m_options, m_files, error)) << error;
+        ASSERT_TRUE(demo::WriteAll(m_dir.Path(), m_files, error)) << error;
+        m_strPreviousFolder = platform::CurrentFolder();
+        ASSERT_TRUE(platform::ChangeCurrentFolder(m_dir.Path()));
+    }
+    void TearDown() override {
+        DestroyGameObjects();
+        ORVO_UnloadAllXdbPack();
+        ORVO_SetLoadXmlFromPack(false);
+        platform::ChangeCurrentFolder(m_strPreviousFolder);
+    }
+    std::string Text(const std::string& path) const { return m_dir.Read(path); }
+    const demo::Bytes& File(const std::string& path) const { return m_files.at(path); }
+    void UsePack() {
+        ASSERT_TRUE(ORVO_LoadXdbPack(demo::kDataPack, true));
+        ORVO_SetLoadXmlFromPack(true);
+    }
+    // A game path ('\' separators allowed) names a written file.
+    bool Exists(std::string path) const {
+        for (char& c : path)
+            if (c == '\\') c = '/';
+        return m_dir.Exists(path);
+    }
+
+    demo::Options m_options;
+    demo::FileSet m_files;
+    orvotest::TempFolder m_dir;
+    std::string m_strPreviousFolder;
+};
+
+TEST_F(DemoDataTest, EveryBuildWritesTheSameSmallSetOfFiles) {
+    demo::FileSet again;
+    std::string error;
+    ASSERT_TRUE(demo::MakeAll(m_options, again, error)) << error;
+    EXPECT_TRUE(again == m_files);
+    size_t total = 0;
+    for (const auto& [path, bytes] : m_files) {
+        EXPECT_FALSE(bytes.empty()) << path;
+        EXPECT_EQ(m_dir.Read(path).size(), bytes.size()) << path;
+        total += bytes.size();
+    }
+    EXPECT_LT(total, size_t(4) << 20);
+    EXPECT_TRUE(m_dir.Exists("Resource/1033"));  // the language folder
+}
+
+TEST_F(DemoDataTest, TheResourceGroupsNameThePluginFolderAndFoldersThatExist) {
+    const std::string xml = Text(demo::kResourcesFile);
+    orvotest::ReportCapture reports;
+    OrvoResourceGroupManager::Configuration configuration;
+    ASSERT_TRUE(OrvoResourceGroupManager::ParseConfiguration(xml.data(), int(xml.size()), configuration));
+    EXPECT_STREQ(configuration.m_strPluginRoot.c_str(), "Plugins/");
+    EXPECT_STREQ(configuration.m_strRenderBackEnd.c_str(), "");  // the environment or the default chooses
+    std::vector<std::string> names;
+    for (const auto& group : configuration.m_vecGroups) {
+        names.push_back(group.m_strName.c_str());
+        ASSERT_EQ(group.m_vecLocations.size(), 1u) << names.back();
+        EXPECT_TRUE(platform::IsFolder(group.m_vecLocations[0].c_str())) << group.m_vecLocations[0].c_str();
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"General", "GUI", "Image", "Font", "Sound", "Map"}));
+}
+
+TEST_F(DemoDataTest, StringTablesHoldTheTextsTuningAndFilterLists) {
+    platform::StringTable language, settings, filters;
+    ASSERT_TRUE(language.Load(demo::kLanguageTable)) << language.Error();
+    ASSERT_TRUE(settings.Load(demo::kSettingsTable)) << settings.Error();
+    ASSERT_TRUE(filters.Load(demo::kFilterTable)) << filters.Error();
+    EXPECT_EQ(language.Text(21), "times.ttf");
+    EXPECT_EQ(language.Text(22), "times_%d");
+    EXPECT_EQ(language.Text(109), "1033");
+    for (uint32_t id = 5; id <= 8; ++id) EXPECT_TRUE(language.Contains(id)) << id;
+
+    // Every tuning id the application loads holds a number.
+    EXPECT_EQ(settings.Size(), 104u);
+    for (const auto& [id, text] : settings.Entries()) {
+        char* end = nullptr;
+        std::strtof(text.c_str(), &end);
+        EXPECT_TRUE(end != text.c_str() && *end == '\0') << id << " " << text;
+    }
+    EXPECT_TRUE(settings.Contains(1104) && settings.Contains(807) && !settings.Contains(806));
+
+    // Each of the four lists runs from the id in its first text to the id in its second.
+    for (uint32_t first : {101u, 10001u, 20001u, 30001u}) {
+        const uint32_t from = uint32_t(std::stoul(filters.Text(first)));
+        const uint32_t to = uint32_t(std::stoul(filters.Text(first + 1)));
+        ASSERT_LE(from, to) << first;
+        for (uint32_t id = from; id <= to; ++id) EXPECT_FALSE(filters.Text(id).empty()) << id;
+    }
+}
+
+TEST_F(DemoDataTest, TheServerListNamesTheLocalServerInOneGroup) {
+    std::istringstream in(Text(demo::kServerList));
+    std::string page, name, address, endName, endAddress;
+    int port = -1, endPort = -1;
+    ASSERT_TRUE(in >> page >> name >> address >> port >> endName >> endAddress >> endPort);
+    EXPECT_EQ(page.rfind("http://", 0), 0u);
+    EXPECT_LE(page.size(), 63u);
+    EXPECT_EQ(address, "127.0.0.1");
+    EXPECT_EQ(port, 9300);
+    EXPECT_EQ(endPort, 0);  // ends the group
+    std::string rest;
+    EXPECT_FALSE(in >> rest);
+}
+
+TEST_F(DemoDataTest, TheSettingsLoadFromTheDataPackWithoutComplaint) {
+    UsePack();
+    orvotest::ReportCapture reports;
+    CreateSystemObjects();
+    ASSERT_NE(SETTINGS, nullptr);
+    EXPECT_STREQ(SETTINGS->GetVersion().c_str(), "Orvo Demo");
+    EXPECT_EQ(SETTINGS->GetPeriodTime(), 120u);
+    EXPECT_EQ(SETTINGS->GetHalfTime(), 10u);
+    for (const auto& [name, value] : demo::DemoSettings())
+        EXPECT_STREQ(SETTINGS->GetParameter(name.c_str()).c_str(), value.c_str()) << name;
+    EXPECT_FALSE(reports.Contains("no setting is named")) << reports.Text();
+}
+
+TEST_F(DemoDataTest, MusicAndCursorListsNameFilesThatExist) {
+    UsePack();
+    ORVO_CXmlElemList bgm, entries;
+    ASSERT_TRUE(bgm.ParseFile("./Resource/xml/bgm.xml"));
+    ASSERT_TRUE(bgm.GetChildElemList("ROOT", "BGM", entries));
+    std::vector<std::string> names;
+    for (unsigned i = 0; i < entries.GetElemNum(); ++i) {
+        ORVO_CXmlElem entry;
+        ASSERT_TRUE(entries.GetElem(i, entry));
+        names.push_back(entry["Name"]);
+        EXPECT_TRUE(Exists(entry["File"])) << entry["File"];
+    }
+    for (const char* wanted : {"GUI", "Win", "Lose", "Draw", "pitch"})
+        EXPECT_NE(std::find(names.begin(), names.end(), wanted), names.end()) << wanted;
+
+    ORVO_CXmlElemList mouse, states, textures;
+    ASSERT_TRUE(mouse.ParseFile("Resource\\xml\\mouse.xml"));
+    ASSERT_TRUE(mouse.GetChildElemList("Mouse", "Texture", textures));
+    ORVO_CXmlElem texture;
+    ASSERT_TRUE(textures.GetElem(0, texture));
+    EXPECT_TRUE(Exists(std::string("Resource/gui/") + texture["file"]));
+    ASSERT_TRUE(mouse.GetChildElemList("Mouse", "State", states));
+    EXPECT_EQ(states.GetElemNum(), 4u);
+}
+
+TEST_F(DemoDataTest, PicturesDecodeThroughTheImageCodecAsDrawn) {
+    const struct {
+        const char* path;
+        demo::Picture (*draw)();
+    } pictures[] = {{demo::kSkinImage, &demo::DrawSkin},
+                    {demo::kCursorImage, &demo::DrawCursor},
+                    {demo::kLogoImage, &demo::DrawLogo}};
+    for (const auto& picture : pictures) {
+        SCOPED_TRACE(picture.path);
+        const demo::Bytes& bytes = File(picture.path);
+        CxImagePixels decoded;
+        std::string error;
+        ASSERT_TRUE(cximage::DecodePNG(bytes.data(), bytes.size(), decoded, error)) << error;
+        const demo::Picture drawn = picture.draw();
+        ASSERT_EQ(decoded.width, drawn.width);
+        ASSERT_EQ(decoded.height, drawn.height);
+        EXPECT_TRUE(decoded.alpha);
+        size_t different = 0;
+        for (size_t i = 0; i < drawn.rgba.size(); i += 4) {
+            const uint8_t* d = &decoded.bgra[i];
+            const uint8_t* s = &drawn.rgba[i];
+            if (d[0] != s[2] || d[1] != s[1] || d[2] != s[0] || d[3] != s[3]) ++different;
+        }
+        EXPECT_EQ(different, 0u);
+    }
+}
+
+TEST_F(DemoDataTest, SoundsReadThroughTheKernelsReaders) {
+    for (const auto& [path, samples] : demo::SoundEffects()) {
+        SCOPED_TRACE(path);
+        CWaveFile wave;
+        ASSERT_TRUE(wave.Open(path.c_str(), true, 0));
+        ASSERT_NE(wave.GetFormat(), nullptr);
+        EXPECT_EQ(wave.GetFormat()->formatTag, kSndFormatPcm);
+        EXPECT_EQ(wave.GetFormat()->samplesPerSec, demo::kSampleRate);
+        EXPECT_EQ(wave.GetPcmSize(), samples.size() * 2);
+        std::vector<int16_t> read(samples.size());
+        EXPECT_EQ(wave.Read(read.data(), int(read.size() * 2)), int(read.size() * 2));
+        EXPECT_EQ(read, samples);
+    }
+    COggFile music;
+    ASSERT_TRUE(music.Open(demo::kGuiMusic, true, 0));
+    ASSERT_NE(music.GetFormat(), nullptr);
+    EXPECT_EQ(music.GetFormat()->channels, 1);
+    EXPECT_EQ(music.GetFormat()->samplesPerSec, demo::kSampleRate);
+    const std::vector<int16_t> tune = demo::GuiMusic();
+    ASSERT_EQ(music.GetPcmSize(), tune.size() * 2);  // the stream ends on the last sample
+    std::vector<int16_t> all(tune.size());
+    int got = 0, step = 0;
+    char* into = reinterpret_cast<char*>(all.data());
+    while ((step = music.Read(into + got, int(all.size() * 2) - got)) > 0) got += step;
+    EXPECT_EQ(got, int(all.size() * 2));
+    EXPECT_FALSE(music.IsDamaged());
+    // Lossy, but the tune is still there: the decoded samples follow the encoded ones.
+    double error = 0, signal = 0;
+    for (size_t i = 0; i < tune.size(); ++i) {
+        error += (double(all[i]) - tune[i]) * (double(all[i]) - tune[i]);
+        signal += double(tune[i]) * tune[i];
+    }
+    EXPECT_LT(error, signal * 0.05);
+}
+
+// The engine core and an in-memory buffer back end for reading maps.
+class PitchTest : public DemoDataTest {
+protected:
+    void SetUp() override {
+        DemoDataTest::SetUp();
+        m_bCore = OrvoCore_Init();
+        OrvoMath::Init();
+        m_pBuffers = new orvotest::TestBufferManager();
+    }
+    void TearDown() override {
+        delete m_pBuffers;
+        if (m_bCore) OrvoCore_Shutdown();
+        DemoDataTest::TearDown();
+    }
+    KVRN_ORVO_MAP_RUNTIME::CMap* Read(const char* path) {
+        const demo::Bytes& bytes = File(path);
+        KVRN_ORVO_MAP_RUNTIME::CMap* map = nullptr;
+        if (KVRN_ORVO_MAP_PLUGIN::CMapIO().Read(&map, bytes.data(), unsigned(bytes.size())) != 0)
+            return nullptr;
+        return map;
+    }
+    static int Hits(KVRN_ORVO_MAP_RUNTIME::CMapForCD& map, uint32_t layers, const OrvoVec3& a,
+                    const OrvoVec3& b) {
+        map.SetCollideLayer(layers);
+        OrvoSharedPtr<OrvoPhyBaseGeom> probe = OrvoPhyGeomCreator::CreateSegment(a, b);
+        probe->UpdateMatrix(mat4_identity);
+        return map.CalcCollideRes(probe.Get())->GetNum();
+    }
+
+    bool m_bCore = false;
+    orvotest::TestBufferManager* m_pBuffers = nullptr;
+};
+
+TEST_F(PitchTest, TheDrawingMapReadsBackAsOneTree) {
+    KVRN_ORVO_MAP_RUNTIME::CMap* map = Read(demo::kPitchMap);
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->GetKind(), KVRN_ORVO_MAP_RUNTIME::MAP_KIND_RENDERING);
+    ASSERT_EQ(map->GetTreeCount(), 1);
+    ASSERT_NE(map->GetTree(0)->m_pRoot, nullptr);
+    EXPECT_FALSE(map->GetTree(0)->m_pRoot->IsLeaf());
+    delete map;
+}
+
+TEST_F(PitchTest, EachCollisionLayerAnswersWhereItStands) {
+    KVRN_ORVO_MAP_RUNTIME::CMap* read = Read(demo::kPitchCollision);
+    ASSERT_NE(read, nullptr);
+    ASSERT_EQ(read->GetKind(), KVRN_ORVO_MAP_RUNTIME::MAP_KIND_COLLISION);
+    auto* collision = dynamic_cast<KVRN_ORVO_MAP_RUNTIME::CMapForCD*>(read);
+    ASSERT_NE(collision, nullptr);
+    KVRN_ORVO_MAP_RUNTIME::CMapForCD& map = *collision;
+    ASSERT_EQ(map.GetTreeCount(), 3);
+    for (int i = 0; i < 3; ++i) EXPECT_STREQ(map.GetTree(i)->GetName(), demo::kPitchLayers[i]);
+
+    const float L = demo::kPitchHalfLength, W = demo::kPitchHalfWidth;
+    const uint32_t ground = 1, walls = 2, goal = 4;
+    // A drop onto the centre spot meets the ground only.
+    const OrvoVec3 high(1, 10, 1), low(1, -1, 1);
+    EXPECT_GT(Hits(map, ground, high, low), 0);
+    EXPECT_EQ(Hits(map, walls | goal, high, low), 0);
+    // A run towards a side line meets the wall; towards the goal mouth it passes the end wall.
+    EXPECT_GT(Hits(map, walls, OrvoVec3(0, 1, 0), OrvoVec3(0, 1, W + 1)), 0);
+    EXPECT_EQ(Hits(map, walls, OrvoVec3(0, 1, 0), OrvoVec3(L + 0.5f, 1, 0)), 0);
+    // ... and into the goal's back.
+    EXPECT_GT(Hits(map, goal, OrvoVec3(0, 1, 0), OrvoVec3(L + demo::kGoalDepth + 1, 1, 0)), 0);
+    EXPECT_GT(Hits(map, goal, OrvoVec3(0, 1, 0), OrvoVec3(-L - demo::kGoalDepth - 1, 1, 0)), 0);
+    // Off the pitch beside the goal, the wall stands.
+    EXPECT_GT(Hits(map, walls, OrvoVec3(0, 1, W - 1), OrvoVec3(L + 1, 1, W - 1)), 0);
+    delete read;
+}
+
+}  // namespace

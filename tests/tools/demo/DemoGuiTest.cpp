@@ -1,0 +1,112 @@
+// The GUI documents of the demo data pack, loaded by the GUI as the game loads them: the scheme
+// from the pack brings up its image set over the drawn skin and its font over the DejaVu copy.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "OrvoGUIFont.h"
+#include "OrvoGUIImage.h"
+#include "OrvoGUIScheme.h"
+#include "OrvoGUIWidgetLook.h"
+#include "OrvoGUIWindowFactory.h"
+#include "OrvoGUIXmlParser.h"
+#include "cximage/CxImage.h"
+#include "demo/DemoData.h"
+#include "engine/gui/GuiTestSupport.h"
+#include "support/TempFolder.h"
+#include "widgets/OrvoGUIFacLook.h"
+#include "widgets/OrvoGUIWidgetSet.h"
+#include "widgets/OrvoGUIXmlFacadeHandler.h"
+
+using namespace guitest;
+
+namespace {
+
+class DemoGuiTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        ASSERT_TRUE(demo::MakeAll(demo::Options(), m_files, error)) << error;
+        ASSERT_TRUE(demo::WriteAll(m_dir.Path(), m_files, error)) << error;
+        m_pSystem = new CSystem(new RecordingRenderer(), nullptr, NewObject<CXdbParser>());
+        ASSERT_TRUE(LoadXdbPack((m_dir / demo::kDataPack).c_str()));
+        CFontManager::GetSingleton().SetCommonFontPath(S((m_dir / "Resource/font/").c_str()));
+    }
+    // The windows go with the system, through the widget set's factories, which go last.
+    void TearDown() override {
+        delete m_pSystem;
+        delete m_pWidgets;
+        UnloadAllXdbPacks();
+    }
+    CScheme* LoadScheme() {
+        std::string path = "/";
+        path += demo::kSchemeDocument;
+        path.resize(path.size() - 4);  // packs store paths without the extension
+        return CSchemeManager::GetSingleton().LoadScheme(S(path.c_str()), S(""));
+    }
+
+    demo::FileSet m_files;
+    orvotest::TempFolder m_dir;
+    CSystem* m_pSystem = nullptr;
+    CWidgetSetModule* m_pWidgets = nullptr;
+};
+
+TEST_F(DemoGuiTest, TheSchemeLoadsItsImageSetAndFontFromThePack) {
+    CapturePrinter printer;
+    CScheme* scheme = LoadScheme();
+    ASSERT_NE(scheme, nullptr);
+    EXPECT_EQ(scheme->GetName(), S("DemoScheme"));
+    EXPECT_EQ(CWindowFactoryManager::GetSingleton().GetDereferencedAliasType(S("Orvo/Frame")),
+              S("DefaultWindow"));
+
+    // Every image lies inside the skin picture, whose file the GUI group's folder holds.
+    CImageSet* images = CImageSetManager::GetSingleton().GetImageSet(S("DemoSkin"));
+    ASSERT_NE(images, nullptr);
+    const std::string file = StringToUTF8(images->GetImageFileName());
+    EXPECT_EQ(std::string("Resource/gui/") + file, demo::kSkinImage);
+    CxImagePixels skin;
+    std::string error;
+    const demo::Bytes& bytes = m_files.at(demo::kSkinImage);
+    ASSERT_TRUE(cximage::DecodePNG(bytes.data(), bytes.size(), skin, error)) << error;
+    EXPECT_GE(images->GetImages().size(), 10u);
+    for (const char* name : {"ButtonNormal", "ButtonHover", "ButtonPushed", "EditBox", "Panel", "CheckOn"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(images->IsImageDefined(S(name)));
+        const CRect& area = images->GetImage(S(name))->GetSourceArea();
+        EXPECT_GT(area.Width(), 0.0f);
+        EXPECT_LE(area.right, float(skin.width));
+        EXPECT_LE(area.bottom, float(skin.height));
+    }
+
+    // The font is a real face: its glyphs have width.
+    ASSERT_TRUE(CFontManager::GetSingleton().IsFontPresent(S("DemoSans-12")));
+    CFont* font = CFontManager::GetSingleton().GetFont(S("DemoSans-12"));
+    EXPECT_TRUE(font->IsDynamic());
+    EXPECT_GT(font->GetTextExtent(S("Log on")), 20.0f);
+    EXPECT_GT(font->GetLineSpacing(), 10.0f);
+    EXPECT_TRUE(CSchemeManager::GetSingleton().UnloadScheme(S("DemoScheme")));
+}
+
+TEST_F(DemoGuiTest, TheButtonLookReadsFromThePackOverTheSkinsImages) {
+    m_pWidgets = new CWidgetSetModule();
+    LoadScheme();
+    std::string path = "/";
+    path += demo::kFacadeDocument;
+    path.resize(path.size() - 4);
+    CWidgetLookManager& looks = CWidgetLookManager::GetSingleton();
+    ParseLookNFeelSpecification(looks, S(path.c_str()), S(""));
+    ASSERT_TRUE(looks.IsWidgetLookAvailable(S("Orvo/Button")));
+    const CWidgetLookFeel& look = looks.GetWidgetLook(S("Orvo/Button"));
+    for (const char* state : {"Normal", "Hover", "Pushed", "Disabled"}) {
+        SCOPED_TRACE(state);
+        EXPECT_NO_THROW(GetStateImagery(look, S(state)));
+        EXPECT_NO_THROW(GetImagerySection(look, S(state)));
+    }
+    // A button made by the widget set takes the look.
+    CWindow* button = CWindowManager::GetSingleton().CreateWindow(S("Orvo/Button"), S("ok"));
+    EXPECT_NO_THROW(button->SetLookNFeel(S("Orvo/Button"), S("Orvo/Button")));
+}
+
+}  // namespace

@@ -1,0 +1,105 @@
+#pragma once
+
+// The demo data that `make run` starts the game on, made by code: the resource groups, the data
+// pack with the settings and the GUI documents, the string tables, the server list, pictures
+// drawn here and saved as PNG, generated sounds (WAV and Ogg Vorbis), Debian's DejaVu font and a
+// pitch with its collision layers. Every output is a pure function of the options: no time
+// stamps, fixed seeds, so a build writes the same bytes each time.
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace demo {
+
+typedef std::vector<uint8_t> Bytes;
+
+struct Options {
+    // The folder of the plug-ins, as Resources.xml names it (relative to the data folder); the
+    // build fills it with links to the plug-ins it made.
+    std::string pluginFolder = "Plugins/";
+    // The TrueType file copied in as the GUI's font.
+    std::string fontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    // Where the local game server listens.
+    std::string serverAddress = "127.0.0.1";
+    int serverPort = 9300;
+};
+
+// Paths below the data folder, '/'-separated.
+inline constexpr char kResourcesFile[] = "Resources.xml";
+inline constexpr char kDataPack[] = "data00.dll";
+inline constexpr char kServerList[] = "server.cfg";
+inline constexpr char kLanguageTable[] = "language.strings";
+inline constexpr char kSettingsTable[] = "Settings.strings";
+inline constexpr char kFilterTable[] = "RegFilter.strings";
+inline constexpr char kSchemeDocument[] = "Resource/xml/GUI_scheme_sys.xml";
+inline constexpr char kFacadeDocument[] = "gui/facade_demo.xml";
+inline constexpr char kSettingDocument[] = "Resource/xml/setting.xml";
+inline constexpr char kBgmDocument[] = "Resource/xml/bgm.xml";
+inline constexpr char kMouseDocument[] = "Resource/xml/mouse.xml";
+inline constexpr char kSkinImage[] = "Resource/gui/demo_skin.png";
+inline constexpr char kCursorImage[] = "Resource/gui/demo_cursor.png";
+inline constexpr char kLogoImage[] = "Resource/image/logo.png";
+inline constexpr char kFontCopy[] = "Resource/font/DejaVuSans.ttf";
+inline constexpr char kPitchMap[] = "Resource/map/pitch.ovt";
+inline constexpr char kPitchCollision[] = "Resource/map/pitch.ovc";
+inline constexpr char kGuiMusic[] = "Resource/sound/BGM_GUI.ogg";
+
+// The collision layers of the pitch, one tree each, in layer order.
+inline constexpr const char* kPitchLayers[] = {"ground", "walls", "goal"};
+// The pitch: x from -kPitchHalfLength to +kPitchHalfLength, z likewise by width, y up.
+inline constexpr float kPitchHalfLength = 20.0f;
+inline constexpr float kPitchHalfWidth = 12.0f;
+inline constexpr float kWallHeight = 3.0f;
+inline constexpr float kGoalHalfWidth = 3.0f;
+inline constexpr float kGoalHeight = 2.0f;
+inline constexpr float kGoalDepth = 1.5f;
+
+// One generated file: its path below the data folder and its bytes.
+typedef std::map<std::string, Bytes> FileSet;
+
+// The texts.
+std::string ResourcesXml(const Options& options);
+std::string ServerList(const Options& options);
+std::string LanguageTable();
+std::string SettingsTable();
+std::string FilterTable();
+// The XML documents of the data pack, by their path in the pack.
+std::map<std::string, std::string> PackDocuments();
+// The values the settings document sets, by parameter name.
+const std::map<std::string, std::string>& DemoSettings();
+
+// Pictures: 32-bit RGBA, rows from the top.
+struct Picture {
+    uint32_t width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+};
+Picture DrawSkin();
+Picture DrawCursor();
+Picture DrawLogo();
+// A PNG of the picture through libpng; empty on failure.
+Bytes EncodePng(const Picture& picture);
+
+// Sounds: 16-bit mono PCM at kSampleRate.
+inline constexpr uint32_t kSampleRate = 22050;
+// A tone of the given pitches played one after the other, with soft edges.
+std::vector<int16_t> Tones(const std::vector<float>& hertz, float secondsEach, float loudness);
+Bytes EncodeWav(const std::vector<int16_t>& samples);
+// An Ogg Vorbis stream of the samples through libvorbis; empty on failure.
+Bytes EncodeOgg(const std::vector<int16_t>& samples);
+// The lobby tune (kGuiMusic): two bars of a slow arpeggio.
+std::vector<int16_t> GuiMusic();
+// The sound files: path -> samples.
+std::map<std::string, std::vector<int16_t>> SoundEffects();
+
+// The pitch as a map file (".ovt" for drawing, ".ovc" with one collision tree per layer);
+// empty when the writer refuses. Needs the engine core and a buffer manager.
+Bytes PitchMap(bool collision);
+
+// Everything, by path. False with the reason in `error` when a part cannot be made.
+bool MakeAll(const Options& options, FileSet& files, std::string& error);
+// Writes the files below `folder` (made as needed), replacing what is there.
+bool WriteAll(const std::string& folder, const FileSet& files, std::string& error);
+
+}  // namespace demo

@@ -1,0 +1,108 @@
+// Gathers every file of the demo data and writes them into a folder.
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "demo/DemoData.h"
+#include "xdbwriter/XdbWriter.h"
+
+namespace demo {
+
+namespace {
+
+Bytes FromText(const std::string& text) {
+    return Bytes(text.begin(), text.end());
+}
+
+bool ReadFile(const std::string& path, Bytes& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+}  // namespace
+
+bool MakeAll(const Options& options, FileSet& files, std::string& error) {
+    files.clear();
+    files[kResourcesFile] = FromText(ResourcesXml(options));
+    files[kServerList] = FromText(ServerList(options));
+    files[kLanguageTable] = FromText(LanguageTable());
+    files[kSettingsTable] = FromText(SettingsTable());
+    files[kFilterTable] = FromText(FilterTable());
+
+    xdbwriter::XdbWriter pack;
+    for (const auto& [path, xml] : PackDocuments()) {
+        if (!pack.AddDocument(path, xml, &error)) {
+            error = path + ": " + error;
+            return false;
+        }
+    }
+    files[kDataPack] = pack.Build(xdbwriter::Payload::Deflated);
+
+    const struct {
+        const char* path;
+        Picture (*draw)();
+    } pictures[] = {{kSkinImage, &DrawSkin}, {kCursorImage, &DrawCursor}, {kLogoImage, &DrawLogo}};
+    for (const auto& picture : pictures) {
+        files[picture.path] = EncodePng(picture.draw());
+        if (files[picture.path].empty()) {
+            error = std::string(picture.path) + ": the PNG encoder failed";
+            return false;
+        }
+    }
+
+    for (const auto& [path, samples] : SoundEffects()) files[path] = EncodeWav(samples);
+    files[kGuiMusic] = EncodeOgg(GuiMusic());
+    if (files[kGuiMusic].empty()) {
+        error = std::string(kGuiMusic) + ": the Vorbis encoder failed";
+        return false;
+    }
+
+    if (!ReadFile(options.fontFile, files[kFontCopy]) || files[kFontCopy].empty()) {
+        error = options.fontFile + ": cannot read the font (is fonts-dejavu-core installed?)";
+        return false;
+    }
+
+    files[kPitchMap] = PitchMap(false);
+    files[kPitchCollision] = PitchMap(true);
+    if (files[kPitchMap].empty() || files[kPitchCollision].empty()) {
+        error = "the map writer refused the pitch";
+        return false;
+    }
+    return true;
+}
+
+bool WriteAll(const std::string& folder, const FileSet& files, std::string& error) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    // The language folder the game looks for; it holds nothing yet.
+    fs::create_directories(fs::path(folder) / "Resource" / "1033", ec);
+    for (const auto& [path, bytes] : files) {
+        const fs::path target = fs::path(folder) / path;
+        fs::create_directories(target.parent_path(), ec);
+        if (ec) {
+            error = target.parent_path().string() + ": " + ec.message();
+            return false;
+        }
+        // Written beside the target and renamed over it, so a reader never sees half a file.
+        const fs::path temporary = target.string() + ".part";
+        {
+            std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+            out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+            if (!out.flush()) {
+                error = temporary.string() + ": cannot write";
+                return false;
+            }
+        }
+        fs::rename(temporary, target, ec);
+        if (ec) {
+            error = target.string() + ": " + ec.message();
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace demo

@@ -1,0 +1,298 @@
+// Pictures drawn in code and saved through libpng, and sounds synthesised in code and saved as
+// WAV and, through libvorbis, as Ogg Vorbis. Nothing here reads the clock or an unseeded
+// generator, so the files are the same every time.
+
+#include <png.h>
+#include <vorbis/vorbisenc.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "demo/DemoData.h"
+
+namespace demo {
+
+namespace {
+
+struct Rgba {
+    uint8_t r, g, b, a;
+};
+
+Picture Blank(uint32_t width, uint32_t height) {
+    Picture picture;
+    picture.width = width;
+    picture.height = height;
+    picture.rgba.assign(size_t(width) * height * 4, 0);
+    return picture;
+}
+
+void Put(Picture& p, int x, int y, Rgba c) {
+    if (x < 0 || y < 0 || uint32_t(x) >= p.width || uint32_t(y) >= p.height) return;
+    uint8_t* px = &p.rgba[(size_t(y) * p.width + size_t(x)) * 4];
+    px[0] = c.r;
+    px[1] = c.g;
+    px[2] = c.b;
+    px[3] = c.a;
+}
+
+void Fill(Picture& p, int x0, int y0, int w, int h, Rgba c) {
+    for (int y = y0; y < y0 + h; ++y)
+        for (int x = x0; x < x0 + w; ++x) Put(p, x, y, c);
+}
+
+// A filled box with a one-pixel frame and a vertical shade from `top` to `bottom`.
+void Box(Picture& p, int x0, int y0, int w, int h, Rgba top, Rgba bottom, Rgba frame) {
+    for (int y = 0; y < h; ++y) {
+        const float t = h > 1 ? float(y) / float(h - 1) : 0.0f;
+        const Rgba c = {uint8_t(top.r + (bottom.r - top.r) * t), uint8_t(top.g + (bottom.g - top.g) * t),
+                        uint8_t(top.b + (bottom.b - top.b) * t), uint8_t(top.a + (bottom.a - top.a) * t)};
+        Fill(p, x0, y0 + y, w, 1, c);
+    }
+    Fill(p, x0, y0, w, 1, frame);
+    Fill(p, x0, y0 + h - 1, w, 1, frame);
+    Fill(p, x0, y0, 1, h, frame);
+    Fill(p, x0 + w - 1, y0, 1, h, frame);
+}
+
+void Disc(Picture& p, float cx, float cy, float radius, Rgba c) {
+    for (int y = int(cy - radius) - 1; y <= int(cy + radius) + 1; ++y)
+        for (int x = int(cx - radius) - 1; x <= int(cx + radius) + 1; ++x) {
+            const float dx = float(x) + 0.5f - cx, dy = float(y) + 0.5f - cy;
+            if (dx * dx + dy * dy <= radius * radius) Put(p, x, y, c);
+        }
+}
+
+// An arrow pointer whose tip is the top left corner of its 32 x 32 cell.
+void Arrow(Picture& p, int x0, Rgba body) {
+    const Rgba edge = {0, 0, 0, 255};
+    for (int y = 0; y < 22; ++y) {
+        const int width = y < 16 ? y / 2 + 1 : 22 - y;
+        for (int x = 0; x <= width; ++x) Put(p, x0 + x, y, x == width || x == 0 ? edge : body);
+    }
+}
+
+void WriteToVector(png_structp png, png_bytep data, png_size_t length) {
+    Bytes* out = static_cast<Bytes*>(png_get_io_ptr(png));
+    out->insert(out->end(), data, data + length);
+}
+
+void FlushNothing(png_structp) {}
+
+void PutU16(Bytes& out, uint16_t v) {
+    out.push_back(uint8_t(v));
+    out.push_back(uint8_t(v >> 8));
+}
+void PutU32(Bytes& out, uint32_t v) {
+    PutU16(out, uint16_t(v));
+    PutU16(out, uint16_t(v >> 16));
+}
+void PutTag(Bytes& out, const char* tag) {
+    out.insert(out.end(), tag, tag + 4);
+}
+
+}  // namespace
+
+Picture DrawSkin() {
+    Picture p = Blank(128, 128);
+    const Rgba frame = {20, 40, 70, 255};
+    Box(p, 0, 0, 64, 24, {90, 150, 220, 255}, {40, 90, 170, 255}, frame);     // normal
+    Box(p, 64, 0, 64, 24, {130, 190, 250, 255}, {70, 130, 210, 255}, frame);  // hover
+    Box(p, 0, 24, 64, 24, {40, 90, 170, 255}, {90, 150, 220, 255}, frame);    // pushed
+    Box(p, 64, 24, 64, 24, {150, 150, 150, 255}, {110, 110, 110, 255}, {70, 70, 70, 255});
+    Box(p, 0, 48, 128, 20, {250, 250, 250, 255}, {230, 235, 240, 255}, {120, 130, 140, 255});
+    Box(p, 0, 68, 64, 60, {30, 60, 40, 230}, {20, 40, 30, 230}, {200, 220, 200, 255});
+    Box(p, 64, 68, 16, 16, {250, 250, 250, 255}, {220, 220, 220, 255}, frame);
+    Box(p, 80, 68, 16, 16, {250, 250, 250, 255}, {220, 220, 220, 255}, frame);
+    for (int i = 3; i < 13; ++i) Put(p, 80 + i, 68 + (i < 7 ? 4 + i : 16 - i), {30, 140, 40, 255});
+    Box(p, 96, 68, 16, 32, {180, 190, 200, 255}, {140, 150, 160, 255}, frame);
+    Fill(p, 112, 68, 2, 16, {0, 0, 0, 255});
+    Fill(p, 64, 100, 32, 16, {60, 110, 200, 160});
+    Fill(p, 120, 120, 4, 4, {255, 255, 255, 255});
+    return p;
+}
+
+Picture DrawCursor() {
+    Picture p = Blank(128, 32);
+    Arrow(p, 0, {255, 255, 255, 255});
+    Arrow(p, 32, {255, 230, 120, 255});
+    Arrow(p, 64, {200, 200, 200, 255});
+    Arrow(p, 96, {150, 210, 255, 255});
+    return p;
+}
+
+Picture DrawLogo() {
+    Picture p = Blank(256, 128);
+    // A green pitch with white lines and a ball on the centre spot.
+    for (int y = 0; y < 128; ++y) {
+        const bool light = (y / 16) % 2 == 0;
+        Fill(p, 0, y, 256, 1, light ? Rgba{40, 150, 60, 255} : Rgba{30, 130, 50, 255});
+    }
+    const Rgba white = {245, 245, 245, 255};
+    Fill(p, 8, 8, 240, 2, white);
+    Fill(p, 8, 118, 240, 2, white);
+    Fill(p, 8, 8, 2, 112, white);
+    Fill(p, 246, 8, 2, 112, white);
+    Fill(p, 127, 8, 2, 112, white);
+    for (int a = 0; a < 360; ++a) {
+        const float t = float(a) * 3.14159265f / 180.0f;
+        Put(p, int(128 + 30 * std::cos(t)), int(64 + 30 * std::sin(t)), white);
+    }
+    Disc(p, 128.0f, 64.0f, 10.0f, white);
+    Disc(p, 128.0f, 64.0f, 4.0f, {20, 20, 20, 255});
+    return p;
+}
+
+Bytes EncodePng(const Picture& picture) {
+    if (picture.width == 0 || picture.height == 0 ||
+        picture.rgba.size() != size_t(picture.width) * picture.height * 4)
+        return {};
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
+    if (info == nullptr) {
+        png_destroy_write_struct(&png, nullptr);
+        return {};
+    }
+    Bytes out;
+    std::vector<png_const_bytep> rows(picture.height);
+    for (uint32_t y = 0; y < picture.height; ++y) rows[y] = &picture.rgba[size_t(y) * picture.width * 4];
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return {};
+    }
+    png_set_write_fn(png, &out, &WriteToVector, &FlushNothing);
+    png_set_compression_level(png, 9);
+    png_set_IHDR(png, info, picture.width, picture.height, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    png_write_rows(png, const_cast<png_bytepp>(rows.data()), picture.height);
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return out;
+}
+
+std::vector<int16_t> Tones(const std::vector<float>& hertz, float secondsEach, float loudness) {
+    const size_t each = size_t(secondsEach * float(kSampleRate));
+    const size_t fade = std::max<size_t>(1, each / 10);
+    std::vector<int16_t> samples;
+    samples.reserve(each * hertz.size());
+    for (float f : hertz) {
+        for (size_t i = 0; i < each; ++i) {
+            const double t = double(i) / double(kSampleRate);
+            double envelope = 1.0;
+            if (i < fade) envelope = double(i) / double(fade);
+            if (each - i < fade) envelope = double(each - i) / double(fade);
+            // A tone with one overtone sounds less harsh than a bare sine.
+            const double wave = std::sin(2.0 * M_PI * f * t) * 0.8 + std::sin(4.0 * M_PI * f * t) * 0.2;
+            samples.push_back(int16_t(std::lround(wave * envelope * loudness * 32767.0)));
+        }
+    }
+    return samples;
+}
+
+Bytes EncodeWav(const std::vector<int16_t>& samples) {
+    const uint32_t data = uint32_t(samples.size() * 2);
+    Bytes out;
+    PutTag(out, "RIFF");
+    PutU32(out, 36 + data);
+    PutTag(out, "WAVE");
+    PutTag(out, "fmt ");
+    PutU32(out, 16);
+    PutU16(out, 1);  // PCM
+    PutU16(out, 1);  // mono
+    PutU32(out, kSampleRate);
+    PutU32(out, kSampleRate * 2);
+    PutU16(out, 2);
+    PutU16(out, 16);
+    PutTag(out, "data");
+    PutU32(out, data);
+    for (int16_t s : samples) PutU16(out, uint16_t(s));
+    return out;
+}
+
+Bytes EncodeOgg(const std::vector<int16_t>& samples) {
+    vorbis_info vi;
+    vorbis_info_init(&vi);
+    if (vorbis_encode_init_vbr(&vi, 1, long(kSampleRate), 0.1f) != 0) {
+        vorbis_info_clear(&vi);
+        return {};
+    }
+    vorbis_comment vc;
+    vorbis_comment_init(&vc);
+    vorbis_dsp_state vd;
+    vorbis_block vb;
+    vorbis_analysis_init(&vd, &vi);
+    vorbis_block_init(&vd, &vb);
+    ogg_stream_state os;
+    ogg_stream_init(&os, 0x4F52564F);  // a fixed serial number keeps the stream's bytes stable
+    Bytes out;
+    ogg_page page;
+    auto takePages = [&](bool flush) {
+        while (flush ? ogg_stream_flush(&os, &page) : ogg_stream_pageout(&os, &page)) {
+            out.insert(out.end(), page.header, page.header + page.header_len);
+            out.insert(out.end(), page.body, page.body + page.body_len);
+        }
+    };
+    ogg_packet header, comments, codebooks;
+    vorbis_analysis_headerout(&vd, &vc, &header, &comments, &codebooks);
+    ogg_stream_packetin(&os, &header);
+    ogg_stream_packetin(&os, &comments);
+    ogg_stream_packetin(&os, &codebooks);
+    takePages(true);
+
+    const size_t chunk = 1024;
+    size_t at = 0;
+    ogg_packet packet;
+    for (bool more = true; more;) {
+        const size_t count = std::min(chunk, samples.size() - at);
+        if (count == 0) {
+            vorbis_analysis_wrote(&vd, 0);
+        } else {
+            float** buffer = vorbis_analysis_buffer(&vd, int(count));
+            for (size_t i = 0; i < count; ++i) buffer[0][i] = float(samples[at + i]) / 32768.0f;
+            vorbis_analysis_wrote(&vd, int(count));
+            at += count;
+        }
+        while (vorbis_analysis_blockout(&vd, &vb) == 1) {
+            vorbis_analysis(&vb, nullptr);
+            vorbis_bitrate_addblock(&vb);
+            while (vorbis_bitrate_flushpacket(&vd, &packet)) {
+                ogg_stream_packetin(&os, &packet);
+                takePages(false);
+                if (ogg_page_eos(&page)) more = false;
+            }
+        }
+        if (count == 0) more = false;
+    }
+    takePages(true);
+    ogg_stream_clear(&os);
+    vorbis_block_clear(&vb);
+    vorbis_dsp_clear(&vd);
+    vorbis_comment_clear(&vc);
+    vorbis_info_clear(&vi);
+    return out;
+}
+
+std::vector<int16_t> GuiMusic() {
+    const float c4 = 261.63f, e4 = 329.63f, g4 = 392.0f, a4 = 440.0f, f4 = 349.23f;
+    return Tones({c4, e4, g4, e4, a4, f4, g4, c4}, 0.375f, 0.3f);
+}
+
+std::map<std::string, std::vector<int16_t>> SoundEffects() {
+    // Pitches of an equal-tempered scale around A 440.
+    const float c5 = 523.25f, e5 = 659.25f, g5 = 783.99f, c6 = 1046.5f, a4 = 440.0f, f4 = 349.23f;
+    return {
+        {"Resource/sound/SYS_Globe.wav", Tones({110.0f}, 0.5f, 0.25f)},
+        {"Resource/sound/SYS_Rolling.wav", Tones({82.41f}, 0.5f, 0.25f)},
+        {"Resource/sound/SYS_GameStart.wav", Tones({c5, e5, g5, c6}, 0.12f, 0.5f)},
+        {"Resource/sound/SYS_GameWin.wav", Tones({c5, g5, c6}, 0.15f, 0.5f)},
+        {"Resource/sound/SYS_GameLose.wav", Tones({a4, f4}, 0.2f, 0.5f)},
+        {"Resource/sound/SYS_NewMessage.wav", Tones({g5, c6}, 0.08f, 0.4f)},
+        {"Resource/sound/ACA_Kick.wav", Tones({180.0f}, 0.06f, 0.6f)},
+        {"Resource/sound/BGM_Win.wav", Tones({c5, e5, g5, c6, g5, c6}, 0.2f, 0.3f)},
+        {"Resource/sound/BGM_Lose.wav", Tones({a4, f4, a4 / 2}, 0.3f, 0.3f)},
+        {"Resource/sound/BGM_Draw.wav", Tones({a4, a4}, 0.3f, 0.3f)},
+    };
+}
+
+}  // namespace demo

@@ -1,0 +1,209 @@
+// The pitch: a drawing map (ground and walls) and a collision map whose trees are the layers
+// the match queries (ground, walls, goal), written by the map plug-in's writer.
+
+#include <cstring>
+#include <memory>
+
+#include "Buffer/OrvoBuffer.h"
+#include "Buffer/OrvoVertexDeclaration.h"
+#include "Common/OrvoCoreInit.h"
+#include "Math/OrvoMath.h"
+#include "Mesh/OrvoMesh.h"
+#include "Mesh/OrvoSubmesh.h"
+#include "demo/DemoData.h"
+#include "ovt/OrvoMapIO.h"
+#include "ovt/OrvoMapRuntime.h"
+
+namespace demo {
+
+namespace {
+
+using namespace KVRN_ORVO_MAP_RUNTIME;
+
+// Buffers in system memory, for a tool that has no render back end.
+class SystemMemoryBuffers : public OrvoBufferManager {
+public:
+    OrvoVertexBufferPtr CreateVertexBuffer(unsigned int vertexSize, unsigned int numVertices,
+                                           OrvoBuffer::USAGE usage, bool) override {
+        return OrvoVertexBufferPtr(new OrvoSoftwareVertexBuffer(vertexSize, numVertices, usage));
+    }
+    OrvoIndexBufferPtr CreateIndexBuffer(OrvoIndexBuffer::FORMAT format, unsigned int numIndices,
+                                         OrvoBuffer::USAGE usage, bool) override {
+        return OrvoIndexBufferPtr(new OrvoSoftwareIndexBuffer(format, numIndices, usage));
+    }
+    OrvoVertexDeclaration* CreateVertexDeclaration() override { return new OrvoVertexDeclaration(); }
+    void DestroyVertexDeclaration(OrvoVertexDeclaration* declaration) override { delete declaration; }
+};
+
+// The engine core and a buffer manager while a map is made, unless the caller has them.
+class Engine {
+public:
+    Engine() : m_bCore(OrvoCore_Init()) {
+        OrvoMath::Init();
+        if (OrvoBufferManager::GetSingletonPtr() == nullptr) m_pBuffers.reset(new SystemMemoryBuffers());
+    }
+    ~Engine() {
+        m_pBuffers.reset();
+        if (m_bCore) OrvoCore_Shutdown();
+    }
+
+private:
+    bool m_bCore;
+    std::unique_ptr<SystemMemoryBuffers> m_pBuffers;
+};
+
+// Triangles in one mesh: positions in stream 0 (as map files keep every element alone in its
+// stream), colours in stream 1.
+struct Surface {
+    std::vector<float> xyz;
+    std::vector<uint32_t> colours;
+    std::vector<uint16_t> indices;
+
+    // A quad from four corners given in winding order.
+    void Quad(const float (&corners)[4][3], uint32_t colour) {
+        const uint16_t base = uint16_t(xyz.size() / 3);
+        for (const auto& c : corners) {
+            xyz.insert(xyz.end(), c, c + 3);
+            colours.push_back(colour);
+        }
+        const uint16_t order[6] = {0, 1, 2, 0, 2, 3};
+        for (uint16_t i : order) indices.push_back(uint16_t(base + i));
+    }
+    // A wall standing on the segment from (x0, z0) to (x1, z1), from y0 to y1.
+    void Wall(float x0, float z0, float x1, float z1, float y0, float y1, uint32_t colour) {
+        Quad({{x0, y0, z0}, {x0, y1, z0}, {x1, y1, z1}, {x1, y0, z1}}, colour);
+    }
+};
+
+OrvoMeshPtr MakeMesh(const Surface& surface, const char* shader) {
+    OrvoBufferManager& manager = OrvoBufferManager::GetSingleton();
+    OrvoMeshPtr mesh(new OrvoMesh());
+    OrvoVertexDeclaration* declaration = manager.CreateVertexDeclaration();
+    OrvoVertexBufferBinding* binding = manager.CreateVertexBufferBinding();
+    const unsigned int vertices = unsigned(surface.xyz.size() / 3);
+    declaration->AddElement(0, 0, ORVODECLTYPE_FLOAT3, ORVODECLUSAGE_POSITION, 0);
+    OrvoVertexBufferPtr positions =
+        manager.CreateVertexBuffer(12, vertices, OrvoBuffer::USAGE_STATIC_WRITE_ONLY, false);
+    positions->Write(0, vertices * 12, surface.xyz.data(), true);
+    binding->Bind(0, positions);
+    declaration->AddElement(1, 0, ORVODECLTYPE_COLOR, ORVODECLUSAGE_COLOR, 0);
+    OrvoVertexBufferPtr colours =
+        manager.CreateVertexBuffer(4, vertices, OrvoBuffer::USAGE_STATIC_WRITE_ONLY, false);
+    colours->Write(0, vertices * 4, surface.colours.data(), true);
+    binding->Bind(1, colours);
+    mesh->SetVertexDeclaration(declaration);
+    mesh->SetVertexBufferBinding(binding);
+
+    OrvoIndexBufferPtr indices =
+        manager.CreateIndexBuffer(OrvoIndexBuffer::FMT_INDEX16, unsigned(surface.indices.size()),
+                                  OrvoBuffer::USAGE_STATIC_WRITE_ONLY, false);
+    indices->Write(0, unsigned(surface.indices.size() * 2), surface.indices.data(), true);
+    OrvoSubmesh* sub = mesh->CreateSubmesh();
+    sub->SetShader(OrvoString(shader));
+    sub->SetIndexBuffer(indices, 0, unsigned(surface.indices.size()), false);
+    return mesh;
+}
+
+CABTNode* Leaf(const Surface& surface, const char* shader, const float (&lo)[3], const float (&hi)[3]) {
+    CABTNode* node = new CABTNode();
+    node->m_Meshes.push_back(MakeMesh(surface, shader));
+    for (int i = 0; i < 3; ++i) {
+        node->m_Bounds.min[i] = lo[i];
+        node->m_Bounds.max[i] = hi[i];
+    }
+    return node;
+}
+
+CABTNode* Inner(CABTNode* left, CABTNode* right, const float (&lo)[3], const float (&hi)[3]) {
+    CABTNode* node = new CABTNode();
+    node->SetChildren(left, right);
+    for (int i = 0; i < 3; ++i) {
+        node->m_Bounds.min[i] = lo[i];
+        node->m_Bounds.max[i] = hi[i];
+    }
+    return node;
+}
+
+const uint32_t kGrassLight = 0xFF3C9A46u, kGrassDark = 0xFF2E8238u, kWallColour = 0xFF8A8A90u,
+               kGoalColour = 0xFFF0F0F0u;
+const float L = kPitchHalfLength, W = kPitchHalfWidth;
+
+// The ground in two halves, one leaf each.
+CABTNode* Ground() {
+    Surface left, right;
+    left.Quad({{-L, 0, -W}, {-L, 0, W}, {0, 0, W}, {0, 0, -W}}, kGrassLight);
+    right.Quad({{0, 0, -W}, {0, 0, W}, {L, 0, W}, {L, 0, -W}}, kGrassDark);
+    return Inner(Leaf(left, "pitch_grass", {-L, 0, -W}, {0, 0, W}),
+                 Leaf(right, "pitch_grass", {0, 0, -W}, {L, 0, W}), {-L, 0, -W}, {L, 0, W});
+}
+
+// The four walls round the pitch, facing inwards; the end walls leave the goal mouths open.
+CABTNode* Walls() {
+    Surface s;
+    const float H = kWallHeight, G = kGoalHalfWidth;
+    s.Wall(-L, W, L, W, 0, H, kWallColour);
+    s.Wall(L, -W, -L, -W, 0, H, kWallColour);
+    s.Wall(-L, -W, -L, -G, 0, H, kWallColour);
+    s.Wall(-L, G, -L, W, 0, H, kWallColour);
+    s.Wall(L, W, L, G, 0, H, kWallColour);
+    s.Wall(L, -G, L, -W, 0, H, kWallColour);
+    return Leaf(s, "pitch_wall", {-L, 0, -W}, {L, H, W});
+}
+
+// The goals behind each end line: back, sides and roof, one leaf each.
+CABTNode* Goals() {
+    CABTNode* leaves[2];
+    for (int side = 0; side < 2; ++side) {
+        const float line = side == 0 ? -L : L, back = side == 0 ? -L - kGoalDepth : L + kGoalDepth;
+        const float G = kGoalHalfWidth, H = kGoalHeight;
+        Surface s;
+        s.Wall(back, -G, back, G, 0, H, kGoalColour);
+        s.Wall(line, -G, back, -G, 0, H, kGoalColour);
+        s.Wall(back, G, line, G, 0, H, kGoalColour);
+        s.Quad({{line, H, -G}, {line, H, G}, {back, H, G}, {back, H, -G}}, kGoalColour);
+        const float lo[3] = {side == 0 ? back : line, 0, -G}, hi[3] = {side == 0 ? line : back, H, G};
+        leaves[side] = Leaf(s, "pitch_goal", lo, hi);
+    }
+    return Inner(leaves[0], leaves[1], {-L - kGoalDepth, 0, -kGoalHalfWidth},
+                 {L + kGoalDepth, kGoalHeight, kGoalHalfWidth});
+}
+
+void Give(CMap& map, const char* name, CABTNode* root, bool collision) {
+    CMapTree tree;
+    tree.SetName(name);
+    tree.m_pRoot = root;
+    tree.m_Param[0] = collision ? 1 : 0;   // build collision data when read
+    tree.m_Param[52] = collision ? 0 : 1;  // a collision map needs no render data
+    if (map.AddTree(tree) == 0) tree.Init();
+    map.AttachTrees();
+}
+
+Bytes WriteMap(CMap& map) {
+    void* image = nullptr;
+    unsigned int length = 0;
+    if (KVRN_ORVO_MAP_PLUGIN::CMapIO().Write(&image, &length, &map) != 0) return {};
+    Bytes bytes(static_cast<uint8_t*>(image), static_cast<uint8_t*>(image) + length);
+    KVRN_ORVO_MAP_PLUGIN::CMapIO().ReleaseModelDataBuffer(&image);
+    return bytes;
+}
+
+}  // namespace
+
+Bytes PitchMap(bool collision) {
+    Engine engine;
+    if (collision) {
+        CMapForCD map;
+        map.SetMapName("pitch");
+        Give(map, kPitchLayers[0], Ground(), true);
+        Give(map, kPitchLayers[1], Walls(), true);
+        Give(map, kPitchLayers[2], Goals(), true);
+        return WriteMap(map);
+    }
+    CMapForRendering map;
+    map.SetMapName("pitch");
+    const float lo[3] = {-L - kGoalDepth, 0, -W}, hi[3] = {L + kGoalDepth, kWallHeight, W};
+    Give(map, "pitch", Inner(Ground(), Inner(Walls(), Goals(), lo, hi), lo, hi), false);
+    return WriteMap(map);
+}
+
+}  // namespace demo

@@ -1,0 +1,238 @@
+// The text files of the demo data: resource groups, server list, string tables and the XML
+// documents of the data pack.
+
+#include <cstdio>
+#include <string>
+
+#include "demo/DemoData.h"
+#include "platform/StringTable.h"
+
+namespace demo {
+
+namespace {
+
+// The resource groups and the folders they read, below the data folder.
+const struct {
+    const char* name;
+    const char* location;
+} kGroups[] = {
+    {"General", "Resource/"},   {"GUI", "Resource/gui/"},     {"Image", "Resource/image/"},
+    {"Font", "Resource/font/"}, {"Sound", "Resource/sound/"}, {"Map", "Resource/map/"},
+};
+
+// The numeric tuning ids the application loads, with a plain value each: kick powers and
+// deviation angles small and even, so a demo match plays calmly.
+const struct {
+    int first, last;
+    float value;
+} kTuningRanges[] = {
+    {101, 105, 1.0f},   {111, 116, 2.0f},  {121, 122, 10.0f}, {131, 133, 1.0f},  {201, 207, 1.0f},
+    {211, 216, 2.0f},   {221, 222, 12.0f}, {231, 233, 1.0f},  {301, 305, 1.0f},  {311, 316, 2.0f},
+    {321, 322, 14.0f},  {331, 333, 1.0f},  {401, 402, 1.5f},  {501, 503, 1.0f},  {511, 516, 1.0f},
+    {521, 522, 16.0f},  {601, 603, 1.0f},  {611, 616, 2.0f},  {621, 622, 18.0f}, {631, 635, 0.5f},
+    {701, 701, 1.0f},   {801, 805, 2.0f},  {807, 812, 1.0f},  {900, 902, 2.0f},  {1000, 1005, 15.0f},
+    {1101, 1104, 5.0f},
+};
+
+std::string Attribute(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            default:
+                out += c;
+        }
+    }
+    return out;
+}
+
+// The whole area of the window.
+const char kWholeArea[] =
+    "<Area><Dim type=\"LeftEdge\"><AbsoluteDim value=\"0\"/></Dim>"
+    "<Dim type=\"TopEdge\"><AbsoluteDim value=\"0\"/></Dim>"
+    "<Dim type=\"Width\"><UnifiedDim scale=\"1\" type=\"Width\"/></Dim>"
+    "<Dim type=\"Height\"><UnifiedDim scale=\"1\" type=\"Height\"/></Dim></Area>";
+
+// The push button's look: one skin picture per state, stretched over the button, and the
+// caption centred on it.
+std::string ButtonFacade() {
+    std::string xml = "<?xml version=\"1.0\"?>\n<Facade>\n  <WidgetLook name=\"Orvo/Button\">\n";
+    const struct {
+        const char* state;
+        const char* image;
+    } states[] = {{"Normal", "ButtonNormal"},
+                  {"Hover", "ButtonHover"},
+                  {"Pushed", "ButtonPushed"},
+                  {"Disabled", "ButtonDisabled"}};
+    for (const auto& state : states) {
+        xml += std::string("    <ImagerySection name=\"") + state.state + "\">\n      <ImageryComponent>" +
+               kWholeArea + "<Image imageSet=\"DemoSkin\" image=\"" + state.image +
+               "\"/><VertFormat type=\"Stretched\"/><HorzFormat type=\"Stretched\"/></ImageryComponent>\n"
+               "    </ImagerySection>\n";
+    }
+    xml += std::string("    <ImagerySection name=\"label\">\n      <TextComponent>") + kWholeArea +
+           "<VertFormat type=\"CentreAligned\"/><HorzFormat type=\"CentreAligned\"/></TextComponent>\n"
+           "    </ImagerySection>\n";
+    for (const auto& state : states) {
+        xml += std::string("    <StateImagery name=\"") + state.state +
+               "\">\n      <Layer><Section section=\"" + state.state +
+               "\"/><Section section=\"label\"/></Layer>\n    </StateImagery>\n";
+    }
+    return xml + "  </WidgetLook>\n</Facade>\n";
+}
+
+}  // namespace
+
+std::string ResourcesXml(const Options& options) {
+    std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Resources>\n  <Plugins>\n    <Location>" +
+                      Attribute(options.pluginFolder) + "</Location>\n  </Plugins>\n  <ResourceGroups>\n";
+    for (const auto& group : kGroups) {
+        xml += "    <ResourceGroup Name=\"" + std::string(group.name) + "\">\n      <Location>" +
+               group.location + "</Location>\n    </ResourceGroup>\n";
+    }
+    return xml + "  </ResourceGroups>\n</Resources>\n";
+}
+
+std::string ServerList(const Options& options) {
+    const std::string port = std::to_string(options.serverPort);
+    return "http://" + options.serverAddress + "/\n" + "Local " + options.serverAddress + " " + port +
+           "\nend 0.0.0.0 0\n";
+}
+
+std::string LanguageTable() {
+    platform::StringTableWriter writer;
+    const struct {
+        uint32_t id;
+        const char* text;
+    } texts[] = {
+        {5, "800 x 600"},
+        {6, "1024 x 768"},
+        {7, "1280 x 960"},
+        {8, "1600 x 1200"},
+        {21, "times.ttf"},
+        {22, "times_%d"},
+        {40, "http://127.0.0.1/forgot"},
+        {41, "http://127.0.0.1/register"},
+        {105, "Please start the game through the launcher."},
+        {109, "1033"},
+        {110, "IDS_COMMUNICATE_ERROR"},
+        {111, "IDS_COMMUNICATE_ERROR_TITLE"},
+        {150, "0"},
+        {216, "Vant %d.%d.%d.%d%s"},
+        {1206, "System"},
+    };
+    for (const auto& text : texts) writer.Set(text.id, text.text);
+    return writer.ToText();
+}
+
+std::string SettingsTable() {
+    platform::StringTableWriter writer;
+    for (const auto& range : kTuningRanges) {
+        for (int id = range.first; id <= range.last; ++id) {
+            char value[32];
+            std::snprintf(value, sizeof value, "%g", double(range.value));
+            writer.Set(uint32_t(id), value);
+        }
+    }
+    return writer.ToText();
+}
+
+std::string FilterTable() {
+    // Each list names its first and last pattern id; the demo lists one pattern each.
+    platform::StringTableWriter writer;
+    const struct {
+        uint32_t firstId, lastId, pattern;
+        const char* text;
+    } lists[] = {{101, 102, 1001, "^GM"},
+                 {10001, 10002, 11001, "badword"},
+                 {20001, 20002, 21001, "badword"},
+                 {30001, 30002, 31001, "badword"}};
+    for (const auto& list : lists) {
+        writer.Set(list.firstId, std::to_string(list.pattern));
+        writer.Set(list.lastId, std::to_string(list.pattern));
+        writer.Set(list.pattern, list.text);
+    }
+    return writer.ToText();
+}
+
+const std::map<std::string, std::string>& DemoSettings() {
+    static const std::map<std::string, std::string> values = {
+        {"version", "Orvo Demo"}, {"fps", "60"},      {"periodNumber", "2"},
+        {"periodTime", "120"},    {"halfTime", "10"}, {"fadeTime", "3"},
+    };
+    return values;
+}
+
+std::map<std::string, std::string> PackDocuments() {
+    std::map<std::string, std::string> docs;
+    std::string setting = "<Setting>\n";
+    for (const auto& [name, value] : DemoSettings())
+        setting += "  <Item name=\"" + name + "\" value=\"" + Attribute(value) + "\"/>\n";
+    docs[kSettingDocument] = setting + "</Setting>\n";
+
+    docs[kBgmDocument] =
+        "<ROOT>\n  <BGM Name=\"GUI\" File=\"Resource\\sound\\BGM_GUI.ogg\"/>\n"
+        "  <BGM Name=\"Win\" File=\"Resource\\sound\\BGM_Win.wav\"/>\n"
+        "  <BGM Name=\"Lose\" File=\"Resource\\sound\\BGM_Lose.wav\"/>\n"
+        "  <BGM Name=\"Draw\" File=\"Resource\\sound\\BGM_Draw.wav\"/>\n"
+        "  <BGM Name=\"pitch\" File=\"Resource\\sound\\BGM_GUI.ogg\"/>\n</ROOT>\n";
+
+    // The cursor picture holds four 32 x 32 states side by side: normal, hover, pressed, drag.
+    std::string mouse = "<Mouse>\n  <Texture file=\"demo_cursor.png\"/>\n";
+    for (int state = 0; state < 4; ++state) {
+        char line[256];
+        std::snprintf(line, sizeof line,
+                      "  <State index=\"%d\">\n    <UV u1=\"%g\" v1=\"0\" u2=\"%g\" v2=\"1\"/>\n"
+                      "    <Location x=\"0\" y=\"0\" w=\"32\" h=\"32\"/>\n  </State>\n",
+                      state, state * 0.25, (state + 1) * 0.25);
+        mouse += line;
+    }
+    docs[kMouseDocument] =
+        mouse +
+        "  <Drag file=\"demo_cursor.png\">\n    <UV u1=\"0.75\" v1=\"0\" u2=\"1\" v2=\"1\"/>\n"
+        "    <Location x=\"0\" y=\"0\" w=\"32\" h=\"32\"/>\n  </Drag>\n</Mouse>\n";
+
+    // The GUI: one image set over the skin picture, the font, and the scheme naming both.
+    std::string images =
+        "<ImageSet Name=\"DemoSkin\" Imagefile=\"demo_skin.png\" ResourceGroup=\"GUI\" "
+        "NativeHorzRes=\"800\" NativeVertRes=\"600\">\n";
+    const struct {
+        const char* name;
+        int x, y, w, h;
+    } areas[] = {
+        {"ButtonNormal", 0, 0, 64, 24},     {"ButtonHover", 64, 0, 64, 24}, {"ButtonPushed", 0, 24, 64, 24},
+        {"ButtonDisabled", 64, 24, 64, 24}, {"EditBox", 0, 48, 128, 20},    {"Panel", 0, 68, 64, 60},
+        {"CheckOff", 64, 68, 16, 16},       {"CheckOn", 80, 68, 16, 16},    {"ScrollThumb", 96, 68, 16, 32},
+        {"Caret", 112, 68, 2, 16},          {"Selection", 64, 100, 32, 16}, {"White", 120, 120, 4, 4}};
+    for (const auto& area : areas) {
+        char line[200];
+        std::snprintf(line, sizeof line,
+                      "  <Image Name=\"%s\" XPos=\"%d\" YPos=\"%d\" Width=\"%d\" Height=\"%d\"/>\n",
+                      area.name, area.x, area.y, area.w, area.h);
+        images += line;
+    }
+    docs["gui/imageset_demo.xml"] = images + "</ImageSet>\n";
+    docs["gui/font_demo.xml"] =
+        "<Font Name=\"DemoSans-12\" Type=\"Dynamic\" Filename=\"DejaVuSans.ttf\" ResourceGroup=\"Font\" "
+        "Size=\"12\" NativeHorzRes=\"800\" NativeVertRes=\"600\" FirstCodepoint=\"32\" "
+        "LastCodepoint=\"126\"/>\n";
+    docs[kFacadeDocument] = ButtonFacade();
+    docs[kSchemeDocument] =
+        "<GUIScheme Name=\"DemoScheme\">\n"
+        "  <ImageSet Name=\"DemoSkin\" Filename=\"/gui/imageset_demo\"/>\n"
+        "  <Font Name=\"DemoSans-12\" Filename=\"/gui/font_demo\"/>\n"
+        "  <LookNFeel Filename=\"/gui/facade_demo\"/>\n"
+        "  <WindowAlias Alias=\"Orvo/Frame\" Target=\"DefaultWindow\"/>\n"
+        "</GUIScheme>\n";
+    return docs;
+}
+
+}  // namespace demo
