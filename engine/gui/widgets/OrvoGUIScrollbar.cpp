@@ -4,6 +4,7 @@
 
 #include "OrvoGUIException.h"
 #include "OrvoGUIWindowManager.h"
+#include "widgets/OrvoGUIFacLook.h"
 #include "widgets/OrvoGUIWidgetText.h"
 
 namespace ORVOGUI {
@@ -249,14 +250,16 @@ float COrvoScrollbar::GetAdjustDirectionFromPoint(const CVector2& point) const {
     return 0.0f;
 }
 
-void COrvoScrollbar::PopulateRenderCache() {}
+void COrvoScrollbar::PopulateRenderCache() {
+    DrawLookState(*this, StringFromUTF8(IsDisabled() ? "Disabled" : "Enabled"));
+}
 
 namespace OrvoScrollbarProperties {
 
 CVerticalScrollbar::CVerticalScrollbar()
     : CProperty(
           StringFromUTF8("VerticalScrollbar"),
-          StringFromUTF8("Property to get/set whether the Scrollbar operates in the vertical direction.  "
+          StringFromUTF8("Property to Get/Set whether the Scrollbar operates in the vertical direction.  "
                          "Value is either \"True\" or \"False\"."),
           StringFromUTF8("False")) {}
 

@@ -157,11 +157,9 @@ void CXmlFacadeHandler::ElementStart(const CString& e, const CXmlAttributes& a) 
         return;
     }
     if (Is(e, "Image")) {
-        if (m_pImagery) {
-            m_pImagery->m_pImage = nullptr;
-            m_pImagery->m_pImage =
-                CImageSetManager::GetSingleton().GetImageSet(Text(a, "imageSet"))->GetImage(Text(a, "image"));
-        } else if (m_pFrame) {
+        if (m_pImagery)
+            m_pImagery->SetImage(Text(a, "imageSet"), Text(a, "image"));
+        else if (m_pFrame) {
             m_pFrame->SetImage(FacText::FrameImage(Text(a, "type")), Text(a, "imageSet"), Text(a, "image"));
         }
         return;
@@ -275,7 +273,7 @@ void CXmlFacadeHandler::ElementStart(const CString& e, const CXmlAttributes& a) 
 
 void CXmlFacadeHandler::ElementEnd(const CString& e) {
     if (Is(e, "WidgetLook")) {
-        if (m_pLook) AddWidgetLook(m_Manager, *m_pLook);
+        if (m_pLook) m_Manager.AddWidgetLook(*m_pLook);
         m_pLook.reset();
     } else if (Is(e, "Child")) {
         AddWidgetComponent(Need(m_pLook), Need(m_pChild));
@@ -324,13 +322,6 @@ void CXmlFacadeHandler::ElementEnd(const CString& e) {
                Is(e, "FontDim") || Is(e, "PropertyDim")) {
         DimensionEnd();
     }
-}
-
-void AddWidgetLook(CWidgetLookManager& manager, const CWidgetLookFeel& look) {
-    if (manager.IsWidgetLookAvailable(look.GetName()))
-        DebugPrintString(MakeMessage("CWidgetLookManager::AddWidgetLook - Widget look and feel '",
-                                     look.GetName(), "' already exists.  Replacing previous definition."));
-    manager.AddWidgetLook(look.GetName()) = look;
 }
 
 void ParseLookNFeelSpecification(CWidgetLookManager& manager, const CString& fileName,
