@@ -1,3 +1,6 @@
+#include <string>
+#include <vector>
+
 #include "OrvoGUIException.h"
 #include "OrvoGUIWindowFactory.h"
 #include "engine/gui/widgets/WidgetTestSupport.h"
@@ -151,4 +154,41 @@ TEST_F(FacadeXmlTest, BrokenDocumentsEndWithTheirErrors) {
     EXPECT_TRUE(CWidgetLookManager::GetSingleton().IsWidgetLookAvailable(S("done")));
     EXPECT_THROW(ParseLookNFeelSpecification(CWidgetLookManager::GetSingleton(), CString(), CString()),
                  CInvalidRequestException);
+}
+
+TEST_F(FacadeXmlTest, RegistryTellsItsListenerAndReportsUnknownNames) {
+    struct Listener : CGeneralFunction {
+        int Call(void* args) override {
+            const auto* added = static_cast<const SWidgetLookAddedArgs*>(args);
+            seen.push_back(std::string(StringToUTF8(added->m_strName)) +
+                           (added->m_bReplaced ? "+replaced" : ""));
+            return 1;
+        }
+        std::vector<std::string> seen;
+    } listener;
+    CWidgetLookManager& looks = CWidgetLookManager::GetSingleton();
+    looks.m_pLookAddedListener = &listener;
+    CapturePrinter printer;
+    Parse(kFacade);
+    looks.m_pLookAddedListener = nullptr;
+    EXPECT_EQ(listener.seen, (std::vector<std::string>{"Test/Bar", "Test/Bar+replaced"}));
+    int replaced = 0;
+    for (const std::string& line : printer.lines)
+        replaced +=
+            line.find(
+                "CWidgetLookManager::AddWidgetLook - Widget look and feel 'Test/Bar' already exists.  "
+                "Replacing previous definition.") != std::string::npos;
+    EXPECT_EQ(replaced, 1);
+    try {
+        looks.GetWidgetLook(S("Never"));
+        ADD_FAILURE();
+    } catch (const CUnknownObjectException& e) {
+        EXPECT_EQ(U8(e.GetMessage()),
+                  "CWidgetLookManager::GetWidgetLook - Widget look and feel 'Never' does not exist.");
+    }
+    EXPECT_NO_THROW(looks.EraseWidgetLook(S("Never")));
+    EXPECT_TRUE(
+        printer.Saw("CWidgetLookManager::EraseWidgetLook - Widget look and feel 'Never' did not exist."));
+    looks.EraseWidgetLook(S("Test/Bar"));
+    EXPECT_FALSE(looks.IsWidgetLookAvailable(S("Test/Bar")));
 }
