@@ -1,6 +1,9 @@
 #include "widgets/OrvoGUIXmlFacadeHandler.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "OrvoGUIException.h"
 #include "OrvoGUIImage.h"
@@ -38,6 +41,63 @@ void Fresh(std::unique_ptr<T>& slot, T* object) {
     std::unique_ptr<T> made(object);
     ORVOGUI_ASSERT(slot == nullptr);
     slot = std::move(made);
+}
+
+// The attributes each element reads; others are reported and skipped.
+const CMap<std::string, std::vector<std::string>>& KnownAttributes() {
+    static const CMap<std::string, std::vector<std::string>> table = {
+        {"Facade", {}},
+        {"WidgetLook", {"name"}},
+        {"Child", {"type", "look", "nameSuffix"}},
+        {"ImagerySection", {"name"}},
+        {"StateImagery", {"name", "clipped"}},
+        {"Layer", {"priority"}},
+        {"Section", {"look", "section", "controlProperty"}},
+        {"ImageryComponent", {}},
+        {"TextComponent", {}},
+        {"FrameComponent", {}},
+        {"Area", {}},
+        {"Dim", {"type"}},
+        {"UnifiedDim", {"scale", "offset", "type"}},
+        {"AbsoluteDim", {"value"}},
+        {"ImageDim", {"imageSet", "image", "dimension"}},
+        {"WidgetDim", {"widget", "dimension"}},
+        {"FontDim", {"widget", "font", "string", "type", "padding"}},
+        {"PropertyDim", {"widget", "name"}},
+        {"DimOperator", {"op"}},
+        {"Image", {"imageSet", "image", "type"}},
+        {"Colors", {"topLeft", "topRight", "bottomLeft", "bottomRight"}},
+        {"ColorProperty", {"name"}},
+        {"ColorRectProperty", {"name"}},
+        {"VertFormat", {"type"}},
+        {"HorzFormat", {"type"}},
+        {"VertFormatProperty", {"name"}},
+        {"HorzFormatProperty", {"name"}},
+        {"VertAlignment", {"type"}},
+        {"HorzAlignment", {"type"}},
+        {"Property", {"name", "value"}},
+        {"Text", {"string", "font"}},
+        {"NamedArea", {"name"}},
+        {"PropertyDefinition", {"name", "initialValue", "redrawOnWrite", "layoutOnWrite"}},
+        {"PropertyLinkDefinition",
+         {"name", "widget", "targetProperty", "initialValue", "redrawOnWrite", "layoutOnWrite"}},
+        {"AreaProperty", {"name"}},
+        {"ImageProperty", {"name"}},
+        {"TextProperty", {"name"}},
+    };
+    return table;
+}
+
+void ReportUnknownAttributes(const CString& element, const CXmlAttributes& attributes) {
+    const auto known = KnownAttributes().find(StringToUTF8(element));
+    if (known == KnownAttributes().end()) return;
+    for (const auto& attribute : attributes.GetAll()) {
+        const std::string name = StringToUTF8(attribute.first);
+        if (std::find(known->second.begin(), known->second.end(), name) != known->second.end()) continue;
+        CString message = MakeMessage("Facade::CXmlHandler::ElementStart - The unknown attribute '",
+                                      attribute.first, "' of the XML element '");
+        DebugPrintString(message + element + StringFromUTF8("' was ignored."));
+    }
 }
 
 }  // namespace
@@ -96,6 +156,7 @@ void CXmlFacadeHandler::AssignAreaDimension(const CBaseDim& dimension, std::uint
 }
 
 void CXmlFacadeHandler::ElementStart(const CString& e, const CXmlAttributes& a) {
+    ReportUnknownAttributes(e, a);
     if (Is(e, "Facade")) return;
     if (Is(e, "WidgetLook")) return Fresh(m_pLook, NewObject<CWidgetLookFeel>(Text(a, "name")));
     if (Is(e, "Child"))

@@ -192,3 +192,16 @@ TEST_F(FacadeXmlTest, RegistryTellsItsListenerAndReportsUnknownNames) {
     looks.EraseWidgetLook(S("Test/Bar"));
     EXPECT_FALSE(looks.IsWidgetLookAvailable(S("Test/Bar")));
 }
+
+TEST_F(FacadeXmlTest, UnknownAttributesAreReportedAndSkipped) {
+    CapturePrinter printer;
+    Parse(
+        "<Facade><WidgetLook name='a' colour='red'><StateImagery name='s' clipped='false' "
+        "Clipped='true'/></WidgetLook></Facade>");
+    EXPECT_TRUE(printer.Saw("The unknown attribute 'colour' of the XML element 'WidgetLook' was ignored."));
+    EXPECT_TRUE(
+        printer.Saw("The unknown attribute 'Clipped' of the XML element 'StateImagery' was ignored."));
+    EXPECT_FALSE(printer.Saw("'clipped'"));
+    const CWidgetLookFeel& look = CWidgetLookManager::GetSingleton().GetWidgetLook(S("a"));
+    EXPECT_TRUE(GetStateImagery(look, S("s")).m_bClipToDisplay);
+}
