@@ -1,5 +1,7 @@
 #include "widgets/OrvoGUIFacComponents.h"
 
+#include <algorithm>
+
 #include "OrvoGUIException.h"
 #include "OrvoGUIFont.h"
 #include "OrvoGUIImage.h"
@@ -57,6 +59,11 @@ std::uint32_t CFacComponentBase::HorzFormat(const CWindow& window, std::uint32_t
 
 namespace {
 
+// Tiles queued for one image at most: an area a look makes enormous (or not a number) must not
+// make the cache grow without bound.
+constexpr int kMaxTilesPerAxis = 16384;
+constexpr long kMaxTiles = 1L << 16;
+
 // Start and count of tiles along one axis; size becomes the length when stretched.
 void Place(std::uint32_t format, float start, float end, float& size, float& at, int& count,
            const char* message) {
@@ -78,7 +85,10 @@ void Place(std::uint32_t format, float start, float end, float& size, float& at,
             break;
         case E_IF_TILED:
             at = start;
-            count = size > 0.0f ? int((length + (size - 1.0f)) / size) : 0;
+            {
+                const float tiles = size > 0.0f ? (length + (size - 1.0f)) / size : 0.0f;
+                count = tiles >= 1.0f ? int(std::min(tiles, float(kMaxTilesPerAxis))) : 0;
+            }
             break;
         default:
             throw CInvalidRequestException(StringFromUTF8(message));
@@ -95,6 +105,7 @@ void QueueFormattedImage(CWindow& window, const CImage& image, const CRect& dest
     int columns = 0, rows = 0;
     Place(horz, dest.left, dest.right, w, x, columns, horzMessage);
     Place(vert, dest.top, dest.bottom, h, y, rows, vertMessage);
+    if (long(rows) * columns > kMaxTiles) rows = int(kMaxTiles / columns);
     const CRect edgeClip = clipper != nullptr ? clipper->GetIntersection(dest) : dest;
     for (int row = 0; row < rows; ++row) {
         for (int column = 0; column < columns; ++column) {

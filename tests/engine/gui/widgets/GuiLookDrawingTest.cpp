@@ -169,6 +169,16 @@ TEST_F(LookDrawingTest, ImageryIsAlignedStretchedOrTiled) {
     }
 }
 
+TEST_F(LookDrawingTest, TilingAnEnormousAreaIsBounded) {
+    CImageryComponent imagery;
+    imagery.m_Area = Area(0, 0, 1e30f, 1e30f);
+    imagery.m_pImage = Image("wide");
+    imagery.m_nHorzFormat = E_IF_TILED;
+    imagery.m_nVertFormat = E_IF_TILED;
+    imagery.Draw(*window, 0.0f, nullptr, nullptr, false);
+    EXPECT_EQ(cache().GetImages().size(), std::size_t(1) << 16);
+}
+
 TEST_F(LookDrawingTest, ImageryFromAPropertyOrNone) {
     window->AddProperty(&pic);
     CImageryComponent imagery;
