@@ -216,12 +216,14 @@ void COrvoScrollbar::UpdateThumb() {
         if (size.height <= 0.0f) return;
         const float free = std::max(area.Height() - thumbSize.height, 0.0f);
         thumb->SetVertRange(area.top / size.height, (area.top + free) / size.height);
+        position.x = CUDim(0.0f, area.left);
         position.y = CUDim((area.top + free * m_fPosition / range) / size.height, 0.0f);
     } else {
         if (size.width <= 0.0f) return;
         const float free = std::max(area.Width() - thumbSize.width, 0.0f);
         thumb->SetHorzRange(area.left / size.width, (area.left + free) / size.width);
         position.x = CUDim((area.left + free * m_fPosition / range) / size.width, 0.0f);
+        position.y = CUDim(0.0f, area.top);
     }
     thumb->SetPosition(position);
 }

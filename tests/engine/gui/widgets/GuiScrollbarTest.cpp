@@ -138,3 +138,13 @@ TEST_F(ScrollbarTest, ThumbRangesAreOrderedAndPullTheThumbIn) {
     thumb->SetProperty(S("HorzFree"), S("True"));
     EXPECT_TRUE(thumb->IsHorzFree());
 }
+
+TEST_F(ScrollbarTest, ADocumentNoLargerThanThePagePutsTheThumbAtTheTrackStart) {
+    bar->SetScrollPosition(50);
+    bar->SetDocumentSize(10);
+    EXPECT_EQ(bar->GetScrollPosition(), 0.0f);
+    const CRect track = bar->GetThumbTrackArea();
+    const CRect thumb = bar->GetThumb()->GetUnclippedPixelRect();
+    EXPECT_EQ(thumb.top - 100.0f, track.top);
+    EXPECT_EQ(thumb.left - 300.0f, track.left);
+}
