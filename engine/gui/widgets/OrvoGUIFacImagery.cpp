@@ -103,6 +103,16 @@ CRect CImagerySection::GetBoundingRect(const CWindow& window, const CRect& base)
     return BoundSection(*this, window, &base);
 }
 
+CImageryComponent& CImagerySection::GetImageryComponent(std::size_t index) {
+    ORVOGUI_ASSERT(index < m_Images.size());
+    return m_Images[index];
+}
+
+CTextComponent& CImagerySection::GetTextComponent(std::size_t index) {
+    ORVOGUI_ASSERT(index < m_Texts.size());
+    return m_Texts[index];
+}
+
 // --- section specification ---
 
 CColorRect CFacDefinitionEntry::InitColorRect(const CWindow& window) const {

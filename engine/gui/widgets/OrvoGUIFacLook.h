@@ -51,6 +51,9 @@ struct ORVOGUI_EXPORT CImagerySection {
     // The union of the imagery and text components' areas; all zero when there are none.
     CRect GetBoundingRect(const CWindow& window) const;
     CRect GetBoundingRect(const CWindow& window, const CRect& base) const;
+    // By zero-based index; an index past the end fails the check.
+    CImageryComponent& GetImageryComponent(std::size_t index);
+    CTextComponent& GetTextComponent(std::size_t index);
 
     CString m_strName;
     CColorRect m_MasterColours{CColor(0xFFFFFFFFu)};

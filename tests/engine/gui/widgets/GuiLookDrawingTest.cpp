@@ -308,6 +308,8 @@ TEST_F(LookDrawingTest, BoundingRectCountsImageryAndTextOnly) {
     section.m_Texts.push_back(text);
     EXPECT_EQ(section.GetBoundingRect(*window), CRect(2, 6, 15, 30));
     EXPECT_EQ(section.GetBoundingRect(*window, CRect(100, 100, 200, 200)), CRect(102, 106, 115, 130));
+    EXPECT_EQ(&section.GetTextComponent(0), &section.m_Texts[0]);
+    EXPECT_THROW(section.GetImageryComponent(1), CAssertException);
 }
 
 TEST_F(LookDrawingTest, UnknownSectionIsReportedAndRaised) {
