@@ -59,6 +59,8 @@ public:
     CWidgetLookFeel& AddWidgetLook(const CString& name);
     // Stores a copy, replacing (and reporting) one of the same name, then tells the listener.
     void AddWidgetLook(const CWidgetLookFeel& look);
+    // Reads one facade document into looks (the widgets module's document reader).
+    void ParseLookNFeelSpecification(const CString& fileName, const CString& resourceGroup);
     // An unknown name is only reported.
     void EraseWidgetLook(const CString& name);
     bool IsWidgetLookAvailable(const CString& name) const;

@@ -105,45 +105,49 @@ bool CPushButton::TestClassName(const CString& className) const {
     return IsOneOf(className, {"CPushButton", "CButtonBase", "CWindow"});
 }
 
+namespace ThumbProperties {
+
 namespace {
 
-// "VertFree" and "HorzFree": one static property object each, shared by every thumb.
-class CThumbFreeProperty : public CProperty {
-public:
-    CThumbFreeProperty(const char* name, bool vertical)
-        : CProperty(
-              StringFromUTF8(name),
-              StringFromUTF8(
-                  vertical ? "Property to Get/Set the state the setting to free the thumb vertically.  "
-                             "Value is either \"True\" or \"False\"."
-                           : "Property to Get/Set the state the setting to free the thumb horizontally.  "
-                             "Value is either \"True\" or \"False\"."),
-              StringFromUTF8("False")),
-          m_bVertical(vertical) {}
-    CString Get(const CPropertyReceiver* receiver) const override {
-        const CThumb* thumb = static_cast<const CThumb*>(receiver);
-        return CPropertyHelper::BoolToString(m_bVertical ? thumb->IsVertFree() : thumb->IsHorzFree());
-    }
-    void Set(CPropertyReceiver* receiver, const CString& value) override {
-        CThumb* thumb = static_cast<CThumb*>(receiver);
-        const bool free = CPropertyHelper::StringToBool(value);
-        if (m_bVertical)
-            thumb->SetVertFree(free);
-        else
-            thumb->SetHorzFree(free);
-    }
-
-private:
-    bool m_bVertical;
-};
+const char* const kHorzHelp =
+    "Property to Get/Set the state the setting to free the thumb horizontally.  Value is either \"True\" or "
+    "\"False\".";
+const char* const kVertHelp =
+    "Property to Get/Set the state the setting to free the thumb vertically.  Value is either \"True\" or "
+    "\"False\".";
 
 }  // namespace
+
+CHorzFree::CHorzFree()
+    : CProperty(StringFromUTF8("HorzFree"), StringFromUTF8(kHorzHelp), StringFromUTF8("False")) {}
+
+CString CHorzFree::Get(const CPropertyReceiver* receiver) const {
+    return CPropertyHelper::BoolToString(static_cast<const CThumb*>(receiver)->IsHorzFree());
+}
+
+void CHorzFree::Set(CPropertyReceiver* receiver, const CString& value) {
+    static_cast<CThumb*>(receiver)->SetHorzFree(CPropertyHelper::StringToBool(value));
+}
+
+CVertFree::CVertFree()
+    : CProperty(StringFromUTF8("VertFree"), StringFromUTF8(kVertHelp), StringFromUTF8("False")) {}
+
+CString CVertFree::Get(const CPropertyReceiver* receiver) const {
+    return CPropertyHelper::BoolToString(static_cast<const CThumb*>(receiver)->IsVertFree());
+}
+
+void CVertFree::Set(CPropertyReceiver* receiver, const CString& value) {
+    static_cast<CThumb*>(receiver)->SetVertFree(CPropertyHelper::StringToBool(value));
+}
+
+}  // namespace ThumbProperties
 
 CThumb::CThumb(const CString& type, const CString& name) : CPushButton(type, name) {
     for (const char* event : {"ThumbPosChanged", "ThumbTrackStarted", "ThumbTrackEnded"})
         AddEvent(StringFromUTF8(event));
-    static CThumbFreeProperty horzFree("HorzFree", false);
-    static CThumbFreeProperty vertFree("VertFree", true);
+    // One shared object of each, serving every thumb.
+    static ThumbProperties::CHorzFree horzFree;
+    static ThumbProperties::CVertFree vertFree;
     AddProperty(&horzFree);
     AddProperty(&vertFree);
 }

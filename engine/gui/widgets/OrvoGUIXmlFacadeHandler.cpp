@@ -404,4 +404,8 @@ void ParseLookNFeelSpecification(CWidgetLookManager& manager, const CString& fil
     }
 }
 
+void CWidgetLookManager::ParseLookNFeelSpecification(const CString& fileName, const CString& resourceGroup) {
+    ORVOGUI::ParseLookNFeelSpecification(*this, fileName, resourceGroup);
+}
+
 }  // namespace ORVOGUI

@@ -152,7 +152,7 @@ TEST_F(FacadeXmlTest, BrokenDocumentsEndWithTheirErrors) {
     }
     // Looks finished before the error stay registered.
     EXPECT_TRUE(CWidgetLookManager::GetSingleton().IsWidgetLookAvailable(S("done")));
-    EXPECT_THROW(ParseLookNFeelSpecification(CWidgetLookManager::GetSingleton(), CString(), CString()),
+    EXPECT_THROW(CWidgetLookManager::GetSingleton().ParseLookNFeelSpecification(CString(), CString()),
                  CInvalidRequestException);
 }
 
