@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "OrvoGUIException.h"
+#include "OrvoGUIImage.h"
 #include "OrvoGUIUtility.h"
 #include "OrvoGUIWindow.h"
 
@@ -137,6 +138,43 @@ CString CPropertyHelper::ColorRectToString(const CColorRect& value) {
     return Format("tl:%.8X tr:%.8X bl:%.8X br:%.8X", unsigned(value.m_TopLeft.GetARGB()),
                   unsigned(value.m_TopRight.GetARGB()), unsigned(value.m_BottomLeft.GetARGB()),
                   unsigned(value.m_BottomRight.GetARGB()));
+}
+
+CRect CPropertyHelper::StringToRect(const CString& text) {
+    CRect rect;
+    std::sscanf(StringToUTF8(text), "{{%f,%f},{%f,%f}}", &rect.top, &rect.bottom, &rect.left, &rect.right);
+    return rect;
+}
+
+CString CPropertyHelper::RectToString(const CRect& value) {
+    return Format("{{%f,%f},{%f,%f}}", value.top, value.bottom, value.left, value.right);
+}
+
+const CImage* CPropertyHelper::StringToImage(const CString& text) {
+    if (text.empty()) return nullptr;
+    char set[128] = {}, image[128] = {};
+    if (std::sscanf(StringToUTF8(text), "set:%127s image:%127s", set, image) != 2) return nullptr;
+    try {
+        return CImageSetManager::GetSingleton()
+            .GetImageSet(StringFromUTF8(set))
+            ->GetImage(StringFromUTF8(image));
+    } catch (const CUnknownObjectException& e) {
+        DebugPrintString(e.GetMessage());
+        return nullptr;
+    }
+}
+
+CString CPropertyHelper::ImageToString(const CImage* image) {
+    if (image == nullptr) return CString();
+    CString text = StringFromUTF8("set:") + image->GetImageSet()->GetName();
+    text += StringFromUTF8(" image:");
+    return text + image->GetName();
+}
+
+utf32 CPropertyHelper::StringToCodepoint(const CString& text) {
+    unsigned codepoint = 0xFFFFu;
+    std::sscanf(StringToUTF8(text), "%4X", &codepoint);
+    return utf32(codepoint);
 }
 
 namespace WindowProperties {

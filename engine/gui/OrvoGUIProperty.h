@@ -12,6 +12,8 @@
 
 namespace ORVOGUI {
 
+class CImage;
+
 class ORVOGUI_EXPORT CPropertyReceiver {
 public:
     virtual ~CPropertyReceiver();
@@ -71,6 +73,15 @@ public:
     static CString ColorToString(const CColor& value);
     static CColorRect StringToColorRect(const CString& text);
     static CString ColorRectToString(const CColorRect& value);
+    // "{{top,bottom},{left,right}}"; numbers not read stay 0.
+    static CRect StringToRect(const CString& text);
+    static CString RectToString(const CRect& value);
+    // "set:<image set> image:<image>", each name a word of at most 127 characters. An empty or
+    // incomplete text, or an unknown set or image (reported, not raised), gives no image.
+    static const CImage* StringToImage(const CString& text);
+    static CString ImageToString(const CImage* image);
+    // Up to four hexadecimal digits; 0xFFFF when none can be read.
+    static utf32 StringToCodepoint(const CString& text);
 };
 
 namespace WindowProperties {

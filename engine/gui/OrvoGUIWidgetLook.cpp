@@ -2,10 +2,17 @@
 
 #include "OrvoGUIException.h"
 #include "OrvoGUISingleton.inl"
+#include "OrvoGUIUtility.h"
 
 namespace ORVOGUI {
 
 template class CSingleton<CWidgetLookManager>;
+
+CGeneralFunction::~CGeneralFunction() = default;
+
+int CGeneralFunction::Call(void*) {
+    return 1;
+}
 
 CWidgetLookManager::CWidgetLookManager() = default;
 
@@ -25,9 +32,24 @@ CWidgetLookFeel& CWidgetLookManager::AddWidgetLook(const CString& name) {
     return *look;
 }
 
+void CWidgetLookManager::AddWidgetLook(const CWidgetLookFeel& look) {
+    const bool replaced = IsWidgetLookAvailable(look.GetName());
+    if (replaced)
+        DebugPrintString(MakeMessage("CWidgetLookManager::AddWidgetLook - Widget look and feel '",
+                                     look.GetName(), "' already exists.  Replacing previous definition."));
+    AddWidgetLook(look.GetName()) = look;
+    if (m_pLookAddedListener == nullptr) return;
+    SWidgetLookAddedArgs args{look.GetName(), replaced};
+    m_pLookAddedListener->Call(&args);
+}
+
 void CWidgetLookManager::EraseWidgetLook(const CString& name) {
     auto it = m_Looks.find(name);
-    if (it == m_Looks.end()) return;
+    if (it == m_Looks.end()) {
+        DebugPrintString(MakeMessage("CWidgetLookManager::EraseWidgetLook - Widget look and feel '", name,
+                                     "' did not exist."));
+        return;
+    }
     delete it->second;
     m_Looks.erase(it);
 }
@@ -40,7 +62,7 @@ const CWidgetLookFeel& CWidgetLookManager::GetWidgetLook(const CString& name) co
     auto it = m_Looks.find(name);
     if (it == m_Looks.end())
         throw CUnknownObjectException(MakeMessage(
-            "CWidgetLookManager::GetWidgetLook - The WidgetLook named '", name, "' is not available."));
+            "CWidgetLookManager::GetWidgetLook - Widget look and feel '", name, "' does not exist."));
     return *it->second;
 }
 

@@ -14,6 +14,20 @@ namespace ORVOGUI {
 class CWindow;
 struct SWidgetLookRecords;
 
+// The GUI's base of callable objects handed in by callers: one call with an untyped argument
+// record; the base does nothing and answers 1.
+class ORVOGUI_EXPORT CGeneralFunction {
+public:
+    virtual ~CGeneralFunction();
+    virtual int Call(void* args);
+};
+
+// What the look-added listener's call receives.
+struct SWidgetLookAddedArgs {
+    CString m_strName;
+    bool m_bReplaced = false;
+};
+
 class ORVOGUI_EXPORT CWidgetLookFeel {
 public:
     ORVO_HEAP_OPERATORS
@@ -43,10 +57,18 @@ public:
 
     // A look of the same name is replaced; the new, empty look is returned for filling.
     CWidgetLookFeel& AddWidgetLook(const CString& name);
+    // Stores a copy, replacing (and reporting) one of the same name, then tells the listener.
+    void AddWidgetLook(const CWidgetLookFeel& look);
+    // Reads one facade document into looks (the widgets module's document reader).
+    void ParseLookNFeelSpecification(const CString& fileName, const CString& resourceGroup);
+    // An unknown name is only reported.
     void EraseWidgetLook(const CString& name);
     bool IsWidgetLookAvailable(const CString& name) const;
     // An unknown name throws CUnknownObjectException.
     const CWidgetLookFeel& GetWidgetLook(const CString& name) const;
+
+    // Called with SWidgetLookAddedArgs for every look added while set; not owned.
+    CGeneralFunction* m_pLookAddedListener = nullptr;
 
 private:
     CMap<CString, CWidgetLookFeel*> m_Looks;

@@ -30,6 +30,8 @@ public:
     // Leading white space, a sign and digits; what follows is ignored. No digits throws.
     std::int32_t GetValueAsInteger(const CString& name, std::int32_t defaultValue = 0) const;
     float GetValueAsFloat(const CString& name, float defaultValue = 0.0f) const;
+    // Every attribute by name, for readers that check the names they are given.
+    const CMap<CString, CString>& GetAll() const { return m_Attributes; }
 
     // UTF-8 conveniences.
     bool IsAttributePresent(const char* name) const { return IsAttributePresent(StringFromUTF8(name)); }

@@ -105,56 +105,81 @@ bool CPushButton::TestClassName(const CString& className) const {
     return IsOneOf(className, {"CPushButton", "CButtonBase", "CWindow"});
 }
 
+namespace ThumbProperties {
+
 namespace {
 
-// "VertFree" and "HorzFree": one static property object each, shared by every thumb.
-class CThumbFreeProperty : public CProperty {
-public:
-    CThumbFreeProperty(const char* name, bool vertical)
-        : CProperty(StringFromUTF8(name),
-                    StringFromUTF8(
-                        vertical ? "Property to get/set the state of the vertical movement of the Thumb.  "
-                                   "Value is either \"True\" or \"False\"."
-                                 : "Property to get/set the state of the horizontal movement of the Thumb.  "
-                                   "Value is either \"True\" or \"False\"."),
-                    StringFromUTF8("False")),
-          m_bVertical(vertical) {}
-    CString Get(const CPropertyReceiver* receiver) const override {
-        const CThumb* thumb = static_cast<const CThumb*>(receiver);
-        return CPropertyHelper::BoolToString(m_bVertical ? thumb->IsVertFree() : thumb->IsHorzFree());
-    }
-    void Set(CPropertyReceiver* receiver, const CString& value) override {
-        CThumb* thumb = static_cast<CThumb*>(receiver);
-        const bool free = CPropertyHelper::StringToBool(value);
-        if (m_bVertical)
-            thumb->SetVertFree(free);
-        else
-            thumb->SetHorzFree(free);
-    }
-
-private:
-    bool m_bVertical;
-};
+const char* const kHorzHelp =
+    "Property to Get/Set the state the setting to free the thumb horizontally.  Value is either \"True\" or "
+    "\"False\".";
+const char* const kVertHelp =
+    "Property to Get/Set the state the setting to free the thumb vertically.  Value is either \"True\" or "
+    "\"False\".";
 
 }  // namespace
+
+CHorzFree::CHorzFree()
+    : CProperty(StringFromUTF8("HorzFree"), StringFromUTF8(kHorzHelp), StringFromUTF8("False")) {}
+
+CString CHorzFree::Get(const CPropertyReceiver* receiver) const {
+    return CPropertyHelper::BoolToString(static_cast<const CThumb*>(receiver)->IsHorzFree());
+}
+
+void CHorzFree::Set(CPropertyReceiver* receiver, const CString& value) {
+    static_cast<CThumb*>(receiver)->SetHorzFree(CPropertyHelper::StringToBool(value));
+}
+
+CVertFree::CVertFree()
+    : CProperty(StringFromUTF8("VertFree"), StringFromUTF8(kVertHelp), StringFromUTF8("False")) {}
+
+CString CVertFree::Get(const CPropertyReceiver* receiver) const {
+    return CPropertyHelper::BoolToString(static_cast<const CThumb*>(receiver)->IsVertFree());
+}
+
+void CVertFree::Set(CPropertyReceiver* receiver, const CString& value) {
+    static_cast<CThumb*>(receiver)->SetVertFree(CPropertyHelper::StringToBool(value));
+}
+
+}  // namespace ThumbProperties
 
 CThumb::CThumb(const CString& type, const CString& name) : CPushButton(type, name) {
     for (const char* event : {"ThumbPosChanged", "ThumbTrackStarted", "ThumbTrackEnded"})
         AddEvent(StringFromUTF8(event));
-    static CThumbFreeProperty vertFree("VertFree", true);
-    static CThumbFreeProperty horzFree("HorzFree", false);
-    AddProperty(&vertFree);
+    // One shared object of each, serving every thumb.
+    static ThumbProperties::CHorzFree horzFree;
+    static ThumbProperties::CVertFree vertFree;
     AddProperty(&horzFree);
+    AddProperty(&vertFree);
 }
+
+namespace {
+
+// Moves one axis of the position to the nearer end of the range when it lies outside.
+bool PullIntoRange(CUDim& axis, float parent, float min, float max) {
+    const float relative = parent != 0.0f ? axis.offset / parent + axis.scale : axis.scale;
+    if (relative < min)
+        axis = CUDim(min, 0);
+    else if (relative > max)
+        axis = CUDim(max, 0);
+    else
+        return false;
+    return true;
+}
+
+}  // namespace
 
 void CThumb::SetVertRange(float min, float max) {
     m_fVertMin = std::min(min, max);
     m_fVertMax = std::max(min, max);
+    CUVector2 position = GetArea().min;
+    if (PullIntoRange(position.y, GetParentPixelSize().height, m_fVertMin, m_fVertMax)) SetPosition(position);
 }
 
 void CThumb::SetHorzRange(float min, float max) {
     m_fHorzMin = std::min(min, max);
     m_fHorzMax = std::max(min, max);
+    CUVector2 position = GetArea().min;
+    if (PullIntoRange(position.x, GetParentPixelSize().width, m_fHorzMin, m_fHorzMax)) SetPosition(position);
 }
 
 void CThumb::OnMouseButtonDown(CMouseEventArgs& e) {

@@ -77,4 +77,19 @@ private:
     CVector2 m_DragPoint;
 };
 
+namespace ThumbProperties {
+class ORVOGUI_EXPORT CHorzFree : public CProperty {
+public:
+    CHorzFree();
+    CString Get(const CPropertyReceiver* receiver) const override;
+    void Set(CPropertyReceiver* receiver, const CString& value) override;
+};
+class ORVOGUI_EXPORT CVertFree : public CProperty {
+public:
+    CVertFree();
+    CString Get(const CPropertyReceiver* receiver) const override;
+    void Set(CPropertyReceiver* receiver, const CString& value) override;
+};
+}  // namespace ThumbProperties
+
 }  // namespace ORVOGUI

@@ -38,7 +38,7 @@ public:
     COrvoComboDropList(const CString& type, const CString& name) : CComboDropList(type, name) {}
     void Initialise() override;
     CRect GetListRenderArea() const override { return ListRenderAreaOf(*this); }
-    void PopulateRenderCache() override { CacheListItems(); }
+    void PopulateRenderCache() override;
 };
 
 class ORVOGUI_EXPORT CCombobox : public CWindow {
@@ -100,6 +100,7 @@ class ORVOGUI_EXPORT COrvoCombobox : public CCombobox {
 public:
     COrvoCombobox(const CString& type, const CString& name) : CCombobox(type, name) {}
     void Initialise() override;
+    void PopulateRenderCache() override;
 };
 
 }  // namespace ORVOGUI

@@ -120,6 +120,19 @@ bool IsNamedAreaDefined(const CWidgetLookFeel& look, const CString& name) {
     return look.Records().m_Areas.count(name) != 0;
 }
 
+bool IsStateImageryDefined(const CWidgetLookFeel& look, const CString& name) {
+    return look.Records().m_States.count(name) != 0;
+}
+
+const CWidgetLookFeel* WindowLook(const CWindow& window) {
+    if (window.GetLookNFeel().empty()) return nullptr;
+    return &CWidgetLookManager::GetSingleton().GetWidgetLook(window.GetLookNFeel());
+}
+
+void DrawLookState(CWindow& window, const CString& state) {
+    if (const CWidgetLookFeel* look = WindowLook(window)) GetStateImagery(*look, state).Render(window);
+}
+
 void CStateImagery::AddLayer(const CFacLayer& layer) {
     auto at = std::upper_bound(
         m_Layers.begin(), m_Layers.end(), layer,

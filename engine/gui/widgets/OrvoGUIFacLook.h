@@ -41,7 +41,20 @@ struct ORVOGUI_EXPORT CWidgetComponent {
     CVector<CFacPropertyInitialiser> m_Properties;
 };
 
-struct CImagerySection {
+// A named group of components, drawn frames first, then images, then texts.
+struct ORVOGUI_EXPORT CImagerySection {
+    CColorRect InitMasterColors(const CWindow& window) const;
+    void Render(CWindow& window, float z, const CColorRect* modColours, const CRect* clipper,
+                bool clipToDisplay) const;
+    void Render(CWindow& window, const CRect& base, float z, const CColorRect* modColours,
+                const CRect* clipper, bool clipToDisplay) const;
+    // The union of the imagery and text components' areas; all zero when there are none.
+    CRect GetBoundingRect(const CWindow& window) const;
+    CRect GetBoundingRect(const CWindow& window, const CRect& base) const;
+    // By zero-based index; an index past the end fails the check.
+    CImageryComponent& GetImageryComponent(std::size_t index);
+    CTextComponent& GetTextComponent(std::size_t index);
+
     CString m_strName;
     CColorRect m_MasterColours{CColor(0xFFFFFFFFu)};
     CVector<CFrameComponent> m_Frames;
@@ -51,7 +64,15 @@ struct CImagerySection {
     bool m_bColourPropertyIsRect = false;
 };
 
-struct CFacDefinitionEntry {
+// One section drawn by a layer: an imagery section of a look, tinted, and switched off while
+// the control property reads false.
+struct ORVOGUI_EXPORT CFacDefinitionEntry {
+    CColorRect InitColorRect(const CWindow& window) const;
+    void Render(CWindow& window, float z, const CColorRect* modColours, const CRect* clipper,
+                bool clipToDisplay) const;
+    void Render(CWindow& window, const CRect& base, float z, const CColorRect* modColours,
+                const CRect* clipper, bool clipToDisplay) const;
+
     CString m_strOwner;
     CString m_strSection;
     CColorRect m_Colours;
@@ -61,7 +82,12 @@ struct CFacDefinitionEntry {
     CString m_strControlProperty;
 };
 
-struct CFacLayer {
+struct ORVOGUI_EXPORT CFacLayer {
+    void Render(CWindow& window, float z, const CColorRect* modColours, const CRect* clipper,
+                bool clipToDisplay) const;
+    void Render(CWindow& window, const CRect& base, float z, const CColorRect* modColours,
+                const CRect* clipper, bool clipToDisplay) const;
+
     CVector<CFacDefinitionEntry> m_Sections;
     std::uint32_t m_nPriority = 0;
 };
@@ -71,7 +97,18 @@ struct ORVOGUI_EXPORT CStateImagery {
     CVector<CFacLayer> m_Layers;  // by priority; equal priorities keep their order
     bool m_bClipToDisplay = false;
     void AddLayer(const CFacLayer& layer);
+    // Draws the layers lowest priority first, each a little in front of the one before.
+    void Render(CWindow& window, const CColorRect* modColours = nullptr,
+                const CRect* clipper = nullptr) const;
+    void Render(CWindow& window, const CRect& base, const CColorRect* modColours = nullptr,
+                const CRect* clipper = nullptr) const;
 };
+
+// The records' other names.
+using CFacImagerySection = CImagerySection;
+using CFacStateImagery = CStateImagery;
+using CFacNamedArea = CNamedArea;
+using CFacChild = CWidgetComponent;
 
 // Owns its property definitions; windows that take the look point at them.
 struct ORVOGUI_EXPORT SWidgetLookRecords {
@@ -105,5 +142,12 @@ ORVOGUI_EXPORT const CImagerySection& GetImagerySection(const CWidgetLookFeel& l
 ORVOGUI_EXPORT const CStateImagery& GetStateImagery(const CWidgetLookFeel& look, const CString& name);
 ORVOGUI_EXPORT const CNamedArea& GetNamedArea(const CWidgetLookFeel& look, const CString& name);
 ORVOGUI_EXPORT bool IsNamedAreaDefined(const CWidgetLookFeel& look, const CString& name);
+ORVOGUI_EXPORT bool IsStateImageryDefined(const CWidgetLookFeel& look, const CString& name);
+
+// The look the window names, from the widget look manager: null while it names none; an
+// unregistered name throws the manager's CUnknownObjectException.
+ORVOGUI_EXPORT const CWidgetLookFeel* WindowLook(const CWindow& window);
+// Draws the look's state imagery of that name for the window (nothing without a look).
+ORVOGUI_EXPORT void DrawLookState(CWindow& window, const CString& state);
 
 }  // namespace ORVOGUI

@@ -436,9 +436,10 @@ void CListbox::CacheListItems() {
         const float height = item->GetPixelSize().height;
         const CRect target(x, y, x + widest, y + height);
         y += height;
+        // Three z steps in front of the window's own imagery.
         const CRect clipped = target.GetIntersection(area);
-        if (clipped.Width() == 0.0f || clipped.Height() == 0.0f) continue;
-        item->Draw(GetRenderCache(), target, 0.0f, alpha, &area);
+        if (clipped.Width() == 0.0f) continue;
+        item->Draw(GetRenderCache(), target, -0.0003f, alpha, &clipped);
     }
 }
 
@@ -481,6 +482,7 @@ CRect COrvoListbox::GetListRenderArea() const {
 }
 
 void COrvoListbox::PopulateRenderCache() {
+    DrawLookState(*this, StringFromUTF8(IsDisabled() ? "Disabled" : "Enabled"));
     CacheListItems();
 }
 

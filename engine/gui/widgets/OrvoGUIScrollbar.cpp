@@ -4,6 +4,7 @@
 
 #include "OrvoGUIException.h"
 #include "OrvoGUIWindowManager.h"
+#include "widgets/OrvoGUIFacLook.h"
 #include "widgets/OrvoGUIWidgetText.h"
 
 namespace ORVOGUI {
@@ -215,12 +216,14 @@ void COrvoScrollbar::UpdateThumb() {
         if (size.height <= 0.0f) return;
         const float free = std::max(area.Height() - thumbSize.height, 0.0f);
         thumb->SetVertRange(area.top / size.height, (area.top + free) / size.height);
+        position.x = CUDim(0.0f, area.left);
         position.y = CUDim((area.top + free * m_fPosition / range) / size.height, 0.0f);
     } else {
         if (size.width <= 0.0f) return;
         const float free = std::max(area.Width() - thumbSize.width, 0.0f);
         thumb->SetHorzRange(area.left / size.width, (area.left + free) / size.width);
         position.x = CUDim((area.left + free * m_fPosition / range) / size.width, 0.0f);
+        position.y = CUDim(0.0f, area.top);
     }
     thumb->SetPosition(position);
 }
@@ -249,14 +252,16 @@ float COrvoScrollbar::GetAdjustDirectionFromPoint(const CVector2& point) const {
     return 0.0f;
 }
 
-void COrvoScrollbar::PopulateRenderCache() {}
+void COrvoScrollbar::PopulateRenderCache() {
+    DrawLookState(*this, StringFromUTF8(IsDisabled() ? "Disabled" : "Enabled"));
+}
 
 namespace OrvoScrollbarProperties {
 
 CVerticalScrollbar::CVerticalScrollbar()
     : CProperty(
           StringFromUTF8("VerticalScrollbar"),
-          StringFromUTF8("Property to get/set whether the Scrollbar operates in the vertical direction.  "
+          StringFromUTF8("Property to Get/Set whether the Scrollbar operates in the vertical direction.  "
                          "Value is either \"True\" or \"False\"."),
           StringFromUTF8("False")) {}
 

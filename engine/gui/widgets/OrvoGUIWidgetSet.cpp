@@ -9,6 +9,7 @@
 #include "OrvoGUIUtility.h"
 #include "OrvoGUIWindowFactory.h"
 #include "OrvoGUIWindowManager.h"
+#include "widgets/OrvoGUIFacLook.h"
 #include "widgets/OrvoGUIWidgetText.h"
 
 namespace ORVOGUI {
@@ -53,30 +54,6 @@ CColor LookColour(const CWindow& window, const char* name) {
     return CPropertyHelper::StringToColor(window.GetProperty(property));
 }
 
-// "set:<image set> image:<image>"; an empty text is no image, a missing set or image is
-// reported and gives none.
-const CImage* ImageFromText(const CString& text) {
-    if (text.empty()) return nullptr;
-    char set[128] = {}, image[128] = {};
-    if (std::sscanf(StringToUTF8(text), "set:%127s image:%127s", set, image) != 2) return nullptr;
-    try {
-        return CImageSetManager::GetSingleton()
-            .GetImageSet(StringFromUTF8(set))
-            ->GetImage(StringFromUTF8(image));
-    } catch (const CUnknownObjectException& e) {
-        DebugPrintString(e.GetMessage());
-        return nullptr;
-    }
-}
-
-CString ImageToText(const CImage* image) {
-    if (image == nullptr) return CString();
-    CString text = ConcatTextString("set:", image->GetImageSet()->GetName());
-    text += StringFromUTF8(" image:");
-    text += image->GetName();
-    return text;
-}
-
 class CSelectionBrushImage : public CProperty {
 public:
     CSelectionBrushImage()
@@ -86,10 +63,12 @@ public:
                              "should be \"set:[imageset name] image:[image name]\"."),
               CString()) {}
     CString Get(const CPropertyReceiver* receiver) const override {
-        return ImageToText(static_cast<const CMultiLineEditbox*>(receiver)->GetSelectionBrushImage());
+        return CPropertyHelper::ImageToString(
+            static_cast<const CMultiLineEditbox*>(receiver)->GetSelectionBrushImage());
     }
     void Set(CPropertyReceiver* receiver, const CString& value) override {
-        static_cast<CMultiLineEditbox*>(receiver)->SetSelectionBrushImage(ImageFromText(value));
+        static_cast<CMultiLineEditbox*>(receiver)->SetSelectionBrushImage(
+            CPropertyHelper::StringToImage(value));
     }
 };
 
@@ -105,8 +84,8 @@ CWindow* EnsureChildWindow(const CWindow& owner, const char* suffix, const char*
 // --- edit box ---
 
 CRect COrvoEditbox::TextArea() const {
-    CRect area;
-    if (GetLookArea(*this, StringFromUTF8("TextArea"), area)) return area;
+    if (const CWidgetLookFeel* look = WindowLook(*this))
+        return GetNamedArea(*look, StringFromUTF8("TextArea")).m_Area.GetPixelRect(*this);
     const CSize size = GetPixelSize();
     return CRect(0, 0, size.width, size.height);
 }
@@ -127,21 +106,135 @@ std::size_t COrvoEditbox::GetTextIndexFromPosition(const CVector2& position, flo
 }
 
 void COrvoEditbox::PopulateRenderCache() {
+    const CWidgetLookFeel* look = WindowLook(*this);
+    DrawLookState(*this, StringFromUTF8(IsDisabled() ? "Disabled" : m_bReadOnly ? "ReadOnly" : "Enabled"));
+    const CRect area = TextArea();
     const CFont* font = GetFont(true);
     if (font == nullptr) return;
-    const CRect area = TextArea();
+    m_fTextAreaLeft = area.left;
     const CString text = DisplayText();
-    // Keep the caret inside the area while the box is active (or asked to follow it).
+    const float full = TextExtent(*font, text);
+    const float toCarat = TextExtent(*font, text, 0, m_nCaratPos);
+    const CImagerySection* carat =
+        look != nullptr ? &GetImagerySection(*look, StringFromUTF8("Carat")) : nullptr;
+    const float caratWidth = carat != nullptr ? carat->GetBoundingRect(*this, area).Width() : 0.0f;
+    const float width = area.Width();
+    float offset = m_fLastTextOffset;
+    // Keep the caret in view while the box is active (or asked to follow it).
     if (IsActive() || m_bFollowCaret) {
-        const float caret = TextExtent(*font, text, 0, m_nCaratPos) + m_fLastTextOffset;
-        if (caret < 0.0f)
-            m_fLastTextOffset -= caret;
-        else if (caret > area.Width())
-            m_fLastTextOffset -= caret - area.Width();
+        const float d = toCarat + offset;
+        if (d < 0.0f)
+            offset = -toCarat;
+        else if (d >= width - caratWidth)
+            offset = width - toCarat - caratWidth;
     }
-    const CRect dest = area.Offset(CVector2(m_fLastTextOffset, 0));
-    GetRenderCache().CacheText(text, font, LeftAligned, dest, 0.0f,
-                               CColorRect(LookColour(*this, "NormalTextColor")), &area);
+    // Scrolled text leaves no gap at its right end, and text that fits is not scrolled.
+    if (offset < 0.0f) {
+        if (full + caratWidth <= width)
+            offset = 0.0f;
+        else if (offset + full + caratWidth < width)
+            offset = width - full - caratWidth;
+    }
+    const float top = area.top + (area.Height() - font->GetLineSpacing()) * 0.5f;
+    CacheTextParts(*font, text, area, area.left + offset, top);
+    m_fLastTextOffset = offset;
+    const bool showCarat = !m_bReadOnly && IsActive();
+    if (m_nSelectionEnd > m_nSelectionStart && look != nullptr) {
+        const float left = area.left + TextExtent(*font, text, 0, m_nSelectionStart) + offset;
+        const float right = left + (TextExtent(*font, text, 0, m_nSelectionEnd) -
+                                    TextExtent(*font, text, 0, m_nSelectionStart));
+        GetStateImagery(*look, StringFromUTF8(showCarat ? "ActiveSelection" : "InactiveSelection"))
+            .Render(*this, CRect(left, area.top, right, area.bottom), nullptr, &area);
+    }
+    if (showCarat && carat != nullptr)
+        carat->Render(*this, CRect(area.left + toCarat + offset, area.top, area.right, area.bottom), 0.0f,
+                      nullptr, &area, false);
+}
+
+void COrvoEditbox::CacheTextParts(const CFont& font, const CString& text, const CRect& area, float left,
+                                  float top) {
+    auto colour = [this](const char* name) {
+        CColor c = LookColour(*this, name);
+        c.SetAlpha(c.GetAlpha() * GetEffectiveAlpha());
+        return CColorRect(c);
+    };
+    const CColorRect normal = colour("NormalTextColor");
+    const CColorRect selected = colour("SelectedTextColor");
+    const std::size_t start = std::min(m_nSelectionStart, text.size());
+    const std::size_t end = std::min(std::max(m_nSelectionEnd, start), text.size());
+    const CString parts[3] = {text.substr(0, start), text.substr(start, end - start), text.substr(end)};
+    const CColorRect* colours[3] = {&normal, &selected, &normal};
+    for (int i = 0; i < 3; ++i) {
+        GetRenderCache().CacheText(parts[i], &font, LeftAligned, CRect(left, top, area.right, area.bottom),
+                                   0.0f, *colours[i], &area);
+        left += TextExtent(font, parts[i]);
+    }
+}
+
+// --- buttons, check box and thumb ---
+
+namespace {
+
+// The state the button flags give; null for the plain normal state.
+const char* ButtonState(const CButtonBase& button) {
+    if (button.IsDisabled()) return "Disabled";
+    if (button.IsPushed()) return button.IsHovering() ? "Pushed" : "PushedOff";
+    if (button.IsHovering()) return "Hover";
+    return nullptr;
+}
+
+// Draws the mandatory state when the look has it; false when it does not (or none is set).
+bool DrawMandatory(CWindow& window, const CWidgetLookFeel& look, const CString& state) {
+    if (state.empty() || !IsStateImageryDefined(look, state)) return false;
+    GetStateImagery(look, state).Render(window);
+    return true;
+}
+
+void DrawButtonState(CButtonBase& button, const CWidgetLookFeel& look, const char* prefix) {
+    const CString normal = StringFromUTF8(prefix) + StringFromUTF8("Normal");
+    const char* state = ButtonState(button);
+    CString name = state != nullptr ? StringFromUTF8(prefix) + StringFromUTF8(state) : normal;
+    if (state != nullptr && !IsStateImageryDefined(look, name)) name = normal;
+    GetStateImagery(look, name).Render(button);
+}
+
+}  // namespace
+
+void COrvoButton::SetMandatoryStateImagery(const CString& state) {
+    m_strMandatoryState = state;
+    RequestRedraw();
+}
+
+void COrvoButton::PopulateRenderCache() {
+    const CWidgetLookFeel* look = WindowLook(*this);
+    if (look == nullptr || DrawMandatory(*this, *look, m_strMandatoryState)) return;
+    DrawButtonState(*this, *look, "");
+}
+
+void COrvoCheckbox::SetMandatoryStateImagery(const CString& state) {
+    m_strMandatoryState = state;
+    RequestRedraw();
+}
+
+void COrvoCheckbox::PopulateRenderCache() {
+    const CWidgetLookFeel* look = WindowLook(*this);
+    if (look == nullptr || DrawMandatory(*this, *look, m_strMandatoryState)) return;
+    DrawButtonState(*this, *look, IsSelected() ? "Selected" : "");
+}
+
+void COrvoThumb::PopulateRenderCache() {
+    if (const CWidgetLookFeel* look = WindowLook(*this)) DrawButtonState(*this, *look, "");
+}
+
+// --- lists and combo box ---
+
+void COrvoComboDropList::PopulateRenderCache() {
+    DrawLookState(*this, StringFromUTF8(IsDisabled() ? "Disabled" : "Enabled"));
+    CacheListItems();
+}
+
+void COrvoCombobox::PopulateRenderCache() {
+    DrawLookState(*this, StringFromUTF8(IsDisabled() ? "Disabled" : "Enabled"));
 }
 
 // --- multi-line edit box drawing ---
@@ -390,25 +483,73 @@ void COrvoCombobox::Initialise() {
 
 // --- factories ---
 
-CWidgetSetModule::CWidgetSetModule() {
-    m_Factories.push_back(new TWidgetFactory<CPushButton>("Orvo/Button"));
-    m_Factories.push_back(new TWidgetFactory<CCheckbox>("Orvo/Checkbox"));
-    m_Factories.push_back(new TWidgetFactory<COrvoEditbox>("Orvo/Editbox"));
-    m_Factories.push_back(new TWidgetFactory<CThumb>("Orvo/Thumb"));
-    m_Factories.push_back(new TWidgetFactory<COrvoScrollbar>("Orvo/Scrollbar"));
-    m_Factories.push_back(new TWidgetFactory<COrvoListbox>("Orvo/Listbox"));
-    m_Factories.push_back(new TWidgetFactory<COrvoComboDropList>("Orvo/ComboDropList"));
-    m_Factories.push_back(new TWidgetFactory<COrvoCombobox>("Orvo/Combobox"));
-    m_Factories.push_back(new TWidgetFactory<COrvoMultiLineEditbox>("Orvo/MultiLineEditbox"));
+namespace {
+
+struct SFactoryEntry {
+    const char* m_pType;
+    CWindowFactory* m_pFactory;
+};
+
+// The library's factory objects, in registration order; they live as long as the library.
+const CVector<SFactoryEntry>& FactoryTable() {
+    static TWidgetFactory<COrvoButton> button("Orvo/Button");
+    static TWidgetFactory<COrvoCheckbox> checkbox("Orvo/Checkbox");
+    static TWidgetFactory<COrvoEditbox> editbox("Orvo/Editbox");
+    static TWidgetFactory<COrvoThumb> thumb("Orvo/Thumb");
+    static TWidgetFactory<COrvoScrollbar> scrollbar("Orvo/Scrollbar");
+    static TWidgetFactory<COrvoListbox> listbox("Orvo/Listbox");
+    static TWidgetFactory<COrvoComboDropList> dropList("Orvo/ComboDropList");
+    static TWidgetFactory<COrvoCombobox> combobox("Orvo/Combobox");
+    static TWidgetFactory<COrvoMultiLineEditbox> multiLine("Orvo/MultiLineEditbox");
+    static const CVector<SFactoryEntry> table = {
+        {"Orvo/Button", &button},
+        {"Orvo/Checkbox", &checkbox},
+        {"Orvo/Editbox", &editbox},
+        {"Orvo/Thumb", &thumb},
+        {"Orvo/Scrollbar", &scrollbar},
+        {"Orvo/Listbox", &listbox},
+        {"Orvo/ComboDropList", &dropList},
+        {"Orvo/Combobox", &combobox},
+        {"Orvo/MultiLineEditbox", &multiLine},
+    };
+    return table;
+}
+
+void RegisterEntry(const SFactoryEntry& entry) {
     CWindowFactoryManager& manager = CWindowFactoryManager::GetSingleton();
-    for (CWindowFactory* factory : m_Factories) manager.AddFactory(factory);
+    if (!manager.IsFactoryPresent(entry.m_pFactory->GetTypeName())) manager.AddFactory(entry.m_pFactory);
+}
+
+}  // namespace
+
+CFactoryModule::~CFactoryModule() = default;
+
+void CFactoryModule::RegisterFactory(const CString& type) const {
+    for (const SFactoryEntry& entry : FactoryTable()) {
+        if (!StringEqualsText(type, entry.m_pType)) continue;
+        RegisterEntry(entry);
+        return;
+    }
+    throw CUnknownObjectException(MakeMessage("::RegisterFactory - The window factory for type '", type,
+                                              "' is not known in this module."));
+}
+
+std::uint32_t CFactoryModule::RegisterAllFactories() const {
+    for (const SFactoryEntry& entry : FactoryTable()) RegisterEntry(entry);
+    return std::uint32_t(FactoryTable().size());
+}
+
+CWidgetSetModule::CWidgetSetModule() {
+    CFactoryModule(CString()).RegisterAllFactories();
 }
 
 CWidgetSetModule::~CWidgetSetModule() {
     CWindowFactoryManager* manager = CWindowFactoryManager::GetSingletonPtr();
-    for (CWindowFactory* factory : m_Factories) {
-        if (manager != nullptr) manager->RemoveFactory(factory->GetTypeName());
-        delete factory;
+    if (manager == nullptr) return;
+    for (const SFactoryEntry& entry : FactoryTable()) {
+        const CString& type = entry.m_pFactory->GetTypeName();
+        if (manager->IsFactoryPresent(type) && manager->GetFactory(type) == entry.m_pFactory)
+            manager->RemoveFactory(type);
     }
 }
 

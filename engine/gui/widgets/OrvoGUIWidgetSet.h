@@ -15,6 +15,35 @@ namespace ORVOGUI {
 
 class CWindowFactory;
 
+// A state imagery name drawn instead of the one the flags give, while the look has it.
+class ORVOGUI_EXPORT COrvoButton : public CPushButton {
+public:
+    COrvoButton(const CString& type, const CString& name) : CPushButton(type, name) {}
+    void SetMandatoryStateImagery(const CString& state) override;
+    void PopulateRenderCache() override;
+    const CString& GetMandatoryStateImagery() const { return m_strMandatoryState; }
+
+private:
+    CString m_strMandatoryState;
+};
+
+// States as the button's, each prefixed "Selected" while the box is selected.
+class ORVOGUI_EXPORT COrvoCheckbox : public CCheckbox {
+public:
+    COrvoCheckbox(const CString& type, const CString& name) : CCheckbox(type, name) {}
+    void SetMandatoryStateImagery(const CString& state) override;
+    void PopulateRenderCache() override;
+
+private:
+    CString m_strMandatoryState;
+};
+
+class ORVOGUI_EXPORT COrvoThumb : public CThumb {
+public:
+    COrvoThumb(const CString& type, const CString& name) : CThumb(type, name) {}
+    void PopulateRenderCache() override;
+};
+
 class ORVOGUI_EXPORT COrvoEditbox : public CEditbox {
 public:
     COrvoEditbox(const CString& type, const CString& name) : CEditbox(type, name) {}
@@ -27,8 +56,10 @@ public:
 private:
     CString DisplayText() const;
     CRect TextArea() const;
+    void CacheTextParts(const CFont& font, const CString& text, const CRect& area, float left, float top);
 
     float m_fLastTextOffset = 0.0f;
+    float m_fTextAreaLeft = 0.0f;
     bool m_bFollowCaret = false;
 };
 
@@ -56,6 +87,24 @@ private:
     void RecomputeSteps();
 
     bool m_bStepByLine = true;
+};
+
+// What a scheme's window set registers: the built-in factories, by type or all at once.
+// Registration never replaces a factory the manager already has for a type.
+class ORVOGUI_EXPORT CFactoryModule {
+public:
+    ORVO_HEAP_OPERATORS
+    explicit CFactoryModule(const CString& name) : m_strName(name) {}
+    virtual ~CFactoryModule();
+
+    const CString& GetName() const { return m_strName; }
+    // An unknown type throws CUnknownObjectException.
+    void RegisterFactory(const CString& type) const;
+    // Returns the number of built-in factories, whether or not any was new.
+    std::uint32_t RegisterAllFactories() const;
+
+private:
+    CString m_strName;
 };
 
 // Owns the nine widget-set factories and keeps them registered while it lives.

@@ -47,6 +47,11 @@ ORVOGUI_EXPORT std::size_t CharAtPixel(const CFont& font, const CString& text, s
                                        std::size_t count, float x, float* offset = nullptr);
 // Line spacing plus line pad (the font keeps no separate pad: 0), at scale 1.
 ORVOGUI_EXPORT float LineAdvance(const CFont& font);
+// The number of lines the text takes in the area with the horizontal text formatting: one per
+// line break, and with a word-wrapping format (4 to 7) more where a line's words pass the
+// area's width. At least 1.
+ORVOGUI_EXPORT std::size_t FormattedLineCount(const CFont& font, const CString& text, const CRect& area,
+                                              std::uint32_t format);
 // True when the font has a glyph for the code point or can make one.
 ORVOGUI_EXPORT bool CanDraw(CFont& font, utf32 codepoint);
 

@@ -1,6 +1,9 @@
 #include "widgets/OrvoGUIXmlFacadeHandler.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "OrvoGUIException.h"
 #include "OrvoGUIImage.h"
@@ -38,6 +41,63 @@ void Fresh(std::unique_ptr<T>& slot, T* object) {
     std::unique_ptr<T> made(object);
     ORVOGUI_ASSERT(slot == nullptr);
     slot = std::move(made);
+}
+
+// The attributes each element reads; others are reported and skipped.
+const CMap<std::string, std::vector<std::string>>& KnownAttributes() {
+    static const CMap<std::string, std::vector<std::string>> table = {
+        {"Facade", {}},
+        {"WidgetLook", {"name"}},
+        {"Child", {"type", "look", "nameSuffix"}},
+        {"ImagerySection", {"name"}},
+        {"StateImagery", {"name", "clipped"}},
+        {"Layer", {"priority"}},
+        {"Section", {"look", "section", "controlProperty"}},
+        {"ImageryComponent", {}},
+        {"TextComponent", {}},
+        {"FrameComponent", {}},
+        {"Area", {}},
+        {"Dim", {"type"}},
+        {"UnifiedDim", {"scale", "offset", "type"}},
+        {"AbsoluteDim", {"value"}},
+        {"ImageDim", {"imageSet", "image", "dimension"}},
+        {"WidgetDim", {"widget", "dimension"}},
+        {"FontDim", {"widget", "font", "string", "type", "padding"}},
+        {"PropertyDim", {"widget", "name"}},
+        {"DimOperator", {"op"}},
+        {"Image", {"imageSet", "image", "type"}},
+        {"Colors", {"topLeft", "topRight", "bottomLeft", "bottomRight"}},
+        {"ColorProperty", {"name"}},
+        {"ColorRectProperty", {"name"}},
+        {"VertFormat", {"type"}},
+        {"HorzFormat", {"type"}},
+        {"VertFormatProperty", {"name"}},
+        {"HorzFormatProperty", {"name"}},
+        {"VertAlignment", {"type"}},
+        {"HorzAlignment", {"type"}},
+        {"Property", {"name", "value"}},
+        {"Text", {"string", "font"}},
+        {"NamedArea", {"name"}},
+        {"PropertyDefinition", {"name", "initialValue", "redrawOnWrite", "layoutOnWrite"}},
+        {"PropertyLinkDefinition",
+         {"name", "widget", "targetProperty", "initialValue", "redrawOnWrite", "layoutOnWrite"}},
+        {"AreaProperty", {"name"}},
+        {"ImageProperty", {"name"}},
+        {"TextProperty", {"name"}},
+    };
+    return table;
+}
+
+void ReportUnknownAttributes(const CString& element, const CXmlAttributes& attributes) {
+    const auto known = KnownAttributes().find(StringToUTF8(element));
+    if (known == KnownAttributes().end()) return;
+    for (const auto& attribute : attributes.GetAll()) {
+        const std::string name = StringToUTF8(attribute.first);
+        if (std::find(known->second.begin(), known->second.end(), name) != known->second.end()) continue;
+        CString message = MakeMessage("Facade::CXmlHandler::ElementStart - The unknown attribute '",
+                                      attribute.first, "' of the XML element '");
+        DebugPrintString(message + element + StringFromUTF8("' was ignored."));
+    }
 }
 
 }  // namespace
@@ -96,6 +156,7 @@ void CXmlFacadeHandler::AssignAreaDimension(const CBaseDim& dimension, std::uint
 }
 
 void CXmlFacadeHandler::ElementStart(const CString& e, const CXmlAttributes& a) {
+    ReportUnknownAttributes(e, a);
     if (Is(e, "Facade")) return;
     if (Is(e, "WidgetLook")) return Fresh(m_pLook, NewObject<CWidgetLookFeel>(Text(a, "name")));
     if (Is(e, "Child"))
@@ -157,11 +218,9 @@ void CXmlFacadeHandler::ElementStart(const CString& e, const CXmlAttributes& a) 
         return;
     }
     if (Is(e, "Image")) {
-        if (m_pImagery) {
-            m_pImagery->m_pImage = nullptr;
-            m_pImagery->m_pImage =
-                CImageSetManager::GetSingleton().GetImageSet(Text(a, "imageSet"))->GetImage(Text(a, "image"));
-        } else if (m_pFrame) {
+        if (m_pImagery)
+            m_pImagery->SetImage(Text(a, "imageSet"), Text(a, "image"));
+        else if (m_pFrame) {
             m_pFrame->SetImage(FacText::FrameImage(Text(a, "type")), Text(a, "imageSet"), Text(a, "image"));
         }
         return;
@@ -275,7 +334,7 @@ void CXmlFacadeHandler::ElementStart(const CString& e, const CXmlAttributes& a) 
 
 void CXmlFacadeHandler::ElementEnd(const CString& e) {
     if (Is(e, "WidgetLook")) {
-        if (m_pLook) AddWidgetLook(m_Manager, *m_pLook);
+        if (m_pLook) m_Manager.AddWidgetLook(*m_pLook);
         m_pLook.reset();
     } else if (Is(e, "Child")) {
         AddWidgetComponent(Need(m_pLook), Need(m_pChild));
@@ -326,13 +385,6 @@ void CXmlFacadeHandler::ElementEnd(const CString& e) {
     }
 }
 
-void AddWidgetLook(CWidgetLookManager& manager, const CWidgetLookFeel& look) {
-    if (manager.IsWidgetLookAvailable(look.GetName()))
-        DebugPrintString(MakeMessage("CWidgetLookManager::AddWidgetLook - Widget look and feel '",
-                                     look.GetName(), "' already exists.  Replacing previous definition."));
-    manager.AddWidgetLook(look.GetName()) = look;
-}
-
 void ParseLookNFeelSpecification(CWidgetLookManager& manager, const CString& fileName,
                                  const CString& resourceGroup) {
     if (fileName.empty())
@@ -350,6 +402,10 @@ void ParseLookNFeelSpecification(CWidgetLookManager& manager, const CString& fil
         DebugPrintString(message);
         throw;
     }
+}
+
+void CWidgetLookManager::ParseLookNFeelSpecification(const CString& fileName, const CString& resourceGroup) {
+    ORVOGUI::ParseLookNFeelSpecification(*this, fileName, resourceGroup);
 }
 
 }  // namespace ORVOGUI

@@ -49,7 +49,5 @@ private:
 // error is reported with the file name and raised again; looks finished before it stay.
 ORVOGUI_EXPORT void ParseLookNFeelSpecification(CWidgetLookManager& manager, const CString& fileName,
                                                 const CString& resourceGroup);
-// Adds a copy of the look, replacing (and reporting) one of the same name.
-ORVOGUI_EXPORT void AddWidgetLook(CWidgetLookManager& manager, const CWidgetLookFeel& look);
 
 }  // namespace ORVOGUI

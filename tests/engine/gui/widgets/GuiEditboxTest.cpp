@@ -191,8 +191,9 @@ TEST_F(EditboxTest, DrawsMaskedTextAndScrollsToTheCaret) {
     edit->SetTextMasked(true);
     edit->GetRenderCache().ClearCachedImagery();
     edit->PopulateRenderCache();
-    ASSERT_EQ(edit->GetRenderCache().GetTexts().size(), 1u);
-    EXPECT_EQ(U8(edit->GetRenderCache().GetTexts()[0].m_strText), "******");
+    // Before, inside and after the (empty) selection.
+    ASSERT_EQ(edit->GetRenderCache().GetTexts().size(), 3u);
+    EXPECT_EQ(U8(edit->GetRenderCache().GetTexts()[2].m_strText), "******");
     edit->SetTextMasked(false);
     edit->SetText(CString(30, utf32('x')));  // 300 pixels in a 200 pixel box
     edit->SetCaratIndex(30);

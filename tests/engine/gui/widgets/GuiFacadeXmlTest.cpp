@@ -1,3 +1,6 @@
+#include <string>
+#include <vector>
+
 #include "OrvoGUIException.h"
 #include "OrvoGUIWindowFactory.h"
 #include "engine/gui/widgets/WidgetTestSupport.h"
@@ -149,6 +152,56 @@ TEST_F(FacadeXmlTest, BrokenDocumentsEndWithTheirErrors) {
     }
     // Looks finished before the error stay registered.
     EXPECT_TRUE(CWidgetLookManager::GetSingleton().IsWidgetLookAvailable(S("done")));
-    EXPECT_THROW(ParseLookNFeelSpecification(CWidgetLookManager::GetSingleton(), CString(), CString()),
+    EXPECT_THROW(CWidgetLookManager::GetSingleton().ParseLookNFeelSpecification(CString(), CString()),
                  CInvalidRequestException);
+}
+
+TEST_F(FacadeXmlTest, RegistryTellsItsListenerAndReportsUnknownNames) {
+    struct Listener : CGeneralFunction {
+        int Call(void* args) override {
+            const auto* added = static_cast<const SWidgetLookAddedArgs*>(args);
+            seen.push_back(std::string(StringToUTF8(added->m_strName)) +
+                           (added->m_bReplaced ? "+replaced" : ""));
+            return 1;
+        }
+        std::vector<std::string> seen;
+    } listener;
+    CWidgetLookManager& looks = CWidgetLookManager::GetSingleton();
+    looks.m_pLookAddedListener = &listener;
+    CapturePrinter printer;
+    Parse(kFacade);
+    looks.m_pLookAddedListener = nullptr;
+    EXPECT_EQ(listener.seen, (std::vector<std::string>{"Test/Bar", "Test/Bar+replaced"}));
+    int replaced = 0;
+    for (const std::string& line : printer.lines)
+        replaced +=
+            line.find(
+                "CWidgetLookManager::AddWidgetLook - Widget look and feel 'Test/Bar' already exists.  "
+                "Replacing previous definition.") != std::string::npos;
+    EXPECT_EQ(replaced, 1);
+    try {
+        looks.GetWidgetLook(S("Never"));
+        ADD_FAILURE();
+    } catch (const CUnknownObjectException& e) {
+        EXPECT_EQ(U8(e.GetMessage()),
+                  "CWidgetLookManager::GetWidgetLook - Widget look and feel 'Never' does not exist.");
+    }
+    EXPECT_NO_THROW(looks.EraseWidgetLook(S("Never")));
+    EXPECT_TRUE(
+        printer.Saw("CWidgetLookManager::EraseWidgetLook - Widget look and feel 'Never' did not exist."));
+    looks.EraseWidgetLook(S("Test/Bar"));
+    EXPECT_FALSE(looks.IsWidgetLookAvailable(S("Test/Bar")));
+}
+
+TEST_F(FacadeXmlTest, UnknownAttributesAreReportedAndSkipped) {
+    CapturePrinter printer;
+    Parse(
+        "<Facade><WidgetLook name='a' colour='red'><StateImagery name='s' clipped='false' "
+        "Clipped='true'/></WidgetLook></Facade>");
+    EXPECT_TRUE(printer.Saw("The unknown attribute 'colour' of the XML element 'WidgetLook' was ignored."));
+    EXPECT_TRUE(
+        printer.Saw("The unknown attribute 'Clipped' of the XML element 'StateImagery' was ignored."));
+    EXPECT_FALSE(printer.Saw("'clipped'"));
+    const CWidgetLookFeel& look = CWidgetLookManager::GetSingleton().GetWidgetLook(S("a"));
+    EXPECT_TRUE(GetStateImagery(look, S("s")).m_bClipToDisplay);
 }

@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the facade document handler as a memory document, with the GUI
 // system up (the handler's image lookups and the look manager need it). Every error must be
-// one of the GUI's exceptions; looks that complete are registered and dropped again.
+// one of the GUI's exceptions; looks that complete are registered, each of their states drawn
+// into a window's render cache, and dropped again.
 
 #include <cstddef>
 #include <cstdint>
@@ -10,7 +11,10 @@
 #include "OrvoGUIRenderer.h"
 #include "OrvoGUISystem.h"
 #include "OrvoGUIWidgetLook.h"
+#include "OrvoGUIWindow.h"
+#include "OrvoGUIWindowManager.h"
 #include "OrvoGUIXmlParser.h"
+#include "widgets/OrvoGUIFacLook.h"
 #include "widgets/OrvoGUIXmlFacadeHandler.h"
 
 using namespace ORVOGUI;
@@ -71,6 +75,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         parser.ParseXmlMemory(handler, data, size, StringFromUTF8("fuzz"));
     } catch (const CException&) {
+    }
+    static CWindow* window = [] {
+        CWindow* made = CWindowManager::GetSingleton().CreateWindow(StringFromUTF8("DefaultWindow"),
+                                                                    StringFromUTF8("fuzz"));
+        made->SetArea(CURect(CUVector2(CUDim(0, 0), CUDim(0, 0)), CUVector2(CUDim(0, 100), CUDim(0, 40))));
+        return made;
+    }();
+    for (const CString& name : handler.names) {
+        if (!looks.IsWidgetLookAvailable(name)) continue;
+        for (const auto& state : looks.GetWidgetLook(name).Records().m_States) {
+            try {
+                state.second.Render(*window);
+                state.second.Render(*window, CRect(5, 5, 50, 20));
+            } catch (const CException&) {
+            }
+        }
+        window->GetRenderCache().ClearCachedImagery();
     }
     for (const CString& name : handler.names) looks.EraseWidgetLook(name);
     (void)system;

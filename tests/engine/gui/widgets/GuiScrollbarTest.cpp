@@ -118,3 +118,33 @@ TEST_F(ScrollbarTest, ThumbFollowsThePositionAndDraggingScrolls) {
     Release(308, at - 76);
     EXPECT_NEAR(bar->GetScrollPosition(), 40.0f, 0.5f);
 }
+
+TEST_F(ScrollbarTest, ThumbRangesAreOrderedAndPullTheThumbIn) {
+    CThumb* thumb = Create<CThumb>("Orvo/Thumb", "Loose", 0, 0, 10, 10);
+    struct Case {
+        float min, max, y, expectedScale, expectedOffset;
+    } cases[] = {
+        {0.8f, 0.2f, 0.9f, 0.8f, 0.0f},  // swapped, above: to the maximum
+        {0.2f, 0.8f, 0.1f, 0.2f, 0.0f},  // below: to the minimum
+        {0.2f, 0.8f, 0.5f, 0.5f, 3.0f},  // inside: left alone, offset kept
+    };
+    for (const Case& c : cases) {
+        thumb->SetPosition(CUVector2(CUDim(0, 0), CUDim(c.y, 3)));
+        thumb->SetVertRange(c.min, c.max);
+        EXPECT_FLOAT_EQ(thumb->GetArea().min.y.scale, c.expectedScale) << c.y;
+        EXPECT_EQ(thumb->GetArea().min.y.offset, c.expectedOffset) << c.y;
+    }
+    EXPECT_EQ(U8(thumb->GetProperty(S("HorzFree"))), "False");
+    thumb->SetProperty(S("HorzFree"), S("True"));
+    EXPECT_TRUE(thumb->IsHorzFree());
+}
+
+TEST_F(ScrollbarTest, ADocumentNoLargerThanThePagePutsTheThumbAtTheTrackStart) {
+    bar->SetScrollPosition(50);
+    bar->SetDocumentSize(10);
+    EXPECT_EQ(bar->GetScrollPosition(), 0.0f);
+    const CRect track = bar->GetThumbTrackArea();
+    const CRect thumb = bar->GetThumb()->GetUnclippedPixelRect();
+    EXPECT_EQ(thumb.top - 100.0f, track.top);
+    EXPECT_EQ(thumb.left - 300.0f, track.left);
+}
