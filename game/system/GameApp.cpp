@@ -9,9 +9,8 @@
 #include <system_error>
 
 #include "Common/OrvoString.h"
-#include "data/GameSettings.h"
+#include "data/GameObjects.h"
 #include "data/GameShellServices.h"
-#include "kernel/parsexml.h"
 #include "platform/Path.h"
 #include "platform/Report.h"
 #include "platform/SystemInfo.h"
@@ -230,18 +229,5 @@ void CGameApp::SetProcessorSpeed(int32_t mhz) {
 }
 
 bool CGameApp::SwitchDataPack(int number) {
-    const int32_t width = SETTINGS != nullptr ? SETTINGS->m_ScreenWidth : 0;
-    const int32_t height = SETTINGS != nullptr ? SETTINGS->m_ScreenHeight : 0;
-    std::string name = "data00.dll";
-    if (number >= 0) {
-        name = "data" + std::to_string(number) + ".dll";
-        if (!platform::PathExists(platform::JoinPath(m_strFolder, name))) return false;
-    }
-    ORVO_UnloadAllXdbPack();
-    ORVO_LoadXdbPack(platform::JoinPath(m_strFolder, name).c_str(), true);
-    delete SETTINGS;
-    CGameSettings* settings = new CGameSettings;
-    settings->m_ScreenWidth = width;
-    settings->m_ScreenHeight = height;
-    return true;
+    return ::SwitchDataPack(number);
 }

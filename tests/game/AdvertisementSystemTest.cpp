@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "AdvertisementSystem.h"
+#include "platform/Report.h"
 
 namespace {
 
@@ -41,6 +42,7 @@ protected:
         ADV_Release();
         SetDFEngineFactory(nullptr);
     }
+    platform::ReportCapture m_Reports;
 };
 
 TEST_F(Advertising, OffAnswersNothing) {
