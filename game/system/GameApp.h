@@ -24,6 +24,7 @@
 #include "platform/StringTable.h"
 
 class CGameShellServices;
+class OrvoNode;
 class OrvoString;
 
 // The configuration table: numeric tuning values by id, in ascending id order.
@@ -59,6 +60,15 @@ public:
     // that numbered pack is missing.
     bool SwitchDataPack(int number);
 
+    // Screenshots: the game window's picture as "<text 43>_NNN.png" in the pictures folder
+    // (documents/<text 43>; edition 4: ScreenShot beside the program), and a scene node as
+    // "rzk_NNN.ovm" in Screenshot beside the program. Numbers run from 000 to 999 and skip the
+    // files already there; whichever of the two runs first chooses the group's folder.
+    void SaveScreenshot();
+    void SaveModelSnapshot(OrvoNode* node);
+    // Shows the screenshot confirmation (the overlay installs it).
+    void SetScreenshotNotice(void (*notice)()) { m_pScreenshotNotice = notice; }
+
     // Numeric configuration (the values of the configuration module).
     int LoadConfigTable();
     float GetConfigValue(int32_t id);
@@ -81,6 +91,7 @@ public:
     const std::string& GetFolder() const { return m_strFolder; }
 
     bool m_bScreenshotGroup = false;
+    std::string m_strScreenshotFolder;
     bool m_bOpeningMovie = false;
     bool m_MidCpu = false;
     int32_t m_WindowWidth = 0;
@@ -114,6 +125,8 @@ private:
     std::vector<std::u16string> m_FilterLists[4];
     std::unique_ptr<ShellServices> m_pShellServices;
     CGameShellServices* m_pPreviousServices = nullptr;
+    int m_nNextPicture = 0;
+    void (*m_pScreenshotNotice)() = nullptr;
 };
 
 // The application object; null before it is made and after it is gone.
