@@ -66,7 +66,7 @@ public:
     // files already there; whichever of the two runs first chooses the group's folder.
     void SaveScreenshot();
     void SaveModelSnapshot(OrvoNode* node);
-    // Shows the screenshot confirmation (the overlay installs it).
+    // Shows the screenshot confirmation instead of the overlay's big notice.
     void SetScreenshotNotice(void (*notice)()) { m_pScreenshotNotice = notice; }
 
     // Numeric configuration (the values of the configuration module).

@@ -22,6 +22,7 @@
 #include "platform/Path.h"
 #include "platform/Report.h"
 #include "system/GameApp.h"
+#include "system/ScreenOverlay.h"
 
 namespace {
 
@@ -87,7 +88,13 @@ void CGameApp::SaveScreenshot() {
     if (!platform::IsFolder(folder) && !platform::MakeFolder(folder)) return;
     UseGroup(*this, folder);
     const std::string target = m_strScreenshotFolder.empty() ? folder : m_strScreenshotFolder;
-    if (m_Edition != 4 && m_pScreenshotNotice) m_pScreenshotNotice();
+    if (m_Edition != 4) {
+        if (m_pScreenshotNotice != nullptr) {
+            m_pScreenshotNotice();
+        } else if (CScreenOverlay* overlay = ScreenOverlay()) {
+            overlay->ShowBigNotice(true);
+        }
+    }
     const std::string prefix = GetTextA(43);
     std::string path;
     for (; m_nNextPicture < kMaxNumber; ++m_nNextPicture) {
