@@ -15,6 +15,9 @@ struct OwnText {
 const OwnText kOwnTexts[] = {
     {21, "times.ttf"},  // font file of the engine's 2D texts
     {22, "times_%d"},   // GUI font name by size
+    {43, "VANT"},       // picture names and their folder
+    {44, "Screenshot saved."},
+    {107, "Vant"},      // the user data folder's name
     {109, "1033"},      // language id
     {110, "IDS_COMMUNICATE_ERROR"},
     {111, "IDS_COMMUNICATE_ERROR_TITLE"},

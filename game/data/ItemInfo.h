@@ -51,6 +51,16 @@ public:
     const CItemPriceList* GetPriceList(int number) const;
     static int PriceListNumber(int vip, int action) { return vip * 2 + action; }
 
+    // The item's icon scheme and model group, counted by name in SYSTEMINFO's tables: a load
+    // makes the resource available (or counts one more user), an unload counts one fewer and
+    // releases it with the last user. False for an item without icon or model. An unloaded
+    // model group answers true only when it was destroyed.
+    bool LoadIconScheme();
+    bool UnloadIconScheme();
+    bool ForceUnloadIconScheme();
+    bool LoadModelGroup();
+    bool UnloadModelGroup();
+
     int32_t Index = 0;
     OrvoString Name;
     OrvoString Description;

@@ -1,0 +1,136 @@
+#pragma once
+
+// The game's application object: the one subclass of the kernel's application. Its constructor
+// publishes it in the global application pointer and opens the game's data modules, string
+// tables read by id from files beside the program (the base name with the string-table suffix:
+// "language.strings", "Settings.strings", "RegFilter.strings"):
+// - the text module, for every screen's texts by id (else the program's own table);
+// - the numeric configuration module, whose values fill the configuration table at once (the
+//   program cannot run without it: a box, then the process ends with -1);
+// - the word-filter module, whose four ranges of patterns check names and mask chat and mail.
+// It also knows the language, the user data folder, the edition (text 150) and the processor
+// speed. While it lives it is the data objects' shell services (texts, language folder,
+// edition).
+//
+// The main-loop overrides, the logo state and the render task come with the game's start-up.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "kernel/framework.h"
+#include "platform/StringTable.h"
+
+class CGameShellServices;
+class OrvoNode;
+class OrvoString;
+
+// The configuration table: numeric tuning values by id, in ascending id order.
+typedef std::map<int32_t, float> CConfigTable;
+CConfigTable& GameConfigTable();
+
+class CGameApp : public ORVO_CApp {
+public:
+    static constexpr size_t kTextBufferUnits = 1024;
+
+    // `folder` holds the data modules (the program's folder; tests give their own).
+    explicit CGameApp(const std::string& folder = ".");
+    ~CGameApp() override;
+
+    // Texts by id: the text module's, else the program's own, else empty (never null). The
+    // pointer is to the object's buffer, valid until the next call of the same function.
+    const char16_t* GetText(int id);
+    const char* GetTextA(int id);
+
+    int GetLanguageId();
+    // "./Resource/" and text 109; "Resource\" (as '/') and text 109 and ".ovp".
+    const char* GetLanguageFolder();
+    const char* GetLanguagePack();
+    bool HasLanguageFolder();
+    // The user's data folder of the game (XDG data home and text 107), made when missing;
+    // empty when there is no home.
+    const char16_t* GetUserDataFolder();
+    // The Base64 text of the first network adapter's address as twelve hex digits and four
+    // zero bytes (16 zero bytes when none): always 24 characters.
+    const char* GetMacAddressText(int* length);
+    // Replaces the kernel's data packs by "data00.dll" (number below 0) or "data<number>.dll"
+    // and makes the settings anew, keeping the screen size; false with nothing changed when
+    // that numbered pack is missing.
+    bool SwitchDataPack(int number);
+
+    // Screenshots: the game window's picture as "<text 43>_NNN.png" in the pictures folder
+    // (documents/<text 43>; edition 4: ScreenShot beside the program), and a scene node as
+    // "rzk_NNN.ovm" in Screenshot beside the program. Numbers run from 000 to 999 and skip the
+    // files already there; whichever of the two runs first chooses the group's folder.
+    void SaveScreenshot();
+    void SaveModelSnapshot(OrvoNode* node);
+    // Shows the screenshot confirmation instead of the overlay's big notice.
+    void SetScreenshotNotice(void (*notice)()) { m_pScreenshotNotice = notice; }
+
+    // Numeric configuration (the values of the configuration module).
+    int LoadConfigTable();
+    float GetConfigValue(int32_t id);
+    int WriteConfigTable(uint8_t* buffer, int capacity) const;
+    int ReadConfigTable(const uint8_t* buffer, int length);
+
+    // Word filters.
+    bool LoadTextFilters();
+    bool ClearTextFilters();
+    bool LoadTextFilterRange(const platform::StringTable& module, int list, uint32_t first, uint32_t last);
+    bool IsNameAllowed(const char16_t* text) const;
+    bool IsRoomNameAllowed(const char16_t* text) const;
+    bool FilterChatText(char16_t* text, char16_t replacement) const;
+    bool FilterMailText(char16_t* text, char16_t replacement) const;
+    const std::vector<std::u16string>& GetFilterList(int list) const { return m_FilterLists[list - 1]; }
+
+    bool HasTextModule() const { return m_pTextModule != nullptr; }
+    bool HasSettingsModule() const { return m_pSettingsModule != nullptr; }
+    bool HasFilterModule() const { return m_pFilterModule != nullptr; }
+    const std::string& GetFolder() const { return m_strFolder; }
+
+    bool m_bScreenshotGroup = false;
+    std::string m_strScreenshotFolder;
+    bool m_bOpeningMovie = false;
+    bool m_MidCpu = false;
+    int32_t m_WindowWidth = 0;
+    int32_t m_WindowHeight = 0;
+    int32_t m_Edition = 0;
+    int32_t m_CpuMHz = -1;
+    bool m_FastCpu = false;
+
+private:
+    class ShellServices;
+
+    std::unique_ptr<platform::StringTable> LoadModule(const char* baseName) const;
+    void ReadText(int id, char* out);
+    void ReadProcessorSpeed();
+
+public:
+    // The speed flags for a speed in MHz (-1 unknown).
+    void SetProcessorSpeed(int32_t mhz);
+
+private:
+    std::string m_strFolder;
+    std::unique_ptr<platform::StringTable> m_pTextModule;
+    std::unique_ptr<platform::StringTable> m_pSettingsModule;
+    char16_t m_WideText[kTextBufferUnits];
+    char m_NarrowText[kTextBufferUnits];
+    char m_LanguageId[kTextBufferUnits];
+    std::u16string m_strUserDataFolder;
+    std::string m_strLanguageFolder;
+    std::string m_strLanguagePack;
+    std::unique_ptr<platform::StringTable> m_pFilterModule;
+    std::vector<std::u16string> m_FilterLists[4];
+    std::unique_ptr<ShellServices> m_pShellServices;
+    CGameShellServices* m_pPreviousServices = nullptr;
+    int m_nNextPicture = 0;
+    void (*m_pScreenshotNotice)() = nullptr;
+};
+
+// The application object; null before it is made and after it is gone.
+CGameApp* GameApp();
+
+// The text followed by the number in decimal.
+OrvoString AppendNumberText(const OrvoString& text, unsigned number);

@@ -1,0 +1,135 @@
+// The application object's screenshots: the game window's picture as a PNG file, and a scene
+// node with everything below it as a model file, both numbered 000 to 999 through the resource
+// group "Screenshot". Numbering continues past the files already in the folder, so a picture of
+// an earlier run is never overwritten.
+
+#include <png.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "Engine/OrvoRenderManager.h"
+#include "Mesh/OrvoModel.h"
+#include "Mesh/OrvoModelManager.h"
+#include "Object/OrvoNode.h"
+#include "Render/OrvoRenderSystem.h"
+#include "Render/OrvoRenderWindow.h"
+#include "Resource/OrvoResourceGroupManager.h"
+#include "Shader/OrvoTexture.h"
+#include "platform/File.h"
+#include "platform/Path.h"
+#include "platform/Report.h"
+#include "system/GameApp.h"
+#include "system/ScreenOverlay.h"
+
+namespace {
+
+constexpr char kGroup[] = "Screenshot";
+constexpr int kMaxNumber = 1000;
+
+// Writes a 32-bit texture (blue, green, red, and alpha or unused, byte by byte) as a PNG file.
+bool WritePng(const OrvoTexturePtr& texture, const std::string& path) {
+    const ORVOPIXELFMT format = texture->GetPixelFormat();
+    if (format != ORVOPF_X8R8G8B8 && format != ORVOPF_A8R8G8B8) {
+        platform::Reportf(platform::ReportLevel::Warning, platform::ReportChannel::Debug,
+                          "Screenshot: pixel format %d cannot be written\n", int(format));
+        return false;
+    }
+    OrvoSharedPtr<OrvoPixelBuffer> buffer = texture->GetBuffer(0, 0);
+    if (buffer.IsNull()) return false;
+    const void* pixels = buffer->Lock(0, buffer->GetSizeInBytes(), OrvoBuffer::LOCK_READ_ONLY);
+    bool written = false;
+    if (pixels != nullptr &&
+        buffer->GetSizeInBytes() >= size_t(texture->GetWidth()) * texture->GetHeight() * 4) {
+        png_image image = {};
+        image.version = PNG_IMAGE_VERSION;
+        image.width = texture->GetWidth();
+        image.height = texture->GetHeight();
+        image.format = PNG_FORMAT_BGRA;
+        // The unused byte of an X8R8G8B8 picture is not alpha: the picture is written opaque.
+        std::vector<uint8_t> rows(
+            static_cast<const uint8_t*>(pixels),
+            static_cast<const uint8_t*>(pixels) + size_t(image.width) * image.height * 4);
+        for (size_t i = 3; i < rows.size(); i += 4) rows[i] = format == ORVOPF_X8R8G8B8 ? 0xFF : rows[i];
+        written = png_image_write_to_file(&image, path.c_str(), 0, rows.data(), 0, nullptr) != 0;
+        if (!written) {
+            platform::Reportf(platform::ReportLevel::Warning, platform::ReportChannel::Debug,
+                              "Screenshot: '%s' not written: %s\n", path.c_str(), image.message);
+        }
+    }
+    buffer->Unlock();
+    return written;
+}
+
+std::string PictureFolder(CGameApp& app) {
+    if (app.m_Edition == 4) return platform::JoinPath(app.GetFolder(), "ScreenShot");
+    const std::string name = app.GetTextA(43);
+    const char* home = std::getenv("HOME");
+    if (home == nullptr || home[0] == '\0') return "/" + name;
+    return std::string(home) + "/Documents/" + name;
+}
+
+void UseGroup(CGameApp& app, const std::string& folder) {
+    if (app.m_bScreenshotGroup) return;
+    OrvoResourceGroupManager* groups = OrvoResourceGroupManager::GetSingletonPtr();
+    if (groups == nullptr) return;
+    groups->CreateResourceGroup(kGroup);
+    groups->AddResourceLocation(folder.c_str(), kGroup, false);
+    app.m_bScreenshotGroup = true;
+    app.m_strScreenshotFolder = folder;
+}
+
+}  // namespace
+
+void CGameApp::SaveScreenshot() {
+    const std::string folder = PictureFolder(*this);
+    if (!platform::IsFolder(folder) && !platform::MakeFolder(folder)) return;
+    UseGroup(*this, folder);
+    const std::string target = m_strScreenshotFolder.empty() ? folder : m_strScreenshotFolder;
+    if (m_Edition != 4) {
+        if (m_pScreenshotNotice != nullptr) {
+            m_pScreenshotNotice();
+        } else if (CScreenOverlay* overlay = ScreenOverlay()) {
+            overlay->ShowBigNotice(true);
+        }
+    }
+    const std::string prefix = GetTextA(43);
+    std::string path;
+    for (; m_nNextPicture < kMaxNumber; ++m_nNextPicture) {
+        char name[1100];
+        std::snprintf(name, sizeof name, "%s_%03d.png", prefix.c_str(), m_nNextPicture);
+        path = platform::JoinPath(target, name);
+        if (!platform::PathExists(path)) break;
+    }
+    if (m_nNextPicture >= kMaxNumber) return;
+    ++m_nNextPicture;
+    OrvoRenderManager* manager = OrvoRenderManager::GetSingletonPtr();
+    OrvoRenderSystem* system = manager != nullptr ? manager->GetRenderSystem() : nullptr;
+    OrvoRenderWindow* window = system != nullptr ? system->GetPrimaryRenderWindow() : nullptr;
+    if (window == nullptr) return;
+    OrvoTexturePtr picture = window->CopyToTexture();
+    if (picture.IsNull()) return;
+    WritePng(picture, path);
+    if (OrvoResourceManager* owner = picture->GetManager()) owner->Remove(owner->Get(picture->GetHandle()));
+}
+
+void CGameApp::SaveModelSnapshot(OrvoNode* node) {
+    const std::string folder = platform::JoinPath(m_strFolder, "Screenshot");
+    if (!platform::IsFolder(folder)) platform::MakeFolder(folder);
+    UseGroup(*this, folder + "/");
+    OrvoModelManager* models = OrvoModelManager::GetSingletonPtr();
+    if (models == nullptr || node == nullptr) return;
+    for (int number = 0; number < kMaxNumber; ++number) {
+        char name[32];
+        std::snprintf(name, sizeof name, "rzk_%03d.ovm", number);
+        if (models->Find(name, kGroup) != 0) continue;
+        OrvoModelPtr model(models->Create(name, kGroup, nullptr, nullptr));
+        if (model.IsNull()) return;
+        model->SetRoot(node);
+        model->Save();
+        model->SetRoot(nullptr);
+        return;
+    }
+}

@@ -1,0 +1,138 @@
+#pragma once
+
+// The game's own 2D layer over every screen: the software mouse cursor with its four states
+// (0 at rest, 1 moving, 2 left button held, 3 dragging) and the image a drag carries, the server
+// notices that scroll across a banner at the top (priority notices before ordinary ones), the
+// screenshot confirmation shown for a while, and frame countdowns other parts of the game share.
+// It follows the mouse as a basic-event handler of the kernel; its nodes are attached to the 2D
+// view of whichever scene is current.
+//
+// What it needs of parts that come later is hooked in: the GUI's pixel factor (1, 1 until the
+// GUI installs it) and the network client's notice request (none until it installs it).
+
+#include <cstdint>
+
+#include "Common/OrvoString.h"
+#include "Object/Orvo2DEntity.h"
+#include "Object/Orvo2DString.h"
+#include "Object/OrvoNode.h"
+#include "kernel/handler.h"
+
+class CScreenOverlay;
+
+class CCursorRect : public Orvo2DRect {
+public:
+    explicit CCursorRect(CScreenOverlay& overlay);
+    int Update(float time, bool originOnly, bool descend) override;
+    int32_t m_nIdleCountdown = -1;
+
+private:
+    CScreenOverlay& m_Overlay;
+};
+
+class CNoticeScrollRect : public Orvo2DRect {
+public:
+    explicit CNoticeScrollRect(CScreenOverlay& overlay);
+    int Update(float time, bool originOnly, bool descend) override;
+    void Scroll();
+    int32_t m_nX = 0;
+    int32_t m_nTextWidth = 0;
+    int32_t m_nPassesLeft = 0;
+
+private:
+    CScreenOverlay& m_Overlay;
+};
+
+class CNoticeTimerNode : public OrvoNode {
+public:
+    explicit CNoticeTimerNode(CScreenOverlay& overlay);
+    int Update(float time, bool originOnly, bool descend) override;
+    // Restarts the cycle and asks the server for the notice of that index.
+    void RequestNotice(int32_t index);
+
+    int32_t m_nNoticeIndex = 0;
+    int32_t m_nNoticeCount = 1;
+    int32_t m_nCycleCountdown = 1800;
+    int32_t m_nFreeCountdown[2] = {0, 0};
+    int32_t m_nCountdowns[4] = {0, 0, 0, 0};
+    int32_t m_nBigNoticeCountdown = 0;
+
+private:
+    CScreenOverlay& m_Overlay;
+};
+
+struct NoticeNode {
+    OrvoString m_Text;
+    int32_t m_nRepeat = 1;
+    bool m_bPriority = false;
+    NoticeNode* m_pNext = nullptr;
+};
+
+struct CursorState {
+    float x = 0, y = 0, w = 0, h = 0;
+    float u1 = 0, v1 = 0, u2 = 0, v2 = 0;
+};
+
+class CScreenOverlay : public ORVO_COnBasicEvent {
+public:
+    typedef void (*PixelFactorQuery)(float* x, float* y);
+    typedef void (*NoticeRequest)(uint16_t index);
+    typedef bool (*CursorQuery)(int32_t* x, int32_t* y);
+
+    // `mouseFile` is the cursor description ("Resource\xml\mouse.xml" as the game has it).
+    explicit CScreenOverlay(const char* mouseFile = "Resource/xml/mouse.xml");
+    ~CScreenOverlay() override;
+
+    void AttachToView(OrvoNode* view);
+    void DetachNodes();
+    void PushNotice(const OrvoString& text, int32_t repeat, bool priority);
+    bool ShowNextNotice();
+    void ShowBigNotice(bool show);
+    void SetCursorState(int32_t state, int32_t x, int32_t y);
+    void SetDragImage(const OrvoString& texture, const float uv[4], const float location[4], float ox,
+                      float oy, bool shown);
+    bool LoadMouseXml(const char* file);
+
+    unsigned OnMouseBtnDown(ORVO_UEvent* event) override;
+    unsigned OnMouseBtnUp(ORVO_UEvent* event) override;
+    unsigned OnMouseMove(ORVO_UEvent* event) override;
+    unsigned OnMouseWheelRoll(ORVO_UEvent* event) override;
+    unsigned OnMouseDragStart(ORVO_UEvent* event) override;
+    unsigned OnMouseDragMove(ORVO_UEvent* event) override;
+    unsigned OnMouseDragEnd(ORVO_UEvent* event) override;
+
+    static void SetPixelFactorQuery(PixelFactorQuery query);
+    static void SetNoticeRequest(NoticeRequest request);
+    static void SetCursorQuery(CursorQuery query);
+    static NoticeRequest GetNoticeRequest();
+    static CursorQuery GetCursorQuery();
+    static int32_t ScreenWidth();
+
+    int32_t m_nState = 0;
+    CCursorRect* m_pCursor;
+    Orvo2DRect* m_pDrag;
+    OrvoString m_DragTexture;
+    float m_DragUV[4] = {0, 0, 0, 0};
+    float m_DragLocation[4] = {0, 0, 0, 0};
+    bool m_bDragImageShown = false;
+    bool m_bDragging = false;
+    CNoticeTimerNode* m_pTimer;
+    Orvo2DRect* m_pPanel;
+    Orvo2DRect* m_pFrames[3];
+    CNoticeScrollRect* m_pScroll;
+    Orvo2DString* m_pText;
+    Orvo2DString* m_pShadow;
+    NoticeNode* m_pHead = nullptr;
+    NoticeNode* m_pTail = nullptr;
+    Orvo2DString* m_pBigNotice;
+    Orvo2DRect* m_pBigNoticeBack;
+    CursorState m_States[4];
+
+private:
+    void BuildNoticePanel();
+    void LayOutBanner();
+    void StartNotice(const OrvoString& text, int32_t repeat, bool priority);
+};
+
+// The overlay; null before it is made and after it is gone.
+CScreenOverlay* ScreenOverlay();

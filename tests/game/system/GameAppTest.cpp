@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "data/GameShellServices.h"
+#include "game/system/GameAppTestSupport.h"
+#include "platform/TextCodec.h"
+
+namespace {
+
+using systemtest::AppFolder;
+
+TEST(GameApp, TextsComeFromTheLanguageModuleThenTheProgramsOwnTable) {
+    AppFolder folder;
+    folder.WriteStandardModules();
+    folder.Write("language", {{109, "1041"}, {150, "2"}, {5000, "\xE4\xB8\xAD\xE6\x96\x87"}});
+    platform::ReportCapture reports;
+    auto app = folder.Make();
+    EXPECT_EQ(GameApp(), app.get());
+    EXPECT_TRUE(app->HasTextModule());
+    EXPECT_STREQ(app->GetTextA(5000), "\xE4\xB8\xAD\xE6\x96\x87");
+    EXPECT_EQ(std::u16string(app->GetText(5000)), u"\u4E2D\u6587");
+    EXPECT_STREQ(app->GetTextA(21), "times.ttf") << "missing from the module: the program's own";
+    ASSERT_NE(app->GetTextA(987654), nullptr);
+    EXPECT_STREQ(app->GetTextA(987654), "");
+    EXPECT_EQ(app->GetText(987654)[0], u'\0');
+    EXPECT_EQ(app->m_Edition, 2);
+    EXPECT_EQ(app->GetLanguageId(), 1041);
+    EXPECT_STREQ(app->GetLanguageFolder(), "./Resource/1041");
+    EXPECT_STREQ(app->GetLanguagePack(), "Resource/1041.ovp");
+    EXPECT_EQ(GameShell().GetTextA(5000), "\xE4\xB8\xAD\xE6\x96\x87")
+        << "the data objects read the same texts";
+    EXPECT_EQ(GameShell().GetEdition(), 2);
+
+    EXPECT_FALSE(app->HasLanguageFolder());
+    folder.Folder().Write("Resource/1041.ovp", std::string("pack"));
+    EXPECT_TRUE(app->HasLanguageFolder());
+    app.reset();
+    EXPECT_EQ(GameApp(), nullptr);
+    EXPECT_EQ(GameShell().GetTextA(5000), "");
+}
+
+TEST(GameApp, ARefusedOrMissingTextModuleLeavesTheProgramsOwnTable) {
+    for (const bool damaged : {false, true}) {
+        AppFolder folder;
+        folder.WriteStandardModules();
+        const std::string language = folder.Folder() / "language.strings";
+        std::remove(language.c_str());
+        if (damaged)
+            folder.Folder().Write("language.strings", std::string("ORVO-STRINGS 1\n109\t1041\nbad line\n"));
+        platform::ReportCapture reports;
+        auto app = folder.Make();
+        EXPECT_FALSE(app->HasTextModule());
+        EXPECT_STREQ(app->GetLanguageFolder(), "./Resource/1033") << damaged;
+        EXPECT_EQ(app->m_Edition, 0);
+        if (damaged) {
+            EXPECT_NE(reports.DebugOutputText().find(".strings:3:"), std::string::npos)
+                << reports.DebugOutputText();
+        }
+    }
+}
+
+TEST(GameApp, MissingSettingsModuleShowsItsBoxAndEndsTheProcess) {
+    AppFolder folder;
+    folder.Write("RegFilter", {});
+    folder.Folder().Write("Settings.strings",
+                          std::string("ORVO-STRINGS 1\n101\t1\n101\t2\n"));  // a repeated id
+    platform::ReportCapture reports;
+    std::string reason;
+    platform::ScopedFatalErrorHandler handler([&](std::string_view why) { reason = std::string(why); });
+    auto app = folder.Make();
+    EXPECT_FALSE(app->HasSettingsModule());
+    EXPECT_FALSE(reason.empty());
+    ASSERT_FALSE(reports.Boxes().empty());
+    EXPECT_EQ(reports.Boxes()[0].caption, "Error");
+    EXPECT_EQ(reports.Boxes()[0].text, "File Missing \"Settings.dll\".");
+    EXPECT_EQ(reports.Boxes()[0].icon, platform::MessageIcon::Error);
+}
+
+TEST(GameApp, ProcessorSpeedFlags) {
+    AppFolder folder;
+    folder.WriteStandardModules();
+    auto app = folder.Make();
+    const struct {
+        int32_t mhz;
+        bool mid;
+        bool fast;
+    } cases[] = {{-1, false, false},
+                 {1450, false, false},
+                 {1451, true, false},
+                 {1900, true, false},
+                 {1901, true, true}};
+    for (const auto& c : cases) {
+        app->SetProcessorSpeed(c.mhz);
+        EXPECT_EQ(app->m_MidCpu, c.mid) << c.mhz;
+        EXPECT_EQ(app->m_FastCpu, c.fast) << c.mhz;
+    }
+}
+
+TEST(GameApp, AdapterTextIs24Base64Characters) {
+    AppFolder folder;
+    folder.WriteStandardModules();
+    auto app = folder.Make();
+    int length = 0;
+    const std::string text = app->GetMacAddressText(&length);
+    EXPECT_EQ(length, 24);
+    EXPECT_EQ(text.size(), 24u);
+    EXPECT_EQ(text.substr(22), "==");
+    EXPECT_EQ(text.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/="),
+              std::string::npos);
+    // Twelve hexadecimal digits (or none) then zero bytes: the last four bytes always encode
+    // as "AAAAAA==".
+    EXPECT_EQ(text.substr(16), "AAAAAA==");
+}
+
+TEST(GameApp, UserDataFolderIsMadeBelowTheDataHome) {
+    AppFolder folder;
+    folder.WriteStandardModules();
+    folder.Write("language", {{109, "1033"}, {107, "VantData"}});
+    auto app = folder.Make();
+    const char* previous = std::getenv("XDG_DATA_HOME");
+    const std::string saved = previous != nullptr ? previous : "";
+    setenv("XDG_DATA_HOME", (folder.Folder() / "data").c_str(), 1);
+    const std::u16string path = app->GetUserDataFolder();
+    if (previous != nullptr)
+        setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    else
+        unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(path, platform::Utf8ToUtf16(folder.Folder() / "data/VantData"));
+    EXPECT_TRUE(folder.Folder().Exists("data/VantData"));
+}
+
+}  // namespace

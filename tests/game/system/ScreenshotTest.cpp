@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "Backend/OrvoHeadlessBackend.h"
+#include "Backend/OrvoHeadlessRenderSystem.h"
+#include "Engine/OrvoRenderManager.h"
+#include "Render/OrvoRenderWindow.h"
+#include "game/system/GameAppTestSupport.h"
+#include "platform/Path.h"
+
+namespace {
+
+// The PNG file's size and the colour of its centre pixel (red, green, blue); empty when unreadable.
+struct Picture {
+    bool read = false;
+    unsigned width = 0, height = 0;
+    uint8_t rgb[3] = {};
+};
+
+Picture ReadPng(const std::string& path) {
+    Picture picture;
+    png_image image = {};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return picture;
+    image.format = PNG_FORMAT_RGB;
+    std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) return picture;
+    picture.read = true;
+    picture.width = image.width;
+    picture.height = image.height;
+    const size_t centre = (size_t(image.height / 2) * image.width + image.width / 2) * 3;
+    for (int i = 0; i < 3; ++i) picture.rgb[i] = pixels[centre + size_t(i)];
+    return picture;
+}
+
+class Screenshots : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_Folder.WriteStandardModules();
+        m_PreviousHome = std::getenv("HOME") != nullptr ? std::getenv("HOME") : "";
+        setenv("HOME", m_Folder.Folder().Path().c_str(), 1);
+        OrvoWindowSystem::SetCurrent(&m_Windows);
+        m_pManager = std::make_unique<OrvoRenderManager>(nullptr);
+        m_pBackend = std::make_unique<OrvoHeadlessBackend>();
+        m_pBackend->Register();
+        m_pWindow =
+            m_pBackend->GetRenderSystem()->CreateRenderWindow("test", 160, 120, false, nullptr, nullptr);
+        ASSERT_NE(m_pWindow, nullptr);
+        m_pWindow->SetBackgroundColor(OrvoColor(0.0f, 1.0f, 0.0f, 1.0f));
+        m_pWindow->Render();
+    }
+    void TearDown() override {
+        m_pApp.reset();
+        m_pBackend.reset();
+        m_pManager.reset();
+        OrvoWindowSystem::SetCurrent(nullptr);
+        setenv("HOME", m_PreviousHome.c_str(), 1);
+    }
+
+    systemtest::AppFolder m_Folder;
+    std::string m_PreviousHome;
+    platform::ReportCapture m_Reports;
+    OrvoMemoryWindowSystem m_Windows;
+    std::unique_ptr<OrvoRenderManager> m_pManager;
+    std::unique_ptr<OrvoHeadlessBackend> m_pBackend;
+    OrvoRenderWindow* m_pWindow = nullptr;
+    std::unique_ptr<CGameApp> m_pApp;
+};
+
+TEST_F(Screenshots, TwoPicturesLeaveTwoFilesAndEarlierOnesStay) {
+    m_Folder.Folder().Write("Documents/SHOT/SHOT_000.png", std::string("from an earlier run"));
+    m_pApp = m_Folder.Make();
+    int notices = 0;
+    static int* s_pNotices = nullptr;
+    s_pNotices = &notices;
+    m_pApp->SetScreenshotNotice([] { ++*s_pNotices; });
+    m_pApp->SaveScreenshot();
+    m_pApp->SaveScreenshot();
+    EXPECT_EQ(notices, 2);
+    EXPECT_EQ(m_Folder.Folder().Read("Documents/SHOT/SHOT_000.png"), "from an earlier run");
+    for (const char* name : {"Documents/SHOT/SHOT_001.png", "Documents/SHOT/SHOT_002.png"}) {
+        const Picture picture = ReadPng(m_Folder.Folder() / name);
+        ASSERT_TRUE(picture.read) << name;
+        EXPECT_EQ(picture.width, m_pWindow->GetWidth()) << "the picture is the window's size";
+        EXPECT_EQ(picture.height, m_pWindow->GetHeight());
+        EXPECT_EQ(picture.rgb[0], 0);
+        EXPECT_EQ(picture.rgb[1], 255) << "the window's background";
+        EXPECT_EQ(picture.rgb[2], 0);
+    }
+    EXPECT_FALSE(m_Folder.Folder().Exists("Documents/SHOT/SHOT_003.png"));
+}
+
+TEST_F(Screenshots, EditionFourWritesBesideTheProgramWithoutNotice) {
+    m_Folder.Write("language", {{109, "1033"}, {150, "4"}, {43, "SHOT"}});
+    m_pApp = m_Folder.Make();
+    int notices = 0;
+    static int* s_pNotices = nullptr;
+    s_pNotices = &notices;
+    m_pApp->SetScreenshotNotice([] { ++*s_pNotices; });
+    m_pApp->SaveScreenshot();
+    EXPECT_EQ(notices, 0);
+    EXPECT_TRUE(ReadPng(m_Folder.Folder() / "ScreenShot/SHOT_000.png").read);
+}
+
+TEST_F(Screenshots, AFolderThatCannotBeMadeWritesNothing) {
+    m_Folder.Folder().Write("Documents", std::string("a file where the folder should be"));
+    m_pApp = m_Folder.Make();
+    m_pApp->SaveScreenshot();
+    EXPECT_FALSE(m_pApp->m_bScreenshotGroup);
+}
+
+}  // namespace
