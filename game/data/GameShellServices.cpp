@@ -76,6 +76,9 @@ void CGameShellServices::UpdateDisplayArea() {}
 uint32_t CGameShellServices::GetClubEmblem(int32_t) const {
     return 0;
 }
+bool CGameShellServices::IsFastCpu() const {
+    return false;
+}
 
 CGameShellServices& GameShell() {
     return g_pServices != nullptr ? *g_pServices : g_BuiltIn;

@@ -29,6 +29,10 @@ public:
     virtual void UpdateDisplayArea();
     // The emblem word of a club of the club screen's list; 0 when none has that id.
     virtual uint32_t GetClubEmblem(int32_t clubId) const;
+    // Whether the processor runs above 1900 MHz; the game's effects update only every third
+    // frame when it does not. The built-in services know no speed and answer false, as the
+    // application does when it cannot read one.
+    virtual bool IsFastCpu() const;
 };
 
 // The program's own string table: the texts the data objects read when no language module

@@ -84,7 +84,8 @@ OrvoString AppendNumberText(const OrvoString& text, unsigned number) {
     return result;
 }
 
-// The application's answers to the data objects: its texts, language folder and edition.
+// The application's answers to the data objects and the game's effect nodes: its texts,
+// language folder, edition and processor speed.
 class CGameApp::ShellServices final : public CGameShellServices {
 public:
     explicit ShellServices(CGameApp& app) : m_App(app) {}
@@ -92,6 +93,7 @@ public:
     std::u16string GetText(uint32_t id) const override { return m_App.GetText(int(id)); }
     std::string GetLanguageFolder() const override { return m_App.GetLanguageFolder(); }
     int GetEdition() const override { return m_App.m_Edition; }
+    bool IsFastCpu() const override { return m_App.m_FastCpu; }
 
 private:
     CGameApp& m_App;

@@ -35,6 +35,12 @@ int CColorFadeModelNode::Update(float, bool, bool) {
     return 0;
 }
 
+CPlayerMarkerNode::CPlayerMarkerNode(OrvoHierarchy* parent, CPlayer* player, const char* effectName)
+    : CGameEffectNode(OrvoString(effectName), false), m_pPlayer(player) {
+    EnableRender(false);
+    if (parent != nullptr) parent->AddChild(this);
+}
+
 void SetNodePosition(OrvoNode* node, const float pos[3]) {
     if (node == nullptr || pos == nullptr) return;
     node->Identity();

@@ -1,10 +1,14 @@
 #pragma once
 
 // Small scene helpers of the match code: the fading copy of a model node that some player
-// actions leave behind them (an after-image), and the placing of a scene node at a point.
+// actions leave behind them (an after-image), the effect that marks a player, and the placing
+// of a scene node at a point.
 
 #include "Math/OrvoColor.h"
 #include "Object/OrvoModelNode.h"
+#include "system/GameEffectNode.h"
+
+class CPlayer;
 
 // A copy of a model node, in the model and pose the source had when it was made, hung beside
 // the source (under the source's parent) and losing alpha on every update until it is gone:
@@ -31,6 +35,21 @@ protected:
 private:
     float m_FadeStep;       // alpha lost per update
     OrvoColor m_FadeColor;  // r, g, b and the alpha left
+};
+
+// The effect that marks one player in a match: made hidden under its parent, where the match
+// mode shows it when it is wanted. The effect is never removed at its end, since the mode keeps
+// the marker for the whole match.
+class CPlayerMarkerNode : public CGameEffectNode {
+public:
+    // The effect by name (null: none, the marker stays empty); the player it marks; added under
+    // the parent when there is one.
+    CPlayerMarkerNode(OrvoHierarchy* parent, CPlayer* player, const char* effectName);
+
+    CPlayer* GetPlayer() const { return m_pPlayer; }
+
+private:
+    CPlayer* m_pPlayer;  // the marked player, not owned
 };
 
 // Resets the node's transform to the identity and moves it to (x, y, z). Nothing without a

@@ -95,6 +95,7 @@ TEST(GameApp, ProcessorSpeedFlags) {
         app->SetProcessorSpeed(c.mhz);
         EXPECT_EQ(app->m_MidCpu, c.mid) << c.mhz;
         EXPECT_EQ(app->m_FastCpu, c.fast) << c.mhz;
+        EXPECT_EQ(GameShell().IsFastCpu(), c.fast) << "the effect nodes read the same flag";
     }
 }
 

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "Object/OrvoNode.h"
+#include "game/system/GameEffectFixture.h"
 #include "system/MatchDisplay.h"
 
 namespace {
@@ -126,6 +127,48 @@ TEST(SetNodePosition, ForgetsTheOldTransformAndStandsAtThePoint) {
     EXPECT_EQ(node.GetPosition(), OrvoVec3(4.0f, -5.0f, 6.5f));
 
     SetNodePosition(nullptr, pos);  // nothing to place
+}
+
+using PlayerMarker = scenetest::GameEffectFixture;
+
+TEST_F(PlayerMarker, IsMadeHiddenUnderItsParentPlayingItsEffectForItsPlayer) {
+    speed.fast = true;
+    // The marker only keeps the player, it never looks at it here.
+    alignas(8) unsigned char somebody[8] = {};
+    CPlayer* player = reinterpret_cast<CPlayer*>(somebody);
+    OrvoNode* effects = new OrvoNode(OrvoString("effects"));
+    *holder << effects;
+    CPlayerMarkerNode* marker = new CPlayerMarkerNode(effects, player, "sparks");
+    EXPECT_EQ(marker->GetParent(), effects);
+    EXPECT_EQ(marker->GetPlayer(), player);
+    EXPECT_TRUE(marker->IsEffectInstalled());
+    EXPECT_FALSE(marker->IsRemoveWhenEnded());
+    EXPECT_FALSE(marker->IsRender());
+
+    // It plays while hidden, but nothing of it is drawn until the mode shows it.
+    Step(0.25f);
+    Draw();
+    EXPECT_EQ(LiveParticles(marker), 2u);
+    EXPECT_EQ(Count(scenetest::kRed), 0u);
+    marker->EnableRender(true);
+    Draw();
+    EXPECT_GT(Count(scenetest::kRed), 0u);
+
+    // Its effect over, the marker stays where the mode keeps it.
+    for (int i = 0; i < 8; ++i) Step(0.25f);
+    EXPECT_EQ(LiveParticles(marker), 0u);
+    EXPECT_EQ(effects->GetChildNum(), 1u);
+    EXPECT_EQ(effects->GetChild(0u), marker);
+}
+
+TEST_F(PlayerMarker, WithoutParentOrEffectItStandsAloneAndEmpty) {
+    CPlayerMarkerNode* marker = new CPlayerMarkerNode(nullptr, nullptr, nullptr);
+    EXPECT_EQ(marker->GetParent(), nullptr);
+    EXPECT_FALSE(marker->IsEffectInstalled());
+    EXPECT_FALSE(marker->IsRender());
+    for (int i = 0; i < 3; ++i) marker->Update(0.25f, false, true);
+    EXPECT_EQ(marker->GetChildNum(), 0u);
+    delete marker;
 }
 
 }  // namespace
