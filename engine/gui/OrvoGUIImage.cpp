@@ -19,6 +19,12 @@ void CImage::SetHorzScaling(float factor) {
     m_fScaledOffsetX = RoundHalfAway(factor * m_Offset.x);
 }
 
+void CImage::SetSourceArea(const CRect& area) {
+    m_Area = area;
+    SetHorzScaling(1.0f);
+    SetVertScaling(1.0f);
+}
+
 void CImage::SetVertScaling(float factor) {
     m_fScaledHeight = RoundHalfAway(factor * m_Area.Height());
     m_fScaledOffsetY = RoundHalfAway(factor * m_Offset.y);

@@ -29,6 +29,8 @@ public:
 
     void SetHorzScaling(float factor);
     void SetVertScaling(float factor);
+    // Moves the image to another area of its texture (at scale 1, as every image is now).
+    void SetSourceArea(const CRect& area);
 
     CImageSet* GetImageSet() const { return m_pOwner; }
     const CString& GetName() const { return m_strName; }
