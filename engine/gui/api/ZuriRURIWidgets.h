@@ -16,8 +16,9 @@ class CListboxTextItem;
 
 namespace ZURIRURI {
 
-enum EStepBtnType { E_SBT_DEC = 0, E_SBT_INC = 1, E_SBT_BOTH = 2 };
-enum EAutoObjStatus { E_AOS_AUTO = 0, E_AOS_FORCED = 1, E_AOS_FORBIDDEN = 2 };
+// Any other value of either kind is accepted (and read as the last kind or as automatic).
+enum EStepBtnType : unsigned { E_SBT_DEC = 0, E_SBT_INC = 1, E_SBT_BOTH = 2 };
+enum EAutoObjStatus : unsigned { E_AOS_AUTO = 0, E_AOS_FORCED = 1, E_AOS_FORBIDDEN = 2 };
 
 class ORVOGUI_EXPORT CCheckboxWidget : public CWidget {
 public:

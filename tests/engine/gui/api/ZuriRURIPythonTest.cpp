@@ -12,8 +12,10 @@ namespace {
 std::string RunPython(const std::string& scriptPath, int* status) {
     std::string command = "PYTHONPATH='" ORVO_BIN_DIR "' PYTHONDONTWRITEBYTECODE=1 ";
 #ifdef ORVO_ASAN_RUNTIME
-    // The interpreter is not built with the sanitizers: their run time must come first.
-    command += "LD_PRELOAD='" ORVO_ASAN_RUNTIME "' ASAN_OPTIONS=detect_leaks=0 ";
+    // The interpreter is not built with the sanitizers: their run time must come first, and the
+    // C++ run time right after it, so that the sanitizer finds the exception functions it wraps
+    // (the GUI throws and catches inside the module).
+    command += "LD_PRELOAD='" ORVO_ASAN_RUNTIME " libstdc++.so.6' ASAN_OPTIONS=detect_leaks=0 ";
 #endif
     command += "'" ORVO_PYTHON3_EXECUTABLE "' '" + scriptPath + "' 2>&1";
     std::string output;
