@@ -50,6 +50,8 @@ public:
     CString GetProperty(const CString& name) const;
     void SetProperty(const CString& name, const CString& value);
     bool IsPropertyDefault(const CString& name) const;
+    // Every property of the set, in name order.
+    const CMap<CString, CProperty*>& GetProperties() const { return m_Properties; }
 
 private:
     CProperty* Find(const CString& name) const;

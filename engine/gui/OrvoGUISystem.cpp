@@ -216,6 +216,7 @@ void CSystem::UpdatePixelFactor() {
 }
 
 void CSystem::NotifyWindowDestroyed(const CWindow* window) {
+    NotifyWindowGone(window);
     if (m_pMouseWindow == window) m_pMouseWindow = nullptr;
     if (m_pSheet == window) m_pSheet = nullptr;
     if (m_pModalWindow == window) m_pModalWindow = nullptr;

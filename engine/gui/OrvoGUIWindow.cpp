@@ -93,8 +93,23 @@ CWindow::CWindow(const CString& type, const CString& name)
     AddProperty(&WindowProperties::UnifiedMinSize());
 }
 
+namespace {
+WindowGoneObserver g_pfnWindowGone = nullptr;
+}  // namespace
+
+WindowGoneObserver SetWindowGoneObserver(WindowGoneObserver observer) {
+    WindowGoneObserver previous = g_pfnWindowGone;
+    g_pfnWindowGone = observer;
+    return previous;
+}
+
+void NotifyWindowGone(const CWindow* window) {
+    if (g_pfnWindowGone != nullptr) g_pfnWindowGone(window);
+}
+
 CWindow::~CWindow() {
     if (ms_pCaptureWindow == this) ms_pCaptureWindow = nullptr;
+    NotifyWindowGone(this);
 }
 
 void CWindow::FireWindowEvent(EWindowEvent event, CEventArgs& args) {

@@ -78,6 +78,12 @@ ORVOGUI_EXPORT const CString& Name(EWindowEvent event);
 ORVOGUI_EXPORT const CString& Namespace();
 }  // namespace WindowEvents
 
+// Told when a window leaves the GUI: once when it is destroyed and again when it is deleted
+// (null: nobody is told). The host API uses it to empty the handles naming the window.
+typedef void (*WindowGoneObserver)(const CWindow* window);
+ORVOGUI_EXPORT WindowGoneObserver SetWindowGoneObserver(WindowGoneObserver observer);
+ORVOGUI_EXPORT void NotifyWindowGone(const CWindow* window);
+
 class ORVOGUI_EXPORT CWindow : public CPropertySet, public CEventSet {
 public:
     CWindow(const CString& type, const CString& name);
@@ -165,6 +171,7 @@ public:
     void SetHorizontalAlignment(std::int32_t alignment);
     void SetRiseOnClick(bool rise, bool riseParentBlocked = false);
     bool IsRiseOnClick() const { return m_bRiseOnClick; }
+    bool IsRiseParentBlocked() const { return m_bRiseParentBlocked; }
     bool IsZOrderingEnabled() const { return m_bZOrderingEnabled; }
     void SetZOrderingEnabled(bool enabled) { m_bZOrderingEnabled = enabled; }
     bool IsDistributesCapturedInputs() const { return m_bDistributesCapturedInputs; }

@@ -69,6 +69,13 @@ public:
     bool IsLineColorMode() const { return m_bLineColorMode; }
     void SetCurTextColor(std::uint32_t argb) { m_nCurTextColor = argb; }
     void SetEnsureCaratVisible(bool ensure) { m_bEnsureCaratVisible = ensure; }
+    bool IsEnsureCaratVisible() const { return m_bEnsureCaratVisible; }
+    bool IsWordMode() const { return m_bWordMode; }
+    // The policy of one scroll bar: forbidden wins over forced.
+    EAutoObjStatus GetScrollbarStatus(bool vertical) const {
+        if (vertical ? m_bForbidVert : m_bForbidHorz) return E_AOS_FORBIDDEN;
+        return (vertical ? m_bForceVert : m_bForceHorz) ? E_AOS_FORCED : E_AOS_AUTO;
+    }
     void SetScrollbarStatus(EAutoObjStatus status, bool vertical);
     void SetSelectionBrushImage(const CImage* image);
     const CImage* GetSelectionBrushImage() const { return m_pSelectBrush; }

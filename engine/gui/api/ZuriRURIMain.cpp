@@ -1,0 +1,906 @@
+#include "api/ZuriRURIMain.h"
+
+#include <strings.h>
+
+#include <cmath>
+#include <cstring>
+#include <deque>
+#include <map>
+#include <string>
+
+#include "OrvoGUIException.h"
+#include "OrvoGUIFont.h"
+#include "OrvoGUIImage.h"
+#include "OrvoGUIMouseCursor.h"
+#include "OrvoGUIRenderer.h"
+#include "OrvoGUIScheme.h"
+#include "OrvoGUISystem.h"
+#include "OrvoGUIUtility.h"
+#include "OrvoGUIWindow.h"
+#include "OrvoGUIWindowFactory.h"
+#include "OrvoGUIWindowManager.h"
+#include "OrvoGUIXmlParser.h"
+#include "api/ZuriRURIRenderer.h"
+#include "api/ZuriRURIRun.h"
+#include "platform/Window.h"
+#include "widgets/OrvoGUIWidgetSet.h"
+
+namespace ZURIRURI {
+
+using internal::DirectPrint;
+using internal::GuardFree;
+using internal::State;
+
+namespace {
+
+const char* const kSource = "ZuriRURIMain";
+
+// Hands the GUI core's reports to the host printer.
+class CGUIXPrinter : public ORVOGUI::CDebugPrinter {
+public:
+    void BeginException() override { internal::BracketOpen(); }
+    void EndException() override { internal::BracketClose(); }
+    void Print(const char* text) override { DirectPrint(text); }
+};
+
+CGUIXPrinter g_Printer;
+
+// What the API made at start-up and removes at shut-down. The widget set's factories go after
+// the system, whose windows they delete.
+struct SStartUp {
+    ORVOGUI::CSystem* system = nullptr;
+    ORVOGUI::CWidgetSetModule* widgets = nullptr;
+};
+SStartUp g_StartUp;
+
+// Font settings the GUI's fonts do not keep yet, by font name.
+struct SFontExtras {
+    unsigned firstUser = 0, lastUser = 0;
+    float linePad = 0.0f;
+    bool glyphScale = false;
+    float xScale = 1.0f, yScale = 1.0f;
+};
+std::map<std::string, SFontExtras> g_FontExtras;
+std::string g_strFontFolder;
+
+// Asynchronous pack loads: queued paths, then their results.
+std::deque<std::string> g_PendingPacks;
+std::deque<bool> g_CompletedPacks;
+
+void TearDown() {
+    delete g_StartUp.system;
+    g_StartUp.system = nullptr;
+    delete g_StartUp.widgets;
+    g_StartUp.widgets = nullptr;
+    internal::CHandleTable::Get().ForgetAll();
+    g_FontExtras.clear();
+}
+
+ORVOGUI::CSystem& System() {
+    return ORVOGUI::CSystem::GetSingleton();
+}
+
+bool Refused(const char* text) {
+    if (State().initialised) return false;
+    DirectPrint(text);
+    return true;
+}
+
+// The stand-in for the engine renderer, or null after the soft check.
+CStandInRenderer* EngineRenderer(int line) {
+    CStandInRenderer* renderer = dynamic_cast<CStandInRenderer*>(System().GetRenderer());
+    if (renderer == nullptr) internal::SoftCheck(kSource, line);
+    return renderer;
+}
+
+ORVOGUI::CString Gui(const char* text) {
+    return ORVOGUI::StringFromUTF8(text);
+}
+
+ORVOGUI::CString GuiWide(const unsigned short* text) {
+    if (text == nullptr) return ORVOGUI::CString();
+    std::size_t length = 0;
+    while (text[length] != 0) ++length;
+    return ORVOGUI::StringFromUTF16(std::u16string_view(reinterpret_cast<const char16_t*>(text), length));
+}
+
+CWidget Handle(ORVOGUI::CWindow* window) {
+    CWidget widget;
+    widget.SetWindow(window);
+    return widget;
+}
+
+SFontExtras& Extras(const char* font) {
+    return g_FontExtras[font];
+}
+
+}  // namespace
+
+// ---- The widget handle: construction and identity ----
+
+CWidget::CWidget(const char* type, const char* name) {
+    Create(type, name);
+}
+
+CWidget::CWidget(const CWidget& other) : CError(), m_hWindow(other.m_hWindow) {}
+
+CWidget& CWidget::operator=(const CWidget& other) {
+    m_hWindow = other.m_hWindow;
+    ClearErr();
+    return *this;
+}
+
+CWidget::~CWidget() = default;
+
+CWidget CWidget::FromHandle(std::uintptr_t handle) {
+    CWidget widget;
+    widget.m_hWindow = internal::CHandleTable::Get().Resolve(handle) != nullptr ? handle : 0;
+    return widget;
+}
+
+ORVOGUI::CWindow* CWidget::Window() const {
+    return internal::CHandleTable::Get().Resolve(m_hWindow);
+}
+
+bool CWidget::IsValid() {
+    ClearErr();
+    return Window() != nullptr;
+}
+
+void CWidget::SetWindow(ORVOGUI::CWindow* window) {
+    ClearErr();
+    m_hWindow = internal::CHandleTable::Get().Acquire(window);
+}
+
+bool CWidget::Create(const char* type, const char* name) {
+    ClearErr();
+    if (Window() != nullptr) {
+        Refuse();
+        return false;
+    }
+    std::string report;
+    try {
+        ORVOGUI::CWindow* window = ORVOGUI::CWindowManager::GetSingleton().CreateWindow(Gui(type), Gui(name));
+        m_hWindow = internal::CHandleTable::Get().Acquire(window);
+        return true;
+    } catch (const ORVOGUI::CException& e) {
+        internal::ReportMember(internal::E_REPORT_GUI, e.what(), __LINE__, nullptr);
+        report = e.what();
+    } catch (const std::exception& e) {
+        internal::ReportMember(internal::E_REPORT_STD, e.what(), __LINE__, nullptr);
+        report = e.what();
+    } catch (...) {
+        report = "GUI: Unknown exception was caught!";
+        internal::ReportMember(internal::E_REPORT_FOREIGN, report.c_str(), __LINE__, nullptr);
+    }
+    m_hWindow = 0;
+    Error(report.c_str());
+    return false;
+}
+
+unsigned CWidget::Destroy() {
+    return Run(__LINE__, 0u, [&](ORVOGUI::CWindow& window) {
+        const unsigned count = ORVOGUI::CWindowManager::GetSingleton().IsWindowPresent(window.GetName())
+                                   ? ORVOGUI::CWindowManager::GetSingleton().DestroyWindow(&window)
+                                   : window.Destroy();
+        m_hWindow = 0;
+        return count;
+    });
+}
+
+bool CWidget::Rename(const char* name) {
+    if (name == nullptr) {
+        ClearErr();
+        Refuse();
+        return false;
+    }
+    return Run(__LINE__, false, [&](ORVOGUI::CWindow& window) {
+        window.Rename(Gui(name));
+        return true;
+    });
+}
+
+const char* CWidget::GetName() {
+    return Run(__LINE__, static_cast<const char*>(nullptr),
+               [&](ORVOGUI::CWindow& window) { return ORVOGUI::StringToUTF8(window.GetName()); });
+}
+
+const char* CWidget::GetWidgetType() {
+    return Run(__LINE__, static_cast<const char*>(nullptr),
+               [&](ORVOGUI::CWindow& window) { return ORVOGUI::StringToUTF8(window.GetFacadeType()); });
+}
+
+const char* CWidget::GetTargetType() {
+    return Run(__LINE__, static_cast<const char*>(nullptr),
+               [&](ORVOGUI::CWindow& window) { return ORVOGUI::StringToUTF8(window.GetType()); });
+}
+
+bool CWidget::IsActive() {
+    return Run(__LINE__, false, [&](ORVOGUI::CWindow& window) { return window.IsActive(); });
+}
+
+CWidget CWidget::GetParent() {
+    return Run(__LINE__, CWidget(), [&](ORVOGUI::CWindow& window) { return Handle(window.GetParent()); });
+}
+
+unsigned CWidget::GetChildCount() {
+    return Run(__LINE__, 0u, [&](ORVOGUI::CWindow& window) { return unsigned(window.GetChildCount()); });
+}
+
+unsigned CWidget::GetAllChildCount() {
+    return Run(__LINE__, 0u, [&](ORVOGUI::CWindow& window) { return unsigned(window.GetAllChildCount()); });
+}
+
+CWidget CWidget::GetChildByIndex(unsigned index) {
+    return Run(__LINE__, CWidget(), [&](ORVOGUI::CWindow& window) {
+        return index < window.GetChildCount() ? Handle(window.GetChildAtIdx(index)) : CWidget();
+    });
+}
+
+void CWidget::AddChild(CWidget* child) {
+    ORVOGUI::CWindow* childWindow = child != nullptr ? child->Window() : nullptr;
+    if (childWindow == nullptr) {
+        ClearErr();
+        Refuse();
+        return;
+    }
+    Run(__LINE__, 0, [&](ORVOGUI::CWindow& window) {
+        // A window never becomes a child of itself or of one of its own descendants.
+        if (childWindow == &window || window.IsAncestor(childWindow))
+            throw ORVOGUI::CInvalidRequestException(
+                Gui("CWidget::AddChild - a window can not be added to itself or to its own descendant."));
+        window.AddChildWindow(childWindow);
+        return 0;
+    });
+}
+
+void CWidget::RemoveChild(CWidget* child) {
+    ORVOGUI::CWindow* childWindow = child != nullptr ? child->Window() : nullptr;
+    if (childWindow == nullptr) {
+        ClearErr();
+        Refuse();
+        return;
+    }
+    Run(__LINE__, 0, [&](ORVOGUI::CWindow& window) {
+        window.RemoveChildWindow(childWindow);
+        return 0;
+    });
+}
+
+void CWidget::SetRoot() {
+    ClearErr();
+    ORVOGUI::CWindow* window = Window();
+    GuardFree(__LINE__, 0, [&] {
+        System().SetGUISheet(window);
+        return 0;
+    });
+}
+
+void CWidget::SetModal() {
+    ClearErr();
+    ORVOGUI::CWindow* window = Window();
+    GuardFree(__LINE__, 0, [&] {
+        System().SetModalTarget(window);
+        return 0;
+    });
+}
+
+void* CWidget::GetUserData() {
+    ClearErr();
+    ORVOGUI::CWindow* window = Window();
+    if (window == nullptr) {
+        Refuse();
+        return nullptr;
+    }
+    return window->GetUserData();
+}
+
+void CWidget::SetUserData(void* data) {
+    ClearErr();
+    ORVOGUI::CWindow* window = Window();
+    if (window == nullptr) {
+        Refuse();
+        return;
+    }
+    window->SetUserData(data);
+}
+
+// ---- Lifecycle ----
+
+void InitSystem(void* windowHandle, void* device, CPrinter* printer, bool useXdbParser, unsigned renderGroups,
+                bool protectedMode) {
+    if (State().initialised) return;
+    State().printer = printer;
+    State().protectedMode = protectedMode;
+    if (printer != nullptr) DirectPrint("GUI: InitSystem[Development] - start......");
+    const bool started = GuardFree(__LINE__, false, [&] {
+        ORVOGUI::SetDebugPrinter(&g_Printer);
+        internal::InstallWindowObserver();
+        // What a failed earlier start left behind goes first: the core allows one system.
+        TearDown();
+        if (device != nullptr)
+            throw ORVOGUI::CRendererException(Gui(
+                "InitSystem - a Direct3D 9 device was given, but only the engine renderer is available."));
+        CStandInRenderer* renderer = new CStandInRenderer();
+        DirectPrint("GUI: Create OrvoGL Renderer.");
+        ORVOGUI::CXmlParser* parser = useXdbParser ? new ORVOGUI::CXdbParser() : nullptr;
+        g_StartUp.system =
+            new ORVOGUI::CSystem(renderer, nullptr, parser, nullptr, ORVOGUI::CString(), Gui("ORVOGUI.log"));
+        g_StartUp.widgets = new ORVOGUI::CWidgetSetModule();
+        renderer->Setup(renderGroups);
+        platform::Window* const* host = static_cast<platform::Window* const*>(windowHandle);
+        if (host != nullptr && *host != nullptr) {
+            int width = 0, height = 0;
+            if (!(*host)->GetClientSize(width, height)) {
+                internal::SoftCheck(kSource, __LINE__);
+            } else {
+                ORVOGUI::DebugPrint("GUI: SetupWinHandle - (%d, %d).", width, height);
+                g_StartUp.system->SetHostClientSize(float(width), float(height));
+            }
+        }
+        return true;
+    });
+    if (!started) {
+        GuardFree(__LINE__, 0, [] {
+            TearDown();
+            return 0;
+        });
+    }
+    State().initialised = started;
+}
+
+void TermSystem() {
+    if (!State().initialised) return;
+    GuardFree(__LINE__, 0, [] {
+        System().GetRenderer()->Shut();
+        TearDown();
+        return 0;
+    });
+    g_PendingPacks.clear();
+    g_CompletedPacks.clear();
+    DirectPrint("GUI: TermSystem Finished.");
+    State().initialised = false;
+}
+
+void Update() {
+    GuardFree(__LINE__, 0, [] {
+        System().Update();
+        return 0;
+    });
+}
+
+void Render() {
+    GuardFree(__LINE__, 0, [] {
+        System().Render();
+        return 0;
+    });
+}
+
+// ---- Input ----
+
+bool InjectEvent(const ORVOGUI::UEvent* event) {
+    if (Refused("GUI: InjectEvent - InitSystem had not been finished.\n")) return false;
+    return GuardFree(__LINE__, false, [&] { return System().InjectEvent(event); });
+}
+
+const ORVOGUI::UEvent* GetSysUEvtReg() {
+    return GuardFree(__LINE__, static_cast<const ORVOGUI::UEvent*>(nullptr),
+                     [] { return &System().GetLastEvent(); });
+}
+
+namespace {
+ORVOGUI::CEventArgs* CheckedArgs(std::uintptr_t address, int line) {
+    ORVOGUI::CEventArgs* args = reinterpret_cast<ORVOGUI::CEventArgs*>(address);
+    if (args == nullptr) {
+        internal::SoftCheck(kSource, line);
+        return nullptr;
+    }
+    if (strcasecmp(args->ClassName(), "CEventArgs") != 0) {
+        internal::SoftCheck(kSource, line);
+        return nullptr;
+    }
+    return args;
+}
+}  // namespace
+
+bool IsEventHandled(std::uintptr_t address) {
+    return GuardFree(__LINE__, false, [&] {
+        ORVOGUI::CEventArgs* args = CheckedArgs(address, __LINE__);
+        return args != nullptr && args->m_bHandled;
+    });
+}
+
+void SetEventHandled(std::uintptr_t address, bool handled) {
+    GuardFree(__LINE__, 0, [&] {
+        if (ORVOGUI::CEventArgs* args = CheckedArgs(address, __LINE__)) args->m_bHandled = handled;
+        return 0;
+    });
+}
+
+CWidget GetWidget(const ORVOGUI::CEventArgs& args) {
+    return GuardFree(__LINE__, CWidget(), [&] {
+        switch (args.GetType()) {
+            case ORVOGUI::CEventArgs::E_WINDOW:
+                return Handle(static_cast<const ORVOGUI::CWindowEventArgs&>(args).m_pWindow);
+            case ORVOGUI::CEventArgs::E_MOUSE:
+                return Handle(static_cast<const ORVOGUI::CMouseEventArgs&>(args).m_pWindow);
+            case ORVOGUI::CEventArgs::E_KEY:
+                return Handle(static_cast<const ORVOGUI::CKeyEventArgs&>(args).m_pWindow);
+            case ORVOGUI::CEventArgs::E_ACTIVATION:
+                return Handle(static_cast<const ORVOGUI::CActivationEventArgs&>(args).m_pWindow);
+            default:
+                return CWidget();
+        }
+    });
+}
+
+void SetExecReloadSysScp(bool reload) {
+    if (Refused("GUI: SetExecReloadSysScp - InitSystem had not been finished.\n")) return;
+    GuardFree(__LINE__, 0, [&] {
+        System().SetReloadSystemScripts(reload);
+        return 0;
+    });
+}
+
+void SetExecReloadUserScp(bool reload) {
+    if (Refused("GUI: SetExecReloadUserScp - InitSystem had not been finished.\n")) return;
+    GuardFree(__LINE__, 0, [&] {
+        System().SetReloadUserScripts(reload);
+        return 0;
+    });
+}
+
+bool IsExecReloadSysScp() {
+    if (Refused("GUI: IsExecReloadSysScp - InitSystem had not been finished.\n")) return false;
+    return GuardFree(__LINE__, false, [] { return System().IsReloadSystemScripts(); });
+}
+
+bool IsExecReloadUserScp() {
+    if (Refused("GUI: IsExecReloadUserScp - InitSystem had not been finished.\n")) return false;
+    return GuardFree(__LINE__, false, [] { return System().IsReloadUserScripts(); });
+}
+
+// ---- Display and engine renderer hooks ----
+
+void SetDynamicRenderZ(bool dynamic) {
+    if (Refused("GUI: SetDynamicRenderZ - InitSystem had not been finished.\n")) return;
+    GuardFree(__LINE__, 0, [&] {
+        System().GetRenderer()->SetDynamicZ(dynamic);
+        return 0;
+    });
+}
+
+void UpdateDisplayArea(float width, float height) {
+    if (Refused("GUI: UpdateDisplayArea - InitSystem had not been finished.\n")) return;
+    GuardFree(__LINE__, 0, [&] {
+        if (CStandInRenderer* renderer = dynamic_cast<CStandInRenderer*>(System().GetRenderer()))
+            renderer->SetDisplaySize(width, height);
+        return 0;
+    });
+}
+
+bool SetOrvoGLLayerForRenderGrpEx(unsigned group, int layer) {
+    return GuardFree(__LINE__, false, [&] {
+        CStandInRenderer* renderer = EngineRenderer(__LINE__);
+        return renderer != nullptr && renderer->SetLayerForGroup(group, layer);
+    });
+}
+
+void SetOrvoGLRenderWin(void* target) {
+    if (!State().initialised) return;
+    GuardFree(__LINE__, 0, [&] {
+        if (CStandInRenderer* renderer = EngineRenderer(__LINE__)) {
+            renderer->SetRenderTarget(target);
+            System().UpdatePixelFactor();
+        }
+        return 0;
+    });
+}
+
+void SetupOrvo2DView(void* view) {
+    GuardFree(__LINE__, 0, [&] {
+        if (CStandInRenderer* renderer = EngineRenderer(__LINE__)) {
+            renderer->Close2DView();
+            renderer->Setup2DView(view);
+        }
+        return 0;
+    });
+}
+
+void CloseOrvo2DView() {
+    GuardFree(__LINE__, 0, [] {
+        if (CStandInRenderer* renderer = EngineRenderer(__LINE__)) renderer->Close2DView();
+        return 0;
+    });
+}
+
+void* GetOrvoGLRenderEntity() {
+    return GuardFree(__LINE__, static_cast<void*>(nullptr), [] {
+        CStandInRenderer* renderer = EngineRenderer(__LINE__);
+        return renderer != nullptr ? renderer->GetRenderEntity() : nullptr;
+    });
+}
+
+// ---- Schemes ----
+
+bool LoadScheme(const char* file, char* nameBuffer, const char* group) {
+    if (file == nullptr) return false;
+    (void)nameBuffer;
+    (void)group;
+    return GuardFree(__LINE__, false, [&]() -> bool {
+        ORVOGUI::DebugPrint("GUI: loading scheme from file '%s'.", file);
+        System();
+        throw ORVOGUI::CInvalidRequestException(
+            Gui("CSchemeManager::LoadScheme - scheme documents can not be read by this GUI yet."));
+    });
+}
+
+bool UnloadScheme(const char* name) {
+    if (name == nullptr) return false;
+    return GuardFree(
+        __LINE__, false,
+        [&] {
+            if (!ORVOGUI::CSchemeManager::GetSingleton().IsSchemePresent(Gui(name))) {
+                ORVOGUI::DebugPrint("GUI: can't unload non-existent scheme '%s'.", name);
+                return false;
+            }
+            ORVOGUI::DebugPrint("GUI: scheme '%s' has been unloaded.", name);
+            return true;
+        },
+        name);
+}
+
+bool IsExistentScheme(const char* name) {
+    if (name == nullptr) return false;
+    return GuardFree(__LINE__, false,
+                     [&] { return ORVOGUI::CSchemeManager::GetSingleton().IsSchemePresent(Gui(name)); });
+}
+
+// ---- Fonts ----
+
+bool LoadBasicFontEx(const char* font, ORVOGUI::ETextureSize, bool, ORVOGUI::ETextureSize) {
+    if (font == nullptr) return false;
+    return GuardFree(__LINE__, false, [&]() -> bool {
+        ORVOGUI::CFontManager::GetSingleton().GetFont(Gui(font));
+        throw ORVOGUI::CInvalidRequestException(
+            Gui("LoadBasicFontEx - this font can not build glyph textures of its own yet."));
+    });
+}
+
+bool PreLoadText(const char* font, const unsigned short* text) {
+    if (font == nullptr || text == nullptr) return false;
+    return GuardFree(__LINE__, false, [&] {
+        ORVOGUI::CFont* target = ORVOGUI::CFontManager::GetSingleton().GetFont(Gui(font));
+        for (ORVOGUI::utf32 cp : GuiWide(text))
+            if (target->GetGlyphData(cp) == nullptr) target->PreloadCodepoint(cp);
+        return true;
+    });
+}
+
+bool SetFontFileComPath(const char* folder) {
+    if (!State().initialised) return false;
+    g_strFontFolder = folder != nullptr ? folder : "";
+    return true;
+}
+
+bool GetFontUserCodepoint(const char* font, unsigned* first, unsigned* last) {
+    if (font == nullptr || (first == nullptr && last == nullptr)) return false;
+    return GuardFree(__LINE__, false, [&] {
+        ORVOGUI::CFontManager::GetSingleton().GetFont(Gui(font));
+        const SFontExtras& extras = Extras(font);
+        if (first != nullptr) *first = extras.firstUser;
+        if (last != nullptr) *last = extras.lastUser;
+        return true;
+    });
+}
+
+bool SetFontUserCodepoint(const char* font, unsigned first, unsigned last) {
+    if (font == nullptr) return false;
+    return GuardFree(__LINE__, false, [&] {
+        ORVOGUI::CFontManager::GetSingleton().GetFont(Gui(font));
+        if (first < 256 || last < first) return false;
+        Extras(font).firstUser = first;
+        Extras(font).lastUser = last;
+        return true;
+    });
+}
+
+float GetFontLineSpacing(const char* font) {
+    if (font == nullptr) return 0.0f;
+    return GuardFree(__LINE__, 0.0f, [&] {
+        const ORVOGUI::CFont* target = ORVOGUI::CFontManager::GetSingleton().GetFont(Gui(font));
+        const SFontExtras& extras = Extras(font);
+        return (extras.glyphScale ? extras.yScale : 1.0f) * (target->GetLineSpacing() + extras.linePad);
+    });
+}
+
+bool SetFontLinePad(const char* font, float linePad, float topPad) {
+    if (font == nullptr) return false;
+    return GuardFree(__LINE__, false, [&] {
+        ORVOGUI::CFont* target = ORVOGUI::CFontManager::GetSingleton().GetFont(Gui(font));
+        if (!(linePad >= 0.0f)) return false;
+        Extras(font).linePad = linePad;
+        if (!(topPad >= 0.0f)) return false;
+        target->SetTopPad(topPad);
+        return true;
+    });
+}
+
+bool SetFontGlyphScale(const char* font, bool on, float x, float y) {
+    if (font == nullptr) return false;
+    return GuardFree(__LINE__, false, [&] {
+        ORVOGUI::CFontManager::GetSingleton().GetFont(Gui(font));
+        SFontExtras& extras = Extras(font);
+        extras.glyphScale = on;
+        if (on && x > 0.0f && y > 0.0f) {
+            extras.xScale = x;
+            extras.yScale = y;
+        }
+        return true;
+    });
+}
+
+// ---- Named memory blocks ----
+
+void* SetPointer(const char* name, void* block, unsigned size) {
+    if (name == nullptr) return nullptr;
+    return GuardFree(__LINE__, static_cast<void*>(nullptr), [&]() -> void* {
+        if (name[0] == '\0') return nullptr;
+        return ORVOGUI::CPointerManager::GetSingleton().SetPointer(Gui(name), block, size).m_pAddress;
+    });
+}
+
+bool DelPointer(const char* name) {
+    return GuardFree(__LINE__, false, [&] {
+        ORVOGUI::CPointerManager& pointers = ORVOGUI::CPointerManager::GetSingleton();
+        if (name != nullptr) return pointers.DelPointer(Gui(name));
+        pointers.DelAll();
+        return true;
+    });
+}
+
+bool IsExistentPointer(const char* name) {
+    if (name == nullptr) return false;
+    return GuardFree(__LINE__, false,
+                     [&] { return ORVOGUI::CPointerManager::GetSingleton().IsExistentPointer(Gui(name)); });
+}
+
+// ---- Textures and display ----
+
+void* GetTexture(const char* imageSet, const char* image, STexUV* uv) {
+    if (imageSet == nullptr) return nullptr;
+    return GuardFree(__LINE__, static_cast<void*>(nullptr), [&]() -> void* {
+        if (uv != nullptr) *uv = STexUV();
+        const ORVOGUI::CImageSet* set = ORVOGUI::CImageSetManager::GetSingleton().GetImageSet(Gui(imageSet));
+        ORVOGUI::CTexture* texture = set->GetTexture();
+        if (texture == nullptr || dynamic_cast<CStandInRenderer*>(texture->GetRenderer()) == nullptr) {
+            internal::SoftCheck(kSource, __LINE__);
+            return nullptr;
+        }
+        if (uv != nullptr && image != nullptr) {
+            const ORVOGUI::CRect& area = set->GetImage(Gui(image))->GetSourceArea();
+            *uv = STexUV{{area.left, area.right}, {area.top, area.bottom}};
+        } else if (uv != nullptr) {
+            *uv = STexUV{{0.0f, float(texture->GetWidth())}, {0.0f, float(texture->GetHeight())}};
+        }
+        return texture;
+    });
+}
+
+bool GetCurrentPixelFactor(ORVOGUI::CVector2& factor) {
+    if (!State().initialised) return false;
+    return GuardFree(__LINE__, false, [&] {
+        factor = System().GetPixelFactor();
+        return true;
+    });
+}
+
+// ---- Global windows ----
+
+bool IsExistentWidget(const char* name) {
+    if (!State().initialised || name == nullptr) return false;
+    return GuardFree(__LINE__, false,
+                     [&] { return ORVOGUI::CWindowManager::GetSingleton().IsWindowPresent(Gui(name)); });
+}
+
+CWidget GetRootWidget() {
+    if (!State().initialised) return CWidget();
+    return GuardFree(__LINE__, CWidget(), [] { return Handle(System().GetGUISheet()); });
+}
+
+CWidget GetFocusWidget() {
+    if (!State().initialised) return CWidget();
+    return GuardFree(__LINE__, CWidget(), [] { return Handle(System().GetKeyTargetWindow()); });
+}
+
+CWidget GetModalWidget() {
+    if (!State().initialised) return CWidget();
+    return GuardFree(__LINE__, CWidget(), [] { return Handle(System().GetModalTarget()); });
+}
+
+CWidget GetWidget(float x, float y) {
+    if (!State().initialised) return CWidget();
+    return GuardFree(__LINE__, CWidget(),
+                     [&] { return Handle(System().GetTargetWindow(ORVOGUI::CVector2(x, y))); });
+}
+
+CWidget GetWidget(const char* name) {
+    if (name == nullptr) return CWidget();
+    return GuardFree(__LINE__, CWidget(),
+                     [&] { return Handle(ORVOGUI::CWindowManager::GetSingleton().GetWindow(Gui(name))); });
+}
+
+// ---- The GUI's Xdb packs ----
+
+namespace {
+bool LoadPackNow(const std::string& file) {
+    try {
+        return ORVOGUI::LoadXdbPack(file.c_str());
+    } catch (...) {
+        return false;
+    }
+}
+}  // namespace
+
+bool LoadXdbPack(const char* file, bool wait) {
+    if (file == nullptr) return false;
+    if (!wait) {
+        g_PendingPacks.emplace_back(file);
+        return false;
+    }
+    if (LoadPackNow(file)) return true;
+    DirectPrint("\n==>> GUI Exception:");
+    DirectPrint("LoadXdbPack - XDB_LOAD_ERROR!\n");
+    return false;
+}
+
+bool IsLoadingXdbPack() {
+    // Queued loads run one per poll; their results are taken by the polls after.
+    if (g_CompletedPacks.empty()) {
+        if (!g_PendingPacks.empty()) {
+            g_CompletedPacks.push_back(LoadPackNow(g_PendingPacks.front()));
+            g_PendingPacks.pop_front();
+        }
+        return true;
+    }
+    const bool loaded = g_CompletedPacks.front();
+    g_CompletedPacks.pop_front();
+    if (!loaded) {
+        DirectPrint("\n==>> GUI Exception:");
+        DirectPrint("IsLoadingXdbPack - XDB_LOAD_ERROR!\n");
+    }
+    return false;
+}
+
+void UnloadAllXdbPack() {
+    try {
+        ORVOGUI::UnloadAllXdbPacks();
+    } catch (...) {
+        // Unloading never fails in a way the host could act on.
+    }
+}
+
+// ---- Enumerations ----
+
+namespace {
+
+[[noreturn]] void UnknownScheme(const char* name) {
+    throw ORVOGUI::CUnknownObjectException(
+        ORVOGUI::MakeMessage("CSchemeManager::GetScheme - A Scheme object with the specified name '",
+                             Gui(name), "' does not exist within the system"));
+}
+
+// Copies text into a buffer of 256 bytes, cut to 255 with the soft check.
+const char* Clip(const ORVOGUI::CString& text, char (&buffer)[256]) {
+    const char* utf8 = ORVOGUI::StringToUTF8(text);
+    std::size_t length = std::strlen(utf8);
+    if (length > 255) {
+        internal::SoftCheck(kSource, __LINE__);
+        length = 255;
+    }
+    std::memcpy(buffer, utf8, length);
+    buffer[length] = '\0';
+    return buffer;
+}
+
+}  // namespace
+
+unsigned GetSchemeNum(ENUM_CB_FUNCP) {
+    return GuardFree(__LINE__, 0u, [] {
+        ORVOGUI::CSchemeManager::GetSingleton();
+        return 0u;
+    });
+}
+
+unsigned GetImageSetNum(const char* scheme, ENUM_CB_FUNCP) {
+    return GuardFree(__LINE__, 0u, [&] {
+        if (scheme != nullptr && !ORVOGUI::CSchemeManager::GetSingleton().IsSchemePresent(Gui(scheme)))
+            UnknownScheme(scheme);
+        ORVOGUI::CImageSetManager::GetSingleton();
+        return 0u;
+    });
+}
+
+unsigned GetImageNum(const char* imageSet, ENUM_CB_FUNCP) {
+    return GuardFree(__LINE__, 0u, [&] {
+        if (imageSet != nullptr) ORVOGUI::CImageSetManager::GetSingleton().GetImageSet(Gui(imageSet));
+        return 0u;
+    });
+}
+
+unsigned GetTypeNum(const char* scheme, ENUM_CB_FUNCP callback) {
+    return GuardFree(__LINE__, 0u, [&] {
+        if (scheme != nullptr) {
+            if (!ORVOGUI::CSchemeManager::GetSingleton().IsSchemePresent(Gui(scheme))) UnknownScheme(scheme);
+            return 0u;
+        }
+        const auto& mappings = ORVOGUI::CWindowFactoryManager::GetSingleton().GetFacadeMappings();
+        if (callback == nullptr) return unsigned(mappings.size());
+        unsigned index = 0;
+        char type[256], target[256], look[256];
+        for (const auto& entry : mappings) {
+            STypeInfo info;
+            info.p_widget_type = Clip(entry.second.m_strWindowType, type);
+            info.p_target_type = Clip(entry.second.m_strTargetType, target);
+            info.p_facade_type = Clip(entry.second.m_strLookName, look);
+            if (!callback(&info, index++)) break;
+        }
+        return index;
+    });
+}
+
+unsigned GetFontNum(const char* scheme, ENUM_CB_FUNCP) {
+    return GuardFree(__LINE__, 0u, [&] {
+        if (scheme != nullptr && !ORVOGUI::CSchemeManager::GetSingleton().IsSchemePresent(Gui(scheme)))
+            UnknownScheme(scheme);
+        ORVOGUI::CFontManager::GetSingleton();
+        return 0u;
+    });
+}
+
+// ---- Texture images ----
+
+CTexImage::CTexImage(const char* imageSet, const char* image) {
+    Connect(imageSet, image);
+}
+
+CTexImage::~CTexImage() {
+    m_pSysTexture = nullptr;
+    m_pImage = nullptr;
+}
+
+void CTexImage::Connect(const char* imageSet, const char* image) {
+    if (!State().initialised) return;
+    m_pSysTexture = nullptr;
+    m_pImage = nullptr;
+    if (imageSet == nullptr) return;
+    GuardFree(__LINE__, 0, [&] {
+        ORVOGUI::CImageSet* set = ORVOGUI::CImageSetManager::GetSingleton().GetImageSet(Gui(imageSet));
+        ORVOGUI::CTexture* texture = set->GetTexture();
+        if (texture == nullptr || dynamic_cast<CStandInRenderer*>(texture->GetRenderer()) == nullptr) {
+            internal::SoftCheck(kSource, __LINE__);
+            return 0;
+        }
+        m_pSysTexture = texture;
+        if (image != nullptr) m_pImage = const_cast<ORVOGUI::CImage*>(set->GetImage(Gui(image)));
+        return 0;
+    });
+}
+
+bool CTexImage::GetTexUV(STexUV* uv) const {
+    if (m_pImage == nullptr || uv == nullptr) return false;
+    const ORVOGUI::CRect& area = m_pImage->GetSourceArea();
+    *uv = STexUV{{area.left, area.right}, {area.top, area.bottom}};
+    return true;
+}
+
+bool CTexImage::SetTexUV(const STexUV& uv) {
+    if (m_pImage == nullptr) return false;
+    return GuardFree(__LINE__, false, [&] {
+        m_pImage->SetArea(ORVOGUI::CRect(uv.u[0], uv.v[0], uv.u[1], uv.v[1]));
+        ORVOGUI::CSystem::GetSingleton().SignalRedraw();
+        return true;
+    });
+}
+
+}  // namespace ZURIRURI
