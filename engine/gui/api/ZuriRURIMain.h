@@ -11,10 +11,10 @@
 #include "OrvoGUIInputEvent.h"
 #include "api/ZuriRURICommon.h"
 
+#include "OrvoGUIFont.h"
+
 namespace ORVOGUI {
 class CWindow;
-
-enum ETextureSize { E_TS_32 = 0, E_TS_64, E_TS_128, E_TS_256, E_TS_512, E_TS_1024 };
 }  // namespace ORVOGUI
 
 namespace ZURIRURI {
