@@ -7,6 +7,7 @@
 #include "data/SystemInfo.h"
 #include "kernel/print.h"
 #include "match/MatchTask.h"
+#include "system/DeferredEventTask.h"
 #include "platform/Clock.h"
 #include "platform/Report.h"
 #include "system/network.h"
@@ -17,6 +18,7 @@ bool GameDebugPrintSwitch = false;
 namespace {
 
 CGameClientHooks g_BuiltInHooks;
+CItemScreens g_NoItemScreens;
 // Only the first loss of the connection in a run of the program counts.
 bool g_ConnectionLossReported = false;
 
@@ -83,6 +85,8 @@ CGameClient::CGameClient(KOGNetPort* core, CFrameSync* frameSync)
       m_GameInitDone(false),
       m_OnlineTime(0),
       m_DeferredEventsScheduled(false),
+      m_DeferredEvents(new CDeferredEventTask()),
+      m_pItemScreens(&g_NoItemScreens),
       m_pHooks(&g_BuiltInHooks),
       m_pFrameSync(frameSync),
       m_FrameSyncHost(*this),
@@ -93,11 +97,17 @@ CGameClient::CGameClient(KOGNetPort* core, CFrameSync* frameSync)
 CGameClient::~CGameClient() {
     if (m_DeferredEventsScheduled) m_pHooks->TerminateDeferredEvents();
     RemoveAllMatchTasks();
+    delete m_DeferredEvents;
     if (GAMECLIENT == this) GAMECLIENT = nullptr;
 }
 
 void CGameClient::SetHooks(CGameClientHooks* hooks) {
     m_pHooks = hooks ? hooks : &g_BuiltInHooks;
+}
+
+void CGameClient::SetItemScreens(CItemScreens* screens) {
+    m_pItemScreens = screens ? screens : &g_NoItemScreens;
+    m_DeferredEvents->SetScreens(screens);
 }
 
 void CGameClient::StartDeferredEvents() {
