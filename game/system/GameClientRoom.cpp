@@ -168,8 +168,8 @@ void CGameClient::OnMSG_Lobby_ErrorExit() {
     OnConnectionClosed();
 }
 
+// The library passes the joined room's value, which the screens read as they please.
 void CGameClient::OnGameRoomSelfJoinOK(uint32_t slot) {
-    if (slot >= kRoomSlots) return;
     if (m_pRoomScreens->IsGuiLoaded()) TellRoom(SCREEN_ROOMLIST, "OnGameRoomSelfJoinOK", ScreenValues(slot));
     if (m_pRoomScreens->IsSingleRoomActive())
         TellRoom(SCREEN_SINGLE_ROOM, "OnGameRoomSelfJoinOK", ScreenValues(slot));

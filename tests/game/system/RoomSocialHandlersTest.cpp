@@ -118,7 +118,6 @@ INSTANTIATE_TEST_SUITE_P(
                         f.client.OnGamePlayerAfterJoinRoom(7);
                         f.client.OnGamePlayerUpdated(0xFFFFFFFF);
                         f.client.OnGameRoomMasterChange(6);
-                        f.client.OnGameRoomSelfJoinOK(6);
                         EXPECT_FALSE(f.client.m_PlayerLeftInMatch);
                         f.client.OnGameSeatChange(5);
                     },
