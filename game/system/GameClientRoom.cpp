@@ -37,6 +37,12 @@ const CSocketErrorText kSocketErrorTexts[] = {{10014, 229}, {10022, 228}, {10024
                                               {10041, 226}, {10043, 225}, {10044, 227}, {10047, 221},
                                               {10050, 220}, {10055, 224}, {10093, 219}};
 
+// The id names the selected character (no character selected: none does).
+bool IsSelectedCharacter(uint32_t charId) {
+    return SYSTEMINFO && SYSTEMINFO->GetLocalCharacterId() != -1 &&
+           int32_t(charId) == SYSTEMINFO->GetLocalCharacterId();
+}
+
 size_t TextLength(const char16_t* text) {
     size_t n = 0;
     while (text && text[n]) ++n;
@@ -276,14 +282,14 @@ void CGameClient::OnMSG_Notice(uint32_t count, uint32_t, const char16_t* text, u
 // ---- Game masters ----
 
 void CGameClient::OnMSG_GM_ChatDisable(uint32_t charId, uint32_t scope, uint32_t length) {
-    if (!SYSTEMINFO || int32_t(charId) != SYSTEMINFO->GetLocalCharacterId() || scope >= kChatChannels) return;
+    if (!IsSelectedCharacter(charId) || scope >= kChatChannels) return;
     const uint64_t frames = uint64_t(length) * kChatBanFramesPerUnit;
     TellRoom(SCREEN_OVERLAY, "SetChatBan",
              ScreenValues(scope, int64_t(frames > 0x7FFFFFFF ? 0x7FFFFFFF : frames)));
 }
 
 void CGameClient::OnMSG_GM_ChatEnable(uint32_t charId, uint32_t scope) {
-    if (!SYSTEMINFO || int32_t(charId) != SYSTEMINFO->GetLocalCharacterId() || scope >= kChatChannels) return;
+    if (!IsSelectedCharacter(charId) || scope >= kChatChannels) return;
     TellRoom(SCREEN_OVERLAY, "SetChatBan", ScreenValues(scope, int64_t(0)));
 }
 

@@ -186,6 +186,9 @@ INSTANTIATE_TEST_SUITE_P(
                                       f.client.OnMSG_GM_ChatDisable(502, 1, 10);
                                       f.client.OnMSG_GM_ChatDisable(kChar, 4, 10);  // no such channel
                                       f.client.OnMSG_GM_ChatEnable(kChar, 1);
+                                      // With none selected, no id is the selected one's.
+                                      SYSTEMINFO->m_Account.m_SelectedChar = -1;
+                                      f.client.OnMSG_GM_ChatDisable(0xFFFFFFFF, 1, 10);
                                   },
                                   "overlay.SetChatBan(1,300) overlay.SetChatBan(1,0)"},
                       HandlerCase{"SecondGameMasterKickDoesNothing", 1,
