@@ -30,7 +30,6 @@ constexpr size_t kRecordOpened = 35;
 constexpr size_t kRecordValueCount = 137;
 // The character block's twelve equipped object ids.
 constexpr size_t kEquipOffset = 268;
-constexpr int kNoBag = 19;
 constexpr int kStackLimit = 99;
 
 // Pending-request bits, one per kind of item request.
