@@ -80,6 +80,8 @@ public:
     // level frame kind and one value of its own.
     bool m_DisplayFlag;
     int32_t m_Display[6];
+    // The manner value the servers last reported for the character.
+    int32_t m_Manner = 0;
     CItemObjectMap m_Inventory;
     CBagSlotMap m_BagTabs[kBagTabCount];
     CItemObjectMap m_TabInventories[kBagTabCount];

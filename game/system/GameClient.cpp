@@ -9,6 +9,7 @@
 #include "match/MatchTask.h"
 #include "platform/Clock.h"
 #include "platform/Report.h"
+#include "system/DeferredEventTask.h"
 #include "system/network.h"
 
 CGameClient* GAMECLIENT = nullptr;
@@ -17,6 +18,9 @@ bool GameDebugPrintSwitch = false;
 namespace {
 
 CGameClientHooks g_BuiltInHooks;
+CItemScreens g_NoItemScreens;
+CRoomScreens g_NoRoomScreens;
+CSocialScreens g_NoSocialScreens;
 // Only the first loss of the connection in a run of the program counts.
 bool g_ConnectionLossReported = false;
 
@@ -83,6 +87,10 @@ CGameClient::CGameClient(KOGNetPort* core, CFrameSync* frameSync)
       m_GameInitDone(false),
       m_OnlineTime(0),
       m_DeferredEventsScheduled(false),
+      m_DeferredEvents(new CDeferredEventTask()),
+      m_pItemScreens(&g_NoItemScreens),
+      m_pRoomScreens(&g_NoRoomScreens),
+      m_pSocialScreens(&g_NoSocialScreens),
       m_pHooks(&g_BuiltInHooks),
       m_pFrameSync(frameSync),
       m_FrameSyncHost(*this),
@@ -93,11 +101,31 @@ CGameClient::CGameClient(KOGNetPort* core, CFrameSync* frameSync)
 CGameClient::~CGameClient() {
     if (m_DeferredEventsScheduled) m_pHooks->TerminateDeferredEvents();
     RemoveAllMatchTasks();
+    delete m_DeferredEvents;
     if (GAMECLIENT == this) GAMECLIENT = nullptr;
 }
 
 void CGameClient::SetHooks(CGameClientHooks* hooks) {
     m_pHooks = hooks ? hooks : &g_BuiltInHooks;
+}
+
+void CGameClient::SetItemScreens(CItemScreens* screens) {
+    m_pItemScreens = screens ? screens : &g_NoItemScreens;
+    m_DeferredEvents->SetScreens(screens);
+}
+
+void CGameClient::SetRoomScreens(CRoomScreens* screens) {
+    m_pRoomScreens = screens ? screens : &g_NoRoomScreens;
+}
+
+void CGameClient::SetSocialScreens(CSocialScreens* screens) {
+    m_pSocialScreens = screens ? screens : &g_NoSocialScreens;
+}
+
+bool CGameClient::TakeConnectionLossLatch() {
+    if (g_ConnectionLossReported) return false;
+    g_ConnectionLossReported = true;
+    return true;
 }
 
 void CGameClient::StartDeferredEvents() {
@@ -270,8 +298,7 @@ void CGameClient::OnRecvPeerData(uint32_t sender, const uint8_t* data, uint32_t 
 // ---- Connection loss ----
 
 void CGameClient::ReportConnectionLoss(int32_t kind, int32_t loginCode) {
-    if (g_ConnectionLossReported) return;
-    g_ConnectionLossReported = true;
+    if (!TakeConnectionLossLatch()) return;
     if (m_GameRunning) {
         const int32_t mode = CurrentModeType();
         if (kind == 0) {

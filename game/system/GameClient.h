@@ -17,13 +17,21 @@
 //   OnConnectionClosed (status 2), OnConnectionBroken (status 4), OnConnectFailed (status 3).
 
 #include <cstdint>
+#include <initializer_list>
 #include <list>
 #include <string>
+#include <vector>
 
 #include "lockstep/FrameSync.h"
 #include "net/KOGClient.h"
 #include "net/KOGItemAccess.h"
+#include "system/ClientHandlerTables.h"
+#include "system/ClientScreens.h"
+#include "system/GameScreens.h"
 
+class CAccountChar;
+class CDeferredEventTask;
+class CItemObject;
 class CMatchTask;
 class CGameClient;
 
@@ -121,6 +129,15 @@ public:
     CFrameTransport* PeerTransport() { return &m_PeerTransport; }
 
     void StartDeferredEvents();
+    CDeferredEventTask* DeferredEvents() const { return m_DeferredEvents; }
+    // The item screens the item handlers and the deferred events reach (null: none).
+    void SetItemScreens(CItemScreens* screens);
+    CItemScreens& ItemScreens() const { return *m_pItemScreens; }
+    // The room and social screen families (null: none; the caller keeps them alive).
+    void SetRoomScreens(CRoomScreens* screens);
+    void SetSocialScreens(CSocialScreens* screens);
+    // The quest match is over: its result goes to the server when its timing is plausible.
+    void SendQuestResult(uint32_t a, uint32_t b, uint32_t c);
     void AddMatchTask(CMatchTask* task);
     CMatchTask* FindMatchTask(const char* name) const;
     void StepMatchTasks(bool logicFrame);
@@ -138,6 +155,116 @@ public:
     void* FindItemObject(uint32_t objectId) override;
     void ReportError(uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t) override {}
     void ObjectChanged(uint32_t) override {}
+
+    // Handlers that pass their values on to one screen.
+#define ORVO_DECLARE_PASS(name, params, args, condition, screen, operation) void name params override;
+    ORVO_ROOM_PASS_THROUGH(ORVO_DECLARE_PASS)
+    ORVO_SOCIAL_PASS_THROUGH(ORVO_DECLARE_PASS)
+#undef ORVO_DECLARE_PASS
+
+    // Log-on, lobby, room, chat, notices, game masters and the peers of a room.
+    void OnMSG_Login_OnlineTime(uint32_t seconds) override;
+    void OnMSG_Login_OK() override;
+    void OnMSG_Login_Failed(uint32_t reason) override;
+    void OnMSG_Login_WaitStart(int32_t count) override;
+    void OnMSG_Login_WaitCountUpdate(int32_t count) override;
+    void OnMSG_ConnectFailed(uint32_t error) override;
+    void OnRecvVugeList(uint32_t count) override;
+    void OnMSG_Channel_InfoUpdateOK(KOGGameChannelInfo* info) override;
+    void OnMSG_Room_JoinFailed(uint32_t value, uint32_t reason) override;
+    void OnMSG_Room_ExitOK(uint32_t room) override;
+    void OnMSG_Room_KickOut(uint32_t room) override;
+    void OnMSG_Room_DataInfo(const KOGRoomInfo* info) override;
+    void OnMSG_Room_ErrorExit() override;
+    void OnMSG_Lobby_ErrorExit() override;
+    void OnGameRoomSelfJoinOK(uint32_t slot) override;
+    void OnGameSeatChange(uint32_t seat) override;
+    void OnGamePlayerLeaveRoom(uint32_t slot) override;
+    void OnGamePlayerAfterJoinRoom(uint32_t slot) override;
+    void OnGamePlayerUpdated(uint32_t slot) override;
+    void OnGameRoomMasterChange(uint32_t slot) override;
+    void OnMSG_Chat_Msg(int32_t sender, const char16_t* name, const char16_t* text, uint32_t second,
+                        uint32_t kind) override;
+    void OnMSG_Chat_GMMsg(int32_t sender, const char16_t* name, const char16_t* text, uint32_t second,
+                          uint32_t kind) override;
+    void OnMSG_Chat_SysMsg(const char16_t* name, const char16_t* text, uint32_t second,
+                           uint32_t kind) override;
+    void OnMSG_Chat_MsgLobby(uint32_t lobby, uint32_t sender, const char16_t* name, const char16_t* text,
+                             uint32_t kind) override;
+    void OnMSG_Chat_MsgLobbyWithoutRoom(uint32_t lobby, uint32_t sender, const char16_t* name,
+                                        const char16_t* text, uint32_t kind) override;
+    void OnMSG_Chat_MsgGuild(uint32_t club, uint32_t sender, uint32_t kind, const char16_t* name,
+                             const char16_t* text, uint32_t second) override;
+    void OnMSG_Notice(uint32_t count, uint32_t value, const char16_t* text, uint32_t length, uint32_t first,
+                      uint32_t second) override;
+    void OnMSG_GM_ChatDisable(uint32_t charId, uint32_t scope, uint32_t length) override;
+    void OnMSG_GM_ChatEnable(uint32_t charId, uint32_t scope) override;
+    void OnMSG_GM_Kick() override;
+    void OnMSG_GM_TempNotice(const char16_t* text, uint32_t length, uint32_t first, uint32_t second) override;
+    void OnMSG_UdpLoginOK() override;
+    void OnUdpLoginFailed() override;
+
+    // Characters, player data, mail, missions and quests.
+    void OnMSG_CharacterData(uint32_t charId, uint32_t value, const uint8_t* data, uint32_t flag) override;
+    void OnMSG_GetCharID(const char16_t* name, uint32_t charId, uint32_t result) override;
+    void OnGameOnlinePlayerData(uint32_t flag, uint32_t value, const uint8_t* record) override;
+    void OnGameMannerUpdate(uint32_t charId, uint32_t value) override;
+    void OnGameExpPointUpdate(uint32_t a, uint32_t b, uint32_t c) override;
+    void OnMSG_NewMail(uint32_t charId) override;
+    void OnGameGetMissionResult(uint32_t value, uint32_t count, const uint8_t* records) override;
+    void OnGameGetMissionRecord(uint32_t mission, uint32_t count, const uint8_t* records) override;
+    void OnGameGetQuestRecord(uint32_t charId, int32_t balance, uint32_t counter1, uint32_t counter2,
+                              uint32_t count, const uint8_t* records) override;
+    void OnQuestPayEnd(uint32_t charId, uint32_t questValue, uint32_t value) override;
+    void OnGuildList(uint32_t count, const uint8_t* records) override;
+
+    // Item and inventory replies.
+    void OnMSG_ShopList(uint32_t count, const uint8_t* shops) override;
+    void OnGameAddCharItemObjectBegin(uint32_t charId) override;
+    void OnGameAddCharItemObject(uint32_t charId, const KOGItemObjectRecord* object) override;
+    void OnGameAddCharItemObjectEnd(uint32_t charId) override;
+    void OnGameShopInfo(const KOGShopRecord* shop) override;
+    void OnGameLevelUpOK(uint32_t charId, int32_t attribute, uint32_t cost) override;
+    void OnGameLevelUpError(uint32_t charId, int32_t code) override;
+    void OnGameBuyItemOK(uint32_t charId, int32_t first, uint32_t itemWord, uint32_t second, uint32_t third,
+                         const uint8_t* record, const uint8_t* values) override;
+    void OnGameSellItemOK(uint32_t charId, uint32_t objectId) override;
+    void OnGameDropItemOK(uint32_t charId, uint32_t objectId) override;
+    void OnGameRecvItemOK(uint32_t charId, const uint8_t* record, const uint8_t* values) override;
+    void OnGameMailItemFailed(uint32_t value, uint32_t result) override;
+    void OnGameFixItemOK(uint32_t charId, uint32_t objectId, uint32_t moneyKind, uint32_t itemWord,
+                         uint32_t cost, uint32_t value, double itemValue) override;
+    void OnGameBuyItemError(uint32_t charId, uint32_t itemId, int32_t code) override;
+    void OnGameSellItemError(uint32_t charId, uint32_t objectId, int32_t code) override;
+    void OnGameDropItemError(uint32_t charId, uint32_t objectId, int32_t code) override;
+    void OnGameFixItemError(uint32_t charId, uint32_t objectId, int32_t code) override;
+    void OnGameEquipOK(uint32_t charId, uint32_t slot, uint32_t objectId) override;
+    void OnGameUnloadOK(uint32_t charId, uint32_t slot, uint32_t position, uint32_t objectId) override;
+    void OnGameOpenPackageOK(uint32_t charId, uint32_t objectId) override;
+    void OnGameEquipError(uint32_t charId, uint32_t slot, uint32_t objectId, uint32_t code) override;
+    void OnGameUnloadError(uint32_t charId, uint32_t slot, uint32_t code) override;
+    void OnGameOpenPackageError(uint32_t charId, uint32_t value) override;
+    void OnGameMoveItemOK(uint32_t charId, uint32_t position1, uint32_t object1, uint32_t position2,
+                          uint32_t object2) override;
+    void OnGameMoveItemError(uint32_t charId, uint32_t position, int32_t code) override;
+    void OnGameSeparateItemOK(uint32_t charId, uint32_t objectId, uint32_t count, const uint8_t* record,
+                              const uint8_t* values) override;
+    void OnGameStackUpItemOK(uint32_t charId, uint32_t object1, uint32_t count1, uint32_t object2,
+                             uint32_t count2) override;
+    void OnGameSeparateItemError(uint32_t charId, uint32_t objectId, uint32_t count, uint32_t code) override;
+    void OnGameStackUpItemError(uint32_t charId, uint32_t objectId, uint32_t code) override;
+    void OnGameItemTimeout(uint32_t charId, uint32_t objectId, uint32_t value) override;
+    void OnGameUseItemOK(uint32_t charId, uint32_t objectId) override;
+    void OnGameUseItemError(uint32_t charId, uint32_t objectId, uint32_t code) override;
+    void OnGameUseItemToCharOK(uint32_t charId, uint32_t objectId, uint32_t target) override;
+    void OnGameUseItemToCharError(uint32_t charId, uint32_t objectId, uint32_t target,
+                                  uint32_t code) override;
+    void OnGameStarPointUpdate(uint32_t charId, int32_t change) override;
+    void OnSeparateItemOK(uint32_t setObject, int32_t count, const uint8_t* parts) override;
+    void OnCombineItemOK(const uint8_t* record, const uint8_t* usedObjects, const uint8_t* values) override;
+    void OnGameCommonError(uint32_t code) override;
+    void OnGameMoney(uint32_t money) override;
+    void OnGameSelfBalance(int32_t balance, int32_t starPoints, uint32_t stars) override;
 
     // Lockstep and connection callbacks of the library.
     void OnConnectionClosed() override;
@@ -207,9 +334,33 @@ private:
         CGameClient& m_Client;
     };
 
+    // The account character whose id a reply names, or null after a line naming the handler.
+    CAccountChar* FindReplyChar(uint32_t charId, const char* handler) const;
+    // The object of a character's inventory that lies in a bag tab, or null after a line.
+    CItemObject* FindReplyObject(CAccountChar& character, uint32_t objectId, const char* handler) const;
+    // Queues an event string with the values as signed fields.
+    void PushEvent(int32_t type, std::initializer_list<int64_t> fields);
+    bool EquipInBags(CAccountChar& character, CItemObject& object, int16_t position);
+
+    // Calls one screen of a family with the values in order.
+    void TellRoom(EClientScreen screen, const char* operation, std::vector<CScreenValue> values);
+    void TellSocial(EClientScreen screen, const char* operation, std::vector<CScreenValue> values);
+    // A notice of the game masters, the system or the server: the overlay's line (texts of
+    // more than two characters, without line breaks) and the chat panel's line of a kind.
+    void ShowNotice(const char16_t* text, int32_t priority, int32_t chatKind, int32_t sender,
+                    const char16_t* name, uint32_t length);
+    void AddChatLine(int32_t sender, const char16_t* name, const char16_t* text, uint32_t length,
+                     int32_t kind, uint32_t tag);
+    // Takes the once-per-process latch of the connection-loss reports; false when it was taken.
+    static bool TakeConnectionLossLatch();
+
     // Reports a lost connection to the mode (`kind` 0 closed, 1 broken) or the login dialog.
     void ReportConnectionLoss(int32_t kind, int32_t loginCode);
 
+    CDeferredEventTask* m_DeferredEvents;
+    CItemScreens* m_pItemScreens;
+    CRoomScreens* m_pRoomScreens;
+    CSocialScreens* m_pSocialScreens;
     CGameClientHooks* m_pHooks;
     CFrameSync* m_pFrameSync;
     CHost m_FrameSyncHost;

@@ -1,0 +1,317 @@
+// The client's handlers of the way from the log-on to a match: log-on and the waiting queue,
+// channel and lobby, the room list and the room with its players and seats, chat, notices,
+// the game masters' orders and the peers of a room. Most pass their values to one screen
+// (the pass-through table); the others are below.
+//
+// Slots and seats from the server are checked (0 to 5) before a screen hears of them; chat
+// channel numbers are checked against the overlay's counters; texts are copied and never used
+// as a format.
+
+#include <string>
+
+#include "data/SystemInfo.h"
+#include "kernel/print.h"
+#include "system/GameClient.h"
+
+namespace {
+
+constexpr uint32_t kRoomSlots = 6;
+constexpr uint32_t kChatChannels = 4;
+constexpr uint32_t kChatBanFramesPerUnit = 30;
+
+bool IsNormalMode() {
+    return CGameClient::CurrentModeType() == MODE_NORMAL;
+}
+
+template <class... A>
+std::vector<CScreenValue> ScreenValues(A... a) {
+    return {ScreenValue(a)...};
+}
+
+// Texts of the socket errors of the front-end connection.
+struct CSocketErrorText {
+    uint32_t code;
+    uint32_t text;
+};
+const CSocketErrorText kSocketErrorTexts[] = {{10014, 229}, {10022, 228}, {10024, 223}, {10036, 222},
+                                              {10041, 226}, {10043, 225}, {10044, 227}, {10047, 221},
+                                              {10050, 220}, {10055, 224}, {10093, 219}};
+
+// The id names the selected character (no character selected: none does).
+bool IsSelectedCharacter(uint32_t charId) {
+    return SYSTEMINFO && SYSTEMINFO->GetLocalCharacterId() != -1 &&
+           int32_t(charId) == SYSTEMINFO->GetLocalCharacterId();
+}
+
+size_t TextLength(const char16_t* text) {
+    size_t n = 0;
+    while (text && text[n]) ++n;
+    return n;
+}
+
+}  // namespace
+
+void CGameClient::TellRoom(EClientScreen screen, const char* operation, std::vector<CScreenValue> values) {
+    CScreenCall call;
+    call.screen = screen;
+    call.operation = operation;
+    call.values = std::move(values);
+    m_pRoomScreens->Call(call);
+}
+
+// ---- The pass-through table ----
+
+#define ORVO_ROOM_CONDITION_ALWAYS true
+#define ORVO_ROOM_CONDITION_GUI m_pRoomScreens->IsGuiLoaded()
+#define ORVO_ROOM_CONDITION_CHAT m_pRoomScreens->HasChatPanel()
+#define ORVO_DEFINE_ROOM_PASS(name, params, args, condition, screen, operation)                       \
+    void CGameClient::name params {                                                                   \
+        if (ORVO_ROOM_CONDITION_##condition) TellRoom(SCREEN_##screen, operation, ScreenValues args); \
+    }
+ORVO_ROOM_PASS_THROUGH(ORVO_DEFINE_ROOM_PASS)
+#undef ORVO_DEFINE_ROOM_PASS
+
+// ---- Log-on ----
+
+void CGameClient::OnMSG_Login_OnlineTime(uint32_t seconds) {
+    ORVO_Print("Log in time: %d(s)\n", int32_t(seconds));
+    m_OnlineTime = -1;
+}
+
+void CGameClient::OnMSG_Login_OK() {
+    m_pHooks->PostLoginResult(-1, 0, 0);
+    TellRoom(SCREEN_LOGIN_DIALOG, "PostQueueInfo", ScreenValues(-1));
+}
+
+void CGameClient::OnMSG_Login_Failed(uint32_t reason) {
+    m_LoginFailureReported = true;
+    m_pHooks->PostLoginResult(-2, int32_t(reason), 0);
+}
+
+void CGameClient::OnMSG_Login_WaitStart(int32_t count) {
+    m_WaitStarted = true;
+    TellRoom(SCREEN_LOGIN_DIALOG, "PostQueueInfo", ScreenValues(int32_t(int16_t(count))));
+}
+
+void CGameClient::OnMSG_Login_WaitCountUpdate(int32_t count) {
+    TellRoom(SCREEN_LOGIN_DIALOG, "PostQueueInfo", ScreenValues(int32_t(int16_t(count))));
+}
+
+void CGameClient::OnMSG_ConnectFailed(uint32_t error) {
+    if (!m_GameRunning) {
+        m_pHooks->PostLoginResult(-2, -2, int32_t(error));
+        m_LoginFailureReported = true;
+        return;
+    }
+    for (const CSocketErrorText& e : kSocketErrorTexts)
+        if (e.code == error) {
+            TellRoom(SCREEN_GUI, "ShowMessageLocked", ScreenValues(e.text));
+            return;
+        }
+    // Text 217 takes the number; the screen puts it in, the text is never a format.
+    TellRoom(SCREEN_GUI, "ShowMessageLocked", ScreenValues(217u, error));
+}
+
+void CGameClient::OnRecvVugeList(uint32_t) {
+    m_AccountDataRequests += 1;
+    ORVO_Print("*********OnRecvVugeList & SdMSG_GetAccountData now.\n");
+    SdMSG_GetAccountData();
+}
+
+// ---- Channel, lobby and room ----
+
+void CGameClient::OnMSG_Channel_InfoUpdateOK(KOGGameChannelInfo* info) {
+    if (!m_GameRunning) return;
+    TellRoom(SCREEN_LOBBY, "OnChannelInfoUpdate", ScreenValues(static_cast<const void*>(info)));
+    TellRoom(SCREEN_LOGON, "OnChannelInfoUpdate", {});
+}
+
+void CGameClient::OnMSG_Room_JoinFailed(uint32_t value, uint32_t reason) {
+    if (m_pRoomScreens->IsGuiLoaded())
+        TellRoom(SCREEN_ROOMLIST, "OnMSG_Room_JoinFailed", ScreenValues(value, reason));
+    if (m_pRoomScreens->IsSingleRoomActive())
+        TellRoom(SCREEN_SINGLE_ROOM, "OnMSG_Room_JoinFailed", ScreenValues(value, reason));
+}
+
+void CGameClient::OnMSG_Room_ExitOK(uint32_t room) {
+    if (m_pRoomScreens->IsGuiLoaded()) {
+        TellRoom(SCREEN_ROOM, "ProcessKickOut", ScreenValues(room));
+    } else {
+        if (IsNormalMode()) TellRoom(SCREEN_ROOM, "OnMSG_Room_KickOut", ScreenValues(room));
+        if (m_pRoomScreens->IsSingleRoomActive())
+            TellRoom(SCREEN_SINGLE_ROOM, "OnMSG_Room_ExitOK", ScreenValues(room));
+    }
+    m_RoomExitAcknowledged = true;
+}
+
+void CGameClient::OnMSG_Room_KickOut(uint32_t room) {
+    ORVO_Print("SYSTEMINFO.m_ModeType =%d\n", CurrentModeType());
+    if (IsNormalMode()) {
+        TellRoom(SCREEN_ROOM, "ProcessKickOut", ScreenValues(room));
+        TellRoom(SCREEN_ROOM, "OnMSG_Room_KickOut", ScreenValues(room));
+    }
+    const int32_t mode = CurrentModeType();
+    if (m_pHooks->IsModeActive(mode)) {
+        ORVO_Print("FrameIndex:%d GameMode IsActive~~~~~~~~~~~~~~~~~~~\n", m_FrameIndex);
+        TellRoom(SCREEN_MODE, "EndMatchKicked", ScreenValues(mode));
+    }
+    m_KickedOut = true;
+    if (m_LockstepMode == LOCKSTEP_PEER && FrameSync()) FrameSync()->Stop();
+}
+
+void CGameClient::OnMSG_Room_DataInfo(const KOGRoomInfo* info) {
+    const void* record = info;
+    if (m_pRoomScreens->IsGuiLoaded()) TellRoom(SCREEN_ROOM, "OnMSG_Room_DataInfo", ScreenValues(record));
+    if (m_pRoomScreens->IsSingleRoomActive())
+        TellRoom(SCREEN_SINGLE_ROOM, "OnMSG_Room_DataInfo", ScreenValues(record));
+}
+
+void CGameClient::OnMSG_Room_ErrorExit() {
+    OnConnectionClosed();
+}
+
+void CGameClient::OnMSG_Lobby_ErrorExit() {
+    OnConnectionClosed();
+}
+
+// The library passes the joined room's value, which the screens read as they please.
+void CGameClient::OnGameRoomSelfJoinOK(uint32_t slot) {
+    if (m_pRoomScreens->IsGuiLoaded()) TellRoom(SCREEN_ROOMLIST, "OnGameRoomSelfJoinOK", ScreenValues(slot));
+    if (m_pRoomScreens->IsSingleRoomActive())
+        TellRoom(SCREEN_SINGLE_ROOM, "OnGameRoomSelfJoinOK", ScreenValues(slot));
+}
+
+void CGameClient::OnGameSeatChange(uint32_t seat) {
+    if (seat < kRoomSlots && IsNormalMode()) TellRoom(SCREEN_ROOM, "OnSeatChanged", ScreenValues(seat));
+}
+
+void CGameClient::OnGamePlayerLeaveRoom(uint32_t slot) {
+    if (slot >= kRoomSlots) return;
+    if (IsNormalMode()) TellRoom(SCREEN_ROOM, "OnPlayerLeft", ScreenValues(slot));
+    // Only a normal match ends when a player leaves; the other modes go on.
+    if (m_pHooks->IsModeActive(MODE_NORMAL))
+        TellRoom(SCREEN_MODE, "EndMatchPlayerLeft", ScreenValues(MODE_NORMAL));
+    m_LeftSlot = int32_t(slot);
+    m_PlayerLeftInMatch = true;
+}
+
+void CGameClient::OnGamePlayerAfterJoinRoom(uint32_t slot) {
+    if (slot >= kRoomSlots) return;
+    if (IsNormalMode()) TellRoom(SCREEN_ROOM, "OnGamePlayerAfterJoinRoom", ScreenValues(slot));
+    if (m_pRoomScreens->IsSingleRoomActive())
+        TellRoom(SCREEN_SINGLE_ROOM, "OnGamePlayerAfterJoinRoom", ScreenValues(slot));
+}
+
+void CGameClient::OnGamePlayerUpdated(uint32_t slot) {
+    if (slot < kRoomSlots) TellRoom(SCREEN_ROOM, "OnPlayerUpdate", ScreenValues(slot));
+}
+
+void CGameClient::OnGameRoomMasterChange(uint32_t slot) {
+    if (slot < kRoomSlots) TellRoom(SCREEN_ROOM, "OnMasterChanged", ScreenValues(slot));
+}
+
+// ---- Chat and notices ----
+
+void CGameClient::AddChatLine(int32_t sender, const char16_t* name, const char16_t* text, uint32_t length,
+                              int32_t kind, uint32_t tag) {
+    if (!m_pRoomScreens->HasChatPanel()) return;
+    TellRoom(SCREEN_CHAT, "AddMessage",
+             ScreenValues(sender, name ? name : u"", text ? text : u"", length, kind, tag));
+}
+
+void CGameClient::ShowNotice(const char16_t* text, int32_t priority, int32_t chatKind, int32_t sender,
+                             const char16_t* name, uint32_t length) {
+    if (TextLength(text) > 2 && m_pRoomScreens->HasOverlay()) {
+        std::u16string line;
+        for (const char16_t* c = text; *c; ++c)
+            if (*c != u'\r' && *c != u'\n') line.push_back(*c);
+        TellRoom(SCREEN_OVERLAY, "PushNotice", ScreenValues(line.c_str(), priority, 0));
+    }
+    AddChatLine(sender, name, text, length, chatKind, 0);
+}
+
+void CGameClient::OnMSG_Chat_Msg(int32_t sender, const char16_t* name, const char16_t* text, uint32_t second,
+                                 uint32_t kind) {
+    AddChatLine(sender, name, text, second, int32_t(kind), 0);
+}
+
+void CGameClient::OnMSG_Chat_GMMsg(int32_t sender, const char16_t* name, const char16_t* text,
+                                   uint32_t second, uint32_t) {
+    ShowNotice(text, 3, 8, sender, name, second);
+}
+
+void CGameClient::OnMSG_Chat_SysMsg(const char16_t* name, const char16_t* text, uint32_t second, uint32_t) {
+    ShowNotice(text, 3, 7, 0, name, second);
+}
+
+void CGameClient::OnMSG_Chat_MsgLobby(uint32_t lobby, uint32_t sender, const char16_t* name,
+                                      const char16_t* text, uint32_t kind) {
+    (void)lobby;
+    AddChatLine(int32_t(sender), name, text, uint32_t(TextLength(text)), 6, uint16_t(kind));
+}
+
+void CGameClient::OnMSG_Chat_MsgLobbyWithoutRoom(uint32_t lobby, uint32_t sender, const char16_t* name,
+                                                 const char16_t* text, uint32_t kind) {
+    (void)lobby;
+    AddChatLine(int32_t(sender), name, text, uint32_t(TextLength(text)), 1, uint16_t(kind));
+}
+
+void CGameClient::OnMSG_Chat_MsgGuild(uint32_t club, uint32_t sender, uint32_t kind, const char16_t* name,
+                                      const char16_t* text, uint32_t second) {
+    if (!m_pRoomScreens->HasChatPanel()) return;
+    if (uint8_t(kind) == 0)
+        AddChatLine(int32_t(sender), name, text, second, 4, uint16_t(club));
+    else if (m_pRoomScreens->GetOwnClubRankFlags() & 0x10000)
+        AddChatLine(int32_t(sender), name, text, second, 5, uint16_t(club));
+}
+
+void CGameClient::OnMSG_Notice(uint32_t count, uint32_t, const char16_t* text, uint32_t length, uint32_t,
+                               uint32_t) {
+    if (!m_pRoomScreens->HasOverlay()) return;
+    m_pRoomScreens->SetNoticeCount(int32_t(count));
+    if (TextLength(text) > 2) {
+        ShowNotice(text, 1, 7, 0, u"", length);
+        return;
+    }
+    int32_t index = m_pRoomScreens->GetNoticeIndex() + 1;
+    if (index >= int32_t(count)) index = 0;
+    m_pRoomScreens->SetNoticeIndex(index);
+    if (count != 0) TellRoom(SCREEN_OVERLAY, "RequestNotice", ScreenValues(index));
+}
+
+// ---- Game masters ----
+
+void CGameClient::OnMSG_GM_ChatDisable(uint32_t charId, uint32_t scope, uint32_t length) {
+    if (!IsSelectedCharacter(charId) || scope >= kChatChannels) return;
+    const uint64_t frames = uint64_t(length) * kChatBanFramesPerUnit;
+    TellRoom(SCREEN_OVERLAY, "SetChatBan",
+             ScreenValues(scope, int64_t(frames > 0x7FFFFFFF ? 0x7FFFFFFF : frames)));
+}
+
+void CGameClient::OnMSG_GM_ChatEnable(uint32_t charId, uint32_t scope) {
+    if (!IsSelectedCharacter(charId) || scope >= kChatChannels) return;
+    TellRoom(SCREEN_OVERLAY, "SetChatBan", ScreenValues(scope, int64_t(0)));
+}
+
+void CGameClient::OnMSG_GM_Kick() {
+    if (!TakeConnectionLossLatch()) return;
+    if (m_pRoomScreens->IsGuiLoaded()) {
+        TellRoom(SCREEN_GUI, "ShowMessageA", ScreenValues("gm Kick"));
+    } else if (!m_pRoomScreens->IsLoadingBusy() && m_pHooks->IsModeActive(MODE_NORMAL)) {
+        m_pHooks->ModeDisconnected(MODE_NORMAL, 0);
+    }
+}
+
+void CGameClient::OnMSG_GM_TempNotice(const char16_t* text, uint32_t length, uint32_t first, uint32_t) {
+    ShowNotice(text, int32_t(first), 7, 0, u"", length);
+}
+
+// ---- Peers ----
+
+void CGameClient::OnMSG_UdpLoginOK() {
+    m_UdpReady = true;
+}
+
+void CGameClient::OnUdpLoginFailed() {
+    m_UdpReady = false;
+}

@@ -1,0 +1,116 @@
+// The client's handlers of the account's characters, player data, friends and the block list,
+// mail, missions, quests and clubs. Nearly all pass their values to one screen (the
+// pass-through table; club calls only while the GUI state exists); the others are below.
+
+#include "data/SystemInfo.h"
+#include "kernel/print.h"
+#include "system/GameClient.h"
+
+namespace {
+
+template <class... A>
+std::vector<CScreenValue> ScreenValues(A... a) {
+    return {ScreenValue(a)...};
+}
+
+}  // namespace
+
+void CGameClient::TellSocial(EClientScreen screen, const char* operation, std::vector<CScreenValue> values) {
+    CScreenCall call;
+    call.screen = screen;
+    call.operation = operation;
+    call.values = std::move(values);
+    m_pSocialScreens->Call(call);
+}
+
+#define ORVO_SOCIAL_CONDITION_ALWAYS true
+#define ORVO_SOCIAL_CONDITION_GUI_STATE m_pSocialScreens->HasGuiState()
+#define ORVO_DEFINE_SOCIAL_PASS(name, params, args, condition, screen, operation)                         \
+    void CGameClient::name params {                                                                       \
+        if (ORVO_SOCIAL_CONDITION_##condition) TellSocial(SCREEN_##screen, operation, ScreenValues args); \
+    }
+ORVO_SOCIAL_PASS_THROUGH(ORVO_DEFINE_SOCIAL_PASS)
+#undef ORVO_DEFINE_SOCIAL_PASS
+
+void CGameClient::OnMSG_CharacterData(uint32_t charId, uint32_t value, const uint8_t* data, uint32_t flag) {
+    m_CharacterDataReceived = true;
+    TellSocial(SCREEN_CHARACTER, "OnCharacterData",
+               ScreenValues(charId, value, static_cast<const void*>(data), flag));
+}
+
+void CGameClient::OnMSG_GetCharID(const char16_t* name, uint32_t charId, uint32_t result) {
+    if (m_pSocialScreens->IsMailboxWaitingForName())
+        TellSocial(SCREEN_MAILBOX, "OnGetCharId", ScreenValues(name, charId, result));
+    else if (m_pSocialScreens->IsGuiLoaded() && m_pSocialScreens->IsBackpackActive())
+        TellSocial(SCREEN_BACKPACK, "OnGetCharId", ScreenValues(name, charId, result));
+}
+
+void CGameClient::OnGameOnlinePlayerData(uint32_t flag, uint32_t value, const uint8_t* record) {
+    const void* data = record;
+    TellSocial(SCREEN_FRIEND_LIST, "OnOnlinePlayerData", ScreenValues(flag, value, data));
+    TellSocial(SCREEN_PLAYER_LIST, "OnPlayerAvatar", ScreenValues(flag, value, data));
+    TellSocial(SCREEN_CLUB, "OnOnlinePlayerData", ScreenValues(flag, value, data));
+}
+
+void CGameClient::OnGameMannerUpdate(uint32_t charId, uint32_t value) {
+    if (!SYSTEMINFO || int32_t(charId) == -1) return;
+    CAccountInfo& account = SYSTEMINFO->m_Account;
+    for (int slot = 0; slot < kAccountCharCount; ++slot)
+        if (account.GetCharacterNumber(slot) == int32_t(charId))
+            account.m_Chars[slot].m_Manner = int32_t(value);
+}
+
+void CGameClient::OnGameExpPointUpdate(uint32_t a, uint32_t b, uint32_t c) {
+    const int32_t mode = CurrentModeType();
+    if (m_pHooks->IsModeActive(mode)) TellSocial(SCREEN_MODE, "OnExpPointUpdate", ScreenValues(a, b, c));
+}
+
+void CGameClient::OnMSG_NewMail(uint32_t charId) {
+    if (!SYSTEMINFO || int32_t(charId) != SYSTEMINFO->GetLocalCharacterId() || int32_t(charId) == -1) return;
+    if (m_pSocialScreens->GetMailNotifierCounter() < 1) m_pSocialScreens->StartMailNotifier();
+}
+
+void CGameClient::OnGameGetMissionResult(uint32_t value, uint32_t count, const uint8_t* records) {
+    const void* data = records;
+    if (!m_pHooks->IsModeActive(MODE_MISSION))
+        TellSocial(SCREEN_ROOMLIST, "OnMissionResult", ScreenValues(value, count, data));
+    else
+        TellSocial(SCREEN_MODE, "OnMissionResults", ScreenValues(value, count, data));
+}
+
+void CGameClient::OnGameGetMissionRecord(uint32_t mission, uint32_t count, const uint8_t* records) {
+    if (m_pHooks->IsModeActive(MODE_MISSION))
+        TellSocial(SCREEN_MODE, "OnMissionRecord",
+                   ScreenValues(mission, count, static_cast<const void*>(records)));
+}
+
+void CGameClient::OnGameGetQuestRecord(uint32_t charId, int32_t balance, uint32_t counter1, uint32_t counter2,
+                                       uint32_t count, const uint8_t* records) {
+    m_QuestRecordReceived = true;
+    TellSocial(SCREEN_QUEST, "OnQuestRecord",
+               ScreenValues(charId, balance, counter1, counter2, count, static_cast<const void*>(records)));
+}
+
+void CGameClient::OnQuestPayEnd(uint32_t charId, uint32_t questValue, uint32_t) {
+    const uint32_t quest = m_pSocialScreens->GetQuestId();
+    ORVO_Print("OnQuestPayEnd:char:%d, serverid:%d, clientid:%d", int32_t(charId), int32_t(questValue),
+               int32_t(quest));
+    if (questValue != quest) return;
+    SendGetQuestRecord(charId);
+    TellSocial(SCREEN_MODE, "SendPendingRequest", ScreenValues(MODE_QUEST));
+}
+
+void CGameClient::SendQuestResult(uint32_t a, uint32_t b, uint32_t c) {
+    if (m_pSocialScreens->CheckQuestMatchTiming()) {
+        SendQuestClear(a, b, c);
+    } else {
+        m_Disconnected = true;
+        m_DisconnectKind = 0;
+    }
+}
+
+void CGameClient::OnGuildList(uint32_t count, const uint8_t* records) {
+    m_AccountDataRequests += 1;
+    if (m_pSocialScreens->HasGuiState())
+        TellSocial(SCREEN_CLUB, "OnGuildList", ScreenValues(count, static_cast<const void*>(records)));
+}
