@@ -4,6 +4,7 @@
 #include FT_FREETYPE_H
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -74,6 +75,11 @@ public:
             StartMapping(a);
         else if (StringEqualsText(element, "ImageExt"))
             StartImageExt(a);
+        else if (!StringEqualsText(element, "Glyph") && !StringEqualsText(element, "GlyphRange") &&
+                 !StringEqualsText(element, "GlyphSet"))
+            DebugPrintString(MakeMessage(
+                "CXmlFontHandler::StartElement - Unexpected data was found while parsing the Font file: '",
+                element, "' is unknown."));
     }
     void ElementEnd(const CString& element) override {
         if (StringEqualsText(element, "Mapping"))
@@ -114,13 +120,16 @@ private:
             const std::uint32_t first = std::uint32_t(Integer(a, "FirstCodepoint", 32));
             const std::uint32_t last = std::uint32_t(Integer(a, "LastCodepoint", 127));
             CString glyphs;
-            // A range past the GUI's code points is cut where the code points end.
-            for (std::uint32_t cp = first; cp <= last && cp <= 0x10FFFF; ++cp) glyphs.push_back(utf32(cp));
+            // The range is one of 16-bit code units: a larger last code point is cut there.
+            for (std::uint32_t cp = first; cp <= last && cp <= 0xFFFF; ++cp) glyphs.push_back(utf32(cp));
             m_Font.DefineFontGlyphs(glyphs);
         } else {
-            throw CFileIOException(Concat(
-                StringFromUTF8("CXmlFontHandler::ElementFontStart - unknown font type '") + type, "'."));
+            throw CFileIOException(
+                MakeMessage("CXmlFontHandler::StartElement - The unknown Font:Type attribute "
+                            "value '",
+                            type, "' was encountered while processing the Font file."));
         }
+        Bool(a, "AutoScaled", false);  // accepted, and checked as a boolean, but it changes nothing
         m_Font.SetNativeResolution(
             CSize(float(Integer(a, "NativeHorzRes", 640)), float(Integer(a, "NativeVertRes", 480))));
         m_bDynamic = m_Font.IsDynamic();
@@ -158,7 +167,10 @@ private:
             ORVOGUI_ASSERT(set != nullptr);
             image = set->GetImage(imageName);
         }
-        if (advance == -1) advance = std::int32_t(image->GetWidth() + image->GetOffsetX()) + autoAdjust;
+        if (advance == -1)
+            advance = std::int32_t(std::lround(image->GetWidth() + image->GetOffsetX())) + autoAdjust;
+        // Mappings do not nest: the open one would lose its glyph.
+        ORVOGUI_ASSERT(!m_bPending);
         m_Pending = SGlyphDat{image, advance, advance, lineSpacing, nullptr};
         m_bPending = true;
         m_nCodepoint = cp;

@@ -65,6 +65,7 @@ public:
     bool IsFacadeMappedType(const CString& type) const;
     const CString& GetMappedLookForType(const CString& type) const;
 
+    const CMap<CString, CWindowFactory*>& GetFactories() const { return m_Factories; }
     const AliasMap& GetAliases() const { return m_Aliases; }
     const MappingMap& GetFacadeMappings() const { return m_Mappings; }
 

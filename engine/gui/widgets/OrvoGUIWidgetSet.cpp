@@ -10,6 +10,7 @@
 #include "OrvoGUIWindowFactory.h"
 #include "OrvoGUIWindowManager.h"
 #include "widgets/OrvoGUIFacLook.h"
+#include "widgets/OrvoGUISchemeHooks.h"
 #include "widgets/OrvoGUIWidgetText.h"
 
 namespace ORVOGUI {
@@ -539,11 +540,14 @@ std::uint32_t CFactoryModule::RegisterAllFactories() const {
     return std::uint32_t(FactoryTable().size());
 }
 
-CWidgetSetModule::CWidgetSetModule() {
+CWidgetSetModule::CWidgetSetModule() : m_pSchemeHooks(new CWidgetSetSchemeHooks()) {
     CFactoryModule(CString()).RegisterAllFactories();
+    CSchemeManager::SetWidgetHooks(m_pSchemeHooks);
 }
 
 CWidgetSetModule::~CWidgetSetModule() {
+    if (CSchemeManager::GetWidgetHooks() == m_pSchemeHooks) CSchemeManager::SetWidgetHooks(nullptr);
+    delete m_pSchemeHooks;
     CWindowFactoryManager* manager = CWindowFactoryManager::GetSingletonPtr();
     if (manager == nullptr) return;
     for (const SFactoryEntry& entry : FactoryTable()) {

@@ -14,6 +14,7 @@
 namespace ORVOGUI {
 
 class CWindowFactory;
+class CSchemeWidgetHooks;
 
 // A state imagery name drawn instead of the one the flags give, while the look has it.
 class ORVOGUI_EXPORT COrvoButton : public CPushButton {
@@ -107,7 +108,8 @@ private:
     CString m_strName;
 };
 
-// Owns the nine widget-set factories and keeps them registered while it lives.
+// The widget set while it runs: registers the nine factories when it starts and keeps its
+// scheme hooks installed until it stops, when it takes back the factories still its own.
 class ORVOGUI_EXPORT CWidgetSetModule {
 public:
     ORVO_HEAP_OPERATORS
@@ -117,7 +119,7 @@ public:
     CWidgetSetModule& operator=(const CWidgetSetModule&) = delete;
 
 private:
-    CVector<CWindowFactory*> m_Factories;
+    CSchemeWidgetHooks* m_pSchemeHooks;
 };
 
 // Makes the window owner name + suffix of the type unless it exists; returns it.

@@ -332,3 +332,51 @@ TEST_F(FontTest, TheManagerKeepsNamesUniqueAndNoWindowKeepsADestroyedFont) {
                  CGenericException);
     EXPECT_FALSE(CImageSetManager::GetSingleton().IsImageSetPresent(S("N_auto_glyph_images")));
 }
+
+TEST_F(FontTest, DocumentsReportWhatTheReaderDoesNotKnow) {
+    ImageFont();  // writes the image set document "glyphs.xml" the cases below name
+    const std::string glyphs = m_dir / "glyphs.xml";
+    CFontManager& fonts = CFontManager::GetSingleton();
+    fonts.DestroyFont(S("Pixel"));
+    struct Case {
+        const char* body;    // after the static font's start tag
+        const char* thrown;  // empty: loads
+        const char* printed;
+    } cases[] = {
+        {"<Glyph/><GlyphRange/><GlyphSet/></Font>", "", ""},
+        {"<Kerning/></Font>", "",
+         "CXmlFontHandler::StartElement - Unexpected data was found while parsing the Font file: 'Kerning' "
+         "is "
+         "unknown."},
+        {"<Mapping Codepoint=\"65\" Image=\"A\"><Mapping Codepoint=\"66\" Image=\"B\"/></Mapping></Font>",
+         "CAssertException", ""},
+    };
+    for (const Case& c : cases) {
+        CapturePrinter printer;
+        const std::string xml = "<Font Name=\"Pixel\" Type=\"Static\" Filename=\"" + glyphs + "\">" + c.body;
+        try {
+            Load("case.font", xml);
+            EXPECT_STREQ(c.thrown, "") << c.body;
+        } catch (const CException& e) {
+            EXPECT_NE(std::string(e.what()).find(c.thrown), std::string::npos) << c.body << ": " << e.what();
+            EXPECT_STRNE(c.thrown, "") << e.what();
+        }
+        const bool reported = printer.Saw(*c.printed != '\0' ? c.printed : "Unexpected data");
+        EXPECT_EQ(reported, *c.printed != '\0') << c.body;
+        if (fonts.IsFontPresent(S("Pixel"))) fonts.DestroyFont(S("Pixel"));
+    }
+    try {
+        Load("odd.font", R"(<Font Name="Odd" Type="Bitmap"/>)");
+        ADD_FAILURE() << "an unknown type loaded";
+    } catch (const CFileIOException& e) {
+        EXPECT_EQ(
+            std::string(StringToUTF8(e.GetMessage())),
+            "CXmlFontHandler::StartElement - The unknown Font:Type attribute value 'Bitmap' was encountered "
+            "while processing the Font file.");
+    }
+    // "AutoScaled" changes nothing, but is still read as a boolean.
+    EXPECT_THROW(Load("scaled.font", "<Font Name=\"Pixel\" Type=\"Static\" AutoScaled=\"maybe\" Filename=\"" +
+                                         glyphs + "\"/>"),
+                 CException);
+    EXPECT_FALSE(fonts.IsFontPresent(S("Pixel")));
+}
