@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
 
 #include "game/system/ItemScreensSupport.h"
 #include "system/DeferredEventTask.h"
@@ -34,6 +35,9 @@ struct RouteCase {
     const char* expected;
     uint32_t waitAfter;
 };
+
+// Cases print as their event text, so test names stay the same from run to run.
+void PrintTo(const RouteCase& c, std::ostream* out) { *out << c.text; }
 
 class DeferredRouting : public ::testing::TestWithParam<RouteCase> {};
 
