@@ -76,6 +76,12 @@ bool PlausibleBMP(const uint8_t* d, size_t size) {
     const uint32_t compression = size >= 38 ? U32(d + 30) : 0;
     const uint32_t dataOffset = U32(d + 10);
     if (dataOffset > size) return false;
+    // DevIL allocates as many palette entries as the header counts before it reads one: a
+    // palette holds at most 256 entries of four bytes, and they lie inside the file.
+    if (size >= 50) {
+        const uint64_t colours = U32(d + 46);
+        if (colours > 256 || 14 + uint64_t(header) + colours * 4 > size) return false;
+    }
     if (compression == 1 || compression == 2) {
         if (bits != (compression == 1 ? 8u : 4u) || size < 38 || U32(d + 34) > size - dataOffset)
             return false;

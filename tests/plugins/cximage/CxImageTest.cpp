@@ -123,6 +123,8 @@ TEST(Kit, HeadersThatLieAboutTheSizeAreRefusedBeforeDecoding) {
         {"PCX of 65536 x 65536", CXIMAGE_FORMAT_PCX, pcx, 8, {0xFF, 0xFF, 0xFF, 0xFF}},
         {"BMP of 8 million squared", CXIMAGE_FORMAT_BMP, bmp, 18, {0xFF, 0xFF, 0x7F, 0, 0xFF, 0xFF, 0x7F, 0}},
         {"BMP of negative width", CXIMAGE_FORMAT_BMP, bmp, 18, {0xFF, 0xFF, 0xFF, 0xFF}},
+        {"BMP counting 4 billion palette entries", CXIMAGE_FORMAT_BMP, bmp, 46, {0xFF, 0xFF, 0xFF, 0xFF}},
+        {"BMP counting 257 palette entries", CXIMAGE_FORMAT_BMP, bmp, 46, {0x01, 0x01, 0, 0}},
         {"TGA of width 0", CXIMAGE_FORMAT_TGA, tga, 12, {0, 0}},
         {"TGA of 65535 x 65535", CXIMAGE_FORMAT_TGA, tga, 12, {0xFF, 0xFF, 0xFF, 0xFF}},
     };
