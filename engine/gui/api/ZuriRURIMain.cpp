@@ -523,30 +523,48 @@ void* GetOrvoGLRenderEntity() {
 
 // ---- Schemes ----
 
+namespace {
+
+// Reads only the name a scheme document gives itself, so that a scheme already filed under
+// that name can be unloaded before the new one creates its resources (their names would clash).
+class CSchemeNameReader : public ORVOGUI::CXmlHandler {
+public:
+    void ElementStart(const ORVOGUI::CString& element, const ORVOGUI::CXmlAttributes& attributes) override {
+        if (!m_bFound && ORVOGUI::StringEqualsText(element, "GUIScheme")) {
+            m_strName = attributes.GetValueAsString("Name");
+            m_bFound = true;
+        }
+    }
+    bool m_bFound = false;
+    ORVOGUI::CString m_strName;
+};
+
+}  // namespace
+
 bool LoadScheme(const char* file, char* nameBuffer, const char* group) {
     if (file == nullptr) return false;
-    (void)nameBuffer;
-    (void)group;
     return GuardFree(__LINE__, false, [&]() -> bool {
-        ORVOGUI::DebugPrint("GUI: loading scheme from file '%s'.", file);
-        System();
-        throw ORVOGUI::CInvalidRequestException(
-            Gui("CSchemeManager::LoadScheme - scheme documents can not be read by this GUI yet."));
+        const ORVOGUI::CString fileName = Gui(file);
+        const ORVOGUI::CString resourceGroup = Gui(group);
+        ORVOGUI::CSchemeManager& schemes = ORVOGUI::CSchemeManager::GetSingleton();
+        if (!fileName.empty()) {
+            CSchemeNameReader reader;
+            System().GetXmlParser()->ParseXmlFile(reader, fileName, Gui("GUIScheme.xsd"), resourceGroup);
+            if (reader.m_bFound && schemes.IsSchemePresent(reader.m_strName)) schemes.UnloadScheme(reader.m_strName);
+        }
+        ORVOGUI::CScheme* scheme = schemes.LoadScheme(fileName, resourceGroup);
+        if (nameBuffer != nullptr) {
+            const char* name = ORVOGUI::StringToUTF8(scheme->GetName());
+            std::memcpy(nameBuffer, name, std::strlen(name) + 1);
+        }
+        return true;
     });
 }
 
 bool UnloadScheme(const char* name) {
     if (name == nullptr) return false;
     return GuardFree(
-        __LINE__, false,
-        [&] {
-            if (!ORVOGUI::CSchemeManager::GetSingleton().IsSchemePresent(Gui(name))) {
-                ORVOGUI::DebugPrint("GUI: can't unload non-existent scheme '%s'.", name);
-                return false;
-            }
-            ORVOGUI::DebugPrint("GUI: scheme '%s' has been unloaded.", name);
-            return true;
-        },
+        __LINE__, false, [&] { return ORVOGUI::CSchemeManager::GetSingleton().UnloadScheme(Gui(name)); },
         name);
 }
 
@@ -784,12 +802,6 @@ void UnloadAllXdbPack() {
 
 namespace {
 
-[[noreturn]] void UnknownScheme(const char* name) {
-    throw ORVOGUI::CUnknownObjectException(
-        ORVOGUI::MakeMessage("CSchemeManager::GetScheme - A Scheme object with the specified name '",
-                             Gui(name), "' does not exist within the system"));
-}
-
 // Copies text into a buffer of 256 bytes, cut to 255 with the soft check.
 const char* Clip(const ORVOGUI::CString& text, char (&buffer)[256]) {
     const char* utf8 = ORVOGUI::StringToUTF8(text);
@@ -803,58 +815,92 @@ const char* Clip(const ORVOGUI::CString& text, char (&buffer)[256]) {
     return buffer;
 }
 
+// Walks names in order, one running index; returns the calls made (the refusing one included).
+unsigned EnumerateList(const ORVOGUI::CVector<ORVOGUI::CString>& names, ENUM_CB_FUNCP callback) {
+    if (callback == nullptr) return unsigned(names.size());
+    unsigned index = 0;
+    char buffer[256];
+    for (const ORVOGUI::CString& name : names)
+        if (!callback(const_cast<char*>(Clip(name, buffer)), index++)) break;
+    return index;
+}
+
+template <class Map>
+unsigned EnumerateNames(const Map& registry, ENUM_CB_FUNCP callback) {
+    if (callback == nullptr) return unsigned(registry.size());
+    ORVOGUI::CVector<ORVOGUI::CString> names;
+    for (const auto& entry : registry) names.push_back(entry.first);
+    return EnumerateList(names, callback);
+}
+
 }  // namespace
 
-unsigned GetSchemeNum(ENUM_CB_FUNCP) {
-    return GuardFree(__LINE__, 0u, [] {
-        ORVOGUI::CSchemeManager::GetSingleton();
-        return 0u;
+unsigned GetSchemeNum(ENUM_CB_FUNCP callback) {
+    return GuardFree(__LINE__, 0u, [&] {
+        return EnumerateNames(ORVOGUI::CSchemeManager::GetSingleton().GetSchemes(), callback);
     });
 }
 
-unsigned GetImageSetNum(const char* scheme, ENUM_CB_FUNCP) {
+unsigned GetImageSetNum(const char* scheme, ENUM_CB_FUNCP callback) {
     return GuardFree(__LINE__, 0u, [&] {
-        if (scheme != nullptr && !ORVOGUI::CSchemeManager::GetSingleton().IsSchemePresent(Gui(scheme)))
-            UnknownScheme(scheme);
-        ORVOGUI::CImageSetManager::GetSingleton();
-        return 0u;
+        if (scheme == nullptr)
+            return EnumerateNames(ORVOGUI::CImageSetManager::GetSingleton().GetImageSets(), callback);
+        const ORVOGUI::CScheme* found = ORVOGUI::CSchemeManager::GetSingleton().GetScheme(Gui(scheme));
+        ORVOGUI::CVector<ORVOGUI::CString> names;
+        for (const auto& entry : found->m_ImageSets) names.push_back(entry.m_strName);
+        for (const auto& entry : found->m_ImageSetsFromImage) names.push_back(entry.m_strName);
+        return EnumerateList(names, callback);
     });
 }
 
-unsigned GetImageNum(const char* imageSet, ENUM_CB_FUNCP) {
+unsigned GetImageNum(const char* imageSet, ENUM_CB_FUNCP callback) {
     return GuardFree(__LINE__, 0u, [&] {
-        if (imageSet != nullptr) ORVOGUI::CImageSetManager::GetSingleton().GetImageSet(Gui(imageSet));
-        return 0u;
+        ORVOGUI::CImageSetManager& sets = ORVOGUI::CImageSetManager::GetSingleton();
+        if (imageSet != nullptr) return EnumerateNames(sets.GetImageSet(Gui(imageSet))->GetImages(), callback);
+        unsigned index = 0;
+        if (callback == nullptr) {
+            for (const auto& set : sets.GetImageSets()) index += unsigned(set.second->GetImages().size());
+            return index;
+        }
+        char buffer[256];
+        for (const auto& set : sets.GetImageSets())
+            for (const auto& image : set.second->GetImages())
+                if (!callback(const_cast<char*>(Clip(image.first, buffer)), index++)) return index;
+        return index;
     });
 }
 
 unsigned GetTypeNum(const char* scheme, ENUM_CB_FUNCP callback) {
     return GuardFree(__LINE__, 0u, [&] {
+        ORVOGUI::CVector<ORVOGUI::CScheme::SMapping> list;
         if (scheme != nullptr) {
-            if (!ORVOGUI::CSchemeManager::GetSingleton().IsSchemePresent(Gui(scheme))) UnknownScheme(scheme);
-            return 0u;
+            list = ORVOGUI::CSchemeManager::GetSingleton().GetScheme(Gui(scheme))->m_Mappings;
+        } else {
+            for (const auto& entry : ORVOGUI::CWindowFactoryManager::GetSingleton().GetFacadeMappings())
+                list.push_back(ORVOGUI::CScheme::SMapping{entry.second.m_strWindowType,
+                                                         entry.second.m_strTargetType, entry.second.m_strLookName});
         }
-        const auto& mappings = ORVOGUI::CWindowFactoryManager::GetSingleton().GetFacadeMappings();
-        if (callback == nullptr) return unsigned(mappings.size());
+        if (callback == nullptr) return unsigned(list.size());
         unsigned index = 0;
         char type[256], target[256], look[256];
-        for (const auto& entry : mappings) {
+        for (const auto& mapping : list) {
             STypeInfo info;
-            info.p_widget_type = Clip(entry.second.m_strWindowType, type);
-            info.p_target_type = Clip(entry.second.m_strTargetType, target);
-            info.p_facade_type = Clip(entry.second.m_strLookName, look);
+            info.p_widget_type = Clip(mapping.m_strWindowType, type);
+            info.p_target_type = Clip(mapping.m_strTargetType, target);
+            info.p_facade_type = Clip(mapping.m_strLook, look);
             if (!callback(&info, index++)) break;
         }
         return index;
     });
 }
 
-unsigned GetFontNum(const char* scheme, ENUM_CB_FUNCP) {
+unsigned GetFontNum(const char* scheme, ENUM_CB_FUNCP callback) {
     return GuardFree(__LINE__, 0u, [&] {
-        if (scheme != nullptr && !ORVOGUI::CSchemeManager::GetSingleton().IsSchemePresent(Gui(scheme)))
-            UnknownScheme(scheme);
-        ORVOGUI::CFontManager::GetSingleton();
-        return 0u;
+        if (scheme == nullptr) return EnumerateNames(ORVOGUI::CFontManager::GetSingleton().GetFonts(), callback);
+        const ORVOGUI::CScheme* found = ORVOGUI::CSchemeManager::GetSingleton().GetScheme(Gui(scheme));
+        ORVOGUI::CVector<ORVOGUI::CString> names;
+        for (const auto& entry : found->m_Fonts) names.push_back(entry.m_strName);
+        return EnumerateList(names, callback);
     });
 }
 
