@@ -53,16 +53,6 @@ struct SStartUp {
 };
 SStartUp g_StartUp;
 
-// Font settings the GUI's fonts do not keep yet, by font name.
-struct SFontExtras {
-    unsigned firstUser = 0, lastUser = 0;
-    float linePad = 0.0f;
-    bool glyphScale = false;
-    float xScale = 1.0f, yScale = 1.0f;
-};
-std::map<std::string, SFontExtras> g_FontExtras;
-std::string g_strFontFolder;
-
 // Asynchronous pack loads: queued paths, then their results.
 std::deque<std::string> g_PendingPacks;
 std::deque<bool> g_CompletedPacks;
@@ -73,7 +63,6 @@ void TearDown() {
     delete g_StartUp.widgets;
     g_StartUp.widgets = nullptr;
     internal::CHandleTable::Get().ForgetAll();
-    g_FontExtras.clear();
 }
 
 ORVOGUI::CSystem& System() {
@@ -108,10 +97,6 @@ CWidget Handle(ORVOGUI::CWindow* window) {
     CWidget widget;
     widget.SetWindow(window);
     return widget;
-}
-
-SFontExtras& Extras(const char* font) {
-    return g_FontExtras[font];
 }
 
 }  // namespace
@@ -576,12 +561,14 @@ bool IsExistentScheme(const char* name) {
 
 // ---- Fonts ----
 
-bool LoadBasicFontEx(const char* font, ORVOGUI::ETextureSize, bool, ORVOGUI::ETextureSize) {
+bool LoadBasicFontEx(const char* font, ORVOGUI::ETextureSize size, bool secondLevel,
+                     ORVOGUI::ETextureSize secondSize) {
     if (font == nullptr) return false;
     return GuardFree(__LINE__, false, [&]() -> bool {
-        ORVOGUI::CFontManager::GetSingleton().GetFont(Gui(font));
-        throw ORVOGUI::CInvalidRequestException(
-            Gui("LoadBasicFontEx - this font can not build glyph textures of its own yet."));
+        ORVOGUI::CFont* target = ORVOGUI::CFontManager::GetSingleton().GetFont(Gui(font));
+        bool done = target->LoadBasicFontLevel1(size);
+        if (done && secondLevel) done = target->LoadBasicFontLevel2(secondSize);
+        return done;
     });
 }
 
@@ -597,17 +584,18 @@ bool PreLoadText(const char* font, const unsigned short* text) {
 
 bool SetFontFileComPath(const char* folder) {
     if (!State().initialised) return false;
-    g_strFontFolder = folder != nullptr ? folder : "";
-    return true;
+    return GuardFree(__LINE__, false, [&] {
+        ORVOGUI::CFontManager::GetSingleton().SetCommonFontPath(Gui(folder));
+        return true;
+    });
 }
 
 bool GetFontUserCodepoint(const char* font, unsigned* first, unsigned* last) {
     if (font == nullptr || (first == nullptr && last == nullptr)) return false;
     return GuardFree(__LINE__, false, [&] {
-        ORVOGUI::CFontManager::GetSingleton().GetFont(Gui(font));
-        const SFontExtras& extras = Extras(font);
-        if (first != nullptr) *first = extras.firstUser;
-        if (last != nullptr) *last = extras.lastUser;
+        const ORVOGUI::CFont* target = ORVOGUI::CFontManager::GetSingleton().GetFont(Gui(font));
+        if (first != nullptr) *first = target->GetUserCodepointFirst();
+        if (last != nullptr) *last = target->GetUserCodepointLast();
         return true;
     });
 }
@@ -615,11 +603,7 @@ bool GetFontUserCodepoint(const char* font, unsigned* first, unsigned* last) {
 bool SetFontUserCodepoint(const char* font, unsigned first, unsigned last) {
     if (font == nullptr) return false;
     return GuardFree(__LINE__, false, [&] {
-        ORVOGUI::CFontManager::GetSingleton().GetFont(Gui(font));
-        if (first < 256 || last < first) return false;
-        Extras(font).firstUser = first;
-        Extras(font).lastUser = last;
-        return true;
+        return ORVOGUI::CFontManager::GetSingleton().GetFont(Gui(font))->SetUserCodepointRange(first, last);
     });
 }
 
@@ -627,8 +611,8 @@ float GetFontLineSpacing(const char* font) {
     if (font == nullptr) return 0.0f;
     return GuardFree(__LINE__, 0.0f, [&] {
         const ORVOGUI::CFont* target = ORVOGUI::CFontManager::GetSingleton().GetFont(Gui(font));
-        const SFontExtras& extras = Extras(font);
-        return (extras.glyphScale ? extras.yScale : 1.0f) * (target->GetLineSpacing() + extras.linePad);
+        return (target->IsGlyphScaleOverride() ? target->GetGlyphScaleY() : 1.0f) *
+               (target->GetLineSpacing() + target->GetLinePad());
     });
 }
 
@@ -636,24 +620,18 @@ bool SetFontLinePad(const char* font, float linePad, float topPad) {
     if (font == nullptr) return false;
     return GuardFree(__LINE__, false, [&] {
         ORVOGUI::CFont* target = ORVOGUI::CFontManager::GetSingleton().GetFont(Gui(font));
-        if (!(linePad >= 0.0f)) return false;
-        Extras(font).linePad = linePad;
-        if (!(topPad >= 0.0f)) return false;
-        target->SetTopPad(topPad);
-        return true;
+        // A negative (or not-a-number) line pad leaves the top pad as it was.
+        if (!(linePad >= 0.0f) || !target->SetLinePad(linePad)) return false;
+        return topPad >= 0.0f && target->SetTopPad(topPad);
     });
 }
 
 bool SetFontGlyphScale(const char* font, bool on, float x, float y) {
     if (font == nullptr) return false;
     return GuardFree(__LINE__, false, [&] {
-        ORVOGUI::CFontManager::GetSingleton().GetFont(Gui(font));
-        SFontExtras& extras = Extras(font);
-        extras.glyphScale = on;
-        if (on && x > 0.0f && y > 0.0f) {
-            extras.xScale = x;
-            extras.yScale = y;
-        }
+        ORVOGUI::CFont* target = ORVOGUI::CFontManager::GetSingleton().GetFont(Gui(font));
+        target->SetGlyphScaleOverride(on);
+        if (on) target->SetGlyphScale(x, y);
         return true;
     });
 }
