@@ -185,8 +185,13 @@ public:
     float GetTopPad() const { return m_fTopPad; }
     void SetGlyphScale(float x, float y);
     void SetGlyphScaleOverride(bool enabled) { m_bGlyphScaleOverride = enabled; }
+    bool IsGlyphScaleOverride() const { return m_bGlyphScaleOverride; }
+    float GetGlyphScaleX() const { return m_fGlyphScaleX; }
+    float GetGlyphScaleY() const { return m_fGlyphScaleY; }
     bool SetUserCodepointRange(std::uint32_t first, std::uint32_t last);
     bool IsUserCodepoint(utf32 codepoint) const;
+    std::uint32_t GetUserCodepointFirst() const { return m_nUserFirst; }
+    std::uint32_t GetUserCodepointLast() const { return m_nUserLast; }
     void SetColumnGapAdj(std::int32_t adjust) { m_nColumnGapAdj = adjust; }
     void SetColumnGapAdjEx(std::int32_t adjust) { m_pFontEx->SetColumnGapAdjEx(adjust); }
     void SetCompressed(bool compressed) { m_bCompressed = compressed; }

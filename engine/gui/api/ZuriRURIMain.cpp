@@ -53,16 +53,6 @@ struct SStartUp {
 };
 SStartUp g_StartUp;
 
-// Font settings the GUI's fonts do not keep yet, by font name.
-struct SFontExtras {
-    unsigned firstUser = 0, lastUser = 0;
-    float linePad = 0.0f;
-    bool glyphScale = false;
-    float xScale = 1.0f, yScale = 1.0f;
-};
-std::map<std::string, SFontExtras> g_FontExtras;
-std::string g_strFontFolder;
-
 // Asynchronous pack loads: queued paths, then their results.
 std::deque<std::string> g_PendingPacks;
 std::deque<bool> g_CompletedPacks;
@@ -73,7 +63,6 @@ void TearDown() {
     delete g_StartUp.widgets;
     g_StartUp.widgets = nullptr;
     internal::CHandleTable::Get().ForgetAll();
-    g_FontExtras.clear();
 }
 
 ORVOGUI::CSystem& System() {
@@ -108,10 +97,6 @@ CWidget Handle(ORVOGUI::CWindow* window) {
     CWidget widget;
     widget.SetWindow(window);
     return widget;
-}
-
-SFontExtras& Extras(const char* font) {
-    return g_FontExtras[font];
 }
 
 }  // namespace
@@ -523,30 +508,48 @@ void* GetOrvoGLRenderEntity() {
 
 // ---- Schemes ----
 
+namespace {
+
+// Reads only the name a scheme document gives itself, so that a scheme already filed under
+// that name can be unloaded before the new one creates its resources (their names would clash).
+class CSchemeNameReader : public ORVOGUI::CXmlHandler {
+public:
+    void ElementStart(const ORVOGUI::CString& element, const ORVOGUI::CXmlAttributes& attributes) override {
+        if (!m_bFound && ORVOGUI::StringEqualsText(element, "GUIScheme")) {
+            m_strName = attributes.GetValueAsString("Name");
+            m_bFound = true;
+        }
+    }
+    bool m_bFound = false;
+    ORVOGUI::CString m_strName;
+};
+
+}  // namespace
+
 bool LoadScheme(const char* file, char* nameBuffer, const char* group) {
     if (file == nullptr) return false;
-    (void)nameBuffer;
-    (void)group;
     return GuardFree(__LINE__, false, [&]() -> bool {
-        ORVOGUI::DebugPrint("GUI: loading scheme from file '%s'.", file);
-        System();
-        throw ORVOGUI::CInvalidRequestException(
-            Gui("CSchemeManager::LoadScheme - scheme documents can not be read by this GUI yet."));
+        const ORVOGUI::CString fileName = Gui(file);
+        const ORVOGUI::CString resourceGroup = Gui(group);
+        ORVOGUI::CSchemeManager& schemes = ORVOGUI::CSchemeManager::GetSingleton();
+        if (!fileName.empty()) {
+            CSchemeNameReader reader;
+            System().GetXmlParser()->ParseXmlFile(reader, fileName, Gui("GUIScheme.xsd"), resourceGroup);
+            if (reader.m_bFound && schemes.IsSchemePresent(reader.m_strName)) schemes.UnloadScheme(reader.m_strName);
+        }
+        ORVOGUI::CScheme* scheme = schemes.LoadScheme(fileName, resourceGroup);
+        if (nameBuffer != nullptr) {
+            const char* name = ORVOGUI::StringToUTF8(scheme->GetName());
+            std::memcpy(nameBuffer, name, std::strlen(name) + 1);
+        }
+        return true;
     });
 }
 
 bool UnloadScheme(const char* name) {
     if (name == nullptr) return false;
     return GuardFree(
-        __LINE__, false,
-        [&] {
-            if (!ORVOGUI::CSchemeManager::GetSingleton().IsSchemePresent(Gui(name))) {
-                ORVOGUI::DebugPrint("GUI: can't unload non-existent scheme '%s'.", name);
-                return false;
-            }
-            ORVOGUI::DebugPrint("GUI: scheme '%s' has been unloaded.", name);
-            return true;
-        },
+        __LINE__, false, [&] { return ORVOGUI::CSchemeManager::GetSingleton().UnloadScheme(Gui(name)); },
         name);
 }
 
@@ -558,12 +561,14 @@ bool IsExistentScheme(const char* name) {
 
 // ---- Fonts ----
 
-bool LoadBasicFontEx(const char* font, ORVOGUI::ETextureSize, bool, ORVOGUI::ETextureSize) {
+bool LoadBasicFontEx(const char* font, ORVOGUI::ETextureSize size, bool secondLevel,
+                     ORVOGUI::ETextureSize secondSize) {
     if (font == nullptr) return false;
     return GuardFree(__LINE__, false, [&]() -> bool {
-        ORVOGUI::CFontManager::GetSingleton().GetFont(Gui(font));
-        throw ORVOGUI::CInvalidRequestException(
-            Gui("LoadBasicFontEx - this font can not build glyph textures of its own yet."));
+        ORVOGUI::CFont* target = ORVOGUI::CFontManager::GetSingleton().GetFont(Gui(font));
+        bool done = target->LoadBasicFontLevel1(size);
+        if (done && secondLevel) done = target->LoadBasicFontLevel2(secondSize);
+        return done;
     });
 }
 
@@ -579,17 +584,18 @@ bool PreLoadText(const char* font, const unsigned short* text) {
 
 bool SetFontFileComPath(const char* folder) {
     if (!State().initialised) return false;
-    g_strFontFolder = folder != nullptr ? folder : "";
-    return true;
+    return GuardFree(__LINE__, false, [&] {
+        ORVOGUI::CFontManager::GetSingleton().SetCommonFontPath(Gui(folder));
+        return true;
+    });
 }
 
 bool GetFontUserCodepoint(const char* font, unsigned* first, unsigned* last) {
     if (font == nullptr || (first == nullptr && last == nullptr)) return false;
     return GuardFree(__LINE__, false, [&] {
-        ORVOGUI::CFontManager::GetSingleton().GetFont(Gui(font));
-        const SFontExtras& extras = Extras(font);
-        if (first != nullptr) *first = extras.firstUser;
-        if (last != nullptr) *last = extras.lastUser;
+        const ORVOGUI::CFont* target = ORVOGUI::CFontManager::GetSingleton().GetFont(Gui(font));
+        if (first != nullptr) *first = target->GetUserCodepointFirst();
+        if (last != nullptr) *last = target->GetUserCodepointLast();
         return true;
     });
 }
@@ -597,11 +603,7 @@ bool GetFontUserCodepoint(const char* font, unsigned* first, unsigned* last) {
 bool SetFontUserCodepoint(const char* font, unsigned first, unsigned last) {
     if (font == nullptr) return false;
     return GuardFree(__LINE__, false, [&] {
-        ORVOGUI::CFontManager::GetSingleton().GetFont(Gui(font));
-        if (first < 256 || last < first) return false;
-        Extras(font).firstUser = first;
-        Extras(font).lastUser = last;
-        return true;
+        return ORVOGUI::CFontManager::GetSingleton().GetFont(Gui(font))->SetUserCodepointRange(first, last);
     });
 }
 
@@ -609,8 +611,8 @@ float GetFontLineSpacing(const char* font) {
     if (font == nullptr) return 0.0f;
     return GuardFree(__LINE__, 0.0f, [&] {
         const ORVOGUI::CFont* target = ORVOGUI::CFontManager::GetSingleton().GetFont(Gui(font));
-        const SFontExtras& extras = Extras(font);
-        return (extras.glyphScale ? extras.yScale : 1.0f) * (target->GetLineSpacing() + extras.linePad);
+        return (target->IsGlyphScaleOverride() ? target->GetGlyphScaleY() : 1.0f) *
+               (target->GetLineSpacing() + target->GetLinePad());
     });
 }
 
@@ -618,24 +620,18 @@ bool SetFontLinePad(const char* font, float linePad, float topPad) {
     if (font == nullptr) return false;
     return GuardFree(__LINE__, false, [&] {
         ORVOGUI::CFont* target = ORVOGUI::CFontManager::GetSingleton().GetFont(Gui(font));
-        if (!(linePad >= 0.0f)) return false;
-        Extras(font).linePad = linePad;
-        if (!(topPad >= 0.0f)) return false;
-        target->SetTopPad(topPad);
-        return true;
+        // A negative (or not-a-number) line pad leaves the top pad as it was.
+        if (!(linePad >= 0.0f) || !target->SetLinePad(linePad)) return false;
+        return topPad >= 0.0f && target->SetTopPad(topPad);
     });
 }
 
 bool SetFontGlyphScale(const char* font, bool on, float x, float y) {
     if (font == nullptr) return false;
     return GuardFree(__LINE__, false, [&] {
-        ORVOGUI::CFontManager::GetSingleton().GetFont(Gui(font));
-        SFontExtras& extras = Extras(font);
-        extras.glyphScale = on;
-        if (on && x > 0.0f && y > 0.0f) {
-            extras.xScale = x;
-            extras.yScale = y;
-        }
+        ORVOGUI::CFont* target = ORVOGUI::CFontManager::GetSingleton().GetFont(Gui(font));
+        target->SetGlyphScaleOverride(on);
+        if (on) target->SetGlyphScale(x, y);
         return true;
     });
 }
@@ -784,12 +780,6 @@ void UnloadAllXdbPack() {
 
 namespace {
 
-[[noreturn]] void UnknownScheme(const char* name) {
-    throw ORVOGUI::CUnknownObjectException(
-        ORVOGUI::MakeMessage("CSchemeManager::GetScheme - A Scheme object with the specified name '",
-                             Gui(name), "' does not exist within the system"));
-}
-
 // Copies text into a buffer of 256 bytes, cut to 255 with the soft check.
 const char* Clip(const ORVOGUI::CString& text, char (&buffer)[256]) {
     const char* utf8 = ORVOGUI::StringToUTF8(text);
@@ -803,58 +793,92 @@ const char* Clip(const ORVOGUI::CString& text, char (&buffer)[256]) {
     return buffer;
 }
 
+// Walks names in order, one running index; returns the calls made (the refusing one included).
+unsigned EnumerateList(const ORVOGUI::CVector<ORVOGUI::CString>& names, ENUM_CB_FUNCP callback) {
+    if (callback == nullptr) return unsigned(names.size());
+    unsigned index = 0;
+    char buffer[256];
+    for (const ORVOGUI::CString& name : names)
+        if (!callback(const_cast<char*>(Clip(name, buffer)), index++)) break;
+    return index;
+}
+
+template <class Map>
+unsigned EnumerateNames(const Map& registry, ENUM_CB_FUNCP callback) {
+    if (callback == nullptr) return unsigned(registry.size());
+    ORVOGUI::CVector<ORVOGUI::CString> names;
+    for (const auto& entry : registry) names.push_back(entry.first);
+    return EnumerateList(names, callback);
+}
+
 }  // namespace
 
-unsigned GetSchemeNum(ENUM_CB_FUNCP) {
-    return GuardFree(__LINE__, 0u, [] {
-        ORVOGUI::CSchemeManager::GetSingleton();
-        return 0u;
+unsigned GetSchemeNum(ENUM_CB_FUNCP callback) {
+    return GuardFree(__LINE__, 0u, [&] {
+        return EnumerateNames(ORVOGUI::CSchemeManager::GetSingleton().GetSchemes(), callback);
     });
 }
 
-unsigned GetImageSetNum(const char* scheme, ENUM_CB_FUNCP) {
+unsigned GetImageSetNum(const char* scheme, ENUM_CB_FUNCP callback) {
     return GuardFree(__LINE__, 0u, [&] {
-        if (scheme != nullptr && !ORVOGUI::CSchemeManager::GetSingleton().IsSchemePresent(Gui(scheme)))
-            UnknownScheme(scheme);
-        ORVOGUI::CImageSetManager::GetSingleton();
-        return 0u;
+        if (scheme == nullptr)
+            return EnumerateNames(ORVOGUI::CImageSetManager::GetSingleton().GetImageSets(), callback);
+        const ORVOGUI::CScheme* found = ORVOGUI::CSchemeManager::GetSingleton().GetScheme(Gui(scheme));
+        ORVOGUI::CVector<ORVOGUI::CString> names;
+        for (const auto& entry : found->m_ImageSets) names.push_back(entry.m_strName);
+        for (const auto& entry : found->m_ImageSetsFromImage) names.push_back(entry.m_strName);
+        return EnumerateList(names, callback);
     });
 }
 
-unsigned GetImageNum(const char* imageSet, ENUM_CB_FUNCP) {
+unsigned GetImageNum(const char* imageSet, ENUM_CB_FUNCP callback) {
     return GuardFree(__LINE__, 0u, [&] {
-        if (imageSet != nullptr) ORVOGUI::CImageSetManager::GetSingleton().GetImageSet(Gui(imageSet));
-        return 0u;
+        ORVOGUI::CImageSetManager& sets = ORVOGUI::CImageSetManager::GetSingleton();
+        if (imageSet != nullptr) return EnumerateNames(sets.GetImageSet(Gui(imageSet))->GetImages(), callback);
+        unsigned index = 0;
+        if (callback == nullptr) {
+            for (const auto& set : sets.GetImageSets()) index += unsigned(set.second->GetImages().size());
+            return index;
+        }
+        char buffer[256];
+        for (const auto& set : sets.GetImageSets())
+            for (const auto& image : set.second->GetImages())
+                if (!callback(const_cast<char*>(Clip(image.first, buffer)), index++)) return index;
+        return index;
     });
 }
 
 unsigned GetTypeNum(const char* scheme, ENUM_CB_FUNCP callback) {
     return GuardFree(__LINE__, 0u, [&] {
+        ORVOGUI::CVector<ORVOGUI::CScheme::SMapping> list;
         if (scheme != nullptr) {
-            if (!ORVOGUI::CSchemeManager::GetSingleton().IsSchemePresent(Gui(scheme))) UnknownScheme(scheme);
-            return 0u;
+            list = ORVOGUI::CSchemeManager::GetSingleton().GetScheme(Gui(scheme))->m_Mappings;
+        } else {
+            for (const auto& entry : ORVOGUI::CWindowFactoryManager::GetSingleton().GetFacadeMappings())
+                list.push_back(ORVOGUI::CScheme::SMapping{entry.second.m_strWindowType,
+                                                         entry.second.m_strTargetType, entry.second.m_strLookName});
         }
-        const auto& mappings = ORVOGUI::CWindowFactoryManager::GetSingleton().GetFacadeMappings();
-        if (callback == nullptr) return unsigned(mappings.size());
+        if (callback == nullptr) return unsigned(list.size());
         unsigned index = 0;
         char type[256], target[256], look[256];
-        for (const auto& entry : mappings) {
+        for (const auto& mapping : list) {
             STypeInfo info;
-            info.p_widget_type = Clip(entry.second.m_strWindowType, type);
-            info.p_target_type = Clip(entry.second.m_strTargetType, target);
-            info.p_facade_type = Clip(entry.second.m_strLookName, look);
+            info.p_widget_type = Clip(mapping.m_strWindowType, type);
+            info.p_target_type = Clip(mapping.m_strTargetType, target);
+            info.p_facade_type = Clip(mapping.m_strLook, look);
             if (!callback(&info, index++)) break;
         }
         return index;
     });
 }
 
-unsigned GetFontNum(const char* scheme, ENUM_CB_FUNCP) {
+unsigned GetFontNum(const char* scheme, ENUM_CB_FUNCP callback) {
     return GuardFree(__LINE__, 0u, [&] {
-        if (scheme != nullptr && !ORVOGUI::CSchemeManager::GetSingleton().IsSchemePresent(Gui(scheme)))
-            UnknownScheme(scheme);
-        ORVOGUI::CFontManager::GetSingleton();
-        return 0u;
+        if (scheme == nullptr) return EnumerateNames(ORVOGUI::CFontManager::GetSingleton().GetFonts(), callback);
+        const ORVOGUI::CScheme* found = ORVOGUI::CSchemeManager::GetSingleton().GetScheme(Gui(scheme));
+        ORVOGUI::CVector<ORVOGUI::CString> names;
+        for (const auto& entry : found->m_Fonts) names.push_back(entry.m_strName);
+        return EnumerateList(names, callback);
     });
 }
 

@@ -1,6 +1,7 @@
 #include "api/ZuriRURIRenderer.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "OrvoGUIUtility.h"
 
@@ -22,14 +23,19 @@ public:
     }
     std::uint16_t GetWidth() const override { return m_nWidth; }
     std::uint16_t GetHeight() const override { return m_nHeight; }
+    // Fonts draw their glyph pages into the texture's pixels: keep a 32-bit buffer of the
+    // texture's size (large enough for compressed pages as well).
     void* OpenBuffer(std::int32_t* pitch) override {
-        if (pitch != nullptr) *pitch = 0;
-        return nullptr;
+        if (pitch != nullptr) *pitch = std::int32_t(m_nWidth) * 4;
+        if (m_nWidth == 0 || m_nHeight == 0) return nullptr;
+        m_Pixels.resize(std::size_t(m_nWidth) * m_nHeight);
+        return m_Pixels.data();
     }
     void CloseBuffer() override {}
 
 private:
     std::uint16_t m_nWidth, m_nHeight;
+    std::vector<std::uint32_t> m_Pixels;
 };
 
 }  // namespace
