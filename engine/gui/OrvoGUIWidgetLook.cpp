@@ -29,6 +29,7 @@ CWidgetLookFeel& CWidgetLookManager::AddWidgetLook(const CString& name) {
     } else {
         m_Looks.emplace(name, look);
     }
+    m_Serials[name] = ++m_nLastSerial;
     return *look;
 }
 
@@ -52,6 +53,17 @@ void CWidgetLookManager::EraseWidgetLook(const CString& name) {
     }
     delete it->second;
     m_Looks.erase(it);
+    m_Serials.erase(name);
+}
+
+std::uint64_t CWidgetLookManager::GetLookSerial(const CWidgetLookFeel& look) const {
+    auto it = m_Looks.find(look.GetName());
+    return it != m_Looks.end() && it->second == &look ? GetLookSerial(look.GetName()) : 0;
+}
+
+std::uint64_t CWidgetLookManager::GetLookSerial(const CString& name) const {
+    auto it = m_Serials.find(name);
+    return it != m_Serials.end() ? it->second : 0;
 }
 
 bool CWidgetLookManager::IsWidgetLookAvailable(const CString& name) const {

@@ -6,6 +6,8 @@
 // (imagery sections, state imagery, named areas, child widgets, property initialisers and
 // definitions) and the operations over them belong to the widgets module, which defines them.
 
+#include <cstdint>
+
 #include "OrvoGUIBase.h"
 #include "OrvoGUIString.h"
 
@@ -66,12 +68,19 @@ public:
     bool IsWidgetLookAvailable(const CString& name) const;
     // An unknown name throws CUnknownObjectException.
     const CWidgetLookFeel& GetWidgetLook(const CString& name) const;
+    // A number told to each look object when it is registered and never told again; 0 when
+    // the look is not the one currently registered under its name. Lets holders of pointers
+    // into a look notice that it was replaced or removed without touching it.
+    std::uint64_t GetLookSerial(const CWidgetLookFeel& look) const;
+    std::uint64_t GetLookSerial(const CString& name) const;
 
     // Called with SWidgetLookAddedArgs for every look added while set; not owned.
     CGeneralFunction* m_pLookAddedListener = nullptr;
 
 private:
     CMap<CString, CWidgetLookFeel*> m_Looks;
+    CMap<CString, std::uint64_t> m_Serials;
+    std::uint64_t m_nLastSerial = 0;
 };
 
 }  // namespace ORVOGUI

@@ -771,6 +771,27 @@ void CWindow::SetLookNFeel(const CString& facadeType, const CString& lookName) {
     m_pLook = &look;
 }
 
+void CWindow::SetCompAreaOfs(const CWidgetLookFeel& look, const void* area, const CVector2& offset) {
+    const CWidgetLookManager& manager = CWidgetLookManager::GetSingleton();
+    // Entries of looks that are gone are dropped here so the table cannot grow without bound.
+    for (auto it = m_CompAreaOfs.begin(); it != m_CompAreaOfs.end();) {
+        if (manager.GetLookSerial(it->second.lookName) != it->second.lookSerial)
+            it = m_CompAreaOfs.erase(it);
+        else
+            ++it;
+    }
+    m_CompAreaOfs[area] = SCompAreaOfs{offset, look.GetName(), manager.GetLookSerial(look)};
+}
+
+const CVector2* CWindow::GetCompAreaOfs(const void* area) const {
+    if (area == nullptr || m_CompAreaOfs.empty()) return nullptr;
+    auto it = m_CompAreaOfs.find(area);
+    if (it == m_CompAreaOfs.end() || it->second.lookSerial == 0) return nullptr;
+    if (CWidgetLookManager::GetSingleton().GetLookSerial(it->second.lookName) != it->second.lookSerial)
+        return nullptr;
+    return &it->second.offset;
+}
+
 // --- names and user strings ---
 
 void CWindow::Rename(const CString& newName) {

@@ -213,6 +213,12 @@ public:
     void SetLookNFeel(const CString& facadeType, const CString& lookName);
     const CString& GetLookNFeel() const { return m_strLookName; }
     const CWidgetLookFeel* GetLook() const { return m_pLook; }
+    // Per-window pixel offsets of look components, keyed by the component's area (an area of
+    // `look`, which the look manager owns). An offset whose look has since been replaced or
+    // removed is never returned: its key may name a freed area or a new one at the same address.
+    void SetCompAreaOfs(const CWidgetLookFeel& look, const void* area, const CVector2& offset);
+    const CVector2* GetCompAreaOfs(const void* area) const;
+    void ClearCompAreaOfs() { m_CompAreaOfs.clear(); }
 
     // --- names, user strings and data ---
     const CString& GetName() const { return m_strName; }
@@ -335,6 +341,12 @@ private:
     CString m_strName;
     CString m_strFacadeType;
     const CWidgetLookFeel* m_pLook = nullptr;
+    struct SCompAreaOfs {
+        CVector2 offset;
+        CString lookName;
+        std::uint64_t lookSerial = 0;
+    };
+    CMap<const void*, SCompAreaOfs> m_CompAreaOfs;
     std::int32_t m_nRenderGroup = -1;
     bool m_bRenderGroupInherited = false;
     float m_fZAtDraw = 0.0f;

@@ -104,7 +104,6 @@ void CHandleTable::Forget(const ORVOGUI::CWindow* window) {
     entry.window = nullptr;
     entry.wide.clear();
     entry.wide.shrink_to_fit();
-    entry.offsets.clear();
     // Generation 0 never names a window: skip it when the counter wraps.
     if (++entry.generation == 0) entry.generation = 1;
     m_Free.push_back(found->second);
@@ -117,10 +116,6 @@ void CHandleTable::ForgetAll() {
 
 std::u16string& CHandleTable::WideText(std::uintptr_t handle) {
     return m_Slots[(handle & 0xFFFFFFFFu) - 1].wide;
-}
-
-std::unordered_map<const void*, ORVOGUI::CVector2>& CHandleTable::Offsets(std::uintptr_t handle) {
-    return m_Slots[(handle & 0xFFFFFFFFu) - 1].offsets;
 }
 
 namespace {

@@ -71,7 +71,6 @@ public:
     void ForgetAll();
     // The UTF-16 copy of a window's text that GetTextW hands out (kept with the slot).
     std::u16string& WideText(std::uintptr_t handle);
-    std::unordered_map<const void*, ORVOGUI::CVector2>& Offsets(std::uintptr_t handle);
     std::size_t LiveCount() const { return m_Index.size(); }
 
 private:
@@ -79,8 +78,6 @@ private:
         ORVOGUI::CWindow* window = nullptr;
         std::uint32_t generation = 1;
         std::u16string wide;
-        // Pixel offsets of look components (keyed by the component) for this window.
-        std::unordered_map<const void*, ORVOGUI::CVector2> offsets;
     };
     std::vector<SSlot> m_Slots;
     std::vector<std::uint32_t> m_Free;

@@ -237,15 +237,15 @@ bool CWidget::SetCompAreaOfs(const ORVOGUI::CVector2& offset, const char* sectio
         if (look == nullptr)
             look = &ORVOGUI::CWidgetLookManager::GetSingleton().GetWidgetLook(window.GetLookNFeel());
         const ORVOGUI::CImagerySection& imagery = ORVOGUI::GetImagerySection(*look, Gui(section));
-        const void* component;
+        const ORVOGUI::CFacArea* area;
         if (text) {
             ORVOGUI_ASSERT(index < imagery.m_Texts.size());
-            component = &imagery.m_Texts[index];
+            area = &imagery.m_Texts[index].m_Area;
         } else {
             ORVOGUI_ASSERT(index < imagery.m_Images.size());
-            component = &imagery.m_Images[index];
+            area = &imagery.m_Images[index].m_Area;
         }
-        internal::CHandleTable::Get().Offsets(m_hWindow)[component] = offset;
+        window.SetCompAreaOfs(*look, area, offset);
         return true;
     });
 }
@@ -259,8 +259,8 @@ bool CWidget::SetTxtCompAreaOfs(const ORVOGUI::CVector2& offset, char* section, 
 }
 
 void CWidget::ClearCompAreaOfs() {
-    Run(__LINE__, 0, [&](ORVOGUI::CWindow&) {
-        internal::CHandleTable::Get().Offsets(m_hWindow).clear();
+    Run(__LINE__, 0, [&](ORVOGUI::CWindow& window) {
+        window.ClearCompAreaOfs();
         return 0;
     });
 }

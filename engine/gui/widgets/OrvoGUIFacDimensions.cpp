@@ -304,6 +304,19 @@ CRect FromProperty(const CWindow& window, const CString& property) {
 }  // namespace
 
 CRect CFacArea::GetPixelRect(const CWindow& window) const {
+    return Offset(window, Evaluate(window));
+}
+
+CRect CFacArea::GetPixelRect(const CWindow& window, const CRect& container) const {
+    return Offset(window, Evaluate(window, container));
+}
+
+CRect CFacArea::Offset(const CWindow& window, CRect rect) const {
+    if (const CVector2* offset = window.GetCompAreaOfs(this)) return rect.Offset(*offset);
+    return rect;
+}
+
+CRect CFacArea::Evaluate(const CWindow& window) const {
     if (!m_strAreaProperty.empty()) return FromProperty(window, m_strAreaProperty);
     CheckSlot(m_Left, E_DT_LEFT_EDGE, E_DT_X_POSITION);
     CheckSlot(m_Top, E_DT_TOP_EDGE, E_DT_Y_POSITION);
@@ -319,7 +332,7 @@ CRect CFacArea::GetPixelRect(const CWindow& window) const {
     return rect;
 }
 
-CRect CFacArea::GetPixelRect(const CWindow& window, const CRect& container) const {
+CRect CFacArea::Evaluate(const CWindow& window, const CRect& container) const {
     if (!m_strAreaProperty.empty()) return FromProperty(window, m_strAreaProperty);
     CheckSlot(m_Left, E_DT_LEFT_EDGE, E_DT_X_POSITION);
     CheckSlot(m_Top, E_DT_TOP_EDGE, E_DT_Y_POSITION);

@@ -209,6 +209,12 @@ public:
 
     CRect GetPixelRect(const CWindow& window) const;
     CRect GetPixelRect(const CWindow& window, const CRect& container) const;
+
+private:
+    CRect Evaluate(const CWindow& window) const;
+    CRect Evaluate(const CWindow& window, const CRect& container) const;
+    // Moves the rectangle by the window's offset for this area, when it holds one.
+    CRect Offset(const CWindow& window, CRect rect) const;
 };
 
 // A window found from a name suffix: the window itself for an empty suffix.

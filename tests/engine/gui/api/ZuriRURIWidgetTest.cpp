@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "OrvoGUIWidgetLook.h"
 #include "engine/gui/api/ApiTestSupport.h"
+#include "widgets/OrvoGUIFacLook.h"
 
 namespace apitest {
 namespace {
@@ -197,6 +199,101 @@ TEST_F(ApiTest, FontsAndPropertiesAreReachedByName) {
     EXPECT_EQ(label.GetTextureByProperty("NoSuchProperty"), nullptr);
     label.SetMandatoryStateImagery("Pushed");
     EXPECT_FALSE(label.IsErr());
+}
+
+// A look "Tag" whose section "s" holds an image at (2, 3) sized 10 x 5 and a text at (4, 6)
+// sized 40 x 20.
+void MakeTagLook() {
+    using namespace ORVOGUI;
+    auto area = [](float x, float y, float w, float h) {
+        CFacArea a;
+        CAbsoluteDim l(x), t(y), r(w), b(h);
+        a.m_Left = CFacDimension(&l, E_DT_LEFT_EDGE);
+        a.m_Top = CFacDimension(&t, E_DT_TOP_EDGE);
+        a.m_RightOrWidth = CFacDimension(&r, E_DT_WIDTH);
+        a.m_BottomOrHeight = CFacDimension(&b, E_DT_HEIGHT);
+        return a;
+    };
+    CImageSetManager& sets = CImageSetManager::GetSingleton();
+    if (!sets.IsImageSetPresent(StringFromUTF8("Pics")))
+        sets.CreateImageSet(StringFromUTF8("Pics"), CSystem::GetSingleton().GetRenderer()->CreateTexture())
+            ->DefineImage(StringFromUTF8("dot"), CRect(0, 0, 10, 5), CVector2());
+    CImagerySection section;
+    section.m_strName = StringFromUTF8("s");
+    CImageryComponent image;
+    image.m_Area = area(2, 3, 10, 5);
+    image.SetImage(StringFromUTF8("Pics"), StringFromUTF8("dot"));
+    section.m_Images.push_back(image);
+    CTextComponent text;
+    text.m_Area = area(4, 6, 40, 20);
+    text.m_strText = StringFromUTF8("hi");
+    section.m_Texts.push_back(text);
+    AddImagerySection(CWidgetLookManager::GetSingleton().AddWidgetLook(StringFromUTF8("Tag")), section);
+}
+
+// Queues section "s" of the look now registered as "Tag" for the window; returns the image's
+// and the text's target rectangles.
+std::vector<ORVOGUI::CRect> DrawTag(ORVOGUI::CWindow& window) {
+    using namespace ORVOGUI;
+    CRenderCache& cache = window.GetRenderCache();
+    cache.ClearCachedImagery();
+    GetImagerySection(CWidgetLookManager::GetSingleton().GetWidgetLook(StringFromUTF8("Tag")), StringFromUTF8("s"))
+        .Render(window, 0.0f, nullptr, nullptr, false);
+    EXPECT_EQ(cache.GetImages().size(), 1u);
+    EXPECT_EQ(cache.GetTexts().size(), 1u);
+    if (cache.GetImages().size() != 1 || cache.GetTexts().size() != 1) return {};
+    return {cache.GetImages()[0].m_TargetArea, cache.GetTexts()[0].m_TargetArea};
+}
+
+TEST_F(ApiTest, ComponentOffsetsMoveTheQueuedComponentsOfThisWindowOnly) {
+    using ORVOGUI::CRect;
+    using ORVOGUI::CVector2;
+    AddFont();
+    MakeTagLook();
+    CWidget tag = Make("DefaultWindow", "tag", 0, 0, 100, 40);
+    CWidget other = Make("DefaultWindow", "other", 0, 50, 100, 40);
+    ORVOGUI::CWindowManager& windows = ORVOGUI::CWindowManager::GetSingleton();
+    ORVOGUI::CWindow& core = *windows.GetWindow(ORVOGUI::StringFromUTF8("tag"));
+    ORVOGUI::CWindow& otherCore = *windows.GetWindow(ORVOGUI::StringFromUTF8("other"));
+    core.SetLookNFeel(ORVOGUI::CString(), ORVOGUI::StringFromUTF8("Tag"));
+    otherCore.SetLookNFeel(ORVOGUI::CString(), ORVOGUI::StringFromUTF8("Tag"));
+    const std::vector<CRect> plain{CRect(2, 3, 12, 8), CRect(4, 6, 44, 26)};
+    ASSERT_EQ(DrawTag(core), plain);
+
+    EXPECT_TRUE(tag.SetImgCompAreaOfs(CVector2(5, -1), const_cast<char*>("s"), 0));
+    EXPECT_TRUE(tag.SetTxtCompAreaOfs(CVector2(1, 1), const_cast<char*>("s"), 0));
+    EXPECT_TRUE(tag.SetTxtCompAreaOfs(CVector2(-3, 2), const_cast<char*>("s"), 0));  // replaces
+    EXPECT_EQ(DrawTag(core), (std::vector<CRect>{CRect(7, 2, 17, 7), CRect(1, 8, 41, 28)}));
+    EXPECT_EQ(DrawTag(otherCore), plain);  // the look is shared, the offsets are not
+
+    // Refusals leave the table as it was.
+    EXPECT_FALSE(tag.SetTxtCompAreaOfs(CVector2(9, 9), const_cast<char*>("s"), 1));
+    EXPECT_FALSE(tag.SetImgCompAreaOfs(CVector2(9, 9), const_cast<char*>("none"), 0));
+    EXPECT_TRUE(printer().Saw("unknown imagery section 'none' in look 'Tag'"));
+    EXPECT_FALSE(tag.SetImgCompAreaOfs(CVector2(9, 9), nullptr, 0));
+    EXPECT_EQ(DrawTag(core), (std::vector<CRect>{CRect(7, 2, 17, 7), CRect(1, 8, 41, 28)}));
+
+    tag.ClearCompAreaOfs();
+    EXPECT_FALSE(tag.IsErr());
+    EXPECT_EQ(DrawTag(core), plain);
+}
+
+TEST_F(ApiTest, OffsetsOfAReplacedLookAreNeverApplied) {
+    using ORVOGUI::CRect;
+    using ORVOGUI::CVector2;
+    AddFont();
+    MakeTagLook();
+    CWidget tag = Make("DefaultWindow", "tag", 0, 0, 100, 40);
+    ORVOGUI::CWindow& core = *ORVOGUI::CWindowManager::GetSingleton().GetWindow(ORVOGUI::StringFromUTF8("tag"));
+    core.SetLookNFeel(ORVOGUI::CString(), ORVOGUI::StringFromUTF8("Tag"));
+    EXPECT_TRUE(tag.SetImgCompAreaOfs(CVector2(5, 5), const_cast<char*>("s"), 0));
+    EXPECT_TRUE(tag.SetTxtCompAreaOfs(CVector2(5, 5), const_cast<char*>("s"), 0));
+    // The new look's components may sit where the old ones were; the offsets must not reach them.
+    MakeTagLook();
+    EXPECT_EQ(DrawTag(core), (std::vector<CRect>{CRect(2, 3, 12, 8), CRect(4, 6, 44, 26)}));
+    ORVOGUI::CWidgetLookManager::GetSingleton().EraseWidgetLook(ORVOGUI::StringFromUTF8("Tag"));
+    MakeTagLook();
+    EXPECT_EQ(DrawTag(core), (std::vector<CRect>{CRect(2, 3, 12, 8), CRect(4, 6, 44, 26)}));
 }
 
 TEST_F(ApiTest, SubscribersAreCalledInOrderAndAHandledClickStopsAtTheChild) {
