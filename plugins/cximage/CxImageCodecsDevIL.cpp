@@ -90,7 +90,14 @@ bool PlausibleBMP(const uint8_t* d, size_t size) {
     } else if (compression != 0) {
         return false;
     }
-    return Within(uint32_t(width), uint32_t(height < 0 ? -height : height));
+    const uint64_t rows = uint64_t(height < 0 ? -int64_t(height) : int64_t(height));
+    // Plain rows are read straight from the file: a header promising more rows than the file
+    // holds would have DevIL allocate and turn over a picture that is not there.
+    if (compression == 0 || compression == 3) {
+        const uint64_t rowBytes = (uint64_t(width) * bits + 31) / 32 * 4;
+        if (rowBytes * rows > size - dataOffset) return false;
+    }
+    return Within(uint32_t(width), rows);
 }
 
 bool PlausibleTGA(const uint8_t* d, size_t size) {

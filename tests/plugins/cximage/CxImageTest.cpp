@@ -125,6 +125,7 @@ TEST(Kit, HeadersThatLieAboutTheSizeAreRefusedBeforeDecoding) {
         {"BMP of negative width", CXIMAGE_FORMAT_BMP, bmp, 18, {0xFF, 0xFF, 0xFF, 0xFF}},
         {"BMP counting 4 billion palette entries", CXIMAGE_FORMAT_BMP, bmp, 46, {0xFF, 0xFF, 0xFF, 0xFF}},
         {"BMP counting 257 palette entries", CXIMAGE_FORMAT_BMP, bmp, 46, {0x01, 0x01, 0, 0}},
+        {"BMP of 8 million rows in 58 bytes", CXIMAGE_FORMAT_BMP, bmp, 22, {0x02, 0x00, 0x80, 0x00}},
         {"TGA of width 0", CXIMAGE_FORMAT_TGA, tga, 12, {0, 0}},
         {"TGA of 65535 x 65535", CXIMAGE_FORMAT_TGA, tga, 12, {0xFF, 0xFF, 0xFF, 0xFF}},
     };
