@@ -80,52 +80,12 @@ OrvoRenderCapability* CurrentCapability() {
 
 }  // namespace
 
-OrvoRenderManager::OrvoRenderManager()
-    : m_hPlugin(nullptr),
-      m_pRenderSystem(nullptr),
-      m_pMatrixStack(nullptr),
-      m_pRenderStateStack(nullptr),
-      m_pColorStack(nullptr),
-      m_pInterpolatorManager(nullptr),
-      m_pRenderWorkBuffer(nullptr),
-      m_pRenderPacketBuffer(nullptr),
-      m_pResourceGroupManager(nullptr),
-      m_pModelManager(nullptr),
-      m_pAnimationSourceManager(nullptr),
-      m_pAnimationManager(nullptr),
-      m_pShaderSourceManager(nullptr),
-      m_pShaderManager(nullptr),
-      m_pEffectSourceManager(nullptr),
-      m_pEffectManager(nullptr),
-      m_pFontManager(nullptr),
-      m_pPhyResourceManager(nullptr),
-      m_pMiscResourceManager(nullptr),
-      m_pCharacterManager(nullptr) {
+OrvoRenderManager::OrvoRenderManager() {
     construct();
     loadPlugins();
 }
 
-OrvoRenderManager::OrvoRenderManager(OrvoRenderSystem* system)
-    : m_hPlugin(nullptr),
-      m_pRenderSystem(nullptr),
-      m_pMatrixStack(nullptr),
-      m_pRenderStateStack(nullptr),
-      m_pColorStack(nullptr),
-      m_pInterpolatorManager(nullptr),
-      m_pRenderWorkBuffer(nullptr),
-      m_pRenderPacketBuffer(nullptr),
-      m_pResourceGroupManager(nullptr),
-      m_pModelManager(nullptr),
-      m_pAnimationSourceManager(nullptr),
-      m_pAnimationManager(nullptr),
-      m_pShaderSourceManager(nullptr),
-      m_pShaderManager(nullptr),
-      m_pEffectSourceManager(nullptr),
-      m_pEffectManager(nullptr),
-      m_pFontManager(nullptr),
-      m_pPhyResourceManager(nullptr),
-      m_pMiscResourceManager(nullptr),
-      m_pCharacterManager(nullptr) {
+OrvoRenderManager::OrvoRenderManager(OrvoRenderSystem* system) {
     construct();
     if (system) {
         RegisterRenderSystem(system);
