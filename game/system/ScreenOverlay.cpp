@@ -3,23 +3,17 @@
 #include <cstdlib>
 
 #include "Math/OrvoColor.h"
+#include "api/ZuriRURIMain.h"
 #include "data/GameSettings.h"
 #include "data/GameShellServices.h"
+#include "kernel/input.h"
 #include "kernel/parsexml.h"
+#include "net/KOGClient.h"
 #include "platform/TextCodec.h"
 
 namespace {
 
 CScreenOverlay* g_pOverlay = nullptr;
-
-void UnitPixelFactor(float* x, float* y) {
-    *x = 1.0f;
-    *y = 1.0f;
-}
-
-CScreenOverlay::PixelFactorQuery g_pPixelFactor = UnitPixelFactor;
-CScreenOverlay::NoticeRequest g_pNoticeRequest = nullptr;
-CScreenOverlay::CursorQuery g_pCursorQuery = nullptr;
 
 constexpr char kBannerTexture[] = "256psd01_1.png";
 constexpr float kTexel = 1.0f / 256.0f;
@@ -56,20 +50,12 @@ CScreenOverlay* ScreenOverlay() {
     return g_pOverlay;
 }
 
-void CScreenOverlay::SetPixelFactorQuery(PixelFactorQuery query) {
-    g_pPixelFactor = query != nullptr ? query : UnitPixelFactor;
+bool RegisterScreenOverlay() {
+    return g_pOverlay != nullptr && !g_pOverlay->IsRegistered() && g_pOverlay->Register();
 }
-void CScreenOverlay::SetNoticeRequest(NoticeRequest request) {
-    g_pNoticeRequest = request;
-}
-void CScreenOverlay::SetCursorQuery(CursorQuery query) {
-    g_pCursorQuery = query;
-}
-CScreenOverlay::NoticeRequest CScreenOverlay::GetNoticeRequest() {
-    return g_pNoticeRequest;
-}
-CScreenOverlay::CursorQuery CScreenOverlay::GetCursorQuery() {
-    return g_pCursorQuery;
+
+bool UnregisterScreenOverlay() {
+    return g_pOverlay != nullptr && g_pOverlay->IsRegistered() && g_pOverlay->RequestUnregister(true);
 }
 
 int32_t CScreenOverlay::ScreenWidth() {
@@ -83,11 +69,7 @@ CCursorRect::CCursorRect(CScreenOverlay& overlay) : Orvo2DRect("mouse"), m_Overl
 int CCursorRect::Update(float time, bool originOnly, bool descend) {
     if (m_nIdleCountdown >= 0) {
         --m_nIdleCountdown;
-        if (m_nIdleCountdown == 0 && !m_Overlay.m_bDragging) {
-            int32_t x = 0, y = 0;
-            if (CScreenOverlay::CursorQuery query = CScreenOverlay::GetCursorQuery()) query(&x, &y);
-            m_Overlay.SetCursorState(0, x, y);
-        }
+        if (m_nIdleCountdown == 0 && !m_Overlay.m_bDragging) m_Overlay.ShowRestingCursor();
     }
     return Orvo2DRect::Update(time, originOnly, descend);
 }
@@ -115,7 +97,7 @@ CNoticeTimerNode::CNoticeTimerNode(CScreenOverlay& overlay) : m_Overlay(overlay)
 
 void CNoticeTimerNode::RequestNotice(int32_t index) {
     m_nCycleCountdown = 1800;
-    if (CScreenOverlay::NoticeRequest request = CScreenOverlay::GetNoticeRequest()) request(uint16_t(index));
+    if (KOGClient* client = KOGClient::Instance()) client->SendGetNotice(uint16_t(index));
 }
 
 int CNoticeTimerNode::Update(float time, bool originOnly, bool descend) {
@@ -165,6 +147,8 @@ CScreenOverlay::~CScreenOverlay() {
           static_cast<OrvoHierarchy*>(m_pTimer), static_cast<OrvoHierarchy*>(m_pBigNotice)}) {
         if (node->GetParent() == nullptr) delete node;
     }
+    // The kernel ends the program when a handler it still calls is destroyed.
+    if (IsRegistered()) RequestUnregister(true);
     if (g_pOverlay == this) g_pOverlay = nullptr;
 }
 
@@ -207,15 +191,23 @@ bool CScreenOverlay::LoadMouseXml(const char* file) {
 
 void CScreenOverlay::SetCursorState(int32_t state, int32_t x, int32_t y) {
     if (state < 0 || state > 3) return;
-    float fx = 1.0f, fy = 1.0f;
-    g_pPixelFactor(&fx, &fy);
-    const int32_t X = int32_t(float(x) * fx);
-    const int32_t Y = int32_t(float(y) * fy);
+    m_nLastX = x;
+    m_nLastY = y;
+    ORVOGUI::CVector2 factor(1.0f, 1.0f);
+    ZURIRURI::GetCurrentPixelFactor(factor);  // leaves (1, 1) while the GUI is not started
+    const int32_t X = int32_t(float(x) * factor.x);
+    const int32_t Y = int32_t(float(y) * factor.y);
     const CursorState& r = m_States[state];
     m_nState = state;
     m_pCursor->SetUV(r.u1, r.v1, r.u2, r.v2);
     const float top = 2.0f - float(Y) - r.y;
     m_pCursor->SetXY(float(X) + r.x - 2.0f, top, float(X) - 2.0f + r.x + r.w, top - r.h);
+}
+
+void CScreenOverlay::ShowRestingCursor() {
+    ORVO_SPoint point = {m_nLastX, m_nLastY};
+    ORVO_GetCursorPos(point);
+    SetCursorState(0, point.x, point.y);
 }
 
 void CScreenOverlay::SetDragImage(const OrvoString& texture, const float uv[4], const float at[4], float ox,

@@ -7,8 +7,9 @@
 // It follows the mouse as a basic-event handler of the kernel; its nodes are attached to the 2D
 // view of whichever scene is current.
 //
-// What it needs of parts that come later is hooked in: the GUI's pixel factor (1, 1 until the
-// GUI installs it) and the network client's notice request (none until it installs it).
+// Window positions are scaled by the GUI's pixel factor (1, 1 while the GUI is not started);
+// the resting cursor is put where the kernel reads the mouse; notice requests go through the
+// network client (none is sent while there is no client).
 
 #include <cstdint>
 
@@ -75,10 +76,6 @@ struct CursorState {
 
 class CScreenOverlay : public ORVO_COnBasicEvent {
 public:
-    typedef void (*PixelFactorQuery)(float* x, float* y);
-    typedef void (*NoticeRequest)(uint16_t index);
-    typedef bool (*CursorQuery)(int32_t* x, int32_t* y);
-
     // `mouseFile` is the cursor description ("Resource\xml\mouse.xml" as the game has it).
     explicit CScreenOverlay(const char* mouseFile = "Resource/xml/mouse.xml");
     ~CScreenOverlay() override;
@@ -101,11 +98,10 @@ public:
     unsigned OnMouseDragMove(ORVO_UEvent* event) override;
     unsigned OnMouseDragEnd(ORVO_UEvent* event) override;
 
-    static void SetPixelFactorQuery(PixelFactorQuery query);
-    static void SetNoticeRequest(NoticeRequest request);
-    static void SetCursorQuery(CursorQuery query);
-    static NoticeRequest GetNoticeRequest();
-    static CursorQuery GetCursorQuery();
+    // The cursor where the kernel reads the mouse now (client coordinates), in state 0; where it
+    // was last put when the kernel has no game window to read it from.
+    void ShowRestingCursor();
+
     static int32_t ScreenWidth();
 
     int32_t m_nState = 0;
@@ -129,6 +125,9 @@ public:
     CursorState m_States[4];
 
 private:
+    int32_t m_nLastX = 0;
+    int32_t m_nLastY = 0;
+
     void BuildNoticePanel();
     void LayOutBanner();
     void StartNotice(const OrvoString& text, int32_t repeat, bool priority);
@@ -136,3 +135,9 @@ private:
 
 // The overlay; null before it is made and after it is gone.
 CScreenOverlay* ScreenOverlay();
+
+// The overlay as a basic-event handler of the kernel's application: the game system routine
+// registers it when it starts (after the overlay is made) and unregisters it at once when it
+// stops. Both are false without an overlay or when there is nothing to change.
+bool RegisterScreenOverlay();
+bool UnregisterScreenOverlay();
