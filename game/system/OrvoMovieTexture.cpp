@@ -365,6 +365,28 @@ void OrvoMovieTextureCore::Release() {
 
 // ---- the node
 
+OrvoObject* OrvoMovieNode::CreateObject() {
+    return new OrvoMovieNode();
+}
+
+OrvoObject* OrvoMovieNode::CreateObject(const OrvoObject& source) {
+    const OrvoMovieNode& movie = static_cast<const OrvoMovieNode&>(source);
+    OrvoMovieNode* copy = new OrvoMovieNode();
+    if (copy == nullptr) return nullptr;
+    copy->Rename(movie.GetName());
+    copy->SetWidth(movie.GetWidth());
+    copy->SetHeight(movie.GetHeight());
+    return copy;
+}
+
+ORVO_IMPLEMENT_RUNTIMECLASS(OrvoMovieNode, Orvo2DRect,
+                            static_cast<OrvoObject* (*)()>(&OrvoMovieNode::CreateObject),
+                            static_cast<OrvoObject* (*)(const OrvoObject&)>(&OrvoMovieNode::CreateObject))
+
+namespace {
+const ORVO_AFX_CLASSINIT g_MovieNodeClass(ORVO_RUNTIME_CLASS(OrvoMovieNode), ORVO_RUNTIME_CLASS(Orvo2DRect));
+}  // namespace
+
 OrvoMovieNode::OrvoMovieNode() = default;
 
 OrvoMovieNode::OrvoMovieNode(const OrvoString& path, bool loop, bool autoDelete)

@@ -79,9 +79,14 @@ private:
     bool m_bOwnsTexture = true;
 };
 
+// A run-time class of the engine ("OrvoMovieNode", based on Orvo2DRect), registered when the
+// program loads: created by name it is a node without movie and without core; its copy is an
+// empty rectangle of the source's name and size that never deletes itself and has no core.
 class OrvoMovieNode : public Orvo2DRect {
+    ORVO_DECLARE_DYNCREATE(OrvoMovieNode)
+
 public:
-    // An empty node without core (the run-time class's create function).
+    // An empty node without core.
     OrvoMovieNode();
     OrvoMovieNode(const OrvoString& path, bool loop, bool autoDelete);
     ~OrvoMovieNode() override;

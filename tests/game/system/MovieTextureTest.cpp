@@ -213,4 +213,36 @@ TEST_F(MovieTexture, DamagedOrMissingClipsFailCleanly) {
     EXPECT_FALSE(OrvoMovieTextureCore::IsTimerRunning());
 }
 
+TEST_F(MovieTexture, TheNodeIsARunTimeClassMadeByNameWithoutAMovie) {
+    OrvoRuntimeClass* record = OrvoRuntimeClass::Load("OrvoMovieNode");
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record, ORVO_RUNTIME_CLASS(OrvoMovieNode));
+    EXPECT_EQ(record->m_pBaseClass, ORVO_RUNTIME_CLASS(Orvo2DRect));
+    EXPECT_EQ(record->m_nSchema, 0xFFFFu);
+    EXPECT_EQ(record->m_nObjectSize, int32_t(sizeof(OrvoMovieNode)));
+
+    OrvoObject* made = record->CreateObject();
+    OrvoMovieNode* empty = OrvoMovieNode::DynamicCast(made);
+    ASSERT_NE(empty, nullptr);
+    EXPECT_TRUE(made->IsKindOf(ORVO_RUNTIME_CLASS(Orvo2DRect)));
+    EXPECT_EQ(empty->GetCore(), nullptr) << "made by name: no movie, no core";
+    EXPECT_FALSE(empty->IsLoaded());
+    empty->Update(0.016f, false, true);
+    EXPECT_FALSE(empty->IsPlaying());
+    delete made;
+
+    const std::string clip = m_Folder / "clip.mpg";
+    ASSERT_TRUE(MakeClip(clip, 64, 48, 6));
+    OrvoMovieNode source(clip.c_str(), true, false);
+    ASSERT_TRUE(source.IsLoaded());
+    OrvoObject* copied = record->CreateObject(source);
+    OrvoMovieNode* copy = OrvoMovieNode::DynamicCast(copied);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->GetCore(), nullptr) << "a copy never shares the source's core";
+    EXPECT_EQ(copy->GetWidth(), 64.0f);
+    EXPECT_EQ(copy->GetHeight(), 48.0f);
+    delete copied;
+    EXPECT_TRUE(source.IsPlaying()) << "the source plays on";
+}
+
 }  // namespace
