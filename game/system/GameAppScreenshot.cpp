@@ -1,7 +1,7 @@
 // The application object's screenshots: the game window's picture as a PNG file, and a scene
 // node with everything below it as a model file, both numbered 000 to 999 through the resource
-// group "Screenshot". Numbering continues past the files already in the folder, so a picture of
-// an earlier run is never overwritten.
+// group "Screenshot". Numbering continues past the files already in the folder, so a picture or
+// a model of an earlier run is never overwritten.
 
 #include <png.h>
 
@@ -81,11 +81,23 @@ void UseGroup(CGameApp& app, const std::string& folder) {
     app.m_strScreenshotFolder = folder;
 }
 
+// The documents folder stands in for the shell's personal folder, which always exists there;
+// here it may not yet, so it is made along with the pictures folder inside it.
+bool MakePictureFolder(const std::string& folder) {
+    if (platform::IsFolder(folder)) return true;
+    const size_t slash = folder.find_last_of('/');
+    if (slash != std::string::npos && slash > 0) {
+        const std::string parent = folder.substr(0, slash);
+        if (!platform::IsFolder(parent) && !platform::MakeFolder(parent)) return false;
+    }
+    return platform::MakeFolder(folder);
+}
+
 }  // namespace
 
 void CGameApp::SaveScreenshot() {
     const std::string folder = PictureFolder(*this);
-    if (!platform::IsFolder(folder) && !platform::MakeFolder(folder)) return;
+    if (!MakePictureFolder(folder)) return;
     UseGroup(*this, folder);
     const std::string target = m_strScreenshotFolder.empty() ? folder : m_strScreenshotFolder;
     if (m_Edition != 4) {
@@ -121,10 +133,14 @@ void CGameApp::SaveModelSnapshot(OrvoNode* node) {
     UseGroup(*this, folder + "/");
     OrvoModelManager* models = OrvoModelManager::GetSingletonPtr();
     if (models == nullptr || node == nullptr) return;
+    // The group writes where it was first placed: beside the program, or in the pictures folder
+    // when a picture came first.
+    const std::string target = m_strScreenshotFolder.empty() ? folder : m_strScreenshotFolder;
     for (int number = 0; number < kMaxNumber; ++number) {
         char name[32];
         std::snprintf(name, sizeof name, "rzk_%03d.ovm", number);
-        if (models->Find(name, kGroup) != 0) continue;
+        if (models->Find(name, kGroup) != 0 || platform::PathExists(platform::JoinPath(target, name)))
+            continue;
         OrvoModelPtr model(models->Create(name, kGroup, nullptr, nullptr));
         if (model.IsNull()) return;
         model->SetRoot(node);

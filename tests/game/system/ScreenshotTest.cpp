@@ -8,8 +8,11 @@
 #include "Backend/OrvoHeadlessBackend.h"
 #include "Backend/OrvoHeadlessRenderSystem.h"
 #include "Engine/OrvoRenderManager.h"
+#include "Mesh/OrvoModelManager.h"
+#include "Object/OrvoNode.h"
 #include "Render/OrvoRenderWindow.h"
 #include "game/system/GameAppTestSupport.h"
+#include "ovm/OrvoOVMSerializer.h"
 #include "platform/Path.h"
 
 namespace {
@@ -111,6 +114,63 @@ TEST_F(Screenshots, AFolderThatCannotBeMadeWritesNothing) {
     m_pApp = m_Folder.Make();
     m_pApp->SaveScreenshot();
     EXPECT_FALSE(m_pApp->m_bScreenshotGroup);
+}
+
+// Model snapshots written by the model plug-in's writer, registered for ".ovm" as the plug-in
+// registers it.
+class ModelSnapshots : public Screenshots {
+protected:
+    void SetUp() override {
+        Screenshots::SetUp();
+        OrvoModelManager::GetSingleton().AddSerializer(OrvoString("*.ovm"), &m_Serializer);
+        m_pRoot = new OrvoNode(OrvoString("snapshot_root"));
+        m_pRoot->AddChild(new OrvoNode(OrvoString("snapshot_child")));
+    }
+    void TearDown() override {
+        OrvoModelManager::GetSingleton().RemoveSerializer(OrvoString("*.ovm"));
+        delete m_pRoot;
+        Screenshots::TearDown();
+    }
+    // The file's bytes; empty when it is not there.
+    std::string Model(const std::string& name) const {
+        return m_Folder.Folder().Exists(name) ? m_Folder.Folder().Read(name) : std::string();
+    }
+
+    OrvoOVMSerializer m_Serializer;
+    OrvoNode* m_pRoot = nullptr;
+};
+
+TEST_F(ModelSnapshots, SnapshotsAreNumberedModelFilesOfTheWholeSubtree) {
+    m_Folder.Folder().Write("Screenshot/rzk_000.ovm", std::string("from an earlier run"));
+    m_pApp = m_Folder.Make();
+    m_pApp->SaveModelSnapshot(m_pRoot);
+    m_pApp->SaveModelSnapshot(m_pRoot);
+    EXPECT_EQ(Model("Screenshot/rzk_000.ovm"), "from an earlier run") << "never overwritten";
+    for (const char* name : {"Screenshot/rzk_001.ovm", "Screenshot/rzk_002.ovm"}) {
+        const std::string bytes = Model(name);
+        ASSERT_GE(bytes.size(), 8u) << name;
+        EXPECT_EQ(bytes.substr(0, 8), std::string("OVM\0"
+                                                  "1.01",
+                                                  8))
+            << name;
+        EXPECT_NE(bytes.find("snapshot_root"), std::string::npos) << name;
+        EXPECT_NE(bytes.find("snapshot_child"), std::string::npos) << "everything below the node";
+    }
+    EXPECT_EQ(m_pRoot->GetChildNum(), 1u) << "the node keeps its tree";
+    EXPECT_FALSE(m_Folder.Folder().Exists("Screenshot/rzk_003.ovm"));
+
+    // The pictures of the run go where the first snapshot placed the group.
+    m_pApp->SaveScreenshot();
+    EXPECT_TRUE(ReadPng(m_Folder.Folder() / "Screenshot/SHOT_000.png").read);
+}
+
+TEST_F(ModelSnapshots, AfterAPictureSnapshotsGoToThePicturesFolder) {
+    m_pApp = m_Folder.Make();
+    m_pApp->SaveScreenshot();
+    m_pApp->SaveModelSnapshot(m_pRoot);
+    EXPECT_NE(Model("Documents/SHOT/rzk_000.ovm"), "");
+    m_pApp->SaveModelSnapshot(nullptr);
+    EXPECT_FALSE(m_Folder.Folder().Exists("Documents/SHOT/rzk_001.ovm")) << "no node, no file";
 }
 
 }  // namespace
