@@ -1,6 +1,8 @@
 #include "system/ScreenOverlay.h"
 
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "Math/OrvoColor.h"
 #include "api/ZuriRURIMain.h"
@@ -10,6 +12,7 @@
 #include "kernel/parsexml.h"
 #include "net/KOGClient.h"
 #include "platform/TextCodec.h"
+#include "system/ClientScreens.h"
 
 namespace {
 
@@ -202,6 +205,22 @@ void CScreenOverlay::SetCursorState(int32_t state, int32_t x, int32_t y) {
     m_pCursor->SetUV(r.u1, r.v1, r.u2, r.v2);
     const float top = 2.0f - float(Y) - r.y;
     m_pCursor->SetXY(float(X) + r.x - 2.0f, top, float(X) - 2.0f + r.x + r.w, top - r.h);
+}
+
+bool CScreenOverlay::OnScreenCall(const CScreenCall& call) {
+    const std::vector<CScreenValue>& v = call.values;
+    const std::string operation = call.operation != nullptr ? call.operation : "";
+    if (operation == "PushNotice" && v.size() == 3 && v[0].kind == CScreenValue::TEXT &&
+        v[1].kind == CScreenValue::NUMBER && v[2].kind == CScreenValue::NUMBER) {
+        PushNotice(OrvoString(platform::Utf16ToUtf8(v[0].text).c_str()), int32_t(v[1].number),
+                   v[2].number != 0);
+        return true;
+    }
+    if (operation == "RequestNotice" && v.size() == 1 && v[0].kind == CScreenValue::NUMBER) {
+        m_pTimer->RequestNotice(int32_t(v[0].number));
+        return true;
+    }
+    return false;
 }
 
 void CScreenOverlay::ShowRestingCursor() {

@@ -20,6 +20,7 @@
 #include "kernel/handler.h"
 
 class CScreenOverlay;
+struct CScreenCall;
 
 class CCursorRect : public Orvo2DRect {
 public:
@@ -97,6 +98,11 @@ public:
     unsigned OnMouseDragStart(ORVO_UEvent* event) override;
     unsigned OnMouseDragMove(ORVO_UEvent* event) override;
     unsigned OnMouseDragEnd(ORVO_UEvent* event) override;
+
+    // The overlay's calls of the network client, as the room screens receive them: "PushNotice"
+    // (UTF-16 text, passes, priority flag) and "RequestNotice" (index). False for any other
+    // call, or when the values are not of that form.
+    bool OnScreenCall(const CScreenCall& call);
 
     // The cursor where the kernel reads the mouse now (client coordinates), in state 0; where it
     // was last put when the kernel has no game window to read it from.
