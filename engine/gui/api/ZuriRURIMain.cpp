@@ -8,6 +8,8 @@
 #include <map>
 #include <string>
 
+#include "Engine/OrvoRenderManager.h"
+#include "Object/OrvoView.h"
 #include "OrvoGUIException.h"
 #include "OrvoGUIFont.h"
 #include "OrvoGUIImage.h"
@@ -22,12 +24,10 @@
 #include "OrvoGUIWindowFactory.h"
 #include "OrvoGUIWindowManager.h"
 #include "OrvoGUIXmlParser.h"
-#include "api/ZuriRURIRenderer.h"
-#include "api/ZuriRURIRun.h"
-#include "Engine/OrvoRenderManager.h"
-#include "Object/OrvoView.h"
 #include "Render/OrvoRenderSystem.h"
 #include "Render/OrvoRenderWindow.h"
+#include "api/ZuriRURIRenderer.h"
+#include "api/ZuriRURIRun.h"
 #include "platform/Window.h"
 #include "widgets/OrvoGUIWidgetSet.h"
 
@@ -121,7 +121,8 @@ ORVOGUI::CRenderer* MakeRenderer() {
 // else (or an engine texture holding nothing).
 void* HostTexture(ORVOGUI::CTexture* texture) {
     if (auto* engine = dynamic_cast<ORVOGUI::COrvoGLTexture*>(texture)) return engine->GetOrvoTexture();
-    if (texture != nullptr && dynamic_cast<CStandInRenderer*>(texture->GetRenderer()) != nullptr) return texture;
+    if (texture != nullptr && dynamic_cast<CStandInRenderer*>(texture->GetRenderer()) != nullptr)
+        return texture;
     return nullptr;
 }
 
@@ -520,8 +521,8 @@ void UpdateDisplayArea(float width, float height) {
 
 bool SetOrvoGLLayerForRenderGrpEx(unsigned group, int layer) {
     return GuardFree(__LINE__, false, [&] {
-        return WithEngineRenderer(__LINE__, false,
-                                  [&](auto& renderer) { return renderer.SetLayerForRenderGrpEx(group, layer); });
+        return WithEngineRenderer(
+            __LINE__, false, [&](auto& renderer) { return renderer.SetLayerForRenderGrpEx(group, layer); });
     });
 }
 
@@ -573,8 +574,9 @@ void CloseOrvo2DView() {
 
 void* GetOrvoGLRenderEntity() {
     return GuardFree(__LINE__, static_cast<void*>(nullptr), [] {
-        return WithEngineRenderer(__LINE__, static_cast<void*>(nullptr),
-                                  [](auto& renderer) { return static_cast<void*>(renderer.GetRenderEntity()); });
+        return WithEngineRenderer(__LINE__, static_cast<void*>(nullptr), [](auto& renderer) {
+            return static_cast<void*>(renderer.GetRenderEntity());
+        });
     });
 }
 
@@ -607,7 +609,8 @@ bool LoadScheme(const char* file, char* nameBuffer, const char* group) {
         if (!fileName.empty()) {
             CSchemeNameReader reader;
             System().GetXmlParser()->ParseXmlFile(reader, fileName, Gui("GUIScheme.xsd"), resourceGroup);
-            if (reader.m_bFound && schemes.IsSchemePresent(reader.m_strName)) schemes.UnloadScheme(reader.m_strName);
+            if (reader.m_bFound && schemes.IsSchemePresent(reader.m_strName))
+                schemes.UnloadScheme(reader.m_strName);
         }
         ORVOGUI::CScheme* scheme = schemes.LoadScheme(fileName, resourceGroup);
         if (nameBuffer != nullptr) {
@@ -907,7 +910,8 @@ unsigned GetImageSetNum(const char* scheme, ENUM_CB_FUNCP callback) {
 unsigned GetImageNum(const char* imageSet, ENUM_CB_FUNCP callback) {
     return GuardFree(__LINE__, 0u, [&] {
         ORVOGUI::CImageSetManager& sets = ORVOGUI::CImageSetManager::GetSingleton();
-        if (imageSet != nullptr) return EnumerateNames(sets.GetImageSet(Gui(imageSet))->GetImages(), callback);
+        if (imageSet != nullptr)
+            return EnumerateNames(sets.GetImageSet(Gui(imageSet))->GetImages(), callback);
         unsigned index = 0;
         if (callback == nullptr) {
             for (const auto& set : sets.GetImageSets()) index += unsigned(set.second->GetImages().size());
@@ -928,8 +932,8 @@ unsigned GetTypeNum(const char* scheme, ENUM_CB_FUNCP callback) {
             list = ORVOGUI::CSchemeManager::GetSingleton().GetScheme(Gui(scheme))->m_Mappings;
         } else {
             for (const auto& entry : ORVOGUI::CWindowFactoryManager::GetSingleton().GetFacadeMappings())
-                list.push_back(ORVOGUI::CScheme::SMapping{entry.second.m_strWindowType,
-                                                         entry.second.m_strTargetType, entry.second.m_strLookName});
+                list.push_back(ORVOGUI::CScheme::SMapping{
+                    entry.second.m_strWindowType, entry.second.m_strTargetType, entry.second.m_strLookName});
         }
         if (callback == nullptr) return unsigned(list.size());
         unsigned index = 0;
@@ -947,7 +951,8 @@ unsigned GetTypeNum(const char* scheme, ENUM_CB_FUNCP callback) {
 
 unsigned GetFontNum(const char* scheme, ENUM_CB_FUNCP callback) {
     return GuardFree(__LINE__, 0u, [&] {
-        if (scheme == nullptr) return EnumerateNames(ORVOGUI::CFontManager::GetSingleton().GetFonts(), callback);
+        if (scheme == nullptr)
+            return EnumerateNames(ORVOGUI::CFontManager::GetSingleton().GetFonts(), callback);
         const ORVOGUI::CScheme* found = ORVOGUI::CSchemeManager::GetSingleton().GetScheme(Gui(scheme));
         ORVOGUI::CVector<ORVOGUI::CString> names;
         for (const auto& entry : found->m_Fonts) names.push_back(entry.m_strName);

@@ -319,7 +319,8 @@ PyObject* Invoke(PyObject* args, int required, Call&& call, STypes<A...>, std::i
     constexpr Py_ssize_t count = sizeof...(A);
     const Py_ssize_t given = PyTuple_GET_SIZE(args);
     if (given < required || given > count) {
-        PyErr_Format(PyExc_TypeError, "takes %d to %d arguments (%d given)", required, int(count), int(given));
+        PyErr_Format(PyExc_TypeError, "takes %d to %d arguments (%d given)", required, int(count),
+                     int(given));
         return nullptr;
     }
     PyObject* const outerEnum = g_pEnumCallable;
@@ -350,8 +351,9 @@ struct SSignature<R (H::*)(A...)> {
     template <auto M>
     static PyObject* Call(PyObject* self, PyObject* args, int required) {
         H& handle = *static_cast<H*>(reinterpret_cast<SPyWidget*>(self)->widget);
-        return Invoke<R>(args, required, [&](auto&&... v) { return (handle.*M)(v...); },
-                                                  STypes<A...>(), std::index_sequence_for<A...>());
+        return Invoke<R>(
+            args, required, [&](auto&&... v) { return (handle.*M)(v...); }, STypes<A...>(),
+            std::index_sequence_for<A...>());
     }
     static constexpr int kCount = int(sizeof...(A));
 };
@@ -360,8 +362,9 @@ struct SSignature<R (H::*)(A...) const> {
     template <auto M>
     static PyObject* Call(PyObject* self, PyObject* args, int required) {
         const H& handle = *static_cast<H*>(reinterpret_cast<SPyWidget*>(self)->widget);
-        return Invoke<R>(args, required, [&](auto&&... v) { return (handle.*M)(v...); },
-                                                  STypes<A...>(), std::index_sequence_for<A...>());
+        return Invoke<R>(
+            args, required, [&](auto&&... v) { return (handle.*M)(v...); }, STypes<A...>(),
+            std::index_sequence_for<A...>());
     }
     static constexpr int kCount = int(sizeof...(A));
 };
@@ -369,8 +372,9 @@ template <typename R, typename... A>
 struct SSignature<R (*)(A...)> {
     template <auto F>
     static PyObject* Call(PyObject*, PyObject* args, int required) {
-        return Invoke<R>(args, required, [](auto&&... v) { return F(v...); },
-                                                  STypes<A...>(), std::index_sequence_for<A...>());
+        return Invoke<R>(
+            args, required, [](auto&&... v) { return F(v...); }, STypes<A...>(),
+            std::index_sequence_for<A...>());
     }
     static constexpr int kCount = int(sizeof...(A));
 };
@@ -382,7 +386,9 @@ PyObject* Bound(PyObject* self, PyObject* args) {
     return S::template Call<M>(self, args, Required < 0 ? S::kCount : Required);
 }
 
+// clang-format off
 #define ORVO_BIND(name, ...) {#name, Bound<__VA_ARGS__>, METH_VARARGS, nullptr}
+// clang-format on
 
 // Set while GetTypeNum runs: its items are type records, not names.
 bool g_bEnumTypeInfo = false;
@@ -441,8 +447,9 @@ PyObject* W_SubscribeEvent(PyObject* self, PyObject* args) {
 // The texture behind an image property: (engine texture address, (u0, u1, v0, v1)), or None.
 PyObject* UVResult(void* texture, const STexUV& uv) {
     if (texture == nullptr) Py_RETURN_NONE;
-    return Py_BuildValue("(K(ffff))", static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(texture)),
-                         uv.u[0], uv.u[1], uv.v[0], uv.v[1]);
+    return Py_BuildValue("(K(ffff))",
+                         static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(texture)), uv.u[0],
+                         uv.u[1], uv.v[0], uv.v[1]);
 }
 PyObject* W_GetTextureByProperty(PyObject* self, PyObject* args) {
     const char* property;
@@ -466,76 +473,75 @@ PyObject* M_GetLineIndexByPos(PyObject* self, PyObject* args) {
     return Py_BuildValue("(II)", line, offset);
 }
 
-PyMethodDef g_WidgetMethods[] = {
-    ORVO_BIND(IsValid, &CWidget::IsValid),
-    ORVO_BIND(IsErr, &CError::IsErr),
-    ORVO_BIND(GetErr, &CError::GetErr),
-    {"GetHandle", W_GetHandle, METH_NOARGS, nullptr},
-    {"Create", W_Create, METH_VARARGS, nullptr},
-    ORVO_BIND(Destroy, &CWidget::Destroy),
-    ORVO_BIND(Rename, &CWidget::Rename),
-    ORVO_BIND(GetName, &CWidget::GetName),
-    ORVO_BIND(GetWidgetType, &CWidget::GetWidgetType),
-    ORVO_BIND(GetTargetType, &CWidget::GetTargetType),
-    ORVO_BIND(IsActive, &CWidget::IsActive),
-    ORVO_BIND(GetParent, &CWidget::GetParent),
-    ORVO_BIND(GetChildCount, &CWidget::GetChildCount),
-    ORVO_BIND(GetAllChildCount, &CWidget::GetAllChildCount),
-    ORVO_BIND(GetChildByIndex, &CWidget::GetChildByIndex),
-    ORVO_BIND(AddChild, &CWidget::AddChild),
-    ORVO_BIND(RemoveChild, &CWidget::RemoveChild),
-    ORVO_BIND(SetRoot, &CWidget::SetRoot),
-    ORVO_BIND(SetModal, &CWidget::SetModal),
-    {"SetUserData", W_SetUserData, METH_VARARGS, nullptr},
-    {"GetUserData", W_GetUserData, METH_NOARGS, nullptr},
-    ORVO_BIND(SetText, &CWidget::SetText, 1),
-    ORVO_BIND(InsertText, &CWidget::InsertText),
-    ORVO_BIND(GetText, &CWidget::GetText),
-    ORVO_BIND(GetTextLen, &CWidget::GetTextLen),
-    ORVO_BIND(GetTextExtent, &CWidget::GetTextExtent),
-    ORVO_BIND(SetFont, &CWidget::SetFont),
-    ORVO_BIND(GetFontName, &CWidget::GetFontName),
-    ORVO_BIND(SetProperty, &CWidget::SetProperty),
-    ORVO_BIND(GetProperty, &CWidget::GetProperty),
-    ORVO_BIND(GetDynamicPropertyNum, &CWidget::GetDynamicPropertyNum, 0),
-    {"GetTextureByProperty", W_GetTextureByProperty, METH_VARARGS, nullptr},
-    ORVO_BIND(SetImgCompAreaOfs, &CWidget::SetImgCompAreaOfs),
-    ORVO_BIND(SetTxtCompAreaOfs, &CWidget::SetTxtCompAreaOfs),
-    ORVO_BIND(ClearCompAreaOfs, &CWidget::ClearCompAreaOfs),
-    ORVO_BIND(SetMandatoryStateImagery, &CWidget::SetMandatoryStateImagery),
-    {"SubscribeEvent", W_SubscribeEvent, METH_VARARGS, nullptr},
-    ORVO_BIND(SetRelativePosition, &CWidget::SetRelativePosition),
-    ORVO_BIND(SetRelativeSize, &CWidget::SetRelativeSize),
-    ORVO_BIND(SetPosition, &CWidget::SetPosition, 2),
-    ORVO_BIND(SetSize, &CWidget::SetSize, 2),
-    ORVO_BIND(GetPosition, &CWidget::GetPosition, 0),
-    ORVO_BIND(GetSize, &CWidget::GetSize, 0),
-    ORVO_BIND(SetBasePointAlignment, &CWidget::SetBasePointAlignment),
-    ORVO_BIND(GetBasePointAlignment, &CWidget::GetBasePointAlignment),
-    ORVO_BIND(Rise, &CWidget::Rise),
-    ORVO_BIND(Fall, &CWidget::Fall),
-    ORVO_BIND(SetRiseOnClick, &CWidget::SetRiseOnClick, 1),
-    ORVO_BIND(IsRiseOnClick, &CWidget::IsRiseOnClick, 0),
-    ORVO_BIND(SetZOrderingEnabled, &CWidget::SetZOrderingEnabled),
-    ORVO_BIND(IsZOrderingEnabled, &CWidget::IsZOrderingEnabled),
-    ORVO_BIND(SetAlwaysOnTop, &CWidget::SetAlwaysOnTop),
-    ORVO_BIND(IsAlwaysOnTop, &CWidget::IsAlwaysOnTop),
-    ORVO_BIND(SetClippedByParent, &CWidget::SetClippedByParent),
-    ORVO_BIND(IsClippedByParent, &CWidget::IsClippedByParent),
-    ORVO_BIND(SetVisible, &CWidget::SetVisible),
-    ORVO_BIND(IsVisible, &CWidget::IsVisible, 0),
-    ORVO_BIND(SetEnabled, &CWidget::SetEnabled),
-    ORVO_BIND(IsDisabled, &CWidget::IsDisabled, 0),
-    ORVO_BIND(SetUpdated, &CWidget::SetUpdated, 1),
-    ORVO_BIND(IsUpdated, &CWidget::IsUpdated, 0),
-    ORVO_BIND(SetAlpha, &CWidget::SetAlpha),
-    ORVO_BIND(GetAlpha, &CWidget::GetAlpha),
-    ORVO_BIND(SetRenderGroup, &CWidget::SetRenderGroup),
-    ORVO_BIND(GetRenderGroup, &CWidget::GetRenderGroup),
-    ORVO_BIND(RequestRedraw, &CWidget::RequestRedraw),
-    ORVO_BIND(SetOptimizeTextRender, &CWidget::SetOptimizeTextRender),
-    ORVO_BIND(GetSpecialZ, &CWidget::GetSpecialZ),
-    {nullptr, nullptr, 0, nullptr}};
+PyMethodDef g_WidgetMethods[] = {ORVO_BIND(IsValid, &CWidget::IsValid),
+                                 ORVO_BIND(IsErr, &CError::IsErr),
+                                 ORVO_BIND(GetErr, &CError::GetErr),
+                                 {"GetHandle", W_GetHandle, METH_NOARGS, nullptr},
+                                 {"Create", W_Create, METH_VARARGS, nullptr},
+                                 ORVO_BIND(Destroy, &CWidget::Destroy),
+                                 ORVO_BIND(Rename, &CWidget::Rename),
+                                 ORVO_BIND(GetName, &CWidget::GetName),
+                                 ORVO_BIND(GetWidgetType, &CWidget::GetWidgetType),
+                                 ORVO_BIND(GetTargetType, &CWidget::GetTargetType),
+                                 ORVO_BIND(IsActive, &CWidget::IsActive),
+                                 ORVO_BIND(GetParent, &CWidget::GetParent),
+                                 ORVO_BIND(GetChildCount, &CWidget::GetChildCount),
+                                 ORVO_BIND(GetAllChildCount, &CWidget::GetAllChildCount),
+                                 ORVO_BIND(GetChildByIndex, &CWidget::GetChildByIndex),
+                                 ORVO_BIND(AddChild, &CWidget::AddChild),
+                                 ORVO_BIND(RemoveChild, &CWidget::RemoveChild),
+                                 ORVO_BIND(SetRoot, &CWidget::SetRoot),
+                                 ORVO_BIND(SetModal, &CWidget::SetModal),
+                                 {"SetUserData", W_SetUserData, METH_VARARGS, nullptr},
+                                 {"GetUserData", W_GetUserData, METH_NOARGS, nullptr},
+                                 ORVO_BIND(SetText, &CWidget::SetText, 1),
+                                 ORVO_BIND(InsertText, &CWidget::InsertText),
+                                 ORVO_BIND(GetText, &CWidget::GetText),
+                                 ORVO_BIND(GetTextLen, &CWidget::GetTextLen),
+                                 ORVO_BIND(GetTextExtent, &CWidget::GetTextExtent),
+                                 ORVO_BIND(SetFont, &CWidget::SetFont),
+                                 ORVO_BIND(GetFontName, &CWidget::GetFontName),
+                                 ORVO_BIND(SetProperty, &CWidget::SetProperty),
+                                 ORVO_BIND(GetProperty, &CWidget::GetProperty),
+                                 ORVO_BIND(GetDynamicPropertyNum, &CWidget::GetDynamicPropertyNum, 0),
+                                 {"GetTextureByProperty", W_GetTextureByProperty, METH_VARARGS, nullptr},
+                                 ORVO_BIND(SetImgCompAreaOfs, &CWidget::SetImgCompAreaOfs),
+                                 ORVO_BIND(SetTxtCompAreaOfs, &CWidget::SetTxtCompAreaOfs),
+                                 ORVO_BIND(ClearCompAreaOfs, &CWidget::ClearCompAreaOfs),
+                                 ORVO_BIND(SetMandatoryStateImagery, &CWidget::SetMandatoryStateImagery),
+                                 {"SubscribeEvent", W_SubscribeEvent, METH_VARARGS, nullptr},
+                                 ORVO_BIND(SetRelativePosition, &CWidget::SetRelativePosition),
+                                 ORVO_BIND(SetRelativeSize, &CWidget::SetRelativeSize),
+                                 ORVO_BIND(SetPosition, &CWidget::SetPosition, 2),
+                                 ORVO_BIND(SetSize, &CWidget::SetSize, 2),
+                                 ORVO_BIND(GetPosition, &CWidget::GetPosition, 0),
+                                 ORVO_BIND(GetSize, &CWidget::GetSize, 0),
+                                 ORVO_BIND(SetBasePointAlignment, &CWidget::SetBasePointAlignment),
+                                 ORVO_BIND(GetBasePointAlignment, &CWidget::GetBasePointAlignment),
+                                 ORVO_BIND(Rise, &CWidget::Rise),
+                                 ORVO_BIND(Fall, &CWidget::Fall),
+                                 ORVO_BIND(SetRiseOnClick, &CWidget::SetRiseOnClick, 1),
+                                 ORVO_BIND(IsRiseOnClick, &CWidget::IsRiseOnClick, 0),
+                                 ORVO_BIND(SetZOrderingEnabled, &CWidget::SetZOrderingEnabled),
+                                 ORVO_BIND(IsZOrderingEnabled, &CWidget::IsZOrderingEnabled),
+                                 ORVO_BIND(SetAlwaysOnTop, &CWidget::SetAlwaysOnTop),
+                                 ORVO_BIND(IsAlwaysOnTop, &CWidget::IsAlwaysOnTop),
+                                 ORVO_BIND(SetClippedByParent, &CWidget::SetClippedByParent),
+                                 ORVO_BIND(IsClippedByParent, &CWidget::IsClippedByParent),
+                                 ORVO_BIND(SetVisible, &CWidget::SetVisible),
+                                 ORVO_BIND(IsVisible, &CWidget::IsVisible, 0),
+                                 ORVO_BIND(SetEnabled, &CWidget::SetEnabled),
+                                 ORVO_BIND(IsDisabled, &CWidget::IsDisabled, 0),
+                                 ORVO_BIND(SetUpdated, &CWidget::SetUpdated, 1),
+                                 ORVO_BIND(IsUpdated, &CWidget::IsUpdated, 0),
+                                 ORVO_BIND(SetAlpha, &CWidget::SetAlpha),
+                                 ORVO_BIND(GetAlpha, &CWidget::GetAlpha),
+                                 ORVO_BIND(SetRenderGroup, &CWidget::SetRenderGroup),
+                                 ORVO_BIND(GetRenderGroup, &CWidget::GetRenderGroup),
+                                 ORVO_BIND(RequestRedraw, &CWidget::RequestRedraw),
+                                 ORVO_BIND(SetOptimizeTextRender, &CWidget::SetOptimizeTextRender),
+                                 ORVO_BIND(GetSpecialZ, &CWidget::GetSpecialZ),
+                                 {nullptr, nullptr, 0, nullptr}};
 
 // ---- Typed widget methods ----
 
@@ -592,20 +598,21 @@ PyMethodDef g_ListboxMethods[] = {ORVO_BIND(SetCurTextCol, &CListboxWidget::SetC
                                   ORVO_BIND(SetItemTextCol, &CListboxWidget::SetItemTextCol),
                                   {nullptr, nullptr, 0, nullptr}};
 
-PyMethodDef g_ComboboxMethods[] = {ORVO_BIND(SetCurItemTextCol, &CComboboxWidget::SetCurItemTextCol),
-                                   ORVO_BIND(SetCurItemSelTextCol, &CComboboxWidget::SetCurItemSelTextCol),
-                                   ORVO_BIND(SetCurItemTextFormat, &CComboboxWidget::SetCurItemTextFormat),
-                                   ORVO_BIND(SetCurItemSelBrushImage, &CComboboxWidget::SetCurItemSelBrushImage),
-                                   ORVO_BIND(SetCurItemFont, &CComboboxWidget::SetCurItemFont),
-                                   ORVO_BIND(IsReadOnly, &CComboboxWidget::IsReadOnly),
-                                   ORVO_BIND(SetReadOnly, &CComboboxWidget::SetReadOnly),
-                                   ORVO_BIND(GetMaxTextLen, &CComboboxWidget::GetMaxTextLen),
-                                   ORVO_BIND(SetMaxTextLen, &CComboboxWidget::SetMaxTextLen),
-                                   ORVO_BIND(IsSortEnabled, &CComboboxWidget::IsSortEnabled),
-                                   ORVO_BIND(SetSortEnabled, &CComboboxWidget::SetSortEnabled),
-                                   ORVO_BIND(AddItem, &CComboboxWidget::AddItem),
-                                   ORVO_BIND(RemoveAllItems, &CComboboxWidget::RemoveAllItems),
-                                   {nullptr, nullptr, 0, nullptr}};
+PyMethodDef g_ComboboxMethods[] = {
+    ORVO_BIND(SetCurItemTextCol, &CComboboxWidget::SetCurItemTextCol),
+    ORVO_BIND(SetCurItemSelTextCol, &CComboboxWidget::SetCurItemSelTextCol),
+    ORVO_BIND(SetCurItemTextFormat, &CComboboxWidget::SetCurItemTextFormat),
+    ORVO_BIND(SetCurItemSelBrushImage, &CComboboxWidget::SetCurItemSelBrushImage),
+    ORVO_BIND(SetCurItemFont, &CComboboxWidget::SetCurItemFont),
+    ORVO_BIND(IsReadOnly, &CComboboxWidget::IsReadOnly),
+    ORVO_BIND(SetReadOnly, &CComboboxWidget::SetReadOnly),
+    ORVO_BIND(GetMaxTextLen, &CComboboxWidget::GetMaxTextLen),
+    ORVO_BIND(SetMaxTextLen, &CComboboxWidget::SetMaxTextLen),
+    ORVO_BIND(IsSortEnabled, &CComboboxWidget::IsSortEnabled),
+    ORVO_BIND(SetSortEnabled, &CComboboxWidget::SetSortEnabled),
+    ORVO_BIND(AddItem, &CComboboxWidget::AddItem),
+    ORVO_BIND(RemoveAllItems, &CComboboxWidget::RemoveAllItems),
+    {nullptr, nullptr, 0, nullptr}};
 
 PyMethodDef g_MultiLineMethods[] = {
     ORVO_BIND(IsReadOnly, &CMultiLineEditboxWidget::IsReadOnly),
@@ -826,7 +833,8 @@ PyObject* F_GetMouseButton(PyObject*, PyObject* args) {
 }
 PyObject* F_GetKeyScanCode(PyObject*, PyObject* args) {
     const ORVOGUI::CEventArgs* eventArgs = ArgsAt(args);
-    return eventArgs != nullptr ? PyLong_FromUnsignedLong(CWidgetEventArgs(eventArgs).GetKeyScanCode()) : nullptr;
+    return eventArgs != nullptr ? PyLong_FromUnsignedLong(CWidgetEventArgs(eventArgs).GetKeyScanCode())
+                                : nullptr;
 }
 PyObject* F_CheckSysKeys(PyObject*, PyObject* args) {
     unsigned long long address;
@@ -836,7 +844,8 @@ PyObject* F_CheckSysKeys(PyObject*, PyObject* args) {
         PyErr_SetString(PyExc_ValueError, "no event arguments");
         return nullptr;
     }
-    return Bool(CWidgetEventArgs(reinterpret_cast<const ORVOGUI::CEventArgs*>(std::uintptr_t(address))).CheckSysKeys(mask));
+    return Bool(CWidgetEventArgs(reinterpret_cast<const ORVOGUI::CEventArgs*>(std::uintptr_t(address)))
+                    .CheckSysKeys(mask));
 }
 PyObject* F_GetMousePosition(PyObject*, PyObject* args) {
     const ORVOGUI::CEventArgs* eventArgs = ArgsAt(args);

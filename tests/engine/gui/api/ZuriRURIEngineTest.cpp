@@ -31,7 +31,9 @@ constexpr unsigned kHeight = 128;
 
 // Textures filled by the test: loading reads nothing.
 struct CodeTextureLoader : public OrvoManualResourceLoader {
-    OrvoResource::STATE loadBeginImpl(OrvoResource*, unsigned int) override { return OrvoResource::STATE_LOADED; }
+    OrvoResource::STATE loadBeginImpl(OrvoResource*, unsigned int) override {
+        return OrvoResource::STATE_LOADED;
+    }
     void loadEndImpl(OrvoResource*) override {}
 };
 
@@ -86,7 +88,8 @@ protected:
 
     static apitest::LinePrinter& printer() { return apitest::LinePrinter::Get(); }
     OrvoHeadlessRenderWindow* Window(const char* name, unsigned width, unsigned height) {
-        auto* made = static_cast<OrvoHeadlessRenderWindow*>(rs->CreateRenderWindow(name, width, height, true, nullptr, nullptr));
+        auto* made = static_cast<OrvoHeadlessRenderWindow*>(
+            rs->CreateRenderWindow(name, width, height, true, nullptr, nullptr));
         made->SetBackgroundColor(OrvoColor(0, 0, 0, 1));
         return made;
     }
@@ -96,27 +99,31 @@ protected:
 
     // The skin texture (16 x 16, red) and a scheme with the image set over it and the look.
     std::string WriteScheme() {
-        OrvoTexturePtr texture(
-            OrvoTextureManager::GetSingleton().Create(OrvoString("skin.tex"), OrvoString(), &m_Loader, nullptr));
+        OrvoTexturePtr texture(OrvoTextureManager::GetSingleton().Create(OrvoString("skin.tex"), OrvoString(),
+                                                                         &m_Loader, nullptr));
         texture->SetWidth(16);
         texture->SetHeight(16);
         texture->SetNumMipmaps(0);
         texture->SetPixelFormat(ORVOPF_A8R8G8B8);
         texture->CreateInternalResources();
         OrvoSharedPtr<OrvoPixelBuffer> buffer = texture->GetBuffer(0, 0);
-        auto* texels = static_cast<std::uint32_t*>(buffer->Lock(0, buffer->GetSizeInBytes(), OrvoBuffer::LOCK_DISCARD));
+        auto* texels =
+            static_cast<std::uint32_t*>(buffer->Lock(0, buffer->GetSizeInBytes(), OrvoBuffer::LOCK_DISCARD));
         for (unsigned i = 0; i < 16 * 16; ++i) texels[i] = kRed;
         buffer->Unlock();
         texture->Load(0xFFFFFFFFu);
         m_Textures.push_back(texture);
-        const std::string skin = dir.Write("skin.xml", "<ImageSet Name=\"Skin\" Imagefile=\"skin.tex\">"
-                                                       "<Image Name=\"Face\" XPos=\"4\" YPos=\"2\" Width=\"10\" "
-                                                       "Height=\"12\"/></ImageSet>");
-        const std::string looks = dir.Write("looks.xml", "<?xml version=\"1.0\"?><Facade>" + ButtonLook(0) + "</Facade>");
-        return dir.Write("scheme.xml", "<GUIScheme Name=\"Skinned\"><ImageSet Name=\"Skin\" Filename=\"" + skin +
-                                           "\"/><LookNFeel Filename=\"" + looks +
-                                           "\"/><FacadeMapping WindowType=\"Skin/Button\" TargetType=\"Orvo/Button\" "
-                                           "LookNFeel=\"Skin/Button\"/></GUIScheme>");
+        const std::string skin = dir.Write("skin.xml",
+                                           "<ImageSet Name=\"Skin\" Imagefile=\"skin.tex\">"
+                                           "<Image Name=\"Face\" XPos=\"4\" YPos=\"2\" Width=\"10\" "
+                                           "Height=\"12\"/></ImageSet>");
+        const std::string looks =
+            dir.Write("looks.xml", "<?xml version=\"1.0\"?><Facade>" + ButtonLook(0) + "</Facade>");
+        return dir.Write("scheme.xml",
+                         "<GUIScheme Name=\"Skinned\"><ImageSet Name=\"Skin\" Filename=\"" + skin +
+                             "\"/><LookNFeel Filename=\"" + looks +
+                             "\"/><FacadeMapping WindowType=\"Skin/Button\" TargetType=\"Orvo/Button\" "
+                             "LookNFeel=\"Skin/Button\"/></GUIScheme>");
     }
     // A button of the skin at a pixel rectangle of the root.
     CWidget Button(const char* name, float x, float y, float w, float h) {
@@ -181,7 +188,8 @@ TEST_F(EngineApiTest, TheEngineRendererIsStartedAndTheHooksReachIt) {
     other.SetProjectionMode(OrvoView::PM_3);
     printer().lines.clear();
     SetupOrvo2DView(static_cast<OrvoView*>(&other));
-    EXPECT_TRUE(printer().Saw("COrvoGLRenderer::Setup2DView - Projection mode is not 'PROJECT_ORTHOGRAPHIC2D'."));
+    EXPECT_TRUE(
+        printer().Saw("COrvoGLRenderer::Setup2DView - Projection mode is not 'PROJECT_ORTHOGRAPHIC2D'."));
     EXPECT_EQ(entity->GetParent(), &other);
     SetupOrvo2DView(nullptr);
     EXPECT_EQ(entity->GetParent(), nullptr);
@@ -259,7 +267,8 @@ TEST_F(EngineApiTest, AWindowFollowsItsLookWhenReplacedAndDropsItWhenRemoved) {
     // Replaced by a look drawing 10 pixels further right: the old one is freed.
     const std::string moved = dir.Write("moved.xml", "<Facade>" + ButtonLook(10) + "</Facade>");
     looks.ParseLookNFeelSpecification(ORVOGUI::StringFromUTF8(moved.c_str()), ORVOGUI::CString());
-    const ORVOGUI::CWindow* window = ORVOGUI::CWindowManager::GetSingleton().GetWindow(ORVOGUI::StringFromUTF8("ok"));
+    const ORVOGUI::CWindow* window =
+        ORVOGUI::CWindowManager::GetSingleton().GetWindow(ORVOGUI::StringFromUTF8("ok"));
     EXPECT_EQ(window->GetLook(), &looks.GetWidgetLook(name));
     char section[] = "face";
     EXPECT_TRUE(button.SetImgCompAreaOfs(ORVOGUI::CVector2(0, 0), section, 0));

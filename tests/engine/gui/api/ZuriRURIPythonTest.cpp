@@ -105,13 +105,17 @@ print('gui module fine')
 TEST(ZuriPython, EveryTypedHandleAndTheWidgetSurfaceAreBound) {
     orvotest::TempFolder dir;
     const std::string at = dir.Path() + "/";
-    dir.Write("glyphs.xml", "<ImageSet Name=\"Glyphs\" Imagefile=\"glyphs.tex\"><Image Name=\"G\" Width=\"8\" "
-                            "Height=\"16\"/></ImageSet>");
-    dir.Write("skin.xml", "<ImageSet Name=\"Skin\" Imagefile=\"skin.tex\"><Image Name=\"S\" XPos=\"2\" Width=\"8\" "
-                          "Height=\"16\"/></ImageSet>");
+    dir.Write("glyphs.xml",
+              "<ImageSet Name=\"Glyphs\" Imagefile=\"glyphs.tex\"><Image Name=\"G\" Width=\"8\" "
+              "Height=\"16\"/></ImageSet>");
+    dir.Write("skin.xml",
+              "<ImageSet Name=\"Skin\" Imagefile=\"skin.tex\"><Image Name=\"S\" XPos=\"2\" Width=\"8\" "
+              "Height=\"16\"/></ImageSet>");
     std::string mappings;
-    for (int cp = 32; cp < 127; ++cp) mappings += "<Mapping Codepoint=\"" + std::to_string(cp) + "\" Image=\"G\"/>";
-    dir.Write("mono.xml", "<Font Name=\"Mono\" Type=\"Static\" Filename=\"" + at + "glyphs.xml\">" + mappings + "</Font>");
+    for (int cp = 32; cp < 127; ++cp)
+        mappings += "<Mapping Codepoint=\"" + std::to_string(cp) + "\" Image=\"G\"/>";
+    dir.Write("mono.xml", "<Font Name=\"Mono\" Type=\"Static\" Filename=\"" + at + "glyphs.xml\">" +
+                              mappings + "</Font>");
     const std::string scheme = dir.Write(
         "scheme.xml", "<GUIScheme Name=\"Demo\"><ImageSet Name=\"Skin\" Filename=\"" + at +
                           "skin.xml\"/><Font Name=\"Mono\" Filename=\"" + at +
