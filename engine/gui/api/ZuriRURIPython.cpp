@@ -3,6 +3,9 @@
 // are Python callables given the address of the event arguments as an integer, which the
 // module's event readers take. A Python error raised by a handler or the printer is printed by
 // Python and counts as "not handled"; nothing thrown inside the GUI reaches the interpreter.
+// Scripts get UTF-8 texts only (Python strings already hold any text, so the UTF-16 forms are
+// not bound), out-parameters come back as tuples, and calls that hand the GUI raw memory or
+// engine objects (named pointers, render targets, 2D views) stay with the C++ host.
 
 #define PY_SSIZE_T_CLEAN
 #include <Python.h>
