@@ -769,6 +769,19 @@ void CWindow::SetLookNFeel(const CString& facadeType, const CString& lookName) {
     const CWidgetLookFeel& look = CWidgetLookManager::GetSingleton().GetWidgetLook(lookName);
     look.InitialiseWidget(*this);
     m_pLook = &look;
+    m_nLookSerial = CWidgetLookManager::GetSingleton().GetLookSerial(look);
+}
+
+const CWidgetLookFeel* CWindow::GetLook() const {
+    if (m_strLookName.empty()) return nullptr;
+    // The serial is read by name, so the old look object is never touched once it is gone.
+    const CWidgetLookManager* manager = CWidgetLookManager::GetSingletonPtr();
+    const std::uint64_t serial = manager != nullptr ? manager->GetLookSerial(m_strLookName) : 0;
+    if (serial != m_nLookSerial) {
+        m_pLook = serial != 0 ? &manager->GetWidgetLook(m_strLookName) : nullptr;
+        m_nLookSerial = serial;
+    }
+    return m_pLook;
 }
 
 void CWindow::SetCompAreaOfs(const CWidgetLookFeel& look, const void* area, const CVector2& offset) {

@@ -212,7 +212,9 @@ public:
     void SetFont(const CString& name);
     void SetLookNFeel(const CString& facadeType, const CString& lookName);
     const CString& GetLookNFeel() const { return m_strLookName; }
-    const CWidgetLookFeel* GetLook() const { return m_pLook; }
+    // The look registered under the window's look name. A look replaced in the look manager is
+    // followed to its replacement; a removed one gives null, never the freed look.
+    const CWidgetLookFeel* GetLook() const;
     // Per-window pixel offsets of look components, keyed by the component's area (an area of
     // `look`, which the look manager owns). An offset whose look has since been replaced or
     // removed is never returned: its key may name a freed area or a new one at the same address.
@@ -340,7 +342,8 @@ private:
     CString m_strType;
     CString m_strName;
     CString m_strFacadeType;
-    const CWidgetLookFeel* m_pLook = nullptr;
+    mutable const CWidgetLookFeel* m_pLook = nullptr;
+    mutable std::uint64_t m_nLookSerial = 0;  // the look manager's serial of m_pLook
     struct SCompAreaOfs {
         CVector2 offset;
         CString lookName;

@@ -8,10 +8,14 @@
 #include <map>
 #include <string>
 
+#include "Engine/OrvoRenderManager.h"
+#include "Object/OrvoView.h"
 #include "OrvoGUIException.h"
 #include "OrvoGUIFont.h"
 #include "OrvoGUIImage.h"
 #include "OrvoGUIMouseCursor.h"
+#include "OrvoGUIOrvoGLRenderer.h"
+#include "OrvoGUIOrvoGLTexture.h"
 #include "OrvoGUIRenderer.h"
 #include "OrvoGUIScheme.h"
 #include "OrvoGUISystem.h"
@@ -20,6 +24,8 @@
 #include "OrvoGUIWindowFactory.h"
 #include "OrvoGUIWindowManager.h"
 #include "OrvoGUIXmlParser.h"
+#include "Render/OrvoRenderSystem.h"
+#include "Render/OrvoRenderWindow.h"
 #include "api/ZuriRURIRenderer.h"
 #include "api/ZuriRURIRun.h"
 #include "platform/Window.h"
@@ -75,11 +81,49 @@ bool Refused(const char* text) {
     return true;
 }
 
-// The stand-in for the engine renderer, or null after the soft check.
-CStandInRenderer* EngineRenderer(int line) {
-    CStandInRenderer* renderer = dynamic_cast<CStandInRenderer*>(System().GetRenderer());
-    if (renderer == nullptr) internal::SoftCheck(kSource, line);
+// The engine renderer the hooks work on, or null; without an engine the stand-in answers them.
+ORVOGUI::COrvoGLRenderer* EngineGL() {
+    return dynamic_cast<ORVOGUI::COrvoGLRenderer*>(System().GetRenderer());
+}
+CStandInRenderer* StandIn() {
+    return dynamic_cast<CStandInRenderer*>(System().GetRenderer());
+}
+
+// Runs hook on the engine renderer or its stand-in (both answer the same calls); any other
+// renderer gets the soft check and the neutral value.
+template <typename R, typename F>
+R WithEngineRenderer(int line, R neutral, F&& hook) {
+    if (ORVOGUI::COrvoGLRenderer* renderer = EngineGL()) return hook(*renderer);
+    if (CStandInRenderer* renderer = StandIn()) return hook(*renderer);
+    internal::SoftCheck(kSource, line);
+    return neutral;
+}
+
+// The engine's render system, when the host runs one.
+OrvoRenderSystem* EngineRenderSystem() {
+    OrvoRenderManager* manager = OrvoRenderManager::GetSingletonPtr();
+    return manager != nullptr ? manager->GetRenderSystem() : nullptr;
+}
+
+// The GUI draws through the engine when the host runs an engine render system; its display
+// starts at the size of the render system's primary window (the host may name another target
+// later). With no engine the stand-in takes the engine renderer's place.
+ORVOGUI::CRenderer* MakeRenderer() {
+    OrvoRenderSystem* engine = EngineRenderSystem();
+    if (engine == nullptr) return new CStandInRenderer();
+    ORVOGUI::COrvoGLRenderer* renderer = new ORVOGUI::COrvoGLRenderer();
+    if (OrvoRenderWindow* window = engine->GetPrimaryRenderWindow()) renderer->SetRenderWindow(window);
     return renderer;
+}
+
+// The object the host receives for a GUI texture: the address of the engine's texture handle
+// behind an engine texture, the stand-in's own texture without an engine; null for anything
+// else (or an engine texture holding nothing).
+void* HostTexture(ORVOGUI::CTexture* texture) {
+    if (auto* engine = dynamic_cast<ORVOGUI::COrvoGLTexture*>(texture)) return engine->GetOrvoTexture();
+    if (texture != nullptr && dynamic_cast<CStandInRenderer*>(texture->GetRenderer()) != nullptr)
+        return texture;
+    return nullptr;
 }
 
 ORVOGUI::CString Gui(const char* text) {
@@ -306,11 +350,18 @@ void InitSystem(void* windowHandle, void* device, CPrinter* printer, bool useXdb
         if (device != nullptr)
             throw ORVOGUI::CRendererException(Gui(
                 "InitSystem - a Direct3D 9 device was given, but only the engine renderer is available."));
-        CStandInRenderer* renderer = new CStandInRenderer();
+        ORVOGUI::CRenderer* renderer = MakeRenderer();
         DirectPrint("GUI: Create OrvoGL Renderer.");
         ORVOGUI::CXmlParser* parser = useXdbParser ? new ORVOGUI::CXdbParser() : nullptr;
-        g_StartUp.system =
-            new ORVOGUI::CSystem(renderer, nullptr, parser, nullptr, ORVOGUI::CString(), Gui("ORVOGUI.log"));
+        try {
+            g_StartUp.system = new ORVOGUI::CSystem(renderer, nullptr, parser, nullptr, ORVOGUI::CString(),
+                                                    Gui("ORVOGUI.log"));
+        } catch (...) {
+            // A system that did not start keeps nothing it was given.
+            delete parser;
+            delete renderer;
+            throw;
+        }
         g_StartUp.widgets = new ORVOGUI::CWidgetSetModule();
         renderer->Setup(renderGroups);
         platform::Window* const* host = static_cast<platform::Window* const*>(windowHandle);
@@ -337,6 +388,8 @@ void InitSystem(void* windowHandle, void* device, CPrinter* printer, bool useXdb
 void TermSystem() {
     if (!State().initialised) return;
     GuardFree(__LINE__, 0, [] {
+        // The render entity leaves the host's 2D view, which may go before the engine does.
+        if (ORVOGUI::COrvoGLRenderer* renderer = EngineGL()) renderer->Close2DView();
         System().GetRenderer()->Shut();
         TearDown();
         return 0;
@@ -458,35 +511,53 @@ void SetDynamicRenderZ(bool dynamic) {
 void UpdateDisplayArea(float width, float height) {
     if (Refused("GUI: UpdateDisplayArea - InitSystem had not been finished.\n")) return;
     GuardFree(__LINE__, 0, [&] {
-        if (CStandInRenderer* renderer = dynamic_cast<CStandInRenderer*>(System().GetRenderer()))
-            renderer->SetDisplaySize(width, height);
+        WithEngineRenderer(__LINE__, 0, [&](auto& renderer) {
+            renderer.SetDisplaySize(width, height);
+            return 0;
+        });
         return 0;
     });
 }
 
 bool SetOrvoGLLayerForRenderGrpEx(unsigned group, int layer) {
     return GuardFree(__LINE__, false, [&] {
-        CStandInRenderer* renderer = EngineRenderer(__LINE__);
-        return renderer != nullptr && renderer->SetLayerForGroup(group, layer);
+        return WithEngineRenderer(
+            __LINE__, false, [&](auto& renderer) { return renderer.SetLayerForRenderGrpEx(group, layer); });
     });
 }
 
+// The target is the engine render target (a render window is one) the GUI draws into.
 void SetOrvoGLRenderWin(void* target) {
     if (!State().initialised) return;
     GuardFree(__LINE__, 0, [&] {
-        if (CStandInRenderer* renderer = EngineRenderer(__LINE__)) {
-            renderer->SetRenderTarget(target);
-            System().UpdatePixelFactor();
+        if (ORVOGUI::COrvoGLRenderer* renderer = EngineGL()) {
+            OrvoRenderTarget* engineTarget = static_cast<OrvoRenderTarget*>(target);
+            // The display takes the target's size first, so that the sheet and the image sets
+            // hear of a change as they do from UpdateDisplayArea.
+            if (engineTarget != nullptr)
+                renderer->SetDisplaySize(float(engineTarget->GetWidth()), float(engineTarget->GetHeight()));
+            renderer->SetRenderWindow(engineTarget);
+        } else if (CStandInRenderer* standIn = StandIn()) {
+            standIn->SetRenderWindow(target);
+        } else {
+            internal::SoftCheck(kSource, __LINE__);
+            return 0;
         }
+        System().UpdatePixelFactor();
         return 0;
     });
 }
 
+// The view is an engine view (an OrvoView, such as a screen's 2D view).
 void SetupOrvo2DView(void* view) {
     GuardFree(__LINE__, 0, [&] {
-        if (CStandInRenderer* renderer = EngineRenderer(__LINE__)) {
-            renderer->Close2DView();
-            renderer->Setup2DView(view);
+        if (ORVOGUI::COrvoGLRenderer* renderer = EngineGL()) {
+            renderer->Setup2DView(static_cast<OrvoView*>(view));
+        } else if (CStandInRenderer* standIn = StandIn()) {
+            standIn->Close2DView();
+            standIn->Setup2DView(view);
+        } else {
+            internal::SoftCheck(kSource, __LINE__);
         }
         return 0;
     });
@@ -494,15 +565,18 @@ void SetupOrvo2DView(void* view) {
 
 void CloseOrvo2DView() {
     GuardFree(__LINE__, 0, [] {
-        if (CStandInRenderer* renderer = EngineRenderer(__LINE__)) renderer->Close2DView();
-        return 0;
+        return WithEngineRenderer(__LINE__, 0, [](auto& renderer) {
+            renderer.Close2DView();
+            return 0;
+        });
     });
 }
 
 void* GetOrvoGLRenderEntity() {
     return GuardFree(__LINE__, static_cast<void*>(nullptr), [] {
-        CStandInRenderer* renderer = EngineRenderer(__LINE__);
-        return renderer != nullptr ? renderer->GetRenderEntity() : nullptr;
+        return WithEngineRenderer(__LINE__, static_cast<void*>(nullptr), [](auto& renderer) {
+            return static_cast<void*>(renderer.GetRenderEntity());
+        });
     });
 }
 
@@ -535,7 +609,8 @@ bool LoadScheme(const char* file, char* nameBuffer, const char* group) {
         if (!fileName.empty()) {
             CSchemeNameReader reader;
             System().GetXmlParser()->ParseXmlFile(reader, fileName, Gui("GUIScheme.xsd"), resourceGroup);
-            if (reader.m_bFound && schemes.IsSchemePresent(reader.m_strName)) schemes.UnloadScheme(reader.m_strName);
+            if (reader.m_bFound && schemes.IsSchemePresent(reader.m_strName))
+                schemes.UnloadScheme(reader.m_strName);
         }
         ORVOGUI::CScheme* scheme = schemes.LoadScheme(fileName, resourceGroup);
         if (nameBuffer != nullptr) {
@@ -669,7 +744,8 @@ void* GetTexture(const char* imageSet, const char* image, STexUV* uv) {
         if (uv != nullptr) *uv = STexUV();
         const ORVOGUI::CImageSet* set = ORVOGUI::CImageSetManager::GetSingleton().GetImageSet(Gui(imageSet));
         ORVOGUI::CTexture* texture = set->GetTexture();
-        if (texture == nullptr || dynamic_cast<CStandInRenderer*>(texture->GetRenderer()) == nullptr) {
+        void* host = HostTexture(texture);
+        if (host == nullptr) {
             internal::SoftCheck(kSource, __LINE__);
             return nullptr;
         }
@@ -679,7 +755,7 @@ void* GetTexture(const char* imageSet, const char* image, STexUV* uv) {
         } else if (uv != nullptr) {
             *uv = STexUV{{0.0f, float(texture->GetWidth())}, {0.0f, float(texture->GetHeight())}};
         }
-        return texture;
+        return host;
     });
 }
 
@@ -834,7 +910,8 @@ unsigned GetImageSetNum(const char* scheme, ENUM_CB_FUNCP callback) {
 unsigned GetImageNum(const char* imageSet, ENUM_CB_FUNCP callback) {
     return GuardFree(__LINE__, 0u, [&] {
         ORVOGUI::CImageSetManager& sets = ORVOGUI::CImageSetManager::GetSingleton();
-        if (imageSet != nullptr) return EnumerateNames(sets.GetImageSet(Gui(imageSet))->GetImages(), callback);
+        if (imageSet != nullptr)
+            return EnumerateNames(sets.GetImageSet(Gui(imageSet))->GetImages(), callback);
         unsigned index = 0;
         if (callback == nullptr) {
             for (const auto& set : sets.GetImageSets()) index += unsigned(set.second->GetImages().size());
@@ -855,8 +932,8 @@ unsigned GetTypeNum(const char* scheme, ENUM_CB_FUNCP callback) {
             list = ORVOGUI::CSchemeManager::GetSingleton().GetScheme(Gui(scheme))->m_Mappings;
         } else {
             for (const auto& entry : ORVOGUI::CWindowFactoryManager::GetSingleton().GetFacadeMappings())
-                list.push_back(ORVOGUI::CScheme::SMapping{entry.second.m_strWindowType,
-                                                         entry.second.m_strTargetType, entry.second.m_strLookName});
+                list.push_back(ORVOGUI::CScheme::SMapping{
+                    entry.second.m_strWindowType, entry.second.m_strTargetType, entry.second.m_strLookName});
         }
         if (callback == nullptr) return unsigned(list.size());
         unsigned index = 0;
@@ -874,7 +951,8 @@ unsigned GetTypeNum(const char* scheme, ENUM_CB_FUNCP callback) {
 
 unsigned GetFontNum(const char* scheme, ENUM_CB_FUNCP callback) {
     return GuardFree(__LINE__, 0u, [&] {
-        if (scheme == nullptr) return EnumerateNames(ORVOGUI::CFontManager::GetSingleton().GetFonts(), callback);
+        if (scheme == nullptr)
+            return EnumerateNames(ORVOGUI::CFontManager::GetSingleton().GetFonts(), callback);
         const ORVOGUI::CScheme* found = ORVOGUI::CSchemeManager::GetSingleton().GetScheme(Gui(scheme));
         ORVOGUI::CVector<ORVOGUI::CString> names;
         for (const auto& entry : found->m_Fonts) names.push_back(entry.m_strName);
@@ -900,12 +978,12 @@ void CTexImage::Connect(const char* imageSet, const char* image) {
     if (imageSet == nullptr) return;
     GuardFree(__LINE__, 0, [&] {
         ORVOGUI::CImageSet* set = ORVOGUI::CImageSetManager::GetSingleton().GetImageSet(Gui(imageSet));
-        ORVOGUI::CTexture* texture = set->GetTexture();
-        if (texture == nullptr || dynamic_cast<CStandInRenderer*>(texture->GetRenderer()) == nullptr) {
+        void* host = HostTexture(set->GetTexture());
+        if (host == nullptr) {
             internal::SoftCheck(kSource, __LINE__);
             return 0;
         }
-        m_pSysTexture = texture;
+        m_pSysTexture = host;
         if (image != nullptr) m_pImage = const_cast<ORVOGUI::CImage*>(set->GetImage(Gui(image)));
         return 0;
     });

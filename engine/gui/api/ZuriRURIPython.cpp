@@ -3,12 +3,20 @@
 // are Python callables given the address of the event arguments as an integer, which the
 // module's event readers take. A Python error raised by a handler or the printer is printed by
 // Python and counts as "not handled"; nothing thrown inside the GUI reaches the interpreter.
+// Scripts get UTF-8 texts only (Python strings already hold any text, so the UTF-16 forms are
+// not bound), out-parameters come back as tuples, and calls that hand the GUI raw memory or
+// engine objects (named pointers, render targets, 2D views) stay with the C++ host.
 
 #define PY_SSIZE_T_CLEAN
 #include <Python.h>
 
+#include <cstddef>
 #include <cstring>
+#include <limits>
 #include <memory>
+#include <tuple>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "OrvoGUIEvent.h"
@@ -156,17 +164,258 @@ PyObject* Text(const char* text) {
     return PyUnicode_DecodeUTF8(text, Py_ssize_t(std::strlen(text)), "replace");
 }
 
-// ---- Generic widget methods ----
+// ---- Table-driven binding ----
+// A member or function is bound by its pointer: each Python argument is read by the C++ type
+// of its parameter and the result converted back. Arguments from `Required` on may be left out
+// and then take their type's zero (false, 0, None); calls whose C++ defaults are not zero are
+// bound with every argument required. Output pointers are never taken from Python.
 
-PyObject* W_IsValid(PyObject* self, PyObject*) {
-    return Bool(W(self).IsValid());
+// The script's enumeration callable while an enumeration runs (restored after each call, so
+// an enumeration started from inside a callback leaves the outer one intact).
+PyObject* g_pEnumCallable = nullptr;
+
+bool EnumTrampoline(void* item, unsigned index);
+
+template <typename T, typename = void>
+struct SArg;
+
+template <>
+struct SArg<bool> {
+    static bool Read(PyObject* o, bool& v) {
+        const int truth = PyObject_IsTrue(o);
+        v = truth == 1;
+        return truth >= 0;
+    }
+};
+template <typename T>
+struct SArg<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
+    static bool Read(PyObject* o, T& v) {
+        bool inRange;
+        if constexpr (std::is_signed_v<T>) {
+            const long long value = PyLong_AsLongLong(o);
+            if (value == -1 && PyErr_Occurred()) return false;
+            inRange = value >= std::numeric_limits<T>::min() && value <= std::numeric_limits<T>::max();
+            v = T(value);
+        } else {
+            const unsigned long long value = PyLong_AsUnsignedLongLong(o);
+            if (value == ~0ull && PyErr_Occurred()) return false;
+            inRange = value <= std::numeric_limits<T>::max();
+            v = T(value);
+        }
+        if (!inRange) PyErr_SetString(PyExc_OverflowError, "argument out of range");
+        return inRange;
+    }
+};
+template <typename T>
+struct SArg<T, std::enable_if_t<std::is_enum_v<T>>> {
+    static bool Read(PyObject* o, T& v) {
+        const long long value = PyLong_AsLongLong(o);
+        if (value == -1 && PyErr_Occurred()) return false;
+        v = T(value);
+        return true;
+    }
+};
+template <>
+struct SArg<float> {
+    static bool Read(PyObject* o, float& v) {
+        const double value = PyFloat_AsDouble(o);
+        if (value == -1.0 && PyErr_Occurred()) return false;
+        v = float(value);
+        return true;
+    }
+};
+template <>
+struct SArg<const char*> {
+    static bool Read(PyObject* o, const char*& v) {
+        if (o == Py_None) {
+            v = nullptr;
+            return true;
+        }
+        v = PyUnicode_AsUTF8(o);
+        return v != nullptr;
+    }
+};
+// Section names the API takes as writable text; it never writes them.
+template <>
+struct SArg<char*> {
+    static bool Read(PyObject* o, char*& v) {
+        const char* text = nullptr;
+        if (!SArg<const char*>::Read(o, text)) return false;
+        v = const_cast<char*>(text);
+        return true;
+    }
+};
+template <>
+struct SArg<ORVOGUI::CVector2> {
+    static bool Read(PyObject* o, ORVOGUI::CVector2& v) { return PyArg_ParseTuple(o, "ff", &v.x, &v.y) != 0; }
+};
+template <>
+struct SArg<CWidget*> {
+    static bool Read(PyObject* o, CWidget*& v) {
+        if (o == Py_None) {
+            v = nullptr;
+            return true;
+        }
+        if (!PyObject_TypeCheck(o, g_Types[E_PLAIN])) {
+            PyErr_SetString(PyExc_TypeError, "a widget handle is needed");
+            return false;
+        }
+        v = reinterpret_cast<SPyWidget*>(o)->widget;
+        return true;
+    }
+};
+template <>
+struct SArg<ENUM_CB_FUNCP> {
+    static bool Read(PyObject* o, ENUM_CB_FUNCP& v) {
+        if (o != Py_None && !PyCallable_Check(o)) {
+            PyErr_SetString(PyExc_TypeError, "an enumeration callback must be callable");
+            return false;
+        }
+        g_pEnumCallable = o != Py_None ? o : nullptr;
+        v = o != Py_None ? EnumTrampoline : nullptr;
+        return true;
+    }
+};
+template <>
+struct SArg<unsigned*> {
+    static bool Read(PyObject*, unsigned*&) {
+        PyErr_SetString(PyExc_TypeError, "output arguments are not taken from scripts");
+        return false;
+    }
+};
+
+PyObject* ToPy(bool value) {
+    return Bool(value);
 }
-PyObject* W_IsErr(PyObject* self, PyObject*) {
-    return Bool(W(self).IsErr());
+PyObject* ToPy(float value) {
+    return PyFloat_FromDouble(value);
 }
-PyObject* W_GetErr(PyObject* self, PyObject*) {
-    return Text(W(self).GetErr());
+PyObject* ToPy(const char* text) {
+    return Text(text);
 }
+PyObject* ToPy(const ORVOGUI::CVector2& value) {
+    return Py_BuildValue("(ff)", value.x, value.y);
+}
+PyObject* ToPy(const ORVOGUI::CSize& value) {
+    return Py_BuildValue("(ff)", value.width, value.height);
+}
+PyObject* ToPy(const CWidget& widget) {
+    return Wrap(widget);
+}
+template <typename T>
+std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>, PyObject*> ToPy(T value) {
+    if constexpr (std::is_signed_v<T>)
+        return PyLong_FromLongLong(value);
+    else
+        return PyLong_FromUnsignedLongLong(value);
+}
+template <typename T>
+std::enable_if_t<std::is_enum_v<T>, PyObject*> ToPy(T value) {
+    return ToPy(static_cast<std::underlying_type_t<T>>(value));
+}
+
+template <typename... A>
+struct STypes {};
+
+template <typename R, typename Call, typename... A, std::size_t... I>
+PyObject* Invoke(PyObject* args, int required, Call&& call, STypes<A...>, std::index_sequence<I...>) {
+    constexpr Py_ssize_t count = sizeof...(A);
+    const Py_ssize_t given = PyTuple_GET_SIZE(args);
+    if (given < required || given > count) {
+        PyErr_Format(PyExc_TypeError, "takes %d to %d arguments (%d given)", required, int(count),
+                     int(given));
+        return nullptr;
+    }
+    PyObject* const outerEnum = g_pEnumCallable;
+    std::tuple<std::decay_t<A>...> values{};
+    const bool read = (... && (Py_ssize_t(I) >= given ||
+                               SArg<std::decay_t<A>>::Read(PyTuple_GET_ITEM(args, I), std::get<I>(values))));
+    PyObject* result = nullptr;
+    if (read) {
+        if constexpr (std::is_void_v<R>) {
+            call(std::get<I>(values)...);
+            result = Py_None;
+            Py_INCREF(result);
+        } else {
+            result = ToPy(call(std::get<I>(values)...));
+        }
+        // A callback's Python error stopped the enumeration; it is reported here.
+        if (PyErr_Occurred()) Py_CLEAR(result);
+    }
+    g_pEnumCallable = outerEnum;
+    return result;
+}
+
+template <typename M>
+struct SSignature;
+template <typename H, typename R, typename... A>
+struct SSignature<R (H::*)(A...)> {
+    using Handle = H;
+    template <auto M>
+    static PyObject* Call(PyObject* self, PyObject* args, int required) {
+        H& handle = *static_cast<H*>(reinterpret_cast<SPyWidget*>(self)->widget);
+        return Invoke<R>(
+            args, required, [&](auto&&... v) { return (handle.*M)(v...); }, STypes<A...>(),
+            std::index_sequence_for<A...>());
+    }
+    static constexpr int kCount = int(sizeof...(A));
+};
+template <typename H, typename R, typename... A>
+struct SSignature<R (H::*)(A...) const> {
+    template <auto M>
+    static PyObject* Call(PyObject* self, PyObject* args, int required) {
+        const H& handle = *static_cast<H*>(reinterpret_cast<SPyWidget*>(self)->widget);
+        return Invoke<R>(
+            args, required, [&](auto&&... v) { return (handle.*M)(v...); }, STypes<A...>(),
+            std::index_sequence_for<A...>());
+    }
+    static constexpr int kCount = int(sizeof...(A));
+};
+template <typename R, typename... A>
+struct SSignature<R (*)(A...)> {
+    template <auto F>
+    static PyObject* Call(PyObject*, PyObject* args, int required) {
+        return Invoke<R>(
+            args, required, [](auto&&... v) { return F(v...); }, STypes<A...>(),
+            std::index_sequence_for<A...>());
+    }
+    static constexpr int kCount = int(sizeof...(A));
+};
+
+// The bound form of member or function M; every argument from Required on may be left out.
+template <auto M, int Required = -1>
+PyObject* Bound(PyObject* self, PyObject* args) {
+    using S = SSignature<decltype(M)>;
+    return S::template Call<M>(self, args, Required < 0 ? S::kCount : Required);
+}
+
+// clang-format off
+#define ORVO_BIND(name, ...) {#name, Bound<__VA_ARGS__>, METH_VARARGS, nullptr}
+// clang-format on
+
+// Set while GetTypeNum runs: its items are type records, not names.
+bool g_bEnumTypeInfo = false;
+
+bool EnumTrampoline(void* item, unsigned index) {
+    if (g_pEnumCallable == nullptr || PyErr_Occurred()) return false;
+    PyObject* value = nullptr;
+    if (g_bEnumTypeInfo) {
+        const STypeInfo* info = static_cast<const STypeInfo*>(item);
+        value = Py_BuildValue("(sss)", info->p_widget_type, info->p_target_type, info->p_facade_type);
+    } else {
+        value = Text(static_cast<const char*>(item));
+    }
+    if (value == nullptr) return false;
+    PyObject* result = PyObject_CallFunction(g_pEnumCallable, "OI", value, index);
+    Py_DECREF(value);
+    if (result == nullptr) return false;
+    const bool more = PyObject_IsTrue(result) == 1;
+    Py_DECREF(result);
+    return more;
+}
+
+// ---- Widget methods that the table cannot express ----
+
 PyObject* W_GetHandle(PyObject* self, PyObject*) {
     return PyLong_FromUnsignedLongLong(W(self).GetHandle());
 }
@@ -174,109 +423,6 @@ PyObject* W_Create(PyObject* self, PyObject* args) {
     const char *type, *name = nullptr;
     if (!PyArg_ParseTuple(args, "s|z", &type, &name)) return nullptr;
     return Bool(W(self).Create(type, name));
-}
-PyObject* W_Destroy(PyObject* self, PyObject*) {
-    return PyLong_FromUnsignedLong(W(self).Destroy());
-}
-PyObject* W_GetName(PyObject* self, PyObject*) {
-    return Text(W(self).GetName());
-}
-PyObject* W_GetText(PyObject* self, PyObject*) {
-    return Text(W(self).GetText());
-}
-PyObject* W_SetText(PyObject* self, PyObject* args) {
-    const char* text;
-    int append = 0;
-    if (!PyArg_ParseTuple(args, "z|p", &text, &append)) return nullptr;
-    W(self).SetText(text, append != 0);
-    Py_RETURN_NONE;
-}
-PyObject* W_GetTextLen(PyObject* self, PyObject*) {
-    return PyLong_FromUnsignedLong(W(self).GetTextLen());
-}
-PyObject* W_SetPosition(PyObject* self, PyObject* args) {
-    float x, y;
-    int absolute = 0;
-    if (!PyArg_ParseTuple(args, "ff|p", &x, &y, &absolute)) return nullptr;
-    W(self).SetPosition(x, y, absolute != 0);
-    Py_RETURN_NONE;
-}
-PyObject* W_GetPosition(PyObject* self, PyObject* args) {
-    int absolute = 0;
-    if (!PyArg_ParseTuple(args, "|p", &absolute)) return nullptr;
-    const ORVOGUI::CVector2 position = W(self).GetPosition(absolute != 0);
-    return Py_BuildValue("(ff)", position.x, position.y);
-}
-PyObject* W_SetSize(PyObject* self, PyObject* args) {
-    float w, h;
-    int absolute = 0;
-    if (!PyArg_ParseTuple(args, "ff|p", &w, &h, &absolute)) return nullptr;
-    W(self).SetSize(w, h, absolute != 0);
-    Py_RETURN_NONE;
-}
-PyObject* W_GetSize(PyObject* self, PyObject* args) {
-    int absolute = 0;
-    if (!PyArg_ParseTuple(args, "|p", &absolute)) return nullptr;
-    const ORVOGUI::CSize size = W(self).GetSize(absolute != 0);
-    return Py_BuildValue("(ff)", size.width, size.height);
-}
-PyObject* W_SetVisible(PyObject* self, PyObject* args) {
-    int visible;
-    if (!PyArg_ParseTuple(args, "p", &visible)) return nullptr;
-    W(self).SetVisible(visible != 0);
-    Py_RETURN_NONE;
-}
-PyObject* W_IsVisible(PyObject* self, PyObject* args) {
-    int local = 0;
-    if (!PyArg_ParseTuple(args, "|p", &local)) return nullptr;
-    return Bool(W(self).IsVisible(local != 0));
-}
-PyObject* W_SetEnabled(PyObject* self, PyObject* args) {
-    int enabled;
-    if (!PyArg_ParseTuple(args, "p", &enabled)) return nullptr;
-    W(self).SetEnabled(enabled != 0);
-    Py_RETURN_NONE;
-}
-PyObject* W_IsDisabled(PyObject* self, PyObject* args) {
-    int local = 0;
-    if (!PyArg_ParseTuple(args, "|p", &local)) return nullptr;
-    return Bool(W(self).IsDisabled(local != 0));
-}
-PyObject* W_AddChild(PyObject* self, PyObject* args) {
-    PyObject* child;
-    if (!PyArg_ParseTuple(args, "O!", g_Types[E_PLAIN], &child)) return nullptr;
-    W(self).AddChild(&W(child));
-    Py_RETURN_NONE;
-}
-PyObject* W_GetChildCount(PyObject* self, PyObject*) {
-    return PyLong_FromUnsignedLong(W(self).GetChildCount());
-}
-PyObject* W_GetChildByIndex(PyObject* self, PyObject* args) {
-    unsigned index;
-    if (!PyArg_ParseTuple(args, "I", &index)) return nullptr;
-    return Wrap(W(self).GetChildByIndex(index));
-}
-PyObject* W_GetParent(PyObject* self, PyObject*) {
-    return Wrap(W(self).GetParent());
-}
-PyObject* W_SetRoot(PyObject* self, PyObject*) {
-    W(self).SetRoot();
-    Py_RETURN_NONE;
-}
-PyObject* W_Rise(PyObject* self, PyObject*) {
-    W(self).Rise();
-    Py_RETURN_NONE;
-}
-PyObject* W_SetProperty(PyObject* self, PyObject* args) {
-    const char *name, *value;
-    if (!PyArg_ParseTuple(args, "ss", &name, &value)) return nullptr;
-    W(self).SetProperty(name, value);
-    Py_RETURN_NONE;
-}
-PyObject* W_GetProperty(PyObject* self, PyObject* args) {
-    const char* name;
-    if (!PyArg_ParseTuple(args, "s", &name)) return nullptr;
-    return Text(W(self).GetProperty(name));
 }
 PyObject* W_SetUserData(PyObject* self, PyObject* args) {
     unsigned long long data;
@@ -301,180 +447,207 @@ PyObject* W_SubscribeEvent(PyObject* self, PyObject* args) {
     if (W(self).IsErr()) g_Handlers.pop_back();
     Py_RETURN_NONE;
 }
+// The texture behind an image property: (engine texture address, (u0, u1, v0, v1)), or None.
+PyObject* UVResult(void* texture, const STexUV& uv) {
+    if (texture == nullptr) Py_RETURN_NONE;
+    return Py_BuildValue("(K(ffff))",
+                         static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(texture)), uv.u[0],
+                         uv.u[1], uv.v[0], uv.v[1]);
+}
+PyObject* W_GetTextureByProperty(PyObject* self, PyObject* args) {
+    const char* property;
+    if (!PyArg_ParseTuple(args, "z", &property)) return nullptr;
+    STexUV uv;
+    void* texture = W(self).GetTextureByProperty(property, &uv);
+    return UVResult(texture, uv);
+}
+// Selections as (length, start).
+template <typename T>
+PyObject* SelectionOf(PyObject* self, PyObject*) {
+    unsigned start = 0;
+    const unsigned length = As<T>(self).GetSelectionLen(&start);
+    return Py_BuildValue("(II)", length, start);
+}
+PyObject* M_GetLineIndexByPos(PyObject* self, PyObject* args) {
+    ORVOGUI::CVector2 position;
+    if (!PyArg_ParseTuple(args, "(ff)", &position.x, &position.y)) return nullptr;
+    unsigned offset = 0;
+    const unsigned line = As<CMultiLineEditboxWidget>(self).GetLineIndexByPos(position, &offset);
+    return Py_BuildValue("(II)", line, offset);
+}
 
-PyMethodDef g_WidgetMethods[] = {{"IsValid", W_IsValid, METH_NOARGS, nullptr},
-                                 {"IsErr", W_IsErr, METH_NOARGS, nullptr},
-                                 {"GetErr", W_GetErr, METH_NOARGS, nullptr},
+PyMethodDef g_WidgetMethods[] = {ORVO_BIND(IsValid, &CWidget::IsValid),
+                                 ORVO_BIND(IsErr, &CError::IsErr),
+                                 ORVO_BIND(GetErr, &CError::GetErr),
                                  {"GetHandle", W_GetHandle, METH_NOARGS, nullptr},
                                  {"Create", W_Create, METH_VARARGS, nullptr},
-                                 {"Destroy", W_Destroy, METH_NOARGS, nullptr},
-                                 {"GetName", W_GetName, METH_NOARGS, nullptr},
-                                 {"GetText", W_GetText, METH_NOARGS, nullptr},
-                                 {"SetText", W_SetText, METH_VARARGS, nullptr},
-                                 {"GetTextLen", W_GetTextLen, METH_NOARGS, nullptr},
-                                 {"SetPosition", W_SetPosition, METH_VARARGS, nullptr},
-                                 {"GetPosition", W_GetPosition, METH_VARARGS, nullptr},
-                                 {"SetSize", W_SetSize, METH_VARARGS, nullptr},
-                                 {"GetSize", W_GetSize, METH_VARARGS, nullptr},
-                                 {"SetVisible", W_SetVisible, METH_VARARGS, nullptr},
-                                 {"IsVisible", W_IsVisible, METH_VARARGS, nullptr},
-                                 {"SetEnabled", W_SetEnabled, METH_VARARGS, nullptr},
-                                 {"IsDisabled", W_IsDisabled, METH_VARARGS, nullptr},
-                                 {"AddChild", W_AddChild, METH_VARARGS, nullptr},
-                                 {"GetChildCount", W_GetChildCount, METH_NOARGS, nullptr},
-                                 {"GetChildByIndex", W_GetChildByIndex, METH_VARARGS, nullptr},
-                                 {"GetParent", W_GetParent, METH_NOARGS, nullptr},
-                                 {"SetRoot", W_SetRoot, METH_NOARGS, nullptr},
-                                 {"Rise", W_Rise, METH_NOARGS, nullptr},
-                                 {"SetProperty", W_SetProperty, METH_VARARGS, nullptr},
-                                 {"GetProperty", W_GetProperty, METH_VARARGS, nullptr},
+                                 ORVO_BIND(Destroy, &CWidget::Destroy),
+                                 ORVO_BIND(Rename, &CWidget::Rename),
+                                 ORVO_BIND(GetName, &CWidget::GetName),
+                                 ORVO_BIND(GetWidgetType, &CWidget::GetWidgetType),
+                                 ORVO_BIND(GetTargetType, &CWidget::GetTargetType),
+                                 ORVO_BIND(IsActive, &CWidget::IsActive),
+                                 ORVO_BIND(GetParent, &CWidget::GetParent),
+                                 ORVO_BIND(GetChildCount, &CWidget::GetChildCount),
+                                 ORVO_BIND(GetAllChildCount, &CWidget::GetAllChildCount),
+                                 ORVO_BIND(GetChildByIndex, &CWidget::GetChildByIndex),
+                                 ORVO_BIND(AddChild, &CWidget::AddChild),
+                                 ORVO_BIND(RemoveChild, &CWidget::RemoveChild),
+                                 ORVO_BIND(SetRoot, &CWidget::SetRoot),
+                                 ORVO_BIND(SetModal, &CWidget::SetModal),
                                  {"SetUserData", W_SetUserData, METH_VARARGS, nullptr},
                                  {"GetUserData", W_GetUserData, METH_NOARGS, nullptr},
+                                 ORVO_BIND(SetText, &CWidget::SetText, 1),
+                                 ORVO_BIND(InsertText, &CWidget::InsertText),
+                                 ORVO_BIND(GetText, &CWidget::GetText),
+                                 ORVO_BIND(GetTextLen, &CWidget::GetTextLen),
+                                 ORVO_BIND(GetTextExtent, &CWidget::GetTextExtent),
+                                 ORVO_BIND(SetFont, &CWidget::SetFont),
+                                 ORVO_BIND(GetFontName, &CWidget::GetFontName),
+                                 ORVO_BIND(SetProperty, &CWidget::SetProperty),
+                                 ORVO_BIND(GetProperty, &CWidget::GetProperty),
+                                 ORVO_BIND(GetDynamicPropertyNum, &CWidget::GetDynamicPropertyNum, 0),
+                                 {"GetTextureByProperty", W_GetTextureByProperty, METH_VARARGS, nullptr},
+                                 ORVO_BIND(SetImgCompAreaOfs, &CWidget::SetImgCompAreaOfs),
+                                 ORVO_BIND(SetTxtCompAreaOfs, &CWidget::SetTxtCompAreaOfs),
+                                 ORVO_BIND(ClearCompAreaOfs, &CWidget::ClearCompAreaOfs),
+                                 ORVO_BIND(SetMandatoryStateImagery, &CWidget::SetMandatoryStateImagery),
                                  {"SubscribeEvent", W_SubscribeEvent, METH_VARARGS, nullptr},
+                                 ORVO_BIND(SetRelativePosition, &CWidget::SetRelativePosition),
+                                 ORVO_BIND(SetRelativeSize, &CWidget::SetRelativeSize),
+                                 ORVO_BIND(SetPosition, &CWidget::SetPosition, 2),
+                                 ORVO_BIND(SetSize, &CWidget::SetSize, 2),
+                                 ORVO_BIND(GetPosition, &CWidget::GetPosition, 0),
+                                 ORVO_BIND(GetSize, &CWidget::GetSize, 0),
+                                 ORVO_BIND(SetBasePointAlignment, &CWidget::SetBasePointAlignment),
+                                 ORVO_BIND(GetBasePointAlignment, &CWidget::GetBasePointAlignment),
+                                 ORVO_BIND(Rise, &CWidget::Rise),
+                                 ORVO_BIND(Fall, &CWidget::Fall),
+                                 ORVO_BIND(SetRiseOnClick, &CWidget::SetRiseOnClick, 1),
+                                 ORVO_BIND(IsRiseOnClick, &CWidget::IsRiseOnClick, 0),
+                                 ORVO_BIND(SetZOrderingEnabled, &CWidget::SetZOrderingEnabled),
+                                 ORVO_BIND(IsZOrderingEnabled, &CWidget::IsZOrderingEnabled),
+                                 ORVO_BIND(SetAlwaysOnTop, &CWidget::SetAlwaysOnTop),
+                                 ORVO_BIND(IsAlwaysOnTop, &CWidget::IsAlwaysOnTop),
+                                 ORVO_BIND(SetClippedByParent, &CWidget::SetClippedByParent),
+                                 ORVO_BIND(IsClippedByParent, &CWidget::IsClippedByParent),
+                                 ORVO_BIND(SetVisible, &CWidget::SetVisible),
+                                 ORVO_BIND(IsVisible, &CWidget::IsVisible, 0),
+                                 ORVO_BIND(SetEnabled, &CWidget::SetEnabled),
+                                 ORVO_BIND(IsDisabled, &CWidget::IsDisabled, 0),
+                                 ORVO_BIND(SetUpdated, &CWidget::SetUpdated, 1),
+                                 ORVO_BIND(IsUpdated, &CWidget::IsUpdated, 0),
+                                 ORVO_BIND(SetAlpha, &CWidget::SetAlpha),
+                                 ORVO_BIND(GetAlpha, &CWidget::GetAlpha),
+                                 ORVO_BIND(SetRenderGroup, &CWidget::SetRenderGroup),
+                                 ORVO_BIND(GetRenderGroup, &CWidget::GetRenderGroup),
+                                 ORVO_BIND(RequestRedraw, &CWidget::RequestRedraw),
+                                 ORVO_BIND(SetOptimizeTextRender, &CWidget::SetOptimizeTextRender),
+                                 ORVO_BIND(GetSpecialZ, &CWidget::GetSpecialZ),
                                  {nullptr, nullptr, 0, nullptr}};
 
 // ---- Typed widget methods ----
 
-PyObject* C_IsSelected(PyObject* self, PyObject*) {
-    return Bool(As<CCheckboxWidget>(self).IsSelected());
-}
-PyObject* C_SetSelected(PyObject* self, PyObject* args) {
-    int selected;
-    if (!PyArg_ParseTuple(args, "p", &selected)) return nullptr;
-    As<CCheckboxWidget>(self).SetSelected(selected != 0);
-    Py_RETURN_NONE;
-}
-PyMethodDef g_CheckboxMethods[] = {{"IsSelected", C_IsSelected, METH_NOARGS, nullptr},
-                                   {"SetSelected", C_SetSelected, METH_VARARGS, nullptr},
+PyMethodDef g_CheckboxMethods[] = {ORVO_BIND(IsSelected, &CCheckboxWidget::IsSelected),
+                                   ORVO_BIND(SetSelected, &CCheckboxWidget::SetSelected),
                                    {nullptr, nullptr, 0, nullptr}};
 
-PyObject* E_GetCaratIndex(PyObject* self, PyObject*) {
-    return PyLong_FromUnsignedLong(As<CEditboxWidget>(self).GetCaratIndex());
-}
-PyObject* E_SetCaratIndex(PyObject* self, PyObject* args) {
-    unsigned index;
-    if (!PyArg_ParseTuple(args, "I", &index)) return nullptr;
-    As<CEditboxWidget>(self).SetCaratIndex(index);
-    Py_RETURN_NONE;
-}
-PyObject* E_SetMaxTextLen(PyObject* self, PyObject* args) {
-    unsigned length;
-    if (!PyArg_ParseTuple(args, "I", &length)) return nullptr;
-    As<CEditboxWidget>(self).SetMaxTextLen(length);
-    Py_RETURN_NONE;
-}
-PyObject* E_SetReadOnly(PyObject* self, PyObject* args) {
-    int readOnly, drag = 0;
-    if (!PyArg_ParseTuple(args, "p|p", &readOnly, &drag)) return nullptr;
-    As<CEditboxWidget>(self).SetReadOnly(readOnly != 0, drag != 0);
-    Py_RETURN_NONE;
-}
-PyMethodDef g_EditboxMethods[] = {{"GetCaratIndex", E_GetCaratIndex, METH_NOARGS, nullptr},
-                                  {"SetCaratIndex", E_SetCaratIndex, METH_VARARGS, nullptr},
-                                  {"SetMaxTextLen", E_SetMaxTextLen, METH_VARARGS, nullptr},
-                                  {"SetReadOnly", E_SetReadOnly, METH_VARARGS, nullptr},
+PyMethodDef g_EditboxMethods[] = {ORVO_BIND(IsReadOnly, &CEditboxWidget::IsReadOnly),
+                                  ORVO_BIND(SetReadOnly, &CEditboxWidget::SetReadOnly, 1),
+                                  ORVO_BIND(GetMaxTextLen, &CEditboxWidget::GetMaxTextLen),
+                                  ORVO_BIND(SetMaxTextLen, &CEditboxWidget::SetMaxTextLen),
+                                  ORVO_BIND(IsTextMasked, &CEditboxWidget::IsTextMasked),
+                                  ORVO_BIND(SetTextMasked, &CEditboxWidget::SetTextMasked),
+                                  ORVO_BIND(SetMaskChar, &CEditboxWidget::SetMaskChar),
+                                  ORVO_BIND(GetMaskChar, &CEditboxWidget::GetMaskChar),
+                                  ORVO_BIND(GetCaratIndex, &CEditboxWidget::GetCaratIndex),
+                                  ORVO_BIND(SetCaratIndex, &CEditboxWidget::SetCaratIndex),
+                                  ORVO_BIND(SetFollowCarat, &CEditboxWidget::SetFollowCarat),
+                                  {"GetSelectionLen", SelectionOf<CEditboxWidget>, METH_NOARGS, nullptr},
+                                  ORVO_BIND(SetSelection, &CEditboxWidget::SetSelection),
+                                  ORVO_BIND(ClearSelection, &CEditboxWidget::ClearSelection),
                                   {nullptr, nullptr, 0, nullptr}};
 
-PyObject* S_Set(PyObject* self, PyObject* args, void (CScrollbarWidget::*setter)(float)) {
-    float value;
-    if (!PyArg_ParseTuple(args, "f", &value)) return nullptr;
-    (As<CScrollbarWidget>(self).*setter)(value);
-    Py_RETURN_NONE;
-}
-PyObject* S_SetDocumentSize(PyObject* self, PyObject* args) {
-    return S_Set(self, args, &CScrollbarWidget::SetDocumentSize);
-}
-PyObject* S_SetPageSize(PyObject* self, PyObject* args) {
-    return S_Set(self, args, &CScrollbarWidget::SetPageSize);
-}
-PyObject* S_SetScrollPosition(PyObject* self, PyObject* args) {
-    return S_Set(self, args, &CScrollbarWidget::SetScrollPosition);
-}
-PyObject* S_GetScrollPosition(PyObject* self, PyObject*) {
-    return PyFloat_FromDouble(As<CScrollbarWidget>(self).GetScrollPosition());
-}
-PyMethodDef g_ScrollbarMethods[] = {{"SetDocumentSize", S_SetDocumentSize, METH_VARARGS, nullptr},
-                                    {"SetPageSize", S_SetPageSize, METH_VARARGS, nullptr},
-                                    {"SetScrollPosition", S_SetScrollPosition, METH_VARARGS, nullptr},
-                                    {"GetScrollPosition", S_GetScrollPosition, METH_NOARGS, nullptr},
+PyMethodDef g_ScrollbarMethods[] = {ORVO_BIND(IsHotTracked, &CScrollbarWidget::IsHotTracked),
+                                    ORVO_BIND(SetHotTracked, &CScrollbarWidget::SetHotTracked),
+                                    ORVO_BIND(GetDocumentSize, &CScrollbarWidget::GetDocumentSize),
+                                    ORVO_BIND(SetDocumentSize, &CScrollbarWidget::SetDocumentSize),
+                                    ORVO_BIND(GetPageSize, &CScrollbarWidget::GetPageSize),
+                                    ORVO_BIND(SetPageSize, &CScrollbarWidget::SetPageSize),
+                                    ORVO_BIND(GetOverlapSize, &CScrollbarWidget::GetOverlapSize),
+                                    ORVO_BIND(SetOverlapSize, &CScrollbarWidget::SetOverlapSize),
+                                    ORVO_BIND(GetStepSize, &CScrollbarWidget::GetStepSize),
+                                    ORVO_BIND(SetStepSize, &CScrollbarWidget::SetStepSize),
+                                    ORVO_BIND(GetScrollPosition, &CScrollbarWidget::GetScrollPosition),
+                                    ORVO_BIND(SetScrollPosition, &CScrollbarWidget::SetScrollPosition),
                                     {nullptr, nullptr, 0, nullptr}};
 
-PyObject* L_AddItem(PyObject* self, PyObject* args) {
-    const char* text;
-    if (!PyArg_ParseTuple(args, "z", &text)) return nullptr;
-    As<CListboxWidget>(self).AddItem(text);
-    Py_RETURN_NONE;
-}
-PyObject* L_GetItemCount(PyObject* self, PyObject*) {
-    return PyLong_FromUnsignedLong(As<CListboxWidget>(self).GetItemCount());
-}
-PyObject* L_GetItemText(PyObject* self, PyObject* args) {
-    unsigned index;
-    if (!PyArg_ParseTuple(args, "I", &index)) return nullptr;
-    return Text(As<CListboxWidget>(self).GetItemText(index));
-}
-PyObject* L_IsItemSelected(PyObject* self, PyObject* args) {
-    unsigned index;
-    if (!PyArg_ParseTuple(args, "I", &index)) return nullptr;
-    return Bool(As<CListboxWidget>(self).IsItemSelected(index));
-}
-PyObject* L_SetSortEnabled(PyObject* self, PyObject* args) {
-    int sort, ascending = 1;
-    if (!PyArg_ParseTuple(args, "p|p", &sort, &ascending)) return nullptr;
-    As<CListboxWidget>(self).SetSortEnabled(sort != 0, ascending != 0);
-    Py_RETURN_NONE;
-}
-PyMethodDef g_ListboxMethods[] = {{"AddItem", L_AddItem, METH_VARARGS, nullptr},
-                                  {"GetItemCount", L_GetItemCount, METH_NOARGS, nullptr},
-                                  {"GetItemText", L_GetItemText, METH_VARARGS, nullptr},
-                                  {"IsItemSelected", L_IsItemSelected, METH_VARARGS, nullptr},
-                                  {"SetSortEnabled", L_SetSortEnabled, METH_VARARGS, nullptr},
+PyMethodDef g_ListboxMethods[] = {ORVO_BIND(SetCurTextCol, &CListboxWidget::SetCurTextCol),
+                                  ORVO_BIND(SetCurSelTextCol, &CListboxWidget::SetCurSelTextCol),
+                                  ORVO_BIND(SetCurTextFormat, &CListboxWidget::SetCurTextFormat),
+                                  ORVO_BIND(SetCurSelBrushImage, &CListboxWidget::SetCurSelBrushImage),
+                                  ORVO_BIND(SetCurFont, &CListboxWidget::SetCurFont),
+                                  ORVO_BIND(IsArmEnabled, &CListboxWidget::IsArmEnabled),
+                                  ORVO_BIND(SetArmEnabled, &CListboxWidget::SetArmEnabled),
+                                  ORVO_BIND(IsSortEnabled, &CListboxWidget::IsSortEnabled),
+                                  ORVO_BIND(SetSortEnabled, &CListboxWidget::SetSortEnabled),
+                                  ORVO_BIND(AddItem, &CListboxWidget::AddItem),
+                                  ORVO_BIND(RemoveAllItems, &CListboxWidget::RemoveAllItems),
+                                  ORVO_BIND(GetItemCount, &CListboxWidget::GetItemCount),
+                                  ORVO_BIND(IsItemSelected, &CListboxWidget::IsItemSelected),
+                                  ORVO_BIND(ClearAllSelections, &CListboxWidget::ClearAllSelections),
+                                  ORVO_BIND(GetItemText, &CListboxWidget::GetItemText),
+                                  ORVO_BIND(SetItemText, &CListboxWidget::SetItemText),
+                                  ORVO_BIND(SetItemTextCol, &CListboxWidget::SetItemTextCol),
                                   {nullptr, nullptr, 0, nullptr}};
 
-PyObject* B_AddItem(PyObject* self, PyObject* args) {
-    const char* text;
-    if (!PyArg_ParseTuple(args, "z", &text)) return nullptr;
-    As<CComboboxWidget>(self).AddItem(text);
-    Py_RETURN_NONE;
-}
-PyObject* B_SetReadOnly(PyObject* self, PyObject* args) {
-    int readOnly;
-    if (!PyArg_ParseTuple(args, "p", &readOnly)) return nullptr;
-    As<CComboboxWidget>(self).SetReadOnly(readOnly != 0);
-    Py_RETURN_NONE;
-}
-PyObject* B_IsReadOnly(PyObject* self, PyObject*) {
-    return Bool(As<CComboboxWidget>(self).IsReadOnly());
-}
-PyMethodDef g_ComboboxMethods[] = {{"AddItem", B_AddItem, METH_VARARGS, nullptr},
-                                   {"SetReadOnly", B_SetReadOnly, METH_VARARGS, nullptr},
-                                   {"IsReadOnly", B_IsReadOnly, METH_NOARGS, nullptr},
-                                   {nullptr, nullptr, 0, nullptr}};
+PyMethodDef g_ComboboxMethods[] = {
+    ORVO_BIND(SetCurItemTextCol, &CComboboxWidget::SetCurItemTextCol),
+    ORVO_BIND(SetCurItemSelTextCol, &CComboboxWidget::SetCurItemSelTextCol),
+    ORVO_BIND(SetCurItemTextFormat, &CComboboxWidget::SetCurItemTextFormat),
+    ORVO_BIND(SetCurItemSelBrushImage, &CComboboxWidget::SetCurItemSelBrushImage),
+    ORVO_BIND(SetCurItemFont, &CComboboxWidget::SetCurItemFont),
+    ORVO_BIND(IsReadOnly, &CComboboxWidget::IsReadOnly),
+    ORVO_BIND(SetReadOnly, &CComboboxWidget::SetReadOnly),
+    ORVO_BIND(GetMaxTextLen, &CComboboxWidget::GetMaxTextLen),
+    ORVO_BIND(SetMaxTextLen, &CComboboxWidget::SetMaxTextLen),
+    ORVO_BIND(IsSortEnabled, &CComboboxWidget::IsSortEnabled),
+    ORVO_BIND(SetSortEnabled, &CComboboxWidget::SetSortEnabled),
+    ORVO_BIND(AddItem, &CComboboxWidget::AddItem),
+    ORVO_BIND(RemoveAllItems, &CComboboxWidget::RemoveAllItems),
+    {nullptr, nullptr, 0, nullptr}};
 
-PyObject* M_GetLineCount(PyObject* self, PyObject*) {
-    return PyLong_FromUnsignedLong(As<CMultiLineEditboxWidget>(self).GetLineCount());
-}
-PyObject* M_EraseLine(PyObject* self, PyObject* args) {
-    unsigned line;
-    if (!PyArg_ParseTuple(args, "I", &line)) return nullptr;
-    return Bool(As<CMultiLineEditboxWidget>(self).EraseLine(line));
-}
-PyObject* M_GetLineText(PyObject* self, PyObject* args) {
-    unsigned line;
-    if (!PyArg_ParseTuple(args, "I", &line)) return nullptr;
-    return Text(As<CMultiLineEditboxWidget>(self).GetLineText(line));
-}
-PyObject* M_SetWordWrapped(PyObject* self, PyObject* args) {
-    int wrapped;
-    if (!PyArg_ParseTuple(args, "p", &wrapped)) return nullptr;
-    As<CMultiLineEditboxWidget>(self).SetWordWrapped(wrapped != 0);
-    Py_RETURN_NONE;
-}
-PyMethodDef g_MultiLineMethods[] = {{"GetLineCount", M_GetLineCount, METH_NOARGS, nullptr},
-                                    {"EraseLine", M_EraseLine, METH_VARARGS, nullptr},
-                                    {"GetLineText", M_GetLineText, METH_VARARGS, nullptr},
-                                    {"SetWordWrapped", M_SetWordWrapped, METH_VARARGS, nullptr},
-                                    {nullptr, nullptr, 0, nullptr}};
+PyMethodDef g_MultiLineMethods[] = {
+    ORVO_BIND(IsReadOnly, &CMultiLineEditboxWidget::IsReadOnly),
+    ORVO_BIND(SetReadOnly, &CMultiLineEditboxWidget::SetReadOnly, 1),
+    ORVO_BIND(GetMaxTextLen, &CMultiLineEditboxWidget::GetMaxTextLen),
+    ORVO_BIND(SetMaxTextLen, &CMultiLineEditboxWidget::SetMaxTextLen),
+    ORVO_BIND(IsWordWrapped, &CMultiLineEditboxWidget::IsWordWrapped),
+    ORVO_BIND(SetWordWrapped, &CMultiLineEditboxWidget::SetWordWrapped),
+    ORVO_BIND(IsWordMode, &CMultiLineEditboxWidget::IsWordMode),
+    ORVO_BIND(SetWordMode, &CMultiLineEditboxWidget::SetWordMode),
+    ORVO_BIND(IsDynamicLineSpacing, &CMultiLineEditboxWidget::IsDynamicLineSpacing),
+    ORVO_BIND(SetDynamicLineSpacing, &CMultiLineEditboxWidget::SetDynamicLineSpacing),
+    ORVO_BIND(GetCaratIndex, &CMultiLineEditboxWidget::GetCaratIndex),
+    ORVO_BIND(SetCaratIndex, &CMultiLineEditboxWidget::SetCaratIndex),
+    ORVO_BIND(IsEnsureCaratVisible, &CMultiLineEditboxWidget::IsEnsureCaratVisible),
+    ORVO_BIND(SetEnsureCaratVisible, &CMultiLineEditboxWidget::SetEnsureCaratVisible),
+    ORVO_BIND(GetScrollbarStatus, &CMultiLineEditboxWidget::GetScrollbarStatus),
+    ORVO_BIND(SetScrollbarStatus, &CMultiLineEditboxWidget::SetScrollbarStatus),
+    ORVO_BIND(SetVScrollbarStepLine, &CMultiLineEditboxWidget::SetVScrollbarStepLine),
+    ORVO_BIND(GetLineCount, &CMultiLineEditboxWidget::GetLineCount),
+    ORVO_BIND(EraseLine, &CMultiLineEditboxWidget::EraseLine),
+    ORVO_BIND(GetLineText, &CMultiLineEditboxWidget::GetLineText),
+    ORVO_BIND(GetLineSpacing, &CMultiLineEditboxWidget::GetLineSpacing),
+    ORVO_BIND(SetLineColorMode, &CMultiLineEditboxWidget::SetLineColorMode),
+    ORVO_BIND(SetCurTextColor, &CMultiLineEditboxWidget::SetCurTextColor),
+    ORVO_BIND(SetTabForAutoNewLine, &CMultiLineEditboxWidget::SetTabForAutoNewLine),
+    ORVO_BIND(SetAutoNewLineTabCodepoint, &CMultiLineEditboxWidget::SetAutoNewLineTabCodepoint),
+    {"GetSelectionLen", SelectionOf<CMultiLineEditboxWidget>, METH_NOARGS, nullptr},
+    ORVO_BIND(SetSelection, &CMultiLineEditboxWidget::SetSelection),
+    ORVO_BIND(ClearSelection, &CMultiLineEditboxWidget::ClearSelection),
+    {"GetLineIndexByPos", M_GetLineIndexByPos, METH_VARARGS, nullptr},
+    {nullptr, nullptr, 0, nullptr}};
 
 // ---- Module functions ----
 
@@ -564,10 +737,63 @@ PyObject* F_InjectChar(PyObject*, PyObject* args) {
     event.key.unicode = codepoint;
     return Inject(event);
 }
+// By name, or by a point in GUI pixels: GetWidget('name') or GetWidget(x, y).
 PyObject* F_GetWidget(PyObject*, PyObject* args) {
+    if (PyTuple_GET_SIZE(args) == 2) {
+        float x, y;
+        if (!PyArg_ParseTuple(args, "ff", &x, &y)) return nullptr;
+        return Wrap(GetWidget(x, y));
+    }
     const char* name;
     if (!PyArg_ParseTuple(args, "z", &name)) return nullptr;
     return Wrap(GetWidget(name));
+}
+// The scheme's name, or None when it did not load.
+PyObject* F_LoadScheme(PyObject*, PyObject* args) {
+    const char *file, *group = nullptr;
+    if (!PyArg_ParseTuple(args, "z|z", &file, &group)) return nullptr;
+    // A scheme's name is a GUI name; the buffer holds any UTF-8 form of it.
+    std::vector<char> name(65536, 0);
+    if (!LoadScheme(file, name.data(), group)) Py_RETURN_NONE;
+    return Text(name.data());
+}
+PyObject* F_PreLoadText(PyObject*, PyObject* args) {
+    const char* font;
+    PyObject* text;
+    if (!PyArg_ParseTuple(args, "zU", &font, &text)) return nullptr;
+    PyObject* encoded = PyUnicode_AsEncodedString(text, "utf-16-le", "surrogatepass");
+    if (encoded == nullptr) return nullptr;
+    const Py_ssize_t bytes = PyBytes_GET_SIZE(encoded);
+    std::vector<unsigned short> units(std::size_t(bytes / 2) + 1, 0);
+    std::memcpy(units.data(), PyBytes_AS_STRING(encoded), std::size_t(bytes / 2) * 2);
+    Py_DECREF(encoded);
+    return Bool(PreLoadText(font, units.data()));
+}
+PyObject* F_GetFontUserCodepoint(PyObject*, PyObject* args) {
+    const char* font;
+    if (!PyArg_ParseTuple(args, "z", &font)) return nullptr;
+    unsigned first = 0, last = 0;
+    if (!GetFontUserCodepoint(font, &first, &last)) Py_RETURN_NONE;
+    return Py_BuildValue("(II)", first, last);
+}
+PyObject* F_GetTexture(PyObject*, PyObject* args) {
+    const char *set, *image = nullptr;
+    if (!PyArg_ParseTuple(args, "z|z", &set, &image)) return nullptr;
+    STexUV uv;
+    void* texture = GetTexture(set, image, &uv);
+    return UVResult(texture, uv);
+}
+PyObject* F_GetCurrentPixelFactor(PyObject*, PyObject*) {
+    ORVOGUI::CVector2 factor;
+    if (!GetCurrentPixelFactor(factor)) Py_RETURN_NONE;
+    return ToPy(factor);
+}
+unsigned TypeNum(const char* scheme, ENUM_CB_FUNCP callback) {
+    const bool outer = g_bEnumTypeInfo;
+    g_bEnumTypeInfo = true;
+    const unsigned count = GetTypeNum(scheme, callback);
+    g_bEnumTypeInfo = outer;
+    return count;
 }
 PyObject* F_GetRootWidget(PyObject*, PyObject*) {
     return Wrap(GetRootWidget());
@@ -608,6 +834,22 @@ PyObject* F_GetMouseButton(PyObject*, PyObject* args) {
     return eventArgs != nullptr ? PyLong_FromUnsignedLong(CWidgetEventArgs(eventArgs).GetMouseButton())
                                 : nullptr;
 }
+PyObject* F_GetKeyScanCode(PyObject*, PyObject* args) {
+    const ORVOGUI::CEventArgs* eventArgs = ArgsAt(args);
+    return eventArgs != nullptr ? PyLong_FromUnsignedLong(CWidgetEventArgs(eventArgs).GetKeyScanCode())
+                                : nullptr;
+}
+PyObject* F_CheckSysKeys(PyObject*, PyObject* args) {
+    unsigned long long address;
+    unsigned mask;
+    if (!PyArg_ParseTuple(args, "KI", &address, &mask)) return nullptr;
+    if (address == 0) {
+        PyErr_SetString(PyExc_ValueError, "no event arguments");
+        return nullptr;
+    }
+    return Bool(CWidgetEventArgs(reinterpret_cast<const ORVOGUI::CEventArgs*>(std::uintptr_t(address)))
+                    .CheckSysKeys(mask));
+}
 PyObject* F_GetMousePosition(PyObject*, PyObject* args) {
     const ORVOGUI::CEventArgs* eventArgs = ArgsAt(args);
     if (eventArgs == nullptr) return nullptr;
@@ -637,6 +879,39 @@ PyMethodDef g_ModuleMethods[] = {
     {"GetEventWidget", F_GetEventWidget, METH_VARARGS, nullptr},
     {"GetMouseButton", F_GetMouseButton, METH_VARARGS, nullptr},
     {"GetMousePosition", F_GetMousePosition, METH_VARARGS, nullptr},
+    {"GetKeyScanCode", F_GetKeyScanCode, METH_VARARGS, nullptr},
+    {"CheckSysKeys", F_CheckSysKeys, METH_VARARGS, nullptr},
+    ORVO_BIND(SetExecReloadSysScp, &ZURIRURI::SetExecReloadSysScp),
+    ORVO_BIND(SetExecReloadUserScp, &ZURIRURI::SetExecReloadUserScp),
+    ORVO_BIND(IsExecReloadSysScp, &ZURIRURI::IsExecReloadSysScp),
+    ORVO_BIND(IsExecReloadUserScp, &ZURIRURI::IsExecReloadUserScp),
+    ORVO_BIND(SetDynamicRenderZ, &ZURIRURI::SetDynamicRenderZ),
+    ORVO_BIND(UpdateDisplayArea, &ZURIRURI::UpdateDisplayArea, 0),
+    ORVO_BIND(SetOrvoGLLayerForRenderGrpEx, &ZURIRURI::SetOrvoGLLayerForRenderGrpEx),
+    ORVO_BIND(CloseOrvo2DView, &ZURIRURI::CloseOrvo2DView),
+    {"LoadScheme", F_LoadScheme, METH_VARARGS, nullptr},
+    ORVO_BIND(UnloadScheme, &ZURIRURI::UnloadScheme),
+    ORVO_BIND(IsExistentScheme, &ZURIRURI::IsExistentScheme),
+    ORVO_BIND(LoadBasicFontEx, &ZURIRURI::LoadBasicFontEx),
+    {"PreLoadText", F_PreLoadText, METH_VARARGS, nullptr},
+    ORVO_BIND(SetFontFileComPath, &ZURIRURI::SetFontFileComPath),
+    {"GetFontUserCodepoint", F_GetFontUserCodepoint, METH_VARARGS, nullptr},
+    ORVO_BIND(SetFontUserCodepoint, &ZURIRURI::SetFontUserCodepoint),
+    ORVO_BIND(GetFontLineSpacing, &ZURIRURI::GetFontLineSpacing),
+    ORVO_BIND(SetFontLinePad, &ZURIRURI::SetFontLinePad),
+    ORVO_BIND(SetFontGlyphScale, &ZURIRURI::SetFontGlyphScale),
+    {"GetTexture", F_GetTexture, METH_VARARGS, nullptr},
+    {"GetCurrentPixelFactor", F_GetCurrentPixelFactor, METH_NOARGS, nullptr},
+    ORVO_BIND(GetFocusWidget, &ZURIRURI::GetFocusWidget),
+    ORVO_BIND(GetModalWidget, &ZURIRURI::GetModalWidget),
+    ORVO_BIND(LoadXdbPack, &ZURIRURI::LoadXdbPack),
+    ORVO_BIND(IsLoadingXdbPack, &ZURIRURI::IsLoadingXdbPack),
+    ORVO_BIND(UnloadAllXdbPack, &ZURIRURI::UnloadAllXdbPack),
+    ORVO_BIND(GetSchemeNum, &ZURIRURI::GetSchemeNum, 0),
+    ORVO_BIND(GetImageSetNum, &ZURIRURI::GetImageSetNum, 0),
+    ORVO_BIND(GetImageNum, &ZURIRURI::GetImageNum, 0),
+    ORVO_BIND(GetTypeNum, &TypeNum, 0),
+    ORVO_BIND(GetFontNum, &ZURIRURI::GetFontNum, 0),
     {nullptr, nullptr, 0, nullptr}};
 
 PyModuleDef g_Module = {PyModuleDef_HEAD_INIT,

@@ -99,7 +99,7 @@ ORVOGUI::CRect CStandInRenderer::GetDisplayRect() const {
     return ORVOGUI::CRect(0.0f, 0.0f, m_Size.width, m_Size.height);
 }
 
-bool CStandInRenderer::SetLayerForGroup(unsigned group, int layer) {
+bool CStandInRenderer::SetLayerForRenderGrpEx(unsigned group, int layer) {
     if (group >= m_Layers.size()) return false;
     m_Layers[group] = layer;
     return true;
@@ -109,7 +109,7 @@ int CStandInRenderer::GetLayerOfGroup(unsigned group) const {
     return group < m_Layers.size() ? m_Layers[group] : 0;
 }
 
-void CStandInRenderer::SetRenderTarget(void* target) {
+void CStandInRenderer::SetRenderWindow(void* target) {
     m_pTarget = target;
     SetDisplaySize(m_TargetSize.width, m_TargetSize.height);
 }

@@ -1,10 +1,10 @@
 #pragma once
 
-// The renderer the host API starts the GUI with when the host gives no device: it keeps the
-// GUI's quads in memory, in render groups that the host binds to engine render layers, and
-// makes textures of the requested size. It stands where the engine renderer goes until that
-// renderer draws through the engine; the engine hooks of the API (render target, 2D view,
-// render entity, layers) are kept here so that their calls already behave as the host expects.
+// The renderer the host API starts the GUI with when no engine render system runs (a script
+// driving the GUI from a plain Python process, say): it keeps count of the GUI's quads, keeps
+// the render groups that the host binds to engine render layers, and makes textures of the
+// requested size that keep their pixels. Its engine hooks carry the engine renderer's names and
+// answer as that renderer does, so the host's calls behave the same with or without an engine.
 
 #include <cstdint>
 #include <vector>
@@ -46,12 +46,12 @@ public:
     unsigned GetVerticalDpi() const override { return 96; }
 
     // Engine hooks.
-    bool SetLayerForGroup(unsigned group, int layer);
+    bool SetLayerForRenderGrpEx(unsigned group, int layer);
     int GetLayerOfGroup(unsigned group) const;
     unsigned GetGroupCount() const { return unsigned(m_Layers.size()); }
-    // The target's size: the display size the render target gives (800 by 600 until the
-    // engine renderer reads it from the target).
-    void SetRenderTarget(void* target);
+    // With no engine there is no target to measure: the display takes the stand-in's fixed
+    // target size of 800 by 600.
+    void SetRenderWindow(void* target);
     void* GetRenderTarget() const { return m_pTarget; }
     ORVOGUI::CSize GetTargetSize() const { return m_TargetSize; }
     void Setup2DView(void* view) { m_pView = view; }

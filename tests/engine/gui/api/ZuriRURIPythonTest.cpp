@@ -100,4 +100,169 @@ print('gui module fine')
     EXPECT_NE(output.find("handler failed"), std::string::npos) << output;
 }
 
+// Every typed handle and the calls of the generic handle and the module that scripts use, in
+// one process: a scheme with a static font read from files, then each kind of widget.
+TEST(ZuriPython, EveryTypedHandleAndTheWidgetSurfaceAreBound) {
+    orvotest::TempFolder dir;
+    const std::string at = dir.Path() + "/";
+    dir.Write("glyphs.xml",
+              "<ImageSet Name=\"Glyphs\" Imagefile=\"glyphs.tex\"><Image Name=\"G\" Width=\"8\" "
+              "Height=\"16\"/></ImageSet>");
+    dir.Write("skin.xml",
+              "<ImageSet Name=\"Skin\" Imagefile=\"skin.tex\"><Image Name=\"S\" XPos=\"2\" Width=\"8\" "
+              "Height=\"16\"/></ImageSet>");
+    std::string mappings;
+    for (int cp = 32; cp < 127; ++cp)
+        mappings += "<Mapping Codepoint=\"" + std::to_string(cp) + "\" Image=\"G\"/>";
+    dir.Write("mono.xml", "<Font Name=\"Mono\" Type=\"Static\" Filename=\"" + at + "glyphs.xml\">" +
+                              mappings + "</Font>");
+    const std::string scheme = dir.Write(
+        "scheme.xml", "<GUIScheme Name=\"Demo\"><ImageSet Name=\"Skin\" Filename=\"" + at +
+                          "skin.xml\"/><Font Name=\"Mono\" Filename=\"" + at +
+                          "mono.xml\"/><FacadeMapping WindowType=\"Demo/Panel\" TargetType=\"DefaultWindow\" "
+                          "LookNFeel=\"Demo/Panel\"/></GUIScheme>");
+    const std::string script = dir.Write("typed.py", "SCHEME = '" + scheme + "'\n" + R"PY(
+import _orvogui as gui
+lines = []
+assert gui.InitSystem(printer=lines.append, groups=2)
+assert gui.LoadScheme(SCHEME) == 'Demo', lines
+assert gui.IsExistentScheme('Demo') and gui.LoadScheme(SCHEME + '.missing') is None
+seen = []
+assert gui.GetSchemeNum(lambda name, i: seen.append((name, i)) or True) == 1 and seen == [('Demo', 0)]
+assert gui.GetFontNum() == 1 and gui.GetImageSetNum('Demo') == 1
+types = []
+assert gui.GetTypeNum('Demo', lambda info, i: types.append(info)) == 1
+assert types == [('Demo/Panel', 'DefaultWindow', 'Demo/Panel')], types
+assert gui.GetImageNum(None, lambda name, i: False) == 1
+texture, uv = gui.GetTexture('Skin', 'S')
+assert texture != 0 and uv == (2.0, 10.0, 0.0, 16.0), uv
+assert gui.GetTexture('Skin') == (texture, (0.0, 256.0, 0.0, 256.0))
+assert gui.PreLoadText('Mono', 'ab') and gui.SetFontLinePad('Mono', 2.0, 1.0)
+assert gui.GetFontUserCodepoint('Mono') is not None
+assert gui.GetCurrentPixelFactor() == (1.0, 1.0)
+assert gui.SetOrvoGLLayerForRenderGrpEx(1, 830) and not gui.SetOrvoGLLayerForRenderGrpEx(2, 840)
+
+root = gui.CWidget('DefaultWindow', 'root')
+root.SetRoot()
+def make(kind, type_name, name, x, y, w, h):
+    widget = kind(type_name, name)
+    root.AddChild(widget)
+    widget.SetSize(w, h, True)
+    widget.SetPosition(x, y, True)
+    return widget
+
+# The generic handle: tree, text, properties, geometry and state.
+panel = make(gui.CWidget, 'DefaultWindow', 'panel', 10, 10, 100, 50)
+assert panel.GetParent().GetName() == 'root' and root.GetChildCount() == 1
+assert panel.Rename('frame') and gui.IsExistentWidget('frame') and panel.GetTargetType() == 'DefaultWindow'
+panel.SetText('hello')
+panel.InsertText(0, '>')
+assert panel.GetText() == '>hello' and panel.GetTextLen() == 6
+panel.SetText('!', True)
+assert panel.GetText() == '>hello!'
+panel.SetFont('Mono')
+assert panel.GetFontName() == 'Mono' and panel.GetTextExtent() > 0
+minimum = panel.GetProperty('UnifiedMinSize')
+assert minimum is not None and panel.GetProperty('NoSuchProperty') is None and panel.IsErr()
+panel.SetProperty('UnifiedMinSize', minimum)
+assert not panel.IsErr()
+panel.SetAlpha(0.25)
+assert panel.GetAlpha() == 0.25, panel.GetAlpha()
+names = []
+panel.GetDynamicPropertyNum(lambda name, i: names.append(name) or True)
+panel.SetAlwaysOnTop(True)
+assert panel.IsAlwaysOnTop()
+panel.SetRiseOnClick(False)
+assert not panel.IsRiseOnClick()
+panel.SetClippedByParent(False)
+assert not panel.IsClippedByParent()
+panel.SetRenderGroup(1)
+assert panel.GetRenderGroup() == 1
+panel.SetRelativeSize(0.5, 0.5)
+assert panel.GetSize(True) == (400.0, 300.0), panel.GetSize(True)
+assert panel.GetPosition() == panel.GetPosition(False)
+assert gui.GetWidget(20.0, 20.0).GetName() in ('root', 'frame')
+panel.SetVisible(False)
+assert not panel.IsVisible() and panel.IsVisible(True) is False
+panel.SetEnabled(False)
+assert panel.IsDisabled()
+try:
+    panel.SetVisible()
+    raise AssertionError('a missing argument must be refused')
+except TypeError:
+    pass
+try:
+    panel.SetAlpha('x')
+    raise AssertionError('a wrong argument type must be refused')
+except TypeError:
+    pass
+
+# Each typed handle.
+box = make(gui.CCheckboxWidget, 'Orvo/Checkbox', 'box', 0, 0, 50, 20)
+box.SetSelected(True)
+assert box.IsSelected()
+
+edit = make(gui.CEditboxWidget, 'Orvo/Editbox', 'edit', 0, 30, 200, 20)
+edit.SetText('abcdef')
+edit.SetSelection(5, 1)
+assert edit.GetSelectionLen() == (4, 1)
+edit.SetMaxTextLen(4)
+assert edit.GetMaxTextLen() == 4
+edit.SetTextMasked(True)
+edit.SetMaskChar('*')
+assert edit.IsTextMasked() and edit.GetMaskChar() == '*'
+edit.SetReadOnly(True)
+assert edit.IsReadOnly()
+
+bar = make(gui.CScrollbarWidget, 'Orvo/Scrollbar', 'bar', 0, 60, 20, 200)
+bar.SetDocumentSize(100)
+bar.SetPageSize(30)
+bar.SetStepSize(5, 1)
+bar.SetScrollPosition(500)
+assert bar.GetScrollPosition() == 70.0 and bar.GetStepSize(True) == 5.0 and bar.GetDocumentSize() == 100.0
+
+items = make(gui.CListboxWidget, 'Orvo/Listbox', 'items', 100, 0, 200, 200)
+items.SetSortEnabled(True, True)
+for text in ('b', 'a', 'c'):
+    items.AddItem(text)
+assert items.GetItemCount() == 3 and items.GetItemText(0) == 'a' and items.IsSortEnabled()
+items.SetItemText(0, 'z')
+assert not items.IsItemSelected(0) and not items.IsErr()
+assert items.GetItemText(9) is None and items.IsErr()
+items.RemoveAllItems()
+assert items.GetItemCount() == 0
+
+combo = make(gui.CComboboxWidget, 'Orvo/Combobox', 'combo', 100, 210, 200, 20)
+combo.AddItem('one')
+combo.SetReadOnly(True)
+combo.SetSortEnabled(True)
+assert combo.IsReadOnly() and combo.IsSortEnabled()
+assert gui.CListboxWidget(gui.GetWidget('combo__auto_droplist__')).GetItemCount() == 1
+
+chat = make(gui.CMultiLineEditboxWidget, 'Orvo/MultiLineEditbox', 'chat', 300, 0, 300, 200)
+chat.SetText('one\ntwo')
+assert chat.GetLineCount() == 2 and chat.GetLineText(1) == 'two\n'
+chat.SetScrollbarStatus(1, True)
+assert chat.GetScrollbarStatus(True) == 1
+chat.SetWordWrapped(False)
+assert not chat.IsWordWrapped()
+assert chat.EraseLine(0) and chat.GetText() == 'two\n'
+line, offset = chat.GetLineIndexByPos((0.0, 0.0))
+assert line == 0
+
+# A handle of the wrong kind, and handles outliving their windows, answer neutrally.
+assert not gui.CComboboxWidget(chat).IsReadOnly() and chat.IsValid()
+assert chat.Destroy() >= 1  # with its scroll bars
+gui.Render()
+assert chat.GetLineCount() == 0 and chat.GetErr() == 'Unknown Exception'
+assert gui.UnloadScheme('Demo')
+gui.TermSystem()
+print('typed handles fine')
+)PY");
+    int status = 0;
+    const std::string output = RunPython(script, &status);
+    EXPECT_EQ(status, 0) << output;
+    EXPECT_NE(output.find("typed handles fine"), std::string::npos) << output;
+}
+
 }  // namespace
