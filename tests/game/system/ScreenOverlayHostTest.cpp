@@ -142,6 +142,9 @@ class OverlayOnTheGui : public ::testing::Test {
 protected:
     void SetUp() override {
         m_Backend.Register();
+        // The GUI draws through the engine when one runs: its display starts at the size of
+        // the primary render window, which stands for the host window here.
+        m_Backend.GetRenderSystem()->CreateRenderWindow("main", 800, 600, true, nullptr, nullptr);
         m_pOverlay = std::make_unique<CScreenOverlay>("no-such-mouse.xml");
     }
     void TearDown() override {
