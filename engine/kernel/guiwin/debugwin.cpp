@@ -276,9 +276,11 @@ bool ORVO_SetRuntimeCodeWinPos(int32_t, int32_t, int32_t, int32_t) {
 
 void KernelReleaseDebugWindows() {
     SDebugWindows& state = State();
-    if (state.output != nullptr) CConsole::Instance().SetOutputSink(nullptr);
-    delete state.output;
-    delete state.runtimeCode;
+    if (state.output != nullptr) {
+        CConsole::Instance().SetOutputSink(nullptr);
+        DropWindow(state.output);
+    }
+    if (state.runtimeCode != nullptr) DropWindow(state.runtimeCode);
     state = SDebugWindows();
 }
 

@@ -33,8 +33,9 @@ bool ORVO_SetRuntimeCodeWinPos(int32_t x, int32_t y, int32_t width, int32_t heig
 // The console's output sink: appends a printed text to the output window.
 void KernelAppendOutputWin(const char* text);
 
-// The GUI went away under the windows (shut down without closing them): the handles are
-// released without touching the GUI, the console's sink is detached.
+// Lets go of both windows without the console (for a host whose console closed first, or whose
+// GUI went away under the windows): the console's sink is detached, the GUI windows destroyed
+// when the GUI still runs, the handles released.
 void KernelReleaseDebugWindows();
 
 // For tests and the host's diagnostics.

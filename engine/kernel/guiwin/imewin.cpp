@@ -135,6 +135,7 @@ void KernelReleaseImeWindows() {
         CImeEditWindow*& window = Slot(which);
         if (window == nullptr) continue;
         if (ime != nullptr) Register(*ime, which, nullptr);
+        if (ZURIRURI::GetRootWidget().IsValid()) window->Widget().Destroy();
         delete window;
         window = nullptr;
     }

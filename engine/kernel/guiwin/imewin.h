@@ -19,6 +19,7 @@ bool ORVO_CloseImeReadingWin();
 bool ORVO_CloseImeCompositionWin();
 bool ORVO_CloseImeCandidateWin();
 
-// The GUI went away under the windows: they are unregistered and their handles released
-// without touching the GUI. Nothing without an IME manager.
+// Lets go of the three windows even without an IME manager (the kernel stopped first, or the
+// GUI went away under them): they leave the manager when there is one, the GUI windows are
+// destroyed when the GUI still runs, the handles released.
 void KernelReleaseImeWindows();

@@ -217,6 +217,15 @@ TEST_F(GuiWinTest, TheHostOpensUpdatesAndClosesTheWholeSet) {
     EXPECT_EQ(CIME::GetInstance().GetCompositionWindow(), nullptr);
     EXPECT_FALSE(ZURIRURI::IsExistentWidget(desc.outputName));
 
+    // With the console closed first the debug windows still go, without a fatal close.
+    ASSERT_TRUE(CKernelGuiWindows::Open(desc));
+    CConsole::Instance().Close();
+    CKernelGuiWindows::Close();
+    CConsole::Instance().Open();
+    EXPECT_FALSE(KernelHasOutputWin());
+    EXPECT_FALSE(ZURIRURI::IsExistentWidget(desc.outputName));
+    EXPECT_FALSE(ZURIRURI::IsExistentWidget(desc.runtimeCodeName));
+
     // The GUI shut down under open windows: the next update lets go of them.
     ASSERT_TRUE(CKernelGuiWindows::Open(desc));
     ZURIRURI::TermSystem();
