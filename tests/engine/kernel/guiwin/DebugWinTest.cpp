@@ -197,6 +197,15 @@ TEST_F(RuntimeCodeTest, AltSCommitsTheTextAndAltCClearsIt) {
 
     AltKey(46);
     EXPECT_EQ(Typed("code"), "");
+
+    // The window's key handler leaves ordinary typing to the editor.
+    for (char c : std::string("ok")) {
+        ORVOGUI::UEvent e{};
+        e.key.type = ORVOGUI::E_BE_K_CHAR;
+        e.key.unicode = static_cast<uint32_t>(c);
+        Inject(e);
+    }
+    EXPECT_EQ(Typed("code"), "ok");
 }
 
 TEST_F(RuntimeCodeTest, ACommitNeedsAShownWindowAndMayClearIt) {
