@@ -148,6 +148,11 @@ public:
     void SetCompPos(float x, float y, float height);
     void SetCandPos(float x, float y);
     void SetCandWidthAdjust(float adjust) { m_fCandWidthAdjust = adjust; }
+    // Both negative: the reading window follows the composition window.
+    void SetReadPos(float x, float y) {
+        m_fReadX = x;
+        m_fReadY = y;
+    }
     bool SetChangeCandPageSize(bool on, uint32_t size);
     uint32_t GetPageSize() const { return m_nPageSize; }
     bool IsCustomPageSize() const { return m_bCustomPageSize; }
