@@ -95,7 +95,8 @@ TEST_F(DemoDataTest, TheResourceGroupsNameThePluginFolderAndFoldersThatExist) {
         ASSERT_EQ(group.m_vecLocations.size(), 1u) << names.back();
         EXPECT_TRUE(platform::IsFolder(group.m_vecLocations[0].c_str())) << group.m_vecLocations[0].c_str();
     }
-    EXPECT_EQ(names, (std::vector<std::string>{"General", "GUI", "Image", "Font", "Sound", "Map"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"General", "GUI", "Image", "Font", "Sound", "Map", "Model",
+                                               "Animation"}));
 }
 
 TEST_F(DemoDataTest, StringTablesHoldTheTextsTuningAndFilterLists) {
