@@ -79,6 +79,9 @@ TEST_F(DemoDataTest, EveryBuildWritesTheSameSmallSetOfFiles) {
         total += bytes.size();
     }
     EXPECT_LT(total, size_t(4) << 20);
+    // The figure, its clips and the ball stay a few kilobytes each.
+    for (const char* path : {demo::kPlayerModel, demo::kBallModel, demo::kPlayerClips})
+        EXPECT_LT(File(path).size(), size_t(32) << 10) << path;
     EXPECT_TRUE(m_dir.Exists("Resource/1033"));  // the language folder
 }
 
