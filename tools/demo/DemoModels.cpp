@@ -229,7 +229,7 @@ struct Clip {
     std::vector<KeyGroup> groups;
 };
 
-const uint32_t kTranslate = 19, kRotateX = 7;  // the engine's key types
+const uint32_t kTranslate = 19, kRotateQuat = 12;  // the engine's key types
 
 void Put32(Bytes& out, size_t at, uint32_t value) {
     for (int b = 0; b < 4; ++b) out[at + b] = uint8_t(value >> (8 * b));
@@ -284,7 +284,7 @@ Bytes EncodeOva(const std::vector<Clip>& clips) {
 }
 
 // Every clip moves the origin (by its travel) and each bone: its bind place held, and its turn
-// sampled every five frames.
+// about x sampled every five frames as a rotation quaternion.
 std::vector<Clip> PlayerClipData() {
     std::vector<Clip> clips;
     for (size_t c = 0; c < sizeof kPlayerClipList / sizeof kPlayerClipList[0]; ++c) {
@@ -296,9 +296,12 @@ std::vector<Clip> PlayerClipData() {
             const Vec o = kBones[b].offset;
             clip.groups.push_back(
                 {kPlayerBones[b], kTranslate, {{0, o.x, o.y, o.z}, {info.frames, o.x, o.y, o.z}}});
-            KeyGroup turn{kPlayerBones[b], kRotateX, {}};
-            for (float t = 0; t < info.frames; t += 5) turn.keys.push_back({t, BoneAngle(c, b, t)});
-            turn.keys.push_back({info.frames, BoneAngle(c, b, info.frames)});
+            KeyGroup turn{kPlayerBones[b], kRotateQuat, {}};
+            for (float t = 0;; t = std::min(t + 5, info.frames)) {
+                const float half = BoneAngle(c, b, t) / 2;
+                turn.keys.push_back({t, std::sin(half), 0, 0, std::cos(half)});
+                if (t == info.frames) break;
+            }
             clip.groups.push_back(turn);
         }
         clips.push_back(clip);

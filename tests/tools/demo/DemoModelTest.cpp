@@ -165,6 +165,24 @@ TEST_F(DemoModelTest, PlayingTheRunCarriesAModelNodeFollowingTheOriginForward) {
     OrvoNode* origin = node.GetOriginNode();
     ASSERT_NE(origin, nullptr);
     EXPECT_NEAR(origin->GetPosition().z, 0.0f, 1e-5f);
+    // The legs take their tracks by name: set at a key of the swing, the left leg stands at its
+    // bind place, turned about x as its track gives.
+    run->Play(10.0f);
+    node.Update(0.0f, false, true);
+    OrvoNode* leg = OrvoNode::DynamicCast(Find(&node, "LegL"));
+    ASSERT_NE(leg, nullptr);
+    const OrvoKeyGroup* turn =
+        Clip("player_run")->GetTrack(OrvoString("LegL"))->GetKeyGroup(ORVOKEYTYPE_ROTATE_QUAT);
+    ASSERT_NE(turn, nullptr);
+    OrvoVec4 rotation;
+    turn->GetInterpolatedKey(10.0f, rotation);
+    const float angle = 2 * std::atan2(rotation.x, rotation.w);
+    EXPECT_NEAR(std::fabs(angle), 0.7f, 1e-4f);  // the stride's widest swing
+    const OrvoMat4A16& matrix = leg->GetMatrix();
+    EXPECT_NEAR(matrix[1].y, std::cos(angle), 1e-4f);
+    EXPECT_NEAR(std::fabs(matrix[1].z), std::fabs(std::sin(angle)), 1e-4f);
+    EXPECT_NEAR(matrix[3].x, 0.10f, 1e-5f);
+    EXPECT_NEAR(matrix[3].y, -0.02f, 1e-5f);
 }
 
 }  // namespace
