@@ -127,8 +127,17 @@ TEST_F(DemoModelTest, EachClipRunsItsLengthAndOnlyTheRunMovesTheOrigin) {
         ASSERT_FALSE(clip.IsNull());
         EXPECT_FLOAT_EQ(clip->GetTimeMax(), info.frames);
         EXPECT_EQ(clip->GetNumTracks(), 1 + std::size(demo::kPlayerBones));  // the origin and each bone
-        for (const char* bone : demo::kPlayerBones)
-            EXPECT_NE(clip->GetTrack(OrvoString(bone)), nullptr) << bone;
+        // Each bone ends where it starts, so a clip loops and hands over to another without a jump.
+        for (const char* bone : demo::kPlayerBones) {
+            const OrvoAnimationTrack* track = clip->GetTrack(OrvoString(bone));
+            ASSERT_NE(track, nullptr) << bone;
+            const OrvoKeyGroup* turn = track->GetKeyGroup(ORVOKEYTYPE_ROTATE_QUAT);
+            ASSERT_NE(turn, nullptr) << bone;
+            OrvoVec4 first, last;
+            turn->GetInterpolatedKey(0.0f, first);
+            turn->GetInterpolatedKey(info.frames, last);
+            for (int i = 0; i < 4; ++i) EXPECT_NEAR(first[i], last[i], 1e-5f) << bone;
+        }
         const OrvoAnimationTrack* origin = clip->GetTrack(OrvoString(demo::kOriginNode));
         ASSERT_NE(origin, nullptr);
         const OrvoKeyGroup* keys = origin->GetKeyGroup(ORVOKEYTYPE_TRANSLATE);
