@@ -4,8 +4,8 @@
 // pack with the settings and the GUI documents, the string tables, the server list, pictures
 // drawn here and saved as PNG, generated sounds (WAV and Ogg Vorbis), Debian's DejaVu font, a
 // pitch with its collision layers, a player figure with its clips, a ball, and the screens'
-// layouts. Every output is a pure function of the options: no time
-// stamps, fixed seeds, so a build writes the same bytes each time.
+// layouts. Every output is a pure function of the options: no time stamps, fixed seeds, so a
+// build writes the same bytes each time.
 
 #include <cstdint>
 #include <map>

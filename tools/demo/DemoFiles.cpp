@@ -86,7 +86,7 @@ bool MakeAll(const Options& options, FileSet& files, std::string& error) {
 bool WriteAll(const std::string& folder, const FileSet& files, std::string& error) {
     namespace fs = std::filesystem;
     std::error_code ec;
-    // The language folder the game looks for; it holds nothing yet.
+    // The language folder the game looks for; its screens' layouts are in the data pack.
     fs::create_directories(fs::path(folder) / kLanguageFolder, ec);
     for (const auto& [path, bytes] : files) {
         const fs::path target = fs::path(folder) / path;

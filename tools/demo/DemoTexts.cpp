@@ -17,8 +17,9 @@ const struct {
     const char* name;
     const char* location;
 } kGroups[] = {
-    {"General", "Resource/"},   {"GUI", "Resource/gui/"},     {"Image", "Resource/image/"},
-    {"Font", "Resource/font/"}, {"Sound", "Resource/sound/"}, {"Map", "Resource/map/"},
+    {"General", "Resource/"},     {"GUI", "Resource/gui/"},
+    {"Image", "Resource/image/"}, {"Font", "Resource/font/"},
+    {"Sound", "Resource/sound/"}, {"Map", "Resource/map/"},
     {"Model", "Resource/model/"}, {"Animation", "Resource/animation/"},
 };
 
@@ -233,7 +234,8 @@ std::map<std::string, std::string> PackDocuments() {
         "  <Font Name=\"DemoSans-12\" Filename=\"/gui/font_demo\"/>\n"
         "  <LookNFeel Filename=\"/gui/facade_demo\"/>\n"
         "  <WindowAlias Alias=\"Orvo/Frame\" Target=\"DefaultWindow\"/>\n"
-        "  <FacadeMapping WindowType=\"Orvo/FacButton\" TargetType=\"Orvo/Button\" LookNFeel=\"Orvo/Button\"/>\n"
+        "  <FacadeMapping WindowType=\"Orvo/FacButton\" TargetType=\"Orvo/Button\" "
+        "LookNFeel=\"Orvo/Button\"/>\n"
         "</GUIScheme>\n";
     for (const ScreenEntry& screen : ScreenEntries()) docs[LayoutPath(screen)] = LayoutDocument(screen);
     return docs;
