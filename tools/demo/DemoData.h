@@ -2,9 +2,10 @@
 
 // The demo data that `make run` starts the game on, made by code: the resource groups, the data
 // pack with the settings and the GUI documents, the string tables, the server list, pictures
-// drawn here and saved as PNG, generated sounds (WAV and Ogg Vorbis), Debian's DejaVu font and a
-// pitch with its collision layers. Every output is a pure function of the options: no time
-// stamps, fixed seeds, so a build writes the same bytes each time.
+// drawn here and saved as PNG, generated sounds (WAV and Ogg Vorbis), Debian's DejaVu font, a
+// pitch with its collision layers, a player figure with its clips, a ball, and the screens'
+// layouts. Every output is a pure function of the options: no time stamps, fixed seeds, so a
+// build writes the same bytes each time.
 
 #include <cstdint>
 #include <map>
@@ -45,6 +46,9 @@ inline constexpr char kFontCopy[] = "Resource/font/DejaVuSans.ttf";
 inline constexpr char kPitchMap[] = "Resource/map/pitch.ovt";
 inline constexpr char kPitchCollision[] = "Resource/map/pitch.ovc";
 inline constexpr char kGuiMusic[] = "Resource/sound/BGM_GUI.ogg";
+inline constexpr char kPlayerModel[] = "Resource/model/player.ovm";
+inline constexpr char kBallModel[] = "Resource/model/ball.ovm";
+inline constexpr char kPlayerClips[] = "Resource/animation/player.ova";
 
 // The collision layers of the pitch, one tree each, in layer order.
 inline constexpr const char* kPitchLayers[] = {"ground", "walls", "goal"};
@@ -55,6 +59,23 @@ inline constexpr float kWallHeight = 3.0f;
 inline constexpr float kGoalHalfWidth = 3.0f;
 inline constexpr float kGoalHeight = 2.0f;
 inline constexpr float kGoalDepth = 1.5f;
+
+// The player figure: a skeleton named like the actor's origin node, whose clip track moves the
+// figure (root motion), over a small tree of bones; one skinned mesh of boxes, each box bound
+// wholly to one bone. Bone ids count from 1 in this order.
+inline constexpr char kOriginNode[] = "Origin";
+inline constexpr const char* kPlayerBones[] = {"Hips", "Spine", "Head", "ArmL", "ArmR", "LegL", "LegR"};
+inline constexpr unsigned int kVerticesPerBox = 24;
+// The figure's clips in the clip file: name, length in animation frames (60 a second) and how
+// far the origin travels along +z over one playing.
+struct ClipInfo {
+    const char* name;
+    float frames;
+    float rootTravel;
+};
+inline constexpr ClipInfo kPlayerClipList[] = {
+    {"player_idle", 60.0f, 0.0f}, {"player_run", 40.0f, 3.0f}, {"player_kick", 30.0f, 0.0f}};
+inline constexpr float kBallRadius = 0.11f;
 
 // One generated file: its path below the data folder and its bytes.
 typedef std::map<std::string, Bytes> FileSet;
@@ -96,6 +117,13 @@ std::map<std::string, std::vector<int16_t>> SoundEffects();
 // The pitch as a map file (".ovt" for drawing, ".ovc" with one collision tree per layer);
 // empty when the writer refuses. Needs the engine core and a buffer manager.
 Bytes PitchMap(bool collision);
+
+// The figure and the ball through the model plug-in's writer, the clips in the animation
+// format (which the plug-in reads and has no writer for); empty on failure. Need the engine
+// core and a buffer manager (brought up for the call when missing).
+Bytes PlayerModel();
+Bytes BallModel();
+Bytes PlayerClips();
 
 // Everything, by path. False with the reason in `error` when a part cannot be made.
 bool MakeAll(const Options& options, FileSet& files, std::string& error);

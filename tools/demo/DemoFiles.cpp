@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "demo/DemoData.h"
+#include "demo/DemoScreens.h"
 #include "xdbwriter/XdbWriter.h"
 
 namespace demo {
@@ -71,14 +72,22 @@ bool MakeAll(const Options& options, FileSet& files, std::string& error) {
         error = "the map writer refused the pitch";
         return false;
     }
+
+    files[kPlayerModel] = PlayerModel();
+    files[kBallModel] = BallModel();
+    files[kPlayerClips] = PlayerClips();
+    if (files[kPlayerModel].empty() || files[kBallModel].empty()) {
+        error = "the model writer refused the player or the ball";
+        return false;
+    }
     return true;
 }
 
 bool WriteAll(const std::string& folder, const FileSet& files, std::string& error) {
     namespace fs = std::filesystem;
     std::error_code ec;
-    // The language folder the game looks for; it holds nothing yet.
-    fs::create_directories(fs::path(folder) / "Resource" / "1033", ec);
+    // The language folder the game looks for; its screens' layouts are in the data pack.
+    fs::create_directories(fs::path(folder) / kLanguageFolder, ec);
     for (const auto& [path, bytes] : files) {
         const fs::path target = fs::path(folder) / path;
         fs::create_directories(target.parent_path(), ec);

@@ -2,15 +2,13 @@
 // the match queries (ground, walls, goal), written by the map plug-in's writer.
 
 #include <cstring>
-#include <memory>
 
 #include "Buffer/OrvoBuffer.h"
 #include "Buffer/OrvoVertexDeclaration.h"
-#include "Common/OrvoCoreInit.h"
-#include "Math/OrvoMath.h"
 #include "Mesh/OrvoMesh.h"
 #include "Mesh/OrvoSubmesh.h"
 #include "demo/DemoData.h"
+#include "demo/DemoEngine.h"
 #include "ovt/OrvoMapIO.h"
 #include "ovt/OrvoMapRuntime.h"
 
@@ -19,38 +17,6 @@ namespace demo {
 namespace {
 
 using namespace KVRN_ORVO_MAP_RUNTIME;
-
-// Buffers in system memory, for a tool that has no render back end.
-class SystemMemoryBuffers : public OrvoBufferManager {
-public:
-    OrvoVertexBufferPtr CreateVertexBuffer(unsigned int vertexSize, unsigned int numVertices,
-                                           OrvoBuffer::USAGE usage, bool) override {
-        return OrvoVertexBufferPtr(new OrvoSoftwareVertexBuffer(vertexSize, numVertices, usage));
-    }
-    OrvoIndexBufferPtr CreateIndexBuffer(OrvoIndexBuffer::FORMAT format, unsigned int numIndices,
-                                         OrvoBuffer::USAGE usage, bool) override {
-        return OrvoIndexBufferPtr(new OrvoSoftwareIndexBuffer(format, numIndices, usage));
-    }
-    OrvoVertexDeclaration* CreateVertexDeclaration() override { return new OrvoVertexDeclaration(); }
-    void DestroyVertexDeclaration(OrvoVertexDeclaration* declaration) override { delete declaration; }
-};
-
-// The engine core and a buffer manager while a map is made, unless the caller has them.
-class Engine {
-public:
-    Engine() : m_bCore(OrvoCore_Init()) {
-        OrvoMath::Init();
-        if (OrvoBufferManager::GetSingletonPtr() == nullptr) m_pBuffers.reset(new SystemMemoryBuffers());
-    }
-    ~Engine() {
-        m_pBuffers.reset();
-        if (m_bCore) OrvoCore_Shutdown();
-    }
-
-private:
-    bool m_bCore;
-    std::unique_ptr<SystemMemoryBuffers> m_pBuffers;
-};
 
 // Triangles in one mesh: positions in stream 0 (as map files keep every element alone in its
 // stream), colours in stream 1.
@@ -190,7 +156,7 @@ Bytes WriteMap(CMap& map) {
 }  // namespace
 
 Bytes PitchMap(bool collision) {
-    Engine engine;
+    EngineScope engine;
     if (collision) {
         CMapForCD map;
         map.SetMapName("pitch");

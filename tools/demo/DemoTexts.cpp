@@ -5,6 +5,7 @@
 #include <string>
 
 #include "demo/DemoData.h"
+#include "demo/DemoScreens.h"
 #include "platform/StringTable.h"
 
 namespace demo {
@@ -16,8 +17,10 @@ const struct {
     const char* name;
     const char* location;
 } kGroups[] = {
-    {"General", "Resource/"},   {"GUI", "Resource/gui/"},     {"Image", "Resource/image/"},
-    {"Font", "Resource/font/"}, {"Sound", "Resource/sound/"}, {"Map", "Resource/map/"},
+    {"General", "Resource/"},     {"GUI", "Resource/gui/"},
+    {"Image", "Resource/image/"}, {"Font", "Resource/font/"},
+    {"Sound", "Resource/sound/"}, {"Map", "Resource/map/"},
+    {"Model", "Resource/model/"}, {"Animation", "Resource/animation/"},
 };
 
 // The numeric tuning ids the application loads, with a plain value each: kick powers and
@@ -231,7 +234,10 @@ std::map<std::string, std::string> PackDocuments() {
         "  <Font Name=\"DemoSans-12\" Filename=\"/gui/font_demo\"/>\n"
         "  <LookNFeel Filename=\"/gui/facade_demo\"/>\n"
         "  <WindowAlias Alias=\"Orvo/Frame\" Target=\"DefaultWindow\"/>\n"
+        "  <FacadeMapping WindowType=\"Orvo/FacButton\" TargetType=\"Orvo/Button\" "
+        "LookNFeel=\"Orvo/Button\"/>\n"
         "</GUIScheme>\n";
+    for (const ScreenEntry& screen : ScreenEntries()) docs[LayoutPath(screen)] = LayoutDocument(screen);
     return docs;
 }
 

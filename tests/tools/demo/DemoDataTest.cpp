@@ -79,6 +79,9 @@ TEST_F(DemoDataTest, EveryBuildWritesTheSameSmallSetOfFiles) {
         total += bytes.size();
     }
     EXPECT_LT(total, size_t(4) << 20);
+    // The figure, its clips and the ball stay a few kilobytes each.
+    for (const char* path : {demo::kPlayerModel, demo::kBallModel, demo::kPlayerClips})
+        EXPECT_LT(File(path).size(), size_t(32) << 10) << path;
     EXPECT_TRUE(m_dir.Exists("Resource/1033"));  // the language folder
 }
 
@@ -95,7 +98,8 @@ TEST_F(DemoDataTest, TheResourceGroupsNameThePluginFolderAndFoldersThatExist) {
         ASSERT_EQ(group.m_vecLocations.size(), 1u) << names.back();
         EXPECT_TRUE(platform::IsFolder(group.m_vecLocations[0].c_str())) << group.m_vecLocations[0].c_str();
     }
-    EXPECT_EQ(names, (std::vector<std::string>{"General", "GUI", "Image", "Font", "Sound", "Map"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"General", "GUI", "Image", "Font", "Sound", "Map", "Model",
+                                               "Animation"}));
 }
 
 TEST_F(DemoDataTest, StringTablesHoldTheTextsTuningAndFilterLists) {

@@ -1,0 +1,201 @@
+// The screens' layouts, read from the data pack with the kernel's XML element reader as the
+// screens' layout builder reads them, and built into windows of the GUI over the demo scheme
+// and the widget set: every window a screen looks up exists under the screen's root, and every
+// handler it registers is bound to a button's click.
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "OrvoGUIFont.h"
+#include "OrvoGUIScheme.h"
+#include "OrvoGUIWidgetLook.h"
+#include "OrvoGUIWindowManager.h"
+#include "OrvoGUIXmlParser.h"
+#include "demo/DemoData.h"
+#include "demo/DemoScreens.h"
+#include "engine/gui/GuiTestSupport.h"
+#include "kernel/parsexml.h"
+#include "platform/Path.h"
+#include "support/TempFolder.h"
+#include "widgets/OrvoGUIFacLook.h"
+#include "widgets/OrvoGUIWidgetSet.h"
+#include "widgets/OrvoGUIXmlFacadeHandler.h"
+
+using namespace guitest;
+
+namespace {
+
+// One control as the layout document gives it.
+struct ReadControl {
+    std::string type, name, parent;
+    std::vector<std::pair<std::string, std::string>> events;  // event, handler
+};
+struct ReadLayout {
+    std::string name;
+    std::vector<ReadControl> controls;
+};
+
+class DemoLayoutTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        ASSERT_TRUE(demo::MakeAll(demo::Options(), m_files, error)) << error;
+        ASSERT_TRUE(demo::WriteAll(m_dir.Path(), m_files, error)) << error;
+        m_strPreviousFolder = platform::CurrentFolder();
+        ASSERT_TRUE(platform::ChangeCurrentFolder(m_dir.Path()));
+        ASSERT_TRUE(ORVO_LoadXdbPack(demo::kDataPack, true));
+        ORVO_SetLoadXmlFromPack(true);
+    }
+    void TearDown() override {
+        delete m_pSystem;
+        delete m_pWidgets;
+        UnloadAllXdbPacks();
+        ORVO_UnloadAllXdbPack();
+        ORVO_SetLoadXmlFromPack(false);
+        platform::ChangeCurrentFolder(m_strPreviousFolder);
+    }
+    // The GUI with the demo scheme, the widget set and the button look, as the game has them
+    // when it builds its screens.
+    void StartGui() {
+        m_pSystem = new CSystem(new RecordingRenderer(), nullptr, NewObject<CXdbParser>());
+        m_pWidgets = new CWidgetSetModule();
+        ASSERT_TRUE(LoadXdbPack((m_dir / demo::kDataPack).c_str()));
+        CFontManager::GetSingleton().SetCommonFontPath(S((m_dir / "Resource/font/").c_str()));
+        std::string scheme = std::string("/") + demo::kSchemeDocument;
+        scheme.resize(scheme.size() - 4);  // packs keep paths without the extension
+        ASSERT_NE(CSchemeManager::GetSingleton().LoadScheme(S(scheme.c_str()), S("")), nullptr);
+        std::string facade = std::string("/") + demo::kFacadeDocument;
+        facade.resize(facade.size() - 4);
+        ParseLookNFeelSpecification(CWidgetLookManager::GetSingleton(), S(facade.c_str()), S(""));
+    }
+    // The layout document of a screen, as the game names it, through the kernel's reader.
+    static bool Read(const demo::ScreenEntry& screen, ReadLayout& out) {
+        const std::string path =
+            std::string("./") + demo::kLanguageFolder + "/gui/gui_layout_" + screen.layout + ".xml";
+        ORVO_CXmlElemList document, controls;
+        ORVO_CXmlElem root;
+        if (!document.ParseFile(path.c_str()) || !document.GetElem("layout", root)) return false;
+        out.name = root["name"] ? root["name"] : "";
+        if (!document.GetChildElemList("layout", "control", controls)) return true;
+        for (unsigned i = 0; i < controls.GetElemNum(); ++i) {
+            ORVO_CXmlElem element;
+            if (!controls.GetElem(i, element)) return false;
+            ReadControl control;
+            for (auto [field, key] :
+                 {std::pair{&control.type, "type"}, {&control.name, "name"}, {&control.parent, "parent"}})
+                *field = element[key] ? element[key] : "";
+            ORVO_CXmlElemList events;
+            if (controls.GetChildElemList(i, "subscribeEvent", events)) {
+                for (unsigned e = 0; e < events.GetElemNum(); ++e) {
+                    ORVO_CXmlElem event;
+                    events.GetElem(e, event);
+                    const std::string name = event["name"] ? event["name"] : "";
+                    control.events.emplace_back(name, event["function"] ? event["function"] : "");
+                }
+            }
+            out.controls.push_back(control);
+        }
+        return true;
+    }
+    // The layout's windows made as the screens' builder makes them: the root under no parent,
+    // each control attached to a window that exists when it is made.
+    static void Build(const ReadLayout& layout) {
+        CWindowManager& windows = CWindowManager::GetSingleton();
+        windows.CreateWindow("DefaultWindow", ("gui_" + layout.name).c_str());
+        for (const ReadControl& control : layout.controls) {
+            CWindow* window = windows.CreateWindow(control.type.c_str(), control.name.c_str());
+            if (windows.IsWindowPresent(S(control.parent.c_str())))
+                windows.GetWindow(S(control.parent.c_str()))->AddChildWindow(window);
+        }
+    }
+
+    demo::FileSet m_files;
+    orvotest::TempFolder m_dir;
+    std::string m_strPreviousFolder;
+    CSystem* m_pSystem = nullptr;
+    CWidgetSetModule* m_pWidgets = nullptr;
+};
+
+TEST_F(DemoLayoutTest, EveryScreenFindsItsWindowsAndHandlersInItsLayout) {
+    ASSERT_NO_FATAL_FAILURE(StartGui());
+    ASSERT_FALSE(demo::ScreenEntries().empty());
+    CWindowManager& windows = CWindowManager::GetSingleton();
+    for (const demo::ScreenEntry& screen : demo::ScreenEntries()) {
+        SCOPED_TRACE(screen.layout);
+        ReadLayout layout;
+        ASSERT_TRUE(Read(screen, layout));
+        EXPECT_EQ(layout.name, screen.layout);
+        ASSERT_NO_THROW(Build(layout));
+        const std::string rootName = demo::RootWindow(screen);
+        CWindow* root = windows.GetWindow(S(rootName.c_str()));
+        for (const std::string& name : screen.windows) {
+            SCOPED_TRACE(name);
+            ASSERT_TRUE(windows.IsWindowPresent(S(name.c_str())));
+            CWindow* window = windows.GetWindow(S(name.c_str()));
+            EXPECT_TRUE(window == root || window->IsAncestor(root));
+        }
+        for (const auto& [name, type] : screen.types) {
+            if (type != demo::kMultiLineTextType) continue;
+            EXPECT_NE(dynamic_cast<CMultiLineEditbox*>(windows.GetWindow(S(name.c_str()))), nullptr) << name;
+        }
+        // Each handler bound once, to a button's click under the screen's root.
+        std::map<std::string, int> bound;
+        for (const ReadControl& control : layout.controls) {
+            for (const auto& [event, handler] : control.events) {
+                EXPECT_EQ(event, "MouseClick");
+                ++bound[handler];
+                CWindow* button = windows.GetWindow(S(control.name.c_str()));
+                EXPECT_NE(dynamic_cast<COrvoButton*>(button), nullptr) << control.name;
+                EXPECT_TRUE(button->IsAncestor(root)) << control.name;
+            }
+        }
+        std::map<std::string, int> expected;
+        for (const std::string& handler : screen.handlers) expected[handler] = 1;
+        EXPECT_EQ(bound, expected);
+    }
+}
+
+TEST_F(DemoLayoutTest, ControlsComeAfterTheirParentsAndNamesAreUnique) {
+    std::set<std::string> names;
+    for (const demo::ScreenEntry& screen : demo::ScreenEntries()) {
+        SCOPED_TRACE(screen.layout);
+        ReadLayout layout;
+        ASSERT_TRUE(Read(screen, layout));
+        std::set<std::string> made = {"gui_" + layout.name};
+        EXPECT_TRUE(names.insert("gui_" + layout.name).second);  // window names are global
+        for (const ReadControl& control : layout.controls) {
+            EXPECT_EQ(made.count(control.parent), 1u) << control.name << " under " << control.parent;
+            EXPECT_TRUE(names.insert(control.name).second) << control.name;
+            made.insert(control.name);
+        }
+    }
+}
+
+// Window names nest: a window named after an earlier one sits inside it unless placed.
+TEST(DemoLayoutRules, NamesNestUnderTheLongestEarlierPrefixAndHandlersGetButtons) {
+    const demo::ScreenEntry screen{
+        "shop",
+        {"gui_shop_list", "gui_shop_list_item", "gui_shop_listing", "gui_shop_tip"},
+        {"MC_buy"},
+        {{"gui_shop_list", "Orvo/Listbox"}},
+        {{"gui_shop_tip", "gui_shop_list"}}};
+    std::vector<std::string> placed;
+    for (const demo::LayoutControl& control : demo::LayoutControls(screen))
+        placed.push_back(control.name + ">" + control.parent + ":" + control.type + ":" + control.handler);
+    EXPECT_EQ(placed, (std::vector<std::string>{
+                          "gui_shop_list>gui_shop:Orvo/Listbox:",
+                          "gui_shop_list_item>gui_shop_list:DefaultWindow:",
+                          "gui_shop_listing>gui_shop:DefaultWindow:",
+                          "gui_shop_tip>gui_shop_list:DefaultWindow:",
+                          "gui_shop_mc_buy>gui_shop:Orvo/FacButton:MC_buy",
+                      }));
+    EXPECT_EQ(demo::LayoutPath(screen), "Resource/1033/gui/gui_layout_shop.xml");
+    EXPECT_NE(demo::LayoutDocument(screen).find("<subscribeEvent name=\"MouseClick\" function=\"MC_buy\"/>"),
+              std::string::npos);
+}
+
+}  // namespace

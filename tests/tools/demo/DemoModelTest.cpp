@@ -1,0 +1,197 @@
+// The player figure, its clips and the ball loaded as the game loads them: the engine started on
+// the demo data's own resource configuration (plug-ins from its plug-in folder, the "Model" and
+// "Animation" groups), the files read by the model and animation plug-ins, and the run clip
+// played on a model node that follows the figure's origin.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "Animation/OrvoAnimation.h"
+#include "Animation/OrvoAnimationSource.h"
+#include "Buffer/OrvoVertexDeclaration.h"
+#include "Engine/OrvoRenderManager.h"
+#include "Mesh/OrvoModelManager.h"
+#include "Object/OrvoModelNode.h"
+#include "Object/OrvoSkeleton.h"
+#include "Resource/OrvoResourceGroupManager.h"
+#include "demo/DemoData.h"
+#include "platform/Module.h"
+#include "platform/Path.h"
+#include "support/ReportCapture.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class DemoModelTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        ASSERT_TRUE(demo::MakeAll(demo::Options(), m_files, error)) << error;
+        ASSERT_TRUE(demo::WriteAll(m_dir.Path(), m_files, error)) << error;
+        // The plug-in folder as the build fills it: links to the libraries.
+        const fs::path plugins = fs::path(m_dir.Path()) / "Plugins";
+        fs::create_directories(plugins / "Render");
+        fs::create_symlink(ORVO_RENDER_PLUGIN_PATH, plugins / platform::kRenderModulePath);
+        for (const char* library : {ORVO_OVS_PLUGIN_PATH, ORVO_OVM_PLUGIN_PATH, ORVO_OVA_PLUGIN_PATH})
+            fs::create_symlink(library, plugins / fs::path(library).filename());
+        setenv("ORVO_RENDER", "headless", 1);
+        m_strPreviousFolder = platform::CurrentFolder();
+        ASSERT_TRUE(platform::ChangeCurrentFolder(m_dir.Path()));
+        OrvoResourceGroupManager::SetConfigurationFile(OrvoString("Resources.xml"));
+        m_pManager = new OrvoRenderManager();
+        ASSERT_TRUE(OrvoResourceGroupManager::GetSingleton().InitializeConfiguration()) << m_Reports.Text();
+    }
+    void TearDown() override {
+        delete m_pManager;
+        platform::ChangeCurrentFolder(m_strPreviousFolder);
+    }
+    OrvoModelPtr LoadModel(const char* name) {
+        return OrvoModelPtr(
+            OrvoModelManager::GetSingleton().Load(OrvoString(name), OrvoString("Model"), 0xFFFFFFFFu));
+    }
+    OrvoAnimationPtr Clip(const char* name) {
+        OrvoAnimationManager& animations = OrvoAnimationManager::GetSingleton();
+        const unsigned int handle = animations.Find(OrvoString(name), OrvoString("Animation"));
+        return handle ? OrvoAnimationPtr(animations.Get(handle)) : OrvoAnimationPtr();
+    }
+    static OrvoHierarchy* Find(OrvoHierarchy* node, const char* name) {
+        if (!node) return nullptr;
+        if (std::string(node->GetName().c_str()) == name) return node;
+        for (unsigned int i = 0; i < node->GetChildNum(); ++i)
+            if (OrvoHierarchy* found = Find(node->GetChild(i), name)) return found;
+        return nullptr;
+    }
+    static void Bones(const OrvoHierarchy* node, std::vector<const OrvoBone*>& out) {
+        for (unsigned int i = 0; i < node->GetChildNum(); ++i) {
+            const OrvoHierarchy* child = node->GetChild(i);
+            if (const OrvoBone* bone = OrvoBone::DynamicCast(child)) out.push_back(bone);
+            Bones(child, out);
+        }
+    }
+
+    demo::FileSet m_files;
+    orvotest::TempFolder m_dir;
+    orvotest::ReportCapture m_Reports;
+    std::string m_strPreviousFolder;
+    OrvoRenderManager* m_pManager = nullptr;
+};
+
+TEST_F(DemoModelTest, TheFigureIsASkinnedMeshOverItsBonesAndTheBallOneEntity) {
+    OrvoModelPtr player = LoadModel("player.ovm");
+    ASSERT_FALSE(player.IsNull());
+    ASSERT_NE(player->GetRoot(), nullptr);
+    OrvoSkeleton* origin = OrvoSkeleton::DynamicCast(Find(player->GetRoot(), demo::kOriginNode));
+    ASSERT_NE(origin, nullptr);
+    std::vector<const OrvoBone*> bones;
+    Bones(origin, bones);
+    ASSERT_EQ(bones.size(), std::size(demo::kPlayerBones));
+    for (size_t b = 0; b < bones.size(); ++b) {
+        EXPECT_STREQ(bones[b]->GetName().c_str(), demo::kPlayerBones[b]);
+        EXPECT_EQ(bones[b]->GetBoneId(), int(b + 1));
+    }
+    // The head's bind place, undone by its inverse bind matrix.
+    const OrvoBone* head = bones[2];
+    EXPECT_NEAR(head->GetWorldMatrix()[3].y + head->GetRootInvMatrix()[3].y, 0.0f, 1e-5f);
+    ASSERT_FALSE(origin->GetMesh().IsNull());
+    const OrvoMesh& body = *origin->GetMesh();
+    EXPECT_NE(body.GetVertexDeclaration()->GetElementByUsage(ORVODECLUSAGE_BLENDWEIGHT, 0), nullptr);
+    EXPECT_EQ(body.GetVertexBufferBinding()->GetBuffer(0)->GetNumVertices(),
+              demo::kVerticesPerBox * std::size(demo::kPlayerBones));
+    EXPECT_GT(body.GetAABB().GetMax().y, 1.6f);  // a figure standing on the ground
+    EXPECT_NEAR(body.GetAABB().GetMin().y, 0.0f, 1e-6f);
+
+    OrvoModelPtr ball = LoadModel("ball.ovm");
+    ASSERT_FALSE(ball.IsNull());
+    OrvoEntity* entity = OrvoEntity::DynamicCast(ball->GetRoot());
+    ASSERT_NE(entity, nullptr);
+    ASSERT_FALSE(entity->GetMesh().IsNull());
+    EXPECT_NEAR(entity->GetMesh()->GetSphere().GetRadius(), demo::kBallRadius, 1e-4f);
+    EXPECT_FALSE(m_Reports.Contains("cannot be read")) << m_Reports.Text();
+}
+
+TEST_F(DemoModelTest, EachClipRunsItsLengthAndOnlyTheRunMovesTheOrigin) {
+    OrvoAnimationSourcePtr source(OrvoAnimationSourceManager::GetSingleton().Load(
+        OrvoString("player.ova"), OrvoString("Animation"), 0xFFFFFFFFu));
+    ASSERT_FALSE(source.IsNull());
+    EXPECT_EQ(source->GetNumAnimations(), std::size(demo::kPlayerClipList));
+    for (const demo::ClipInfo& info : demo::kPlayerClipList) {
+        SCOPED_TRACE(info.name);
+        OrvoAnimationPtr clip = Clip(info.name);
+        ASSERT_FALSE(clip.IsNull());
+        EXPECT_FLOAT_EQ(clip->GetTimeMax(), info.frames);
+        EXPECT_EQ(clip->GetNumTracks(), 1 + std::size(demo::kPlayerBones));  // the origin and each bone
+        // Each bone ends where it starts, so a clip loops and hands over to another without a jump.
+        for (const char* bone : demo::kPlayerBones) {
+            const OrvoAnimationTrack* track = clip->GetTrack(OrvoString(bone));
+            ASSERT_NE(track, nullptr) << bone;
+            const OrvoKeyGroup* turn = track->GetKeyGroup(ORVOKEYTYPE_ROTATE_QUAT);
+            ASSERT_NE(turn, nullptr) << bone;
+            OrvoVec4 first, last;
+            turn->GetInterpolatedKey(0.0f, first);
+            turn->GetInterpolatedKey(info.frames, last);
+            for (int i = 0; i < 4; ++i) EXPECT_NEAR(first[i], last[i], 1e-5f) << bone;
+        }
+        const OrvoAnimationTrack* origin = clip->GetTrack(OrvoString(demo::kOriginNode));
+        ASSERT_NE(origin, nullptr);
+        const OrvoKeyGroup* keys = origin->GetKeyGroup(ORVOKEYTYPE_TRANSLATE);
+        ASSERT_NE(keys, nullptr);
+        OrvoVec4 start, end;
+        keys->GetInterpolatedKey(0.0f, start);
+        keys->GetInterpolatedKey(info.frames, end);
+        const float dx = end.x - start.x, dz = end.z - start.z;
+        EXPECT_NEAR(std::sqrt(dx * dx + dz * dz), info.rootTravel, 1e-5f);
+        EXPECT_FLOAT_EQ(end.y, start.y);  // the feet stay on the ground
+    }
+}
+
+TEST_F(DemoModelTest, PlayingTheRunCarriesAModelNodeFollowingTheOriginForward) {
+    OrvoAnimationSourcePtr source(OrvoAnimationSourceManager::GetSingleton().Load(
+        OrvoString("player.ova"), OrvoString("Animation"), 0xFFFFFFFFu));
+    ASSERT_FALSE(source.IsNull());
+    OrvoModelPtr player = LoadModel("player.ovm");
+    ASSERT_FALSE(player.IsNull());
+    OrvoModelNode node(player);
+    node.ModelInstall();
+    ASSERT_TRUE(node.IsModelInstalled());
+    node.LinkOrigin(OrvoString(demo::kOriginNode), OrvoString("XZ"));
+    OrvoAnimationController* run = node.CreateAnimation(Clip("player_run"));
+    ASSERT_NE(run, nullptr);
+    run->Play(0.0f);
+    // Each step shows the pose of the clip's time before the step advances it, so forty steps
+    // of a forty-frame run leave the clip's origin at frame 39.
+    const demo::ClipInfo& info = demo::kPlayerClipList[1];
+    for (int frame = 0; frame < int(info.frames); ++frame) node.Update(1.0f / 60.0f, false, true);
+    EXPECT_NEAR(node.GetPosition().x, 0.0f, 1e-5f);
+    EXPECT_NEAR(node.GetPosition().z, info.rootTravel * (info.frames - 1) / info.frames, 1e-4f);
+    // The origin itself stays at the node's place on the axes the node follows.
+    OrvoNode* origin = node.GetOriginNode();
+    ASSERT_NE(origin, nullptr);
+    EXPECT_NEAR(origin->GetPosition().z, 0.0f, 1e-5f);
+    // The legs take their tracks by name: set at a key of the swing, the left leg stands at its
+    // bind place, turned about x as its track gives.
+    run->Play(10.0f);
+    node.Update(0.0f, false, true);
+    OrvoNode* leg = OrvoNode::DynamicCast(Find(&node, "LegL"));
+    ASSERT_NE(leg, nullptr);
+    const OrvoKeyGroup* turn =
+        Clip("player_run")->GetTrack(OrvoString("LegL"))->GetKeyGroup(ORVOKEYTYPE_ROTATE_QUAT);
+    ASSERT_NE(turn, nullptr);
+    OrvoVec4 rotation;
+    turn->GetInterpolatedKey(10.0f, rotation);
+    const float angle = 2 * std::atan2(rotation.x, rotation.w);
+    EXPECT_NEAR(std::fabs(angle), 0.7f, 1e-4f);  // the stride's widest swing
+    const OrvoMat4A16& matrix = leg->GetMatrix();
+    EXPECT_NEAR(matrix[1].y, std::cos(angle), 1e-4f);
+    EXPECT_NEAR(std::fabs(matrix[1].z), std::fabs(std::sin(angle)), 1e-4f);
+    EXPECT_NEAR(matrix[3].x, 0.10f, 1e-5f);
+    EXPECT_NEAR(matrix[3].y, -0.02f, 1e-5f);
+}
+
+}  // namespace

@@ -1,0 +1,366 @@
+// The player figure, its clips and the ball. The models are node trees built here and written
+// by the model plug-in's writer; the clips are written in the animation format here, as the
+// animation plug-in only reads it.
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "Buffer/OrvoBuffer.h"
+#include "Buffer/OrvoVertexDeclaration.h"
+#include "Math/OrvoAABB.h"
+#include "Math/OrvoSphere.h"
+#include "Mesh/OrvoMesh.h"
+#include "Mesh/OrvoSubmesh.h"
+#include "Object/OrvoEntity.h"
+#include "Object/OrvoSkeleton.h"
+#include "demo/DemoData.h"
+#include "demo/DemoEngine.h"
+#include "ovm/OrvoOVMExporter.h"
+
+namespace demo {
+
+namespace {
+
+const float kPi = 3.14159265f;
+
+// The bytes a writer hands over, kept in memory.
+class ByteStream : public OrvoDataStream {
+public:
+    using OrvoDataStream::Read;
+    unsigned int Read(void*, unsigned int) override { return 0; }
+    unsigned int ReadLine(char*, unsigned int, const char*) override { return 0; }
+    unsigned int Write(const void* source, unsigned int count) override {
+        const uint8_t* bytes = static_cast<const uint8_t*>(source);
+        m_Bytes.insert(m_Bytes.end(), bytes, bytes + count);
+        m_nSize = unsigned(m_Bytes.size());
+        return count;
+    }
+    unsigned int Skip(unsigned int) override { return 0; }
+    unsigned int SkipLine(const char*) override { return 0; }
+    void Seek(int, unsigned int) override {}
+    unsigned int Tell() const override { return m_nSize; }
+    bool Eof() const override { return true; }
+    const Bytes& Contents() const { return m_Bytes; }
+
+private:
+    Bytes m_Bytes;
+};
+
+struct Vec {
+    float x, y, z;
+};
+Vec Sub(Vec a, Vec b) {
+    return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+Vec Cross(Vec a, Vec b) {
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+float Dot(Vec a, Vec b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+
+// Vertices of one mesh, each element in a stream of its own; blend data only when skinned.
+struct MeshData {
+    std::vector<float> positions, normals, weights;
+    std::vector<uint32_t> colours;
+    std::vector<uint8_t> bones;
+    std::vector<uint16_t> indices;
+    Vec lo{1e9f, 1e9f, 1e9f}, hi{-1e9f, -1e9f, -1e9f};
+
+    // A flat quad with the normal n, wound so that its face points along n; bone 0 for a rigid
+    // mesh.
+    void Quad(Vec a, Vec b, Vec c, Vec d, Vec n, uint32_t colour, uint8_t bone) {
+        if (Dot(Cross(Sub(b, a), Sub(c, a)), n) < 0) std::swap(b, d);
+        const uint16_t base = uint16_t(positions.size() / 3);
+        for (const Vec& v : {a, b, c, d}) {
+            positions.insert(positions.end(), {v.x, v.y, v.z});
+            normals.insert(normals.end(), {n.x, n.y, n.z});
+            colours.push_back(colour);
+            bones.insert(bones.end(), {bone, 0, 0, 0});
+            weights.insert(weights.end(), {1.0f, 0.0f, 0.0f});
+            lo = {std::min(lo.x, v.x), std::min(lo.y, v.y), std::min(lo.z, v.z)};
+            hi = {std::max(hi.x, v.x), std::max(hi.y, v.y), std::max(hi.z, v.z)};
+        }
+        for (uint16_t i : {0, 1, 2, 0, 2, 3}) indices.push_back(uint16_t(base + i));
+    }
+    // A box of six faces, every vertex bound to one bone.
+    void Box(Vec lo, Vec hi, uint32_t colour, uint8_t bone) {
+        const Vec p[8] = {{lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {hi.x, hi.y, lo.z}, {lo.x, hi.y, lo.z},
+                          {lo.x, lo.y, hi.z}, {hi.x, lo.y, hi.z}, {hi.x, hi.y, hi.z}, {lo.x, hi.y, hi.z}};
+        Quad(p[1], p[2], p[6], p[5], {1, 0, 0}, colour, bone);
+        Quad(p[0], p[4], p[7], p[3], {-1, 0, 0}, colour, bone);
+        Quad(p[3], p[7], p[6], p[2], {0, 1, 0}, colour, bone);
+        Quad(p[0], p[1], p[5], p[4], {0, -1, 0}, colour, bone);
+        Quad(p[4], p[5], p[6], p[7], {0, 0, 1}, colour, bone);
+        Quad(p[0], p[3], p[2], p[1], {0, 0, -1}, colour, bone);
+    }
+};
+
+template <class T>
+void AddStream(OrvoMesh& mesh, unsigned int stream, ORVODECLTYPE type, ORVODECLUSAGE usage,
+               const std::vector<T>& values, unsigned int vertices) {
+    OrvoBufferManager& manager = OrvoBufferManager::GetSingleton();
+    const unsigned int size = OrvoVertexElement::GetTypeSize(type);
+    mesh.GetVertexDeclaration()->AddElement(stream, 0, type, usage, 0);
+    OrvoVertexBufferPtr buffer =
+        manager.CreateVertexBuffer(size, vertices, OrvoBuffer::USAGE_STATIC_WRITE_ONLY, false);
+    buffer->Write(0, size * vertices, values.data(), true);
+    mesh.GetVertexBufferBinding()->Bind(stream, buffer);
+}
+
+OrvoMeshPtr MakeMesh(const char* name, const MeshData& data, bool skinned) {
+    OrvoBufferManager& manager = OrvoBufferManager::GetSingleton();
+    OrvoMeshPtr mesh(new OrvoMesh(OrvoString(name)));
+    mesh->SetVertexDeclaration(manager.CreateVertexDeclaration());
+    mesh->SetVertexBufferBinding(manager.CreateVertexBufferBinding());
+    const unsigned int vertices = unsigned(data.positions.size() / 3);
+    unsigned int stream = 0;
+    AddStream(*mesh, stream++, ORVODECLTYPE_FLOAT3, ORVODECLUSAGE_POSITION, data.positions, vertices);
+    if (skinned) {
+        AddStream(*mesh, stream++, ORVODECLTYPE_UBYTE4, ORVODECLUSAGE_BLENDINDICES, data.bones, vertices);
+        AddStream(*mesh, stream++, ORVODECLTYPE_FLOAT3, ORVODECLUSAGE_BLENDWEIGHT, data.weights, vertices);
+    }
+    AddStream(*mesh, stream++, ORVODECLTYPE_FLOAT3, ORVODECLUSAGE_NORMAL, data.normals, vertices);
+    AddStream(*mesh, stream++, ORVODECLTYPE_COLOR, ORVODECLUSAGE_DIFFUSE, data.colours, vertices);
+
+    const OrvoAABB box(OrvoVec3(data.lo.x, data.lo.y, data.lo.z), OrvoVec3(data.hi.x, data.hi.y, data.hi.z));
+    const Vec centre{(data.lo.x + data.hi.x) / 2, (data.lo.y + data.hi.y) / 2, (data.lo.z + data.hi.z) / 2};
+    float radius = 0;
+    for (size_t v = 0; v < data.positions.size(); v += 3) {
+        const Vec d = Sub({data.positions[v], data.positions[v + 1], data.positions[v + 2]}, centre);
+        radius = std::max(radius, std::sqrt(Dot(d, d)));
+    }
+    const OrvoSphere sphere(OrvoVec3(centre.x, centre.y, centre.z), radius);
+    mesh->SetAABB(box);
+    mesh->SetSphere(sphere);
+
+    const unsigned int count = unsigned(data.indices.size());
+    OrvoIndexBufferPtr indices = manager.CreateIndexBuffer(OrvoIndexBuffer::FMT_INDEX16, count,
+                                                           OrvoBuffer::USAGE_STATIC_WRITE_ONLY, false);
+    indices->Write(0, count * 2, data.indices.data(), true);
+    OrvoSubmesh* submesh = mesh->CreateSubmesh();
+    submesh->SetIndexBuffer(indices, 0, count, false);
+    submesh->SetAABB(box);
+    submesh->SetSphere(sphere);
+    return mesh;
+}
+
+OrvoMat4 Translation(Vec t) {
+    OrvoMat4 m = mat4_identity;
+    m[3] = OrvoVec4(t.x, t.y, t.z, 1);
+    return m;
+}
+
+Bytes Write(OrvoNode* root) {
+    ByteStream stream;
+    const unsigned int written = OrvoOVMExporter(*root).Write(stream);
+    delete root;
+    return written == stream.Contents().size() ? stream.Contents() : Bytes();
+}
+
+// The bones: parent (index into this table, -1 for the skeleton), place relative to the parent
+// in the bind pose, and the box the bone carries (corners in the skeleton's frame).
+struct BoneInfo {
+    int parent;
+    Vec offset;
+    Vec lo, hi;
+    uint32_t colour;
+};
+const uint32_t kShirt = 0xFF2D5FC8u, kShorts = 0xFF1E1E28u, kSkin = 0xFFE0B08Cu, kSocks = 0xFFF0F0F0u;
+const BoneInfo kBones[] = {
+    {-1, {0, 0.90f, 0}, {-0.17f, 0.82f, -0.10f}, {0.17f, 1.02f, 0.10f}, kShorts},      // Hips
+    {0, {0, 0.20f, 0}, {-0.20f, 1.02f, -0.11f}, {0.20f, 1.46f, 0.11f}, kShirt},        // Spine
+    {1, {0, 0.42f, 0}, {-0.11f, 1.48f, -0.11f}, {0.11f, 1.72f, 0.11f}, kSkin},         // Head
+    {1, {0.24f, 0.32f, 0}, {0.21f, 0.86f, -0.05f}, {0.31f, 1.44f, 0.05f}, kShirt},     // ArmL
+    {1, {-0.24f, 0.32f, 0}, {-0.31f, 0.86f, -0.05f}, {-0.21f, 1.44f, 0.05f}, kShirt},  // ArmR
+    {0, {0.10f, -0.02f, 0}, {0.03f, 0.0f, -0.06f}, {0.17f, 0.86f, 0.06f}, kSocks},     // LegL
+    {0, {-0.10f, -0.02f, 0}, {-0.17f, 0.0f, -0.06f}, {-0.03f, 0.86f, 0.06f}, kSocks},  // LegR
+};
+const size_t kBoneCount = sizeof kBones / sizeof kBones[0];
+static_assert(kBoneCount == sizeof kPlayerBones / sizeof kPlayerBones[0], "one box per bone");
+
+Vec BindPosition(size_t bone) {
+    Vec at{0, 0, 0};
+    for (int b = int(bone); b >= 0; b = kBones[b].parent)
+        at = {at.x + kBones[b].offset.x, at.y + kBones[b].offset.y, at.z + kBones[b].offset.z};
+    return at;
+}
+
+// The turn of a bone about its x axis at a time of a clip, in radians.
+float BoneAngle(size_t clip, size_t bone, float t) {
+    const float length = kPlayerClipList[clip].frames;
+    const float phase = 2 * kPi * t / length;
+    switch (clip) {
+        case 0: {  // idle: breathing
+            const float breath = std::sin(phase);
+            const float amount[] = {0, 0.04f, -0.03f, 0.05f, 0.05f, 0, 0};
+            return amount[bone] * breath;
+        }
+        case 1: {  // run: one cycle of two strides, leaning forward
+            const float swing = std::sin(phase);
+            const float amount[] = {0, 0, 0, -0.6f, 0.6f, 0.7f, -0.7f};
+            const float lean[] = {0, 0.15f, -0.1f, 0, 0, 0, 0};
+            return lean[bone] + amount[bone] * swing;
+        }
+        default: {  // kick: the right leg draws back, swings through and comes home
+            float leg;
+            if (t <= 12)
+                leg = 0.9f * t / 12;
+            else if (t <= 20)
+                leg = 0.9f - 2.3f * (t - 12) / 8;
+            else
+                leg = -1.4f + 1.4f * (t - 20) / (length - 20);
+            const float follow[] = {0, -0.2f, 0, 0.5f, -0.5f, -0.3f, 1.0f};
+            return bone == 6 ? leg : follow[bone] * std::fabs(leg) / 1.4f;
+        }
+    }
+}
+
+// A key group of an animation: its track's name, key type and keys (time, then the values).
+struct KeyGroup {
+    std::string track;
+    uint32_t type;
+    std::vector<std::vector<float>> keys;
+};
+struct Clip {
+    std::string name;
+    std::vector<KeyGroup> groups;
+};
+
+const uint32_t kTranslate = 19, kRotateQuat = 12;  // the engine's key types
+
+void Put32(Bytes& out, size_t at, uint32_t value) {
+    for (int b = 0; b < 4; ++b) out[at + b] = uint8_t(value >> (8 * b));
+}
+void PutName(Bytes& out, size_t at, const std::string& name) {
+    std::memcpy(&out[at], name.data(), std::min<size_t>(name.size(), 63));
+}
+
+// Version "1.01": a 48-byte header, 80-byte animation records, 96-byte key-group records, then
+// the keys of every group one after the other; each clip's groups of one track follow each
+// other, so that they make one track.
+Bytes EncodeOva(const std::vector<Clip>& clips) {
+    size_t groups = 0;
+    for (const Clip& clip : clips) groups += clip.groups.size();
+    const size_t animationTable = 48, groupTable = animationTable + 80 * clips.size();
+    const size_t keyData = groupTable + 96 * groups;
+    Bytes out(keyData, 0);
+    std::memcpy(&out[0],
+                "OVA\0"
+                "1.01",
+                8);
+    Put32(out, 24, uint32_t(clips.size()));
+    Put32(out, 28, uint32_t(animationTable));
+    Put32(out, 32, uint32_t(groups));
+    Put32(out, 36, uint32_t(groupTable));
+    Put32(out, 40, uint32_t(keyData));
+    size_t group = 0;
+    for (size_t c = 0; c < clips.size(); ++c) {
+        const size_t record = animationTable + 80 * c;
+        PutName(out, record, clips[c].name);
+        Put32(out, record + 64, 0);  // transform tracks
+        Put32(out, record + 68, uint32_t(clips[c].groups.size()));
+        Put32(out, record + 72, uint32_t(group));
+        for (const KeyGroup& keys : clips[c].groups) {
+            const size_t at = groupTable + 96 * group++;
+            PutName(out, at, keys.track);
+            Put32(out, at + 64, keys.type);
+            Put32(out, at + 72, uint32_t(keys.keys.size()));
+            Put32(out, at + 76, uint32_t(out.size() - keyData));
+            for (const std::vector<float>& key : keys.keys) {
+                for (float value : key) {
+                    uint32_t bits;
+                    std::memcpy(&bits, &value, 4);
+                    const size_t end = out.size();
+                    out.resize(end + 4);
+                    Put32(out, end, bits);
+                }
+            }
+        }
+    }
+    return out;
+}
+
+// Every clip moves the origin (by its travel) and each bone: its bind place held, and its turn
+// about x sampled every five frames as a rotation quaternion.
+std::vector<Clip> PlayerClipData() {
+    std::vector<Clip> clips;
+    for (size_t c = 0; c < sizeof kPlayerClipList / sizeof kPlayerClipList[0]; ++c) {
+        const ClipInfo& info = kPlayerClipList[c];
+        Clip clip{info.name, {}};
+        clip.groups.push_back(
+            {kOriginNode, kTranslate, {{0, 0, 0, 0}, {info.frames, 0, 0, info.rootTravel}}});
+        for (size_t b = 0; b < kBoneCount; ++b) {
+            const Vec o = kBones[b].offset;
+            clip.groups.push_back(
+                {kPlayerBones[b], kTranslate, {{0, o.x, o.y, o.z}, {info.frames, o.x, o.y, o.z}}});
+            KeyGroup turn{kPlayerBones[b], kRotateQuat, {}};
+            for (float t = 0;; t = std::min(t + 5, info.frames)) {
+                const float half = BoneAngle(c, b, t) / 2;
+                turn.keys.push_back({t, std::sin(half), 0, 0, std::cos(half)});
+                if (t == info.frames) break;
+            }
+            clip.groups.push_back(turn);
+        }
+        clips.push_back(clip);
+    }
+    return clips;
+}
+
+}  // namespace
+
+Bytes PlayerModel() {
+    EngineScope engine;
+    MeshData body;
+    for (size_t b = 0; b < kBoneCount; ++b)
+        body.Box(kBones[b].lo, kBones[b].hi, kBones[b].colour, uint8_t(b + 1));
+
+    OrvoNode* root = new OrvoNode(OrvoString("player"));
+    OrvoSkeleton* skeleton = new OrvoSkeleton(OrvoString(kOriginNode));
+    skeleton->SetMesh(MakeMesh("player_body", body, true));
+    *root << skeleton;
+    std::vector<OrvoNode*> bones;
+    for (size_t b = 0; b < kBoneCount; ++b) {
+        OrvoBone* bone = new OrvoBone(OrvoString(kPlayerBones[b]));
+        bone->SetBoneId(int(b + 1));
+        bone->SetMatrix(Translation(kBones[b].offset));
+        const Vec bind = BindPosition(b);
+        bone->SetRootInvMatrix(Translation({-bind.x, -bind.y, -bind.z}));
+        OrvoNode* parent = kBones[b].parent < 0 ? skeleton : bones[size_t(kBones[b].parent)];
+        *parent << bone;
+        bones.push_back(bone);
+    }
+    return Write(root);
+}
+
+Bytes BallModel() {
+    EngineScope engine;
+    // A sphere of flat patches, eight bands of twelve, coloured like a chequer.
+    const int bands = 8, segments = 12;
+    MeshData ball;
+    auto point = [](int band, int segment) {
+        const float theta = kPi * float(band) / bands, phi = 2 * kPi * float(segment) / segments;
+        return Vec{kBallRadius * std::sin(theta) * std::cos(phi), kBallRadius * std::cos(theta),
+                   kBallRadius * std::sin(theta) * std::sin(phi)};
+    };
+    for (int band = 0; band < bands; ++band) {
+        for (int segment = 0; segment < segments; ++segment) {
+            const Vec a = point(band, segment), b = point(band, segment + 1),
+                      c = point(band + 1, segment + 1), d = point(band + 1, segment);
+            const float theta = kPi * (band + 0.5f) / bands, phi = 2 * kPi * (segment + 0.5f) / segments;
+            const Vec n{std::sin(theta) * std::cos(phi), std::cos(theta), std::sin(theta) * std::sin(phi)};
+            ball.Quad(a, b, c, d, n, (band + segment) % 2 ? 0xFF202020u : 0xFFF8F8F8u, 0);
+        }
+    }
+    OrvoEntity* root = new OrvoEntity(OrvoString("ball"));
+    root->SetMesh(MakeMesh("ball", ball, false));
+    return Write(root);
+}
+
+Bytes PlayerClips() {
+    return EncodeOva(PlayerClipData());
+}
+
+}  // namespace demo

@@ -1,0 +1,56 @@
+#pragma once
+
+// The screens' layout documents, made from what each screen's code relies on: the windows it
+// looks up by name and the handler names it registers. A layout is generated from the screen's
+// entry below, so it cannot fall out of step with the screen; adding a screen is one entry.
+// Where a screen's code exports its name lists in a header, its entry takes them from there.
+//
+// Generated layouts are plain: the root window "gui_<layout>" fills the screen; each window
+// hangs under the longest earlier window whose name followed by '_' begins its own (else under
+// the root) unless its entry places it, and is stacked down its parent; each handler gets a
+// button named "<root>_<handler in lower case>" whose mouse click it is bound to.
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace demo {
+
+// The language folder the game reads its screens from, below the data folder.
+inline constexpr char kLanguageFolder[] = "Resource/1033";
+// The font every generated window uses.
+inline constexpr char kLayoutFont[] = "DemoSans-12";
+// The types a generated layout uses: plain windows, buttons (the skin's button look) and the
+// multi-line text a message shows.
+inline constexpr char kPlainWindowType[] = "DefaultWindow";
+inline constexpr char kButtonType[] = "Orvo/FacButton";
+inline constexpr char kMultiLineTextType[] = "Orvo/MultiLineEditbox";
+
+struct ScreenEntry {
+    // The layout name: the document "gui/gui_layout_<layout>.xml" of the language folder and
+    // the root window "gui_<layout>".
+    std::string layout;
+    // The windows the screen looks up, parents before children (the root may be listed too).
+    std::vector<std::string> windows;
+    // The handler names the screen registers.
+    std::vector<std::string> handlers;
+    // Windows of another type than a plain window.
+    std::map<std::string, std::string> types;
+    // Windows, and handlers' buttons, placed in another window than the naming rule gives.
+    std::map<std::string, std::string> parents;
+};
+
+const std::vector<ScreenEntry>& ScreenEntries();
+
+// One control of a generated layout.
+struct LayoutControl {
+    std::string name, type, parent, handler;
+};
+std::string RootWindow(const ScreenEntry& screen);
+// The layout's controls in document order.
+std::vector<LayoutControl> LayoutControls(const ScreenEntry& screen);
+// The document and its path in the data pack.
+std::string LayoutPath(const ScreenEntry& screen);
+std::string LayoutDocument(const ScreenEntry& screen);
+
+}  // namespace demo
