@@ -495,7 +495,11 @@ private:
         m_Canvas.Fill(r, kField);
         m_Canvas.Frame(r, kFrame);
         if (checked) m_Canvas.Fill(Rect{r.x + 3, r.y + 3, r.w - 6, r.h - 6}, kButton);
-        if (!m_bBackground && label) Text(Rect{r.x + r.w + 4, r.y - 4, 120, r.h + 8}, label, kWhite);
+        if (m_bBackground || !label) return;
+        // Remember account sits left of the Login button: its label goes to its left.
+        const int width = m_Font.Measure(label) + 8;
+        const int x = control == CONTROL_REMEMBER ? r.x - width : r.x + r.w + 4;
+        Text(Rect{x, r.y - 4, width, r.h + 8}, label, kWhite);
     }
 
     void Field(int control, const std::u16string& shown, bool enabled, const char16_t* label) {
