@@ -69,12 +69,13 @@ enum EControl {
     CONTROL_COUNT
 };
 
-Rect ControlRect(int control) {
+// `wideFields`: the edition whose account and password fields are larger and lower.
+Rect ControlRect(int control, bool wideFields = false) {
     switch (control) {
         case CONTROL_ACCOUNT:
-            return Units(140, 231, 100, 12);
+            return wideFields ? Rect{230, 375, 131, 18} : Units(140, 231, 100, 12);
         case CONTROL_PASSWORD:
-            return Units(139, 248, 102, 12);
+            return wideFields ? Rect{230, 404, 131, 18} : Units(139, 248, 102, 12);
         case CONTROL_LOGIN:
             return Units(156, 269, 88, 15);
         case CONTROL_RESOLUTION:
@@ -218,10 +219,47 @@ std::string FindFont() {
     return std::string();
 }
 
-SDL_HitTestResult DragTest(SDL_Window*, const SDL_Point* point, void*) {
-    for (int control = CONTROL_ACCOUNT; control < CONTROL_PANEL_BUTTON; ++control)
-        if (ControlRect(control).Contains(point->x, point->y)) return SDL_HITTEST_NORMAL;
-    return SDL_HITTEST_DRAGGABLE;
+// The images of an image button: a strip of equal images cut from a picture left to right.
+struct CStrip {
+    CLoginBitmap bitmap;
+    int width = 0;
+    int height = 0;
+    bool Load(const char* path, int imageWidth, int imageHeight) {
+        if (!LoadLoginBitmap(path, bitmap) || bitmap.m_nWidth < imageWidth || bitmap.m_nHeight < imageHeight)
+            return false;
+        width = imageWidth;
+        height = imageHeight;
+        return true;
+    }
+    bool Has(int image) const { return width > 0 && (image + 1) * width <= bitmap.m_nWidth; }
+};
+
+// Each image button's strip and its normal, pressed and hover images.
+struct CButtonImages {
+    int strip;  // 0 dialog buttons, 1 Login, 2 register and forgot-password
+    int normal, pressed, hover;
+};
+
+bool ButtonImages(int control, CButtonImages& images) {
+    switch (control) {
+        case CONTROL_MINIMIZE:
+            images = {0, 2, 0, 1};
+            return true;
+        case CONTROL_CLOSE:
+            images = {0, 5, 3, 4};
+            return true;
+        case CONTROL_LOGIN:
+            images = {1, 0, 1, 2};
+            return true;
+        case CONTROL_REGISTER:
+            images = {2, 0, 1, 2};
+            return true;
+        case CONTROL_FORGOT:
+            images = {2, 3, 4, 5};
+            return true;
+        default:
+            return false;
+    }
 }
 
 class CLoginWindowView final : public CLoginView {
@@ -261,13 +299,16 @@ public:
                               "login: no window can be opened: %s\n", SDL_GetError());
             return false;
         }
-        SDL_SetWindowHitTest(m_pWindow, DragTest, nullptr);
+        SDL_SetWindowHitTest(m_pWindow, DragTest, this);
         SDL_StartTextInput();
         const std::string font = FindFont();
         if (font.empty() || !m_Font.Load(font, 13))
             platform::Report(platform::ReportLevel::Warning, platform::ReportChannel::Debug,
                              "login: no font for the window's texts (ORVO_LOGIN_FONT names one)\n");
         m_bBackground = LoadLoginBitmap("login_images/background.bmp", m_Background);
+        m_Strips[0].Load("login_images/dialog_button.bmp", 19, 19);
+        m_Strips[1].Load("login_images/login_button.bmp", 133, 30);
+        m_Strips[2].Load("login_images/register_button.bmp", 70, 28);
         return true;
     }
 
@@ -332,6 +373,14 @@ public:
     }
 
 private:
+    static SDL_HitTestResult DragTest(SDL_Window*, const SDL_Point* point, void* data) {
+        const CLoginWindowView* view = static_cast<const CLoginWindowView*>(data);
+        return view->HitControl(point->x, point->y) == CONTROL_NONE && !view->m_bPanel ? SDL_HITTEST_DRAGGABLE
+                                                                                       : SDL_HITTEST_NORMAL;
+    }
+
+    Rect RectOf(int control) const { return ControlRect(control, m_pForm && m_pForm->m_bWideFields); }
+
     bool Shown(int control) const {
         const CLoginForm& f = *m_pForm;
         if (control >= CONTROL_SERVER0 && control <= CONTROL_SERVER3)
@@ -343,8 +392,9 @@ private:
     }
 
     int HitControl(int x, int y) const {
+        if (!m_pForm) return CONTROL_NONE;
         for (int control = CONTROL_ACCOUNT; control < CONTROL_PANEL_BUTTON; ++control)
-            if (Shown(control) && ControlRect(control).Contains(x, y)) return control;
+            if (Shown(control) && RectOf(control).Contains(x, y)) return control;
         return CONTROL_NONE;
     }
 
@@ -482,7 +532,22 @@ private:
     }
 
     void Button(int control, const std::u16string& label) {
-        const Rect r = ControlRect(control);
+        const Rect r = RectOf(control);
+        CButtonImages images{};
+        if (ButtonImages(control, images) &&
+            m_Strips[images.strip].Has(std::max({images.normal, images.pressed, images.hover}))) {
+            const CStrip& strip = m_Strips[images.strip];
+            const int image = m_nPressed == control ? images.pressed
+                              : m_nHover == control ? images.hover
+                                                    : images.normal;
+            // The button keeps its own size: the image is cut to it.
+            for (int y = 0; y < std::min(r.h, strip.height); ++y)
+                for (int x = 0; x < std::min(r.w, strip.width); ++x)
+                    m_Canvas.Fill(Rect{r.x + x, r.y + y, 1, 1},
+                                  strip.bitmap.m_Pixels[size_t(y) * size_t(strip.bitmap.m_nWidth) +
+                                                        size_t(image * strip.width + x)]);
+            return;
+        }
         const uint32_t colour = m_nPressed == control ? kButtonDown
                                 : m_nHover == control ? kButtonHover
                                                       : kButton;
@@ -491,7 +556,7 @@ private:
     }
 
     void Check(int control, bool checked, const char16_t* label) {
-        const Rect r = ControlRect(control);
+        const Rect r = RectOf(control);
         m_Canvas.Fill(r, kField);
         m_Canvas.Frame(r, kFrame);
         if (checked) m_Canvas.Fill(Rect{r.x + 3, r.y + 3, r.w - 6, r.h - 6}, kButton);
@@ -503,7 +568,7 @@ private:
     }
 
     void Field(int control, const std::u16string& shown, bool enabled, const char16_t* label) {
-        const Rect r = ControlRect(control);
+        const Rect r = RectOf(control);
         m_Canvas.Fill(r, enabled ? kField : 0xFFC8C8C8u);
         m_Canvas.Frame(r, m_nFocus == control ? kButton : kFrame);
         Text(r, shown, kBlack);
@@ -588,6 +653,7 @@ private:
     CLoginFont m_Font;
     CLoginBitmap m_Background;
     bool m_bBackground = false;
+    CStrip m_Strips[3];
     CCanvas m_Canvas;
     const CLoginForm* m_pForm = nullptr;
     bool m_bTitled = false;

@@ -23,12 +23,12 @@ using logintest::Script;
 struct Seen {
     std::vector<std::string> logins;
     int32_t result = 0;
-    size_t colours = 0;
+    std::set<uint32_t> colours;
 };
 Seen* g_pSeen = nullptr;
 
-// The colours the login window shows while the login callback runs.
-size_t WindowColours() {
+// The colours the login window shows while the login callback runs (0xRRGGBB).
+std::set<uint32_t> WindowColours() {
     for (Uint32 id = 1; id < 64; ++id) {
         SDL_Window* window = SDL_GetWindowFromID(id);
         SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : nullptr;
@@ -37,11 +37,11 @@ size_t WindowColours() {
         for (int y = 0; y < surface->h; y += 3) {
             const uint32_t* row = reinterpret_cast<const uint32_t*>(static_cast<uint8_t*>(surface->pixels) +
                                                                     y * surface->pitch);
-            for (int x = 0; x < surface->w; x += 3) colours.insert(row[x]);
+            for (int x = 0; x < surface->w; x += 3) colours.insert(row[x] & 0xFFFFFFu);
         }
-        return colours.size();
+        return colours;
     }
-    return 0;
+    return {};
 }
 
 int32_t Connect(const char16_t* account, const char16_t* password, const char16_t*, const char* address,
@@ -189,7 +189,7 @@ TEST_F(LoginViews, TheWindowTakesTypedTextClicksAndKeys) {
     EXPECT_TRUE(RunLoginDialog(m_Params));
     EXPECT_EQ(m_Seen.logins, (std::vector<std::string>{"kim/bad@127.0.0.1:9300", "kim/pw@10.0.0.2:9301"}));
     EXPECT_EQ(m_Params.m_Windowed, 1);
-    EXPECT_GT(m_Seen.colours, 3u) << "the window shows its controls";
+    EXPECT_GT(m_Seen.colours.size(), 3u) << "the window shows its controls";
     bool told = false;
     for (const std::string& text : m_Reports.DebugTexts())
         told |= text.find("Your ID or Password is wrong.") != std::string::npos;
@@ -228,6 +228,45 @@ std::vector<uint8_t> Bitmap(int32_t width, int32_t height, uint16_t depth, size_
     bytes[28] = uint8_t(depth);
     for (size_t i = 0; i < pixelBytes; ++i) bytes[54 + i] = uint8_t(i + 1);
     return bytes;
+}
+
+// A 24-bit picture whose pixel (x, y) from the top is `colour(x, y)` (0xRRGGBB).
+template <class Colour>
+std::string Picture(int width, int height, Colour colour) {
+    const size_t stride = (size_t(width) * 3 + 3) & ~size_t(3);
+    std::vector<uint8_t> bytes = Bitmap(width, height, 24, stride * size_t(height));
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const uint32_t c = colour(x, y);
+            uint8_t* p = bytes.data() + 54 + size_t(height - 1 - y) * stride + size_t(x) * 3;
+            p[0] = uint8_t(c);
+            p[1] = uint8_t(c >> 8);
+            p[2] = uint8_t(c >> 16);
+        }
+    return std::string(bytes.begin(), bytes.end());
+}
+
+TEST_F(LoginViews, TheWindowShowsTheBackgroundPictureAndTheButtonImages) {
+    SdlEvents events;
+    ASSERT_TRUE(events.Started());
+    m_Folder.Folder().Write("login_images/background.bmp", Picture(600, 520, [](int x, int y) {
+                                return x < 569 && y < 506 ? 0x0AC81Eu : 0xFF0000u;
+                            }));
+    // Six images of 19 x 19: image i is 0x0000F0 + i.
+    m_Folder.Folder().Write("login_images/dialog_button.bmp",
+                            Picture(114, 19, [](int x, int) { return 0xF0u + uint32_t(x / 19); }));
+    Script script({{"ORVO_LOGIN_VIEW", "window"}, {"ORVO_LOGIN_ACTION", "login"}});
+    events.Text("kim");
+    events.Key(SDLK_TAB);
+    events.Text("pw");
+    events.Key(SDLK_RETURN);
+    EXPECT_TRUE(RunLoginDialog(m_Params));
+    const std::set<uint32_t>& seen = m_Seen.colours;
+    EXPECT_TRUE(seen.count(0x0AC81Eu)) << "the background";
+    EXPECT_FALSE(seen.count(0xFF0000u)) << "only its top-left 569 x 506 pixels";
+    EXPECT_TRUE(seen.count(0xF2u)) << "minimize: normal image 2";
+    EXPECT_TRUE(seen.count(0xF5u)) << "close: normal image 5";
+    EXPECT_FALSE(seen.count(0xF0u) || seen.count(0xF3u)) << "no pressed image";
 }
 
 TEST(LoginBitmapDecode, RowsBottomUpOrTopDownAndRefusals) {
