@@ -1,0 +1,116 @@
+#include <algorithm>
+
+#include "platform/Clock.h"
+#include "system/LoginDialog.h"
+#include "system/LoginModel.h"
+#include "system/LoginView.h"
+
+namespace {
+
+// The wait dialog that is open, reached by the posts; null when none is.
+CLoginWaitDialog* g_pOpenWait = nullptr;
+// The socket error posted during a log-on, told at the next Login.
+bool g_bSocketError = false;
+int32_t g_nSocketError = 0;
+
+}  // namespace
+
+CLoginWaitDialog::CLoginWaitDialog(LoginParams& params, CLoginView& view, int32_t timeoutMs)
+    : m_Params(params), m_View(view), m_nTimeoutMs(std::max(timeoutMs, 1)) {}
+
+CLoginWaitDialog::~CLoginWaitDialog() {
+    if (g_pOpenWait == this) g_pOpenWait = nullptr;
+}
+
+bool CLoginWaitDialog::IsOpen() {
+    return g_pOpenWait != nullptr;
+}
+
+bool CLoginWaitDialog::TakeSocketError(int32_t& code) {
+    if (!g_bSocketError) return false;
+    code = g_nSocketError;
+    g_bSocketError = false;
+    return true;
+}
+
+void CLoginWaitDialog::ForgetSocketError() {
+    g_bSocketError = false;
+}
+
+void CLoginWaitDialog::End(EEnd end, const std::u16string& message) {
+    if (m_eEnd != END_NONE) return;
+    m_bTimer = false;
+    m_eEnd = end;
+    m_strMessage = message;
+}
+
+void CLoginWaitDialog::Tick() {
+    LoginStepCallback step = m_bAccepted ? m_Params.m_pfnIdle : m_Params.m_pfnPoll;
+    if (step != nullptr) step(m_Params.m_UserData);
+}
+
+bool CLoginWaitDialog::Run() {
+    platform::Clock& clock = platform::SystemClock();
+    g_pOpenWait = this;
+    m_View.WaitOpened(LoginText(232), LoginText(215), LoginText(233));
+    const uint64_t tickUs = uint64_t(kTickMilliseconds) * 1000u;
+    uint64_t nextTickUs = clock.NowMicroseconds() + tickUs;
+    m_nDeadlineUs = clock.NowMicroseconds() + uint64_t(m_nTimeoutMs) * 1000u;
+    m_bTimer = true;
+    if (m_Params.m_pfnPoll != nullptr) m_Params.m_pfnPoll(m_Params.m_UserData);
+    while (m_eEnd == END_NONE) {
+        const uint64_t now = clock.NowMicroseconds();
+        if (now >= nextTickUs) {
+            // A tick that came late is not made up for: the client advances once per tick.
+            nextTickUs = std::max(nextTickUs + tickUs, now + 1);
+            Tick();
+            continue;
+        }
+        if (now >= m_nDeadlineUs) {
+            // No answer: the server is dead or silent. The log-on is abandoned as a cancel
+            // would, and the player is told the connection failed.
+            if (m_Params.m_pfnCancel != nullptr) m_Params.m_pfnCancel(m_Params.m_UserData);
+            End(END_CANCEL, LoginText(212));
+            break;
+        }
+        const uint64_t untilUs = std::min(nextTickUs, m_nDeadlineUs) - now;
+        if (m_View.WaitForCancel(int((untilUs + 999u) / 1000u))) {
+            if (m_Params.m_pfnCancel != nullptr) m_Params.m_pfnCancel(m_Params.m_UserData);
+            End(END_CANCEL);
+        }
+    }
+    g_pOpenWait = nullptr;
+    m_View.WaitClosed();
+    if (!m_strMessage.empty()) m_View.ShowMessage(m_strMessage);
+    return m_eEnd == END_OK;
+}
+
+void CLoginWaitDialog::PostResult(int32_t kind, int32_t code, int32_t value) {
+    if (kind == -2 && code == -2) {
+        g_bSocketError = true;
+        g_nSocketError = value;
+        return;
+    }
+    CLoginWaitDialog* wait = g_pOpenWait;
+    if (wait == nullptr) return;
+    if (kind == -1) {
+        wait->m_bAccepted = true;
+    } else if (kind == -2) {
+        wait->End(END_CANCEL, LoginResultMessage(code));
+    }
+}
+
+void CLoginWaitDialog::PostQueueInfo(int32_t number) {
+    CLoginWaitDialog* wait = g_pOpenWait;
+    if (wait == nullptr || wait->m_eEnd != END_NONE) return;
+    if (number == -1) {
+        wait->End(END_OK);
+    } else if (number == -2) {
+        wait->End(END_CANCEL, LoginText(213));
+    } else {
+        // A place in the queue shows the server is alive: the wait may last again.
+        wait->m_nDeadlineUs =
+            platform::SystemClock().NowMicroseconds() + uint64_t(wait->m_nTimeoutMs) * 1000u;
+        wait->m_View.WaitTextChanged(FillLoginText(LoginText(211), {number}));
+    }
+}

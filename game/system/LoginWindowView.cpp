@@ -1,0 +1,5 @@
+#include "system/LoginView.h"
+
+std::unique_ptr<CLoginView> MakeLoginWindowView() {
+    return nullptr;
+}
