@@ -18,6 +18,7 @@
 #include "Common/OrvoStringUtil.h"
 #include "system/GameStart.h"
 #include "Igad/Igad.h"
+#include "Object/OrvoScene.h"
 #include "OrvoGLExt/OrvoGLBridge.h"
 #include "kernel/KernelSeams.h"
 #include "kernel/PyCodeBuf.h"
@@ -130,6 +131,7 @@ int FailStart(EStartFailure code, const char* what) {
 // game window at the next frame, as the window's close would: the loop ends and the game shuts
 // down in its order.
 volatile std::sig_atomic_t g_bQuitRequested = 0;
+constexpr uint32_t kClose = 0x10;
 
 void OnQuitSignal(int) {
     g_bQuitRequested = 1;
@@ -139,10 +141,12 @@ class CQuitRequestTask final : public ORVO_CTask {
 public:
     CQuitRequestTask() : ORVO_CTask(0, "QuitRequest") {}
     unsigned Execute(unsigned, unsigned, void*) override {
-        if (g_bQuitRequested != 0 && !m_bQuitting) {
+        // Posted, not done here: the window must outlive the rest of this frame.
+        platform::Window* window = KernelGamePlatformWindow();
+        if (g_bQuitRequested != 0 && !m_bQuitting && window != nullptr) {
             m_bQuitting = true;
             ORVO_Print("Game: asked to end\n");
-            ORVO_QuitApp();
+            platform::MessagePump::Instance().Post(platform::WindowMessage{window->GetId(), kClose, 0, 0});
         }
         return 0;
     }
@@ -150,7 +154,8 @@ public:
 private:
     bool m_bQuitting = false;
 };
-CQuitRequestTask g_QuitRequestTask;
+// Never deleted, as the render task (a scheduled task must not be destroyed at exit).
+CQuitRequestTask* g_pQuitRequestTask = new CQuitRequestTask;
 
 // ---- Login callbacks ----
 
@@ -207,7 +212,7 @@ int32_t LoginCancel(uintptr_t) {
 // ---- Window hook ----
 
 constexpr uint32_t kNcMouseMove = 0xA0, kNcLButtonDown = 0xA1, kNcLButtonUp = 0xA2, kNcRButtonDown = 0xA4;
-constexpr uint32_t kKeyUp = 0x101, kSysKeyDown = 0x104, kSysChar = 0x106, kClose = 0x10;
+constexpr uint32_t kKeyUp = 0x101, kSysKeyDown = 0x104, kSysChar = 0x106;
 constexpr uintptr_t kHtCaption = 2, kHtSysMenu = 3, kHtMinButton = 8, kHtMaxButton = 9, kHtClose = 20;
 constexpr uintptr_t kVkSnapshot = 0x2C, kVkMenu = 0x12, kVkF10 = 0x79;
 
@@ -215,7 +220,8 @@ ORVO_SPoint CursorOf(intptr_t lParam) {
     return ORVO_SPoint{int32_t(int16_t(lParam & 0xFFFF)), int32_t(int16_t((lParam >> 16) & 0xFFFF))};
 }
 
-int32_t GameWndProcHook(ORVO_SWndProcArg* arg) {
+int32_t GameWndProcHook(void* record) {
+    auto* arg = static_cast<ORVO_SWndProcArg*>(record);
     if (arg == nullptr) return 1;
     const uintptr_t w = arg->w_param;
     auto* window = static_cast<platform::Window*>(KernelGamePlatformWindow());
@@ -351,6 +357,7 @@ int main(int argc, char** argv) {
     params.m_pfnCancel = LoginCancel;
     params.m_UserData = 0;
     params.m_CommandLine = commandLine.c_str();
+    SetLoginFileVersion(kVersion[0], kVersion[1], kVersion[2], kVersion[3]);
     GameFpuCheckpoint();
     if (!RunLoginDialog(params)) {
         platform::Printf("Game: the log-on was closed\n");
@@ -401,7 +408,7 @@ int main(int argc, char** argv) {
     // 22-23: the advertising system, then the main loop.
     InitIGAD(app->m_Edition);
     app->SetAdvertHooks(ADV_Update, IgadSwitchZone);
-    ORVO_ScheduleTaskS(E_TASK_FRAME, &g_QuitRequestTask, 0, 0, 1, nullptr);
+    ORVO_ScheduleTaskS(E_TASK_FRAME, g_pQuitRequestTask, 0, 0, 1, nullptr);
     app->Run();
 
     // Shut-down.

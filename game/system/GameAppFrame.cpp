@@ -36,9 +36,11 @@ unsigned CRenderTask::Execute(unsigned, unsigned, void*) {
     return 0;
 }
 
+// Made once and never deleted: a fatal error ends the process with the task still scheduled,
+// and a scheduled task must not be destroyed.
 CRenderTask& GameRenderTask() {
-    static CRenderTask task;
-    return task;
+    static CRenderTask* task = new CRenderTask;
+    return *task;
 }
 
 unsigned CGameApp::OnEntry(ORVO_UEvent* event) {

@@ -289,7 +289,8 @@ void CLogoState::ExitCB() {
     delete m_pPreloadingView;
     m_pPreloadingView = nullptr;
     m_pGaugeBackground = m_pGaugeBar = m_pGaugeCover = nullptr;
-    if (OrvoResourceGroupManager* groups = ResourceGroups()) groups->DestroyResourceGroup(OrvoString("logo"));
+    if (OrvoResourceGroupManager* groups = ResourceGroups(); groups != nullptr && groups->IsExistsResourceGroup(OrvoString("logo")))
+        groups->DestroyResourceGroup(OrvoString("logo"));
     if (GUIState() != nullptr && GameApp() != nullptr) GameApp()->SwitchAdvertZone(GUIState()->GetCurrentZoneName(), 1);
 }
 
@@ -348,10 +349,14 @@ void DestroyGameObjects() {
     DeleteGlobal(g_pCountedBuffer);
     delete GlobalGUI();
     delete GameSystem();
+    // Only groups that exist: after the start the error reporter ends the process, and a
+    // configuration without a "System" group would end every game that way.
     if (OrvoResourceGroupManager* groups = ResourceGroups()) {
-        groups->UnloadResourceGroup(OrvoString("Icon"));
-        groups->DestroyResourceGroup(OrvoString("Icon"));
-        groups->UnloadResourceGroup(OrvoString("System"));
+        if (groups->IsExistsResourceGroup(OrvoString("Icon"))) {
+            groups->UnloadResourceGroup(OrvoString("Icon"));
+            groups->DestroyResourceGroup(OrvoString("Icon"));
+        }
+        if (groups->IsExistsResourceGroup(OrvoString("System"))) groups->UnloadResourceGroup(OrvoString("System"));
     }
 }
 

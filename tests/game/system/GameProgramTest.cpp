@@ -75,6 +75,9 @@ protected:
         fs::create_directories(logo);
         for (const char* name : {"logo_00.png", "logo_01.png", "logo_02.png"})
             fs::copy_file(fs::path(m_Data.Path()) / "Resource/image/logo.png", logo / name, error);
+        // The folders the game's resource groups name.
+        for (const char* name : {"Resource/icon", "Resource/1033/icon", "Resource/model/Common", "Resource/model/img"})
+            fs::create_directories(fs::path(m_Data.Path()) / name);
         m_Run.MakeFolder("run/orvo");
         platform::SetNamedObjectFolder(m_Run / "run/orvo");
     }
@@ -188,7 +191,8 @@ TEST_F(GameProgram, LogsOnPreloadsAndQuitsCleanly) {
     orvotest::LocalServer server;
     WriteServerList(server.Port());
     MakeHandshake();
-    const pid_t game = Start("game");
+    // "-debug": the kernel's console, so its lines reach the output as they are printed.
+    const pid_t game = Start("game", {}, {"-debug"});
     bool released = false;
     const auto step = [&] {
         server.Step();
@@ -232,10 +236,11 @@ TEST_F(GameProgram, NeedsTheLauncherAndRunsOnce) {
     WriteServerList(server.Port());
     const pid_t alone = Start("alone");
     EXPECT_EQ(WaitEnd(alone, 20000), 4) << Output(alone);
-    EXPECT_TRUE(Printed(alone, "you must start game by launch.exe")) << Output(alone);
+    EXPECT_TRUE(Printed(alone, "[Vant]")) << "text 105 under caption 103: " << Output(alone);
+    EXPECT_FALSE(Printed(alone, "login:")) << "the check comes before the log-on";
 
     MakeHandshake();
-    const pid_t first = Start("first");
+    const pid_t first = Start("first", {}, {"-debug"});
     const auto step = [&] {
         server.Step();
         m_Launcher.Wait(0);

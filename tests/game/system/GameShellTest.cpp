@@ -9,9 +9,11 @@
 #include "api/ZuriRURIMain.h"
 #include "game/system/GameAppTestSupport.h"
 #include "kernel/FrameController.h"
+#include "kernel/event.h"
 #include "kernel/mailbox.h"
 #include "kernel/system.h"
 #include "platform/Report.h"
+#include "sound/OrvoSound.h"
 #include "support/TempFolder.h"
 #include "system/GameIni.h"
 #include "system/GameStart.h"
@@ -193,9 +195,14 @@ protected:
         m_Folder.WriteStandardModules();
         m_App = m_Folder.Make();
         ORVO_InitBase();
+        InitEventSystem();
     }
     void TearDown() override {
         delete GameSystem();
+        // The GUI keeps the last printer it was given past its end; a start without one makes
+        // the next test's first frame (drawn before any start) report without the freed one.
+        ZURIRURI::InitSystem(nullptr, nullptr, nullptr, false, 2, true);
+        ZURIRURI::TermSystem();
         m_App.reset();
         ORVO_ReleaseKernelResources();
     }
@@ -230,6 +237,9 @@ TEST_F(SystemSteps, FramesRunTheRequestedStepsThenTheAdvertisingOnce) {
 }
 
 TEST_F(SystemSteps, ThreeThousandStepsInOneFrameAreTheLimit) {
+    // The network delay mutes the sound module.
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ORVO_InitSoundModule(nullptr, false);
     CGameSystem* system = new CGameSystem;
     for (int i = 0; i < CGameSystem::kNetworkDelayLimit; ++i) system->PostStep(0);
     EXPECT_EQ(system->Step(), 3000u);
@@ -238,6 +248,7 @@ TEST_F(SystemSteps, ThreeThousandStepsInOneFrameAreTheLimit) {
     for (int i = 0; i <= CGameSystem::kNetworkDelayLimit; ++i) system->PostStep(0);
     EXPECT_EQ(system->Step(), 3000u);
     EXPECT_EQ(ORVO_GetMailboxEventCnt(system->GetStepMailbox()), 1u) << "the rest stays in the mailbox";
+    ORVO_TerminateSoundModule();
 }
 
 TEST_F(SystemSteps, LogicRateChangesReachTheKernelAtTheNextStep) {
