@@ -20,6 +20,7 @@
 #include "Igad/Igad.h"
 #include "Object/OrvoScene.h"
 #include "OrvoGLExt/OrvoGLBridge.h"
+#include "kernel/FrameController.h"
 #include "kernel/KernelSeams.h"
 #include "kernel/PyCodeBuf.h"
 #include "kernel/ime.h"
@@ -145,7 +146,8 @@ public:
         platform::Window* window = KernelGamePlatformWindow();
         if (g_bQuitRequested != 0 && !m_bQuitting && window != nullptr) {
             m_bQuitting = true;
-            ORVO_Print("Game: asked to end\n");
+            ORVO_Print("Game: asked to end (%.1f logic and %.1f render frames per second)\n",
+                       double(ORVO_GetAveFrmPerSec()), double(ORVO_GetAveRenderFrmPerSec()));
             platform::MessagePump::Instance().Post(platform::WindowMessage{window->GetId(), kClose, 0, 0});
         }
         return 0;
