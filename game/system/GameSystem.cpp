@@ -367,13 +367,87 @@ bool CGameSystem::GetCursorGuiPos(ORVO_SPoint& point) {
 }
 
 // The debug output, runtime-code and IME windows are GUI edit boxes that the kernel makes and
-// keeps; until the kernel offers them, these calls change nothing and the windows stay closed.
+// keeps.
+//
+// KERNEL DEBUG AND IME WINDOWS: the kernel's set-up calls for them (the output window
+// "DebugOutputWin" and the runtime-code window "DebugRuntimeCodeWin" of type
+// "Orvo/FacMultiLineEditbox", the reading, composition and candidate windows "ImeReadingWin",
+// "ImeCompositionWin", "ImeCandidateWin" of type "Orvo/FacEditbox", and their close calls) are
+// wired here once the kernel offers them. Until then Open makes nothing, the windows stay
+// closed and the toggle key does nothing; the looks below are what the windows get once made.
+namespace {
+
+struct CWindowLook {
+    const char* window;
+    const char* property;
+    const char* value;
+};
+
+const CWindowLook kDebugWindowLooks[] = {
+    {"DebugOutputWin", "BorderWidth", "5"},
+    {"DebugOutputWin", "NormalTextColor", "FF000000"},
+    {"DebugOutputWin", "SelectedTextColor", "FFFFFFFF"},
+    {"DebugOutputWin", "SelectionBrushImage", "set:Default image:black"},
+    {"DebugOutputWin", "TextAreaImage", "set:Default image:white"},
+    {"DebugRuntimeCodeWin", "BorderWidth", "5"},
+    {"DebugRuntimeCodeWin", "NormalTextColor", "FF000000"},
+    {"DebugRuntimeCodeWin", "SelectedTextColor", "FFFFFFFF"},
+    {"DebugRuntimeCodeWin", "SelectionBrushImage", "set:Default image:black"},
+    {"DebugRuntimeCodeWin", "TextAreaImage", "set:Default image:white"},
+    {"DebugOutputWin__auto_hscrollbar__", "ThumbTrackAreaImage", "set:Default image:smallx_stick"},
+    {"DebugRuntimeCodeWin__auto_hscrollbar__", "ThumbTrackAreaImage", "set:Default image:smallx_stick"},
+    {"DebugOutputWin__auto_vscrollbar__", "ThumbTrackAreaImage", "set:Default image:small_stick"},
+    {"DebugRuntimeCodeWin__auto_vscrollbar__", "ThumbTrackAreaImage", "set:Default image:small_stick"},
+};
+const char* const kScrollBars[] = {"DebugOutputWin__auto_hscrollbar__", "DebugOutputWin__auto_vscrollbar__",
+                                   "DebugRuntimeCodeWin__auto_hscrollbar__",
+                                   "DebugRuntimeCodeWin__auto_vscrollbar__"};
+const char* const kImeWindows[] = {"ImeReadingWin", "ImeCompositionWin", "ImeCandidateWin"};
+
+// The looks of the debug windows once the kernel has made them.
+void ApplyDebugWindowLooks() {
+    for (const CWindowLook& look : kDebugWindowLooks)
+        ZURIRURI::GetWidget(look.window).SetProperty(look.property, look.value);
+    for (const char* bar : kScrollBars) {
+        ZURIRURI::CWidget widget = ZURIRURI::GetWidget(bar);
+        widget.SetProperty("NormalThumbImage", "set:Default image:small_blue_ball_normal");
+        widget.SetProperty("HoverThumbImage", "set:Default image:small_blue_ball_on");
+        widget.SetProperty("PushedThumbImage", "set:Default image:small_blue_ball_on");
+    }
+    if (SETTINGS != nullptr) {
+        ZURIRURI::GetWidget("DebugOutputWin").SetFont(SETTINGS->GetFontName(2));
+        ZURIRURI::GetWidget("DebugRuntimeCodeWin").SetFont(SETTINGS->GetFontName(3));
+    }
+}
+
+// The looks of the IME windows once the kernel has made them.
+void ApplyImeWindowLooks() {
+    for (const char* name : kImeWindows) ZURIRURI::GetWidget(name).SetProperty("BGImage", "set:Default image:text_bg_m");
+    for (const char* name : kImeWindows) ZURIRURI::GetWidget(name).SetProperty("BorderWidthX", "6");
+    for (const char* name : kImeWindows) ZURIRURI::GetWidget(name).SetRenderGroup(1);
+}
+
+// KERNEL DEBUG AND IME WINDOWS: true once the kernel made both debug windows.
+bool MakeKernelDebugWindows() {
+    return false;
+}
+
+bool MakeKernelImeWindows() {
+    return false;
+}
+
+}  // namespace
+
 void CGameSystem::OpenDebugWindows() {
-    // Debug and IME windows: wired to the kernel's window set-up when it offers them.
+    if (m_bDebugWindowsOpen || !MakeKernelDebugWindows()) return;
+    ApplyDebugWindowLooks();
+    m_bDebugWindowsOpen = true;
 }
 
 void CGameSystem::CloseDebugWindows() {
     if (!m_bDebugWindowsOpen) return;
+    // KERNEL DEBUG AND IME WINDOWS: the kernel's close calls of the output and runtime-code
+    // windows go here.
     m_bDebugWindowsOpen = false;
 }
 
@@ -386,7 +460,10 @@ void CGameSystem::ToggleDebugWindows() {
 }
 
 void CGameSystem::SetupImeWindows() {
-    // IME windows: wired to the kernel's window set-up when it offers them.
+    // KERNEL DEBUG AND IME WINDOWS: then the candidate window's extra width of 12.
+    if (MakeKernelImeWindows()) ApplyImeWindowLooks();
 }
 
-void CGameSystem::CloseImeWindows() {}
+void CGameSystem::CloseImeWindows() {
+    // KERNEL DEBUG AND IME WINDOWS: the kernel's close calls of the three IME windows go here.
+}
