@@ -18,6 +18,8 @@
 #include "system/GameIni.h"
 #include "system/GameStart.h"
 #include "system/GameSystem.h"
+#include "system/GameWindowHook.h"
+#include "kernel/window.h"
 #include "system/LogoState.h"
 
 namespace {
@@ -118,6 +120,29 @@ TEST(GameIniFiles, ReadsBySectionAndKeyWithDefaultsAndCuts) {
     EXPECT_EQ(GameIni_ReadString(path, "LogoInfo", "logo1", "", 40), std::string(39, 'x'));
     EXPECT_EQ(GameIni_ReadString(path, "LogoInfo", "logo2", "logo_02.png", 40), "logo_02.png");
     EXPECT_EQ(GameIni_ReadString(folder / "missing.ini", "LoginInfo", "Delayrate", "0.7", 40), "0.7");
+}
+
+TEST(GameWindowHook, ConsumesTheCaptionButtonsAndTheSystemMenuKeys) {
+    const struct {
+        uint32_t message;
+        uintptr_t wParam;
+        int32_t result;
+    } cases[] = {
+        {0xA1, 2, 0},  {0xA0, 2, 0},     {0xA1, 3, 0},    {0xA1, 9, 0},  {0xA1, 8, 0},    {0xA2, 8, 0},
+        {0xA1, 20, 0}, {0xA2, 20, 0},    {0xA2, 2, 1},    {0xA0, 3, 1},  {0xA4, 2, 0},    {0xA4, 3, 0},
+        {0xA4, 8, 1},  {0x104, 0x12, 0}, {0x104, 0x79, 0}, {0x104, 0x41, 1}, {0x106, 32, 0}, {0x106, 'a', 1},
+        {0x101, 0x41, 1}, {0x200, 0, 1},
+    };
+    for (const auto& c : cases) {
+        ORVO_SWndProcArg arg{nullptr, c.message, c.wParam, 0, 1};
+        EXPECT_EQ(GameWndProcHook(&arg), c.result) << std::hex << c.message << " " << c.wParam;
+    }
+    // A button-down on the caption starts the game's own drag at the cursor.
+    SetWindowDragging(false);
+    ORVO_SWndProcArg down{nullptr, 0xA1, 2, intptr_t(uint32_t(-5) & 0xFFFF) | intptr_t(40) << 16, 1};
+    GameWndProcHook(&down);
+    EXPECT_TRUE(IsWindowDragging());
+    SetWindowDragging(false);
 }
 
 // ---- Node pool ----
