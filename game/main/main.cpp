@@ -348,6 +348,9 @@ int main(int argc, char** argv) {
     app->Term();
     DeleteApp();
     CCrashReporter::Uninstall(crashReporter);
+    // What the kernel keeps to the end of the process (its units, window, devices and engine)
+    // goes before the process's static objects do.
+    ORVO_ReleaseKernelResources();
     platform::Printf("Game: ended\n");
     return 0;
 }
