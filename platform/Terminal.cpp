@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 namespace platform {
 
@@ -116,8 +115,6 @@ bool TakeEnvironmentValue(const char* name, std::string& value) {
     const char* found = std::getenv(name);
     if (found == nullptr) return false;
     value = found;
-    // The environment's own copy is overwritten before it is dropped.
-    EraseBytes(const_cast<char*>(found), std::strlen(found));
     unsetenv(name);
     return true;
 }

@@ -41,6 +41,7 @@
 #include "system/GameIni.h"
 #include "system/GameSystem.h"
 #include "system/GameWindowHook.h"
+#include "system/LoginClientLink.h"
 #include "system/LoginDialog.h"
 #include "system/LogoState.h"
 
@@ -78,7 +79,6 @@ class CShellClientHooks final : public CGameClientHooks {
 public:
     void PostLoginResult(int32_t kind, int32_t code, int32_t value) override {
         CLoginWaitDialog::PostResult(kind, code, value);
-        if (kind == -1) CLoginWaitDialog::PostQueueInfo(-1);
     }
     void PostFrameEvent(bool available) override {
         if (GameSystem() != nullptr) GameSystem()->PostStep(available ? 1 : 0);
@@ -103,9 +103,17 @@ public:
 };
 CShellClientHooks g_ClientHooks;
 
+// The room screens, until the screens exist: the login wait dialog's queue places.
+class CShellRoomScreens final : public CRoomScreens {
+public:
+    void Call(const CScreenCall& call) override { LoginDialog_TakeScreenCall(call); }
+};
+CShellRoomScreens g_RoomScreens;
+
 CGameClient* NewGameClient() {
     auto* client = new CGameClient(nullptr, nullptr);
     client->SetHooks(&g_ClientHooks);
+    client->SetRoomScreens(&g_RoomScreens);
     return client;
 }
 

@@ -73,7 +73,7 @@ std::unique_ptr<CLoginView> ChooseView(const LoginParams& params, const CLoginSe
     const std::string forced = EnvironmentText("ORVO_LOGIN_VIEW");
     if (forced == "script") return MakeLoginScriptView(setup);
     if (forced == "terminal") return MakeLoginTerminalView();
-    if (forced == "window") return MakeLoginWindowView();
+    if (forced == "window") return MakeLoginWindowView(true);
     if (!forced.empty())
         platform::Reportf(platform::ReportLevel::Warning, platform::ReportChannel::Debug,
                           "login: unknown ORVO_LOGIN_VIEW \"%s\" is ignored\n", forced.c_str());

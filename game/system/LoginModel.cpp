@@ -346,6 +346,7 @@ bool CLoginDialog::Init(CLoginView& view) {
     if (edition == 3) m_Form.m_nPasswordLimit = 10;
     m_Form.m_strForgotPage = platform::Utf16ToUtf8(LoginText(40));
     m_Form.m_strRegisterPage = platform::Utf16ToUtf8(LoginText(41));
+    m_Form.m_bWideFields = edition == 4;
     FillResolutions();
     m_Form.m_ServerNames.clear();
     for (size_t i = 0; i < Group().m_Servers.size() && i < kShownServers; ++i)

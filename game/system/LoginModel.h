@@ -81,6 +81,7 @@ struct CLoginForm {
     std::string m_strForgotPage;
     std::string m_strRegisterPage;
     bool m_bFocusOnResolution = false;
+    bool m_bWideFields = false;  // the edition with larger account and password fields
 };
 
 // Where the dialog finds its files and what it knows of the machine.

@@ -36,4 +36,5 @@ public:
 // none can be had.
 std::unique_ptr<CLoginView> MakeLoginScriptView(const CLoginSetup& setup);
 std::unique_ptr<CLoginView> MakeLoginTerminalView();
-std::unique_ptr<CLoginView> MakeLoginWindowView();
+// The window view opens only where there is a display, unless `headlessToo`.
+std::unique_ptr<CLoginView> MakeLoginWindowView(bool headlessToo = false);

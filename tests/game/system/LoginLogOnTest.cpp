@@ -13,6 +13,7 @@
 #include "platform/Socket.h"
 #include "support/ServerTestSupport.h"
 #include "system/GameClient.h"
+#include "system/LoginClientLink.h"
 #include "system/LoginDialog.h"
 #include "system/LoginModel.h"
 #include "system/LoginView.h"
@@ -26,11 +27,7 @@ struct LoginHooks final : CGameClientHooks {
     }
 };
 struct LoginScreens final : CRoomScreens {
-    void Call(const CScreenCall& call) override {
-        if (call.screen == SCREEN_LOGIN_DIALOG && std::string(call.operation) == "PostQueueInfo" &&
-            !call.values.empty())
-            CLoginWaitDialog::PostQueueInfo(int32_t(call.values[0].number));
-    }
+    void Call(const CScreenCall& call) override { LoginDialog_TakeScreenCall(call); }
 };
 
 struct Road {

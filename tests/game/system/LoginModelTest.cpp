@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game/system/GameAppTestSupport.h"
 #include "game/system/LoginTestSupport.h"
 #include "platform/Clock.h"
 #include "platform/SettingsStore.h"
@@ -313,6 +314,16 @@ TEST_F(LoginModel, StoredValuesOutOfRangeOrOfTheWrongTypeFallBack) {
     EXPECT_TRUE(dialog->Form().m_bMovie) << "CG of another type";
     EXPECT_EQ(dialog->Form().m_strAccount, u"kim");
 
+    // A Login then hands on and stores "nothing selected".
+    m_Server.loginResult = -1;
+    dialog->Form().m_strAccount = u"kim";
+    dialog->Form().m_strPassword = u"pw";
+    EXPECT_FALSE(dialog->OnLogin(m_View));
+    EXPECT_EQ(m_Params.m_Resolution, -1);
+    uint32_t stored = 0;
+    ASSERT_EQ(store.GetNumber("SOFTWARE/Halm/Morvane/WindowSize", stored), platform::SettingStatus::Ok);
+    EXPECT_EQ(stored, 0xFFFFFFFFu);
+
     ASSERT_TRUE(store.SetNumber("SOFTWARE/Halm/Morvane/CG", 0));
     ASSERT_TRUE(store.Remove("SOFTWARE/Halm/Morvane/Window"));
     auto partial = Make();
@@ -320,6 +331,40 @@ TEST_F(LoginModel, StoredValuesOutOfRangeOrOfTheWrongTypeFallBack) {
     EXPECT_FALSE(partial->Form().m_bMovie);
     EXPECT_TRUE(partial->Form().m_bRemember) << "a non-empty ID";
     EXPECT_EQ(partial->Form().m_strAccount, u"") << "Window missing: the rest is not restored";
+}
+
+TEST_F(LoginModel, EditionsChangeTheControlsAndTheLanguageModuleTheTexts) {
+    for (const char* edition : {"3", "4"}) {
+        systemtest::AppFolder folder;
+        folder.WriteStandardModules();
+        folder.Write("language", {{150, edition}, {209, "Bitte ID eingeben."}});
+        platform::ReportCapture reports;
+        auto app = folder.Make();
+        auto dialog = Make();
+        ASSERT_TRUE(dialog->Init(m_View));
+        CLoginForm& form = dialog->Form();
+        const bool third = edition[0] == '3';
+        EXPECT_EQ(form.m_nPasswordLimit, third ? 10u : 0u);
+        EXPECT_EQ(form.m_bWindowedShown, !third);
+        EXPECT_EQ(form.m_bMovieShown, third);
+        EXPECT_EQ(form.m_bWideFields, !third);
+        EXPECT_FALSE(dialog->OnLogin(m_View));
+        EXPECT_EQ(m_View.messages.back(), "Bitte ID eingeben.") << "the language module's text first";
+        form.m_strAccount = u"kim";
+        form.m_strPassword = u"pw";
+        if (third) {
+            form.m_bMovie = true;
+        } else {
+            EXPECT_FALSE(form.m_bMovie) << "unchecked in edition 4 though stored as 1";
+        }
+        m_Server.loginResult = -1;
+        EXPECT_FALSE(dialog->OnLogin(m_View));
+        uint32_t cg = 1;
+        platform::SettingsStore store(m_Setup.m_strSettingsPath);
+        ASSERT_EQ(store.GetNumber("SOFTWARE/Halm/Morvane/CG", cg), platform::SettingStatus::Ok);
+        EXPECT_EQ(cg, third ? 1u : 0u);
+        EXPECT_EQ(app->m_bOpeningMovie, third) << "the application's opening-movie flag follows";
+    }
 }
 
 TEST_F(LoginModel, LoginChecksAndRefusalsReturnToEditing) {
