@@ -16,7 +16,6 @@
 
 #include "AdvertisementSystem.h"
 #include "Common/OrvoStringUtil.h"
-#include "system/GameStart.h"
 #include "Igad/Igad.h"
 #include "Object/OrvoScene.h"
 #include "OrvoGLExt/OrvoGLBridge.h"
@@ -39,6 +38,7 @@
 #include "system/GameApp.h"
 #include "system/GameClient.h"
 #include "system/GameIni.h"
+#include "system/GameStart.h"
 #include "system/GameSystem.h"
 #include "system/GameWindowHook.h"
 #include "system/LoginClientLink.h"
@@ -123,7 +123,8 @@ void DeleteApp() {
 
 // A message box as a report: the texts are shown as they are, never used as formats.
 void ReportBox(const char16_t* caption, const char16_t* text) {
-    platform::ShowMessageBox(std::u16string_view(caption), std::u16string_view(text), platform::MessageIcon::None);
+    platform::ShowMessageBox(std::u16string_view(caption), std::u16string_view(text),
+                             platform::MessageIcon::None);
 }
 
 int FailStart(EStartFailure code, const char* what) {
@@ -179,8 +180,8 @@ int32_t LoginConnect(const char16_t* account, const char16_t* password, const ch
     client->m_LoginFailureReported = false;
     client->m_WaitStarted = false;
     const bool connecting = port > 0 && port <= 0xFFFF &&
-                            client->SetServer(address != nullptr ? address : "", uint16_t(port), 0, packFrames,
-                                              quickLevel, delayRate);
+                            client->SetServer(address != nullptr ? address : "", uint16_t(port), 0,
+                                              packFrames, quickLevel, delayRate);
     if (!connecting) {
         // A server that cannot even be asked answers at once, so the wait never hangs on it.
         if (!client->m_LoginFailureReported) {

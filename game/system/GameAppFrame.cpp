@@ -32,7 +32,8 @@ CRenderTask::CRenderTask() : ORVO_CTask(0, "Unknown") {
 
 unsigned CRenderTask::Execute(unsigned, unsigned, void*) {
     OrvoRenderManager* manager = OrvoRenderManager::GetSingletonPtr();
-    if (manager != nullptr && manager->GetRenderSystem() != nullptr) manager->GetRenderSystem()->RenderAllWindows();
+    if (manager != nullptr && manager->GetRenderSystem() != nullptr)
+        manager->GetRenderSystem()->RenderAllWindows();
     return 0;
 }
 

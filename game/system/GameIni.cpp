@@ -45,7 +45,8 @@ std::string GameIni_ReadString(const std::string& path, const char* section, con
             continue;
         }
         const size_t equals = text.find('=');
-        if (!inSection || equals == std::string::npos || !SameName(Trim(text.substr(0, equals)), key)) continue;
+        if (!inSection || equals == std::string::npos || !SameName(Trim(text.substr(0, equals)), key))
+            continue;
         return Cut(Trim(text.substr(equals + 1)), capacity);
     }
     return otherwise;

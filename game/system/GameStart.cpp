@@ -102,14 +102,16 @@ bool FindSystemFont(int languageId, std::string& folder, std::string& file) {
                                                        "fonts-japanese-gothic.ttf"};
     static const std::vector<const char*> kChinese = {"simsun.ttc", "NotoSansCJK-Regular.ttc", "uming.ttc"};
     static const std::vector<const char*> kLatin = {"times.ttf", "DejaVuSerif.ttf", "DejaVuSans.ttf"};
-    const std::vector<const char*>& names = languageId == 1041 ? kJapanese : languageId == 2052 ? kChinese : kLatin;
+    const std::vector<const char*>& names = languageId == 1041   ? kJapanese
+                                            : languageId == 2052 ? kChinese
+                                                                 : kLatin;
     std::vector<std::string> folders;
     if (const char* own = std::getenv("ORVO_FONT_FOLDER"); own != nullptr) {
         folders.push_back(own);
     } else {
         folders = {"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/opentype/noto",
-                   "/usr/share/fonts/truetype/noto", "/usr/share/fonts/truetype/arphic",
-                   "/usr/share/fonts/truetype", "/usr/local/share/fonts"};
+                   "/usr/share/fonts/truetype/noto",   "/usr/share/fonts/truetype/arphic",
+                   "/usr/share/fonts/truetype",        "/usr/local/share/fonts"};
     }
     for (const std::string& candidate : folders) {
         for (const char* name : names) {

@@ -42,7 +42,6 @@ constexpr int32_t kStepMany = 2;
 // The numeric keypad's multiply key.
 constexpr int32_t kKeyMultiply = 0x37;
 
-
 }  // namespace
 
 CGameSystem* GameSystem() {
@@ -422,7 +421,8 @@ void ApplyDebugWindowLooks() {
 
 // The looks of the IME windows once the kernel has made them.
 void ApplyImeWindowLooks() {
-    for (const char* name : kImeWindows) ZURIRURI::GetWidget(name).SetProperty("BGImage", "set:Default image:text_bg_m");
+    for (const char* name : kImeWindows)
+        ZURIRURI::GetWidget(name).SetProperty("BGImage", "set:Default image:text_bg_m");
     for (const char* name : kImeWindows) ZURIRURI::GetWidget(name).SetProperty("BorderWidthX", "6");
     for (const char* name : kImeWindows) ZURIRURI::GetWidget(name).SetRenderGroup(1);
 }

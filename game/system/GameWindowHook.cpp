@@ -33,53 +33,54 @@ int32_t GameWndProcHook(void* record) {
     const uintptr_t w = arg->w_param;
     auto* window = static_cast<platform::Window*>(KernelGamePlatformWindow());
     switch (arg->message) {
-    case kNcLButtonDown:
-        if (w == kHtCaption) {
-            SetWindowDragging(true);
-            const ORVO_SPoint cursor = CursorOf(arg->l_param);
-            SetWindowDragOrigin(cursor.x, cursor.y);
-            return 0;
-        }
-        if (w == kHtSysMenu || w == kHtMaxButton) return 0;
-        if (w == kHtMinButton) return g_bMinimizePressed = true, 0;
-        if (w == kHtClose) return g_bClosePressed = true, 0;
-        return 1;
-    case kNcMouseMove:
-        if (w != kHtCaption) return 1;
-        if (IsWindowDragging()) {
-            const ORVO_SPoint cursor = CursorOf(arg->l_param);
-            DragGameWindow(window, &cursor);
-        }
-        return 0;
-    case kNcLButtonUp:
-        if (w == kHtMinButton) {
-            if (g_bMinimizePressed) {
-                g_bMinimizePressed = false;
-                if (window != nullptr) window->Minimize();
+        case kNcLButtonDown:
+            if (w == kHtCaption) {
+                SetWindowDragging(true);
+                const ORVO_SPoint cursor = CursorOf(arg->l_param);
+                SetWindowDragOrigin(cursor.x, cursor.y);
+                return 0;
+            }
+            if (w == kHtSysMenu || w == kHtMaxButton) return 0;
+            if (w == kHtMinButton) return g_bMinimizePressed = true, 0;
+            if (w == kHtClose) return g_bClosePressed = true, 0;
+            return 1;
+        case kNcMouseMove:
+            if (w != kHtCaption) return 1;
+            if (IsWindowDragging()) {
+                const ORVO_SPoint cursor = CursorOf(arg->l_param);
+                DragGameWindow(window, &cursor);
             }
             return 0;
-        }
-        if (w == kHtClose) {
-            if (g_bClosePressed) {
-                g_bClosePressed = false;
-                if (window != nullptr) platform::MessagePump::Instance().Post(platform::WindowMessage{window->GetId(), kClose, 0, 0});
+        case kNcLButtonUp:
+            if (w == kHtMinButton) {
+                if (g_bMinimizePressed) {
+                    g_bMinimizePressed = false;
+                    if (window != nullptr) window->Minimize();
+                }
+                return 0;
             }
+            if (w == kHtClose) {
+                if (g_bClosePressed) {
+                    g_bClosePressed = false;
+                    if (window != nullptr)
+                        platform::MessagePump::Instance().Post(
+                            platform::WindowMessage{window->GetId(), kClose, 0, 0});
+                }
+                return 0;
+            }
+            return 1;
+        case kNcRButtonDown:
+            return w == kHtCaption || w == kHtSysMenu ? 0 : 1;
+        case kKeyUp:
+            if (w != kVkSnapshot) return 1;
+            if (GameApp() != nullptr) GameApp()->SaveScreenshot();
+            ORVO_Print("WM_KEYUP..............0x%X<SNAPSHOT>\n", unsigned(kVkSnapshot));
             return 0;
-        }
-        return 1;
-    case kNcRButtonDown:
-        return w == kHtCaption || w == kHtSysMenu ? 0 : 1;
-    case kKeyUp:
-        if (w != kVkSnapshot) return 1;
-        if (GameApp() != nullptr) GameApp()->SaveScreenshot();
-        ORVO_Print("WM_KEYUP..............0x%X<SNAPSHOT>\n", unsigned(kVkSnapshot));
-        return 0;
-    case kSysKeyDown:
-        return w == kVkMenu || w == kVkF10 ? 0 : 1;
-    case kSysChar:
-        return w == 32 ? 0 : 1;
-    default:
-        return 1;
+        case kSysKeyDown:
+            return w == kVkMenu || w == kVkF10 ? 0 : 1;
+        case kSysChar:
+            return w == 32 ? 0 : 1;
+        default:
+            return 1;
     }
 }
-

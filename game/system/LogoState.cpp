@@ -57,7 +57,8 @@ float ScreenW() {
 }
 
 float ScreenH() {
-    return SETTINGS != nullptr && SETTINGS->m_ScreenHeight > 0 ? float(SETTINGS->m_ScreenHeight) : kScreenHeight;
+    return SETTINGS != nullptr && SETTINGS->m_ScreenHeight > 0 ? float(SETTINGS->m_ScreenHeight)
+                                                               : kScreenHeight;
 }
 
 template <class T>
@@ -120,7 +121,8 @@ CLogoState::~CLogoState() {
 void CLogoState::ReadPictureNames() {
     const std::string folder = GameApp() != nullptr ? GameApp()->GetFolder() : std::string(".");
     for (int i = 0; i < 3; ++i)
-        m_PictureNames[i] = GameIni_ReadString(folder + "/logo.ini", "LogoInfo", kPictureKeys[i], kPictureDefaults[i], 40);
+        m_PictureNames[i] =
+            GameIni_ReadString(folder + "/logo.ini", "LogoInfo", kPictureKeys[i], kPictureDefaults[i], 40);
 }
 
 Orvo2DRect* CLogoState::MakeGaugePart(const char* name, int layer, float v0, float v1) {
@@ -170,7 +172,8 @@ void CLogoState::InitCB() {
     ReadPictureNames();
     if (OrvoResourceGroupManager* groups = ResourceGroups()) {
         groups->CreateResourceGroup(OrvoString("logo"));
-        const std::string location = std::string(app != nullptr ? app->GetLanguageFolder() : "./Resource/1033") + "/logo";
+        const std::string location =
+            std::string(app != nullptr ? app->GetLanguageFolder() : "./Resource/1033") + "/logo";
         groups->AddResourceLocation(OrvoString(location.c_str()), OrvoString("logo"), true);
         groups->LoadResourceGroup(OrvoString("logo"), 0);
     }
@@ -178,7 +181,8 @@ void CLogoState::InitCB() {
     m_pPreloadingView = new Orvo2DView(OrvoString("Preloading"));
     m_pLogoPicture = new Orvo2DRect(OrvoString("pic"));
     m_pLogoPicture->SetTexture(OrvoString(m_PictureNames[0].c_str()));
-    const CLogoCrop crop = LogoCropFor(app != nullptr ? app->m_WindowWidth : 800, app != nullptr ? app->m_WindowHeight : 600);
+    const CLogoCrop crop =
+        LogoCropFor(app != nullptr ? app->m_WindowWidth : 800, app != nullptr ? app->m_WindowHeight : 600);
     m_pLogoPicture->SetUV(crop.x0 / kTexturePixels, crop.y0 / kTexturePixels, crop.x1 / kTexturePixels,
                           crop.y1 / kTexturePixels);
     m_pLogoPicture->SetXY(0, 0, ScreenW(), -ScreenH());
@@ -188,7 +192,8 @@ void CLogoState::InitCB() {
     m_pGaugeBar = MakeGaugePart("guage", 810, 635, 668);
     m_pGaugeCover = MakeGaugePart("guage_cover", 820, 601, 634);
 
-    if (GameSystem() != nullptr && GameSystem()->GetOwnScene() != nullptr) *GameSystem()->GetOwnScene() << m_pPreloadingView;
+    if (GameSystem() != nullptr && GameSystem()->GetOwnScene() != nullptr)
+        *GameSystem()->GetOwnScene() << m_pPreloadingView;
     UpdateScene();
 
     m_nProgress = 0;
@@ -205,17 +210,17 @@ void CLogoState::InitCB() {
 
 void CLogoState::OpenCB() {
     switch (m_nProgress) {
-    case 1:
-        CreateGameObjects();
-        break;
-    case 2:
-        if (GUIState() != nullptr) GUIState()->LoadStep();
-        break;
-    case 3:
-        NextStep();
-        break;
-    default:
-        break;
+        case 1:
+            CreateGameObjects();
+            break;
+        case 2:
+            if (GUIState() != nullptr) GUIState()->LoadStep();
+            break;
+        case 3:
+            NextStep();
+            break;
+        default:
+            break;
     }
     ++m_nProgress;
     SetProgressBar(m_nProgress);
@@ -224,39 +229,40 @@ void CLogoState::OpenCB() {
 void CLogoState::ExecCB() {
     const int32_t p = m_nProgress;
     switch (p) {
-    case 5:
-        if (m_pLogoPicture != nullptr) m_pLogoPicture->SetTexture(OrvoString(m_PictureNames[1].c_str()));
-        ShowGauge(true);
-        InitSound();
-        break;
-    case 6:
-        ZURIRURI::LoadScheme("Resource\\xml\\GUI_scheme_sys.xml", nullptr, nullptr);
-        break;
-    case 7:
-        if (m_pLogoPicture != nullptr) m_pLogoPicture->SetTexture(OrvoString(m_PictureNames[2].c_str()));
-        break;
-    case 8:
-    case 9:
-    case 10:
-        break;
-    case 11:
-        if (GlobalGUI() != nullptr) GlobalGUI()->Setup();
-        break;
-    default:
-        if (p > 11 && GUIState() != nullptr && GUIState()->LoadStep() == -1) {
-            NextStep();
-            if (GAMECLIENT != nullptr) GAMECLIENT->m_GameRunning = true;
-            CGameApp* app = GameApp();
-            if (app != nullptr && app->m_bOpeningMovie) {
-                m_pOpeningMovie = new OrvoMovieNode(OrvoString("Resource/movie/Opening.mpg"), false, false);
-                m_pOpeningMovie->SetXY(0, 0, 800, -600);
-                m_pOpeningMovie->SetRenderLayer(ORVORENDERLAYER(830));
-                *m_pPreloadingView << m_pOpeningMovie;
-                m_pOpeningMovie->Play(false);
+        case 5:
+            if (m_pLogoPicture != nullptr) m_pLogoPicture->SetTexture(OrvoString(m_PictureNames[1].c_str()));
+            ShowGauge(true);
+            InitSound();
+            break;
+        case 6:
+            ZURIRURI::LoadScheme("Resource\\xml\\GUI_scheme_sys.xml", nullptr, nullptr);
+            break;
+        case 7:
+            if (m_pLogoPicture != nullptr) m_pLogoPicture->SetTexture(OrvoString(m_PictureNames[2].c_str()));
+            break;
+        case 8:
+        case 9:
+        case 10:
+            break;
+        case 11:
+            if (GlobalGUI() != nullptr) GlobalGUI()->Setup();
+            break;
+        default:
+            if (p > 11 && GUIState() != nullptr && GUIState()->LoadStep() == -1) {
+                NextStep();
+                if (GAMECLIENT != nullptr) GAMECLIENT->m_GameRunning = true;
+                CGameApp* app = GameApp();
+                if (app != nullptr && app->m_bOpeningMovie) {
+                    m_pOpeningMovie =
+                        new OrvoMovieNode(OrvoString("Resource/movie/Opening.mpg"), false, false);
+                    m_pOpeningMovie->SetXY(0, 0, 800, -600);
+                    m_pOpeningMovie->SetRenderLayer(ORVORENDERLAYER(830));
+                    *m_pPreloadingView << m_pOpeningMovie;
+                    m_pOpeningMovie->Play(false);
+                }
             }
-        }
-        UpdateScene();
-        break;
+            UpdateScene();
+            break;
     }
     m_nProgress = p + 1;
     SetProgressBar(m_nProgress);
@@ -289,9 +295,11 @@ void CLogoState::ExitCB() {
     delete m_pPreloadingView;
     m_pPreloadingView = nullptr;
     m_pGaugeBackground = m_pGaugeBar = m_pGaugeCover = nullptr;
-    if (OrvoResourceGroupManager* groups = ResourceGroups(); groups != nullptr && groups->IsExistsResourceGroup(OrvoString("logo")))
+    if (OrvoResourceGroupManager* groups = ResourceGroups();
+        groups != nullptr && groups->IsExistsResourceGroup(OrvoString("logo")))
         groups->DestroyResourceGroup(OrvoString("logo"));
-    if (GUIState() != nullptr && GameApp() != nullptr) GameApp()->SwitchAdvertZone(GUIState()->GetCurrentZoneName(), 1);
+    if (GUIState() != nullptr && GameApp() != nullptr)
+        GameApp()->SwitchAdvertZone(GUIState()->GetCurrentZoneName(), 1);
 }
 
 // =============================================================================================
@@ -302,7 +310,8 @@ void CreateSystemObjects() {
         groups->LoadResourceGroup(OrvoString("System"), 0);
         groups->CreateResourceGroup(OrvoString("Icon"));
         groups->AddResourceLocation(OrvoString("./Resource/icon/"), OrvoString("Icon"), true);
-        const std::string icons = std::string(GameApp() != nullptr ? GameApp()->GetLanguageFolder() : "./Resource/1033") + "/icon/";
+        const std::string icons =
+            std::string(GameApp() != nullptr ? GameApp()->GetLanguageFolder() : "./Resource/1033") + "/icon/";
         groups->AddResourceLocation(OrvoString(icons.c_str()), OrvoString("Icon"), true);
     }
     g_pGameAssert = new CGameAssert;
@@ -356,7 +365,8 @@ void DestroyGameObjects() {
             groups->UnloadResourceGroup(OrvoString("Icon"));
             groups->DestroyResourceGroup(OrvoString("Icon"));
         }
-        if (groups->IsExistsResourceGroup(OrvoString("System"))) groups->UnloadResourceGroup(OrvoString("System"));
+        if (groups->IsExistsResourceGroup(OrvoString("System")))
+            groups->UnloadResourceGroup(OrvoString("System"));
     }
 }
 

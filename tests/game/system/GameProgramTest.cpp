@@ -2,16 +2,15 @@
 // headless (SDL's dummy drivers, the headless render back end), the launcher's handshake made by
 // the test, the log-on answered by the local server in this process, the login dialog's
 // scripted view. A program that does not end in time is killed and the test fails.
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <netinet/in.h>
-#include <arpa/inet.h>
-
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -67,8 +66,8 @@ class GameProgram : public ::testing::Test {
 protected:
     void SetUp() override {
         std::error_code error;
-        fs::copy(ORVO_DEMO_DATA_DIR, m_Data.Path(), fs::copy_options::recursive | fs::copy_options::copy_symlinks,
-                 error);
+        fs::copy(ORVO_DEMO_DATA_DIR, m_Data.Path(),
+                 fs::copy_options::recursive | fs::copy_options::copy_symlinks, error);
         ASSERT_FALSE(error) << error.message();
         // The splash pictures the logo state shows.
         const fs::path logo = fs::path(m_Data.Path()) / "Resource/1033/logo";
@@ -76,7 +75,8 @@ protected:
         for (const char* name : {"logo_00.png", "logo_01.png", "logo_02.png"})
             fs::copy_file(fs::path(m_Data.Path()) / "Resource/image/logo.png", logo / name, error);
         // The folders the game's resource groups name.
-        for (const char* name : {"Resource/icon", "Resource/1033/icon", "Resource/model/Common", "Resource/model/img"})
+        for (const char* name :
+             {"Resource/icon", "Resource/1033/icon", "Resource/model/Common", "Resource/model/img"})
             fs::create_directories(fs::path(m_Data.Path()) / name);
         m_Run.MakeFolder("run/orvo");
         platform::SetNamedObjectFolder(m_Run / "run/orvo");
@@ -90,7 +90,8 @@ protected:
     }
 
     void WriteServerList(uint16_t port) {
-        m_Data.Write("server.cfg", "http://127.0.0.1/\nLocal 127.0.0.1 " + std::to_string(port) + "\nend 0.0.0.0 0\n");
+        m_Data.Write("server.cfg",
+                     "http://127.0.0.1/\nLocal 127.0.0.1 " + std::to_string(port) + "\nend 0.0.0.0 0\n");
     }
 
     // Starts the program with the log-on of player1 unless `extra` says otherwise; its output
@@ -118,7 +119,10 @@ protected:
         env["ORVO_LOGIN_WINDOWED"] = "1";
         env["ORVO_LOGIN_TIMEOUT_MS"] = "3000";
         for (const auto& [key, value] : extra) {
-            if (value.empty()) env.erase(key); else env[key] = value;
+            if (value.empty())
+                env.erase(key);
+            else
+                env[key] = value;
         }
         std::vector<std::string> envText;
         for (const auto& [key, value] : env) envText.push_back(key + "=" + value);
@@ -149,7 +153,8 @@ protected:
     std::string Output(pid_t pid) const { return m_Run.Read(m_Outputs.at(pid)); }
 
     // Runs `step` (the server, the launcher) until `done` or the time is up.
-    bool RunUntil(const std::function<bool()>& done, int milliseconds, const std::function<void()>& step = {}) {
+    bool RunUntil(const std::function<bool()>& done, int milliseconds,
+                  const std::function<void()>& step = {}) {
         const auto until = Clock::now() + std::chrono::milliseconds(milliseconds);
         while (!done()) {
             if (Clock::now() > until) return false;
@@ -172,7 +177,9 @@ protected:
         RunUntil([&] { return Ended(pid) >= 0; }, milliseconds, step);
         return Ended(pid);
     }
-    bool Printed(pid_t pid, const std::string& piece) const { return Output(pid).find(piece) != std::string::npos; }
+    bool Printed(pid_t pid, const std::string& piece) const {
+        return Output(pid).find(piece) != std::string::npos;
+    }
 
     // Acts as the launcher: makes the handshake and waits for the game's release.
     void MakeHandshake() { ASSERT_TRUE(m_Launcher.Create("vant_game", 0, 1)); }
@@ -245,7 +252,8 @@ TEST_F(GameProgram, NeedsTheLauncherAndRunsOnce) {
         server.Step();
         m_Launcher.Wait(0);
     };
-    ASSERT_TRUE(RunUntil([&] { return Printed(first, "GUIMODE") || Ended(first) >= 0; }, kStartTimeoutMs, step))
+    ASSERT_TRUE(
+        RunUntil([&] { return Printed(first, "GUIMODE") || Ended(first) >= 0; }, kStartTimeoutMs, step))
         << Output(first);
     const pid_t second = Start("second");
     EXPECT_EQ(WaitEnd(second, 20000, step), 3) << Output(second);

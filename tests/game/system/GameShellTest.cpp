@@ -12,6 +12,7 @@
 #include "kernel/event.h"
 #include "kernel/mailbox.h"
 #include "kernel/system.h"
+#include "kernel/window.h"
 #include "platform/Report.h"
 #include "sound/OrvoSound.h"
 #include "support/TempFolder.h"
@@ -19,7 +20,6 @@
 #include "system/GameStart.h"
 #include "system/GameSystem.h"
 #include "system/GameWindowHook.h"
-#include "kernel/window.h"
 #include "system/LogoState.h"
 
 namespace {
@@ -27,7 +27,8 @@ namespace {
 TEST(GameStartTables, ResolutionIndexGivesTheWindowSize) {
     const struct {
         int32_t index, width, height;
-    } cases[] = {{0, 800, 600}, {1, 1024, 768}, {2, 1280, 960}, {3, 1600, 1200}, {-1, 800, 600}, {4, 800, 600}};
+    } cases[] = {{0, 800, 600},   {1, 1024, 768}, {2, 1280, 960},
+                 {3, 1600, 1200}, {-1, 800, 600}, {4, 800, 600}};
     for (const auto& c : cases) {
         int32_t width = 0, height = 0;
         GameWindowSize(c.index, width, height);
@@ -114,8 +115,10 @@ TEST(GameAssertReport, LeavesOutWhatIsMissingAndNeverFormats) {
 
 TEST(GameIniFiles, ReadsBySectionAndKeyWithDefaultsAndCuts) {
     orvotest::TempFolder folder;
-    const std::string path = folder.Write("logo.ini", "; splash\n[Other]\nlogo0=no.png\n [LOGOINFO] \n Logo0 = a.png \n"
-                                                      "logo1=" + std::string(60, 'x') + "\n");
+    const std::string path = folder.Write("logo.ini",
+                                          "; splash\n[Other]\nlogo0=no.png\n [LOGOINFO] \n Logo0 = a.png \n"
+                                          "logo1=" +
+                                              std::string(60, 'x') + "\n");
     EXPECT_EQ(GameIni_ReadString(path, "LogoInfo", "logo0", "logo_00.png", 40), "a.png");
     EXPECT_EQ(GameIni_ReadString(path, "LogoInfo", "logo1", "", 40), std::string(39, 'x'));
     EXPECT_EQ(GameIni_ReadString(path, "LogoInfo", "logo2", "logo_02.png", 40), "logo_02.png");
@@ -128,10 +131,10 @@ TEST(GameWindowHook, ConsumesTheCaptionButtonsAndTheSystemMenuKeys) {
         uintptr_t wParam;
         int32_t result;
     } cases[] = {
-        {0xA1, 2, 0},  {0xA0, 2, 0},     {0xA1, 3, 0},    {0xA1, 9, 0},  {0xA1, 8, 0},    {0xA2, 8, 0},
-        {0xA1, 20, 0}, {0xA2, 20, 0},    {0xA2, 2, 1},    {0xA0, 3, 1},  {0xA4, 2, 0},    {0xA4, 3, 0},
-        {0xA4, 8, 1},  {0x104, 0x12, 0}, {0x104, 0x79, 0}, {0x104, 0x41, 1}, {0x106, 32, 0}, {0x106, 'a', 1},
-        {0x101, 0x41, 1}, {0x200, 0, 1},
+        {0xA1, 2, 0},     {0xA0, 2, 0},   {0xA1, 3, 0},    {0xA1, 9, 0},     {0xA1, 8, 0},
+        {0xA2, 8, 0},     {0xA1, 20, 0},  {0xA2, 20, 0},   {0xA2, 2, 1},     {0xA0, 3, 1},
+        {0xA4, 2, 0},     {0xA4, 3, 0},   {0xA4, 8, 1},    {0x104, 0x12, 0}, {0x104, 0x79, 0},
+        {0x104, 0x41, 1}, {0x106, 32, 0}, {0x106, 'a', 1}, {0x101, 0x41, 1}, {0x200, 0, 1},
     };
     for (const auto& c : cases) {
         ORVO_SWndProcArg arg{nullptr, c.message, c.wParam, 0, 1};
@@ -161,7 +164,8 @@ protected:
     }
     ListnPoolNode nodes[4];
     ListnPool pool;
-    platform::ScopedFatalErrorHandler fatal{[](std::string_view message) { throw PoolFatal(std::string(message)); }};
+    platform::ScopedFatalErrorHandler fatal{
+        [](std::string_view message) { throw PoolFatal(std::string(message)); }};
 };
 
 TEST_F(NodePool, KeepsEveryNodeOnOneListAndAnswersMembershipAtOnce) {
