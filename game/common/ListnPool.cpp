@@ -67,7 +67,10 @@ ListnPoolNode* ListnPool::PopFront(ListnPoolList& list) {
     ListnPoolNode* node = list.m_pHead;
     if (node == nullptr) return nullptr;
     list.m_pHead = node->m_pNext;
-    if (list.m_pHead != nullptr) list.m_pHead->m_pPrev = nullptr; else list.m_pTail = nullptr;
+    if (list.m_pHead != nullptr)
+        list.m_pHead->m_pPrev = nullptr;
+    else
+        list.m_pTail = nullptr;
     if (list.m_pCursor == node) list.m_pCursor = node->m_pNext;
     --list.m_nCount;
     node->m_pPrev = node->m_pNext = nullptr;
@@ -79,7 +82,10 @@ ListnPoolNode* ListnPool::PopBack(ListnPoolList& list) {
     ListnPoolNode* node = list.m_pTail;
     if (node == nullptr) return nullptr;
     list.m_pTail = node->m_pPrev;
-    if (list.m_pTail != nullptr) list.m_pTail->m_pNext = nullptr; else list.m_pHead = nullptr;
+    if (list.m_pTail != nullptr)
+        list.m_pTail->m_pNext = nullptr;
+    else
+        list.m_pHead = nullptr;
     if (list.m_pCursor == node) list.m_pCursor = node->m_pPrev;
     --list.m_nCount;
     node->m_pPrev = node->m_pNext = nullptr;
