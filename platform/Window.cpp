@@ -250,6 +250,10 @@ void Window::Hide() {
     m_nStyle &= ~style::Visible;
 }
 
+void Window::Minimize() {
+    if (m_pWindow != nullptr) SDL_MinimizeWindow(m_pWindow);
+}
+
 bool Window::IsVisible() const {
     return m_pWindow != nullptr && (SDL_GetWindowFlags(m_pWindow) & SDL_WINDOW_SHOWN) != 0;
 }

@@ -94,6 +94,8 @@ public:
 
     void Show();
     void Hide();
+    // Shows the window minimised.
+    void Minimize();
     bool IsVisible() const;
     // Raises the window and gives it the keyboard focus.
     void Focus();

@@ -54,8 +54,17 @@ server_pid=""
 fi
 
 status=0
-if [ -x "$build/bin/Game" ]; then
-  "$build/bin/Game" -window || status=$?
+if [ -x "$build/bin/Game" ] && [ -x "$build/bin/orvo_gamestart" ]; then
+  # The folders the game's resource groups name and the splash pictures, until the demo data
+  # brings its own.
+  for folder in Resource/icon Resource/1033/icon Resource/1033/logo Resource/model/Common Resource/model/img; do
+    mkdir -p "$data/$folder"
+  done
+  for n in 00 01 02; do
+    [ -f "$data/Resource/1033/logo/logo_$n.png" ] || cp "$data/Resource/image/logo.png" "$data/Resource/1033/logo/logo_$n.png"
+  done
+  # The game starts in its data folder, through the launcher's handshake.
+  ORVO_GAME_FOLDER="$(cd "$data" && pwd)" "$build/bin/orvo_gamestart" "$build/bin/Game" -window || status=$?
 else
   if [ -n "$server_pid" ]; then
     "$build/bin/orvo_bringup" "$data" --log-on player1 orvo || status=$?

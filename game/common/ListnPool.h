@@ -40,3 +40,49 @@ private:
     T* m_pTarget;
     Member m_pMember;
 };
+
+// The pool of list nodes of the match network layer: one block of nodes, allocated once, on two
+// doubly linked lists (free and used), so that a match never allocates list nodes. A tracked
+// node knows the list it is in, so membership is answered at once. Misuse (a null node, a node
+// pushed twice or unlinked from a list it is not in) is a broken invariant: fatal.
+struct ListnPoolList;
+
+struct ListnPoolNode {
+    int32_t m_nIndex = -1;
+    ListnPoolNode* m_pPrev = nullptr;
+    ListnPoolNode* m_pNext = nullptr;
+    bool m_bTracked = false;
+    ListnPoolList* m_pOwner = nullptr;
+    int32_t m_nValue = -1;
+    uint8_t m_Payload[12] = {};
+    void* m_pUser = nullptr;
+};
+
+struct ListnPoolList {
+    ListnPoolNode* m_pHead = nullptr;
+    ListnPoolNode* m_pTail = nullptr;
+    ListnPoolNode* m_pCursor = nullptr;
+    int32_t m_nCount = 0;
+    bool IsEmpty() const { return m_pHead == nullptr; }
+    void Clear() { m_pHead = m_pTail = m_pCursor = nullptr, m_nCount = 0; }
+};
+
+class ListnPool {
+public:
+    bool Init(ListnPoolNode* nodes, int32_t count);
+    bool Term();
+    // A used node back to the free list.
+    void Remove(ListnPoolNode* node);
+
+    static void PushBack(ListnPoolList& list, ListnPoolNode* node);
+    static ListnPoolNode* PopFront(ListnPoolList& list);
+    static ListnPoolNode* PopBack(ListnPoolList& list);
+    // The node's previous (towardPrevious) or next neighbour, after the node left the list.
+    static ListnPoolNode* Unlink(ListnPoolList& list, ListnPoolNode* node, bool towardPrevious);
+    static bool Contains(const ListnPoolList& list, const ListnPoolNode* node);
+
+    ListnPoolList m_Free;
+    ListnPoolList m_Used;
+    ListnPoolNode* m_pNodes = nullptr;
+    int32_t m_nNodes = 0;
+};

@@ -8,18 +8,18 @@
 #include "kernel/parsexml.h"
 #include "platform/Path.h"
 
-void CreateSystemObjects() {
+void GameData_CreateSystemObjects() {
     new CGameSettings;  // publishes itself as SETTINGS
     if (SETTINGS == nullptr) return;
     SETTINGS->m_ScreenWidth = 800;
     SETTINGS->m_ScreenHeight = 600;
 }
 
-void CreateGameObjects() {
+void GameData_CreateGameObjects() {
     new CSystemInfo;
 }
 
-void DestroyGameObjects() {
+void GameData_DestroyGameObjects() {
     delete SYSTEMINFO;
     SYSTEMINFO = nullptr;
     delete SETTINGS;

@@ -14,10 +14,16 @@ struct OwnText {
 // The texts of the program's own table that the data objects use.
 const OwnText kOwnTexts[] = {
     {21, "times.ttf"},  // font file of the engine's 2D texts
+    {23, "Can't find font resource:"},  // the start-up's font check
+    {24, "RZK Check"},
     {22, "times_%d"},   // GUI font name by size
     {43, "VANT"},       // picture names and their folder
     {44, "Screenshot saved."},
+    {101, "vant crash report"},  // subject of crash reports (their recipient, 100, is the installation's)
+    {103, "Vant"},               // caption of the start-up's checks
+    {105, "you must start game by launch.exe"},
     {107, "Vant"},      // the user data folder's name
+    {108, "Can't find language folder!"},
     {109, "1033"},      // language id
     {110, "IDS_COMMUNICATE_ERROR"},
     {111, "IDS_COMMUNICATE_ERROR_TITLE"},

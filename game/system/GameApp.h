@@ -12,7 +12,12 @@
 // speed. While it lives it is the data objects' shell services (texts, language folder,
 // edition).
 //
-// The main-loop overrides, the logo state and the render task come with the game's start-up.
+// Its main-loop overrides: OnEntry schedules the logo state and the render task and sets up the
+// click group; FrameRoutine draws the GUI and, once the logo state has started the game
+// system routine, runs the kernel's frame routines as many times as that routine counts logic
+// steps, then the advertising update; OnQuit ends every task and stops the system routine.
+// The advertising calls are hooks the program installs (the advertising system sits above this
+// library).
 
 #include <cstdint>
 #include <map>
@@ -20,7 +25,10 @@
 #include <string>
 #include <vector>
 
+#include "kernel/directinput/ClickManager.h"
 #include "kernel/framework.h"
+#include "kernel/scheduler.h"
+#include "system/LogoState.h"
 #include "platform/StringTable.h"
 
 class CGameShellServices;
@@ -31,13 +39,38 @@ class OrvoString;
 typedef std::map<int32_t, float> CConfigTable;
 CConfigTable& GameConfigTable();
 
+// Renders every engine window: the kernel's render task of the game.
+class CRenderTask : public ORVO_CTask {
+public:
+    CRenderTask();
+    unsigned Execute(unsigned handle, unsigned time, void* data) override;
+};
+CRenderTask& GameRenderTask();
+
 class CGameApp : public ORVO_CApp {
 public:
+    typedef void (*AdvertUpdate)();
+    typedef bool (*AdvertZoneSwitch)(const OrvoString& zone, int32_t value);
+
     static constexpr size_t kTextBufferUnits = 1024;
 
     // `folder` holds the data modules (the program's folder; tests give their own).
     explicit CGameApp(const std::string& folder = ".");
     ~CGameApp() override;
+
+    unsigned OnEntry(ORVO_UEvent* event) override;
+    unsigned OnQuit(ORVO_UEvent* event) override;
+    void FrameRoutine() override;
+
+    void SetAdvertHooks(AdvertUpdate update, AdvertZoneSwitch zoneSwitch) {
+        m_pAdvertUpdate = update;
+        m_pAdvertZoneSwitch = zoneSwitch;
+    }
+    bool SwitchAdvertZone(const OrvoString& zone, int32_t value);
+    CLogoState& GetLogoState() { return m_LogoState; }
+    // How many times FrameRoutine ran the kernel's frame routines, and the advertising update.
+    uint32_t m_nFrameRoutineRuns = 0;
+    uint32_t m_nAdvertUpdates = 0;
 
     // Texts by id: the text module's, else the program's own, else empty (never null). The
     // pointer is to the object's buffer, valid until the next call of the same function.
@@ -90,6 +123,11 @@ public:
     bool HasFilterModule() const { return m_pFilterModule != nullptr; }
     const std::string& GetFolder() const { return m_strFolder; }
 
+    CLogoState m_LogoState;
+    bool m_RunFrameRoutines = false;
+    ORVO_CClickGrp m_ClickGroup;
+    unsigned m_nLogoTask = 0;
+
     bool m_bScreenshotGroup = false;
     std::string m_strScreenshotFolder;
     bool m_bOpeningMovie = false;
@@ -127,6 +165,8 @@ private:
     CGameShellServices* m_pPreviousServices = nullptr;
     int m_nNextPicture = 0;
     void (*m_pScreenshotNotice)() = nullptr;
+    AdvertUpdate m_pAdvertUpdate = nullptr;
+    AdvertZoneSwitch m_pAdvertZoneSwitch = nullptr;
 };
 
 // The application object; null before it is made and after it is gone.

@@ -17,8 +17,8 @@ void Header(uint8_t (&header)[kAccountHeaderSize], int32_t a, int32_t b, int32_t
 }
 
 TEST_F(DataTest, TheAccountStartsEmptyWithoutAnyDataFile) {
-    CreateSystemObjects();
-    CreateGameObjects();
+    GameData_CreateSystemObjects();
+    GameData_CreateGameObjects();
     ASSERT_NE(SYSTEMINFO, nullptr);
     EXPECT_EQ(SYSTEMINFO->m_Account.m_SelectedChar, -1);
     EXPECT_EQ(SYSTEMINFO->GetLocalCharacterId(), -1);
@@ -67,8 +67,8 @@ TEST(AccountInfo, ALastSelectedSlotOutsideTheAccountSelectsNothing) {
 }
 
 TEST_F(DataTest, CharacterDataGoesToTheSlotOfItsNumber) {
-    CreateSystemObjects();
-    CreateGameObjects();
+    GameData_CreateSystemObjects();
+    GameData_CreateGameObjects();
     CAccountInfo& account = SYSTEMINFO->m_Account;
     uint8_t header[kAccountHeaderSize];
     Header(header, 5, -1, 9, 2);

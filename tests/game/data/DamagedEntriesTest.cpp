@@ -248,8 +248,8 @@ TEST_F(DataTest, DamagedEntriesAreReportedWithFileAndLineAndTheRestLoads) {
     const std::vector<DamagedEntry> cases = DamagedEntries();
     std::vector<int> lines;
     ProvideData(Damage(cases, lines), false);
-    CreateSystemObjects();
-    CreateGameObjects();
+    GameData_CreateSystemObjects();
+    GameData_CreateGameObjects();
     for (size_t i = 0; i < cases.size(); ++i) {
         const DamagedEntry& c = cases[i];
         // The first report of an entry names the line it starts on.
@@ -264,8 +264,8 @@ TEST_F(DataTest, DamagedEntriesInAPackAreReportedWithTheirPlaceInTheDocument) {
     const std::vector<DamagedEntry> cases = DamagedEntries();
     std::vector<int> lines;
     ProvideData(Damage(cases, lines), true);
-    CreateSystemObjects();
-    CreateGameObjects();
+    GameData_CreateSystemObjects();
+    GameData_CreateGameObjects();
     for (const DamagedEntry& c : cases) {
         for (const std::string& report : c.reports) {
             // "Node: Type 12 ..." becomes "..., Node 0: Type 12 ...": elements are named by position.
@@ -348,25 +348,25 @@ TEST_F(DataTest, AFileThatCannotBeReadLeavesOnlyItsOwnTableEmpty) {
     const std::vector<TableFile> files = TableFiles();
     std::vector<size_t> clean;
     ProvideData(TableFixtures(), false);
-    CreateSystemObjects();
-    CreateGameObjects();
+    GameData_CreateSystemObjects();
+    GameData_CreateGameObjects();
     for (const TableFile& f : files) {
         clean.push_back(f.count(*SYSTEMINFO));
         EXPECT_GT(clean.back(), 0u) << f.file;
     }
-    DestroyGameObjects();
+    GameData_DestroyGameObjects();
     const char* const kDamages[] = {"<Broken><Unclosed>", "<Other><Node Type=\"1\"/></Other>", ""};
     for (size_t i = 0; i < files.size(); ++i) {
         for (const char* damage : kDamages) {
             Documents documents = TableFixtures();
             documents[files[i].file] = damage;
             ProvideData(documents, false);
-            CreateSystemObjects();
-            CreateGameObjects();
+            GameData_CreateSystemObjects();
+            GameData_CreateGameObjects();
             for (size_t j = 0; j < files.size(); ++j)
                 EXPECT_EQ(files[j].count(*SYSTEMINFO), i == j ? 0u : clean[j])
                     << files[i].file << " as \"" << damage << "\": " << files[j].file;
-            DestroyGameObjects();
+            GameData_DestroyGameObjects();
         }
     }
 }

@@ -20,8 +20,8 @@ class TablesTest : public DataTest, public ::testing::WithParamInterface<bool> {
 protected:
     void Load() {
         ProvideData(TableFixtures(), GetParam());
-        CreateSystemObjects();
-        CreateGameObjects();
+        GameData_CreateSystemObjects();
+        GameData_CreateGameObjects();
         ASSERT_NE(SYSTEMINFO, nullptr);
     }
 };
@@ -459,8 +459,8 @@ TEST_F(DataTest, SeventeenFaceTimelinesGrowTheTableIntact) {
         xml += "<Animation Name=\"a" + std::to_string(i) + "\"><Express Shader=\"" + std::to_string(i) +
                "\" Frame=\"1\"/></Animation>\n";
     ProvideData({{"Resource/xml/expression.xml", xml + "</Expressions>"}}, false);
-    CreateSystemObjects();
-    CreateGameObjects();
+    GameData_CreateSystemObjects();
+    GameData_CreateGameObjects();
     const CExpressionTable& table = SYSTEMINFO->m_ExpressionTable;
     ASSERT_EQ(table.Num(), 17);
     EXPECT_EQ(table.NumAllocated(), 32);
@@ -474,8 +474,8 @@ TEST_F(DataTest, SeventeenFaceTimelinesGrowTheTableIntact) {
 TEST_F(DataTest, TheCharacterProfileBonusBelongsToEditionFour) {
     m_shell.m_nEdition = 4;
     ProvideData(TableFixtures(), false);
-    CreateSystemObjects();
-    CreateGameObjects();
+    GameData_CreateSystemObjects();
+    GameData_CreateGameObjects();
     EXPECT_EQ(SYSTEMINFO->m_CharInfoTable.at(1).Bonus, 3);
 }
 
@@ -484,8 +484,8 @@ TEST_F(DataTest, AchievementTipsApplyWithinTheirRangeAndFillTheirNumberSafely) {
     m_shell.m_Texts[30001] = "Play a game";
     m_shell.m_Texts[30003] = "Level up";
     ProvideData(TableFixtures(), false);
-    CreateSystemObjects();
-    CreateGameObjects();
+    GameData_CreateSystemObjects();
+    GameData_CreateGameObjects();
     CAccountChar character;
     const struct {
         int32_t goals, games, experience;
@@ -539,8 +539,8 @@ protected:
         gamedatatest::Documents documents = TableFixtures();
         documents[gamedatatest::kItemInfoPath] = kSetItems;
         ProvideData(documents, false);
-        CreateSystemObjects();
-        CreateGameObjects();
+        GameData_CreateSystemObjects();
+        GameData_CreateGameObjects();
     }
     std::vector<uint32_t> Slots(const uint32_t* slots) const {
         return std::vector<uint32_t>(slots, slots + 12);
@@ -597,8 +597,8 @@ TEST_F(DataTest, ItemsNamingRowsThatAreNotThereAreReported) {
   <Item Index="3" Bonus="0" ActionItem="0" ReqMap="-1"/>
 </ItemInfo>)";
     ProvideData(documents, false);
-    CreateSystemObjects();
-    CreateGameObjects();
+    GameData_CreateSystemObjects();
+    GameData_CreateGameObjects();
     EXPECT_TRUE(Reported("ItemInfo.xml: item 2: Bonus 14 names no row of the bonus table"));
     EXPECT_TRUE(Reported("ItemInfo.xml: item 2: ActionItem 10 names no action-item setting"));
     EXPECT_TRUE(Reported("ItemInfo.xml: item 2: ReqMap 6 names no map"));

@@ -133,11 +133,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const size_t file = uint8_t(piece[0]) % kFileCount;
         Write(kFiles[file], piece.substr(1));
     }
-    CreateSystemObjects();
-    CreateGameObjects();
+    GameData_CreateSystemObjects();
+    GameData_CreateGameObjects();
     if (SYSTEMINFO != nullptr) (void)LookInto(*SYSTEMINFO);
     if (SETTINGS != nullptr) (void)SETTINGS->GetParameter("AZoneAngle");
-    DestroyGameObjects();
+    GameData_DestroyGameObjects();
     // Each input starts from no files at all (the data object also leaves its option file).
     for (const char* file : kFiles) std::remove(file);
     return 0;

@@ -52,7 +52,7 @@ protected:
         m_pPreviousShell = SetGameShell(&m_shell);
     }
     void TearDown() override {
-        DestroyGameObjects();
+        GameData_DestroyGameObjects();
         ORVO_UnloadAllXdbPack();
         ORVO_SetLoadXmlFromPack(false);
         SetGameShell(m_pPreviousShell);

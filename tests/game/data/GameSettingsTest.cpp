@@ -15,7 +15,7 @@ std::string Get(const char* name) {
 }
 
 TEST_F(DataTest, DefaultsWithoutASettingsFile) {
-    CreateSystemObjects();
+    GameData_CreateSystemObjects();
     ASSERT_NE(SETTINGS, nullptr);
     EXPECT_EQ(Get("fps"), "60");
     EXPECT_EQ(Get("gravity"), "0.00272222");
@@ -44,7 +44,7 @@ TEST_F(DataTest, DefaultPlayerAttributesFollowTheSettings) {
     ProvideData({{kSettingsPath,
                   SettingsXml({{"KickPowerMax", "40"}, {"WeakKickLimit", "0.25"}, {"furyInit", "300"}})}},
                 false);
-    CreateSystemObjects();
+    GameData_CreateSystemObjects();
     float attributes[kPlayerAttributeCount];
     SETTINGS->GetDefaultPlayerAttributes(attributes);
     const float expected[kPlayerAttributeCount] = {10.0f, 100.0f, 40.0f, 100.0f, 1.1f, 0.2f,
@@ -53,7 +53,7 @@ TEST_F(DataTest, DefaultPlayerAttributesFollowTheSettings) {
 }
 
 TEST_F(DataTest, ParametersAreRegisteredInTableOrderWithTheirTypeCodes) {
-    CreateSystemObjects();
+    GameData_CreateSystemObjects();
     const OrvoParameterList& list = SETTINGS->GetParameters();
     ASSERT_EQ(list.size(), size_t(kSettingCount));
     const struct {
@@ -92,7 +92,7 @@ TEST_P(SettingsFileTest, ValuesAreConvertedByTheKindOfTheirParameter) {
                                               {"m_RushFuryCost", "1"},
                                               {"furyInit", ""}})}},
                 GetParam());
-    CreateSystemObjects();
+    GameData_CreateSystemObjects();
     EXPECT_EQ(SETTINGS->GetAZoneAngle(), 0.5f);
     EXPECT_EQ(Get("AZoneAngle"), "0.5");  // the cosine reads back, not the angle
     EXPECT_EQ(SETTINGS->GetFps(), 60u);
@@ -117,7 +117,7 @@ TEST_P(SettingsFileTest, BooleansAreTrueOnlyForTrueAndYes) {
         bool value;
     } cases[] = {{"true", true}, {"yes", true}, {"TRUE", false}, {"1", false}, {"false", false}, {"", false}};
     ProvideData({}, GetParam());
-    CreateSystemObjects();
+    GameData_CreateSystemObjects();
     for (const auto& c : cases) {
         ASSERT_TRUE(SETTINGS->SetParameter("AzoneEnable", c.text));
         EXPECT_EQ(SETTINGS->GetAzoneEnable(), c.value) << c.text;
@@ -134,7 +134,7 @@ TEST_P(SettingsFileTest, AMissingOrBrokenFileLeavesEveryDefault) {
     } else {
         ProvideData({{kSettingsPath, "<Setting><Item name=\"fps\" value=\"30\"/>"}}, false);  // cut short
     }
-    CreateSystemObjects();
+    GameData_CreateSystemObjects();
     EXPECT_EQ(SETTINGS->GetFps(), 60u);
     if (!GetParam()) {
         EXPECT_TRUE(Reported("ORVO: fail to parse XML file[Resource\\xml\\setting.xml]"));
@@ -151,7 +151,7 @@ TEST_F(DataTest, ADataPackSwitchRebuildsTheSettingsFromTheNewPackAndKeepsTheScre
     WritePack("data3.dll", {{kSettingsPath, SettingsXml({{"fps", "50"}})}});
     ASSERT_TRUE(ORVO_LoadXdbPack("data00.dll", true));
     ORVO_SetLoadXmlFromPack(true);
-    CreateSystemObjects();
+    GameData_CreateSystemObjects();
     EXPECT_EQ(SETTINGS->GetCameraPitch(), 30.0f);
     SETTINGS->m_ScreenWidth = 1024;  // a match started with the login dialog's window size
     SETTINGS->m_ScreenHeight = 768;
@@ -205,7 +205,7 @@ TEST(SettingFontNames, StringTableTextsCannotReachBeyondTheirOneNumber) {
 TEST_F(DataTest, FontNamesComeFromTheLanguageTexts) {
     m_shell.m_Texts[21] = "gulim.ttc";
     m_shell.m_Texts[22] = "gulim%d";
-    CreateSystemObjects();
+    GameData_CreateSystemObjects();
     EXPECT_STREQ(SETTINGS->GetFontFile(), "gulim.ttc");
     EXPECT_STREQ(SETTINGS->GetFontName(7), "gulim18");
 }

@@ -49,8 +49,8 @@ protected:
     void SetUp() override {
         DataTest::SetUp();
         m_pGroups = new OrvoResourceGroupManager;
-        CreateSystemObjects();
-        CreateGameObjects();
+        GameData_CreateSystemObjects();
+        GameData_CreateGameObjects();
         m_pPrevious = SetIconSchemeHost(&m_Gui);
     }
     void TearDown() override {

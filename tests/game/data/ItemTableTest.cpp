@@ -38,8 +38,8 @@ class ItemTableTest : public DataTest, public ::testing::WithParamInterface<bool
 
 TEST_P(ItemTableTest, ItemsAreReadIntoTheSlotsOfTheirNumbers) {
     ProvideData({{kItemInfoPath, kItems}, {kItemPricePath, kPrices}}, GetParam());
-    CreateSystemObjects();
-    CreateGameObjects();
+    GameData_CreateSystemObjects();
+    GameData_CreateGameObjects();
     ASSERT_NE(SYSTEMINFO, nullptr);
     const CItemInfo* cap = SYSTEMINFO->m_ItemTable[16];
     ASSERT_NE(cap, nullptr);
@@ -85,8 +85,8 @@ TEST_P(ItemTableTest, ItemsAreReadIntoTheSlotsOfTheirNumbers) {
 
 TEST_P(ItemTableTest, PricesLandInTheListOfTheirMemberLevelAndAction) {
     ProvideData({{kItemInfoPath, kItems}, {kItemPricePath, kPrices}}, GetParam());
-    CreateSystemObjects();
-    CreateGameObjects();
+    GameData_CreateSystemObjects();
+    GameData_CreateGameObjects();
     const CItemInfo* cap = SYSTEMINFO->GetItemInfo(16);
     ASSERT_NE(cap, nullptr);
     // "0x10" addresses item 16; its second listing adds to the first, in file order.
@@ -118,8 +118,8 @@ TEST_P(ItemTableTest, PricesLandInTheListOfTheirMemberLevelAndAction) {
 TEST_P(ItemTableTest, FilesThatDoNotParseLeaveTheirTableEmpty) {
     ProvideData({{kItemPricePath, kPrices}}, GetParam());
     if (!GetParam()) m_dir.Write(kItemInfoPath, "<ItemInfo><Item Index=\"16\"></ItemInfo>");
-    CreateSystemObjects();
-    CreateGameObjects();
+    GameData_CreateSystemObjects();
+    GameData_CreateGameObjects();
     for (int n : {0, 16, 17, 99999}) EXPECT_EQ(SYSTEMINFO->GetItemInfo(n), nullptr);
     // Every price then names an item that is not there.
     EXPECT_TRUE(Reported("ItemPriceInfo.xml: Item 0: Index 16 names no loaded item"));
@@ -158,8 +158,8 @@ TEST_F(DataTest, DamagedEntriesAreReportedWithTheirFileAndLeftOut) {
     for (const auto& c : cases) (c.price ? prices : items) += std::string(c.entry) + "\n";
     ProvideData({{kItemInfoPath, items + "</ItemInfo>"}, {kItemPricePath, prices + "</ItemPriceInfo>"}},
                 false);
-    CreateSystemObjects();
-    CreateGameObjects();
+    GameData_CreateSystemObjects();
+    GameData_CreateGameObjects();
     for (const auto& c : cases) {
         EXPECT_TRUE(Reported(std::string("GameData: ./Resource/1033/Export/") + c.report)) << c.entry;
     }

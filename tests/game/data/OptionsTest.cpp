@@ -31,8 +31,8 @@ protected:
     // SETTINGS with the given option defaults, then SYSTEMINFO, which reads the option file.
     void Start(const std::vector<std::pair<std::string, std::string>>& settings = {}) {
         ProvideData({{kSettingsPath, SettingsXml(settings)}}, false);
-        CreateSystemObjects();
-        CreateGameObjects();
+        GameData_CreateSystemObjects();
+        GameData_CreateGameObjects();
         ASSERT_NE(SYSTEMINFO, nullptr);
     }
     std::string OptionFile() const { return ReadFile(kOptionFile); }
@@ -88,7 +88,7 @@ TEST_F(OptionsTest, ValuesFromTheFilePassTheirRangeChecks) {
             const std::string line = "RZKOption.dat: option " + std::to_string(i) + " holds";
             EXPECT_EQ(reports.DebugOutputText().find(line) != std::string::npos, replaced) << i;
         }
-        DestroyGameObjects();
+        GameData_DestroyGameObjects();
     }
 }
 
@@ -98,7 +98,7 @@ TEST_F(OptionsTest, ADamagedFileGivesTheDefaultsAndSaysSo) {
         Start({{"BGMSound", "7"}});
         EXPECT_EQ(Options(), (std::vector<int32_t>{0, 0, 7, 5, 0, 0}));
         EXPECT_TRUE(Reported("RZKOption.dat is damaged (" + std::to_string(bytes.size()) + " of 24 bytes)"));
-        DestroyGameObjects();
+        GameData_DestroyGameObjects();
     }
 }
 
@@ -158,7 +158,7 @@ TEST_F(OptionsTest, AnUnchangedRunWritesBackTheBytesItRead) {
     const std::string bytes = OptionBytes({1, 3, 7, 2, 2, 4});
     m_dir.Write(kOptionFile, bytes);
     Start();
-    DestroyGameObjects();
+    GameData_DestroyGameObjects();
     EXPECT_EQ(OptionFile(), bytes);
 }
 
@@ -188,7 +188,7 @@ TEST_F(OptionsTest, AProcessKilledWhileWritingLeavesTheLastFileWhole) {
 
     // The next start reads the options of the last finished write, and writes again over the
     // piece the dead process left behind.
-    DestroyGameObjects();
+    GameData_DestroyGameObjects();
     Start();
     EXPECT_EQ(Options(), (std::vector<int32_t>{0, 0, 8, 5, 0, 2}));
     EXPECT_EQ(Fsaa(), "4x");
@@ -207,8 +207,8 @@ TEST(LevelIcons, EveryLevelHasItsIcon) {
 }
 
 TEST_F(DataTest, TheLevelIconFrameChangesFromLevelFifteen) {
-    CreateSystemObjects();
-    CreateGameObjects();
+    GameData_CreateSystemObjects();
+    GameData_CreateGameObjects();
     int32_t out[2] = {0, 2};
     EXPECT_EQ(SYSTEMINFO->GetLevelIcon(1400, out), 0);  // no network client: no level
     EXPECT_EQ(out[1], 2);
@@ -228,8 +228,8 @@ TEST_F(DataTest, TheLevelIconFrameChangesFromLevelFifteen) {
 }
 
 TEST_F(DataTest, PlayerEmblemsComeFromTheRecordAndItsClub) {
-    CreateSystemObjects();
-    CreateGameObjects();
+    GameData_CreateSystemObjects();
+    GameData_CreateGameObjects();
     uint8_t player[464] = {};
     player[216] = 0xB3;  // 5555
     player[217] = 0x15;

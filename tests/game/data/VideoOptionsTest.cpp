@@ -12,10 +12,10 @@ namespace {
 using gamedatatest::DataTest;
 
 TEST_F(DataTest, VideoOptionsReachThePrimaryRenderWindowAndTheGui) {
-    CreateSystemObjects();
-    CreateGameObjects();
+    GameData_CreateSystemObjects();
+    GameData_CreateGameObjects();
     EXPECT_EQ(m_shell.m_nDisplayUpdates, 0);  // no render window: nothing to apply
-    DestroyGameObjects();
+    GameData_DestroyGameObjects();
 
     m_dir.Write("Resources.xml", "<Resources/>");
     OrvoMemoryWindowSystem windows;
@@ -27,15 +27,15 @@ TEST_F(DataTest, VideoOptionsReachThePrimaryRenderWindowAndTheGui) {
         OrvoRenderWindow* window =
             backend.GetRenderSystem()->CreateRenderWindow("test", 800, 600, true, nullptr, nullptr);
         ASSERT_NE(window, nullptr);
-        CreateSystemObjects();
-        CreateGameObjects();
+        GameData_CreateSystemObjects();
+        GameData_CreateGameObjects();
         EXPECT_EQ(m_shell.m_nDisplayUpdates, 1);  // by the option loader
         SYSTEMINFO->SetOption(OPTION_FSAA, 3);
         EXPECT_EQ(m_shell.m_nDisplayUpdates, 2);
         EXPECT_TRUE(window->IsFullScreen());  // the window keeps its mode
         SYSTEMINFO->SetOption(OPTION_BGM_VOLUME, 1);
         EXPECT_EQ(m_shell.m_nDisplayUpdates, 2);  // only the anti-aliasing level re-applies the video
-        DestroyGameObjects();
+        GameData_DestroyGameObjects();
     }
     OrvoWindowSystem::SetCurrent(nullptr);
 }

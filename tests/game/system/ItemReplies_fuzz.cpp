@@ -47,8 +47,8 @@ struct World {
         // The data objects read and write their files in a working folder of their own.
         char folder[] = "/tmp/orvo-item-fuzz-XXXXXX";
         if (!mkdtemp(folder) || !platform::ChangeCurrentFolder(folder)) std::abort();
-        CreateSystemObjects();
-        CreateGameObjects();
+        GameData_CreateSystemObjects();
+        GameData_CreateGameObjects();
         client = new CGameClient(nullptr);
         client->SetItemScreens(&screens);
         client->SetRoomScreens(&room);

@@ -19,12 +19,12 @@ class DataObjects {
 public:
     explicit DataObjects(int32_t modeType) : m_Previous(platform::CurrentFolder()) {
         EXPECT_TRUE(platform::ChangeCurrentFolder(m_Folder.Path()));
-        CreateSystemObjects();
-        CreateGameObjects();
+        GameData_CreateSystemObjects();
+        GameData_CreateGameObjects();
         if (SYSTEMINFO) SYSTEMINFO->m_ModeType = modeType;
     }
     ~DataObjects() {
-        DestroyGameObjects();
+        GameData_DestroyGameObjects();
         platform::ChangeCurrentFolder(m_Previous);
     }
     DataObjects(const DataObjects&) = delete;

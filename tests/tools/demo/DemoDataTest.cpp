@@ -43,7 +43,7 @@ protected:
         ASSERT_TRUE(platform::ChangeCurrentFolder(m_dir.Path()));
     }
     void TearDown() override {
-        DestroyGameObjects();
+        GameData_DestroyGameObjects();
         ORVO_UnloadAllXdbPack();
         ORVO_SetLoadXmlFromPack(false);
         platform::ChangeCurrentFolder(m_strPreviousFolder);
@@ -147,7 +147,7 @@ TEST_F(DemoDataTest, TheServerListNamesTheLocalServerInOneGroup) {
 TEST_F(DemoDataTest, TheSettingsLoadFromTheDataPackWithoutComplaint) {
     UsePack();
     orvotest::ReportCapture reports;
-    CreateSystemObjects();
+    GameData_CreateSystemObjects();
     ASSERT_NE(SETTINGS, nullptr);
     EXPECT_STREQ(SETTINGS->GetVersion().c_str(), "Orvo Demo");
     EXPECT_EQ(SETTINGS->GetPeriodTime(), 120u);

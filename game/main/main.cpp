@@ -1,0 +1,365 @@
+// The game program: brings the process up in its fixed order, runs the kernel's main loop and
+// takes the process down again. Before the kernel starts: the program folder and the
+// floating-point mode, the application object, the checks (language data, a single game,
+// the launcher's handshake, the system font), the crash reporter, the window title, the
+// network client and the frame exchange, and the login dialog. Then the kernel with the game
+// window, the window hook and settings, the advertising system, and the loop, inside which the
+// logo state finishes the start-up.
+//
+// A start-up that fails reports what failed and ends with a non-zero exit code; closing the
+// login dialog ends the program with 0.
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <string>
+
+#include "AdvertisementSystem.h"
+#include "Common/OrvoStringUtil.h"
+#include "Igad/Igad.h"
+#include "Object/OrvoScene.h"
+#include "OrvoGLExt/OrvoGLBridge.h"
+#include "kernel/FrameController.h"
+#include "kernel/KernelSeams.h"
+#include "kernel/PyCodeBuf.h"
+#include "kernel/ime.h"
+#include "kernel/input.h"
+#include "kernel/print.h"
+#include "kernel/scheduler.h"
+#include "kernel/system.h"
+#include "kernel/window.h"
+#include "lockstep/FrameSync.h"
+#include "platform/Clock.h"
+#include "platform/MessagePump.h"
+#include "platform/Path.h"
+#include "platform/Report.h"
+#include "platform/TextCodec.h"
+#include "platform/Window.h"
+#include "system/GameApp.h"
+#include "system/GameClient.h"
+#include "system/GameIni.h"
+#include "system/GameStart.h"
+#include "system/GameSystem.h"
+#include "system/GameWindowHook.h"
+#include "system/LoginClientLink.h"
+#include "system/LoginDialog.h"
+#include "system/LogoState.h"
+
+namespace {
+
+// Exit codes of a start-up that could not go on.
+enum EStartFailure {
+    START_NO_LANGUAGE = 2,
+    START_ALREADY_RUNNING = 3,
+    START_NO_LAUNCHER = 4,
+    START_NO_FONT = 5,
+    START_NO_CLIENT = 6,
+};
+
+// The program's version (its file version on the original platform).
+constexpr int32_t kVersion[4] = {ORVO_GAME_VERSION_MAJOR, ORVO_GAME_VERSION_MINOR, ORVO_GAME_VERSION_BUILD,
+                                 ORVO_GAME_VERSION_REVISION};
+
+// The frame exchange reaches the peers through the current game client, which the login dialog
+// may replace: the transport asks for it at each send.
+class CCurrentClientTransport final : public CFrameTransport {
+public:
+    void SendToPeer(int32_t userId, const uint8_t* data, uint32_t length) override {
+        if (GAMECLIENT != nullptr) GAMECLIENT->PeerTransport()->SendToPeer(userId, data, length);
+    }
+    void SendToAllPeers(const uint8_t* data, uint32_t length, uint32_t repeat) override {
+        if (GAMECLIENT != nullptr) GAMECLIENT->PeerTransport()->SendToAllPeers(data, length, repeat);
+    }
+};
+CCurrentClientTransport g_Transport;
+
+// What the game client asks of the shell: the log-on's answers to the wait dialog, the step
+// requests and logic-rate changes to the game system routine, the current scene's step.
+class CShellClientHooks final : public CGameClientHooks {
+public:
+    void PostLoginResult(int32_t kind, int32_t code, int32_t value) override {
+        CLoginWaitDialog::PostResult(kind, code, value);
+    }
+    void PostFrameEvent(bool available) override {
+        if (GameSystem() != nullptr) GameSystem()->PostStep(available ? 1 : 0);
+    }
+    void UpdateCurrentScene(float time) override {
+        if (GameSystem() != nullptr && GameSystem()->GetScene() != nullptr)
+            GameSystem()->GetScene()->Update(time, false, true);
+    }
+    void RaiseLogicRate() override {
+        if (GameSystem() != nullptr) GameSystem()->IncreaseFps();
+    }
+    void LowerLogicRate() override {
+        if (GameSystem() != nullptr) GameSystem()->DecreaseFps();
+    }
+    void ResetLogicRate() override {
+        if (GameSystem() != nullptr) GameSystem()->ResetFps();
+    }
+    void SetWindowTitle(const std::string& title) override { ORVO_SetGameWinTitle(title.c_str()); }
+    void GetFileVersion(int32_t version[4]) override {
+        for (int i = 0; i < 4; ++i) version[i] = kVersion[i];
+    }
+};
+CShellClientHooks g_ClientHooks;
+
+// The room screens, until the screens exist: the login wait dialog's queue places.
+class CShellRoomScreens final : public CRoomScreens {
+public:
+    void Call(const CScreenCall& call) override { LoginDialog_TakeScreenCall(call); }
+};
+CShellRoomScreens g_RoomScreens;
+
+CGameClient* NewGameClient() {
+    auto* client = new CGameClient(nullptr, nullptr);
+    client->SetHooks(&g_ClientHooks);
+    client->SetRoomScreens(&g_RoomScreens);
+    return client;
+}
+
+void DeleteApp() {
+    delete GameApp();
+}
+
+// A message box as a report: the texts are shown as they are, never used as formats.
+void ReportBox(const char16_t* caption, const char16_t* text) {
+    platform::ShowMessageBox(std::u16string_view(caption), std::u16string_view(text),
+                             platform::MessageIcon::None);
+}
+
+int FailStart(EStartFailure code, const char* what) {
+    platform::Reportf(platform::ReportLevel::Error, platform::ReportChannel::Console, "Game: %s\n", what);
+    DeleteApp();
+    return code;
+}
+
+// A request to end the program from outside (the session ends, Ctrl+C in a terminal) closes the
+// game window at the next frame, as the window's close would: the loop ends and the game shuts
+// down in its order.
+volatile std::sig_atomic_t g_bQuitRequested = 0;
+constexpr uint32_t kClose = 0x10;
+
+void OnQuitSignal(int) {
+    g_bQuitRequested = 1;
+}
+
+class CQuitRequestTask final : public ORVO_CTask {
+public:
+    CQuitRequestTask() : ORVO_CTask(0, "QuitRequest") {}
+    unsigned Execute(unsigned, unsigned, void*) override {
+        // Posted, not done here: the window must outlive the rest of this frame.
+        platform::Window* window = KernelGamePlatformWindow();
+        if (g_bQuitRequested != 0 && !m_bQuitting && window != nullptr) {
+            m_bQuitting = true;
+            ORVO_Print("Game: asked to end (%.1f logic and %.1f render frames per second)\n",
+                       double(ORVO_GetAveFrmPerSec()), double(ORVO_GetAveRenderFrmPerSec()));
+            platform::MessagePump::Instance().Post(platform::WindowMessage{window->GetId(), kClose, 0, 0});
+        }
+        return 0;
+    }
+
+private:
+    bool m_bQuitting = false;
+};
+// Never deleted, as the render task (a scheduled task must not be destroyed at exit).
+CQuitRequestTask* g_pQuitRequestTask = new CQuitRequestTask;
+
+// ---- Login callbacks ----
+
+int32_t LoginConnect(const char16_t* account, const char16_t* password, const char16_t*, const char* address,
+                     int32_t port, uintptr_t) {
+    const std::string ini = "./client.ini";
+    const unsigned packFrames = OrvoStringConverter::ToUInt(
+        OrvoString(GameIni_ReadString(ini, "LoginInfo", "Packframe", "3", 40).c_str()));
+    const unsigned quickLevel = OrvoStringConverter::ToUInt(
+        OrvoString(GameIni_ReadString(ini, "LoginInfo", "Quicklevel", "0", 40).c_str()));
+    const float delayRate = OrvoStringConverter::ToFloat(
+        OrvoString(GameIni_ReadString(ini, "LoginInfo", "Delayrate", "0.7", 40).c_str()));
+    CGameClient* client = GAMECLIENT;
+    if (client == nullptr) return 1;
+    client->m_LoginFailureReported = false;
+    client->m_WaitStarted = false;
+    const bool connecting = port > 0 && port <= 0xFFFF &&
+                            client->SetServer(address != nullptr ? address : "", uint16_t(port), 0,
+                                              packFrames, quickLevel, delayRate);
+    if (!connecting) {
+        // A server that cannot even be asked answers at once, so the wait never hangs on it.
+        if (!client->m_LoginFailureReported) {
+            client->m_LoginFailureReported = true;
+            CLoginWaitDialog::PostResult(-2, -1, 0);
+        }
+        return 0;
+    }
+    client->Login(account, password, nullptr, 0);
+    return 0;
+}
+
+int32_t LoginPoll(uintptr_t) {
+    CGameClient* client = GAMECLIENT;
+    if (client == nullptr) return 0;
+    if (!client->m_LoginFailureReported) client->UpdateFrame();
+    if (client->m_WaitStarted) client->SendWaitPoll();
+    return 0;
+}
+
+int32_t LoginIdle(uintptr_t) {
+    return 0;
+}
+
+int32_t LoginCancel(uintptr_t) {
+    if (CGameClient* client = GAMECLIENT) {
+        client->Disconnect();
+        delete client;
+        GAMECLIENT = nullptr;
+        if (FRAMESYNC != nullptr) FRAMESYNC->Init(nullptr);
+    }
+    return NewGameClient() != nullptr ? 1 : 0;
+}
+
+void UpdateWinSizeForFullScr() {
+    int width = 0, height = 0;
+    if (!platform::GetDesktopSize(width, height)) return;
+    ORVO_SetGameWinPos(0, 0, width, height);
+    ORVO_SetGameWinClientSize(width, height);
+    ORVO_Print("\nUpdateWinSizeForFullScr: w=%d, h=%d\n\n", width, height);
+}
+
+std::string CommandLineOf(int argc, char** argv) {
+    std::string line;
+    for (int i = 1; i < argc; ++i) {
+        if (i > 1) line += ' ';
+        line += argv[i];
+    }
+    return line;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string commandLine = CommandLineOf(argc, argv);
+    // 1-2: the program folder and the floating-point mode.
+    const std::string folder = GameProgramFolder();
+    if (!platform::ChangeCurrentFolder(folder)) {
+        platform::Reportf(platform::ReportLevel::Error, platform::ReportChannel::Console,
+                          "Game: cannot enter the program folder \"%s\"\n", folder.c_str());
+        return 1;
+    }
+    GameFpuLoad();
+    platform::WriteDebugOutput("fpu:127\n");
+
+    // 3: the application object (a missing configuration module ends the process here).
+    CGameApp* app = new CGameApp(".");
+
+    // 4: the language data.
+    if (!app->HasLanguageFolder()) {
+        std::u16string text = app->GetText(108);
+        ReportBox(app->GetText(103), text.c_str());
+        return FailStart(START_NO_LANGUAGE, "the language folder and its pack are missing");
+    }
+    // A second game would share the first one's files and account: it stops here.
+    static platform::NamedObject instance;
+    if (!HoldGameInstance(instance)) return FailStart(START_ALREADY_RUNNING, "another game is running");
+    // 5: the launcher's handshake; the semaphore stays open for the life of the process.
+    static platform::NamedSemaphore handshake;
+    if (!OpenLauncherHandshake(handshake)) {
+        std::u16string text = app->GetText(105);
+        ReportBox(app->GetText(103), text.c_str());
+        return FailStart(START_NO_LAUNCHER, "the launcher's handshake \"vant_game\" is missing");
+    }
+    // 6: the system font of the language.
+    std::string fontFolder, fontFile;
+    const bool fontFound = FindSystemFont(app->GetLanguageId(), fontFolder, fontFile);
+    SetGameFontFolder(fontFolder.c_str());
+    if (!fontFound) {
+        const std::string text = std::string(app->GetTextA(23)) + fontFile;
+        const std::string caption = app->GetTextA(24);
+        platform::ShowMessageBox(caption, text, platform::MessageIcon::None);
+        return FailStart(START_NO_FONT, "the system font is missing");
+    }
+    // 7-9.
+    GameFpuCheckpoint();
+    std::srand(unsigned(std::time(nullptr)));
+    const int crashReporter = CCrashReporter::Install(app->GetTextA(100), app->GetTextA(101));
+    GameFpuCheckpoint();
+    // 10: the title.
+    std::string title = GameClient_FormatTitle(app->GetTextA(216), kVersion, "");
+    if (title.size() > 99) title.resize(99);
+
+    // 11: the network client and the frame exchange of matches.
+    if (NewGameClient() == nullptr) return FailStart(START_NO_CLIENT, "the network client cannot be made");
+    new CFrameSync(g_Transport, platform::SystemClock());
+
+    // 12-13: the login dialog.
+    LoginParams params;
+    params.m_pfnLogin = LoginConnect;
+    params.m_pfnPoll = LoginPoll;
+    params.m_pfnIdle = LoginIdle;
+    params.m_pfnCancel = LoginCancel;
+    params.m_UserData = 0;
+    params.m_CommandLine = commandLine.c_str();
+    SetLoginFileVersion(kVersion[0], kVersion[1], kVersion[2], kVersion[3]);
+    GameFpuCheckpoint();
+    if (!RunLoginDialog(params)) {
+        platform::Printf("Game: the log-on was closed\n");
+        DeleteApp();
+        return 0;
+    }
+
+    // 14-17: the kernel with the game window.
+    std::signal(SIGTERM, OnQuitSignal);
+    std::signal(SIGINT, OnQuitSignal);
+    GameFpuCheckpoint();
+    ORVO_StartConsoleLog("console.html", 0, true, 12, "serif");
+    ORVO_InitForCppUser();
+    GameFpuCheckpoint();
+    int32_t width = 800, height = 600;
+    GameWindowSize(params.m_Resolution, width, height);
+    app->m_WindowWidth = width;
+    app->m_WindowHeight = height;
+    const CGameWindowMode mode = GameWindowModeFor(commandLine, params.m_Windowed != 0, app->m_Edition);
+    {
+        ORVO_CCrWinArg windowArgs(nullptr, mode.style, 0, nullptr);
+        ORVO_CInitArg initArgs(nullptr);
+        initArgs.SetCrWinArg(&windowArgs);
+        initArgs.Register(mode.topmost, mode.fakeFullScreen);
+        app->Init(mode.console, mode.console, E_CSA_ALL_INFO, false, 800, 600, nullptr);
+        if (mode.fitMonitor) UpdateWinSizeForFullScr();
+        initArgs.SetCrWinArg(nullptr);
+    }
+    // 18-21: the window hook and settings.
+    ORVO_RedirectSysStdOutToDebugWin(true);
+    ORVO_RedirectSysStdErrToDebugWin(true);
+    ORVO_SetGameWndProcCB(GameWndProcHook);
+    ORVO_SetImeTimePriority(false);
+    ORVO_SetImeAware(false);
+    ORVO_SetImeChangeCandPageSize(true, 6);
+    GameFpuCheckpoint();
+    if (app->GetLanguageId() != 1033) ORVO_PreLoadInputLanguage(true, E_IME_IS_CHINESE);
+    GameFpuCheckpoint();
+    if (params.m_Windowed != 0) {
+        ORVO_SetGameWinPos(0, 0, width, height);
+        ORVO_SetGameWinClientSize(width, height);
+    }
+    ORVO_SetPrintPermitLevel(0, 10000);
+    ORVO_SetCursorShow(false);
+    ORVO_SetGameWinTitle(title.c_str());
+    ORVO_Print("%s\n\n", title.c_str());
+    GameFpuCheckpoint();
+    // 22-23: the advertising system, then the main loop.
+    InitIGAD(app->m_Edition);
+    app->SetAdvertHooks(ADV_Update, IgadSwitchZone);
+    ORVO_ScheduleTaskS(E_TASK_FRAME, g_pQuitRequestTask, 0, 0, 1, nullptr);
+    app->Run();
+
+    // Shut-down.
+    ReleaseIGAD();
+    DestroyGameObjects();
+    app->Term();
+    DeleteApp();
+    CCrashReporter::Uninstall(crashReporter);
+    // What the kernel keeps to the end of the process (its units, window, devices and engine)
+    // goes before the process's static objects do.
+    ORVO_ReleaseKernelResources();
+    platform::Printf("Game: ended\n");
+    return 0;
+}

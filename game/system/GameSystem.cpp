@@ -1,0 +1,469 @@
+#include "system/GameSystem.h"
+
+#include <cstdio>
+#include <cstring>
+#include <exception>
+
+#include "Object/OrvoScene.h"
+#include "OrvoGLExt/OrvoGLBridge.h"
+#include "api/ZuriRURIMain.h"
+#include "data/GameSettings.h"
+#include "kernel/FrameController.h"
+#include "kernel/event.h"
+#include "kernel/input.h"
+#include "kernel/mailbox.h"
+#include "kernel/print.h"
+#include "kernel/scheduler.h"
+#include "kernel/system.h"
+#include "kernel/window.h"
+#include "lockstep/FrameSync.h"
+#include "platform/Window.h"
+#include "sound/OrvoSound.h"
+#include "system/GUIState.h"
+#include "system/GameClient.h"
+#include "system/ScreenOverlay.h"
+#include "system/network.h"
+
+namespace {
+
+CGameSystem* g_pGameSystem = nullptr;
+CFpsState* g_pFpsState = nullptr;
+
+bool g_bWindowDragging = false;
+int32_t g_nDragX = 0;
+int32_t g_nDragY = 0;
+char g_FontFolder[260] = {};
+
+// Step requests travel as user events of this kind, with the request type as the event's code
+// and the value as its first data word.
+constexpr uint16_t kStepEventKind = 26;
+constexpr int32_t kStepOne = 0;
+constexpr int32_t kStepMany = 2;
+// The numeric keypad's multiply key.
+constexpr int32_t kKeyMultiply = 0x37;
+
+}  // namespace
+
+CGameSystem* GameSystem() {
+    return g_pGameSystem;
+}
+
+CFpsState* FpsState() {
+    return g_pFpsState;
+}
+
+const char* GameFontFolder() {
+    return g_FontFolder;
+}
+
+void SetGameFontFolder(const char* folder) {
+    std::snprintf(g_FontFolder, sizeof g_FontFolder, "%s", folder != nullptr ? folder : "");
+}
+
+// =============================================================================================
+// Caption drag
+
+bool IsWindowDragging() {
+    return g_bWindowDragging;
+}
+
+void SetWindowDragging(bool dragging) {
+    g_bWindowDragging = dragging;
+}
+
+void SetWindowDragOrigin(int32_t x, int32_t y) {
+    g_nDragX = x;
+    g_nDragY = y;
+}
+
+void DragGameWindow(void* window, const ORVO_SPoint* cursor) {
+    if (cursor == nullptr) return;
+    auto* platformWindow = static_cast<platform::Window*>(window);
+    int x = 0, y = 0, width = 0, height = 0;
+    if (platformWindow != nullptr && platformWindow->GetRect(x, y, width, height))
+        ORVO_SetGameWinPos(x + (cursor->x - g_nDragX), y + (cursor->y - g_nDragY), width, height);
+    g_nDragX = cursor->x;
+    g_nDragY = cursor->y;
+}
+
+// =============================================================================================
+// Printer, update hook, event hook
+
+CGamePrinter::CGamePrinter() : ZURIRURI::CPrinter(0, "Unknown") {}
+
+int CGamePrinter::Execute(void* text, void*) {
+    if (text != nullptr) ORVO_Print(0, "%s\n", static_cast<const char*>(text));
+    return 0;
+}
+
+void CGamePrinter::BeforePrintException() {
+    m_nSavedFontType = ORVO_GetConsoleLogFontType();
+    ORVO_SetConsoleLogFontType(E_LFT_ERROR);
+}
+
+void CGamePrinter::AfterPrintException() {
+    ORVO_SetConsoleLogFontType(ORVO_ELogFontType(m_nSavedFontType));
+}
+
+int CGameGUIUpdate::Execute(void*, void*) {
+    ZURIRURI::Update();
+    return 0;
+}
+
+unsigned CGameEventHook::OnBasicEvent(ORVO_UEvent* event) {
+    if (event == nullptr) return 1;
+    if (event->type == E_BE_KB_DOWN && event->key.orvo_key == kKeyMultiply && GameSystem() != nullptr)
+        GameSystem()->ToggleDebugWindows();
+    if (event->type == E_BE_MB_UP && event->mbtn.btn == 0 && IsWindowDragging()) {
+        ORVO_SPoint point{event->mbtn.x, event->mbtn.y};
+        platform::Window* window = KernelGamePlatformWindow();
+        if (window != nullptr) window->ClientToScreen(point.x, point.y);
+        DragGameWindow(window, &point);
+        SetWindowDragging(false);
+    }
+    const bool handled = ZURIRURI::InjectEvent(reinterpret_cast<const ORVOGUI::UEvent*>(event));
+    if (handled && event->type == E_BE_M_CLICK && GUIState() != nullptr) GUIState()->m_bClickTaken = true;
+    return 1;
+}
+
+// =============================================================================================
+// Frame-rate state
+
+CFpsState::CFpsState() {
+    g_pFpsState = this;
+}
+
+CFpsState::~CFpsState() {
+    if (g_pFpsState == this) g_pFpsState = nullptr;
+}
+
+void CFpsState::Initial() {
+    m_fLogicRate = m_fExpectedLogicRate;
+    m_fRenderRate = m_fExpectedRenderRate;
+}
+
+void CFpsState::Final() {
+    m_fLogicRate = m_fExpectedLogicRate;
+    m_fRenderRate = m_fExpectedRenderRate;
+}
+
+void CFpsState::ExecCB() {
+    m_fLogicRate = ORVO_GetAveFrmPerSec();
+    m_fRenderRate = ORVO_GetAveRenderFrmPerSec();
+}
+
+// =============================================================================================
+// The system routine
+
+CGameSystem::CGameSystem() : ORVO_CFrameRoutine(0, "Unknown") {
+    g_pGameSystem = this;
+    m_pListnPool = new ListnPool;
+    m_pPoolNodes = new ListnPoolNode[kPoolNodes];
+    m_pListnPool->Init(m_pPoolNodes, kPoolNodes);
+
+    m_pPrinter = new CGamePrinter;
+    m_pGUIUpdate = new CGameGUIUpdate;
+    m_pEventHook = new CGameEventHook;
+
+    ZURIRURI::InitSystem(ORVO_GetGameWinHWNDP(), nullptr, m_pPrinter, true, 2, true);
+    ZURIRURI::SetOrvoGLLayerForRenderGrpEx(0, 820);
+    ZURIRURI::SetOrvoGLLayerForRenderGrpEx(1, 830);
+    ZURIRURI::SetOrvoGLRenderWin(ORVO_GetMainRenderWindow());
+    ZURIRURI::SetDynamicRenderZ(false);
+    ORVO_SetupGUIUpdate(m_pGUIUpdate);
+    ORVO_Print("\nWinFontsPath=%s\n\n", g_FontFolder);
+    ZURIRURI::SetFontFileComPath(g_FontFolder);
+    m_pEventHook->Register();
+
+    ORVO_SetKeyboardStateBuffer(m_KeyboardState);
+    ORVO_SetKeyboardTriggerBuffer(m_KeyboardTrigger);
+    ORVO_SetMouseStateBuffer(m_MouseState);
+    ORVO_SetMouseTriggerBuffer(m_MouseTrigger);
+    ORVO_SetJoystickStateBuffer(m_JoystickState);
+    ORVO_SetJoystickTriggerBuffer(m_JoystickTrigger);
+
+    m_pOwnScene = new OrvoScene;
+    m_pCurrentScene = m_pOwnScene;
+    ORVO_SetScene("test", m_pOwnScene);
+    m_pOwnScene->SetAmbientLight(OrvoColor(1, 1, 1, 1));
+
+    m_nStepMailbox = ORVO_ApplyEventMailbox(2);
+    new CFpsState;
+}
+
+CGameSystem::~CGameSystem() {
+    if (g_pFpsState != nullptr && g_pFpsState->GetStatus() != E_TASK_INVALID) g_pFpsState->Terminate(true);
+    delete g_pFpsState;
+    g_pFpsState = nullptr;
+    ORVO_FreeEventMailbox(m_nStepMailbox);
+    m_nStepMailbox = unsigned(-1);
+    // The kernel's window must stop drawing the scene before it goes.
+    if (KernelIsSystemReady()) ORVO_SetScene("test", nullptr);
+    delete m_pOwnScene;
+    m_pOwnScene = m_pCurrentScene = nullptr;
+    // The input buffers are members: the kernel is told to let go of them.
+    ORVO_SetKeyboardStateBuffer(nullptr);
+    ORVO_SetKeyboardTriggerBuffer(nullptr);
+    ORVO_SetMouseStateBuffer(nullptr);
+    ORVO_SetMouseTriggerBuffer(nullptr);
+    ORVO_SetJoystickStateBuffer(nullptr);
+    ORVO_SetJoystickTriggerBuffer(nullptr);
+    m_pEventHook->RequestUnregister(true);
+    ORVO_SetupGUIUpdate(nullptr);
+    ZURIRURI::TermSystem();
+    delete m_pPrinter;
+    delete m_pGUIUpdate;
+    delete m_pEventHook;
+    m_pListnPool->Term();
+    delete[] m_pPoolNodes;
+    delete m_pListnPool;
+    if (g_pGameSystem == this) g_pGameSystem = nullptr;
+}
+
+bool CGameSystem::Start(CMatchNetwork* network) {
+    bool highResolution = false;
+    ORVO_GetSysAccurateTimeMs(&highResolution);
+    if (highResolution) ORVO_Print("Find the hardware to support HRPC.\n");
+    const float rate = SETTINGS != nullptr ? float(SETTINGS->GetFps()) : 60.0f;
+    m_fLogicRateMax = rate;
+    m_fLogicRateMin = 10;
+    m_fLogicRateTarget = m_fLogicRateApplied = rate;
+    m_fLogicRateStep = 2;
+    m_pMatchNetwork = network;
+    if (m_pMatchNetwork != nullptr) {
+        // The match network's channels carry nothing until a match binds its receivers.
+        m_pMatchNetwork->Initialise();
+    }
+    if (ScreenOverlay() != nullptr) ScreenOverlay()->Register();
+    return Register();
+}
+
+void CGameSystem::Stop() {
+    RequestUnregister(true);
+    if (ScreenOverlay() != nullptr) ScreenOverlay()->RequestUnregister(true);
+    m_pMatchNetwork = nullptr;
+}
+
+uint32_t CGameSystem::Step() {
+    m_nStepCount = 0;
+    if (!m_MouseState[0] && IsWindowDragging()) {
+        ORVO_SPoint point{0, 0};
+        ORVO_GetCursorPos(point);
+        platform::Window* window = KernelGamePlatformWindow();
+        if (window != nullptr) window->ClientToScreen(point.x, point.y);
+        DragGameWindow(window, &point);
+        SetWindowDragging(false);
+    }
+    if (m_pMatchNetwork != nullptr) m_pMatchNetwork->FrameStep();
+    CountRequestedSteps();
+    UpdateFPS();
+    AdaptRenderRate();
+    return uint32_t(m_nStepCount);
+}
+
+void CGameSystem::CountRequestedSteps() {
+    while (ORVO_UEvent* event = ORVO_PeekMailboxEvent(m_nStepMailbox)) {
+        if (m_nStepCount >= kNetworkDelayLimit) {
+            QuitForNetworkDelay();
+            return;
+        }
+        const int32_t type = event->user.code;
+        if (type == kStepOne) {
+            m_nStepCount += 1;
+        } else if (type == kStepMany) {
+            m_nStepCount += int32_t(reinterpret_cast<intptr_t>(event->user.p_data1));
+        } else {
+            GameFatalError(".\\Source\\system\\CGameSystem", 538);
+        }
+        ORVO_DelMailboxEvent(m_nStepMailbox);
+    }
+}
+
+void CGameSystem::QuitForNetworkDelay() {
+    ORVO_MsgBox("Network delay over %d frames", kNetworkDelayLimit);
+    ORVO_SetSeVolAllEx(0);
+    ORVO_SetBgmVolAllEx(0);
+    if (FRAMESYNC != nullptr) FRAMESYNC->Stop();
+    ORVO_QuitApp();
+}
+
+void CGameSystem::PostStep(int value) {
+    const int32_t type = value == 0 ? kStepOne : kStepMany;
+    ORVO_PostUserEventToMailboxS(m_nStepMailbox, 2, kStepEventKind, type,
+                                 reinterpret_cast<void*>(intptr_t(value)), nullptr);
+}
+
+void CGameSystem::UpdateFPS() {
+    if (m_fLogicRateMax <= 0 || m_fLogicRateTarget == m_fLogicRateApplied) return;
+    ORVO_SetFrmPerSec(m_fLogicRateTarget);
+    m_fLogicRateApplied = m_fLogicRateTarget;
+    ORVO_Print(9999, "CGameSystem::UpdateFPS ==>> %f\n", double(m_fLogicRateTarget));
+}
+
+void CGameSystem::AdaptRenderRate() {
+    CFpsState* state = FpsState();
+    if (!m_bRenderControl || state == nullptr || !ORVO_IsEnabledRenderFrmCtl()) return;
+    const float threshold =
+        state->m_fSlowThreshold > 0 ? state->m_fSlowThreshold : state->m_fExpectedLogicRate - 2;
+    float rate;
+    if (threshold > state->m_fLogicRate) {
+        rate = state->m_fRenderRate - 4;
+        if (rate < 1) rate = 1;
+    } else {
+        rate = state->m_fRenderRate + 4;
+        if (rate > state->m_fExpectedRenderRate) rate = state->m_fExpectedRenderRate;
+    }
+    if (rate == m_fRenderRate) return;
+    m_fRenderRate = rate;
+    ORVO_SetRenderFrmPerSec(rate);
+}
+
+void CGameSystem::EnableFpsControl(bool on) {
+    if (on == m_bRenderControl) return;
+    m_bRenderControl = on;
+    CFpsState* state = FpsState();
+    if (state == nullptr) return;
+    m_fRenderRate = state->m_fExpectedRenderRate;
+    ORVO_SetRenderFrmPerSec(m_fRenderRate);
+    if (on) {
+        m_nFpsTask = ORVO_ScheduleTaskS(E_TASK_TIME, state, 30000, 0, 5000, nullptr);
+    } else {
+        state->Terminate(false);
+    }
+}
+
+void CGameSystem::IncreaseFps() {
+    if (m_fLogicRateMax <= 0) return;
+    m_fLogicRateTarget += m_fLogicRateStep;
+    if (m_fLogicRateTarget > m_fLogicRateMax) m_fLogicRateTarget = m_fLogicRateMax;
+}
+
+void CGameSystem::DecreaseFps() {
+    if (m_fLogicRateMin <= 0) return;
+    m_fLogicRateTarget -= m_fLogicRateStep;
+    if (m_fLogicRateTarget < m_fLogicRateMin) m_fLogicRateTarget = m_fLogicRateMin;
+}
+
+void CGameSystem::ResetFps() {
+    if (m_fLogicRateMax <= 0) return;
+    m_fLogicRateTarget = SETTINGS != nullptr ? float(SETTINGS->GetFps()) : m_fLogicRateMax;
+}
+
+void CGameSystem::SetScene(OrvoScene* scene) {
+    if (scene == m_pCurrentScene) return;
+    m_pCurrentScene = scene;
+    ORVO_SetScene("test", scene);
+}
+
+bool CGameSystem::GetCursorGuiPos(ORVO_SPoint& point) {
+    ORVOGUI::CVector2 factor;
+    factor.x = factor.y = 1;
+    ZURIRURI::GetCurrentPixelFactor(factor);
+    const bool found = ORVO_GetCursorPos(point);
+    point.x = int32_t(float(point.x) * factor.x);
+    point.y = int32_t(float(point.y) * factor.y);
+    return found;
+}
+
+// The debug output, runtime-code and IME windows are GUI edit boxes that the kernel makes and
+// keeps.
+//
+// KERNEL DEBUG AND IME WINDOWS: the kernel's set-up calls for them (the output window
+// "DebugOutputWin" and the runtime-code window "DebugRuntimeCodeWin" of type
+// "Orvo/FacMultiLineEditbox", the reading, composition and candidate windows "ImeReadingWin",
+// "ImeCompositionWin", "ImeCandidateWin" of type "Orvo/FacEditbox", and their close calls) are
+// wired here once the kernel offers them. Until then Open makes nothing, the windows stay
+// closed and the toggle key does nothing; the looks below are what the windows get once made.
+namespace {
+
+struct CWindowLook {
+    const char* window;
+    const char* property;
+    const char* value;
+};
+
+const CWindowLook kDebugWindowLooks[] = {
+    {"DebugOutputWin", "BorderWidth", "5"},
+    {"DebugOutputWin", "NormalTextColor", "FF000000"},
+    {"DebugOutputWin", "SelectedTextColor", "FFFFFFFF"},
+    {"DebugOutputWin", "SelectionBrushImage", "set:Default image:black"},
+    {"DebugOutputWin", "TextAreaImage", "set:Default image:white"},
+    {"DebugRuntimeCodeWin", "BorderWidth", "5"},
+    {"DebugRuntimeCodeWin", "NormalTextColor", "FF000000"},
+    {"DebugRuntimeCodeWin", "SelectedTextColor", "FFFFFFFF"},
+    {"DebugRuntimeCodeWin", "SelectionBrushImage", "set:Default image:black"},
+    {"DebugRuntimeCodeWin", "TextAreaImage", "set:Default image:white"},
+    {"DebugOutputWin__auto_hscrollbar__", "ThumbTrackAreaImage", "set:Default image:smallx_stick"},
+    {"DebugRuntimeCodeWin__auto_hscrollbar__", "ThumbTrackAreaImage", "set:Default image:smallx_stick"},
+    {"DebugOutputWin__auto_vscrollbar__", "ThumbTrackAreaImage", "set:Default image:small_stick"},
+    {"DebugRuntimeCodeWin__auto_vscrollbar__", "ThumbTrackAreaImage", "set:Default image:small_stick"},
+};
+const char* const kScrollBars[] = {"DebugOutputWin__auto_hscrollbar__", "DebugOutputWin__auto_vscrollbar__",
+                                   "DebugRuntimeCodeWin__auto_hscrollbar__",
+                                   "DebugRuntimeCodeWin__auto_vscrollbar__"};
+const char* const kImeWindows[] = {"ImeReadingWin", "ImeCompositionWin", "ImeCandidateWin"};
+
+// The looks of the debug windows once the kernel has made them.
+void ApplyDebugWindowLooks() {
+    for (const CWindowLook& look : kDebugWindowLooks)
+        ZURIRURI::GetWidget(look.window).SetProperty(look.property, look.value);
+    for (const char* bar : kScrollBars) {
+        ZURIRURI::CWidget widget = ZURIRURI::GetWidget(bar);
+        widget.SetProperty("NormalThumbImage", "set:Default image:small_blue_ball_normal");
+        widget.SetProperty("HoverThumbImage", "set:Default image:small_blue_ball_on");
+        widget.SetProperty("PushedThumbImage", "set:Default image:small_blue_ball_on");
+    }
+    if (SETTINGS != nullptr) {
+        ZURIRURI::GetWidget("DebugOutputWin").SetFont(SETTINGS->GetFontName(2));
+        ZURIRURI::GetWidget("DebugRuntimeCodeWin").SetFont(SETTINGS->GetFontName(3));
+    }
+}
+
+// The looks of the IME windows once the kernel has made them.
+void ApplyImeWindowLooks() {
+    for (const char* name : kImeWindows)
+        ZURIRURI::GetWidget(name).SetProperty("BGImage", "set:Default image:text_bg_m");
+    for (const char* name : kImeWindows) ZURIRURI::GetWidget(name).SetProperty("BorderWidthX", "6");
+    for (const char* name : kImeWindows) ZURIRURI::GetWidget(name).SetRenderGroup(1);
+}
+
+// KERNEL DEBUG AND IME WINDOWS: true once the kernel made both debug windows.
+bool MakeKernelDebugWindows() {
+    return false;
+}
+
+bool MakeKernelImeWindows() {
+    return false;
+}
+
+}  // namespace
+
+void CGameSystem::OpenDebugWindows() {
+    if (m_bDebugWindowsOpen || !MakeKernelDebugWindows()) return;
+    ApplyDebugWindowLooks();
+    m_bDebugWindowsOpen = true;
+}
+
+void CGameSystem::CloseDebugWindows() {
+    if (!m_bDebugWindowsOpen) return;
+    // KERNEL DEBUG AND IME WINDOWS: the kernel's close calls of the output and runtime-code
+    // windows go here.
+    m_bDebugWindowsOpen = false;
+}
+
+void CGameSystem::ToggleDebugWindows() {
+    if (!m_bDebugWindowsOpen) return;
+    for (const char* name : {"DebugOutputWin", "DebugRuntimeCodeWin"}) {
+        ZURIRURI::CWidget window = ZURIRURI::GetWidget(name);
+        window.SetVisible(!window.IsVisible());
+    }
+}
+
+void CGameSystem::SetupImeWindows() {
+    // KERNEL DEBUG AND IME WINDOWS: then the candidate window's extra width of 12.
+    if (MakeKernelImeWindows()) ApplyImeWindowLooks();
+}
+
+void CGameSystem::CloseImeWindows() {
+    // KERNEL DEBUG AND IME WINDOWS: the kernel's close calls of the three IME windows go here.
+}

@@ -1,0 +1,394 @@
+#include "system/LogoState.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "Object/Orvo2DEntity.h"
+#include "Object/Orvo2DView.h"
+#include "Object/OrvoScene.h"
+#include "Resource/OrvoResourceGroupManager.h"
+#include "api/ZuriRURIMain.h"
+#include "common/CountedBuffer.h"
+#include "data/GameObjects.h"
+#include "data/GameSettings.h"
+#include "data/SystemInfo.h"
+#include "kernel/FrameController.h"
+#include "kernel/parsexml.h"
+#include "kernel/print.h"
+#include "kernel/scheduler.h"
+#include "lockstep/FrameSync.h"
+#include "platform/Module.h"
+#include "platform/Report.h"
+#include "platform/TextCodec.h"
+#include "system/GUIState.h"
+#include "system/GameApp.h"
+#include "system/GameClient.h"
+#include "system/GameIni.h"
+#include "system/GameSystem.h"
+#include "system/NetCommand.h"
+#include "system/OrvoMovieTexture.h"
+#include "system/ReplayRecorder.h"
+#include "system/ScreenOverlay.h"
+#include "system/SoundManager.h"
+#include "system/network.h"
+
+namespace {
+
+constexpr float kScreenWidth = 800;
+constexpr float kScreenHeight = 600;
+constexpr float kTexturePixels = 1024;
+
+constexpr const char* kPictureKeys[3] = {"logo0", "logo1", "logo2"};
+constexpr const char* kPictureDefaults[3] = {"logo_00.png", "logo_01.png", "logo_02.png"};
+
+// The game's global objects that have no home of their own yet.
+CGameAssert* g_pGameAssert = nullptr;
+CCountedBuffer* g_pCountedBuffer = nullptr;
+CMatchNetwork* g_pServerNetwork = nullptr;
+CCommandState* g_pCommandState = nullptr;
+
+OrvoResourceGroupManager* ResourceGroups() {
+    return OrvoResourceGroupManager::GetSingletonPtr();
+}
+
+float ScreenW() {
+    return SETTINGS != nullptr && SETTINGS->m_ScreenWidth > 0 ? float(SETTINGS->m_ScreenWidth) : kScreenWidth;
+}
+
+float ScreenH() {
+    return SETTINGS != nullptr && SETTINGS->m_ScreenHeight > 0 ? float(SETTINGS->m_ScreenHeight)
+                                                               : kScreenHeight;
+}
+
+template <class T>
+void DeleteGlobal(T*& object) {
+    delete object;
+    object = nullptr;
+}
+
+}  // namespace
+
+// =============================================================================================
+// Event handler
+
+CLogoEventHandler::CLogoEventHandler(CLogoState& state) : ORVO_COnBasicEvent(0, "Unknown"), m_State(state) {}
+
+unsigned CLogoEventHandler::OnKeyboardKeyUp(ORVO_UEvent*) {
+    return SkipMovie();
+}
+
+unsigned CLogoEventHandler::OnMouseClick(ORVO_UEvent*) {
+    return SkipMovie();
+}
+
+unsigned CLogoEventHandler::SkipMovie() {
+    if (m_State.CheckStep() == ORVO_STATE_RS_SHUT) m_State.m_bMovieContinues = false;
+    return 1;
+}
+
+// =============================================================================================
+// Geometry
+
+CLogoCrop LogoCropFor(int32_t width, int32_t height) {
+    CLogoCrop crop{0, 0, kScreenWidth, kScreenHeight};
+    if (width <= 0 || height <= 0) return crop;
+    const float w = float(width), h = float(height);
+    const float ratio = h / w;
+    if (ratio < 0.75f) {
+        crop.y0 = (0.75f * w - h) * kScreenHeight / h * 0.5f;
+        crop.y1 = kScreenHeight - crop.y0;
+    } else if (ratio > 0.75f) {
+        crop.x0 = (h * 4.0f / 3.0f - w) * kScreenWidth / w * 0.5f;
+        crop.x1 = kScreenWidth - crop.x0;
+    }
+    return crop;
+}
+
+// =============================================================================================
+// The state
+
+CLogoState::CLogoState() {
+    m_pEventHandler = new CLogoEventHandler(*this);
+    for (int i = 0; i < 3; ++i) m_PictureNames[i] = kPictureDefaults[i];
+}
+
+CLogoState::~CLogoState() {
+    delete m_pEventHandler;
+    m_pEventHandler = nullptr;
+}
+
+void CLogoState::ReadPictureNames() {
+    const std::string folder = GameApp() != nullptr ? GameApp()->GetFolder() : std::string(".");
+    for (int i = 0; i < 3; ++i)
+        m_PictureNames[i] =
+            GameIni_ReadString(folder + "/logo.ini", "LogoInfo", kPictureKeys[i], kPictureDefaults[i], 40);
+}
+
+Orvo2DRect* CLogoState::MakeGaugePart(const char* name, int layer, float v0, float v1) {
+    const float w = ScreenW(), h = ScreenH();
+    auto* part = new Orvo2DRect(OrvoString(name));
+    part->SetTexture(OrvoString(m_PictureNames[2].c_str()));
+    part->SetXY(581 * w / 800, -554 * h / 600, 789 * w / 800, -587 * h / 600);
+    part->SetUV(409 / kTexturePixels, v0 / kTexturePixels, 615 / kTexturePixels, v1 / kTexturePixels);
+    part->SetRenderLayer(ORVORENDERLAYER(layer));
+    part->EnableRender(false);
+    part->EnableUpdate(false);
+    *m_pPreloadingView << part;
+    return part;
+}
+
+void CLogoState::SetProgressBar(int32_t progress) {
+    if (m_pGaugeBar == nullptr) return;
+    const float w = ScreenW(), h = ScreenH();
+    const float p = float(progress);
+    m_pGaugeBar->SetXY(581 * w / 800, -554 * h / 600, 581 * w / 800 + p * w * 208 / 80000, -587 * h / 600);
+    m_pGaugeBar->SetUV(409 / kTexturePixels, 635 / kTexturePixels, (409 + 2.06f * p) / kTexturePixels,
+                       668 / kTexturePixels);
+}
+
+void CLogoState::ShowGauge(bool shown) {
+    for (Orvo2DRect* part : {m_pGaugeBackground, m_pGaugeBar, m_pGaugeCover}) {
+        if (part == nullptr) continue;
+        part->EnableRender(shown);
+        part->EnableUpdate(shown);
+    }
+}
+
+void CLogoState::UpdateScene() {
+    if (GameSystem() == nullptr || GameSystem()->GetOwnScene() == nullptr) return;
+    const float rate = SETTINGS != nullptr && SETTINGS->GetFps() > 0 ? float(SETTINGS->GetFps()) : 60.0f;
+    GameSystem()->GetOwnScene()->Update(1.0f / rate, false, true);
+}
+
+void CLogoState::InitCB() {
+    m_pEventHandler->Register();
+    ORVO_SetLoadXmlFromPack(true);
+    ORVO_LoadXdbPack("data00.dll", true);
+    ZURIRURI::LoadXdbPack("data00.dll", true);
+    CreateSystemObjects();
+
+    CGameApp* app = GameApp();
+    ReadPictureNames();
+    if (OrvoResourceGroupManager* groups = ResourceGroups()) {
+        groups->CreateResourceGroup(OrvoString("logo"));
+        const std::string location =
+            std::string(app != nullptr ? app->GetLanguageFolder() : "./Resource/1033") + "/logo";
+        groups->AddResourceLocation(OrvoString(location.c_str()), OrvoString("logo"), true);
+        groups->LoadResourceGroup(OrvoString("logo"), 0);
+    }
+
+    m_pPreloadingView = new Orvo2DView(OrvoString("Preloading"));
+    m_pLogoPicture = new Orvo2DRect(OrvoString("pic"));
+    m_pLogoPicture->SetTexture(OrvoString(m_PictureNames[0].c_str()));
+    const CLogoCrop crop =
+        LogoCropFor(app != nullptr ? app->m_WindowWidth : 800, app != nullptr ? app->m_WindowHeight : 600);
+    m_pLogoPicture->SetUV(crop.x0 / kTexturePixels, crop.y0 / kTexturePixels, crop.x1 / kTexturePixels,
+                          crop.y1 / kTexturePixels);
+    m_pLogoPicture->SetXY(0, 0, ScreenW(), -ScreenH());
+    *m_pPreloadingView << m_pLogoPicture;
+
+    m_pGaugeBackground = MakeGaugePart("guage_bg", 805, 669, 702);
+    m_pGaugeBar = MakeGaugePart("guage", 810, 635, 668);
+    m_pGaugeCover = MakeGaugePart("guage_cover", 820, 601, 634);
+
+    if (GameSystem() != nullptr && GameSystem()->GetOwnScene() != nullptr)
+        *GameSystem()->GetOwnScene() << m_pPreloadingView;
+    UpdateScene();
+
+    m_nProgress = 0;
+    SetProgressBar(0);
+    if (GameSystem() != nullptr) GameSystem()->Start(g_pServerNetwork);
+    const float rate = SETTINGS != nullptr && SETTINGS->GetFps() > 0 ? float(SETTINGS->GetFps()) : 60.0f;
+    ORVO_SetFrmPerSec(rate);
+    ORVO_SetRenderFrmPerSec(rate);
+    // The GUI library is linked, not loaded by hand: its handle is shown as 1.
+    ORVO_Print("_orvogui.dll:%d", 1);
+    if (app != nullptr) app->m_RunFrameRoutines = true;
+    if (app != nullptr) app->SwitchAdvertZone(OrvoString("Zone_UI_0"), 0);
+}
+
+void CLogoState::OpenCB() {
+    switch (m_nProgress) {
+        case 1:
+            CreateGameObjects();
+            break;
+        case 2:
+            if (GUIState() != nullptr) GUIState()->LoadStep();
+            break;
+        case 3:
+            NextStep();
+            break;
+        default:
+            break;
+    }
+    ++m_nProgress;
+    SetProgressBar(m_nProgress);
+}
+
+void CLogoState::ExecCB() {
+    const int32_t p = m_nProgress;
+    switch (p) {
+        case 5:
+            if (m_pLogoPicture != nullptr) m_pLogoPicture->SetTexture(OrvoString(m_PictureNames[1].c_str()));
+            ShowGauge(true);
+            InitSound();
+            break;
+        case 6:
+            ZURIRURI::LoadScheme("Resource\\xml\\GUI_scheme_sys.xml", nullptr, nullptr);
+            break;
+        case 7:
+            if (m_pLogoPicture != nullptr) m_pLogoPicture->SetTexture(OrvoString(m_PictureNames[2].c_str()));
+            break;
+        case 8:
+        case 9:
+        case 10:
+            break;
+        case 11:
+            if (GlobalGUI() != nullptr) GlobalGUI()->Setup();
+            break;
+        default:
+            if (p > 11 && GUIState() != nullptr && GUIState()->LoadStep() == -1) {
+                NextStep();
+                if (GAMECLIENT != nullptr) GAMECLIENT->m_GameRunning = true;
+                CGameApp* app = GameApp();
+                if (app != nullptr && app->m_bOpeningMovie) {
+                    m_pOpeningMovie =
+                        new OrvoMovieNode(OrvoString("Resource/movie/Opening.mpg"), false, false);
+                    m_pOpeningMovie->SetXY(0, 0, 800, -600);
+                    m_pOpeningMovie->SetRenderLayer(ORVORENDERLAYER(830));
+                    *m_pPreloadingView << m_pOpeningMovie;
+                    m_pOpeningMovie->Play(false);
+                }
+            }
+            UpdateScene();
+            break;
+    }
+    m_nProgress = p + 1;
+    SetProgressBar(m_nProgress);
+    UpdateScene();
+}
+
+void CLogoState::ShutCB() {
+    CGameApp* app = GameApp();
+    const bool movie = app != nullptr && app->m_bOpeningMovie;
+    if (movie && m_pOpeningMovie != nullptr && m_pOpeningMovie->IsPlaying() && m_bMovieContinues) return;
+    NextStep();
+}
+
+void CLogoState::ExitCB() {
+    m_pEventHandler->RequestUnregister(true);
+    if (GUIState() != nullptr) {
+        m_nGUIStateTask = ORVO_ScheduleTaskS(E_TASK_FRAME, GUIState(), 0, 0, 1, nullptr);
+        ORVO_Print("GUIMODE ==============>> handle = %d\n", int(m_nGUIStateTask));
+    }
+    if (GAMECLIENT != nullptr) GAMECLIENT->StartDeferredEvents();
+    if (CFpsState* fps = FpsState()) {
+        fps->m_fExpectedLogicRate = ORVO_GetExpectedFrmPerSec();
+        fps->m_fExpectedRenderRate = ORVO_GetExpectedRenderFrmPerSec();
+    }
+    // The movie stops with its node, before the view that holds it goes.
+    delete m_pOpeningMovie;
+    m_pOpeningMovie = nullptr;
+    delete m_pLogoPicture;
+    m_pLogoPicture = nullptr;
+    delete m_pPreloadingView;
+    m_pPreloadingView = nullptr;
+    m_pGaugeBackground = m_pGaugeBar = m_pGaugeCover = nullptr;
+    if (OrvoResourceGroupManager* groups = ResourceGroups();
+        groups != nullptr && groups->IsExistsResourceGroup(OrvoString("logo")))
+        groups->DestroyResourceGroup(OrvoString("logo"));
+    if (GUIState() != nullptr && GameApp() != nullptr)
+        GameApp()->SwitchAdvertZone(GUIState()->GetCurrentZoneName(), 1);
+}
+
+// =============================================================================================
+// The global objects
+
+void CreateSystemObjects() {
+    if (OrvoResourceGroupManager* groups = ResourceGroups()) {
+        groups->LoadResourceGroup(OrvoString("System"), 0);
+        groups->CreateResourceGroup(OrvoString("Icon"));
+        groups->AddResourceLocation(OrvoString("./Resource/icon/"), OrvoString("Icon"), true);
+        const std::string icons =
+            std::string(GameApp() != nullptr ? GameApp()->GetLanguageFolder() : "./Resource/1033") + "/icon/";
+        groups->AddResourceLocation(OrvoString(icons.c_str()), OrvoString("Icon"), true);
+    }
+    g_pGameAssert = new CGameAssert;
+    GameData_CreateSystemObjects();  // SETTINGS
+    g_pCountedBuffer = new CCountedBuffer;
+    new CScreenOverlay;
+    new CGameSystem;
+    g_pServerNetwork = new CMatchNetwork;
+    g_pCommandState = new CCommandState;
+    if (SETTINGS != nullptr) {
+        SETTINGS->m_ScreenWidth = 800;
+        SETTINGS->m_ScreenHeight = 600;
+    }
+}
+
+void CreateGameObjects() {
+    new CSoundManager;
+    GameData_CreateGameObjects();  // SYSTEMINFO
+    if (REPLAYRECORDER == nullptr) new CReplayRecorder;
+    new CGlobalGUI;
+    new CGUIState;
+}
+
+void InitSound() {
+    if (SoundManager() != nullptr) SoundManager()->Init();
+}
+
+void DestroyGameObjects() {
+    if (CGUIState* state = GUIState()) {
+        if (state->GetStatus() != E_TASK_INVALID) state->Terminate(true);
+        delete state;
+    }
+    DeleteGlobal(g_pCommandState);
+    if (FRAMESYNC != nullptr) delete FRAMESYNC;
+    DeleteGlobal(g_pServerNetwork);
+    delete SoundManager();
+    delete ScreenOverlay();
+    if (REPLAYRECORDER != nullptr) {
+        delete REPLAYRECORDER;
+        REPLAYRECORDER = nullptr;
+    }
+    // SYSTEMINFO (which writes the option file) and SETTINGS.
+    GameData_DestroyGameObjects();
+    DeleteGlobal(g_pCountedBuffer);
+    delete GlobalGUI();
+    delete GameSystem();
+    // Only groups that exist: after the start the error reporter ends the process, and a
+    // configuration without a "System" group would end every game that way.
+    if (OrvoResourceGroupManager* groups = ResourceGroups()) {
+        if (groups->IsExistsResourceGroup(OrvoString("Icon"))) {
+            groups->UnloadResourceGroup(OrvoString("Icon"));
+            groups->DestroyResourceGroup(OrvoString("Icon"));
+        }
+        if (groups->IsExistsResourceGroup(OrvoString("System")))
+            groups->UnloadResourceGroup(OrvoString("System"));
+    }
+}
+
+// =============================================================================================
+// Fatal-error report
+
+std::string CGameAssert::FormatReport(const char* expression, const char* description, const char* file,
+                                      const char* function, unsigned int line) {
+    std::string text;
+    if (expression != nullptr) text += std::string("ASSERT(") + expression + ")\n\n";
+    if (description != nullptr) text += std::string(description) + "\n\n";
+    if (file != nullptr) text += std::string("File:") + file + "\n\n";
+    if (function != nullptr) text += std::string("Function:") + function + "\n\n";
+    text += "Line:" + std::to_string(line);
+    return text;
+}
+
+void CGameAssert::BlueScreen(const char* expression, const char* description, const char* file,
+                             const char* function, unsigned int line) {
+    // The hint dialog of the original becomes a report box; the text is shown, never a format.
+    const std::string text = FormatReport(expression, description, file, function, line);
+    platform::ShowMessageBox("Hint", text, platform::MessageIcon::Error);
+    platform::EndProcess(-1, text);
+    std::exit(-1);
+}
