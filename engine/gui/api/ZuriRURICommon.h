@@ -146,6 +146,8 @@ public:
     void Connect(const char* imageSet, const char* image);
     void* GetSysTexture() const { return m_pSysTexture; }
     bool GetTexUV(STexUV* uv) const;
+    // Moves the image itself: its set scales the new area, and every window showing the image
+    // draws it anew on the next frame.
     bool SetTexUV(const STexUV& uv);
 
 private:

@@ -999,8 +999,12 @@ bool CTexImage::GetTexUV(STexUV* uv) const {
 bool CTexImage::SetTexUV(const STexUV& uv) {
     if (m_pImage == nullptr) return false;
     return GuardFree(__LINE__, false, [&] {
+        // The image's set scales the new area as it scales all its images (an auto-scaled set
+        // made for another display size changes the image's drawn size with it).
         m_pImage->SetArea(ORVOGUI::CRect(uv.u[0], uv.v[0], uv.u[1], uv.v[1]));
-        ORVOGUI::CSystem::GetSingleton().SignalRedraw();
+        // Windows keep the places they laid their images out at; a window that draws the image at
+        // its own size must lay it out again, so every window rebuilds on the next frame.
+        ORVOGUI::RedrawAllWindows();
         return true;
     });
 }

@@ -37,16 +37,19 @@ struct CodeTextureLoader : public OrvoManualResourceLoader {
     void loadEndImpl(OrvoResource*) override {}
 };
 
-// A look drawing the skin's "Face" image over the whole window, offset by `left` pixels.
-std::string ButtonLook(int left) {
+// A look drawing the skin's "Face" image over the whole window, offset by `left` pixels, or at
+// the image's own (scaled) size in the window's top left corner.
+std::string ButtonLook(int left, bool ownSize = false) {
     return "<WidgetLook name=\"Skin/Button\"><ImagerySection name=\"face\"><ImageryComponent><Area>"
            "<Dim type=\"LeftEdge\"><AbsoluteDim value=\"" +
            std::to_string(left) +
            "\"/></Dim><Dim type=\"TopEdge\"><AbsoluteDim value=\"0\"/></Dim>"
            "<Dim type=\"Width\"><UnifiedDim scale=\"1\" type=\"Width\"/></Dim>"
            "<Dim type=\"Height\"><UnifiedDim scale=\"1\" type=\"Height\"/></Dim>"
-           "</Area><Image imageSet=\"Skin\" image=\"Face\"/><VertFormat type=\"Stretched\"/>"
-           "<HorzFormat type=\"Stretched\"/></ImageryComponent></ImagerySection>"
+           "</Area><Image imageSet=\"Skin\" image=\"Face\"/><VertFormat type=\"" +
+           (ownSize ? "TopAligned" : "Stretched") + "\"/><HorzFormat type=\"" +
+           (ownSize ? "LeftAligned" : "Stretched") +
+           "\"/></ImageryComponent></ImagerySection>"
            "<StateImagery name=\"Normal\"><Layer><Section section=\"face\"/></Layer></StateImagery>"
            "</WidgetLook>";
 }
@@ -97,8 +100,9 @@ protected:
         return dynamic_cast<ORVOGUI::COrvoGLRenderer*>(ORVOGUI::CSystem::GetSingleton().GetRenderer());
     }
 
-    // The skin texture (16 x 16, red) and a scheme with the image set over it and the look.
-    std::string WriteScheme() {
+    // The skin texture (16 x 16, red) and a scheme with the image set over it and the look;
+    // setAttributes are added to the image set's element; ownSize as for ButtonLook.
+    std::string WriteScheme(const std::string& setAttributes = "", bool ownSize = false) {
         OrvoTexturePtr texture(OrvoTextureManager::GetSingleton().Create(OrvoString("skin.tex"), OrvoString(),
                                                                          &m_Loader, nullptr));
         texture->SetWidth(16);
@@ -113,12 +117,12 @@ protected:
         buffer->Unlock();
         texture->Load(0xFFFFFFFFu);
         m_Textures.push_back(texture);
-        const std::string skin = dir.Write("skin.xml",
-                                           "<ImageSet Name=\"Skin\" Imagefile=\"skin.tex\">"
-                                           "<Image Name=\"Face\" XPos=\"4\" YPos=\"2\" Width=\"10\" "
-                                           "Height=\"12\"/></ImageSet>");
+        const std::string skin =
+            dir.Write("skin.xml", "<ImageSet Name=\"Skin\" Imagefile=\"skin.tex\"" + setAttributes +
+                                      "><Image Name=\"Face\" XPos=\"4\" YPos=\"2\" Width=\"10\" "
+                                      "Height=\"12\"/></ImageSet>");
         const std::string looks =
-            dir.Write("looks.xml", "<?xml version=\"1.0\"?><Facade>" + ButtonLook(0) + "</Facade>");
+            dir.Write("looks.xml", "<?xml version=\"1.0\"?><Facade>" + ButtonLook(0, ownSize) + "</Facade>");
         return dir.Write("scheme.xml",
                          "<GUIScheme Name=\"Skinned\"><ImageSet Name=\"Skin\" Filename=\"" + skin +
                              "\"/><LookNFeel Filename=\"" + looks +
@@ -254,6 +258,47 @@ TEST_F(EngineApiTest, TexturesAndTextureImagesHandOutTheEngineTextureHandle) {
     ASSERT_TRUE(image.SetTexUV(STexUV{{0, 8}, {0, 8}}));
     ASSERT_NE(GetTexture("Skin", "Face", &uv), nullptr);
     EXPECT_EQ(uv.u[1], 8.0f);
+}
+
+TEST_F(EngineApiTest, AMovedImageAreaIsScaledAgainAndDrawnAtItsNewSize) {
+    // Made for half the display (256 x 128), the set doubles its images; the look draws the image
+    // at its own size in the button's top left corner.
+    ASSERT_TRUE(LoadScheme(
+        WriteScheme(" NativeHorzRes=\"128\" NativeVertRes=\"64\" AutoScaled=\"true\"", true).c_str()));
+    SetOrvoGLRenderWin(static_cast<OrvoRenderTarget*>(window));
+    SetupOrvo2DView(static_cast<OrvoView*>(view));
+    CWidget button = Button("ok", 40, 20, 60, 30);
+    Frame();
+    const ORVOGUI::CImage* face = ORVOGUI::CImageSetManager::GetSingleton()
+                                      .GetImageSet(ORVOGUI::StringFromUTF8("Skin"))
+                                      ->GetImage(ORVOGUI::StringFromUTF8("Face"));
+    EXPECT_EQ(face->GetWidth(), 20.0f);
+    EXPECT_EQ(face->GetHeight(), 24.0f);
+    EXPECT_EQ(Lit(40, 20, 60, 44), 20u * 24u);
+    EXPECT_EQ(Lit(0, 0, kWidth, kHeight), 20u * 24u);
+
+    CTexImage image("Skin", "Face"), other("Skin", "Face");
+    ASSERT_TRUE(image.SetTexUV(STexUV{{1, 8}, {2, 7}}));
+    // Every view of the image has the new area and its scaled size...
+    STexUV uv;
+    ASSERT_NE(GetTexture("Skin", "Face", &uv), nullptr);
+    EXPECT_EQ(uv.u[0], 1.0f);
+    EXPECT_EQ(uv.u[1], 8.0f);
+    EXPECT_EQ(uv.v[0], 2.0f);
+    EXPECT_EQ(uv.v[1], 7.0f);
+    ASSERT_TRUE(other.GetTexUV(&uv));
+    EXPECT_EQ(uv.u[0], 1.0f);
+    EXPECT_EQ(uv.v[1], 7.0f);
+    EXPECT_EQ(face->GetWidth(), 14.0f);
+    EXPECT_EQ(face->GetHeight(), 10.0f);
+    // ...and the window showing it draws it at that size on the next frame.
+    Frame();
+    EXPECT_EQ(Lit(40, 20, 54, 30), 14u * 10u);
+    EXPECT_EQ(Lit(0, 0, kWidth, kHeight), 14u * 10u);
+    // A later display size scales the new area, not the one the document gave.
+    UpdateDisplayArea(512, 256);
+    EXPECT_EQ(face->GetWidth(), 28.0f);
+    EXPECT_EQ(face->GetHeight(), 20.0f);
 }
 
 TEST_F(EngineApiTest, AWindowFollowsItsLookWhenReplacedAndDropsItWhenRemoved) {
