@@ -8,6 +8,8 @@
 #include "OrvoGLExt/OrvoGLBridge.h"
 #include "api/ZuriRURIMain.h"
 #include "data/GameSettings.h"
+#include "guiwin/debugwin.h"
+#include "guiwin/imewin.h"
 #include "kernel/FrameController.h"
 #include "kernel/event.h"
 #include "kernel/input.h"
@@ -21,6 +23,7 @@
 #include "sound/OrvoSound.h"
 #include "system/GUIState.h"
 #include "system/GameClient.h"
+#include "system/GuiIconSchemeHost.h"
 #include "system/ScreenOverlay.h"
 #include "system/network.h"
 
@@ -166,6 +169,8 @@ CGameSystem::CGameSystem() : ORVO_CFrameRoutine(0, "Unknown") {
     m_pEventHook = new CGameEventHook;
 
     ZURIRURI::InitSystem(ORVO_GetGameWinHWNDP(), nullptr, m_pPrinter, true, 2, true);
+    // Item icons load as GUI schemes through the host API.
+    InstallGuiIconSchemeHost();
     ZURIRURI::SetOrvoGLLayerForRenderGrpEx(0, 820);
     ZURIRURI::SetOrvoGLLayerForRenderGrpEx(1, 830);
     ZURIRURI::SetOrvoGLRenderWin(ORVO_GetMainRenderWindow());
@@ -210,6 +215,11 @@ CGameSystem::~CGameSystem() {
     ORVO_SetJoystickTriggerBuffer(nullptr);
     m_pEventHook->RequestUnregister(true);
     ORVO_SetupGUIUpdate(nullptr);
+    // Windows the screens left open go with the GUI; the kernel lets go of them first.
+    KernelReleaseDebugWindows();
+    KernelReleaseImeWindows();
+    m_bDebugWindowsOpen = false;
+    RemoveGuiIconSchemeHost();
     ZURIRURI::TermSystem();
     delete m_pPrinter;
     delete m_pGUIUpdate;
@@ -366,14 +376,7 @@ bool CGameSystem::GetCursorGuiPos(ORVO_SPoint& point) {
 }
 
 // The debug output, runtime-code and IME windows are GUI edit boxes that the kernel makes and
-// keeps.
-//
-// KERNEL DEBUG AND IME WINDOWS: the kernel's set-up calls for them (the output window
-// "DebugOutputWin" and the runtime-code window "DebugRuntimeCodeWin" of type
-// "Orvo/FacMultiLineEditbox", the reading, composition and candidate windows "ImeReadingWin",
-// "ImeCompositionWin", "ImeCandidateWin" of type "Orvo/FacEditbox", and their close calls) are
-// wired here once the kernel offers them. Until then Open makes nothing, the windows stay
-// closed and the toggle key does nothing; the looks below are what the windows get once made.
+// keeps; the game gives them their looks once they exist.
 namespace {
 
 struct CWindowLook {
@@ -419,21 +422,20 @@ void ApplyDebugWindowLooks() {
     }
 }
 
-// The looks of the IME windows once the kernel has made them.
-void ApplyImeWindowLooks() {
-    for (const char* name : kImeWindows)
-        ZURIRURI::GetWidget(name).SetProperty("BGImage", "set:Default image:text_bg_m");
-    for (const char* name : kImeWindows) ZURIRURI::GetWidget(name).SetProperty("BorderWidthX", "6");
-    for (const char* name : kImeWindows) ZURIRURI::GetWidget(name).SetRenderGroup(1);
-}
-
-// KERNEL DEBUG AND IME WINDOWS: true once the kernel made both debug windows.
+// True once the kernel made both debug windows. When only one of them could be made it is
+// closed again, so that the next call starts from nothing and can make both.
 bool MakeKernelDebugWindows() {
+    if (!ORVO_SetupOutputWin("Orvo/FacMultiLineEditbox", "DebugOutputWin", false, true, 100)) return false;
+    if (ORVO_SetupRuntimeCodeWin("Orvo/FacMultiLineEditbox", "DebugRuntimeCodeWin", false)) return true;
+    ORVO_CloseOutputWin();
     return false;
 }
 
 bool MakeKernelImeWindows() {
-    return false;
+    const bool reading = ORVO_SetupImeReadingWin("Orvo/FacEditbox", "ImeReadingWin");
+    const bool composition = ORVO_SetupImeCompositionWin("Orvo/FacEditbox", "ImeCompositionWin");
+    const bool candidate = ORVO_SetupImeCandidateWin("Orvo/FacEditbox", "ImeCandidateWin");
+    return reading && composition && candidate;
 }
 
 }  // namespace
@@ -446,8 +448,8 @@ void CGameSystem::OpenDebugWindows() {
 
 void CGameSystem::CloseDebugWindows() {
     if (!m_bDebugWindowsOpen) return;
-    // KERNEL DEBUG AND IME WINDOWS: the kernel's close calls of the output and runtime-code
-    // windows go here.
+    ORVO_CloseOutputWin();
+    ORVO_CloseRuntimeCodeWin();
     m_bDebugWindowsOpen = false;
 }
 
@@ -460,10 +462,16 @@ void CGameSystem::ToggleDebugWindows() {
 }
 
 void CGameSystem::SetupImeWindows() {
-    // KERNEL DEBUG AND IME WINDOWS: then the candidate window's extra width of 12.
-    if (MakeKernelImeWindows()) ApplyImeWindowLooks();
+    if (!MakeKernelImeWindows()) return;
+    for (const char* name : kImeWindows)
+        ZURIRURI::GetWidget(name).SetProperty("BGImage", "set:Default image:text_bg_m");
+    for (const char* name : kImeWindows) ZURIRURI::GetWidget(name).SetProperty("BorderWidthX", "6");
+    ORVO_SetImeCandWinAdjWidth(12);
+    for (const char* name : kImeWindows) ZURIRURI::GetWidget(name).SetRenderGroup(1);
 }
 
 void CGameSystem::CloseImeWindows() {
-    // KERNEL DEBUG AND IME WINDOWS: the kernel's close calls of the three IME windows go here.
+    ORVO_CloseImeReadingWin();
+    ORVO_CloseImeCompositionWin();
+    ORVO_CloseImeCandidateWin();
 }
