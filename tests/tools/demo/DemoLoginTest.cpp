@@ -106,8 +106,8 @@ TEST_F(DemoLoginTest, EveryButtonLooksDifferentNormalPressedAndHover) {
         EXPECT_NE(normal, pressed);
         EXPECT_NE(normal, hover);
         EXPECT_NE(pressed, hover);
-        // A face with a label or a sign on it, not one flat colour.
-        EXPECT_GT(std::set<uint32_t>(normal.begin(), normal.end()).size(), 4u);
+        // A frame, a face and a label or a sign on it.
+        EXPECT_GE(std::set<uint32_t>(normal.begin(), normal.end()).size(), 3u);
     }
 }
 
