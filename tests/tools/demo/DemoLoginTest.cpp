@@ -132,10 +132,14 @@ TEST_F(DemoLoginTest, TheLoginWindowShowsThePicturesOfTheDataFolder) {
     ASSERT_EQ(SDL_PushEvent(&quit), 1);
     EXPECT_EQ(view->NextCommand(form), ELoginCommand::Close);
 
-    SDL_Window* window = nullptr;
-    for (Uint32 id = 1; id < 64 && !window; ++id) window = SDL_GetWindowFromID(id);
-    ASSERT_NE(window, nullptr);
-    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    // The login window is the one of its size (another test may have left one of its own).
+    SDL_Surface* surface = nullptr;
+    for (Uint32 id = 1; id < 256 && !surface; ++id) {
+        SDL_Window* window = SDL_GetWindowFromID(id);
+        int w = 0, h = 0;
+        if (window) SDL_GetWindowSize(window, &w, &h);
+        if (w == 569 && h == 506) surface = SDL_GetWindowSurface(window);
+    }
     ASSERT_NE(surface, nullptr);
     ASSERT_EQ(surface->format->BytesPerPixel, 4);
     auto shownAt = [&](int x, int y) {
