@@ -3,9 +3,9 @@
 // The demo data that `make run` starts the game on, made by code: the resource groups, the data
 // pack with the settings and the GUI documents, the string tables, the server list, pictures
 // drawn here and saved as PNG, generated sounds (WAV and Ogg Vorbis), Debian's DejaVu font, a
-// pitch with its collision layers, a player figure with its clips, a ball, and the screens'
-// layouts. Every output is a pure function of the options: no time stamps, fixed seeds, so a
-// build writes the same bytes each time.
+// pitch with its collision layers, a player figure with its clips, a ball, the screens'
+// layouts and the login window's pictures (bitmaps). Every output is a pure function of the
+// options: no time stamps, fixed seeds, so a build writes the same bytes each time.
 
 #include <cstdint>
 #include <map>
@@ -49,6 +49,11 @@ inline constexpr char kGuiMusic[] = "Resource/sound/BGM_GUI.ogg";
 inline constexpr char kPlayerModel[] = "Resource/model/player.ovm";
 inline constexpr char kBallModel[] = "Resource/model/ball.ovm";
 inline constexpr char kPlayerClips[] = "Resource/animation/player.ova";
+// The login window's pictures, which it reads below its working folder (the game's folder).
+inline constexpr char kLoginBackground[] = "login_images/background.bmp";
+inline constexpr char kLoginDialogButtons[] = "login_images/dialog_button.bmp";
+inline constexpr char kLoginButtons[] = "login_images/login_button.bmp";
+inline constexpr char kLoginRegisterButtons[] = "login_images/register_button.bmp";
 
 // The collision layers of the pitch, one tree each, in layer order.
 inline constexpr const char* kPitchLayers[] = {"ground", "walls", "goal"};
@@ -101,6 +106,27 @@ Picture DrawCursor();
 Picture DrawLogo();
 // A PNG of the picture through libpng; empty on failure.
 Bytes EncodePng(const Picture& picture);
+
+// The login window: its background, exactly the window's size, and its button strips, images
+// of equal size side by side. The minimize and close buttons share one strip (minimize:
+// pressed, hover, normal; close: the same at 3 to 5), the Login button has its own (normal,
+// pressed, hover), and the register and forgot-password buttons share one (register at 0 to 2,
+// forgot-password at 3 to 5, each normal, pressed, hover). A button shows the top-left part of
+// its image at the size it keeps, so each face is drawn at that size over the background.
+inline constexpr int kLoginBackgroundWidth = 569;
+inline constexpr int kLoginBackgroundHeight = 506;
+inline constexpr int kLoginDialogButtonSize = 19;
+inline constexpr int kLoginButtonWidth = 133;
+inline constexpr int kLoginButtonHeight = 30;
+inline constexpr int kLoginRegisterButtonWidth = 70;
+inline constexpr int kLoginRegisterButtonHeight = 28;
+Picture DrawLoginBackground();
+Picture DrawLoginDialogButtons();
+Picture DrawLoginButtons();
+Picture DrawLoginRegisterButtons();
+// An uncompressed 24-bit bitmap file without a colour table, the pixels right behind the
+// headers, the bottom row first (the alpha channel is dropped).
+Bytes EncodeBmp(const Picture& picture);
 
 // Sounds: 16-bit mono PCM at kSampleRate.
 inline constexpr uint32_t kSampleRate = 22050;

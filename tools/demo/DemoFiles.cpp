@@ -54,6 +54,15 @@ bool MakeAll(const Options& options, FileSet& files, std::string& error) {
         }
     }
 
+    const struct {
+        const char* path;
+        Picture (*draw)();
+    } bitmaps[] = {{kLoginBackground, &DrawLoginBackground},
+                   {kLoginDialogButtons, &DrawLoginDialogButtons},
+                   {kLoginButtons, &DrawLoginButtons},
+                   {kLoginRegisterButtons, &DrawLoginRegisterButtons}};
+    for (const auto& bitmap : bitmaps) files[bitmap.path] = EncodeBmp(bitmap.draw());
+
     for (const auto& [path, samples] : SoundEffects()) files[path] = EncodeWav(samples);
     files[kGuiMusic] = EncodeOgg(GuiMusic());
     if (files[kGuiMusic].empty()) {

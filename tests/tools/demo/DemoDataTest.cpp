@@ -83,6 +83,12 @@ TEST_F(DemoDataTest, EveryBuildWritesTheSameSmallSetOfFiles) {
     for (const char* path : {demo::kPlayerModel, demo::kBallModel, demo::kPlayerClips})
         EXPECT_LT(File(path).size(), size_t(32) << 10) << path;
     EXPECT_TRUE(m_dir.Exists("Resource/1033"));  // the language folder
+    // The login window's pictures are uncompressed bitmaps, yet under a megabyte together.
+    size_t login = 0;
+    for (const char* path : {demo::kLoginBackground, demo::kLoginDialogButtons, demo::kLoginButtons,
+                             demo::kLoginRegisterButtons})
+        login += File(path).size();
+    EXPECT_LT(login, size_t(1) << 20);
 }
 
 TEST_F(DemoDataTest, TheResourceGroupsNameThePluginFolderAndFoldersThatExist) {
