@@ -54,6 +54,8 @@ bool MakeAll(const Options& options, FileSet& files, std::string& error) {
         }
     }
 
+    if (!AddGameFiles(files, error)) return false;
+
     for (const auto& [path, samples] : SoundEffects()) files[path] = EncodeWav(samples);
     files[kGuiMusic] = EncodeOgg(GuiMusic());
     if (files[kGuiMusic].empty()) {
