@@ -43,26 +43,14 @@ if [ -x "$build/bin/orvo_server" ]; then
   else
     echo "the local game server did not start (port $port taken?):" >&2
     cat "$out" >&2
-    data="$build/data/demo"
-if [ ! -f "$data/Resources.xml" ]; then
-  echo "no demo data in $data: the build makes it (target orvo_demo_data)" >&2
-  exit 1
-fi
-
-server_pid=""
+    # Whatever is left of it goes; the program then runs without a server.
+    stop_server
+    server_pid=""
   fi
 fi
 
 status=0
 if [ -x "$build/bin/Game" ] && [ -x "$build/bin/orvo_gamestart" ]; then
-  # The folders the game's resource groups name and the splash pictures, until the demo data
-  # brings its own.
-  for folder in Resource/icon Resource/1033/icon Resource/1033/logo Resource/model/Common Resource/model/img; do
-    mkdir -p "$data/$folder"
-  done
-  for n in 00 01 02; do
-    [ -f "$data/Resource/1033/logo/logo_$n.png" ] || cp "$data/Resource/image/logo.png" "$data/Resource/1033/logo/logo_$n.png"
-  done
   # The game starts in its data folder, through the launcher's handshake.
   ORVO_GAME_FOLDER="$(cd "$data" && pwd)" "$build/bin/orvo_gamestart" "$build/bin/Game" -window || status=$?
 else

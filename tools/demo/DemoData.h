@@ -46,8 +46,8 @@ inline constexpr char kFontCopy[] = "Resource/font/DejaVuSans.ttf";
 inline constexpr char kPitchMap[] = "Resource/map/pitch.ovt";
 inline constexpr char kPitchCollision[] = "Resource/map/pitch.ovc";
 inline constexpr char kGuiMusic[] = "Resource/sound/BGM_GUI.ogg";
-inline constexpr char kPlayerModel[] = "Resource/model/player.ovm";
-inline constexpr char kBallModel[] = "Resource/model/ball.ovm";
+inline constexpr char kPlayerModel[] = "Resource/model/Common/player.ovm";
+inline constexpr char kBallModel[] = "Resource/model/Common/ball.ovm";
 inline constexpr char kPlayerClips[] = "Resource/animation/player.ova";
 // The login window's pictures, which it reads below its working folder (the game's folder).
 inline constexpr char kLoginBackground[] = "login_images/background.bmp";
@@ -150,6 +150,18 @@ Bytes PitchMap(bool collision);
 Bytes PlayerModel();
 Bytes BallModel();
 Bytes PlayerClips();
+
+// The game's own files: the splash pictures (kSplashPictures, 1024 x 1024; the title in the top
+// left 800 x 600, the progress gauge's parts below it in the third), "logo.ini" naming them, and
+// a small picture in each folder the game adds to a resource group by itself. False with the
+// reason in `error` when the PNG encoder fails.
+inline constexpr const char* kSplashPictures[] = {
+    "Resource/1033/logo/logo_00.png", "Resource/1033/logo/logo_01.png", "Resource/1033/logo/logo_02.png"};
+inline constexpr char kLogoSettings[] = "logo.ini";
+inline constexpr const char* kGameFolders[] = {"Resource/system", "Resource/icon", "Resource/1033/icon",
+                                               "Resource/model/Common", "Resource/model/img"};
+Picture DrawSplash(int index);
+bool AddGameFiles(FileSet& files, std::string& error);
 
 // Everything, by path. False with the reason in `error` when a part cannot be made.
 bool MakeAll(const Options& options, FileSet& files, std::string& error);

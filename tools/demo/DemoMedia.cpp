@@ -8,6 +8,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "demo/DemoData.h"
 
@@ -70,6 +73,53 @@ void Arrow(Picture& p, int x0, Rgba body) {
         const int width = y < 16 ? y / 2 + 1 : 22 - y;
         for (int x = 0; x <= width; ++x) Put(p, x0 + x, y, x == width || x == 0 ? edge : body);
     }
+}
+
+// Capital letters of a 5 x 7 cell, one text per row, '#' for a set pixel: enough for the
+// splash's words.
+const struct {
+    char letter;
+    const char* rows[7];
+} kGlyphs[] = {
+    {'A', {".###.", "#...#", "#...#", "#####", "#...#", "#...#", "#...#"}},
+    {'B', {"####.", "#...#", "#...#", "####.", "#...#", "#...#", "####."}},
+    {'C', {".###.", "#...#", "#....", "#....", "#....", "#...#", ".###."}},
+    {'D', {"####.", "#...#", "#...#", "#...#", "#...#", "#...#", "####."}},
+    {'E', {"#####", "#....", "#....", "####.", "#....", "#....", "#####"}},
+    {'F', {"#####", "#....", "#....", "####.", "#....", "#....", "#...."}},
+    {'G', {".###.", "#...#", "#....", "#.###", "#...#", "#...#", ".####"}},
+    {'I', {".###.", "..#..", "..#..", "..#..", "..#..", "..#..", ".###."}},
+    {'L', {"#....", "#....", "#....", "#....", "#....", "#....", "#####"}},
+    {'N', {"#...#", "##..#", "#.#.#", "#..##", "#...#", "#...#", "#...#"}},
+    {'O', {".###.", "#...#", "#...#", "#...#", "#...#", "#...#", ".###."}},
+    {'R', {"####.", "#...#", "#...#", "####.", "#.#..", "#..#.", "#...#"}},
+    {'T', {"#####", "..#..", "..#..", "..#..", "..#..", "..#..", "..#.."}},
+    {'V', {"#...#", "#...#", "#...#", "#...#", "#...#", ".#.#.", "..#.."}},
+    {'.', {".....", ".....", ".....", ".....", ".....", ".....", "..#.."}},
+};
+
+// Width of `text` in pixels at `scale` (one blank column between letters).
+int TextWidth(const char* text, int scale) {
+    const int n = int(std::strlen(text));
+    return n == 0 ? 0 : (6 * n - 1) * scale;
+}
+
+void Text(Picture& p, int x0, int y0, int scale, const char* text, Rgba c) {
+    for (int i = 0; text[i] != '\0'; ++i) {
+        for (const auto& glyph : kGlyphs) {
+            if (glyph.letter != text[i]) continue;
+            for (int row = 0; row < 7; ++row)
+                for (int col = 0; col < 5; ++col)
+                    if (glyph.rows[row][col] == '#')
+                        Fill(p, x0 + (6 * i + col) * scale, y0 + row * scale, scale, scale, c);
+        }
+    }
+}
+
+void CentredText(Picture& p, int centreX, int y0, int scale, const char* text, Rgba c, Rgba shadow) {
+    const int x0 = centreX - TextWidth(text, scale) / 2;
+    Text(p, x0 + scale / 2 + 1, y0 + scale / 2 + 1, scale, text, shadow);
+    Text(p, x0, y0, scale, text, c);
 }
 
 void WriteToVector(png_structp png, png_bytep data, png_size_t length) {
@@ -141,6 +191,85 @@ Picture DrawLogo() {
     Disc(p, 128.0f, 64.0f, 10.0f, white);
     Disc(p, 128.0f, 64.0f, 4.0f, {20, 20, 20, 255});
     return p;
+}
+
+// The splash: the title in the 800 x 600 the logo state shows of the picture, over an evening
+// sky and a striped pitch. From the second picture on a "LOADING" line sits above the gauge;
+// the third carries the gauge's three parts below the title area, where the logo state takes
+// them from: cover (409, 601)-(615, 634), bar (409, 635)-(615, 668), background (409, 669)-
+// (615, 702), right and bottom edges exclusive.
+Picture DrawSplash(int index) {
+    Picture p = Blank(1024, 1024);
+    for (int y = 0; y < 360; ++y) {
+        const float t = float(y) / 359.0f;
+        Fill(p, 0, y, 800, 1, {uint8_t(10 + 40 * t), uint8_t(20 + 60 * t), uint8_t(60 + 90 * t), 255});
+    }
+    for (int y = 360; y < 600; ++y) {
+        const bool light = ((y - 360) / 30) % 2 == 0;
+        Fill(p, 0, y, 800, 1, light ? Rgba{46, 150, 64, 255} : Rgba{36, 128, 52, 255});
+    }
+    const Rgba white = {245, 245, 245, 255};
+    const Rgba shadow = {8, 12, 24, 255};
+    Fill(p, 0, 360, 800, 3, white);  // the halfway line seen from the stand
+    Disc(p, 400.0f, 470.0f, 34.0f, white);
+    for (const float angle : {0.0f, 72.0f, 144.0f, 216.0f, 288.0f}) {
+        const float t = angle * 3.14159265f / 180.0f;
+        Disc(p, 400.0f + 20.0f * std::sin(t), 470.0f - 20.0f * std::cos(t), 7.0f, {30, 30, 30, 255});
+    }
+    Disc(p, 400.0f, 470.0f, 8.0f, {30, 30, 30, 255});
+    CentredText(p, 400, 110, 16, "ORVO", {255, 210, 60, 255}, shadow);
+    CentredText(p, 400, 260, 4, "ARCADE FOOTBALL", white, shadow);
+    if (index >= 1) Text(p, 581, 530, 2, "LOADING...", white);
+    if (index >= 2) {
+        const int left = 409, width = 615 - 409, height = 33;
+        // Cover: a light frame with rounded-off corners, clear inside.
+        const Rgba frame = {230, 230, 235, 255};
+        Fill(p, left + 1, 601, width - 2, 2, frame);
+        Fill(p, left + 1, 601 + height - 2, width - 2, 2, frame);
+        Fill(p, left, 602, 2, height - 2, frame);
+        Fill(p, left + width - 2, 602, 2, height - 2, frame);
+        // Bar: a warm shade from top to bottom.
+        Box(p, left, 635, width, height, {255, 230, 90, 255}, {230, 120, 20, 255}, {200, 100, 10, 255});
+        // Background: a dark groove.
+        Box(p, left, 669, width, height, {20, 25, 35, 220}, {45, 50, 60, 220}, {10, 10, 15, 255});
+    }
+    return p;
+}
+
+// A small picture for each folder the game reads by itself, so that each one exists and holds
+// something its resource group can load.
+Picture DrawMark(Rgba c) {
+    Picture p = Blank(16, 16);
+    Disc(p, 8.0f, 8.0f, 7.0f, {0, 0, 0, 255});
+    Disc(p, 8.0f, 8.0f, 6.0f, c);
+    return p;
+}
+
+bool AddGameFiles(FileSet& files, std::string& error) {
+    std::vector<std::pair<std::string, Picture>> pictures;
+    for (int i = 0; i < 3; ++i) pictures.emplace_back(kSplashPictures[i], DrawSplash(i));
+    // A plain white texture for the engine's own use; the marks get distinct names, since one
+    // resource group may hold two of these folders.
+    Picture white = Blank(8, 8);
+    Fill(white, 0, 0, 8, 8, {255, 255, 255, 255});
+    pictures.emplace_back("Resource/system/white.png", white);
+    pictures.emplace_back("Resource/icon/level_mark.png", DrawMark({60, 160, 255, 255}));
+    pictures.emplace_back("Resource/1033/icon/new_mark.png", DrawMark({255, 90, 60, 255}));
+    pictures.emplace_back("Resource/model/img/shadow.png", DrawMark({0, 0, 0, 110}));
+    for (const auto& [path, picture] : pictures) {
+        files[path] = EncodePng(picture);
+        if (files[path].empty()) {
+            error = path + ": the PNG encoder failed";
+            return false;
+        }
+    }
+    std::string ini = "[LogoInfo]\n";
+    for (int i = 0; i < 3; ++i) {
+        const std::string path = kSplashPictures[i];
+        ini += "logo" + std::to_string(i) + "=" + path.substr(path.rfind('/') + 1) + "\n";
+    }
+    files[kLogoSettings] = Bytes(ini.begin(), ini.end());
+    return true;
 }
 
 Bytes EncodePng(const Picture& picture) {

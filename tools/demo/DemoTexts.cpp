@@ -17,10 +17,15 @@ const struct {
     const char* name;
     const char* location;
 } kGroups[] = {
-    {"General", "Resource/"},     {"GUI", "Resource/gui/"},
-    {"Image", "Resource/image/"}, {"Font", "Resource/font/"},
-    {"Sound", "Resource/sound/"}, {"Map", "Resource/map/"},
-    {"Model", "Resource/model/"}, {"Animation", "Resource/animation/"},
+    {"General", "Resource/"},
+    {"GUI", "Resource/gui/"},
+    {"Image", "Resource/image/"},
+    {"Font", "Resource/font/"},
+    {"Sound", "Resource/sound/"},
+    {"Map", "Resource/map/"},
+    {"Animation", "Resource/animation/"},
+    // Loaded and unloaded by the game itself; the models' group is the game's own.
+    {"System", "Resource/system/"},
 };
 
 // The numeric tuning ids the application loads, with a plain value each: kick powers and

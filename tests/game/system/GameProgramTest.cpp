@@ -69,15 +69,6 @@ protected:
         fs::copy(ORVO_DEMO_DATA_DIR, m_Data.Path(),
                  fs::copy_options::recursive | fs::copy_options::copy_symlinks, error);
         ASSERT_FALSE(error) << error.message();
-        // The splash pictures the logo state shows.
-        const fs::path logo = fs::path(m_Data.Path()) / "Resource/1033/logo";
-        fs::create_directories(logo);
-        for (const char* name : {"logo_00.png", "logo_01.png", "logo_02.png"})
-            fs::copy_file(fs::path(m_Data.Path()) / "Resource/image/logo.png", logo / name, error);
-        // The folders the game's resource groups name.
-        for (const char* name :
-             {"Resource/icon", "Resource/1033/icon", "Resource/model/Common", "Resource/model/img"})
-            fs::create_directories(fs::path(m_Data.Path()) / name);
         m_Run.MakeFolder("run/orvo");
         platform::SetNamedObjectFolder(m_Run / "run/orvo");
     }

@@ -8,8 +8,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Common/OrvoCoreInit.h"
@@ -104,8 +106,9 @@ TEST_F(DemoDataTest, TheResourceGroupsNameThePluginFolderAndFoldersThatExist) {
         ASSERT_EQ(group.m_vecLocations.size(), 1u) << names.back();
         EXPECT_TRUE(platform::IsFolder(group.m_vecLocations[0].c_str())) << group.m_vecLocations[0].c_str();
     }
-    EXPECT_EQ(names, (std::vector<std::string>{"General", "GUI", "Image", "Font", "Sound", "Map", "Model",
-                                               "Animation"}));
+    // "Model" is the game's own group: one here would end the game at start-up.
+    EXPECT_EQ(names, (std::vector<std::string>{"General", "GUI", "Image", "Font", "Sound", "Map", "Animation",
+                                               "System"}));
 }
 
 TEST_F(DemoDataTest, StringTablesHoldTheTextsTuningAndFilterLists) {
@@ -213,6 +216,72 @@ TEST_F(DemoDataTest, PicturesDecodeThroughTheImageCodecAsDrawn) {
         }
         EXPECT_EQ(different, 0u);
     }
+}
+
+// The splash as the logo state cuts it from the pictures: texture pixels of a 1024-wide picture,
+// the title in the top left 800 x 600, the gauge's cover, bar and background in the third one.
+TEST_F(DemoDataTest, SplashPicturesHoldTheTitleAndTheGaugeWhereTheLogoStateCutsThem) {
+    std::vector<CxImagePixels> splash(3);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(demo::kSplashPictures[i]);
+        const demo::Bytes& bytes = File(demo::kSplashPictures[i]);
+        EXPECT_LT(bytes.size(), size_t(64) << 10);
+        std::string error;
+        ASSERT_TRUE(cximage::DecodePNG(bytes.data(), bytes.size(), splash[i], error)) << error;
+        ASSERT_EQ(splash[i].width, 1024u);
+        ASSERT_EQ(splash[i].height, 1024u);
+    }
+    const auto alpha = [&](int picture, int x, int y) {
+        return int(splash[picture].bgra[(size_t(y) * 1024 + size_t(x)) * 4 + 3]);
+    };
+    // The title area is opaque in every picture, nothing is drawn right of or below it in the
+    // first two.
+    for (int i = 0; i < 3; ++i) {
+        for (const auto& [x, y] :
+             std::initializer_list<std::pair<int, int>>{{0, 0}, {799, 0}, {0, 599}, {799, 599}, {400, 300}})
+            EXPECT_EQ(alpha(i, x, y), 255) << i << " " << x << "," << y;
+        EXPECT_EQ(alpha(i, 800, 0), 0) << i;
+        EXPECT_EQ(alpha(i, 1023, 1023), 0) << i;
+    }
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(alpha(i, 500, 650), 0) << i;
+    // The three gauge rectangles, right and bottom edges exclusive: opaque edges, the cover clear
+    // inside, the bar and the background filled; nothing just outside them.
+    const struct {
+        int top;
+        bool filled;
+    } parts[] = {{601, false}, {635, true}, {669, true}};
+    for (const auto& part : parts) {
+        SCOPED_TRACE(part.top);
+        EXPECT_GT(alpha(2, 409, part.top + 16), 0);
+        EXPECT_GT(alpha(2, 614, part.top + 16), 0);
+        EXPECT_GT(alpha(2, 500, part.top), 0);
+        EXPECT_GT(alpha(2, 500, part.top + 32), 0);
+        EXPECT_EQ(alpha(2, 500, part.top + 16) > 0, part.filled);
+        EXPECT_EQ(alpha(2, 408, part.top + 16), 0);
+        EXPECT_EQ(alpha(2, 615, part.top + 16), 0);
+    }
+    EXPECT_EQ(alpha(2, 500, 599), 255);  // the title's last row, then clear up to the cover
+    EXPECT_EQ(alpha(2, 500, 600), 0);
+    EXPECT_EQ(alpha(2, 500, 702), 0);
+    // The bar's colour changes from top to bottom, so the eye reads it as a bar.
+    EXPECT_NE(splash[2].bgra[(size_t(640) * 1024 + 500) * 4 + 1],
+              splash[2].bgra[(size_t(664) * 1024 + 500) * 4 + 1]);
+}
+
+TEST_F(DemoDataTest, TheFoldersTheGameReadsByItselfHoldFilesAndLogoIniNamesTheSplash) {
+    for (const char* folder : demo::kGameFolders) {
+        SCOPED_TRACE(folder);
+        ASSERT_TRUE(platform::IsFolder(folder));
+        size_t inside = 0;
+        for (const auto& [path, bytes] : m_files)
+            if (path.rfind(std::string(folder) + "/", 0) == 0 && !bytes.empty()) ++inside;
+        EXPECT_GT(inside, 0u);
+    }
+    EXPECT_EQ(Text(demo::kLogoSettings),
+              "[LogoInfo]\nlogo0=logo_00.png\nlogo1=logo_01.png\nlogo2=logo_02.png\n");
+    // The models sit where the game's model group looks, nowhere else.
+    for (const char* path : {demo::kPlayerModel, demo::kBallModel})
+        EXPECT_EQ(std::string(path).rfind("Resource/model/Common/", 0), 0u) << path;
 }
 
 TEST_F(DemoDataTest, SoundsReadThroughTheKernelsReaders) {

@@ -1,7 +1,8 @@
 // The player figure, its clips and the ball loaded as the game loads them: the engine started on
-// the demo data's own resource configuration (plug-ins from its plug-in folder, the "Model" and
-// "Animation" groups), the files read by the model and animation plug-ins, and the run clip
-// played on a model node that follows the figure's origin.
+// the demo data's own resource configuration (plug-ins from its plug-in folder, the "Animation"
+// group), the "Model" group made over the game's two model folders as the game makes it, the
+// files read by the model and animation plug-ins, and the run clip played on a model node that
+// follows the figure's origin.
 
 #include <gtest/gtest.h>
 
@@ -46,7 +47,15 @@ protected:
         ASSERT_TRUE(platform::ChangeCurrentFolder(m_dir.Path()));
         OrvoResourceGroupManager::SetConfigurationFile(OrvoString("Resources.xml"));
         m_pManager = new OrvoRenderManager();
-        ASSERT_TRUE(OrvoResourceGroupManager::GetSingleton().InitializeConfiguration()) << m_Reports.Text();
+        OrvoResourceGroupManager& groups = OrvoResourceGroupManager::GetSingleton();
+        ASSERT_TRUE(groups.InitializeConfiguration()) << m_Reports.Text();
+        // The configuration leaves the group to the game, which makes it at start-up.
+        ASSERT_FALSE(groups.IsExistsResourceGroup(OrvoString("Model")));
+        groups.CreateResourceGroup(OrvoString("Model"));
+        groups.AddResourceLocation(OrvoString("./Resource/model/Common/"), OrvoString("Model"), true);
+        groups.AddResourceLocation(OrvoString("./Resource/model/img/"), OrvoString("Model"), true);
+        groups.LoadResourceGroup(OrvoString("Model"), 0xFFFFFFFFu);
+        ASSERT_TRUE(m_Reports.Text().empty()) << m_Reports.Text();
     }
     void TearDown() override {
         delete m_pManager;
