@@ -4,8 +4,11 @@
 set -euo pipefail
 build=${1:-build}
 root=$(cd "$(dirname "$0")/.." && pwd)
-export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-dummy}
-export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+# With no display the game runs headless (SDL's dummy drivers); with one it opens its window.
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-dummy}
+  export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+fi
 
 data="$build/data/demo"
 if [ ! -f "$data/Resources.xml" ]; then
@@ -52,6 +55,8 @@ fi
 status=0
 if [ -x "$build/bin/Game" ] && [ -x "$build/bin/orvo_gamestart" ]; then
   # The game starts in its data folder, through the launcher's handshake.
+  # A scripted log-on chooses the window of the game's own size unless told otherwise.
+  if [ -n "${ORVO_LOGIN_ACCOUNT:-}" ]; then export ORVO_LOGIN_WINDOWED=${ORVO_LOGIN_WINDOWED:-1}; fi
   ORVO_GAME_FOLDER="$(cd "$data" && pwd)" "$build/bin/orvo_gamestart" "$build/bin/Game" -window || status=$?
 else
   if [ -n "$server_pid" ]; then
