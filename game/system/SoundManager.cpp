@@ -83,6 +83,15 @@ bool BgmNameLess::operator()(const OrvoString& a, const OrvoString& b) const {
     return OrvoString::Cmp(a.c_str(), b.c_str()) < 0;
 }
 
+const char* const* CSoundManager::GroupStems(GroupName group, unsigned& count) {
+    if (group < 0 || group >= GROUP_COUNT) {
+        count = 0;
+        return nullptr;
+    }
+    count = kGroups[group].count;
+    return kGroups[group].stems;
+}
+
 CSoundManager* SoundManager() {
     return g_pSoundManager;
 }

@@ -74,6 +74,9 @@ public:
     // The value of a volume level on the kernel's 0-255 scale (0, 28, 56, 85 ... 255).
     static int32_t LevelToVolume(unsigned level);
 
+    // The stems of a group's fixed sounds ("Resource/sound/<stem>.wav"), in slot order.
+    static const char* const* GroupStems(GroupName group, unsigned& count);
+
     // The index member of a fixed sound by its stem ("ACA_GetItem"); -1 when no sound has it.
     int32_t Index(const char* stem) const;
     const SeGroup& Group(GroupName group) const { return m_Groups[group]; }

@@ -407,10 +407,42 @@ std::vector<int16_t> GuiMusic() {
     return Tones({c4, e4, g4, e4, a4, f4, g4, c4}, 0.375f, 0.3f);
 }
 
+// The game's fixed sound effects (its sound table) that have no tune of their own below: a
+// short blip each, its pitch stepping up a whole-tone scale so that they can be told apart.
+const char* const kGameEffects[] = {
+    "ACB_FallingDown", "ACG_FallingDown", "ACA_ClickGround", "ACA_GetItem", "ACA_Exclamation",
+    "ACA_RunPush", "ACB_Push", "ACG_Push", "ACA_SuddenStop", "ACA_FullFury", "ACA_StrongKick",
+    "ACA_WeakKick", "ACA_RefGround", "ACA_RefWall", "ACA_PassCombo", "ACA_WallBroken",
+    "ACA_CameraChange", "ACA_CameraFlyview", "ACA_CarExplosion", "ACA_CarRunning", "ACA_ShortMessage",
+    "SAB_General", "SAG_General", "SAB_HeadTravel", "SAG_HeadTravel", "SAA_Dash", "SAB_PassSign",
+    "SAG_PassSign", "UAA_HawkKick", "saa_alldance", "sab_overhead", "sag_overhead", "SAB_Dance",
+    "SAG_Dance", "SAG_Mighty", "SAB_EarthQuake", "SAG_EarthQuake", "SAB_Dodge", "SAG_Dodge",
+    "SAB_WallDefense", "SAG_WallDefense", "SAB_Lion", "SAG_Lion", "UAA_TornadoKick", "SYS_GameDraw",
+    "SYS_Ceremony", "ACA_TimeStop", "SYS_Half", "ACA_BulletCam", "SYS_EmptyStar", "SYS_FillStar",
+    "SYS_FullStar", "SYS_Count", "SYS_Clock_1", "SYS_Clock_2", "SYS_Invitation", "SYS_Medal",
+    "SYS_MagicOption", "SYS_ResultBoard", "SYS_Boardcast", "SPT_BoyCatch", "SPT_ManCatch",
+    "SPT_GrandfaCatch", "SPT_GirlCatch", "SPT_WomanCatch", "SPT_GrandmaCatch", "SPT_BoyThrow",
+    "SPT_ManThrow", "SPT_GrandfaThrow", "SPT_GirlThrow", "SPT_WomanThrow", "SPT_GrandmaThrow",
+    "SPT_BoyHit", "SPT_ManHit", "SPT_GrandfaHit", "SPT_GirlHit", "SPT_WomanHit", "SPT_GrandmaHit",
+    "SPT_DogPlaying", "SPT_Crowd", "GKP_Throw", "GKP_Kick", "GKP_LowCatch", "GKP_MidCatch",
+    "GKP_HighCatch", "GKP_SideCatch", "GKP_sidepunch", "gkp_midpunch", "gkp_lowpunch", "gkp_highpunch",
+    "ACA_UseItem", "ACA_UseSA", "ITM_BirdEgg", "ITM_MamaCall", "ITM_BigMama", "ITM_Spicy", "ITM_Banana",
+    "ITM_ItemBoxPop", "ITM_Dglasses", "ITM_Gas", "ITM_Itemdog_1", "ITM_Itemdog_2", "ITM_Itemdog_3",
+    "ITM_IceCream", "ITM_BlackInk", "ITM_Balloon", "SYS_Mcompleted_A", "SYS_Mcompleted_B",
+    "SYS_Mcompleted_C", "SYS_Mfailed_A", "SYS_Mfailed_B", "SYS_Mfailed_C"};
+
 std::map<std::string, std::vector<int16_t>> SoundEffects() {
     // Pitches of an equal-tempered scale around A 440.
     const float c5 = 523.25f, e5 = 659.25f, g5 = 783.99f, c6 = 1046.5f, a4 = 440.0f, f4 = 349.23f;
-    return {
+    std::map<std::string, std::vector<int16_t>> effects;
+    // A whole tone is 2^(1/6); the scale wraps every two octaves so no blip gets shrill.
+    float pitch = 220.0f;
+    for (const char* stem : kGameEffects) {
+        effects[std::string("Resource/sound/") + stem + ".wav"] = Tones({pitch}, 0.05f, 0.3f);
+        pitch *= 1.122462f;
+        if (pitch > 880.0f) pitch /= 4.0f;
+    }
+    std::map<std::string, std::vector<int16_t>> tunes = {
         {"Resource/sound/SYS_Globe.wav", Tones({110.0f}, 0.5f, 0.25f)},
         {"Resource/sound/SYS_Rolling.wav", Tones({82.41f}, 0.5f, 0.25f)},
         {"Resource/sound/SYS_GameStart.wav", Tones({c5, e5, g5, c6}, 0.12f, 0.5f)},
@@ -422,6 +454,8 @@ std::map<std::string, std::vector<int16_t>> SoundEffects() {
         {"Resource/sound/BGM_Lose.wav", Tones({a4, f4, a4 / 2}, 0.3f, 0.3f)},
         {"Resource/sound/BGM_Draw.wav", Tones({a4, a4}, 0.3f, 0.3f)},
     };
+    for (auto& [path, samples] : tunes) effects[path] = std::move(samples);
+    return effects;
 }
 
 }  // namespace demo

@@ -30,6 +30,7 @@
 #include "sound/SoundFile.h"
 #include "support/ReportCapture.h"
 #include "support/TempFolder.h"
+#include "system/SoundManager.h"
 
 namespace {
 
@@ -282,6 +283,17 @@ TEST_F(DemoDataTest, TheFoldersTheGameReadsByItselfHoldFilesAndLogoIniNamesTheSp
     // The models sit where the game's model group looks, nowhere else.
     for (const char* path : {demo::kPlayerModel, demo::kBallModel})
         EXPECT_EQ(std::string(path).rfind("Resource/model/Common/", 0), 0u) << path;
+}
+
+TEST_F(DemoDataTest, EverySoundTheGamesTableNamesIsThere) {
+    const auto effects = demo::SoundEffects();
+    for (int group = 0; group < CSoundManager::GROUP_COUNT; ++group) {
+        unsigned count = 0;
+        const char* const* stems = CSoundManager::GroupStems(CSoundManager::GroupName(group), count);
+        ASSERT_NE(stems, nullptr);
+        for (unsigned i = 0; i < count; ++i)
+            EXPECT_EQ(effects.count(std::string("Resource/sound/") + stems[i] + ".wav"), 1u) << stems[i];
+    }
 }
 
 TEST_F(DemoDataTest, SoundsReadThroughTheKernelsReaders) {
