@@ -8,6 +8,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-dummy}
   export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+  export ORVO_RENDER=${ORVO_RENDER:-headless}
 fi
 
 data="$build/data/demo"
