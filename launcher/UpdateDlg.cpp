@@ -420,7 +420,7 @@ void CUpdateDlg::readBoards(const uint8_t* data, uint32_t length) {
         CConnection* connection = m_pUpdater->GetTransportFactory()->CreateHttp(
             board.m_strHost, board.m_strRemotePath, board.m_nPort);
         connection->SetListener(m_pUpdater);
-        connection->SetWaitLimit(m_pUpdater->GetWaitLimit());
+        connection->SetLimits(m_pUpdater->GetLimits());
         std::vector<uint8_t> fetched;
         if (!connection->Get(board.m_strFile, fetched)) {
             platform::Reportf(platform::ReportLevel::Warning, platform::ReportChannel::Debug,

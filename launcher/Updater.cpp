@@ -65,6 +65,7 @@ std::string Sentence(std::string text) {
 }  // namespace
 
 std::string DescribeSystemError(int error) {
+    if (error <= 0) return "The system gave no reason.";
     if (error == ELOOP)
         return "A symbolic link is in the way: nothing is written through links in the game folder.";
     return Sentence(std::strerror(error));

@@ -64,11 +64,6 @@ struct CConfigErrorArgs {     // 25
 // Error code of a download whose size or digest differs from the list's.
 const int UPDATE_ERROR_CHECK = 20001;
 
-// How long the transfers of one object may wait for their server in all, tries together, until
-// the listener is told that the object is overdue (a setting of the installation; the other
-// limits of CTransferLimits count the same way).
-const int64_t UPDATE_DEFAULT_WAIT_LIMIT_MS = 60000;
-
 // Why a file operation (or a program start) failed, as a sentence.
 std::string DescribeSystemError(int error);
 
@@ -85,15 +80,18 @@ public:
     void Stop();
     bool IsStopped() const override;
     void QueueDownload(CConnection* connection, const std::string& remote, const std::string& local);
+    // A file the listener writes itself (a board's index): written in turn, but no file of the
+    // update, so it sends no event 22.
     void QueueWrite(const std::string& path, const void* data, uint32_t length);
     void AddSizeOnlyPrefix(const std::string& prefix) { m_vecSizeOnly.push_back(prefix); }
     void AddExceptionPrefix(const std::string& prefix) { m_vecExceptions.push_back(prefix); }
     void SetListener(CUpdateListener* listener) { m_pListener = listener; }
-    // The limits per object (see UPDATE_DEFAULT_WAIT_LIMIT_MS); set before Start.
+    // The limits of each object's transfers, its tries together (installation settings); set
+    // before Start. When one is spent, or a try came too slowly, the listener hears that the
+    // object is overdue (event 16).
     void SetLimits(const CTransferLimits& limits);
     void SetWaitLimit(int64_t ms);
     const CTransferLimits& GetLimits() const { return m_Limits; }
-    int64_t GetWaitLimit() const { return m_Limits.m_nWaitMs; }
     void PreparePath(const std::string& relative);
     void DeleteTree(const std::string& relative);
     CTransportFactory* GetTransportFactory() { return &m_Factory; }
