@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "launcher/QuitSignal.h"
 #include "launcher/UpdateConfig.h"
 #include "launcher/UpdateDlg.h"
 #include "launcher/Updater.h"
@@ -133,13 +134,20 @@ int CLauncher::RunUpdaterUi(const std::string& args, const std::string& suffix) 
         return RESULT_OK;
     }
     CUpdater updater(m_Env.m_strRoot);
-    updater.SetWaitLimit(m_Env.m_nWaitLimitMs);
+    updater.SetLimits(m_Env.m_Limits);
     updater.AddSizeOnlyPrefix("resource");
     updater.AddExceptionPrefix("resource/language");
-    CUpdateDlg dialog(suffix, &updater, m_Env.m_pView, m_Env.m_pUserSettings);
-    const int result = dialog.RunModal();
-    const bool selfUpdate = dialog.IsSelfUpdate();
-    updater.Stop();
+    int result;
+    bool selfUpdate;
+    {
+        // A quit signal from here on ends the update cleanly instead of the process at once.
+        CQuitSignal::CListening listening;
+        CUpdateDlg dialog(suffix, &updater, m_Env.m_pView, m_Env.m_pUserSettings);
+        result = dialog.RunModal();
+        selfUpdate = dialog.IsSelfUpdate();
+        updater.Stop();
+    }
+    if (CQuitSignal::GetRequest() != 0) return RESULT_CANCEL;
     if (result != RESULT_OK) return result;
     if (selfUpdate) {
         RestartMainLauncher(args);
@@ -181,7 +189,7 @@ int CLauncher::Main(const std::string& commandLine) {
     if (!StartLauncherCopy(!args.empty() && args[0] == '#' ? args.substr(1) : args, error)) {
         char text[64];
         std::snprintf(text, sizeof(text), "Failed on starting program(%d)", error);
-        message(text);
+        message(std::string(text) + "\n" + DescribeSystemError(error));
     }
     return 0;
 }

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "launcher/Transport.h"
 #include "platform/NamedObject.h"
 
 namespace platform {
@@ -73,8 +74,8 @@ struct CLauncherEnv {
     int m_nGameWaitMs = 5000;
     int m_nInstancePollMs = 1000;
     int m_nInstancePolls = 120;  // then the older launcher is taken as hung and this one ends
-    // How long the transfers of one object may wait for their server in all.
-    int64_t m_nWaitLimitMs = 60000;
+    // What ends the transfers of one object that a server drags out (installation settings).
+    CTransferLimits m_Limits;
     // Runs the updater window (the copy's work); the default is the real dialog.
     std::function<void(const std::string& args, const std::string& suffix)> m_fnUpdaterUi;
 };
@@ -85,7 +86,8 @@ public:
 
     // The entry point: the argument string is the command line after the program name. The
     // exit status is 0, except that an update that fails without a window (nobody to see it)
-    // ends with 1.
+    // ends with 1. A quit signal (QuitSignal.h) during the update ends it without starting
+    // anything.
     int Main(const std::string& commandLine);
 
     static std::string ParseServerSuffix(const std::string& args);

@@ -22,7 +22,13 @@ const uint8_t kZeroDigest[16] = {};
 }  // namespace
 
 CPackFile::CPackFile()
-    : m_nLastError(0), m_bFlush(true), m_bTrailerOnDisk(false), m_nFileEnd(0), m_nDataEnd(0) {
+    : m_pFolder(nullptr),
+      m_bCreated(false),
+      m_nLastError(0),
+      m_bFlush(true),
+      m_bTrailerOnDisk(false),
+      m_nFileEnd(0),
+      m_nDataEnd(0) {
     for (int& b : m_aBuckets) b = -1;
     m_vecExtra.assign(1, 0);
     m_vecNames.assign(1, 0);
@@ -33,7 +39,16 @@ CPackFile::~CPackFile() {
 }
 
 void CPackFile::Close() {
+    const bool empty = m_File.IsOpen() && m_bCreated && !m_bTrailerOnDisk;
     m_File.Close();
+    m_bCreated = false;
+    if (!empty) return;
+    // Created but never written: not a pack, and nothing the installation had before.
+    if (m_pFolder != nullptr) {
+        m_pFolder->RemoveFile(m_strRelative);
+    } else {
+        platform::RemoveFile(m_strPath);
+    }
 }
 
 bool CPackFile::readAt(uint64_t offset, void* data, size_t length) {
@@ -68,10 +83,29 @@ void CPackFile::encodeEntry(const CPackEntry& e, uint8_t* out) {
 bool CPackFile::Open(const std::string& path) {
     Close();
     m_nLastError = 0;
+    m_pFolder = nullptr;
+    m_strPath = path;
     if (!m_File.Open(path)) {
         m_nLastError = m_File.LastError();
         return false;
     }
+    return load();
+}
+
+bool CPackFile::Open(const platform::ConfinedFolder& folder, const std::string& relative) {
+    Close();
+    m_nLastError = 0;
+    m_pFolder = &folder;
+    m_strRelative = relative;
+    m_strPath = folder.GetRoot() + "/" + relative;
+    if (!folder.OpenRandomAccess(relative, m_File)) {
+        m_nLastError = m_File.LastError();
+        return false;
+    }
+    return load();
+}
+
+bool CPackFile::load() {
     const std::optional<uint64_t> fileSize = m_File.RegularSize();
     uint8_t tail[PACK_TRAILER_SIZE] = {};
     const bool readable = fileSize && *fileSize >= PACK_TRAILER_SIZE &&
@@ -148,7 +182,6 @@ bool CPackFile::Open(const std::string& path) {
     rebuildBuckets();
     m_nFileEnd = size;
     m_bTrailerOnDisk = true;
-    m_strPath = path;
     return true;
 }
 
@@ -177,10 +210,31 @@ bool CPackFile::validate(uint64_t) const {
 bool CPackFile::Create(const std::string& path) {
     Close();
     m_nLastError = 0;
+    m_pFolder = nullptr;
+    m_strPath = path;
     if (!m_File.Create(path)) {
         m_nLastError = m_File.LastError();
         return false;
     }
+    reset();
+    return true;
+}
+
+bool CPackFile::Create(const platform::ConfinedFolder& folder, const std::string& relative) {
+    Close();
+    m_nLastError = 0;
+    m_pFolder = &folder;
+    m_strRelative = relative;
+    m_strPath = folder.GetRoot() + "/" + relative;
+    if (!folder.CreateRandomAccess(relative, m_File)) {
+        m_nLastError = m_File.LastError();
+        return false;
+    }
+    reset();
+    return true;
+}
+
+void CPackFile::reset() {
     m_vecNodes.clear();
     m_vecBlocks.clear();
     for (int& b : m_aBuckets) b = -1;
@@ -189,8 +243,7 @@ bool CPackFile::Create(const std::string& path) {
     m_nDataEnd = 0;
     m_nFileEnd = 0;
     m_bTrailerOnDisk = false;
-    m_strPath = path;
-    return true;
+    m_bCreated = true;
 }
 
 void CPackFile::rebuildBuckets() {

@@ -8,14 +8,17 @@
 // trailer's magic is cleared, so a write that stops half-way leaves a file that fails the pack
 // test (and is rebuilt by the updater) rather than a pack with damaged tables that looks good.
 // An entry's digest is stored only after its data is written: until then the entry carries a
-// zero digest and is judged out of date, so half-written data is never taken as current.
+// zero digest and is judged out of date, so half-written data is never taken as current. A
+// pack this object created that never got its tail (nothing was written) is removed again when
+// it is closed, so a run that fails leaves no empty file behind.
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "platform/File.h"
 #include "Archive/OrvoPackLayout.h"
+#include "platform/ConfinedFolder.h"
+#include "platform/File.h"
 
 // The pack layout is the engine's (Archive/OrvoPackLayout.h); these are its sizes under the
 // writer's names.
@@ -60,6 +63,10 @@ public:
     bool Open(const std::string& path);
     // Creates an empty pack file, replacing any file of that path.
     bool Create(const std::string& path);
+    // The same for a path below a folder, reached without following links (ELOOP for one). The
+    // folder must outlive the pack.
+    bool Open(const platform::ConfinedFolder& folder, const std::string& relative);
+    bool Create(const platform::ConfinedFolder& folder, const std::string& relative);
     void Close();
     bool IsOpen() const { return m_File.IsOpen(); }
     int GetLastError() const { return m_nLastError; }
@@ -87,6 +94,8 @@ private:
         int m_nBucketNext = -1;
     };
 
+    bool load();
+    void reset();
     bool rewriteTail(int64_t delta);
     bool writeRecord(size_t index);
     bool writeChain(const CPackEntry& entry, const uint8_t* data, uint32_t length);
@@ -98,6 +107,9 @@ private:
     static void encodeEntry(const CPackEntry& entry, uint8_t* out);
 
     platform::RandomAccessFile m_File;
+    const platform::ConfinedFolder* m_pFolder;  // where the file was opened, or none (a full path)
+    std::string m_strRelative;
+    bool m_bCreated;  // made by Create: removed at closing while it has no tail
     int m_nLastError;
     bool m_bFlush;
     bool m_bTrailerOnDisk;

@@ -3,7 +3,9 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 
 #include "platform/Clock.h"
@@ -54,6 +56,28 @@ bool IsSuccess(long status) {
     return status >= 200 && status < 300;
 }
 
+// A duration for a reader: whole seconds, or tenths below ten seconds.
+std::string Seconds(int64_t ms) {
+    char text[32];
+    if (ms % 1000 == 0 || ms >= 10000) {
+        std::snprintf(text, sizeof(text), "%lld s", static_cast<long long>((ms + 500) / 1000));
+    } else {
+        std::snprintf(text, sizeof(text), "%.1f s", double(ms) / 1000.0);
+    }
+    return text;
+}
+
+// Text from a server made fit to show: printable ASCII only, bounded.
+std::string Printable(const char* data, size_t size) {
+    std::string out;
+    for (size_t i = 0; i < size && out.size() < 120; ++i) {
+        const unsigned char c = static_cast<unsigned char>(data[i]);
+        if (c >= 0x20 && c < 0x7F) out += char(c);
+    }
+    while (!out.empty() && out.back() == ' ') out.pop_back();
+    return out;
+}
+
 }  // namespace
 
 CConnection::CConnection(int service, std::string host, std::string path, uint16_t port,
@@ -67,14 +91,25 @@ CConnection::CConnection(int service, std::string host, std::string path, uint16
       m_nLastError(-1),
       m_nContentLength(-1),
       m_nSizeLimit(CTransportFactory::kMaxObjectSize),
-      m_nWaitLimitMs(CTransportFactory::kDefaultWaitLimitMs),
+      m_Limits(factory != nullptr ? factory->GetLimits() : CTransferLimits()),
       m_nLastWaitMs(0),
+      m_nLastElapsedMs(0),
       m_nLastActivityMs(0),
+      m_nReceived(0),
       m_bStarted(false),
       m_bRefused(false),
+      m_bTooSlow(false),
       m_pBuffer(nullptr),
       m_pListener(nullptr),
       m_pFactory(factory) {}
+
+void CConnection::SetLimits(const CTransferLimits& limits) {
+    m_Limits = limits;
+    SetWaitLimit(limits.m_nWaitMs);
+    SetTotalLimit(limits.m_nTotalMs);
+    if (m_Limits.m_nMinimumBytesPerSecond < 0) m_Limits.m_nMinimumBytesPerSecond = 0;
+    if (m_Limits.m_nSpeedWindowMs < 1) m_Limits.m_nSpeedWindowMs = 1;
+}
 
 CConnection::~CConnection() {
     if (m_pMulti != nullptr) curl_multi_cleanup(static_cast<CURLM*>(m_pMulti));
@@ -101,15 +136,25 @@ size_t CConnection::onData(char* data, size_t size, size_t count, void* self) {
     CURL* curl = static_cast<CURL*>(c->m_pCurl);
     const size_t n = size * count;
     c->m_nLastActivityMs = c->nowMs();
+    c->m_nReceived += int64_t(n);
     if (!c->m_bStarted) {
         long status = 0;
         curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
         curl_off_t length = -1;
         curl_easy_getinfo(curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
         if (c->m_nService == SERVICE_HTTP) c->m_nLastError = int(status);
-        if ((c->m_nService == SERVICE_HTTP && !IsSuccess(status)) || length < 0 ||
-            length > CTransportFactory::kMaxObjectSize || length > c->m_nSizeLimit) {
+        if (c->m_nService == SERVICE_HTTP && !IsSuccess(status)) {
             c->m_bRefused = true;
+            return 0;
+        }
+        if (length < 0 || length > CTransportFactory::kMaxObjectSize || length > c->m_nSizeLimit) {
+            c->m_bRefused = true;
+            c->m_strLastReason = length < 0 ? "The server did not say how long the file is."
+                                            : "The server announced " + std::to_string(length) +
+                                                  " bytes, more than the " +
+                                                  std::to_string(std::min<int64_t>(
+                                                      c->m_nSizeLimit, CTransportFactory::kMaxObjectSize)) +
+                                                  " expected.";
             return 0;
         }
         c->m_nContentLength = length;
@@ -122,10 +167,15 @@ size_t CConnection::onData(char* data, size_t size, size_t count, void* self) {
             c->m_pListener->Notify(2, &args);
         }
     }
-    if (c->m_pListener != nullptr && c->m_pListener->IsStopped()) return 0;
+    if (c->m_pListener != nullptr && c->m_pListener->IsStopped()) {
+        c->fail("The update was stopped.");
+        return 0;
+    }
     // Never more than was announced: a lying server cannot make the buffer grow past it.
     if (int64_t(c->m_pBuffer->size() + n) > c->m_nContentLength) {
         c->m_bRefused = true;
+        c->m_strLastReason =
+            "The server sent more than the " + std::to_string(c->m_nContentLength) + " bytes it announced.";
         return 0;
     }
     c->m_pBuffer->insert(c->m_pBuffer->end(), data, data + n);
@@ -144,32 +194,49 @@ size_t CConnection::onData(char* data, size_t size, size_t count, void* self) {
     return n;
 }
 
-size_t CConnection::onHeader(char*, size_t size, size_t count, void* self) {
+size_t CConnection::onHeader(char* data, size_t size, size_t count, void* self) {
     CConnection* c = static_cast<CConnection*>(self);
+    const size_t n = size * count;
     c->m_nLastActivityMs = c->nowMs();
-    return size * count;
+    c->m_nReceived += int64_t(n);
+    // "HTTP/1.1 404 Not Found": what follows the protocol is what the server answered.
+    if (c->m_nService == SERVICE_HTTP && n > 5 && std::memcmp(data, "HTTP/", 5) == 0) {
+        const std::string line = Printable(data, n);
+        const size_t blank = line.find(' ');
+        c->m_strStatusLine = blank == std::string::npos ? line : line.substr(blank + 1);
+    }
+    return n;
+}
+
+void CConnection::fail(const std::string& reason) {
+    if (m_strLastReason.empty()) m_strLastReason = reason;
 }
 
 void CConnection::announceWait(int64_t waitedMs) const {
     platform::Reportf(platform::ReportLevel::Warning, platform::ReportChannel::Debug,
                       "Waiting for %s:%d to send %s: nothing for %lld ms (gives up after %lld ms)\n",
                       m_strHost.c_str(), int(m_nPort), m_strObject.c_str(), static_cast<long long>(waitedMs),
-                      static_cast<long long>(m_nWaitLimitMs));
+                      static_cast<long long>(m_Limits.m_nWaitMs));
     if (m_pListener != nullptr) {
-        CTransferWaitArgs args{m_strHost, m_nPort, m_strObject, m_nWaitLimitMs};
+        CTransferWaitArgs args{m_strHost, m_nPort, m_strObject, m_Limits.m_nWaitMs};
         m_pListener->Notify(4, &args);
     }
 }
 
-// Runs the prepared request. Between the network's turns it checks the stop flag and how long
-// nothing has arrived; returns libcurl's result.
+// Runs the prepared request. Between the network's turns it checks the stop flag, how long
+// nothing has arrived, what arrived over the last speed window and how long the whole transfer
+// took; returns libcurl's result.
 int CConnection::perform() {
     CURL* curl = static_cast<CURL*>(m_pCurl);
     if (m_pMulti == nullptr) m_pMulti = curl_multi_init();
     CURLM* multi = static_cast<CURLM*>(m_pMulti);
     if (multi == nullptr || curl_multi_add_handle(multi, curl) != CURLM_OK) return CURLE_FAILED_INIT;
-    const int64_t patience = std::min(kPatienceMs, m_nWaitLimitMs / 4);
-    m_nLastActivityMs = nowMs();
+    const int64_t waitLimit = m_Limits.m_nWaitMs, totalLimit = m_Limits.m_nTotalMs;
+    const int64_t window = m_Limits.m_nSpeedWindowMs, minimum = m_Limits.m_nMinimumBytesPerSecond;
+    const int64_t patience = std::min(kPatienceMs, waitLimit / 4);
+    const int64_t start = nowMs();
+    m_nLastActivityMs = start;
+    int64_t windowStart = start, windowBytes = 0;
     bool announced = false;
     int result = CURLE_OK;
     for (;;) {
@@ -186,24 +253,56 @@ int CConnection::perform() {
             break;
         }
         if (m_pListener != nullptr && m_pListener->IsStopped()) {
+            fail("The update was stopped.");
             result = CURLE_ABORTED_BY_CALLBACK;
             break;
         }
-        const int64_t waited = nowMs() - m_nLastActivityMs;
-        if (waited >= m_nWaitLimitMs) {
+        const int64_t now = nowMs();
+        const int64_t waited = now - m_nLastActivityMs;
+        if (waited >= waitLimit) {
             platform::Reportf(platform::ReportLevel::Warning, platform::ReportChannel::Debug,
                               "No answer from %s:%d for %s within %lld ms\n", m_strHost.c_str(), int(m_nPort),
-                              m_strObject.c_str(), static_cast<long long>(m_nWaitLimitMs));
+                              m_strObject.c_str(), static_cast<long long>(waitLimit));
+            fail("The server sent nothing for " + Seconds(waitLimit) + ".");
             result = CURLE_OPERATION_TIMEDOUT;
             break;
+        }
+        if (now - start >= totalLimit) {
+            platform::Reportf(platform::ReportLevel::Warning, platform::ReportChannel::Debug,
+                              "%s:%d took longer than %lld ms to send %s\n", m_strHost.c_str(), int(m_nPort),
+                              static_cast<long long>(totalLimit), m_strObject.c_str());
+            fail("The transfer took longer than its limit of " + Seconds(totalLimit) + ".");
+            result = CURLE_OPERATION_TIMEDOUT;
+            break;
+        }
+        if (minimum > 0 && now - windowStart >= window) {
+            const int64_t got = m_nReceived - windowBytes, elapsed = now - windowStart;
+            // A window without any byte is silence, which the wait limit judges.
+            if (got > 0 && got * 1000 < minimum * elapsed) {
+                platform::Reportf(platform::ReportLevel::Warning, platform::ReportChannel::Debug,
+                                  "%s:%d sent %lld bytes of %s in %lld ms, less than %lld bytes per second\n",
+                                  m_strHost.c_str(), int(m_nPort), static_cast<long long>(got),
+                                  m_strObject.c_str(), static_cast<long long>(elapsed),
+                                  static_cast<long long>(minimum));
+                fail("The server sent only " + std::to_string(got) + " bytes in " + Seconds(elapsed) +
+                     ", less than the least speed of " + std::to_string(minimum) + " bytes per second.");
+                m_bTooSlow = true;
+                result = CURLE_OPERATION_TIMEDOUT;
+                break;
+            }
+            windowStart = now;
+            windowBytes = m_nReceived;
         }
         if (!announced && waited >= patience) {
             announced = true;
             announceWait(waited);
         }
-        const int64_t untilLimit = m_nWaitLimitMs - waited;
-        curl_multi_poll(multi, nullptr, 0, int(std::min<int64_t>(kPollMs, untilLimit)), nullptr);
+        int64_t timeout = std::min<int64_t>(kPollMs, waitLimit - waited);
+        timeout = std::min(timeout, totalLimit - (now - start));
+        if (minimum > 0) timeout = std::min(timeout, window - (now - windowStart));
+        curl_multi_poll(multi, nullptr, 0, int(std::max<int64_t>(timeout, 1)), nullptr);
     }
+    m_nLastElapsedMs = nowMs() - start;
     m_nLastWaitMs = nowMs() - m_nLastActivityMs;
     curl_multi_remove_handle(multi, curl);
     return result;
@@ -212,21 +311,29 @@ int CConnection::perform() {
 bool CConnection::Get(const std::string& name, std::vector<uint8_t>& buffer) {
     std::call_once(g_curlOnce, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
     m_nLastError = -1;
+    m_strLastReason.clear();
+    m_strStatusLine.clear();
     m_nLastWaitMs = 0;
+    m_nLastElapsedMs = 0;
+    m_nReceived = 0;
     m_strObject = m_strPath + name;
     m_bStarted = false;
     m_bRefused = false;
+    m_bTooSlow = false;
     m_nContentLength = -1;
     m_pBuffer = &buffer;
     buffer.clear();
     if (!SafeHost(m_strHost)) {
         m_nLastError = kCurlErrorBase + CURLE_URL_MALFORMAT;
+        fail("The server's host name \"" + Printable(m_strHost.data(), m_strHost.size()) +
+             "\" is not a plain host name or address.");
         return false;
     }
     if (m_pCurl == nullptr) m_pCurl = curl_easy_init();
     CURL* curl = static_cast<CURL*>(m_pCurl);
     if (curl == nullptr) {
         m_nLastError = kCurlErrorBase + CURLE_FAILED_INIT;
+        fail("The transfer could not be set up.");
         return false;
     }
     curl_easy_reset(curl);
@@ -248,7 +355,10 @@ bool CConnection::Get(const std::string& name, std::vector<uint8_t>& buffer) {
     curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &CConnection::onHeader);
     curl_easy_setopt(curl, CURLOPT_HEADERDATA, this);
     if (m_nService == SERVICE_FTP) curl_easy_setopt(curl, CURLOPT_TRANSFERTEXT, 0L);
+    char detail[CURL_ERROR_SIZE] = {};
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, detail);
     const CURLcode code = CURLcode(perform());
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, nullptr);
     curl_slist_free_all(headers);
     m_pBuffer = nullptr;
 
@@ -263,9 +373,22 @@ bool CConnection::Get(const std::string& name, std::vector<uint8_t>& buffer) {
     }
     // Any status but success fails, a redirect that leads nowhere included; its code is the
     // error shown.
-    if (m_nService == SERVICE_HTTP && status != 0 && !IsSuccess(status)) return false;
+    if (m_nService == SERVICE_HTTP && status != 0 && !IsSuccess(status)) {
+        const bool moved = status >= 300 && status < 400;
+        fail("The server answered \"" + (m_strStatusLine.empty() ? std::to_string(status) : m_strStatusLine) +
+             "\"" + (moved ? ", a redirect that was not followed." : "."));
+        return false;
+    }
     if (code != CURLE_OK) {
         m_nLastError = kCurlErrorBase + int(code);
+        if (code == CURLE_PARTIAL_FILE && m_bStarted) {
+            fail("The server closed the connection after " + std::to_string(buffer.size()) + " of " +
+                 std::to_string(m_nContentLength) + " bytes.");
+        }
+        std::string words =
+            detail[0] != '\0' ? Printable(detail, std::strlen(detail)) : curl_easy_strerror(code);
+        if (!words.empty()) words[0] = char(std::toupper(static_cast<unsigned char>(words[0])));
+        fail(words + (words.empty() || words.back() == '.' ? "" : "."));
         return false;
     }
     if (!m_bStarted) {
@@ -274,6 +397,8 @@ bool CConnection::Get(const std::string& name, std::vector<uint8_t>& buffer) {
         curl_easy_getinfo(curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
         if (length != 0) {
             m_nLastError = kCurlErrorBase + CURLE_PARTIAL_FILE;
+            fail(length < 0 ? "The server did not say how long the file is."
+                            : "The server closed the connection before sending anything.");
             return false;
         }
         m_nContentLength = 0;
@@ -284,6 +409,8 @@ bool CConnection::Get(const std::string& name, std::vector<uint8_t>& buffer) {
     }
     if (int64_t(buffer.size()) != m_nContentLength) {  // a short transfer
         m_nLastError = kCurlErrorBase + CURLE_PARTIAL_FILE;
+        fail("The server closed the connection after " + std::to_string(buffer.size()) + " of " +
+             std::to_string(m_nContentLength) + " bytes.");
         return false;
     }
     return true;

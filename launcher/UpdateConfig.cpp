@@ -9,8 +9,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <memory>
+
+#include "platform/ConfinedFolder.h"
 
 namespace {
 
@@ -450,8 +451,9 @@ bool ParseBoardIndex(const std::string& document, CBoardIndex& index) {
 }
 
 void DeleteDiscardedFiles(const std::string& root) {
+    const platform::ConfinedFolder folder(root);
     std::string data;
-    if (!ReadWholeFile(root + "/discarded.xml", data)) return;
+    if (!folder.ReadFile("discarded.xml", data)) return;
     DocPtr doc = ParseDocument(data);
     const xmlNode* top = doc ? xmlDocGetRootElement(doc.get()) : nullptr;
     if (top == nullptr) return;
@@ -460,7 +462,6 @@ void DeleteDiscardedFiles(const std::string& root) {
         if (!NameIs(node, "File") || !Attribute(node, "Path", path)) continue;
         while (path.size() > 1 && (path.back() == '/' || path.back() == '\\')) path.pop_back();
         if (!NormaliseRelativePath(path, safe)) continue;
-        std::error_code ec;
-        std::filesystem::remove_all(root + "/" + safe, ec);  // symbolic links go, not their targets
+        folder.RemoveTree(safe);  // never through a link: a link named goes itself, not its target
     }
 }

@@ -111,7 +111,8 @@ long ParseDecimal(const char* text);
 bool NormaliseRelativePath(const std::string& path, std::string& safe);
 
 // Applies "discarded.xml" in `root`: deletes each listed file or folder (with its contents);
-// entries whose path is not a safe relative path are left alone. Errors are ignored.
+// entries whose path is not a safe relative path, or leads through a symbolic link, are left
+// alone, and links are removed themselves, never their targets. Errors are ignored.
 void DeleteDiscardedFiles(const std::string& root);
 
 // Reads a whole file; false when it cannot be read.

@@ -7,8 +7,10 @@
 #include <cstdio>
 #include <optional>
 
+#include "launcher/QuitSignal.h"
 #include "platform/Clock.h"
 #include "platform/File.h"
+#include "platform/Report.h"
 #include "platform/SettingsStore.h"
 
 namespace {
@@ -36,6 +38,11 @@ std::string Format(const char* format, double a, double b) {
     char text[128];
     std::snprintf(text, sizeof(text), format, a, b);
     return text;
+}
+
+// A question of the system's own text, with the reason in words on a line of its own.
+std::string WithReason(const std::string& text, const std::string& reason) {
+    return reason.empty() ? text : text + "\n" + reason;
 }
 
 int DetectControl(int index) {
@@ -224,6 +231,15 @@ int CUpdateDlg::RunModal() {
         int64_t nextTick = NowMs() + 200;
         for (;;) {
             std::deque<Message> messages;
+            if (const int signal = CQuitSignal::GetRequest()) {
+                platform::Printf("The update program ends on signal %d\n", signal);
+                {
+                    std::lock_guard<std::mutex> guard(m_mutex);
+                    m_bTimer = false;
+                }
+                endDialog(RESULT_CANCEL);
+                break;
+            }
             {
                 std::unique_lock<std::mutex> lock(m_mutex);
                 m_cvMessages.wait_for(lock, std::chrono::milliseconds(frameMs),
@@ -261,10 +277,18 @@ void CUpdateDlg::handle(const Message& message) {
             break;
         case WM_DLG_COMPLETE: {
             bool close;
+            // Without a window nobody can press Play: the update plays as with Auto Play.
+            const bool unseen = m_pView == nullptr || !m_pView->HasWindow();
             {
                 std::lock_guard<std::mutex> guard(m_mutex);
                 m_mapControls[IDC_PLAY].m_bEnabled = true;
                 close = m_bSelfUpdate || m_bAutoPlay;
+            }
+            if (!close && unseen) {
+                platform::Printf(
+                    "The update is finished; without a window nobody can click \"Play\", so the game "
+                    "starts\n");
+                close = true;
             }
             if (close) {
                 stopEngine();
@@ -396,32 +420,62 @@ void CUpdateDlg::readBoards(const uint8_t* data, uint32_t length) {
         CConnection* connection = m_pUpdater->GetTransportFactory()->CreateHttp(
             board.m_strHost, board.m_strRemotePath, board.m_nPort);
         connection->SetListener(m_pUpdater);
-        connection->SetWaitLimit(m_pUpdater->GetWaitLimit());
+        connection->SetLimits(m_pUpdater->GetLimits());
         std::vector<uint8_t> fetched;
-        if (!connection->Get(board.m_strFile, fetched)) continue;
+        if (!connection->Get(board.m_strFile, fetched)) {
+            platform::Reportf(platform::ReportLevel::Warning, platform::ReportChannel::Debug,
+                              "The news board's index %s is not fetched: %s\n", board.m_strFile.c_str(),
+                              connection->GetLastReason().c_str());
+            continue;
+        }
         CBoardIndex remote, local;
         // An index that cannot be read is never compared; an unreadable fetched one changes nothing.
         if (!ParseBoardIndex(std::string(fetched.begin(), fetched.end()), remote) || !remote.m_bHasVersion)
             continue;
         std::string localData;
         const std::string indexPath = board.m_strLocalPath + board.m_strFile;
-        if (ReadWholeFile(m_pUpdater->GetRoot() + "/" + indexPath, localData) &&
-            ParseBoardIndex(localData, local) && local.m_bHasVersion &&
-            local.m_strVersion == remote.m_strVersion) {
+        if (m_pUpdater->GetFolder().ReadFile(indexPath, localData) && ParseBoardIndex(localData, local) &&
+            local.m_bHasVersion && local.m_strVersion == remote.m_strVersion) {
             loadNews(board.m_strLocalPath, local.m_vecFiles);  // the board is current
             continue;
         }
         m_pUpdater->DeleteTree(board.m_strLocalPath);
+        Board queued;
+        queued.m_vecIndex = fetched;
+        queued.m_strIndexPath = indexPath;
+        queued.m_strFolder = board.m_strLocalPath;
+        queued.m_vecFiles = remote.m_vecFiles;
         for (const std::string& context : remote.m_vecFiles) {
             std::string safe;
             if (!NormaliseRelativePath(board.m_strLocalPath + context, safe)) continue;
             m_pUpdater->QueueDownload(connection, context, safe);
+            queued.m_vecLocal.push_back(safe);
         }
         std::lock_guard<std::mutex> guard(m_mutex);
-        m_vecBoardIndex = fetched;
-        m_strBoardIndexPath = indexPath;
-        m_strNewsFolder = board.m_strLocalPath;
-        m_vecNewsFiles = remote.m_vecFiles;
+        m_vecBoards.push_back(std::move(queued));
+    }
+}
+
+// At the end of the downloads: the index of each board whose files all arrived is written
+// after them, and that board's news is read once they are written. The index of a board whose
+// files did not arrive (a failed download, or a run that fetches only the launcher) is not, so
+// the next run fetches the board again.
+void CUpdateDlg::writeBoards() {
+    std::vector<Board> boards;
+    {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        boards.swap(m_vecBoards);
+    }
+    for (const Board& board : boards) {
+        const bool arrived =
+            std::all_of(board.m_vecLocal.begin(), board.m_vecLocal.end(),
+                        [this](const std::string& local) { return m_pUpdater->WasFetched(local); });
+        if (!arrived) continue;
+        m_pUpdater->QueueWrite(board.m_strIndexPath, board.m_vecIndex.data(),
+                               uint32_t(board.m_vecIndex.size()));
+        std::lock_guard<std::mutex> guard(m_mutex);
+        m_strNewsFolder = board.m_strFolder;
+        m_vecNewsFiles = board.m_vecFiles;
     }
 }
 
@@ -438,9 +492,9 @@ void CUpdateDlg::loadNews(const std::string& folder, const std::vector<std::stri
         for (char& c : extension) c = char(std::tolower(static_cast<unsigned char>(c)));
         if (extension != "html" && extension != "htm" && extension != "txt") continue;
         if (read == kMaxFiles || !NormaliseRelativePath(folder + file, safe)) continue;
-        const std::string path = m_pUpdater->GetRoot() + "/" + safe;
-        const std::optional<uint64_t> size = platform::RegularFileSize(path);
-        if (!size || *size > kMaxFileSize || !ReadWholeFile(path, data)) continue;
+        const platform::ConfinedFolder& root = m_pUpdater->GetFolder();
+        const std::optional<uint64_t> size = root.RegularFileSize(safe);
+        if (!size || *size > kMaxFileSize || !root.ReadFile(safe, data)) continue;
         ++read;
         if (data.size() > kMaxBytes) data.resize(kMaxBytes);
         for (std::string& paragraph : BoardText(data)) news.push_back(std::move(paragraph));
@@ -551,14 +605,7 @@ int CUpdateDlg::Notify(int event, const void* args) {
             return 0;
         }
         case 14: {
-            std::vector<uint8_t> index;
-            std::string path;
-            {
-                std::lock_guard<std::mutex> guard(m_mutex);
-                index = m_vecBoardIndex;
-                path = m_strBoardIndexPath;
-            }
-            if (!path.empty()) m_pUpdater->QueueWrite(path, index.data(), uint32_t(index.size()));
+            writeBoards();
             std::lock_guard<std::mutex> guard(m_mutex);
             m_strLeftHeading = "Download Completed";
             setDirty(DIRTY_LEFT | DIRTY_STOP_TIMER);
@@ -591,7 +638,8 @@ int CUpdateDlg::Notify(int event, const void* args) {
             std::snprintf(text, sizeof(text),
                           "Error (%d) happens while downloading file '%s'. Do you want to keep on download?",
                           a->m_nError, a->m_strName.c_str());
-            if (m_pView != nullptr && m_pView->Ask("Error", text, BUTTONS_YES_NO) == ANSWER_YES) {
+            if (m_pView != nullptr &&
+                m_pView->Ask("Error", WithReason(text, a->m_strReason), BUTTONS_YES_NO) == ANSWER_YES) {
                 std::lock_guard<std::mutex> guard(m_mutex);
                 m_nFailCount = -1;
                 return 0;
@@ -619,7 +667,8 @@ int CUpdateDlg::Notify(int event, const void* args) {
             char text[1024];
             std::snprintf(text, sizeof(text), "Error (%d) happens while updating file '%s'.", a->m_nError,
                           a->m_strName.c_str());
-            if (m_pView != nullptr && m_pView->Ask("Error", text, BUTTONS_RETRY_CANCEL) == ANSWER_RETRY)
+            if (m_pView != nullptr &&
+                m_pView->Ask("Error", WithReason(text, a->m_strReason), BUTTONS_RETRY_CANCEL) == ANSWER_RETRY)
                 return 0;
             endDialog(RESULT_CANCEL);
             return -1;
@@ -656,11 +705,17 @@ int CUpdateDlg::Notify(int event, const void* args) {
             post(WM_DLG_COMPLETE);
             return 0;
         }
-        case 25:
-            if (m_pView != nullptr)
-                m_pView->Ask("Error", "Error happens while reading Config file.", BUTTONS_OK);
+        case 25: {
+            const CConfigErrorArgs* a = static_cast<const CConfigErrorArgs*>(args);
+            if (m_pView != nullptr) {
+                m_pView->Ask("Error",
+                             WithReason("Error happens while reading Config file.",
+                                        a != nullptr ? a->m_strReason : std::string()),
+                             BUTTONS_OK);
+            }
             endDialog(RESULT_CANCEL);
             return -1;
+        }
         case 26: {
             std::lock_guard<std::mutex> guard(m_mutex);
             m_bSelfUpdate = true;

@@ -9,6 +9,8 @@
 // only under its lock and post private messages; the controls change only on the thread that
 // runs the dialog, in the handlers of those messages. A view shows it: the painted window when
 // there is a display (UpdateWindow.h), or reports only when there is none; questions go to it.
+// Where nobody can answer (no window), a finished update plays as Auto Play would: nobody could
+// press Play. A quit signal (QuitSignal.h) ends the dialog as Exit does, without asking.
 
 #include <condition_variable>
 #include <cstdint>
@@ -143,7 +145,17 @@ private:
     void refresh();
     bool onTimer();  // true when it changed a text
     void onCommand(int control);
+    // A news board whose files were queued; its index is written once they all arrived.
+    struct Board {
+        std::vector<uint8_t> m_vecIndex;
+        std::string m_strIndexPath;
+        std::string m_strFolder;
+        std::vector<std::string> m_vecFiles;  // as the index names them
+        std::vector<std::string> m_vecLocal;  // as they were queued
+    };
+
     void readBoards(const uint8_t* data, uint32_t length);
+    void writeBoards();
     void loadNews(const std::string& folder, const std::vector<std::string>& files);
     void stopEngine();
 
@@ -180,8 +192,7 @@ private:
     std::string m_strDownloadUrl;
     std::string m_strLastFailed;
     int m_nFailCount;
-    std::vector<uint8_t> m_vecBoardIndex;
-    std::string m_strBoardIndexPath;
+    std::vector<Board> m_vecBoards;
     std::string m_strNewsFolder;  // the board whose files are read once they are written
     std::vector<std::string> m_vecNewsFiles;
     std::vector<std::string> m_vecNews;

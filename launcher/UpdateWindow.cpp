@@ -4,6 +4,7 @@
 #include <cctype>
 #include <random>
 
+#include "launcher/QuitSignal.h"
 #include "platform/Clock.h"
 #include "platform/GraphicsInfo.h"
 #include "platform/Report.h"
@@ -203,7 +204,7 @@ int CUpdateWindowView::show(const Question& question) {
 }
 
 // Shows the question over the dialog and runs the window until it is answered, or until the
-// dialog closes (the escape button then).
+// dialog closes or a quit signal came (the escape button then).
 int CUpdateWindowView::runQuestion(const Question& question) {
     CDlgQuestion& shown = m_State.m_Question;
     shown = CDlgQuestion();
@@ -230,7 +231,7 @@ int CUpdateWindowView::runQuestion(const Question& question) {
             std::lock_guard<std::mutex> guard(m_mutex);
             if (m_bClosing) break;
         }
-        if (!m_Window.IsOpen()) break;
+        if (!m_Window.IsOpen() || CQuitSignal::GetRequest() != 0) break;
         paint(*m_pDialog);
         {
             // Where the buttons are now: the panel follows the window's size.

@@ -7,9 +7,9 @@
 // The dialog's questions may come from the engine's worker threads; they are shown on the
 // dialog's thread, which runs the window, while the asking thread waits. A question is a panel
 // painted over the dialog, whose buttons (or Enter for the first, Escape for No or Cancel, or a
-// button's first letter) answer it. Once the dialog closes, a question still waiting is
-// answered as a box nobody answers would be (No, Cancel); without a window the question is
-// reported and answered the same way. Every question shown is also written to the debug
+// button's first letter) answer it. Once the dialog closes, or a quit signal came, a question
+// still waiting is answered as a box nobody answers would be (No, Cancel); without a window the
+// question is reported and answered the same way. Every question shown is also written to the debug
 // output, so that a log tells what the user was asked.
 
 #include <condition_variable>

@@ -2,14 +2,16 @@
 
 #include <minizip/unzip.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 
 #include "Archive/OrvoMD5.h"
 #include "platform/Clock.h"
 #include "platform/File.h"
+#include "platform/Report.h"
 
 namespace {
 
@@ -53,13 +55,27 @@ bool ExtractFileList(const std::string& root, const std::vector<uint8_t>& zip, s
     return ok;
 }
 
+// A sentence starting with a capital letter and ending with a full stop.
+std::string Sentence(std::string text) {
+    if (!text.empty()) text[0] = char(std::toupper(static_cast<unsigned char>(text[0])));
+    if (!text.empty() && text.back() != '.') text += '.';
+    return text;
+}
+
 }  // namespace
+
+std::string DescribeSystemError(int error) {
+    if (error <= 0) return "The system gave no reason.";
+    if (error == ELOOP)
+        return "A symbolic link is in the way: nothing is written through links in the game folder.";
+    return Sentence(std::strerror(error));
+}
 
 CUpdater::CUpdater(std::string root)
     : m_strRoot(std::move(root)),
+      m_Folder(m_strRoot),
       m_pListener(nullptr),
       m_bStopped(false),
-      m_nWaitLimitMs(UPDATE_DEFAULT_WAIT_LIMIT_MS),
       m_bDetect(false),
       m_pConfigConnection(nullptr),
       m_pDownloadConnection(nullptr),
@@ -88,11 +104,33 @@ bool CUpdater::IsStopped() const {
     return m_bStopped;
 }
 
+void CUpdater::SetLimits(const CTransferLimits& limits) {
+    m_Limits = limits;
+    m_Limits.m_nWaitMs = std::max<int64_t>(1, m_Limits.m_nWaitMs);
+    m_Limits.m_nTotalMs = std::max<int64_t>(1, m_Limits.m_nTotalMs);
+    m_Factory.SetLimits(m_Limits);
+}
+
+void CUpdater::SetWaitLimit(int64_t ms) {
+    CTransferLimits limits = m_Limits;
+    limits.m_nWaitMs = ms;
+    SetLimits(limits);
+}
+
 void CUpdater::LogError(const std::string& line) const {
-    std::FILE* file = std::fopen(full("autopatch.conf").c_str(), "w");
-    if (file == nullptr) return;
-    std::fputs(line.c_str(), file);
-    std::fclose(file);
+    m_Folder.WriteFile("autopatch.conf", line.data(), line.size());
+}
+
+void CUpdater::configurationError(const std::string& reason) {
+    LogError(reason + "\n");
+    CConfigErrorArgs args{reason};
+    Notify(25, &args);
+}
+
+// A write that failed: the listener says whether to try again (true) or give up.
+bool CUpdater::failedWrite(const std::string& path, int error) {
+    CFailArgs args{path, error, false, DescribeSystemError(error)};
+    return !IsStopped() && Notify(21, &args) == 0 && !IsStopped();
 }
 
 bool CUpdater::Start(const std::string& configName, const CDetectParams* params, const std::string& suffix) {
@@ -101,10 +139,10 @@ bool CUpdater::Start(const std::string& configName, const CDetectParams* params,
         m_DetectParams = *params;
     }
     std::string data, error;
-    if (!ReadWholeFile(full(configName), data)) return false;
+    if (!m_Folder.ReadFile(configName, data)) return false;
     CUpdateConfig config;
     if (!ParseConfiguration(data, suffix, config, error)) {
-        Notify(25, nullptr);
+        configurationError("The local " + configName + ": " + error + ".");
         return false;
     }
     for (const CServerInfo& server : config.m_vecServers) {
@@ -168,6 +206,7 @@ void CUpdater::QueueWrite(const std::string& path, const void* data, uint32_t le
     WriteItem item;
     item.m_eKind = WRITE_FILE;
     item.m_strPath = path;
+    item.m_bCounted = false;
     const uint8_t* bytes = static_cast<const uint8_t*>(data);
     item.m_vecData.assign(bytes, bytes + length);
     queueWriteItem(std::move(item));
@@ -178,8 +217,8 @@ void CUpdater::PreparePath(const std::string& relative) {
          slash = relative.find('/', slash + 1)) {
         const std::string folder = relative.substr(0, slash);
         if (folder.empty()) continue;
-        platform::MakeFolder(full(folder));
-        platform::RemoveFile(full(folder + ".ovp"));  // a pack that a folder of that name replaces
+        m_Folder.MakeFolder(folder);
+        m_Folder.RemoveFile(folder + ".ovp");  // a pack that a folder of that name replaces
     }
 }
 
@@ -187,8 +226,19 @@ void CUpdater::DeleteTree(const std::string& relative) {
     std::string path = relative, safe;
     while (!path.empty() && (path.back() == '/' || path.back() == '\\')) path.pop_back();
     if (!NormaliseRelativePath(path, safe)) return;
-    std::error_code ec;
-    std::filesystem::remove_all(full(safe), ec);
+    int error = 0;
+    if (!m_Folder.RemoveTree(safe, &error) && error == ELOOP) {
+        platform::Reportf(platform::ReportLevel::Warning, platform::ReportChannel::Debug,
+                          "%s is not deleted: a symbolic link is on the way\n", safe.c_str());
+    }
+}
+
+bool CUpdater::WasFetched(const std::string& local) const {
+    for (const DownloadItem& item : m_vecDownloads) {
+        const std::string& name = item.m_strLocal.empty() ? item.m_strRemote : item.m_strLocal;
+        if (item.m_bFetched && name == local) return true;
+    }
+    return false;
 }
 
 bool CUpdater::IsFileCurrent(const CFileItem& item) const {
@@ -198,13 +248,12 @@ bool CUpdater::IsFileCurrent(const CFileItem& item) const {
     for (const std::string& prefix : m_vecExceptions) {
         if (StartsWithNoCase(item.m_strPath, prefix)) sizeOnly = false;
     }
-    const std::string path = full(item.m_strPath);
-    const std::optional<uint64_t> size = platform::RegularFileSize(path);
+    const std::optional<uint64_t> size = m_Folder.RegularFileSize(item.m_strPath);
     if (!size) return false;
     if (sizeOnly) return uint32_t(*size) == item.m_nSize;
     if (*size == 0 || *size > 0xFFFFFFFFull) return false;
     std::string data;
-    if (!ReadWholeFile(path, data) || data.empty()) return false;
+    if (!m_Folder.ReadFile(item.m_strPath, data) || data.empty()) return false;
     uint8_t digest[16];
     MD5Digest(data.data(), unsigned(data.size()), digest);
     return std::memcmp(digest, item.m_Digest, 16) == 0;
@@ -212,14 +261,18 @@ bool CUpdater::IsFileCurrent(const CFileItem& item) const {
 
 CPackFile* CUpdater::OpenOrCreatePack(const std::string& relative) {
     auto pack = std::make_unique<CPackFile>();
-    const std::string path = full(relative);
-    while (!pack->Open(path)) {
+    while (!pack->Open(m_Folder, relative)) {
         char line[600];
         std::snprintf(line, sizeof(line), "Open OVP file %s failed, %d\n", relative.c_str(),
                       pack->GetLastError());
         LogError(line);
-        if (!std::filesystem::exists(path)) break;
         const int error = pack->GetLastError();
+        // A link is no damaged pack to make anew: it is never written through, only reported.
+        if (error == ELOOP) {
+            if (!failedWrite(relative, error)) return nullptr;
+            continue;
+        }
+        if (!m_Folder.Exists(relative)) break;
         const int answer = Notify(20, &error);
         if (answer == 0) break;
         if (answer == 1 || IsStopped()) return nullptr;
@@ -227,12 +280,11 @@ CPackFile* CUpdater::OpenOrCreatePack(const std::string& relative) {
     if (!pack->IsOpen()) {
         PreparePath(relative);
         // A pack that cannot be made is a failed write: the listener says whether to try again.
-        while (!pack->Create(path)) {
+        while (!pack->Create(m_Folder, relative)) {
             char line[600];
             std::snprintf(line, sizeof(line), "Create OVP file %s failed\n", relative.c_str());
             LogError(line);
-            CFailArgs args{relative, pack->GetLastError()};
-            if (IsStopped() || Notify(21, &args) != 0 || IsStopped()) return nullptr;
+            if (!failedWrite(relative, pack->GetLastError())) return nullptr;
         }
     }
     m_vecPacks.push_back(std::move(pack));
@@ -244,25 +296,37 @@ bool CUpdater::getWithRetry(CConnection* connection, const std::string& name, st
     // A verified file may not announce more than its listed size.
     connection->SetSizeLimit(check != nullptr && check->m_bVerify ? int64_t(check->m_nSize)
                                                                   : CTransportFactory::kMaxObjectSize);
-    int64_t left = m_nWaitLimitMs;
+    connection->SetLimits(m_Limits);
+    int64_t waitLeft = m_Limits.m_nWaitMs, totalLeft = m_Limits.m_nTotalMs;
     for (;;) {
-        connection->SetWaitLimit(left);
+        connection->SetWaitLimit(waitLeft);
+        connection->SetTotalLimit(totalLeft);
         bool ok = connection->Get(name, buffer);
         int error = connection->GetLastError();
-        left -= connection->GetLastWaitMs();
+        std::string reason = connection->GetLastReason();
+        waitLeft -= connection->GetLastWaitMs();
+        totalLeft -= connection->GetLastElapsedMs();
         if (ok && check != nullptr && check->m_bVerify) {
             uint8_t digest[16];
             MD5Digest(buffer.data(), unsigned(buffer.size()), digest);
             if (buffer.size() != check->m_nSize || std::memcmp(digest, check->m_Digest, 16) != 0) {
                 ok = false;  // never written: the next try fetches it again
                 error = UPDATE_ERROR_CHECK;
+                reason = buffer.size() != check->m_nSize
+                             ? "The file arrived with " + std::to_string(buffer.size()) + " bytes, not the " +
+                                   std::to_string(check->m_nSize) + " listed."
+                             : "The file arrived with another content than listed (its MD5 digest differs).";
             }
         }
         if (ok) return true;
         if (IsStopped()) return false;
-        CFailArgs args{name, error, left <= 0};
+        // A try that waited out the object's limits, or came too slowly, would cost as much again.
+        CFailArgs args{name, error, waitLeft <= 0 || totalLeft <= 0 || connection->WasTooSlow(), reason};
         if (Notify(16, &args) != 0) return false;
-        if (args.m_bOverdue) left = m_nWaitLimitMs;  // told to keep on
+        if (args.m_bOverdue) {  // told to keep on
+            waitLeft = m_Limits.m_nWaitMs;
+            totalLeft = m_Limits.m_nTotalMs;
+        }
         platform::SleepMilliseconds(300);
         if (IsStopped()) return false;
     }
@@ -277,25 +341,37 @@ bool CUpdater::fetchConfiguration(std::vector<uint8_t>& buffer) {
         c->SetListener(this);  // so that a long wait is told (and the stop flag heard) at once
         servers.push_back(c);
     }
-    std::vector<int64_t> left(servers.size(), m_nWaitLimitMs);
+    std::vector<int64_t> waitLeft(servers.size(), m_Limits.m_nWaitMs);
+    std::vector<int64_t> totalLeft(servers.size(), m_Limits.m_nTotalMs);
+    std::vector<bool> slow(servers.size(), false);
     for (;;) {
         int error = -1;
+        std::string reason;
         bool overdue = true;
         for (size_t i = 0; i < servers.size(); ++i) {
-            if (left[i] <= 0) continue;
-            servers[i]->SetWaitLimit(left[i]);
+            if (waitLeft[i] <= 0 || totalLeft[i] <= 0 || slow[i]) continue;
+            servers[i]->SetLimits(m_Limits);
+            servers[i]->SetWaitLimit(waitLeft[i]);
+            servers[i]->SetTotalLimit(totalLeft[i]);
             if (servers[i]->Get(m_strConfigName, buffer)) {
                 m_pConfigConnection = servers[i];
                 return true;
             }
             error = servers[i]->GetLastError();
-            left[i] -= servers[i]->GetLastWaitMs();
-            overdue = overdue && left[i] <= 0;
+            reason = servers[i]->GetLastReason();
+            waitLeft[i] -= servers[i]->GetLastWaitMs();
+            totalLeft[i] -= servers[i]->GetLastElapsedMs();
+            slow[i] = servers[i]->WasTooSlow();
+            overdue = overdue && (waitLeft[i] <= 0 || totalLeft[i] <= 0 || slow[i]);
             if (IsStopped()) return false;
         }
-        CFailArgs args{m_strConfigName, error, overdue};
+        CFailArgs args{m_strConfigName, error, overdue, reason};
         if (Notify(16, &args) != 0) return false;
-        if (overdue) left.assign(servers.size(), m_nWaitLimitMs);
+        if (overdue) {
+            waitLeft.assign(servers.size(), m_Limits.m_nWaitMs);
+            totalLeft.assign(servers.size(), m_Limits.m_nTotalMs);
+            slow.assign(servers.size(), false);
+        }
         platform::SleepMilliseconds(300);
         if (IsStopped()) return false;
     }
@@ -309,8 +385,7 @@ bool CUpdater::extractFileList(const std::vector<uint8_t>& zip, std::string& xml
         int error = 0;
         // A damaged archive is no list: its parse fails and says so.
         if (ExtractFileList(m_strRoot, zip, xml, written, error) || written) return true;
-        CFailArgs args{"filelist.zip", error};
-        if (IsStopped() || Notify(21, &args) != 0 || IsStopped()) return false;
+        if (!failedWrite("filelist.zip", error)) return false;
     }
 }
 
@@ -323,7 +398,7 @@ void CUpdater::downloadRun() {
     CUpdateConfig config;
     std::string error;
     if (!ParseConfiguration(std::string(buffer.begin(), buffer.end()), m_strSuffix, config, error)) {
-        Notify(25, nullptr);
+        configurationError("The server's " + m_strConfigName + ": " + error + ".");
         return;
     }
     for (const CServerInfo& server : config.m_vecServers) {
@@ -353,9 +428,7 @@ bool CUpdater::checkPhase() {
     CFileList list;
     std::string error;
     if (!ParseFileList(xml, list, error)) {
-        std::string line = "File list refused: " + error + "\n";
-        LogError(line);
-        Notify(25, nullptr);
+        configurationError("The server's file list: " + error + ".");
         return false;
     }
     if (list.m_bHasUpdate && !IsFileCurrent(list.m_Update)) {
@@ -445,7 +518,7 @@ void CUpdater::processFile(const CFileItem& item, CPackFile* pack, const std::st
 void CUpdater::downloadPhase() {
     m_WriteThread = std::thread([this] { writeRun(); });
     std::vector<uint8_t> buffer;
-    for (const DownloadItem& item : m_vecDownloads) {
+    for (DownloadItem& item : m_vecDownloads) {
         if (item.m_strRemote.empty()) {
             WriteItem finish;
             finish.m_eKind = WRITE_FINISH;
@@ -455,6 +528,7 @@ void CUpdater::downloadPhase() {
             continue;
         }
         if (!getWithRetry(item.m_pConnection, item.m_strRemote, buffer, &item)) break;
+        item.m_bFetched = true;
         ++m_nDownloadedFiles;
         m_nDownloadedBytes += item.m_nSize;
         CDownloadedArgs args{m_nDownloadedFiles, m_nDownloadedBytes, m_nQueuedFiles, m_nQueuedBytes};
@@ -484,7 +558,7 @@ bool CUpdater::writeLooseFile(const WriteItem& item) {
     // The old file stays whole until the new one is complete, and a program keeps the mode of
     // the file it replaces.
     int error = 0;
-    if (platform::ReplaceFile(full(safe), item.m_vecData.data(), item.m_vecData.size(), std::nullopt, &error))
+    if (m_Folder.ReplaceFile(safe, item.m_vecData.data(), item.m_vecData.size(), std::nullopt, &error))
         return true;
     errno = error;
     return false;
@@ -505,8 +579,7 @@ void CUpdater::writeRun() {
                 const std::string entry = item.m_strPath.substr(item.m_strPackPath.size() - 3);
                 while (!item.m_pPack->WriteEntry(item.m_vecData.data(), uint32_t(item.m_vecData.size()),
                                                  item.m_Digest, entry)) {
-                    CFailArgs args{item.m_strPackPath, item.m_pPack->GetLastError()};
-                    if (Notify(21, &args) != 0 || IsStopped()) return;
+                    if (!failedWrite(item.m_strPackPath, item.m_pPack->GetLastError())) return;
                 }
                 const uint32_t length = uint32_t(item.m_vecData.size());
                 Notify(22, &length);
@@ -514,11 +587,10 @@ void CUpdater::writeRun() {
             }
             case WRITE_FILE: {
                 while (!writeLooseFile(item)) {
-                    CFailArgs args{item.m_strPath, errno};
-                    if (Notify(21, &args) != 0 || IsStopped()) return;
+                    if (!failedWrite(item.m_strPath, errno)) return;
                 }
                 const uint32_t length = uint32_t(item.m_vecData.size());
-                Notify(22, &length);
+                if (item.m_bCounted) Notify(22, &length);
                 break;
             }
             case WRITE_FINISH: {
@@ -526,7 +598,7 @@ void CUpdater::writeRun() {
                 const bool empty = item.m_pPack->GetEntryCount() == 0;
                 item.m_pPack->Close();
                 if (empty) {
-                    platform::RemoveFile(full(item.m_strPackPath));
+                    m_Folder.RemoveFile(item.m_strPackPath);
                 } else {
                     DeleteTree(item.m_strPackPath.substr(0, item.m_strPackPath.size() - 4));
                 }

@@ -5,9 +5,11 @@
 // every step as numbered events.
 //
 // Everything it writes stays inside the installation folder: paths from the server's lists are
-// checked before use, every downloaded file is checked against its listed size and digest
-// before it replaces anything, and loose files are written beside their place and renamed over
-// it, so a failed write never leaves a damaged file behind.
+// checked before use and every file of the installation is reached without following symbolic
+// links (a link met on the way is a failed write, reported as such), every downloaded file is
+// checked against its listed size and digest before it replaces anything, and loose files are
+// written beside their place and renamed over it, so a failed write never leaves a damaged file
+// behind.
 
 #include <condition_variable>
 #include <cstdint>
@@ -22,6 +24,7 @@
 #include "launcher/SystemDetect.h"
 #include "launcher/Transport.h"
 #include "launcher/UpdateConfig.h"
+#include "platform/ConfinedFolder.h"
 
 class CUpdateListener {
 public:
@@ -49,16 +52,20 @@ struct CDownloadedArgs {  // 15
 struct CFailArgs {  // 16 and 21
     std::string m_strName;
     int m_nError;
-    // 16 only: the object's wait limit is spent. Answering 0 keeps on trying with a fresh limit.
+    // 16 only: the object's wait or total limit is spent, or it came too slowly. Answering 0
+    // keeps on trying with fresh limits.
     bool m_bOverdue = false;
+    std::string m_strReason;  // what went wrong, as a sentence
+};
+struct CConfigErrorArgs {     // 25
+    std::string m_strReason;  // which document, and what is wrong with it
 };
 
 // Error code of a download whose size or digest differs from the list's.
 const int UPDATE_ERROR_CHECK = 20001;
 
-// How long the transfers of one object may wait for their server in all, tries together, until
-// the listener is told that the object is overdue (a setting of the installation).
-const int64_t UPDATE_DEFAULT_WAIT_LIMIT_MS = 60000;
+// Why a file operation (or a program start) failed, as a sentence.
+std::string DescribeSystemError(int error);
 
 class CUpdater : public CTransferListener {
 public:
@@ -73,18 +80,28 @@ public:
     void Stop();
     bool IsStopped() const override;
     void QueueDownload(CConnection* connection, const std::string& remote, const std::string& local);
+    // A file the listener writes itself (a board's index): written in turn, but no file of the
+    // update, so it sends no event 22.
     void QueueWrite(const std::string& path, const void* data, uint32_t length);
     void AddSizeOnlyPrefix(const std::string& prefix) { m_vecSizeOnly.push_back(prefix); }
     void AddExceptionPrefix(const std::string& prefix) { m_vecExceptions.push_back(prefix); }
     void SetListener(CUpdateListener* listener) { m_pListener = listener; }
-    // The wait limit per object (see UPDATE_DEFAULT_WAIT_LIMIT_MS); set before Start.
-    void SetWaitLimit(int64_t ms) { m_nWaitLimitMs = ms < 1 ? 1 : ms; }
-    int64_t GetWaitLimit() const { return m_nWaitLimitMs; }
+    // The limits of each object's transfers, its tries together (installation settings); set
+    // before Start. When one is spent, or a try came too slowly, the listener hears that the
+    // object is overdue (event 16).
+    void SetLimits(const CTransferLimits& limits);
+    void SetWaitLimit(int64_t ms);
+    const CTransferLimits& GetLimits() const { return m_Limits; }
     void PreparePath(const std::string& relative);
     void DeleteTree(const std::string& relative);
     CTransportFactory* GetTransportFactory() { return &m_Factory; }
 
     const std::string& GetRoot() const { return m_strRoot; }
+    // The installation folder, reached without following links.
+    const platform::ConfinedFolder& GetFolder() const { return m_Folder; }
+    // True when a download queued for that local name (the remote name when it had none) has
+    // arrived in this run. Only on the download thread, from its events.
+    bool WasFetched(const std::string& local) const;
     // The loose-file rule: true when the file is there and current by size or by digest.
     bool IsFileCurrent(const CFileItem& item) const;
     // The pack of the path: opened, or created after asking the listener (event 20).
@@ -101,6 +118,7 @@ private:
         std::string m_strPackPath;
         uint32_t m_nSize = 0;
         CConnection* m_pConnection = nullptr;
+        bool m_bFetched = false;
     };
     enum WriteKind { WRITE_FILE, WRITE_ENTRY, WRITE_FINISH, WRITE_END };
     struct WriteItem {
@@ -110,6 +128,7 @@ private:
         uint8_t m_Digest[16] = {};
         CPackFile* m_pPack = nullptr;
         std::string m_strPackPath;
+        bool m_bCounted = true;  // a file of the update (event 22), not one the listener queued
     };
 
     void downloadRun();
@@ -122,18 +141,19 @@ private:
     void downloadPhase();
     bool getWithRetry(CConnection* connection, const std::string& name, std::vector<uint8_t>& buffer,
                       const DownloadItem* check);
+    void configurationError(const std::string& reason);
+    bool failedWrite(const std::string& path, int error);
     void queueWriteItem(WriteItem item);
     bool writeLooseFile(const WriteItem& item);
-    std::string full(const std::string& relative) const { return m_strRoot + "/" + relative; }
-
     std::string m_strRoot;
+    platform::ConfinedFolder m_Folder;  // before the packs, which use it until they go
     CUpdateListener* m_pListener;
     mutable std::mutex m_StopMutex;
     bool m_bStopped;
     CTransportFactory m_Factory;
     std::vector<std::string> m_vecSizeOnly;
     std::vector<std::string> m_vecExceptions;
-    int64_t m_nWaitLimitMs;
+    CTransferLimits m_Limits;
 
     std::string m_strConfigName;
     std::string m_strSuffix;

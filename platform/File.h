@@ -13,6 +13,8 @@
 
 namespace platform {
 
+class ConfinedFolder;
+
 // Permission bits of a file (owner, group, others: 0644 is rw-r--r--).
 using FilePermissions = std::uint32_t;
 inline constexpr FilePermissions kDefaultFilePermissions = 0644;
@@ -69,6 +71,8 @@ public:
     bool SyncData();
 
 private:
+    friend class ConfinedFolder;  // opens files beneath a folder of its own
+
     int m_nFd = -1;
     int m_nLastError = 0;
 };

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "launcher/LaunchStart.h"
+#include "launcher/QuitSignal.h"
 #include "launcher/UpdateDlg.h"
 #include "launcher/UpdateWindow.h"
 #include "platform/Path.h"
@@ -34,9 +35,21 @@ public:
     }
 };
 
+// A number of the installation's settings, when it is there and allowed.
+void ReadSetting(const platform::SettingsStore& machine, const std::string& name, int64_t scale,
+                 bool zeroAllowed, int64_t& value) {
+    uint32_t number = 0;
+    if (machine.GetNumber("Software/HALM/RZK/" + name, number) == platform::SettingStatus::Ok &&
+        (number > 0 || zeroAllowed)) {
+        value = int64_t(number) * scale;
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Before anything can start the display's library, which would put its own handler in.
+    CQuitSignal::Install();
     std::string commandLine;
     for (int i = 1; i < argc; ++i) {
         if (i > 1) commandLine += ' ';
@@ -67,12 +80,12 @@ int main(int argc, char** argv) {
         if (!display || platform::PixelWindow().Ask("", text, {"OK"}, 0) < 0)
             platform::ShowMessageBox("", text);
     };
-    uint32_t waitSeconds = 0;
-    if (machine.GetNumber("Software/HALM/RZK/TransferWaitSeconds", waitSeconds) ==
-            platform::SettingStatus::Ok &&
-        waitSeconds > 0) {
-        env.m_nWaitLimitMs = int64_t(waitSeconds) * 1000;
-    }
+    // What ends a transfer that a server drags out: silence, too little speed over a window (0
+    // bytes per second: no least speed) and the time of one object in all.
+    ReadSetting(machine, "TransferWaitSeconds", 1000, false, env.m_Limits.m_nWaitMs);
+    ReadSetting(machine, "TransferMinimumBytesPerSecond", 1, true, env.m_Limits.m_nMinimumBytesPerSecond);
+    ReadSetting(machine, "TransferSpeedWindowSeconds", 1000, false, env.m_Limits.m_nSpeedWindowMs);
+    ReadSetting(machine, "TransferTotalSeconds", 1000, false, env.m_Limits.m_nTotalMs);
     // The distributor table is part of the installation's settings: two hosts of code 1, then
     // two of code 2.
     for (int i = 0; i < 4; ++i) {
@@ -81,5 +94,9 @@ int main(int argc, char** argv) {
         env.m_vecDistributors.push_back({host, i < 2 ? 1u : 2u});
     }
     CLauncher launcher(std::move(env));
-    return launcher.Main(commandLine);
+    const int status = launcher.Main(commandLine);
+    // The update ended cleanly on a signal: the process ends as the signal asked.
+    view.reset();
+    CQuitSignal::EndByRequest();
+    return status;
 }

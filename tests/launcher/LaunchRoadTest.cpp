@@ -3,9 +3,13 @@
 // the launcher again), recorded by a spawner that plays the game's side of the handshake.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include "LauncherTestSupport.h"
 #include "launcher/LaunchStart.h"
+#include "launcher/QuitSignal.h"
 #include "launcher/UpdateDlg.h"
 #include "platform/Clock.h"
 #include "platform/NamedObject.h"
@@ -72,7 +76,10 @@ protected:
         m_env.m_pView = &m_view;
         m_env.m_fnMessage = [this](const std::string& text) { m_vecMessages.push_back(text); };
     }
-    void TearDown() override { platform::SetNamedObjectFolder(""); }
+    void TearDown() override {
+        platform::SetNamedObjectFolder("");
+        CQuitSignal::Clear();
+    }
 
     // Retries and the window's pauses pass at once.
     platform::FakeClock m_clock;
@@ -139,6 +146,41 @@ TEST_F(LaunchRoadTest, AFailedUpdateStartsNothing) {
     EXPECT_TRUE(m_spawner.m_vecStarts.empty());
 }
 
+// Auto Play off (kept from a run in a window) and no window now: the update still ends in the
+// game, since nobody could click Play.
+TEST_F(LaunchRoadTest, WithoutAWindowTheGameStartsEvenWithAutoPlayOff) {
+    m_user.SetNumber("Software/HALM/RZK/AutoPlay", 0);
+    m_server.Put(
+        "/up/filelist.zip",
+        MakeZip(m_scratch, {{"filelist.xml", "<List>" + FileEntry("data/new.txt", "new") + "</List>"}}));
+    m_server.Put("/up/data/new.txt", "new");
+    CLauncher copy(m_env);
+    EXPECT_EQ(copy.Main("!token"), 0);
+    EXPECT_EQ(m_root.Read("data/new.txt"), "new");
+    ASSERT_EQ(m_spawner.m_vecStarts.size(), 1u);
+    EXPECT_EQ(m_spawner.m_vecStarts[0].program, m_root / "game.bin");
+    EXPECT_EQ(m_view.m_nQuestions, 0);
+}
+
+// A quit signal during the update ends the copy cleanly: the engine stops and nothing starts.
+TEST_F(LaunchRoadTest, AQuitSignalDuringTheUpdateStartsNothing) {
+    class SignalledView : public QuietView {
+    public:
+        void Open(CUpdateDlg&) override { std::raise(SIGTERM); }
+    };
+    m_server.Put("/up/filelist.zip", MakeZip(m_scratch, {{"filelist.xml", "<List/>"}}));
+    CQuitSignal::Install();
+    SignalledView view;
+    m_env.m_pView = &view;
+    CLauncher copy(m_env);
+    const int status = copy.Main("!token");
+    EXPECT_EQ(CQuitSignal::GetRequest(), SIGTERM);
+    CQuitSignal::Clear();
+    EXPECT_EQ(status, 1);
+    EXPECT_TRUE(m_spawner.m_vecStarts.empty());
+    EXPECT_EQ(view.m_nQuestions, 0);
+}
+
 // Without a window nobody can answer: a configuration server that refuses, or accepts and
 // stays silent, ends the copy with the download question and a failed exit status.
 TEST_F(LaunchRoadTest, AnUnreachableConfigurationServerEndsTheCopyWithAFailure) {
@@ -147,9 +189,11 @@ TEST_F(LaunchRoadTest, AnUnreachableConfigurationServerEndsTheCopyWithAFailure) 
         const char* label;
         uint16_t port;
         int error;
+        const char* reason;  // what the question says went wrong
     };
-    const Case cases[] = {{"refused", 1, 10007}, {"silent", silent.Port(), 10028}};
-    m_env.m_nWaitLimitMs = 300;
+    const Case cases[] = {{"refused", 1, 10007, "127.0.0.1 port 1"},
+                          {"silent", silent.Port(), 10028, "The server sent nothing for 0.3 s."}};
+    m_env.m_Limits.m_nWaitMs = 300;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         m_root.Write("launch.conf",
@@ -160,10 +204,12 @@ TEST_F(LaunchRoadTest, AnUnreachableConfigurationServerEndsTheCopyWithAFailure) 
         CLauncher copy(m_env);
         EXPECT_EQ(copy.Main("!token"), 1);
         ASSERT_EQ(view.m_vecTexts.size(), 1u);
-        EXPECT_EQ(view.m_vecTexts[0],
-                  "Error (" + std::to_string(c.error) +
-                      ") happens while downloading file 'launch.conf'. Do you want to keep on "
-                      "download?");
+        const std::string question = "Error (" + std::to_string(c.error) +
+                                     ") happens while downloading file 'launch.conf'. Do you want to keep "
+                                     "on download?\n";
+        EXPECT_EQ(view.m_vecTexts[0].substr(0, question.size()), question);
+        EXPECT_NE(view.m_vecTexts[0].find(c.reason, question.size()), std::string::npos)
+            << view.m_vecTexts[0];
         EXPECT_TRUE(m_spawner.m_vecStarts.empty());
     }
     EXPECT_EQ(silent.Connections(), 1);  // one wait limit for the object, then the question

@@ -178,7 +178,8 @@ TEST_F(LaunchStartTest, TheLauncherStartsItsCopyWhichRunsTheUpdater) {
     m_env.m_strExecutable = m_root / "launch";
     CLauncher failing(m_env);
     failing.Main("");
-    EXPECT_EQ(m_vecMessages, (std::vector<std::string>{"Failed on starting program(2)"}));
+    EXPECT_EQ(m_vecMessages,
+              (std::vector<std::string>{"Failed on starting program(2)\nNo such file or directory."}));
 }
 
 TEST_F(LaunchStartTest, DistributorCodes) {

@@ -10,7 +10,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -220,6 +222,75 @@ private:
     std::atomic<bool> m_bStop{false};
     mutable std::mutex m_mutex;
     std::vector<int> m_vecHeld;
+    std::thread m_Thread;
+};
+
+// A server on 127.0.0.1 that answers every GET with a 200 response of `length` bytes, headers
+// included, sent `chunk` bytes at a time every `intervalMs`: a server that drags a transfer out.
+// Bounded: each answer ends after `lifeMs`, and the server ends with the object.
+class TrickleServer {
+public:
+    TrickleServer(size_t length, size_t chunk, int intervalMs, int lifeMs = 5000)
+        : m_nLength(length), m_nChunk(chunk), m_nIntervalMs(intervalMs), m_nLifeMs(lifeMs) {
+        m_nListen = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(m_nListen, reinterpret_cast<sockaddr*>(&a), sizeof(a));
+        ::listen(m_nListen, 16);
+        socklen_t len = sizeof(a);
+        ::getsockname(m_nListen, reinterpret_cast<sockaddr*>(&a), &len);
+        m_nPort = ntohs(a.sin_port);
+        m_Thread = std::thread([this] { run(); });
+    }
+    ~TrickleServer() {
+        m_bStop = true;
+        m_Thread.join();
+        ::close(m_nListen);
+    }
+    uint16_t Port() const { return m_nPort; }
+    int Connections() const { return m_nConnections; }
+
+private:
+    void run() {
+        while (!m_bStop && m_nConnections < 50) {
+            pollfd p = {m_nListen, POLLIN, 0};
+            if (::poll(&p, 1, 50) != 1) continue;
+            const int fd = ::accept4(m_nListen, nullptr, nullptr, SOCK_CLOEXEC);
+            if (fd < 0) continue;
+            ++m_nConnections;
+            serve(fd);
+            ::close(fd);
+        }
+    }
+    void serve(int fd) {
+        char buffer[4096];
+        std::string request;
+        while (request.find("\r\n\r\n") == std::string::npos && request.size() < 65536) {
+            pollfd p = {fd, POLLIN, 0};
+            if (::poll(&p, 1, 2000) != 1) return;
+            const ssize_t got = ::recv(fd, buffer, sizeof(buffer), 0);
+            if (got <= 0) return;
+            request.append(buffer, size_t(got));
+        }
+        const std::string head = "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(m_nLength) +
+                                 "\r\nConnection: close\r\n\r\n";
+        const std::string answer = head + std::string(m_nLength, 't');
+        for (int waited = 0, sent = 0; !m_bStop && size_t(sent) < answer.size() && waited < m_nLifeMs;
+             waited += m_nIntervalMs) {
+            const size_t n = std::min(m_nChunk, answer.size() - size_t(sent));
+            if (::send(fd, answer.data() + sent, n, MSG_NOSIGNAL) != ssize_t(n)) return;
+            sent += int(n);
+            std::this_thread::sleep_for(std::chrono::milliseconds(m_nIntervalMs));
+        }
+    }
+
+    size_t m_nLength, m_nChunk;
+    int m_nIntervalMs, m_nLifeMs;
+    int m_nListen = -1;
+    uint16_t m_nPort = 0;
+    std::atomic<bool> m_bStop{false};
+    std::atomic<int> m_nConnections{0};
     std::thread m_Thread;
 };
 

@@ -170,12 +170,24 @@ TEST(TransportTest, HttpStatusAndLengthRules) {
     EXPECT_EQ(std::string(buffer.begin(), buffer.end()), "escaped");
     EXPECT_FALSE(http->Get("missing.txt", buffer));
     EXPECT_EQ(http->GetLastError(), 404);
+    EXPECT_EQ(http->GetLastReason(), "The server answered \"404 Not Found\".");
     // Hosts that would change the address are refused before anything is sent.
     for (const char* host : {"evil.test/x?", "user@host", "a b", ""}) {
         CConnection* bad = factory.CreateHttp(host, "/b/", server.Port());
         EXPECT_FALSE(bad->Get("ok.txt", buffer)) << host;
+        EXPECT_NE(bad->GetLastReason().find("is not a plain host name"), std::string::npos) << host;
     }
-    EXPECT_EQ(server.Requests("/b/ok.txt"), 1);
+    // A short transfer and a lying length say what happened in words.
+    server.Put("/b/short.txt", "abc", 10);
+    EXPECT_FALSE(http->Get("short.txt", buffer));
+    EXPECT_EQ(http->GetLastReason(), "The server closed the connection after 3 of 10 bytes.");
+    http->SetSizeLimit(2);
+    EXPECT_FALSE(http->Get("ok.txt", buffer));
+    EXPECT_EQ(http->GetLastReason(), "The server announced 5 bytes, more than the 2 expected.");
+    http->SetSizeLimit(CTransportFactory::kMaxObjectSize);
+    ASSERT_TRUE(http->Get("ok.txt", buffer));
+    EXPECT_EQ(http->GetLastReason(), "");
+    EXPECT_EQ(server.Requests("/b/ok.txt"), 3);
 }
 
 // Records the events a connection sends; stopped on request.
@@ -281,6 +293,49 @@ TEST(TransportTest, ASilentServerCostsTheWaitLimitAndSaysWhatIsAwaited) {
     EXPECT_LT(http->GetLastWaitMs(), 4000);
     EXPECT_EQ(stopper.Waits().size(), 1u);
     EXPECT_EQ(silent.Connections(), 2);
+}
+
+// A server that sends a byte now and then is never silent for the wait limit: it is given up on
+// for falling below the least speed over a window, and one that is fast enough but takes too
+// long in all for its total limit. Each says so.
+TEST(TransportTest, ADraggedOutTransferFailsOnItsSpeedOrItsTotalTime) {
+    struct Case {
+        const char* label;
+        size_t chunk;
+        int intervalMs;
+        bool slow;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a byte each 20 ms", 1, 20, true, "less than the least speed of 1000 bytes per second."},
+        {"fast but long", 400, 20, false, "The transfer took longer than its limit of 0.6 s."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        launcher_test::TrickleServer server(200000, c.chunk, c.intervalMs);
+        CTransportFactory factory;
+        CTransferLimits limits;
+        limits.m_nWaitMs = 5000;  // never silent that long
+        limits.m_nMinimumBytesPerSecond = 1000;
+        limits.m_nSpeedWindowMs = 200;
+        limits.m_nTotalMs = 600;
+        factory.SetLimits(limits);
+        CConnection* http = factory.CreateHttp("127.0.0.1", "/", server.Port());
+        TransferRecorder recorder;
+        http->SetListener(&recorder);
+        platform::ReportCapture reports;
+        std::vector<uint8_t> buffer;
+        EXPECT_FALSE(http->Get("big.bin", buffer));
+        EXPECT_EQ(http->GetLastError(), 10028);  // timed out
+        EXPECT_EQ(http->WasTooSlow(), c.slow);
+        const std::string reason = http->GetLastReason();
+        EXPECT_NE(reason.find(c.reason), std::string::npos) << reason;
+        EXPECT_LT(http->GetLastElapsedMs(), 5000);  // well before the server's own end
+        EXPECT_NE(reports.DebugOutputText().find(c.slow ? "less than 1000 bytes per second"
+                                                        : "took longer than 600 ms"),
+                  std::string::npos);
+        EXPECT_TRUE(recorder.Waits().empty());  // it never waited in silence
+    }
 }
 
 }  // namespace

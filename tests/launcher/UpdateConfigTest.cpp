@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <string>
@@ -196,6 +197,21 @@ TEST(UpdateConfigTest, DiscardedFilesStayInsideTheInstallation) {
     root.Write("discarded.xml", "<D><File Path='stay.bin'");  // malformed: nothing happens
     DeleteDiscardedFiles(root.Path());
     EXPECT_TRUE(root.Exists("stay.bin"));
+
+    // Links are never followed: one on the way keeps what lies behind it, one named goes itself,
+    // and a folder that goes loses the links inside it, not their targets.
+    outside.Write("dir/a.txt", "a");
+    root.Write("old/inner.txt", "i");
+    ASSERT_EQ(::symlink((outside / "dir").c_str(), (root / "linked").c_str()), 0);
+    ASSERT_EQ(::symlink((outside / "dir").c_str(), (root / "named").c_str()), 0);
+    ASSERT_EQ(::symlink((outside / "keep.txt").c_str(), (root / "old/link").c_str()), 0);
+    root.Write("discarded.xml", "<D><File Path='linked/a.txt'/><File Path='named'/><File Path='old'/></D>");
+    DeleteDiscardedFiles(root.Path());
+    EXPECT_EQ(outside.Read("dir/a.txt"), "a");
+    EXPECT_EQ(outside.Read("keep.txt"), "keep");
+    EXPECT_FALSE(std::filesystem::is_symlink(root / "named"));
+    EXPECT_TRUE(std::filesystem::is_symlink(root / "linked"));
+    EXPECT_FALSE(root.Exists("old"));
 }
 
 // Every document the launcher reads may come from a server: one that declares a document type

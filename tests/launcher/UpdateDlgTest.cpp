@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
+#include <csignal>
 #include <thread>
 
 #include "LauncherTestSupport.h"
+#include "launcher/QuitSignal.h"
 #include "launcher/UpdateDlg.h"
 #include "platform/Clock.h"
 #include "platform/NamedObject.h"
+#include "platform/Report.h"
 #include "platform/SettingsStore.h"
 
 namespace {
@@ -25,6 +30,8 @@ public:
     };
     int m_nAnswer = ANSWER_NO;
     bool m_bWeb = false;
+    bool m_bWindow = false;  // whether a user sees the dialog
+    bool HasWindow() const override { return m_bWindow; }
     int Ask(const std::string& caption, const std::string& text, int buttons) override {
         std::lock_guard<std::mutex> g(m_mutex);
         m_vecQuestions.push_back({caption, text, buttons});
@@ -63,6 +70,7 @@ protected:
                          port + "'/></UpdateConfiguration>");
         ServeServerConfig("");
     }
+    void TearDown() override { CQuitSignal::Clear(); }
     void ServeServerConfig(const std::string& extra) {
         m_server.Put("/up/launch.conf",
                      "<UpdateConfiguration><Server Protocol='http' Host='127.0.0.1' Path='/files/' "
@@ -119,6 +127,7 @@ TEST_F(UpdateDlgTest, AnUpdateWithAutoPlayClosesByItselfShowingEveryStep) {
 TEST_F(UpdateDlgTest, NothingToDoWaitsForPlayWhenAutoPlayIsOff) {
     ServeList("");
     SetAutoPlay(false);
+    m_view.m_bWindow = true;
     CUpdater updater(m_root.Path());
     CUpdateDlg dialog("", &updater, &m_view, &m_user);
     std::atomic<bool> clicked{false};
@@ -145,6 +154,35 @@ TEST_F(UpdateDlgTest, NothingToDoWaitsForPlayWhenAutoPlayIsOff) {
     EXPECT_EQ(dialog.GetControl(IDC_DETECT_NETWORK).m_strText.rfind("Failed ", 0), 0u);
     EXPECT_TRUE(dialog.GetControl(IDC_VERDICT_NOT_MET).m_bVisible);
     EXPECT_FALSE(dialog.GetControl(IDC_VERDICT_MET).m_bVisible);
+}
+
+// Without a window nobody can click Play: a finished update plays as with Auto Play, says so,
+// and leaves the stored Auto Play as it was.
+TEST_F(UpdateDlgTest, WithoutAWindowAFinishedUpdatePlaysEvenWithAutoPlayOff) {
+    ServeList("");
+    SetAutoPlay(false);
+    platform::ReportCapture reports;
+    CUpdater updater(m_root.Path());
+    CUpdateDlg dialog("", &updater, &m_view, &m_user);
+    std::atomic<bool> ended{false};
+    std::thread watchdog([&] {
+        // Bounded: a dialog that waits for a click is ended after a while, so the test fails.
+        for (int i = 0; i < 2000 && !ended; ++i) platform::MonotonicClock().SleepMicroseconds(10000);
+        if (!ended) dialog.PostCommand(IDC_EXIT);
+    });
+    m_view.m_nAnswer = ANSWER_YES;  // to the watchdog's Exit only
+    const int result = dialog.RunModal();
+    ended = true;
+    watchdog.join();
+    EXPECT_EQ(result, RESULT_OK);
+    EXPECT_TRUE(m_view.Questions().empty());
+    bool told = false;
+    for (const std::string& line : reports.ConsoleTexts())
+        told = told || line.find("without a window nobody can click \"Play\"") != std::string::npos;
+    EXPECT_TRUE(told);
+    uint32_t autoPlay = 1;
+    EXPECT_EQ(m_user.GetNumber("Software/HALM/RZK/AutoPlay", autoPlay), platform::SettingStatus::Ok);
+    EXPECT_EQ(autoPlay, 0u);
 }
 
 TEST_F(UpdateDlgTest, ExitAsksFirst) {
@@ -193,7 +231,8 @@ TEST_F(UpdateDlgTest, SevenFailuresOfOneFileAskOnce) {
     ASSERT_EQ(questions.size(), 1u);
     EXPECT_EQ(questions[0].caption, "Error");
     EXPECT_EQ(questions[0].text,
-              "Error (404) happens while downloading file 'missing.txt'. Do you want to keep on download?");
+              "Error (404) happens while downloading file 'missing.txt'. Do you want to keep on download?\n"
+              "The server answered \"404 Not Found\".");
     EXPECT_EQ(m_server.Requests("/files/missing.txt"), 7);
 }
 
@@ -214,6 +253,9 @@ TEST_F(UpdateDlgTest, TheNewsBoardIsFetchedWhenItsVersionChanged) {
         CUpdateDlg dialog("", &updater, &m_view, &m_user);
         EXPECT_EQ(dialog.RunModal(), RESULT_OK);
         EXPECT_EQ(dialog.GetNews(), (std::vector<std::string>{"news"}));  // read once it was written
+        // The board's file is one of the files; its index, written after it, is not counted.
+        EXPECT_EQ(dialog.GetControl(IDC_FILES).m_strText, "1/1");
+        EXPECT_EQ(dialog.GetControl(IDC_OVERALL_BAR).m_nValue, 1000);
     }
     EXPECT_EQ(m_root.Read("news/today.html"), "<p>news</p>");
     EXPECT_EQ(m_root.Read("news/index.xml"), index);
@@ -231,28 +273,125 @@ TEST_F(UpdateDlgTest, TheNewsBoardIsFetchedWhenItsVersionChanged) {
     EXPECT_EQ(m_server.Requests("/board/index.xml"), 2);
 }
 
+// Each configuration problem ends the dialog with its message, and a malformed document's
+// message says which document and what is wrong with it.
+// A board's index is written only once its files arrived: a run that fetches only the launcher
+// drops the board's downloads, so the next run fetches the board again.
+TEST_F(UpdateDlgTest, ABoardIsCurrentOnlyOnceItsFilesArrived) {
+    const std::string port = std::to_string(m_server.Port());
+    ServeServerConfig(
+        "<Board Host='127.0.0.1' RemotePath='/board/' LocalPath='news/' File='index.xml' Port='" + port +
+        "'/>");
+    const std::string index = "<Board ver='5'><Data context='today.html'/></Board>";
+    m_server.Put("/board/index.xml", index);
+    m_server.Put("/board/today.html", "<p>news</p>");
+    m_root.Write("news/index.xml", "<Board ver='4'/>");
+    m_root.Write("launch", "launcher v1");
+    ServeList("<Update Path='launch' Md5='" + Md5Hex("launcher v2") + "' Size='11'/>");
+    m_server.Put("/files/launch", "launcher v2");
+    {
+        CUpdater updater(m_root.Path());
+        CUpdateDlg dialog("", &updater, &m_view, &m_user);
+        EXPECT_EQ(dialog.RunModal(), RESULT_OK);
+        EXPECT_TRUE(dialog.IsSelfUpdate());
+        EXPECT_EQ(dialog.GetControl(IDC_FILES).m_strText, "1/1");
+    }
+    EXPECT_EQ(m_root.Read("launch"), "launcher v2");
+    EXPECT_EQ(m_server.Requests("/board/today.html"), 0);
+    EXPECT_FALSE(m_root.Exists("news/index.xml"));
+
+    CUpdater updater(m_root.Path());
+    CUpdateDlg dialog("", &updater, &m_view, &m_user);
+    EXPECT_EQ(dialog.RunModal(), RESULT_OK);
+    EXPECT_FALSE(dialog.IsSelfUpdate());
+    EXPECT_EQ(m_root.Read("news/today.html"), "<p>news</p>");
+    EXPECT_EQ(m_root.Read("news/index.xml"), index);
+    EXPECT_EQ(dialog.GetNews(), (std::vector<std::string>{"news"}));
+}
+
+// A board whose folder lies behind a symbolic link is neither cleaned up nor written there.
+TEST_F(UpdateDlgTest, ABoardBehindALinkTouchesNothingOutside) {
+    TempFolder outside;
+    outside.Write("news/keep.html", "<p>the user's page</p>");
+    ASSERT_EQ(::symlink(outside.Path().c_str(), (m_root / "linked").c_str()), 0);
+    ServeServerConfig(
+        "<Board Host='127.0.0.1' RemotePath='/board/' LocalPath='linked/news/' File='index.xml' "
+        "Port='" +
+        std::to_string(m_server.Port()) + "'/>");
+    m_server.Put("/board/index.xml", "<Board ver='5'><Data context='today.html'/></Board>");
+    m_server.Put("/board/today.html", "<p>news</p>");
+    ServeList("");
+    CUpdater updater(m_root.Path());
+    CUpdateDlg dialog("", &updater, &m_view, &m_user);
+    EXPECT_EQ(dialog.RunModal(), RESULT_CANCEL);  // the write is reported, and Cancel chosen
+    EXPECT_EQ(outside.Read("news/keep.html"), "<p>the user's page</p>");
+    EXPECT_FALSE(outside.Exists("news/today.html"));
+    EXPECT_FALSE(outside.Exists("news/index.xml"));
+    const auto questions = m_view.Questions();
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_EQ(questions[0].text.substr(0, questions[0].text.find('\n')),
+              "Error (" + std::to_string(ELOOP) + ") happens while updating file 'linked/news/today.html'.");
+}
+
+// A quit signal ends the dialog as Exit does, without asking, and stops the engine.
+TEST_F(UpdateDlgTest, AQuitSignalEndsTheDialogWithoutAsking) {
+    ServeList("");
+    SetAutoPlay(false);
+    m_view.m_bWindow = true;  // so the dialog would wait for Play
+    CQuitSignal::Install();
+    CQuitSignal::CListening listening;
+    CUpdater updater(m_root.Path());
+    CUpdateDlg dialog("", &updater, &m_view, &m_user);
+    std::thread user([&] {
+        for (int i = 0; i < 6000 && !dialog.GetControl(IDC_PLAY).m_bEnabled; ++i)
+            platform::MonotonicClock().SleepMicroseconds(10000);
+        std::raise(SIGTERM);
+    });
+    const int result = dialog.RunModal();
+    user.join();
+    EXPECT_EQ(CQuitSignal::GetRequest(), SIGTERM);
+    CQuitSignal::Clear();
+    EXPECT_EQ(result, RESULT_CANCEL);
+    EXPECT_TRUE(m_view.Questions().empty());
+    EXPECT_TRUE(updater.IsStopped());
+}
+
 TEST_F(UpdateDlgTest, ConfigurationProblemsEndTheDialog) {
+    const std::string local =
+        "<UpdateConfiguration><Server Protocol='http' Host='127.0.0.1' Path='/up/' Port='" +
+        std::to_string(m_server.Port()) + "'/></UpdateConfiguration>";
     struct Case {
-        const char* config;
-        const char* message;
+        const char* config;  // null: no local configuration
+        std::string list;    // the server's file list
+        std::string message;
     };
+    const std::string reading = "Error happens while reading Config file.\n";
     const Case cases[] = {
-        {nullptr, "Can not find update information."},
-        {"<UpdateConfiguration/>", "Can not find update information."},
-        {"<Broken", "Error happens while reading Config file."},
+        {nullptr, "", "Can not find update information."},
+        {"<UpdateConfiguration/>", "", "Can not find update information."},
+        {"<Broken", "", reading + "The local launch.conf: the configuration cannot be parsed."},
+        {"", "<List><File Path='a.txt'", reading + "The server's file list: the file list cannot be parsed."},
+        {"", "<List><File Path='a.txt' Md5='12' Size='1'/></List>",
+         reading + "The server's file list: a digest that is not 32 hexadecimal digits: a.txt."},
+        {"", "<List>" + FileEntry("../a.txt", "a") + "</List>",
+         reading + "The server's file list: a path outside the installation: ../a.txt."},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
         if (c.config == nullptr) {
             std::filesystem::remove(m_root / "launch.conf");
         } else {
-            m_root.Write("launch.conf", c.config);
+            m_root.Write("launch.conf", *c.config != '\0' ? std::string(c.config) : local);
         }
+        ServeList("");
+        if (!c.list.empty())
+            m_server.Put("/files/filelist.zip", MakeZip(m_scratch, {{"filelist.xml", c.list}}));
         ScriptedView view;
         CUpdater updater(m_root.Path());
         CUpdateDlg dialog("", &updater, &view, &m_user);
         EXPECT_EQ(dialog.RunModal(), RESULT_CANCEL);
         const auto questions = view.Questions();
-        ASSERT_EQ(questions.size(), 1u) << c.message;
+        ASSERT_EQ(questions.size(), 1u);
         EXPECT_EQ(questions[0].text, c.message);
     }
 }
@@ -273,7 +412,8 @@ TEST_F(UpdateDlgTest, ASilentServerIsNamedAndAskedAboutWhenItsLimitIsSpent) {
     ASSERT_EQ(questions.size(), 1u);
     EXPECT_EQ(
         questions[0].text,
-        "Error (10028) happens while downloading file 'filelist.zip'. Do you want to keep on download?");
+        "Error (10028) happens while downloading file 'filelist.zip'. Do you want to keep on download?\n"
+        "The server sent nothing for 0.4 s.");
     EXPECT_EQ(dialog.GetControl(IDC_STATUS).m_strText,
               "Waiting for 127.0.0.1:" + std::to_string(silent.Port()) +
                   " to send /files/filelist.zip (at most 1 s) ...");

@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <csignal>
 #include <cstdlib>
 #include <thread>
 
 #include "LauncherTestSupport.h"
+#include "launcher/QuitSignal.h"
 #include "launcher/UpdateDlgPainter.h"
 #include "launcher/UpdateWindow.h"
 #include "platform/Clock.h"
@@ -311,6 +313,32 @@ TEST_F(WindowTest, QuestionsFromTheEngineAreAnsweredInTheWindow) {
     EXPECT_NE(reports.DebugOutputText().find("[Error] Error (404) happens while downloading file "
                                              "'missing.txt'. Do you want to keep on download?"),
               std::string::npos);
+}
+
+// A quit signal ends the dialog in the window at once, also while a question is shown over it
+// (here "Quit the update program?", which it answers No), as without a display.
+TEST_F(WindowTest, AQuitSignalEndsTheWindowWhileItAsks) {
+    ServeList("");
+    CQuitSignal::Install();
+    CQuitSignal::CListening listening;
+    CUpdateWindowView view;
+    CUpdater updater(m_root.Path());
+    CUpdateDlg dialog("", &updater, &view, &m_user);
+    std::atomic<bool> asked{false};
+    std::thread user([&] {
+        if (!WaitFor([&] { return dialog.GetControl(IDC_PLAY).m_bEnabled; })) return;
+        PushKey(SDL_SCANCODE_ESCAPE);
+        asked = WaitFor([&] { return view.GetQuestionButtons().size() == 2; });
+        std::raise(SIGTERM);
+    });
+    const int result = dialog.RunModal();
+    user.join();
+    EXPECT_EQ(CQuitSignal::GetRequest(), SIGTERM);
+    CQuitSignal::Clear();
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(result, RESULT_CANCEL);
+    EXPECT_TRUE(updater.IsStopped());
+    EXPECT_FALSE(view.GetWindow().IsOpen());
 }
 
 // A question painted over the dialog dims it and shows its text and buttons.

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -444,6 +446,132 @@ TEST_F(UpdaterTest, APackThatCannotBeMadeIsAFailedWrite) {
     EXPECT_NE(recorder.m_vecWriteFailures[0].m_nError, 0);
     EXPECT_FALSE(recorder.Saw(13));
     EXPECT_EQ(m_root.Read("blocked"), "a file where the pack's folder is wanted");
+}
+
+// Symbolic links in the game folder are never followed: a pack or a file that is a link, a
+// linked folder on the way to what the server names, and a linked error log. Each write that
+// meets one is reported (event 21, with the reason) and nothing outside changes.
+TEST_F(UpdaterTest, LinksInTheGameFolderAreNeverFollowed) {
+    TempFolder outside;
+    CPackFile real;  // a pack of the user's, outside the game folder
+    {
+        ASSERT_TRUE(real.Create(outside / "real.ovp"));
+        uint8_t d[16];
+        Md5("old", d);
+        ASSERT_TRUE(real.WriteEntry("old", 3, d, "a.png"));
+        real.Close();
+    }
+    const std::string realPack = outside.Read("real.ovp");
+    const auto link = [&](const std::string& target, const std::string& name) {
+        std::filesystem::create_directories(std::filesystem::path(m_root / name).parent_path());
+        ASSERT_EQ(::symlink(target.c_str(), (m_root / name).c_str()), 0);
+    };
+    struct Case {
+        const char* label;
+        std::function<void()> arrange;
+        std::string list;
+        const char* failed;  // the write reported, or null when the run completes
+    };
+    const std::string pack = "<Pack Name='data/gui'>" + FileEntry("data/gui/a.png", "alpha") + "</Pack>";
+    const Case cases[] = {
+        {"a pack that is a link to a user's file", [&] { link(outside / "user.txt", "data/gui.ovp"); }, pack,
+         "data/gui.ovp"},
+        {"a pack that is a link to a pack outside", [&] { link(outside / "real.ovp", "data/gui.ovp"); }, pack,
+         "data/gui.ovp"},
+        {"a pack in a linked folder", [&] { link(outside / "dir", "data"); }, pack, "data/gui.ovp"},
+        {"a file in a linked folder", [&] { link(outside / "dir", "data"); },
+         FileEntry("data/sub/new.txt", "new"), "data/sub/new.txt"},
+        {"a file that is a link", [&] { link(outside / "user.txt", "readme.txt"); },
+         FileEntry("readme.txt", "new"), "readme.txt"},
+        {"a linked error log", [&] { link(outside / "user.txt", "autopatch.conf"); }, pack, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::filesystem::remove_all(m_root / "data");
+        std::filesystem::remove(m_root / "readme.txt");
+        std::filesystem::remove(m_root / "autopatch.conf");
+        outside.Write("user.txt", "the user's own file");
+        outside.MakeFolder("dir");
+        c.arrange();
+        ServeList("<List>" + c.list + "</List>");
+        Serve("data/gui/a.png", "alpha");
+        Serve("data/sub/new.txt", "new");
+        Serve("readme.txt", "new");
+        Recorder recorder;
+        recorder.m_answer = [](int event, const void*) { return event == 21 ? 1 : 0; };
+        ASSERT_TRUE(Run(recorder));
+        EXPECT_EQ(outside.Read("user.txt"), "the user's own file");
+        EXPECT_EQ(outside.Read("real.ovp"), realPack);
+        EXPECT_TRUE(std::filesystem::is_empty(outside / "dir"));
+        if (c.failed == nullptr) {
+            EXPECT_TRUE(recorder.Saw(23));
+            EXPECT_TRUE(recorder.m_vecWriteFailures.empty());
+            continue;
+        }
+        ASSERT_EQ(recorder.m_vecWriteFailures.size(), 1u);
+        EXPECT_EQ(recorder.m_vecWriteFailures[0].m_strName, c.failed);
+        EXPECT_EQ(recorder.m_vecWriteFailures[0].m_nError, ELOOP);
+        EXPECT_EQ(recorder.m_vecWriteFailures[0].m_strReason,
+                  "A symbolic link is in the way: nothing is written through links in the game folder.");
+    }
+}
+
+// A first run that fails leaves no empty pack behind, which the next run would take for a
+// damaged one.
+TEST_F(UpdaterTest, AFailedFirstRunLeavesNoEmptyPack) {
+    ServeList("<List><Pack Name='data/gui'>" + FileEntry("data/gui/a.png", "alpha") + "</Pack></List>");
+    Recorder recorder;  // a.png is never served: given up at once
+    recorder.m_answer = [](int event, const void*) { return event == 16 ? 1 : 0; };
+    ASSERT_TRUE(Run(recorder));
+    EXPECT_TRUE(recorder.Saw(14));
+    EXPECT_FALSE(recorder.Saw(22));
+    EXPECT_FALSE(m_root.Exists("data/gui.ovp"));
+
+    Serve("data/gui/a.png", "alpha");
+    Recorder second;
+    ASSERT_TRUE(Run(second));
+    EXPECT_FALSE(second.Saw(20));  // nothing was there to be taken for a damaged pack
+    OrvoPacket written{OrvoString((m_root / "data/gui.ovp").c_str())};
+    EXPECT_TRUE(written.IsValid());
+}
+
+// A server that drags its answer out is given up on per object, by speed or by total time, as
+// a silent one is by its wait limit: the listener hears why and that the object is overdue.
+TEST_F(UpdaterTest, ADraggedOutServerIsGivenUpOnAndSaysWhy) {
+    struct Case {
+        const char* label;
+        size_t chunk;
+        const char* reason;
+    };
+    const Case cases[] = {{"too slow", 1, "less than the least speed of 1000 bytes per second."},
+                          {"too long", 400, "The transfer took longer than its limit of 0.6 s."}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        launcher_test::TrickleServer trickle(200000, c.chunk, 20);
+        ConfigureServers(m_server.Port(), trickle.Port());
+        Recorder recorder;
+        recorder.m_answer = [](int event, const void* args) {
+            return event == 16 && static_cast<const CFailArgs*>(args)->m_bOverdue ? 1 : 0;
+        };
+        CUpdater updater(m_root.Path());
+        CTransferLimits limits;
+        limits.m_nWaitMs = 5000;
+        limits.m_nMinimumBytesPerSecond = 1000;
+        limits.m_nSpeedWindowMs = 200;
+        limits.m_nTotalMs = 600;
+        updater.SetLimits(limits);
+        updater.SetListener(&recorder);
+        ASSERT_TRUE(updater.Start("launch.conf", nullptr, ""));
+        ASSERT_TRUE(recorder.WaitDone());
+        updater.Stop();
+        ASSERT_FALSE(recorder.m_vecFailures.empty());
+        const CFailArgs& first = recorder.m_vecFailures[0];
+        EXPECT_EQ(first.m_strName, "filelist.zip");
+        EXPECT_EQ(first.m_nError, 10028);
+        EXPECT_TRUE(first.m_bOverdue);
+        EXPECT_NE(first.m_strReason.find(c.reason), std::string::npos) << first.m_strReason;
+        EXPECT_EQ(trickle.Connections(), 2);  // one try each of the zipped and the plain list
+    }
 }
 
 }  // namespace

@@ -1,0 +1,52 @@
+#include "launcher/QuitSignal.h"
+
+#include <atomic>
+#include <csignal>
+
+namespace {
+
+const int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
+
+std::atomic<int> g_nRequest{0};
+std::atomic<int> g_nListening{0};
+
+static_assert(std::atomic<int>::is_always_lock_free, "the handler may only touch lock-free atomics");
+
+extern "C" void OnQuitSignal(int signal) {
+    if (g_nListening.load() > 0) {
+        g_nRequest.store(signal);
+        return;
+    }
+    // Nobody to end the program cleanly: the default action, as if there were no handler.
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+}  // namespace
+
+void CQuitSignal::Install() {
+    for (int signal : kSignals) std::signal(signal, OnQuitSignal);
+}
+
+int CQuitSignal::GetRequest() {
+    return g_nRequest.load();
+}
+
+void CQuitSignal::Clear() {
+    g_nRequest.store(0);
+}
+
+void CQuitSignal::EndByRequest() {
+    const int signal = g_nRequest.load();
+    if (signal == 0) return;
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+CQuitSignal::CListening::CListening() {
+    g_nListening.fetch_add(1);
+}
+
+CQuitSignal::CListening::~CListening() {
+    g_nListening.fetch_sub(1);
+}
