@@ -23,6 +23,7 @@
 #include <deque>
 #include <list>
 #include <string>
+#include <vector>
 
 #include "gui/GlobalGUI.h"
 
@@ -73,6 +74,9 @@ public:
     int OnKeyUp(ORVO_UEvent* event) override;
     const char* GetLayoutFile() override { return MakeLayoutPath("/GlobalGUI/gui_layout_chatting.xml"); }
     const char* GetName() override { return "gui_chatting"; }
+
+    // Every window the panel looks up, by name.
+    static std::vector<std::string> WidgetNames();
 
     // ---- For other code ----
     void SetPlacementMode(int32_t mode) { m_nPlacement = mode; }

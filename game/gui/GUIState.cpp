@@ -15,6 +15,7 @@
 #include "data/SystemInfo.h"
 #include "gui/GlobalGUI.h"
 #include "gui/GuiAccount.h"
+#include "gui/GuiText.h"
 #include "gui/StageBase.h"
 #include "gui/Stages.h"
 #include "gui/TipsPanel.h"
@@ -66,6 +67,13 @@ CGUIState::~CGUIState() {
 
 CStageBase* CGUIState::GetStage(int32_t id) const {
     return id >= 0 && id < STAGE_COUNT ? m_Slots[id].stage : nullptr;
+}
+
+CStageBase* CGUIState::SetStage(int32_t id, CStageBase* stage) {
+    if (id < 0 || id >= STAGE_COUNT) return stage;
+    CStageBase* previous = m_Slots[id].stage;
+    m_Slots[id].stage = stage;
+    return previous;
 }
 
 bool CGUIState::IsStageShown(int32_t id) const {
@@ -361,8 +369,7 @@ void CGUIState::ShowLostConnectionNotice() {
     const int32_t kind = client->m_DisconnectKind;
     client->m_Disconnected = false;
     client->m_DisconnectKind = 0;
-    const char16_t* text = GameApp() != nullptr ? GameApp()->GetText(kind == 1 ? 231 : 230) : u"";
-    ShowMessageLocked(text, MessageFont());
+    ShowMessageLocked(GuiText(kind == 1 ? 231 : 230), MessageFont());
 }
 
 void CGUIState::ScrollClouds() {

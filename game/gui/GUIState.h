@@ -103,6 +103,8 @@ public:
     void SetStageActive(int32_t id, bool active);
     void ApplyStageVisibility();
     CStageBase* GetStage(int32_t id) const;
+    // Puts a screen into its slot; the one it replaces goes back to the caller, who owns it.
+    CStageBase* SetStage(int32_t id, CStageBase* stage);
     template <class T>
     T* GetStageAs(EStageId id) const {
         return dynamic_cast<T*>(GetStage(id));

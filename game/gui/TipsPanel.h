@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "Common/OrvoString.h"
 #include "OrvoGUIGeometry.h"
@@ -47,6 +48,9 @@ public:
     static constexpr size_t kTextUnits = 300;
 
     CTipsPanel() = default;
+
+    // Every window the panel looks up, by name (the measuring box is the chat's).
+    static std::vector<std::string> WidgetNames();
 
     void OnCreate() override;
     void Update() override;
