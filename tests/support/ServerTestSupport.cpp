@@ -17,14 +17,14 @@ void WriteTestData(const TempFolder& folder) {
                  "<account name='player1' password='" +
                      hash +
                      "' value='1' balance='100'>\n"
-                     "  <character id='5001' name='Kim' sex='1' stars='2' experience='120'><item "
+                     "  <character id='5001' name='Kim' sex='1' stars='2' experience='120' club='1'><item "
                      "id='10000'/></character>\n"
                      "  <character id='5002' name='Mira' sex='2'/>\n"
                      "</account>\n"
                      "<account name='player2' password='" +
                      hash +
                      "' balance='50'>\n"
-                     "  <character id='5101' name='Lee' experience='300'/>\n"
+                     "  <character id='5101' name='Lee' experience='300' club='1'/>\n"
                      "</account>\n"
                      "<account name='banned' password='" +
                      hash +

@@ -122,7 +122,7 @@ bool ReadCharacter(Reader& r, const xmlNode* n, CharacterInfo& c) {
         !r.Number(n, "stars", 0, 65535, c.stars, false) ||
         !r.Number(n, "emptyStars", 0, 65535, c.emptyStars, false) ||
         !r.Number(n, "experience", 0, INT32_MAX, c.experience, false) ||
-        !r.Number(n, "member", 0, 1, c.member, false))
+        !r.Number(n, "member", 0, 1, c.member, false) || !r.Number(n, "club", -1, INT32_MAX, c.club, false))
         return false;
     Reader::Text(n, "birthday", c.birthday);
     if (c.birthday.size() > 31) return r.Fail(n, "'birthday' is longer than 31 bytes");

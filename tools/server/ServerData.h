@@ -85,6 +85,7 @@ struct CharacterInfo {
     uint16_t emptyStars = 0;
     uint32_t experience = 0;
     uint8_t member = 0;
+    int32_t club = -1;  // the club number, -1 for none
     std::vector<OwnedItem> items;
 };
 

@@ -45,14 +45,14 @@ std::vector<uint8_t> AccountBlock(const AccountInfo& account, int32_t balance) {
 std::vector<uint8_t> CharacterBlock(const CharacterInfo& c, int32_t starPoints, uint16_t stars) {
     const std::u16string name = platform::Utf8ToUtf16(c.name);
     const KOGValue values[] = {
-        I(c.id),  P(name.c_str()), P(c.birthday.c_str()), I(c.sex), I(starPoints), I(c.emptyStars),
-        I(stars), I(c.experience), I(c.member ? 1 : 0),   I(-1),    I(0)};
+        I(c.id),  P(name.c_str()), P(c.birthday.c_str()), I(c.sex),  I(starPoints), I(c.emptyStars),
+        I(stars), I(c.experience), I(c.member ? 1 : 0),   I(c.club), I(0)};
     return Write(KOGMakeLayout(kCharacterFields), values);
 }
 
 std::vector<uint8_t> AvatarBlock(const CharacterInfo& c) {
     const std::u16string name = platform::Utf8ToUtf16(c.name);
-    const KOGValue values[] = {I(c.id), P(name.c_str()), I(c.sex), I(-1), I(0)};
+    const KOGValue values[] = {I(c.id), P(name.c_str()), I(c.sex), I(c.club), I(0)};
     return Write(KOGMakeLayout(kAvatarFields), values);
 }
 

@@ -28,9 +28,9 @@ struct ItemObject {
 
 // Account value, the three character numbers (-1 for an empty slot), balance, last slot.
 std::vector<uint8_t> AccountBlock(const AccountInfo& account, int32_t balance);
-// Number, name, birthday, sex, star points, stars, experience, member flag; no club (-1).
+// Number, name, birthday, sex, star points, stars, experience, member flag, club (-1 for none).
 std::vector<uint8_t> CharacterBlock(const CharacterInfo& character, int32_t starPoints, uint16_t stars);
-// Character number, name, body type, the club id -1.
+// Character number, name, body type, club (-1 for none).
 std::vector<uint8_t> AvatarBlock(const CharacterInfo& character);
 // The item object record (no item values follow it).
 std::vector<uint8_t> ItemObjectRecord(const ItemObject& object);
