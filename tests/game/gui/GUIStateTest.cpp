@@ -150,7 +150,8 @@ TEST_F(GuiStateTest, InputReachesTheLayerFirstThenTheScreensFromTheTopUntilOneTa
     RecordingStage* box = Record(STAGE_MESSAGE);
     ORVO_UEvent key = Key(30);
     GUIState()->DispatchKeyUp(&key);
-    EXPECT_EQ(Joined(m_Log), "message.key menu.key login.key") << "the message box first, the main screens last";
+    EXPECT_EQ(Joined(m_Log), "message.key menu.key login.key")
+        << "the message box first, the main screens last";
     m_Log.clear();
     menu->m_nAnswer = 0;
     ORVO_UEvent character = {};
@@ -234,7 +235,7 @@ TEST_F(GuiStateTest, TheLostConnectionNoticeIsATerminalBoxShownOncePerRaising) {
         EXPECT_FALSE(client.m_Disconnected);
         EXPECT_EQ(client.m_DisconnectKind, 0);
         EXPECT_EQ(box->m_strText, kind == 1 ? u"You are disconnected from server by msg error"
-                                             : u"You are disconnected from server.");
+                                            : u"You are disconnected from server.");
         EXPECT_TRUE(box->m_bQuitOnOk);
         EXPECT_TRUE(GUIState()->IsStageActive(STAGE_MESSAGE));
         box->m_strText.clear();

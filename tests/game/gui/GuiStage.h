@@ -83,7 +83,8 @@ protected:
         ZURIRURI::SetDynamicRenderZ(false);
         ZURIRURI::SetFontFileComPath((m_Data.Path() + "/Resource/font/").c_str());
         ASSERT_TRUE(ZURIRURI::LoadXdbPack("data00.dll", true));
-        ASSERT_TRUE(ZURIRURI::LoadScheme("Resource\\xml\\GUI_scheme_sys.xml", nullptr, nullptr)) << GuiText();
+        ASSERT_TRUE(ZURIRURI::LoadScheme("Resource\\xml\\GUI_scheme_sys.xml", nullptr, nullptr))
+            << GuiReports();
         GameData_CreateSystemObjects();
         GameData_CreateGameObjects();
         SETTINGS->m_ScreenWidth = int32_t(kWidth);
@@ -130,7 +131,7 @@ protected:
         OrvoRenderManager::GetSingleton().GetRenderSystem()->RenderAllWindows();
     }
     // The GUI's reports so far, for failure messages.
-    static std::string GuiText() {
+    static std::string GuiReports() {
         std::string text;
         for (const std::string& line : GuiLines::Get().lines) text += line + "\n";
         return text;

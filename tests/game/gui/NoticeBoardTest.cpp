@@ -44,7 +44,8 @@ TEST(NoticeBoardText, AMalformedElementLeavesNoItemsAndKeepsTheLinksBeforeIt) {
         {"an unknown name", "<Data type='1' context='a'/><Data colour='red'/>", 1},
         {"a missing quote", "<Data type='1' context='a'/><Data type='1' context='b/>", 1},
         {"no end of the element", "<Data type='1' context='a'/><Data type='1'", 1},
-        {"an image whose file is missing", "<Data type='1' link='http://x/'/><Data type='0' context='gone.png'/>", 1},
+        {"an image whose file is missing",
+         "<Data type='1' link='http://x/'/><Data type='0' context='gone.png'/>", 1},
         {"an image without a file", "<Data type='0'/>", 0},
         {"text ending in the tag", "<Data", 0},
     };

@@ -21,7 +21,9 @@ namespace {
 
 // A model whose tree the test puts in: loading reads nothing.
 struct CodeModelLoader : public OrvoManualResourceLoader {
-    OrvoResource::STATE loadBeginImpl(OrvoResource*, unsigned int) override { return OrvoResource::STATE_LOADED; }
+    OrvoResource::STATE loadBeginImpl(OrvoResource*, unsigned int) override {
+        return OrvoResource::STATE_LOADED;
+    }
     void loadEndImpl(OrvoResource*) override {}
 };
 
@@ -74,7 +76,8 @@ protected:
         GuiStage::TearDown();
     }
     static void FireClick(const char* name) {
-        ORVOGUI::CWindow* window = ORVOGUI::CWindowManager::GetSingleton().GetWindow(ORVOGUI::StringFromUTF8(name));
+        ORVOGUI::CWindow* window =
+            ORVOGUI::CWindowManager::GetSingleton().GetWindow(ORVOGUI::StringFromUTF8(name));
         ORVOGUI::CMouseEventArgs args(window);
         args.m_nButton = 0;
         window->FireEvent(ORVOGUI::StringFromUTF8("MouseClick"), args, ORVOGUI::StringFromUTF8("Window"));
@@ -132,7 +135,8 @@ TEST_F(StageDocuments, AFirstLoadOnlyStageKeepsItsRootAloneOnLaterLoads) {
 
 TEST_F(StageDocuments, TheSceneCopiesTheModelsTreeByItsDescriptors) {
     CodeModelLoader loader;
-    OrvoModelPtr model(OrvoModelManager::GetSingleton().Create(OrvoString("probe.ovm"), OrvoString(), &loader, nullptr));
+    OrvoModelPtr model(
+        OrvoModelManager::GetSingleton().Create(OrvoString("probe.ovm"), OrvoString(), &loader, nullptr));
     model->Load(0xFFFFFFFFu);
     auto* top = new OrvoNode(OrvoString("Top"));
     auto* plain = new OrvoNode(OrvoString("plain"));
@@ -142,7 +146,8 @@ TEST_F(StageDocuments, TheSceneCopiesTheModelsTreeByItsDescriptors) {
     *framed << new OrvoNode(OrvoString("inner"));
     auto* skipped = new OrvoNode(OrvoString("skipped"));
     *skipped << new OrvoNode(OrvoString("lost"));
-    *top << plain << framed << skipped << new OrvoNode(OrvoString("figure")) << new OrvoNode(OrvoString("dressed"));
+    *top << plain << framed << skipped << new OrvoNode(OrvoString("figure"))
+         << new OrvoNode(OrvoString("dressed"));
     model->SetRoot(top);
     const std::string scene = m_Data.Write("probe_scene.xml", R"(<Scene>
   <Camera type="1" name="probe.ovm">
@@ -185,7 +190,8 @@ TEST_F(StageDocuments, TheSceneCopiesTheModelsTreeByItsDescriptors) {
     EXPECT_FALSE(dressed->IsRender()) << "only \"true\" and \"yes\" are true";
     EXPECT_FALSE(dressed->IsUpdate());
     EXPECT_EQ(dressed->GetRenderState(ORVORENDERSTATE_TOON), 0u) << "a toon of 0 sets no outline";
-    for (int i = 0; i < CGUICharacter::kSlots; ++i) EXPECT_EQ(dressed->GetSlots()[i], 0u) << "eleven parts count as none";
+    for (int i = 0; i < CGUICharacter::kSlots; ++i)
+        EXPECT_EQ(dressed->GetSlots()[i], 0u) << "eleven parts count as none";
     delete part;
     ZURIRURI::GetWidget("gui_probe").Destroy();
     model.SetNull();
