@@ -71,6 +71,8 @@ CStageBase* NewStage(int32_t id) {
     switch (id) {
         case STAGE_LOGON:
             return new CStageLogon;
+        case STAGE_CHARACTER:
+            return new CStageCharacter;
         case STAGE_LOBBY:
             return new CStageLobby;
         case STAGE_ROOMLIST:

@@ -10,6 +10,9 @@
 #include <string>
 
 #include "gui/StageBase.h"
+#include "gui/StageCharacter.h"
+#include "gui/StageLogon.h"
+#include "gui/StageMessage.h"
 #include "gui/StageTable.h"
 #include "system/ClientScreens.h"
 
@@ -28,26 +31,6 @@ private:
     EStageId m_eId;
     std::string m_strName;
     const char* m_pSceneFile;
-};
-
-// Stage 0: built completely on the first load only.
-class CStageLogon : public CEmptyStage {
-public:
-    CStageLogon() : CEmptyStage(STAGE_LOGON, "Resource\\gui\\3d\\scn_login.xml") {}
-    int IsFirstLoadOnly() override { return 1; }
-};
-
-// Stage 29, the common message box: keeps the text it is given and whether OK ends the program.
-class CStageMessage : public CEmptyStage {
-public:
-    CStageMessage() : CEmptyStage(STAGE_MESSAGE) {}
-    void SetText(const std::u16string& text, const char* font);
-    void SetTextA(const char* text, const char* font);
-    void SetQuitOnOk(bool quit) { m_bQuitOnOk = quit; }
-
-    std::u16string m_strText;
-    std::string m_strFont;
-    bool m_bQuitOnOk = false;
 };
 
 // Stage 2: the lobby records by lobby id.
