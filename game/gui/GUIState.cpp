@@ -268,7 +268,7 @@ void CGUIState::OnRoomInvite(uint32_t charId, const std::u16string& inviter, uin
     if (lobby != gui::CurrentLobbyId()) return;
     if (SYSTEMINFO->GetLocalCharacterId() == -1 || int32_t(charId) != SYSTEMINFO->GetLocalCharacterId())
         return;
-    if (CStageMenu* menu = GetStageAs<CStageMenu>(STAGE_MENU)) menu->TakeInvitation(inviter, record);
+    if (CStageMenu* menu = GetStageAs<CStageMenu>(STAGE_MENU)) menu->ReceiveInvite(inviter, record);
 }
 
 void CGUIState::AddAttributeBoxEntry(int32_t a, int32_t b, int32_t c, int32_t d) {

@@ -79,6 +79,12 @@ CStageBase* NewStage(int32_t id) {
             return new CStageRoomlist;
         case STAGE_ROOM:
             return new CStageRoom;
+        case STAGE_CLOTH:
+            return new CStageCloth;
+        case STAGE_CLUB:
+            return new CStageClub;
+        case STAGE_ACHIEVEMENT:
+            return new CStageAchievement;
         case STAGE_FRIEND_LIST:
             return new CStageFriendList;
         case STAGE_MENU:
