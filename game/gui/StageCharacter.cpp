@@ -18,6 +18,7 @@
 #include "gui/GuiAccount.h"
 #include "gui/ProfileFile.h"
 #include "gui/StageKit.h"
+#include "gui/Stages.h"
 #include "gui/StagePicking.h"
 #include "kernel/event.h"
 #include "kernel/print.h"
@@ -725,6 +726,8 @@ void CStageCharacter::OnSelectCharacterOK(uint32_t charId) {
         stagekit::Enable(kPlay, true);
         return;
     }
+    if (auto* mailbox = GUIState() != nullptr ? GUIState()->GetStageAs<CStageMailbox>(STAGE_MAILBOX) : nullptr)
+        mailbox->ClearMailLists(2);
     if (GAMECLIENT != nullptr) {
         GAMECLIENT->SendGetMailList(1);
         GAMECLIENT->SendGetGuildCommandList();
@@ -825,6 +828,9 @@ void CStageCharacter::OnCharacterData(uint32_t charId, const uint8_t* record, bo
             limits.blocks[k] = frames > uint64_t(INT32_MAX) ? INT32_MAX : int32_t(frames);
         }
     }
+    const int32_t club = Block_ReadI32(own.m_Data, kClubOffset);
+    if (club != -1 && GUIState() != nullptr)
+        if (CStageClub* screen = GUIState()->GetStageAs<CStageClub>(STAGE_CLUB)) screen->LookUpClub(club);
 }
 
 void CStageCharacter::OnGameAddCharItemObjectEnd(uint32_t charId) {

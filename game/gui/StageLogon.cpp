@@ -2,7 +2,7 @@
 
 #include "data/SystemInfo.h"
 #include "gui/GUIState.h"
-#include "gui/StageCharacter.h"
+#include "gui/Stages.h"
 #include "gui/StageKit.h"
 #include "kernel/print.h"
 #include "system/GameClient.h"
@@ -115,6 +115,8 @@ void CStageLogon::Enter() {
             state->PlayCameraAnimation(0, flight.c_str(), true);
         }
         m_bEntered = true;
+        if (CStageClub* club = state != nullptr ? state->GetStageAs<CStageClub>(STAGE_CLUB) : nullptr)
+            club->m_bLoggedOn = true;
     }
     m_bEnterKey = false;
 }
