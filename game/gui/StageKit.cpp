@@ -143,6 +143,10 @@ int32_t FrameRate() {
     return SETTINGS != nullptr && SETTINGS->GetFps() > 0 ? int32_t(SETTINGS->GetFps()) : 60;
 }
 
+float LobbyStarRate() {
+    return 1.0f;
+}
+
 void QuitGame() {
     ORVO_SetSeVolAllEx(0);
     ORVO_SetBgmVolAllEx(0);

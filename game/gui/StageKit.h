@@ -57,6 +57,10 @@ int32_t Edition();
 // Frames per second of the settings (60 without them).
 int32_t FrameRate();
 
+// The current lobby's star-point multiplier. The lobby screen keeps the current lobby's values;
+// until it does, star points count once.
+float LobbyStarRate();
+
 // Ends the game as the screens' quit answers do. The last step, closing the game window, can
 // be replaced (tests); null restores the window's close.
 void QuitGame();

@@ -236,7 +236,7 @@ void CStageMenu::OnEnter(int) {
     m_nMailBlink = 0;
     m_nBigStarTimer = 300;
     // The opposite of what the effect must show, so that the next gauge tick sets it.
-    m_bDoubleShown = LobbyStarRate() < 2.0f;
+    m_bDoubleShown = stagekit::LobbyStarRate() < 2.0f;
     m_bHelpOpen = false;
     m_bHelpShown = true;
     m_nTab = m_nNextTab = m_bKqEdition ? -1 : 0;

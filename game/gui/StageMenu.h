@@ -177,6 +177,4 @@ private:
     void SetTabPanelX(float x);
     void ShowBlockedMessage();
     OrvoNode* StarNode(const char* name) const;
-    // The current lobby's star-point multiplier.
-    float LobbyStarRate() const;
 };

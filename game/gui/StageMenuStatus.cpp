@@ -76,12 +76,6 @@ OrvoNode* CStageMenu::StarNode(const char* name) const {
     return OrvoNode::DynamicCast(stagekit::Below(m_Parts[1].m_pRoot, name));
 }
 
-float CStageMenu::LobbyStarRate() const {
-    // The lobby screen keeps the current lobby's values; until it does, star points count
-    // once.
-    return 1.0f;
-}
-
 void CStageMenu::SetAccountValues(int32_t coins, int32_t starPoints, int32_t fullStars) {
     if (SYSTEMINFO == nullptr) return;
     if (coins != -1) SYSTEMINFO->m_Account.SetBalance(coins);
@@ -206,7 +200,7 @@ void CStageMenu::AnimateStarGauge() {
         m_nBigStarTimer = kSparklePeriod;
         Burst("eff_big_star", in);
     }
-    const bool doubled = LobbyStarRate() >= 2.0f;
+    const bool doubled = stagekit::LobbyStarRate() >= 2.0f;
     if (doubled != m_bDoubleShown) {
         m_bDoubleShown = doubled;
         if (m_pDoubleEffect != nullptr) {
