@@ -34,6 +34,8 @@ CxImage::CxImage(const uint8_t* buffer, uint32_t size, uint32_t format) : m_nFor
                 ok = cximage::DecodeTIF(buffer, size, m_Pixels, m_strError);
                 break;
             case CXIMAGE_FORMAT_BMP:
+                ok = cximage::DecodeBMP(buffer, size, m_Pixels, m_strError);
+                break;
             case CXIMAGE_FORMAT_ICO:
             case CXIMAGE_FORMAT_TGA:
             case CXIMAGE_FORMAT_PCX:
