@@ -42,7 +42,10 @@ struct CxImagePixels {
     bool alphaPalette = false;  // ... and its palette carries transparency
     bool alpha = false;         // the file stores an alpha channel
 
-    // Sizes beyond the kit's limit are refused before anything is allocated.
+    // Pictures beyond this many pixels are refused (0: only the kit's own limit holds).
+    uint64_t maxPixels = 0;
+
+    // Sizes beyond the limits are refused before anything is allocated.
     bool Allocate(uint32_t w, uint32_t h, std::string& error);
 };
 
@@ -51,6 +54,9 @@ public:
     // Pictures larger than this many pixels are refused (a lying header cannot make the kit
     // reserve gigabytes).
     static constexpr uint64_t kMaxPixels = uint64_t(1) << 26;
+    // A decoded file has at most this many pixels for each of its bytes: more than any of the
+    // formats packs into a byte of a picture worth keeping, far less than a lying header claims.
+    static constexpr uint64_t kMaxPixelsPerByte = 4096;
 
     CxImage() = default;
     // Decodes `size` bytes of `buffer` in the format `format`.

@@ -40,7 +40,7 @@ bool PlausibleTGA(const OrvoPluginBytes& file) {
     const uint8_t type = file.U8(2);
     const bool mapped = type == 1 || type == 9;
     if (type != 1 && type != 2 && type != 3 && type != 9 && type != 10 && type != 11) return false;
-    if (mapped != (file.U8(1) == 1)) return false;
+    if (mapped && file.U8(1) != 1) return false;  // indexes need their colour map
     const uint8_t bits = file.U8(16);
     if (bits != 8 && bits != 15 && bits != 16 && bits != 24 && bits != 32) return false;
     const uint64_t width = file.U16(12), height = file.U16(14);

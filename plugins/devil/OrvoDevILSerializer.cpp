@@ -126,9 +126,12 @@ uint64_t TopLevelBytes(unsigned int code, uint32_t bits, uint64_t width, uint64_
 }
 
 // DevIL sizes its buffers from a file's header and trusts it, so the sizes are checked here
-// first; what passes is a picture of bounded size whose data the file can hold.
+// first; what passes is a picture of bounded size whose data the file can hold, and a cube map
+// with all six sides.
 bool PlausibleDDS(const uint8_t* d, size_t size) {
     if (size < kDDSHeaderSize) return false;
+    // DevIL writes through a null face for a cube map that lacks some of its sides.
+    if (IsCube(d) && FacesInFile(d) != 6) return false;
     const uint64_t pixels = uint64_t(Get32(d + 16)) * Get32(d + 12) * Slices(d) * (IsCube(d) ? 6 : 1);
     return pixels > 0 && pixels <= kMaxPixels && Get32(d + 28) <= 32 && OrvoDDSHoldsTopLevels(d, size);
 }

@@ -244,6 +244,22 @@ TEST(Kit, SizesAreCheckedAgainstTheFileBeforeDevILSeesThem) {
     }
 }
 
+TEST(Kit, APictureLargerThanItsFileCanHoldIsRefusedBeforeDecoding) {
+    Bytes rgb(16 * 8 * 3, 100);
+    Bytes jpeg = imagetest::Jpeg(16, 8, rgb);
+    // The frame header (SOF0) holds the height and width, big-endian, after its length and
+    // precision; 8000 x 8000 in a file of a few hundred bytes.
+    size_t at = 2;
+    while (at + 4 < jpeg.size() && !(jpeg[at] == 0xFF && jpeg[at + 1] == 0xC0))
+        at += 2 + (jpeg[at + 2] << 8 | jpeg[at + 3]);
+    ASSERT_LT(at + 9, jpeg.size());
+    jpeg[at + 5] = jpeg[at + 7] = 0x1F;
+    jpeg[at + 6] = jpeg[at + 8] = 0x40;
+    CxImage image(jpeg.data(), uint32_t(jpeg.size()), CXIMAGE_FORMAT_JPG);
+    EXPECT_FALSE(image.IsValid());
+    EXPECT_STREQ(image.GetLastError(), "the picture is larger than the file can hold");
+}
+
 TEST(Kit, PixelsOutsideTheImageAreIgnored) {
     CxImage image(2, 2, 32, 0);
     image.SetPixelColor(-1, 0, RGBQUAD{1, 2, 3, 4}, true);

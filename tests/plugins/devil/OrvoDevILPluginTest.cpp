@@ -253,6 +253,23 @@ TEST_F(DevILPlugin, AnUncompressedCubeMapComesFromDevILFaceByFace) {
     EXPECT_EQ(engine.Reports(), "");
 }
 
+TEST_F(DevILPlugin, AnUncompressedCubeMapWithoutAllItsSidesIsRefused) {
+    DdsHeader header;
+    header.width = header.height = 2;
+    header.pixelFlags = 0x41;
+    header.fourCC = 0;
+    header.bits = 32;
+    header.masks[0] = 0x00FF0000;
+    header.masks[1] = 0x0000FF00;
+    header.masks[2] = 0x000000FF;
+    header.masks[3] = 0xFF000000;
+    header.caps |= 0x8;
+    header.caps2 = 0x200 | 0x400 | 0x2000 | 0x4000 | 0x8000;  // four of the six sides
+    OrvoTexturePtr texture = engine.LoadTexture("four.dds", header.Write(Counting(4 * 16, 1)));
+    ASSERT_FALSE(texture.IsNull());
+    EXPECT_NE(engine.Reports().find("Load a texture named resource 'four.dds' failed"), std::string::npos);
+}
+
 TEST_F(DevILPlugin, PsdAndHdrRoundTripTheRightWayUp) {
     const Bytes bgra = imagetest::Pattern(5, 3, true);
     OrvoTexturePtr source = imagetest::MakeTexture("source.tex", 5, 3, bgra);
@@ -276,7 +293,7 @@ TEST_F(DevILPlugin, PsdAndHdrRoundTripTheRightWayUp) {
 }
 
 TEST_F(DevILPlugin, PsdFilesOfImageMagickLoadWithTheirAlpha) {
-    for (const char* name : {"psd_8bit_rgba.psd", "psd_16bit_rgba.psd"}) {
+    for (const char* name : {"psd_8bit_rgba.psd", "psd_16bit_rgba.psd", "psd_8bit_rle.psd"}) {
         OrvoTexturePtr texture = engine.LoadTexture(name, imagetest::Fixture(name));
         ASSERT_FALSE(texture.IsNull()) << name;
         EXPECT_EQ(texture->GetWidth(), 8u) << name;
