@@ -91,6 +91,8 @@ uint32_t Slices(const uint8_t* file) {
 // The bytes a file holds for the top level of one face (all its slices) in the pixel format of
 // the header's classification; 0 for a format that neither this reader nor DevIL reads.
 uint64_t TopLevelBytes(unsigned int code, uint32_t bits, uint64_t width, uint64_t height, uint64_t slices) {
+    // Beyond these no product below can wrap, and no texture is this large.
+    if (width > (1u << 20) || height > (1u << 20) || slices > (1u << 16)) return 0;
     const uint64_t pixels = width * height * slices;
     const uint64_t blocks = (width + 3) / 4 * ((height + 3) / 4) * slices;
     switch (code) {
@@ -132,34 +134,47 @@ bool PlausibleDDS(const uint8_t* d, size_t size) {
     if (size < kDDSHeaderSize) return false;
     // DevIL writes through a null face for a cube map that lacks some of its sides.
     if (IsCube(d) && FacesInFile(d) != 6) return false;
-    const uint64_t pixels = uint64_t(Get32(d + 16)) * Get32(d + 12) * Slices(d) * (IsCube(d) ? 6 : 1);
-    return pixels > 0 && pixels <= kMaxPixels && Get32(d + 28) <= 32 && OrvoDDSHoldsTopLevels(d, size);
+    // DevIL takes the header's depth whatever the flags say, also for the faces of a cube.
+    const uint64_t width = Get32(d + 16), height = Get32(d + 12);
+    const uint64_t slices = std::max<uint32_t>(Get32(d + 24), 1);
+    const uint64_t faces = IsCube(d) ? 6 : 1;
+    const unsigned int code = OrvoDDSPixelFormatCode(Get32(d + 80), Get32(d + 84));
+    const uint64_t bytes = TopLevelBytes(code, Get32(d + 88), width, height, slices);
+    return bytes > 0 && bytes * faces <= size - kDDSHeaderSize &&
+           width * height * slices * faces <= kMaxPixels && Get32(d + 28) <= 32;
 }
 
-// The resolution line follows the first empty line: "-Y height +X width" or a swapped form.
-// Each scanline takes four bytes a pixel, or, run-length coded, four bytes and then at least
-// two for each run of up to 127 values of each of the four components.
+// An axis of the resolution line: "-Y", "+Y", "-X" or "+X".
+bool IsAxis(const char* word) {
+    return (word[0] == '-' || word[0] == '+') && (word[1] == 'X' || word[1] == 'Y') && word[2] == 0;
+}
+
+// The resolution line follows the first empty line: two axes, each followed by its size, the
+// first being the number of scanlines (DevIL takes them so, whatever the letters say). Each
+// scanline takes four bytes a pixel, or, run-length coded, four bytes and then at least two for
+// each run of up to 127 values of each of the four components.
 bool PlausibleHDR(const uint8_t* d, size_t size) {
     if (size < 2 || d[0] != '#' || d[1] != '?') return false;
     const size_t limit = std::min<size_t>(size, 8192);
     for (size_t i = 1; i + 1 < limit; ++i) {
         if (d[i] != '\n' || d[i + 1] != '\n') continue;
         const size_t start = i + 2;
-        const uint8_t* end =
-            static_cast<const uint8_t*>(std::memchr(d + start, '\n', std::min<size_t>(64, size - start)));
+        const void* end = std::memchr(d + start, '\n', std::min<size_t>(64, size - start));
         if (!end) return false;
+        const size_t length = size_t(static_cast<const uint8_t*>(end) - d) - start;
         char line[65] = {};
-        std::memcpy(line, d + start, size_t(end - d) - start);
-        char a = 0, b = 0, c = 0, e = 0;
-        unsigned long first = 0, second = 0;
-        if (std::sscanf(line, "%c%c %lu %c%c %lu", &a, &b, &first, &c, &e, &second) != 6) return false;
-        if (first == 0 || second == 0 || first > kMaxPixels || second > kMaxPixels ||
-            first * second > kMaxPixels)
+        std::memcpy(line, d + start, length);
+        char first[8] = {}, second[8] = {};
+        unsigned long lines = 0, width = 0;
+        if (std::sscanf(line, "%7s %lu %7s %lu", first, &lines, second, &width) != 4 || !IsAxis(first) ||
+            !IsAxis(second))
             return false;
-        const uint64_t lines = a == '-' || a == '+' ? (b == 'Y' ? first : second) : first;
-        const uint64_t width = first * second / lines;
-        const uint64_t least = std::min<uint64_t>(width * 4, 4 + 8 * ((width + 126) / 127));
-        return lines * least <= size - size_t(end + 1 - d);
+        if (lines == 0 || width == 0 || lines > kMaxPixels || width > kMaxPixels ||
+            lines * width > kMaxPixels)
+            return false;
+        const uint64_t least =
+            std::min<uint64_t>(uint64_t(width) * 4, 4 + 8 * ((uint64_t(width) + 126) / 127));
+        return lines * least <= size - (start + length + 1);
     }
     return false;
 }

@@ -195,6 +195,7 @@ TEST(DdsSizes, TheFileMustHoldTheTopLevelOfEveryFace) {
         {"32-bit float RGBA 1 x 1 cut", 1, 1, 0x4, 116, 0, 0, 15, false},
         {"ATI2 4 x 4", 4, 4, 0x4, 0x32495441, 0, 0, 16, true},
         {"an unknown code", 4, 4, 0x4, 0x30315844, 0, 0, 4096, false},
+        {"DXT1 whose blocks would wrap 64 bits", 0xFFFFFFF0u, 0xFFFFFFF0u, 0x4, 0x31545844, 0, 0, 8, false},
     };
     for (const Case& c : cases) {
         DdsHeader header;
@@ -268,6 +269,44 @@ TEST_F(DevILPlugin, AnUncompressedCubeMapWithoutAllItsSidesIsRefused) {
     OrvoTexturePtr texture = engine.LoadTexture("four.dds", header.Write(Counting(4 * 16, 1)));
     ASSERT_FALSE(texture.IsNull());
     EXPECT_NE(engine.Reports().find("Load a texture named resource 'four.dds' failed"), std::string::npos);
+}
+
+TEST_F(DevILPlugin, ACubeThatAlsoCallsItselfAVolumeIsSizedWithItsDepth) {
+    // DevIL reads such a file as six faces of the header's depth: 2 x 2 x 0x2E000000 each.
+    DdsHeader header;
+    header.width = header.height = 2;
+    header.depth = 0x2E000000;
+    header.pixelFlags = 0x41;
+    header.fourCC = 0;
+    header.bits = 32;
+    header.masks[0] = 0x00FF0000;
+    header.masks[1] = 0x0000FF00;
+    header.masks[2] = 0x000000FF;
+    header.masks[3] = 0xFF000000;
+    header.caps |= 0x8;
+    header.caps2 = 0x200 | 0xFC00 | 0x200000;
+    OrvoTexturePtr texture = engine.LoadTexture("deep.dds", header.Write(Counting(6 * 16, 1)));
+    ASSERT_FALSE(texture.IsNull());
+    EXPECT_NE(engine.Reports().find("Load a texture named resource 'deep.dds' failed"), std::string::npos);
+}
+
+TEST_F(DevILPlugin, AnHdrResolutionLineMustNameItsAxes) {
+    // DevIL reads the line's words and numbers in turn: with no axis before the first number it
+    // asked for 4 GB.
+    const std::string good = "#?RADIANCE\nFORMAT=32-bit_rle_rgbe\n\n-Y 1 +X 2\n";
+    const std::string bad = "#?RADIANCE\nFORMAT=32-bit_rle_rgbe\n\n\r\x0b 1 +X 2\n";
+    const Bytes pixels = {128, 64, 32, 129, 128, 64, 32, 129};
+    Bytes file(good.begin(), good.end());
+    file.insert(file.end(), pixels.begin(), pixels.end());
+    OrvoTexturePtr texture = engine.LoadTexture("good.hdr", file);
+    ASSERT_FALSE(texture.IsNull());
+    EXPECT_EQ(texture->GetWidth(), 2u);
+    EXPECT_EQ(engine.Reports(), "");
+    file.assign(bad.begin(), bad.end());
+    file.insert(file.end(), pixels.begin(), pixels.end());
+    texture = engine.LoadTexture("bad.hdr", file);
+    ASSERT_FALSE(texture.IsNull());
+    EXPECT_NE(engine.Reports().find("Load a texture named resource 'bad.hdr' failed"), std::string::npos);
 }
 
 TEST_F(DevILPlugin, PsdAndHdrRoundTripTheRightWayUp) {
