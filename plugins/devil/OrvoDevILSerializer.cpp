@@ -71,12 +71,12 @@ const uint32_t kCubeFaceBits[6] = {0x400, 0x800, 0x1000, 0x2000, 0x4000, 0x8000}
 // Pictures beyond this many pixels (all faces and slices) are refused before DevIL sees them.
 const uint64_t kMaxPixels = uint64_t(1) << 26;
 
-// The DDS header's faces: six sides of a cube, of which a file holds those its bits name (at
-// least one), or one.
+// Whether the header declares a cube map.
 bool IsCube(const uint8_t* file) {
     return (Get32(file + 108) & kCapsComplex) && (Get32(file + 112) & kCaps2Cube);
 }
 
+// The faces the file holds: those sides of a cube whose bits are set (at least one), else one.
 uint32_t FacesInFile(const uint8_t* file) {
     if (!IsCube(file)) return 1;
     uint32_t faces = 0;
@@ -84,6 +84,7 @@ uint32_t FacesInFile(const uint8_t* file) {
     return std::max(faces, 1u);
 }
 
+// The slices of a face as the block copy takes them: a volume's depth; a cube's faces have one.
 uint32_t Slices(const uint8_t* file) {
     return !IsCube(file) && (Get32(file + 112) & kCaps2Volume) ? std::max<uint32_t>(Get32(file + 24), 1) : 1;
 }

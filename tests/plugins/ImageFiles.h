@@ -168,6 +168,19 @@ inline Bytes FixturePicture(bool gray = false) {
     return bgra;
 }
 
+// The opaque picture of the other BMP fixtures: eight colours of 0 and 255, or (`blackWhite`)
+// black where x + y is even and white elsewhere.
+inline Bytes FixtureColours(bool blackWhite = false) {
+    Bytes bgra;
+    for (unsigned int y = 0; y < 6; ++y)
+        for (unsigned int x = 0; x < 8; ++x) {
+            const unsigned int k = blackWhite ? ((x + y) % 2 ? 7 : 0) : (x + y * 3) % 8;
+            bgra.insert(bgra.end(),
+                        {uint8_t(k & 4 ? 255 : 0), uint8_t(k & 2 ? 255 : 0), uint8_t(k & 1 ? 255 : 0), 255});
+        }
+    return bgra;
+}
+
 // Blue, green, red, alpha rows turned into red, green, blue(, alpha) rows.
 inline Bytes ToRgb(const Bytes& bgra, bool alpha) {
     Bytes out;

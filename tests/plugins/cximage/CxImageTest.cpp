@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -177,6 +178,75 @@ TEST(Kit, FilesOfOtherToolsDecodeToTheirPicture) {
                 EXPECT_EQ(got.rgbReserved, e[3]) << c.file << " " << x << "," << y;
             }
     }
+}
+
+// The picture, rows from the top, of an image of the kit.
+Bytes PixelsOf(const CxImage& image) {
+    Bytes bgra;
+    for (long y = long(image.GetHeight()) - 1; y >= 0; --y)
+        for (long x = 0; x < long(image.GetWidth()); ++x) {
+            const RGBQUAD c = image.GetPixelColor(x, y, true);
+            bgra.insert(bgra.end(), {c.rgbBlue, c.rgbGreen, c.rgbRed, c.rgbReserved});
+        }
+    return bgra;
+}
+
+TEST(Kit, BmpFilesOfEveryDepthAndHeaderDecodeToTheirPicture) {
+    const struct {
+        const char* file;
+        bool blackWhite;
+        bool indexed;
+    } cases[] = {
+        {"bmp_1bit.bmp", true, true},  {"bmp_4bit.bmp", false, true}, {"bmp_8bit.bmp", false, true},
+        {"bmp_rle8.bmp", false, true}, {"bmp_os2.bmp", false, true},  {"bmp_565.bmp", false, false},
+        {"bmp_555.bmp", false, false},
+    };
+    for (const auto& c : cases) {
+        const Bytes file = imagetest::Fixture(c.file);
+        ASSERT_FALSE(file.empty()) << c.file;
+        CxImage image(file.data(), uint32_t(file.size()), CXIMAGE_FORMAT_BMP);
+        ASSERT_TRUE(image.IsValid()) << c.file << ": " << image.GetLastError();
+        EXPECT_EQ(PixelsOf(image), imagetest::FixtureColours(c.blackWhite)) << c.file;
+        EXPECT_EQ(image.IsIndexed(), c.indexed) << c.file;
+        EXPECT_FALSE(image.AlphaIsValid() || image.AlphaPaletteIsValid()) << c.file;
+    }
+}
+
+// Rows stored from the top (a negative height), and 4-bit runs with a jump and line ends.
+TEST(Kit, BmpRowsFromTheTopAndFourBitRunsDecode) {
+    const Bytes bgra = {1,  2,  3,  255, 4,  5,  6,  255, 7,  8,  9,  255,
+                        10, 11, 12, 255, 13, 14, 15, 255, 16, 17, 18, 255};
+    Bytes topDown = imagetest::Bmp24(3, 2, bgra);
+    const size_t row = 12;  // 9 bytes padded to 12
+    Bytes rows(topDown.begin() + 54, topDown.end());
+    std::copy(rows.begin() + long(row), rows.end(), topDown.begin() + 54);
+    std::copy(rows.begin(), rows.begin() + long(row), topDown.begin() + 54 + long(row));
+    const int32_t negative = -2;
+    std::memcpy(&topDown[22], &negative, 4);
+    CxImage flipped(topDown.data(), uint32_t(topDown.size()), CXIMAGE_FORMAT_BMP);
+    ASSERT_TRUE(flipped.IsValid()) << flipped.GetLastError();
+    EXPECT_EQ(PixelsOf(flipped), bgra);
+
+    // 4 x 2, palette black, red, green: bottom row "1 2 1 2", top row a jump of two, then "2 2".
+    Bytes rle = {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 66, 0, 0, 0};
+    imagetest::Put32(rle, 40);
+    imagetest::Put32(rle, 4);
+    imagetest::Put32(rle, 2);
+    imagetest::Put16(rle, 1);
+    imagetest::Put16(rle, 4);
+    imagetest::Put32(rle, 2);  // run-length coded, 4 bits
+    for (int i = 0; i < 3; ++i) imagetest::Put32(rle, 0);
+    imagetest::Put32(rle, 3);  // three colours
+    imagetest::Put32(rle, 0);
+    rle.insert(rle.end(), {0, 0, 0, 0, 0, 0, 255, 0, 0, 255, 0, 0});
+    rle.insert(rle.end(), {4, 0x12, 0, 0, 0, 2, 2, 0, 2, 0x22, 0, 1});
+    CxImage runs(rle.data(), uint32_t(rle.size()), CXIMAGE_FORMAT_BMP);
+    ASSERT_TRUE(runs.IsValid()) << runs.GetLastError();
+    const Bytes black = {0, 0, 0, 255}, red = {0, 0, 255, 255}, green = {0, 255, 0, 255};
+    Bytes expected;
+    for (const Bytes* p : {&black, &black, &green, &green, &red, &green, &red, &green})
+        expected.insert(expected.end(), p->begin(), p->end());
+    EXPECT_EQ(PixelsOf(runs), expected);
 }
 
 TEST(Kit, ACmykJpegDecodesToItsColours) {
