@@ -10,9 +10,9 @@
 #include "platform/Report.h"
 #include "platform/TextCodec.h"
 #include "platform/Window.h"
-#include "system/GameApp.h"
 #include "system/GameClient.h"
 #include "system/GameSystem.h"
+#include "system/LoginModel.h"
 #include "system/ScreenOverlay.h"
 
 namespace {
@@ -27,14 +27,6 @@ constexpr int32_t kQuitSeconds = 12;
 
 uint32_t FrameRate() {
     return SETTINGS != nullptr && SETTINGS->GetFps() > 0 ? SETTINGS->GetFps() : 60u;
-}
-
-std::u16string GameText(int id) {
-    CGameApp* app = GameApp();
-    const char16_t* text = app != nullptr ? app->GetText(id) : nullptr;
-    if (text != nullptr && text[0] != 0) return text;
-    return platform::Utf8ToUtf16(id == 231 ? "You are disconnected from server by msg error"
-                                           : "You are disconnected from server.");
 }
 
 }  // namespace
@@ -90,7 +82,7 @@ void CGUIState::CheckLostConnection() {
     const int32_t kind = client->m_DisconnectKind;
     client->m_Disconnected = false;
     client->m_DisconnectKind = 0;
-    ShowMessageLocked(GameText(kind == 1 ? 231 : 230));
+    ShowMessageLocked(LoginText(kind == 1 ? 231 : 230));
 }
 
 void CGUIState::ShowMessage(const std::u16string& text) {

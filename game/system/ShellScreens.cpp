@@ -4,7 +4,6 @@
 
 #include "platform/Report.h"
 #include "system/GUIState.h"
-#include "system/GameApp.h"
 #include "system/LoginClientLink.h"
 #include "system/LoginModel.h"
 #include "system/ScreenOverlay.h"
@@ -24,10 +23,8 @@ void Show(const std::u16string& text, bool locked) {
 }  // namespace
 
 void ShellShowMessageLocked(uint32_t textId, const std::vector<int64_t>& numbers) {
-    CGameApp* app = GameApp();
-    const std::u16string text = app != nullptr ? std::u16string(app->GetText(int(textId))) : std::u16string();
     // The texts come from outside: numbers are put in as data, never through a format.
-    Show(FillLoginText(text, numbers), true);
+    Show(FillLoginText(LoginText(int(textId)), numbers), true);
 }
 
 bool CShellRoomScreens::IsGuiLoaded() {
@@ -72,8 +69,5 @@ void CShellRoomScreens::Call(const CScreenCall& call) {
     }
     std::vector<int64_t> numbers;
     for (size_t i = 1; i < call.values.size(); ++i) numbers.push_back(call.values[i].number);
-    CGameApp* app = GameApp();
-    const std::u16string text =
-        app != nullptr ? std::u16string(app->GetText(int(first.number))) : std::u16string();
-    Show(FillLoginText(text, numbers), locked);
+    Show(FillLoginText(LoginText(int(first.number)), numbers), locked);
 }
