@@ -17,7 +17,7 @@
 // The environment of the scripted view (every value optional):
 //   ORVO_LOGIN_ACTION      "login" (the default) or "cancel" (close the dialog at once)
 //   ORVO_LOGIN_ACCOUNT     the account
-//   ORVO_LOGIN_PASSWORD    the password (removed from the environment once read)
+//   ORVO_LOGIN_PASSWORD    the password (wiped from the environment once read)
 //   ORVO_LOGIN_PASSWORD_FD a descriptor to read the password from (its first line; closed)
 //   ORVO_LOGIN_PASSWORD_FILE a file whose first line is the password
 //   ORVO_LOGIN_SERVER      index of the server in its group (0 to 5)
