@@ -6,8 +6,9 @@
 // window, the window hook and settings, the advertising system, and the loop, inside which the
 // logo state finishes the start-up.
 //
-// A start-up that fails reports what failed and ends with a non-zero exit code; closing the
-// login dialog ends the program with 0.
+// A start-up that fails reports what failed and ends with a non-zero exit code, a log-on that
+// fails (refused, no connection, no usable server list) one of its own with the reason; closing
+// the login dialog ends the program with 0.
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -41,9 +42,9 @@
 #include "system/GameStart.h"
 #include "system/GameSystem.h"
 #include "system/GameWindowHook.h"
-#include "system/LoginClientLink.h"
 #include "system/LoginDialog.h"
 #include "system/LogoState.h"
+#include "system/ShellScreens.h"
 
 namespace {
 
@@ -54,7 +55,24 @@ enum EStartFailure {
     START_NO_LAUNCHER = 4,
     START_NO_FONT = 5,
     START_NO_CLIENT = 6,
+    START_LOGON_REFUSED = 7,
+    START_LOGON_NO_CONNECTION = 8,
+    START_LOGON_NO_SERVER_LIST = 9,
+    START_LOGON_NO_VIEW = 10,
 };
+
+EStartFailure LogOnFailure(ELoginOutcome outcome) {
+    switch (outcome) {
+        case ELoginOutcome::Refused:
+            return START_LOGON_REFUSED;
+        case ELoginOutcome::NoServerList:
+            return START_LOGON_NO_SERVER_LIST;
+        case ELoginOutcome::NoView:
+            return START_LOGON_NO_VIEW;
+        default:
+            return START_LOGON_NO_CONNECTION;
+    }
+}
 
 // The program's version (its file version on the original platform).
 constexpr int32_t kVersion[4] = {ORVO_GAME_VERSION_MAJOR, ORVO_GAME_VERSION_MINOR, ORVO_GAME_VERSION_BUILD,
@@ -97,17 +115,15 @@ public:
         if (GameSystem() != nullptr) GameSystem()->ResetFps();
     }
     void SetWindowTitle(const std::string& title) override { ORVO_SetGameWinTitle(title.c_str()); }
+    void ShowMessageLocked(uint32_t text) override { ShellShowMessageLocked(text); }
     void GetFileVersion(int32_t version[4]) override {
         for (int i = 0; i < 4; ++i) version[i] = kVersion[i];
     }
 };
 CShellClientHooks g_ClientHooks;
 
-// The room screens, until the screens exist: the login wait dialog's queue places.
-class CShellRoomScreens final : public CRoomScreens {
-public:
-    void Call(const CScreenCall& call) override { LoginDialog_TakeScreenCall(call); }
-};
+// The room screens, until the screens exist: the login wait dialog, the overlay and the GUI
+// state's messages.
 CShellRoomScreens g_RoomScreens;
 
 CGameClient* NewGameClient() {
@@ -299,7 +315,13 @@ int main(int argc, char** argv) {
     params.m_CommandLine = commandLine.c_str();
     SetLoginFileVersion(kVersion[0], kVersion[1], kVersion[2], kVersion[3]);
     GameFpuCheckpoint();
-    if (!RunLoginDialog(params)) {
+    CLoginResult login;
+    if (!RunLoginDialog(params, &login)) {
+        if (login.m_eOutcome != ELoginOutcome::Closed) {
+            std::string why = "the log-on failed: " + platform::Utf16ToUtf8(login.m_strMessage);
+            while (!why.empty() && (why.back() == '\n' || why.back() == ' ')) why.pop_back();
+            return FailStart(LogOnFailure(login.m_eOutcome), why.c_str());
+        }
         platform::Printf("Game: the log-on was closed\n");
         DeleteApp();
         return 0;

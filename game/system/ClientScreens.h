@@ -7,11 +7,14 @@
 //
 // Most handlers pass a message's values on unchanged: such a call names the screen and the
 // screen's handler, with the values in message order. Texts are copies (the screens keep them
-// as data, never as a format); records point at the message's data for the call only.
+// as data, never as a format; narrow ones are decoded from UTF-8); records point at the
+// message's data for the call only.
 
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "platform/TextCodec.h"
 
 enum EClientScreen : int32_t {
     SCREEN_LOGIN_DIALOG,
@@ -73,10 +76,11 @@ inline CScreenValue ScreenValue(const char16_t* v) {
     if (v) s.text = v;
     return s;
 }
+// Narrow texts are UTF-8, as everywhere in the game.
 inline CScreenValue ScreenValue(const char* v) {
     CScreenValue s;
     s.kind = CScreenValue::TEXT;
-    for (; v && *v; ++v) s.text.push_back(char16_t(uint8_t(*v)));
+    if (v) s.text = platform::Utf8ToUtf16(v);
     return s;
 }
 inline CScreenValue ScreenValue(const void* v) {

@@ -376,6 +376,8 @@ extern bool GameDebugPrintSwitch;
 // program ends (through the platform's fatal-error handler, which a test may replace).
 [[noreturn]] void GameFatalError(const char* file, int line);
 
+// The login dialog's result code for a server's log-on refusal reason.
+int32_t GameClient_LoginDialogCode(uint32_t reason);
 // The window title from its text (text 216, "Vant %d.%d.%d.%d%s"): the four version numbers
 // and the suffix put in without a printf.
 std::string GameClient_FormatTitle(const std::string& text, const int32_t version[4], const char* suffix);

@@ -134,7 +134,12 @@ std::string LanguageTable() {
         {110, "IDS_COMMUNICATE_ERROR"},
         {111, "IDS_COMMUNICATE_ERROR_TITLE"},
         {150, "0"},
+        {208, "This version of the game is out of date: please update it."},
         {216, "Vant %d.%d.%d.%d%s"},
+        // The log-on refusals whose texts the program's own table leaves as their names.
+        {240, "The log-on failed, please try it later."},
+        {241, "Your ID or Password is wrong."},
+        {242, "Your account is not activated yet."},
         {1206, "System"},
     };
     for (const auto& text : texts) writer.Set(text.id, text.text);

@@ -11,8 +11,14 @@
 // checked against the session it came on: its own user id must be the session's, and a player
 // acts only on its own characters, rooms and mail.
 //
-// Single-threaded: Step() polls the sockets, handles what arrived and flushes one package per
-// connection; Run() steps until told to stop.
+// Before log-on a connection is held on a short leash: small packages only, a bounded number of
+// such connections (in all and from one address), closed when it falls silent or takes too long.
+// User ids are drawn at random, and a login's hand-over is spent only by a log-on that succeeds.
+// Passwords are checked on worker threads, an unknown account costing the same work as a known
+// one, and an address or an account name that keeps failing is refused unheard for a while.
+//
+// Step() polls the sockets, handles what arrived, takes the finished password checks and flushes
+// one package per connection, all on the caller's thread; Run() steps until told to stop.
 
 #include <array>
 #include <csignal>
@@ -26,6 +32,7 @@
 
 #include "net/KOGFieldLayout.h"
 #include "net/ServerSocketEngines.h"
+#include "server/PasswordChecker.h"
 #include "server/ServerData.h"
 #include "server/ServerLink.h"
 #include "server/ServerLog.h"
@@ -44,6 +51,20 @@ struct ServerOptions {
     uint32_t framesPerPackage = 3;        // at most this many frames of a player per package
     uint32_t handOverSeconds = 30;        // how long a login's user id waits for its front end
     uint32_t maxSessions = 500;
+    // Connections not logged on (yet): how many may wait in all and from one address, and how
+    // long one may stay silent or wait in all before it is closed.
+    uint32_t waitingLinks = 256;
+    uint32_t waitingLinksPerAddress = 16;
+    uint32_t idleSeconds = 10;
+    uint32_t logOnSeconds = 30;
+    // Refused log-ons within a minute after which further ones of that address or that account
+    // name are refused without a check.
+    uint32_t failuresPerAddress = 10;
+    uint32_t failuresPerAccount = 5;
+    uint32_t passwordThreads = 2;
+    uint32_t passwordQueue = 64;  // checks that may wait for a thread
+    // A running match steps at this rate whether or not its players send input.
+    uint32_t matchFramesPerSecond = 60;
 };
 
 class GameServer {
@@ -66,6 +87,8 @@ public:
 
     size_t ConnectionCount() const { return m_clients.size(); }
     size_t SessionCount() const { return m_sessions.size(); }
+    // Password checks asked for since the start.
+    uint64_t PasswordChecks() const { return m_passwordChecks; }
 
     struct Client;
     struct Session;
@@ -86,6 +109,12 @@ private:
         int8_t ownArg;  // the field that carries the sender's own user id, -1 for none
     };
     struct Listener;
+    struct PendingLogOn {
+        uint32_t client;
+        uint32_t user;
+        std::string account;
+        bool known;
+    };
 
     // Connections.
     bool Listen(Listener& listener, uint16_t port, std::string* error);
@@ -114,6 +143,13 @@ private:
     void OnPing(Client&, const Request&);
     void OnWaitPoll(Client&, const Request&);
     void RefuseLogOn(Client& client, uint16_t id, int32_t reason, const char* why);
+    void FinishLogOns();
+    void CompleteLogOn(Client& client, const PendingLogOn& logOn, bool match);
+    void CountFailure(const Client& client, const std::string& account);
+    bool TooManyFailures(const Client& client, const std::string& account);
+    void ForgetOldFailures();
+    uint32_t NewUserId();
+    Client* FindClient(uint32_t id);
     void EndSession(Session& session);
 
     // Account, characters, items.
@@ -169,6 +205,7 @@ private:
     void FinishMatch(Room& room);
     void TakeFrames(Room& room, int slot, const uint8_t* records, uint32_t length);
     void RelayFrames(Room& room);
+    void StepSilentMatch(Room& room);
     void DropFromMatch(Room& room, int slot);
 
     // Chat, friends, mail, notices.
@@ -221,7 +258,15 @@ private:
 
     std::map<uint32_t, std::unique_ptr<Session>> m_sessions;  // by user id
     std::map<uint32_t, uint64_t> m_handOvers;                 // user id -> deadline (microseconds)
-    uint32_t m_nextUserId;
+    std::unique_ptr<PasswordChecker> m_checker;
+    std::map<uint64_t, PendingLogOn> m_pendingLogOns;  // by check ticket
+    uint64_t m_nextTicket = 1;
+    uint64_t m_passwordChecks = 0;
+    std::string m_standInHash;  // checked for names that are no account
+    // Times (microseconds) of the refused log-ons of the last minute.
+    std::map<uint32_t, std::deque<uint64_t>> m_addressFailures;
+    std::map<std::string, std::deque<uint64_t>> m_accountFailures;
+    uint64_t m_nextFailureSweep = 0;
     std::map<std::string, std::unique_ptr<AccountState>> m_accounts;
     std::map<uint32_t, std::unique_ptr<CharacterState>> m_characters;
     std::map<std::pair<uint16_t, uint16_t>, std::unique_ptr<Room>> m_rooms;  // (lobby, number)

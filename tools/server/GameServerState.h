@@ -32,10 +32,13 @@ struct GameServer::Client {
     Role role;
     ServerLink link;
     Session* session = nullptr;
-    bool closing = false;      // closed; the object goes at the end of the step
-    bool ending = false;       // a refusal was sent: nothing more is handled, and the link
-    uint64_t endDeadline = 0;  // closes once the refusal is out (or at this time)
-    uint64_t acceptedAt = 0;   // a link that logs on to nothing within a minute is closed
+    bool closing = false;        // closed; the object goes at the end of the step
+    bool ending = false;         // a refusal was sent: nothing more is handled, and the link
+    uint64_t endDeadline = 0;    // closes once the refusal is out (or at this time)
+    bool checking = false;       // its log-on waits for the password check
+    uint32_t remoteAddress = 0;  // network order
+    uint64_t acceptedAt = 0;     // before log-on a link that waits too long,
+    uint64_t lastHeardAt = 0;    // or stays silent too long, is closed
 };
 
 // A request as received: its row and the fields the row reads.
@@ -113,6 +116,8 @@ struct MatchState {
     Phase phase = Idle;
     uint32_t seed = 0;
     uint32_t number = 0;
+    uint64_t startedAt = 0;      // when the lockstep started (microseconds)
+    uint64_t framesRelayed = 0;  // frames every player has been sent since
     std::array<bool, 6> playing{};
     std::array<bool, 6> loaded{};
     std::array<bool, 6> ended{};

@@ -111,6 +111,15 @@ protected:
     std::unique_ptr<CGameClient> client;
 };
 
+// Narrow texts on their way to the screens are UTF-8: names and chat outside ASCII arrive whole,
+// and bytes that are no UTF-8 become the replacement character instead of stray units.
+TEST(ClientScreens, NarrowTextsAreDecodedAsUtf8) {
+    EXPECT_EQ(ScreenValue("Kim \xEA\xB9\x80\xEC\xB9\x98 \xC3\xBC").text, u"Kim \uAE40\uCE58 \u00FC");
+    EXPECT_EQ(ScreenValue("a\xFF").text, u"a\uFFFD");
+    EXPECT_EQ(ScreenValue(static_cast<const char*>(nullptr)).kind, CScreenValue::TEXT);
+    EXPECT_TRUE(ScreenValue(static_cast<const char*>(nullptr)).text.empty());
+}
+
 TEST_F(GameClientTest, GameInitPreparesTheExchangeOnceUntilTheScreensClearIt) {
     CMatchNetwork network(client.get(), &sync);
     client->OnGameInit(7);
