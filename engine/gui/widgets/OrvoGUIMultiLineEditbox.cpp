@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 
 #include "OrvoGUIException.h"
 #include "OrvoGUIFont.h"
@@ -13,7 +14,9 @@ namespace ORVOGUI {
 
 namespace {
 
-constexpr std::uint32_t kLongestText = 65534;
+// The largest GUI string, as far as the 32-bit maximum can say it.
+const std::uint32_t kLongestText =
+    std::uint32_t(std::min<std::size_t>(CString().max_size(), std::numeric_limits<std::uint32_t>::max()));
 const utf32 kNewLine = 10;
 
 bool IsDelimiter(utf32 unit) {
@@ -207,7 +210,9 @@ void CMultiLineEditbox::SetText(const CString& text) {
 
 void CMultiLineEditbox::AppendText(const CString& text) {
     if (text.empty()) return;
-    if (GetText().size() > m_nMaxTextLen) {
+    // A log (line colour mode) stays within its maximum by losing its oldest lines; an edited
+    // text refuses what does not fit.
+    if (GetText().size() > m_nMaxTextLen && !m_bLineColorMode) {
         Fire("EditboxFullEvent");
         return;
     }
@@ -217,11 +222,13 @@ void CMultiLineEditbox::AppendText(const CString& text) {
         // A run at the append position; the text before keeps its own.
         m_ColorRuns[buffer.size()] = m_nCurTextColor;
     }
+    const std::size_t oldLength = buffer.size();
     buffer += text;
     if (text.back() == kNewLine) buffer.push_back(kNewLine);
     PreloadTextGlyphs(text);
-    const bool cut = buffer.size() > m_nMaxTextLen;
-    if (cut) {
+    const bool full = buffer.size() > m_nMaxTextLen;
+    if (full && m_bLineColorMode) DropOldestLines(buffer.size() - m_nMaxTextLen, oldLength);
+    if (buffer.size() > m_nMaxTextLen) {
         buffer.resize(m_nMaxTextLen);
         if (m_bLineColorMode)
             m_ColorRuns.erase(m_ColorRuns.lower_bound(std::max<std::size_t>(m_nMaxTextLen, 1)),
@@ -229,7 +236,22 @@ void CMultiLineEditbox::AppendText(const CString& text) {
     }
     CWindowEventArgs args(this);
     OnTextChanged(args);
-    if (cut) Fire("EditboxFullEvent");
+    if (full) Fire("EditboxFullEvent");
+}
+
+void CMultiLineEditbox::DropOldestLines(std::size_t excess, std::size_t limit) {
+    // Whole lines (each up to and including its line break) from the front of the text that
+    // was there before, until at least excess units are gone or that text is.
+    const CString& buffer = GetText();
+    std::size_t drop = 0;
+    while (drop < excess && drop < limit) {
+        const std::size_t end = buffer.find(kNewLine, drop);
+        drop = end == CString::npos || end >= limit ? limit : end + 1;
+    }
+    if (drop == 0) return;
+    GetTextBuffer().erase(0, drop);
+    RunsErased(0, drop);
+    m_nCaratPos = m_nCaratPos > drop ? m_nCaratPos - drop : 0;
 }
 
 void CMultiLineEditbox::InsertText(std::size_t position, const CString& text) {
