@@ -15,6 +15,7 @@
 #include "OrvoGUISystem.h"
 #include "OrvoGUIUtility.h"
 #include "OrvoGUIXmlParser.h"
+#include "platform/Path.h"
 
 namespace ORVOGUI {
 
@@ -112,7 +113,10 @@ private:
             m_Font.SetCompressed(Bool(a, "CompressedTex", false));
             m_Font.SetColumnGapAdj(Integer(a, "ColumnGapAdj", 0));
             m_Font.SetColumnGapAdjEx(Integer(a, "ColumnGapAdjEx", 0));
-            const CString path = CFontManager::GetSingleton().GetCommonFontPath() + file;
+            // The font folder leads a file name of the folder's own; an absolute name stands alone.
+            const CString path = platform::IsAbsolutePath(StringToUTF8(file))
+                                     ? file
+                                     : CFontManager::GetSingleton().GetCommonFontPath() + file;
             m_Font.ConstructorImpl(a.GetValueAsString("Name"), path, group,
                                    std::uint32_t(Integer(a, "Size", 12)),
                                    Bool(a, "AntiAlias", true) ? 0u : 1u, CString());

@@ -204,3 +204,36 @@ TEST_F(EngineRendererTest, A2DViewOutsideItsProjectionIsRefused) {
     view->SetProjectionMode(OrvoView::PM_2);
     renderer->Setup2DView(view);
 }
+
+// An image of a skin, stretched to many times its size, shows only its own texels: none of the
+// magenta around it on the texture reaches the screen, on any side, whatever the stretch.
+TEST_F(EngineRendererTest, StretchedImagesSampleOnlyTheirOwnTexels) {
+    constexpr std::uint32_t kMagenta = 0xFFFF00FFu, kWhite = 0xFFFFFFFFu;
+    DeclareTexture("skin.tex", 16, 16, [](unsigned x, unsigned y) {
+        return x >= 4 && x < 8 && y >= 4 && y < 8 ? kWhite : kMagenta;
+    });
+    CImageSet* skin = CImageSetManager::GetSingleton().CreateImageSet(
+        S("Skin"), renderer->CreateTextureFromFile(S("skin.tex"), S("")));
+    skin->DefineImage(S("Face"), CRect(4, 4, 8, 8), CVector2());
+    const CImage* face = skin->GetImage(S("Face"));
+    // Wide, tall, a single row, and the image's own size.
+    const CRect dests[] = {CRect(10, 10, 90, 30), CRect(100, 5, 103, 120), CRect(120, 20, 250, 21),
+                           CRect(130, 40, 134, 44)};
+    int n = 0;
+    for (const CRect& d : dests) {
+        const std::string name = "face" + std::to_string(n++);
+        MakeLook(name.c_str(), d.left, d.top, d.Width(), d.Height(), [face, d](CRenderCache& cache) {
+            cache.CacheImage(*face, CRect(0, 0, d.Width(), d.Height()), 0.0f, CColorRect(CColor(kWhite)));
+        });
+    }
+    Frame();
+    Save("stretched.png");
+    std::size_t white = 0;
+    for (unsigned y = 0; y < kHeight; ++y)
+        for (unsigned x = 0; x < kWidth; ++x) {
+            const std::uint32_t p = Pixel(x, y);
+            ASSERT_TRUE(p == kBlack || p == kWhite) << std::hex << p << " at " << std::dec << x << ", " << y;
+            white += p == kWhite;
+        }
+    EXPECT_EQ(white, 80u * 20 + 3 * 115 + 130 * 1 + 4 * 4);
+}
