@@ -792,7 +792,11 @@ bool LoadPackNow(const std::string& file) {
 bool LoadXdbPack(const char* file, bool wait) {
     if (file == nullptr) return false;
     if (!wait) {
-        g_PendingPacks.emplace_back(file);
+        try {
+            g_PendingPacks.emplace_back(file);
+        } catch (...) {
+            // Out of memory: the load is not queued, and its poll finds nothing to wait for.
+        }
         return false;
     }
     if (LoadPackNow(file)) return true;
@@ -805,8 +809,13 @@ bool IsLoadingXdbPack() {
     // Queued loads run one per poll; their results are taken by the polls after.
     if (g_CompletedPacks.empty()) {
         if (!g_PendingPacks.empty()) {
-            g_CompletedPacks.push_back(LoadPackNow(g_PendingPacks.front()));
+            const bool loaded = LoadPackNow(g_PendingPacks.front());
             g_PendingPacks.pop_front();
+            try {
+                g_CompletedPacks.push_back(loaded);
+            } catch (...) {
+                return false;
+            }
         }
         return true;
     }
