@@ -1,6 +1,9 @@
 // The engine renderer and its textures on the headless back end: what a commit builds (batches,
 // groups, vertex buffers) and what reaches the screen.
 
+#include <algorithm>
+#include <random>
+
 #include "OrvoGUIException.h"
 #include "engine/gui/GuiEngineSupport.h"
 
@@ -93,9 +96,10 @@ TEST_F(EngineRendererTest, GroupingModeKeepsQuadsOfOneTextureTogether) {
          {Case{{1, 1, 1}, {a, a, b}, 2}, Case{{0, 0, 0}, {a, b, a}, 3}, Case{{1, 0, 1}, {a, b, a}, 3}}) {
         renderer->ClearQuads();
         CTexture* textures[3] = {a, b, a};
+        // Each quad overlaps the next, so B1 lies between A1 and A2 wherever it is drawn.
         for (int i = 0; i < 3; ++i) {
             renderer->SetQuadGroupingMode(c.modes[i]);
-            Quad(textures[i], float(i), 0, float(i + 1), 1);
+            Quad(textures[i], float(i), 0, float(i) + 1.5f, 1);
         }
         renderer->SetQuadGroupingMode(0);
         std::vector<const CTexture*> order;
@@ -184,15 +188,16 @@ TEST_F(EngineRendererTest, QuadsDrawWhereTheyArePlacedAndClearingRemovesThem) {
 
 TEST_F(EngineRendererTest, MoreQuadsThanOneVertexBufferHoldsAreAllDrawn) {
     CTexture* red = Solid(kRed);
-    // 2100 one-pixel quads over the first rows: past one buffer of 2048.
-    for (int i = 0; i < 2100; ++i)
+    // One-pixel quads over the first rows: past one buffer.
+    const int count = COrvoGLRenderer::E_QUADS_PER_BUFFER + 52;
+    for (int i = 0; i < count; ++i)
         Quad(red, float(i % kWidth), float(i / kWidth), float(i % kWidth + 1), float(i / kWidth + 1));
     renderer->CommitQuads();
     EXPECT_EQ(renderer->GetVertexBufferCount(), 2u);
     EXPECT_EQ(renderer->GetBatchCount(), 2u);  // split where the first buffer ends
     scene->Update(0.0f, false, true);
     rs->RenderAllWindows();
-    EXPECT_EQ(Lit(0, 0, kWidth, kHeight), 2100u);
+    EXPECT_EQ(Lit(0, 0, kWidth, kHeight), std::size_t(count));
 }
 
 TEST_F(EngineRendererTest, A2DViewOutsideItsProjectionIsRefused) {
@@ -236,4 +241,29 @@ TEST_F(EngineRendererTest, StretchedImagesSampleOnlyTheirOwnTexels) {
             white += p == kWhite;
         }
     EXPECT_EQ(white, 80u * 20 + 3 * 115 + 130 * 1 + 4 * 4);
+}
+
+// Batched across windows, a crowd of overlapping opaque quads of four textures shows exactly
+// what drawing them one by one shows: each pixel has the colour of the last quad over it.
+TEST_F(EngineRendererTest, BatchingKeepsThePictureOfOverlappingQuads) {
+    const std::uint32_t colours[4] = {kRed, kGreen, 0xFF0000FFu, 0xFFFFFF00u};
+    CTexture* textures[4];
+    for (int i = 0; i < 4; ++i) textures[i] = Solid(colours[i]);
+    std::mt19937 random(11);
+    std::vector<std::uint32_t> expected(kWidth * kHeight, kBlack);
+    for (int i = 0; i < 400; ++i) {
+        const int t = int(random() % 4);
+        const int x = int(random() % kWidth), y = int(random() % kHeight);
+        const int w = int(random() % 30 + 1), h = int(random() % 20 + 1);
+        Quad(textures[t], float(x), float(y), float(x + w), float(y + h));
+        for (int py = y; py < std::min(y + h, int(kHeight)); ++py)
+            for (int px = x; px < std::min(x + w, int(kWidth)); ++px) expected[py * kWidth + px] = colours[t];
+    }
+    renderer->CommitQuads();
+    EXPECT_LT(renderer->GetBatchCount(), 400u);
+    scene->Update(0.0f, false, true);
+    rs->RenderAllWindows();
+    for (unsigned y = 0; y < kHeight; ++y)
+        for (unsigned x = 0; x < kWidth; ++x)
+            ASSERT_EQ(Pixel(x, y), expected[y * kWidth + x]) << "at " << x << ", " << y;
 }
