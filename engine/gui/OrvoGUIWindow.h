@@ -356,6 +356,8 @@ private:
     float m_fZAfterChildren = 0.0f;
     bool m_bSelectionDrawing = false;
     std::uint32_t m_nBusy = 0;
+    // The window's own events, by their number (the set's map holds them for its life).
+    CEvent* m_pWindowEvents[WindowEvents::Count] = {};
 
     static CWindow* ms_pCaptureWindow;
 };
