@@ -399,8 +399,10 @@ void COrvoMultiLineEditbox::CacheTextLines(const CRect& area) {
     float remaining = position;
     float visible = -1.0f;
     float top = draw.top;
+    // Without dynamic spacing every line has the font's advance: it is read once.
+    const float advance = LineAdvance();
     for (std::size_t i = 0; i < m_Lines.size(); ++i) {
-        const float height = GetLineSpacing(i);
+        const float height = m_bDynamicLineSpacing ? GetLineSpacing(i) : advance;
         // Only lines that reach into the area are drawn; the tracking sees every line up to
         // the last visible one, and nothing after it changes what is drawn or tracked.
         if (top + height > area.top && top < area.bottom)
