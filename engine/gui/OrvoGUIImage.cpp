@@ -370,6 +370,8 @@ void CImageSetManager::DestroyImageSet(const CString& name) {
     if (it == m_ImageSets.end()) return;
     CImageSet* set = it->second;
     m_ImageSets.erase(it);
+    // Windows (a text area's selection brush, list items' brushes) let go of its images first.
+    ForEachWindow([set](CWindow& window) { window.ForgetResources(set, nullptr); });
     delete set;
     RedrawAllWindows();
 }

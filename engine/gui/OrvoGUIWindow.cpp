@@ -469,6 +469,8 @@ void CWindow::DrawSelf(float z) {
 
 void CWindow::PopulateRenderCache() {}
 
+void CWindow::ForgetResources(const CImageSet*, const CFont*) {}
+
 bool CWindow::MoveToFront_impl(bool wasClicked) {
     if (m_pParent == nullptr) {
         if (m_bActive) return true;

@@ -7,6 +7,7 @@
 
 #include "OrvoGUIException.h"
 #include "OrvoGUIFont.h"
+#include "OrvoGUIImage.h"
 #include "OrvoGUIUtility.h"
 #include "OrvoGUIWindowManager.h"
 #include "widgets/OrvoGUIWidgetText.h"
@@ -881,6 +882,11 @@ void CMultiLineEditbox::OnCharacterKey(CKeyEventArgs& e) {
     ++m_nCaratPos;
     CWindowEventArgs args(this);
     OnTextChanged(args);
+}
+
+void CMultiLineEditbox::ForgetResources(const CImageSet* imageSet, const CFont*) {
+    if (imageSet != nullptr && m_pSelectBrush != nullptr && m_pSelectBrush->GetImageSet() == imageSet)
+        SetSelectionBrushImage(nullptr);
 }
 
 bool CMultiLineEditbox::TestClassName(const CString& className) const {

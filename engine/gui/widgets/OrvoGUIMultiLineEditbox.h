@@ -54,6 +54,7 @@ public:
     void OnCharacterKey(CKeyEventArgs& e) override;
     void UpdateSelf(float elapsed) override;
     bool TestClassName(const CString& className) const override;
+    void ForgetResources(const CImageSet* imageSet, const CFont* font) override;
 
     void SetReadOnly(bool readOnly, bool selectWhileReadOnly);
     bool IsReadOnly() const { return m_bReadOnly; }
