@@ -17,7 +17,6 @@
 #include <vector>
 
 #include "Resource/OrvoResourceGroupManager.h"
-#include "engine/kernel/KernelTestSupport.h"
 #include "common/Console.h"
 #include "kernel/KernelSeams.h"
 #include "kernel/framework.h"
@@ -26,6 +25,8 @@
 #include "platform/Clock.h"
 #include "platform/Module.h"
 #include "platform/Report.h"
+#include "support/ReportCapture.h"
+#include "support/TempFolder.h"
 
 namespace kerneltest {
 

@@ -4,11 +4,13 @@
 #include <thread>
 #include <vector>
 
-#include "../KernelTestSupport.h"
 #include "kernel/parsexml.h"
+#include "support/ReportCapture.h"
+#include "support/TempFolder.h"
+#include "support/XdbDocuments.h"
 #include "xdb/XdbPack.h"
 
-using kerneltest::MakeWriter;
+using orvotest::MakeXdbDocuments;
 using orvotest::ReportCapture;
 using orvotest::TempFolder;
 
@@ -18,11 +20,12 @@ namespace {
 class XmlElemTest : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override {
-        m_dir.Write("data/Items/Items.xml", kerneltest::kItemsXml);
-        m_dir.Write("data/Settings.xml", kerneltest::kOtherXml);
+        m_dir.Write("data/Items/Items.xml", orvotest::kXdbItemsXml);
+        m_dir.Write("data/Settings.xml", orvotest::kXdbSettingsXml);
         ORVO_SetLoadXmlFromPack(GetParam());
         if (GetParam()) {
-            ASSERT_TRUE(ORVO_LoadXdbPack(m_dir.Write("data00.dll", MakeWriter().Build()).c_str(), true));
+            ASSERT_TRUE(
+                ORVO_LoadXdbPack(m_dir.Write("data00.dll", MakeXdbDocuments().Build()).c_str(), true));
             m_items = "data/Items/Items.xml";
         } else {
             m_items = m_dir / "data/Items/Items.xml";
@@ -173,7 +176,7 @@ TEST(XdbFrontEndTest, BackgroundLoadThroughTheKernel) {
     TempFolder dir;
     ReportCapture reports;
     EXPECT_TRUE(ORVO_IsLoadingXdbPack());  // nothing queued: still "loading"
-    EXPECT_FALSE(ORVO_LoadXdbPack(dir.Write("data00.dll", MakeWriter().Build()).c_str(), false));
+    EXPECT_FALSE(ORVO_LoadXdbPack(dir.Write("data00.dll", MakeXdbDocuments().Build()).c_str(), false));
     while (ORVO_IsLoadingXdbPack()) std::this_thread::yield();
     EXPECT_FALSE(reports.Contains("XDB_LOAD_ERROR"));
     EXPECT_FALSE(ORVO_LoadXdbPack((dir / "data01.dll").c_str(), false));
@@ -197,7 +200,7 @@ TEST(XdbFrontEndTest, BackgroundLoadThroughTheKernel) {
 // instance is not visible to the kernel's, and the other way round.
 TEST(XdbFrontEndTest, PacksOfAnotherInstanceAreNotSeen) {
     TempFolder dir;
-    const std::string pack = dir.Write("data00.dll", MakeWriter().Build());
+    const std::string pack = dir.Write("data00.dll", MakeXdbDocuments().Build());
     ASSERT_NE(XdbLoadPackFile(pack.c_str(), false, nullptr, 0), nullptr);
     ORVO_SetLoadXmlFromPack(true);
     {

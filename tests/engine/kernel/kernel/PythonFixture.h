@@ -13,7 +13,6 @@
 #define PY_SSIZE_T_CLEAN
 #include <Python.h>
 
-#include "engine/kernel/KernelTestSupport.h"
 #include "engine/kernel/kernel/KernelFixture.h"
 #include "kernel/KernelSeams.h"
 #include "kernel/PyCodeBuf.h"

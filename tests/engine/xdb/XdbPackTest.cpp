@@ -6,10 +6,12 @@
 #include <thread>
 #include <vector>
 
-#include "../KernelTestSupport.h"
+#include "support/ReportCapture.h"
+#include "support/TempFolder.h"
+#include "support/XdbDocuments.h"
 #include "xdb/XdbPack.h"
 
-using kerneltest::MakeWriter;
+using orvotest::MakeXdbDocuments;
 using orvotest::ReportCapture;
 using orvotest::TempFolder;
 using xdbwriter::Layout;
@@ -26,7 +28,7 @@ protected:
         XdbUnloadAllPacks();
     }
     std::string WritePack(const std::string& name, Payload payload = Payload::Plain) {
-        return m_dir.Write(name, MakeWriter().Build(payload));
+        return m_dir.Write(name, MakeXdbDocuments().Build(payload));
     }
 
     TempFolder m_dir;
@@ -127,8 +129,8 @@ TEST_F(XdbPackTest, EveryPayloadFormLoads) {
 TEST_F(XdbPackTest, BrokenFilesAreRefusedAndLoadedPacksStay) {
     ASSERT_NE(XdbLoadPackFile(WritePack("good.dll").c_str(), false, nullptr, 0), nullptr);
     Layout plain, stored;
-    const std::vector<uint8_t> v0 = MakeWriter().Build(Payload::Plain, &plain);
-    const std::vector<uint8_t> v100 = MakeWriter().Build(Payload::Stored, &stored);
+    const std::vector<uint8_t> v0 = MakeXdbDocuments().Build(Payload::Plain, &plain);
+    const std::vector<uint8_t> v100 = MakeXdbDocuments().Build(Payload::Stored, &stored);
     auto patched = [](std::vector<uint8_t> bytes, size_t at, uint32_t value) {
         SetU32(bytes, at, value);
         return bytes;
@@ -154,8 +156,8 @@ TEST_F(XdbPackTest, BrokenFilesAreRefusedAndLoadedPacksStay) {
         {"data size past the limit", patched(v0, 8, 0x7FFFFFF0u), "(data size)"},
         {"lying stored size", patched(v100, 0x50, 0x100000u), "Xdb: Invalid Data size in file"},
         {"short stored size", patched(v100, 0x50, 4u), "Xdb: Decompress data error"},
-        {"zlib end of stream", MakeWriter().Build(Payload::DeflatedEnd), "Xdb: Decompress data error"},
-        {"garbage stream", patched(MakeWriter().Build(Payload::Deflated), 84, 0xFFFFFFFFu),
+        {"zlib end of stream", MakeXdbDocuments().Build(Payload::DeflatedEnd), "Xdb: Decompress data error"},
+        {"garbage stream", patched(MakeXdbDocuments().Build(Payload::Deflated), 84, 0xFFFFFFFFu),
          "Xdb: Decompress data error"},
         {"table past the data", patched(v0, 0x44, plain.dataSize), "(element table)"},
         {"pool past the data", patched(v0, 0x0C, plain.dataSize), "(string pool)"},
@@ -201,7 +203,7 @@ TEST_F(XdbPackTest, TheLowestBlockAnswersForANameInTwoPacks) {
 }
 
 TEST_F(XdbPackTest, MemoryImages) {
-    const std::vector<uint8_t> image = MakeWriter().BuildImage();
+    const std::vector<uint8_t> image = MakeXdbDocuments().BuildImage();
     EXPECT_EQ(XdbLoadPackMemory(image.data(), 84, false, nullptr, 0), nullptr);
     EXPECT_EQ(XdbLoadPackMemory(nullptr, 200, false, nullptr, 0), nullptr);
     EXPECT_EQ(m_reports.Text(), "");
