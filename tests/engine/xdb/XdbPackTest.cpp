@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <cstring>
 #include <mutex>
@@ -155,7 +156,7 @@ TEST_F(XdbPackTest, BrokenFilesAreRefusedAndLoadedPacksStay) {
         {"huge data size", patched(v0, 8, 0x3FFFFFF0u), "Xdb: Invalid Data size in file"},
         {"data size past the limit", patched(v0, 8, 0x7FFFFFF0u), "(data size)"},
         {"lying stored size", patched(v100, 0x50, 0x100000u), "Xdb: Invalid Data size in file"},
-        {"short stored size", patched(v100, 0x50, 4u), "Xdb: Decompress data error"},
+        {"short stored size", patched(v100, 0x50, stored.dataSize / 2), "Xdb: Decompress data error"},
         {"zlib end of stream", MakeXdbDocuments().Build(Payload::DeflatedEnd), "Xdb: Decompress data error"},
         {"garbage stream", patched(MakeXdbDocuments().Build(Payload::Deflated), 84, 0xFFFFFFFFu),
          "Xdb: Decompress data error"},
@@ -182,6 +183,58 @@ TEST_F(XdbPackTest, BrokenFilesAreRefusedAndLoadedPacksStay) {
     // ENOENT as a result code.
     EXPECT_TRUE(m_reports.Contains("Can't open file '" + (m_dir / "missing.dll") + "' (Code:-2147024894)"))
         << m_reports.Text();
+    XdbDocument document;
+    EXPECT_TRUE(document.Open("data/Items/Items.xml"));
+}
+
+// A version 0x100 pack of a real pack's tables followed by `padding` zero bytes, deflated: a
+// payload that really does expand to its declared size.
+std::vector<uint8_t> PaddedDeflatedPack(uint32_t padding) {
+    Layout plain;
+    const std::vector<uint8_t> v0 = MakeXdbDocuments().Build(Payload::Plain, &plain);
+    std::vector<uint8_t> data(v0.begin() + plain.headerSize, v0.end());
+    data.resize(data.size() + padding, 0);
+    // Ended by a sync flush, as the loader's single inflate call wants.
+    z_stream stream{};
+    deflateInit(&stream, Z_BEST_COMPRESSION);
+    std::vector<uint8_t> packed(deflateBound(&stream, uLong(data.size())) + 64);
+    stream.next_in = data.data();
+    stream.avail_in = uInt(data.size());
+    stream.next_out = packed.data();
+    stream.avail_out = uInt(packed.size());
+    EXPECT_EQ(deflate(&stream, Z_SYNC_FLUSH), Z_OK);
+    const size_t packedSize = stream.total_out;
+    deflateEnd(&stream);
+    std::vector<uint8_t> file(v0.begin(), v0.begin() + plain.headerSize);
+    SetU32(file, 4, XDB_VERSION_PACKED);
+    SetU32(file, 8, uint32_t(data.size()));
+    xdbwriter::PutU32(file, uint32_t(packedSize));
+    file.insert(file.end(), packed.begin(), packed.begin() + packedSize);
+    return file;
+}
+
+// A declared data area is believed only as far as a compressed payload of that size can hold
+// a pack's tables: one that claims far more is refused before anything is allocated for it.
+TEST_F(XdbPackTest, APayloadClaimingFarMoreThanItCanHoldIsRefused) {
+    // Padding that expands a thousand times: every table lies inside, the rest is zeros.
+    const std::vector<uint8_t> padded = PaddedDeflatedPack(8u << 20);
+    ASSERT_LT(padded.size(), (8u << 20) / 512);
+    // A 1 MB file declaring the largest data area there is.
+    std::vector<uint8_t> claiming = PaddedDeflatedPack(0);
+    SetU32(claiming, 8, XDB_MAX_DATA_SIZE);
+    claiming.resize(1u << 20, 0xA5);
+    SetU32(claiming, 0x50, uint32_t(claiming.size() - XDB_HEADER_SIZE_V100));
+    const std::vector<uint8_t>* refused[] = {&padded, &claiming};
+    for (const std::vector<uint8_t>* bytes : refused) {
+        m_reports.Clear();
+        const std::string path = m_dir.Write("claiming.dll", *bytes);
+        EXPECT_EQ(XdbLoadPackFile(path.c_str(), false, nullptr, 0), nullptr);
+        EXPECT_TRUE(m_reports.Contains("Xdb: Invalid Data size in file")) << m_reports.Text();
+    }
+    EXPECT_EQ(XdbLoadedPackCount(), 0u);
+    // The same tables with a little padding still load.
+    const std::string path = m_dir.Write("padded.dll", PaddedDeflatedPack(64));
+    ASSERT_NE(XdbLoadPackFile(path.c_str(), false, nullptr, 0), nullptr) << m_reports.Text();
     XdbDocument document;
     EXPECT_TRUE(document.Open("data/Items/Items.xml"));
 }
