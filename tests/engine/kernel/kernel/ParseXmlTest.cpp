@@ -172,6 +172,53 @@ TEST(XmlElemFileTest, EntitiesAreNotExpanded) {
     EXPECT_EQ(reports.Text().find("SECRET"), std::string::npos);
 }
 
+// " a0=\"\" a1=\"\" ..." with count attributes, the names starting at first.
+std::string AttributeList(unsigned count, unsigned first = 0) {
+    std::string list;
+    for (unsigned i = first; i < first + count; ++i) list += " a" + std::to_string(i) + "=\"\"";
+    return list;
+}
+
+// libxml2 checks each attribute against every earlier one of its element, so the number an
+// element may have is bounded: 200,000 of them are refused at once instead of holding the
+// parser for minutes, whether written, declared with defaults or inside an entity.
+TEST(XmlElemFileTest, ElementsWithTooManyAttributesAreRefused) {
+    TempFolder dir;
+    ReportCapture reports;
+    ORVO_SetLoadXmlFromPack(false);
+    const unsigned limit = ORVO_XML_MAX_ATTRIBUTES;
+    std::string declarations;
+    for (unsigned i = 0; i < 200000; ++i)
+        declarations += "<!ATTLIST r d" + std::to_string(i) + " CDATA \"v\">";
+    struct Case {
+        const char* name;
+        std::string text;
+    } refused[] = {
+        {"written.xml", "<r" + AttributeList(200000) + "/>"},
+        {"nested.xml", "<r><s/><s" + AttributeList(200000) + "></s></r>"},
+        {"one-over.xml", "<r><s" + AttributeList(limit + 1) + "/></r>"},
+        {"declared.xml", "<!DOCTYPE r [" + declarations + "]><r/>"},
+        {"entity.xml", "<!DOCTYPE r [<!ENTITY e '<s" + AttributeList(200000) + "/>'>]><r>&e;</r>"},
+    };
+    ORVO_CXmlElemList list;
+    for (const Case& c : refused) {
+        reports.Clear();
+        const std::string path = dir.Write(c.name, c.text);
+        EXPECT_FALSE(list.ParseFile(path.c_str())) << c.name;
+        EXPECT_TRUE(reports.Contains("ORVO: an element of XML file[" + path + "] has more than " +
+                                     std::to_string(limit) + " attributes.\n"))
+            << c.name << ": " << reports.Text();
+        EXPECT_TRUE(reports.Contains("ORVO: fail to parse XML file[" + path + "].\n"));
+    }
+    // Up to the bound, on every element, they are read.
+    const std::string full = "<r" + AttributeList(limit) + "><s" + AttributeList(limit, 1) + "/></r>";
+    ASSERT_TRUE(list.ParseFile(dir.Write("full.xml", full).c_str())) << reports.Text();
+    ORVO_CXmlElem elem;
+    ASSERT_TRUE(list.GetElem(0u, elem));
+    EXPECT_EQ(elem.AttrNum(), limit);
+    EXPECT_STREQ(elem["a4095"], "");
+}
+
 TEST(XdbFrontEndTest, BackgroundLoadThroughTheKernel) {
     TempFolder dir;
     ReportCapture reports;
