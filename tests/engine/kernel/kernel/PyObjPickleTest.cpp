@@ -239,4 +239,28 @@ TEST_F(PyObjPickleTest, ScriptsUseThePickleClass) {
     EXPECT_EQ(Repr("evil"), "False");
 }
 
+// The plain-value readers of the class, as a script calls them: outputs come back as values.
+TEST_F(PyObjPickleTest, ScriptsReadSimpleDataAndWholeSequences) {
+    ASSERT_TRUE(
+        Run("from halm.orvo import *\n"
+            "import pickle\n"
+            "p = ORVO_CPyObjPickle()\n"
+            "p.Setup(1)\n"
+            "p.CreateObj(pickle.dumps({'n': [1, 2, 3], 'f': [0.5, 1.5], 'name': b'Sword', 'big': 1 << 40},"
+            " protocol=0), 1)\n"
+            "n = p.CloneObjMember(0, 'n')\n"
+            "first = p.CloneObjMember(n, 0)\n"
+            "name = p.CloneObjMember(0, 'name')\n"
+            "simple = [p.GetSimpleData(first, 'i'), p.GetSimpleData(first, 'd'), p.GetSimpleData(first, 'p'),"
+            " p.GetSimpleData(name, 'y'), p.GetSimpleData(name, 'y#'), p.GetSimpleData(n, 'O') is n]\n"
+            "refused = [p.GetSimpleData(first, 'O&'), p.GetSimpleData(first, ''), p.GetSimpleData(name, 'i'),"
+            " p.GetSimpleData(p.CloneObjMember(0, 'big'), 'i')]\n"
+            "seqs = [p.GetSeqS32(n, 3), p.GetSeqU32(n, 2), p.GetSeqF32(p.CloneObjMember(0, 'f'), 2)]\n"
+            "short = [p.GetSeqS32(n, 4), p.GetSeqF32(n, 3), p.GetSeqS32(n, 0)]\n"));
+    EXPECT_EQ(Repr("simple"), "[1, 1.0, True, b'Sword', (b'Sword', 5), True]");
+    EXPECT_EQ(Repr("refused"), "[None, None, None, None]");
+    EXPECT_EQ(Repr("seqs"), "[[1, 2, 3], [1, 2], [0.5, 1.5]]");
+    EXPECT_EQ(Repr("short"), "[None, None, None]");
+}
+
 }  // namespace
