@@ -69,7 +69,7 @@ protected:
     }
     bool Saw(const std::string& part) const { return m_reports.Contains(part); }
 
-    EngineFolder m_engine;
+    orvotest::EngineFolder m_engine{ORVO_RENDER_PLUGIN_PATH};
     platform::FakeClock m_clock{1000000};
     orvotest::ReportCapture m_reports;
     platform::ScopedFatalErrorHandler m_fatal;
