@@ -1,6 +1,8 @@
 // A joystick (SDL's virtual one) through the input devices into the kernel's joystick events and
 // readings, and one that is unplugged.
 
+#include <string>
+
 #include "engine/kernel/kernel/WindowFixture.h"
 #include "platform/Window.h"
 
@@ -64,13 +66,19 @@ TEST_F(JoystickTest, StickHatAndButtonsBecomeVirtualButtons) {
     EXPECT_EQ(CDIManager::Instance().Joystick().GetAxisValve(), 100);
 }
 
-TEST_F(JoystickTest, AnUnpluggedJoystickIsRetriedABoundedNumberOfTimesPerPoll) {
+size_t Occurrences(const std::string& text, const std::string& part) {
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+    return count;
+}
+
+TEST_F(JoystickTest, AnUnpluggedJoystickIsRetriedABoundedNumberOfTimesPerPollAndReportedOnce) {
     StartWindow();
     Detach();
     m_reports.Clear();
-    Frame();
-    Frame();
-    EXPECT_TRUE(m_reports.Contains("ORVO: the joystick keeps reporting its input lost"));
+    for (int frame = 0; frame < 30; ++frame) Frame();
+    EXPECT_EQ(Occurrences(m_reports.Text(), "ORVO: the joystick keeps reporting its input lost"), 1u)
+        << m_reports.Text();
     EXPECT_TRUE(OfKind(TakeEvents(), E_BE_JB_DOWN).empty());
     // The keyboard goes on.
     PushKey(SDL_SCANCODE_K, true);
