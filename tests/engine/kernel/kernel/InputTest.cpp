@@ -125,12 +125,9 @@ TEST_F(WindowTest, MouseButtonsClickAndDoubleClick) {
     StartWindow();
     ORVO_SetupMouseDefaultClick();
     ORVO_SetupMouseDefaultDClick();
-    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
     PushMotion(40, 30, 40, 30);
     Frame();
     auto events = TakeEvents();
-    ASSERT_EQ(OfKind(events, E_BE_WIN_ACTIVE).size(), 1u);
-    EXPECT_TRUE(OfKind(events, E_BE_WIN_ACTIVE)[0].active.b_active);
     ASSERT_EQ(OfKind(events, E_BE_M_MOVE).size(), 1u);
     EXPECT_EQ(OfKind(events, E_BE_M_MOVE)[0].mmove.delta_x, 40);
 
@@ -264,6 +261,51 @@ TEST_F(WindowTest, LosingTheFocusReleasesTheDevicesAndEmptiesTheBuffers) {
     Frame();
     EXPECT_EQ(OfKind(TakeEvents(), E_BE_KB_UP).size(), 1u);
     EXPECT_TRUE(m_reports.Contains("ORVO: No swapping mouse button."));
+}
+
+// A window that is shown is the active window, as on the original platform, also where nothing
+// gives it the focus (SDL's dummy driver): its moves and wheel notches are not dropped, and a
+// focus event for it changes nothing.
+TEST_F(WindowTest, AShownWindowIsActiveWithoutAFocusEvent) {
+    StartKernel();
+    Frame();
+    auto events = TakeEvents();
+    ASSERT_EQ(OfKind(events, E_BE_WIN_ACTIVE).size(), 1u);
+    EXPECT_TRUE(OfKind(events, E_BE_WIN_ACTIVE)[0].active.b_active);
+    EXPECT_TRUE(ORVO_IsGameWinFocus());
+    PushMotion(40, 30, 40, 30);
+    PushWheel(1);
+    Frame();
+    events = TakeEvents();
+    EXPECT_EQ(OfKind(events, E_BE_M_MOVE).size(), 1u);
+    EXPECT_EQ(OfKind(events, E_BE_M_WHEELROLL).size(), 1u);
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    Frame();
+    EXPECT_TRUE(OfKind(TakeEvents(), E_BE_WIN_ACTIVE).empty());
+}
+
+// Keys and buttons released while the application was inactive are never seen as events: what
+// is held is read afresh when it becomes active again, so nothing stays down.
+TEST_F(WindowTest, KeysAndButtonsHeldAcrossAFocusLossAreReadAfreshOnReactivation) {
+    StartWindow();
+    PushButton(SDL_BUTTON_LEFT, true, 5, 5);
+    PushKey(SDL_SCANCODE_Q, true);
+    Frame();
+    auto events = TakeEvents();
+    ASSERT_EQ(OfKind(events, E_BE_MB_DOWN).size(), 1u);
+    ASSERT_EQ(OfKind(events, E_BE_KB_DOWN).size(), 1u);
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    Frame();
+    TakeEvents();
+    // Both are let go over another window: no event reaches this one.
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    Frame();
+    Frame();
+    events = TakeEvents();
+    EXPECT_EQ(OfKind(events, E_BE_MB_UP).size(), 1u);
+    EXPECT_EQ(OfKind(events, E_BE_KB_UP).size(), 1u);
+    EXPECT_FALSE(ORVO_CheckKeyboardPress(0x10));
+    EXPECT_FALSE(ORVO_CheckMousePress(0));
 }
 
 TEST_F(WindowTest, AKernelStartedAgainReportsNothingHeldBeforeItEnded) {

@@ -12,6 +12,7 @@
 
 #define PY_SSIZE_T_CLEAN
 #include <Python.h>
+#include <SDL_events.h>
 
 #include "engine/kernel/kernel/KernelFixture.h"
 #include "kernel/KernelSeams.h"
@@ -19,6 +20,7 @@
 #include "kernel/RuntimeCode.h"
 #include "kernel/system.h"
 #include "platform/Clock.h"
+#include "platform/MessagePump.h"
 #include "platform/Report.h"
 
 namespace kerneltest {
@@ -46,7 +48,17 @@ protected:
         ORVO_InitSystem(true, E_CSA_ALL_INFO, false, 800, 600, nullptr);
         ORVO_RedirectSysStdOutToDebugWin(false);
         ORVO_RedirectSysStdErrToDebugWin(false);
+        TakeStartUpMessages();
         m_reports.Clear();
+    }
+    // The messages the game window's start leaves (its activation, as it is shown), handled
+    // before a test counts frames and messages of its own.
+    static void TakeStartUpMessages() {
+        CSysMessageSource* source = ORVO_GetSysMessageSource();
+        ORVO_SSysMessage message;
+        while (source != nullptr && (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) ||
+                                     platform::MessagePump::Instance().PostedCount() > 0))
+            if (source->Take(&message)) source->Dispatch(message);
     }
     ~PythonKernelTest() override {
         if (!KernelIsSystemTerminated()) ORVO_TerminateSystem();
