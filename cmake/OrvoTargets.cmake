@@ -34,8 +34,11 @@
 # Modules of one root depend on each other only as declared: DEPENDS names folders of the same
 # root declared earlier, so the declarations can only form an order, never a cycle, and a build
 # step checks every quoted include of a module against them (a module that includes a header of
-# a module it does not depend on fails the build). Other deliverables are reached through the
-# libraries a deliverable links.
+# a module it does not depend on fails the build; so does one that climbs out of its folder with
+# "..", and a header found beside the including file counts as the folder it lies in). Other
+# deliverables are reached through the libraries a deliverable links: a library below another
+# (engine/xdb below the kernel and the GUI) or a bridge above two (engine/guiwin) is a root of
+# its own, so a header of a library that is not linked is not found at all.
 #
 # The include root is the source root, or, with INCLUDE_PREFIX, a folder in the build tree
 # where the root appears as <prefix>/ (headers are then included as "<prefix>/File.h"). The
@@ -212,7 +215,7 @@ function(orvo_module deliverable folder)
   set(known_file ${check_dir}/${root_rel}.modules)
   # Written only when the content changes, so a reconfigure alone reruns no check.
   file(CONFIGURE OUTPUT ${list_file} CONTENT
-    "set(MODULE \"${folder}\")\nset(ROOT \"${root_rel}\")\nset(FILES \"${files}\")\nset(ALLOWED \"${folders};${closure}\")\n" @ONLY)
+    "set(MODULE \"${folder}\")\nset(ROOT \"${root_rel}\")\nset(ROOT_DIR \"${CMAKE_SOURCE_DIR}/${root_rel}\")\nset(FILES \"${files}\")\nset(ALLOWED \"${folders};${closure}\")\n" @ONLY)
   add_custom_command(OUTPUT ${stamp}
     COMMAND ${CMAKE_COMMAND} -DLIST=${list_file} -DKNOWN_FILE=${known_file}
             -DSTAMP=${stamp} -P ${CMAKE_SOURCE_DIR}/cmake/OrvoCheckModule.cmake
