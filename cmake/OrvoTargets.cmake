@@ -90,8 +90,9 @@ function(_orvo_target_suffix out folder)
 endfunction()
 
 # The test program of a module: <deliverable>_<folder>_tests; <deliverable>_tests when the module
-# is the root; and, when the deliverable is named after its module (orvo_xdb and xdb,
-# orvo_server_lib and server), the deliverable's name without "_lib" and with "_tests".
+# is the root (orvo_xdb); and, when the deliverable is named after its module
+# (orvo_packwriter_lib and packwriter, orvo_server_lib and server), the deliverable's name
+# without "_lib" and with "_tests".
 function(_orvo_test_name out deliverable folder)
   _orvo_target_suffix(suffix ${folder})
   string(REGEX REPLACE "_lib$" "" base "${deliverable}")
