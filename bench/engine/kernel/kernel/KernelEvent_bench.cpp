@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "kernel/event.h"
@@ -49,18 +50,12 @@ private:
     std::exit(1);
 }
 
-// The folder of the headless back end's plug-in, checked first so that a missing plug-in is
-// named.
-class EngineFolder : public orvotest::EngineFolder {
-public:
-    EngineFolder() : orvotest::EngineFolder(Checked(ORVO_RENDER_PLUGIN_PATH)) {}
-
-private:
-    static std::string Checked(const std::string& path) {
-        if (!std::filesystem::exists(path)) CannotStart("the render plug-in " + path + " is missing", "");
-        return path;
-    }
-};
+// The folder of the headless back end's plug-in, made once the plug-in is known to be there.
+std::unique_ptr<orvotest::EngineFolder> MakeEngineFolder() {
+    const std::string plugin = ORVO_RENDER_PLUGIN_PATH;
+    if (!std::filesystem::exists(plugin)) CannotStart("the render plug-in " + plugin + " is missing", "");
+    return std::make_unique<orvotest::EngineFolder>(plugin);
+}
 
 class Handler : public ORVO_COnBasicEvent {
 public:
@@ -77,8 +72,10 @@ struct Kernel {
     Kernel() {
         {
             QuietReports reports;
-            platform::ScopedFatalErrorHandler fatal(
-                [&reports](std::string_view message) { CannotStart(std::string(message), reports.Text()); });
+            platform::ScopedFatalErrorHandler fatal([this, &reports](std::string_view message) {
+                engine.reset();  // the temporary folder goes before the process ends
+                CannotStart(std::string(message), reports.Text());
+            });
             app.Init(false, false, E_CSA_ALL_INFO, false, 800, 600, nullptr);
         }
         app.SetEventFilter(app.GetDefaultEventFilter());
@@ -89,7 +86,7 @@ struct Kernel {
         app.Term();
         ORVO_ReleaseKernelResources();
     }
-    EngineFolder engine;
+    std::unique_ptr<orvotest::EngineFolder> engine = MakeEngineFolder();
     platform::ReportSilencer silent;
     ORVO_CApp app;
     Handler handler;
