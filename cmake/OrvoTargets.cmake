@@ -34,8 +34,11 @@
 # Modules of one root depend on each other only as declared: DEPENDS names folders of the same
 # root declared earlier, so the declarations can only form an order, never a cycle, and a build
 # step checks every quoted include of a module against them (a module that includes a header of
-# a module it does not depend on fails the build). Other deliverables are reached through the
-# libraries a deliverable links.
+# a module it does not depend on fails the build; so does one that climbs out of its folder with
+# "..", and a header found beside the including file counts as the folder it lies in). Other
+# deliverables are reached through the libraries a deliverable links: a library below another
+# (engine/xdb below the kernel and the GUI) or a bridge above two (engine/guiwin) is a root of
+# its own, so a header of a library that is not linked is not found at all.
 #
 # The include root is the source root, or, with INCLUDE_PREFIX, a folder in the build tree
 # where the root appears as <prefix>/ (headers are then included as "<prefix>/File.h"). The
@@ -87,8 +90,9 @@ function(_orvo_target_suffix out folder)
 endfunction()
 
 # The test program of a module: <deliverable>_<folder>_tests; <deliverable>_tests when the module
-# is the root; and, when the deliverable is named after its module (orvo_xdb and xdb,
-# orvo_server_lib and server), the deliverable's name without "_lib" and with "_tests".
+# is the root (orvo_xdb); and, when the deliverable is named after its module
+# (orvo_packwriter_lib and packwriter, orvo_server_lib and server), the deliverable's name
+# without "_lib" and with "_tests".
 function(_orvo_test_name out deliverable folder)
   _orvo_target_suffix(suffix ${folder})
   string(REGEX REPLACE "_lib$" "" base "${deliverable}")
@@ -220,7 +224,7 @@ function(orvo_module deliverable folder)
   set(known_file ${check_dir}/${root_rel}.modules)
   # Written only when the content changes, so a reconfigure alone reruns no check.
   file(CONFIGURE OUTPUT ${list_file} CONTENT
-    "set(MODULE \"${folder}\")\nset(ROOT \"${root_rel}\")\nset(FILES \"${files}\")\nset(ALLOWED \"${folders};${closure}\")\n" @ONLY)
+    "set(MODULE \"${folder}\")\nset(ROOT \"${root_rel}\")\nset(ROOT_DIR \"${CMAKE_SOURCE_DIR}/${root_rel}\")\nset(FILES \"${files}\")\nset(ALLOWED \"${folders};${closure}\")\n" @ONLY)
   add_custom_command(OUTPUT ${stamp}
     COMMAND ${CMAKE_COMMAND} -DLIST=${list_file} -DKNOWN_FILE=${known_file}
             -DSTAMP=${stamp} -P ${CMAKE_SOURCE_DIR}/cmake/OrvoCheckModule.cmake

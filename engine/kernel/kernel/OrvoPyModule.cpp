@@ -471,6 +471,120 @@ PyObject* Pickle_GetF32(PyObject* self, PyObject* args) {
     return Scalar<float>(self, args, &ORVO_CPyObjPickle::GetF32);
 }
 
+// One value that a single format unit wrote, as a Python value.
+PyObject* UnitValue(char unit, const void* out) {
+    switch (unit) {
+        case 'b':
+        case 'B':
+            return PyLong_FromLong(*static_cast<const unsigned char*>(out));
+        case 'h':
+            return PyLong_FromLong(*static_cast<const short*>(out));
+        case 'H':
+            return PyLong_FromLong(*static_cast<const unsigned short*>(out));
+        case 'i':
+            return PyLong_FromLong(*static_cast<const int*>(out));
+        case 'I':
+            return PyLong_FromUnsignedLong(*static_cast<const unsigned int*>(out));
+        case 'l':
+            return PyLong_FromLong(*static_cast<const long*>(out));
+        case 'k':
+            return PyLong_FromUnsignedLong(*static_cast<const unsigned long*>(out));
+        case 'L':
+            return PyLong_FromLongLong(*static_cast<const long long*>(out));
+        case 'K':
+            return PyLong_FromUnsignedLongLong(*static_cast<const unsigned long long*>(out));
+        case 'n':
+            return PyLong_FromSsize_t(*static_cast<const Py_ssize_t*>(out));
+        case 'f':
+            return PyFloat_FromDouble(*static_cast<const float*>(out));
+        case 'd':
+            return PyFloat_FromDouble(*static_cast<const double*>(out));
+        case 'p':
+            return PyBool_FromLong(*static_cast<const int*>(out));
+        case 'C':
+            return PyUnicode_FromOrdinal(*static_cast<const int*>(out));
+        case 's':
+        case 'z': {
+            const char* text = *static_cast<const char* const*>(out);
+            return text != nullptr ? PyUnicode_FromString(text) : Py_NewRef(Py_None);
+        }
+        case 'y':
+            return PyBytes_FromString(*static_cast<const char* const*>(out));
+        case 'O':
+            return Py_NewRef(*static_cast<PyObject* const*>(out));
+        default:
+            return Py_NewRef(Py_None);
+    }
+}
+
+// (object, format) -> the value one unit converts; a (data, length) tuple for "s#", "y#" and
+// "z#", the data as bytes (None for z# of None); a tuple of both values for a format of two
+// units; None when the format is refused or the conversion fails.
+PyObject* Pickle_GetSimpleData(PyObject* self, PyObject* args) {
+    ORVO_PY_GUARD_BEGIN
+    PyObject* object = nullptr;
+    const char* format = nullptr;
+    if (!PyArg_ParseTuple(args, "Os", &object, &format)) return nullptr;
+    ORVO_CPyObjPickle& pickle = PickleOf(self);
+    const size_t units = std::strlen(format);
+    if (units == 2 && format[1] == '#') {
+        const char* data = nullptr;
+        int length = 0;
+        if (!pickle.GetSimpleData(object, format, static_cast<void*>(&data), &length)) Py_RETURN_NONE;
+        PyRef value(data != nullptr ? PyBytes_FromStringAndSize(data, length) : Py_NewRef(Py_None));
+        if (!value) return nullptr;
+        return Py_BuildValue("(Oi)", value.get(), length);
+    }
+    // Room for the widest unit (a long long, a double or a pointer) for each output.
+    alignas(8) unsigned char out[2][8] = {};
+    if (units == 0 || units > 2 || std::strchr(format, '#') != nullptr ||
+        !pickle.GetSimpleData(object, format, out[0], units == 2 ? out[1] : nullptr))
+        Py_RETURN_NONE;
+    PyRef first(UnitValue(format[0], out[0]));
+    if (!first || units == 1) return first.release();
+    PyRef second(UnitValue(format[1], out[1]));
+    if (!second) return nullptr;
+    return PyTuple_Pack(2, first.get(), second.get());
+    ORVO_PY_GUARD_END
+}
+
+// (sequence, count) -> exactly count values as a list, or None when fewer convert.
+template <typename T>
+PyObject* Sequence(PyObject* self, PyObject* args, bool (ORVO_CPyObjPickle::*get)(void*, T*, unsigned)) {
+    ORVO_PY_GUARD_BEGIN
+    PyObject* sequence = nullptr;
+    unsigned int count = 0;
+    if (!PyArg_ParseTuple(args, "OI", &sequence, &count)) return nullptr;
+    if (count == 0 || count > (1u << 20)) Py_RETURN_NONE;
+    std::unique_ptr<T[]> values(new T[count]());
+    if (!(PickleOf(self).*get)(sequence, values.get(), count)) Py_RETURN_NONE;
+    PyRef list(PyList_New(count));
+    if (!list) return nullptr;
+    for (unsigned i = 0; i < count; ++i) {
+        PyObject* item;
+        if constexpr (std::is_same_v<T, float>)
+            item = PyFloat_FromDouble(values[i]);
+        else if constexpr (std::is_same_v<T, uint32_t>)
+            item = PyLong_FromUnsignedLong(values[i]);
+        else
+            item = PyLong_FromLong(values[i]);
+        if (item == nullptr) return nullptr;
+        PyList_SET_ITEM(list.get(), i, item);
+    }
+    return list.release();
+    ORVO_PY_GUARD_END
+}
+
+PyObject* Pickle_GetSeqS32(PyObject* self, PyObject* args) {
+    return Sequence<int32_t>(self, args, &ORVO_CPyObjPickle::GetSeqS32);
+}
+PyObject* Pickle_GetSeqU32(PyObject* self, PyObject* args) {
+    return Sequence<uint32_t>(self, args, &ORVO_CPyObjPickle::GetSeqU32);
+}
+PyObject* Pickle_GetSeqF32(PyObject* self, PyObject* args) {
+    return Sequence<float>(self, args, &ORVO_CPyObjPickle::GetSeqF32);
+}
+
 // (sequence, formats, records) -> the converted values as a list.
 PyObject* Pickle_GetSequenceData(PyObject* self, PyObject* args) {
     ORVO_PY_GUARD_BEGIN
@@ -517,8 +631,15 @@ PyMethodDef g_pickleMethods[] = {
     {"GetS32", Pickle_GetS32, METH_VARARGS, nullptr},
     {"GetU32", Pickle_GetU32, METH_VARARGS, nullptr},
     {"GetF32", Pickle_GetF32, METH_VARARGS, nullptr},
+    {"GetSimpleData", Pickle_GetSimpleData, METH_VARARGS,
+     "GetSimpleData(object, format) -> the value, (data, length) for a # unit, a pair for two units, "
+     "or None"},
     {"GetSequenceData", Pickle_GetSequenceData, METH_VARARGS,
      "GetSequenceData(sequence, formats, records) -> the converted values"},
+    {"GetSeqS32", Pickle_GetSeqS32, METH_VARARGS, "GetSeqS32(sequence, count) -> count integers or None"},
+    {"GetSeqU32", Pickle_GetSeqU32, METH_VARARGS,
+     "GetSeqU32(sequence, count) -> count unsigned integers or None"},
+    {"GetSeqF32", Pickle_GetSeqF32, METH_VARARGS, "GetSeqF32(sequence, count) -> count floats or None"},
     {nullptr, nullptr, 0, nullptr},
 };
 

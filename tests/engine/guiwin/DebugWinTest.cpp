@@ -2,7 +2,7 @@
 // visible-only mode, the runtime-code window committing its text with Alt+S, and both being
 // companions of the console.
 
-#include "engine/kernel/guiwin/GuiWinFixture.h"
+#include "engine/guiwin/GuiWinFixture.h"
 #include "kernel/RuntimeCode.h"
 #include "widgets/OrvoGUIButtonBase.h"
 

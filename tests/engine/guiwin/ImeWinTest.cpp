@@ -2,7 +2,7 @@
 // by a composition typed through SDL's text-editing events (start, update, candidates with their
 // pages, commit, cancel), and closed again.
 
-#include "engine/kernel/guiwin/GuiWinFixture.h"
+#include "engine/guiwin/GuiWinFixture.h"
 #include "platform/InputMethod.h"
 #include "platform/MessagePump.h"
 #include "platform/WindowMessage.h"

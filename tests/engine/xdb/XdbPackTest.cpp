@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <cstring>
 #include <mutex>
@@ -6,10 +7,12 @@
 #include <thread>
 #include <vector>
 
-#include "../KernelTestSupport.h"
+#include "support/ReportCapture.h"
+#include "support/TempFolder.h"
+#include "support/XdbDocuments.h"
 #include "xdb/XdbPack.h"
 
-using kerneltest::MakeWriter;
+using orvotest::MakeXdbDocuments;
 using orvotest::ReportCapture;
 using orvotest::TempFolder;
 using xdbwriter::Layout;
@@ -26,7 +29,7 @@ protected:
         XdbUnloadAllPacks();
     }
     std::string WritePack(const std::string& name, Payload payload = Payload::Plain) {
-        return m_dir.Write(name, MakeWriter().Build(payload));
+        return m_dir.Write(name, MakeXdbDocuments().Build(payload));
     }
 
     TempFolder m_dir;
@@ -127,8 +130,8 @@ TEST_F(XdbPackTest, EveryPayloadFormLoads) {
 TEST_F(XdbPackTest, BrokenFilesAreRefusedAndLoadedPacksStay) {
     ASSERT_NE(XdbLoadPackFile(WritePack("good.dll").c_str(), false, nullptr, 0), nullptr);
     Layout plain, stored;
-    const std::vector<uint8_t> v0 = MakeWriter().Build(Payload::Plain, &plain);
-    const std::vector<uint8_t> v100 = MakeWriter().Build(Payload::Stored, &stored);
+    const std::vector<uint8_t> v0 = MakeXdbDocuments().Build(Payload::Plain, &plain);
+    const std::vector<uint8_t> v100 = MakeXdbDocuments().Build(Payload::Stored, &stored);
     auto patched = [](std::vector<uint8_t> bytes, size_t at, uint32_t value) {
         SetU32(bytes, at, value);
         return bytes;
@@ -153,9 +156,9 @@ TEST_F(XdbPackTest, BrokenFilesAreRefusedAndLoadedPacksStay) {
         {"huge data size", patched(v0, 8, 0x3FFFFFF0u), "Xdb: Invalid Data size in file"},
         {"data size past the limit", patched(v0, 8, 0x7FFFFFF0u), "(data size)"},
         {"lying stored size", patched(v100, 0x50, 0x100000u), "Xdb: Invalid Data size in file"},
-        {"short stored size", patched(v100, 0x50, 4u), "Xdb: Decompress data error"},
-        {"zlib end of stream", MakeWriter().Build(Payload::DeflatedEnd), "Xdb: Decompress data error"},
-        {"garbage stream", patched(MakeWriter().Build(Payload::Deflated), 84, 0xFFFFFFFFu),
+        {"short stored size", patched(v100, 0x50, stored.dataSize / 2), "Xdb: Decompress data error"},
+        {"zlib end of stream", MakeXdbDocuments().Build(Payload::DeflatedEnd), "Xdb: Decompress data error"},
+        {"garbage stream", patched(MakeXdbDocuments().Build(Payload::Deflated), 84, 0xFFFFFFFFu),
          "Xdb: Decompress data error"},
         {"table past the data", patched(v0, 0x44, plain.dataSize), "(element table)"},
         {"pool past the data", patched(v0, 0x0C, plain.dataSize), "(string pool)"},
@@ -184,6 +187,58 @@ TEST_F(XdbPackTest, BrokenFilesAreRefusedAndLoadedPacksStay) {
     EXPECT_TRUE(document.Open("data/Items/Items.xml"));
 }
 
+// A version 0x100 pack of a real pack's tables followed by `padding` zero bytes, deflated: a
+// payload that really does expand to its declared size.
+std::vector<uint8_t> PaddedDeflatedPack(uint32_t padding) {
+    Layout plain;
+    const std::vector<uint8_t> v0 = MakeXdbDocuments().Build(Payload::Plain, &plain);
+    std::vector<uint8_t> data(v0.begin() + plain.headerSize, v0.end());
+    data.resize(data.size() + padding, 0);
+    // Ended by a sync flush, as the loader's single inflate call wants.
+    z_stream stream{};
+    deflateInit(&stream, Z_BEST_COMPRESSION);
+    std::vector<uint8_t> packed(deflateBound(&stream, uLong(data.size())) + 64);
+    stream.next_in = data.data();
+    stream.avail_in = uInt(data.size());
+    stream.next_out = packed.data();
+    stream.avail_out = uInt(packed.size());
+    EXPECT_EQ(deflate(&stream, Z_SYNC_FLUSH), Z_OK);
+    const size_t packedSize = stream.total_out;
+    deflateEnd(&stream);
+    std::vector<uint8_t> file(v0.begin(), v0.begin() + plain.headerSize);
+    SetU32(file, 4, XDB_VERSION_PACKED);
+    SetU32(file, 8, uint32_t(data.size()));
+    xdbwriter::PutU32(file, uint32_t(packedSize));
+    file.insert(file.end(), packed.begin(), packed.begin() + packedSize);
+    return file;
+}
+
+// A declared data area is believed only as far as a compressed payload of that size can hold
+// a pack's tables: one that claims far more is refused before anything is allocated for it.
+TEST_F(XdbPackTest, APayloadClaimingFarMoreThanItCanHoldIsRefused) {
+    // Padding that expands a thousand times: every table lies inside, the rest is zeros.
+    const std::vector<uint8_t> padded = PaddedDeflatedPack(8u << 20);
+    ASSERT_LT(padded.size(), (8u << 20) / 512);
+    // A 1 MB file declaring the largest data area there is.
+    std::vector<uint8_t> claiming = PaddedDeflatedPack(0);
+    SetU32(claiming, 8, XDB_MAX_DATA_SIZE);
+    claiming.resize(1u << 20, 0xA5);
+    SetU32(claiming, 0x50, uint32_t(claiming.size() - XDB_HEADER_SIZE_V100));
+    const std::vector<uint8_t>* refused[] = {&padded, &claiming};
+    for (const std::vector<uint8_t>* bytes : refused) {
+        m_reports.Clear();
+        const std::string path = m_dir.Write("claiming.dll", *bytes);
+        EXPECT_EQ(XdbLoadPackFile(path.c_str(), false, nullptr, 0), nullptr);
+        EXPECT_TRUE(m_reports.Contains("Xdb: Invalid Data size in file")) << m_reports.Text();
+    }
+    EXPECT_EQ(XdbLoadedPackCount(), 0u);
+    // The same tables with a little padding still load.
+    const std::string path = m_dir.Write("padded.dll", PaddedDeflatedPack(64));
+    ASSERT_NE(XdbLoadPackFile(path.c_str(), false, nullptr, 0), nullptr) << m_reports.Text();
+    XdbDocument document;
+    EXPECT_TRUE(document.Open("data/Items/Items.xml"));
+}
+
 TEST_F(XdbPackTest, TheLowestBlockAnswersForANameInTwoPacks) {
     XdbWriter first, second;
     first.AddDocument("shared/doc.xml", "<first/>");
@@ -201,7 +256,7 @@ TEST_F(XdbPackTest, TheLowestBlockAnswersForANameInTwoPacks) {
 }
 
 TEST_F(XdbPackTest, MemoryImages) {
-    const std::vector<uint8_t> image = MakeWriter().BuildImage();
+    const std::vector<uint8_t> image = MakeXdbDocuments().BuildImage();
     EXPECT_EQ(XdbLoadPackMemory(image.data(), 84, false, nullptr, 0), nullptr);
     EXPECT_EQ(XdbLoadPackMemory(nullptr, 200, false, nullptr, 0), nullptr);
     EXPECT_EQ(m_reports.Text(), "");

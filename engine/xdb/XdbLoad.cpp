@@ -224,8 +224,12 @@ private:
     uint64_t m_poolStart;
 };
 
-// zlib's largest expansion of deflated data is a little over 1000 to 1.
-constexpr uint64_t kMaxInflateRatio = 1032;
+// The most a compressed payload may claim to expand, as a multiple of its stored size. zlib
+// reaches a little over 1000 to 1, but only on long runs of one byte: the tables of a pack
+// (records of indices over a pool of distinct texts) deflate 3 to 10 to 1. A payload that
+// claims more is padding, and believing it would let a small file take a great deal of memory
+// and time before anything in it was checked.
+constexpr uint64_t kMaxInflateRatio = 64;
 
 class FileCloser {
 public:
@@ -285,8 +289,8 @@ XdbPackBlock* LoadFile(const char* path) {
         Log("Xdb: Invalid table layout in file '%s' (%s)\n", path, what);
         return nullptr;
     }
-    // The payload must be in the file, and a compressed one cannot expand beyond zlib's
-    // ratio: a lying size never leads to a large allocation.
+    // The payload must be in the file, and a compressed one cannot claim to expand beyond
+    // what a pack's tables do: a lying size never leads to a large allocation.
     const long here = std::ftell(file);
     uint64_t remaining = 0;
     if (here >= 0 && std::fseek(file, 0, SEEK_END) == 0) {
