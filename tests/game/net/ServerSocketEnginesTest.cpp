@@ -165,6 +165,10 @@ TEST(AsynSocketEngine, ReportsEveryTcpErrorToItsFileAndATakenPortInABox) {
 TEST(AsynSocketEngine, RecoversFromRunningOutOfDescriptors) {
     orvotest::RecordingReporter reporter;
     ONC::AsynSocketEngine engine{std::string()};
+    // The undefined-behaviour checker verifies a virtual call's object the first time through a
+    // pipe of its own, which it cannot open once descriptors are gone: the poll's calls are made
+    // once before anything waits.
+    PollsIn150Ms(engine);
     Link<ONC::AsynSocketEngine> link(engine);
     ONC::SocketContext* prepared = engine.CreateSocket(&connectionOwner);
     ASSERT_NE(prepared, nullptr);
