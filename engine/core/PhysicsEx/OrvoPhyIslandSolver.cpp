@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "Common/OrvoAssert.h"
+#include "PhysicsEx/OrvoPhyStepReport.h"
 #include "PhysicsEx/OrvoPhyWorld.h"
 
 namespace PhysicsEx {
@@ -64,7 +65,8 @@ int IslandIndex(const OrvoPhyObject* o, OrvoPhyMobileObj** objects, int nb) {
     return tag >= 0 && tag < nb && objects[tag] == o ? tag : -1;
 }
 
-void ComputeInvMJT(int m, const float* J, const int* jb, OrvoPhyMobileObj** objects, const OrvoMat3* invI, float* iMJ) {
+void ComputeInvMJT(int m, const float* J, const int* jb, OrvoPhyMobileObj** objects, const OrvoMat3* invI,
+                   float* iMJ) {
     for (int r = 0; r < m; ++r) {
         const float* j = J + r * kRow;
         float* o = iMJ + r * kRow;
@@ -128,6 +130,11 @@ void PrepareObjects(OrvoPhyMobileObj** objects, int nb, float gravity, OrvoMat3*
     for (int i = 0; i < nb; ++i) objects[i]->SetTag(i);
     for (int i = 0; i < nb; ++i) {
         OrvoPhyMobileObj* o = objects[i];
+        // A frozen object takes no force and gives way to nothing.
+        if (o->FreezeIfNotFinite()) {
+            invI[i].Zero();
+            continue;
+        }
         const OrvoMat3& R = o->GetRotation();
         const OrvoMat3 Rt = Transposed(R);
         const OrvoMat3 Iw = Mul(Mul(Rt, o->GetMass().GetInertia()), R);
@@ -135,7 +142,8 @@ void PrepareObjects(OrvoPhyMobileObj** objects, int nb, float gravity, OrvoMat3*
         const OrvoVec3 w = o->GetRotVel();
         float wf[3] = {w.x, w.y, w.z}, Iwf[3];
         MulVec(Iw, wf, Iwf);
-        const OrvoVec3 gyro(w.y * Iwf[2] - w.z * Iwf[1], w.z * Iwf[0] - w.x * Iwf[2], w.x * Iwf[1] - w.y * Iwf[0]);
+        const OrvoVec3 gyro(w.y * Iwf[2] - w.z * Iwf[1], w.z * Iwf[0] - w.x * Iwf[2],
+                            w.x * Iwf[1] - w.y * Iwf[0]);
         const OrvoVec3& tq = o->GetTorque();
         o->SetTorque(OrvoVec3(tq.x - gyro.x, tq.y - gyro.y, tq.z - gyro.z));
         const OrvoVec3& f = o->GetForce();
@@ -151,8 +159,10 @@ int CollectActive(OrvoPhyJoint** joints, int nj, OrvoPhyJoint** active, int* row
         JointInfo1 info = {0, 0};
         joints[i]->GetInfo1(&info);
         if (info.m < 0 || info.m > 6 || info.nub < 0 || info.nub > info.m) {
-            OrvoAssert::Report("info[i].m>=0 && info[i].m<=6 && info[i].nub>=0 && info[i].nub<=info[i].m",
-                               "Invalid JointInfo1 Data!\n", __FILE__, function, __LINE__);
+            static OrvoPhyReportLatch latch;
+            OrvoPhyLatchedReport(latch,
+                                 "info[i].m>=0 && info[i].m<=6 && info[i].nub>=0 && info[i].nub<=info[i].m",
+                                 "Invalid JointInfo1 Data!\n", __FILE__, function, __LINE__);
             continue;
         }
         if (info.m > 0) {
@@ -168,13 +178,45 @@ struct RowArrays {
     Scratch<float> J, rhs, cfm, lo, hi, lambda;
     Scratch<int> jb, findex;
     explicit RowArrays(int m)
-        : J(size_t(m) * kRow), rhs(size_t(m)), cfm(size_t(m)), lo(size_t(m)), hi(size_t(m)), lambda(size_t(m)),
-          jb(size_t(m) * 2), findex(size_t(m)) {}
+        : J(size_t(m) * kRow),
+          rhs(size_t(m)),
+          cfm(size_t(m)),
+          lo(size_t(m)),
+          hi(size_t(m)),
+          lambda(size_t(m)),
+          jb(size_t(m) * 2),
+          findex(size_t(m)) {}
     bool Ok() const { return J.p && rhs.p && cfm.p && lo.p && hi.p && lambda.p && jb.p && findex.p; }
 };
 
-void FillRows(OrvoPhyJoint** active, const int* rows, const int* ofs, int na, int m, float h, float cfmValue, float erp,
-              OrvoPhyMobileObj** objects, int nb, RowArrays& a) {
+// A joint whose rows are not finite (a contact far out of range, a joint of the host's) would
+// make the multipliers, and through them every object of the island, not a number: its rows
+// are emptied and its multipliers cleared, so it sits the step out.
+void LeaveOutRowsNotFinite(OrvoPhyJoint* joint, RowArrays& a, int ofs, int rows) {
+    bool finite = true;
+    for (int r = ofs; r < ofs + rows && finite; ++r) {
+        finite = std::isfinite(a.rhs[size_t(r)]) && std::isfinite(a.cfm[size_t(r)]) &&
+                 !std::isnan(a.lo[size_t(r)]) && !std::isnan(a.hi[size_t(r)]);
+        for (int k = 0; k < kRow && finite; ++k) finite = std::isfinite(a.J[size_t(r * kRow + k)]);
+    }
+    bool lambdaFinite = true;
+    for (int r = 0; r < rows; ++r) lambdaFinite = lambdaFinite && std::isfinite(joint->GetLambda()[r]);
+    if (finite && lambdaFinite) return;
+    for (int r = ofs; r < ofs + rows; ++r) {
+        for (int k = 0; k < kRow; ++k) a.J[size_t(r * kRow + k)] = 0.0f;
+        a.rhs[size_t(r)] = 0.0f;
+        a.lo[size_t(r)] = -kInf;
+        a.hi[size_t(r)] = kInf;
+        a.findex[size_t(r)] = -1;
+        if (!std::isfinite(a.cfm[size_t(r)]) || a.cfm[size_t(r)] <= 0.0f) a.cfm[size_t(r)] = 1.0f;
+    }
+    for (int r = 0; r < rows; ++r) joint->GetLambda()[r] = 0.0f;
+    ORVO_PHY_STEP_REPORT("finite rows",
+                         "OrvoPhyWorld: Joint rows that are not finite are left out of the step!\n");
+}
+
+void FillRows(OrvoPhyJoint** active, const int* rows, const int* ofs, int na, int m, float h, float cfmValue,
+              float erp, OrvoPhyMobileObj** objects, int nb, RowArrays& a) {
     SetZeroF(a.J.p, m * kRow);
     SetZeroF(a.rhs.p, m);
     SetValueF(a.cfm.p, m, cfmValue);
@@ -198,6 +240,7 @@ void FillRows(OrvoPhyJoint** active, const int* rows, const int* ofs, int na, in
         info.hi = a.hi.p + o;
         info.findex = a.findex.p + o;
         active[i]->GetInfo2(&info);
+        LeaveOutRowsNotFinite(active[i], a, o, rows[i]);
         for (int r = 0; r < rows[i]; ++r) {
             int& f = a.findex[size_t(o + r)];
             // A friction index must name a row of the same joint.
@@ -236,6 +279,7 @@ void VelocityTerms(OrvoPhyMobileObj** objects, int nb, const OrvoMat3* invI, flo
 void Integrate(OrvoPhyMobileObj** objects, int nb, const OrvoMat3* invI, float h) {
     for (int i = 0; i < nb; ++i) {
         OrvoPhyMobileObj* o = objects[i];
+        if (o->IsFrozen()) continue;
         const float im = o->GetInvMass();
         const OrvoVec3 v = o->GetLinVel(), f = o->GetForce();
         o->SetLinVel(OrvoVec3(v.x + h * im * f.x, v.y + h * im * f.y, v.z + h * im * f.z));
@@ -245,7 +289,8 @@ void Integrate(OrvoPhyMobileObj** objects, int nb, const OrvoMat3* invI, float h
         const OrvoVec3 w = o->GetRotVel();
         o->SetRotVel(OrvoVec3(w.x + dw[0], w.y + dw[1], w.z + dw[2]));
     }
-    for (int i = 0; i < nb; ++i) objects[i]->StepRun(h);
+    for (int i = 0; i < nb; ++i)
+        if (!objects[i]->IsFrozen()) objects[i]->StepRun(h);
     for (int i = 0; i < nb; ++i) {
         objects[i]->SetForce(OrvoVec3(0, 0, 0));
         objects[i]->SetTorque(OrvoVec3(0, 0, 0));
@@ -262,7 +307,8 @@ void OrvoPhyWorld::SetSolverSeed(uint32_t seed) {
     g_nSeed = seed;
 }
 
-void OrvoPhyWorld::InternalStepIsland(OrvoPhyMobileObj** objects, int nb, OrvoPhyJoint** joints, int nj, float h) {
+void OrvoPhyWorld::InternalStepIsland(OrvoPhyMobileObj** objects, int nb, OrvoPhyJoint** joints, int nj,
+                                      float h) {
     if (nb <= 0 || objects == nullptr) return;
     Prepared prep(nb);
     Scratch<OrvoPhyJoint*> active{size_t(nj)};
@@ -272,7 +318,9 @@ void OrvoPhyWorld::InternalStepIsland(OrvoPhyMobileObj** objects, int nb, OrvoPh
         return;
     }
     PrepareObjects(objects, nb, m_fGravity, prep.invI.p);
-    const int na = joints ? CollectActive(joints, nj, active.p, rows.p, "PhysicsEx::OrvoPhyWorld::InternalStepIsland") : 0;
+    const int na =
+        joints ? CollectActive(joints, nj, active.p, rows.p, "PhysicsEx::OrvoPhyWorld::InternalStepIsland")
+               : 0;
     int m = 0;
     for (int i = 0; i < na; ++i) {
         ofs[size_t(i)] = m;
@@ -291,11 +339,13 @@ void OrvoPhyWorld::InternalStepIsland(OrvoPhyMobileObj** objects, int nb, OrvoPh
             }
             SetZeroF(a.lambda.p, m);
             for (int i = 0; i < na; ++i)
-                std::memcpy(a.lambda.p + ofs[size_t(i)], active[size_t(i)]->GetLambda(), sizeof(float) * size_t(rows[size_t(i)]));
-            SOR_LCP(m, nb, a.J.p, a.jb.p, objects, prep.invI.p, a.lambda.p, fc.p, a.rhs.p, a.lo.p, a.hi.p, a.cfm.p,
-                    a.findex.p, 20, 1.3f);
+                std::memcpy(a.lambda.p + ofs[size_t(i)], active[size_t(i)]->GetLambda(),
+                            sizeof(float) * size_t(rows[size_t(i)]));
+            SOR_LCP(m, nb, a.J.p, a.jb.p, objects, prep.invI.p, a.lambda.p, fc.p, a.rhs.p, a.lo.p, a.hi.p,
+                    a.cfm.p, a.findex.p, 20, 1.3f);
             for (int i = 0; i < na; ++i)
-                std::memcpy(active[size_t(i)]->GetLambda(), a.lambda.p + ofs[size_t(i)], sizeof(float) * size_t(rows[size_t(i)]));
+                std::memcpy(active[size_t(i)]->GetLambda(), a.lambda.p + ofs[size_t(i)],
+                            sizeof(float) * size_t(rows[size_t(i)]));
             for (int i = 0; i < nb; ++i) {
                 const float* f = fc.p + i * 6;
                 const OrvoVec3 v = objects[i]->GetLinVel(), w = objects[i]->GetRotVel();
@@ -309,9 +359,9 @@ void OrvoPhyWorld::InternalStepIsland(OrvoPhyMobileObj** objects, int nb, OrvoPh
     Integrate(objects, nb, prep.invI.p, h);
 }
 
-void OrvoPhyWorld::SOR_LCP(int m, int nb, float* J, const int* jb, OrvoPhyMobileObj** objects, const OrvoMat3* invI,
-                           float* lambda, float* fc, float* rhs, float* lo, float* hi, const float* cfm,
-                           const int* findex, int iterations, float w) {
+void OrvoPhyWorld::SOR_LCP(int m, int nb, float* J, const int* jb, OrvoPhyMobileObj** objects,
+                           const OrvoMat3* invI, float* lambda, float* fc, float* rhs, float* lo, float* hi,
+                           const float* cfm, const int* findex, int iterations, float w) {
     if (m <= 0) {
         for (int i = 0; i < nb * 6; ++i) fc[i] = 0.0f;
         return;
@@ -380,8 +430,8 @@ void OrvoPhyWorld::SOR_LCP(int m, int nb, float* J, const int* jb, OrvoPhyMobile
     }
 }
 
-void OrvoPhyWorld::SOR_LCP_Ex(int n, const float* A, float* x, const float* b, const float* lo, const float* hi,
-                              int iterations, float w, int stride) {
+void OrvoPhyWorld::SOR_LCP_Ex(int n, const float* A, float* x, const float* b, const float* lo,
+                              const float* hi, int iterations, float w, int stride) {
     if (n <= 0) return;
     iterations = CapIterations(iterations);
     Scratch<float> y{size_t(n)}, D{size_t(n)};
@@ -414,7 +464,8 @@ void OrvoPhyWorld::QuickStepper(OrvoPhyMobileObj** objects, int nb, OrvoPhyJoint
     Scratch<int> rows{size_t(nj)}, ofs{size_t(nj)};
     if (!prep.invI.p || !prep.t.p || !active.p || !rows.p || !ofs.p) return;
     PrepareObjects(objects, nb, m_fGravity, prep.invI.p);
-    const int na = joints ? CollectActive(joints, nj, active.p, rows.p, "PhysicsEx::OrvoPhyWorld::QuickStepper") : 0;
+    const int na =
+        joints ? CollectActive(joints, nj, active.p, rows.p, "PhysicsEx::OrvoPhyWorld::QuickStepper") : 0;
     for (int i = 0; i < nj; ++i) joints[i]->SetTag(-1);
     int m = 0;
     for (int i = 0; i < na; ++i) {
@@ -440,10 +491,10 @@ void OrvoPhyWorld::QuickStepper(OrvoPhyMobileObj** objects, int nb, OrvoPhyJoint
                     if (j2 < 0 || j2 >= na || active[size_t(j2)] != n2->joint || j2 == j1) continue;
                     const int side2 = n2->joint->GetLinkObject(1) == objects[s] ? 1 : 0;
                     const int o1 = ofs[size_t(j1)], o2 = ofs[size_t(j2)];
-                    JTinvMJ2Array(A.p + o1 * L + o2, JM.p + o1 * kRow + 6 * side1, a.J.p + o2 * kRow + 6 * side2,
-                                  rows[size_t(j1)], rows[size_t(j2)], L, true);
-                    JTinvMJ2Array(A.p + o2 * L + o1, JM.p + o2 * kRow + 6 * side2, a.J.p + o1 * kRow + 6 * side1,
-                                  rows[size_t(j2)], rows[size_t(j1)], L, true);
+                    JTinvMJ2Array(A.p + o1 * L + o2, JM.p + o1 * kRow + 6 * side1,
+                                  a.J.p + o2 * kRow + 6 * side2, rows[size_t(j1)], rows[size_t(j2)], L, true);
+                    JTinvMJ2Array(A.p + o2 * L + o1, JM.p + o2 * kRow + 6 * side2,
+                                  a.J.p + o1 * kRow + 6 * side1, rows[size_t(j2)], rows[size_t(j1)], L, true);
                 }
             }
         for (int i = 0; i < na; ++i) {
@@ -463,7 +514,8 @@ void OrvoPhyWorld::QuickStepper(OrvoPhyMobileObj** objects, int nb, OrvoPhyJoint
             for (int half = 0; half < 2; ++half) {
                 const int b = a.jb[size_t(2 * r + half)];
                 if (b < 0) continue;
-                for (int k = 0; k < 6; ++k) force[size_t(b * 6 + k)] += a.lambda[size_t(r)] * a.J[size_t(r * kRow + 6 * half + k)];
+                for (int k = 0; k < 6; ++k)
+                    force[size_t(b * 6 + k)] += a.lambda[size_t(r)] * a.J[size_t(r * kRow + 6 * half + k)];
             }
         for (int i = 0; i < nb; ++i) {
             const float* f = force.p + i * 6;

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "Common/OrvoAssert.h"
+#include "PhysicsEx/OrvoPhyStepReport.h"
 
 namespace PhysicsEx {
 
@@ -30,6 +31,14 @@ bool Finite(const OrvoVec3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
+// A frozen object whose pose is not finite has no place to be met at.
+bool TakesPart(const OrvoPhyObject* o) {
+    if (o == nullptr) return false;
+    if (o->GetType() != PHY_OBJ_MOBILE) return true;
+    const OrvoPhyMobileObj* m = static_cast<const OrvoPhyMobileObj*>(o);
+    return !m->IsFrozen() || m->HasFinitePose();
+}
+
 // A scratch array of the engine heap for one call.
 template <class T>
 struct Scratch {
@@ -44,7 +53,15 @@ struct Scratch {
 }  // namespace
 
 OrvoPhyWorld::OrvoPhyWorld()
-    : m_pCollider(nullptr), m_fStepSize(0.05f), m_fGravity(0.5f), m_fCFM(0.00001f), m_fERP(0.2f), m_nDroppedContacts(0) {}
+    : m_pCollider(nullptr),
+      m_fStepSize(0.05f),
+      m_fGravity(0.5f),
+      m_fCFM(0.00001f),
+      m_fERP(0.2f),
+      m_nDroppedContacts(0),
+      m_nMaxContacts(kDefaultMaxContacts),
+      m_nStepContacts(0),
+      m_bContactsFull(false) {}
 
 OrvoPhyWorld::OrvoPhyWorld(const OrvoPhyWorld& other)
     : OrvoSingleton<OrvoPhyWorld>(other),
@@ -56,7 +73,10 @@ OrvoPhyWorld::OrvoPhyWorld(const OrvoPhyWorld& other)
       m_fGravity(other.m_fGravity),
       m_fCFM(other.m_fCFM),
       m_fERP(other.m_fERP),
-      m_nDroppedContacts(0) {}
+      m_nDroppedContacts(0),
+      m_nMaxContacts(other.m_nMaxContacts),
+      m_nStepContacts(0),
+      m_bContactsFull(false) {}
 
 OrvoPhyWorld& OrvoPhyWorld::operator=(const OrvoPhyWorld& other) {
     if (this == &other) return *this;
@@ -68,6 +88,7 @@ OrvoPhyWorld& OrvoPhyWorld::operator=(const OrvoPhyWorld& other) {
     m_fGravity = other.m_fGravity;
     m_fCFM = other.m_fCFM;
     m_fERP = other.m_fERP;
+    m_nMaxContacts = other.m_nMaxContacts;
     return *this;
 }
 
@@ -104,17 +125,41 @@ void OrvoPhyWorld::SetStepSize(float h) {
     m_fStepSize = h;
 }
 
-void OrvoPhyWorld::StepRun(float) {
-    for (auto a = m_Objects.begin(); a != m_Objects.end(); ++a) {
-        auto b = a;
-        for (++b; b != m_Objects.end(); ++b) CollideObject(a->Get(), b->Get());
+void OrvoPhyWorld::SetMaxContactNum(int n) {
+    if (n <= 0) {
+        ORVO_REPORT("n>0", "OrvoPhyWorld::SetMaxContactNum: The most contacts of a step must be positive!\n");
+        return;
     }
+    m_nMaxContacts = n;
+}
+
+void OrvoPhyWorld::FreezeUnsoundObjects() {
+    for (const OrvoSharedPtr<OrvoPhyObject>& o : m_Objects)
+        if (!o.IsNull() && o->GetType() == PHY_OBJ_MOBILE)
+            static_cast<OrvoPhyMobileObj*>(o.Get())->FreezeIfNotFinite();
+}
+
+void OrvoPhyWorld::StepRun(float) {
+    OrvoPhyBeginStepReports();
+    m_nStepContacts = 0;
+    m_bContactsFull = false;
+    FreezeUnsoundObjects();
+    for (auto a = m_Objects.begin(); a != m_Objects.end() && !m_bContactsFull; ++a) {
+        auto b = a;
+        for (++b; b != m_Objects.end() && !m_bContactsFull; ++b) CollideObject(a->Get(), b->Get());
+    }
+    if (m_bContactsFull)
+        ORVO_PHY_STEP_REPORT(
+            "contacts<=max",
+            "OrvoPhyWorld::StepRun: The step reached its most contact points; the rest of its "
+            "pairs are not tested!\n");
     ProcessIslands(m_fStepSize);
     ClearTempJoint();
+    OrvoPhyEndStepReports();
 }
 
 int OrvoPhyWorld::CollideObject(OrvoPhyObject* a, OrvoPhyObject* b) {
-    if (a == nullptr || b == nullptr) return 0;
+    if (!TakesPart(a) || !TakesPart(b)) return 0;
     const bool ma = a->GetType() == PHY_OBJ_MOBILE, mb = b->GetType() == PHY_OBJ_MOBILE;
     // Only the engine's two kinds are known here; anything else takes part in nothing.
     const bool fa = a->GetType() == PHY_OBJ_FIXITY, fb = b->GetType() == PHY_OBJ_FIXITY;
@@ -136,10 +181,17 @@ bool OrvoPhyWorld::MakeContactJoints(const OrvoPhyStdColResData& result, OrvoPhy
     c.fdir1.Set(0, 0, 0);
     bool made = false;
     for (int i = 0; i < result.GetCGeomNum(); ++i) {
+        if (m_nStepContacts >= m_nMaxContacts) {
+            m_bContactsFull = true;
+            break;
+        }
+        ++m_nStepContacts;
         c.geom = *result.GetCGeomData(i);
         if (!std::isfinite(c.geom.depth) || !Finite(c.geom.normal) || !Finite(c.geom.pos)) {
             ++m_nDroppedContacts;
-            ORVO_REPORT("finite contact", "OrvoPhyWorld: Contact with a depth, position or normal that is not finite is dropped!\n");
+            ORVO_PHY_STEP_REPORT(
+                "finite contact",
+                "OrvoPhyWorld: Contact with a depth, position or normal that is not finite is dropped!\n");
             continue;
         }
         OrvoSharedPtr<OrvoPhyJoint> joint(new OrvoPhyJointContact(&c));
@@ -157,9 +209,11 @@ int OrvoPhyWorld::CollideObjMM(OrvoPhyMobileObj* a, OrvoPhyMobileObj* b) {
     int result = 0;
     for (const OrvoSharedPtr<OrvoPhyBaseBody>& ba : a->Bodies())
         for (const OrvoSharedPtr<OrvoPhyBaseBody>& bb : b->Bodies()) {
+            if (m_bContactsFull) return result;
             if (ba.IsNull() || bb.IsNull() || ba->GetGeom() == nullptr || bb->GetGeom() == nullptr) continue;
             OrvoPhyStdColResData data(4, 0);
-            if (m_pCollider->CollideDetect(ba->GetGeom(), bb->GetGeom(), &data) != 0 && data.GetCGeomNum() > 0) {
+            if (m_pCollider->CollideDetect(ba->GetGeom(), bb->GetGeom(), &data) != 0 &&
+                data.GetCGeomNum() > 0) {
                 result = 1;
                 MakeContactJoints(data, a, b);
             }
@@ -178,9 +232,11 @@ int OrvoPhyWorld::CollideObjMF(OrvoPhyMobileObj* m, OrvoPhyFixityObj* f) {
     }
     for (const OrvoSharedPtr<OrvoPhyBaseBody>& bm : m->Bodies())
         for (const OrvoSharedPtr<OrvoPhyBaseBody>& bf : f->Bodies()) {
+            if (m_bContactsFull) return result;
             if (bm.IsNull() || bf.IsNull() || bm->GetGeom() == nullptr || bf->GetGeom() == nullptr) continue;
             OrvoPhyStdColResData data(4, 0);
-            if (m_pCollider->CollideDetect(bm->GetGeom(), bf->GetGeom(), &data) != 0 && data.GetCGeomNum() > 0) {
+            if (m_pCollider->CollideDetect(bm->GetGeom(), bf->GetGeom(), &data) != 0 &&
+                data.GetCGeomNum() > 0) {
                 result = 1;
                 MakeContactJoints(data, m, f);
             }
@@ -188,15 +244,17 @@ int OrvoPhyWorld::CollideObjMF(OrvoPhyMobileObj* m, OrvoPhyFixityObj* f) {
     return result;
 }
 
-int OrvoPhyWorld::CollideBodyWithTree(const OrvoSharedPtr<OrvoPhyBaseBody>& body, const _stAABBTreeNode* node) {
-    if (node == nullptr) return 0;
+int OrvoPhyWorld::CollideBodyWithTree(const OrvoSharedPtr<OrvoPhyBaseBody>& body,
+                                      const _stAABBTreeNode* node) {
+    if (node == nullptr || m_bContactsFull) return 0;
     if (!node->body.IsNull()) {
         if (node->body->GetGeom() == nullptr) return 0;
         OrvoPhyStdColResData data(4, 0);
         // A pair without a collider (-1) is no contact here either.
         if (m_pCollider->CollideDetect(body->GetGeom(), node->body->GetGeom(), &data) != 1) return 0;
         if (data.GetCGeomNum() <= 0)
-            ORVO_REPORT("coldata.GetCGeomNum()>0", "OrvoPhyWorld::CollideBodyWithTree: Collision Data Error!\n");
+            ORVO_PHY_STEP_REPORT("coldata.GetCGeomNum()>0",
+                                 "OrvoPhyWorld::CollideBodyWithTree: Collision Data Error!\n");
         MakeContactJoints(data, body->GetParent(), nullptr);
         return 1;
     }
@@ -236,13 +294,15 @@ void OrvoPhyWorld::ProcessIslands(float h) {
         islandObjs[nb++] = static_cast<OrvoPhyMobileObj*>(root.Get());
         OrvoPhyObject* current = root.Get();
         for (;;) {
-            for (strOrvoPhyJointNode* node = current->GetJointNodeHead(); node != nullptr; node = node->next) {
+            for (strOrvoPhyJointNode* node = current->GetJointNodeHead(); node != nullptr;
+                 node = node->next) {
                 OrvoPhyJoint* joint = node->joint;
                 if (joint == nullptr || joint->GetTag() != 0) continue;
                 joint->SetTag(1);
                 if (nj < nJoint) islandJoints[nj++] = joint;
                 OrvoPhyObject* other = node->object;
-                if (other != nullptr && other->GetTag() == 0 && other->GetType() == PHY_OBJ_MOBILE && top < nJoint) {
+                if (other != nullptr && other->GetTag() == 0 && other->GetType() == PHY_OBJ_MOBILE &&
+                    top < nJoint) {
                     other->SetTag(1);
                     stack[top++] = other;
                 }

@@ -18,7 +18,8 @@
 
 namespace PhysicsEx {
 
-typedef std::list<OrvoSharedPtr<OrvoPhyObject>, OrvoAllocator<OrvoSharedPtr<OrvoPhyObject>>> OrvoPhyObjectList;
+typedef std::list<OrvoSharedPtr<OrvoPhyObject>, OrvoAllocator<OrvoSharedPtr<OrvoPhyObject>>>
+    OrvoPhyObjectList;
 typedef std::list<OrvoSharedPtr<OrvoPhyJoint>, OrvoAllocator<OrvoSharedPtr<OrvoPhyJoint>>> OrvoPhyJointList;
 
 class ORVO_EXPORT OrvoPhyWorld : public OrvoSingleton<OrvoPhyWorld> {
@@ -44,13 +45,25 @@ public:
     void SetStepSize(float h);
     float GetStepSize() const { return m_fStepSize; }
 
-    // Advances the world by the stored step size; the argument is not used.
+    // Advances the world by the stored step size; the argument is not used. Mobile objects
+    // whose state is not finite are frozen first (OrvoPhyMobileObj::Freeze), so that they
+    // never reach their neighbours.
     void StepRun(float t);
+
+    // The most contact points one step takes (kDefaultMaxContacts unless set): when a step
+    // reaches it, the rest of its pair tests are not run, and the step reports it once. So
+    // many objects in one place cost a bounded step instead of one contact per pair.
+    static constexpr int kDefaultMaxContacts = 16384;
+    void SetMaxContactNum(int n);
+    int GetMaxContactNum() const { return m_nMaxContacts; }
+    // Contact points the last step took (made into contact joints or dropped).
+    int GetStepContactNum() const { return m_nStepContacts; }
 
     const OrvoPhyObjectList& GetObjectList() const { return m_Objects; }
     const OrvoPhyJointList& GetConstJointList() const { return m_ConstJoints; }
     const OrvoPhyJointList& GetTempJointList() const { return m_TempJoints; }
-    // Contact points dropped because their depth, position or normal was not finite.
+    // Contact points dropped because their depth, position or normal was not finite (all
+    // steps together).
     int GetDroppedContactNum() const { return m_nDroppedContacts; }
 
     // The island steppers: the row solver the world uses, and the dense alternative.
@@ -63,9 +76,9 @@ public:
     // The most sweeps either solver runs, whatever it is asked for.
     static const int kMaxSolverIterations = 1000;
 
-    static void SOR_LCP(int m, int nb, float* J, const int* jb, OrvoPhyMobileObj** objects, const OrvoMat3* invI,
-                        float* lambda, float* fc, float* rhs, float* lo, float* hi, const float* cfm, const int* findex,
-                        int iterations, float w);
+    static void SOR_LCP(int m, int nb, float* J, const int* jb, OrvoPhyMobileObj** objects,
+                        const OrvoMat3* invI, float* lambda, float* fc, float* rhs, float* lo, float* hi,
+                        const float* cfm, const int* findex, int iterations, float w);
     static void SOR_LCP_Ex(int n, const float* A, float* x, const float* b, const float* lo, const float* hi,
                            int iterations, float w, int stride);
 
@@ -78,6 +91,8 @@ private:
     int CollideBodyWithTree(const OrvoSharedPtr<OrvoPhyBaseBody>& body, const _stAABBTreeNode* node);
     // The contact joints of one dispatcher result; true when at least one was made.
     bool MakeContactJoints(const OrvoPhyStdColResData& result, OrvoPhyObject* a, OrvoPhyObject* b);
+    // Freezes the listed mobile objects whose state is not finite.
+    void FreezeUnsoundObjects();
     void ProcessIslands(float h);
 
     OrvoPhyStdCDProc* m_pCollider;
@@ -89,6 +104,9 @@ private:
     float m_fCFM;
     float m_fERP;
     int m_nDroppedContacts;
+    int m_nMaxContacts;
+    int m_nStepContacts;
+    bool m_bContactsFull;  // the step in progress has taken its most contact points
 };
 
 // Array fillers of the solver; a null array or a negative count is reported.

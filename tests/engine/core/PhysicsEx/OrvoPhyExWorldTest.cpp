@@ -192,15 +192,110 @@ TEST_F(PhyExWorld, RepeatsBitForBit) {
 }
 
 TEST_F(PhyExWorld, ContactsThatAreNotFiniteAreDropped) {
-    AddGround();
+    // A ground whose normal is not a number gives contacts that are not either.
+    m_ground =
+        Fixity(OrvoPhyPlaneSetting::CreateBody(V(std::nanf(""), 1, 0)), Translation(0, 0, 0), "ground");
+    m_world.AddObject(AsObject(m_ground), true);
     OrvoSharedPtr<OrvoPhyMobileObj> ball = Add(OrvoPhySphereSetting::CreateBody(0.5f, 1), V(0, 0.4f, 0));
-    ball->SetPosition(V(std::nanf(""), 0.4f, 0));
-    ball->EndAddBody();
-    // The sphere's box is not a number either: only the plane, which skips the box test, meets it.
-    Step(1);
-    EXPECT_GE(m_world.GetDroppedContactNum(), 1);
-    EXPECT_GE(CountReports("is dropped"), 1u);
+    Step(3);
+    EXPECT_EQ(m_world.GetDroppedContactNum(), 3);
+    // Reported once while it recurs step after step.
+    EXPECT_EQ(CountReports("is dropped"), 1u);
     EXPECT_TRUE(m_world.GetTempJointList().empty());
+    EXPECT_TRUE(std::isfinite(ball->GetPosition().y));
+}
+
+// An object that cannot be simulated (a mass that is zero, negative or not a number, a state that
+// is not finite) is frozen with one report, and what rests on it or falls onto it keeps stepping.
+TEST_F(PhyExWorld, UnsoundObjectsAreFrozenAndSpareTheirNeighbours) {
+    const float nan = std::nanf(""), inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* name;
+        float density;
+        OrvoVec3 velocity, spin, force, position;
+        size_t reports;  // all reports of the case
+    };
+    const OrvoVec3 zero(0, 0, 0), above(0, 1.5f, 0);
+    const Case cases[] = {
+        {"mass zero", 0.0f, zero, zero, zero, above, 1},
+        {"mass negative", -1.0f, zero, zero, zero, above, 2},  // the body is refused, the empty object frozen
+        {"mass not a number", nan, zero, zero, zero, above, 2},
+        {"velocity not a number", 1.0f, V(nan, 0, 0), zero, zero, above, 1},
+        {"spin infinite", 1.0f, zero, V(0, inf, 0), zero, above, 1},
+        {"force infinite", 1.0f, zero, zero, V(0, -inf, 0), above, 1},
+        {"position not a number", 1.0f, zero, zero, zero, V(nan, 1.5f, 0), 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reports.Clear();
+        OrvoPhyWorld world;
+        world.SetColliderPtr(&m_collider);
+        world.SetGravity(9.8f);
+        world.SetStepSize(0.01f);
+        OrvoSharedPtr<OrvoPhyFixityObj> ground =
+            Fixity(OrvoPhyPlaneSetting::CreateBody(V(0, 1, 0)), Translation(0, 0, 0), "ground");
+        world.AddObject(AsObject(ground), true);
+        OrvoSharedPtr<OrvoPhyMobileObj> box =
+            Mobile(OrvoPhyBoxSetting::CreateBody(1, 1, 1, 1), V(0, 0.5f, 0));
+        world.AddObject(AsObject(box), true);
+        OrvoSharedPtr<OrvoPhyMobileObj> bad =
+            Mobile(OrvoPhySphereSetting::CreateBody(0.5f, c.density), c.position, "bad");
+        bad->SetLinVel(c.velocity);
+        bad->SetRotVel(c.spin);
+        bad->SetForce(c.force);
+        world.AddObject(AsObject(bad), true);
+        // A ball falling onto the frozen one from beside it.
+        OrvoSharedPtr<OrvoPhyMobileObj> ball =
+            Mobile(OrvoPhySphereSetting::CreateBody(0.3f, 1), V(0.5f, 2.5f, 0));
+        world.AddObject(AsObject(ball), true);
+        for (int i = 0; i < 150; ++i) world.StepRun(0.01f);
+
+        EXPECT_TRUE(bad->IsFrozen());
+        EXPECT_EQ(CountReports("is frozen"), 1u);
+        EXPECT_EQ(reports.Boxes().size(), c.reports);
+        EXPECT_EQ(bad->GetLinVel(), zero);
+        if (std::isfinite(c.position.x)) {
+            EXPECT_EQ(bad->GetPosition(), c.position);
+        }
+        EXPECT_NEAR(box->GetPosition().y, 0.5f, 0.02f);
+        const OrvoVec3 p = ball->GetPosition();
+        EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
+        EXPECT_GT(p.y, 0.0f);
+        EXPECT_LT(p.y, 2.5f);
+        EXPECT_EQ(world.GetDroppedContactNum(), 0);
+    }
+}
+
+// Hundreds of spheres in one point touch pairwise: the step takes its most contact points and
+// no more, and what recurs in every pair and every step is reported once.
+TEST_F(PhyExWorld, APileInOnePointCostsABoundedStep) {
+    std::vector<OrvoSharedPtr<OrvoPhyMobileObj>> balls;
+    for (int i = 0; i < 300; ++i) balls.push_back(Add(OrvoPhySphereSetting::CreateBody(0.5f, 1), V(0, 5, 0)));
+    EXPECT_EQ(m_world.GetMaxContactNum(), OrvoPhyWorld::kDefaultMaxContacts);
+    Step(2);
+    EXPECT_EQ(m_world.GetStepContactNum(), OrvoPhyWorld::kDefaultMaxContacts);
+    EXPECT_EQ(CountReports("most contact points"), 1u);
+    EXPECT_EQ(CountReports("superposition"), 1u);
+    EXPECT_TRUE(m_world.GetTempJointList().empty());
+    for (const auto& b : balls) EXPECT_TRUE(std::isfinite(b->GetPosition().y));
+
+    // A smaller bound holds as well; a bound that is not positive is refused.
+    m_world.SetMaxContactNum(100);
+    m_world.SetMaxContactNum(0);
+    EXPECT_EQ(CountReports("must be positive"), 1u);
+    Step(1);
+    EXPECT_EQ(m_world.GetStepContactNum(), 100);
+    // Apart again, the pile takes no contacts, and the next time it meets reports again.
+    for (size_t i = 0; i < balls.size(); ++i) balls[i]->SetPosition(V(2.0f * float(i), 5, 0));
+    for (auto& b : balls) b->EndAddBody();
+    Step(1);
+    EXPECT_EQ(m_world.GetStepContactNum(), 0);
+    for (auto& b : balls) {
+        b->SetPosition(V(0, 5, 0));
+        b->EndAddBody();
+    }
+    Step(1);
+    EXPECT_EQ(CountReports("most contact points"), 2u);
 }
 
 TEST_F(PhyExWorld, IslandsReachObjectsThroughJoints) {
