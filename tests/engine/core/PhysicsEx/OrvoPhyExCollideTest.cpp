@@ -11,11 +11,15 @@
 #include "PhysicsEx/OrvoPhyGeomKernel.h"
 #include "PhysicsEx/SimpleCollide/OrvoPhySimCol.h"
 #include "PhysicsEx/StandardCollide/OrvoPhyStdCol.h"
-#include "engine/core/PhysicsEx/OvcWriter.h"
+#include "engine/core/MapFile/OvcWriter.h"
 #include "engine/core/PhysicsEx/PhyExFixture.h"
 
 namespace phyex {
 namespace {
+
+using ovcfile::OvcMesh;
+using ovcfile::OvcNode;
+using ovcfile::OvcWriter;
 
 using PhyExCollide = PhyExTest;
 
