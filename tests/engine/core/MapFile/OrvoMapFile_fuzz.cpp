@@ -69,12 +69,12 @@ void Parse(const OrvoMapFileReader& file) {
 void TriangleMap(const uint8_t* data, size_t size) {
     using namespace PhysicsEx;
     OrvoSharedPtr<OrvoPhyFileBuf> file(new OrvoPhyFileBuf(data, int(size)));
-    OrvoSharedPtr<OrvoPhyBaseGeom> map = OrvoPhyTriMapSetting::CreateGeom(file, 0xFFFFFFFFu);
+    OrvoSharedPtr<PhysicsEx::OrvoPhyBaseGeom> map = OrvoPhyTriMapSetting::CreateGeom(file, 0xFFFFFFFFu);
     OrvoMat4 m;
     m.Identity();
-    OrvoPhySphere sphere(2.0f);
+    PhysicsEx::OrvoPhySphere sphere(2.0f);
     sphere.UpdateMatrix(m);
-    OrvoPhyBox box(3, 3, 3);
+    PhysicsEx::OrvoPhyBox box(3, 3, 3);
     box.UpdateMatrix(m);
     OrvoPhyStdColResData result;
     static OrvoPhySphereTriMapStdCol sphereMap;
