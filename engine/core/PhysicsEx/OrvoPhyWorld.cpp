@@ -31,6 +31,14 @@ bool Finite(const OrvoVec3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
+// OrvoPhyBaseColFunc::TestAABBImm, inline for the pair loop: disjoint on an axis when one box
+// ends before the other begins; touching counts as overlap.
+inline bool Overlap(const OrvoAABB& a, const OrvoAABB& b) {
+    const OrvoVec3 &amin = a.GetMin(), &amax = a.GetMax(), &bmin = b.GetMin(), &bmax = b.GetMax();
+    return !(amax.x < bmin.x || amin.x > bmax.x) && !(amax.y < bmin.y || amin.y > bmax.y) &&
+           !(amax.z < bmin.z || amin.z > bmax.z);
+}
+
 // A frozen object whose pose is not finite has no place to be met at.
 bool TakesPart(const OrvoPhyObject* o) {
     if (o == nullptr) return false;
@@ -38,17 +46,6 @@ bool TakesPart(const OrvoPhyObject* o) {
     const OrvoPhyMobileObj* m = static_cast<const OrvoPhyMobileObj*>(o);
     return !m->IsFrozen() || m->HasFinitePose();
 }
-
-// A scratch array of the engine heap for one call.
-template <class T>
-struct Scratch {
-    T* p;
-    explicit Scratch(size_t n) : p(n ? static_cast<T*>(OrvoMem_AllocSize(n * sizeof(T))) : nullptr) {}
-    ~Scratch() { OrvoMem_Free(p); }
-    Scratch(const Scratch&) = delete;
-    Scratch& operator=(const Scratch&) = delete;
-    T& operator[](size_t i) { return p[i]; }
-};
 
 }  // namespace
 
@@ -61,7 +58,9 @@ OrvoPhyWorld::OrvoPhyWorld()
       m_nDroppedContacts(0),
       m_nMaxContacts(kDefaultMaxContacts),
       m_nStepContacts(0),
-      m_bContactsFull(false) {}
+      m_bContactsFull(false),
+      m_ColResult(4, 0),
+      m_nPoolUsed(0) {}
 
 OrvoPhyWorld::OrvoPhyWorld(const OrvoPhyWorld& other)
     : OrvoSingleton<OrvoPhyWorld>(other),
@@ -76,7 +75,9 @@ OrvoPhyWorld::OrvoPhyWorld(const OrvoPhyWorld& other)
       m_nDroppedContacts(0),
       m_nMaxContacts(other.m_nMaxContacts),
       m_nStepContacts(0),
-      m_bContactsFull(false) {}
+      m_bContactsFull(false),
+      m_ColResult(4, 0),
+      m_nPoolUsed(0) {}
 
 OrvoPhyWorld& OrvoPhyWorld::operator=(const OrvoPhyWorld& other) {
     if (this == &other) return *this;
@@ -93,7 +94,8 @@ OrvoPhyWorld& OrvoPhyWorld::operator=(const OrvoPhyWorld& other) {
 }
 
 OrvoPhyWorld::~OrvoPhyWorld() {
-    m_TempJoints.clear();
+    ClearTempJoint();
+    m_ContactPool.clear();
     m_ConstJoints.clear();
     m_Objects.clear();
 }
@@ -115,6 +117,26 @@ void OrvoPhyWorld::AddTempJoint(const OrvoSharedPtr<OrvoPhyJoint>& joint, bool n
 }
 void OrvoPhyWorld::ClearTempJoint() {
     m_TempJoints.clear();
+    // The step's contact joints leave their objects, as they would when destroyed; one that
+    // somebody else still holds stays linked and leaves the pool to that holder.
+    for (size_t i = 0; i < m_nPoolUsed; ++i) {
+        OrvoSharedPtr<OrvoPhyJoint>& joint = m_ContactPool[i];
+        if (joint.UseCount() > 1)
+            joint.SetNull();
+        else
+            joint->UnlinkObject();
+    }
+    m_nPoolUsed = 0;
+}
+
+OrvoSharedPtr<OrvoPhyJoint> OrvoPhyWorld::TakeContactJoint(const strOrvoPhyContact& contact) {
+    if (m_nPoolUsed == m_ContactPool.size()) m_ContactPool.push_back(OrvoSharedPtr<OrvoPhyJoint>());
+    OrvoSharedPtr<OrvoPhyJoint>& slot = m_ContactPool[m_nPoolUsed++];
+    if (slot.IsNull())
+        slot.Bind(new OrvoPhyJointContact(&contact));
+    else
+        *static_cast<OrvoPhyJointContact*>(slot.Get()) = OrvoPhyJointContact(&contact);
+    return slot;
 }
 
 void OrvoPhyWorld::SetStepSize(float h) {
@@ -144,10 +166,7 @@ void OrvoPhyWorld::StepRun(float) {
     m_nStepContacts = 0;
     m_bContactsFull = false;
     FreezeUnsoundObjects();
-    for (auto a = m_Objects.begin(); a != m_Objects.end() && !m_bContactsFull; ++a) {
-        auto b = a;
-        for (++b; b != m_Objects.end() && !m_bContactsFull; ++b) CollideObject(a->Get(), b->Get());
-    }
+    CollideObjects();
     if (m_bContactsFull)
         ORVO_PHY_STEP_REPORT(
             "contacts<=max",
@@ -156,6 +175,32 @@ void OrvoPhyWorld::StepRun(float) {
     ProcessIslands(m_fStepSize);
     ClearTempJoint();
     OrvoPhyEndStepReports();
+}
+
+void OrvoPhyWorld::CollideObjects() {
+    // The kinds and boxes are read once: the boxes refuse most pairs, and nothing moves during the
+    // pair tests. The pairs left are tested in list order, as CollideObject would.
+    m_Pairs.clear();
+    for (const OrvoSharedPtr<OrvoPhyObject>& o : m_Objects) {
+        OrvoPhyObject* p = o.Get();
+        const uint32_t type = p ? p->GetType() : 0;
+        const bool known = type == PHY_OBJ_MOBILE || type == PHY_OBJ_FIXITY;
+        PairEntry e = {p, known && TakesPart(p) ? type : 0u, OrvoAABB()};
+        if (e.kind != 0) e.box = *p->GetAABB();
+        m_Pairs.push_back(e);
+    }
+    if (m_pCollider == nullptr) return;
+    const size_t n = m_Pairs.size();
+    for (size_t i = 0; i < n && !m_bContactsFull; ++i) {
+        const PairEntry& a = m_Pairs[i];
+        if (a.kind == 0) continue;
+        for (size_t j = i + 1; j < n && !m_bContactsFull; ++j) {
+            const PairEntry& b = m_Pairs[j];
+            if (b.kind == 0 || (a.kind != PHY_OBJ_MOBILE && b.kind != PHY_OBJ_MOBILE)) continue;
+            if (!Overlap(a.box, b.box)) continue;
+            CollideObject(a.object, b.object);
+        }
+    }
 }
 
 int OrvoPhyWorld::CollideObject(OrvoPhyObject* a, OrvoPhyObject* b) {
@@ -194,7 +239,7 @@ bool OrvoPhyWorld::MakeContactJoints(const OrvoPhyStdColResData& result, OrvoPhy
                 "OrvoPhyWorld: Contact with a depth, position or normal that is not finite is dropped!\n");
             continue;
         }
-        OrvoSharedPtr<OrvoPhyJoint> joint(new OrvoPhyJointContact(&c));
+        OrvoSharedPtr<OrvoPhyJoint> joint = TakeContactJoint(c);
         if (joint.IsNull()) continue;
         joint->LinkObject(a, b);
         AddTempJoint(joint, false);
@@ -211,7 +256,8 @@ int OrvoPhyWorld::CollideObjMM(OrvoPhyMobileObj* a, OrvoPhyMobileObj* b) {
         for (const OrvoSharedPtr<OrvoPhyBaseBody>& bb : b->Bodies()) {
             if (m_bContactsFull) return result;
             if (ba.IsNull() || bb.IsNull() || ba->GetGeom() == nullptr || bb->GetGeom() == nullptr) continue;
-            OrvoPhyStdColResData data(4, 0);
+            OrvoPhyStdColResData& data = m_ColResult;
+            data.Reset();
             if (m_pCollider->CollideDetect(ba->GetGeom(), bb->GetGeom(), &data) != 0 &&
                 data.GetCGeomNum() > 0) {
                 result = 1;
@@ -234,7 +280,8 @@ int OrvoPhyWorld::CollideObjMF(OrvoPhyMobileObj* m, OrvoPhyFixityObj* f) {
         for (const OrvoSharedPtr<OrvoPhyBaseBody>& bf : f->Bodies()) {
             if (m_bContactsFull) return result;
             if (bm.IsNull() || bf.IsNull() || bm->GetGeom() == nullptr || bf->GetGeom() == nullptr) continue;
-            OrvoPhyStdColResData data(4, 0);
+            OrvoPhyStdColResData& data = m_ColResult;
+            data.Reset();
             if (m_pCollider->CollideDetect(bm->GetGeom(), bf->GetGeom(), &data) != 0 &&
                 data.GetCGeomNum() > 0) {
                 result = 1;
@@ -249,7 +296,8 @@ int OrvoPhyWorld::CollideBodyWithTree(const OrvoSharedPtr<OrvoPhyBaseBody>& body
     if (node == nullptr || m_bContactsFull) return 0;
     if (!node->body.IsNull()) {
         if (node->body->GetGeom() == nullptr) return 0;
-        OrvoPhyStdColResData data(4, 0);
+        OrvoPhyStdColResData& data = m_ColResult;
+        data.Reset();
         // A pair without a collider (-1) is no contact here either.
         if (m_pCollider->CollideDetect(body->GetGeom(), node->body->GetGeom(), &data) != 1) return 0;
         if (data.GetCGeomNum() <= 0)
@@ -269,17 +317,6 @@ int OrvoPhyWorld::CollideBodyWithTree(const OrvoSharedPtr<OrvoPhyBaseBody>& body
 
 void OrvoPhyWorld::ProcessIslands(float h) {
     if (m_Objects.empty()) return;
-    const size_t nJoint = m_ConstJoints.size() + m_TempJoints.size();
-    // An island is its first object plus one object per newly reached joint, so it holds
-    // at most nJoint + 1 objects and the stack at most nJoint entries.
-    const size_t objCap = nJoint + 1;
-    Scratch<OrvoPhyMobileObj*> islandObjs(objCap);
-    Scratch<OrvoPhyJoint*> islandJoints(nJoint ? nJoint : 1);
-    Scratch<OrvoPhyObject*> stack(nJoint ? nJoint : 1);
-    if (islandObjs.p == nullptr || islandJoints.p == nullptr || stack.p == nullptr) {
-        ORVO_REPORT("0", "OrvoPhyWorld::ProcessIslands: Alloc Memory Failed!\n");
-        return;
-    }
     for (const OrvoSharedPtr<OrvoPhyObject>& o : m_Objects)
         if (!o.IsNull()) o->SetTag(o->GetType() == PHY_OBJ_MOBILE ? 0 : 1);
     for (const OrvoSharedPtr<OrvoPhyJoint>& j : m_ConstJoints)
@@ -287,11 +324,18 @@ void OrvoPhyWorld::ProcessIslands(float h) {
     for (const OrvoSharedPtr<OrvoPhyJoint>& j : m_TempJoints)
         if (!j.IsNull()) j->SetTag(0);
 
+    // Every island is found before any is stepped: stepping an island changes nothing the search
+    // reads (the joint lists, and tags it leaves at 1), and the islands share no object or joint,
+    // so each is stepped as it would be alone.
+    m_Islands.clear();
+    m_IslandObjs.clear();
+    m_IslandJoints.clear();
     for (const OrvoSharedPtr<OrvoPhyObject>& root : m_Objects) {
         if (root.IsNull() || root->GetTag() != 0) continue;
         root->SetTag(1);
-        size_t nb = 0, nj = 0, top = 0;
-        islandObjs[nb++] = static_cast<OrvoPhyMobileObj*>(root.Get());
+        IslandRange island = {int(m_IslandObjs.size()), 0, int(m_IslandJoints.size()), 0};
+        m_IslandObjs.push_back(static_cast<OrvoPhyMobileObj*>(root.Get()));
+        m_IslandStack.clear();
         OrvoPhyObject* current = root.Get();
         for (;;) {
             for (strOrvoPhyJointNode* node = current->GetJointNodeHead(); node != nullptr;
@@ -299,22 +343,24 @@ void OrvoPhyWorld::ProcessIslands(float h) {
                 OrvoPhyJoint* joint = node->joint;
                 if (joint == nullptr || joint->GetTag() != 0) continue;
                 joint->SetTag(1);
-                if (nj < nJoint) islandJoints[nj++] = joint;
+                m_IslandJoints.push_back(joint);
                 OrvoPhyObject* other = node->object;
-                if (other != nullptr && other->GetTag() == 0 && other->GetType() == PHY_OBJ_MOBILE &&
-                    top < nJoint) {
+                if (other != nullptr && other->GetTag() == 0 && other->GetType() == PHY_OBJ_MOBILE) {
                     other->SetTag(1);
-                    stack[top++] = other;
+                    m_IslandStack.push_back(other);
                 }
             }
-            if (top == 0) break;
-            current = stack[--top];
-            if (nb < objCap) islandObjs[nb++] = static_cast<OrvoPhyMobileObj*>(current);
+            if (m_IslandStack.empty()) break;
+            current = m_IslandStack.back();
+            m_IslandStack.pop_back();
+            m_IslandObjs.push_back(static_cast<OrvoPhyMobileObj*>(current));
         }
-        InternalStepIsland(islandObjs.p, int(nb), islandJoints.p, int(nj), h);
-        for (size_t i = 0; i < nb; ++i) islandObjs[i]->SetTag(1);
-        for (size_t i = 0; i < nj; ++i) islandJoints[i]->SetTag(1);
+        island.objectNum = int(m_IslandObjs.size()) - island.firstObject;
+        island.jointNum = int(m_IslandJoints.size()) - island.firstJoint;
+        m_Islands.push_back(island);
     }
+    StepIslands(h);
+    for (OrvoPhyMobileObj* o : m_IslandObjs) o->SetTag(1);
 }
 
 // ---------------------------------------------------------------------------------------

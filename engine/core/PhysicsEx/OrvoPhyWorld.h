@@ -8,12 +8,14 @@
 
 #include <cstdint>
 #include <list>
+#include <vector>
 
 #include "Common/OrvoHeap.h"
 #include "Common/OrvoSingleton.h"
 #include "PhysicsEx/OrvoPhyFixityObj.h"
 #include "PhysicsEx/OrvoPhyJoint.h"
 #include "PhysicsEx/OrvoPhyMobileObj.h"
+#include "PhysicsEx/OrvoPhyStepArena.h"
 #include "PhysicsEx/StandardCollide/OrvoPhyStdCDProc.h"
 
 namespace PhysicsEx {
@@ -21,6 +23,9 @@ namespace PhysicsEx {
 typedef std::list<OrvoSharedPtr<OrvoPhyObject>, OrvoAllocator<OrvoSharedPtr<OrvoPhyObject>>>
     OrvoPhyObjectList;
 typedef std::list<OrvoSharedPtr<OrvoPhyJoint>, OrvoAllocator<OrvoSharedPtr<OrvoPhyJoint>>> OrvoPhyJointList;
+// The contact joints of a step, in the order they were made.
+typedef std::vector<OrvoSharedPtr<OrvoPhyJoint>, OrvoAllocator<OrvoSharedPtr<OrvoPhyJoint>>>
+    OrvoPhyJointArray;
 
 class ORVO_EXPORT OrvoPhyWorld : public OrvoSingleton<OrvoPhyWorld> {
 public:
@@ -61,7 +66,7 @@ public:
 
     const OrvoPhyObjectList& GetObjectList() const { return m_Objects; }
     const OrvoPhyJointList& GetConstJointList() const { return m_ConstJoints; }
-    const OrvoPhyJointList& GetTempJointList() const { return m_TempJoints; }
+    const OrvoPhyJointArray& GetTempJointList() const { return m_TempJoints; }
     // Contact points dropped because their depth, position or normal was not finite (all
     // steps together).
     int GetDroppedContactNum() const { return m_nDroppedContacts; }
@@ -93,12 +98,20 @@ private:
     bool MakeContactJoints(const OrvoPhyStdColResData& result, OrvoPhyObject* a, OrvoPhyObject* b);
     // Freezes the listed mobile objects whose state is not finite.
     void FreezeUnsoundObjects();
+    // The pair tests of a step, in list order.
+    void CollideObjects();
+    // A contact joint for the step: one of the world's own, linked to nothing and reused from
+    // step to step.
+    OrvoSharedPtr<OrvoPhyJoint> TakeContactJoint(const strOrvoPhyContact& contact);
     void ProcessIslands(float h);
+    // Steps the islands ProcessIslands found (m_Islands): set up one after another, swept two at
+    // a time, finished one after another.
+    void StepIslands(float h);
 
     OrvoPhyStdCDProc* m_pCollider;
     OrvoPhyObjectList m_Objects;
     OrvoPhyJointList m_ConstJoints;
-    OrvoPhyJointList m_TempJoints;
+    OrvoPhyJointArray m_TempJoints;
     float m_fStepSize;
     float m_fGravity;
     float m_fCFM;
@@ -106,7 +119,27 @@ private:
     int m_nDroppedContacts;
     int m_nMaxContacts;
     int m_nStepContacts;
-    bool m_bContactsFull;  // the step in progress has taken its most contact points
+    bool m_bContactsFull;      // the step in progress has taken its most contact points
+    OrvoPhyStepArena m_Arena;  // the island steppers' arrays
+
+    // What a step reuses from the one before, so that a steady scene allocates nothing.
+    struct PairEntry {
+        OrvoPhyObject* object;
+        uint32_t kind;  // PHY_OBJ_MOBILE, PHY_OBJ_FIXITY, or 0: takes part in no pair
+        OrvoAABB box;
+    };
+    std::vector<PairEntry, OrvoAllocator<PairEntry>> m_Pairs;
+    OrvoPhyStdColResData m_ColResult;  // one pair's contact points
+    OrvoPhyJointArray m_ContactPool;   // contact joints; the first m_nPoolUsed are in the step
+    size_t m_nPoolUsed;
+    // The islands of a step: their objects and joints, one island after another.
+    struct IslandRange {
+        int firstObject, objectNum, firstJoint, jointNum;
+    };
+    std::vector<IslandRange, OrvoAllocator<IslandRange>> m_Islands;
+    std::vector<OrvoPhyMobileObj*, OrvoAllocator<OrvoPhyMobileObj*>> m_IslandObjs;
+    std::vector<OrvoPhyJoint*, OrvoAllocator<OrvoPhyJoint*>> m_IslandJoints;
+    std::vector<OrvoPhyObject*, OrvoAllocator<OrvoPhyObject*>> m_IslandStack;
 };
 
 // Array fillers of the solver; a null array or a negative count is reported.

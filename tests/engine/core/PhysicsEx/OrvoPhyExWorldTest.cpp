@@ -191,6 +191,35 @@ TEST_F(PhyExWorld, RepeatsBitForBit) {
     EXPECT_EQ(first, 0x79d4d2827e19f1fcull) << std::hex << first;
 }
 
+// A pile of boxes on the ground, stepped at 60 Hz: the transforms of every frame fold into one
+// hash, which must be the same in every build (and so on every peer of a match).
+TEST_F(PhyExWorld, APileStepsToItsGoldenHash) {
+    OrvoPhyWorld::SetSolverSeed(0);
+    OrvoPhyWorld world;
+    world.SetColliderPtr(&m_collider);
+    world.SetGravity(9.8f);
+    world.SetStepSize(1.0f / 60.0f);
+    OrvoSharedPtr<OrvoPhyFixityObj> ground =
+        Fixity(OrvoPhyPlaneSetting::CreateBody(V(0, 1, 0)), Translation(0, 0, 0), "ground");
+    world.AddObject(AsObject(ground), true);
+    std::vector<OrvoSharedPtr<OrvoPhyMobileObj>> boxes;
+    for (int i = 0; i < 36; ++i) {
+        const int layer = i / 9, cell = i % 9;
+        // Slightly off the grid, so that the boxes lean on each other and turn.
+        const OrvoVec3 at(1.05f * float(cell % 3) + 0.02f * float(layer), 0.5f + 1.001f * float(layer),
+                          1.05f * float(cell / 3) - 0.01f * float(layer));
+        boxes.push_back(Mobile(OrvoPhyBoxSetting::CreateBody(1, 1, 1, 1), at));
+        world.AddObject(AsObject(boxes.back()), true);
+    }
+    uint64_t h = 1469598103934665603ull;
+    for (int frame = 0; frame < 120; ++frame) {
+        world.StepRun(1.0f / 60.0f);
+        for (const auto& b : boxes) h = Fnv(h, b->GetMatrix().ToFloatPtr(), 16 * sizeof(float));
+    }
+    for (const auto& b : boxes) EXPECT_GT(b->GetPosition().y, 0.3f);
+    EXPECT_EQ(h, 0x3a40a0c62c869648ull) << std::hex << h;
+}
+
 TEST_F(PhyExWorld, ContactsThatAreNotFiniteAreDropped) {
     // A ground whose normal is not a number gives contacts that are not either.
     m_ground =
