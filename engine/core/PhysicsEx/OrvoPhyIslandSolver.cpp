@@ -97,15 +97,6 @@ void ComputeInvMJT(int m, const float* J, const int* jb, OrvoPhyMobileObj** obje
     for (int r = 0; r < m; ++r) ComputeInvMJTRow(J + r * kRow, jb + 2 * r, objects, invI, iMJ + r * kRow);
 }
 
-// out[b] += lambda[r] * the half of iMJ row r of object b, over the rows in order.
-void AddInvMJTRow(const float* im, const int* jb, float lambda, float* out) {
-    for (int half = 0; half < 2; ++half) {
-        const int b = jb[half];
-        if (b < 0) continue;
-        for (int k = 0; k < 6; ++k) out[b * 6 + k] += lambda * im[6 * half + k];
-    }
-}
-
 void MultiplyJ(int m, const float* J, const int* jb, const float* v, float* out) {
     for (int r = 0; r < m; ++r) {
         float sum = 0.0f;
@@ -336,8 +327,7 @@ struct alignas(64) PackedRow {
     float cfmStep;    // the step times cfm
     float lo, hi;     // the bounds; with a friction index, the ones last set
     int32_t b1, b2;   // where the objects' velocity changes are read (see SetUpRows)
-    int32_t findex;   // the row whose multiplier bounds this one, or -1
-    float hiCopy;     // with a friction index: the hi the bounds are made from
+    int32_t w1, w2;   // and where they are written
 };
 static_assert(sizeof(PackedRow) == 128, "a packed row fills two cache lines");
 
@@ -347,16 +337,62 @@ const int kBody = 8;
 
 // One island's rows, set up for their sweeps.
 struct RowSolve {
-    int m, iterations, zero;
+    int m, iterations;
     PackedRow* rows;
     float* lambda;
     float* f8;
-    int* orders;  // the row order of each block of 8 sweeps, one after the other
+    int* orders;    // the row order of each block of 8 sweeps, one after the other
+    int* findex;    // per row, the row whose multiplier bounds it, or -1; null when no row has one
+    float* hiCopy;  // per row, the hi such bounds are made from
+    bool rare;      // some row has a friction index, one object in both halves, or lo above hi
 };
 
 // Where mask is set b, else a.
 inline __m128 Select(__m128 mask, __m128 a, __m128 b) {
     return _mm_or_ps(_mm_and_ps(mask, b), _mm_andnot_ps(mask, a));
+}
+
+// M^-1 J^T of every row into the packed rows, as ComputeInvMJTRow computes it, lane by lane: the
+// angular part of a half is the columns of its object's inverse inertia times the row's three
+// angular values, summed first to last as MulVec does.
+void ComputeInvMJTRows(OrvoPhyStepArena& arena, int m, int nb, const float* J, const int* jb,
+                       OrvoPhyMobileObj** objects, const OrvoMat3* invI, PackedRow* rows) {
+    // Per object: its inverse mass in every lane, then the three columns of its inverse inertia.
+    __m128* body = arena.Take<__m128>(size_t(nb) * 4);
+    if (body == nullptr) {
+        for (int r = 0; r < m; ++r) ComputeInvMJTRow(J + r * kRow, jb + 2 * r, objects, invI, rows[r].iMJ);
+        return;
+    }
+    for (int b = 0; b < nb; ++b) {
+        const OrvoMat3& I = invI[b];
+        body[4 * b] = _mm_set1_ps(objects[b]->GetInvMass());
+        for (int c = 0; c < 3; ++c) body[4 * b + 1 + c] = _mm_setr_ps(I[0][c], I[1][c], I[2][c], 0.0f);
+    }
+    const __m128 zeros = _mm_setzero_ps();
+    for (int r = 0; r < m; ++r) {
+        const float* j = J + r * kRow;
+        float* o = rows[r].iMJ;
+        for (int half = 0; half < 2; ++half) {
+            const int b = jb[2 * r + half];
+            float* oh = o + 6 * half;
+            if (b < 0) {
+                _mm_storeu_ps(oh, zeros);
+                _mm_storel_pi(reinterpret_cast<__m64*>(oh + 4), zeros);
+                continue;
+            }
+            const float* jh = j + 6 * half;
+            const __m128* B = body + 4 * b;
+            const __m128 lin = _mm_mul_ps(B[0], _mm_loadu_ps(jh));
+            __m128 ang = _mm_mul_ps(B[1], _mm_set1_ps(jh[3]));
+            ang = _mm_add_ps(ang, _mm_mul_ps(B[2], _mm_set1_ps(jh[4])));
+            ang = _mm_add_ps(ang, _mm_mul_ps(B[3], _mm_set1_ps(jh[5])));
+            _mm_storel_pi(reinterpret_cast<__m64*>(oh), lin);
+            _mm_store_ss(oh + 2, _mm_movehl_ps(lin, lin));
+            _mm_store_ss(oh + 3, ang);
+            _mm_storel_pi(reinterpret_cast<__m64*>(oh + 4),
+                          _mm_shuffle_ps(ang, ang, _MM_SHUFFLE(3, 3, 2, 1)));
+        }
+    }
 }
 
 // The set-up of SOR_LCP (see the header): the damped warm start, M^-1 J^T, the starting velocity
@@ -377,23 +413,47 @@ bool SetUpRows(OrvoPhyStepArena& arena, int m, int nb, float* J, const int* jb, 
     const int blocks = (iterations + 7) / 8;
     s.m = m;
     s.iterations = iterations;
-    s.zero = nb * kBody;
     s.lambda = lambda;
     s.rows = arena.Take<PackedRow>(size_t(m));
     s.f8 = arena.Take<float>((size_t(nb) + 2) * kBody);
     s.orders = arena.Take<int>(size_t(m) * size_t(blocks > 0 ? blocks : 1));
-    if (!s.rows || !s.f8 || !s.orders) {
+    s.findex = nullptr;
+    s.hiCopy = nullptr;
+    bool friction = false, same = false, ordered = true;
+    for (int r = 0; r < m; ++r) {
+        friction = friction || (findex[r] >= 0 && findex[r] < m);
+        same = same || (jb[2 * r] >= 0 && jb[2 * r] == jb[2 * r + 1]);
+        ordered = ordered && lo[r] <= hi[r];
+    }
+    s.rare = friction || same || !ordered;
+    if (friction) {
+        s.findex = arena.Take<int>(size_t(m));
+        s.hiCopy = arena.Take<float>(size_t(m));
+    }
+    if (!s.rows || !s.f8 || !s.orders || (friction && (!s.findex || !s.hiCopy))) {
         ORVO_REPORT("0", "OrvoPhyWorld::SOR_LCP: Alloc Memory Failed!\n");
         return false;
     }
-    for (int r = 0; r < m; ++r) ComputeInvMJTRow(J + r * kRow, jb + 2 * r, objects, invI, s.rows[r].iMJ);
-    for (int i = 0; i < nb * 6; ++i) fc[i] = 0.0f;
-    for (int r = 0; r < m; ++r) AddInvMJTRow(s.rows[r].iMJ, jb + 2 * r, lambda[r], fc);
-    for (int i = 0; i < nb; ++i) {
-        for (int k = 0; k < 6; ++k) s.f8[i * kBody + k] = fc[i * 6 + k];
-        s.f8[i * kBody + 6] = s.f8[i * kBody + 7] = 0.0f;
+    ComputeInvMJTRows(arena, m, nb, J, jb, objects, invI, s.rows);
+    // The starting velocity changes, M^-1 J^T lambda, summed row after row, lane by lane. A row
+    // whose multiplier is zero adds zeros, which change no sum that starts at +0 (so none of these),
+    // and is left out: every contact row starts at zero.
+    for (int k = 0; k < (nb + 2) * kBody; ++k) s.f8[k] = 0.0f;
+    for (int r = 0; r < m; ++r) {
+        if (lambda[r] == 0.0f) continue;
+        const __m128 l = _mm_set1_ps(lambda[r]);
+        const float* im = s.rows[r].iMJ;
+        for (int half = 0; half < 2; ++half) {
+            const int b = jb[2 * r + half];
+            if (b < 0) continue;
+            float* f = s.f8 + b * kBody;
+            const __m128 zeros = _mm_setzero_ps();
+            const __m128 im45 = _mm_loadl_pi(zeros, reinterpret_cast<const __m64*>(im + 6 * half + 4));
+            const __m128 f45 = _mm_loadl_pi(zeros, reinterpret_cast<const __m64*>(f + 4));
+            _mm_storeu_ps(f, _mm_add_ps(_mm_loadu_ps(f), _mm_mul_ps(l, _mm_loadu_ps(im + 6 * half))));
+            _mm_storel_pi(reinterpret_cast<__m64*>(f + 4), _mm_add_ps(f45, _mm_mul_ps(l, im45)));
+        }
     }
-    for (int k = 0; k < 2 * kBody; ++k) s.f8[s.zero + k] = 0.0f;
     for (int r = 0; r < m; ++r) {
         float* j = J + r * kRow;
         PackedRow& p = s.rows[r];
@@ -402,22 +462,32 @@ bool SetUpRows(OrvoPhyStepArena& arena, int m, int nb, float* J, const int* jb, 
         const float ad = w / (d + cfm[r]);
         // A half without an object reads the zero block and writes the one nothing reads; its J is
         // zero as well (as its M^-1 J^T is), so that its products add exactly nothing.
-        for (int half = 0; half < 2; ++half) {
-            const float* jh = j + 6 * half;
-            float* out = p.J + half;
-            if (jb[2 * r + half] >= 0)
-                for (int k = 0; k < 6; ++k) out[2 * k] = jh[k] * ad;
-            else
-                for (int k = 0; k < 6; ++k) out[2 * k] = 0.0f;
+        const __m128 adv = _mm_set1_ps(ad), zeros = _mm_setzero_ps();
+        __m128 a03 = zeros, a45 = zeros, b03 = zeros, b45 = zeros;
+        if (jb[2 * r] >= 0) {
+            a03 = _mm_mul_ps(_mm_loadu_ps(j), adv);
+            a45 = _mm_mul_ps(_mm_loadl_pi(zeros, reinterpret_cast<const __m64*>(j + 4)), adv);
         }
+        if (jb[2 * r + 1] >= 0) {
+            b03 = _mm_mul_ps(_mm_loadu_ps(j + 6), adv);
+            b45 = _mm_mul_ps(_mm_loadl_pi(zeros, reinterpret_cast<const __m64*>(j + 10)), adv);
+        }
+        _mm_store_ps(p.J, _mm_unpacklo_ps(a03, b03));
+        _mm_store_ps(p.J + 4, _mm_unpackhi_ps(a03, b03));
+        _mm_store_ps(p.J + 8, _mm_unpacklo_ps(a45, b45));
         p.rhs = rhs[r] * ad;
         p.cfmStep = ad * cfm[r];
         p.lo = lo[r];
         p.hi = hi[r];
-        p.hiCopy = hi[r];
-        p.b1 = jb[2 * r] >= 0 ? jb[2 * r] * kBody : s.zero;
-        p.b2 = jb[2 * r + 1] >= 0 ? jb[2 * r + 1] * kBody : s.zero;
-        p.findex = findex[r] >= 0 && findex[r] < m ? findex[r] : -1;
+        const int zero = nb * kBody, sink = zero + kBody;
+        p.b1 = jb[2 * r] >= 0 ? jb[2 * r] * kBody : zero;
+        p.b2 = jb[2 * r + 1] >= 0 ? jb[2 * r + 1] * kBody : zero;
+        p.w1 = jb[2 * r] >= 0 ? p.b1 : sink;
+        p.w2 = jb[2 * r + 1] >= 0 ? p.b2 : sink;
+        if (friction) {
+            s.findex[r] = findex[r] >= 0 && findex[r] < m ? findex[r] : -1;
+            s.hiCopy[r] = hi[r];
+        }
         if (writeBack) {
             for (int k = 0; k < kRow; ++k) j[k] *= ad;
             rhs[r] = p.rhs;
@@ -445,21 +515,26 @@ bool SetUpRows(OrvoPhyStepArena& arena, int m, int nb, float* J, const int* jb, 
 // One visit of row order[e]: the original's, value for value. The multiplier l + delta is
 // projected onto [lo, hi] (the lower bound first) with masks, without branches, since whether a
 // row hits its bound changes from sweep to sweep and a mispredicted branch stalls the sweep.
+// Prefetch: the island's rows are many (see Sweep); Rare: the island has rows with a friction index,
+// with one object in both halves or with lo above hi (RowSolve::rare). Without those, the
+// projection is max(lo, min(hi, next)), which picks what the comparisons pick (next itself on a
+// tie or a NaN, as the strict comparisons do) in fewer instructions.
+template <bool Prefetch, bool Rare>
 __attribute__((always_inline)) inline void VisitRow(RowSolve& s, const int* order, int e) {
     // The rows come in shuffled order: the one a few visits ahead is fetched now.
-    if (e + 4 < s.m) __builtin_prefetch(&s.rows[order[e + 4]], 0, 3);
+    if (Prefetch && e + 4 < s.m) __builtin_prefetch(&s.rows[order[e + 4]], 0, 3);
     const int r = order[e];
     PackedRow& p = s.rows[r];
-    if (p.findex >= 0) {
-        p.hi = std::fabs(p.hiCopy * s.lambda[p.findex]);
+    if (Rare && s.findex != nullptr && s.findex[r] >= 0) {
+        p.hi = std::fabs(s.hiCopy[r] * s.lambda[s.findex[r]]);
         p.lo = -p.hi;
     }
     const __m128 rlo = _mm_load_ss(&p.lo), rhi = _mm_load_ss(&p.hi);
     const __m128 l = _mm_load_ss(&s.lambda[r]);
     // Both halves' J . velocity change at once, in lanes 0 and 1, each summed from its first
     // product to its sixth.
-    float* f1 = s.f8 + p.b1;
-    float* f2 = s.f8 + p.b2;
+    const float* f1 = s.f8 + p.b1;
+    const float* f2 = s.f8 + p.b2;
     const __m128 zeros = _mm_setzero_ps();
     const __m128 x = _mm_loadu_ps(f1), y = _mm_loadu_ps(f2);
     const __m128 x45 = _mm_loadl_pi(zeros, reinterpret_cast<const __m64*>(f1 + 4));
@@ -478,45 +553,76 @@ __attribute__((always_inline)) inline void VisitRow(RowSolve& s, const int* orde
     const __m128 next = _mm_add_ss(l, delta);
     const __m128 below = _mm_cmplt_ss(next, rlo);
     const __m128 clamped = _mm_or_ps(below, _mm_cmpgt_ss(next, rhi));
-    const __m128 bound = Select(below, rhi, rlo);
-    _mm_store_ss(&s.lambda[r], Select(clamped, next, bound));
-    delta = Select(clamped, delta, _mm_sub_ss(bound, l));
+    if (Rare) {
+        const __m128 bound = Select(below, rhi, rlo);
+        _mm_store_ss(&s.lambda[r], Select(clamped, next, bound));
+        delta = Select(clamped, delta, _mm_sub_ss(bound, l));
+    } else {
+        const __m128 value = _mm_max_ss(rlo, _mm_min_ss(rhi, next));
+        _mm_store_ss(&s.lambda[r], value);
+        delta = Select(clamped, delta, _mm_sub_ss(value, l));
+    }
     const __m128 d = _mm_shuffle_ps(delta, delta, 0);
-    const int w1 = p.b1 == s.zero ? s.zero + kBody : p.b1;
-    const int w2 = p.b2 == s.zero ? s.zero + kBody : p.b2;
+    float* w1 = s.f8 + p.w1;
+    float* w2 = s.f8 + p.w2;
     const __m128 im45 = _mm_loadl_pi(zeros, reinterpret_cast<const __m64*>(p.iMJ + 4));
     const __m128 im1011 = _mm_loadl_pi(zeros, reinterpret_cast<const __m64*>(p.iMJ + 10));
-    _mm_storeu_ps(s.f8 + w1, _mm_add_ps(x, _mm_mul_ps(d, _mm_load_ps(p.iMJ))));
-    _mm_storel_pi(reinterpret_cast<__m64*>(s.f8 + w1 + 4), _mm_add_ps(x45, _mm_mul_ps(d, im45)));
+    _mm_storeu_ps(w1, _mm_add_ps(x, _mm_mul_ps(d, _mm_load_ps(p.iMJ))));
+    _mm_storel_pi(reinterpret_cast<__m64*>(w1 + 4), _mm_add_ps(x45, _mm_mul_ps(d, im45)));
     // The second half reads after the first half writes, should the two be one object.
-    const bool same = p.b2 == p.b1;
-    const __m128 y2 = same ? _mm_loadu_ps(f2) : y;
-    const __m128 y245 = same ? _mm_loadl_pi(zeros, reinterpret_cast<const __m64*>(f2 + 4)) : y45;
-    _mm_storeu_ps(s.f8 + w2, _mm_add_ps(y2, _mm_mul_ps(d, _mm_loadu_ps(p.iMJ + 6))));
-    _mm_storel_pi(reinterpret_cast<__m64*>(s.f8 + w2 + 4), _mm_add_ps(y245, _mm_mul_ps(d, im1011)));
+    const bool same = Rare && p.w2 == p.w1;
+    const __m128 y2 = same ? _mm_loadu_ps(w2) : y;
+    const __m128 y245 = same ? _mm_loadl_pi(zeros, reinterpret_cast<const __m64*>(w2 + 4)) : y45;
+    _mm_storeu_ps(w2, _mm_add_ps(y2, _mm_mul_ps(d, _mm_loadu_ps(p.iMJ + 6))));
+    _mm_storel_pi(reinterpret_cast<__m64*>(w2 + 4), _mm_add_ps(y245, _mm_mul_ps(d, im1011)));
 }
 
-// The sweeps of one island.
-void Sweep(RowSolve& s) {
-    for (int it = 0; it < s.iterations; ++it) {
-        const int* order = s.orders + size_t(it / 8) * size_t(s.m);
-        for (int e = 0; e < s.m; ++e) VisitRow(s, order, e);
-    }
-}
+// Islands whose rows outgrow the first-level cache fetch rows ahead.
+const int kPrefetchRows = 256;
 
-// The sweeps of two islands, visit by visit side by side. The islands share no object and no
-// row, so each computes exactly what it would alone, while the processor works on both at once:
+// The sweeps of K islands, visit by visit side by side. The islands share no object and no row,
+// so each computes exactly what it would alone, while the processor works on all of them at once:
 // within one island a visit often waits for the one before, which changed the same object.
-void Sweep2(RowSolve& a, RowSolve& b) {
-    const int n = a.m > b.m ? a.m : b.m;
-    for (int it = 0; it < a.iterations; ++it) {
-        const int* oa = a.orders + size_t(it / 8) * size_t(a.m);
-        const int* ob = b.orders + size_t(it / 8) * size_t(b.m);
-        for (int e = 0; e < n; ++e) {
-            if (e < a.m) VisitRow(a, oa, e);
-            if (e < b.m) VisitRow(b, ob, e);
-        }
+template <int K, bool Prefetch, bool Rare>
+void SweepSideBySide(RowSolve* const* s) {
+    int shortest = s[0]->m, longest = s[0]->m;
+    for (int k = 1; k < K; ++k) {
+        shortest = s[k]->m < shortest ? s[k]->m : shortest;
+        longest = s[k]->m > longest ? s[k]->m : longest;
     }
+    const int* order[K];
+    for (int it = 0; it < s[0]->iterations; ++it) {
+        for (int k = 0; k < K; ++k) order[k] = s[k]->orders + size_t(it / 8) * size_t(s[k]->m);
+        int e = 0;
+        for (; e < shortest; ++e)
+            for (int k = 0; k < K; ++k) VisitRow<Prefetch, Rare>(*s[k], order[k], e);
+        for (; e < longest; ++e)
+            for (int k = 0; k < K; ++k)
+                if (e < s[k]->m) VisitRow<Prefetch, Rare>(*s[k], order[k], e);
+    }
+}
+
+// The sweeps of K islands with the visit their rows need.
+template <int K>
+void Sweep(RowSolve* const* s) {
+    bool prefetch = false, rare = false;
+    for (int k = 0; k < K; ++k) {
+        prefetch = prefetch || s[k]->m > kPrefetchRows;
+        rare = rare || s[k]->rare;
+    }
+    if (prefetch && rare)
+        SweepSideBySide<K, true, true>(s);
+    else if (prefetch)
+        SweepSideBySide<K, true, false>(s);
+    else if (rare)
+        SweepSideBySide<K, false, true>(s);
+    else
+        SweepSideBySide<K, false, false>(s);
+}
+
+void Sweep(RowSolve& s) {
+    RowSolve* one[1] = {&s};
+    Sweep<1>(one);
 }
 
 // The velocity changes back into fc; with writeBack the bounds set by friction indices into lo and
@@ -525,12 +631,16 @@ void FinishRows(const RowSolve& s, int nb, float* fc, float* lo, float* hi, bool
     for (int i = 0; i < nb; ++i)
         for (int k = 0; k < 6; ++k) fc[i * 6 + k] = s.f8[i * kBody + k];
     if (!writeBack || s.iterations == 0) return;
+    if (s.findex == nullptr) return;
     for (int r = 0; r < s.m; ++r)
-        if (s.rows[r].findex >= 0) {
+        if (s.findex[r] >= 0) {
             lo[r] = s.rows[r].lo;
             hi[r] = s.rows[r].hi;
         }
 }
+
+// Islands swept side by side.
+const int kSideBySide = 4;
 
 // One island between its set-up and its finish.
 struct IslandWork {
@@ -655,12 +765,28 @@ void OrvoPhyWorld::StepIslands(float h) {
             work[k].ready = false;
         if (work[k].solving) solving[ns++] = int(k);
     }
-    // The islands' sweeps two at a time, the largest together.
+    // The islands' sweeps several at a time, the largest together.
     std::stable_sort(solving, solving + ns,
                      [work](int a, int b) { return work[a].solve.m > work[b].solve.m; });
+    RowSolve* group[kSideBySide + 1];
     int i = 0;
-    for (; i + 1 < ns; i += 2) Sweep2(work[solving[i]].solve, work[solving[i + 1]].solve);
-    if (i < ns) Sweep(work[solving[i]].solve);
+    while (i < ns) {
+        // Groups of four; one left over joins the last group, two or three go together.
+        const int left = ns - i;
+        const int size = left == kSideBySide + 1 ? left : left >= kSideBySide ? kSideBySide : left;
+        for (int k = 0; k < size; ++k) group[k] = &work[solving[i + k]].solve;
+        if (size == 5)
+            Sweep<5>(group);
+        else if (size == 4)
+            Sweep<4>(group);
+        else if (size == 3)
+            Sweep<3>(group);
+        else if (size == 2)
+            Sweep<2>(group);
+        else
+            Sweep<1>(group);
+        i += size;
+    }
     for (size_t k = 0; k < count; ++k) FinishIsland(work[k], h);
 }
 
