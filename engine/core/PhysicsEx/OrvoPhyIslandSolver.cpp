@@ -594,8 +594,10 @@ void SweepSideBySide(RowSolve* const* s) {
     for (int it = 0; it < s[0]->iterations; ++it) {
         for (int k = 0; k < K; ++k) order[k] = s[k]->orders + size_t(it / 8) * size_t(s[k]->m);
         int e = 0;
-        for (; e < shortest; ++e)
+        for (; e < shortest; ++e) {
+#pragma GCC unroll 8
             for (int k = 0; k < K; ++k) VisitRow<Prefetch, Rare>(*s[k], order[k], e);
+        }
         for (; e < longest; ++e)
             for (int k = 0; k < K; ++k)
                 if (e < s[k]->m) VisitRow<Prefetch, Rare>(*s[k], order[k], e);
