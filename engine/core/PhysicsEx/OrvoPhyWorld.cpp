@@ -1,7 +1,9 @@
 #include "PhysicsEx/OrvoPhyWorld.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "Common/OrvoAssert.h"
 #include "PhysicsEx/OrvoPhyStepReport.h"
@@ -178,8 +180,9 @@ void OrvoPhyWorld::StepRun(float) {
 }
 
 void OrvoPhyWorld::CollideObjects() {
-    // The kinds and boxes are read once: the boxes refuse most pairs, and nothing moves during the
-    // pair tests. The pairs left are tested in list order, as CollideObject would.
+    // The kinds and boxes are read once (nothing moves during the pair tests), the pairs whose
+    // boxes may overlap are found by sweeping the boxes along x, and those that do are tested in
+    // list order, as CollideObject on every pair would: the same calls in the same order.
     m_Pairs.clear();
     for (const OrvoSharedPtr<OrvoPhyObject>& o : m_Objects) {
         OrvoPhyObject* p = o.Get();
@@ -190,16 +193,47 @@ void OrvoPhyWorld::CollideObjects() {
         m_Pairs.push_back(e);
     }
     if (m_pCollider == nullptr) return;
-    const size_t n = m_Pairs.size();
-    for (size_t i = 0; i < n && !m_bContactsFull; ++i) {
-        const PairEntry& a = m_Pairs[i];
-        if (a.kind == 0) continue;
-        for (size_t j = i + 1; j < n && !m_bContactsFull; ++j) {
-            const PairEntry& b = m_Pairs[j];
-            if (b.kind == 0 || (a.kind != PHY_OBJ_MOBILE && b.kind != PHY_OBJ_MOBILE)) continue;
-            if (!Overlap(a.box, b.box)) continue;
-            CollideObject(a.object, b.object);
+    const int n = int(m_Pairs.size());
+    m_SweepOrder.clear();
+    m_LooseEntries.clear();
+    for (int i = 0; i < n; ++i) {
+        const PairEntry& e = m_Pairs[size_t(i)];
+        if (e.kind == 0) continue;
+        // A box that is not a number on x has no place in the sweep: it is tried with every entry.
+        if (std::isnan(e.box.GetMin().x) || std::isnan(e.box.GetMax().x))
+            m_LooseEntries.push_back(i);
+        else
+            m_SweepOrder.push_back(i);
+    }
+    const PairEntry* entries = m_Pairs.data();
+    std::sort(m_SweepOrder.begin(), m_SweepOrder.end(), [entries](int a, int b) {
+        const float xa = entries[a].box.GetMin().x, xb = entries[b].box.GetMin().x;
+        return xa < xb || (xa == xb && a < b);
+    });
+    m_Candidates.clear();
+    auto consider = [this, entries](int i, int j) {
+        const PairEntry &a = entries[i], &b = entries[j];
+        if (a.kind != PHY_OBJ_MOBILE && b.kind != PHY_OBJ_MOBILE) return;
+        if (!Overlap(a.box, b.box)) return;
+        m_Candidates.push_back(i < j ? std::make_pair(i, j) : std::make_pair(j, i));
+    };
+    const size_t sweep = m_SweepOrder.size();
+    for (size_t p = 0; p < sweep; ++p) {
+        const int a = m_SweepOrder[p];
+        const float reach = entries[a].box.GetMax().x;
+        for (size_t q = p + 1; q < sweep && entries[m_SweepOrder[q]].box.GetMin().x <= reach; ++q)
+            consider(a, m_SweepOrder[q]);
+    }
+    for (const int l : m_LooseEntries)
+        for (int j = 0; j < n; ++j) {
+            if (j == l || entries[j].kind == 0) continue;
+            const bool loose = std::isnan(entries[j].box.GetMin().x) || std::isnan(entries[j].box.GetMax().x);
+            if (!loose || j > l) consider(l, j);
         }
+    std::sort(m_Candidates.begin(), m_Candidates.end());
+    for (const std::pair<int, int>& c : m_Candidates) {
+        if (m_bContactsFull) break;
+        CollideObject(entries[c.first].object, entries[c.second].object);
     }
 }
 
@@ -370,7 +404,7 @@ void SetZeroF(float* a, int n) {
         ORVO_REPORT("a && n>=0", "Parameter Error!");
         return;
     }
-    for (int i = 0; i < n; ++i) a[i] = 0.0f;
+    std::fill_n(a, n, 0.0f);
 }
 
 void SetValueF(float* a, int n, float value) {
@@ -378,7 +412,7 @@ void SetValueF(float* a, int n, float value) {
         ORVO_REPORT("a && n>=0", "Parameter Error!");
         return;
     }
-    for (int i = 0; i < n; ++i) a[i] = value;
+    std::fill_n(a, n, value);
 }
 
 void SetValueI(int* i, int n, int value) {
@@ -386,7 +420,7 @@ void SetValueI(int* i, int n, int value) {
         ORVO_REPORT("i && n>=0", "Parameter Error!");
         return;
     }
-    for (int k = 0; k < n; ++k) i[k] = value;
+    std::fill_n(i, n, value);
 }
 
 void SetZeroV(OrvoVec3* v, int n) {

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <list>
+#include <utility>
 #include <vector>
 
 #include "Common/OrvoHeap.h"
@@ -129,6 +130,9 @@ private:
         OrvoAABB box;
     };
     std::vector<PairEntry, OrvoAllocator<PairEntry>> m_Pairs;
+    std::vector<int, OrvoAllocator<int>> m_SweepOrder;    // entries by the lower x of their boxes
+    std::vector<int, OrvoAllocator<int>> m_LooseEntries;  // entries whose boxes are not a number on x
+    std::vector<std::pair<int, int>, OrvoAllocator<std::pair<int, int>>> m_Candidates;
     OrvoPhyStdColResData m_ColResult;  // one pair's contact points
     OrvoPhyJointArray m_ContactPool;   // contact joints; the first m_nPoolUsed are in the step
     size_t m_nPoolUsed;
