@@ -777,16 +777,23 @@ void OrvoPhyWorld::StepIslands(float h) {
         const int left = ns - i;
         const int size = left == kSideBySide + 1 ? left : left >= kSideBySide ? kSideBySide : left;
         for (int k = 0; k < size; ++k) group[k] = &work[solving[i + k]].solve;
-        if (size == 5)
-            Sweep<5>(group);
-        else if (size == 4)
-            Sweep<4>(group);
-        else if (size == 3)
-            Sweep<3>(group);
-        else if (size == 2)
-            Sweep<2>(group);
-        else
-            Sweep<1>(group);
+        switch (size) {
+            case 5:
+                Sweep<5>(group);
+                break;
+            case 4:
+                Sweep<4>(group);
+                break;
+            case 3:
+                Sweep<3>(group);
+                break;
+            case 2:
+                Sweep<2>(group);
+                break;
+            default:
+                Sweep<1>(group);
+                break;
+        }
         i += size;
     }
     for (size_t k = 0; k < count; ++k) FinishIsland(work[k], h);
