@@ -137,7 +137,7 @@ OrvoSharedPtr<OrvoPhyJoint> OrvoPhyWorld::TakeContactJoint(const strOrvoPhyConta
     if (slot.IsNull())
         slot.Bind(new OrvoPhyJointContact(&contact));
     else
-        *static_cast<OrvoPhyJointContact*>(slot.Get()) = OrvoPhyJointContact(&contact);
+        static_cast<OrvoPhyJointContact*>(slot.Get())->Reset(contact);
     return slot;
 }
 
