@@ -560,7 +560,9 @@ __attribute__((always_inline)) inline void VisitRow(RowSolve& s, const int* orde
     } else {
         const __m128 value = _mm_max_ss(rlo, _mm_min_ss(rhi, next));
         _mm_store_ss(&s.lambda[r], value);
-        delta = Select(clamped, delta, _mm_sub_ss(value, l));
+        // Most visits leave their multiplier inside its bounds (friction rows without bounds
+        // always do): that case goes on with delta at once.
+        if (__builtin_expect(_mm_movemask_ps(clamped) & 1, 0)) delta = _mm_sub_ss(value, l);
     }
     const __m128 d = _mm_shuffle_ps(delta, delta, 0);
     float* w1 = s.f8 + p.w1;
