@@ -579,6 +579,82 @@ __attribute__((always_inline)) inline void VisitRow(RowSolve& s, const int* orde
     _mm_storel_pi(reinterpret_cast<__m64*>(w2 + 4), _mm_add_ps(y245, _mm_mul_ps(d, im1011)));
 }
 
+// One visit in each of two islands at once, for islands without rare rows: lanes 0 and 1 carry the
+// first island's two halves and lanes 2 and 3 the second island's, and every lane computes what
+// VisitRow computes for its row, operation for operation. The islands share nothing, so neither
+// visit sees the other.
+template <bool Prefetch>
+__attribute__((always_inline)) inline void VisitRowPair(RowSolve& a, const int* oa, RowSolve& b,
+                                                        const int* ob, int e) {
+    if (Prefetch) {
+        if (e + 4 < a.m) __builtin_prefetch(&a.rows[oa[e + 4]], 0, 3);
+        if (e + 4 < b.m) __builtin_prefetch(&b.rows[ob[e + 4]], 0, 3);
+    }
+    const int ra = oa[e], rb = ob[e];
+    const PackedRow& pa = a.rows[ra];
+    const PackedRow& pb = b.rows[rb];
+    const __m128 zeros = _mm_setzero_ps();
+    auto pairOf = [](const float* x, const float* y) {
+        return _mm_movelh_ps(_mm_load_ss(x), _mm_load_ss(y));
+    };
+    const __m128 l = pairOf(&a.lambda[ra], &b.lambda[rb]);
+    const __m128 rlo = pairOf(&pa.lo, &pb.lo), rhi = pairOf(&pa.hi, &pb.hi);
+    // Each island's two halves side by side, as VisitRow has them, then the two islands' k-th
+    // products in one vector.
+    const float *fa1 = a.f8 + pa.b1, *fa2 = a.f8 + pa.b2, *fb1 = b.f8 + pb.b1, *fb2 = b.f8 + pb.b2;
+    const __m128 xa = _mm_loadu_ps(fa1), ya = _mm_loadu_ps(fa2), xb = _mm_loadu_ps(fb1),
+                 yb = _mm_loadu_ps(fb2);
+    const __m128 xa45 = _mm_loadl_pi(zeros, reinterpret_cast<const __m64*>(fa1 + 4));
+    const __m128 ya45 = _mm_loadl_pi(zeros, reinterpret_cast<const __m64*>(fa2 + 4));
+    const __m128 xb45 = _mm_loadl_pi(zeros, reinterpret_cast<const __m64*>(fb1 + 4));
+    const __m128 yb45 = _mm_loadl_pi(zeros, reinterpret_cast<const __m64*>(fb2 + 4));
+    const __m128 ua01 = _mm_unpacklo_ps(xa, ya), ua23 = _mm_unpackhi_ps(xa, ya),
+                 ua45 = _mm_unpacklo_ps(xa45, ya45);
+    const __m128 ub01 = _mm_unpacklo_ps(xb, yb), ub23 = _mm_unpackhi_ps(xb, yb),
+                 ub45 = _mm_unpacklo_ps(xb45, yb45);
+    const __m128 ja01 = _mm_load_ps(pa.J), ja23 = _mm_load_ps(pa.J + 4), ja45 = _mm_load_ps(pa.J + 8);
+    const __m128 jb01 = _mm_load_ps(pb.J), jb23 = _mm_load_ps(pb.J + 4), jb45 = _mm_load_ps(pb.J + 8);
+    __m128 dots = _mm_mul_ps(_mm_movelh_ps(ua01, ub01), _mm_movelh_ps(ja01, jb01));
+    dots = _mm_add_ps(dots, _mm_mul_ps(_mm_movehl_ps(ub01, ua01), _mm_movehl_ps(jb01, ja01)));
+    dots = _mm_add_ps(dots, _mm_mul_ps(_mm_movelh_ps(ua23, ub23), _mm_movelh_ps(ja23, jb23)));
+    dots = _mm_add_ps(dots, _mm_mul_ps(_mm_movehl_ps(ub23, ua23), _mm_movehl_ps(jb23, ja23)));
+    dots = _mm_add_ps(dots, _mm_mul_ps(_mm_movelh_ps(ua45, ub45), _mm_movelh_ps(ja45, jb45)));
+    dots = _mm_add_ps(dots, _mm_mul_ps(_mm_movehl_ps(ub45, ua45), _mm_movehl_ps(jb45, ja45)));
+    // Lanes 0 and 2: delta of each island's row.
+    __m128 delta = _mm_sub_ps(pairOf(&pa.rhs, &pb.rhs), _mm_mul_ps(l, pairOf(&pa.cfmStep, &pb.cfmStep)));
+    delta = _mm_sub_ps(delta, dots);
+    delta = _mm_sub_ps(delta, _mm_shuffle_ps(dots, dots, _MM_SHUFFLE(3, 3, 1, 1)));
+    const __m128 next = _mm_add_ps(l, delta);
+    const __m128 value = _mm_max_ps(rlo, _mm_min_ps(rhi, next));
+    _mm_store_ss(&a.lambda[ra], value);
+    _mm_store_ss(&b.lambda[rb], _mm_movehl_ps(value, value));
+    const __m128 clamped = _mm_or_ps(_mm_cmplt_ps(next, rlo), _mm_cmpgt_ps(next, rhi));
+    if (__builtin_expect(_mm_movemask_ps(clamped) & 5, 0))
+        delta = Select(clamped, delta, _mm_sub_ps(value, l));
+    const __m128 da = _mm_shuffle_ps(delta, delta, 0),
+                 db = _mm_shuffle_ps(delta, delta, _MM_SHUFFLE(2, 2, 2, 2));
+    float* wa1 = a.f8 + pa.w1;
+    float* wa2 = a.f8 + pa.w2;
+    float* wb1 = b.f8 + pb.w1;
+    float* wb2 = b.f8 + pb.w2;
+    _mm_storeu_ps(wa1, _mm_add_ps(xa, _mm_mul_ps(da, _mm_load_ps(pa.iMJ))));
+    _mm_storel_pi(
+        reinterpret_cast<__m64*>(wa1 + 4),
+        _mm_add_ps(xa45, _mm_mul_ps(da, _mm_loadl_pi(zeros, reinterpret_cast<const __m64*>(pa.iMJ + 4)))));
+    _mm_storeu_ps(wa2, _mm_add_ps(ya, _mm_mul_ps(da, _mm_loadu_ps(pa.iMJ + 6))));
+    _mm_storel_pi(
+        reinterpret_cast<__m64*>(wa2 + 4),
+        _mm_add_ps(ya45, _mm_mul_ps(da, _mm_loadl_pi(zeros, reinterpret_cast<const __m64*>(pa.iMJ + 10)))));
+    _mm_storeu_ps(wb1, _mm_add_ps(xb, _mm_mul_ps(db, _mm_load_ps(pb.iMJ))));
+    _mm_storel_pi(
+        reinterpret_cast<__m64*>(wb1 + 4),
+        _mm_add_ps(xb45, _mm_mul_ps(db, _mm_loadl_pi(zeros, reinterpret_cast<const __m64*>(pb.iMJ + 4)))));
+    _mm_storeu_ps(wb2, _mm_add_ps(yb, _mm_mul_ps(db, _mm_loadu_ps(pb.iMJ + 6))));
+    _mm_storel_pi(
+        reinterpret_cast<__m64*>(wb2 + 4),
+        _mm_add_ps(yb45, _mm_mul_ps(db, _mm_loadl_pi(zeros, reinterpret_cast<const __m64*>(pb.iMJ + 10)))));
+}
+
 // Islands whose rows outgrow the first-level cache fetch rows ahead.
 const int kPrefetchRows = 256;
 
@@ -597,8 +673,15 @@ void SweepSideBySide(RowSolve* const* s) {
         for (int k = 0; k < K; ++k) order[k] = s[k]->orders + size_t(it / 8) * size_t(s[k]->m);
         int e = 0;
         for (; e < shortest; ++e) {
+            if (Rare) {
 #pragma GCC unroll 8
-            for (int k = 0; k < K; ++k) VisitRow<Prefetch, Rare>(*s[k], order[k], e);
+                for (int k = 0; k < K; ++k) VisitRow<Prefetch, Rare>(*s[k], order[k], e);
+            } else {
+#pragma GCC unroll 8
+                for (int k = 0; k + 1 < K; k += 2)
+                    VisitRowPair<Prefetch>(*s[k], order[k], *s[k + 1], order[k + 1], e);
+                if (K % 2 == 1) VisitRow<Prefetch, Rare>(*s[K - 1], order[K - 1], e);
+            }
         }
         for (; e < longest; ++e)
             for (int k = 0; k < K; ++k)
