@@ -1,7 +1,8 @@
 #pragma once
 
-// Writes small map collision files (".ovc") for the triangle map's tests: vertex and index
-// buffers, shader names and AB-trees of leaves holding one mesh each.
+// Writes small map collision files (".ovc") byte by byte, for the tests of the map file parser
+// and of the triangle map that reads through it: vertex and index buffers, shader names and
+// AB-trees whose nodes hold meshes, visible-node lists and portals.
 
 #include <cstdint>
 #include <cstring>
@@ -9,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace phyex {
+namespace ovcfile {
 
 struct OvcMesh {
     std::vector<uint32_t> vertexBuffers;
@@ -18,6 +19,9 @@ struct OvcMesh {
 
 struct OvcNode {
     bool leaf = true;
+    uint8_t leafFlag = 1;  // what a leaf writes as its flag
+    std::vector<uint32_t> visible;
+    std::vector<std::vector<uint32_t>> portals;  // node numbers of each portal
     std::vector<OvcMesh> meshes;
     std::unique_ptr<OvcNode> child[2];
 };
@@ -96,8 +100,7 @@ public:
                                     uint32_t(indexBuffers.size()), 0,
                                     uint32_t(shaders.size()),      0};
         std::vector<uint8_t> out;
-        const uint8_t magic[4] = {0, 'O', 'V', 'T'};
-        Put(out, magic, 4);
+        U32(out, 0x4F565400u);  // the bytes 00 54 56 4F
         U32(out, version);
         Name(out, "map");
         U32(out, mapKind);
@@ -127,12 +130,18 @@ private:
     }
     static void Node(std::vector<uint8_t>& o, const OvcNode& n) {
         U32(o, 0);
-        o.push_back(n.leaf ? 1 : 0);
+        o.push_back(n.leaf ? n.leafFlag : 0);
         U32(o, n.leaf ? 0 : 1);
         U32(o, n.leaf ? 0 : 1);
         o.resize(o.size() + 96, 0);
-        U32(o, 0);  // no values
-        U32(o, 0);  // no entries
+        U32(o, uint32_t(n.visible.size()));
+        for (uint32_t v : n.visible) U32(o, v);
+        U32(o, uint32_t(n.portals.size()));
+        for (const auto& portal : n.portals) {
+            o.resize(o.size() + 128, 0);
+            U32(o, uint32_t(portal.size()));
+            for (uint32_t v : portal) U32(o, v);
+        }
         U32(o, uint32_t(n.meshes.size()));
         for (const OvcMesh& m : n.meshes) {
             U32(o, uint32_t(m.vertexBuffers.size()));
@@ -149,4 +158,4 @@ private:
     }
 };
 
-}  // namespace phyex
+}  // namespace ovcfile
