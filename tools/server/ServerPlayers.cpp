@@ -6,6 +6,7 @@
 #include <cctype>
 
 #include "net/KOGListLayouts.h"
+#include "platform/TextCodec.h"
 #include "server/GameServerState.h"
 
 namespace orvoserver {
@@ -101,8 +102,9 @@ void GameServer::OnSelfComment(Client& client, const Request& request) {
     if (!c) return;
     const uint32_t length = std::min<uint32_t>(request.U32(2), 64);
     c->info.comment = Narrow(TextOfBytes(request.Bytes(3), length));
-    m_log.Line("user %u: character %u comments '%s'", client.session->userId, c->info.id,
-               c->info.comment.c_str());
+    // The comment is the player's own text: the log tells its length, not its words.
+    m_log.Line("user %u: character %u has a new self comment of %u characters", client.session->userId,
+               c->info.id, unsigned(platform::Utf16LengthOfUtf8(c->info.comment)));
 }
 
 void GameServer::OnTrainAttribute(Client& client, const Request& request) {

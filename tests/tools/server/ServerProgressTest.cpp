@@ -183,16 +183,22 @@ TEST_F(ServerProgress, ThePlayerListItsCardsAndAFriendsStatus) {
     ASSERT_TRUE(Answer("OnGameOnlinePlayerData", [&] { client.SendGetOnlinePlayerData(4242); }));
     EXPECT_EQ(Last("OnGameOnlinePlayerData"), "OnGameOnlinePlayerData(0,4242,null)");
 
-    // Lee befriends Kim; Kim's change of screen reaches Lee as a friend's status.
-    other->Request(0x302C, {V(lee), V(0), V(5001)});
-    ASSERT_TRUE(Pump([&] { return other->Find(0x3033) != nullptr; }, other.get()));
+    // Kim befriends Lee; Lee's change of screen reaches Kim as a friend's status, Kim's own
+    // reaches nobody.
+    ASSERT_TRUE(Answer("OnMSG_AddFriendOK", [&] { client.SendAddFriend(5101); }));
+    other->Request(0x8041, {V(lee), V(2)});
+    ASSERT_TRUE(Pump([&] { return client.Last("OnGameFriendPlayerDataUpdate") != nullptr; }, other.get()));
+    EXPECT_EQ(Last("OnGameFriendPlayerDataUpdate"), "OnGameFriendPlayerDataUpdate(5101,2,0,0,300,11)");
     client.SendPlayerState(1);
-    ASSERT_TRUE(Pump([&] { return other->Find(0x805C) != nullptr; }, other.get()));
-    const Bytes& status = other->Find(0x805C)->body;
-    EXPECT_EQ(U32(status, 4), 5001u);
-    EXPECT_EQ(platform::LoadU16LE(&status[8]), 11);
-    EXPECT_EQ(status[10], 1);
-    EXPECT_EQ(U32(status, 20), 120u);
+    ASSERT_TRUE(Answer("OnGameCheckNewNameResult", [&] { client.SendCheckNewName(u"Neo"); }));
+    other->Poll();  // what Kim's state brought went out with the answer
+    EXPECT_EQ(other->Find(0x805C), nullptr);
+
+    // The character screen's data of a character of the own account only.
+    client.SendSelectCharacterData(5001, reinterpret_cast<const uint8_t*>("Kim"), 4);
+    client.SendSelectCharacterData(5101, reinterpret_cast<const uint8_t*>("Lee"), 4);
+    ASSERT_TRUE(Pump([&] { return server.Logged("character 5001 shown with 4 bytes of data"); }));
+    EXPECT_FALSE(server.Logged("character 5101 shown"));
 }
 
 TEST_F(ServerProgress, TheOwnCharactersNameCommentTrainingAndOptions) {
@@ -301,7 +307,9 @@ TEST_F(ServerProgress, QuestFeesWinsAndTheQuestRecord) {
     EXPECT_EQ(Last("OnQuestPayEnd"), "OnQuestPayEnd(5001,1,1)");
     EXPECT_EQ(Last("OnGameSelfBalance"), "OnGameSelfBalance(90,0,2)");
     ASSERT_TRUE(Answer("OnGameGetQuestRecord", [&] { client.SendQuestFail(5001, 1, 0); }));
-    EXPECT_EQ(Count("OnGameExpPointUpdate"), 1u);
+    ASSERT_TRUE(Answer("OnQuestPayEnd", [&] { client.SendQuestStart(5001, 1); }));
+    ASSERT_TRUE(Answer("OnGameGetQuestRecord", [&] { client.SendQuestQuit(5001, 1, 0); }));
+    EXPECT_EQ(Count("OnGameExpPointUpdate"), 1u) << "neither a loss nor a quit brings experience";
     EXPECT_EQ(U32(Kept("OnGameGetQuestRecord"), 12), 3u);
     EXPECT_TRUE(server.Logged("did not start it; ignored"));
 
@@ -315,7 +323,7 @@ TEST_F(ServerProgress, QuestFeesWinsAndTheQuestRecord) {
     client.SendQuestQuit(5101, 1, 0);
     ASSERT_TRUE(Answer("OnGameGetQuestRecord", [&] { client.SendGetQuestRecord(5001); }));
     EXPECT_EQ(Count("OnQuestPayEnd"), paid);
-    EXPECT_EQ(Last("OnGameGetQuestRecord"), "OnGameGetQuestRecord(5001,90,0,0,1,ptr)");
+    EXPECT_EQ(Last("OnGameGetQuestRecord"), "OnGameGetQuestRecord(5001,80,0,0,1,ptr)");
 }
 
 TEST_F(ServerProgress, LobbyRatesAndTheEventLobbysRoomsAndTexts) {
