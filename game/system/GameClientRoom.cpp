@@ -333,6 +333,23 @@ void CGameClient::OnMSG_UdpLoginOK() {
     m_UdpReady = true;
 }
 
+void CGameClient::OnPeerPingReturn(uint32_t sequence, uint32_t userId) {
+    PeerTiming(CFrameSync::TIMING_PING_RETURNED, sequence, userId);
+}
+
+void CGameClient::OnPeerPingSent(uint32_t sequence, uint32_t userId) {
+    PeerTiming(CFrameSync::TIMING_PING_SENT, sequence, userId);
+}
+
+void CGameClient::OnPeerPing(uint32_t sequence, uint32_t userId) {
+    PeerTiming(CFrameSync::TIMING_PING_RECEIVED, sequence, userId);
+}
+
+void CGameClient::PeerTiming(int32_t kind, uint32_t sequence, uint32_t userId) {
+    if (m_LockstepMode != LOCKSTEP_PEER) return;
+    if (CFrameSync* sync = FrameSync()) sync->OnPeerTiming(kind, sequence, int32_t(userId));
+}
+
 void CGameClient::OnUdpLoginFailed() {
     m_UdpReady = false;
 }

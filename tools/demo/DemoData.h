@@ -4,7 +4,8 @@
 // pack with the settings and the GUI documents, the string tables, the server list, pictures
 // drawn here and saved as PNG, generated sounds (WAV and Ogg Vorbis), Debian's DejaVu font, a
 // pitch with its collision layers, a player figure with its clips, a ball, the screens'
-// layouts and the login window's pictures (bitmaps). Every output is a pure function of the
+// layouts, the login window's pictures (bitmaps) and the opening movie (MPEG-1 through
+// libavcodec). Every output is a pure function of the
 // options: no time stamps, fixed seeds, so a build writes the same bytes each time.
 
 #include <cstdint>
@@ -139,6 +140,23 @@ Bytes EncodeOgg(const std::vector<int16_t>& samples);
 std::vector<int16_t> GuiMusic();
 // The sound files: path -> samples.
 std::map<std::string, std::vector<int16_t>> SoundEffects();
+
+// The opening movie the logo state plays: MPEG-1 video in an MPEG program stream, no sound,
+// kMovieWidth x kMovieHeight at kMovieFramesPerSecond for kMovieSeconds. Each second has its own
+// background (kMovieStageColours) and a white ball of kMovieBallRadius rolls across the middle
+// from the left edge to the right one. Empty when the encoder fails.
+inline constexpr char kOpeningMovie[] = "Resource/movie/Opening.mpg";
+inline constexpr int kMovieWidth = 320;
+inline constexpr int kMovieHeight = 240;
+inline constexpr int kMovieFramesPerSecond = 25;
+inline constexpr int kMovieSeconds = 3;
+inline constexpr int kMovieBallRadius = 24;
+struct MovieColour {
+    uint8_t r, g, b;
+};
+inline constexpr MovieColour kMovieStageColours[kMovieSeconds] = {
+    {20, 40, 160}, {30, 150, 60}, {230, 140, 20}};
+Bytes OpeningMovie();
 
 // The pitch as a map file (".ovt" for drawing, ".ovc" with one collision tree per layer);
 // empty when the writer refuses. Needs the engine core and a buffer manager.

@@ -71,6 +71,12 @@ bool MakeAll(const Options& options, FileSet& files, std::string& error) {
         return false;
     }
 
+    files[kOpeningMovie] = OpeningMovie();
+    if (files[kOpeningMovie].empty()) {
+        error = std::string(kOpeningMovie) + ": the MPEG-1 encoder failed";
+        return false;
+    }
+
     if (!ReadFile(options.fontFile, files[kFontCopy]) || files[kFontCopy].empty()) {
         error = options.fontFile + ": cannot read the font (is fonts-dejavu-core installed?)";
         return false;

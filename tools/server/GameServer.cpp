@@ -114,6 +114,11 @@ GameServer::GameServer(ServerData data, ServerOptions options, ServerLog& log)
             character->account = account.get();
             character->starPoints = c.starPoints;
             character->stars = c.stars;
+            for (const MissionResult& result : c.missions)
+                character->missionBest[result.mission] = result.value;
+            for (const QuestWins& record : c.quests) character->questWins[record.quest] = record.wins;
+            character->freeQuests = c.freeQuests;
+            character->doubleRewards = c.doubleRewards;
             for (const OwnedItem& owned : c.items) {
                 ItemObject object;
                 object.objectId = m_nextObjectId++;
@@ -149,6 +154,7 @@ GameServer::~GameServer() {
             m_engine->CloseSocket(l->prepared->link.Context(), false);
         if (l->context) m_engine->CloseSocket(l->context, false);
     }
+    if (m_udp) m_engine->CloseSocket(m_udp, false);
 }
 
 bool GameServer::Start(std::string* error) {
@@ -157,7 +163,8 @@ bool GameServer::Start(std::string* error) {
     m_login->role = m_options.proxy ? Role::Proxy : Role::Login;
     m_front = std::make_unique<Listener>();
     m_front->role = Role::Front;
-    if (!Listen(*m_login, m_options.loginPort, error) || !Listen(*m_front, m_options.frontPort, error))
+    if (!Listen(*m_login, m_options.loginPort, error) || !Listen(*m_front, m_options.frontPort, error) ||
+        !OpenUdp(error))
         return false;
     m_loginPort = m_options.loginPort;
     ONC::SocketAddressV4 local;
@@ -210,6 +217,7 @@ void GameServer::Step(int timeoutMs) {
     ONC::SocketErrorEvent error;
     while (m_engine->PopTcpError(&error))
         if (IsLive(error.owner)) Close(*static_cast<Client*>(error.owner), "closed by the other end");
+    ReceiveDatagrams();
     const uint64_t now = Now();
     for (auto it = m_handOvers.begin(); it != m_handOvers.end();) {
         if (it->second <= now) {
@@ -483,6 +491,8 @@ const GameServer::Route GameServer::kRoutes[] = {
 const GameServer::Route* GameServer::FindRoute(uint16_t id) {
     for (const Route& r : kRoutes)
         if (r.id == id) return &r;
+    for (size_t i = 0; i < kProgressRouteCount; ++i)
+        if (kProgressRoutes[i].id == id) return &kProgressRoutes[i];
     return nullptr;
 }
 

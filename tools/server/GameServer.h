@@ -4,7 +4,11 @@
 // roads it needs: log-on through a login server and a front end (with a proxy handshake in
 // front of both when asked), the channel with its lobbies, rooms with seats and computer-player
 // slots, chat, friends and mail, character item lists and purchases, and matches whose lockstep
-// frames it relays between the players of a room. Everything it learns lives in memory only.
+// frames it relays between the players of a room (or that the players run peer to peer, over
+// the UDP log-on and the peer introductions of the peer transport); besides, the player list's
+// pages and the player cards, name checks, self comments and attribute training, mission
+// results, quests with their fees and records, and the lobbies' event texts. Everything it
+// learns lives in memory only.
 //
 // Each message body is read with the request rows the client writes it with, and each answer is
 // written with the catalogue row (or list layout) the client reads it with. Every request is
@@ -65,6 +69,14 @@ struct ServerOptions {
     uint32_t passwordQueue = 64;  // checks that may wait for a thread
     // A running match steps at this rate whether or not its players send input.
     uint32_t matchFramesPerSecond = 60;
+    // The UDP endpoint of the peer transport: the clients log on to it after their log-on and
+    // learn each other's addresses from it. Off, the clients send every peer transfer through
+    // the server.
+    bool udp = true;
+    uint16_t udpPort = 0;  // 0: any free port
+    // Matches whose players all logged on over UDP run peer to peer: the players exchange their
+    // frames themselves, and the server only starts and ends the match.
+    bool peerToPeer = false;
 };
 
 class GameServer {
@@ -78,6 +90,7 @@ public:
     bool Start(std::string* error);
     uint16_t LoginPort() const { return m_loginPort; }
     uint16_t FrontPort() const { return m_frontPort; }
+    uint16_t UdpPort() const { return m_udpPort; }
 
     // One round: waits at most timeoutMs for sockets, handles everything that arrived, relays
     // match frames and flushes.
@@ -235,6 +248,44 @@ private:
     std::vector<uint8_t> RelationStatus(const Session& session) const;
     void SendMail(Session& session, const Mail& mail);
 
+    // Player pages, player data, the own character's name, comment, training and friend mode.
+    void OnCheckNewName(Client&, const Request&);
+    void OnSelfComment(Client&, const Request&);
+    void OnTrainAttribute(Client&, const Request&);
+    void OnPlayerState(Client&, const Request&);
+    void OnPlayerPage(Client&, const Request&);
+    void OnPlayerData(Client&, const Request&);
+    void OnSelectCharacterData(Client&, const Request&);
+    void OnFriendMode(Client&, const Request&);
+    void OnOnlinePlayerData(Client&, const Request&);
+    CharacterState* OwnCharacter(Session& session, uint32_t characterId, const char* request);
+    void AnnounceStatus(Session& session);
+
+    // Missions, quests and lobby events.
+    void OnMissionResults(Client&, const Request&);
+    void OnMissionList(Client&, const Request&);
+    void OnMissionTop(Client&, const Request&);
+    void OnMissionEnd(Client&, const Request&);
+    void OnQuestRecord(Client&, const Request&);
+    void OnQuestStart(Client&, const Request&);
+    void OnQuestClear(Client&, const Request&);
+    void OnQuestFail(Client&, const Request&);
+    void OnQuestQuit(Client&, const Request&);
+    void EndQuest(Client& client, const Request& request, bool won);
+    void SendMissionResults(Client& client, CharacterState& character, const std::vector<uint32_t>* only);
+    void SendQuestRecord(Client& client, CharacterState& character);
+    void OnLobbyStarRate(Client&, const Request&);
+    void OnLobbyEvent(Client&, const Request&);
+
+    // The peer transport: the UDP log-on, the room's peers introduced to each other, and the
+    // relay of peer data for peers that cannot reach each other.
+    bool OpenUdp(std::string* error);
+    void ReceiveDatagrams();
+    void OnDatagram(const ONC::SocketAddressV4& sender, uint16_t id, const uint8_t* body, uint32_t length);
+    void StartUdpLogOn(Client& client);
+    void IntroducePeers(Session& session, Room& room);
+    void OnRelayToPeer(Client&, const Request&);
+
     // Lookups.
     CharacterState* SelectedCharacter(Session& session);
     CharacterState* FindCharacter(uint32_t id);
@@ -244,6 +295,8 @@ private:
     std::u16string DisplayName(const Session& session) const;
 
     static const Route kRoutes[];
+    static const Route kProgressRoutes[];  // players, missions, quests, lobby events, peers
+    static const size_t kProgressRouteCount;
 
     ServerData m_data;
     ServerOptions m_options;
@@ -253,6 +306,10 @@ private:
     std::unique_ptr<Listener> m_front;
     uint16_t m_loginPort = 0;
     uint16_t m_frontPort = 0;
+    ONC::SocketContext* m_udp = nullptr;
+    uint16_t m_udpPort = 0;
+    std::vector<uint8_t> m_datagram;  // the armed receive of the UDP endpoint
+    ONC::PackageCodec m_udpCodec;
     std::vector<std::unique_ptr<Client>> m_clients;
     uint32_t m_nextClientId = 1;
 

@@ -87,6 +87,19 @@ struct GameServer::CharacterState {
     std::vector<ItemObject> items;
     std::map<uint32_t, Relation> relations;  // by character id
     std::vector<Mail> mails;
+    std::array<uint8_t, 13> attributes{};     // the trained level of each attribute
+    std::map<uint32_t, int32_t> missionBest;  // by mission id
+    std::map<uint32_t, uint32_t> questWins;   // by quest id
+    int16_t freeQuests = 0;                   // quests that start without their fee
+    int16_t doubleRewards = 0;                // quest wins that bring twice their experience
+    uint32_t runningQuest = 0;                // the quest whose fee was paid and whose end is awaited; 0 none
+};
+
+// Where a player's UDP endpoint is: the address it says it has on its own network, and the one
+// its datagrams arrive from.
+struct PeerAddress {
+    std::string host;  // dotted text
+    uint16_t port = 0;
 };
 
 struct GameServer::Session {
@@ -97,6 +110,9 @@ struct GameServer::Session {
     uint16_t lobby = 0;
     Room* room = nullptr;
     int slot = -1;
+    uint16_t screenState = 0;  // the state code of the player's current screen (0 to 3)
+    bool udpReady = false;     // logged on over UDP
+    PeerAddress udpLocal, udpInternet;
 };
 
 struct Seat {
@@ -114,6 +130,7 @@ struct ComputerPlayer {
 struct MatchState {
     enum Phase { Idle, Loading, Running };
     Phase phase = Idle;
+    bool peerToPeer = false;  // the players exchange their frames themselves
     uint32_t seed = 0;
     uint32_t number = 0;
     uint64_t startedAt = 0;      // when the lockstep started (microseconds)

@@ -222,6 +222,7 @@ void GameServer::CompleteLogOn(Client& client, const PendingLogOn& logOn, bool m
         shops.push_back(uint8_t(shop.id >> 8));
     }
     Send(client, 0x2037, {I(int64_t(m_data.shops.size())), P(shops.data())});
+    StartUdpLogOn(client);
 }
 
 void GameServer::OnPing(Client& client, const Request& request) {

@@ -10,6 +10,10 @@
 // The match also steps at its own rate: when the players' frames fall behind the frames due
 // since the lockstep started, packages of empty frames make up the difference. Clients send
 // nothing for frames without input, so a match where nobody touches a key still runs.
+//
+// With peer-to-peer matches allowed (ServerOptions::peerToPeer), a match whose players all logged
+// on over UDP starts in peer-to-peer mode: the players exchange their frames themselves (directly
+// or through the peer-data relay) and the server only starts and ends the match.
 
 #include <algorithm>
 
@@ -85,9 +89,14 @@ void GameServer::StartLockstep(Room& room) {
     match.phase = MatchState::Running;
     match.startedAt = platform::SystemClock().NowMicroseconds();
     match.framesRelayed = 0;
-    m_log.Line("room %u: every player loaded; lockstep starts", unsigned(room.number));
+    // Peer to peer only when every player can be reached over UDP; the others go on relayed.
+    match.peerToPeer = m_options.peerToPeer;
+    ForPlayers(room, [&](int, Session& s) { match.peerToPeer = match.peerToPeer && s.udpReady; });
+    m_log.Line("room %u: every player loaded; lockstep starts (%s)", unsigned(room.number),
+               match.peerToPeer ? "peer to peer" : "relayed");
     std::vector<uint8_t> start;
-    AppendFields(start, KOGLists::kControlStart, {I(KOGLists::kKindStart), I(match.seed), I(0)});
+    AppendFields(start, KOGLists::kControlStart,
+                 {I(KOGLists::kKindStart), I(match.seed), I(match.peerToPeer ? 1 : 0)});
     ForPlayers(room, [&](int, Session& s) { SendControl(s, start); });
 }
 
@@ -134,7 +143,7 @@ void GameServer::DropFromMatch(Room& room, int slot) {
 
 void GameServer::TakeFrames(Room& room, int slot, const uint8_t* records, uint32_t length) {
     MatchState& match = room.match;
-    if (!match.playing[slot]) return;
+    if (!match.playing[slot] || match.peerToPeer) return;
     auto& frames = match.frames[slot];
     uint32_t pos = 0;
     bool open = false;  // records belong to the frame their marker opened in this batch
@@ -164,6 +173,7 @@ void GameServer::TakeFrames(Room& room, int slot, const uint8_t* records, uint32
 
 void GameServer::RelayFrames(Room& room) {
     MatchState& match = room.match;
+    if (match.peerToPeer) return;  // the players exchange their frames themselves
     for (;;) {
         std::vector<uint8_t> package;
         AppendFields(package, KOGLists::kControlFrames, {I(KOGLists::kKindFrames), I(0)});

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "platform/NamedObject.h"
+#include "platform/SettingsStore.h"
 #include "support/ServerTestSupport.h"
 #include "support/TempFolder.h"
 
@@ -231,6 +232,41 @@ TEST_F(GameProgram, LogsOnPreloadsAndQuitsCleanly) {
     kill(game, SIGTERM);
     EXPECT_EQ(WaitEnd(game, 20000, step), 0) << Output(game);
     EXPECT_TRUE(Printed(game, "Game: ended")) << Output(game);
+}
+
+// The opening movie the demo data holds plays to its end after the screens are built, and the
+// start-up goes on into the GUI state; with the player's stored choice off it is not played.
+TEST_F(GameProgram, TheOpeningMoviePlaysAtStartUpUnlessThePlayerTurnedItOff) {
+    orvotest::LocalServer server;
+    WriteServerList(server.Port());
+    MakeHandshake();
+    const auto step = [&] {
+        server.Step();
+        m_Launcher.Wait(0);
+    };
+    platform::SettingsStore store(m_Run / "config/orvo/machine.conf");
+    for (const uint32_t choice : {1u, 0u}) {
+        SCOPED_TRACE(choice);
+        ASSERT_TRUE(store.SetNumber("SOFTWARE/Halm/Morvane/CG", choice));
+        const pid_t game = Start("movie" + std::to_string(choice), {}, {"-debug"});
+        ASSERT_TRUE(
+            RunUntil([&] { return Printed(game, "GUIMODE ==============>> handle") || Ended(game) >= 0; },
+                     kStartTimeoutMs, step))
+            << Output(game);
+        const std::string out = Output(game);
+        const size_t plays = out.find("logo: the opening movie Resource/movie/Opening.mpg plays");
+        const size_t ended = out.find("logo: the opening movie ended after 75 frames");
+        if (choice == 1) {
+            EXPECT_NE(plays, std::string::npos) << out;
+            EXPECT_NE(ended, std::string::npos) << out;
+            EXPECT_LT(plays, ended);
+            EXPECT_LT(ended, out.find("GUIMODE"));
+        } else {
+            EXPECT_EQ(out.find("opening movie"), std::string::npos) << out;
+        }
+        kill(game, SIGTERM);
+        EXPECT_EQ(WaitEnd(game, 20000, step), 0) << Output(game);
+    }
 }
 
 // A server that refuses the connection, one that takes it and never answers, and addresses that
