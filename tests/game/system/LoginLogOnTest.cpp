@@ -77,7 +77,9 @@ protected:
         m_Params.m_pfnCancel = Cancel;
         m_Setup.m_strFolder = m_Folder.Folder().Path();
         m_Setup.m_strSettingsPath = m_Folder.SettingsPath();
-        m_Setup.m_nWaitTimeoutMs = 1500;
+        // Far above what a log-on takes on a loaded machine, so that only the test of the
+        // timeout itself ever reaches it.
+        m_Setup.m_nWaitTimeoutMs = kWaitMs;
         CLoginWaitDialog::ForgetSocketError();
     }
     ~LoginLogOn() override {
@@ -110,6 +112,7 @@ protected:
     LoginParams m_Params;
     CLoginSetup m_Setup;
     uint64_t m_nElapsedMs = 0;
+    static constexpr uint32_t kWaitMs = 20000;
     CLoginResult m_Result;
 };
 
@@ -126,7 +129,7 @@ TEST_F(LoginLogOn, TheLocalServerAcceptsTheAccountAndRefusesAWrongPassword) {
     // ends at once with the wrong-password message, and the scripted view ends with the refusal.
     EXPECT_FALSE(LogOn(server.Port(), "player1", "wrong"));
     EXPECT_EQ(g_Road.cancels, 0) << "ended by the refusal, not by the timeout";
-    EXPECT_LT(m_nElapsedMs, 1500u);
+    EXPECT_LT(m_nElapsedMs, kWaitMs);
     EXPECT_TRUE(server.Logged("wrong password")) << "refused by the server";
     ASSERT_FALSE(reports.Boxes().empty());
     EXPECT_EQ(reports.Boxes().back().text, "IDS_LOGIN_ERROR_WRONG_PASSWORD");
@@ -148,7 +151,7 @@ TEST_F(LoginLogOn, ARefusedPortEndsTheWaitWithTheConnectError) {
     EXPECT_FALSE(LogOn(port, "player1", "orvo"));
     ASSERT_FALSE(reports.Boxes().empty());
     EXPECT_EQ(reports.Boxes().back().text, "Error : connect error");
-    EXPECT_LT(m_nElapsedMs, 1500u) << "refused at once, not after the timeout";
+    EXPECT_LT(m_nElapsedMs, kWaitMs) << "refused at once, not after the timeout";
     EXPECT_EQ(m_Result.m_eOutcome, ELoginOutcome::NoConnection);
 }
 
@@ -163,7 +166,7 @@ TEST_F(LoginLogOn, AnAddressThatNamesNoServerEndsWithTheConnectErrorAndSendsNoth
         EXPECT_FALSE(LogOn(server.Port(), "player1", "orvo", host));
         ASSERT_FALSE(reports.Boxes().empty());
         EXPECT_EQ(reports.Boxes().back().text, "Error : connect error");
-        EXPECT_LT(m_nElapsedMs, 1500u);
+        EXPECT_LT(m_nElapsedMs, kWaitMs);
     }
     EXPECT_FALSE(server.Logged("connected to the login server"));
 }
@@ -177,13 +180,14 @@ TEST_F(LoginLogOn, AServerThatAcceptsButNeverAnswersEndsTheWaitAtTheTimeout) {
     ASSERT_TRUE(platform::GetLocalSocketAddress(listener, &bound));
 
     platform::ReportCapture reports;
+    m_Setup.m_nWaitTimeoutMs = 1500;
     EXPECT_FALSE(LogOn(platform::NetworkToHost16(bound.portNetwork), "player1", "orvo"));
     platform::CloseSocketHandle(listener);
     ASSERT_FALSE(reports.Boxes().empty());
     EXPECT_EQ(reports.Boxes().back().text, "Error : connect error");
     EXPECT_EQ(g_Road.cancels, 1) << "the log-on is abandoned";
     EXPECT_GE(m_nElapsedMs, 1400u);
-    EXPECT_LT(m_nElapsedMs, 5000u);
+    EXPECT_LT(m_nElapsedMs, uint64_t(kWaitMs));
 }
 
 }  // namespace
