@@ -5,7 +5,8 @@
 //   orvo_gamestart <game program> [arguments...]
 // A password given for a scripted log-on (ORVO_LOGIN_PASSWORD) reaches the game through a pipe
 // (ORVO_LOGIN_PASSWORD_FD), never through the environment: a process's environment stays
-// readable to every program of its user for its whole run.
+// readable to every program of its user for its whole run. A descriptor the starter is given
+// instead (ORVO_LOGIN_PASSWORD_FD, as `make run` does) goes on to the game as it is.
 #include <sys/wait.h>
 #include <unistd.h>
 
