@@ -136,6 +136,7 @@ std::string LanguageTable() {
         {150, "0"},
         {216, "Vant %d.%d.%d.%d%s"},
         {1206, "System"},
+        {9001, "Demo Pitch"},
     };
     for (const auto& text : texts) writer.Set(text.id, text.text);
     return writer.ToText();
@@ -243,6 +244,7 @@ std::map<std::string, std::string> PackDocuments() {
         "LookNFeel=\"Orvo/Button\"/>\n"
         "</GUIScheme>\n";
     for (const ScreenEntry& screen : ScreenEntries()) docs[LayoutPath(screen)] = LayoutDocument(screen);
+    for (const auto& [path, xml] : StageDocuments()) docs[path] = xml;
     return docs;
 }
 
