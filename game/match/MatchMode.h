@@ -192,7 +192,7 @@ public:
     virtual void CheckPeerDelay();
     virtual void DispatchRecordedCommands();
     virtual void EndMatch(int32_t reason);
-    CSceneObject* FindStageObject(const char* name) const;
+    virtual CSceneObject* FindStageObject(const char* name) const;
     virtual CMatchPlayer* GetLocalPlayer() const;
     virtual bool IsSwitchOn(int32_t /*n*/) const { return false; }
     virtual void LinkReceivers();

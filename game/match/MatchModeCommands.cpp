@@ -7,6 +7,7 @@
 
 #include "Object/OrvoNode.h"
 #include "common/CountedBuffer.h"
+#include "data/GameDataReport.h"
 #include "data/SystemInfo.h"
 #include "kernel/input.h"
 #include "kernel/print.h"
@@ -349,7 +350,7 @@ int32_t CMatchMode::ReceiveControlCommands(CCommandRecord* record) {
         uint32_t size = 0;
         // An entry that is not one command's image is not read.
         if (!pack.EntrySize(i, size) || size != CNetCommand::kWireSize) {
-            ORVO_Print("Control command %u of player %d refused [Size:%u]\n", i, record->m_Player, size);
+            GameData_Report("Match: control command %u of player %d refused (%u bytes)", i, record->m_Player, size);
             continue;
         }
         CNetCommand& command = m_ReceivedCommands[m_ReceivedCount];
