@@ -415,7 +415,6 @@ protected:
     CMatchGuiHooks* m_pGuiHooks = nullptr;
     CMatchGuiHooks m_NoGuiHooks;
     std::vector<OrvoString> m_KnownNames;
-    ORVO_CSerializeX m_Serializer;
 };
 
 // The pad's process-wide control state (shared by every mode).

@@ -299,12 +299,11 @@ int32_t CMatchMode::FlushCommands() {
     }
     CMatchNetwork* network = CMatchNetwork::Current();
     if (m_CommandCount > 0) {
-        m_Serializer.Clear();
-        for (uint8_t i = 0; i < m_CommandCount; ++i) m_Serializer.Save(&m_Commands[i]);
-        const unsigned size = m_Serializer.CalculateSize();
-        if (size <= sizeof m_SendBuffer && m_Serializer.Pack(m_SendBuffer, size) && network != nullptr)
+        ORVO_CSerializeX serializer;
+        for (uint8_t i = 0; i < m_CommandCount; ++i) serializer.Save(&m_Commands[i]);
+        const unsigned size = serializer.CalculateSize();
+        if (size <= sizeof m_SendBuffer && serializer.Pack(m_SendBuffer, size) && network != nullptr)
             network->Send(m_SendBuffer, int32_t(size), 0);
-        m_Serializer.Clear();
         m_CommandCount = 0;
     }
     SendUseRecords(m_AbilityRecords, m_AbilityCount, 1);
