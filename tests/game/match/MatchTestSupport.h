@@ -182,12 +182,27 @@ public:
     void StartSecondHalf() override { ++m_SecondHalves; }
     void OnCameraAnimationEnd() override { ++m_AnimationEnds; }
     void GiveKickOffBall(CMatchPlayer* player) override { m_KickOffPlayers.push_back(player); }
+    bool IsSwitchOn(int32_t n) const override { return n == 4 && m_bSwitch4; }
+    void StartCountdown(int32_t frames) override {
+        m_Countdowns.push_back(frames);
+        CMatchMode::StartCountdown(frames);
+    }
+    // Half time as the base has it; with m_bPlayOnAfterHalf the match plays on at once, so a
+    // test follows the main task's whole clock.
+    void StartHalfTime() override {
+        ++m_HalfTimes;
+        CMatchMode::StartHalfTime();
+        if (m_bPlayOnAfterHalf) m_MatchPhase = PHASE_PLAYING;
+    }
 
     std::vector<std::pair<CSceneScriptObject*, CMatchActor*>> m_Collisions;
     CMatchActor* m_pCoach = nullptr;
     std::map<std::string, CSceneObject*> m_Objects;
-    int m_Delays = 0, m_Covered = 0, m_SecondHalves = 0, m_AnimationEnds = 0;
+    int m_Delays = 0, m_Covered = 0, m_SecondHalves = 0, m_AnimationEnds = 0, m_HalfTimes = 0;
     std::vector<CMatchPlayer*> m_KickOffPlayers;
+    std::vector<int32_t> m_Countdowns;
+    bool m_bSwitch4 = false;
+    bool m_bPlayOnAfterHalf = false;
 };
 
 // SETTINGS and SYSTEMINFO (mode type as given) in a fresh working folder, a game client whose
