@@ -137,8 +137,9 @@ int32_t CMatchMode::SetFollowFlag(bool value, int32_t slot) {
 }
 
 void CMatchMode::RestorePreviousCamera() {
+    // Marked only: the task may be the one running now, and the scheduler lets it go after.
     if (m_pCameraReturnTask != nullptr && m_pCameraReturnTask->GetStatus() != E_TASK_INVALID)
-        m_pCameraReturnTask->Terminate(true);
+        m_pCameraReturnTask->Terminate(false);
     SwitchCamera(m_PreviousCameraSlot, true, 1);
 }
 
@@ -218,7 +219,7 @@ void CMatchMode::SwitchCamera(int32_t index, bool flag, int32_t value) {
     if (old != nullptr) {
         if (old->GetCameraKind() != CAMERA_DRIFT && m_pCameraReturnTask != nullptr &&
             m_pCameraReturnTask->GetStatus() != E_TASK_INVALID)
-            m_pCameraReturnTask->Terminate(true);
+            m_pCameraReturnTask->Terminate(false);
         if (flag) m_SavedCameraSlot = m_CurrentCameraSlot;
         old->m_bEnabled = false;
         old->EnableUpdate(false);
