@@ -30,6 +30,7 @@
 #include "kernel/serialize.h"
 #include "kernel/state.h"
 #include "match/MatchPanel.h"
+#include "match/TrackedNode.h"
 #include "system/GameClient.h"
 #include "system/NetCommand.h"
 
@@ -302,6 +303,8 @@ public:
     CMatchTeam m_Teams[2];
     CMatchActorList* m_pActorLists[3] = {};
     CMatchAIControl* m_pAIControl = nullptr;
+    // Owned by the mode and deleted by ReleaseStage; a mode that hangs the stage scene in its
+    // own scene takes it out before it deletes that scene.
     CStageData* m_pStageData = nullptr;
     CStageScene* m_pStageScene = nullptr;
     std::vector<CSceneObject*> m_ObjectGroups[kObjectGroupCount];
@@ -379,7 +382,8 @@ public:
     int32_t m_SavedCameraSlot = 0;
     OrvoVec3 m_EdgeVelocities[8];
     ORVO_CTask* m_pCameraReturnTask = nullptr;
-    OrvoNode* m_pCameraNull = nullptr;
+    // Made by the enter step under the mode's scene; a scene destroyed first takes it along.
+    CTrackedNode<OrvoNode>* m_pCameraNull = nullptr;
 
 protected:
     // Receivers and observers bound to this mode.

@@ -349,7 +349,8 @@ int32_t CMatchMode::ReceiveControlCommands(CCommandRecord* record) {
         uint32_t size = 0;
         // An entry that is not one command's image is not read.
         if (!pack.EntrySize(i, size) || size != CNetCommand::kWireSize) {
-            GameData_Report("Match: control command %u of player %d refused (%u bytes)", i, record->m_Player, size);
+            GameData_Report("Match: control command %u of player %d refused (%u bytes)", i, record->m_Player,
+                            size);
             continue;
         }
         CNetCommand& command = m_ReceivedCommands[m_ReceivedCount];

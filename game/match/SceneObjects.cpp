@@ -305,7 +305,8 @@ bool CSceneScriptObject::LoadScript(const char* file) {
                 for (unsigned k = 0; k < commands.Count(); ++k) {
                     if (!commands.Read(k, script)) continue;
                     const OrvoString name = script.String("command"), parameter = script.String("parameter");
-                    event.m_Responses.push_back(SceneScript_ParseCommand(name.c_str(), parameter.c_str(), false));
+                    event.m_Responses.push_back(
+                        SceneScript_ParseCommand(name.c_str(), parameter.c_str(), false));
                 }
             }
             m_pEventSet->AddEvent(event);

@@ -102,9 +102,10 @@ struct StageNode {
     float x, y, z;
 };
 inline constexpr StageNode kStageLayoutNodes[] = {
-    {"main", 0.0f, 0.0f, 0.0f},          {"obj_ball_0", 3.0f, 0.0f, 4.0f},     {"obj_ball_1", -3.0f, 0.0f, -4.0f},
-    {"obj_flag_0", -19.5f, 0.0f, -11.5f}, {"obj_flag_1", -19.5f, 0.0f, 11.5f}, {"obj_flag_2", 19.5f, 0.0f, -11.5f},
-    {"obj_flag_3", 19.5f, 0.0f, 11.5f},   {"eff_centre", 0.0f, 0.0f, 0.0f},
+    {"main", 0.0f, 0.0f, 0.0f},          {"obj_ball_0", 3.0f, 0.0f, 4.0f},
+    {"obj_ball_1", -3.0f, 0.0f, -4.0f},  {"obj_flag_0", -19.5f, 0.0f, -11.5f},
+    {"obj_flag_1", -19.5f, 0.0f, 11.5f}, {"obj_flag_2", 19.5f, 0.0f, -11.5f},
+    {"obj_flag_3", 19.5f, 0.0f, 11.5f},  {"eff_centre", 0.0f, 0.0f, 0.0f},
 };
 // The XML documents of the stage, by their path in the data pack.
 std::map<std::string, std::string> StageDocuments();

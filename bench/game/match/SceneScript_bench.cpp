@@ -28,8 +28,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 const char* const kScript[][2] = {
-    {"LABEL", "top"},      {"IF", "TRUE"},   {"PLAYANIMATION", "spin"}, {"ELSE", ""},
-    {"PLAYANIMATION", "x"}, {"ENDIF", ""},    {"GOTOCOMMAND", "1"},      {"GOTO", "top"},
+    {"LABEL", "top"},       {"IF", "TRUE"}, {"PLAYANIMATION", "spin"}, {"ELSE", ""},
+    {"PLAYANIMATION", "x"}, {"ENDIF", ""},  {"GOTOCOMMAND", "1"},      {"GOTO", "top"},
 };
 constexpr size_t kCommands = sizeof kScript / sizeof kScript[0];
 

@@ -144,7 +144,7 @@ TEST_F(DemoStage, TheStageSceneTakesTheCollisionMapAndPlacesItsObjectsOnTheLayou
     EXPECT_EQ(ball->GetID(), 1);
     ASSERT_NE(scene->FindTemplate(OrvoString("training_ball")), nullptr);
     EXPECT_NEAR(ball->GetBox(false).GetMax().y, demo::kBallRadius, 1e-4f);  // the model's mesh
-    EXPECT_FLOAT_EQ(ball->GetBox(true).GetMax().y, 1.0f);                 // its own box
+    EXPECT_FLOAT_EQ(ball->GetBox(true).GetMax().y, 1.0f);                   // its own box
     EXPECT_EQ(scene->FindObject(OrvoString("CornerFlag3"))->GetWorldPosition(), OrvoVec3(19.5f, 0, 11.5f));
     EXPECT_NE(dynamic_cast<CSceneEffectObject*>(scene->FindObject(OrvoString("CentreSpot"))), nullptr);
     EXPECT_EQ(scene->FindObject(OrvoString("nothing")), nullptr);
@@ -172,7 +172,8 @@ TEST_F(DemoStage, AMissingCollisionResourceLeavesTheStageWithoutAMapWithAReport)
     CStageData* stage = LoadStage();
     CStageScene scene(stage->m_SceneTemplate, OrvoString("elsewhere.ovc"), *stage);
     EXPECT_TRUE(scene.GetCollisionMap(1).IsNull());
-    EXPECT_NE(m_Reports.DebugOutputText().find("elsewhere.ovc is no known physics resource"), std::string::npos);
+    EXPECT_NE(m_Reports.DebugOutputText().find("elsewhere.ovc is no known physics resource"),
+              std::string::npos);
     EXPECT_EQ(scene.GetObjects().size(), 7u);
 }
 
@@ -196,7 +197,8 @@ TEST_F(DemoStage, TheDemoScriptFiresOnAFrameSteppedTimelineAndItsFrameHashesRepe
         m_pMission->m_pStageScene = nullptr;
         CStageScene* scene = BuildScene();
         for (const char* name : {"TrainingBall0", "TrainingBall1"}) {
-            CSceneScriptObject* object = dynamic_cast<CSceneScriptObject*>(scene->FindObject(OrvoString(name)));
+            CSceneScriptObject* object =
+                dynamic_cast<CSceneScriptObject*>(scene->FindObject(OrvoString(name)));
             EXPECT_TRUE(object->LoadScript(demo::kStageScriptFile));
             object->SetRunning(true);
         }
@@ -207,7 +209,7 @@ TEST_F(DemoStage, TheDemoScriptFiresOnAFrameSteppedTimelineAndItsFrameHashesRepe
         for (int frame = 0; frame < 60; ++frame) {
             clock.Advance(16667);
             m_Self.Place(m_Self.m_Position.x + stride, 0, 4);  // towards the ball at (3, 0, 4)
-            m_Ball.WTranslateX(0.25f);                          // towards the one at (-3, 0, -4)
+            m_Ball.WTranslateX(0.25f);                         // towards the one at (-3, 0, -4)
             scene->Update(1.0f / 60.0f, false, true);
             timeline.hashes.push_back(MatchHash_Frame(m_pClient.get()));
         }

@@ -224,9 +224,8 @@ TEST_F(CameraStage, ObjectsBetweenTheCameraAndItsPointFadeAndComeBack) {
 TEST_F(CameraStage, TheAnimatedCameraTellsTheModeOnceItsAnimationHasEnded) {
     CAnimatedCamera camera;
     EXPECT_FLOAT_EQ(camera.GetFov(), 67.0f);
-    OrvoNode cameraNull(OrvoString("camera_Null"));
-    mode.m_pCameraNull = &cameraNull;
-    cameraNull.Translate(1.0f, 2.0f, 3.0f);
+    auto* cameraNull = new CTrackedNode<OrvoNode>(&mode.m_pCameraNull, OrvoString("camera_Null"));
+    cameraNull->Translate(1.0f, 2.0f, 3.0f);
     camera.m_fClassValue = 1.0f;
     camera.Update(1.0f / 60.0f, false, true);
     EXPECT_EQ(mode.m_AnimationEnds, 1);
@@ -234,7 +233,8 @@ TEST_F(CameraStage, TheAnimatedCameraTellsTheModeOnceItsAnimationHasEnded) {
     EXPECT_EQ(camera.GetPosition(), OrvoVec3(1, 2, 3));
     camera.Update(1.0f / 60.0f, false, true);
     EXPECT_EQ(mode.m_AnimationEnds, 1);
-    mode.m_pCameraNull = nullptr;
+    delete cameraNull;
+    EXPECT_EQ(mode.m_pCameraNull, nullptr);
 }
 
 }  // namespace

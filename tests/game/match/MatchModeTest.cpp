@@ -97,8 +97,9 @@ protected:
     std::vector<std::pair<int32_t, OrvoVec3>> Queued() const {
         std::vector<std::pair<int32_t, OrvoVec3>> out;
         for (uint8_t i = 0; i < mode.m_CommandCount; ++i)
-            out.push_back({mode.m_Commands[i].m_Type,
-                           OrvoVec3(mode.m_Commands[i].m_Pos[0], mode.m_Commands[i].m_Pos[1], mode.m_Commands[i].m_Pos[2])});
+            out.push_back(
+                {mode.m_Commands[i].m_Type, OrvoVec3(mode.m_Commands[i].m_Pos[0], mode.m_Commands[i].m_Pos[1],
+                                                     mode.m_Commands[i].m_Pos[2])});
         return out;
     }
     ORVO_UEvent Click(uint8_t button) const {
@@ -190,7 +191,7 @@ TEST_F(ModeStage, AnEndWithAPlayerGoneCountsItsSecondsInNotices) {
     EXPECT_NE(panels[17].m_Notice.find(u" 3 "), std::u16string::npos);
     for (int c = 2; c <= 61; ++c) mode.ShutCB();
     EXPECT_NE(panels[17].m_Notice.find(u" 3 "), std::u16string::npos);  // still open: refused
-    panels[17].m_NoticeKind = 0;  // the player closed it
+    panels[17].m_NoticeKind = 0;                                        // the player closed it
     mode.m_bNoticeShowing = false;
     for (int c = 62; c <= 121; ++c) mode.ShutCB();
     EXPECT_NE(panels[17].m_Notice.find(u" 1 "), std::u16string::npos);
@@ -454,9 +455,10 @@ TEST_F(ModeStage, DirectUsesGoStraightToThePlayerAndStalledFramesQueueNothing) {
 TEST_F(ModeStage, EdgeRegionsFollowTheScreenSize) {
     const struct {
         int32_t width, height, x, y, region;
-    } cases[] = {{800, 600, 799, 300, 0}, {800, 600, 0, 0, 5},   {800, 600, 700, 0, 4}, {800, 600, 600, 0, 3},
-                 {800, 600, 400, 599, 2}, {800, 600, 400, 300, 8}, {800, 600, 0, 300, 1}, {800, 600, 0, 599, 7},
-                 {800, 600, 799, 599, 6}, {1024, 768, 700, 0, 8}, {1024, 768, 900, 0, 4}};
+    } cases[] = {{800, 600, 799, 300, 0}, {800, 600, 0, 0, 5},     {800, 600, 700, 0, 4},
+                 {800, 600, 600, 0, 3},   {800, 600, 400, 599, 2}, {800, 600, 400, 300, 8},
+                 {800, 600, 0, 300, 1},   {800, 600, 0, 599, 7},   {800, 600, 799, 599, 6},
+                 {1024, 768, 700, 0, 8},  {1024, 768, 900, 0, 4}};
     for (const auto& c : cases) {
         SETTINGS->m_ScreenWidth = c.width;
         SETTINGS->m_ScreenHeight = c.height;

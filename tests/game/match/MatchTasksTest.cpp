@@ -85,14 +85,16 @@ TEST_F(TaskStage, TheMainTaskRunsTheMatchClockThroughBothHalves) {
         std::vector<std::string> seen;
         for (int frame = 0; frame < 100; ++frame) {
             Frames(1);
-            if (Has("HalfTimeStartFade") && seen.empty()) seen.push_back("start fade " + std::to_string(task->m_Count));
+            if (Has("HalfTimeStartFade") && seen.empty())
+                seen.push_back("start fade " + std::to_string(task->m_Count));
             if (Has("HalfTimeEndFade") && (seen.empty() || seen.back().rfind("end", 0) != 0))
                 seen.push_back("end fade " + std::to_string(task->m_Count));
         }
         // e = T + R - H + 1 = 66 and R + 1 = 6 give the red zones; the half-time fade at
         // e = T - H + 1 = 61 (its end starts the break's count-down of halfTime x fps), the end
         // fade at e = H + F + 1 = 51, the second half at H + 1 = 41.
-        EXPECT_EQ(mode.m_Countdowns, halfTime ? (std::vector<int32_t>{5, 20, 5}) : (std::vector<int32_t>{5, 5}));
+        EXPECT_EQ(mode.m_Countdowns,
+                  halfTime ? (std::vector<int32_t>{5, 20, 5}) : (std::vector<int32_t>{5, 5}));
         EXPECT_EQ(mode.m_SecondHalves, 1);
         if (halfTime) {
             EXPECT_EQ(mode.m_HalfTimes, 1);

@@ -33,7 +33,8 @@ namespace matchtest {
 // A field player standing where the test puts it, with a box of 0.6 x 1.8 x 0.6 around its feet.
 class FakePlayer : public OrvoNode, public CMatchPlayer {
 public:
-    explicit FakePlayer(const char* name = "player", int32_t team = 0) : OrvoNode(OrvoString(name)), m_Team(team) {}
+    explicit FakePlayer(const char* name = "player", int32_t team = 0)
+        : OrvoNode(OrvoString(name)), m_Team(team) {}
     OrvoNode* GetNode() override { return this; }
     const OrvoVec3& GetPosition() const override { return m_Position; }
     float GetHeading() const override { return m_Heading; }
@@ -103,7 +104,8 @@ public:
     OrvoString GetActionName() const override { return OrvoString(); }
     OrvoAABB GetWorldBox() const override {
         const OrvoVec3 p = OrvoNode::GetPosition();
-        return OrvoAABB(OrvoVec3(p.x - 0.11f, p.y - 0.11f, p.z - 0.11f), OrvoVec3(p.x + 0.11f, p.y + 0.11f, p.z + 0.11f));
+        return OrvoAABB(OrvoVec3(p.x - 0.11f, p.y - 0.11f, p.z - 0.11f),
+                        OrvoVec3(p.x + 0.11f, p.y + 0.11f, p.z + 0.11f));
     }
     int32_t GetHeldItemCount() const override { return 0; }
     int32_t GetMaxHeldItems() const override { return 0; }

@@ -140,13 +140,14 @@ TEST_F(ScriptStage, JumpsMoveTheNextCommandAndOnesOutsideTheScriptAreRefused) {
         {"1", {0, 1, 2, 2, 2, 2}},
         {"0", {0, 0, 0, 0, 0, 0}},  // the jump itself again on every frame
         {"-1", {0, -1, 0, -1, 0, -1}},
-        {"-2", {0, 1, 2, 2, 2, 2}},   // before the first command: refused
-        {"2", {0, 1, 2, 2, 2, 2}},    // beyond the last: refused
+        {"-2", {0, 1, 2, 2, 2, 2}},  // before the first command: refused
+        {"2", {0, 1, 2, 2, 2, 2}},   // beyond the last: refused
         {"-2147483648", {0, 1, 2, 2, 2, 2}},
     };
     for (const auto& c : cases) {
         CSceneScriptObject* object = Object(c.jump, 0, 0);
-        Load(object, Command("PLAYANIMATION", "a") + Command("GOTOCOMMAND", c.jump) + Command("PLAYANIMATION", "b"));
+        Load(object,
+             Command("PLAYANIMATION", "a") + Command("GOTOCOMMAND", c.jump) + Command("PLAYANIMATION", "b"));
         std::vector<int32_t> indices;
         for (int frame = 0; frame < 6; ++frame) {
             Frames(1);
@@ -159,8 +160,9 @@ TEST_F(ScriptStage, JumpsMoveTheNextCommandAndOnesOutsideTheScriptAreRefused) {
 TEST_F(ScriptStage, LabelsJumpBackAndEmptyTheConditionsUnlessTheyAreSkipped) {
     CSceneModelTemplate* model = Template();
     CSceneScriptObject* object = Object("labels", 0, 0, model);
-    Load(object, Command("IF", "FALSE") + Command("LABEL", "hidden") + Command("ENDIF") + Command("LABEL", "top") +
-                     Command("IF", "TRUE") + Command("GOTO", "nowhere") + Command("GOTO", "top"));
+    Load(object, Command("IF", "FALSE") + Command("LABEL", "hidden") + Command("ENDIF") +
+                     Command("LABEL", "top") + Command("IF", "TRUE") + Command("GOTO", "nowhere") +
+                     Command("GOTO", "top"));
     EXPECT_EQ(object->FindLabel(u"top"), 3);
     EXPECT_EQ(object->FindLabel(u"hidden"), 1);
     EXPECT_EQ(object->FindLabel(u"other"), -1);
@@ -181,10 +183,11 @@ TEST_F(ScriptStage, LabelsJumpBackAndEmptyTheConditionsUnlessTheyAreSkipped) {
 
 TEST_F(ScriptStage, AContactIsReportedOnceAndAgainOnlyAfterTheBoxesSeparated) {
     CSceneScriptObject* object = Object("gate", 0, 0);
-    Load(object, Command("ADDCOLLISIONACTOR", "1,SelfPlayer") + Command("ADDCOLLISIONACTOR", "3,nothing") +
-                     Command("ADDCOLLISIONACTOR", "1,Stranger") +
-                     Event(0, 0, "SelfPlayer",
-                           Command("SCRIPTCOMMAND_RESPONSE_SOUND") + Command("SCRIPTCOMMAND_RESPONSE_ADDCOLOBJ")));
+    Load(object,
+         Command("ADDCOLLISIONACTOR", "1,SelfPlayer") + Command("ADDCOLLISIONACTOR", "3,nothing") +
+             Command("ADDCOLLISIONACTOR", "1,Stranger") +
+             Event(0, 0, "SelfPlayer",
+                   Command("SCRIPTCOMMAND_RESPONSE_SOUND") + Command("SCRIPTCOMMAND_RESPONSE_ADDCOLOBJ")));
     Frames(3);
     ASSERT_EQ(object->GetCollisionActors().size(), 2u);  // kind 3 registers nothing
     EXPECT_EQ(object->GetCollisionActors().at(OrvoString("Stranger")).m_pActor, nullptr);
@@ -209,9 +212,10 @@ TEST_F(ScriptStage, AContactIsReportedOnceAndAgainOnlyAfterTheBoxesSeparated) {
 TEST_F(ScriptStage, AnObjectTargetFiresEveryFrameItsContactIsPendingAndTheActionMustMatch) {
     CSceneScriptObject* object = Object("pad", 0, 0);
     CSceneScriptObject* crate = Object("crate", 0.2f, 0);
-    Load(object, Command("ADDCOLLISIONACTOR", "4,crate") + Command("ADDCOLLISIONACTOR", "1,SelfPlayer") +
-                     Event(0, 1, "crate", Command("SCRIPTCOMMAND_RESPONSE_ADD_PLAYER_ITEM", "5")) +
-                     Event(1, 0, "SelfPlayer", Command("SCRIPTCOMMAND_RESPONSE_ADD_PLAYER_ITEM", "6"), "Kick"));
+    Load(object,
+         Command("ADDCOLLISIONACTOR", "4,crate") + Command("ADDCOLLISIONACTOR", "1,SelfPlayer") +
+             Event(0, 1, "crate", Command("SCRIPTCOMMAND_RESPONSE_ADD_PLAYER_ITEM", "5")) +
+             Event(1, 0, "SelfPlayer", Command("SCRIPTCOMMAND_RESPONSE_ADD_PLAYER_ITEM", "6"), "Kick"));
     Frames(2);
     Frames(3);
     // Kind 0 on an object: ADD_PLAYER_ITEM takes its actor by the event's name, which is no

@@ -21,11 +21,12 @@ std::unique_ptr<CStageData> EmptyStage() {
 TEST(StageData, TheLevelOfADrawFollowsTheChannelTable) {
     const struct {
         int32_t channel, r, level;
-    } cases[] = {{3, 0, 2},  {3, 30, 2},  {3, 31, 3},  {3, 90, 3},  {3, 91, 4},  {3, 99, 4},  {4, 10, 2},
-                 {4, 11, 3}, {4, 40, 3},  {4, 41, 4},  {4, 80, 4},  {4, 81, 5},  {5, 0, 3},   {5, 20, 3},
-                 {5, 21, 4}, {5, 70, 4},  {5, 71, 5},  {1, 10, 2},  {1, 11, 3},  {7, 50, 3},  {7, 51, 4},
-                 {7, 90, 4}, {7, 91, 5}};
-    for (const auto& c : cases) EXPECT_EQ(CStageData::LevelOfDraw(c.channel, c.r), c.level) << c.channel << " " << c.r;
+    } cases[] = {{3, 0, 2},  {3, 30, 2}, {3, 31, 3}, {3, 90, 3}, {3, 91, 4}, {3, 99, 4},
+                 {4, 10, 2}, {4, 11, 3}, {4, 40, 3}, {4, 41, 4}, {4, 80, 4}, {4, 81, 5},
+                 {5, 0, 3},  {5, 20, 3}, {5, 21, 4}, {5, 70, 4}, {5, 71, 5}, {1, 10, 2},
+                 {1, 11, 3}, {7, 50, 3}, {7, 51, 4}, {7, 90, 4}, {7, 91, 5}};
+    for (const auto& c : cases)
+        EXPECT_EQ(CStageData::LevelOfDraw(c.channel, c.r), c.level) << c.channel << " " << c.r;
 }
 
 TEST(StageData, OnlyChannelsWithoutAFixedLevelDrawFromTheSharedGenerator) {
@@ -68,7 +69,8 @@ TEST(StageData, SetHalfMovesGoalsAndKeepersOnlyForTheHalvesAndTheParticipantsAlw
     stage->m_Goals.Append(goal);
     CMapLocation keeper;
     keeper.SetInt(1, 1);
-    for (int i = 0; i < CLocationWords10::kCount; ++i) keeper.Property(OrvoString("Second")).SetFloat(i, float(i + 1));
+    for (int i = 0; i < CLocationWords10::kCount; ++i)
+        keeper.Property(OrvoString("Second")).SetFloat(i, float(i + 1));
     stage->m_KeeperLocations.Append(keeper);
     stage->m_PlayerList.Append(PlayerPlace(3, 0.5f));
 
@@ -103,7 +105,8 @@ TEST(StageData, ThePlayerListTakesEachTeamsPlacesByItsComposition) {
     MatchWorld world;
     std::unique_ptr<CStageData> stage = EmptyStage();
     for (int place = 0; place < 9; ++place) {
-        stage->m_HomePlayers.FindOrAdd(OrvoString(("H" + std::to_string(place)).c_str())) = PlayerPlace(float(place), 0);
+        stage->m_HomePlayers.FindOrAdd(OrvoString(("H" + std::to_string(place)).c_str())) =
+            PlayerPlace(float(place), 0);
         stage->m_AwayPlayers.FindOrAdd(OrvoString(("A" + std::to_string(place)).c_str())) =
             PlayerPlace(float(100 + place), 0);
     }

@@ -72,39 +72,44 @@ TEST(StageFiles, TheMapAndKeeperFilesFollowTheGameModeAndTheLevel) {
 TEST(StageFiles, AMapDescriptionFillsTheStageWithItsKeeperFileAndNpcChoices) {
     MatchWorld world(MODE_NORMAL, 99);
     EnterMap();
-    world.Write("stage/scene.xml", Scene("<MAP Name=\"arena\" Template=\"layout.ovm\" Atari=\"arena.ovc\"/>\n"));
-    world.Write("Resource/goalkeeper/xml/gk_2.xml", "<GoalKeeper Directory=\"Resource/gk\" Model=\"gk.ovm\"/>");
-    world.Write("stage/xml/map_2.xml",
-                Map("<Ball Position=\"1 0.2 3\"/>\n"
-                    "<ItemDropList Distance=\"1.5\"><Item Ratio=\"3\" ID=\"100\"/><Item Ratio=\"0\" ID=\"300\"/>"
-                    "<Item Ratio=\"1\" ID=\"200\"/></ItemDropList>\n"
-                    "<GoalGate><Goal Position=\"-20 0 0\" Direction=\"1 0 0\" FirstTeam=\"0\" SecondTeam=\"1\"/>"
-                    "</GoalGate>\n"
-                    "<AttackArrow><Arrow Team=\"1\" Time=\"First\" Effect=\"old\" Rotate=\"0 45 0\"/>"
-                    "<Arrow Team=\"1\" Time=\"First\" Effect=\"arrow\" Rotate=\"10 90 0\" Translate=\"0 1 0\"/>"
-                    "</AttackArrow>\n"
-                    "<GoalBox><Home><First Min=\"-1 0 -1\" Max=\"1 2 1\"/></Home>"
-                    "<Away><Second Min=\"2 0 2\" Max=\"3 3 3\"/></Away></GoalBox>\n"
-                    "<GoalKeeper HActiveLength=\"3\" KickMaxPower=\"30\">"
-                    "<ThrowPower Distance=\"5\" MaxPowerPercent=\"40\"/><ThrowPower Distance=\"5\" MaxPowerPercent=\"90\"/>"
-                    "<Resource File=\"gk\"/>"
-                    "<Location Team=\"1\" Texture=\"4\" Name1033=\"Keeper\" Name2052=\"Other\">"
-                    "<First Value=\"19 0 0\" Angle=\"-90\" ThrowAngleMin=\"10\" DefenceRadius=\"4\"/>"
-                    "<Second Value=\"-19 0 0\" Angle=\"90\"/></Location></GoalKeeper>\n"
-                    "<Spectators SettingFile=\"fans.xml\"><Location Value=\"0 0 14\" Angle=\"180\"/></Spectators>\n"
-                    "<Players>"
-                    "<Location Team=\"0\" ID=\"a\"><First Value=\"1 0 0\" Angle=\"90\"/></Location>"
-                    "<Location Team=\"0\" ID=\"b\"><First Value=\"2 0 0\"/></Location>"
-                    "<Location Team=\"2\" ID=\"c\"><First Value=\"9 0 0\"/></Location>"
-                    "<Location Team=\"0\" ID=\"a\"><First Value=\"5 0 0\" Angle=\"-90\"/></Location>"
-                    "</Players>\n"
-                    "<GoalCeremony value=\"ceremony\"/><GoalEffect value=\"goal\"/>\n"
-                    "<Filter value=\"00001\"/><Filter value=\"01001, 01002,,\"/>\n"
-                    "<MapNPC><Npc Name=\"vendor\" Model=\"a.ovm|b.ovm|c.ovm\" Position=\"1 2 3\" External=\"Vendor\"/>"
-                    "<Cat Name=\"cat\" Model=\"cat.ovm\"/></MapNPC>\n"
-                    "<MapTask><Task Name=\"sweep\"/><Job Name=\"rain\"/></MapTask>\n"
-                    "<BGM File=\"stadium\"/><Material File=\"stage/material.xml\"/>\n",
-                    "DiffuseColor=\"255 0 51 255\" BGColor=\"0 255 0\" LightDirection=\"90 -45 0\""));
+    world.Write("stage/scene.xml",
+                Scene("<MAP Name=\"arena\" Template=\"layout.ovm\" Atari=\"arena.ovc\"/>\n"));
+    world.Write("Resource/goalkeeper/xml/gk_2.xml",
+                "<GoalKeeper Directory=\"Resource/gk\" Model=\"gk.ovm\"/>");
+    world.Write(
+        "stage/xml/map_2.xml",
+        Map("<Ball Position=\"1 0.2 3\"/>\n"
+            "<ItemDropList Distance=\"1.5\"><Item Ratio=\"3\" ID=\"100\"/><Item Ratio=\"0\" ID=\"300\"/>"
+            "<Item Ratio=\"1\" ID=\"200\"/></ItemDropList>\n"
+            "<GoalGate><Goal Position=\"-20 0 0\" Direction=\"1 0 0\" FirstTeam=\"0\" SecondTeam=\"1\"/>"
+            "</GoalGate>\n"
+            "<AttackArrow><Arrow Team=\"1\" Time=\"First\" Effect=\"old\" Rotate=\"0 45 0\"/>"
+            "<Arrow Team=\"1\" Time=\"First\" Effect=\"arrow\" Rotate=\"10 90 0\" Translate=\"0 1 0\"/>"
+            "</AttackArrow>\n"
+            "<GoalBox><Home><First Min=\"-1 0 -1\" Max=\"1 2 1\"/></Home>"
+            "<Away><Second Min=\"2 0 2\" Max=\"3 3 3\"/></Away></GoalBox>\n"
+            "<GoalKeeper HActiveLength=\"3\" KickMaxPower=\"30\">"
+            "<ThrowPower Distance=\"5\" MaxPowerPercent=\"40\"/><ThrowPower Distance=\"5\" "
+            "MaxPowerPercent=\"90\"/>"
+            "<Resource File=\"gk\"/>"
+            "<Location Team=\"1\" Texture=\"4\" Name1033=\"Keeper\" Name2052=\"Other\">"
+            "<First Value=\"19 0 0\" Angle=\"-90\" ThrowAngleMin=\"10\" DefenceRadius=\"4\"/>"
+            "<Second Value=\"-19 0 0\" Angle=\"90\"/></Location></GoalKeeper>\n"
+            "<Spectators SettingFile=\"fans.xml\"><Location Value=\"0 0 14\" Angle=\"180\"/></Spectators>\n"
+            "<Players>"
+            "<Location Team=\"0\" ID=\"a\"><First Value=\"1 0 0\" Angle=\"90\"/></Location>"
+            "<Location Team=\"0\" ID=\"b\"><First Value=\"2 0 0\"/></Location>"
+            "<Location Team=\"2\" ID=\"c\"><First Value=\"9 0 0\"/></Location>"
+            "<Location Team=\"0\" ID=\"a\"><First Value=\"5 0 0\" Angle=\"-90\"/></Location>"
+            "</Players>\n"
+            "<GoalCeremony value=\"ceremony\"/><GoalEffect value=\"goal\"/>\n"
+            "<Filter value=\"00001\"/><Filter value=\"01001, 01002,,\"/>\n"
+            "<MapNPC><Npc Name=\"vendor\" Model=\"a.ovm|b.ovm|c.ovm\" Position=\"1 2 3\" "
+            "External=\"Vendor\"/>"
+            "<Cat Name=\"cat\" Model=\"cat.ovm\"/></MapNPC>\n"
+            "<MapTask><Task Name=\"sweep\"/><Job Name=\"rain\"/></MapTask>\n"
+            "<BGM File=\"stadium\"/><Material File=\"stage/material.xml\"/>\n",
+            "DiffuseColor=\"255 0 51 255\" BGColor=\"0 255 0\" LightDirection=\"90 -45 0\""));
     uint32_t seed = 99;
     const int32_t first = NextRandom(seed), second = NextRandom(seed);
     CStageData stage(MapSetup());
@@ -152,7 +157,8 @@ TEST(StageFiles, AMapDescriptionFillsTheStageWithItsKeeperFileAndNpcChoices) {
     ASSERT_EQ(stage.m_HomePlayers.Num(), 2);
     EXPECT_EQ(stage.m_AwayPlayers.Num(), 0);
     EXPECT_STREQ(stage.m_HomePlayers.At(0).m_Key.c_str(), "a");
-    EXPECT_EQ(stage.m_HomePlayers.At(0).m_Value.Property(OrvoString("First")).GetPosition(), OrvoVec3(5, 0, 0));
+    EXPECT_EQ(stage.m_HomePlayers.At(0).m_Value.Property(OrvoString("First")).GetPosition(),
+              OrvoVec3(5, 0, 0));
     EXPECT_TRUE(world.Reported("Team 2 is neither 0 nor 1"));
 
     EXPECT_STREQ(stage.m_GoalCeremony.c_str(), "ceremony");
@@ -206,20 +212,23 @@ TEST(StageFiles, TheSceneDescriptionReadsItsSectionsByTheirRules) {
     MatchWorld world(MODE_PRACTICE);
     EnterMap();
     world.Write("stage/xml/map.xml", Map(""));
-    world.Write("stage/scene.xml",
-                Scene("<MAP Name=\"a\" Template=\"t.ovm\" Atari=\"c.ovc\" Effect=\"fx\" AtariLevel=\"0x10\"/>\n"
-                      "<MAIN Hierarchy=\"h\" Name=\"n\" Model=\"m.ovm\"><Model Layer=\"l1\" Projection=\"yes\"/>"
-                      "<Model Layer=\"l2\" Projection=\"True\"/></MAIN>\n"
-                      "<MAIN Hierarchy=\"other\"><Model Layer=\"l3\"/></MAIN>\n"
-                      "<TREE><Node Name=\"m\" ResType=\"RES_MODEL\" Projection=\"1\" Transparent=\"true\" ID=\"0x2\" "
-                      "BoxMin=\" -1 0\" BoxMax=\"1 1 1\"/><Node Name=\"e\" ResType=\"RES_EFFECT\"/>"
-                      "<Node Name=\"o\" ResType=\"res_model\"/></TREE>\n"
-                      "<OBJECT><Resource Name=\"r\" Model=\"r.ovm\" Animation=\"spin\" Projection=\"yes\"/></OBJECT>\n"
-                      "<EFFECT><Resource Name=\"x\" Effect=\"x.epd\"/></EFFECT>\n"
-                      "<AreaList><Area id=\"1\" min=\"1 2\" max=\"3 4 5\" home=\"6\" away=\"7\"/>"
-                      "<Area id=\"2\" min=\"9 9 9\"/><Area id=\"1\" min=\"0 0 0\" max=\"1 1 1\" home=\"2\"/></AreaList>\n"
-                      "<CAMERALIST><CAMERA index=\"5\" Pitch=\"1\"/><CAMERA index=\"0x3\" pos=\"1 2 3\" Pitch=\"30\" "
-                      "Yaw=\"45\" Distance=\"-9\" TranY=\"2\"/></CAMERALIST>\n"));
+    world.Write(
+        "stage/scene.xml",
+        Scene(
+            "<MAP Name=\"a\" Template=\"t.ovm\" Atari=\"c.ovc\" Effect=\"fx\" AtariLevel=\"0x10\"/>\n"
+            "<MAIN Hierarchy=\"h\" Name=\"n\" Model=\"m.ovm\"><Model Layer=\"l1\" Projection=\"yes\"/>"
+            "<Model Layer=\"l2\" Projection=\"True\"/></MAIN>\n"
+            "<MAIN Hierarchy=\"other\"><Model Layer=\"l3\"/></MAIN>\n"
+            "<TREE><Node Name=\"m\" ResType=\"RES_MODEL\" Projection=\"1\" Transparent=\"true\" ID=\"0x2\" "
+            "BoxMin=\" -1 0\" BoxMax=\"1 1 1\"/><Node Name=\"e\" ResType=\"RES_EFFECT\"/>"
+            "<Node Name=\"o\" ResType=\"res_model\"/></TREE>\n"
+            "<OBJECT><Resource Name=\"r\" Model=\"r.ovm\" Animation=\"spin\" Projection=\"yes\"/></OBJECT>\n"
+            "<EFFECT><Resource Name=\"x\" Effect=\"x.epd\"/></EFFECT>\n"
+            "<AreaList><Area id=\"1\" min=\"1 2\" max=\"3 4 5\" home=\"6\" away=\"7\"/>"
+            "<Area id=\"2\" min=\"9 9 9\"/><Area id=\"1\" min=\"0 0 0\" max=\"1 1 1\" "
+            "home=\"2\"/></AreaList>\n"
+            "<CAMERALIST><CAMERA index=\"5\" Pitch=\"1\"/><CAMERA index=\"0x3\" pos=\"1 2 3\" Pitch=\"30\" "
+            "Yaw=\"45\" Distance=\"-9\" TranY=\"2\"/></CAMERALIST>\n"));
     CStageData stage(MapSetup());
     EXPECT_STREQ(stage.m_SceneTemplate.c_str(), "t.ovm");
     EXPECT_STREQ(stage.m_CollisionMap.c_str(), "c.ovc");
@@ -260,7 +269,8 @@ TEST(StageFiles, AVectorOfTwoNumbersAndASceneOfOnlyItsHeaderKeepTheDefaults) {
     MatchWorld world(MODE_PRACTICE);
     EnterMap();
     world.Write("stage/xml/map.xml", Map(""));
-    world.Write("stage/scene.xml", Scene("<MAP Name=\"bare\"/><AreaList><Area id=\"0\" min=\"4 5\"/></AreaList>"));
+    world.Write("stage/scene.xml",
+                Scene("<MAP Name=\"bare\"/><AreaList><Area id=\"0\" min=\"4 5\"/></AreaList>"));
     CStageData stage(MapSetup());
     EXPECT_STREQ(stage.m_SceneName.c_str(), "bare");
     EXPECT_EQ(stage.m_GoalAreas[0].GetMin(), OrvoVec3(4, 5, 0));
@@ -274,7 +284,8 @@ TEST(StageFiles, AVectorOfTwoNumbersAndASceneOfOnlyItsHeaderKeepTheDefaults) {
 std::string Settings(const std::string& extra) {
     std::string xml = "<Setting>\n" + extra;
     for (int key = 0; key < kStageSettingCount; ++key)
-        xml += std::string("<") + StageData_SettingKeys()[key].key + " value=\"" + std::to_string(key + 1) + "\"/>\n";
+        xml += std::string("<") + StageData_SettingKeys()[key].key + " value=\"" + std::to_string(key + 1) +
+               "\"/>\n";
     return xml + "</Setting>\n";
 }
 
@@ -320,7 +331,8 @@ TEST(StageFiles, ValuesBeyondTheirRangeAndAMissingSettingFileLeaveTheSettingsSou
         EXPECT_TRUE(world.Reported("stage/none.xml"));
     }
     EnterMap();
-    world.Write("stage/setting.xml", "<Setting><CameraTopDuration value=\"1e40\"/><Gravity value=\"nan\"/></Setting>");
+    world.Write("stage/setting.xml",
+                "<Setting><CameraTopDuration value=\"1e40\"/><Gravity value=\"nan\"/></Setting>");
     CStageData stage(MapSetup());
     EXPECT_EQ(SETTINGS->cameraTopDuration, uint32_t(INT32_MAX));
     EXPECT_TRUE(std::isnan(SETTINGS->gravity));
@@ -329,11 +341,14 @@ TEST(StageFiles, ValuesBeyondTheirRangeAndAMissingSettingFileLeaveTheSettingsSou
 TEST(StageFiles, BadEntriesAreReportedWithTheirFileAndLineAndTheRestIsRead) {
     MatchWorld world(MODE_PRACTICE);
     EnterMap();
-    world.Write("stage/xml/map.xml",
-                Map("<AttackArrow>\n<Arrow Time=\"First\" Effect=\"lost\"/>\n<Arrow Team=\"0\" Effect=\"kept\"/>\n"
-                    "</AttackArrow>\n<MapNPC>\n<Npc Name=\"ghost\" Model=\"|\"/>\n<Npc Name=\"real\" Model=\"r.ovm\"/>\n"
-                    "</MapNPC>\n<ItemDropList><Item Ratio=\"2000000000\" ID=\"1\"/><Item Ratio=\"2\" ID=\"5\"/>"
-                    "</ItemDropList>\n<GoalKeeper><ThrowPower Distance=\"nan\" MaxPowerPercent=\"1\"/></GoalKeeper>\n"));
+    world.Write(
+        "stage/xml/map.xml",
+        Map("<AttackArrow>\n<Arrow Time=\"First\" Effect=\"lost\"/>\n<Arrow Team=\"0\" Effect=\"kept\"/>\n"
+            "</AttackArrow>\n<MapNPC>\n<Npc Name=\"ghost\" Model=\"|\"/>\n<Npc Name=\"real\" "
+            "Model=\"r.ovm\"/>\n"
+            "</MapNPC>\n<ItemDropList><Item Ratio=\"2000000000\" ID=\"1\"/><Item Ratio=\"2\" ID=\"5\"/>"
+            "</ItemDropList>\n<GoalKeeper><ThrowPower Distance=\"nan\" "
+            "MaxPowerPercent=\"1\"/></GoalKeeper>\n"));
     const uint32_t seed = world.Client().m_nRandomSeed;
     CStageData stage(MapSetup());
     EXPECT_TRUE(world.Reported("stage/xml/map.xml:3: Arrow: has no Team; skipped")) << world.ReportText();

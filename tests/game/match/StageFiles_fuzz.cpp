@@ -31,7 +31,7 @@
 namespace {
 
 const char* const kFiles[] = {
-    "stage/xml/map.xml",     "stage/scene.xml", "stage/setting.xml", "Resource/goalkeeper/xml/gk.xml",
+    "stage/xml/map.xml", "stage/scene.xml", "stage/setting.xml", "Resource/goalkeeper/xml/gk.xml",
     "stage/script.xml",
 };
 constexpr size_t kFileCount = sizeof(kFiles) / sizeof(kFiles[0]);
