@@ -3,7 +3,8 @@
 // the stage setting file, the goalkeeper file, a scripted object's script; a later piece for
 // the same file replaces it). The stage data is built from them under a game mode the first
 // piece's second byte picks, its queries are asked, and a scripted object runs the script for
-// some frames with its events. The files are removed again after each input.
+// some frames with its events. The files are removed again after each input. The target works
+// in a folder of its own, so the corpus folders it is given must be absolute paths.
 
 #include <stdlib.h>
 
