@@ -238,6 +238,8 @@ function(orvo_module deliverable folder)
   if(NOT environment)
     set(environment SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy)
   endif()
+  # Tests run side by side: every client they start takes any free UDP port, not the game's one.
+  list(APPEND environment ORVO_UDP_PORT=0)
   foreach(member ${folders})
     _orvo_module_tests(${deliverable} ${root_rel} ${member} "${deliverable_test_link};${ARG_TEST_LINK}"
                        "${environment}")
@@ -272,8 +274,16 @@ function(_orvo_module_tests deliverable root_rel folder test_link environment)
       GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
     target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
     target_compile_options(${name} PRIVATE ${ORVO_TEST_OPTIMISE})
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-      PROPERTIES ENVIRONMENT "${environment}" TIMEOUT 120)
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+    # The environment goes on once the cases are discovered: passed with the discovery's own
+    # properties, a list of variables is written out word by word and only its first reaches the
+    # tests.
+    set(environment_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake)
+    file(WRITE ${environment_file}
+      "foreach(test IN LISTS ${name}_TESTS)\n"
+      "  set_tests_properties(\"\${test}\" PROPERTIES ENVIRONMENT \"${environment}\")\n"
+      "endforeach()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${environment_file})
     set_property(GLOBAL PROPERTY ORVO_TESTS_OF_${deliverable}${suffix} ${name})
   endif()
   if(ORVO_FUZZ)

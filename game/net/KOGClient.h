@@ -123,6 +123,9 @@ struct KOGClientState {
     uint32_t UdpLoginTries = 0;
     uint64_t NextUdpLogin = 0, NextKeepAlive = 0;
     static constexpr uint16_t LocalUdpPort = 1977;
+    // The port the UDP endpoint opens: LocalUdpPort unless the environment's ORVO_UDP_PORT names
+    // another (0: any free port), so that several clients can share one machine.
+    static uint16_t ChosenLocalUdpPort();
     static constexpr uint16_t ServerPingInterval = 5;
 };
 
