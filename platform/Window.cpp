@@ -263,16 +263,50 @@ void Window::Focus() {
     SDL_RaiseWindow(m_pWindow);
 }
 
+namespace {
+
+// Copies rows of 0xAARRGGBB pixels into a surface of the same layout, opaque: a frame replaces
+// what the window showed, whatever alpha its pixels carry.
+void CopyOpaque(const uint32_t* pixels, int width, int height, SDL_Surface* target) {
+    auto* row = static_cast<uint8_t*>(target->pixels);
+    for (int y = 0; y < height; ++y, row += target->pitch) {
+        const uint32_t* in = pixels + size_t(y) * size_t(width);
+        uint32_t* out = reinterpret_cast<uint32_t*>(row);
+        for (int x = 0; x < width; ++x) out[x] = in[x] | 0xFF000000u;
+    }
+}
+
+bool IsArgbLayout(const SDL_PixelFormat* format) {
+    return format->BytesPerPixel == 4 && format->Rmask == 0x00FF0000u && format->Gmask == 0x0000FF00u &&
+           format->Bmask == 0x000000FFu;
+}
+
+}  // namespace
+
 bool Window::PresentImage(const uint32_t* pixels, unsigned width, unsigned height) {
     if (m_pWindow == nullptr || pixels == nullptr || width == 0 || height == 0) return false;
     SDL_Surface* target = SDL_GetWindowSurface(m_pWindow);
     if (target == nullptr) return false;
-    SDL_Surface* image = SDL_CreateRGBSurfaceWithFormatFrom(
-        const_cast<uint32_t*>(pixels), static_cast<int>(width), static_cast<int>(height), 32,
-        static_cast<int>(width * 4), SDL_PIXELFORMAT_ARGB8888);
+    const int w = static_cast<int>(width), h = static_cast<int>(height);
+    // The frame is copied, never blended: SDL would blend an image with alpha onto what the
+    // window showed before (costly, and a translucent pixel would mix with the last frame).
+    if (w == target->w && h == target->h) {
+        if (SDL_LockSurface(target) != 0) return false;
+        bool copied = true;
+        if (IsArgbLayout(target->format))
+            CopyOpaque(pixels, w, h, target);
+        else
+            copied = SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_ARGB8888, pixels, w * 4, target->format->format,
+                                       target->pixels, target->pitch) == 0;
+        SDL_UnlockSurface(target);
+        return copied && SDL_UpdateWindowSurface(m_pWindow) == 0;
+    }
+    SDL_Surface* image = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(pixels), w, h, 32, w * 4,
+                                                            SDL_PIXELFORMAT_ARGB8888);
     if (image == nullptr) return false;
-    const bool shown =
-        SDL_BlitScaled(image, nullptr, target, nullptr) == 0 && SDL_UpdateWindowSurface(m_pWindow) == 0;
+    const bool shown = SDL_SetSurfaceBlendMode(image, SDL_BLENDMODE_NONE) == 0 &&
+                       SDL_BlitScaled(image, nullptr, target, nullptr) == 0 &&
+                       SDL_UpdateWindowSurface(m_pWindow) == 0;
     SDL_FreeSurface(image);
     return shown;
 }
