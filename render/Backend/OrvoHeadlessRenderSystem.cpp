@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
+#include <thread>
 
 #include "Backend/OrvoHeadlessRenderWindow.h"
 #include "Backend/OrvoHeadlessTexture.h"
@@ -119,6 +120,14 @@ OrvoHeadlessSettings OrvoHeadlessSettings::FromEnvironment() {
     if (ReadSetting("ORVO_RENDER_MAX_SKIN_BONES", 0, 1024, v)) s.nMaxSkinBones = int(v);
     if (ReadSetting("ORVO_RENDER_VERTEX_VERSION", 0, 0xFFFF, v)) s.nVertexVersion = unsigned(v);
     if (ReadSetting("ORVO_RENDER_PIXEL_VERSION", 0, 0xFFFF, v)) s.nPixelVersion = unsigned(v);
+    s.nRasterThreads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    if (ReadSetting("ORVO_RENDER_THREADS", 1, 64, v)) s.nRasterThreads = unsigned(v);
+    if (const char* path = std::getenv("ORVO_RENDER_PIXEL_PATH")) {
+        const std::string name = path;
+        if (name == "reference") s.nPixelPath = OrvoRaster::kPathReference;
+        if (name == "sse2") s.nPixelPath = OrvoRaster::kPathSse2;
+        if (name == "avx2") s.nPixelPath = OrvoRaster::kPathAvx2;
+    }
     return s;
 }
 
@@ -549,5 +558,13 @@ void OrvoHeadlessRenderSystem::RenderPrimitive(const OrvoRenderPrimitive* primit
     m_Stats.vertices += m_vecVertices.size();
     OrvoRaster::DrawPrimitive(target->GetFramebuffer(), m_State, primitive->eType, m_vecClip.data(),
                               m_vecClip.size(), draw.indexed ? m_vecIndices.data() : nullptr,
-                              draw.indexed ? m_vecIndices.size() : 0, &m_Stats);
+                              draw.indexed ? m_vecIndices.size() : 0, &m_Stats, &GetDrawOptions());
+}
+
+const OrvoRaster::DrawOptions& OrvoHeadlessRenderSystem::GetDrawOptions() {
+    m_DrawOptions.path = m_Settings.nPixelPath;
+    if (!m_pThreads && m_Settings.nRasterThreads > 1)
+        m_pThreads = std::make_unique<OrvoRaster::DrawThreads>(m_Settings.nRasterThreads);
+    m_DrawOptions.threads = m_pThreads.get();
+    return m_DrawOptions;
 }

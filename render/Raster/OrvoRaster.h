@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -389,10 +390,55 @@ struct DrawStats {
     uint64_t pixelsWritten = 0;
 };
 
-// Draws vertices (indexed when `indices` is non-null) as the primitive type.
+// How filled triangles reach their pixels. Every path draws the same picture, bit for bit; the
+// per-pixel one is the definition the others are held to (and what lines, points and draws with
+// the stencil test always take). The span paths walk each row's covered span and shade several
+// pixels at once: four with SSE2, eight with AVX2 where the processor has it.
+enum PixelPath : uint32_t {
+    kPathReference = 0,
+    kPathSse2 = 1,
+    kPathAvx2 = 2,  // SSE2 on a processor without AVX2
+    kPathFastest = 3,
+};
+// The path kPathFastest takes on this processor.
+PixelPath FastestPixelPath();
+
+// Threads that share the pixels of large draws: the calling thread and count - 1 workers. The
+// workers wait between draws (spinning a short while first, since draws come one after another,
+// then sleeping). One Run at a time.
+class DrawThreads {
+public:
+    // count is clamped to [1, 64].
+    explicit DrawThreads(unsigned int count);
+    ~DrawThreads();
+    DrawThreads(const DrawThreads&) = delete;
+    DrawThreads& operator=(const DrawThreads&) = delete;
+
+    unsigned int Count() const { return m_nCount; }
+    typedef void (*Job)(void* context, unsigned int index);
+    // Calls job(context, i) for every i below `count` (at most Count()), 0 on the calling thread
+    // and the others on workers, and returns once every call has returned.
+    void Run(Job job, void* context, unsigned int count);
+
+private:
+    struct Shared;
+    void work(unsigned int index);
+
+    unsigned int m_nCount;
+    std::unique_ptr<Shared> m_pShared;
+};
+
+struct DrawOptions {
+    uint32_t path = kPathFastest;
+    // Null: everything on the calling thread.
+    DrawThreads* threads = nullptr;
+};
+
+// Draws vertices (indexed when `indices` is non-null) as the primitive type. Without options the
+// fastest path draws, on the calling thread.
 void DrawPrimitive(Framebuffer& fb, const RenderState& state, uint32_t type, const ClipVertex* vertices,
-                   size_t vertexCount, const uint32_t* indices, size_t indexCount,
-                   DrawStats* stats = nullptr);
+                   size_t vertexCount, const uint32_t* indices, size_t indexCount, DrawStats* stats = nullptr,
+                   const DrawOptions* options = nullptr);
 // Number of primitives a count of vertices (or indices) makes.
 size_t PrimitiveCount(uint32_t type, size_t count);
 

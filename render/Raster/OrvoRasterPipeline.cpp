@@ -5,17 +5,17 @@
 #include <cstring>
 
 #include "Raster/OrvoRaster.h"
+#include "Raster/OrvoRasterSpan.h"
 
 namespace OrvoRaster {
 
 namespace {
 
-// Interpolated values: diffuse (4), specular (4), fog (1), then two per active stage.
-constexpr int kVarDiffuse = 0;
-constexpr int kVarSpecular = 4;
-constexpr int kVarFog = 8;
-constexpr int kVarUv = 9;
-constexpr int kMaxVars = kVarUv + 2 * kMaxStages;
+using span::kMaxVars;
+using span::kVarDiffuse;
+using span::kVarFog;
+using span::kVarSpecular;
+using span::kVarUv;
 
 struct PolyVertex {
     float clip[4];
@@ -55,6 +55,17 @@ struct DrawContext {
     int testOrder;
     uint32_t clipLeft, clipTop, clipRight, clipBottom;  // right and bottom exclusive
     DrawStats* stats;
+    // Texel footprints, for the stages whose footprint can choose a filter or a mip level (0:
+    // not worked out).
+    bool needLod;
+    float texW[kMaxStages], texH[kMaxStages];
+    // The span path: its kernel (null: one pixel at a time), the draw's plan, and the filled
+    // triangles set up and waiting to be drawn, with the sum of their boxes' areas.
+    span::Kernel kernel;
+    span::DrawPlan plan;
+    std::vector<span::Triangle>* queued;
+    int64_t queuedArea;
+    DrawThreads* threads;
 };
 
 void ToPolyVertex(const ClipVertex& v, int stageCount, PolyVertex& out) {
@@ -259,10 +270,11 @@ void DrawPixel(const DrawContext& ctx, uint32_t x, uint32_t y, float z, const fl
     if (TestsBeforeShading(ctx, at, z)) ShadePixel(ctx, at, z, var, nullptr);
 }
 
-struct Plane {
-    float a, b, c;  // value = a x + b y + c
-    float At(float x, float y) const { return a * x + b * y + c; }
-};
+using span::Plane;
+
+inline float At(const Plane& p, float x, float y) {
+    return p.a * x + p.b * y + p.c;
+}
 
 Plane MakePlane(const ScreenVertex& v0, const ScreenVertex& v1, const ScreenVertex& v2, float f0, float f1,
                 float f2, float invArea) {
@@ -275,13 +287,21 @@ Plane MakePlane(const ScreenVertex& v0, const ScreenVertex& v1, const ScreenVert
     return p;
 }
 
-// Rasterises one screen triangle with the top-left rule. The winding has been checked already.
-void RasterTriangle(const DrawContext& ctx, ScreenVertex v0, ScreenVertex v1, ScreenVertex v2) {
+inline bool IsPositiveZero(float f) {
+    uint32_t bits;
+    std::memcpy(&bits, &f, sizeof(bits));
+    return bits == 0;
+}
+
+// The pixels, edge functions (top-left rule) and planes of one screen triangle whose winding
+// has been checked already; false when it covers no pixel of the clip rectangle's box.
+bool SetUpTriangle(const DrawContext& ctx, ScreenVertex v0, ScreenVertex v1, ScreenVertex v2,
+                   span::Triangle& t) {
     int64_t X0 = static_cast<int64_t>(v0.x * kSubScale), Y0 = static_cast<int64_t>(v0.y * kSubScale);
     int64_t X1 = static_cast<int64_t>(v1.x * kSubScale), Y1 = static_cast<int64_t>(v1.y * kSubScale);
     int64_t X2 = static_cast<int64_t>(v2.x * kSubScale), Y2 = static_cast<int64_t>(v2.y * kSubScale);
     int64_t area = (X1 - X0) * (Y2 - Y0) - (X2 - X0) * (Y1 - Y0);
-    if (area == 0) return;
+    if (area == 0) return false;
     if (area < 0) {
         std::swap(v1, v2);
         std::swap(X1, X2);
@@ -291,76 +311,67 @@ void RasterTriangle(const DrawContext& ctx, ScreenVertex v0, ScreenVertex v1, Sc
 
     const float minXf = std::min({v0.x, v1.x, v2.x}), maxXf = std::max({v0.x, v1.x, v2.x});
     const float minYf = std::min({v0.y, v1.y, v2.y}), maxYf = std::max({v0.y, v1.y, v2.y});
-    const int64_t minX = std::max<int64_t>(static_cast<int64_t>(std::floor(minXf)), ctx.clipLeft);
-    const int64_t maxX = std::min<int64_t>(static_cast<int64_t>(std::ceil(maxXf)), ctx.clipRight);
-    const int64_t minY = std::max<int64_t>(static_cast<int64_t>(std::floor(minYf)), ctx.clipTop);
-    const int64_t maxY = std::min<int64_t>(static_cast<int64_t>(std::ceil(maxYf)), ctx.clipBottom);
-    if (minX >= maxX || minY >= maxY) return;
+    t.minX = std::max<int64_t>(static_cast<int64_t>(std::floor(minXf)), ctx.clipLeft);
+    t.maxX = std::min<int64_t>(static_cast<int64_t>(std::ceil(maxXf)), ctx.clipRight);
+    t.minY = std::max<int64_t>(static_cast<int64_t>(std::floor(minYf)), ctx.clipTop);
+    t.maxY = std::min<int64_t>(static_cast<int64_t>(std::ceil(maxYf)), ctx.clipBottom);
+    if (t.minX >= t.maxX || t.minY >= t.maxY) return false;
 
     // Edge e runs from vertex a to vertex b; E(P) = (bx - ax)(Py - ay) - (by - ay)(Px - ax) > 0 inside.
     const int64_t ax[3] = {X0, X1, X2}, ay[3] = {Y0, Y1, Y2};
     const int64_t bx[3] = {X1, X2, X0}, by[3] = {Y1, Y2, Y0};
-    int64_t stepX[3], stepY[3], rowStart[3], bias[3];
-    const int64_t px0 = minX * (int64_t(1) << kSubBits) + (1 << (kSubBits - 1));
-    const int64_t py0 = minY * (int64_t(1) << kSubBits) + (1 << (kSubBits - 1));
+    const int64_t px0 = t.minX * (int64_t(1) << kSubBits) + (1 << (kSubBits - 1));
+    const int64_t py0 = t.minY * (int64_t(1) << kSubBits) + (1 << (kSubBits - 1));
     for (int e = 0; e < 3; ++e) {
         const int64_t dx = bx[e] - ax[e], dy = by[e] - ay[e];
-        stepX[e] = -dy * (int64_t(1) << kSubBits);
-        stepY[e] = dx * (int64_t(1) << kSubBits);
-        rowStart[e] = dx * (py0 - ay[e]) - dy * (px0 - ax[e]);
+        t.stepX[e] = -dy * (int64_t(1) << kSubBits);
+        t.stepY[e] = dx * (int64_t(1) << kSubBits);
+        t.rowStart[e] = dx * (py0 - ay[e]) - dy * (px0 - ax[e]);
         const bool topLeft = dy < 0 || (dy == 0 && dx > 0);
-        bias[e] = topLeft ? 0 : -1;
+        t.bias[e] = topLeft ? 0 : -1;
     }
 
     const float invArea = 1.0f / (static_cast<float>(area) / (kSubScale * kSubScale));
-    const Plane pz = MakePlane(v0, v1, v2, v0.z, v1.z, v2.z, invArea);
-    const Plane pq = MakePlane(v0, v1, v2, v0.q, v1.q, v2.q, invArea);
-    Plane pv[kMaxVars];
-    for (int i = 0; i < ctx.varCount; ++i)
-        pv[i] = MakePlane(v0, v1, v2, v0.var[i], v1.var[i], v2.var[i], invArea);
-
-    // Texel footprints for the mip level, per textured stage.
-    const RenderState& st = *ctx.state;
-    bool needLod = false;
-    float texW[kMaxStages], texH[kMaxStages];
-    for (int s = 0; s < ctx.stageCount; ++s) {
-        const TextureView* t = st.stages[s].texture;
-        texW[s] = texH[s] = 0.0f;
-        // The footprint matters only when it can pick another level or another filter.
-        const Sampler& sm = st.stages[s].sampler;
-        const bool lodMatters =
-            (t && t->levelCount > 1 && sm.mipFilter != kFilterNone) || sm.magFilter != sm.minFilter;
-        if (t && t->levelCount > 0 && lodMatters) {
-            texW[s] = static_cast<float>(t->levels[0].width);
-            texH[s] = static_cast<float>(t->levels[0].height);
-            needLod = true;
-        }
+    t.z = MakePlane(v0, v1, v2, v0.z, v1.z, v2.z, invArea);
+    t.q = MakePlane(v0, v1, v2, v0.q, v1.q, v2.q, invArea);
+    t.zeroVars = 0;
+    for (int i = 0; i < ctx.varCount; ++i) {
+        t.var[i] = MakePlane(v0, v1, v2, v0.var[i], v1.var[i], v2.var[i], invArea);
+        if (IsPositiveZero(v0.var[i]) && IsPositiveZero(v1.var[i]) && IsPositiveZero(v2.var[i]))
+            t.zeroVars |= 1u << i;
     }
+    for (int i = ctx.varCount; i < kMaxVars; ++i) t.var[i] = Plane{0, 0, 0};
+    return true;
+}
 
+// Rasterises a set-up triangle one pixel at a time: the rasteriser's definition, which the span
+// kernels reproduce.
+void RasterTriangle(const DrawContext& ctx, const span::Triangle& t) {
     float var[kMaxVars];
     float lod[kMaxStages] = {};
-    for (int64_t y = minY; y < maxY; ++y) {
+    int64_t rowStart[3] = {t.rowStart[0], t.rowStart[1], t.rowStart[2]};
+    for (int64_t y = t.minY; y < t.maxY; ++y) {
         int64_t e0 = rowStart[0], e1 = rowStart[1], e2 = rowStart[2];
         const float fy = static_cast<float>(y) + 0.5f;
         const size_t row = static_cast<size_t>(y) * ctx.fb->width;
-        for (int64_t x = minX; x < maxX; ++x) {
-            if (e0 + bias[0] >= 0 && e1 + bias[1] >= 0 && e2 + bias[2] >= 0) {
+        for (int64_t x = t.minX; x < t.maxX; ++x) {
+            if (e0 + t.bias[0] >= 0 && e1 + t.bias[1] >= 0 && e2 + t.bias[2] >= 0) {
                 const float fx = static_cast<float>(x) + 0.5f;
                 const size_t at = row + static_cast<size_t>(x);
-                const float z = Clamp01(pz.At(fx, fy));
+                const float z = Clamp01(At(t.z, fx, fy));
                 // A hidden pixel costs its depth test only: nothing is interpolated or sampled.
                 if (TestsBeforeShading(ctx, at, z)) {
-                    const float q = pq.At(fx, fy);
+                    const float q = At(t.q, fx, fy);
                     const float w = 1.0f / q;
-                    for (int i = 0; i < ctx.varCount; ++i) var[i] = pv[i].At(fx, fy) * w;
-                    if (needLod) {
+                    for (int i = 0; i < ctx.varCount; ++i) var[i] = At(t.var[i], fx, fy) * w;
+                    if (ctx.needLod) {
                         for (int s = 0; s < ctx.stageCount; ++s) {
-                            if (texW[s] == 0.0f) continue;
+                            if (ctx.texW[s] == 0.0f) continue;
                             const int iu = kVarUv + 2 * s, iv = iu + 1;
-                            const float dudx = (pv[iu].a - var[iu] * pq.a) * w * texW[s];
-                            const float dvdx = (pv[iv].a - var[iv] * pq.a) * w * texH[s];
-                            const float dudy = (pv[iu].b - var[iu] * pq.b) * w * texW[s];
-                            const float dvdy = (pv[iv].b - var[iv] * pq.b) * w * texH[s];
+                            const float dudx = (t.var[iu].a - var[iu] * t.q.a) * w * ctx.texW[s];
+                            const float dvdx = (t.var[iv].a - var[iv] * t.q.a) * w * ctx.texH[s];
+                            const float dudy = (t.var[iu].b - var[iu] * t.q.b) * w * ctx.texW[s];
+                            const float dvdy = (t.var[iv].b - var[iv] * t.q.b) * w * ctx.texH[s];
                             const float rho2 = std::max(dudx * dudx + dvdx * dvdx, dudy * dudy + dvdy * dvdy);
                             lod[s] = rho2 > 0.0f ? 0.5f * std::log2(rho2) : -1.0f;
                         }
@@ -368,13 +379,13 @@ void RasterTriangle(const DrawContext& ctx, ScreenVertex v0, ScreenVertex v1, Sc
                     ShadePixel(ctx, at, z, var, lod);
                 }
             }
-            e0 += stepX[0];
-            e1 += stepX[1];
-            e2 += stepX[2];
+            e0 += t.stepX[0];
+            e1 += t.stepX[1];
+            e2 += t.stepX[2];
         }
-        rowStart[0] += stepY[0];
-        rowStart[1] += stepY[1];
-        rowStart[2] += stepY[2];
+        rowStart[0] += t.stepY[0];
+        rowStart[1] += t.stepY[1];
+        rowStart[2] += t.stepY[2];
     }
 }
 
@@ -441,7 +452,151 @@ void DrawLine(const DrawContext& ctx, PolyVertex a, PolyVertex b) {
     RasterLine(ctx, sa, sb);
 }
 
-void DrawTriangle(const DrawContext& ctx, const PolyVertex& a, const PolyVertex& b, const PolyVertex& c) {
+// Which stages need their texel footprint: those whose footprint can pick another mip level or
+// another filter.
+void FindFootprints(DrawContext& ctx) {
+    const RenderState& st = *ctx.state;
+    ctx.needLod = false;
+    for (int s = 0; s < kMaxStages; ++s) ctx.texW[s] = ctx.texH[s] = 0.0f;
+    for (int s = 0; s < ctx.stageCount; ++s) {
+        const TextureView* t = st.stages[s].texture;
+        const Sampler& sm = st.stages[s].sampler;
+        const bool lodMatters =
+            (t && t->levelCount > 1 && sm.mipFilter != kFilterNone) || sm.magFilter != sm.minFilter;
+        if (t && t->levelCount > 0 && lodMatters) {
+            ctx.texW[s] = static_cast<float>(t->levels[0].width);
+            ctx.texH[s] = static_cast<float>(t->levels[0].height);
+            ctx.needLod = true;
+        }
+    }
+}
+
+bool HasAvx2() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+
+span::Kernel ChooseKernel(uint32_t path) {
+    switch (path) {
+        case kPathReference:
+            return nullptr;
+        case kPathSse2:
+            return span::Sse2Kernel();
+        default:
+            return HasAvx2() ? span::Avx2Kernel() : span::Sse2Kernel();
+    }
+}
+
+bool ReadsSpecular(const StageOperation& op) {
+    return op.arg1 == kArgSpecular || op.arg2 == kArgSpecular;
+}
+
+// What the span kernels read of the draw, worked out once.
+void MakePlan(DrawContext& ctx) {
+    const RenderState& st = *ctx.state;
+    span::DrawPlan& plan = ctx.plan;
+    plan.color = ctx.fb->color.data();
+    plan.depth = ctx.fb->depth.data();
+    plan.width = ctx.fb->width;
+    plan.stageCount = ctx.stageCount;
+    plan.specular = st.specularEnable;
+    for (int s = 0; s < ctx.stageCount; ++s) {
+        const TextureStage& stage = st.stages[s];
+        span::StagePlan& out = plan.stages[s];
+        const TextureView* t = stage.texture;
+        out.combines = StageCombines(stage);
+        out.sampled = out.combines && t && t->levelCount > 0 && t->levels && t->levels[0].texels;
+        out.lod = ctx.texW[s] != 0.0f;
+        out.mips = t && t->levelCount > 1 && stage.sampler.mipFilter != kFilterNone;
+        out.texW = ctx.texW[s];
+        out.texH = ctx.texH[s];
+        out.texture = t;
+        out.sampler = stage.sampler;
+        out.color = stage.color;
+        out.alpha = stage.alpha;
+        if (out.combines && (ReadsSpecular(stage.color) || ReadsSpecular(stage.alpha))) plan.specular = true;
+    }
+    plan.addSpecular = st.specularEnable;
+    plan.fog = st.fogMode != kFogNone;
+    plan.fogColor = st.fogColor;
+    plan.depthTest = st.depthTest;
+    plan.depthWrite = st.depthWrite;
+    plan.depthFunc = st.depthFunc;
+    plan.alphaFunc = st.alphaFunc;
+    plan.alphaRef = ctx.alphaRef;
+    plan.plainBlend = ctx.plainBlend;
+    plan.srcBlend = st.srcBlend;
+    plan.dstBlend = st.dstBlend;
+    plan.blendOp = st.blendOp;
+    plan.blendConstant = st.blendConstant;
+    plan.fullMask = ctx.fullMask;
+    plan.writeMask = (st.writeAlpha ? 0xFF000000u : 0u) | (st.writeRed ? 0x00FF0000u : 0u) |
+                     (st.writeGreen ? 0x0000FF00u : 0u) | (st.writeBlue ? 0x000000FFu : 0u);
+}
+
+// Triangles queued for the span kernels are drawn this many at a time at most.
+constexpr size_t kMaxQueued = 512;
+// Below this many pixels in the queued triangles' boxes, threads would cost more than they save.
+constexpr int64_t kThreadedArea = 8192;
+constexpr unsigned int kMaxThreads = 64;
+
+struct QueueJob {
+    const DrawContext* ctx;
+    unsigned int count;
+    span::Counters counters[kMaxThreads];
+};
+
+void DrawQueuedRows(void* data, unsigned int index) {
+    QueueJob& job = *static_cast<QueueJob*>(data);
+    const DrawContext& ctx = *job.ctx;
+    span::Counters counters;
+    for (const span::Triangle& t : *ctx.queued)
+        ctx.kernel(ctx.plan, t, span::Rows{index, job.count}, counters);
+    job.counters[index] = counters;
+}
+
+// Draws the queued triangles, in order; large work is shared by the draw's threads, each taking
+// its bands of rows, so that every pixel still sees the triangles in order.
+void DrawQueued(DrawContext& ctx) {
+    if (ctx.queued->empty()) return;
+    const unsigned int threads =
+        ctx.threads && ctx.queuedArea >= kThreadedArea ? std::min(ctx.threads->Count(), kMaxThreads) : 1;
+    span::Counters total;
+    if (threads > 1) {
+        QueueJob job;
+        job.ctx = &ctx;
+        job.count = threads;
+        ctx.threads->Run(&DrawQueuedRows, &job, threads);
+        for (unsigned int i = 0; i < threads; ++i) {
+            total.tested += job.counters[i].tested;
+            total.shaded += job.counters[i].shaded;
+            total.written += job.counters[i].written;
+        }
+    } else {
+        for (const span::Triangle& t : *ctx.queued) ctx.kernel(ctx.plan, t, span::Rows{0, 1}, total);
+    }
+    if (ctx.stats) {
+        ctx.stats->pixelsTested += total.tested;
+        ctx.stats->pixelsShaded += total.shaded;
+        ctx.stats->pixelsWritten += total.written;
+    }
+    ctx.queued->clear();
+    ctx.queuedArea = 0;
+}
+
+void FillTriangle(DrawContext& ctx, const ScreenVertex& v0, const ScreenVertex& v1, const ScreenVertex& v2) {
+    span::Triangle t;
+    if (!SetUpTriangle(ctx, v0, v1, v2, t)) return;
+    if (!ctx.kernel) {
+        RasterTriangle(ctx, t);
+        return;
+    }
+    ctx.queued->push_back(t);
+    ctx.queuedArea += (t.maxX - t.minX) * (t.maxY - t.minY);
+    if (ctx.queued->size() >= kMaxQueued) DrawQueued(ctx);
+}
+
+void DrawTriangle(DrawContext& ctx, const PolyVertex& a, const PolyVertex& b, const PolyVertex& c) {
     const RenderState& st = *ctx.state;
     if (ctx.stats) ++ctx.stats->primitives;
     PolyVertex poly[16] = {a, b, c};
@@ -482,7 +637,7 @@ void DrawTriangle(const DrawContext& ctx, const PolyVertex& a, const PolyVertex&
         DrawLine(ctx, c, a);
         return;
     }
-    for (int i = 1; i + 1 < count; ++i) RasterTriangle(ctx, sv[0], sv[i], sv[i + 1]);
+    for (int i = 1; i + 1 < count; ++i) FillTriangle(ctx, sv[0], sv[i], sv[i + 1]);
 }
 
 }  // namespace
@@ -993,7 +1148,8 @@ size_t PrimitiveCount(uint32_t type, size_t count) {
 }
 
 void DrawPrimitive(Framebuffer& fb, const RenderState& state, uint32_t type, const ClipVertex* vertices,
-                   size_t vertexCount, const uint32_t* indices, size_t indexCount, DrawStats* stats) {
+                   size_t vertexCount, const uint32_t* indices, size_t indexCount, DrawStats* stats,
+                   const DrawOptions* options) {
     if (fb.width == 0 || fb.height == 0 || !vertices) return;
     DrawContext ctx;
     ctx.fb = &fb;
@@ -1019,6 +1175,16 @@ void DrawPrimitive(Framebuffer& fb, const RenderState& state, uint32_t type, con
         ctx.clipBottom = std::min(state.scissor.bottom, fb.height);
         if (ctx.clipLeft >= ctx.clipRight || ctx.clipTop >= ctx.clipBottom) return;
     }
+    FindFootprints(ctx);
+    // The span kernels do no stencil work.
+    const DrawOptions defaults;
+    ctx.kernel = ctx.testOrder == kDepthFirst ? ChooseKernel((options ? *options : defaults).path) : nullptr;
+    ctx.threads = options ? options->threads : nullptr;
+    static thread_local std::vector<span::Triangle> queued;
+    queued.clear();
+    ctx.queued = &queued;
+    ctx.queuedArea = 0;
+    if (ctx.kernel) MakePlan(ctx);
 
     const size_t count = indices ? indexCount : vertexCount;
     // Out-of-range indices are skipped rather than read past the vertices.
@@ -1067,6 +1233,7 @@ void DrawPrimitive(Framebuffer& fb, const RenderState& state, uint32_t type, con
         default:
             break;
     }
+    DrawQueued(ctx);
 }
 
 }  // namespace OrvoRaster
