@@ -536,6 +536,7 @@ bool OrvoHeadlessRenderSystem::BeginScene() {
 
 void OrvoHeadlessRenderSystem::EndScene() {
     trace("EndScene");
+    FlushDraws();
     m_bInScene = false;
 }
 
@@ -556,9 +557,23 @@ void OrvoHeadlessRenderSystem::RenderPrimitive(const OrvoRenderPrimitive* primit
     m_vecClip.resize(m_vecVertices.size());
     OrvoRaster::ProcessVertices(m_State, m_vecVertices.data(), m_vecVertices.size(), m_vecClip.data());
     m_Stats.vertices += m_vecVertices.size();
-    OrvoRaster::DrawPrimitive(target->GetFramebuffer(), m_State, primitive->eType, m_vecClip.data(),
+    OrvoRaster::DrawOptions options = GetDrawOptions();
+    options.queue = &target->GetDrawQueue();
+    OrvoRaster::DrawPrimitive(target->GetDrawingFramebuffer(), m_State, primitive->eType, m_vecClip.data(),
                               m_vecClip.size(), draw.indexed ? m_vecIndices.data() : nullptr,
-                              draw.indexed ? m_vecIndices.size() : 0, &m_Stats, &GetDrawOptions());
+                              draw.indexed ? m_vecIndices.size() : 0, &m_Stats, &options);
+}
+
+void OrvoHeadlessRenderSystem::FlushDraws() const {
+    for (const auto& entry : m_mapRenderWindows)
+        if (const OrvoHeadlessRenderWindow* window =
+                dynamic_cast<const OrvoHeadlessRenderWindow*>(entry.second))
+            window->FlushDraws();
+}
+
+const OrvoRaster::DrawStats& OrvoHeadlessRenderSystem::GetDrawStats() const {
+    FlushDraws();
+    return m_Stats;
 }
 
 const OrvoRaster::DrawOptions& OrvoHeadlessRenderSystem::GetDrawOptions() {

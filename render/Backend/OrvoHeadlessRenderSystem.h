@@ -144,7 +144,10 @@ public:
             m_State.lights[m_State.lightCount++] = lights[i];
     }
 
-    const OrvoRaster::DrawStats& GetDrawStats() const { return m_Stats; }
+    // What the draws did, every waiting draw drawn.
+    const OrvoRaster::DrawStats& GetDrawStats() const;
+    // Draws what waits in the windows' queues (the scene's end does, and every read of a window).
+    void FlushDraws() const;
     // How the rasteriser draws: the settings' pixel path, and their threads (started on the
     // first draw that reaches the rasteriser).
     const OrvoRaster::DrawOptions& GetDrawOptions();

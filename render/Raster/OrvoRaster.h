@@ -428,14 +428,55 @@ private:
     std::unique_ptr<Shared> m_pShared;
 };
 
+namespace span {
+struct DrawPlan;
+struct Triangle;
+struct Rows;
+struct Counters;
+typedef void (*Kernel)(const DrawPlan&, const Triangle&, Rows, Counters&);
+}  // namespace span
+
+// Filled triangles of the span paths waiting to be drawn into one framebuffer, so that the
+// draws of a frame are shared by threads all at once rather than one by one. Whatever reads or
+// changes that framebuffer, or changes or frees a texture a waiting draw samples, must Flush
+// first; draws that do not wait (another framebuffer, the per-pixel path, lines and points)
+// flush it themselves. What waits is dropped with the queue.
+class DrawQueue {
+public:
+    DrawQueue();
+    ~DrawQueue();
+    DrawQueue(const DrawQueue&) = delete;
+    DrawQueue& operator=(const DrawQueue&) = delete;
+
+    bool Empty() const;
+    // Draws everything waiting, in order, and adds the pixel counts to the draws' stats.
+    void Flush();
+
+    // Clears the framebuffer when the queue is drawn (shared by the threads, band by band, as
+    // the draws after it are).
+    void Clear(Framebuffer& fb, uint32_t argb, float depth, uint8_t stencil, DrawThreads* threads);
+
+    // For DrawPrimitive.
+    void SetTarget(Framebuffer& fb, DrawThreads* threads);
+    void AddDraw(const span::DrawPlan& plan, span::Kernel kernel, DrawStats* stats);
+    // False when the queue was full and has been drawn (the draw must be added again).
+    bool AddTriangle(const span::Triangle& triangle);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_pImpl;
+};
+
 struct DrawOptions {
     uint32_t path = kPathFastest;
     // Null: everything on the calling thread.
     DrawThreads* threads = nullptr;
+    // Null: the draw is finished when DrawPrimitive returns.
+    DrawQueue* queue = nullptr;
 };
 
 // Draws vertices (indexed when `indices` is non-null) as the primitive type. Without options the
-// fastest path draws, on the calling thread.
+// fastest path draws, on the calling thread, and is done when this returns.
 void DrawPrimitive(Framebuffer& fb, const RenderState& state, uint32_t type, const ClipVertex* vertices,
                    size_t vertexCount, const uint32_t* indices, size_t indexCount, DrawStats* stats = nullptr,
                    const DrawOptions* options = nullptr);

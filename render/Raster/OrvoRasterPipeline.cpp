@@ -59,13 +59,12 @@ struct DrawContext {
     // not worked out).
     bool needLod;
     float texW[kMaxStages], texH[kMaxStages];
-    // The span path: its kernel (null: one pixel at a time), the draw's plan, and the filled
-    // triangles set up and waiting to be drawn, with the sum of their boxes' areas.
+    // The span path: its kernel (null: one pixel at a time), the draw's plan, and the queue its
+    // triangles wait in, with whether the plan is in the queue yet.
     span::Kernel kernel;
     span::DrawPlan plan;
-    std::vector<span::Triangle>* queued;
-    int64_t queuedArea;
-    DrawThreads* threads;
+    DrawQueue* queue;
+    bool planQueued;
 };
 
 void ToPolyVertex(const ClipVertex& v, int stageCount, PolyVertex& out) {
@@ -534,56 +533,6 @@ void MakePlan(DrawContext& ctx) {
                      (st.writeGreen ? 0x0000FF00u : 0u) | (st.writeBlue ? 0x000000FFu : 0u);
 }
 
-// Triangles queued for the span kernels are drawn this many at a time at most.
-constexpr size_t kMaxQueued = 512;
-// Below this many pixels in the queued triangles' boxes, threads would cost more than they save.
-constexpr int64_t kThreadedArea = 8192;
-constexpr unsigned int kMaxThreads = 64;
-
-struct QueueJob {
-    const DrawContext* ctx;
-    unsigned int count;
-    span::Counters counters[kMaxThreads];
-};
-
-void DrawQueuedRows(void* data, unsigned int index) {
-    QueueJob& job = *static_cast<QueueJob*>(data);
-    const DrawContext& ctx = *job.ctx;
-    span::Counters counters;
-    for (const span::Triangle& t : *ctx.queued)
-        ctx.kernel(ctx.plan, t, span::Rows{index, job.count}, counters);
-    job.counters[index] = counters;
-}
-
-// Draws the queued triangles, in order; large work is shared by the draw's threads, each taking
-// its bands of rows, so that every pixel still sees the triangles in order.
-void DrawQueued(DrawContext& ctx) {
-    if (ctx.queued->empty()) return;
-    const unsigned int threads =
-        ctx.threads && ctx.queuedArea >= kThreadedArea ? std::min(ctx.threads->Count(), kMaxThreads) : 1;
-    span::Counters total;
-    if (threads > 1) {
-        QueueJob job;
-        job.ctx = &ctx;
-        job.count = threads;
-        ctx.threads->Run(&DrawQueuedRows, &job, threads);
-        for (unsigned int i = 0; i < threads; ++i) {
-            total.tested += job.counters[i].tested;
-            total.shaded += job.counters[i].shaded;
-            total.written += job.counters[i].written;
-        }
-    } else {
-        for (const span::Triangle& t : *ctx.queued) ctx.kernel(ctx.plan, t, span::Rows{0, 1}, total);
-    }
-    if (ctx.stats) {
-        ctx.stats->pixelsTested += total.tested;
-        ctx.stats->pixelsShaded += total.shaded;
-        ctx.stats->pixelsWritten += total.written;
-    }
-    ctx.queued->clear();
-    ctx.queuedArea = 0;
-}
-
 void FillTriangle(DrawContext& ctx, const ScreenVertex& v0, const ScreenVertex& v1, const ScreenVertex& v2) {
     span::Triangle t;
     if (!SetUpTriangle(ctx, v0, v1, v2, t)) return;
@@ -591,9 +540,8 @@ void FillTriangle(DrawContext& ctx, const ScreenVertex& v0, const ScreenVertex& 
         RasterTriangle(ctx, t);
         return;
     }
-    ctx.queued->push_back(t);
-    ctx.queuedArea += (t.maxX - t.minX) * (t.maxY - t.minY);
-    if (ctx.queued->size() >= kMaxQueued) DrawQueued(ctx);
+    if (!ctx.planQueued) ctx.queue->AddDraw(ctx.plan, ctx.kernel, ctx.stats);
+    ctx.planQueued = ctx.queue->AddTriangle(t);
 }
 
 void DrawTriangle(DrawContext& ctx, const PolyVertex& a, const PolyVertex& b, const PolyVertex& c) {
@@ -1179,12 +1127,16 @@ void DrawPrimitive(Framebuffer& fb, const RenderState& state, uint32_t type, con
     // The span kernels do no stencil work.
     const DrawOptions defaults;
     ctx.kernel = ctx.testOrder == kDepthFirst ? ChooseKernel((options ? *options : defaults).path) : nullptr;
-    ctx.threads = options ? options->threads : nullptr;
-    static thread_local std::vector<span::Triangle> queued;
-    queued.clear();
-    ctx.queued = &queued;
-    ctx.queuedArea = 0;
-    if (ctx.kernel) MakePlan(ctx);
+    // Filled triangles wait in the caller's queue, or in one of this thread's, drawn at the end.
+    static thread_local DrawQueue ownQueue;
+    ctx.queue = options && options->queue ? options->queue : &ownQueue;
+    ctx.queue->SetTarget(fb, options ? options->threads : nullptr);
+    ctx.planQueued = false;
+    const bool fills = type == kTriangleList || type == kTriangleStrip || type == kTriangleFan;
+    if (ctx.kernel && fills && state.fill == kFillSolid)
+        MakePlan(ctx);
+    else
+        ctx.queue->Flush();  // what is drawn at once comes after what waits
 
     const size_t count = indices ? indexCount : vertexCount;
     // Out-of-range indices are skipped rather than read past the vertices.
@@ -1233,7 +1185,128 @@ void DrawPrimitive(Framebuffer& fb, const RenderState& state, uint32_t type, con
         default:
             break;
     }
-    DrawQueued(ctx);
+    if (ctx.queue == &ownQueue) ownQueue.Flush();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The queue of filled triangles
+
+namespace {
+
+// A queue holds this many triangles at most before it draws them.
+constexpr size_t kMaxQueued = 8192;
+// Below this many pixels in the queued triangles' boxes, threads would cost more than they save.
+constexpr int64_t kThreadedArea = 16384;
+
+}  // namespace
+
+struct DrawQueue::Impl {
+    // A draw, or a clear when it has no kernel.
+    struct Draw {
+        span::DrawPlan plan;
+        span::Kernel kernel;
+        DrawStats* stats;
+        size_t first, end;  // its triangles
+        uint32_t argb;
+        float depth;
+        uint8_t stencil;
+    };
+    std::vector<Draw> draws;
+    std::vector<span::Triangle> triangles;
+    int64_t area = 0;
+    Framebuffer* target = nullptr;
+    DrawThreads* threads = nullptr;
+    unsigned int threadCount = 1;
+    std::vector<span::Counters> counters;  // per thread, per draw
+
+    // Clears the thread's bands of rows.
+    void ClearRows(const Draw& clear, unsigned int index) const {
+        Framebuffer& fb = *target;
+        const uint32_t bands = (fb.height + (1u << span::kBandShift) - 1) >> span::kBandShift;
+        for (uint32_t band = index; band < bands; band += threadCount) {
+            const size_t from = size_t(band << span::kBandShift) * fb.width;
+            const size_t to = size_t(std::min(fb.height, (band + 1) << span::kBandShift)) * fb.width;
+            std::fill(fb.color.begin() + from, fb.color.begin() + to, clear.argb);
+            std::fill(fb.depth.begin() + from, fb.depth.begin() + to, clear.depth);
+            std::fill(fb.stencil.begin() + from, fb.stencil.begin() + to, clear.stencil);
+        }
+    }
+
+    static void DrawRows(void* data, unsigned int index) {
+        Impl& q = *static_cast<Impl*>(data);
+        span::Counters* counters = q.counters.data() + size_t(index) * q.draws.size();
+        const span::Rows rows{index, q.threadCount};
+        for (size_t d = 0; d < q.draws.size(); ++d) {
+            const Draw& draw = q.draws[d];
+            if (!draw.kernel) {
+                q.ClearRows(draw, index);
+                continue;
+            }
+            for (size_t t = draw.first; t < draw.end; ++t)
+                draw.kernel(draw.plan, q.triangles[t], rows, counters[d]);
+        }
+    }
+};
+
+DrawQueue::DrawQueue() : m_pImpl(new Impl) {}
+
+DrawQueue::~DrawQueue() = default;
+
+bool DrawQueue::Empty() const {
+    return m_pImpl->draws.empty();
+}
+
+void DrawQueue::SetTarget(Framebuffer& fb, DrawThreads* threads) {
+    if (m_pImpl->target != &fb) Flush();
+    m_pImpl->target = &fb;
+    m_pImpl->threads = threads;
+}
+
+void DrawQueue::AddDraw(const span::DrawPlan& plan, span::Kernel kernel, DrawStats* stats) {
+    const size_t at = m_pImpl->triangles.size();
+    m_pImpl->draws.push_back(Impl::Draw{plan, kernel, stats, at, at, 0, 0.0f, 0});
+}
+
+void DrawQueue::Clear(Framebuffer& fb, uint32_t argb, float depth, uint8_t stencil, DrawThreads* threads) {
+    SetTarget(fb, threads);
+    Impl& q = *m_pImpl;
+    const size_t at = q.triangles.size();
+    q.draws.push_back(Impl::Draw{span::DrawPlan(), nullptr, nullptr, at, at, argb, depth, stencil});
+    q.area += int64_t(fb.width) * fb.height;
+}
+
+bool DrawQueue::AddTriangle(const span::Triangle& t) {
+    Impl& q = *m_pImpl;
+    q.triangles.push_back(t);
+    q.draws.back().end = q.triangles.size();
+    q.area += (t.maxX - t.minX) * (t.maxY - t.minY);
+    if (q.triangles.size() < kMaxQueued) return true;
+    Flush();
+    return false;
+}
+
+void DrawQueue::Flush() {
+    Impl& q = *m_pImpl;
+    if (q.draws.empty()) return;
+    q.threadCount = q.threads && q.area >= kThreadedArea ? q.threads->Count() : 1;
+    q.counters.assign(size_t(q.threadCount) * q.draws.size(), span::Counters());
+    if (q.threadCount > 1)
+        q.threads->Run(&Impl::DrawRows, &q, q.threadCount);
+    else
+        Impl::DrawRows(&q, 0);
+    for (size_t d = 0; d < q.draws.size(); ++d) {
+        DrawStats* stats = q.draws[d].stats;
+        if (!stats) continue;
+        for (unsigned int i = 0; i < q.threadCount; ++i) {
+            const span::Counters& c = q.counters[size_t(i) * q.draws.size() + d];
+            stats->pixelsTested += c.tested;
+            stats->pixelsShaded += c.shaded;
+            stats->pixelsWritten += c.written;
+        }
+    }
+    q.draws.clear();
+    q.triangles.clear();
+    q.area = 0;
 }
 
 }  // namespace OrvoRaster

@@ -404,7 +404,8 @@ void ShadeLanes(const DrawPlan& plan, const Triangle& tri, const RowTerms& row, 
     if (plan.fog) interpolate(span::kVarFog);
 
     const C4 diffuse{{var[0], var[1], var[2], var[3]}};
-    const C4 specular = plan.specular ? C4{{var[4], var[5], var[6], var[7]}} : C4{{Set(0), Set(0), Set(0), Set(0)}};
+    const C4 specular =
+        plan.specular ? C4{{var[4], var[5], var[6], var[7]}} : C4{{Set(0), Set(0), Set(0), Set(0)}};
     C4 c = diffuse;
     if (plan.stageCount > 0) {
         const C4 white{{Set(1.0f), Set(1.0f), Set(1.0f), Set(1.0f)}};
@@ -452,8 +453,9 @@ void ShadeLanes(const DrawPlan& plan, const Triangle& tri, const RowTerms& row, 
 
     const I old = LoadI(color);
     I out = plan.plainBlend ? Pack(c) : Pack(Blend(plan, Saturate(c), Unpack(old)));
-    if (!plan.fullMask) out = (out & SetI(static_cast<int32_t>(plan.writeMask))) |
-                              (old & SetI(static_cast<int32_t>(~plan.writeMask)));
+    if (!plan.fullMask)
+        out = (out & SetI(static_cast<int32_t>(plan.writeMask))) |
+              (old & SetI(static_cast<int32_t>(~plan.writeMask)));
     StoreI(color, Select(pass, out, old));
     counters.written += static_cast<uint64_t>(Count(bits));
     if (partial) {
@@ -486,13 +488,23 @@ void DrawRow(const DrawPlan& plan, const Triangle& tri, int64_t y, Counters& cou
         }
     }
     if (first >= end) return;
+    const size_t rowAt = static_cast<size_t>(y) * plan.width;
+    // The rows below come next: their pixels are fetched while this one is shaded.
+    if (y + 1 < tri.maxY) {
+        const size_t next = rowAt + plan.width + static_cast<size_t>(tri.minX + first);
+        for (int64_t k = 0; k < end - first; k += 16) {
+            _mm_prefetch(reinterpret_cast<const char*>(plan.color + next + static_cast<size_t>(k)),
+                         _MM_HINT_T0);
+            _mm_prefetch(reinterpret_cast<const char*>(plan.depth + next + static_cast<size_t>(k)),
+                         _MM_HINT_T0);
+        }
+    }
 
     const float fy = static_cast<float>(y) + 0.5f;
     RowTerms row;
     row.zb = Set(tri.z.b * fy);
     row.qb = Set(tri.q.b * fy);
     for (int i = 0; i < span::kMaxVars; ++i) row.varb[i] = Set(tri.var[i].b * fy);
-    const size_t rowAt = static_cast<size_t>(y) * plan.width;
     for (int64_t x = tri.minX + first, last = tri.minX + end; x < last; x += kLanes) {
         const int n = last - x < kLanes ? static_cast<int>(last - x) : kLanes;
         ShadeLanes(plan, tri, row, x, n, plan.color + rowAt + static_cast<size_t>(x),

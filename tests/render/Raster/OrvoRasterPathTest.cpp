@@ -276,6 +276,7 @@ Drawing Draw(const RenderState& st, const std::vector<ClipVertex>& vertices, con
     strip[20] = uint32_t(vertices.size()) + 5;
     DrawPrimitive(run.fb, st, kTriangleStrip, vertices.data(), vertices.size(), strip.data(), strip.size(),
                   &run.stats, &options);
+    if (options.queue) options.queue->Flush();
     return run;
 }
 
@@ -312,19 +313,23 @@ TEST_P(RasterPaths, EveryPathDrawsThePerPixelPicture) {
     ASSERT_GT(expected.stats.pixelsTested, 0u);
 
     DrawThreads four(4), three(3);
+    DrawQueue queue;
     struct Path {
         const char* name;
         uint32_t path;
         DrawThreads* threads;
+        DrawQueue* queue;
     };
-    std::vector<Path> paths = {{"SSE2", kPathSse2, nullptr},
-                               {"SSE2, 3 threads", kPathSse2, &three},
-                               {"fastest, 4 threads", kPathFastest, &four}};
-    if (FastestPixelPath() == kPathAvx2) paths.push_back({"AVX2", kPathAvx2, nullptr});
+    std::vector<Path> paths = {{"SSE2", kPathSse2, nullptr, nullptr},
+                               {"SSE2, 3 threads", kPathSse2, &three, nullptr},
+                               {"fastest, 4 threads", kPathFastest, &four, nullptr},
+                               {"fastest, both draws queued, 4 threads", kPathFastest, &four, &queue}};
+    if (FastestPixelPath() == kPathAvx2) paths.push_back({"AVX2", kPathAvx2, nullptr, nullptr});
     for (const Path& path : paths) {
         DrawOptions options;
         options.path = path.path;
         options.threads = path.threads;
+        options.queue = path.queue;
         EXPECT_EQ(Difference(expected, Draw(st, vertices, options)), "") << path.name;
     }
 }
