@@ -140,17 +140,24 @@ void OrvoHeadlessImage::GenerateMipmaps() {
 
 const OrvoRaster::TextureView* OrvoHeadlessImage::GetView() {
     if (!IsCreated()) return nullptr;
-    if (m_bGenerated) {
-        bool stale = false;
-        for (uint32_t l = 0; l < m_nLevels; ++l) stale |= surface(0, l)->changed;
-        if (stale) GenerateMipmaps();
+    // Draws waiting in a queue (and threads drawing them) read the view: it is written only when
+    // it changes, and then only after they are drawn.
+    bool stale = m_vecLevels.size() != m_nLevels;
+    for (uint32_t l = 0; l < m_nLevels && !stale; ++l) {
+        const Surface* s = surface(0, l);
+        stale = s->changed || s->decoded.empty();
     }
-    if (m_vecLevels.size() != m_nLevels) OrvoHeadlessPendingDraws::FlushAll();
+    if (!stale) return &m_View;
+    OrvoHeadlessPendingDraws::FlushAll();
+    if (m_bGenerated) {
+        bool generate = false;
+        for (uint32_t l = 0; l < m_nLevels; ++l) generate |= surface(0, l)->changed;
+        if (generate) GenerateMipmaps();
+    }
     m_vecLevels.resize(m_nLevels);
     for (uint32_t l = 0; l < m_nLevels; ++l) {
         Surface* s = surface(0, l);
         if (s->changed || s->decoded.empty()) {
-            OrvoHeadlessPendingDraws::FlushAll();
             s->decoded = Decode(0, l);
             s->changed = false;
         }

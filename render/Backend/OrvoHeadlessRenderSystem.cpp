@@ -578,8 +578,9 @@ const OrvoRaster::DrawStats& OrvoHeadlessRenderSystem::GetDrawStats() const {
 
 const OrvoRaster::DrawOptions& OrvoHeadlessRenderSystem::GetDrawOptions() {
     m_DrawOptions.path = m_Settings.nPixelPath;
+    // The drawing thread queues while that many others draw.
     if (!m_pThreads && m_Settings.nRasterThreads > 1)
-        m_pThreads = std::make_unique<OrvoRaster::DrawThreads>(m_Settings.nRasterThreads);
+        m_pThreads = std::make_unique<OrvoRaster::DrawThreads>(m_Settings.nRasterThreads + 1);
     m_DrawOptions.threads = m_pThreads.get();
     return m_DrawOptions;
 }

@@ -28,8 +28,9 @@ struct OrvoHeadlessSettings {
     // Program versions as major << 8 | minor.
     unsigned int nVertexVersion = 0x0300;
     unsigned int nPixelVersion = 0x0300;
-    // Threads that share the pixels of large draws (1: the drawing thread alone), and how the
-    // pixels of filled triangles are shaded (OrvoRaster::PixelPath; the picture is the same).
+    // Threads that draw the pixels of filled triangles while the drawing thread goes on with the
+    // frame (1: the drawing thread draws them itself), and how those pixels are shaded
+    // (OrvoRaster::PixelPath; the picture is the same either way).
     unsigned int nRasterThreads = 1;
     unsigned int nPixelPath = OrvoRaster::kPathFastest;
 

@@ -419,6 +419,10 @@ public:
     // Calls job(context, i) for every i below `count` (at most Count()), 0 on the calling thread
     // and the others on workers, and returns once every call has returned.
     void Run(Job job, void* context, unsigned int count);
+    // The same without index 0, returning at once: the workers run while the caller goes on,
+    // until Wait, which must come before the next Start or Run.
+    void Start(Job job, void* context, unsigned int count);
+    void Wait();
 
 private:
     struct Shared;
@@ -436,11 +440,13 @@ struct Counters;
 typedef void (*Kernel)(const DrawPlan&, const Triangle&, Rows, Counters&);
 }  // namespace span
 
-// Filled triangles of the span paths waiting to be drawn into one framebuffer, so that the
-// draws of a frame are shared by threads all at once rather than one by one. Whatever reads or
-// changes that framebuffer, or changes or frees a texture a waiting draw samples, must Flush
-// first; draws that do not wait (another framebuffer, the per-pixel path, lines and points)
-// flush it themselves. What waits is dropped with the queue.
+// Filled triangles of the span paths waiting to be drawn into one framebuffer. With threads of
+// two or more, all but the calling one draw what waits while the calling thread queues more
+// (each taking its bands of rows, so that every pixel sees the draws in order); without them
+// everything is drawn at Flush. Whatever reads or changes that framebuffer, or changes or frees
+// a texture a waiting draw samples, must Flush first; draws that do not wait (another
+// framebuffer, the per-pixel path, lines and points) flush it themselves. The threads must
+// outlive the queue; the framebuffer must not be freed while draws wait.
 class DrawQueue {
 public:
     DrawQueue();
@@ -461,6 +467,8 @@ public:
     void AddDraw(const span::DrawPlan& plan, span::Kernel kernel, DrawStats* stats);
     // False when the queue was full and has been drawn (the draw must be added again).
     bool AddTriangle(const span::Triangle& triangle);
+    // The draw's triangles are all added: the queue's threads may start on them.
+    void EndDraw();
 
 private:
     struct Impl;

@@ -1,8 +1,15 @@
 // Vertex processing, clipping, rasterisation and the per-pixel operations.
 
+#include <immintrin.h>
+
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
+#include <memory>
+#include <mutex>
 
 #include "Raster/OrvoRaster.h"
 #include "Raster/OrvoRasterSpan.h"
@@ -1185,18 +1192,31 @@ void DrawPrimitive(Framebuffer& fb, const RenderState& state, uint32_t type, con
         default:
             break;
     }
-    if (ctx.queue == &ownQueue) ownQueue.Flush();
+    if (ctx.queue == &ownQueue)
+        ownQueue.Flush();
+    else if (ctx.planQueued)
+        ctx.queue->EndDraw();
 }
 
 // ---------------------------------------------------------------------------------------------
 // The queue of filled triangles
+//
+// Entries (a triangle of a draw, or a clear) are kept in blocks that never move, and handed to
+// the workers by a published count: while the drawing thread queues, the workers draw what has
+// been published, each its own bands of rows, in queue order. Flush closes the stream and waits
+// for them. Without workers the drawing thread draws everything at Flush.
 
 namespace {
 
-// A queue holds this many triangles at most before it draws them.
-constexpr size_t kMaxQueued = 8192;
-// Below this many pixels in the queued triangles' boxes, threads would cost more than they save.
-constexpr int64_t kThreadedArea = 16384;
+constexpr unsigned int kMaxWorkers = 63;
+constexpr size_t kBlockEntries = 1024;
+constexpr size_t kMaxBlocks = 8;  // a queue holds this many blocks of entries at most
+constexpr size_t kBlockDraws = 128;
+constexpr size_t kMaxDrawBlocks = 32;
+// Entries are published this often within one draw (and at its end).
+constexpr size_t kPublishEvery = 64;
+// How long a worker that has caught up watches for more before it sleeps.
+constexpr auto kWatch = std::chrono::microseconds(300);
 
 }  // namespace
 
@@ -1206,107 +1226,224 @@ struct DrawQueue::Impl {
         span::DrawPlan plan;
         span::Kernel kernel;
         DrawStats* stats;
-        size_t first, end;  // its triangles
         uint32_t argb;
         float depth;
         uint8_t stencil;
+        uint8_t* stencilPlane;
+        uint32_t height;
     };
-    std::vector<Draw> draws;
-    std::vector<span::Triangle> triangles;
-    int64_t area = 0;
+    struct Entry {
+        span::Triangle triangle;
+        size_t draw;
+    };
+
+    std::unique_ptr<Entry[]> blocks[kMaxBlocks];
+    std::unique_ptr<Draw[]> drawBlocks[kMaxDrawBlocks];
+    size_t entries = 0, draws = 0;  // queued, by the drawing thread
     Framebuffer* target = nullptr;
     DrawThreads* threads = nullptr;
-    unsigned int threadCount = 1;
-    std::vector<span::Counters> counters;  // per thread, per draw
 
-    // Clears the thread's bands of rows.
-    void ClearRows(const Draw& clear, unsigned int index) const {
-        Framebuffer& fb = *target;
-        const uint32_t bands = (fb.height + (1u << span::kBandShift) - 1) >> span::kBandShift;
-        for (uint32_t band = index; band < bands; band += threadCount) {
+    // The stream to the workers.
+    bool streaming = false;
+    unsigned int workers = 0;
+    std::atomic<size_t> published{0};
+    std::atomic<bool> closed{false};
+    std::atomic<unsigned int> sleepers{0};
+    std::mutex mutex;
+    std::condition_variable more;
+    std::vector<span::Counters> counters[kMaxWorkers + 1];  // per thread, per draw
+
+    Entry& EntryAt(size_t i) const { return blocks[i / kBlockEntries][i % kBlockEntries]; }
+    Draw& DrawAt(size_t i) const { return drawBlocks[i / kBlockDraws][i % kBlockDraws]; }
+    bool Full() const {
+        return entries == kMaxBlocks * kBlockEntries || draws == kMaxDrawBlocks * kBlockDraws;
+    }
+
+    Draw& NewDraw() {
+        std::unique_ptr<Draw[]>& block = drawBlocks[draws / kBlockDraws];
+        if (!block) block.reset(new Draw[kBlockDraws]);
+        return DrawAt(draws++);
+    }
+    Entry& NewEntry() {
+        std::unique_ptr<Entry[]>& block = blocks[entries / kBlockEntries];
+        if (!block) block.reset(new Entry[kBlockEntries]);
+        return EntryAt(entries++);
+    }
+
+    // Draws entry i into the rows of `rows`, counting into `counts`.
+    void DrawEntry(size_t i, span::Rows rows, std::vector<span::Counters>& counts) const {
+        const Entry& entry = EntryAt(i);
+        const Draw& draw = DrawAt(entry.draw);
+        if (!draw.kernel) {
+            ClearRows(draw, rows);
+            return;
+        }
+        if (counts.size() <= entry.draw) counts.resize(entry.draw + 1);
+        draw.kernel(draw.plan, entry.triangle, rows, counts[entry.draw]);
+    }
+
+    static void ClearRows(const Draw& clear, span::Rows rows) {
+        const span::DrawPlan& fb = clear.plan;
+        const uint32_t bands = (clear.height + (1u << span::kBandShift) - 1) >> span::kBandShift;
+        for (uint32_t band = rows.index; band < bands; band += rows.count) {
             const size_t from = size_t(band << span::kBandShift) * fb.width;
-            const size_t to = size_t(std::min(fb.height, (band + 1) << span::kBandShift)) * fb.width;
-            std::fill(fb.color.begin() + from, fb.color.begin() + to, clear.argb);
-            std::fill(fb.depth.begin() + from, fb.depth.begin() + to, clear.depth);
-            std::fill(fb.stencil.begin() + from, fb.stencil.begin() + to, clear.stencil);
+            const size_t to = size_t(std::min(clear.height, (band + 1) << span::kBandShift)) * fb.width;
+            std::fill(fb.color + from, fb.color + to, clear.argb);
+            std::fill(fb.depth + from, fb.depth + to, clear.depth);
+            std::fill(clear.stencilPlane + from, clear.stencilPlane + to, clear.stencil);
         }
     }
 
-    static void DrawRows(void* data, unsigned int index) {
+    // A worker: draws published entries until the stream is closed and everything is drawn.
+    static void Consume(void* data, unsigned int index) {
         Impl& q = *static_cast<Impl*>(data);
-        span::Counters* counters = q.counters.data() + size_t(index) * q.draws.size();
-        const span::Rows rows{index, q.threadCount};
-        for (size_t d = 0; d < q.draws.size(); ++d) {
-            const Draw& draw = q.draws[d];
-            if (!draw.kernel) {
-                q.ClearRows(draw, index);
+        const span::Rows rows{index - 1, q.workers};
+        std::vector<span::Counters>& counts = q.counters[index];
+        size_t next = 0;
+        for (;;) {
+            const size_t ready = q.published.load(std::memory_order_acquire);
+            for (; next < ready; ++next) q.DrawEntry(next, rows, counts);
+            if (q.closed.load(std::memory_order_acquire)) {
+                if (next == q.published.load(std::memory_order_acquire)) return;
                 continue;
             }
-            for (size_t t = draw.first; t < draw.end; ++t)
-                draw.kernel(draw.plan, q.triangles[t], rows, counters[d]);
+            q.WaitForMore(next);
         }
+    }
+
+    void WaitForMore(size_t next) {
+        const auto until = std::chrono::steady_clock::now() + kWatch;
+        for (int spin = 1; published.load(std::memory_order_acquire) == next && !closed.load(); ++spin) {
+            _mm_pause();
+            if ((spin & 63) == 0 && std::chrono::steady_clock::now() > until) {
+                // Counted before the stream is looked at again, so that Publish either sees the
+                // sleeper and wakes it, or the sleeper sees what was published.
+                sleepers.fetch_add(1);
+                std::unique_lock<std::mutex> lock(mutex);
+                more.wait(lock, [&] { return published.load() != next || closed.load(); });
+                lock.unlock();
+                sleepers.fetch_sub(1);
+                return;
+            }
+        }
+    }
+
+    void Wake() {
+        if (sleepers.load() == 0) return;
+        std::lock_guard<std::mutex> lock(mutex);
+        more.notify_all();
+    }
+
+    void Publish() {
+        if (!streaming) {
+            if (!threads || threads->Count() < 2 || entries == 0) return;
+            streaming = true;
+            workers = std::min(threads->Count() - 1, kMaxWorkers);
+            published.store(0);
+            closed.store(false);
+            threads->Start(&Impl::Consume, this, workers + 1);
+        }
+        published.store(entries);
+        Wake();
     }
 };
 
 DrawQueue::DrawQueue() : m_pImpl(new Impl) {}
 
-DrawQueue::~DrawQueue() = default;
+DrawQueue::~DrawQueue() {
+    // Workers may still read the entries: they finish first (and draw into a framebuffer that
+    // outlives its queue).
+    Impl& q = *m_pImpl;
+    if (q.streaming) {
+        q.closed.store(true);
+        q.Wake();
+        q.threads->Wait();
+    }
+}
 
 bool DrawQueue::Empty() const {
-    return m_pImpl->draws.empty();
+    return m_pImpl->entries == 0;
 }
 
 void DrawQueue::SetTarget(Framebuffer& fb, DrawThreads* threads) {
-    if (m_pImpl->target != &fb) Flush();
-    m_pImpl->target = &fb;
-    m_pImpl->threads = threads;
+    Impl& q = *m_pImpl;
+    if (q.target != &fb || (q.streaming && q.threads != threads)) Flush();
+    q.target = &fb;
+    q.threads = threads;
 }
 
 void DrawQueue::AddDraw(const span::DrawPlan& plan, span::Kernel kernel, DrawStats* stats) {
-    const size_t at = m_pImpl->triangles.size();
-    m_pImpl->draws.push_back(Impl::Draw{plan, kernel, stats, at, at, 0, 0.0f, 0});
+    Impl& q = *m_pImpl;
+    if (q.Full()) Flush();
+    Impl::Draw& draw = q.NewDraw();
+    draw.plan = plan;
+    draw.kernel = kernel;
+    draw.stats = stats;
+}
+
+bool DrawQueue::AddTriangle(const span::Triangle& t) {
+    Impl& q = *m_pImpl;
+    Impl::Entry& entry = q.NewEntry();
+    entry.triangle = t;
+    entry.draw = q.draws - 1;
+    if (q.entries % kPublishEvery == 0) q.Publish();
+    if (!q.Full()) return true;
+    Flush();
+    return false;
+}
+
+void DrawQueue::EndDraw() {
+    m_pImpl->Publish();
 }
 
 void DrawQueue::Clear(Framebuffer& fb, uint32_t argb, float depth, uint8_t stencil, DrawThreads* threads) {
     SetTarget(fb, threads);
     Impl& q = *m_pImpl;
-    const size_t at = q.triangles.size();
-    q.draws.push_back(Impl::Draw{span::DrawPlan(), nullptr, nullptr, at, at, argb, depth, stencil});
-    q.area += int64_t(fb.width) * fb.height;
-}
-
-bool DrawQueue::AddTriangle(const span::Triangle& t) {
-    Impl& q = *m_pImpl;
-    q.triangles.push_back(t);
-    q.draws.back().end = q.triangles.size();
-    q.area += (t.maxX - t.minX) * (t.maxY - t.minY);
-    if (q.triangles.size() < kMaxQueued) return true;
-    Flush();
-    return false;
+    if (q.Full()) Flush();
+    Impl::Draw& clear = q.NewDraw();
+    clear.plan.color = fb.color.data();
+    clear.plan.depth = fb.depth.data();
+    clear.plan.width = fb.width;
+    clear.kernel = nullptr;
+    clear.stats = nullptr;
+    clear.argb = argb;
+    clear.depth = depth;
+    clear.stencil = stencil;
+    clear.stencilPlane = fb.stencil.data();
+    clear.height = fb.height;
+    q.NewEntry().draw = q.draws - 1;
+    q.Publish();
 }
 
 void DrawQueue::Flush() {
     Impl& q = *m_pImpl;
-    if (q.draws.empty()) return;
-    q.threadCount = q.threads && q.area >= kThreadedArea ? q.threads->Count() : 1;
-    q.counters.assign(size_t(q.threadCount) * q.draws.size(), span::Counters());
-    if (q.threadCount > 1)
-        q.threads->Run(&Impl::DrawRows, &q, q.threadCount);
-    else
-        Impl::DrawRows(&q, 0);
-    for (size_t d = 0; d < q.draws.size(); ++d) {
-        DrawStats* stats = q.draws[d].stats;
-        if (!stats) continue;
-        for (unsigned int i = 0; i < q.threadCount; ++i) {
-            const span::Counters& c = q.counters[size_t(i) * q.draws.size() + d];
-            stats->pixelsTested += c.tested;
-            stats->pixelsShaded += c.shaded;
-            stats->pixelsWritten += c.written;
-        }
+    if (q.entries == 0) return;
+    unsigned int threads = 1;
+    if (q.streaming) {
+        q.published.store(q.entries);
+        q.closed.store(true);
+        q.Wake();
+        q.threads->Wait();
+        q.streaming = false;
+        threads = q.workers + 1;
+    } else {
+        q.counters[0].clear();
+        for (size_t i = 0; i < q.entries; ++i) q.DrawEntry(i, span::Rows{0, 1}, q.counters[0]);
     }
-    q.draws.clear();
-    q.triangles.clear();
-    q.area = 0;
+    // The workers' counts are 1 ... workers; the drawing thread's, when it drew alone, 0.
+    for (unsigned int t = threads > 1 ? 1 : 0; t < threads; ++t) {
+        std::vector<span::Counters>& counts = q.counters[t];
+        for (size_t d = 0; d < counts.size() && d < q.draws; ++d) {
+            DrawStats* stats = q.DrawAt(d).stats;
+            if (!stats) continue;
+            stats->pixelsTested += counts[d].tested;
+            stats->pixelsShaded += counts[d].shaded;
+            stats->pixelsWritten += counts[d].written;
+        }
+        counts.clear();
+    }
+    q.entries = 0;
+    q.draws = 0;
 }
 
 }  // namespace OrvoRaster

@@ -33,6 +33,8 @@ struct DrawThreads::Shared {
     std::atomic<unsigned int> remaining{0};
     std::atomic<unsigned int> sleepers{0};
     std::atomic<bool> stop{false};
+    std::atomic<bool> waiting{false};  // the caller sleeps in Wait
+    std::condition_variable done;
     Job job = nullptr;
     void* context = nullptr;
     unsigned int count = 0;
@@ -86,7 +88,41 @@ void DrawThreads::work(unsigned int index) {
         seen = now;
         if (s.stop.load()) return;
         if (index < s.count) s.job(s.context, index);
-        s.remaining.fetch_sub(1, std::memory_order_acq_rel);
+        if (s.remaining.fetch_sub(1) == 1 && s.waiting.load()) {
+            std::lock_guard<std::mutex> lock(s.mutex);
+            s.done.notify_all();
+        }
+    }
+}
+
+void DrawThreads::Start(Job job, void* context, unsigned int count) {
+    Shared& s = *m_pShared;
+    s.job = job;
+    s.context = context;
+    s.count = count > m_nCount ? m_nCount : count;
+    // Every worker answers, those beyond `count` with nothing to do.
+    s.remaining.store(m_nCount - 1, std::memory_order_relaxed);
+    s.generation.fetch_add(1);
+    if (s.sleepers.load() > 0) {
+        std::lock_guard<std::mutex> lock(s.mutex);
+        s.wake.notify_all();
+    }
+}
+
+void DrawThreads::Wait() {
+    Shared& s = *m_pShared;
+    const auto until = std::chrono::steady_clock::now() + kWatch;
+    for (int spin = 1; s.remaining.load(std::memory_order_acquire) != 0; ++spin) {
+        _mm_pause();
+        if ((spin & 63) != 0 || std::chrono::steady_clock::now() < until) continue;
+        // A long wait sleeps: spinning would take a processor from the workers it waits for.
+        // The flag is raised before `remaining` is read again, so that the last worker either
+        // sees it and wakes this thread, or this thread sees the count at 0.
+        s.waiting.store(true);
+        std::unique_lock<std::mutex> lock(s.mutex);
+        s.done.wait(lock, [&] { return s.remaining.load() == 0; });
+        s.waiting.store(false);
+        break;
     }
 }
 
@@ -96,23 +132,9 @@ void DrawThreads::Run(Job job, void* context, unsigned int count) {
         job(context, 0);
         return;
     }
-    Shared& s = *m_pShared;
-    s.job = job;
-    s.context = context;
-    s.count = count;
-    // Every worker answers, those beyond `count` with nothing to do.
-    s.remaining.store(m_nCount - 1, std::memory_order_relaxed);
-    s.generation.fetch_add(1);
-    if (s.sleepers.load() > 0) {
-        std::lock_guard<std::mutex> lock(s.mutex);
-        s.wake.notify_all();
-    }
+    Start(job, context, count);
     job(context, 0);
-    for (int spin = 1; s.remaining.load(std::memory_order_acquire) != 0; ++spin) {
-        _mm_pause();
-        // A worker that lost its processor gets it back sooner when this thread lets go.
-        if ((spin & 1023) == 0) std::this_thread::yield();
-    }
+    Wait();
 }
 
 }  // namespace OrvoRaster
