@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <map>
+#include <vector>
 
 #include "platform/InputMethod.h"
 #include "platform/MessagePump.h"
@@ -276,6 +277,21 @@ void CopyOpaque(const uint32_t* pixels, int width, int height, SDL_Surface* targ
     }
 }
 
+// The same, scaled to the surface's size: each surface pixel takes the frame's pixel under its
+// centre.
+void ScaleOpaque(const uint32_t* pixels, int width, int height, SDL_Surface* target) {
+    std::vector<int> columns(size_t(target->w));
+    for (int x = 0; x < target->w; ++x)
+        columns[size_t(x)] = int((int64_t(2 * x + 1) * width) / (int64_t(2) * target->w));
+    auto* row = static_cast<uint8_t*>(target->pixels);
+    for (int y = 0; y < target->h; ++y, row += target->pitch) {
+        const int sy = int((int64_t(2 * y + 1) * height) / (int64_t(2) * target->h));
+        const uint32_t* in = pixels + size_t(sy) * size_t(width);
+        uint32_t* out = reinterpret_cast<uint32_t*>(row);
+        for (int x = 0; x < target->w; ++x) out[x] = in[columns[size_t(x)]] | 0xFF000000u;
+    }
+}
+
 bool IsArgbLayout(const SDL_PixelFormat* format) {
     return format->BytesPerPixel == 4 && format->Rmask == 0x00FF0000u && format->Gmask == 0x0000FF00u &&
            format->Bmask == 0x000000FFu;
@@ -290,14 +306,17 @@ bool Window::PresentImage(const uint32_t* pixels, unsigned width, unsigned heigh
     const int w = static_cast<int>(width), h = static_cast<int>(height);
     // The frame is copied, never blended: SDL would blend an image with alpha onto what the
     // window showed before (costly, and a translucent pixel would mix with the last frame).
-    if (w == target->w && h == target->h) {
+    const bool sameSize = w == target->w && h == target->h;
+    if (sameSize || IsArgbLayout(target->format)) {
         if (SDL_LockSurface(target) != 0) return false;
         bool copied = true;
-        if (IsArgbLayout(target->format))
-            CopyOpaque(pixels, w, h, target);
-        else
+        if (!IsArgbLayout(target->format))
             copied = SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_ARGB8888, pixels, w * 4, target->format->format,
                                        target->pixels, target->pitch) == 0;
+        else if (sameSize)
+            CopyOpaque(pixels, w, h, target);
+        else
+            ScaleOpaque(pixels, w, h, target);
         SDL_UnlockSurface(target);
         return copied && SDL_UpdateWindowSurface(m_pWindow) == 0;
     }
