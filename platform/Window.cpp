@@ -278,17 +278,25 @@ void CopyOpaque(const uint32_t* pixels, int width, int height, SDL_Surface* targ
 }
 
 // The same, scaled to the surface's size: each surface pixel takes the frame's pixel under its
-// centre.
+// centre. A row that shows the same frame row as the one above is copied from it.
 void ScaleOpaque(const uint32_t* pixels, int width, int height, SDL_Surface* target) {
-    std::vector<int> columns(size_t(target->w));
-    for (int x = 0; x < target->w; ++x)
-        columns[size_t(x)] = int((int64_t(2 * x + 1) * width) / (int64_t(2) * target->w));
+    const int w = target->w;
+    std::vector<uint32_t> columns(static_cast<size_t>(w));
+    for (int x = 0; x < w; ++x)
+        columns[size_t(x)] = uint32_t((int64_t(2 * x + 1) * width) / (int64_t(2) * w));
+    const uint32_t* column = columns.data();
     auto* row = static_cast<uint8_t*>(target->pixels);
+    int shown = -1;
     for (int y = 0; y < target->h; ++y, row += target->pitch) {
         const int sy = int((int64_t(2 * y + 1) * height) / (int64_t(2) * target->h));
-        const uint32_t* in = pixels + size_t(sy) * size_t(width);
         uint32_t* out = reinterpret_cast<uint32_t*>(row);
-        for (int x = 0; x < target->w; ++x) out[x] = in[columns[size_t(x)]] | 0xFF000000u;
+        if (sy == shown) {
+            std::memcpy(out, row - target->pitch, size_t(w) * 4);
+            continue;
+        }
+        const uint32_t* in = pixels + size_t(sy) * size_t(width);
+        for (int x = 0; x < w; ++x) out[x] = in[column[x]] | 0xFF000000u;
+        shown = sy;
     }
 }
 

@@ -120,7 +120,7 @@ OrvoHeadlessSettings OrvoHeadlessSettings::FromEnvironment() {
     if (ReadSetting("ORVO_RENDER_MAX_SKIN_BONES", 0, 1024, v)) s.nMaxSkinBones = int(v);
     if (ReadSetting("ORVO_RENDER_VERTEX_VERSION", 0, 0xFFFF, v)) s.nVertexVersion = unsigned(v);
     if (ReadSetting("ORVO_RENDER_PIXEL_VERSION", 0, 0xFFFF, v)) s.nPixelVersion = unsigned(v);
-    s.nRasterThreads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    s.nRasterThreads = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
     if (ReadSetting("ORVO_RENDER_THREADS", 1, 64, v)) s.nRasterThreads = unsigned(v);
     if (const char* path = std::getenv("ORVO_RENDER_PIXEL_PATH")) {
         const std::string name = path;

@@ -36,7 +36,7 @@ struct OrvoHeadlessSettings {
 
     // Defaults, overridden by ORVO_RENDER_MAX_TEXTURE_STAGES, ORVO_RENDER_MAX_SKIN_BONES,
     // ORVO_RENDER_VERTEX_VERSION and ORVO_RENDER_PIXEL_VERSION when they hold valid numbers, and
-    // ORVO_RENDER_THREADS (1 to 64; without it, the processor's threads, at most 8) and
+    // ORVO_RENDER_THREADS (1 to 64; without it, the processor's threads, at most 4) and
     // ORVO_RENDER_PIXEL_PATH ("reference", "sse2" or "avx2").
     static OrvoHeadlessSettings FromEnvironment();
 };

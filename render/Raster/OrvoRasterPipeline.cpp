@@ -1215,8 +1215,15 @@ constexpr size_t kBlockDraws = 128;
 constexpr size_t kMaxDrawBlocks = 32;
 // Entries are published this often within one draw (and at its end).
 constexpr size_t kPublishEvery = 64;
+// The workers start on a frame while it is queued once its triangles cover this many pixels
+// (their boxes); a lighter frame is drawn at the flush, shared by the threads when it and its
+// clears cover kSharedArea, by the drawing thread alone otherwise. Waking threads costs
+// processor time: a frame of a screen or two of pixels (a 2D screen of the game) is cheaper
+// drawn by one.
+constexpr int64_t kStreamArea = 256 * 1024;
+constexpr int64_t kSharedArea = 2048 * 1024;
 // How long a worker that has caught up watches for more before it sleeps.
-constexpr auto kWatch = std::chrono::microseconds(300);
+constexpr auto kWatch = std::chrono::microseconds(40);
 
 }  // namespace
 
@@ -1240,6 +1247,7 @@ struct DrawQueue::Impl {
     std::unique_ptr<Entry[]> blocks[kMaxBlocks];
     std::unique_ptr<Draw[]> drawBlocks[kMaxDrawBlocks];
     size_t entries = 0, draws = 0;  // queued, by the drawing thread
+    int64_t triangleArea = 0, clearArea = 0;
     Framebuffer* target = nullptr;
     DrawThreads* threads = nullptr;
 
@@ -1334,9 +1342,17 @@ struct DrawQueue::Impl {
         more.notify_all();
     }
 
+    // Draws every entry into the rows of thread `index` of `count` (the flush of a queue that did
+    // not stream).
+    static void DrawAll(void* data, unsigned int index) {
+        Impl& q = *static_cast<Impl*>(data);
+        for (size_t i = 0; i < q.entries; ++i)
+            q.DrawEntry(i, span::Rows{index, q.workers}, q.counters[index]);
+    }
+
     void Publish() {
         if (!streaming) {
-            if (!threads || threads->Count() < 2 || entries == 0) return;
+            if (!threads || threads->Count() < 2 || triangleArea < kStreamArea) return;
             streaming = true;
             workers = std::min(threads->Count() - 1, kMaxWorkers);
             published.store(0);
@@ -1386,6 +1402,7 @@ bool DrawQueue::AddTriangle(const span::Triangle& t) {
     Impl::Entry& entry = q.NewEntry();
     entry.triangle = t;
     entry.draw = q.draws - 1;
+    q.triangleArea += (t.maxX - t.minX) * (t.maxY - t.minY);
     if (q.entries % kPublishEvery == 0) q.Publish();
     if (!q.Full()) return true;
     Flush();
@@ -1412,26 +1429,33 @@ void DrawQueue::Clear(Framebuffer& fb, uint32_t argb, float depth, uint8_t stenc
     clear.stencilPlane = fb.stencil.data();
     clear.height = fb.height;
     q.NewEntry().draw = q.draws - 1;
+    q.clearArea += int64_t(fb.width) * fb.height;
     q.Publish();
 }
 
 void DrawQueue::Flush() {
     Impl& q = *m_pImpl;
     if (q.entries == 0) return;
-    unsigned int threads = 1;
+    // Whose counts there are: the workers' (1 ... workers) of a stream, every thread's of a
+    // shared flush, or the drawing thread's (0).
+    unsigned int from = 0, to = 1;
     if (q.streaming) {
         q.published.store(q.entries);
         q.closed.store(true);
         q.Wake();
         q.threads->Wait();
         q.streaming = false;
-        threads = q.workers + 1;
+        from = 1;
+        to = q.workers + 1;
+    } else if (q.threads && q.threads->Count() > 1 && q.triangleArea + q.clearArea >= kSharedArea) {
+        q.workers = std::min(q.threads->Count(), kMaxWorkers + 1);
+        q.threads->Run(&Impl::DrawAll, &q, q.workers);
+        to = q.workers;
     } else {
-        q.counters[0].clear();
-        for (size_t i = 0; i < q.entries; ++i) q.DrawEntry(i, span::Rows{0, 1}, q.counters[0]);
+        q.workers = 1;
+        Impl::DrawAll(&q, 0);
     }
-    // The workers' counts are 1 ... workers; the drawing thread's, when it drew alone, 0.
-    for (unsigned int t = threads > 1 ? 1 : 0; t < threads; ++t) {
+    for (unsigned int t = from; t < to; ++t) {
         std::vector<span::Counters>& counts = q.counters[t];
         for (size_t d = 0; d < counts.size() && d < q.draws; ++d) {
             DrawStats* stats = q.DrawAt(d).stats;
@@ -1444,6 +1468,7 @@ void DrawQueue::Flush() {
     }
     q.entries = 0;
     q.draws = 0;
+    q.triangleArea = q.clearArea = 0;
 }
 
 }  // namespace OrvoRaster

@@ -15,9 +15,9 @@ namespace OrvoRaster {
 
 namespace {
 
-// How long a worker watches for the next job before it sleeps: draws of one frame come a few
-// microseconds apart, and waking a sleeping thread takes longer than that.
-constexpr auto kWatch = std::chrono::microseconds(200);
+// How long a worker watches for the next job, and the caller for the workers, before sleeping:
+// a job that follows at once is taken without a wake-up, and a frame's idle workers cost little.
+constexpr auto kWatch = std::chrono::microseconds(40);
 
 }  // namespace
 
