@@ -14,9 +14,8 @@ struct SDL_Window;
 
 class OrvoGLRenderWindow : public OrvoHeadlessRenderWindow {
 public:
-    OrvoGLRenderWindow(OrvoGLRenderSystem* system, const OrvoString& name, unsigned int width,
-                       unsigned int height, bool fullScreen, OrvoWindowHandle handle,
-                       const OrvoNameValuePairList* params);
+    OrvoGLRenderWindow(OrvoGLRenderSystem* system, const OrvoString& name, unsigned int width, unsigned int height,
+                       bool fullScreen, OrvoWindowHandle handle, const OrvoNameValuePairList* params);
     ~OrvoGLRenderWindow() override;
 
     void Render() override;
