@@ -408,13 +408,18 @@ PixelPath FastestPixelPath();
 // then sleeping). One Run at a time.
 class DrawThreads {
 public:
+    // Waking threads costs processor time: a frame of a screen or two of pixels (a 2D screen of
+    // the game) is cheaper drawn by one. Queues wake the threads for this many pixels and more.
+    static constexpr uint64_t kMinimumPixels = 2048 * 1024;
+
     // count is clamped to [1, 64].
-    explicit DrawThreads(unsigned int count);
+    explicit DrawThreads(unsigned int count, uint64_t minimumPixels = kMinimumPixels);
     ~DrawThreads();
     DrawThreads(const DrawThreads&) = delete;
     DrawThreads& operator=(const DrawThreads&) = delete;
 
     unsigned int Count() const { return m_nCount; }
+    uint64_t MinimumPixels() const { return m_nMinimumPixels; }
     typedef void (*Job)(void* context, unsigned int index);
     // Calls job(context, i) for every i below `count` (at most Count()), 0 on the calling thread
     // and the others on workers, and returns once every call has returned.
@@ -429,6 +434,7 @@ private:
     void work(unsigned int index);
 
     unsigned int m_nCount;
+    uint64_t m_nMinimumPixels;
     std::unique_ptr<Shared> m_pShared;
 };
 

@@ -1215,13 +1215,9 @@ constexpr size_t kBlockDraws = 128;
 constexpr size_t kMaxDrawBlocks = 32;
 // Entries are published this often within one draw (and at its end).
 constexpr size_t kPublishEvery = 64;
-// The workers start on a frame while it is queued once its triangles cover this many pixels
-// (their boxes); a lighter frame is drawn at the flush, shared by the threads when it and its
-// clears cover kSharedArea, by the drawing thread alone otherwise. Waking threads costs
-// processor time: a frame of a screen or two of pixels (a 2D screen of the game) is cheaper
-// drawn by one.
-constexpr int64_t kStreamArea = 256 * 1024;
-constexpr int64_t kSharedArea = 2048 * 1024;
+// The workers start on a frame while it is queued once its triangles cover (by their boxes) an
+// eighth of the threads' minimum; a lighter frame is drawn at the flush, by the threads when it
+// and its clears cover the minimum, by the drawing thread alone otherwise.
 // How long a worker that has caught up watches for more before it sleeps.
 constexpr auto kWatch = std::chrono::microseconds(40);
 
@@ -1352,7 +1348,8 @@ struct DrawQueue::Impl {
 
     void Publish() {
         if (!streaming) {
-            if (!threads || threads->Count() < 2 || triangleArea < kStreamArea) return;
+            if (!threads || threads->Count() < 2 || triangleArea < int64_t(threads->MinimumPixels() / 8))
+                return;
             streaming = true;
             workers = std::min(threads->Count() - 1, kMaxWorkers);
             published.store(0);
@@ -1447,7 +1444,8 @@ void DrawQueue::Flush() {
         q.streaming = false;
         from = 1;
         to = q.workers + 1;
-    } else if (q.threads && q.threads->Count() > 1 && q.triangleArea + q.clearArea >= kSharedArea) {
+    } else if (q.threads && q.threads->Count() > 1 &&
+               q.triangleArea + q.clearArea >= int64_t(q.threads->MinimumPixels())) {
         q.workers = std::min(q.threads->Count(), kMaxWorkers + 1);
         q.threads->Run(&Impl::DrawAll, &q, q.workers);
         to = q.workers;

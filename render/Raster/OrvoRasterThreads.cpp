@@ -43,10 +43,11 @@ struct DrawThreads::Shared {
     std::vector<std::thread> threads;
 };
 
-DrawThreads::DrawThreads(unsigned int count)
+DrawThreads::DrawThreads(unsigned int count, uint64_t minimumPixels)
     : m_nCount(count < 1    ? 1
                : count > 64 ? 64
                             : count),
+      m_nMinimumPixels(minimumPixels),
       m_pShared(new Shared) {
     for (unsigned int i = 1; i < m_nCount; ++i) m_pShared->threads.emplace_back(&DrawThreads::work, this, i);
 }

@@ -191,10 +191,12 @@ TEST_F(HeadlessTextures, WindowCopiesIntoANewTexture) {
 }
 
 // Filled triangles wait in the window's queue until the window is read or the scene ends (with
-// threads drawing them meanwhile): a texture written or freed while a draw that samples it waits
-// must reach that draw as it was when it was drawn.
+// threads drawing them meanwhile, in a window large enough to wake them): a texture written or
+// freed while a draw that samples it waits must reach that draw as it was when it was drawn.
 class HeadlessWaitingDraws : public HeadlessScene, public ::testing::WithParamInterface<unsigned int> {
 protected:
+    static constexpr unsigned int kSide = 1024;
+
     void SetUp() override {
         HeadlessScene::SetUp();
         delete m_pBackend;
@@ -203,7 +205,7 @@ protected:
         m_pBackend = new OrvoHeadlessBackend(settings);
         rs = m_pBackend->GetRenderSystem();
         window = static_cast<OrvoHeadlessRenderWindow*>(
-            rs->CreateRenderWindow("test", 16, 16, true, nullptr, nullptr));
+            rs->CreateRenderWindow("test", kSide, kSide, true, nullptr, nullptr));
         window->SetBackgroundColor(OrvoColor(0, 0, 0, 1));
         window->Render();
         rs->SetLightingEnabled(false);
@@ -224,9 +226,10 @@ TEST_P(HeadlessWaitingDraws, AWriteAfterADrawDoesNotReachIt) {
     buffer->Unlock();
     rs->RenderPrimitive(&right.primitive);
     rs->EndScene();
-    EXPECT_EQ(Pixel(4, 8), kRed);
-    EXPECT_EQ(Pixel(12, 8), kGreen);
-    EXPECT_EQ(rs->GetDrawStats().pixelsWritten, 256u);
+    EXPECT_EQ(Pixel(kSide / 4, kSide / 2), kRed);
+    EXPECT_EQ(Pixel(3 * kSide / 4, kSide / 2), kGreen);
+    EXPECT_EQ(Count(kRed), kSide * kSide / 2);
+    EXPECT_EQ(rs->GetDrawStats().pixelsWritten, kSide * kSide);
 }
 
 TEST_P(HeadlessWaitingDraws, ATextureFreedWhileItsDrawWaitsIsDrawnAsItWas) {
@@ -238,7 +241,7 @@ TEST_P(HeadlessWaitingDraws, ATextureFreedWhileItsDrawWaitsIsDrawnAsItWas) {
     rs->RenderPrimitive(&quad.primitive);
     OrvoTextureManager::GetSingleton().Remove(texture.ToResource());
     texture.SetNull();
-    EXPECT_EQ(Pixel(8, 8), kRed);
+    EXPECT_EQ(Count(kRed), kSide * kSide);
     rs->EndScene();
 }
 
@@ -249,8 +252,8 @@ TEST_P(HeadlessWaitingDraws, ReadingTheWindowDrawsWhatWaits) {
     ASSERT_TRUE(rs->BeginScene());
     rs->RenderPrimitive(&quad.primitive);
     // No end of the scene: the read itself draws the quad.
-    EXPECT_EQ(Pixel(8, 8), kGreen);
-    EXPECT_EQ(Count(kGreen), 256u);
+    EXPECT_EQ(Pixel(kSide / 2, kSide / 2), kGreen);
+    EXPECT_EQ(Count(kGreen), kSide * kSide);
     rs->EndScene();
 }
 

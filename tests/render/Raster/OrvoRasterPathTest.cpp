@@ -312,7 +312,8 @@ TEST_P(RasterPaths, EveryPathDrawsThePerPixelPicture) {
     const Drawing expected = Draw(st, vertices, reference);
     ASSERT_GT(expected.stats.pixelsTested, 0u);
 
-    DrawThreads four(4), three(3);
+    // Threads for every draw, however small.
+    DrawThreads four(4, 0), three(3, 0);
     DrawQueue queue;
     struct Path {
         const char* name;
