@@ -135,14 +135,19 @@ inline C4 SampleLevel(const TextureLevel& level, uint32_t filter, uint32_t mode,
     return SamplePoint(level, mode, u, v);
 }
 
-// Level 0 with one filter for all lanes; lanes whose coordinates are not numbers get nothing.
-inline C4 SampleLevel0(const TextureView& texture, uint32_t filter, uint32_t mode, F u, F v) {
+// One level with one filter for all lanes; lanes whose coordinates are not numbers get nothing.
+inline C4 SampleLevelOf(const TextureView& texture, uint32_t level, uint32_t filter, uint32_t mode, F u,
+                        F v) {
     const M finite = Eq(u - u, Set(0.0f)) & Eq(v - v, Set(0.0f));
     u = MinPs(Set(65536.0f), MaxPs(Set(-65536.0f), u));
     v = MinPs(Set(65536.0f), MaxPs(Set(-65536.0f), v));
-    C4 out = SampleLevel(texture.levels[0], filter, mode, u, v);
+    C4 out = SampleLevel(texture.levels[level], filter, mode, u, v);
     for (int ch = 0; ch < 4; ++ch) out.c[ch] = Select(finite, out.c[ch], Set(0.0f));
     return out;
+}
+
+inline C4 SampleLevel0(const TextureView& texture, uint32_t filter, uint32_t mode, F u, F v) {
+    return SampleLevelOf(texture, 0, filter, mode, u, v);
 }
 
 // The footprint's level of detail, as the per-pixel path works it out.
@@ -168,6 +173,58 @@ C4 SampleEachLane(const StagePlan& stage, F u, F v, const F* rho2, int bits) {
     return C4{{Load(out[0]), Load(out[1]), Load(out[2]), Load(out[3])}};
 }
 
+// Minified lanes of a mipmapped texture take their levels from their footprints (each lane's
+// level of detail from the per-pixel formula). Where they all share their levels, the levels
+// are sampled by the lanes; otherwise every lane goes through the per-pixel sampler.
+C4 SampleMipmapped(const StagePlan& stage, F u, F v, F rho2, int bits, int minifiedBits) {
+    const TextureView& texture = *stage.texture;
+    const Sampler& sm = stage.sampler;
+    alignas(32) float rho[kLanes], fraction[kLanes] = {};
+    Store(rho, rho2);
+    const float maxLevel = static_cast<float>(texture.levelCount - 1);
+    const bool nearest = sm.mipFilter == kFilterPoint;
+    uint32_t low = 0, high = 0;
+    bool first = true;
+    for (int i = 0; i < kLanes; ++i) {
+        if (!((minifiedBits >> i) & 1)) continue;
+        const float lod = DetailOf(rho[i]);
+        uint32_t l0, l1;
+        if (nearest) {
+            const float rounded = floorf(lod + 0.5f);
+            l0 = l1 = static_cast<uint32_t>(maxLevel < rounded ? maxLevel : rounded);
+        } else {
+            const float l = maxLevel < lod ? maxLevel : lod;
+            l0 = static_cast<uint32_t>(l);
+            l1 = l0 + 1 < texture.levelCount - 1 ? l0 + 1 : texture.levelCount - 1;
+            fraction[i] = l - static_cast<float>(l0);
+        }
+        if (first) {
+            low = l0;
+            high = l1;
+            first = false;
+        } else if (l0 != low || l1 != high) {
+            return SampleEachLane(stage, u, v, &rho2, bits);
+        }
+    }
+    if (!LaneAddressed(texture.levels[low], sm.address) || !LaneAddressed(texture.levels[high], sm.address))
+        return SampleEachLane(stage, u, v, &rho2, bits);
+    C4 out = SampleLevelOf(texture, low, sm.minFilter, sm.address, u, v);
+    if (high != low) {
+        const F t = Load(fraction);
+        const M blend = Ne(t, Set(0.0f));
+        if (Bits(blend) & minifiedBits) {
+            const C4 next = SampleLevelOf(texture, high, sm.minFilter, sm.address, u, v);
+            for (int ch = 0; ch < 4; ++ch)
+                out.c[ch] = Select(blend, out.c[ch] + (next.c[ch] - out.c[ch]) * t, out.c[ch]);
+        }
+    }
+    if (minifiedBits == bits) return out;
+    const M minified = Gt(rho2, Set(1.0f));
+    const C4 magnified = SampleLevel0(texture, sm.magFilter, sm.address, u, v);
+    for (int ch = 0; ch < 4; ++ch) out.c[ch] = Select(minified, out.c[ch], magnified.c[ch]);
+    return out;
+}
+
 C4 SampleStage(const StagePlan& stage, F u, F v, const F* rho2, int bits) {
     const TextureView& texture = *stage.texture;
     const Sampler& sm = stage.sampler;
@@ -177,8 +234,7 @@ C4 SampleStage(const StagePlan& stage, F u, F v, const F* rho2, int bits) {
     const M minified = Gt(*rho2, Set(1.0f));
     const int minifiedBits = Bits(minified) & bits;
     if (minifiedBits == 0) return SampleLevel0(texture, sm.magFilter, sm.address, u, v);
-    // Minified lanes of a mipmapped texture need their level: the per-pixel sampler.
-    if (stage.mips) return SampleEachLane(stage, u, v, rho2, bits);
+    if (stage.mips) return SampleMipmapped(stage, u, v, *rho2, bits, minifiedBits);
     if (minifiedBits == bits) return SampleLevel0(texture, sm.minFilter, sm.address, u, v);
     const C4 magnified = SampleLevel0(texture, sm.magFilter, sm.address, u, v);
     const C4 minifiedColor = SampleLevel0(texture, sm.minFilter, sm.address, u, v);
