@@ -477,11 +477,6 @@ void FindFootprints(DrawContext& ctx) {
     }
 }
 
-bool HasAvx2() {
-    static const bool has = __builtin_cpu_supports("avx2");
-    return has;
-}
-
 span::Kernel ChooseKernel(uint32_t path) {
     switch (path) {
         case kPathReference:
@@ -489,7 +484,7 @@ span::Kernel ChooseKernel(uint32_t path) {
         case kPathSse2:
             return span::Sse2Kernel();
         default:
-            return HasAvx2() ? span::Avx2Kernel() : span::Sse2Kernel();
+            return FastestPixelPath() == kPathAvx2 ? span::Avx2Kernel() : span::Sse2Kernel();
     }
 }
 

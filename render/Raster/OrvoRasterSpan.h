@@ -95,7 +95,7 @@ struct Rows {
 
 typedef void (*Kernel)(const DrawPlan& plan, const Triangle& triangle, Rows rows, Counters& counters);
 
-// The kernels (null where the processor lacks the instructions).
+// The kernels; the AVX2 one may be called only where the processor has AVX2.
 Kernel Sse2Kernel();
 Kernel Avx2Kernel();
 

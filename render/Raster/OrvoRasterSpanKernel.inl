@@ -420,7 +420,7 @@ inline F AtPixel(const span::Plane& p, F fx, F yTerm) {
     return Set(p.a) * fx + yTerm + Set(p.c);
 }
 
-// Shades n (1 to kLanes) pixels from x on, all covered; color and depth point at pixel x.
+// Shades n (1 to kLanes) pixels from x on, all covered; pixels and depths point at pixel x.
 void ShadeLanes(const DrawPlan& plan, const Triangle& tri, const RowTerms& row, int64_t x, int n,
                 uint32_t* pixels, float* depths, Counters& counters) {
     counters.tested += static_cast<uint64_t>(n);
