@@ -2,8 +2,8 @@
 
 #include "Animation/OrvoAnimation.h"
 #include "Animation/OrvoAnimationSource.h"
-#include "Math/OrvoStack.h"
 #include "Math/OrvoMath.h"
+#include "Math/OrvoStack.h"
 #include "Object/OrvoView.h"
 
 ORVO_IMPLEMENT_DYNCREATE(OrvoNode, OrvoRenderable)
@@ -32,16 +32,22 @@ OrvoVec3 Cross(const OrvoVec3& a, const OrvoVec3& b) {
 
 }  // namespace
 
-OrvoNode::OrvoNode() : m_pMatrix(nullptr), m_nOriginFlags(0), m_pSavedAnimationList(nullptr) {}
+OrvoNode::OrvoNode()
+    : m_pMatrix(nullptr), m_nOriginFlags(0), m_pSavedAnimationList(nullptr), m_bOwnAnimationList(false) {}
 
 OrvoNode::OrvoNode(const OrvoString& name)
-    : OrvoRenderable(name), m_pMatrix(nullptr), m_nOriginFlags(0), m_pSavedAnimationList(nullptr) {}
+    : OrvoRenderable(name),
+      m_pMatrix(nullptr),
+      m_nOriginFlags(0),
+      m_pSavedAnimationList(nullptr),
+      m_bOwnAnimationList(false) {}
 
 OrvoNode::OrvoNode(const OrvoNode& other)
     : OrvoRenderable(other),
       m_pMatrix(other.m_pMatrix != nullptr ? new OrvoMat4A16(*other.m_pMatrix) : nullptr),
       m_nOriginFlags(other.m_nOriginFlags),
-      m_pSavedAnimationList(nullptr) {}
+      m_pSavedAnimationList(nullptr),
+      m_bOwnAnimationList(false) {}
 
 OrvoNode& OrvoNode::operator=(const OrvoNode& other) {
     if (this == &other) return *this;
@@ -78,15 +84,21 @@ void OrvoNode::updateNode() {
 int OrvoNode::Update(float time, bool originOnly, bool descend) {
     const bool own = !m_mapAnimations.empty();
     const AnimationMap* inForce = own ? &m_mapAnimations : ms_pCurrentAnimationList;
+    m_bOwnAnimationList = own;
     if (own) {
         m_pSavedAnimationList = ms_pCurrentAnimationList;
         ms_pCurrentAnimationList = &m_mapAnimations;
     }
     if (inForce != nullptr && (m_nOriginFlags != 0 || !originOnly)) updateAnimation(*inForce);
     updateNode();
-    const int result = OrvoHierarchy::Update(time, originOnly, descend);
+    return OrvoRenderable::Update(time, originOnly, descend);
+}
+
+int OrvoNode::updateAfterChildren(float time, bool originOnly, int result) {
+    const bool own = m_bOwnAnimationList;
+    m_bOwnAnimationList = false;
     advanceAnimations(time, own);
-    return result;
+    return OrvoRenderable::updateAfterChildren(time, originOnly, result);
 }
 
 void OrvoNode::advanceAnimations(float time, bool own) {
@@ -167,7 +179,8 @@ void OrvoNode::updateAnimation(const AnimationMap& animations) {
     for (const AnimationMap::value_type& entry : animations) {
         const OrvoAnimationController& controller = *entry.second;
         const OrvoAnimation* animation = controller.GetAnimationPtr();
-        if (controller.GetWeight() > 0.0f && animation != nullptr && animation->GetTrack(m_strName) != nullptr)
+        if (controller.GetWeight() > 0.0f && animation != nullptr &&
+            animation->GetTrack(m_strName) != nullptr)
             total += controller.GetWeight();
     }
     if (!(total > 0.0f)) return;
@@ -261,7 +274,8 @@ void OrvoNode::RemoveAnimation(const OrvoString& name) {
         m_mapAnimations.erase(it);
         return;
     }
-    for (PendingList::iterator it = m_listPendingAnimations.begin(); it != m_listPendingAnimations.end(); ++it) {
+    for (PendingList::iterator it = m_listPendingAnimations.begin(); it != m_listPendingAnimations.end();
+         ++it) {
         if ((*it)->GetName() != name) continue;
         delete *it;
         m_listPendingAnimations.erase(it);

@@ -176,6 +176,7 @@ protected:
     // Blends the tracks named like this node from the controllers in force into its matrix.
     virtual void updateAnimation(const AnimationMap& animations);
     // Advances the controllers after the children's update.
+    int updateAfterChildren(float time, bool originOnly, int result) override;
     void advanceAnimations(float time, bool own);
     // The node's own step of the update pass: its local matrix onto the top of the stack.
     void updateNode();
@@ -187,6 +188,8 @@ protected:
     uint32_t m_nOriginFlags;
     PreviousKeyMap m_mapPreviousKeys;
     const AnimationMap* m_pSavedAnimationList;
+    // This node made its own controllers the map in force for its update.
+    bool m_bOwnAnimationList;
 
     static const AnimationMap* ms_pCurrentAnimationList;
 

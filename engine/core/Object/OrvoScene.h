@@ -16,8 +16,8 @@
 #include "Math/OrvoMat4.h"
 #include "Math/OrvoRect.h"
 #include "Object/OrvoRenderable.h"
-#include "Shader/OrvoRenderEnums.h"
 #include "Render/OrvoRenderQueue.h"
+#include "Shader/OrvoRenderEnums.h"
 
 class OrvoLight;
 class OrvoPass;
@@ -87,6 +87,9 @@ public:
     // The two unit-tint records back to white.
     static void ResetTintRecords();
 
+protected:
+    int updateAfterChildren(float time, bool originOnly, int result) override;
+
 private:
     void construct();
     void copySettings(const OrvoScene& other);
@@ -128,6 +131,9 @@ private:
     bool m_bVertexProgramBound;
     bool m_bPixelProgramBound;
     bool m_bPassFog;
+
+    // The scene that was current before this one's update pass.
+    OrvoScene* m_pPreviousScene = nullptr;
 
     static OrvoScene* ms_pCurrent;
 };
