@@ -36,7 +36,6 @@ struct Lcg {
 class Frustum : public ::testing::Test {
 protected:
     void SetUp() override {
-        OrvoMath::Init();
         // Looking along +z from the origin, near 1, far 100, 90 degrees wide and 60 high.
         f.SetOrigin(OrvoVec3(0, 0, 0));
         f.SetAxis(kIdentity);
