@@ -9,6 +9,7 @@
 #include "Object/OrvoLight.h"
 #include "Object/OrvoScene.h"
 #include "Object/OrvoView.h"
+#include "Render/OrvoRenderSystem.h"
 #include "Render/OrvoRenderWorkBuffer.h"
 
 ORVO_IMPLEMENT_DYNCREATE(OrvoSkinnedEntity, OrvoEntity)
@@ -168,7 +169,9 @@ void OrvoSkinnedEntity::renderAfterChildren() {
     ms_pFaceNormals = nullptr;
     const bool casts = CastsShadow();
     const bool outline = (m_nOutlineMode & 0xFFu) != 0;
-    if (m_pMesh->IsSupportGpuSkinCalc() && !casts && !outline) {
+    const OrvoRenderSystem* system = OrvoRenderSystem::GetCurrent();
+    const bool program = system != nullptr && system->CanRunSkinProgram();
+    if (program && m_pMesh->IsSupportGpuSkinCalc() && !casts && !outline) {
         m_pMesh->Upgrade();
         renderGpuVertexBlendMesh(matrices);
         return;

@@ -127,6 +127,12 @@ public:
     virtual bool BeginScene() = 0;
     virtual void EndScene() = 0;
 
+    // Whether primitives drawn with the skin vertex program bound are deformed by it. Skinned
+    // meshes take the program road only where it is; elsewhere they are blended on the
+    // processor, which every back end draws alike (a back end that kept the program without
+    // running it would show them in their bind pose).
+    virtual bool CanRunSkinProgram() const { return false; }
+
     OrvoRenderCapability* GetCap() const { return m_pCapability; }
     OrvoRenderWindow* GetRenderWindow(const OrvoString& name) const;
     // The first window, in name order, whose primary flag is set.
