@@ -177,6 +177,13 @@ bool OrvoRenderManager::loadBackEnd(BACKEND backEnd, std::string& why) {
                                       : "The render plug-in has no DllStartPlugin: ")
                              : "Cannot load the render plug-in: ") +
           path.c_str() + (error.empty() ? "" : " (" + error + ")");
+    // Without its configuration the engine does not know the plug-in folder: that is what is
+    // missing, not the plug-in.
+    const OrvoString problem =
+        m_pResourceGroupManager ? m_pResourceGroupManager->GetConfigurationProblem() : OrvoString();
+    if (!problem.IsEmpty())
+        why = std::string(problem.c_str()) +
+              ", so the plug-in folder it names is unknown and the render plug-in cannot be found. " + why;
     if (module) {
         typedef void (*StopFunction)();
         if (StopFunction stop =
