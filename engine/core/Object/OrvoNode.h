@@ -21,6 +21,7 @@
 #include <list>
 #include <map>
 
+#include "Common/OrvoStdContainers.h"
 #include "Math/OrvoAngles.h"
 #include "Math/OrvoMat4.h"
 #include "Math/OrvoQuat.h"
@@ -40,8 +41,8 @@ public:
     // Animation-origin axes (see SetAnimationOrigin).
     enum ORIGIN_FLAG { ORIGIN_X = 1, ORIGIN_Y = 2, ORIGIN_Z = 4, ORIGIN_Q = 8 };
 
-    typedef std::map<unsigned int, OrvoAnimationController*> AnimationMap;
-    typedef std::list<OrvoAnimationController*> PendingList;
+    typedef OrvoStdMap<unsigned int, OrvoAnimationController*> AnimationMap;
+    typedef OrvoStdList<OrvoAnimationController*> PendingList;
 
     OrvoNode();
     explicit OrvoNode(const OrvoString& name);
@@ -171,7 +172,7 @@ protected:
         OrvoVec3 translate;
         OrvoQuat rotate;
     };
-    typedef std::map<unsigned int, PreviousKey> PreviousKeyMap;
+    typedef OrvoStdMap<unsigned int, PreviousKey> PreviousKeyMap;
 
     // Blends the tracks named like this node from the controllers in force into its matrix.
     virtual void updateAnimation(const AnimationMap& animations);

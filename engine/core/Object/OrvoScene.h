@@ -12,6 +12,7 @@
 #include <list>
 #include <vector>
 
+#include "Common/OrvoStdContainers.h"
 #include "Math/OrvoColor.h"
 #include "Math/OrvoMat4.h"
 #include "Math/OrvoRect.h"
@@ -24,7 +25,7 @@ class OrvoPass;
 class OrvoRenderSystem;
 class OrvoRenderPassMap;
 
-typedef std::list<OrvoLight*> OrvoLightList;
+typedef OrvoStdList<OrvoLight*> OrvoLightList;
 
 // 1: modulative stencil shadows.
 enum ORVOSHADOWTECH { ORVOSHADOWTECH_NONE = 0, ORVOSHADOWTECH_STENCIL_MODULATIVE = 1 };

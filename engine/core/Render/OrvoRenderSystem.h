@@ -10,6 +10,7 @@
 
 #include "Common/OrvoExport.h"
 #include "Common/OrvoHeap.h"
+#include "Common/OrvoStdContainers.h"
 #include "Common/OrvoString.h"
 #include "Gpu/OrvoRenderCapability.h"
 #include "Math/OrvoColor.h"
@@ -25,8 +26,8 @@ class OrvoTextureStage;
 class OrvoGpuProgram;
 class OrvoGpuProgramParameters;
 
-typedef std::list<OrvoLight*> OrvoLightList;
-typedef std::map<OrvoString, OrvoRenderWindow*> OrvoRenderWindowMap;
+typedef OrvoStdList<OrvoLight*> OrvoLightList;
+typedef OrvoStdMap<OrvoString, OrvoRenderWindow*> OrvoRenderWindowMap;
 
 class ORVO_EXPORT OrvoRenderSystem {
 public:
