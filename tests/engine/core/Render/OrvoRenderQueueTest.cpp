@@ -296,6 +296,62 @@ TEST_F(Queue, SortingGivesTheSameOrderWithOrWithoutRoomForItsKeys) {
     EXPECT_EQ(order(), keyed);
 }
 
+// The sort against the merge sort of the order itself, over groups that the one-key road takes
+// (every unit in a space of its own, with and without boxes, few and many, ties of depth) and
+// groups that it must not (units sharing a space, several passes of one unit).
+TEST_F(Queue, SortingMatchesTheMergeSortOfTheOrderWhetherOneKeyOrdersTheGroupOrNot) {
+    OrvoShaderPtr twoPasses = UnlitShader("twice");
+    twoPasses->GetTechnique(0)->CreatePass()->SetLightEnabled(false);
+    const OrvoAABB box(OrvoVec3(-1, -1, -1), OrvoVec3(1, 1, 1)),
+        flat(OrvoVec3(-2, -2, 0), OrvoVec3(2, 2, 0.5f));
+    const OrvoColor half(1, 1, 1, 0.5f);
+    const struct {
+        const char* name;
+        unsigned int count;
+        unsigned int noBoxEvery;  // every n-th unit has no box (0: none)
+        unsigned int shareEvery;  // every n-th unit shares the previous unit's space (0: none)
+        bool twoPasses;
+        bool ties;
+    } cases[] = {
+        {"few boxes", 7, 0, 0, false, false},       {"many boxes", 500, 0, 0, false, true},
+        {"mixed", 300, 3, 0, false, true},          {"no boxes", 200, 1, 0, false, true},
+        {"shared spaces", 120, 4, 2, false, false}, {"shared, no boxes", 60, 1, 3, false, true},
+        {"two passes", 50, 0, 0, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::mt19937 random(c.count);
+        std::uniform_real_distribution<float> spread(-10.0f, 10.0f);
+        std::vector<OrvoMat4A16> worlds(c.count, mat4_identity);
+        for (unsigned int i = 0; i < c.count; ++i) {
+            worlds[i][3] =
+                OrvoVec4(spread(random), spread(random), c.ties ? float(int(i / 3)) : spread(random), 1.0f);
+            OrvoRenderUnit unit = Unit(c.twoPasses ? twoPasses.Get() : nullptr, &half);
+            const bool shares = c.shareEvery != 0 && i > 0 && i % c.shareEvery == 0;
+            unit.pWorldMatrix = shares ? &worlds[i - 1] : &worlds[i];
+            unit.pBoundingBox = c.noBoxEvery != 0 && i % c.noBoxEvery == 0 ? &OrvoAABB::ZERO
+                                : i % 2                                    ? &box
+                                                                           : &flat;
+            ASSERT_TRUE(m_pQueue->AddRenderUnit(unit, 500, 100));
+        }
+        OrvoRenderGroup* group = const_cast<OrvoRenderGroup*>(Group(500, 100));
+        ASSERT_NE(group, nullptr);
+        const auto& entries = group->GetTransparentEntries();
+        std::vector<OrvoRenderGroup::TransparentEntry> expected(entries.pData,
+                                                                entries.pData + entries.nCount);
+        std::vector<OrvoRenderGroup::TransparentEntry> scratch(expected.size());
+        OrvoStableMergeSort(expected.data(), expected.size(), scratch.data(), &OrvoRenderGroup::ComesFirst);
+        group->SortUnits();
+        ASSERT_EQ(entries.nCount, expected.size());
+        for (unsigned int i = 0; i < entries.nCount; ++i) {
+            ASSERT_EQ(entries[i].pUnit, expected[i].pUnit) << i;
+            ASSERT_EQ(entries[i].pPass, expected[i].pPass) << i;
+        }
+        m_pQueue->Clear();
+        OrvoRenderPacketBuffer::GetSingletonPtr()->Reset();
+    }
+}
+
 TEST_F(Queue, AFullPacketBufferIsReportedAndTheUnitLeftOut) {
     OrvoRenderPacketBuffer* packets = OrvoRenderPacketBuffer::GetSingletonPtr();
     while (packets->Get(4096) != nullptr) {
