@@ -71,10 +71,6 @@ unsigned int OrvoColor::RGBA() const {
     return (Byte(r) << 24) | (Byte(g) << 16) | (Byte(b) << 8) | Byte(a);
 }
 
-unsigned int OrvoColor::ARGB() const {
-    return (Byte(a) << 24) | (Byte(r) << 16) | (Byte(g) << 8) | Byte(b);
-}
-
 unsigned int OrvoColor::ABGR() const {
     return (Byte(a) << 24) | (Byte(b) << 16) | (Byte(g) << 8) | Byte(r);
 }

@@ -371,8 +371,10 @@ void OrvoRenderWalk::Run(OrvoRenderable* root) {
 }
 
 void OrvoRenderWalk::enter(OrvoRenderable* child) {
+    // A child without children of its own is finished at once, without a frame.
     if (!child->isVisible()) {
-        if (!ms_Frames.Push(Frame{child, child->firstChild(), child, SEARCH, FINISH_END, false}))
+        OrvoRenderable* first = child->firstChild();
+        if (first == nullptr || !ms_Frames.Push(Frame{child, first, child, SEARCH, FINISH_END, false}))
             child->RenderEnd();
         return;
     }
@@ -382,7 +384,8 @@ void OrvoRenderWalk::enter(OrvoRenderable* child) {
     ms_pCalled = nullptr;
     if (ms_bReached) {
         OrvoRenderable* first = child->m_bRender ? child->firstChild() : nullptr;
-        if (ms_Frames.Push(Frame{child, first, nullptr, VISIT, FINISH_DRAWN, false})) return;
+        if (first != nullptr && ms_Frames.Push(Frame{child, first, nullptr, VISIT, FINISH_DRAWN, false}))
+            return;
         child->renderAfterChildren();
     }
     child->RenderEnd();

@@ -228,7 +228,7 @@ void OrvoSkinnedEntity::renderGpuVertexBlendMesh(OrvoMat4A16* matrices) {
     const int* reference = m_pMesh->GetSkinBonesRefIdxArray();
     const OrvoMat4A16* palette = matrices;
     if (reference != nullptr && n > 0) {
-        OrvoMat4A16* packed = static_cast<OrvoMat4A16*>(OrvoRenderPacket_Alloc16(unsigned(n) * 64u));
+        OrvoMat4A16* packed = static_cast<OrvoMat4A16*>(OrvoRenderPacket_Get16(unsigned(n) * 64u));
         if (packed == nullptr) return;
         for (int i = 0; i < n; ++i)
             packed[i] = reference[i] >= 0 && reference[i] < 256 ? matrices[reference[i]] : mat4_identity;

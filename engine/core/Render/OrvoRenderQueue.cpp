@@ -442,7 +442,7 @@ OrvoRenderGroup* OrvoRenderLayer::GetGroup(uint32_t key) {
             hi = mid;
     }
     if (lo < m_Groups.nCount && m_Groups[lo].nKey == key) return m_Groups[lo].pGroup;
-    void* block = OrvoRenderPacket_Alloc16(sizeof(OrvoRenderGroup));
+    void* block = OrvoRenderPacket_Get16(sizeof(OrvoRenderGroup));
     if (block == nullptr) return nullptr;
     OrvoRenderGroup* group = new (block) OrvoRenderGroup(this, m_bSeparation);
     if (!m_Groups.Insert(lo, GroupEntry{key, group})) return nullptr;
@@ -516,10 +516,18 @@ bool OrvoRenderQueue::isShadowVolumeShader(const OrvoShader* shader) {
 
 bool OrvoRenderQueue::AddRenderUnit(const OrvoRenderUnit& unit, int layerKey, uint32_t groupKey) {
     m_nNumTriangles += CountTriangles(unit.pPrimitive);
-    OrvoRenderLayer* layer = findLayer(layerKey);
-    if (layer == nullptr) return false;
-    OrvoRenderGroup* group = layer->GetGroup(groupKey);
-    if (group == nullptr) return false;
+    OrvoRenderGroup* group = m_pLastGroup;
+    if (group == nullptr || layerKey != m_nLastLayerKey || groupKey != m_nLastGroupKey) {
+        OrvoRenderLayer* layer =
+            m_pLastLayer != nullptr && layerKey == m_nLastLayerKey ? m_pLastLayer : findLayer(layerKey);
+        if (layer == nullptr) return false;
+        m_nLastLayerKey = layerKey;
+        m_pLastLayer = layer;
+        group = layer->GetGroup(groupKey);
+        m_pLastGroup = group;
+        m_nLastGroupKey = groupKey;
+        if (group == nullptr) return false;
+    }
     OrvoTechnique* technique = techniqueOf(unit.pShader);
     if (technique == nullptr) return false;
     const unsigned int passes = technique->GetNumPasses();
@@ -553,6 +561,8 @@ bool OrvoRenderQueue::AddRenderUnit(const OrvoRenderUnit& unit, int layerKey, ui
 
 void OrvoRenderQueue::Clear() {
     for (LayerMap::value_type& entry : m_mapLayers) entry.second->Clear();
+    // The groups go with the frame.
+    m_pLastGroup = nullptr;
     m_nNumTriangles = 0;
     // The shadow-volume shaders are looked up again next frame: they may have been loaded since.
     m_bShadowShadersLookedUp = false;

@@ -80,6 +80,8 @@ void* OrvoRenderWorkBuffer::Get(unsigned int size, unsigned int /*alignment*/) {
 
 OrvoRenderPacketBuffer::OrvoRenderPacketBuffer(unsigned int capacity, unsigned int maxBlocks)
     : m_Blocks{},
+      m_pCurrentData(nullptr),
+      m_nCurrentCapacity(0),
       m_nBlocks(0),
       m_nMaxBlocks(maxBlocks < 1            ? 1
                    : maxBlocks > kMaxBlocks ? kMaxBlocks
@@ -94,6 +96,8 @@ OrvoRenderPacketBuffer::OrvoRenderPacketBuffer(unsigned int capacity, unsigned i
     if (first != nullptr) {
         m_Blocks[0] = Block{first, capacity};
         m_nBlocks = 1;
+        m_pCurrentData = first;
+        m_nCurrentCapacity = capacity;
     } else {
         m_nCapacity = 0;
     }
@@ -107,6 +111,8 @@ OrvoRenderPacketBuffer::~OrvoRenderPacketBuffer() {
 
 void OrvoRenderPacketBuffer::Reset() {
     m_nCurrent = 0;
+    m_pCurrentData = m_nBlocks > 0 ? m_Blocks[0].pData : nullptr;
+    m_nCurrentCapacity = m_nBlocks > 0 ? m_Blocks[0].nCapacity : 0;
     m_nFill = 0;
     m_nUsedBefore = 0;
     m_bFull = false;
@@ -133,6 +139,8 @@ bool OrvoRenderPacketBuffer::nextBlock(unsigned long long size) {
     }
     m_nUsedBefore += m_nFill;
     m_nCurrent = next;
+    m_pCurrentData = m_Blocks[next].pData;
+    m_nCurrentCapacity = m_Blocks[next].nCapacity;
     m_nFill = 0;
     return true;
 }
@@ -160,10 +168,6 @@ void* OrvoRenderPacketBuffer::take(unsigned long long start, unsigned long long 
 
 void* OrvoRenderPacketBuffer::Get(unsigned int size) {
     return take(m_nFill, size, "OrvoRenderPacketBuffer::Get", 103);
-}
-
-void* OrvoRenderPacketBuffer::Get(unsigned int size, unsigned int /*alignment*/) {
-    return take(RoundUp16(m_nFill), RoundUp16(size), "OrvoRenderPacketBuffer::Get", 117);
 }
 
 void* OrvoRenderPacket_Alloc(unsigned int size) {

@@ -75,7 +75,19 @@ public:
     OrvoRenderPacketBuffer& operator=(const OrvoRenderPacketBuffer&) = delete;
 
     void* Get(unsigned int size);
-    void* Get(unsigned int size, unsigned int alignment);
+    void* Get(unsigned int size, unsigned int /*alignment*/) {
+        // Most requests fit the current block: the rest goes out of line.
+        const unsigned int start = (m_nFill + 15u) & ~15u;
+        if (size < 0x10000000u && !m_bFull) {
+            const unsigned int end = start + ((size + 15u) & ~15u);
+            if (end < m_nCurrentCapacity) {
+                m_nFill = end;
+                return m_pCurrentData + start;
+            }
+        }
+        return take(start, (static_cast<unsigned long long>(size) + 15u) & ~15ull,
+                    "OrvoRenderPacketBuffer::Get", 117);
+    }
     // Rewinds to the start of the first block: everything taken this frame is gone.
     void Reset();
 
@@ -100,6 +112,9 @@ private:
     bool nextBlock(unsigned long long size);
 
     Block m_Blocks[kMaxBlocks];
+    // The block in use, for the inline path.
+    unsigned char* m_pCurrentData;
+    unsigned int m_nCurrentCapacity;
     unsigned int m_nBlocks;
     unsigned int m_nMaxBlocks;
     unsigned int m_nCapacity;
@@ -116,15 +131,19 @@ private:
 ORVO_EXPORT void* OrvoRenderPacket_Alloc(unsigned int size);
 // A 16-byte aligned block of the global packet buffer, or null.
 ORVO_EXPORT void* OrvoRenderPacket_Alloc16(unsigned int size);
+inline void* OrvoRenderPacket_Get16(unsigned int size) {
+    OrvoRenderPacketBuffer* buffer = OrvoRenderPacketBuffer::GetSingletonPtr();
+    return buffer != nullptr ? buffer->Get(size, 16) : nullptr;
+}
 
 // Constructs a T in an aligned packet block (T has no destructor that needs to run), or null.
 template <class T>
 T* OrvoRenderPacket_New() {
-    void* block = OrvoRenderPacket_Alloc16(sizeof(T));
+    void* block = OrvoRenderPacket_Get16(sizeof(T));
     return block != nullptr ? new (block) T() : nullptr;
 }
 template <class T>
 T* OrvoRenderPacket_New(const T& source) {
-    void* block = OrvoRenderPacket_Alloc16(sizeof(T));
+    void* block = OrvoRenderPacket_Get16(sizeof(T));
     return block != nullptr ? new (block) T(source) : nullptr;
 }
