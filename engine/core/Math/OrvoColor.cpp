@@ -44,10 +44,6 @@ OrvoColor& OrvoColor::operator-=(const OrvoColor& c) {
     return *this;
 }
 
-OrvoColor& OrvoColor::operator*=(const OrvoColor& c) {
-    return *this = *this * c;
-}
-
 OrvoColor& OrvoColor::operator/=(const OrvoColor& c) {
     return *this = *this / c;
 }

@@ -44,7 +44,7 @@ public:
     OrvoColor operator/(float s) const;
     OrvoColor& operator+=(const OrvoColor& c);
     OrvoColor& operator-=(const OrvoColor& c);
-    OrvoColor& operator*=(const OrvoColor& c);
+    OrvoColor& operator*=(const OrvoColor& c) { return *this = *this * c; }
     OrvoColor& operator/=(const OrvoColor& c);
     OrvoColor& operator*=(float s);
     OrvoColor& operator/=(float s);
