@@ -50,6 +50,7 @@ public:
     OrvoAngles GetViewAngles() const;
 
 protected:
+    bool composesWorldMatrix() const override { return false; }
     // The origin's motion moves into this node once the children are updated.
     int updateAfterChildren(float time, bool originOnly, int result) override;
 

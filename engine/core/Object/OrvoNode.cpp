@@ -2,6 +2,7 @@
 
 #include "Animation/OrvoAnimation.h"
 #include "Animation/OrvoAnimationSource.h"
+#include "Common/OrvoStdContainers.h"
 #include "Math/OrvoMath.h"
 #include "Math/OrvoStack.h"
 #include "Object/OrvoView.h"
@@ -308,13 +309,49 @@ float OrvoNode::GetDepth() const {
     return 0.0f;
 }
 
-OrvoMat4A16 OrvoNode::GetWorldMatrix() const {
-    const OrvoHierarchy* above = m_pParent;
+namespace {
+
+// The nearest ancestor that is a node, or null.
+const OrvoNode* NodeAbove(const OrvoNode* node) {
+    const OrvoHierarchy* above = node->GetParent();
     while (above != nullptr && !above->IsKindOf(ORVO_RUNTIME_CLASS(OrvoNode))) above = above->GetParent();
-    if (above == nullptr) return m_pMatrix != nullptr ? *m_pMatrix : mat4_identity;
-    const OrvoMat4A16 parentWorld = static_cast<const OrvoNode*>(above)->GetWorldMatrix();
-    if (m_pMatrix == nullptr) return parentWorld;
-    return *m_pMatrix * parentWorld;
+    return static_cast<const OrvoNode*>(above);
+}
+
+}  // namespace
+
+OrvoMat4A16 OrvoNode::GetWorldMatrix() const {
+    // The node ancestors up to the first without one above it or that places itself, then the
+    // products from the top down: L times the parent's world, as nested calls would make them,
+    // without a call per level.
+    const OrvoNode* inline_[32];
+    OrvoStdVector<const OrvoNode*> spill;
+    int count = 0;
+    const OrvoNode* at = this;
+    OrvoMat4A16 world = mat4_identity;
+    for (;;) {
+        const OrvoNode* above = NodeAbove(at);
+        if (above == nullptr) {
+            if (at->m_pMatrix != nullptr) world = *at->m_pMatrix;
+            break;
+        }
+        if (count < 32)
+            inline_[count] = at;
+        else
+            spill.push_back(at);
+        ++count;
+        if (!above->composesWorldMatrix()) {
+            world = above->GetWorldMatrix();
+            break;
+        }
+        at = above;
+    }
+    while (count > 0) {
+        --count;
+        const OrvoNode* below = count < 32 ? inline_[count] : spill[size_t(count - 32)];
+        if (below->m_pMatrix != nullptr) world = *below->m_pMatrix * world;
+    }
+    return world;
 }
 
 OrvoMat4A16& OrvoNode::GetMatrix() {

@@ -174,6 +174,10 @@ protected:
     };
     typedef OrvoStdMap<unsigned int, PreviousKey> PreviousKeyMap;
 
+    // Whether the world matrix is the local matrix times the parent node's, as GetWorldMatrix
+    // computes it: a class that answers GetWorldMatrix its own way answers false, so that the
+    // nodes below it ask it.
+    virtual bool composesWorldMatrix() const { return true; }
     // Blends the tracks named like this node from the controllers in force into its matrix.
     virtual void updateAnimation(const AnimationMap& animations);
     // Advances the controllers after the children's update.

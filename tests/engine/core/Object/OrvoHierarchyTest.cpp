@@ -276,6 +276,8 @@ TEST(OrvoHierarchy, AChainAHundredThousandLevelsDeepIsSearchedCountedCopiedBroke
     }
     EXPECT_EQ(chain[0]->CountHierarchies(), depth);
     EXPECT_EQ(chain[0]->GetSubHierarchy(OrvoString("bottom")), chain.back());
+    for (unsigned int i = 0; i < depth; i += 1000) static_cast<OrvoNode*>(chain[i])->WTranslate(1, 0, 0);
+    EXPECT_EQ(static_cast<OrvoNode*>(chain.back())->GetWorldMatrix()[3].x, 100.0f);
     // A loop is still refused, from the far end too.
     *chain.back() << chain[0];
     EXPECT_EQ(chain[0]->GetParent(), nullptr);
