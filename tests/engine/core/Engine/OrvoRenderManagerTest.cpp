@@ -227,6 +227,10 @@ TEST_F(RenderManager, AMissingOrDamagedConfigurationIsNamedAsTheCause) {
         {"damaged", "<Resources><Plugins><Location>Plugins/", "Resources.xml' is damaged: "},
         {"no root", "<Other/>", "Resources.xml' is damaged: it has no Resources element"},
     };
+    // Without a plug-in folder the render plug-in is looked for below the working folder: one
+    // that holds none.
+    const std::filesystem::path working = std::filesystem::current_path();
+    std::filesystem::current_path(m_dir / "");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove(m_dir / "Resources.xml");
@@ -242,6 +246,7 @@ TEST_F(RenderManager, AMissingOrDamagedConfigurationIsNamedAsTheCause) {
         EXPECT_NE(fatal.find(m_dir / "Resources.xml"), std::string::npos) << fatal;
         EXPECT_NE(fatal.find("Cannot load the render plug-in"), std::string::npos) << fatal;
     }
+    std::filesystem::current_path(working);
 }
 
 }  // namespace
