@@ -436,3 +436,5 @@ private:
 
 // Index of a game mode code in the mode table; 22 when the code is not there.
 uint32_t GetGameModeIndex(uint16_t code);
+// The game mode code at an index of the mode table; 0 for an index outside it.
+uint16_t GetGameModeCode(uint32_t index);
