@@ -144,26 +144,36 @@ void CActor::DeleteMarker(OrvoNode*& node) {
     delete gone;
 }
 
-void CActor::CreateEmblemIcons() {
+void CActor::PlaceEmblemIcons(const int32_t ids[kEmblemSlots], bool (*loads)(int32_t id),
+                              float x[kEmblemSlots][2]) {
     int32_t used = 0;
-    for (int32_t id : m_EmblemIds) used += id != 0 ? 1 : 0;
+    for (int i = 0; i < kEmblemSlots; ++i) used += ids[i] != 0 ? 1 : 0;
     int32_t position = used == 1 ? 2 : (used == 4 ? 4 : 3);
     for (int i = kEmblemSlots - 1; i >= 0; --i) {
-        const float x = float((position - 1) * 25 + 15);
+        x[i][0] = x[i][1] = 0.0f;
+        const float at = float((position - 1) * 25 + 15);
         if (i == 2) {
-            const int32_t halves[2] = {m_EmblemIds[i] & 0xFFFF,
-                                       int32_t((uint32_t(m_EmblemIds[i]) >> 16) & 0xFFFFu)};
-            for (int half = 0; half < 2; ++half) {
-                if (halves[half] != 0 && LoadIcon(halves[half]))
-                    m_pEmblemIcons[i][half] =
-                        ActorOverlays().CreateHeadSprite(*this, IconTexture(halves[half]), 0.75f, x, 20.0f);
-            }
+            const int32_t halves[2] = {ids[i] & 0xFFFF, int32_t((uint32_t(ids[i]) >> 16) & 0xFFFFu)};
+            for (int half = 0; half < 2; ++half)
+                if (halves[half] != 0 && loads(halves[half])) x[i][half] = at;
             --position;
-        } else if (m_EmblemIds[i] != 0 && LoadIcon(m_EmblemIds[i])) {
-            m_pEmblemIcons[i][0] =
-                ActorOverlays().CreateHeadSprite(*this, IconTexture(m_EmblemIds[i]), 0.75f, x, 20.0f);
+        } else if (ids[i] != 0 && loads(ids[i])) {
+            x[i][0] = at;
             --position;
         }
+    }
+}
+
+void CActor::CreateEmblemIcons() {
+    float x[kEmblemSlots][2];
+    PlaceEmblemIcons(m_EmblemIds, LoadIcon, x);
+    for (int i = 0; i < kEmblemSlots; ++i) {
+        const int32_t halves[2] = {i == 2 ? (m_EmblemIds[i] & 0xFFFF) : m_EmblemIds[i],
+                                   i == 2 ? int32_t((uint32_t(m_EmblemIds[i]) >> 16) & 0xFFFFu) : 0};
+        for (int half = 0; half < 2; ++half)
+            if (x[i][half] != 0.0f)
+                m_pEmblemIcons[i][half] = ActorOverlays().CreateHeadSprite(*this, IconTexture(halves[half]),
+                                                                           0.75f, x[i][half], 20.0f);
     }
 }
 

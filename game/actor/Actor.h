@@ -132,6 +132,11 @@ public:
     void RestoreState() override;
 
     // ---- Services ----
+    // Where each emblem icon goes: from right to left 25 apart, the two halves of entry 2
+    // sharing one place; entry 2 always takes a place, the others only when their icon loads
+    // (`loads` answers for an id). x is the icon's horizontal offset, 0 for none.
+    static void PlaceEmblemIcons(const int32_t ids[kEmblemSlots], bool (*loads)(int32_t id),
+                                 float x[kEmblemSlots][2]);
     // The logical transform from the node: the previous one kept, the box thawed.
     void UpdatePositionFromNode();
     // The local box at the position (unless frozen).
