@@ -272,19 +272,14 @@ bool CPlayer::SegmentHitsBody(const OrvoVec3& from, const OrvoVec3& to, float* t
     const float qa = dx * dx + dz * dz;
     const float qb = 2.0f * (dx * sx + dz * sz);
     const float qc = sx * sx + sz * sz - radius * radius;
-    float hit = 0.0f;
-    if (qa > 0.0f) {
-        const float discriminant = qb * qb - 4.0f * qa * qc;
-        if (discriminant <= 0.0f) return false;
-        const float root = OrvoMath::Sqrt(discriminant);
-        float t1 = (-qb - root) / (2.0f * qa), t2 = (-qb + root) / (2.0f * qa);
-        t1 = t1 < 0.0f ? 0.0f : (t1 >= 1.0f ? 2.0f : t1);
-        t2 = t2 < 0.0f ? 0.0f : (t2 >= 1.0f ? 2.0f : t2);
-        hit = t1 < t2 ? t1 : t2;
-    } else if (qc > 0.0f) {
-        // No way across the ground plane: only a point inside the circle can hit.
-        return false;
-    }
+    // A move without a horizontal part has no discriminant above 0: it never hits.
+    const float discriminant = qb * qb - 4.0f * qa * qc;
+    if (!(discriminant > 0.0f)) return false;
+    const float root = OrvoMath::Sqrt(discriminant);
+    float t1 = (-qb - root) / (2.0f * qa), t2 = (-qb + root) / (2.0f * qa);
+    t1 = t1 < 0.0f ? 0.0f : (t1 >= 1.0f ? 2.0f : t1);
+    t2 = t2 < 0.0f ? 0.0f : (t2 >= 1.0f ? 2.0f : t2);
+    const float hit = t1 < t2 ? t1 : t2;
     if (t != nullptr) *t = hit;
     const float h = from.y + hit * (to.y - from.y);
     return (h - b) * (h - a) <= 0.0f && hit <= 1.0f;

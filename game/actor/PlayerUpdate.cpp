@@ -207,6 +207,7 @@ void CPlayer::ShowAttributeArrows(int32_t key, uint32_t bits, bool up) {
             OrvoString name(up ? upName : downName);
             if (i == 1) name += "02";
             m_pArrows[first + i] = new CGameEffectNode(name, false);
+            m_pArrows[first + i]->Rename(name);
             m_pArrows[first + i]->Translate(i == 0 ? x : x * 1.5f, 0.0f, 0.0f);
             if (m_p2DEffectRoot != nullptr) m_p2DEffectRoot->AddChild(m_pArrows[first + i]);
         }
@@ -221,6 +222,7 @@ void CPlayer::ShowAttributeArrows(int32_t key, uint32_t bits, bool up) {
         } else if (bit >= 2 && bit <= 5) {
             DeleteArrow(4);
             m_pArrows[4] = new CGameEffectNode(OrvoString(kSigns[bit - 2]), false);
+            m_pArrows[4]->Rename(OrvoString(kSigns[bit - 2]));
             AddChild(m_pArrows[4]);
         }
     }
