@@ -19,6 +19,7 @@
 #include "Object/OrvoScene.h"
 #include "Physics/OrvoPhyResourceManager.h"
 #include "Resource/OrvoResourceGroupManager.h"
+#include "actor/ActorHash.h"
 #include "actor/ActorList.h"
 #include "actor/ActorWorld.h"
 #include "actor/Player.h"
@@ -257,12 +258,13 @@ protected:
         }
     }
 
-    // The frame hash over the players in slot order and the shared generator.
+    // The frame hash of the match without a game client: the shared generator, then the
+    // actors of the world (registered as the match registers them).
     uint64_t FrameHash() const {
-        uint64_t hash = MatchHash_Begin();
-        hash = MatchHash_U32(hash, Match_RandomState());
-        for (const auto& entry : m_World.m_Players) hash = entry.second->HashState(hash);
-        if (m_pItems != nullptr) hash = m_pItems->HashState(hash);
+        CActorWorldHash actors(&m_World);
+        MatchHash_Register(&actors);
+        const uint64_t hash = MatchHash_Frame(nullptr);
+        MatchHash_Unregister(&actors);
         return hash;
     }
 

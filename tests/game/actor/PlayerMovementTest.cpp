@@ -183,7 +183,9 @@ TEST_F(PlayerMovementTest, TwoRunsOfOneSequenceGiveTheSameHashEveryFrame) {
     for (size_t i = 0; i < first.size(); ++i) EXPECT_EQ(first[i], second[i]) << "frame " << i;
     // The hash follows play: the frames of a run do not all hash alike.
     EXPECT_NE(first[5], first[100]);
-    std::printf("final frame hash: %016llx\n", static_cast<unsigned long long>(first.back()));
+    // Every build computes this same last frame (optimised or not): a change here is a change of
+    // what every peer and replay computes.
+    EXPECT_EQ(first.back(), 0x24428c14b80e78a0ull) << std::hex << first.back();
 }
 
 }  // namespace

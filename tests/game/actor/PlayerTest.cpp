@@ -3,6 +3,8 @@
 // and the command mask; the overrides of the actor base; and the kick-off reset.
 
 #include <cmath>
+#include <cstring>
+#include <new>
 
 #include "Animation/OrvoAnimation.h"
 #include "actor/Action.h"
@@ -62,6 +64,28 @@ TEST_F(PlayerTest, APlayerTakesItsCharacterAndPlaysTheOtherTeamsSideInTheFirstHa
     EXPECT_TRUE(player->m_pTeamMarker->IsRender());
     EXPECT_EQ(player->m_pTeamMarker->GetParent(), m_pRoot);
     EXPECT_EQ(player->m_p2DEffectRoot->GetParent(), m_pRoot);
+}
+
+TEST_F(PlayerTest, NothingOfWhatTheMemoryHeldBeforeReachesAFrame) {
+    // Two players built on memory filled differently, stepped alike, hash alike.
+    const CMapLocation& start = StartPoint(1.0f, 1.0f, 0.3f);
+    uint64_t hashes[2];
+    for (int fill = 0; fill < 2; ++fill) {
+        alignas(16) static unsigned char memory[sizeof(CPlayer) + 16];
+        std::memset(memory, fill == 0 ? 0x00 : 0xA7, sizeof memory);
+        CPlayerSetup setup = Setup(0, 0, start, Character(u"Fresh"));
+        setup.m_pParent = nullptr;
+        CPlayer* player = ::new (memory) CPlayer(setup);
+        m_World.m_Players[0] = player;
+        m_pRoot->AddChild(player);
+        player->AddControl(Control(0, 5.0f, 0.0f, 5.0f));
+        Step(20);
+        hashes[fill] = player->HashState(MatchHash_Begin());
+        m_pRoot->RemoveChild(player);
+        m_World.m_Players.clear();
+        player->~CPlayer();
+    }
+    EXPECT_EQ(hashes[0], hashes[1]);
 }
 
 TEST_F(PlayerTest, AMatchWithoutItemsGivesNeitherItemsNorTheUltimate) {
