@@ -57,8 +57,8 @@ TEST_F(PlayerMovementTest, WalkingMovesByTheRunningClipsRootMotionTimesTheRunnin
             EXPECT_NEAR(player->m_Position.x - before.x, 0.0f, 1e-5f) << frame;
             EXPECT_NEAR(player->m_Position.y, 0.0f, 1e-5f);
         }
-        delete player;
         m_World.m_Players.erase(player->GetSlot());
+        delete player;
     }
 }
 
