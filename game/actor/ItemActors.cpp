@@ -181,7 +181,7 @@ void CItemPhysicsActor::CollideWithMap() {
     if (count <= 0) return;
     const float squared = sum.x * sum.x + sum.y * sum.y + sum.z * sum.z;
     // Contacts from opposite sides cancel: no way out, so no bounce.
-    if (!(squared > 0.0f)) return;
+    if (!(squared > 1e-30f)) return;
     Bounce(sum * OrvoMath::InvSqrt(squared));
 }
 

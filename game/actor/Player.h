@@ -358,5 +358,6 @@ private:
 };
 
 // Scales a vector on the ground plane to unit length with the engine's table-based reciprocal
-// square root; false (and out unchanged) for a vector of length 0, which has no direction.
+// square root; false (and out unchanged) for a vector of length 0 (or too short to measure),
+// which has no direction.
 bool Player_NormaliseXZ(float x, float z, float& outX, float& outZ);

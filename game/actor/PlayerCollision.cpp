@@ -55,7 +55,8 @@ OrvoString SurfaceName(const OrvoTriColResData& hit) {
 
 bool Player_NormaliseXZ(float x, float z, float& outX, float& outZ) {
     const float squared = x * x + z * z;
-    if (!(squared > 0.0f) || !std::isfinite(squared)) return false;
+    // Below this the square is no normal float, which the table cannot take.
+    if (!(squared > 1e-30f) || !std::isfinite(squared)) return false;
     const float inverse = OrvoMath::InvSqrt(squared);
     outX = x * inverse;
     outZ = z * inverse;

@@ -493,6 +493,22 @@ TEST_F(PlayerTest, QuitToIdleLeavesAFieldPlayersActionAsItIs) {
 
 namespace {
 
+using PlayerNormaliseTest = ActorEngineTest;
+
+TEST_F(PlayerNormaliseTest, AVectorWithoutLengthHasNoDirectionAndOthersBecomeUnit) {
+    float x = 7.0f, z = 7.0f;
+    EXPECT_FALSE(Player_NormaliseXZ(0.0f, 0.0f, x, z));
+    EXPECT_FALSE(Player_NormaliseXZ(-0.0f, 0.0f, x, z));
+    EXPECT_EQ(x, 7.0f);
+    ASSERT_TRUE(Player_NormaliseXZ(3.0f, -4.0f, x, z));
+    EXPECT_NEAR(x, 0.6f, 1e-6f);
+    EXPECT_NEAR(z, -0.8f, 1e-6f);
+    // A length too small for the reciprocal square root's table counts as none.
+    EXPECT_FALSE(Player_NormaliseXZ(1e-20f, 0.0f, x, z));
+    ASSERT_TRUE(Player_NormaliseXZ(1e-3f, 0.0f, x, z));
+    EXPECT_NEAR(x, 1.0f, 1e-5f);
+}
+
 TEST(PlayerAvatarTest, TheFaceItemChoosesTheSkinAndItemsTheirTextures) {
     EXPECT_STREQ(CPlayer::SkinTexture(OrvoString("10002")), "bodyB.dds");
     EXPECT_STREQ(CPlayer::SkinTexture(OrvoString("10013")), "bodyD.dds");
