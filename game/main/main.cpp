@@ -20,6 +20,7 @@
 #include "Igad/Igad.h"
 #include "Object/OrvoScene.h"
 #include "OrvoGLExt/OrvoGLBridge.h"
+#include "data/SystemInfo.h"
 #include "kernel/FrameController.h"
 #include "kernel/KernelSeams.h"
 #include "kernel/PyCodeBuf.h"
@@ -30,6 +31,8 @@
 #include "kernel/system.h"
 #include "kernel/window.h"
 #include "lockstep/FrameSync.h"
+#include "match/MatchMode.h"
+#include "match/ReplayPlayback.h"
 #include "platform/Clock.h"
 #include "platform/MessagePump.h"
 #include "platform/Path.h"
@@ -114,6 +117,31 @@ public:
     void ResetLogicRate() override {
         if (GameSystem() != nullptr) GameSystem()->ResetFps();
     }
+    // The current match mode of a type and the replay stepper (none until they exist).
+    bool IsModeActive(int32_t type) override {
+        CMatchMode* mode = CMatchMode::ForType(type);
+        return mode != nullptr && mode->IsActive();
+    }
+    int32_t GetModeMatchState(int32_t type) override {
+        CMatchMode* mode = CMatchMode::ForType(type);
+        return mode != nullptr ? mode->m_MatchState : 0;
+    }
+    void ModeMatchResult(int32_t type, const uint8_t* record) override {
+        if (CMatchMode* mode = CMatchMode::ForType(type)) mode->OnMatchResult(record);
+    }
+    void ModeFramesResumed(int32_t type) override {
+        if (CMatchMode* mode = CMatchMode::ForType(type)) mode->OnFramesResumed();
+    }
+    void ModeFramesStalled(int32_t type) override {
+        if (CMatchMode* mode = CMatchMode::ForType(type)) mode->OnFramesStalled();
+    }
+    void ModeDisconnected(int32_t type, int32_t kind) override {
+        if (CMatchMode* mode = CMatchMode::ForType(type)) mode->OnDisconnected(kind);
+    }
+    void ModeDispatchRecordedCommands(int32_t type) override {
+        if (CMatchMode* mode = CMatchMode::ForType(type)) mode->DispatchRecordedCommands();
+    }
+    bool StepReplay() override { return REPLAYPLAYBACK != nullptr && REPLAYPLAYBACK->Step() != 0; }
     void SetWindowTitle(const std::string& title) override { ORVO_SetGameWinTitle(title.c_str()); }
     void ShowMessageLocked(uint32_t text) override { ShellShowMessageLocked(text); }
     void GetFileVersion(int32_t version[4]) override {
@@ -314,6 +342,9 @@ int main(int argc, char** argv) {
     params.m_UserData = 0;
     params.m_CommandLine = commandLine.c_str();
     SetLoginFileVersion(kVersion[0], kVersion[1], kVersion[2], kVersion[3]);
+    SystemInfo_RegisterFileVersion(uint16_t(kVersion[0]), uint16_t(kVersion[1]), uint16_t(kVersion[2]),
+                                   uint16_t(kVersion[3]));
+    ReadFileVersion();
     GameFpuCheckpoint();
     CLoginResult login;
     if (!RunLoginDialog(params, &login)) {

@@ -150,7 +150,7 @@ void CMatchCamera::HandleOccluders() {
     d = OrvoVec3(d.x * inverse, d.y * inverse, d.z * inverse);
     for (CSceneObject* occluder : m_Occluders) {
         float scale = 0.0f;
-        const bool hit = occluder->WorldBox(false).RayIntersection(start, d, scale);
+        const bool hit = occluder->WorldBox(true).RayIntersection(start, d, scale);
         if (g_SeeThrough)
             occluder->SetColor(hit ? OrvoColor(1.0f, 1.0f, 1.0f, 0.2f) : OrvoColor(1.0f, 1.0f, 1.0f, 1.0f));
         else

@@ -1,6 +1,7 @@
 #include "match/MatchHash.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -17,7 +18,12 @@ constexpr uint64_t kOffset = 1469598103934665603ull;
 constexpr uint64_t kPrime = 1099511628211ull;
 
 std::vector<const CMatchHashSource*> g_Sources;
-bool g_PrintSwitch = false;
+// On from the start when ORVO_FRAME_HASH is set to a value other than "0".
+bool InitialPrintSwitch() {
+    const char* value = std::getenv("ORVO_FRAME_HASH");
+    return value != nullptr && value[0] != '\0' && std::strcmp(value, "0") != 0;
+}
+bool g_PrintSwitch = InitialPrintSwitch();
 
 }  // namespace
 

@@ -5,8 +5,9 @@
 // the shared generator's state, the match tasks (name, state, count) of the game client and the
 // current mode's stage (its scripted scene objects: script position, conditions, flags and
 // place); later parts of the match (actors, ball, scores) add themselves as hash sources.
-// With the print switch on, the game client's scene step prints "===FRAME HASH===, %d, %016llx"
-// (frame index, hash) after every simulated frame.
+// With the print switch on (from the start when ORVO_FRAME_HASH is set, e.g. to 1), the game
+// client's scene step and the replay stepper print "===FRAME HASH===, %d, %016llx" (frame
+// index, hash) after every simulated frame.
 //
 // The hash is FNV-1a over 64 bits; floats enter by their bit patterns, so a hash differs as
 // soon as any value does.

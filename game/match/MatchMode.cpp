@@ -180,7 +180,7 @@ void CMatchMode::InitCB() {
         if (lockstep == CGameClient::LOCKSTEP_PEER) fps->m_fExpectedLogicRate = 28.0f;
     }
     delete m_pCameraNull;
-    m_pCameraNull = new OrvoNode(OrvoString("camera_Null"));
+    new CTrackedNode<OrvoNode>(&m_pCameraNull, OrvoString("camera_Null"));
     if (m_pScene != nullptr) m_pScene->AddChild(m_pCameraNull);
 }
 
@@ -219,7 +219,6 @@ void CMatchMode::ReleaseStage() {
     delete m_pCommandState;
     m_pCommandState = nullptr;
     delete m_pCameraNull;
-    m_pCameraNull = nullptr;
     m_bStageBuilt = false;
 }
 

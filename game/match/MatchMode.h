@@ -30,6 +30,7 @@
 #include "kernel/serialize.h"
 #include "kernel/state.h"
 #include "match/MatchPanel.h"
+#include "match/TrackedNode.h"
 #include "system/GameClient.h"
 #include "system/NetCommand.h"
 
@@ -192,7 +193,7 @@ public:
     virtual void CheckPeerDelay();
     virtual void DispatchRecordedCommands();
     virtual void EndMatch(int32_t reason);
-    CSceneObject* FindStageObject(const char* name) const;
+    virtual CSceneObject* FindStageObject(const char* name) const;
     virtual CMatchPlayer* GetLocalPlayer() const;
     virtual bool IsSwitchOn(int32_t /*n*/) const { return false; }
     virtual void LinkReceivers();
@@ -302,6 +303,8 @@ public:
     CMatchTeam m_Teams[2];
     CMatchActorList* m_pActorLists[3] = {};
     CMatchAIControl* m_pAIControl = nullptr;
+    // Owned by the mode and deleted by ReleaseStage; a mode that hangs the stage scene in its
+    // own scene takes it out before it deletes that scene.
     CStageData* m_pStageData = nullptr;
     CStageScene* m_pStageScene = nullptr;
     std::vector<CSceneObject*> m_ObjectGroups[kObjectGroupCount];
@@ -379,7 +382,8 @@ public:
     int32_t m_SavedCameraSlot = 0;
     OrvoVec3 m_EdgeVelocities[8];
     ORVO_CTask* m_pCameraReturnTask = nullptr;
-    OrvoNode* m_pCameraNull = nullptr;
+    // Made by the enter step under the mode's scene; a scene destroyed first takes it along.
+    CTrackedNode<OrvoNode>* m_pCameraNull = nullptr;
 
 protected:
     // Receivers and observers bound to this mode.
@@ -415,7 +419,6 @@ protected:
     CMatchGuiHooks* m_pGuiHooks = nullptr;
     CMatchGuiHooks m_NoGuiHooks;
     std::vector<OrvoString> m_KnownNames;
-    ORVO_CSerializeX m_Serializer;
 };
 
 // The pad's process-wide control state (shared by every mode).

@@ -7,6 +7,7 @@
 
 #include "Object/OrvoNode.h"
 #include "common/CountedBuffer.h"
+#include "data/GameDataReport.h"
 #include "data/SystemInfo.h"
 #include "kernel/input.h"
 #include "kernel/print.h"
@@ -298,12 +299,11 @@ int32_t CMatchMode::FlushCommands() {
     }
     CMatchNetwork* network = CMatchNetwork::Current();
     if (m_CommandCount > 0) {
-        m_Serializer.Clear();
-        for (uint8_t i = 0; i < m_CommandCount; ++i) m_Serializer.Save(&m_Commands[i]);
-        const unsigned size = m_Serializer.CalculateSize();
-        if (size <= sizeof m_SendBuffer && m_Serializer.Pack(m_SendBuffer, size) && network != nullptr)
+        ORVO_CSerializeX serializer;
+        for (uint8_t i = 0; i < m_CommandCount; ++i) serializer.Save(&m_Commands[i]);
+        const unsigned size = serializer.CalculateSize();
+        if (size <= sizeof m_SendBuffer && serializer.Pack(m_SendBuffer, size) && network != nullptr)
             network->Send(m_SendBuffer, int32_t(size), 0);
-        m_Serializer.Clear();
         m_CommandCount = 0;
     }
     SendUseRecords(m_AbilityRecords, m_AbilityCount, 1);
@@ -349,7 +349,8 @@ int32_t CMatchMode::ReceiveControlCommands(CCommandRecord* record) {
         uint32_t size = 0;
         // An entry that is not one command's image is not read.
         if (!pack.EntrySize(i, size) || size != CNetCommand::kWireSize) {
-            ORVO_Print("Control command %u of player %d refused [Size:%u]\n", i, record->m_Player, size);
+            GameData_Report("Match: control command %u of player %d refused (%u bytes)", i, record->m_Player,
+                            size);
             continue;
         }
         CNetCommand& command = m_ReceivedCommands[m_ReceivedCount];

@@ -48,9 +48,21 @@ bool CMatchMode::PickPitchPoint(const float point[2], OrvoVec3& out) {
     if (segment.IsNull()) return false;
     segment->UpdateMatrix(mat4_identity);
     segment->UpdateAABB();
-    OrvoContactGeom contact{};
-    if (map->CalcCollide(segment.Get(), 1, &contact) < 1) return false;
-    out = contact.pos;
+    // The pitch point is the hit nearest the camera.
+    OrvoTriColResBufSharedPtr hits = map->CalcCollideRes(segment.Get());
+    const OrvoTriColResData* nearest = nullptr;
+    float best = 0.0f;
+    for (int i = 0; i < hits->GetNum(); ++i) {
+        const OrvoTriColResData* hit = hits->GetData(i);
+        const OrvoVec3 d2(hit->pos.x - o.x, hit->pos.y - o.y, hit->pos.z - o.z);
+        const float distance = d2.x * d2.x + d2.y * d2.y + d2.z * d2.z;
+        if (nearest == nullptr || distance < best) {
+            nearest = hit;
+            best = distance;
+        }
+    }
+    if (nearest == nullptr) return false;
+    out = nearest->pos;
     return true;
 }
 
@@ -125,8 +137,9 @@ int32_t CMatchMode::SetFollowFlag(bool value, int32_t slot) {
 }
 
 void CMatchMode::RestorePreviousCamera() {
+    // Marked only: the task may be the one running now, and the scheduler lets it go after.
     if (m_pCameraReturnTask != nullptr && m_pCameraReturnTask->GetStatus() != E_TASK_INVALID)
-        m_pCameraReturnTask->Terminate(true);
+        m_pCameraReturnTask->Terminate(false);
     SwitchCamera(m_PreviousCameraSlot, true, 1);
 }
 
@@ -206,7 +219,7 @@ void CMatchMode::SwitchCamera(int32_t index, bool flag, int32_t value) {
     if (old != nullptr) {
         if (old->GetCameraKind() != CAMERA_DRIFT && m_pCameraReturnTask != nullptr &&
             m_pCameraReturnTask->GetStatus() != E_TASK_INVALID)
-            m_pCameraReturnTask->Terminate(true);
+            m_pCameraReturnTask->Terminate(false);
         if (flag) m_SavedCameraSlot = m_CurrentCameraSlot;
         old->m_bEnabled = false;
         old->EnableUpdate(false);

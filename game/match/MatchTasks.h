@@ -176,6 +176,8 @@ public:
     int32_t GetSeconds() const { return m_Seconds; }
     float GetHundredths() const { return m_Hundredths; }
     int32_t GetTicks() const { return m_Ticks; }
+    // The style 0 or 1 (other values give 0); both show the same digits.
+    int32_t GetStyle() const { return m_Style; }
     // The digit table's texture rectangle of a digit, in 1/256 units.
     static void DigitRect(int32_t digit, float out[4]);
 

@@ -276,10 +276,11 @@ bool CSceneScriptObject::LoadScript(const char* file) {
         root.Children("script", scripts);
         for (unsigned i = 0; i < scripts.Count(); ++i) {
             if (!scripts.Read(i, row)) continue;
-            CScriptCommand command =
-                SceneScript_ParseCommand(row.Text("command"), row.Text("parameter"), true);
+            // Each attribute is copied: an element's attribute text lasts only until its next read.
+            const OrvoString name = row.String("command"), parameter = row.String("parameter");
+            CScriptCommand command = SceneScript_ParseCommand(name.c_str(), parameter.c_str(), true);
             if (command.m_Code == SCRIPT_UNKNOWN && row.Has("command"))
-                row.Report("command %s is not a script command; it does nothing", row.Text("command"));
+                row.Report("command %s is not a script command; it does nothing", name.c_str());
             if (command.m_Code == SCRIPT_LABEL && !command.m_Text.IsEmpty())
                 m_Labels.emplace(command.m_Text, int32_t(m_Commands.size()));
             m_Commands.push_back(command);
@@ -301,10 +302,12 @@ bool CSceneScriptObject::LoadScript(const char* file) {
             row.Children("response", responses);
             if (responses.Count() > 0 && responses.Read(0, response)) {
                 response.Children("script", commands);
-                for (unsigned k = 0; k < commands.Count(); ++k)
-                    if (commands.Read(k, script))
-                        event.m_Responses.push_back(SceneScript_ParseCommand(
-                            script.Text("command"), script.Text("parameter"), false));
+                for (unsigned k = 0; k < commands.Count(); ++k) {
+                    if (!commands.Read(k, script)) continue;
+                    const OrvoString name = script.String("command"), parameter = script.String("parameter");
+                    event.m_Responses.push_back(
+                        SceneScript_ParseCommand(name.c_str(), parameter.c_str(), false));
+                }
             }
             m_pEventSet->AddEvent(event);
         }

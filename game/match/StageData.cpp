@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "data/GameDataReport.h"
 #include "data/SystemInfo.h"
 #include "kernel/print.h"
 #include "match/MatchRandom.h"
@@ -179,8 +180,8 @@ void CStageData::BuildPlayerList(const CStageParticipants& participants) {
         const int i = LowestBit(m);
         masks[team] &= ~(1u << i);
         if (participant.m_Slot < 0 || participant.m_Slot >= kPlayerListSlots) {
-            ORVO_Print("Stage: participant %d names player-list slot %d outside 0 to 5; not placed\n", key,
-                       participant.m_Slot);
+            GameData_Report("Stage: participant %d names player-list slot %d outside 0 to 5; not placed", key,
+                            participant.m_Slot);
             continue;
         }
         const CPlayerLocationTable& table = team == 0 ? m_HomePlayers : m_AwayPlayers;

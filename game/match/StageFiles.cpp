@@ -234,7 +234,9 @@ void ReadMapNpcs(CStageData& stage, const CDataRow& root) {
     section.Children(nullptr, entries);
     for (unsigned i = 0; i < entries.Count(); ++i) {
         if (!entries.Read(i, row)) continue;
-        const OrvoStringVector models = OrvoStringUtil::Split(Text(row, "Model"), OrvoString("|"));
+        OrvoStringVector models;
+        for (const OrvoString& model : OrvoStringUtil::Split(Text(row, "Model"), OrvoString("|")))
+            if (!model.IsEmpty()) models.push_back(model);
         if (models.empty()) {
             // No draw for an entry that is skipped: every peer reads the same file.
             row.Report("has no Model; skipped");

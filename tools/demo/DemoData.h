@@ -88,6 +88,37 @@ inline constexpr ClipInfo kPlayerClipList[] = {{"player_idle", 60.0f, 0.0f, CLIP
                                                {"running", 40.0f, 2.4f, CLIP_RUN}};
 inline constexpr float kBallRadius = 0.11f;
 
+// The stage of the pitch, as a match loads it: map 1 of the map table, its folder with the map
+// description of each game mode ("xml/map.xml", "xml/map_<level>.xml" for levels 2 to 5), the
+// scene description, the stage setting file and a scripted object's script (all in the data
+// pack), the goalkeeper file of each level, and two models beside them: the layout whose named
+// nodes place the scene objects, and a corner flag. The scene's collision file is the pitch's.
+inline constexpr int kStageMapId = 1;
+inline constexpr char kMapTable[] = "Resource/1033/maps.xml";
+inline constexpr char kStageFolder[] = "Resource/map/pitch/";
+inline constexpr char kStageSceneFile[] = "Resource/map/pitch/xml/scene.xml";
+inline constexpr char kStageSettingFile[] = "Resource/map/pitch/xml/setting.xml";
+inline constexpr char kStageScriptFile[] = "Resource/map/pitch/script/training_ball.xml";
+inline constexpr char kStageLayoutModel[] = "Resource/map/pitch/pitch_layout.ovm";
+inline constexpr char kStageFlagModel[] = "Resource/map/pitch/corner_flag.ovm";
+inline constexpr char kKeeperFileName[] = "keeper";
+// The layout's named nodes and where they stand.
+struct StageNode {
+    const char* name;
+    float x, y, z;
+};
+inline constexpr StageNode kStageLayoutNodes[] = {
+    {"main", 0.0f, 0.0f, 0.0f},          {"obj_ball_0", 3.0f, 0.0f, 4.0f},
+    {"obj_ball_1", -3.0f, 0.0f, -4.0f},  {"obj_flag_0", -19.5f, 0.0f, -11.5f},
+    {"obj_flag_1", -19.5f, 0.0f, 11.5f}, {"obj_flag_2", 19.5f, 0.0f, -11.5f},
+    {"obj_flag_3", 19.5f, 0.0f, 11.5f},  {"eff_centre", 0.0f, 0.0f, 0.0f},
+};
+// The XML documents of the stage, by their path in the data pack.
+std::map<std::string, std::string> StageDocuments();
+// The layout model and the corner flag through the model plug-in's writer; empty on failure.
+Bytes StageLayoutModel();
+Bytes CornerFlagModel();
+
 // One generated file: its path below the data folder and its bytes.
 typedef std::map<std::string, Bytes> FileSet;
 

@@ -83,6 +83,13 @@ bool MakeAll(const Options& options, FileSet& files, std::string& error) {
         return false;
     }
 
+    files[kStageLayoutModel] = StageLayoutModel();
+    files[kStageFlagModel] = CornerFlagModel();
+    if (files[kStageLayoutModel].empty() || files[kStageFlagModel].empty()) {
+        error = "the model writer refused the stage's layout or its corner flag";
+        return false;
+    }
+
     files[kPlayerModel] = PlayerModel();
     files[kBallModel] = BallModel();
     files[kPlayerClips] = PlayerClips();

@@ -359,6 +359,28 @@ Bytes BallModel() {
     return Write(root);
 }
 
+Bytes StageLayoutModel() {
+    EngineScope engine;
+    OrvoNode* root = new OrvoNode(OrvoString("pitch_layout"));
+    for (const StageNode& place : kStageLayoutNodes) {
+        OrvoNode* node = new OrvoNode(OrvoString(place.name));
+        node->SetMatrix(Translation({place.x, place.y, place.z}));
+        *root << node;
+    }
+    return Write(root);
+}
+
+Bytes CornerFlagModel() {
+    EngineScope engine;
+    // A white pole with a red flag at its top.
+    MeshData flag;
+    flag.Box({-0.03f, 0.0f, -0.03f}, {0.03f, 1.5f, 0.03f}, 0xFFF0F0F0u, 0);
+    flag.Box({0.03f, 1.15f, -0.01f}, {0.43f, 1.45f, 0.01f}, 0xFFD02828u, 0);
+    OrvoEntity* root = new OrvoEntity(OrvoString("corner_flag"));
+    root->SetMesh(MakeMesh("corner_flag", flag, false));
+    return Write(root);
+}
+
 Bytes PlayerClips() {
     return EncodeOva(PlayerClipData());
 }

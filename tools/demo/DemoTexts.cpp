@@ -141,6 +141,7 @@ std::string LanguageTable() {
         {241, "Your ID or Password is wrong."},
         {242, "Your account is not activated yet."},
         {1206, "System"},
+        {9001, "Demo Pitch"},
     };
     for (const auto& text : texts) writer.Set(text.id, text.text);
     return writer.ToText();
@@ -248,6 +249,7 @@ std::map<std::string, std::string> PackDocuments() {
         "LookNFeel=\"Orvo/Button\"/>\n"
         "</GUIScheme>\n";
     for (const ScreenEntry& screen : ScreenEntries()) docs[LayoutPath(screen)] = LayoutDocument(screen);
+    for (const auto& [path, xml] : StageDocuments()) docs[path] = xml;
     return docs;
 }
 
