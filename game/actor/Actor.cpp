@@ -114,16 +114,10 @@ CActor::~CActor() {
     }
     for (auto& icons : m_pEmblemIcons)
         for (OrvoNode*& icon : icons) DeleteMarker(icon);
-    if (m_pNameLabel != nullptr) {
-        OrvoNode* node = m_pNameLabel->GetNode();
-        m_pNameLabel = nullptr;
-        delete node;
-    }
-    if (m_pSpeechBubble != nullptr) {
-        OrvoNode* node = m_pSpeechBubble->GetNode();
-        m_pSpeechBubble = nullptr;
-        delete node;
-    }
+    m_pNameLabel = nullptr;
+    m_pSpeechBubble = nullptr;
+    DeleteMarker(m_pNameLabelNode);
+    DeleteMarker(m_pSpeechBubbleNode);
     DeleteMarker(m_pFootArrow);
     DeleteMarker(m_pChatIcon);
     OrvoNode* roomArrow = m_pRoomArrow;
@@ -260,9 +254,9 @@ float CActor::TurnStep(float angle) {
 OrvoNode* CActor::MarkerNode(int32_t kind, int32_t index) const {
     switch (kind) {
         case 1:
-            return index == 0 && m_pNameLabel != nullptr ? m_pNameLabel->GetNode() : nullptr;
+            return index == 0 ? m_pNameLabelNode : nullptr;
         case 2:
-            return index == 0 && m_pSpeechBubble != nullptr ? m_pSpeechBubble->GetNode() : nullptr;
+            return index == 0 ? m_pSpeechBubbleNode : nullptr;
         case 3:
             return index == 0 ? m_pFootArrow : nullptr;
         case 4:
@@ -283,6 +277,20 @@ void CActor::ShowMarker(int32_t kind, bool on) {
         return;
     }
     ShowNode(MarkerNode(kind, 0), on);
+}
+
+void CActor::SetNameLabel(CActorTextMarker* label) {
+    OrvoNode* old = m_pNameLabelNode;
+    m_pNameLabel = label;
+    m_pNameLabelNode = label != nullptr ? label->GetNode() : nullptr;
+    if (old != m_pNameLabelNode) delete old;
+}
+
+void CActor::SetSpeechBubble(CActorSpeechBubble* bubble) {
+    OrvoNode* old = m_pSpeechBubbleNode;
+    m_pSpeechBubble = bubble;
+    m_pSpeechBubbleNode = bubble != nullptr ? bubble->GetNode() : nullptr;
+    if (old != m_pSpeechBubbleNode) delete old;
 }
 
 void CActor::HideArrows() {
@@ -325,8 +333,14 @@ void CActor::ForgetMarker(const OrvoNode* node) {
     for (auto& icons : m_pEmblemIcons)
         for (OrvoNode*& icon : icons)
             if (icon == node) icon = nullptr;
-    if (m_pNameLabel != nullptr && m_pNameLabel->GetNode() == node) m_pNameLabel = nullptr;
-    if (m_pSpeechBubble != nullptr && m_pSpeechBubble->GetNode() == node) m_pSpeechBubble = nullptr;
+    if (m_pNameLabelNode == node) {
+        m_pNameLabelNode = nullptr;
+        m_pNameLabel = nullptr;
+    }
+    if (m_pSpeechBubbleNode == node) {
+        m_pSpeechBubbleNode = nullptr;
+        m_pSpeechBubble = nullptr;
+    }
     if (m_pFootArrow == node) m_pFootArrow = nullptr;
     if (m_pRoomArrow == node) m_pRoomArrow = nullptr;
     if (m_pTeamMarker == node) m_pTeamMarker = nullptr;

@@ -147,6 +147,9 @@ public:
     // pi/8 with the sign of the angle (0 counts as positive).
     static float TurnStep(float angle);
     void ShowMarker(int32_t kind, bool on);
+    // The name label and the speech bubble the actor owns from now on (null: none).
+    void SetNameLabel(CActorTextMarker* label);
+    void SetSpeechBubble(CActorSpeechBubble* bubble);
     void SetNameText(const OrvoString& text);
     // The actor's tint, kept and given to the node.
     void SetTint(const OrvoColor& colour);
@@ -194,6 +197,7 @@ public:
     bool m_bAlive = true;
     bool m_bItemActor = false;
     OrvoString m_strName;
+    // Set through SetNameLabel and SetSpeechBubble.
     CActorTextMarker* m_pNameLabel = nullptr;
     CActorSpeechBubble* m_pSpeechBubble = nullptr;
     OrvoAABB m_WorldBox;
@@ -280,4 +284,8 @@ private:
     bool EvaluateTerm(const OrvoWString& term);
 
     CSnapshot m_Snapshot;
+    // The nodes of the name label and the speech bubble, taken while they were whole: a marker
+    // that goes tells its node, which is compared without asking the marker.
+    OrvoNode* m_pNameLabelNode = nullptr;
+    OrvoNode* m_pSpeechBubbleNode = nullptr;
 };

@@ -99,11 +99,11 @@ CPlayer::CPlayer(const CPlayerSetup& setup)
     const bool blue = setup.m_Team == 0;
     m_pFootArrow = new CActorMarker<CGameEffectNode>(
         this, OrvoString(blue ? "play_foot_arrow_blue" : "play_foot_arrow_red"), false);
-    m_pNameLabel = ActorOverlays().CreateNameLabel(
-        *this, m_strName, blue ? OrvoColor(0.0f, 0.0f, 1.0f, 1.0f) : OrvoColor(1.0f, 0.0f, 0.0f, 1.0f), 20.0f,
-        1.0f);
-    m_pSpeechBubble = ActorOverlays().CreateSpeechBubble(*this, "256psd01.png", OrvoWString(),
-                                                         OrvoColor(0.0f, 0.0f, 0.0f, 1.0f), 20.0f, 1.0f);
+    const OrvoColor labelColour =
+        blue ? OrvoColor(0.0f, 0.0f, 1.0f, 1.0f) : OrvoColor(1.0f, 0.0f, 0.0f, 1.0f);
+    SetNameLabel(ActorOverlays().CreateNameLabel(*this, m_strName, labelColour, 20.0f, 1.0f));
+    SetSpeechBubble(ActorOverlays().CreateSpeechBubble(*this, "256psd01.png", OrvoWString(),
+                                                       OrvoColor(0.0f, 0.0f, 0.0f, 1.0f), 20.0f, 1.0f));
     m_pChargeEffect = new CActorMarker<CGameEffectNode>(this, OrvoString("player_jiqi"), false);
     m_p2DEffectRoot = new CActorMarker<OrvoNode>(this, OrvoString("2d_effect_root"));
     if (OrvoHierarchy* parent = GetParent()) parent->AddChild(m_p2DEffectRoot);

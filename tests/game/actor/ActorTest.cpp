@@ -100,6 +100,22 @@ TEST_F(ActorTest, MarkersThatGoWithTheirRootBeforeTheActorAreForgotten) {
     EXPECT_EQ(m_pRoot->GetSubHierarchy(OrvoString("play_teammate_red")), nullptr);
 }
 
+TEST_F(ActorTest, APlayersLabelAndBubbleThatGoWithTheirRootAreForgotten) {
+    CPlayer* player = AddPlayer(0, 0, 0.0f, 0.0f, 0.0f);
+    ASSERT_EQ(player->m_pNameLabel->GetNode()->GetParent(), m_p2DRoot);
+    ASSERT_EQ(player->m_pSpeechBubble->GetNode()->GetParent(), m_p2DRoot);
+    delete m_p2DRoot;
+    m_p2DRoot = nullptr;
+    m_World.m_p2DRoot = nullptr;
+    EXPECT_EQ(player->m_pNameLabel, nullptr);
+    EXPECT_EQ(player->m_pSpeechBubble, nullptr);
+    // The player goes on without them.
+    player->AddControl(Control(13, 1.0f));
+    Step(2);
+    m_World.m_Players.clear();
+    delete player;
+}
+
 TEST_F(ActorTest, TimedEffectsCountDownAndTheLatestOfAnIdGoesFirst) {
     CTestActor actor(ACTORTYPE_MAP_NPC);
     actor.AddTimedEffect(Effect(10, -1));
