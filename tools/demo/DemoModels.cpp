@@ -192,19 +192,19 @@ Vec BindPosition(size_t bone) {
 float BoneAngle(size_t clip, size_t bone, float t) {
     const float length = kPlayerClipList[clip].frames;
     const float phase = 2 * kPi * t / length;
-    switch (clip) {
-        case 0: {  // idle: breathing
+    switch (kPlayerClipList[clip].motion) {
+        case CLIP_IDLE: {  // breathing
             const float breath = std::sin(phase);
             const float amount[] = {0, 0.04f, -0.03f, 0.05f, 0.05f, 0, 0};
             return amount[bone] * breath;
         }
-        case 1: {  // run: one cycle of two strides, leaning forward
+        case CLIP_RUN: {  // one cycle of two strides, leaning forward
             const float swing = std::sin(phase);
             const float amount[] = {0, 0, 0, -0.6f, 0.6f, 0.7f, -0.7f};
             const float lean[] = {0, 0.15f, -0.1f, 0, 0, 0, 0};
             return lean[bone] + amount[bone] * swing;
         }
-        default: {  // kick: the right leg draws back, swings through and comes home
+        default: {  // a kick: the right leg draws back, swings through and comes home
             float leg;
             if (t <= 12)
                 leg = 0.9f * t / 12;
