@@ -48,20 +48,21 @@ struct CScreenValue {
 
 #define ORVO_SCREEN_OPERATIONS(X)                                                                            \
     X(EndMatchKicked)                                                                                        \
-    X(EndMatchPlayerLeft) X(OnAIInfo) X(OnAIJoin) X(OnAILeft) X(OnAIOperError) X(OnAIUpdate)                 \
-        X(OnAccountData) X(OnChangeCharInfoOK) X(OnChangeCommentOK) X(OnChangeEnemyCommentError) X(          \
-            OnChangeFriendCommentError) X(OnChangeFriendMode) X(OnChannelInfoUpdate) X(OnCharacterData)      \
-            X(OnCheckLimitMail) X(OnCheckNewNameResult) X(OnCreateCharacterError) X(OnCreateCharacterOK) X(  \
-                OnDeleteCharacterError) X(OnDeleteCharacterOK) X(OnEventLobbyInfo) X(OnEventRoomData)        \
-                X(OnEventRule) X(OnExpPointUpdate) X(OnFriendDataUpdate) X(OnGamePlayerAfterJoinRoom) X(     \
-                    OnGameRoomSelfJoinOK) X(OnGetCharId) X(OnGuildBaseInfoOK) X(OnGuildBbsMessage)           \
-                    X(OnGuildBonusOK) X(OnGuildBuyBonusOK) X(OnGuildCancelEraseOK) X(OnGuildCancelMailOK) X( \
-                        OnGuildChangeMemberRankOK) X(OnGuildCommand) X(OnGuildCreateOK) X(OnGuildDenyJoin)   \
-                        X(OnGuildEquipOK) X(OnGuildEraseMemberOK) X(OnGuildEraseOK) X(OnGuildError) X(       \
-                            OnGuildExitOK) X(OnGuildFundsChange) X(OnGuildInfo) X(OnGuildInviteMailOK)       \
-                            X(OnGuildJoinMailOK) X(OnGuildJoinOK) X(OnGuildList) X(OnGuildMemberList) X(     \
-                                OnGuildMemberUpdate) X(OnGuildPayOK) X(OnGuildRankUpOK) X(OnGuildResignOK)   \
-                                X(OnJoinRule) X(OnLobbyEnterFailed) X(OnLobbyEnterOK) X(OnLobbyExitOK)       \
+    X(EndMatchPlayerLeft)                                                                                    \
+    X(OnAIInfo) X(OnAIJoin) X(OnAILeft) X(OnAIOperError) X(OnAIUpdate) X(OnAccountData) X(                   \
+        OnChangeCharInfoOK) X(OnChangeCommentOK) X(OnChangeEnemyCommentError) X(OnChangeFriendCommentError)  \
+        X(OnChangeFriendMode) X(OnChannelInfoUpdate) X(OnCharacterData) X(OnCheckLimitMail) X(               \
+            OnCheckNewNameResult) X(OnCreateCharacterError) X(OnCreateCharacterOK) X(OnDeleteCharacterError) \
+            X(OnDeleteCharacterOK) X(OnEventLobbyInfo) X(OnEventRoomData) X(OnEventRule) X(OnExpPointUpdate) \
+                X(OnFriendDataUpdate) X(OnGamePlayerAfterJoinRoom) X(OnGameRoomSelfJoinOK) X(OnGetCharId) X( \
+                    OnGuildBaseInfoOK) X(OnGuildBbsMessage) X(OnGuildBonusOK) X(OnGuildBuyBonusOK)           \
+                    X(OnGuildCancelEraseOK) X(OnGuildCancelMailOK) X(OnGuildChangeMemberRankOK) X(           \
+                        OnGuildCommand) X(OnGuildCreateOK) X(OnGuildDenyJoin) X(OnGuildEquipOK)              \
+                        X(OnGuildEraseMemberOK) X(OnGuildEraseOK) X(OnGuildError) X(OnGuildExitOK) X(        \
+                            OnGuildFundsChange) X(OnGuildInfo) X(OnGuildInviteMailOK) X(OnGuildJoinMailOK)   \
+                            X(OnGuildJoinOK) X(OnGuildList) X(OnGuildMemberList) X(OnGuildMemberUpdate)      \
+                                X(OnGuildPayOK) X(OnGuildRankUpOK) X(OnGuildResignOK) X(OnJoinRule) X(       \
+                                    OnLobbyEnterFailed) X(OnLobbyEnterOK) X(OnLobbyExitOK)                   \
                                     X(OnMSG_AddEnemyError) X(OnMSG_AddEnemyOK) X(OnMSG_AddFriendError) X(    \
                                         OnMSG_AddFriendOK) X(OnMSG_DelEnemyError) X(OnMSG_DelEnemyOK)        \
                                         X(OnMSG_DelFriendError) X(OnMSG_DelFriendOK) X(OnMSG_RelationBye) X( \
