@@ -312,6 +312,9 @@ const std::vector<ScreenEntry>& ScreenEntries() {
                                    "room_cloth",  "room_skill", "room_item",   "option",
                                    "gmmail",      "mailbox",    "achievement", "message_atrribute"})
             list.push_back(EmptyScreen(layout));
+        for (ScreenEntry& screen : LogonScreenEntries())
+            for (ScreenEntry& entry : list)
+                if (entry.layout == screen.layout) entry = std::move(screen);
         list.push_back(ChatPanel());
         list.push_back(TipsPanel());
         return list;

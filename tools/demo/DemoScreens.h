@@ -61,6 +61,8 @@ struct ScreenEntry {
 };
 
 const std::vector<ScreenEntry>& ScreenEntries();
+// The character screen, the main menu, the option screen and the item-attribute box.
+std::vector<ScreenEntry> LogonScreenEntries();
 
 // One control of a generated layout.
 struct LayoutControl {
