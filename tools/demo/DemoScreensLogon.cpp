@@ -221,9 +221,12 @@ ScreenEntry Option() {
                              "gui_option_optiontype2_scrollbar1", "gui_option_optiontype2_bgmmute",
                              "gui_option_optiontype2_semute"})
         s.windows.push_back(name);
+    for (const char* bar : {"gui_option_optiontype1_scrollbar", "gui_option_optiontype2_scrollbar0",
+                            "gui_option_optiontype2_scrollbar1"})
+        s.types[bar] = "Orvo/FacHScrollbarSmallBlue";
     for (const char* check : {"gui_option_optiontype1_cartoon_v", "gui_option_optiontype1_shadow_v",
                               "gui_option_optiontype2_bgmmute", "gui_option_optiontype2_semute"}) {
-        s.types[check] = kButtonType;
+        s.types[check] = "Orvo/FacCheckbox";
         s.events.push_back({check, "MouseClick", "OnMouseClickCheckBox"});
     }
     for (int t = 0; t < 2; ++t) {
