@@ -17,18 +17,51 @@
 #include "gui/StageOption.h"
 #include "gui/Stages.h"
 #include "loading/LoadingInstall.h"
+#include "loading/LoadingModes.h"
+#include "loading/LoadingState.h"
+#include "loading/MatchSetup.h"
+#include "loading/SingleRoom.h"
+#include "lockstep/FrameSync.h"
+#include "platform/Clock.h"
+#include "support/LockstepPeers.h"
 #include "support/ServerTestSupport.h"
 #include "system/GameClient.h"
 
 namespace {
 
-// The program's hooks as far as the road needs them: the GUI is there, the log-on result is kept.
+// The program's hooks as far as the road needs them: the GUI is there, the log-on result is
+// kept, the single-player room and the loading state are reached as the program reaches them.
 class RoadHooks final : public CGameClientHooks {
 public:
     bool IsGuiLoaded() override { return GUIState() != nullptr; }
     void PostLoginResult(int32_t code, int32_t, int32_t) override { loggedOn = loggedOn || code == -1; }
+    bool IsSingleRoomActive() override { return Loading_IsSingleRoomActive(); }
+    void SingleRoomGameInit(uint32_t value) override { Loading_SingleRoomGameInit(value); }
+    void LoadingLockstepStart() override { Loading_StartMatch(); }
     bool loggedOn = false;
 };
+
+// The practice mode as far as the passage sees it: a stage built in a few steps, and its state.
+class ScriptedModes final : public CLoadingModeHooks {
+public:
+    int32_t BuildStage(int32_t modeType) override {
+        built.push_back(modeType);
+        return steps-- > 0 ? int32_t(built.size()) : -1;
+    }
+    ORVO_CState* GetModeState(int32_t modeType) override {
+        handedTo = modeType;
+        return &modeState;
+    }
+    int steps = 3;
+    std::vector<int32_t> built;
+    int32_t handedTo = 0;
+    ORVO_CState modeState;
+};
+
+// A state that may have been scheduled leaves the scheduler before it goes.
+void Unschedule(ORVO_CState& state) {
+    if (state.GetStatus() != E_TASK_INVALID) state.Terminate(true);
+}
 
 class LogOnRoad : public guitest::GuiStage {
 protected:
@@ -40,8 +73,20 @@ protected:
         m_pClient->SetHooks(&m_Hooks);
         Loading_InstallScreens(m_pClient);
         m_pClient->SetServer("127.0.0.1", m_Server.Port(), 0, 3, 0, 0.7f);
+        m_pFrameSync = std::make_unique<CFrameSync>(*m_pClient->PeerTransport(), platform::SystemClock(),
+                                                    orvotest::WriteThreadMode(m_Settings, 0));
+        m_pClient->SetFrameSync(m_pFrameSync.get());
+        m_pRoom = std::make_unique<CSingleRoom>();
+        m_pLoading = std::make_unique<CLoadingState>();
     }
     void TearDown() override {
+        SetLoadingModeHooks(nullptr);
+        Unschedule(m_Modes.modeState);
+        for (ORVO_CState* state :
+             {static_cast<ORVO_CState*>(m_pLoading.get()), static_cast<ORVO_CState*>(m_pRoom.get())})
+            if (state != nullptr) Unschedule(*state);
+        m_pLoading.reset();
+        m_pRoom.reset();
         GuiStage::TearDown();
         delete m_pClient;
         unsetenv("ORVO_UDP_PORT");
@@ -73,9 +118,17 @@ protected:
         return -1;
     }
 
+    // Runs a standalone state once, as its task would.
+    static void Run(ORVO_CState& state) { state.Execute(0, 0, nullptr); }
+
     orvotest::LocalServer m_Server;
+    orvotest::TempFolder m_Settings;
     RoadHooks m_Hooks;
+    ScriptedModes m_Modes;
     CGameClient* m_pClient = nullptr;
+    std::unique_ptr<CFrameSync> m_pFrameSync;
+    std::unique_ptr<CSingleRoom> m_pRoom;
+    std::unique_ptr<CLoadingState> m_pLoading;
 };
 
 TEST_F(LogOnRoad, LogOnCreateACharacterPlayItIntoTheMenuAndChangeAnOption) {
@@ -140,6 +193,52 @@ TEST_F(LogOnRoad, LogOnCreateACharacterPlayItIntoTheMenuAndChangeAnOption) {
     option->ApplyPage();
     EXPECT_EQ(SYSTEMINFO->GetOption(OPTION_BGM_VOLUME), 3);
     EXPECT_LE(SYSTEMINFO->GetOption(OPTION_SE_VOLUME), 9);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LogOnRoad, APracticeRoomOfOnesOwnLeadsThroughTheLoadingStateIntoTheMode) {
+    m_pClient->Login(u"player1", u"orvo", nullptr, 0);
+    ASSERT_TRUE(Pump([&] { return m_Hooks.loggedOn; }));
+    m_pClient->SendSelectCharacter(5001);
+    m_pClient->SendEnterLobby(1);
+    ASSERT_TRUE(Pump([&] { return m_Server.Logged("entered lobby 1"); }));
+    SetLoadingModeHooks(&m_Modes);
+
+    // The room is made on the server with the practice's name and mode; the player is placed,
+    // ready, and the server's game init fills the practice's player table.
+    SYSTEMINFO->m_ModeType = MODE_PRACTICE;
+    m_pRoom->SetAction(CSingleRoom::ACTION_ENTER);
+    m_pRoom->SetMode(CSingleRoom::MODE_PRACTICE_ROOM);
+    m_pRoom->ResetStep();
+    Run(*m_pRoom);
+    ASSERT_TRUE(m_pRoom->IsRunning());
+    EXPECT_EQ(m_pLoading->m_nLoadingKind, CLoadingState::KIND_PRACTICE);
+    ASSERT_TRUE(Pump([&] {
+        Run(*m_pRoom);
+        return m_pRoom->GetStep() > ORVO_STATE_RS_EXEC;
+    })) << m_pRoom->GetStep();
+    EXPECT_TRUE(m_Server.Logged("created room 1 'Practice' in lobby 1"));
+    EXPECT_EQ(m_pRoom->GetRoomRecord().modeIndex, 5);
+    const CMatchModeSetup& setup = MatchSetup(MODE_PRACTICE);
+    ASSERT_EQ(setup.m_Players.size(), 1u);
+    EXPECT_EQ(setup.m_Players.at(0).CharacterId(), 5001);
+    while (m_pRoom->CheckStep() != -1) Run(*m_pRoom);
+    EXPECT_FALSE(m_pRoom->IsRunning());
+
+    // The loading state builds the stage step by step, reports itself loaded and waits for the
+    // server's start, then hands over to the practice mode.
+    m_pLoading->ResetStep();
+    ASSERT_TRUE(Pump([&] {
+        Run(*m_pLoading);
+        return m_pLoading->CheckStep() == -1;
+    })) << m_pLoading->GetStep()
+        << " " << m_pLoading->m_nProgress;
+    EXPECT_EQ(m_Modes.built, (std::vector<int32_t>{2, 2, 2, 2}));
+    EXPECT_TRUE(m_Server.Logged("every player loaded"));
+    EXPECT_EQ(m_Modes.handedTo, MODE_PRACTICE);
 }
 
 }  // namespace
