@@ -86,24 +86,77 @@ ScreenEntry Character() {
                   "MBU_input_random", "MBU_confirm_no", "MBU_confirm_yes", "MBU_create",   "MBU_play",
                   "TC_input",         "MC_undone",      "MC_delete_yes",   "MC_delete_no", "MC_del_confirm",
                   "MC_del_cancel",    "MBU_exit",       "A_name",          "DA_name"};
-    s.types["gui_character_msg_text"] = kMultiLineTextType;
+    // Buttons of the screen's own names, each with its handler and place.
+    auto button = [&s](const std::string& name, const char* handler, const std::string& place,
+                       const char* caption) {
+        s.types[name] = kButtonType;
+        s.events.push_back({name, "MouseClick", handler});
+        s.places[name] = place;
+        s.captions[name] = caption;
+    };
+    auto place = [&s](const std::string& name, const std::string& box) { s.places[name] = box; };
+    auto handlerIn = [&s](const char* handler, const char* parent, const std::string& box) {
+        s.parents[handler] = parent;
+        s.places[handler] = box;
+    };
+    for (const char* full : {"gui_character_bg", "gui_character_main"}) place(full, Box(0, 0, 1, 1));
+    button("gui_character_bg_back", "MBU_back", Box(0.02f, 0.9f, 0.15f, 0.07f), "Back");
+    // The slot view: the selected character's profile with play and delete, the exit, and the
+    // make button of an empty slot.
+    place("gui_character_info", Box(0.62f, 0.08f, 0.36f, 0.84f));
+    for (int i = 0; i < 4; ++i) place(Named("gui_character_info_name%d", i), Box(0.05f, 0.02f, 0.9f, 0.08f));
+    const char* const fields[] = {"level", "birthday", "games", "wins", "goals", "assistant", "rate"};
+    for (int i = 0; i < 7; ++i)
+        place(std::string("gui_character_info_") + fields[i],
+              Box(0.05f, 0.12f + 0.09f * float(i), 0.9f, 0.08f));
+    // The profile's texts on panels, which draw their text.
+    for (int i = 0; i < 4; ++i) s.types[Named("gui_character_info_name%d", i)] = kPanelType;
+    for (const char* field : fields) s.types[std::string("gui_character_info_") + field] = kPanelType;
+    button("gui_character_info_play", "MBU_play", Box(0.05f, 0.86f, 0.42f, 0.1f), "Play");
+    button("gui_character_info_delete", "MBU_delete", Box(0.53f, 0.86f, 0.42f, 0.1f), "Delete");
+    for (int i = 0; i < 4; ++i)
+        place(Named("gui_character_name_emblem%d", i), Box(0.02f + 0.1f * float(i), 0.12f, 0.08f, 0.08f));
+    place("gui_character_name_emblem2_1", Box(0, 0, 1, 1));
+    place("gui_character_exit", Box(0.02f, 0.9f, 0.15f, 0.07f));
+    handlerIn("MBU_exit", "gui_character_exit", Box(0, 0, 1, 1));
+    place("gui_character_create", Box(0.62f, 0.4f, 0.36f, 0.2f));
+    place("gui_character_create_bg0", Box(0, 0, 1, 1));
+    place("gui_character_create_bg1", Box(0, 0, 1, 1));
+    handlerIn("MBU_make", "gui_character_create", Box(0.2f, 0.3f, 0.6f, 0.4f));
+    // The creation chooser: take the default character shown.
+    place("gui_character_new", Box(0.35f, 0.85f, 0.3f, 0.1f));
+    handlerIn("MBU_new_ok", "gui_character_new", Box(0, 0, 1, 1));
+    // The name entry: the box, the check and the random name; its confirmation; the create button.
+    place("gui_character_name", Box(0.3f, 0.3f, 0.4f, 0.35f));
+    for (const char* part :
+         {"gui_character_name_input", "gui_character_name_confirm", "gui_character_name_show"})
+        place(part, Box(0, 0, 1, 1));
     s.types["gui_character_name_input_text"] = kEditboxType;
+    place("gui_character_name_input_text", Box(0.05f, 0.2f, 0.9f, 0.2f));
+    s.events.push_back({"gui_character_name_input_text", "Activated", "A_name"});
+    s.events.push_back({"gui_character_name_input_text", "Deactivated", "DA_name"});
+    button("gui_character_name_input_check", "MBU_input_check", Box(0.05f, 0.6f, 0.42f, 0.2f), "Check");
+    button("gui_character_name_input_random", "MBU_input_random", Box(0.53f, 0.6f, 0.42f, 0.2f), "Random");
+    place("gui_character_name_confirm_text", Box(0.05f, 0.2f, 0.9f, 0.2f));
+    handlerIn("MBU_confirm_yes", "gui_character_name_confirm", Box(0.05f, 0.6f, 0.42f, 0.2f));
+    handlerIn("MBU_confirm_no", "gui_character_name_confirm", Box(0.53f, 0.6f, 0.42f, 0.2f));
+    place("gui_character_name_show_text", Box(0.05f, 0.2f, 0.9f, 0.2f));
+    button("gui_character_name_show_ok", "MBU_create", Box(0.3f, 0.6f, 0.4f, 0.2f), "Create");
+    // The yes/no question and the deletion dialog with its typed code.
+    place("gui_character_msg", Box(0.3f, 0.35f, 0.4f, 0.3f));
+    s.types["gui_character_msg_text"] = kMultiLineTextType;
+    place("gui_character_msg_text", Box(0.05f, 0.05f, 0.9f, 0.5f));
+    handlerIn("MC_delete_yes", "gui_character_msg", Box(0.05f, 0.65f, 0.42f, 0.25f));
+    handlerIn("MC_delete_no", "gui_character_msg", Box(0.53f, 0.65f, 0.42f, 0.25f));
+    place("gui_character_del", Box(0.3f, 0.3f, 0.4f, 0.35f));
+    place("gui_character_del_text", Box(0.05f, 0.05f, 0.9f, 0.2f));
     s.types["gui_character_del_psw"] = kEditboxType;
-    s.types["gui_character_info_play"] = kButtonType;
-    s.types["gui_character_info_delete"] = kButtonType;
-    s.events = {{"gui_character_info_play", "MouseClick", "MBU_play"},
-                {"gui_character_info_delete", "MouseClick", "MBU_delete"}};
-    // The slot names a click on a character names; the info panel sits to the right.
-    s.places["gui_character_info"] = Box(0.62f, 0.1f, 0.36f, 0.8f);
-    s.places["gui_character_main"] = Box(0, 0, 1, 1);
-    s.places["gui_character_bg"] = Box(0, 0, 1, 1);
-    for (int i = 0; i < 4; ++i) {
-        s.types[Named("gui_character_info_name%d", i)] = kButtonType;
-        s.events.push_back({Named("gui_character_info_name%d", i), "MouseClick", "A_name"});
-        s.places[Named("gui_character_info_name%d", i)] = Box(0.05f, 0.02f + 0.08f * float(i), 0.9f, 0.07f);
-    }
-    s.parents["MBU_make"] = "gui_character_main";
-    s.parents["MBU_exit"] = "gui_character_main";
+    place("gui_character_del_psw", Box(0.05f, 0.3f, 0.9f, 0.2f));
+    handlerIn("MC_del_confirm", "gui_character_del", Box(0.05f, 0.65f, 0.42f, 0.25f));
+    handlerIn("MC_del_cancel", "gui_character_del", Box(0.53f, 0.65f, 0.42f, 0.25f));
+    // Text input and the unused handlers get the plain buttons; the tips sit at the left.
+    place("gui_character_tips", Box(0.02f, 0.1f, 0.3f, 0.6f));
+    for (const char* hidden : {"TC_input", "MC_undone"}) place(hidden, Box(0, 0, 0, 0));
     return s;
 }
 

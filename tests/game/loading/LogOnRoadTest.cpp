@@ -152,11 +152,14 @@ TEST_F(LogOnRoad, LogOnCreateACharacterPlayItIntoTheMenuAndChangeAnOption) {
     EXPECT_EQ(SlotOf(5001), 0);
     EXPECT_EQ(SlotOf(5002), 1);
     EXPECT_EQ(Account().GetCharacterNumber(2), -1);
+    // The log-on screen's flight ends in the slot view.
+    auto* screen = state->GetStageAs<CStageCharacter>(STAGE_CHARACTER);
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(Pump([&] { return screen->GetEnterArgument() == 4; }));
+    EXPECT_FALSE(state->IsStageActive(STAGE_LOGON));
     Save("character.png");
 
     // A new character: a taken name is refused by the server's check, a free one made.
-    auto* screen = state->GetStageAs<CStageCharacter>(STAGE_CHARACTER);
-    ASSERT_NE(screen, nullptr);
     screen->StartCreation();
     screen->ChooseDefaultCharacter();
     stagekit::SetText("gui_character_name_input_text", u"Mira");
