@@ -12,6 +12,7 @@
 #include "data/SystemInfo.h"
 #include "game/gui/GuiStage.h"
 #include "gui/StageCharacter.h"
+#include "gui/StageKit.h"
 #include "gui/StageMenu.h"
 #include "gui/Stages.h"
 
@@ -52,6 +53,55 @@ TEST_F(MenuCommands, CommandsPastTheScreensNeverBecomeTheCurrentScreen) {
     // A screen's own command still leads there.
     menu->ChangeStage(STAGE_OPTION);
     EXPECT_TRUE(state->IsStageActive(STAGE_OPTION));
+}
+
+// Invitations: three slots, one per inviter (a second one from the same inviter replaces the
+// first), none from strangers when the character refuses them; each counts down 15 seconds and
+// slides out, freeing its slot.
+TEST_F(MenuCommands, InvitationsTakeThreeSlotsCountDownAndFreeThem) {
+    auto* menu = GUIState()->GetStageAs<CStageMenu>(STAGE_MENU);
+    ASSERT_NE(menu, nullptr);
+    uint8_t record[CMenuInvite::kRecordSize] = {};
+    auto invite = [&](const std::u16string& name, uint16_t serial) {
+        std::memcpy(record + 70, &serial, 2);
+        menu->ReceiveInvite(name, record);
+    };
+    for (auto [name, serial] : {std::pair{u"Ann", 1}, {u"Bo", 2}, {u"Cy", 3}, {u"Di", 4}, {u"Bo", 5}})
+        invite(name, uint16_t(serial));
+    const char16_t* const names[] = {u"Ann", u"Bo", u"Cy"};
+    const uint16_t serials[] = {1, 5, 3};
+    for (int i = 0; i < CStageMenu::kInviteSlots; ++i) {
+        ASSERT_NE(menu->m_apInvite[i], nullptr) << i;
+        EXPECT_EQ(menu->m_apInvite[i]->m_strName, names[i]);
+        EXPECT_EQ(menu->m_apInvite[i]->RoomSerial(), serials[i]);
+        EXPECT_EQ(menu->m_aInviteState[i], CStageMenu::INVITE_IN);
+    }
+    EXPECT_EQ(stagekit::Text("gui_playerlist_invite_name1"), u"Bo (15)");
+    menu->ReceiveInvite(u"Eve", nullptr);  // no record: nothing
+
+    // Counted down, out and free; then a stranger's invitation is refused by the privacy flag.
+    for (int frame = 0; frame < CMenuInvite::kCountdown; ++frame) menu->CountDownInvites();
+    for (int i = 0; i < CStageMenu::kInviteSlots; ++i)
+        EXPECT_EQ(menu->m_aInviteState[i], CStageMenu::INVITE_OUT);
+    for (int frame = 0; frame < 20; ++frame) menu->AnimateInvites();
+    for (int i = 0; i < CStageMenu::kInviteSlots; ++i) {
+        EXPECT_EQ(menu->m_aInviteState[i], CStageMenu::INVITE_FREE);
+        EXPECT_EQ(menu->m_apInvite[i], nullptr);
+    }
+    SYSTEMINFO->m_Account.m_SelectedChar = 0;
+    const uint32_t refuseStrangers = 0x20;
+    std::memcpy(SYSTEMINFO->m_Account.m_Chars[0].m_Data + 948, &refuseStrangers, 4);
+    invite(u"Fay", 6);
+    EXPECT_EQ(menu->m_apInvite[0], nullptr);
+}
+
+TEST_F(MenuCommands, TheCoinDisplayHoldsWhatItsDigitsCan) {
+    auto* menu = GUIState()->GetStageAs<CStageMenu>(STAGE_MENU);
+    for (auto [balance, shown] : {std::pair{1234, 1234}, {-5, 0}, {1000000000, 99999999}, {7, 7}}) {
+        SYSTEMINFO->m_Account.SetBalance(balance);
+        menu->UpdateCoins();
+        EXPECT_EQ(menu->m_nShownCoins, shown) << balance;
+    }
 }
 
 class CharacterValues : public GuiStage {
