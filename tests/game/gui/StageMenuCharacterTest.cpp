@@ -163,4 +163,15 @@ TEST_F(CharacterValues, RepliesAboutACharacterNoSlotHoldsChangeNothing) {
     EXPECT_EQ(SYSTEMINFO->m_Account.m_Chars[0].m_State, CHARSTATE_RECEIVED);
 }
 
+TEST(DeleteCode, TheTypedCodeMatchesTheShownOneLettersInEitherCase) {
+    struct Case {
+        const char* typed;
+        bool matches;
+    };
+    const Case cases[] = {{"7QZ0", true},  {"7qz0", true}, {"7Qz0", true},  {"7QZ", false},
+                          {"7QZ1", false}, {"", false},    {"7QZ0X", true}, {"7QZ\x10", false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(CStageCharacter::CodeMatches("7QZ0", c.typed), c.matches) << c.typed;
+}
+
 }  // namespace

@@ -1,11 +1,13 @@
 // The road from the log-on to the main menu on the GUI built from the demo data, with the game's
 // own client and screens against the local server over loopback: the log-on screen waits for
 // the account's lists and hands over to the character screen, which shows the account's
-// characters, has a new one checked and made by the server, and plays it into the lobby under
-// the main menu, which its screen brings over it; the option screen keeps a changed value.
+// characters, has a new one checked and made by the server and an old one deleted, and plays the
+// new one into the lobby under the main menu, which the lobby's screen brings over it; the option
+// screen keeps a changed value.
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 
 #include "data/SystemInfo.h"
@@ -174,11 +176,31 @@ TEST_F(LogOnRoad, LogOnCreateACharacterPlayItIntoTheMenuAndChangeAnOption) {
     ASSERT_TRUE(Pump([&] { return SlotOf(5102) == 2 && SlotsShown(); })) << GuiReports();
     EXPECT_TRUE(m_Server.Logged("new character 5102 'Neo'"));
 
+    // Mira deleted: a wrongly typed code asks nothing, the shown one (in any case) asks, and the
+    // answer deletes her on the server; the account's list comes back without her.
+    Account().m_SelectedChar = 1;
+    screen->OpenDeleteDialog();
+    stagekit::SetText("gui_character_del_psw", u"????");
+    screen->OnDeleteConfirm();
+    EXPECT_FALSE(stagekit::IsShown("gui_character_msg"));
+    state->SetStageActive(STAGE_MESSAGE, false);
+    screen->OpenDeleteDialog();
+    std::string typed = screen->m_szDeleteCode;
+    for (char& c : typed) c = char(std::tolower(static_cast<unsigned char>(c)));
+    stagekit::SetTextA("gui_character_del_psw", typed);
+    screen->OnDeleteConfirm();
+    EXPECT_TRUE(stagekit::IsShown("gui_character_msg"));
+    screen->OnMessageYes();
+    ASSERT_TRUE(Pump([&] { return SlotOf(5002) == -1 && SlotOf(5102) != -1 && SlotsShown(); }))
+        << GuiReports();
+    EXPECT_TRUE(m_Server.Logged("character 5002 deleted"));
+
     // Played: the lobby under the main menu.
-    Account().m_SelectedChar = 2;
+    const int neo = SlotOf(5102);
+    Account().m_SelectedChar = neo;
     screen->PlayCharacter();
     ASSERT_TRUE(Pump([&] { return state->m_nCurrentMainStage == STAGE_LOBBY; })) << GuiReports();
-    EXPECT_EQ(screen->m_iConfirmedSlot, 2);
+    EXPECT_EQ(screen->m_iConfirmedSlot, neo);
     // The lobby's screen brings the menu over it.
     state->ChangeStage(STAGE_MENU, 0);
     EXPECT_EQ(state->m_nCurrentMainStage, STAGE_LOBBY);
