@@ -91,7 +91,14 @@ void CStageMessageAttribute::ShowCurrent() {
     uint32_t levels = 0;
     for (int r = 1; r <= entry.rows; ++r) {
         const int32_t id = r == 1 ? entry.firstBonus : entry.secondBonus;
-        const CBonusInfo& bonus = SYSTEMINFO != nullptr ? SYSTEMINFO->m_BonusInfoTable[id] : CBonusInfo();
+        // A bonus id the table does not hold shows as level 0; the table is not grown by it.
+        static const CBonusInfo kNoBonus;
+        const CBonusInfo* found = &kNoBonus;
+        if (SYSTEMINFO != nullptr) {
+            const auto known = SYSTEMINFO->m_BonusInfoTable.find(id);
+            if (known != SYSTEMINFO->m_BonusInfoTable.end()) found = &known->second;
+        }
+        const CBonusInfo& bonus = *found;
         levels += uint32_t(bonus.Plus);
         const uint32_t icon = uint32_t(bonus.Index) / 10 * 10;
         stagekit::SetImage(stagekit::Named("gui_message_atrribute_sx_%02d", r),
