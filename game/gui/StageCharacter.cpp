@@ -18,8 +18,8 @@
 #include "gui/GuiAccount.h"
 #include "gui/ProfileFile.h"
 #include "gui/StageKit.h"
-#include "gui/Stages.h"
 #include "gui/StagePicking.h"
+#include "gui/Stages.h"
 #include "kernel/event.h"
 #include "kernel/print.h"
 #include "platform/TextCodec.h"
@@ -726,7 +726,8 @@ void CStageCharacter::OnSelectCharacterOK(uint32_t charId) {
         stagekit::Enable(kPlay, true);
         return;
     }
-    if (auto* mailbox = GUIState() != nullptr ? GUIState()->GetStageAs<CStageMailbox>(STAGE_MAILBOX) : nullptr)
+    if (auto* mailbox =
+            GUIState() != nullptr ? GUIState()->GetStageAs<CStageMailbox>(STAGE_MAILBOX) : nullptr)
         mailbox->ClearMailLists(2);
     if (GAMECLIENT != nullptr) {
         GAMECLIENT->SendGetMailList(1);

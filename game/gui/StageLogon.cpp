@@ -2,8 +2,8 @@
 
 #include "data/SystemInfo.h"
 #include "gui/GUIState.h"
-#include "gui/Stages.h"
 #include "gui/StageKit.h"
+#include "gui/Stages.h"
 #include "kernel/print.h"
 #include "system/GameClient.h"
 
