@@ -80,7 +80,9 @@ ScreenEntry Character() {
                             "gui_character_tips_kq_attacker",
                             "gui_character_tips_kq_iconattacker",
                             "gui_character_tips_kq_helper",
-                            "gui_character_tips_kq_iconhelper"})
+                            "gui_character_tips_kq_iconhelper",
+                            "gui_character_tips_kq_defender",
+                            "gui_character_tips_kq_icondefender"})
         s.windows.push_back(tip);
     s.handlers = {"MBU_back",         "MBU_delete",     "MBU_make",        "MBU_new_ok",   "MBU_input_check",
                   "MBU_input_random", "MBU_confirm_no", "MBU_confirm_yes", "MBU_create",   "MBU_play",

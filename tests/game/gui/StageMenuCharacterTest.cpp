@@ -13,7 +13,11 @@
 #include "game/gui/GuiStage.h"
 #include "gui/StageCharacter.h"
 #include "gui/StageKit.h"
+#include "gui/StageLogon.h"
 #include "gui/StageMenu.h"
+#include "gui/StageMessage.h"
+#include "gui/StageMessageAttribute.h"
+#include "gui/StageOption.h"
 #include "gui/Stages.h"
 
 namespace {
@@ -172,6 +176,22 @@ TEST(DeleteCode, TheTypedCodeMatchesTheShownOneLettersInEitherCase) {
                           {"7QZ1", false}, {"", false},    {"7QZ0X", true}, {"7QZ\x10", false}};
     for (const Case& c : cases)
         EXPECT_EQ(CStageCharacter::CodeMatches("7QZ0", c.typed), c.matches) << c.typed;
+}
+
+// Every window the log-on, character, menu, option, message and attribute screens look up is in
+// the GUI built from the demo data.
+TEST_F(MenuCommands, EveryWindowTheScreensLookUpIsBuilt) {
+    const struct {
+        const char* screen;
+        std::vector<std::string> names;
+    } screens[] = {
+        {"log-on", CStageLogon::WidgetNames()},    {"character", CStageCharacter::WidgetNames()},
+        {"menu", CStageMenu::WidgetNames()},       {"option", CStageOption::WidgetNames()},
+        {"message", CStageMessage::WidgetNames()}, {"attribute", CStageMessageAttribute::WidgetNames()},
+    };
+    for (const auto& screen : screens)
+        for (const std::string& name : screen.names)
+            EXPECT_TRUE(stagekit::Exists(name)) << screen.screen << ": " << name;
 }
 
 }  // namespace
