@@ -8,6 +8,9 @@
 #include <cstring>
 
 #include "game/gui/GuiStage.h"
+#include "gui/StageKit.h"
+#include "loading/LoadingPanel.h"
+#include "loading/LoadingState.h"
 #include "loading/MatchSetup.h"
 #include "loading/ResultPanel.h"
 #include "system/ReplayFile.h"
@@ -109,6 +112,24 @@ TEST_F(ResultValues, ARecordAndPlayersReadBackFromAReplayFile) {
     CResultPanel panel;
     panel.FillResult();
     ExpectSlots(panel);
+}
+
+// The loading state's panels find every window they look up in the demo data's layouts.
+TEST_F(ResultValues, TheLoadingAndResultPanelsFindTheirWindows) {
+    CLoadingState loading;
+    const struct {
+        int32_t kind;
+        std::vector<std::string> names;
+    } panels[] = {{CLoadingState::KIND_PRACTICE, CLoadingNormalPanel::WidgetNames()},
+                  {CLoadingState::KIND_RESULT, CResultPanel::WidgetNames()}};
+    for (const auto& panel : panels) {
+        SCOPED_TRACE(panel.kind);
+        loading.m_nLoadingKind = panel.kind;
+        loading.BuildScreen(true);
+        ASSERT_NE(loading.GetPanel(), nullptr);
+        for (const std::string& name : panel.names) EXPECT_TRUE(stagekit::Exists(name)) << name;
+        loading.ReleaseScreen();
+    }
 }
 
 }  // namespace
