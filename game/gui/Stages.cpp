@@ -24,10 +24,6 @@ void CStageMessage::SetTextA(const char* text, const char* font) {
     SetText(platform::Utf8ToUtf16(text != nullptr ? text : ""), font);
 }
 
-void CStageRoom::GetInviteInfo(uint8_t record[kInviteRecordSize]) {
-    std::memset(record, 0, kInviteRecordSize);
-}
-
 uint32_t CStageMailbox::RecordChatPartner(const std::u16string& name, uint32_t id) {
     if (id == 0) {
         const auto found = m_Partners.find(name);

@@ -10,6 +10,10 @@
 #include <string>
 
 #include "gui/StageBase.h"
+#include "gui/StageLobby.h"
+#include "gui/StageRoom.h"
+#include "gui/StageRoomPickers.h"
+#include "gui/StageRoomlist.h"
 #include "gui/StageTable.h"
 #include "system/ClientScreens.h"
 
@@ -50,42 +54,6 @@ public:
     bool m_bQuitOnOk = false;
 };
 
-// Stage 2: the lobby records by lobby id.
-struct CLobbyRecord {
-    uint32_t id = 0;
-    int32_t number = 0;
-    std::u16string name;
-};
-class CStageLobby : public CEmptyStage {
-public:
-    CStageLobby() : CEmptyStage(STAGE_LOBBY) {}
-    // False when the lobby lists hold no such lobby.
-    virtual bool FindLobby(int32_t /*id*/, CLobbyRecord& /*record*/) { return false; }
-};
-
-// Stage 3: the rows of the current room list.
-struct CRoomRow {
-    std::u16string name;
-    uint16_t mapId = 0;
-    uint16_t mode = 0;
-};
-class CStageRoomlist : public CEmptyStage {
-public:
-    CStageRoomlist() : CEmptyStage(STAGE_ROOMLIST) {}
-    // False for a row beyond the list.
-    virtual bool GetRoomRow(int32_t /*row*/, CRoomRow& /*out*/) { return false; }
-};
-
-// Stage 4: the room's players and its invitation record.
-class CStageRoom : public CEmptyStage {
-public:
-    static constexpr int kInviteRecordSize = 80;
-    CStageRoom() : CEmptyStage(STAGE_ROOM) {}
-    // The ids of the seats that hold a player; other entries untouched.
-    virtual void FillPlayerIds(uint32_t /*ids*/[6]) {}
-    virtual void GetInviteInfo(uint8_t record[kInviteRecordSize]);
-};
-
 // Stage 15: friends and blocked players.
 class CStageFriendList : public CEmptyStage {
 public:
@@ -103,6 +71,8 @@ class CStageMenu : public CEmptyStage {
 public:
     CStageMenu() : CEmptyStage(STAGE_MENU) {}
     virtual void TakeInvitation(const std::u16string& /*inviter*/, const uint8_t* /*record*/) {}
+    // The menu's stage hub: a command of the screens' buttons (38 mission, 40 practice ...).
+    virtual void ChangeStage(int32_t /*command*/) {}
 
     int32_t m_nTabAnim = 0;
     int32_t m_nNoticeState = 0;

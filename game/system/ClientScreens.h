@@ -5,16 +5,21 @@
 // tests record. Until the game installs them, the built-in ones report no GUI and ignore every
 // call.
 //
-// The GUI state, the chat panel and the chat limits are called through typed members, one per
-// operation. The screens still to be built are told a message's values unchanged: such a call
-// names the screen and one of the screen's handlers from the operation table below (a name
-// missing from the table does not compile), with the values in message order. Texts are copies
+// The GUI state, the chat panel, the chat limits, the lobby, the room list and the room are
+// called through typed members, one per operation. The screens still to be built are told a
+// message's values unchanged: such a call names the screen and one of the screen's handlers
+// from the operation table below (a name missing from the table does not compile), with the
+// values in message order. Texts are copies
 // (the screens keep them as data, never as a format); records point at the message's data for
 // the call only.
 
 #include <cstdint>
 #include <string>
 #include <vector>
+
+class KOGGameChannelInfo;
+class KOGLobbyWaitRoomPageInfo;
+struct KOGRoomInfo;
 
 enum EClientScreen : int32_t {
     SCREEN_LOGIN_DIALOG,
@@ -48,20 +53,21 @@ struct CScreenValue {
 
 #define ORVO_SCREEN_OPERATIONS(X)                                                                            \
     X(EndMatchKicked)                                                                                        \
-    X(EndMatchPlayerLeft) X(OnAIInfo) X(OnAIJoin) X(OnAILeft) X(OnAIOperError) X(OnAIUpdate)                 \
-        X(OnAccountData) X(OnChangeCharInfoOK) X(OnChangeCommentOK) X(OnChangeEnemyCommentError) X(          \
-            OnChangeFriendCommentError) X(OnChangeFriendMode) X(OnChannelInfoUpdate) X(OnCharacterData)      \
-            X(OnCheckLimitMail) X(OnCheckNewNameResult) X(OnCreateCharacterError) X(OnCreateCharacterOK) X(  \
-                OnDeleteCharacterError) X(OnDeleteCharacterOK) X(OnEventLobbyInfo) X(OnEventRoomData)        \
-                X(OnEventRule) X(OnExpPointUpdate) X(OnFriendDataUpdate) X(OnGamePlayerAfterJoinRoom) X(     \
-                    OnGameRoomSelfJoinOK) X(OnGetCharId) X(OnGuildBaseInfoOK) X(OnGuildBbsMessage)           \
-                    X(OnGuildBonusOK) X(OnGuildBuyBonusOK) X(OnGuildCancelEraseOK) X(OnGuildCancelMailOK) X( \
-                        OnGuildChangeMemberRankOK) X(OnGuildCommand) X(OnGuildCreateOK) X(OnGuildDenyJoin)   \
-                        X(OnGuildEquipOK) X(OnGuildEraseMemberOK) X(OnGuildEraseOK) X(OnGuildError) X(       \
-                            OnGuildExitOK) X(OnGuildFundsChange) X(OnGuildInfo) X(OnGuildInviteMailOK)       \
-                            X(OnGuildJoinMailOK) X(OnGuildJoinOK) X(OnGuildList) X(OnGuildMemberList) X(     \
-                                OnGuildMemberUpdate) X(OnGuildPayOK) X(OnGuildRankUpOK) X(OnGuildResignOK)   \
-                                X(OnJoinRule) X(OnLobbyEnterFailed) X(OnLobbyEnterOK) X(OnLobbyExitOK)       \
+    X(EndMatchPlayerLeft)                                                                                    \
+    X(OnAIInfo) X(OnAIJoin) X(OnAILeft) X(OnAIOperError) X(OnAIUpdate) X(OnAccountData) X(                   \
+        OnChangeCharInfoOK) X(OnChangeCommentOK) X(OnChangeEnemyCommentError) X(OnChangeFriendCommentError)  \
+        X(OnChangeFriendMode) X(OnChannelInfoUpdate) X(OnCharacterData) X(OnCheckLimitMail) X(               \
+            OnCheckNewNameResult) X(OnCreateCharacterError) X(OnCreateCharacterOK) X(OnDeleteCharacterError) \
+            X(OnDeleteCharacterOK) X(OnEventLobbyInfo) X(OnEventRoomData) X(OnEventRule) X(OnExpPointUpdate) \
+                X(OnFriendDataUpdate) X(OnGamePlayerAfterJoinRoom) X(OnGameRoomSelfJoinOK) X(OnGetCharId) X( \
+                    OnGuildBaseInfoOK) X(OnGuildBbsMessage) X(OnGuildBonusOK) X(OnGuildBuyBonusOK)           \
+                    X(OnGuildCancelEraseOK) X(OnGuildCancelMailOK) X(OnGuildChangeMemberRankOK) X(           \
+                        OnGuildCommand) X(OnGuildCreateOK) X(OnGuildDenyJoin) X(OnGuildEquipOK)              \
+                        X(OnGuildEraseMemberOK) X(OnGuildEraseOK) X(OnGuildError) X(OnGuildExitOK) X(        \
+                            OnGuildFundsChange) X(OnGuildInfo) X(OnGuildInviteMailOK) X(OnGuildJoinMailOK)   \
+                            X(OnGuildJoinOK) X(OnGuildList) X(OnGuildMemberList) X(OnGuildMemberUpdate)      \
+                                X(OnGuildPayOK) X(OnGuildRankUpOK) X(OnGuildResignOK) X(OnJoinRule) X(       \
+                                    OnLobbyEnterFailed) X(OnLobbyEnterOK) X(OnLobbyExitOK)                   \
                                     X(OnMSG_AddEnemyError) X(OnMSG_AddEnemyOK) X(OnMSG_AddFriendError) X(    \
                                         OnMSG_AddFriendOK) X(OnMSG_DelEnemyError) X(OnMSG_DelEnemyOK)        \
                                         X(OnMSG_DelFriendError) X(OnMSG_DelFriendOK) X(OnMSG_RelationBye) X( \
@@ -178,6 +184,43 @@ public:
     virtual void NotifyWhisperTargetOffline() {}
     // Block counter 0 to 3 of the chat limits, in frames (0 lifts the block).
     virtual void SetChatBlock(uint32_t /*counter*/, int32_t /*frames*/) {}
+
+    // ---- The lobby ----
+    virtual void OnChannelInfo(KOGGameChannelInfo* /*info*/) {}
+    virtual void OnEnterLobbyOK() {}
+    virtual void OnEnterLobbyFailed(uint32_t /*reason*/) {}
+    virtual void OnExitLobbyOK() {}
+    virtual void OnStarRateUpdate(uint32_t /*lobby*/, float /*rate*/) {}
+    // The 84 bytes of the event rooms' settings.
+    virtual void OnEventRoomData(uint32_t /*lobby*/, const uint8_t* /*data*/) {}
+    virtual void OnEventLobbyInfo(uint32_t /*lobby*/, const char16_t* /*text*/) {}
+    virtual void OnEventRule(uint32_t /*lobby*/, const char16_t* /*text*/) {}
+    virtual void OnJoinRule(uint32_t /*lobby*/, const char16_t* /*text*/) {}
+    // ---- The room list ----
+    virtual void OnRoomPage(KOGLobbyWaitRoomPageInfo* /*page*/) {}
+    virtual void OnMSG_Room_JoinFailed(uint32_t /*value*/, uint32_t /*code*/) {}
+    virtual void OnGameRoomSelfJoinOK(uint32_t /*room*/) {}
+    // Records of 20 bytes whose second 32-bit word is a mission id.
+    virtual void OnMissionResult(uint32_t /*count*/, const uint8_t* /*records*/) {}
+    // ---- The room ----
+    virtual void OnPlayerJoined(uint32_t /*slot*/) {}
+    virtual void OnSeatChanged(uint32_t /*seat*/) {}
+    virtual void OnPlayerLeftSlot(uint32_t /*slot*/) {}
+    virtual void OnPlayerUpdated(uint32_t /*slot*/) {}
+    virtual void OnCaptainChanged(uint32_t /*slot*/) {}
+    virtual void OnRoomInfo(const KOGRoomInfo* /*info*/) {}
+    virtual void OnRoomNameChanged(uint32_t /*room*/, const char16_t* /*name*/) {}
+    virtual void OnRoomPasswordChanged(uint32_t /*room*/, uint32_t /*flag*/) {}
+    virtual void OnRoomDataChanged(uint32_t /*room*/, uint32_t /*length*/, const uint8_t* /*data*/) {}
+    virtual void OnUserLimitChanged(uint32_t /*room*/, uint32_t /*limit*/) {}
+    virtual void ProcessKickOut(uint32_t /*room*/) {}
+    virtual void OnMSG_Room_KickOut(uint32_t /*room*/) {}
+    // Computer players: records of 8 bytes (AI id, AI index, place).
+    virtual void OnAIJoin(const uint8_t* /*record*/) {}
+    virtual void OnAIUpdate(const uint8_t* /*record*/) {}
+    virtual void OnAILeft(uint32_t /*aiId*/) {}
+    virtual void OnAIInfo(uint32_t /*count*/, uint32_t /*roomMode*/, const uint8_t* /*records*/) {}
+    virtual void OnAIOperError(uint32_t /*operation*/, uint32_t /*code*/) {}
 
     virtual void Call(const CScreenCall&) {}
 };
