@@ -951,9 +951,6 @@ void CStageRoomlist::BuildPlayerModel() {
         objects[i] = Block_ReadU32(own->m_Data, kEquipOffset + 4 * size_t(i));
         base[i] = Block_ReadU32(own->m_Data, kBaseOutfitOffset + 4 * size_t(i));
     }
-    // Base items the data does not know would end the program: such a character shows no model.
-    for (uint32_t item : base)
-        if (item == 0 || SYSTEMINFO->GetItemInfo(int32_t(item)) == nullptr) return;
     const bool first = m_pPlayerModel == nullptr;
     m_pPlayerModel =
         CGUICharacter::BuildFromObjects(m_pPlayerModel, objects, base, first ? &m_IdleAnims : nullptr);
