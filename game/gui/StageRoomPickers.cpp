@@ -829,12 +829,19 @@ void CStageRoomPicker::ClickItemCell(int32_t key, bool right) {
     m_nSelectedKey = key;
     const CItemObject* object = ObjectAt(kItemTab, key);
     if (!right || object == nullptr) return;
-    int32_t slot = kFirstItemSlot;
+    // The first free usable slot. With every usable slot held there is none: slot 17 is not
+    // taken over for what the player already carries there.
+    int32_t slot = -1;
     for (int32_t k = kFirstItemSlot; k < kFirstItemSlot + GetUsableItemSlots(); ++k)
         if (ObjectAt(kItemTab, k) == nullptr) {
             slot = k;
             break;
         }
+    if (slot == -1) {
+        ORVO_Print("Room item: no free item slot\n");
+        m_nPendingEquipSlot = -1;
+        return;
+    }
     EquipItemStack(slot, *object);
 }
 
@@ -1019,15 +1026,15 @@ void CStageRoomPicker::DropItem(uintptr_t source, uintptr_t target) {
     }
     const int32_t b = int32_t(target);
     if (b < kFirstItemSlot || b >= kFirstItemSlot + GetUsableItemSlots()) return;
+    // A held slot takes the drop itself; an empty one gives way to the lowest empty slot, which
+    // lies at or below it and so is usable too.
     int32_t slot = b;
-    if (ObjectAt(kItemTab, b) == nullptr) {
-        slot = kFirstItemSlot;
-        for (int32_t k = kFirstItemSlot; k <= kLastItemSlot; ++k)
+    if (ObjectAt(kItemTab, b) == nullptr)
+        for (int32_t k = kFirstItemSlot; k <= b; ++k)
             if (ObjectAt(kItemTab, k) == nullptr) {
                 slot = k;
                 break;
             }
-    }
     EquipItemStack(slot, *dragged);
 }
 
