@@ -1,0 +1,200 @@
+// The way from the lobby into a match against the local server, over loopback: the game's
+// client drives the lobby, the room list and the waiting room on the demo data's GUI, a second
+// client beside it joins the co-op room the first one makes; the room asks for its computer
+// players, and an equipment choice goes out and comes back.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "OrvoGUIEvent.h"
+#include "OrvoGUIWindow.h"
+#include "OrvoGUIWindowManager.h"
+#include "data/AccountInfo.h"
+#include "data/BlockField.h"
+#include "data/SystemInfo.h"
+#include "game/gui/GuiStage.h"
+#include "gui/GUIState.h"
+#include "gui/GuiScreens.h"
+#include "gui/GuiWidgets.h"
+#include "gui/StageLobby.h"
+#include "gui/StageRoom.h"
+#include "gui/StageRoomPickers.h"
+#include "gui/StageRoomlist.h"
+#include "platform/ByteOrder.h"
+#include "platform/Report.h"
+#include "platform/TextCodec.h"
+#include "support/ServerTestSupport.h"
+#include "system/DeferredEventTask.h"
+#include "system/GameClient.h"
+
+namespace {
+
+class LobbyRoad : public guitest::GuiStage {
+protected:
+    void SetUp() override {
+        guitest::GuiStage::SetUp();
+        if (HasFatalFailure()) return;
+        CGameClient::ResetConnectionLossLatch();
+        Lobby_Current() = CLobbyChannelRow();
+        // The game's level table, as the test server's data counts levels: 1 from 0 points,
+        // 2 from 100, 3 from 250.
+        KOGClientSample::LevelTable() = {0, 100, 250};
+        m_pOwn = std::make_unique<CGameClient>(&m_Port, nullptr);
+        ASSERT_EQ(GAMECLIENT, m_pOwn.get());
+        Gui_InstallScreens(m_pOwn.get());
+        m_pOwn->StartDeferredEvents();
+        m_pOwn->m_GameRunning = true;  // as the logo state sets it once the GUI is up
+    }
+    void TearDown() override {
+        m_pOther.reset();
+        m_pOwn.reset();
+        KOGClientSample::LevelTable().clear();
+        guitest::GuiStage::TearDown();
+    }
+
+    void Step() {
+        m_Server.Step();
+        if (m_pOther) m_pOther->Poll();
+        m_pOwn->UpdateFrame();
+        if (m_pOwn->DeferredEvents() != nullptr) m_pOwn->DeferredEvents()->Run();
+        Frame();
+    }
+    bool Until(const std::function<bool()>& done) {
+        return orvotest::Until([this] { Step(); }, done);
+    }
+    // The demo scene has no camera flights: the end of one is told as the scene tells it.
+    static void FlightEnds() { GUIState()->NotifyCameraAnimationOver(0); }
+    template <class T>
+    T& Stage(EStageId id) {
+        return *GUIState()->GetStageAs<T>(id);
+    }
+    static void Click(const std::string& window, uint32_t button = 0, const char* event = "MouseClick") {
+        ORVOGUI::CWindow* target =
+            ORVOGUI::CWindowManager::GetSingleton().GetWindow(ORVOGUI::StringFromUTF8(window.c_str()));
+        ASSERT_NE(target, nullptr) << window;
+        ORVOGUI::CMouseEventArgs args(target);
+        args.m_nButton = button;
+        target->FireEvent(ORVOGUI::StringFromUTF8(event), args, ORVOGUI::StringFromUTF8("Window"));
+    }
+    void LogOn(CGameClient& client, const char16_t* account, uint32_t character) {
+        client.SetServer("127.0.0.1", m_Server.Port(), 0, 3, 0, 0.7f);
+        client.Login(account, u"orvo", nullptr, 0);
+        const std::string line = "account '" + platform::Utf16ToUtf8(account) + "' on line as user";
+        ASSERT_TRUE(Until([&] { return m_Server.Logged(line); }));
+        client.SendSelectCharacter(character);
+    }
+    // Lee logs on through the login server and the front, selects 5101 and enters lobby 1.
+    void OtherLogsOn() {
+        using orvotest::T;
+        using orvotest::V;
+        orvotest::RawLink login(m_Server.Port());
+        auto wait = [&](orvotest::RawLink& link, uint16_t id) {
+            return Until([&] {
+                link.Poll();
+                return link.Find(id) != nullptr;
+            });
+        };
+        ASSERT_TRUE(wait(login, 0x2000));
+        login.Request(0x3000, {V(9950), V(0)});
+        ASSERT_TRUE(wait(login, 0x2003));
+        const orvotest::Bytes& address = login.Find(0x2003)->body;
+        m_nOtherUser = platform::LoadU32LE(&address[20]);
+        m_pOther = std::make_unique<orvotest::RawLink>(platform::LoadU16LE(&address[16]));
+        ASSERT_TRUE(wait(*m_pOther, 0x2004));
+        m_pOther->Request(0x3001, {T(u"player2"), T(u"orvo"), T(u""), V(0), V(m_nOtherUser)});
+        ASSERT_TRUE(wait(*m_pOther, 0x200A));
+        m_pOther->Request(0x3020, {V(m_nOtherUser), V(5101)});
+        ASSERT_TRUE(wait(*m_pOther, 0x3028));
+        m_pOther->Request(0x3003, {V(1)});
+        ASSERT_TRUE(wait(*m_pOther, 0x200E));
+    }
+
+    platform::ReportSilencer m_Silencer;
+    orvotest::LocalServer m_Server;
+    orvotest::EphemeralUdpPort m_Port;  // outlives the client, which does not own it
+    std::unique_ptr<CGameClient> m_pOwn;
+    // The other player, Lee of "player2", on a raw link beside the game's client (which keeps
+    // the one account the process has).
+    std::unique_ptr<orvotest::RawLink> m_pOther;
+    uint32_t m_nOtherUser = 0;
+};
+
+TEST_F(LobbyRoad, TwoPlayersMeetInACoopRoomThatAsksForItsComputerPlayersAndEquipmentIsPicked) {
+    LogOn(*m_pOwn, u"player1", 5001);
+    if (HasFatalFailure()) return;
+    // What the character screen keeps of the account: Kim (5001, 120 points) in slot 0,
+    // selected; the character's objects come from the server.
+    CAccountInfo& account = SYSTEMINFO->m_Account;
+    Block_WriteI32(account.m_Header, 4, 5001);
+    Block_WriteI32(account.m_Header, 8, -1);
+    Block_WriteI32(account.m_Header, 12, -1);
+    account.m_SelectedChar = 0;
+    Block_WriteI32(account.m_Chars[0].m_Data, 0, 5001);
+    Block_WriteU32(account.m_Chars[0].m_Data, 216, 120);
+    m_pOwn->SendGetCharacterItems(5001);
+    ASSERT_TRUE(Until([&] { return !account.m_Chars[0].m_Inventory.empty(); }));
+
+    // The lobby: the channel's lobbies under the tab "All", the first one entered.
+    GUIState()->ChangeStage(STAGE_LOBBY, 0);
+    CStageLobby& lobby = Stage<CStageLobby>(STAGE_LOBBY);
+    ASSERT_TRUE(Until([&] { return lobby.GetList(1).size() == 2; }));
+    Click("gui_lobby_lab0");
+    Click("gui_lobby_select0");
+    ASSERT_EQ(lobby.GetSelectedId(), 1);
+    Click("gui_lobby_join");
+    ASSERT_TRUE(Until([] { return GUIState()->m_nCurrentMainStage == STAGE_ROOMLIST; }));
+    EXPECT_EQ(Lobby_Current().lobbyId, 1u);
+
+    // The room list: a co-op room of two against two made through the create dialog.
+    CStageRoomlist& list = Stage<CStageRoomlist>(STAGE_ROOMLIST);
+    FlightEnds();
+    ASSERT_EQ(list.GetState(), CStageRoomlist::STATE_LIST);
+    // The test server's lobbies are of type 1; this one is shown as a town lobby (type 2),
+    // whose only tab is co-op.
+    list.SetupLabels(2);
+    Click("gui_roomlist_list_new");
+    FlightEnds();
+    ASSERT_EQ(list.GetState(), CStageRoomlist::STATE_CREATE);
+    ASSERT_EQ(list.GetLabelMode(list.GetCreateModeIndex()), 15);
+    gui::SetTextW(gui::Widget("gui_roomlist_create_player_coop"), u" 2 v 2");
+    gui::SetTextW(gui::Widget("gui_roomlist_create_name_text"), u"Road room");
+    Click("gui_roomlist_create_create");
+    ASSERT_TRUE(Until([] { return GUIState()->m_nCurrentMainStage == STAGE_ROOM; }));
+    CStageRoom& room = Stage<CStageRoom>(STAGE_ROOM);
+    ASSERT_TRUE(Until([&] { return room.GetRoomInfo().valid == 1; }));
+    EXPECT_EQ(platform::Utf16ToUtf8(room.GetRoomInfo().name), "Road room");
+    const int32_t number = room.GetRoomInfo().roomNumber;
+
+    // The other player joins it from the same lobby.
+    OtherLogsOn();
+    if (HasFatalFailure()) return;
+    m_pOther->Request(0x3007,
+                      {orvotest::V(m_nOtherUser), orvotest::V(1), orvotest::V(number), orvotest::T(u"")});
+    auto seated = [&room](bool ai) {
+        int n = 0;
+        for (int s = 0; s < CStageRoom::kSeats; ++s)
+            n += room.GetSeat(s).occupied && room.GetSeat(s).ai == ai;
+        return n;
+    };
+    ASSERT_TRUE(Until([&] { return seated(false) == 2; }));
+
+    // The room asks the server for the computer players of its mode: two against the two.
+    EXPECT_EQ(room.GetRoomInfo().mode, 17);
+    EXPECT_EQ(room.GetPendingAIIds().size(), 2u);
+
+    // An equipment choice: the shirt the character owns, put on with a right click.
+    CAccountChar* own = SYSTEMINFO->m_Account.GetSelectedChar();
+    ASSERT_NE(own, nullptr);
+    ASSERT_TRUE(RoomPickers_Open(36));
+    CStageRoomPicker& cloth = Stage<CStageRoomPicker>(STAGE_ROOM_CLOTH);
+    Step();
+    ASSERT_NE(cloth.CellImage(0), "set:Default image:image");
+    Click("gui_room_cloth_select0", 1);
+    ASSERT_TRUE(Until([&] { return cloth.SlotImage(0) != "set:Default image:image"; }));
+    cloth.Close();
+}
+
+}  // namespace
