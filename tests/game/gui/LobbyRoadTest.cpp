@@ -1,7 +1,8 @@
 // The way from the lobby into a match against the local server, over loopback: the game's
 // client drives the lobby, the room list and the waiting room on the demo data's GUI, a second
-// client beside it joins the co-op room the first one makes; the room asks for its computer
-// players, and an equipment choice goes out and comes back.
+// client beside it joins the co-op room the first one makes; the room chooses its computer
+// players, an equipment choice goes out and comes back, and the captain's start hands the match
+// over with every seat.
 
 #include <gtest/gtest.h>
 
@@ -23,14 +24,28 @@
 #include "gui/StageRoom.h"
 #include "gui/StageRoomPickers.h"
 #include "gui/StageRoomlist.h"
+#include "lockstep/FrameSync.h"
 #include "platform/ByteOrder.h"
+#include "platform/Clock.h"
 #include "platform/Report.h"
 #include "platform/TextCodec.h"
+#include "support/LockstepPeers.h"
 #include "support/ServerTestSupport.h"
 #include "system/DeferredEventTask.h"
 #include "system/GameClient.h"
 
 namespace {
+
+struct MatchHooks final : CRoomMatchHooks {
+    void OnRoomGameInit(const CRoomMatchSetup& setup) override { setups.push_back(setup); }
+    std::vector<CRoomMatchSetup> setups;
+};
+
+// What the game's shell does for the client at a game init: the room takes it while the GUI is up.
+struct ShellHooks final : CGameClientHooks {
+    bool IsGuiLoaded() override { return GUIState() != nullptr && GUIState()->IsLoaded(); }
+    void RoomGameInit(uint32_t value) override { Gui_Screens().RoomGameInit(value); }
+};
 
 class LobbyRoad : public guitest::GuiStage {
 protected:
@@ -44,13 +59,22 @@ protected:
         KOGClientSample::LevelTable() = {0, 100, 250};
         m_pOwn = std::make_unique<CGameClient>(&m_Port, nullptr);
         ASSERT_EQ(GAMECLIENT, m_pOwn.get());
+        m_pOwn->SetHooks(&m_Shell);
         Gui_InstallScreens(m_pOwn.get());
         m_pOwn->StartDeferredEvents();
         m_pOwn->m_GameRunning = true;  // as the logo state sets it once the GUI is up
+        // The exchange a game init prepares (the match itself is not played here).
+        m_pSync = std::make_unique<CFrameSync>(*m_pOwn->PeerTransport(), platform::SystemClock(),
+                                               orvotest::WriteThreadMode(m_Folder, 0));
+        m_pOwn->SetFrameSync(m_pSync.get());
+        SetRoomMatchHooks(&m_Hooks);
+        GiveComputerPlayers();
     }
     void TearDown() override {
+        SetRoomMatchHooks(nullptr);
         m_pOther.reset();
         m_pOwn.reset();
+        m_pSync.reset();
         KOGClientSample::LevelTable().clear();
         guitest::GuiStage::TearDown();
     }
@@ -114,15 +138,38 @@ protected:
 
     platform::ReportSilencer m_Silencer;
     orvotest::LocalServer m_Server;
+    // Three computer players of one series (1, 101 and 201) as the game data's tables hold
+    // them: whichever is drawn first, a second of its series is found within the steps.
+    static void GiveComputerPlayers() {
+        CSystemInfo& info = *SYSTEMINFO;
+        info.m_AIAttributeTable["1"].Index = "1";
+        CQuestAvatarInfo& avatar = info.m_AIAvatarTable["1"];
+        avatar.Index = "1";
+        avatar.Sex = 1;
+        info.m_AIItemTable["1"].Index = "1";
+        info.m_AIEmblemTable["1"].Index = "1";
+        for (int32_t index : {1, 101, 201}) {
+            AIListInfo& ai = info.m_AIListTable[index];
+            ai.Name = ("Robo" + std::to_string(index)).c_str();
+            ai.Attribute_Index = ai.Avatar_Index = ai.Item_Index = ai.Emblem_Index = 1;
+            ai.Style = 0;
+            ai.Position = index / 100;
+        }
+    }
+
+    orvotest::TempFolder m_Folder;
     orvotest::EphemeralUdpPort m_Port;  // outlives the client, which does not own it
     std::unique_ptr<CGameClient> m_pOwn;
+    std::unique_ptr<CFrameSync> m_pSync;
+    MatchHooks m_Hooks;
+    ShellHooks m_Shell;
     // The other player, Lee of "player2", on a raw link beside the game's client (which keeps
     // the one account the process has).
     std::unique_ptr<orvotest::RawLink> m_pOther;
     uint32_t m_nOtherUser = 0;
 };
 
-TEST_F(LobbyRoad, TwoPlayersMeetInACoopRoomThatAsksForItsComputerPlayersAndEquipmentIsPicked) {
+TEST_F(LobbyRoad, TwoPlayersMeetInACoopRoomWithComputerPlayersPickEquipmentAndStart) {
     LogOn(*m_pOwn, u"player1", 5001);
     if (HasFatalFailure()) return;
     // What the character screen keeps of the account: Kim (5001, 120 points) in slot 0,
@@ -181,9 +228,15 @@ TEST_F(LobbyRoad, TwoPlayersMeetInACoopRoomThatAsksForItsComputerPlayersAndEquip
     };
     ASSERT_TRUE(Until([&] { return seated(false) == 2; }));
 
-    // The room asks the server for the computer players of its mode: two against the two.
-    EXPECT_EQ(room.GetRoomInfo().mode, 17);
-    EXPECT_EQ(room.GetPendingAIIds().size(), 2u);
+    // The room chooses the computer players of its mode, two against the two humans; the
+    // server seats them on the red team.
+    ASSERT_EQ(room.GetRoomInfo().mode, 17);
+    ASSERT_TRUE(Until([&] { return seated(true) == 2; }));
+    EXPECT_TRUE(room.GetPendingAIIds().empty());
+    for (int s = 0; s < CStageRoom::kSeats; ++s)
+        if (room.GetSeat(s).occupied) {
+            EXPECT_EQ(room.GetSeat(s).ai, s % 2 == 1) << s;
+        }
 
     // An equipment choice: the shirt the character owns, put on with a right click.
     CAccountChar* own = SYSTEMINFO->m_Account.GetSelectedChar();
@@ -195,6 +248,30 @@ TEST_F(LobbyRoad, TwoPlayersMeetInACoopRoomThatAsksForItsComputerPlayersAndEquip
     Click("gui_room_cloth_select0", 1);
     ASSERT_TRUE(Until([&] { return cloth.SlotImage(0) != "set:Default image:image"; }));
     cloth.Close();
+    // The other player gets ready (a room data record of type 12); the captain starts.
+    const uint8_t ready[2] = {12, 2};
+    m_pOther->Request(0x300C, {orvotest::V(m_nOtherUser), orvotest::T(ready, 2), orvotest::V(2)});
+    ASSERT_TRUE(Until([&] {
+        for (int s = 0; s < CStageRoom::kSeats; ++s)
+            if (room.GetSeat(s).occupied && room.GetSeat(s).userId == int32_t(m_nOtherUser))
+                return room.GetSeat(s).ready;
+        return false;
+    }));
+    Click("gui_room_main_start");
+    ASSERT_TRUE(Until([&] { return !m_Hooks.setups.empty(); }));
+    const CRoomMatchSetup& setup = m_Hooks.setups.front();
+    EXPECT_EQ(setup.roomNumber, number);
+    EXPECT_EQ(setup.humans, 2);
+    EXPECT_EQ(setup.players.size(), 2u);
+    EXPECT_EQ(setup.computers.size(), 2u);
+    for (const auto& [seat, player] : setup.computers) {
+        EXPECT_EQ(seat % 2, 1) << seat;
+        EXPECT_TRUE(player.computer);
+    }
+    for (const auto& [seat, player] : setup.players) {
+        EXPECT_EQ(seat % 2, 0) << seat;
+        EXPECT_FALSE(player.computer);
+    }
 }
 
 }  // namespace
