@@ -229,6 +229,8 @@ public:
     void OnUseCardOnPlayerError();
     // A pick at window pixels with a button (0 left, 1 right), as the mouse click does it.
     void Pick(float x, float y, uint32_t button);
+    // The player information panel of an occupied seat, as a left pick on its player opens it.
+    void OpenPlayerPanel(int32_t seat);
 
     // ---- Tips and hints ----
     void RefreshRoleTip();
@@ -326,7 +328,6 @@ private:
     void OnAIRecord(const uint8_t* record, bool update);
     bool IsPickable(int32_t seat) const;
     bool HitsSeat(int32_t seat, const void* ray) const;
-    void OpenPlayerPanel(int32_t seat);
     void ShowPlayerIcons(const CRoomSeat& seat);
 
     CRoomSeat m_Seats[kSeats];

@@ -136,6 +136,69 @@ protected:
         ASSERT_TRUE(wait(*m_pOther, 0x200E));
     }
 
+    // Kim goes from the lobby over the create dialog into a co-op room of two against two, and
+    // Lee joins it from the same lobby.
+    void Meet() {
+        LogOn(*m_pOwn, u"player1", 5001);
+        if (HasFatalFailure()) return;
+        // What the character screen keeps of the account: Kim (5001, 120 points) in slot 0,
+        // selected; the character's objects come from the server.
+        CAccountInfo& account = SYSTEMINFO->m_Account;
+        Block_WriteI32(account.m_Header, 4, 5001);
+        Block_WriteI32(account.m_Header, 8, -1);
+        Block_WriteI32(account.m_Header, 12, -1);
+        account.m_SelectedChar = 0;
+        Block_WriteI32(account.m_Chars[0].m_Data, 0, 5001);
+        Block_WriteU32(account.m_Chars[0].m_Data, 216, 120);
+        m_pOwn->SendGetCharacterItems(5001);
+        ASSERT_TRUE(Until([&] { return !account.m_Chars[0].m_Inventory.empty(); }));
+
+        // The lobby: the channel's lobbies under the tab "All", the first one entered.
+        GUIState()->ChangeStage(STAGE_LOBBY, 0);
+        CStageLobby& lobby = Stage<CStageLobby>(STAGE_LOBBY);
+        ASSERT_TRUE(Until([&] { return lobby.GetList(1).size() == 2; }));
+        Click("gui_lobby_lab0");
+        Click("gui_lobby_select0");
+        ASSERT_EQ(lobby.GetSelectedId(), 1);
+        Click("gui_lobby_join");
+        ASSERT_TRUE(Until([] { return GUIState()->m_nCurrentMainStage == STAGE_ROOMLIST; }));
+        EXPECT_EQ(Lobby_Current().lobbyId, 1u);
+
+        // The room list: a co-op room of two against two made through the create dialog.
+        CStageRoomlist& list = Stage<CStageRoomlist>(STAGE_ROOMLIST);
+        FlightEnds();
+        ASSERT_EQ(list.GetState(), CStageRoomlist::STATE_LIST);
+        // The test server's lobbies are of type 1; this one is shown as a town lobby (type 2),
+        // whose only tab is co-op.
+        list.SetupLabels(2);
+        Click("gui_roomlist_list_new");
+        FlightEnds();
+        ASSERT_EQ(list.GetState(), CStageRoomlist::STATE_CREATE);
+        ASSERT_EQ(list.GetLabelMode(list.GetCreateModeIndex()), 15);
+        gui::SetTextW(gui::Widget("gui_roomlist_create_player_coop"), u" 2 v 2");
+        gui::SetTextW(gui::Widget("gui_roomlist_create_name_text"), u"Road room");
+        Click("gui_roomlist_create_create");
+        ASSERT_TRUE(Until([] { return GUIState()->m_nCurrentMainStage == STAGE_ROOM; }));
+        CStageRoom& room = Stage<CStageRoom>(STAGE_ROOM);
+        ASSERT_TRUE(Until([&] { return room.GetRoomInfo().valid == 1; }));
+        EXPECT_EQ(platform::Utf16ToUtf8(room.GetRoomInfo().name), "Road room");
+        m_nRoom = room.GetRoomInfo().roomNumber;
+
+        // The other player joins it from the same lobby.
+        OtherLogsOn();
+        if (HasFatalFailure()) return;
+        m_pOther->Request(
+            0x3007, {orvotest::V(m_nOtherUser), orvotest::V(1), orvotest::V(m_nRoom), orvotest::T(u"")});
+        ASSERT_TRUE(Until([&] { return Seated(false) == 2; }));
+    }
+    int Seated(bool ai) {
+        const CStageRoom& room = Stage<CStageRoom>(STAGE_ROOM);
+        int n = 0;
+        for (int s = 0; s < CStageRoom::kSeats; ++s)
+            n += room.GetSeat(s).occupied && room.GetSeat(s).ai == ai;
+        return n;
+    }
+
     platform::ReportSilencer m_Silencer;
     orvotest::LocalServer m_Server;
     // Three computer players of one series (1, 101 and 201) as the game data's tables hold
@@ -167,71 +230,19 @@ protected:
     // the one account the process has).
     std::unique_ptr<orvotest::RawLink> m_pOther;
     uint32_t m_nOtherUser = 0;
+    int32_t m_nRoom = 0;
 };
 
 TEST_F(LobbyRoad, TwoPlayersMeetInACoopRoomWithComputerPlayersPickEquipmentAndStart) {
-    LogOn(*m_pOwn, u"player1", 5001);
+    Meet();
     if (HasFatalFailure()) return;
-    // What the character screen keeps of the account: Kim (5001, 120 points) in slot 0,
-    // selected; the character's objects come from the server.
-    CAccountInfo& account = SYSTEMINFO->m_Account;
-    Block_WriteI32(account.m_Header, 4, 5001);
-    Block_WriteI32(account.m_Header, 8, -1);
-    Block_WriteI32(account.m_Header, 12, -1);
-    account.m_SelectedChar = 0;
-    Block_WriteI32(account.m_Chars[0].m_Data, 0, 5001);
-    Block_WriteU32(account.m_Chars[0].m_Data, 216, 120);
-    m_pOwn->SendGetCharacterItems(5001);
-    ASSERT_TRUE(Until([&] { return !account.m_Chars[0].m_Inventory.empty(); }));
-
-    // The lobby: the channel's lobbies under the tab "All", the first one entered.
-    GUIState()->ChangeStage(STAGE_LOBBY, 0);
-    CStageLobby& lobby = Stage<CStageLobby>(STAGE_LOBBY);
-    ASSERT_TRUE(Until([&] { return lobby.GetList(1).size() == 2; }));
-    Click("gui_lobby_lab0");
-    Click("gui_lobby_select0");
-    ASSERT_EQ(lobby.GetSelectedId(), 1);
-    Click("gui_lobby_join");
-    ASSERT_TRUE(Until([] { return GUIState()->m_nCurrentMainStage == STAGE_ROOMLIST; }));
-    EXPECT_EQ(Lobby_Current().lobbyId, 1u);
-
-    // The room list: a co-op room of two against two made through the create dialog.
-    CStageRoomlist& list = Stage<CStageRoomlist>(STAGE_ROOMLIST);
-    FlightEnds();
-    ASSERT_EQ(list.GetState(), CStageRoomlist::STATE_LIST);
-    // The test server's lobbies are of type 1; this one is shown as a town lobby (type 2),
-    // whose only tab is co-op.
-    list.SetupLabels(2);
-    Click("gui_roomlist_list_new");
-    FlightEnds();
-    ASSERT_EQ(list.GetState(), CStageRoomlist::STATE_CREATE);
-    ASSERT_EQ(list.GetLabelMode(list.GetCreateModeIndex()), 15);
-    gui::SetTextW(gui::Widget("gui_roomlist_create_player_coop"), u" 2 v 2");
-    gui::SetTextW(gui::Widget("gui_roomlist_create_name_text"), u"Road room");
-    Click("gui_roomlist_create_create");
-    ASSERT_TRUE(Until([] { return GUIState()->m_nCurrentMainStage == STAGE_ROOM; }));
     CStageRoom& room = Stage<CStageRoom>(STAGE_ROOM);
-    ASSERT_TRUE(Until([&] { return room.GetRoomInfo().valid == 1; }));
-    EXPECT_EQ(platform::Utf16ToUtf8(room.GetRoomInfo().name), "Road room");
-    const int32_t number = room.GetRoomInfo().roomNumber;
-
-    // The other player joins it from the same lobby.
-    OtherLogsOn();
-    if (HasFatalFailure()) return;
-    m_pOther->Request(0x3007,
-                      {orvotest::V(m_nOtherUser), orvotest::V(1), orvotest::V(number), orvotest::T(u"")});
-    auto seated = [&room](bool ai) {
-        int n = 0;
-        for (int s = 0; s < CStageRoom::kSeats; ++s)
-            n += room.GetSeat(s).occupied && room.GetSeat(s).ai == ai;
-        return n;
-    };
-    ASSERT_TRUE(Until([&] { return seated(false) == 2; }));
+    const int32_t number = m_nRoom;
 
     // The room chooses the computer players of its mode, two against the two humans; the
     // server seats them on the red team.
     ASSERT_EQ(room.GetRoomInfo().mode, 17);
-    ASSERT_TRUE(Until([&] { return seated(true) == 2; }));
+    ASSERT_TRUE(Until([&] { return Seated(true) == 2; }));
     EXPECT_TRUE(room.GetPendingAIIds().empty());
     for (int s = 0; s < CStageRoom::kSeats; ++s)
         if (room.GetSeat(s).occupied) {
@@ -272,6 +283,54 @@ TEST_F(LobbyRoad, TwoPlayersMeetInACoopRoomWithComputerPlayersPickEquipmentAndSt
         EXPECT_EQ(seat % 2, 0) << seat;
         EXPECT_FALSE(player.computer);
     }
+}
+
+// The captain's kick acts on the player the panel was opened for, and the room says the
+// player exited only once the server has let them go; a panel whose player left meanwhile
+// kicks nobody.
+TEST_F(LobbyRoad, AKickTakesThePanelsPlayerAndIsToldOnceTheServerLetsThemGo) {
+    Meet();
+    if (HasFatalFailure()) return;
+    CStageRoom& room = Stage<CStageRoom>(STAGE_ROOM);
+    int lee = -1;
+    for (int s = 0; s < CStageRoom::kSeats; ++s)
+        if (room.GetSeat(s).occupied && room.GetSeat(s).userId == int32_t(m_nOtherUser)) lee = s;
+    ASSERT_NE(lee, -1);
+    auto index = [this](const std::string& piece) {
+        for (size_t i = 0; i < m_Server.lines.size(); ++i)
+            if (m_Server.lines[i].find(piece) != std::string::npos) return int(i);
+        return -1;
+    };
+
+    room.OpenPlayerPanel(lee);
+    EXPECT_EQ(room.GetPanelUserId(), int32_t(m_nOtherUser));
+    Click("gui_room_pi_master_ban");
+    const std::string left = "user " + std::to_string(m_nOtherUser) + ": left room";
+    // The server takes the kick before the client has heard of it: no line is said yet.
+    m_pOwn->UpdateFrame();
+    ASSERT_TRUE(orvotest::Until([this] { m_Server.Step(); }, [&] { return index(left) != -1; }));
+    EXPECT_EQ(index("SendChatToPlayers"), -1);
+    ASSERT_TRUE(Until([&] { return index(left) != -1 && index("SendChatToPlayers") != -1; }));
+    EXPECT_LT(index("KickOut"), index(left));
+    EXPECT_LT(index(left), index("SendChatToPlayers"));
+    EXPECT_EQ(Seated(false), 1);
+
+    // Lee comes back and the panel opens on him; he leaves before the click: nothing is asked.
+    m_pOther->Request(0x3007,
+                      {orvotest::V(m_nOtherUser), orvotest::V(1), orvotest::V(m_nRoom), orvotest::T(u"")});
+    ASSERT_TRUE(Until([&] { return Seated(false) == 2; }));
+    lee = -1;
+    for (int s = 0; s < CStageRoom::kSeats; ++s)
+        if (room.GetSeat(s).occupied && room.GetSeat(s).userId == int32_t(m_nOtherUser)) lee = s;
+    ASSERT_NE(lee, -1);
+    room.OpenPlayerPanel(lee);
+    m_pOther->Request(0x300A, {orvotest::V(m_nOtherUser)});
+    ASSERT_TRUE(Until([&] { return Seated(false) == 1; }));
+    const size_t before = m_Server.lines.size();
+    Click("gui_room_pi_master_ban");
+    for (int i = 0; i < 10; ++i) Step();
+    for (size_t i = before; i < m_Server.lines.size(); ++i)
+        EXPECT_EQ(m_Server.lines[i].find("KickOut"), std::string::npos) << m_Server.lines[i];
 }
 
 }  // namespace
