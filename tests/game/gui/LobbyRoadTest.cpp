@@ -333,4 +333,29 @@ TEST_F(LobbyRoad, AKickTakesThePanelsPlayerAndIsToldOnceTheServerLetsThemGo) {
         EXPECT_EQ(m_Server.lines[i].find("KickOut"), std::string::npos) << m_Server.lines[i];
 }
 
+// Back from a co-op match in lobby 2 the captain draws the room's next map from the co-op
+// maps; without any the room keeps its map.
+TEST_F(LobbyRoad, BackFromACoopMatchTheCaptainDrawsTheNextMapOnlyFromMapsThereAre) {
+    Meet();
+    if (HasFatalFailure()) return;
+    CStageRoom& room = Stage<CStageRoom>(STAGE_ROOM);
+    Lobby_Current().lobbyId = 2;
+    std::vector<int32_t>& maps = SYSTEMINFO->m_MapConfigLists[4];
+    struct Case {
+        std::vector<int32_t> maps;
+        int16_t expected;  // the room's map afterwards
+    };
+    const int16_t first = room.GetRoomInfo().mapId;
+    ASSERT_NE(first, 9);
+    const Case cases[] = {{{}, first}, {{9}, 9}, {{}, 9}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.maps.size());
+        maps = c.maps;
+        room.ResumeCB();
+        // The server answers a map change with the room data of every member.
+        for (int i = 0; i < 20 && room.GetRoomInfo().mapId != c.expected; ++i) Step();
+        EXPECT_EQ(room.GetRoomInfo().mapId, c.expected);
+    }
+}
+
 }  // namespace
