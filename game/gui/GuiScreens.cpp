@@ -8,6 +8,9 @@
 #include "gui/GuiAccount.h"
 #include "gui/GuiMatch.h"
 #include "gui/GuiText.h"
+#include "gui/StageActionCoach.h"
+#include "gui/StageBackpack.h"
+#include "gui/StageCommonShop.h"
 #include "gui/Stages.h"
 #include "kernel/scheduler.h"
 #include "platform/TextCodec.h"
@@ -181,7 +184,46 @@ bool CGuiScreens::IsBackpackActive() {
     return GUIState() != nullptr && GUIState()->IsStageActive(STAGE_BACKPACK);
 }
 
+void CGuiScreens::OnCharIdByName(const char16_t* name, uint32_t charId, uint32_t result) {
+    if (auto* backpack =
+            GUIState() != nullptr ? GUIState()->GetStageAs<CStageBackpack>(STAGE_BACKPACK) : nullptr)
+        backpack->OnCharIdByName(name != nullptr ? name : u"", charId, result);
+}
+
 // ---- Item family ----
+
+void CGuiScreens::Notify(EItemScreen screen, const CItemScreenEvent& event) {
+    CGUIState* state = GUIState();
+    if (state == nullptr) return;
+    switch (screen) {
+        case ITEMSCREEN_BACKPACK:
+            if (auto* backpack = state->GetStageAs<CStageBackpack>(STAGE_BACKPACK))
+                backpack->OnItemEvent(event);
+            return;
+        case ITEMSCREEN_ACTION_COACH:
+            if (auto* coach = state->GetStageAs<CStageActionCoach>(STAGE_ACTION_COACH)) {
+                if (event.type == ITEMEVENT_SHOP_INFO && event.shop != nullptr)
+                    coach->SetShopInfo(*event.shop);
+                else
+                    coach->OnItemEvent(event);
+            }
+            return;
+        case ITEMSCREEN_COMMON_SHOP:
+            if (auto* shop = state->GetStageAs<CStageCommonShop>(STAGE_COMMON_SHOP)) {
+                if (event.type == 9) shop->OnEquipError();
+                if (event.type == 13) shop->OnOpenPackageError();
+            }
+            return;
+        default:
+            return;
+    }
+}
+
+void CGuiScreens::RefreshMoney() {
+    if (auto* shop =
+            GUIState() != nullptr ? GUIState()->GetStageAs<CStageCommonShop>(STAGE_COMMON_SHOP) : nullptr)
+        shop->RefreshMoney();
+}
 
 bool CGuiScreens::IsScreenActive(EItemScreen screen) {
     const int32_t stage = StageOf(screen);

@@ -41,6 +41,7 @@ public:
     // ---- Social family ----
     bool HasGuiState() override;
     bool IsBackpackActive() override;
+    void OnCharIdByName(const char16_t* name, uint32_t charId, uint32_t result) override;
 
     // ---- Item family ----
     bool IsScreenActive(EItemScreen screen) override;
@@ -48,6 +49,8 @@ public:
     int32_t GetShopKind() override;
     int32_t GetMainStage() override;
     void ClearWait(uint32_t bits) override;
+    void Notify(EItemScreen screen, const CItemScreenEvent& event) override;
+    void RefreshMoney() override;
     void ShowMessage(uint32_t textId) override;
     void ShowItemAttributeBox(int32_t a, int32_t b, int32_t c, int32_t d) override;
     void AddSystemChatLine(const char16_t* text) override;

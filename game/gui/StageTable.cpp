@@ -1,5 +1,8 @@
 #include "gui/StageTable.h"
 
+#include "gui/StageActionCoach.h"
+#include "gui/StageBackpack.h"
+#include "gui/StageCommonShop.h"
 #include "gui/Stages.h"
 
 namespace {
@@ -89,6 +92,12 @@ CStageBase* NewStage(int32_t id) {
             return new CStageMessageAttribute;
         case STAGE_MESSAGE:
             return new CStageMessage;
+        case STAGE_COMMON_SHOP:
+            return new CStageCommonShop;
+        case STAGE_ACTION_COACH:
+            return new CStageActionCoach;
+        case STAGE_BACKPACK:
+            return new CStageBackpack;
         default:
             return id >= 0 && id < STAGE_COUNT ? new CEmptyStage(EStageId(id)) : nullptr;
     }

@@ -103,6 +103,10 @@ class CStageMenu : public CEmptyStage {
 public:
     CStageMenu() : CEmptyStage(STAGE_MENU) {}
     virtual void TakeInvitation(const std::u16string& /*inviter*/, const uint8_t* /*record*/) {}
+    // The back-button group, shown on the current stage's back button or hidden.
+    virtual void ShowBackButton(bool /*shown*/) {}
+    // A command of the menu hub (39: the charge page).
+    virtual void ChangeStage(int32_t /*command*/) {}
 
     int32_t m_nTabAnim = 0;
     int32_t m_nNoticeState = 0;
@@ -124,6 +128,8 @@ public:
     // A non-zero id is stored for the name; 0 answers the stored id (0 for an unknown name).
     uint32_t RecordChatPartner(const std::u16string& name, uint32_t id);
     virtual void ComposeTo(const std::u16string& /*name*/, uint32_t /*id*/) {}
+    // An object of the selected character as the attachment of the mail being written.
+    virtual void SetAttachment(uint32_t /*objectId*/, int32_t /*bagKind*/) {}
 
 private:
     std::map<std::u16string, uint32_t> m_Partners;
