@@ -130,6 +130,20 @@ private:
     void OnUseItem(Client&, const Request&);
     void OnSelfBalance(Client&, const Request&);
     void SendBalance(Session& session);
+    const ItemPrice* FindPurchase(uint32_t first, uint32_t second, uint8_t kind, uint32_t& item,
+                                  uint32_t& entry) const;
+
+    // The backpack's requests (ServerItemScreens.cpp).
+    void OnEquipItem(Client&, const Request&);
+    void OnUnloadItem(Client&, const Request&);
+    void OnMoveItem(Client&, const Request&);
+    void OnSeparateItem(Client&, const Request&);
+    void OnStackUpItem(Client&, const Request&);
+    void OnUseItemToChar(Client&, const Request&);
+    void OnCharIdByName(Client&, const Request&);
+    bool UseObject(CharacterState& character, uint32_t objectId);
+    static ItemObject* OwnObject(CharacterState& character, uint32_t objectId);
+    static ItemObject* ObjectAt(CharacterState& character, uint8_t tab, int32_t position);
 
     // Lobbies.
     void OnChannelInfo(Client&, const Request&);

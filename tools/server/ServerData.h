@@ -8,9 +8,10 @@
 //                  sex="1" birthday="2001-04-01" starPoints="0" stars="3" emptyStars="2"
 //                  experience="0" member="0"><item id="10000" [count="1"] [tab="0"]
 //                  [position="100"]/>...</character>... (at most 3)</account>...</accounts>
-//   items.xml      <items><item id="10000" name="..." kind="a" [tab="0"]><price kind="2"
-//                  amount="40"/>...</item>...</items>  (price kinds: 0 star points, 1 stars,
-//                  2 coins; the n-th price is price entry n)
+//                  (positions below 100 are worn slots, and 17 to 19 of tab 15 quick slots)
+//   items.xml      <items><item id="10000" name="..." kind="a" [tab="0"] [days="30"]><price
+//                  kind="2" amount="40"/>...</item>...</items>  (price kinds: 0 star points, 1
+//                  stars, 2 coins; the n-th price is price entry n; days: a ticket's duration)
 //   shops.xml      <shops><shop id="1" name="..." [second="..."] [third="..."]><goods item="10000"
 //                  [first="1"] [second="0"]/>...</shop>...</shops>
 //   channels.xml   <channels><channel name="..."><lobby id="1" name="..." limit="200"
@@ -41,6 +42,7 @@ struct ItemInfo {
     std::string name;
     char kind = 'a';
     uint8_t tab = 0;
+    uint16_t days = 0;  // the duration of a time-limited item (a ticket); 0 for none
     std::vector<ItemPrice> prices;
 };
 
@@ -68,11 +70,13 @@ struct ChannelInfo {
     std::vector<LobbyInfo> lobbies;
 };
 
+inline constexpr uint8_t kItemsOwnTab = 0xFF;
+
 struct OwnedItem {
     uint32_t item = 0;
     uint16_t count = 1;
-    uint8_t tab = 0;
-    int16_t position = -1;  // -1: the first free backpack position
+    uint8_t tab = kItemsOwnTab;  // unset: the tab of the item
+    int16_t position = -1;       // -1: the first free backpack position; below 100 a worn or quick slot
 };
 
 struct CharacterInfo {

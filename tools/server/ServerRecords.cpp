@@ -12,6 +12,7 @@ using namespace kogf;
 constexpr KOGField kAccountFields[] = {U32(0), S32(4), S32(8), S32(12), S32(16), S8(24), Pad(25, 3)};
 constexpr KOGField kCharacterFields[] = {S32(0),   Name(4),  Narrow(68, 32), U8(100),   S32(104),    U16(108),
                                          U16(110), U32(216), U8(956),        S32(1056), Pad(1092, 4)};
+constexpr size_t kItemInUseOffset = 33;
 constexpr KOGField kAvatarFields[] = {S32(0), Name(4), U8(164), S32(424), Pad(460, 4)};
 
 KOGValue I(int64_t i) {
@@ -64,8 +65,15 @@ std::vector<uint8_t> ItemObjectRecord(const ItemObject& o) {
     values[3] = I(o.tab);
     values[4] = I(uint8_t(o.kind));
     values[5] = I(o.position);
+    values[6] = I(o.days);
+    values[7].d = o.startDate;
+    values[8] = I(o.expired);
+    values[9] = I(o.started);
     values[10] = P("");
-    return Write(KOGLists::kItemObject, values);
+    std::vector<uint8_t> record = Write(KOGLists::kItemObject, values);
+    // The in-use byte follows the expired flag; the layout leaves it to the record's writer.
+    if (record.size() > kItemInUseOffset) record[kItemInUseOffset] = o.inUse;
+    return record;
 }
 
 }  // namespace orvoserver
