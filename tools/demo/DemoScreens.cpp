@@ -73,6 +73,12 @@ ScreenEntry EmptyScreen(const char* layout) {
     return screen;
 }
 
+bool Listed(const std::vector<ScreenEntry>& list, const char* layout) {
+    for (const ScreenEntry& screen : list)
+        if (screen.layout == layout) return true;
+    return false;
+}
+
 // The chat panel of the global layer (the chat's own windows, the handlers it registers and
 // the events its layout binds to them).
 ScreenEntry ChatPanel() {
@@ -303,6 +309,7 @@ const std::vector<ScreenEntry>& ScreenEntries() {
              {},
              {}},
         };
+        for (ScreenEntry& screen : ItemScreenEntries()) list.push_back(std::move(screen));
         // The other screens of the GUI state, in stage order.
         for (const char* layout : {"character",   "lobby",      "roomlist",    "room",
                                    "cloth",       "emblem",     "common_shop", "lottery",
@@ -311,7 +318,7 @@ const std::vector<ScreenEntry>& ScreenEntries() {
                                    "status",      "quest",      "replay",      "club",
                                    "room_cloth",  "room_skill", "room_item",   "option",
                                    "gmmail",      "mailbox",    "achievement", "message_atrribute"})
-            list.push_back(EmptyScreen(layout));
+            if (!Listed(list, layout)) list.push_back(EmptyScreen(layout));
         list.push_back(ChatPanel());
         list.push_back(TipsPanel());
         return list;

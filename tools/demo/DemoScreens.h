@@ -61,6 +61,8 @@ struct ScreenEntry {
 };
 
 const std::vector<ScreenEntry>& ScreenEntries();
+// The item screens' entries: the backpack, the action coach and the common shop.
+std::vector<ScreenEntry> ItemScreenEntries();
 
 // One control of a generated layout.
 struct LayoutControl {
