@@ -111,8 +111,10 @@ TEST_F(ActionCoach, TheLearnButtonNeedsAnActionNotLearnedAndTheLevel) {
         int32_t buyLevel;
         bool owned;
         bool learnable;
-    } cases[] = {{"at the level", true, 1, false, true},    {"owned", true, 1, true, false},
-                 {"above the level", true, 2, false, false}, {"no character, at 50", false, 50, false, true},
+    } cases[] = {{"at the level", true, 1, false, true},
+                 {"owned", true, 1, true, false},
+                 {"above the level", true, 2, false, false},
+                 {"no character, at 50", false, 50, false, true},
                  {"no character, above 50", false, 51, false, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -146,9 +148,11 @@ TEST_F(ActionCoach, PricesAreScaledByTheOffersPercentAndShownByTheirMoney) {
         int32_t question;
         int32_t amount;
     } cases[] = {
-        {"star points in sixths of thousands", 0, "60000/0", 100, "10", "60000/0", "actioncoach_part", 1311, 10},
+        {"star points in sixths of thousands", 0, "60000/0", 100, "10", "60000/0", "actioncoach_part", 1311,
+         10},
         {"coins", 2, "300/0", 100, "300", "300/0", "actioncoach_coin", 1312, 300},
-        {"full stars at half price", 1, "1000/7;1800/30", 50, "500", "500/7;900/30", "actioncoach_star", 1310, 500},
+        {"full stars at half price", 1, "1000/7;1800/30", 50, "500", "500/7;900/30", "actioncoach_star", 1310,
+         500},
         {"free", 2, "1000/7", 0, "0", "0/7", "actioncoach_coin", 1312, 0},
         {"a third piece is dropped", 2, "400/7/9", 100, "400", "400/7", "actioncoach_coin", 1312, 400},
     };
@@ -233,7 +237,7 @@ TEST_F(ActionCoach, BuyErrorsAreToldByTheirIdAndTheBalancesAreAskedForEveryTime)
         int32_t text;  // 0: no message
     } cases[] = {
         {"no star points", 0, 1, 1313}, {"no full stars", 1, 1, 1309}, {"no coins", 2, 1, 1314},
-        {"no shop", 2, 3, 1319},        {"no level", 0, 7, 1323},     {"an id past the table", 2, 40, 0},
+        {"no shop", 2, 3, 1319},        {"no level", 0, 7, 1323},      {"an id past the table", 2, 40, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
