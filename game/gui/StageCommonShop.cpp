@@ -91,7 +91,9 @@ const char* const kWindows[] = {"gui_common_shop",
                                 "common_shop_day_list",
                                 "gui_common_shop_buy_success",
                                 "gui_common_shop_buyall_result_msg",
-                                "common_shop_day_list_text"};
+                                "common_shop_day_list_text",
+                                "common_shop_shoplist",
+                                "common_shop_shopresult"};
 
 std::string GoodsSlot(int n) {
     return Numbered("common_shop_select%d", n);
@@ -343,6 +345,7 @@ void CStageCommonShop::Update() {
     RefreshSexButtons();
     RefreshGoodsSlots();
     RefreshWindows();
+    RefreshBuyAllLists();
     RefreshTryOn();
     RefreshBuyAllResult();
 }
@@ -396,6 +399,11 @@ void CStageCommonShop::RefreshWindows() {
     Show("common_shop_info_root", m_bInfoWindow);
     Show("common_shop_day_list", m_bDayList);
     Show("gui_common_shop_buy_success", m_bBuySuccess);
+}
+
+void CStageCommonShop::RefreshBuyAllLists() {
+    Show("common_shop_shoplist", m_bBuyAllList);
+    Show("common_shop_shopresult", m_bBuyAllResultList);
 }
 
 void CStageCommonShop::RefreshTryOn() {

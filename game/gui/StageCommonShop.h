@@ -90,6 +90,8 @@ public:
     void RefreshSexButtons();
     void RefreshGoodsSlots();
     void RefreshWindows();
+    // The buy-all list "common_shop_shoplist" and its result list "common_shop_shopresult".
+    void RefreshBuyAllLists();
     void RefreshTryOn();
     void RefreshBuyAllResult();
 
