@@ -127,6 +127,15 @@ const OwnText kOwnTexts[] = {
     {1332, "Can not fix item which is not overdue"},
     {1359, "I can go to \"Skill\" interface to equip the actions I learnt."},
     {1360, "I can go to \"Skill\" interface to equip the Ultra Action I learnt."},
+    // The item store: its questions, results and suffixes.
+    {1101, "This feature is coming soon."},
+    {1300, "Thank you for buying,you can check it in Equip-->Item."},
+    {1301, "You don't have enough coins to buy this,Please charge coins."},
+    {1302, "Do you want to buy this item?"},
+    {1305, " units"},
+    {1306, " days"},
+    {1307, "You don't have enough fullstar to buy this,Please charge fullstar."},
+    {1315, "You don't have enough starpoint to buy this,Please charge starpoint."},
     // The backpack: its units, its dialogs and the rules of the usable cards and tickets.
     {1303, " units"},
     {1333,

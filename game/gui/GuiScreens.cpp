@@ -11,6 +11,7 @@
 #include "gui/StageActionCoach.h"
 #include "gui/StageBackpack.h"
 #include "gui/StageCommonShop.h"
+#include "gui/StageItemStore.h"
 #include "gui/Stages.h"
 #include "kernel/scheduler.h"
 #include "platform/TextCodec.h"
@@ -206,6 +207,14 @@ void CGuiScreens::Notify(EItemScreen screen, const CItemScreenEvent& event) {
                     coach->SetShopInfo(*event.shop);
                 else
                     coach->OnItemEvent(event);
+            }
+            return;
+        case ITEMSCREEN_ITEM_STORE:
+            if (auto* store = state->GetStageAs<CStageItemStore>(STAGE_ITEM_STORE)) {
+                if (event.type == ITEMEVENT_SHOP_INFO && event.shop != nullptr)
+                    store->OnShopInfo(*event.shop);
+                else
+                    store->OnItemEvent(event);
             }
             return;
         case ITEMSCREEN_COMMON_SHOP:

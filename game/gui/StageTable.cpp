@@ -3,6 +3,7 @@
 #include "gui/StageActionCoach.h"
 #include "gui/StageBackpack.h"
 #include "gui/StageCommonShop.h"
+#include "gui/StageItemStore.h"
 #include "gui/Stages.h"
 
 namespace {
@@ -98,6 +99,8 @@ CStageBase* NewStage(int32_t id) {
             return new CStageActionCoach;
         case STAGE_BACKPACK:
             return new CStageBackpack;
+        case STAGE_ITEM_STORE:
+            return new CStageItemStore;
         default:
             return id >= 0 && id < STAGE_COUNT ? new CEmptyStage(EStageId(id)) : nullptr;
     }

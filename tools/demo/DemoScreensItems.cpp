@@ -1,6 +1,6 @@
-// The item screens of the demo data: the backpack, the action coach and the common shop's
-// layouts, the image sets their windows show (count digits, state marks, tab pictures, frames)
-// over one picture drawn here, two window types for them (an image window that draws its
+// The item screens of the demo data: the backpack, the action coach, the common shop and the
+// item store's layouts, the image sets their windows show (count digits, state marks, tab
+// pictures, frames, payment icons) over one picture drawn here, two window types for them (an image window that draws its
 // "Image" property and a cell check box that shows its selection), a small item catalogue with
 // prices, and the pictures of its item icons.
 
@@ -223,6 +223,81 @@ ScreenEntry ActionCoach() {
                     "OnMouseMoveClothIconSlot",  "OnMouseLeaveClothIconSlot", "MBU_Done",
                     "MBU_Learn",                 "MSG_Learn",                 "MSG_No",
                     "OnTabChanged"};
+    return b.s;
+}
+
+ScreenEntry ItemStore() {
+    Builder b("itemstore");
+    b.Window("itemstore_board", kPanelType, Box(0.03f, 0.06f, 0.5f, 0.62f));
+    const char* const tabs[3][2] = {
+        {"itemstore_tab_01", "Items"}, {"itemstore_tab_03", "Tickets"}, {"itemstore_tab_02", "Cards"}};
+    for (int t = 0; t < 3; ++t)
+        b.Window(tabs[t][0], kButtonType, Box(0.05f + 0.11f * float(t), 0.08f, 0.1f, 0.05f))
+            .Caption(tabs[t][0], tabs[t][1])
+            .Bind(tabs[t][0], "MouseClick", "OnTabChanged");
+    const char* const fronts[3] = {"itemstore_label_front01", "itemstore_label_front02",
+                                   "itemstore_label_front03"};
+    for (int t = 0; t < 3; ++t)
+        b.Window(fronts[t], kImageType, Box(0.05f + 0.11f * float(t), 0.13f, 0.1f, 0.008f));
+    b.Window("itemstore_label_behind01", kImageType, Box(0.05f, 0.138f, 0.32f, 0.004f));
+    b.Window("itemstore_label_behind02", kImageType, Box(0.05f, 0.138f, 0.32f, 0.004f));
+    const char* const says[3][2] = {{"itemstore_itemsay0", "Items for the match"},
+                                    {"itemstore_ticketsay0", "Tickets: time-limited"},
+                                    {"itemstore_cardsay0", "Cards: use them in the backpack"}};
+    for (const auto& say : says)
+        b.Window(say[0], kPanelType, Box(0.39f, 0.08f, 0.13f, 0.05f)).Caption(say[0], say[1]);
+    for (int n = 0; n < 6; ++n) {
+        const float x = 0.05f + 0.22f * float(n % 2), y = 0.16f + 0.16f * float(n / 2);
+        b.Window(N("itemstore_select_label%d", n), kImageType, Box(x, y, 0.07f, 0.1f));
+        b.Window(N("itemstore_status%d", n), kImageType, Box(x, y, 0.025f, 0.035f));
+        b.Window(N("itemstore_itemname%d", n), kMultiLineTextType, Box(x + 0.075f, y, 0.13f, 0.05f));
+        b.Window(N("itemstore_coin%d", n), kImageType, Box(x + 0.075f, y + 0.06f, 0.025f, 0.035f));
+        b.Window(N("itemstore_money%d", n), kMultiLineTextType, Box(x + 0.105f, y + 0.055f, 0.1f, 0.045f));
+        const std::string cell = N("itemstore_select%d", n);
+        b.Window(cell, kCellType, Box(x, y, 0.21f, 0.15f));
+        for (const auto& [event, handler] : {std::pair{"MouseButtonDown", "OnItemSelectDown"},
+                                             {"MouseButtonUp", "OnItemSelectUp"},
+                                             {"MouseEnter", "OnItemSelectEnter"},
+                                             {"MouseLeave", "OnItemSelectLeave"},
+                                             {"MouseMove", "OnItemSelectMove"}})
+            b.Bind(cell, event, handler);
+    }
+    b.Window("itemstore_big_blue_scrollbar", kScrollbarType, Box(0.5f, 0.16f, 0.025f, 0.47f));
+    // The detail panel.
+    b.Window("itemstore_itemname_left_text_shadow", kMultiLineTextType, Box(0.6f, 0.1f, 0.35f, 0.05f));
+    b.Window("itemstore_itemname_left_text", kMultiLineTextType, Box(0.6f, 0.1f, 0.35f, 0.05f));
+    b.Window("itemstore_itemdown_left_text0", kMultiLineTextType, Box(0.6f, 0.16f, 0.35f, 0.16f));
+    b.Window("itemstore_day_BG_text", kPanelType, Box(0.6f, 0.34f, 0.17f, 0.05f));
+    b.Window("itemstore_day_combox", kComboboxType, Box(0.6f, 0.34f, 0.17f, 0.2f))
+        .Bind("itemstore_day_combox", "ListSelectionAccepted", "OnComboSelectionChanged");
+    b.Window("itemstore_coin", kImageType, Box(0.79f, 0.34f, 0.03f, 0.05f));
+    b.Window("itemstore_coin_money_text", kMultiLineTextType, Box(0.83f, 0.34f, 0.12f, 0.05f));
+    b.Window("itemstore_buy", kButtonType, Box(0.6f, 0.58f, 0.12f, 0.05f))
+        .Caption("itemstore_buy", "Buy")
+        .Bind("itemstore_buy", "MouseClick", "OnBuyItem");
+    b.Window("itemstore_present", kButtonType, Box(0.74f, 0.58f, 0.12f, 0.05f))
+        .Caption("itemstore_present", "Gift")
+        .Bind("itemstore_present", "MouseClick", "OnGiftItem");
+    b.Window("itemstore_Back", kButtonType, Box(0.85f, 0.9f, 0.12f, 0.05f))
+        .Caption("itemstore_Back", "Back")
+        .Bind("itemstore_Back", "MouseClick", "OnBackButtonMouseUp");
+    // The store's message box.
+    const std::string box = "gui_itemstore_msg";
+    b.Window(box, kPanelType, Box(0.3f, 0.35f, 0.4f, 0.25f));
+    b.Window("itemstore_message_text", kMultiLineTextType, Box(0.05f, 0.08f, 0.9f, 0.5f), box);
+    const char* const answers[3][3] = {{"itemstore_message_ok", "OK", "OnMessageOk"},
+                                       {"itemstore_message_no", "No", "OnMessageNo"},
+                                       {"itemstore_message_buy", "Buy", "OnMessageBuy"}};
+    for (int i = 0; i < 3; ++i)
+        b.Window(answers[i][0], kButtonType, Box(0.05f + 0.31f * float(i), 0.68f, 0.28f, 0.22f), box)
+            .Caption(answers[i][0], answers[i][1])
+            .Bind(answers[i][0], "MouseClick", answers[i][2]);
+    b.HandlerButton("OnMessageGift", box, Box(0.0f, 0.0f, 0.0f, 0.0f));
+    b.s.handlers = {
+        "OnItemSelectUp",          "OnItemSelectDown",    "OnItemSelectLeave", "OnItemSelectEnter",
+        "OnItemSelectMove",        "OnBackButtonMouseUp", "OnMessageBuy",      "OnMessageNo",
+        "OnMessageGift",           "OnMessageOk",         "OnBuyItem",         "OnTabChanged",
+        "OnComboSelectionChanged", "OnGiftItem"};
     return b.s;
 }
 
@@ -458,6 +533,9 @@ std::map<std::string, std::vector<Region>> ImageSets() {
         sets["change_cloth_05"].push_back(Named("icon_n_" + std::string(icon), "normal"));
         sets["change_cloth_06"].push_back(Named("icon_b_" + std::string(icon), "raised"));
     }
+    sets["itemstore_09"] = {Named("new", "using"), Named("hot", "overtime"), Named("sale", "select")};
+    for (const char* set : {"shop_07", "actioncoach_03"})
+        sets[set] = {Named("icon_part", "gray"), Named("icon_star", "side"), Named("icon_coin", "lock")};
     sets["kuang_temp_02"] = {Named("kuang_luxury_temp", "frame"), Named("kuang_fashionplaza_temp", "frame")};
     sets["star_temp"] = {Named("kuang_accessory_temp", "frame")};
     return sets;
@@ -512,7 +590,7 @@ Picture DrawIcon(int index) {
 }  // namespace
 
 std::vector<ScreenEntry> ItemScreenEntries() {
-    return {Backpack(), ActionCoach(), CommonShop()};
+    return {Backpack(), ActionCoach(), CommonShop(), ItemStore()};
 }
 
 void AddItemScreenDocuments(std::map<std::string, std::string>& docs) {
