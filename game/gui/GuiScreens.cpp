@@ -12,6 +12,7 @@
 #include "gui/StageBackpack.h"
 #include "gui/StageCommonShop.h"
 #include "gui/StageItemStore.h"
+#include "gui/StageLottery.h"
 #include "gui/Stages.h"
 #include "kernel/scheduler.h"
 #include "platform/TextCodec.h"
@@ -216,6 +217,9 @@ void CGuiScreens::Notify(EItemScreen screen, const CItemScreenEvent& event) {
                 else
                     store->OnItemEvent(event);
             }
+            return;
+        case ITEMSCREEN_LOTTERY:
+            if (auto* draw = state->GetStageAs<CStageLottery>(STAGE_LOTTERY)) draw->OnItemEvent(event);
             return;
         case ITEMSCREEN_COMMON_SHOP:
             if (auto* shop = state->GetStageAs<CStageCommonShop>(STAGE_COMMON_SHOP)) {

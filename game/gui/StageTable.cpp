@@ -4,6 +4,7 @@
 #include "gui/StageBackpack.h"
 #include "gui/StageCommonShop.h"
 #include "gui/StageItemStore.h"
+#include "gui/StageLottery.h"
 #include "gui/Stages.h"
 
 namespace {
@@ -101,6 +102,8 @@ CStageBase* NewStage(int32_t id) {
             return new CStageBackpack;
         case STAGE_ITEM_STORE:
             return new CStageItemStore;
+        case STAGE_LOTTERY:
+            return new CStageLottery;
         default:
             return id >= 0 && id < STAGE_COUNT ? new CEmptyStage(EStageId(id)) : nullptr;
     }

@@ -1,5 +1,5 @@
 // The item screens of the demo data: the backpack, the action coach, the common shop and the
-// item store's layouts, the image sets their windows show (count digits, state marks, tab
+// item store and the prize draw's layouts, the image sets their windows show (count digits, state marks, tab
 // pictures, frames, payment icons) over one picture drawn here, two window types for them (an image window that draws its
 // "Image" property and a cell check box that shows its selection), a small item catalogue with
 // prices, and the pictures of its item icons.
@@ -301,6 +301,55 @@ ScreenEntry ItemStore() {
     return b.s;
 }
 
+ScreenEntry Lottery() {
+    Builder b("lottery");
+    b.Window("lottery_kuang_lottery_temp", kImageType, Box(0.03f, 0.06f, 0.5f, 0.62f));
+    b.Window("lottery_label_01", kImageType, Box(0.05f, 0.08f, 0.12f, 0.05f));
+    b.Window("lottery_label_02", kImageType, Box(0.05f, 0.08f, 0.12f, 0.05f));
+    b.Window("lottery_label_03", kImageType, Box(0.18f, 0.08f, 0.12f, 0.05f));
+    b.Window("lottery_label_empty", kButtonType, Box(0.05f, 0.08f, 0.12f, 0.05f))
+        .Bind("lottery_label_empty", "MouseClick", "OnPageChange");
+    b.Window("exchange_label_empty", kButtonType, Box(0.18f, 0.08f, 0.12f, 0.05f))
+        .Bind("exchange_label_empty", "MouseClick", "OnPageChange");
+    b.Window("lottery_say0_0", kImageType, Box(0.32f, 0.08f, 0.19f, 0.05f));
+    b.Window("lottery_ball_bg", kPanelType, Box(0.08f, 0.16f, 0.4f, 0.3f));
+    b.Window("lottery_emblem", kImageType, Box(0.2f, 0.2f, 0.12f, 0.16f));
+    for (int i = 0; i < 3; ++i)
+        b.Window(N("lottery_arrow_yellow_0%d", i + 1), kImageType, Box(0.12f + 0.1f * float(i), 0.4f, 0.05f, 0.05f));
+    b.Window("lottery_coin", kImageType, Box(0.08f, 0.5f, 0.03f, 0.05f));
+    b.Window("lottery_star", kImageType, Box(0.08f, 0.5f, 0.03f, 0.05f));
+    b.Window("lottery_left_text_01", kMultiLineTextType, Box(0.12f, 0.5f, 0.12f, 0.05f));
+    b.Window("lottery_rotate", kButtonType, Box(0.3f, 0.5f, 0.15f, 0.06f))
+        .Caption("lottery_rotate", "Draw")
+        .Bind("lottery_rotate", "MouseClick", "OnRotatePR");
+    // The prize panel.
+    const std::string prize = "gui_rotate_msg_01";
+    b.Window(prize, kPanelType, Box(0.55f, 0.1f, 0.4f, 0.45f));
+    b.Window("lottery_right_text_01_shadow", kMultiLineTextType, Box(0.05f, 0.05f, 0.9f, 0.12f), prize);
+    b.Window("lottery_right_text_01", kMultiLineTextType, Box(0.05f, 0.05f, 0.9f, 0.12f), prize);
+    for (const char* word : {"lottery_words_normal", "lottery_words_rare", "lottery_words_v_rare", "lottery_words_e_rare"})
+        b.Window(word, kImageType, Box(0.05f, 0.2f, 0.4f, 0.1f), prize);
+    for (int i = 1; i <= 2; ++i) {
+        const std::string panel = N("gui_message_lottery%d", i);
+        b.Window(panel, kPanelType, Box(0.05f, 0.3f + 0.15f * float(i), 0.9f, 0.14f), prize);
+        b.Window(N("gui_message_lottery_sx_%02d", i), kImageType, Box(0.05f, 0.1f, 0.2f, 0.8f), panel);
+        b.Window(N("gui_message_lottery_lv_%02d", i), kMultiLineTextType, Box(0.3f, 0.1f, 0.6f, 0.8f), panel);
+    }
+    b.Window("lottery_take", kButtonType, Box(0.3f, 0.8f, 0.4f, 0.15f), prize)
+        .Caption("lottery_take", "Take it")
+        .Bind("lottery_take", "MouseClick", "OnTakePR");
+    b.Window("gui_rotate_msg_02", kPanelType, Box(0.55f, 0.1f, 0.4f, 0.1f)).Caption("gui_rotate_msg_02", "Draw a prize!");
+    b.Window("lottery_character", kPlainWindowType, Box(0.55f, 0.58f, 0.4f, 0.3f))
+        .Bind("lottery_character", "MouseEnter", "OnMouseOverCharacter")
+        .Bind("lottery_character", "MouseLeave", "OnMouseLeaveCharacter");
+    b.Window("lottery_Back", kButtonType, Box(0.85f, 0.9f, 0.12f, 0.05f))
+        .Caption("lottery_Back", "Back")
+        .Bind("lottery_Back", "MouseClick", "OnBackButtonMouseUp");
+    b.s.handlers = {"OnTakePR", "OnRotatePR", "OnPageChange", "OnBackButtonMouseUp", "OnMouseOverCharacter",
+                    "OnMouseLeaveCharacter"};
+    return b.s;
+}
+
 ScreenEntry CommonShop() {
     Builder b("common_shop");
     b.Window("common_shop_kuang_common_shop_temp", kImageType, Box(0.02f, 0.05f, 0.6f, 0.75f));
@@ -536,8 +585,12 @@ std::map<std::string, std::vector<Region>> ImageSets() {
     sets["itemstore_09"] = {Named("new", "using"), Named("hot", "overtime"), Named("sale", "select")};
     for (const char* set : {"shop_07", "actioncoach_03"})
         sets[set] = {Named("icon_part", "gray"), Named("icon_star", "side"), Named("icon_coin", "lock")};
+    sets["lottery_08"] = {Named("lottery_label_01temp", "tab"), Named("lottery_label_02", "tab"),
+                          Named("lottery_label_03", "tab")};
+    sets["lottery_09"] = {Named("lottery_say_bg01", "normal")};
+    for (int bonus = 0; bonus < 100; bonus += 10) sets["change_cloth_14"].push_back(Named(N("%03d", bonus), "raised"));
     sets["kuang_temp_02"] = {Named("kuang_luxury_temp", "frame"), Named("kuang_fashionplaza_temp", "frame")};
-    sets["star_temp"] = {Named("kuang_accessory_temp", "frame")};
+    sets["star_temp"] = {Named("kuang_accessory_temp", "frame"), Named("kuang_pr_temp", "frame")};
     return sets;
 }
 
@@ -565,6 +618,9 @@ constexpr DemoItem kItems[] = {
     {8530, "Brain card", "500 experience for the brain.", 17, "demo_card_brain", 0, 0.0f, 2, "40/0"},
     {9001, "Double point ticket", "Twice the points for 30 days.", 16, "demo_ticket_points", 0, 0.0f, 2, "100/30"},
     {9009, "Star bonus ticket", "Bonus star points for 7 days.", 16, "demo_ticket_bonus", 0, 0.0f, 2, "60/7"},
+    {60010, "Prize draw", "One draw of the prize ball.", 5, "demo_draw", 0, 0.0f, 2, "30/1"},
+    {60001, "Lucky cap", "A cap from the prize ball.", 5, "demo_prize_cap", 0, 0.0f, -1, ""},
+    {60002, "Golden scarf", "A scarf from the prize ball.", 5, "demo_prize_scarf", 0, 0.0f, -1, ""},
     {1001, "Power kick", "A kick that flies straight and hard.", 14, "demo_action_kick", 1, -20.0f, 2, "300/0"},
     {1002, "Rainbow flick", "Lifts the ball over the defender.", 14, "demo_action_flick", 5, -30.0f, 0, "60000/0"},
     {1101, "Fire shot", "The ultra shot of fire.", 13, "demo_action_fire", 1, -100.0f, 1, "2/0"},
@@ -590,7 +646,7 @@ Picture DrawIcon(int index) {
 }  // namespace
 
 std::vector<ScreenEntry> ItemScreenEntries() {
-    return {Backpack(), ActionCoach(), CommonShop(), ItemStore()};
+    return {Backpack(), ActionCoach(), CommonShop(), ItemStore(), Lottery()};
 }
 
 void AddItemScreenDocuments(std::map<std::string, std::string>& docs) {

@@ -181,6 +181,10 @@ private:
     void SendBalance(Session& session);
     const ItemPrice* FindPurchase(uint32_t first, uint32_t second, uint8_t kind, uint32_t& item,
                                   uint32_t& entry) const;
+    // The prize draw: a purchase from this shop (ServerPrizeDraw.cpp).
+    static constexpr uint32_t kPrizeDrawShop = 4;
+    void OnPrizeDraw(Client&, const Request&);
+    const ItemPrice* DrawPrice() const;
 
     // The backpack's requests (ServerItemScreens.cpp).
     void OnEquipItem(Client&, const Request&);
@@ -347,6 +351,7 @@ private:
     std::map<std::pair<uint16_t, uint16_t>, std::unique_ptr<Room>> m_rooms;  // (lobby, number)
     std::map<uint16_t, std::vector<Session*>> m_lobbyMembers;
     uint32_t m_nextObjectId = 900000;
+    uint32_t m_drawCount = 0;  // draws so far: the next prize in turn
     uint32_t m_nextMailId = 1;
     uint32_t m_matchCount = 0;
     std::mt19937 m_random;

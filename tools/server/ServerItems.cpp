@@ -167,6 +167,7 @@ const ItemPrice* GameServer::FindPurchase(uint32_t first, uint32_t second, uint8
 }
 
 void GameServer::OnBuyItem(Client& client, const Request& request) {
+    if (request.U32(1) == kPrizeDrawShop) return OnPrizeDraw(client, request);
     Session& session = *client.session;
     const int slot = int(request.Int(3));
     const uint8_t kind = uint8_t(request.Int(5));
