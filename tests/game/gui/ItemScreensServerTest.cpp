@@ -1,6 +1,6 @@
 // The item screens against the local server in this process, over loopback: the backpack's
 // moves and a card's use, learning an action at the coach, buying and giving in the item store,
-// and the server's refusals of each as the screens show them.
+// drawing prizes, and the server's refusals of each as the screens show them.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 #include "gui/StageActionCoach.h"
 #include "gui/StageBackpack.h"
 #include "gui/StageItemStore.h"
+#include "gui/StageLottery.h"
 #include "platform/Report.h"
 #include "server/GameServer.h"
 #include "server/PasswordHash.h"
@@ -26,7 +27,8 @@ constexpr uint32_t kKim = 5001;
 
 // Kim owns five whistles, a bell, two star point cards and a ticket; the store (shop 3) sells
 // the ticket and the bell, the coach (shop 6) one action for 300 coins and one for more than
-// the account holds.
+// the account holds; the prize draw (shop 4) costs 200 coins and gives a cap, then a scarf
+// with two bonuses.
 void WriteData(const orvotest::TempFolder& folder) {
     const std::string hash = orvoserver::HashPassword("orvo", 1000);
     folder.Write("accounts.xml",
@@ -49,12 +51,15 @@ void WriteData(const orvotest::TempFolder& folder) {
                  "</item>"
                  "<item id='1001' name='Kick' kind='s' tab='14'><price kind='2' amount='300'/></item>"
                  "<item id='1002' name='Flick' kind='s' tab='14'><price kind='2' amount='5000'/></item>"
+                 "<item id='60010' name='Draw' tab='5'><price kind='2' amount='200'/></item>"
+                 "<item id='60001' name='Cap' tab='5'/><item id='60002' name='Scarf' tab='5'/>"
                  "</items>\n");
     folder.Write("shops.xml",
                  "<shops><shop id='3' name='Item store'><goods item='9001' first='100'/>"
                  "<goods item='7001' first='100'/></shop>"
                  "<shop id='6' name='Coach'><goods item='1001' first='100'/><goods item='1002' first='100'/>"
-                 "</shop></shops>\n");
+                 "</shop><shop id='4' name='Prize draw'><goods item='60001'/>"
+                 "<goods item='60002' first='21' second='22'/></shop></shops>\n");
     folder.Write("channels.xml",
                  "<channels><channel name='Local'><lobby id='1' name='Beginners' limit='20' text='1'/>"
                  "</channel></channels>\n");
@@ -249,6 +254,52 @@ TEST_F(ItemScreensServer, TheStoreSellsOnceAPressGivesAndRefusesWithoutTheMoney)
     EXPECT_TRUE(Logged("purchase of item 9001 refused: not enough money"));
     EXPECT_EQ(Text("itemstore_message_text"), GameText(1301));
     ASSERT_TRUE(Until([&] { return SYSTEMINFO->m_Account.GetBalance() == 0; }));
+}
+
+TEST_F(ItemScreensServer, PrizesAreDrawnInTurnWithTheirBonusesUntilTheCoinsRunOut) {
+    CStageLottery& draw = *GUIState()->GetStageAs<CStageLottery>(STAGE_LOTTERY);
+    Price(Define(60010, 5, "Draw"), 2, "200/1");
+    Define(60001, 5, "Cap");
+    Define(60002, 5, "Scarf");
+    for (auto [id, index, plus] : {std::tuple{21, 40, 2}, {22, 41, 2}}) {
+        SYSTEMINFO->m_BonusInfoTable[id].Index = index;
+        SYSTEMINFO->m_BonusInfoTable[id].Plus = plus;
+    }
+    GUIState()->ChangeStage(STAGE_LOTTERY, 3);
+    const struct {
+        const char* prize;
+        const char* word;
+        int32_t balance;
+    } draws[] = {{"Cap", "lottery_words_normal", 300}, {"Scarf", "lottery_words_v_rare", 100}};
+    for (const auto& d : draws) {
+        SCOPED_TRACE(d.prize);
+        Click("lottery_rotate");
+        Click("lottery_rotate");
+        ASSERT_TRUE(Until([&] {
+            draw.Update();
+            return draw.m_nDrawState == CStageLottery::DRAW_SHOWN;
+        }));
+        EXPECT_EQ(Text("lottery_right_text_01"), d.prize);
+        EXPECT_TRUE(Visible(d.word));
+        EXPECT_EQ(SYSTEMINFO->m_Account.GetBalance(), d.balance);
+        Click("lottery_take");
+        draw.Update();
+        EXPECT_EQ(draw.m_nDrawState, CStageLottery::DRAW_IDLE);
+    }
+    EXPECT_EQ(CountLogged("drew item"), 2u) << "one draw a press";
+    EXPECT_NE(ObjectOf(60002), 0u);
+    EXPECT_EQ(Object(ObjectOf(60002))->m_Values, (std::set<uint16_t>{21, 22}));
+
+    // 100 coins left: the server refuses, the ball finishes and the screen says so.
+    GUIState()->SetStageActive(STAGE_MESSAGE, false);
+    Click("lottery_rotate");
+    ASSERT_TRUE(Until([&] {
+        draw.Update();
+        return draw.m_nDrawState == CStageLottery::DRAW_IDLE;
+    }));
+    EXPECT_TRUE(Logged("prize draw refused: not enough money"));
+    EXPECT_EQ(MessageBoxText(), GameText(604));
+    EXPECT_EQ(SYSTEMINFO->m_Account.GetBalance(), 100);
 }
 
 }  // namespace
