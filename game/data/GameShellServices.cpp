@@ -136,6 +136,8 @@ const OwnText kOwnTexts[] = {
     {1306, " days"},
     {1307, "You don't have enough fullstar to buy this,Please charge fullstar."},
     {1315, "You don't have enough starpoint to buy this,Please charge starpoint."},
+    // The emblem screen.
+    {1403, "Empty"},
     // The prize draw.
     {604, "You don't have enough coins or full stars."},
     {702, "You can check this item in Equip-->Clothes."},

@@ -11,6 +11,7 @@
 #include "gui/StageActionCoach.h"
 #include "gui/StageBackpack.h"
 #include "gui/StageCommonShop.h"
+#include "gui/StageEmblem.h"
 #include "gui/StageItemStore.h"
 #include "gui/StageLottery.h"
 #include "gui/Stages.h"
@@ -217,6 +218,9 @@ void CGuiScreens::Notify(EItemScreen screen, const CItemScreenEvent& event) {
                 else
                     store->OnItemEvent(event);
             }
+            return;
+        case ITEMSCREEN_EMBLEM:
+            if (auto* emblem = state->GetStageAs<CStageEmblem>(STAGE_EMBLEM)) emblem->OnItemEvent(event);
             return;
         case ITEMSCREEN_LOTTERY:
             if (auto* draw = state->GetStageAs<CStageLottery>(STAGE_LOTTERY)) draw->OnItemEvent(event);

@@ -3,6 +3,7 @@
 #include "gui/StageActionCoach.h"
 #include "gui/StageBackpack.h"
 #include "gui/StageCommonShop.h"
+#include "gui/StageEmblem.h"
 #include "gui/StageItemStore.h"
 #include "gui/StageLottery.h"
 #include "gui/Stages.h"
@@ -104,6 +105,8 @@ CStageBase* NewStage(int32_t id) {
             return new CStageItemStore;
         case STAGE_LOTTERY:
             return new CStageLottery;
+        case STAGE_EMBLEM:
+            return new CStageEmblem;
         default:
             return id >= 0 && id < STAGE_COUNT ? new CEmptyStage(EStageId(id)) : nullptr;
     }

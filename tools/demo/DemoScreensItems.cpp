@@ -1,5 +1,5 @@
 // The item screens of the demo data: the backpack, the action coach, the common shop and the
-// item store and the prize draw's layouts, the image sets their windows show (count digits, state marks, tab
+// item store, the prize draw and the emblem screen's layouts, the image sets their windows show (count digits, state marks, tab
 // pictures, frames, payment icons) over one picture drawn here, two window types for them (an image window that draws its
 // "Image" property and a cell check box that shows its selection), a small item catalogue with
 // prices, and the pictures of its item icons.
@@ -350,6 +350,59 @@ ScreenEntry Lottery() {
     return b.s;
 }
 
+ScreenEntry Emblem() {
+    Builder b("emblem");
+    b.Window("emblem_board", kPanelType, Box(0.03f, 0.06f, 0.54f, 0.62f));
+    b.Window("emblem_butten_01", kButtonType, Box(0.05f, 0.08f, 0.12f, 0.05f))
+        .Caption("emblem_butten_01", "Mine")
+        .Bind("emblem_butten_01", "MouseClick", "OnLabChange");
+    b.Window("emblem_butten_02", kButtonType, Box(0.18f, 0.08f, 0.12f, 0.05f))
+        .Caption("emblem_butten_02", "All")
+        .Bind("emblem_butten_02", "MouseClick", "OnLabChange");
+    b.Window("gui_emblem_myemblem", kPanelType, Box(0.32f, 0.08f, 0.2f, 0.05f)).Caption("gui_emblem_myemblem", "My emblems");
+    b.Window("gui_emblem_allemblem", kPanelType, Box(0.32f, 0.08f, 0.2f, 0.05f)).Caption("gui_emblem_allemblem", "All emblems");
+    for (int n = 0; n < 19; ++n) {
+        const float x = n == 0 ? 0.05f : 0.05f + 0.075f * float((n - 1) % 6), y = n == 0 ? 0.15f : 0.25f + 0.11f * float((n - 1) / 6);
+        b.Window(N("emblem_select%d", n), kImageType, Box(x, y, 0.07f, 0.1f));
+        b.Window(N("emblem_select_label%d", n), kImageType, Box(x + 0.005f, y + 0.005f, 0.06f, 0.09f));
+        b.Window(N("emblem_select_lock%d", n), kImageType, Box(x + 0.045f, y, 0.025f, 0.035f));
+        const std::string check = N("emblem_select_check%d", n);
+        b.Window(check, kCellType, Box(x, y, 0.07f, 0.1f));
+        for (const auto& [event, handler] : {std::pair{"MouseClick", "OnEmblemSelect"},
+                                             {"MouseEnter", "OnEmblemEnter"},
+                                             {"MouseLeave", "OnEmblemLeave"},
+                                             {"MouseMove", "OnEmblemMove"}})
+            b.Bind(check, event, handler);
+    }
+    b.Window("emblem_big_blue_scrollbar", kScrollbarType, Box(0.52f, 0.25f, 0.025f, 0.33f))
+        .Bind("emblem_big_blue_scrollbar", "ScrollPosChanged", "OnScroll");
+    const std::string group = "gui_emblem_myemblem_atrribute";
+    b.Window(group, kPlainWindowType, Box(0.14f, 0.15f, 0.3f, 0.09f));
+    for (int k = 1; k <= 3; ++k) {
+        const std::string line = N("gui_emblem_myemblem_atrribute%d", k);
+        b.Window(line, kPlainWindowType, Box(0.0f, 0.33f * float(k - 1), 1.0f, 0.33f), group);
+        b.Window(N("gui_emblem_myemblem_atrribute_sx_%02d", k), kImageType, Box(0.0f, 0.0f, 0.2f, 1.0f), line);
+        b.Window(N("gui_emblem_myemblem_atrribute_lv_%02d", k), kMultiLineTextType, Box(0.25f, 0.0f, 0.7f, 1.0f), line);
+    }
+    b.Window("gui_emblem_myemblem_nomagic", kPanelType, Box(0.14f, 0.15f, 0.3f, 0.05f)).Caption("gui_emblem_myemblem_nomagic", "No bonus");
+    // The info panel.
+    b.Window("emblem_emblem", kImageType, Box(0.62f, 0.1f, 0.1f, 0.13f));
+    b.Window("emblem_big_lock", kImageType, Box(0.73f, 0.1f, 0.05f, 0.06f));
+    b.Window("emblem_name_text_shadow", kMultiLineTextType, Box(0.62f, 0.25f, 0.33f, 0.05f));
+    b.Window("emblem_name_text", kMultiLineTextType, Box(0.62f, 0.25f, 0.33f, 0.05f));
+    b.Window("emblem_info_text", kMultiLineTextType, Box(0.62f, 0.31f, 0.33f, 0.15f));
+    b.Window("emblem_Use", kButtonType, Box(0.62f, 0.5f, 0.12f, 0.05f)).Caption("emblem_Use", "Wear").Bind("emblem_Use", "MouseClick", "OnUse");
+    b.Window("emblem_Remove", kButtonType, Box(0.76f, 0.5f, 0.12f, 0.05f))
+        .Caption("emblem_Remove", "Take off")
+        .Bind("emblem_Remove", "MouseClick", "OnRemove");
+    b.Window("emblem_Back", kButtonType, Box(0.85f, 0.9f, 0.12f, 0.05f))
+        .Caption("emblem_Back", "Back")
+        .Bind("emblem_Back", "MouseClick", "OnBack");
+    b.s.handlers = {"OnBack", "OnUse", "OnRemove", "OnEmblemSelect", "OnEmblemEnter", "OnEmblemLeave", "OnEmblemMove",
+                    "OnScroll", "OnLabChange"};
+    return b.s;
+}
+
 ScreenEntry CommonShop() {
     Builder b("common_shop");
     b.Window("common_shop_kuang_common_shop_temp", kImageType, Box(0.02f, 0.05f, 0.6f, 0.75f));
@@ -587,6 +640,8 @@ std::map<std::string, std::vector<Region>> ImageSets() {
         sets[set] = {Named("icon_part", "gray"), Named("icon_star", "side"), Named("icon_coin", "lock")};
     sets["lottery_08"] = {Named("lottery_label_01temp", "tab"), Named("lottery_label_02", "tab"),
                           Named("lottery_label_03", "tab")};
+    sets["emblem_08"] = {Named("small_lock", "lock"), Named("small_unlock", "select"), Named("big_lock", "lock"),
+                         Named("big_unlock", "select")};
     sets["lottery_09"] = {Named("lottery_say_bg01", "normal")};
     for (int bonus = 0; bonus < 100; bonus += 10) sets["change_cloth_14"].push_back(Named(N("%03d", bonus), "raised"));
     sets["kuang_temp_02"] = {Named("kuang_luxury_temp", "frame"), Named("kuang_fashionplaza_temp", "frame")};
@@ -621,6 +676,8 @@ constexpr DemoItem kItems[] = {
     {60010, "Prize draw", "One draw of the prize ball.", 5, "demo_draw", 0, 0.0f, 2, "30/1"},
     {60001, "Lucky cap", "A cap from the prize ball.", 5, "demo_prize_cap", 0, 0.0f, -1, ""},
     {60002, "Golden scarf", "A scarf from the prize ball.", 5, "demo_prize_scarf", 0, 0.0f, -1, ""},
+    {501, "Rookie emblem", "Worn by those who start.", 12, "demo_emblem_rookie", 0, 0.0f, -1, ""},
+    {502, "Striker emblem", "For a hundred goals.", 12, "demo_emblem_striker", 0, 0.0f, -1, ""},
     {1001, "Power kick", "A kick that flies straight and hard.", 14, "demo_action_kick", 1, -20.0f, 2, "300/0"},
     {1002, "Rainbow flick", "Lifts the ball over the defender.", 14, "demo_action_flick", 5, -30.0f, 0, "60000/0"},
     {1101, "Fire shot", "The ultra shot of fire.", 13, "demo_action_fire", 1, -100.0f, 1, "2/0"},
@@ -646,7 +703,7 @@ Picture DrawIcon(int index) {
 }  // namespace
 
 std::vector<ScreenEntry> ItemScreenEntries() {
-    return {Backpack(), ActionCoach(), CommonShop(), ItemStore(), Lottery()};
+    return {Backpack(), ActionCoach(), CommonShop(), ItemStore(), Lottery(), Emblem()};
 }
 
 void AddItemScreenDocuments(std::map<std::string, std::string>& docs) {
@@ -706,9 +763,9 @@ void AddItemScreenDocuments(std::map<std::string, std::string>& docs) {
         char line[512];
         std::snprintf(line, sizeof line,
                       "  <Item Index=\"%d\" Name=\"%s\" Description=\"%s\" Type=\"%d\" Icon=\"%s\" BuyLevel=\"%d\" "
-                      "Fury=\"%g\" CanExchange=\"1\"/>\n",
+                      "Fury=\"%g\" CanExchange=\"1\" HasBall=\"%d\"/>\n",
                       item.index, Escaped(item.name).c_str(), Escaped(item.description).c_str(), item.type, item.icon,
-                      item.buyLevel, double(item.fury));
+                      item.buyLevel, double(item.fury), item.type == 12 ? 1 : 0);
         items += line;
         if (item.payment < 0) continue;
         for (int vip = 0; vip < 2; ++vip) {
