@@ -136,7 +136,11 @@ const OwnText kOwnTexts[] = {
     {1306, " days"},
     {1307, "You don't have enough fullstar to buy this,Please charge fullstar."},
     {1315, "You don't have enough starpoint to buy this,Please charge starpoint."},
-    // The emblem screen.
+    // The emblem screen and its tip.
+    {13, "Emblem Extra"},
+    {14, "If you achieve the conditions of each Extra Emblem listed here, you will get it."},
+    {15, "Lock"},
+    {16, "Unlock"},
     {1403, "Empty"},
     // The prize draw.
     {604, "You don't have enough coins or full stars."},

@@ -192,6 +192,8 @@ void CStageEmblem::Reset() {
     m_nHovered = m_nDragSource = m_nDropTarget = -1;
     m_RefusedDiscards.clear();
     m_PendingDiscards.clear();
+    // The opposite of what the tip refresh would store, so that its first look acts.
+    m_bTipDue = Tips() != nullptr && Tips()->m_nDelay != 0;
     DiscardDuplicates();
     m_AllEmblems.clear();
     const CAccountChar* own = OwnChar();
@@ -211,6 +213,7 @@ void CStageEmblem::Reset() {
     UpdateList();
     UpdateGrid();
     UpdateInfo();
+    UpdateTip();
 }
 
 void CStageEmblem::SetupWidgets() {
@@ -221,6 +224,7 @@ void CStageEmblem::SetupWidgets() {
     if (Exists("emblem_info_text"))
         ZURIRURI::CMultiLineEditboxWidget(Widget("emblem_info_text"))
             .SetScrollbarStatus(ZURIRURI::E_AOS_FORBIDDEN, true);
+    ShowLevel();
 }
 
 // ---- Refreshes ----
@@ -230,6 +234,7 @@ void CStageEmblem::Update() {
         UpdateList();
         UpdateGrid();
         UpdateInfo();
+        UpdateTip();
     }
     if (!m_bReveal || !m_PendingDiscards.empty()) return;
     m_bReveal = false;

@@ -72,6 +72,9 @@ public:
     void UpdateGrid();
     void UpdateInfo();
     void BuildModel();
+    // The level display and the tip box (StageEmblemTips.cpp).
+    void ShowLevel();
+    void UpdateTip();
     void ReleaseModel();
     // The item a cell shows with a first row (0 none); for list 1 also whether it is owned.
     int32_t CellItem(int cell, int32_t row, bool* owned = nullptr) const;
@@ -93,6 +96,9 @@ public:
     bool m_bDragging = false;
     bool m_bReveal = false;
     bool m_bHiddenForDiscards = false;
+    // Whether the tips panel's delay had run out at the last look, and the tip box's height.
+    bool m_bTipDue = false;
+    float m_fTipHeight = 0.0f;
     std::map<int32_t, AllEmblemEntry> m_AllEmblems;
     std::vector<int32_t> m_LoadedIcons;
     std::vector<uint32_t> m_PendingDiscards;

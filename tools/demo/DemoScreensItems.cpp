@@ -398,6 +398,28 @@ ScreenEntry Emblem() {
     b.Window("emblem_Back", kButtonType, Box(0.85f, 0.9f, 0.12f, 0.05f))
         .Caption("emblem_Back", "Back")
         .Bind("emblem_Back", "MouseClick", "OnBack");
+    // The level display and the tip box.
+    b.Window("emblem_now", kImageType, Box(0.62f, 0.6f, 0.06f, 0.08f));
+    b.Window("emblem_next", kImageType, Box(0.89f, 0.6f, 0.06f, 0.08f));
+    b.Window("emblem_exp_name0", kMultiLineTextType, Box(0.62f, 0.69f, 0.15f, 0.04f));
+    b.Window("emblem_exp_name1", kMultiLineTextType, Box(0.8f, 0.69f, 0.15f, 0.04f));
+    b.Window("emblem_general_name", kMultiLineTextType, Box(0.7f, 0.6f, 0.18f, 0.04f));
+    for (int i = 0; i < 3; ++i) b.Window(N("emblem_exp_on_%d", i), kImageType, Box(0.49f, 0.13f, 0.19f, 0.031666666f));
+    b.Window("emblem_extra_em", kMultiLineTextType, Box(0.62f, 0.75f, 0.33f, 0.04f));
+    b.Window("emblem_extra_master", kMultiLineTextType, Box(0.62f, 0.8f, 0.33f, 0.08f));
+    const std::string tip = "gui_emblem_tips";
+    b.Window(tip, kPanelType, Box(0.0f, 0.0f, 0.255f, 0.3f));
+    b.Window("emblem_tips_name", kMultiLineTextType, Box(0.05f, 0.0f, 0.9f, 0.05f), tip);
+    b.Window("emblem_tips_lockorunlock", kMultiLineTextType, Box(0.05f, 0.0567f, 0.9f, 0.033f), tip);
+    b.Window("emblem_tips_info", kMultiLineTextType, Box(0.05f, 0.09f, 0.9f, 0.1f), tip);
+    for (int k = 1; k <= 3; ++k) {
+        const std::string line = N("gui_emblem_tips_atrribute%d", k);
+        b.Window(line, kPlainWindowType, Box(0.05f, 0.2f, 0.9f, 0.033f), tip);
+        b.Window(N("gui_emblem_tips_atrribute_sx_%02d", k), kImageType, Box(0.0f, 0.0f, 0.2f, 1.0f), line);
+        b.Window(N("gui_emblem_tips_atrribute_lv_%02d", k), kMultiLineTextType, Box(0.25f, 0.0f, 0.7f, 1.0f), line);
+    }
+    b.Window("gui_emblem_tips_nomagic", kPanelType, Box(0.05f, 0.2f, 0.9f, 0.033f), tip);
+    for (int n = 3; n <= 8; ++n) b.Window(N("emblem_tips_%d", n), kImageType, Box(0.0f, 0.0f, 0.02f, 0.02f), tip);
     b.s.handlers = {"OnBack", "OnUse", "OnRemove", "OnEmblemSelect", "OnEmblemEnter", "OnEmblemLeave", "OnEmblemMove",
                     "OnScroll", "OnLabChange"};
     return b.s;
