@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "game/gui/ItemScreenStage.h"
+#include "gui/GlobalGUI.h"
 #include "gui/StageEmblem.h"
+#include "gui/TipsPanel.h"
 
 namespace {
 
@@ -35,6 +37,10 @@ protected:
         Screen().Update();
     }
     static std::string Cell(int n) { return "emblem_select_check" + std::to_string(n); }
+    static void Bonus(int32_t id, int32_t index, int32_t plus) {
+        SYSTEMINFO->m_BonusInfoTable[id].Index = index;
+        SYSTEMINFO->m_BonusInfoTable[id].Plus = plus;
+    }
     void DropOK(uint32_t object) { Feed(0x8005, Body(12).U32(4, kOwnId).U32(8, object)); }
     void DropError(uint32_t object) { Feed(0x8008, Body(16).U32(4, kOwnId).U32(8, object).U16(12, 11)); }
 };
@@ -174,6 +180,73 @@ TEST_F(Emblem, OnlyTrueCopiesAreDiscardedAndARefusalIsNotRepeated) {
     EXPECT_NE(Object(4), nullptr);
     EXPECT_NE(Object(5), nullptr);
     EXPECT_NE(Object(1), nullptr);
+}
+
+// Levels every 100 points up to level 50.
+TEST_F(Emblem, TheLevelDisplayShowsTheProgressWithinTheLevelAndItsBar) {
+    Body levels(2);
+    levels.U16(0, 50);
+    for (uint32_t level = 0; level < 50; ++level) {
+        levels.bytes.resize(levels.bytes.size() + 4);
+        KOGPut32(&levels.bytes[levels.bytes.size() - 4], level * 100);
+    }
+    EXPECT_EQ(KOGFeed(0x8091, levels.bytes), KOGDispatchResult::Handled);
+    const struct {
+        uint32_t points;
+        std::string text;
+        bool empty, unfilled;
+        float unfilledLeft, unfilledWidth;  // pixels
+    } cases[] = {
+        {100, "0.0%", true, true, 392.0f, 151.0f},
+        {150, "50.0%", false, true, 467.5f, 75.5f},
+        {4900, "100.0%", false, false, 0.0f, 0.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.points);
+        Block_WriteU32(Own().m_Data, 216, c.points);  // the experience field
+        Open();
+        EXPECT_EQ(Text("emblem_general_name"), c.text);
+        EXPECT_EQ(Visible("emblem_exp_on_0"), c.empty);
+        EXPECT_EQ(Visible("emblem_exp_on_1"), c.unfilled);
+        EXPECT_EQ(Visible("emblem_exp_on_2"), c.unfilled);
+        if (c.unfilled) {
+            ZURIRURI::CWidget bar = ZURIRURI::GetWidget("emblem_exp_on_1");
+            EXPECT_NEAR(bar.GetPosition(false).x * 800.0f, c.unfilledLeft, 0.01f);
+            EXPECT_NEAR(bar.GetSize(false).width * 800.0f, c.unfilledWidth, 0.01f);
+        }
+    }
+    EXPECT_EQ(Text("emblem_extra_em"), GameText(13));
+}
+
+TEST_F(Emblem, TheTipShowsWhenTheDelayRunsOutWithTheEmblemsBonusesAndStaysOnScreen) {
+    Bonus(7, 57, 2);
+    Bonus(8, 33, 1);
+    Define(501, kEmblems, "Emblem").Description = "one\ntwo\nthree";
+    Give(1, 501, kEmblems, 100).m_Values = {7, 8};
+    Open();
+    CTipsPanel& tips = *GlobalGUI()->GetTipsPanel();
+    Fire(Cell(1), "MouseEnter", 0, 100.0f, 50.0f);
+    EXPECT_EQ(tips.m_nTip, CStageEmblem::kTipId);
+    Screen().Update();
+    EXPECT_FALSE(Visible("gui_emblem_tips")) << "not before the delay ran out";
+    tips.m_nDelay = 0;
+    Screen().Update();
+    ASSERT_TRUE(Visible("gui_emblem_tips"));
+    EXPECT_EQ(Text("emblem_tips_name"), "Emblem");
+    EXPECT_FALSE(Visible("emblem_tips_lockorunlock"));
+    EXPECT_TRUE(Visible("gui_emblem_tips_atrribute2"));
+    EXPECT_FALSE(Visible("gui_emblem_tips_atrribute3"));
+    EXPECT_EQ(Image("gui_emblem_tips_atrribute_sx_01"), "set:change_cloth_14 image:050");
+    EXPECT_EQ(Text("gui_emblem_tips_atrribute_lv_02"), "1");
+    EXPECT_FLOAT_EQ(Screen().m_fTipHeight, 134.0f) << "three lines, two bonuses";
+    // Near the top left corner: beside the mouse, below it.
+    ZURIRURI::CWidget box = ZURIRURI::GetWidget("gui_emblem_tips");
+    EXPECT_NEAR(box.GetPosition(false).x * 800.0f, 132.0f, 0.01f);
+    EXPECT_NEAR(box.GetPosition(false).y * 600.0f, 50.0f, 0.01f);
+    // Moving on restarts the delay and hides the box.
+    Fire(Cell(1), "MouseMove", 0, 110.0f, 50.0f);
+    Screen().Update();
+    EXPECT_FALSE(Visible("gui_emblem_tips"));
 }
 
 }  // namespace
