@@ -17,6 +17,8 @@
 //                  stars, 2 coins; the n-th price is price entry n; days: a ticket's duration)
 //   shops.xml      <shops><shop id="1" name="..." [second="..."] [third="..."]><goods item="10000"
 //                  [first="1"] [second="0"]/>...</shop>...</shops>
+//                  (shop 4 is the prize draw: its goods are the prizes in turn, first and second
+//                  their bonus ids; a draw costs the first price of item 60010, 60020, ...)
 //   channels.xml   <channels><channel name="..."><lobby id="1" name="..." limit="200"
 //                  text="1"/>...</channel>...</channels>
 //   server.xml     (optional) <server clientVersion="9950" mailLimit="50"><level points="100"/>...
