@@ -249,4 +249,15 @@ TEST_F(Emblem, TheTipShowsWhenTheDelayRunsOutWithTheEmblemsBonusesAndStaysOnScre
     EXPECT_FALSE(Visible("gui_emblem_tips"));
 }
 
+TEST_F(Emblem, TheWornEmblemsIconIsDrawnInItsCell) {
+    Define(501, kEmblems, "Emblem").Icon = "demo_emblem_rookie";
+    Give(1, 501, kEmblems, 12);
+    Open();
+    for (int i = 0; i < 3; ++i) Frame();
+    Save("emblem_grid.png");
+    // Cell 0's icon covers (44, 93) to (92, 147) of the 800 x 600 frame; cell 1 below it is empty.
+    EXPECT_NE(Pixel(68, 120), Pixel(68, 180));
+    EXPECT_EQ(Image("emblem_select_label0"), "set:demo_emblem_rookie image:demo_emblem_rookie");
+}
+
 }  // namespace
