@@ -8,6 +8,8 @@
 #include "gui/GuiAccount.h"
 #include "gui/GuiMatch.h"
 #include "gui/GuiText.h"
+#include "gui/StageClub.h"
+#include "gui/StagePlayerList.h"
 #include "gui/Stages.h"
 #include "kernel/scheduler.h"
 #include "platform/TextCodec.h"
@@ -181,6 +183,45 @@ bool CGuiScreens::IsBackpackActive() {
     return GUIState() != nullptr && GUIState()->IsStageActive(STAGE_BACKPACK);
 }
 
+namespace {
+
+template <class T>
+T* Stage(EStageId id) {
+    return GUIState() != nullptr ? GUIState()->GetStageAs<T>(id) : nullptr;
+}
+
+}  // namespace
+
+bool CGuiScreens::IsMailboxWaitingForName() {
+    const CStageMailbox* mailbox = Stage<CStageMailbox>(STAGE_MAILBOX);
+    return mailbox != nullptr && mailbox->IsWaitingForId();
+}
+
+int32_t CGuiScreens::GetMailNotifierCounter() {
+    const CStageMailbox* mailbox = Stage<CStageMailbox>(STAGE_MAILBOX);
+    return mailbox != nullptr ? mailbox->GetNotifierCountdown() : 0;
+}
+
+void CGuiScreens::StartMailNotifier() {
+    if (CStageMailbox* mailbox = Stage<CStageMailbox>(STAGE_MAILBOX)) mailbox->StartNotifier();
+}
+
+CPlayerListCalls* CGuiScreens::PlayerList() {
+    return Stage<CStagePlayerList>(STAGE_PLAYER_LIST);
+}
+
+CFriendListCalls* CGuiScreens::FriendList() {
+    return Stage<CStageFriendList>(STAGE_FRIEND_LIST);
+}
+
+CClubCalls* CGuiScreens::Club() {
+    return Stage<CStageClub>(STAGE_CLUB);
+}
+
+CMailboxCalls* CGuiScreens::Mailbox() {
+    return Stage<CStageMailbox>(STAGE_MAILBOX);
+}
+
 // ---- Item family ----
 
 bool CGuiScreens::IsScreenActive(EItemScreen screen) {
@@ -202,6 +243,11 @@ int32_t CGuiScreens::GetMainStage() {
 
 void CGuiScreens::ClearWait(uint32_t bits) {
     if (GUIState() != nullptr) GUIState()->m_nOverlayMask &= ~bits;
+}
+
+void CGuiScreens::Notify(EItemScreen screen, const CItemScreenEvent& event) {
+    if (screen == ITEMSCREEN_MAILBOX)
+        if (CStageMailbox* mailbox = Stage<CStageMailbox>(STAGE_MAILBOX)) mailbox->OnItemEvent(event);
 }
 
 void CGuiScreens::ShowMessage(uint32_t textId) {

@@ -41,6 +41,13 @@ public:
     // ---- Social family ----
     bool HasGuiState() override;
     bool IsBackpackActive() override;
+    bool IsMailboxWaitingForName() override;
+    int32_t GetMailNotifierCounter() override;
+    void StartMailNotifier() override;
+    CPlayerListCalls* PlayerList() override;
+    CFriendListCalls* FriendList() override;
+    CClubCalls* Club() override;
+    CMailboxCalls* Mailbox() override;
 
     // ---- Item family ----
     bool IsScreenActive(EItemScreen screen) override;
@@ -48,6 +55,7 @@ public:
     int32_t GetShopKind() override;
     int32_t GetMainStage() override;
     void ClearWait(uint32_t bits) override;
+    void Notify(EItemScreen screen, const CItemScreenEvent& event) override;
     void ShowMessage(uint32_t textId) override;
     void ShowItemAttributeBox(int32_t a, int32_t b, int32_t c, int32_t d) override;
     void AddSystemChatLine(const char16_t* text) override;

@@ -1,5 +1,9 @@
 #include "gui/StageTable.h"
 
+#include "gui/StageAchievement.h"
+#include "gui/StageClub.h"
+#include "gui/StageGMMail.h"
+#include "gui/StagePlayerList.h"
 #include "gui/Stages.h"
 
 namespace {
@@ -77,8 +81,16 @@ CStageBase* NewStage(int32_t id) {
             return new CStageRoomlist;
         case STAGE_ROOM:
             return new CStageRoom;
+        case STAGE_PLAYER_LIST:
+            return new CStagePlayerList;
         case STAGE_FRIEND_LIST:
             return new CStageFriendList;
+        case STAGE_CLUB:
+            return new CStageClub;
+        case STAGE_GM_MAIL:
+            return new CStageGMMail;
+        case STAGE_ACHIEVEMENT:
+            return new CStageAchievement;
         case STAGE_MENU:
             return new CStageMenu;
         case STAGE_OPTION:

@@ -10,6 +10,8 @@
 #include <string>
 
 #include "gui/StageBase.h"
+#include "gui/StageFriendList.h"
+#include "gui/StageMailbox.h"
 #include "gui/StageTable.h"
 #include "system/ClientScreens.h"
 
@@ -84,18 +86,8 @@ public:
     // The ids of the seats that hold a player; other entries untouched.
     virtual void FillPlayerIds(uint32_t /*ids*/[6]) {}
     virtual void GetInviteInfo(uint8_t record[kInviteRecordSize]);
-};
-
-// Stage 15: friends and blocked players.
-class CStageFriendList : public CEmptyStage {
-public:
-    CStageFriendList() : CEmptyStage(STAGE_FRIEND_LIST) {}
-    virtual void AddFriend(uint32_t /*id*/, int32_t /*flag*/) {}
-    virtual void AddBlock(uint32_t /*id*/, int32_t /*flag*/) {}
-    // 0 not listed, 1 a friend, 2 blocked.
-    virtual int32_t GetRelation(const std::u16string& /*name*/) { return 0; }
-    // The lobby of the friend in a row 0 to 7; -1 for none on line.
-    virtual int32_t GetRowLobbyId(int32_t /*row*/) { return -1; }
+    // The room readies the player again by itself (after an overlay that stopped it closes).
+    virtual void EnableAutoReady(bool /*on*/) {}
 };
 
 // Stage 16: the main menu's camera-tab state and its invitations.
@@ -103,6 +95,9 @@ class CStageMenu : public CEmptyStage {
 public:
     CStageMenu() : CEmptyStage(STAGE_MENU) {}
     virtual void TakeInvitation(const std::u16string& /*inviter*/, const uint8_t* /*record*/) {}
+    // The screen hub: opens the screen of a command (26 the mailbox, 10 the item store, 11 the
+    // backpack, 31 and 32 the wardrobe's pages ...).
+    virtual void ChangeStage(int32_t /*command*/) {}
 
     int32_t m_nTabAnim = 0;
     int32_t m_nNoticeState = 0;
@@ -115,18 +110,6 @@ public:
     virtual void SetCartoonMode(int32_t mode) { m_nCartoonMode = mode; }
 
     int32_t m_nCartoonMode = 0;
-};
-
-// Stage 26: the mail partners known by name (filled by received chat lines).
-class CStageMailbox : public CEmptyStage {
-public:
-    CStageMailbox() : CEmptyStage(STAGE_MAILBOX) {}
-    // A non-zero id is stored for the name; 0 answers the stored id (0 for an unknown name).
-    uint32_t RecordChatPartner(const std::u16string& name, uint32_t id);
-    virtual void ComposeTo(const std::u16string& /*name*/, uint32_t /*id*/) {}
-
-private:
-    std::map<std::u16string, uint32_t> m_Partners;
 };
 
 // Stage 28: the attributes found in an opened package.

@@ -50,8 +50,8 @@ std::u16string ModeText(uint16_t mode) {
 }  // namespace
 
 std::vector<std::string> CTipsPanel::WidgetNames() {
-    std::vector<std::string> names = {"gui_tips",        "gui_tips_root",  "gui_tips_text",
-                                      "gui_tips2_root",  "gui_tips2_title", "gui_tips2_text"};
+    std::vector<std::string> names = {"gui_tips",       "gui_tips_root",   "gui_tips_text",
+                                      "gui_tips2_root", "gui_tips2_title", "gui_tips2_text"};
     for (int n = 1; n <= 9; ++n) {
         names.push_back("gui_tips_bg_" + std::to_string(n));
         names.push_back("gui_tips2_bg_" + std::to_string(n));
@@ -131,7 +131,7 @@ bool CTipsPanel::BuildTipText(int32_t tip, std::u16string& text) const {
         if (tip != 172) {
             CStageFriendList* friends =
                 state != nullptr ? state->GetStageAs<CStageFriendList>(STAGE_FRIEND_LIST) : nullptr;
-            lobbyId = friends != nullptr ? friends->GetRowLobbyId(tip - 173) : -1;
+            lobbyId = friends != nullptr ? friends->GetRowGroup(tip - 173) : -1;
             if (lobbyId == -1) return false;
         }
         CStageLobby* lobby = state != nullptr ? state->GetStageAs<CStageLobby>(STAGE_LOBBY) : nullptr;
