@@ -304,14 +304,19 @@ const std::vector<ScreenEntry>& ScreenEntries() {
              {}},
         };
         // The other screens of the GUI state, in stage order.
-        for (const char* layout : {"character",   "lobby",      "roomlist",    "room",
-                                   "cloth",       "emblem",     "common_shop", "lottery",
-                                   "actioncoach", "itemstore",  "backpack",    "skill",
-                                   "tc",          "playerlist", "friendlist",  "menu",
-                                   "status",      "quest",      "replay",      "club",
-                                   "room_cloth",  "room_skill", "room_item",   "option",
-                                   "gmmail",      "mailbox",    "achievement", "message_atrribute"})
+        for (const char* layout : {"character",   "lobby",
+                                   "roomlist",    "room",
+                                   "cloth",       "emblem",
+                                   "common_shop", "lottery",
+                                   "actioncoach", "itemstore",
+                                   "backpack",    "skill",
+                                   "tc",          "menu",
+                                   "status",      "quest",
+                                   "replay",      "room_cloth",
+                                   "room_skill",  "room_item",
+                                   "option",      "message_atrribute"})
             list.push_back(EmptyScreen(layout));
+        for (ScreenEntry& screen : SocialScreens()) list.push_back(std::move(screen));
         list.push_back(ChatPanel());
         list.push_back(TipsPanel());
         return list;

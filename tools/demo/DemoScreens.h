@@ -61,6 +61,9 @@ struct ScreenEntry {
 };
 
 const std::vector<ScreenEntry>& ScreenEntries();
+// The social screens' entries (club, mailbox, friend and player lists, achievements, the mail
+// to the game masters), made in DemoScreensSocial.cpp and DemoScreensClub.cpp.
+std::vector<ScreenEntry> SocialScreens();
 
 // One control of a generated layout.
 struct LayoutControl {
