@@ -9,12 +9,14 @@
 // operation. The screens still to be built are told a message's values unchanged: such a call
 // names the screen and one of the screen's handlers from the operation table below (a name
 // missing from the table does not compile), with the values in message order. Texts are copies
-// (the screens keep them as data, never as a format); records point at the message's data for
-// the call only.
+// (the screens keep them as data, never as a format; narrow ones are decoded from UTF-8);
+// records point at the message's data for the call only.
 
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "platform/TextCodec.h"
 
 struct KOGRelationEntry;
 
@@ -48,6 +50,7 @@ struct CScreenValue {
     const void* data = nullptr;
 };
 
+// clang-format off
 #define ORVO_SCREEN_OPERATIONS(X) \
     X(EndMatchKicked)             \
     X(EndMatchPlayerLeft)         \
@@ -102,6 +105,7 @@ struct CScreenValue {
     X(RequestNotice)              \
     X(SendPendingRequest)         \
     X(SetPeersReady)
+// clang-format on
 
 enum EScreenOperation : int32_t {
 #define ORVO_SCREEN_OPERATION_ENUM(name) SCREENOP_##name,
@@ -150,10 +154,11 @@ inline CScreenValue ScreenValue(const char16_t* v) {
     if (v) s.text = v;
     return s;
 }
+// Narrow texts are UTF-8, as everywhere in the game.
 inline CScreenValue ScreenValue(const char* v) {
     CScreenValue s;
     s.kind = CScreenValue::TEXT;
-    for (; v && *v; ++v) s.text.push_back(char16_t(uint8_t(*v)));
+    if (v) s.text = platform::Utf8ToUtf16(v);
     return s;
 }
 inline CScreenValue ScreenValue(const void* v) {

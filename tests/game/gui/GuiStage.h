@@ -125,6 +125,11 @@ protected:
     // One frame of the state, the GUI and the engine.
     void Frame() {
         GUIState()->Execute(0, 0, nullptr);
+        Draw();
+    }
+    // The GUI and the engine without the state's step, whose sky moves: still frames, to be
+    // compared pixel by pixel.
+    void Draw() {
         ZURIRURI::Update();
         ZURIRURI::Render();
         if (GUIState()->GetScene() != nullptr) GUIState()->GetScene()->Update(1.0f / 60.0f, false, true);
