@@ -141,6 +141,7 @@ GameServer::GameServer(ServerData data, ServerOptions options, ServerLog& log)
         }
         m_accounts[info.name] = std::move(account);
     }
+    SeedClubs();
 }
 
 GameServer::~GameServer() {
@@ -496,6 +497,8 @@ const GameServer::Route* GameServer::FindRoute(uint16_t id) {
         if (r.id == id) return &r;
     for (size_t i = 0; i < kProgressRouteCount; ++i)
         if (kProgressRoutes[i].id == id) return &kProgressRoutes[i];
+    for (size_t i = 0; i < kClubRouteCount; ++i)
+        if (kClubRoutes[i].id == id) return &kClubRoutes[i];
     return nullptr;
 }
 

@@ -45,6 +45,8 @@
 namespace orvoserver {
 
 struct Mail;
+struct Club;
+struct ClubMember;
 
 struct ServerOptions {
     uint32_t bindAddress = 0x7F000001u;   // host order; loopback unless asked otherwise
@@ -251,6 +253,24 @@ private:
     void AnnouncePresence(Session& session, bool online);
     std::vector<uint8_t> RelationStatus(const Session& session) const;
     void SendMail(Session& session, const Mail& mail);
+    void DeliverMailItem(Session& session, Mail& mail);
+
+    // Clubs: founding, the lists and information, join requests and their answers, leaving.
+    void OnClubCreate(Client&, const Request&);
+    void OnClubJoinRequest(Client&, const Request&);
+    void OnClubCancelRequest(Client&, const Request&);
+    void OnClubJoinAnswer(Client&, const Request&);
+    void OnClubExit(Client&, const Request&);
+    void OnClubCommandList(Client&, const Request&);
+    void OnClubMemberList(Client&, const Request&);
+    void OnClubList(Client&, const Request&);
+    void OnClubInfo(Client&, const Request&);
+    void SeedClubs();
+    Club* FindClub(uint32_t id);
+    void SendClubError(Client& client, uint32_t code, const char* why);
+    void SendToClub(const Club& club, uint16_t id, const std::vector<uint8_t>& body);
+    std::vector<uint8_t> ClubMemberRecord(const Club& club, const ClubMember& member);
+    std::vector<uint8_t> ClubListRecord(const Club& club);
 
     // Player pages, player data, the own character's name, comment, training and friend mode.
     void OnCheckNewName(Client&, const Request&);
@@ -301,6 +321,8 @@ private:
     static const Route kRoutes[];
     static const Route kProgressRoutes[];  // players, missions, quests, lobby events, peers
     static const size_t kProgressRouteCount;
+    static const Route kClubRoutes[];
+    static const size_t kClubRouteCount;
 
     ServerData m_data;
     ServerOptions m_options;
@@ -334,6 +356,8 @@ private:
     std::map<uint16_t, std::vector<Session*>> m_lobbyMembers;
     uint32_t m_nextObjectId = 900000;
     uint32_t m_nextMailId = 1;
+    std::map<uint32_t, std::unique_ptr<Club>> m_clubs;  // by club id
+    uint32_t m_nextClubId = 1;
     uint32_t m_matchCount = 0;
     std::mt19937 m_random;
 };
