@@ -291,8 +291,7 @@ void CStageMailbox::OnSendMailOK() {
         const auto object = own->m_Inventory.find(m_nAttachment);
         const int32_t tab = m_nAttachmentTab;
         if (object != own->m_Inventory.end() && tab >= 0 && tab < kBagTabCount) {
-            const uint16_t position = ReadU16(object->second.m_Record, 16);
-            const auto slot = own->m_BagTabs[tab].find(position);
+            const auto slot = own->m_BagTabs[tab].find(object->second.GetBagPosition());
             if (slot != own->m_BagTabs[tab].end()) {
                 own->m_BagTabs[tab].erase(slot);
                 own->m_Inventory.erase(object);

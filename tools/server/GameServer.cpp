@@ -497,8 +497,8 @@ const GameServer::Route* GameServer::FindRoute(uint16_t id) {
         if (r.id == id) return &r;
     for (size_t i = 0; i < kProgressRouteCount; ++i)
         if (kProgressRoutes[i].id == id) return &kProgressRoutes[i];
-    for (size_t i = 0; i < kClubRouteCount; ++i)
-        if (kClubRoutes[i].id == id) return &kClubRoutes[i];
+    for (size_t i = 0; i < kSocialRouteCount; ++i)
+        if (kSocialRoutes[i].id == id) return &kSocialRoutes[i];
     return nullptr;
 }
 

@@ -265,6 +265,7 @@ private:
     void OnClubMemberList(Client&, const Request&);
     void OnClubList(Client&, const Request&);
     void OnClubInfo(Client&, const Request&);
+    void OnCharacterIdByName(Client&, const Request&);
     void SeedClubs();
     Club* FindClub(uint32_t id);
     void SendClubError(Client& client, uint32_t code, const char* why);
@@ -321,8 +322,8 @@ private:
     static const Route kRoutes[];
     static const Route kProgressRoutes[];  // players, missions, quests, lobby events, peers
     static const size_t kProgressRouteCount;
-    static const Route kClubRoutes[];
-    static const size_t kClubRouteCount;
+    static const Route kSocialRoutes[];
+    static const size_t kSocialRouteCount;
 
     ServerData m_data;
     ServerOptions m_options;

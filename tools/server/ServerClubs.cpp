@@ -1,6 +1,7 @@
 // Clubs, kept in memory only: founding, the club list, a club's information and members, join
 // requests that the club's officers answer from their mailboxes, and leaving. The clubs that
-// the characters' data names exist from the start, their first-named member the leader.
+// the characters' data names exist from the start, their first-named member the leader. Besides,
+// the mailbox's look-up of a recipient by name.
 
 #include <algorithm>
 #include <ctime>
@@ -65,7 +66,7 @@ std::u16string Cut(std::u16string text, size_t units) {
 
 }  // namespace
 
-const GameServer::Route GameServer::kClubRoutes[] = {
+const GameServer::Route GameServer::kSocialRoutes[] = {
     {0x8093, &GameServer::OnClubCreate, Gate::Session, 0},
     {0x8094, &GameServer::OnClubJoinRequest, Gate::Session, 0},
     {0x8095, &GameServer::OnClubCancelRequest, Gate::Session, 0},
@@ -75,8 +76,16 @@ const GameServer::Route GameServer::kClubRoutes[] = {
     {0x80AD, &GameServer::OnClubMemberList, Gate::Session, 0},
     {0x80AE, &GameServer::OnClubList, Gate::Session, 0},
     {0x80AF, &GameServer::OnClubInfo, Gate::Session, 0},
+    {0x1073, &GameServer::OnCharacterIdByName, Gate::Session, 0},
 };
-const size_t GameServer::kClubRouteCount = sizeof kClubRoutes / sizeof kClubRoutes[0];
+const size_t GameServer::kSocialRouteCount = sizeof kSocialRoutes / sizeof kSocialRoutes[0];
+
+// The mailbox asks for a recipient's character id by name: result 0 and the id, or 1.
+void GameServer::OnCharacterIdByName(Client& client, const Request& request) {
+    const std::u16string name = request.Text(1);
+    const CharacterState* c = FindCharacterByName(name);
+    Send(client, 0x1074, {P(name.c_str()), I(c ? c->info.id : 0), I(c ? 0 : 1)});
+}
 
 void GameServer::SeedClubs() {
     for (const auto& [id, character] : m_characters) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -15,6 +16,7 @@
 #include "data/SystemInfo.h"
 #include "game/gui/GuiStage.h"
 #include "gui/GuiScreens.h"
+#include "gui/GuiText.h"
 #include "gui/GuiWidgets.h"
 #include "gui/StageAchievement.h"
 #include "gui/StageClub.h"
@@ -48,6 +50,10 @@ protected:
         Gui_InstallScreens(client.get());
     }
     void TearDown() override {
+        for (auto& [id, previous] : m_Replaced) {
+            delete SYSTEMINFO->m_ItemTable[id];
+            SYSTEMINFO->m_ItemTable[id] = previous;
+        }
         lee.reset();
         client.reset();
         server.reset();
@@ -72,7 +78,8 @@ protected:
     void Play(const char16_t* account, uint32_t character, int32_t club) {
         client->SetServer("127.0.0.1", server->Port(), 0, 3, 0, 0.7f);
         client->Login(account, u"orvo", nullptr, 0);
-        ASSERT_TRUE(Until([&] { return server->Logged("on line as user"); }));
+        const std::string onLine = "account '" + platform::Utf16ToUtf8(account) + "' on line as user";
+        ASSERT_TRUE(Until([&] { return server->Logged(onLine); }));
         CAccountInfo& account_ = SYSTEMINFO->m_Account;
         Block_WriteI32(account_.m_Header, 4, int32_t(character));
         Block_WriteI32(account_.m_Header, 8, -1);
@@ -81,8 +88,9 @@ protected:
         Block_WriteI32(own.m_Data, 0, int32_t(character));
         Block_WriteI32(own.m_Data, kClubIdOffset, club);
         account_.m_SelectedChar = 0;
-        // The server takes a link's requests in order: what follows is for this character.
         client->SendSelectCharacter(character);
+        const std::string plays = "plays character " + std::to_string(character);
+        ASSERT_TRUE(Until([&] { return server->Logged(plays); }));
     }
     // The other player, on a raw link: player2, playing Lee (5101, the leader of club 1).
     void LeeOnLine() {
@@ -143,6 +151,17 @@ protected:
         for (int i = 0; i < 3; ++i) Step();
     }
 
+    // An item of the table, replacing the data's item at that id for the test.
+    CItemInfo& AddItem(int32_t id, const char* name) {
+        auto* item = new CItemInfo;
+        item->Name = name;
+        m_Replaced.emplace_back(id, SYSTEMINFO->m_ItemTable[id]);
+        SYSTEMINFO->m_ItemTable[id] = item;
+        return *item;
+    }
+    CAccountChar& Own() { return SYSTEMINFO->m_Account.m_Chars[0]; }
+
+    std::vector<std::pair<int32_t, CItemInfo*>> m_Replaced;
     std::unique_ptr<orvotest::LocalServer> server;
     std::unique_ptr<CGameClient> client;
     std::unique_ptr<RawLink> lee;
@@ -190,6 +209,80 @@ TEST_F(SocialRoad, AFriendIsAddedByNameAndRemovedFromTheRowMenu) {
     ASSERT_TRUE(Until([&] { return friends.FindRelation(5101) == nullptr; })) << Lines();
     ASSERT_TRUE(Until(
         [&] { return Shown("gui_friendlist_list_name0").empty() || !Visible("gui_friendlist_list_item0"); }));
+}
+
+TEST_F(SocialRoad, AMailCarriesAnItemOutAndAnotherIsReadAndReceived) {
+    CItemInfo& shirt = AddItem(10000, "Shirt");
+    shirt.CanExchange = true;
+    shirt.Type = 2;
+    LeeOnLine();
+    Play(u"player1", 5001, -1);
+    client->SendGetCharacterItems(5001);
+    ASSERT_TRUE(Until([&] { return !Own().m_Inventory.empty(); }));
+    const uint32_t object = Own().m_Inventory.begin()->first;
+    const int32_t tab = Own().m_Inventory.begin()->second.GetBagTab();
+
+    // The inventory's screen opens the mailbox on the send-item panel with the object.
+    Open(STAGE_MAILBOX, CStageMailbox::PANEL_SEND_ITEM);
+    CStageMailbox& mailbox = Screen<CStageMailbox>(STAGE_MAILBOX);
+    mailbox.SetAttachment(object, tab);
+    EXPECT_EQ(Shown("gui_mailbox_senditem_item_name"), "Shirt");
+    EXPECT_EQ(Shown("gui_mailbox_senditem_item_type"), platform::Utf16ToUtf8(GuiText(2703 + tab)));
+    Type("gui_mailbox_senditem_friendlist", u"Lee");
+    Type("gui_mailbox_senditem_item_text", u"For the match");
+    Click("gui_mailbox_senditem_item_send");
+    ASSERT_TRUE(Until([&] { return lee->Find(0x3066) != nullptr && Own().m_Inventory.empty(); })) << Lines();
+
+    // Lee finds the shirt in the mail, takes it on reading and mails it back.
+    lee->Request(0x305C, {V(leeUser), V(0), V(1)});
+    ASSERT_TRUE(LeeGot(0x305B));
+    const KOGFieldValues sent = LeeFields(0x305B);
+    EXPECT_EQ(KOGNarrow(static_cast<const char16_t*>(sent.args[4].p)).substr(0, 13), "For the match");
+    EXPECT_EQ(uint32_t(sent.args[6].i), object);
+    lee->Request(0x305E, {V(leeUser), V(0), V(uint32_t(sent.args[0].i))});
+    ASSERT_TRUE(LeeGot(0x803E));
+    const std::u16string back = u"Too small";
+    lee->Request(0x305D, {V(leeUser), V(5001), V(object), V(2), V(uint32_t(2 * back.size() + 2)), T(u""),
+                          T(back.c_str())});
+    ASSERT_TRUE(LeeGot(0x8062));
+
+    // In Kim's mailbox the gift is a mail with an item; reading it the first time brings the
+    // item into the inventory and offers to wear it.
+    Open(STAGE_MAILBOX, CStageMailbox::PANEL_LIST);
+    client->SendGetMailList(1);
+    ASSERT_TRUE(Until([&] { return !mailbox.m_Mails.empty(); }));
+    const CMailRecord gift = mailbox.m_Mails.front();
+    EXPECT_EQ(gift.type, CStageMailbox::TYPE_GIFT);
+    EXPECT_EQ(uint32_t(gift.attachment), object);
+    EXPECT_EQ(gift.item, 10000u);
+    EXPECT_EQ(gift.read, 0);
+    Step();
+    Click("gui_mailbox_list_read0");
+    EXPECT_EQ(mailbox.m_nPanel, CStageMailbox::PANEL_GIFT);
+    EXPECT_EQ(Shown("gui_mailbox_reciveitem_from"), "Lee");
+    EXPECT_EQ(Shown("gui_mailbox_reciveitem_item_name"), "Shirt");
+    EXPECT_NE(Shown("gui_mailbox_reciveitem_item_text").find("Too small"), std::string::npos);
+    EXPECT_FALSE(Visible("gui_mailbox_reciveitem_item_equip"));
+    ASSERT_TRUE(Until([&] { return Own().m_Inventory.count(object) == 1; })) << Lines();
+    Step();
+    EXPECT_TRUE(Visible("gui_mailbox_reciveitem_item_equip"));
+    EXPECT_EQ(mailbox.m_nReceivedObject, object);
+
+    // Read again, the gift says it was received; the server hands out nothing more.
+    ASSERT_TRUE(Until([&] { return !mailbox.m_Mails.empty() && mailbox.m_Mails.front().read == 1; }));
+    mailbox.ShowPanel(CStageMailbox::PANEL_LIST);
+    Step();
+    Click("gui_mailbox_list_read0");
+    EXPECT_EQ(Shown("gui_mailbox_reciveitem_item_day"), platform::Utf16ToUtf8(GuiText(2724)));
+    EXPECT_FALSE(Visible("gui_mailbox_reciveitem_item_equip"));
+    // The server took the second reading before this request (a link's requests go in order).
+    client->SendGetCharacterItems(5001);
+    auto logged = [&](const std::string& piece) {
+        return std::count_if(server->lines.begin(), server->lines.end(),
+                             [&](const std::string& line) { return line.find(piece) != std::string::npos; });
+    };
+    ASSERT_TRUE(Until([&] { return logged("SendGetCharacterItems") == 2; }));
+    EXPECT_EQ(logged("(object " + std::to_string(object) + ") of mail"), 2) << Lines();  // Lee's, then Kim's
 }
 
 }  // namespace
