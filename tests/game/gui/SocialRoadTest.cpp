@@ -18,6 +18,7 @@
 #include "gui/GuiScreens.h"
 #include "gui/GuiText.h"
 #include "gui/GuiWidgets.h"
+#include "gui/SocialWidgets.h"
 #include "gui/StageAchievement.h"
 #include "gui/StageClub.h"
 #include "gui/StageFriendList.h"
@@ -92,7 +93,8 @@ protected:
         const std::string plays = "plays character " + std::to_string(character);
         ASSERT_TRUE(Until([&] { return server->Logged(plays); }));
     }
-    // The other player, on a raw link: player2, playing Lee (5101, the leader of club 1).
+    // The other player, on a raw link: player2, playing Lee (5101, a member of club 1, whose
+    // leader is Kim, 5001).
     void LeeOnLine() {
         RawLink login(server->Port());
         ASSERT_TRUE(Until([&] { return login.Poll(), login.Find(0x2000) != nullptr; }));
@@ -126,13 +128,13 @@ protected:
     }
 
     // A click of the left (0) or right (1) button on a window, as the GUI delivers it.
-    static void Click(const std::string& name, unsigned button = 0) {
+    static void Click(const std::string& name, unsigned button = 0, const char* event = "MouseClick") {
         ORVOGUI::CWindow* window =
             ORVOGUI::CWindowManager::GetSingleton().GetWindow(ORVOGUI::StringFromUTF8(name.c_str()));
         ASSERT_NE(window, nullptr) << name;
         ORVOGUI::CMouseEventArgs args(window);
         args.m_nButton = button;
-        window->FireEvent(ORVOGUI::StringFromUTF8("MouseClick"), args, ORVOGUI::StringFromUTF8("Window"));
+        window->FireEvent(ORVOGUI::StringFromUTF8(event), args, ORVOGUI::StringFromUTF8("Window"));
     }
     static void Type(const char* name, const std::u16string& text) { gui::SetTextW(gui::Widget(name), text); }
     static std::string Shown(const std::string& name) {
@@ -283,6 +285,112 @@ TEST_F(SocialRoad, AMailCarriesAnItemOutAndAnotherIsReadAndReceived) {
     };
     ASSERT_TRUE(Until([&] { return logged("SendGetCharacterItems") == 2; }));
     EXPECT_EQ(logged("(object " + std::to_string(object) + ") of mail"), 2) << Lines();  // Lee's, then Kim's
+}
+
+TEST_F(SocialRoad, AClubIsFoundedThroughItsFourSteps) {
+    LeeOnLine();
+    Play(u"player1", 5002, -1);
+    CItemObject card;  // the founding card the first step asks for
+    Block_WriteU32(card.m_Record, 0, 777);
+    Block_WriteI32(card.m_Record, 4, CStageClub::kFoundingCard);
+    Block_WriteU16(card.m_Record, 12, 1);
+    Own().m_Inventory[777] = card;
+    CStageClub& club = Screen<CStageClub>(STAGE_CLUB);
+    club.SetLoggedOn(true);
+    Open(STAGE_CLUB, 2);
+    Click("gui_club_noclub_create");
+    Step();
+    ASSERT_EQ(club.m_Panel.shown, CStageClub::PANEL_FOUND_NAME);
+    Type("gui_club_create_club_nametext", u"Night Owls");
+    Type("gui_club_create_club_explaintext", u"We play late, every night of the week.");
+    Click("gui_club_create_club_button_next_01");
+    Step();
+    ASSERT_EQ(club.m_Panel.shown, CStageClub::PANEL_FOUND_EMBLEM);
+    club.m_nFoundingEmblem = 0x00020003;  // as the icon table's picks leave it
+    Click("gui_club_create_club_button_next");
+    Step();
+    ASSERT_EQ(club.m_Panel.shown, CStageClub::PANEL_FOUND_UNIFORM);
+    for (auto& uniform : club.m_FoundingUniforms)
+        for (int slot : {2, 3, 5}) uniform[slot] = uint32_t(10000 + slot);
+    Click("gui_club_create_club_button_next");
+    Step();
+    ASSERT_EQ(club.m_Panel.shown, CStageClub::PANEL_FOUND_SUMMARY);
+    Click("gui_club_create_club_button_finish");
+    ASSERT_TRUE(Until([&] { return Block_ReadI32(Own().m_Data, kClubIdOffset) != -1; })) << Lines();
+
+    // The club is everyone's news; the founder's screen lists it with its founder and emblem.
+    const int32_t number = Block_ReadI32(Own().m_Data, kClubIdOffset);
+    ASSERT_TRUE(LeeGot(0x80B0));
+    const KOGFieldValues created = LeeFields(0x80B0);
+    EXPECT_EQ(created.args[0].i, number);
+    EXPECT_EQ(created.args[1].i, 5002);
+    EXPECT_EQ(KOGNarrow(reinterpret_cast<const char16_t*>(created.args[6].p)), "Night Owls");
+    ASSERT_FALSE(club.m_Clubs.empty());
+    const CClubListEntry& listed = club.m_Clubs.back();
+    EXPECT_EQ(listed.Id(), uint32_t(number));
+    EXPECT_EQ(platform::Utf16ToUtf8(listed.Name()), "Night Owls");
+    EXPECT_EQ(listed.Members(), 1u);
+    // The founder's member list comes from the server with the founder as the leader.
+    ASSERT_TRUE(Until([&] { return club.m_Members.size() == 1; }));
+    EXPECT_EQ(club.m_Members[0].Id(), 5002u);
+    EXPECT_EQ(club.m_Members[0].Class(), 4);
+}
+
+TEST_F(SocialRoad, AClubIsJoinedByApplicationAndTheLeadersAnswer) {
+    // Lee leaves club 1 of the data and founds a club of his own.
+    LeeOnLine();
+    lee->Request(0x809A, {V(leeUser), V(1)});
+    ASSERT_TRUE(LeeGot(0x80B8));
+    uint8_t uniforms[96] = {}, name[64] = {};
+    KOGPutFixedText(name, u"Lee's club", 32);
+    lee->Request(0x8093, {V(leeUser), V(0x00010002), V(0), T(uniforms), T(name), V(1), T(u"")});
+    ASSERT_TRUE(LeeGot(0x80B0));
+    const uint32_t number = uint32_t(LeeFields(0x80B0).args[0].i);
+
+    Play(u"player1", 5002, -1);
+    CStageClub& club = Screen<CStageClub>(STAGE_CLUB);
+    club.SetLoggedOn(true);
+    client->SendGetGuildList();
+    ASSERT_TRUE(Until([&] { return club.m_Clubs.size() == 2; }));
+    Open(STAGE_CLUB, 2);
+    Click("gui_club_noclub_join");
+    Step();
+    ASSERT_EQ(club.m_Panel.shown, CStageClub::PANEL_JOIN);
+    std::string line;
+    ASSERT_TRUE(Until([&] {
+        for (int n = 1; n <= CStageClub::kLines; ++n)
+            if (Shown(social::Named("gui_club_club_list_%02d_name", n)) == "Lee's club")
+                line = social::Named("gui_club_club_list_%02d_select", n);
+        return !line.empty();
+    }));
+    Click(line, 0, "MouseDoubleClick");
+    ASSERT_TRUE(
+        Until([&] { return club.m_ClubShown.shown == int32_t(number) && club.Cached(number) != nullptr; }));
+    Click("gui_club_join_club_info_join");
+    Step();
+    Type("gui_club_join_club_msg_info", u"Let me play");
+    Click("gui_club_join_club_msg_ok");
+    ASSERT_TRUE(Until([&] { return club.m_nApplication != 0; })) << Lines();
+    EXPECT_EQ(club.m_nAppliedClub, int32_t(number));
+
+    // The leader finds the application among the club entries and accepts it.
+    lee->Request(0x80AC, {V(leeUser)});
+    ASSERT_TRUE(LeeGot(0x80C9));
+    const KOGFieldValues entry = LeeFields(0x80C8);
+    EXPECT_EQ(uint32_t(entry.args[0].i), club.m_nApplication);
+    EXPECT_EQ(uint32_t(entry.args[1].i), number);
+    EXPECT_EQ(entry.args[2].i, 5002);
+    EXPECT_EQ(KOGNarrow(static_cast<const char16_t*>(entry.args[4].p)), "1");
+    EXPECT_EQ(KOGNarrow(static_cast<const char16_t*>(entry.args[6].p)).substr(0, 11), "Let me play");
+    lee->Request(0x8096, {V(leeUser), V(number), V(5002), V(uint32_t(entry.args[0].i)), V(3)});
+    ASSERT_TRUE(Until([&] { return Block_ReadI32(Own().m_Data, kClubIdOffset) == int32_t(number); }))
+        << Lines();
+    ASSERT_TRUE(LeeGot(0x80B6));
+    EXPECT_EQ(club.m_nApplication, 0u);
+    EXPECT_EQ(club.m_nAppliedClub, -1);
+    ASSERT_TRUE(Until([&] { return club.m_Members.size() == 2; }));
+    EXPECT_EQ(club.m_Members[0].Id(), 5101u);
+    EXPECT_EQ(club.m_Members[1].Id(), 5002u);
 }
 
 }  // namespace

@@ -36,8 +36,8 @@ struct ItemClient : KOGRecordingClient {
 struct ServerClubMail : ::testing::Test {
     platform::ReportSilencer silencer;
     LocalServer server;
-    ItemClient kim{nullptr};       // player1, playing Mira (5002) or Kim (5001); neither in a club
-    std::unique_ptr<RawLink> lee;  // player2, playing Lee (5101, a member of club 1)
+    ItemClient kim{nullptr};       // player1, playing Mira (5002, in no club) or Kim (5001)
+    std::unique_ptr<RawLink> lee;  // player2, playing Lee (5101, a member of Kim's club 1)
     uint32_t leeUser = 0;
 
     bool Pump(const std::function<bool()>& done) {
