@@ -1,0 +1,124 @@
+// The social screens on the demo data without a server: a mail row keeps the id of its mail, so
+// a row clicked after the list changed opens that mail or nothing; names and texts that hold
+// "%" sequences are shown as they came, never read as formats; the mailbox's order and types.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "OrvoGUIEvent.h"
+#include "OrvoGUIWindow.h"
+#include "OrvoGUIWindowManager.h"
+#include "data/BlockField.h"
+#include "data/SystemInfo.h"
+#include "game/gui/GuiStage.h"
+#include "gui/GuiWidgets.h"
+#include "gui/SocialWidgets.h"
+#include "gui/StageClub.h"
+#include "gui/StageMailbox.h"
+#include "platform/TextCodec.h"
+
+namespace {
+
+class SocialScreens : public guitest::GuiStage {
+protected:
+    void SetUp() override {
+        GuiStage::SetUp();
+        if (HasFatalFailure()) return;
+        CAccountInfo& account = SYSTEMINFO->m_Account;
+        Block_WriteI32(account.m_Header, 4, 5001);
+        Block_WriteI32(account.m_Chars[0].m_Data, 0, 5001);
+        Block_WriteI32(account.m_Chars[0].m_Data, social::kClubIdOffset, -1);
+        account.m_SelectedChar = 0;
+    }
+    void TearDown() override {
+        SYSTEMINFO->m_Account.m_SelectedChar = -1;
+        GuiStage::TearDown();
+    }
+
+    static void Click(const std::string& name) {
+        ORVOGUI::CWindow* window =
+            ORVOGUI::CWindowManager::GetSingleton().GetWindow(ORVOGUI::StringFromUTF8(name.c_str()));
+        ASSERT_NE(window, nullptr) << name;
+        ORVOGUI::CMouseEventArgs args(window);
+        args.m_nButton = 0;
+        window->FireEvent(ORVOGUI::StringFromUTF8("MouseClick"), args, ORVOGUI::StringFromUTF8("Window"));
+    }
+    static std::string Shown(const std::string& name) {
+        return platform::Utf16ToUtf8(gui::TextW(gui::Widget(name.c_str())));
+    }
+    template <class T>
+    T& Screen(EStageId id) {
+        T* stage = GUIState()->GetStageAs<T>(id);
+        EXPECT_NE(stage, nullptr);
+        return *stage;
+    }
+    void Open(EStageId id, int32_t argument) {
+        GUIState()->ChangeStage(id, argument);
+        for (int i = 0; i < 3; ++i) Frame();
+    }
+};
+
+TEST_F(SocialScreens, AMailRowOpensTheMailItShowsOrNothingOnceTheListChanged) {
+    Open(STAGE_MAILBOX, CStageMailbox::PANEL_LIST);
+    CStageMailbox& mailbox = Screen<CStageMailbox>(STAGE_MAILBOX);
+    mailbox.AddMail(7, 5101, u"Lee", u"", u"older", "2026-12-01 10:00:00", 0, 0, 1);
+    mailbox.AddMail(8, 5101, u"Lee", u"", u"newer %s%n", "2026-12-02 10:00:00", 0, 0, 1);
+    ASSERT_EQ(mailbox.m_Mails.size(), 2u);
+    EXPECT_EQ(mailbox.m_Mails[0].id, 8u) << "newest first";
+
+    Click("gui_mailbox_list_read0");
+    EXPECT_EQ(mailbox.m_nPanel, CStageMailbox::PANEL_READ);
+    EXPECT_EQ(Shown("gui_mailbox_readmail_text").substr(0, 10), "newer %s%n");
+
+    // The list loses the row's mail without a refresh of the rows: the row's click finds no
+    // mail of its id and opens nothing, rather than whatever now sits in that place.
+    mailbox.ShowPanel(CStageMailbox::PANEL_LIST);
+    Frame();
+    mailbox.m_Mails.erase(mailbox.m_Mails.begin());
+    Click("gui_mailbox_list_read0");
+    EXPECT_EQ(mailbox.m_nPanel, CStageMailbox::PANEL_LIST);
+    // The second row still opens its own mail.
+    Click("gui_mailbox_list_read1");
+    EXPECT_EQ(mailbox.m_nPanel, CStageMailbox::PANEL_READ);
+    EXPECT_EQ(Shown("gui_mailbox_readmail_text").substr(0, 5), "older");
+}
+
+TEST_F(SocialScreens, MailTypesComeFromTheSenderTheTitleAndTheItem) {
+    const struct {
+        int32_t sender;
+        const char16_t* title;
+        int32_t attachment;
+        int32_t type;
+    } cases[] = {
+        {-1, u"", 0, CStageMailbox::TYPE_SYSTEM},
+        {5101, u"", 0, CStageMailbox::TYPE_PLAYER},
+        {5101, u"", 900001, CStageMailbox::TYPE_GIFT},
+        {-1, u"", 900001, CStageMailbox::TYPE_SYSTEM_ITEM},
+        {5101, u"SYSTEM", 0, CStageMailbox::TYPE_SYSTEM},
+        {5101, u"SYSTEM", 900001, CStageMailbox::TYPE_SYSTEM_ITEM},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CStageMailbox::TypeOf(c.sender, c.title, c.attachment), c.type)
+            << c.sender << " " << platform::Utf16ToUtf8(c.title) << " " << c.attachment;
+}
+
+TEST_F(SocialScreens, AClubNameIsShownAsItCameInTheApplicationState) {
+    CStageClub& club = Screen<CStageClub>(STAGE_CLUB);
+    club.SetLoggedOn(true);
+    CClubListEntry entry;
+    Block_WriteU32(entry.bytes, 0, 42);
+    const std::u16string name = u"100%s %n%d";
+    for (size_t i = 0; i < name.size(); ++i) Block_WriteU16(entry.bytes, 4 + 2 * i, uint16_t(name[i]));
+    club.m_Clubs.push_back(entry);
+    Open(STAGE_CLUB, 2);
+    Click("gui_club_noclub_join");
+    Frame();
+    club.m_nAppliedClub = 42;
+    club.m_bDirty = true;
+    Frame();
+    EXPECT_NE(Shown("gui_club_join_club_check").find("[100%s %n%d]"), std::string::npos)
+        << Shown("gui_club_join_club_check");
+}
+
+}  // namespace
