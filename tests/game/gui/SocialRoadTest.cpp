@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <string>
 
 #include "OrvoGUIEvent.h"
@@ -391,6 +392,33 @@ TEST_F(SocialRoad, AClubIsJoinedByApplicationAndTheLeadersAnswer) {
     ASSERT_TRUE(Until([&] { return club.m_Members.size() == 2; }));
     EXPECT_EQ(club.m_Members[0].Id(), 5101u);
     EXPECT_EQ(club.m_Members[1].Id(), 5002u);
+}
+
+TEST_F(SocialRoad, ThePlayerListShowsWhoIsOnLineAndItsMenuAddsAFriend) {
+    LeeOnLine();
+    Play(u"player1", 5001, -1);
+    Open(STAGE_PLAYER_LIST, 0);
+    std::map<std::string, int> rows;
+    ASSERT_TRUE(Until([&] {
+        rows.clear();
+        for (int n = 0; n < CStagePlayerList::kRows; ++n)
+            if (!Shown(social::Named("gui_playerlist_list_name%d", n)).empty())
+                rows[Shown(social::Named("gui_playerlist_list_name%d", n))] = n;
+        return rows.size() == 2;
+    })) << Lines();
+    ASSERT_EQ(rows.count("Kim"), 1u);
+    ASSERT_EQ(rows.count("Lee"), 1u);
+
+    // Lee's row menu: add as a friend, which the friend list then holds.
+    const int row = rows["Lee"];
+    Click(social::Named("gui_playerlist_list_btn%d", row), 1);
+    Step();
+    EXPECT_TRUE(Visible(social::Named("gui_playerlist_list_menu%d", row).c_str()));
+    Click(social::Named("gui_playerlist_list_menu_add%d", row));
+    CStageFriendList& friends = Screen<CStageFriendList>(STAGE_FRIEND_LIST);
+    ASSERT_TRUE(Until([&] { return friends.FindRelation(5101) != nullptr; })) << Lines();
+    EXPECT_TRUE(friends.FindRelation(5101)->isFriend);
+    EXPECT_TRUE(friends.FindRelation(5101)->online);
 }
 
 }  // namespace
