@@ -331,6 +331,17 @@ TEST_F(SocialRoad, AClubIsFoundedThroughItsFourSteps) {
     EXPECT_EQ(listed.Id(), uint32_t(number));
     EXPECT_EQ(platform::Utf16ToUtf8(listed.Name()), "Night Owls");
     EXPECT_EQ(listed.Members(), 1u);
+    // The founding record went with every outfit word set: the picks, and 0 for the rest.
+    lee->Request(0x80AF, {V(leeUser), V(number)});
+    ASSERT_TRUE(LeeGot(0x80CD));
+    const Bytes& info = lee->Find(0x80CD)->body;
+    ASSERT_GE(info.size(), 336u);
+    for (uint32_t k = 0; k < 24; ++k) {
+        const uint32_t slot = k % 12;
+        const bool picked = slot == 2 || slot == 3 || slot == 5;
+        EXPECT_EQ(KOGGet32(&info[208 + 4 * k]), picked ? 10000 + slot : 0u) << k;
+    }
+    EXPECT_EQ(KOGGet32(&info[152]), 0x00020003u);
     // The founder's member list comes from the server with the founder as the leader.
     ASSERT_TRUE(Until([&] { return club.m_Members.size() == 1; }));
     EXPECT_EQ(club.m_Members[0].Id(), 5002u);

@@ -15,6 +15,7 @@
 #include "gui/GuiWidgets.h"
 #include "gui/SocialWidgets.h"
 #include "gui/StageClub.h"
+#include "gui/StageFriendList.h"
 #include "gui/StageMailbox.h"
 #include "platform/TextCodec.h"
 
@@ -119,6 +120,45 @@ TEST_F(SocialScreens, AClubNameIsShownAsItCameInTheApplicationState) {
     Frame();
     EXPECT_NE(Shown("gui_club_join_club_check").find("[100%s %n%d]"), std::string::npos)
         << Shown("gui_club_join_club_check");
+}
+
+// A presence status is read only when the server's length says it holds the whole block; a
+// shorter one leaves the relation as it was, on line or not.
+TEST_F(SocialScreens, PresenceStatusesAreReadOnlyWhenTheirLengthHoldsThem) {
+    CStageFriendList& friends = Screen<CStageFriendList>(STAGE_FRIEND_LIST);
+    uint8_t status[CStageFriendList::kStatusSize] = {2, 1, 0, 0, 30, 0, 0, 0, 11};
+    const struct {
+        uint32_t length;
+        bool taken;
+    } cases[] = {{0, false}, {8, false}, {23, false}, {25, false}, {24, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.length);
+        friends.OnMSG_AddFriendOK(5101, u"Lee", 1, status, c.length);
+        const CRelationInfo* lee = friends.FindRelation(5101);
+        ASSERT_NE(lee, nullptr);
+        EXPECT_EQ(lee->online, c.taken ? 1 : 0);
+        EXPECT_EQ(lee->sex, c.taken ? 2 : 0);
+        EXPECT_EQ(lee->played, c.taken ? 30u : 0u);
+        friends.OnMSG_RelationHello(5101, status, c.length);
+        EXPECT_EQ(friends.FindRelation(5101)->won, c.taken ? 11u : 0u);
+    }
+}
+
+// A club's explanation is taken up to the length the server gives, or its first zero unit.
+TEST_F(SocialScreens, AClubExplanationStopsAtItsLengthOrItsEnd) {
+    CStageClub& club = Screen<CStageClub>(STAGE_CLUB);
+    uint8_t info[304] = {}, extra[28] = {};
+    Block_WriteU32(info, 0, 9);
+    const struct {
+        const char16_t* text;
+        uint32_t length;
+        const char* kept;
+    } cases[] = {{u"Late games", 4, "Late"}, {u"Late", 100, "Late"}, {u"", 0, ""}, {nullptr, 5, ""}};
+    for (const auto& c : cases) {
+        club.OnGuildInfo(9, info, extra, c.length, c.text);
+        ASSERT_NE(club.Cached(9), nullptr);
+        EXPECT_EQ(platform::Utf16ToUtf8(club.Cached(9)->explanation), c.kept) << c.length;
+    }
 }
 
 }  // namespace
