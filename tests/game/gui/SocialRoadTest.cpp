@@ -30,6 +30,7 @@
 #include "platform/Report.h"
 #include "platform/TextCodec.h"
 #include "support/ServerTestSupport.h"
+#include "system/GameApp.h"
 #include "system/GameClient.h"
 
 namespace {
@@ -164,6 +165,38 @@ protected:
     }
     CAccountChar& Own() { return SYSTEMINFO->m_Account.m_Chars[0]; }
 
+    // Mira founds a club through the screen's four steps.
+    void Found(const std::u16string& name, const std::u16string& explanation) {
+        Play(u"player1", 5002, -1);
+        CItemObject card;  // the founding card the first step asks for
+        Block_WriteU32(card.m_Record, 0, 777);
+        Block_WriteI32(card.m_Record, 4, CStageClub::kFoundingCard);
+        Block_WriteU16(card.m_Record, 12, 1);
+        Own().m_Inventory[777] = card;
+        CStageClub& club = Screen<CStageClub>(STAGE_CLUB);
+        club.SetLoggedOn(true);
+        Open(STAGE_CLUB, 2);
+        Click("gui_club_noclub_create");
+        Step();
+        ASSERT_EQ(club.m_Panel.shown, CStageClub::PANEL_FOUND_NAME);
+        Type("gui_club_create_club_nametext", name);
+        Type("gui_club_create_club_explaintext", explanation);
+        Click("gui_club_create_club_button_next_01");
+        Step();
+        ASSERT_EQ(club.m_Panel.shown, CStageClub::PANEL_FOUND_EMBLEM);
+        club.m_nFoundingEmblem = 0x00020003;  // as the icon table's picks leave it
+        Click("gui_club_create_club_button_next");
+        Step();
+        ASSERT_EQ(club.m_Panel.shown, CStageClub::PANEL_FOUND_UNIFORM);
+        for (auto& uniform : club.m_FoundingUniforms)
+            for (int slot : {2, 3, 5}) uniform[slot] = uint32_t(10000 + slot);
+        Click("gui_club_create_club_button_next");
+        Step();
+        ASSERT_EQ(club.m_Panel.shown, CStageClub::PANEL_FOUND_SUMMARY);
+        Click("gui_club_create_club_button_finish");
+        ASSERT_TRUE(Until([&] { return Block_ReadI32(Own().m_Data, kClubIdOffset) != -1; })) << Lines();
+    }
+
     std::vector<std::pair<int32_t, CItemInfo*>> m_Replaced;
     std::unique_ptr<orvotest::LocalServer> server;
     std::unique_ptr<CGameClient> client;
@@ -290,34 +323,8 @@ TEST_F(SocialRoad, AMailCarriesAnItemOutAndAnotherIsReadAndReceived) {
 
 TEST_F(SocialRoad, AClubIsFoundedThroughItsFourSteps) {
     LeeOnLine();
-    Play(u"player1", 5002, -1);
-    CItemObject card;  // the founding card the first step asks for
-    Block_WriteU32(card.m_Record, 0, 777);
-    Block_WriteI32(card.m_Record, 4, CStageClub::kFoundingCard);
-    Block_WriteU16(card.m_Record, 12, 1);
-    Own().m_Inventory[777] = card;
+    Found(u"Night Owls", u"We play late, every night of the week.");
     CStageClub& club = Screen<CStageClub>(STAGE_CLUB);
-    club.SetLoggedOn(true);
-    Open(STAGE_CLUB, 2);
-    Click("gui_club_noclub_create");
-    Step();
-    ASSERT_EQ(club.m_Panel.shown, CStageClub::PANEL_FOUND_NAME);
-    Type("gui_club_create_club_nametext", u"Night Owls");
-    Type("gui_club_create_club_explaintext", u"We play late, every night of the week.");
-    Click("gui_club_create_club_button_next_01");
-    Step();
-    ASSERT_EQ(club.m_Panel.shown, CStageClub::PANEL_FOUND_EMBLEM);
-    club.m_nFoundingEmblem = 0x00020003;  // as the icon table's picks leave it
-    Click("gui_club_create_club_button_next");
-    Step();
-    ASSERT_EQ(club.m_Panel.shown, CStageClub::PANEL_FOUND_UNIFORM);
-    for (auto& uniform : club.m_FoundingUniforms)
-        for (int slot : {2, 3, 5}) uniform[slot] = uint32_t(10000 + slot);
-    Click("gui_club_create_club_button_next");
-    Step();
-    ASSERT_EQ(club.m_Panel.shown, CStageClub::PANEL_FOUND_SUMMARY);
-    Click("gui_club_create_club_button_finish");
-    ASSERT_TRUE(Until([&] { return Block_ReadI32(Own().m_Data, kClubIdOffset) != -1; })) << Lines();
 
     // The club is everyone's news; the founder's screen lists it with its founder and emblem.
     const int32_t number = Block_ReadI32(Own().m_Data, kClubIdOffset);
@@ -430,6 +437,21 @@ TEST_F(SocialRoad, ThePlayerListShowsWhoIsOnLineAndItsMenuAddsAFriend) {
     ASSERT_TRUE(Until([&] { return friends.FindRelation(5101) != nullptr; })) << Lines();
     EXPECT_TRUE(friends.FindRelation(5101)->isFriend);
     EXPECT_TRUE(friends.FindRelation(5101)->online);
+}
+
+// With the game's word filters loaded, a club's name and explanation go out masked.
+TEST_F(SocialRoad, ClubTextsPassTheWordFilterBeforeTheyGo) {
+    CGameApp app(m_Data.Path());
+    ASSERT_TRUE(app.HasFilterModule());
+    LeeOnLine();
+    Found(u"Owls badword", u"No badword on the pitch, ever, please.");
+    ASSERT_TRUE(LeeGot(0x80B0));
+    const KOGFieldValues created = LeeFields(0x80B0);
+    EXPECT_EQ(KOGNarrow(reinterpret_cast<const char16_t*>(created.args[6].p)), "Owls *******");
+    lee->Request(0x80AF, {V(leeUser), V(uint32_t(created.args[0].i))});
+    ASSERT_TRUE(LeeGot(0x80CD));
+    const std::string explanation = KOGNarrow(static_cast<const char16_t*>(LeeFields(0x80CD).args[4].p));
+    EXPECT_EQ(explanation.substr(0, 38), "No ******* on the pitch, ever, please.");
 }
 
 }  // namespace
