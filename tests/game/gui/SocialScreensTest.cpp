@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 
 #include "OrvoGUIEvent.h"
@@ -14,10 +15,12 @@
 #include "game/gui/GuiStage.h"
 #include "gui/GuiWidgets.h"
 #include "gui/SocialWidgets.h"
+#include "gui/StageAchievement.h"
 #include "gui/StageClub.h"
 #include "gui/StageFriendList.h"
 #include "gui/StageMailbox.h"
 #include "platform/TextCodec.h"
+#include "system/GameApp.h"
 
 namespace {
 
@@ -159,6 +162,29 @@ TEST_F(SocialScreens, AClubExplanationStopsAtItsLengthOrItsEnd) {
         ASSERT_NE(club.Cached(9), nullptr);
         EXPECT_EQ(platform::Utf16ToUtf8(club.Cached(9)->explanation), c.kept) << c.length;
     }
+}
+
+// The achievement texts come from the language module: a tip's text is filled with the count
+// still missing as a value; its other "%" sequences stay as written.
+TEST_F(SocialScreens, AchievementTextsAreFilledNeverReadAsFormats) {
+    {
+        std::ofstream language(m_Data / "language.strings", std::ios::app);
+        language << "30000\tStill %s to go: %n%d more %x!\n30001\tPlay %n%n%n%s\n";
+    }
+    CGameApp app(m_Data.Path());
+    const CAchieveTipTable saved = SYSTEMINFO->m_AchieveTipTable;
+    SYSTEMINFO->m_AchieveTipTable.clear();
+    SYSTEMINFO->m_AchieveTipTable[1] = CAchieveTip{0, 0, 100, 50};  // goals (offset 144): 30 to go
+    SYSTEMINFO->m_AchieveTipTable[2] = CAchieveTip{0, 0, 100, 0};   // no value: the text as it is
+    Block_WriteI32(SYSTEMINFO->m_Account.m_Chars[0].m_Data, 144, 20);
+    CStageAchievement& screen = Screen<CStageAchievement>(STAGE_ACHIEVEMENT);
+    EXPECT_EQ(screen.BuildPages(), 2);
+    SYSTEMINFO->m_AchieveTipTable = saved;
+    EXPECT_EQ(platform::Utf16ToUtf8(screen.m_Pages[1]), "Still 30 to go: %n%d more %x!");
+    EXPECT_EQ(platform::Utf16ToUtf8(screen.m_Pages[2]), "Play %n%n%n%s");
+    Open(STAGE_ACHIEVEMENT, 0);
+    EXPECT_EQ(Shown("gui_achievement_systemmail_text").substr(0, 29), "Still 30 to go: %n%d more %x!");
+    EXPECT_EQ(Shown("gui_achievement_systemmail_page"), "1/2");
 }
 
 }  // namespace
