@@ -83,6 +83,11 @@ struct ServerOptions {
 
 class GameServer {
 public:
+    struct GameMasterMail {
+        uint32_t sender = 0;  // character id
+        std::u16string subject, text;
+    };
+
     GameServer(ServerData data, ServerOptions options, ServerLog& log);
     ~GameServer();
     GameServer(const GameServer&) = delete;
@@ -104,6 +109,8 @@ public:
     size_t SessionCount() const { return m_sessions.size(); }
     // Password checks asked for since the start.
     uint64_t PasswordChecks() const { return m_passwordChecks; }
+    // The latest mail to the game masters, oldest first.
+    const std::deque<GameMasterMail>& GameMasterMails() const { return m_gameMasterMail; }
 
     struct Client;
     struct Session;
@@ -266,6 +273,7 @@ private:
     void OnClubList(Client&, const Request&);
     void OnClubInfo(Client&, const Request&);
     void OnCharacterIdByName(Client&, const Request&);
+    void OnGameMasterMail(Client&, const Request&);
     void SeedClubs();
     Club* FindClub(uint32_t id);
     void SendClubError(Client& client, uint32_t code, const char* why);
@@ -358,6 +366,7 @@ private:
     uint32_t m_nextObjectId = 900000;
     uint32_t m_nextMailId = 1;
     std::map<uint32_t, std::unique_ptr<Club>> m_clubs;  // by club id
+    std::deque<GameMasterMail> m_gameMasterMail;
     uint32_t m_nextClubId = 1;
     uint32_t m_matchCount = 0;
     std::mt19937 m_random;

@@ -1,7 +1,7 @@
 // Clubs, kept in memory only: founding, the club list, a club's information and members, join
 // requests that the club's officers answer from their mailboxes, and leaving. The clubs that
 // the characters' data names exist from the start, their first-named member the leader. Besides,
-// the mailbox's look-up of a recipient by name.
+// the mailbox's look-up of a recipient by name and mail to the game masters.
 
 #include <algorithm>
 #include <ctime>
@@ -77,6 +77,7 @@ const GameServer::Route GameServer::kSocialRoutes[] = {
     {0x80AE, &GameServer::OnClubList, Gate::Session, 0},
     {0x80AF, &GameServer::OnClubInfo, Gate::Session, 0},
     {0x1073, &GameServer::OnCharacterIdByName, Gate::Session, 0},
+    {0x3061, &GameServer::OnGameMasterMail, Gate::Session, 0},
 };
 const size_t GameServer::kSocialRouteCount = sizeof kSocialRoutes / sizeof kSocialRoutes[0];
 
@@ -85,6 +86,20 @@ void GameServer::OnCharacterIdByName(Client& client, const Request& request) {
     const std::u16string name = request.Text(1);
     const CharacterState* c = FindCharacterByName(name);
     Send(client, 0x1074, {P(name.c_str()), I(c ? c->info.id : 0), I(c ? 0 : 1)});
+}
+
+// Mail to the game masters is kept (the last ones only) for whoever runs the server to read;
+// the log names its sender and size, not its words.
+void GameServer::OnGameMasterMail(Client& client, const Request& request) {
+    Session& session = *client.session;
+    GameMasterMail mail;
+    mail.sender = session.character ? session.character->info.id : 0;
+    mail.subject = Cut(request.Text(3), kMaxNameUnits);
+    mail.text = Cut(request.Text(4), kMaxTextUnits);
+    if (m_gameMasterMail.size() >= kMaxApplications) m_gameMasterMail.pop_front();
+    m_log.Line("user %u: mail to the game masters from character %u, %zu units", session.userId, mail.sender,
+               mail.subject.size() + mail.text.size());
+    m_gameMasterMail.push_back(std::move(mail));
 }
 
 void GameServer::SeedClubs() {

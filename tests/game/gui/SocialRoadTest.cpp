@@ -454,4 +454,21 @@ TEST_F(SocialRoad, ClubTextsPassTheWordFilterBeforeTheyGo) {
     EXPECT_EQ(explanation.substr(0, 38), "No ******* on the pitch, ever, please.");
 }
 
+TEST_F(SocialRoad, MailToTheGameMastersReachesTheServerAndEmptiesThePanel) {
+    Play(u"player1", 5001, -1);
+    Open(STAGE_GM_MAIL, 0);
+    Type("gui_gm_subject_input_text", u"Stuck ball");
+    Type("gui_gm_content_input_text", u"The ball stayed in the net %s.");
+    Step();
+    Click("gui_gm_send");
+    const auto& mails = server->Server().GameMasterMails();
+    ASSERT_TRUE(Until([&] { return mails.size() == 1; })) << Lines();
+    EXPECT_EQ(mails[0].sender, 5001u);
+    EXPECT_EQ(platform::Utf16ToUtf8(mails[0].subject), "Stuck ball");
+    EXPECT_EQ(platform::Utf16ToUtf8(mails[0].text).substr(0, 29), "The ball stayed in the net %s");
+    EXPECT_TRUE(Shown("gui_gm_subject_input_text").empty());
+    EXPECT_EQ(Shown("gui_gm_content_input_text").find("ball"), std::string::npos);
+    EXPECT_FALSE(Visible("gui_gmmail"));
+}
+
 }  // namespace
