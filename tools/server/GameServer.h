@@ -275,6 +275,7 @@ private:
     void OnCharacterIdByName(Client&, const Request&);
     void OnGameMasterMail(Client&, const Request&);
     void SeedClubs();
+    void AnnounceClubPresence(Session& session, bool online);
     Club* FindClub(uint32_t id);
     void SendClubError(Client& client, uint32_t code, const char* why);
     void SendToClub(const Club& club, uint16_t id, const std::vector<uint8_t>& body);

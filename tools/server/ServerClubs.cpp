@@ -102,6 +102,18 @@ void GameServer::OnGameMasterMail(Client& client, const Request& request) {
     m_gameMasterMail.push_back(std::move(mail));
 }
 
+// The other members of the character's club on line hear that it came on line or went.
+void GameServer::AnnounceClubPresence(Session& session, bool online) {
+    const CharacterState& c = *session.character;
+    Club* club = c.info.club >= 0 ? FindClub(uint32_t(c.info.club)) : nullptr;
+    if (!club) return;
+    const std::vector<uint8_t> body =
+        CatalogueBody(0x80CB, {I(club->id), I(c.info.id), I(online ? 0 : 1), I(0)});
+    for (const ClubMember& member : club->members)
+        if (Session* s = SessionOfCharacter(member.character); s && s != &session && s->client)
+            SendBody(*s->client, 0x80CB, body);
+}
+
 void GameServer::SeedClubs() {
     for (const auto& [id, character] : m_characters) {
         const int32_t number = character->info.club;

@@ -241,6 +241,7 @@ void GameServer::SendRelationList(Session& session) {
 }
 
 void GameServer::AnnouncePresence(Session& session, bool online) {
+    AnnounceClubPresence(session, online);
     const uint32_t id = session.character->info.id;
     const std::vector<uint8_t> status = online ? RelationStatus(session) : std::vector<uint8_t>();
     for (auto& [user, other] : m_sessions) {

@@ -166,6 +166,21 @@ TEST_F(ServerClubMail, FoundApplyAnswerAndJoin) {
     EXPECT_EQ(members[160 + 153], 1);  // on line
 }
 
+// Club members on line hear when another member comes on line and when it goes.
+TEST_F(ServerClubMail, MembersHearOfEachOthersPresence) {
+    Play(5001);
+    ASSERT_TRUE(LeeGot(0x80CB));
+    const KOGFieldValues on = LeeFields(0x80CB);
+    EXPECT_EQ(on.args[0].i, 1);
+    EXPECT_EQ(on.args[1].i, 5001);
+    EXPECT_EQ(on.args[2].i, 0);
+    kim.Disconnect();
+    ASSERT_TRUE(LeeGot(0x80CB, 1));
+    const KOGFieldValues off = LeeFields(0x80CB, 1);
+    EXPECT_EQ(off.args[1].i, 5001);
+    EXPECT_EQ(off.args[2].i, 1);
+}
+
 TEST_F(ServerClubMail, AnItemTravelsWithAMailAndArrivesOnTheFirstReading) {
     Play(5001);
     kim.SendGetCharacterItems(5001);
