@@ -471,4 +471,42 @@ TEST_F(SocialRoad, MailToTheGameMastersReachesTheServerAndEmptiesThePanel) {
     EXPECT_FALSE(Visible("gui_gmmail"));
 }
 
+TEST_F(SocialRoad, TheLeaderAnswersAJoinRequestFromTheMailboxsClubEntries) {
+    // Lee leaves Kim's club 1 and asks to come back.
+    LeeOnLine();
+    lee->Request(0x809A, {V(leeUser), V(1)});
+    ASSERT_TRUE(LeeGot(0x80B8));
+    lee->Request(0x8094, {V(leeUser), V(1), V(11), T(u"Let me back")});
+    ASSERT_TRUE(LeeGot(0x80B1));
+    const uint32_t application = uint32_t(LeeFields(0x80B1).args[0].i);
+
+    Play(u"player1", 5001, 1);
+    Open(STAGE_MAILBOX, CStageMailbox::PANEL_CLUB_LIST);
+    CStageMailbox& mailbox = Screen<CStageMailbox>(STAGE_MAILBOX);
+    ASSERT_TRUE(Until([&] { return mailbox.m_ClubEntries.size() == 1; })) << Lines();
+    const CMailRecord entry = mailbox.m_ClubEntries[0];
+    EXPECT_EQ(entry.id, application);
+    EXPECT_EQ(entry.type, CStageMailbox::TYPE_JOIN_REQUEST);
+    EXPECT_EQ(entry.sender, 5101);
+    EXPECT_EQ(entry.extra, 1);
+    Step();
+    Click("gui_mailbox_list_read0");
+    EXPECT_EQ(mailbox.m_nPanel, CStageMailbox::PANEL_CLUB_ENTRY);
+    EXPECT_EQ(Shown("gui_mailbox_guildmail_from"), "Lee");
+    EXPECT_EQ(Shown("gui_mailbox_guildmail_text").substr(0, 11), "Let me back");
+
+    // Accepting lets Lee in and fetches the club entries again, now none.
+    Click("gui_mailbox_guildmail_accept");
+    ASSERT_TRUE(LeeGot(0x80B6)) << Lines();
+    EXPECT_EQ(KOGGet32(&lee->Find(0x80B6)->body[4]), 5101u);
+    EXPECT_EQ(mailbox.m_nPanel, CStageMailbox::PANEL_CLUB_LIST);
+    auto logged = [&](const std::string& piece) {
+        return std::count_if(server->lines.begin(), server->lines.end(),
+                             [&](const std::string& line) { return line.find(piece) != std::string::npos; });
+    };
+    ASSERT_TRUE(Until([&] { return logged("SendGetGuildCommandList") == 2; }));
+    for (int i = 0; i < 3; ++i) Step();
+    EXPECT_TRUE(mailbox.m_ClubEntries.empty());
+}
+
 }  // namespace
