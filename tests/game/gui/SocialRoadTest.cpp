@@ -509,4 +509,31 @@ TEST_F(SocialRoad, TheLeaderAnswersAJoinRequestFromTheMailboxsClubEntries) {
     EXPECT_TRUE(mailbox.m_ClubEntries.empty());
 }
 
+TEST_F(SocialRoad, AFriendsCardOpensFromTheRowMenuAndTakesAComment) {
+    LeeOnLine();
+    Play(u"player1", 5001, -1);
+    Open(STAGE_FRIEND_LIST);
+    CStageFriendList& friends = Screen<CStageFriendList>(STAGE_FRIEND_LIST);
+    Type("gui_friendlist_register_text", u"Lee");
+    Step();
+    Click("gui_friendlist_register");
+    ASSERT_TRUE(Until([&] { return Shown("gui_friendlist_list_name0") == "Lee"; }));
+    EXPECT_TRUE(friends.FindRelation(5101)->online);
+
+    Click("gui_friendlist_list_btn0", 1);
+    Click("gui_friendlist_list_menu_info0");
+    ASSERT_TRUE(Until([&] { return Shown("gui_friendlist_player_name") == "Lee"; })) << Lines();
+    EXPECT_TRUE(Visible("gui_friendlist_player"));
+
+    Click("gui_friendlist_player_edit");
+    Step();
+    EXPECT_TRUE(Visible("gui_friendlist_comment_msg"));
+    Type("gui_friendlist_comment_text", u"Safe hands %s");
+    Click("gui_friendlist_comment_change");
+    ASSERT_TRUE(Until([&] { return friends.FindRelation(5101)->comment == u"Safe hands %s"; })) << Lines();
+    ASSERT_TRUE(Until([&] {
+        return Shown("gui_friendlist_player_comment").substr(0, 13) == "Safe hands %s";
+    })) << Shown("gui_friendlist_player_comment");
+}
+
 }  // namespace
