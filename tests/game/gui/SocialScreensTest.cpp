@@ -187,4 +187,35 @@ TEST_F(SocialScreens, AchievementTextsAreFilledNeverReadAsFormats) {
     EXPECT_EQ(Shown("gui_achievement_systemmail_page"), "1/2");
 }
 
+// The friend-mode options: a player's mail without an item from a refused sender is deleted
+// at once and never listed; blocked players are always refused, items always come.
+TEST_F(SocialScreens, MailFromRefusedSendersIsNotListed) {
+    CStageMailbox& mailbox = Screen<CStageMailbox>(STAGE_MAILBOX);
+    CStageFriendList& friends = Screen<CStageFriendList>(STAGE_FRIEND_LIST);
+    enum Relation { NONE, FRIEND, BLOCKED };
+    const struct {
+        Relation relation;
+        uint32_t bits;
+        int32_t attachment;
+        bool listed;
+    } cases[] = {
+        {NONE, 0, 0, true},      {NONE, 0x10, 0, false},     {NONE, 0x10, 900001, true},
+        {FRIEND, 0x10, 0, true}, {FRIEND, 0x12, 0, false},   {FRIEND, 0x02, 0, false},
+        {BLOCKED, 0, 0, false},  {BLOCKED, 0, 900001, true},
+    };
+    uint32_t id = 100;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.relation << " " << c.bits << " " << c.attachment);
+        friends.OnMSG_DelFriendOK(5101, u"Lee");
+        friends.OnMSG_DelEnemyOK(5101, u"Lee");
+        if (c.relation == FRIEND) friends.OnMSG_AddFriendOK(5101, u"Lee", 0, nullptr, 0);
+        if (c.relation == BLOCKED) friends.OnMSG_AddEnemyOK(5101, u"Lee");
+        Block_WriteU32(SYSTEMINFO->m_Account.m_Chars[0].m_Data, social::kFriendModeOffset, c.bits);
+        mailbox.m_Mails.clear();
+        mailbox.AddMail(++id, 5101, u"Lee", u"", u"hello", "2026-12-01 10:00:00", c.attachment,
+                        c.attachment != 0 ? 10000 : 0, 0);
+        EXPECT_EQ(mailbox.m_Mails.size(), c.listed ? 1u : 0u);
+    }
+}
+
 }  // namespace
