@@ -27,6 +27,8 @@ public:
 
     // The pages anew from the tips and the selected character; answers their count.
     int32_t BuildPages();
+    // The pages rebuilt for the main menu's notice; their count.
+    int32_t CheckNewAchievements() { return BuildPages(); }
     void RefreshPage();
 
     int32_t m_nPage = 1;

@@ -155,6 +155,8 @@ public:
     // ---- Operations the handlers and answers share ----
     bool UpdateClub();
     void ShowClubInfo(int32_t club);
+    // A character starts playing in a club: the club becomes the shown one, or is asked for.
+    void LookUpClub(int32_t club) { ShowClubInfo(club); }
     void SortClubList();
     void SortMemberList();
     void ShowMemberInfo(uint32_t id);

@@ -80,6 +80,7 @@ public:
     // ---- Queries of the other screens ----
     int32_t GetRelation(uint32_t id, uint8_t* online = nullptr) const;
     int32_t GetRelationByName(const std::u16string& name, uint8_t* online = nullptr) const;
+    int32_t GetRelation(const std::u16string& name) const { return GetRelationByName(name); }
     const CRelationInfo* FindRelation(uint32_t id) const;
     // Whether a record belongs to display pass 0 to 5 (own group by whereabouts 0 to 3, on line
     // elsewhere, off line).

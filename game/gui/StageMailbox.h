@@ -114,6 +114,7 @@ public:
     void CloseMailbox();
     // 0 the mails, 1 the club entries, 2 both.
     void ClearMails(int32_t which);
+    void ClearMailLists(int32_t which) { ClearMails(which); }
     void RefreshList();
     void ResetHighlight();
     void ShowNotice(const std::u16string& text);

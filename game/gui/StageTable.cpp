@@ -75,6 +75,8 @@ CStageBase* NewStage(int32_t id) {
     switch (id) {
         case STAGE_LOGON:
             return new CStageLogon;
+        case STAGE_CHARACTER:
+            return new CStageCharacter;
         case STAGE_LOBBY:
             return new CStageLobby;
         case STAGE_ROOMLIST:
@@ -83,6 +85,8 @@ CStageBase* NewStage(int32_t id) {
             return new CStageRoom;
         case STAGE_PLAYER_LIST:
             return new CStagePlayerList;
+        case STAGE_CLOTH:
+            return new CStageCloth;
         case STAGE_FRIEND_LIST:
             return new CStageFriendList;
         case STAGE_CLUB:

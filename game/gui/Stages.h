@@ -10,8 +10,18 @@
 #include <string>
 
 #include "gui/StageBase.h"
+#include "gui/StageAchievement.h"
+#include "gui/StageCharacter.h"
+#include "gui/StageClub.h"
 #include "gui/StageFriendList.h"
+#include "gui/StageGMMail.h"
+#include "gui/StageLogon.h"
 #include "gui/StageMailbox.h"
+#include "gui/StageMenu.h"
+#include "gui/StageMessage.h"
+#include "gui/StageMessageAttribute.h"
+#include "gui/StageOption.h"
+#include "gui/StagePlayerList.h"
 #include "gui/StageTable.h"
 #include "system/ClientScreens.h"
 
@@ -30,26 +40,6 @@ private:
     EStageId m_eId;
     std::string m_strName;
     const char* m_pSceneFile;
-};
-
-// Stage 0: built completely on the first load only.
-class CStageLogon : public CEmptyStage {
-public:
-    CStageLogon() : CEmptyStage(STAGE_LOGON, "Resource\\gui\\3d\\scn_login.xml") {}
-    int IsFirstLoadOnly() override { return 1; }
-};
-
-// Stage 29, the common message box: keeps the text it is given and whether OK ends the program.
-class CStageMessage : public CEmptyStage {
-public:
-    CStageMessage() : CEmptyStage(STAGE_MESSAGE) {}
-    void SetText(const std::u16string& text, const char* font);
-    void SetTextA(const char* text, const char* font);
-    void SetQuitOnOk(bool quit) { m_bQuitOnOk = quit; }
-
-    std::u16string m_strText;
-    std::string m_strFont;
-    bool m_bQuitOnOk = false;
 };
 
 // Stage 2: the lobby records by lobby id.
@@ -86,35 +76,14 @@ public:
     // The ids of the seats that hold a player; other entries untouched.
     virtual void FillPlayerIds(uint32_t /*ids*/[6]) {}
     virtual void GetInviteInfo(uint8_t record[kInviteRecordSize]);
-    // The room readies the player again by itself (after an overlay that stopped it closes).
+    // The room's automatic ready, on or off.
     virtual void EnableAutoReady(bool /*on*/) {}
 };
 
-// Stage 16: the main menu's camera-tab state and its invitations.
-class CStageMenu : public CEmptyStage {
+// Stage 5: the wardrobe, opened on its sub-page (31 or 32).
+class CStageCloth : public CEmptyStage {
 public:
-    CStageMenu() : CEmptyStage(STAGE_MENU) {}
-    virtual void TakeInvitation(const std::u16string& /*inviter*/, const uint8_t* /*record*/) {}
-    // The screen hub: opens the screen of a command (26 the mailbox, 10 the item store, 11 the
-    // backpack, 31 and 32 the wardrobe's pages ...).
-    virtual void ChangeStage(int32_t /*command*/) {}
+    CStageCloth() : CEmptyStage(STAGE_CLOTH) {}
 
-    int32_t m_nTabAnim = 0;
-    int32_t m_nNoticeState = 0;
-};
-
-// Stage 24: the cartoon mode its controls show.
-class CStageOption : public CEmptyStage {
-public:
-    CStageOption() : CEmptyStage(STAGE_OPTION) {}
-    virtual void SetCartoonMode(int32_t mode) { m_nCartoonMode = mode; }
-
-    int32_t m_nCartoonMode = 0;
-};
-
-// Stage 28: the attributes found in an opened package.
-class CStageMessageAttribute : public CEmptyStage {
-public:
-    CStageMessageAttribute() : CEmptyStage(STAGE_MESSAGE_ATTRIBUTE) {}
-    virtual void AddEntry(int32_t /*a*/, int32_t /*b*/, int32_t /*c*/, int32_t /*d*/) {}
+    int32_t m_nSubPage = 31;
 };

@@ -5,12 +5,12 @@
 // tests record. Until the game installs them, the built-in ones report no GUI and ignore every
 // call.
 //
-// The GUI state, the chat panel and the chat limits are called through typed members, one per
-// operation. The screens still to be built are told a message's values unchanged: such a call
-// names the screen and one of the screen's handlers from the operation table below (a name
-// missing from the table does not compile), with the values in message order. Texts are copies
-// (the screens keep them as data, never as a format; narrow ones are decoded from UTF-8);
-// records point at the message's data for the call only.
+// The GUI state, the chat panel, the chat limits, the log-on and the character screens are
+// called through typed members, one per operation. The screens still to be built are told a
+// message's values unchanged: such a call names the screen and one of the screen's handlers from
+// the operation table below (a name missing from the table does not compile), with the values in
+// message order. Texts are copies (the screens keep them as data, never as a format; narrow ones
+// are decoded from UTF-8); records point at the message's data for the call only.
 
 #include <cstdint>
 #include <string>
@@ -19,6 +19,7 @@
 #include "platform/TextCodec.h"
 
 struct KOGRelationEntry;
+struct KOGRoomInfo;
 
 enum EClientScreen : int32_t {
     SCREEN_LOGIN_DIALOG,
@@ -59,14 +60,7 @@ struct CScreenValue {
     X(OnAILeft)                   \
     X(OnAIOperError)              \
     X(OnAIUpdate)                 \
-    X(OnAccountData)              \
     X(OnChannelInfoUpdate)        \
-    X(OnCharacterData)            \
-    X(OnCheckNewNameResult)       \
-    X(OnCreateCharacterError)     \
-    X(OnCreateCharacterOK)        \
-    X(OnDeleteCharacterError)     \
-    X(OnDeleteCharacterOK)        \
     X(OnEventLobbyInfo)           \
     X(OnEventRoomData)            \
     X(OnEventRule)                \
@@ -79,7 +73,6 @@ struct CScreenValue {
     X(OnLobbyEnterOK)             \
     X(OnLobbyExitOK)              \
     X(OnMSG_Room_DataInfo)        \
-    X(OnMSG_Room_ExitOK)          \
     X(OnMSG_Room_JoinFailed)      \
     X(OnMSG_Room_KickOut)         \
     X(OnMail)                     \
@@ -96,8 +89,6 @@ struct CScreenValue {
     X(OnRoomPasswordUpdate)       \
     X(OnRoomUserLimitUpdate)      \
     X(OnSeatChanged)              \
-    X(OnSelectCharacterError)     \
-    X(OnSelectCharacterOK)        \
     X(OnStarRateUpdate)           \
     X(PostQueueInfo)              \
     X(ProcessKickOut)             \
@@ -205,6 +196,15 @@ public:
     virtual void NotifyWhisperTargetOffline() {}
     // Block counter 0 to 3 of the chat limits, in frames (0 lifts the block).
     virtual void SetChatBlock(uint32_t /*counter*/, int32_t /*frames*/) {}
+    // The log-on screen: the channel list has reached the lobby.
+    virtual void OnChannelListReady() {}
+    // The single-player room, while it runs: its join, its player placed, the room's record (the
+    // message's, for the call only), a failed creation and the confirmed exit.
+    virtual void OnSingleRoomSelfJoinOK(uint32_t /*value*/) {}
+    virtual void OnSingleRoomPlayerJoined(uint32_t /*slot*/) {}
+    virtual void OnSingleRoomDataInfo(const KOGRoomInfo* /*info*/) {}
+    virtual void OnSingleRoomJoinFailed(uint32_t /*value*/, uint32_t /*code*/) {}
+    virtual void OnSingleRoomExitOK(uint32_t /*room*/) {}
 
     virtual void Call(const CScreenCall&) {}
 };
@@ -324,5 +324,18 @@ public:
     virtual CFriendListCalls* FriendList() { return nullptr; }
     virtual CClubCalls* Club() { return nullptr; }
     virtual CMailboxCalls* Mailbox() { return nullptr; }
+    // The character screen: the account header of the character list (null with flag 0), a
+    // character's record (1096 bytes, null with flag 0), the end of a character's item
+    // objects, and the answers to play, creation, the name check and deletion.
+    virtual void OnCharacterList(const uint8_t* /*header*/, uint32_t /*ok*/) {}
+    virtual void OnCharacterData(uint32_t /*charId*/, const uint8_t* /*record*/, uint32_t /*ok*/) {}
+    virtual void OnGameAddCharItemObjectEnd(uint32_t /*charId*/) {}
+    virtual void OnSelectCharacterOK(uint32_t /*charId*/) {}
+    virtual void OnSelectCharacterError(int32_t /*code*/) {}
+    virtual void OnCreateCharacterOK(uint32_t /*charId*/) {}
+    virtual void OnCreateCharacterError(int32_t /*code*/) {}
+    virtual void OnCheckNameResult(uint32_t /*result*/) {}
+    virtual void OnDeleteCharacterOK(uint32_t /*charId*/) {}
+    virtual void OnDeleteCharacterError(int32_t /*code*/) {}
     virtual void Call(const CScreenCall&) {}
 };

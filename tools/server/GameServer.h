@@ -182,6 +182,7 @@ private:
     void OnSelectCharacter(Client&, const Request&);
     void OnCreateCharacter(Client&, const Request&);
     void OnDeleteCharacter(Client&, const Request&);
+    bool IsNameTaken(const std::u16string& name) const;
     void OnLevels(Client&, const Request&);
     void OnBuyItem(Client&, const Request&);
     void OnDropItem(Client&, const Request&);
@@ -333,6 +334,8 @@ private:
     static const size_t kProgressRouteCount;
     static const Route kSocialRoutes[];
     static const size_t kSocialRouteCount;
+    static const Route kCharacterRoutes[];
+    static const size_t kCharacterRouteCount;
 
     ServerData m_data;
     ServerOptions m_options;

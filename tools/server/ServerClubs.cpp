@@ -255,7 +255,10 @@ void GameServer::OnClubCancelRequest(Client& client, const Request& request) {
 void GameServer::OnClubCommandList(Client& client, const Request&) {
     Session& session = *client.session;
     CharacterState* own = session.character;
-    if (!own) return;
+    if (!own) {
+        Send(client, 0x80C9, {I(0)});  // none before a character plays
+        return;
+    }
     auto send = [&](const Club& club, const ClubApplication& a, const char16_t* kind) {
         const CharacterState* applicant = FindCharacter(a.character);
         const std::u16string name = applicant ? Wide(applicant->info.name) : std::u16string();

@@ -496,15 +496,16 @@ TEST_F(SocialRoad, TheLeaderAnswersAJoinRequestFromTheMailboxsClubEntries) {
     EXPECT_EQ(Shown("gui_mailbox_guildmail_text").substr(0, 11), "Let me back");
 
     // Accepting lets Lee in and fetches the club entries again, now none.
-    Click("gui_mailbox_guildmail_accept");
-    ASSERT_TRUE(LeeGot(0x80B6)) << Lines();
-    EXPECT_EQ(KOGGet32(&lee->Find(0x80B6)->body[4]), 5101u);
-    EXPECT_EQ(mailbox.m_nPanel, CStageMailbox::PANEL_CLUB_LIST);
     auto logged = [&](const std::string& piece) {
         return std::count_if(server->lines.begin(), server->lines.end(),
                              [&](const std::string& line) { return line.find(piece) != std::string::npos; });
     };
-    ASSERT_TRUE(Until([&] { return logged("SendGetGuildCommandList") == 2; }));
+    const auto fetched = logged("SendGetGuildCommandList");
+    Click("gui_mailbox_guildmail_accept");
+    ASSERT_TRUE(LeeGot(0x80B6)) << Lines();
+    EXPECT_EQ(KOGGet32(&lee->Find(0x80B6)->body[4]), 5101u);
+    EXPECT_EQ(mailbox.m_nPanel, CStageMailbox::PANEL_CLUB_LIST);
+    ASSERT_TRUE(Until([&] { return logged("SendGetGuildCommandList") == fetched + 1; }));
     for (int i = 0; i < 3; ++i) Step();
     EXPECT_TRUE(mailbox.m_ClubEntries.empty());
 }
