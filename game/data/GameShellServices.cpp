@@ -315,7 +315,7 @@ const char* GameShell_OwnText(uint32_t id) {
     for (const OwnText& entry : kOwnTexts) {
         if (entry.id == id) return entry.text;
     }
-    return nullptr;
+    return GameShell_SocialText(id);
 }
 
 std::string CGameShellServices::GetTextA(uint32_t id) const {

@@ -38,6 +38,8 @@ public:
 // The program's own string table: the texts the data objects read when no language module
 // gives them.
 const char* GameShell_OwnText(uint32_t id);
+// Its part for the social screens; null for an id it does not hold.
+const char* GameShell_SocialText(uint32_t id);
 
 CGameShellServices& GameShell();
 // Installs services (null restores the built-in ones); returns the ones replaced. The caller

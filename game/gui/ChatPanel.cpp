@@ -807,12 +807,12 @@ bool CChatPanel::OnFunctionList(const ORVOGUI::CEventArgs& args) {
         case 1:
             if (auto* friends =
                     state != nullptr ? state->GetStageAs<CStageFriendList>(STAGE_FRIEND_LIST) : nullptr)
-                friends->AddFriend(m_nMenuTarget, 0);
+                friends->AddFriend(m_nMenuTarget, false);
             break;
         case 2:
             if (auto* friends =
                     state != nullptr ? state->GetStageAs<CStageFriendList>(STAGE_FRIEND_LIST) : nullptr)
-                friends->AddBlock(m_nMenuTarget, 0);
+                friends->AddEnemy(m_nMenuTarget, false);
             break;
         case 4:
             if (state != nullptr && state->m_nCurrentMainStage == STAGE_ROOM && GAMECLIENT != nullptr) {
@@ -827,7 +827,7 @@ bool CChatPanel::OnFunctionList(const ORVOGUI::CEventArgs& args) {
             if (state != nullptr) {
                 state->ChangeStage(STAGE_MAILBOX, 7);
                 if (auto* mailbox = state->GetStageAs<CStageMailbox>(STAGE_MAILBOX))
-                    mailbox->ComposeTo(m_strMenuTarget, m_nMenuTarget);
+                    mailbox->WriteTo(m_strMenuTarget, m_nMenuTarget);
             }
             break;
         case 7:

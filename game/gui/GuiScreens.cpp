@@ -10,10 +10,12 @@
 #include "gui/GuiText.h"
 #include "gui/StageActionCoach.h"
 #include "gui/StageBackpack.h"
+#include "gui/StageClub.h"
 #include "gui/StageCommonShop.h"
 #include "gui/StageEmblem.h"
 #include "gui/StageItemStore.h"
 #include "gui/StageLottery.h"
+#include "gui/StagePlayerList.h"
 #include "gui/Stages.h"
 #include "kernel/scheduler.h"
 #include "platform/TextCodec.h"
@@ -344,6 +346,45 @@ bool CGuiScreens::IsBackpackActive() {
     return GUIState() != nullptr && GUIState()->IsStageActive(STAGE_BACKPACK);
 }
 
+namespace {
+
+template <class T>
+T* Stage(EStageId id) {
+    return GUIState() != nullptr ? GUIState()->GetStageAs<T>(id) : nullptr;
+}
+
+}  // namespace
+
+bool CGuiScreens::IsMailboxWaitingForName() {
+    const CStageMailbox* mailbox = Stage<CStageMailbox>(STAGE_MAILBOX);
+    return mailbox != nullptr && mailbox->IsWaitingForId();
+}
+
+int32_t CGuiScreens::GetMailNotifierCounter() {
+    const CStageMailbox* mailbox = Stage<CStageMailbox>(STAGE_MAILBOX);
+    return mailbox != nullptr ? mailbox->GetNotifierCountdown() : 0;
+}
+
+void CGuiScreens::StartMailNotifier() {
+    if (CStageMailbox* mailbox = Stage<CStageMailbox>(STAGE_MAILBOX)) mailbox->StartNotifier();
+}
+
+CPlayerListCalls* CGuiScreens::PlayerList() {
+    return Stage<CStagePlayerList>(STAGE_PLAYER_LIST);
+}
+
+CFriendListCalls* CGuiScreens::FriendList() {
+    return Stage<CStageFriendList>(STAGE_FRIEND_LIST);
+}
+
+CClubCalls* CGuiScreens::Club() {
+    return Stage<CStageClub>(STAGE_CLUB);
+}
+
+CMailboxCalls* CGuiScreens::Mailbox() {
+    return Stage<CStageMailbox>(STAGE_MAILBOX);
+}
+
 // ---- The character screen ----
 
 namespace {
@@ -455,6 +496,9 @@ void CGuiScreens::Notify(EItemScreen screen, const CItemScreenEvent& event) {
             if (event.type == ITEMEVENT_USE_ITEM_ERROR && GUIState() != nullptr) GUIState()->EndWait();
             return;
         }
+        case ITEMSCREEN_MAILBOX:
+            if (auto* mailbox = state->GetStageAs<CStageMailbox>(STAGE_MAILBOX)) mailbox->OnItemEvent(event);
+            return;
         default:
             return;
     }

@@ -75,6 +75,13 @@ public:
     // ---- Social family ----
     bool HasGuiState() override;
     bool IsBackpackActive() override;
+    bool IsMailboxWaitingForName() override;
+    int32_t GetMailNotifierCounter() override;
+    void StartMailNotifier() override;
+    CPlayerListCalls* PlayerList() override;
+    CFriendListCalls* FriendList() override;
+    CClubCalls* Club() override;
+    CMailboxCalls* Mailbox() override;
     void OnCharacterList(const uint8_t* header, uint32_t ok) override;
     void OnCharacterData(uint32_t charId, const uint8_t* record, uint32_t ok) override;
     void OnGameAddCharItemObjectEnd(uint32_t charId) override;

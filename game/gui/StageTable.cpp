@@ -1,11 +1,15 @@
 #include "gui/StageTable.h"
 
+#include "gui/StageAchievement.h"
 #include "gui/StageActionCoach.h"
 #include "gui/StageBackpack.h"
+#include "gui/StageClub.h"
 #include "gui/StageCommonShop.h"
 #include "gui/StageEmblem.h"
+#include "gui/StageGMMail.h"
 #include "gui/StageItemStore.h"
 #include "gui/StageLottery.h"
+#include "gui/StagePlayerList.h"
 #include "gui/Stages.h"
 
 namespace {
@@ -85,14 +89,18 @@ CStageBase* NewStage(int32_t id) {
             return new CStageRoomlist;
         case STAGE_ROOM:
             return new CStageRoom;
+        case STAGE_PLAYER_LIST:
+            return new CStagePlayerList;
         case STAGE_CLOTH:
             return new CStageCloth;
-        case STAGE_CLUB:
-            return new CStageClub;
-        case STAGE_ACHIEVEMENT:
-            return new CStageAchievement;
         case STAGE_FRIEND_LIST:
             return new CStageFriendList;
+        case STAGE_CLUB:
+            return new CStageClub;
+        case STAGE_GM_MAIL:
+            return new CStageGMMail;
+        case STAGE_ACHIEVEMENT:
+            return new CStageAchievement;
         case STAGE_MENU:
             return new CStageMenu;
         case STAGE_ROOM_CLOTH:

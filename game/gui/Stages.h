@@ -9,14 +9,20 @@
 #include <map>
 #include <string>
 
+#include "gui/StageAchievement.h"
 #include "gui/StageBase.h"
 #include "gui/StageCharacter.h"
+#include "gui/StageClub.h"
+#include "gui/StageFriendList.h"
+#include "gui/StageGMMail.h"
 #include "gui/StageLobby.h"
 #include "gui/StageLogon.h"
+#include "gui/StageMailbox.h"
 #include "gui/StageMenu.h"
 #include "gui/StageMessage.h"
 #include "gui/StageMessageAttribute.h"
 #include "gui/StageOption.h"
+#include "gui/StagePlayerList.h"
 #include "gui/StageRoom.h"
 #include "gui/StageRoomPickers.h"
 #include "gui/StageRoomlist.h"
@@ -46,49 +52,4 @@ public:
     CStageCloth() : CEmptyStage(STAGE_CLOTH) {}
 
     int32_t m_nSubPage = 31;
-};
-
-// Stage 20: the club screen; it applies club notifications once the player has logged on.
-class CStageClub : public CEmptyStage {
-public:
-    CStageClub() : CEmptyStage(STAGE_CLUB) {}
-    // The club becomes the current one, or is asked for.
-    virtual void LookUpClub(int32_t /*club*/) {}
-
-    bool m_bLoggedOn = false;
-};
-
-// Stage 27: the achievements the selected character has reached and not yet marked done.
-class CStageAchievement : public CEmptyStage {
-public:
-    CStageAchievement() : CEmptyStage(STAGE_ACHIEVEMENT) {}
-    virtual int32_t CheckNewAchievements() { return 0; }
-};
-
-// Stage 15: friends and blocked players.
-class CStageFriendList : public CEmptyStage {
-public:
-    CStageFriendList() : CEmptyStage(STAGE_FRIEND_LIST) {}
-    virtual void AddFriend(uint32_t /*id*/, int32_t /*flag*/) {}
-    virtual void AddBlock(uint32_t /*id*/, int32_t /*flag*/) {}
-    // 0 not listed, 1 a friend, 2 blocked.
-    virtual int32_t GetRelation(const std::u16string& /*name*/) { return 0; }
-    // The lobby of the friend in a row 0 to 7; -1 for none on line.
-    virtual int32_t GetRowLobbyId(int32_t /*row*/) { return -1; }
-};
-
-// Stage 26: the mail partners known by name (filled by received chat lines).
-class CStageMailbox : public CEmptyStage {
-public:
-    CStageMailbox() : CEmptyStage(STAGE_MAILBOX) {}
-    // A non-zero id is stored for the name; 0 answers the stored id (0 for an unknown name).
-    uint32_t RecordChatPartner(const std::u16string& name, uint32_t id);
-    virtual void ComposeTo(const std::u16string& /*name*/, uint32_t /*id*/) {}
-    // Empties the first (0), the second (1) or both (2) mail lists.
-    virtual void ClearMailLists(int32_t /*which*/) {}
-    // An object of the selected character as the attachment of the mail being written.
-    virtual void SetAttachment(uint32_t /*objectId*/, int32_t /*bagKind*/) {}
-
-private:
-    std::map<std::u16string, uint32_t> m_Partners;
 };

@@ -131,7 +131,7 @@ bool CTipsPanel::BuildTipText(int32_t tip, std::u16string& text) const {
         if (tip != 172) {
             CStageFriendList* friends =
                 state != nullptr ? state->GetStageAs<CStageFriendList>(STAGE_FRIEND_LIST) : nullptr;
-            lobbyId = friends != nullptr ? friends->GetRowLobbyId(tip - 173) : -1;
+            lobbyId = friends != nullptr ? friends->GetRowGroup(tip - 173) : -1;
             if (lobbyId == -1) return false;
         }
         CStageLobby* lobby = state != nullptr ? state->GetStageAs<CStageLobby>(STAGE_LOBBY) : nullptr;

@@ -9,111 +9,108 @@
 
 #define ORVO_ROOM_PASS_THROUGH(X) X(OnPeersReady, (), (), ALWAYS, ROOM, SetPeersReady)
 
-#define ORVO_SOCIAL_PASS_THROUGH(X)                                                                          \
+// Every social handler now calls a typed operation (below); the pass-through table is empty.
+#define ORVO_SOCIAL_PASS_THROUGH(X)
+
+// The client's handlers that call one typed operation of the player list, the friend list, the
+// club screen or the mailbox: X(handler, (parameters), condition, screen, call), the screen the
+// accessor of CSocialScreens of that name gives (nothing is called without one). Conditions as
+// above.
+#define ORVO_SOCIAL_TYPED(X)                                                                                 \
     X(OnGamePlayerPage,                                                                                      \
-      (uint32_t lobbyWord, uint32_t pageCount, uint32_t pageIndex, uint32_t count, const uint8_t* records),  \
-      (lobbyWord, pageCount, pageIndex, count, static_cast<const void*>(records)), ALWAYS, PLAYER_LIST,      \
-      OnPlayerPage)                                                                                          \
+      (uint32_t group, uint32_t pageCount, uint32_t pageIndex, uint32_t count, const uint8_t* records),      \
+      ALWAYS, PlayerList, OnPlayerPage(group, pageCount, pageIndex, count, records))                         \
     X(OnGamePlayerPageMarked,                                                                                \
-      (uint32_t lobbyWord, uint32_t pageCount, uint32_t pageIndex, uint32_t count, const uint8_t* records),  \
-      (lobbyWord, pageCount, pageIndex, count, static_cast<const void*>(records)), ALWAYS, PLAYER_LIST,      \
-      OnPlayerPage)                                                                                          \
-    X(OnGamePlayerData, (uint32_t flag, uint32_t value, const uint8_t* record),                              \
-      (flag, value, static_cast<const void*>(record)), ALWAYS, PLAYER_LIST, OnPlayerAvatar)                  \
+      (uint32_t group, uint32_t pageCount, uint32_t pageIndex, uint32_t count, const uint8_t* records),      \
+      ALWAYS, PlayerList, OnPlayerPage(group, pageCount, pageIndex, count, records))                         \
+    X(OnGamePlayerData, (uint32_t result, uint32_t id, const uint8_t* card), ALWAYS, PlayerList,             \
+      OnPlayerAvatar(result, id, card))                                                                      \
     X(OnGameFriendPlayerDataUpdate,                                                                          \
-      (uint32_t charId, int32_t location, uint32_t status1, uint32_t status2, uint32_t experience,           \
-       uint32_t lobbyWord),                                                                                  \
-      (charId, location, status1, status2, experience, lobbyWord), ALWAYS, FRIEND_LIST, OnFriendDataUpdate)  \
-    X(OnMSG_ChangeFriendCommentOK, (uint32_t charId, const char16_t* comment), (charId, comment), ALWAYS,    \
-      FRIEND_LIST, OnChangeCommentOK)                                                                        \
-    X(OnMSG_ChangeEnemyCommentOK, (uint32_t charId, const char16_t* comment), (charId, comment), ALWAYS,     \
-      FRIEND_LIST, OnChangeCommentOK)                                                                        \
-    X(OnMSG_ChangeFriendCommentError, (uint32_t charId, const char16_t* comment), (charId, comment), ALWAYS, \
-      FRIEND_LIST, OnChangeFriendCommentError)                                                               \
-    X(OnMSG_ChangeEnemyCommentError, (uint32_t charId, const char16_t* comment), (charId, comment), ALWAYS,  \
-      FRIEND_LIST, OnChangeEnemyCommentError)                                                                \
+      (uint32_t charId, int32_t whereabouts, uint32_t played, uint32_t won, uint32_t experience,             \
+       uint32_t group),                                                                                      \
+      ALWAYS, FriendList, OnMSG_FriendPlayerDataUpdate(charId, whereabouts, played, won, experience, group)) \
+    X(OnMSG_ChangeFriendCommentOK, (uint32_t charId, const char16_t* comment), ALWAYS, FriendList,           \
+      OnMSG_ChangeCommentOK(charId, comment))                                                                \
+    X(OnMSG_ChangeEnemyCommentOK, (uint32_t charId, const char16_t* comment), ALWAYS, FriendList,            \
+      OnMSG_ChangeCommentOK(charId, comment))                                                                \
+    X(OnMSG_ChangeFriendCommentError, (uint32_t, const char16_t*), ALWAYS, FriendList,                       \
+      OnMSG_ChangeFriendCommentError())                                                                      \
+    X(OnMSG_ChangeEnemyCommentError, (uint32_t, const char16_t*), ALWAYS, FriendList,                        \
+      OnMSG_ChangeEnemyCommentError())                                                                       \
     X(OnMSG_AddFriendOK,                                                                                     \
-      (uint32_t charId, const char16_t* name, uint32_t flag, const uint8_t* status, uint32_t statusLength),  \
-      (charId, name, flag, static_cast<const void*>(status), statusLength), ALWAYS, FRIEND_LIST,             \
-      OnMSG_AddFriendOK)                                                                                     \
-    X(OnMSG_DelFriendOK, (uint32_t charId, const char16_t* name), (charId, name), ALWAYS, FRIEND_LIST,       \
-      OnMSG_DelFriendOK)                                                                                     \
-    X(OnMSG_AddEnemyOK, (uint32_t charId, const char16_t* name, uint32_t flag), (charId, name, flag),        \
-      ALWAYS, FRIEND_LIST, OnMSG_AddEnemyOK)                                                                 \
-    X(OnMSG_DelEnemyOK, (uint32_t charId, const char16_t* name), (charId, name), ALWAYS, FRIEND_LIST,        \
-      OnMSG_DelEnemyOK)                                                                                      \
-    X(OnMSG_AddFriendError, (uint32_t result, const char16_t* name), (result, name), ALWAYS, FRIEND_LIST,    \
-      OnMSG_AddFriendError)                                                                                  \
-    X(OnMSG_DelFriendError, (uint32_t result), (result), ALWAYS, FRIEND_LIST, OnMSG_DelFriendError)          \
-    X(OnMSG_AddEnemyError, (uint32_t result, const char16_t* name), (result, name), ALWAYS, FRIEND_LIST,     \
-      OnMSG_AddEnemyError)                                                                                   \
-    X(OnMSG_DelEnemyError, (uint32_t result), (result), ALWAYS, FRIEND_LIST, OnMSG_DelEnemyError)            \
-    X(OnMSG_RelationList, (uint32_t count, const KOGRelationEntry* entries),                                 \
-      (count, static_cast<const void*>(entries)), ALWAYS, FRIEND_LIST, OnRelationList)                       \
-    X(OnMSG_RelationHello, (uint32_t charId, const uint8_t* status, uint32_t length),                        \
-      (charId, static_cast<const void*>(status), length), ALWAYS, FRIEND_LIST, OnMSG_RelationHello)          \
-    X(OnMSG_RelationBye, (uint32_t charId), (charId), ALWAYS, FRIEND_LIST, OnMSG_RelationBye)                \
-    X(OnGameChangeFriendMode, (uint32_t charId, uint32_t bits), (charId, bits), ALWAYS, FRIEND_LIST,         \
-      OnChangeFriendMode)                                                                                    \
+      (uint32_t charId, const char16_t* name, uint32_t online, const uint8_t* status, uint32_t length),      \
+      ALWAYS, FriendList, OnMSG_AddFriendOK(charId, name, online, status, length))                           \
+    X(OnMSG_DelFriendOK, (uint32_t charId, const char16_t* name), ALWAYS, FriendList,                        \
+      OnMSG_DelFriendOK(charId, name))                                                                       \
+    X(OnMSG_AddEnemyOK, (uint32_t charId, const char16_t* name, uint32_t), ALWAYS, FriendList,               \
+      OnMSG_AddEnemyOK(charId, name))                                                                        \
+    X(OnMSG_DelEnemyOK, (uint32_t charId, const char16_t* name), ALWAYS, FriendList,                         \
+      OnMSG_DelEnemyOK(charId, name))                                                                        \
+    X(OnMSG_AddFriendError, (uint32_t, const char16_t*), ALWAYS, FriendList, OnMSG_AddFriendError())         \
+    X(OnMSG_DelFriendError, (uint32_t), ALWAYS, FriendList, OnMSG_DelFriendError())                          \
+    X(OnMSG_AddEnemyError, (uint32_t, const char16_t*), ALWAYS, FriendList, OnMSG_AddEnemyError())           \
+    X(OnMSG_DelEnemyError, (uint32_t), ALWAYS, FriendList, OnMSG_DelEnemyError())                            \
+    X(OnMSG_RelationList, (uint32_t count, const KOGRelationEntry* entries), ALWAYS, FriendList,             \
+      OnMSG_RelationList(count, entries))                                                                    \
+    X(OnMSG_RelationHello, (uint32_t charId, const uint8_t* status, uint32_t length), ALWAYS, FriendList,    \
+      OnMSG_RelationHello(charId, status, length))                                                           \
+    X(OnMSG_RelationBye, (uint32_t charId), ALWAYS, FriendList, OnMSG_RelationBye(charId))                   \
+    X(OnGameChangeFriendMode, (uint32_t charId, uint32_t bits), ALWAYS, FriendList,                          \
+      OnMSG_ChangeFriendMode(charId, bits))                                                                  \
     X(OnMSG_Mail,                                                                                            \
       (uint32_t mailId, int32_t sender, const char16_t* name, const char16_t* title, const char16_t* text,   \
-       const char* date, int32_t itemValue, uint32_t value, uint32_t flag),                                  \
-      (mailId, sender, name, title, text, date, itemValue, value, flag), ALWAYS, MAILBOX, OnMail)            \
-    X(OnMSG_CheckMailLimit, (uint32_t charId, uint32_t limit, uint32_t count), (charId, limit, count),       \
-      ALWAYS, MAILBOX, OnCheckLimitMail)                                                                     \
-    X(OnGameSendMailOK, (uint32_t a, uint32_t b), (a, b), ALWAYS, MAILBOX, OnSendMailOK)                     \
-    X(OnGameSendMailError, (uint32_t value, uint32_t result), (value, result), ALWAYS, MAILBOX,              \
-      OnSendMailError)                                                                                       \
+       const char* date, int32_t attachment, uint32_t item, uint32_t read),                                  \
+      ALWAYS, Mailbox, AddMail(mailId, sender, name, title, text, date, attachment, item, read))             \
+    X(OnMSG_CheckMailLimit, (uint32_t charId, uint32_t capacity, uint32_t held), ALWAYS, Mailbox,            \
+      OnMailLimitAnswer(charId, capacity, held))                                                             \
+    X(OnGameSendMailOK, (uint32_t, uint32_t), ALWAYS, Mailbox, OnSendMailOK())                               \
+    X(OnGameSendMailError, (uint32_t, uint32_t), ALWAYS, Mailbox, OnSendMailError())                         \
+    X(OnGuildCommandList,                                                                                    \
+      (uint32_t entry, uint32_t club, uint32_t other, const char16_t* name, const char16_t* kind,            \
+       const char* date, const char16_t* text),                                                              \
+      GUI_STATE, Mailbox, AddClubEntry(entry, club, other, name, kind, date, text))                          \
     X(OnGuildCreateOK,                                                                                       \
-      (uint32_t club, uint32_t creator, double date, uint32_t value, uint32_t emblem, uint32_t limit,        \
+      (uint32_t club, uint32_t founder, double, uint32_t, uint32_t emblem, uint32_t limit,                   \
        const uint8_t* name),                                                                                 \
-      (club, creator, date, value, emblem, limit, static_cast<const void*>(name)), GUI_STATE, CLUB,          \
-      OnGuildCreateOK)                                                                                       \
-    X(OnGuildJoinMailOK, (uint32_t mailId), (mailId), GUI_STATE, CLUB, OnGuildJoinMailOK)                    \
-    X(OnGuildCancelInviteMailOK, (uint32_t value), (value), GUI_STATE, CLUB, OnGuildCancelMailOK)            \
-    X(OnGuildInviteMailOK, (uint32_t value), (value), GUI_STATE, CLUB, OnGuildInviteMailOK)                  \
-    X(OnGuildJoinOK, (const uint8_t* body), (static_cast<const void*>(body)), GUI_STATE, CLUB,               \
-      OnGuildJoinOK)                                                                                         \
-    X(OnGuildDenyJoin, (uint32_t value), (value), GUI_STATE, CLUB, OnGuildDenyJoin)                          \
-    X(OnGuildExitOK, (uint32_t club, uint32_t charId, uint32_t value), (club, charId, value), GUI_STATE,     \
-      CLUB, OnGuildExitOK)                                                                                   \
-    X(OnGuildResignOK, (uint32_t value0, uint32_t rank4Char, uint32_t rank3Char, uint32_t value12),          \
-      (value0, rank4Char, rank3Char, value12), GUI_STATE, CLUB, OnGuildResignOK)                             \
-    X(OnGuildEraseOK, (uint32_t club, uint32_t state), (club, state), GUI_STATE, CLUB, OnGuildEraseOK)       \
-    X(OnGuildCancelEraseOK, (uint32_t club), (club), GUI_STATE, CLUB, OnGuildCancelEraseOK)                  \
-    X(OnGuildEraseMemberOK, (uint32_t value4, uint32_t charId, uint32_t value12, const char16_t* name),      \
-      (value4, charId, value12, name), GUI_STATE, CLUB, OnGuildEraseMemberOK)                                \
-    X(OnGuildChangeMemberRankOK, (uint32_t value0, uint32_t charId, uint32_t rank), (value0, charId, rank),  \
-      GUI_STATE, CLUB, OnGuildChangeMemberRankOK)                                                            \
+      GUI_STATE, Club, OnGuildCreateOk(club, founder, emblem, limit, name))                                  \
+    X(OnGuildJoinMailOK, (uint32_t application), GUI_STATE, Club, OnGuildJoinMailOk(application))            \
+    X(OnGuildCancelJoinMailOK, (uint32_t), GUI_STATE, Club, OnGuildCancelMailOk())                           \
+    X(OnGuildInviteMailOK, (uint32_t), GUI_STATE, Club, OnGuildInviteMailOk())                               \
+    X(OnGuildJoinOK, (const uint8_t* body), GUI_STATE, Club, OnGuildJoinOk(body))                            \
+    X(OnGuildDenyJoin, (uint32_t), GUI_STATE, Club, OnGuildDenyJoin())                                       \
+    X(OnGuildExitOK, (uint32_t club, uint32_t charId, uint32_t), GUI_STATE, Club,                            \
+      OnGuildExitOk(club, charId))                                                                           \
+    X(OnGuildResignOK, (uint32_t, uint32_t newLeader, uint32_t formerLeader, uint32_t), GUI_STATE, Club,     \
+      OnGuildResignOk(newLeader, formerLeader))                                                              \
+    X(OnGuildEraseOK, (uint32_t club, uint32_t kind), GUI_STATE, Club, OnGuildEraseGuildOk(club, kind))      \
+    X(OnGuildCancelEraseOK, (uint32_t club), GUI_STATE, Club, OnGuildCancelEraseOk(club))                    \
+    X(OnGuildEraseMemberOK, (uint32_t, uint32_t acting, uint32_t, const char16_t* name), GUI_STATE, Club,    \
+      OnGuildEraseMemberOk(acting, name))                                                                    \
+    X(OnGuildChangeMemberRankOK, (uint32_t, uint32_t charId, uint32_t rank), GUI_STATE, Club,                \
+      OnGuildChangeMemberRankOk(charId, rank))                                                               \
     X(OnGuildBbsMsg,                                                                                         \
-      (uint32_t message, double date, const char16_t* writer, uint32_t value80, uint32_t kind,               \
-       uint32_t byte85, const char16_t* text),                                                               \
-      (message, date, writer, value80, kind, byte85, text), GUI_STATE, CLUB, OnGuildBbsMessage)              \
-    X(OnGuildFundsChange, (uint32_t club, uint32_t value12, int32_t funds), (club, value12, funds),          \
-      GUI_STATE, CLUB, OnGuildFundsChange)                                                                   \
-    X(OnGuildEquipOK, (uint32_t club, uint32_t item, uint32_t charId, uint32_t slot),                        \
-      (club, item, charId, slot), GUI_STATE, CLUB, OnGuildEquipOK)                                           \
-    X(OnGuildBonusOK, (uint32_t club, int32_t funds, const uint8_t* bonus),                                  \
-      (club, funds, static_cast<const void*>(bonus)), GUI_STATE, CLUB, OnGuildBonusOK)                       \
-    X(OnGuildPayOK, (uint32_t club, int32_t funds), (club, funds), GUI_STATE, CLUB, OnGuildPayOK)            \
-    X(OnGuildBaseInfoOK,                                                                                     \
-      (uint32_t club, uint32_t emblem, int32_t funds, uint32_t value12, const char16_t* text),               \
-      (club, emblem, funds, value12, text), GUI_STATE, CLUB, OnGuildBaseInfoOK)                              \
-    X(OnGuildBuyBonusOK, (uint32_t club, uint32_t value8, double date, const uint8_t* bonus),                \
-      (club, value8, date, static_cast<const void*>(bonus)), GUI_STATE, CLUB, OnGuildBuyBonusOK)             \
-    X(OnGuildRankUpOK, (uint32_t club, uint32_t charId, uint32_t level, uint32_t value18, int32_t funds),    \
-      (club, charId, level, value18, funds), GUI_STATE, CLUB, OnGuildRankUpOK)                               \
-    X(OnGuildMemberList, (uint32_t club, uint32_t count, const uint8_t* records),                            \
-      (club, count, static_cast<const void*>(records)), GUI_STATE, CLUB, OnGuildMemberList)                  \
-    X(OnGuildMemberUpdate, (uint32_t club, uint32_t charId, uint32_t state, uint32_t zero),                  \
-      (club, charId, state, zero), GUI_STATE, CLUB, OnGuildMemberUpdate)                                     \
+      (uint32_t club, double date, const char16_t* author, uint32_t message, uint32_t kind,                  \
+       uint32_t operation, const char16_t* text),                                                            \
+      GUI_STATE, Club, OnGuildBbsMsg(club, date, author, message, kind, operation, text))                    \
+    X(OnGuildFundsChange, (uint32_t club, uint32_t, int32_t coins), GUI_STATE, Club,                         \
+      OnFundsChange(club, coins))                                                                            \
+    X(OnGuildEquipOK, (uint32_t club, uint32_t item, uint32_t acting, uint32_t slot), GUI_STATE, Club,       \
+      OnEquipOk(club, item, acting, int32_t(int8_t(slot))))                                                  \
+    X(OnGuildBonusOK, (uint32_t club, int32_t coins, const uint8_t* levels), GUI_STATE, Club,                \
+      OnBonusOk(club, coins, levels))                                                                        \
+    X(OnGuildPayOK, (uint32_t club, int32_t coins), GUI_STATE, Club, OnPayOk(club, coins))                   \
+    X(OnGuildBaseInfoOK, (uint32_t club, uint32_t emblem, int32_t coins, uint32_t, const char16_t* text),    \
+      GUI_STATE, Club, OnBaseInfoOk(club, emblem, coins, text))                                              \
+    X(OnGuildBuyBonusOK, (uint32_t club, uint32_t value, double expiry, const uint8_t* levels), GUI_STATE,   \
+      Club, OnBuyGuildBonusOk(club, value, expiry, levels))                                                  \
+    X(OnGuildRankUpOK, (uint32_t club, uint32_t acting, uint32_t level, uint32_t, int32_t coins), GUI_STATE, \
+      Club, OnRankUpOk(club, acting, level, coins))                                                          \
+    X(OnGuildMemberList, (uint32_t club, uint32_t count, const uint8_t* records), GUI_STATE, Club,           \
+      OnGuildMemberList(club, count, records))                                                               \
+    X(OnGuildMemberUpdate, (uint32_t club, uint32_t charId, uint32_t kind, uint32_t), GUI_STATE, Club,       \
+      OnGuildMemberUpdate(club, charId, kind))                                                               \
     X(OnGuildInfo,                                                                                           \
       (uint32_t club, const uint8_t* info, const uint8_t* extra, uint32_t length, const char16_t* text),     \
-      (club, static_cast<const void*>(info), static_cast<const void*>(extra), length, text), GUI_STATE,      \
-      CLUB, OnGuildInfo)                                                                                     \
-    X(OnGameChangeCharInfoOK, (uint32_t result), (result), GUI_STATE, CLUB, OnChangeCharInfoOK)              \
-    X(OnGuildCommandList,                                                                                    \
-      (uint32_t command, uint32_t club, uint32_t value12, const char16_t* name, const char16_t* kind,        \
-       const char* date, const char16_t* text),                                                              \
-      (command, club, value12, name, kind, date, text), GUI_STATE, MAILBOX, OnGuildCommand)                  \
-    X(OnGuildError, (uint32_t code), (code), GUI_STATE, CLUB, OnGuildError)
+      GUI_STATE, Club, OnGuildInfo(club, info, extra, length, text))                                         \
+    X(OnGameChangeCharInfoOK, (uint32_t flag), GUI_STATE, Club, OnChangeCharInfoOk(flag))                    \
+    X(OnGuildError, (uint32_t code), GUI_STATE, Club, OnGuildError(code))

@@ -20,6 +20,7 @@
 
 class KOGGameChannelInfo;
 class KOGLobbyWaitRoomPageInfo;
+struct KOGRelationEntry;
 struct KOGRoomInfo;
 
 enum EClientScreen : int32_t {
@@ -52,6 +53,7 @@ struct CScreenValue {
     const void* data = nullptr;
 };
 
+// clang-format off
 #define ORVO_SCREEN_OPERATIONS(X) \
     X(EndMatchKicked)             \
     X(EndMatchPlayerLeft)         \
@@ -60,61 +62,18 @@ struct CScreenValue {
     X(OnAILeft)                   \
     X(OnAIOperError)              \
     X(OnAIUpdate)                 \
-    X(OnChangeCharInfoOK)         \
-    X(OnChangeCommentOK)          \
-    X(OnChangeEnemyCommentError)  \
-    X(OnChangeFriendCommentError) \
-    X(OnChangeFriendMode)         \
     X(OnChannelInfoUpdate)        \
-    X(OnCheckLimitMail)           \
     X(OnEventLobbyInfo)           \
     X(OnEventRoomData)            \
     X(OnEventRule)                \
     X(OnExpPointUpdate)           \
-    X(OnFriendDataUpdate)         \
     X(OnGamePlayerAfterJoinRoom)  \
     X(OnGameRoomSelfJoinOK)       \
     X(OnGetCharId)                \
-    X(OnGuildBaseInfoOK)          \
-    X(OnGuildBbsMessage)          \
-    X(OnGuildBonusOK)             \
-    X(OnGuildBuyBonusOK)          \
-    X(OnGuildCancelEraseOK)       \
-    X(OnGuildCancelMailOK)        \
-    X(OnGuildChangeMemberRankOK)  \
-    X(OnGuildCommand)             \
-    X(OnGuildCreateOK)            \
-    X(OnGuildDenyJoin)            \
-    X(OnGuildEquipOK)             \
-    X(OnGuildEraseMemberOK)       \
-    X(OnGuildEraseOK)             \
-    X(OnGuildError)               \
-    X(OnGuildExitOK)              \
-    X(OnGuildFundsChange)         \
-    X(OnGuildInfo)                \
-    X(OnGuildInviteMailOK)        \
-    X(OnGuildJoinMailOK)          \
-    X(OnGuildJoinOK)              \
-    X(OnGuildList)                \
-    X(OnGuildMemberList)          \
-    X(OnGuildMemberUpdate)        \
-    X(OnGuildPayOK)               \
-    X(OnGuildRankUpOK)            \
-    X(OnGuildResignOK)            \
     X(OnJoinRule)                 \
     X(OnLobbyEnterFailed)         \
     X(OnLobbyEnterOK)             \
     X(OnLobbyExitOK)              \
-    X(OnMSG_AddEnemyError)        \
-    X(OnMSG_AddEnemyOK)           \
-    X(OnMSG_AddFriendError)       \
-    X(OnMSG_AddFriendOK)          \
-    X(OnMSG_DelEnemyError)        \
-    X(OnMSG_DelEnemyOK)           \
-    X(OnMSG_DelFriendError)       \
-    X(OnMSG_DelFriendOK)          \
-    X(OnMSG_RelationBye)          \
-    X(OnMSG_RelationHello)        \
     X(OnMSG_Room_DataInfo)        \
     X(OnMSG_Room_JoinFailed)      \
     X(OnMSG_Room_KickOut)         \
@@ -123,21 +82,15 @@ struct CScreenValue {
     X(OnMissionRecord)            \
     X(OnMissionResult)            \
     X(OnMissionResults)           \
-    X(OnOnlinePlayerData)         \
-    X(OnPlayerAvatar)             \
     X(OnPlayerLeft)               \
-    X(OnPlayerPage)               \
     X(OnPlayerUpdate)             \
     X(OnQuestRecord)              \
-    X(OnRelationList)             \
     X(OnRoomDataUpdate)           \
     X(OnRoomNameUpdate)           \
     X(OnRoomPage)                 \
     X(OnRoomPasswordUpdate)       \
     X(OnRoomUserLimitUpdate)      \
     X(OnSeatChanged)              \
-    X(OnSendMailError)            \
-    X(OnSendMailOK)               \
     X(OnStarRateUpdate)           \
     X(PostQueueInfo)              \
     X(ProcessKickOut)             \
@@ -145,6 +98,7 @@ struct CScreenValue {
     X(RequestNotice)              \
     X(SendPendingRequest)         \
     X(SetPeersReady)
+// clang-format on
 
 enum EScreenOperation : int32_t {
 #define ORVO_SCREEN_OPERATION_ENUM(name) SCREENOP_##name,
@@ -294,6 +248,100 @@ public:
     virtual void Call(const CScreenCall&) {}
 };
 
+// The player list's operations the client's handlers call.
+class CPlayerListCalls {
+public:
+    virtual ~CPlayerListCalls() = default;
+    // A page of players (88-byte entries) of a lobby group.
+    virtual void OnPlayerPage(uint32_t group, uint32_t pageCount, uint32_t pageIndex, uint32_t count,
+                              const uint8_t* entries) = 0;
+    // A player card (464 bytes; null without one).
+    virtual void OnPlayerAvatar(uint32_t result, uint32_t id, const uint8_t* card) = 0;
+};
+
+// The friend list's: relations, friends' whereabouts, the answers of its requests, cards and the
+// friend mode.
+class CFriendListCalls {
+public:
+    virtual ~CFriendListCalls() = default;
+    virtual void OnPlayerAvatar(uint32_t result, uint32_t id, const uint8_t* card) = 0;
+    virtual void OnMSG_RelationList(uint32_t count, const KOGRelationEntry* entries) = 0;
+    virtual void OnMSG_RelationHello(uint32_t charId, const uint8_t* status, uint32_t length) = 0;
+    virtual void OnMSG_RelationBye(uint32_t charId) = 0;
+    virtual void OnMSG_FriendPlayerDataUpdate(uint32_t charId, int32_t whereabouts, uint32_t played,
+                                              uint32_t won, uint32_t experience, uint32_t group) = 0;
+    virtual void OnMSG_AddFriendOK(uint32_t charId, const char16_t* name, uint32_t online,
+                                   const uint8_t* status, uint32_t length) = 0;
+    virtual void OnMSG_DelFriendOK(uint32_t charId, const char16_t* name) = 0;
+    virtual void OnMSG_AddEnemyOK(uint32_t charId, const char16_t* name) = 0;
+    virtual void OnMSG_DelEnemyOK(uint32_t charId, const char16_t* name) = 0;
+    virtual void OnMSG_AddFriendError() = 0;
+    virtual void OnMSG_DelFriendError() = 0;
+    virtual void OnMSG_AddEnemyError() = 0;
+    virtual void OnMSG_DelEnemyError() = 0;
+    virtual void OnMSG_ChangeCommentOK(uint32_t charId, const char16_t* comment) = 0;
+    virtual void OnMSG_ChangeFriendCommentError() = 0;
+    virtual void OnMSG_ChangeEnemyCommentError() = 0;
+    virtual void OnMSG_ChangeFriendMode(uint32_t charId, uint32_t bits) = 0;
+};
+
+// The club screen's: every club answer (records as the messages carry them).
+class CClubCalls {
+public:
+    virtual ~CClubCalls() = default;
+    // The name is the message's 32 UTF-16 units.
+    virtual void OnGuildCreateOk(uint32_t club, uint32_t founder, uint32_t emblem, uint32_t limit,
+                                 const uint8_t* name) = 0;
+    virtual void OnGuildJoinMailOk(uint32_t application) = 0;
+    virtual void OnGuildCancelMailOk() = 0;
+    virtual void OnGuildInviteMailOk() = 0;
+    // The body of the join answer (91 bytes).
+    virtual void OnGuildJoinOk(const uint8_t* body) = 0;
+    virtual void OnGuildDenyJoin() = 0;
+    virtual void OnGuildExitOk(uint32_t club, uint32_t charId) = 0;
+    virtual void OnGuildResignOk(uint32_t newLeader, uint32_t formerLeader) = 0;
+    virtual void OnGuildEraseGuildOk(uint32_t club, uint32_t kind) = 0;
+    virtual void OnGuildCancelEraseOk(uint32_t club) = 0;
+    virtual void OnGuildEraseMemberOk(uint32_t acting, const char16_t* name) = 0;
+    virtual void OnGuildChangeMemberRankOk(uint32_t charId, uint32_t rank) = 0;
+    virtual void OnGuildBbsMsg(uint32_t club, double date, const char16_t* author, uint32_t message,
+                               uint32_t kind, uint32_t operation, const char16_t* text) = 0;
+    virtual void OnFundsChange(uint32_t club, int32_t coins) = 0;
+    virtual void OnEquipOk(uint32_t club, uint32_t item, uint32_t acting, int32_t slot) = 0;
+    // The eight level bytes.
+    virtual void OnBonusOk(uint32_t club, int32_t coins, const uint8_t* levels) = 0;
+    virtual void OnPayOk(uint32_t club, int32_t coins) = 0;
+    virtual void OnBaseInfoOk(uint32_t club, uint32_t emblem, int32_t coins, const char16_t* text) = 0;
+    virtual void OnBuyGuildBonusOk(uint32_t club, uint32_t value, double expiry, const uint8_t* levels) = 0;
+    virtual void OnRankUpOk(uint32_t club, uint32_t acting, uint32_t level, int32_t coins) = 0;
+    // 160-byte member records.
+    virtual void OnGuildMemberList(uint32_t club, uint32_t count, const uint8_t* records) = 0;
+    virtual void OnGuildMemberUpdate(uint32_t club, uint32_t charId, uint32_t kind) = 0;
+    // 188-byte club list entries.
+    virtual void OnGuildList(uint32_t count, const uint8_t* records) = 0;
+    // The 304 bytes from the body's offset 4, the 28 from 308, the explanation (null for none).
+    virtual void OnGuildInfo(uint32_t club, const uint8_t* info, const uint8_t* extra, uint32_t length,
+                             const char16_t* text) = 0;
+    virtual void OnChangeCharInfoOk(uint32_t flag) = 0;
+    virtual void OnGuildError(uint32_t code) = 0;
+    virtual void OnOnlinePlayerData(uint32_t result, uint32_t id, const uint8_t* card) = 0;
+};
+
+// The mailbox's: mails and club entries, the recipient's id and mailbox, the send answers.
+class CMailboxCalls {
+public:
+    virtual ~CMailboxCalls() = default;
+    virtual void AddMail(uint32_t mailId, int32_t sender, const char16_t* name, const char16_t* title,
+                         const char16_t* body, const char* date, int32_t attachment, uint32_t item,
+                         uint32_t read) = 0;
+    virtual void OnMailLimitAnswer(uint32_t recipient, uint32_t capacity, uint32_t held) = 0;
+    virtual void OnCharIdAnswer(const char16_t* name, uint32_t charId, uint32_t result) = 0;
+    virtual void OnSendMailOK() = 0;
+    virtual void OnSendMailError() = 0;
+    virtual void AddClubEntry(uint32_t entry, uint32_t club, uint32_t other, const char16_t* name,
+                              const char16_t* kind, const char* date, const char16_t* body) = 0;
+};
+
 // The character, player, friend, mail, quest and club screens.
 class CSocialScreens {
 public:
@@ -313,6 +361,11 @@ public:
     // The quest mode's current quest id and its timing check of the finished match.
     virtual uint32_t GetQuestId() { return 0; }
     virtual bool CheckQuestMatchTiming() { return true; }
+    // The screens with typed calls; null while there is none to call.
+    virtual CPlayerListCalls* PlayerList() { return nullptr; }
+    virtual CFriendListCalls* FriendList() { return nullptr; }
+    virtual CClubCalls* Club() { return nullptr; }
+    virtual CMailboxCalls* Mailbox() { return nullptr; }
     // The character screen: the account header of the character list (null with flag 0), a
     // character's record (1096 bytes, null with flag 0), the end of a character's item
     // objects, and the answers to play, creation, the name check and deletion.

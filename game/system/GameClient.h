@@ -161,6 +161,9 @@ public:
     ORVO_ROOM_PASS_THROUGH(ORVO_DECLARE_PASS)
     ORVO_SOCIAL_PASS_THROUGH(ORVO_DECLARE_PASS)
 #undef ORVO_DECLARE_PASS
+#define ORVO_DECLARE_TYPED(name, params, condition, screen, call) void name params override;
+    ORVO_SOCIAL_TYPED(ORVO_DECLARE_TYPED)
+#undef ORVO_DECLARE_TYPED
 
     // Log-on, lobby, room, chat, notices, game masters and the peers of a room.
     void OnMSG_Login_OnlineTime(uint32_t seconds) override;

@@ -34,6 +34,14 @@ void CGameClient::TellSocial(EClientScreen screen, EScreenOperation operation,
 ORVO_SOCIAL_PASS_THROUGH(ORVO_DEFINE_SOCIAL_PASS)
 #undef ORVO_DEFINE_SOCIAL_PASS
 
+#define ORVO_DEFINE_SOCIAL_TYPED(name, params, condition, screen, call) \
+    void CGameClient::name params {                                     \
+        if (!(ORVO_SOCIAL_CONDITION_##condition)) return;               \
+        if (auto* target = m_pSocialScreens->screen()) target->call;    \
+    }
+ORVO_SOCIAL_TYPED(ORVO_DEFINE_SOCIAL_TYPED)
+#undef ORVO_DEFINE_SOCIAL_TYPED
+
 // ---- The character screen ----
 
 void CGameClient::OnMSG_AccountData(const uint8_t* account, uint32_t flag) {
@@ -74,17 +82,18 @@ void CGameClient::OnGameCheckNewNameResult(const char16_t*, uint32_t result) {
 }
 
 void CGameClient::OnMSG_GetCharID(const char16_t* name, uint32_t charId, uint32_t result) {
-    if (m_pSocialScreens->IsMailboxWaitingForName())
-        TellSocial(SCREEN_MAILBOX, SCREENOP_OnGetCharId, ScreenValues(name, charId, result));
-    else if (m_pSocialScreens->IsGuiLoaded() && m_pSocialScreens->IsBackpackActive())
+    if (m_pSocialScreens->IsMailboxWaitingForName()) {
+        if (CMailboxCalls* mailbox = m_pSocialScreens->Mailbox())
+            mailbox->OnCharIdAnswer(name, charId, result);
+    } else if (m_pSocialScreens->IsGuiLoaded() && m_pSocialScreens->IsBackpackActive())
         m_pSocialScreens->OnCharIdByName(name, charId, result);
 }
 
-void CGameClient::OnGameOnlinePlayerData(uint32_t flag, uint32_t value, const uint8_t* record) {
-    const void* data = record;
-    TellSocial(SCREEN_FRIEND_LIST, SCREENOP_OnOnlinePlayerData, ScreenValues(flag, value, data));
-    TellSocial(SCREEN_PLAYER_LIST, SCREENOP_OnPlayerAvatar, ScreenValues(flag, value, data));
-    TellSocial(SCREEN_CLUB, SCREENOP_OnOnlinePlayerData, ScreenValues(flag, value, data));
+// A card reaches the friend list, the player list and the club screen, in that order.
+void CGameClient::OnGameOnlinePlayerData(uint32_t result, uint32_t id, const uint8_t* card) {
+    if (CFriendListCalls* friends = m_pSocialScreens->FriendList()) friends->OnPlayerAvatar(result, id, card);
+    if (CPlayerListCalls* players = m_pSocialScreens->PlayerList()) players->OnPlayerAvatar(result, id, card);
+    if (CClubCalls* club = m_pSocialScreens->Club()) club->OnOnlinePlayerData(result, id, card);
 }
 
 void CGameClient::OnGameMannerUpdate(uint32_t charId, uint32_t value) {
@@ -147,6 +156,6 @@ void CGameClient::SendQuestResult(uint32_t a, uint32_t b, uint32_t c) {
 
 void CGameClient::OnGuildList(uint32_t count, const uint8_t* records) {
     m_AccountDataRequests += 1;
-    if (m_pSocialScreens->HasGuiState())
-        TellSocial(SCREEN_CLUB, SCREENOP_OnGuildList, ScreenValues(count, static_cast<const void*>(records)));
+    if (!m_pSocialScreens->HasGuiState()) return;
+    if (CClubCalls* club = m_pSocialScreens->Club()) club->OnGuildList(count, records);
 }

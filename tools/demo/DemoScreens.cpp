@@ -312,6 +312,7 @@ const std::vector<ScreenEntry>& ScreenEntries() {
         };
         for (ScreenEntry& screen : ItemScreenEntries()) list.push_back(std::move(screen));
         // The other screens of the GUI state, in stage order.
+        for (ScreenEntry& screen : SocialScreens()) list.push_back(std::move(screen));
         for (const char* layout : {"character",   "cloth",
                                    "emblem",      "common_shop",
                                    "lottery",     "actioncoach",

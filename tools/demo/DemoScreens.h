@@ -64,6 +64,9 @@ struct ScreenEntry {
 };
 
 const std::vector<ScreenEntry>& ScreenEntries();
+// The social screens' entries (club, mailbox, friend and player lists, achievements, the mail
+// to the game masters), made in DemoScreensSocial.cpp and DemoScreensClub.cpp.
+std::vector<ScreenEntry> SocialScreens();
 // The character screen, the main menu, the option screen, the item-attribute box (in place of
 // their empty entries) and the loading and result panels.
 std::vector<ScreenEntry> LogonScreenEntries();

@@ -76,7 +76,8 @@ const char kWholeArea[] =
 // layouts set on buttons.
 std::string ButtonLook(const char* name, const char* const images[4]) {
     std::string xml = std::string("  <WidgetLook name=\"") + name + "\">\n";
-    for (const char* property : {"Text", "NormalImage", "HoverImage", "PushedImage", "DisabledImage"})
+    for (const char* property :
+         {"Text", "NormalImage", "HoverImage", "PushedImage", "DisabledImage", "TextColor"})
         xml += std::string("    <PropertyDefinition name=\"") + property + "\" initialValue=\"\"/>\n";
     const char* const states[4] = {"Normal", "Hover", "Pushed", "Disabled"};
     for (int i = 0; i < 4; ++i) {

@@ -144,6 +144,7 @@ GameServer::GameServer(ServerData data, ServerOptions options, ServerLog& log)
         }
         m_accounts[info.name] = std::move(account);
     }
+    SeedClubs();
 }
 
 GameServer::~GameServer() {
@@ -504,6 +505,8 @@ const GameServer::Route* GameServer::FindRoute(uint16_t id) {
         if (r.id == id) return &r;
     for (size_t i = 0; i < kProgressRouteCount; ++i)
         if (kProgressRoutes[i].id == id) return &kProgressRoutes[i];
+    for (size_t i = 0; i < kSocialRouteCount; ++i)
+        if (kSocialRoutes[i].id == id) return &kSocialRoutes[i];
     for (size_t i = 0; i < kCharacterRouteCount; ++i)
         if (kCharacterRoutes[i].id == id) return &kCharacterRoutes[i];
     return nullptr;

@@ -45,6 +45,8 @@
 namespace orvoserver {
 
 struct Mail;
+struct Club;
+struct ClubMember;
 
 struct ServerOptions {
     uint32_t bindAddress = 0x7F000001u;   // host order; loopback unless asked otherwise
@@ -81,6 +83,11 @@ struct ServerOptions {
 
 class GameServer {
 public:
+    struct GameMasterMail {
+        uint32_t sender = 0;  // character id
+        std::u16string subject, text;
+    };
+
     GameServer(ServerData data, ServerOptions options, ServerLog& log);
     ~GameServer();
     GameServer(const GameServer&) = delete;
@@ -102,6 +109,8 @@ public:
     size_t SessionCount() const { return m_sessions.size(); }
     // Password checks asked for since the start.
     uint64_t PasswordChecks() const { return m_passwordChecks; }
+    // The latest mail to the game masters, oldest first.
+    const std::deque<GameMasterMail>& GameMasterMails() const { return m_gameMasterMail; }
 
     struct Client;
     struct Session;
@@ -173,8 +182,6 @@ private:
     void OnSelectCharacter(Client&, const Request&);
     void OnCreateCharacter(Client&, const Request&);
     void OnDeleteCharacter(Client&, const Request&);
-    void OnClubList(Client&, const Request&);
-    void OnClubCommands(Client&, const Request&);
     bool IsNameTaken(const std::u16string& name) const;
     void OnLevels(Client&, const Request&);
     void OnBuyItem(Client&, const Request&);
@@ -275,6 +282,27 @@ private:
     void AnnouncePresence(Session& session, bool online);
     std::vector<uint8_t> RelationStatus(const Session& session) const;
     void SendMail(Session& session, const Mail& mail);
+    void DeliverMailItem(Session& session, Mail& mail);
+
+    // Clubs: founding, the lists and information, join requests and their answers, leaving.
+    void OnClubCreate(Client&, const Request&);
+    void OnClubJoinRequest(Client&, const Request&);
+    void OnClubCancelRequest(Client&, const Request&);
+    void OnClubJoinAnswer(Client&, const Request&);
+    void OnClubExit(Client&, const Request&);
+    void OnClubCommandList(Client&, const Request&);
+    void OnClubMemberList(Client&, const Request&);
+    void OnClubList(Client&, const Request&);
+    void OnClubInfo(Client&, const Request&);
+    void OnCharacterIdByName(Client&, const Request&);
+    void OnGameMasterMail(Client&, const Request&);
+    void SeedClubs();
+    void AnnounceClubPresence(Session& session, bool online);
+    Club* FindClub(uint32_t id);
+    void SendClubError(Client& client, uint32_t code, const char* why);
+    void SendToClub(const Club& club, uint16_t id, const std::vector<uint8_t>& body);
+    std::vector<uint8_t> ClubMemberRecord(const Club& club, const ClubMember& member);
+    std::vector<uint8_t> ClubListRecord(const Club& club);
 
     // Player pages, player data, the own character's name, comment, training and friend mode.
     void OnCheckNewName(Client&, const Request&);
@@ -325,6 +353,8 @@ private:
     static const Route kRoutes[];
     static const Route kProgressRoutes[];  // players, missions, quests, lobby events, peers
     static const size_t kProgressRouteCount;
+    static const Route kSocialRoutes[];
+    static const size_t kSocialRouteCount;
     static const Route kCharacterRoutes[];
     static const size_t kCharacterRouteCount;
 
@@ -361,6 +391,9 @@ private:
     uint32_t m_nextObjectId = 900000;
     uint32_t m_drawCount = 0;  // draws so far: the next prize in turn
     uint32_t m_nextMailId = 1;
+    std::map<uint32_t, std::unique_ptr<Club>> m_clubs;  // by club id
+    std::deque<GameMasterMail> m_gameMasterMail;
+    uint32_t m_nextClubId = 1;
     uint32_t m_matchCount = 0;
     std::mt19937 m_random;
 };

@@ -70,6 +70,36 @@ struct Mail {
     std::u16string senderName, title, text;
     std::string date;
     uint8_t flag = 0;  // 0 until read
+    // The item a mail carries (object id 0: none): taken from the sender's inventory when the
+    // mail goes, handed to the recipient when the mail is first read.
+    ItemObject item;
+};
+
+struct ClubMember {
+    uint32_t character = 0;
+    uint16_t rank = 0;  // 0 normal, 3 officer, 4 leader
+    double joined = 0;  // OLE date
+};
+
+// A join request waiting for the club's answer; its id is the one the applicant's mailbox and
+// the club's officers know it by.
+struct ClubApplication {
+    uint32_t id = 0;
+    uint32_t character = 0;
+    std::u16string text;
+    double date = 0;
+};
+
+struct Club {
+    uint32_t id = 0;
+    std::u16string name, explanation;
+    uint32_t founder = 0;
+    uint32_t emblem = 0;
+    int32_t points = 0, funds = 0;
+    uint16_t level = 1, limit = 20;
+    std::array<uint8_t, 96> uniforms{};  // the founding record's club outfit, as sent
+    std::vector<ClubMember> members;
+    std::vector<ClubApplication> applications;
 };
 
 struct GameServer::AccountState {

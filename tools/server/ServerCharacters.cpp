@@ -49,8 +49,6 @@ std::u16string Lowered(std::u16string text) {
 const GameServer::Route GameServer::kCharacterRoutes[] = {
     {0x301E, &GameServer::OnCreateCharacter, Gate::Session, 0},
     {0x301F, &GameServer::OnDeleteCharacter, Gate::Session, 0},
-    {0x80AE, &GameServer::OnClubList, Gate::Session, 0},
-    {0x80AC, &GameServer::OnClubCommands, Gate::Session, 0},
 };
 const size_t GameServer::kCharacterRouteCount = sizeof kCharacterRoutes / sizeof kCharacterRoutes[0];
 
@@ -133,15 +131,6 @@ void GameServer::OnDeleteCharacter(Client& client, const Request& request) {
     m_log.Line("user %u: character %u deleted", session.userId, id);
     Send(client, 0x3027, {I(id)});
     OnAccountData(client, request);
-}
-
-void GameServer::OnClubList(Client& client, const Request&) {
-    // This server keeps no clubs: the list is empty.
-    Send(client, 0x80CC, {I(0), P(nullptr, 0)});
-}
-
-void GameServer::OnClubCommands(Client& client, const Request&) {
-    Send(client, 0x80C9, {I(0)});
 }
 
 }  // namespace orvoserver

@@ -18,6 +18,7 @@ constexpr uint32_t kAlreadyListed = 2;
 constexpr uint32_t kOneself = 3;
 constexpr uint32_t kNoCharacter = 4;
 constexpr uint32_t kMailboxFull = 2;
+constexpr uint32_t kNoSuchItem = 3;
 constexpr size_t kMaxTitleUnits = 64;
 constexpr size_t kMaxMailUnits = 2000;
 constexpr size_t kMaxChatRecipients = 64;
@@ -240,6 +241,7 @@ void GameServer::SendRelationList(Session& session) {
 }
 
 void GameServer::AnnouncePresence(Session& session, bool online) {
+    AnnounceClubPresence(session, online);
     const uint32_t id = session.character->info.id;
     const std::vector<uint8_t> status = online ? RelationStatus(session) : std::vector<uint8_t>();
     for (auto& [user, other] : m_sessions) {
@@ -269,6 +271,14 @@ void GameServer::OnSendMail(Client& client, const Request& request) {
     if (!session.character) return refuse(kNoCharacter);
     if (!to) return refuse(kNoSuchCharacter);
     if (to->mails.size() >= m_data.mailLimit) return refuse(kMailboxFull);
+    // An attached item leaves the sender's inventory with the mail; one the sender does not
+    // hold refuses the mail.
+    std::vector<ItemObject>& items = session.character->items;
+    const uint32_t objectId = request.U32(2);
+    auto attached = std::find_if(items.begin(), items.end(), [&](const ItemObject& o) {
+        return objectId != 0 && o.objectId == objectId;
+    });
+    if (objectId != 0 && attached == items.end()) return refuse(kNoSuchItem);
     Mail mail;
     mail.id = m_nextMailId++;
     mail.sender = int32_t(session.character->info.id);
@@ -276,6 +286,10 @@ void GameServer::OnSendMail(Client& client, const Request& request) {
     mail.title = Cut(request.Text(5), kMaxTitleUnits);
     mail.text = Cut(request.Text(6), kMaxMailUnits);
     mail.date = DateText();
+    if (attached != items.end()) {
+        mail.item = *attached;
+        items.erase(attached);
+    }
     to->mails.push_back(mail);
     m_log.Line("user %u: mail %u to character %u", session.userId, mail.id, recipient);
     Send(client, 0x8062, {I(recipient), I(mail.id)});
@@ -287,7 +301,7 @@ void GameServer::SendMail(Session& session, const Mail& mail) {
     const int64_t bodyOffset = int64_t(2 * (mail.title.size() + 1));
     Send(*session.client, 0x305B,
          {I(mail.id), I(mail.sender), P(mail.senderName.c_str()), P(mail.title.c_str()), P(mail.text.c_str()),
-          P(mail.date.c_str()), I(0), I(0), I(mail.flag), I(bodyOffset)});
+          P(mail.date.c_str()), I(mail.item.objectId), I(mail.item.item), I(mail.flag), I(bodyOffset)});
 }
 
 void GameServer::OnMailList(Client& client, const Request&) {
@@ -301,9 +315,31 @@ void GameServer::OnReadMail(Client& client, const Request& request) {
     if (!session.character) return;
     for (Mail& mail : session.character->mails)
         if (mail.id == request.U32(2)) {
+            const bool first = mail.flag == 0;
             mail.flag = 1;
             SendMail(session, mail);
+            if (first && mail.item.objectId != 0) DeliverMailItem(session, mail);
         }
+}
+
+// A mail's item joins the reader's inventory at the first free place of its bag tab.
+void GameServer::DeliverMailItem(Session& session, Mail& mail) {
+    CharacterState& c = *session.character;
+    ItemObject object = mail.item;
+    mail.item.objectId = 0;
+    auto taken = [&](int position) {
+        return std::any_of(c.items.begin(), c.items.end(), [&](const ItemObject& o) {
+            return o.tab == object.tab && o.position == position;
+        });
+    };
+    int position = 100;
+    while (taken(position)) ++position;
+    object.position = int16_t(position);
+    c.items.push_back(object);
+    m_log.Line("user %u: item %u (object %u) of mail %u received", session.userId, object.item,
+               object.objectId, mail.id);
+    const std::vector<uint8_t> record = ItemObjectRecord(object);
+    Send(*session.client, 0x803E, {I(c.info.id), P(record.data()), P(nullptr, 0)});
 }
 
 void GameServer::OnDeleteMail(Client& client, const Request& request) {

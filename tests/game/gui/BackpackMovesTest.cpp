@@ -25,7 +25,7 @@ protected:
         Define(7000, kItems, "Whistle");
         Define(7001, kItems, "Bell");
         Define(8500, kCards, "Star card");
-        Define(9001, kTickets, "Ticket");
+        Define(9001, kTickets, "Ticket").CanExchange = true;  // a gift the mailbox takes
     }
     CStageBackpack& Pack() { return *GUIState()->GetStageAs<CStageBackpack>(STAGE_BACKPACK); }
     // Opens on a tab; what the opening sent (the player's whereabouts) is forgotten.

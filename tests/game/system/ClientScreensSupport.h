@@ -191,6 +191,180 @@ public:
     std::vector<std::string> calls;
 };
 
+// The typed calls of one social screen, recorded as "screen.member(values)".
+class SocialRecorder {
+public:
+    SocialRecorder(EClientScreen screen, std::vector<std::string>& calls)
+        : m_Screen(screen), m_Calls(calls) {}
+
+protected:
+    template <class... A>
+    void Record(const char* member, A... values) {
+        m_Calls.push_back(TypedCallText(m_Screen, member, {Value(values)...}));
+    }
+
+private:
+    static CScreenValue Value(uint32_t v) { return ScreenValue(v); }
+    static CScreenValue Value(int32_t v) { return ScreenValue(v); }
+    static CScreenValue Value(double v) { return ScreenValue(v); }
+    static CScreenValue Value(const char16_t* v) { return ScreenValue(v); }
+    static CScreenValue Value(const char* v) { return ScreenValue(v); }
+    static CScreenValue Value(const void* v) { return ScreenValue(v); }
+
+    EClientScreen m_Screen;
+    std::vector<std::string>& m_Calls;
+};
+
+class RecordingPlayerList : public CPlayerListCalls, SocialRecorder {
+public:
+    explicit RecordingPlayerList(std::vector<std::string>& calls)
+        : SocialRecorder(SCREEN_PLAYER_LIST, calls) {}
+    void OnPlayerPage(uint32_t group, uint32_t pageCount, uint32_t pageIndex, uint32_t count,
+                      const uint8_t* entries) override {
+        Record("OnPlayerPage", group, pageCount, pageIndex, count, static_cast<const void*>(entries));
+    }
+    void OnPlayerAvatar(uint32_t result, uint32_t id, const uint8_t* card) override {
+        Record("OnPlayerAvatar", result, id, static_cast<const void*>(card));
+    }
+};
+
+class RecordingFriendList : public CFriendListCalls, SocialRecorder {
+public:
+    explicit RecordingFriendList(std::vector<std::string>& calls)
+        : SocialRecorder(SCREEN_FRIEND_LIST, calls) {}
+    void OnPlayerAvatar(uint32_t result, uint32_t id, const uint8_t* card) override {
+        Record("OnPlayerAvatar", result, id, static_cast<const void*>(card));
+    }
+    void OnMSG_RelationList(uint32_t count, const KOGRelationEntry* entries) override {
+        Record("OnMSG_RelationList", count, static_cast<const void*>(entries));
+    }
+    void OnMSG_RelationHello(uint32_t charId, const uint8_t* status, uint32_t length) override {
+        Record("OnMSG_RelationHello", charId, static_cast<const void*>(status), length);
+    }
+    void OnMSG_RelationBye(uint32_t charId) override { Record("OnMSG_RelationBye", charId); }
+    void OnMSG_FriendPlayerDataUpdate(uint32_t charId, int32_t whereabouts, uint32_t played, uint32_t won,
+                                      uint32_t experience, uint32_t group) override {
+        Record("OnMSG_FriendPlayerDataUpdate", charId, whereabouts, played, won, experience, group);
+    }
+    void OnMSG_AddFriendOK(uint32_t charId, const char16_t* name, uint32_t online, const uint8_t* status,
+                           uint32_t length) override {
+        Record("OnMSG_AddFriendOK", charId, name, online, static_cast<const void*>(status), length);
+    }
+    void OnMSG_DelFriendOK(uint32_t charId, const char16_t* name) override {
+        Record("OnMSG_DelFriendOK", charId, name);
+    }
+    void OnMSG_AddEnemyOK(uint32_t charId, const char16_t* name) override {
+        Record("OnMSG_AddEnemyOK", charId, name);
+    }
+    void OnMSG_DelEnemyOK(uint32_t charId, const char16_t* name) override {
+        Record("OnMSG_DelEnemyOK", charId, name);
+    }
+    void OnMSG_AddFriendError() override { Record("OnMSG_AddFriendError"); }
+    void OnMSG_DelFriendError() override { Record("OnMSG_DelFriendError"); }
+    void OnMSG_AddEnemyError() override { Record("OnMSG_AddEnemyError"); }
+    void OnMSG_DelEnemyError() override { Record("OnMSG_DelEnemyError"); }
+    void OnMSG_ChangeCommentOK(uint32_t charId, const char16_t* comment) override {
+        Record("OnMSG_ChangeCommentOK", charId, comment);
+    }
+    void OnMSG_ChangeFriendCommentError() override { Record("OnMSG_ChangeFriendCommentError"); }
+    void OnMSG_ChangeEnemyCommentError() override { Record("OnMSG_ChangeEnemyCommentError"); }
+    void OnMSG_ChangeFriendMode(uint32_t charId, uint32_t bits) override {
+        Record("OnMSG_ChangeFriendMode", charId, bits);
+    }
+};
+
+class RecordingClub : public CClubCalls, SocialRecorder {
+public:
+    explicit RecordingClub(std::vector<std::string>& calls) : SocialRecorder(SCREEN_CLUB, calls) {}
+    void OnGuildCreateOk(uint32_t club, uint32_t founder, uint32_t emblem, uint32_t limit,
+                         const uint8_t* name) override {
+        Record("OnGuildCreateOk", club, founder, emblem, limit, static_cast<const void*>(name));
+    }
+    void OnGuildJoinMailOk(uint32_t application) override { Record("OnGuildJoinMailOk", application); }
+    void OnGuildCancelMailOk() override { Record("OnGuildCancelMailOk"); }
+    void OnGuildInviteMailOk() override { Record("OnGuildInviteMailOk"); }
+    void OnGuildJoinOk(const uint8_t* body) override {
+        Record("OnGuildJoinOk", static_cast<const void*>(body));
+    }
+    void OnGuildDenyJoin() override { Record("OnGuildDenyJoin"); }
+    void OnGuildExitOk(uint32_t club, uint32_t charId) override { Record("OnGuildExitOk", club, charId); }
+    void OnGuildResignOk(uint32_t newLeader, uint32_t formerLeader) override {
+        Record("OnGuildResignOk", newLeader, formerLeader);
+    }
+    void OnGuildEraseGuildOk(uint32_t club, uint32_t kind) override {
+        Record("OnGuildEraseGuildOk", club, kind);
+    }
+    void OnGuildCancelEraseOk(uint32_t club) override { Record("OnGuildCancelEraseOk", club); }
+    void OnGuildEraseMemberOk(uint32_t acting, const char16_t* name) override {
+        Record("OnGuildEraseMemberOk", acting, name);
+    }
+    void OnGuildChangeMemberRankOk(uint32_t charId, uint32_t rank) override {
+        Record("OnGuildChangeMemberRankOk", charId, rank);
+    }
+    void OnGuildBbsMsg(uint32_t club, double date, const char16_t* author, uint32_t message, uint32_t kind,
+                       uint32_t operation, const char16_t* text) override {
+        Record("OnGuildBbsMsg", club, date, author, message, kind, operation, text);
+    }
+    void OnFundsChange(uint32_t club, int32_t coins) override { Record("OnFundsChange", club, coins); }
+    void OnEquipOk(uint32_t club, uint32_t item, uint32_t acting, int32_t slot) override {
+        Record("OnEquipOk", club, item, acting, slot);
+    }
+    void OnBonusOk(uint32_t club, int32_t coins, const uint8_t* levels) override {
+        Record("OnBonusOk", club, coins, static_cast<const void*>(levels));
+    }
+    void OnPayOk(uint32_t club, int32_t coins) override { Record("OnPayOk", club, coins); }
+    void OnBaseInfoOk(uint32_t club, uint32_t emblem, int32_t coins, const char16_t* text) override {
+        Record("OnBaseInfoOk", club, emblem, coins, text);
+    }
+    void OnBuyGuildBonusOk(uint32_t club, uint32_t value, double expiry, const uint8_t* levels) override {
+        Record("OnBuyGuildBonusOk", club, value, expiry, static_cast<const void*>(levels));
+    }
+    void OnRankUpOk(uint32_t club, uint32_t acting, uint32_t level, int32_t coins) override {
+        Record("OnRankUpOk", club, acting, level, coins);
+    }
+    void OnGuildMemberList(uint32_t club, uint32_t count, const uint8_t* records) override {
+        Record("OnGuildMemberList", club, count, static_cast<const void*>(records));
+    }
+    void OnGuildMemberUpdate(uint32_t club, uint32_t charId, uint32_t kind) override {
+        Record("OnGuildMemberUpdate", club, charId, kind);
+    }
+    void OnGuildList(uint32_t count, const uint8_t* records) override {
+        Record("OnGuildList", count, static_cast<const void*>(records));
+    }
+    void OnGuildInfo(uint32_t club, const uint8_t* info, const uint8_t* extra, uint32_t length,
+                     const char16_t* text) override {
+        Record("OnGuildInfo", club, static_cast<const void*>(info), static_cast<const void*>(extra), length,
+               text);
+    }
+    void OnChangeCharInfoOk(uint32_t flag) override { Record("OnChangeCharInfoOk", flag); }
+    void OnGuildError(uint32_t code) override { Record("OnGuildError", code); }
+    void OnOnlinePlayerData(uint32_t result, uint32_t id, const uint8_t* card) override {
+        Record("OnOnlinePlayerData", result, id, static_cast<const void*>(card));
+    }
+};
+
+class RecordingMailbox : public CMailboxCalls, SocialRecorder {
+public:
+    explicit RecordingMailbox(std::vector<std::string>& calls) : SocialRecorder(SCREEN_MAILBOX, calls) {}
+    void AddMail(uint32_t mailId, int32_t sender, const char16_t* name, const char16_t* title,
+                 const char16_t* body, const char* date, int32_t attachment, uint32_t item,
+                 uint32_t read) override {
+        Record("AddMail", mailId, sender, name, title, body, date, attachment, item, read);
+    }
+    void OnMailLimitAnswer(uint32_t recipient, uint32_t capacity, uint32_t held) override {
+        Record("OnMailLimitAnswer", recipient, capacity, held);
+    }
+    void OnCharIdAnswer(const char16_t* name, uint32_t charId, uint32_t result) override {
+        Record("OnCharIdAnswer", name, charId, result);
+    }
+    void OnSendMailOK() override { Record("OnSendMailOK"); }
+    void OnSendMailError() override { Record("OnSendMailError"); }
+    void AddClubEntry(uint32_t entry, uint32_t club, uint32_t other, const char16_t* name,
+                      const char16_t* kind, const char* date, const char16_t* body) override {
+        Record("AddClubEntry", entry, club, other, name, kind, date, body);
+    }
+};
+
 class RecordingSocialScreens : public CSocialScreens {
     static CScreenValue Number(int64_t v) { return ScreenValue(v); }
     void Typed(const char* member, std::vector<CScreenValue> values) {
@@ -209,6 +383,10 @@ public:
     }
     uint32_t GetQuestId() override { return questId; }
     bool CheckQuestMatchTiming() override { return timingOk; }
+    CPlayerListCalls* PlayerList() override { return &players; }
+    CFriendListCalls* FriendList() override { return &friends; }
+    CClubCalls* Club() override { return guiState ? &club : nullptr; }
+    CMailboxCalls* Mailbox() override { return &mailbox; }
     void OnCharacterList(const uint8_t* header, uint32_t ok) override {
         Typed("OnCharacterList", {ScreenValue(static_cast<const void*>(header)), Number(ok)});
     }
@@ -232,6 +410,10 @@ public:
     int32_t notifier = 0;
     uint32_t questId = 0;
     std::vector<std::string> calls;
+    RecordingPlayerList players{calls};
+    RecordingFriendList friends{calls};
+    RecordingClub club{calls};
+    RecordingMailbox mailbox{calls};
 };
 
 }  // namespace systemtest

@@ -228,7 +228,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   "mode.SendPendingRequest(4)"},
                       HandlerCase{"OnlinePlayerDataInOrder", 1,
                                   [](Fixture& f) { f.client.OnGameOnlinePlayerData(1, 2, nullptr); },
-                                  "friends.OnOnlinePlayerData(1,2,null) players.OnPlayerAvatar(1,2,null) "
+                                  "friends.OnPlayerAvatar(1,2,null) players.OnPlayerAvatar(1,2,null) "
                                   "club.OnOnlinePlayerData(1,2,null)"},
                       HandlerCase{"MissionResultsOutsideTheMissionToTheRoomList", 3,
                                   [](Fixture& f) { f.client.OnGameGetMissionResult(1, 0, nullptr); },
@@ -271,7 +271,7 @@ TEST(RoomSocialDispatch, MessagesReachTheirScreens) {
     EXPECT_EQ(KOGFeed(0x80D7, body), KOGDispatchResult::Handled);  // club error
     EXPECT_EQ(KOGFeed(0x200E, body), KOGDispatchResult::Handled);  // lobby entered
     EXPECT_EQ(KOGFeed(0x80CF, body), KOGDispatchResult::Handled);  // character info changed
-    EXPECT_EQ(f.All(), "lobby.OnEnterLobbyOK() | club.OnGuildError(42) club.OnChangeCharInfoOK(42)");
+    EXPECT_EQ(f.All(), "lobby.OnEnterLobbyOK() | club.OnGuildError(42) club.OnChangeCharInfoOk(42)");
 }
 
 }  // namespace

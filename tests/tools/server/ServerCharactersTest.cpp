@@ -114,7 +114,8 @@ TEST_F(ServerCharacters, OnlyAnOwnCharacterNotInPlayIsDeleted) {
 
 TEST_F(ServerCharacters, TheLogOnsClubListsAreAnswered) {
     ASSERT_NO_FATAL_FAILURE(LogOn());
-    EXPECT_EQ(Answer("OnGuildList", [&] { client.SendGetGuildList(); }).rfind("OnGuildList(0", 0), 0u);
+    EXPECT_EQ(Answer("OnGuildList", [&] { client.SendGetGuildList(); }),
+              "OnGuildList(1,ptr)");  // the data's club
     EXPECT_EQ(Answer("OnGuildCommandListEnd", [&] { client.SendGetGuildCommandList(); }),
               "OnGuildCommandListEnd(0)");
 }

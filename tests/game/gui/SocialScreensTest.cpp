@@ -1,0 +1,221 @@
+// The social screens on the demo data without a server: a mail row keeps the id of its mail, so
+// a row clicked after the list changed opens that mail or nothing; names and texts that hold
+// "%" sequences are shown as they came, never read as formats; the mailbox's order and types.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "OrvoGUIEvent.h"
+#include "OrvoGUIWindow.h"
+#include "OrvoGUIWindowManager.h"
+#include "data/BlockField.h"
+#include "data/SystemInfo.h"
+#include "game/gui/GuiStage.h"
+#include "gui/GuiWidgets.h"
+#include "gui/SocialWidgets.h"
+#include "gui/StageAchievement.h"
+#include "gui/StageClub.h"
+#include "gui/StageFriendList.h"
+#include "gui/StageMailbox.h"
+#include "platform/TextCodec.h"
+#include "system/GameApp.h"
+
+namespace {
+
+class SocialScreens : public guitest::GuiStage {
+protected:
+    void SetUp() override {
+        GuiStage::SetUp();
+        if (HasFatalFailure()) return;
+        CAccountInfo& account = SYSTEMINFO->m_Account;
+        Block_WriteI32(account.m_Header, 4, 5001);
+        Block_WriteI32(account.m_Chars[0].m_Data, 0, 5001);
+        Block_WriteI32(account.m_Chars[0].m_Data, social::kClubIdOffset, -1);
+        account.m_SelectedChar = 0;
+    }
+    void TearDown() override {
+        SYSTEMINFO->m_Account.m_SelectedChar = -1;
+        GuiStage::TearDown();
+    }
+
+    static void Click(const std::string& name) {
+        ORVOGUI::CWindow* window =
+            ORVOGUI::CWindowManager::GetSingleton().GetWindow(ORVOGUI::StringFromUTF8(name.c_str()));
+        ASSERT_NE(window, nullptr) << name;
+        ORVOGUI::CMouseEventArgs args(window);
+        args.m_nButton = 0;
+        window->FireEvent(ORVOGUI::StringFromUTF8("MouseClick"), args, ORVOGUI::StringFromUTF8("Window"));
+    }
+    static std::string Shown(const std::string& name) {
+        return platform::Utf16ToUtf8(gui::TextW(gui::Widget(name.c_str())));
+    }
+    template <class T>
+    T& Screen(EStageId id) {
+        T* stage = GUIState()->GetStageAs<T>(id);
+        EXPECT_NE(stage, nullptr);
+        return *stage;
+    }
+    void Open(EStageId id, int32_t argument) {
+        GUIState()->ChangeStage(id, argument);
+        for (int i = 0; i < 3; ++i) Frame();
+    }
+};
+
+TEST_F(SocialScreens, AMailRowOpensTheMailItShowsOrNothingOnceTheListChanged) {
+    Open(STAGE_MAILBOX, CStageMailbox::PANEL_LIST);
+    CStageMailbox& mailbox = Screen<CStageMailbox>(STAGE_MAILBOX);
+    mailbox.AddMail(7, 5101, u"Lee", u"", u"older", "2026-12-01 10:00:00", 0, 0, 1);
+    mailbox.AddMail(8, 5101, u"Lee", u"", u"newer %s%n", "2026-12-02 10:00:00", 0, 0, 1);
+    ASSERT_EQ(mailbox.m_Mails.size(), 2u);
+    EXPECT_EQ(mailbox.m_Mails[0].id, 8u) << "newest first";
+
+    Click("gui_mailbox_list_read0");
+    EXPECT_EQ(mailbox.m_nPanel, CStageMailbox::PANEL_READ);
+    EXPECT_EQ(Shown("gui_mailbox_readmail_text").substr(0, 10), "newer %s%n");
+
+    // The list loses the row's mail without a refresh of the rows: the row's click finds no
+    // mail of its id and opens nothing, rather than whatever now sits in that place.
+    mailbox.ShowPanel(CStageMailbox::PANEL_LIST);
+    Frame();
+    mailbox.m_Mails.erase(mailbox.m_Mails.begin());
+    Click("gui_mailbox_list_read0");
+    EXPECT_EQ(mailbox.m_nPanel, CStageMailbox::PANEL_LIST);
+    // The second row still opens its own mail.
+    Click("gui_mailbox_list_read1");
+    EXPECT_EQ(mailbox.m_nPanel, CStageMailbox::PANEL_READ);
+    EXPECT_EQ(Shown("gui_mailbox_readmail_text").substr(0, 5), "older");
+}
+
+TEST_F(SocialScreens, MailTypesComeFromTheSenderTheTitleAndTheItem) {
+    const struct {
+        int32_t sender;
+        const char16_t* title;
+        int32_t attachment;
+        int32_t type;
+    } cases[] = {
+        {-1, u"", 0, CStageMailbox::TYPE_SYSTEM},
+        {5101, u"", 0, CStageMailbox::TYPE_PLAYER},
+        {5101, u"", 900001, CStageMailbox::TYPE_GIFT},
+        {-1, u"", 900001, CStageMailbox::TYPE_SYSTEM_ITEM},
+        {5101, u"SYSTEM", 0, CStageMailbox::TYPE_SYSTEM},
+        {5101, u"SYSTEM", 900001, CStageMailbox::TYPE_SYSTEM_ITEM},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CStageMailbox::TypeOf(c.sender, c.title, c.attachment), c.type)
+            << c.sender << " " << platform::Utf16ToUtf8(c.title) << " " << c.attachment;
+}
+
+TEST_F(SocialScreens, AClubNameIsShownAsItCameInTheApplicationState) {
+    CStageClub& club = Screen<CStageClub>(STAGE_CLUB);
+    club.SetLoggedOn(true);
+    CClubListEntry entry;
+    Block_WriteU32(entry.bytes, 0, 42);
+    const std::u16string name = u"100%s %n%d";
+    for (size_t i = 0; i < name.size(); ++i) Block_WriteU16(entry.bytes, 4 + 2 * i, uint16_t(name[i]));
+    club.m_Clubs.push_back(entry);
+    Open(STAGE_CLUB, 2);
+    Click("gui_club_noclub_join");
+    Frame();
+    club.m_nAppliedClub = 42;
+    club.m_bDirty = true;
+    Frame();
+    EXPECT_NE(Shown("gui_club_join_club_check").find("[100%s %n%d]"), std::string::npos)
+        << Shown("gui_club_join_club_check");
+}
+
+// A presence status is read only when the server's length says it holds the whole block; a
+// shorter one leaves the relation as it was, on line or not.
+TEST_F(SocialScreens, PresenceStatusesAreReadOnlyWhenTheirLengthHoldsThem) {
+    CStageFriendList& friends = Screen<CStageFriendList>(STAGE_FRIEND_LIST);
+    uint8_t status[CStageFriendList::kStatusSize] = {2, 1, 0, 0, 30, 0, 0, 0, 11};
+    const struct {
+        uint32_t length;
+        bool taken;
+    } cases[] = {{0, false}, {8, false}, {23, false}, {25, false}, {24, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.length);
+        friends.OnMSG_AddFriendOK(5101, u"Lee", 1, status, c.length);
+        const CRelationInfo* lee = friends.FindRelation(5101);
+        ASSERT_NE(lee, nullptr);
+        EXPECT_EQ(lee->online, c.taken ? 1 : 0);
+        EXPECT_EQ(lee->sex, c.taken ? 2 : 0);
+        EXPECT_EQ(lee->played, c.taken ? 30u : 0u);
+        friends.OnMSG_RelationHello(5101, status, c.length);
+        EXPECT_EQ(friends.FindRelation(5101)->won, c.taken ? 11u : 0u);
+    }
+}
+
+// A club's explanation is taken up to the length the server gives, or its first zero unit.
+TEST_F(SocialScreens, AClubExplanationStopsAtItsLengthOrItsEnd) {
+    CStageClub& club = Screen<CStageClub>(STAGE_CLUB);
+    uint8_t info[304] = {}, extra[28] = {};
+    Block_WriteU32(info, 0, 9);
+    const struct {
+        const char16_t* text;
+        uint32_t length;
+        const char* kept;
+    } cases[] = {{u"Late games", 4, "Late"}, {u"Late", 100, "Late"}, {u"", 0, ""}, {nullptr, 5, ""}};
+    for (const auto& c : cases) {
+        club.OnGuildInfo(9, info, extra, c.length, c.text);
+        ASSERT_NE(club.Cached(9), nullptr);
+        EXPECT_EQ(platform::Utf16ToUtf8(club.Cached(9)->explanation), c.kept) << c.length;
+    }
+}
+
+// The achievement texts come from the language module: a tip's text is filled with the count
+// still missing as a value; its other "%" sequences stay as written.
+TEST_F(SocialScreens, AchievementTextsAreFilledNeverReadAsFormats) {
+    {
+        std::ofstream language(m_Data / "language.strings", std::ios::app);
+        language << "30000\tStill %s to go: %n%d more %x!\n30001\tPlay %n%n%n%s\n";
+    }
+    CGameApp app(m_Data.Path());
+    const CAchieveTipTable saved = SYSTEMINFO->m_AchieveTipTable;
+    SYSTEMINFO->m_AchieveTipTable.clear();
+    SYSTEMINFO->m_AchieveTipTable[1] = CAchieveTip{0, 0, 100, 50};  // goals (offset 144): 30 to go
+    SYSTEMINFO->m_AchieveTipTable[2] = CAchieveTip{0, 0, 100, 0};   // no value: the text as it is
+    Block_WriteI32(SYSTEMINFO->m_Account.m_Chars[0].m_Data, 144, 20);
+    CStageAchievement& screen = Screen<CStageAchievement>(STAGE_ACHIEVEMENT);
+    EXPECT_EQ(screen.BuildPages(), 2);
+    SYSTEMINFO->m_AchieveTipTable = saved;
+    EXPECT_EQ(platform::Utf16ToUtf8(screen.m_Pages[1]), "Still 30 to go: %n%d more %x!");
+    EXPECT_EQ(platform::Utf16ToUtf8(screen.m_Pages[2]), "Play %n%n%n%s");
+    Open(STAGE_ACHIEVEMENT, 0);
+    EXPECT_EQ(Shown("gui_achievement_systemmail_text").substr(0, 29), "Still 30 to go: %n%d more %x!");
+    EXPECT_EQ(Shown("gui_achievement_systemmail_page"), "1/2");
+}
+
+// The friend-mode options: a player's mail without an item from a refused sender is deleted
+// at once and never listed; blocked players are always refused, items always come.
+TEST_F(SocialScreens, MailFromRefusedSendersIsNotListed) {
+    CStageMailbox& mailbox = Screen<CStageMailbox>(STAGE_MAILBOX);
+    CStageFriendList& friends = Screen<CStageFriendList>(STAGE_FRIEND_LIST);
+    enum Relation { NONE, FRIEND, BLOCKED };
+    const struct {
+        Relation relation;
+        uint32_t bits;
+        int32_t attachment;
+        bool listed;
+    } cases[] = {
+        {NONE, 0, 0, true},      {NONE, 0x10, 0, false},     {NONE, 0x10, 900001, true},
+        {FRIEND, 0x10, 0, true}, {FRIEND, 0x12, 0, false},   {FRIEND, 0x02, 0, false},
+        {BLOCKED, 0, 0, false},  {BLOCKED, 0, 900001, true},
+    };
+    uint32_t id = 100;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.relation << " " << c.bits << " " << c.attachment);
+        friends.OnMSG_DelFriendOK(5101, u"Lee");
+        friends.OnMSG_DelEnemyOK(5101, u"Lee");
+        if (c.relation == FRIEND) friends.OnMSG_AddFriendOK(5101, u"Lee", 0, nullptr, 0);
+        if (c.relation == BLOCKED) friends.OnMSG_AddEnemyOK(5101, u"Lee");
+        Block_WriteU32(SYSTEMINFO->m_Account.m_Chars[0].m_Data, social::kFriendModeOffset, c.bits);
+        mailbox.m_Mails.clear();
+        mailbox.AddMail(++id, 5101, u"Lee", u"", u"hello", "2026-12-01 10:00:00", c.attachment,
+                        c.attachment != 0 ? 10000 : 0, 0);
+        EXPECT_EQ(mailbox.m_Mails.size(), c.listed ? 1u : 0u);
+    }
+}
+
+}  // namespace

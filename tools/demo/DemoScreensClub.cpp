@@ -1,0 +1,449 @@
+// The club screen's layout: the no-club view (club list, join view, founding steps), the
+// own-club view (common information, tabs and their panels), the icon table, the help, the
+// explanation editor and the screen's message box.
+
+#include "demo/DemoLayoutBuilder.h"
+
+namespace demo {
+
+namespace {
+
+constexpr char kScrollbar[] = "Orvo/FacVScrollbarBigBlue";
+constexpr char kCheckbox[] = "Orvo/FacCheckbox";
+
+void ScrollBar(Layout& l, const std::string& name, const std::string& parent, const char* handler) {
+    l.Add(name, kScrollbar, parent);
+    l.Bind(name, "ScrollPosChanged", handler);
+}
+
+void MultiEdit(Layout& l, const std::string& name, const std::string& parent) {
+    l.Add(name, kMultiLineTextType, parent);
+    l.Bind(name, "Activated", "IMEOn");
+    l.Bind(name, "Deactivated", "IMEOff");
+}
+
+void ClubList(Layout& l) {
+    const std::string root = "gui_club_club_list_root";
+    l.Add(root, kPanelType, "", Box(0.02f, 0.2f, 0.55f, 0.7f));
+    for (const char* title : {"gui_club_club_list_level", "gui_club_club_list_clubname",
+                              "gui_club_club_list_point", "gui_club_club_list_number"})
+        l.Button(title, root, "MC_ClubListSort");
+    for (int i = 1; i <= 4; ++i) {
+        l.Image(N("gui_club_club_list_tital%d", i), root);
+        l.Image(N("gui_club_club_list_tital_arrow%d", i), root);
+    }
+    for (int n = 1; n <= 8; ++n) {
+        const std::string line = N("gui_club_club_list_%02d_select", n);
+        l.Button(line, root, "MC_ClubList");
+        l.Bind(line, "MouseDoubleClick", "MDC_ClubList");
+        for (const char* part :
+             {"gui_club_club_list_%02d_lv", "gui_club_club_list_%02d_name", "gui_club_club_list_%02d_pt",
+              "gui_club_club_list_%02d_num", "gui_club_club_list_%02d_emblem_front",
+              "gui_club_club_list_%02d_emblem_back"})
+            l.Image(N(part, n), root);
+    }
+    for (int i = 0; i < 8; ++i)
+        for (int part = 0; part < 3; ++part) l.Image(N("gui_club_club_list_line_%02d_bg%d", i, part), root);
+    l.Button("gui_club_club_list_back_button", root, "MC_ClubListBack");
+    l.Image("gui_club_club_list_page_number", root);
+    l.Button("gui_club_club_list_next_button", root, "MC_ClubListNext");
+    l.Edit("gui_club_club_list_search", root);
+    l.Button("gui_club_club_list_search_button", root, "MC_ClubListSearch");
+    const std::string info = "gui_club_club_info_root";
+    l.Add(info, kPanelType, "", Box(0.02f, 0.2f, 0.55f, 0.7f));
+    for (const char* part : {"gui_club_club_info_emblem0", "gui_club_club_info_emblem1",
+                             "gui_club_club_info_name", "gui_club_club_info_name_shadow"})
+        l.Image(part, info);
+    l.Text("gui_club_club_info_explain", info);
+    for (int i = 0; i < 5; ++i)
+        for (int j = 0; j < 2; ++j) l.Image(N("gui_club_club_info_info%d_%d", i, j), info);
+    l.Button("gui_club_club_info_return", info, "MC_ClubListReturn");
+}
+
+void IconTable(Layout& l) {
+    const std::string root = "gui_club_icon_table_root";
+    l.Add(root, kPanelType, "", Box(0.6f, 0.45f, 0.38f, 0.45f));
+    ScrollBar(l, "gui_club_icon_table_scrollbar", root, "SPC_IconTable");
+    for (int n = 1; n <= 18; ++n) {
+        l.Image(N("gui_club_icon_table_icon_%02d", n), root);
+        l.Image(N("gui_club_icon_table_side_%02d", n), root);
+        const std::string check = N("gui_club_icon_table_check_%02d", n);
+        l.Button(check, root, "MC_IconTable");
+        l.Bind(check, "MouseEnter", "ME_IconTable");
+        l.Bind(check, "MouseLeave", "ML_IconTable");
+    }
+}
+
+void NoClubView(Layout& l) {
+    const std::string noclub = "gui_club_noclub_root";
+    l.Add(noclub, kPlainWindowType, "", Box(0, 0.1f, 1, 0.9f));
+    const std::string main = "gui_club_noclub_main_root";
+    l.Add(main, kPanelType, noclub, Box(0.6f, 0.1f, 0.38f, 0.5f));
+    l.Text("gui_club_noclub_tital_text", main);
+    l.Button("gui_club_noclub_create", main, "MC_CreateClub");
+    l.Button("gui_club_noclub_join", main, "MC_JoinClub");
+    // Joining.
+    const std::string join = "gui_club_join_club_root";
+    l.Add(join, kPlainWindowType, noclub, Box(0, 0, 1, 1));
+    l.Add("gui_club_join_club_left_root", kPlainWindowType, join, Box(0, 0, 0.58f, 1));
+    l.Add("gui_club_join_club_list_root", kPlainWindowType, "gui_club_join_club_left_root");
+    const std::string right = "gui_club_join_club_right_root";
+    l.Add(right, kPanelType, join, Box(0.6f, 0.1f, 0.38f, 0.5f));
+    l.Add("gui_club_join_club_info_root", kPlainWindowType, right);
+    l.Text("gui_club_join_club_help", right);
+    l.Text("gui_club_join_club_check", right);
+    l.Button("gui_club_join_club_info_button", right, "MC_JoinClubInfo");
+    l.Button("gui_club_join_club_cancel_button", right, "MC_CancelJoinClub");
+    l.Button("gui_club_join_club_info_join", right, "MC_JoinSelectClub");
+    const std::string msg = "gui_club_join_club_msg_root";
+    l.Add(msg, kPanelType, "", Box(0.3f, 0.3f, 0.4f, 0.35f));
+    l.Image("gui_club_join_club_msg_title_0", msg);
+    l.Image("gui_club_join_club_msg_title_1", msg);
+    MultiEdit(l, "gui_club_join_club_msg_info", msg);
+    l.Button("gui_club_join_club_msg_ok", msg, "MC_JionClubOK");
+    l.Button("gui_club_join_club_msg_cancel", msg, "MC_JionClubCancel");
+    // Founding.
+    const std::string create = "gui_club_create_club_root";
+    l.Add(create, kPlainWindowType, noclub, Box(0, 0, 1, 1));
+    const std::string left = "gui_club_create_left_root";
+    l.Add(left, kPanelType, create, Box(0.02f, 0.1f, 0.55f, 0.8f));
+    for (int step = 1; step <= 4; ++step) {
+        l.Image(N("gui_club_create_step%d_title_a", step), left);
+        l.Image(N("gui_club_create_step%d_title_b", step), left);
+        l.Text(N("gui_club_create_club_steptext%d", step), left);
+    }
+    l.Button("gui_club_create_club_button_back_01", left, "MC_CreatePageBack");
+    l.Button("gui_club_create_club_button_back", left, "MC_CreatePageBack");
+    l.Button("gui_club_create_club_button_next_01", left, "MC_CreatePageNext");
+    l.Button("gui_club_create_club_button_next", left, "MC_CreatePageNext");
+    l.Button("gui_club_create_club_button_finish", left, "MC_CreateEnd");
+    const std::string rightRoot = "gui_club_create_right_root";
+    l.Add(rightRoot, kPanelType, create, Box(0.6f, 0.05f, 0.38f, 0.38f));
+    const std::string name = "gui_club_create_club_right_main";
+    l.Add(name, kPlainWindowType, rightRoot, Box(0, 0, 1, 1));
+    l.Edit("gui_club_create_club_nametext", name);
+    MultiEdit(l, "gui_club_create_club_explaintext", name);
+    l.Image("gui_club_create_club_nameinfo_text", name);
+    l.Image("gui_club_create_club_explaininfo_text", name);
+    const std::string emblem = "gui_club_create_club_right_emblem";
+    l.Add(emblem, kPlainWindowType, rightRoot, Box(0, 0, 1, 1));
+    l.Button("gui_club_create_club_right_emblem_front", emblem, "MC_CreateEmblemTypeChange");
+    l.Button("gui_club_create_club_right_emblem_back", emblem, "MC_CreateEmblemTypeChange");
+    for (const char* part : {"_front_b", "_back_b", "_up_icon_front", "_up_icon_back", "_up_icon_final_front",
+                             "_up_icon_final_back"})
+        l.Image(emblem + part, emblem);
+    const std::string cloth = "gui_club_create_club_right_cloth";
+    l.Add(cloth, kPlainWindowType, rightRoot, Box(0, 0, 1, 1));
+    l.Button("gui_club_create_club_cloth_boy", cloth, "MC_CreateClothSexChange");
+    l.Button("gui_club_create_club_cloth_girl", cloth, "MC_CreateClothSexChange");
+    for (const char* kind : {"upper", "pants", "pr"}) {
+        const std::string base = std::string("gui_club_create_club_cloth_") + kind;
+        l.Button(base, cloth, "MC_CreateClothTypeChange");
+        l.Image(base + "_b", cloth);
+        l.Image(base + "_icon", cloth);
+    }
+    const std::string over = "gui_club_create_club_right_over";
+    l.Add(over, kPlainWindowType, rightRoot, Box(0, 0, 1, 1));
+    l.Text("gui_club_create_club_info_text", over);
+}
+
+void OwnClubView(Layout& l) {
+    const std::string club = "gui_club_club_root";
+    l.Add(club, kPlainWindowType, "", Box(0, 0.1f, 1, 0.9f));
+    const std::string common = "gui_club_club_common";
+    l.Add(common, kPanelType, club, Box(0.02f, 0.02f, 0.3f, 0.5f));
+    for (int i = 0; i < 8; ++i) l.Image(N("gui_club_club_common_info_line%d", i), common);
+    ScrollBar(l, "gui_club_club_common_scrollbar", common, "SPC_ClubCommonInfo");
+    l.Button("gui_club_club_common_info_lvup", common, "MC_ClubLVUp");
+    const std::string tabs = "gui_club_club_right_tabs";
+    l.Add(tabs, kPlainWindowType, club, Box(0.34f, 0.02f, 0.64f, 0.06f));
+    for (int tab = 0; tab < 6; ++tab) {
+        l.Button(N("gui_club_club_right_lab%d", tab), tabs, "MC_ClubPageChange");
+        l.Image(N("gui_club_club_right_lab%d_bg", tab), tabs);
+        l.Image(N("gui_club_club_right_lab%d_pic", tab), tabs);
+    }
+    const std::string area = Box(0.34f, 0.1f, 0.64f, 0.85f);
+    // The message board.
+    const std::string msg = "gui_club_club_right_msg_root";
+    l.Add(msg, kPanelType, club, area);
+    for (const char* title :
+         {"gui_club_club_right_msg_top_tital0", "gui_club_club_right_msg_top_tital1",
+          "gui_club_club_right_msg_normal_tital0", "gui_club_club_right_msg_normal_tital1"})
+        l.Image(title, msg);
+    l.Text("gui_club_club_right_msg_topmsg0", msg);
+    l.Text("gui_club_club_right_msg_topmsg1", msg);
+    const std::string notes = "gui_club_club_right_msg_normal_root";
+    l.Add(notes, kPlainWindowType, msg);
+    for (int i = 0; i < 3; ++i) {
+        l.Text(N("gui_club_club_right_msg_normal%d_msg", i), notes);
+        l.Button(N("gui_club_club_right_msg_normal%d_x", i), notes, "MC_EditNormalMsg");
+    }
+    ScrollBar(l, "gui_club_club_right_msg_scrollbar", msg, "SPC_ClubMsg");
+    l.Button("gui_club_club_right_msg_add", msg, "MC_EditTopMsg");
+    l.Button("gui_club_club_right_msg_edit", msg, "MC_NewMsg");
+    const std::string editor = "gui_club_club_right_msg_newmsg_root";
+    l.Add(editor, kPanelType, "", Box(0.3f, 0.3f, 0.4f, 0.35f));
+    l.Image("gui_club_club_right_msg_newmsg_title_0", editor);
+    l.Image("gui_club_club_right_msg_newmsg_title_1", editor);
+    MultiEdit(l, "gui_club_club_right_msg_newmsg_edit", editor);
+    l.Button("gui_club_club_right_msg_newmsg_ok", editor, "MC_NewMsgConfirm");
+    l.Button("gui_club_club_right_msg_newmsg_cancel", editor, "MC_NewMsgCancel");
+    // The club list tab.
+    const std::string clubs = "gui_club_club_right_clublist_root";
+    l.Add(clubs, kPlainWindowType, club, area);
+    l.Button("gui_club_clublist_change", clubs, "MC_ClubInfoChange");
+    // The members.
+    const std::string members = "gui_club_club_right_memberlist_root";
+    l.Add(members, kPanelType, club, area);
+    for (const char* header : {"gui_club_memberlist_level", "gui_club_memberlist_playername",
+                               "gui_club_memberlist_rank", "gui_club_memberlist_point"})
+        l.Button(header, members, "MC_MemberListSort");
+    for (int i = 0; i < 5; ++i) {
+        l.Image(N("gui_club_memberlist_tital%d", i), members);
+        l.Image(N("gui_club_memberlist_tital%d_shadow", i), members);
+        l.Image(N("gui_club_memberlist_tital_arrow%d", i), members);
+    }
+    for (int n = 1; n <= 8; ++n) {
+        const std::string line = N("gui_club_memberlist_%02d_select", n);
+        l.Button(line, members, "MC_MemberList");
+        l.Bind(line, "MouseDoubleClick", "MDC_MemberList");
+        for (const char* part :
+             {"gui_club_memberlist_%02d_lv", "gui_club_memberlist_%02d_name", "gui_club_memberlist_%02d_rank",
+              "gui_club_memberlist_%02d_point", "gui_club_memberlist_%02d_emblem"})
+            l.Image(N(part, n), members);
+    }
+    for (int i = 0; i < 8; ++i)
+        for (int part = 0; part < 3; ++part) l.Image(N("gui_club_memberlist_line%d_bg%d", i, part), members);
+    l.Button("gui_club_memberlist_back_button", members, "MC_MemberListUp");
+    l.Image("gui_club_memberlist_page_number", members);
+    l.Button("gui_club_memberlist_next_button", members, "MC_MemberListDown");
+    l.Edit("gui_club_memberlist_add", members);
+    l.Button("gui_club_memberlist_add_button", members, "MC_AddMember");
+    const std::string menu = "gui_club_club_right_memberlist_function_root";
+    l.Add(menu, kPanelType, members);
+    for (int n = 1; n <= 8; ++n) {
+        l.Button(N("gui_club_memberlist_fuction_%02d", n), menu, "MC_MemberListFunction");
+        l.Image(N("gui_club_memberlist_fuction_text_%02d", n), menu);
+    }
+    const std::string card = "gui_club_club_right_memberinfo_root";
+    l.Add(card, kPanelType, club, area);
+    for (const char* part :
+         {"_assist",    "_birthday",    "_bpt",    "_commet", "_emblem0", "_emblem1",  "_emblem2_0",
+          "_emblem2_1", "_emblem3",     "_friend", "_goal",   "_gpt",     "_joindate", "_level",
+          "_name",      "_name_shadow", "_rank",   "_sex",    "_total",   "_win",      "_winrate"})
+        l.Image(card.substr(0, card.size() - 5) + part, card);
+    const std::string buttons = "gui_club_club_right_memberinfo_button_root";
+    l.Add(buttons, kPlainWindowType, card);
+    l.Button("gui_club_club_right_memberinfo_rankup", buttons, "MC_MemberInfoRankUp");
+    l.Button("gui_club_club_right_memberinfo_rankdown", buttons, "MC_MemberInfoRankDown");
+    l.Button("gui_club_club_right_memberinfo_leader", buttons, "MC_MemberInfoLeader");
+    l.Button("gui_club_club_right_memberinfo_ban", buttons, "MC_MemberInfoBan");
+    const std::string self = "gui_club_club_right_memberinfo_self_root";
+    l.Add(self, kPlainWindowType, card);
+    l.Button("gui_club_club_right_memberinfo_canceldisband", self, "MC_MemberInfoCancelDisband");
+    l.Button("gui_club_club_right_memberinfo_disbandclub", self, "MC_MemberInfoDisband");
+    l.Button("gui_club_club_right_memberinfo_quitclub", self, "MC_MemberInfoQuit");
+    l.Button("gui_club_club_right_memberinfo_close", card, "MC_MemberInfoClose");
+    // Power.
+    const std::string power = "gui_club_club_right_power_root";
+    l.Add(power, kPanelType, club, area);
+    const std::string player = "gui_club_club_right_power_player_root";
+    l.Add(player, kPlainWindowType, power, Box(0, 0, 1, 0.8f));
+    for (int i = 0; i < 8; ++i) {
+        const std::string row = N("gui_club_club_right_power_row%d", i);
+        l.Add(row, kPlainWindowType, player);
+        for (const char* bar : {"gui_coop_club_right_power_exp%d_w", "gui_coop_club_right_power_exp%d_1",
+                                "gui_coop_club_right_power_exp%d_0"})
+            l.Image(N(bar, i), row);
+        l.Button(N("gui_coop_club_right_power_plus%d", i), row, "MC_PowerPlus");
+        l.Button(N("gui_coop_club_right_power_minus%d", i), row, "MC_PowerMinus");
+        l.Image(N("gui_club_club_right_power_exp%d_lv", i), row);
+        l.Image(N("gui_club_club_right_power_exp%d_text", i), row);
+    }
+    for (const char* part :
+         {"gui_club_club_right_power_player_emblem_label1", "gui_club_club_right_power_player_emblem_label2",
+          "gui_club_club_right_power_player_emblem_tital0", "gui_club_club_right_power_player_emblem_tital1",
+          "gui_coop_club_right_power_player_text_time0", "gui_coop_club_right_power_player_text_time1",
+          "gui_coop_club_right_power_player_text_price0", "gui_coop_club_right_power_player_text_price1"})
+        l.Image(part, player);
+    l.Button("gui_club_club_right_power_player_buy", player, "MC_PersonalPowerChange");
+    l.Button("gui_club_club_right_power_player_emblem", player, "MC_ChangeEmblem");
+    const std::string leader = "gui_club_club_right_power_leader_root";
+    l.Add(leader, kPlainWindowType, power, Box(0, 0.82f, 1, 0.16f));
+    l.Button("gui_club_club_right_power_leader_change", leader, "MC_ClubPowerChange");
+    const std::string strong = "gui_club_club_right_power_leader_strong_root";
+    l.Add(strong, kPlainWindowType, power, Box(0, 0.82f, 1, 0.16f));
+    l.Text("gui_club_club_right_power_leaderstrong_emblem_text0", strong);
+    l.Text("gui_club_club_right_power_leaderstrong_emblem_text1", strong);
+    l.Image("gui_coop_club_right_power_leaderstrong_text_price0", strong);
+    l.Image("gui_coop_club_right_power_leaderstrong_text_price1", strong);
+    l.Button("gui_club_club_right_power_leaderstrong_ok", strong, "MC_ClubPowerChangeOK");
+    l.Button("gui_club_club_right_power_leaderstrong_cancel", strong, "MC_ClubPowerChangeCancel");
+    // The emblem.
+    const std::string emblem = "gui_club_club_right_emblem_root";
+    l.Add(emblem, kPanelType, club, area);
+    l.Button("gui_club_club_right_emblem_lab0", emblem, "MC_EmblemTypeChange");
+    l.Button("gui_club_club_right_emblem_lab1", emblem, "MC_EmblemTypeChange");
+    for (const char* part : {"_lab0_b", "_lab1_b", "_up_label_front", "_up_label_back",
+                             "_up_label_final_front", "_up_label_final_back", "_text", "_explain_text"})
+        l.Image(emblem.substr(0, emblem.size() - 5) + part, emblem);
+    l.Button("gui_club_club_right_emblem_change", emblem, "MC_EmblemChange");
+    l.Button("gui_club_club_right_emblem_back", emblem, "MC_EmblemBack");
+    // The uniforms.
+    const std::string cloth = "gui_club_club_right_cloth_root";
+    l.Add(cloth, kPanelType, club, area);
+    const std::string member = "gui_club_club_right_cloth_member_root";
+    l.Add(member, kPlainWindowType, cloth, Box(0, 0, 1, 1));
+    for (const char* part :
+         {"_text0", "_text1", "_show_text", "_cloth_label0", "_cloth_label1", "_cloth_label2"})
+        l.Image(member.substr(0, member.size() - 5) + part, member);
+    l.Add("gui_club_club_right_cloth_member_show_v", kCheckbox, member);
+    l.Bind("gui_club_club_right_cloth_member_show_v", "MouseClick", "MC_ClothEquip");
+    l.Button("gui_club_club_right_cloth_member_boy", member, "MC_ClothSexChange");
+    l.Button("gui_club_club_right_cloth_member_girl", member, "MC_ClothSexChange");
+    l.Button("gui_club_club_right_cloth_member_changecloth", member, "MC_ClubPageChange");
+    const std::string edit = "gui_club_club_right_cloth_leader_root";
+    l.Add(edit, kPlainWindowType, cloth, Box(0, 0, 1, 0.55f));
+    l.Button("gui_club_club_right_cloth_leader_boy", edit, "MC_ClothSexChange");
+    l.Button("gui_club_club_right_cloth_leader_girl", edit, "MC_ClothSexChange");
+    for (const char* kind : {"upper", "pants", "pr"}) {
+        const std::string base = std::string("gui_club_club_right_cloth_leader_") + kind;
+        l.Button(base, edit, "MC_ClothTypeChange");
+        l.Image(base + "_b", edit);
+    }
+    for (int i = 0; i < 3; ++i) l.Image(N("gui_club_club_right_cloth_leader_up_label%d", i), edit);
+    l.Image("gui_club_club_right_cloth_leader_explain_text", edit);
+    l.Button("gui_club_club_right_cloth_leader_back", edit, "MC_ClubPageChange");
+    l.Button("gui_club_club_right_cloth_leader_try", edit, "MC_ClothTry");
+    l.Button("gui_club_club_right_cloth_leader_buy", edit, "MC_ClothBuy");
+    l.Button("gui_club_club_right_cloth_leader_reset", edit, "MC_ClothReset");
+    const std::string view = "gui_club_club_right_cloth_leader_view_msg_root";
+    l.Add(view, kPanelType, "", Box(0.3f, 0.3f, 0.4f, 0.35f));
+    l.Image("gui_club_club_right_cloth_leader_view_msg_title_0", view);
+    l.Image("gui_club_club_right_cloth_leader_view_msg_title_1", view);
+    l.Button("gui_club_club_right_cloth_leader_view_msg_ok", view, "MC_ClothViewOK");
+}
+
+}  // namespace
+
+ScreenEntry ClubScreen() {
+    Layout l("club");
+    for (const char* part : {"gui_club_bg_yezi_l", "gui_club_bg_yezi_m", "gui_club_bg_yezi_r",
+                             "gui_club_bg_logo_l", "gui_club_bg_logo_r", "gui_club_name",
+                             "gui_club_name_shadow", "gui_club_emblem_0", "gui_club_emblem_1"})
+        l.Image(part);
+    l.Add("gui_club_bg_right_root", kPlainWindowType, "", Box(0.6f, 0.1f, 0.38f, 0.8f));
+    ClubList(l);
+    NoClubView(l);
+    OwnClubView(l);
+    IconTable(l);
+    const std::string help = "gui_club_help_root";
+    l.Add(help, kPanelType, "", Box(0.15f, 0.15f, 0.7f, 0.7f));
+    l.Text("gui_club_help_explain_text", help);
+    for (int i = 1; i <= 5; ++i) l.Image(N("gui_club_help_explain_title_%02d", i), help);
+    ScrollBar(l, "gui_club_help_explain_scrollbar", help, "SPC_Help");
+    for (int e = 1; e <= 9; ++e) {
+        l.Image(N("gui_club_help_explain_text_%02d", e), help);
+        for (int column = 1; column <= 4; ++column)
+            l.Image(N("gui_club_help_explain_yes%d_%02d", column, e), help);
+    }
+    l.Button("gui_club_help_close", help, "MC_HelpClose");
+    const std::string explain = "gui_club_change_club_explain_root";
+    l.Add(explain, kPanelType, "", Box(0.3f, 0.3f, 0.4f, 0.35f));
+    l.Image("gui_club_change_club_explain_title_0", explain);
+    l.Image("gui_club_change_club_explain_title_1", explain);
+    MultiEdit(l, "gui_club_change_club_explain_info", explain);
+    l.Button("gui_club_change_club_explain_ok", explain, "MC_ChangeClubExplainOK");
+    l.Button("gui_club_change_club_explain_cancel", explain, "MC_ChangeClubExplainCancel");
+    const std::string msg = "gui_club_msg_root";
+    l.Add(msg, kPanelType, "", Box(0.3f, 0.3f, 0.4f, 0.35f));
+    l.Text("gui_club_msg_text", msg);
+    l.Add("gui_club_msg_double_button_root", kPlainWindowType, msg);
+    l.Button("gui_club_msg_yes", "gui_club_msg_double_button_root", "MC_MsgYes");
+    l.Button("gui_club_msg_no", "gui_club_msg_double_button_root", "MC_MsgNo");
+    l.Add("gui_club_msg_single_button_root", kPlainWindowType, msg);
+    l.Button("gui_club_msg_ok", "gui_club_msg_single_button_root", "MC_MsgYes");
+    l.Handlers({"IMEOn",
+                "IMEOff",
+                "MC_ClubListSort",
+                "MC_ClubList",
+                "MDC_ClubList",
+                "MC_ClubListBack",
+                "MC_ClubListNext",
+                "MC_ClubListSearch",
+                "MC_ClubListReturn",
+                "SPC_IconTable",
+                "MC_IconTable",
+                "ME_IconTable",
+                "ML_IconTable",
+                "MC_StageClose",
+                "MC_Help",
+                "MC_Mail",
+                "SPC_Help",
+                "MC_HelpClose",
+                "MC_JionClubOK",
+                "MC_JionClubCancel",
+                "MC_ChangeClubExplainOK",
+                "MC_ChangeClubExplainCancel",
+                "MC_MsgYes",
+                "MC_MsgNo",
+                "MC_CreateClub",
+                "MC_JoinClub",
+                "MC_CreateEmblemTypeChange",
+                "MC_CreateClothSexChange",
+                "MC_CreateClothTypeChange",
+                "MC_CreatePageBack",
+                "MC_CreatePageNext",
+                "MC_CreateEnd",
+                "MC_JoinClubInfo",
+                "MC_CancelJoinClub",
+                "MC_JoinSelectClub",
+                "MC_ClubLVUp",
+                "SPC_ClubCommonInfo",
+                "MC_ClubPageChange",
+                "MC_EditTopMsg",
+                "MC_EditNormalMsg",
+                "SPC_ClubMsg",
+                "MC_NewMsg",
+                "MC_NewMsgConfirm",
+                "MC_NewMsgCancel",
+                "MC_ClubInfoChange",
+                "MC_MemberListSort",
+                "MC_MemberListUp",
+                "MC_MemberListDown",
+                "MC_MemberList",
+                "MDC_MemberList",
+                "MC_MemberListFunction",
+                "MC_AddMember",
+                "MC_MemberInfoRankUp",
+                "MC_MemberInfoRankDown",
+                "MC_MemberInfoBan",
+                "MC_MemberInfoLeader",
+                "MC_MemberInfoClose",
+                "MC_MemberInfoCancelDisband",
+                "MC_MemberInfoDisband",
+                "MC_MemberInfoQuit",
+                "MC_PowerPlus",
+                "MC_PowerMinus",
+                "MC_PersonalPowerChange",
+                "MC_ClubPowerChange",
+                "MC_ClubPowerChangeOK",
+                "MC_ClubPowerChangeCancel",
+                "MC_ClothSexChange",
+                "MC_ClothTypeChange",
+                "MC_ClothTry",
+                "MC_ClothBuy",
+                "MC_ClothReset",
+                "MC_ClothViewOK",
+                "MC_ClothEquip",
+                "MC_EmblemTypeChange",
+                "MC_EmblemChange",
+                "MC_EmblemBack",
+                "MC_ChangeEmblem"},
+               {{"MC_Help", "gui_club_noclub_main_root"}});
+    l.s.places["MC_StageClose"] = Box(0.86f, 0.02f, 0.12f, 0.06f);
+    l.s.places["MC_Mail"] = Box(0.72f, 0.02f, 0.12f, 0.06f);
+    return l.Finish();
+}
+
+}  // namespace demo

@@ -1,0 +1,351 @@
+// The layouts of the social screens (club, mailbox, friend list, player list, achievements,
+// mail to the game masters): every window each looks up, grouped under the part of the screen
+// it belongs to and laid out in a grid within it, and every handler each registers bound to an
+// event of the window that raises it (the others get buttons of their own).
+
+#include "demo/DemoLayoutBuilder.h"
+
+namespace demo {
+
+namespace {
+
+// ---- The friend list ----
+
+ScreenEntry FriendList() {
+    Layout l("friendlist");
+    const std::string list = "gui_friendlist_list_bg";
+    l.Add(list, kPanelType, "", Box(0.05f, 0.12f, 0.5f, 0.7f));
+    l.Add("gui_friendlist_block_bg", kPanelType, "", Box(0.05f, 0.12f, 0.5f, 0.7f));
+    l.Image("gui_friendlist_label_all1");
+    l.Image("gui_friendlist_label_all2");
+    for (int n = 0; n < 8; ++n) {
+        const std::string item = N("gui_friendlist_list_item%d", n);
+        l.Add(item, kPlainWindowType, "", Box(0.06f, 0.13f + 0.085f * float(n), 0.48f, 0.08f));
+        for (const char* part :
+             {"gui_friendlist_list_bgl%d", "gui_friendlist_list_bgr%d", "gui_friendlist_list_emblem%d",
+              "gui_friendlist_list_sex%d", "gui_friendlist_list_location%d"})
+            l.Image(N(part, n), item);
+        l.Image(N("gui_friendlist_list_name%d", n), item);
+        const std::string button = N("gui_friendlist_list_btn%d", n);
+        l.Button(button, item, "MC_btn");
+        l.Bind(button, "MouseEnter", "ME_btn");
+        l.Bind(button, "MouseLeave", "ML_btn");
+        l.Bind(button, "MouseEnter", "TipsEnter");
+        l.Bind(button, "MouseLeave", "TipsLeave");
+        l.Bind(button, "MouseMove", "TipsMove");
+        const std::string menu = N("gui_friendlist_list_menu%d", n);
+        l.Add(menu, kPlainWindowType, item);
+        l.Button(N("gui_friendlist_list_menu_info%d", n), menu, "MC_info");
+        l.Button(N("gui_friendlist_list_menu_whisper%d", n), menu, "MC_whisper");
+        l.Button(N("gui_friendlist_list_menu_join%d", n), menu, "MC_join");
+        l.Button(N("gui_friendlist_list_menu_invite%d", n), menu, "MC_invite");
+        l.Button(N("gui_friendlist_list_menu_memo%d", n), menu, "MC_memo");
+        l.Button(N("gui_friendlist_list_menu_delete%d", n), menu, "MC_delete");
+        l.Button(N("gui_friendlist_list_menu_black%d", n), menu, "MC_block");
+        const std::string block = N("gui_friendlist_list_block%d", n);
+        l.Add(block, kPlainWindowType, item);
+        l.Button(N("gui_friendlist_list_block_info%d", n), block, "MC_info");
+        l.Button(N("gui_friendlist_list_block_release%d", n), block, "MC_release");
+        l.Button(N("gui_friendlist_list_block_friend%d", n), block, "MC_friend");
+    }
+    const std::string bottom = "gui_friendlist_bottom";
+    l.Add(bottom, kPlainWindowType, "", Box(0.05f, 0.83f, 0.5f, 0.1f));
+    l.Button("gui_friendlist_list_arrow_l", bottom, "MC_left");
+    l.Image("gui_friendlist_list_page", bottom);
+    l.Button("gui_friendlist_list_arrow_r", bottom, "MC_right");
+    l.Edit("gui_friendlist_register_text", bottom);
+    l.Button("gui_friendlist_register", bottom, "MC_register");
+    l.Button("gui_friendlist_list_option", bottom, "MC_option");
+    l.Add("gui_friendlist_msg", kPanelType, "", Box(0.3f, 0.35f, 0.4f, 0.25f));
+    l.Text("gui_friendlist_msg_text", "gui_friendlist_msg");
+    const std::string card = "gui_friendlist_player";
+    l.Add(card, kPanelType, "", Box(0.58f, 0.12f, 0.38f, 0.7f));
+    for (const char* suffix :
+         {"_name", "_selfcomment", "_birthday", "_sex", "_goal", "_assist", "_disconnect", "_all", "_win",
+          "_rate", "_comment", "_emblem", "_level", "_club_0", "_club_1", "_club_name", "_manner"})
+        l.Image(card + suffix, card);
+    l.Button("gui_friendlist_player_edit", card, "MC_comment_edit");
+    const std::string comment = "gui_friendlist_comment_msg";
+    l.Add(comment, kPanelType, "", Box(0.3f, 0.35f, 0.4f, 0.25f));
+    l.Edit("gui_friendlist_comment_text", comment);
+    l.Button("gui_friendlist_comment_change", comment, "MC_comment_change");
+    l.Button("gui_friendlist_comment_cancel", comment, "MC_comment_cancel");
+    const std::string option = "gui_friendlist_option";
+    l.Add(option, kPanelType, "", Box(0.58f, 0.12f, 0.38f, 0.7f));
+    for (int v = 0; v <= 4; ++v) l.Image(N("gui_friendlist_option_v%d", v), option);
+    for (int g : {1, 3}) {
+        l.Button(N("gui_friendlist_option_btn%d", g), option, g == 1 ? "MC_option_btn1" : "MC_option_btn3");
+        for (const char* pattern : {"gui_friendlist_option_v%d_empty_black", "gui_friendlist_bar_normal_%d",
+                                    "gui_friendlist_black_%d", "gui_friendlist_option_v%d_empty_gray",
+                                    "gui_friendlist_bar_disable_%d", "gui_friendlist_gray_%d"})
+            l.Image(N(pattern, g), option);
+    }
+    l.Handlers({"MBU_exit",
+                "ME_btn",
+                "ML_btn",
+                "MC_btn",
+                "MC_delete",
+                "MBU_hidebtn",
+                "MC_info",
+                "MC_whisper",
+                "MC_memo",
+                "MC_join",
+                "MC_invite",
+                "MC_block",
+                "MC_option",
+                "MC_friendlist",
+                "MC_blocklist",
+                "MBU_info_close",
+                "MBU_msg_yes",
+                "MBU_msg_no",
+                "MC_release",
+                "MC_register",
+                "MC_friend",
+                "MC_comment_change",
+                "MC_comment_edit",
+                "MC_comment_cancel",
+                "IMEOn",
+                "IMEOff",
+                "MC_left",
+                "MC_right",
+                "MBU_option_close",
+                "MC_friendmode",
+                "MC_option_ok",
+                "MC_option_btn0",
+                "MC_option_btn1",
+                "MC_option_btn2",
+                "MC_option_btn3",
+                "MC_option_btn4",
+                "TipsEnter",
+                "TipsLeave",
+                "TipsMove"},
+               {{"MBU_info_close", card},
+                {"MBU_msg_yes", "gui_friendlist_msg"},
+                {"MBU_msg_no", "gui_friendlist_msg"},
+                {"MBU_option_close", option},
+                {"MC_option_ok", option},
+                {"MC_option_btn0", option},
+                {"MC_option_btn2", option},
+                {"MC_option_btn4", option}});
+    l.s.places["MBU_exit"] = Box(0.85f, 0.02f, 0.12f, 0.06f);
+    l.s.places["MC_friendlist"] = Box(0.05f, 0.02f, 0.2f, 0.06f);
+    l.s.places["MC_blocklist"] = Box(0.27f, 0.02f, 0.2f, 0.06f);
+    l.s.places["MBU_hidebtn"] = Box(0.5f, 0.02f, 0.1f, 0.06f);
+    l.s.places["MC_friendmode"] = Box(0.62f, 0.02f, 0.1f, 0.06f);
+    return l.Finish();
+}
+
+// ---- The player list ----
+
+ScreenEntry PlayerList() {
+    Layout l("playerlist");
+    l.Image("gui_playerlist_label_all1");
+    l.Image("gui_playerlist_label_all2");
+    for (int n = 0; n < 10; ++n) {
+        const std::string item = N("gui_playerlist_list_item%d", n);
+        l.Add(item, kPlainWindowType, "", Box(0.05f, 0.1f + 0.072f * float(n), 0.5f, 0.068f));
+        for (const char* part :
+             {"gui_playerlist_list_bgl%d", "gui_playerlist_list_bgr%d", "gui_playerlist_list_emblem%d",
+              "gui_playerlist_list_relationship%d", "gui_playerlist_list_name%d", "gui_playerlist_list_sex%d",
+              "gui_playerlist_list_location%d"})
+            l.Image(N(part, n), item);
+        const std::string button = N("gui_playerlist_list_btn%d", n);
+        l.Button(button, item, "MC_btn");
+        l.Bind(button, "MouseEnter", "ME_btn");
+        l.Bind(button, "MouseLeave", "ML_btn");
+        const std::string menu = N("gui_playerlist_list_menu%d", n);
+        l.Add(menu, kPlainWindowType, item);
+        const struct {
+            const char* pattern;
+            const char* handler;
+        } items[] = {{"gui_playerlist_list_menu_invite%d", "MBU_invite"},
+                     {"gui_playerlist_list_menu_follow%d", "MBU_follow"},
+                     {"gui_playerlist_list_menu_add%d", "MBU_add"},
+                     {"gui_playerlist_list_menu_del%d", "MBU_del"},
+                     {"gui_playerlist_list_menu_info%d", "MBU_info"},
+                     {"gui_playerlist_list_menu_whisper%d", "MBU_whisper"},
+                     {"gui_playerlist_list_menu_mail%d", "MBU_mail"},
+                     {"gui_playerlist_list_menu_block%d", "MBU_block"}};
+        for (const auto& menuItem : items) l.Button(N(menuItem.pattern, n), menu, menuItem.handler);
+    }
+    const std::string bottom = "gui_playerlist_bottom";
+    l.Add(bottom, kPlainWindowType, "", Box(0.05f, 0.84f, 0.5f, 0.08f));
+    l.Button("gui_playerlist_list_arrow_l", bottom, "MBU_left");
+    l.Image("gui_playerlist_list_page", bottom);
+    l.Button("gui_playerlist_list_arrow_r", bottom, "MBU_right");
+    const std::string card = "gui_playerlist_player";
+    l.Add(card, kPanelType, "", Box(0.58f, 0.1f, 0.38f, 0.75f));
+    for (const char* suffix :
+         {"_name", "_selfcomment", "_birthday", "_sex", "_goal", "_assist", "_disconnect", "_all", "_win",
+          "_rate", "_emblem", "_level", "_relationship", "_manner", "_club_0", "_club_1", "_club_name"})
+        l.Image(card + suffix, card);
+    l.Handlers({"MBU_exit", "MBU_left", "MBU_right", "ME_btn", "MC_btn", "ML_btn", "MBU_hidebtn", "MBU_info",
+                "MBU_whisper", "MBU_add", "MBU_del", "MBU_invite", "MBU_follow", "MBU_mail", "MBU_block",
+                "MBU_info_close", "MBU_user", "MBU_friend"},
+               {{"MBU_info_close", card}});
+    l.s.places["MBU_exit"] = Box(0.85f, 0.02f, 0.12f, 0.06f);
+    l.s.places["MBU_user"] = Box(0.05f, 0.02f, 0.2f, 0.06f);
+    l.s.places["MBU_friend"] = Box(0.27f, 0.02f, 0.2f, 0.06f);
+    l.s.places["MBU_hidebtn"] = Box(0.5f, 0.02f, 0.1f, 0.06f);
+    return l.Finish();
+}
+
+// ---- The mailbox ----
+
+ScreenEntry Mailbox() {
+    Layout l("mailbox");
+    const std::string list = "gui_mailbox_list";
+    l.Add(list, kPlainWindowType, "", Box(0.05f, 0.1f, 0.9f, 0.8f));
+    l.Add("gui_mailbox_mlist", kPanelType, list, Box(0, 0, 0.2f, 0.06f));
+    l.Add("gui_mailbox_glist", kPanelType, list, Box(0.22f, 0, 0.2f, 0.06f));
+    for (int n = 0; n < 10; ++n) {
+        const float y = 0.08f + 0.075f * float(n);
+        const std::string select = N("gui_mailbox_list_select%d", n);
+        l.Add(select, kButtonType, list, Box(0.0f, y, 0.45f, 0.07f));
+        l.Bind(select, "MouseClick", "OnClickSelect");
+        const std::string pair = select + "_2";
+        l.Add(pair, kButtonType, list, Box(0.45f, y, 0.3f, 0.07f));
+        l.Bind(pair, "MouseClick", "OnClickSelect2");
+        const std::string icon = N("gui_mailbox_list_mail%d", n);
+        l.Add(icon, kPanelType, list, Box(0.01f, y, 0.05f, 0.07f));
+        const std::string name = N("gui_mailbox_name%d_text", n);
+        l.Add(name, kPanelType, list, Box(0.07f, y, 0.35f, 0.07f));
+        l.Bind(name, "MouseClick", "OnClickSelect3");
+        const std::string read = N("gui_mailbox_list_read%d", n);
+        l.Add(read, kButtonType, list, Box(0.77f, y, 0.12f, 0.07f));
+        l.Bind(read, "MouseClick", "OnClickReadMail");
+    }
+    l.Add("gui_mailbox_scroll_big", "Orvo/FacVScrollbarBigBlue", list, Box(0.92f, 0.08f, 0.05f, 0.75f));
+    l.Bind("gui_mailbox_scroll_big", "ScrollPosChanged", "OnMouseDragBigScrollBar");
+    l.Add("gui_mailbox_page_text", kPanelType, list, Box(0.5f, 0.86f, 0.2f, 0.06f));
+    l.Add("gui_mailbox_del", kButtonType, list, Box(0.75f, 0.86f, 0.2f, 0.06f));
+    l.Bind("gui_mailbox_del", "MouseClick", "OnClickDeleteAll");
+    const std::string mail = "gui_mailbox_mail";
+    l.Add(mail, kPlainWindowType, "", Box(0.05f, 0.1f, 0.9f, 0.8f));
+    auto panel = [&](const std::string& name) { l.Add(name, kPanelType, mail, Box(0, 0, 1, 0.88f)); };
+    for (const char* name : {"gui_mailbox_newmail", "gui_mailbox_readmail", "gui_mailbox_replymail",
+                             "gui_mailbox_systemmail", "gui_mailbox_senditem", "gui_mailbox_reciveitem",
+                             "gui_mailbox_systemitem", "gui_mailbox_guildmail"})
+        panel(name);
+    auto combo = [&](const std::string& name, const std::string& parent) {
+        l.Add(name, "Orvo/FacCombobox", parent);
+        l.Bind(name, "Activated", "IMEOn");
+        l.Bind(name, "Deactivated", "IMEOff");
+    };
+    auto textEdit = [&](const std::string& name, const std::string& parent) {
+        l.Add(name, kMultiLineTextType, parent);
+        l.Bind(name, "TextChanged", "Text_check");
+        l.Bind(name, "Activated", "IMEOn");
+        l.Bind(name, "Deactivated", "IMEOff");
+    };
+    combo("gui_mailbox_newmail_friendlist", "gui_mailbox_newmail");
+    textEdit("gui_mailbox_newmail_text", "gui_mailbox_newmail");
+    l.Button("gui_mailbox_newmail_send", "gui_mailbox_newmail", "OnClickSendMail");
+    l.Image("gui_mailbox_readmail_from", "gui_mailbox_readmail");
+    l.Text("gui_mailbox_readmail_text", "gui_mailbox_readmail");
+    l.Image("gui_mailbox_readmail_date", "gui_mailbox_readmail");
+    l.Button("gui_mailbox_readmail_reply", "gui_mailbox_readmail", "OnClickMailReply");
+    l.Button("gui_mailbox_readmail_delete", "gui_mailbox_readmail", "OnClickDeleteMail");
+    l.Image("gui_mailbox_replymail_from", "gui_mailbox_replymail");
+    textEdit("gui_mailbox_replymail_text", "gui_mailbox_replymail");
+    l.Button("gui_mailbox_replymail_send", "gui_mailbox_replymail", "OnClickSendMail");
+    l.Text("gui_mailbox_systemmail_text", "gui_mailbox_systemmail");
+    l.Image("gui_mailbox_systemmail_date", "gui_mailbox_systemmail");
+    l.Button("gui_mailbox_systemmail_item_fix", "gui_mailbox_systemmail", "OnClickFix");
+    l.Button("gui_mailbox_systemmail_item_shop", "gui_mailbox_systemmail", "OnClickShop");
+    l.Button("gui_mailbox_systemmail_delete", "gui_mailbox_systemmail", "OnClickDeleteMail");
+    combo("gui_mailbox_senditem_friendlist", "gui_mailbox_senditem");
+    textEdit("gui_mailbox_senditem_item_text", "gui_mailbox_senditem");
+    l.Button("gui_mailbox_senditem_item_send", "gui_mailbox_senditem", "OnClickSendMail");
+    for (const char* part : {"_type", "_name", "_day", "_day_icon", "_lable"})
+        l.Image(std::string("gui_mailbox_senditem_item") + part, "gui_mailbox_senditem");
+    for (const char* panelName : {"gui_mailbox_reciveitem", "gui_mailbox_systemitem"}) {
+        const std::string p = panelName;
+        const bool gift = p == "gui_mailbox_reciveitem";
+        if (gift) l.Image(p + "_from", p);
+        l.Text(p + (gift ? "_item_text" : "_text"), p);
+        l.Image(p + "_date", p);
+        for (const char* part : {"_item_type", "_item_name", "_item_lable", "_item_day", "_item_day_icon"})
+            l.Image(p + part, p);
+        l.Button(p + "_item_equip", p, "OnClickEquip");
+        l.Button(p + "_item_view", p, "OnClickView");
+        l.Button(p + "_delete", p, "OnClickDeleteMail");
+        if (gift) l.Button(p + "_reply", p, "OnClickMailReply");
+    }
+    l.Image("gui_mailbox_guildmail_from", "gui_mailbox_guildmail");
+    l.Text("gui_mailbox_guildmail_text", "gui_mailbox_guildmail");
+    l.Image("gui_mailbox_guildmail_date", "gui_mailbox_guildmail");
+    l.Button("gui_mailbox_guildmail_accept", "gui_mailbox_guildmail", "OnClickMailAccept");
+    l.Button("gui_mailbox_guildmail_decline", "gui_mailbox_guildmail", "OnClickDeclineMail");
+    const std::string msg = "gui_mailbox_msg";
+    l.Add(msg, kPanelType, "", Box(0.3f, 0.35f, 0.4f, 0.25f));
+    l.Text("gui_mailbox_message_text", msg);
+    l.Button("gui_mailbox_message_ok", msg, "OnClickMessageOK");
+    l.Button("gui_mailbox_message_yes", msg, "OnClickMessageYes");
+    l.Button("gui_mailbox_message_no", msg, "OnClickMessageNo");
+    l.Handlers({"OnClickStageClose",
+                "OnClickShowMailList",
+                "OnClickMaillist",
+                "OnClickGMaillist",
+                "OnClickReadMail",
+                "OnClickNewMail",
+                "OnClickMailReply",
+                "OnClickSendMail",
+                "Text_check",
+                "OnClickDeleteMail",
+                "OnClickDeleteAll",
+                "OnClickMessageYes",
+                "OnClickMessageNo",
+                "OnClickMessageOK",
+                "OnClickSelect",
+                "OnClickSelect2",
+                "OnClickSelect3",
+                "OnMouseDragBigScrollBar",
+                "IMEOn",
+                "IMEOff",
+                "OnClickEquip",
+                "OnClickView",
+                "OnClickFix",
+                "OnClickShop",
+                "OnClickMailAccept",
+                "OnClickDeclineMail"});
+    l.s.places["OnClickStageClose"] = Box(0.85f, 0.02f, 0.12f, 0.06f);
+    l.s.places["OnClickMaillist"] = Box(0.05f, 0.02f, 0.15f, 0.06f);
+    l.s.places["OnClickGMaillist"] = Box(0.22f, 0.02f, 0.15f, 0.06f);
+    l.s.places["OnClickNewMail"] = Box(0.4f, 0.02f, 0.15f, 0.06f);
+    l.s.places["OnClickShowMailList"] = Box(0.58f, 0.02f, 0.15f, 0.06f);
+    return l.Finish();
+}
+
+// ---- Achievements and the mail to the game masters ----
+
+ScreenEntry Achievement() {
+    Layout l("achievement");
+    l.Text("gui_achievement_systemmail_text");
+    l.Button("gui_achievement_systemmail_arrow_l", "", "PageUp");
+    l.Image("gui_achievement_systemmail_page");
+    l.Button("gui_achievement_systemmail_arrow_r", "", "PageDn");
+    l.Handlers({"Close", "PageUp", "PageDn"});
+    return l.Finish();
+}
+
+ScreenEntry GMMail() {
+    Layout l("gmmail");
+    l.Edit("gui_gm_subject_input_text");
+    l.Bind("gui_gm_subject_input_text", "TextChanged", "Text_check");
+    l.Add("gui_gm_content_input_text", kMultiLineTextType);
+    l.Bind("gui_gm_content_input_text", "TextChanged", "Text_check");
+    l.Bind("gui_gm_content_input_text", "Activated", "IMEOn");
+    l.Bind("gui_gm_content_input_text", "Deactivated", "IMEOff");
+    l.Button("gui_gm_send", "", "Mail_send");
+    l.Handlers({"Mail_send", "Mail_close", "Text_check", "IMEOn", "IMEOff"});
+    return l.Finish();
+}
+
+}  // namespace
+
+std::vector<ScreenEntry> SocialScreens() {
+    return {FriendList(), PlayerList(), Mailbox(), Achievement(), GMMail(), ClubScreen()};
+}
+
+}  // namespace demo

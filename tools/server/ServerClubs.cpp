@@ -1,0 +1,388 @@
+// Clubs, kept in memory only: founding, the club list, a club's information and members, join
+// requests that the club's officers answer from their mailboxes, and leaving. The clubs that
+// the characters' data names exist from the start, their first-named member the leader. Besides,
+// the mailbox's look-up of a recipient by name and mail to the game masters.
+
+#include <algorithm>
+#include <ctime>
+
+#include "server/GameServerState.h"
+
+namespace orvoserver {
+
+namespace {
+
+// Error codes the client shows as its club errors.
+constexpr uint32_t kErrorNoCharacter = 1;
+constexpr uint32_t kErrorInClub = 2;
+constexpr uint32_t kErrorNoClub = 3;
+constexpr uint32_t kErrorNameTaken = 4;
+constexpr uint32_t kErrorNoRight = 5;
+constexpr uint32_t kErrorFull = 6;
+constexpr uint32_t kErrorNoApplication = 7;
+constexpr uint32_t kErrorBadName = 8;
+
+constexpr uint16_t kRankNormal = 0;
+constexpr uint16_t kRankOfficer = 3;
+constexpr uint16_t kRankLeader = 4;
+constexpr uint8_t kAnswerAccept = 3;
+constexpr uint8_t kAnswerRefuse = 39;
+constexpr size_t kMaxNameUnits = 31;  // a name field holds 32 units with its terminator
+constexpr size_t kMaxTextUnits = 1023;
+constexpr size_t kMaxApplications = 64;
+constexpr uint16_t kMemberLimit = 20;
+
+constexpr size_t kMemberRecordSize = 160;
+constexpr size_t kListRecordSize = 188;
+constexpr size_t kInfoSize = 304, kInfoExtraSize = 28;
+constexpr size_t kJoinBodySize = 91;
+constexpr size_t kUniformBytes = 96;
+
+double OleNow() {
+    return double(std::time(nullptr)) / 86400.0 + 25569.0;
+}
+
+void Put16(std::vector<uint8_t>& out, size_t at, uint16_t v) {
+    KOGPut16(&out[at], v);
+}
+void Put32(std::vector<uint8_t>& out, size_t at, uint32_t v) {
+    KOGPut32(&out[at], v);
+}
+void PutName(std::vector<uint8_t>& out, size_t at, const std::u16string& name) {
+    KOGPutFixedText(&out[at], name.c_str(), 32);
+}
+
+// A club name: 2 to 31 units, no control characters, no blank at either end.
+bool AcceptableClubName(const std::u16string& name) {
+    if (name.size() < 2 || name.size() > kMaxNameUnits || name.front() == u' ' || name.back() == u' ')
+        return false;
+    return std::none_of(name.begin(), name.end(), [](char16_t c) { return c < 0x20 || c == 0x7F; });
+}
+
+std::u16string Cut(std::u16string text, size_t units) {
+    if (text.size() > units) text.resize(units);
+    return text;
+}
+
+}  // namespace
+
+const GameServer::Route GameServer::kSocialRoutes[] = {
+    {0x8093, &GameServer::OnClubCreate, Gate::Session, 0},
+    {0x8094, &GameServer::OnClubJoinRequest, Gate::Session, 0},
+    {0x8095, &GameServer::OnClubCancelRequest, Gate::Session, 0},
+    {0x8096, &GameServer::OnClubJoinAnswer, Gate::Session, 0},
+    {0x809A, &GameServer::OnClubExit, Gate::Session, 0},
+    {0x80AC, &GameServer::OnClubCommandList, Gate::Session, 0},
+    {0x80AD, &GameServer::OnClubMemberList, Gate::Session, 0},
+    {0x80AE, &GameServer::OnClubList, Gate::Session, 0},
+    {0x80AF, &GameServer::OnClubInfo, Gate::Session, 0},
+    {0x1073, &GameServer::OnCharacterIdByName, Gate::Session, 0},
+    {0x3061, &GameServer::OnGameMasterMail, Gate::Session, 0},
+};
+const size_t GameServer::kSocialRouteCount = sizeof kSocialRoutes / sizeof kSocialRoutes[0];
+
+// The mailbox asks for a recipient's character id by name: result 0 and the id, or 1.
+void GameServer::OnCharacterIdByName(Client& client, const Request& request) {
+    const std::u16string name = request.Text(1);
+    const CharacterState* c = FindCharacterByName(name);
+    Send(client, 0x1074, {P(name.c_str()), I(c ? c->info.id : 0), I(c ? 0 : 1)});
+}
+
+// Mail to the game masters is kept (the last ones only) for whoever runs the server to read;
+// the log names its sender and size, not its words.
+void GameServer::OnGameMasterMail(Client& client, const Request& request) {
+    Session& session = *client.session;
+    GameMasterMail mail;
+    mail.sender = session.character ? session.character->info.id : 0;
+    mail.subject = Cut(request.Text(3), kMaxNameUnits);
+    mail.text = Cut(request.Text(4), kMaxTextUnits);
+    if (m_gameMasterMail.size() >= kMaxApplications) m_gameMasterMail.pop_front();
+    m_log.Line("user %u: mail to the game masters from character %u, %zu units", session.userId, mail.sender,
+               mail.subject.size() + mail.text.size());
+    m_gameMasterMail.push_back(std::move(mail));
+}
+
+// The other members of the character's club on line hear that it came on line or went.
+void GameServer::AnnounceClubPresence(Session& session, bool online) {
+    const CharacterState& c = *session.character;
+    Club* club = c.info.club >= 0 ? FindClub(uint32_t(c.info.club)) : nullptr;
+    if (!club) return;
+    const std::vector<uint8_t> body =
+        CatalogueBody(0x80CB, {I(club->id), I(c.info.id), I(online ? 0 : 1), I(0)});
+    for (const ClubMember& member : club->members)
+        if (Session* s = SessionOfCharacter(member.character); s && s != &session && s->client)
+            SendBody(*s->client, 0x80CB, body);
+}
+
+void GameServer::SeedClubs() {
+    for (const auto& [id, character] : m_characters) {
+        const int32_t number = character->info.club;
+        if (number < 0) continue;
+        std::unique_ptr<Club>& club = m_clubs[uint32_t(number)];
+        if (!club) {
+            club = std::make_unique<Club>();
+            club->id = uint32_t(number);
+            club->name = u"Club " + Wide(std::to_string(number));
+            club->founder = id;
+            club->emblem = 0x00010001u;
+            club->limit = kMemberLimit;
+        }
+        club->members.push_back({id, club->members.empty() ? kRankLeader : kRankNormal, OleNow()});
+        m_nextClubId = std::max(m_nextClubId, uint32_t(number) + 1);
+    }
+}
+
+Club* GameServer::FindClub(uint32_t id) {
+    auto it = m_clubs.find(id);
+    return it == m_clubs.end() ? nullptr : it->second.get();
+}
+
+void GameServer::SendClubError(Client& client, uint32_t code, const char* why) {
+    m_log.Line("user %u: club request refused: %s", client.session->userId, why);
+    Send(client, 0x80D7, {I(code)});
+}
+
+void GameServer::SendToClub(const Club& club, uint16_t id, const std::vector<uint8_t>& body) {
+    for (const ClubMember& member : club.members)
+        if (Session* s = SessionOfCharacter(member.character); s && s->client) SendBody(*s->client, id, body);
+}
+
+std::vector<uint8_t> GameServer::ClubMemberRecord(const Club& club, const ClubMember& member) {
+    std::vector<uint8_t> r(kMemberRecordSize, 0);
+    const CharacterState* c = FindCharacter(member.character);
+    Put32(r, 0, member.character);
+    Put32(r, 4, club.id);
+    Put32(r, 8, member.rank);
+    PutName(r, 12, c ? Wide(c->info.name) : std::u16string());
+    KOGPut64(&r[136], platform::DoubleBits(member.joined));
+    Put32(r, 144, c ? c->info.experience : 0);
+    r[153] = SessionOfCharacter(member.character) ? 1 : 0;
+    return r;
+}
+
+std::vector<uint8_t> GameServer::ClubListRecord(const Club& club) {
+    std::vector<uint8_t> r(kListRecordSize, 0);
+    Put32(r, 0, club.id);
+    PutName(r, 4, club.name);
+    Put32(r, 68, club.founder);
+    Put32(r, 72, club.emblem);
+    Put32(r, 76, uint32_t(club.points));
+    Put32(r, 80, uint32_t(club.funds));
+    Put16(r, 180, club.level);
+    Put16(r, 182, uint16_t(club.members.size()));
+    Put16(r, 184, club.limit);
+    return r;
+}
+
+// Founding: the founder, in no club, names a club no other club has; the founder becomes its
+// leader, and every player on line hears of the new club.
+void GameServer::OnClubCreate(Client& client, const Request& request) {
+    Session& session = *client.session;
+    CharacterState* own = session.character;
+    if (!own) return SendClubError(client, kErrorNoCharacter, "no character in play");
+    if (own->info.club != -1) return SendClubError(client, kErrorInClub, "already in a club");
+    const std::u16string name = TextOfBytes(request.Bytes(4), 64);
+    if (!AcceptableClubName(name)) return SendClubError(client, kErrorBadName, "a club name it cannot take");
+    for (const auto& [id, club] : m_clubs)
+        if (club->name == name) return SendClubError(client, kErrorNameTaken, "the name is taken");
+    auto club = std::make_unique<Club>();
+    club->id = m_nextClubId++;
+    club->name = name;
+    club->explanation = Cut(request.Text(6), kMaxTextUnits);
+    club->founder = own->info.id;
+    club->emblem = request.U32(1);
+    club->limit = kMemberLimit;
+    std::copy_n(request.Bytes(3), kUniformBytes, club->uniforms.begin());
+    const double now = OleNow();
+    club->members.push_back({own->info.id, kRankLeader, now});
+    own->info.club = int32_t(club->id);
+    m_log.Line("user %u: founded club %u", session.userId, club->id);
+    uint8_t nameField[68] = {};
+    KOGPutFixedText(nameField, name.c_str(), 32);
+    const std::vector<uint8_t> body = CatalogueBody(
+        0x80B0, {I(club->id), I(own->info.id), D(now), I(0), I(club->emblem), I(club->limit), P(nameField)});
+    m_clubs[club->id] = std::move(club);
+    for (auto& [id, s] : m_sessions)
+        if (s->client) SendBody(*s->client, 0x80B0, body);
+}
+
+// A join request goes to the club's officers as a club entry of kind 1; the applicant keeps it
+// as its own entry of kind 3.
+void GameServer::OnClubJoinRequest(Client& client, const Request& request) {
+    Session& session = *client.session;
+    CharacterState* own = session.character;
+    if (!own) return SendClubError(client, kErrorNoCharacter, "no character in play");
+    if (own->info.club != -1) return SendClubError(client, kErrorInClub, "already in a club");
+    Club* club = FindClub(request.U32(1));
+    if (!club) return SendClubError(client, kErrorNoClub, "no such club");
+    if (club->members.size() >= club->limit) return SendClubError(client, kErrorFull, "the club is full");
+    for (const auto& [id, c] : m_clubs)
+        for (const ClubApplication& a : c->applications)
+            if (a.character == own->info.id)
+                return SendClubError(client, kErrorInClub, "an application is already waiting");
+    if (club->applications.size() >= kMaxApplications)
+        return SendClubError(client, kErrorFull, "too many applications wait");
+    ClubApplication application;
+    application.id = m_nextMailId++;
+    application.character = own->info.id;
+    application.text = Cut(request.Text(3), kMaxTextUnits);
+    application.date = OleNow();
+    club->applications.push_back(application);
+    m_log.Line("user %u: applied to club %u", session.userId, club->id);
+    Send(client, 0x80B1, {I(application.id)});
+}
+
+void GameServer::OnClubCancelRequest(Client& client, const Request& request) {
+    Session& session = *client.session;
+    CharacterState* own = session.character;
+    const uint32_t wanted = request.U32(1);
+    for (auto& [id, club] : m_clubs) {
+        auto& list = club->applications;
+        auto it = std::find_if(list.begin(), list.end(), [&](const ClubApplication& a) {
+            return own && a.character == own->info.id && (a.id == wanted || club->id == wanted);
+        });
+        if (it == list.end()) continue;
+        const uint32_t application = it->id;
+        list.erase(it);
+        Send(client, 0x80B5, {I(application), I(1)});
+        return;
+    }
+    SendClubError(client, kErrorNoApplication, "no such application");
+}
+
+// The club entries of the character in play: the join requests to its club when it may answer
+// them, and its own waiting application.
+void GameServer::OnClubCommandList(Client& client, const Request&) {
+    Session& session = *client.session;
+    CharacterState* own = session.character;
+    if (!own) {
+        Send(client, 0x80C9, {I(0)});  // none before a character plays
+        return;
+    }
+    auto send = [&](const Club& club, const ClubApplication& a, const char16_t* kind) {
+        const CharacterState* applicant = FindCharacter(a.character);
+        const std::u16string name = applicant ? Wide(applicant->info.name) : std::u16string();
+        Send(client, 0x80C8,
+             {I(a.id), I(club.id), I(a.character), P(name.c_str()), P(kind), D(a.date), P(a.text.c_str()),
+              I(int64_t(a.text.size()))});
+    };
+    for (const auto& [id, club] : m_clubs)
+        for (const ClubApplication& a : club->applications) {
+            if (a.character == own->info.id)
+                send(*club, a, u"3");
+            else if (own->info.club == int32_t(club->id)) {
+                for (const ClubMember& m : club->members)
+                    if (m.character == own->info.id && m.rank >= kRankOfficer) send(*club, a, u"1");
+            }
+        }
+    Send(client, 0x80C9, {I(0)});
+}
+
+// An officer's answer to a join request: accepted, the applicant joins and the club's members
+// on line (the applicant too) hear of it; refused, the applicant is told.
+void GameServer::OnClubJoinAnswer(Client& client, const Request& request) {
+    Session& session = *client.session;
+    CharacterState* own = session.character;
+    Club* club = FindClub(request.U32(1));
+    const uint32_t applicantId = request.U32(2), entry = request.U32(3);
+    const uint8_t answer = uint8_t(request.Int(4));
+    if (!own || !club) return SendClubError(client, kErrorNoClub, "no such club");
+    const auto officer = std::find_if(club->members.begin(), club->members.end(), [&](const ClubMember& m) {
+        return m.character == own->info.id && m.rank >= kRankOfficer;
+    });
+    if (officer == club->members.end())
+        return SendClubError(client, kErrorNoRight, "not an officer of the club");
+    auto it =
+        std::find_if(club->applications.begin(), club->applications.end(),
+                     [&](const ClubApplication& a) { return a.id == entry && a.character == applicantId; });
+    if (it == club->applications.end())
+        return SendClubError(client, kErrorNoApplication, "no such application");
+    if (answer != kAnswerAccept && answer != kAnswerRefuse)
+        return SendClubError(client, kErrorNoApplication, "an answer that is neither yes nor no");
+    club->applications.erase(it);
+    CharacterState* applicant = FindCharacter(applicantId);
+    Session* applicantSession = SessionOfCharacter(applicantId);
+    if (answer == kAnswerRefuse || !applicant) {
+        if (applicantSession && applicantSession->client)
+            Send(*applicantSession->client, 0x80B7, {I(club->id)});
+        return;
+    }
+    if (applicant->info.club != -1) return SendClubError(client, kErrorInClub, "the applicant joined a club");
+    if (club->members.size() >= club->limit) return SendClubError(client, kErrorFull, "the club is full");
+    const ClubMember member{applicantId, kRankNormal, OleNow()};
+    club->members.push_back(member);
+    applicant->info.club = int32_t(club->id);
+    m_log.Line("user %u: character %u joins club %u", session.userId, applicantId, club->id);
+    std::vector<uint8_t> body(kJoinBodySize, 0);
+    Put32(body, 0, club->id);
+    Put32(body, 4, applicantId);
+    Put32(body, 8, applicant->info.experience);
+    PutName(body, 12, Wide(applicant->info.name));
+    Put16(body, 76, member.rank);
+    KOGPut64(&body[80], platform::DoubleBits(member.joined));
+    Put16(body, 88, applicantSession ? 1 : 0);
+    const std::vector<uint8_t> message = CatalogueBody(0x80B6, {P(body.data())});
+    SendToClub(*club, 0x80B6, message);
+}
+
+// Leaving: the leader leaves only a club with no other member, which then ends.
+void GameServer::OnClubExit(Client& client, const Request& request) {
+    Session& session = *client.session;
+    CharacterState* own = session.character;
+    Club* club = FindClub(request.U32(1));
+    if (!own || !club || own->info.club != int32_t(club->id))
+        return SendClubError(client, kErrorNoClub, "not in that club");
+    auto it = std::find_if(club->members.begin(), club->members.end(),
+                           [&](const ClubMember& m) { return m.character == own->info.id; });
+    if (it == club->members.end()) return SendClubError(client, kErrorNoClub, "not a member");
+    if (it->rank == kRankLeader && club->members.size() > 1)
+        return SendClubError(client, kErrorNoRight, "the leader leaves a club with members");
+    const std::vector<uint8_t> body = CatalogueBody(0x80B8, {I(club->id), I(own->info.id), I(0)});
+    SendToClub(*club, 0x80B8, body);
+    club->members.erase(it);
+    own->info.club = -1;
+    m_log.Line("user %u: left club %u", session.userId, club->id);
+    if (club->members.empty()) {
+        Send(client, 0x80BA, {I(club->id), I(1)});
+        m_clubs.erase(club->id);
+    }
+}
+
+void GameServer::OnClubMemberList(Client& client, const Request& request) {
+    Club* club = FindClub(request.U32(1));
+    if (!club) return SendClubError(client, kErrorNoClub, "no such club");
+    std::vector<uint8_t> records;
+    for (const ClubMember& member : club->members) {
+        const std::vector<uint8_t> r = ClubMemberRecord(*club, member);
+        records.insert(records.end(), r.begin(), r.end());
+    }
+    Send(client, 0x80CA, {I(club->id), I(int64_t(club->members.size())), P(records.data())});
+}
+
+void GameServer::OnClubList(Client& client, const Request&) {
+    std::vector<uint8_t> records;
+    for (const auto& [id, club] : m_clubs) {
+        const std::vector<uint8_t> r = ClubListRecord(*club);
+        records.insert(records.end(), r.begin(), r.end());
+    }
+    Send(client, 0x80CC, {I(int64_t(m_clubs.size())), P(records.data())});
+}
+
+void GameServer::OnClubInfo(Client& client, const Request& request) {
+    Club* club = FindClub(request.U32(1));
+    if (!club) return SendClubError(client, kErrorNoClub, "no such club");
+    // Offsets are the message body's, less the 4 bytes in front of the information.
+    std::vector<uint8_t> info(kInfoSize, 0), extra(kInfoExtraSize, 0);
+    Put32(info, 0, club->id);
+    Put32(info, 144, uint32_t(club->funds));
+    Put32(info, 148, club->emblem);
+    Put16(info, 152, club->level);
+    std::copy(club->uniforms.begin(), club->uniforms.end(), info.begin() + 204);
+    Put16(extra, 4, uint16_t(club->members.size()));
+    Put16(extra, 8, club->limit);
+    const std::u16string& text = club->explanation;
+    Send(client, 0x80CD,
+         {I(club->id), P(info.data()), P(extra.data()), I(int64_t(text.size())), P(text.c_str())});
+}
+
+}  // namespace orvoserver
