@@ -74,11 +74,12 @@ protected:
     }
 
     void TearDown() override {
-        for (CActor* keeper : m_BallWorld.m_Keepers) delete keeper;
-        m_BallWorld.m_Keepers.clear();
+        // The ball first: it may hang in a keeper's hands.
         delete m_pBall;
         m_pBall = nullptr;
         m_BallWorld.m_pBall = nullptr;
+        for (CActor* keeper : m_BallWorld.m_Keepers) delete keeper;
+        m_BallWorld.m_Keepers.clear();
         m_World.m_Players.swap(m_BallWorld.m_Players);
         SetActorWorld(&m_World);
         m_pStage.reset();
