@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,13 @@ protected:
             BallStep();
         }
         return std::string(MainAction(keeper)) == action;
+    }
+
+    // The keeper with the ball in its hands, its main action the one named.
+    void GiveBall(CGoalKeeper* keeper) {
+        BallStep();
+        keeper->TakeBallIntoHands();
+        ASSERT_EQ(m_pBall->m_pHolder, keeper);
     }
 
     CMapLocation m_Location;
@@ -334,6 +342,176 @@ TEST_F(GoalKeeperTest, ASaveAndItsThrowHashAlikeFrameByFrameAndMatchTheRecordedR
     if (std::getenv("ORVO_BALL_HASH_PRINT") != nullptr)
         std::printf("keeper run hash %016llx\n", (unsigned long long)first.back());
     EXPECT_EQ(first.back(), 0x32a48e550fdc38efull);
+}
+
+TEST_F(GoalKeeperTest, EveryNameOfTheTableMakesItsActionForTheKeeper) {
+    CGoalKeeper* keeper = AddKeeper(0, 0);
+    const CKeeperActionEntry* table = CKeeperActionFactory::Table();
+    for (size_t i = 0; i < CKeeperActionFactory::kActionCount; ++i) {
+        SCOPED_TRACE(table[i].m_Name);
+        CAction* action = CKeeperActionFactory::Instance().Create(table[i].m_Name, keeper);
+        ASSERT_NE(action, nullptr);
+        EXPECT_STREQ(action->GetName(),
+                     std::string(table[i].m_Name) == "PrepareRun" ? "PreparingRun" : table[i].m_Name);
+        EXPECT_EQ(static_cast<CKeeperAction*>(action)->GetKeeper(), keeper);
+        delete action;
+    }
+    EXPECT_EQ(CKeeperActionFactory::Instance().Create("NoSuchMove", keeper), nullptr);
+}
+
+TEST_F(GoalKeeperTest, EachActionDoesItsPartInAScriptedSituation) {
+    CPlayer* provoker = AddBallPlayer(3, 1, -12.0f, 4.0f, 0.0f);
+    struct {
+        const char* name;
+        std::function<void(CGoalKeeper*)> start;
+        int frames;
+        std::function<void(CGoalKeeper*)> check;
+    } cases[] = {
+        {"a goal against the keeper", [](CGoalKeeper* k) { k->OnGoal(1); }, 2,
+         [this](CGoalKeeper* k) {
+             EXPECT_STREQ(MainAction(k), "Goal");
+             EXPECT_STREQ(k->m_strClipName.c_str(), "Losing");
+             BallStep(62);
+             EXPECT_STREQ(MainAction(k), "GoalKeeping");
+         }},
+        {"a goal by the keeper's own side", [](CGoalKeeper* k) { k->OnGoal(0); }, 2,
+         [this](CGoalKeeper* k) { EXPECT_STREQ(MainAction(k), "GoalKeeping"); }},
+        {"a kick out of the hands",
+         [this](CGoalKeeper* k) {
+             GiveBall(k);
+             k->KickBall(OrvoVec3(-5.0f, 0.0f, -4.0f));
+         },
+         14,
+         [this](CGoalKeeper* k) {
+             EXPECT_STREQ(MainAction(k), "KickBall");
+             EXPECT_EQ(m_pBall->m_pHolder, nullptr);
+             EXPECT_NEAR(m_pBall->m_Velocity.z / m_pBall->m_Velocity.x, -4.0f / 14.0f, 0.02f);
+             EXPECT_NEAR(k->m_fHeading, kPi / 2.0f, 1e-4f);
+         }},
+        {"an about-turn", [this](CGoalKeeper* k) { k->StartAction("TurnBack"); }, 1,
+         [this](CGoalKeeper* k) {
+             EXPECT_NEAR(std::fabs(k->m_fGuardHeading), kPi / 2.0f, 1e-4f);
+             EXPECT_LT(k->m_fGuardHeading, 0.0f);
+             // Half a second for the half turn, at any frame rate.
+             BallStep(31);
+             EXPECT_NEAR(CActor::WrapAngle(k->m_fHeading - k->m_fGuardHeading), 0.0f, 1e-3f);
+             EXPECT_STRNE(MainAction(k), "TurnBack");
+         }},
+        {"a run back to the line",
+         [](CGoalKeeper* k) {
+             k->WTranslate(OrvoVec3(2.0f, 0.0f, 0.0f));
+             k->m_Position += OrvoVec3(2.0f, 0.0f, 0.0f);
+         },
+         1,
+         [this](CGoalKeeper* k) {
+             EXPECT_STREQ(MainAction(k), "PreparingRun");
+             bool ran = false, stopped = false;
+             for (int i = 0; i < 240 && !std::string(MainAction(k)).empty(); ++i) {
+                 BallStep();
+                 ran = ran || std::string(MainAction(k)) == "Run";
+                 stopped = stopped || std::string(MainAction(k)) == "StopRun";
+                 if (stopped && std::string(MainAction(k)) == "GoalKeeping") break;
+             }
+             EXPECT_TRUE(ran);
+             EXPECT_TRUE(stopped);
+             EXPECT_STREQ(MainAction(k), "GoalKeeping");
+             EXPECT_NEAR(k->m_Position.x, -19.0f, 0.1f);
+         }},
+        {"half time",
+         [this](CGoalKeeper* k) {
+             m_BallWorld.m_Phase = ACTOR_PHASE_HALF_TIME;
+             k->ResetForKickOff();
+         },
+         2,
+         [this](CGoalKeeper* k) {
+             EXPECT_STREQ(MainAction(k), "Half");
+             for (int i = 0; i < 200; ++i) {
+                 BallStep();
+                 EXPECT_EQ(std::string(k->m_strClipName.c_str()).rfind("GK_halftime", 0), 0u);
+             }
+             m_BallWorld.m_Phase = ACTOR_PHASE_PLAYING;
+         }},
+        {"provoked while holding the ball",
+         [this, provoker](CGoalKeeper* k) {
+             GiveBall(k);
+             k->StartAction("Angry", OrvoString(std::to_string(provoker->GetSlot()).c_str()));
+         },
+         20,
+         [this, provoker](CGoalKeeper* k) {
+             EXPECT_STREQ(MainAction(k), "Angry");
+             EXPECT_EQ(m_pBall->m_pHolder, nullptr);
+             EXPECT_FALSE(m_pBall->m_bOutOfPlay);
+             const OrvoVec3 d = provoker->m_Position - k->m_Position;
+             EXPECT_NEAR(CActor::WrapAngle(std::atan2(d.x, d.z) - k->m_fHeading), 0.0f, 1e-3f);
+         }},
+        {"hit by the big mama while holding the ball",
+         [this](CGoalKeeper* k) {
+             GiveBall(k);
+             k->HitByBigMama(7000);
+         },
+         2,
+         [this](CGoalKeeper* k) {
+             EXPECT_STREQ(MainAction(k), "HittedbyBigMama");
+             EXPECT_EQ(m_pBall->m_pHolder, nullptr);
+             EXPECT_EQ(m_pBall->m_KickKind, 1);
+             EXPECT_GT(m_pBall->m_Velocity.x, 0.0f);
+             // The whole clip, then back to guarding.
+             BallStep(190);
+             EXPECT_STREQ(MainAction(k), "HittedbyBigMama");
+             BallStep(20);
+             EXPECT_STREQ(MainAction(k), "GoalKeeping");
+         }},
+        {"a punching dive",
+         [this](CGoalKeeper* k) {
+             Shoot(1.0f, -0.4f, nullptr);
+             k->StartAction("JumpPunchBall", OrvoString("2"));
+         },
+         1,
+         [this](CGoalKeeper* k) {
+             EXPECT_STREQ(MainAction(k), "JumpPunchBall");
+             EXPECT_STREQ(k->m_strClipName.c_str(), "SJ_punchingR");
+             auto* dive = dynamic_cast<CKeeperJumpPunchBall*>(k->GetAction(0));
+             ASSERT_NE(dive, nullptr);
+             m_pBall->m_Velocity = OrvoVec3(-0.3f, 0.0f, 0.0f);
+             dive->PunchAway();
+             EXPECT_NEAR(m_pBall->m_Velocity.x, 0.18f, 1e-5f);
+             EXPECT_EQ(m_pBall->m_pLastToucher, nullptr);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_BallWorld.m_Keepers.clear();
+        CGoalKeeper* keeper = AddKeeper(0, 0);
+        BallStep();
+        c.start(keeper);
+        BallStep(c.frames);
+        c.check(keeper);
+        keeper->ResetForKickOff();
+        m_pBall->ResetState(nullptr);
+        m_BallWorld.m_Keepers.clear();
+        delete keeper;
+    }
+}
+
+TEST_F(GoalKeeperTest, AMissPlaysAnyReactionButTheOneItWasCalledFor) {
+    CGoalKeeper* keeper = AddKeeper(0, 0);
+    struct {
+        const char* action;
+        const char* parameter;
+        const char* never;
+    } cases[] = {{"MissBall", "1", "GK_lowcatch"}, {"JumpMissBall", "1", "SJ_jumpcatchR"}};
+    for (const auto& c : cases) {
+        for (uint32_t seed = 1; seed <= 12; ++seed) {
+            SCOPED_TRACE(seed);
+            keeper->ResetForKickOff();
+            BallStep();
+            Match_SeedStandIn(seed);
+            keeper->StartAction(c.action, OrvoString(c.parameter));
+            BallStep();
+            EXPECT_STREQ(MainAction(keeper), c.action);
+            EXPECT_STRNE(keeper->m_strClipName.c_str(), c.never);
+        }
+    }
 }
 
 }  // namespace
