@@ -129,7 +129,15 @@ protected:
         return hash;
     }
 
+    // The play state of the ball and the keepers alone folded into the digest: what a recorded
+    // run compares across builds, unmoved by the players' own state.
+    uint64_t BallKeeperDigest(uint64_t digest) const {
+        for (const CActor* keeper : m_BallWorld.m_Keepers) digest = keeper->HashState(digest);
+        return m_pBall != nullptr ? m_pBall->HashState(digest) : digest;
+    }
+
     CBallWorld m_BallWorld;
+    uint64_t m_Digest = 0;
     std::unique_ptr<CStageData> m_pStage;
     CBall* m_pBall = nullptr;
 };

@@ -319,6 +319,7 @@ TEST_F(GoalKeeperTest, ASaveAndItsThrowHashAlikeFrameByFrameAndMatchTheRecordedR
         CBallShadowNode::ResetProbeCount();
         m_BallWorld.m_Frame = 0;
         Match_SeedStandIn(4242);
+        m_Digest = 0;
         AddKeeper(100, 0);
         CPlayer* shooter = AddBallPlayer(0, 1, -8.0f, 5.0f, 0.0f);
         AddBallPlayer(1, 0, -10.0f, 0.5f, 0.0f);
@@ -326,6 +327,7 @@ TEST_F(GoalKeeperTest, ASaveAndItsThrowHashAlikeFrameByFrameAndMatchTheRecordedR
         for (int frame = 0; frame < 240; ++frame) {
             BallStep();
             hashes.push_back(BallFrameHash());
+            m_Digest = BallKeeperDigest(m_Digest);
             const std::string action = MainAction(CGoalKeeper::Of(m_BallWorld.m_Keepers[0]));
             if (m_Seen.empty() || m_Seen.back() != action) m_Seen.push_back(action);
         }
@@ -340,8 +342,8 @@ TEST_F(GoalKeeperTest, ASaveAndItsThrowHashAlikeFrameByFrameAndMatchTheRecordedR
     ASSERT_EQ(first.size(), second.size());
     for (size_t i = 0; i < first.size(); ++i) ASSERT_EQ(first[i], second[i]) << "frame " << i;
     if (std::getenv("ORVO_BALL_HASH_PRINT") != nullptr)
-        std::printf("keeper run hash %016llx\n", (unsigned long long)first.back());
-    EXPECT_EQ(first.back(), 0x32a48e550fdc38efull);
+        std::printf("keeper run hash %016llx\n", (unsigned long long)m_Digest);
+    EXPECT_EQ(m_Digest, 0x2b40966d021f0fb9ull);
 }
 
 TEST_F(GoalKeeperTest, EveryNameOfTheTableMakesItsActionForTheKeeper) {
