@@ -11,29 +11,140 @@ struct OwnText {
     const char* text;
 };
 
-// The texts of the program's own table that the data objects use.
+// The texts of the program's own table that the data objects and the screens use.
 const OwnText kOwnTexts[] = {
-    {21, "times.ttf"},  // font file of the engine's 2D texts
+    {21, "times.ttf"},                  // font file of the engine's 2D texts
     {23, "Can't find font resource:"},  // the start-up's font check
     {24, "RZK Check"},
-    {22, "times_%d"},   // GUI font name by size
-    {43, "VANT"},       // picture names and their folder
+    // Payment kinds of the item tooltips' skill costs.
+    {25, "Starpoint"},
+    {26, "Fullstar"},
+    {27, "Coin"},
+    {22, "times_%d"},  // GUI font name by size
+    {43, "VANT"},      // picture names and their folder
     {44, "Screenshot saved."},
+    // The match camera's focus and mode in the tips.
+    {50, "Auto"},
+    {51, "Ball"},
+    {52, "Me"},
+    {53, "Auto"},
+    {54, "Vertical"},
+    {55, "Horizontal"},
     {101, "vant crash report"},  // subject of crash reports (their recipient, 100, is the installation's)
     {103, "Vant"},               // caption of the start-up's checks
     {105, "you must start game by launch.exe"},
-    {107, "Vant"},      // the user data folder's name
+    {107, "Vant"},  // the user data folder's name
     {108, "Can't find language folder!"},
-    {109, "1033"},      // language id
+    {109, "1033"},  // language id
     {110, "IDS_COMMUNICATE_ERROR"},
     {111, "IDS_COMMUNICATE_ERROR_TITLE"},
     {216, "Vant %d.%d.%d.%d%s"},  // window title with the file version
-    {1206, "System"},             // sender of the game's own chat lines
-    {2100, "Normal"},             // game-mode texts of replay file names
+    {230, "You are disconnected from server."},
+    {231, "You are disconnected from server by msg error"},
+    // The item tooltips.
+    {630, "Attribute bonus:"},
+    {631, "Required level: Lv.%d"},
+    {632, "Skill type: "},
+    {633, "Common"},
+    {634, "No ball"},
+    {635, "Has ball"},
+    {636, "Required fury: %d"},
+    {637, "Cost: %d%s"},
+    {638, "Item Price:"},
+    {639, "Can't be fixed"},
+    {640, "Can't be sent as gift"},
+    {641, "Number: %d"},
+    {642, "Duration: %s"},
+    {660, "Item State:"},
+    {661, "Normal"},
+    {662, "Wrapped"},
+    {663, "Using"},
+    {664, "Worn Out"},
+    {670, "Right click to try on"},
+    {671, "Right click to remove"},
+    {672, "Right click to open"},
+    {673, "Right click to fix"},
+    {674, "Right click to equip / remove"},
+    {680, "%d Star Points - %d Days"},
+    {681, "%d Full Stars - %d Days"},
+    {682, "%d Coins - %d Days"},
+    {683, "%d Club Coins - %d Days"},
+    {690, "%d Star Points - %d Units"},
+    {691, "%d Full Stars - %d Units"},
+    {692, "%d Coins - %d Units"},
+    {693, "%d Club Coins - %d Units"},
+    {709, "No Attribute Bonus"},
+    {710, "Pass Power + Lv.%d"},
+    {711, "Star Point + Lv.%d"},
+    {712, "Kick Power + Lv.%d"},
+    {713, "Kick Precision + Lv.%d"},
+    {714, "Dribble Speed + Lv.%d"},
+    {715, "Ball Control + Lv.%d"},
+    {716, "Running Speed + Lv.%d"},
+    {717, "Balance + Lv.%d"},
+    {718, "A-zone Effect + Lv.%d"},
+    {719, "A-zone Activation + Lv.%d"},
+    {720, "Fury Increase + Lv.%d"},
+    {721, "Initial Fury + Lv.%d"},
+    {722, "IDS_BONUS12 + %d"},
+    {723, "IDS_BONUS13 + %d"},
+    {724, "IDS_BONUS14 + %d"},
+    {725, "IDS_BONUS15 + %d"},
+    // The lobby kinds in the tips.
+    {1007, "ALL"},
+    {1008, "TOWN"},
+    {1009, "CITY"},
+    {1010, "WATION"},
+    {1011, "WORLD"},
+    // The chat: send errors by chat mode, notices, whisper lines, refusals, tags.
+    {1121, "You are sending messages too quick.\n"},
+    {1122, "You are blocked by system, you can not chat now.\n"},
+    {1131, "You are sending messages too quick.\n"},
+    {1132, "You are blocked by system, you can not chat now.\n"},
+    {1133, "The player you want to talk is disconnected.\n"},
+    {1135, "From[%s]:>%s\n"},
+    {1136, "To[%s]:>%s\n"},
+    {1141, "You are sending messages too quick.\n"},
+    {1142, "You are blocked by system, you can not chat now.\n"},
+    {1151, "You are sending messages too quick.\n"},
+    {1152, "You are blocked by system, you can not chat now.\n"},
+    {1161, "You are sending messages too quick.\n"},
+    {1162, "You are blocked by system, you can not chat now.\n"},
+    {1164, "You have %d yelling cards. Please limit your contents within %d letters."},
+    {1165, "You have not yelling."},
+    {1166, "Please limit your contents within %d letters."},
+    {1167, "You have already used up yell card."},
+    {1168, "You can not change Team channel in lobby."},
+    {1169, "You can not change Yelling channel in game."},
+    {1170, "You can not change Official channel."},
+    {1171, "You can not chat in channel currently.\n"},
+    {1199, "#%d"},
+    {1200, "N"},
+    {1201, "T"},
+    {1202, "W"},
+    {1203, "C"},
+    {1204, "O"},
+    {1205, "Y"},
+    {1206, "System"},  // sender of the game's own chat lines
+    {1207, "GM"},
+    {1208, "warning"},
+    {1209, "Normal"},
+    {1210, "Normal"},
+    {1211, "system"},
+    {2100, "Normal"},  // game-mode texts of replay file names
     {2101, "Item"},
     {2102, "Extreme"},
+    {2104, "Practice Hard"},
     {2112, "Friendly"},
     {2118, "Co-op"},
+    {6126, "You can't chat in club channel until you join a club\n"},
+    {6127, "You don't have right to chat in official channel\n"},
+    // Text tips by tip id.
+    {20000, "Current star point:%d (%3.1f%%)"},
+    {20082, "Time Left: %ds"},
+    {20089, "Fury: %d%%"},
+    {20090, "Camera Focus [F2]: %s"},
+    {20091, "Camera Mode [F1]: %s"},
     // Refusals of the commands a quest locks, by command kind.
     {45007, "Can not move character in this quest."},
     {45008, "Can not use \"Normal Shoot\" in this quest."},

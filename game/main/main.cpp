@@ -21,6 +21,8 @@
 #include "Object/OrvoScene.h"
 #include "OrvoGLExt/OrvoGLBridge.h"
 #include "data/SystemInfo.h"
+#include "gui/GUIState.h"
+#include "gui/GuiScreens.h"
 #include "kernel/FrameController.h"
 #include "kernel/KernelSeams.h"
 #include "kernel/PyCodeBuf.h"
@@ -47,7 +49,6 @@
 #include "system/GameWindowHook.h"
 #include "system/LoginDialog.h"
 #include "system/LogoState.h"
-#include "system/ShellScreens.h"
 
 namespace {
 
@@ -98,6 +99,8 @@ CCurrentClientTransport g_Transport;
 // requests and logic-rate changes to the game system routine, the current scene's step.
 class CShellClientHooks final : public CGameClientHooks {
 public:
+    bool IsGuiLoaded() override { return GUIState() != nullptr && GUIState()->IsLoaded(); }
+    void ShowMessageLocked(uint32_t text) override { Gui_Screens().ShowMessageLocked(text); }
     void PostLoginResult(int32_t kind, int32_t code, int32_t value) override {
         CLoginWaitDialog::PostResult(kind, code, value);
     }
@@ -143,21 +146,17 @@ public:
     }
     bool StepReplay() override { return REPLAYPLAYBACK != nullptr && REPLAYPLAYBACK->Step() != 0; }
     void SetWindowTitle(const std::string& title) override { ORVO_SetGameWinTitle(title.c_str()); }
-    void ShowMessageLocked(uint32_t text) override { ShellShowMessageLocked(text); }
     void GetFileVersion(int32_t version[4]) override {
         for (int i = 0; i < 4; ++i) version[i] = kVersion[i];
     }
 };
 CShellClientHooks g_ClientHooks;
 
-// The room screens, until the screens exist: the login wait dialog, the overlay and the GUI
-// state's messages.
-CShellRoomScreens g_RoomScreens;
-
+// The screens: the GUI's (the login wait dialog's queue places go through them too).
 CGameClient* NewGameClient() {
     auto* client = new CGameClient(nullptr, nullptr);
     client->SetHooks(&g_ClientHooks);
-    client->SetRoomScreens(&g_RoomScreens);
+    Gui_InstallScreens(client);
     return client;
 }
 
@@ -329,7 +328,8 @@ int main(int argc, char** argv) {
     std::string title = GameClient_FormatTitle(app->GetTextA(216), kVersion, "");
     if (title.size() > 99) title.resize(99);
 
-    // 11: the network client and the frame exchange of matches.
+    // 11: the network client and the frame exchange of matches; the GUI it talks to.
+    Gui_Install();
     if (NewGameClient() == nullptr) return FailStart(START_NO_CLIENT, "the network client cannot be made");
     new CFrameSync(g_Transport, platform::SystemClock());
 

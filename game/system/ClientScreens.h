@@ -5,10 +5,12 @@
 // tests record. Until the game installs them, the built-in ones report no GUI and ignore every
 // call.
 //
-// Most handlers pass a message's values on unchanged: such a call names the screen and the
-// screen's handler, with the values in message order. Texts are copies (the screens keep them
-// as data, never as a format; narrow ones are decoded from UTF-8); records point at the
-// message's data for the call only.
+// The GUI state, the chat panel and the chat limits are called through typed members, one per
+// operation. The screens still to be built are told a message's values unchanged: such a call
+// names the screen and one of the screen's handlers from the operation table below (a name
+// missing from the table does not compile), with the values in message order. Texts are copies
+// (the screens keep them as data, never as a format; narrow ones are decoded from UTF-8);
+// records point at the message's data for the call only.
 
 #include <cstdint>
 #include <string>
@@ -46,9 +48,62 @@ struct CScreenValue {
     const void* data = nullptr;
 };
 
+#define ORVO_SCREEN_OPERATIONS(X)                                                                            \
+    X(EndMatchKicked)                                                                                        \
+    X(EndMatchPlayerLeft)                                                                                    \
+    X(OnAIInfo) X(OnAIJoin) X(OnAILeft) X(OnAIOperError) X(OnAIUpdate) X(OnAccountData) X(                   \
+        OnChangeCharInfoOK) X(OnChangeCommentOK) X(OnChangeEnemyCommentError) X(OnChangeFriendCommentError)  \
+        X(OnChangeFriendMode) X(OnChannelInfoUpdate) X(OnCharacterData) X(OnCheckLimitMail) X(               \
+            OnCheckNewNameResult) X(OnCreateCharacterError) X(OnCreateCharacterOK) X(OnDeleteCharacterError) \
+            X(OnDeleteCharacterOK) X(OnEventLobbyInfo) X(OnEventRoomData) X(OnEventRule) X(OnExpPointUpdate) \
+                X(OnFriendDataUpdate) X(OnGamePlayerAfterJoinRoom) X(OnGameRoomSelfJoinOK) X(OnGetCharId) X( \
+                    OnGuildBaseInfoOK) X(OnGuildBbsMessage) X(OnGuildBonusOK) X(OnGuildBuyBonusOK)           \
+                    X(OnGuildCancelEraseOK) X(OnGuildCancelMailOK) X(OnGuildChangeMemberRankOK) X(           \
+                        OnGuildCommand) X(OnGuildCreateOK) X(OnGuildDenyJoin) X(OnGuildEquipOK)              \
+                        X(OnGuildEraseMemberOK) X(OnGuildEraseOK) X(OnGuildError) X(OnGuildExitOK) X(        \
+                            OnGuildFundsChange) X(OnGuildInfo) X(OnGuildInviteMailOK) X(OnGuildJoinMailOK)   \
+                            X(OnGuildJoinOK) X(OnGuildList) X(OnGuildMemberList) X(OnGuildMemberUpdate)      \
+                                X(OnGuildPayOK) X(OnGuildRankUpOK) X(OnGuildResignOK) X(OnJoinRule) X(       \
+                                    OnLobbyEnterFailed) X(OnLobbyEnterOK) X(OnLobbyExitOK)                   \
+                                    X(OnMSG_AddEnemyError) X(OnMSG_AddEnemyOK) X(OnMSG_AddFriendError) X(    \
+                                        OnMSG_AddFriendOK) X(OnMSG_DelEnemyError) X(OnMSG_DelEnemyOK)        \
+                                        X(OnMSG_DelFriendError) X(OnMSG_DelFriendOK) X(OnMSG_RelationBye) X( \
+                                            OnMSG_RelationHello) X(OnMSG_Room_DataInfo) X(OnMSG_Room_ExitOK) \
+                                            X(OnMSG_Room_JoinFailed) X(OnMSG_Room_KickOut) X(OnMail) X(      \
+                                                OnMasterChanged) X(OnMissionRecord) X(OnMissionResult)       \
+                                                X(OnMissionResults) X(OnOnlinePlayerData) X(OnPlayerAvatar)  \
+                                                    X(OnPlayerLeft) X(OnPlayerPage) X(OnPlayerUpdate) X(     \
+                                                        OnQuestRecord) X(OnRelationList) X(OnRoomDataUpdate) \
+                                                        X(OnRoomNameUpdate) X(OnRoomPage) X(                 \
+                                                            OnRoomPasswordUpdate) X(OnRoomUserLimitUpdate)   \
+                                                            X(OnSeatChanged) X(OnSelectCharacterError)       \
+                                                                X(OnSelectCharacterOK) X(OnSendMailError)    \
+                                                                    X(OnSendMailOK) X(OnStarRateUpdate)      \
+                                                                        X(PostQueueInfo) X(ProcessKickOut)   \
+                                                                            X(PushNotice) X(RequestNotice)   \
+                                                                                X(SendPendingRequest)        \
+                                                                                    X(SetPeersReady)
+
+enum EScreenOperation : int32_t {
+#define ORVO_SCREEN_OPERATION_ENUM(name) SCREENOP_##name,
+    ORVO_SCREEN_OPERATIONS(ORVO_SCREEN_OPERATION_ENUM)
+#undef ORVO_SCREEN_OPERATION_ENUM
+        SCREENOP_COUNT,
+};
+
+// The handler name of an operation, for reports ("?" outside the table).
+inline const char* ScreenOperationName(EScreenOperation operation) {
+    static const char* const names[] = {
+#define ORVO_SCREEN_OPERATION_NAME(name) #name,
+        ORVO_SCREEN_OPERATIONS(ORVO_SCREEN_OPERATION_NAME)
+#undef ORVO_SCREEN_OPERATION_NAME
+    };
+    return operation >= 0 && operation < SCREENOP_COUNT ? names[operation] : "?";
+}
+
 struct CScreenCall {
     EClientScreen screen = SCREEN_COUNT;
-    const char* operation = "";
+    EScreenOperation operation = SCREENOP_COUNT;
     std::vector<CScreenValue> values;
 };
 
@@ -109,6 +164,25 @@ public:
     virtual void SetNoticeCount(int32_t) {}
     virtual int32_t GetNoticeIndex() { return 0; }
     virtual void SetNoticeIndex(int32_t) {}
+
+    // The GUI state's terminal message box with the text of an id (the second form puts the
+    // number into the text's first integer conversion); the program ends on its OK.
+    virtual void ShowMessageLocked(uint32_t /*textId*/) {}
+    virtual void ShowMessageLocked(uint32_t /*textId*/, int64_t /*number*/) {}
+    // The GUI state's message box with a narrow text.
+    virtual void ShowMessageA(const char* /*text*/) {}
+    // A room invitation as the message carries it (the record is its 80 bytes).
+    virtual void OnRoomInvite(uint32_t /*charId*/, uint32_t /*second*/, const char16_t* /*name*/,
+                              uint32_t /*lobbyWord*/, uint32_t /*fourth*/, const void* /*record*/,
+                              uint32_t /*fifth*/) {}
+    // The chat panel: a received line (or a notice of the panel's own), and the notice that
+    // the whisper target is not on line.
+    virtual void AddMessage(int32_t /*sender*/, const char16_t* /*name*/, const char16_t* /*text*/,
+                            uint32_t /*length*/, int32_t /*type*/, uint32_t /*scope*/) {}
+    virtual void NotifyWhisperTargetOffline() {}
+    // Block counter 0 to 3 of the chat limits, in frames (0 lifts the block).
+    virtual void SetChatBlock(uint32_t /*counter*/, int32_t /*frames*/) {}
+
     virtual void Call(const CScreenCall&) {}
 };
 

@@ -174,6 +174,9 @@ public:
     void OnMSG_Room_JoinFailed(uint32_t value, uint32_t reason) override;
     void OnMSG_Room_ExitOK(uint32_t room) override;
     void OnMSG_Room_KickOut(uint32_t room) override;
+    void OnMSG_Room_Invite(uint32_t charId, uint32_t second, const char16_t* name, uint32_t lobbyWord,
+                           uint32_t fourth, const char16_t* text, uint32_t fifth) override;
+    void OnMSG_Chat_NameError(const char16_t* name) override;
     void OnMSG_Room_DataInfo(const KOGRoomInfo* info) override;
     void OnMSG_Room_ErrorExit() override;
     void OnMSG_Lobby_ErrorExit() override;
@@ -347,8 +350,8 @@ private:
     bool EquipInBags(CAccountChar& character, CItemObject& object, int16_t position);
 
     // Calls one screen of a family with the values in order.
-    void TellRoom(EClientScreen screen, const char* operation, std::vector<CScreenValue> values);
-    void TellSocial(EClientScreen screen, const char* operation, std::vector<CScreenValue> values);
+    void TellRoom(EClientScreen screen, EScreenOperation operation, std::vector<CScreenValue> values);
+    void TellSocial(EClientScreen screen, EScreenOperation operation, std::vector<CScreenValue> values);
     // A notice of the game masters, the system or the server: the overlay's line (texts of
     // more than two characters, without line breaks) and the chat panel's line of a kind.
     void ShowNotice(const char16_t* text, int32_t priority, int32_t chatKind, int32_t sender,

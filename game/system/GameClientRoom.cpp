@@ -51,7 +51,8 @@ size_t TextLength(const char16_t* text) {
 
 }  // namespace
 
-void CGameClient::TellRoom(EClientScreen screen, const char* operation, std::vector<CScreenValue> values) {
+void CGameClient::TellRoom(EClientScreen screen, EScreenOperation operation,
+                           std::vector<CScreenValue> values) {
     CScreenCall call;
     call.screen = screen;
     call.operation = operation;
@@ -64,9 +65,10 @@ void CGameClient::TellRoom(EClientScreen screen, const char* operation, std::vec
 #define ORVO_ROOM_CONDITION_ALWAYS true
 #define ORVO_ROOM_CONDITION_GUI m_pRoomScreens->IsGuiLoaded()
 #define ORVO_ROOM_CONDITION_CHAT m_pRoomScreens->HasChatPanel()
-#define ORVO_DEFINE_ROOM_PASS(name, params, args, condition, screen, operation)                       \
-    void CGameClient::name params {                                                                   \
-        if (ORVO_ROOM_CONDITION_##condition) TellRoom(SCREEN_##screen, operation, ScreenValues args); \
+#define ORVO_DEFINE_ROOM_PASS(name, params, args, condition, screen, operation) \
+    void CGameClient::name params {                                             \
+        if (ORVO_ROOM_CONDITION_##condition)                                    \
+            TellRoom(SCREEN_##screen, SCREENOP_##operation, ScreenValues args); \
     }
 ORVO_ROOM_PASS_THROUGH(ORVO_DEFINE_ROOM_PASS)
 #undef ORVO_DEFINE_ROOM_PASS
@@ -80,7 +82,7 @@ void CGameClient::OnMSG_Login_OnlineTime(uint32_t seconds) {
 
 void CGameClient::OnMSG_Login_OK() {
     m_pHooks->PostLoginResult(-1, 0, 0);
-    TellRoom(SCREEN_LOGIN_DIALOG, "PostQueueInfo", ScreenValues(-1));
+    TellRoom(SCREEN_LOGIN_DIALOG, SCREENOP_PostQueueInfo, ScreenValues(-1));
 }
 
 int32_t GameClient_LoginDialogCode(uint32_t reason) {
@@ -111,11 +113,11 @@ void CGameClient::OnMSG_Login_Failed(uint32_t reason) {
 
 void CGameClient::OnMSG_Login_WaitStart(int32_t count) {
     m_WaitStarted = true;
-    TellRoom(SCREEN_LOGIN_DIALOG, "PostQueueInfo", ScreenValues(int32_t(int16_t(count))));
+    TellRoom(SCREEN_LOGIN_DIALOG, SCREENOP_PostQueueInfo, ScreenValues(int32_t(int16_t(count))));
 }
 
 void CGameClient::OnMSG_Login_WaitCountUpdate(int32_t count) {
-    TellRoom(SCREEN_LOGIN_DIALOG, "PostQueueInfo", ScreenValues(int32_t(int16_t(count))));
+    TellRoom(SCREEN_LOGIN_DIALOG, SCREENOP_PostQueueInfo, ScreenValues(int32_t(int16_t(count))));
 }
 
 void CGameClient::OnMSG_ConnectFailed(uint32_t error) {
@@ -126,11 +128,11 @@ void CGameClient::OnMSG_ConnectFailed(uint32_t error) {
     }
     for (const CSocketErrorText& e : kSocketErrorTexts)
         if (e.code == error) {
-            TellRoom(SCREEN_GUI, "ShowMessageLocked", ScreenValues(e.text));
+            m_pRoomScreens->ShowMessageLocked(e.text);
             return;
         }
     // Text 217 takes the number; the screen puts it in, the text is never a format.
-    TellRoom(SCREEN_GUI, "ShowMessageLocked", ScreenValues(217u, error));
+    m_pRoomScreens->ShowMessageLocked(217u, int64_t(error));
 }
 
 void CGameClient::OnRecvVugeList(uint32_t) {
@@ -143,24 +145,24 @@ void CGameClient::OnRecvVugeList(uint32_t) {
 
 void CGameClient::OnMSG_Channel_InfoUpdateOK(KOGGameChannelInfo* info) {
     if (!m_GameRunning) return;
-    TellRoom(SCREEN_LOBBY, "OnChannelInfoUpdate", ScreenValues(static_cast<const void*>(info)));
-    TellRoom(SCREEN_LOGON, "OnChannelInfoUpdate", {});
+    TellRoom(SCREEN_LOBBY, SCREENOP_OnChannelInfoUpdate, ScreenValues(static_cast<const void*>(info)));
+    TellRoom(SCREEN_LOGON, SCREENOP_OnChannelInfoUpdate, {});
 }
 
 void CGameClient::OnMSG_Room_JoinFailed(uint32_t value, uint32_t reason) {
     if (m_pRoomScreens->IsGuiLoaded())
-        TellRoom(SCREEN_ROOMLIST, "OnMSG_Room_JoinFailed", ScreenValues(value, reason));
+        TellRoom(SCREEN_ROOMLIST, SCREENOP_OnMSG_Room_JoinFailed, ScreenValues(value, reason));
     if (m_pRoomScreens->IsSingleRoomActive())
-        TellRoom(SCREEN_SINGLE_ROOM, "OnMSG_Room_JoinFailed", ScreenValues(value, reason));
+        TellRoom(SCREEN_SINGLE_ROOM, SCREENOP_OnMSG_Room_JoinFailed, ScreenValues(value, reason));
 }
 
 void CGameClient::OnMSG_Room_ExitOK(uint32_t room) {
     if (m_pRoomScreens->IsGuiLoaded()) {
-        TellRoom(SCREEN_ROOM, "ProcessKickOut", ScreenValues(room));
+        TellRoom(SCREEN_ROOM, SCREENOP_ProcessKickOut, ScreenValues(room));
     } else {
-        if (IsNormalMode()) TellRoom(SCREEN_ROOM, "OnMSG_Room_KickOut", ScreenValues(room));
+        if (IsNormalMode()) TellRoom(SCREEN_ROOM, SCREENOP_OnMSG_Room_KickOut, ScreenValues(room));
         if (m_pRoomScreens->IsSingleRoomActive())
-            TellRoom(SCREEN_SINGLE_ROOM, "OnMSG_Room_ExitOK", ScreenValues(room));
+            TellRoom(SCREEN_SINGLE_ROOM, SCREENOP_OnMSG_Room_ExitOK, ScreenValues(room));
     }
     m_RoomExitAcknowledged = true;
 }
@@ -168,13 +170,13 @@ void CGameClient::OnMSG_Room_ExitOK(uint32_t room) {
 void CGameClient::OnMSG_Room_KickOut(uint32_t room) {
     ORVO_Print("SYSTEMINFO.m_ModeType =%d\n", CurrentModeType());
     if (IsNormalMode()) {
-        TellRoom(SCREEN_ROOM, "ProcessKickOut", ScreenValues(room));
-        TellRoom(SCREEN_ROOM, "OnMSG_Room_KickOut", ScreenValues(room));
+        TellRoom(SCREEN_ROOM, SCREENOP_ProcessKickOut, ScreenValues(room));
+        TellRoom(SCREEN_ROOM, SCREENOP_OnMSG_Room_KickOut, ScreenValues(room));
     }
     const int32_t mode = CurrentModeType();
     if (m_pHooks->IsModeActive(mode)) {
         ORVO_Print("FrameIndex:%d GameMode IsActive~~~~~~~~~~~~~~~~~~~\n", m_FrameIndex);
-        TellRoom(SCREEN_MODE, "EndMatchKicked", ScreenValues(mode));
+        TellRoom(SCREEN_MODE, SCREENOP_EndMatchKicked, ScreenValues(mode));
     }
     m_KickedOut = true;
     if (m_LockstepMode == LOCKSTEP_PEER && FrameSync()) FrameSync()->Stop();
@@ -182,9 +184,10 @@ void CGameClient::OnMSG_Room_KickOut(uint32_t room) {
 
 void CGameClient::OnMSG_Room_DataInfo(const KOGRoomInfo* info) {
     const void* record = info;
-    if (m_pRoomScreens->IsGuiLoaded()) TellRoom(SCREEN_ROOM, "OnMSG_Room_DataInfo", ScreenValues(record));
+    if (m_pRoomScreens->IsGuiLoaded())
+        TellRoom(SCREEN_ROOM, SCREENOP_OnMSG_Room_DataInfo, ScreenValues(record));
     if (m_pRoomScreens->IsSingleRoomActive())
-        TellRoom(SCREEN_SINGLE_ROOM, "OnMSG_Room_DataInfo", ScreenValues(record));
+        TellRoom(SCREEN_SINGLE_ROOM, SCREENOP_OnMSG_Room_DataInfo, ScreenValues(record));
 }
 
 void CGameClient::OnMSG_Room_ErrorExit() {
@@ -197,47 +200,62 @@ void CGameClient::OnMSG_Lobby_ErrorExit() {
 
 // The library passes the joined room's value, which the screens read as they please.
 void CGameClient::OnGameRoomSelfJoinOK(uint32_t slot) {
-    if (m_pRoomScreens->IsGuiLoaded()) TellRoom(SCREEN_ROOMLIST, "OnGameRoomSelfJoinOK", ScreenValues(slot));
+    if (m_pRoomScreens->IsGuiLoaded())
+        TellRoom(SCREEN_ROOMLIST, SCREENOP_OnGameRoomSelfJoinOK, ScreenValues(slot));
     if (m_pRoomScreens->IsSingleRoomActive())
-        TellRoom(SCREEN_SINGLE_ROOM, "OnGameRoomSelfJoinOK", ScreenValues(slot));
+        TellRoom(SCREEN_SINGLE_ROOM, SCREENOP_OnGameRoomSelfJoinOK, ScreenValues(slot));
 }
 
 void CGameClient::OnGameSeatChange(uint32_t seat) {
-    if (seat < kRoomSlots && IsNormalMode()) TellRoom(SCREEN_ROOM, "OnSeatChanged", ScreenValues(seat));
+    if (seat < kRoomSlots && IsNormalMode())
+        TellRoom(SCREEN_ROOM, SCREENOP_OnSeatChanged, ScreenValues(seat));
 }
 
 void CGameClient::OnGamePlayerLeaveRoom(uint32_t slot) {
     if (slot >= kRoomSlots) return;
-    if (IsNormalMode()) TellRoom(SCREEN_ROOM, "OnPlayerLeft", ScreenValues(slot));
+    if (IsNormalMode()) TellRoom(SCREEN_ROOM, SCREENOP_OnPlayerLeft, ScreenValues(slot));
     // Only a normal match ends when a player leaves; the other modes go on.
     if (m_pHooks->IsModeActive(MODE_NORMAL))
-        TellRoom(SCREEN_MODE, "EndMatchPlayerLeft", ScreenValues(MODE_NORMAL));
+        TellRoom(SCREEN_MODE, SCREENOP_EndMatchPlayerLeft, ScreenValues(MODE_NORMAL));
     m_LeftSlot = int32_t(slot);
     m_PlayerLeftInMatch = true;
 }
 
 void CGameClient::OnGamePlayerAfterJoinRoom(uint32_t slot) {
     if (slot >= kRoomSlots) return;
-    if (IsNormalMode()) TellRoom(SCREEN_ROOM, "OnGamePlayerAfterJoinRoom", ScreenValues(slot));
+    if (IsNormalMode()) TellRoom(SCREEN_ROOM, SCREENOP_OnGamePlayerAfterJoinRoom, ScreenValues(slot));
     if (m_pRoomScreens->IsSingleRoomActive())
-        TellRoom(SCREEN_SINGLE_ROOM, "OnGamePlayerAfterJoinRoom", ScreenValues(slot));
+        TellRoom(SCREEN_SINGLE_ROOM, SCREENOP_OnGamePlayerAfterJoinRoom, ScreenValues(slot));
 }
 
 void CGameClient::OnGamePlayerUpdated(uint32_t slot) {
-    if (slot < kRoomSlots) TellRoom(SCREEN_ROOM, "OnPlayerUpdate", ScreenValues(slot));
+    if (slot < kRoomSlots) TellRoom(SCREEN_ROOM, SCREENOP_OnPlayerUpdate, ScreenValues(slot));
 }
 
 void CGameClient::OnGameRoomMasterChange(uint32_t slot) {
-    if (slot < kRoomSlots) TellRoom(SCREEN_ROOM, "OnMasterChanged", ScreenValues(slot));
+    if (slot < kRoomSlots) TellRoom(SCREEN_ROOM, SCREENOP_OnMasterChanged, ScreenValues(slot));
+}
+
+// ---- Invitations ----
+
+void CGameClient::OnMSG_Room_Invite(uint32_t charId, uint32_t second, const char16_t* name,
+                                    uint32_t lobbyWord, uint32_t fourth, const char16_t* text,
+                                    uint32_t fifth) {
+    if (!m_pRoomScreens->IsGuiLoaded()) return;
+    m_pRoomScreens->OnRoomInvite(charId, second, name ? name : u"", lobbyWord, fourth,
+                                 static_cast<const void*>(text), fifth);
 }
 
 // ---- Chat and notices ----
 
+void CGameClient::OnMSG_Chat_NameError(const char16_t*) {
+    if (m_pRoomScreens->HasChatPanel()) m_pRoomScreens->NotifyWhisperTargetOffline();
+}
+
 void CGameClient::AddChatLine(int32_t sender, const char16_t* name, const char16_t* text, uint32_t length,
                               int32_t kind, uint32_t tag) {
     if (!m_pRoomScreens->HasChatPanel()) return;
-    TellRoom(SCREEN_CHAT, "AddMessage",
-             ScreenValues(sender, name ? name : u"", text ? text : u"", length, kind, tag));
+    m_pRoomScreens->AddMessage(sender, name ? name : u"", text ? text : u"", length, kind, tag);
 }
 
 void CGameClient::ShowNotice(const char16_t* text, int32_t priority, int32_t chatKind, int32_t sender,
@@ -246,7 +264,7 @@ void CGameClient::ShowNotice(const char16_t* text, int32_t priority, int32_t cha
         std::u16string line;
         for (const char16_t* c = text; *c; ++c)
             if (*c != u'\r' && *c != u'\n') line.push_back(*c);
-        TellRoom(SCREEN_OVERLAY, "PushNotice", ScreenValues(line.c_str(), priority, 0));
+        TellRoom(SCREEN_OVERLAY, SCREENOP_PushNotice, ScreenValues(line.c_str(), priority, 0));
     }
     AddChatLine(sender, name, text, length, chatKind, 0);
 }
@@ -297,7 +315,7 @@ void CGameClient::OnMSG_Notice(uint32_t count, uint32_t, const char16_t* text, u
     int32_t index = m_pRoomScreens->GetNoticeIndex() + 1;
     if (index >= int32_t(count)) index = 0;
     m_pRoomScreens->SetNoticeIndex(index);
-    if (count != 0) TellRoom(SCREEN_OVERLAY, "RequestNotice", ScreenValues(index));
+    if (count != 0) TellRoom(SCREEN_OVERLAY, SCREENOP_RequestNotice, ScreenValues(index));
 }
 
 // ---- Game masters ----
@@ -305,19 +323,18 @@ void CGameClient::OnMSG_Notice(uint32_t count, uint32_t, const char16_t* text, u
 void CGameClient::OnMSG_GM_ChatDisable(uint32_t charId, uint32_t scope, uint32_t length) {
     if (!IsSelectedCharacter(charId) || scope >= kChatChannels) return;
     const uint64_t frames = uint64_t(length) * kChatBanFramesPerUnit;
-    TellRoom(SCREEN_OVERLAY, "SetChatBan",
-             ScreenValues(scope, int64_t(frames > 0x7FFFFFFF ? 0x7FFFFFFF : frames)));
+    m_pRoomScreens->SetChatBlock(scope, int32_t(frames > 0x7FFFFFFF ? 0x7FFFFFFF : frames));
 }
 
 void CGameClient::OnMSG_GM_ChatEnable(uint32_t charId, uint32_t scope) {
     if (!IsSelectedCharacter(charId) || scope >= kChatChannels) return;
-    TellRoom(SCREEN_OVERLAY, "SetChatBan", ScreenValues(scope, int64_t(0)));
+    m_pRoomScreens->SetChatBlock(scope, 0);
 }
 
 void CGameClient::OnMSG_GM_Kick() {
     if (!TakeConnectionLossLatch()) return;
     if (m_pRoomScreens->IsGuiLoaded()) {
-        TellRoom(SCREEN_GUI, "ShowMessageA", ScreenValues("gm Kick"));
+        m_pRoomScreens->ShowMessageA("gm Kick");
     } else if (!m_pRoomScreens->IsLoadingBusy() && m_pHooks->IsModeActive(MODE_NORMAL)) {
         m_pHooks->ModeDisconnected(MODE_NORMAL, 0);
     }

@@ -15,7 +15,8 @@ std::vector<CScreenValue> ScreenValues(A... a) {
 
 }  // namespace
 
-void CGameClient::TellSocial(EClientScreen screen, const char* operation, std::vector<CScreenValue> values) {
+void CGameClient::TellSocial(EClientScreen screen, EScreenOperation operation,
+                             std::vector<CScreenValue> values) {
     CScreenCall call;
     call.screen = screen;
     call.operation = operation;
@@ -25,31 +26,32 @@ void CGameClient::TellSocial(EClientScreen screen, const char* operation, std::v
 
 #define ORVO_SOCIAL_CONDITION_ALWAYS true
 #define ORVO_SOCIAL_CONDITION_GUI_STATE m_pSocialScreens->HasGuiState()
-#define ORVO_DEFINE_SOCIAL_PASS(name, params, args, condition, screen, operation)                         \
-    void CGameClient::name params {                                                                       \
-        if (ORVO_SOCIAL_CONDITION_##condition) TellSocial(SCREEN_##screen, operation, ScreenValues args); \
+#define ORVO_DEFINE_SOCIAL_PASS(name, params, args, condition, screen, operation) \
+    void CGameClient::name params {                                               \
+        if (ORVO_SOCIAL_CONDITION_##condition)                                    \
+            TellSocial(SCREEN_##screen, SCREENOP_##operation, ScreenValues args); \
     }
 ORVO_SOCIAL_PASS_THROUGH(ORVO_DEFINE_SOCIAL_PASS)
 #undef ORVO_DEFINE_SOCIAL_PASS
 
 void CGameClient::OnMSG_CharacterData(uint32_t charId, uint32_t value, const uint8_t* data, uint32_t flag) {
     m_CharacterDataReceived = true;
-    TellSocial(SCREEN_CHARACTER, "OnCharacterData",
+    TellSocial(SCREEN_CHARACTER, SCREENOP_OnCharacterData,
                ScreenValues(charId, value, static_cast<const void*>(data), flag));
 }
 
 void CGameClient::OnMSG_GetCharID(const char16_t* name, uint32_t charId, uint32_t result) {
     if (m_pSocialScreens->IsMailboxWaitingForName())
-        TellSocial(SCREEN_MAILBOX, "OnGetCharId", ScreenValues(name, charId, result));
+        TellSocial(SCREEN_MAILBOX, SCREENOP_OnGetCharId, ScreenValues(name, charId, result));
     else if (m_pSocialScreens->IsGuiLoaded() && m_pSocialScreens->IsBackpackActive())
-        TellSocial(SCREEN_BACKPACK, "OnGetCharId", ScreenValues(name, charId, result));
+        TellSocial(SCREEN_BACKPACK, SCREENOP_OnGetCharId, ScreenValues(name, charId, result));
 }
 
 void CGameClient::OnGameOnlinePlayerData(uint32_t flag, uint32_t value, const uint8_t* record) {
     const void* data = record;
-    TellSocial(SCREEN_FRIEND_LIST, "OnOnlinePlayerData", ScreenValues(flag, value, data));
-    TellSocial(SCREEN_PLAYER_LIST, "OnPlayerAvatar", ScreenValues(flag, value, data));
-    TellSocial(SCREEN_CLUB, "OnOnlinePlayerData", ScreenValues(flag, value, data));
+    TellSocial(SCREEN_FRIEND_LIST, SCREENOP_OnOnlinePlayerData, ScreenValues(flag, value, data));
+    TellSocial(SCREEN_PLAYER_LIST, SCREENOP_OnPlayerAvatar, ScreenValues(flag, value, data));
+    TellSocial(SCREEN_CLUB, SCREENOP_OnOnlinePlayerData, ScreenValues(flag, value, data));
 }
 
 void CGameClient::OnGameMannerUpdate(uint32_t charId, uint32_t value) {
@@ -62,7 +64,8 @@ void CGameClient::OnGameMannerUpdate(uint32_t charId, uint32_t value) {
 
 void CGameClient::OnGameExpPointUpdate(uint32_t a, uint32_t b, uint32_t c) {
     const int32_t mode = CurrentModeType();
-    if (m_pHooks->IsModeActive(mode)) TellSocial(SCREEN_MODE, "OnExpPointUpdate", ScreenValues(a, b, c));
+    if (m_pHooks->IsModeActive(mode))
+        TellSocial(SCREEN_MODE, SCREENOP_OnExpPointUpdate, ScreenValues(a, b, c));
 }
 
 void CGameClient::OnMSG_NewMail(uint32_t charId) {
@@ -73,21 +76,21 @@ void CGameClient::OnMSG_NewMail(uint32_t charId) {
 void CGameClient::OnGameGetMissionResult(uint32_t value, uint32_t count, const uint8_t* records) {
     const void* data = records;
     if (!m_pHooks->IsModeActive(MODE_MISSION))
-        TellSocial(SCREEN_ROOMLIST, "OnMissionResult", ScreenValues(value, count, data));
+        TellSocial(SCREEN_ROOMLIST, SCREENOP_OnMissionResult, ScreenValues(value, count, data));
     else
-        TellSocial(SCREEN_MODE, "OnMissionResults", ScreenValues(value, count, data));
+        TellSocial(SCREEN_MODE, SCREENOP_OnMissionResults, ScreenValues(value, count, data));
 }
 
 void CGameClient::OnGameGetMissionRecord(uint32_t mission, uint32_t count, const uint8_t* records) {
     if (m_pHooks->IsModeActive(MODE_MISSION))
-        TellSocial(SCREEN_MODE, "OnMissionRecord",
+        TellSocial(SCREEN_MODE, SCREENOP_OnMissionRecord,
                    ScreenValues(mission, count, static_cast<const void*>(records)));
 }
 
 void CGameClient::OnGameGetQuestRecord(uint32_t charId, int32_t balance, uint32_t counter1, uint32_t counter2,
                                        uint32_t count, const uint8_t* records) {
     m_QuestRecordReceived = true;
-    TellSocial(SCREEN_QUEST, "OnQuestRecord",
+    TellSocial(SCREEN_QUEST, SCREENOP_OnQuestRecord,
                ScreenValues(charId, balance, counter1, counter2, count, static_cast<const void*>(records)));
 }
 
@@ -97,7 +100,7 @@ void CGameClient::OnQuestPayEnd(uint32_t charId, uint32_t questValue, uint32_t) 
                int32_t(quest));
     if (questValue != quest) return;
     SendGetQuestRecord(charId);
-    TellSocial(SCREEN_MODE, "SendPendingRequest", ScreenValues(MODE_QUEST));
+    TellSocial(SCREEN_MODE, SCREENOP_SendPendingRequest, ScreenValues(MODE_QUEST));
 }
 
 void CGameClient::SendQuestResult(uint32_t a, uint32_t b, uint32_t c) {
@@ -112,5 +115,5 @@ void CGameClient::SendQuestResult(uint32_t a, uint32_t b, uint32_t c) {
 void CGameClient::OnGuildList(uint32_t count, const uint8_t* records) {
     m_AccountDataRequests += 1;
     if (m_pSocialScreens->HasGuiState())
-        TellSocial(SCREEN_CLUB, "OnGuildList", ScreenValues(count, static_cast<const void*>(records)));
+        TellSocial(SCREEN_CLUB, SCREENOP_OnGuildList, ScreenValues(count, static_cast<const void*>(records)));
 }

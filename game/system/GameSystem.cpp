@@ -22,7 +22,6 @@
 #include "platform/MessagePump.h"
 #include "platform/Window.h"
 #include "sound/OrvoSound.h"
-#include "system/GUIState.h"
 #include "system/GameClient.h"
 #include "system/GuiIconSchemeHost.h"
 #include "system/ScreenOverlay.h"
@@ -125,8 +124,7 @@ unsigned CGameEventHook::OnBasicEvent(ORVO_UEvent* event) {
         DragGameWindow(window, &point);
         SetWindowDragging(false);
     }
-    const bool handled = ZURIRURI::InjectEvent(reinterpret_cast<const ORVOGUI::UEvent*>(event));
-    if (handled && event->type == E_BE_M_CLICK && GUIState() != nullptr) GUIState()->m_bClickTaken = true;
+    ZURIRURI::InjectEvent(reinterpret_cast<const ORVOGUI::UEvent*>(event));
     return 1;
 }
 

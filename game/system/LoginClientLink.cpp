@@ -1,12 +1,10 @@
 #include "system/LoginClientLink.h"
 
-#include <cstring>
-
 #include "system/LoginDialog.h"
 
 bool LoginDialog_TakeScreenCall(const CScreenCall& call) {
     if (call.screen != SCREEN_LOGIN_DIALOG) return false;
-    if (std::strcmp(call.operation, "PostQueueInfo") == 0 && !call.values.empty())
+    if (call.operation == SCREENOP_PostQueueInfo && !call.values.empty())
         CLoginWaitDialog::PostQueueInfo(int32_t(call.values[0].number));
     return true;
 }

@@ -21,11 +21,11 @@
 #include "platform/Module.h"
 #include "platform/Report.h"
 #include "platform/TextCodec.h"
-#include "system/GUIState.h"
 #include "system/GameApp.h"
 #include "system/GameClient.h"
 #include "system/GameIni.h"
 #include "system/GameSystem.h"
+#include "system/GuiShell.h"
 #include "system/NetCommand.h"
 #include "system/OrvoMovieTexture.h"
 #include "system/ReplayRecorder.h"
@@ -215,7 +215,7 @@ void CLogoState::OpenCB() {
             CreateGameObjects();
             break;
         case 2:
-            if (GUIState() != nullptr) GUIState()->LoadStep();
+            if (GuiShell() != nullptr) GuiShell()->LoadStep();
             break;
         case 3:
             NextStep();
@@ -246,10 +246,10 @@ void CLogoState::ExecCB() {
         case 10:
             break;
         case 11:
-            if (GlobalGUI() != nullptr) GlobalGUI()->Setup();
+            if (GuiShell() != nullptr) GuiShell()->LoadGlobalLayer();
             break;
         default:
-            if (p > 11 && GUIState() != nullptr && GUIState()->LoadStep() == -1) {
+            if (p > 11 && (GuiShell() == nullptr || GuiShell()->LoadStep() == -1)) {
                 NextStep();
                 if (GAMECLIENT != nullptr) GAMECLIENT->m_GameRunning = true;
                 CGameApp* app = GameApp();
@@ -290,8 +290,9 @@ void CLogoState::ShutCB() {
 
 void CLogoState::ExitCB() {
     m_pEventHandler->RequestUnregister(true);
-    if (GUIState() != nullptr) {
-        m_nGUIStateTask = ORVO_ScheduleTaskS(E_TASK_FRAME, GUIState(), 0, 0, 1, nullptr);
+    if (ORVO_CState* gui = GuiShell() != nullptr ? GuiShell()->GetState() : nullptr) {
+        gui->ResetStep();
+        m_nGUIStateTask = ORVO_ScheduleTaskS(E_TASK_FRAME, gui, 0, 0, 1, nullptr);
         ORVO_Print("GUIMODE ==============>> handle = %d\n", int(m_nGUIStateTask));
     }
     if (GAMECLIENT != nullptr) GAMECLIENT->StartDeferredEvents();
@@ -310,8 +311,8 @@ void CLogoState::ExitCB() {
     if (OrvoResourceGroupManager* groups = ResourceGroups();
         groups != nullptr && groups->IsExistsResourceGroup(OrvoString("logo")))
         groups->DestroyResourceGroup(OrvoString("logo"));
-    if (GUIState() != nullptr && GameApp() != nullptr)
-        GameApp()->SwitchAdvertZone(GUIState()->GetCurrentZoneName(), 1);
+    if (GuiShell() != nullptr && GameApp() != nullptr)
+        GameApp()->SwitchAdvertZone(GuiShell()->GetZoneName(), 1);
 }
 
 // =============================================================================================
@@ -343,8 +344,7 @@ void CreateGameObjects() {
     new CSoundManager;
     GameData_CreateGameObjects();  // SYSTEMINFO
     if (REPLAYRECORDER == nullptr) new CReplayRecorder;
-    new CGlobalGUI;
-    new CGUIState;
+    if (GuiShell() != nullptr) GuiShell()->CreateObjects();
 }
 
 void InitSound() {
@@ -352,10 +352,8 @@ void InitSound() {
 }
 
 void DestroyGameObjects() {
-    if (CGUIState* state = GUIState()) {
-        if (state->GetStatus() != E_TASK_INVALID) state->Terminate(true);
-        delete state;
-    }
+    // The GUI state first (its release needs the game's objects); the global layer with it.
+    if (GuiShell() != nullptr) GuiShell()->DestroyObjects();
     DeleteGlobal(g_pCommandState);
     if (FRAMESYNC != nullptr) delete FRAMESYNC;
     DeleteGlobal(g_pServerNetwork);
@@ -368,7 +366,6 @@ void DestroyGameObjects() {
     // SYSTEMINFO (which writes the option file) and SETTINGS.
     GameData_DestroyGameObjects();
     DeleteGlobal(g_pCountedBuffer);
-    delete GlobalGUI();
     delete GameSystem();
     // Only groups that exist: after the start the error reporter ends the process, and a
     // configuration without a "System" group would end every game that way.

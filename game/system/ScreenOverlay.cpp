@@ -209,14 +209,13 @@ void CScreenOverlay::SetCursorState(int32_t state, int32_t x, int32_t y) {
 
 bool CScreenOverlay::OnScreenCall(const CScreenCall& call) {
     const std::vector<CScreenValue>& v = call.values;
-    const std::string operation = call.operation != nullptr ? call.operation : "";
-    if (operation == "PushNotice" && v.size() == 3 && v[0].kind == CScreenValue::TEXT &&
+    if (call.operation == SCREENOP_PushNotice && v.size() == 3 && v[0].kind == CScreenValue::TEXT &&
         v[1].kind == CScreenValue::NUMBER && v[2].kind == CScreenValue::NUMBER) {
         PushNotice(OrvoString(platform::Utf16ToUtf8(v[0].text).c_str()), int32_t(v[1].number),
                    v[2].number != 0);
         return true;
     }
-    if (operation == "RequestNotice" && v.size() == 1 && v[0].kind == CScreenValue::NUMBER) {
+    if (call.operation == SCREENOP_RequestNotice && v.size() == 1 && v[0].kind == CScreenValue::NUMBER) {
         m_pTimer->RequestNotice(int32_t(v[0].number));
         return true;
     }

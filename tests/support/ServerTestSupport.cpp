@@ -24,7 +24,7 @@ void WriteTestData(const TempFolder& folder) {
                      hash +
                      "' value='1' balance='100'>\n"
                      "  <character id='5001' name='Kim' sex='1' stars='2' experience='120' "
-                     "comment='Left foot' games='12' wins='7' goals='20' assists='5' manner='40' "
+                     "comment='Left foot' games='12' wins='7' goals='20' assists='5' manner='40' club='1' "
                      "freeQuests='1' doubleRewards='1'><item id='10000'/><mission id='0' value='240'/>"
                      "<quest id='1' wins='2'/></character>\n"
                      "  <character id='5002' name='Mira' sex='2'/>\n"
@@ -32,7 +32,7 @@ void WriteTestData(const TempFolder& folder) {
                      "<account name='player2' password='" +
                      hash +
                      "' balance='50'>\n"
-                     "  <character id='5101' name='Lee' experience='300'><mission id='0' value='310'/>"
+                     "  <character id='5101' name='Lee' experience='300' club='1'><mission id='0' value='310'/>"
                      "</character>\n"
                      "</account>\n"
                      "<account name='banned' password='" +

@@ -218,6 +218,22 @@ inline constexpr const char* kGameFolders[] = {"Resource/system", "Resource/icon
 Picture DrawSplash(int index);
 bool AddGameFiles(FileSet& files, std::string& error);
 
+// The files of the out-of-match GUI outside the data pack: the folders its resource groups
+// read (each holds a picture at least), the sky's shader script and cloud pictures, and the
+// notice board with a text, a link and a picture.
+inline constexpr char kSkyShaders[] = "Resource/1033/gui/sky.ovs";
+inline constexpr const char* kCloudPictures[] = {"Resource/1033/gui/gui_cloud0.png",
+                                                 "Resource/1033/gui/gui_cloud1.png"};
+inline constexpr char kNoticeBoard[] = "Resource/tempboard/TempBoard.xml";
+inline constexpr char kNoticeBoardPicture[] = "Resource/tempboard/board_flag.png";
+inline constexpr const char* kGuiFolderMarks[] = {
+    "Resource/general/general_mark.png", "Resource/1033/GlobalGUI/global_mark.png",
+    "Resource/Global/global_mark.png", "Resource/1033/gamegui/Practise/practice_mark.png"};
+// The address the demo board links to.
+inline constexpr char kNoticeBoardLink[] = "http://127.0.0.1/notice";
+Picture DrawCloud(int index);
+bool AddGuiFiles(FileSet& files, std::string& error);
+
 // Everything, by path. False with the reason in `error` when a part cannot be made.
 bool MakeAll(const Options& options, FileSet& files, std::string& error);
 // Writes the files below `folder` (made as needed), replacing what is there.

@@ -245,6 +245,65 @@ Picture DrawMark(Rgba c) {
     return p;
 }
 
+// A band of soft clouds that repeats sideways: white puffs of fixed places, each fading out
+// from its middle and drawn again one picture width away so the band has no seam.
+Picture DrawCloud(int index) {
+    Picture p = Blank(256, 128);
+    const float places[][3] = {{30, 70, 26},  {70, 58, 34},  {118, 74, 24},
+                               {170, 62, 30}, {222, 72, 22}, {250, 66, 18}};
+    const float shift = index == 0 ? 0.0f : 40.0f;
+    const float strength = index == 0 ? 0.8f : 0.55f;
+    for (uint32_t y = 0; y < p.height; ++y)
+        for (uint32_t x = 0; x < p.width; ++x) {
+            float alpha = 0.0f;
+            for (const auto& place : places)
+                for (float copy : {-256.0f, 0.0f, 256.0f}) {
+                    const float dx = float(x) + 0.5f - (place[0] + shift + copy),
+                                dy = float(y) + 0.5f - place[1];
+                    const float d = std::sqrt(dx * dx + dy * dy) / place[2];
+                    if (d < 1.0f) alpha = std::max(alpha, 1.0f - d * d);
+                }
+            Put(p, int(x), int(y), {255, 255, 255, uint8_t(255.0f * strength * alpha)});
+        }
+    return p;
+}
+
+bool AddGuiFiles(FileSet& files, std::string& error) {
+    std::vector<std::pair<std::string, Picture>> pictures;
+    for (int i = 0; i < 2; ++i) pictures.emplace_back(kCloudPictures[i], DrawCloud(i));
+    pictures.emplace_back(kNoticeBoardPicture, DrawMark({250, 200, 40, 255}));
+    for (const char* mark : kGuiFolderMarks) pictures.emplace_back(mark, DrawMark({120, 220, 120, 255}));
+    for (const auto& [path, picture] : pictures) {
+        files[path] = EncodePng(picture);
+        if (files[path].empty()) {
+            error = path + ": the PNG encoder failed";
+            return false;
+        }
+    }
+    std::string sky;
+    for (int i = 0; i < 2; ++i) {
+        const std::string picture =
+            std::string(kCloudPictures[i]).substr(std::string(kCloudPictures[i]).rfind('/') + 1);
+        sky += "shader gui/cloud" + std::to_string(i) +
+               "\r\n{\r\n\ttechnique\r\n\t{\r\n\t\tpass\r\n\t\t{\r\n\t\t\tlight off\r\n\t\t\tcull none\r\n"
+               "\t\t\tblend alpha_blend\r\n\t\t\tstage\r\n\t\t\t{\r\n\t\t\t\ttexture " +
+               picture + " 2d none\r\n\t\t\t}\r\n\t\t}\r\n\t}\r\n}\r\n";
+    }
+    sky +=
+        "shader common/fade_in_out\r\n{\r\n\ttechnique\r\n\t{\r\n\t\tpass\r\n\t\t{\r\n\t\t\tlight off\r\n"
+        "\t\t\tcull none\r\n\t\t\tblend alpha_blend\r\n\t\t}\r\n\t}\r\n}\r\n";
+    files[kSkyShaders] = Bytes(sky.begin(), sky.end());
+    const std::string picture =
+        std::string(kNoticeBoardPicture).substr(std::string(kNoticeBoardPicture).rfind('/') + 1);
+    const std::string board =
+        "<Data type='0' x='420' y='120' w='32' h='32' context='" + picture +
+        "'/>\n<Data type='1' x='460' y='124' font_size='14' context='Demo notice\\nboard' "
+        "lx='460' ly='120' lw='120' lh='40' link='" +
+        std::string(kNoticeBoardLink) + "'/>\n";
+    files[kNoticeBoard] = Bytes(board.begin(), board.end());
+    return true;
+}
+
 bool AddGameFiles(FileSet& files, std::string& error) {
     std::vector<std::pair<std::string, Picture>> pictures;
     for (int i = 0; i < 3; ++i) pictures.emplace_back(kSplashPictures[i], DrawSplash(i));
@@ -410,26 +469,29 @@ std::vector<int16_t> GuiMusic() {
 // The game's fixed sound effects (its sound table) that have no tune of their own below: a
 // short blip each, its pitch stepping up a whole-tone scale so that they can be told apart.
 const char* const kGameEffects[] = {
-    "ACB_FallingDown", "ACG_FallingDown", "ACA_ClickGround", "ACA_GetItem", "ACA_Exclamation",
-    "ACA_RunPush", "ACB_Push", "ACG_Push", "ACA_SuddenStop", "ACA_FullFury", "ACA_StrongKick",
-    "ACA_WeakKick", "ACA_RefGround", "ACA_RefWall", "ACA_PassCombo", "ACA_WallBroken",
-    "ACA_CameraChange", "ACA_CameraFlyview", "ACA_CarExplosion", "ACA_CarRunning", "ACA_ShortMessage",
-    "SAB_General", "SAG_General", "SAB_HeadTravel", "SAG_HeadTravel", "SAA_Dash", "SAB_PassSign",
-    "SAG_PassSign", "UAA_HawkKick", "saa_alldance", "sab_overhead", "sag_overhead", "SAB_Dance",
-    "SAG_Dance", "SAG_Mighty", "SAB_EarthQuake", "SAG_EarthQuake", "SAB_Dodge", "SAG_Dodge",
-    "SAB_WallDefense", "SAG_WallDefense", "SAB_Lion", "SAG_Lion", "UAA_TornadoKick", "SYS_GameDraw",
-    "SYS_Ceremony", "ACA_TimeStop", "SYS_Half", "ACA_BulletCam", "SYS_EmptyStar", "SYS_FillStar",
-    "SYS_FullStar", "SYS_Count", "SYS_Clock_1", "SYS_Clock_2", "SYS_Invitation", "SYS_Medal",
-    "SYS_MagicOption", "SYS_ResultBoard", "SYS_Boardcast", "SPT_BoyCatch", "SPT_ManCatch",
-    "SPT_GrandfaCatch", "SPT_GirlCatch", "SPT_WomanCatch", "SPT_GrandmaCatch", "SPT_BoyThrow",
-    "SPT_ManThrow", "SPT_GrandfaThrow", "SPT_GirlThrow", "SPT_WomanThrow", "SPT_GrandmaThrow",
-    "SPT_BoyHit", "SPT_ManHit", "SPT_GrandfaHit", "SPT_GirlHit", "SPT_WomanHit", "SPT_GrandmaHit",
-    "SPT_DogPlaying", "SPT_Crowd", "GKP_Throw", "GKP_Kick", "GKP_LowCatch", "GKP_MidCatch",
-    "GKP_HighCatch", "GKP_SideCatch", "GKP_sidepunch", "gkp_midpunch", "gkp_lowpunch", "gkp_highpunch",
-    "ACA_UseItem", "ACA_UseSA", "ITM_BirdEgg", "ITM_MamaCall", "ITM_BigMama", "ITM_Spicy", "ITM_Banana",
-    "ITM_ItemBoxPop", "ITM_Dglasses", "ITM_Gas", "ITM_Itemdog_1", "ITM_Itemdog_2", "ITM_Itemdog_3",
-    "ITM_IceCream", "ITM_BlackInk", "ITM_Balloon", "SYS_Mcompleted_A", "SYS_Mcompleted_B",
-    "SYS_Mcompleted_C", "SYS_Mfailed_A", "SYS_Mfailed_B", "SYS_Mfailed_C"};
+    "ACB_FallingDown",  "ACG_FallingDown",  "ACA_ClickGround",   "ACA_GetItem",      "ACA_Exclamation",
+    "ACA_RunPush",      "ACB_Push",         "ACG_Push",          "ACA_SuddenStop",   "ACA_FullFury",
+    "ACA_StrongKick",   "ACA_WeakKick",     "ACA_RefGround",     "ACA_RefWall",      "ACA_PassCombo",
+    "ACA_WallBroken",   "ACA_CameraChange", "ACA_CameraFlyview", "ACA_CarExplosion", "ACA_CarRunning",
+    "ACA_ShortMessage", "SAB_General",      "SAG_General",       "SAB_HeadTravel",   "SAG_HeadTravel",
+    "SAA_Dash",         "SAB_PassSign",     "SAG_PassSign",      "UAA_HawkKick",     "saa_alldance",
+    "sab_overhead",     "sag_overhead",     "SAB_Dance",         "SAG_Dance",        "SAG_Mighty",
+    "SAB_EarthQuake",   "SAG_EarthQuake",   "SAB_Dodge",         "SAG_Dodge",        "SAB_WallDefense",
+    "SAG_WallDefense",  "SAB_Lion",         "SAG_Lion",          "UAA_TornadoKick",  "SYS_GameDraw",
+    "SYS_Ceremony",     "ACA_TimeStop",     "SYS_Half",          "ACA_BulletCam",    "SYS_EmptyStar",
+    "SYS_FillStar",     "SYS_FullStar",     "SYS_Count",         "SYS_Clock_1",      "SYS_Clock_2",
+    "SYS_Invitation",   "SYS_Medal",        "SYS_MagicOption",   "SYS_ResultBoard",  "SYS_Boardcast",
+    "SPT_BoyCatch",     "SPT_ManCatch",     "SPT_GrandfaCatch",  "SPT_GirlCatch",    "SPT_WomanCatch",
+    "SPT_GrandmaCatch", "SPT_BoyThrow",     "SPT_ManThrow",      "SPT_GrandfaThrow", "SPT_GirlThrow",
+    "SPT_WomanThrow",   "SPT_GrandmaThrow", "SPT_BoyHit",        "SPT_ManHit",       "SPT_GrandfaHit",
+    "SPT_GirlHit",      "SPT_WomanHit",     "SPT_GrandmaHit",    "SPT_DogPlaying",   "SPT_Crowd",
+    "GKP_Throw",        "GKP_Kick",         "GKP_LowCatch",      "GKP_MidCatch",     "GKP_HighCatch",
+    "GKP_SideCatch",    "GKP_sidepunch",    "gkp_midpunch",      "gkp_lowpunch",     "gkp_highpunch",
+    "ACA_UseItem",      "ACA_UseSA",        "ITM_BirdEgg",       "ITM_MamaCall",     "ITM_BigMama",
+    "ITM_Spicy",        "ITM_Banana",       "ITM_ItemBoxPop",    "ITM_Dglasses",     "ITM_Gas",
+    "ITM_Itemdog_1",    "ITM_Itemdog_2",    "ITM_Itemdog_3",     "ITM_IceCream",     "ITM_BlackInk",
+    "ITM_Balloon",      "SYS_Mcompleted_A", "SYS_Mcompleted_B",  "SYS_Mcompleted_C", "SYS_Mfailed_A",
+    "SYS_Mfailed_B",    "SYS_Mfailed_C"};
 
 std::map<std::string, std::vector<int16_t>> SoundEffects() {
     // Pitches of an equal-tempered scale around A 440.

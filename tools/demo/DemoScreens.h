@@ -3,12 +3,14 @@
 // The screens' layout documents, made from what each screen's code relies on: the windows it
 // looks up by name and the handler names it registers. A layout is generated from the screen's
 // entry below, so it cannot fall out of step with the screen; adding a screen is one entry.
-// Where a screen's code exports its name lists in a header, its entry takes them from there.
+// The game's screen tests build every generated layout into the real screens and check that
+// each name a screen looks up exists and each handler it registers is bound.
 //
 // Generated layouts are plain: the root window "gui_<layout>" fills the screen; each window
 // hangs under the longest earlier window whose name followed by '_' begins its own (else under
-// the root) unless its entry places it, and is stacked down its parent; each handler gets a
-// button named "<root>_<handler in lower case>" whose mouse click it is bound to.
+// the root) unless its entry places it, and is stacked down its parent unless its entry gives
+// its place; a handler that no window's event is bound to gets a button named
+// "<root>_<handler in lower case>" whose mouse click it is bound to.
 
 #include <map>
 #include <string>
@@ -20,15 +22,24 @@ namespace demo {
 inline constexpr char kLanguageFolder[] = "Resource/1033";
 // The font every generated window uses.
 inline constexpr char kLayoutFont[] = "DemoSans-12";
-// The types a generated layout uses: plain windows, buttons (the skin's button look) and the
-// multi-line text a message shows.
+// The types a generated layout uses: plain windows, buttons (the skin's button look), panels
+// (a button-based window that draws the skin's panel picture in every state), edit boxes,
+// multi-line texts and lists. The game's own types, as its schemes map them.
 inline constexpr char kPlainWindowType[] = "DefaultWindow";
 inline constexpr char kButtonType[] = "Orvo/FacButton";
-inline constexpr char kMultiLineTextType[] = "Orvo/MultiLineEditbox";
+inline constexpr char kPanelType[] = "Orvo/FacImage";
+inline constexpr char kEditboxType[] = "Orvo/FacEditbox";
+inline constexpr char kMultiLineTextType[] = "Orvo/FacMultiLineEditbox";
+inline constexpr char kListboxType[] = "Orvo/FacListbox";
+
+// An event of a listed window bound to a handler.
+struct EventBinding {
+    std::string window, event, handler;
+};
 
 struct ScreenEntry {
-    // The layout name: the document "gui/gui_layout_<layout>.xml" of the language folder and
-    // the root window "gui_<layout>".
+    // The layout name: the document "<folder>/gui_layout_<layout>.xml" of the language folder
+    // and the root window "gui_<layout>".
     std::string layout;
     // The windows the screen looks up, parents before children (the root may be listed too).
     std::vector<std::string> windows;
@@ -38,6 +49,15 @@ struct ScreenEntry {
     std::map<std::string, std::string> types;
     // Windows, and handlers' buttons, placed in another window than the naming rule gives.
     std::map<std::string, std::string> parents;
+    // The folder of the language folder the document lies in: "gui" for the screens,
+    // "GlobalGUI" for the global layer's panels.
+    std::string folder = "gui";
+    // Events of windows bound to handlers; a handler bound here gets no button of its own.
+    std::vector<EventBinding> events;
+    // Places of windows (and handlers' buttons), "x y width height" relative to the parent.
+    std::map<std::string, std::string> places;
+    // Captions (the "Text" property).
+    std::map<std::string, std::string> captions;
 };
 
 const std::vector<ScreenEntry>& ScreenEntries();
@@ -52,5 +72,7 @@ std::vector<LayoutControl> LayoutControls(const ScreenEntry& screen);
 // The document and its path in the data pack.
 std::string LayoutPath(const ScreenEntry& screen);
 std::string LayoutDocument(const ScreenEntry& screen);
+// The name of the button a handler without a bound event gets.
+std::string HandlerButton(const ScreenEntry& screen, const std::string& handler);
 
 }  // namespace demo

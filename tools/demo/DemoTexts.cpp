@@ -17,7 +17,9 @@ const struct {
     const char* name;
     const char* location;
 } kGroups[] = {
-    {"General", "Resource/"},
+    // A folder of its own: a group over "Resource/" itself would claim the files of every group
+    // the game makes later (they would stay with a group nobody loads).
+    {"General", "Resource/general/"},
     {"GUI", "Resource/gui/"},
     {"Image", "Resource/image/"},
     {"Font", "Resource/font/"},
@@ -69,32 +71,62 @@ const char kWholeArea[] =
     "<Dim type=\"Width\"><UnifiedDim scale=\"1\" type=\"Width\"/></Dim>"
     "<Dim type=\"Height\"><UnifiedDim scale=\"1\" type=\"Height\"/></Dim></Area>";
 
-// The push button's look: one skin picture per state, stretched over the button, and the
-// caption centred on it.
-std::string ButtonFacade() {
-    std::string xml = "<?xml version=\"1.0\"?>\n<Facade>\n  <WidgetLook name=\"Orvo/Button\">\n";
-    const struct {
-        const char* state;
-        const char* image;
-    } states[] = {{"Normal", "ButtonNormal"},
-                  {"Hover", "ButtonHover"},
-                  {"Pushed", "ButtonPushed"},
-                  {"Disabled", "ButtonDisabled"}};
-    for (const auto& state : states) {
-        xml += std::string("    <ImagerySection name=\"") + state.state + "\">\n      <ImageryComponent>" +
-               kWholeArea + "<Image imageSet=\"DemoSkin\" image=\"" + state.image +
+// A look of a button-based window whose every state draws one skin picture over the window,
+// with the caption (the "Text" property) centred on it, and the image properties the game's
+// layouts set on buttons.
+std::string ButtonLook(const char* name, const char* const images[4]) {
+    std::string xml = std::string("  <WidgetLook name=\"") + name + "\">\n";
+    for (const char* property : {"Text", "NormalImage", "HoverImage", "PushedImage", "DisabledImage"})
+        xml += std::string("    <PropertyDefinition name=\"") + property + "\" initialValue=\"\"/>\n";
+    const char* const states[4] = {"Normal", "Hover", "Pushed", "Disabled"};
+    for (int i = 0; i < 4; ++i) {
+        xml += std::string("    <ImagerySection name=\"") + states[i] + "\">\n      <ImageryComponent>" +
+               kWholeArea + "<Image imageSet=\"DemoSkin\" image=\"" + images[i] +
                "\"/><VertFormat type=\"Stretched\"/><HorzFormat type=\"Stretched\"/></ImageryComponent>\n"
                "    </ImagerySection>\n";
     }
     xml += std::string("    <ImagerySection name=\"label\">\n      <TextComponent>") + kWholeArea +
-           "<VertFormat type=\"CentreAligned\"/><HorzFormat type=\"CentreAligned\"/></TextComponent>\n"
-           "    </ImagerySection>\n";
-    for (const auto& state : states) {
-        xml += std::string("    <StateImagery name=\"") + state.state +
-               "\">\n      <Layer><Section section=\"" + state.state +
-               "\"/><Section section=\"label\"/></Layer>\n    </StateImagery>\n";
+           "<TextProperty name=\"Text\"/><VertFormat type=\"CentreAligned\"/><HorzFormat "
+           "type=\"CentreAligned\"/>"
+           "</TextComponent>\n    </ImagerySection>\n";
+    for (const char* state : states) {
+        xml += std::string("    <StateImagery name=\"") + state + "\">\n      <Layer><Section section=\"" +
+               state + "\"/><Section section=\"label\"/></Layer>\n    </StateImagery>\n";
     }
-    return xml + "  </WidgetLook>\n</Facade>\n";
+    return xml + "  </WidgetLook>\n";
+}
+
+// The edit box's look: its field picture in every state, the caret and the selection.
+std::string EditboxLook() {
+    std::string xml = "  <WidgetLook name=\"Orvo/Editbox\">\n    <NamedArea name=\"TextArea\">" +
+                      std::string(kWholeArea) + "</NamedArea>\n";
+    for (const auto& [section, image] :
+         {std::pair{"field", "EditBox"}, {"Carat", "Caret"}, {"selection", "Selection"}}) {
+        xml += std::string("    <ImagerySection name=\"") + section + "\">\n      <ImageryComponent>" +
+               kWholeArea + "<Image imageSet=\"DemoSkin\" image=\"" + image +
+               "\"/><VertFormat type=\"Stretched\"/><HorzFormat type=\"Stretched\"/></ImageryComponent>\n"
+               "    </ImagerySection>\n";
+    }
+    for (const char* state : {"Enabled", "ReadOnly", "Disabled"})
+        xml += std::string("    <StateImagery name=\"") + state +
+               "\">\n      <Layer><Section section=\"field\"/></Layer>\n    </StateImagery>\n";
+    for (const char* state : {"ActiveSelection", "InactiveSelection"})
+        xml += std::string("    <StateImagery name=\"") + state +
+               "\">\n      <Layer><Section section=\"selection\"/></Layer>\n    </StateImagery>\n";
+    return xml + "  </WidgetLook>\n";
+}
+
+std::string DemoFacade() {
+    static const char* const buttons[4] = {"ButtonNormal", "ButtonHover", "ButtonPushed", "ButtonDisabled"};
+    static const char* const panels[4] = {"Panel", "Panel", "Panel", "Panel"};
+    return "<?xml version=\"1.0\"?>\n<Facade>\n" + ButtonLook("Orvo/Button", buttons) +
+           ButtonLook("Orvo/Panel", panels) + EditboxLook() + "</Facade>\n";
+}
+
+// A scheme of a name only: the screens' schemes 0 to 25 and the others the GUI loads, which
+// the demo's screens need nothing from beyond the system scheme.
+std::string NamedScheme(const std::string& name) {
+    return "<GUIScheme Name=\"" + name + "\"/>\n";
 }
 
 }  // namespace
@@ -234,20 +266,70 @@ std::map<std::string, std::string> PackDocuments() {
         images += line;
     }
     docs["gui/imageset_demo.xml"] = images + "</ImageSet>\n";
+    // The image set every screen names "Default", over the same skin: the selection brush of
+    // lists, the scroll bars' parts and the empty image.
+    std::string defaults =
+        "<ImageSet Name=\"Default\" Imagefile=\"demo_skin.png\" ResourceGroup=\"GUI\" "
+        "NativeHorzRes=\"800\" NativeVertRes=\"600\">\n";
+    const struct {
+        const char* name;
+        int x, y, w, h;
+    } defaultAreas[] = {{"text_select_bg", 64, 100, 32, 16},    {"small_stick", 96, 68, 16, 32},
+                        {"smallx_stick", 96, 68, 16, 32},       {"small_blue_ball_normal", 80, 68, 16, 16},
+                        {"small_blue_ball_on", 80, 68, 16, 16}, {"image", 120, 120, 4, 4}};
+    for (const auto& area : defaultAreas) {
+        char line[200];
+        std::snprintf(line, sizeof line,
+                      "  <Image Name=\"%s\" XPos=\"%d\" YPos=\"%d\" Width=\"%d\" Height=\"%d\"/>\n",
+                      area.name, area.x, area.y, area.w, area.h);
+        defaults += line;
+    }
+    docs["gui/imageset_default.xml"] = defaults + "</ImageSet>\n";
     docs["gui/font_demo.xml"] =
         "<Font Name=\"DemoSans-12\" Type=\"Dynamic\" Filename=\"DejaVuSans.ttf\" ResourceGroup=\"Font\" "
         "Size=\"12\" NativeHorzRes=\"800\" NativeVertRes=\"600\" FirstCodepoint=\"32\" "
         "LastCodepoint=\"126\"/>\n";
-    docs[kFacadeDocument] = ButtonFacade();
+    docs[kFacadeDocument] = DemoFacade();
     docs[kSchemeDocument] =
         "<GUIScheme Name=\"DemoScheme\">\n"
         "  <ImageSet Name=\"DemoSkin\" Filename=\"/gui/imageset_demo\"/>\n"
+        "  <ImageSet Name=\"Default\" Filename=\"/gui/imageset_default\"/>\n"
         "  <Font Name=\"DemoSans-12\" Filename=\"/gui/font_demo\"/>\n"
         "  <LookNFeel Filename=\"/gui/facade_demo\"/>\n"
         "  <WindowAlias Alias=\"Orvo/Frame\" Target=\"DefaultWindow\"/>\n"
+        "  <WindowAlias Alias=\"Orvo/FacMultiLineEditbox\" Target=\"Orvo/MultiLineEditbox\"/>\n"
+        "  <WindowAlias Alias=\"Orvo/FacListbox\" Target=\"Orvo/Listbox\"/>\n"
+        "  <WindowAlias Alias=\"Orvo/FacMultiLineEditboxH\" Target=\"Orvo/MultiLineEditbox\"/>\n"
+        "  <WindowAlias Alias=\"Orvo/FacMultiLineEditbox2\" Target=\"Orvo/MultiLineEditbox\"/>\n"
+        "  <WindowAlias Alias=\"Orvo/FacCheckbox\" Target=\"Orvo/Checkbox\"/>\n"
+        "  <WindowAlias Alias=\"Orvo/FacCombobox\" Target=\"Orvo/Combobox\"/>\n"
+        "  <WindowAlias Alias=\"Orvo/FacVScrollbarBigBlue\" Target=\"Orvo/Scrollbar\"/>\n"
+        "  <WindowAlias Alias=\"Orvo/FacVScrollbarSmallBlue\" Target=\"Orvo/Scrollbar\"/>\n"
+        "  <WindowAlias Alias=\"Orvo/FacHScrollbarSmallBlue\" Target=\"Orvo/Scrollbar\"/>\n"
+        "  <FacadeMapping WindowType=\"Orvo/FacButton2Img\" TargetType=\"Orvo/Button\" "
+        "LookNFeel=\"Orvo/Button\"/>\n"
+        "  <FacadeMapping WindowType=\"Orvo/FacCheckButton\" TargetType=\"Orvo/Button\" "
+        "LookNFeel=\"Orvo/Button\"/>\n"
         "  <FacadeMapping WindowType=\"Orvo/FacButton\" TargetType=\"Orvo/Button\" "
         "LookNFeel=\"Orvo/Button\"/>\n"
+        "  <FacadeMapping WindowType=\"Orvo/FacImage\" TargetType=\"Orvo/Button\" "
+        "LookNFeel=\"Orvo/Panel\"/>\n"
+        "  <FacadeMapping WindowType=\"Orvo/FacEditbox\" TargetType=\"Orvo/Editbox\" "
+        "LookNFeel=\"Orvo/Editbox\"/>\n"
         "</GUIScheme>\n";
+    for (int i = 0; i < 26; ++i)
+        docs[std::string(kLanguageFolder) + "/gui/GUI_scheme" + std::to_string(i) + ".xml"] =
+            NamedScheme("Scheme_gui_" + std::to_string(i));
+    docs[std::string(kLanguageFolder) + "/gui/GUI_schemeSP.xml"] = NamedScheme("Scheme_gui_sp");
+    docs[std::string(kLanguageFolder) + "/GlobalGUI/GlobalGUI_scheme.xml"] = NamedScheme("GlobalGUI_scheme");
+    // The chat's typed commands: a word for each channel and the club commands.
+    docs[std::string(kLanguageFolder) + "/Export/ChatCmd.xml"] =
+        "<ChatCmd>\n  <Data cmd_id=\"1\" cmd_msg=\"/n;/normal\"/>\n  <Data cmd_id=\"2\" "
+        "cmd_msg=\"/t;/team\"/>\n"
+        "  <Data cmd_id=\"3\" cmd_msg=\"/w;/whisper\"/>\n  <Data cmd_id=\"4\" cmd_msg=\"/c;/club\"/>\n"
+        "  <Data cmd_id=\"5\" cmd_msg=\"/o;/officers\"/>\n  <Data cmd_id=\"6\" cmd_msg=\"/y;/yell\"/>\n"
+        "  <Data cmd_id=\"100\" cmd_msg=\"/leaveclub\"/>\n  <Data cmd_id=\"101\" cmd_msg=\"/disbandclub\"/>\n"
+        "</ChatCmd>\n";
     for (const ScreenEntry& screen : ScreenEntries()) docs[LayoutPath(screen)] = LayoutDocument(screen);
     for (const auto& [path, xml] : StageDocuments()) docs[path] = xml;
     return docs;

@@ -176,6 +176,7 @@ private:
     void OnLevels(Client&, const Request&);
     void OnBuyItem(Client&, const Request&);
     void OnDropItem(Client&, const Request&);
+    void OnUseItem(Client&, const Request&);
     void OnSelfBalance(Client&, const Request&);
     void SendBalance(Session& session);
 
@@ -226,6 +227,9 @@ private:
     void OnChatToPlayers(Client&, const Request&);
     void OnChatWhisper(Client&, const Request&);
     void OnChatShout(Client&, const Request&);
+    void OnChatClub(Client&, const Request&);
+    void OnChatOfficers(Client&, const Request&);
+    void SendClubLine(Client&, const Request&, uint8_t officers);
     void OnAddFriend(Client&, const Request&);
     void OnAddFriendByName(Client&, const Request&);
     void OnDeleteFriend(Client&, const Request&);

@@ -191,7 +191,8 @@ bool ReadCharacter(Reader& r, const xmlNode* n, CharacterInfo& c) {
         !r.Number(n, "manner", -1000, 1000, c.manner, false) ||
         !r.Number(n, "friendMode", 0, UINT32_MAX, c.friendMode, false) ||
         !r.Number(n, "freeQuests", 0, 999, c.freeQuests, false) ||
-        !r.Number(n, "doubleRewards", 0, 999, c.doubleRewards, false))
+        !r.Number(n, "doubleRewards", 0, 999, c.doubleRewards, false) ||
+        !r.Number(n, "club", -1, INT32_MAX, c.club, false))
         return false;
     if (c.wins > c.games) return r.Fail(n, "'wins' is more than 'games'");
     Reader::Text(n, "birthday", c.birthday);

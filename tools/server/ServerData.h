@@ -114,6 +114,7 @@ struct CharacterInfo {
     uint32_t friendMode = 0;    // the friend list's option bits
     int16_t freeQuests = 0;     // quests that start without their fee
     int16_t doubleRewards = 0;  // quest wins that bring twice their experience
+    int32_t club = -1;  // the club number, -1 for none
     std::vector<OwnedItem> items;
     std::vector<MissionResult> missions;
     std::vector<QuestWins> quests;

@@ -213,4 +213,24 @@ void GameServer::OnDropItem(Client& client, const Request& request) {
     Send(client, 0x8005, {I(characterId), I(objectId)});
 }
 
+// Using an item spends one of its count (a yelling card per yell); the last one goes.
+void GameServer::OnUseItem(Client& client, const Request& request) {
+    Session& session = *client.session;
+    const uint32_t objectId = request.U32(1);
+    CharacterState* c = session.character;
+    const uint32_t characterId = c ? c->info.id : 0;
+    auto it = c ? std::find_if(c->items.begin(), c->items.end(),
+                               [&](const ItemObject& o) { return o.objectId == objectId; })
+                : std::vector<ItemObject>::iterator();
+    if (!c || it == c->items.end()) {
+        Send(client, 0x804D, {I(characterId), I(objectId), I(kObjectMissing)});
+        return;
+    }
+    if (it->count > 1)
+        --it->count;
+    else
+        c->items.erase(it);
+    Send(client, 0x804C, {I(characterId), I(objectId)});
+}
+
 }  // namespace orvoserver

@@ -65,7 +65,7 @@ std::vector<uint8_t> CharacterBlock(const CharacterInfo& c, const CharacterProgr
                                I(c.member ? 1 : 0),
                                I(progress.freeQuests),
                                I(progress.doubleRewards),
-                               I(-1),
+                               I(c.club),
                                I(0)};
     return Write(KOGMakeLayout(kCharacterFields), values);
 }
@@ -85,7 +85,7 @@ std::vector<uint8_t> AvatarBlock(const CharacterInfo& c) {
                                I(c.assists),
                                I(c.disconnects),
                                I(c.manner),
-                               I(-1),
+                               I(c.club),
                                I(0)};
     return Write(KOGMakeLayout(kAvatarFields), values);
 }

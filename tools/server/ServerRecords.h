@@ -37,11 +37,11 @@ struct CharacterProgress {
 };
 
 // Number, name, birthday, sex, star points, stars, match record, experience, attribute levels,
-// friend options, member flag, the two quest counters; no club (-1).
+// friend options, member flag, the two quest counters, club (-1 for none).
 std::vector<uint8_t> CharacterBlock(const CharacterInfo& character, const CharacterProgress& progress);
 // The player data record of a room player and of the player cards: character number, name,
 // self comment, birthday, body type, match record (games, wins, experience, goals, assists,
-// disconnections), manner, the club id -1.
+// disconnections), manner, club (-1 for none).
 std::vector<uint8_t> AvatarBlock(const CharacterInfo& character);
 // The item object record (no item values follow it).
 std::vector<uint8_t> ItemObjectRecord(const ItemObject& object);

@@ -43,14 +43,16 @@ std::u16string Cut(std::u16string text, size_t units) {
 
 // ---- Chat ----
 
+// A lobby line goes to the lobby's members with the channel word it was sent with, which
+// the receivers compare with their own channel.
 void GameServer::OnChatLobby(Client& client, const Request& request) {
     Session& session = *client.session;
     if (!session.lobby) return;
     const std::u16string text = TextOfBytes(request.Bytes(3), request.U32(2));
     const std::u16string name = DisplayName(session);
-    SendToLobby(
-        session.lobby, 0x3048,
-        CatalogueBody(0x3048, {I(session.lobby), I(session.userId), P(name.c_str()), P(text.c_str()), I(0)}));
+    SendToLobby(session.lobby, 0x304E,
+                CatalogueBody(0x304E, {I(session.lobby), I(session.userId), P(name.c_str()), P(text.c_str()),
+                                       I(uint16_t(request.Int(1)))}));
 }
 
 void GameServer::OnChatToPlayers(Client& client, const Request& request) {
@@ -89,14 +91,43 @@ void GameServer::OnChatWhisper(Client& client, const Request& request) {
     Send(*to->client, 0x303C, {I(session.userId), P(name.c_str()), P(text.c_str()), I(0), I(request.Int(3))});
 }
 
+// A yell reaches everyone on the server; the channel word goes with it, and receivers on
+// another channel leave it out.
 void GameServer::OnChatShout(Client& client, const Request& request) {
     Session& session = *client.session;
     const std::u16string text = TextOfBytes(request.Bytes(3), request.U32(2));
     const std::u16string name = DisplayName(session);
-    const std::vector<uint8_t> line =
-        CatalogueBody(0x3047, {I(session.userId), P(name.c_str()), P(text.c_str()), I(0)});
+    const std::vector<uint8_t> line = CatalogueBody(
+        0x3048,
+        {I(session.lobby), I(session.userId), P(name.c_str()), P(text.c_str()), I(uint16_t(request.Int(1)))});
     for (auto& [id, s] : m_sessions)
-        if (s->client) SendBody(*s->client, 0x3047, line);
+        if (s->client) SendBody(*s->client, 0x3048, line);
+}
+
+// Club lines (and officers' lines, flagged) go to the club's members in play; a sender
+// outside the club named gets nothing sent.
+void GameServer::SendClubLine(Client& client, const Request& request, uint8_t officers) {
+    Session& session = *client.session;
+    const int32_t club = int32_t(request.U32(1));
+    if (!session.character || session.character->info.club == -1 || session.character->info.club != club) {
+        m_log.Line("user %u: club line for club %d, which is not the sender's; dropped", session.userId,
+                   club);
+        return;
+    }
+    const std::u16string text = TextOfBytes(request.Bytes(3), request.U32(2));
+    const std::u16string name = DisplayName(session);
+    const std::vector<uint8_t> line = CatalogueBody(
+        0x3049, {I(club), I(session.userId), I(officers), P(name.c_str()), P(text.c_str()), I(0)});
+    for (auto& [id, s] : m_sessions)
+        if (s->client && s->character && s->character->info.club == club) SendBody(*s->client, 0x3049, line);
+}
+
+void GameServer::OnChatClub(Client& client, const Request& request) {
+    SendClubLine(client, request, 0);
+}
+
+void GameServer::OnChatOfficers(Client& client, const Request& request) {
+    SendClubLine(client, request, 1);
 }
 
 // ---- Friends and enemies ----

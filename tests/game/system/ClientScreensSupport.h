@@ -14,8 +14,8 @@ inline std::string ScreenCallText(const CScreenCall& call) {
     static const char* const names[SCREEN_COUNT] = {
         "login",     "logon",   "lobby",   "roomlist", "room",    "single",   "gui",   "chat", "overlay",
         "character", "players", "friends", "club",     "mailbox", "backpack", "quest", "mode"};
-    std::string s =
-        std::string(call.screen < SCREEN_COUNT ? names[call.screen] : "?") + "." + call.operation + "(";
+    std::string s = std::string(call.screen < SCREEN_COUNT ? names[call.screen] : "?") + "." +
+                    ScreenOperationName(call.operation) + "(";
     for (size_t i = 0; i < call.values.size(); ++i) {
         const CScreenValue& v = call.values[i];
         s += i ? "," : "";
@@ -40,7 +40,22 @@ inline std::string JoinCalls(const std::vector<std::string>& calls) {
     return s;
 }
 
+// A typed call recorded as the untyped ones are: "screen.member(values)".
+inline std::string TypedCallText(EClientScreen screen, const char* member, std::vector<CScreenValue> values) {
+    CScreenCall call;
+    call.screen = screen;
+    call.values = std::move(values);
+    std::string text = ScreenCallText(call);
+    const size_t dot = text.find('.');
+    return text.substr(0, dot + 1) + member + text.substr(text.find('(', dot));
+}
+
 class RecordingRoomScreens : public CRoomScreens {
+    static CScreenValue Number(int64_t v) { return ScreenValue(v); }
+    void Typed(EClientScreen screen, const char* member, std::vector<CScreenValue> values) {
+        calls.push_back(TypedCallText(screen, member, std::move(values)));
+    }
+
 public:
     bool IsGuiLoaded() override { return gui; }
     bool IsSingleRoomActive() override { return singleRoom; }
@@ -52,6 +67,29 @@ public:
     void SetNoticeCount(int32_t n) override { noticeCount = n; }
     int32_t GetNoticeIndex() override { return noticeIndex; }
     void SetNoticeIndex(int32_t n) override { noticeIndex = n; }
+    void ShowMessageLocked(uint32_t textId) override {
+        Typed(SCREEN_GUI, "ShowMessageLocked", {Number(textId)});
+    }
+    void ShowMessageLocked(uint32_t textId, int64_t number) override {
+        Typed(SCREEN_GUI, "ShowMessageLocked", {Number(textId), Number(number)});
+    }
+    void ShowMessageA(const char* text) override { Typed(SCREEN_GUI, "ShowMessageA", {ScreenValue(text)}); }
+    void OnRoomInvite(uint32_t charId, uint32_t second, const char16_t* name, uint32_t lobbyWord,
+                      uint32_t fourth, const void* record, uint32_t fifth) override {
+        Typed(SCREEN_GUI, "OnRoomInvite",
+              {Number(charId), Number(second), ScreenValue(name), Number(lobbyWord), Number(fourth),
+               ScreenValue(record), Number(fifth)});
+    }
+    void AddMessage(int32_t sender, const char16_t* name, const char16_t* text, uint32_t length, int32_t type,
+                    uint32_t scope) override {
+        Typed(SCREEN_CHAT, "AddMessage",
+              {Number(sender), ScreenValue(name), ScreenValue(text), Number(length), Number(type),
+               Number(scope)});
+    }
+    void NotifyWhisperTargetOffline() override { Typed(SCREEN_CHAT, "NotifyWhisperTargetOffline", {}); }
+    void SetChatBlock(uint32_t counter, int32_t frames) override {
+        Typed(SCREEN_CHAT, "SetChatBlock", {Number(counter), Number(frames)});
+    }
     void Call(const CScreenCall& call) override { calls.push_back(ScreenCallText(call)); }
     std::string Joined() const { return JoinCalls(calls); }
 

@@ -328,7 +328,8 @@ TEST_F(GameProgram, AScriptedLogOnThatFailsEndsWithItsOwnStatus) {
 
 // Started through the starter, as `make run` does: the password reaches the game without being
 // readable in the environment of either process; after the log-on the screen overlay is up, and
-// a server that goes away is told to the player, after which the game ends in its order.
+// a server that goes away is told to the player in the message box that ends the game; closed,
+// the game ends in its order.
 TEST_F(GameProgram, ALostServerIsToldAndThePasswordIsNowhereToBeRead) {
     auto server = std::make_unique<orvotest::LocalServer>();
     WriteServerList(server->Port());
@@ -347,8 +348,10 @@ TEST_F(GameProgram, ALostServerIsToldAndThePasswordIsNowhereToBeRead) {
         EXPECT_EQ(environment.find("ORVO_LOGIN_PASSWORD=orvo"), std::string::npos) << pid;
     }
     server.reset();
+    EXPECT_TRUE(RunUntil([&] { return Printed(starter, "You are disconnected from server."); }, 30000, [] {}))
+        << Output(starter);
+    kill(game, SIGTERM);
     EXPECT_EQ(WaitEnd(starter, 30000), 0) << Output(starter);
-    EXPECT_TRUE(Printed(starter, "You are disconnected from server.")) << Output(starter);
     EXPECT_TRUE(Printed(starter, "Game: ended")) << Output(starter);
 }
 

@@ -190,7 +190,7 @@ INSTANTIATE_TEST_SUITE_P(
                                       SYSTEMINFO->m_Account.m_SelectedChar = -1;
                                       f.client.OnMSG_GM_ChatDisable(0xFFFFFFFF, 1, 10);
                                   },
-                                  "overlay.SetChatBan(1,300) overlay.SetChatBan(1,0)"},
+                                  "chat.SetChatBlock(1,300) chat.SetChatBlock(1,0)"},
                       HandlerCase{"SecondGameMasterKickDoesNothing", 1,
                                   [](Fixture& f) {
                                       f.hooks.activeMode = 1;

@@ -205,23 +205,23 @@ TEST_F(OverlayOnTheGui, TheNetworkClientsCallsReachTheOverlay) {
     KOGFakePort port;
     KOGRecordingClient client(&port);
     CScreenCall push{SCREEN_OVERLAY,
-                     "PushNotice",
+                     SCREENOP_PushNotice,
                      {ScreenValue(u"caf\u00e9 open"), ScreenValue(int32_t(3)), ScreenValue(int32_t(0))}};
     EXPECT_TRUE(m_pOverlay->OnScreenCall(push));
     EXPECT_STREQ(m_pOverlay->m_pText->GetText().c_str(), "caf\xc3\xa9 open") << "shown as UTF-8";
     EXPECT_EQ(m_pOverlay->m_pScroll->m_nPassesLeft, 3);
     EXPECT_TRUE(m_pOverlay->m_pPanel->IsRender());
 
-    CScreenCall request{SCREEN_OVERLAY, "RequestNotice", {ScreenValue(int32_t(4))}};
+    CScreenCall request{SCREEN_OVERLAY, SCREENOP_RequestNotice, {ScreenValue(int32_t(4))}};
     EXPECT_TRUE(m_pOverlay->OnScreenCall(request));
     ASSERT_EQ(port.sent.size(), 1u);
     EXPECT_EQ(KOGGet16(&port.sent[0].body[4]), 4);
 
     const CScreenCall refused[] = {
-        {SCREEN_OVERLAY, "Unknown", {}},
-        {SCREEN_OVERLAY, "PushNotice", {ScreenValue(int32_t(1))}},
-        {SCREEN_OVERLAY, "RequestNotice", {ScreenValue(u"4")}},
-        {SCREEN_OVERLAY, nullptr, {}},
+        {SCREEN_OVERLAY, SCREENOP_OnMail, {}},
+        {SCREEN_OVERLAY, SCREENOP_PushNotice, {ScreenValue(int32_t(1))}},
+        {SCREEN_OVERLAY, SCREENOP_RequestNotice, {ScreenValue(u"4")}},
+        {SCREEN_OVERLAY, SCREENOP_COUNT, {}},
     };
     for (const CScreenCall& call : refused) EXPECT_FALSE(m_pOverlay->OnScreenCall(call));
     EXPECT_EQ(port.sent.size(), 1u);

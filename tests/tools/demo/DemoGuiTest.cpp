@@ -31,6 +31,8 @@ protected:
         ASSERT_TRUE(demo::MakeAll(demo::Options(), m_files, error)) << error;
         ASSERT_TRUE(demo::WriteAll(m_dir.Path(), m_files, error)) << error;
         m_pSystem = new CSystem(new RecordingRenderer(), nullptr, NewObject<CXdbParser>());
+        // The widget set, whose types the scheme's aliases and mappings name.
+        m_pWidgets = new CWidgetSetModule();
         ASSERT_TRUE(LoadXdbPack((m_dir / demo::kDataPack).c_str()));
         CFontManager::GetSingleton().SetCommonFontPath(S((m_dir / "Resource/font/").c_str()));
     }
@@ -90,7 +92,6 @@ TEST_F(DemoGuiTest, TheSchemeLoadsItsImageSetAndFontFromThePack) {
 }
 
 TEST_F(DemoGuiTest, TheButtonLookReadsFromThePackOverTheSkinsImages) {
-    m_pWidgets = new CWidgetSetModule();
     LoadScheme();
     std::string path = "/";
     path += demo::kFacadeDocument;
@@ -104,9 +105,20 @@ TEST_F(DemoGuiTest, TheButtonLookReadsFromThePackOverTheSkinsImages) {
         EXPECT_NO_THROW(GetStateImagery(look, S(state)));
         EXPECT_NO_THROW(GetImagerySection(look, S(state)));
     }
-    // A button made by the widget set takes the look.
+    // A button made by the widget set takes the look, and its caption is the layouts' "Text".
     CWindow* button = CWindowManager::GetSingleton().CreateWindow(S("Orvo/Button"), S("ok"));
     EXPECT_NO_THROW(button->SetLookNFeel(S("Orvo/Button"), S("Orvo/Button")));
+    EXPECT_NO_THROW(button->SetProperty(S("Text"), S("Enter")));
+    EXPECT_EQ(button->GetProperty(S("Text")), S("Enter"));
+    // The game's window types map to the widget set's, the panels and edit boxes with looks.
+    CWindowManager& windows = CWindowManager::GetSingleton();
+    EXPECT_NE(
+        dynamic_cast<CMultiLineEditbox*>(windows.CreateWindow(S("Orvo/FacMultiLineEditbox"), S("text"))),
+        nullptr);
+    EXPECT_NE(dynamic_cast<COrvoEditbox*>(windows.CreateWindow(S("Orvo/FacEditbox"), S("edit"))), nullptr);
+    EXPECT_NE(dynamic_cast<COrvoButton*>(windows.CreateWindow(S("Orvo/FacImage"), S("panel"))), nullptr);
+    EXPECT_TRUE(looks.IsWidgetLookAvailable(S("Orvo/Panel")));
+    EXPECT_TRUE(looks.IsWidgetLookAvailable(S("Orvo/Editbox")));
 }
 
 }  // namespace

@@ -74,8 +74,7 @@ protected:
     }
     // The layout document of a screen, as the game names it, through the kernel's reader.
     static bool Read(const demo::ScreenEntry& screen, ReadLayout& out) {
-        const std::string path =
-            std::string("./") + demo::kLanguageFolder + "/gui/gui_layout_" + screen.layout + ".xml";
+        const std::string path = "./" + demo::LayoutPath(screen);
         ORVO_CXmlElemList document, controls;
         ORVO_CXmlElem root;
         if (!document.ParseFile(path.c_str()) || !document.GetElem("layout", root)) return false;
@@ -142,20 +141,22 @@ TEST_F(DemoLayoutTest, EveryScreenFindsItsWindowsAndHandlersInItsLayout) {
             if (type != demo::kMultiLineTextType) continue;
             EXPECT_NE(dynamic_cast<CMultiLineEditbox*>(windows.GetWindow(S(name.c_str()))), nullptr) << name;
         }
-        // Each handler bound once, to a button's click under the screen's root.
+        // Every handler bound, each subscription naming one of them; a handler without a
+        // window's event gets a button's click under the screen's root.
         std::map<std::string, int> bound;
+        std::set<std::string> handlers(screen.handlers.begin(), screen.handlers.end());
         for (const ReadControl& control : layout.controls) {
             for (const auto& [event, handler] : control.events) {
-                EXPECT_EQ(event, "MouseClick");
+                EXPECT_EQ(handlers.count(handler), 1u) << control.name << " names " << handler;
                 ++bound[handler];
-                CWindow* button = windows.GetWindow(S(control.name.c_str()));
-                EXPECT_NE(dynamic_cast<COrvoButton*>(button), nullptr) << control.name;
-                EXPECT_TRUE(button->IsAncestor(root)) << control.name;
+                CWindow* window = windows.GetWindow(S(control.name.c_str()));
+                EXPECT_TRUE(window->IsAncestor(root)) << control.name;
+                if (control.name != demo::HandlerButton(screen, handler)) continue;
+                EXPECT_EQ(event, "MouseClick");
+                EXPECT_NE(dynamic_cast<COrvoButton*>(window), nullptr) << control.name;
             }
         }
-        std::map<std::string, int> expected;
-        for (const std::string& handler : screen.handlers) expected[handler] = 1;
-        EXPECT_EQ(bound, expected);
+        for (const std::string& handler : screen.handlers) EXPECT_GE(bound[handler], 1) << handler;
     }
 }
 
@@ -182,7 +183,11 @@ TEST(DemoLayoutRules, NamesNestUnderTheLongestEarlierPrefixAndHandlersGetButtons
         {"gui_shop_list", "gui_shop_list_item", "gui_shop_listing", "gui_shop_tip"},
         {"MC_buy"},
         {{"gui_shop_list", "Orvo/Listbox"}},
-        {{"gui_shop_tip", "gui_shop_list"}}};
+        {{"gui_shop_tip", "gui_shop_list"}},
+        "gui",
+        {},
+        {},
+        {}};
     std::vector<std::string> placed;
     for (const demo::LayoutControl& control : demo::LayoutControls(screen))
         placed.push_back(control.name + ">" + control.parent + ":" + control.type + ":" + control.handler);

@@ -179,7 +179,7 @@ TEST_F(ServerProgress, ThePlayerListItsCardsAndAFriendsStatus) {
     EXPECT_EQ(U32(card, 340), 120u);
     EXPECT_EQ(U32(card, 344), 20u);
     EXPECT_EQ(U32(card, 372), 40u);
-    EXPECT_EQ(int32_t(U32(card, 424)), -1) << "no club";
+    EXPECT_EQ(int32_t(U32(card, 424)), 1) << "the club the character names";
     ASSERT_TRUE(Answer("OnGameOnlinePlayerData", [&] { client.SendGetOnlinePlayerData(4242); }));
     EXPECT_EQ(Last("OnGameOnlinePlayerData"), "OnGameOnlinePlayerData(0,4242,null)");
 

@@ -16,9 +16,7 @@ struct ServerRoad : ::testing::Test {
     std::unique_ptr<LocalServer> server = std::make_unique<LocalServer>();
     KOGRecordingClient client{nullptr};  // the game's port over the network core
 
-    void SetUp() override {
-        client.SetServer("127.0.0.1", server->Port(), 0, 3, 0, 0.7f);
-    }
+    void SetUp() override { client.SetServer("127.0.0.1", server->Port(), 0, 3, 0, 0.7f); }
 
     bool Pump(const std::function<bool()>& done) {
         return orvotest::Until(
@@ -142,14 +140,16 @@ TEST_F(ServerRoad, LobbyRoomAndChat) {
     EXPECT_EQ(listed.m_nUserLimit, 2u);
     EXPECT_EQ(KOGGet16(listed.m_pRoomData), 7);
 
-    // A room line goes to the room's members; a lobby line to the lobby.
+    // A room line goes to the room's members; a lobby line to the lobby, with the channel
+    // word it was sent with.
     const uint32_t me = client.GetUserID();
     const uint8_t hello[] = {'h', 0, 'i', 0};
     client.SendChatToPlayers(1, &me, hello, 4, 7);
-    client.SendChatLobby(0, hello, 4);
-    ASSERT_TRUE(Pump([&] { return Called("OnMSG_Chat_Msg") && Called("OnMSG_Chat_MsgLobby"); }));
+    client.SendChatLobby(3, hello, 4);
+    ASSERT_TRUE(Pump([&] { return Called("OnMSG_Chat_Msg") && Called("OnMSG_Chat_MsgLobbyWithoutRoom"); }));
     EXPECT_EQ(Text("OnMSG_Chat_Msg"), "OnMSG_Chat_Msg(" + std::to_string(me) + ",'Kim','hi',0,7)");
-    EXPECT_EQ(Text("OnMSG_Chat_MsgLobby"), "OnMSG_Chat_MsgLobby(1," + std::to_string(me) + ",'Kim','hi',0)");
+    EXPECT_EQ(Text("OnMSG_Chat_MsgLobbyWithoutRoom"),
+              "OnMSG_Chat_MsgLobbyWithoutRoom(1," + std::to_string(me) + ",'Kim','hi',3)");
 
     client.SendChatWhisper(u"Nobody", hello, 4, 3);
     client.SendGetNotice(1);
@@ -165,6 +165,34 @@ TEST_F(ServerRoad, LobbyRoomAndChat) {
     client.ExitLobby();
     ASSERT_TRUE(Pump([&] { return Called("OnMSG_Lobby_ExitOK"); }));
     EXPECT_EQ(KOGClient::State().LobbyNumber, 0);
+}
+
+// A yell reaches everyone with its channel word; club lines reach
+// the club (officers' lines flagged), and a line for another club is dropped; a use spends an
+// item.
+TEST_F(ServerRoad, YellsClubLinesAndUsedItems) {
+    LogOn();
+    PlayCharacter(5001);
+    EnterLobby(1);
+    const std::string me = std::to_string(client.GetUserID());
+    const uint8_t hello[] = {'h', 0, 'i', 0};
+    client.SendChatShout(2, hello, 4);
+    client.SendChatClub(1, hello, 4);
+    ASSERT_TRUE(Pump([&] { return Called("OnMSG_Chat_MsgLobby") && Called("OnMSG_Chat_MsgGuild"); }));
+    EXPECT_EQ(Text("OnMSG_Chat_MsgLobby"), "OnMSG_Chat_MsgLobby(1," + me + ",'Kim','hi',2)");
+    EXPECT_EQ(Text("OnMSG_Chat_MsgGuild"), "OnMSG_Chat_MsgGuild(1," + me + ",0,'Kim','hi',0)");
+    client.SendChatClub(2, hello, 4);
+    client.SendChatWithItem(1, hello, 4);
+    ASSERT_TRUE(Pump([&] { return Count("OnMSG_Chat_MsgGuild") == 2; }));
+    EXPECT_EQ(Text("OnMSG_Chat_MsgGuild"), "OnMSG_Chat_MsgGuild(1," + me + ",1,'Kim','hi',0)");
+    EXPECT_TRUE(server->Logged("club line for club 2, which is not the sender's; dropped"));
+
+    // A use spends one of the object's count; Kim's shirt is a single one, so it is gone.
+    client.SendUseItem(900000);
+    client.SendUseItem(900000);
+    ASSERT_TRUE(Pump([&] { return Called("OnGameUseItemOK") && Called("OnGameUseItemError"); }));
+    EXPECT_EQ(Text("OnGameUseItemOK"), "OnGameUseItemOK(5001,900000)");
+    EXPECT_EQ(Text("OnGameUseItemError"), "OnGameUseItemError(5001,900000,6)");
 }
 
 TEST_F(ServerRoad, RoomSettingsSeatsAndComputerPlayers) {

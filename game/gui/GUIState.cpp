@@ -1,0 +1,457 @@
+// The GUI state: its screens and flags, entering and leaving, the per-frame update and the
+// overlays. The load and release are in GUIStateLoad.cpp, the input in GUIStateInput.cpp.
+
+#include "gui/GUIState.h"
+
+#include "Animation/OrvoAnimation.h"
+#include "Math/OrvoColor.h"
+#include "Object/Orvo2DEntity.h"
+#include "Object/Orvo2DView.h"
+#include "Object/OrvoModelNode.h"
+#include "Object/OrvoScene.h"
+#include "OrvoGLExt/OrvoGLBridge.h"
+#include "Resource/OrvoResourceGroupManager.h"
+#include "data/GameSettings.h"
+#include "data/SystemInfo.h"
+#include "gui/GlobalGUI.h"
+#include "gui/GuiAccount.h"
+#include "gui/GuiText.h"
+#include "gui/StageBase.h"
+#include "gui/Stages.h"
+#include "gui/TipsPanel.h"
+#include "kernel/ime.h"
+#include "kernel/print.h"
+#include "kernel/scheduler.h"
+#include "platform/TextCodec.h"
+#include "system/GameApp.h"
+#include "system/GameClient.h"
+#include "system/GameSystem.h"
+#include "system/OrvoMovieTexture.h"
+#include "system/ScreenOverlay.h"
+#include "system/SoundManager.h"
+
+namespace {
+
+CGUIState* g_pGUIState = nullptr;
+
+constexpr int kF5 = 63;
+constexpr int kCloudPeriod = 2000;
+constexpr float kCloudSpan = 1.5625f;
+constexpr float kFadeStep = 0.033333335f;
+constexpr float kFpsReference = 20.0f;
+constexpr int kMessageFontPosition = 6;  // the size-16 font
+constexpr float kImeScreenHeight = 600.0f;
+
+const char* MessageFont() {
+    return SETTINGS != nullptr ? SETTINGS->GetFontName(kMessageFontPosition) : "";
+}
+
+}  // namespace
+
+CGUIState* GUIState() {
+    return g_pGUIState;
+}
+
+CGUIState::CGUIState() {
+    g_pGUIState = this;
+    for (EStageId id : kStageCreationOrder) m_Slots[id].stage = NewStage(id);
+    m_pInputHook = new CGUIStateInputHook(*this);
+}
+
+CGUIState::~CGUIState() {
+    Release(false);
+    if (g_pGUIState == this) g_pGUIState = nullptr;
+}
+
+// ---- Screens ----
+
+CStageBase* CGUIState::GetStage(int32_t id) const {
+    return id >= 0 && id < STAGE_COUNT ? m_Slots[id].stage : nullptr;
+}
+
+CStageBase* CGUIState::SetStage(int32_t id, CStageBase* stage) {
+    if (id < 0 || id >= STAGE_COUNT) return stage;
+    CStageBase* previous = m_Slots[id].stage;
+    m_Slots[id].stage = stage;
+    return previous;
+}
+
+bool CGUIState::IsStageShown(int32_t id) const {
+    return id >= 0 && id < STAGE_COUNT && m_Slots[id].shown;
+}
+
+bool CGUIState::IsStageActive(int32_t id) const {
+    return id >= 0 && id < STAGE_COUNT && m_Slots[id].active;
+}
+
+void CGUIState::SetSlot(int32_t id, bool on) {
+    m_Slots[id].shown = on;
+    m_Slots[id].active = on;
+}
+
+void CGUIState::SetOverlayBit(int32_t id, bool on) {
+    const uint32_t bit = StageInfo(id).maskBit;
+    if (bit == 0) return;
+    if (on)
+        m_nOverlayMask |= bit;
+    else
+        m_nOverlayMask &= ~bit;
+}
+
+void CGUIState::ChangeStage(int32_t id, int32_t argument) {
+    if (id < 0 || id >= STAGE_COUNT) return;
+    if (IsMainStage(id)) {
+        m_nPreviousMainStage = m_nCurrentMainStage;
+        m_nCurrentMainStage = id;
+    }
+    const int32_t whereabouts = StageWhereabouts(id, argument);
+    if (whereabouts != kNoWhereabouts && GAMECLIENT != nullptr)
+        GAMECLIENT->SendPlayerState(uint16_t(whereabouts));
+    SetSlot(id, true);
+    SetOverlayBit(id, true);
+    if (CStageBase* stage = m_Slots[id].stage) stage->OnEnter(argument);
+    ApplyStageVisibility();
+}
+
+void CGUIState::SetStageActive(int32_t id, bool active) {
+    if (id < 0 || id >= STAGE_COUNT) return;
+    SetSlot(id, active);
+    SetOverlayBit(id, active);
+}
+
+void CGUIState::ApplyStageVisibility() {
+    if (!m_bLoaded) return;
+    for (int id = STAGE_COUNT - 1; id >= 0; --id)
+        if (CStageBase* stage = m_Slots[id].stage) stage->SetShown(m_Slots[id].shown, m_Slots[id].active);
+}
+
+void CGUIState::NotifyGameStart() {
+    for (CSlot& slot : m_Slots)
+        if (slot.stage != nullptr) slot.stage->OnGameStart();
+}
+
+// ---- Message boxes and overlays ----
+
+void CGUIState::OpenMessageBox() {
+    SetSlot(STAGE_MESSAGE, true);
+    m_nOverlayMask &= ~(kWaitAnswer | kWaitSecond | kItemPending);
+    m_nOverlayMask |= StageInfo(STAGE_MESSAGE).maskBit;
+}
+
+void CGUIState::ShowMessageA(const char* text, const char* font) {
+    OpenMessageBox();
+    CStageMessage* box = GetStageAs<CStageMessage>(STAGE_MESSAGE);
+    if (m_bLoaded && box != nullptr) box->SetTextA(text, font);
+    ApplyStageVisibility();
+}
+
+void CGUIState::ShowMessage(const std::u16string& text, const char* font) {
+    OpenMessageBox();
+    CStageMessage* box = GetStageAs<CStageMessage>(STAGE_MESSAGE);
+    if (m_bLoaded && box != nullptr) box->SetText(text, font);
+    ApplyStageVisibility();
+}
+
+void CGUIState::ShowMessageLockedA(const char* text, const char* font) {
+    ShowMessageLocked(platform::Utf8ToUtf16(text != nullptr ? text : ""), font);
+}
+
+void CGUIState::ShowMessageLocked(const std::u16string& text, const char* font) {
+    // A message that ends the program is also kept in the log.
+    ORVO_Print("GUI: %s\n", platform::Utf16ToUtf8(text).c_str());
+    OpenMessageBox();
+    if (CStageMessage* box = GetStageAs<CStageMessage>(STAGE_MESSAGE)) {
+        box->SetText(text, font);
+        box->SetQuitOnOk(true);
+    }
+    ApplyStageVisibility();
+}
+
+void CGUIState::OpenOptions() {
+    m_nOverlayMask |= StageInfo(STAGE_OPTION).maskBit;
+    SetSlot(STAGE_OPTION, true);
+    if (CStageBase* options = m_Slots[STAGE_OPTION].stage) options->OnEnter(0);
+    ApplyStageVisibility();
+}
+
+void CGUIState::CloseOptions() {
+    SetStageActive(STAGE_OPTION, false);
+    ApplyStageVisibility();
+}
+
+void CGUIState::CloseMailbox() {
+    SetStageActive(STAGE_MAILBOX, false);
+    ApplyStageVisibility();
+}
+
+// ---- Cameras, IME, movies, invitations ----
+
+void CGUIState::PlayCameraAnimation(int camera, const char* animation, bool forward) {
+    if (!m_bLoaded) {
+        NotifyCameraAnimationOver(camera);
+        return;
+    }
+    if (camera == 0) {
+        m_nOverlayMask &= ~kCameraAtRest;
+        m_nOverlayMask |= kCameraAnimating;
+        if (CStageMenu* menu = GetStageAs<CStageMenu>(STAGE_MENU)) menu->m_nTabAnim = 5;
+    }
+    if (m_pSceneModel == nullptr) return;
+    const OrvoString nodeName = OrvoString("camera") + OrvoStringConverter::ToString(camera) + "_node";
+    OrvoNode* node = OrvoNode::DynamicCast(m_pSceneModel->GetSubHierarchy(nodeName));
+    if (node == nullptr) return;
+    node->RemoveAllAnimations();
+    OrvoAnimationController* controller =
+        node->CreateAnimation(OrvoString(animation != nullptr ? animation : ""));
+    if (controller == nullptr) return;
+    if (forward)
+        controller->Play(0.0f).Speed(0.5f);
+    else
+        controller->Play(controller->GetTimeMax()).Speed(-0.5f);
+}
+
+void CGUIState::NotifyCameraAnimationOver(int camera) {
+    if (camera == 0) {
+        m_nOverlayMask &= ~kCameraAnimating;
+        m_nOverlayMask |= kCameraAtRest;
+        if (CStageMenu* menu = GetStageAs<CStageMenu>(STAGE_MENU)) menu->m_nTabAnim = 6;
+    }
+    for (int id = STAGE_COUNT - 1; id >= 0; --id)
+        if (m_Slots[id].active && m_Slots[id].stage != nullptr)
+            m_Slots[id].stage->OnCameraAnimaionOver(camera);
+}
+
+void CGUIState::PlaceImeWindow(bool on, ZURIRURI::CWidget* editbox) {
+    if (!on) {
+        if (--m_nImeUsers == 0) ORVO_SetImeActive(false);
+        return;
+    }
+    if (editbox != nullptr && ZURIRURI::IsExistentWidget("ImeCompositionWin")) {
+        ZURIRURI::CWidget composition = ZURIRURI::GetWidget("ImeCompositionWin");
+        const ORVOGUI::CVector2 at = editbox->GetPosition(true);
+        const float h = editbox->GetSize(true).height;
+        const float c = composition.GetSize(true).height;
+        const float y = at.y + h + 2 * c > kImeScreenHeight ? at.y - 2 * c : at.y + h;
+        ORVO_SetImeCompWinPos(at.x, y, c);
+    }
+    if (m_nImeUsers++ == 0) ORVO_SetImeActive(true);
+}
+
+OrvoMovieNode* CGUIState::CreateMovieNode(const char* path) {
+    static bool s_bPrimed = false;
+    if (!s_bPrimed) {
+        s_bPrimed = true;
+        delete new OrvoMovieNode(OrvoString("Resource/movie/01000.mpeg"), true, true);
+    }
+    return new OrvoMovieNode(OrvoString(path != nullptr ? path : ""), true, true);
+}
+
+void CGUIState::AttachPreview(OrvoNode* parent) {
+    if (m_pNoticeBoard == nullptr || parent == nullptr) return;
+    parent->AddChild(m_pNoticeBoard);
+    m_pNoticeBoard->EnableRender(true);
+}
+
+void CGUIState::DetachPreview(OrvoNode* parent) {
+    if (m_pNoticeBoard == nullptr || parent == nullptr) return;
+    parent->RemoveChild(m_pNoticeBoard);
+    m_pNoticeBoard->EnableRender(false);
+}
+
+const char16_t* CGUIState::GetInfoIniPath() {
+    m_strInfoPath = GameApp() != nullptr ? GameApp()->GetUserDataFolder() : u"";
+    m_strInfoPath += u"\\info.ini";
+    return m_strInfoPath.c_str();
+}
+
+void CGUIState::OnRoomInvite(uint32_t charId, const std::u16string& inviter, uint32_t lobby,
+                             const uint8_t* record) {
+    if (!m_bLoaded || SYSTEMINFO == nullptr) return;
+    if (lobby != gui::CurrentLobbyId()) return;
+    if (SYSTEMINFO->GetLocalCharacterId() == -1 || int32_t(charId) != SYSTEMINFO->GetLocalCharacterId())
+        return;
+    if (CStageMenu* menu = GetStageAs<CStageMenu>(STAGE_MENU)) menu->TakeInvitation(inviter, record);
+}
+
+void CGUIState::AddAttributeBoxEntry(int32_t a, int32_t b, int32_t c, int32_t d) {
+    if (auto* box = GetStageAs<CStageMessageAttribute>(STAGE_MESSAGE_ATTRIBUTE)) box->AddEntry(a, b, c, d);
+}
+
+void CGUIState::SetCartoonRendering(int32_t mode) {
+    if (SYSTEMINFO != nullptr) SYSTEMINFO->SetOption(OPTION_CARTOON, uint32_t(mode));
+    for (CGUICamera* camera : m_pCameras)
+        if (camera != nullptr) camera->SetRenderState(ORVORENDERSTATE_TOON, uint32_t(mode));
+    if (CStageOption* options = GetStageAs<CStageOption>(STAGE_OPTION)) options->SetCartoonMode(mode);
+}
+
+void CGUIState::ToggleCartoonRendering() {
+    const bool on = m_pCameras[0] != nullptr && m_pCameras[0]->GetRenderState(ORVORENDERSTATE_TOON) != 0;
+    SetCartoonRendering(on ? 0 : 2);
+}
+
+// ---- Entering, running and leaving ----
+
+void CGUIState::InitCB() {
+    if (GameSystem() != nullptr) GameSystem()->EnableFpsControl(false);
+    if (FpsState() != nullptr) FpsState()->m_fSlowThreshold = kFpsReference;
+    m_bLoaded = true;
+    if (m_bHasRootWindow) m_RootWindow.SetRoot();
+    ZURIRURI::SetupOrvo2DView(m_p2DView);
+    if (GameSystem() != nullptr) GameSystem()->SetScene(m_pScene);
+    if (ScreenOverlay() != nullptr) {
+        ScreenOverlay()->AttachToView(m_p2DView);
+        ORVO_Print("GUI: the screen overlay is shown\n");
+    }
+    m_pInputHook->Register();
+    if (m_bFirstLoad) {
+        if (SYSTEMINFO != nullptr) SYSTEMINFO->m_ModeType = MODE_NONE;
+        m_bReturnToCharacterSelection = false;
+        m_bFirstLoad = false;
+        m_nPreviousMainStage = m_nCurrentMainStage;
+        m_nCurrentMainStage = STAGE_LOGON;
+        SetSlot(STAGE_LOGON, true);
+        if (CStageBase* logon = m_Slots[STAGE_LOGON].stage) logon->OnEnter(0);
+        ApplyStageVisibility();
+    } else {
+        for (CSlot& slot : m_Slots)
+            if (slot.stage != nullptr) slot.stage->ResumeCB();
+        ApplyStageVisibility();
+        if (SYSTEMINFO != nullptr && SYSTEMINFO->m_IsReplay) {
+            SetSlot(STAGE_REPLAY, true);
+            m_nOverlayMask |= StageInfo(STAGE_REPLAY).maskBit;
+            if (CStageBase* replay = m_Slots[STAGE_REPLAY].stage) replay->OnEnter(-1);
+            ApplyStageVisibility();
+            SYSTEMINFO->m_IsReplay = false;
+            if (GameApp() != nullptr) GameApp()->LoadConfigTable();
+        }
+    }
+    if (GameSystem() != nullptr) {
+        GameSystem()->OpenDebugWindows();
+        GameSystem()->SetupImeWindows();
+    }
+    ORVO_SetBackgroundColor("test", 0.0f, 0.58f, 0.96f, 1.0f);
+    ORVO_SetImeActive(false);
+    m_nOverlayMask &= ~kEntryClearedBits;
+    if (SoundManager() != nullptr) {
+        SoundManager()->OpenBgm("GUI");
+        SoundManager()->PlayBgm(true);
+    }
+    if (GlobalGUI() != nullptr && m_bHasRootWindow) GlobalGUI()->AttachWindow(m_RootWindow);
+}
+
+void CGUIState::ExecCB() {
+    if (GameSystem() != nullptr && GameSystem()->m_KeyboardTrigger[kF5] == 2) ToggleCartoonRendering();
+    ShowLostConnectionNotice();
+    ScrollClouds();
+    if (GAMECLIENT != nullptr && GAMECLIENT->m_PendingRequests != 0)
+        m_nOverlayMask |= kItemPending;
+    else
+        m_nOverlayMask &= ~kItemPending;
+    if (m_pTutorial != nullptr) m_pTutorial->Update();
+    for (CSlot& slot : m_Slots)
+        if (slot.active && slot.stage != nullptr) slot.stage->Update();
+    if (GlobalGUI() != nullptr) GlobalGUI()->Update();
+    StepFade();
+}
+
+void CGUIState::ShutCB() {
+    for (CSlot& slot : m_Slots)
+        if (slot.stage != nullptr) slot.stage->OnShut();
+}
+
+void CGUIState::ExitCB() {
+    if (ScreenOverlay() != nullptr) ScreenOverlay()->DetachNodes();
+    Release(true);
+    const bool replay = SYSTEMINFO != nullptr && SYSTEMINFO->m_IsReplay;
+    if (replay) SYSTEMINFO->m_ModeType = MODE_NORMAL;
+    if (m_ExitHandler) m_ExitHandler(SYSTEMINFO != nullptr ? SYSTEMINFO->m_ModeType : MODE_NONE, replay);
+    m_bLoaded = false;
+}
+
+void CGUIState::ShowLostConnectionNotice() {
+    CGameClient* client = GAMECLIENT;
+    if (client == nullptr || !client->m_Disconnected) return;
+    const int32_t kind = client->m_DisconnectKind;
+    client->m_Disconnected = false;
+    client->m_DisconnectKind = 0;
+    ShowMessageLocked(GuiText(kind == 1 ? 231 : 230), MessageFont());
+}
+
+void CGUIState::ScrollClouds() {
+    m_nCloudCounter = (m_nCloudCounter + 1) % kCloudPeriod;
+    const float shift[kClouds] = {float(m_nCloudCounter) * 0.0005f, float(m_nCloudCounter) * 0.001f};
+    for (int i = 0; i < kClouds; ++i)
+        if (m_pClouds[i] != nullptr) m_pClouds[i]->SetUV(shift[i], 0.0f, shift[i] + kCloudSpan, 1.0f);
+}
+
+void CGUIState::StepFade() {
+    if (!m_bFade || m_pCover == nullptr) return;
+    m_fFadeAlpha -= kFadeStep;
+    m_pCover->SetColor(OrvoColor(0.0f, 0.0f, 0.0f, m_fFadeAlpha));
+    if (m_fFadeAlpha <= 0.0f) SetFade(false);
+}
+
+void CGUIState::SetFade(bool on) {
+    m_bFade = on;
+    m_fFadeAlpha = 1.0f;
+    if (m_pCover == nullptr) return;
+    m_pCover->EnableRender(on);
+    m_pCover->EnableUpdate(on);
+}
+
+// ---- The tutorial book ----
+
+namespace {
+
+// The practice tutorial book of the in-match GUI, built from its layout under "gamegui".
+class CTutorialPanel : public CStageBase {
+public:
+    const char* GetName() override { return "gui_game_tutorial"; }
+    const char* GetLayoutFile() override {
+        const char* folder = GameApp() != nullptr ? GameApp()->GetLanguageFolder() : "./Resource/1033";
+        m_strPath = std::string(folder) + "/gamegui/gui_layout_game_tutorial.xml";
+        return m_strPath.c_str();
+    }
+};
+
+}  // namespace
+
+void CGUIState::OpenTutorial() {
+    const std::string folder = GameApp() != nullptr ? GameApp()->GetLanguageFolder() : "./Resource/1033";
+    if (OrvoResourceGroupManager* groups = OrvoResourceGroupManager::GetSingletonPtr()) {
+        if (!groups->IsExistsResourceGroup(OrvoString("GUITutorial"))) {
+            groups->CreateResourceGroup(OrvoString("GUITutorial"));
+            groups->AddResourceLocation(OrvoString((folder + "/gamegui/Practise/").c_str()),
+                                        OrvoString("GUITutorial"), true);
+            groups->LoadResourceGroup(OrvoString("GUITutorial"), ~0u);
+        }
+    }
+    ZURIRURI::LoadScheme((folder + "/gui/GUI_schemeSP.xml").c_str(), nullptr, nullptr);
+    if (m_pTutorial == nullptr) m_pTutorial = new CTutorialPanel;
+    m_pTutorial->BuildLayout(true, "gui_root");
+    m_pTutorial->OnCreate();
+    if (OrvoNode* view = m_pTutorial->Get2DView()) {
+        if (m_p2DView != nullptr) m_p2DView->AddChild(view);
+        view->EnableRender(true);
+        view->EnableUpdate(true);
+    }
+    if (const char* name = m_pTutorial->GetName()) ShowWidgetByName(OrvoString(name), true);
+    m_pTutorial->OnEnter(0);
+}
+
+void CGUIState::CloseTutorial() {
+    if (m_pTutorial == nullptr) return;
+    if (OrvoNode* view = m_pTutorial->Get2DView()) {
+        if (m_p2DView != nullptr) m_p2DView->RemoveChild(view);
+        delete view;
+    }
+    m_pTutorial->Release();
+    if (const char* name = m_pTutorial->GetName(); name != nullptr && ZURIRURI::IsExistentWidget(name))
+        ZURIRURI::GetWidget(name).Destroy();
+    ZURIRURI::UnloadScheme("Scheme_gui_sp");
+    if (OrvoResourceGroupManager* groups = OrvoResourceGroupManager::GetSingletonPtr();
+        groups != nullptr && groups->IsExistsResourceGroup(OrvoString("GUITutorial")))
+        groups->DestroyResourceGroup(OrvoString("GUITutorial"));
+    delete m_pTutorial;
+    m_pTutorial = nullptr;
+}

@@ -1,0 +1,254 @@
+#pragma once
+
+// The GUI state: the engine state that runs every out-of-match screen. It owns the thirty
+// screens (StageTable.h) with a shown and an active flag each, makes one current and remembers
+// the previous main screen, reports the player's whereabouts on each change, keeps the overlay
+// mask that tells the screens which overlays are open and whether an answer is awaited, offers
+// every input event first to the global layer and then to the screens from slot 29 down, runs
+// the active screens every frame, scrolls the sky, fades the cover in and shows the
+// lost-connection notice.
+//
+// Its GUI is built step by step (LoadStep, one step per call behind the caller's gauge): the
+// resource group "GraphicUserInterface", the scene "GUI_SCENE" with the root window "gui_root",
+// the 2D view and three GUI cameras that follow the scene model's "camera%d_node" nodes, the
+// clouds and the cover, the schemes "GUI_scheme0" to "GUI_scheme25", every screen's windows and
+// nodes, and the notice board "./Resource/tempboard/TempBoard.xml". Leaving for a match
+// releases all of it and keeps the screens (Release); the next load builds it again and the
+// screens come back as they were left. Until the state is entered (the loaded flag), message
+// boxes, visibility and camera animations only change flags.
+//
+// Overlay mask bits: 0x1 an answer is awaited; 0x2 a club, shop or item answer is awaited; 0x4
+// GUI camera 0 animates; 0x8 an item request of the network client is pending; 0x10 to 0x10000
+// the open overlays (StageTable.h); 0x1000000 camera 0 is at rest; bits 20 to 28 the menu's
+// parts (the screens'). Entering the state clears the low 17 bits.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "Common/OrvoString.h"
+#include "Object/OrvoView.h"
+#include "api/ZuriRURIMain.h"
+#include "gui/StageTable.h"
+#include "kernel/handler.h"
+#include "kernel/state.h"
+
+class CGUIState;
+class CStageBase;
+class Orvo2DRect;
+class Orvo2DView;
+class OrvoModelNode;
+class OrvoMovieNode;
+class OrvoNode;
+class OrvoScene;
+
+// A camera of the GUI scene; camera k shows part k of every screen's 3D scene and follows the
+// scene model's node "camera<k>_node", telling the GUI state when that node's animations end.
+class CGUICamera : public OrvoCamera {
+public:
+    CGUICamera(const OrvoString& name, int index);
+    int Update(float time, bool originOnly, bool descend) override;
+
+    int m_nIndex;
+    bool m_bAnimating = false;
+};
+
+// The GUI state's basic-event handler: key up, characters, mouse moves, drags, clicks and
+// double clicks go to the state's dispatchers; every dispatcher answers 1 to the kernel.
+class CGUIStateInputHook : public ORVO_COnBasicEvent {
+public:
+    explicit CGUIStateInputHook(CGUIState& state) : ORVO_COnBasicEvent(0, "Unknown"), m_State(state) {}
+    unsigned OnKeyboardKeyUp(ORVO_UEvent* event) override;
+    unsigned OnKeyboardChar(ORVO_UEvent* event) override;
+    unsigned OnMouseMove(ORVO_UEvent* event) override;
+    unsigned OnMouseDragStart(ORVO_UEvent* event) override;
+    unsigned OnMouseDragMove(ORVO_UEvent* event) override;
+    unsigned OnMouseDragEnd(ORVO_UEvent* event) override;
+    unsigned OnMouseClick(ORVO_UEvent* event) override;
+    unsigned OnMouseDoubleClick(ORVO_UEvent* event) override;
+
+private:
+    CGUIState& m_State;
+};
+
+// One clickable area of the notice board, in pixels of the GUI's display from its top left.
+struct CNoticeBoardLink {
+    float left = 0, top = 0, width = 0, height = 0;
+    bool active = true;
+    OrvoString link;
+};
+
+class CGUIState : public ORVO_CState {
+public:
+    static constexpr int kCameras = 3;
+    static constexpr int kLastLoadStep = 101;
+    static constexpr int kClouds = 2;
+
+    // Overlay-mask bits the state itself sets and clears.
+    static constexpr uint32_t kWaitAnswer = 0x1;
+    static constexpr uint32_t kWaitSecond = 0x2;
+    static constexpr uint32_t kCameraAnimating = 0x4;
+    static constexpr uint32_t kItemPending = 0x8;
+    static constexpr uint32_t kCameraAtRest = 0x1000000;
+    static constexpr uint32_t kEntryClearedBits = 0x1FFFF;
+
+    CGUIState();
+    ~CGUIState() override;
+    CGUIState(const CGUIState&) = delete;
+    CGUIState& operator=(const CGUIState&) = delete;
+
+    // ---- Screens ----
+    void ChangeStage(int32_t id, int32_t argument);
+    void SetStageActive(int32_t id, bool active);
+    void ApplyStageVisibility();
+    CStageBase* GetStage(int32_t id) const;
+    // Puts a screen into its slot; the one it replaces goes back to the caller, who owns it.
+    CStageBase* SetStage(int32_t id, CStageBase* stage);
+    template <class T>
+    T* GetStageAs(EStageId id) const {
+        return dynamic_cast<T*>(GetStage(id));
+    }
+    bool IsStageShown(int32_t id) const;
+    bool IsStageActive(int32_t id) const;
+    void NotifyGameStart();
+
+    // ---- Message boxes and overlays ----
+    void EndWait() { m_nOverlayMask &= ~kWaitAnswer; }
+    void ShowMessageA(const char* text, const char* font);
+    void ShowMessage(const std::u16string& text, const char* font);
+    // The same, with the text set also before the GUI is loaded; OK ends the program.
+    void ShowMessageLockedA(const char* text, const char* font);
+    void ShowMessageLocked(const std::u16string& text, const char* font);
+    void OpenOptions();
+    void CloseOptions();
+    void CloseMailbox();
+    void OpenTutorial();
+    void CloseTutorial();
+    CStageBase* GetTutorialPanel() const { return m_pTutorial; }
+
+    // ---- Cameras, IME, movies and the notice board ----
+    void PlayCameraAnimation(int camera, const char* animation, bool forward);
+    void NotifyCameraAnimationOver(int camera);
+    // An edit box asks for the input method (on) or gives it back; the method is on while at
+    // least one asks.
+    void PlaceImeWindow(bool on, ZURIRURI::CWidget* editbox);
+    OrvoMovieNode* CreateMovieNode(const char* path);
+    void AttachPreview(OrvoNode* parent);
+    void DetachPreview(OrvoNode* parent);
+    const char16_t* GetInfoIniPath();
+    void OnRoomInvite(uint32_t charId, const std::u16string& inviter, uint32_t lobby, const uint8_t* record);
+    void AddAttributeBoxEntry(int32_t a, int32_t b, int32_t c, int32_t d);
+    void SetCartoonRendering(int32_t mode);
+    void ToggleCartoonRendering();
+
+    // ---- Load and release ----
+    // One load step; the step number, or -1 once the GUI is built.
+    int LoadStep();
+    void Release(bool keepScreens);
+    void LoadGUIResources();
+    void LoadNoticeBoard();
+    // The link test of a click at window pixels.
+    void NoticeBoardClick(float x, float y);
+    void DestroyGUIResourceGroup();
+    void SetFade(bool on);
+
+    // ---- Input dispatch (from the input hook) ----
+    unsigned DispatchKeyUp(ORVO_UEvent* event);
+    unsigned DispatchChar(ORVO_UEvent* event);
+    unsigned DispatchMouseMove(ORVO_UEvent* event);
+    unsigned DispatchDrag(ORVO_UEvent* event, int (CStageBase::*hook)(ORVO_UEvent*));
+    unsigned DispatchClick(ORVO_UEvent* event);
+    unsigned DispatchDoubleClick(ORVO_UEvent* event);
+
+    bool IsLoaded() const { return m_bLoaded; }
+    bool IsFirstLoad() const { return m_bFirstLoad; }
+    int GetLoadStepNumber() const { return m_nLoadStep; }
+    OrvoScene* GetScene() const { return m_pScene; }
+    Orvo2DView* Get2DView() const { return m_p2DView; }
+    CGUICamera* GetCamera(int k) const { return k >= 0 && k < kCameras ? m_pCameras[k] : nullptr; }
+    OrvoModelNode* GetSceneModel() const { return m_pSceneModel; }
+    ZURIRURI::CWidget GetRootWindow() const { return m_RootWindow; }
+    Orvo2DRect* GetCloud(int i) const { return m_pClouds[i]; }
+    Orvo2DRect* GetCover() const { return m_pCover; }
+    Orvo2DRect* GetNoticeBoardRoot() const { return m_pNoticeBoard; }
+    const std::map<int, CNoticeBoardLink>& GetNoticeBoardLinks() const { return m_NoticeLinks; }
+    bool IsFading() const { return m_bFade; }
+    float GetFadeAlpha() const { return m_fFadeAlpha; }
+    int GetImeUsers() const { return m_nImeUsers; }
+    int GetCloudCounter() const { return m_nCloudCounter; }
+
+    // Opens a notice-board link in the user's browser (replaced by tests).
+    typedef std::function<bool(const std::string&)> AddressOpener;
+    static void SetAddressOpener(AddressOpener opener);
+    // What leaving the GUI hands over to, by SYSTEMINFO's mode and replay flag: the loading
+    // state (a match or a replay) or the single-player room (practice, mission, quest), which
+    // their own states schedule. Without a handler nothing is scheduled.
+    typedef std::function<void(int32_t mode, bool replay)> ExitHandler;
+    void SetExitHandler(ExitHandler handler) { m_ExitHandler = std::move(handler); }
+
+    uint32_t m_nOverlayMask = 0;
+    int32_t m_nShopKind = 0;
+    int32_t m_nCurrentMainStage = 0;
+    int32_t m_nPreviousMainStage = 0;
+    int32_t m_nMenuTargetStage = 0;
+    int32_t m_nInviteSerial = -1;
+    int32_t m_nMailIndicator = 0;
+    // Set by the option screen to go back to the character choice; read and cleared by the
+    // lobby, cleared on the first entry.
+    bool m_bReturnToCharacterSelection = false;
+
+private:
+    struct CSlot {
+        CStageBase* stage = nullptr;
+        bool shown = false;
+        bool active = false;
+    };
+
+    void InitCB() override;
+    void ExecCB() override;
+    void ShutCB() override;
+    void ExitCB() override;
+
+    void SetSlot(int32_t id, bool on);
+    void SetOverlayBit(int32_t id, bool on);
+    void OpenMessageBox();
+    // Whether the common gate lets an event through: GUI camera 0 exists and does not animate.
+    bool PassesCameraGate() const;
+    // Offers the event to the active screens from slot 29 down; 0 when one consumed it.
+    int OfferToScreens(ORVO_UEvent* event, int (CStageBase::*hook)(ORVO_UEvent*));
+    void ShowLostConnectionNotice();
+    void ScrollClouds();
+    void StepFade();
+
+    void LoadBaseObjects();
+    void LoadCameras();
+    void LoadDecorations();
+    void LoadScreen(int id);
+
+    int m_nCloudCounter = 0;
+    bool m_bLoaded = false;
+    bool m_bFirstLoad = true;
+    OrvoScene* m_pScene = nullptr;
+    CSlot m_Slots[STAGE_COUNT];
+    CGUIStateInputHook* m_pInputHook = nullptr;
+    std::u16string m_strInfoPath;
+    ZURIRURI::CWidget m_RootWindow;
+    bool m_bHasRootWindow = false;
+    Orvo2DView* m_p2DView = nullptr;
+    Orvo2DRect* m_pClouds[kClouds] = {};
+    CGUICamera* m_pCameras[kCameras] = {};
+    OrvoModelNode* m_pSceneModel = nullptr;
+    int m_nImeUsers = 0;
+    CStageBase* m_pTutorial = nullptr;
+    int m_nLoadStep = -1;
+    bool m_bFade = false;
+    float m_fFadeAlpha = 1.0f;
+    Orvo2DRect* m_pCover = nullptr;
+    std::map<int, CNoticeBoardLink> m_NoticeLinks;
+    Orvo2DRect* m_pNoticeBoard = nullptr;
+    ExitHandler m_ExitHandler;
+};
+
+// The one GUI state; null while none exists.
+CGUIState* GUIState();

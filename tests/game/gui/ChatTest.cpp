@@ -1,0 +1,301 @@
+// The chat panel on the demo data: the shape of received lines by type and scope (texts kept as
+// typed, never read as formats), the boxes they reach, the yelling display with its bounded
+// queue, the whisper partners and the input history, typed commands and emotion tokens, the
+// send rules, and lines out and back in through the local server.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "data/BlockField.h"
+#include "data/SystemInfo.h"
+#include "game/gui/GuiStage.h"
+#include "gui/ChatPanel.h"
+#include "gui/GuiScreens.h"
+#include "gui/GuiText.h"
+#include "gui/GuiWidgets.h"
+#include "platform/Report.h"
+#include "platform/TextCodec.h"
+#include "support/ServerTestSupport.h"
+#include "system/GameClient.h"
+
+namespace {
+
+using Type = CChatPanel::EType;
+
+class Chat : public guitest::GuiStage {
+protected:
+    void SetUp() override {
+        GuiStage::SetUp();
+        if (HasFatalFailure()) return;
+        GlobalGUI()->EnableLayer(CGlobalGUI::LAYER_CHAT, true);
+        SYSTEMINFO->m_Account.m_OwnPlayer.m_ClientWords[1] = kChannel;
+    }
+
+    CChatPanel& Panel() { return *GlobalGUI()->GetChatPanel(); }
+    static std::string Box(const char* name) { return platform::Utf16ToUtf8(gui::TextW(gui::Widget(name))); }
+    static bool Holds(const char* box, const std::string& piece) {
+        return Box(box).find(piece) != std::string::npos;
+    }
+    static std::string Narrow(const std::u16string& text) { return platform::Utf16ToUtf8(text); }
+
+    // Slot 0 selected, with a club number (or -1) and no club rank.
+    CAccountChar& SelectCharacter(int32_t club) {
+        SYSTEMINFO->m_Account.m_SelectedChar = 0;
+        CAccountChar& own = SYSTEMINFO->m_Account.m_Chars[0];
+        Block_WriteI32(own.m_Data, 1056, club);
+        return own;
+    }
+    static void GiveItem(CAccountChar& own, uint32_t objectId, int32_t item, uint16_t count) {
+        CItemObject object;
+        Block_WriteU32(object.m_Record, 0, objectId);
+        Block_WriteI32(object.m_Record, 4, item);
+        Block_WriteU16(object.m_Record, 12, count);
+        own.m_Inventory[objectId] = object;
+    }
+
+    static constexpr uint32_t kChannel = 3;
+};
+
+TEST_F(Chat, LinesTakeTheShapeOfTheirTypeAndScopeAndKeepTheirTextAsItCame) {
+    SelectCharacter(7);
+    struct Case {
+        int32_t type;
+        uint32_t scope;
+        const char16_t* name;
+        const char16_t* text;
+        const char* line;  // null: a line of another channel or club, left out
+    } cases[] = {
+        {Type::TYPE_NORMAL, 0, u"Kim", u"hi", "[Kim]:>hi\n"},
+        {Type::TYPE_NORMAL, kChannel, u"Kim", u"hi", "[Kim]:>hi\n"},
+        {Type::TYPE_NORMAL, kChannel + 1, u"Kim", u"hi", nullptr},
+        {Type::TYPE_TEAM, 0, u"Kim", u"hi", "(T)[Kim]:>hi\n"},
+        {Type::TYPE_CLUB, 7, u"Kim", u"hi", "(C)[Kim]:>hi\n"},
+        {Type::TYPE_CLUB, 8, u"Kim", u"hi", nullptr},
+        {Type::TYPE_OFFICIAL, 0, u"Kim", u"hi", "(O)[Kim]:>hi\n"},
+        {Type::TYPE_YELL, kChannel, u"Kim", u"hi", "[Kim]:>hi\n"},
+        {Type::TYPE_YELL, 0, u"Kim", u"hi", nullptr},
+        {Type::TYPE_NOTICE, 0, u"", u"Server at noon", "(System):>Server at noon\n"},
+        {Type::TYPE_GM, 0, u"GM", u"hi", "(GM)[GM]:>hi\n"},
+        {Type::TYPE_PLAIN, 0, u"Kim", u"hi", "[Kim]:>hi\n"},
+        {Type::TYPE_WHISPER, 0, u"Kim", u"hi", "From[Kim]:>hi\n"},
+        // Conversions in a name or a text are only characters.
+        {Type::TYPE_NORMAL, 0, u"%s%n", u"%s %d %n %% %x", "[%s%n]:>%s %d %n %% %x\n"},
+        {Type::TYPE_WHISPER, 0, u"%s", u"%s%s%s%n", "From[%s]:>%s%s%s%n\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Narrow(c.text) + " of type " + std::to_string(c.type));
+        std::u16string line;
+        ASSERT_EQ(Panel().FormatLine(c.name, c.text, c.type, c.scope, line), c.line != nullptr);
+        if (c.line != nullptr) {
+            EXPECT_EQ(Narrow(line), c.line);
+        }
+    }
+    // A line is as long as what it holds.
+    const std::u16string text(4000, u'x');
+    std::u16string line;
+    ASSERT_TRUE(Panel().FormatLine(u"Kim", text, Type::TYPE_TEAM, 0, line));
+    EXPECT_EQ(line, u"(T)[Kim]:>" + text + u"\n");
+}
+
+TEST_F(Chat, ReceivedLinesReachTheBoxesOfTheirType) {
+    CChatPanel& chat = Panel();
+    chat.ClearOutputs();
+    chat.AddMessage(9, u"Lee", u"team line", 0, Type::TYPE_TEAM, 0);
+    chat.AddMessage(9, u"Lee", u"psst", 0, Type::TYPE_WHISPER, 0);
+    chat.AddMessage(0, u"GM", u"to everyone", 0, Type::TYPE_GM, 0);
+    chat.AddMessage(9, u"Lee", u"invented", 0, 13, 0);
+    EXPECT_TRUE(Holds("gui_chat_output", "(T)[Lee]:>team line"));
+    EXPECT_TRUE(Holds("gui_chat_output_t", "(T)[Lee]:>team line"));
+    EXPECT_FALSE(Holds("gui_chat_output_n", "team line"));
+    EXPECT_TRUE(Holds("gui_chat_output_w", "From[Lee]:>psst"));
+    EXPECT_FALSE(Holds("gui_chat_output_t", "psst"));
+    for (const char* box : {"gui_chat_output_n", "gui_chat_output_t", "gui_chat_output_w",
+                            "gui_chat_output_c", "gui_chat_output_co"})
+        EXPECT_TRUE(Holds(box, "(GM)[GM]:>to everyone")) << box;
+    for (const char* box : {"gui_chat_output", "gui_chat_output_n", "gui_chat_game_output"})
+        EXPECT_FALSE(Holds(box, "invented")) << box;
+    // A type left out of the options stays out of the main box, not out of its tab.
+    chat.m_nOptionsMask &= ~(1u << Type::TYPE_TEAM);
+    chat.AddMessage(9, u"Lee", u"second team line", 0, Type::TYPE_TEAM, 0);
+    EXPECT_FALSE(Holds("gui_chat_output", "second team line"));
+    EXPECT_TRUE(Holds("gui_chat_output_t", "second team line"));
+    // The partner list learns the whisperer (its five places are all items, empty ones too).
+    ZURIRURI::CListboxWidget partners = gui::Widget("gui_chat_friend_list");
+    ASSERT_EQ(partners.GetItemCount(), 5u);
+    EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(partners.GetItemTextW(0))), u"Lee");
+    EXPECT_EQ(chat.m_nPartners, 1);
+}
+
+TEST_F(Chat, YellsShowTwoAtATimeAndTheWaitingOnesAreBounded) {
+    CChatPanel& chat = Panel();
+    GlobalGUI()->Update();  // the full view, whose update runs the yelling display
+    for (int i = 0; i < 40; ++i)
+        chat.AddMessage(9, u"Lee", u"y" + platform::Utf8ToUtf16(std::to_string(i)), 0, Type::TYPE_YELL,
+                        kChannel);
+    ASSERT_TRUE(chat.m_bYellSlot[0] && chat.m_bYellSlot[1]);
+    EXPECT_EQ(Narrow(chat.m_YellSlots[0].line), "[Lee]:>y0\n");
+    EXPECT_EQ(Narrow(chat.m_YellSlots[1].line), "[Lee]:>y1\n");
+    ASSERT_EQ(chat.m_YellQueue.size(), CChatPanel::kYellQueueLimit);
+    EXPECT_EQ(Narrow(chat.m_YellQueue.front().line), "[Lee]:>y8\n") << "the oldest waiting ones went";
+    EXPECT_EQ(Narrow(chat.m_YellQueue.back().line), "[Lee]:>y39\n");
+
+    // Each stays its frames on screen, and the next waiting ones follow in order.
+    int frames = 0;
+    while (chat.m_YellQueue.size() == CChatPanel::kYellQueueLimit && frames < 200) {
+        GlobalGUI()->Update();
+        ++frames;
+    }
+    EXPECT_EQ(frames, CChatPanel::kYellFrames);
+    EXPECT_EQ(chat.m_YellQueue.size(), CChatPanel::kYellQueueLimit - 2);
+    EXPECT_TRUE(Holds("gui_chat_yelling_output01", "[Lee]:>y8"));
+    EXPECT_TRUE(Holds("gui_chat_yelling_output02", "[Lee]:>y9"));
+    EXPECT_TRUE(ZURIRURI::GetWidget("gui_chat_yelling").IsVisible(true));
+
+    // With yells left out of the options the display stands still.
+    chat.m_nOptionsMask &= ~0x40u;
+    const int32_t left = chat.m_YellSlots[0].frames;
+    for (int i = 0; i < 120; ++i) GlobalGUI()->Update();
+    EXPECT_EQ(chat.m_YellSlots[0].frames, left);
+    EXPECT_EQ(chat.m_YellQueue.size(), CChatPanel::kYellQueueLimit - 2);
+}
+
+TEST_F(Chat, PartnersAndHistoryKeepTheirLatestOnce) {
+    CChatPanel& chat = Panel();
+    chat.ResetHistory();
+    for (const char16_t* name : {u"a", u"b", u"a", u"c", u"d", u"e", u"f"}) chat.AddWhisperPartner(name);
+    EXPECT_EQ(chat.m_nPartners, CChatPanel::kWhisperPartners);
+    std::string partners;
+    for (const std::u16string& p : chat.m_Partners) partners += Narrow(p);
+    EXPECT_EQ(partners, "bcdef");
+    EXPECT_EQ(ZURIRURI::CListboxWidget(gui::Widget("gui_chat_friend_list")).GetItemCount(), 5u);
+
+    for (int i = 0; i < 25; ++i) chat.AddHistory(u"l" + platform::Utf8ToUtf16(std::to_string(i)));
+    chat.AddHistory(u"l24");  // the last line again is not kept twice
+    EXPECT_EQ(chat.GetHistoryCount(), CChatPanel::kHistoryLines);
+    EXPECT_EQ(Narrow(chat.m_History.front()), "l5");
+    EXPECT_EQ(Narrow(*std::prev(chat.m_History.end(), 2)), "l24");
+    EXPECT_TRUE(chat.m_History.back().empty());
+}
+
+TEST_F(Chat, TypedCommandsAndEmotionTokens) {
+    ASSERT_FALSE(SYSTEMINFO->m_ChatCmdTable.empty()) << "Export/ChatCmd.xml";
+    CChatPanel& chat = Panel();
+    struct Case {
+        const char16_t* typed;
+        int32_t command;
+        std::u16string out;
+    } cases[] = {
+        {u"/n", 1, u"/n"},
+        {u"/yell", 6, u"/yell"},
+        {u"/t hello there", 1002, u"hello there"},
+        {u"/w Lee hi", 1003, u"Lee hi"},
+        {u"/normally", 0, u"/normally"},
+        {u"/leaveclub", 100, u"/leaveclub"},
+        {u"/leaveclub now", 0, u"/leaveclub now"},
+        {u"hello", 0, u"hello"},
+        {u"#3 and #27", 0, std::u16string(1, char16_t(0xE002)) + u" and " + char16_t(0xE01A)},
+        // Longer tokens first: "#12" is not "#1" and a "2"; "#28" is no token, its "#2" is.
+        {u"#12#28", 0, std::u16string(1, char16_t(0xE00B)) + char16_t(0xE001) + u"8"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Narrow(c.typed));
+        std::u16string out;
+        EXPECT_EQ(chat.ParseChatCommand(c.typed, out), c.command);
+        EXPECT_EQ(out, c.out);
+    }
+}
+
+TEST_F(Chat, SendRulesCooldownBlocksClubsAndYellingCards) {
+    platform::ReportSilencer silencer;
+    CChatPanel& chat = Panel();
+    CChatLimits& limits = GlobalGUI()->GetChatLimits();
+    const uint32_t none[6] = {};
+    EXPECT_EQ(chat.SendChat(Type::TYPE_NORMAL, u"a", 4, none), CChatPanel::SEND_OK);
+    EXPECT_EQ(chat.SendChat(Type::TYPE_NORMAL, u"a", 4, none), CChatPanel::SEND_COOLDOWN);
+    EXPECT_GT(limits.cooldown, 0);
+    limits.cooldown = 0;
+    limits.blocks[CChatLimits::BLOCK_WHISPER] = 10;
+    EXPECT_EQ(chat.SendChat(Type::TYPE_WHISPER, u"a", 4, none), CChatPanel::SEND_BLOCKED);
+    EXPECT_EQ(chat.SendChat(Type::TYPE_NORMAL, u"a", 4, none), CChatPanel::SEND_OK) << "another counter";
+    limits.cooldown = 0;
+    EXPECT_EQ(chat.SendChat(13, u"a", 4, none), CChatPanel::SEND_UNKNOWN_TYPE);
+    EXPECT_EQ(Narrow(chat.GetSendErrorText(CChatPanel::SEND_COOLDOWN)), Narrow(GuiText(1121)));
+
+    // Without a club, club lines are refused in the club boxes; without the officers' right,
+    // officers' lines.
+    chat.ClearOutputs();
+    CAccountChar& own = SelectCharacter(-1);
+    EXPECT_EQ(chat.SendChat(Type::TYPE_CLUB, u"a", 4, none), CChatPanel::SEND_OK);
+    EXPECT_TRUE(Holds("gui_chat_output_c", Narrow(GuiText(6126))));
+    Block_WriteI32(own.m_Data, 1056, 7);
+    EXPECT_EQ(chat.SendChat(Type::TYPE_OFFICIAL, u"a", 4, none), CChatPanel::SEND_OK);
+    EXPECT_TRUE(Holds("gui_chat_output_co", Narrow(GuiText(6127))));
+    EXPECT_EQ(limits.cooldown, 0) << "a refused line starts no cooldown";
+
+    // A yell needs a yelling card and spends one; the last one goes from the backpack.
+    own.m_Inventory.clear();
+    EXPECT_EQ(chat.SendChat(Type::TYPE_YELL, u"a", 4, none), CChatPanel::SEND_OK);
+    EXPECT_TRUE(Holds("gui_chat_output", Narrow(GuiText(1165))));
+    GiveItem(own, 77, int32_t(CChatPanel::kYellingCard), 2);
+    EXPECT_EQ(chat.SendChat(Type::TYPE_YELL, u"a", 4, none), CChatPanel::SEND_OK);
+    EXPECT_EQ(own.m_Inventory.at(77).GetCount(), 1);
+    limits.cooldown = 0;
+    EXPECT_EQ(chat.SendChat(Type::TYPE_YELL, u"a", 4, none), CChatPanel::SEND_OK);
+    EXPECT_EQ(own.m_Inventory.count(77), 0u);
+    EXPECT_TRUE(Holds("gui_chat_output", Narrow(GuiText(1167))));
+    SYSTEMINFO->m_Account.m_SelectedChar = -1;
+}
+
+// The panel's input goes through the network client to the local server and the lines coming
+// back reach the panel through the client's handlers and the GUI's screens.
+TEST_F(Chat, LinesGoOutAndComeBackThroughTheLocalServer) {
+    platform::ReportSilencer silencer;
+    orvotest::LocalServer server;
+    CGameClient::ResetConnectionLossLatch();
+    CGameClient client(nullptr);
+    Gui_InstallScreens(&client);
+    auto step = [&] {
+        server.Step();
+        client.UpdateFrame();
+    };
+    auto until = [&](const std::function<bool()>& done) { return orvotest::Until(step, done); };
+    client.SetServer("127.0.0.1", server.Port(), 0, 3, 0, 0.7f);
+    client.Login(u"player1", u"orvo", nullptr, 0);
+    ASSERT_TRUE(until([&] { return server.Logged("account 'player1' on line as user"); }));
+    client.SendSelectCharacter(5001);
+    client.SendEnterLobby(1);
+    ASSERT_TRUE(until([&] { return KOGClient::State().LobbyNumber == 1; }));
+
+    CChatPanel& chat = Panel();
+    chat.ClearOutputs();
+    SYSTEMINFO->m_Account.m_OwnPlayer.m_ClientWords[1] = 0;
+    chat.SetPlacementMode(0);
+    gui::SetTextW(gui::Widget("gui_chat_input"), u"hello %s lobby");
+    ASSERT_TRUE(chat.SubmitInput());
+    EXPECT_TRUE(gui::TextW(gui::Widget("gui_chat_input")).empty());
+    ASSERT_TRUE(until([&] { return Holds("gui_chat_output", "[Kim]:>hello %s lobby"); }))
+        << Box("gui_chat_output");
+    EXPECT_TRUE(Holds("gui_chat_output_n", "[Kim]:>hello %s lobby"));
+
+    // A whisper to oneself: the echo at once, the line back from the server.
+    GlobalGUI()->GetChatLimits().cooldown = 0;
+    chat.m_nChatMode = Type::TYPE_WHISPER;
+    gui::SetTextW(gui::Widget("gui_chat_friend_name"), u"Kim");
+    gui::SetTextW(gui::Widget("gui_chat_input"), u"psst");
+    ASSERT_TRUE(chat.SubmitInput());
+    EXPECT_TRUE(Holds("gui_chat_output_w", "To[Kim]:>psst"));
+    ASSERT_TRUE(until([&] { return Holds("gui_chat_output_w", "From[Kim]:>psst"); }))
+        << Box("gui_chat_output_w");
+
+    // A whisper to someone off line comes back as the notice that they are not there.
+    GlobalGUI()->GetChatLimits().cooldown = 0;
+    gui::SetTextW(gui::Widget("gui_chat_friend_name"), u"Lee");
+    gui::SetTextW(gui::Widget("gui_chat_input"), u"there?");
+    ASSERT_TRUE(chat.SubmitInput());
+    ASSERT_TRUE(until([&] { return Holds("gui_chat_output_w", Narrow(GuiText(1133)).substr(0, 20)); }))
+        << Box("gui_chat_output_w");
+}
+
+}  // namespace

@@ -1,0 +1,163 @@
+#pragma once
+
+// The out-of-match GUI as the game brings it up, in this process: a copy of the build's demo
+// data as the working folder, the kernel started on its game window (headless) with the engine
+// on the data's resource configuration (the headless back end and the plug-ins through the
+// data's links) and its render window "test", the data pack in the kernel and the GUI, the GUI
+// drawing through the engine as the game system sets it up, the system scheme, SETTINGS and
+// SYSTEMINFO, then the global layer and the GUI state made, loaded and entered as the logo
+// state does it. A frame runs the state's step, the GUI and the engine.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "Backend/OrvoHeadlessRenderWindow.h"
+#include "Engine/OrvoRenderManager.h"
+#include "Object/OrvoScene.h"
+#include "Render/OrvoRenderSystem.h"
+#include "Resource/OrvoResourceGroupManager.h"
+#include "api/ZuriRURIMain.h"
+#include "data/GameObjects.h"
+#include "data/GameSettings.h"
+#include "data/SystemInfo.h"
+#include "engine/kernel/kernel/WindowFixture.h"
+#include "gui/GUIState.h"
+#include "gui/GlobalGUI.h"
+#include "kernel/parsexml.h"
+#include "platform/Path.h"
+#include "support/TempFolder.h"
+
+namespace guitest {
+
+// The GUI's reports, kept for the test (the GUI keeps its printer for the process).
+class GuiLines : public ZURIRURI::CPrinter {
+public:
+    static GuiLines& Get() {
+        static GuiLines printer;
+        return printer;
+    }
+    int Execute(void* text, void*) override {
+        lines.emplace_back(static_cast<const char*>(text));
+        return 0;
+    }
+    bool Saw(const std::string& piece) const {
+        for (const std::string& line : lines)
+            if (line.find(piece) != std::string::npos) return true;
+        return false;
+    }
+    std::vector<std::string> lines;
+};
+
+class GuiStage : public kerneltest::WindowTest {
+protected:
+    static constexpr unsigned kWidth = 800, kHeight = 600;
+
+    void SetUp() override {
+        std::error_code error;
+        std::filesystem::copy(
+            ORVO_DEMO_DATA_DIR, m_Data.Path(),
+            std::filesystem::copy_options::recursive | std::filesystem::copy_options::copy_symlinks, error);
+        ASSERT_FALSE(error) << error.message();
+        m_strPrevious = platform::CurrentFolder();
+        ASSERT_TRUE(platform::ChangeCurrentFolder(m_Data.Path()));
+        setenv("ORVO_RENDER", "headless", 1);
+        OrvoResourceGroupManager::SetConfigurationFile(OrvoString((m_Data / "Resources.xml").c_str()));
+        StartWindow(false);
+        OrvoRenderSystem* system = OrvoRenderManager::GetSingleton().GetRenderSystem();
+        ASSERT_NE(system, nullptr);
+        m_pWindow = static_cast<OrvoHeadlessRenderWindow*>(system->GetRenderWindow("test"));
+        ASSERT_NE(m_pWindow, nullptr);
+        ORVO_SetLoadXmlFromPack(true);
+        ASSERT_TRUE(ORVO_LoadXdbPack("data00.dll", true));
+        GuiLines::Get().lines.clear();
+        // As the game system brings the GUI up: two render groups over layers 820 and 830, the
+        // main render window, the font folder (here the data's copy of the font).
+        ZURIRURI::InitSystem(nullptr, nullptr, &GuiLines::Get(), true, 2, true);
+        ZURIRURI::SetOrvoGLLayerForRenderGrpEx(0, 820);
+        ZURIRURI::SetOrvoGLLayerForRenderGrpEx(1, 830);
+        ZURIRURI::SetOrvoGLRenderWin(m_pWindow);
+        ZURIRURI::SetDynamicRenderZ(false);
+        ZURIRURI::SetFontFileComPath((m_Data.Path() + "/Resource/font/").c_str());
+        ASSERT_TRUE(ZURIRURI::LoadXdbPack("data00.dll", true));
+        ASSERT_TRUE(ZURIRURI::LoadScheme("Resource\\xml\\GUI_scheme_sys.xml", nullptr, nullptr))
+            << GuiReports();
+        GameData_CreateSystemObjects();
+        GameData_CreateGameObjects();
+        SETTINGS->m_ScreenWidth = int32_t(kWidth);
+        SETTINGS->m_ScreenHeight = int32_t(kHeight);
+        if (Loaded()) Load();
+    }
+    void TearDown() override {
+        if (m_pWindow != nullptr) m_pWindow->SetScene(nullptr);
+        delete GUIState();
+        delete GlobalGUI();
+        GameData_DestroyGameObjects();
+        ZURIRURI::TermSystem();
+        ZURIRURI::UnloadAllXdbPack();
+        ORVO_UnloadAllXdbPack();
+        ORVO_SetLoadXmlFromPack(false);
+        ORVO_TerminateSystem();
+        platform::ChangeCurrentFolder(m_strPrevious);
+    }
+
+    // Whether SetUp makes, loads and enters the GUI; a test that drives the load itself says no.
+    virtual bool Loaded() const { return true; }
+
+    // The objects of the logo state, the layer's load, the state's load and its entry.
+    void Load() {
+        new CGlobalGUI;
+        new CGUIState;
+        GlobalGUI()->Load();
+        int steps = 0;
+        while (GUIState()->LoadStep() != -1) ASSERT_LT(++steps, 200);
+        Enter();
+    }
+    void Enter() {
+        GUIState()->ResetStep();
+        GUIState()->Execute(0, 0, nullptr);  // InitCB
+        GUIState()->Execute(0, 0, nullptr);  // OpenCB, advancing at once
+        m_pWindow->SetScene(GUIState()->GetScene());
+    }
+    // One frame of the state, the GUI and the engine.
+    void Frame() {
+        GUIState()->Execute(0, 0, nullptr);
+        Draw();
+    }
+    // The GUI and the engine without the state's step, whose sky moves: still frames, to be
+    // compared pixel by pixel.
+    void Draw() {
+        ZURIRURI::Update();
+        ZURIRURI::Render();
+        if (GUIState()->GetScene() != nullptr) GUIState()->GetScene()->Update(1.0f / 60.0f, false, true);
+        OrvoRenderManager::GetSingleton().GetRenderSystem()->RenderAllWindows();
+    }
+    // The GUI's reports so far, for failure messages.
+    static std::string GuiReports() {
+        std::string text;
+        for (const std::string& line : GuiLines::Get().lines) text += line + "\n";
+        return text;
+    }
+    uint32_t Pixel(unsigned x, unsigned y) const { return m_pWindow->ReadPixel(x, y); }
+    // Pixels of [x0, x1) x [y0, y1) whose colour differs from the background's.
+    size_t Differing(unsigned x0, unsigned y0, unsigned x1, unsigned y1, uint32_t background) const {
+        size_t n = 0;
+        for (unsigned y = y0; y < y1 && y < kHeight; ++y)
+            for (unsigned x = x0; x < x1 && x < kWidth; ++x) n += Pixel(x, y) != background;
+        return n;
+    }
+    // Keeps the frame where ORVO_TEST_PNG_DIR says, to be looked at.
+    void Save(const char* name) const {
+        if (const char* folder = std::getenv("ORVO_TEST_PNG_DIR"))
+            m_pWindow->SaveImage(std::string(folder) + "/" + name);
+    }
+
+    orvotest::TempFolder m_Data;
+    std::string m_strPrevious;
+    OrvoHeadlessRenderWindow* m_pWindow = nullptr;
+};
+
+}  // namespace guitest

@@ -1,0 +1,185 @@
+// The tips panel on the demo data: the text tip's delay, its place beside the mouse and at the
+// screen's edges, tips that hide the box, the item box's place, one box at a time, and both
+// boxes drawn on the frame read back.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "data/SystemInfo.h"
+#include "game/gui/GuiStage.h"
+#include "gui/GuiText.h"
+#include "gui/GuiWidgets.h"
+#include "gui/TipsPanel.h"
+#include "platform/TextCodec.h"
+
+namespace {
+
+class Tips : public guitest::GuiStage {
+protected:
+    CTipsPanel& Panel() { return *GlobalGUI()->GetTipsPanel(); }
+    static bool Shown(const char* name) { return ZURIRURI::GetWidget(name).IsVisible(true); }
+    static ORVOGUI::CVector2 At(const char* name) { return ZURIRURI::GetWidget(name).GetPosition(true); }
+    static ORVOGUI::CSize Size(const char* name) { return ZURIRURI::GetWidget(name).GetSize(true); }
+    // Runs the layer's update until the text tip shows; the frames it took.
+    int UntilShown() {
+        int frames = 0;
+        while (!Shown("gui_tips_root") && frames < 100) {
+            GlobalGUI()->Update();
+            ++frames;
+        }
+        return frames;
+    }
+};
+
+TEST_F(Tips, TheTextTipWaitsFifteenFramesOfRestAndSitsBesideTheMouse) {
+    CTipsPanel& tips = Panel();
+    tips.TipsEnter(0, 400.0f, 300.0f);
+    for (int i = 0; i < 10; ++i) GlobalGUI()->Update();
+    tips.TipsMove(410.0f, 310.0f);  // moving starts the rest again
+    EXPECT_EQ(UntilShown(), CTipsPanel::kDelay);
+    EXPECT_EQ(platform::Utf16ToUtf8(gui::TextW(gui::Widget("gui_tips_text"))),
+              "Current star point:0 (0.0%)\n");
+    // Above and to the left of the mouse, the pieces around the text.
+    const ORVOGUI::CVector2 at = At("gui_tips_root");
+    const ORVOGUI::CSize text = Size("gui_tips_text");
+    EXPECT_LT(at.x, 410.0f - 12.0f);
+    EXPECT_LT(at.y, 310.0f - 12.0f);
+    EXPECT_NEAR(at.y + Size("gui_tips_bg_5").height + 12.0f, 310.0f, 1.5f);
+    EXPECT_GT(text.width, 20.0f);
+    tips.TipsLeave();
+    GlobalGUI()->Update();
+    EXPECT_FALSE(Shown("gui_tips_root"));
+
+    // At the edges the tip goes to the other side of the mouse.
+    struct Case {
+        float x, y;
+        bool right, below;
+        float offset;
+    } cases[] = {{5.0f, 300.0f, true, false, 0.0f},
+                 {400.0f, 5.0f, false, true, 0.0f},
+                 {5.0f, 5.0f, true, true, 32.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+        tips.TipsEnter(0, c.x, c.y);
+        ASSERT_EQ(UntilShown(), CTipsPanel::kDelay);
+        const ORVOGUI::CVector2 place = At("gui_tips_root");
+        if (c.right) {
+            EXPECT_EQ(place.x, c.x + c.offset);
+        } else {
+            EXPECT_LT(place.x, c.x);
+        }
+        if (c.below) {
+            EXPECT_EQ(place.y, c.y);
+        } else {
+            EXPECT_LT(place.y, c.y);
+        }
+        tips.TipsLeave();
+        GlobalGUI()->Update();
+    }
+}
+
+TEST_F(Tips, SomeTipsHideTheBoxAndAnEmptyTipShowsIt) {
+    struct Case {
+        int32_t tip;
+        bool shown;
+    } cases[] = {{81, false}, {82, false}, {89, false}, {172, false}, {40, false}, {95, true}, {0, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tip);
+        std::u16string text;
+        EXPECT_EQ(Panel().BuildTipText(c.tip, text), c.shown);
+        Panel().TipsEnter(c.tip, 400.0f, 300.0f);
+        for (int i = 0; i < CTipsPanel::kDelay + 2; ++i) GlobalGUI()->Update();
+        EXPECT_EQ(Shown("gui_tips_root"), c.shown);
+        Panel().TipsLeave();
+        GlobalGUI()->Update();
+    }
+    // A text longer than the box holds is cut.
+    std::u16string text;
+    SYSTEMINFO->m_Account.m_SelectedChar = -1;
+    ASSERT_TRUE(Panel().BuildTipText(0, text));
+    EXPECT_LT(text.size(), CTipsPanel::kTextUnits);
+}
+
+TEST_F(Tips, TheItemBoxSitsBesideTheMouseAndHidesTheTextTip) {
+    CTipsPanel& tips = Panel();
+    tips.TipsEnter(0, 400.0f, 300.0f);
+    UntilShown();
+    CTipRecord record;
+    record.title = "Shirt";
+    record.text = "A shirt\nof the home side";
+    record.show = true;
+    struct Case {
+        float x, y;
+        bool left, above;
+    } cases[] = {{100.0f, 400.0f, false, true}, {700.0f, 400.0f, true, true}, {100.0f, 20.0f, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+        record.x = c.x;
+        record.y = c.y;
+        tips.ShowTip(record);
+        EXPECT_TRUE(Shown("gui_tips2_root"));
+        EXPECT_FALSE(Shown("gui_tips_root"));
+        const ORVOGUI::CVector2 at = At("gui_tips2_root");
+        EXPECT_EQ(at.x, c.left ? c.x - 274.0f : c.x + 34.0f);
+        if (c.above) {
+            EXPECT_LT(at.y, c.y);
+        } else {
+            EXPECT_EQ(at.y, c.y + 34.0f);
+        }
+    }
+    EXPECT_EQ(platform::Utf16ToUtf8(gui::TextW(gui::Widget("gui_tips2_title"))), "Shirt");
+    // The body's height carries the pieces below it.
+    const float body = Size("gui_tips2_text").height;
+    EXPECT_NEAR(At("gui_tips2_bg_8").y - At("gui_tips2_root").y, body + 28.0f, 1.0f);
+    tips.PlaceSecondTip(700.0f, 400.0f);
+    EXPECT_EQ(At("gui_tips2_root").x, 700.0f - 274.0f);
+    tips.ClearTip();
+    EXPECT_FALSE(Shown("gui_tips2_root"));
+}
+
+TEST_F(Tips, BothBoxesAreDrawn) {
+    // Still frames (the sky stands), the layer updated by hand.
+    Draw();
+    Draw();
+    std::vector<uint32_t> frame(kWidth * kHeight);
+    for (unsigned y = 0; y < kHeight; ++y)
+        for (unsigned x = 0; x < kWidth; ++x) frame[y * kWidth + x] = Pixel(x, y);
+    auto changed = [&](float x0, float y0, float x1, float y1) {
+        size_t n = 0;
+        for (unsigned y = unsigned(y0); y < unsigned(y1) && y < kHeight; ++y)
+            for (unsigned x = unsigned(x0); x < unsigned(x1) && x < kWidth; ++x)
+                n += Pixel(x, y) != frame[y * kWidth + x];
+        return n;
+    };
+
+    Panel().TipsEnter(0, 400.0f, 300.0f);
+    for (int i = 0; i <= CTipsPanel::kDelay; ++i) {
+        GlobalGUI()->Update();
+        Draw();
+    }
+    ASSERT_TRUE(Shown("gui_tips_root"));
+    ORVOGUI::CVector2 at = At("gui_tips_root");
+    ORVOGUI::CSize size = Size("gui_tips_bg_5");
+    Save("tips_text.png");
+    const float area = (size.width + 12.0f) * (size.height + 12.0f);
+    EXPECT_GT(double(changed(at.x, at.y, at.x + size.width + 12.0f, at.y + size.height + 12.0f)), 0.5 * area);
+    EXPECT_EQ(changed(0.0f, 0.0f, 200.0f, 150.0f), 0u) << "nothing else moved";
+
+    Panel().TipsLeave();
+    CTipRecord record;
+    record.title = "Shirt";
+    record.text = "A shirt\nof the home side";
+    record.show = true;
+    record.x = 100.0f;
+    record.y = 400.0f;
+    Panel().ShowTip(record);
+    Draw();
+    Save("tips_item.png");
+    ASSERT_TRUE(Shown("gui_tips2_root"));
+    at = At("gui_tips2_root");
+    EXPECT_GT(changed(at.x + 10.0f, at.y + 10.0f, at.x + 200.0f, at.y + 60.0f), 1000u);
+    EXPECT_FALSE(Shown("gui_tips_root"));
+}
+
+}  // namespace
