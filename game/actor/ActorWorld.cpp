@@ -1,5 +1,6 @@
 #include "actor/ActorWorld.h"
 
+#include "actor/Ball.h"
 #include "data/SystemInfo.h"
 #include "match/StageData.h"
 
@@ -28,6 +29,16 @@ bool CActorWorld::IsCommandAllowed(int32_t kind, bool localPlayer) const {
 const CPlayerMap& CActorWorld::GetPlayers() const {
     static const CPlayerMap none;
     return none;
+}
+
+int32_t CActorWorld::GetBallKickKind() const {
+    const CBall* ball = CBall::Of(GetBall());
+    return ball != nullptr ? ball->m_KickKind : 0;
+}
+
+CActor* CActorWorld::GetBallHolder() const {
+    const CBall* ball = CBall::Of(GetBall());
+    return ball != nullptr ? ball->m_pHolder : nullptr;
 }
 
 const std::vector<CActor*>& CActorWorld::GetKeepers() const {

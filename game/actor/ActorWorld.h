@@ -21,6 +21,7 @@
 #include "Math/OrvoColor.h"
 #include "Math/OrvoVector.h"
 #include "Physics/OrvoPhyTriListMesh.h"
+#include "actor/SurfaceMaterial.h"
 
 class CActor;
 class CActorList;
@@ -70,10 +71,10 @@ public:
     virtual CPlayer* GetLocalPlayer() const { return nullptr; }
     virtual const std::vector<CActor*>& GetKeepers() const;
     virtual CActor* GetBall() const { return nullptr; }
-    // The kick kind of the ball's last kick (0: none yet).
-    virtual int32_t GetBallKickKind() const { return 0; }
+    // The kick kind of the ball's last kick (0: none yet), as the ball keeps it.
+    virtual int32_t GetBallKickKind() const;
     // The actor holding the ball; null when it is free (or there is no ball).
-    virtual CActor* GetBallHolder() const { return nullptr; }
+    virtual CActor* GetBallHolder() const;
     // The ball's last kicker and passer and its kick type; null or 0 without them.
     virtual CActor* GetBallKicker() const { return nullptr; }
     virtual CActor* GetBallPasser() const { return nullptr; }
@@ -84,6 +85,34 @@ public:
     virtual CActorList* GetItemActorList() const { return nullptr; }
     // "MapNPCRoot", the map characters.
     virtual CActorList* GetNpcList() const { return nullptr; }
+
+    // ---- What the ball and the goalkeepers ask of the match ----
+    // The ball entered the goal of the stage's goal entry goalIndex, which belongs to goalTeam
+    // in the current half (the entry's team, which the halves swap: never take the index for a
+    // team). False: the match refuses the goal, and the ball does nothing more about it.
+    virtual bool OnGoal(int32_t /*goalIndex*/, int32_t /*goalTeam*/) { return false; }
+    // The team's score minus the other team's.
+    virtual int32_t GetScoreLead(int32_t /*team*/) const { return 0; }
+    // The match camera follows the actor; with check only while its following is enabled.
+    virtual void SetCameraTarget(CActor* /*actor*/, bool /*check*/) {}
+    // The current match camera's node; null without one.
+    virtual OrvoNode* GetCameraNode() const { return nullptr; }
+    // "World", the root of the pitch and its actors; and the screen effect root, whose effects
+    // are placed in pixels of the overlay.
+    virtual OrvoNode* GetWorldRoot() const { return nullptr; }
+    virtual OrvoNode* GetScreenEffectRoot() const { return nullptr; }
+    // The stage scene's shadow technique (0: blob shadows under the actors).
+    virtual int32_t GetShadowTechnique() const { return 0; }
+    // The stage's surface materials by the last part of a surface name ("a/b/grass" is
+    // "grass"): whether one is known, its record (the "Default" one for an unknown name), and
+    // its sound of a kind (1 the track, 2 the ball) played at a point.
+    virtual bool HasMaterial(const OrvoString& /*name*/) const { return false; }
+    virtual CSurfaceMaterial GetMaterial(const OrvoString& /*name*/) const { return CSurfaceMaterial(); }
+    virtual void PlayMaterialSound(const OrvoString& /*name*/, const OrvoVec3& /*at*/, int32_t /*kind*/) {}
+    // The map characters are told what the ball met after every goal check (-1 nothing, 0 a
+    // miss, 1 a goal) and the name of the surface it last bounced on.
+    virtual void BroadcastBallEvent(int32_t /*event*/) {}
+    virtual void SetNpcSurface(const OrvoString& /*name*/) {}
 
     // ---- The stage ----
     virtual CStageData* GetStageData() const { return nullptr; }
@@ -104,6 +133,10 @@ public:
     virtual int32_t GetMissionState() const { return 5; }
     virtual uint32_t GetMissionCollideLayers() const { return 0; }
     virtual uint32_t GetMissionBallCollideMask() const { return 3; }
+    // The layers of the mission's goal surfaces; -1: the mission has none.
+    virtual int32_t GetMissionGoalLayers() const { return -1; }
+    // A numbered target surface ("hit_<n>") of the mission was hit by the ball.
+    virtual void OnMissionTarget(const OrvoString& /*tag*/, CActor* /*ball*/) {}
     virtual bool IsMissionWon() const { return false; }
     // The mission's own last kicker and passer, which count when the ball has none.
     virtual CActor* GetMissionKicker() const { return nullptr; }

@@ -120,6 +120,8 @@ class CPlayerAgent {
 public:
     virtual ~CPlayerAgent() = default;
     virtual void Step(CPlayer& player, float dt) = 0;
+    // A disabled agent steers nothing (the keepers then see a computer player as no one's).
+    virtual bool IsEnabled() const { return true; }
 };
 
 class CPlayer : public CActor {
