@@ -178,14 +178,10 @@ public:
     virtual void ClearEffectRoots() {}
     // The stage scene's tint (the whole pitch darkens and brightens).
     virtual void SetSceneColour(const OrvoColor& /*colour*/) {}
-    // The current match camera's node (effects that face the camera hang under it).
-    virtual OrvoNode* GetCameraNode() const { return nullptr; }
-    // The ground surface of a name: its footstep effects and its sound (kind 1 footsteps, 2 ball).
+    // The footstep effects of the ground surface of a name (its sound: PlayMaterialSound, kind 1).
     virtual const std::vector<OrvoString>* GetTrackEffects(const OrvoString& /*surface*/) const {
         return nullptr;
     }
-    virtual void PlayMaterialSound(const OrvoString& /*surface*/, const OrvoVec3& /*position*/,
-                                   int32_t /*kind*/) {}
     // Map characters: one called onto the pitch toward a point (its target, by the mode or by an
     // item of that id), or one sent to run after a player.
     virtual void CallMapNpc(const char* /*name*/, const OrvoVec3& /*point*/, float /*heading*/,

@@ -1,5 +1,5 @@
 // The players' way to the match ball: the node work of carrying and dropping it here, the
-// ball's own operations through the ball actor.
+// ball's own operations through the ball actor (CBall).
 
 #include "actor/PlayBall.h"
 
@@ -7,6 +7,7 @@
 
 #include "actor/Actor.h"
 #include "actor/ActorWorld.h"
+#include "actor/Ball.h"
 #include "actor/Player.h"
 
 namespace {
@@ -95,28 +96,78 @@ void PlayBall_KnockLoose(CActor* actor, int32_t kind) {
 
 // ---- The ball's own operations ----
 
+namespace {
+
+CBall* TheBall() {
+    return CBall::Of(PlayBall_Get());
+}
+
+}  // namespace
+
 float PlayBall_Radius() {
-    return 0.0f;
+    const CBall* ball = TheBall();
+    return ball != nullptr ? ball->m_fRadius : 0.0f;
 }
 
 float PlayBall_Speed() {
-    return 0.0f;
+    const CBall* ball = TheBall();
+    return ball != nullptr ? Ball_Length(ball->m_Velocity) : 0.0f;
 }
 
 bool PlayBall_IsOutOfPlay() {
-    return false;
+    const CBall* ball = TheBall();
+    return ball != nullptr && ball->m_bOutOfPlay;
 }
 
-void PlayBall_SetKick(float, float, int32_t) {}
-void PlayBall_KickToward(const OrvoVec3&) {}
-void PlayBall_SetKickDirection(const OrvoVec3&) {}
-void PlayBall_Launch() {}
-void PlayBall_ClearHolder() {}
-void PlayBall_SetTrailEffect(const char*) {}
-void PlayBall_AddCollider(CActor*) {}
-void PlayBall_ChangeOwner(CPlayer*) {}
-void PlayBall_ApplyShotToKeepers() {}
-void PlayBall_ClearPassGiver() {}
-void PlayBall_SetPhysicsPosition(const OrvoVec3&) {}
-void PlayBall_ResetState(CActor*) {}
-void PlayBall_SetPendingTarget(CActor*) {}
+void PlayBall_SetKick(float power, float angleOffset, int32_t kind) {
+    if (CBall* ball = TheBall()) ball->SetKick(power, angleOffset, kind);
+}
+
+void PlayBall_KickToward(const OrvoVec3& target) {
+    if (CBall* ball = TheBall()) ball->KickToward(target);
+}
+
+void PlayBall_SetKickDirection(const OrvoVec3& direction) {
+    if (CBall* ball = TheBall()) ball->m_KickDirection = direction;
+}
+
+void PlayBall_Launch() {
+    if (CBall* ball = TheBall()) ball->Launch();
+}
+
+void PlayBall_ClearHolder() {
+    if (CBall* ball = TheBall()) ball->ClearHolder();
+}
+
+void PlayBall_SetTrailEffect(const char* effect) {
+    if (CBall* ball = TheBall(); ball != nullptr && effect != nullptr)
+        ball->SetTrailEffect(OrvoString(effect));
+}
+
+void PlayBall_AddCollider(CActor* actor) {
+    if (CBall* ball = TheBall()) ball->AddCollider(actor);
+}
+
+void PlayBall_ChangeOwner(CPlayer* player) {
+    if (CBall* ball = TheBall()) ball->ChangeOwner(player);
+}
+
+void PlayBall_ApplyShotToKeepers() {
+    if (CBall* ball = TheBall()) ball->ApplyShotToKeepers();
+}
+
+void PlayBall_ClearPassGiver() {
+    if (CBall* ball = TheBall()) ball->m_pPassGiver = nullptr;
+}
+
+void PlayBall_SetPhysicsPosition(const OrvoVec3& position) {
+    if (CBall* ball = TheBall()) ball->SetPhysicsPosition(position);
+}
+
+void PlayBall_ResetState(CActor* actor) {
+    if (CBall* ball = TheBall()) ball->ResetState(actor);
+}
+
+void PlayBall_SetPendingTarget(CActor* receiver) {
+    if (CBall* ball = TheBall()) ball->m_pPendingTarget = receiver;
+}

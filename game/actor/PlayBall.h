@@ -45,6 +45,7 @@ void PlayBall_AddCollider(CActor* actor);
 void PlayBall_ChangeOwner(CPlayer* player);
 // The keepers forget the last toucher's influence, and the ball its last toucher.
 void PlayBall_ApplyShotToKeepers();
+// The ball forgets its pass giver (the assist counter stays as it is).
 void PlayBall_ClearPassGiver();
 void PlayBall_SetPhysicsPosition(const OrvoVec3& position);
 // Back to its spot (null) or onto the actor's feet.

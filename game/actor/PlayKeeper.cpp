@@ -1,14 +1,22 @@
 #include "actor/PlayKeeper.h"
 
-#include "actor/Actor.h"
+#include "actor/GoalKeeper.h"
 
-void PlayKeeper_AddChanceModifier(CActor*, int32_t, int32_t, int32_t, int32_t) {}
-
-bool PlayKeeper_GetHome(const CActor* keeper, OrvoVec3& position, float& heading) {
-    if (keeper == nullptr || keeper->GetType() != ACTORTYPE_KEEPER) return false;
-    position = keeper->m_Position;
-    heading = keeper->m_fHeading;
-    return true;
+void PlayKeeper_AddChanceModifier(CActor* keeper, int32_t chance, int32_t value, int32_t itemId,
+                                  int32_t frames) {
+    CGoalKeeper* guard = CGoalKeeper::Of(keeper);
+    if (guard == nullptr) return;
+    CKeeperChanceModifier entry;
+    entry.m_Value = value;
+    entry.m_ItemId = itemId;
+    entry.m_FramesLeft = frames;
+    guard->AddChanceModifier(chance, entry);
 }
 
-void PlayKeeper_ReAim(CActor*) {}
+bool PlayKeeper_GetHome(const CActor* keeper, OrvoVec3& position, float& heading) {
+    const CGoalKeeper* guard = CGoalKeeper::Of(const_cast<CActor*>(keeper));
+    if (guard == nullptr) return false;
+    position = guard->m_HomePosition;
+    heading = guard->m_fHomeHeading;
+    return true;
+}

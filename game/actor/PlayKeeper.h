@@ -18,5 +18,3 @@ void PlayKeeper_AddChanceModifier(CActor* keeper, int32_t chance, int32_t value,
                                   int32_t frames);
 // Where the keeper stands and faces between plays; false for an actor that is no keeper.
 bool PlayKeeper_GetHome(const CActor* keeper, OrvoVec3& position, float& heading);
-// The keeper turns back to the actor it watches.
-void PlayKeeper_ReAim(CActor* keeper);
