@@ -74,7 +74,8 @@ inline constexpr const char* kPlayerBones[] = {"Hips", "Spine", "Head", "ArmL", 
 inline constexpr unsigned int kVerticesPerBox = 24;
 // The figure's clips in the clip file: name, length in animation frames (60 a second), how far
 // the origin travels along +z over one playing (evenly: the track has a key at each end), and
-// the motion of the bones. "breathing" and "running" are the clips the match actors play.
+// the motion of the bones. "breathing", "running" and those after them are the clips the match
+// actors play.
 enum ClipMotion { CLIP_IDLE, CLIP_RUN, CLIP_KICK };
 struct ClipInfo {
     const char* name;
@@ -86,7 +87,12 @@ inline constexpr ClipInfo kPlayerClipList[] = {{"player_idle", 60.0f, 0.0f, CLIP
                                                {"player_run", 40.0f, 3.0f, CLIP_RUN},
                                                {"player_kick", 30.0f, 0.0f, CLIP_KICK},
                                                {"breathing", 60.0f, 0.0f, CLIP_IDLE},
-                                               {"running", 40.0f, 2.4f, CLIP_RUN}};
+                                               {"running", 40.0f, 2.4f, CLIP_RUN},
+                                               // The players' kicks and passes.
+                                               {"kick", 30.0f, 0.0f, CLIP_KICK},
+                                               {"pass", 24.0f, 0.0f, CLIP_KICK},
+                                               {"leftpass", 24.0f, 0.0f, CLIP_KICK},
+                                               {"rightpass", 24.0f, 0.0f, CLIP_KICK}};
 inline constexpr float kBallRadius = 0.11f;
 
 // The stage of the pitch, as a match loads it: map 1 of the map table, its folder with the map
