@@ -65,6 +65,8 @@ inline constexpr float kWallHeight = 3.0f;
 inline constexpr float kGoalHalfWidth = 3.0f;
 inline constexpr float kGoalHeight = 2.0f;
 inline constexpr float kGoalDepth = 1.5f;
+// The strip above the bar that the goal check counts as a miss.
+inline constexpr float kGoalBarStrip = 0.5f;
 
 // The player figure: a skeleton named like the actor's origin node, whose clip track moves the
 // figure (root motion), over a small tree of bones; one skinned mesh of boxes, each box bound
