@@ -22,6 +22,7 @@
 #include "actor/ActorHash.h"
 #include "actor/ActorList.h"
 #include "actor/ActorWorld.h"
+#include "actor/Ball.h"
 #include "actor/Player.h"
 #include "data/GameSettings.h"
 #include "demo/DemoData.h"
@@ -49,14 +50,20 @@ public:
     const CPlayerMap& GetPlayers() const override { return m_Players; }
     CPlayer* GetLocalPlayer() const override { return m_pLocal; }
     CActor* GetBall() const override { return m_pBall; }
-    CActor* GetBallHolder() const override { return m_pBallHolder; }
-    int32_t GetBallKickKind() const override { return m_BallKickKind; }
+    // A real ball keeps its own holder and kick kind.
+    CActor* GetBallHolder() const override {
+        return CBall::Of(m_pBall) != nullptr ? CActorWorld::GetBallHolder() : m_pBallHolder;
+    }
+    int32_t GetBallKickKind() const override {
+        return CBall::Of(m_pBall) != nullptr ? CActorWorld::GetBallKickKind() : m_BallKickKind;
+    }
     CActor* GetBallKicker() const override { return m_pKicker; }
     CActor* FindActorByName(const char* name) const override {
         for (const auto& entry : m_Players)
             if (entry.second->GetActorName().Cmp(name) == 0) return entry.second;
         return nullptr;
     }
+    CStageData* GetStageData() const override { return m_pStage; }
     CActorList* GetItemActorList() const override { return m_pItems; }
     CActorList* GetNpcList() const override { return m_pNpcs; }
     bool IsItemExcluded(int32_t id) const override {
@@ -115,6 +122,7 @@ public:
     CActor* m_pBallHolder = nullptr;
     CActor* m_pKicker = nullptr;
     int32_t m_BallKickKind = 0;
+    CStageData* m_pStage = nullptr;
     CActorList* m_pItems = nullptr;
     CActorList* m_pNpcs = nullptr;
     std::vector<int32_t> m_Excluded;
