@@ -48,7 +48,7 @@ protected:
     // Step 10, before the stage is created.
     virtual void BeforeStage() {}
     // Step 0, and the group names of steps 1 to 9.
-    virtual void LoadGui() {}
+    virtual void LoadGui() { LoadMatchResourceGroups(); }
     virtual const char* const* ResourceGroups() const;
     CMatchWaitTask* m_pAnimTask = nullptr;
 };

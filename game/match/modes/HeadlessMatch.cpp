@@ -3,7 +3,9 @@
 #include <cmath>
 #include <cstring>
 
+#include "Animation/OrvoAnimationSource.h"
 #include "Engine/OrvoRenderManager.h"
+#include "Mesh/OrvoModelManager.h"
 #include "Object/OrvoScene.h"
 #include "Resource/OrvoResourceGroupManager.h"
 #include "actor/Ball.h"
@@ -40,6 +42,18 @@ CHeadlessEngine::CHeadlessEngine(const std::string& folder, const char* dataPack
         return;
     }
     ORVO_SetLoadXmlFromPack(true);
+    // The player figures' models, where the data folder keeps them.
+    OrvoResourceGroupManager& groups = OrvoResourceGroupManager::GetSingleton();
+    if (platform::IsRegularFile("./Resource/model/Common/player.ovm") &&
+        !groups.IsExistsResourceGroup(OrvoString("Model"))) {
+        groups.CreateResourceGroup(OrvoString("Model"));
+        groups.AddResourceLocation(OrvoString("./Resource/model/Common/"), OrvoString("Model"), true);
+        groups.LoadResourceGroup(OrvoString("Model"), 0xFFFFFFFFu);
+        m_Figure = OrvoModelPtr(OrvoModelManager::GetSingleton().Load(OrvoString("player.ovm"),
+                                                                      OrvoString("Model"), 0xFFFFFFFFu));
+        m_Clips = OrvoAnimationSourcePtr(OrvoAnimationSourceManager::GetSingleton().Load(
+            OrvoString("player.ova"), OrvoString("Animation"), 0xFFFFFFFFu));
+    }
     GameData_CreateSystemObjects();
     GameData_CreateGameObjects();
     // The commands' codec (the kernel makes it at its start-up, which a headless match skips).
@@ -54,6 +68,8 @@ CHeadlessEngine::CHeadlessEngine(const std::string& folder, const char* dataPack
 CHeadlessEngine::~CHeadlessEngine() {
     m_pPlayback.reset();
     m_pRecorder.reset();
+    m_Clips.SetNull();
+    m_Figure.SetNull();
     m_pClient.reset();
     if (m_bOwnsSerialize) CSerializeSystem::Destroy();
     if (m_bReady) GameData_DestroyGameObjects();
@@ -166,6 +182,23 @@ void SetUp(GameMode& mode, const CHeadlessOptions& options) {
     mode.m_BuildOptions.m_strPlayerModel = OrvoString(options.m_strPlayerModel.c_str());
 }
 
+float Distance(const OrvoVec3& a, const OrvoVec3& b) {
+    const float dx = a.x - b.x, dz = a.z - b.z;
+    return std::sqrt(dx * dx + dz * dz);
+}
+
+void NoteRanges(CHeadlessResult& result, const CStageActors& actors) {
+    for (const auto& [slot, player] : actors.m_Players) {
+        (void)slot;
+        const float d = Distance(player->m_Position, player->m_vSpawnPos);
+        if (d > result.m_fPlayerRange) result.m_fPlayerRange = d;
+    }
+    if (actors.m_pBall != nullptr) {
+        const float d = Distance(actors.m_pBall->m_Position, actors.m_pBall->m_vSpawn);
+        if (d > result.m_fBallRange) result.m_fBallRange = d;
+    }
+}
+
 void NotePhase(CHeadlessResult& result, int32_t phase) {
     for (int32_t seen : result.m_Phases)
         if (seen == phase) return;
@@ -218,6 +251,7 @@ CHeadlessResult HeadlessMatch_Play(const CHeadlessOptions& options) {
         if (mode->m_pScene != nullptr) mode->m_pScene->Update(dt, false, true);
         GAMECLIENT->StepMatchTasks(true);
         NotePhase(result, mode->m_MatchPhase);
+        if (mode->m_pStageActors != nullptr) NoteRanges(result, *actors);
         if (mode->m_MatchPhase == PHASE_ENDED && !resultSent) {
             resultSent = true;
             result.m_Scores[0] = mode->m_Teams[0].m_Score;

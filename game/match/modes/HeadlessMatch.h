@@ -17,6 +17,9 @@
 #include <string>
 #include <vector>
 
+#include "Animation/OrvoAnimationSource.h"
+#include "Mesh/OrvoModel.h"
+
 class CGameClient;
 class CReplayPlayback;
 class CReplayRecorder;
@@ -39,6 +42,9 @@ private:
     bool m_bReady = false;
     bool m_bOwnsSerialize = false;
     OrvoRenderManager* m_pManager = nullptr;
+    // The player figure and its clips, kept loaded for every match.
+    OrvoModelPtr m_Figure;
+    OrvoAnimationSourcePtr m_Clips;
     std::unique_ptr<CGameClient> m_pClient;
     std::unique_ptr<CReplayRecorder> m_pRecorder;
     std::unique_ptr<CReplayPlayback> m_pPlayback;
@@ -72,6 +78,9 @@ struct CHeadlessResult {
     std::vector<int32_t> m_Phases;
     int32_t m_Players = 0;
     int32_t m_Keepers = 0;
+    // The farthest any field player got from its start point, and the ball from its spawn.
+    float m_fPlayerRange = 0.0f;
+    float m_fBallRange = 0.0f;
     uint64_t m_LastHash = 0;
     // FNV-1a over every frame's hash in order.
     uint64_t m_RunHash = 0;

@@ -32,6 +32,8 @@ TEST_F(HeadlessMatch, SixComputerPlayersPlayThroughEveryPhaseToAResult) {
     // The loader's step, the GUI, nine groups and the stage: twelve calls, the last giving -1.
     EXPECT_EQ(result.m_BuildCalls, 12);
     EXPECT_EQ(result.m_Players, 6);
+    // The scripted commands, delivered as the lockstep delivers them, move the players.
+    EXPECT_GT(result.m_fPlayerRange, 5.0f);
     EXPECT_EQ(result.m_Keepers, 2);
     EXPECT_EQ(result.m_Phases,
               (std::vector<int32_t>{PHASE_PLAYING, PHASE_HALF_TIME, PHASE_SECOND_HALF, PHASE_ENDED}));
