@@ -3,6 +3,7 @@
 // are in match/modes/.
 
 #include <cmath>
+#include <cstring>
 
 #include "Object/Orvo2DView.h"
 #include "Object/OrvoLight.h"
@@ -88,6 +89,8 @@ void CMatchMode::LoadStageCommon() {
     } else if (REPLAYRECORDER != nullptr) {
         REPLAYRECORDER->BeginRecording();
         REPLAYRECORDER->StoreSeed(0, int32_t(Match_RandomState()));
+        // A new match's replay carries no result until the server's valid one arrives.
+        REPLAYRECORDER->m_Setup.m_Block.fill(0);
     }
     // 2. Options and the client's match tasks.
     if (SYSTEMINFO != nullptr && (SYSTEMINFO->GetOption(OPTION_CARTOON) & 1) != 0)
@@ -135,7 +138,7 @@ void CMatchMode::LoadStageCommon() {
     m_EndReason = END_NONE;
     m_MatchState = 0;
     m_bResultReceived = false;
-    m_Setup.m_ResultRecord[0] = 0;
+    std::memset(m_Setup.m_ResultRecord, 0, sizeof m_Setup.m_ResultRecord);
     m_MatchPhase = PHASE_PLAYING;
     m_CurrentPeriod = OrvoString("First");
     m_KickOffTeam = -1;

@@ -7,8 +7,8 @@
 #include "actor/Ball.h"
 #include "actor/GoalKeeper.h"
 #include "actor/Player.h"
+#include "data/GameDataReport.h"
 #include "data/SystemInfo.h"
-#include "kernel/print.h"
 #include "match/MatchAI.h"
 #include "match/MatchMode.h"
 #include "match/MatchTasks.h"
@@ -36,7 +36,7 @@ bool CompleteComputer(CMatchEntry& entry) {
     std::snprintf(key, sizeof key, "%d", entry.m_AIAttributeIndex);
     const CQuestAttributeInfo* record = SYSTEMINFO->FindAIAttribute(key);
     if (record == nullptr) {
-        ORVO_Print("No ai attr index:%d\n", entry.m_AIAttributeIndex);
+        GameData_Report("No ai attr index:%d", entry.m_AIAttributeIndex);
         return false;
     }
     if (record->Type != 1) {
