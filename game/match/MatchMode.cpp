@@ -467,7 +467,7 @@ void CMatchMode::ExecCB() {
     ORVO_SPoint cursor{0, 0};
     if (CGameSystem* system = GameSystem()) system->GetCursorGuiPos(cursor);
     const int32_t point[2] = {cursor.x, cursor.y};
-    if (SYSTEMINFO != nullptr && SYSTEMINFO->GetOption(OPTION_CONTROL_TYPE) == 2) HandlePadControl(point);
+    ReadLocalInput(point);
 }
 
 void CMatchMode::CheckPeerDelay() {

@@ -22,6 +22,7 @@
 
 #include <cstdint>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "Common/OrvoString.h"
@@ -50,6 +51,15 @@ class CMatchKeeper;
 class CMatchPlayer;
 class CMatchStageActors;
 class CMatchWaitTask;
+
+// The keys as the match input reads them: the trigger of the frame (2 went down, 1 came up, 0
+// neither) and the device state of a DirectInput key code; mouse button n is code 0x100 + n.
+class CMatchKeySource {
+public:
+    virtual ~CMatchKeySource() = default;
+    virtual int32_t Trigger(int32_t code) const = 0;
+    virtual bool IsHeld(int32_t code) const = 0;
+};
 class CSceneObject;
 class CSceneScriptObject;
 class CStageData;
@@ -286,6 +296,22 @@ public:
     void ReleaseStageActors();
     void ReleaseStageScene();
 
+    // ---- Match input to commands (MatchInput.cpp) ----
+    // The frame's local input: the pass keys, then the control scheme's reader (option 0: 0
+    // mouse, 1 keyboard, 2 pad); the outgoing control count starts at 0.
+    void ReadLocalInput(const int32_t cursor[2]);
+    virtual void ReadPassInput();
+    virtual void ReadKeyboardInput(const int32_t cursor[2]);
+    virtual void ReadMouseInput(const int32_t cursor[2]);
+    // The number keys 1-9: the highest released one's quick message goes to the chat.
+    virtual void ReadQuickMessages();
+    // Where the keys come from (null: the game system's key table and the kernel's states).
+    void SetKeySource(CMatchKeySource* source) { m_pKeySource = source; }
+    // The chat line a quick message sends (tests read it).
+    std::u16string m_strLastQuickMessage;
+    // Where the ground ring under the cursor stands.
+    OrvoVec3 m_RingPoint{0.0f, 0.0f, 0.0f};
+
     // ---- Small services ----
     bool IsLocalPlayer(const OrvoNode* node) const;
     void ShowGuideMarker(int32_t index, bool shown);
@@ -491,6 +517,7 @@ protected:
     CObserver m_StallObserver;
     CMatchGuiHooks* m_pGuiHooks = nullptr;
     CMatchGuiHooks m_NoGuiHooks;
+    CMatchKeySource* m_pKeySource = nullptr;
     std::vector<OrvoString> m_KnownNames;
 };
 
@@ -504,3 +531,12 @@ struct CPadControlState {
     float m_AimDirection[3] = {};
 };
 CPadControlState& MatchMode_PadState();
+
+// The keyboard's process-wide run state (shared by every mode).
+struct CKeyboardRunState {
+    bool m_bRunning = false;
+    int32_t m_HeldCount = 0;
+    bool m_bChanged = false;
+    int32_t m_FrameCounter = 0;
+};
+CKeyboardRunState& MatchMode_KeyboardState();
