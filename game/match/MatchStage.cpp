@@ -187,14 +187,16 @@ void CMatchMode::LoadStageCommon() {
                                          {-0.5f, 0, -0.5f}, {-0.5f, 0, 0.5f}};
     for (int i = 0; i < 8; ++i)
         m_EdgeVelocities[i] = OrvoVec3(kOffsets[i][0], kOffsets[i][1], kOffsets[i][2]);
-    // 12. The AI controller starts empty.
+    // 12. The AI controller starts empty; the main task steps it every simulated frame.
     MatchAI().Reset();
+    m_pAIControl = &MatchAI();
 }
 
 void CMatchMode::ReleaseStageActors() {
     // The controller forgets the actors first; the actors go before the stage scene and the
     // scene they hang in.
     MatchAI().ReleaseStage();
+    m_pAIControl = nullptr;
     if (m_pStageActors != nullptr && REPLAYRECORDER != nullptr) REPLAYRECORDER->OnMatchEnd();
     if (m_pStageActors != nullptr && m_pMainTask != nullptr) m_pMainTask->Stop(false);
     m_pMainTask = nullptr;

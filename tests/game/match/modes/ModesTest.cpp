@@ -11,6 +11,7 @@
 #include "actor/Player.h"
 #include "data/SystemInfo.h"
 #include "game/match/modes/ModesTestSupport.h"
+#include "match/MatchAI.h"
 #include "match/MatchRandom.h"
 #include "match/modes/GameMode.h"
 #include "match/modes/MatchLookups.h"
@@ -216,6 +217,145 @@ TEST_F(ModeStage, QuestStatisticsMoveTheirSumsAndTheWinFlag) {
     quest.m_bObjectivesMet = true;
     quest.ShowResultEffect();
     EXPECT_STREQ(quest.m_strResultEffect.c_str(), "eff_mission_failed");  // given up: failed
+}
+
+}  // namespace
+
+namespace {
+
+// A controller that records what the modes ask of it and makes agents that count their steps.
+class RecordingAI : public CMatchAI {
+public:
+    class Agent : public CPlayerAgent {
+    public:
+        explicit Agent(int* steps) : m_pSteps(steps) {}
+        void Step(CPlayer&, float) override { ++*m_pSteps; }
+        int* m_pSteps;
+    };
+    void Update() override { ++m_Updates; }
+    void Reset() override { m_Calls.push_back("reset"); }
+    bool LoadMapConfig(const char* file, int32_t mapId) override {
+        m_Calls.push_back(std::string("zones ") + file + " " + std::to_string(mapId));
+        return true;
+    }
+    void AddPlayer(CPlayer* player, int32_t team) override {
+        m_Calls.push_back("player " + std::to_string(player->GetSlot()) + " team " + std::to_string(team));
+    }
+    void AddGoalKeeper(CActor*) override { m_Calls.push_back("keeper"); }
+    void SetBall(CActor*) override { m_Calls.push_back("ball"); }
+    CPlayerAgent* CreateAgent(CPlayer& player, int32_t level) override {
+        m_Calls.push_back("agent " + std::to_string(player.GetSlot()) + " level " + std::to_string(level));
+        return new Agent(&m_AgentSteps);
+    }
+    void ReleaseStage() override {
+        // The actors are still there when the controller is told to forget them.
+        m_bActorsAtRelease = ActorWorld() != nullptr && !ActorWorld()->GetPlayers().empty();
+        m_Calls.push_back("release");
+    }
+    std::vector<std::string> m_Calls;
+    int m_Updates = 0;
+    int m_AgentSteps = 0;
+    bool m_bActorsAtRelease = false;
+};
+
+TEST_F(ModeStage, TheControllerHearsOfEveryActorAndForgetsThemBeforeTheyGo) {
+    RecordingAI ai;
+    SetMatchAI(&ai);
+    Build({0, 1});
+    EXPECT_EQ(ai.m_Calls, (std::vector<std::string>{"zones AIConfig.xml 1", "reset", "zones AICofnig.xml 1",
+                                                    "player 0 team 0", "agent 1 level 0", "player 1 team 1",
+                                                    "ball", "keeper", "keeper"}));
+    ai.m_Calls.clear();
+    m_pMode->ReleaseStage();
+    EXPECT_EQ(ai.m_Calls, (std::vector<std::string>{"release"}));
+    EXPECT_TRUE(ai.m_bActorsAtRelease);
+    // A practice stage registers no one and makes no agents.
+    Build({0}, MODE_PRACTICE);
+    for (const std::string& call : ai.m_Calls) EXPECT_EQ(call.find("agent"), std::string::npos) << call;
+    for (const std::string& call : ai.m_Calls) EXPECT_EQ(call.find("player"), std::string::npos) << call;
+    m_pMode.reset();
+    SetMatchAI(nullptr);
+}
+
+TEST_F(ModeStage, AnInstalledControllersAgentsSteerTheComputerPlayersOfAHeadlessMatch) {
+    RecordingAI ai;
+    SetMatchAI(&ai);
+    CHeadlessOptions options;
+    options.m_Seconds = 40;
+    const CHeadlessResult result = HeadlessMatch_Play(options);
+    SetMatchAI(nullptr);
+    EXPECT_TRUE(result.m_bFinished);
+    // Six agents step every frame of the players' updates, and the main task steps the
+    // controller.
+    EXPECT_GT(ai.m_AgentSteps, 6 * 30 * 60);
+    EXPECT_GT(ai.m_Updates, 30 * 60);
+    // With agents the scripted source sends nothing: the players stay at their places.
+    EXPECT_LT(result.m_fPlayerRange, 1.0f);
+}
+
+TEST_F(ModeStage, AGoalRaisesTheScorersScoreAndWaitsForTheKickOff) {
+    struct Case {
+        int32_t modeType, goalTeam;
+        int32_t scores[2];
+    };
+    const Case cases[] = {{MODE_NORMAL, 1, {1, 0}}, {MODE_QUEST, 0, {0, 1}}, {MODE_PRACTICE, 1, {0, 0}}};
+    for (const Case& c : cases) {
+        Build({0, 1}, c.modeType);
+        ASSERT_TRUE(ActorWorld()->OnGoal(0, c.goalTeam));
+        EXPECT_TRUE(m_pMode->m_bGoalPending);
+        EXPECT_EQ(m_pMode->m_KickOffTeam, c.goalTeam);
+        EXPECT_EQ(m_pMode->m_Teams[0].m_Score, c.scores[0]) << c.modeType;
+        EXPECT_EQ(m_pMode->m_Teams[1].m_Score, c.scores[1]) << c.modeType;
+        EXPECT_NE(GAMECLIENT->FindMatchTask("Goal"), nullptr);
+        // The goal's end resets the players for the kick-off and gives one of the team the ball.
+        m_pMode->ResumeAfterGoal();
+        EXPECT_FALSE(m_pMode->m_bGoalPending);
+        EXPECT_EQ(Actors().m_pBall->m_pHolder, Player(c.goalTeam));
+        if (c.modeType == MODE_PRACTICE) {
+            EXPECT_EQ(static_cast<PracticeMode*>(m_pMode.get())->m_Goals, 1);
+        }
+        m_pMode.reset();
+        GAMECLIENT->RemoveAllMatchTasks();
+    }
+}
+
+TEST_F(ModeStage, SuspendingSavesEveryActorAndResumingPutsThemBack) {
+    Build({0, 1});
+    CPlayer* player = Player(1);
+    const OrvoVec3 before = player->m_Position;
+    m_pMode->m_bLive = true;
+    m_pMode->SuspendActors();
+    EXPECT_FALSE(m_pMode->m_bLive);
+    player->m_Position = OrvoVec3(before.x + 3.0f, before.y, before.z);
+    m_pMode->ResumeActors();
+    EXPECT_TRUE(m_pMode->m_bLive);
+    EXPECT_EQ(player->m_Position, before);
+}
+
+TEST_F(ModeStage, TheNormalGameHandsOverToTheResultScreenOnlyWithAResult) {
+    struct Case {
+        int32_t endReason;
+        uint8_t valid;
+        bool replay;
+        int32_t kind, subKind;
+    };
+    const Case cases[] = {{END_RESULT, 1, false, 3, 2},
+                          {END_SILENT, 0, false, 2, 0},
+                          {END_RESULT, 1, true, 2, 0},
+                          {END_KICKED, 1, false, 3, 2}};
+    for (const Case& c : cases) {
+        Build({0, 1});
+        uint8_t record[kMatchResultSize] = {};
+        record[0] = c.valid;
+        m_pMode->OnMatchResult(record);
+        m_pMode->SetEndReason(c.endReason);
+        SYSTEMINFO->m_IsReplay = c.replay;
+        m_pMode->ExitCB();
+        SYSTEMINFO->m_IsReplay = false;
+        EXPECT_EQ(m_pMode->m_NextKind, c.kind) << c.endReason << " " << c.replay;
+        EXPECT_EQ(m_pMode->m_NextSubKind, c.subKind);
+        m_pMode.reset();
+    }
 }
 
 }  // namespace
