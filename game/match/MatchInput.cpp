@@ -104,6 +104,10 @@ const CMatchKeySource& Keys(const CMatchKeySource* source) {
 
 }  // namespace
 
+const CMatchKeySource& CMatchMode::KeySource() const {
+    return Keys(m_pKeySource);
+}
+
 CKeyboardRunState& MatchMode_KeyboardState() {
     return g_Keyboard;
 }
@@ -118,6 +122,7 @@ void CMatchMode::ReadLocalInput(const int32_t cursor[2]) {
         HandlePadControl(cursor);
     else
         ReadMouseInput(cursor);
+    HandleHotKeys();
 }
 
 void CMatchMode::ReadPassInput() {

@@ -305,8 +305,11 @@ public:
     virtual void ReadMouseInput(const int32_t cursor[2]);
     // The number keys 1-9: the highest released one's quick message goes to the chat.
     virtual void ReadQuickMessages();
+    // The mode's keys after the frame's input (the base: the screenshot keys).
+    virtual void HandleHotKeys() { CheckScreenshotKeys(); }
     // Where the keys come from (null: the game system's key table and the kernel's states).
     void SetKeySource(CMatchKeySource* source) { m_pKeySource = source; }
+    const CMatchKeySource& KeySource() const;
     // The chat line a quick message sends (tests read it).
     std::u16string m_strLastQuickMessage;
     // Where the ground ring under the cursor stands.

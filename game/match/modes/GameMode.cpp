@@ -169,3 +169,31 @@ void GameMode::ExitCB() {
         m_NextSubKind = m_EndReason == END_RESULT && m_Setup.m_PlayerCount > 2 ? 1 : 2;
     }
 }
+
+void GameMode::HandleHotKeys() {
+    if (IsReplay()) return;
+    CommonHotKeys();
+}
+
+void GameMode::CommonHotKeys() {
+    CheckScreenshotKeys();
+    const CMatchKeySource& keys = KeySource();
+    if (keys.Trigger(67) == 2 && SYSTEMINFO != nullptr) {
+        // The first press swaps between pad and mouse control; the next restores the option
+        // it replaced.
+        const int32_t current = SYSTEMINFO->GetOption(OPTION_CONTROL_TYPE);
+        const int32_t next = m_SavedControl >= 0 ? m_SavedControl : (current == 2 ? 0 : 2);
+        m_SavedControl = current;
+        // Pad control lives only in memory: the options file keeps mouse or keyboard.
+        SYSTEMINFO->m_Options[OPTION_CONTROL_TYPE] = next;
+    }
+    if (keys.Trigger(66) == 2) ToggleShadows(-1);
+    if (keys.Trigger(63) == 2) ToggleCartoonOption();
+    if (keys.Trigger(1) == 1) {
+        const CPanelEntry& menu = m_Panels[PANEL_OPTION];
+        if (menu.m_pPanel != nullptr && menu.m_bActive && menu.m_bVisible)
+            CloseOptionPanel();
+        else
+            OpenOptionPanel();
+    }
+}

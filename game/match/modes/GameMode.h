@@ -31,6 +31,9 @@ public:
     // The server's result record (null changes nothing beyond the AI reset).
     void OnMatchResult(const uint8_t* record) override;
     void OnCameraAnimationEnd() override;
+    // Screenshot, F9 control swap, F8 shadows, F5 cartoon rendering, Escape the option menu;
+    // nothing during a replay.
+    void HandleHotKeys() override;
 
     // What the loading state is told to show after the match: kind 2 back to the screens, 3
     // the result screen (with sub-kind 1 or 2).
@@ -42,6 +45,7 @@ public:
 protected:
     // A mode of another type built on this one's steps.
     GameMode(int32_t modeType, const char* name);
+    void CommonHotKeys();
     // Before and after the common loader (step -1).
     virtual void PrepareBuild() { m_Setup.m_bShortStart = true; }
     virtual void AfterCommonLoad() {}
@@ -65,6 +69,9 @@ public:
     void EndMatch(int32_t kind) override;
     void OnMatchResult(const uint8_t* /*record*/) override {}
     bool OnGoal(int32_t team) override;
+    // The game mode's keys, also during a replay, and R: random practice items up to the
+    // player's item capacity.
+    void HandleHotKeys() override;
     // The practice panel's goal count.
     int32_t m_Goals = 0;
     // The single-player room's result after the match (3 for result code 1, 4 for 3; 0 none).

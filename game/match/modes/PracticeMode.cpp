@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "actor/Player.h"
 #include "data/SystemInfo.h"
 #include "match/MatchRandom.h"
 #include "match/MatchTasks.h"
@@ -76,4 +77,13 @@ bool PracticeMode::OnGoal(int32_t team) {
 void PracticeMode::ExitCB() {
     CMatchMode::ExitCB();
     m_RoomResult = m_EndReason == END_RESULT ? 3 : m_EndReason == END_KICKED ? 4 : 0;
+}
+
+void PracticeMode::HandleHotKeys() {
+    CommonHotKeys();
+    if (KeySource().Trigger(19) != 1) return;
+    CStageActors* actors = static_cast<CStageActors*>(m_pStageActors);
+    CPlayer* self = actors != nullptr ? actors->m_World.GetLocalPlayer() : nullptr;
+    if (self == nullptr) return;
+    for (int32_t i = 0; i < self->m_HeldItemLimit; ++i) self->TakeRandomPracticeItem();
 }

@@ -359,3 +359,45 @@ TEST_F(ModeStage, TheNormalGameHandsOverToTheResultScreenOnlyWithAResult) {
 }
 
 }  // namespace
+
+namespace {
+
+class OneKey : public CMatchKeySource {
+public:
+    int32_t Trigger(int32_t code) const override { return code == m_Code ? m_Trigger : 0; }
+    bool IsHeld(int32_t) const override { return false; }
+    int32_t m_Code = -1;
+    int32_t m_Trigger = 0;
+};
+
+TEST_F(ModeStage, F9TwiceReturnsToTheControlInUseAndRGivesPracticeItemsUpToTheCapacity) {
+    Build({0, 1});
+    OneKey key;
+    m_pMode->SetKeySource(&key);
+    key.m_Code = 67;
+    key.m_Trigger = 2;
+    SYSTEMINFO->m_Options[OPTION_CONTROL_TYPE] = 1;
+    m_pMode->HandleHotKeys();
+    EXPECT_EQ(SYSTEMINFO->GetOption(OPTION_CONTROL_TYPE), 2);
+    m_pMode->HandleHotKeys();
+    EXPECT_EQ(SYSTEMINFO->GetOption(OPTION_CONTROL_TYPE), 1);
+    m_pMode.reset();
+    for (int32_t capacity : {0, 2}) {
+        Build({0}, MODE_PRACTICE);
+        m_pMode->SetKeySource(&key);
+        key.m_Code = 19;
+        key.m_Trigger = 1;
+        CPlayer* self = Player(0);
+        self->ClearHeldItems();
+        self->m_HeldItemLimit = capacity;
+        m_pMode->HandleHotKeys();
+        EXPECT_EQ(self->GetHeldItemCount(), capacity);
+        for (int32_t i = 0; i < self->GetHeldItemCount(); ++i) {
+            EXPECT_GE(self->GetHeldItem(i)->m_ItemId, 6000);
+            EXPECT_LE(self->GetHeldItem(i)->m_ItemId, 6012);
+        }
+        m_pMode.reset();
+    }
+}
+
+}  // namespace
