@@ -10,7 +10,9 @@
 #include "match/ReplayPlayback.h"
 #include "net/KOGClient.h"
 #include "system/GameClient.h"
+#include "system/GameEffectNode.h"
 #include "system/ReplayRecorder.h"
+#include "system/SoundManager.h"
 
 GameMode* g_pGameMode = nullptr;
 
@@ -196,4 +198,24 @@ void GameMode::CommonHotKeys() {
         else
             OpenOptionPanel();
     }
+}
+
+void GameMode::ShowResultEffect() {
+    if (IsReplay()) return;
+    CStageActors* actors = static_cast<CStageActors*>(m_pStageActors);
+    const CPlayer* self = actors != nullptr ? actors->m_World.GetLocalPlayer() : nullptr;
+    if (self == nullptr || self->m_nMatchResult < 0 || self->m_nMatchResult > 2) return;
+    static const char* const kEffects[] = {"eff_you_team_win", "eff_your_team_lose", "eff_your_team_draw"};
+    static const char* const kMusic[] = {"Win", "Lose", "Draw"};
+    const int32_t outcome = self->m_nMatchResult;
+    m_strResultEffect = OrvoString(kEffects[outcome]);
+    if (CSoundManager* sounds = SoundManager()) {
+        sounds->OpenBgm(kMusic[outcome]);
+        sounds->PlayBgm(false);
+    }
+    if (m_p2DLayer != nullptr) {
+        CGameEffectNode* effect = new CGameEffectNode(m_strResultEffect, false);
+        m_p2DLayer->AddChild(effect);
+    }
+    if (m_pCountDownTask != nullptr) m_pCountDownTask->Stop(false);
 }

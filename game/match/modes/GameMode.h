@@ -31,6 +31,9 @@ public:
     // The server's result record (null changes nothing beyond the AI reset).
     void OnMatchResult(const uint8_t* record) override;
     void OnCameraAnimationEnd() override;
+    // By the local player's result byte (0 win, 1 loss, 2 draw): its music and its effect in
+    // the overlay; nothing during a replay or for another byte.
+    void ShowResultEffect() override;
     // Screenshot, F9 control swap, F8 shadows, F5 cartoon rendering, Escape the option menu;
     // nothing during a replay.
     void HandleHotKeys() override;
@@ -41,6 +44,8 @@ public:
     int32_t m_NextSubKind = 0;
     int32_t m_SavedControl = -1;
     CStageBuildOptions m_BuildOptions;
+    // The result effect shown last (empty: none).
+    OrvoString m_strResultEffect;
 
 protected:
     // A mode of another type built on this one's steps.
@@ -108,7 +113,6 @@ public:
     // Whether the objectives were met at the end (false: the failure effect).
     bool m_bObjectivesMet = false;
     int32_t m_RoomResult = 0;
-    OrvoString m_strResultEffect;
 
 protected:
     void AfterCommonLoad() override;

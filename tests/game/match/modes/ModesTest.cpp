@@ -180,11 +180,13 @@ TEST_F(ModeStage, TheResultRecordSetsTheResultAndOnlyAValidOneReachesTheReplay) 
         uint8_t record[kMatchResultSize];
         std::memset(record, 0xA5, sizeof record);  // bytes the server never meant
         record[0] = c.valid;
-        record[kResultOutcomeOffset + 1] = 0;
+        record[kResultOutcomeOffset + 0] = 2;  // the local player drew,
+        record[kResultOutcomeOffset + 1] = 0;  // the other won
         m_pMode->OnMatchResult(record);
         EXPECT_EQ(m_pMode->m_EndReason, c.after) << int(c.valid) << " " << c.before;
         const auto& block = REPLAYRECORDER->m_Setup.m_Block;
         if (c.valid) {
+            EXPECT_STREQ(m_pMode->m_strResultEffect.c_str(), "eff_your_team_draw");
             EXPECT_EQ(std::memcmp(block.data(), record, kMatchResultSize), 0);
             EXPECT_EQ(Player(1)->m_nMatchResult, 0);
             EXPECT_EQ(m_pMode->m_Setup.m_Players[1].m_Games, 1);
@@ -198,6 +200,17 @@ TEST_F(ModeStage, TheResultRecordSetsTheResultAndOnlyAValidOneReachesTheReplay) 
         EXPECT_FALSE(m_pMode->HasValidResult());
         for (uint8_t byte : REPLAYRECORDER->m_Setup.m_Block) ASSERT_EQ(byte, 0u);
     }
+}
+
+TEST_F(ModeStage, AReplayShowsNoResultEffect) {
+    Build({0, 1});
+    Player(0)->m_nMatchResult = 0;
+    SYSTEMINFO->m_IsReplay = true;
+    m_pMode->ShowResultEffect();
+    SYSTEMINFO->m_IsReplay = false;
+    EXPECT_TRUE(m_pMode->m_strResultEffect.IsEmpty());
+    m_pMode->ShowResultEffect();
+    EXPECT_STREQ(m_pMode->m_strResultEffect.c_str(), "eff_you_team_win");
 }
 
 TEST_F(ModeStage, QuestStatisticsMoveTheirSumsAndTheWinFlag) {
