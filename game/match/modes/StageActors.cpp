@@ -141,9 +141,9 @@ uint64_t CMatchModeHash::HashState(uint64_t hash) const {
     hash = MatchHash_I32(hash, m_Mode.m_Teams[1].m_Score);
     hash = MatchHash_I32(hash, m_Mode.m_KickOffTeam);
     hash = MatchHash_I32(hash, m_Mode.m_EndReason);
-    hash = MatchHash_U32(hash, (m_Mode.m_bGoalPending ? 1u : 0u) | (m_Mode.m_bLive ? 2u : 0u) |
+    // Only what every peer shares: the local peer's own command sequence stays out.
+    return MatchHash_U32(hash, (m_Mode.m_bGoalPending ? 1u : 0u) | (m_Mode.m_bLive ? 2u : 0u) |
                                    (m_Mode.m_bReceiving ? 4u : 0u));
-    return MatchHash_I32(hash, m_Mode.m_CommandSerial);
 }
 
 // ---- The stage's actors ----

@@ -63,8 +63,8 @@ private:
     CStageActors& m_Actors;
 };
 
-// The mode's own share of the frame hash: phase, scores, kick-off side, the goal and live
-// flags, the build step and the command sequence.
+// The mode's own share of the frame hash: phase, scores, kick-off side, end kind, the goal,
+// live and receiving flags (nothing of one peer's own input).
 class CMatchModeHash : public CMatchHashSource {
 public:
     explicit CMatchModeHash(const CMatchMode& mode) : m_Mode(mode) {}
