@@ -11,6 +11,7 @@
 #include "actor/Ball.h"
 #include "ai/AIAgent.h"
 #include "ai/AIControler.h"
+#include "ai/AIMatchAI.h"
 #include "ai/ControlStates.h"
 #include "game/actor/ActorTestSupport.h"
 #include "match/MatchRandom.h"
@@ -297,6 +298,28 @@ TEST_F(AIControlerTest, AResetForgetsEveryActorOfTheStage) {
     EXPECT_EQ(AI().m_Home.m_pSupporter, nullptr);
     EXPECT_EQ(AI().m_Away.m_Side, 1);
     EXPECT_EQ(AI().GetBallState(), 4);
+}
+
+TEST_F(AIControlerTest, TheModesReachTheControllerThroughTheInstalledSeam) {
+    AI_InstallMatchAI();
+    CMatchAI& seam = MatchAI();
+    CPlayer* player = AddPlayer(0, 1, 4.0f, 0.0f, 0.0f);
+    CPlayerAgent* made = seam.CreateAgent(*player, 7);
+    ASSERT_NE(made, nullptr);
+    player->SetAgent(made);
+    // Level 7's entry holds only its id.
+    EXPECT_EQ(AI_AgentOf(player)->m_Tuning.nSelfShootingWaitFrames, 0);
+    seam.AddPlayer(player, 1);
+    EXPECT_EQ(AI_AgentOf(player)->m_pTeamMachine, &AI().m_Away);
+    seam.SetBall(m_pBall);
+    EXPECT_EQ(AI().m_pBall, m_pBall);
+    seam.EnableAgents(true);
+    EXPECT_TRUE(made->IsEnabled());
+    // The stage's release leaves nothing of it behind.
+    seam.ReleaseStage();
+    EXPECT_TRUE(AI().m_AwayList.empty());
+    EXPECT_EQ(AI().m_pBall, nullptr);
+    SetMatchAI(nullptr);
 }
 
 class AIMatchHashTest : public AIControlerTest {
