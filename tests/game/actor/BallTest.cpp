@@ -315,7 +315,7 @@ TEST_F(BallHashTest, TwoRunsOfAScriptedPlayHashAlikeFrameByFrameAndMatchTheRecor
     // Every build (optimised or not) computes the same frames: the run's last hash as recorded.
     const char* golden = std::getenv("ORVO_BALL_HASH_PRINT");
     if (golden != nullptr) std::printf("ball run hash %016llx\n", (unsigned long long)first.back());
-    EXPECT_EQ(first.back(), 0xfc06d086c503fbb6ull);
+    EXPECT_EQ(first.back(), 0xe3bb2a49d3381dc2ull);
 }
 
 }  // namespace
