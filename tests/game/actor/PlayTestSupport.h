@@ -1,10 +1,11 @@
 #pragma once
 
 // What the field players' kick and action tests stand on: the actors' engine fixture with the
-// match ball (radius 0.11) away from the players and a configuration table of kick powers: power
-// kinds 0 and 2 (the shot and the plain pass) give 0.01 x the charge maximum (60) x the
-// charge, capped at the charge maximum, a kick to a player 0.6 x the charge; the kicks fly
-// flat. The table the process held before is put back afterwards.
+// match ball (radius 0.11) away from the players and a configuration table of kick powers:
+// power kinds 0 to 2 (the shot, a shot's pass and the plain pass) give 0.01 x the charge
+// maximum (60) x the charge (30 for a shot's pass), capped at the charge maximum; a kick to a
+// player 0.6 x the charge; the kicks fly flat. The table the process held before is put back
+// afterwards.
 
 #include <cmath>
 
@@ -27,12 +28,14 @@ protected:
         // charge maximum x the charge, capped at the charge maximum; the kicks fly flat.
         CConfigTable& config = GameConfigTable();
         config.clear();
-        for (int32_t b : {100, 300}) {
+        for (int32_t b : {100, 200, 300}) {
             config[b + 1] = 0.01f;
             config[b + 4] = 1.0f;
             config[b + 5] = 1.0f;
             config[b + 31] = 1.0f;
         }
+        // A shot's pass (power kind 1) takes the charge 30.
+        config[206] = 30.0f;
         // A kick to a player with a team-mate: 0.6 x the charge.
         config[501] = 0.6f;
         config[503] = 1.0f;
