@@ -46,6 +46,12 @@ const std::vector<CActor*>& CActorWorld::GetKeepers() const {
     return none;
 }
 
+CActor* CActorWorld::FindKeeperBySide(int32_t side) const {
+    for (CActor* keeper : GetKeepers())
+        if (keeper != nullptr && keeper->m_Side == side) return keeper;
+    return nullptr;
+}
+
 bool CActorWorld::IsItemExcluded(int32_t itemId) const {
     const CStageData* stage = GetStageData();
     return stage != nullptr && stage->IsItemExcluded(itemId);

@@ -70,6 +70,9 @@ public:
     virtual const CPlayerMap& GetPlayers() const;
     virtual CPlayer* GetLocalPlayer() const { return nullptr; }
     virtual const std::vector<CActor*>& GetKeepers() const;
+    // The keeper of the side (0 or 1); null when the stage has none there (a practice field, a
+    // mission, a side out of range): callers that aim at a keeper go without it.
+    CActor* FindKeeperBySide(int32_t side) const;
     virtual CActor* GetBall() const { return nullptr; }
     // The kick kind of the ball's last kick (0: none yet), as the ball keeps it.
     virtual int32_t GetBallKickKind() const;

@@ -135,6 +135,7 @@ int CBallShadowNode::Update(float time, bool originOnly, bool descend) {
 CBall::CBall(OrvoNode* parent, float radius, const OrvoString& modelName, const OrvoString& shadowEffect,
              const OrvoVec3& spawn)
     : CActor(parent, modelName, shadowEffect, nullptr, -1, OrvoString("Origin"), 3, false, 1, 3),
+      m_pPitch(parent),
       m_vSpawn(spawn),
       m_fRadius(radius) {
     Rename(OrvoString("Ball"));
@@ -264,9 +265,15 @@ void CBall::SetActive(bool active) {
 }
 
 bool CBall::IsOnBallNodeOf(const CActor* actor) const {
-    if (actor == nullptr) return false;
-    const OrvoHierarchy* node = actor->GetSubHierarchy(OrvoString("ball"));
-    return node != nullptr && GetParent() == node;
+    const OrvoHierarchy* parent = GetParent();
+    if (actor == nullptr || parent == nullptr) return false;
+    // A model without the node holds the ball at its own origin.
+    if (parent == actor) return true;
+    // The actor's own "ball" node, not the ball's model inside it (which bears the name too).
+    if (!(parent->GetName() == OrvoString("ball"))) return false;
+    for (const OrvoHierarchy* up = parent->GetParent(); up != nullptr; up = up->GetParent())
+        if (up == actor) return true;
+    return false;
 }
 
 // ---- Small operations ----
@@ -342,6 +349,9 @@ void CBall::EndHoming() {
 void CBall::ResetState(CActor* actor) {
     m_fIdleTime = 0.0f;
     EnableRender(true);
+    // A ball reset in a keeper's or player's hands comes back to the pitch first; left there it
+    // would go wherever the hands go while it counts as free.
+    if (m_pPitch != nullptr && GetParent() != m_pPitch) m_pPitch->AddChild(this);
     Identity();
     m_pHolder = nullptr;
     m_Velocity = kZero;

@@ -145,7 +145,8 @@ public:
     void Stop();
     // Homing ends, then as Stop but gravity stays.
     void CancelFlight();
-    // Back to the spawn point (with an actor: 0.6 ahead of it, on the ground), free, in play.
+    // Back under the node it was built under, at the spawn point (with an actor: 0.6 ahead of
+    // it, on the ground), free, in play.
     void ResetState(CActor* actor);
     void AddCollider(CActor* actor);
     void AddWallBarrier(CBallObstacle* wall);
@@ -217,6 +218,8 @@ public:
     OrvoSharedPtr<OrvoPhyBaseGeom> m_Sweep;
     std::vector<BallContact> m_Contacts;
     OrvoMat4A16 m_SavedMatrix;
+    // The node the ball was built under, where it goes back when reset.
+    OrvoNode* m_pPitch = nullptr;
     OrvoVec3 m_vSpawn{0.0f, 0.0f, 0.0f};
     float m_fIdleTime = 0.0f;
     OrvoVec3 m_KickDirection{0.0f, 0.0f, 0.0f};

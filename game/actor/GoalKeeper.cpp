@@ -577,6 +577,9 @@ void CGoalKeeper::ResetForKickOff() {
         const CBall* ball = CBall::Of(world->GetBall());
         if (ball != nullptr && ball->m_pHolder == this) ReleaseBall(0.0f);
     }
+    // A ball reset before the keeper has left its hands already: the keeper holds nothing, so no
+    // later reaction throws a ball it does not have.
+    m_BallState = 0;
     CActor::ResetForKickOff();
 }
 

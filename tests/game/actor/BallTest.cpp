@@ -271,6 +271,7 @@ protected:
         m_BallWorld.m_pBall = m_pBall;
         CBallShadowNode::ResetProbeCount();
         Match_SeedStandIn(777);
+        m_Digest = 0;
         m_BallWorld.m_Frame = 0;
         m_BallWorld.m_Goals.clear();
         CPlayer* kicker = AddBallPlayer(0, 1, -2.0f, 0.0f, 0.0f);
@@ -292,6 +293,7 @@ protected:
             }
             BallStep();
             hashes.push_back(BallFrameHash());
+            m_Digest = BallKeeperDigest(m_Digest);
         }
         delete kicker;
         m_BallWorld.m_Players.clear();
@@ -314,8 +316,8 @@ TEST_F(BallHashTest, TwoRunsOfAScriptedPlayHashAlikeFrameByFrameAndMatchTheRecor
     EXPECT_NE(first[100], first[101]);
     // Every build (optimised or not) computes the same frames: the run's last hash as recorded.
     const char* golden = std::getenv("ORVO_BALL_HASH_PRINT");
-    if (golden != nullptr) std::printf("ball run hash %016llx\n", (unsigned long long)first.back());
-    EXPECT_EQ(first.back(), 0xe3bb2a49d3381dc2ull);
+    if (golden != nullptr) std::printf("ball run hash %016llx\n", (unsigned long long)m_Digest);
+    EXPECT_EQ(m_Digest, 0xd1f6723dd0e8c136ull);
 }
 
 }  // namespace

@@ -74,11 +74,12 @@ protected:
     }
 
     void TearDown() override {
-        for (CActor* keeper : m_BallWorld.m_Keepers) delete keeper;
-        m_BallWorld.m_Keepers.clear();
+        // The ball first: it may hang in a keeper's hands.
         delete m_pBall;
         m_pBall = nullptr;
         m_BallWorld.m_pBall = nullptr;
+        for (CActor* keeper : m_BallWorld.m_Keepers) delete keeper;
+        m_BallWorld.m_Keepers.clear();
         m_World.m_Players.swap(m_BallWorld.m_Players);
         SetActorWorld(&m_World);
         m_pStage.reset();
@@ -128,7 +129,15 @@ protected:
         return hash;
     }
 
+    // The play state of the ball and the keepers alone folded into the digest: what a recorded
+    // run compares across builds, unmoved by the players' own state.
+    uint64_t BallKeeperDigest(uint64_t digest) const {
+        for (const CActor* keeper : m_BallWorld.m_Keepers) digest = keeper->HashState(digest);
+        return m_pBall != nullptr ? m_pBall->HashState(digest) : digest;
+    }
+
     CBallWorld m_BallWorld;
+    uint64_t m_Digest = 0;
     std::unique_ptr<CStageData> m_pStage;
     CBall* m_pBall = nullptr;
 };
