@@ -304,6 +304,78 @@ const ActionCase kCases[] = {
          ExpectIdle(s);
          EXPECT_EQ(s.ball.m_pHolder, &s.p);
      }},
+    // Beside the main action for 61 ticks: the player pulses blue and runs its clips faster.
+    {"SuperRunning", -1, BALL_AWAY, "", Nothing, 30,
+     [](const Scene& s) {
+         EXPECT_NE(s.p.m_nStateFlags & 0x2u, 0u);
+         EXPECT_LT(s.p.m_Tint.r, 1.0f);
+     }},
+    {"SuperRunning", -1, BALL_AWAY, "", Nothing, 70,
+     [](const Scene& s) {
+         EXPECT_EQ(s.p.m_nStateFlags & 0x2u, 0u);
+         EXPECT_FLOAT_EQ(s.p.m_Tint.r, 1.0f);
+         EXPECT_EQ(s.p.FindAction("SuperRunning"), nullptr);
+     }},
+    // 151 ticks of powered contacts: the rival within 2 is knocked down.
+    {"Might", -1, BALL_AWAY, "", [](const Scene& s) { s.q.PlaceAt(OrvoVec3(0.0f, 0.0f, 1.5f), kPi); }, 2,
+     [](const Scene& s) {
+         EXPECT_NE(s.p.m_nStateFlags & 0x1u, 0u);
+         EXPECT_TRUE(s.Is(s.Main(s.q), "Pushed") || s.Is(s.Main(s.q), "Breathing"));
+         EXPECT_EQ(s.q.m_ActionFlags[0], s.Is(s.Main(s.q), "Pushed") ? 1 : 0);
+     }},
+    {"Might", -1, BALL_AWAY, "", Nothing, 155,
+     [](const Scene& s) {
+         EXPECT_EQ(s.p.m_nStateFlags & 0x1u, 0u);
+         EXPECT_EQ(s.p.FindAction("Might"), nullptr);
+     }},
+    // Without its clip the side step is over at once: the player faces its old way again.
+    {"DodgeRight", 0, BALL_AT_FEET, "", Nothing, 3,
+     [](const Scene& s) {
+         ExpectIdle(s);
+         EXPECT_NEAR(s.p.m_fHeading, 0.0f, 1e-3f);
+         EXPECT_EQ(s.ball.m_pHolder, &s.p);
+     }},
+    {"DodgeLeft", 0, BALL_AWAY, "", Nothing, 3, [](const Scene& s) { EXPECT_NEAR(s.p.m_fHeading, 0.0f, 1e-3f); }},
+    {"DodgeRandom", 0, BALL_AWAY, "", Nothing, 3, [](const Scene& s) { EXPECT_NEAR(s.p.m_fHeading, 0.0f, 1e-3f); }},
+    // The ball's holder within 10 is slowed for as long as it holds the ball.
+    {"Gravity", 0, BALL_AWAY, "", [](const Scene& s) { s.ball.ChangeOwner(&s.q); }, 30,
+     [](const Scene& s) {
+         EXPECT_STREQ(s.Main(s.p), "Gravity");
+         EXPECT_EQ(s.q.CountTimedEffect(3006), 1);
+         EXPECT_NE(s.p.m_nStateFlags & 0x20u, 0u);
+     }},
+    {"Gravity", 0, BALL_AWAY, "", [](const Scene& s) { s.ball.ChangeOwner(&s.q); }, 370,
+     [](const Scene& s) {
+         ExpectIdle(s);
+         EXPECT_EQ(s.q.CountTimedEffect(3006), 0);
+         EXPECT_EQ(s.p.m_nStateFlags & 0x20u, 0u);
+     }},
+    // The jump without its clip lands at once: no quake is left on, the player collides again.
+    {"Earthquake", 0, BALL_AWAY, "", Nothing, 3,
+     [](const Scene& s) {
+         ExpectIdle(s);
+         EXPECT_EQ(s.p.m_nStateFlags & 0x4u, 0u);
+         EXPECT_TRUE(s.p.m_bStepCollision);
+         EXPECT_NE(s.p.GetAction(1)->GetState(), CAction::STATE_SUSPENDED);
+     }},
+    // The dance plays twice, gaining fury each tick.
+    {"Dance", 0, BALL_AWAY, "", [](const Scene& s) { s.p.m_fFury = 0.0f; }, 4,
+     [](const Scene& s) {
+         ExpectIdle(s);
+         EXPECT_GT(s.p.m_fFury, 0.0f);
+     }},
+    // The item's dances hold the player until another action replaces them.
+    {"ALLDanceAction", 0, BALL_AWAY, "", Nothing, 30,
+     [](const Scene& s) {
+         EXPECT_STREQ(s.Main(s.p), "ALLDanceAction");
+         EXPECT_EQ(s.p.m_ActionFlags[0], 1);
+         EXPECT_EQ(s.p.GetAction(1)->GetState(), CAction::STATE_SUSPENDED);
+     }},
+    {"ALLDancePose", 0, BALL_AWAY, "", Nothing, 30,
+     [](const Scene& s) {
+         EXPECT_STREQ(s.Main(s.p), "ALLDancePose");
+         EXPECT_EQ(s.p.m_ActionFlags[0], 1);
+     }},
 };
 
 class PlayerActionsTest : public playtest::PlayerBallTest {};
