@@ -162,7 +162,9 @@ CBall::~CBall() {
     m_ItemBarriers.clear();
     m_Contacts.clear();
     m_Colliders.clear();
-    // The trail hangs under the ball and goes with it.
+    // The trail hangs under the ball; it goes while the ball is still whole, since its end tells
+    // the ball to forget it.
+    delete m_pTrailEffect;
     m_pTrailEffect = nullptr;
 }
 
