@@ -448,8 +448,6 @@ const GameServer::Route GameServer::kRoutes[] = {
     {0x3015, &GameServer::OnCharacterData, Gate::Session, -1},
     {0x3016, &GameServer::OnCharacterItems, Gate::Session, -1},
     {0x3018, &GameServer::OnShopInfo, Gate::Session, -1},
-    {0x301E, &GameServer::OnCreateCharacter, Gate::Session, 0},
-    {0x301F, &GameServer::OnDeleteCharacter, Gate::Session, 0},
     {0x3020, &GameServer::OnSelectCharacter, Gate::Session, 0},
     {0x8090, &GameServer::OnLevels, Gate::Session, -1},
     {0x3002, &GameServer::OnChannelInfo, Gate::Session, -1},
@@ -468,6 +466,12 @@ const GameServer::Route GameServer::kRoutes[] = {
     {0x8000, &GameServer::OnBuyItem, Gate::Session, 0},
     {0x8002, &GameServer::OnDropItem, Gate::Session, 0},
     {0x804B, &GameServer::OnUseItem, Gate::Session, 0},
+    {0x8009, &GameServer::OnEquipItem, Gate::Session, 0},
+    {0x800A, &GameServer::OnUnloadItem, Gate::Session, 0},
+    {0x8012, &GameServer::OnMoveItem, Gate::Session, 0},
+    {0x8015, &GameServer::OnSeparateItem, Gate::Session, 0},
+    {0x8016, &GameServer::OnStackUpItem, Gate::Session, 0},
+    {0x8056, &GameServer::OnUseItemToChar, Gate::Session, 0},
     {0x80E1, &GameServer::OnSelfBalance, Gate::Session, -1},
     {0x304D, &GameServer::OnChatLobby, Gate::Session, 0},
     {0x303A, &GameServer::OnChatToPlayers, Gate::Session, 0},
@@ -496,6 +500,8 @@ const GameServer::Route* GameServer::FindRoute(uint16_t id) {
         if (r.id == id) return &r;
     for (size_t i = 0; i < kProgressRouteCount; ++i)
         if (kProgressRoutes[i].id == id) return &kProgressRoutes[i];
+    for (size_t i = 0; i < kCharacterRouteCount; ++i)
+        if (kCharacterRoutes[i].id == id) return &kCharacterRoutes[i];
     return nullptr;
 }
 
