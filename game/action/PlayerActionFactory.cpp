@@ -3,6 +3,7 @@
 #include "action/PlayerBallAbilities.h"
 #include "action/PlayerBasicActions.h"
 #include "action/PlayerKickActions.h"
+#include "action/PlayerMoveAbilities.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ const CPlayerActionEntry kTable[CPlayerActionFactory::kActionCount] = {
     {"Win", Make<CBasic_Player_Win>},
     {"Loss", Make<CBasic_Player_Loss>},
     {"Kick", MakeRow<CBasic_Player_Turn, CTurnRow, kTurnKick>},
-    {"SuperRunning", nullptr},
+    {"SuperRunning", Make<CSA_Player_SuperRunning>},
     {"SuddenKick", MakeRow<CSA_Player_ClipKick, CClipKickRow, kClipKickSudden>},
     {"LoopKick", MakeRow<CSA_Player_ClipKick, CClipKickRow, kClipKickLoop>},
     {"HeadKick", Make<CSA_Player_HeadKick>},
@@ -52,21 +53,21 @@ const CPlayerActionEntry kTable[CPlayerActionFactory::kActionCount] = {
     {"HoldingCount", Make<CSA_Player_HoldingCount>},
     {"PassSign", Make<CSA_Player_PassSign>},
     {"SignPass", Make<CSA_Player_SignPass>},
-    {"Might", nullptr},
-    {"Dance", nullptr},
+    {"Might", Make<CSA_Player_Might>},
+    {"Dance", Make<CSA_Player_Dance>},
     {"OverHead", Make<CSA_Player_OverHead>},
-    {"ALLDanceAction", nullptr},
-    {"ALLDancePose", nullptr},
-    {"Earthquake", nullptr},
+    {"ALLDanceAction", Make<CSA_Player_ALLDanceAction>},
+    {"ALLDancePose", Make<CSA_Player_ALLDancePose>},
+    {"Earthquake", Make<CSA_Player_Earthquake>},
     {"ThroughPass", Make<CSA_Player_ThroughPass>},
     {"ThroughPassKick", Make<CSA_Player_ThroughPassKick>},
     {"SABackPass", Make<CSA_Player_SABackPass>},
     {"WallDefense", nullptr},
-    {"DodgeRight", nullptr},
-    {"DodgeLeft", nullptr},
-    {"DodgeRandom", nullptr},
+    {"DodgeRight", Make<CSA_Player_DodgeRight>},
+    {"DodgeLeft", Make<CSA_Player_DodgeLeft>},
+    {"DodgeRandom", Make<CSA_Player_DodgeRandom>},
     {"Shout", nullptr},
-    {"Gravity", nullptr},
+    {"Gravity", Make<CSA_Player_Gravity>},
     {"LookHere", nullptr},
     {"SuperKickPrepare", nullptr},
     {"SuperKick", nullptr},

@@ -64,6 +64,10 @@ public:
         return nullptr;
     }
     CStageData* GetStageData() const override { return m_pStage; }
+    // Every effect entry of an item reaches the same targets.
+    void CollectTargets(int32_t, int32_t, CActor*, std::vector<CActor*>& targets) override {
+        targets.insert(targets.end(), m_ItemTargets.begin(), m_ItemTargets.end());
+    }
     CActorList* GetItemActorList() const override { return m_pItems; }
     CActorList* GetNpcList() const override { return m_pNpcs; }
     bool IsItemExcluded(int32_t id) const override {
@@ -123,6 +127,7 @@ public:
     CActor* m_pKicker = nullptr;
     int32_t m_BallKickKind = 0;
     CStageData* m_pStage = nullptr;
+    std::vector<CActor*> m_ItemTargets;
     CActorList* m_pItems = nullptr;
     CActorList* m_pNpcs = nullptr;
     std::vector<int32_t> m_Excluded;

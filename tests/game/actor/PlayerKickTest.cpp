@@ -6,89 +6,15 @@
 #include <cmath>
 #include <map>
 
-#include "actor/Action.h"
-#include "actor/Ball.h"
-#include "game/actor/ActorTestSupport.h"
+#include "game/actor/PlayTestSupport.h"
 #include "match/StageData.h"
-#include "system/GameApp.h"
 
 namespace {
 
-using actortest::ActorEngineTest;
-
 constexpr float kPi = 3.14159265358979f;
 
-class PlayerKickTest : public ActorEngineTest {
+class PlayerKickTest : public playtest::PlayerBallTest {
 protected:
-    void SetUp() override {
-        ActorEngineTest::SetUp();
-        m_SavedConfig = GameConfigTable();
-        // The kick power of power kinds 0 and 2 (the shot and the plain pass) is 0.01 x the
-        // charge maximum x the charge, capped at the charge maximum; the kicks fly flat.
-        CConfigTable& config = GameConfigTable();
-        config.clear();
-        for (int32_t b : {100, 300}) {
-            config[b + 1] = 0.01f;
-            config[b + 4] = 1.0f;
-            config[b + 5] = 1.0f;
-            config[b + 31] = 1.0f;
-        }
-        // A kick to a player with a team-mate: 0.6 x the charge.
-        config[501] = 0.6f;
-        config[503] = 1.0f;
-        config[511] = 1.0f;
-        m_pBall = new CBall(m_pRoot, 0.11f, OrvoString("ball.ovm"), OrvoString("eff_ball_shadow"),
-                            OrvoVec3(0.0f, 0.0f, 0.0f));
-        m_World.m_pBall = m_pBall;
-    }
-    void TearDown() override {
-        m_pBall->ResetState(nullptr);
-        m_pBall->m_Colliders.clear();
-        for (auto& entry : m_World.m_Players) delete entry.second;
-        m_World.m_Players.clear();
-        m_World.m_pBall = nullptr;
-        delete m_pBall;
-        GameConfigTable() = m_SavedConfig;
-        ActorEngineTest::TearDown();
-    }
-    // The ball forgets the player before it goes.
-    void Remove(CPlayer* player) {
-        m_pBall->ResetState(nullptr);
-        m_pBall->m_Colliders.clear();
-        m_World.m_Players.erase(player->GetSlot());
-        delete player;
-    }
-    // The player takes the ball at its feet.
-    void GiveBall(CPlayer& player) {
-        m_pBall->ChangeOwner(&player);
-        Step(2);
-    }
-    // The first main action other than "Breathing" within a few frames ("Breathing" if none).
-    OrvoString Started(const CPlayer& player) {
-        for (int i = 0; i < 3; ++i) {
-            Step();
-            if (OrvoString(Main(player)).Cmp("Breathing") != 0) return OrvoString(Main(player));
-        }
-        return OrvoString("Breathing");
-    }
-    static const char* Main(const CPlayer& player) {
-        return player.GetAction(0) != nullptr ? player.GetAction(0)->GetName() : "";
-    }
-    // Steps until the ball flies free (at most the frames given); false when it never did.
-    bool StepUntilKicked(int frames) {
-        for (int i = 0; i < frames; ++i) {
-            Step();
-            if (m_pBall->m_pHolder == nullptr && Speed() > 0.0f) return true;
-        }
-        return false;
-    }
-    float Speed() const {
-        return std::sqrt(m_pBall->m_Velocity.x * m_pBall->m_Velocity.x +
-                         m_pBall->m_Velocity.z * m_pBall->m_Velocity.z);
-    }
-    // The heading of the ball's flight on the ground plane.
-    float FlightHeading() const { return std::atan2(m_pBall->m_Velocity.x, m_pBall->m_Velocity.z); }
-
     // A scripted play of two sides from a fresh start: runs, a charge and a shot, passes, a kick
     // to a player, an attack; the frame hash after every frame.
     std::vector<uint64_t> ScriptedPlay() {
@@ -122,9 +48,6 @@ protected:
         m_World.m_pLocal = nullptr;
         return hashes;
     }
-
-    CConfigTable m_SavedConfig;
-    CBall* m_pBall = nullptr;
 };
 
 TEST_F(PlayerKickTest, TheReleasePicksTheKickByTheChargeAndTheDirectionOfThePoint) {
