@@ -18,6 +18,7 @@
 
 #include "Common/OrvoSharedPtr.h"
 #include "Common/OrvoString.h"
+#include "Math/OrvoColor.h"
 #include "Math/OrvoVector.h"
 #include "Physics/OrvoPhyTriListMesh.h"
 #include "actor/SurfaceMaterial.h"
@@ -159,6 +160,43 @@ public:
     // A line in the match chat.
     virtual void ShowChatLine(const OrvoWString& /*speaker*/, const OrvoWString& /*text*/, int32_t /*a*/,
                               int32_t /*b*/) {}
+
+    // ---- What the players' kicks, abilities and items ask and tell ----
+    // The actors an item's effect entry (0-2) reaches for its user, appended in the mode's order
+    // (objects the entry makes, such as traps, are made here and collected too).
+    virtual void CollectTargets(int32_t /*effectId*/, int32_t /*entry*/, CActor* /*user*/,
+                                std::vector<CActor*>& /*targets*/) {}
+    // The used item leaves the user's entry in the mode's per-player item table.
+    virtual void ForgetUsedItem(CPlayer* /*user*/, int32_t /*itemId*/) {}
+    // A quest's or mission's item record is applied to the local player, which then takes its
+    // ultimate from the item of equipment slot 13 of its character (0: none).
+    virtual bool IsItemRecordApplied() const { return false; }
+    virtual int32_t GetLocalUltimateItem() const { return 0; }
+    // The match camera, while in its goal-area mode (6), re-tests the local player against the
+    // goal areas.
+    virtual void RefreshGoalAreaZone() {}
+    // The main match task's combo counter hears of a pass receipt (whether it continues a combo).
+    virtual void CountPassCombo(bool /*continues*/) {}
+    // The parent of screen-fixed effects the mode clears with its effect roots.
+    virtual void ClearEffectRoots() {}
+    // The stage scene's tint (the whole pitch darkens and brightens).
+    virtual void SetSceneColour(const OrvoColor& /*colour*/) {}
+    // The footstep effects of the ground surface of a name (its sound: PlayMaterialSound, kind 1).
+    virtual const std::vector<OrvoString>* GetTrackEffects(const OrvoString& /*surface*/) const {
+        return nullptr;
+    }
+    // Map characters: one called onto the pitch toward a point (its target, by the mode or by an
+    // item of that id), or one sent to run after a player.
+    virtual void CallMapNpc(const char* /*name*/, const OrvoVec3& /*point*/, float /*heading*/,
+                            CActor* /*target*/, bool /*byMode*/, int32_t /*id*/) {}
+    virtual void SendNpcAfter(CActor* /*npc*/, CActor* /*player*/, int32_t /*itemId*/) {}
+    virtual void SendNpcToPoint(CActor* /*npc*/, const OrvoVec3& /*point*/) {}
+    // Mission play: the say box, the speaker a paused script waits on, a ball the mission counts.
+    virtual void ShowMissionSay(const OrvoWString& /*text*/) {}
+    virtual void SetMissionSpeaker(CPlayer* /*player*/) {}
+    virtual void CountMissionBall(CPlayer* /*player*/) {}
+    // The scripted powered pass of a tutorial: its task with the script's four numbers.
+    virtual void StartStorePowerTask(CPlayer* /*player*/, const float (&/*values*/)[4]) {}
 };
 
 // The world of the match being played; null between matches.
