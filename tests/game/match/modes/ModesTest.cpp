@@ -16,6 +16,7 @@
 #include "match/modes/GameMode.h"
 #include "match/modes/MatchLookups.h"
 #include "match/modes/StageActors.h"
+#include "net/KOGClient.h"
 #include "system/GameClient.h"
 #include "system/ReplayRecorder.h"
 
@@ -411,6 +412,61 @@ TEST_F(ModeStage, F9TwiceReturnsToTheControlInUseAndRGivesPracticeItemsUpToTheCa
         }
         m_pMode.reset();
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ModeStage, AQuestSetsUpItsMatchAndItsComputerPlayers) {
+    CQuestInfo quest;
+    quest.VSMode = 2;
+    quest.GameTime = 90;
+    quest.Map = 1;
+    quest.Blue = 3;
+    quest.Red = 1;
+    CQuestPlayerEntry place;
+    place.AttributeIndex = "strong";
+    quest.Players.push_back(place);
+    CQuestAIEntry rival, helper;
+    rival.name = u"Rival";
+    rival.Team = 1;
+    rival.AttributeIndex = "copy";
+    helper.name = u"Helper";
+    helper.Team = 0;
+    quest.AIs = {rival, helper};
+    SYSTEMINFO->m_QuestTable[42] = quest;
+    CQuestAttributeInfo strong;
+    strong.Type = 1;
+    strong.Values[6] = 2.5f;
+    SYSTEMINFO->m_PlayerAttributeTable[OrvoString("strong")] = strong;
+    CQuestAttributeInfo copy;
+    copy.Type = 2;
+    SYSTEMINFO->m_AIAttributeTable[OrvoString("copy")] = copy;
+    for (int humans : {1, 2}) {
+        QuestMode mode;
+        for (int32_t slot = 0; slot < humans; ++slot) mode.m_Setup.m_Players[slot * 2].m_Slot = slot * 2;
+        ASSERT_TRUE(mode.SetupQuest(42));
+        EXPECT_EQ(mode.m_bAlone, humans == 1);
+        EXPECT_EQ(GetGameModeCode(uint32_t(mode.m_Setup.m_ModeCodeIndex)), 0x5002);
+        EXPECT_EQ(mode.m_Setup.m_MatchLength, 90 * 60);
+        // Alone, the human takes the quest's record; with two humans no record applies.
+        EXPECT_FLOAT_EQ(mode.m_Setup.m_Players[0].m_Attributes[6], humans == 1 ? 2.5f : 0.0f);
+        // The rival takes the first free odd seat and copies the local player; the helper the
+        // first free even one.
+        const CMatchEntry& r = mode.m_Setup.m_Players.at(1);
+        EXPECT_EQ(std::u16string(r.m_strName.c_str()), u"Rival");
+        EXPECT_TRUE(r.m_bComputer);
+        EXPECT_FLOAT_EQ(r.m_Attributes[6], mode.m_Setup.m_Players[0].m_Attributes[6]);
+        const int32_t helperSeat = humans == 1 ? 2 : 4;
+        EXPECT_EQ(std::u16string(mode.m_Setup.m_Players.at(helperSeat).m_strName.c_str()), u"Helper");
+        EXPECT_EQ(mode.m_Setup.m_PlayerCount, humans + 2);
+        // The start values: type 1 then type 13 leave 3 - 1 in entry 19 and the win flag on.
+        EXPECT_EQ(mode.m_Stats[19], 2);
+        EXPECT_EQ(mode.m_Stats[0], 1);
+    }
+    QuestMode unknown;
+    EXPECT_FALSE(unknown.SetupQuest(43));
 }
 
 }  // namespace
