@@ -11,6 +11,8 @@
 #include "actor/Player.h"
 #include "data/SystemInfo.h"
 #include "game/match/modes/ModesTestSupport.h"
+#include "loading/LoadingModes.h"
+#include "loading/MatchSetup.h"
 #include "match/MatchAI.h"
 #include "match/MatchRandom.h"
 #include "match/modes/GameMode.h"
@@ -467,6 +469,45 @@ TEST_F(ModeStage, AQuestSetsUpItsMatchAndItsComputerPlayers) {
     }
     QuestMode unknown;
     EXPECT_FALSE(unknown.SetupQuest(43));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ModeStage, TheLoadingStatePollsTheModesBuildFromThePassagesSetup) {
+    SYSTEMINFO->m_ModeType = MODE_NORMAL;
+    CMatchModeSetup& passage = MatchSetup(MODE_NORMAL);
+    passage.Clear();
+    passage.m_MapId = 1;
+    passage.m_LocalSlot = 2;
+    for (int32_t slot : {0, 2}) {
+        CMatchPlayerInfo& player = passage.m_Players[slot];
+        player.m_Slot = slot;
+        player.m_Team = slot == 0 ? 1 : 0;
+    }
+    CMatchPlayerInfo& computer = passage.m_Computers[7];
+    computer.m_Slot = 5;
+    computer.m_Team = 1;
+    computer.m_AIConfigId = -1;
+    {
+        GameMode mode;
+        mode.m_Setup.m_MatchLength = 3600;
+        mode.m_BuildOptions.m_strPlayerModel = OrvoString("player.ovm");
+        int32_t calls = 0;
+        while (LoadingModes().BuildStage(MODE_NORMAL) != -1 && calls < 20) ++calls;
+        ASSERT_NE(mode.m_pStageActors, nullptr);
+        EXPECT_EQ(calls, 11);
+        const CStageActors& actors = *static_cast<CStageActors*>(mode.m_pStageActors);
+        ASSERT_EQ(actors.m_Players.size(), 3u);
+        EXPECT_EQ(actors.m_Players.at(0)->GetTeam(), 1);
+        EXPECT_EQ(actors.m_Players.at(5)->GetTeam(), 1);
+        EXPECT_EQ(actors.m_World.GetLocalPlayer(), actors.m_Players.at(2));
+        EXPECT_EQ(&LoadingModes().GetModeState(MODE_NORMAL)[0], &mode);
+    }
+    // With the last mode object gone the built-in answers are back: every stage at once.
+    EXPECT_EQ(LoadingModes().BuildStage(MODE_NORMAL), -1);
+    passage.Clear();
 }
 
 }  // namespace
