@@ -77,7 +77,7 @@ void CGameClient::OnMSG_GetCharID(const char16_t* name, uint32_t charId, uint32_
     if (m_pSocialScreens->IsMailboxWaitingForName())
         TellSocial(SCREEN_MAILBOX, SCREENOP_OnGetCharId, ScreenValues(name, charId, result));
     else if (m_pSocialScreens->IsGuiLoaded() && m_pSocialScreens->IsBackpackActive())
-        TellSocial(SCREEN_BACKPACK, SCREENOP_OnGetCharId, ScreenValues(name, charId, result));
+        m_pSocialScreens->OnCharIdByName(name, charId, result);
 }
 
 void CGameClient::OnGameOnlinePlayerData(uint32_t flag, uint32_t value, const uint8_t* record) {
@@ -109,7 +109,7 @@ void CGameClient::OnMSG_NewMail(uint32_t charId) {
 void CGameClient::OnGameGetMissionResult(uint32_t value, uint32_t count, const uint8_t* records) {
     const void* data = records;
     if (!m_pHooks->IsModeActive(MODE_MISSION))
-        TellSocial(SCREEN_ROOMLIST, SCREENOP_OnMissionResult, ScreenValues(value, count, data));
+        m_pRoomScreens->OnMissionResult(records ? count : 0, records);
     else
         TellSocial(SCREEN_MODE, SCREENOP_OnMissionResults, ScreenValues(value, count, data));
 }

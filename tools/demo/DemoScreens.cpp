@@ -74,6 +74,12 @@ ScreenEntry EmptyScreen(const char* layout) {
     return screen;
 }
 
+bool Listed(const std::vector<ScreenEntry>& list, const char* layout) {
+    for (const ScreenEntry& screen : list)
+        if (screen.layout == layout) return true;
+    return false;
+}
+
 // The chat panel of the global layer (the chat's own windows, the handlers it registers and
 // the events its layout binds to them).
 ScreenEntry ChatPanel() {
@@ -304,15 +310,23 @@ const std::vector<ScreenEntry>& ScreenEntries() {
              {},
              {}},
         };
+        for (ScreenEntry& screen : ItemScreenEntries()) list.push_back(std::move(screen));
         // The other screens of the GUI state, in stage order.
-        for (const char* layout : {"character",   "lobby",      "roomlist",    "room",
-                                   "cloth",       "emblem",     "common_shop", "lottery",
-                                   "actioncoach", "itemstore",  "backpack",    "skill",
-                                   "tc",          "playerlist", "friendlist",  "menu",
-                                   "status",      "quest",      "replay",      "club",
-                                   "room_cloth",  "room_skill", "room_item",   "option",
-                                   "gmmail",      "mailbox",    "achievement", "message_atrribute"})
-            list.push_back(EmptyScreen(layout));
+        for (const char* layout : {"character",   "cloth",
+                                   "emblem",      "common_shop",
+                                   "lottery",     "actioncoach",
+                                   "itemstore",   "backpack",
+                                   "skill",       "tc",
+                                   "playerlist",  "friendlist",
+                                   "menu",        "status",
+                                   "quest",       "replay",
+                                   "club",        "option",
+                                   "gmmail",      "mailbox",
+                                   "achievement", "message_atrribute"})
+            if (!Listed(list, layout)) list.push_back(EmptyScreen(layout));
+        for (ScreenEntry entry : {LobbyScreen(), RoomlistScreen(), RoomScreen(), RoomPickerScreen("cloth"),
+                                  RoomPickerScreen("skill"), RoomPickerScreen("item")})
+            list.push_back(std::move(entry));
         for (ScreenEntry& screen : LogonScreenEntries()) {
             auto same = [&screen](const ScreenEntry& entry) { return entry.layout == screen.layout; };
             const auto found = std::find_if(list.begin(), list.end(), same);

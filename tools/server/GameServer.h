@@ -182,6 +182,24 @@ private:
     void OnUseItem(Client&, const Request&);
     void OnSelfBalance(Client&, const Request&);
     void SendBalance(Session& session);
+    const ItemPrice* FindPurchase(uint32_t first, uint32_t second, uint8_t kind, uint32_t& item,
+                                  uint32_t& entry) const;
+    // The prize draw: a purchase from this shop (ServerPrizeDraw.cpp).
+    static constexpr uint32_t kPrizeDrawShop = 4;
+    void OnPrizeDraw(Client&, const Request&);
+    const ItemPrice* DrawPrice() const;
+
+    // The backpack's and the waiting room's item requests (ServerItemScreens.cpp).
+    void OnEquipItem(Client&, const Request&);
+    void OnUnloadItem(Client&, const Request&);
+    void OnMoveItem(Client&, const Request&);
+    void OnSeparateItem(Client&, const Request&);
+    void OnStackUpItem(Client&, const Request&);
+    void OnUseItemToChar(Client&, const Request&);
+    void OnCharIdByName(Client&, const Request&);
+    bool UseObject(CharacterState& character, uint32_t objectId);
+    static ItemObject* OwnObject(CharacterState& character, uint32_t objectId);
+    static ItemObject* ObjectAt(CharacterState& character, uint8_t tab, int32_t position);
 
     // Lobbies.
     void OnChannelInfo(Client&, const Request&);
@@ -205,6 +223,9 @@ private:
     void JoinRoom(Session& session, Room& room);
     void LeaveRoom(Session& session, uint16_t answerId);
     void OnRoomRecord(Session& session, Room& room, uint8_t type, const uint8_t* data, uint32_t length);
+    // The room's mode (room data) and its computer players, none of them chosen yet.
+    void SetRoomMode(Room& room, uint16_t mode);
+    void MoveToOtherTeam(Room& room, int slot);
     void SendRoomInfo(Session& session, Room& room);
     void SendRoomPlayers(Session& session, Room& room);
     void SendSeats(Room& room, const Session* except);
@@ -338,6 +359,7 @@ private:
     std::map<std::pair<uint16_t, uint16_t>, std::unique_ptr<Room>> m_rooms;  // (lobby, number)
     std::map<uint16_t, std::vector<Session*>> m_lobbyMembers;
     uint32_t m_nextObjectId = 900000;
+    uint32_t m_drawCount = 0;  // draws so far: the next prize in turn
     uint32_t m_nextMailId = 1;
     uint32_t m_matchCount = 0;
     std::mt19937 m_random;
