@@ -162,10 +162,10 @@ CBall::~CBall() {
     m_ItemBarriers.clear();
     m_Contacts.clear();
     m_Colliders.clear();
-    // The trail hangs under the ball; it goes while the ball is still whole, since its end tells
-    // the ball to forget it.
-    delete m_pTrailEffect;
-    m_pTrailEffect = nullptr;
+    // The trail hangs under the ball; it goes while the ball is still whole, since a marker
+    // tells its owner when it goes (left to the node's own teardown, it would tell a ball that
+    // is no longer one).
+    RemoveSuperEffect();
 }
 
 CBall* CBall::Of(CActor* actor) {

@@ -257,6 +257,20 @@ TEST_F(BallTest, AnIdleBallGoesBackToTheSpotAfterThirtySecondsButNotDuringHalfTi
     m_BallWorld.m_pNpcs = nullptr;
 }
 
+TEST_F(BallTest, ABallGoesWithItsTrailAndTheTrailWithoutItsBall) {
+    m_pBall->SetTrailEffect(OrvoString("eff_super_shot"), OrvoString("trail"));
+    ASSERT_NE(m_pBall->m_pTrailEffect, nullptr);
+    m_pBall->SetTrailEffect(OrvoString("eff_super_shot"));
+    EXPECT_EQ(m_pBall->GetChild(OrvoString("trail")), nullptr);
+    delete m_pBall;
+    m_pBall = new CBall(m_pRoot, 0.2f, OrvoString("ball"), OrvoString("eff_ball_shadow"), OrvoVec3(0, 0, 0));
+    m_BallWorld.m_pBall = m_pBall;
+    // A trail deleted from outside is forgotten by its ball.
+    m_pBall->SetTrailEffect(OrvoString("eff_super_shot"));
+    delete m_pBall->m_pTrailEffect;
+    EXPECT_EQ(m_pBall->m_pTrailEffect, nullptr);
+}
+
 class BallHashTest : public BallTest {
 protected:
     std::vector<uint64_t> Run() {
