@@ -1,5 +1,6 @@
 #include "actor/ActorWorld.h"
 
+#include "actor/Ball.h"
 #include "data/SystemInfo.h"
 #include "match/StageData.h"
 
@@ -30,9 +31,25 @@ const CPlayerMap& CActorWorld::GetPlayers() const {
     return none;
 }
 
+int32_t CActorWorld::GetBallKickKind() const {
+    const CBall* ball = CBall::Of(GetBall());
+    return ball != nullptr ? ball->m_KickKind : 0;
+}
+
+CActor* CActorWorld::GetBallHolder() const {
+    const CBall* ball = CBall::Of(GetBall());
+    return ball != nullptr ? ball->m_pHolder : nullptr;
+}
+
 const std::vector<CActor*>& CActorWorld::GetKeepers() const {
     static const std::vector<CActor*> none;
     return none;
+}
+
+CActor* CActorWorld::FindKeeperBySide(int32_t side) const {
+    for (CActor* keeper : GetKeepers())
+        if (keeper != nullptr && keeper->m_Side == side) return keeper;
+    return nullptr;
 }
 
 bool CActorWorld::IsItemExcluded(int32_t itemId) const {

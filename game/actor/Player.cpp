@@ -95,6 +95,7 @@ CPlayer::CPlayer(const CPlayerSetup& setup)
     m_strDefaultClip = "breathing";
     m_strName = Utf8(character.m_strName);
     m_nCharacterId = character.m_Id;
+    m_fTakeCosine = SETTINGS != nullptr ? SETTINGS->GetAZoneAngle() : 0.0f;
 
     const bool blue = setup.m_Team == 0;
     m_pFootArrow = new CActorMarker<CGameEffectNode>(
@@ -360,6 +361,8 @@ uint64_t CPlayer::HashState(uint64_t hash) const {
     hash = MatchHash_I32(hash, m_nUAId);
     hash = MatchHash_I32(hash, m_nGroundTick);
     hash = MatchHash_I32(hash, int32_t(m_ItemControlList.size()));
+    hash = MatchHash_U32(hash, uint32_t(m_SeatFlags[1]) | uint32_t(m_bJustKicked) << 8 |
+                                   uint32_t(m_bCheering) << 9 | uint32_t(m_bAttackEnabled) << 10);
     for (const auto& bonus : m_FuryBonuses) {
         hash = MatchHash_I32(hash, bonus.first);
         hash = MatchHash_Float(hash, bonus.second.m_fAmount);

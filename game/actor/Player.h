@@ -109,11 +109,19 @@ struct CPlayerUse {
     static CPlayerUse FromRecord(const uint8_t record[8]);
 };
 
+// What a kick hands the ball: its power and the deviation of its heading in radians.
+struct CKickPower {
+    float m_fPower = 0.0f;
+    float m_fDeviation = 0.0f;
+};
+
 // What steers a computer-controlled player: stepped first in the player's frame.
 class CPlayerAgent {
 public:
     virtual ~CPlayerAgent() = default;
     virtual void Step(CPlayer& player, float dt) = 0;
+    // A disabled agent steers nothing (the keepers then see a computer player as no one's).
+    virtual bool IsEnabled() const { return true; }
 };
 
 class CPlayer : public CActor {
@@ -203,8 +211,37 @@ public:
     void RunTo(const OrvoVec3& point, uint8_t forced);
     void RunAhead(const OrvoVec3& point, uint8_t flag);
     void TurnTo(const OrvoVec3& point, uint8_t flag);
-    // The special ability of that id (the abilities are the player's kick and ability share).
+    // ---- Passes, shots, kicks and attacks (PlayerKickCommands.cpp) ----
+    // Releases the charge: a pass toward the point (flag set) or ahead, a shot above the charge
+    // threshold (attribute 0), an attack without the ball.
+    void PassOrKick(const OrvoVec3& point, uint8_t flag);
+    // A shot at the point (flag set) or 10 ahead; an attack without the ball.
+    void ShootTo(const OrvoVec3& point, uint8_t flag);
+    // A kick to the player whose id the point's x holds (flag set) or to a world point.
+    void KickTo(const OrvoVec3& point, uint8_t flag);
+    // The computer-controlled team-mate with the ball, whose id the point's x holds, kicks it to
+    // this player.
+    void CallForPass(const OrvoVec3& point, uint8_t flag);
+    // The charged shot aimed at the far side of the goal from its keeper, or an attack.
+    void KickOrAttack(const OrvoVec3& point, uint8_t flag);
+    // The power and deviation of a kick of a power kind 0-4 (PlayerKickPower.cpp).
+    void ComputeKickPower(int32_t kind, CKickPower* out) const;
+    // ---- Special abilities, the ultimate and items (PlayerAbilities.cpp) ----
+    // The special ability of that id, when the fury pays for it.
     void UseSA(int32_t id);
+    // The player's ultimate once the fury is full (control 16; the arguments are not read).
+    void PlayerUseUA(const OrvoVec3& point, uint8_t flag);
+    // 0 used; 1 no items in this game; 2 none held; 3 not the first held item, a goal pending or
+    // an item without a record; 5 refused.
+    int32_t UseItem(int32_t itemId) override;
+    // A timed fury gain under a key (none when the key has one): the amount on each of the next
+    // steps, shown by the item arrows.
+    void AddFuryBonus(int32_t key, float amount, int32_t steps);
+    bool HasFuryBonus(int32_t key) const { return m_FuryBonuses.count(key) != 0; }
+    // ---- Contacts (PlayerContact.cpp) ----
+    // The powered contacts of Might, UltraRush, Earthquake and TornadoKick on the players near,
+    // the contact flag, and players kept apart.
+    void UpdateContacts();
     // The main action's mask from the table, with the state flags' additions.
     void RefreshCommandMask();
     static uint32_t ActionMask(const char* actionName);
@@ -248,7 +285,9 @@ public:
     static const char* SkinTexture(const OrvoString& faceModel);
     // An item's texture: the five digits of its model number plus its texture offset.
     static OrvoString ItemTexture(const OrvoString& model, int32_t textureOffset);
-    int32_t GetUAId() const { return m_nUAId; }
+    // The ultimate's id: the local player's equipment item while an item record is applied,
+    // else the player's own.
+    int32_t GetUAId() const;
     int32_t GetSlot() const { return m_nSlot; }
     int32_t GetTeam() const { return m_nTeam; }
     // The logical position on the ground plane, as commands use it.
@@ -325,6 +364,14 @@ public:
     int32_t m_BubbleCountdown = 0;
     float m_fPrevClipTime = 0.0f;
     OrvoString m_strDefaultClip{"breathing"};
+    // Set when the player's kick launches the ball, cleared at kick-off; the contact step and
+    // the ball's take read it.
+    bool m_bJustKicked = false;
+    // The least cosine between the facing and the direction to a ball the player takes
+    // (SETTINGS "AZoneAngle").
+    float m_fTakeCosine = 0.0f;
+    // The running action plays "cheering" while it is set.
+    bool m_bCheering = false;
 
 private:
     struct CSavedCopy {
@@ -346,6 +393,12 @@ private:
     };
 
     void StepFrameCommands();
+    // The charged shot's aim at the goal of the other side (the run target).
+    void AimChargedShot();
+    // Ability 2006: a kick to the team-mate most nearly ahead, or 5 ahead without one.
+    void AutoPass();
+    // The script's "TALK": a text by id in the bubble or the mission's say box, and the chat.
+    void Talk(const OrvoWString& parameter);
     void StepFuryBonuses();
     void ClearImpulses();
     void StartClip(const char* clip);

@@ -80,10 +80,6 @@ bool CPlayer::IsBallOnBallNode() const {
     return node != nullptr && ball->GetParent() == node;
 }
 
-void CPlayer::UseSA(int32_t /*id*/) {
-    // Special abilities are the player's ability share; an id it does not know does nothing.
-}
-
 // ---- Movement ----
 
 void CPlayer::MoveToward(const OrvoVec3& point, uint8_t /*flag*/) {

@@ -141,12 +141,6 @@ void CPlayer::StepScript() {
     if (IsReadyForScript()) ExecuteScriptCommand(m_pScriptRunner->NextCommand());
 }
 
-int32_t CPlayer::ExecuteScriptCommand(const CScriptCommand& command) {
-    // The control words work alike for every actor; the player's own words are its script share.
-    ExecuteScriptControl(command);
-    return 0;
-}
-
 // ---- Placement and the start item ----
 
 void CPlayer::PlaceAt(const OrvoVec3& position, float heading) {

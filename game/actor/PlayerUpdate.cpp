@@ -1,7 +1,8 @@
 // The player's frame, in its fixed order: the agent, the actions, the command mask, the timed
 // effects, the script, the commands of the frame (control records, special-ability uses, item
-// uses), fury and its timed bonuses, the bubble's countdown, the movement collision, the ball
-// point and the node. Every peer runs the same steps in the same order on the same records.
+// uses), fury and its timed bonuses, the contacts, the bubble's countdown, the movement
+// collision, the ball point and the node. Every peer runs the same steps in the same order on the same
+// records.
 
 #include <cmath>
 
@@ -49,25 +50,12 @@ void CPlayer::AddItemControl(const uint8_t record[8]) {
 }
 
 CPlayer::Command CPlayer::ControlCommand(int32_t id) {
-    // The pass, shot, kick, attack and ultimate entries (4, 10, 11, 12, 14, 16) are those of the
-    // player's kicks and abilities.
-    static const Command kTable[kControlIds] = {&CPlayer::MoveToward,
-                                                &CPlayer::AimAt,
-                                                &CPlayer::StopMove,
-                                                &CPlayer::StartCharge,
-                                                nullptr,
-                                                &CPlayer::SprintOn,
-                                                &CPlayer::SprintOff,
-                                                &CPlayer::RunTo,
-                                                &CPlayer::RunAhead,
-                                                &CPlayer::TurnTo,
-                                                nullptr,
-                                                nullptr,
-                                                nullptr,
-                                                &CPlayer::Emote,
-                                                nullptr,
-                                                &CPlayer::FillFury,
-                                                nullptr};
+    static const Command kTable[kControlIds] = {
+        &CPlayer::MoveToward,   &CPlayer::AimAt,    &CPlayer::StopMove,    &CPlayer::StartCharge,
+        &CPlayer::PassOrKick,   &CPlayer::SprintOn, &CPlayer::SprintOff,   &CPlayer::RunTo,
+        &CPlayer::RunAhead,     &CPlayer::TurnTo,   &CPlayer::ShootTo,     &CPlayer::KickTo,
+        &CPlayer::KickOrAttack, &CPlayer::Emote,    &CPlayer::CallForPass, &CPlayer::FillFury,
+        &CPlayer::PlayerUseUA};
     if (id < 0 || id >= kControlIds) return nullptr;
     return kTable[id];
 }
@@ -113,6 +101,7 @@ int CPlayer::Update(float time, bool originOnly, bool descend) {
     }
     UpdateFury(time);
     StepFuryBonuses();
+    UpdateContacts();
     if (m_BubbleCountdown > 0 && --m_BubbleCountdown == 0 && m_pSpeechBubble != nullptr)
         m_pSpeechBubble->Hide();
     StepCollision(m_bStepCollision);
@@ -290,6 +279,7 @@ void CPlayer::ResetForKickOff() {
     m_ActionFlags[0] = m_ActionFlags[1] = 0;
     m_ControlList.clear();
     m_nStateFlags = 0;
+    m_bJustKicked = false;
     CActor::ResetForKickOff();
     const CActorWorld* world = World();
     if (world != nullptr && !world->IsGoalPending() &&

@@ -13,6 +13,7 @@ struct OwnText {
 
 // The texts of the program's own table that the data objects and the screens use.
 const OwnText kOwnTexts[] = {
+    {0, "//short message.ini"},         // the user's quick-message file
     {21, "times.ttf"},                  // font file of the engine's 2D texts
     {23, "Can't find font resource:"},  // the start-up's font check
     {24, "RZK Check"},
@@ -20,6 +21,10 @@ const OwnText kOwnTexts[] = {
     {25, "Starpoint"},
     {26, "Fullstar"},
     {27, "Coin"},
+    // The fatal error's hint.
+    {30, "HINT:"},
+    {31, "1. Install the current DirectX 9.0c. 2. Install the current driver of your graphics card."},
+    {32, "Detail"},
     {22, "times_%d"},  // GUI font name by size
     {43, "VANT"},      // picture names and their folder
     {44, "Screenshot saved."},
@@ -295,6 +300,16 @@ const OwnText kOwnTexts[] = {
     {20091, "Camera Mode [F1]: %s"},
     // Refusals of the commands a quest locks, by command kind.
     {45007, "Can not move character in this quest."},
+    // The quick messages of the number keys and the late peer's notice.
+    {3701, "Pass!"},
+    {3702, "Shoot!"},
+    {3703, "Nice!"},
+    {3704, "Thanks!"},
+    {3705, "Sorry!"},
+    {3706, "Watch out!"},
+    {3707, "Defense!"},
+    {3708, "Offence!"},
+    {3709, "Cheer up!"},
     {45008, "Can not use \"Normal Shoot\" in this quest."},
     {45009, "Can not use \"Auto Shoot\" in this quest."},
     {45010, "Can not use \"Auto Pass\" in this quest."},

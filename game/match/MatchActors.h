@@ -109,3 +109,32 @@ public:
     virtual void Update(float dt) = 0;
     virtual void PeriodicStep() = 0;
 };
+
+// The actors of a built stage as their own module holds them: the field players, the keepers
+// and the ball behind the interfaces above, with the world they read. The mode owns it from
+// the stage build until ReleaseStage and asks it for what only the actors can do.
+class CMatchStageActors {
+public:
+    virtual ~CMatchStageActors() = default;
+    // Every player reset for a kick-off, the ball free at its spawn under "World", the keepers
+    // and the character lists reset.
+    virtual void ResetForKickOff() = 0;
+    // The kick-off ball to a player.
+    virtual void GiveBall(CMatchPlayer* player) = 0;
+    // The ball leaves whoever holds it.
+    virtual void TakeBallFromHolder() = 0;
+    // Players and keepers switch to a half ("First", "Half", "Second").
+    virtual void ApplyHalf(const OrvoString& half) = 0;
+    // The actors' share of a goal into the goal of team index `team`, the other team scoring:
+    // keepers' adjustment around the score change (`raiseScore` raises it), the players' goal
+    // events and fury, the keepers' reactions. `comboValue` < 0: no combo running.
+    virtual void OnGoal(int32_t scoringTeam, int32_t comboValue, bool adjustKeepers,
+                        void (*raiseScore)(void* context), void* context) = 0;
+    // Every player back at its start with "Breathing", the ball finished.
+    virtual void PlaceAtStart() = 0;
+    // Suspend and resume: every actor saves or restores its state.
+    virtual void SaveStates() = 0;
+    virtual void RestoreStates() = 0;
+    // Whether computer players' agents step.
+    virtual void EnableAgents(bool on) = 0;
+};

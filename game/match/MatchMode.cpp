@@ -15,6 +15,7 @@
 #include "data/GameShellServices.h"
 #include "data/SystemInfo.h"
 #include "kernel/FrameController.h"
+#include "kernel/KernelSeams.h"
 #include "kernel/ime.h"
 #include "kernel/input.h"
 #include "kernel/parsexml.h"
@@ -167,7 +168,8 @@ void CMatchMode::InitCB() {
     ORVO_SetPermitCloseWin(false);
     delete m_pCommandState;
     m_pCommandState = new CCommandState();
-    ORVO_SetImeActive(false);
+    // Without a window (a headless match) there is no input method to switch off.
+    if (KernelGetGameWindow() != nullptr) ORVO_SetImeActive(false);
     if (CMatchNetwork* network = Network()) {
         network->SetMainReceiver(nullptr, nullptr, nullptr);
         network->SetReceiver(nullptr, 1);
@@ -211,9 +213,11 @@ void CMatchMode::ExitCB() {
 }
 
 void CMatchMode::ReleaseStage() {
+    ReleaseStageActors();
     for (std::vector<CSceneObject*>& group : m_ObjectGroups) group.clear();
     delete m_pStageScene;
     m_pStageScene = nullptr;
+    ReleaseStageScene();
     delete m_pStageData;
     m_pStageData = nullptr;
     delete m_pCommandState;
@@ -463,7 +467,7 @@ void CMatchMode::ExecCB() {
     ORVO_SPoint cursor{0, 0};
     if (CGameSystem* system = GameSystem()) system->GetCursorGuiPos(cursor);
     const int32_t point[2] = {cursor.x, cursor.y};
-    if (SYSTEMINFO != nullptr && SYSTEMINFO->GetOption(OPTION_CONTROL_TYPE) == 2) HandlePadControl(point);
+    ReadLocalInput(point);
 }
 
 void CMatchMode::CheckPeerDelay() {
@@ -486,7 +490,15 @@ void CMatchMode::CheckPeerDelay() {
 // ---- End of the match ----
 
 void CMatchMode::EndMatch(int32_t reason) {
-    if (m_MatchState == 4) return;
+    if (REPLAYPLAYBACK != nullptr) REPLAYPLAYBACK->Stop();
+    if (m_MatchPhase == PHASE_ENDED) {
+        // After the end only a kick or a quit may still set a result code, when none is set.
+        if (m_EndReason == END_NONE && (reason == END_KICKED || reason == END_QUIT)) {
+            SetEndReason(reason);
+            m_EndPhaseLength = 3;
+        }
+        return;
+    }
     m_EndReason = reason;
     m_MatchPhase = PHASE_ENDED;
     m_EndPhaseCounter = 0;
@@ -496,16 +508,24 @@ void CMatchMode::EndMatch(int32_t reason) {
         m_EndPhaseLength = 0;
     if (reason == END_RESULT) m_bResultFade = true;
     m_ReplayOfferTimer = uint32_t(5 * Fps());
-    if (REPLAYPLAYBACK != nullptr) REPLAYPLAYBACK->Stop();
     m_MatchState = 4;
     if (CSoundManager* sounds = SoundManager()) {
         if (sounds->m_CurrentBgm >= 0) CSoundManager::StopAndRewindStream(sounds->m_CurrentBgm);
     }
+    if (m_pStageActors != nullptr) m_pStageActors->PlaceAtStart();
     if (m_p2DRoot != nullptr) {
         m_p2DRoot->EnableRender(false);
         m_p2DRoot->EnableUpdate(false);
     }
+    if (GAMECLIENT != nullptr) {
+        if (CMatchTask* goal = GAMECLIENT->FindMatchTask("Goal")) goal->Stop(false);
+    }
+    if (m_pFadeTask != nullptr) m_pFadeTask->Stop(false);
+    if (m_pCountDownTask != nullptr) m_pCountDownTask->Stop(false);
+    if (m_pWaitTask != nullptr) m_pWaitTask->Stop(false);
+    if (GetStep() == ORVO_STATE_RS_OPEN) NextStep();
     if (GetStep() == ORVO_STATE_RS_EXEC) NextStep();
+    DisableMatchInput();
 }
 
 bool CMatchMode::TryNextStep() {

@@ -22,6 +22,7 @@
 
 #include <cstdint>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "Common/OrvoString.h"
@@ -29,7 +30,9 @@
 #include "common/ListnPool.h"
 #include "kernel/serialize.h"
 #include "kernel/state.h"
+#include "match/MatchMaterials.h"
 #include "match/MatchPanel.h"
+#include "match/MatchSetup.h"
 #include "match/TrackedNode.h"
 #include "system/GameClient.h"
 #include "system/NetCommand.h"
@@ -46,6 +49,17 @@ class CMatchBall;
 class CMatchCamera;
 class CMatchKeeper;
 class CMatchPlayer;
+class CMatchStageActors;
+class CMatchWaitTask;
+
+// The keys as the match input reads them: the trigger of the frame (2 went down, 1 came up, 0
+// neither) and the device state of a DirectInput key code; mouse button n is code 0x100 + n.
+class CMatchKeySource {
+public:
+    virtual ~CMatchKeySource() = default;
+    virtual int32_t Trigger(int32_t code) const = 0;
+    virtual bool IsHeld(int32_t code) const = 0;
+};
 class CSceneObject;
 class CSceneScriptObject;
 class CStageData;
@@ -208,7 +222,7 @@ public:
     virtual void ResumeAfterGoal();
     virtual void StartCountdown(int32_t frames);
     virtual void StartHalfTime();
-    virtual void StartSecondHalf() {}
+    virtual void StartSecondHalf();
     virtual bool StepRestTime();
     virtual void SwitchCamera(int32_t index, bool flag, int32_t value);
     // The mission mode's hooks for the scripted objects: an object collided with a registered
@@ -225,13 +239,81 @@ public:
     // object groups and the "camera_Null" node go.
     virtual void ReleaseStage();
     // Every player to its start, the ball and the other actors reset (the actors' own work).
-    virtual void ResetForKickOff() {}
+    virtual void ResetForKickOff();
     // The ball goes to this player at the kick-off.
-    virtual void GiveKickOffBall(CMatchPlayer* /*player*/) {}
+    virtual void GiveKickOffBall(CMatchPlayer* player);
     // The stage and every actor switch to a period ("First", "Half", "Second").
     virtual void OnPeriodChanged(const OrvoString& period);
     // The name of the player behind a peer index (the peer-delay notice); empty when none.
     virtual OrvoWString PeerName(int32_t /*peer*/) const { return OrvoWString(); }
+
+    // ---- Stage building (MatchStage.cpp) ----
+    // One step of the stage build, polled once per frame by the loading state: the step
+    // counter after the call, -1 once the stage is complete. The base runs the common loader.
+    virtual int32_t BuildStage();
+    // Step -1 of every mode's build: seed, clock, match fields, map, stage data, scene roots,
+    // cameras cleared, actor lists, sound groups, AI controller reset.
+    virtual void LoadStageCommon();
+    // The match clock of a setup in frames: match length, half length, red-zone length and
+    // half-time break (fps, halfTime, fadeTime and redZoneRatio of the settings).
+    struct CClock {
+        int32_t m_Match = 0, m_Half = 0, m_RedZone = 0, m_Break = 0;
+    };
+    static CClock ComputeClock(const CMatchSetup& setup, int32_t fps, int32_t halfTime, int32_t fadeTime,
+                               float redZoneRatio);
+    // The smaller team count when it is 1 to 3, else 0.
+    static int32_t TeamSizeClass(int32_t team0, int32_t team1);
+
+    // The common enter step, then StartPlay.
+    void EnterMatch();
+    // How play starts (the base: LinkScene).
+    virtual void StartPlay() { LinkScene(); }
+    // The match goes live: the recorded or recorded-to second seed, the play map, the frame
+    // counter at 0 and one scene update of a frame.
+    void LinkScene();
+
+    // ---- Phases and result (MatchPhases.cpp) ----
+    // The ball entered the goal of team index `team`; the other team scores. True: accepted.
+    virtual bool OnGoal(int32_t team);
+    virtual void StartFirstHalf() {}
+    // The end of the three-second count-down of a half's start: play begins.
+    virtual void OnCountdownEnd();
+    virtual void ShowResultEffect() {}
+    virtual void ShowTeamEffect() {}
+    // Receivers linked, uses allowed, AI agents on; and the reverse.
+    void EnableMatchInput();
+    void DisableMatchInput();
+    // Every computer player's agent on or off (apply 1; other values change nothing).
+    void EnableAI(bool on, int32_t apply);
+    void SuspendActors();
+    void ResumeActors();
+    // The result code (SetEndReason) and whether the setup's result record may be handed on:
+    // only one that arrived from the server with its valid flag.
+    bool HasValidResult() const { return m_bResultReceived && m_Setup.m_ResultRecord[0] != 0; }
+    // A three-second "WaitTask" whose end calls OnCountdownEnd.
+    void StartWaitTask(const char* effect);
+    // The release of what a stage build made: the actors (first), then the scene it created.
+    void ReleaseStageActors();
+    void ReleaseStageScene();
+
+    // ---- Match input to commands (MatchInput.cpp) ----
+    // The frame's local input: the pass keys, then the control scheme's reader (option 0: 0
+    // mouse, 1 keyboard, 2 pad); the outgoing control count starts at 0.
+    void ReadLocalInput(const int32_t cursor[2]);
+    virtual void ReadPassInput();
+    virtual void ReadKeyboardInput(const int32_t cursor[2]);
+    virtual void ReadMouseInput(const int32_t cursor[2]);
+    // The number keys 1-9: the highest released one's quick message goes to the chat.
+    virtual void ReadQuickMessages();
+    // The mode's keys after the frame's input (the base: the screenshot keys).
+    virtual void HandleHotKeys() { CheckScreenshotKeys(); }
+    // Where the keys come from (null: the game system's key table and the kernel's states).
+    void SetKeySource(CMatchKeySource* source) { m_pKeySource = source; }
+    const CMatchKeySource& KeySource() const;
+    // The chat line a quick message sends (tests read it).
+    std::u16string m_strLastQuickMessage;
+    // Where the ground ring under the cursor stands.
+    OrvoVec3 m_RingPoint{0.0f, 0.0f, 0.0f};
 
     // ---- Small services ----
     bool IsLocalPlayer(const OrvoNode* node) const;
@@ -279,6 +361,26 @@ public:
     static bool IsReplayHeld();
 
     // ---- Members (the modes and the later stage code read and write them) ----
+    CMatchSetup m_Setup;
+    OrvoString m_ModeName;
+    CMatchMaterials m_Materials;
+    int32_t m_BuildStep = -1;
+    int32_t m_HalfTimeBreak = 0;
+    int32_t m_ExtraValue = 0;
+    int32_t m_TeamSizeClass = 0;
+    int32_t m_PromptCountdown = 0;
+    bool m_bLive = false;
+    bool m_bGoalPending = false;
+    bool m_bPassEnabled = true;
+    bool m_bReceiving = false;
+    bool m_bResultReceived = false;
+    bool m_bItemRecordApplied = false;
+    bool m_bSkillRecordApplied = false;
+    // The real actors of the stage (their own module's), owned from the build to ReleaseStage.
+    CMatchStageActors* m_pStageActors = nullptr;
+    CMatchWaitTask* m_pWaitTask = nullptr;
+    // The build made m_pScene (and its roots): ReleaseStage deletes them.
+    bool m_bOwnsScene = false;
     int32_t m_ModeType;
     int32_t m_MatchState = 0;
     bool m_bStageActive = false;
@@ -418,6 +520,7 @@ protected:
     CObserver m_StallObserver;
     CMatchGuiHooks* m_pGuiHooks = nullptr;
     CMatchGuiHooks m_NoGuiHooks;
+    CMatchKeySource* m_pKeySource = nullptr;
     std::vector<OrvoString> m_KnownNames;
 };
 
@@ -431,3 +534,12 @@ struct CPadControlState {
     float m_AimDirection[3] = {};
 };
 CPadControlState& MatchMode_PadState();
+
+// The keyboard's process-wide run state (shared by every mode).
+struct CKeyboardRunState {
+    bool m_bRunning = false;
+    int32_t m_HeldCount = 0;
+    bool m_bChanged = false;
+    int32_t m_FrameCounter = 0;
+};
+CKeyboardRunState& MatchMode_KeyboardState();

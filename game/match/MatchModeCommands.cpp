@@ -314,6 +314,7 @@ int32_t CMatchMode::FlushCommands() {
 // ---- Receiving ----
 
 void CMatchMode::LinkReceivers() {
+    m_bReceiving = true;
     CMatchNetwork* network = CMatchNetwork::Current();
     if (network == nullptr) return;
     network->SetMainReceiver(&m_FrameObserver,
@@ -324,6 +325,7 @@ void CMatchMode::LinkReceivers() {
 }
 
 void CMatchMode::UnlinkReceivers() {
+    m_bReceiving = false;
     CMatchNetwork* network = CMatchNetwork::Current();
     if (network == nullptr) return;
     network->SetMainReceiver(nullptr, nullptr, nullptr);
@@ -436,7 +438,7 @@ int32_t CMatchMode::ReceiveItemCommands(CCommandRecord* record) {
         return 1;
     }
     DeliverUseRecords(received, ReadUseRecords(*record, received, kUseRecordCapacity), false, true);
-    if (m_MatchPhase != PHASE_HALF_TIME) m_bItemReady = true;
+    if (m_MatchPhase != PHASE_HALF_TIME && !m_bGoalPending) m_bItemReady = true;
     return 1;
 }
 

@@ -10,6 +10,7 @@
 // at the first false.
 
 #include <cstdint>
+#include <string>
 
 union ORVO_UEvent;
 
@@ -58,4 +59,6 @@ public:
     virtual void TipsLeave() {}
     // The screen overlay lets go of the nodes it put into the match's views.
     virtual void DetachOverlay() {}
+    // A quick message goes to the chat as a line of kind 11 to the players of both teams.
+    virtual void SendQuickMessage(const std::u16string& /*text*/) {}
 };

@@ -169,7 +169,8 @@ void CGameTask::Update(float dt) {
         if (m_pCombo != nullptr) m_pCombo->Update(dt);
         if (mode->m_pAIControl != nullptr) mode->m_pAIControl->Update();
     }
-    if (mode != nullptr && mode->m_MatchPhase == PHASE_PLAYING) {
+    // The clock runs from the first half through the break to the end of the second.
+    if (mode != nullptr && mode->m_MatchPhase >= PHASE_PLAYING && mode->m_MatchPhase <= PHASE_SECOND_HALF) {
         --m_Count;
         const int32_t T = m_Timing.m_MatchLength, H = m_Timing.m_HalfLength, R = m_Timing.m_RedZoneLength;
         const int32_t F = int32_t(SETTINGS != nullptr ? SETTINGS->GetFadeTime() : 3u) * fps;
@@ -519,6 +520,26 @@ void CDelayTask::Update(float dt) {
             if (CMatchMode* mode = Mode()) mode->OnDelayElapsed();
             Stop(true);
         }
+    }
+    CMatchTask::Update(dt);
+}
+
+CMatchWaitTask::CMatchWaitTask(const char* name, int32_t frames, CMatchMode* mode, Callback callback,
+                               CMatchWaitTask** owner)
+    : CMatchTask(0, name), m_pMode(mode), m_Callback(callback), m_ppOwner(owner) {
+    CMatchTask::Start(frames);
+}
+
+CMatchWaitTask::~CMatchWaitTask() {
+    if (m_ppOwner != nullptr && *m_ppOwner == this) *m_ppOwner = nullptr;
+}
+
+void CMatchWaitTask::Update(float dt) {
+    if (m_TaskState == TASK_RUNNING && --m_Count <= 0) {
+        Stop(true);
+        if (m_ppOwner != nullptr && *m_ppOwner == this) *m_ppOwner = nullptr;
+        m_ppOwner = nullptr;
+        if (m_pMode != nullptr && m_Callback != nullptr) (m_pMode->*m_Callback)();
     }
     CMatchTask::Update(dt);
 }

@@ -204,6 +204,24 @@ public:
     void Update(float dt) override;
 };
 
+// A count-down of frames whose end calls a member of the mode that started it: "WaitTask",
+// the count-down of a half's start (CMatchMode::OnCountdownEnd), and "AnimTask", the opening
+// of a match.
+class CMatchWaitTask : public CMatchTask {
+public:
+    typedef void (CMatchMode::*Callback)();
+    // The owner pointer is cleared when the task goes.
+    CMatchWaitTask(const char* name, int32_t frames, CMatchMode* mode, Callback callback,
+                   CMatchWaitTask** owner);
+    ~CMatchWaitTask() override;
+    void Update(float dt) override;
+
+private:
+    CMatchMode* m_pMode;
+    Callback m_Callback;
+    CMatchWaitTask** m_ppOwner;
+};
+
 class CPlayerActionTask : public CMatchTask {
 public:
     CPlayerActionTask(int32_t id, const char* name, const CPlayerActionRecord& record, CMatchPlayer* player,

@@ -37,14 +37,44 @@ CReplayPlayback::~CReplayPlayback() {
     if (REPLAYPLAYBACK == this) REPLAYPLAYBACK = nullptr;
 }
 
-void CReplayPlayback::Begin() {
-    m_PlayState = PLAY_PLAYING;
-    m_Speed = 2;
+int32_t CReplayPlayback::Begin() {
+    if (m_PlayState != PLAY_PLAYING) {
+        m_PlayState = PLAY_PLAYING;
+        m_Speed = 2;
+        m_SubFrame = 0;
+    }
+    return m_PlayState;
 }
 
-void CReplayPlayback::Freeze() {
-    m_PlayState = PLAY_FROZEN;
-    m_Speed = 2;
+int32_t CReplayPlayback::Pause() {
+    if (m_PlayState == PLAY_PLAYING) {
+        m_PlayState = PLAY_PAUSED;
+        m_SubFrame = 0;
+    }
+    return m_PlayState;
+}
+
+int32_t CReplayPlayback::Resume() {
+    if (m_PlayState == PLAY_PAUSED) {
+        m_PlayState = PLAY_PLAYING;
+        m_SubFrame = 0;
+    }
+    return m_PlayState;
+}
+
+int32_t CReplayPlayback::Freeze() {
+    if (m_PlayState == PLAY_PLAYING || m_PlayState == PLAY_PAUSED) {
+        m_PlayState = PLAY_FROZEN;
+        m_Speed = 2;
+        m_SubFrame = 0;
+    }
+    return m_PlayState;
+}
+
+int32_t CReplayPlayback::SetSpeed(int32_t speed) {
+    const int32_t before = m_PlayState;
+    if (m_PlayState == PLAY_PLAYING) m_Speed = speed;
+    return before;
 }
 
 void CReplayPlayback::SimulateFrame(bool advance) {

@@ -25,13 +25,17 @@ public:
     // The play state after the step; 0 when playback is off (the scene step then goes on).
     int32_t Step();
 
-    // The replay camera panel's operations: begin and freeze also set the normal speed.
-    void Begin();
-    void Pause() { m_PlayState = PLAY_PAUSED; }
-    void Resume() { m_PlayState = PLAY_PLAYING; }
-    void Freeze();
+    // The replay camera panel's operations, each from the states it names (otherwise nothing):
+    // begin from any state but playing (normal speed), pause from playing, resume from paused,
+    // freeze from playing or paused (normal speed); each restarts the sub-frame clock and
+    // answers the state after it. The speed changes only while playing (the answer is the state
+    // before). Stop turns playback off from any state.
+    int32_t Begin();
+    int32_t Pause();
+    int32_t Resume();
+    int32_t Freeze();
     void Stop() { m_PlayState = PLAY_OFF; }
-    void SetSpeed(int32_t speed) { m_Speed = speed; }
+    int32_t SetSpeed(int32_t speed);
 
     bool m_UpdateEffects = true;
     int32_t m_SubFrame = 0;

@@ -65,6 +65,8 @@ inline constexpr float kWallHeight = 3.0f;
 inline constexpr float kGoalHalfWidth = 3.0f;
 inline constexpr float kGoalHeight = 2.0f;
 inline constexpr float kGoalDepth = 1.5f;
+// The strip above the bar that the goal check counts as a miss.
+inline constexpr float kGoalBarStrip = 0.5f;
 
 // The player figure: a skeleton named like the actor's origin node, whose clip track moves the
 // figure (root motion), over a small tree of bones; one skinned mesh of boxes, each box bound
@@ -74,19 +76,58 @@ inline constexpr const char* kPlayerBones[] = {"Hips", "Spine", "Head", "ArmL", 
 inline constexpr unsigned int kVerticesPerBox = 24;
 // The figure's clips in the clip file: name, length in animation frames (60 a second), how far
 // the origin travels along +z over one playing (evenly: the track has a key at each end), and
-// the motion of the bones. "breathing" and "running" are the clips the match actors play.
+// the motion of the bones. "breathing", "running" and those after them are the clips the match
+// actors play, the "GK_" clips and the reactions after them the goalkeepers'.
 enum ClipMotion { CLIP_IDLE, CLIP_RUN, CLIP_KICK };
 struct ClipInfo {
     const char* name;
     float frames;
     float rootTravel;
     ClipMotion motion;
+    // A clip that only needs its length and travel (the goalkeeper's, whose actions wait for
+    // their clips' ends and moments) moves no bone.
+    bool still = false;
 };
 inline constexpr ClipInfo kPlayerClipList[] = {{"player_idle", 60.0f, 0.0f, CLIP_IDLE},
                                                {"player_run", 40.0f, 3.0f, CLIP_RUN},
                                                {"player_kick", 30.0f, 0.0f, CLIP_KICK},
                                                {"breathing", 60.0f, 0.0f, CLIP_IDLE},
-                                               {"running", 40.0f, 2.4f, CLIP_RUN}};
+                                               {"running", 40.0f, 2.4f, CLIP_RUN},
+                                               // The players' kicks and passes.
+                                               {"kick", 30.0f, 0.0f, CLIP_KICK},
+                                               {"pass", 24.0f, 0.0f, CLIP_KICK},
+                                               {"leftpass", 24.0f, 0.0f, CLIP_KICK},
+                                               {"rightpass", 24.0f, 0.0f, CLIP_KICK},
+                                               // The goalkeeper's: its idles and run, its moves
+                                               // along the line and its reactions.
+                                               {"GK_noaction", 60.0f, 0.0f, CLIP_IDLE, true},
+                                               {"GK_catchball", 60.0f, 0.0f, CLIP_IDLE, true},
+                                               {"GK_running", 40.0f, 2.4f, CLIP_RUN, true},
+                                               {"GK_shortmoveL", 30.0f, 0.0f, CLIP_KICK, true},
+                                               {"GK_shortmoveR", 30.0f, 0.0f, CLIP_KICK, true},
+                                               {"GK_midcatch", 30.0f, 0.0f, CLIP_KICK, true},
+                                               {"GK_lowcatch", 30.0f, 0.0f, CLIP_KICK, true},
+                                               {"J_jumpcatch", 30.0f, 0.0f, CLIP_KICK, true},
+                                               {"C_punching", 30.0f, 0.0f, CLIP_KICK, true},
+                                               {"L_punching", 30.0f, 0.0f, CLIP_KICK, true},
+                                               {"J_punching", 30.0f, 0.0f, CLIP_KICK, true},
+                                               {"SJ_jumpcatch", 30.0f, 0.0f, CLIP_KICK, true},
+                                               {"SJ_jumpcatchL", 30.0f, 0.0f, CLIP_KICK, true},
+                                               {"SJ_jumpcatchR", 30.0f, 0.0f, CLIP_KICK, true},
+                                               {"SJ_lowcatchL", 30.0f, 0.0f, CLIP_KICK, true},
+                                               {"SJ_lowcatchR", 30.0f, 0.0f, CLIP_KICK, true},
+                                               {"SJ_punchingL", 30.0f, 0.0f, CLIP_KICK, true},
+                                               {"SJ_punchingR", 30.0f, 0.0f, CLIP_KICK, true},
+                                               {"GK_throwball", 30.0f, 0.0f, CLIP_KICK, true},
+                                               {"GK_kickball", 30.0f, 0.0f, CLIP_KICK, true},
+                                               {"Losing", 60.0f, 0.0f, CLIP_IDLE, true},
+                                               {"hitedkeeper", 200.0f, 0.0f, CLIP_KICK, true},
+                                               {"gk_lookhere", 60.0f, 0.0f, CLIP_IDLE, true},
+                                               {"GK_halftime", 60.0f, 0.0f, CLIP_IDLE, true},
+                                               {"GK_halftime_01", 30.0f, 0.0f, CLIP_IDLE, true},
+                                               {"GK_halftime_02", 60.0f, 0.0f, CLIP_IDLE, true},
+                                               {"GK_halftime_03", 60.0f, 0.0f, CLIP_IDLE, true},
+                                               {"GK_halftime_04", 30.0f, 0.0f, CLIP_IDLE, true}};
 inline constexpr float kBallRadius = 0.11f;
 
 // The stage of the pitch, as a match loads it: map 1 of the map table, its folder with the map

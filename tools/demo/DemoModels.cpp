@@ -284,7 +284,7 @@ Bytes EncodeOva(const std::vector<Clip>& clips) {
 }
 
 // Every clip moves the origin (by its travel) and each bone: its bind place held, and its turn
-// about x sampled every five frames as a rotation quaternion.
+// about x sampled every five frames as a rotation quaternion; a still clip moves the origin only.
 std::vector<Clip> PlayerClipData() {
     std::vector<Clip> clips;
     for (size_t c = 0; c < sizeof kPlayerClipList / sizeof kPlayerClipList[0]; ++c) {
@@ -292,7 +292,7 @@ std::vector<Clip> PlayerClipData() {
         Clip clip{info.name, {}};
         clip.groups.push_back(
             {kOriginNode, kTranslate, {{0, 0, 0, 0}, {info.frames, 0, 0, info.rootTravel}}});
-        for (size_t b = 0; b < kBoneCount; ++b) {
+        for (size_t b = 0; b < kBoneCount && !info.still; ++b) {
             const Vec o = kBones[b].offset;
             clip.groups.push_back(
                 {kPlayerBones[b], kTranslate, {{0, o.x, o.y, o.z}, {info.frames, o.x, o.y, o.z}}});

@@ -2,6 +2,7 @@
 // the match queries (ground, walls, goal), written by the map plug-in's writer.
 
 #include <cstring>
+#include <utility>
 
 #include "Buffer/OrvoBuffer.h"
 #include "Buffer/OrvoVertexDeclaration.h"
@@ -134,6 +135,43 @@ CABTNode* Goals() {
                  {L + kGoalDepth, kGoalHeight, kGoalHalfWidth});
 }
 
+// What the ball meets at each goal: the net (back, sides and roof, facing into the goal) as
+// part of the walls, so a ball that went in stays in; and on the goal layer the mouth on the end
+// line, named "hit", with a strip above the bar named "miss", which the goal check reads.
+// Side 1 is side 0 mirrored across the centre line, its windings turned so its faces look in.
+Surface Mirrored(const Surface& s) {
+    Surface m = s;
+    for (size_t i = 0; i < m.xyz.size(); i += 3) m.xyz[i] = -m.xyz[i];
+    for (size_t i = 0; i + 2 < m.indices.size(); i += 3) std::swap(m.indices[i + 1], m.indices[i + 2]);
+    return m;
+}
+
+CABTNode* GoalSides(const Surface& near, const char* name, float y0, float y1, float x0, float x1) {
+    const float G = kGoalHalfWidth;
+    return Inner(Leaf(near, name, {x0, y0, -G}, {x1, y1, G}),
+                 Leaf(Mirrored(near), name, {-x1, y0, -G}, {-x0, y1, G}), {x0, y0, -G}, {-x0, y1, G});
+}
+
+CABTNode* Nets() {
+    const float back = -L - kGoalDepth, G = kGoalHalfWidth, H = kGoalHeight;
+    Surface s;
+    s.Wall(back, -G, back, G, 0, H, kGoalColour);
+    s.Wall(-L, -G, back, -G, 0, H, kGoalColour);
+    s.Wall(back, G, -L, G, 0, H, kGoalColour);
+    s.Quad({{-L, H, -G}, {-L, H, G}, {back, H, G}, {back, H, -G}}, kGoalColour);
+    return GoalSides(s, "pitch_goal", 0, H, back, -L);
+}
+
+CABTNode* GoalMouths() {
+    const float G = kGoalHalfWidth, H = kGoalHeight;
+    Surface mouth, bar;
+    mouth.Wall(-L, -G, -L, G, 0, H, kGoalColour);
+    bar.Wall(-L, -G, -L, G, H, H + kGoalBarStrip, kGoalColour);
+    return Inner(GoalSides(mouth, "goal/hit", 0, H, -L - 0.01f, -L + 0.01f),
+                 GoalSides(bar, "goal/miss", H, H + kGoalBarStrip, -L - 0.01f, -L + 0.01f), {-L, 0, -G},
+                 {L, H + kGoalBarStrip, G});
+}
+
 void Give(CMap& map, const char* name, CABTNode* root, bool collision) {
     CMapTree tree;
     tree.SetName(name);
@@ -161,8 +199,9 @@ Bytes PitchMap(bool collision) {
         CMapForCD map;
         map.SetMapName("pitch");
         Give(map, kPitchLayers[0], Ground(), true);
-        Give(map, kPitchLayers[1], Walls(), true);
-        Give(map, kPitchLayers[2], Goals(), true);
+        const float lo[3] = {-L - kGoalDepth, 0, -W}, hi[3] = {L + kGoalDepth, kWallHeight, W};
+        Give(map, kPitchLayers[1], Inner(Walls(), Nets(), lo, hi), true);
+        Give(map, kPitchLayers[2], GoalMouths(), true);
         return WriteMap(map);
     }
     CMapForRendering map;

@@ -22,6 +22,7 @@
 #include "actor/ActorHash.h"
 #include "actor/ActorList.h"
 #include "actor/ActorWorld.h"
+#include "actor/Ball.h"
 #include "actor/Player.h"
 #include "data/GameSettings.h"
 #include "demo/DemoData.h"
@@ -49,13 +50,23 @@ public:
     const CPlayerMap& GetPlayers() const override { return m_Players; }
     CPlayer* GetLocalPlayer() const override { return m_pLocal; }
     CActor* GetBall() const override { return m_pBall; }
-    CActor* GetBallHolder() const override { return m_pBallHolder; }
-    int32_t GetBallKickKind() const override { return m_BallKickKind; }
+    // A real ball keeps its own holder and kick kind.
+    CActor* GetBallHolder() const override {
+        return CBall::Of(m_pBall) != nullptr ? CActorWorld::GetBallHolder() : m_pBallHolder;
+    }
+    int32_t GetBallKickKind() const override {
+        return CBall::Of(m_pBall) != nullptr ? CActorWorld::GetBallKickKind() : m_BallKickKind;
+    }
     CActor* GetBallKicker() const override { return m_pKicker; }
     CActor* FindActorByName(const char* name) const override {
         for (const auto& entry : m_Players)
             if (entry.second->GetActorName().Cmp(name) == 0) return entry.second;
         return nullptr;
+    }
+    CStageData* GetStageData() const override { return m_pStage; }
+    // Every effect entry of an item reaches the same targets.
+    void CollectTargets(int32_t, int32_t, CActor*, std::vector<CActor*>& targets) override {
+        targets.insert(targets.end(), m_ItemTargets.begin(), m_ItemTargets.end());
     }
     CActorList* GetItemActorList() const override { return m_pItems; }
     CActorList* GetNpcList() const override { return m_pNpcs; }
@@ -115,6 +126,8 @@ public:
     CActor* m_pBallHolder = nullptr;
     CActor* m_pKicker = nullptr;
     int32_t m_BallKickKind = 0;
+    CStageData* m_pStage = nullptr;
+    std::vector<CActor*> m_ItemTargets;
     CActorList* m_pItems = nullptr;
     CActorList* m_pNpcs = nullptr;
     std::vector<int32_t> m_Excluded;

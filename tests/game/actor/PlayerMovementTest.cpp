@@ -185,7 +185,7 @@ TEST_F(PlayerMovementTest, TwoRunsOfOneSequenceGiveTheSameHashEveryFrame) {
     EXPECT_NE(first[5], first[100]);
     // Every build computes this same last frame (optimised or not): a change here is a change of
     // what every peer and replay computes.
-    EXPECT_EQ(first.back(), 0x24428c14b80e78a0ull) << std::hex << first.back();
+    EXPECT_EQ(first.back(), 0xaa8fa1f147b331d8ull) << std::hex << first.back();
 }
 
 }  // namespace

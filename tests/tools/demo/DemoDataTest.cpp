@@ -401,6 +401,8 @@ TEST_F(PitchTest, EachCollisionLayerAnswersWhereItStands) {
     // ... and into the goal's back.
     EXPECT_GT(Hits(map, goal, OrvoVec3(0, 1, 0), OrvoVec3(L + demo::kGoalDepth + 1, 1, 0)), 0);
     EXPECT_GT(Hits(map, goal, OrvoVec3(0, 1, 0), OrvoVec3(-L - demo::kGoalDepth - 1, 1, 0)), 0);
+    // A ball that went in stays in: the net is a wall.
+    EXPECT_GT(Hits(map, walls, OrvoVec3(0, 1, 0), OrvoVec3(L + demo::kGoalDepth + 1, 1, 0)), 0);
     // Off the pitch beside the goal, the wall stands.
     EXPECT_GT(Hits(map, walls, OrvoVec3(0, 1, W - 1), OrvoVec3(L + 1, 1, W - 1)), 0);
     delete read;

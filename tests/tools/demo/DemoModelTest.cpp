@@ -135,9 +135,11 @@ TEST_F(DemoModelTest, EachClipRunsItsLengthAndOnlyTheRunMovesTheOrigin) {
         OrvoAnimationPtr clip = Clip(info.name);
         ASSERT_FALSE(clip.IsNull());
         EXPECT_FLOAT_EQ(clip->GetTimeMax(), info.frames);
-        EXPECT_EQ(clip->GetNumTracks(), 1 + std::size(demo::kPlayerBones));  // the origin and each bone
+        // The origin and each bone (a still clip: the origin only).
+        EXPECT_EQ(clip->GetNumTracks(), 1 + (info.still ? 0 : std::size(demo::kPlayerBones)));
         // Each bone ends where it starts, so a clip loops and hands over to another without a jump.
         for (const char* bone : demo::kPlayerBones) {
+            if (info.still) break;
             const OrvoAnimationTrack* track = clip->GetTrack(OrvoString(bone));
             ASSERT_NE(track, nullptr) << bone;
             const OrvoKeyGroup* turn = track->GetKeyGroup(ORVOKEYTYPE_ROTATE_QUAT);

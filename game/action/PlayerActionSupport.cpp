@@ -1,0 +1,104 @@
+#include "action/PlayerActionSupport.h"
+
+#include <cmath>
+
+#include "Animation/OrvoAnimation.h"
+#include "Math/OrvoMath.h"
+#include "actor/Action.h"
+#include "actor/ActorWorld.h"
+#include "actor/PlayBall.h"
+#include "actor/PlayServices.h"
+#include "actor/Player.h"
+#include "data/SystemInfo.h"
+#include "match/MatchSound.h"
+#include "system/GameEffectNode.h"
+
+bool Act_ClipEnded(const CPlayer& player) {
+    return player.m_pAnimController == nullptr || player.m_pAnimController->IsStop();
+}
+
+float Act_ClipTime(const CPlayer& player) {
+    return player.m_pAnimController != nullptr ? player.m_pAnimController->GetTime() : 0.0f;
+}
+
+void Act_RecordClipTime(CPlayer& player) {
+    player.m_fPrevClipTime = Act_ClipTime(player);
+}
+
+bool Act_ClipCrossed(const CPlayer& player, float moment) {
+    return player.m_fPrevClipTime <= moment && Act_ClipTime(player) > moment;
+}
+
+void Act_Zoom(const CPlayer& player, float (CGameSettings::*zoom)() const) {
+    CActorWorld* world = ActorWorld();
+    if (world == nullptr || SETTINGS == nullptr) return;
+    if (world->GetLocalPlayer() == &player) world->SetCameraZoom((SETTINGS->*zoom)());
+}
+
+bool Act_InMission() {
+    const CActorWorld* world = ActorWorld();
+    return world != nullptr && world->GetModeType() == MODE_MISSION;
+}
+
+void Act_RefreshCamera() {
+    CActorWorld* world = ActorWorld();
+    if (world != nullptr && world->GetModeType() != MODE_MISSION) world->RefreshGoalAreaZone();
+}
+
+CAction* Act_Switch(CPlayer& player, int32_t slot, const char* action) {
+    CAction* running = player.GetAction(slot);
+    return running != nullptr ? running->ActionQuitNext(action) : nullptr;
+}
+
+void Act_Suspend(CPlayer& player, int32_t slot) {
+    if (CAction* action = player.GetAction(slot)) action->Suspend(0.0f);
+}
+
+void Act_Resume(CPlayer& player, int32_t slot) {
+    if (CAction* action = player.GetAction(slot)) action->Resume();
+}
+
+bool Act_MainIs(const CPlayer& player, const char* name) {
+    const CAction* main = player.GetAction(0);
+    return main != nullptr && OrvoString::Cmp(main->GetName(), name) == 0;
+}
+
+OrvoVec3 Act_Forward(const CPlayer& player) {
+    const OrvoMat4A16 world = player.GetWorldMatrix();
+    return OrvoVec3(world[2].x, world[2].y, world[2].z);
+}
+
+float Act_NodeYaw(const CPlayer& player) {
+    return player.GetWorldMatrix().ToMat3().ToAngles().yaw * kActionPi / 180.0f;
+}
+
+OrvoVec3 Act_PointAhead(const CPlayer& player) {
+    return OrvoVec3(player.m_Position.x + 10.0f * std::sin(player.m_fHeading), player.m_Position.y,
+                    player.m_Position.z + 10.0f * std::cos(player.m_fHeading));
+}
+
+void Act_KickFlash(CPlayer& player, const char* effect, const char* sound) {
+    if (sound != nullptr) MatchSound_Play3D(sound, player.m_Position);
+    OrvoNode* parent = OrvoNode::DynamicCast(player.GetParent());
+    if (parent == nullptr || PlayBall_Get() == nullptr) return;
+    // The point of the ball that faces the player.
+    const OrvoVec3 ball = PlayBall_Position();
+    OrvoVec3 at = ball;
+    const OrvoVec3 d = ball - player.m_Position;
+    const float length2 = d.x * d.x + d.y * d.y + d.z * d.z;
+    if (length2 > 1e-30f) at = ball - d * (OrvoMath::InvSqrt(length2) * PlayBall_Radius());
+    Play_PlaceEffect(parent, effect, at.x, at.y, at.z);
+}
+
+const char* Act_SideTrail(const CPlayer& player) {
+    return player.m_Side == 0 ? "eff_ball_shot_s" : "eff_ball_shot_s_red";
+}
+
+void Act_FinishKick(CPlayer& player, const char* trail) {
+    player.m_fCharge = 0.0f;
+    player.m_BallState = 2;
+    player.m_fBallOffset = Play_Setting(&CGameSettings::GetNearDistance);
+    player.m_bJustKicked = true;
+    PlayBall_ClearHolder();
+    PlayBall_SetTrailEffect(trail != nullptr ? trail : Act_SideTrail(player));
+}

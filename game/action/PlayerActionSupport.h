@@ -1,0 +1,55 @@
+#pragma once
+
+// The building blocks the field players' actions are made of: the clip tests (ended, crossing a clip
+// time), the camera's zoom and goal-area refresh, the slots' switches, suspensions and
+// resumptions, and the kick's flash and finish. Every clip starts with a fade of 5.0.
+//
+// The crossing test: a moment T of a clip passes in the step whose stored previous clip time is
+// at most T and whose clip time now is above T; the time is stored for the next step.
+//
+// Main thread only.
+
+#include <cstdint>
+
+#include "Math/OrvoVector.h"
+#include "data/GameSettings.h"
+
+class CAction;
+class CPlayer;
+
+inline constexpr float kActionFade = 5.0f;
+inline constexpr float kActionPi = 3.14159265358979f;
+
+// The clip has played to its end, or there is none to wait for.
+bool Act_ClipEnded(const CPlayer& player);
+float Act_ClipTime(const CPlayer& player);
+// The clip time is stored as the previous one.
+void Act_RecordClipTime(CPlayer& player);
+// Whether the clip passed the moment since the stored time; stores nothing.
+bool Act_ClipCrossed(const CPlayer& player, float moment);
+// The local player's actions zoom the match camera to that setting.
+void Act_Zoom(const CPlayer& player, float (CGameSettings::*zoom)() const);
+// Outside mission play the camera in its goal-area mode re-tests the goal areas.
+void Act_RefreshCamera();
+bool Act_InMission();
+// Slots: a switch to a named action (the new action, or null), a suspension without a limit, a
+// resumption; a slot the player lacks is left alone.
+CAction* Act_Switch(CPlayer& player, int32_t slot, const char* action);
+void Act_Suspend(CPlayer& player, int32_t slot);
+void Act_Resume(CPlayer& player, int32_t slot);
+// The main action's name is that name.
+bool Act_MainIs(const CPlayer& player, const char* name);
+// The node's facing (its world matrix's forward row) and its heading in radians.
+OrvoVec3 Act_Forward(const CPlayer& player);
+float Act_NodeYaw(const CPlayer& player);
+// The point 10 ahead of the player on its heading.
+OrvoVec3 Act_PointAhead(const CPlayer& player);
+// The kick effect on the ball's side toward the player (under the player's parent), with a
+// sound at the player.
+void Act_KickFlash(CPlayer& player, const char* effect, const char* sound);
+// After a kick: no charge, the ball just kicked (state 2) at the near dribble distance,
+// released, with the trail of the kicker's side (or the one named), and the kicker's
+// just-kicked flag.
+void Act_FinishKick(CPlayer& player, const char* trail = nullptr);
+// "eff_ball_shot_s" on side 0, "eff_ball_shot_s_red" otherwise.
+const char* Act_SideTrail(const CPlayer& player);

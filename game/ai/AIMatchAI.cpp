@@ -1,0 +1,66 @@
+#include "ai/AIMatchAI.h"
+
+#include "actor/Ball.h"
+#include "actor/GoalKeeper.h"
+#include "ai/AIAgent.h"
+#include "ai/AIControler.h"
+
+namespace {
+
+CAIControler& AI() {
+    return CAIControler::GetInstance();
+}
+
+}  // namespace
+
+void CAIMatchAI::Update() {
+    AI().Update();
+}
+
+void CAIMatchAI::Reset() {
+    AI().Reset();
+}
+
+bool CAIMatchAI::LoadMapConfig(const char* file, int32_t mapId) {
+    return AI().LoadMapConfig(file, mapId);
+}
+
+void CAIMatchAI::AddPlayer(CPlayer* player, int32_t team) {
+    if (team == 0)
+        AI().AddHomePlayer(player);
+    else
+        AI().AddAwayPlayer(player);
+}
+
+void CAIMatchAI::AddGoalKeeper(CActor* keeper) {
+    AI().AddGoalKeeper(CGoalKeeper::Of(keeper));
+}
+
+void CAIMatchAI::SetBall(CActor* ball) {
+    AI().SetBall(CBall::Of(ball));
+}
+
+void CAIMatchAI::FlipRegionHalves() {
+    AI().FlipRegionHalves();
+}
+
+CPlayerAgent* CAIMatchAI::CreateAgent(CPlayer& player, int32_t level) {
+    CAIAgent* agent = new CAIAgent(&player);
+    agent->LoadConfig(level);
+    return agent;
+}
+
+void CAIMatchAI::EnableAgents(bool on) {
+    for (const std::vector<CPlayer*>* team : {&AI().m_HomeList, &AI().m_AwayList})
+        for (const CPlayer* player : *team)
+            if (CAIAgent* agent = AI_AgentOf(player)) agent->m_bEnabled = on;
+}
+
+void CAIMatchAI::ReleaseStage() {
+    AI().Reset();
+}
+
+void AI_InstallMatchAI() {
+    static CAIMatchAI controller;
+    SetMatchAI(&controller);
+}

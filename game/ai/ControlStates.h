@@ -1,0 +1,67 @@
+#pragma once
+
+// The default control states of an AI agent (set 3 of the state table), one per answer of
+// CAIControler::GetBallState: the ball carrier's (SelfControlState.cpp), a team-mate's ball,
+// an opponent's ball, a goalkeeper's ball, and a free ball (NoBodyControlState.cpp). Each is a
+// stateless singleton; every Execute first makes its player the controller's current player and
+// switches the agent to the state of the ball's situation when that is not its own.
+
+#include "ai/AIAgent.h"
+
+class SelfControlState : public ControlState {
+public:
+    static SelfControlState& Instance();
+    const char* GetName() const override { return "SelfControlState"; }
+    int32_t Enter(CAIAgent& owner) override;
+    void Execute(CAIAgent& owner) override;
+
+    // The reactions of the nearest-thing choice: 0 the keeper, 1 the shoot point, 2 the
+    // opponent, 3 an item.
+    typedef void (*Reaction)(CAIAgent& owner);
+    static const Reaction kReactions[4];
+    static void OnKeeperNearest(CAIAgent& owner);
+    static void OnShootPointNearest(CAIAgent& owner);
+    static void OnOpponentNearest(CAIAgent& owner);
+    static void OnItemNearest(CAIAgent& owner);
+};
+
+class TeammateControlState : public ControlState {
+public:
+    static TeammateControlState& Instance();
+    const char* GetName() const override { return "TeammateControlState"; }
+    int32_t Enter(CAIAgent& owner) override;
+    void Execute(CAIAgent& owner) override;
+};
+
+class OppTeamControlState : public ControlState {
+public:
+    static OppTeamControlState& Instance();
+    const char* GetName() const override { return "OppTeamControlState"; }
+    int32_t Enter(CAIAgent& owner) override;
+    void Execute(CAIAgent& owner) override;
+    static void OnStealBall(CAIAgent& owner);
+    static void OnItemNearest(CAIAgent& owner);
+};
+
+class GoalKeeperControlState : public ControlState {
+public:
+    static GoalKeeperControlState& Instance();
+    const char* GetName() const override { return "GoalKeeperControlState"; }
+    int32_t Enter(CAIAgent& owner) override;
+    void Execute(CAIAgent& owner) override;
+};
+
+class NoBodyControlState : public ControlState {
+public:
+    static NoBodyControlState& Instance();
+    const char* GetName() const override { return "NoBodyControlState"; }
+    int32_t Enter(CAIAgent& owner) override;
+    void Execute(CAIAgent& owner) override;
+};
+
+// The prologue of every Execute: false when the agent switched to another slot.
+bool AI_InOwnSlot(CAIAgent& owner, int32_t slot);
+// Clears the team machine's wait and asks it for the state (nothing without a machine).
+void AI_RequestTeamState(CAIAgent& owner, CTeamControlState& state);
+// The side test of a point against the line through p with direction v: 1, 0 or 2 (on it).
+int32_t AI_SideOf(const CAIPoint& q, const CAIPoint& p, const CAIPoint& v);

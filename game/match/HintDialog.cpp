@@ -1,0 +1,64 @@
+#include "match/HintDialog.h"
+
+#include "data/GameShellServices.h"
+#include "platform/Report.h"
+
+CHintDialog::CHintDialog(int32_t fullHeight)
+    : m_Controls{{kTitle, {15, 7, 156, 10}, u"", true},
+                 {kContext, {17, 19, 152, 36}, u"", true},
+                 {kLink, {17, 64, 106, 9}, u"", true},
+                 {kButton, {162, 62, 42, 15}, u"", true},
+                 {kDetails, {7, 83, 197, 91}, u"", true}},
+      m_FullHeight(fullHeight),
+      m_Height(fullHeight) {}
+
+const CHintDialog::CControl& CHintDialog::Control(int32_t id) const {
+    for (const CControl& control : m_Controls)
+        if (control.m_Id == id) return control;
+    return m_Controls[0];
+}
+
+bool CHintDialog::HandleMessage(uint32_t message, int32_t control, int32_t& result) {
+    switch (message) {
+        case kInitDialog: {
+            const CGameShellServices& shell = GameShell();
+            m_Controls[0].m_Text = shell.GetText(30);
+            m_Controls[1].m_Text = shell.GetText(31);
+            m_Controls[3].m_Text = shell.GetText(32);
+            // The link's text is narrow; it becomes the hyperlink's address as it is.
+            const std::string link = shell.GetTextA(33);
+            m_strLink.assign(link.begin(), link.end());
+            m_Controls[2].m_Text = m_strLink;
+            m_Controls[4].m_Text = m_strDetails;
+            m_bExpanded = false;
+            Relayout();
+            return true;
+        }
+        case kCommand:
+            if (control != kButton) return false;
+            m_bExpanded = !m_bExpanded;
+            Relayout();
+            return true;
+        case kClose:
+            m_bEnded = true;
+            result = kResource;
+            return true;
+        default:
+            return false;
+    }
+}
+
+void CHintDialog::Relayout() {
+    m_Controls[4].m_bVisible = m_bExpanded;
+    m_Height = m_bExpanded ? m_FullHeight : m_FullHeight - kCollapse;
+}
+
+int32_t CHintDialog::Show() {
+    int32_t result = 0;
+    HandleMessage(kInitDialog, 0, result);
+    std::u16string text = m_Controls[0].m_Text + u"\n" + m_Controls[1].m_Text + u"\n" + m_strLink;
+    if (!m_strDetails.empty()) text += u"\n\n" + m_strDetails;
+    platform::ShowMessageBox(u"Hint", text, platform::MessageIcon::Error);
+    HandleMessage(kClose, 0, result);
+    return result;
+}

@@ -1,0 +1,310 @@
+// The local player's mouse, keyboard and pass keys made into the frame's outgoing commands, and
+// the quick messages of the number keys. Commands act on the player only when they come back
+// through the lockstep (MatchModeCommands.cpp).
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "data/GameShellServices.h"
+#include "data/SystemInfo.h"
+#include "kernel/input.h"
+#include "match/MatchActors.h"
+#include "match/MatchMode.h"
+#include "match/MatchSound.h"
+#include "system/GameSystem.h"
+#include "system/InputMap.h"
+#include "system/NetCommand.h"
+
+namespace {
+
+CKeyboardRunState g_Keyboard;
+
+enum EKey : int32_t {
+    KEY_SPACE = 57,
+    KEY_LEFT = 203,
+    KEY_RIGHT = 205,
+    KEY_DOWN = 208,
+    KEY_UP = 200,
+    KEY_LEFT_ALT = 56,
+    KEY_RIGHT_ALT = 184,
+};
+
+// The game system's key table and the kernel's device states.
+// Mouse buttons take the codes 0x100 + button.
+class CSystemKeys : public CMatchKeySource {
+public:
+    int32_t Trigger(int32_t code) const override {
+        CGameSystem* system = GameSystem();
+        if (system == nullptr) return 0;
+        if (code >= 0x100 && code < 0x108) return system->m_MouseTrigger[code - 0x100];
+        return code >= 0 && code < 256 ? system->m_KeyboardTrigger[code] : 0;
+    }
+    bool IsHeld(int32_t code) const override {
+        if (code >= 0x100 && code < 0x108) return ORVO_CheckMousePress(unsigned(code - 0x100));
+        return ORVO_CheckKeyboardPress(code);
+    }
+};
+
+// A direction's vector: left and right along the input map's first basis vector, down and up
+// along its second.
+OrvoVec3 DirectionVector(const CInputMap* map, int32_t code) {
+    if (map == nullptr) return OrvoVec3(0.0f, 0.0f, 0.0f);
+    const float* side = map->m_Side;
+    const float* forward = map->m_Forward;
+    switch (code) {
+        case KEY_LEFT:
+            return OrvoVec3(-side[0], -side[1], -side[2]);
+        case KEY_RIGHT:
+            return OrvoVec3(side[0], side[1], side[2]);
+        case KEY_DOWN:
+            return OrvoVec3(-forward[0], -forward[1], -forward[2]);
+        default:
+            return OrvoVec3(forward[0], forward[1], forward[2]);
+    }
+}
+
+const float kZero[3] = {0.0f, 0.0f, 0.0f};
+
+// The user's quick-message file: section "Short Message", key = the number.
+std::u16string QuickMessageText(int32_t number) {
+    const std::u16string fallback = GameShell().GetText(uint32_t(3700 + number));
+    std::string folder;
+    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg != nullptr && xdg[0] == '/')
+        folder = xdg;
+    else if (const char* home = std::getenv("HOME"); home != nullptr && home[0] != 0)
+        folder = std::string(home) + "/.config";
+    std::string name = GameShell().GetTextA(0);
+    while (!name.empty() && (name[0] == '/' || name[0] == '\\')) name.erase(0, 1);
+    if (folder.empty() || name.empty()) return fallback;
+    std::ifstream file(folder + "/" + name);
+    std::string line;
+    bool inSection = false;
+    const std::string key = std::to_string(number);
+    while (std::getline(file, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty() && line[0] == '[') {
+            inSection = line == "[Short Message]";
+            continue;
+        }
+        const size_t eq = line.find('=');
+        if (!inSection || eq == std::string::npos || line.substr(0, eq) != key) continue;
+        const std::string value = line.substr(eq + 1, 99);
+        return std::u16string(value.begin(), value.end());
+    }
+    return fallback;
+}
+
+const CMatchKeySource& Keys(const CMatchKeySource* source) {
+    static const CSystemKeys systemKeys;
+    if (source != nullptr) return *source;
+    return systemKeys;
+}
+
+}  // namespace
+
+const CMatchKeySource& CMatchMode::KeySource() const {
+    return Keys(m_pKeySource);
+}
+
+CKeyboardRunState& MatchMode_KeyboardState() {
+    return g_Keyboard;
+}
+
+void CMatchMode::ReadLocalInput(const int32_t cursor[2]) {
+    m_CommandCount = 0;
+    ReadPassInput();
+    const int32_t scheme = SYSTEMINFO != nullptr ? SYSTEMINFO->GetOption(OPTION_CONTROL_TYPE) : 0;
+    if (scheme == 1)
+        ReadKeyboardInput(cursor);
+    else if (scheme == 2)
+        HandlePadControl(cursor);
+    else
+        ReadMouseInput(cursor);
+    HandleHotKeys();
+}
+
+void CMatchMode::ReadPassInput() {
+    const CMatchKeySource& keys = Keys(m_pKeySource);
+    CMatchGuiHooks& hooks = m_pGuiHooks != nullptr ? *m_pGuiHooks : m_NoGuiHooks;
+    const CPanelEntry& options = m_Panels[PANEL_OPTION];
+    if (hooks.IsChatInputOpen() || !m_bPassEnabled || (options.m_pPanel != nullptr && options.m_bVisible))
+        return;
+    if (keys.Trigger(KEY_LEFT_ALT) != 1 && keys.Trigger(KEY_RIGHT_ALT) != 1) return;
+    CMatchPlayer* self = GetLocalPlayer();
+    if (self == nullptr || COMMANDSTATE == nullptr) return;
+    CMatchActor* holder = m_pBall != nullptr ? m_pBall->GetHolder() : nullptr;
+    if (holder == self) {
+        if (!COMMANDSTATE->CanAccept(11)) return;
+        const OrvoVec3& at = self->GetPosition();
+        const float h = self->GetHeading();
+        const OrvoVec3 facing(std::sin(h), 0.0f, std::cos(h));
+        int32_t best = -1;
+        float bestDot = 0.0f;
+        for (const auto& [slot, player] : m_Players) {
+            if (player == self || player == nullptr || player->GetTeam() != self->GetTeam()) continue;
+            OrvoVec3 d = player->GetPosition() - at;
+            d.y = 0.0f;
+            const float length = std::sqrt(d.x * d.x + d.z * d.z);
+            if (length <= 0.0f) continue;
+            const float dot = (d.x * facing.x + d.z * facing.z) / length;
+            if (best == -1 || dot > bestDot) {
+                best = slot;
+                bestDot = dot;
+            }
+        }
+        if (best != -1) {
+            const float target[3] = {float(best), float(best), float(best)};
+            QueueCommand(11, target, 1);
+        } else {
+            const float ahead[3] = {at.x + 5.0f * facing.x, at.y, at.z + 5.0f * facing.z};
+            QueueCommand(11, ahead, 0);
+        }
+        return;
+    }
+    if (!COMMANDSTATE->CanAccept(14)) return;
+    int32_t holderSlot = -1;
+    for (const auto& [slot, player] : m_Players)
+        if (player != nullptr && player == holder) holderSlot = slot;
+    if (holderSlot >= 0) {
+        const float target[3] = {float(holderSlot), float(holderSlot), float(holderSlot)};
+        QueueCommand(14, target, 1, false);
+    }
+    COMMANDSTATE->Accept(14);
+}
+
+void CMatchMode::ReadKeyboardInput(const int32_t cursor[2]) {
+    const CMatchKeySource& keys = Keys(m_pKeySource);
+    CMatchGuiHooks& hooks = m_pGuiHooks != nullptr ? *m_pGuiHooks : m_NoGuiHooks;
+    const bool chatOpen = hooks.IsChatInputOpen();
+    CMatchPlayer* self = GetLocalPlayer();
+    if (m_bInputEnabled && !chatOpen && self != nullptr) {
+        CKeyboardRunState& run = g_Keyboard;
+        OrvoVec3 point = self->GetPosition();
+        // 1. Directions that went down.
+        for (int32_t code : {KEY_LEFT, KEY_RIGHT, KEY_DOWN, KEY_UP}) {
+            if (keys.Trigger(code) != 2) continue;
+            run.m_bChanged = true;
+            if (run.m_bRunning) {
+                ++run.m_HeldCount;
+                continue;
+            }
+            point = point + DirectionVector(m_pInputMap, code);
+            run.m_bRunning = true;
+            ++run.m_HeldCount;
+            QueueCommand(0, point.ToFloatPtr(), 0);
+        }
+        // 2. The run goes on at every change and every sixth frame.
+        if (run.m_bRunning) {
+            bool due = run.m_bChanged;
+            if (!due && ++run.m_FrameCounter > 5) {
+                run.m_FrameCounter = 0;
+                due = true;
+            }
+            if (due) {
+                for (int32_t code : {KEY_LEFT, KEY_UP, KEY_DOWN, KEY_RIGHT})
+                    if (keys.IsHeld(code)) point = point + DirectionVector(m_pInputMap, code);
+                QueueCommand(7, point.ToFloatPtr(), 1);
+                run.m_bChanged = false;
+            }
+        }
+        // 3. Directions that came up; the last one stops the run a step further along it.
+        for (int32_t code : {KEY_LEFT, KEY_RIGHT, KEY_UP, KEY_DOWN}) {
+            if (keys.Trigger(code) != 1 || !run.m_bRunning) continue;
+            const int32_t held = run.m_HeldCount--;
+            run.m_bChanged = true;
+            if (held != 1) continue;
+            point = point + DirectionVector(m_pInputMap, code);
+            QueueCommand(2, point.ToFloatPtr(), 0);
+            run.m_bRunning = false;
+        }
+        if (run.m_bRunning) {
+            bool anyHeld = false;
+            for (int32_t code : {KEY_LEFT, KEY_RIGHT, KEY_DOWN, KEY_UP})
+                anyHeld = anyHeld || keys.IsHeld(code);
+            if (!anyHeld) {
+                QueueCommand(2, point.ToFloatPtr(), 0);
+                run.m_HeldCount = 0;
+                run.m_bRunning = false;
+            }
+        }
+        // 4. Quick messages.
+        ReadQuickMessages();
+    }
+    OrvoVec3 ground;
+    const bool overChat = chatOpen && cursor[0] > 6 && cursor[0] < 330 && cursor[1] > 254 && cursor[1] < 504;
+    if (overChat || !PickFromScreen(cursor, ground)) return;
+    m_RingPoint = ground;
+    if (!chatOpen && keys.Trigger(KEY_SPACE) == 2) QueueCommand(12, kZero, 0, false);
+}
+
+void CMatchMode::ReadMouseInput(const int32_t cursor[2]) {
+    const CMatchKeySource& keys = Keys(m_pKeySource);
+    CMatchGuiHooks& hooks = m_pGuiHooks != nullptr ? *m_pGuiHooks : m_NoGuiHooks;
+    const bool chatOpen = hooks.IsChatInputOpen();
+    OrvoVec3 ground;
+    if (chatOpen && cursor[0] > 6 && cursor[0] < 330 && cursor[1] > 254 && cursor[1] < 504) return;
+    if (!PickFromScreen(cursor, ground)) return;
+    const float* at = ground.ToFloatPtr();
+    CButtonCooldown& a = m_KickWindow;
+    CButtonCooldown& b = m_ButtonWindow;
+    auto moveRing = [this, &ground] { m_RingPoint = ground; };
+    // The left button.
+    const int32_t left = keys.Trigger(0x100), right = keys.Trigger(0x101);
+    const bool leftHeld = keys.IsHeld(0x100), rightHeld = keys.IsHeld(0x101);
+    if (m_bInputEnabled && left == 2) {
+        b.Reset(0);
+        MatchSound_Play3DAt("ACA_ClickGround", ground);
+        QueueCommand(0, at, 0);
+        a.Reset(0);
+    } else if (m_bInputEnabled && leftHeld && left != 1) {
+        if (!b.IsReady(0)) {
+            QueueCommand(8, kZero, 0);
+        } else {
+            QueueCommand(7, at, 0);
+        }
+        b.Reset(0);
+        moveRing();
+    } else if (left == 1) {
+        b.Start(0);
+        if (a.IsReady(0)) {
+            QueueCommand(7, at, 1);
+            a.Start(0);
+        } else {
+            QueueCommand(2, kZero, 0);
+        }
+        moveRing();
+    }
+    // Right button.
+    if (m_bInputEnabled && right == 2) {
+        MatchSound_Play3DAt("ACA_ClickGround", ground);
+        a.Reset(1);
+        QueueCommand(3, at, 1);
+    } else if (rightHeld && right != 1) {
+        if (m_pPlayerArrow != nullptr) m_pPlayerArrow->Refresh(ground);
+    } else if (right == 1) {
+        if (!(a.IsReady(1) && QueueCommand(10, at, 1))) QueueCommand(4, at, 1);
+        a.Start(1);
+    }
+    if (chatOpen) return;
+    const CPanelEntry& options = m_Panels[PANEL_OPTION];
+    if (keys.Trigger(KEY_SPACE) == 2 && !(options.m_pPanel != nullptr && options.m_bVisible))
+        QueueCommand(12, kZero, 0, false);
+    ReadQuickMessages();
+}
+
+void CMatchMode::ReadQuickMessages() {
+    const CMatchKeySource& keys = Keys(m_pKeySource);
+    const CPanelEntry& options = m_Panels[PANEL_OPTION];
+    const bool replay = SYSTEMINFO != nullptr && SYSTEMINFO->m_IsReplay;
+    if (replay || (options.m_pPanel != nullptr && options.m_bVisible)) return;
+    int32_t number = 0;
+    for (int32_t n = 1; n <= 9; ++n)
+        if (keys.Trigger(n + 1) == 1) number = n;
+    if (number == 0) return;
+    m_strLastQuickMessage = QuickMessageText(number);
+    CMatchGuiHooks& hooks = m_pGuiHooks != nullptr ? *m_pGuiHooks : m_NoGuiHooks;
+    hooks.SendQuickMessage(m_strLastQuickMessage);
+    if (CMatchPlayer* self = GetLocalPlayer()) MatchSound_Play3DAt("ACA_ClickGround", self->GetPosition());
+}

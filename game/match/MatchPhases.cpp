@@ -1,0 +1,135 @@
+// The phases of a match in the mode base: kick-off, goals, half time and the second half, the
+// count-down of a half's start, the end, the result record from the server, and the switches
+// of match input, AI agents and the actors' saved state. What only the actors can do goes
+// through the stage's actors (CMatchStageActors).
+
+#include <cstring>
+
+#include "data/GameSettings.h"
+#include "data/SystemInfo.h"
+#include "match/MatchAI.h"
+#include "match/MatchActors.h"
+#include "match/MatchMode.h"
+#include "match/MatchRandom.h"
+#include "match/MatchTasks.h"
+#include "match/ReplayPlayback.h"
+#include "match/StageData.h"
+#include "system/GameClient.h"
+#include "system/SoundManager.h"
+
+namespace {
+
+int32_t Fps() {
+    const uint32_t fps = SETTINGS != nullptr ? SETTINGS->GetFps() : 60u;
+    return fps != 0 ? int32_t(fps) : 60;
+}
+
+void RaiseScore(void* context) {
+    ++static_cast<CMatchTeam*>(context)->m_Score;
+}
+
+}  // namespace
+
+// ---- Kick-off ----
+
+void CMatchMode::ResetForKickOff() {
+    if (m_pStageActors != nullptr) m_pStageActors->ResetForKickOff();
+    m_bGoalPending = false;
+}
+
+void CMatchMode::GiveKickOffBall(CMatchPlayer* player) {
+    if (m_pStageActors != nullptr && player != nullptr) m_pStageActors->GiveBall(player);
+}
+
+// ---- Goals ----
+
+bool CMatchMode::OnGoal(int32_t team) {
+    m_bGoalPending = true;
+    CGoalTask* goal = new CGoalTask(0, "Goal", 5 * Fps());
+    goal->Start(5 * Fps());
+    ShowGoalView(team);
+    const int32_t scoring = team == 0 ? 1 : 0;
+    m_KickOffTeam = team == 0 || team == 1 ? team : -1;
+    const bool scores = m_ModeType == MODE_NORMAL || m_ModeType == MODE_QUEST;
+    const int32_t combo = m_pMainTask != nullptr && m_pMainTask->GetComboCounter() != nullptr
+                              ? m_pMainTask->GetComboCounter()->GetCount()
+                              : -1;
+    if (m_pStageActors != nullptr)
+        m_pStageActors->OnGoal(scoring, combo, scores, scores ? &RaiseScore : nullptr, &m_Teams[scoring]);
+    else if (scores)
+        ++m_Teams[scoring].m_Score;
+    return true;
+}
+
+// ---- Halves ----
+
+void CMatchMode::StartSecondHalf() {
+    m_MatchPhase = PHASE_SECOND_HALF;
+    EnableAI(true, 1);
+    m_KickOffTeam = -1;
+    m_CurrentPeriod = OrvoString("Second");
+    OnPeriodChanged(m_CurrentPeriod);
+    CMatchTask* goal = GAMECLIENT != nullptr ? GAMECLIENT->FindMatchTask("Goal") : nullptr;
+    if (goal != nullptr && m_CurrentCameraSlot == 4)
+        goal->Stop(false);
+    else
+        ResetForKickOff();
+    SwitchCamera(0, true, 1);
+    DisableMatchInput();
+    StartWaitTask("eff_321_start");
+    ShowTeamEffect();
+}
+
+void CMatchMode::StartWaitTask(const char* /*effect*/) {
+    if (m_pWaitTask != nullptr) m_pWaitTask->Stop(false);
+    m_pWaitTask = new CMatchWaitTask("WaitTask", 3 * Fps(), this, &CMatchMode::OnCountdownEnd, &m_pWaitTask);
+}
+
+void CMatchMode::OnCountdownEnd() {
+    MatchAI().FlipRegionHalves();
+    m_bGoalPending = false;
+    if (m_pStageActors != nullptr) {
+        m_pStageActors->TakeBallFromHolder();
+        m_pStageActors->ResetForKickOff();
+    }
+    CMatchTask* goal = GAMECLIENT != nullptr ? GAMECLIENT->FindMatchTask("Goal") : nullptr;
+    if (goal != nullptr && m_CurrentCameraSlot == 4) goal->Stop(false);
+    SwitchCamera(0, false, 0);
+    ClearEffectRoots();
+    if (m_pCountDownTask != nullptr) m_pCountDownTask->Stop(false);
+    EnableMatchInput();
+    // The agents' second switch at this point carries no apply flag, so it changes nothing:
+    // the agents stay on from EnableMatchInput.
+    EnableAI(false, 0);
+}
+
+// ---- Input, AI and the actors' states ----
+
+void CMatchMode::EnableMatchInput() {
+    ClearPendingCommands();
+    LinkReceivers();
+    m_bAbilityReady = true;
+    if (!(m_CurrentPeriod == "Half")) m_bItemReady = true;
+    EnableAI(true, 1);
+}
+
+void CMatchMode::DisableMatchInput() {
+    UnlinkReceivers();
+    m_bAbilityReady = false;
+    m_bItemReady = false;
+    EnableAI(false, 1);
+}
+
+void CMatchMode::EnableAI(bool on, int32_t apply) {
+    if (apply == 1 && m_pStageActors != nullptr) m_pStageActors->EnableAgents(on);
+}
+
+void CMatchMode::SuspendActors() {
+    if (m_pStageActors != nullptr) m_pStageActors->SaveStates();
+    m_bLive = false;
+}
+
+void CMatchMode::ResumeActors() {
+    if (m_pStageActors != nullptr) m_pStageActors->RestoreStates();
+    m_bLive = true;
+}

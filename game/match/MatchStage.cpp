@@ -1,0 +1,248 @@
+// The common stage loader of every mode's build (step -1) and the base's BuildStage; the
+// release of what a stage build made. The modes' own step machines and the actors they create
+// are in match/modes/.
+
+#include <cmath>
+#include <cstring>
+
+#include "Object/Orvo2DView.h"
+#include "Object/OrvoLight.h"
+#include "Object/OrvoScene.h"
+#include "data/GameDataReport.h"
+#include "data/GameSettings.h"
+#include "data/SystemInfo.h"
+#include "match/MatchAI.h"
+#include "match/MatchActors.h"
+#include "match/MatchMode.h"
+#include "match/MatchRandom.h"
+#include "match/MatchTasks.h"
+#include "match/ReplayPlayback.h"
+#include "match/StageData.h"
+#include "match/StageScene.h"
+#include "system/GameClient.h"
+#include "system/ReplayRecorder.h"
+
+namespace {
+
+CMatchAI g_BuiltInAI;
+CMatchAI* g_pAI = nullptr;
+
+bool IsReplay() {
+    return SYSTEMINFO != nullptr && SYSTEMINFO->m_IsReplay;
+}
+
+int32_t SettingsFps() {
+    const uint32_t fps = SETTINGS != nullptr ? SETTINGS->GetFps() : 60u;
+    return fps != 0 ? int32_t(fps) : 60;
+}
+
+// The map of a setup whose map id is -1: one of SYSTEMINFO's map list, drawn from the shared
+// generator so that every peer builds the same map. An empty list draws nothing.
+int32_t DrawMap(int32_t mapId) {
+    if (mapId != -1 || SYSTEMINFO == nullptr) return mapId;
+    const CMapConfigList& maps = SYSTEMINFO->m_MapConfigLists[0];
+    if (maps.empty()) {
+        GameData_Report("Match: no map to draw from");
+        return mapId;
+    }
+    return maps[size_t(Match_Random()) % maps.size()];
+}
+
+}  // namespace
+
+CMatchAI& MatchAI() {
+    return g_pAI != nullptr ? *g_pAI : g_BuiltInAI;
+}
+
+void SetMatchAI(CMatchAI* controller) {
+    g_pAI = controller;
+}
+
+CMatchMode::CClock CMatchMode::ComputeClock(const CMatchSetup& setup, int32_t fps, int32_t halfTime,
+                                            int32_t fadeTime, float redZoneRatio) {
+    CClock clock;
+    clock.m_Break = setup.m_bHalfTimeBreak ? fps * (halfTime + 3 * fadeTime) : 0;
+    clock.m_Match = setup.m_MatchLength - (setup.m_bShortStart ? 6 * fps : 0);
+    clock.m_Half = setup.m_bWholeLength ? clock.m_Match : (clock.m_Match - clock.m_Break) / 2;
+    clock.m_RedZone =
+        setup.m_bRedZone ? int32_t(std::lround(double(clock.m_Half) * double(redZoneRatio))) : 0;
+    return clock;
+}
+
+int32_t CMatchMode::TeamSizeClass(int32_t team0, int32_t team1) {
+    const int32_t smaller = team0 < team1 ? team0 : team1;
+    return smaller >= 1 && smaller <= 3 ? smaller : 0;
+}
+
+int32_t CMatchMode::BuildStage() {
+    LoadStageCommon();
+    m_BuildStep = -1;
+    return m_BuildStep;
+}
+
+void CMatchMode::LoadStageCommon() {
+    // 1. The first seed: a playback takes the recorded one, a live match records it.
+    if (IsReplay()) {
+        if (GAMECLIENT != nullptr && REPLAYRECORDER != nullptr)
+            GAMECLIENT->m_nRandomSeed = uint32_t(REPLAYRECORDER->LoadSeed(0));
+        if (REPLAYPLAYBACK != nullptr) REPLAYPLAYBACK->Begin();
+    } else if (REPLAYRECORDER != nullptr) {
+        REPLAYRECORDER->BeginRecording();
+        REPLAYRECORDER->StoreSeed(0, int32_t(Match_RandomState()));
+        // A new match's replay carries no result until the server's valid one arrives.
+        REPLAYRECORDER->m_Setup.m_Block.fill(0);
+    }
+    // 2. Options and the client's match tasks.
+    if (SYSTEMINFO != nullptr && (SYSTEMINFO->GetOption(OPTION_CARTOON) & 1) != 0)
+        SYSTEMINFO->ReplaceOptionBits(OPTION_CARTOON, 2, 1);
+    if (GAMECLIENT != nullptr) GAMECLIENT->RemoveAllMatchTasks();
+    // 3. The match fields.
+    m_pMainTask = nullptr;
+    m_pFadeTask = nullptr;
+    m_pCountDownTask = nullptr;
+    m_pHalfTimeFade = nullptr;
+    m_pWaitTask = nullptr;
+    m_TeamSizeClass = 0;
+    m_bGoalPending = false;
+    m_bLive = false;
+    m_bPassEnabled = true;
+    m_pCurrentCamera = nullptr;
+    m_CommandCount = 0;
+    m_ReceivedCount = 0;
+    m_AbilityCount = 0;
+    m_ItemCount = 0;
+    for (CNetCommand& command : m_Commands) command = CNetCommand();
+    for (CNetCommand& command : m_ReceivedCommands) command = CNetCommand();
+    // 4. The clock.
+    const int32_t fps = SettingsFps();
+    const CClock clock =
+        ComputeClock(m_Setup, fps, int32_t(SETTINGS != nullptr ? SETTINGS->GetHalfTime() : 20u),
+                     int32_t(SETTINGS != nullptr ? SETTINGS->GetFadeTime() : 3u),
+                     SETTINGS != nullptr ? SETTINGS->GetRedZoneRatio() : 0.1f);
+    m_MatchLength = clock.m_Match;
+    m_HalfLength = clock.m_Half;
+    m_RedZoneLength = clock.m_RedZone;
+    m_HalfTimeBreak = clock.m_Break;
+    m_bRedZone = m_Setup.m_bRedZone;
+    m_bHalfTime = m_Setup.m_bHalfTimeBreak;
+    m_ExtraValue = m_Setup.m_ExtraValue;
+    m_PlayerCount = m_Setup.m_PlayerCount;
+    m_LocalSlot = m_Setup.m_LocalSlot;
+    // 5. Counters, flags and the phase.
+    m_EndPhaseCounter = 0;
+    m_EndPhaseLength = 0;
+    m_CommandSerial = 1;
+    m_bInputEnabled = true;
+    m_bAbilityReady = false;
+    m_bItemReady = false;
+    m_EndReason = END_NONE;
+    m_MatchState = 0;
+    m_bResultReceived = false;
+    std::memset(m_Setup.m_ResultRecord, 0, sizeof m_Setup.m_ResultRecord);
+    m_MatchPhase = PHASE_PLAYING;
+    m_CurrentPeriod = OrvoString("First");
+    m_KickOffTeam = -1;
+    m_Teams[0].m_Score = 0;
+    m_Teams[1].m_Score = 0;
+    m_PromptCountdown = 5 * fps;
+    // 7. The map, drawn when the setup leaves it open, and its AI zones.
+    m_Setup.m_MapId = DrawMap(m_Setup.m_MapId);
+    MatchAI().LoadMapConfig("AIConfig.xml", m_Setup.m_MapId);
+    // 8. The stage data.
+    delete m_pStageData;
+    CStageSetup stage;
+    stage.m_MapId = m_Setup.m_MapId;
+    stage.m_GameModeIndex = m_Setup.m_ModeCodeIndex;
+    m_pStageData = new CStageData(stage);
+    m_Materials.Clear();
+    m_Materials.Load(m_pStageData->m_MaterialFile.c_str());
+    // 9. The scene, its views and roots, the light.
+    m_bOwnsScene = true;
+    m_pScene = new OrvoScene(m_ModeName.IsEmpty() ? OrvoString("MatchMode") : m_ModeName);
+    Orvo2DView* effects = new Orvo2DView(OrvoString("ScreenEffectView"));
+    effects->SetProjectionMode(OrvoView::PM_3);
+    Orvo2DView* overlay = new Orvo2DView(OrvoString("OverlayView"));
+    overlay->SetProjectionMode(OrvoView::PM_3);
+    m_p2DLayer = overlay;
+    m_p2DRoot = effects;
+    m_pWorldRoot = new OrvoNode(OrvoString("World"));
+    if (SYSTEMINFO != nullptr)
+        m_pWorldRoot->SetRenderState(ORVORENDERSTATE_TOON, uint32_t(SYSTEMINFO->GetOption(OPTION_CARTOON)));
+    m_pEffectRoots[0] = new OrvoNode(OrvoString("WorldEffectRoot"));
+    m_pWorldRoot->AddChild(m_pEffectRoots[0]);
+    m_p2DEffectRoot = new OrvoNode(OrvoString("ScreenEffectRoot"));
+    effects->AddChild(m_p2DEffectRoot);
+    m_pEffectRoots[1] = m_p2DEffectRoot;
+    m_pScene->AddChild(m_pWorldRoot);
+    m_pScene->AddChild(effects);
+    m_pScene->AddChild(overlay);
+    OrvoLight* light = new OrvoLight(OrvoString("MatchLight"));
+    m_pScene->AddChild(light);
+    // 10. Cameras and the direction offsets.
+    for (CMatchCamera*& camera : m_Cameras) camera = nullptr;
+    m_CurrentCameraSlot = 1;
+    m_SavedCameraSlot = 1;
+    static const float kOffsets[8][3] = {{0, 0, -0.5f},     {0, 0, 0.5f},     {-0.5f, 0, 0},
+                                         {0.5f, 0, 0},      {0.5f, 0, -0.5f}, {0.5f, 0, 0.5f},
+                                         {-0.5f, 0, -0.5f}, {-0.5f, 0, 0.5f}};
+    for (int i = 0; i < 8; ++i)
+        m_EdgeVelocities[i] = OrvoVec3(kOffsets[i][0], kOffsets[i][1], kOffsets[i][2]);
+    // 12. The AI controller starts empty; the main task steps it every simulated frame.
+    MatchAI().Reset();
+    m_pAIControl = &MatchAI();
+}
+
+void CMatchMode::ReleaseStageActors() {
+    // The controller forgets the actors first; the actors go before the stage scene and the
+    // scene they hang in.
+    MatchAI().ReleaseStage();
+    m_pAIControl = nullptr;
+    if (m_pStageActors != nullptr && REPLAYRECORDER != nullptr) REPLAYRECORDER->OnMatchEnd();
+    if (m_pStageActors != nullptr && m_pMainTask != nullptr) m_pMainTask->Stop(false);
+    m_pMainTask = nullptr;
+    delete m_pStageActors;
+    m_pStageActors = nullptr;
+    m_Players.clear();
+    m_Keepers.clear();
+    m_pBall = nullptr;
+    if (m_pWaitTask != nullptr) m_pWaitTask->Stop(false);
+    m_pWaitTask = nullptr;
+    m_bLive = false;
+    m_bReceiving = false;
+    m_bItemRecordApplied = false;
+    m_bSkillRecordApplied = false;
+    m_BuildStep = -1;
+    m_Materials.Clear();
+}
+
+void CMatchMode::ReleaseStageScene() {
+    if (!m_bOwnsScene) return;
+    m_bOwnsScene = false;
+    delete m_pScene;
+    m_pScene = nullptr;
+    m_pWorldRoot = nullptr;
+    m_p2DLayer = nullptr;
+    m_p2DRoot = nullptr;
+    m_p2DEffectRoot = nullptr;
+    m_pEffectRoots[0] = nullptr;
+    m_pEffectRoots[1] = nullptr;
+}
+
+void CMatchMode::EnterMatch() {
+    CMatchMode::InitCB();
+    StartPlay();
+}
+
+void CMatchMode::LinkScene() {
+    if (REPLAYPLAYBACK != nullptr && IsReplay()) REPLAYPLAYBACK->Begin();
+    m_bLive = true;
+    if (IsReplay()) {
+        if (GAMECLIENT != nullptr && REPLAYRECORDER != nullptr)
+            GAMECLIENT->m_nRandomSeed = uint32_t(REPLAYRECORDER->LoadSeed(1));
+    } else {
+        if (REPLAYRECORDER != nullptr) REPLAYRECORDER->StoreSeed(1, int32_t(Match_RandomState()));
+        m_Setup.m_MapId = m_Setup.m_PlayMapId;
+    }
+    if (GAMECLIENT != nullptr) GAMECLIENT->m_FrameIndex = 0;
+    if (m_pScene != nullptr) m_pScene->Update(1.0f / float(SettingsFps()), false, true);
+}

@@ -1,0 +1,284 @@
+#include "match/modes/HeadlessMatch.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "Animation/OrvoAnimationSource.h"
+#include "Engine/OrvoRenderManager.h"
+#include "Mesh/OrvoModelManager.h"
+#include "Object/OrvoScene.h"
+#include "Resource/OrvoResourceGroupManager.h"
+#include "actor/Ball.h"
+#include "actor/Player.h"
+#include "data/GameObjects.h"
+#include "data/GameSettings.h"
+#include "data/SystemInfo.h"
+#include "kernel/parsexml.h"
+#include "kernel/serialize.h"
+#include "match/MatchHash.h"
+#include "match/ReplayPlayback.h"
+#include "match/StageData.h"
+#include "match/modes/GameMode.h"
+#include "platform/Path.h"
+#include "system/GameClient.h"
+#include "system/NetCommand.h"
+#include "system/ReplayRecorder.h"
+
+// ---- The engine ----
+
+CHeadlessEngine::CHeadlessEngine(const std::string& folder, const char* dataPack) {
+    m_strPrevious = platform::CurrentFolder();
+    if (!platform::ChangeCurrentFolder(folder)) {
+        m_strError = "cannot enter " + folder;
+        return;
+    }
+    OrvoResourceGroupManager::SetConfigurationFile(OrvoString("Resources.xml"));
+    m_pManager = new OrvoRenderManager();
+    if (!OrvoResourceGroupManager::GetSingleton().InitializeConfiguration()) {
+        m_strError = "no resource configuration in " + folder;
+        return;
+    }
+    if (!ORVO_LoadXdbPack(dataPack, true)) {
+        m_strError = std::string("cannot load ") + dataPack;
+        return;
+    }
+    ORVO_SetLoadXmlFromPack(true);
+    // The player figures' models, where the data folder keeps them.
+    OrvoResourceGroupManager& groups = OrvoResourceGroupManager::GetSingleton();
+    if (platform::IsRegularFile("./Resource/model/Common/player.ovm") &&
+        !groups.IsExistsResourceGroup(OrvoString("Model"))) {
+        groups.CreateResourceGroup(OrvoString("Model"));
+        groups.AddResourceLocation(OrvoString("./Resource/model/Common/"), OrvoString("Model"), true);
+        groups.LoadResourceGroup(OrvoString("Model"), 0xFFFFFFFFu);
+        m_Figure = OrvoModelPtr(OrvoModelManager::GetSingleton().Load(OrvoString("player.ovm"),
+                                                                      OrvoString("Model"), 0xFFFFFFFFu));
+        m_Clips = OrvoAnimationSourcePtr(OrvoAnimationSourceManager::GetSingleton().Load(
+            OrvoString("player.ova"), OrvoString("Animation"), 0xFFFFFFFFu));
+    }
+    GameData_CreateSystemObjects();
+    GameData_CreateGameObjects();
+    // The commands' codec (the kernel makes it at its start-up, which a headless match skips).
+    m_bOwnsSerialize = CSerializeSystem::Create();
+    m_pClient.reset(new CGameClient(nullptr, nullptr));
+    m_pClient->m_CharacterDataReceived = true;
+    m_pRecorder.reset(new CReplayRecorder());
+    m_pPlayback.reset(new CReplayPlayback());
+    m_bReady = true;
+}
+
+CHeadlessEngine::~CHeadlessEngine() {
+    m_pPlayback.reset();
+    m_pRecorder.reset();
+    m_Clips.SetNull();
+    m_Figure.SetNull();
+    m_pClient.reset();
+    if (m_bOwnsSerialize) CSerializeSystem::Destroy();
+    if (m_bReady) GameData_DestroyGameObjects();
+    ORVO_UnloadAllXdbPack();
+    ORVO_SetLoadXmlFromPack(false);
+    delete m_pManager;
+    platform::ChangeCurrentFolder(m_strPrevious);
+}
+
+namespace {
+
+constexpr int32_t kPlayers = 6;
+
+uint64_t Fold(uint64_t hash, uint64_t value) {
+    for (int i = 0; i < 8; ++i) {
+        hash ^= (value >> (8 * i)) & 0xFFu;
+        hash *= 1099511628211ull;
+    }
+    return hash;
+}
+
+// The scripted input of a computer player for a frame: every 20 frames a player turns toward
+// a point of its own round (the ball for the first of each team), runs at it, and kicks when
+// it has the ball. Only the frame, the slot and the actors' positions decide it.
+bool ScriptedCommand(int32_t frame, const CPlayer& player, const CBall* ball, const CStageData* goals,
+                     CNetCommand& out) {
+    const int32_t slot = player.GetSlot();
+    if ((frame + slot * 3) % 20 != 0) return false;
+    const int32_t round = (frame + slot * 3) / 20;
+    float point[3] = {0.0f, 0.0f, 0.0f};
+    int32_t kind = 7;
+    const bool chaser = slot < 2;
+    if (chaser && ball != nullptr) {
+        point[0] = ball->m_Position.x;
+        point[2] = ball->m_Position.z;
+        if (ball->m_pHolder == &player && goals != nullptr) {
+            // The holder runs the ball at the other team's goal and shoots from near it.
+            const OrvoVec3& goal = goals->GetGoalPosition(player.GetTeam() == 0 ? 1 : 0);
+            const float dx = goal.x - player.m_Position.x, dz = goal.z - player.m_Position.z;
+            kind = dx * dx + dz * dz < 64.0f ? 10 : 7;
+            point[0] = goal.x;
+            point[2] = goal.z;
+        }
+    } else {
+        point[0] = float((round * 7 + slot * 11) % 30 - 15);
+        point[2] = float((round * 5 + slot * 3) % 20 - 10);
+        kind = round % 4 == 3 ? 2 : 7;
+    }
+    out.Set(frame, kind, slot, point, kind == 7 ? 1 : 0);
+    return true;
+}
+
+// The frame's packet of one player's commands, as a peer's lockstep bytes.
+void DeliverCommands(CMatchMode& mode, int32_t frame) {
+    CStageActors* actors = static_cast<CStageActors*>(mode.m_pStageActors);
+    if (actors == nullptr) return;
+    for (const auto& [slot, player] : actors->m_Players) {
+        if (player->GetAgent() != nullptr) continue;
+        CNetCommand command;
+        if (!ScriptedCommand(frame, *player, actors->m_pBall, mode.m_pStageData, command)) continue;
+        ORVO_CSerializeX serializer;
+        serializer.Save(&command);
+        uint8_t bytes[256];
+        const unsigned size = serializer.CalculateSize();
+        if (size > sizeof bytes || !serializer.Pack(bytes, size)) continue;
+        CCommandRecord record;
+        record.m_Player = slot;
+        record.m_Data = bytes;
+        record.m_Size = int32_t(size);
+        mode.ReceiveControlCommands(&record);
+    }
+}
+
+// What the server would send at the end: valid, and each entry's outcome by the score.
+void StandInResult(const CMatchMode& mode, uint8_t record[kMatchResultSize]) {
+    std::memset(record, 0, kMatchResultSize);
+    record[0] = 1;
+    for (const auto& [slot, entry] : mode.m_Setup.m_Players) {
+        (void)slot;
+        if (entry.m_EntryId < 0 || entry.m_EntryId >= kResultEntries) continue;
+        const int32_t lead = mode.GetScoreLead(entry.m_Team == 1 ? 1 : 0);
+        record[kResultOutcomeOffset + entry.m_EntryId] = uint8_t(lead > 0 ? 0 : lead < 0 ? 1 : 2);
+    }
+}
+
+void SetUp(GameMode& mode, const CHeadlessOptions& options) {
+    const int32_t fps = int32_t(SETTINGS != nullptr ? SETTINGS->GetFps() : 60u);
+    CMatchSetup& setup = mode.m_Setup;
+    setup = CMatchSetup();
+    setup.m_LocalSlot = 0;
+    setup.m_MapId = options.m_MapId;
+    setup.m_PlayMapId = options.m_MapId;
+    setup.m_MatchLength = options.m_Seconds * fps;
+    setup.m_bHalfTimeBreak = options.m_bHalfTimeBreak;
+    setup.m_bRedZone = true;
+    for (int32_t slot = 0; slot < kPlayers; ++slot) {
+        CMatchEntry& entry = setup.m_Players[slot];
+        entry.m_Slot = slot;
+        entry.m_Team = slot % 2;
+        entry.m_EntryId = slot;
+        entry.m_CharacterId = 100 + slot;
+        const std::u16string name = u"Computer " + std::u16string(1, char16_t(u'1' + slot));
+        entry.m_strName = OrvoWString(name.c_str());
+        entry.m_bComputer = true;
+        entry.m_AILevel = 1;
+        // The attributes travel with the setup, so a playback builds the same players.
+        const float attributes[kMatchAttributes] = {20.0f, 50.0f, 60.0f, 50.0f, 0.8f, 50.0f,
+                                                    1.0f,  50.0f, 1.2f,  1.0f,  3.0f, 0.0f};
+        for (int i = 0; i < kMatchAttributes; ++i) {
+            entry.m_Attributes[i] = attributes[i];
+            entry.m_AttributeFlags[i] = 1;
+        }
+    }
+    setup.m_PlayerCount = kPlayers;
+    mode.m_BuildOptions.m_strPlayerModel = OrvoString(options.m_strPlayerModel.c_str());
+}
+
+float Distance(const OrvoVec3& a, const OrvoVec3& b) {
+    const float dx = a.x - b.x, dz = a.z - b.z;
+    return std::sqrt(dx * dx + dz * dz);
+}
+
+void NoteRanges(CHeadlessResult& result, const CStageActors& actors) {
+    for (const auto& [slot, player] : actors.m_Players) {
+        (void)slot;
+        const float d = Distance(player->m_Position, player->m_vSpawnPos);
+        if (d > result.m_fPlayerRange) result.m_fPlayerRange = d;
+    }
+    if (actors.m_pBall != nullptr) {
+        const float d = Distance(actors.m_pBall->m_Position, actors.m_pBall->m_vSpawn);
+        if (d > result.m_fBallRange) result.m_fBallRange = d;
+    }
+}
+
+void NotePhase(CHeadlessResult& result, int32_t phase) {
+    for (int32_t seen : result.m_Phases)
+        if (seen == phase) return;
+    result.m_Phases.push_back(phase);
+}
+
+}  // namespace
+
+CHeadlessResult HeadlessMatch_Play(const CHeadlessOptions& options) {
+    CHeadlessResult result;
+    if (SYSTEMINFO == nullptr || GAMECLIENT == nullptr) return result;
+    SYSTEMINFO->m_ModeType = MODE_NORMAL;
+    SYSTEMINFO->m_IsReplay = false;
+    if (options.m_bPlayback) {
+        if (REPLAYRECORDER == nullptr || !REPLAYRECORDER->LoadReplay(options.m_strReplayFile)) return result;
+        SYSTEMINFO->m_IsReplay = true;
+    }
+    GAMECLIENT->m_nRandomSeed = options.m_Seed;
+    GAMECLIENT->m_FrameIndex = 0;
+    GAMECLIENT->RemoveAllMatchTasks();
+    std::unique_ptr<GameMode> mode(new GameMode());
+    SetUp(*mode, options);
+    // The loading screen's polling, with a bound in case a stage never completes.
+    while (result.m_BuildCalls < 100) {
+        ++result.m_BuildCalls;
+        if (mode->BuildStage() == -1) break;
+    }
+    result.m_bBuilt = mode->m_pStageActors != nullptr && mode->m_BuildStep == -1;
+    if (!result.m_bBuilt) return result;
+    CStageActors* actors = static_cast<CStageActors*>(mode->m_pStageActors);
+    result.m_Players = int32_t(actors->m_Players.size());
+    result.m_Keepers = int32_t(actors->m_Keepers.size());
+    const int32_t fps = int32_t(SETTINGS != nullptr ? SETTINGS->GetFps() : 60u);
+    const float dt = 1.0f / float(fps);
+    const int32_t limit =
+        options.m_FrameLimit > 0 ? options.m_FrameLimit : 10 * (options.m_Seconds + 20) * fps;
+    bool resultSent = false;
+    result.m_RunHash = 14695981039346656037ull;
+    mode->ResetStep();
+    while (mode->CheckStep() != -1 && result.m_Frames < limit) {
+        ++GAMECLIENT->m_FrameIndex;
+        mode->Execute(0, 0, nullptr);
+        if (mode->CheckStep() == -1) break;
+        // The frame's commands come as the lockstep hands them over: live from the scripted
+        // source, in a playback from the file, both under the same frame number.
+        if (options.m_bPlayback)
+            mode->DispatchRecordedCommands();
+        else if (mode->m_bReceiving)
+            DeliverCommands(*mode, GAMECLIENT->m_FrameIndex);
+        if (mode->m_pScene != nullptr) mode->m_pScene->Update(dt, false, true);
+        GAMECLIENT->StepMatchTasks(true);
+        NotePhase(result, mode->m_MatchPhase);
+        if (mode->m_pStageActors != nullptr) NoteRanges(result, *actors);
+        if (mode->m_MatchPhase == PHASE_ENDED && !resultSent) {
+            resultSent = true;
+            result.m_Scores[0] = mode->m_Teams[0].m_Score;
+            result.m_Scores[1] = mode->m_Teams[1].m_Score;
+            uint8_t record[kMatchResultSize];
+            StandInResult(*mode, record);
+            mode->OnMatchResult(record);
+            result.m_EndReason = mode->m_EndReason;
+        }
+        const uint64_t hash = MatchHash_Frame(GAMECLIENT);
+        ++result.m_Frames;
+        result.m_LastHash = hash;
+        result.m_RunHash = Fold(result.m_RunHash, hash);
+        if (options.m_OnFrame) options.m_OnFrame(GAMECLIENT->m_FrameIndex, hash);
+    }
+    result.m_bFinished = mode->CheckStep() == -1;
+    if (!options.m_bPlayback && !options.m_strReplayFile.empty() && REPLAYRECORDER != nullptr) {
+        const std::u16string file(options.m_strReplayFile.begin(), options.m_strReplayFile.end());
+        REPLAYRECORDER->SaveReplay(file.c_str());
+    }
+    mode.reset();
+    SYSTEMINFO->m_IsReplay = false;
+    return result;
+}

@@ -1,0 +1,90 @@
+#pragma once
+
+// A whole match without a window, a sound device or a server: the engine on a data folder
+// (the headless back end), a normal game of six computer-controlled players on the folder's
+// pitch, the stage built step by step as the loading screen builds it, then frame after frame
+// at the fixed logic rate through the kick-off, both halves and the end, and a result record
+// standing in for the server's. Commands reach the players as the lockstep delivers them: one
+// packet per player and frame through the mode's receivers, made by a scripted input source
+// (or, once an AI controller is installed, by the agents it makes), so a run is recorded as a
+// replay and can be played back from the file. Every simulated frame gives its frame hash.
+//
+// The same seed, setup and data give the same hashes in every run, build and playback.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Animation/OrvoAnimationSource.h"
+#include "Mesh/OrvoModel.h"
+
+class CGameClient;
+class CReplayPlayback;
+class CReplayRecorder;
+class OrvoRenderManager;
+
+// The engine and the game's objects on a data folder, for as long as it lives. The folder holds
+// "Resources.xml", the plug-ins and the data pack; it becomes the working folder.
+class CHeadlessEngine {
+public:
+    CHeadlessEngine(const std::string& folder, const char* dataPack);
+    ~CHeadlessEngine();
+    CHeadlessEngine(const CHeadlessEngine&) = delete;
+    CHeadlessEngine& operator=(const CHeadlessEngine&) = delete;
+    bool IsReady() const { return m_bReady; }
+    const std::string& GetError() const { return m_strError; }
+
+private:
+    std::string m_strPrevious;
+    std::string m_strError;
+    bool m_bReady = false;
+    bool m_bOwnsSerialize = false;
+    OrvoRenderManager* m_pManager = nullptr;
+    // The player figure and its clips, kept loaded for every match.
+    OrvoModelPtr m_Figure;
+    OrvoAnimationSourcePtr m_Clips;
+    std::unique_ptr<CGameClient> m_pClient;
+    std::unique_ptr<CReplayRecorder> m_pRecorder;
+    std::unique_ptr<CReplayPlayback> m_pPlayback;
+};
+
+struct CHeadlessOptions {
+    uint32_t m_Seed = 2024;
+    int32_t m_MapId = 1;
+    // The match length in seconds.
+    int32_t m_Seconds = 40;
+    bool m_bHalfTimeBreak = true;
+    // Play the replay file instead of the scripted input; record to it otherwise (empty: none).
+    bool m_bPlayback = false;
+    std::string m_strReplayFile;
+    // The player figure's model.
+    std::string m_strPlayerModel = "player.ovm";
+    // A frame limit that ends a match that does not end (0: ten times its length).
+    int32_t m_FrameLimit = 0;
+    // Called with each simulated frame's number and hash.
+    std::function<void(int32_t frame, uint64_t hash)> m_OnFrame;
+};
+
+struct CHeadlessResult {
+    bool m_bBuilt = false;
+    int32_t m_BuildCalls = 0;
+    bool m_bFinished = false;
+    int32_t m_Frames = 0;
+    int32_t m_Scores[2] = {};
+    int32_t m_EndReason = 0;
+    // The match phases in the order they were first seen.
+    std::vector<int32_t> m_Phases;
+    int32_t m_Players = 0;
+    int32_t m_Keepers = 0;
+    // The farthest any field player got from its start point, and the ball from its spawn.
+    float m_fPlayerRange = 0.0f;
+    float m_fBallRange = 0.0f;
+    uint64_t m_LastHash = 0;
+    // FNV-1a over every frame's hash in order.
+    uint64_t m_RunHash = 0;
+};
+
+// One match on an engine that is up.
+CHeadlessResult HeadlessMatch_Play(const CHeadlessOptions& options);

@@ -1,0 +1,293 @@
+#include "match/modes/StageActors.h"
+
+#include <string>
+
+#include "actor/Ball.h"
+#include "actor/GoalKeeper.h"
+#include "actor/Player.h"
+#include "data/GameSettings.h"
+#include "match/MatchAI.h"
+#include "match/MatchMode.h"
+#include "match/StageData.h"
+#include "match/StageScene.h"
+#include "net/KOGClient.h"
+#include "system/GameClient.h"
+
+// ---- The world ----
+
+int32_t CMatchWorld::GetModeType() const {
+    return m_Mode.m_ModeType;
+}
+
+bool CMatchWorld::IsLive() const {
+    return m_Mode.m_bLive;
+}
+
+int32_t CMatchWorld::GetMatchPhase() const {
+    return m_Mode.m_MatchPhase;
+}
+
+bool CMatchWorld::IsGoalPending() const {
+    return m_Mode.m_bGoalPending;
+}
+
+bool CMatchWorld::IsInPlay() const {
+    return m_Mode.m_MatchPhase >= PHASE_PLAYING && m_Mode.m_MatchPhase < PHASE_ENDED;
+}
+
+uint16_t CMatchWorld::GetGameModeCode() const {
+    return ::GetGameModeCode(uint32_t(m_Mode.m_Setup.m_ModeCodeIndex));
+}
+
+int32_t CMatchWorld::GetFrameNumber() const {
+    return GAMECLIENT != nullptr ? GAMECLIENT->m_FrameIndex : 0;
+}
+
+const CPlayerMap& CMatchWorld::GetPlayers() const {
+    return m_Actors.m_Players;
+}
+
+CPlayer* CMatchWorld::GetLocalPlayer() const {
+    const auto found = m_Actors.m_Players.find(m_Mode.m_LocalSlot);
+    return found != m_Actors.m_Players.end() ? found->second : nullptr;
+}
+
+const std::vector<CActor*>& CMatchWorld::GetKeepers() const {
+    return m_Actors.m_Keepers;
+}
+
+CActor* CMatchWorld::GetBall() const {
+    return m_Actors.m_pBall;
+}
+
+CActor* CMatchWorld::GetBallKicker() const {
+    return m_Actors.m_pBall != nullptr ? m_Actors.m_pBall->m_pLastToucher : nullptr;
+}
+
+CActor* CMatchWorld::GetBallPasser() const {
+    return m_Actors.m_pBall != nullptr ? m_Actors.m_pBall->m_pPassGiver : nullptr;
+}
+
+CActor* CMatchWorld::FindActorByName(const char* name) const {
+    if (name == nullptr) return nullptr;
+    for (const auto& entry : m_Actors.m_Players)
+        if (entry.second->GetActorName().Cmp(name) == 0) return entry.second;
+    for (CActor* keeper : m_Actors.m_Keepers)
+        if (keeper->GetActorName().Cmp(name) == 0) return keeper;
+    return nullptr;
+}
+
+CActorList* CMatchWorld::GetItemActorList() const {
+    return m_Actors.m_pItems.get();
+}
+
+bool CMatchWorld::OnGoal(int32_t /*goalIndex*/, int32_t goalTeam) {
+    // The goal's team in the current half, not its index: the halves swap the goals' teams.
+    return m_Mode.OnGoal(goalTeam);
+}
+
+int32_t CMatchWorld::GetScoreLead(int32_t team) const {
+    return m_Mode.GetScoreLead(team);
+}
+
+OrvoNode* CMatchWorld::GetWorldRoot() const {
+    return m_Mode.m_pWorldRoot;
+}
+
+OrvoNode* CMatchWorld::GetScreenEffectRoot() const {
+    return m_Mode.m_p2DEffectRoot;
+}
+
+bool CMatchWorld::HasMaterial(const OrvoString& name) const {
+    return m_Mode.m_Materials.Has(name);
+}
+
+CSurfaceMaterial CMatchWorld::GetMaterial(const OrvoString& name) const {
+    const MatchMaterial& material = m_Mode.m_Materials.Get(name);
+    CSurfaceMaterial surface;
+    surface.m_strName = material.m_strName;
+    surface.m_fSpring = material.m_fSpring;
+    surface.m_fFriction = material.m_fFriction;
+    surface.m_BallEffects = material.m_BallEffects;
+    return surface;
+}
+
+void CMatchWorld::PlayMaterialSound(const OrvoString& name, const OrvoVec3& at, int32_t kind) {
+    m_Mode.m_Materials.PlaySound(name, at, kind);
+}
+
+CStageData* CMatchWorld::GetStageData() const {
+    return m_Mode.m_pStageData;
+}
+
+OrvoSharedPtr<OrvoPhyMap> CMatchWorld::GetCollisionMap(uint32_t layers) const {
+    if (m_Mode.m_pStageScene == nullptr) return OrvoSharedPtr<OrvoPhyMap>();
+    return m_Mode.m_pStageScene->GetCollisionMap(layers);
+}
+
+OrvoNode* CMatchWorld::Get2DRoot() const {
+    return m_Mode.m_p2DLayer;
+}
+
+OrvoNode* CMatchWorld::GetEffectRoot() const {
+    return m_Mode.m_pEffectRoots[0];
+}
+
+// ---- The mode's hash ----
+
+uint64_t CMatchModeHash::HashState(uint64_t hash) const {
+    hash = MatchHash_I32(hash, m_Mode.m_MatchPhase);
+    hash = MatchHash_I32(hash, m_Mode.m_Teams[0].m_Score);
+    hash = MatchHash_I32(hash, m_Mode.m_Teams[1].m_Score);
+    hash = MatchHash_I32(hash, m_Mode.m_KickOffTeam);
+    hash = MatchHash_I32(hash, m_Mode.m_EndReason);
+    // Only what every peer shares: the local peer's own command sequence stays out.
+    return MatchHash_U32(hash, (m_Mode.m_bGoalPending ? 1u : 0u) | (m_Mode.m_bLive ? 2u : 0u) |
+                                   (m_Mode.m_bReceiving ? 4u : 0u));
+}
+
+// ---- The stage's actors ----
+
+namespace {
+
+CMatchActor* FindLink(void* context, CActor* actor) {
+    return static_cast<CStageActors*>(context)->LinkOf(actor);
+}
+
+}  // namespace
+
+CStageActors::CStageActors(CMatchMode& mode)
+    : m_Mode(mode), m_World(mode, *this), m_ModeHash(mode), m_ActorHash(&m_World) {
+    SetActorWorld(&m_World);
+    MatchHash_Register(&m_ModeHash);
+    MatchHash_Register(&m_ActorHash);
+}
+
+CStageActors::~CStageActors() {
+    MatchHash_Unregister(&m_ActorHash);
+    MatchHash_Unregister(&m_ModeHash);
+    m_pBallLink.reset();
+    delete m_pBall;
+    m_pBall = nullptr;
+    m_KeeperLinks.clear();
+    for (auto it = m_Keepers.rbegin(); it != m_Keepers.rend(); ++it) delete *it;
+    m_Keepers.clear();
+    m_PlayerLinks.clear();
+    for (auto it = m_Players.rbegin(); it != m_Players.rend(); ++it) delete it->second;
+    m_Players.clear();
+    m_pItems.reset();
+    if (ActorWorld() == &m_World) SetActorWorld(nullptr);
+}
+
+void CStageActors::AddPlayer(CPlayer* player) {
+    m_Players[player->GetSlot()] = player;
+    m_PlayerLinks.emplace_back(new CPlayerLink(player));
+    m_Mode.m_Players[player->GetSlot()] = m_PlayerLinks.back().get();
+    if (m_pBall != nullptr) m_pBall->AddCollider(player);
+}
+
+void CStageActors::AddKeeper(CGoalKeeper* keeper) {
+    m_Keepers.push_back(keeper);
+    m_KeeperLinks.emplace_back(new CKeeperLink(keeper));
+    m_Mode.m_Keepers.push_back(m_KeeperLinks.back().get());
+    if (m_pBall != nullptr) m_pBall->AddCollider(keeper);
+}
+
+void CStageActors::SetBall(CBall* ball) {
+    m_pBall = ball;
+    m_pBallLink.reset(new CBallLink(ball, &FindLink, this));
+    m_Mode.m_pBall = m_pBallLink.get();
+    for (const auto& entry : m_Players) ball->AddCollider(entry.second);
+    for (CActor* keeper : m_Keepers) ball->AddCollider(keeper);
+}
+
+CMatchActor* CStageActors::LinkOf(const CActor* actor) const {
+    for (const auto& link : m_PlayerLinks)
+        if (link->GetActor() == actor) return link.get();
+    for (const auto& link : m_KeeperLinks)
+        if (link->GetActor() == actor) return link.get();
+    if (m_pBallLink != nullptr && m_pBallLink->GetActor() == actor) return m_pBallLink.get();
+    return nullptr;
+}
+
+CPlayer* CStageActors::FindPlayer(const CMatchPlayer* link) const {
+    for (const auto& entry : m_PlayerLinks)
+        if (entry.get() == link) return entry->GetPlayer();
+    return nullptr;
+}
+
+void CStageActors::ResetForKickOff() {
+    for (const auto& entry : m_Players) entry.second->ResetForKickOff();
+    if (m_pBall != nullptr) {
+        m_pBall->ResetState(nullptr);
+        if (m_Mode.m_pWorldRoot != nullptr && m_pBall->GetParent() != m_Mode.m_pWorldRoot)
+            m_Mode.m_pWorldRoot->AddChild(m_pBall);
+    }
+    for (CActor* keeper : m_Keepers) keeper->ResetForKickOff();
+}
+
+void CStageActors::GiveBall(CMatchPlayer* link) {
+    CPlayer* player = FindPlayer(link);
+    if (m_pBall != nullptr && player != nullptr) m_pBall->ChangeOwner(player);
+}
+
+void CStageActors::TakeBallFromHolder() {
+    if (m_pBall == nullptr || m_pBall->m_pHolder == nullptr) return;
+    m_pBall->ChangeOwner(nullptr);
+}
+
+void CStageActors::ApplyHalf(const OrvoString& half) {
+    for (const auto& entry : m_Players) entry.second->ApplyHalf(half);
+    if (half == "Half") return;
+    for (CActor* keeper : m_Keepers)
+        if (CGoalKeeper* goalKeeper = CGoalKeeper::Of(keeper)) goalKeeper->SetHalf(half);
+}
+
+void CStageActors::OnGoal(int32_t scoringTeam, int32_t comboValue, bool adjustKeepers,
+                          void (*raiseScore)(void*), void* context) {
+    (void)adjustKeepers;
+    if (raiseScore != nullptr) raiseScore(context);
+    CActor* kicker = m_pBall != nullptr ? m_pBall->m_pLastToucher : nullptr;
+    CActor* passer = m_pBall != nullptr ? m_pBall->m_pPassGiver : nullptr;
+    const float concede = SETTINGS != nullptr ? SETTINGS->GetGoalFuryBonus() : 0.0f;
+    for (const auto& entry : m_Players) {
+        CPlayer* player = entry.second;
+        if (player->GetTeam() == scoringTeam) {
+            if (comboValue > 0) player->OnEvent(7, comboValue);
+            if (player == kicker) player->OnEvent(0, 1);
+            if (player == passer && m_pBall->m_AssistCounter > 0) player->OnEvent(1, 0);
+        } else {
+            player->AddFury(concede, 0);
+            if (player == kicker) player->OnEvent(0, 0);
+        }
+    }
+    for (CActor* keeper : m_Keepers)
+        if (CGoalKeeper* goalKeeper = CGoalKeeper::Of(keeper)) goalKeeper->OnGoal(scoringTeam);
+}
+
+void CStageActors::PlaceAtStart() {
+    for (const auto& entry : m_Players) {
+        CPlayer* player = entry.second;
+        player->PlaceAt(player->m_vSpawnPos, player->m_fSpawnHeading);
+    }
+    if (m_pBall != nullptr) m_pBall->m_bOutOfPlay = true;
+}
+
+void CStageActors::SaveStates() {
+    for (const auto& entry : m_Players) entry.second->SaveState();
+    for (CActor* keeper : m_Keepers) keeper->SaveState();
+    if (m_pBall != nullptr) m_pBall->SaveState();
+    if (m_pItems != nullptr) m_pItems->SaveAll();
+}
+
+void CStageActors::RestoreStates() {
+    for (const auto& entry : m_Players) entry.second->RestoreState();
+    for (CActor* keeper : m_Keepers) keeper->RestoreState();
+    if (m_pBall != nullptr) m_pBall->RestoreState();
+    if (m_pItems != nullptr) m_pItems->RestoreAll();
+}
+
+void CStageActors::EnableAgents(bool on) {
+    m_bAgentsEnabled = on;
+    MatchAI().EnableAgents(on);
+}

@@ -1,0 +1,137 @@
+#pragma once
+
+// The actors of a built stage: the field players by slot, the goalkeepers, the ball and the
+// item list, with the links through which the mode sees them and the match world through which
+// they see the mode. The stage builder (StageBuild.cpp) creates them in a fixed order; the mode
+// owns the whole through CMatchStageActors until ReleaseStage deletes it.
+//
+// The world registers itself as the actors' world and, with the mode's own state, as a source
+// of the frame hash for as long as it lives.
+//
+// Main thread only.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "actor/ActorHash.h"
+#include "actor/ActorList.h"
+#include "actor/ActorWorld.h"
+#include "match/MatchActors.h"
+#include "match/MatchHash.h"
+#include "match/modes/ActorLinks.h"
+
+class CBall;
+class CGoalKeeper;
+class CMatchMode;
+class CStageActors;
+
+// The mode's answers to its actors.
+class CMatchWorld : public CActorWorld {
+public:
+    CMatchWorld(CMatchMode& mode, CStageActors& actors) : m_Mode(mode), m_Actors(actors) {}
+
+    int32_t GetModeType() const override;
+    bool IsLive() const override;
+    int32_t GetMatchPhase() const override;
+    bool IsGoalPending() const override;
+    bool IsInPlay() const override;
+    uint16_t GetGameModeCode() const override;
+    int32_t GetFrameNumber() const override;
+    const CPlayerMap& GetPlayers() const override;
+    CPlayer* GetLocalPlayer() const override;
+    const std::vector<CActor*>& GetKeepers() const override;
+    CActor* GetBall() const override;
+    CActor* GetBallKicker() const override;
+    CActor* GetBallPasser() const override;
+    CActor* FindActorByName(const char* name) const override;
+    CActorList* GetItemActorList() const override;
+    bool OnGoal(int32_t goalIndex, int32_t goalTeam) override;
+    int32_t GetScoreLead(int32_t team) const override;
+    OrvoNode* GetWorldRoot() const override;
+    OrvoNode* GetScreenEffectRoot() const override;
+    bool HasMaterial(const OrvoString& name) const override;
+    CSurfaceMaterial GetMaterial(const OrvoString& name) const override;
+    void PlayMaterialSound(const OrvoString& name, const OrvoVec3& at, int32_t kind) override;
+    CStageData* GetStageData() const override;
+    OrvoSharedPtr<OrvoPhyMap> GetCollisionMap(uint32_t layers) const override;
+    OrvoNode* Get2DRoot() const override;
+    OrvoNode* GetEffectRoot() const override;
+
+private:
+    CMatchMode& m_Mode;
+    CStageActors& m_Actors;
+};
+
+// The mode's own share of the frame hash: phase, scores, kick-off side, end kind, the goal,
+// live and receiving flags (nothing of one peer's own input).
+class CMatchModeHash : public CMatchHashSource {
+public:
+    explicit CMatchModeHash(const CMatchMode& mode) : m_Mode(mode) {}
+    uint64_t HashState(uint64_t hash) const override;
+
+private:
+    const CMatchMode& m_Mode;
+};
+
+class CStageActors : public CMatchStageActors {
+public:
+    explicit CStageActors(CMatchMode& mode);
+    // The actors go in reverse order of creation, then the world.
+    ~CStageActors() override;
+    CStageActors(const CStageActors&) = delete;
+    CStageActors& operator=(const CStageActors&) = delete;
+
+    void ResetForKickOff() override;
+    void GiveBall(CMatchPlayer* player) override;
+    void TakeBallFromHolder() override;
+    void ApplyHalf(const OrvoString& half) override;
+    void OnGoal(int32_t scoringTeam, int32_t comboValue, bool adjustKeepers, void (*raiseScore)(void*),
+                void* context) override;
+    void PlaceAtStart() override;
+    void SaveStates() override;
+    void RestoreStates() override;
+    void EnableAgents(bool on) override;
+
+    // The builder's additions, each entering the mode's lists through its link.
+    void AddPlayer(CPlayer* player);
+    void AddKeeper(CGoalKeeper* keeper);
+    void SetBall(CBall* ball);
+    void SetItemList(CActorList* list) { m_pItems.reset(list); }
+
+    // The link of an actor of the stage; null for another.
+    CMatchActor* LinkOf(const CActor* actor) const;
+    CPlayer* FindPlayer(const CMatchPlayer* link) const;
+
+    CMatchMode& m_Mode;
+    CPlayerMap m_Players;
+    std::vector<CActor*> m_Keepers;
+    CBall* m_pBall = nullptr;
+    std::unique_ptr<CActorList> m_pItems;
+    std::vector<std::unique_ptr<CPlayerLink>> m_PlayerLinks;
+    std::vector<std::unique_ptr<CKeeperLink>> m_KeeperLinks;
+    std::unique_ptr<CBallLink> m_pBallLink;
+    bool m_bAgentsEnabled = false;
+    CMatchWorld m_World;
+    CMatchModeHash m_ModeHash;
+    CActorWorldHash m_ActorHash;
+};
+
+// The options of a mode's stage build (step 10).
+struct CStageBuildOptions {
+    // GameMode: the computer players' attributes from the AI attribute table.
+    bool m_bAIAttributes = true;
+    // GameMode: the second AI zone load ("AICofnig.xml", map 1).
+    bool m_bSecondZoneLoad = true;
+    // Practice: no agents, no AI teams, keepers not registered.
+    bool m_bAITeams = true;
+    bool m_bStartItemBoxes = true;
+    // The player figure's model.
+    OrvoString m_strPlayerModel{"PlayerOrigin"};
+    const char* m_MainTaskName = "Game";
+};
+
+// Step 10 of a mode's build: the computer players' attributes, the stage scene, the players,
+// the ball, the keepers, the main task. False: a computer player's attribute record is
+// missing ("No ai attr index:%d"); the stage stays incomplete.
+bool StageBuild_CreateStage(CMatchMode& mode, const CStageBuildOptions& options);

@@ -1,0 +1,143 @@
+// The local keyboard and pass keys made into the frame's commands: the direction keys' run, the
+// space key past the command state, the pass to the best-placed team-mate, and the quick
+// messages of the number keys.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <set>
+#include <vector>
+
+#include "data/GameShellServices.h"
+#include "game/match/MatchTestSupport.h"
+#include "system/InputMap.h"
+
+namespace {
+
+using matchtest::FakeBall;
+using matchtest::FakePanel;
+using matchtest::FakePlayer;
+using matchtest::MatchWorld;
+using matchtest::TestMode;
+
+class ScriptedKeys : public CMatchKeySource {
+public:
+    int32_t Trigger(int32_t code) const override {
+        const auto found = m_Triggers.find(code);
+        return found != m_Triggers.end() ? found->second : 0;
+    }
+    bool IsHeld(int32_t code) const override { return m_Held.count(code) != 0; }
+    std::map<int32_t, int32_t> m_Triggers;
+    std::set<int32_t> m_Held;
+};
+
+class MatchInput : public ::testing::Test {
+protected:
+    MatchInput() : mode(MODE_NORMAL) {
+        mode.m_Players[0] = &self;
+        mode.m_Players[2] = &mate;
+        mode.m_Players[1] = &rival;
+        mode.m_pBall = &ball;
+        mode.m_bStageActive = true;
+        mode.m_pInputMap = &map;
+        map.m_Forward[0] = 0, map.m_Forward[1] = 0, map.m_Forward[2] = 1;
+        map.m_Side[0] = 1, map.m_Side[1] = 0, map.m_Side[2] = 0;
+        mode.m_pCommandState = new CCommandState();
+        mode.SetKeySource(&keys);
+        MatchMode_KeyboardState() = CKeyboardRunState();
+    }
+    ~MatchInput() override { mode.m_pInputMap = nullptr; }
+
+    // One frame of keys: went down, held, came up; the commands it queued as {kind, x, z, flag}.
+    std::vector<std::vector<float>> Frame(std::vector<int> down, std::vector<int> held, std::vector<int> up) {
+        keys.m_Triggers.clear();
+        keys.m_Held.clear();
+        for (int code : down) keys.m_Triggers[code] = 2, keys.m_Held.insert(code);
+        for (int code : held) keys.m_Held.insert(code);
+        for (int code : up) keys.m_Triggers[code] = 1;
+        mode.m_CommandCount = 0;
+        const int32_t cursor[2] = {-1, -1};
+        mode.ReadKeyboardInput(cursor);
+        mode.ReadPassInput();
+        COMMANDSTATE->Tick();
+        std::vector<std::vector<float>> out;
+        for (uint8_t i = 0; i < mode.m_CommandCount; ++i) {
+            const CNetCommand& c = mode.m_Commands[i];
+            out.push_back({float(c.m_Type), c.m_Pos[0], c.m_Pos[2], float(c.m_Flag)});
+        }
+        return out;
+    }
+
+    MatchWorld world{MODE_NORMAL};
+    TestMode mode;
+    FakePlayer self{"self", 0}, mate{"mate", 0}, rival{"rival", 1};
+    FakeBall ball;
+    CInputBuffers buffers;
+    CInputMap map{0, &buffers};
+    ScriptedKeys keys;
+};
+
+typedef std::vector<std::vector<float>> Commands;
+
+TEST_F(MatchInput, DirectionKeysRunAndTheLastReleaseStopsAStepFurther) {
+    // Right goes down: a move one step right of the player, then the run's first RunTo from
+    // that working point.
+    EXPECT_EQ(Frame({205}, {}, {}), (Commands{{0, 1, 0, 0}, {7, 2, 0, 1}}));
+    // Held alone nothing changes for five frames; the sixth repeats the RunTo.
+    for (int f = 0; f < 5; ++f) EXPECT_EQ(Frame({}, {205}, {}), Commands{}) << f;
+    EXPECT_EQ(Frame({}, {205}, {}), (Commands{{7, 1, 0, 1}}));
+    // Up joins: the run goes on with both vectors.
+    EXPECT_EQ(Frame({200}, {205}, {}), (Commands{{7, 1, 1, 1}}));
+    // Right comes up: the run goes on up only.
+    EXPECT_EQ(Frame({}, {200}, {205}), Commands{});
+    EXPECT_EQ(Frame({}, {200}, {}), (Commands{{7, 0, 1, 1}}));
+    // The last release stops one step further along it.
+    EXPECT_EQ(Frame({}, {}, {200}), (Commands{{2, 0, 1, 0}}));
+    EXPECT_FALSE(MatchMode_KeyboardState().m_bRunning);
+}
+
+TEST_F(MatchInput, AReleaseTheKeyboardMissedStillEndsTheRun) {
+    Frame({203}, {}, {});
+    // No key is held any more, but no release came: the run stops where it is.
+    EXPECT_EQ(Frame({}, {}, {}), (Commands{{2, 0, 0, 0}}));
+    EXPECT_EQ(MatchMode_KeyboardState().m_HeldCount, 0);
+}
+
+TEST_F(MatchInput, APassGoesToTheTeamMateAheadOrFiveUnitsAhead) {
+    ball.m_pHolder = &self;
+    self.m_Heading = 1.5707964f;  // facing +x
+    mate.Place(10, 0, 1);
+    EXPECT_EQ(Frame({}, {}, {56}), (Commands{{11, 2, 2, 1}}));  // the mate's slot in every float
+    mode.m_Players.erase(2);
+    for (int i = 0; i < 60; ++i) COMMANDSTATE->Tick();
+    const Commands alone = Frame({}, {}, {184});
+    ASSERT_EQ(alone.size(), 1u);
+    EXPECT_EQ(alone[0][0], 11);
+    EXPECT_NEAR(alone[0][1], 5.0f, 1e-4f);
+    EXPECT_EQ(alone[0][3], 0);
+    // Without the ball the key calls for a pass from the holder.
+    ball.m_pHolder = &rival;
+    for (int i = 0; i < 60; ++i) COMMANDSTATE->Tick();
+    EXPECT_EQ(Frame({}, {}, {56}), (Commands{{14, 1, 1, 1}}));
+}
+
+TEST_F(MatchInput, TwoQuickMessageKeysSendOnlyTheHigher) {
+    setenv("XDG_CONFIG_HOME", world.Folder().Path().c_str(), 1);
+    keys.m_Triggers = {{3, 1}, {5, 1}};
+    mode.ReadQuickMessages();
+    EXPECT_EQ(mode.m_strLastQuickMessage, u"Thanks!");  // keys 2 and 4 came up: message 4
+    // The user's file overrides the texts.
+    const std::string name = GameShell().GetTextA(0);
+    std::FILE* file =
+        std::fopen((world.Folder().Path() + "/" + name.substr(name.find_first_not_of("/\\"))).c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    std::fputs("[Short Message]\n4=Go left!\n", file);
+    std::fclose(file);
+    mode.ReadQuickMessages();
+    EXPECT_EQ(mode.m_strLastQuickMessage, u"Go left!");
+    unsetenv("XDG_CONFIG_HOME");
+}
+
+}  // namespace

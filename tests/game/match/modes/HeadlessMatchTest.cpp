@@ -1,0 +1,63 @@
+// Whole matches without a window: six computer-controlled players on the demo pitch, the stage
+// built step by step, the phases from the first half to the end, a result, and the frame hash
+// of every simulated frame compared across runs and against the playback of the recorded
+// replay.
+
+#include <vector>
+
+#include "game/match/modes/ModesTestSupport.h"
+#include "match/MatchMode.h"
+
+namespace {
+
+using modestest::ModesEngineTest;
+
+class HeadlessMatch : public ModesEngineTest {
+protected:
+    // A minute's match with the half-time break, every frame's hash collected.
+    CHeadlessResult Play(std::vector<uint64_t>& hashes, bool playback = false, const char* replay = "") {
+        CHeadlessOptions options;
+        options.m_Seconds = 60;
+        options.m_bPlayback = playback;
+        options.m_strReplayFile = replay[0] != '\0' ? Path(replay) : std::string();
+        options.m_OnFrame = [&hashes](int32_t, uint64_t hash) { hashes.push_back(hash); };
+        return HeadlessMatch_Play(options);
+    }
+};
+
+TEST_F(HeadlessMatch, SixComputerPlayersPlayThroughEveryPhaseToAResult) {
+    std::vector<uint64_t> hashes;
+    const CHeadlessResult result = Play(hashes);
+    ASSERT_TRUE(result.m_bBuilt);
+    // The loader's step, the GUI, nine groups and the stage: twelve calls, the last giving -1.
+    EXPECT_EQ(result.m_BuildCalls, 12);
+    EXPECT_EQ(result.m_Players, 6);
+    // The scripted commands, delivered as the lockstep delivers them, move the players.
+    EXPECT_GT(result.m_fPlayerRange, 5.0f);
+    EXPECT_EQ(result.m_Keepers, 2);
+    EXPECT_EQ(result.m_Phases,
+              (std::vector<int32_t>{PHASE_PLAYING, PHASE_HALF_TIME, PHASE_SECOND_HALF, PHASE_ENDED}));
+    EXPECT_TRUE(result.m_bFinished);
+    EXPECT_EQ(result.m_EndReason, END_RESULT);
+    // The short start takes six seconds off the minute; the end phase follows.
+    EXPECT_GT(result.m_Frames, 54 * 60);
+    EXPECT_EQ(hashes.size(), size_t(result.m_Frames));
+}
+
+TEST_F(HeadlessMatch, RunsAndTheRecordedReplayGiveTheSameHashEveryFrame) {
+    std::vector<uint64_t> first, second, playback;
+    const CHeadlessResult a = Play(first, false, "match.rzk");
+    const CHeadlessResult b = Play(second);
+    ASSERT_TRUE(a.m_bFinished);
+    ASSERT_EQ(first.size(), second.size());
+    for (size_t i = 0; i < first.size(); ++i) ASSERT_EQ(first[i], second[i]) << "frame " << i + 1;
+    EXPECT_EQ(a.m_RunHash, b.m_RunHash);
+    const CHeadlessResult c = Play(playback, true, "match.rzk");
+    ASSERT_TRUE(c.m_bBuilt);
+    ASSERT_EQ(playback.size(), first.size());
+    for (size_t i = 0; i < first.size(); ++i) ASSERT_EQ(playback[i], first[i]) << "frame " << i + 1;
+    EXPECT_EQ(c.m_Scores[0], a.m_Scores[0]);
+    EXPECT_EQ(c.m_Scores[1], a.m_Scores[1]);
+}
+
+}  // namespace

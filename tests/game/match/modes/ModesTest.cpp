@@ -1,0 +1,513 @@
+// The modes on a stage built from the demo data: the step counter of the build, what the
+// stage's actors answer (lookups and effect targets), the result record from the server and
+// what of it a replay keeps, the quest's statistics.
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "actor/Ball.h"
+#include "actor/Player.h"
+#include "data/SystemInfo.h"
+#include "game/match/modes/ModesTestSupport.h"
+#include "loading/LoadingModes.h"
+#include "loading/MatchSetup.h"
+#include "match/MatchAI.h"
+#include "match/MatchRandom.h"
+#include "match/modes/GameMode.h"
+#include "match/modes/MatchLookups.h"
+#include "match/modes/StageActors.h"
+#include "net/KOGClient.h"
+#include "system/GameClient.h"
+#include "system/ReplayRecorder.h"
+
+namespace {
+
+using modestest::ModesEngineTest;
+
+class ModeStage : public ModesEngineTest {
+protected:
+    // A normal game's stage of the given teams (slot -> team), built as the loading screen
+    // builds it.
+    void Build(const std::vector<int32_t>& teams, int32_t modeType = MODE_NORMAL) {
+        SYSTEMINFO->m_ModeType = modeType;
+        SYSTEMINFO->m_IsReplay = false;
+        if (modeType == MODE_QUEST)
+            m_pMode.reset(new QuestMode());
+        else if (modeType == MODE_PRACTICE)
+            m_pMode.reset(new PracticeMode());
+        else
+            m_pMode.reset(new GameMode());
+        m_pMode->m_Setup.m_MapId = 1;
+        m_pMode->m_Setup.m_PlayMapId = 1;
+        m_pMode->m_Setup.m_MatchLength = 60 * 60;
+        for (size_t slot = 0; slot < teams.size(); ++slot) {
+            CMatchEntry& entry = m_pMode->m_Setup.m_Players[int32_t(slot)];
+            entry.m_Slot = int32_t(slot);
+            entry.m_Team = teams[slot];
+            entry.m_EntryId = int32_t(slot);
+            entry.m_CharacterId = 500 + int32_t(slot);
+            entry.m_bComputer = slot != 0;
+        }
+        m_pMode->m_Setup.m_PlayerCount = int32_t(teams.size());
+        m_pMode->m_BuildOptions.m_strPlayerModel = OrvoString("player.ovm");
+        for (int call = 0; call < 20 && m_pMode->BuildStage() != -1; ++call) {
+        }
+        ASSERT_NE(m_pMode->m_pStageActors, nullptr);
+    }
+    CStageActors& Actors() { return *static_cast<CStageActors*>(m_pMode->m_pStageActors); }
+    CPlayer* Player(int32_t slot) { return Actors().m_Players.at(slot); }
+    void TearDown() override {
+        m_pMode.reset();
+        ModesEngineTest::TearDown();
+    }
+    std::unique_ptr<GameMode> m_pMode;
+};
+
+TEST_F(ModeStage, TheBuildCountsItsStepsAndAMissingAttributeRecordLeavesTheStageIncomplete) {
+    SYSTEMINFO->m_ModeType = MODE_NORMAL;
+    GameMode mode;
+    mode.m_Setup.m_MapId = 1;
+    mode.m_Setup.m_MatchLength = 3600;
+    CMatchEntry& computer = mode.m_Setup.m_Players[0];
+    computer.m_bComputer = true;
+    computer.m_AIAttributeIndex = 987654;  // no such record
+    std::vector<int32_t> steps;
+    for (int call = 0; call < 14; ++call) steps.push_back(mode.BuildStage());
+    // -1 runs the loader and gives 0; each call then gives the next step; step 10 fails and the
+    // counter only counts on.
+    EXPECT_EQ(steps, (std::vector<int32_t>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}));
+    EXPECT_EQ(mode.m_pStageActors, nullptr);
+    EXPECT_TRUE(m_Reports.Contains("No ai attr index:987654")) << m_Reports.Text();
+}
+
+TEST_F(ModeStage, TeamSizesGiveTheClassAndEveryActorJoinsTheStage) {
+    struct Case {
+        std::vector<int32_t> teams;
+        int32_t sizeClass;
+    };
+    const Case cases[] = {
+        {{0, 1, 0, 1, 0, 1}, 3}, {{0, 1, 0, 1, 0}, 2}, {{0, 0, 0, 0, 1, 1, 1, 1}, 0}, {{0}, 0}};
+    for (const Case& c : cases) {
+        Build(c.teams);
+        EXPECT_EQ(m_pMode->m_TeamSizeClass, c.sizeClass) << c.teams.size();
+        EXPECT_EQ(Actors().m_Players.size(), c.teams.size());
+        EXPECT_EQ(m_pMode->m_Players.size(), c.teams.size());
+        EXPECT_EQ(Actors().m_Keepers.size(), 2u);
+        ASSERT_NE(m_pMode->GetBall(), nullptr);
+        EXPECT_EQ(m_pMode->GetBall()->GetActorType(), ACTOR_BALL);
+        EXPECT_EQ(ActorWorld(), &Actors().m_World);
+        m_pMode.reset();
+        EXPECT_EQ(ActorWorld(), nullptr);  // the world goes with its stage
+    }
+}
+
+TEST_F(ModeStage, EffectTargetsFollowTheirKind) {
+    Build({0, 1, 0, 1});
+    CPlayer* user = Player(0);
+    struct Case {
+        int32_t kind;
+        std::vector<int32_t> slots;
+    };
+    const Case cases[] = {{0, {0}},    {1, {0, 1, 2, 3}}, {2, {1, 2, 3}}, {3, {0, 2}},
+                          {4, {1, 3}}, {6, {}},           {77, {}}};
+    for (const Case& c : cases) {
+        std::vector<CActor*> out;
+        MatchTargets_CollectKind(Actors(), c.kind, 0, user, out);
+        std::vector<int32_t> slots;
+        for (CActor* actor : out) slots.push_back(static_cast<CPlayer*>(actor)->GetSlot());
+        EXPECT_EQ(slots, c.slots) << "kind " << c.kind;
+    }
+    // Kind 5 draws one opponent from the shared generator.
+    const uint32_t before = Match_RandomState();
+    std::vector<CActor*> drawn;
+    MatchTargets_CollectKind(Actors(), 5, 0, user, drawn);
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_EQ(static_cast<CPlayer*>(drawn[0])->GetTeam(), 1);
+    EXPECT_NE(Match_RandomState(), before);
+    // The holder kinds and the ball.
+    Actors().m_pBall->ChangeOwner(Player(1));
+    std::vector<CActor*> holders;
+    for (int32_t kind : {6, 7, 8, 50000}) MatchTargets_CollectKind(Actors(), kind, 0, user, holders);
+    EXPECT_EQ(holders, (std::vector<CActor*>{Player(1), Player(1), Actors().m_pBall}));
+    // Keepers by team; an unknown effect or entry collects nothing.
+    std::vector<CActor*> keepers;
+    MatchTargets_CollectKind(Actors(), 201, 0, user, keepers);
+    ASSERT_EQ(keepers.size(), 1u);
+    EXPECT_EQ(keepers[0]->m_Side, 0);
+    CEffectTargetTable table;
+    table[9].m_Kinds[1] = 1;
+    std::vector<CActor*> none;
+    MatchTargets_Collect(Actors(), table, 8, 1, user, none);
+    MatchTargets_Collect(Actors(), table, 9, 3, user, none);
+    EXPECT_TRUE(none.empty());
+    MatchTargets_Collect(Actors(), table, 9, 1, user, none);
+    EXPECT_EQ(none.size(), 4u);
+}
+
+TEST_F(ModeStage, AlonePlayersFindThemselvesAndDrawNothing) {
+    Build({0});
+    std::vector<CActor*> out;
+    const uint32_t before = Match_RandomState();
+    MatchTargets_CollectKind(Actors(), 5, 0, Player(0), out);
+    EXPECT_TRUE(out.empty());
+    EXPECT_EQ(Match_RandomState(), before);
+    MatchTargets_CollectKind(Actors(), 4, 0, Player(0), out);
+    EXPECT_EQ(out, (std::vector<CActor*>{Player(0)}));
+}
+
+TEST_F(ModeStage, ScriptNamesFindTheLocalPlayerTheBallAndKeepers) {
+    Build({0, 1});
+    for (const char16_t* name : {u"REALPLAYER", u"realplayer", u"Realplayer", u"RealPlayer"})
+        EXPECT_EQ(MatchLookups_FindActorByName(Actors(), name), Player(0));
+    for (const char16_t* name : {u"BALL", u"Ball", u"ball"})
+        EXPECT_EQ(MatchLookups_FindActorByName(Actors(), name), Actors().m_pBall);
+    EXPECT_EQ(MatchLookups_FindActorByName(Actors(), u"Away Keeper"), Actors().m_Keepers[1]);
+    EXPECT_EQ(MatchLookups_FindActorByName(Actors(), u"nobody"), nullptr);
+    EXPECT_EQ(MatchLookups_FindPlayerById(Actors(), 501), Player(1));
+    EXPECT_EQ(MatchLookups_FindPlayerById(Actors(), 7), nullptr);
+}
+
+TEST_F(ModeStage, TheResultRecordSetsTheResultAndOnlyAValidOneReachesTheReplay) {
+    struct Case {
+        uint8_t valid;
+        int32_t before;
+        int32_t after;
+    };
+    const Case cases[] = {
+        {1, END_NONE, END_RESULT}, {0, END_NONE, END_SILENT}, {0, END_PLAYER_LEFT, END_PLAYER_LEFT}};
+    for (const Case& c : cases) {
+        Build({0, 1});
+        m_pMode->SetEndReason(c.before);
+        uint8_t record[kMatchResultSize];
+        std::memset(record, 0xA5, sizeof record);  // bytes the server never meant
+        record[0] = c.valid;
+        record[kResultOutcomeOffset + 0] = 2;  // the local player drew,
+        record[kResultOutcomeOffset + 1] = 0;  // the other won
+        m_pMode->OnMatchResult(record);
+        EXPECT_EQ(m_pMode->m_EndReason, c.after) << int(c.valid) << " " << c.before;
+        const auto& block = REPLAYRECORDER->m_Setup.m_Block;
+        if (c.valid) {
+            EXPECT_STREQ(m_pMode->m_strResultEffect.c_str(), "eff_your_team_draw");
+            EXPECT_EQ(std::memcmp(block.data(), record, kMatchResultSize), 0);
+            EXPECT_EQ(Player(1)->m_nMatchResult, 0);
+            EXPECT_EQ(m_pMode->m_Setup.m_Players[1].m_Games, 1);
+            EXPECT_EQ(m_pMode->m_Setup.m_Players[1].m_Wins, 1);
+        } else {
+            for (uint8_t byte : block) ASSERT_EQ(byte, 0u);
+        }
+        // The next match's build forgets the record.
+        m_pMode->ReleaseStage();
+        m_pMode->BuildStage();
+        EXPECT_FALSE(m_pMode->HasValidResult());
+        for (uint8_t byte : REPLAYRECORDER->m_Setup.m_Block) ASSERT_EQ(byte, 0u);
+    }
+}
+
+TEST_F(ModeStage, AReplayShowsNoResultEffect) {
+    Build({0, 1});
+    Player(0)->m_nMatchResult = 0;
+    SYSTEMINFO->m_IsReplay = true;
+    m_pMode->ShowResultEffect();
+    SYSTEMINFO->m_IsReplay = false;
+    EXPECT_TRUE(m_pMode->m_strResultEffect.IsEmpty());
+    m_pMode->ShowResultEffect();
+    EXPECT_STREQ(m_pMode->m_strResultEffect.c_str(), "eff_you_team_win");
+}
+
+TEST_F(ModeStage, QuestStatisticsMoveTheirSumsAndTheWinFlag) {
+    QuestMode quest;
+    struct Step {
+        int32_t type, value, entry0, entry19, entry20;
+    };
+    const Step steps[] = {
+        {1, 2, 1, 2, 0}, {2, 5, 1, 2, 5}, {14, 3, 1, 2, 2}, {13, 2, 0, 0, 2}, {0, 7, 7, 0, 2}};
+    for (const Step& s : steps) {
+        quest.AddStat(s.type, s.value);
+        EXPECT_EQ(quest.m_Stats[0], s.entry0) << s.type;
+        EXPECT_EQ(quest.m_Stats[19], s.entry19) << s.type;
+        EXPECT_EQ(quest.m_Stats[20], s.entry20) << s.type;
+    }
+    quest.Abandon();
+    quest.m_bObjectivesMet = true;
+    quest.ShowResultEffect();
+    EXPECT_STREQ(quest.m_strResultEffect.c_str(), "eff_mission_failed");  // given up: failed
+}
+
+}  // namespace
+
+namespace {
+
+// A controller that records what the modes ask of it and makes agents that count their steps.
+class RecordingAI : public CMatchAI {
+public:
+    class Agent : public CPlayerAgent {
+    public:
+        explicit Agent(int* steps) : m_pSteps(steps) {}
+        void Step(CPlayer&, float) override { ++*m_pSteps; }
+        int* m_pSteps;
+    };
+    void Update() override { ++m_Updates; }
+    void Reset() override { m_Calls.push_back("reset"); }
+    bool LoadMapConfig(const char* file, int32_t mapId) override {
+        m_Calls.push_back(std::string("zones ") + file + " " + std::to_string(mapId));
+        return true;
+    }
+    void AddPlayer(CPlayer* player, int32_t team) override {
+        m_Calls.push_back("player " + std::to_string(player->GetSlot()) + " team " + std::to_string(team));
+    }
+    void AddGoalKeeper(CActor*) override { m_Calls.push_back("keeper"); }
+    void SetBall(CActor*) override { m_Calls.push_back("ball"); }
+    CPlayerAgent* CreateAgent(CPlayer& player, int32_t level) override {
+        m_Calls.push_back("agent " + std::to_string(player.GetSlot()) + " level " + std::to_string(level));
+        return new Agent(&m_AgentSteps);
+    }
+    void ReleaseStage() override {
+        // The actors are still there when the controller is told to forget them.
+        m_bActorsAtRelease = ActorWorld() != nullptr && !ActorWorld()->GetPlayers().empty();
+        m_Calls.push_back("release");
+    }
+    std::vector<std::string> m_Calls;
+    int m_Updates = 0;
+    int m_AgentSteps = 0;
+    bool m_bActorsAtRelease = false;
+};
+
+TEST_F(ModeStage, TheControllerHearsOfEveryActorAndForgetsThemBeforeTheyGo) {
+    RecordingAI ai;
+    SetMatchAI(&ai);
+    Build({0, 1});
+    EXPECT_EQ(ai.m_Calls, (std::vector<std::string>{"zones AIConfig.xml 1", "reset", "zones AICofnig.xml 1",
+                                                    "player 0 team 0", "agent 1 level 0", "player 1 team 1",
+                                                    "ball", "keeper", "keeper"}));
+    ai.m_Calls.clear();
+    m_pMode->ReleaseStage();
+    EXPECT_EQ(ai.m_Calls, (std::vector<std::string>{"release"}));
+    EXPECT_TRUE(ai.m_bActorsAtRelease);
+    // A practice stage registers no one and makes no agents.
+    Build({0}, MODE_PRACTICE);
+    for (const std::string& call : ai.m_Calls) EXPECT_EQ(call.find("agent"), std::string::npos) << call;
+    for (const std::string& call : ai.m_Calls) EXPECT_EQ(call.find("player"), std::string::npos) << call;
+    m_pMode.reset();
+    SetMatchAI(nullptr);
+}
+
+TEST_F(ModeStage, AnInstalledControllersAgentsSteerTheComputerPlayersOfAHeadlessMatch) {
+    RecordingAI ai;
+    SetMatchAI(&ai);
+    CHeadlessOptions options;
+    options.m_Seconds = 40;
+    const CHeadlessResult result = HeadlessMatch_Play(options);
+    SetMatchAI(nullptr);
+    EXPECT_TRUE(result.m_bFinished);
+    // Six agents step every frame of the players' updates, and the main task steps the
+    // controller.
+    EXPECT_GT(ai.m_AgentSteps, 6 * 30 * 60);
+    EXPECT_GT(ai.m_Updates, 30 * 60);
+    // With agents the scripted source sends nothing: the players stay at their places.
+    EXPECT_LT(result.m_fPlayerRange, 1.0f);
+}
+
+TEST_F(ModeStage, AGoalRaisesTheScorersScoreAndWaitsForTheKickOff) {
+    struct Case {
+        int32_t modeType, goalTeam;
+        int32_t scores[2];
+    };
+    const Case cases[] = {{MODE_NORMAL, 1, {1, 0}}, {MODE_QUEST, 0, {0, 1}}, {MODE_PRACTICE, 1, {0, 0}}};
+    for (const Case& c : cases) {
+        Build({0, 1}, c.modeType);
+        ASSERT_TRUE(ActorWorld()->OnGoal(0, c.goalTeam));
+        EXPECT_TRUE(m_pMode->m_bGoalPending);
+        EXPECT_EQ(m_pMode->m_KickOffTeam, c.goalTeam);
+        EXPECT_EQ(m_pMode->m_Teams[0].m_Score, c.scores[0]) << c.modeType;
+        EXPECT_EQ(m_pMode->m_Teams[1].m_Score, c.scores[1]) << c.modeType;
+        EXPECT_NE(GAMECLIENT->FindMatchTask("Goal"), nullptr);
+        // The goal's end resets the players for the kick-off and gives one of the team the ball.
+        m_pMode->ResumeAfterGoal();
+        EXPECT_FALSE(m_pMode->m_bGoalPending);
+        EXPECT_EQ(Actors().m_pBall->m_pHolder, Player(c.goalTeam));
+        if (c.modeType == MODE_PRACTICE) {
+            EXPECT_EQ(static_cast<PracticeMode*>(m_pMode.get())->m_Goals, 1);
+        }
+        m_pMode.reset();
+        GAMECLIENT->RemoveAllMatchTasks();
+    }
+}
+
+TEST_F(ModeStage, SuspendingSavesEveryActorAndResumingPutsThemBack) {
+    Build({0, 1});
+    CPlayer* player = Player(1);
+    const OrvoVec3 before = player->m_Position;
+    m_pMode->m_bLive = true;
+    m_pMode->SuspendActors();
+    EXPECT_FALSE(m_pMode->m_bLive);
+    player->m_Position = OrvoVec3(before.x + 3.0f, before.y, before.z);
+    m_pMode->ResumeActors();
+    EXPECT_TRUE(m_pMode->m_bLive);
+    EXPECT_EQ(player->m_Position, before);
+}
+
+TEST_F(ModeStage, TheNormalGameHandsOverToTheResultScreenOnlyWithAResult) {
+    struct Case {
+        int32_t endReason;
+        uint8_t valid;
+        bool replay;
+        int32_t kind, subKind;
+    };
+    const Case cases[] = {{END_RESULT, 1, false, 3, 2},
+                          {END_SILENT, 0, false, 2, 0},
+                          {END_RESULT, 1, true, 2, 0},
+                          {END_KICKED, 1, false, 3, 2}};
+    for (const Case& c : cases) {
+        Build({0, 1});
+        uint8_t record[kMatchResultSize] = {};
+        record[0] = c.valid;
+        m_pMode->OnMatchResult(record);
+        m_pMode->SetEndReason(c.endReason);
+        SYSTEMINFO->m_IsReplay = c.replay;
+        m_pMode->ExitCB();
+        SYSTEMINFO->m_IsReplay = false;
+        EXPECT_EQ(m_pMode->m_NextKind, c.kind) << c.endReason << " " << c.replay;
+        EXPECT_EQ(m_pMode->m_NextSubKind, c.subKind);
+        m_pMode.reset();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+class OneKey : public CMatchKeySource {
+public:
+    int32_t Trigger(int32_t code) const override { return code == m_Code ? m_Trigger : 0; }
+    bool IsHeld(int32_t) const override { return false; }
+    int32_t m_Code = -1;
+    int32_t m_Trigger = 0;
+};
+
+TEST_F(ModeStage, F9TwiceReturnsToTheControlInUseAndRGivesPracticeItemsUpToTheCapacity) {
+    Build({0, 1});
+    OneKey key;
+    m_pMode->SetKeySource(&key);
+    key.m_Code = 67;
+    key.m_Trigger = 2;
+    SYSTEMINFO->m_Options[OPTION_CONTROL_TYPE] = 1;
+    m_pMode->HandleHotKeys();
+    EXPECT_EQ(SYSTEMINFO->GetOption(OPTION_CONTROL_TYPE), 2);
+    m_pMode->HandleHotKeys();
+    EXPECT_EQ(SYSTEMINFO->GetOption(OPTION_CONTROL_TYPE), 1);
+    m_pMode.reset();
+    for (int32_t capacity : {0, 2}) {
+        Build({0}, MODE_PRACTICE);
+        m_pMode->SetKeySource(&key);
+        key.m_Code = 19;
+        key.m_Trigger = 1;
+        CPlayer* self = Player(0);
+        self->ClearHeldItems();
+        self->m_HeldItemLimit = capacity;
+        m_pMode->HandleHotKeys();
+        EXPECT_EQ(self->GetHeldItemCount(), capacity);
+        for (int32_t i = 0; i < self->GetHeldItemCount(); ++i) {
+            EXPECT_GE(self->GetHeldItem(i)->m_ItemId, 6000);
+            EXPECT_LE(self->GetHeldItem(i)->m_ItemId, 6012);
+        }
+        m_pMode.reset();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ModeStage, AQuestSetsUpItsMatchAndItsComputerPlayers) {
+    CQuestInfo quest;
+    quest.VSMode = 2;
+    quest.GameTime = 90;
+    quest.Map = 1;
+    quest.Blue = 3;
+    quest.Red = 1;
+    CQuestPlayerEntry place;
+    place.AttributeIndex = "strong";
+    quest.Players.push_back(place);
+    CQuestAIEntry rival, helper;
+    rival.name = u"Rival";
+    rival.Team = 1;
+    rival.AttributeIndex = "copy";
+    helper.name = u"Helper";
+    helper.Team = 0;
+    quest.AIs = {rival, helper};
+    SYSTEMINFO->m_QuestTable[42] = quest;
+    CQuestAttributeInfo strong;
+    strong.Type = 1;
+    strong.Values[6] = 2.5f;
+    SYSTEMINFO->m_PlayerAttributeTable[OrvoString("strong")] = strong;
+    CQuestAttributeInfo copy;
+    copy.Type = 2;
+    SYSTEMINFO->m_AIAttributeTable[OrvoString("copy")] = copy;
+    for (int humans : {1, 2}) {
+        QuestMode mode;
+        for (int32_t slot = 0; slot < humans; ++slot) mode.m_Setup.m_Players[slot * 2].m_Slot = slot * 2;
+        ASSERT_TRUE(mode.SetupQuest(42));
+        EXPECT_EQ(mode.m_bAlone, humans == 1);
+        EXPECT_EQ(GetGameModeCode(uint32_t(mode.m_Setup.m_ModeCodeIndex)), 0x5002);
+        EXPECT_EQ(mode.m_Setup.m_MatchLength, 90 * 60);
+        // Alone, the human takes the quest's record; with two humans no record applies.
+        EXPECT_FLOAT_EQ(mode.m_Setup.m_Players[0].m_Attributes[6], humans == 1 ? 2.5f : 0.0f);
+        // The rival takes the first free odd seat and copies the local player; the helper the
+        // first free even one.
+        const CMatchEntry& r = mode.m_Setup.m_Players.at(1);
+        EXPECT_EQ(std::u16string(r.m_strName.c_str()), u"Rival");
+        EXPECT_TRUE(r.m_bComputer);
+        EXPECT_FLOAT_EQ(r.m_Attributes[6], mode.m_Setup.m_Players[0].m_Attributes[6]);
+        const int32_t helperSeat = humans == 1 ? 2 : 4;
+        EXPECT_EQ(std::u16string(mode.m_Setup.m_Players.at(helperSeat).m_strName.c_str()), u"Helper");
+        EXPECT_EQ(mode.m_Setup.m_PlayerCount, humans + 2);
+        // The start values: type 1 then type 13 leave 3 - 1 in entry 19 and the win flag on.
+        EXPECT_EQ(mode.m_Stats[19], 2);
+        EXPECT_EQ(mode.m_Stats[0], 1);
+    }
+    QuestMode unknown;
+    EXPECT_FALSE(unknown.SetupQuest(43));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ModeStage, TheLoadingStatePollsTheModesBuildFromThePassagesSetup) {
+    SYSTEMINFO->m_ModeType = MODE_NORMAL;
+    CMatchModeSetup& passage = MatchSetup(MODE_NORMAL);
+    passage.Clear();
+    passage.m_MapId = 1;
+    passage.m_LocalSlot = 2;
+    for (int32_t slot : {0, 2}) {
+        CMatchPlayerInfo& player = passage.m_Players[slot];
+        player.m_Slot = slot;
+        player.m_Team = slot == 0 ? 1 : 0;
+    }
+    CMatchPlayerInfo& computer = passage.m_Computers[7];
+    computer.m_Slot = 5;
+    computer.m_Team = 1;
+    computer.m_AIConfigId = -1;
+    {
+        GameMode mode;
+        mode.m_Setup.m_MatchLength = 3600;
+        mode.m_BuildOptions.m_strPlayerModel = OrvoString("player.ovm");
+        int32_t calls = 0;
+        while (LoadingModes().BuildStage(MODE_NORMAL) != -1 && calls < 20) ++calls;
+        ASSERT_NE(mode.m_pStageActors, nullptr);
+        EXPECT_EQ(calls, 11);
+        const CStageActors& actors = *static_cast<CStageActors*>(mode.m_pStageActors);
+        ASSERT_EQ(actors.m_Players.size(), 3u);
+        EXPECT_EQ(actors.m_Players.at(0)->GetTeam(), 1);
+        EXPECT_EQ(actors.m_Players.at(5)->GetTeam(), 1);
+        EXPECT_EQ(actors.m_World.GetLocalPlayer(), actors.m_Players.at(2));
+        EXPECT_EQ(&LoadingModes().GetModeState(MODE_NORMAL)[0], &mode);
+    }
+    // With the last mode object gone the built-in answers are back: every stage at once.
+    EXPECT_EQ(LoadingModes().BuildStage(MODE_NORMAL), -1);
+    passage.Clear();
+}
+
+}  // namespace
