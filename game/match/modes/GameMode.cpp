@@ -8,6 +8,7 @@
 #include "match/MatchAI.h"
 #include "match/MatchTasks.h"
 #include "match/ReplayPlayback.h"
+#include "match/modes/ModeLoading.h"
 #include "net/KOGClient.h"
 #include "system/GameClient.h"
 #include "system/GameEffectNode.h"
@@ -50,11 +51,14 @@ GameMode::GameMode() : GameMode(MODE_NORMAL, "GameMode") {
 GameMode::GameMode(int32_t modeType, const char* name) : CMatchMode(modeType) {
     SetModeObject(modeType, this);
     m_ModeName = OrvoString(name);
+    ModeLoading_Install();
 }
 
 GameMode::~GameMode() {
     ReleaseStage();
     if (g_pGameMode == this) g_pGameMode = nullptr;
+    if (ForType(m_ModeType) == this) SetModeObject(m_ModeType, nullptr);
+    ModeLoading_Uninstall();
 }
 
 const char* const* GameMode::ResourceGroups() const {

@@ -105,6 +105,12 @@ public:
     // it entry 0; 2..6 and 14..18 move entries 20..24).
     void AddStat(int32_t type, int32_t value);
     void Abandon();
+    // The match of a quest from its record (SYSTEMINFO's quest table): mode code 0x5000 with
+    // the record's mode number, length, map and start values; alone (fewer than two humans)
+    // the human takes the quest's attribute record; every computer player of the quest joins
+    // with its look, attributes and the first free seat of its team's parity. False for an
+    // unknown quest.
+    bool SetupQuest(int32_t questId);
 
     int32_t m_QuestId = -1;
     int32_t m_Stats[kStats] = {};

@@ -17,6 +17,7 @@
 #include "kernel/serialize.h"
 #include "match/MatchHash.h"
 #include "match/ReplayPlayback.h"
+#include "match/StageData.h"
 #include "match/modes/GameMode.h"
 #include "platform/Path.h"
 #include "system/GameClient.h"
@@ -94,7 +95,8 @@ uint64_t Fold(uint64_t hash, uint64_t value) {
 // The scripted input of a computer player for a frame: every 20 frames a player turns toward
 // a point of its own round (the ball for the first of each team), runs at it, and kicks when
 // it has the ball. Only the frame, the slot and the actors' positions decide it.
-bool ScriptedCommand(int32_t frame, const CPlayer& player, const CBall* ball, CNetCommand& out) {
+bool ScriptedCommand(int32_t frame, const CPlayer& player, const CBall* ball, const CStageData* goals,
+                     CNetCommand& out) {
     const int32_t slot = player.GetSlot();
     if ((frame + slot * 3) % 20 != 0) return false;
     const int32_t round = (frame + slot * 3) / 20;
@@ -104,9 +106,13 @@ bool ScriptedCommand(int32_t frame, const CPlayer& player, const CBall* ball, CN
     if (chaser && ball != nullptr) {
         point[0] = ball->m_Position.x;
         point[2] = ball->m_Position.z;
-        if (ball->m_pHolder == &player) {
-            kind = round % 3 == 0 ? 10 : 12;
-            point[0] = player.GetTeam() == 0 ? 20.0f : -20.0f;
+        if (ball->m_pHolder == &player && goals != nullptr) {
+            // The holder runs the ball at the other team's goal and shoots from near it.
+            const OrvoVec3& goal = goals->GetGoalPosition(player.GetTeam() == 0 ? 1 : 0);
+            const float dx = goal.x - player.m_Position.x, dz = goal.z - player.m_Position.z;
+            kind = dx * dx + dz * dz < 64.0f ? 10 : 7;
+            point[0] = goal.x;
+            point[2] = goal.z;
         }
     } else {
         point[0] = float((round * 7 + slot * 11) % 30 - 15);
@@ -124,7 +130,7 @@ void DeliverCommands(CMatchMode& mode, int32_t frame) {
     for (const auto& [slot, player] : actors->m_Players) {
         if (player->GetAgent() != nullptr) continue;
         CNetCommand command;
-        if (!ScriptedCommand(frame, *player, actors->m_pBall, command)) continue;
+        if (!ScriptedCommand(frame, *player, actors->m_pBall, mode.m_pStageData, command)) continue;
         ORVO_CSerializeX serializer;
         serializer.Save(&command);
         uint8_t bytes[256];

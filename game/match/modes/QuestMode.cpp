@@ -1,10 +1,12 @@
 #include <cstdlib>
+#include <string>
 
 #include "data/GameSettings.h"
 #include "data/SystemInfo.h"
 #include "match/MatchAI.h"
 #include "match/MatchTasks.h"
 #include "match/modes/GameMode.h"
+#include "net/KOGClient.h"
 #include "system/GameClient.h"
 
 QuestMode* g_pQuestMode = nullptr;
@@ -95,4 +97,101 @@ void QuestMode::ShowResultEffect() {
 void QuestMode::ExitCB() {
     CMatchMode::ExitCB();
     m_RoomResult = m_EndReason == END_RESULT ? 3 : m_EndReason == END_KICKED ? 4 : 0;
+}
+
+namespace {
+
+// The default look of a computer player by body kind: twelve part ids, the hair drawn from the
+// C library's generator (looks never decide play).
+void DefaultLook(int32_t bodyKind, int32_t look[kMatchLookParts]) {
+    const int32_t o = bodyKind == 1 ? 0 : 5000;
+    const int32_t hair = (bodyKind == 1 ? 50000 : 51000) + std::rand() % 6;
+    const int32_t parts[kMatchLookParts] = {10000 + o, hair,  20000 + o, 30000 + o, 40000 + o, 60000,
+                                            76010,     78010, 75010,     0,         79010,     0};
+    for (int i = 0; i < kMatchLookParts; ++i) look[i] = parts[i];
+}
+
+// The first free seat (0-5) whose parity is the team's.
+int32_t FreeSeat(const CMatchEntryTable& players, int32_t team) {
+    for (int32_t seat = team == 1 ? 1 : 0; seat < 6; seat += 2)
+        if (players.find(seat) == players.end()) return seat;
+    return -1;
+}
+
+}  // namespace
+
+bool QuestMode::SetupQuest(int32_t questId) {
+    CQuestInfo* quest = SYSTEMINFO != nullptr ? SYSTEMINFO->FindVSMode(questId) : nullptr;
+    if (quest == nullptr) return false;
+    m_QuestId = questId;
+    CMatchSetup& setup = m_Setup;
+    setup.m_ModeCodeIndex = int32_t(GetGameModeIndex(uint16_t(0x5000 | (quest->VSMode & 0xFFFF))));
+    setup.m_MatchLength = quest->GameTime * Fps();
+    setup.m_ExtraValue = quest->StartTime;
+    setup.m_MapId = quest->Map;
+    setup.m_PlayMapId = quest->Map;
+    setup.m_ResultValues[0] = quest->Blue;
+    setup.m_ResultValues[1] = quest->Red;
+    setup.m_bWholeLength = true;
+    setup.m_bRedZone = true;
+    int32_t humans = 0;
+    for (const auto& entry : setup.m_Players) humans += entry.second.m_bComputer ? 0 : 1;
+    m_bAlone = humans < 2;
+    const CMatchEntry* local = nullptr;
+    for (auto& [slot, entry] : setup.m_Players) {
+        if (entry.m_bComputer) continue;
+        if (slot == setup.m_LocalSlot) local = &entry;
+        if (!m_bAlone) continue;
+        for (const CQuestPlayerEntry& place : quest->Players) {
+            const CQuestAttributeInfo* record = SYSTEMINFO->FindPlayerAttribute(place.AttributeIndex.c_str());
+            if (record == nullptr || record->Type != 1) continue;
+            for (int i = 0; i < kMatchAttributes && i < kQuestAttributeSlots; ++i) {
+                entry.m_Attributes[i] = record->Values[i];
+                entry.m_AttributeFlags[i] = uint8_t(record->Levels[i]);
+            }
+            break;
+        }
+    }
+    const CMatchEntry localCopy = local != nullptr ? *local : CMatchEntry();
+    for (const CQuestAIEntry& ai : quest->AIs) {
+        const int32_t seat = FreeSeat(setup.m_Players, ai.Team);
+        if (seat < 0) continue;
+        CMatchEntry entry;
+        entry.m_Slot = seat;
+        entry.m_Team = ai.Team == 1 ? 1 : 0;
+        entry.m_EntryId = seat;
+        entry.m_strName = ai.name;
+        entry.m_bComputer = true;
+        entry.m_AILevel = std::atoi(ai.AIStyle.c_str());
+        const CQuestAvatarInfo* avatar = SYSTEMINFO->FindAIAvatar(ai.AIAvatar.c_str());
+        if (avatar != nullptr && avatar->Type == 1) {
+            for (int i = 0; i < kMatchLookParts && i < kQuestAvatarSlots; ++i)
+                entry.m_Look[i] = avatar->Parts[i];
+        } else if (avatar != nullptr && avatar->Type == 2) {
+            for (int i = 0; i < kMatchLookParts; ++i) entry.m_Look[i] = localCopy.m_Look[i];
+        } else {
+            DefaultLook(avatar != nullptr ? avatar->Sex : 1, entry.m_Look);
+        }
+        const CQuestAttributeInfo* record = SYSTEMINFO->FindAIAttribute(ai.AttributeIndex.c_str());
+        const int32_t kind = record != nullptr ? record->Type : 0;
+        for (int i = 0; i < kMatchAttributes && i < kQuestAttributeSlots; ++i) {
+            const float own = localCopy.m_Attributes[i];
+            entry.m_Attributes[i] = kind == 1   ? record->Values[i]
+                                    : kind == 2 ? own
+                                    : kind == 3 ? own * record->Values[i]
+                                                : entry.m_Attributes[i];
+            entry.m_AttributeFlags[i] = kind == 1 || kind == 3 ? uint8_t(record->Levels[i]) : uint8_t(1);
+        }
+        if (kind == 0) {
+            static const float kDefaults[kMatchAttributes] = {20.0f, 100.0f, 60.0f, 100.0f, 0.8f, 50.0f,
+                                                              1.0f,  50.0f,  1.2f,  1.0f,   3.0f, 0.0f};
+            for (int i = 0; i < kMatchAttributes; ++i) entry.m_Attributes[i] = kDefaults[i];
+        }
+        setup.m_Players[seat] = entry;
+    }
+    setup.m_PlayerCount = int32_t(setup.m_Players.size());
+    for (int32_t& stat : m_Stats) stat = 0;
+    AddStat(1, quest->Blue);
+    AddStat(13, quest->Red);
+    return true;
 }

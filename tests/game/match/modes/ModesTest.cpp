@@ -11,11 +11,14 @@
 #include "actor/Player.h"
 #include "data/SystemInfo.h"
 #include "game/match/modes/ModesTestSupport.h"
+#include "loading/LoadingModes.h"
+#include "loading/MatchSetup.h"
 #include "match/MatchAI.h"
 #include "match/MatchRandom.h"
 #include "match/modes/GameMode.h"
 #include "match/modes/MatchLookups.h"
 #include "match/modes/StageActors.h"
+#include "net/KOGClient.h"
 #include "system/GameClient.h"
 #include "system/ReplayRecorder.h"
 
@@ -411,6 +414,100 @@ TEST_F(ModeStage, F9TwiceReturnsToTheControlInUseAndRGivesPracticeItemsUpToTheCa
         }
         m_pMode.reset();
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ModeStage, AQuestSetsUpItsMatchAndItsComputerPlayers) {
+    CQuestInfo quest;
+    quest.VSMode = 2;
+    quest.GameTime = 90;
+    quest.Map = 1;
+    quest.Blue = 3;
+    quest.Red = 1;
+    CQuestPlayerEntry place;
+    place.AttributeIndex = "strong";
+    quest.Players.push_back(place);
+    CQuestAIEntry rival, helper;
+    rival.name = u"Rival";
+    rival.Team = 1;
+    rival.AttributeIndex = "copy";
+    helper.name = u"Helper";
+    helper.Team = 0;
+    quest.AIs = {rival, helper};
+    SYSTEMINFO->m_QuestTable[42] = quest;
+    CQuestAttributeInfo strong;
+    strong.Type = 1;
+    strong.Values[6] = 2.5f;
+    SYSTEMINFO->m_PlayerAttributeTable[OrvoString("strong")] = strong;
+    CQuestAttributeInfo copy;
+    copy.Type = 2;
+    SYSTEMINFO->m_AIAttributeTable[OrvoString("copy")] = copy;
+    for (int humans : {1, 2}) {
+        QuestMode mode;
+        for (int32_t slot = 0; slot < humans; ++slot) mode.m_Setup.m_Players[slot * 2].m_Slot = slot * 2;
+        ASSERT_TRUE(mode.SetupQuest(42));
+        EXPECT_EQ(mode.m_bAlone, humans == 1);
+        EXPECT_EQ(GetGameModeCode(uint32_t(mode.m_Setup.m_ModeCodeIndex)), 0x5002);
+        EXPECT_EQ(mode.m_Setup.m_MatchLength, 90 * 60);
+        // Alone, the human takes the quest's record; with two humans no record applies.
+        EXPECT_FLOAT_EQ(mode.m_Setup.m_Players[0].m_Attributes[6], humans == 1 ? 2.5f : 0.0f);
+        // The rival takes the first free odd seat and copies the local player; the helper the
+        // first free even one.
+        const CMatchEntry& r = mode.m_Setup.m_Players.at(1);
+        EXPECT_EQ(std::u16string(r.m_strName.c_str()), u"Rival");
+        EXPECT_TRUE(r.m_bComputer);
+        EXPECT_FLOAT_EQ(r.m_Attributes[6], mode.m_Setup.m_Players[0].m_Attributes[6]);
+        const int32_t helperSeat = humans == 1 ? 2 : 4;
+        EXPECT_EQ(std::u16string(mode.m_Setup.m_Players.at(helperSeat).m_strName.c_str()), u"Helper");
+        EXPECT_EQ(mode.m_Setup.m_PlayerCount, humans + 2);
+        // The start values: type 1 then type 13 leave 3 - 1 in entry 19 and the win flag on.
+        EXPECT_EQ(mode.m_Stats[19], 2);
+        EXPECT_EQ(mode.m_Stats[0], 1);
+    }
+    QuestMode unknown;
+    EXPECT_FALSE(unknown.SetupQuest(43));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ModeStage, TheLoadingStatePollsTheModesBuildFromThePassagesSetup) {
+    SYSTEMINFO->m_ModeType = MODE_NORMAL;
+    CMatchModeSetup& passage = MatchSetup(MODE_NORMAL);
+    passage.Clear();
+    passage.m_MapId = 1;
+    passage.m_LocalSlot = 2;
+    for (int32_t slot : {0, 2}) {
+        CMatchPlayerInfo& player = passage.m_Players[slot];
+        player.m_Slot = slot;
+        player.m_Team = slot == 0 ? 1 : 0;
+    }
+    CMatchPlayerInfo& computer = passage.m_Computers[7];
+    computer.m_Slot = 5;
+    computer.m_Team = 1;
+    computer.m_AIConfigId = -1;
+    {
+        GameMode mode;
+        mode.m_Setup.m_MatchLength = 3600;
+        mode.m_BuildOptions.m_strPlayerModel = OrvoString("player.ovm");
+        int32_t calls = 0;
+        while (LoadingModes().BuildStage(MODE_NORMAL) != -1 && calls < 20) ++calls;
+        ASSERT_NE(mode.m_pStageActors, nullptr);
+        EXPECT_EQ(calls, 11);
+        const CStageActors& actors = *static_cast<CStageActors*>(mode.m_pStageActors);
+        ASSERT_EQ(actors.m_Players.size(), 3u);
+        EXPECT_EQ(actors.m_Players.at(0)->GetTeam(), 1);
+        EXPECT_EQ(actors.m_Players.at(5)->GetTeam(), 1);
+        EXPECT_EQ(actors.m_World.GetLocalPlayer(), actors.m_Players.at(2));
+        EXPECT_EQ(&LoadingModes().GetModeState(MODE_NORMAL)[0], &mode);
+    }
+    // With the last mode object gone the built-in answers are back: every stage at once.
+    EXPECT_EQ(LoadingModes().BuildStage(MODE_NORMAL), -1);
+    passage.Clear();
 }
 
 }  // namespace

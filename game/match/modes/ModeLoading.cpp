@@ -1,0 +1,69 @@
+#include "match/modes/ModeLoading.h"
+
+#include "data/SystemInfo.h"
+#include "match/MatchMode.h"
+#include "match/modes/GameMode.h"
+
+namespace {
+
+CModeLoadingHooks g_Hooks;
+
+CMatchEntry EntryOf(const CMatchPlayerInfo& player, bool computer) {
+    CMatchEntry entry;
+    entry.m_Team = player.m_Team;
+    entry.m_Slot = player.m_Slot;
+    entry.m_EntryId = player.m_PlayerId;
+    entry.m_CharacterId = player.CharacterId();
+    entry.m_strName = OrvoWString(player.Name().c_str());
+    for (int i = 0; i < kMatchLookParts && i < CMatchPlayerInfo::kLookItems; ++i)
+        entry.m_Look[i] = int32_t(player.LookItem(i));
+    entry.m_bComputer = computer || player.m_Computer != 0;
+    entry.m_AILevel = player.m_KeeperLevel;
+    entry.m_AIAttributeIndex = entry.m_bComputer ? player.m_AIConfigId : -1;
+    return entry;
+}
+
+}  // namespace
+
+void ModeLoading_CopySetup(const CMatchModeSetup& passage, int32_t modeType, CMatchSetup& out) {
+    out.m_MapId = passage.m_MapId;
+    out.m_PlayMapId = passage.m_MapId;
+    out.m_LocalSlot = passage.m_LocalSlot;
+    out.m_ModeCodeIndex = modeType == MODE_NORMAL ? passage.m_RoomMode : passage.m_ModeIndex;
+    out.m_Players.clear();
+    for (const auto& [key, player] : passage.m_Players) {
+        (void)key;
+        out.m_Players[player.m_Slot] = EntryOf(player, false);
+    }
+    for (const auto& [key, player] : passage.m_Computers) {
+        (void)key;
+        out.m_Players[player.m_Slot] = EntryOf(player, true);
+    }
+    out.m_PlayerCount = int32_t(out.m_Players.size());
+}
+
+int32_t CModeLoadingHooks::BuildStage(int32_t modeType) {
+    CMatchMode* mode = CMatchMode::ForType(modeType);
+    if (mode == nullptr) return -1;
+    if (mode->m_BuildStep == -1) {
+        // A quest's own set-up has already filled the mode's setup; keep its length.
+        const int32_t length = mode->m_Setup.m_MatchLength;
+        ModeLoading_CopySetup(MatchSetup(modeType), modeType, mode->m_Setup);
+        mode->m_Setup.m_MatchLength = length;
+    }
+    return mode->BuildStage();
+}
+
+void CModeLoadingHooks::SetUpQuest(int32_t quest) {
+    if (g_pQuestMode != nullptr) g_pQuestMode->SetupQuest(quest);
+}
+
+void ModeLoading_Install() {
+    SetLoadingModeHooks(&g_Hooks);
+}
+
+void ModeLoading_Uninstall() {
+    for (int32_t type = MODE_NORMAL; type <= MODE_QUEST; ++type)
+        if (CMatchMode::ForType(type) != nullptr) return;
+    if (&LoadingModes() == &g_Hooks) SetLoadingModeHooks(nullptr);
+}

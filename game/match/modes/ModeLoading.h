@@ -1,0 +1,22 @@
+#pragma once
+
+// The modes' answers to the loading state: one build step of the mode of a type (its setup
+// first taken from the passage's setup of that type when the build begins), and the quest
+// set-up of a quest match. Every mode object installs them when it is made; they go when the
+// last mode object goes.
+
+#include "loading/LoadingModes.h"
+#include "loading/MatchSetup.h"
+#include "match/MatchSetup.h"
+
+class CModeLoadingHooks : public CLoadingModeHooks {
+public:
+    int32_t BuildStage(int32_t modeType) override;
+    void SetUpQuest(int32_t quest) override;
+};
+
+// The passage's setup as a mode keeps it: map, local slot, the players and the room's
+// computer players by slot, the room's mode-code index.
+void ModeLoading_CopySetup(const CMatchModeSetup& passage, int32_t modeType, CMatchSetup& out);
+void ModeLoading_Install();
+void ModeLoading_Uninstall();
