@@ -99,12 +99,19 @@ TEST_F(MenuCommands, InvitationsTakeThreeSlotsCountDownAndFreeThem) {
     EXPECT_EQ(menu->m_apInvite[0], nullptr);
 }
 
-TEST_F(MenuCommands, TheCoinDisplayHoldsWhatItsDigitsCan) {
+TEST_F(MenuCommands, TheCoinAndStarDisplaysHoldWhatTheirDigitsCan) {
     auto* menu = GUIState()->GetStageAs<CStageMenu>(STAGE_MENU);
     for (auto [balance, shown] : {std::pair{1234, 1234}, {-5, 0}, {1000000000, 99999999}, {7, 7}}) {
         SYSTEMINFO->m_Account.SetBalance(balance);
         menu->UpdateCoins();
         EXPECT_EQ(menu->m_nShownCoins, shown) << balance;
+    }
+    // The selected character's stars, as many as four digits hold.
+    SYSTEMINFO->m_Account.m_SelectedChar = 0;
+    for (auto [stars, shown] : {std::pair{12, 12}, {20000, 9999}, {0, 0}}) {
+        SYSTEMINFO->m_Account.m_Chars[0].SetStars(uint16_t(stars));
+        menu->UpdateFullStars();
+        EXPECT_EQ(menu->m_nShownFullStars, shown) << stars;
     }
 }
 
