@@ -38,6 +38,39 @@ public:
     void NotifyWhisperTargetOffline() override;
     void SetChatBlock(uint32_t counter, int32_t frames) override;
     void OnChannelListReady() override;
+    // The lobby, the room list and the room.
+    void OnChannelInfo(KOGGameChannelInfo* info) override;
+    void OnEnterLobbyOK() override;
+    void OnEnterLobbyFailed(uint32_t reason) override;
+    void OnExitLobbyOK() override;
+    void OnStarRateUpdate(uint32_t lobby, float rate) override;
+    void OnEventRoomData(uint32_t lobby, const uint8_t* data) override;
+    void OnEventLobbyInfo(uint32_t lobby, const char16_t* text) override;
+    void OnEventRule(uint32_t lobby, const char16_t* text) override;
+    void OnJoinRule(uint32_t lobby, const char16_t* text) override;
+    void OnRoomPage(KOGLobbyWaitRoomPageInfo* page) override;
+    void OnMSG_Room_JoinFailed(uint32_t value, uint32_t code) override;
+    void OnGameRoomSelfJoinOK(uint32_t room) override;
+    void OnMissionResult(uint32_t count, const uint8_t* records) override;
+    void OnPlayerJoined(uint32_t slot) override;
+    void OnSeatChanged(uint32_t seat) override;
+    void OnPlayerLeftSlot(uint32_t slot) override;
+    void OnPlayerUpdated(uint32_t slot) override;
+    void OnCaptainChanged(uint32_t slot) override;
+    void OnRoomInfo(const KOGRoomInfo* info) override;
+    void OnRoomNameChanged(uint32_t room, const char16_t* name) override;
+    void OnRoomPasswordChanged(uint32_t room, uint32_t flag) override;
+    void OnRoomDataChanged(uint32_t room, uint32_t length, const uint8_t* data) override;
+    void OnUserLimitChanged(uint32_t room, uint32_t limit) override;
+    void ProcessKickOut(uint32_t room) override;
+    void OnMSG_Room_KickOut(uint32_t room) override;
+    void OnAIJoin(const uint8_t* record) override;
+    void OnAIUpdate(const uint8_t* record) override;
+    void OnAILeft(uint32_t aiId) override;
+    void OnAIInfo(uint32_t count, uint32_t roomMode, const uint8_t* records) override;
+    void OnAIOperError(uint32_t operation, uint32_t code) override;
+    // The server's game start, while the GUI is loaded: the room hands over to the match.
+    void RoomGameInit(uint32_t value);
 
     // ---- Social family ----
     bool HasGuiState() override;
@@ -59,6 +92,7 @@ public:
     int32_t GetShopKind() override;
     int32_t GetMainStage() override;
     void ClearWait(uint32_t bits) override;
+    void Notify(EItemScreen screen, const CItemScreenEvent& event) override;
     void ShowMessage(uint32_t textId) override;
     void ShowItemAttributeBox(int32_t a, int32_t b, int32_t c, int32_t d) override;
     void AddSystemChatLine(const char16_t* text) override;

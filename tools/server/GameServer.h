@@ -183,6 +183,17 @@ private:
     void OnSelfBalance(Client&, const Request&);
     void SendBalance(Session& session);
 
+    // Equipment and cards of the waiting room (ServerRoomItems.cpp).
+    void OnEquipItem(Client&, const Request&);
+    void OnUnloadItem(Client&, const Request&);
+    void OnMoveItem(Client&, const Request&);
+    void OnSeparateItem(Client&, const Request&);
+    void OnStackUpItem(Client&, const Request&);
+    void OnUseItemToChar(Client&, const Request&);
+    ItemObject* OwnObject(CharacterState& character, uint32_t objectId);
+    ItemObject* ObjectAt(CharacterState& character, uint8_t tab, int32_t position);
+    int16_t FreeBagPosition(CharacterState& character, uint8_t tab);
+
     // Lobbies.
     void OnChannelInfo(Client&, const Request&);
     void OnEnterLobby(Client&, const Request&);
@@ -205,6 +216,9 @@ private:
     void JoinRoom(Session& session, Room& room);
     void LeaveRoom(Session& session, uint16_t answerId);
     void OnRoomRecord(Session& session, Room& room, uint8_t type, const uint8_t* data, uint32_t length);
+    // The room's mode (room data) and its computer players, none of them chosen yet.
+    void SetRoomMode(Room& room, uint16_t mode);
+    void MoveToOtherTeam(Room& room, int slot);
     void SendRoomInfo(Session& session, Room& room);
     void SendRoomPlayers(Session& session, Room& room);
     void SendSeats(Room& room, const Session* except);
