@@ -250,6 +250,8 @@ OrvoNode* CStageCharacter::SceneNode(const std::string& name) const {
 }
 
 void CStageCharacter::Flight(const std::string& name, bool forward) {
+    m_strLastFlight = name;
+    m_bLastFlightForward = forward;
     if (GUIState() != nullptr) GUIState()->PlayCameraAnimation(0, name.c_str(), forward);
 }
 
@@ -338,14 +340,16 @@ void CStageCharacter::OnCameraAnimaionOver(int camera) {
             OnEnter(4);
             break;
         case 6:
-        case 7:
+        case 7: {
+            // The second leg's direction is the first leg's state's, read before state 5 replaces it.
+            const bool next = m_nEnterArg == 6;
             ShowSelectionMarkers(m_iTargetSlot);
             OnEnter(5);
             if (CAccountInfo* account = Account()) account->m_SelectedChar = m_iTargetSlot;
-            Flight(stagekit::Named(m_nEnterArg == 6 ? "camera_mid_player%d" : "camera_player%d_mid",
-                                   m_iTargetSlot),
-                   m_nEnterArg == 6);
+            Flight(stagekit::Named(next ? "camera_mid_player%d" : "camera_player%d_mid", m_iTargetSlot),
+                   next);
             break;
+        }
         case 8:
             UpdateMakeArrows();
             OnEnter(9);

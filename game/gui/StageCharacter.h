@@ -162,6 +162,9 @@ public:
     int32_t m_iIdleFaces[kDefaultCharacters] = {};
     int32_t m_iMakeIndex = 0;
     int32_t m_iTargetSlot = 0;
+    // The camera flight last asked for and its direction.
+    std::string m_strLastFlight;
+    bool m_bLastFlightForward = false;
     CGUIAnimList m_AnimList;
     int32_t m_iConfirmedSlot = -1;
     int32_t m_iRequestState = REQUEST_NONE;

@@ -99,12 +99,19 @@ TEST_F(MenuCommands, InvitationsTakeThreeSlotsCountDownAndFreeThem) {
     EXPECT_EQ(menu->m_apInvite[0], nullptr);
 }
 
-TEST_F(MenuCommands, TheCoinDisplayHoldsWhatItsDigitsCan) {
+TEST_F(MenuCommands, TheCoinAndStarDisplaysHoldWhatTheirDigitsCan) {
     auto* menu = GUIState()->GetStageAs<CStageMenu>(STAGE_MENU);
     for (auto [balance, shown] : {std::pair{1234, 1234}, {-5, 0}, {1000000000, 99999999}, {7, 7}}) {
         SYSTEMINFO->m_Account.SetBalance(balance);
         menu->UpdateCoins();
         EXPECT_EQ(menu->m_nShownCoins, shown) << balance;
+    }
+    // The selected character's stars, as many as four digits hold.
+    SYSTEMINFO->m_Account.m_SelectedChar = 0;
+    for (auto [stars, shown] : {std::pair{12, 12}, {20000, 9999}, {0, 0}}) {
+        SYSTEMINFO->m_Account.m_Chars[0].SetStars(uint16_t(stars));
+        menu->UpdateFullStars();
+        EXPECT_EQ(menu->m_nShownFullStars, shown) << stars;
     }
 }
 
@@ -192,6 +199,44 @@ TEST_F(MenuCommands, EveryWindowTheScreensLookUpIsBuilt) {
     for (const auto& screen : screens)
         for (const std::string& name : screen.names)
             EXPECT_TRUE(stagekit::Exists(name)) << screen.screen << ": " << name;
+}
+
+// Moving between slots: two flights, out of the selected slot's view and into the target's, the
+// second leg's direction following the move's; an empty target is selected at once.
+TEST_F(CharacterValues, MovingBetweenSlotsFliesBothLegsTheMovesWay) {
+    auto* screen = GUIState()->GetStageAs<CStageCharacter>(STAGE_CHARACTER);
+    SYSTEMINFO->m_Account.m_SelectedChar = -1;
+    uint8_t header[kAccountHeaderSize];
+    Header(header, 5001, 5002, -1, 0);
+    screen->OnCharacterList(header, true);
+    GUIState()->ChangeStage(STAGE_CHARACTER, 4);
+    struct Leg {
+        const char* flight;
+        bool forward;
+        int state;
+    };
+    auto legs = [&](void (CStageCharacter::*move)(), Leg first, Leg second, int selected) {
+        (screen->*move)();
+        EXPECT_EQ(screen->m_strLastFlight, first.flight);
+        EXPECT_EQ(screen->m_bLastFlightForward, first.forward);
+        EXPECT_EQ(screen->GetEnterArgument(), first.state);
+        Frame();  // the demo scene plays no flight: each ends with the next frame
+        EXPECT_EQ(screen->m_strLastFlight, second.flight);
+        EXPECT_EQ(screen->m_bLastFlightForward, second.forward);
+        EXPECT_EQ(screen->GetEnterArgument(), second.state);
+        Frame();
+        EXPECT_EQ(screen->GetEnterArgument(), 4);
+        EXPECT_EQ(SYSTEMINFO->m_Account.m_SelectedChar, selected);
+    };
+    SCOPED_TRACE("next");
+    legs(&CStageCharacter::SelectNextSlot, {"camera_player0_mid", true, 6}, {"camera_mid_player1", true, 5},
+         1);
+    SCOPED_TRACE("previous");
+    legs(&CStageCharacter::SelectPreviousSlot, {"camera_mid_player1", false, 7},
+         {"camera_player0_mid", false, 5}, 0);
+    // The empty slot is selected before the flights.
+    screen->SelectPreviousSlot();
+    EXPECT_EQ(SYSTEMINFO->m_Account.m_SelectedChar, 2);
 }
 
 }  // namespace

@@ -90,6 +90,9 @@ protected:
         m_pLoading.reset();
         m_pRoom.reset();
         GuiStage::TearDown();
+        // The exchange goes before the client whose transport it uses.
+        m_pClient->SetFrameSync(nullptr);
+        m_pFrameSync.reset();
         delete m_pClient;
         unsetenv("ORVO_UDP_PORT");
     }
