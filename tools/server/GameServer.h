@@ -182,6 +182,7 @@ private:
 
     // Equipment and cards of the waiting room (ServerRoomItems.cpp).
     void OnEquipItem(Client&, const Request&);
+    void OnOpenPackage(Client&, const Request&);
     void OnUnloadItem(Client&, const Request&);
     void OnMoveItem(Client&, const Request&);
     void OnSeparateItem(Client&, const Request&);

@@ -98,6 +98,7 @@ std::vector<uint8_t> ItemObjectRecord(const ItemObject& o) {
     values[3] = I(o.tab);
     values[4] = I(uint8_t(o.kind));
     values[5] = I(o.position);
+    values[9] = I(o.opened ? 1 : 0);
     values[10] = P("");
     return Write(KOGLists::kItemObject, values);
 }

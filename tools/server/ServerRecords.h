@@ -24,6 +24,7 @@ struct ItemObject {
     uint8_t tab = 0;
     char kind = 'a';
     int16_t position = 100;
+    bool opened = false;  // a new object comes wrapped
 };
 
 // Account value, the three character numbers (-1 for an empty slot), balance, last slot.

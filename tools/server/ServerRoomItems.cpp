@@ -1,6 +1,7 @@
-// What the waiting room's equipment pickers and its cards ask of a character's items: putting
-// an object on (an equipment or item slot below 100) and taking it off into the bag, moving it,
-// splitting one piece off a stack and joining stacks, and using a card on another character.
+// What the waiting room's equipment pickers and its cards ask of a character's items: opening a
+// wrapped object, putting an object on (an equipment or item slot below 100) and taking it off
+// into the bag, moving it, splitting one piece off a stack and joining stacks, and using a card
+// on another character.
 //
 // Each request acts on the session's own character and on objects it owns; an object stays in
 // its tab. The answer is the success message with the new arrangement, or the error message
@@ -71,6 +72,18 @@ void GameServer::OnEquipItem(Client& client, const Request& request) {
     object->position = int16_t(slot);
     m_log.Line("user %u: object %u on slot %d", client.session->userId, objectId, slot);
     Send(client, 0x800C, {I(c->info.id), I(slot), I(objectId)});
+}
+
+void GameServer::OnOpenPackage(Client& client, const Request& request) {
+    CharacterState* c = SelectedCharacter(*client.session);
+    const uint32_t objectId = request.U32(1);
+    ItemObject* object = c ? OwnObject(*c, objectId) : nullptr;
+    if (!object || object->opened) {
+        Send(client, 0x8011, {I(c ? c->info.id : 0), I(objectId)});
+        return;
+    }
+    object->opened = true;
+    Send(client, 0x800E, {I(c->info.id), I(objectId)});
 }
 
 void GameServer::OnUnloadItem(Client& client, const Request& request) {
