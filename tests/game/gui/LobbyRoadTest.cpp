@@ -141,7 +141,7 @@ protected:
     void Meet() {
         LogOn(*m_pOwn, u"player1", 5001);
         if (HasFatalFailure()) return;
-        // What the character screen keeps of the account: Kim (5001, 120 points) in slot 0,
+        // What the character screen keeps of the account: Kim (5001, sex 1, 120 points) in slot 0,
         // selected; the character's objects come from the server.
         CAccountInfo& account = SYSTEMINFO->m_Account;
         Block_WriteI32(account.m_Header, 4, 5001);
@@ -150,6 +150,7 @@ protected:
         account.m_SelectedChar = 0;
         Block_WriteI32(account.m_Chars[0].m_Data, 0, 5001);
         Block_WriteU32(account.m_Chars[0].m_Data, 216, 120);
+        account.m_Chars[0].m_Data[100] = 1;  // sex 1, as the data folder gives Kim
         m_pOwn->SendGetCharacterItems(5001);
         ASSERT_TRUE(Until([&] { return !account.m_Chars[0].m_Inventory.empty(); }));
 
@@ -249,15 +250,30 @@ TEST_F(LobbyRoad, TwoPlayersMeetInACoopRoomWithComputerPlayersPickEquipmentAndSt
             EXPECT_EQ(room.GetSeat(s).ai, s % 2 == 1) << s;
         }
 
-    // An equipment choice: the shirt the character owns, put on with a right click.
+    // An equipment choice: the shirt the character owns, put on with right clicks on its cell;
+    // the client applies the server's answer and the picker hears of it.
     CAccountChar* own = SYSTEMINFO->m_Account.GetSelectedChar();
     ASSERT_NE(own, nullptr);
+    auto keyOf = [own](uint32_t objectId) {
+        for (const CBagSlotMap& tab : own->m_BagTabs)
+            for (const auto& [key, id] : tab)
+                if (id == objectId) return int32_t(key);
+        return -1;
+    };
+    ASSERT_EQ(own->m_Inventory.size(), 1u);
+    const uint32_t shirt = own->m_Inventory.begin()->first;
+    ASSERT_EQ(keyOf(shirt), 100);
     ASSERT_TRUE(RoomPickers_Open(36));
     CStageRoomPicker& cloth = Stage<CStageRoomPicker>(STAGE_ROOM_CLOTH);
     Step();
-    ASSERT_NE(cloth.CellImage(0), "set:Default image:image");
+    ASSERT_EQ(cloth.GetShownTab(), 0);
+    // The first right click opens the wrapped shirt, the second puts it on.
     Click("gui_room_cloth_select0", 1);
-    ASSERT_TRUE(Until([&] { return cloth.SlotImage(0) != "set:Default image:image"; }));
+    ASSERT_TRUE(Until([&] { return own->m_Inventory.begin()->second.m_Record[35] != 0; }));
+    EXPECT_EQ(keyOf(shirt), 100);
+    Click("gui_room_cloth_select0", 1);
+    ASSERT_TRUE(Until([&] { return keyOf(shirt) >= 0 && keyOf(shirt) < 12; }));
+    EXPECT_EQ(m_pOwn->m_PendingRequests, 0u);
     cloth.Close();
     // The other player gets ready (a room data record of type 12); the captain starts.
     const uint8_t ready[2] = {12, 2};
