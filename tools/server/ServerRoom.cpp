@@ -11,11 +11,11 @@ namespace orvoserver {
 namespace {
 
 // Reasons of a refused join; the room list shows game text 501 plus the reason.
-constexpr uint8_t kNoSuchRoom = 0;
-constexpr uint8_t kRoomFull = 1;
-constexpr uint8_t kWrongPassword = 2;
-constexpr uint8_t kRoomPlaying = 3;
-constexpr uint8_t kNotHere = 4;
+constexpr uint8_t kRoomFull = 0;
+constexpr uint8_t kWrongPassword = 1;
+constexpr uint8_t kRoomPlaying = 2;
+constexpr uint8_t kNotHere = 3;  // not in a lobby: the room list's unknown error
+constexpr uint8_t kNoSuchRoom = 4;
 constexpr uint16_t kAIRefused = 1;
 constexpr uint8_t kFirstGameType = 26;  // room data types from here on belong to the game
 

@@ -24,6 +24,7 @@
 #include "gui/StageRoom.h"
 #include "gui/StageRoomPickers.h"
 #include "gui/StageRoomlist.h"
+#include "gui/Stages.h"
 #include "lockstep/FrameSync.h"
 #include "platform/ByteOrder.h"
 #include "platform/Clock.h"
@@ -138,7 +139,8 @@ protected:
 
     // Kim goes from the lobby over the create dialog into a co-op room of two against two, and
     // Lee joins it from the same lobby.
-    void Meet() {
+    // Kim logs on and goes through the lobby into the room list, shown as a town lobby's.
+    void ToRoomList() {
         LogOn(*m_pOwn, u"player1", 5001);
         if (HasFatalFailure()) return;
         // What the character screen keeps of the account: Kim (5001, sex 1, 120 points) in slot 0,
@@ -164,14 +166,18 @@ protected:
         Click("gui_lobby_join");
         ASSERT_TRUE(Until([] { return GUIState()->m_nCurrentMainStage == STAGE_ROOMLIST; }));
         EXPECT_EQ(Lobby_Current().lobbyId, 1u);
-
-        // The room list: a co-op room of two against two made through the create dialog.
         CStageRoomlist& list = Stage<CStageRoomlist>(STAGE_ROOMLIST);
         FlightEnds();
         ASSERT_EQ(list.GetState(), CStageRoomlist::STATE_LIST);
         // The test server's lobbies are of type 1; this one is shown as a town lobby (type 2),
         // whose only tab is co-op.
         list.SetupLabels(2);
+    }
+    void Meet() {
+        ToRoomList();
+        if (HasFatalFailure()) return;
+        // The room list: a co-op room of two against two made through the create dialog.
+        CStageRoomlist& list = Stage<CStageRoomlist>(STAGE_ROOMLIST);
         Click("gui_roomlist_list_new");
         FlightEnds();
         ASSERT_EQ(list.GetState(), CStageRoomlist::STATE_CREATE);
@@ -372,6 +378,57 @@ TEST_F(LobbyRoad, BackFromACoopMatchTheCaptainDrawsTheNextMapOnlyFromMapsThereAr
         for (int i = 0; i < 20 && room.GetRoomInfo().mapId != c.expected; ++i) Step();
         EXPECT_EQ(room.GetRoomInfo().mapId, c.expected);
     }
+}
+
+// Another player's passworded room is joined from the list: a wrong password is refused with
+// its message, the right one takes the player in.
+TEST_F(LobbyRoad, APasswordedRoomOfTheListIsJoinedWithItsPasswordAfterAWrongOne) {
+    using orvotest::T;
+    using orvotest::V;
+    ToRoomList();
+    if (HasFatalFailure()) return;
+    CStageRoomlist& list = Stage<CStageRoomlist>(STAGE_ROOMLIST);
+    OtherLogsOn();
+    if (HasFatalFailure()) return;
+    const uint8_t data[4] = {9, 0, 17, 0};  // map 9, co-op two against two
+    m_pOther->Request(0x3006, {V(m_nOtherUser), V(1), V(2), V(1), T(u"Locked"), T(u"key"), V(4), T(data, 4)});
+    ASSERT_TRUE(Until([&] { return m_Server.Logged("created room 1 'Locked'"); }));
+    list.RequestPage(15, 0);
+    ASSERT_TRUE(Until([&] { return list.GetTable(15).count(1) == 1; }));
+    const CRoomListRow& row = list.GetTable(15).at(1);
+    EXPECT_EQ(platform::Utf16ToUtf8(row.name), "Locked");
+    EXPECT_EQ(row.passworded, 1);
+
+    // The row is chosen and opened: the password entry, masked.
+    ASSERT_EQ(list.GetRowRoom(0), 1);
+    Click("gui_roomlist_list_room0_btn");
+    Click("gui_roomlist_list_room0_btn", 0, "MouseDoubleClick");
+    ASSERT_EQ(list.GetState(), CStageRoomlist::STATE_PASSWORD);
+    struct Case {
+        std::u16string password;
+        bool joined;
+    };
+    const Case cases[] = {{u"nokey", false}, {u"key", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(platform::Utf16ToUtf8(c.password));
+        gui::SetTextW(gui::Widget("gui_roomlist_pw_text"), c.password);
+        Click("gui_roomlist_pw_enter");
+        ASSERT_TRUE(list.IsJoining());
+        ASSERT_TRUE(
+            Until([&] { return !list.IsJoining() || GUIState()->m_nCurrentMainStage == STAGE_ROOM; }));
+        if (c.joined) {
+            ASSERT_TRUE(Until([] { return GUIState()->m_nCurrentMainStage == STAGE_ROOM; }));
+            break;
+        }
+        const auto* box = GUIState()->GetStageAs<CStageMessage>(STAGE_MESSAGE);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(platform::Utf16ToUtf8(box->m_strText),
+                  "The password you input is wrong, you can't enter this ground.");
+        // The entry is asked for again as the row is opened again.
+        Click("gui_roomlist_list_room0_btn", 0, "MouseDoubleClick");
+        ASSERT_EQ(list.GetState(), CStageRoomlist::STATE_PASSWORD);
+    }
+    EXPECT_TRUE(Until([&] { return Seated(false) == 2; }));
 }
 
 }  // namespace
