@@ -236,14 +236,15 @@ void GameServer::OnJoinInvitedRoom(Client& client, const Request& request) {
 
 void GameServer::OnQuickJoin(Client& client, const Request& request) {
     Session& session = *client.session;
-    const uint16_t lobby = uint16_t(request.Int(1));
+    const uint16_t lobby = uint16_t(request.Int(1)), filter = uint16_t(request.Int(2));
     if (session.room || lobby != session.lobby) {
         Send(client, 0x2019, {I(0), I(kNotHere)});
         return;
     }
+    // The first open room of the list's filter.
     for (auto& [key, room] : m_rooms)
-        if (key.first == lobby && room->password.empty() && room->match.phase == MatchState::Idle &&
-            room->Count() < room->limit)
+        if (key.first == lobby && RoomPassesFilter(*room, filter) && room->password.empty() &&
+            room->match.phase == MatchState::Idle && room->Count() < room->limit)
             return JoinRoom(session, *room);
     Send(client, 0x2019, {I(0), I(kNoSuchRoom)});
 }

@@ -431,4 +431,38 @@ TEST_F(LobbyRoad, APasswordedRoomOfTheListIsJoinedWithItsPasswordAfterAWrongOne)
     EXPECT_TRUE(Until([&] { return Seated(false) == 2; }));
 }
 
+// Quick start joins the first open room of the list's filter: none while the other player's
+// room is of another mode, then his co-op room.
+TEST_F(LobbyRoad, QuickStartJoinsAnOpenRoomOfTheListsFilterOnly) {
+    using orvotest::T;
+    using orvotest::V;
+    ToRoomList();
+    if (HasFatalFailure()) return;
+    CStageRoomlist& list = Stage<CStageRoomlist>(STAGE_ROOMLIST);
+    ASSERT_EQ(list.GetFilter(), 15);
+    OtherLogsOn();
+    if (HasFatalFailure()) return;
+    const uint8_t normal[4] = {9, 0, 1, 0}, coop[4] = {9, 0, 17, 0};
+    m_pOther->Request(0x3006, {V(m_nOtherUser), V(1), V(2), V(0), T(u"Plain"), T(u""), V(4), T(normal, 4)});
+    ASSERT_TRUE(Until([&] { return m_Server.Logged("created room 1 'Plain'"); }));
+    Click("gui_roomlist_list_quick");
+    ASSERT_TRUE(list.IsJoining());
+    ASSERT_TRUE(Until([&] { return !list.IsJoining(); }));
+    const auto* box = GUIState()->GetStageAs<CStageMessage>(STAGE_MESSAGE);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(platform::Utf16ToUtf8(box->m_strText),
+              "The ground does not exist. Please select other ground.");
+    EXPECT_EQ(GUIState()->m_nCurrentMainStage, STAGE_ROOMLIST);
+
+    m_pOther->Request(0x300A, {V(m_nOtherUser)});
+    ASSERT_TRUE(Until([&] { return m_Server.Logged("left room 1"); }));
+    m_pOther->Request(0x3006, {V(m_nOtherUser), V(1), V(2), V(0), T(u"Co-op"), T(u""), V(4), T(coop, 4)});
+    ASSERT_TRUE(Until([&] { return m_Server.Logged("'Co-op'"); }));
+    Click("gui_roomlist_list_quick");
+    ASSERT_TRUE(Until([] { return GUIState()->m_nCurrentMainStage == STAGE_ROOM; }));
+    CStageRoom& room = Stage<CStageRoom>(STAGE_ROOM);
+    ASSERT_TRUE(Until([&] { return room.GetRoomInfo().valid == 1; }));
+    EXPECT_EQ(platform::Utf16ToUtf8(room.GetRoomInfo().name), "Co-op");
+}
+
 }  // namespace
