@@ -13,6 +13,7 @@
 #include "OrvoGUIEvent.h"
 #include "OrvoGUIWindow.h"
 #include "OrvoGUIWindowManager.h"
+#include "api/ZuriRURIWidgets.h"
 #include "data/AccountInfo.h"
 #include "data/BlockField.h"
 #include "data/SystemInfo.h"
@@ -463,6 +464,50 @@ TEST_F(LobbyRoad, QuickStartJoinsAnOpenRoomOfTheListsFilterOnly) {
     CStageRoom& room = Stage<CStageRoom>(STAGE_ROOM);
     ASSERT_TRUE(Until([&] { return room.GetRoomInfo().valid == 1; }));
     EXPECT_EQ(platform::Utf16ToUtf8(room.GetRoomInfo().name), "Co-op");
+}
+
+// The captain's settings panel renames the room and sets, keeps and clears its password: a
+// ticked box without a password changes nothing.
+TEST_F(LobbyRoad, TheCaptainsPanelRenamesTheRoomAndSetsItsPasswordOnlyWithOne) {
+    Meet();
+    if (HasFatalFailure()) return;
+    CStageRoom& room = Stage<CStageRoom>(STAGE_ROOM);
+    struct Case {
+        const char16_t* name;
+        bool ticked;
+        const char16_t* password;
+        bool passworded;  // afterwards
+    };
+    const Case cases[] = {
+        {u"Renamed", true, u"s3cret", true},
+        {u"Renamed", true, u"", true},
+        {u"Renamed", false, u"", false},
+        {u"Renamed", true, u"", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(platform::Utf16ToUtf8(c.password) + (c.ticked ? " ticked" : ""));
+        Click("gui_room_main_info");
+        ASSERT_TRUE(room.IsInfoPanelOpen());
+        EXPECT_TRUE(
+            ZURIRURI::CEditboxWidget(ZURIRURI::GetWidget("gui_room_gi_master_pw_text")).IsTextMasked());
+        gui::SetTextW(gui::Widget("gui_room_gi_master_name_text"), c.name);
+        ZURIRURI::CCheckboxWidget(ZURIRURI::GetWidget("gui_room_gi_master_pw")).SetSelected(c.ticked);
+        gui::SetTextW(gui::Widget("gui_room_gi_master_pw_text"), c.password);
+        const size_t before = m_Server.lines.size();
+        Click("gui_room_gi_change");
+        EXPECT_FALSE(room.IsInfoPanelOpen());
+        ASSERT_TRUE(Until([&] {
+            return platform::Utf16ToUtf8(room.GetRoomInfo().name) == platform::Utf16ToUtf8(c.name) &&
+                   room.GetRoomInfo().passworded == c.passworded;
+        }));
+        for (int i = 0; i < 10; ++i) Step();
+        EXPECT_EQ(room.GetRoomInfo().passworded, c.passworded);
+        if (c.ticked && c.password[0] == u'\0') {
+            // The name is the room's already and no password is given: nothing is sent.
+            for (size_t i = before; i < m_Server.lines.size(); ++i)
+                EXPECT_EQ(m_Server.lines[i].find("0x300C"), std::string::npos) << m_Server.lines[i];
+        }
+    }
 }
 
 }  // namespace
