@@ -101,6 +101,50 @@ TEST_F(LobbyScreens, LobbiesOfATypeWithoutAListAreLeftOut) {
     }
 }
 
+// Joining a lobby: the level band of its type and its room for more players decide.
+TEST_F(LobbyScreens, ALobbyIsEnteredWithinItsLevelBandAndWhileItHasRoom) {
+    struct Case {
+        uint32_t type;
+        uint16_t count, limit;
+        const char* tab;      // the tab of the type
+        const char* message;  // empty: the entry is asked for
+    };
+    // Level 2 (120 points): all (1 to 50) and town (1 to 3) are open, city (3 to 16) is not.
+    const Case cases[] = {
+        {1, 0, 200, "gui_lobby_lab0", ""},
+        {2, 5, 200, "gui_lobby_lab1", ""},
+        {3, 0, 200, "gui_lobby_lab2", "Sorry, You are not match for this channel's Level limitation."},
+        {1, 190, 200, "gui_lobby_lab0", "This lobby is full, please select another one."},
+    };
+    GUIState()->ChangeStage(STAGE_LOBBY, 0);
+    uint32_t id = 20;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(id);
+        KOGGameChannelInfo info;
+        KOGLobbyInfo& lobby = info.m_Channels[0].m_Lobbies[id];
+        lobby.m_nID = c.type;
+        lobby.m_nTextWord = id;
+        lobby.m_nUserCount = c.count;
+        lobby.m_nUserLimit = c.limit;
+        Lobby().OnChannelInfo(&info);
+        Fire(c.tab);
+        Fire("gui_lobby_select0");
+        ASSERT_EQ(Lobby().GetSelectedId(), int32_t(id));
+        m_Port.sent.clear();
+        GUIState()->GetStageAs<CStageMessage>(STAGE_MESSAGE)->m_strText.clear();
+        Fire("gui_lobby_join");
+        EXPECT_EQ(Message(), c.message);
+        const std::vector<const KOGSent*> entries = Sent(0x3003);
+        ASSERT_EQ(entries.size(), *c.message == 0 ? 1u : 0u);
+        if (!entries.empty()) {
+            EXPECT_EQ(KOGGet16(&entries[0]->body[0]), id);
+        }
+        Lobby().OnEnterLobbyFailed(1);
+        GUIState()->ChangeStage(STAGE_LOBBY, 0);
+        ++id;
+    }
+}
+
 TEST_F(LobbyScreens, RoomPagesOfAFilterWithoutATableAreIgnored) {
     platform::ReportSilencer silencer;
     struct Case {
