@@ -1,16 +1,18 @@
 #pragma once
 
-// The small per-user profile files of the screens ("role.ini", "info.ini" in the user data
-// folder): a value by section and key, in the Windows profile format the game's other setting
-// files use. A write keeps every other line of the file, replaces the key's line (section and
-// key names compared without letter case) or adds it, and replaces the file whole, so that a
-// crash leaves the old file or the new one. Paths are UTF-16 with '\' or '/'.
+// The screens' small key files in the user data folder (the info file of the character screen,
+// the short messages of the option screen): sections "[name]" of "key=value" lines, names
+// compared without letter case, stored as UTF-8. A value is read cut to `capacity` - 1 units,
+// as the fixed buffers of the original files held it; a missing file, section or key gives the
+// default. A write replaces the key's line (or adds it, and its section) and the file whole:
+// written beside it, then renamed over it, so a crash leaves the old file or the new one.
+// Paths may use '\' as a separator. A file larger than 1 MB is not read (its values read as
+// missing) and not rewritten.
 
+#include <cstddef>
 #include <string>
 
-// The value, or the fallback for a missing file, section or key; cut to `capacity` - 1 characters.
-std::string Profile_ReadString(const std::u16string& path, const char* section, const char* key,
-                               const char* fallback, size_t capacity);
-// False when the file cannot be written.
-bool Profile_WriteString(const std::u16string& path, const char* section, const char* key,
-                         const std::string& value);
+std::u16string ProfileFile_Read(const std::u16string& path, const char* section, const std::u16string& key,
+                                const std::u16string& fallback, size_t capacity);
+bool ProfileFile_Write(const std::u16string& path, const char* section, const std::u16string& key,
+                       const std::u16string& value);

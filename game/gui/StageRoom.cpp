@@ -24,6 +24,7 @@
 #include "kernel/event.h"
 #include "kernel/print.h"
 #include "net/KOGClient.h"
+#include "platform/TextCodec.h"
 #include "system/GameApp.h"
 #include "system/GameClient.h"
 
@@ -322,8 +323,8 @@ void CStageRoom::OnEnter(int argument) {
             m_strRoleIniPath = GameApp() != nullptr ? GameApp()->GetUserDataFolder() : u"";
             m_strRoleIniPath += u"\\role.ini";
             const int32_t character = SYSTEMINFO != nullptr ? SYSTEMINFO->GetLocalCharacterId() : -1;
-            const std::string role =
-                Profile_ReadString(m_strRoleIniPath, "RoleInfo", std::to_string(character).c_str(), "1", 40);
+            const std::string role = platform::Utf16ToUtf8(ProfileFile_Read(
+                m_strRoleIniPath, "RoleInfo", platform::Utf8ToUtf16(std::to_string(character)), u"1", 40));
             m_nRole = int32_t(std::strtoul(role.c_str(), nullptr, 10));
             // Only a position the server knows is sent; anything else the file holds is the default.
             if (m_nRole < 0 || m_nRole > 2) m_nRole = 1;

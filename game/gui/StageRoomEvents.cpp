@@ -403,8 +403,9 @@ int32_t CStageRoom::OnGameInit(int32_t value) {
     if (!Lobby_IsEventLobby() && SYSTEMINFO != nullptr) {
         m_strRoleIniPath = GameApp() != nullptr ? GameApp()->GetUserDataFolder() : u"";
         m_strRoleIniPath += u"\\role.ini";
-        Profile_WriteString(m_strRoleIniPath, "RoleInfo", std::to_string(OwnCharacterId()).c_str(),
-                            std::to_string(m_nRole));
+        ProfileFile_Write(m_strRoleIniPath, "RoleInfo",
+                          platform::Utf8ToUtf16(std::to_string(OwnCharacterId())),
+                          platform::Utf8ToUtf16(std::to_string(m_nRole)));
     }
     if (SYSTEMINFO != nullptr) {
         SYSTEMINFO->m_IsCoop = IsCoopMode();

@@ -487,8 +487,8 @@ bool CStageRoomlist::OnPracticeYes(const ORVOGUI::CEventArgs& args) {
     m_bPracticePrompt = false;
     UpdatePracticePrompt();
     if (SYSTEMINFO != nullptr) {
-        Profile_WriteString(state->GetInfoIniPath(), "ShowInfo",
-                            std::to_string(SYSTEMINFO->GetLocalCharacterId()).c_str(), "false");
+        ProfileFile_Write(state->GetInfoIniPath(), "ShowInfo",
+                          platform::Utf8ToUtf16(std::to_string(SYSTEMINFO->GetLocalCharacterId())), u"false");
         SYSTEMINFO->m_ModeType = MODE_MISSION;
     }
     state->NotifyGameStart();

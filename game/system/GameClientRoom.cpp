@@ -147,13 +147,12 @@ void CGameClient::OnRecvVugeList(uint32_t) {
 void CGameClient::OnMSG_Channel_InfoUpdateOK(KOGGameChannelInfo* info) {
     if (!m_GameRunning) return;
     m_pRoomScreens->OnChannelInfo(info);
-    TellRoom(SCREEN_LOGON, SCREENOP_OnChannelInfoUpdate, {});
+    if (m_pRoomScreens->IsGuiLoaded()) m_pRoomScreens->OnChannelListReady();
 }
 
 void CGameClient::OnMSG_Room_JoinFailed(uint32_t value, uint32_t reason) {
     if (m_pRoomScreens->IsGuiLoaded()) m_pRoomScreens->OnMSG_Room_JoinFailed(value, reason);
-    if (m_pRoomScreens->IsSingleRoomActive())
-        TellRoom(SCREEN_SINGLE_ROOM, SCREENOP_OnMSG_Room_JoinFailed, ScreenValues(value, reason));
+    if (m_pRoomScreens->IsSingleRoomActive()) m_pRoomScreens->OnSingleRoomJoinFailed(value, reason);
 }
 
 void CGameClient::OnMSG_Room_ExitOK(uint32_t room) {
@@ -161,8 +160,7 @@ void CGameClient::OnMSG_Room_ExitOK(uint32_t room) {
         m_pRoomScreens->ProcessKickOut(room);
     } else {
         if (IsNormalMode()) m_pRoomScreens->OnMSG_Room_KickOut(room);
-        if (m_pRoomScreens->IsSingleRoomActive())
-            TellRoom(SCREEN_SINGLE_ROOM, SCREENOP_OnMSG_Room_ExitOK, ScreenValues(room));
+        if (m_pRoomScreens->IsSingleRoomActive()) m_pRoomScreens->OnSingleRoomExitOK(room);
     }
     m_RoomExitAcknowledged = true;
 }
@@ -183,10 +181,8 @@ void CGameClient::OnMSG_Room_KickOut(uint32_t room) {
 }
 
 void CGameClient::OnMSG_Room_DataInfo(const KOGRoomInfo* info) {
-    const void* record = info;
     if (m_pRoomScreens->IsGuiLoaded()) m_pRoomScreens->OnRoomInfo(info);
-    if (m_pRoomScreens->IsSingleRoomActive())
-        TellRoom(SCREEN_SINGLE_ROOM, SCREENOP_OnMSG_Room_DataInfo, ScreenValues(record));
+    if (m_pRoomScreens->IsSingleRoomActive()) m_pRoomScreens->OnSingleRoomDataInfo(info);
 }
 
 void CGameClient::OnMSG_Room_ErrorExit() {
@@ -200,8 +196,7 @@ void CGameClient::OnMSG_Lobby_ErrorExit() {
 // The library passes the joined room's value, which the screens read as they please.
 void CGameClient::OnGameRoomSelfJoinOK(uint32_t slot) {
     if (m_pRoomScreens->IsGuiLoaded()) m_pRoomScreens->OnGameRoomSelfJoinOK(slot);
-    if (m_pRoomScreens->IsSingleRoomActive())
-        TellRoom(SCREEN_SINGLE_ROOM, SCREENOP_OnGameRoomSelfJoinOK, ScreenValues(slot));
+    if (m_pRoomScreens->IsSingleRoomActive()) m_pRoomScreens->OnSingleRoomSelfJoinOK(slot);
 }
 
 void CGameClient::OnGameSeatChange(uint32_t seat) {
@@ -221,8 +216,7 @@ void CGameClient::OnGamePlayerLeaveRoom(uint32_t slot) {
 void CGameClient::OnGamePlayerAfterJoinRoom(uint32_t slot) {
     if (slot >= kRoomSlots) return;
     if (IsNormalMode()) m_pRoomScreens->OnPlayerJoined(slot);
-    if (m_pRoomScreens->IsSingleRoomActive())
-        TellRoom(SCREEN_SINGLE_ROOM, SCREENOP_OnGamePlayerAfterJoinRoom, ScreenValues(slot));
+    if (m_pRoomScreens->IsSingleRoomActive()) m_pRoomScreens->OnSingleRoomPlayerJoined(slot);
 }
 
 void CGameClient::OnGamePlayerUpdated(uint32_t slot) {

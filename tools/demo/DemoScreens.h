@@ -64,6 +64,9 @@ struct ScreenEntry {
 };
 
 const std::vector<ScreenEntry>& ScreenEntries();
+// The character screen, the main menu, the option screen, the item-attribute box (in place of
+// their empty entries) and the loading and result panels.
+std::vector<ScreenEntry> LogonScreenEntries();
 
 // The entries of the lobby, the room list, the waiting room and its pickers ("cloth", "skill",
 // "item") (DemoScreensLobby.cpp).
