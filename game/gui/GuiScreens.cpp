@@ -8,6 +8,12 @@
 #include "gui/GuiAccount.h"
 #include "gui/GuiMatch.h"
 #include "gui/GuiText.h"
+#include "gui/StageActionCoach.h"
+#include "gui/StageBackpack.h"
+#include "gui/StageCommonShop.h"
+#include "gui/StageEmblem.h"
+#include "gui/StageItemStore.h"
+#include "gui/StageLottery.h"
 #include "gui/Stages.h"
 #include "kernel/scheduler.h"
 #include "platform/TextCodec.h"
@@ -388,31 +394,50 @@ void CGuiScreens::OnDeleteCharacterError(int32_t code) {
     if (CStageCharacter* screen = CharacterScreen()) screen->OnDeleteCharacterError(code);
 }
 
+void CGuiScreens::OnCharIdByName(const char16_t* name, uint32_t charId, uint32_t result) {
+    if (auto* backpack =
+            GUIState() != nullptr ? GUIState()->GetStageAs<CStageBackpack>(STAGE_BACKPACK) : nullptr)
+        backpack->OnCharIdByName(name != nullptr ? name : u"", charId, result);
+}
+
 // ---- Item family ----
 
-bool CGuiScreens::IsScreenActive(EItemScreen screen) {
-    const int32_t stage = StageOf(screen);
-    return GUIState() != nullptr && stage >= 0 && GUIState()->IsStageActive(stage);
-}
-
-bool CGuiScreens::IsMatchModeActive() {
-    return GuiMatch().IsMatchRunning();
-}
-
-int32_t CGuiScreens::GetShopKind() {
-    return GUIState() != nullptr ? GUIState()->m_nShopKind : 0;
-}
-
-int32_t CGuiScreens::GetMainStage() {
-    return GUIState() != nullptr ? GUIState()->m_nCurrentMainStage : 0;
-}
-
-void CGuiScreens::ClearWait(uint32_t bits) {
-    if (GUIState() != nullptr) GUIState()->m_nOverlayMask &= ~bits;
-}
-
 void CGuiScreens::Notify(EItemScreen screen, const CItemScreenEvent& event) {
+    CGUIState* state = GUIState();
+    if (state == nullptr) return;
     switch (screen) {
+        case ITEMSCREEN_BACKPACK:
+            if (auto* backpack = state->GetStageAs<CStageBackpack>(STAGE_BACKPACK))
+                backpack->OnItemEvent(event);
+            return;
+        case ITEMSCREEN_ACTION_COACH:
+            if (auto* coach = state->GetStageAs<CStageActionCoach>(STAGE_ACTION_COACH)) {
+                if (event.type == ITEMEVENT_SHOP_INFO && event.shop != nullptr)
+                    coach->SetShopInfo(*event.shop);
+                else
+                    coach->OnItemEvent(event);
+            }
+            return;
+        case ITEMSCREEN_ITEM_STORE:
+            if (auto* store = state->GetStageAs<CStageItemStore>(STAGE_ITEM_STORE)) {
+                if (event.type == ITEMEVENT_SHOP_INFO && event.shop != nullptr)
+                    store->OnShopInfo(*event.shop);
+                else
+                    store->OnItemEvent(event);
+            }
+            return;
+        case ITEMSCREEN_EMBLEM:
+            if (auto* emblem = state->GetStageAs<CStageEmblem>(STAGE_EMBLEM)) emblem->OnItemEvent(event);
+            return;
+        case ITEMSCREEN_LOTTERY:
+            if (auto* draw = state->GetStageAs<CStageLottery>(STAGE_LOTTERY)) draw->OnItemEvent(event);
+            return;
+        case ITEMSCREEN_COMMON_SHOP:
+            if (auto* shop = state->GetStageAs<CStageCommonShop>(STAGE_COMMON_SHOP)) {
+                if (event.type == 9) shop->OnEquipError();
+                if (event.type == 13) shop->OnOpenPackageError();
+            }
+            return;
         case ITEMSCREEN_ROOM_CLOTH:
         case ITEMSCREEN_ROOM_SKILL:
         case ITEMSCREEN_ROOM_ITEM:
@@ -433,6 +458,33 @@ void CGuiScreens::Notify(EItemScreen screen, const CItemScreenEvent& event) {
         default:
             return;
     }
+}
+
+void CGuiScreens::RefreshMoney() {
+    if (auto* shop =
+            GUIState() != nullptr ? GUIState()->GetStageAs<CStageCommonShop>(STAGE_COMMON_SHOP) : nullptr)
+        shop->RefreshMoney();
+}
+
+bool CGuiScreens::IsScreenActive(EItemScreen screen) {
+    const int32_t stage = StageOf(screen);
+    return GUIState() != nullptr && stage >= 0 && GUIState()->IsStageActive(stage);
+}
+
+bool CGuiScreens::IsMatchModeActive() {
+    return GuiMatch().IsMatchRunning();
+}
+
+int32_t CGuiScreens::GetShopKind() {
+    return GUIState() != nullptr ? GUIState()->m_nShopKind : 0;
+}
+
+int32_t CGuiScreens::GetMainStage() {
+    return GUIState() != nullptr ? GUIState()->m_nCurrentMainStage : 0;
+}
+
+void CGuiScreens::ClearWait(uint32_t bits) {
+    if (GUIState() != nullptr) GUIState()->m_nOverlayMask &= ~bits;
 }
 
 void CGuiScreens::ShowMessage(uint32_t textId) {

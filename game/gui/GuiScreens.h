@@ -85,6 +85,7 @@ public:
     void OnCheckNameResult(uint32_t result) override;
     void OnDeleteCharacterOK(uint32_t charId) override;
     void OnDeleteCharacterError(int32_t code) override;
+    void OnCharIdByName(const char16_t* name, uint32_t charId, uint32_t result) override;
 
     // ---- Item family ----
     bool IsScreenActive(EItemScreen screen) override;
@@ -93,6 +94,7 @@ public:
     int32_t GetMainStage() override;
     void ClearWait(uint32_t bits) override;
     void Notify(EItemScreen screen, const CItemScreenEvent& event) override;
+    void RefreshMoney() override;
     void ShowMessage(uint32_t textId) override;
     void ShowItemAttributeBox(int32_t a, int32_t b, int32_t c, int32_t d) override;
     void AddSystemChatLine(const char16_t* text) override;

@@ -1,5 +1,11 @@
 #include "gui/StageTable.h"
 
+#include "gui/StageActionCoach.h"
+#include "gui/StageBackpack.h"
+#include "gui/StageCommonShop.h"
+#include "gui/StageEmblem.h"
+#include "gui/StageItemStore.h"
+#include "gui/StageLottery.h"
 #include "gui/Stages.h"
 
 namespace {
@@ -103,6 +109,18 @@ CStageBase* NewStage(int32_t id) {
             return new CStageMessageAttribute;
         case STAGE_MESSAGE:
             return new CStageMessage;
+        case STAGE_COMMON_SHOP:
+            return new CStageCommonShop;
+        case STAGE_ACTION_COACH:
+            return new CStageActionCoach;
+        case STAGE_BACKPACK:
+            return new CStageBackpack;
+        case STAGE_ITEM_STORE:
+            return new CStageItemStore;
+        case STAGE_LOTTERY:
+            return new CStageLottery;
+        case STAGE_EMBLEM:
+            return new CStageEmblem;
         default:
             return id >= 0 && id < STAGE_COUNT ? new CEmptyStage(EStageId(id)) : nullptr;
     }

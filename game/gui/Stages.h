@@ -86,6 +86,8 @@ public:
     virtual void ComposeTo(const std::u16string& /*name*/, uint32_t /*id*/) {}
     // Empties the first (0), the second (1) or both (2) mail lists.
     virtual void ClearMailLists(int32_t /*which*/) {}
+    // An object of the selected character as the attachment of the mail being written.
+    virtual void SetAttachment(uint32_t /*objectId*/, int32_t /*bagKind*/) {}
 
 private:
     std::map<std::u16string, uint32_t> m_Partners;

@@ -303,6 +303,9 @@ public:
     virtual bool HasGuiState() { return false; }
     virtual bool IsBackpackActive() { return false; }
     virtual bool IsMailboxWaitingForName() { return false; }
+    // The backpack's answer of a name lookup: the name, its character id and the result (0
+    // found, 1 no such player).
+    virtual void OnCharIdByName(const char16_t* /*name*/, uint32_t /*charId*/, uint32_t /*result*/) {}
     // The mailbox's new-mail notifier: its counter, and starting it (counter 39, scheduled as
     // a time task of 5000 ms with a period of 1000 ms).
     virtual int32_t GetMailNotifierCounter() { return 0; }

@@ -45,6 +45,7 @@ enum : uint32_t {
     PENDING_STACK = 0x100,
     PENDING_FIX = 0x200,
     PENDING_USE = 0x400,
+    PENDING_USE_TO_CHAR = 0x800,
     PENDING_SET_SEPARATE = 0x1000,
     PENDING_SET_COMBINE = 0x2000,
 };
@@ -257,7 +258,10 @@ void CGameClient::OnGameShopInfo(const KOGShopRecord* shop) {
         screen = ITEMSCREEN_ITEM_STORE;
     else if (kind == 6)
         screen = ITEMSCREEN_ACTION_COACH;
-    if (screen != ITEMSCREEN_NONE) m_pItemScreens->Notify(screen, DirectEvent(ITEMEVENT_SHOP_INFO, {kind}));
+    if (screen == ITEMSCREEN_NONE) return;
+    CItemScreenEvent e = DirectEvent(ITEMEVENT_SHOP_INFO, {kind});
+    e.shop = shop;
+    m_pItemScreens->Notify(screen, e);
 }
 
 // ---- Replies pushed as they came ----
@@ -563,6 +567,7 @@ void CGameClient::OnGameUseItemError(uint32_t charId, uint32_t objectId, uint32_
 }
 
 void CGameClient::OnGameUseItemToCharOK(uint32_t charId, uint32_t objectId, uint32_t target) {
+    m_PendingRequests &= ~PENDING_USE_TO_CHAR;
     CItemScreens& screens = *m_pItemScreens;
     if (!screens.IsGuiLoaded()) return;
     screens.ClearWait(kGuiWaitItem);
@@ -575,6 +580,7 @@ void CGameClient::OnGameUseItemToCharOK(uint32_t charId, uint32_t objectId, uint
 
 void CGameClient::OnGameUseItemToCharError(uint32_t charId, uint32_t objectId, uint32_t target,
                                            uint32_t code) {
+    m_PendingRequests &= ~PENDING_USE_TO_CHAR;
     CItemScreens& screens = *m_pItemScreens;
     if (!screens.IsGuiLoaded()) return;
     screens.ClearWait(kGuiWaitItem);

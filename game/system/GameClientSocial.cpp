@@ -77,7 +77,7 @@ void CGameClient::OnMSG_GetCharID(const char16_t* name, uint32_t charId, uint32_
     if (m_pSocialScreens->IsMailboxWaitingForName())
         TellSocial(SCREEN_MAILBOX, SCREENOP_OnGetCharId, ScreenValues(name, charId, result));
     else if (m_pSocialScreens->IsGuiLoaded() && m_pSocialScreens->IsBackpackActive())
-        TellSocial(SCREEN_BACKPACK, SCREENOP_OnGetCharId, ScreenValues(name, charId, result));
+        m_pSocialScreens->OnCharIdByName(name, charId, result);
 }
 
 void CGameClient::OnGameOnlinePlayerData(uint32_t flag, uint32_t value, const uint8_t* record) {

@@ -13,6 +13,8 @@
 
 #include "data/ItemObject.h"
 
+struct KOGShopRecord;
+
 enum EItemScreen : int32_t {
     ITEMSCREEN_CLOTH,
     ITEMSCREEN_EMBLEM,
@@ -56,13 +58,15 @@ enum EItemDirectEvent : int32_t {
 };
 
 // One event as a screen receives it: the type, the numbers in field order, the date of a
-// repair, the item object record of a buy or a separation (null otherwise) and its values.
+// repair, the item object record of a buy or a separation (null otherwise) and its values, and
+// the shop's goods of a shop information (null otherwise; for the call only).
 struct CItemScreenEvent {
     int32_t type = -1;
     std::vector<int64_t> fields;
     double date = 0.0;
     const CItemObject* record = nullptr;
     std::vector<uint16_t> values;
+    const KOGShopRecord* shop = nullptr;
 };
 
 class CItemScreens {

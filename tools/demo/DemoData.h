@@ -234,6 +234,11 @@ inline constexpr char kNoticeBoardLink[] = "http://127.0.0.1/notice";
 Picture DrawCloud(int index);
 bool AddGuiFiles(FileSet& files, std::string& error);
 
+// The item screens' documents (their image sets, window types and looks, added to the system
+// scheme, and a small item catalogue with prices) and pictures (the marks and the items' icons).
+void AddItemScreenDocuments(std::map<std::string, std::string>& docs);
+bool AddItemScreenFiles(FileSet& files, std::string& error);
+
 // Everything, by path. False with the reason in `error` when a part cannot be made.
 bool MakeAll(const Options& options, FileSet& files, std::string& error);
 // Writes the files below `folder` (made as needed), replacing what is there.

@@ -74,6 +74,12 @@ ScreenEntry EmptyScreen(const char* layout) {
     return screen;
 }
 
+bool Listed(const std::vector<ScreenEntry>& list, const char* layout) {
+    for (const ScreenEntry& screen : list)
+        if (screen.layout == layout) return true;
+    return false;
+}
+
 // The chat panel of the global layer (the chat's own windows, the handlers it registers and
 // the events its layout binds to them).
 ScreenEntry ChatPanel() {
@@ -304,6 +310,7 @@ const std::vector<ScreenEntry>& ScreenEntries() {
              {},
              {}},
         };
+        for (ScreenEntry& screen : ItemScreenEntries()) list.push_back(std::move(screen));
         // The other screens of the GUI state, in stage order.
         for (const char* layout : {"character",   "cloth",
                                    "emblem",      "common_shop",
@@ -316,7 +323,7 @@ const std::vector<ScreenEntry>& ScreenEntries() {
                                    "club",        "option",
                                    "gmmail",      "mailbox",
                                    "achievement", "message_atrribute"})
-            list.push_back(EmptyScreen(layout));
+            if (!Listed(list, layout)) list.push_back(EmptyScreen(layout));
         for (ScreenEntry entry : {LobbyScreen(), RoomlistScreen(), RoomScreen(), RoomPickerScreen("cloth"),
                                   RoomPickerScreen("skill"), RoomPickerScreen("item")})
             list.push_back(std::move(entry));

@@ -75,6 +75,9 @@ ScreenEntry RoomlistScreen();
 ScreenEntry RoomScreen();
 ScreenEntry RoomPickerScreen(const char* kind);
 
+// The item screens' entries: the backpack, the action coach and the common shop.
+std::vector<ScreenEntry> ItemScreenEntries();
+
 // One control of a generated layout.
 struct LayoutControl {
     std::string name, type, parent, handler;

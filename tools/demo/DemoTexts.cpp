@@ -267,7 +267,7 @@ std::map<std::string, std::string> PackDocuments() {
     }
     docs["gui/imageset_demo.xml"] = images + "</ImageSet>\n";
     // The image set every screen names "Default", over the same skin: the selection brush of
-    // lists, the scroll bars' parts and the empty image.
+    // lists, the scroll bars' parts and the empty image (a clear area: it draws nothing).
     std::string defaults =
         "<ImageSet Name=\"Default\" Imagefile=\"demo_skin.png\" ResourceGroup=\"GUI\" "
         "NativeHorzRes=\"800\" NativeVertRes=\"600\">\n";
@@ -276,7 +276,7 @@ std::map<std::string, std::string> PackDocuments() {
         int x, y, w, h;
     } defaultAreas[] = {{"text_select_bg", 64, 100, 32, 16},    {"small_stick", 96, 68, 16, 32},
                         {"smallx_stick", 96, 68, 16, 32},       {"small_blue_ball_normal", 80, 68, 16, 16},
-                        {"small_blue_ball_on", 80, 68, 16, 16}, {"image", 120, 120, 4, 4}};
+                        {"small_blue_ball_on", 80, 68, 16, 16}, {"image", 100, 104, 4, 4}};
     for (const auto& area : defaultAreas) {
         char line[200];
         std::snprintf(line, sizeof line,
@@ -332,6 +332,7 @@ std::map<std::string, std::string> PackDocuments() {
         "</ChatCmd>\n";
     for (const ScreenEntry& screen : ScreenEntries()) docs[LayoutPath(screen)] = LayoutDocument(screen);
     for (const auto& [path, xml] : StageDocuments()) docs[path] = xml;
+    AddItemScreenDocuments(docs);
     return docs;
 }
 

@@ -124,9 +124,12 @@ GameServer::GameServer(ServerData data, ServerOptions options, ServerLog& log)
                 object.objectId = m_nextObjectId++;
                 object.item = owned.item;
                 object.count = owned.count;
-                object.tab = owned.tab;
                 const auto item = m_data.items.find(owned.item);
+                object.tab = owned.tab != kItemsOwnTab    ? owned.tab
+                             : item != m_data.items.end() ? item->second.tab
+                                                          : 0;
                 object.kind = item != m_data.items.end() ? item->second.kind : 'a';
+                object.days = item != m_data.items.end() ? item->second.days : 0;
                 object.position = owned.position;
                 if (object.position < 0) {
                     int16_t free = 100;
@@ -473,6 +476,7 @@ const GameServer::Route GameServer::kRoutes[] = {
     {0x8015, &GameServer::OnSeparateItem, Gate::Session, 0},
     {0x8016, &GameServer::OnStackUpItem, Gate::Session, 0},
     {0x8056, &GameServer::OnUseItemToChar, Gate::Session, 0},
+    {0x1073, &GameServer::OnCharIdByName, Gate::Session, 0},
     {0x80E1, &GameServer::OnSelfBalance, Gate::Session, -1},
     {0x304D, &GameServer::OnChatLobby, Gate::Session, 0},
     {0x303A, &GameServer::OnChatToPlayers, Gate::Session, 0},

@@ -182,8 +182,14 @@ private:
     void OnUseItem(Client&, const Request&);
     void OnSelfBalance(Client&, const Request&);
     void SendBalance(Session& session);
+    const ItemPrice* FindPurchase(uint32_t first, uint32_t second, uint8_t kind, uint32_t& item,
+                                  uint32_t& entry) const;
+    // The prize draw: a purchase from this shop (ServerPrizeDraw.cpp).
+    static constexpr uint32_t kPrizeDrawShop = 4;
+    void OnPrizeDraw(Client&, const Request&);
+    const ItemPrice* DrawPrice() const;
 
-    // Equipment and cards of the waiting room (ServerRoomItems.cpp).
+    // The backpack's and the waiting room's item requests (ServerItemScreens.cpp).
     void OnEquipItem(Client&, const Request&);
     void OnOpenPackage(Client&, const Request&);
     void OnUnloadItem(Client&, const Request&);
@@ -191,9 +197,10 @@ private:
     void OnSeparateItem(Client&, const Request&);
     void OnStackUpItem(Client&, const Request&);
     void OnUseItemToChar(Client&, const Request&);
-    ItemObject* OwnObject(CharacterState& character, uint32_t objectId);
-    ItemObject* ObjectAt(CharacterState& character, uint8_t tab, int32_t position);
-    int16_t FreeBagPosition(CharacterState& character, uint8_t tab);
+    void OnCharIdByName(Client&, const Request&);
+    bool UseObject(CharacterState& character, uint32_t objectId);
+    static ItemObject* OwnObject(CharacterState& character, uint32_t objectId);
+    static ItemObject* ObjectAt(CharacterState& character, uint8_t tab, int32_t position);
 
     // Lobbies.
     void OnChannelInfo(Client&, const Request&);
@@ -353,6 +360,7 @@ private:
     std::map<std::pair<uint16_t, uint16_t>, std::unique_ptr<Room>> m_rooms;  // (lobby, number)
     std::map<uint16_t, std::vector<Session*>> m_lobbyMembers;
     uint32_t m_nextObjectId = 900000;
+    uint32_t m_drawCount = 0;  // draws so far: the next prize in turn
     uint32_t m_nextMailId = 1;
     uint32_t m_matchCount = 0;
     std::mt19937 m_random;

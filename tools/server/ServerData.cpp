@@ -139,7 +139,7 @@ bool ReadItemsOfCharacter(Reader& r, const xmlNode* node, CharacterInfo& charact
         if (!r.Number(n, "id", 1, 99999, item.item, true) ||
             !r.Number(n, "count", 1, 65535, item.count, false) ||
             !r.Number(n, "tab", 0, 19, item.tab, false) ||
-            !r.Number(n, "position", 100, 32767, item.position, false))
+            !r.Number(n, "position", 0, 32767, item.position, false))
             return false;
         character.items.push_back(item);
         return true;
@@ -243,7 +243,7 @@ bool ReadItems(Reader& r, const xmlNode* root, ServerData& data) {
         ItemInfo item;
         std::string kind;
         if (!r.Number(n, "id", 1, 99999, item.id, true) || !r.Name(n, "name", item.name, false) ||
-            !r.Number(n, "tab", 0, 19, item.tab, false))
+            !r.Number(n, "tab", 0, 19, item.tab, false) || !r.Number(n, "days", 0, 65535, item.days, false))
             return false;
         if (Reader::Text(n, "kind", kind)) {
             if (kind.size() != 1 || kind[0] < 'a' || kind[0] > 'z')

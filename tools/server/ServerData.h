@@ -11,11 +11,14 @@
 //                  [doubleRewards="0"]><item id="10000"
 //                  [count="1"] [tab="0"] [position="100"]/>... <mission id="0" value="120"/>...
 //                  <quest id="1" wins="2"/>...</character>... (at most 3)</account>...</accounts>
-//   items.xml      <items><item id="10000" name="..." kind="a" [tab="0"]><price kind="2"
-//                  amount="40"/>...</item>...</items>  (price kinds: 0 star points, 1 stars,
-//                  2 coins; the n-th price is price entry n)
+//                  (item positions below 100 are worn slots, and 17 to 19 of tab 15 quick slots)
+//   items.xml      <items><item id="10000" name="..." kind="a" [tab="0"] [days="30"]><price
+//                  kind="2" amount="40"/>...</item>...</items>  (price kinds: 0 star points, 1
+//                  stars, 2 coins; the n-th price is price entry n; days: a ticket's duration)
 //   shops.xml      <shops><shop id="1" name="..." [second="..."] [third="..."]><goods item="10000"
 //                  [first="1"] [second="0"]/>...</shop>...</shops>
+//                  (shop 4 is the prize draw: its goods are the prizes in turn, first and second
+//                  their bonus ids; a draw costs the first price of item 60010, 60020, ...)
 //   channels.xml   <channels><channel name="..."><lobby id="1" name="..." limit="200"
 //                  text="1"/>...</channel>...</channels>
 //   server.xml     (optional) <server clientVersion="9950" mailLimit="50"><level points="100"/>...
@@ -51,6 +54,7 @@ struct ItemInfo {
     std::string name;
     char kind = 'a';
     uint8_t tab = 0;
+    uint16_t days = 0;  // the duration of a time-limited item (a ticket); 0 for none
     std::vector<ItemPrice> prices;
 };
 
@@ -79,11 +83,13 @@ struct ChannelInfo {
     std::vector<LobbyInfo> lobbies;
 };
 
+inline constexpr uint8_t kItemsOwnTab = 0xFF;
+
 struct OwnedItem {
     uint32_t item = 0;
     uint16_t count = 1;
-    uint8_t tab = 0;
-    int16_t position = -1;  // -1: the first free backpack position
+    uint8_t tab = kItemsOwnTab;  // unset: the tab of the item
+    int16_t position = -1;       // -1: the first free backpack position; below 100 a worn or quick slot
 };
 
 // A character's best value in a mission.

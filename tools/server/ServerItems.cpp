@@ -9,10 +9,12 @@ namespace orvoserver {
 
 namespace {
 
-// Common item error codes of the game.
-constexpr int16_t kItemMissing = 4;
+// Error codes of the game: a purchase's by the table the shops show (0 buying type error, 1
+// not enough money, 2 no such item), and a missing object.
+constexpr int16_t kBuyingTypeError = 0;
+constexpr int16_t kNoFunds = 1;
+constexpr int16_t kNoSuchItem = 2;
 constexpr int16_t kObjectMissing = 6;
-constexpr int16_t kNoFunds = 8;
 constexpr int8_t kCharacterRefused = 1;
 
 bool Owns(const GameServer::AccountState& account, uint32_t characterId) {
@@ -129,27 +131,50 @@ void GameServer::OnSelfBalance(Client& client, const Request&) {
     SendBalance(*client.session);
 }
 
+// A purchase names a shop and its item (the screens: shop, item, bag position, payment kind,
+// days) or, from older callers, an item and the index of its price entry. A first value that
+// is a shop selling the second is the first form; item ids never are shop numbers.
+const ItemPrice* GameServer::FindPurchase(uint32_t first, uint32_t second, uint8_t kind, uint32_t& item,
+                                          uint32_t& entry) const {
+    for (const ShopInfo& shop : m_data.shops) {
+        if (shop.id != first) continue;
+        const bool sells = std::any_of(shop.goods.begin(), shop.goods.end(),
+                                       [&](const ShopGoods& g) { return g.item == second; });
+        const auto info = m_data.items.find(second);
+        if (!sells || info == m_data.items.end()) continue;
+        item = second;
+        for (entry = 0; entry < info->second.prices.size(); ++entry)
+            if (info->second.prices[entry].kind == kind) return &info->second.prices[entry];
+        return nullptr;
+    }
+    item = first;
+    entry = second;
+    const auto info = m_data.items.find(item);
+    bool sold = false;
+    for (const ShopInfo& shop : m_data.shops)
+        for (const ShopGoods& g : shop.goods) sold = sold || g.item == item;
+    if (info == m_data.items.end() || !sold || entry >= info->second.prices.size()) return nullptr;
+    return &info->second.prices[entry];
+}
+
 void GameServer::OnBuyItem(Client& client, const Request& request) {
+    if (request.U32(1) == kPrizeDrawShop) return OnPrizeDraw(client, request);
     Session& session = *client.session;
-    const uint32_t item = request.U32(1);
-    const uint32_t entry = request.U32(2);
     const int slot = int(request.Int(3));
     const uint8_t kind = uint8_t(request.Int(5));
     CharacterState* c = session.character;
     const uint32_t characterId = c ? c->info.id : 0;
+    uint32_t item = request.U32(1), entry = 0;
     auto refuse = [&](int16_t code, const char* why) {
         m_log.Line("user %u: purchase of item %u refused: %s", session.userId, item, why);
         Send(client, 0x8006, {I(characterId), I(item), I(code)});
     };
-    if (!c) return refuse(kObjectMissing, "no character in play");
-    auto info = m_data.items.find(item);
-    bool sold = false;
-    for (const ShopInfo& shop : m_data.shops)
-        for (const ShopGoods& g : shop.goods) sold = sold || g.item == item;
-    if (info == m_data.items.end() || !sold) return refuse(kItemMissing, "no shop sells it");
-    if (entry >= info->second.prices.size()) return refuse(kItemMissing, "no such price entry");
-    const ItemPrice price = info->second.prices[entry];
-    if (price.kind != kind) return refuse(kItemMissing, "price kind differs from the price entry's");
+    if (!c) return refuse(kBuyingTypeError, "no character in play");
+    const ItemPrice* found = FindPurchase(request.U32(1), request.U32(2), kind, item, entry);
+    if (!found) return refuse(kNoSuchItem, "no shop sells it at such a price");
+    const ItemPrice price = *found;
+    const ItemInfo& info = m_data.items.at(item);
+    if (price.kind != kind) return refuse(kBuyingTypeError, "price kind differs from the price entry's");
     int64_t funds = price.kind == kPriceCoins   ? session.account->balance
                     : price.kind == kPriceStars ? c->stars
                                                 : c->starPoints;
@@ -165,11 +190,15 @@ void GameServer::OnBuyItem(Client& client, const Request& request) {
             c->starPoints -= price.amount;
             break;
     }
+    const int64_t balance = price.kind == kPriceCoins   ? session.account->balance
+                            : price.kind == kPriceStars ? c->stars
+                                                        : c->starPoints;
     ItemObject object;
     object.objectId = m_nextObjectId++;
     object.item = item;
-    object.tab = info->second.tab;
-    object.kind = info->second.kind;
+    object.tab = info.tab;
+    object.kind = info.kind;
+    object.days = info.days;
     // The wanted backpack position when it is free, else the first free one from 100.
     auto taken = [&](int position) {
         return std::any_of(c->items.begin(), c->items.end(), [&](const ItemObject& o) {
@@ -183,8 +212,9 @@ void GameServer::OnBuyItem(Client& client, const Request& request) {
     const std::vector<uint8_t> record = ItemObjectRecord(object);
     m_log.Line("user %u: bought item %u (object %u) for %d of price kind %u", session.userId, item,
                object.objectId, price.amount, unsigned(price.kind));
+    // The third value is the new amount of the money paid with.
     Send(client, 0x8003,
-         {I(characterId), I(int8_t(kind)), I(0), I(entry), I(price.amount), P(record.data()), P(nullptr, 0)});
+         {I(characterId), I(int8_t(kind)), I(0), I(entry), I(balance), P(record.data()), P(nullptr, 0)});
     SendBalance(session);
 }
 
@@ -202,26 +232,6 @@ void GameServer::OnDropItem(Client& client, const Request& request) {
     }
     c->items.erase(it);
     Send(client, 0x8005, {I(characterId), I(objectId)});
-}
-
-// Using an item spends one of its count (a yelling card per yell); the last one goes.
-void GameServer::OnUseItem(Client& client, const Request& request) {
-    Session& session = *client.session;
-    const uint32_t objectId = request.U32(1);
-    CharacterState* c = session.character;
-    const uint32_t characterId = c ? c->info.id : 0;
-    auto it = c ? std::find_if(c->items.begin(), c->items.end(),
-                               [&](const ItemObject& o) { return o.objectId == objectId; })
-                : std::vector<ItemObject>::iterator();
-    if (!c || it == c->items.end()) {
-        Send(client, 0x804D, {I(characterId), I(objectId), I(kObjectMissing)});
-        return;
-    }
-    if (it->count > 1)
-        --it->count;
-    else
-        c->items.erase(it);
-    Send(client, 0x804C, {I(characterId), I(objectId)});
 }
 
 }  // namespace orvoserver

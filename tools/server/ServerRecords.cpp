@@ -17,6 +17,7 @@ constexpr KOGField kCharacterFields[] = {S32(0),   Name(4),   Narrow(68, 32), U8
 constexpr KOGField kAvatarFields[] = {S32(0),   Name(4),  Name(68), Narrow(132, 32), U8(164),
                                       U32(332), U32(336), U32(340), U32(344),        U32(348),
                                       U32(368), S32(372), S32(424), Pad(460, 4)};
+constexpr size_t kItemInUseOffset = 33;
 
 KOGValue I(int64_t i) {
     KOGValue v;
@@ -98,9 +99,15 @@ std::vector<uint8_t> ItemObjectRecord(const ItemObject& o) {
     values[3] = I(o.tab);
     values[4] = I(uint8_t(o.kind));
     values[5] = I(o.position);
-    values[9] = I(o.opened ? 1 : 0);
+    values[6] = I(o.days);
+    values[7].d = o.startDate;
+    values[8] = I(o.expired);
+    values[9] = I(o.started);
     values[10] = P("");
-    return Write(KOGLists::kItemObject, values);
+    std::vector<uint8_t> record = Write(KOGLists::kItemObject, values);
+    // The in-use byte follows the expired flag; the layout leaves it to the record's writer.
+    if (record.size() > kItemInUseOffset) record[kItemInUseOffset] = o.inUse;
+    return record;
 }
 
 }  // namespace orvoserver

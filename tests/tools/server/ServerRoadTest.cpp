@@ -239,7 +239,8 @@ TEST_F(ServerRoad, PurchasesAndTheItemList) {
 
     client.SendBuyItem(50000, 0, 100, 2, 0);  // 80 coins of 100
     ASSERT_TRUE(Pump([&] { return Called("OnGameBuyItemOK") && Called("OnGameSelfBalance"); }));
-    EXPECT_EQ(Text("OnGameBuyItemOK"), "OnGameBuyItemOK(5001,2,0,0,80,ptr,ptr)");
+    // The third value is the new amount of the money paid with: 20 coins are left.
+    EXPECT_EQ(Text("OnGameBuyItemOK"), "OnGameBuyItemOK(5001,2,0,0,20,ptr,ptr)");
     EXPECT_EQ(Text("OnGameSelfBalance"), "OnGameSelfBalance(20,0,2)");
 
     client.SendBuyItem(50000, 0, 100, 2, 0);  // 20 coins left
@@ -250,8 +251,9 @@ TEST_F(ServerRoad, PurchasesAndTheItemList) {
     std::vector<std::string> errors;
     for (const KOGRecordedCall& c : client.calls)
         if (c.name == "OnGameBuyItemError") errors.push_back(c.Text());
-    EXPECT_EQ(errors, (std::vector<std::string>{"OnGameBuyItemError(5001,50000,8)",
-                                                "OnGameBuyItemError(5001,12345,4)"}));
+    // The codes are the game's: 1 not enough money, 2 no such item.
+    EXPECT_EQ(errors, (std::vector<std::string>{"OnGameBuyItemError(5001,50000,1)",
+                                                "OnGameBuyItemError(5001,12345,2)"}));
     EXPECT_EQ(Text("OnGameSelfBalance"), "OnGameSelfBalance(10,0,1)");
 
     client.SendGetCharacterItems(5001);

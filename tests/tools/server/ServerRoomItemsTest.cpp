@@ -104,17 +104,17 @@ TEST_F(ServerRoomItems, EquipmentChangesAndTheirErrors) {
         {"off, into the bag", [&] { client.SendUnloadItem(3, 150); }, "OnGameUnloadOK",
          "OnGameUnloadOK(5001,150,3," + s + ")"},
         {"moved in the bag", [&] { client.SendMoveItem(shirt, 160); }, "OnGameMoveItemOK",
-         "OnGameMoveItemOK(5001,160," + s + ",150,0)"},
+         "OnGameMoveItemOK(5001,150,0,160," + s + ")"},
         {"stacked", [&] { client.SendStackUpItem(sockA, sockB); }, "OnGameStackUpItemOK",
          "OnGameStackUpItemOK(5001," + a + ",0," + b + ",2)"},
         {"stacked, the object gone", [&] { client.SendStackUpItem(sockA, sockB); }, "OnGameStackUpItemError",
          "OnGameStackUpItemError(5001," + a + ",6)"},
         {"split, all of it", [&] { client.SendSeparateItem(sockB, 170, 2); }, "OnGameSeparateItemError",
-         "OnGameSeparateItemError(5001," + b + ",2,4)"},
-        {"split, one piece", [&] { client.SendSeparateItem(sockB, 170, 1); }, "OnGameSeparateItemOK",
-         "OnGameSeparateItemOK(5001," + b + ",1,ptr,ptr)"},
+         "OnGameSeparateItemError(5001," + b + ",2,6)"},
         {"split, onto a held position", [&] { client.SendSeparateItem(sockB, 160, 1); },
          "OnGameSeparateItemError", "OnGameSeparateItemError(5001," + b + ",1,4)"},
+        {"split, one piece", [&] { client.SendSeparateItem(sockB, 170, 1); }, "OnGameSeparateItemOK",
+         "OnGameSeparateItemOK(5001," + b + ",1,ptr,ptr)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

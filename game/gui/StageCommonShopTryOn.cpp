@@ -1,0 +1,207 @@
+// The common shop's try-on: the twelve try-on slots and the worn model derived from them over
+// the default parts of the listed sex, dragging goods onto the try-on tab of their category,
+// turning the character by dragging over it, and the hover and tip handlers.
+
+#include "Math/OrvoMath.h"
+#include "Object/Orvo2DEntity.h"
+#include "data/SystemInfo.h"
+#include "gui/GUICharacter.h"
+#include "gui/GUIState.h"
+#include "gui/ItemScreenTools.h"
+#include "gui/StageCommonShop.h"
+#include "gui/TipsPanel.h"
+#include "kernel/event.h"
+#include "kernel/print.h"
+
+using namespace itemscreen;
+
+namespace {
+
+int32_t Low16(intptr_t value) {
+    return int32_t(value & 0xFFFF);
+}
+
+int32_t High16(intptr_t value) {
+    return int32_t((uintptr_t(value) >> 16) & 0xFFFF);
+}
+
+// The selected character's worn items: its equipped objects' items over its base outfit.
+void WornItems(uint32_t worn[kEquipSlots]) {
+    for (int i = 0; i < kEquipSlots; ++i) worn[i] = 0;
+    const CAccountChar* own = OwnChar();
+    if (own == nullptr || SYSTEMINFO == nullptr) return;
+    uint32_t objects[kEquipSlots] = {}, base[kEquipSlots] = {};
+    EquipLists(*own, objects, base);
+    SYSTEMINFO->ExpandEquipTokens(objects, worn);
+    for (int i = 0; i < kEquipSlots; ++i)
+        if (worn[i] == 0) worn[i] = base[i];
+}
+
+}  // namespace
+
+// ---- Trying on ----
+
+void CStageCommonShop::TryOnSelected() {
+    const CItemInfo* item = Item(m_nSelectedItem);
+    if (item == nullptr || m_nSelectedItem == 0) return;
+    for (int i = 0; i < kSlots; ++i) {
+        if ((item->Equip & (1u << i)) == 0) continue;
+        const uint32_t displaced = m_TryOn[i];
+        if (displaced != 0)
+            for (uint32_t& slot : m_TryOn)
+                if (slot == displaced) slot = 0;
+        m_TryOn[i] = uint32_t(m_nSelectedItem);
+    }
+}
+
+void CStageCommonShop::BuildTryOnModel() {
+    const int sex = m_nListedSex >= 0 && m_nListedSex < kSexes ? m_nListedSex : 0;
+    for (int i = 0; i < kSlots; ++i) m_ShownSlots[i] = m_TryOn[i] != 0 ? m_TryOn[i] : m_DefaultParts[sex][i];
+    uint32_t worn[kSlots];
+    WornItems(worn);
+    // A multi-slot item shows only where all its slots show it; elsewhere the character's own.
+    for (int j = 0; j < kSlots; ++j) {
+        const CItemInfo* item = m_ShownSlots[j] != 0 ? Item(m_ShownSlots[j]) : nullptr;
+        if (item == nullptr) continue;
+        for (int k = 0; k < kSlots; ++k)
+            if ((item->Equip & (1u << k)) != 0 && m_ShownSlots[k] != m_ShownSlots[j])
+                m_ShownSlots[j] = worn[j];
+    }
+    for (int i = 0; i < kSlots; ++i) m_BuiltTryOn[i] = m_TryOn[i];
+    m_pTryOnModel = CGUICharacter::BuildFromItems(m_pTryOnModel, m_ShownSlots, nullptr);
+    if (m_pTryOnModel->GetParent() == nullptr)
+        PlaceAtNode(*m_pTryOnModel, GetScenePart(0), "player_shop_node");
+}
+
+void CStageCommonShop::BuildPlayerModel() {
+    BuildTryOnModel();
+}
+
+void CStageCommonShop::ResetTryOnHalf() {
+    const int first = m_nTryOnHalf == 1 ? 0 : 6;
+    for (int i = first; i < first + 6; ++i) m_TryOn[i] = 0;
+    BuildTryOnModel();
+}
+
+// ---- Dragging ----
+
+int CStageCommonShop::OnMouseDragStart(ORVO_UEvent* event) {
+    if (m_bPurchasing || event == nullptr || event->mdrag.btn != 0) return 1;
+    if (m_nHoveredSlot == -1) {
+        ORVO_Print("Drag Start.\n");
+        return 1;
+    }
+    const std::string label = Numbered("common_shop_select_label%d", m_nHoveredSlot);
+    if (!Exists(label) || ImageOf(label) == kEmptyImage) return 1;
+    HangDragIcon(*m_pDragIcon, label);
+    m_bDragging = true;
+    m_nTipTarget = -1;
+    ORVO_Print("Drag Start.\n");
+    return 1;
+}
+
+int CStageCommonShop::OnMouseDragMove(ORVO_UEvent* event) {
+    if (event == nullptr) return 1;
+    if (m_bRotateByDrag && m_pTryOnModel != nullptr)
+        m_pTryOnModel->RotateY(float(event->mdrag.old_x - event->mdrag.new_x) * OrvoMath::M_DEG2RAD);
+    if (m_bPurchasing || event->mdrag.btn != 0) return 1;
+    ORVO_Print("OnMouseDragMove.\n");
+    MoveDragIcon(*m_pDragIcon, float(event->mdrag.new_x), float(event->mdrag.new_y));
+    return 1;
+}
+
+int CStageCommonShop::OnMouseDragEnd(ORVO_UEvent* event) {
+    if (m_bPurchasing || event == nullptr || event->mdrag.btn != 0) return 1;
+    const CItemInfo* item = Item(m_nSelectedItem);
+    if (m_nSelectedItem != 0 && m_bDragging && m_nDropTarget != -1 && item != nullptr &&
+        m_nDropTarget == item->Type)
+        TryOnSelected();
+    RemoveDragIcon(*m_pDragIcon);
+    m_nDropTarget = -1;
+    m_bDragging = false;
+    ORVO_Print("Drag End.\n");
+    return 1;
+}
+
+// ---- Hover ----
+
+bool CStageCommonShop::OnItemSelectEnter(const ORVOGUI::CEventArgs& args) {
+    m_nHoveredSlot = Low16(DataOf(args));
+    if (m_bDragging) return true;
+    m_nTipTarget = m_nHoveredSlot + 100;
+    const ORVOGUI::CVector2 mouse = Mouse(args);
+    m_nMouseX = int32_t(mouse.x);
+    m_nMouseY = int32_t(mouse.y);
+    return true;
+}
+
+bool CStageCommonShop::OnItemSelectLeave(const ORVOGUI::CEventArgs&) {
+    m_nHoveredSlot = -1;
+    m_nTipTarget = -1;
+    return true;
+}
+
+bool CStageCommonShop::OnItemTryEnter(const ORVOGUI::CEventArgs& args) {
+    const int32_t v = Low16(DataOf(args));
+    ORVO_Print("Name:%s Data:%d\n", NameOf(args).c_str(), v);
+    if (m_bDragging) {
+        m_nDropTarget = v;
+        return true;
+    }
+    m_nTipTarget = v;
+    const ORVOGUI::CVector2 mouse = Mouse(args);
+    m_nMouseX = int32_t(mouse.x);
+    m_nMouseY = int32_t(mouse.y);
+    return true;
+}
+
+bool CStageCommonShop::OnItemTryLeave(const ORVOGUI::CEventArgs&) {
+    if (m_bDragging) m_nDropTarget = -1;
+    m_nTipTarget = -1;
+    return true;
+}
+
+bool CStageCommonShop::OnItemMove(const ORVOGUI::CEventArgs& args) {
+    if (m_nTipTarget == -1) return true;
+    const ORVOGUI::CVector2 mouse = Mouse(args);
+    m_nMouseX = int32_t(mouse.x);
+    m_nMouseY = int32_t(mouse.y);
+    if (CTipsPanel* tips = Tips()) tips->PlaceSecondTip(mouse.x, mouse.y);
+    return true;
+}
+
+bool CStageCommonShop::OnMouseOverCharacter(const ORVOGUI::CEventArgs&) {
+    m_bRotateByDrag = true;
+    return true;
+}
+
+bool CStageCommonShop::OnMouseLeaveCharacter(const ORVOGUI::CEventArgs&) {
+    m_bRotateByDrag = false;
+    return true;
+}
+
+// ---- Tips ----
+
+bool CStageCommonShop::TipSilenced(const ORVOGUI::CEventArgs& args) const {
+    return High16(DataOf(args)) == kGoodsSlotTip && m_nListedSex != m_nCharacterSex;
+}
+
+bool CStageCommonShop::OnTipsEnter(const ORVOGUI::CEventArgs& args) {
+    if (TipSilenced(args)) return false;
+    const ORVOGUI::CVector2 mouse = Mouse(args);
+    if (CTipsPanel* tips = Tips()) tips->TipsEnter(High16(DataOf(args)), mouse.x, mouse.y);
+    return true;
+}
+
+bool CStageCommonShop::OnTipsLeave(const ORVOGUI::CEventArgs& args) {
+    if (TipSilenced(args)) return false;
+    if (CTipsPanel* tips = Tips()) tips->TipsLeave();
+    return true;
+}
+
+bool CStageCommonShop::OnTipsMove(const ORVOGUI::CEventArgs& args) {
+    if (TipSilenced(args)) return false;
+    const ORVOGUI::CVector2 mouse = Mouse(args);
+    if (CTipsPanel* tips = Tips()) tips->TipsMove(mouse.x, mouse.y);
+    return true;
+}

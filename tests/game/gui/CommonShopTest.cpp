@@ -1,0 +1,394 @@
+// The common shop's shared pages on the demo data's GUI: the page set-up by page kind, the
+// per-frame refreshes of tabs, sex buttons, goods slots and windows, the goods rows, the prompts,
+// the buy-all list, the steps after buying, trying on with its worn model, dragging goods onto
+// try-on tabs, turning the character, and the tips.
+
+#include <gtest/gtest.h>
+
+#include "common/Console.h"
+#include "game/gui/ItemScreenStage.h"
+#include "gui/GUICharacter.h"
+#include "gui/StageCommonShop.h"
+#include "gui/TipsPanel.h"
+#include "support/ReportCapture.h"
+
+namespace {
+
+using itemtest::ItemScreenStage;
+using Values = std::vector<std::vector<int64_t>>;
+
+constexpr uint16_t kOpenPackage = 0x800B;
+
+CShopGoodsRecord Goods(int32_t item) {
+    CShopGoodsRecord record;
+    record.values[0] = item;
+    record.values[CShopGoodsRecord::kVariantIndex] = 0;
+    return record;
+}
+
+class CommonShop : public ItemScreenStage {
+protected:
+    void SetUp() override {
+        ItemScreenStage::SetUp();
+        CConsole::Instance().Open();  // so that the screen's log lines are seen
+    }
+    void TearDown() override {
+        CConsole::Instance().ResetToLoadState();
+        ItemScreenStage::TearDown();
+    }
+    CStageCommonShop& Shop() { return *GUIState()->GetStageAs<CStageCommonShop>(STAGE_COMMON_SHOP); }
+    void Open(int32_t pageKind = 0) {
+        Shop().m_nPageKind = pageKind;
+        GUIState()->ChangeStage(STAGE_COMMON_SHOP, 3);
+        ClearSent();
+    }
+    void Frames(int n = 1) {
+        for (int i = 0; i < n; ++i) Shop().Update();
+    }
+    // A list of n goods of items from `first` on for the current page, tab 2 and sex 0.
+    void List(int n, int32_t first = 20000) {
+        std::vector<CShopGoodsRecord> goods;
+        for (int i = 0; i < n; ++i) goods.push_back(Goods(first + i));
+        Shop().SetGoods(Shop().m_nPageKind, 2, 0, goods);
+        Shop().SetCurrentTab(2);
+    }
+};
+
+TEST_F(CommonShop, IsTheStageOfItsSlotWithItsNamesAndEveryHandlerBound) {
+    for (const std::string& name : CStageCommonShop::WidgetNames())
+        EXPECT_TRUE(ZURIRURI::IsExistentWidget(name.c_str())) << name;
+    EXPECT_EQ(Shop().GetHandlerMap().size(), 30u);
+    for (const auto& [name, functor] : Shop().GetHandlerMap()) EXPECT_NE(functor, nullptr) << name;
+}
+
+TEST_F(CommonShop, ThePageKindChoosesTheTabsAndTheFrame) {
+    const struct {
+        int32_t kind;
+        std::vector<int32_t> tabs;
+        const char* frame;
+    } cases[] = {
+        {0, {0, 1, 2, 3, 4, 5, 12}, "set:kuang_temp_02 image:kuang_fashionplaza_temp"},
+        {1, {0, 1, 2, 3, 4, 5, 12}, "set:kuang_temp_02 image:kuang_luxury_temp"},
+        {2, {6, 7, 8, 10, -1, -1, -1}, "set:star_temp image:kuang_accessory_temp"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        Open(c.kind);
+        EXPECT_EQ(Image("common_shop_kuang_common_shop_temp"), c.frame);
+        for (int n = 0; n < 7; ++n) {
+            const int32_t v = c.tabs[size_t(n)];
+            EXPECT_EQ(Shop().m_TabIds[n], v);
+            EXPECT_EQ(Visible("common_shop_say_select" + std::to_string(n)), v != -1) << n;
+            EXPECT_EQ(Visible("common_shop_lab_empty" + std::to_string(n)), v != -1) << n;
+            if (v == -1) continue;
+            EXPECT_EQ(itemscreen::DataOf("common_shop_say_select" + std::to_string(n)), v);
+            EXPECT_EQ(itemscreen::DataOf("common_shop_lab_empty" + std::to_string(n)), v | (v + 16) << 16);
+        }
+    }
+    EXPECT_EQ(Image("common_shop_say_0"), "set:accessory_02 image:accessory_noface");
+    EXPECT_EQ(Image("common_shop_lab_up_icon3"), "set:change_cloth_06 image:icon_b_foot");
+    EXPECT_EQ(itemscreen::DataOf("common_shop_select4"), 4 | 93 << 16);
+    EXPECT_EQ(itemscreen::DataOf("common_shop_shoplist_cancel05"), 4);
+    EXPECT_EQ(itemscreen::DataOf("common_shop_G"), 1);
+    EXPECT_EQ(Text("common_shop_shoplist_textinfo"), GameText(614));
+}
+
+TEST_F(CommonShop, GoodsSlotsShowTheShownRowAndMarkTheSelectedVariant) {
+    Open();
+    List(7);
+    EXPECT_EQ(Shop().m_nSelectedItem, 20000) << "the first goods";
+    EXPECT_TRUE(Visible("common_shop_scroll_big")) << "seven goods make four rows";
+    EXPECT_FLOAT_EQ(
+        ZURIRURI::CScrollbarWidget(ZURIRURI::GetWidget("common_shop_scroll_big")).GetDocumentSize(), 4.0f);
+    Frames();
+    EXPECT_EQ(Image("common_shop_select0"), "set:shop_09 image:select");
+    EXPECT_EQ(Image("common_shop_select1"), itemscreen::kEmptyImage);
+    EXPECT_TRUE(Visible("common_shop_select5"));
+    // Four rows, three shown: the second row is the last one; it shows goods 2 to 6.
+    ZURIRURI::CScrollbarWidget(ZURIRURI::GetWidget("common_shop_scroll_big")).SetScrollPosition(0.6f);
+    EXPECT_EQ(Shop().m_nRequestedRow, 1);
+    Frames();
+    EXPECT_EQ(Shop().m_nShownRow, 1);
+    EXPECT_TRUE(Visible("common_shop_select4"));
+    EXPECT_FALSE(Visible("common_shop_select5"));
+    List(6);
+    EXPECT_FALSE(Visible("common_shop_scroll_big")) << "six goods: three rows";
+}
+
+TEST_F(CommonShop, TabsAndSexButtonsFollowTheirStateOncePerChange) {
+    Open();
+    List(2);
+    Frames();
+    EXPECT_TRUE(Visible("common_shop_lab_up2")) << "the current tab is raised";
+    EXPECT_FALSE(Visible("common_shop_lab_up0"));
+    // The tab of a try-on slot holding the selected goods is marked, unless it is greyed;
+    // category 12 has no try-on slot and is never marked.
+    Shop().m_nSelectedItem = 20000;
+    Shop().m_TryOn[2] = 20000;
+    Frames();
+    EXPECT_EQ(Image("common_shop_say_select2"), "set:change_cloth_10 image:side") << "greyed";
+    EXPECT_TRUE(Visible("common_shop_Remove"));
+    itemscreen::Show("common_shop_say_select_gray2", false);
+    Frames();
+    EXPECT_EQ(Image("common_shop_say_select2"), "set:actioncoach_07 image:select");
+    EXPECT_NE(Image("common_shop_say_select6"), "set:actioncoach_07 image:select");
+    EXPECT_EQ(Image("common_shop_say_select1"), "set:change_cloth_10 image:side");
+
+    Shop().m_nListedSex = 1;
+    Frames();
+    EXPECT_EQ(Shop().m_nAppliedSex, 1);
+    EXPECT_EQ(Shop().m_TryOn[2], 0u) << "switching the sex empties the try-on";
+    EXPECT_TRUE(Visible("common_shop_B"));
+    EXPECT_FALSE(Visible("common_shop_G"));
+    CGUICharacter* model = Shop().m_pTryOnModel;
+    Shop().m_TryOn[2] = 20001;  // a later frame with the same sex empties nothing
+    Frames(2);
+    EXPECT_EQ(Shop().m_TryOn[2], 20001u);
+    EXPECT_NE(Shop().m_pTryOnModel, model) << "the try-on changed: the model follows";
+}
+
+TEST_F(CommonShop, PromptsAskByTheListedSexAndThePageAndGiftsNeedAnExchangeableItem) {
+    CItemInfo& keep = Define(20000, 2, "Shirt");
+    keep.CanExchange = true;
+    Define(20001, 2, "Shirt bound to its owner").CanExchange = false;
+    const struct {
+        const char* name;
+        int32_t page, listedSex;
+        const char* handler;
+        int32_t text;
+    } cases[] = {
+        {"buy, own sex", 0, 0, "gui_common_shop_onbuyitem", 601},
+        {"buy, other sex, clothes", 0, 1, "gui_common_shop_onbuyitem", 602},
+        {"buy, other sex, accessories", 2, 1, "gui_common_shop_onbuyitem", 621},
+        {"gift, own sex, clothes", 0, 0, "gui_common_shop_ongiftitem", 622},
+        {"gift, own sex, accessories", 2, 0, "gui_common_shop_ongiftitem", 623},
+        {"gift, other sex, clothes", 0, 1, "gui_common_shop_ongiftitem", 613},
+        {"gift, other sex, accessories", 2, 1, "gui_common_shop_ongiftitem", 620},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open(c.page);
+        Shop().m_nListedSex = c.listedSex;
+        Shop().m_nSelectedItem = 20000;
+        Shop().m_bMessageWindow = false;
+        Click(c.handler);
+        EXPECT_TRUE(Shop().m_bMessageWindow);
+        EXPECT_EQ(Text("common_shop_message_text"), GameText(c.text));
+        Frames();
+        EXPECT_TRUE(Visible("gui_common_shop_msg"));
+        Click("gui_common_shop_onmessageno");
+        Frames();
+        EXPECT_FALSE(Visible("gui_common_shop_msg"));
+    }
+    Shop().m_nSelectedItem = 20001;
+    Click("gui_common_shop_ongiftitem");
+    EXPECT_FALSE(Shop().m_bMessageWindow) << "no prompt for an item that cannot be given";
+    EXPECT_EQ(MessageBoxText(), GameText(2728));
+}
+
+TEST_F(CommonShop, TheBuyAllListTakesEachTriedOnItemOnceAndCancelsRowByRow) {
+    Open();
+    Click("gui_common_shop_onbuyallbuttonclick");
+    EXPECT_FALSE(Shop().m_bBuyAllList) << "nothing tried on opens nothing";
+    const uint32_t tryOn[12] = {0, 0, 30000, 30000, 30000, 0, 0, 40000, 0, 50000, 0, 0};
+    std::copy(std::begin(tryOn), std::end(tryOn), Shop().m_TryOn);
+    Click("gui_common_shop_onbuyallbuttonclick");
+    EXPECT_TRUE(Shop().m_bBuyAllList);
+    EXPECT_EQ(std::vector<uint32_t>(Shop().m_BuyAll, Shop().m_BuyAll + 4),
+              (std::vector<uint32_t>{30000, 40000, 50000, 0}));
+    Click("common_shop_shoplist_cancel01");  // the first row
+    EXPECT_EQ(std::vector<uint32_t>(Shop().m_BuyAll, Shop().m_BuyAll + 3),
+              (std::vector<uint32_t>{40000, 50000, 0}));
+    EXPECT_EQ(Shop().m_TryOn[3], 0u) << "its three slots are emptied";
+    EXPECT_EQ(Shop().m_TryOn[7], 40000u);
+    Click("common_shop_shoplist_cancel02");
+    Click("common_shop_shoplist_cancel01");
+    EXPECT_FALSE(Shop().m_bBuyAllList) << "the last row closes the list";
+    Click("common_shop_shoplist_cancel05");
+    EXPECT_FALSE(Shop().m_bBuyAllList);
+    // "No" empties the list and keeps the try-on.
+    Shop().m_TryOn[0] = 60000;
+    Click("gui_common_shop_onbuyallbuttonclick");
+    Click("gui_common_shop_onbuyallnobuttonclick");
+    EXPECT_FALSE(Shop().m_bBuyAllList);
+    EXPECT_EQ(Shop().m_BuyAll[0], 0u);
+    EXPECT_EQ(Shop().m_TryOn[0], 60000u);
+}
+
+TEST_F(CommonShop, AfterBuyingEachEquipClickOpensOneBoughtObject) {
+    Open();
+    Shop().m_ObjectsToEquip[1] = 71;
+    Shop().m_ObjectsToEquip[4] = 72;
+    Shop().m_ObjectsToEquip[9] = 73;
+    Shop().m_bBuySuccess = true;
+    Click("gui_common_shop_onequipitem");
+    Click("gui_common_shop_onequipitem");
+    EXPECT_EQ(SentOf(kOpenPackage), (Values{{71}, {72}}));
+    EXPECT_NE(m_pClient->m_PendingRequests & 0x20, 0u);
+    EXPECT_FALSE(Shop().m_bBuySuccess);
+    Click("gui_common_shop_onnotequipitem");
+    EXPECT_EQ(Shop().m_ObjectsToEquip[9], 0u);
+    ClearSent();
+    Click("gui_common_shop_onequipitem");
+    EXPECT_TRUE(Sent().empty());
+    // The result message and its charge button.
+    Shop().ShowBuyAllResult(u"Two bought");
+    Frames();
+    EXPECT_TRUE(Visible("gui_common_shop_buyall_result_msg"));
+    EXPECT_EQ(Text("common_shop_buyall_result_text"), "Two bought");
+    Click("gui_common_shop_oncharge");
+    Frames();
+    EXPECT_FALSE(Visible("gui_common_shop_buyall_result_msg"));
+    // The money as the account holds it.
+    Own().SetStarPoints(1200);
+    Own().SetStars(7);
+    SYSTEMINFO->m_Account.SetBalance(300);
+    m_pClient->OnGameStarPointUpdate(itemtest::kOwnId, 0);
+    EXPECT_EQ(Shop().m_Money[0], 1200);
+    EXPECT_EQ(Shop().m_Money[1], 7);
+    EXPECT_EQ(Shop().m_Money[2], 300);
+}
+
+TEST_F(CommonShop, TryingOnTakesDisplacedItemsOffWholeAndTheModelFallsBackSlotBySlot) {
+    Define(30000, 2, "Overall", 0x1C);             // slots 2, 3, 4
+    Define(31000, 3, "Trousers and shoes", 0x18);  // slots 3, 4
+    Define(33000, 3, "Trousers", 0x08);
+    Open();
+    for (uint32_t& slot : Shop().m_DefaultParts[0]) slot = 0;
+    Shop().m_DefaultParts[0][2] = 1102;
+    Shop().m_nSelectedItem = 30000;
+    Shop().TryOnSelected();
+    Shop().m_nSelectedItem = 31000;
+    Shop().TryOnSelected();
+    EXPECT_EQ(Shop().m_TryOn[2], 0u) << "the overall left all three slots";
+    EXPECT_EQ(Shop().m_TryOn[3], 31000u);
+    EXPECT_EQ(Shop().m_TryOn[4], 31000u);
+    Shop().BuildTryOnModel();
+    EXPECT_EQ(Shop().m_ShownSlots[2], 1102u) << "the default part";
+    EXPECT_EQ(Shop().m_ShownSlots[3], 31000u);
+
+    // An item shown where one of its other slots shows something else falls back to what the
+    // character wears there.
+    for (int slot = 2; slot <= 4; ++slot)
+        Block_WriteU32(Own().m_Data, 220 + 4 * size_t(slot), uint32_t(1200 + slot));
+    Shop().m_TryOn[2] = 30000;
+    Shop().m_TryOn[3] = 33000;
+    Shop().m_TryOn[4] = 30000;
+    Shop().BuildTryOnModel();
+    EXPECT_EQ(Shop().m_ShownSlots[2], 1202u) << "the overall is not in slot 3";
+    EXPECT_EQ(Shop().m_ShownSlots[3], 33000u);
+    EXPECT_EQ(Shop().m_ShownSlots[4], 1204u);
+
+    // Resetting a half.
+    Shop().m_TryOn[7] = 40000;
+    Shop().m_nTryOnHalf = 1;
+    Shop().ResetTryOnHalf();
+    EXPECT_EQ(Shop().m_TryOn[3], 0u);
+    EXPECT_EQ(Shop().m_TryOn[7], 40000u);
+}
+
+TEST_F(CommonShop, DraggingGoodsOntoTheTabOfTheirTypeTriesThemOn) {
+    Define(20000, 4, "Shoes", 0x10);
+    Open();
+    List(1);
+    itemscreen::SetImage("common_shop_select_label0", "set:demo_card_star image:demo_card_star");
+    const struct {
+        const char* name;
+        int tab;  // the tab position dropped on: category 4, or 3
+        bool triedOn;
+    } cases[] = {{"onto its category", 4, true}, {"onto another", 3, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (uint32_t& slot : Shop().m_TryOn) slot = 0;
+        orvotest::ReportCapture reports;
+        Fire("common_shop_select0", "MouseEnter");
+        ORVO_UEvent start = Drag(E_BE_M_DRAG_START, 0, 10, 10, 10, 10);
+        Shop().OnMouseDragStart(&start);
+        EXPECT_TRUE(Shop().m_bDragging);
+        EXPECT_EQ(Shop().m_nTipTarget, -1) << "no tip while dragging";
+        Fire("common_shop_select0", "MouseLeave");
+        Fire("common_shop_say_select" + std::to_string(c.tab), "MouseEnter");
+        EXPECT_EQ(Shop().m_nDropTarget, c.tab);
+        ORVO_UEvent end = Drag(E_BE_M_DRAG_END, 0, 10, 10, 200, 100);
+        Shop().OnMouseDragEnd(&end);
+        EXPECT_EQ(Shop().m_TryOn[4] == 20000u, c.triedOn);
+        EXPECT_FALSE(Shop().m_bDragging);
+        EXPECT_EQ(Shop().m_nDropTarget, -1);
+        EXPECT_TRUE(reports.Contains("Drag Start.")) << reports.Text();
+        EXPECT_TRUE(reports.Contains("Drag End."));
+        Fire("common_shop_say_select" + std::to_string(c.tab), "MouseLeave");
+    }
+    // Without a hovered goods slot a drag starts nothing; over a slot without an image neither,
+    // and that logs nothing.
+    orvotest::ReportCapture reports;
+    ORVO_UEvent start = Drag(E_BE_M_DRAG_START, 0, 10, 10, 10, 10);
+    Shop().OnMouseDragStart(&start);
+    EXPECT_FALSE(Shop().m_bDragging);
+    EXPECT_TRUE(reports.Contains("Drag Start."));
+    itemscreen::SetImage("common_shop_select_label0", itemscreen::kEmptyImage);
+    Fire("common_shop_select0", "MouseEnter");
+    orvotest::ReportCapture quiet;
+    Shop().OnMouseDragStart(&start);
+    EXPECT_FALSE(Shop().m_bDragging);
+    EXPECT_FALSE(quiet.Contains("Drag Start."));
+}
+
+TEST_F(CommonShop, DraggingOverTheCharacterTurnsItEvenDuringAPurchase) {
+    Open();
+    Shop().BuildTryOnModel();
+    ASSERT_NE(Shop().m_pTryOnModel, nullptr);
+    Fire("common_shop_character", "MouseEnter");
+    ASSERT_TRUE(Shop().m_bRotateByDrag);
+    Shop().m_bPurchasing = true;
+    const float before = Shop().m_pTryOnModel->GetAngles().yaw;
+    ORVO_UEvent move = Drag(E_BE_M_DRAG_MOVE, 0, 100, 50, 110, 50);
+    Shop().OnMouseDragMove(&move);
+    EXPECT_NEAR(Shop().m_pTryOnModel->GetAngles().yaw - before, -10.0f, 0.01f)
+        << "ten pixels right: ten degrees";
+    Fire("common_shop_character", "MouseLeave");
+    Shop().OnMouseDragMove(&move);
+    EXPECT_NEAR(Shop().m_pTryOnModel->GetAngles().yaw - before, -10.0f, 0.01f)
+        << "off the character: no turn";
+}
+
+TEST_F(CommonShop, AGoodsSlotsTipKeepsQuietForGoodsOfTheOtherSex) {
+    Open();
+    CTipsPanel* tips = itemscreen::Tips();
+    ASSERT_NE(tips, nullptr);
+    Shop().m_nCharacterSex = 0;
+    Shop().m_nListedSex = 1;
+    tips->m_nDelay = -1;
+    Fire("common_shop_select0", "MouseEnter");
+    EXPECT_EQ(tips->m_nDelay, -1) << "no tip for goods of the other sex";
+    Fire("common_shop_lab_empty2", "MouseEnter", 0, 40.0f, 50.0f);
+    EXPECT_EQ(tips->m_nTip, 2 + 16) << "another tip shows";
+    EXPECT_NE(tips->m_nDelay, -1);
+    tips->TipsLeave();
+    Shop().m_nListedSex = 0;
+    Fire("common_shop_select0", "MouseEnter");
+    EXPECT_EQ(tips->m_nTip, 93);
+}
+
+// The goods on screen: the selected goods' frame around its slot.
+TEST_F(CommonShop, TheSelectedGoodsIsFramed) {
+    Open();
+    List(2);
+    Shop().m_nSelectedItem = 20001;
+    Frames(2);
+    for (int i = 0; i < 3; ++i) Frame();
+    Save("common_shop_goods.png");
+    // Slot 1 lies at (264, 114) with 208 x 96 pixels; its frame's yellow lines its top edge.
+    auto yellow = [this](unsigned x0, unsigned y0) {
+        size_t n = 0;
+        for (unsigned x = x0 + 20; x < x0 + 190; ++x)
+            for (unsigned y = y0; y < y0 + 6; ++y) {
+                const uint32_t p = Pixel(x, y);
+                n += ((p >> 16) & 0xFF) > 200 && ((p >> 8) & 0xFF) > 170 && (p & 0xFF) < 110;
+            }
+        return n;
+    };
+    EXPECT_GT(yellow(264, 114), 100u);
+    EXPECT_EQ(yellow(40, 114), 0u) << "slot 0 is not selected";
+}
+
+}  // namespace

@@ -1,0 +1,815 @@
+// The item screens of the demo data: the backpack, the action coach, the common shop and the
+// item store, the prize draw and the emblem screen's layouts, the image sets their windows show (count digits, state marks, tab
+// pictures, frames, payment icons) over one picture drawn here, two window types for them (an image window that draws its
+// "Image" property and a cell check box that shows its selection), a small item catalogue with
+// prices, and the pictures of its item icons.
+
+#include <cstdio>
+#include <string>
+
+#include "demo/DemoData.h"
+#include "demo/DemoScreens.h"
+
+namespace demo {
+
+namespace {
+
+// The window types of the item screens, as the system scheme maps them here.
+constexpr char kImageType[] = "Orvo/ItemScreenImage";
+constexpr char kCellType[] = "Orvo/ItemScreenCell";
+constexpr char kScrollbarType[] = "Orvo/FacVScrollbarBigBlue";
+constexpr char kComboboxType[] = "Orvo/FacCombobox";
+constexpr char kMarksImage[] = "Resource/gui/demo_items.png";
+
+std::string Box(float x, float y, float w, float h) {
+    char text[80];
+    std::snprintf(text, sizeof text, "%g %g %g %g", double(x), double(y), double(w), double(h));
+    return text;
+}
+
+std::string N(const char* format, int n) {
+    char text[96];
+    std::snprintf(text, sizeof text, format, n);
+    return text;
+}
+
+// Fills a screen entry: every window with its type, place and parent, events and captions.
+class Builder {
+public:
+    explicit Builder(const std::string& layout) {
+        s.layout = layout;
+        s.windows.push_back("gui_" + layout);
+    }
+    Builder& Window(const std::string& name, const char* type, const std::string& place,
+                    const std::string& parent = "") {
+        s.windows.push_back(name);
+        if (std::string(type) != kPlainWindowType) s.types[name] = type;
+        s.places[name] = place;
+        s.parents[name] = parent.empty() ? "gui_" + s.layout : parent;
+        return *this;
+    }
+    Builder& Bind(const std::string& name, const char* event, const char* handler) {
+        s.events.push_back({name, event, handler});
+        return *this;
+    }
+    Builder& Caption(const std::string& name, const std::string& text) {
+        s.captions[name] = text;
+        return *this;
+    }
+    // A handler's own button, placed in a window.
+    Builder& HandlerButton(const char* handler, const std::string& parent, const std::string& place) {
+        s.parents[handler] = parent;
+        s.places[handler] = place;
+        return *this;
+    }
+    ScreenEntry s;
+};
+
+// An item cell: its icon, a state mark, two count digits and the check box over them (the box
+// is the last, so it takes the mouse).
+void Cell(Builder& b, const std::string& cell, const std::string& digits, const std::string& mark, float x,
+          float y, float w, float h) {
+    b.Window(cell + "_label", kImageType, Box(x, y, w, h));
+    if (!mark.empty()) b.Window(mark, kImageType, Box(x, y, w * 0.3f, h * 0.3f));
+    b.Window(digits + "_1", kImageType, Box(x + w * 0.55f, y + h * 0.65f, w * 0.2f, h * 0.3f));
+    b.Window(digits + "_2", kImageType, Box(x + w * 0.75f, y + h * 0.65f, w * 0.2f, h * 0.3f));
+    b.Window(cell, kCellType, Box(x, y, w, h));
+    for (const auto& [event, handler] : {std::pair{"MouseClick", "OnItemSelectClick"},
+                                         {"MouseEnter", "OnItemSelectEnter"},
+                                         {"MouseLeave", "OnItemSelectLeave"},
+                                         {"MouseMove", "OnItemSelectMove"}})
+        b.Bind(cell, event, handler);
+}
+
+ScreenEntry Backpack() {
+    Builder b("backpack");
+    b.Window("backpack_board", kPanelType, Box(0.03f, 0.06f, 0.52f, 0.62f));
+    const char* const tabs[3][2] = {{"backpack_tab_01", "Items"}, {"backpack_tab_03", "Tickets"},
+                                    {"backpack_tab_02", "Cards"}};
+    for (int t = 0; t < 3; ++t) {
+        b.Window(tabs[t][0], kButtonType, Box(0.05f + 0.11f * float(t), 0.08f, 0.1f, 0.05f))
+            .Caption(tabs[t][0], tabs[t][1])
+            .Bind(tabs[t][0], "MouseClick", "OnTabChanged");
+    }
+    const char* const fronts[3] = {"backpack_label_front01", "backpack_label_front03", "backpack_label_front02"};
+    for (int t = 0; t < 3; ++t) b.Window(fronts[t], kImageType, Box(0.05f + 0.11f * float(t), 0.13f, 0.1f, 0.008f));
+    b.Window("backpack_label_behind01", kImageType, Box(0.05f, 0.138f, 0.32f, 0.004f));
+    b.Window("backpack_label_behind02", kImageType, Box(0.05f, 0.138f, 0.32f, 0.004f));
+    const char* const says[3][2] = {{"gui_backpack_say0", "Right click: quick slot"},
+                                    {"gui_backpack_say1", "Cards: use them here"},
+                                    {"gui_backpack_say2", "Tickets: time-limited"}};
+    for (const auto& say : says) b.Window(say[0], kPanelType, Box(0.39f, 0.08f, 0.15f, 0.05f)).Caption(say[0], say[1]);
+    for (int i = 0; i < 15; ++i) {
+        const float x = 0.05f + 0.085f * float(i % 5), y = 0.16f + 0.115f * float(i / 5);
+        Cell(b, N("backpack_select%d", i), N("backpack_item_number_%d", i), N("backpack_mod_label%d", i), x, y, 0.08f,
+             0.105f);
+    }
+    b.Window("backpack_big_blue_scrollbar", kScrollbarType, Box(0.485f, 0.16f, 0.025f, 0.335f))
+        .Bind("backpack_big_blue_scrollbar", "ScrollPosChanged", "OnMouseDragBigScrollBar");
+    for (int k = 0; k < 3; ++k)
+        Cell(b, N("backpack_say_item_select%d", k), N("backpack_say_item_number_%d", k), "",
+             0.05f + 0.085f * float(k), 0.54f, 0.08f, 0.105f);
+    // The information panel.
+    b.Window("gui_backpack_item", kPanelType, Box(0.6f, 0.1f, 0.35f, 0.12f)).Caption("gui_backpack_item", "Item");
+    b.Window("gui_backpack_ticket", kPanelType, Box(0.6f, 0.1f, 0.35f, 0.12f)).Caption("gui_backpack_ticket", "Ticket");
+    b.Window("backpack_time", kImageType, Box(0.6f, 0.23f, 0.03f, 0.05f));
+    b.Window("backpack_number", kImageType, Box(0.6f, 0.23f, 0.03f, 0.05f));
+    b.Window("backpack_time_text", kMultiLineTextType, Box(0.64f, 0.23f, 0.31f, 0.05f));
+    b.Window("backpack_itemname_left_text_shadow", kMultiLineTextType, Box(0.6f, 0.29f, 0.35f, 0.05f));
+    b.Window("backpack_itemname_left_text", kMultiLineTextType, Box(0.6f, 0.29f, 0.35f, 0.05f));
+    b.Window("backpack_itemdown_left_text0", kMultiLineTextType, Box(0.6f, 0.35f, 0.35f, 0.19f));
+    b.Window("backpack_ticket_time", kImageType, Box(0.6f, 0.55f, 0.03f, 0.05f));
+    b.Window("backpack_ticket_time_text", kMultiLineTextType, Box(0.64f, 0.55f, 0.14f, 0.05f));
+    b.Window("backpack_ticket_number", kImageType, Box(0.79f, 0.55f, 0.03f, 0.05f));
+    b.Window("backpack_ticket_mod", kImageType, Box(0.83f, 0.55f, 0.12f, 0.05f));
+    b.Window("backpack_ticket_delete", kButtonType, Box(0.6f, 0.61f, 0.12f, 0.05f))
+        .Caption("backpack_ticket_delete", "Delete")
+        .Bind("backpack_ticket_delete", "MouseClick", "OnDelItem");
+    const char* const buttons[4][3] = {{"backpack_equip", "Equip", "OnEquipItem"},
+                                       {"backpack_remove", "Remove", "OnRemoveItem"},
+                                       {"backpack_use", "Use", "OnUseItem"},
+                                       {"backpack_present", "Gift", "OnGiftItem"}};
+    for (int i = 0; i < 4; ++i)
+        b.Window(buttons[i][0], kButtonType, Box(0.6f + 0.0925f * float(i), 0.68f, 0.09f, 0.05f))
+            .Caption(buttons[i][0], buttons[i][1])
+            .Bind(buttons[i][0], "MouseClick", buttons[i][2]);
+    b.Window("backpack_Back", kButtonType, Box(0.85f, 0.9f, 0.12f, 0.05f))
+        .Caption("backpack_Back", "Back")
+        .Bind("backpack_Back", "MouseClick", "OnBackButtonMouseUp");
+    // The message box and the use-on-player dialog.
+    const std::string box = "gui_backpack_msg";
+    b.Window(box, kPanelType, Box(0.3f, 0.35f, 0.4f, 0.26f));
+    b.Window("backpack_message_text", kMultiLineTextType, Box(0.05f, 0.08f, 0.9f, 0.5f), box);
+    const char* const answers[3][3] = {{"backpack_message_no", "No", "OnMessageNo"},
+                                       {"backpack_message_ok", "OK", "OnMessageOk"},
+                                       {"backpack_message_yes", "Yes", "OnMessageYes"}};
+    for (int i = 0; i < 3; ++i)
+        b.Window(answers[i][0], kButtonType, Box(0.05f + 0.31f * float(i), 0.68f, 0.28f, 0.22f), box)
+            .Caption(answers[i][0], answers[i][1])
+            .Bind(answers[i][0], "MouseClick", answers[i][2]);
+    b.HandlerButton("OnMessageBuy", box, Box(0.0f, 0.0f, 0.0f, 0.0f));
+    b.HandlerButton("OnMessageGift", box, Box(0.0f, 0.0f, 0.0f, 0.0f));
+    const std::string dialog = "gui_backpack_useitem_msg";
+    b.Window(dialog, kPanelType, Box(0.3f, 0.3f, 0.4f, 0.32f));
+    b.Window("backpack_message_useitem_text", kMultiLineTextType, Box(0.05f, 0.05f, 0.9f, 0.3f), dialog);
+    b.Window("backpack_message_useitem_friendlist", kComboboxType, Box(0.05f, 0.4f, 0.9f, 0.5f), dialog);
+    b.Window("backpack_message_useitem_confirm", kButtonType, Box(0.1f, 0.78f, 0.35f, 0.16f), dialog)
+        .Caption("backpack_message_useitem_confirm", "Confirm")
+        .Bind("backpack_message_useitem_confirm", "MouseClick", "OnMessageConfirm");
+    b.Window("backpack_message_useitem_cancel", kButtonType, Box(0.55f, 0.78f, 0.35f, 0.16f), dialog)
+        .Caption("backpack_message_useitem_cancel", "Cancel")
+        .Bind("backpack_message_useitem_cancel", "MouseClick", "OnMessageCancel");
+    b.s.handlers = {"OnItemSelectClick", "OnItemSelectEnter", "OnItemSelectLeave", "OnItemSelectMove",
+                    "OnBackButtonMouseUp", "OnTabChanged",      "OnMouseDragBigScrollBar", "OnEquipItem",
+                    "OnRemoveItem",      "OnDelItem",         "OnGiftItem",        "OnUseItem",
+                    "OnMessageYes",      "OnMessageOk",       "OnMessageNo",       "OnMessageBuy",
+                    "OnMessageGift",     "OnMessageConfirm",  "OnMessageCancel"};
+    return b.s;
+}
+
+ScreenEntry ActionCoach() {
+    Builder b("actioncoach");
+    b.Window("actioncoach_board", kPanelType, Box(0.03f, 0.06f, 0.48f, 0.56f));
+    b.Window("actioncoach_tap_button01", kButtonType, Box(0.05f, 0.08f, 0.12f, 0.05f))
+        .Caption("actioncoach_tap_button01", "Actions")
+        .Bind("actioncoach_tap_button01", "MouseClick", "OnTabChanged");
+    b.Window("actioncoach_tap_button02", kButtonType, Box(0.18f, 0.08f, 0.12f, 0.05f))
+        .Caption("actioncoach_tap_button02", "Ultra")
+        .Bind("actioncoach_tap_button02", "MouseClick", "OnTabChanged");
+    b.Window("actioncoach_label_behind01", kImageType, Box(0.05f, 0.135f, 0.25f, 0.005f));
+    b.Window("actioncoach_label_behind02", kImageType, Box(0.05f, 0.135f, 0.25f, 0.005f));
+    b.Window("actioncoach_say0", kPanelType, Box(0.32f, 0.08f, 0.18f, 0.05f)).Caption("actioncoach_say0", "Learn an action");
+    b.Window("actioncoach_say1", kPanelType, Box(0.32f, 0.08f, 0.18f, 0.05f)).Caption("actioncoach_say1", "Learn an ultra");
+    for (int i = 0; i < 12; ++i) {
+        const float x = 0.05f + 0.1f * float(i % 4), y = 0.16f + 0.13f * float(i / 4);
+        const std::string slot = N("actioncoach_select%d", i);
+        b.Window(N("actioncoach_select_label%d", i), kImageType, Box(x, y, 0.09f, 0.12f));
+        b.Window(N("actioncoach_learned_label%d", i), kImageType, Box(x, y, 0.09f, 0.12f));
+        b.Window(N("actioncoach_select_lock%d", i), kImageType, Box(x + 0.06f, y, 0.03f, 0.04f));
+        b.Window(slot, kCellType, Box(x, y, 0.09f, 0.12f));
+        for (const auto& [event, handler] : {std::pair{"MouseButtonDown", "OnClothIconSlotsButtonDown"},
+                                             {"MouseButtonUp", "OnClothIconSlotsButtonUp"},
+                                             {"MouseEnter", "OnMouseEnterClothIconSlot"},
+                                             {"MouseLeave", "OnMouseLeaveClothIconSlot"},
+                                             {"MouseMove", "OnMouseMoveClothIconSlot"}})
+            b.Bind(slot, event, handler);
+    }
+    b.Window("actioncoach_big_blue_scrollbar", kScrollbarType, Box(0.46f, 0.16f, 0.025f, 0.38f));
+    b.Window("actioncoach_gray_temp", kPanelType, Box(0.05f, 0.56f, 0.4f, 0.04f));
+    // The details of the selected action; the hints lie under them.
+    b.Window("actioncoach_skill_bg0", kPanelType, Box(0.55f, 0.1f, 0.4f, 0.3f)).Caption("actioncoach_skill_bg0", "Actions");
+    b.Window("actioncoach_skill_bg1", kPanelType, Box(0.55f, 0.1f, 0.4f, 0.3f)).Caption("actioncoach_skill_bg1", "Ultra actions");
+    b.Window("actioncoach_name_text_shadow", kMultiLineTextType, Box(0.55f, 0.1f, 0.4f, 0.05f));
+    b.Window("actioncoach_name_text", kMultiLineTextType, Box(0.55f, 0.1f, 0.4f, 0.05f));
+    b.Window("actioncoach_info_text", kMultiLineTextType, Box(0.55f, 0.16f, 0.4f, 0.18f));
+    b.Window("actioncoach_part", kImageType, Box(0.55f, 0.36f, 0.04f, 0.05f));
+    b.Window("actioncoach_star", kImageType, Box(0.55f, 0.36f, 0.04f, 0.05f));
+    b.Window("actioncoach_coin", kImageType, Box(0.55f, 0.36f, 0.04f, 0.05f));
+    b.Window("actioncoach_star_text", kMultiLineTextType, Box(0.6f, 0.36f, 0.14f, 0.05f));
+    b.Window("actioncoach_fury", kImageType, Box(0.76f, 0.36f, 0.04f, 0.05f));
+    b.Window("actioncoach_fury_text", kMultiLineTextType, Box(0.81f, 0.36f, 0.14f, 0.05f));
+    b.Window("actioncoach_learn", kButtonType, Box(0.55f, 0.43f, 0.15f, 0.06f))
+        .Caption("actioncoach_learn", "Learn")
+        .Bind("actioncoach_learn", "MouseClick", "MBU_Learn");
+    b.Window("actioncoach_showarea", kPlainWindowType, Box(0.55f, 0.52f, 0.4f, 0.3f));
+    b.Window("actioncoach_Back", kPlainWindowType, Box(0.7f, 0.9f, 0.12f, 0.05f));
+    b.HandlerButton("MBU_Done", "gui_actioncoach", Box(0.85f, 0.9f, 0.12f, 0.05f));
+    const std::string box = "gui_actioncoach_msg";
+    b.Window(box, kPanelType, Box(0.3f, 0.35f, 0.4f, 0.25f));
+    b.Window("actioncoach_message_text", kMultiLineTextType, Box(0.05f, 0.08f, 0.9f, 0.5f), box);
+    b.HandlerButton("MSG_Learn", box, Box(0.1f, 0.68f, 0.35f, 0.22f));
+    b.HandlerButton("MSG_No", box, Box(0.55f, 0.68f, 0.35f, 0.22f));
+    b.s.handlers = {"OnClothIconSlotsButtonDown", "OnClothIconSlotsButtonUp", "OnMouseEnterClothIconSlot",
+                    "OnMouseMoveClothIconSlot",  "OnMouseLeaveClothIconSlot", "MBU_Done",
+                    "MBU_Learn",                 "MSG_Learn",                 "MSG_No",
+                    "OnTabChanged"};
+    return b.s;
+}
+
+ScreenEntry ItemStore() {
+    Builder b("itemstore");
+    b.Window("itemstore_board", kPanelType, Box(0.03f, 0.06f, 0.5f, 0.62f));
+    const char* const tabs[3][2] = {
+        {"itemstore_tab_01", "Items"}, {"itemstore_tab_03", "Tickets"}, {"itemstore_tab_02", "Cards"}};
+    for (int t = 0; t < 3; ++t)
+        b.Window(tabs[t][0], kButtonType, Box(0.05f + 0.11f * float(t), 0.08f, 0.1f, 0.05f))
+            .Caption(tabs[t][0], tabs[t][1])
+            .Bind(tabs[t][0], "MouseClick", "OnTabChanged");
+    const char* const fronts[3] = {"itemstore_label_front01", "itemstore_label_front02",
+                                   "itemstore_label_front03"};
+    for (int t = 0; t < 3; ++t)
+        b.Window(fronts[t], kImageType, Box(0.05f + 0.11f * float(t), 0.13f, 0.1f, 0.008f));
+    b.Window("itemstore_label_behind01", kImageType, Box(0.05f, 0.138f, 0.32f, 0.004f));
+    b.Window("itemstore_label_behind02", kImageType, Box(0.05f, 0.138f, 0.32f, 0.004f));
+    const char* const says[3][2] = {{"itemstore_itemsay0", "Items for the match"},
+                                    {"itemstore_ticketsay0", "Tickets: time-limited"},
+                                    {"itemstore_cardsay0", "Cards: use them in the backpack"}};
+    for (const auto& say : says)
+        b.Window(say[0], kPanelType, Box(0.39f, 0.08f, 0.13f, 0.05f)).Caption(say[0], say[1]);
+    for (int n = 0; n < 6; ++n) {
+        const float x = 0.05f + 0.22f * float(n % 2), y = 0.16f + 0.16f * float(n / 2);
+        b.Window(N("itemstore_select_label%d", n), kImageType, Box(x, y, 0.07f, 0.1f));
+        b.Window(N("itemstore_status%d", n), kImageType, Box(x, y, 0.025f, 0.035f));
+        b.Window(N("itemstore_itemname%d", n), kMultiLineTextType, Box(x + 0.075f, y, 0.13f, 0.05f));
+        b.Window(N("itemstore_coin%d", n), kImageType, Box(x + 0.075f, y + 0.06f, 0.025f, 0.035f));
+        b.Window(N("itemstore_money%d", n), kMultiLineTextType, Box(x + 0.105f, y + 0.055f, 0.1f, 0.045f));
+        const std::string cell = N("itemstore_select%d", n);
+        b.Window(cell, kCellType, Box(x, y, 0.21f, 0.15f));
+        for (const auto& [event, handler] : {std::pair{"MouseButtonDown", "OnItemSelectDown"},
+                                             {"MouseButtonUp", "OnItemSelectUp"},
+                                             {"MouseEnter", "OnItemSelectEnter"},
+                                             {"MouseLeave", "OnItemSelectLeave"},
+                                             {"MouseMove", "OnItemSelectMove"}})
+            b.Bind(cell, event, handler);
+    }
+    b.Window("itemstore_big_blue_scrollbar", kScrollbarType, Box(0.5f, 0.16f, 0.025f, 0.47f));
+    // The detail panel.
+    b.Window("itemstore_itemname_left_text_shadow", kMultiLineTextType, Box(0.6f, 0.1f, 0.35f, 0.05f));
+    b.Window("itemstore_itemname_left_text", kMultiLineTextType, Box(0.6f, 0.1f, 0.35f, 0.05f));
+    b.Window("itemstore_itemdown_left_text0", kMultiLineTextType, Box(0.6f, 0.16f, 0.35f, 0.16f));
+    b.Window("itemstore_day_BG_text", kPanelType, Box(0.6f, 0.34f, 0.17f, 0.05f));
+    b.Window("itemstore_day_combox", kComboboxType, Box(0.6f, 0.34f, 0.17f, 0.2f))
+        .Bind("itemstore_day_combox", "ListSelectionAccepted", "OnComboSelectionChanged");
+    b.Window("itemstore_coin", kImageType, Box(0.79f, 0.34f, 0.03f, 0.05f));
+    b.Window("itemstore_coin_money_text", kMultiLineTextType, Box(0.83f, 0.34f, 0.12f, 0.05f));
+    b.Window("itemstore_buy", kButtonType, Box(0.6f, 0.58f, 0.12f, 0.05f))
+        .Caption("itemstore_buy", "Buy")
+        .Bind("itemstore_buy", "MouseClick", "OnBuyItem");
+    b.Window("itemstore_present", kButtonType, Box(0.74f, 0.58f, 0.12f, 0.05f))
+        .Caption("itemstore_present", "Gift")
+        .Bind("itemstore_present", "MouseClick", "OnGiftItem");
+    b.Window("itemstore_Back", kButtonType, Box(0.85f, 0.9f, 0.12f, 0.05f))
+        .Caption("itemstore_Back", "Back")
+        .Bind("itemstore_Back", "MouseClick", "OnBackButtonMouseUp");
+    // The store's message box.
+    const std::string box = "gui_itemstore_msg";
+    b.Window(box, kPanelType, Box(0.3f, 0.35f, 0.4f, 0.25f));
+    b.Window("itemstore_message_text", kMultiLineTextType, Box(0.05f, 0.08f, 0.9f, 0.5f), box);
+    const char* const answers[3][3] = {{"itemstore_message_ok", "OK", "OnMessageOk"},
+                                       {"itemstore_message_no", "No", "OnMessageNo"},
+                                       {"itemstore_message_buy", "Buy", "OnMessageBuy"}};
+    for (int i = 0; i < 3; ++i)
+        b.Window(answers[i][0], kButtonType, Box(0.05f + 0.31f * float(i), 0.68f, 0.28f, 0.22f), box)
+            .Caption(answers[i][0], answers[i][1])
+            .Bind(answers[i][0], "MouseClick", answers[i][2]);
+    b.HandlerButton("OnMessageGift", box, Box(0.0f, 0.0f, 0.0f, 0.0f));
+    b.s.handlers = {
+        "OnItemSelectUp",          "OnItemSelectDown",    "OnItemSelectLeave", "OnItemSelectEnter",
+        "OnItemSelectMove",        "OnBackButtonMouseUp", "OnMessageBuy",      "OnMessageNo",
+        "OnMessageGift",           "OnMessageOk",         "OnBuyItem",         "OnTabChanged",
+        "OnComboSelectionChanged", "OnGiftItem"};
+    return b.s;
+}
+
+ScreenEntry Lottery() {
+    Builder b("lottery");
+    b.Window("lottery_kuang_lottery_temp", kImageType, Box(0.03f, 0.06f, 0.5f, 0.62f));
+    b.Window("lottery_label_01", kImageType, Box(0.05f, 0.08f, 0.12f, 0.05f));
+    b.Window("lottery_label_02", kImageType, Box(0.05f, 0.08f, 0.12f, 0.05f));
+    b.Window("lottery_label_03", kImageType, Box(0.18f, 0.08f, 0.12f, 0.05f));
+    b.Window("lottery_label_empty", kButtonType, Box(0.05f, 0.08f, 0.12f, 0.05f))
+        .Bind("lottery_label_empty", "MouseClick", "OnPageChange");
+    b.Window("exchange_label_empty", kButtonType, Box(0.18f, 0.08f, 0.12f, 0.05f))
+        .Bind("exchange_label_empty", "MouseClick", "OnPageChange");
+    b.Window("lottery_say0_0", kImageType, Box(0.32f, 0.08f, 0.19f, 0.05f));
+    b.Window("lottery_ball_bg", kPanelType, Box(0.08f, 0.16f, 0.4f, 0.3f));
+    b.Window("lottery_emblem", kImageType, Box(0.2f, 0.2f, 0.12f, 0.16f));
+    for (int i = 0; i < 3; ++i)
+        b.Window(N("lottery_arrow_yellow_0%d", i + 1), kImageType, Box(0.12f + 0.1f * float(i), 0.4f, 0.05f, 0.05f));
+    b.Window("lottery_coin", kImageType, Box(0.08f, 0.5f, 0.03f, 0.05f));
+    b.Window("lottery_star", kImageType, Box(0.08f, 0.5f, 0.03f, 0.05f));
+    b.Window("lottery_left_text_01", kMultiLineTextType, Box(0.12f, 0.5f, 0.12f, 0.05f));
+    b.Window("lottery_rotate", kButtonType, Box(0.3f, 0.5f, 0.15f, 0.06f))
+        .Caption("lottery_rotate", "Draw")
+        .Bind("lottery_rotate", "MouseClick", "OnRotatePR");
+    // The prize panel.
+    const std::string prize = "gui_rotate_msg_01";
+    b.Window(prize, kPanelType, Box(0.55f, 0.1f, 0.4f, 0.45f));
+    b.Window("lottery_right_text_01_shadow", kMultiLineTextType, Box(0.05f, 0.05f, 0.9f, 0.12f), prize);
+    b.Window("lottery_right_text_01", kMultiLineTextType, Box(0.05f, 0.05f, 0.9f, 0.12f), prize);
+    for (const char* word : {"lottery_words_normal", "lottery_words_rare", "lottery_words_v_rare", "lottery_words_e_rare"})
+        b.Window(word, kImageType, Box(0.05f, 0.2f, 0.4f, 0.1f), prize);
+    for (int i = 1; i <= 2; ++i) {
+        const std::string panel = N("gui_message_lottery%d", i);
+        b.Window(panel, kPanelType, Box(0.05f, 0.3f + 0.15f * float(i), 0.9f, 0.14f), prize);
+        b.Window(N("gui_message_lottery_sx_%02d", i), kImageType, Box(0.05f, 0.1f, 0.2f, 0.8f), panel);
+        b.Window(N("gui_message_lottery_lv_%02d", i), kMultiLineTextType, Box(0.3f, 0.1f, 0.6f, 0.8f), panel);
+    }
+    b.Window("lottery_take", kButtonType, Box(0.3f, 0.8f, 0.4f, 0.15f), prize)
+        .Caption("lottery_take", "Take it")
+        .Bind("lottery_take", "MouseClick", "OnTakePR");
+    b.Window("gui_rotate_msg_02", kPanelType, Box(0.55f, 0.1f, 0.4f, 0.1f)).Caption("gui_rotate_msg_02", "Draw a prize!");
+    b.Window("lottery_character", kPlainWindowType, Box(0.55f, 0.58f, 0.4f, 0.3f))
+        .Bind("lottery_character", "MouseEnter", "OnMouseOverCharacter")
+        .Bind("lottery_character", "MouseLeave", "OnMouseLeaveCharacter");
+    b.Window("lottery_Back", kButtonType, Box(0.85f, 0.9f, 0.12f, 0.05f))
+        .Caption("lottery_Back", "Back")
+        .Bind("lottery_Back", "MouseClick", "OnBackButtonMouseUp");
+    b.s.handlers = {"OnTakePR", "OnRotatePR", "OnPageChange", "OnBackButtonMouseUp", "OnMouseOverCharacter",
+                    "OnMouseLeaveCharacter"};
+    return b.s;
+}
+
+ScreenEntry Emblem() {
+    Builder b("emblem");
+    b.Window("emblem_board", kPanelType, Box(0.03f, 0.06f, 0.54f, 0.62f));
+    b.Window("emblem_butten_01", kButtonType, Box(0.05f, 0.08f, 0.12f, 0.05f))
+        .Caption("emblem_butten_01", "Mine")
+        .Bind("emblem_butten_01", "MouseClick", "OnLabChange");
+    b.Window("emblem_butten_02", kButtonType, Box(0.18f, 0.08f, 0.12f, 0.05f))
+        .Caption("emblem_butten_02", "All")
+        .Bind("emblem_butten_02", "MouseClick", "OnLabChange");
+    b.Window("gui_emblem_myemblem", kPanelType, Box(0.32f, 0.08f, 0.2f, 0.05f)).Caption("gui_emblem_myemblem", "My emblems");
+    b.Window("gui_emblem_allemblem", kPanelType, Box(0.32f, 0.08f, 0.2f, 0.05f)).Caption("gui_emblem_allemblem", "All emblems");
+    for (int n = 0; n < 19; ++n) {
+        const float x = n == 0 ? 0.05f : 0.05f + 0.075f * float((n - 1) % 6), y = n == 0 ? 0.15f : 0.25f + 0.11f * float((n - 1) / 6);
+        b.Window(N("emblem_select%d", n), kImageType, Box(x, y, 0.07f, 0.1f));
+        b.Window(N("emblem_select_label%d", n), kImageType, Box(x + 0.005f, y + 0.005f, 0.06f, 0.09f));
+        b.Window(N("emblem_select_lock%d", n), kImageType, Box(x + 0.045f, y, 0.025f, 0.035f));
+        const std::string check = N("emblem_select_check%d", n);
+        b.Window(check, kCellType, Box(x, y, 0.07f, 0.1f));
+        for (const auto& [event, handler] : {std::pair{"MouseClick", "OnEmblemSelect"},
+                                             {"MouseEnter", "OnEmblemEnter"},
+                                             {"MouseLeave", "OnEmblemLeave"},
+                                             {"MouseMove", "OnEmblemMove"}})
+            b.Bind(check, event, handler);
+    }
+    b.Window("emblem_big_blue_scrollbar", kScrollbarType, Box(0.52f, 0.25f, 0.025f, 0.33f))
+        .Bind("emblem_big_blue_scrollbar", "ScrollPosChanged", "OnScroll");
+    const std::string group = "gui_emblem_myemblem_atrribute";
+    b.Window(group, kPlainWindowType, Box(0.14f, 0.15f, 0.3f, 0.09f));
+    for (int k = 1; k <= 3; ++k) {
+        const std::string line = N("gui_emblem_myemblem_atrribute%d", k);
+        b.Window(line, kPlainWindowType, Box(0.0f, 0.33f * float(k - 1), 1.0f, 0.33f), group);
+        b.Window(N("gui_emblem_myemblem_atrribute_sx_%02d", k), kImageType, Box(0.0f, 0.0f, 0.2f, 1.0f), line);
+        b.Window(N("gui_emblem_myemblem_atrribute_lv_%02d", k), kMultiLineTextType, Box(0.25f, 0.0f, 0.7f, 1.0f), line);
+    }
+    b.Window("gui_emblem_myemblem_nomagic", kPanelType, Box(0.14f, 0.15f, 0.3f, 0.05f)).Caption("gui_emblem_myemblem_nomagic", "No bonus");
+    // The info panel.
+    b.Window("emblem_emblem", kImageType, Box(0.62f, 0.1f, 0.1f, 0.13f));
+    b.Window("emblem_big_lock", kImageType, Box(0.73f, 0.1f, 0.05f, 0.06f));
+    b.Window("emblem_name_text_shadow", kMultiLineTextType, Box(0.62f, 0.25f, 0.33f, 0.05f));
+    b.Window("emblem_name_text", kMultiLineTextType, Box(0.62f, 0.25f, 0.33f, 0.05f));
+    b.Window("emblem_info_text", kMultiLineTextType, Box(0.62f, 0.31f, 0.33f, 0.15f));
+    b.Window("emblem_Use", kButtonType, Box(0.62f, 0.5f, 0.12f, 0.05f)).Caption("emblem_Use", "Wear").Bind("emblem_Use", "MouseClick", "OnUse");
+    b.Window("emblem_Remove", kButtonType, Box(0.76f, 0.5f, 0.12f, 0.05f))
+        .Caption("emblem_Remove", "Take off")
+        .Bind("emblem_Remove", "MouseClick", "OnRemove");
+    b.Window("emblem_Back", kButtonType, Box(0.85f, 0.9f, 0.12f, 0.05f))
+        .Caption("emblem_Back", "Back")
+        .Bind("emblem_Back", "MouseClick", "OnBack");
+    // The level display and the tip box.
+    b.Window("emblem_now", kImageType, Box(0.62f, 0.6f, 0.06f, 0.08f));
+    b.Window("emblem_next", kImageType, Box(0.89f, 0.6f, 0.06f, 0.08f));
+    b.Window("emblem_exp_name0", kMultiLineTextType, Box(0.62f, 0.69f, 0.15f, 0.04f));
+    b.Window("emblem_exp_name1", kMultiLineTextType, Box(0.8f, 0.69f, 0.15f, 0.04f));
+    b.Window("emblem_general_name", kMultiLineTextType, Box(0.7f, 0.6f, 0.18f, 0.04f));
+    for (int i = 0; i < 3; ++i) b.Window(N("emblem_exp_on_%d", i), kImageType, Box(0.49f, 0.13f, 0.19f, 0.031666666f));
+    b.Window("emblem_extra_em", kMultiLineTextType, Box(0.62f, 0.75f, 0.33f, 0.04f));
+    b.Window("emblem_extra_master", kMultiLineTextType, Box(0.62f, 0.8f, 0.33f, 0.08f));
+    const std::string tip = "gui_emblem_tips";
+    b.Window(tip, kPanelType, Box(0.0f, 0.0f, 0.255f, 0.3f));
+    b.Window("emblem_tips_name", kMultiLineTextType, Box(0.05f, 0.0f, 0.9f, 0.05f), tip);
+    b.Window("emblem_tips_lockorunlock", kMultiLineTextType, Box(0.05f, 0.0567f, 0.9f, 0.033f), tip);
+    b.Window("emblem_tips_info", kMultiLineTextType, Box(0.05f, 0.09f, 0.9f, 0.1f), tip);
+    for (int k = 1; k <= 3; ++k) {
+        const std::string line = N("gui_emblem_tips_atrribute%d", k);
+        b.Window(line, kPlainWindowType, Box(0.05f, 0.2f, 0.9f, 0.033f), tip);
+        b.Window(N("gui_emblem_tips_atrribute_sx_%02d", k), kImageType, Box(0.0f, 0.0f, 0.2f, 1.0f), line);
+        b.Window(N("gui_emblem_tips_atrribute_lv_%02d", k), kMultiLineTextType, Box(0.25f, 0.0f, 0.7f, 1.0f), line);
+    }
+    b.Window("gui_emblem_tips_nomagic", kPanelType, Box(0.05f, 0.2f, 0.9f, 0.033f), tip);
+    for (int n = 3; n <= 8; ++n) b.Window(N("emblem_tips_%d", n), kImageType, Box(0.0f, 0.0f, 0.02f, 0.02f), tip);
+    b.s.handlers = {"OnBack", "OnUse", "OnRemove", "OnEmblemSelect", "OnEmblemEnter", "OnEmblemLeave", "OnEmblemMove",
+                    "OnScroll", "OnLabChange"};
+    return b.s;
+}
+
+ScreenEntry CommonShop() {
+    Builder b("common_shop");
+    b.Window("common_shop_kuang_common_shop_temp", kImageType, Box(0.02f, 0.05f, 0.6f, 0.75f));
+    for (int n = 0; n < 7; ++n) {
+        const float x = 0.04f + 0.08f * float(n);
+        b.Window(N("common_shop_lab_normal_bg%d", n), kPanelType, Box(x, 0.07f, 0.075f, 0.08f));
+        b.Window(N("common_shop_lab_normal_icon%d", n), kImageType, Box(x + 0.01f, 0.075f, 0.03f, 0.04f));
+        b.Window(N("common_shop_lab_up_icon%d", n), kImageType, Box(x + 0.04f, 0.075f, 0.03f, 0.04f));
+        b.Window(N("common_shop_lab_up%d", n), kImageType, Box(x, 0.145f, 0.075f, 0.006f));
+        b.Window(N("common_shop_say_%d", n), kImageType, Box(x + 0.01f, 0.115f, 0.055f, 0.03f));
+        b.Window(N("common_shop_say_select_label%d", n), kImageType, Box(x, 0.07f, 0.075f, 0.08f));
+        b.Window(N("common_shop_say_select_label%d_rank", n), kImageType, Box(x, 0.07f, 0.02f, 0.02f));
+        b.Window(N("common_shop_say_select_gray%d", n), kImageType, Box(x, 0.07f, 0.075f, 0.08f));
+        const std::string tab = N("common_shop_say_select%d", n);
+        b.Window(tab, kImageType, Box(x, 0.07f, 0.075f, 0.08f));
+        b.Bind(tab, "MouseEnter", "OnItemTryEnter").Bind(tab, "MouseLeave", "OnItemTryLeave");
+        b.Bind(tab, "MouseMove", "OnItemTryMove");
+        const std::string empty = N("common_shop_lab_empty%d", n);
+        b.Window(empty, kImageType, Box(x, 0.155f, 0.075f, 0.015f));
+        b.Bind(empty, "MouseEnter", "TipsEnter").Bind(empty, "MouseLeave", "TipsLeave").Bind(empty, "MouseMove", "TipsMove");
+    }
+    for (int n = 0; n < 6; ++n) {
+        const float x = 0.05f + 0.28f * float(n % 2), y = 0.19f + 0.18f * float(n / 2);
+        const std::string slot = N("common_shop_select%d", n);
+        b.Window(N("common_shop_select_label%d", n), kImageType, Box(x + 0.02f, y + 0.02f, 0.1f, 0.12f));
+        b.Window(slot, kImageType, Box(x, y, 0.26f, 0.16f));
+        b.Bind(slot, "MouseEnter", "OnItemSelectEnter").Bind(slot, "MouseEnter", "TipsEnter");
+        b.Bind(slot, "MouseLeave", "OnItemSelectLeave").Bind(slot, "MouseLeave", "TipsLeave");
+        b.Bind(slot, "MouseMove", "OnItemSelectMove").Bind(slot, "MouseMove", "TipsMove");
+    }
+    b.Window("common_shop_scroll_big", kScrollbarType, Box(0.6f, 0.19f, 0.02f, 0.52f))
+        .Bind("common_shop_scroll_big", "ScrollPosChanged", "OnBigBlueScrollbarPosChanged");
+    b.Window("common_shop_B", kButtonType, Box(0.05f, 0.74f, 0.07f, 0.05f)).Caption("common_shop_B", "Boys");
+    b.Window("common_shop_G", kButtonType, Box(0.05f, 0.74f, 0.07f, 0.05f)).Caption("common_shop_G", "Girls");
+    b.Window("common_shop_Remove", kButtonType, Box(0.13f, 0.74f, 0.09f, 0.05f)).Caption("common_shop_Remove", "Remove");
+    b.Window("common_shop_character", kImageType, Box(0.65f, 0.08f, 0.32f, 0.45f))
+        .Bind("common_shop_character", "MouseEnter", "OnMouseOverCharacter")
+        .Bind("common_shop_character", "MouseLeave", "OnMouseLeaveCharacter");
+    b.Window("common_shop_Back", kButtonType, Box(0.85f, 0.92f, 0.12f, 0.05f))
+        .Caption("common_shop_Back", "Back")
+        .Bind("common_shop_Back", "MouseClick", "OnBackButtonMouseUp");
+    const char* const bottom[] = {"OnBuyItem", "OnGiftItem", "OnBuyALLButtonClick", "OnChangePageClick",
+                                  "OnShowInfo", "OnPriceChange"};
+    for (int i = 0; i < 6; ++i)
+        b.HandlerButton(bottom[i], "gui_common_shop", Box(0.23f + 0.1f * float(i % 4), 0.74f + 0.06f * float(i / 4), 0.095f, 0.05f));
+    // The information window and the day list.
+    b.Window("common_shop_info_root", kPanelType, Box(0.65f, 0.55f, 0.32f, 0.2f));
+    b.Window("common_shop_info", kPanelType, Box(0.0f, 0.0f, 1.0f, 0.2f), "common_shop_info_root");
+    b.Window("common_shop_info_text", kMultiLineTextType, Box(0.03f, 0.22f, 0.94f, 0.5f), "common_shop_info_root");
+    b.HandlerButton("OnInfoWindowClosed", "common_shop_info_root", Box(0.6f, 0.78f, 0.35f, 0.18f));
+    b.Window("common_shop_day_list", kPanelType, Box(0.65f, 0.3f, 0.3f, 0.22f));
+    b.Window("common_shop_day_list_text", kListboxType, Box(0.03f, 0.05f, 0.94f, 0.9f), "common_shop_day_list")
+        .Bind("common_shop_day_list_text", "MouseLeave", "OnPriceSelectClear");
+    // The prompt, the success window, the buy-all list and its results.
+    const std::string message = "gui_common_shop_msg";
+    b.Window(message, kPanelType, Box(0.25f, 0.35f, 0.5f, 0.25f));
+    b.Window("common_shop_message_text", kMultiLineTextType, Box(0.05f, 0.08f, 0.9f, 0.5f), message);
+    b.HandlerButton("OnMessageNo", message, Box(0.55f, 0.68f, 0.35f, 0.22f));
+    const std::string success = "gui_common_shop_buy_success";
+    b.Window(success, kPanelType, Box(0.25f, 0.35f, 0.5f, 0.25f)).Caption(success, "Bought! Wear it now?");
+    b.HandlerButton("OnEquipItem", success, Box(0.1f, 0.68f, 0.35f, 0.22f));
+    b.HandlerButton("OnNotEquipItem", success, Box(0.55f, 0.68f, 0.35f, 0.22f));
+    const std::string list = "common_shop_shoplist";
+    b.Window(list, kPanelType, Box(0.25f, 0.2f, 0.5f, 0.5f));
+    b.Window("common_shop_shoplist_textinfo", kMultiLineTextType, Box(0.05f, 0.03f, 0.9f, 0.12f), list);
+    for (int n = 1; n <= 5; ++n) {
+        const std::string cancel = N("common_shop_shoplist_cancel0%d", n);
+        b.Window(cancel, kButtonType, Box(0.7f, 0.15f + 0.13f * float(n - 1), 0.2f, 0.1f), list)
+            .Caption(cancel, "Cancel")
+            .Bind(cancel, "MouseClick", "OnBuyAllCancelButtonClick");
+    }
+    b.Window("common_shop_shoplist_scroll", kScrollbarType, Box(0.93f, 0.15f, 0.04f, 0.65f), list)
+        .Bind("common_shop_shoplist_scroll", "ScrollPosChanged", "OnShoplistScrollbarPosChanged");
+    b.HandlerButton("OnBuyAllNoButtonClick", list, Box(0.55f, 0.86f, 0.35f, 0.1f));
+    const std::string results = "common_shop_shopresult";
+    b.Window(results, kPanelType, Box(0.25f, 0.2f, 0.5f, 0.5f));
+    b.Window("common_shop_shopresult_scroll", kScrollbarType, Box(0.93f, 0.15f, 0.04f, 0.65f), results);
+    b.HandlerButton("OnResultClose", results, Box(0.55f, 0.86f, 0.35f, 0.1f));
+    const std::string resultMessage = "gui_common_shop_buyall_result_msg";
+    b.Window(resultMessage, kPanelType, Box(0.25f, 0.35f, 0.5f, 0.25f));
+    b.Window("common_shop_buyall_result_text", kMultiLineTextType, Box(0.05f, 0.08f, 0.9f, 0.5f), resultMessage);
+    b.HandlerButton("OnMessageClose", resultMessage, Box(0.1f, 0.68f, 0.35f, 0.22f));
+    b.HandlerButton("OnCharge", resultMessage, Box(0.55f, 0.68f, 0.35f, 0.22f));
+    b.s.handlers = {"OnBigBlueScrollbarPosChanged",
+                    "OnShoplistScrollbarPosChanged",
+                    "OnBuyItem",
+                    "OnGiftItem",
+                    "OnMessageNo",
+                    "OnShowInfo",
+                    "OnInfoWindowClosed",
+                    "OnPriceChange",
+                    "OnPriceSelectClear",
+                    "OnChangePageClick",
+                    "OnBuyALLButtonClick",
+                    "OnBuyAllCancelButtonClick",
+                    "OnBuyAllNoButtonClick",
+                    "OnEquipItem",
+                    "OnNotEquipItem",
+                    "OnResultClose",
+                    "OnMessageClose",
+                    "OnCharge",
+                    "OnBackButtonMouseUp",
+                    "OnItemSelectEnter",
+                    "OnItemSelectLeave",
+                    "OnItemTryEnter",
+                    "OnItemTryLeave",
+                    "OnItemSelectMove",
+                    "OnItemTryMove",
+                    "OnMouseOverCharacter",
+                    "OnMouseLeaveCharacter",
+                    "TipsEnter",
+                    "TipsLeave",
+                    "TipsMove"};
+    return b.s;
+}
+
+// ---- Pictures ----
+
+struct Rgba {
+    uint8_t r, g, b, a;
+};
+
+void Fill(Picture& p, int x0, int y0, int w, int h, Rgba c) {
+    for (int y = y0; y < y0 + h; ++y)
+        for (int x = x0; x < x0 + w; ++x) {
+            if (x < 0 || y < 0 || uint32_t(x) >= p.width || uint32_t(y) >= p.height) continue;
+            uint8_t* px = &p.rgba[(size_t(y) * p.width + size_t(x)) * 4];
+            px[0] = c.r;
+            px[1] = c.g;
+            px[2] = c.b;
+            px[3] = c.a;
+        }
+}
+
+void Frame(Picture& p, int x0, int y0, int w, int h, int t, Rgba c) {
+    Fill(p, x0, y0, w, t, c);
+    Fill(p, x0, y0 + h - t, w, t, c);
+    Fill(p, x0, y0, t, h, c);
+    Fill(p, x0 + w - t, y0, t, h, c);
+}
+
+// A digit of seven segments in a 12 x 16 cell.
+void Digit(Picture& p, int x0, int y0, int digit, Rgba c) {
+    static const uint8_t kSegments[10] = {0x3F, 0x06, 0x5B, 0x4F, 0x66, 0x6D, 0x7D, 0x07, 0x7F, 0x6F};
+    const struct {
+        int x, y, w, h;
+    } segment[7] = {{3, 1, 6, 2}, {8, 2, 2, 6}, {8, 8, 2, 6}, {3, 13, 6, 2}, {2, 8, 2, 6}, {2, 2, 2, 6}, {3, 7, 6, 2}};
+    for (int s = 0; s < 7; ++s)
+        if (kSegments[digit] & (1 << s)) Fill(p, x0 + segment[s].x, y0 + segment[s].y, segment[s].w, segment[s].h, c);
+}
+
+// The areas of the marks picture.
+struct Area {
+    const char* name;
+    int x, y, w, h;
+};
+constexpr Area kStateAreas[] = {
+    {"using", 0, 16, 16, 16},        {"overtime", 16, 16, 16, 16},   {"mod_using", 32, 16, 32, 16},
+    {"mod_overdue", 64, 16, 32, 16}, {"mod_notuse", 96, 16, 32, 16}, {"gray", 128, 16, 16, 16},
+    {"select", 144, 16, 16, 16},     {"side", 160, 16, 16, 16},      {"lock", 176, 16, 16, 16},
+    {"tab", 0, 32, 16, 16},          {"normal", 16, 32, 16, 16},     {"raised", 32, 32, 16, 16},
+    {"frame", 64, 32, 32, 32},
+};
+
+Picture DrawMarks() {
+    Picture p;
+    p.width = 256;
+    p.height = 64;
+    p.rgba.assign(size_t(p.width) * p.height * 4, 0);
+    for (int d = 0; d < 10; ++d) Digit(p, 12 * d, 0, d, {255, 230, 60, 255});
+    Fill(p, 2, 18, 12, 12, {60, 200, 90, 255});         // using
+    Fill(p, 18, 18, 12, 12, {220, 60, 50, 255});        // overtime
+    Fill(p, 32, 18, 32, 12, {60, 200, 90, 255});        // mod_using
+    Fill(p, 64, 18, 32, 12, {220, 60, 50, 255});        // mod_overdue
+    Fill(p, 96, 18, 32, 12, {150, 150, 160, 255});      // mod_notuse
+    Fill(p, 128, 16, 16, 16, {70, 70, 70, 160});        // gray: learned
+    Frame(p, 144, 16, 16, 16, 2, {255, 210, 40, 255});  // select
+    Frame(p, 160, 16, 16, 16, 1, {80, 140, 230, 255});  // side
+    Fill(p, 180, 20, 8, 10, {200, 170, 60, 255});       // lock
+    Frame(p, 180, 16, 8, 6, 2, {200, 170, 60, 255});
+    Fill(p, 0, 32, 16, 16, {70, 160, 170, 255});   // tab
+    Fill(p, 16, 32, 16, 16, {150, 150, 150, 255});  // normal icon
+    Fill(p, 32, 32, 16, 16, {240, 190, 60, 255});   // raised icon
+    Frame(p, 64, 32, 32, 32, 3, {110, 80, 160, 255});
+    return p;
+}
+
+// An image of an image set: its name and its area of the marks picture.
+struct Region {
+    std::string name;
+    int x, y, w, h;
+};
+
+std::string ImageSet(const std::string& name, const std::vector<Region>& areas) {
+    std::string xml = std::string("<ImageSet Name=\"") + name +
+                      "\" Imagefile=\"demo_items.png\" ResourceGroup=\"GUI\" NativeHorzRes=\"800\" "
+                      "NativeVertRes=\"600\">\n";
+    for (const Region& area : areas) {
+        char line[200];
+        std::snprintf(line, sizeof line, "  <Image Name=\"%s\" XPos=\"%d\" YPos=\"%d\" Width=\"%d\" Height=\"%d\"/>\n",
+                      area.name.c_str(), area.x, area.y, area.w, area.h);
+        xml += line;
+    }
+    return xml + "</ImageSet>\n";
+}
+
+Region Named(const std::string& name, const char* as) {
+    for (const Area& area : kStateAreas)
+        if (std::string(area.name) == as) return {name, area.x, area.y, area.w, area.h};
+    return {name, 0, 0, 1, 1};
+}
+
+// The image sets the item screens name, by set: each image an area of the marks picture.
+std::map<std::string, std::vector<Region>> ImageSets() {
+    std::map<std::string, std::vector<Region>> sets;
+    static const char* const kDigits[10] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
+    for (int d = 0; d < 10; ++d) sets["backpack_10"].push_back({kDigits[d], 12 * d, 0, 12, 16});
+    sets["actioncoach_02"] = {Named("using", "using"), Named("mod_using", "mod_using"),
+                              Named("mod_overdue", "mod_overdue"), Named("mod_notuse", "mod_notuse"),
+                              Named("gray", "gray")};
+    sets["change_cloth_08"] = {Named("overtime", "overtime")};
+    sets["shop_09"] = {Named("select", "select")};
+    sets["actioncoach_07"] = {Named("select", "select")};
+    sets["change_cloth_10"] = {Named("side", "side")};
+    for (const char* tab : {"change_hair", "change_face", "change_upper", "change_lower", "change_shoes", "change_pr"})
+        sets["backpack_02"].push_back(Named(tab, "tab"));
+    for (const char* tab : {"accessory_noface", "accessory_nobody", "accessory_nohands", "accessory_nofeet"})
+        sets["accessory_02"].push_back(Named(tab, "tab"));
+    for (const char* icon : {"hair", "face", "upper", "lower", "shoes", "pr", "glass", "effect", "ring", "foot", "set"}) {
+        sets["change_cloth_05"].push_back(Named("icon_n_" + std::string(icon), "normal"));
+        sets["change_cloth_06"].push_back(Named("icon_b_" + std::string(icon), "raised"));
+    }
+    sets["itemstore_09"] = {Named("new", "using"), Named("hot", "overtime"), Named("sale", "select")};
+    for (const char* set : {"shop_07", "actioncoach_03"})
+        sets[set] = {Named("icon_part", "gray"), Named("icon_star", "side"), Named("icon_coin", "lock")};
+    sets["lottery_08"] = {Named("lottery_label_01temp", "tab"), Named("lottery_label_02", "tab"),
+                          Named("lottery_label_03", "tab")};
+    sets["emblem_08"] = {Named("small_lock", "lock"), Named("small_unlock", "select"), Named("big_lock", "lock"),
+                         Named("big_unlock", "select")};
+    sets["lottery_09"] = {Named("lottery_say_bg01", "normal")};
+    for (int bonus = 0; bonus < 100; bonus += 10) sets["change_cloth_14"].push_back(Named(N("%03d", bonus), "raised"));
+    sets["kuang_temp_02"] = {Named("kuang_luxury_temp", "frame"), Named("kuang_fashionplaza_temp", "frame")};
+    sets["star_temp"] = {Named("kuang_accessory_temp", "frame"), Named("kuang_pr_temp", "frame")};
+    return sets;
+}
+
+// ---- The catalogue ----
+
+struct DemoItem {
+    int index;
+    const char* name;
+    const char* description;
+    int type;
+    const char* icon;
+    int buyLevel;
+    float fury;
+    int payment;  // -1: no price
+    const char* price;
+};
+constexpr DemoItem kItems[] = {
+    {7000, "Big mama whistle", "Calls the big mama onto the pitch.", 15, "demo_whistle", 0, 0.0f, 2, "20/0"},
+    {7001, "Monk bell", "Calls the chief monk.", 15, "demo_bell", 0, 0.0f, 2, "30/0"},
+    {8500, "Star point card", "6000 star points at once.", 17, "demo_card_star", 0, 0.0f, 2, "50/0"},
+    {8501, "Empty star card", "One empty star more.", 17, "demo_card_empty", 0, 0.0f, 2, "10/0"},
+    {8503, "Manner reset card", "Your manner back to its start.", 17, "demo_card_manner", 0, 0.0f, 2, "10/0"},
+    {8504, "Megaphone", "Yell to the whole lobby.", 17, "demo_card_yell", 0, 0.0f, 2, "5/0"},
+    {8507, "Manner praise card", "Praise another player.", 17, "demo_card_praise", 0, 0.0f, 2, "10/0"},
+    {8530, "Brain card", "500 experience for the brain.", 17, "demo_card_brain", 0, 0.0f, 2, "40/0"},
+    {9001, "Double point ticket", "Twice the points for 30 days.", 16, "demo_ticket_points", 0, 0.0f, 2, "100/30"},
+    {9009, "Star bonus ticket", "Bonus star points for 7 days.", 16, "demo_ticket_bonus", 0, 0.0f, 2, "60/7"},
+    {60010, "Prize draw", "One draw of the prize ball.", 5, "demo_draw", 0, 0.0f, 2, "30/1"},
+    {60001, "Lucky cap", "A cap from the prize ball.", 5, "demo_prize_cap", 0, 0.0f, -1, ""},
+    {60002, "Golden scarf", "A scarf from the prize ball.", 5, "demo_prize_scarf", 0, 0.0f, -1, ""},
+    {501, "Rookie emblem", "Worn by those who start.", 12, "demo_emblem_rookie", 0, 0.0f, -1, ""},
+    {502, "Striker emblem", "For a hundred goals.", 12, "demo_emblem_striker", 0, 0.0f, -1, ""},
+    {1001, "Power kick", "A kick that flies straight and hard.", 14, "demo_action_kick", 1, -20.0f, 2, "300/0"},
+    {1002, "Rainbow flick", "Lifts the ball over the defender.", 14, "demo_action_flick", 5, -30.0f, 0, "60000/0"},
+    {1101, "Fire shot", "The ultra shot of fire.", 13, "demo_action_fire", 1, -100.0f, 1, "2/0"},
+};
+
+std::string Escaped(const std::string& text) {
+    std::string out;
+    for (char c : text) out += c == '"' ? std::string("&quot;") : c == '&' ? std::string("&amp;") : std::string(1, c);
+    return out;
+}
+
+Picture DrawIcon(int index) {
+    Picture p;
+    p.width = p.height = 64;
+    p.rgba.assign(64 * 64 * 4, 0);
+    const Rgba colour = {uint8_t(60 + (index * 37) % 180), uint8_t(60 + (index * 71) % 180),
+                         uint8_t(60 + (index * 113) % 180), 255};
+    Fill(p, 4, 4, 56, 56, colour);
+    Frame(p, 4, 4, 56, 56, 3, {20, 20, 30, 255});
+    return p;
+}
+
+}  // namespace
+
+std::vector<ScreenEntry> ItemScreenEntries() {
+    return {Backpack(), ActionCoach(), CommonShop(), ItemStore(), Lottery(), Emblem()};
+}
+
+void AddItemScreenDocuments(std::map<std::string, std::string>& docs) {
+    // Two window types for the screens' images and cells, their looks and the image sets, in
+    // the system scheme.
+    std::string scheme;
+    for (const auto& [set, areas] : ImageSets()) {
+        docs["gui/imageset_" + set + ".xml"] = ImageSet(set, areas);
+        scheme += "  <ImageSet Name=\"" + set + "\" Filename=\"/gui/imageset_" + set + "\"/>\n";
+    }
+    scheme +=
+        "  <LookNFeel Filename=\"/gui/facade_items\"/>\n"
+        "  <FacadeMapping WindowType=\"" + std::string(kImageType) +
+        "\" TargetType=\"Orvo/Button\" LookNFeel=\"Orvo/ItemScreenImage\"/>\n"
+        "  <FacadeMapping WindowType=\"" + std::string(kCellType) +
+        "\" TargetType=\"Orvo/Checkbox\" LookNFeel=\"Orvo/ItemScreenCell\"/>\n";
+    std::string& system = docs[kSchemeDocument];
+    const size_t end = system.rfind("</GUIScheme>");
+    if (end != std::string::npos) system.insert(end, scheme);
+
+    const std::string whole =
+        "<Area><Dim type=\"LeftEdge\"><AbsoluteDim value=\"0\"/></Dim><Dim type=\"TopEdge\"><AbsoluteDim "
+        "value=\"0\"/></Dim><Dim type=\"Width\"><UnifiedDim scale=\"1\" type=\"Width\"/></Dim><Dim "
+        "type=\"Height\"><UnifiedDim scale=\"1\" type=\"Height\"/></Dim></Area>";
+    auto image = [&whole](const std::string& source, const char* colours) {
+        return "<ImageryComponent>" + whole + source + (colours ? std::string(colours) : "") +
+               "<VertFormat type=\"Stretched\"/><HorzFormat type=\"Stretched\"/></ImageryComponent>";
+    };
+    auto state = [](const char* name, const char* section) {
+        return std::string("    <StateImagery name=\"") + name + "\"><Layer>" +
+               (section ? std::string("<Section section=\"") + section + "\"/>" : "") + "</Layer></StateImagery>\n";
+    };
+    std::string facade = "<?xml version=\"1.0\"?>\n<Facade>\n  <WidgetLook name=\"Orvo/ItemScreenImage\">\n"
+                         "    <PropertyDefinition name=\"Image\" initialValue=\"\" redrawOnWrite=\"true\"/>\n"
+                         "    <PropertyDefinition name=\"Text\" initialValue=\"\"/>\n"
+                         "    <ImagerySection name=\"image\">" +
+                         image("<ImageProperty name=\"Image\"/>", nullptr) + "</ImagerySection>\n";
+    for (const char* name : {"Normal", "Hover", "Pushed", "PushedOff", "Disabled"}) facade += state(name, "image");
+    facade += "  </WidgetLook>\n  <WidgetLook name=\"Orvo/ItemScreenCell\">\n"
+              "    <ImagerySection name=\"selected\">" +
+              image("<Image imageSet=\"DemoSkin\" image=\"Selection\"/>", nullptr) +
+              "</ImagerySection>\n    <ImagerySection name=\"locked\">" +
+              image("<Image imageSet=\"DemoSkin\" image=\"ButtonDisabled\"/>",
+                    "<Colors topLeft=\"80FFFFFF\" topRight=\"80FFFFFF\" bottomLeft=\"80FFFFFF\" "
+                    "bottomRight=\"80FFFFFF\"/>") +
+              "</ImagerySection>\n";
+    for (const char* name : {"Normal", "Hover", "Pushed", "PushedOff"}) facade += state(name, nullptr);
+    facade += state("Disabled", "locked");
+    for (const char* name : {"SelectedNormal", "SelectedHover", "SelectedPushed", "SelectedPushedOff"})
+        facade += state(name, "selected");
+    facade += state("SelectedDisabled", "locked");
+    docs["gui/facade_items.xml"] = facade + "  </WidgetLook>\n</Facade>\n";
+
+    // The catalogue and its prices.
+    std::string items = "<ItemInfo>\n", prices = "<ItemPriceInfo>\n";
+    for (const DemoItem& item : kItems) {
+        char line[512];
+        std::snprintf(line, sizeof line,
+                      "  <Item Index=\"%d\" Name=\"%s\" Description=\"%s\" Type=\"%d\" Icon=\"%s\" BuyLevel=\"%d\" "
+                      "Fury=\"%g\" CanExchange=\"1\" HasBall=\"%d\"/>\n",
+                      item.index, Escaped(item.name).c_str(), Escaped(item.description).c_str(), item.type, item.icon,
+                      item.buyLevel, double(item.fury), item.type == 12 ? 1 : 0);
+        items += line;
+        if (item.payment < 0) continue;
+        for (int vip = 0; vip < 2; ++vip) {
+            std::snprintf(line, sizeof line,
+                          "  <Item Index=\"%d\"><ItemPrice VIP=\"%d\" ACTION=\"0\" PAYMENT=\"%d\" PRICE=\"%s\"/></Item>\n",
+                          item.index, vip, item.payment, item.price);
+            prices += line;
+        }
+    }
+    docs[std::string(kLanguageFolder) + "/Export/ItemInfo.xml"] = items + "</ItemInfo>\n";
+    docs[std::string(kLanguageFolder) + "/Export/ItemPriceInfo.xml"] = prices + "</ItemPriceInfo>\n";
+}
+
+bool AddItemScreenFiles(FileSet& files, std::string& error) {
+    files[kMarksImage] = EncodePng(DrawMarks());
+    for (const DemoItem& item : kItems) files[std::string("Resource/gui/") + item.icon + "i.png"] = EncodePng(DrawIcon(item.index));
+    for (const auto& [path, bytes] : files) {
+        if (!bytes.empty() || path.compare(0, 13, "Resource/gui/") != 0) continue;
+        error = path + ": the PNG encoder failed";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace demo

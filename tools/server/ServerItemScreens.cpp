@@ -1,0 +1,288 @@
+// What the backpack, the waiting room's pickers and the other item screens ask of a character's items:
+// opening a wrapped object, putting an object into a worn or quick slot and taking it back, moving it in its
+// tab, splitting and joining stacks, using cards and tickets (also on another character) and finding a
+// character by name.
+//
+// Each request acts on the session's own character only and on objects it owns; the answer is
+// the success message with the new arrangement, or the error message with a code, and nothing
+// changes on an error. Positions below 100 are worn slots (17 to 19 of tab 15 the quick slots),
+// 100 and above the bag; an object never leaves its tab, and a stack holds at most 99.
+
+#include <algorithm>
+#include <ctime>
+#include <iterator>
+
+#include "server/GameServerState.h"
+
+namespace orvoserver {
+
+namespace {
+
+// Item error codes of the game.
+constexpr int16_t kItemMissing = 2;
+constexpr int16_t kWrongPosition = 4;
+constexpr int16_t kObjectMissing = 6;
+constexpr int16_t kTooMany = 6;
+constexpr int16_t kInUse = 12;
+constexpr uint32_t kFound = 0, kNoSuchPlayer = 1;
+
+constexpr int16_t kFirstBagPosition = 100;
+constexpr uint16_t kFullStack = 99;
+constexpr uint8_t kQuickSlotTab = 15;
+constexpr uint8_t kTicketTab = 16;
+constexpr int16_t kFirstQuickSlot = 17, kLastQuickSlot = 19;
+
+// Card effects on the character's money, by item id.
+constexpr int32_t kStarPointCard = 8500;
+constexpr int32_t kStarPointsPerCard = 6000;
+constexpr int32_t kStarPointsPerStar = 30000;
+struct CardAmount {
+    uint32_t item;
+    uint16_t amount;
+};
+constexpr CardAmount kEmptyStarCards[] = {{8501, 1},  {8502, 3},  {8508, 10},
+                                          {8509, 20}, {8510, 50}, {8511, 99}};
+constexpr CardAmount kFullStarCards[] = {{8515, 1}, {8516, 5}, {8517, 10}};
+
+uint16_t AmountOf(const CardAmount* cards, size_t n, uint32_t item) {
+    for (size_t i = 0; i < n; ++i)
+        if (cards[i].item == item) return cards[i].amount;
+    return 0;
+}
+
+// Now as an automation date (days from 1899-12-30) in local time, as the client reads it.
+double LocalOleDateNow() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return 25569.0 + double(timegm(&local)) / 86400.0;
+}
+
+bool IsBagPosition(int32_t position) {
+    return position >= kFirstBagPosition && position <= INT16_MAX;
+}
+
+// A slot an object of its tab may be worn or put in: the quick slots for tab 15, slot 13 for
+// tab 13, slots 14 to 16 for tab 14, the twelve equipment slots for the others.
+bool IsSlotOf(uint8_t tab, int32_t slot) {
+    if (tab == kQuickSlotTab) return slot >= kFirstQuickSlot && slot <= kLastQuickSlot;
+    if (tab == 13) return slot == 13;
+    if (tab == 14) return slot >= 14 && slot <= 16;
+    return slot >= 0 && slot < 12;
+}
+
+}  // namespace
+
+// ---- Lookups ----
+
+ItemObject* GameServer::OwnObject(CharacterState& character, uint32_t objectId) {
+    for (ItemObject& object : character.items)
+        if (object.objectId == objectId) return &object;
+    return nullptr;
+}
+
+ItemObject* GameServer::ObjectAt(CharacterState& character, uint8_t tab, int32_t position) {
+    for (ItemObject& object : character.items)
+        if (object.tab == tab && object.position == position) return &object;
+    return nullptr;
+}
+
+// ---- Slots ----
+
+void GameServer::OnEquipItem(Client& client, const Request& request) {
+    CharacterState* c = client.session->character;
+    const uint32_t objectId = request.U32(1);
+    const int32_t slot = int32_t(request.Int(2));
+    ItemObject* object = c ? OwnObject(*c, objectId) : nullptr;
+    const uint32_t characterId = c ? c->info.id : 0;
+    auto refuse = [&](int16_t code) {
+        Send(client, 0x800F, {I(characterId), I(slot), I(objectId), I(code)});
+    };
+    if (!object) return refuse(kObjectMissing);
+    if (!IsBagPosition(object->position) || !IsSlotOf(object->tab, slot)) return refuse(kWrongPosition);
+    // What was worn there takes the bag place the object leaves.
+    if (ItemObject* worn = ObjectAt(*c, object->tab, slot)) worn->position = object->position;
+    object->position = int16_t(slot);
+    m_log.Line("user %u: object %u put into slot %d", client.session->userId, objectId, slot);
+    Send(client, 0x800C, {I(characterId), I(slot), I(objectId)});
+}
+
+// Opening a wrapped object starts it (the record's started flag, which the client reads as
+// opened); once only.
+void GameServer::OnOpenPackage(Client& client, const Request& request) {
+    CharacterState* c = SelectedCharacter(*client.session);
+    const uint32_t objectId = request.U32(1);
+    ItemObject* object = c ? OwnObject(*c, objectId) : nullptr;
+    if (!object || object->started) {
+        Send(client, 0x8011, {I(c ? c->info.id : 0), I(objectId)});
+        return;
+    }
+    object->started = 1;
+    object->startDate = LocalOleDateNow();
+    Send(client, 0x800E, {I(c->info.id), I(objectId)});
+}
+
+void GameServer::OnUnloadItem(Client& client, const Request& request) {
+    CharacterState* c = client.session->character;
+    const int32_t target = int32_t(request.Int(1));
+    const int32_t slot = int32_t(request.Int(2));
+    const uint32_t characterId = c ? c->info.id : 0;
+    auto refuse = [&](int16_t code) { Send(client, 0x8010, {I(characterId), I(slot), I(code)}); };
+    if (!c) return refuse(kObjectMissing);
+    ItemObject* object = nullptr;
+    for (ItemObject& o : c->items)
+        if (o.position == slot && IsSlotOf(o.tab, slot)) object = &o;
+    if (!object) return refuse(kObjectMissing);
+    if (!IsBagPosition(target) || ObjectAt(*c, object->tab, target)) return refuse(kWrongPosition);
+    object->position = int16_t(target);
+    m_log.Line("user %u: object %u taken from slot %d to %d", client.session->userId, object->objectId, slot,
+               target);
+    // The new bag position first, then the slot it left, as the client reads them.
+    Send(client, 0x800D, {I(characterId), I(target), I(slot), I(object->objectId)});
+}
+
+// ---- Moving, splitting, joining ----
+
+void GameServer::OnMoveItem(Client& client, const Request& request) {
+    CharacterState* c = client.session->character;
+    const uint32_t objectId = request.U32(1);
+    const int32_t target = int32_t(request.Int(2));
+    ItemObject* object = c ? OwnObject(*c, objectId) : nullptr;
+    const uint32_t characterId = c ? c->info.id : 0;
+    auto refuse = [&](int16_t code) { Send(client, 0x8014, {I(characterId), I(target), I(code)}); };
+    if (!object) return refuse(kObjectMissing);
+    const bool inBag = IsBagPosition(object->position), toBag = IsBagPosition(target);
+    const bool inSlot = IsSlotOf(object->tab, object->position), toSlot = IsSlotOf(object->tab, target);
+    // Within the bag, or among the quick slots; the other ways are equip and unload.
+    if (!(inBag && toBag) && !(inSlot && toSlot && object->tab == kQuickSlotTab))
+        return refuse(kWrongPosition);
+    const int16_t source = object->position;
+    ItemObject* other = ObjectAt(*c, object->tab, target);
+    if (other == object) return refuse(kWrongPosition);
+    if (other) other->position = source;
+    object->position = int16_t(target);
+    Send(client, 0x8013, {I(characterId), I(source), I(other ? other->objectId : 0), I(target), I(objectId)});
+}
+
+void GameServer::OnSeparateItem(Client& client, const Request& request) {
+    CharacterState* c = client.session->character;
+    const uint32_t objectId = request.U32(1);
+    const int32_t target = int32_t(request.Int(2));
+    const uint16_t count = uint16_t(request.Int(3));
+    ItemObject* object = c ? OwnObject(*c, objectId) : nullptr;
+    const uint32_t characterId = c ? c->info.id : 0;
+    auto refuse = [&](int16_t code) {
+        Send(client, 0x8019, {I(characterId), I(objectId), I(count), I(code)});
+    };
+    if (!object) return refuse(kObjectMissing);
+    if (count == 0 || count >= object->count) return refuse(kTooMany);
+    if (!IsBagPosition(target) || ObjectAt(*c, object->tab, target)) return refuse(kWrongPosition);
+    ItemObject part = *object;
+    part.objectId = m_nextObjectId++;
+    part.count = count;
+    part.position = int16_t(target);
+    object->count = uint16_t(object->count - count);
+    const uint16_t left = object->count;
+    c->items.push_back(part);
+    const std::vector<uint8_t> record = ItemObjectRecord(part);
+    Send(client, 0x8017, {I(characterId), I(objectId), I(left), P(record.data()), P(nullptr, 0)});
+}
+
+void GameServer::OnStackUpItem(Client& client, const Request& request) {
+    CharacterState* c = client.session->character;
+    const uint32_t fromId = request.U32(1);
+    const uint32_t intoId = request.U32(2);
+    ItemObject* from = c ? OwnObject(*c, fromId) : nullptr;
+    ItemObject* into = c ? OwnObject(*c, intoId) : nullptr;
+    const uint32_t characterId = c ? c->info.id : 0;
+    auto refuse = [&](int16_t code) { Send(client, 0x801A, {I(characterId), I(fromId), I(code)}); };
+    if (!from || !into) return refuse(kObjectMissing);
+    if (from == into || from->item != into->item || from->tab != into->tab) return refuse(kWrongPosition);
+    if (into->count >= kFullStack) return refuse(kTooMany);
+    const uint16_t moved = std::min<uint16_t>(from->count, uint16_t(kFullStack - into->count));
+    into->count = uint16_t(into->count + moved);
+    from->count = uint16_t(from->count - moved);
+    const uint16_t left = from->count, total = into->count;
+    if (left == 0)
+        c->items.erase(std::find_if(c->items.begin(), c->items.end(),
+                                    [&](const ItemObject& o) { return o.objectId == fromId; }));
+    Send(client, 0x8018, {I(characterId), I(fromId), I(left), I(intoId), I(total)});
+}
+
+// ---- Using ----
+
+// Using an item: a ticket starts and stays in the bag; any other object spends one of its count
+// (a yelling card per yell; the last one goes), and the money cards change the character's money
+// as the backpack shows it. False (nothing changed) for a ticket already in use or run out.
+bool GameServer::UseObject(CharacterState& character, uint32_t objectId) {
+    auto it = std::find_if(character.items.begin(), character.items.end(),
+                           [&](const ItemObject& o) { return o.objectId == objectId; });
+    if (it == character.items.end()) return false;
+    if (it->tab == kTicketTab) {
+        if (it->inUse || it->expired) return false;
+        it->inUse = 1;
+        it->started = 1;
+        it->startDate = LocalOleDateNow();
+        return true;
+    }
+    if (it->item == kStarPointCard) {
+        character.starPoints += kStarPointsPerCard;
+        if (character.starPoints >= kStarPointsPerStar) {
+            character.starPoints -= kStarPointsPerStar;
+            character.stars = uint16_t(character.stars + 1);
+            if (character.info.emptyStars > 0) --character.info.emptyStars;
+        }
+    }
+    character.info.emptyStars =
+        uint16_t(character.info.emptyStars + AmountOf(kEmptyStarCards, std::size(kEmptyStarCards), it->item));
+    character.stars =
+        uint16_t(character.stars + AmountOf(kFullStarCards, std::size(kFullStarCards), it->item));
+    if (it->count > 1)
+        --it->count;
+    else
+        character.items.erase(it);
+    return true;
+}
+
+void GameServer::OnUseItem(Client& client, const Request& request) {
+    Session& session = *client.session;
+    const uint32_t objectId = request.U32(1);
+    CharacterState* c = session.character;
+    const uint32_t characterId = c ? c->info.id : 0;
+    if (!c || !OwnObject(*c, objectId)) {
+        Send(client, 0x804D, {I(characterId), I(objectId), I(kObjectMissing)});
+        return;
+    }
+    if (!UseObject(*c, objectId)) {
+        Send(client, 0x804D, {I(characterId), I(objectId), I(kInUse)});
+        return;
+    }
+    m_log.Line("user %u: used object %u", session.userId, objectId);
+    Send(client, 0x804C, {I(characterId), I(objectId)});
+}
+
+void GameServer::OnUseItemToChar(Client& client, const Request& request) {
+    Session& session = *client.session;
+    CharacterState* c = session.character;
+    const uint32_t objectId = request.U32(1);
+    const uint32_t targetId = request.U32(2);
+    const uint32_t characterId = c ? c->info.id : 0;
+    CharacterState* target = FindCharacter(targetId);
+    auto refuse = [&](int16_t code) {
+        Send(client, 0x8058, {I(characterId), I(objectId), I(targetId), I(code)});
+    };
+    if (!c || !OwnObject(*c, objectId)) return refuse(kObjectMissing);
+    // A card works on another player's character, never on one of one's own account.
+    if (!target || target->account == c->account) return refuse(kItemMissing);
+    if (!UseObject(*c, objectId)) return refuse(kInUse);
+    m_log.Line("user %u: used object %u on character %u", session.userId, objectId, targetId);
+    Send(client, 0x8057, {I(characterId), I(objectId), I(targetId)});
+}
+
+void GameServer::OnCharIdByName(Client& client, const Request& request) {
+    const char16_t* name = request.Text(1);
+    const CharacterState* c = FindCharacterByName(name);
+    Send(client, 0x1074, {P(name), I(c ? c->info.id : 0), I(c ? kFound : kNoSuchPlayer)});
+}
+
+}  // namespace orvoserver

@@ -1,0 +1,82 @@
+// The prize draw: a purchase from shop 4 names no item; the player pays the draw's price (the
+// first price of the first item from 60010 upward, in steps of 10, that has one) and gets the
+// next of the shop's goods in turn, with the goods' first and second values as its bonus ids
+// (0 for none). A draw for a count of 0, from a shop without goods or without the money is
+// refused with the game's codes and changes nothing.
+
+#include <algorithm>
+
+#include "server/GameServerState.h"
+
+namespace orvoserver {
+
+namespace {
+
+constexpr int16_t kBuyingTypeError = 0;
+constexpr int16_t kNoFunds = 1;
+constexpr int16_t kNoShop = 3;
+constexpr uint32_t kFirstDrawItem = 60010, kDrawItemStep = 10, kLastItem = 100000;
+constexpr size_t kBonusCountAt = 137;
+
+}  // namespace
+
+const ItemPrice* GameServer::DrawPrice() const {
+    for (uint32_t id = kFirstDrawItem; id < kLastItem; id += kDrawItemStep) {
+        const auto info = m_data.items.find(id);
+        if (info != m_data.items.end() && !info->second.prices.empty()) return &info->second.prices.front();
+    }
+    return nullptr;
+}
+
+void GameServer::OnPrizeDraw(Client& client, const Request& request) {
+    Session& session = *client.session;
+    CharacterState* c = session.character;
+    const uint32_t characterId = c ? c->info.id : 0;
+    auto refuse = [&](int16_t code, const char* why) {
+        m_log.Line("user %u: prize draw refused: %s", session.userId, why);
+        Send(client, 0x8006, {I(characterId), I(0), I(code)});
+    };
+    if (!c) return refuse(kBuyingTypeError, "no character in play");
+    if (request.Int(4) == 0) return refuse(kBuyingTypeError, "a draw for nothing");
+    const ShopInfo* shop = nullptr;
+    for (const ShopInfo& s : m_data.shops)
+        if (s.id == kPrizeDrawShop) shop = &s;
+    const ItemPrice* price = DrawPrice();
+    if (!shop || shop->goods.empty() || !price) return refuse(kNoShop, "no prizes or no price");
+    int32_t& funds = price->kind == kPriceCoins ? session.account->balance : c->starPoints;
+    const int64_t stars = c->stars;
+    if ((price->kind == kPriceStars ? stars : funds) < price->amount)
+        return refuse(kNoFunds, "not enough money");
+    if (price->kind == kPriceStars)
+        c->stars = uint16_t(c->stars - price->amount);
+    else
+        funds -= price->amount;
+    const int64_t balance = price->kind == kPriceStars ? int64_t(c->stars) : funds;
+
+    const ShopGoods& won = shop->goods[m_drawCount++ % shop->goods.size()];
+    const auto info = m_data.items.find(won.item);
+    ItemObject object;
+    object.objectId = m_nextObjectId++;
+    object.item = won.item;
+    object.tab = info != m_data.items.end() ? info->second.tab : 0;
+    object.kind = info != m_data.items.end() ? info->second.kind : 'a';
+    int position = 100;
+    while (std::any_of(c->items.begin(), c->items.end(),
+                       [&](const ItemObject& o) { return o.tab == object.tab && o.position == position; }))
+        ++position;
+    object.position = int16_t(position);
+    c->items.push_back(object);
+    std::vector<uint16_t> bonuses;
+    for (uint8_t bonus : {won.first, won.second})
+        if (bonus != 0) bonuses.push_back(bonus);
+    std::vector<uint8_t> record = ItemObjectRecord(object);
+    record[kBonusCountAt] = uint8_t(bonuses.size());
+    m_log.Line("user %u: drew item %u (object %u) with %zu bonuses for %d of price kind %u", session.userId,
+               won.item, object.objectId, bonuses.size(), price->amount, unsigned(price->kind));
+    Send(client, 0x8003,
+         {I(characterId), I(int8_t(price->kind)), I(0), I(0), I(balance), P(record.data()),
+          P(bonuses.data(), int64_t(bonuses.size()))});
+    SendBalance(session);
+}
+
+}  // namespace orvoserver
