@@ -471,6 +471,7 @@ const GameServer::Route GameServer::kRoutes[] = {
     {0x8002, &GameServer::OnDropItem, Gate::Session, 0},
     {0x804B, &GameServer::OnUseItem, Gate::Session, 0},
     {0x8009, &GameServer::OnEquipItem, Gate::Session, 0},
+    {0x800B, &GameServer::OnOpenPackage, Gate::Session, 0},
     {0x800A, &GameServer::OnUnloadItem, Gate::Session, 0},
     {0x8012, &GameServer::OnMoveItem, Gate::Session, 0},
     {0x8015, &GameServer::OnSeparateItem, Gate::Session, 0},

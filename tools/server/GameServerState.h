@@ -230,4 +230,8 @@ std::u16string Wide(const std::string& text);
 // UTF-16 as UTF-8 for the log.
 std::string Narrow(const std::u16string& text);
 
+// The room list's filters: 0 every room, 15 the co-op rooms, any other value rooms of that mode
+// (the room pages and quick start).
+bool RoomPassesFilter(const GameServer::Room& room, uint16_t filter);
+
 }  // namespace orvoserver

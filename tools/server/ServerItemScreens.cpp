@@ -1,6 +1,7 @@
 // What the backpack, the waiting room's pickers and the other item screens ask of a character's items:
-// putting an object into a worn or quick slot and taking it back, moving it in its tab, splitting and joining
-// stacks, using cards and tickets (also on another character) and finding a character by name.
+// opening a wrapped object, putting an object into a worn or quick slot and taking it back, moving it in its
+// tab, splitting and joining stacks, using cards and tickets (also on another character) and finding a
+// character by name.
 //
 // Each request acts on the session's own character only and on objects it owns; the answer is
 // the success message with the new arrangement, or the error message with a code, and nothing
@@ -104,6 +105,21 @@ void GameServer::OnEquipItem(Client& client, const Request& request) {
     object->position = int16_t(slot);
     m_log.Line("user %u: object %u put into slot %d", client.session->userId, objectId, slot);
     Send(client, 0x800C, {I(characterId), I(slot), I(objectId)});
+}
+
+// Opening a wrapped object starts it (the record's started flag, which the client reads as
+// opened); once only.
+void GameServer::OnOpenPackage(Client& client, const Request& request) {
+    CharacterState* c = SelectedCharacter(*client.session);
+    const uint32_t objectId = request.U32(1);
+    ItemObject* object = c ? OwnObject(*c, objectId) : nullptr;
+    if (!object || object->started) {
+        Send(client, 0x8011, {I(c ? c->info.id : 0), I(objectId)});
+        return;
+    }
+    object->started = 1;
+    object->startDate = LocalOleDateNow();
+    Send(client, 0x800E, {I(c->info.id), I(objectId)});
 }
 
 void GameServer::OnUnloadItem(Client& client, const Request& request) {

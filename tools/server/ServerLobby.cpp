@@ -14,14 +14,13 @@ constexpr uint8_t kNoSuchLobby = 1;
 constexpr uint8_t kLobbyFull = 2;
 constexpr size_t kRoomsPerPage = 6;
 
-// The room list's filters: 0 every room, 15 the co-op rooms, any other value rooms of that mode.
+}  // namespace
+
 bool RoomPassesFilter(const GameServer::Room& room, uint16_t filter) {
     if (filter == 0) return true;
     if (filter == 15) return room.roomMode >= 16 && room.roomMode <= 20;
     return room.roomMode == filter;
 }
-
-}  // namespace
 
 // The room record of the lists (list form) or of the single-room messages.
 std::vector<uint8_t> RoomRecord(const GameServer::Room& room, const KOGLayout& layout) {

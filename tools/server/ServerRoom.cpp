@@ -11,11 +11,11 @@ namespace orvoserver {
 namespace {
 
 // Reasons of a refused join; the room list shows game text 501 plus the reason.
-constexpr uint8_t kNoSuchRoom = 0;
-constexpr uint8_t kRoomFull = 1;
-constexpr uint8_t kWrongPassword = 2;
-constexpr uint8_t kRoomPlaying = 3;
-constexpr uint8_t kNotHere = 4;
+constexpr uint8_t kRoomFull = 0;
+constexpr uint8_t kWrongPassword = 1;
+constexpr uint8_t kRoomPlaying = 2;
+constexpr uint8_t kNotHere = 3;  // not in a lobby: the room list's unknown error
+constexpr uint8_t kNoSuchRoom = 4;
 constexpr uint16_t kAIRefused = 1;
 constexpr uint8_t kFirstGameType = 26;  // room data types from here on belong to the game
 
@@ -236,14 +236,15 @@ void GameServer::OnJoinInvitedRoom(Client& client, const Request& request) {
 
 void GameServer::OnQuickJoin(Client& client, const Request& request) {
     Session& session = *client.session;
-    const uint16_t lobby = uint16_t(request.Int(1));
+    const uint16_t lobby = uint16_t(request.Int(1)), filter = uint16_t(request.Int(2));
     if (session.room || lobby != session.lobby) {
         Send(client, 0x2019, {I(0), I(kNotHere)});
         return;
     }
+    // The first open room of the list's filter.
     for (auto& [key, room] : m_rooms)
-        if (key.first == lobby && room->password.empty() && room->match.phase == MatchState::Idle &&
-            room->Count() < room->limit)
+        if (key.first == lobby && RoomPassesFilter(*room, filter) && room->password.empty() &&
+            room->match.phase == MatchState::Idle && room->Count() < room->limit)
             return JoinRoom(session, *room);
     Send(client, 0x2019, {I(0), I(kNoSuchRoom)});
 }

@@ -13,6 +13,7 @@
 #include "OrvoGUIEvent.h"
 #include "OrvoGUIWindow.h"
 #include "OrvoGUIWindowManager.h"
+#include "api/ZuriRURIWidgets.h"
 #include "data/AccountInfo.h"
 #include "data/BlockField.h"
 #include "data/SystemInfo.h"
@@ -24,6 +25,7 @@
 #include "gui/StageRoom.h"
 #include "gui/StageRoomPickers.h"
 #include "gui/StageRoomlist.h"
+#include "gui/Stages.h"
 #include "lockstep/FrameSync.h"
 #include "platform/ByteOrder.h"
 #include "platform/Clock.h"
@@ -138,10 +140,11 @@ protected:
 
     // Kim goes from the lobby over the create dialog into a co-op room of two against two, and
     // Lee joins it from the same lobby.
-    void Meet() {
+    // Kim logs on and goes through the lobby into the room list, shown as a town lobby's.
+    void ToRoomList() {
         LogOn(*m_pOwn, u"player1", 5001);
         if (HasFatalFailure()) return;
-        // What the character screen keeps of the account: Kim (5001, 120 points) in slot 0,
+        // What the character screen keeps of the account: Kim (5001, sex 1, 120 points) in slot 0,
         // selected; the character's objects come from the server.
         CAccountInfo& account = SYSTEMINFO->m_Account;
         Block_WriteI32(account.m_Header, 4, 5001);
@@ -150,6 +153,7 @@ protected:
         account.m_SelectedChar = 0;
         Block_WriteI32(account.m_Chars[0].m_Data, 0, 5001);
         Block_WriteU32(account.m_Chars[0].m_Data, 216, 120);
+        account.m_Chars[0].m_Data[100] = 1;  // sex 1, as the data folder gives Kim
         m_pOwn->SendGetCharacterItems(5001);
         ASSERT_TRUE(Until([&] { return !account.m_Chars[0].m_Inventory.empty(); }));
 
@@ -163,14 +167,18 @@ protected:
         Click("gui_lobby_join");
         ASSERT_TRUE(Until([] { return GUIState()->m_nCurrentMainStage == STAGE_ROOMLIST; }));
         EXPECT_EQ(Lobby_Current().lobbyId, 1u);
-
-        // The room list: a co-op room of two against two made through the create dialog.
         CStageRoomlist& list = Stage<CStageRoomlist>(STAGE_ROOMLIST);
         FlightEnds();
         ASSERT_EQ(list.GetState(), CStageRoomlist::STATE_LIST);
         // The test server's lobbies are of type 1; this one is shown as a town lobby (type 2),
         // whose only tab is co-op.
         list.SetupLabels(2);
+    }
+    void Meet() {
+        ToRoomList();
+        if (HasFatalFailure()) return;
+        // The room list: a co-op room of two against two made through the create dialog.
+        CStageRoomlist& list = Stage<CStageRoomlist>(STAGE_ROOMLIST);
         Click("gui_roomlist_list_new");
         FlightEnds();
         ASSERT_EQ(list.GetState(), CStageRoomlist::STATE_CREATE);
@@ -249,15 +257,30 @@ TEST_F(LobbyRoad, TwoPlayersMeetInACoopRoomWithComputerPlayersPickEquipmentAndSt
             EXPECT_EQ(room.GetSeat(s).ai, s % 2 == 1) << s;
         }
 
-    // An equipment choice: the shirt the character owns, put on with a right click.
+    // An equipment choice: the shirt the character owns, put on with right clicks on its cell;
+    // the client applies the server's answer and the picker hears of it.
     CAccountChar* own = SYSTEMINFO->m_Account.GetSelectedChar();
     ASSERT_NE(own, nullptr);
+    auto keyOf = [own](uint32_t objectId) {
+        for (const CBagSlotMap& tab : own->m_BagTabs)
+            for (const auto& [key, id] : tab)
+                if (id == objectId) return int32_t(key);
+        return -1;
+    };
+    ASSERT_EQ(own->m_Inventory.size(), 1u);
+    const uint32_t shirt = own->m_Inventory.begin()->first;
+    ASSERT_EQ(keyOf(shirt), 100);
     ASSERT_TRUE(RoomPickers_Open(36));
     CStageRoomPicker& cloth = Stage<CStageRoomPicker>(STAGE_ROOM_CLOTH);
     Step();
-    ASSERT_NE(cloth.CellImage(0), "set:Default image:image");
+    ASSERT_EQ(cloth.GetShownTab(), 0);
+    // The first right click opens the wrapped shirt, the second puts it on.
     Click("gui_room_cloth_select0", 1);
-    ASSERT_TRUE(Until([&] { return cloth.SlotImage(0) != "set:Default image:image"; }));
+    ASSERT_TRUE(Until([&] { return own->m_Inventory.begin()->second.m_Record[35] != 0; }));
+    EXPECT_EQ(keyOf(shirt), 100);
+    Click("gui_room_cloth_select0", 1);
+    ASSERT_TRUE(Until([&] { return keyOf(shirt) >= 0 && keyOf(shirt) < 12; }));
+    EXPECT_EQ(m_pOwn->m_PendingRequests, 0u);
     cloth.Close();
     // The other player gets ready (a room data record of type 12); the captain starts.
     const uint8_t ready[2] = {12, 2};
@@ -355,6 +378,135 @@ TEST_F(LobbyRoad, BackFromACoopMatchTheCaptainDrawsTheNextMapOnlyFromMapsThereAr
         // The server answers a map change with the room data of every member.
         for (int i = 0; i < 20 && room.GetRoomInfo().mapId != c.expected; ++i) Step();
         EXPECT_EQ(room.GetRoomInfo().mapId, c.expected);
+    }
+}
+
+// Another player's passworded room is joined from the list: a wrong password is refused with
+// its message, the right one takes the player in.
+TEST_F(LobbyRoad, APasswordedRoomOfTheListIsJoinedWithItsPasswordAfterAWrongOne) {
+    using orvotest::T;
+    using orvotest::V;
+    ToRoomList();
+    if (HasFatalFailure()) return;
+    CStageRoomlist& list = Stage<CStageRoomlist>(STAGE_ROOMLIST);
+    OtherLogsOn();
+    if (HasFatalFailure()) return;
+    const uint8_t data[4] = {9, 0, 17, 0};  // map 9, co-op two against two
+    m_pOther->Request(0x3006, {V(m_nOtherUser), V(1), V(2), V(1), T(u"Locked"), T(u"key"), V(4), T(data, 4)});
+    ASSERT_TRUE(Until([&] { return m_Server.Logged("created room 1 'Locked'"); }));
+    list.RequestPage(15, 0);
+    ASSERT_TRUE(Until([&] { return list.GetTable(15).count(1) == 1; }));
+    const CRoomListRow& row = list.GetTable(15).at(1);
+    EXPECT_EQ(platform::Utf16ToUtf8(row.name), "Locked");
+    EXPECT_EQ(row.passworded, 1);
+
+    // The row is chosen and opened: the password entry, masked.
+    ASSERT_EQ(list.GetRowRoom(0), 1);
+    Click("gui_roomlist_list_room0_btn");
+    Click("gui_roomlist_list_room0_btn", 0, "MouseDoubleClick");
+    ASSERT_EQ(list.GetState(), CStageRoomlist::STATE_PASSWORD);
+    struct Case {
+        std::u16string password;
+        bool joined;
+    };
+    const Case cases[] = {{u"nokey", false}, {u"key", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(platform::Utf16ToUtf8(c.password));
+        gui::SetTextW(gui::Widget("gui_roomlist_pw_text"), c.password);
+        Click("gui_roomlist_pw_enter");
+        ASSERT_TRUE(list.IsJoining());
+        ASSERT_TRUE(
+            Until([&] { return !list.IsJoining() || GUIState()->m_nCurrentMainStage == STAGE_ROOM; }));
+        if (c.joined) {
+            ASSERT_TRUE(Until([] { return GUIState()->m_nCurrentMainStage == STAGE_ROOM; }));
+            break;
+        }
+        const auto* box = GUIState()->GetStageAs<CStageMessage>(STAGE_MESSAGE);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(platform::Utf16ToUtf8(box->m_strText),
+                  "The password you input is wrong, you can't enter this ground.");
+        // The entry is asked for again as the row is opened again.
+        Click("gui_roomlist_list_room0_btn", 0, "MouseDoubleClick");
+        ASSERT_EQ(list.GetState(), CStageRoomlist::STATE_PASSWORD);
+    }
+    EXPECT_TRUE(Until([&] { return Seated(false) == 2; }));
+}
+
+// Quick start joins the first open room of the list's filter: none while the other player's
+// room is of another mode, then his co-op room.
+TEST_F(LobbyRoad, QuickStartJoinsAnOpenRoomOfTheListsFilterOnly) {
+    using orvotest::T;
+    using orvotest::V;
+    ToRoomList();
+    if (HasFatalFailure()) return;
+    CStageRoomlist& list = Stage<CStageRoomlist>(STAGE_ROOMLIST);
+    ASSERT_EQ(list.GetFilter(), 15);
+    OtherLogsOn();
+    if (HasFatalFailure()) return;
+    const uint8_t normal[4] = {9, 0, 1, 0}, coop[4] = {9, 0, 17, 0};
+    m_pOther->Request(0x3006, {V(m_nOtherUser), V(1), V(2), V(0), T(u"Plain"), T(u""), V(4), T(normal, 4)});
+    ASSERT_TRUE(Until([&] { return m_Server.Logged("created room 1 'Plain'"); }));
+    Click("gui_roomlist_list_quick");
+    ASSERT_TRUE(list.IsJoining());
+    ASSERT_TRUE(Until([&] { return !list.IsJoining(); }));
+    const auto* box = GUIState()->GetStageAs<CStageMessage>(STAGE_MESSAGE);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(platform::Utf16ToUtf8(box->m_strText),
+              "The ground does not exist. Please select other ground.");
+    EXPECT_EQ(GUIState()->m_nCurrentMainStage, STAGE_ROOMLIST);
+
+    m_pOther->Request(0x300A, {V(m_nOtherUser)});
+    ASSERT_TRUE(Until([&] { return m_Server.Logged("left room 1"); }));
+    m_pOther->Request(0x3006, {V(m_nOtherUser), V(1), V(2), V(0), T(u"Co-op"), T(u""), V(4), T(coop, 4)});
+    ASSERT_TRUE(Until([&] { return m_Server.Logged("'Co-op'"); }));
+    Click("gui_roomlist_list_quick");
+    ASSERT_TRUE(Until([] { return GUIState()->m_nCurrentMainStage == STAGE_ROOM; }));
+    CStageRoom& room = Stage<CStageRoom>(STAGE_ROOM);
+    ASSERT_TRUE(Until([&] { return room.GetRoomInfo().valid == 1; }));
+    EXPECT_EQ(platform::Utf16ToUtf8(room.GetRoomInfo().name), "Co-op");
+}
+
+// The captain's settings panel renames the room and sets, keeps and clears its password: a
+// ticked box without a password changes nothing.
+TEST_F(LobbyRoad, TheCaptainsPanelRenamesTheRoomAndSetsItsPasswordOnlyWithOne) {
+    Meet();
+    if (HasFatalFailure()) return;
+    CStageRoom& room = Stage<CStageRoom>(STAGE_ROOM);
+    struct Case {
+        const char16_t* name;
+        bool ticked;
+        const char16_t* password;
+        bool passworded;  // afterwards
+    };
+    const Case cases[] = {
+        {u"Renamed", true, u"s3cret", true},
+        {u"Renamed", true, u"", true},
+        {u"Renamed", false, u"", false},
+        {u"Renamed", true, u"", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(platform::Utf16ToUtf8(c.password) + (c.ticked ? " ticked" : ""));
+        Click("gui_room_main_info");
+        ASSERT_TRUE(room.IsInfoPanelOpen());
+        EXPECT_TRUE(
+            ZURIRURI::CEditboxWidget(ZURIRURI::GetWidget("gui_room_gi_master_pw_text")).IsTextMasked());
+        gui::SetTextW(gui::Widget("gui_room_gi_master_name_text"), c.name);
+        ZURIRURI::CCheckboxWidget(ZURIRURI::GetWidget("gui_room_gi_master_pw")).SetSelected(c.ticked);
+        gui::SetTextW(gui::Widget("gui_room_gi_master_pw_text"), c.password);
+        const size_t before = m_Server.lines.size();
+        Click("gui_room_gi_change");
+        EXPECT_FALSE(room.IsInfoPanelOpen());
+        ASSERT_TRUE(Until([&] {
+            return platform::Utf16ToUtf8(room.GetRoomInfo().name) == platform::Utf16ToUtf8(c.name) &&
+                   room.GetRoomInfo().passworded == c.passworded;
+        }));
+        for (int i = 0; i < 10; ++i) Step();
+        EXPECT_EQ(room.GetRoomInfo().passworded, c.passworded);
+        if (c.ticked && c.password[0] == u'\0') {
+            // The name is the room's already and no password is given: nothing is sent.
+            for (size_t i = before; i < m_Server.lines.size(); ++i)
+                EXPECT_EQ(m_Server.lines[i].find("0x300C"), std::string::npos) << m_Server.lines[i];
+        }
     }
 }
 

@@ -101,6 +101,50 @@ TEST_F(LobbyScreens, LobbiesOfATypeWithoutAListAreLeftOut) {
     }
 }
 
+// Joining a lobby: the level band of its type and its room for more players decide.
+TEST_F(LobbyScreens, ALobbyIsEnteredWithinItsLevelBandAndWhileItHasRoom) {
+    struct Case {
+        uint32_t type;
+        uint16_t count, limit;
+        const char* tab;      // the tab of the type
+        const char* message;  // empty: the entry is asked for
+    };
+    // Level 2 (120 points): all (1 to 50) and town (1 to 3) are open, city (3 to 16) is not.
+    const Case cases[] = {
+        {1, 0, 200, "gui_lobby_lab0", ""},
+        {2, 5, 200, "gui_lobby_lab1", ""},
+        {3, 0, 200, "gui_lobby_lab2", "Sorry, You are not match for this channel's Level limitation."},
+        {1, 190, 200, "gui_lobby_lab0", "This lobby is full, please select another one."},
+    };
+    GUIState()->ChangeStage(STAGE_LOBBY, 0);
+    uint32_t id = 20;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(id);
+        KOGGameChannelInfo info;
+        KOGLobbyInfo& lobby = info.m_Channels[0].m_Lobbies[id];
+        lobby.m_nID = c.type;
+        lobby.m_nTextWord = id;
+        lobby.m_nUserCount = c.count;
+        lobby.m_nUserLimit = c.limit;
+        Lobby().OnChannelInfo(&info);
+        Fire(c.tab);
+        Fire("gui_lobby_select0");
+        ASSERT_EQ(Lobby().GetSelectedId(), int32_t(id));
+        m_Port.sent.clear();
+        GUIState()->GetStageAs<CStageMessage>(STAGE_MESSAGE)->m_strText.clear();
+        Fire("gui_lobby_join");
+        EXPECT_EQ(Message(), c.message);
+        const std::vector<const KOGSent*> entries = Sent(0x3003);
+        ASSERT_EQ(entries.size(), *c.message == 0 ? 1u : 0u);
+        if (!entries.empty()) {
+            EXPECT_EQ(KOGGet16(&entries[0]->body[0]), id);
+        }
+        Lobby().OnEnterLobbyFailed(1);
+        GUIState()->ChangeStage(STAGE_LOBBY, 0);
+        ++id;
+    }
+}
+
 TEST_F(LobbyScreens, RoomPagesOfAFilterWithoutATableAreIgnored) {
     platform::ReportSilencer silencer;
     struct Case {
@@ -253,6 +297,103 @@ TEST_F(LobbyScreens, TheItemPickerEquipsIntoAFreeUsableSlotOnly) {
         EXPECT_EQ(KOGGet32(&equips[0]->body[8]), 900u);
         EXPECT_EQ(KOGGet16(&equips[0]->body[12]), c.slot);
         Picker(STAGE_ROOM_ITEM).Close();
+    }
+}
+
+class ItemPicker : public LobbyScreens {
+protected:
+    void Give(uint32_t objectId, int32_t item, uint16_t count, int16_t key) {
+        CItemObject object;
+        Block_WriteU32(object.m_Record, 0, objectId);
+        Block_WriteI32(object.m_Record, 4, item);
+        Block_WriteU16(object.m_Record, 12, count);
+        Own().m_Inventory[objectId] = object;
+        Own().m_BagTabs[15][key] = objectId;
+    }
+    // The (object, target) of every move sent.
+    std::vector<std::pair<uint32_t, int>> Moves() const {
+        std::vector<std::pair<uint32_t, int>> moves;
+        for (const KOGSent* sent : Sent(0x8012))
+            moves.push_back({KOGGet32(&sent->body[8]), KOGGet16(&sent->body[12])});
+        return moves;
+    }
+    CStageRoomPicker& Open() {
+        EXPECT_TRUE(RoomPickers_Open(23));
+        Frame();
+        return Picker(STAGE_ROOM_ITEM);
+    }
+};
+
+// Opening closes the gaps of the item slots from slot 17 up.
+TEST_F(ItemPicker, OpeningMovesTheItemSlotsDownToSeventeen) {
+    struct Case {
+        std::vector<int16_t> held;
+        std::vector<std::pair<uint32_t, int>> moves;
+    };
+    const Case cases[] = {
+        {{18, 19}, {{918, 17}, {919, 18}}},
+        {{19}, {{919, 17}}},
+        {{17, 19}, {}},
+        {{}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.held.size());
+        for (int16_t k = 17; k <= 19; ++k) Own().m_BagTabs[15].erase(k);
+        for (int16_t k : c.held) Give(900 + uint32_t(k), 8500 + k, 1, k);
+        m_Port.sent.clear();
+        Open().Close();
+        EXPECT_EQ(Moves(), c.moves);
+    }
+}
+
+// A stack equips one piece: split off first, then the new single object goes on the slot chosen
+// at the click.
+TEST_F(ItemPicker, ARightClickedStackIsSplitAndItsNewPieceEquippedOnTheChosenSlot) {
+    Give(901, 8504, 5, 100);
+    Give(902, 8600, 1, 17);
+    CStageRoomPicker& picker = Open();
+    m_Port.sent.clear();
+    Fire("gui_room_item_select0", "MouseClick", 1);
+    ASSERT_EQ(Count(0x8009), 0u);
+    const std::vector<const KOGSent*> splits = Sent(0x8015);
+    ASSERT_EQ(splits.size(), 1u);
+    EXPECT_EQ(KOGGet32(&splits[0]->body[8]), 901u);
+    EXPECT_EQ(KOGGet16(&splits[0]->body[12]), 101);  // the first free bag position
+    EXPECT_EQ(KOGGet16(&splits[0]->body[14]), 1);
+    EXPECT_EQ(picker.GetPendingEquipSlot(), 18);
+
+    CItemObject piece;
+    Block_WriteU32(piece.m_Record, 0, 950);
+    Block_WriteI32(piece.m_Record, 4, 8504);
+    Block_WriteU16(piece.m_Record, 12, 1);
+    CItemScreenEvent done;
+    done.type = 16;
+    done.record = &piece;
+    picker.OnItemEvent(done);
+    const std::vector<const KOGSent*> equips = Sent(0x8009);
+    ASSERT_EQ(equips.size(), 1u);
+    EXPECT_EQ(KOGGet32(&equips[0]->body[8]), 950u);
+    EXPECT_EQ(KOGGet16(&equips[0]->body[12]), 18);
+    EXPECT_EQ(picker.GetPendingEquipSlot(), -1);
+}
+
+// Below level 15 the third item slot is covered.
+TEST_F(ItemPicker, TheThirdSlotIsCoveredBelowLevelFifteen) {
+    struct Case {
+        uint32_t experience;
+        bool covered;
+    };
+    KOGClientSample::LevelTable().resize(15);
+    for (size_t n = 0; n < 15; ++n) KOGClientSample::LevelTable()[n] = uint32_t(100 * n);
+    const Case cases[] = {{120, true}, {1300, true}, {1400, false}, {5000, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.experience);
+        SelectCharacter(5001, c.experience);
+        CStageRoomPicker& picker = Open();
+        EXPECT_EQ(Shown("gui_room_item_say_gray2"), c.covered);
+        EXPECT_FALSE(Shown("gui_room_item_say_gray1"));
+        EXPECT_EQ(picker.GetUsableItemSlots(), c.covered ? 2 : 3);
+        picker.Close();
     }
 }
 

@@ -316,7 +316,7 @@ TEST_F(ServerRefusal, TheMasterKicksAMemberOut) {
 
     lee->Request(0x3007, {V(leeUser), V(1), V(1), T(u"nokey")});
     ASSERT_TRUE(pump([&] { return lee->Find(0x2019); }));
-    EXPECT_EQ(lee->Find(0x2019)->body, (Bytes{0, 0, 0, 0, 1, 0, 2}));  // wrong password
+    EXPECT_EQ(lee->Find(0x2019)->body, (Bytes{0, 0, 0, 0, 1, 0, 1}));  // wrong password (text 502)
     lee->Request(0x3007, {V(leeUser), V(1), V(1), T(u"key")});
     ASSERT_TRUE(pump([&] { return kim.GetRoomSlot(1) != nullptr; }));
     EXPECT_TRUE(lee->Find(0x201F));

@@ -1,4 +1,5 @@
-// The waiting room's item requests against the server: putting an object on and taking it off,
+// The waiting room's item requests against the server: opening a wrapped object, putting an
+// object on and taking it off,
 // moving it, joining two stacks and splitting a piece off, each answered with its success or
 // its error, and an error changes nothing.
 
@@ -86,6 +87,10 @@ TEST_F(ServerRoomItems, EquipmentChangesAndTheirErrors) {
         std::string expected;
     };
     const Case cases[] = {
+        {"opened", [&] { client.SendOpenPackage(shirt); }, "OnGameOpenPackageOK",
+         "OnGameOpenPackageOK(5001," + s + ")"},
+        {"opened again", [&] { client.SendOpenPackage(shirt); }, "OnGameOpenPackageError",
+         "OnGameOpenPackageError(5001," + s + ")"},
         {"on, a slot of its tab", [&] { client.SendEquipItem(3, shirt); }, "OnGameEquipOK",
          "OnGameEquipOK(5001,3," + s + ")"},
         {"on, an item slot", [&] { client.SendEquipItem(17, shirt); }, "OnGameEquipError",
