@@ -18,6 +18,7 @@
 #include "gui/GuiText.h"
 #include "gui/ItemPreview.h"
 #include "gui/ItemScreenTools.h"
+#include "gui/StageMenu.h"
 #include "gui/Stages.h"
 #include "kernel/event.h"
 #include "kernel/print.h"

@@ -2,6 +2,7 @@
 
 #include "demo/DemoScreens.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 
@@ -319,6 +320,14 @@ const std::vector<ScreenEntry>& ScreenEntries() {
                                    "room_cloth",  "room_skill", "room_item",   "option",
                                    "gmmail",      "mailbox",    "achievement", "message_atrribute"})
             if (!Listed(list, layout)) list.push_back(EmptyScreen(layout));
+        for (ScreenEntry& screen : LogonScreenEntries()) {
+            auto same = [&screen](const ScreenEntry& entry) { return entry.layout == screen.layout; };
+            const auto found = std::find_if(list.begin(), list.end(), same);
+            if (found != list.end())
+                *found = std::move(screen);
+            else
+                list.push_back(std::move(screen));
+        }
         list.push_back(ChatPanel());
         list.push_back(TipsPanel());
         return list;

@@ -63,6 +63,9 @@ struct ScreenEntry {
 const std::vector<ScreenEntry>& ScreenEntries();
 // The item screens' entries: the backpack, the action coach and the common shop.
 std::vector<ScreenEntry> ItemScreenEntries();
+// The character screen, the main menu, the option screen, the item-attribute box (in place of
+// their empty entries) and the loading and result panels.
+std::vector<ScreenEntry> LogonScreenEntries();
 
 // One control of a generated layout.
 struct LayoutControl {
