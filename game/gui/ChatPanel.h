@@ -83,6 +83,8 @@ public:
     int32_t GetPlacementMode() const { return m_nPlacement; }
     void SetWhisperTarget(const std::u16string& name);
     void SetInputOpen(bool open);
+    // The input line takes the keyboard at the next update (the screens' Enter key).
+    void RequestInputFocus() { m_bFocusInput = true; }
     // -1 when no emotion is hovered, else its number from 1.
     int32_t GetHoveredEmotion() const;
 

@@ -183,6 +183,157 @@ void CGuiScreens::OnChannelListReady() {
         logon->OnChannelListReady();
 }
 
+// ---- The lobby, the room list and the room ----
+
+namespace {
+
+template <class T>
+T* StageOfKind(EStageId id) {
+    return GUIState() != nullptr ? GUIState()->GetStageAs<T>(id) : nullptr;
+}
+
+CStageLobby* Lobby() {
+    return StageOfKind<CStageLobby>(STAGE_LOBBY);
+}
+
+CStageRoomlist* Roomlist() {
+    return StageOfKind<CStageRoomlist>(STAGE_ROOMLIST);
+}
+
+CStageRoom* Room() {
+    return StageOfKind<CStageRoom>(STAGE_ROOM);
+}
+
+std::u16string TextOf(const char16_t* text) {
+    return text != nullptr ? std::u16string(text) : std::u16string();
+}
+
+}  // namespace
+
+void CGuiScreens::OnChannelInfo(KOGGameChannelInfo* info) {
+    if (CStageLobby* lobby = Lobby()) lobby->OnChannelInfo(info);
+}
+
+void CGuiScreens::OnEnterLobbyOK() {
+    if (CStageLobby* lobby = Lobby()) lobby->OnEnterLobbyOK();
+}
+
+void CGuiScreens::OnEnterLobbyFailed(uint32_t reason) {
+    if (CStageLobby* lobby = Lobby()) lobby->OnEnterLobbyFailed(reason);
+}
+
+void CGuiScreens::OnExitLobbyOK() {
+    if (CStageLobby* lobby = Lobby()) lobby->OnExitLobbyOK();
+}
+
+void CGuiScreens::OnStarRateUpdate(uint32_t id, float rate) {
+    if (CStageLobby* lobby = Lobby()) lobby->OnStarRateUpdate(id, rate);
+}
+
+void CGuiScreens::OnEventRoomData(uint32_t id, const uint8_t* data) {
+    if (CStageLobby* lobby = Lobby()) lobby->OnEventRoomData(id, data);
+}
+
+void CGuiScreens::OnEventLobbyInfo(uint32_t id, const char16_t* text) {
+    if (CStageLobby* lobby = Lobby()) lobby->OnEventLobbyInfo(id, TextOf(text));
+}
+
+void CGuiScreens::OnEventRule(uint32_t id, const char16_t* text) {
+    if (CStageLobby* lobby = Lobby()) lobby->OnEventRule(id, TextOf(text));
+}
+
+void CGuiScreens::OnJoinRule(uint32_t id, const char16_t* text) {
+    if (CStageLobby* lobby = Lobby()) lobby->OnJoinRule(id, TextOf(text));
+}
+
+void CGuiScreens::OnRoomPage(KOGLobbyWaitRoomPageInfo* page) {
+    if (CStageRoomlist* list = Roomlist()) list->OnRoomPage(page);
+}
+
+void CGuiScreens::OnMSG_Room_JoinFailed(uint32_t value, uint32_t code) {
+    if (CStageRoomlist* list = Roomlist()) list->OnMSG_Room_JoinFailed(value, code);
+}
+
+void CGuiScreens::OnGameRoomSelfJoinOK(uint32_t room) {
+    if (CStageRoomlist* list = Roomlist()) list->OnGameRoomSelfJoinOK(room);
+}
+
+void CGuiScreens::OnMissionResult(uint32_t count, const uint8_t* records) {
+    if (CStageRoomlist* list = Roomlist()) list->OnMissionResult(count, records);
+}
+
+void CGuiScreens::OnPlayerJoined(uint32_t slot) {
+    if (CStageRoom* room = Room()) room->OnPlayerJoined(int32_t(slot));
+}
+
+void CGuiScreens::OnSeatChanged(uint32_t seat) {
+    if (CStageRoom* room = Room()) room->OnSeatChanged(int32_t(seat));
+}
+
+void CGuiScreens::OnPlayerLeftSlot(uint32_t slot) {
+    if (CStageRoom* room = Room()) room->OnPlayerLeftSlot(int32_t(slot));
+}
+
+void CGuiScreens::OnPlayerUpdated(uint32_t slot) {
+    if (CStageRoom* room = Room()) room->OnPlayerUpdated(int32_t(slot));
+}
+
+void CGuiScreens::OnCaptainChanged(uint32_t slot) {
+    if (CStageRoom* room = Room()) room->OnCaptainChanged(int32_t(slot));
+}
+
+void CGuiScreens::OnRoomInfo(const KOGRoomInfo* info) {
+    if (CStageRoom* room = Room(); room != nullptr && info != nullptr) room->OnRoomInfo(*info);
+}
+
+void CGuiScreens::OnRoomNameChanged(uint32_t number, const char16_t* name) {
+    if (CStageRoom* room = Room()) room->OnRoomNameChanged(int32_t(number), TextOf(name));
+}
+
+void CGuiScreens::OnRoomPasswordChanged(uint32_t number, uint32_t flag) {
+    if (CStageRoom* room = Room()) room->OnRoomPasswordChanged(int32_t(number), uint8_t(flag));
+}
+
+void CGuiScreens::OnRoomDataChanged(uint32_t number, uint32_t length, const uint8_t* data) {
+    if (CStageRoom* room = Room()) room->OnRoomDataChanged(int32_t(number), length, data);
+}
+
+void CGuiScreens::OnUserLimitChanged(uint32_t number, uint32_t limit) {
+    if (CStageRoom* room = Room()) room->OnUserLimitChanged(int32_t(number), int32_t(limit));
+}
+
+void CGuiScreens::ProcessKickOut(uint32_t number) {
+    if (CStageRoom* room = Room()) room->ProcessKickOut(int32_t(number));
+}
+
+void CGuiScreens::OnMSG_Room_KickOut(uint32_t number) {
+    if (CStageRoom* room = Room()) room->OnMSG_Room_KickOut(int32_t(number));
+}
+
+void CGuiScreens::OnAIJoin(const uint8_t* record) {
+    if (CStageRoom* room = Room()) room->OnAIJoin(record);
+}
+
+void CGuiScreens::OnAIUpdate(const uint8_t* record) {
+    if (CStageRoom* room = Room()) room->OnAIUpdate(record);
+}
+
+void CGuiScreens::OnAILeft(uint32_t aiId) {
+    if (CStageRoom* room = Room()) room->OnAILeft(aiId);
+}
+
+void CGuiScreens::OnAIInfo(uint32_t count, uint32_t roomMode, const uint8_t* records) {
+    if (CStageRoom* room = Room()) room->OnAIInfo(count, roomMode, records);
+}
+
+void CGuiScreens::OnAIOperError(uint32_t operation, uint32_t code) {
+    if (CStageRoom* room = Room()) room->OnAIOperError(operation, code);
+}
+
+void CGuiScreens::RoomGameInit(uint32_t value) {
+    if (CStageRoom* room = Room()) room->OnGameInit(int32_t(value));
+}
+
 // ---- Social family ----
 
 bool CGuiScreens::HasGuiState() {
@@ -191,12 +342,6 @@ bool CGuiScreens::HasGuiState() {
 
 bool CGuiScreens::IsBackpackActive() {
     return GUIState() != nullptr && GUIState()->IsStageActive(STAGE_BACKPACK);
-}
-
-void CGuiScreens::OnCharIdByName(const char16_t* name, uint32_t charId, uint32_t result) {
-    if (auto* backpack =
-            GUIState() != nullptr ? GUIState()->GetStageAs<CStageBackpack>(STAGE_BACKPACK) : nullptr)
-        backpack->OnCharIdByName(name != nullptr ? name : u"", charId, result);
 }
 
 // ---- The character screen ----
@@ -249,6 +394,12 @@ void CGuiScreens::OnDeleteCharacterError(int32_t code) {
     if (CStageCharacter* screen = CharacterScreen()) screen->OnDeleteCharacterError(code);
 }
 
+void CGuiScreens::OnCharIdByName(const char16_t* name, uint32_t charId, uint32_t result) {
+    if (auto* backpack =
+            GUIState() != nullptr ? GUIState()->GetStageAs<CStageBackpack>(STAGE_BACKPACK) : nullptr)
+        backpack->OnCharIdByName(name != nullptr ? name : u"", charId, result);
+}
+
 // ---- Item family ----
 
 void CGuiScreens::Notify(EItemScreen screen, const CItemScreenEvent& event) {
@@ -287,6 +438,23 @@ void CGuiScreens::Notify(EItemScreen screen, const CItemScreenEvent& event) {
                 if (event.type == 13) shop->OnOpenPackageError();
             }
             return;
+        case ITEMSCREEN_ROOM_CLOTH:
+        case ITEMSCREEN_ROOM_SKILL:
+        case ITEMSCREEN_ROOM_ITEM:
+            if (auto* picker = StageOfKind<CStageRoomPicker>(EStageId(StageOf(screen))))
+                picker->OnItemEvent(event);
+            return;
+        case ITEMSCREEN_ROOM: {
+            CStageRoom* room = Room();
+            if (room == nullptr) return;
+            const auto field = [&event](size_t n) { return n < event.fields.size() ? event.fields[n] : 0; };
+            if (event.type == ITEMEVENT_USE_ITEM_OK) room->OnUseCardOK(uint32_t(field(1)));
+            if (event.type == ITEMEVENT_USE_TO_CHAR_OK) room->OnUseCardOnPlayerOK(uint32_t(field(1)));
+            if (event.type == ITEMEVENT_USE_TO_CHAR_ERROR) room->OnUseCardOnPlayerError();
+            // A refused red card only ends the wait.
+            if (event.type == ITEMEVENT_USE_ITEM_ERROR && GUIState() != nullptr) GUIState()->EndWait();
+            return;
+        }
         default:
             return;
     }

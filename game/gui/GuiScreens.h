@@ -38,11 +38,43 @@ public:
     void NotifyWhisperTargetOffline() override;
     void SetChatBlock(uint32_t counter, int32_t frames) override;
     void OnChannelListReady() override;
+    // The lobby, the room list and the room.
+    void OnChannelInfo(KOGGameChannelInfo* info) override;
+    void OnEnterLobbyOK() override;
+    void OnEnterLobbyFailed(uint32_t reason) override;
+    void OnExitLobbyOK() override;
+    void OnStarRateUpdate(uint32_t lobby, float rate) override;
+    void OnEventRoomData(uint32_t lobby, const uint8_t* data) override;
+    void OnEventLobbyInfo(uint32_t lobby, const char16_t* text) override;
+    void OnEventRule(uint32_t lobby, const char16_t* text) override;
+    void OnJoinRule(uint32_t lobby, const char16_t* text) override;
+    void OnRoomPage(KOGLobbyWaitRoomPageInfo* page) override;
+    void OnMSG_Room_JoinFailed(uint32_t value, uint32_t code) override;
+    void OnGameRoomSelfJoinOK(uint32_t room) override;
+    void OnMissionResult(uint32_t count, const uint8_t* records) override;
+    void OnPlayerJoined(uint32_t slot) override;
+    void OnSeatChanged(uint32_t seat) override;
+    void OnPlayerLeftSlot(uint32_t slot) override;
+    void OnPlayerUpdated(uint32_t slot) override;
+    void OnCaptainChanged(uint32_t slot) override;
+    void OnRoomInfo(const KOGRoomInfo* info) override;
+    void OnRoomNameChanged(uint32_t room, const char16_t* name) override;
+    void OnRoomPasswordChanged(uint32_t room, uint32_t flag) override;
+    void OnRoomDataChanged(uint32_t room, uint32_t length, const uint8_t* data) override;
+    void OnUserLimitChanged(uint32_t room, uint32_t limit) override;
+    void ProcessKickOut(uint32_t room) override;
+    void OnMSG_Room_KickOut(uint32_t room) override;
+    void OnAIJoin(const uint8_t* record) override;
+    void OnAIUpdate(const uint8_t* record) override;
+    void OnAILeft(uint32_t aiId) override;
+    void OnAIInfo(uint32_t count, uint32_t roomMode, const uint8_t* records) override;
+    void OnAIOperError(uint32_t operation, uint32_t code) override;
+    // The server's game start, while the GUI is loaded: the room hands over to the match.
+    void RoomGameInit(uint32_t value);
 
     // ---- Social family ----
     bool HasGuiState() override;
     bool IsBackpackActive() override;
-    void OnCharIdByName(const char16_t* name, uint32_t charId, uint32_t result) override;
     void OnCharacterList(const uint8_t* header, uint32_t ok) override;
     void OnCharacterData(uint32_t charId, const uint8_t* record, uint32_t ok) override;
     void OnGameAddCharItemObjectEnd(uint32_t charId) override;
@@ -53,6 +85,7 @@ public:
     void OnCheckNameResult(uint32_t result) override;
     void OnDeleteCharacterOK(uint32_t charId) override;
     void OnDeleteCharacterError(int32_t code) override;
+    void OnCharIdByName(const char16_t* name, uint32_t charId, uint32_t result) override;
 
     // ---- Item family ----
     bool IsScreenActive(EItemScreen screen) override;

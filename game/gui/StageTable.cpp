@@ -95,6 +95,12 @@ CStageBase* NewStage(int32_t id) {
             return new CStageFriendList;
         case STAGE_MENU:
             return new CStageMenu;
+        case STAGE_ROOM_CLOTH:
+            return new CStageRoomCloth;
+        case STAGE_ROOM_SKILL:
+            return new CStageRoomSkill;
+        case STAGE_ROOM_ITEM:
+            return new CStageRoomItem;
         case STAGE_OPTION:
             return new CStageOption;
         case STAGE_MAILBOX:

@@ -13,10 +13,6 @@ constexpr size_t kMaxChatPartners = 4096;
 CEmptyStage::CEmptyStage(EStageId id, const char* sceneFile)
     : m_eId(id), m_strName(std::string("gui_") + StageInfo(id).layout), m_pSceneFile(sceneFile) {}
 
-void CStageRoom::GetInviteInfo(uint8_t record[kInviteRecordSize]) {
-    std::memset(record, 0, kInviteRecordSize);
-}
-
 uint32_t CStageMailbox::RecordChatPartner(const std::u16string& name, uint32_t id) {
     if (id == 0) {
         const auto found = m_Partners.find(name);

@@ -11,11 +11,15 @@
 
 #include "gui/StageBase.h"
 #include "gui/StageCharacter.h"
+#include "gui/StageLobby.h"
 #include "gui/StageLogon.h"
 #include "gui/StageMenu.h"
 #include "gui/StageMessage.h"
 #include "gui/StageMessageAttribute.h"
 #include "gui/StageOption.h"
+#include "gui/StageRoom.h"
+#include "gui/StageRoomPickers.h"
+#include "gui/StageRoomlist.h"
 #include "gui/StageTable.h"
 #include "system/ClientScreens.h"
 
@@ -34,44 +38,6 @@ private:
     EStageId m_eId;
     std::string m_strName;
     const char* m_pSceneFile;
-};
-
-// Stage 2: the lobby records by lobby id.
-struct CLobbyRecord {
-    uint32_t id = 0;
-    int32_t number = 0;
-    std::u16string name;
-};
-class CStageLobby : public CEmptyStage {
-public:
-    CStageLobby() : CEmptyStage(STAGE_LOBBY) {}
-    // False when the lobby lists hold no such lobby.
-    virtual bool FindLobby(int32_t /*id*/, CLobbyRecord& /*record*/) { return false; }
-};
-
-// Stage 3: the rows of the current room list.
-struct CRoomRow {
-    std::u16string name;
-    uint16_t mapId = 0;
-    uint16_t mode = 0;
-};
-class CStageRoomlist : public CEmptyStage {
-public:
-    CStageRoomlist() : CEmptyStage(STAGE_ROOMLIST) {}
-    // False for a row beyond the list.
-    virtual bool GetRoomRow(int32_t /*row*/, CRoomRow& /*out*/) { return false; }
-};
-
-// Stage 4: the room's players and its invitation record.
-class CStageRoom : public CEmptyStage {
-public:
-    static constexpr int kInviteRecordSize = 80;
-    CStageRoom() : CEmptyStage(STAGE_ROOM) {}
-    // The ids of the seats that hold a player; other entries untouched.
-    virtual void FillPlayerIds(uint32_t /*ids*/[6]) {}
-    virtual void GetInviteInfo(uint8_t record[kInviteRecordSize]);
-    // The room's automatic ready, on or off.
-    virtual void EnableAutoReady(bool /*on*/) {}
 };
 
 // Stage 5: the wardrobe, opened on its sub-page (31 or 32).
@@ -118,10 +84,10 @@ public:
     // A non-zero id is stored for the name; 0 answers the stored id (0 for an unknown name).
     uint32_t RecordChatPartner(const std::u16string& name, uint32_t id);
     virtual void ComposeTo(const std::u16string& /*name*/, uint32_t /*id*/) {}
-    // An object of the selected character as the attachment of the mail being written.
-    virtual void SetAttachment(uint32_t /*objectId*/, int32_t /*bagKind*/) {}
     // Empties the first (0), the second (1) or both (2) mail lists.
     virtual void ClearMailLists(int32_t /*which*/) {}
+    // An object of the selected character as the attachment of the mail being written.
+    virtual void SetAttachment(uint32_t /*objectId*/, int32_t /*bagKind*/) {}
 
 private:
     std::map<std::u16string, uint32_t> m_Partners;

@@ -101,6 +101,7 @@ CCurrentClientTransport g_Transport;
 class CShellClientHooks final : public CGameClientHooks {
 public:
     bool IsGuiLoaded() override { return GUIState() != nullptr && GUIState()->IsLoaded(); }
+    void RoomGameInit(uint32_t value) override { Gui_Screens().RoomGameInit(value); }
     void ShowMessageLocked(uint32_t text) override { Gui_Screens().ShowMessageLocked(text); }
     void PostLoginResult(int32_t kind, int32_t code, int32_t value) override {
         CLoginWaitDialog::PostResult(kind, code, value);

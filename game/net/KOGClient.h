@@ -364,7 +364,7 @@ public:
     void SendQuestQuit(uint32_t charId, uint32_t quest, uint32_t extra);
     void SendGetLobbyEvent(uint16_t word);
     void SendGetLobbyEventRule(uint16_t word);
-    void SendAIOperation(uint32_t roomValue, uint32_t aiId, uint16_t position, uint8_t operation);
+    void SendAIOperation(uint32_t roomValue, uint32_t aiId, uint16_t position, uint16_t operation);
     void SendGetVugeList();
 
     // Clubs.

@@ -151,10 +151,12 @@ bool UpdateChannelLobbies(const uint8_t* body, uint32_t length) {
     channel->m_Lobbies.clear();
     for (uint32_t i = 0; i < n; ++i) {
         const uint8_t* e = body + 0x42 + 0x8C * i;
-        uint32_t id = KOGGet16(e + 64);
-        if (channel->m_Lobbies.count(id)) continue;
-        KOGLobbyInfo& lobby = channel->m_Lobbies[id];
-        lobby.m_nID = id;
+        // Several lobbies share an id word (the lobby screen's type); each is kept under its own
+        // 32-bit word, which no two lobbies share.
+        uint32_t key = KOGGet32(e + 72);
+        if (channel->m_Lobbies.count(key)) continue;
+        KOGLobbyInfo& lobby = channel->m_Lobbies[key];
+        lobby.m_nID = KOGGet16(e + 64);
         lobby.m_strName = ReadName(e);
         lobby.m_nUserCount = KOGGet16(e + 66);
         lobby.m_nUserLimit = KOGGet16(e + 68);

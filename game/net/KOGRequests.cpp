@@ -637,7 +637,7 @@ void KOGClientSample::SendGetLobbyEventRule(uint16_t word) {
     SendWith(0x8074, {V(word)});
 }
 void KOGClientSample::SendAIOperation(uint32_t roomValue, uint32_t aiId, uint16_t position,
-                                      uint8_t operation) {
+                                      uint16_t operation) {
     SendWith(0x8084, {V(Lobby()), V(roomValue), V(aiId), V(operation), V(position)});
 }
 void KOGClientSample::SendGetVugeList() {

@@ -7,37 +7,7 @@
 // state exists). The screens come from the room family (ORVO_ROOM_PASS_THROUGH) or the social
 // family (ORVO_SOCIAL_PASS_THROUGH).
 
-#define ORVO_ROOM_PASS_THROUGH(X)                                                                         \
-    X(OnMSG_Lobby_EnterOK, (), (), ALWAYS, LOBBY, OnLobbyEnterOK)                                         \
-    X(OnMSG_Lobby_EnterFailed, (uint32_t reason), (reason), ALWAYS, LOBBY, OnLobbyEnterFailed)            \
-    X(OnMSG_Lobby_ExitOK, (), (), ALWAYS, LOBBY, OnLobbyExitOK)                                           \
-    X(OnMSG_Lobby_RoomPage, (KOGLobbyWaitRoomPageInfo * page), (static_cast<const void*>(page)), ALWAYS,  \
-      ROOMLIST, OnRoomPage)                                                                               \
-    X(OnGameLobbyStarRateUpdate, (uint32_t lobby, uint32_t rate), (lobby, rate), ALWAYS, LOBBY,           \
-      OnStarRateUpdate)                                                                                   \
-    X(OnGameLobbyEventRoomData, (uint32_t lobby, const uint8_t* data),                                    \
-      (lobby, static_cast<const void*>(data)), ALWAYS, LOBBY, OnEventRoomData)                            \
-    X(OnGameLobbyEventLobbyInfo, (uint32_t lobby, const char16_t* text), (lobby, text), ALWAYS, LOBBY,    \
-      OnEventLobbyInfo)                                                                                   \
-    X(OnGameLobbyEventRule, (uint32_t lobby, const char16_t* text), (lobby, text), ALWAYS, LOBBY,         \
-      OnEventRule)                                                                                        \
-    X(OnGameLobbyEventJoinRule, (uint32_t lobby, const char16_t* text), (lobby, text), ALWAYS, LOBBY,     \
-      OnJoinRule)                                                                                         \
-    X(OnMSG_Room_NameUpdate, (uint32_t room, const char16_t* name), (room, name), ALWAYS, ROOM,           \
-      OnRoomNameUpdate)                                                                                   \
-    X(OnMSG_Room_PasswordUpdate, (uint32_t room, uint32_t flag), (room, flag), ALWAYS, ROOM,              \
-      OnRoomPasswordUpdate)                                                                               \
-    X(OnMSG_Room_RoomDataUpdate, (uint32_t room, uint32_t length, const uint8_t* data),                   \
-      (room, length, static_cast<const void*>(data)), ALWAYS, ROOM, OnRoomDataUpdate)                     \
-    X(OnMSG_Room_UserLimitUpdate, (uint32_t room, uint32_t limit), (room, limit), ALWAYS, ROOM,           \
-      OnRoomUserLimitUpdate)                                                                              \
-    X(OnAIInfo, (uint32_t count, uint32_t value, const uint8_t* records),                                 \
-      (count, value, static_cast<const void*>(records)), ALWAYS, ROOM, OnAIInfo)                          \
-    X(OnAIJoin, (const uint8_t* record), (static_cast<const void*>(record)), ALWAYS, ROOM, OnAIJoin)      \
-    X(OnAILeft, (uint32_t aiId), (aiId), ALWAYS, ROOM, OnAILeft)                                          \
-    X(OnAIUpdate, (const uint8_t* record), (static_cast<const void*>(record)), ALWAYS, ROOM, OnAIUpdate)  \
-    X(OnAIOperError, (uint32_t operation, uint32_t code), (operation, code), ALWAYS, ROOM, OnAIOperError) \
-    X(OnPeersReady, (), (), ALWAYS, ROOM, SetPeersReady)
+#define ORVO_ROOM_PASS_THROUGH(X) X(OnPeersReady, (), (), ALWAYS, ROOM, SetPeersReady)
 
 #define ORVO_SOCIAL_PASS_THROUGH(X)                                                                          \
     X(OnGamePlayerPage,                                                                                      \

@@ -5,10 +5,10 @@
 // tests record. Until the game installs them, the built-in ones report no GUI and ignore every
 // call.
 //
-// The GUI state, the chat panel, the chat limits, the log-on and the character screens are
-// called through typed members, one per operation. The screens still to be built are told a
-// message's values unchanged: such a call names the screen and one of the screen's handlers from
-// the operation table below (a name missing from the table does not compile), with the values in
+// The GUI state, the chat panel, the chat limits and the screens built so far are called
+// through typed members, one per operation. The screens still to be built are told a message's
+// values unchanged: such a call names the screen and one of the screen's handlers from the
+// operation table below (a name missing from the table does not compile), with the values in
 // message order. Texts are copies (the screens keep them as data, never as a format; narrow ones
 // are decoded from UTF-8); records point at the message's data for the call only.
 
@@ -18,6 +18,8 @@
 
 #include "platform/TextCodec.h"
 
+class KOGGameChannelInfo;
+class KOGLobbyWaitRoomPageInfo;
 struct KOGRoomInfo;
 
 enum EClientScreen : int32_t {
@@ -251,6 +253,43 @@ public:
     virtual void OnSingleRoomDataInfo(const KOGRoomInfo* /*info*/) {}
     virtual void OnSingleRoomJoinFailed(uint32_t /*value*/, uint32_t /*code*/) {}
     virtual void OnSingleRoomExitOK(uint32_t /*room*/) {}
+
+    // ---- The lobby ----
+    virtual void OnChannelInfo(KOGGameChannelInfo* /*info*/) {}
+    virtual void OnEnterLobbyOK() {}
+    virtual void OnEnterLobbyFailed(uint32_t /*reason*/) {}
+    virtual void OnExitLobbyOK() {}
+    virtual void OnStarRateUpdate(uint32_t /*lobby*/, float /*rate*/) {}
+    // The 84 bytes of the event rooms' settings.
+    virtual void OnEventRoomData(uint32_t /*lobby*/, const uint8_t* /*data*/) {}
+    virtual void OnEventLobbyInfo(uint32_t /*lobby*/, const char16_t* /*text*/) {}
+    virtual void OnEventRule(uint32_t /*lobby*/, const char16_t* /*text*/) {}
+    virtual void OnJoinRule(uint32_t /*lobby*/, const char16_t* /*text*/) {}
+    // ---- The room list ----
+    virtual void OnRoomPage(KOGLobbyWaitRoomPageInfo* /*page*/) {}
+    virtual void OnMSG_Room_JoinFailed(uint32_t /*value*/, uint32_t /*code*/) {}
+    virtual void OnGameRoomSelfJoinOK(uint32_t /*room*/) {}
+    // Records of 20 bytes whose second 32-bit word is a mission id.
+    virtual void OnMissionResult(uint32_t /*count*/, const uint8_t* /*records*/) {}
+    // ---- The room ----
+    virtual void OnPlayerJoined(uint32_t /*slot*/) {}
+    virtual void OnSeatChanged(uint32_t /*seat*/) {}
+    virtual void OnPlayerLeftSlot(uint32_t /*slot*/) {}
+    virtual void OnPlayerUpdated(uint32_t /*slot*/) {}
+    virtual void OnCaptainChanged(uint32_t /*slot*/) {}
+    virtual void OnRoomInfo(const KOGRoomInfo* /*info*/) {}
+    virtual void OnRoomNameChanged(uint32_t /*room*/, const char16_t* /*name*/) {}
+    virtual void OnRoomPasswordChanged(uint32_t /*room*/, uint32_t /*flag*/) {}
+    virtual void OnRoomDataChanged(uint32_t /*room*/, uint32_t /*length*/, const uint8_t* /*data*/) {}
+    virtual void OnUserLimitChanged(uint32_t /*room*/, uint32_t /*limit*/) {}
+    virtual void ProcessKickOut(uint32_t /*room*/) {}
+    virtual void OnMSG_Room_KickOut(uint32_t /*room*/) {}
+    // Computer players: records of 8 bytes (AI id, AI index, place).
+    virtual void OnAIJoin(const uint8_t* /*record*/) {}
+    virtual void OnAIUpdate(const uint8_t* /*record*/) {}
+    virtual void OnAILeft(uint32_t /*aiId*/) {}
+    virtual void OnAIInfo(uint32_t /*count*/, uint32_t /*roomMode*/, const uint8_t* /*records*/) {}
+    virtual void OnAIOperError(uint32_t /*operation*/, uint32_t /*code*/) {}
 
     virtual void Call(const CScreenCall&) {}
 };

@@ -206,6 +206,24 @@ public:
     void OnMSG_GM_TempNotice(const char16_t* text, uint32_t length, uint32_t first, uint32_t second) override;
     void OnMSG_UdpLoginOK() override;
     void OnUdpLoginFailed() override;
+    void OnMSG_Lobby_EnterOK() override;
+    void OnMSG_Lobby_EnterFailed(uint32_t reason) override;
+    void OnMSG_Lobby_ExitOK() override;
+    void OnMSG_Lobby_RoomPage(KOGLobbyWaitRoomPageInfo* page) override;
+    void OnGameLobbyStarRateUpdate(uint32_t lobby, uint32_t rate) override;
+    void OnGameLobbyEventRoomData(uint32_t lobby, const uint8_t* data) override;
+    void OnGameLobbyEventLobbyInfo(uint32_t lobby, const char16_t* text) override;
+    void OnGameLobbyEventRule(uint32_t lobby, const char16_t* text) override;
+    void OnGameLobbyEventJoinRule(uint32_t lobby, const char16_t* text) override;
+    void OnMSG_Room_NameUpdate(uint32_t room, const char16_t* name) override;
+    void OnMSG_Room_PasswordUpdate(uint32_t room, uint32_t flag) override;
+    void OnMSG_Room_RoomDataUpdate(uint32_t room, uint32_t length, const uint8_t* data) override;
+    void OnMSG_Room_UserLimitUpdate(uint32_t room, uint32_t limit) override;
+    void OnAIInfo(uint32_t count, uint32_t value, const uint8_t* records) override;
+    void OnAIJoin(const uint8_t* record) override;
+    void OnAILeft(uint32_t aiId) override;
+    void OnAIUpdate(const uint8_t* record) override;
+    void OnAIOperError(uint32_t operation, uint32_t code) override;
     // The peer pings' timing, for the frame exchange of a peer-to-peer match.
     void OnPeerPingReturn(uint32_t sequence, uint32_t userId) override;
     void OnPeerPingSent(uint32_t sequence, uint32_t userId) override;

@@ -7,6 +7,7 @@
 // channel numbers are checked against the overlay's counters; texts are copied and never used
 // as a format.
 
+#include <cstring>
 #include <string>
 
 #include "data/SystemInfo.h"
@@ -145,21 +146,20 @@ void CGameClient::OnRecvVugeList(uint32_t) {
 
 void CGameClient::OnMSG_Channel_InfoUpdateOK(KOGGameChannelInfo* info) {
     if (!m_GameRunning) return;
-    TellRoom(SCREEN_LOBBY, SCREENOP_OnChannelInfoUpdate, ScreenValues(static_cast<const void*>(info)));
+    m_pRoomScreens->OnChannelInfo(info);
     if (m_pRoomScreens->IsGuiLoaded()) m_pRoomScreens->OnChannelListReady();
 }
 
 void CGameClient::OnMSG_Room_JoinFailed(uint32_t value, uint32_t reason) {
-    if (m_pRoomScreens->IsGuiLoaded())
-        TellRoom(SCREEN_ROOMLIST, SCREENOP_OnMSG_Room_JoinFailed, ScreenValues(value, reason));
+    if (m_pRoomScreens->IsGuiLoaded()) m_pRoomScreens->OnMSG_Room_JoinFailed(value, reason);
     if (m_pRoomScreens->IsSingleRoomActive()) m_pRoomScreens->OnSingleRoomJoinFailed(value, reason);
 }
 
 void CGameClient::OnMSG_Room_ExitOK(uint32_t room) {
     if (m_pRoomScreens->IsGuiLoaded()) {
-        TellRoom(SCREEN_ROOM, SCREENOP_ProcessKickOut, ScreenValues(room));
+        m_pRoomScreens->ProcessKickOut(room);
     } else {
-        if (IsNormalMode()) TellRoom(SCREEN_ROOM, SCREENOP_OnMSG_Room_KickOut, ScreenValues(room));
+        if (IsNormalMode()) m_pRoomScreens->OnMSG_Room_KickOut(room);
         if (m_pRoomScreens->IsSingleRoomActive()) m_pRoomScreens->OnSingleRoomExitOK(room);
     }
     m_RoomExitAcknowledged = true;
@@ -168,8 +168,8 @@ void CGameClient::OnMSG_Room_ExitOK(uint32_t room) {
 void CGameClient::OnMSG_Room_KickOut(uint32_t room) {
     ORVO_Print("SYSTEMINFO.m_ModeType =%d\n", CurrentModeType());
     if (IsNormalMode()) {
-        TellRoom(SCREEN_ROOM, SCREENOP_ProcessKickOut, ScreenValues(room));
-        TellRoom(SCREEN_ROOM, SCREENOP_OnMSG_Room_KickOut, ScreenValues(room));
+        m_pRoomScreens->ProcessKickOut(room);
+        m_pRoomScreens->OnMSG_Room_KickOut(room);
     }
     const int32_t mode = CurrentModeType();
     if (m_pHooks->IsModeActive(mode)) {
@@ -181,9 +181,7 @@ void CGameClient::OnMSG_Room_KickOut(uint32_t room) {
 }
 
 void CGameClient::OnMSG_Room_DataInfo(const KOGRoomInfo* info) {
-    const void* record = info;
-    if (m_pRoomScreens->IsGuiLoaded())
-        TellRoom(SCREEN_ROOM, SCREENOP_OnMSG_Room_DataInfo, ScreenValues(record));
+    if (m_pRoomScreens->IsGuiLoaded()) m_pRoomScreens->OnRoomInfo(info);
     if (m_pRoomScreens->IsSingleRoomActive()) m_pRoomScreens->OnSingleRoomDataInfo(info);
 }
 
@@ -197,19 +195,17 @@ void CGameClient::OnMSG_Lobby_ErrorExit() {
 
 // The library passes the joined room's value, which the screens read as they please.
 void CGameClient::OnGameRoomSelfJoinOK(uint32_t slot) {
-    if (m_pRoomScreens->IsGuiLoaded())
-        TellRoom(SCREEN_ROOMLIST, SCREENOP_OnGameRoomSelfJoinOK, ScreenValues(slot));
+    if (m_pRoomScreens->IsGuiLoaded()) m_pRoomScreens->OnGameRoomSelfJoinOK(slot);
     if (m_pRoomScreens->IsSingleRoomActive()) m_pRoomScreens->OnSingleRoomSelfJoinOK(slot);
 }
 
 void CGameClient::OnGameSeatChange(uint32_t seat) {
-    if (seat < kRoomSlots && IsNormalMode())
-        TellRoom(SCREEN_ROOM, SCREENOP_OnSeatChanged, ScreenValues(seat));
+    if (seat < kRoomSlots && IsNormalMode()) m_pRoomScreens->OnSeatChanged(seat);
 }
 
 void CGameClient::OnGamePlayerLeaveRoom(uint32_t slot) {
     if (slot >= kRoomSlots) return;
-    if (IsNormalMode()) TellRoom(SCREEN_ROOM, SCREENOP_OnPlayerLeft, ScreenValues(slot));
+    if (IsNormalMode()) m_pRoomScreens->OnPlayerLeftSlot(slot);
     // Only a normal match ends when a player leaves; the other modes go on.
     if (m_pHooks->IsModeActive(MODE_NORMAL))
         TellRoom(SCREEN_MODE, SCREENOP_EndMatchPlayerLeft, ScreenValues(MODE_NORMAL));
@@ -219,16 +215,93 @@ void CGameClient::OnGamePlayerLeaveRoom(uint32_t slot) {
 
 void CGameClient::OnGamePlayerAfterJoinRoom(uint32_t slot) {
     if (slot >= kRoomSlots) return;
-    if (IsNormalMode()) TellRoom(SCREEN_ROOM, SCREENOP_OnGamePlayerAfterJoinRoom, ScreenValues(slot));
+    if (IsNormalMode()) m_pRoomScreens->OnPlayerJoined(slot);
     if (m_pRoomScreens->IsSingleRoomActive()) m_pRoomScreens->OnSingleRoomPlayerJoined(slot);
 }
 
 void CGameClient::OnGamePlayerUpdated(uint32_t slot) {
-    if (slot < kRoomSlots) TellRoom(SCREEN_ROOM, SCREENOP_OnPlayerUpdate, ScreenValues(slot));
+    if (slot < kRoomSlots) m_pRoomScreens->OnPlayerUpdated(slot);
 }
 
 void CGameClient::OnGameRoomMasterChange(uint32_t slot) {
-    if (slot < kRoomSlots) TellRoom(SCREEN_ROOM, SCREENOP_OnMasterChanged, ScreenValues(slot));
+    if (slot < kRoomSlots) m_pRoomScreens->OnCaptainChanged(slot);
+}
+
+// ---- Lobby, room list and room screens ----
+
+void CGameClient::OnMSG_Lobby_EnterOK() {
+    m_pRoomScreens->OnEnterLobbyOK();
+}
+
+void CGameClient::OnMSG_Lobby_EnterFailed(uint32_t reason) {
+    m_pRoomScreens->OnEnterLobbyFailed(reason);
+}
+
+void CGameClient::OnMSG_Lobby_ExitOK() {
+    m_pRoomScreens->OnExitLobbyOK();
+}
+
+void CGameClient::OnMSG_Lobby_RoomPage(KOGLobbyWaitRoomPageInfo* page) {
+    m_pRoomScreens->OnRoomPage(page);
+}
+
+// The rate travels as the bits of a 32-bit float.
+void CGameClient::OnGameLobbyStarRateUpdate(uint32_t lobby, uint32_t rate) {
+    float value = 0.0f;
+    std::memcpy(&value, &rate, sizeof value);
+    m_pRoomScreens->OnStarRateUpdate(lobby, value);
+}
+
+void CGameClient::OnGameLobbyEventRoomData(uint32_t lobby, const uint8_t* data) {
+    m_pRoomScreens->OnEventRoomData(lobby, data);
+}
+
+void CGameClient::OnGameLobbyEventLobbyInfo(uint32_t lobby, const char16_t* text) {
+    m_pRoomScreens->OnEventLobbyInfo(lobby, text ? text : u"");
+}
+
+void CGameClient::OnGameLobbyEventRule(uint32_t lobby, const char16_t* text) {
+    m_pRoomScreens->OnEventRule(lobby, text ? text : u"");
+}
+
+void CGameClient::OnGameLobbyEventJoinRule(uint32_t lobby, const char16_t* text) {
+    m_pRoomScreens->OnJoinRule(lobby, text ? text : u"");
+}
+
+void CGameClient::OnMSG_Room_NameUpdate(uint32_t room, const char16_t* name) {
+    m_pRoomScreens->OnRoomNameChanged(room, name ? name : u"");
+}
+
+void CGameClient::OnMSG_Room_PasswordUpdate(uint32_t room, uint32_t flag) {
+    m_pRoomScreens->OnRoomPasswordChanged(room, flag);
+}
+
+void CGameClient::OnMSG_Room_RoomDataUpdate(uint32_t room, uint32_t length, const uint8_t* data) {
+    m_pRoomScreens->OnRoomDataChanged(room, data ? length : 0, data);
+}
+
+void CGameClient::OnMSG_Room_UserLimitUpdate(uint32_t room, uint32_t limit) {
+    m_pRoomScreens->OnUserLimitChanged(room, limit);
+}
+
+void CGameClient::OnAIInfo(uint32_t count, uint32_t value, const uint8_t* records) {
+    m_pRoomScreens->OnAIInfo(records ? count : 0, value, records);
+}
+
+void CGameClient::OnAIJoin(const uint8_t* record) {
+    if (record) m_pRoomScreens->OnAIJoin(record);
+}
+
+void CGameClient::OnAILeft(uint32_t aiId) {
+    m_pRoomScreens->OnAILeft(aiId);
+}
+
+void CGameClient::OnAIUpdate(const uint8_t* record) {
+    if (record) m_pRoomScreens->OnAIUpdate(record);
+}
+
+void CGameClient::OnAIOperError(uint32_t operation, uint32_t code) {
+    m_pRoomScreens->OnAIOperError(operation, code);
 }
 
 // ---- Invitations ----

@@ -109,7 +109,7 @@ void CGameClient::OnMSG_NewMail(uint32_t charId) {
 void CGameClient::OnGameGetMissionResult(uint32_t value, uint32_t count, const uint8_t* records) {
     const void* data = records;
     if (!m_pHooks->IsModeActive(MODE_MISSION))
-        TellSocial(SCREEN_ROOMLIST, SCREENOP_OnMissionResult, ScreenValues(value, count, data));
+        m_pRoomScreens->OnMissionResult(records ? count : 0, records);
     else
         TellSocial(SCREEN_MODE, SCREENOP_OnMissionResults, ScreenValues(value, count, data));
 }

@@ -312,14 +312,21 @@ const std::vector<ScreenEntry>& ScreenEntries() {
         };
         for (ScreenEntry& screen : ItemScreenEntries()) list.push_back(std::move(screen));
         // The other screens of the GUI state, in stage order.
-        for (const char* layout : {"character",   "lobby",      "roomlist",    "room",
-                                   "cloth",       "emblem",     "common_shop", "lottery",
-                                   "actioncoach", "itemstore",  "backpack",    "skill",
-                                   "tc",          "playerlist", "friendlist",  "menu",
-                                   "status",      "quest",      "replay",      "club",
-                                   "room_cloth",  "room_skill", "room_item",   "option",
-                                   "gmmail",      "mailbox",    "achievement", "message_atrribute"})
+        for (const char* layout : {"character",   "cloth",
+                                   "emblem",      "common_shop",
+                                   "lottery",     "actioncoach",
+                                   "itemstore",   "backpack",
+                                   "skill",       "tc",
+                                   "playerlist",  "friendlist",
+                                   "menu",        "status",
+                                   "quest",       "replay",
+                                   "club",        "option",
+                                   "gmmail",      "mailbox",
+                                   "achievement", "message_atrribute"})
             if (!Listed(list, layout)) list.push_back(EmptyScreen(layout));
+        for (ScreenEntry entry : {LobbyScreen(), RoomlistScreen(), RoomScreen(), RoomPickerScreen("cloth"),
+                                  RoomPickerScreen("skill"), RoomPickerScreen("item")})
+            list.push_back(std::move(entry));
         for (ScreenEntry& screen : LogonScreenEntries()) {
             auto same = [&screen](const ScreenEntry& entry) { return entry.layout == screen.layout; };
             const auto found = std::find_if(list.begin(), list.end(), same);

@@ -31,6 +31,9 @@ inline constexpr char kPanelType[] = "Orvo/FacImage";
 inline constexpr char kEditboxType[] = "Orvo/FacEditbox";
 inline constexpr char kMultiLineTextType[] = "Orvo/FacMultiLineEditbox";
 inline constexpr char kListboxType[] = "Orvo/FacListbox";
+inline constexpr char kCheckboxType[] = "Orvo/FacCheckbox";
+inline constexpr char kComboboxType[] = "Orvo/FacCombobox";
+inline constexpr char kVScrollbarType[] = "Orvo/FacVScrollbarBigBlue";
 
 // An event of a listed window bound to a handler.
 struct EventBinding {
@@ -61,11 +64,19 @@ struct ScreenEntry {
 };
 
 const std::vector<ScreenEntry>& ScreenEntries();
-// The item screens' entries: the backpack, the action coach and the common shop.
-std::vector<ScreenEntry> ItemScreenEntries();
 // The character screen, the main menu, the option screen, the item-attribute box (in place of
 // their empty entries) and the loading and result panels.
 std::vector<ScreenEntry> LogonScreenEntries();
+
+// The entries of the lobby, the room list, the waiting room and its pickers ("cloth", "skill",
+// "item") (DemoScreensLobby.cpp).
+ScreenEntry LobbyScreen();
+ScreenEntry RoomlistScreen();
+ScreenEntry RoomScreen();
+ScreenEntry RoomPickerScreen(const char* kind);
+
+// The item screens' entries: the backpack, the action coach and the common shop.
+std::vector<ScreenEntry> ItemScreenEntries();
 
 // One control of a generated layout.
 struct LayoutControl {

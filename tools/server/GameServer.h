@@ -189,7 +189,7 @@ private:
     void OnPrizeDraw(Client&, const Request&);
     const ItemPrice* DrawPrice() const;
 
-    // The backpack's requests (ServerItemScreens.cpp).
+    // The backpack's and the waiting room's item requests (ServerItemScreens.cpp).
     void OnEquipItem(Client&, const Request&);
     void OnUnloadItem(Client&, const Request&);
     void OnMoveItem(Client&, const Request&);
@@ -223,6 +223,9 @@ private:
     void JoinRoom(Session& session, Room& room);
     void LeaveRoom(Session& session, uint16_t answerId);
     void OnRoomRecord(Session& session, Room& room, uint8_t type, const uint8_t* data, uint32_t length);
+    // The room's mode (room data) and its computer players, none of them chosen yet.
+    void SetRoomMode(Room& room, uint16_t mode);
+    void MoveToOtherTeam(Room& room, int slot);
     void SendRoomInfo(Session& session, Room& room);
     void SendRoomPlayers(Session& session, Room& room);
     void SendSeats(Room& room, const Session* except);

@@ -301,7 +301,8 @@ bool ReadChannels(Reader& r, const xmlNode* root, ServerData& data) {
             LobbyInfo lobby;
             if (!r.Number(ln, "id", 1, 65535, lobby.id, true) || !r.Name(ln, "name", lobby.name) ||
                 !r.Number(ln, "limit", 1, 65535, lobby.limit, false) ||
-                !r.Number(ln, "text", 0, UINT32_MAX, lobby.text, false))
+                !r.Number(ln, "text", 0, UINT32_MAX, lobby.text, false) ||
+                !r.Number(ln, "type", 0, 6, lobby.type, false))
                 return false;
             if (!ids.insert(lobby.id).second)
                 return r.Fail(ln, "a second lobby with id " + std::to_string(lobby.id));

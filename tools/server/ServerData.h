@@ -75,6 +75,7 @@ struct LobbyInfo {
     std::string name;
     uint16_t limit = 200;
     uint32_t text = 0;
+    uint16_t type = 1;  // the lobby screen's group: 1 all, 2 town ... 6 the event lobby
 };
 
 struct ChannelInfo {

@@ -1,5 +1,5 @@
-// What the backpack and the other item screens ask of a character's items: putting an object
-// into a worn or quick slot and taking it back, moving it in its tab, splitting and joining
+// What the backpack, the waiting room's pickers and the other item screens ask of a character's items:
+// putting an object into a worn or quick slot and taking it back, moving it in its tab, splitting and joining
 // stacks, using cards and tickets (also on another character) and finding a character by name.
 //
 // Each request acts on the session's own character only and on objects it owns; the answer is
@@ -61,10 +61,12 @@ bool IsBagPosition(int32_t position) {
     return position >= kFirstBagPosition && position <= INT16_MAX;
 }
 
-// A slot an object of its tab may be worn or put in: the quick slots for tab 15, the twelve
-// equipment slots for the others.
+// A slot an object of its tab may be worn or put in: the quick slots for tab 15, slot 13 for
+// tab 13, slots 14 to 16 for tab 14, the twelve equipment slots for the others.
 bool IsSlotOf(uint8_t tab, int32_t slot) {
     if (tab == kQuickSlotTab) return slot >= kFirstQuickSlot && slot <= kLastQuickSlot;
+    if (tab == 13) return slot == 13;
+    if (tab == 14) return slot >= 14 && slot <= 16;
     return slot >= 0 && slot < 12;
 }
 

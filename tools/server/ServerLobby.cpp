@@ -14,6 +14,13 @@ constexpr uint8_t kNoSuchLobby = 1;
 constexpr uint8_t kLobbyFull = 2;
 constexpr size_t kRoomsPerPage = 6;
 
+// The room list's filters: 0 every room, 15 the co-op rooms, any other value rooms of that mode.
+bool RoomPassesFilter(const GameServer::Room& room, uint16_t filter) {
+    if (filter == 0) return true;
+    if (filter == 15) return room.roomMode >= 16 && room.roomMode <= 20;
+    return room.roomMode == filter;
+}
+
 }  // namespace
 
 // The room record of the lists (list form) or of the single-room messages.
@@ -46,9 +53,10 @@ void GameServer::OnChannelInfo(Client& client, const Request&) {
     AppendFields(lobbies, KOGLists::kLobbyHead, {I(int64_t(channel.lobbies.size())), I(0)});
     for (const LobbyInfo& lobby : channel.lobbies) {
         const std::u16string name = Wide(lobby.name);
+        // The lobby screen groups lobbies by the type word and enters one by its 32-bit id.
         AppendFields(lobbies, KOGLists::kLobbyRecord,
-                     {P(name.c_str()), I(lobby.id), I(int64_t(m_lobbyMembers[lobby.id].size())),
-                      I(lobby.limit), I(lobby.text), I(0)});
+                     {P(name.c_str()), I(lobby.type), I(int64_t(m_lobbyMembers[lobby.id].size())),
+                      I(lobby.limit), I(lobby.id), I(0)});
     }
     SendBody(client, 0x200B, lobbies);
     Send(client, 0x200D, {I(0)});
@@ -122,16 +130,17 @@ void GameServer::OnLobbyHello(Client&, const Request&) {}
 void GameServer::OnRoomPage(Client& client, const Request& request) {
     Session& session = *client.session;
     const size_t page = size_t(request.Int(0));
+    const uint16_t filter = uint16_t(request.Int(1));
     std::vector<const Room*> rooms;
     for (const auto& [key, room] : m_rooms)
-        if (key.first == session.lobby) rooms.push_back(room.get());
+        if (key.first == session.lobby && RoomPassesFilter(*room, filter)) rooms.push_back(room.get());
     const size_t pages = (rooms.size() + kRoomsPerPage - 1) / kRoomsPerPage;
     const size_t first = std::min(rooms.size(), page * kRoomsPerPage);
     const size_t count = std::min(kRoomsPerPage, rooms.size() - first);
     std::vector<uint8_t> body;
-    AppendFields(
-        body, KOGLists::kRoomPageHead,
-        {I(int64_t(page)), I(request.Int(2)), I(request.Int(1)), I(int64_t(pages)), I(int64_t(count)), I(0)});
+    // The page's filter value, the page count and the page itself, then the rooms.
+    AppendFields(body, KOGLists::kRoomPageHead,
+                 {I(int64_t(page)), I(filter), I(int64_t(pages)), I(int64_t(page)), I(int64_t(count)), I(0)});
     for (size_t i = 0; i < count; ++i) {
         const std::vector<uint8_t> r = RoomRecord(*rooms[first + i], KOGLists::kListRoom);
         body.insert(body.end(), r.begin(), r.end());

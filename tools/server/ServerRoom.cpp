@@ -29,6 +29,15 @@ bool IsCoopMode(uint16_t mode) {
     return mode >= 16 && mode <= 20;
 }
 
+// The seats players take: below the user limit, and in a co-op room those no computer player
+// sits on.
+bool IsHumanSeat(const GameServer::Room& room, int seat) {
+    if (!IsCoopMode(room.roomMode)) return seat < room.limit;
+    for (int place = 0; place < 6; ++place)
+        if (kComputerSeat[room.roomMode - 16][place] == seat) return false;
+    return true;
+}
+
 std::u16string FixedText(const uint8_t* data, uint32_t length) {
     return TextOfBytes(data, std::min<uint32_t>(length, 64));
 }
@@ -105,8 +114,8 @@ void GameServer::JoinRoom(Session& session, Room& room) {
     session.room = &room;
     session.slot = slot;
     if (room.master < 0) room.master = slot;
-    for (int seat = 0; seat < room.limit && seat < 6; ++seat)
-        if (room.seats[seat].slot < 0) {
+    for (int seat = 0; seat < 6; ++seat)
+        if (room.seats[seat].slot < 0 && IsHumanSeat(room, seat)) {
             room.seats[seat] = Seat{int8_t(slot), 0, 1};
             break;
         }
@@ -148,6 +157,30 @@ void GameServer::LeaveRoom(Session& session, uint16_t answerId) {
     AnnounceRoom(room, false);
 }
 
+void GameServer::SetRoomMode(Room& room, uint16_t mode) {
+    room.roomMode = mode;
+    room.computers.clear();
+    if (!IsCoopMode(mode)) return;
+    for (uint16_t place = 0; place < 6; ++place)
+        if (kComputerSeat[mode - 16][place] >= 0)
+            room.computers.push_back(ComputerPlayer{100u + place, 0, place});
+}
+
+// A player moves to the first free seat of the other team within the room's limit.
+void GameServer::MoveToOtherTeam(Room& room, int slot) {
+    int from = -1;
+    for (int s = 0; s < 6; ++s)
+        if (room.seats[s].slot == slot) from = s;
+    if (from < 0) return;
+    for (int s = (from + 1) % 2; s < 6; s += 2)
+        if (room.seats[s].slot < 0 && IsHumanSeat(room, s)) {
+            room.seats[s] = Seat{int8_t(slot), 0, room.seats[from].state};
+            room.seats[from] = Seat{};
+            SendSeats(room, nullptr);
+            return;
+        }
+}
+
 void GameServer::OnCreateRoom(Client& client, const Request& request) {
     Session& session = *client.session;
     const uint16_t lobby = uint16_t(request.Int(1));
@@ -167,6 +200,7 @@ void GameServer::OnCreateRoom(Client& client, const Request& request) {
     if (request.Bytes(7)) room->data.assign(request.Bytes(7), request.Bytes(7) + dataLength);
     if (room->data.size() >= 2) room->map = uint16_t(room->data[0] | room->data[1] << 8);
     Room& created = *room;
+    if (created.data.size() >= 4) SetRoomMode(created, uint16_t(created.data[2] | created.data[3] << 8));
     m_rooms[{lobby, number}] = std::move(room);
     m_log.Line("user %u: created room %u '%s' in lobby %u", session.userId, unsigned(number),
                Narrow(created.name).c_str(), unsigned(lobby));
@@ -291,7 +325,7 @@ void GameServer::OnRoomRecord(Session& session, Room& room, uint8_t type, const 
         case 11: {
             if (length < 2 || room.match.phase != MatchState::Idle) return;
             const int wanted = data[0];
-            if (wanted >= room.limit || wanted >= 6 || room.seats[wanted].slot >= 0) return;
+            if (wanted >= 6 || !IsHumanSeat(room, wanted) || room.seats[wanted].slot >= 0) return;
             if (seat >= 0) room.seats[seat] = Seat{};
             room.seats[wanted] = Seat{int8_t(session.slot), 0, 1};
             SendSeats(room, nullptr);
@@ -348,22 +382,24 @@ void GameServer::OnRoomRecord(Session& session, Room& room, uint8_t type, const 
             if (!master || length < 4 || room.match.phase != MatchState::Idle) return;
             room.map = uint16_t(data[0] | data[1] << 8);
             const uint16_t mode = uint16_t(data[2] | data[3] << 8);
-            if (room.data.size() < 2) room.data.resize(2, 0);
-            room.data[0] = data[0];
-            room.data[1] = data[1];
+            // The room data is the map and the mode: both travel with the update.
+            if (room.data.size() < 4) room.data.resize(4, 0);
+            std::copy(data, data + 4, room.data.begin());
             const int64_t n = int64_t(room.data.size());
             SendToRoom(room, 0x203B, CatalogueBody(0x203B, {I(room.number), I(n), P(room.data.data())}));
             SendToLobby(room.lobby, 0x2030,
                         CatalogueBody(0x2030, {I(room.number), I(n), P(room.data.data())}));
-            if (mode != room.roomMode) {
-                room.roomMode = mode;
-                room.computers.clear();
-                if (IsCoopMode(mode))
-                    for (uint16_t place = 0; place < 6; ++place)
-                        if (kComputerSeat[mode - 16][place] >= 0)
-                            room.computers.push_back(ComputerPlayer{100u + place, 0, place});
-                SendAIInfo(room);
-            }
+            // The same mode again asks for computer players anew (the room's "new computer
+            // players" button).
+            SetRoomMode(room, mode);
+            if (IsCoopMode(mode)) SendAIInfo(room);
+            return;
+        }
+        case 20: {
+            if (length < 1 || room.match.phase != MatchState::Idle) return;
+            const int target = data[0];
+            if (target >= 6 || !room.members[target] || (target != session.slot && !master)) return;
+            MoveToOtherTeam(room, target);
             return;
         }
         case 24:

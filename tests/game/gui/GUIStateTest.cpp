@@ -126,13 +126,16 @@ TEST_F(GuiStateTest, ChangingScreensKeepsTheMainStagesAndReportsTheWhereabouts) 
         if (c.bit != 0) {
             EXPECT_NE(GUIState()->m_nOverlayMask & c.bit, 0u);
         }
+        // A screen may ask the server for its own data as it is entered; the report is apart.
+        std::vector<const KOGSent*> reports;
+        for (const KOGSent& sent : m_Port.sent)
+            if (sent.id == 0x8041) reports.push_back(&sent);
         if (c.whereabouts < 0) {
-            EXPECT_TRUE(m_Port.sent.empty());
+            EXPECT_TRUE(reports.empty());
             continue;
         }
-        ASSERT_EQ(m_Port.sent.size(), 1u);
-        EXPECT_EQ(m_Port.sent[0].id, 0x8041);
-        EXPECT_EQ(KOGGet16(&m_Port.sent[0].body[4]), c.whereabouts);
+        ASSERT_EQ(reports.size(), 1u);
+        EXPECT_EQ(KOGGet16(&reports[0]->body[4]), c.whereabouts);
     }
     // Nothing is hidden by a change: the caller clears what it leaves.
     EXPECT_TRUE(GUIState()->IsStageShown(STAGE_LOBBY));

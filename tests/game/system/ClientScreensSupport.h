@@ -106,6 +106,82 @@ public:
     void OnSingleRoomExitOK(uint32_t room) override {
         Typed(SCREEN_SINGLE_ROOM, "OnMSG_Room_ExitOK", {Number(room)});
     }
+    // The lobby, the room list and the room.
+    void OnChannelInfo(KOGGameChannelInfo* info) override {
+        Typed(SCREEN_LOBBY, "OnChannelInfo", {ScreenValue(static_cast<const void*>(info))});
+    }
+    void OnEnterLobbyOK() override { Typed(SCREEN_LOBBY, "OnEnterLobbyOK", {}); }
+    void OnEnterLobbyFailed(uint32_t reason) override {
+        Typed(SCREEN_LOBBY, "OnEnterLobbyFailed", {Number(reason)});
+    }
+    void OnExitLobbyOK() override { Typed(SCREEN_LOBBY, "OnExitLobbyOK", {}); }
+    void OnStarRateUpdate(uint32_t lobby, float rate) override {
+        Typed(SCREEN_LOBBY, "OnStarRateUpdate", {Number(lobby), ScreenValue(double(rate))});
+    }
+    void OnEventRoomData(uint32_t lobby, const uint8_t* data) override {
+        Typed(SCREEN_LOBBY, "OnEventRoomData", {Number(lobby), ScreenValue(static_cast<const void*>(data))});
+    }
+    void OnEventLobbyInfo(uint32_t lobby, const char16_t* text) override {
+        Typed(SCREEN_LOBBY, "OnEventLobbyInfo", {Number(lobby), ScreenValue(text)});
+    }
+    void OnEventRule(uint32_t lobby, const char16_t* text) override {
+        Typed(SCREEN_LOBBY, "OnEventRule", {Number(lobby), ScreenValue(text)});
+    }
+    void OnJoinRule(uint32_t lobby, const char16_t* text) override {
+        Typed(SCREEN_LOBBY, "OnJoinRule", {Number(lobby), ScreenValue(text)});
+    }
+    void OnRoomPage(KOGLobbyWaitRoomPageInfo* page) override {
+        Typed(SCREEN_ROOMLIST, "OnRoomPage", {ScreenValue(static_cast<const void*>(page))});
+    }
+    void OnMSG_Room_JoinFailed(uint32_t value, uint32_t code) override {
+        Typed(SCREEN_ROOMLIST, "OnMSG_Room_JoinFailed", {Number(value), Number(code)});
+    }
+    void OnGameRoomSelfJoinOK(uint32_t room) override {
+        Typed(SCREEN_ROOMLIST, "OnGameRoomSelfJoinOK", {Number(room)});
+    }
+    void OnMissionResult(uint32_t count, const uint8_t* records) override {
+        Typed(SCREEN_ROOMLIST, "OnMissionResult",
+              {Number(count), ScreenValue(static_cast<const void*>(records))});
+    }
+    void OnPlayerJoined(uint32_t slot) override { Typed(SCREEN_ROOM, "OnPlayerJoined", {Number(slot)}); }
+    void OnSeatChanged(uint32_t seat) override { Typed(SCREEN_ROOM, "OnSeatChanged", {Number(seat)}); }
+    void OnPlayerLeftSlot(uint32_t slot) override { Typed(SCREEN_ROOM, "OnPlayerLeftSlot", {Number(slot)}); }
+    void OnPlayerUpdated(uint32_t slot) override { Typed(SCREEN_ROOM, "OnPlayerUpdated", {Number(slot)}); }
+    void OnCaptainChanged(uint32_t slot) override { Typed(SCREEN_ROOM, "OnCaptainChanged", {Number(slot)}); }
+    void OnRoomInfo(const KOGRoomInfo* info) override {
+        Typed(SCREEN_ROOM, "OnRoomInfo", {ScreenValue(static_cast<const void*>(info))});
+    }
+    void OnRoomNameChanged(uint32_t room, const char16_t* name) override {
+        Typed(SCREEN_ROOM, "OnRoomNameChanged", {Number(room), ScreenValue(name)});
+    }
+    void OnRoomPasswordChanged(uint32_t room, uint32_t flag) override {
+        Typed(SCREEN_ROOM, "OnRoomPasswordChanged", {Number(room), Number(flag)});
+    }
+    void OnRoomDataChanged(uint32_t room, uint32_t length, const uint8_t* data) override {
+        Typed(SCREEN_ROOM, "OnRoomDataChanged",
+              {Number(room), Number(length), ScreenValue(static_cast<const void*>(data))});
+    }
+    void OnUserLimitChanged(uint32_t room, uint32_t limit) override {
+        Typed(SCREEN_ROOM, "OnUserLimitChanged", {Number(room), Number(limit)});
+    }
+    void ProcessKickOut(uint32_t room) override { Typed(SCREEN_ROOM, "ProcessKickOut", {Number(room)}); }
+    void OnMSG_Room_KickOut(uint32_t room) override {
+        Typed(SCREEN_ROOM, "OnMSG_Room_KickOut", {Number(room)});
+    }
+    void OnAIJoin(const uint8_t* record) override {
+        Typed(SCREEN_ROOM, "OnAIJoin", {ScreenValue(static_cast<const void*>(record))});
+    }
+    void OnAIUpdate(const uint8_t* record) override {
+        Typed(SCREEN_ROOM, "OnAIUpdate", {ScreenValue(static_cast<const void*>(record))});
+    }
+    void OnAILeft(uint32_t aiId) override { Typed(SCREEN_ROOM, "OnAILeft", {Number(aiId)}); }
+    void OnAIInfo(uint32_t count, uint32_t roomMode, const uint8_t* records) override {
+        Typed(SCREEN_ROOM, "OnAIInfo",
+              {Number(count), Number(roomMode), ScreenValue(static_cast<const void*>(records))});
+    }
+    void OnAIOperError(uint32_t operation, uint32_t code) override {
+        Typed(SCREEN_ROOM, "OnAIOperError", {Number(operation), Number(code)});
+    }
     void Call(const CScreenCall& call) override { calls.push_back(ScreenCallText(call)); }
     std::string Joined() const { return JoinCalls(calls); }
 

@@ -51,12 +51,12 @@ TEST(HandlersRoad, LogOnLobbyAndOwnRoomReachTheScreens) {
     EXPECT_EQ(hooks.results, (std::vector<std::string>{"-1 0 0"}));
     client.SendSelectCharacter(5001);
     client.SendEnterLobby(1);
-    ASSERT_TRUE(until([&] { return Heard(screens, "lobby.OnLobbyEnterOK()"); })) << screens.Joined();
+    ASSERT_TRUE(until([&] { return Heard(screens, "lobby.OnEnterLobbyOK()"); })) << screens.Joined();
     client.CreateRoom(u"Road", nullptr, 2, 3, 0);
     ASSERT_TRUE(until([&] { return Heard(screens, "roomlist.OnGameRoomSelfJoinOK("); })) << screens.Joined();
-    EXPECT_TRUE(Heard(screens, "room.OnGamePlayerAfterJoinRoom(0)")) << screens.Joined();
+    EXPECT_TRUE(Heard(screens, "room.OnPlayerJoined(0)")) << screens.Joined();
     EXPECT_TRUE(Heard(screens, "room.OnSeatChanged(0)")) << screens.Joined();
-    EXPECT_TRUE(Heard(screens, "room.OnMSG_Room_DataInfo(ptr)")) << screens.Joined();
+    EXPECT_TRUE(Heard(screens, "room.OnRoomInfo(ptr)")) << screens.Joined();
     EXPECT_FALSE(client.m_LoginFailureReported);
 }
 

@@ -88,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
                         f.room.gui = f.room.singleRoom = true;
                         f.client.OnMSG_Room_DataInfo(nullptr);
                     },
-                    "room.OnMSG_Room_DataInfo(null) single.OnMSG_Room_DataInfo(null)"},
+                    "room.OnRoomInfo(null) single.OnMSG_Room_DataInfo(null)"},
         HandlerCase{"KickOutEndsTheRunningMatch", 1,
                     [](Fixture& f) {
                         f.hooks.activeMode = 1;
@@ -109,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
                         f.hooks.activeMode = 1;
                         f.client.OnGamePlayerLeaveRoom(2);
                     },
-                    "room.OnPlayerLeft(2) mode.EndMatchPlayerLeft(1)"},
+                    "room.OnPlayerLeftSlot(2) mode.EndMatchPlayerLeft(1)"},
         HandlerCase{"SlotsAndSeatsOutOfRangeAreDropped", 1,
                     [](Fixture& f) {
                         f.room.gui = true;
@@ -232,7 +232,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   "club.OnOnlinePlayerData(1,2,null)"},
                       HandlerCase{"MissionResultsOutsideTheMissionToTheRoomList", 3,
                                   [](Fixture& f) { f.client.OnGameGetMissionResult(1, 0, nullptr); },
-                                  "roomlist.OnMissionResult(1,0,null)"},
+                                  "roomlist.OnMissionResult(0,null)"},
                       HandlerCase{"ClubCallsNeedTheGuiState", 1,
                                   [](Fixture& f) {
                                       f.client.OnGuildError(3);
@@ -271,7 +271,7 @@ TEST(RoomSocialDispatch, MessagesReachTheirScreens) {
     EXPECT_EQ(KOGFeed(0x80D7, body), KOGDispatchResult::Handled);  // club error
     EXPECT_EQ(KOGFeed(0x200E, body), KOGDispatchResult::Handled);  // lobby entered
     EXPECT_EQ(KOGFeed(0x80CF, body), KOGDispatchResult::Handled);  // character info changed
-    EXPECT_EQ(f.All(), "lobby.OnLobbyEnterOK() | club.OnGuildError(42) club.OnChangeCharInfoOK(42)");
+    EXPECT_EQ(f.All(), "lobby.OnEnterLobbyOK() | club.OnGuildError(42) club.OnChangeCharInfoOK(42)");
 }
 
 }  // namespace

@@ -117,7 +117,9 @@ TEST_F(ServerRoad, LobbyRoomAndChat) {
     ASSERT_NE(lobby, nullptr);
     EXPECT_EQ(lobby->GetName(), u"Beginners");
     EXPECT_EQ(lobby->GetUserLimit(), 20);
-    EXPECT_EQ(lobby->GetText(), 11u);
+    // The lobby's type word (1 when the data gives none) and its id, by which it is entered.
+    EXPECT_EQ(lobby->GetID(), 1u);
+    EXPECT_EQ(lobby->GetText(), 1u);
     EXPECT_EQ(KOGClient::State().LobbyNumber, 1);
     EXPECT_EQ(KOGLobbyPlayers().m_Players.count(client.GetUserID()), 1u);
 

@@ -1,0 +1,70 @@
+#pragma once
+
+// The room modes as the waiting room shows them: 1 Normal, 2 Item, 3 Extreme, 4 Bet, 6
+// Friendly, 8 to 10 (named as 1 to 3, without player numbers), 16 to 20 the co-op modes
+// (humans against computer players); and the player-number texts " 1 v 1" (a user limit of 2)
+// to " 3 v 3" (6).
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace roommodes {
+
+inline bool IsCoop(uint32_t mode) {
+    return mode >= 16 && mode <= 20;
+}
+
+// The text id of the mode's name; 0 for a mode without a name.
+inline int32_t NameText(uint32_t mode) {
+    switch (mode) {
+        case 1:
+        case 8:
+            return 2100;
+        case 2:
+        case 9:
+            return 2101;
+        case 3:
+        case 10:
+            return 2102;
+        case 4:
+            return 2103;
+        case 6:
+            return 2112;
+        default:
+            return IsCoop(mode) ? 2118 : 0;
+    }
+}
+
+// What the room's title adds to its counts.
+inline int32_t TitleBonus(uint32_t mode) {
+    return mode == 16 ? 1 : mode == 17 || mode == 18 ? 2 : 0;
+}
+
+inline const std::u16string& NumberText(int32_t userLimit) {
+    static const std::u16string kTexts[] = {u"", u" 1 v 1", u" 2 v 1", u" 2 v 2", u" 3 v 2", u" 3 v 3"};
+    return userLimit >= 2 && userLimit <= 6 ? kTexts[userLimit - 1] : kTexts[0];
+}
+
+// The user limit of a player-number text; 0 for any other text.
+inline int32_t LimitOfText(const std::u16string& text) {
+    for (int32_t limit = 2; limit <= 6; ++limit)
+        if (text == NumberText(limit)) return limit;
+    return 0;
+}
+
+// The co-op mode a player-number text chooses: " 2 v 1" 16, " 2 v 2" 17, " 1 v 1" 18, else 16.
+inline uint16_t CoopModeOfText(const std::u16string& text) {
+    const int32_t limit = LimitOfText(text);
+    return limit == 4 ? 17 : limit == 2 ? 18 : 16;
+}
+
+// The player-number items of a mode's combo box.
+inline std::vector<int32_t> NumberItems(uint32_t mode) {
+    if (mode >= 1 && mode <= 4) return {2, 4, 6};
+    if (mode == 6) return {2, 3, 4, 5, 6};
+    if (IsCoop(mode)) return {2, 3, 4};
+    return {};
+}
+
+}  // namespace roommodes

@@ -1,0 +1,569 @@
+// The demo layouts of the lobby, the room list, the waiting room and the room's equipment
+// pickers: every window these screens look up, in a plain arrangement, with the events their
+// handlers are bound to.
+
+#include <cstdio>
+
+#include "demo/DemoScreens.h"
+
+namespace demo {
+
+namespace {
+
+std::string Numbered(const char* format, int n) {
+    char text[96];
+    std::snprintf(text, sizeof text, format, n);
+    return text;
+}
+
+std::string Box(float x, float y, float w, float h) {
+    char text[80];
+    std::snprintf(text, sizeof text, "%g %g %g %g", double(x), double(y), double(w), double(h));
+    return text;
+}
+
+// Builds an entry window by window.
+class EntryBuilder {
+public:
+    explicit EntryBuilder(const std::string& layout) {
+        m_Entry.layout = layout;
+        m_Entry.windows.push_back("gui_" + layout);
+    }
+    EntryBuilder& Window(const std::string& name, const char* type, const std::string& place,
+                         const std::string& parent = "", const std::string& caption = "") {
+        m_Entry.windows.push_back(name);
+        if (std::string(type) != kPlainWindowType) m_Entry.types[name] = type;
+        if (!place.empty()) m_Entry.places[name] = place;
+        if (!parent.empty()) m_Entry.parents[name] = parent;
+        if (!caption.empty()) m_Entry.captions[name] = caption;
+        return *this;
+    }
+    EntryBuilder& Bind(const std::string& name, const char* event, const char* handler) {
+        m_Entry.events.push_back({name, event, handler});
+        return *this;
+    }
+    // A button bound to a handler on its click.
+    EntryBuilder& Button(const std::string& name, const char* handler, const std::string& place,
+                         const std::string& caption, const std::string& parent = "") {
+        Window(name, kButtonType, place, parent, caption);
+        return Bind(name, "MouseClick", handler);
+    }
+    EntryBuilder& Handlers(std::vector<std::string> handlers) {
+        m_Entry.handlers = std::move(handlers);
+        return *this;
+    }
+    // A handler's own button, placed.
+    EntryBuilder& HandlerPlace(const std::string& handler, const std::string& place,
+                               const std::string& parent = "") {
+        m_Entry.places[handler] = place;
+        if (!parent.empty()) m_Entry.parents[handler] = parent;
+        return *this;
+    }
+    ScreenEntry Done() { return m_Entry; }
+
+private:
+    ScreenEntry m_Entry;
+};
+
+}  // namespace
+
+ScreenEntry LobbyScreen() {
+    EntryBuilder s("lobby");
+    s.Window("gui_lobby_bg_normal", kPanelType, Box(0, 0, 1, 1))
+        .Window("gui_lobby_bg_kq", kPanelType, Box(0, 0, 1, 1))
+        .Window("gui_lobby_title", kPanelType, Box(0.05f, 0.02f, 0.4f, 0.08f))
+        .Window("gui_lobby_type_normal", kPlainWindowType, Box(0.05f, 0.11f, 0.6f, 0.06f))
+        .Window("gui_lobby_type_kq", kPlainWindowType, Box(0.05f, 0.11f, 0.6f, 0.06f));
+    const char* const words[6] = {"All", "Town", "City", "Country", "World", "Event"};
+    for (int i = 0; i < 6; ++i) {
+        const float x = 0.166f * float(i);
+        s.Button(Numbered("gui_lobby_lab%d", i), "MBU_type", Box(x, 0, 0.16f, 1), words[i],
+                 "gui_lobby_type_normal")
+            .Window(Numbered("gui_lobby_lab%d_cover", i), kPanelType, Box(x, 0.8f, 0.16f, 0.2f),
+                    "gui_lobby_type_normal")
+            .Button(Numbered("gui_lobby_kq_lab%d", i), "MBU_type", Box(x, 0, 0.16f, 1), words[i],
+                    "gui_lobby_type_kq")
+            .Window(Numbered("gui_lobby_kq_lab%d_cover", i), kPanelType, Box(x, 0.8f, 0.16f, 0.2f),
+                    "gui_lobby_type_kq");
+    }
+    s.Window("gui_lobby_index", kPlainWindowType, Box(0.05f, 0.18f, 0.1f, 0.04f))
+        .Window("gui_lobby_lobby", kPlainWindowType, Box(0.16f, 0.18f, 0.3f, 0.04f))
+        .Window("gui_lobby_population", kPlainWindowType, Box(0.5f, 0.18f, 0.1f, 0.04f));
+    for (int k = 0; k < 8; ++k) {
+        const std::string row = Numbered("gui_lobby_list_%d", k);
+        s.Window(row, kPlainWindowType, Box(0.05f, 0.23f + 0.05f * float(k), 0.6f, 0.045f))
+            .Window(Numbered("gui_lobby_select%d_bg", k), kPanelType, Box(0, 0, 1, 1), row)
+            .Window(Numbered("gui_lobby_select%d", k), kButtonType, Box(0, 0, 1, 1), row)
+            .Bind(Numbered("gui_lobby_select%d", k), "MouseClick", "MBU_item")
+            .Bind(Numbered("gui_lobby_select%d", k), "MouseDoubleClick", "MDC_item")
+            .Window(Numbered("gui_lobby_room%d_text", k), kPlainWindowType, Box(0.02f, 0, 0.6f, 1), row)
+            .Window(Numbered("gui_lobby_status%d", k), kPanelType, Box(0.7f, 0.1f, 0.1f, 0.8f), row)
+            .Window(Numbered("gui_lobby_kq_red%d", k), kPanelType, Box(0.8f, 0.1f, 0.05f, 0.8f), row)
+            .Window(Numbered("gui_lobby_kq_green%d", k), kPanelType, Box(0.85f, 0.1f, 0.05f, 0.8f), row)
+            .Window(Numbered("gui_lobby_comment%d", k), kPanelType, Box(0.9f, 0.1f, 0.08f, 0.8f), row);
+    }
+    s.Button("gui_lobby_arrow_l", "MBU_left", Box(0.05f, 0.64f, 0.08f, 0.05f), "<")
+        .Button("gui_lobby_arrow_r", "MBU_right", Box(0.57f, 0.64f, 0.08f, 0.05f), ">")
+        .Window("gui_lobby_info_text", kPlainWindowType, Box(0.68f, 0.12f, 0.3f, 0.05f))
+        .Window("gui_lobby_starpoints", kPlainWindowType, Box(0.68f, 0.18f, 0.3f, 0.05f))
+        .Window("gui_lobby_wellcome_0", kPlainWindowType, Box(0.68f, 0.24f, 0.3f, 0.05f))
+        .Window("gui_lobby_wellcome_1", kPlainWindowType, Box(0.68f, 0.30f, 0.3f, 0.05f))
+        .Window("gui_lobby_emblem_text", kPlainWindowType, Box(0.68f, 0.36f, 0.3f, 0.05f))
+        .Window("gui_lobby_emblem_text_on", kPlainWindowType, Box(0.68f, 0.36f, 0.3f, 0.05f))
+        .Window("gui_lobby_require_0", kPlainWindowType, Box(0.68f, 0.42f, 0.3f, 0.05f))
+        .Window("gui_lobby_require_1", kPlainWindowType, Box(0.68f, 0.48f, 0.3f, 0.05f))
+        .Button("gui_lobby_join", "MBU_join", Box(0.68f, 0.56f, 0.14f, 0.06f), "Join")
+        .Button("gui_lobby_cancel", "MBU_cancel", Box(0.84f, 0.56f, 0.14f, 0.06f), "Back");
+    for (int i = 0; i < 4; ++i)
+        s.Window(Numbered("gui_lobby_kq_saybg%d", i), kPanelType,
+                 Box(0.68f, 0.64f + 0.02f * float(i), 0.3f, 0.02f));
+    s.Window("gui_lobby_kq_saybg_text", kMultiLineTextType, Box(0.68f, 0.64f, 0.3f, 0.08f))
+        .Window("gui_lobby_event", kPlainWindowType, Box(0.05f, 0.70f, 0.6f, 0.25f))
+        .Window("gui_lobby_event_name", kPlainWindowType, Box(0, 0, 1, 0.2f))
+        .Window("gui_lobby_event_info", kMultiLineTextType, Box(0, 0.2f, 1, 0.4f))
+        .Window("gui_lobby_event_rule", kMultiLineTextType, Box(0, 0.6f, 1, 0.4f))
+        .Handlers({"MBU_join", "MBU_item", "MDC_item", "MBU_type", "MBU_cancel", "MBU_msg_ok", "MBU_left",
+                   "MBU_right"})
+        .HandlerPlace("MBU_msg_ok", Box(0.9f, 0.95f, 0.08f, 0.04f));
+    return s.Done();
+}
+
+ScreenEntry RoomlistScreen() {
+    EntryBuilder s("roomlist");
+    auto tips = [&s](const std::string& name) {
+        s.Bind(name, "MouseEnter", "TipsEnter")
+            .Bind(name, "MouseLeave", "TipsLeave")
+            .Bind(name, "MouseMove", "TipsMove");
+    };
+    s.Window("gui_roomlist_bg", kPanelType, Box(0, 0, 1, 1))
+        .Window("gui_roomlist_bg_kuang_roomlist_temp", kPanelType, Box(0.02f, 0.02f, 0.08f, 0.08f))
+        .Window("gui_roomlist__0", kPanelType, Box(0.11f, 0.02f, 0.02f, 0.04f))
+        .Window("gui_roomlist__1", kPanelType, Box(0.13f, 0.02f, 0.02f, 0.04f))
+        .Window("gui_roomlist__2", kPanelType, Box(0.15f, 0.02f, 0.02f, 0.04f))
+        .Window("gui_roomlist_001_text", kPlainWindowType, Box(0.2f, 0.02f, 0.3f, 0.04f))
+        .Window("gui_roomlist_002_text", kPlainWindowType, Box(0.2f, 0.06f, 0.3f, 0.04f))
+        .Window("gui_roomlist_event", kPanelType, Box(0.3f, 0.3f, 0.4f, 0.3f))
+        .Window("gui_roomlist_event_run", kPanelType, Box(0.3f, 0.3f, 0.4f, 0.4f))
+        .Window("gui_roomlist_list", kPlainWindowType, Box(0.02f, 0.1f, 0.6f, 0.55f))
+        .Window("gui_roomlist_list_label", kPlainWindowType, Box(0, 0, 1, 0.08f))
+        .Window("gui_roomlist_list_label_false", kButtonType, Box(0.2f, 0, 0.8f, 1),
+                "gui_roomlist_list_label")
+        .Bind("gui_roomlist_list_label_false", "MouseClick", "MC_CoopTips");
+    for (int i = 0; i < 6; ++i) {
+        const float x = 0.16f * float(i);
+        const std::string button = Numbered("gui_roomlist_list_label%d", i);
+        s.Window(Numbered("roomlist_label_s_bg%d", i), kPanelType, Box(x, 0, 0.15f, 1),
+                 "gui_roomlist_list_label")
+            .Window(Numbered("roomlist_label_s_text%d", i), kPanelType, Box(x, 0, 0.15f, 1),
+                    "gui_roomlist_list_label")
+            .Window(Numbered("roomlist_label_b_text%d", i), kPanelType, Box(x, 0, 0.15f, 1),
+                    "gui_roomlist_list_label")
+            .Window(Numbered("gui_roomlist_list_b_label%d", i), kPanelType, Box(x, 0.85f, 0.15f, 0.15f),
+                    "gui_roomlist_list_label")
+            .Window(button, kButtonType, Box(x, 0, 0.15f, 1), "gui_roomlist_list_label",
+                    Numbered("Tab %d", i))
+            .Bind(button, "MouseClick", "MBU_label");
+        tips(button);
+    }
+    for (int i = 0; i < 6; ++i) {
+        const std::string row = Numbered("gui_roomlist_list_room%d", i);
+        const std::string btn = row + "_btn";
+        s.Window(row, kPlainWindowType, Box(0, 0.1f + 0.13f * float(i), 0.95f, 0.12f), "gui_roomlist_list")
+            .Window(row + "_roombg", kPanelType, Box(0, 0, 1, 1), row)
+            .Window(row + "_bg_select", kPanelType, Box(0, 0, 1, 1), row)
+            .Window(row + "_bg_unselect", kPanelType, Box(0, 0, 1, 1), row)
+            .Window(btn, kButtonType, Box(0, 0, 1, 1), row)
+            .Bind(btn, "MouseClick", "MC_btn")
+            .Bind(btn, "MouseDoubleClick", "MDC_btn")
+            .Window(row + "_serial", kPlainWindowType, Box(0.01f, 0.1f, 0.08f, 0.8f), row)
+            .Window(row + "_name", kPlainWindowType, Box(0.1f, 0.1f, 0.4f, 0.8f), row)
+            .Window(row + "_number", kPlainWindowType, Box(0.52f, 0.1f, 0.1f, 0.8f), row)
+            .Window(row + "_gaming", kPanelType, Box(0.52f, 0.1f, 0.1f, 0.8f), row)
+            .Window(row + "_password", kPanelType, Box(0.63f, 0.1f, 0.05f, 0.8f), row)
+            .Window(row + "_item", kCheckboxType, Box(0.69f, 0.1f, 0.05f, 0.8f), row)
+            .Window(row + "_goalkeeper", kCheckboxType, Box(0.75f, 0.1f, 0.05f, 0.8f), row)
+            .Window(row + "_mapframe", kButtonType, Box(0.82f, 0.05f, 0.16f, 0.9f), row)
+            .Window(row + "_map", kPanelType, Box(0.83f, 0.1f, 0.14f, 0.8f), row);
+        tips(btn);
+        tips(row + "_mapframe");
+    }
+    s.Window("gui_roomlist_list_scroll", kVScrollbarType, Box(0.96f, 0.1f, 0.04f, 0.8f), "gui_roomlist_list")
+        .Bind("gui_roomlist_list_scroll", "ScrollPosChanged", "SPC_scroll")
+        .Window("gui_roomlist_list_edt_ground", kEditboxType, Box(0.02f, 0.92f, 0.15f, 0.07f),
+                "gui_roomlist_list")
+        .Bind("gui_roomlist_list_edt_ground", "Activated", "A_ground")
+        .Button("gui_roomlist_list_enter", "MBU_enter", Box(0.18f, 0.92f, 0.1f, 0.07f), "Go",
+                "gui_roomlist_list")
+        .Button("gui_roomlist_list_new", "MC_new", Box(0.3f, 0.92f, 0.12f, 0.07f), "New", "gui_roomlist_list")
+        .Button("gui_roomlist_list_quick", "MBU_quickstart", Box(0.44f, 0.92f, 0.12f, 0.07f), "Quick",
+                "gui_roomlist_list")
+        .Button("gui_roomlist_list_invite", "MBU_invite", Box(0.58f, 0.92f, 0.12f, 0.07f), "Invite",
+                "gui_roomlist_list")
+        .Window("gui_roomlist_list_kq", kPanelType, Box(0.58f, 0.92f, 0.12f, 0.07f), "gui_roomlist_list")
+        .Window("gui_roomlist_list_lobby_tips", kButtonType, Box(0.72f, 0.92f, 0.1f, 0.07f),
+                "gui_roomlist_list")
+        .Button("gui_roomlist_list_back", "MBU_back", Box(0.84f, 0.92f, 0.14f, 0.07f), "Back",
+                "gui_roomlist_list")
+        .Button("gui_roomlist_list_back_kq", "MBU_back", Box(0.84f, 0.92f, 0.14f, 0.07f), "Back",
+                "gui_roomlist_list");
+    tips("gui_roomlist_list_lobby_tips");
+    // The password entry.
+    s.Window("gui_roomlist_pw", kPanelType, Box(0.3f, 0.3f, 0.4f, 0.25f))
+        .Window("gui_roomlist_pw_text", kEditboxType, Box(0.1f, 0.2f, 0.8f, 0.25f), "gui_roomlist_pw")
+        .Bind("gui_roomlist_pw_text", "TextChanged", "TC_pw")
+        .Bind("gui_roomlist_pw_text", "Activated", "IMEOn")
+        .Bind("gui_roomlist_pw_text", "Deactivated", "IMEOff")
+        .Button("gui_roomlist_pw_enter", "MC_pw_enter", Box(0.1f, 0.6f, 0.35f, 0.3f), "Enter",
+                "gui_roomlist_pw")
+        .Button("gui_roomlist_pw_cancel", "MC_pw_cancel", Box(0.55f, 0.6f, 0.35f, 0.3f), "Cancel",
+                "gui_roomlist_pw");
+    // The practice prompt.
+    s.Window("gui_roomlist_practice", kPanelType, Box(0.3f, 0.3f, 0.4f, 0.25f))
+        .Button("gui_roomlist_practice_yes", "MC_practice_yes", Box(0.1f, 0.6f, 0.35f, 0.3f), "Yes",
+                "gui_roomlist_practice")
+        .Button("gui_roomlist_practice_no", "MC_practice_no", Box(0.55f, 0.6f, 0.35f, 0.3f), "No",
+                "gui_roomlist_practice");
+    // The create dialog.
+    s.Window("gui_roomlist_create", kPlainWindowType, Box(0.05f, 0.1f, 0.9f, 0.85f))
+        .Window("gui_roomlist_create_map", kPanelType, Box(0.05f, 0.05f, 0.4f, 0.4f))
+        .Button("gui_roomlist_create_map_left", "MC_create_map_left", Box(0.05f, 0.47f, 0.08f, 0.06f), "<",
+                "gui_roomlist_create")
+        .Button("gui_roomlist_create_map_right", "MC_create_map_right", Box(0.37f, 0.47f, 0.08f, 0.06f), ">",
+                "gui_roomlist_create")
+        .Button("gui_roomlist_create_random", "MC_random", Box(0.15f, 0.47f, 0.2f, 0.06f), "Random",
+                "gui_roomlist_create")
+        .Window("gui_roomlist_create_maptital_text", kPlainWindowType, Box(0.05f, 0.55f, 0.4f, 0.05f),
+                "gui_roomlist_create")
+        .Window("gui_roomlist_mapname", kPlainWindowType, Box(0.05f, 0.61f, 0.4f, 0.12f),
+                "gui_roomlist_create")
+        .Window("gui_roomlist_gi_mapname_1", kPlainWindowType, Box(0, 0, 1, 0.5f), "gui_roomlist_mapname")
+        .Window("gui_roomlist_gi_mapname_2_0", kPlainWindowType, Box(0, 0, 1, 0.5f), "gui_roomlist_mapname")
+        .Window("gui_roomlist_gi_mapname_2_1", kPlainWindowType, Box(0, 0.5f, 1, 0.5f),
+                "gui_roomlist_mapname")
+        .Button("gui_roomlist_create_mode_left", "MC_create_mode_left", Box(0.5f, 0.05f, 0.06f, 0.06f), "<")
+        .Window("gui_roomlist_create_mode_name", kPlainWindowType, Box(0.57f, 0.05f, 0.3f, 0.06f))
+        .Button("gui_roomlist_create_mode_right", "MC_create_mode_right", Box(0.88f, 0.05f, 0.06f, 0.06f),
+                ">", "gui_roomlist_create")
+        .Window("gui_roomlist_create_itemo", kPanelType, Box(0.5f, 0.13f, 0.05f, 0.05f))
+        .Window("gui_roomlist_create_gko", kPanelType, Box(0.56f, 0.13f, 0.05f, 0.05f))
+        .Window("gui_roomlist_create_itemx", kPanelType, Box(0.62f, 0.13f, 0.05f, 0.05f))
+        .Window("gui_roomlist_create_gkx", kPanelType, Box(0.68f, 0.13f, 0.05f, 0.05f))
+        .Window("gui_roomlist_create_stake", kPanelType, Box(0.74f, 0.13f, 0.05f, 0.05f))
+        .Window("gui_roomlist_create_mod_text", kPlainWindowType, Box(0.5f, 0.2f, 0.45f, 0.05f))
+        .Window("gui_roomlist_create_name_text", kEditboxType, Box(0.5f, 0.28f, 0.45f, 0.06f))
+        .Bind("gui_roomlist_create_name_text", "Activated", "IMEOn")
+        .Bind("gui_roomlist_create_name_text", "Deactivated", "IMEOff")
+        .Window("gui_roomlist_create_player", kComboboxType, Box(0.5f, 0.36f, 0.2f, 0.3f))
+        .Window("gui_roomlist_create_player_friend", kComboboxType, Box(0.5f, 0.36f, 0.2f, 0.3f),
+                "gui_roomlist_create")
+        .Window("gui_roomlist_create_player_coop", kComboboxType, Box(0.5f, 0.36f, 0.2f, 0.3f),
+                "gui_roomlist_create")
+        .Window("gui_roomlist_create_pw", kCheckboxType, Box(0.5f, 0.45f, 0.05f, 0.05f))
+        .Bind("gui_roomlist_create_pw", "MouseClick", "MC_create_pw")
+        .Window("gui_roomlist_create_pw_text", kEditboxType, Box(0.56f, 0.45f, 0.39f, 0.06f),
+                "gui_roomlist_create")
+        .Window("gui_roomlist_create_pw_disable", kPanelType, Box(0.56f, 0.45f, 0.39f, 0.06f),
+                "gui_roomlist_create")
+        .Window("gui_roomlist_create_coop", kPlainWindowType, Box(0.5f, 0.55f, 0.45f, 0.1f));
+    for (int i = 0; i < 3; ++i) {
+        const std::string area = Numbered("gui_roomlist_coop_empty%d", i);
+        s.Window(area, kButtonType, Box(0.33f * float(i), 0, 0.32f, 1), "gui_roomlist_create_coop",
+                 Numbered("Tip %d", i + 1))
+            .Bind(area, "MouseEnter", "CoopTipsEnter")
+            .Bind(area, "MouseLeave", "CoopTipsLeave");
+    }
+    for (int i = 1; i <= 3; ++i) {
+        const std::string panel = Numbered("gui_roomlist_create_coop%d", i);
+        s.Window(panel, kPanelType, Box(0.5f, 0.66f, 0.45f, 0.15f), "gui_roomlist_create")
+            .Window(Numbered("gui_roomlist_coop_tips_%d_text", i), kMultiLineTextType,
+                    Box(0.02f, 0.05f, 0.96f, 0.9f), panel);
+    }
+    s.Button("gui_roomlist_create_create", "MC_create_room", Box(0.5f, 0.85f, 0.2f, 0.08f), "Create",
+             "gui_roomlist_create")
+        .Button("gui_roomlist_create_back", "MC_create_back", Box(0.75f, 0.85f, 0.2f, 0.08f), "Back",
+                "gui_roomlist_create")
+        .Button("gui_roomlist_create_back_kq", "MC_create_back", Box(0.75f, 0.85f, 0.2f, 0.08f), "Back",
+                "gui_roomlist_create")
+        .Handlers({"MBU_label",
+                   "SPC_scroll",
+                   "MC_btn",
+                   "MDC_btn",
+                   "MBU_enter",
+                   "A_ground",
+                   "TC_pw",
+                   "MC_pw_enter",
+                   "MC_pw_cancel",
+                   "MBU_back",
+                   "MBU_invite",
+                   "MC_quest",
+                   "MC_Practice",
+                   "MC_Mission",
+                   "MC_CoopTips",
+                   "IMEOn",
+                   "IMEOff",
+                   "TipsEnter",
+                   "TipsLeave",
+                   "TipsMove",
+                   "MC_new",
+                   "MC_create_back",
+                   "MC_create_room",
+                   "MC_create_pw",
+                   "MC_create_map_left",
+                   "MC_create_map_right",
+                   "MC_create_mode_left",
+                   "MC_create_mode_right",
+                   "MC_random",
+                   "MBU_quickstart",
+                   "CoopTipsEnter",
+                   "CoopTipsLeave",
+                   "MC_practice_yes",
+                   "MC_practice_no"})
+        .HandlerPlace("MC_quest", Box(0.65f, 0.7f, 0.1f, 0.05f))
+        .HandlerPlace("MC_Practice", Box(0.76f, 0.7f, 0.1f, 0.05f))
+        .HandlerPlace("MC_Mission", Box(0.87f, 0.7f, 0.1f, 0.05f));
+    return s.Done();
+}
+
+ScreenEntry RoomScreen() {
+    EntryBuilder s("room");
+    const std::string root = "gui_room";
+    s.Window("gui_room_title", kPlainWindowType, Box(0.02f, 0.01f, 0.6f, 0.05f))
+        .Window("gui_room_event", kPanelType, Box(0.3f, 0.3f, 0.4f, 0.3f))
+        .Window("gui_room_main", kPlainWindowType, Box(0, 0.85f, 1, 0.15f));
+    const std::string main = "gui_room_main";
+    s.Button("gui_room_main_start", "MC_start", Box(0.8f, 0.1f, 0.18f, 0.4f), "Start", main)
+        .Window("gui_room_main_ready", kCheckboxType, Box(0.8f, 0.1f, 0.18f, 0.4f), main, "Ready")
+        .Bind("gui_room_main_ready", "MouseClick", "MC_ready")
+        .Button("gui_room_main_exit", "MC_exit", Box(0.8f, 0.55f, 0.18f, 0.4f), "Exit", main)
+        .Button("gui_room_main_change", "MC_change", Box(0.6f, 0.1f, 0.18f, 0.4f), "Change", main)
+        .Button("gui_room_main_info", "MC_gi", Box(0.6f, 0.55f, 0.18f, 0.4f), "Info", main)
+        .Button("gui_room_main_invite", "MBU_invite", Box(0.4f, 0.55f, 0.18f, 0.4f), "Invite", main)
+        .Button("gui_room_main_changestars", "MC_updateAI", Box(0.4f, 0.1f, 0.18f, 0.4f), "AI", main)
+        .Window("gui_room_main_event", kPanelType, Box(0.2f, 0.1f, 0.18f, 0.8f), main);
+    for (const char* side : {"l", "r"}) {
+        const float x = side[0] == 'l' ? 0.0f : 0.1f;
+        s.Window(std::string("gui_room_main_club_") + side + "_name", kPlainWindowType,
+                 Box(x, 0.1f, 0.1f, 0.3f), main)
+            .Window(std::string("gui_room_main_club_") + side + "_emblem0", kPanelType,
+                    Box(x, 0.5f, 0.04f, 0.4f), main)
+            .Window(std::string("gui_room_main_club_") + side + "_emblem1", kPanelType,
+                    Box(x + 0.05f, 0.5f, 0.04f, 0.4f), main);
+    }
+    // Positions.
+    const char* const roles[3] = {"attacker", "helper", "defender"};
+    const char* const handlers[3][3] = {{"MBU_attacker", "ME_attacker", "ML_attacker"},
+                                        {"MBU_helper", "ME_helper", "ML_helper"},
+                                        {"MBU_defender", "ME_defender", "ML_defender"}};
+    for (int i = 0; i < 3; ++i) {
+        const std::string label = std::string("gui_room_role_label_") + roles[i];
+        const std::string button = std::string("gui_room_role_button_") + roles[i];
+        s.Window(label, kPanelType, Box(0.02f + 0.1f * float(i), 0.07f, 0.09f, 0.06f), root)
+            .Window(button, kButtonType, Box(0.02f + 0.1f * float(i), 0.07f, 0.09f, 0.06f), root, roles[i])
+            .Bind(button, "MouseClick", handlers[i][0])
+            .Bind(button, "MouseEnter", handlers[i][1])
+            .Bind(button, "MouseLeave", handlers[i][2]);
+    }
+    s.Window("gui_room_role", kPanelType, Box(0.02f, 0.14f, 0.3f, 0.3f));
+    const char* const roleTips[6] = {"gui_room_role_icon",          "gui_room_role_title",
+                                     "gui_room_role_aim_text_0",    "gui_room_role_aim_text_1",
+                                     "gui_room_role_reward_text_0", "gui_room_role_reward_text_1"};
+    for (int i = 0; i < 6; ++i)
+        s.Window(roleTips[i], kPanelType, Box(0.05f, 0.02f + 0.16f * float(i), 0.9f, 0.14f), "gui_room_role");
+    s.Window("gui_room_player_num_tital", kPlainWindowType, Box(0.65f, 0.07f, 0.12f, 0.05f))
+        .Window("gui_room_player_num_combox", kComboboxType, Box(0.78f, 0.07f, 0.2f, 0.3f))
+        .Bind("gui_room_player_num_combox", "ListSelectionAccepted", "LSA_change_num");
+    // Co-op tips and hint bubbles.
+    s.Window("gui_room_create_coop", kPlainWindowType, Box(0.35f, 0.07f, 0.28f, 0.06f));
+    for (int i = 0; i < 4; ++i) {
+        const std::string area = Numbered("gui_room_coop_empty%d", i);
+        s.Window(area, kButtonType, Box(0.25f * float(i), 0, 0.24f, 1), "gui_room_create_coop",
+                 Numbered("?%d", i + 1))
+            .Bind(area, "MouseEnter", "CoopTipsEnter")
+            .Bind(area, "MouseLeave", "CoopTipsLeave");
+    }
+    for (int i = 1; i <= 4; ++i) {
+        const std::string panel = Numbered("gui_room_create_coop%d", i);
+        s.Window(panel, kPanelType, Box(0.35f, 0.14f, 0.3f, 0.15f), root)
+            .Window(Numbered("gui_room_coop_tips_%d_text", i), kMultiLineTextType,
+                    Box(0.02f, 0.05f, 0.96f, 0.9f), panel);
+    }
+    for (int n = 0; n < 6; ++n) {
+        const std::string bubble = Numbered("gui_room_coop%d", n);
+        const float x = n % 2 == 0 ? 0.05f : 0.7f, y = 0.3f + 0.15f * float(n / 2);
+        s.Window(bubble, kPanelType, Box(x, y, 0.25f, 0.12f), root)
+            .Window(Numbered("gui_room_coop_%d_text", n), kMultiLineTextType, Box(0.05f, 0.05f, 0.9f, 0.9f),
+                    bubble);
+    }
+    // The information panel.
+    const std::string gi = "gui_room_gi";
+    s.Window(gi, kPanelType, Box(0.2f, 0.15f, 0.6f, 0.65f))
+        .Window("gui_room_gi_number_text", kPlainWindowType, Box(0.05f, 0.03f, 0.2f, 0.06f), gi)
+        .Window("gui_room_gi_master", kPlainWindowType, Box(0.05f, 0.1f, 0.9f, 0.2f), gi)
+        .Window("gui_room_gi_master_name_text", kEditboxType, Box(0, 0, 1, 0.4f), "gui_room_gi_master")
+        .Bind("gui_room_gi_master_name_text", "Activated", "IMEOn")
+        .Bind("gui_room_gi_master_name_text", "Deactivated", "IMEOff")
+        .Window("gui_room_gi_master_pw", kCheckboxType, Box(0, 0.5f, 0.1f, 0.4f), "gui_room_gi_master")
+        .Bind("gui_room_gi_master_pw", "MouseClick", "MC_gi_pw")
+        .Window("gui_room_gi_master_pw_text", kEditboxType, Box(0.12f, 0.5f, 0.88f, 0.4f),
+                "gui_room_gi_master")
+        .Window("gui_room_gi_master_pw_disable", kPanelType, Box(0.12f, 0.5f, 0.88f, 0.4f),
+                "gui_room_gi_master")
+        .Window("gui_room_gi_player", kPlainWindowType, Box(0.05f, 0.1f, 0.9f, 0.2f), gi)
+        .Window("gui_room_gi_player_name_text", kPlainWindowType, Box(0, 0, 1, 0.4f), "gui_room_gi_player")
+        .Window("gui_room_gi_player_pw", kPanelType, Box(0, 0.5f, 0.1f, 0.4f), "gui_room_gi_player")
+        .Button("gui_room_gi_mode_l", "MC_gi_mode_l", Box(0.05f, 0.32f, 0.06f, 0.06f), "<", gi)
+        .Window("gui_room_gi_mode_name", kPlainWindowType, Box(0.12f, 0.32f, 0.3f, 0.06f), gi)
+        .Button("gui_room_gi_mode_r", "MC_gi_mode_r", Box(0.43f, 0.32f, 0.06f, 0.06f), ">", gi)
+        .Window("gui_room_gi_map_mod_text", kPlainWindowType, Box(0.05f, 0.85f, 0.5f, 0.05f), gi);
+    const char* const modeIcons[5] = {"gui_room_gi_mode_itemo", "gui_room_gi_mode_gko",
+                                      "gui_room_gi_mode_itemx", "gui_room_gi_mode_gkx",
+                                      "gui_room_gi_mode_stake"};
+    for (int i = 0; i < 5; ++i)
+        s.Window(modeIcons[i], kPanelType, Box(0.52f + 0.06f * float(i), 0.32f, 0.05f, 0.06f), gi);
+    s.Window("gui_room_gi_map_player", kComboboxType, Box(0.05f, 0.4f, 0.3f, 0.3f), gi)
+        .Window("gui_room_gi_map_player_friend", kComboboxType, Box(0.05f, 0.4f, 0.3f, 0.3f), gi)
+        .Window("gui_room_gi_map_player_coop", kComboboxType, Box(0.05f, 0.4f, 0.3f, 0.3f), gi)
+        .Window("gui_room_gi_map_map", kPanelType, Box(0.5f, 0.45f, 0.4f, 0.3f), gi)
+        .Button("gui_room_gi_map_l", "MC_gi_map_l", Box(0.5f, 0.76f, 0.06f, 0.06f), "<", gi)
+        .Button("gui_room_gi_map_random", "MC_gi_map_random", Box(0.6f, 0.76f, 0.2f, 0.06f), "Random", gi)
+        .Button("gui_room_gi_map_r", "MC_gi_map_r", Box(0.84f, 0.76f, 0.06f, 0.06f), ">", gi)
+        .Window("gui_room_gi_mapname_1", kPlainWindowType, Box(0.05f, 0.55f, 0.4f, 0.06f), gi)
+        .Window("gui_room_gi_mapname_2_0", kPlainWindowType, Box(0.05f, 0.55f, 0.4f, 0.06f), gi)
+        .Window("gui_room_gi_mapname_2_1", kPlainWindowType, Box(0.05f, 0.62f, 0.4f, 0.06f), gi)
+        .Button("gui_room_gi_change", "MC_gi_change", Box(0.55f, 0.9f, 0.2f, 0.08f), "Apply", gi)
+        .Button("gui_room_gi_close", "MC_gi_close", Box(0.77f, 0.9f, 0.2f, 0.08f), "Close", gi);
+    // The player information panel.
+    const std::string pi = "gui_room_pi";
+    s.Window(pi, kPanelType, Box(0.3f, 0.15f, 0.4f, 0.6f))
+        .Window("gui_room_pi_name", kPlainWindowType, Box(0.05f, 0.02f, 0.9f, 0.07f), pi)
+        .Window("gui_room_pi_comment", kPlainWindowType, Box(0.05f, 0.1f, 0.9f, 0.07f), pi)
+        .Window("gui_room_pi_game", kPlainWindowType, Box(0.05f, 0.18f, 0.4f, 0.06f), pi)
+        .Window("gui_room_pi_wins", kPlainWindowType, Box(0.5f, 0.18f, 0.4f, 0.06f), pi)
+        .Window("gui_room_pi_goal", kPlainWindowType, Box(0.05f, 0.25f, 0.4f, 0.06f), pi)
+        .Window("gui_room_pi_assist", kPlainWindowType, Box(0.5f, 0.25f, 0.4f, 0.06f), pi)
+        .Window("gui_room_pi_disconnections", kPlainWindowType, Box(0.05f, 0.32f, 0.4f, 0.06f), pi)
+        .Window("gui_room_manner", kPanelType, Box(0.5f, 0.32f, 0.4f, 0.06f), pi)
+        .Window("gui_room_pi_level", kPlainWindowType, Box(0.05f, 0.39f, 0.9f, 0.06f), pi);
+    for (int i = 0; i < 4; ++i)
+        s.Window(Numbered("gui_room_pi_emblem%d", i), kPanelType,
+                 Box(0.05f + 0.12f * float(i), 0.46f, 0.1f, 0.08f), pi);
+    s.Window("gui_room_pi_master", kPlainWindowType, Box(0.05f, 0.56f, 0.9f, 0.1f), pi)
+        .Button("gui_room_pi_master_ban", "MC_pi_kickout", Box(0, 0, 0.45f, 1), "Kick", "gui_room_pi_master")
+        .Button("gui_room_pi_master_change", "MC_pi_change", Box(0.5f, 0, 0.45f, 1), "Team",
+                "gui_room_pi_master")
+        .Window("gui_room_pi_player", kPlainWindowType, Box(0.05f, 0.56f, 0.9f, 0.1f), pi)
+        .Button("gui_room_pi_add", "MBU_pi_add", Box(0.05f, 0.68f, 0.4f, 0.08f), "Friend", pi)
+        .Button("gui_room_pi_whisper", "MC_pi_whisper", Box(0.5f, 0.68f, 0.4f, 0.08f), "Whisper", pi)
+        .Button("gui_room_pi_red", "MC_pi_usecard", Box(0.05f, 0.78f, 0.2f, 0.08f), "Red", pi)
+        .Button("gui_room_pi_yellow", "MC_pi_usecard", Box(0.27f, 0.78f, 0.2f, 0.08f), "Yellow", pi)
+        .Button("gui_room_pi_green", "MC_pi_usecard", Box(0.49f, 0.78f, 0.2f, 0.08f), "Green", pi)
+        .Button("gui_room_pi_vip", "MC_pi_usecard", Box(0.71f, 0.78f, 0.2f, 0.08f), "VIP", pi)
+        .Button("gui_room_pi_close", "MC_pi_close", Box(0.7f, 0.9f, 0.25f, 0.08f), "Close", pi)
+        .Handlers({"MC_exit",       "MC_ready",     "MC_start",
+                   "MC_pi_close",   "MC_change",    "MC_updateAI",
+                   "MC_pi_kickout", "MC_gi",        "MC_gi_close",
+                   "MC_gi_change",  "MC_gi_map_l",  "MC_gi_map_r",
+                   "MC_gi_pw",      "MC_pi_change", "MC_pi_whisper",
+                   "MC_gi_mode_l",  "MC_gi_mode_r", "MC_gi_map_random",
+                   "MBU_pi_add",    "MBU_invite",   "LSA_change_num",
+                   "IMEOn",         "IMEOff",       "MC_pi_usecard",
+                   "MBU_attacker",  "ME_attacker",  "ML_attacker",
+                   "MBU_helper",    "ME_helper",    "ML_helper",
+                   "MBU_defender",  "ME_defender",  "ML_defender",
+                   "CoopTipsEnter", "CoopTipsLeave"});
+    return s.Done();
+}
+
+ScreenEntry RoomPickerScreen(const char* kind) {
+    const std::string word = kind;
+    const std::string p = "gui_room_" + word;
+    EntryBuilder s("room_" + word);
+    const bool cloth = word == "cloth", skill = word == "skill", item = word == "item";
+    const int perRow = skill ? 4 : 5, cells = perRow * 3, frames = cloth ? 12 : skill ? 4 : 3;
+    const char* click = cloth ? "MouseClothClick" : skill ? "MouseSkillClick" : "MouseItemClick";
+    auto hover = [&s](const std::string& name) {
+        s.Bind(name, "MouseEnter", "MouseEnter")
+            .Bind(name, "MouseLeave", "MouseLeave")
+            .Bind(name, "MouseMove", "MouseMove");
+    };
+    const std::string rootBox = p + "_root";
+    s.Window(rootBox, kPlainWindowType, Box(0, 0.05f, 0.67f, 0.8f))
+        .Window(p + "_bg01", kPanelType, Box(0, 0, 1, 1), rootBox)
+        .Window(p + "_bg02", kPanelType, Box(0, 0.7f, 1, 0.3f), rootBox)
+        .Window(p + "_info", kPanelType, Box(0.6f, 0.6f, 0.38f, 0.3f), rootBox);
+    if (cloth) {
+        s.Window("gui_room_accessory_bg01", kPanelType, Box(0, 0, 1, 0.05f), rootBox)
+            .Window("gui_room_accessory_bg02", kPanelType, Box(0, 0.95f, 1, 0.05f), rootBox)
+            .Window(p + "_root_cloth", kPanelType, Box(0, 0, 0.5f, 0.06f), rootBox)
+            .Window(p + "_root_accesory", kPanelType, Box(0.5f, 0, 0.5f, 0.06f), rootBox);
+        for (int t = 0; t < 12; ++t) {
+            const std::string lab = p + Numbered("_lab%d", t), big = p + Numbered("_big_lab%d", t);
+            const float x = 0.0833f * float(t);
+            s.Window(big, kPanelType, Box(x, 0.06f, 0.08f, 0.06f), rootBox)
+                .Window(lab, kButtonType, Box(x, 0.06f, 0.08f, 0.06f), rootBox, Numbered("%d", t))
+                .Bind(lab, "MouseClick", "LabChange")
+                .Bind(lab, "MouseEnter", "TipsEnter")
+                .Bind(lab, "MouseLeave", "TipsLeave")
+                .Bind(lab, "MouseMove", "TipsMove");
+        }
+    } else if (skill) {
+        s.Window(p + "_ua_red_bg01", kPanelType, Box(0, 0, 1, 0.05f), rootBox)
+            .Window(p + "_root_sa", kPanelType, Box(0, 0, 0.5f, 0.06f), rootBox)
+            .Window(p + "_root_ua", kPanelType, Box(0.5f, 0, 0.5f, 0.06f), rootBox);
+        for (int t = 0; t < 2; ++t) {
+            const std::string lab = p + Numbered("_lab%d", t), big = p + Numbered("_big_lab%d", t);
+            s.Window(big, kPanelType, Box(0.5f * float(t), 0.06f, 0.48f, 0.06f), rootBox)
+                .Window(lab, kButtonType, Box(0.5f * float(t), 0.06f, 0.48f, 0.06f), rootBox,
+                        t == 0 ? "SA" : "UA")
+                .Bind(lab, "MouseClick", "LabChange");
+        }
+    } else {
+        s.Window(p + "_say_gray1", kPanelType, Box(0.4f, 0.8f, 0.15f, 0.15f), rootBox)
+            .Window(p + "_say_gray2", kPanelType, Box(0.6f, 0.8f, 0.15f, 0.15f), rootBox);
+    }
+    const float cw = 0.9f / float(perRow);
+    for (int i = 0; i < cells; ++i) {
+        const std::string cell = p + Numbered("_select%d", i);
+        const float x = 0.03f + cw * float(i % perRow), y = 0.14f + 0.17f * float(i / perRow);
+        s.Window(cell, kButtonType, Box(x, y, cw - 0.01f, 0.16f), rootBox)
+            .Bind(cell, "MouseClick", click)
+            .Window(p + Numbered("_select_label%d", i), kPanelType, Box(0.1f, 0.1f, 0.8f, 0.8f), cell);
+        hover(cell);
+        if (cloth)
+            s.Window(p + Numbered("_rate%d", i), kPanelType, Box(0, 0, 0.3f, 0.3f), cell)
+                .Window(p + Numbered("_wrap%d", i), kPanelType, Box(0, 0, 1, 1), cell);
+        if (item)
+            s.Window(p + Numbered("_number_%d_1", i), kPanelType, Box(0.6f, 0.7f, 0.2f, 0.3f), cell)
+                .Window(p + Numbered("_number_%d_2", i), kPanelType, Box(0.8f, 0.7f, 0.2f, 0.3f), cell);
+    }
+    const float fw = 0.94f / float(frames);
+    for (int j = 0; j < frames; ++j) {
+        const std::string frame = p + Numbered("_say_select%d", j);
+        s.Window(frame, kButtonType, Box(0.03f + fw * float(j), 0.72f, fw - 0.005f, 0.12f), rootBox)
+            .Bind(frame, "MouseClick", "MouseSelectClick")
+            .Window(p + Numbered("_say_select_label%d", j), kPanelType, Box(0.1f, 0.1f, 0.8f, 0.8f), frame);
+        hover(frame);
+        if (cloth)
+            s.Window(p + Numbered("_say_select_lock%d", j), kPanelType, Box(0, 0, 1, 1), frame)
+                .Window(p + Numbered("_say_select_rate%d", j), kPanelType, Box(0, 0, 0.3f, 0.3f), frame);
+        if (item)
+            s.Window(p + Numbered("_select_number_%d_1", j), kPanelType, Box(0.6f, 0.7f, 0.2f, 0.3f), frame)
+                .Window(p + Numbered("_select_number_%d_2", j), kPanelType, Box(0.8f, 0.7f, 0.2f, 0.3f),
+                        frame);
+    }
+    s.Window(p + "_scroll_big", kVScrollbarType, Box(0.95f, 0.14f, 0.04f, 0.5f), rootBox)
+        .Bind(p + "_scroll_big", "ScrollPosChanged", "ScrollbarPosChanged")
+        .Button(p + "_close", "StageClose", Box(0.8f, 0.9f, 0.18f, 0.08f), "Close", rootBox);
+    if (cloth) {
+        s.Button(p + "_rest", "ClothRest", Box(0.6f, 0.9f, 0.18f, 0.08f), "Rest", rootBox)
+            .Handlers({"MouseEnter", "MouseLeave", "MouseMove", "MouseClothClick", "MouseSelectClick",
+                       "ClothRest", "LabChange", "StageClose", "ScrollbarPosChanged", "TipsEnter",
+                       "TipsLeave", "TipsMove"});
+    } else {
+        s.Handlers({"MouseEnter", "MouseLeave", "MouseMove", click, "MouseSelectClick", "LabChange",
+                    "StageClose", "ScrollbarPosChanged"});
+    }
+    return s.Done();
+}
+
+}  // namespace demo
