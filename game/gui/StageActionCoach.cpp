@@ -16,6 +16,7 @@
 #include "gui/GUIState.h"
 #include "gui/GuiText.h"
 #include "gui/ItemScreenTools.h"
+#include "gui/StageMenu.h"
 #include "gui/Stages.h"
 #include "gui/TipsPanel.h"
 #include "kernel/event.h"

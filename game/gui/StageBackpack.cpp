@@ -15,6 +15,7 @@
 #include "gui/GuiText.h"
 #include "gui/ItemPreview.h"
 #include "gui/ItemScreenTools.h"
+#include "gui/StageMenu.h"
 #include "gui/Stages.h"
 #include "gui/TipsPanel.h"
 #include "kernel/event.h"

@@ -14,6 +14,7 @@
 #include "gui/GuiText.h"
 #include "gui/ItemPreview.h"
 #include "gui/ItemScreenTools.h"
+#include "gui/StageMenu.h"
 #include "gui/Stages.h"
 #include "kernel/print.h"
 #include "system/GameClient.h"

@@ -18,6 +18,7 @@
 #include "gui/GuiText.h"
 #include "gui/ItemPreview.h"
 #include "gui/ItemScreenTools.h"
+#include "gui/StageMenu.h"
 #include "gui/Stages.h"
 #include "kernel/event.h"
 #include "kernel/print.h"
@@ -266,11 +267,17 @@ void CStageLottery::SetupPanels() {
     SetTextW("lottery_left_text_01", platform::Utf8ToUtf16(amount));
     // A draw that would be paid with nothing is not offered.
     Enable("lottery_rotate", m_nDrawValue != 0);
-    SetImage("lottery_kuang_lottery_temp", "set:star_temp image:kuang_pr_temp");
-    SetImage("lottery_label_01", "set:lottery_08 image:lottery_label_01temp");
-    SetImage("lottery_label_02", "set:lottery_08 image:lottery_label_02");
-    SetImage("lottery_label_03", "set:lottery_08 image:lottery_label_03");
-    SetImage("lottery_say0_0", "set:lottery_09 image:lottery_say_bg01");
+    // The menu's alternative look (edition 4) has pictures of its own.
+    const CStageMenu* menu = GUIState() != nullptr ? GUIState()->GetStageAs<CStageMenu>(STAGE_MENU) : nullptr;
+    const bool alternative = menu != nullptr && menu->m_bKqEdition;
+    SetImage("lottery_kuang_lottery_temp", alternative ? "set:kuang_temp_02 image:kuang_lottery_temp"
+                                                       : "set:star_temp image:kuang_pr_temp");
+    const std::string labels = alternative ? "set:lottery_04 image:" : "set:lottery_08 image:";
+    SetImage("lottery_label_01", labels + "lottery_label_01temp");
+    SetImage("lottery_label_02", labels + "lottery_label_02");
+    SetImage("lottery_label_03", labels + "lottery_label_03");
+    SetImage("lottery_say0_0",
+             alternative ? "set:lottery_01 image:lottery_say_bg01" : "set:lottery_09 image:lottery_say_bg01");
 }
 
 void CStageLottery::BuildScene() {

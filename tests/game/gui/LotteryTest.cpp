@@ -7,6 +7,7 @@
 
 #include "game/gui/ItemScreenStage.h"
 #include "gui/StageLottery.h"
+#include "gui/StageMenu.h"
 
 namespace {
 
@@ -228,6 +229,23 @@ TEST_F(Lottery, AFailedDrawFinishesTheBallAndSaysSoWhateverTheError) {
         EXPECT_TRUE(Enabled("lottery_rotate"));
         m_pClient->m_PendingRequests = 0;
     }
+}
+
+TEST_F(Lottery, TheMenusAlternativeLookPicksThePicturesOfThePanels) {
+    CStageMenu& menu = *GUIState()->GetStageAs<CStageMenu>(STAGE_MENU);
+    for (bool alternative : {false, true}) {
+        SCOPED_TRACE(alternative);
+        menu.m_bKqEdition = alternative;
+        Open();
+        EXPECT_EQ(Image("lottery_kuang_lottery_temp"), alternative
+                                                           ? "set:kuang_temp_02 image:kuang_lottery_temp"
+                                                           : "set:star_temp image:kuang_pr_temp");
+        EXPECT_EQ(Image("lottery_label_01"), alternative ? "set:lottery_04 image:lottery_label_01temp"
+                                                         : "set:lottery_08 image:lottery_label_01temp");
+        EXPECT_EQ(Image("lottery_say0_0"), alternative ? "set:lottery_01 image:lottery_say_bg01"
+                                                       : "set:lottery_09 image:lottery_say_bg01");
+    }
+    menu.m_bKqEdition = false;
 }
 
 }  // namespace
