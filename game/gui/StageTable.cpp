@@ -1,5 +1,6 @@
 #include "gui/StageTable.h"
 
+#include "gui/StageQuest.h"
 #include "gui/Stages.h"
 
 namespace {
@@ -81,6 +82,8 @@ CStageBase* NewStage(int32_t id) {
             return new CStageFriendList;
         case STAGE_MENU:
             return new CStageMenu;
+        case STAGE_QUEST:
+            return new CStageQuest;
         case STAGE_OPTION:
             return new CStageOption;
         case STAGE_MAILBOX:

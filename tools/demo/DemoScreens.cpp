@@ -73,6 +73,11 @@ ScreenEntry EmptyScreen(const char* layout) {
     return screen;
 }
 
+void Replace(std::vector<ScreenEntry>& list, const ScreenEntry& screen) {
+    for (ScreenEntry& entry : list)
+        if (entry.layout == screen.layout && entry.folder == screen.folder) entry = screen;
+}
+
 // The chat panel of the global layer (the chat's own windows, the handlers it registers and
 // the events its layout binds to them).
 ScreenEntry ChatPanel() {
@@ -314,6 +319,8 @@ const std::vector<ScreenEntry>& ScreenEntries() {
             list.push_back(EmptyScreen(layout));
         list.push_back(ChatPanel());
         list.push_back(TipsPanel());
+        // Screens of a family's own file replace their empty entry.
+        for (const ScreenEntry& screen : ProgressScreens()) Replace(list, screen);
         return list;
     }();
     return screens;

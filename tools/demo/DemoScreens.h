@@ -12,6 +12,7 @@
 // its place; a handler that no window's event is bound to gets a button named
 // "<root>_<handler in lower case>" whose mouse click it is bound to.
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -61,6 +62,10 @@ struct ScreenEntry {
 };
 
 const std::vector<ScreenEntry>& ScreenEntries();
+// The entries of the progression screens (quests, replays, skills, status, training), and the
+// texts of the language table they show, by id.
+std::vector<ScreenEntry> ProgressScreens();
+std::map<uint32_t, std::string> ProgressTexts();
 
 // One control of a generated layout.
 struct LayoutControl {
