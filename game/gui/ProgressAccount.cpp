@@ -4,14 +4,20 @@
 #include <cstdio>
 #include <cstring>
 #include <set>
+#include <vector>
 
 #include "data/BlockField.h"
 #include "data/SystemInfo.h"
+#include "system/GameApp.h"
 
 namespace progress {
 
 namespace {
 
+// A filter whose replacement keeps failing is not asked for ever.
+constexpr int kMaxFilterPasses = 16;
+constexpr size_t kNameOffset = 4;
+constexpr size_t kNameUnits = 32;
 constexpr size_t kDefaultPartsOffset = 220;
 constexpr size_t kEquippedOffset = 268;
 constexpr size_t kCommentOffset = 320;
@@ -48,6 +54,16 @@ void AddObjectBonuses(const CAccountChar& c, uint32_t objectId, int32_t sums[kBo
 
 CAccountChar* SelectedCharacter() {
     return SYSTEMINFO != nullptr ? SYSTEMINFO->m_Account.GetSelectedChar() : nullptr;
+}
+
+std::u16string CharacterName(const CAccountChar& c) {
+    std::u16string name;
+    for (size_t i = 0; i < kNameUnits; ++i) {
+        const char16_t unit = char16_t(Block_ReadU16(c.m_Data, kNameOffset + 2 * i));
+        if (unit == 0) break;
+        name.push_back(unit);
+    }
+    return name;
 }
 
 int32_t Statistic(const CAccountChar& c, EStatistic field) {
@@ -164,6 +180,18 @@ int32_t BodyNeed(int part, int level) {
     if (SYSTEMINFO == nullptr || part < 0 || part >= kBodyParts) return 0;
     if (level < 0 || level >= kLevelUpLevelCount) return 0;
     return SYSTEMINFO->m_LevelUpTable.Body[part][level];
+}
+
+bool MaskProhibited(std::u16string& text) {
+    if (GameApp() == nullptr) return true;
+    std::vector<char16_t> buffer(text.begin(), text.end());
+    buffer.push_back(0);
+    bool done = GameApp()->FilterChatText(buffer.data(), u'*');
+    const bool clean = done && text == buffer.data();
+    for (int pass = 1; pass < kMaxFilterPasses && !done; ++pass)
+        done = GameApp()->FilterChatText(buffer.data(), u'*');
+    text = buffer.data();
+    return clean;
 }
 
 std::u16string Format(const char* format, ...) {

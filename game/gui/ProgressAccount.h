@@ -69,6 +69,7 @@ inline constexpr CBodyPartCodes kPartCodes[kBodyParts] = {{2, 10}, {1, 3}, {4, 6
 // The selected character; null when none is selected (or no SYSTEMINFO).
 CAccountChar* SelectedCharacter();
 
+std::u16string CharacterName(const CAccountChar& c);
 int32_t Statistic(const CAccountChar& c, EStatistic field);
 uint32_t EquippedObject(const CAccountChar& c, int slot);  // 0 outside 0 to 12
 uint32_t DefaultPart(const CAccountChar& c, int slot);     // 0 outside 0 to 11
@@ -100,6 +101,12 @@ int ColumnOf(const char* name);
 uint32_t LevelValue(int column, int record);
 uint32_t LevelCost(int column, int record);
 int32_t BodyNeed(int part, int level);
+
+// Masks the prohibited words of a text with "*" (the chat's word filter) and answers whether
+// it held none. The filter's own answer tells only whether it could run, so a word is known by
+// what the first pass changed; the text is masked again until a pass runs through, a bounded
+// number of times. Without the application every text is clean.
+bool MaskProhibited(std::u16string& text);
 
 // "%d" and friends into a UTF-16 text, through the C library (the formats are the program's).
 std::u16string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));

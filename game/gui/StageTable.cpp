@@ -1,6 +1,7 @@
 #include "gui/StageTable.h"
 
 #include "gui/StageQuest.h"
+#include "gui/StageReplay.h"
 #include "gui/Stages.h"
 
 namespace {
@@ -84,6 +85,8 @@ CStageBase* NewStage(int32_t id) {
             return new CStageMenu;
         case STAGE_QUEST:
             return new CStageQuest;
+        case STAGE_REPLAY:
+            return new CStageReplay;
         case STAGE_OPTION:
             return new CStageOption;
         case STAGE_MAILBOX:

@@ -159,6 +159,134 @@ ScreenEntry QuestScreen() {
         .Done();
 }
 
+// ---- Replays ----
+
+// One row of a tab's list: its buttons, texts and pictures.
+void ReplayRow(Entry& e, bool official, int r) {
+    const std::string row = Numbered(official ? "gui_replay_official_%d" : "gui_replay_player_%d", r);
+    const std::string list = official ? "gui_replay_official" : "gui_replay_player";
+    const float y = 0.1f + 0.145f * float(r % 6);
+    e.Window(row, kPlainWindowType, Box(0.01f, y, 0.98f, 0.135f), list);
+    e.Window(row + "_bg_l", kPanelType, Box(0, 0, 0.5f, 1));
+    e.Window(row + "_bg_r", kPanelType, Box(0.5f, 0, 0.5f, 1), row);
+    e.Window(row + "_select", kButtonType, Box(0, 0, 0.85f, 1));
+    e.Window(row + "_select_l", kPanelType, Box(0, 0, 0.02f, 1));
+    e.Window(row + "_select_r", kPanelType, Box(0.98f, 0, 0.02f, 1), row + "_select");
+    e.Bind(row + "_select", "MouseClick", "MovieSelect")
+        .Bind(row + "_select", "MouseEnter", "SelectEnter")
+        .Bind(row + "_select", "MouseLeave", "SelectLeave")
+        .Bind(row + "_select", "MouseDoubleClick", "MDC_Select");
+    e.Window(row + "_pic", kPanelType, Box(0.02f, 0.1f, 0.1f, 0.8f));
+    e.Window(row + "_name", kPanelType, Box(0.13f, 0.05f, 0.35f, 0.45f));
+    if (official) {
+        e.Window(row + "_l_league", kPlainWindowType, Box(0.13f, 0.5f, 0.17f, 0.45f));
+        e.Window(row + "_r_league", kPlainWindowType, Box(0.31f, 0.5f, 0.17f, 0.45f));
+        for (int n = 1; n <= 3; ++n) {
+            e.Window(row + "_l_player" + char('0' + n), kPlainWindowType,
+                     Box(0.5f + 0.1f * float(n - 1), 0.05f, 0.1f, 0.45f), row);
+            e.Window(row + "_r_player" + char('0' + n), kPlainWindowType,
+                     Box(0.5f + 0.1f * float(n - 1), 0.5f, 0.1f, 0.45f), row);
+        }
+    } else {
+        e.Window(row + "_time", kPlainWindowType, Box(0.13f, 0.5f, 0.35f, 0.45f));
+        e.Window(row + "_maker", kPlainWindowType, Box(0.5f, 0.05f, 0.15f, 0.45f));
+        e.Window(row + "_mode", kPlainWindowType, Box(0.66f, 0.05f, 0.18f, 0.45f));
+        e.Window(row + "_ground", kPlainWindowType, Box(0.5f, 0.5f, 0.34f, 0.45f));
+    }
+    e.Window(row + "_info", kButtonType, Box(0.87f, 0.2f, 0.12f, 0.6f)).Caption(row + "_info", "Info");
+    e.Bind(row + "_info", "MouseClick", official ? "OfficialInfoOpen" : "InfoOpen");
+}
+
+void ReplayInfoPanel(Entry& e, bool official) {
+    const std::string panel = official ? "gui_replay_official_info" : "gui_replay_player_info";
+    e.Window(panel, kPanelType, Box(0.5f, 0.1f, 0.48f, 0.8f),
+             official ? "gui_replay_official" : "gui_replay_player");
+    e.Window(panel + "_name", kPlainWindowType, Box(0.05f, 0.02f, 0.9f, 0.07f));
+    e.Window(panel + "_time", kPlainWindowType, Box(0.05f, 0.1f, 0.9f, 0.07f));
+    if (official) {
+        const char* const fields[] = {"_league", "_homeplayers", "_awayplayers", "_ground", "_mode"};
+        for (int i = 0; i < 5; ++i)
+            e.Window(panel + fields[i], kPlainWindowType, Box(0.05f, 0.18f + 0.07f * float(i), 0.9f, 0.07f));
+    } else {
+        for (int i = 0; i < 4; ++i) {
+            e.Window(Numbered("gui_replay_player_info_l_text%d", i), kPlainWindowType,
+                     Box(0.05f, 0.18f + 0.07f * float(i), 0.43f, 0.07f), panel);
+            e.Window(Numbered("gui_replay_player_info_r_text%d", i), kPlainWindowType,
+                     Box(0.52f, 0.18f + 0.07f * float(i), 0.43f, 0.07f), panel);
+        }
+    }
+    e.Window(panel + "_text", kMultiLineTextType, Box(0.05f, 0.55f, 0.9f, 0.3f));
+    for (int r = 0; r < 6; ++r)
+        e.Window(panel + "_arrow_" + char('0' + r), kPanelType, Box(0, 0.1f + 0.14f * float(r), 0.03f, 0.05f),
+                 panel);
+    if (official) {
+        e.Button("OfficialInfoClose", panel, Box(0.7f, 0.88f, 0.25f, 0.1f));
+        return;
+    }
+    e.Button("InfoEdit", panel, Box(0.05f, 0.88f, 0.25f, 0.1f));
+    e.Button("InfoDelete", panel, Box(0.375f, 0.88f, 0.25f, 0.1f));
+    e.Button("InfoClose", panel, Box(0.7f, 0.88f, 0.25f, 0.1f));
+}
+
+ScreenEntry ReplayScreen() {
+    Entry e("replay");
+    e.Window("gui_replay_label_big0", kPanelType, Box(0.02f, 0.01f, 0.2f, 0.06f));
+    e.Window("gui_replay_label_big1", kPanelType, Box(0.23f, 0.01f, 0.2f, 0.06f));
+    e.Window("gui_replay_label_mymovie", kButtonType, Box(0.02f, 0.02f, 0.2f, 0.05f))
+        .Caption("gui_replay_label_mymovie", "My replays")
+        .Bind("gui_replay_label_mymovie", "MouseClick", "TypeChange");
+    e.Window("gui_replay_label_officialmovie", kButtonType, Box(0.23f, 0.02f, 0.2f, 0.05f))
+        .Caption("gui_replay_label_officialmovie", "Official")
+        .Bind("gui_replay_label_officialmovie", "MouseClick", "TypeChange");
+    e.Window("gui_replay_my_bg", kPanelType, Box(0.02f, 0.08f, 0.96f, 0.8f));
+    e.Window("gui_replay_official_bg", kPanelType, Box(0.02f, 0.08f, 0.96f, 0.8f));
+    const char* const columns[3] = {"date", "number", "mode"};
+    const char* const captions[3] = {"Date", "Players", "Mode"};
+    for (int c = 0; c < 3; ++c) {
+        for (const char* arrow : {"", "_down", "_up"}) {
+            const std::string header = std::string("gui_replay_") + columns[c] + arrow;
+            e.Window(header, kButtonType, Box(0.45f + 0.12f * float(c), 0.02f, 0.11f, 0.05f), "gui_replay")
+                .Caption(header, std::string(captions[c]) + (*arrow == '\0'    ? ""
+                                                             : arrow[1] == 'd' ? " v"
+                                                                               : " ^"))
+                .Bind(header, "MouseClick", "PageSort");
+        }
+    }
+    e.Window("gui_replay_player", kPlainWindowType, Box(0.02f, 0.08f, 0.96f, 0.8f));
+    e.Window("gui_replay_official", kPlainWindowType, Box(0.02f, 0.08f, 0.96f, 0.8f));
+    for (int r = 0; r < 6; ++r) {
+        ReplayRow(e, false, r);
+        ReplayRow(e, true, r);
+    }
+    ReplayInfoPanel(e, false);
+    ReplayInfoPanel(e, true);
+    e.Window("gui_replay_player_edit", kPanelType, Box(0.2f, 0.15f, 0.6f, 0.6f));
+    e.Window("gui_replay_player_edit_name", kEditboxType, Box(0.05f, 0.05f, 0.9f, 0.1f));
+    e.Window("gui_replay_player_edit_text", kMultiLineTextType, Box(0.05f, 0.2f, 0.9f, 0.6f));
+    for (const char* box : {"gui_replay_player_edit_name", "gui_replay_player_edit_text"})
+        e.Bind(box, "Activated", "IMEOn").Bind(box, "Deactivated", "IMEOff");
+    e.Button("EditConfirm", "gui_replay_player_edit", Box(0.1f, 0.85f, 0.35f, 0.12f));
+    e.Button("EditCancel", "gui_replay_player_edit", Box(0.55f, 0.85f, 0.35f, 0.12f));
+    e.Window("gui_replay_pageup", kButtonType, Box(0.3f, 0.9f, 0.08f, 0.05f))
+        .Caption("gui_replay_pageup", "<");
+    e.Bind("gui_replay_pageup", "MouseClick", "PageUP");
+    e.Window("gui_replay_page_text", kPlainWindowType, Box(0.39f, 0.9f, 0.1f, 0.05f));
+    e.Window("gui_replay_pagedown", kButtonType, Box(0.5f, 0.9f, 0.08f, 0.05f))
+        .Caption("gui_replay_pagedown", ">");
+    e.Bind("gui_replay_pagedown", "MouseClick", "PageDown");
+    e.Window("gui_replay_play", kButtonType, Box(0.65f, 0.9f, 0.15f, 0.06f))
+        .Caption("gui_replay_play", "Play");
+    e.Bind("gui_replay_play", "MouseClick", "Replay");
+    e.Button("Close", "gui_replay", Box(0.82f, 0.9f, 0.15f, 0.06f));
+    return e
+        .Handlers({"TypeChange",  "PageSort",    "PageUP",           "PageDown",
+                   "Replay",      "Close",       "InfoOpen",         "InfoEdit",
+                   "InfoDelete",  "InfoClose",   "OfficialInfoOpen", "OfficialInfoClose",
+                   "MovieSelect", "SelectEnter", "SelectLeave",      "EditConfirm",
+                   "EditCancel",  "IMEOn",       "IMEOff",           "MDC_Select"})
+        .Done();
+}
+
 }  // namespace
 
 std::map<uint32_t, std::string> ProgressTexts() {
@@ -196,7 +324,7 @@ std::map<uint32_t, std::string> ProgressTexts() {
 }
 
 std::vector<ScreenEntry> ProgressScreens() {
-    return {QuestScreen()};
+    return {QuestScreen(), ReplayScreen()};
 }
 
 }  // namespace demo
