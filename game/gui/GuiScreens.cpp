@@ -204,6 +204,13 @@ void CGuiScreens::ClearWait(uint32_t bits) {
     if (GUIState() != nullptr) GUIState()->m_nOverlayMask &= ~bits;
 }
 
+void CGuiScreens::Notify(EItemScreen screen, const CItemScreenEvent& event) {
+    const int32_t stage = StageOf(screen);
+    CEmptyStage* target =
+        GUIState() != nullptr && stage >= 0 ? GUIState()->GetStageAs<CEmptyStage>(EStageId(stage)) : nullptr;
+    if (target != nullptr) target->OnItemEvent(event);
+}
+
 void CGuiScreens::ShowMessage(uint32_t textId) {
     if (GUIState() != nullptr) GUIState()->ShowMessage(GuiText(int32_t(textId)), MessageFont());
 }

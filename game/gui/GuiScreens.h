@@ -48,6 +48,7 @@ public:
     int32_t GetShopKind() override;
     int32_t GetMainStage() override;
     void ClearWait(uint32_t bits) override;
+    void Notify(EItemScreen screen, const CItemScreenEvent& event) override;
     void ShowMessage(uint32_t textId) override;
     void ShowItemAttributeBox(int32_t a, int32_t b, int32_t c, int32_t d) override;
     void AddSystemChatLine(const char16_t* text) override;

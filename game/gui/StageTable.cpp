@@ -2,6 +2,8 @@
 
 #include "gui/StageQuest.h"
 #include "gui/StageReplay.h"
+#include "gui/StageSkill.h"
+#include "gui/StageTC.h"
 #include "gui/Stages.h"
 
 namespace {
@@ -87,6 +89,10 @@ CStageBase* NewStage(int32_t id) {
             return new CStageQuest;
         case STAGE_REPLAY:
             return new CStageReplay;
+        case STAGE_SKILL:
+            return new CStageSkill;
+        case STAGE_TC:
+            return new CStageTC;
         case STAGE_OPTION:
             return new CStageOption;
         case STAGE_MAILBOX:

@@ -287,6 +287,118 @@ ScreenEntry ReplayScreen() {
         .Done();
 }
 
+// ---- Skills ----
+
+// An icon cell: a check box with its picture, bound to the icon handlers.
+void IconCell(Entry& e, const std::string& box, const std::string& place) {
+    e.Window(box, kCheckboxType, place, "gui_skill");
+    e.Window(box + "_label", kPanelType, Box(0.05f, 0.05f, 0.9f, 0.9f));
+    e.Bind(box, "MouseClick", "OnMouseClickIcon")
+        .Bind(box, "MouseEnter", "OnMouseEnterIcon")
+        .Bind(box, "MouseLeave", "OnMouseLeaveIcon")
+        .Bind(box, "MouseMove", "OnMouseMoveIcon");
+}
+
+ScreenEntry SkillScreen() {
+    Entry e("skill");
+    e.Window("skill_tap_button01", kButtonType, Box(0.52f, 0.04f, 0.2f, 0.05f))
+        .Caption("skill_tap_button01", "Special actions")
+        .Bind("skill_tap_button01", "MouseClick", "OnMouseClickTab");
+    e.Window("skill_tap_button02", kButtonType, Box(0.74f, 0.04f, 0.2f, 0.05f))
+        .Caption("skill_tap_button02", "Ultra action")
+        .Bind("skill_tap_button02", "MouseClick", "OnMouseClickTab");
+    e.Window("skill_label_behind01", kPanelType, Box(0.52f, 0.1f, 0.44f, 0.12f));
+    e.Window("skill_label_behind02", kPanelType, Box(0.52f, 0.1f, 0.44f, 0.12f));
+    e.Window("gui_skill_say0", kPanelType, Box(0.52f, 0.1f, 0.44f, 0.12f));
+    e.Window("gui_skill_say1", kPanelType, Box(0.52f, 0.1f, 0.44f, 0.12f));
+    const char* const keys[3] = {"skill_z", "skill_x", "skill_c"};
+    for (int i = 0; i < 3; ++i) {
+        e.Window(keys[i], kPanelType, Box(0.54f + 0.14f * float(i), 0.22f, 0.03f, 0.04f));
+        IconCell(e, Numbered("skill_say_sa%d", i), Box(0.54f + 0.14f * float(i), 0.11f, 0.1f, 0.1f));
+    }
+    IconCell(e, "skill_say_ua0", Box(0.54f, 0.11f, 0.1f, 0.1f));
+    e.Window("skill_gray_temp", kPlainWindowType, Box(0.52f, 0.28f, 0.4f, 0.36f));
+    for (int i = 0; i < 12; ++i)
+        IconCell(e, Numbered("skill_select%d", i),
+                 Box(0.53f + 0.1f * float(i % 4), 0.29f + 0.12f * float(i / 4), 0.09f, 0.11f));
+    e.Window("skill_big_blue_scrollbar", kScrollbarType, Box(0.93f, 0.28f, 0.03f, 0.36f))
+        .Bind("skill_big_blue_scrollbar", "ScrollPosChanged", "OnBigBlueScrollbarPosChanged");
+    e.Window("skill_showarea", kPlainWindowType, Box(0.04f, 0.04f, 0.44f, 0.33f));
+    e.Window("skill_skill_bg0", kPanelType, Box(0.04f, 0.04f, 0.44f, 0.33f));
+    e.Window("skill_skill_bg1", kPanelType, Box(0.04f, 0.04f, 0.44f, 0.33f));
+    e.Window("skill_name_text_shadow", kPlainWindowType, Box(0.041f, 0.39f, 0.44f, 0.05f));
+    e.Window("skill_name_text", kPlainWindowType, Box(0.04f, 0.39f, 0.44f, 0.05f));
+    e.Window("skill_info_text", kMultiLineTextType, Box(0.04f, 0.45f, 0.44f, 0.25f));
+    e.Window("skill_fury", kPanelType, Box(0.04f, 0.72f, 0.1f, 0.05f));
+    e.Window("skill_fury_text", kEditboxType, Box(0.15f, 0.72f, 0.12f, 0.05f));
+    e.Window("skill_equip", kButtonType, Box(0.52f, 0.68f, 0.14f, 0.06f))
+        .Caption("skill_equip", "Equip")
+        .Bind("skill_equip", "MouseClick", "OnMouseClickEquip");
+    e.Window("skill_remove", kButtonType, Box(0.68f, 0.68f, 0.14f, 0.06f))
+        .Caption("skill_remove", "Remove")
+        .Bind("skill_remove", "MouseClick", "OnMouseClickRemove");
+    e.Window("skill_done", kButtonType, Box(0.8f, 0.9f, 0.16f, 0.06f))
+        .Caption("skill_done", "Done")
+        .Bind("skill_done", "MouseClick", "OnMouseClickDone");
+    return e
+        .Handlers({"OnMouseClickDone", "OnMouseClickTab", "OnMouseClickIcon", "OnMouseEnterIcon",
+                   "OnMouseLeaveIcon", "OnMouseMoveIcon", "OnMouseClickRemove", "OnMouseClickEquip",
+                   "OnBigBlueScrollbarPosChanged"})
+        .Done();
+}
+
+// ---- Attribute training ----
+
+ScreenEntry TrainingScreen() {
+    Entry e("tc");
+    const char* const groups[4] = {"Heart", "Brain", "Leg", "Foot"};
+    for (int g = 0; g < 4; ++g) {
+        const float y = 0.06f + 0.14f * float(g);
+        const std::string check = Numbered("tc_attrgroup%d_checkbox", g);
+        e.Window(check, kCheckboxType, Box(0.52f, y, 0.44f, 0.12f), "gui_tc")
+            .Caption(check, groups[g])
+            .Bind(check, "MouseClick", "OnMouseClickAttribute")
+            .Bind(check, "MouseEnter", "OnMouseEnterAttribute")
+            .Bind(check, "MouseLeave", "OnMouseLeaveAttribute");
+        for (int j = 0; j < 3; ++j)
+            e.Window(Numbered((std::string("tc_attrgroup%d_") + char('0' + j) + "_text").c_str(), g),
+                     kEditboxType, Box(0.62f + 0.09f * float(j), y + 0.03f, 0.08f, 0.05f), "gui_tc");
+        e.Window(Numbered("tc_attrgroup%d_max", g), kPanelType, Box(0.9f, y + 0.02f, 0.05f, 0.05f), "gui_tc");
+        e.Window(Numbered("tc_attrgroup%d_icon", g), kPanelType, Box(0.9f, y + 0.02f, 0.05f, 0.05f),
+                 "gui_tc");
+        e.Window(Numbered("tc_attrgroup%d_grouptitle", g), kPlainWindowType, Box(0.04f, 0.05f, 0.4f, 0.05f),
+                 "gui_tc");
+        e.Window(Numbered("tc_attrgroup%d_attrtitle0", g), kPlainWindowType, Box(0.04f, 0.12f, 0.2f, 0.05f),
+                 "gui_tc");
+        e.Window(Numbered("tc_attrgroup%d_attrtitle1", g), kPlainWindowType, Box(0.24f, 0.12f, 0.2f, 0.05f),
+                 "gui_tc");
+    }
+    for (int i = 0; i < 7; ++i)
+        e.Window(Numbered("tc_lv_%d_text", i), kEditboxType,
+                 Box(0.04f + 0.2f * float(i % 2), 0.2f + 0.07f * float(i / 2), 0.18f, 0.05f), "gui_tc");
+    e.Window("tc_attrgroup_icon", kPanelType, Box(0.04f, 0.5f, 0.05f, 0.05f));
+    e.Window("tc_attrgroup_max", kPanelType, Box(0.04f, 0.5f, 0.05f, 0.05f));
+    e.Window("tc_levelup", kButtonType, Box(0.52f, 0.64f, 0.2f, 0.06f))
+        .Caption("tc_levelup", "Level up")
+        .Bind("tc_levelup", "MouseClick", "OnMouseClickLevelup");
+    e.Window("tc_msg", kPanelType, Box(0.25f, 0.3f, 0.5f, 0.3f));
+    e.Window("tc_message_text", kMultiLineTextType, Box(0.05f, 0.05f, 0.9f, 0.55f), "tc_msg");
+    const char* const buttons[4][2] = {{"tc_message_ok", "OnMouseClickMsgBoxOK"},
+                                       {"tc_message_yes", "OnMouseClickMsgBoxYes"},
+                                       {"tc_message_no", "OnMouseClickMsgBoxNo"},
+                                       {"tc_message_cancel", "OnMouseClickMsgBoxCancel"}};
+    for (int b = 0; b < 4; ++b)
+        e.Window(buttons[b][0], kButtonType, Box(0.04f + 0.24f * float(b), 0.7f, 0.2f, 0.2f), "tc_msg")
+            .Caption(buttons[b][0], buttons[b][0] + 11)
+            .Bind(buttons[b][0], "MouseClick", buttons[b][1]);
+    e.Button("OnMouseClickDone", "gui_tc", Box(0.8f, 0.9f, 0.16f, 0.06f));
+    return e
+        .Handlers({"OnMouseClickDone", "OnMouseClickAttribute", "OnMouseEnterAttribute",
+                   "OnMouseLeaveAttribute", "OnMouseClickLevelup", "OnMouseClickMsgBoxYes",
+                   "OnMouseClickMsgBoxNo", "OnMouseClickMsgBoxOK", "OnMouseClickMsgBoxCancel"})
+        .Done();
+}
+
 }  // namespace
 
 std::map<uint32_t, std::string> ProgressTexts() {
@@ -324,7 +436,7 @@ std::map<uint32_t, std::string> ProgressTexts() {
 }
 
 std::vector<ScreenEntry> ProgressScreens() {
-    return {QuestScreen(), ReplayScreen()};
+    return {QuestScreen(), ReplayScreen(), SkillScreen(), TrainingScreen()};
 }
 
 }  // namespace demo
