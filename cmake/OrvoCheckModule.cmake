@@ -1,15 +1,28 @@
 cmake_policy(SET CMP0057 NEW)
 # Build step of one module: every quoted include that names a header of a module of the same
-# root must name the module itself or one it depends on (directly or through others).
+# root must name the module itself or one it depends on (directly or through others). A quoted
+# include is looked for beside the including file first, so one found there names the folder it
+# lies in; one that climbs with ".." could reach any folder, another library's included, and is
+# refused.
 # Inputs: LIST (the module's generated description), KNOWN_FILE (the root's module folders),
 # STAMP (written when the check passes).
 include(${LIST})
 file(READ ${KNOWN_FILE} known)
 set(errors "")
 foreach(file ${FILES})
+  get_filename_component(file_dir ${file} DIRECTORY)
+  file(RELATIVE_PATH dir_rel ${ROOT_DIR} ${file_dir})
   file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
   foreach(line ${lines})
     string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*$" "\\1" path "${line}")
+    if(path MATCHES "(^|/)\\.\\.(/|$)")
+      string(APPEND errors "  ${file}: #include \"${path}\" climbs out of its folder; include a header by its "
+                           "path below its library's root\n")
+      continue()
+    endif()
+    if(NOT dir_rel STREQUAL "" AND EXISTS "${file_dir}/${path}")
+      set(path "${dir_rel}/${path}")
+    endif()
     # The module an include names: the longest declared folder that starts its path.
     set(target "")
     foreach(folder ${known})

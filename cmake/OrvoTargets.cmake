@@ -34,8 +34,11 @@
 # Modules of one root depend on each other only as declared: DEPENDS names folders of the same
 # root declared earlier, so the declarations can only form an order, never a cycle, and a build
 # step checks every quoted include of a module against them (a module that includes a header of
-# a module it does not depend on fails the build). Other deliverables are reached through the
-# libraries a deliverable links.
+# a module it does not depend on fails the build; so does one that climbs out of its folder with
+# "..", and a header found beside the including file counts as the folder it lies in). Other
+# deliverables are reached through the libraries a deliverable links: a library below another
+# (engine/xdb below the kernel and the GUI) or a bridge above two (engine/guiwin) is a root of
+# its own, so a header of a library that is not linked is not found at all.
 #
 # The include root is the source root, or, with INCLUDE_PREFIX, a folder in the build tree
 # where the root appears as <prefix>/ (headers are then included as "<prefix>/File.h"). The
@@ -87,8 +90,9 @@ function(_orvo_target_suffix out folder)
 endfunction()
 
 # The test program of a module: <deliverable>_<folder>_tests; <deliverable>_tests when the module
-# is the root; and, when the deliverable is named after its module (orvo_xdb and xdb,
-# orvo_server_lib and server), the deliverable's name without "_lib" and with "_tests".
+# is the root (orvo_xdb); and, when the deliverable is named after its module
+# (orvo_packwriter_lib and packwriter, orvo_server_lib and server), the deliverable's name
+# without "_lib" and with "_tests".
 function(_orvo_test_name out deliverable folder)
   _orvo_target_suffix(suffix ${folder})
   string(REGEX REPLACE "_lib$" "" base "${deliverable}")
@@ -103,6 +107,13 @@ function(_orvo_test_name out deliverable folder)
   endif()
 endfunction()
 
+# In a sanitizer build every program gets the leak check's defaults.
+function(_orvo_sanitizer_defaults target)
+  if(ORVO_SANITIZE)
+    target_link_libraries(${target} PRIVATE orvo_sanitizer_defaults)
+  endif()
+endfunction()
+
 function(_orvo_sources out dir)
   file(GLOB found CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.c)
   list(SORT found)
@@ -114,6 +125,7 @@ function(orvo_deliverable name kind)
   get_filename_component(root "${ARG_ROOT}" ABSOLUTE BASE_DIR ${CMAKE_SOURCE_DIR})
   if(kind STREQUAL "EXECUTABLE")
     add_executable(${name})
+    _orvo_sanitizer_defaults(${name})
   else()
     add_library(${name} ${kind})
   endif()
@@ -212,7 +224,7 @@ function(orvo_module deliverable folder)
   set(known_file ${check_dir}/${root_rel}.modules)
   # Written only when the content changes, so a reconfigure alone reruns no check.
   file(CONFIGURE OUTPUT ${list_file} CONTENT
-    "set(MODULE \"${folder}\")\nset(ROOT \"${root_rel}\")\nset(FILES \"${files}\")\nset(ALLOWED \"${folders};${closure}\")\n" @ONLY)
+    "set(MODULE \"${folder}\")\nset(ROOT \"${root_rel}\")\nset(ROOT_DIR \"${CMAKE_SOURCE_DIR}/${root_rel}\")\nset(FILES \"${files}\")\nset(ALLOWED \"${folders};${closure}\")\n" @ONLY)
   add_custom_command(OUTPUT ${stamp}
     COMMAND ${CMAKE_COMMAND} -DLIST=${list_file} -DKNOWN_FILE=${known_file}
             -DSTAMP=${stamp} -P ${CMAKE_SOURCE_DIR}/cmake/OrvoCheckModule.cmake
@@ -226,6 +238,8 @@ function(orvo_module deliverable folder)
   if(NOT environment)
     set(environment SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy)
   endif()
+  # Tests run side by side: every client they start takes any free UDP port, not the game's one.
+  list(APPEND environment ORVO_UDP_PORT=0)
   foreach(member ${folders})
     _orvo_module_tests(${deliverable} ${root_rel} ${member} "${deliverable_test_link};${ARG_TEST_LINK}"
                        "${environment}")
@@ -255,12 +269,21 @@ function(_orvo_module_tests deliverable root_rel folder test_link environment)
   if(tests)
     _orvo_test_name(name ${deliverable} ${folder})
     add_executable(${name} ${tests})
+    _orvo_sanitizer_defaults(${name})
     target_link_libraries(${name} PRIVATE ${deliverable} ${test_link} orvo_test_support
       GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
     target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
     target_compile_options(${name} PRIVATE ${ORVO_TEST_OPTIMISE})
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-      PROPERTIES ENVIRONMENT "${environment}" TIMEOUT 120)
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+    # The environment goes on once the cases are discovered: passed with the discovery's own
+    # properties, a list of variables is written out word by word and only its first reaches the
+    # tests.
+    set(environment_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake)
+    file(WRITE ${environment_file}
+      "foreach(test IN LISTS ${name}_TESTS)\n"
+      "  set_tests_properties(\"\${test}\" PROPERTIES ENVIRONMENT \"${environment}\")\n"
+      "endforeach()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${environment_file})
     set_property(GLOBAL PROPERTY ORVO_TESTS_OF_${deliverable}${suffix} ${name})
   endif()
   if(ORVO_FUZZ)
@@ -324,6 +347,7 @@ function(orvo_program name)
   get_filename_component(root "${ARG_ROOT}" ABSOLUTE BASE_DIR ${CMAKE_SOURCE_DIR})
   _orvo_sources(srcs ${root})
   add_executable(${name} ${srcs})
+  _orvo_sanitizer_defaults(${name})
   target_link_libraries(${name} PRIVATE ${ARG_LINK})
   if(ARG_OUTPUT_DIR)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${ARG_OUTPUT_DIR})

@@ -171,17 +171,43 @@ void MessagePump::TranslateMouse(const SDL_Event& event) {
     }
 }
 
+void MessagePump::ActivateWindow(uint32_t id) {
+    if (m_input.focusWindow == id && m_bAppActive) return;
+    if (m_input.focusWindow != 0 && m_input.focusWindow != id)
+        Post(WindowMessage{m_input.focusWindow, wm::Activate, 0, 0});
+    m_input.focusWindow = id;
+    RefreshHeldInput();
+    if (!m_bAppActive) Post(WindowMessage{id, wm::ActivateApp, 1, 0});
+    m_bAppActive = true;
+    Post(WindowMessage{id, wm::Activate, 1, 0});
+}
+
+void MessagePump::RefreshHeldInput() {
+    std::memset(m_input.keys, 0, sizeof(m_input.keys));
+    int count = 0;
+    const Uint8* keys = SDL_GetKeyboardState(&count);
+    for (int scancode = 0; keys != nullptr && scancode < count; ++scancode) {
+        if (keys[scancode] == 0) continue;
+        const KeyCodes codes = KeyCodesOfScancode(scancode);
+        if (codes.dik != 0) m_input.keys[codes.dik] = 0x80;
+    }
+    std::memset(m_input.mouseButtons, 0, sizeof(m_input.mouseButtons));
+    const Uint32 buttons = SDL_GetGlobalMouseState(nullptr, nullptr);
+    for (uint8_t sdlButton = SDL_BUTTON_LEFT; sdlButton <= SDL_BUTTON_X2; ++sdlButton) {
+        const int button = KernelButton(sdlButton);
+        if (button >= 0 && (buttons & SDL_BUTTON(sdlButton)) != 0) m_input.mouseButtons[button] = 0x80;
+    }
+}
+
 void MessagePump::TranslateWindow(const SDL_Event& event) {
     const uint32_t id = event.window.windowID;
     Window* window = Window::FromId(id);
     int width = 0, height = 0;
     if (window != nullptr) window->GetClientSize(width, height);
     switch (event.window.event) {
+        case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_FOCUS_GAINED:
-            m_input.focusWindow = id;
-            if (!m_bAppActive) Post(WindowMessage{id, wm::ActivateApp, 1, 0});
-            m_bAppActive = true;
-            Post(WindowMessage{id, wm::Activate, 1, 0});
+            ActivateWindow(id);
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
             if (m_input.focusWindow == id) m_input.focusWindow = 0;

@@ -11,6 +11,13 @@
 // (platform/InputDevice.h): the keyboard by kernel key code, the mouse buttons, the mouse motion
 // and wheel accumulated since the mouse was last read, and the cursor position, so that scripted
 // events (SDL_PushEvent) drive the devices exactly as real ones do.
+//
+// Activation follows the original platform's: a window that is shown becomes the active window
+// (SDL's drivers without a window manager, the dummy one among them, never give a window the
+// focus), as does one that gains the focus; the window it takes over from is told it is no
+// longer active. Keys and buttons released while no window of ours was active are never seen
+// as events, so a window that becomes active takes the keys and buttons held at that moment
+// from SDL's own state.
 
 #include <cstddef>
 #include <cstdint>
@@ -60,6 +67,10 @@ private:
     void TranslateKey(const SDL_Event& event);
     void TranslateMouse(const SDL_Event& event);
     void TranslateWindow(const SDL_Event& event);
+    // The window becomes the active one (nothing when it is already).
+    void ActivateWindow(uint32_t id);
+    // Keys and mouse buttons as they are held now.
+    void RefreshHeldInput();
 
     std::deque<WindowMessage> m_posted;
     InputState m_input;

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace platform {
 
@@ -112,9 +113,12 @@ bool WaitForInput(int descriptor, int timeoutMs) {
 }
 
 bool TakeEnvironmentValue(const char* name, std::string& value) {
-    const char* found = std::getenv(name);
+    char* found = std::getenv(name);
     if (found == nullptr) return false;
     value = found;
+    // The environment the process was started with stays readable (/proc/<pid>/environ) for
+    // its whole life: removing the variable alone would leave the value there.
+    EraseBytes(found, std::strlen(found));
     unsetenv(name);
     return true;
 }

@@ -23,7 +23,8 @@ bool ReadFirstLine(int descriptor, std::string& line, std::size_t maxLength);
 bool ReadFirstLineOfFile(const std::string& path, std::string& line, std::size_t maxLength);
 // Waits up to `timeoutMs` for input on a descriptor; true when something (or its end) is there.
 bool WaitForInput(int descriptor, int timeoutMs);
-// The value of an environment variable, which is then removed; false when it is not set.
+// The value of an environment variable, which is then overwritten where it was and removed;
+// false when it is not set.
 bool TakeEnvironmentValue(const char* name, std::string& value);
 // Overwrites a text that held a secret before it is released.
 void EraseSecret(std::string& text);

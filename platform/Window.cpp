@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <map>
+#include <vector>
 
 #include "platform/InputMethod.h"
 #include "platform/MessagePump.h"
@@ -263,16 +264,76 @@ void Window::Focus() {
     SDL_RaiseWindow(m_pWindow);
 }
 
+namespace {
+
+// Copies rows of 0xAARRGGBB pixels into a surface of the same layout, opaque: a frame replaces
+// what the window showed, whatever alpha its pixels carry.
+void CopyOpaque(const uint32_t* pixels, int width, int height, SDL_Surface* target) {
+    auto* row = static_cast<uint8_t*>(target->pixels);
+    for (int y = 0; y < height; ++y, row += target->pitch) {
+        const uint32_t* in = pixels + size_t(y) * size_t(width);
+        uint32_t* out = reinterpret_cast<uint32_t*>(row);
+        for (int x = 0; x < width; ++x) out[x] = in[x] | 0xFF000000u;
+    }
+}
+
+// The same, scaled to the surface's size: each surface pixel takes the frame's pixel under its
+// centre. A row that shows the same frame row as the one above is copied from it.
+void ScaleOpaque(const uint32_t* pixels, int width, int height, SDL_Surface* target) {
+    const int w = target->w;
+    std::vector<uint32_t> columns(static_cast<size_t>(w));
+    for (int x = 0; x < w; ++x)
+        columns[size_t(x)] = uint32_t((int64_t(2 * x + 1) * width) / (int64_t(2) * w));
+    const uint32_t* column = columns.data();
+    auto* row = static_cast<uint8_t*>(target->pixels);
+    int shown = -1;
+    for (int y = 0; y < target->h; ++y, row += target->pitch) {
+        const int sy = int((int64_t(2 * y + 1) * height) / (int64_t(2) * target->h));
+        uint32_t* out = reinterpret_cast<uint32_t*>(row);
+        if (sy == shown) {
+            std::memcpy(out, row - target->pitch, size_t(w) * 4);
+            continue;
+        }
+        const uint32_t* in = pixels + size_t(sy) * size_t(width);
+        for (int x = 0; x < w; ++x) out[x] = in[column[x]] | 0xFF000000u;
+        shown = sy;
+    }
+}
+
+bool IsArgbLayout(const SDL_PixelFormat* format) {
+    return format->BytesPerPixel == 4 && format->Rmask == 0x00FF0000u && format->Gmask == 0x0000FF00u &&
+           format->Bmask == 0x000000FFu;
+}
+
+}  // namespace
+
 bool Window::PresentImage(const uint32_t* pixels, unsigned width, unsigned height) {
     if (m_pWindow == nullptr || pixels == nullptr || width == 0 || height == 0) return false;
     SDL_Surface* target = SDL_GetWindowSurface(m_pWindow);
     if (target == nullptr) return false;
-    SDL_Surface* image = SDL_CreateRGBSurfaceWithFormatFrom(
-        const_cast<uint32_t*>(pixels), static_cast<int>(width), static_cast<int>(height), 32,
-        static_cast<int>(width * 4), SDL_PIXELFORMAT_ARGB8888);
+    const int w = static_cast<int>(width), h = static_cast<int>(height);
+    // The frame is copied, never blended: SDL would blend an image with alpha onto what the
+    // window showed before (costly, and a translucent pixel would mix with the last frame).
+    const bool sameSize = w == target->w && h == target->h;
+    if (sameSize || IsArgbLayout(target->format)) {
+        if (SDL_LockSurface(target) != 0) return false;
+        bool copied = true;
+        if (!IsArgbLayout(target->format))
+            copied = SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_ARGB8888, pixels, w * 4, target->format->format,
+                                       target->pixels, target->pitch) == 0;
+        else if (sameSize)
+            CopyOpaque(pixels, w, h, target);
+        else
+            ScaleOpaque(pixels, w, h, target);
+        SDL_UnlockSurface(target);
+        return copied && SDL_UpdateWindowSurface(m_pWindow) == 0;
+    }
+    SDL_Surface* image = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(pixels), w, h, 32, w * 4,
+                                                            SDL_PIXELFORMAT_ARGB8888);
     if (image == nullptr) return false;
-    const bool shown =
-        SDL_BlitScaled(image, nullptr, target, nullptr) == 0 && SDL_UpdateWindowSurface(m_pWindow) == 0;
+    const bool shown = SDL_SetSurfaceBlendMode(image, SDL_BLENDMODE_NONE) == 0 &&
+                       SDL_BlitScaled(image, nullptr, target, nullptr) == 0 &&
+                       SDL_UpdateWindowSurface(m_pWindow) == 0;
     SDL_FreeSurface(image);
     return shown;
 }

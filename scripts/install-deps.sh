@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config ccache clang
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libbullet-dev
   libxml2-dev zlib1g-dev libminizip-dev libfreetype-dev
   libogg-dev libvorbis-dev libjpeg-dev libpng-dev libtiff-dev libopenjp2-7-dev libdevil-dev libgif-dev
   python3-dev libsdl2-dev libpcre2-dev libcurl4-openssl-dev libssl-dev

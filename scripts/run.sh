@@ -2,6 +2,21 @@
 # Runs the main program on the demo data the build generated (<build>/data/demo), with the
 # local game server beside it on loopback; the server stops when the program ends.
 set -euo pipefail
+# A password for a scripted log-on must not stay in this script's environment, which stays
+# readable (/proc/<pid>/environ) for the whole run, an unset notwithstanding: it moves into a
+# pipe the game reads it from (ORVO_LOGIN_PASSWORD_FD), and the script starts again without it.
+if [ -n "${ORVO_LOGIN_PASSWORD+set}" ]; then
+  exec {password_fd}<<<"$ORVO_LOGIN_PASSWORD"
+  export ORVO_LOGIN_PASSWORD_FD=$password_fd
+  unset ORVO_LOGIN_PASSWORD
+  exec "$BASH" "${BASH_SOURCE[0]}" "$@"
+fi
+# Becomes a program that has no use for the password, without its descriptor: called in a
+# subshell of its own, so that the subshell's process is the program's.
+without_password() {
+  if [[ ${ORVO_LOGIN_PASSWORD_FD:-} =~ ^[0-9]+$ ]]; then exec "$@" {ORVO_LOGIN_PASSWORD_FD}<&-; fi
+  exec "$@"
+}
 build=${1:-build}
 root=$(cd "$(dirname "$0")/.." && pwd)
 # With no display the game runs headless (SDL's dummy drivers); with one it opens its window.
@@ -30,12 +45,12 @@ if [ -x "$build/bin/orvo_server" ]; then
   port=${ORVO_SERVER_PORT:-9300}
   # The server list of the demo data names the port the server listens on.
   if ! grep -q " $port\$" "$data/server.cfg" 2>/dev/null && [ -x "$build/bin/orvo_demogen" ]; then
-    "$build/bin/orvo_demogen" "$data" --port "$port" >/dev/null
+    (without_password "$build/bin/orvo_demogen" "$data" --port "$port") >/dev/null
   fi
   out="$build/orvo_server.out"
   : >"$out"
-  "$build/bin/orvo_server" --port "$port" --data "$root/tools/server/data" --log "$build/orvo_server.log" \
-    >"$out" 2>&1 &
+  (without_password "$build/bin/orvo_server" --port "$port" --data "$root/tools/server/data" \
+    --log "$build/orvo_server.log") >"$out" 2>&1 &
   server_pid=$!
   # Wait until it names its port (or gives up).
   for _ in $(seq 50); do
@@ -55,15 +70,16 @@ fi
 
 status=0
 if [ -x "$build/bin/Game" ] && [ -x "$build/bin/orvo_gamestart" ]; then
-  # The game starts in its data folder, through the launcher's handshake.
+  # The game starts in its data folder, through the launcher's handshake; the password's
+  # descriptor goes with it.
   # A scripted log-on chooses the window of the game's own size unless told otherwise.
   if [ -n "${ORVO_LOGIN_ACCOUNT:-}" ]; then export ORVO_LOGIN_WINDOWED=${ORVO_LOGIN_WINDOWED:-1}; fi
   ORVO_GAME_FOLDER="$(cd "$data" && pwd)" "$build/bin/orvo_gamestart" "$build/bin/Game" -window || status=$?
 else
   if [ -n "$server_pid" ]; then
-    "$build/bin/orvo_bringup" "$data" --log-on player1 orvo || status=$?
+    (without_password "$build/bin/orvo_bringup" "$data" --log-on player1 orvo) || status=$?
   else
-    "$build/bin/orvo_bringup" "$data" || status=$?
+    (without_password "$build/bin/orvo_bringup" "$data") || status=$?
   fi
 fi
 exit "$status"

@@ -233,6 +233,8 @@ public:
     void AddEvent(const CString& name);
     bool IsEventPresent(const CString& name) const;
     CEvent* FindEvent(const CString& name) const;
+    // True when the set holds no event at all (nothing can be subscribed to it).
+    bool HasNoEvents() const { return m_Events.empty(); }
 
     // UTF-8 conveniences for callers inside the library and for tests.
     CConnection SubscribeEvent(const char* name, CSubscriberInterface* subscriber) {

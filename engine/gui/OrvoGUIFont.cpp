@@ -15,6 +15,7 @@
 #include "OrvoGUISystem.h"
 #include "OrvoGUIUtility.h"
 #include "OrvoGUIXmlParser.h"
+#include "platform/Path.h"
 
 namespace ORVOGUI {
 
@@ -112,7 +113,10 @@ private:
             m_Font.SetCompressed(Bool(a, "CompressedTex", false));
             m_Font.SetColumnGapAdj(Integer(a, "ColumnGapAdj", 0));
             m_Font.SetColumnGapAdjEx(Integer(a, "ColumnGapAdjEx", 0));
-            const CString path = CFontManager::GetSingleton().GetCommonFontPath() + file;
+            // The font folder leads a file name of the folder's own; an absolute name stands alone.
+            const CString path = platform::IsAbsolutePath(StringToUTF8(file))
+                                     ? file
+                                     : CFontManager::GetSingleton().GetCommonFontPath() + file;
             m_Font.ConstructorImpl(a.GetValueAsString("Name"), path, group,
                                    std::uint32_t(Integer(a, "Size", 12)),
                                    Bool(a, "AntiAlias", true) ? 0u : 1u, CString());
@@ -302,6 +306,7 @@ CFont::CFont(const CString& fileName, const CString& resourceGroup, SFontFace* f
         if (CFontManager* fonts = CFontManager::GetSingletonPtr()) fonts->ForgetFont(this);
         DestroyGlyphDatExts();
         delete m_pFontEx;
+        for (const SGlyphDat** page : m_pGlyphPages) OrvoMem_Free(page);
         m_pFace = nullptr;  // the caller frees the face record of a font that did not load
         throw;
     }
@@ -314,7 +319,9 @@ CFont::CFont(const CString& fileName, const CString& resourceGroup, SFontFace* f
 CFont::~CFont() {
     DestroyGlyphDatExts();
     delete m_pFontEx;
+    m_pFontEx = nullptr;
     Unload();
+    for (const SGlyphDat** page : m_pGlyphPages) OrvoMem_Free(page);
     if (m_pFace != nullptr) {
         m_pFace->~SFontFace();
         OrvoMem_Free(m_pFace);
@@ -353,6 +360,7 @@ void CFont::CloseFace() {
 
 void CFont::Unload() {
     m_Glyphs.clear();
+    ForgetAllGlyphs();
     DestroyPageSet();
     if (m_bDynamic) {
         CloseFace();
@@ -493,6 +501,7 @@ void CFont::DefineFontGlyphsImpl() {
             StringFromUTF8("CFont::DefineFontGlyphsImpl - failed to allocate required memory buffer."));
     }
     m_Glyphs.clear();
+    ForgetAllGlyphs();
     m_pPageSet->UndefineAllImages();
     std::uint32_t x = 0, y = 0;
     for (utf32 cp : m_strGlyphSet) {
@@ -508,6 +517,7 @@ void CFont::DefineFontGlyphsImpl() {
         const CRect area(float(x), float(y), float(x + b.width), float(y + m_nCellHeight - 2));
         m_pPageSet->DefineImage(name, area, CVector2(float(b.left), float(-b.top)));
         m_Glyphs[cp] = SGlyphDat{m_pPageSet->GetImage(name), m_nColumnGapAdj + b.advance, 0, -1, nullptr};
+        ForgetGlyph(cp);
         x += w;
     }
     m_pPageSet->GetTexture()->LoadFromMemory(buffer.data(), size, size, false);
@@ -601,6 +611,7 @@ void CFont::SetNativeResolution(const CSize& size) {
 void CFont::DefineGlyph(utf32 codepoint, const CImage* image, std::int32_t advance,
                         std::int32_t lineSpacing) {
     m_Glyphs[codepoint] = SGlyphDat{image, advance, advance, lineSpacing, nullptr};
+    ForgetGlyph(codepoint);
 }
 
 SGlyphDatExt* CFont::CreateGlyphDatExt(utf32 codepoint) {
@@ -623,10 +634,45 @@ void CFont::DestroyGlyphDatExts() {
     for (auto& entry : m_Glyphs) entry.second.m_pAnimation = nullptr;
 }
 
-const SGlyphDat* CFont::GetGlyphData(utf32 codepoint) const {
+// What a table entry holds for a code point the font has no glyph for.
+const SGlyphDat CFont::s_NoGlyph{};
+
+const SGlyphDat* CFont::LookUpGlyph(utf32 codepoint) const {
     auto it = m_Glyphs.find(codepoint);
     if (it != m_Glyphs.end()) return &it->second;
-    return m_pFontEx->GetGlyphData(codepoint);
+    return m_pFontEx != nullptr ? m_pFontEx->GetGlyphData(codepoint) : nullptr;
+}
+
+const SGlyphDat* CFont::FindGlyphData(utf32 codepoint) const {
+    if (codepoint >= 0x10000) return LookUpGlyph(codepoint);
+    const SGlyphDat**& page = m_pGlyphPages[codepoint / E_GLYPH_PAGE];
+    if (page == nullptr) {
+        page = static_cast<const SGlyphDat**>(OrvoMem_AllocSize(E_GLYPH_PAGE * sizeof(const SGlyphDat*)));
+        if (page == nullptr) return LookUpGlyph(codepoint);
+        std::memset(page, 0, E_GLYPH_PAGE * sizeof(const SGlyphDat*));
+    }
+    const SGlyphDat*& entry = page[codepoint % E_GLYPH_PAGE];
+    if (entry == nullptr) {
+        const SGlyphDat* found = LookUpGlyph(codepoint);
+        entry = found != nullptr ? found : &s_NoGlyph;
+    }
+    return entry == &s_NoGlyph ? nullptr : entry;
+}
+
+void CFont::ForgetGlyph(utf32 codepoint) const {
+    if (codepoint >= 0x10000) return;
+    if (const SGlyphDat** page = m_pGlyphPages[codepoint / E_GLYPH_PAGE])
+        page[codepoint % E_GLYPH_PAGE] = nullptr;
+}
+
+void CFont::ForgetAllGlyphs() const {
+    for (const SGlyphDat** page : m_pGlyphPages)
+        if (page != nullptr) std::memset(page, 0, E_GLYPH_PAGE * sizeof(const SGlyphDat*));
+}
+
+void CFont::SetGlyphRecord(utf32 codepoint, const SGlyphDat& record) {
+    m_Glyphs[codepoint] = record;
+    ForgetGlyph(codepoint);
 }
 
 void CFont::UpdateGlyphDatExts(std::uint32_t now) {
@@ -674,7 +720,16 @@ unsigned CFont::DrawText(const CString& text, const CRect& area, float z, const 
     float y = (m_fTopPad + m_fBaseline) * yScale + area.top;
     const float left = RoundHalfAway(area.left), right = RoundHalfAway(area.right);
     unsigned lines = 0;
-    for (const CString& line : SplitLines(text)) {
+    // Each line is drawn from the text in place, none copied out: the lines are those of
+    // SplitLines (none for an empty text; a trailing newline gives a last empty line).
+    std::size_t start = 0;
+    bool last = text.empty();
+    while (!last) {
+        std::size_t end = text.find(U'\n', start);
+        last = end == CString::npos;
+        if (last) end = text.size();
+        const CTextRange line{text.data() + start, text.data() + end};
+        start = end + 1;
         if (format > WordWrapJustified)
             throw CInvalidRequestException(
                 StringFromUTF8("CFont::DrawText - Unknown or unsupported TextFormatting value specified."));
@@ -695,12 +750,17 @@ unsigned CFont::DrawText(const CString& text, const CRect& area, float z, const 
 
 void CFont::DrawTextLine(const CString& text, float x, float y, float z, const CRect& clip,
                          const CColorRect& colours, float xScale, float yScale) const {
+    DrawTextLine(CTextRange{text.data(), text.data() + text.size()}, x, y, z, clip, colours, xScale, yScale);
+}
+
+void CFont::DrawTextLine(const CTextRange& line, float x, float y, float z, const CRect& clip,
+                         const CColorRect& colours, float xScale, float yScale) const {
     if (m_bGlyphScaleOverride) {
         xScale = m_fGlyphScaleX;
         yScale = m_fGlyphScaleY;
     }
     static const CColorRect s_White(CColor(0xFFFFFFFFu));
-    for (utf32 cp : text) {
+    for (utf32 cp : line) {
         const SGlyphDat* glyph = GetGlyphData(cp);
         if (glyph == nullptr || glyph->m_pImage == nullptr) continue;
         const CImage* image = glyph->m_pImage;
@@ -727,6 +787,10 @@ void CFont::DrawTextLine(const CString& text, float x, float y, float z, const C
 }
 
 float CFont::GetTextExtent(const CString& text, float xScale) const {
+    return GetTextExtent(CTextRange{text.data(), text.data() + text.size()}, xScale);
+}
+
+float CFont::GetTextExtent(const CTextRange& text, float xScale) const {
     float pen = 0.0f, widest = 0.0f;
     for (utf32 cp : text) {
         const SGlyphDat* glyph = GetGlyphData(cp);

@@ -146,13 +146,25 @@ public:
     // Records a glyph (the font document's mappings, and fonts built by code).
     void DefineGlyph(utf32 codepoint, const CImage* image, std::int32_t advance,
                      std::int32_t lineSpacing = -1);
-    void SetGlyphRecord(utf32 codepoint, const SGlyphDat& record) { m_Glyphs[codepoint] = record; }
+    void SetGlyphRecord(utf32 codepoint, const SGlyphDat& record);
     bool HasOwnGlyph(utf32 codepoint) const { return m_Glyphs.count(codepoint) != 0; }
     SGlyphDatExt* CreateGlyphDatExt(utf32 codepoint);
     void DestroyGlyphDatExts();
 
-    const SGlyphDat* GetGlyphData(utf32 codepoint) const;
+    // The font's own glyph, else its extension pages'; null when neither has one.
+    const SGlyphDat* GetGlyphData(utf32 codepoint) const {
+        if (codepoint < 0x10000) {
+            const SGlyphDat* const* page = m_pGlyphPages[codepoint / E_GLYPH_PAGE];
+            const SGlyphDat* entry = page != nullptr ? page[codepoint % E_GLYPH_PAGE] : nullptr;
+            if (entry != nullptr) return entry != &s_NoGlyph ? entry : nullptr;
+        }
+        return FindGlyphData(codepoint);
+    }
     bool IsCodepointAvailable(utf32 codepoint) const { return GetGlyphData(codepoint) != nullptr; }
+    // Tell the glyph lookup that the glyph of a code point (or every glyph) was added or went;
+    // the font's own changes and its extension store's call them.
+    void ForgetGlyph(utf32 codepoint) const;
+    void ForgetAllGlyphs() const;
     // Adds an on-demand glyph when the font can make one; true when it did.
     bool PreloadCodepoint(utf32 codepoint);
     bool LoadBasicFontLevel1(std::int32_t size);
@@ -177,6 +189,17 @@ public:
     std::size_t GetFormattedLineCount(const CString& text, const CRect& area, std::uint32_t format,
                                       float xScale = 1.0f) const;
     void UpdateGlyphDatExts(std::uint32_t now);
+
+    // A run of a text's units, measured and drawn in place.
+    struct CTextRange {
+        const utf32* first;
+        const utf32* last;
+        const utf32* begin() const { return first; }
+        const utf32* end() const { return last; }
+    };
+    void DrawTextLine(const CTextRange& line, float x, float y, float z, const CRect& clip,
+                      const CColorRect& colours, float xScale = 1.0f, float yScale = 1.0f) const;
+    float GetTextExtent(const CTextRange& text, float xScale = 1.0f) const;
 
     // Settings; negative pads, non-positive scales and bad ranges are refused.
     bool SetLinePad(float pad);
@@ -241,6 +264,9 @@ private:
     std::uint32_t GetRequiredTextureSize(const CString& glyphSet);
     void CloseFace();
     void DestroyPageSet();
+    const SGlyphDat* LookUpGlyph(utf32 codepoint) const;
+    // GetGlyphData past the table: fills the table's entry.
+    const SGlyphDat* FindGlyphData(utf32 codepoint) const;
     bool LoadBasicLevel(std::int32_t size, const char16_t* table, std::uint32_t count);
 
     CFontEx* m_pFontEx;
@@ -270,6 +296,13 @@ private:
     CMap<std::uint32_t, SGlyphDatExt*> m_ExtendedGlyphs;
     bool m_bChanged = false;
     bool m_bRequestBusy = false, m_bPreloadBusy = false;
+    // Measuring and drawing text looks a glyph up per character: the glyphs of code points
+    // below 0x10000 (every script's common range) are found through a flat table, pages of 256
+    // entries made on first use. An entry is null until looked up, then the record or the
+    // absent mark; ForgetGlyph and ForgetAllGlyphs empty entries when glyphs change.
+    enum { E_GLYPH_PAGE = 256, E_GLYPH_PAGES = 0x10000 / E_GLYPH_PAGE };
+    mutable const SGlyphDat** m_pGlyphPages[E_GLYPH_PAGES] = {};
+    static const SGlyphDat s_NoGlyph;
 };
 
 class ORVOGUI_EXPORT CFontManager : public CSingleton<CFontManager> {

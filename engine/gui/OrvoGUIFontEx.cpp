@@ -43,6 +43,7 @@ void CFontEx::Reset() {
         if (sets != nullptr) sets->DestroyImageSet(page);
     m_Pages.clear();
     m_Glyphs.clear();
+    m_pOwner->ForgetAllGlyphs();
     m_pCurrentPage = nullptr;
 }
 
@@ -151,6 +152,7 @@ bool CFontEx::AddGlyphToPage(utf32 codepoint, std::uint32_t size, void* pixels, 
     m_nCursorX += w;
     if (m_Glyphs.count(codepoint) != 0) ORVOGUI_FATAL();
     m_Glyphs[codepoint] = SGlyphDat{page.GetImage(name), m_nColumnGapAdjEx + b.advance, 0, -1, nullptr};
+    m_pOwner->ForgetGlyph(codepoint);
     ++m_nGlyphsInPage;
     return true;
 }

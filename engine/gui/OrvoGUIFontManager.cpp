@@ -76,6 +76,7 @@ void CFontManager::DestroyFont(const CString& name) {
     CSystem* system = CSystem::GetSingletonPtr();
     ForEachWindow([font](CWindow& window) {
         if (window.GetFont(false) == font) window.SetFont(static_cast<CFont*>(nullptr));
+        window.ForgetResources(nullptr, font);
     });
     if (system != nullptr && system->GetDefaultFontQuiet() == font)
         system->SetDefaultFont(m_Fonts.empty() ? nullptr : m_Fonts.begin()->second);

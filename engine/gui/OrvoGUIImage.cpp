@@ -251,9 +251,36 @@ void CImageSet::UndefineAllImages() {
     m_Images.clear();
 }
 
-bool CImageSet::Draw(const CRect& a, const CRect& d, float z, const CRect& clip, const CColorRect& colours,
+namespace {
+
+// The texels a destination samples. Drawn larger than its area, an image's outer pixels sample
+// between its edge texels and the texels beyond them on the texture (another image of the set,
+// a fringe of its colour): along each axis it is stretched on, the area is drawn in by half a
+// texel, so every sample stays inside the image. At its own size or smaller every sample is
+// already at least half a texel inside.
+CRect SampledArea(const CRect& area, const CRect& dest) {
+    CRect sampled = area;
+    auto inset = [](float& low, float& high, float drawn) {
+        const float size = high - low;
+        if (!(drawn > size)) return;
+        if (size > 1.0f) {
+            low += 0.5f;
+            high -= 0.5f;
+        } else {
+            low = high = (low + high) * 0.5f;
+        }
+    };
+    inset(sampled.left, sampled.right, dest.right - dest.left);
+    inset(sampled.top, sampled.bottom, dest.bottom - dest.top);
+    return sampled;
+}
+
+}  // namespace
+
+bool CImageSet::Draw(const CRect& area, const CRect& d, float z, const CRect& clip, const CColorRect& colours,
                      std::int32_t quadSplitMode) const {
     ORVOGUI_ASSERT(m_pTexture != nullptr);
+    const CRect a = SampledArea(area, d);
     const CRect r = d.GetIntersection(clip);
     if (r.Width() == 0.0f) return false;
     const float w = m_pTexture->GetWidth();
@@ -343,6 +370,8 @@ void CImageSetManager::DestroyImageSet(const CString& name) {
     if (it == m_ImageSets.end()) return;
     CImageSet* set = it->second;
     m_ImageSets.erase(it);
+    // Windows (a text area's selection brush, list items' brushes) let go of its images first.
+    ForEachWindow([set](CWindow& window) { window.ForgetResources(set, nullptr); });
     delete set;
     RedrawAllWindows();
 }

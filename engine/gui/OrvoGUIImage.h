@@ -98,7 +98,8 @@ public:
     bool IsImageDefined(const CString& name) const;
     void UndefineAllImages();
     const ImageMap& GetImages() const { return m_Images; }
-    // Queues the part of the source area that the clipped destination shows.
+    // Queues the part of the source area that the clipped destination shows; stretched, it
+    // samples only texels of the area (never a neighbour's on the texture).
     bool Draw(const CRect& sourceArea, const CRect& dest, float z, const CRect& clip,
               const CColorRect& colours, std::int32_t quadSplitMode) const;
 

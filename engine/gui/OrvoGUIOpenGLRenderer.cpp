@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 #include <png.h>
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 
@@ -186,6 +187,7 @@ void COpenGLRenderer::CreateDeviceObjects() {
     glBindVertexArray(m_nVertexArray);
     glBindBuffer(GL_ARRAY_BUFFER, m_nVertexBuffer);
     glBufferData(GL_ARRAY_BUFFER, E_VERTEX_CAPACITY * sizeof(SVertex), nullptr, GL_DYNAMIC_DRAW);
+    m_nBufferVertices = E_VERTEX_CAPACITY;
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, sizeof(SVertex), reinterpret_cast<void*>(0));
     glEnableVertexAttribArray(1);
@@ -215,45 +217,50 @@ void COpenGLRenderer::ReleaseDeviceObjects() {
     if (m_nVertexBuffer != 0) glDeleteBuffers(1, &m_nVertexBuffer);
     if (m_nVertexArray != 0) glDeleteVertexArrays(1, &m_nVertexArray);
     m_nProgram = m_nVertexBuffer = m_nVertexArray = 0;
+    m_nBufferVertices = 0;
+    m_bPrepared = false;
 }
 
-COpenGLRenderer::SQuad COpenGLRenderer::MakeQuad(const CRect& dest, float z, const CTexture* texture,
-                                                 const CRect& textureRect, const CColorRect& colours,
-                                                 std::int32_t splitMode) const {
-    SQuad quad;
-    quad.texture = texture != nullptr ? static_cast<const COpenGLTexture*>(texture)->GetGLTexture() : 0;
-    quad.dest = dest;  // the context samples pixel centres: whole pixels need no move
-    quad.z = z;
-    quad.texRect = textureRect;
-    quad.colours[0] = colours.m_TopLeft.GetARGB();
-    quad.colours[1] = colours.m_TopRight.GetARGB();
-    quad.colours[2] = colours.m_BottomLeft.GetARGB();
-    quad.colours[3] = colours.m_BottomRight.GetARGB();
-    quad.splitMode = splitMode;
-    return quad;
+unsigned COpenGLRenderer::GLTextureOf(const CTexture* texture) {
+    return texture != nullptr ? static_cast<const COpenGLTexture*>(texture)->GetGLTexture() : 0;
 }
 
 void COpenGLRenderer::AddQuad(const CRect& dest, float z, const CTexture* texture, const CRect& textureRect,
                               const CColorRect& colours, std::int32_t quadSplitMode) {
-    const SQuad quad = MakeQuad(dest, z, texture, textureRect, colours, quadSplitMode);
+    // The context samples pixel centres: whole pixels need no move.
+    const SQueuedQuad quad = MakeQueuedQuad(dest, z, texture, textureRect, colours, quadSplitMode);
     if (m_bQueueing) {
-        m_Queue.emplace(quad.z, quad);  // equal z: after the quads already there
+        m_Queue.push_back(quad);
+        m_bPrepared = false;
         return;
     }
+    SVertex six[6];
+    WriteQuad(quad, six);
     SetState();
-    m_nCurrentTexture = quad.texture;
-    glBindTexture(GL_TEXTURE_2D, quad.texture);
-    m_Vertices.resize(6);
-    WriteQuad(quad, m_Vertices.data());
-    Flush();
+    glBindTexture(GL_TEXTURE_2D, GLTextureOf(texture));
+    // The immediate quad takes the front of the buffer: the queue is uploaded again before it
+    // is drawn next.
+    Upload(six, 6);
+    m_bPrepared = false;
+    glDrawArrays(GL_TRIANGLES, 0, 6);
+    ++m_nDrawCalls;
+    glBindVertexArray(0);
+    glUseProgram(0);
 }
 
-void COpenGLRenderer::WriteQuad(const SQuad& q, SVertex* out) const {
-    const SVertex tl{q.dest.left, q.dest.top, q.z, 1.0f, q.colours[0], q.texRect.left, q.texRect.top};
-    const SVertex tr{q.dest.right, q.dest.top, q.z, 1.0f, q.colours[1], q.texRect.right, q.texRect.top};
-    const SVertex bl{q.dest.left, q.dest.bottom, q.z, 1.0f, q.colours[2], q.texRect.left, q.texRect.bottom};
-    const SVertex br{q.dest.right, q.dest.bottom, q.z, 1.0f, q.colours[3], q.texRect.right, q.texRect.bottom};
-    if (q.splitMode == 0) {
+void COpenGLRenderer::ClearQuads() {
+    m_Queue.clear();
+    m_bPrepared = false;
+}
+
+void COpenGLRenderer::WriteQuad(const SQueuedQuad& q, SVertex* out) {
+    const CRect& d = q.m_Dest;
+    const CRect& t = q.m_TexRect;
+    const SVertex tl{d.left, d.top, q.m_fZ, 1.0f, q.m_Colors[0], t.left, t.top};
+    const SVertex tr{d.right, d.top, q.m_fZ, 1.0f, q.m_Colors[1], t.right, t.top};
+    const SVertex bl{d.left, d.bottom, q.m_fZ, 1.0f, q.m_Colors[2], t.left, t.bottom};
+    const SVertex br{d.right, d.bottom, q.m_fZ, 1.0f, q.m_Colors[3], t.right, t.bottom};
+    if (q.m_nSplitMode == 0) {
         const SVertex six[6] = {tl, br, bl, tr, br, tl};
         std::memcpy(out, six, sizeof six);
     } else {
@@ -276,75 +283,72 @@ void COpenGLRenderer::SetState() {
     glActiveTexture(GL_TEXTURE0);
 }
 
-void COpenGLRenderer::Flush() {
-    if (m_Vertices.empty()) return;
-    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(m_Vertices.size() * sizeof(SVertex)), m_Vertices.data());
-    glDrawArrays(GL_TRIANGLES, 0, GLsizei(m_Vertices.size()));
-    ++m_nDrawCalls;
-    m_Vertices.clear();
+void COpenGLRenderer::Upload(const SVertex* vertices, std::size_t count) {
+    if (count > m_nBufferVertices) {
+        // Grown to the next power of two, so a queue that grows a little costs no new buffer.
+        std::size_t capacity = m_nBufferVertices > 0 ? m_nBufferVertices : std::size_t(E_VERTEX_CAPACITY);
+        while (capacity < count) capacity *= 2;
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(capacity * sizeof(SVertex)), nullptr, GL_DYNAMIC_DRAW);
+        m_nBufferVertices = capacity;
+    }
+    if (count > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(count * sizeof(SVertex)), vertices);
+}
+
+void COpenGLRenderer::Prepare() {
+    // Larger z first; equal z in the order the quads were added.
+    m_Sorted.resize(m_Queue.size());
+    for (std::uint32_t i = 0; i < m_Sorted.size(); ++i) m_Sorted[i] = i;
+    std::stable_sort(m_Sorted.begin(), m_Sorted.end(),
+                     [this](std::uint32_t a, std::uint32_t b) { return m_Queue[a].m_fZ > m_Queue[b].m_fZ; });
+    m_Batcher.Reset(GetDisplayRect());
+    for (std::uint32_t index : m_Sorted)
+        m_Batcher.Add(reinterpret_cast<std::uintptr_t>(m_Queue[index].m_pTexture), m_Queue[index].m_Dest);
+    m_Batcher.Finish();
+    const CVector<std::uint32_t>& order = m_Batcher.GetOrder();
+    m_Vertices.resize(order.size() * 6);
+    for (std::size_t i = 0; i < order.size(); ++i) WriteQuad(m_Queue[m_Sorted[order[i]]], &m_Vertices[i * 6]);
+    m_Batches.clear();
+    for (const CQuadBatcher::SBatch& run : m_Batcher.GetBatches())
+        m_Batches.push_back(
+            SBatch{m_Queue[m_Sorted[order[run.m_nFirst]]].m_pTexture, run.m_nFirst * 6, run.m_nCount * 6});
+    Upload(m_Vertices.data(), m_Vertices.size());
+    m_bPrepared = true;
 }
 
 void COpenGLRenderer::DrawQuads() {
     m_nDrawCalls = 0;
-    m_nCurrentTexture = 0;
-    bool bound = false;
     SetState();
-    m_Vertices.clear();
-    for (const auto& entry : m_Queue) {
-        const SQuad& quad = entry.second;
-        if (!bound || quad.texture != m_nCurrentTexture) {
-            Flush();
-            glBindTexture(GL_TEXTURE_2D, quad.texture);
-            m_nCurrentTexture = quad.texture;
-            bound = true;
-        }
-        const std::size_t at = m_Vertices.size();
-        m_Vertices.resize(at + 6);
-        WriteQuad(quad, &m_Vertices[at]);
-        if (m_Vertices.size() >= E_FLUSH_AT) Flush();
+    if (!m_bPrepared) Prepare();
+    for (const SBatch& batch : m_Batches) {
+        glBindTexture(GL_TEXTURE_2D, GLTextureOf(batch.texture));
+        glDrawArrays(GL_TRIANGLES, GLint(batch.firstVertex), GLsizei(batch.vertexCount));
+        ++m_nDrawCalls;
     }
-    Flush();
     glBindVertexArray(0);
     glUseProgram(0);
 }
 
 CTexture* COpenGLRenderer::CreateTexture() {
-    COpenGLTexture* texture = NewObject<COpenGLTexture>(this);
-    m_Textures.push_back(texture);
-    return texture;
+    return Keep(NewObject<COpenGLTexture>(this));
 }
 
-CTexture* COpenGLRenderer::CreateBlankTexture(float size) {
-    COpenGLTexture* texture = static_cast<COpenGLTexture*>(CreateTexture());
-    texture->CreateBlank(unsigned(size));
-    return texture;
-}
-
-CTexture* COpenGLRenderer::CreateTextureFromFile(const CString& fileName, const CString& resourceGroup) {
-    CTexture* texture = CreateTexture();
-    try {
-        texture->LoadFromFile(fileName, resourceGroup);
-    } catch (...) {
-        DestroyTexture(texture);
-        throw;
-    }
-    return texture;
+void COpenGLRenderer::MakeBlank(CTexture& texture, unsigned side) {
+    static_cast<COpenGLTexture&>(texture).CreateBlank(side);
 }
 
 void COpenGLRenderer::DestroyTexture(CTexture* texture) {
     if (texture == nullptr) return;
-    for (auto it = m_Textures.begin(); it != m_Textures.end();)
-        it = *it == texture ? m_Textures.erase(it) : it + 1;
-    delete texture;
-}
-
-void COpenGLRenderer::DestroyAllTextures() {
-    while (!m_Textures.empty()) DestroyTexture(m_Textures.front());
+    m_Queue.erase(std::remove_if(m_Queue.begin(), m_Queue.end(),
+                                 [texture](const SQueuedQuad& quad) { return quad.m_pTexture == texture; }),
+                  m_Queue.end());
+    // The batches may name it: they are made again from what is left.
+    m_bPrepared = false;
+    CQuadRenderer::DestroyTexture(texture);
 }
 
 void COpenGLRenderer::PreDeviceReset() {
     ReleaseDeviceObjects();
-    for (COpenGLTexture* texture : m_Textures) texture->PreDeviceReset();
+    for (CTexture* texture : GetTextures()) static_cast<COpenGLTexture*>(texture)->PreDeviceReset();
 }
 
 void COpenGLRenderer::PostDeviceReset() {
@@ -355,7 +359,7 @@ void COpenGLRenderer::PostDeviceReset() {
             StringFromUTF8("COpenGLRenderer::PostDeviceReset - Failed to create the VertexBuffer used by the "
                            "COpenGLRenderer object."));
     }
-    for (COpenGLTexture* texture : m_Textures) texture->PostDeviceReset();
+    for (CTexture* texture : GetTextures()) static_cast<COpenGLTexture*>(texture)->PostDeviceReset();
     GLint viewport[4] = {0, 0, 0, 0};
     glGetIntegerv(GL_VIEWPORT, viewport);
     const CRect rect(0.0f, 0.0f, float(viewport[2]), float(viewport[3]));

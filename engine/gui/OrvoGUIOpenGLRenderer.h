@@ -1,18 +1,19 @@
 #pragma once
 
 // The GUI renderer over a device the host owns: the host's current OpenGL 3.3 context, drawn
-// without the engine. Quads are queued by z (larger z first, equal z in the order added) and
-// drawn every frame as pre-transformed vertices (pixels) through one dynamic vertex buffer of
-// 4096 vertices; a batch ends at every change of texture and after 682 quads. With queueing off
-// a quad is drawn at once. Around a loss of the device the host calls PreDeviceReset and
-// PostDeviceReset: the buffer, the program and every texture are released and made again (file
-// textures from their file, textures made in memory from the copy of their pixels each keeps).
+// without the engine. Quads are queued and drawn every frame in z order (larger z first, equal
+// z in the order added), as pre-transformed vertices (pixels): when the queue changed, the sorted
+// quads are batched by texture (CQuadBatcher: as few batches as the picture allows) and their
+// vertices uploaded once into one dynamic vertex buffer, which grows to hold the queue; each
+// batch is then one draw call, frame after frame. With queueing off a quad is drawn at once.
+// Around a loss of the device the host calls PreDeviceReset and PostDeviceReset: the buffer, the
+// program and every texture are released and made again (file textures from their file,
+// textures made in memory from the copy of their pixels each keeps).
 
 #include <cstdint>
-#include <map>
 #include <vector>
 
-#include "OrvoGUIRenderer.h"
+#include "OrvoGUIQuadRenderer.h"
 
 namespace ORVOGUI {
 
@@ -50,9 +51,9 @@ private:
     bool m_bOpen = false;
 };
 
-class ORVOGUI_EXPORT COpenGLRenderer : public CRenderer {
+class ORVOGUI_EXPORT COpenGLRenderer : public CQuadRenderer {
 public:
-    enum { E_VERTEX_CAPACITY = 4096, E_FLUSH_AT = 4090 };
+    enum { E_VERTEX_CAPACITY = 4096 };
 
     // Takes the display size from the context's viewport; throws std::runtime_error when the
     // vertex buffer or the program cannot be made.
@@ -62,21 +63,11 @@ public:
     void AddQuad(const CRect& dest, float z, const CTexture* texture, const CRect& textureRect,
                  const CColorRect& colours, std::int32_t quadSplitMode) override;
     void DrawQuads() override;
-    void ClearQuads() override { m_Queue.clear(); }
-    void EnableQueueing(bool enabled) override { m_bQueueing = enabled; }
-    bool IsQueueing() const override { return m_bQueueing; }
-    CTexture* CreateBlankTexture(float size) override;
-    CTexture* CreateTextureFromFile(const CString& fileName, const CString& resourceGroup) override;
+    void ClearQuads() override;
     CTexture* CreateTexture() override;
+    // Quads queued with the texture go with it.
     void DestroyTexture(CTexture* texture) override;
-    void DestroyAllTextures() override;
-    float GetDisplayWidth() const override { return m_DisplayRect.right - m_DisplayRect.left; }
-    float GetDisplayHeight() const override { return m_DisplayRect.bottom - m_DisplayRect.top; }
-    CSize GetDisplaySize() const override { return CSize(GetDisplayWidth(), GetDisplayHeight()); }
-    CRect GetDisplayRect() const override { return m_DisplayRect; }
     unsigned GetMaxTextureSize() const override { return m_nMaxTextureSize; }
-    unsigned GetHorizontalDpi() const override { return 96; }
-    unsigned GetVerticalDpi() const override { return 96; }
 
     void PreDeviceReset();
     void PostDeviceReset();
@@ -86,37 +77,36 @@ public:
     unsigned GetLastDrawCalls() const { return m_nDrawCalls; }
 
 private:
-    struct SQuad {
-        unsigned texture;
-        CRect dest;
-        float z;
-        CRect texRect;
-        std::uint32_t colours[4];
-        std::int32_t splitMode;
-    };
     struct SVertex {
         float x, y, z, rhw;
         std::uint32_t colour;
         float u, v;
     };
+    struct SBatch {
+        const CTexture* texture;  // its GL texture is read at each draw (reloads change it)
+        std::uint32_t firstVertex, vertexCount;
+    };
 
     void CreateDeviceObjects();
     void ReleaseDeviceObjects();
     void SetState();
-    void WriteQuad(const SQuad& quad, SVertex* out) const;
-    void Flush();
-    SQuad MakeQuad(const CRect& dest, float z, const CTexture* texture, const CRect& textureRect,
-                   const CColorRect& colours, std::int32_t splitMode) const;
+    static void WriteQuad(const SQueuedQuad& quad, SVertex* out);
+    static unsigned GLTextureOf(const CTexture* texture);
+    // Sorts, batches and uploads the queue.
+    void Prepare();
+    void Upload(const SVertex* vertices, std::size_t count);
+    void MakeBlank(CTexture& texture, unsigned side) override;
 
-    CRect m_DisplayRect;
-    std::multimap<float, SQuad, std::greater<float>> m_Queue;
-    bool m_bQueueing = true;
-    unsigned m_nCurrentTexture = 0;
+    CVector<SQueuedQuad> m_Queue;
+    bool m_bPrepared = false;  // the uploaded batches are the queue's
+    CVector<std::uint32_t> m_Sorted;
+    CQuadBatcher m_Batcher;
+    CVector<SBatch> m_Batches;
+    CVector<SVertex> m_Vertices;
     unsigned m_nVertexBuffer = 0, m_nVertexArray = 0, m_nProgram = 0;
+    std::size_t m_nBufferVertices = 0;  // the buffer's capacity
     int m_nViewportLocation = -1;
-    std::vector<SVertex> m_Vertices;
     unsigned m_nMaxTextureSize = 0;
-    std::vector<COpenGLTexture*> m_Textures;
     unsigned m_nDrawCalls = 0;
 };
 

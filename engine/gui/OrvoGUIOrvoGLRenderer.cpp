@@ -311,17 +311,10 @@ COrvoGLRenderer::SQuadList& COrvoGLRenderer::TargetList() {
 
 void COrvoGLRenderer::AddQuad(const CRect& dest, float z, const CTexture* texture, const CRect& textureRect,
                               const CColorRect& colours, std::int32_t quadSplitMode) {
-    SQuad quad;
-    quad.m_pTexture = texture;
-    quad.m_Dest = CRect(dest.left + kEdgeOffset, dest.top + kEdgeOffset, dest.right + kEdgeOffset,
-                        dest.bottom + kEdgeOffset);
-    quad.m_fZ = m_bDynamicZ ? z : 0.0f;
-    quad.m_TexRect = textureRect;
-    quad.m_Colors[0] = colours.m_TopLeft.GetARGB();
-    quad.m_Colors[1] = colours.m_TopRight.GetARGB();
-    quad.m_Colors[2] = colours.m_BottomLeft.GetARGB();
-    quad.m_Colors[3] = colours.m_BottomRight.GetARGB();
-    quad.m_nSplitMode = quadSplitMode;
+    const CRect placed(dest.left + kEdgeOffset, dest.top + kEdgeOffset, dest.right + kEdgeOffset,
+                       dest.bottom + kEdgeOffset);
+    const SQuad quad =
+        MakeQueuedQuad(placed, m_bDynamicZ ? z : 0.0f, texture, textureRect, colours, quadSplitMode);
     SQuadList& list = TargetList();
     if (m_nQuadGroupingMode == 1) {
         auto it = list.textureIndex.find(texture);
@@ -353,41 +346,85 @@ void COrvoGLRenderer::SetBatchRange(C2DRectPObj& batch, std::uint32_t first, std
                                                count * 4);
 }
 
-bool COrvoGLRenderer::FillNode(SQuadList& list, CGUINode& node, std::uint32_t& quadIndex) {
+// Writes quads into the vertex buffers slot by slot, each buffer locked while its slots are
+// written.
+class COrvoGLRenderer::CVertexWriter {
+public:
+    explicit CVertexWriter(CVector<OrvoVertexBufferPtr>& buffers) : m_Buffers(buffers) {}
+    ~CVertexWriter() { Unlock(); }
+    CVertexWriter(const CVertexWriter&) = delete;
+    CVertexWriter& operator=(const CVertexWriter&) = delete;
+
+    void Write(std::uint32_t slot, const SQuad& q) {
+        const std::size_t buffer = slot / E_QUADS_PER_BUFFER;
+        if (m_pVertices == nullptr || buffer != m_nBuffer) {
+            Unlock();
+            m_pVertices = static_cast<SVertex*>(m_Buffers[buffer]->Lock(OrvoBuffer::LOCK_DISCARD));
+            ORVOGUI_ASSERT(m_pVertices != nullptr);
+            m_nBuffer = buffer;
+        }
+        SVertex* v = m_pVertices + (slot % E_QUADS_PER_BUFFER) * 4;
+        const CRect& d = q.m_Dest;
+        const CRect& t = q.m_TexRect;
+        v[0] = SVertex{d.left, -d.top, q.m_fZ, q.m_Colors[0], t.left, t.top};
+        v[1] = SVertex{d.right, -d.top, q.m_fZ, q.m_Colors[1], t.right, t.top};
+        v[2] = SVertex{d.left, -d.bottom, q.m_fZ, q.m_Colors[2], t.left, t.bottom};
+        v[3] = SVertex{d.right, -d.bottom, q.m_fZ, q.m_Colors[3], t.right, t.bottom};
+    }
+    void Unlock() {
+        if (m_pVertices != nullptr) m_Buffers[m_nBuffer]->Unlock();
+        m_pVertices = nullptr;
+    }
+
+private:
+    CVector<OrvoVertexBufferPtr>& m_Buffers;
+    SVertex* m_pVertices = nullptr;
+    std::size_t m_nBuffer = 0;
+};
+
+bool COrvoGLRenderer::FillNode(const SQuadList& list, CGUINode& node, std::uint32_t& quadIndex,
+                               CVertexWriter& vertices) {
     node.DetachAll();
-    C2DRectPObj* batch = nullptr;
-    unsigned int batchHandle = 0;
-    std::uint32_t batchFirst = 0, batchCount = 0;
+    m_Batcher.Reset(GetDisplayRect());
     for (const SQuad& quad : list.quads) {
         const COrvoGLTexture* texture = static_cast<const COrvoGLTexture*>(quad.m_pTexture);
         ORVOGUI_ASSERT(texture != nullptr && texture->GetOrvoTexture() != nullptr &&
                        !texture->GetOrvoTexture()->IsNull());
-        OrvoTexturePtr& engineTexture = *texture->GetOrvoTexture();
-        const std::uint32_t slot = quadIndex + batchCount;
-        const unsigned int handle = engineTexture->GetHandle();
-        // A batch ends where the engine texture changes or its vertex buffer is full.
-        const bool sameBuffer = slot % E_QUADS_PER_BUFFER != 0;
-        if (batch != nullptr && handle == batchHandle && sameBuffer) {
-            ++batchCount;
-            SetBatchRange(*batch, batchFirst, batchCount);
-        } else {
-            quadIndex += batchCount;
-            batch = m_pBatchPool->Acquire();
-            if (batch == nullptr) {
-                DebugPrint("GUI: COrvoGLRenderer::CommitQuads - more than %d batches; the rest is not drawn.",
-                           int(E_BATCH_POOL));
-                return false;
-            }
-            node.Attach(batch);
-            batchFirst = quadIndex;
-            batchCount = 1;
-            batchHandle = handle;
-            batch->Bind(m_VertexBuffers[quadIndex / E_QUADS_PER_BUFFER]);
-            SetBatchRange(*batch, batchFirst, 1);
-            batch->m_Mesh.GetSubmesh(0)->SetShader(TextureShader(engineTexture));
-        }
+        // Batched by engine texture: GUI textures over one engine texture draw together.
+        m_Batcher.Add(std::uintptr_t((*texture->GetOrvoTexture())->GetHandle()), quad.m_Dest);
     }
-    quadIndex += batchCount;
+    m_Batcher.Finish();
+    const CVector<std::uint32_t>& order = m_Batcher.GetOrder();
+    for (const CQuadBatcher::SBatch& run : m_Batcher.GetBatches()) {
+        const SQuad& head = list.quads[order[run.m_nFirst]];
+        OrvoTexturePtr& engineTexture =
+            *static_cast<const COrvoGLTexture*>(head.m_pTexture)->GetOrvoTexture();
+        const OrvoShaderPtr shader = TextureShader(engineTexture);
+        C2DRectPObj* batch = nullptr;
+        std::uint32_t batchFirst = 0, batchCount = 0;
+        for (std::uint32_t k = 0; k < run.m_nCount; ++k) {
+            // A mesh draws from one vertex buffer: a run crossing a buffer's end takes two.
+            if (batch == nullptr || quadIndex % E_QUADS_PER_BUFFER == 0) {
+                if (batch != nullptr) SetBatchRange(*batch, batchFirst, batchCount);
+                batch = m_pBatchPool->Acquire();
+                if (batch == nullptr) {
+                    DebugPrint(
+                        "GUI: COrvoGLRenderer::CommitQuads - more than %d batches; the rest is not drawn.",
+                        int(E_BATCH_POOL));
+                    return false;
+                }
+                node.Attach(batch);
+                batch->Bind(m_VertexBuffers[quadIndex / E_QUADS_PER_BUFFER]);
+                batch->m_Mesh.GetSubmesh(0)->SetShader(shader);
+                batchFirst = quadIndex;
+                batchCount = 0;
+            }
+            vertices.Write(quadIndex, list.quads[order[run.m_nFirst + k]]);
+            ++quadIndex;
+            ++batchCount;
+        }
+        if (batch != nullptr) SetBatchRange(*batch, batchFirst, batchCount);
+    }
     return true;
 }
 
@@ -397,73 +434,24 @@ void COrvoGLRenderer::CommitQuads() {
     std::size_t total = m_pDefaultList->quads.size();
     for (unsigned i = 0; i < m_nExtraGroups; ++i) total += m_pGroups[i].quads.size();
     EnsureVertexBuffers(total);
-    // Lay every list's vertices out in one sequence over the buffers, in group order.
-    std::size_t slot = 0;
-    SVertex* vertices = nullptr;
-    auto writeList = [&](const SQuadList& list) {
-        for (const SQuad& q : list.quads) {
-            if (slot % E_QUADS_PER_BUFFER == 0) {
-                if (vertices != nullptr) m_VertexBuffers[slot / E_QUADS_PER_BUFFER - 1]->Unlock();
-                vertices = static_cast<SVertex*>(
-                    m_VertexBuffers[slot / E_QUADS_PER_BUFFER]->Lock(OrvoBuffer::LOCK_DISCARD));
-                ORVOGUI_ASSERT(vertices != nullptr);
-            }
-            SVertex* v = vertices + (slot % E_QUADS_PER_BUFFER) * 4;
-            const CRect& d = q.m_Dest;
-            const CRect& t = q.m_TexRect;
-            v[0] = SVertex{d.left, -d.top, q.m_fZ, q.m_Colors[0], t.left, t.top};
-            v[1] = SVertex{d.right, -d.top, q.m_fZ, q.m_Colors[1], t.right, t.top};
-            v[2] = SVertex{d.left, -d.bottom, q.m_fZ, q.m_Colors[2], t.left, t.bottom};
-            v[3] = SVertex{d.right, -d.bottom, q.m_fZ, q.m_Colors[3], t.right, t.bottom};
-            ++slot;
-        }
-    };
-    writeList(*m_pDefaultList);
-    for (unsigned i = 0; i < m_nExtraGroups; ++i) writeList(m_pGroups[i]);
-    if (vertices != nullptr) m_VertexBuffers[(slot - 1) / E_QUADS_PER_BUFFER]->Unlock();
-
+    // Every list's quads lie in one sequence over the buffers, in group order.
+    CVertexWriter vertices(m_VertexBuffers);
     std::uint32_t quadIndex = 0;
-    bool room = FillNode(*m_pDefaultList, *m_pRootNode, quadIndex);
+    bool room = FillNode(*m_pDefaultList, *m_pRootNode, quadIndex, vertices);
     for (unsigned i = 0; i < m_nExtraGroups; ++i) {
         if (room)
-            room = FillNode(m_pGroups[i], *m_GroupNodes[i], quadIndex);
+            room = FillNode(m_pGroups[i], *m_GroupNodes[i], quadIndex, vertices);
         else
             m_GroupNodes[i]->DetachAll();
     }
 }
 
 CTexture* COrvoGLRenderer::CreateTexture() {
-    COrvoGLTexture* texture = NewObject<COrvoGLTexture>(this);
-    m_Textures.push_back(texture);
-    return texture;
+    return Keep(NewObject<COrvoGLTexture>(this));
 }
 
-CTexture* COrvoGLRenderer::CreateBlankTexture(float size) {
-    COrvoGLTexture* texture = static_cast<COrvoGLTexture*>(CreateTexture());
-    texture->CreateBlank(unsigned(size));
-    return texture;
-}
-
-CTexture* COrvoGLRenderer::CreateTextureFromFile(const CString& fileName, const CString& resourceGroup) {
-    CTexture* texture = CreateTexture();
-    try {
-        texture->LoadFromFile(fileName, resourceGroup);
-    } catch (...) {
-        DestroyTexture(texture);
-        throw;
-    }
-    return texture;
-}
-
-void COrvoGLRenderer::DestroyTexture(CTexture* texture) {
-    if (texture == nullptr) return;
-    for (auto it = m_Textures.begin(); it != m_Textures.end();)
-        it = *it == texture ? m_Textures.erase(it) : it + 1;
-    delete texture;
-}
-
-void COrvoGLRenderer::DestroyAllTextures() {
-    while (!m_Textures.empty()) DestroyTexture(m_Textures.front());
+void COrvoGLRenderer::MakeBlank(CTexture& texture, unsigned side) {
+    static_cast<COrvoGLTexture&>(texture).CreateBlank(side);
 }
 
 void COrvoGLRenderer::SetRenderWindow(OrvoRenderTarget* target) {

@@ -1,12 +1,14 @@
 #pragma once
 
 // The GUI renderer over the engine. Queued quads become engine geometry at each commit: the
-// vertices go into shared dynamic vertex buffers (2048 quads each) drawn through one index
-// buffer, and every run of quads over one engine texture becomes a batch, a small mesh from a
-// pool of 2048, hung under the node of its render group. The nodes hang under one render
-// entity that the host attaches to its 2D view; between commits the engine keeps drawing the
-// last committed batches. Group -1 is the default group; groups 0 to count-1 are the extra
-// groups that Setup makes, each with an engine render layer of its own.
+// quads of each render group are batched by engine texture (CQuadBatcher: as few batches as the
+// picture allows, across windows), their vertices go batch by batch into shared dynamic vertex
+// buffers (8192 quads each: a full screen fits one) drawn through one index buffer, and each batch becomes a
+// small mesh from a pool of 2048 (one more where a batch crosses the end of a buffer), hung under the node of
+// its render group. Two GUI textures over one engine texture batch together. The nodes hang under one render
+// entity that the host attaches to its 2D view; between commits the engine keeps drawing the last committed
+// batches. Group -1 is the default group; groups 0 to count-1 are the extra groups that Setup makes, each
+// with an engine render layer of its own.
 
 #include <cstdint>
 
@@ -14,7 +16,7 @@
 #include "Mesh/OrvoMesh.h"
 #include "Object/OrvoNode.h"
 #include "OrvoGUIOrvoGLTexture.h"
-#include "OrvoGUIRenderer.h"
+#include "OrvoGUIQuadRenderer.h"
 
 class OrvoRenderTarget;
 class OrvoVertexBufferBinding;
@@ -90,18 +92,11 @@ private:
     CVector<C2DRectPObj*> m_Batches;
 };
 
-class ORVOGUI_EXPORT COrvoGLRenderer : public CRenderer {
+class ORVOGUI_EXPORT COrvoGLRenderer : public CQuadRenderer {
 public:
-    enum { E_QUADS_PER_BUFFER = 2048, E_BATCH_POOL = 2048 };
+    enum { E_QUADS_PER_BUFFER = 8192, E_BATCH_POOL = 2048 };
 
-    struct SQuad {
-        const CTexture* m_pTexture;
-        CRect m_Dest;  // in GUI pixels, as placed on the back end's pixel grid
-        float m_fZ;
-        CRect m_TexRect;
-        std::uint32_t m_Colors[4];  // top-left, top-right, bottom-left, bottom-right
-        std::int32_t m_nSplitMode;
-    };
+    using SQuad = SQueuedQuad;
     struct SRenderGroup;
 
     COrvoGLRenderer();
@@ -120,20 +115,8 @@ public:
     void CommitQuads() override;
     void DrawQuads() override {}
     void ClearQuads() override;
-    void EnableQueueing(bool enabled) override { m_bQueueing = enabled; }
-    bool IsQueueing() const override { return m_bQueueing; }
-    CTexture* CreateBlankTexture(float size) override;
-    CTexture* CreateTextureFromFile(const CString& fileName, const CString& resourceGroup) override;
     CTexture* CreateTexture() override;
-    void DestroyTexture(CTexture* texture) override;
-    void DestroyAllTextures() override;
-    float GetDisplayWidth() const override { return m_DisplayRect.right - m_DisplayRect.left; }
-    float GetDisplayHeight() const override { return m_DisplayRect.bottom - m_DisplayRect.top; }
-    CSize GetDisplaySize() const override { return CSize(GetDisplayWidth(), GetDisplayHeight()); }
-    CRect GetDisplayRect() const override { return m_DisplayRect; }
     unsigned GetMaxTextureSize() const override { return m_nMaxTextureSize; }
-    unsigned GetHorizontalDpi() const override { return 96; }
-    unsigned GetVerticalDpi() const override { return 96; }
 
     // The host's render window: the display rectangle takes its size (no event).
     void SetRenderWindow(OrvoRenderTarget* target);
@@ -156,21 +139,22 @@ public:
 
 private:
     struct SQuadList;
+    class CVertexWriter;
     SQuadList& TargetList();
-    // Writes one list into its node; false when the batch pool ran dry.
-    bool FillNode(SQuadList& list, CGUINode& node, std::uint32_t& quadIndex);
+    // Batches one list and writes it into its node from quad slot quadIndex on; false when the
+    // batch pool ran dry.
+    bool FillNode(const SQuadList& list, CGUINode& node, std::uint32_t& quadIndex, CVertexWriter& vertices);
     void EnsureVertexBuffers(std::size_t quadCount);
     void SetBatchRange(C2DRectPObj& batch, std::uint32_t first, std::uint32_t count);
+    void MakeBlank(CTexture& texture, unsigned side) override;
 
     OrvoRenderTarget* m_pRenderTarget = nullptr;
     OrvoView* m_p2DView = nullptr;
-    CRect m_DisplayRect;
     SQuadList* m_pDefaultList;
-    bool m_bQueueing = true;
     unsigned m_nMaxTextureSize = 1024;
-    CVector<OrvoVertexBufferPtr> m_VertexBuffers;  // 2048 quads each
+    CVector<OrvoVertexBufferPtr> m_VertexBuffers;  // E_QUADS_PER_BUFFER quads each
     OrvoIndexBufferPtr* m_pIndexBuffer = nullptr;
-    CVector<COrvoGLTexture*> m_Textures;
+    CQuadBatcher m_Batcher;
     std::int32_t m_nCurGroup = -1;
     unsigned m_nExtraGroups = 0;
     SQuadList* m_pGroups = nullptr;

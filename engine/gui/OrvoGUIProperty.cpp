@@ -25,7 +25,9 @@ CString CProperty::GetDefault(const CPropertyReceiver*) const {
 }
 
 CPropertySet::CPropertySet() = default;
-CPropertySet::~CPropertySet() = default;
+CPropertySet::~CPropertySet() {
+    for (CProperty* property : m_Owned) delete property;
+}
 
 void CPropertySet::AddProperty(CProperty* property) {
     if (property == nullptr)
@@ -34,6 +36,16 @@ void CPropertySet::AddProperty(CProperty* property) {
         throw CAlreadyExistsException(
             MakeMessage("A Property named '", property->GetName(), "' already exists in the PropertySet."));
     m_Properties.emplace(property->GetName(), property);
+}
+
+void CPropertySet::AdoptProperty(CProperty* property) {
+    try {
+        AddProperty(property);
+    } catch (...) {
+        delete property;
+        throw;
+    }
+    m_Owned.push_back(property);
 }
 
 bool CPropertySet::IsPropertyPresent(const CString& name) const {

@@ -2,7 +2,8 @@
 
 // Named, text-valued settings. A property reads its value from and writes it into a receiver
 // as text; a property set maps names to properties. Each property class has one static
-// instance serving every receiver of its class, so sets never own their properties.
+// instance serving every receiver of its class, which sets do not own; properties made for one
+// receiver (those a look defines) are adopted by its set and go with it.
 
 #include <cstdint>
 
@@ -44,8 +45,13 @@ class ORVOGUI_EXPORT CPropertySet : public CPropertyReceiver {
 public:
     CPropertySet();
     ~CPropertySet() override;
+    CPropertySet(const CPropertySet&) = delete;
+    CPropertySet& operator=(const CPropertySet&) = delete;
 
     void AddProperty(CProperty* property);
+    // As AddProperty, and the set owns the property from then on (it is deleted with the set;
+    // at once when the name is taken).
+    void AdoptProperty(CProperty* property);
     bool IsPropertyPresent(const CString& name) const;
     CString GetProperty(const CString& name) const;
     void SetProperty(const CString& name, const CString& value);
@@ -57,6 +63,7 @@ private:
     CProperty* Find(const CString& name) const;
 
     CMap<CString, CProperty*> m_Properties;
+    CVector<CProperty*> m_Owned;
 };
 
 // Text forms of property values.

@@ -38,8 +38,9 @@ void CRenderCache::CacheText(const CString& text, const CFont* font, std::uint32
 }
 
 void CRenderCache::ClearCachedImagery() {
-    CVector<SImageInfo>().swap(m_Images);
-    CVector<STextInfo>().swap(m_Texts);
+    // The arrays keep their storage: a window rebuilds its look into about as many entries.
+    m_Images.clear();
+    m_Texts.clear();
 }
 
 namespace {

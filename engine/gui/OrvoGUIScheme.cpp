@@ -73,6 +73,21 @@ CString Mismatch(const char* kind, const CScheme::SResource& entry, const CStrin
     return message;
 }
 
+// Whether a loaded scheme other than self lists the name in one of the given lists: shared
+// image sets and fonts stay until the last scheme that lists them goes.
+bool ListedElsewhere(const CScheme& self, const CString& name,
+                     std::initializer_list<CVector<CScheme::SResource> CScheme::*> lists) {
+    const CSchemeManager* manager = CSchemeManager::GetSingletonPtr();
+    if (manager == nullptr) return false;
+    for (const auto& entry : manager->GetSchemes()) {
+        if (entry.second == &self) continue;
+        for (auto list : lists)
+            for (const CScheme::SResource& resource : entry.second->*list)
+                if (resource.m_strName == name) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 CSchemeWidgetHooks::~CSchemeWidgetHooks() = default;
@@ -159,10 +174,15 @@ void CScheme::LoadResources() {
 
 void CScheme::UnloadResources() {
     if (CFontManager* fonts = CFontManager::GetSingletonPtr())
-        for (const SResource& entry : m_Fonts) fonts->DestroyFont(entry.m_strName);
+        for (const SResource& entry : m_Fonts)
+            if (!ListedElsewhere(*this, entry.m_strName, {&CScheme::m_Fonts}))
+                fonts->DestroyFont(entry.m_strName);
     if (CImageSetManager* sets = CImageSetManager::GetSingletonPtr()) {
-        for (const SResource& entry : m_ImageSets) sets->DestroyImageSet(entry.m_strName);
-        for (const SResource& entry : m_ImageSetsFromImage) sets->DestroyImageSet(entry.m_strName);
+        for (const CVector<SResource>* list : {&m_ImageSets, &m_ImageSetsFromImage})
+            for (const SResource& entry : *list)
+                if (!ListedElsewhere(*this, entry.m_strName,
+                                     {&CScheme::m_ImageSets, &CScheme::m_ImageSetsFromImage}))
+                    sets->DestroyImageSet(entry.m_strName);
     }
     if (CWindowFactoryManager* factories = CWindowFactoryManager::GetSingletonPtr()) {
         for (const SWindowSet& set : m_WindowSets) {

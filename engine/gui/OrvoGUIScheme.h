@@ -3,7 +3,9 @@
 // A scheme is one scheme document's bundle of GUI resources: the script sets, image sets,
 // fonts, look files, window factories, aliases and facade mappings it lists, created in that
 // order when the scheme is made (what already exists is skipped) and released by name when it is
-// destroyed. The scheme manager keeps the loaded schemes by name.
+// destroyed; an image set or font that another loaded scheme lists stays for that scheme, so a
+// shared resource goes with the last scheme that lists it. The scheme manager keeps the loaded
+// schemes by name; a document naming a loaded scheme fails before it creates anything.
 //
 // Look files and window sets belong to the widget set, which installs CSchemeWidgetHooks for
 // them; without hooks such entries are reported and skipped.

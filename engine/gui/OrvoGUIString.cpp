@@ -10,10 +10,66 @@ namespace ORVOGUI {
 namespace {
 
 // The static conversion storage: one work buffer for decoding, three result buffers for
-// encoding and the index of the one the next encoding writes.
+// encoding and the index of the one the next encoding writes. A text whose UTF-8 form does not
+// fit a result buffer goes to a larger block kept for that buffer's turn; the block is freed
+// when the turn comes round again, so it lives exactly as long as a fixed buffer's text.
 utf32 g_WorkBuffer[kStringBufferUnits];
 char g_ResultBuffers[3][kStringBufferUnits];
+char* g_pLargeResults[3] = {nullptr, nullptr, nullptr};
 unsigned g_nResultIndex = 0;
+
+// The UTF-8 bytes of one code point (surrogates and values past U+10FFFF as U+FFFD); returns
+// how many.
+std::size_t EncodeUtf8(utf32 cp, char (&bytes)[4]) {
+    if ((cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) cp = platform::kReplacementCharacter;
+    if (cp < 0x80) {
+        bytes[0] = char(cp);
+        return 1;
+    }
+    if (cp < 0x800) {
+        bytes[0] = char(0xC0 | (cp >> 6));
+        bytes[1] = char(0x80 | (cp & 0x3F));
+        return 2;
+    }
+    if (cp < 0x10000) {
+        bytes[0] = char(0xE0 | (cp >> 12));
+        bytes[1] = char(0x80 | ((cp >> 6) & 0x3F));
+        bytes[2] = char(0x80 | (cp & 0x3F));
+        return 3;
+    }
+    bytes[0] = char(0xF0 | (cp >> 18));
+    bytes[1] = char(0x80 | ((cp >> 12) & 0x3F));
+    bytes[2] = char(0x80 | ((cp >> 6) & 0x3F));
+    bytes[3] = char(0x80 | (cp & 0x3F));
+    return 4;
+}
+
+// Writes the UTF-8 form of the characters before the first zero and a terminator into out,
+// which holds capacity bytes; returns the length, or capacity when it did not fit.
+std::size_t EncodeText(const CString& text, char* out, std::size_t capacity) {
+    std::size_t used = 0;
+    for (utf32 cp : text) {
+        if (cp == 0) break;
+        char bytes[4];
+        const std::size_t n = EncodeUtf8(cp, bytes);
+        if (used + n + 1 > capacity) return capacity;
+        std::memcpy(out + used, bytes, n);
+        used += n;
+    }
+    out[used] = 0;
+    return used;
+}
+
+// The byte count of the UTF-8 form, terminator included.
+std::size_t EncodedSize(const CString& text) {
+    std::size_t size = 1;
+    for (utf32 cp : text) {
+        if (cp == 0) break;
+        char bytes[4];
+        size += EncodeUtf8(cp, bytes);
+    }
+    return size;
+}
 
 // Decodes UTF-8 into the work buffer; returns the count of code points, the terminator not
 // counted. Text that would not fit (65,536 units with its terminator) is refused.
@@ -135,41 +191,21 @@ utf32& StringMutableCharAt(CString& text, std::size_t index) {
 
 const char* StringToUTF8(const CString& text) {
     ORVOGUI_ASSERT(g_nResultIndex <= 2);
-    char* out = g_ResultBuffers[g_nResultIndex];
-    // Encoded one character at a time into a small scratch: nothing is allocated.
-    std::size_t used = 0;
-    for (utf32 cp : text) {
-        if (cp == 0) break;
-        char bytes[4];
-        std::size_t n;
-        if (cp >= 0xD800 && cp <= 0xDFFF) cp = platform::kReplacementCharacter;
-        if (cp > 0x10FFFF) cp = platform::kReplacementCharacter;
-        if (cp < 0x80) {
-            bytes[0] = char(cp);
-            n = 1;
-        } else if (cp < 0x800) {
-            bytes[0] = char(0xC0 | (cp >> 6));
-            bytes[1] = char(0x80 | (cp & 0x3F));
-            n = 2;
-        } else if (cp < 0x10000) {
-            bytes[0] = char(0xE0 | (cp >> 12));
-            bytes[1] = char(0x80 | ((cp >> 6) & 0x3F));
-            bytes[2] = char(0x80 | (cp & 0x3F));
-            n = 3;
-        } else {
-            bytes[0] = char(0xF0 | (cp >> 18));
-            bytes[1] = char(0x80 | ((cp >> 12) & 0x3F));
-            bytes[2] = char(0x80 | ((cp >> 6) & 0x3F));
-            bytes[3] = char(0x80 | (cp & 0x3F));
-            n = 4;
-        }
-        // The terminator must fit too, and the whole must stay below the capacity.
-        if (used + n + 1 >= kStringBufferUnits) ORVOGUI_ASSERT(false);
-        std::memcpy(out + used, bytes, n);
-        used += n;
+    const unsigned slot = g_nResultIndex;
+    // This slot's turn has come again: the text it held last may go.
+    OrvoMem_Free(g_pLargeResults[slot]);
+    g_pLargeResults[slot] = nullptr;
+    char* out = g_ResultBuffers[slot];
+    // Encoded one character at a time into the fixed buffer: nothing is allocated for any text
+    // that fits, as nearly every text does.
+    if (EncodeText(text, out, kStringBufferUnits) == kStringBufferUnits) {
+        const std::size_t size = EncodedSize(text);
+        out = static_cast<char*>(OrvoMem_AllocSize(size));
+        ORVOGUI_ASSERT(out != nullptr);
+        EncodeText(text, out, size);
+        g_pLargeResults[slot] = out;
     }
-    out[used] = 0;
-    g_nResultIndex = g_nResultIndex == 2 ? 0 : g_nResultIndex + 1;
+    g_nResultIndex = slot == 2 ? 0 : slot + 1;
     return out;
 }
 

@@ -7,10 +7,11 @@
 // The host, the engine and all files speak UTF-8 (chat text and the Windows-side host texts
 // UTF-16), so the library converts at its borders. Broken input never fails a conversion:
 // every ill-formed piece becomes U+FFFD. Conversions to UTF-8 hand back text in one of three
-// rotating static buffers of 65,536 bytes: a result stays valid until three further
-// conversions have happened, so a caller may hold at most three at once and copies what it
-// keeps. From-UTF-8 conversions go through one 65,536-unit work buffer: at most 65,534 code
-// points convert, more raise CAssertException, as does UTF-8 output of 65,536 bytes or more.
+// rotating result buffers: a result stays valid until three further conversions have happened,
+// so a caller may hold at most three at once and copies what it keeps. The buffers are static
+// blocks of 65,536 bytes; a longer text takes a block of its own for its turn, so any text
+// converts. From-UTF-8 conversions go through one 65,536-unit work buffer: at most 65,534 code
+// points convert, more raise CAssertException.
 // None of this is safe to run from two threads at once; the GUI runs on one.
 
 #include <string>

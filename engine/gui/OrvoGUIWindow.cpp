@@ -89,7 +89,10 @@ CWindow* CWindow::ms_pCaptureWindow = nullptr;
 CWindow::CWindow(const CString& type, const CString& name)
     : m_MaxSize(CUDim(1.0f, 0.0f), CUDim(1.0f, 0.0f)), m_strType(type), m_strName(name) {
     m_pOwnerWindow = this;
-    for (int i = 0; i < Count; ++i) AddEvent(Name(EWindowEvent(i)));
+    for (int i = 0; i < Count; ++i) {
+        AddEvent(Name(EWindowEvent(i)));
+        m_pWindowEvents[i] = FindEvent(Name(EWindowEvent(i)));
+    }
     AddProperty(&WindowProperties::UnifiedMinSize());
 }
 
@@ -113,6 +116,10 @@ CWindow::~CWindow() {
 }
 
 void CWindow::FireWindowEvent(EWindowEvent event, CEventArgs& args) {
+    // Most events of most windows have no subscriber anywhere (a redraw fires two per window):
+    // those end here, without looking the event up by name.
+    if (m_pWindowEvents[event]->GetConnectionCount() == 0 && CGlobalEventSet::GetSingleton().HasNoEvents())
+        return;
     CBusyWindow busy(this);
     FireEvent(Name(event), args, Namespace());
 }
@@ -461,6 +468,8 @@ void CWindow::DrawSelf(float z) {
 }
 
 void CWindow::PopulateRenderCache() {}
+
+void CWindow::ForgetResources(const CImageSet*, const CFont*) {}
 
 bool CWindow::MoveToFront_impl(bool wasClicked) {
     if (m_pParent == nullptr) {

@@ -23,6 +23,7 @@
 namespace ORVOGUI {
 
 class CFont;
+class CImageSet;
 class CWidgetLookFeel;
 
 // The names of the window events, in the order windows add them.
@@ -147,6 +148,9 @@ public:
     virtual void PopulateRenderCache();
     virtual bool MoveToFront_impl(bool wasClicked);
     virtual bool TestClassName(const CString& className) const;
+    // An image set or font is about to go (either may be null): a window that keeps an image of
+    // the set or the font beyond its render cache lets go of it. The window base keeps none.
+    virtual void ForgetResources(const CImageSet* imageSet, const CFont* font);
 
     // --- state ---
     bool IsDisabled(bool localOnly = false) const;
@@ -356,6 +360,8 @@ private:
     float m_fZAfterChildren = 0.0f;
     bool m_bSelectionDrawing = false;
     std::uint32_t m_nBusy = 0;
+    // The window's own events, by their number (the set's map holds them for its life).
+    CEvent* m_pWindowEvents[WindowEvents::Count] = {};
 
     static CWindow* ms_pCaptureWindow;
 };

@@ -145,13 +145,22 @@ void CWindowManager::RenameWindow(const CString& name, const CString& newName) {
 
 void CWindowManager::CleanDeadPool() {
     // From the last destroyed to the first; a window is taken out of the pool just before it
-    // is deleted, so a failing factory lookup leaves no deleted window behind in the pool.
+    // is deleted.
     for (std::size_t i = m_DeadPool.size(); i-- > 0;) {
         CWindow* window = m_DeadPool[i];
         if (window->IsBusy()) continue;
-        CWindowFactory* factory = CWindowFactoryManager::GetSingleton().GetFactory(window->GetType());
+        // The factory of the window's type, when one is still registered (a scheme that went
+        // may have taken it back): every window is deleted, with or without it.
+        CWindowFactory* factory = nullptr;
+        try {
+            factory = CWindowFactoryManager::GetSingleton().GetFactory(window->GetType());
+        } catch (const CUnknownObjectException&) {
+        }
         m_DeadPool.erase(m_DeadPool.begin() + std::ptrdiff_t(i));
-        factory->DestroyWindow(window);
+        if (factory != nullptr)
+            factory->DestroyWindow(window);
+        else
+            delete window;
     }
     if (m_DeadPool.empty()) CVector<CWindow*>().swap(m_DeadPool);
 }

@@ -2,9 +2,10 @@
 
 // The registry of named windows. Windows are made by type through the factories, get the look
 // of a facade-mapped type, are initialised and registered under a unique name. Destroying a
-// window takes it out of the registry and the tree at once; it is deleted through its factory
-// by the next CleanDeadPool (the end of the system's render), and never while it is busy (one
-// of its own handlers or a walk over it still running): such a window waits for a later clean.
+// window takes it out of the registry and the tree at once; it is deleted through the factory of
+// its type (or, when that factory is no longer registered, directly) by the next CleanDeadPool (the end of
+// the system's render), and never while it is busy (one of its own handlers or a walk over it still running):
+// such a window waits for a later clean.
 
 #include <cstdint>
 

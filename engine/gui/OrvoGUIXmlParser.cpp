@@ -3,9 +3,13 @@
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <cstring>
+#include <map>
 #include <sstream>
+#include <string>
 
 #include "OrvoGUIException.h"
 #include "OrvoGUIMouseCursor.h"
@@ -128,13 +132,154 @@ CString FromXml(const xmlChar* text) {
     return StringFromUTF8(reinterpret_cast<const char*>(text));
 }
 
+constexpr const char* kLibxml2Head = "CLibxml2Parser: ParseXmlFile[";
+
+[[noreturn]] void ThrowNotParsed(const char* head, const CString& fileName) {
+    throw CXmlException(MakeMessage(head, fileName, "] - Document not parsed successfully."));
+}
+
+[[noreturn]] void ThrowTooManyAttributes(const CString& fileName) {
+    static const std::string tail =
+        "] - An element has more than " + std::to_string(CXmlParser::MAX_ATTRIBUTES) + " attributes.";
+    throw CXmlException(MakeMessage(kLibxml2Head, fileName, tail.c_str()));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Parsing with the attributes of each element bounded. libxml2's duplicate check is quadratic
+// in the attributes of one element, in those it reads and in those the document declares with
+// defaults, so the bound is kept on the way in:
+//   - the document is read through a callback that watches the parser's attribute table, which
+//     grows with the element being read (five entries an attribute, doubled as it grows), and
+//     ends the input once it has room for more attributes than allowed;
+//   - declarations are counted per element as they are made;
+//   - the replacement text of an entity, which the parser reads apart when it is referenced,
+//     may hold no more '=' than an element may have attributes;
+// and the finished tree is checked exactly, before the handler sees any of it.
+
+// Where the document comes from: an open file or a block of memory.
+struct SGuardedInput {
+    std::FILE* m_pFile = nullptr;
+    const char* m_pData = nullptr;
+    std::size_t m_nSize = 0;
+    std::size_t m_nOffset = 0;
+
+    xmlParserCtxtPtr m_pCtxt = nullptr;
+    bool m_bTooManyAttributes = false;
+    std::map<std::string, std::size_t> m_Declared;  // attribute declarations by element name
+    attributeDeclSAXFunc m_pAttributeDecl = nullptr;
+    entityDeclSAXFunc m_pEntityDecl = nullptr;
+};
+
+SGuardedInput* InputOf(void* context) {
+    return static_cast<SGuardedInput*>(static_cast<xmlParserCtxtPtr>(context)->_private);
+}
+
+void Refuse(SGuardedInput* input) {
+    input->m_bTooManyAttributes = true;
+    xmlStopParser(input->m_pCtxt);
+}
+
+int ReadGuarded(void* context, char* buffer, int length) {
+    SGuardedInput* input = static_cast<SGuardedInput*>(context);
+    // Ending the input here, rather than stopping the parser, leaves the buffer this call fills
+    // to the parser: it finds the element cut short and gives up.
+    if (input->m_pCtxt != nullptr && input->m_pCtxt->maxatts > 10 * int(CXmlParser::MAX_ATTRIBUTES + 1)) {
+        input->m_bTooManyAttributes = true;
+        return -1;
+    }
+    if (length <= 0) return 0;
+    if (input->m_pFile != nullptr) {
+        const std::size_t got = std::fread(buffer, 1, std::size_t(length), input->m_pFile);
+        return got == 0 && std::ferror(input->m_pFile) ? -1 : int(got);
+    }
+    const std::size_t got = std::min(std::size_t(length), input->m_nSize - input->m_nOffset);
+    if (got > 0) std::memcpy(buffer, input->m_pData + input->m_nOffset, got);
+    input->m_nOffset += got;
+    return int(got);
+}
+
+int CloseGuarded(void*) {
+    return 0;  // the caller closes the file
+}
+
+void GuardedAttributeDecl(void* context, const xmlChar* element, const xmlChar* name, int type, int def,
+                          const xmlChar* defaultValue, xmlEnumerationPtr values) {
+    SGuardedInput* input = InputOf(context);
+    const std::string key = element != nullptr ? reinterpret_cast<const char*>(element) : "";
+    if (++input->m_Declared[key] > CXmlParser::MAX_ATTRIBUTES) {
+        if (values != nullptr) xmlFreeEnumeration(values);  // the handler would have taken it
+        Refuse(input);
+        return;
+    }
+    input->m_pAttributeDecl(context, element, name, type, def, defaultValue, values);
+}
+
+void GuardedEntityDecl(void* context, const xmlChar* name, int type, const xmlChar* publicId,
+                       const xmlChar* systemId, xmlChar* content) {
+    SGuardedInput* input = InputOf(context);
+    std::size_t equals = 0;
+    for (const xmlChar* c = content; c != nullptr && *c != 0; ++c) equals += *c == '=';
+    if (equals > CXmlParser::MAX_ATTRIBUTES) {
+        Refuse(input);
+        return;
+    }
+    input->m_pEntityDecl(context, name, type, publicId, systemId, content);
+}
+
+// Whether some element below root (root included) has more attributes than allowed; walked in
+// document order without recursion.
+bool HasTooManyAttributes(xmlNode* root) {
+    xmlNode* node = root;
+    while (node != nullptr) {
+        if (node->type == XML_ELEMENT_NODE) {
+            std::size_t count = 0;
+            for (xmlAttr* attribute = node->properties; attribute != nullptr; attribute = attribute->next)
+                if (++count > CXmlParser::MAX_ATTRIBUTES) return true;
+            if (node->children != nullptr) {
+                node = node->children;
+                continue;
+            }
+        }
+        while (node != root && node->next == nullptr) node = node->parent;
+        if (node == root) break;
+        node = node->next;
+    }
+    return false;
+}
+
+// The parsed document, or null (with the input's flag set when too many attributes are why).
+xmlDoc* ParseGuarded(SGuardedInput& input) {
+    xmlParserCtxtPtr ctxt =
+        xmlCreateIOParserCtxt(nullptr, nullptr, ReadGuarded, CloseGuarded, &input, XML_CHAR_ENCODING_NONE);
+    if (ctxt == nullptr) return nullptr;
+    xmlCtxtUseOptions(ctxt, kParseOptions);
+    ctxt->_private = &input;
+    input.m_pCtxt = ctxt;
+    input.m_pAttributeDecl = ctxt->sax->attributeDecl;
+    input.m_pEntityDecl = ctxt->sax->entityDecl;
+    ctxt->sax->attributeDecl = GuardedAttributeDecl;
+    ctxt->sax->entityDecl = GuardedEntityDecl;
+    xmlParseDocument(ctxt);
+    xmlDoc* doc = ctxt->myDoc;
+    ctxt->myDoc = nullptr;
+    const bool wellFormed = ctxt->wellFormed != 0;
+    xmlFreeParserCtxt(ctxt);
+    input.m_pCtxt = nullptr;
+    if (!input.m_bTooManyAttributes && doc != nullptr && wellFormed)
+        input.m_bTooManyAttributes = HasTooManyAttributes(xmlDocGetRootElement(doc));
+    if (input.m_bTooManyAttributes || !wellFormed) {
+        xmlFreeDoc(doc);
+        doc = nullptr;
+    }
+    return doc;
+}
+
 // Nesting deeper than this is refused rather than walked on the stack.
 constexpr int kMaxDepth = 256;
 
 void ProcessElement(CXmlHandler& handler, xmlNode* element, int depth, const CString& fileName) {
     if (depth > kMaxDepth)
-        throw CXmlException(
-            MakeMessage("CLibxml2Parser: ParseXmlFile[", fileName, "] - Document nested too deeply."));
+        throw CXmlException(MakeMessage(kLibxml2Head, fileName, "] - Document nested too deeply."));
     CXmlAttributes attributes;
     for (xmlAttr* attribute = element->properties; attribute != nullptr; attribute = attribute->next) {
         xmlChar* value = xmlNodeListGetString(element->doc, attribute->children, 1);
@@ -149,12 +294,10 @@ void ProcessElement(CXmlHandler& handler, xmlNode* element, int depth, const CSt
     handler.ElementEnd(name);
 }
 
-[[noreturn]] void ThrowNotParsed(const char* head, const CString& fileName) {
-    throw CXmlException(MakeMessage(head, fileName, "] - Document not parsed successfully."));
-}
-
-void WalkDocument(CXmlHandler& handler, xmlDoc* doc, const CString& fileName) {
-    if (doc == nullptr) ThrowNotParsed("CLibxml2Parser: ParseXmlFile[", fileName);
+void ParseAndWalk(CXmlHandler& handler, SGuardedInput& input, const CString& fileName) {
+    xmlDoc* doc = ParseGuarded(input);
+    if (input.m_bTooManyAttributes) ThrowTooManyAttributes(fileName);
+    if (doc == nullptr) ThrowNotParsed(kLibxml2Head, fileName);
     SDocGuard guard{doc};
     if (xmlNode* root = xmlDocGetRootElement(doc)) ProcessElement(handler, root, 0, fileName);
 }
@@ -168,9 +311,11 @@ CLibxml2Parser::CLibxml2Parser() {
 void CLibxml2Parser::ParseXmlMemory(CXmlHandler& handler, const void* data, std::size_t size,
                                     const CString& name) {
     m_pHandler = &handler;
-    if (data == nullptr || size > std::size_t(INT_MAX)) ThrowNotParsed("CLibxml2Parser: ParseXmlFile[", name);
-    xmlDoc* doc = xmlReadMemory(static_cast<const char*>(data), int(size), nullptr, nullptr, kParseOptions);
-    WalkDocument(handler, doc, name);
+    if (data == nullptr || size > std::size_t(INT_MAX)) ThrowNotParsed(kLibxml2Head, name);
+    SGuardedInput input;
+    input.m_pData = static_cast<const char*>(data);
+    input.m_nSize = size;
+    ParseAndWalk(handler, input, name);
 }
 
 void CLibxml2Parser::ParseXmlFile(CXmlHandler& handler, const CString& fileName, const CString&,
@@ -181,14 +326,18 @@ void CLibxml2Parser::ParseXmlFile(CXmlHandler& handler, const CString& fileName,
         ParseXmlMemory(handler, entry.m_pAddress, entry.m_nSize, fileName);
         return;
     }
-    // Opened here and handed over as a descriptor, so the name is never read as a URL.
+    // Opened here and read through the guard, so the name is never read as a URL.
     std::FILE* file = platform::OpenFile(StringToUTF8(fileName), "rb");
-    xmlDoc* doc = nullptr;
-    if (file != nullptr) {
-        doc = xmlReadFd(fileno(file), nullptr, nullptr, kParseOptions);
+    if (file == nullptr) ThrowNotParsed(kLibxml2Head, fileName);
+    SGuardedInput input;
+    input.m_pFile = file;
+    try {
+        ParseAndWalk(handler, input, fileName);
+    } catch (...) {
         std::fclose(file);
+        throw;
     }
-    WalkDocument(handler, doc, fileName);
+    std::fclose(file);
 }
 
 CXdbParser::CXdbParser() {

@@ -5,8 +5,11 @@
 // on. The libxml2 parser reads files, or memory blocks registered with the pointer manager
 // (resource group "__sys_ptr_mgr__"), with network access and external entities off. The Xdb
 // parser reads documents from the Xdb packs loaded into this library and hands memory blocks
-// to an embedded libxml2 parser. Schema names are accepted and not used.
+// to an embedded libxml2 parser. Schema names are accepted and not used. A document with an
+// element of more than MAX_ATTRIBUTES attributes (declared defaults included) is refused with
+// CXmlException.
 
+#include <cstddef>
 #include <cstdint>
 
 #include "OrvoGUIString.h"
@@ -66,6 +69,11 @@ public:
 
     // The resource group that names a memory block of the pointer manager.
     static const CString& PointerGroup();
+
+    // The most attributes an element may have. libxml2 compares every attribute it reads with
+    // each one read before it on the element, so an element of a few hundred thousand would
+    // hold the parser for minutes.
+    static constexpr std::size_t MAX_ATTRIBUTES = 4096;
 
 protected:
     virtual bool InitializeImpl() = 0;

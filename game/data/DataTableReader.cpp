@@ -69,7 +69,7 @@ OrvoWString CDataRow::Wide(const char* name) {
 
 void CDataRow::Children(const char* tag, CDataRows& out) const {
     out.m_strPath = m_pRows->m_strPath;
-    out.m_strTag = tag;
+    out.m_strTag = tag != nullptr ? tag : "*";
     out.m_strParent = Place();
     m_pRows->m_List.GetChildElemList(m_nPosition, tag, out.m_List);
 }
@@ -119,6 +119,17 @@ bool CDataRows::Read(unsigned index, CDataRow& row) const {
     row.m_pRows = this;
     row.m_nPosition = index;
     return true;
+}
+
+bool CDataRows::ParseDocument(const std::string& path, const char* root) {
+    m_strPath = path;
+    m_strTag = root;
+    m_strParent.clear();
+    if (!m_List.ParseFile(path.c_str())) return false;
+    ORVO_CXmlElem element;
+    if (m_List.GetElem(root, element)) return true;
+    GameData_Report("%s: the root element is not %s; the file is not read", path.c_str(), root);
+    return false;
 }
 
 void CDataFile::Rows(const char* root, const char* tag, CDataRows& out) const {

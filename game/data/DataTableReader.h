@@ -64,8 +64,9 @@ public:
     int32_t Integer(const char* name) { return Data_IntegerValue(Text(name)); }
     float Real(const char* name) { return Data_RealValue(Text(name)); }
 
-    // The elements named `tag` under this one; and those under its first child named
-    // `section` (none when there is no such child). `out` must be a fresh run.
+    // The elements named `tag` under this one (a null tag: every child element, whatever its
+    // name); and those under its first child named `section` (none when there is no such
+    // child). `out` must be a fresh run.
     void Children(const char* tag, CDataRows& out) const;
     void SectionChildren(const char* section, const char* tag, CDataRows& out) const;
 
@@ -98,6 +99,10 @@ public:
     unsigned Count() const { return m_List.GetElemNum(); }
     // Element i into row; false when there is none.
     bool Read(unsigned index, CDataRow& row) const;
+    // A whole document as the run of its root element, for files whose root carries values of
+    // its own. False when the file is missing or does not parse (the element API logs why) and
+    // when its root is not named `root` (reported); the run is then not to be read.
+    bool ParseDocument(const std::string& path, const char* root);
 
 private:
     friend class CDataRow;

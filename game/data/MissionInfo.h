@@ -46,6 +46,9 @@ public:
     std::vector<int32_t> StageID, InterfaceID, PlayerSAID, PlayerUAID, PlayItemID;
     bool Push = false;
     bool MapTree = false;
+
+    // Whether the two records name different missions.
+    bool NameDiffers(const MissionInfo& other) const { return Name.Cmp(other.Name.c_str()) != 0; }
 };
 
 // Id 1, name "NULLMISSION", everything else 0, false or empty (the medal 0 is gold's value).

@@ -282,3 +282,35 @@ extern CSystemInfo* SYSTEMINFO;
 
 // The "FSAA" text of an anti-aliasing level 0 to 4 ("off" for any other).
 const char* SystemInfo_FsaaText(int32_t level);
+
+// ---------------------------------------------------------------------------------------------
+// Program helpers beside the data object (main thread only; their buffers are shared by every
+// caller, so a result is used or copied before the next call of the same function).
+
+// The folder of the program file: its path cut at the last '/' or '\' (never at the first
+// character; a path without one stays whole). Returns the size the text needs (its length plus
+// one); with a buffer and a non-zero size it also copies the text when the size is at least
+// that, and answers 0 with the buffer untouched when it is smaller. Computed once and cached.
+uint32_t GetProgramFolder(char* buffer, uint32_t size);
+// Makes the program folder the process's current folder (the first step of the start-up).
+bool SetWorkingFolderToProgram();
+// Forgets the cached folder; a non-empty path then stands for the program file's own (tests).
+void SystemInfo_ResetProgramFolder(const char* programPath);
+
+// The program's file version. The program registers the version its build embeds (standing for
+// the version resource of the program file); ReadFileVersion copies that block, once, into the
+// static storage the four parts are read from. Without a registered version all parts are 0.
+void SystemInfo_RegisterFileVersion(uint16_t major, uint16_t minor, uint16_t build, uint16_t revision);
+void SystemInfo_ClearFileVersion();
+void ReadFileVersion();
+uint16_t GetVersionMajor();
+uint16_t GetVersionMinor();
+uint16_t GetVersionBuild();
+uint16_t GetVersionRevision();
+
+// UTF-16 to UTF-8 into a shared buffer of 1024 bytes (terminator included; a longer text is cut
+// after the last whole character that fits); a null text gives the empty text.
+const char* WideToUtf8(const char16_t* text);
+// UTF-8 to UTF-16 into a shared buffer of 1024 units; null for a null text and for a text that
+// does not fit (as the system's conversion fails on a short buffer).
+const char16_t* Utf8ToWide(const char* text);

@@ -358,9 +358,13 @@ void CGUICharacter::SetExpressionFrame(uint32_t frame) {
 }
 
 int CGUICharacter::Update(float time, bool originOnly, bool descend) {
+    // A controller the node has let go of is forgotten; one still waiting for its animation
+    // to load is the node's too.
     bool live = false;
     for (const auto& [handle, controller] : GetAnimations()) live = live || controller == m_pController;
-    if (!live) m_pController = nullptr;  // a controller the node has let go of
+    for (const OrvoAnimationController* pending : GetPendingAnimations())
+        live = live || pending == m_pController;
+    if (!live) m_pController = nullptr;
     if (m_pController != nullptr && m_pController->IsStop() && !m_Clips.empty() && m_bHasCurrent)
         PlayAnimationById(m_itCurrent->second.next);
     return OrvoModelNode::Update(time, originOnly, descend);

@@ -157,6 +157,8 @@ void CGUIState::ShowMessageLockedA(const char* text, const char* font) {
 }
 
 void CGUIState::ShowMessageLocked(const std::u16string& text, const char* font) {
+    // A message that ends the program is also kept in the log.
+    ORVO_Print("GUI: %s\n", platform::Utf16ToUtf8(text).c_str());
     OpenMessageBox();
     if (CStageMessage* box = GetStageAs<CStageMessage>(STAGE_MESSAGE)) {
         box->SetText(text, font);
@@ -296,7 +298,10 @@ void CGUIState::InitCB() {
     if (m_bHasRootWindow) m_RootWindow.SetRoot();
     ZURIRURI::SetupOrvo2DView(m_p2DView);
     if (GameSystem() != nullptr) GameSystem()->SetScene(m_pScene);
-    if (ScreenOverlay() != nullptr) ScreenOverlay()->AttachToView(m_p2DView);
+    if (ScreenOverlay() != nullptr) {
+        ScreenOverlay()->AttachToView(m_p2DView);
+        ORVO_Print("GUI: the screen overlay is shown\n");
+    }
     m_pInputHook->Register();
     if (m_bFirstLoad) {
         if (SYSTEMINFO != nullptr) SYSTEMINFO->m_ModeType = MODE_NONE;

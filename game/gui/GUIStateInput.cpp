@@ -89,7 +89,9 @@ unsigned CGUIState::DispatchDrag(ORVO_UEvent* event, int (CStageBase::*hook)(ORV
         (box.stage->*hook)(event);
         return 1;
     }
-    for (int id = STAGE_COUNT - 1; id >= 0; --id)
-        if (m_Slots[id].active && m_Slots[id].stage != nullptr) (m_Slots[id].stage->*hook)(event);
+    for (int n = 1; n <= STAGE_COUNT; ++n) {
+        const CSlot& slot = m_Slots[STAGE_COUNT - n];
+        if (slot.active && slot.stage != nullptr) (slot.stage->*hook)(event);
+    }
     return 1;
 }

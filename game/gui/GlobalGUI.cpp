@@ -130,8 +130,10 @@ bool CGlobalGUI::IsLayerEnabled(int layer) const {
 }
 
 int CGlobalGUI::Offer(ORVO_UEvent* event, int (CGlobalLayer::*hook)(ORVO_UEvent*)) {
-    for (int layer = kLayers - 1; layer >= 0; --layer)
-        if (m_pLayers[layer]->IsEnabled() && (m_pLayers[layer]->*hook)(event) == 0) return 0;
+    for (int n = 1; n <= kLayers; ++n) {
+        CGlobalLayer* layer = m_pLayers[kLayers - n];
+        if (layer->IsEnabled() && (layer->*hook)(event) == 0) return 0;
+    }
     return 1;
 }
 

@@ -167,6 +167,7 @@ bool CFrameSync::Init(CFrameSyncHost* host) {
     {
         std::lock_guard<std::mutex> ring(m_RingLock);
         std::fill(std::begin(m_PeerIds), std::end(m_PeerIds), -1);
+        std::fill(std::begin(m_PeerTiming), std::end(m_PeerTiming), CPeerTiming());
     }
     std::lock_guard<std::mutex> run(m_RunLock);
     m_State.store(host ? STATE_INITIALISED : STATE_NONE);
@@ -182,6 +183,7 @@ int32_t CFrameSync::Prepare(uint16_t playerCount, const int32_t* ids) {
     {
         std::lock_guard<std::mutex> ring(m_RingLock);
         for (uint32_t p = 0; p < kPlayers; ++p) m_PeerIds[p] = ids && p < m_PlayerCount ? ids[p] : -1;
+        std::fill(std::begin(m_PeerTiming), std::end(m_PeerTiming), CPeerTiming());
     }
     m_State.store(STATE_PREPARED);
     return RESULT_OK;
@@ -208,6 +210,37 @@ int32_t CFrameSync::GetRunState() {
 int32_t CFrameSync::GetPeerId(uint32_t player) {
     std::lock_guard<std::mutex> ring(m_RingLock);
     return player < kPlayers ? m_PeerIds[player] : -1;
+}
+
+void CFrameSync::OnPeerTiming(int32_t kind, uint32_t sequence, int32_t userId) {
+    // 0 stands for "never" in the record, so the clock's first microsecond counts as the next.
+    const uint64_t now = std::max<uint64_t>(m_Clock.NowMicroseconds(), 1);
+    std::lock_guard<std::mutex> ring(m_RingLock);
+    uint32_t p = 0;
+    while (p < kPlayers && (userId == -1 || m_PeerIds[p] != userId)) ++p;
+    if (p == kPlayers) return;
+    CPeerTiming& t = m_PeerTiming[p];
+    switch (kind) {
+        case TIMING_PING_SENT:
+            t.sequence = sequence;
+            t.sentAt = now;
+            break;
+        case TIMING_PING_RETURNED:
+            if (t.sentAt == 0 || sequence != t.sequence) break;
+            t.roundTrip = int32_t(std::min<uint64_t>((now - t.sentAt) / 1000, INT32_MAX));
+            t.sentAt = 0;
+            break;
+        case TIMING_PING_RECEIVED:
+            t.heardAt = now;
+            break;
+        default:
+            break;
+    }
+}
+
+CFrameSync::CPeerTiming CFrameSync::GetPeerTiming(uint32_t player) {
+    std::lock_guard<std::mutex> ring(m_RingLock);
+    return player < kPlayers ? m_PeerTiming[player] : CPeerTiming();
 }
 
 // ---- Start, finish, stop ----

@@ -169,6 +169,20 @@ public:
     // bad count or entries that run past the data, else the result of the last entry.
     int32_t DispatchRecord(int32_t player, const uint8_t* data, uint32_t length);
 
+    // The timing of the peer pings between the players of the match, as the network client
+    // reports it: a ping went to a peer (its sequence), that ping came back, or a ping of the
+    // peer arrived. Only players of the match are followed; a ping that comes back after a
+    // newer one went out measures nothing.
+    enum EPeerTiming : int32_t { TIMING_PING_SENT = 0, TIMING_PING_RETURNED = 1, TIMING_PING_RECEIVED = 2 };
+    struct CPeerTiming {
+        uint32_t sequence = 0;   // the last ping sent to the peer
+        uint64_t sentAt = 0;     // when it went (the clock's microseconds); 0 while none is out
+        int32_t roundTrip = -1;  // milliseconds the last answered ping took; -1 before one
+        uint64_t heardAt = 0;    // when the peer's last ping arrived; 0 before one
+    };
+    void OnPeerTiming(int32_t kind, uint32_t sequence, int32_t userId);
+    CPeerTiming GetPeerTiming(uint32_t player);
+
 private:
     struct CFrameRing {
         int32_t m_FrameNo[kRingSlots];
@@ -250,6 +264,7 @@ private:
     bool m_EndAcknowledged;
     uint32_t m_AnnounceCountdown;
     uint32_t m_DispatchFailures;
+    CPeerTiming m_PeerTiming[kPlayers];  // under the ring lock, as the peer ids it follows
 
     CBatch m_Current;
     CBatch m_Previous;

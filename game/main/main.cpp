@@ -6,8 +6,9 @@
 // window, the window hook and settings, the advertising system, and the loop, inside which the
 // logo state finishes the start-up.
 //
-// A start-up that fails reports what failed and ends with a non-zero exit code; closing the
-// login dialog ends the program with 0.
+// A start-up that fails reports what failed and ends with a non-zero exit code, a log-on that
+// fails (refused, no connection, no usable server list) one of its own with the reason; closing
+// the login dialog ends the program with 0.
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -19,6 +20,7 @@
 #include "Igad/Igad.h"
 #include "Object/OrvoScene.h"
 #include "OrvoGLExt/OrvoGLBridge.h"
+#include "data/SystemInfo.h"
 #include "gui/GUIState.h"
 #include "gui/GuiScreens.h"
 #include "kernel/FrameController.h"
@@ -31,6 +33,8 @@
 #include "kernel/system.h"
 #include "kernel/window.h"
 #include "lockstep/FrameSync.h"
+#include "match/MatchMode.h"
+#include "match/ReplayPlayback.h"
 #include "platform/Clock.h"
 #include "platform/MessagePump.h"
 #include "platform/Path.h"
@@ -55,7 +59,24 @@ enum EStartFailure {
     START_NO_LAUNCHER = 4,
     START_NO_FONT = 5,
     START_NO_CLIENT = 6,
+    START_LOGON_REFUSED = 7,
+    START_LOGON_NO_CONNECTION = 8,
+    START_LOGON_NO_SERVER_LIST = 9,
+    START_LOGON_NO_VIEW = 10,
 };
+
+EStartFailure LogOnFailure(ELoginOutcome outcome) {
+    switch (outcome) {
+        case ELoginOutcome::Refused:
+            return START_LOGON_REFUSED;
+        case ELoginOutcome::NoServerList:
+            return START_LOGON_NO_SERVER_LIST;
+        case ELoginOutcome::NoView:
+            return START_LOGON_NO_VIEW;
+        default:
+            return START_LOGON_NO_CONNECTION;
+    }
+}
 
 // The program's version (its file version on the original platform).
 constexpr int32_t kVersion[4] = {ORVO_GAME_VERSION_MAJOR, ORVO_GAME_VERSION_MINOR, ORVO_GAME_VERSION_BUILD,
@@ -99,6 +120,31 @@ public:
     void ResetLogicRate() override {
         if (GameSystem() != nullptr) GameSystem()->ResetFps();
     }
+    // The current match mode of a type and the replay stepper (none until they exist).
+    bool IsModeActive(int32_t type) override {
+        CMatchMode* mode = CMatchMode::ForType(type);
+        return mode != nullptr && mode->IsActive();
+    }
+    int32_t GetModeMatchState(int32_t type) override {
+        CMatchMode* mode = CMatchMode::ForType(type);
+        return mode != nullptr ? mode->m_MatchState : 0;
+    }
+    void ModeMatchResult(int32_t type, const uint8_t* record) override {
+        if (CMatchMode* mode = CMatchMode::ForType(type)) mode->OnMatchResult(record);
+    }
+    void ModeFramesResumed(int32_t type) override {
+        if (CMatchMode* mode = CMatchMode::ForType(type)) mode->OnFramesResumed();
+    }
+    void ModeFramesStalled(int32_t type) override {
+        if (CMatchMode* mode = CMatchMode::ForType(type)) mode->OnFramesStalled();
+    }
+    void ModeDisconnected(int32_t type, int32_t kind) override {
+        if (CMatchMode* mode = CMatchMode::ForType(type)) mode->OnDisconnected(kind);
+    }
+    void ModeDispatchRecordedCommands(int32_t type) override {
+        if (CMatchMode* mode = CMatchMode::ForType(type)) mode->DispatchRecordedCommands();
+    }
+    bool StepReplay() override { return REPLAYPLAYBACK != nullptr && REPLAYPLAYBACK->Step() != 0; }
     void SetWindowTitle(const std::string& title) override { ORVO_SetGameWinTitle(title.c_str()); }
     void GetFileVersion(int32_t version[4]) override {
         for (int i = 0; i < 4; ++i) version[i] = kVersion[i];
@@ -296,8 +342,17 @@ int main(int argc, char** argv) {
     params.m_UserData = 0;
     params.m_CommandLine = commandLine.c_str();
     SetLoginFileVersion(kVersion[0], kVersion[1], kVersion[2], kVersion[3]);
+    SystemInfo_RegisterFileVersion(uint16_t(kVersion[0]), uint16_t(kVersion[1]), uint16_t(kVersion[2]),
+                                   uint16_t(kVersion[3]));
+    ReadFileVersion();
     GameFpuCheckpoint();
-    if (!RunLoginDialog(params)) {
+    CLoginResult login;
+    if (!RunLoginDialog(params, &login)) {
+        if (login.m_eOutcome != ELoginOutcome::Closed) {
+            std::string why = "the log-on failed: " + platform::Utf16ToUtf8(login.m_strMessage);
+            while (!why.empty() && (why.back() == '\n' || why.back() == ' ')) why.pop_back();
+            return FailStart(LogOnFailure(login.m_eOutcome), why.c_str());
+        }
         platform::Printf("Game: the log-on was closed\n");
         DeleteApp();
         return 0;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "net/ClientSocketEngine.h"
+#include "net/NetReport.h"
 #include "platform/Clock.h"
 
 namespace ONC {
@@ -59,6 +60,13 @@ bool ClientCore::Connect() {
     if (m_connector) return true;
     if (!m_registry) m_registry = std::make_unique<ConnectionRegistry>();
     m_status = kStatusIdle;
+    if (!m_serverAddress.IsConnectable()) {
+        // 0.0.0.0 would be routed to this machine's own listeners, which must never see the
+        // log-on meant for a server.
+        ReportDebug("The server address names no server; no connection is made.\n");
+        m_status = kStatusConnectFailed;
+        return true;
+    }
     m_connector = new ClientConnection(m_serverAddress);
     m_connector->SetUnsentLimit(m_unsentLimit);
     return m_connector && m_connector->Context() != nullptr;

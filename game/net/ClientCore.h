@@ -53,7 +53,9 @@ public:
     virtual Stopwatch& GetStopwatch();
     virtual void ReleaseAll();
     // Starts a connection to the server address (true at once when one exists). False when no
-    // socket could be made; GetConnectError then gives the system's code.
+    // socket could be made; GetConnectError then gives the system's code. An address that names
+    // no server (it did not resolve or parse, or is 0.0.0.0) is never connected to: the status
+    // becomes connect-failed at once, as for a refused connection.
     virtual bool Connect();
     virtual int GetConnectError();
     virtual void SetServerAddress(const std::string& host, uint16_t port);

@@ -307,7 +307,7 @@ bool EmitStartUdpLogin(C&, const KOGFieldValues& f, const KOGEmitContext&) {
     KOGClientState& s = KOGClient::State();
     s.UdpEnabled = 1;
     s.ServerUdpAddress = KOGAddress::FromHost(static_cast<const char*>(f.all[0].p), 16, uint16_t(f.all[1].i));
-    if (Core()) Core()->OpenUdp(KOGClientState::LocalUdpPort);
+    if (Core()) Core()->OpenUdp(KOGClientState::ChosenLocalUdpPort());
     s.UdpLoginTries = 0;
     s.NextUdpLogin = 0;
     s.P2PState = 0;

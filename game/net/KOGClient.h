@@ -123,6 +123,9 @@ struct KOGClientState {
     uint32_t UdpLoginTries = 0;
     uint64_t NextUdpLogin = 0, NextKeepAlive = 0;
     static constexpr uint16_t LocalUdpPort = 1977;
+    // The port the UDP endpoint opens: LocalUdpPort unless the environment's ORVO_UDP_PORT names
+    // another (0: any free port), so that several clients can share one machine.
+    static uint16_t ChosenLocalUdpPort();
     static constexpr uint16_t ServerPingInterval = 5;
 };
 
@@ -436,3 +439,5 @@ private:
 
 // Index of a game mode code in the mode table; 22 when the code is not there.
 uint32_t GetGameModeIndex(uint16_t code);
+// The game mode code at an index of the mode table; 0 for an index outside it.
+uint16_t GetGameModeCode(uint32_t index);

@@ -39,6 +39,7 @@ public:
     uint32_t GetConnectError() override { return uint32_t(m_core->GetConnectError()); }
     void CloseTcp() override { m_core->CloseTcp(); }
     bool OpenUdp(uint16_t port) override { return m_core->OpenUdp(port) != nullptr; }
+    uint16_t UdpBoundPort() override { return m_core->Udp() ? m_core->Udp()->BoundPort() : 0; }
     void CloseUdp() override { m_core->CloseUdp(); }
     void Send(uint16_t id, const uint8_t* body, uint32_t length) override {
         m_core->Send(KOGOutgoing(id, body, length).message);

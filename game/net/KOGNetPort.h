@@ -40,6 +40,8 @@ public:
     virtual uint32_t GetConnectError() = 0;
     virtual void CloseTcp() = 0;
     virtual bool OpenUdp(uint16_t port) = 0;
+    // The port the open UDP endpoint is bound to; 0 without one.
+    virtual uint16_t UdpBoundPort() { return 0; }
     virtual void CloseUdp() = 0;
     // Queues a message on the TCP connection; dropped without one.
     virtual void Send(uint16_t id, const uint8_t* body, uint32_t length) = 0;

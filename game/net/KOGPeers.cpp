@@ -1,6 +1,8 @@
 // Peer transport of KOGClient: the UDP log-on, probing how each peer of a room is reached,
 // peer pings and latencies.
 
+#include <cstdlib>
+
 #include "net/KOGClient.h"
 #include "net/KOGRequests.h"
 
@@ -113,8 +115,11 @@ void KOGClient::PeerStep(uint64_t now, uint64_t frequency) {
                 ++s.UdpLoginTries;
                 s.NextUdpLogin = now + frequency / 2;
                 std::string host = s.NetCore ? s.NetCore->LocalHostText() : std::string("127.0.0.1");
-                KOGSendUdpRequest(s.ServerUdpAddress, 0x1000,
-                                  {V(s.OwnUserId), P(host.c_str()), V(KOGClientState::LocalUdpPort)});
+                // The port the endpoint is bound to, which differs from the usual one where the
+                // machine's setting chose another.
+                const uint16_t bound = s.NetCore ? s.NetCore->UdpBoundPort() : 0;
+                const uint16_t port = bound != 0 ? bound : KOGClientState::ChosenLocalUdpPort();
+                KOGSendUdpRequest(s.ServerUdpAddress, 0x1000, {V(s.OwnUserId), P(host.c_str()), V(port)});
             }
             if (s.UdpLoginTries > 30) {
                 OnUdpLoginFailed();
@@ -148,4 +153,12 @@ void KOGClient::PeerStep(uint64_t now, uint64_t frequency) {
         default:
             break;
     }
+}
+
+uint16_t KOGClientState::ChosenLocalUdpPort() {
+    const char* text = std::getenv("ORVO_UDP_PORT");
+    if (text == nullptr || *text == '\0') return LocalUdpPort;
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    return (*end == '\0' && value >= 0 && value <= 65535) ? uint16_t(value) : LocalUdpPort;
 }

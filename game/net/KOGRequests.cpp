@@ -405,13 +405,20 @@ void KOGClientSample::CreateRoom(const char16_t* name, const char16_t* password,
     SendCreateRoom(name, password, userLimit, data, 4);
 }
 
+namespace {
+const uint16_t kGameModeCodes[22] = {0x0000, 0x1001, 0x1002, 0x1003, 0x1004, 0x2002, 0x1005, 0x3002,
+                                     0x4001, 0x4002, 0x4003, 0x5000, 0x5001, 0x5002, 0x5003, 0x6000,
+                                     0x6102, 0x6202, 0x6302, 0x6402, 0x6502, 0x6FFF};
+}  // namespace
+
 uint32_t GetGameModeIndex(uint16_t code) {
-    static const uint16_t kModes[22] = {0x0000, 0x1001, 0x1002, 0x1003, 0x1004, 0x2002, 0x1005, 0x3002,
-                                        0x4001, 0x4002, 0x4003, 0x5000, 0x5001, 0x5002, 0x5003, 0x6000,
-                                        0x6102, 0x6202, 0x6302, 0x6402, 0x6502, 0x6FFF};
     for (uint32_t i = 0; i < 22; ++i)
-        if (kModes[i] == code) return i;
+        if (kGameModeCodes[i] == code) return i;
     return 22;
+}
+
+uint16_t GetGameModeCode(uint32_t index) {
+    return index < 22 ? kGameModeCodes[index] : 0;
 }
 
 // ---- Chat, friends, mail and notices ----

@@ -53,13 +53,16 @@ NetAddress::NetAddress(const SocketAddressV4& address) {
 void NetAddress::Set(const std::string& host, uint16_t port) {
     m_address = SocketAddressV4{};
     m_address.portNetwork = platform::HostToNetwork16(port);
+    m_resolved = true;
     uint32_t address = 0;
     if (!host.empty() && std::isalpha(static_cast<unsigned char>(host[0]))) {
         int code = 0;
-        if (platform::ResolveHostV4(host, &address, &code))
+        if (platform::ResolveHostV4(host, &address, &code)) {
             m_address.addressNetwork = address;
-        else
+        } else {
             ReportDebug(LookupFailureText(code));
+            m_resolved = false;
+        }
     } else if (host == "255.255.255.255") {
         m_address.addressNetwork = platform::HostToNetwork32(platform::kBroadcastAddress);
     } else if (host.empty() || host == "0.0.0.0") {
@@ -68,12 +71,14 @@ void NetAddress::Set(const std::string& host, uint16_t port) {
         m_address.addressNetwork = address;
     } else {
         ReportDebug("Unable to translate the string into a m_sockAddr.\n");
+        m_resolved = false;
     }
     RebuildText();
 }
 
 void NetAddress::Set(const SocketAddressV4& address) {
     m_address = address;
+    m_resolved = true;
     m_address.family = 2;
     for (uint8_t& b : m_address.zero) b = 0;
     RebuildText();

@@ -1,10 +1,12 @@
 #include "net/ServerSocketEngines.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
 #include "net/NetReport.h"
 #include "net/SocketErrorTexts.h"
+#include "platform/Clock.h"
 
 namespace ONC {
 
@@ -20,6 +22,12 @@ constexpr const char* kConnectInUseText = "服务的端口被占用，无法连�
 
 bool IsTracedTransferCode(int code) {
     return code == 997 || code == 10004 || code == 10035 || code == 10036;
+}
+
+// Accept failures that concern only the connection being taken (it went before it was taken),
+// after which the next waiting one may be taken at once.
+bool IsLostConnectionCode(int code) {
+    return code == platform::kSocketErrorInterrupted || code == 10053 || code == 10054;
 }
 
 }  // namespace
@@ -69,14 +77,14 @@ void ServerSocketEngine::GiveBack(ServerSocketContext* context) {
 }
 
 ServerSocketContext* ServerSocketEngine::Register(ServerSocketContext* context, platform::SocketHandle s,
-                                                  void* owner, bool watch) {
+                                                  void* owner) {
     context->socket = s;
     context->owner = owner;
     context->self = context;
+    context->watched = context->watchingRead = context->watchingWrite = false;
     m_sockets[s] = context;
-    // A TCP socket is watched once it listens, connects or was accepted: before that it would
-    // wake every wait with a hang-up.
-    if (watch) m_poller.Watch(s, true, false);
+    // Nothing is watched yet: a socket is watched for what it waits for (UpdateWatch), so a
+    // fresh TCP socket does not wake every wait with a hang-up.
     return context;
 }
 
@@ -170,7 +178,7 @@ SocketContext* ServerSocketEngine::CreateTcpSocket(void* owner) {
         QueueTcpError(kSocketErrorSetUp,
                       LookUpSocketError(SocketOperation::SocketOption, platform::LastSocketError()).text,
                       nullptr);
-    return Register(context, s, owner, false);
+    return Register(context, s, owner);
 }
 
 SocketContext* ServerSocketEngine::CreateTcpSocketFrom(void* owner, const SocketProtocolInfo& info) {
@@ -182,7 +190,7 @@ SocketContext* ServerSocketEngine::CreateTcpSocketFrom(void* owner, const Socket
         return nullptr;
     }
     platform::SetSocketOption(info.socket, platform::SocketOption::NoDelay, 1);
-    return Register(context, info.socket, owner, true);
+    return Register(context, info.socket, owner);
 }
 
 SocketContext* ServerSocketEngine::CreateUdpSocket(void* owner) {
@@ -209,7 +217,7 @@ SocketContext* ServerSocketEngine::CreateUdpSocket(void* owner) {
         GiveBack(context);
         return nullptr;
     }
-    return Register(context, s, owner, true);
+    return Register(context, s, owner);
 }
 
 bool ServerSocketEngine::Bind(SocketContext* context, const SocketAddressV4& address) {
@@ -232,8 +240,9 @@ bool ServerSocketEngine::Listen(SocketContext* context) {
     if (!IsOpen(context)) return false;
     auto* server = static_cast<ServerSocketContext*>(context);
     if (platform::ListenSocket(context->socket, 256)) {
+        if (!server->listening) m_listeners.push_back(server);
         server->listening = true;
-        m_poller.Watch(context->socket, true, false);
+        UpdateWatch(server);
         return true;
     }
     const int code = platform::LastSocketError();
@@ -262,25 +271,62 @@ bool ServerSocketEngine::Connect(SocketContext* context, const SocketAddressV4& 
         return false;
     }
     server->connectPending = true;
-    server->watchingWrite = true;
-    m_poller.Watch(context->socket, true, true);
+    UpdateWatch(server);
     return true;
 }
 
 bool ServerSocketEngine::Accept(SocketContext* listener, SocketContext* prepared) {
     if (!IsOpen(listener) || !IsOpen(prepared)) return false;
-    static_cast<ServerSocketContext*>(listener)->pendingAccepts.push_back(
-        static_cast<ServerSocketContext*>(prepared));
+    auto* server = static_cast<ServerSocketContext*>(listener);
+    server->pendingAccepts.push_back(static_cast<ServerSocketContext*>(prepared));
+    UpdateWatch(server);
     // The completion engine counts a posted accept as issued; the event-select engine answers
     // with the accept event only.
     return m_kind == Kind::Completion;
 }
 
 void ServerSocketEngine::UpdateWatch(ServerSocketContext* context) {
+    const bool read = context->listening ? !context->pendingAccepts.empty() && !context->acceptResting
+                                         : context->receiveArmed || context->datagramArmed;
     const bool write = context->connectPending || !context->pendingSend.empty();
-    if (write == context->watchingWrite) return;
+    if (!read && !write) {
+        if (context->watched) m_poller.Forget(context->socket);
+        context->watched = context->watchingRead = context->watchingWrite = false;
+        return;
+    }
+    if (context->watched && read == context->watchingRead && write == context->watchingWrite) return;
+    context->watched = m_poller.Watch(context->socket, read, write);
+    context->watchingRead = read;
     context->watchingWrite = write;
-    m_poller.Watch(context->socket, true, write);
+}
+
+void ServerSocketEngine::RestAccepts(ServerSocketContext* listener, const char* callerText, int code) {
+    listener->acceptResting = true;
+    listener->acceptRetryMs = platform::NowMilliseconds() + kAcceptRestMs;
+    UpdateWatch(listener);
+    // The failure belongs to no socket: charged to the prepared context it would spend that
+    // socket's one report, and the later hang-up of the connection it takes would go unheard.
+    if (listener->acceptFailureTold) return;
+    listener->acceptFailureTold = true;
+    ReportComposed(callerText, code, nullptr);
+}
+
+void ServerSocketEngine::WakeRestingListeners(bool closedSocket) {
+    const int64_t now = platform::NowMilliseconds();
+    for (ServerSocketContext* listener : m_listeners) {
+        if (!listener->acceptResting || (!closedSocket && now < listener->acceptRetryMs)) continue;
+        listener->acceptResting = false;
+        UpdateWatch(listener);
+    }
+}
+
+int ServerSocketEngine::WaitLimit(int timeoutMs) const {
+    int64_t limit = timeoutMs;
+    const int64_t now = platform::NowMilliseconds();
+    for (const ServerSocketContext* listener : m_listeners)
+        if (listener->acceptResting && listener->acceptRetryMs - now < limit)
+            limit = listener->acceptRetryMs > now ? listener->acceptRetryMs - now : 0;
+    return int(limit);
 }
 
 int ServerSocketEngine::Poll(int timeoutMs) {
@@ -289,8 +335,9 @@ int ServerSocketEngine::Poll(int timeoutMs) {
 }
 
 void ServerSocketEngine::RunPolls(int timeoutMs) {
+    WakeRestingListeners(false);
     std::vector<platform::SocketPoller::Ready> ready(kReadyCapacity);
-    const int n = m_poller.Wait(ready.data(), ready.size(), timeoutMs);
+    const int n = m_poller.Wait(ready.data(), ready.size(), WaitLimit(timeoutMs));
     for (int i = 0; i < n; ++i) {
         auto found = m_sockets.find(ready[i].handle);
         if (found == m_sockets.end()) continue;
@@ -298,16 +345,22 @@ void ServerSocketEngine::RunPolls(int timeoutMs) {
         if (context->listening) {
             if (ready[i].exception) QueueTcpError(kSocketErrorBroken, kAcceptSocketErrorText, context);
             if (ready[i].readable) HandleAccept(context);
+            UpdateWatch(context);
             continue;
         }
         if (context->connectPending && ready[i].writable) HandleConnect(context);
+        bool taken = false;
         if (ready[i].readable) {
+            taken = context->receiveArmed || context->datagramArmed;
             if (context->receiveArmed)
                 HandleReceive(context);
             else if (context->datagramArmed)
                 HandleDatagram(context);
         }
         if (ready[i].writable && IsOpen(context) && !context->pendingSend.empty()) FlushPending(context);
+        // Readiness nobody waits for (data or a hang-up while no receive is armed) would wake
+        // every wait again: the socket is watched only for what it waits for until it is armed.
+        if (ready[i].readable && !taken && IsOpen(context)) UpdateWatch(context);
     }
 }
 
@@ -318,28 +371,32 @@ void ServerSocketEngine::HandleAccept(ServerSocketContext* listener) {
         const platform::SocketHandle s = platform::AcceptSocket(listener->socket, &remote);
         if (s == platform::kInvalidSocket) {
             const int code = platform::LastSocketError();
-            if (code != platform::kSocketErrorWouldBlock)
-                ReportComposed("internal_query_accept_completions,accept error", code, prepared);
+            if (code == platform::kSocketErrorWouldBlock) return;
+            if (IsLostConnectionCode(code)) continue;
+            // Out of descriptors or memory (or a fault of the listener): the waiting connection
+            // stays queued, and the listener rests instead of waking every poll for it.
+            RestAccepts(listener, "internal_query_accept_completions,accept error", code);
             return;
         }
         SocketAddressV4 local;
         if (!platform::GetLocalSocketAddress(s, &local)) {
             ReportComposed("internal_query_accept_completions,getsockname error", platform::LastSocketError(),
-                           prepared);
+                           nullptr);
             platform::CloseSocketHandle(s);
-            return;
+            continue;
         }
+        listener->acceptFailureTold = false;
         listener->pendingAccepts.pop_front();
         // The prepared context takes the accepted socket in place of the one it was made with.
         auto old = m_sockets.find(prepared->socket);
         if (old != m_sockets.end() && old->second == prepared) {
-            m_poller.Forget(prepared->socket);
+            if (prepared->watched) m_poller.Forget(prepared->socket);
             platform::CloseSocketHandle(prepared->socket);
             m_sockets.erase(old);
         }
-        prepared->watchingWrite = false;
         platform::SetSocketOption(s, platform::SocketOption::NoDelay, 1);
-        Register(prepared, s, prepared->owner, true);
+        Register(prepared, s, prepared->owner);
+        UpdateWatch(prepared);
         Queue(m_accepts, AcceptEvent{prepared, remote, local, listener->owner}, true);
     }
 }
@@ -452,6 +509,7 @@ void ServerSocketEngine::PostRecv(SocketContext* context, uint8_t* buffer, uint3
     server->armedBuffer = buffer;
     server->armedLength = length;
     server->receiveArmed = true;
+    if (!server->watchingRead) UpdateWatch(server);
 }
 
 void ServerSocketEngine::PostRecvFrom(SocketContext* context, uint8_t* buffer, uint32_t length) {
@@ -460,6 +518,7 @@ void ServerSocketEngine::PostRecvFrom(SocketContext* context, uint8_t* buffer, u
     server->armedBuffer = buffer;
     server->armedLength = length;
     server->datagramArmed = true;
+    if (!server->watchingRead) UpdateWatch(server);
 }
 
 bool ServerSocketEngine::PopAccept(AcceptEvent* event) {
@@ -515,7 +574,8 @@ void ServerSocketEngine::CloseSocket(SocketContext* context, bool graceful) {
     auto found = m_sockets.find(context->socket);
     if (found == m_sockets.end() || found->second != context) return;
     auto* server = found->second;
-    m_poller.Forget(server->socket);
+    if (server->watched) m_poller.Forget(server->socket);
+    server->watched = false;
     server->self = nullptr;
     server->receiveArmed = false;
     server->datagramArmed = false;
@@ -525,7 +585,25 @@ void ServerSocketEngine::CloseSocket(SocketContext* context, bool graceful) {
     // The owner is going away with its socket: nothing queued for it may reach it later. The
     // accept events of a listener name the listener's owner, and go with it.
     if (!server->listening) DropEventsOf(server->owner);
+    ForgetPrepared(server);
+    if (server->listening) m_listeners.erase(std::find(m_listeners.begin(), m_listeners.end(), server));
     GiveBack(server);
+    // A descriptor is free again: a listener that rested for want of one may take its
+    // connection now.
+    WakeRestingListeners(true);
+}
+
+void ServerSocketEngine::ForgetPrepared(ServerSocketContext* context) {
+    // No listener may later fill a context that is gone, and no accept event may name it.
+    for (ServerSocketContext* listener : m_listeners) {
+        auto& queue = listener->pendingAccepts;
+        queue.erase(std::remove(queue.begin(), queue.end(), context), queue.end());
+    }
+    const size_t before = m_accepts.size();
+    m_accepts.erase(std::remove_if(m_accepts.begin(), m_accepts.end(),
+                                   [context](const AcceptEvent& e) { return e.context == context; }),
+                    m_accepts.end());
+    m_undelivered -= int(before - m_accepts.size());
 }
 
 bool ServerSocketEngine::SetRecvBufferSize(SocketContext* context, int bytes) {
@@ -556,6 +634,10 @@ bool ServerSocketEngine::DuplicateSocket(SocketContext* context, int, SocketProt
 
 size_t ServerSocketEngine::PendingSendBytes(const SocketContext* context) const {
     return context ? static_cast<const ServerSocketContext*>(context)->pendingSend.size() : 0;
+}
+
+bool ServerSocketEngine::IsAcceptResting(const SocketContext* listener) const {
+    return listener && static_cast<const ServerSocketContext*>(listener)->acceptResting;
 }
 
 AsynSocketEngine* AsynSocketEngine::s_instance = nullptr;

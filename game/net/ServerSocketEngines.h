@@ -14,6 +14,12 @@
 // A server listens on a bound TCP socket, posts Accept with a fresh context from CreateSocket,
 // calls Poll with a small time-out once per frame, takes every AcceptEvent, gives the accepted
 // context an owner (context->owner) and posts the next Accept.
+//
+// A socket is watched only for what it waits for: a listener while it has a prepared context,
+// a socket while a receive is armed or bytes wait to go out. When the process runs out of
+// descriptors the listener rests (one report, not tied to any socket) and tries again once a
+// socket was closed or a short while has passed, so a full table neither spins the poll nor
+// spoils the prepared context's own once-per-socket report.
 
 #include <cstdio>
 #include <deque>
@@ -35,13 +41,20 @@ struct ServerSocketContext : SocketContext {
     bool receiveArmed = false;
     bool datagramArmed = false;
     bool connectPending = false;
+    bool watched = false;  // in the poller, with the two interests below
+    bool watchingRead = false;
     bool watchingWrite = false;
+    bool acceptResting = false;      // a listener whose accept failed for want of resources
+    bool acceptFailureTold = false;  // that failure has been reported since the last accept
+    int64_t acceptRetryMs = 0;       // when a resting listener tries again
 };
 
 class ServerSocketEngine : public SocketEngine {
 public:
     static constexpr size_t kContextPoolSize = 3000;
     static constexpr size_t kEventLimit = 3000;
+    // How long a listener rests after an accept failed for want of descriptors or memory.
+    static constexpr int kAcceptRestMs = 100;
 
     ~ServerSocketEngine() override;
     ServerSocketEngine(const ServerSocketEngine&) = delete;
@@ -79,6 +92,8 @@ public:
     size_t FreePoolContexts() const { return m_freeContexts.size(); }
     // Bytes of a socket that a Send could not write yet.
     size_t PendingSendBytes(const SocketContext* context) const;
+    // True while the listener rests after an accept that failed for want of resources.
+    bool IsAcceptResting(const SocketContext* listener) const;
 
 protected:
     enum class Kind { EventSelect, Completion };
@@ -92,8 +107,7 @@ private:
 
     ServerSocketContext* TakeContext(bool fromPool);
     void GiveBack(ServerSocketContext* context);
-    ServerSocketContext* Register(ServerSocketContext* context, platform::SocketHandle s, void* owner,
-                                  bool watch);
+    ServerSocketContext* Register(ServerSocketContext* context, platform::SocketHandle s, void* owner);
     void QueueTcpError(int category, const char* text, ServerSocketContext* context,
                        std::string composed = {});
     void QueueUdpError(int category, const char* text, ServerSocketContext* context);
@@ -109,7 +123,11 @@ private:
     void HandleDatagram(ServerSocketContext* context);
     bool FlushPending(ServerSocketContext* context);
     void UpdateWatch(ServerSocketContext* context);
+    void RestAccepts(ServerSocketContext* listener, const char* callerText, int code);
+    void WakeRestingListeners(bool closedSocket);
+    int WaitLimit(int timeoutMs) const;
     void DropEventsOf(void* owner);
+    void ForgetPrepared(ServerSocketContext* context);
     void ShowAddressInUse(int code, const char* text);
 
     Kind m_kind;
@@ -117,6 +135,7 @@ private:
     std::vector<std::unique_ptr<ServerSocketContext>> m_pool;
     std::vector<ServerSocketContext*> m_freeContexts;
     std::map<platform::SocketHandle, ServerSocketContext*> m_sockets;
+    std::vector<ServerSocketContext*> m_listeners;
     std::deque<AcceptEvent> m_accepts;
     std::deque<ConnectEvent> m_connects;
     std::deque<RecvEvent> m_recvs;

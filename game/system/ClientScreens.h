@@ -9,12 +9,14 @@
 // operation. The screens still to be built are told a message's values unchanged: such a call
 // names the screen and one of the screen's handlers from the operation table below (a name
 // missing from the table does not compile), with the values in message order. Texts are copies
-// (the screens keep them as data, never as a format); records point at the message's data for
-// the call only.
+// (the screens keep them as data, never as a format; narrow ones are decoded from UTF-8);
+// records point at the message's data for the call only.
 
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "platform/TextCodec.h"
 
 enum EClientScreen : int32_t {
     SCREEN_LOGIN_DIALOG,
@@ -48,20 +50,21 @@ struct CScreenValue {
 
 #define ORVO_SCREEN_OPERATIONS(X)                                                                            \
     X(EndMatchKicked)                                                                                        \
-    X(EndMatchPlayerLeft) X(OnAIInfo) X(OnAIJoin) X(OnAILeft) X(OnAIOperError) X(OnAIUpdate)                 \
-        X(OnAccountData) X(OnChangeCharInfoOK) X(OnChangeCommentOK) X(OnChangeEnemyCommentError) X(          \
-            OnChangeFriendCommentError) X(OnChangeFriendMode) X(OnChannelInfoUpdate) X(OnCharacterData)      \
-            X(OnCheckLimitMail) X(OnCheckNewNameResult) X(OnCreateCharacterError) X(OnCreateCharacterOK) X(  \
-                OnDeleteCharacterError) X(OnDeleteCharacterOK) X(OnEventLobbyInfo) X(OnEventRoomData)        \
-                X(OnEventRule) X(OnExpPointUpdate) X(OnFriendDataUpdate) X(OnGamePlayerAfterJoinRoom) X(     \
-                    OnGameRoomSelfJoinOK) X(OnGetCharId) X(OnGuildBaseInfoOK) X(OnGuildBbsMessage)           \
-                    X(OnGuildBonusOK) X(OnGuildBuyBonusOK) X(OnGuildCancelEraseOK) X(OnGuildCancelMailOK) X( \
-                        OnGuildChangeMemberRankOK) X(OnGuildCommand) X(OnGuildCreateOK) X(OnGuildDenyJoin)   \
-                        X(OnGuildEquipOK) X(OnGuildEraseMemberOK) X(OnGuildEraseOK) X(OnGuildError) X(       \
-                            OnGuildExitOK) X(OnGuildFundsChange) X(OnGuildInfo) X(OnGuildInviteMailOK)       \
-                            X(OnGuildJoinMailOK) X(OnGuildJoinOK) X(OnGuildList) X(OnGuildMemberList) X(     \
-                                OnGuildMemberUpdate) X(OnGuildPayOK) X(OnGuildRankUpOK) X(OnGuildResignOK)   \
-                                X(OnJoinRule) X(OnLobbyEnterFailed) X(OnLobbyEnterOK) X(OnLobbyExitOK)       \
+    X(EndMatchPlayerLeft)                                                                                    \
+    X(OnAIInfo) X(OnAIJoin) X(OnAILeft) X(OnAIOperError) X(OnAIUpdate) X(OnAccountData) X(                   \
+        OnChangeCharInfoOK) X(OnChangeCommentOK) X(OnChangeEnemyCommentError) X(OnChangeFriendCommentError)  \
+        X(OnChangeFriendMode) X(OnChannelInfoUpdate) X(OnCharacterData) X(OnCheckLimitMail) X(               \
+            OnCheckNewNameResult) X(OnCreateCharacterError) X(OnCreateCharacterOK) X(OnDeleteCharacterError) \
+            X(OnDeleteCharacterOK) X(OnEventLobbyInfo) X(OnEventRoomData) X(OnEventRule) X(OnExpPointUpdate) \
+                X(OnFriendDataUpdate) X(OnGamePlayerAfterJoinRoom) X(OnGameRoomSelfJoinOK) X(OnGetCharId) X( \
+                    OnGuildBaseInfoOK) X(OnGuildBbsMessage) X(OnGuildBonusOK) X(OnGuildBuyBonusOK)           \
+                    X(OnGuildCancelEraseOK) X(OnGuildCancelMailOK) X(OnGuildChangeMemberRankOK) X(           \
+                        OnGuildCommand) X(OnGuildCreateOK) X(OnGuildDenyJoin) X(OnGuildEquipOK)              \
+                        X(OnGuildEraseMemberOK) X(OnGuildEraseOK) X(OnGuildError) X(OnGuildExitOK) X(        \
+                            OnGuildFundsChange) X(OnGuildInfo) X(OnGuildInviteMailOK) X(OnGuildJoinMailOK)   \
+                            X(OnGuildJoinOK) X(OnGuildList) X(OnGuildMemberList) X(OnGuildMemberUpdate)      \
+                                X(OnGuildPayOK) X(OnGuildRankUpOK) X(OnGuildResignOK) X(OnJoinRule) X(       \
+                                    OnLobbyEnterFailed) X(OnLobbyEnterOK) X(OnLobbyExitOK)                   \
                                     X(OnMSG_AddEnemyError) X(OnMSG_AddEnemyOK) X(OnMSG_AddFriendError) X(    \
                                         OnMSG_AddFriendOK) X(OnMSG_DelEnemyError) X(OnMSG_DelEnemyOK)        \
                                         X(OnMSG_DelFriendError) X(OnMSG_DelFriendOK) X(OnMSG_RelationBye) X( \
@@ -128,10 +131,11 @@ inline CScreenValue ScreenValue(const char16_t* v) {
     if (v) s.text = v;
     return s;
 }
+// Narrow texts are UTF-8, as everywhere in the game.
 inline CScreenValue ScreenValue(const char* v) {
     CScreenValue s;
     s.kind = CScreenValue::TEXT;
-    for (; v && *v; ++v) s.text.push_back(char16_t(uint8_t(*v)));
+    if (v) s.text = platform::Utf8ToUtf16(v);
     return s;
 }
 inline CScreenValue ScreenValue(const void* v) {

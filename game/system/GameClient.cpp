@@ -6,6 +6,7 @@
 #include "data/GameShellServices.h"
 #include "data/SystemInfo.h"
 #include "kernel/print.h"
+#include "match/MatchHash.h"
 #include "match/MatchTask.h"
 #include "platform/Clock.h"
 #include "platform/Report.h"
@@ -277,6 +278,7 @@ void CGameClient::OnFrameUpdate() {
     m_pHooks->UpdateCurrentScene(1.0f / float(LogicRate()));
     StepMatchTasks(m_LogicFrameAvailable);
     if (replay) m_pHooks->ModeDispatchRecordedCommands(CurrentModeType());
+    if (m_LogicFrameAvailable) MatchHash_PrintFrame(this, m_FrameIndex);
 }
 
 void CGameClient::OnFrameSpeedUp() {

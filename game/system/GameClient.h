@@ -206,6 +206,10 @@ public:
     void OnMSG_GM_TempNotice(const char16_t* text, uint32_t length, uint32_t first, uint32_t second) override;
     void OnMSG_UdpLoginOK() override;
     void OnUdpLoginFailed() override;
+    // The peer pings' timing, for the frame exchange of a peer-to-peer match.
+    void OnPeerPingReturn(uint32_t sequence, uint32_t userId) override;
+    void OnPeerPingSent(uint32_t sequence, uint32_t userId) override;
+    void OnPeerPing(uint32_t sequence, uint32_t userId) override;
 
     // Characters, player data, mail, missions and quests.
     void OnMSG_CharacterData(uint32_t charId, uint32_t value, const uint8_t* data, uint32_t flag) override;
@@ -359,6 +363,8 @@ private:
 
     // Reports a lost connection to the mode (`kind` 0 closed, 1 broken) or the login dialog.
     void ReportConnectionLoss(int32_t kind, int32_t loginCode);
+    // Hands a peer ping's timing to the frame exchange in peer-to-peer lockstep; else nothing.
+    void PeerTiming(int32_t kind, uint32_t sequence, uint32_t userId);
 
     CDeferredEventTask* m_DeferredEvents;
     CItemScreens* m_pItemScreens;
@@ -379,6 +385,8 @@ extern bool GameDebugPrintSwitch;
 // program ends (through the platform's fatal-error handler, which a test may replace).
 [[noreturn]] void GameFatalError(const char* file, int line);
 
+// The login dialog's result code for a server's log-on refusal reason.
+int32_t GameClient_LoginDialogCode(uint32_t reason);
 // The window title from its text (text 216, "Vant %d.%d.%d.%d%s"): the four version numbers
 // and the suffix put in without a printf.
 std::string GameClient_FormatTitle(const std::string& text, const int32_t version[4], const char* suffix);

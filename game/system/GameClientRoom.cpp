@@ -85,9 +85,30 @@ void CGameClient::OnMSG_Login_OK() {
     TellRoom(SCREEN_LOGIN_DIALOG, SCREENOP_PostQueueInfo, ScreenValues(-1));
 }
 
+int32_t GameClient_LoginDialogCode(uint32_t reason) {
+    // The servers' refusal reasons and the login dialog's result codes are numbered apart; each
+    // reason goes to the code whose message names the same refusal.
+    static const struct {
+        uint32_t reason;
+        int32_t code;
+    } kRefusals[] = {
+        {0, 3},   // unknown account or wrong password
+        {1, 5},   // the account is on line already
+        {2, 6},   // server full
+        {4, -1},  // the login server could not hand the player to a front end
+        {5, 8},   // database server
+        {6, 9},   // banned
+        {7, 10},  // client version
+        {8, 4},   // account not activated
+    };
+    for (const auto& refusal : kRefusals)
+        if (refusal.reason == reason) return refusal.code;
+    return 1;  // a reason this client does not know: the unknown error
+}
+
 void CGameClient::OnMSG_Login_Failed(uint32_t reason) {
     m_LoginFailureReported = true;
-    m_pHooks->PostLoginResult(-2, int32_t(reason), 0);
+    m_pHooks->PostLoginResult(-2, GameClient_LoginDialogCode(reason), 0);
 }
 
 void CGameClient::OnMSG_Login_WaitStart(int32_t count) {
@@ -327,6 +348,23 @@ void CGameClient::OnMSG_GM_TempNotice(const char16_t* text, uint32_t length, uin
 
 void CGameClient::OnMSG_UdpLoginOK() {
     m_UdpReady = true;
+}
+
+void CGameClient::OnPeerPingReturn(uint32_t sequence, uint32_t userId) {
+    PeerTiming(CFrameSync::TIMING_PING_RETURNED, sequence, userId);
+}
+
+void CGameClient::OnPeerPingSent(uint32_t sequence, uint32_t userId) {
+    PeerTiming(CFrameSync::TIMING_PING_SENT, sequence, userId);
+}
+
+void CGameClient::OnPeerPing(uint32_t sequence, uint32_t userId) {
+    PeerTiming(CFrameSync::TIMING_PING_RECEIVED, sequence, userId);
+}
+
+void CGameClient::PeerTiming(int32_t kind, uint32_t sequence, uint32_t userId) {
+    if (m_LockstepMode != LOCKSTEP_PEER) return;
+    if (CFrameSync* sync = FrameSync()) sync->OnPeerTiming(kind, sequence, int32_t(userId));
 }
 
 void CGameClient::OnUdpLoginFailed() {

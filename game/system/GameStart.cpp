@@ -106,7 +106,8 @@ bool FindSystemFont(int languageId, std::string& folder, std::string& file) {
                                             : languageId == 2052 ? kChinese
                                                                  : kLatin;
     std::vector<std::string> folders;
-    if (const char* own = std::getenv("ORVO_FONT_FOLDER"); own != nullptr) {
+    // The same folder the engine's font manager reads its fonts from.
+    if (const char* own = std::getenv("ORVO_FONT_DIR"); own != nullptr && own[0] != '\0') {
         folders.push_back(own);
     } else {
         folders = {"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/opentype/noto",

@@ -39,7 +39,7 @@ void GameFpuCheckpoint();
 std::string GameProgramFolder();
 
 // The system font of a language: the folder it lies in (ending in '/') and its file name, found
-// in ORVO_FONT_FOLDER when that is set, else in the system's font folders. False with the file
+// in ORVO_FONT_DIR when that is set (and not empty), else in the system's font folders. False with the file
 // name the language wants when none is there.
 bool FindSystemFont(int languageId, std::string& folder, std::string& file);
 

@@ -19,6 +19,7 @@
 #include "kernel/system.h"
 #include "kernel/window.h"
 #include "lockstep/FrameSync.h"
+#include "platform/MessagePump.h"
 #include "platform/Window.h"
 #include "sound/OrvoSound.h"
 #include "system/GameClient.h"
@@ -292,7 +293,11 @@ void CGameSystem::QuitForNetworkDelay() {
     ORVO_SetSeVolAllEx(0);
     ORVO_SetBgmVolAllEx(0);
     if (FRAMESYNC != nullptr) FRAMESYNC->Stop();
-    ORVO_QuitApp();
+    // The window's close is posted, as its close box would: destroying the window here would
+    // pull it from under the rest of this frame; the game then shuts down in its order.
+    if (platform::Window* window = KernelGamePlatformWindow())
+        platform::MessagePump::Instance().Post(
+            platform::WindowMessage{window->GetId(), platform::wm::Close, 0, 0});
 }
 
 void CGameSystem::PostStep(int value) {

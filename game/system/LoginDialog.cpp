@@ -94,7 +94,7 @@ void SetLoginFileVersion(int32_t major, int32_t minor, int32_t build, int32_t re
     g_Version[3] = revision;
 }
 
-bool RunLoginDialog(LoginParams& params) {
+bool RunLoginDialog(LoginParams& params, CLoginResult* result) {
     CLoginSetup setup;
     setup.m_strSettingsPath = platform::SettingsStore::DefaultPath("machine");
     setup.m_Password = TakePassword();
@@ -104,7 +104,9 @@ bool RunLoginDialog(LoginParams& params) {
     for (int i = 0; i < 4; ++i) setup.m_Version[i] = g_Version[i];
     std::unique_ptr<CLoginView> view = ChooseView(params, setup);
     if (!view) {
-        platform::ShowMessageBox("", "The login dialog cannot be shown: no script, terminal or display.");
+        const char* text = "The login dialog cannot be shown: no script, terminal or display.";
+        platform::ShowMessageBox("", text);
+        if (result != nullptr) *result = CLoginResult{ELoginOutcome::NoView, platform::Utf8ToUtf16(text)};
         return false;
     }
     if (view->ScreenWidth() > 0) {
@@ -112,5 +114,7 @@ bool RunLoginDialog(LoginParams& params) {
         setup.m_nScreenHeight = view->ScreenHeight();
     }
     CLoginDialog dialog(params, std::move(setup));
-    return dialog.Run(*view);
+    const bool loggedOn = dialog.Run(*view);
+    if (result != nullptr) *result = dialog.Result();
+    return loggedOn;
 }

@@ -17,7 +17,7 @@
 // The environment of the scripted view (every value optional):
 //   ORVO_LOGIN_ACTION      "login" (the default) or "cancel" (close the dialog at once)
 //   ORVO_LOGIN_ACCOUNT     the account
-//   ORVO_LOGIN_PASSWORD    the password (removed from the environment once read)
+//   ORVO_LOGIN_PASSWORD    the password (wiped from the environment once read)
 //   ORVO_LOGIN_PASSWORD_FD a descriptor to read the password from (its first line; closed)
 //   ORVO_LOGIN_PASSWORD_FILE a file whose first line is the password
 //   ORVO_LOGIN_SERVER      index of the server in its group (0 to 5)
@@ -60,9 +60,24 @@ struct LoginParams {
     const char* m_CommandLine = "";
 };
 
+// How a run of the dialog ended, with the last message it showed.
+enum class ELoginOutcome {
+    LoggedOn,
+    Closed,        // the player closed it (or a script asked to)
+    Refused,       // the server refused the log-on (a scripted view ends with that)
+    NoConnection,  // no connection, or no answer in time (a scripted view ends with that)
+    NoServerList,  // "server.cfg" is missing or damaged
+    NoView,        // no script, terminal or display to show it on
+};
+struct CLoginResult {
+    ELoginOutcome m_eOutcome = ELoginOutcome::Closed;
+    std::u16string m_strMessage;
+};
+
 // Runs the dialog; true exactly when the player logged on. False when the player cancelled or
-// closed it, or the server list could not be read (after its message).
-bool RunLoginDialog(LoginParams& params);
+// closed it, the server list could not be read (after its message), or a scripted log-on
+// failed. `result`, when given, says which.
+bool RunLoginDialog(LoginParams& params, CLoginResult* result = nullptr);
 // The program's file version, shown in the dialog's title (0.0.0.0 until set).
 void SetLoginFileVersion(int32_t major, int32_t minor, int32_t build, int32_t revision);
 
@@ -84,6 +99,10 @@ public:
 
     // Runs the wait; true when it ended with OK.
     bool Run();
+    // Why a wait that ended with cancel ended: refused by the server, or no connection (a
+    // failed or lost connection, no answer in time); Closed when the player cancelled it.
+    ELoginOutcome EndOutcome() const { return m_eOutcome; }
+    const std::u16string& EndMessage() const { return m_strMessage; }
 
     // kind -1: accepted; kind -2: refused or failed with `code` (code -2: socket error `value`,
     // remembered for the next Login whether or not a wait is open). Others are ignored.
@@ -97,7 +116,8 @@ public:
 
 private:
     enum EEnd { END_NONE, END_OK, END_CANCEL };
-    void End(EEnd end, const std::u16string& message = std::u16string());
+    void End(EEnd end, const std::u16string& message = std::u16string(),
+             ELoginOutcome outcome = ELoginOutcome::Closed);
     void Tick();
 
     LoginParams& m_Params;
@@ -106,6 +126,7 @@ private:
     bool m_bAccepted = false;
     bool m_bTimer = false;
     EEnd m_eEnd = END_NONE;
+    ELoginOutcome m_eOutcome = ELoginOutcome::Closed;
     std::u16string m_strMessage;
     uint64_t m_nDeadlineUs = 0;
 };

@@ -314,6 +314,9 @@ bool CLoginDialog::LoadServerList(CLoginView& view) {
     }
     if (error == ELoginListError::None) return true;
     const std::string message = ServerListMessage(error);
+    m_Result.m_eOutcome = ELoginOutcome::NoServerList;
+    m_Result.m_strMessage =
+        platform::Utf8ToUtf16(message.empty() ? "server.cfg holds a group without servers" : message);
     if (!message.empty()) view.ShowMessage(platform::Utf8ToUtf16(message));
     return false;
 }
@@ -421,6 +424,12 @@ bool CLoginDialog::SaveSettings() {
     return written;
 }
 
+void CLoginDialog::Fail(ELoginOutcome outcome, const std::u16string& message, CLoginView& view) {
+    m_Result.m_eOutcome = outcome;
+    m_Result.m_strMessage = message;
+    if (!message.empty()) view.ShowMessage(message);
+}
+
 void CLoginDialog::ClearPassword() {
     if (!m_CommandPassword) platform::EraseSecret(m_Form.m_strPassword);
 }
@@ -463,32 +472,42 @@ bool CLoginDialog::OnLogin(CLoginView& view) {
     platform::EraseSecret(password);
     if (result == -1) {
         ClearPassword();
-        view.ShowMessage(LoginText(201));
+        Fail(ELoginOutcome::Refused, LoginText(201), view);
         return false;
     }
     if (result != 0) {
-        view.ShowMessage(LoginText(213));
+        Fail(ELoginOutcome::NoConnection, LoginText(213), view);
         return false;
     }
     int32_t socketError = 0;
     if (CLoginWaitDialog::TakeSocketError(socketError)) {
-        view.ShowMessage(SocketErrorMessage(socketError));
+        Fail(ELoginOutcome::NoConnection, SocketErrorMessage(socketError), view);
         ReplaceNetworkClient();
         ClearPassword();
         return false;
     }
     CLoginWaitDialog wait(m_Params, view, m_Setup.m_nWaitTimeoutMs);
     if (wait.Run()) return true;
+    // The wait showed its own message already.
+    m_Result.m_eOutcome = wait.EndOutcome();
+    m_Result.m_strMessage = wait.EndMessage();
     ClearPassword();
     return false;
 }
 
 bool CLoginDialog::Run(CLoginView& view) {
+    m_Result = CLoginResult();
     if (!Init(view)) return false;
     for (;;) {
-        switch (view.NextCommand(m_Form)) {
+        const ELoginCommand command = view.NextCommand(m_Form);
+        // A failed Login counts only while nothing follows it but the view's own end.
+        if (command != ELoginCommand::Close || !view.EndsWithAFailedLogin()) m_Result = CLoginResult();
+        switch (command) {
             case ELoginCommand::Login:
-                if (OnLogin(view)) return true;
+                if (OnLogin(view)) {
+                    m_Result = CLoginResult{ELoginOutcome::LoggedOn, {}};
+                    return true;
+                }
                 break;
             case ELoginCommand::Close:
                 return false;

@@ -114,6 +114,8 @@ public:
     bool SaveSettings();
 
     CLoginForm& Form() { return m_Form; }
+    // How the last Run ended (and, before that, how the last Login attempt went).
+    const CLoginResult& Result() const { return m_Result; }
     const std::vector<ServerGroup>& Groups() const { return m_Groups; }
     int32_t SelectedGroup() const { return m_nGroup; }
 
@@ -121,6 +123,7 @@ private:
     bool LoadServerList(CLoginView& view);
     void FillResolutions();
     void ClearPassword();
+    void Fail(ELoginOutcome outcome, const std::u16string& message, CLoginView& view);
     void ReplaceNetworkClient();
     const ServerGroup& Group() const { return m_Groups[size_t(m_nGroup)]; }
 
@@ -131,4 +134,5 @@ private:
     std::optional<std::u16string> m_CommandAccount;
     std::optional<std::u16string> m_CommandPassword;
     CLoginForm m_Form;
+    CLoginResult m_Result;
 };

@@ -84,6 +84,7 @@ public:
         return false;
     }
     void WaitClosed() override {}
+    bool EndsWithAFailedLogin() const override { return true; }
 
 private:
     std::optional<std::u16string> m_Password;

@@ -27,6 +27,10 @@ public:
     virtual bool WaitForCancel(int milliseconds) = 0;
     virtual void WaitClosed() = 0;
 
+    // True for a view that cannot try again: a Close that follows a failed Login is that
+    // failure, not the player's choice.
+    virtual bool EndsWithAFailedLogin() const { return false; }
+
     // The screen whose size limits the resolution list; 0 when the view has none.
     virtual int ScreenWidth() const { return 0; }
     virtual int ScreenHeight() const { return 0; }

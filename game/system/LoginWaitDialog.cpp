@@ -37,11 +37,12 @@ void CLoginWaitDialog::ForgetSocketError() {
     g_bSocketError = false;
 }
 
-void CLoginWaitDialog::End(EEnd end, const std::u16string& message) {
+void CLoginWaitDialog::End(EEnd end, const std::u16string& message, ELoginOutcome outcome) {
     if (m_eEnd != END_NONE) return;
     m_bTimer = false;
     m_eEnd = end;
     m_strMessage = message;
+    m_eOutcome = end == END_OK ? ELoginOutcome::LoggedOn : outcome;
 }
 
 void CLoginWaitDialog::Tick() {
@@ -70,7 +71,7 @@ bool CLoginWaitDialog::Run() {
             // No answer: the server is dead or silent. The log-on is abandoned as a cancel
             // would, and the player is told the connection failed.
             if (m_Params.m_pfnCancel != nullptr) m_Params.m_pfnCancel(m_Params.m_UserData);
-            End(END_CANCEL, LoginText(212));
+            End(END_CANCEL, LoginText(212), ELoginOutcome::NoConnection);
             break;
         }
         const uint64_t untilUs = std::min(nextTickUs, m_nDeadlineUs) - now;
@@ -96,7 +97,9 @@ void CLoginWaitDialog::PostResult(int32_t kind, int32_t code, int32_t value) {
     if (kind == -1) {
         wait->m_bAccepted = true;
     } else if (kind == -2) {
-        wait->End(END_CANCEL, LoginResultMessage(code));
+        // Negative codes are the client's own: no connection, or a lost one.
+        wait->End(END_CANCEL, LoginResultMessage(code),
+                  code < 0 ? ELoginOutcome::NoConnection : ELoginOutcome::Refused);
     }
 }
 
@@ -106,7 +109,7 @@ void CLoginWaitDialog::PostQueueInfo(int32_t number) {
     if (number == -1) {
         wait->End(END_OK);
     } else if (number == -2) {
-        wait->End(END_CANCEL, LoginText(213));
+        wait->End(END_CANCEL, LoginText(213), ELoginOutcome::Refused);
     } else {
         // A place in the queue shows the server is alive: the wait may last again.
         wait->m_nDeadlineUs =

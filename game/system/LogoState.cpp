@@ -35,6 +35,7 @@
 
 namespace {
 
+constexpr const char* kOpeningMovie = "Resource/movie/Opening.mpg";
 constexpr float kScreenWidth = 800;
 constexpr float kScreenHeight = 600;
 constexpr float kTexturePixels = 1024;
@@ -252,14 +253,7 @@ void CLogoState::ExecCB() {
                 NextStep();
                 if (GAMECLIENT != nullptr) GAMECLIENT->m_GameRunning = true;
                 CGameApp* app = GameApp();
-                if (app != nullptr && app->m_bOpeningMovie) {
-                    m_pOpeningMovie =
-                        new OrvoMovieNode(OrvoString("Resource/movie/Opening.mpg"), false, false);
-                    m_pOpeningMovie->SetXY(0, 0, 800, -600);
-                    m_pOpeningMovie->SetRenderLayer(ORVORENDERLAYER(830));
-                    *m_pPreloadingView << m_pOpeningMovie;
-                    m_pOpeningMovie->Play(false);
-                }
+                if (app != nullptr && app->m_bOpeningMovie) StartOpeningMovie();
             }
             UpdateScene();
             break;
@@ -269,10 +263,28 @@ void CLogoState::ExecCB() {
     UpdateScene();
 }
 
+void CLogoState::StartOpeningMovie() {
+    m_pOpeningMovie = new OrvoMovieNode(OrvoString(kOpeningMovie), false, false);
+    m_pOpeningMovie->SetXY(0, 0, 800, -600);
+    m_pOpeningMovie->SetRenderLayer(ORVORENDERLAYER(830));
+    *m_pPreloadingView << m_pOpeningMovie;
+    m_pOpeningMovie->Play(false);
+    if (m_pOpeningMovie->IsPlaying())
+        ORVO_Print("logo: the opening movie %s plays\n", kOpeningMovie);
+    else
+        ORVO_Print("logo: the opening movie %s cannot be played\n", kOpeningMovie);
+}
+
 void CLogoState::ShutCB() {
     CGameApp* app = GameApp();
     const bool movie = app != nullptr && app->m_bOpeningMovie;
+    // The game client's scene step, which runs from the end of the load on, moves the movie.
     if (movie && m_pOpeningMovie != nullptr && m_pOpeningMovie->IsPlaying() && m_bMovieContinues) return;
+    if (m_pOpeningMovie != nullptr) {
+        const unsigned frames = m_pOpeningMovie->GetCore() ? m_pOpeningMovie->GetCore()->GetFramesShown() : 0;
+        ORVO_Print("logo: the opening movie %s after %u frames\n",
+                   m_bMovieContinues ? "ended" : "was skipped", frames);
+    }
     NextStep();
 }
 

@@ -73,6 +73,7 @@ private:
     void ReadPictureNames();
     void UpdateScene();
     void ShowGauge(bool shown);
+    void StartOpeningMovie();
     Orvo2DRect* MakeGaugePart(const char* name, int layer, float v0, float v1);
 
     std::string m_PictureNames[3];

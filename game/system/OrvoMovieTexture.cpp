@@ -29,8 +29,17 @@ namespace {
 constexpr char kSource[] = ".\\OrvoMovieTextureCore";
 constexpr int kTimerPeriodMs = 25;
 
-// Movie textures are built in code; their contents come from the frame copy.
-class MovieTextureLoader final : public OrvoManualResourceLoader {};
+// Movie textures are built in code; their contents come from the frame copy. Loading one reads
+// nothing (the manager's default would look for a file of the movie's name in a group of its
+// own, which no group holds).
+class MovieTextureLoader final : public OrvoManualResourceLoader {
+public:
+    OrvoResource::STATE loadBeginImpl(OrvoResource*, unsigned int) override {
+        return OrvoResource::STATE_LOADED;
+    }
+    OrvoResource::STATE loadingImpl(OrvoResource*) override { return OrvoResource::STATE_LOADED; }
+    void loadEndImpl(OrvoResource*) override {}
+};
 MovieTextureLoader g_Loader;
 
 // The frame timer and the set of playing cores, under the movie lock. The lock is taken before
@@ -213,6 +222,11 @@ bool OrvoMovieTextureCore::IsPlaying() const {
     return m_bPlaying;
 }
 
+uint32_t OrvoMovieTextureCore::GetFramesShown() const {
+    std::lock_guard<std::mutex> guard(m_Lock);
+    return m_nFramesShown;
+}
+
 int64_t OrvoMovieTextureCore::PlaybackMicroseconds() const {
     return NowMicroseconds() - m_nStartedAt;
 }
@@ -226,6 +240,7 @@ void OrvoMovieTextureCore::Rewind() {
     d.pending = false;
     d.lastTime = -1;
     m_bEnded = false;
+    m_bFreshFrame = false;
     m_nStreamTime = 0;
     m_nStartedAt = NowMicroseconds();
 }
@@ -239,6 +254,7 @@ void OrvoMovieTextureCore::Play(bool loop) {
         m_bPlaying = true;
         Rewind();
         m_bNewFrame = false;
+        m_nFramesShown = 0;
     }
     RequestFrame();  // the first frame at once, as the timer would
     MovieTimer& timer = Timer();
@@ -299,6 +315,7 @@ void OrvoMovieTextureCore::RequestFrame() {
     m_nStreamTime = std::max<int64_t>(d.pendingTime, 1);
     d.pending = false;
     m_bNewFrame = true;
+    m_bFreshFrame = true;
 }
 
 bool OrvoMovieTextureCore::UpdateTexture() {
@@ -316,6 +333,8 @@ bool OrvoMovieTextureCore::UpdateTexture() {
             m_Texture->UpdateContents();
         }
     }
+    if (m_bFreshFrame) ++m_nFramesShown;
+    m_bFreshFrame = false;
     if (m_bEnded) {
         if (!m_bLoop) {
             StopLocked(guard);

@@ -42,6 +42,8 @@ public:
 
     bool IsPlaying() const;
     bool IsLoaded() const;
+    // The movie's frames copied into the texture since the last Play.
+    uint32_t GetFramesShown() const;
     const OrvoTexturePtr& GetTexture() const { return m_Texture; }
     uint32_t GetMovieWidth() const { return m_nWidth; }
     uint32_t GetMovieHeight() const { return m_nHeight; }
@@ -71,10 +73,12 @@ private:
     uint32_t m_nSurfaceHeight = 0;
     bool m_bLoop = false;
     bool m_bPlaying = false;
-    int64_t m_nDuration = 0;    // microseconds; 0 when the file does not tell
-    int64_t m_nStreamTime = 0;  // microseconds of the last frame put on the surface
-    bool m_bEnded = false;      // the decoder has given its last frame
-    int64_t m_nStartedAt = 0;   // the clock's microseconds at the start of play
+    int64_t m_nDuration = 0;     // microseconds; 0 when the file does not tell
+    int64_t m_nStreamTime = 0;   // microseconds of the last frame put on the surface
+    bool m_bEnded = false;       // the decoder has given its last frame
+    bool m_bFreshFrame = false;  // the surface holds a frame the texture has not had yet
+    uint32_t m_nFramesShown = 0;
+    int64_t m_nStartedAt = 0;  // the clock's microseconds at the start of play
     mutable std::mutex m_Lock;
     bool m_bOwnsTexture = true;
 };

@@ -12,6 +12,10 @@ bool CxImagePixels::Allocate(uint32_t w, uint32_t h, std::string& error) {
         error = "image too large";
         return false;
     }
+    if (maxPixels && uint64_t(w) * h > maxPixels) {
+        error = "the picture is larger than the file can hold";
+        return false;
+    }
     width = w;
     height = h;
     bgra.assign(size_t(w) * h * 4, 0);
@@ -20,6 +24,7 @@ bool CxImagePixels::Allocate(uint32_t w, uint32_t h, std::string& error) {
 
 CxImage::CxImage(const uint8_t* buffer, uint32_t size, uint32_t format) : m_nFormat(format) {
     bool ok = false;
+    m_Pixels.maxPixels = uint64_t(size) * kMaxPixelsPerByte;
     if (!buffer || size == 0) {
         m_strError = "no data";
     } else {
@@ -34,6 +39,8 @@ CxImage::CxImage(const uint8_t* buffer, uint32_t size, uint32_t format) : m_nFor
                 ok = cximage::DecodeTIF(buffer, size, m_Pixels, m_strError);
                 break;
             case CXIMAGE_FORMAT_BMP:
+                ok = cximage::DecodeBMP(buffer, size, m_Pixels, m_strError);
+                break;
             case CXIMAGE_FORMAT_ICO:
             case CXIMAGE_FORMAT_TGA:
             case CXIMAGE_FORMAT_PCX:

@@ -5,10 +5,10 @@
 // written pixel by pixel, and encoded back into a memory block of a given format. Rows are
 // numbered from the bottom of the picture, as the kit has always done.
 //
-// JPEG, PNG and TIFF go through libjpeg, libpng and libtiff; BMP, TGA, ICO and PCX are decoded
-// by DevIL, BMP is encoded by it too, and TGA, ICO and PCX are encoded here (DevIL cannot
-// write those three into memory reliably). A block that cannot be decoded leaves an empty,
-// invalid image with the reason in GetLastError.
+// JPEG, PNG and TIFF go through libjpeg, libpng and libtiff; BMP is decoded here and encoded
+// by DevIL; TGA, ICO and PCX are decoded by DevIL and encoded here (DevIL cannot write those
+// three into memory reliably). A block that cannot be decoded leaves an empty, invalid image
+// with the reason in GetLastError.
 
 #include <cstdint>
 #include <string>
@@ -42,7 +42,10 @@ struct CxImagePixels {
     bool alphaPalette = false;  // ... and its palette carries transparency
     bool alpha = false;         // the file stores an alpha channel
 
-    // Sizes beyond the kit's limit are refused before anything is allocated.
+    // Pictures beyond this many pixels are refused (0: only the kit's own limit holds).
+    uint64_t maxPixels = 0;
+
+    // Sizes beyond the limits are refused before anything is allocated.
     bool Allocate(uint32_t w, uint32_t h, std::string& error);
 };
 
@@ -51,6 +54,9 @@ public:
     // Pictures larger than this many pixels are refused (a lying header cannot make the kit
     // reserve gigabytes).
     static constexpr uint64_t kMaxPixels = uint64_t(1) << 26;
+    // A decoded file has at most this many pixels for each of its bytes: more than any of the
+    // formats packs into a byte of a picture worth keeping, far less than a lying header claims.
+    static constexpr uint64_t kMaxPixelsPerByte = 4096;
 
     CxImage() = default;
     // Decodes `size` bytes of `buffer` in the format `format`.
@@ -92,7 +98,8 @@ bool DecodePNG(const uint8_t* data, size_t size, CxImagePixels& image, std::stri
 bool EncodePNG(const CxImagePixels& image, std::vector<uint8_t>& out, std::string& error);
 bool DecodeTIF(const uint8_t* data, size_t size, CxImagePixels& image, std::string& error);
 bool EncodeTIF(const CxImagePixels& image, std::vector<uint8_t>& out, std::string& error);
-// BMP, ICO, TGA and PCX, told apart by the kit's format id.
+bool DecodeBMP(const uint8_t* data, size_t size, CxImagePixels& image, std::string& error);
+// ICO, TGA and PCX, told apart by the kit's format id.
 bool DecodeDevIL(uint32_t format, const uint8_t* data, size_t size, CxImagePixels& image, std::string& error);
 bool EncodeBMP(const CxImagePixels& image, std::vector<uint8_t>& out, std::string& error);
 bool EncodeTGA(const CxImagePixels& image, std::vector<uint8_t>& out, std::string& error);

@@ -1,20 +1,19 @@
-// BMP, ICO, TGA and PCX decoded by DevIL and BMP encoded by it. Each call works on an image
-// of its own, named and deleted here, with the origin fixed to the top so that DevIL hands
-// rows from the top whatever the file stores.
+// ICO, TGA and PCX decoded by DevIL, and BMP encoded by it. DevIL sizes its buffers from a
+// file's header before it reads a pixel and trusts it (a PCX whose minimum lies past its maximum
+// asks for 4 GB, an icon with a lying bit count for 2.5 GB), so each header is checked here
+// first: its sizes must describe a picture whose data the file can hold.
 
-#include <IL/il.h>
-
-#include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include "cximage/CxImage.h"
+#include "frame/OrvoPluginBytes.h"
+#include "imaging/OrvoDevILImage.h"
 
 namespace {
 
 ILenum DevILType(uint32_t format) {
     switch (format) {
-        case CXIMAGE_FORMAT_BMP:
-            return IL_BMP;
         case CXIMAGE_FORMAT_ICO:
             return IL_ICO;
         case CXIMAGE_FORMAT_TGA:
@@ -26,172 +25,105 @@ ILenum DevILType(uint32_t format) {
     }
 }
 
-// One image of DevIL's, bound for the life of this object.
-class DevILImage {
-public:
-    DevILImage() {
-        ilInit();
-        ilOriginFunc(IL_ORIGIN_UPPER_LEFT);
-        ilEnable(IL_ORIGIN_SET);
-        ilGenImages(1, &m_nName);
-        ilBindImage(m_nName);
-    }
-    ~DevILImage() {
-        ilBindImage(0);
-        ilDeleteImages(1, &m_nName);
-        while (ilGetError() != IL_NO_ERROR) {
-        }
-    }
-    DevILImage(const DevILImage&) = delete;
-    DevILImage& operator=(const DevILImage&) = delete;
-
-private:
-    ILuint m_nName = 0;
-};
-
-uint32_t U16(const uint8_t* p) {
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8;
-}
-uint32_t U32(const uint8_t* p) {
-    return U16(p) | U16(p + 2) << 16;
-}
-
 bool Within(uint64_t width, uint64_t height) {
     return width > 0 && height > 0 && width * height <= CxImage::kMaxPixels;
 }
 
-// DevIL sizes its buffers from these headers before it reads a pixel, and trusts them (a PCX
-// whose minimum lies past its maximum asks for 4 GB), so every size is checked here first.
-bool PlausibleBMP(const uint8_t* d, size_t size) {
-    if (size < 26 || d[0] != 'B' || d[1] != 'M') return false;
-    const uint32_t header = U32(d + 14);
-    if (header == 12) return Within(U16(d + 18), U16(d + 20));
-    if (header < 40 || size < 30) return false;
-    const int32_t width = int32_t(U32(d + 18));
-    const int32_t height = int32_t(U32(d + 22));
-    const uint32_t bits = U16(d + 28);
-    if (width <= 0 || height == 0 || height == INT32_MIN) return false;
-    if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) return false;
-    // Run-length data only in the depths it is defined for, and within the file.
-    const uint32_t compression = size >= 38 ? U32(d + 30) : 0;
-    const uint32_t dataOffset = U32(d + 10);
-    if (dataOffset > size) return false;
-    // DevIL allocates as many palette entries as the header counts before it reads one: a
-    // palette holds at most 256 entries of four bytes, and they lie inside the file.
-    if (size >= 50) {
-        const uint64_t colours = U32(d + 46);
-        if (colours > 256 || 14 + uint64_t(header) + colours * 4 > size) return false;
-    }
-    if (compression == 1 || compression == 2) {
-        if (bits != (compression == 1 ? 8u : 4u) || size < 38 || U32(d + 34) > size - dataOffset)
-            return false;
-    } else if (compression == 3) {
-        if (bits != 16 && bits != 32) return false;
-    } else if (compression != 0) {
-        return false;
-    }
-    const uint64_t rows = uint64_t(height < 0 ? -int64_t(height) : int64_t(height));
-    // Plain rows are read straight from the file: a header promising more rows than the file
-    // holds would have DevIL allocate and turn over a picture that is not there.
-    if (compression == 0 || compression == 3) {
-        const uint64_t rowBytes = (uint64_t(width) * bits + 31) / 32 * 4;
-        if (rowBytes * rows > size - dataOffset) return false;
-    }
-    return Within(uint32_t(width), rows);
+uint32_t U32BE(const OrvoPluginBytes& file, uint64_t at) {
+    const uint8_t* p = file.At(at);
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
 }
 
-bool PlausibleTGA(const uint8_t* d, size_t size) {
-    if (size < 18 || d[1] > 1) return false;
-    const uint8_t type = d[2];
+// Run-length coded pixels: one packet of a count byte and one pixel stands for at most 128.
+bool PlausibleTGA(const OrvoPluginBytes& file) {
+    if (!file.Has(0, 18) || file.U8(1) > 1) return false;
+    const uint8_t type = file.U8(2);
+    const bool mapped = type == 1 || type == 9;
     if (type != 1 && type != 2 && type != 3 && type != 9 && type != 10 && type != 11) return false;
-    const uint8_t bits = d[16];
+    if (mapped && file.U8(1) != 1) return false;  // indexes need their colour map
+    const uint8_t bits = file.U8(16);
     if (bits != 8 && bits != 15 && bits != 16 && bits != 24 && bits != 32) return false;
-    return Within(U16(d + 12), U16(d + 14));
+    const uint64_t width = file.U16(12), height = file.U16(14);
+    if (!Within(width, height)) return false;
+    uint64_t start = 18 + uint64_t(file.U8(0));
+    if (file.U8(1) == 1) start += uint64_t(file.U16(5)) * ((file.U8(7) + 7u) / 8);
+    if (!file.Has(start, 0)) return false;
+    const uint64_t available = file.Size() - start;
+    const uint64_t pixelBytes = (bits + 7u) / 8;
+    if (type >= 9) return (width * height + 127) / 128 * (1 + pixelBytes) <= available;
+    return width * height * pixelBytes <= available;
 }
 
-bool PlausiblePCX(const uint8_t* d, size_t size) {
-    if (size < 128 || d[0] != 10 || d[2] > 1) return false;
-    const uint8_t bits = d[3];
-    const uint8_t planes = d[65];
+// A run of up to 63 bytes takes two bytes of the file.
+bool PlausiblePCX(const OrvoPluginBytes& file) {
+    if (!file.Has(0, 128) || file.U8(0) != 10 || file.U8(2) > 1) return false;
+    const uint8_t bits = file.U8(3);
+    const uint8_t planes = file.U8(65);
     if ((bits != 1 && bits != 2 && bits != 4 && bits != 8) || planes < 1 || planes > 4) return false;
-    const uint32_t xmin = U16(d + 4), ymin = U16(d + 6), xmax = U16(d + 8), ymax = U16(d + 10);
+    const uint32_t xmin = file.U16(4), ymin = file.U16(6), xmax = file.U16(8), ymax = file.U16(10);
     if (xmin > xmax || ymin > ymax) return false;
-    const uint32_t width = xmax - xmin + 1;
-    const uint32_t line = U16(d + 66);
-    if (line < (width * bits + 7) / 8 || line > 2 * width + 16) return false;
-    return Within(width, ymax - ymin + 1);
+    const uint64_t width = xmax - xmin + 1, height = ymax - ymin + 1;
+    const uint64_t line = file.U16(66);
+    if (line < (width * bits + 7) / 8 || line > 2 * width + 16 || !Within(width, height)) return false;
+    const uint64_t bytes = line * planes * height;
+    const uint64_t available = file.Size() - 128;
+    return file.U8(2) == 1 ? (bytes + 62) / 63 * 2 <= available : bytes <= available;
 }
 
-// Every entry of the directory, and the bitmap header each one points at, within the file.
-bool PlausibleICO(const uint8_t* d, size_t size) {
-    if (size < 6 || U16(d) != 0 || (U16(d + 2) != 1 && U16(d + 2) != 2)) return false;
-    const uint32_t count = U16(d + 4);
-    if (count == 0 || 6 + uint64_t(count) * 16 > size) return false;
+// A bitmap inside an icon: its header, palette, colour rows and mask rows all inside the entry.
+bool PlausibleIconBitmap(const OrvoPluginBytes& file, uint64_t offset, uint64_t length) {
+    const uint32_t header = file.U32(offset);
+    const int32_t width = file.I32(offset + 4);
+    const int32_t height = file.I32(offset + 8);  // colour and mask rows together
+    const uint32_t bits = file.U16(offset + 14);
+    const uint32_t colours = file.U32(offset + 32);
+    if (header < 40 || header > length || width <= 0 || width > 4096 || height <= 1 || height > 8192)
+        return false;
+    if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) return false;
+    if (colours > 256) return false;
+    const uint64_t palette = bits <= 8 ? uint64_t(colours ? colours : 1u << bits) * 4 : 0;
+    const uint64_t rows = uint64_t(height) / 2;
+    const uint64_t colourRow = (uint64_t(width) * bits + 31) / 32 * 4;
+    const uint64_t maskRow = (uint64_t(width) + 31) / 32 * 4;
+    return header + palette + (colourRow + maskRow) * rows <= length;
+}
+
+// An icon stored as PNG: a picture of at most 4096 squared that deflate could have packed into
+// the entry (it packs at most 1032 bytes into one).
+bool PlausibleIconPng(const OrvoPluginBytes& file, uint64_t offset, uint64_t length) {
+    if (length < 24 || std::memcmp(file.At(offset + 12), "IHDR", 4) != 0) return false;
+    const uint64_t width = U32BE(file, offset + 16), height = U32BE(file, offset + 20);
+    return width > 0 && height > 0 && width <= 4096 && height <= 4096 && width * height / 8 <= length * 1032;
+}
+
+// Every entry of the directory inside the file, and what each holds inside its entry.
+bool PlausibleICO(const OrvoPluginBytes& file) {
+    if (!file.Has(0, 6) || file.U16(0) != 0 || (file.U16(2) != 1 && file.U16(2) != 2)) return false;
+    const uint32_t count = file.U16(4);
+    if (count == 0 || !file.Has(6, uint64_t(count) * 16)) return false;
     for (uint32_t i = 0; i < count; ++i) {
-        const uint8_t* entry = d + 6 + i * 16;
-        const uint64_t length = U32(entry + 8), offset = U32(entry + 12);
-        if (offset + length > size || length < 40) return false;
-        const uint8_t* bitmap = d + offset;
-        if (bitmap[0] == 0x89) continue;  // a PNG inside: its reader checks its own header
-        const int32_t width = int32_t(U32(bitmap + 4));
-        const int32_t height = int32_t(U32(bitmap + 8));
-        if (U32(bitmap) < 40 || width <= 0 || width > 4096 || height <= 0 || height > 8192) return false;
+        const uint64_t entry = 6 + uint64_t(i) * 16;
+        const uint64_t length = file.U32(entry + 8), offset = file.U32(entry + 12);
+        if (length < 40 || !file.Has(offset, length)) return false;
+        const bool png = file.U8(offset) == 0x89;
+        if (!(png ? PlausibleIconPng(file, offset, length) : PlausibleIconBitmap(file, offset, length)))
+            return false;
     }
     return true;
 }
 
 bool Plausible(uint32_t format, const uint8_t* data, size_t size) {
+    const OrvoPluginBytes file(data, size);
     switch (format) {
-        case CXIMAGE_FORMAT_BMP:
-            return PlausibleBMP(data, size);
         case CXIMAGE_FORMAT_TGA:
-            return PlausibleTGA(data, size);
+            return PlausibleTGA(file);
         case CXIMAGE_FORMAT_PCX:
-            return PlausiblePCX(data, size);
+            return PlausiblePCX(file);
         case CXIMAGE_FORMAT_ICO:
-            return PlausibleICO(data, size);
+            return PlausibleICO(file);
         default:
             return false;
     }
-}
-
-// Whether DevIL's bound image is what it says it is: its bytes per pixel fit its format and its
-// data is exactly width x height x depth pixels. Some of its loaders (16-bit TGA) leave a
-// description that does not fit the data, and converting such an image reads past its buffer.
-bool Consistent() {
-    const ILint format = ilGetInteger(IL_IMAGE_FORMAT);
-    const ILint bpp = ilGetInteger(IL_IMAGE_BPP);
-    ILint channels = 0;
-    switch (format) {
-        case IL_COLOUR_INDEX:
-        case IL_LUMINANCE:
-        case IL_ALPHA:
-            channels = 1;
-            break;
-        case IL_LUMINANCE_ALPHA:
-            channels = 2;
-            break;
-        case IL_RGB:
-        case IL_BGR:
-            channels = 3;
-            break;
-        case IL_RGBA:
-        case IL_BGRA:
-            channels = 4;
-            break;
-        default:
-            return false;
-    }
-    const ILint type = ilGetInteger(IL_IMAGE_TYPE);
-    const ILint bytes = (type == IL_BYTE || type == IL_UNSIGNED_BYTE)                        ? 1
-                        : (type == IL_SHORT || type == IL_UNSIGNED_SHORT || type == IL_HALF) ? 2
-                        : (type == IL_INT || type == IL_UNSIGNED_INT || type == IL_FLOAT)    ? 4
-                        : type == IL_DOUBLE                                                  ? 8
-                                                                                             : 0;
-    const int64_t pixels =
-        int64_t(ilGetInteger(IL_IMAGE_WIDTH)) * ilGetInteger(IL_IMAGE_HEIGHT) * ilGetInteger(IL_IMAGE_DEPTH);
-    return bytes != 0 && bpp == channels * bytes && pixels > 0 &&
-           ilGetInteger(IL_IMAGE_SIZE_OF_DATA) == pixels * bpp;
 }
 
 bool HasAlphaFormat(ILint format) {
@@ -213,8 +145,8 @@ bool DecodeDevIL(uint32_t format, const uint8_t* data, size_t size, CxImagePixel
         error = "the header's sizes do not describe a picture";
         return false;
     }
-    DevILImage session;
-    if (!ilLoadL(type, data, ILuint(size))) {
+    OrvoDevILImage devil;
+    if (!devil.Load(type, data, size)) {
         error = "DevIL cannot decode the data";
         return false;
     }
@@ -229,7 +161,7 @@ bool DecodeDevIL(uint32_t format, const uint8_t* data, size_t size, CxImagePixel
     image.indexed = imageFormat == IL_COLOUR_INDEX;
     image.alphaPalette = image.indexed && (palette == IL_PAL_RGBA32 || palette == IL_PAL_BGRA32);
     image.alpha = !image.indexed && HasAlphaFormat(imageFormat);
-    if (!Consistent() || !ilConvertImage(IL_BGRA, IL_UNSIGNED_BYTE) || !Consistent()) {
+    if (!OrvoDevILImage::ConvertToBGRA()) {
         error = "DevIL cannot convert the image";
         return false;
     }
@@ -240,28 +172,18 @@ bool DecodeDevIL(uint32_t format, const uint8_t* data, size_t size, CxImagePixel
         error = "DevIL gave no pixels";
         return false;
     }
-    std::copy(pixels, pixels + image.bgra.size(), image.bgra.begin());
+    std::memcpy(image.bgra.data(), pixels, image.bgra.size());
     return true;
 }
 
 bool EncodeBMP(const CxImagePixels& image, std::vector<uint8_t>& out, std::string& error) {
-    DevILImage session;
-    if (!ilTexImage(image.width, image.height, 1, 4, IL_BGRA, IL_UNSIGNED_BYTE,
-                    const_cast<uint8_t*>(image.bgra.data())) ||
+    OrvoDevILImage devil;
+    if (!devil.SetPixels(image.width, image.height, image.bgra.data()) ||
         !ilConvertImage(IL_BGR, IL_UNSIGNED_BYTE)) {
         error = "DevIL cannot take the image";
         return false;
     }
-    ilRegisterOrigin(IL_ORIGIN_UPPER_LEFT);  // the rows handed over start at the top
-    // Without a buffer the save only measures.
-    const ILuint needed = ilSaveL(IL_BMP, nullptr, 0);
-    if (needed == 0) {
-        error = "DevIL cannot write BMP";
-        return false;
-    }
-    out.resize(needed);
-    if (ilSaveL(IL_BMP, out.data(), needed) == 0 || ilGetLumpPos() != needed) {
-        out.clear();
+    if (!devil.Save(IL_BMP, out)) {
         error = "DevIL cannot write BMP";
         return false;
     }

@@ -1,5 +1,6 @@
-// JPEG through libjpeg (with the BGRA extension of libjpeg-turbo) and PNG through libpng's
-// simplified interface, both from and to memory.
+// JPEG through libjpeg (with the BGRA extension of libjpeg-turbo; CMYK converted here) and PNG
+// through libpng (its full interface for reading, its simplified one for writing), both from
+// and to memory.
 
 #include <png.h>
 
@@ -7,6 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 // libjpeg needs FILE and size_t declared before it.
 // clang-format off
@@ -33,6 +36,94 @@ void JpegQuiet(j_common_ptr, int) {}
 
 const int kJpegQuality = 90;
 
+// Four bytes cyan, magenta, yellow, black become blue, green, red and an opaque alpha. Adobe's
+// files (the ones with its marker) store every ink inverted, 255 for none.
+void CmykToBgra(std::vector<uint8_t>& pixels, bool inverted) {
+    for (size_t i = 0; i < pixels.size(); i += 4) {
+        uint32_t through[4];  // what each ink lets through: 255 where there is none
+        for (int c = 0; c < 4; ++c) through[c] = inverted ? pixels[i + c] : 255u - pixels[i + c];
+        const uint32_t k = through[3];
+        pixels[i + 0] = uint8_t((through[2] * k + 127) / 255);
+        pixels[i + 1] = uint8_t((through[1] * k + 127) / 255);
+        pixels[i + 2] = uint8_t((through[0] * k + 127) / 255);
+        pixels[i + 3] = 255;
+    }
+}
+
+// What a PNG read works on, kept outside the function that holds the jump so that the jump
+// skips no object's destructor.
+struct PngRead {
+    const uint8_t* data = nullptr;
+    size_t size = 0;
+    size_t position = 0;
+    CxImagePixels* image = nullptr;
+    std::string* error = nullptr;
+    std::vector<png_bytep> rows;
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+};
+
+void PngFail(png_structp png, png_const_charp message) {
+    PngRead* read = static_cast<PngRead*>(png_get_error_ptr(png));
+    if (read->error->empty()) *read->error = message;
+    png_longjmp(png, 1);
+}
+
+void PngQuiet(png_structp, png_const_charp) {}
+
+void PngSource(png_structp png, png_bytep out, png_size_t count) {
+    PngRead* read = static_cast<PngRead*>(png_get_io_ptr(png));
+    if (count > read->size - read->position) png_error(png, "the file ends inside the picture");
+    std::memcpy(out, read->data + read->position, count);
+    read->position += count;
+}
+
+// Every path out of here, the jump included, leaves the structures freed by the caller's
+// ReadPng.
+bool ReadPngRows(PngRead& read) {
+    png_structp png = read.png;
+    png_infop info = read.info;
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_set_read_fn(png, &read, PngSource);
+    png_set_user_limits(png, 1u << 20, 1u << 20);
+    png_read_info(png, info);
+    const png_uint_32 width = png_get_image_width(png, info);
+    const png_uint_32 height = png_get_image_height(png, info);
+    const int colour = png_get_color_type(png, info);
+    const bool transparency = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+    if (!read.image->Allocate(width, height, *read.error)) return false;
+    read.image->indexed = colour == PNG_COLOR_TYPE_PALETTE;
+    // A palette with a transparent entry, or an alpha channel or tRNS chunk otherwise.
+    const bool alpha = (colour & PNG_COLOR_MASK_ALPHA) != 0 || transparency;
+    read.image->alphaPalette = read.image->indexed && alpha;
+    read.image->alpha = !read.image->indexed && alpha;
+    png_set_expand(png);  // palettes and small grays to 8 bits, tRNS to an alpha channel
+    png_set_scale_16(png);
+    if (!(colour & PNG_COLOR_MASK_COLOR)) png_set_gray_to_rgb(png);
+    png_set_bgr(png);
+    png_set_filler(png, 0xFF, PNG_FILLER_AFTER);  // opaque where the file has no alpha
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    if (png_get_rowbytes(png, info) != size_t(width) * 4) png_error(png, "unexpected row layout");
+    read.rows.resize(height);
+    for (png_uint_32 y = 0; y < height; ++y) read.rows[y] = &read.image->bgra[size_t(y) * width * 4];
+    png_read_image(png, read.rows.data());
+    return true;
+}
+
+bool ReadPng(PngRead& read) {
+    if (read.size < 8 || png_sig_cmp(read.data, 0, 8) != 0) {
+        *read.error = "not a PNG file";
+        return false;
+    }
+    read.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &read, PngFail, PngQuiet);
+    if (!read.png) return false;
+    read.info = png_create_info_struct(read.png);
+    const bool ok = read.info && ReadPngRows(read);
+    png_destroy_read_struct(&read.png, read.info ? &read.info : nullptr, nullptr);
+    return ok;
+}
+
 }  // namespace
 
 namespace cximage {
@@ -53,7 +144,9 @@ bool DecodeJPG(const uint8_t* data, size_t size, CxImagePixels& image, std::stri
     }
     jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
     jpeg_read_header(&info, TRUE);
-    info.out_color_space = JCS_EXT_BGRA;
+    // libjpeg turns CMYK (and YCCK) into CMYK only; the colours are made here.
+    const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
+    info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRA;
     if (!image.Allocate(info.image_width, info.image_height, error)) {
         jpeg_destroy_decompress(&info);
         return false;
@@ -63,6 +156,7 @@ bool DecodeJPG(const uint8_t* data, size_t size, CxImagePixels& image, std::stri
         JSAMPROW row = &image.bgra[size_t(info.output_scanline) * image.width * 4];
         jpeg_read_scanlines(&info, &row, 1);
     }
+    if (cmyk) CmykToBgra(image.bgra, info.saw_Adobe_marker != 0);
     jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
     // BGRA output fills the fourth byte with 255.
@@ -103,30 +197,20 @@ bool EncodeJPG(const CxImagePixels& image, std::vector<uint8_t>& out, std::strin
     return true;
 }
 
+// The reading half of libpng's full interface: every colour type and depth taken to 8-bit
+// blue, green, red, alpha rows (16 bits scaled down, interlaced passes joined), with no gamma
+// or colour management, so the texture holds the values the file stores.
 bool DecodePNG(const uint8_t* data, size_t size, CxImagePixels& image, std::string& error) {
-    png_image png;
-    std::memset(&png, 0, sizeof png);
-    png.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&png, data, size)) {
-        error = png.message;
+    PngRead read;
+    read.data = data;
+    read.size = size;
+    read.image = &image;
+    read.error = &error;
+    if (!ReadPng(read)) {
+        if (error.empty()) error = "not a PNG file";
+        image = CxImagePixels();
         return false;
     }
-    const png_uint_32 format = png.format;
-    if (!image.Allocate(png.width, png.height, error)) {
-        png_image_free(&png);
-        return false;
-    }
-    png.format = PNG_FORMAT_BGRA;
-    if (!png_image_finish_read(&png, nullptr, image.bgra.data(), 0, nullptr)) {
-        error = png.message;
-        png_image_free(&png);
-        return false;
-    }
-    image.indexed = (format & PNG_FORMAT_FLAG_COLORMAP) != 0;
-    // A palette with a transparent entry, or an alpha channel or tRNS chunk otherwise.
-    const bool alpha = (format & PNG_FORMAT_FLAG_ALPHA) != 0;
-    image.alphaPalette = image.indexed && alpha;
-    image.alpha = !image.indexed && alpha;
     return true;
 }
 

@@ -89,6 +89,15 @@ TIFF* Open(MemoryFile& file, const char* mode) {
     return tif;
 }
 
+void Unpremultiply(std::vector<uint8_t>& bgra) {
+    for (size_t i = 0; i < bgra.size(); i += 4) {
+        const uint32_t alpha = bgra[i + 3];
+        if (alpha == 0 || alpha == 255) continue;
+        for (size_t c = 0; c < 3; ++c)
+            bgra[i + c] = uint8_t(std::min<uint32_t>(255, (bgra[i + c] * 255u + alpha / 2) / alpha));
+    }
+}
+
 }  // namespace
 
 namespace cximage {
@@ -122,19 +131,26 @@ bool DecodeTIF(const uint8_t* data, size_t size, CxImagePixels& image, std::stri
         return false;
     }
     image.indexed = photometric == PHOTOMETRIC_PALETTE;
-    image.alpha =
-        extraCount > 0 && extra && (extra[0] == EXTRASAMPLE_ASSOCALPHA || extra[0] == EXTRASAMPLE_UNASSALPHA);
+    const uint16_t alphaKind = extraCount > 0 && extra ? extra[0] : EXTRASAMPLE_UNSPECIFIED;
+    image.alpha = alphaKind == EXTRASAMPLE_ASSOCALPHA || alphaKind == EXTRASAMPLE_UNASSALPHA;
+    // libtiff's RGBA reader multiplies unassociated alpha into the colours; told that the alpha
+    // is associated, it hands the samples over as stored.
+    if (alphaKind == EXTRASAMPLE_UNASSALPHA) {
+        std::vector<uint16_t> kinds(extra, extra + extraCount);
+        kinds[0] = EXTRASAMPLE_ASSOCALPHA;
+        TIFFSetField(tif, TIFFTAG_EXTRASAMPLES, extraCount, kinds.data());
+    }
     uint16_t bits = 0, planar = 0, orientation = 0;
     TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &bits);
     TIFFGetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &planar);
     TIFFGetFieldDefaulted(tif, TIFFTAG_ORIENTATION, &orientation);
-    // Plain 8-bit RGB and RGBA strips are taken as stored: libtiff's RGBA reader would
-    // premultiply unassociated alpha into the colours.
+    bool ok = false;
+    // Plain 8-bit RGB and RGBA strips are taken row by row as stored.
     if (bits == 8 && planar == PLANARCONFIG_CONTIG && photometric == PHOTOMETRIC_RGB &&
         orientation == ORIENTATION_TOPLEFT && (samples == 3 || samples == 4) && !TIFFIsTiled(tif) &&
         TIFFScanlineSize(tif) == tmsize_t(width) * samples) {
         std::vector<uint8_t> row(size_t(width) * samples);
-        bool ok = true;
+        ok = true;
         for (uint32_t y = 0; y < height && ok; ++y) {
             ok = TIFFReadScanline(tif, row.data(), y, 0) == 1;
             uint8_t* d = &image.bgra[size_t(y) * width * 4];
@@ -146,26 +162,26 @@ bool DecodeTIF(const uint8_t* data, size_t size, CxImagePixels& image, std::stri
                 d[3] = samples == 4 ? s[3] : 255;
             }
         }
-        TIFFClose(tif);
-        if (!ok && error.empty()) error = "cannot read the TIFF image";
-        return ok;
+    } else {
+        // Everything else through the RGBA reader: one 32-bit word per pixel, red in the low byte.
+        std::vector<uint32_t> raster(size_t(width) * height);
+        ok = TIFFReadRGBAImageOriented(tif, width, height, raster.data(), ORIENTATION_TOPLEFT, 0) != 0;
+        for (size_t i = 0; ok && i < raster.size(); ++i) {
+            const uint32_t p = raster[i];
+            uint8_t* d = &image.bgra[i * 4];
+            d[0] = uint8_t(TIFFGetB(p));
+            d[1] = uint8_t(TIFFGetG(p));
+            d[2] = uint8_t(TIFFGetR(p));
+            d[3] = uint8_t(TIFFGetA(p));
+        }
     }
-    // Everything else through the RGBA reader: one 32-bit word per pixel, red in the low byte.
-    std::vector<uint32_t> raster(size_t(width) * height);
-    const int ok = TIFFReadRGBAImageOriented(tif, width, height, raster.data(), ORIENTATION_TOPLEFT, 0);
     TIFFClose(tif);
     if (!ok) {
         if (error.empty()) error = "cannot read the TIFF image";
         return false;
     }
-    for (size_t i = 0; i < raster.size(); ++i) {
-        const uint32_t p = raster[i];
-        uint8_t* d = &image.bgra[i * 4];
-        d[0] = uint8_t(TIFFGetB(p));
-        d[1] = uint8_t(TIFFGetG(p));
-        d[2] = uint8_t(TIFFGetR(p));
-        d[3] = uint8_t(TIFFGetA(p));
-    }
+    // Textures hold straight alpha: colours stored multiplied by alpha are divided again.
+    if (alphaKind == EXTRASAMPLE_ASSOCALPHA) Unpremultiply(image.bgra);
     return true;
 }
 

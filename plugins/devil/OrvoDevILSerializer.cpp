@@ -1,105 +1,52 @@
 #include "devil/OrvoDevILSerializer.h"
 
-#include <IL/il.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "Common/OrvoAssert.h"
+#include "devil/OrvoPSDCodec.h"
+#include "imaging/OrvoDevILImage.h"
 
 namespace {
 
 const char* const kSource = ".\\OrvoDevILSerializer";
 
-// DevIL is set up for one call and shut down after it, so no decoder state survives; images
-// come with their first row at the top whatever the file stores.
-class DevILSession {
-public:
-    DevILSession() {
-        ilInit();
-        ilOriginFunc(IL_ORIGIN_UPPER_LEFT);
-        ilEnable(IL_ORIGIN_SET);
-        ilGenImages(1, &m_nImage);
-        ilBindImage(m_nImage);
-    }
-    ~DevILSession() {
-        ilBindImage(0);
-        ilDeleteImages(1, &m_nImage);
-        ilShutDown();
-    }
-    DevILSession(const DevILSession&) = delete;
-    DevILSession& operator=(const DevILSession&) = delete;
-    ILuint Image() const { return m_nImage; }
-
-private:
-    ILuint m_nImage = 0;
-};
-
-// Makes face f (a cube's face, or the f-th image of a set) and level m current, as 32-bit
-// BGRA bytes. Every selection starts from the loaded image, so f and m count from the first.
-// Whether DevIL's current image is what it says it is: its bytes per pixel fit its format and
-// type, and its data is exactly width x height x depth pixels. Converting an image whose
-// description does not fit its data reads past DevIL's buffer.
-bool Consistent() {
-    ILint channels = 0;
-    switch (ilGetInteger(IL_IMAGE_FORMAT)) {
-        case IL_COLOUR_INDEX:
-        case IL_LUMINANCE:
-        case IL_ALPHA:
-            channels = 1;
-            break;
-        case IL_LUMINANCE_ALPHA:
-            channels = 2;
-            break;
-        case IL_RGB:
-        case IL_BGR:
-            channels = 3;
-            break;
-        case IL_RGBA:
-        case IL_BGRA:
-            channels = 4;
-            break;
-        default:
-            return false;
-    }
-    const ILint type = ilGetInteger(IL_IMAGE_TYPE);
-    const ILint bytes = (type == IL_BYTE || type == IL_UNSIGNED_BYTE)                        ? 1
-                        : (type == IL_SHORT || type == IL_UNSIGNED_SHORT || type == IL_HALF) ? 2
-                        : (type == IL_INT || type == IL_UNSIGNED_INT || type == IL_FLOAT)    ? 4
-                        : type == IL_DOUBLE                                                  ? 8
-                                                                                             : 0;
-    const ILint bpp = ilGetInteger(IL_IMAGE_BPP);
-    const int64_t pixels =
-        int64_t(ilGetInteger(IL_IMAGE_WIDTH)) * ilGetInteger(IL_IMAGE_HEIGHT) * ilGetInteger(IL_IMAGE_DEPTH);
-    return bytes != 0 && bpp == channels * bytes && pixels > 0 &&
-           ilGetInteger(IL_IMAGE_SIZE_OF_DATA) == pixels * bpp;
-}
-
-bool Select(ILuint image, bool facesAsImages, unsigned int face, unsigned int level) {
-    ilBindImage(image);
-    if (face && !(facesAsImages ? ilActiveImage(face) : ilActiveFace(face))) return false;
-    if (level && !ilActiveMipmap(level)) return false;
-    return Consistent() && ilConvertImage(IL_BGRA, IL_UNSIGNED_BYTE) == IL_TRUE && Consistent();
-}
-
-// Copies DevIL's current image into one surface, never more than either of them holds; a
-// surface DevIL fills only in part keeps zeros in the rest.
-bool CopyCurrent(OrvoTexture& texture, unsigned int face, unsigned int level) {
+// Copies `length` bytes of pixels into one surface, never more than either holds; a surface
+// filled only in part keeps zeros in the rest.
+bool FillSurface(OrvoTexture& texture, unsigned int face, unsigned int level, const void* pixels,
+                 size_t length) {
     OrvoSharedPtr<OrvoPixelBuffer> buffer = texture.GetBuffer(face, level);
     if (buffer.IsNull()) return false;
-    const ILubyte* pixels = ilGetData();
-    const ILint available = ilGetInteger(IL_IMAGE_SIZE_OF_DATA);
     uint8_t* out = static_cast<uint8_t*>(buffer->Lock(0, buffer->GetSizeInBytes(), OrvoBuffer::LOCK_DISCARD));
     if (!out) return false;
-    const size_t length = buffer->GetSizeInBytes();
-    const size_t copied = pixels && available > 0 ? std::min(length, size_t(available)) : 0;
+    const size_t size = buffer->GetSizeInBytes();
+    const size_t copied = pixels ? std::min(size, length) : 0;
     if (copied) std::memcpy(out, pixels, copied);
-    std::memset(out + copied, 0, length - copied);
+    std::memset(out + copied, 0, size - copied);
     buffer->Unlock();
     return true;
+}
+
+// DevIL's current image into one surface.
+bool CopyCurrent(OrvoTexture& texture, unsigned int face, unsigned int level) {
+    const ILint available = ilGetInteger(IL_IMAGE_SIZE_OF_DATA);
+    return FillSurface(texture, face, level, ilGetData(), available > 0 ? size_t(available) : 0);
+}
+
+void ReportShortFile(const OrvoTexturePtr& texture) {
+    const OrvoString message =
+        OrvoString("The DDS file '") + texture->GetName() + "' is shorter than its surfaces";
+    OrvoAssert::Report("position + length <= size", message.c_str(), kSource, "OrvoDDSSerializer::Import", 0);
+}
+
+void ReportLoadFailure(const OrvoTexturePtr& texture) {
+    const OrvoString message =
+        OrvoString("Load a texture named resource '") + texture->GetName() + "' failed";
+    OrvoAssert::Report("false", message.c_str(), kSource, "OrvoDevILSerializer::import", 30);
 }
 
 uint32_t Get32(const uint8_t* p) {
@@ -124,52 +71,118 @@ const uint32_t kCubeFaceBits[6] = {0x400, 0x800, 0x1000, 0x2000, 0x4000, 0x8000}
 // Pictures beyond this many pixels (all faces and slices) are refused before DevIL sees them.
 const uint64_t kMaxPixels = uint64_t(1) << 26;
 
-uint32_t Get32BE(const uint8_t* p) {
-    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
+// Whether the header declares a cube map.
+bool IsCube(const uint8_t* file) {
+    return (Get32(file + 108) & kCapsComplex) && (Get32(file + 112) & kCaps2Cube);
+}
+
+// The faces the file holds: those sides of a cube whose bits are set (at least one), else one.
+uint32_t FacesInFile(const uint8_t* file) {
+    if (!IsCube(file)) return 1;
+    uint32_t faces = 0;
+    for (uint32_t bit : kCubeFaceBits) faces += (Get32(file + 112) & bit) ? 1 : 0;
+    return std::max(faces, 1u);
+}
+
+// The slices of a face as the block copy takes them: a volume's depth; a cube's faces have one.
+uint32_t Slices(const uint8_t* file) {
+    return !IsCube(file) && (Get32(file + 112) & kCaps2Volume) ? std::max<uint32_t>(Get32(file + 24), 1) : 1;
+}
+
+// The bytes a file holds for the top level of one face (all its slices) in the pixel format of
+// the header's classification; 0 for a format that neither this reader nor DevIL reads.
+uint64_t TopLevelBytes(unsigned int code, uint32_t bits, uint64_t width, uint64_t height, uint64_t slices) {
+    // Beyond these no product below can wrap, and no texture is this large.
+    if (width > (1u << 20) || height > (1u << 20) || slices > (1u << 16)) return 0;
+    const uint64_t pixels = width * height * slices;
+    const uint64_t blocks = (width + 3) / 4 * ((height + 3) / 4) * slices;
+    switch (code) {
+        case 0:
+        case 1:
+        case 9:
+        case 10:
+            return bits == 8 || bits == 16 || bits == 24 || bits == 32 ? pixels * (bits / 8) : 0;
+        case 2:  // DXT1
+        case 8:  // ATI1
+            return blocks * 8;
+        case 3:
+        case 4:
+        case 5:
+        case 6:
+        case 7:
+        case 11:
+            return blocks * 16;
+        case 13:
+            return pixels * 2;
+        case 14:
+        case 16:
+            return pixels * 4;
+        case 12:
+        case 15:
+        case 17:
+            return pixels * 8;
+        case 18:
+            return pixels * 16;
+        default:
+            return 0;
+    }
 }
 
 // DevIL sizes its buffers from a file's header and trusts it, so the sizes are checked here
-// first; what passes is a picture of bounded size, whatever else the file gets wrong.
-bool PlausiblePSD(const uint8_t* d, size_t size) {
-    if (size < 26 || std::memcmp(d, "8BPS", 4) != 0 || d[4] != 0 || d[5] != 1) return false;
-    const uint32_t channels = uint32_t(d[12]) << 8 | d[13];
-    const uint32_t height = Get32BE(d + 14), width = Get32BE(d + 18);
-    const uint32_t depth = uint32_t(d[22]) << 8 | d[23];
-    if (channels < 1 || channels > 56 || (depth != 1 && depth != 8 && depth != 16 && depth != 32))
-        return false;
-    return width > 0 && height > 0 && uint64_t(width) * height <= kMaxPixels;
+// first; what passes is a picture of bounded size whose data the file can hold, and a cube map
+// with all six sides.
+bool PlausibleDDS(const uint8_t* d, size_t size) {
+    if (size < kDDSHeaderSize) return false;
+    // DevIL writes through a null face for a cube map that lacks some of its sides.
+    if (IsCube(d) && FacesInFile(d) != 6) return false;
+    // DevIL takes the header's depth whatever the flags say, also for the faces of a cube.
+    const uint64_t width = Get32(d + 16), height = Get32(d + 12);
+    const uint64_t slices = std::max<uint32_t>(Get32(d + 24), 1);
+    const uint64_t faces = IsCube(d) ? 6 : 1;
+    const unsigned int code = OrvoDDSPixelFormatCode(Get32(d + 80), Get32(d + 84));
+    const uint64_t bytes = TopLevelBytes(code, Get32(d + 88), width, height, slices);
+    return bytes > 0 && bytes * faces <= size - kDDSHeaderSize &&
+           width * height * slices * faces <= kMaxPixels && Get32(d + 28) <= 32;
 }
 
-// The resolution line follows the first empty line: "-Y height +X width" or a swapped form.
+// An axis of the resolution line: "-Y", "+Y", "-X" or "+X".
+bool IsAxis(const char* word) {
+    return (word[0] == '-' || word[0] == '+') && (word[1] == 'X' || word[1] == 'Y') && word[2] == 0;
+}
+
+// The resolution line follows the first empty line: two axes, each followed by its size, the
+// first being the number of scanlines (DevIL takes them so, whatever the letters say). Each
+// scanline takes four bytes a pixel, or, run-length coded, four bytes and then at least two for
+// each run of up to 127 values of each of the four components.
 bool PlausibleHDR(const uint8_t* d, size_t size) {
     if (size < 2 || d[0] != '#' || d[1] != '?') return false;
     const size_t limit = std::min<size_t>(size, 8192);
     for (size_t i = 1; i + 1 < limit; ++i) {
         if (d[i] != '\n' || d[i + 1] != '\n') continue;
-        char line[64] = {};
-        std::memcpy(line, d + i + 2, std::min<size_t>(sizeof line - 1, size - i - 2));
-        char a = 0, b = 0, c = 0, e = 0;
-        unsigned long first = 0, second = 0;
-        if (std::sscanf(line, "%c%c %lu %c%c %lu", &a, &b, &first, &c, &e, &second) != 6) return false;
-        return first > 0 && second > 0 && first <= kMaxPixels && second <= kMaxPixels &&
-               first * second <= kMaxPixels;
+        const size_t start = i + 2;
+        const void* end = std::memchr(d + start, '\n', std::min<size_t>(64, size - start));
+        if (!end) return false;
+        const size_t length = size_t(static_cast<const uint8_t*>(end) - d) - start;
+        char line[65] = {};
+        std::memcpy(line, d + start, length);
+        char first[8] = {}, second[8] = {};
+        unsigned long lines = 0, width = 0;
+        if (std::sscanf(line, "%7s %lu %7s %lu", first, &lines, second, &width) != 4 || !IsAxis(first) ||
+            !IsAxis(second))
+            return false;
+        if (lines == 0 || width == 0 || lines > kMaxPixels || width > kMaxPixels ||
+            lines * width > kMaxPixels)
+            return false;
+        const uint64_t least =
+            std::min<uint64_t>(uint64_t(width) * 4, 4 + 8 * ((uint64_t(width) + 126) / 127));
+        return lines * least <= size - (start + length + 1);
     }
     return false;
-}
-
-bool PlausibleDDS(const uint8_t* d, size_t size) {
-    if (size < kDDSHeaderSize) return false;
-    const uint64_t faces = (Get32(d + 108) & kCapsComplex) && (Get32(d + 112) & kCaps2Cube) ? 6 : 1;
-    const uint64_t pixels =
-        uint64_t(Get32(d + 16)) * Get32(d + 12) * std::max<uint32_t>(Get32(d + 24), 1) * faces;
-    return pixels > 0 && pixels <= kMaxPixels && Get32(d + 28) <= 32;
 }
 
 bool Plausible(unsigned int type, const void* data, size_t size) {
     const uint8_t* d = static_cast<const uint8_t*>(data);
     switch (type) {
-        case OrvoDevILSerializer::kTypePSD:
-            return PlausiblePSD(d, size);
         case OrvoDevILSerializer::kTypeHDR:
             return PlausibleHDR(d, size);
         case OrvoDevILSerializer::kTypeDDS:
@@ -222,16 +235,23 @@ unsigned int OrvoDDSPixelFormatCode(uint32_t flags, uint32_t fourCC) {
     }
 }
 
+bool OrvoDDSHoldsTopLevels(const uint8_t* file, size_t size) {
+    if (!file || size < kDDSHeaderSize) return false;
+    const uint64_t width = Get32(file + 16), height = Get32(file + 12);
+    const unsigned int code = OrvoDDSPixelFormatCode(Get32(file + 80), Get32(file + 84));
+    const uint64_t bytes = TopLevelBytes(code, Get32(file + 88), width, height, Slices(file));
+    return bytes > 0 && bytes * FacesInFile(file) <= size - kDDSHeaderSize;
+}
+
 bool OrvoDevILSerializer::import(OrvoTexturePtr& texture, unsigned int type) {
     if (texture.IsNull()) return false;
     OrvoDataStreamPtr stream = texture->GetDataStream();
-    const void* data = stream.IsNull() ? nullptr : stream->Buffer();
-    DevILSession session;
-    if (!data || !Plausible(type, data, stream->Size()) || !ilLoadL(type, data, stream->Size())) {
-        ilGetError();
-        const OrvoString message =
-            OrvoString("Load a texture named resource '") + texture->GetName() + "' failed";
-        OrvoAssert::Report("false", message.c_str(), kSource, "OrvoDevILSerializer::import", 30);
+    const uint8_t* data = stream.IsNull() ? nullptr : static_cast<const uint8_t*>(stream->Buffer());
+    const size_t size = data ? stream->Size() : 0;
+    if (type == kTypePSD) return importPSD(texture, data, size);
+    OrvoDevILImage devil;
+    if (!data || !Plausible(type, data, size) || !devil.Load(type, data, size)) {
+        ReportLoadFailure(texture);
         return false;
     }
     const ILint images = ilGetInteger(IL_NUM_IMAGES);
@@ -267,9 +287,26 @@ bool OrvoDevILSerializer::import(OrvoTexturePtr& texture, unsigned int type) {
     texture->CreateInternalResources();
     for (unsigned int f = 0; f <= extraFaces; ++f) {
         for (unsigned int m = 0; m <= unsigned(mipmaps); ++m) {
-            if (!Select(session.Image(), facesAsImages, f, m) || !CopyCurrent(*texture, f, m)) return false;
+            if (!devil.Select(facesAsImages, f, m) || !CopyCurrent(*texture, f, m)) return false;
         }
     }
+    texture->UpdateContents();
+    return true;
+}
+
+bool OrvoDevILSerializer::importPSD(OrvoTexturePtr& texture, const uint8_t* data, size_t size) {
+    OrvoPSDPicture picture;
+    std::string error;
+    if (!OrvoPSDCodec::Decode(data, size, picture, error)) {
+        ReportLoadFailure(texture);
+        return false;
+    }
+    texture->SetWidth(picture.width);
+    texture->SetHeight(picture.height);
+    texture->SetDepth(1);
+    texture->SetPixelFormat(ORVOPF_A8R8G8B8);
+    texture->CreateInternalResources();
+    if (!FillSurface(*texture, 0, 0, picture.bgra.data(), picture.bgra.size())) return false;
     texture->UpdateContents();
     return true;
 }
@@ -289,22 +326,21 @@ unsigned int OrvoDevILSerializer::exportImage(OrvoTexturePtr& texture, unsigned 
         buffer->Unlock();
         return 0;
     }
-    // DevIL takes the rows packed: a padded surface is packed first.
+    // The encoders take the rows packed: a padded surface is packed first.
     const size_t row = size_t(width) * 4;
     std::vector<uint8_t> pixels(row * height);
     const size_t pitch = box.m_nRowPitch ? box.m_nRowPitch : row;
     for (unsigned int y = 0; y < height; ++y)
         std::memcpy(&pixels[y * row], static_cast<const uint8_t*>(box.m_pData) + y * pitch, row);
     buffer->Unlock();
-    DevILSession session;
-    bool saved = ilTexImage(width, height, 1, 4, IL_BGRA, IL_UNSIGNED_BYTE, pixels.data()) == IL_TRUE;
-    ilRegisterOrigin(IL_ORIGIN_UPPER_LEFT);  // the rows handed over start at the top
-    // The save measures the file when given no buffer, so any size is written whole.
     std::vector<uint8_t> file;
-    if (saved) {
-        const ILuint needed = ilSaveL(type, nullptr, 0);
-        file.resize(needed);
-        saved = needed != 0 && ilSaveL(type, file.data(), needed) != 0 && ilGetLumpPos() == needed;
+    bool saved = false;
+    if (type == kTypePSD) {
+        file = OrvoPSDCodec::Encode(width, height, pixels.data(), format == ORVOPF_A8R8G8B8);
+        saved = true;
+    } else {
+        OrvoDevILImage devil;
+        saved = devil.SetPixels(width, height, pixels.data()) && devil.Save(type, file);
     }
     const unsigned int written = saved ? stream->Write(file.data(), unsigned(file.size())) : 0;
     if (!saved || written != file.size()) {
@@ -331,6 +367,10 @@ bool OrvoDDSSerializer::Import(OrvoTexturePtr& texture) {
     if (width == 0 || height == 0) return false;
     const unsigned int code = OrvoDDSPixelFormatCode(Get32(file + 80), Get32(file + 84));
     if (code < 2 || code > 6) return import(texture, kTypeDDS);
+    if (!OrvoDDSHoldsTopLevels(file, size)) {
+        ReportShortFile(texture);
+        return false;
+    }
 
     const uint32_t flags = Get32(file + 8);
     const uint32_t depth = std::max<uint32_t>(Get32(file + 24), 1);
@@ -365,10 +405,7 @@ bool OrvoDDSSerializer::Import(OrvoTexturePtr& texture) {
             const size_t length = buffer->GetSizeInBytes();
             // The file must hold every surface it declares.
             if (length > size - position) {
-                const OrvoString message =
-                    OrvoString("The DDS file '") + texture->GetName() + "' is shorter than its surfaces";
-                OrvoAssert::Report("position + length <= size", message.c_str(), kSource,
-                                   "OrvoDDSSerializer::Import", 0);
+                ReportShortFile(texture);
                 return false;
             }
             void* out = buffer->Lock(0, buffer->GetSizeInBytes(), OrvoBuffer::LOCK_DISCARD);

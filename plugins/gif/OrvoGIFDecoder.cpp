@@ -30,6 +30,12 @@ struct GifCloser {
     }
 };
 
+// giflib's text of an error code; it has none for some codes its decoder sets.
+const char* ErrorText(int code, const char* fallback = "broken GIF data") {
+    const char* text = GifErrorString(code);
+    return text ? text : fallback;
+}
+
 // The state the next frame's graphic control block sets.
 struct Control {
     int disposal = DISPOSAL_UNSPECIFIED;
@@ -53,7 +59,7 @@ bool OrvoGIFDecoder::Decode(const uint8_t* data, size_t size) {
     Source source = {data, size, 0};
     int error = 0;
     std::unique_ptr<GifFileType, GifCloser> gif(DGifOpen(&source, ReadSource, &error));
-    if (!gif) return fail(GifErrorString(error) ? GifErrorString(error) : "not a GIF file");
+    if (!gif) return fail(ErrorText(error, "not a GIF file"));
     const int width = gif->SWidth;
     const int height = gif->SHeight;
     if (width <= 0 || height <= 0) return fail("empty logical screen");
@@ -70,13 +76,12 @@ bool OrvoGIFDecoder::Decode(const uint8_t* data, size_t size) {
         if (DGifGetRecordType(gif.get(), &record) == GIF_ERROR) {
             // A file cut after a whole frame still shows the frames it has.
             if (!m_vecFrames.empty()) break;
-            return fail(GifErrorString(gif->Error));
+            return fail(ErrorText(gif->Error));
         }
         if (record == EXTENSION_RECORD_TYPE) {
             int code = 0;
             GifByteType* block = nullptr;
-            if (DGifGetExtension(gif.get(), &code, &block) == GIF_ERROR)
-                return fail(GifErrorString(gif->Error));
+            if (DGifGetExtension(gif.get(), &code, &block) == GIF_ERROR) return fail(ErrorText(gif->Error));
             if (code == GRAPHICS_EXT_FUNC_CODE && block && block[0] >= 4) {
                 GraphicsControlBlock gcb;
                 DGifExtensionToGCB(block[0], block + 1, &gcb);
@@ -85,11 +90,10 @@ bool OrvoGIFDecoder::Decode(const uint8_t* data, size_t size) {
                 control.durationMs = unsigned(gcb.DelayTime) * 10;
             }
             while (block) {
-                if (DGifGetExtensionNext(gif.get(), &block) == GIF_ERROR)
-                    return fail(GifErrorString(gif->Error));
+                if (DGifGetExtensionNext(gif.get(), &block) == GIF_ERROR) return fail(ErrorText(gif->Error));
             }
         } else if (record == IMAGE_DESC_RECORD_TYPE) {
-            if (DGifGetImageDesc(gif.get()) == GIF_ERROR) return fail(GifErrorString(gif->Error));
+            if (DGifGetImageDesc(gif.get()) == GIF_ERROR) return fail(ErrorText(gif->Error));
             if ((m_vecFrames.size() + 1) * uint64_t(frameBytes) > kMaxBytes) return fail("too many frames");
             const GifImageDesc& desc = gif->Image;
             const ColorMapObject* colours = desc.ColorMap ? desc.ColorMap : gif->SColorMap;
@@ -109,7 +113,7 @@ bool OrvoGIFDecoder::Decode(const uint8_t* data, size_t size) {
                 const int step = desc.Interlace ? kInterlacedStep[pass] : 1;
                 for (int row = start; row < desc.Height; row += step) {
                     if (DGifGetLine(gif.get(), line.data(), desc.Width) == GIF_ERROR)
-                        return fail(GifErrorString(gif->Error));
+                        return fail(ErrorText(gif->Error));
                     const int y = desc.Top + row;
                     if (y >= height) continue;
                     uint8_t* out = &canvas[size_t(y) * width * 4];

@@ -341,7 +341,7 @@ void OrvoOVSExporter::WriteTexture(OrvoTextureStage* stage) {
 bool OrvoOVSExporter::GetAnimTextureBaseName(OrvoTextureStage* stage, OrvoString& base) {
     const unsigned int frames = stage->GetNumFrames();
     if (frames == 0) return false;
-    const OrvoString last = stage->GetFrameTextureName(frames - 1);
+    const OrvoString last = stage->GetFrameName(frames - 1);
     const int dot = last.RFind('.');
     if (dot < 0) return false;
     const OrvoString number = OrvoStringConverter::ToString(static_cast<int>(frames - 1), 2, '0');
@@ -351,7 +351,7 @@ bool OrvoOVSExporter::GetAnimTextureBaseName(OrvoTextureStage* stage, OrvoString
     for (unsigned int i = 0; i < frames; ++i) {
         const OrvoString expected =
             prefix + OrvoStringConverter::ToString(static_cast<int>(i), 2, '0') + extension;
-        if (OrvoString::Cmp(stage->GetFrameTextureName(i).c_str(), expected.c_str()) != 0) return false;
+        if (OrvoString::Cmp(stage->GetFrameName(i).c_str(), expected.c_str()) != 0) return false;
     }
     base = prefix + extension;
     return true;
@@ -368,7 +368,7 @@ void OrvoOVSExporter::WriteAnimTexture(OrvoTextureStage* stage) {
         line += " ";
         line += static_cast<int>(frames);
     } else {
-        for (unsigned int i = 0; i < frames; ++i) line += OrvoString(" ") + stage->GetFrameTextureName(i);
+        for (unsigned int i = 0; i < frames; ++i) line += OrvoString(" ") + stage->GetFrameName(i);
     }
     line += OrvoString(" ") + PlainReal(stage->GetFrameDuration());
     if (AppendTextureType(line, stage, true)) WriteLine(line);

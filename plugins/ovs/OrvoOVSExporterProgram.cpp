@@ -46,7 +46,7 @@ OrvoString FloatTypeWord(unsigned int registers) {
 }
 
 template <class Block>
-bool SameBlock(const Block* block, const std::list<Block*>& base) {
+bool SameBlock(const Block* block, const OrvoStdList<Block*>& base) {
     for (const Block* b : base) {
         if (b->nStart != block->nStart) continue;
         // The first block of the base at that register decides.

@@ -1,5 +1,7 @@
 // Reading a map image: the header, then the chunks in the order lights, vertex buffers, index
-// buffers, object lists, shaders and trees, each found through its directory offset.
+// buffers, object lists, shaders and trees, each found through its directory offset. The engine
+// core's map file parser reads every field within the image; here each field is checked for what
+// the plug-in makes of it.
 
 #include <cstring>
 #include <vector>
@@ -21,8 +23,7 @@ namespace {
 // The identifier in a 64-byte field, compared without regard to case; a field without its
 // terminator is no identifier at all.
 bool IsIdentifier(const uint8_t* field, const char* expected) {
-    if (field == nullptr || std::memchr(field, 0, OVT_IDENTIFIER_SIZE) == nullptr) return false;
-    return OrvoString::ICmp(reinterpret_cast<const char*>(field), expected) == 0;
+    return OrvoMapFileReader::IdentifierIs(field, expected, OrvoMapIdMatch::IgnoreCase);
 }
 
 // A NUL-terminated text in a field of `size` bytes, shorter than `longest` + 1 characters.
@@ -64,15 +65,7 @@ struct IndexItem {
 // A parsed node whose node numbers still wait for the whole tree.
 struct PendingNode {
     CABTNode* node;
-    std::vector<uint32_t> visible;
-    std::vector<std::vector<uint32_t>> portals;
-};
-
-// Where the next node record of a tree goes: below which parent, on which side, how deep.
-struct NodeSlot {
-    CABTNode* parent;
-    int side;  // 0 left, 1 right
-    int depth;
+    const OrvoMapNodeRecord* record;
 };
 
 class Reader {
@@ -92,19 +85,13 @@ private:
     bool shaders(CMapForCD* collision);
     bool trees(CMap* map);
     CABTNode* tree(size_t& position);
-    bool node(size_t& position, PendingNode& pending);
-    bool mesh(size_t& position, CABTNode* node);
+    bool node(const OrvoMapNodeRecord& record, CABTNode* n);
+    bool mesh(const OrvoMapMeshRecord& record, CABTNode* node);
     bool reindex(std::vector<PendingNode>& nodes);
-    bool count(size_t offset, int32_t& value) {
-        value = int32_t(m_In.U32At(offset));
-        return m_In.Ok() && value >= 0;
-    }
 
-    platform::ByteReader m_In;
+    OrvoMapFileReader m_In;
     OrvoBufferManager* m_pBuffers;
-    int32_t m_nKind = 0;
-    int32_t m_Counts[CHUNK_COUNT] = {};
-    int32_t m_Offsets[CHUNK_COUNT] = {};
+    OrvoMapFileHeader m_Header = {};
     std::vector<VertexItem> m_Vertex;
     std::vector<IndexItem> m_Index;
     std::vector<std::vector<uint32_t>> m_Objects;
@@ -113,68 +100,56 @@ private:
 };
 
 bool Reader::header() {
-    if (!m_In.Fits(0, OVT_DATA_START)) return false;
-    if (m_In.U32At(0) != OVT_MAGIC || int32_t(m_In.U32At(4)) != OVT_VERSION) return false;
-    m_nKind = int32_t(m_In.U32At(72));
-    if (m_nKind != MAP_KIND_COLLISION && m_nKind != MAP_KIND_RENDERING) return false;
-    for (int i = 0; i < CHUNK_COUNT; ++i) {
-        const size_t entry = OVT_HEADER_SIZE + size_t(i) * OVT_DIRECTORY_ENTRY_SIZE;
-        m_Counts[i] = int32_t(m_In.U32At(entry + 64));
-        m_Offsets[i] = int32_t(m_In.U32At(entry + 68));
-    }
-    return m_In.Ok();
+    if (!m_In.ReadHeader(m_Header)) return false;
+    if (m_Header.magic != OVT_MAGIC || m_Header.version != OVT_VERSION) return false;
+    return m_Header.kind == MAP_KIND_COLLISION || m_Header.kind == MAP_KIND_RENDERING;
 }
 
 // The start of a chunk's items, after its identifier.
 bool Reader::chunk(int which, size_t& position) {
-    if (m_Counts[which] < 0 || m_Offsets[which] < 0) return false;
-    position = OVT_DATA_START + size_t(m_Offsets[which]);
-    if (!m_In.Fits(position, OVT_IDENTIFIER_SIZE)) return false;
+    const _stOVCTrunkHeader& entry = m_Header.trunks[which];
+    if (entry.count < 0 || !m_In.ChunkAt(entry, position)) return false;
     if (!IsIdentifier(m_In.Data() + position, kChunkIdentifiers[which])) return false;
     position += OVT_IDENTIFIER_SIZE;
     return true;
 }
 
 bool Reader::lights() {
-    if (m_nKind != MAP_KIND_RENDERING) return true;
-    if (m_Counts[CHUNK_LIGHTS] < 0) return false;
-    if (m_Counts[CHUNK_LIGHTS] == 0) return true;
+    if (m_Header.kind != MAP_KIND_RENDERING) return true;
+    const int32_t count = m_Header.trunks[CHUNK_LIGHTS].count;
+    if (count < 0) return false;
+    if (count == 0) return true;
     size_t position;
     if (!chunk(CHUNK_LIGHTS, position)) return false;
     // The map keeps no lights from a file: the records are only stepped over.
-    return m_In.Fits(position, uint64_t(m_Counts[CHUNK_LIGHTS]) * OVT_LIGHT_RECORD_SIZE);
+    return m_In.CountFits(position, uint64_t(count), OVT_LIGHT_RECORD_SIZE);
 }
 
 bool Reader::vertexBuffers() {
     size_t at;
     if (!chunk(CHUNK_VERTEX_BUFFERS, at)) return false;
-    for (int32_t i = 0; i < m_Counts[CHUNK_VERTEX_BUFFERS]; ++i) {
-        if (!m_In.Fits(at, OVT_VERTEX_ITEM_HEAD_SIZE) ||
-            !IsIdentifier(m_In.Data() + at, kVertexItemIdentifier))
+    for (int32_t i = 0; i < m_Header.trunks[CHUNK_VERTEX_BUFFERS].count; ++i) {
+        OrvoMapVertexItem read;
+        if (!m_In.ReadVertexItem(at, read) || !IsIdentifier(read.identifier, kVertexItemIdentifier))
             return false;
-        const int32_t size = int32_t(m_In.U32At(at + 64));
         VertexItem item;
-        item.spec = {m_In.U32At(at + 68), m_In.U32At(at + 72), m_In.U32At(at + 76), m_In.U32At(at + 80),
-                     m_In.U32At(at + 84)};
+        item.spec = read.spec;
         const unsigned int elementSize = OvtElementSize(item.spec.type);
-        if (size < 0 || elementSize == 0 || size % elementSize != 0) return false;
+        if (elementSize == 0 || read.size % elementSize != 0) return false;
         if (item.spec.usage > ORVODECLUSAGE_DIFFUSE || !IsBufferUsage(item.spec.bufferUsage) ||
             item.spec.stream >= MAX_VERTEX_STREAMS)
             return false;
-        const size_t data = at + OVT_VERTEX_ITEM_HEAD_SIZE;
-        if (!m_In.Fits(data, size_t(size))) return false;
-        item.numVertices = uint32_t(size) / elementSize;
+        item.numVertices = read.size / elementSize;
         item.buffer = m_pBuffers->CreateVertexBuffer(
             elementSize, item.numVertices, static_cast<OrvoBuffer::USAGE>(item.spec.bufferUsage), false);
         if (item.buffer.IsNull()) return false;
-        if (size > 0) {
+        if (read.size > 0) {
             void* target = item.buffer->Lock(OrvoBuffer::LOCK_DISCARD);
             if (target == nullptr) return false;
-            std::memcpy(target, m_In.Data() + data, size_t(size));
+            std::memcpy(target, read.data, read.size);
             item.buffer->Unlock();
         }
         m_Vertex.push_back(item);
-        at = data + size_t(size);
     }
     return true;
 }
@@ -182,38 +157,34 @@ bool Reader::vertexBuffers() {
 bool Reader::indexBuffers() {
     size_t at;
     if (!chunk(CHUNK_INDEX_BUFFERS, at)) return false;
-    for (int32_t i = 0; i < m_Counts[CHUNK_INDEX_BUFFERS]; ++i) {
-        if (!m_In.Fits(at, OVT_INDEX_ITEM_HEAD_SIZE) || !IsIdentifier(m_In.Data() + at, kIndexItemIdentifier))
+    for (int32_t i = 0; i < m_Header.trunks[CHUNK_INDEX_BUFFERS].count; ++i) {
+        OrvoMapIndexItem read;
+        if (!m_In.ReadIndexItem(at, read) || !IsIdentifier(read.identifier, kIndexItemIdentifier))
             return false;
-        const int32_t size = int32_t(m_In.U32At(at + 64));
-        const uint32_t format = m_In.U32At(at + 68);
-        const uint32_t usage = m_In.U32At(at + 72);
+        const uint32_t format = read.spec.format;
+        const uint32_t usage = read.spec.bufferUsage;
         if (format != OrvoIndexBuffer::FMT_INDEX16 && format != OrvoIndexBuffer::FMT_INDEX32) return false;
         const unsigned int indexSize = format == OrvoIndexBuffer::FMT_INDEX16 ? 2u : 4u;
-        if (size < 0 || size % indexSize != 0 || !IsBufferUsage(usage)) return false;
-        const size_t data = at + OVT_INDEX_ITEM_HEAD_SIZE;
-        if (!m_In.Fits(data, size_t(size))) return false;
+        if (read.size % indexSize != 0 || !IsBufferUsage(usage)) return false;
         IndexItem item;
-        item.numIndices = uint32_t(size) / indexSize;
+        item.numIndices = read.size / indexSize;
         item.largest = 0;
-        const uint8_t* source = m_In.Data() + data;
         for (uint32_t k = 0; k < item.numIndices; ++k) {
-            const uint32_t value =
-                indexSize == 2 ? platform::LoadU16LE(source + 2 * k) : platform::LoadU32LE(source + 4 * k);
+            const uint32_t value = indexSize == 2 ? platform::LoadU16LE(read.data + 2 * k)
+                                                  : platform::LoadU32LE(read.data + 4 * k);
             if (value > item.largest) item.largest = value;
         }
         item.buffer =
             m_pBuffers->CreateIndexBuffer(static_cast<OrvoIndexBuffer::FORMAT>(format), item.numIndices,
                                           static_cast<OrvoBuffer::USAGE>(usage), false);
         if (item.buffer.IsNull()) return false;
-        if (size > 0) {
+        if (read.size > 0) {
             void* target = item.buffer->Lock(OrvoBuffer::LOCK_DISCARD);
             if (target == nullptr) return false;
-            std::memcpy(target, source, size_t(size));
+            std::memcpy(target, read.data, read.size);
             item.buffer->Unlock();
         }
         m_Index.push_back(item);
-        at = data + size_t(size);
     }
     return true;
 }
@@ -221,17 +192,13 @@ bool Reader::indexBuffers() {
 bool Reader::objectLists() {
     size_t at;
     if (!chunk(CHUNK_OBJECT_LISTS, at)) return false;
-    for (int32_t i = 0; i < m_Counts[CHUNK_OBJECT_LISTS]; ++i) {
-        if (!m_In.Fits(at, OVT_OBJECT_ITEM_HEAD_SIZE) ||
-            !IsIdentifier(m_In.Data() + at, kObjectItemIdentifier))
+    for (int32_t i = 0; i < m_Header.trunks[CHUNK_OBJECT_LISTS].count; ++i) {
+        OrvoMapObjectItem read;
+        if (!m_In.ReadObjectItem(at, read) || !IsIdentifier(read.identifier, kObjectItemIdentifier))
             return false;
-        const int32_t size = int32_t(m_In.U32At(at + 64));
-        const size_t data = at + OVT_OBJECT_ITEM_HEAD_SIZE;
-        if (size < 0 || !m_In.Fits(data, size_t(size))) return false;
-        std::vector<uint32_t> values(size_t(size) / 4);
-        for (size_t k = 0; k < values.size(); ++k) values[k] = m_In.U32At(data + 4 * k);
+        std::vector<uint32_t> values(read.size / 4);
+        for (size_t k = 0; k < values.size(); ++k) values[k] = platform::LoadU32LE(read.data + 4 * k);
         m_Objects.push_back(std::move(values));
-        at = data + size_t(size);
     }
     return true;
 }
@@ -239,12 +206,14 @@ bool Reader::objectLists() {
 bool Reader::shaders(CMapForCD* collision) {
     size_t at;
     if (!chunk(CHUNK_SHADERS, at)) return false;
-    if (!m_In.Fits(at, uint64_t(m_Counts[CHUNK_SHADERS]) * OVT_SHADER_ITEM_SIZE)) return false;
+    const int32_t count = m_Header.trunks[CHUNK_SHADERS].count;
+    if (!m_In.CountFits(at, uint64_t(count), OVT_SHADER_ITEM_SIZE)) return false;
     OrvoShaderSourceManager* sources = OrvoShaderSourceManager::GetSingletonPtr();
-    for (int32_t i = 0; i < m_Counts[CHUNK_SHADERS]; ++i, at += OVT_SHADER_ITEM_SIZE) {
+    for (int32_t i = 0; i < count; ++i) {
+        OrvoMapShaderItem read;
         SOVTSHADERITEM item;
-        if (!ReadText(m_In.Data() + at, 64, 63, item.name) ||
-            !ReadText(m_In.Data() + at + 64, 64, 63, item.origin))
+        if (!m_In.ReadShaderItem(at, read) || !ReadText(read.name, 64, 63, item.name) ||
+            !ReadText(read.origin, 64, 63, item.origin))
             return false;
         m_Shaders.push_back(item);
         if (sources != nullptr && item.origin[0] != '\0') {
@@ -257,14 +226,11 @@ bool Reader::shaders(CMapForCD* collision) {
 }
 
 // One mesh record, appended to the node's meshes.
-bool Reader::mesh(size_t& at, CABTNode* node) {
-    int32_t elements;
-    if (!count(at, elements) || !m_In.Fits(at + 4, uint64_t(elements) * 4 + 4)) return false;
+bool Reader::mesh(const OrvoMapMeshRecord& record, CABTNode* node) {
     std::vector<const VertexItem*> items;
     uint32_t streams = 0;
     uint32_t fewestVertices = 0xFFFFFFFFu;
-    for (int32_t i = 0; i < elements; ++i) {
-        const uint32_t number = m_In.U32At(at + 4 + 4 * size_t(i));
+    for (uint32_t number : record.vertexBuffers) {
         if (number >= m_Vertex.size()) return false;
         const VertexItem& item = m_Vertex[number];
         // Two elements on one stream would read one buffer at the other's vertex size.
@@ -273,20 +239,12 @@ bool Reader::mesh(size_t& at, CABTNode* node) {
         if (item.numVertices < fewestVertices) fewestVertices = item.numVertices;
         items.push_back(&item);
     }
-    at += 4 + 4 * size_t(elements);
-    int32_t submeshes;
-    if (!count(at, submeshes) || !m_In.Fits(at + 4, uint64_t(submeshes) * 8)) return false;
-    std::vector<std::pair<uint32_t, uint32_t>> pairs;
-    for (int32_t i = 0; i < submeshes; ++i) {
-        const uint32_t shader = m_In.U32At(at + 4 + 8 * size_t(i));
-        const uint32_t index = m_In.U32At(at + 8 + 8 * size_t(i));
-        if (shader >= m_Shaders.size() || index >= m_Index.size()) return false;
+    for (const std::pair<uint32_t, uint32_t>& pair : record.submeshes) {
+        if (pair.first >= m_Shaders.size() || pair.second >= m_Index.size()) return false;
         // Every index must name a vertex of every buffer the mesh draws from.
-        const IndexItem& indices = m_Index[index];
+        const IndexItem& indices = m_Index[pair.second];
         if (!items.empty() && indices.numIndices > 0 && indices.largest >= fewestVertices) return false;
-        pairs.push_back(std::make_pair(shader, index));
     }
-    at += 4 + 8 * size_t(submeshes);
 
     OrvoMeshPtr made(new OrvoMesh());
     if (made.IsNull()) return false;
@@ -300,7 +258,7 @@ bool Reader::mesh(size_t& at, CABTNode* node) {
                                 static_cast<ORVODECLUSAGE>(item->spec.usage), item->spec.usageIndex);
         binding->Bind(item->spec.stream, item->buffer);
     }
-    for (const std::pair<uint32_t, uint32_t>& pair : pairs) {
+    for (const std::pair<uint32_t, uint32_t>& pair : record.submeshes) {
         OrvoSubmesh* sub = made->CreateSubmesh();
         if (sub == nullptr) return false;
         sub->SetShader(OrvoString(m_Shaders[pair.first].name));
@@ -310,80 +268,41 @@ bool Reader::mesh(size_t& at, CABTNode* node) {
     return true;
 }
 
-// One node record: the fixed part, the lists, the meshes and the object-list number.
-bool Reader::node(size_t& at, PendingNode& pending) {
-    CABTNode* n = pending.node;
-    if (!m_In.Fits(at, OVT_NODE_FIXED_SIZE + 4)) return false;
-    const uint8_t leaf = m_In.U8At(at + 4);
-    const uint32_t left = m_In.U32At(at + 5);
-    const uint32_t right = m_In.U32At(at + 9);
-    if (leaf == 1) {
-        if (left != 0 || right != 0) return false;
-    } else if (leaf == 0) {
-        if (left == 0 || right == 0) return false;
-    } else {
-        return false;
-    }
-    n->m_bLeaf = leaf;
-    for (int i = 0; i < 4; ++i) n->m_Attributes[i] = m_In.U32At(at + 13 + 4 * size_t(i));
+// One node record: the fixed part, the portals, the meshes and the object list.
+bool Reader::node(const OrvoMapNodeRecord& record, CABTNode* n) {
+    n->m_bLeaf = record.leaf;
+    for (int i = 0; i < 4; ++i) n->m_Attributes[i] = record.attributes[i];
     for (int i = 0; i < 3; ++i) {
-        n->m_Bounds.min[i] = platform::FloatFromBits(m_In.U32At(at + 29 + 4 * size_t(i)));
-        n->m_Bounds.max[i] = platform::FloatFromBits(m_In.U32At(at + 45 + 4 * size_t(i)));
+        n->m_Bounds.min[i] = record.boundsMin[i];
+        n->m_Bounds.max[i] = record.boundsMax[i];
     }
-    n->m_Bounds.pad0 = m_In.U32At(at + 41);
-    n->m_Bounds.pad1 = m_In.U32At(at + 57);
-    m_In.BytesAt(at + 61, n->m_Bounds.carried, sizeof n->m_Bounds.carried);
-    m_In.BytesAt(at + 77, n->m_Vectors, sizeof n->m_Vectors);
-    at += OVT_NODE_FIXED_SIZE;
-
-    int32_t visible;
-    if (!count(at, visible) || !m_In.Fits(at + 4, uint64_t(visible) * 4)) return false;
-    pending.visible.resize(size_t(visible));
-    for (int32_t i = 0; i < visible; ++i) pending.visible[size_t(i)] = m_In.U32At(at + 4 + 4 * size_t(i));
-    at += 4 + 4 * size_t(visible);
-
-    int32_t portals;
-    if (!count(at, portals)) return false;
-    at += 4;
-    for (int32_t p = 0; p < portals; ++p) {
-        int32_t seen;
-        if (!m_In.Fits(at, OVT_PORTAL_HEAD_SIZE) || !count(at + 128, seen) ||
-            !m_In.Fits(at + OVT_PORTAL_HEAD_SIZE, uint64_t(seen) * 4))
-            return false;
+    n->m_Bounds.pad0 = record.boundsPad0;
+    n->m_Bounds.pad1 = record.boundsPad1;
+    std::memcpy(n->m_Bounds.carried, record.carried, sizeof n->m_Bounds.carried);
+    std::memcpy(n->m_Vectors, record.vectors, sizeof n->m_Vectors);
+    for (const OrvoMapPortalRecord& p : record.portals) {
         CABTPortal portal;
         for (int i = 0; i < 16; ++i)
-            portal.quad[i / 4][i % 4] = platform::FloatFromBits(m_In.U32At(at + 4 * size_t(i)));
-        m_In.BytesAt(at + 64, portal.carried, sizeof portal.carried);
-        std::vector<uint32_t> numbers(static_cast<size_t>(seen));
-        for (int32_t i = 0; i < seen; ++i)
-            numbers[size_t(i)] = m_In.U32At(at + OVT_PORTAL_HEAD_SIZE + 4 * size_t(i));
+            portal.quad[i / 4][i % 4] = platform::FloatFromBits(platform::LoadU32LE(p.quad + 4 * i));
+        std::memcpy(portal.carried, p.carried, sizeof portal.carried);
         n->m_Portals.push_back(std::move(portal));
-        pending.portals.push_back(std::move(numbers));
-        at += OVT_PORTAL_HEAD_SIZE + 4 * size_t(seen);
     }
-
-    int32_t meshes;
-    if (!count(at, meshes)) return false;
-    at += 4;
-    for (int32_t i = 0; i < meshes; ++i)
-        if (!mesh(at, n)) return false;
-
-    const uint32_t objectList = m_In.U32At(at);
-    if (!m_In.Ok() || objectList >= m_Objects.size()) return false;
-    n->m_ObjectList = m_Objects[objectList];
-    at += 4;
+    for (const OrvoMapMeshRecord& m : record.meshes)
+        if (!mesh(m, n)) return false;
+    if (record.objectList >= m_Objects.size()) return false;
+    n->m_ObjectList = m_Objects[record.objectList];
     return true;
 }
 
 // Node numbers to the nodes they name, in the tree just read.
 bool Reader::reindex(std::vector<PendingNode>& nodes) {
     for (PendingNode& pending : nodes) {
-        for (uint32_t number : pending.visible) {
+        for (uint32_t number : pending.record->visible) {
             if (number >= nodes.size()) return false;
             pending.node->m_VisibleNodes.push_back(nodes[number].node);
         }
-        for (size_t p = 0; p < pending.portals.size(); ++p)
-            for (uint32_t number : pending.portals[p]) {
+        for (size_t p = 0; p < pending.record->portals.size(); ++p)
+            for (uint32_t number : pending.record->portals[p].nodes) {
                 if (number >= nodes.size()) return false;
                 pending.node->m_Portals[p].nodes.push_back(nodes[number].node);
             }
@@ -394,32 +313,30 @@ bool Reader::reindex(std::vector<PendingNode>& nodes) {
 // The node records of one tree, root first in pre-order; the root (with every node below it)
 // or null.
 CABTNode* Reader::tree(size_t& at) {
+    OrvoMapNodeList records;
+    if (m_In.ReadTree(at, OrvoMapTreeRules{true, MAX_TREE_DEPTH}, records) != OrvoMapTreeStatus::Ok)
+        return nullptr;
     std::vector<PendingNode> nodes;
-    std::vector<NodeSlot> slots(1, NodeSlot{nullptr, 0, 1});
     CABTNode* root = nullptr;
     bool ok = true;
-    while (ok && !slots.empty()) {
-        const NodeSlot slot = slots.back();
-        slots.pop_back();
+    for (size_t i = 0; ok && i < records.size(); ++i) {
+        const OrvoMapNodeRecord& record = records[i];
         CABTNode* made = new CABTNode();
         if (made == nullptr) {
             ok = false;
             break;
         }
-        if (slot.parent == nullptr) {
+        if (record.parent < 0) {
             root = made;
         } else {
-            made->m_pParentNode = slot.parent;
-            made->AttachParent(slot.parent);
-            (slot.side == 0 ? slot.parent->m_pLeft : slot.parent->m_pRight) = made;
+            CABTNode* parent = nodes[size_t(record.parent)].node;
+            const OrvoMapNodeRecord& above = records[size_t(record.parent)];
+            made->m_pParentNode = parent;
+            made->AttachParent(parent);
+            (above.children[0] == int(i) ? parent->m_pLeft : parent->m_pRight) = made;
         }
-        nodes.push_back(PendingNode{made, {}, {}});
-        ok = node(at, nodes.back());
-        if (ok && !made->IsLeaf()) {
-            ok = slot.depth < MAX_TREE_DEPTH;
-            slots.push_back(NodeSlot{made, 1, slot.depth + 1});
-            slots.push_back(NodeSlot{made, 0, slot.depth + 1});
-        }
+        nodes.push_back(PendingNode{made, &record});
+        ok = node(record, made);
     }
     if (ok) ok = reindex(nodes);
     if (!ok && root != nullptr) {
@@ -434,18 +351,17 @@ bool Reader::trees(CMap* map) {
     size_t at;
     if (!chunk(CHUNK_TREES, at)) return false;
     CMapForCD* collision = CMapForCD::DynamicCast(map);
-    for (int32_t i = 0; i < m_Counts[CHUNK_TREES]; ++i) {
-        if (!m_In.Fits(at, OVT_TREE_HEAD_SIZE) || !IsIdentifier(m_In.Data() + at, kTreeItemIdentifier))
-            return false;
+    for (int32_t i = 0; i < m_Header.trunks[CHUNK_TREES].count; ++i) {
+        OrvoMapTreeHead head;
+        if (!m_In.ReadTreeHead(at, head) || !IsIdentifier(head.identifier, kTreeItemIdentifier)) return false;
         char name[64];
-        if (!ReadText(m_In.Data() + at + 68, 64, 31, name)) return false;
+        if (!ReadText(head.name, 64, 31, name)) return false;
         OrvoMat4 matrix;
         float* cells = matrix.ToFloatPtr();
-        for (int k = 0; k < 16; ++k) cells[k] = platform::FloatFromBits(m_In.U32At(at + 132 + 4 * size_t(k)));
+        for (int k = 0; k < 16; ++k) cells[k] = head.matrix[k];
         CMapTree record;
         record.SetName(name);
-        m_In.BytesAt(at + 196, record.m_Param, sizeof record.m_Param);
-        at += OVT_TREE_HEAD_SIZE;
+        std::memcpy(record.m_Param, head.parameters, sizeof record.m_Param);
         record.m_pRoot = tree(at);
         if (record.m_pRoot == nullptr) return false;
         record.m_pRoot->SetMatrix(matrix);
@@ -464,7 +380,7 @@ CMap* Reader::Run() {
     if (m_pBuffers == nullptr || !header()) return nullptr;
     CMap* map = nullptr;
     CMapForCD* collision = nullptr;
-    if (m_nKind == MAP_KIND_RENDERING) {
+    if (m_Header.kind == MAP_KIND_RENDERING) {
         map = new CMapForRendering();
     } else {
         collision = new CMapForCD();

@@ -16,19 +16,6 @@ namespace KVRN_ORVO_MAP_PLUGIN {
 
 using namespace KVRN_ORVO_MAP_RUNTIME;
 
-const char* const kChunkIdentifiers[CHUNK_COUNT] = {"trunkid_abttreelist",     "trunkid_vertexbufferlist",
-                                                    "trunkid_indexbufferlist", "trunkid_objectlist",
-                                                    "trunkid_shaderlist",      "trunkid_lightlist"};
-const char* const kVertexItemIdentifier = "sub_trunkid_vertexdata";
-const char* const kIndexItemIdentifier = "sub_trunkid_indexdata";
-const char* const kObjectItemIdentifier = "sub_trunkid_objectlistitem";
-const char* const kTreeItemIdentifier = "sub_trunkid_abttree";
-
-unsigned int OvtElementSize(uint32_t type) {
-    static const unsigned int kSizes[] = {4, 8, 12, 16, 4};
-    return type < sizeof kSizes / sizeof kSizes[0] ? kSizes[type] : 0;
-}
-
 namespace {
 
 typedef std::vector<uint8_t> Bytes;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "Backend/OrvoHeadlessPendingDraws.h"
+
 namespace {
 // Textures larger than this on a side, or with more bytes than this in all, are refused.
 constexpr uint32_t kMaxSide = 16384;
@@ -40,7 +42,12 @@ bool OrvoHeadlessImage::Create(uint32_t format, uint32_t width, uint32_t height,
     return true;
 }
 
+OrvoHeadlessImage::~OrvoHeadlessImage() {
+    OrvoHeadlessPendingDraws::FlushAll();
+}
+
 void OrvoHeadlessImage::Release() {
+    OrvoHeadlessPendingDraws::FlushAll();
     m_vecSurfaces.clear();
     m_vecLevels.clear();
     m_View = OrvoRaster::TextureView();
@@ -74,6 +81,8 @@ const OrvoHeadlessImage::Surface* OrvoHeadlessImage::surface(uint32_t face, uint
 }
 
 uint8_t* OrvoHeadlessImage::Data(uint32_t face, uint32_t level) {
+    // The bytes may be written through the pointer: waiting draws see them as they were.
+    OrvoHeadlessPendingDraws::FlushAll();
     Surface* s = surface(face, level);
     return s ? s->bytes.data() : nullptr;
 }
@@ -89,6 +98,7 @@ uint32_t OrvoHeadlessImage::Size(uint32_t face, uint32_t level) const {
 void OrvoHeadlessImage::MarkChanged(uint32_t face, uint32_t level) {
     Surface* s = surface(face, level);
     if (!s) return;
+    OrvoHeadlessPendingDraws::FlushAll();
     s->changed = true;
     m_bWritten = true;
     ++m_nGeneration;
@@ -109,6 +119,7 @@ std::vector<uint32_t> OrvoHeadlessImage::Decode(uint32_t face, uint32_t level) c
 
 void OrvoHeadlessImage::GenerateMipmaps() {
     if (!IsCreated()) return;
+    OrvoHeadlessPendingDraws::FlushAll();
     m_bGenerated = true;
     ++m_nGeneration;
     for (uint32_t f = 0; f < m_nFaces; ++f) {
@@ -129,10 +140,19 @@ void OrvoHeadlessImage::GenerateMipmaps() {
 
 const OrvoRaster::TextureView* OrvoHeadlessImage::GetView() {
     if (!IsCreated()) return nullptr;
+    // Draws waiting in a queue (and threads drawing them) read the view: it is written only when
+    // it changes, and then only after they are drawn.
+    bool stale = m_vecLevels.size() != m_nLevels;
+    for (uint32_t l = 0; l < m_nLevels && !stale; ++l) {
+        const Surface* s = surface(0, l);
+        stale = s->changed || s->decoded.empty();
+    }
+    if (!stale) return &m_View;
+    OrvoHeadlessPendingDraws::FlushAll();
     if (m_bGenerated) {
-        bool stale = false;
-        for (uint32_t l = 0; l < m_nLevels; ++l) stale |= surface(0, l)->changed;
-        if (stale) GenerateMipmaps();
+        bool generate = false;
+        for (uint32_t l = 0; l < m_nLevels; ++l) generate |= surface(0, l)->changed;
+        if (generate) GenerateMipmaps();
     }
     m_vecLevels.resize(m_nLevels);
     for (uint32_t l = 0; l < m_nLevels; ++l) {

@@ -11,6 +11,13 @@
 
 class OrvoHeadlessImage {
 public:
+    OrvoHeadlessImage() = default;
+    // Draws waiting in the rasteriser's queues may sample the image: every change of its
+    // surfaces (and its end) draws them first.
+    ~OrvoHeadlessImage();
+    OrvoHeadlessImage(const OrvoHeadlessImage&) = delete;
+    OrvoHeadlessImage& operator=(const OrvoHeadlessImage&) = delete;
+
     // Refuses (false, nothing allocated) unknown formats, empty or oversized images.
     bool Create(uint32_t format, uint32_t width, uint32_t height, uint32_t depth, uint32_t faces,
                 uint32_t levels);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
+#include <thread>
 
 #include "Backend/OrvoHeadlessRenderWindow.h"
 #include "Backend/OrvoHeadlessTexture.h"
@@ -119,6 +120,14 @@ OrvoHeadlessSettings OrvoHeadlessSettings::FromEnvironment() {
     if (ReadSetting("ORVO_RENDER_MAX_SKIN_BONES", 0, 1024, v)) s.nMaxSkinBones = int(v);
     if (ReadSetting("ORVO_RENDER_VERTEX_VERSION", 0, 0xFFFF, v)) s.nVertexVersion = unsigned(v);
     if (ReadSetting("ORVO_RENDER_PIXEL_VERSION", 0, 0xFFFF, v)) s.nPixelVersion = unsigned(v);
+    s.nRasterThreads = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+    if (ReadSetting("ORVO_RENDER_THREADS", 1, 64, v)) s.nRasterThreads = unsigned(v);
+    if (const char* path = std::getenv("ORVO_RENDER_PIXEL_PATH")) {
+        const std::string name = path;
+        if (name == "reference") s.nPixelPath = OrvoRaster::kPathReference;
+        if (name == "sse2") s.nPixelPath = OrvoRaster::kPathSse2;
+        if (name == "avx2") s.nPixelPath = OrvoRaster::kPathAvx2;
+    }
     return s;
 }
 
@@ -527,6 +536,7 @@ bool OrvoHeadlessRenderSystem::BeginScene() {
 
 void OrvoHeadlessRenderSystem::EndScene() {
     trace("EndScene");
+    FlushDraws();
     m_bInScene = false;
 }
 
@@ -547,7 +557,30 @@ void OrvoHeadlessRenderSystem::RenderPrimitive(const OrvoRenderPrimitive* primit
     m_vecClip.resize(m_vecVertices.size());
     OrvoRaster::ProcessVertices(m_State, m_vecVertices.data(), m_vecVertices.size(), m_vecClip.data());
     m_Stats.vertices += m_vecVertices.size();
-    OrvoRaster::DrawPrimitive(target->GetFramebuffer(), m_State, primitive->eType, m_vecClip.data(),
+    OrvoRaster::DrawOptions options = GetDrawOptions();
+    options.queue = &target->GetDrawQueue();
+    OrvoRaster::DrawPrimitive(target->GetDrawingFramebuffer(), m_State, primitive->eType, m_vecClip.data(),
                               m_vecClip.size(), draw.indexed ? m_vecIndices.data() : nullptr,
-                              draw.indexed ? m_vecIndices.size() : 0, &m_Stats);
+                              draw.indexed ? m_vecIndices.size() : 0, &m_Stats, &options);
+}
+
+void OrvoHeadlessRenderSystem::FlushDraws() const {
+    for (const auto& entry : m_mapRenderWindows)
+        if (const OrvoHeadlessRenderWindow* window =
+                dynamic_cast<const OrvoHeadlessRenderWindow*>(entry.second))
+            window->FlushDraws();
+}
+
+const OrvoRaster::DrawStats& OrvoHeadlessRenderSystem::GetDrawStats() const {
+    FlushDraws();
+    return m_Stats;
+}
+
+const OrvoRaster::DrawOptions& OrvoHeadlessRenderSystem::GetDrawOptions() {
+    m_DrawOptions.path = m_Settings.nPixelPath;
+    // The drawing thread queues while that many others draw.
+    if (!m_pThreads && m_Settings.nRasterThreads > 1)
+        m_pThreads = std::make_unique<OrvoRaster::DrawThreads>(m_Settings.nRasterThreads + 1);
+    m_DrawOptions.threads = m_pThreads.get();
+    return m_DrawOptions;
 }

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,9 +28,16 @@ struct OrvoHeadlessSettings {
     // Program versions as major << 8 | minor.
     unsigned int nVertexVersion = 0x0300;
     unsigned int nPixelVersion = 0x0300;
+    // Threads that draw the pixels of filled triangles while the drawing thread goes on with the
+    // frame (1: the drawing thread draws them itself), and how those pixels are shaded
+    // (OrvoRaster::PixelPath; the picture is the same either way).
+    unsigned int nRasterThreads = 1;
+    unsigned int nPixelPath = OrvoRaster::kPathFastest;
 
     // Defaults, overridden by ORVO_RENDER_MAX_TEXTURE_STAGES, ORVO_RENDER_MAX_SKIN_BONES,
-    // ORVO_RENDER_VERTEX_VERSION and ORVO_RENDER_PIXEL_VERSION when they hold valid numbers.
+    // ORVO_RENDER_VERTEX_VERSION and ORVO_RENDER_PIXEL_VERSION when they hold valid numbers, and
+    // ORVO_RENDER_THREADS (1 to 64; without it, the processor's threads, at most 4) and
+    // ORVO_RENDER_PIXEL_PATH ("reference", "sse2" or "avx2").
     static OrvoHeadlessSettings FromEnvironment();
 };
 
@@ -137,19 +145,27 @@ public:
             m_State.lights[m_State.lightCount++] = lights[i];
     }
 
-    const OrvoRaster::DrawStats& GetDrawStats() const { return m_Stats; }
+    // What the draws did, every waiting draw drawn.
+    const OrvoRaster::DrawStats& GetDrawStats() const;
+    // Draws what waits in the windows' queues (the scene's end does, and every read of a window).
+    void FlushDraws() const;
+    // How the rasteriser draws: the settings' pixel path, and their threads (started on the
+    // first draw that reaches the rasteriser).
+    const OrvoRaster::DrawOptions& GetDrawOptions();
     unsigned int GetLightCount() const { return m_nLightCount; }
     bool IsInScene() const { return m_bInScene; }
 
 protected:
     // Makes the back end's window for CreateRenderWindow.
-    virtual OrvoHeadlessRenderWindow* makeWindow(const OrvoString& name, unsigned int width, unsigned int height,
-                                                 bool fullScreen, OrvoWindowHandle handle,
+    virtual OrvoHeadlessRenderWindow* makeWindow(const OrvoString& name, unsigned int width,
+                                                 unsigned int height, bool fullScreen,
+                                                 OrvoWindowHandle handle,
                                                  const OrvoNameValuePairList* params);
     // The texture SetTexture gave a stage, while it exists; null otherwise.
     OrvoHeadlessTexture* stageTexture(int stage) const {
-        return stage >= 0 && stage < OrvoRaster::kMaxStages && m_pStageTextures[stage] ? *m_pStageTextures[stage]
-                                                                                        : nullptr;
+        return stage >= 0 && stage < OrvoRaster::kMaxStages && m_pStageTextures[stage]
+                   ? *m_pStageTextures[stage]
+                   : nullptr;
     }
     OrvoRaster::RenderState& state() { return m_State; }
     // Adds a line to the call trace when it is on.
@@ -177,4 +193,6 @@ private:
     std::vector<OrvoRaster::ClipVertex> m_vecClip;
     std::vector<uint32_t> m_vecIndices;
     OrvoHeadlessTextureRef m_pStageTextures[OrvoRaster::kMaxStages];
+    std::unique_ptr<OrvoRaster::DrawThreads> m_pThreads;
+    OrvoRaster::DrawOptions m_DrawOptions;
 };

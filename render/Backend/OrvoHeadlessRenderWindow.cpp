@@ -1,5 +1,6 @@
 #include "Backend/OrvoHeadlessRenderWindow.h"
 
+#include "Backend/OrvoHeadlessPendingDraws.h"
 #include "Backend/OrvoHeadlessRenderSystem.h"
 #include "Backend/OrvoHeadlessTexture.h"
 #include "Object/OrvoScene.h"
@@ -23,6 +24,7 @@ OrvoHeadlessRenderWindow::OrvoHeadlessRenderWindow(OrvoHeadlessRenderSystem* sys
 }
 
 OrvoHeadlessRenderWindow::~OrvoHeadlessRenderWindow() {
+    OrvoHeadlessPendingDraws::Remove(&m_Queue);
     // An engine-made window goes with its render window.
     if (m_hWnd && !m_bExternal) {
         m_hWnd->SetUserData(nullptr);
@@ -31,22 +33,43 @@ OrvoHeadlessRenderWindow::~OrvoHeadlessRenderWindow() {
     m_hWnd = nullptr;
 }
 
+const OrvoRaster::Framebuffer& OrvoHeadlessRenderWindow::GetFramebuffer() const {
+    FlushDraws();
+    return m_Framebuffer;
+}
+
+OrvoRaster::Framebuffer& OrvoHeadlessRenderWindow::GetFramebuffer() {
+    FlushDraws();
+    return m_Framebuffer;
+}
+
+OrvoRaster::DrawQueue& OrvoHeadlessRenderWindow::GetDrawQueue() {
+    OrvoHeadlessPendingDraws::Add(&m_Queue);
+    return m_Queue;
+}
+
+void OrvoHeadlessRenderWindow::FlushDraws() const {
+    m_Queue.Flush();
+}
+
 void OrvoHeadlessRenderWindow::PrepareFramebuffer() {
     // The image has the render target's size, the one views project onto.
     unsigned int w = m_nWidth, h = m_nHeight;
     if (w > kMaxSide || h > kMaxSide) w = h = 0;
-    if (w != m_Framebuffer.width || h != m_Framebuffer.height) OrvoRaster::Resize(m_Framebuffer, w, h);
+    if (w != m_Framebuffer.width || h != m_Framebuffer.height) OrvoRaster::Resize(GetFramebuffer(), w, h);
 }
 
 void OrvoHeadlessRenderWindow::Render() {
     PrepareFramebuffer();
     const OrvoColor& c = m_BackgroundColor;
-    OrvoRaster::Clear(m_Framebuffer, OrvoRaster::PackColor({c.r, c.g, c.b, c.a}), 1.0f, 0);
+    // The clear waits with the scene's draws, and is shared by the same threads.
+    GetDrawQueue().Clear(m_Framebuffer, OrvoRaster::PackColor({c.r, c.g, c.b, c.a}), 1.0f, 0,
+                         m_pSystem->GetDrawOptions().threads);
     renderScene();
     ++m_nFrames;
-    if (m_Presenter) m_Presenter(m_Framebuffer);
-    if (m_hWnd && !m_Framebuffer.color.empty())
-        m_hWnd->PresentImage(m_Framebuffer.color.data(), m_Framebuffer.width, m_Framebuffer.height);
+    const OrvoRaster::Framebuffer& image = GetFramebuffer();
+    if (m_Presenter) m_Presenter(image);
+    if (m_hWnd && !image.color.empty()) m_hWnd->PresentImage(image.color.data(), image.width, image.height);
 }
 
 void OrvoHeadlessRenderWindow::renderScene() {

@@ -29,14 +29,20 @@ public:
     void SetPrimary(bool primary) { m_bPrimary = primary; }
     void SetPresenter(Presenter presenter) { m_Presenter = std::move(presenter); }
 
-    // The memory framebuffer the rasteriser draws into; its size follows the target's size from
-    // the next render.
-    const OrvoRaster::Framebuffer& GetFramebuffer() const { return m_Framebuffer; }
-    OrvoRaster::Framebuffer& GetFramebuffer() { return m_Framebuffer; }
+    // The memory framebuffer the rasteriser draws into, with every waiting draw drawn; its size
+    // follows the target's size from the next render.
+    const OrvoRaster::Framebuffer& GetFramebuffer() const;
+    OrvoRaster::Framebuffer& GetFramebuffer();
     // The image drawn so far, read back: the memory framebuffer here; a back end that draws
     // elsewhere (on the graphics card) reads its image into memory first. Valid until the next
     // draw into the window.
-    virtual const OrvoRaster::Framebuffer& ReadBack() const { return m_Framebuffer; }
+    virtual const OrvoRaster::Framebuffer& ReadBack() const { return GetFramebuffer(); }
+    // Where the render system draws: the framebuffer as it is, and the queue its filled
+    // triangles wait in until something reads the window (or the scene ends).
+    OrvoRaster::Framebuffer& GetDrawingFramebuffer() { return m_Framebuffer; }
+    OrvoRaster::DrawQueue& GetDrawQueue();
+    // Draws what waits in the queue.
+    void FlushDraws() const;
     uint32_t ReadPixel(uint32_t x, uint32_t y) const { return OrvoRaster::ReadPixel(ReadBack(), x, y); }
     bool SaveImage(const std::string& path, std::string* error = nullptr) const;
     // Sizes the framebuffer to the target (allocating only when the size changed).
@@ -49,6 +55,7 @@ protected:
 
     OrvoHeadlessRenderSystem* m_pSystem;  // the system that made the window
     OrvoRaster::Framebuffer m_Framebuffer;
+    mutable OrvoRaster::DrawQueue m_Queue;
     Presenter m_Presenter;
     unsigned int m_nFrames = 0;
 };

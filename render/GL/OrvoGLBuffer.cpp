@@ -10,9 +10,20 @@
 
 // --- Store -----------------------------------------------------------------------------------
 
+namespace {
+uint64_t g_nDeletedBuffers = 0;
+}  // namespace
+
 OrvoGLBufferStore::~OrvoGLBufferStore() {
     // A buffer the host keeps past its back end has lost its name with the context.
-    if (m_nName && m_nSerial == OrvoGLDevice::OpenSerial()) glDeleteBuffers(1, &m_nName);
+    if (m_nName && m_nSerial == OrvoGLDevice::OpenSerial()) {
+        glDeleteBuffers(1, &m_nName);
+        ++g_nDeletedBuffers;
+    }
+}
+
+uint64_t OrvoGLBufferStore::DeleteCount() {
+    return g_nDeletedBuffers;
 }
 
 void OrvoGLBufferStore::Allocate(unsigned long long size, bool dynamic) {
@@ -38,7 +49,8 @@ void OrvoGLBufferStore::MarkChanged(unsigned int offset, unsigned int length) {
     m_nDirtyEnd = std::max(m_nDirtyEnd, offset + length);
 }
 
-unsigned int OrvoGLBufferStore::Sync(unsigned int target) {
+unsigned int OrvoGLBufferStore::Sync(unsigned int target, bool& bound) {
+    bound = false;
     if (m_vecBytes.empty()) return 0;
     const uint64_t serial = OrvoGLDevice::OpenSerial();
     if (!serial) return 0;
@@ -46,13 +58,15 @@ unsigned int OrvoGLBufferStore::Sync(unsigned int target) {
         glGenBuffers(1, &m_nName);
         m_nSerial = serial;
         glBindBuffer(target, m_nName);
+        bound = true;
         glBufferData(target, GLsizeiptr(m_vecBytes.size()), m_vecBytes.data(),
                      m_bDynamic ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW);
         m_nDirtyBegin = m_nDirtyEnd = 0;
         return m_nName;
     }
-    glBindBuffer(target, m_nName);
     if (m_nDirtyBegin != m_nDirtyEnd) {
+        glBindBuffer(target, m_nName);
+        bound = true;
         if (m_nDirtyBegin == 0 && m_nDirtyEnd >= Size())
             // Everything is new: the card may keep drawing from the old copy meanwhile.
             glBufferData(target, GLsizeiptr(m_vecBytes.size()), m_vecBytes.data(),
@@ -124,7 +138,8 @@ void OrvoGLVertexBuffer::unlockImpl() {
 
 // --- Index buffers ---------------------------------------------------------------------------
 
-OrvoGLIndexBuffer::OrvoGLIndexBuffer(FORMAT format, unsigned int numIndices, USAGE usage, bool useShadowBuffer)
+OrvoGLIndexBuffer::OrvoGLIndexBuffer(FORMAT format, unsigned int numIndices, USAGE usage,
+                                     bool useShadowBuffer)
     : OrvoIndexBuffer(format, numIndices, usage, false, useShadowBuffer) {
     const unsigned long long size = static_cast<unsigned long long>(m_nIndexSize) * numIndices;
     m_Store.Allocate(size == m_nSizeInBytes ? m_nSizeInBytes : OrvoGLBufferStore::kMaxBytes + 1ull,
@@ -190,8 +205,9 @@ OrvoVertexBufferPtr OrvoGLBufferManager::CreateVertexBuffer(unsigned int vertexS
     return OrvoVertexBufferPtr(buffer);
 }
 
-OrvoIndexBufferPtr OrvoGLBufferManager::CreateIndexBuffer(OrvoIndexBuffer::FORMAT format, unsigned int numIndices,
-                                                          OrvoBuffer::USAGE usage, bool useShadowBuffer) {
+OrvoIndexBufferPtr OrvoGLBufferManager::CreateIndexBuffer(OrvoIndexBuffer::FORMAT format,
+                                                          unsigned int numIndices, OrvoBuffer::USAGE usage,
+                                                          bool useShadowBuffer) {
     OrvoGLIndexBuffer* buffer = new OrvoGLIndexBuffer(format, numIndices, usage, useShadowBuffer);
     m_setIndexBuffers.insert(buffer);
     return OrvoIndexBufferPtr(buffer);

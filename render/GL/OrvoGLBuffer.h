@@ -33,9 +33,12 @@ public:
     // Counts changes, so what is derived from the bytes (the largest index) knows it is stale.
     uint64_t GetGeneration() const { return m_nGeneration; }
 
-    // The buffer object bound to `target`, holding every byte written; 0 without memory. Needs
-    // the device's context current.
-    unsigned int Sync(unsigned int target);
+    // The buffer object, holding every byte written; 0 without memory. It is bound to `target`
+    // when it had to be made or written (`bound` then says so), else left as it was. Needs the
+    // device's context current.
+    unsigned int Sync(unsigned int target, bool& bound);
+    // Counts the buffer objects deleted so far: a name bound before may since name another.
+    static uint64_t DeleteCount();
 
 private:
     std::vector<unsigned char> m_vecBytes;

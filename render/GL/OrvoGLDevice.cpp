@@ -2,6 +2,9 @@
 
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <cstdlib>
@@ -43,6 +46,25 @@ OrvoGLSettings OrvoGLSettings::FromEnvironment() {
 OrvoGLDevice::~OrvoGLDevice() {
     Close();
 }
+
+namespace {
+
+bool IsSoftwareRenderer(const std::string& renderer) {
+    return renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos;
+}
+
+// Mesa's software renderers free the memory of a frame's binned scene when the frame is flushed
+// and take as much again for the next one, more for every draw that changes a state. The C
+// library hands freed memory at the top of its heap back to the system and then faults it in
+// again page by page: that made most of the cost of a draw that changes state. The heap keeps up
+// to 256 MB of freed memory for reuse instead.
+void KeepFreedHeap() {
+#ifdef __GLIBC__
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+#endif
+}
+
+}  // namespace
 
 uint64_t OrvoGLDevice::OpenSerial() {
     return g_nOpenSerial;
@@ -107,6 +129,7 @@ bool OrvoGLDevice::Open(const OrvoGLSettings& settings, std::string& why) {
         return false;
     }
     m_bCompressedTextures = HasExtension("GL_EXT_texture_compression_s3tc");
+    if (IsSoftwareRenderer(m_strRenderer)) KeepFreedHeap();
     // The host paces frames; presenting must not wait for the display.
     SDL_GL_SetSwapInterval(0);
     m_nSerial = ++g_nLastSerial;
@@ -163,7 +186,8 @@ bool OrvoGLDevice::CheckLost(std::string* why) {
     if (status == GL_NO_ERROR) return false;
     m_bLost = true;
     if (why) {
-        *why = status == GL_GUILTY_CONTEXT_RESET     ? "the OpenGL context was lost (reset caused by this program)"
+        *why = status == GL_GUILTY_CONTEXT_RESET
+                   ? "the OpenGL context was lost (reset caused by this program)"
                : status == GL_INNOCENT_CONTEXT_RESET ? "the OpenGL context was lost (reset caused elsewhere)"
                                                      : "the OpenGL context was lost";
     }

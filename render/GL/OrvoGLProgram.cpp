@@ -33,13 +33,15 @@ struct OrvoStage {
     vec4 alphaArg2;
     vec4 factors;
 };
-layout(std140) uniform OrvoConstants {
+layout(std140) uniform OrvoDrawConstants {
     mat4 uWorldViewProjection;
     mat4 uWorld;
     mat4 uWorldView;
     mat4 uNormal;
     vec4 uEye;
     vec4 uToViewer;
+};
+layout(std140) uniform OrvoConstants {
     vec4 uAmbient;
     vec4 uMatAmbient;
     vec4 uMatDiffuse;
@@ -127,7 +129,8 @@ std::string OpExpression(uint8_t op, const std::string& factor) {
         case OrvoRaster::kTexOpBlendManualAlpha:
             return BlendBy(factor);
         case OrvoRaster::kTexOpDotProduct3:
-            return "vec4(4.0 * ((x.r - 0.5) * (y.r - 0.5) + (x.g - 0.5) * (y.g - 0.5) + (x.b - 0.5) * (y.b - 0.5)))";
+            return "vec4(4.0 * ((x.r - 0.5) * (y.r - 0.5) + (x.g - 0.5) * (y.g - 0.5) + (x.b - 0.5) * (y.b - "
+                   "0.5)))";
         default:
             return "x";
     }
@@ -188,7 +191,8 @@ void VertexLighting(std::ostringstream& os, const OrvoGLProgramKey& key) {
         os << "        vec3 l;\n        float distance = 0.0;\n";
         os << "        if (kind == 1) {\n            l = safeNormalize(-uLights[i].direction.xyz);\n";
         os << "        } else {\n            l = uLights[i].position.xyz - wp;\n";
-        os << "            distance = length(l);\n            if (distance > 0.0) l = l / distance;\n        }\n";
+        os << "            distance = length(l);\n            if (distance > 0.0) l = l / distance;\n        "
+              "}\n";
         os << "        float reach = lightReach(uLights[i], kind, l, distance);\n";
         os << "        if (reach <= 0.0) continue;\n";
         os << "        float ndotl = " << (key.HasNormal() ? "max(0.0, dot(l, wn))" : "0.0") << ";\n";
@@ -216,7 +220,8 @@ void VertexFog(std::ostringstream& os, const OrvoGLProgramKey& key) {
     switch (key.FogMode()) {
         case OrvoRaster::kFogLinear:
             os << "    float fogStart = uParams.w, fogEnd = uParams2.x;\n";
-            os << "    vFog = fogEnd == fogStart ? (depth < fogEnd ? 1.0 : 0.0) : clamp((fogEnd - depth) / (fogEnd - "
+            os << "    vFog = fogEnd == fogStart ? (depth < fogEnd ? 1.0 : 0.0) : clamp((fogEnd - depth) / "
+                  "(fogEnd - "
                   "fogStart), 0.0, 1.0);\n";
             break;
         case OrvoRaster::kFogExp:
@@ -245,14 +250,14 @@ std::string OrvoGLProgramKey::Describe() const {
     os << "stages " << StageCount();
     for (int s = 0; s < StageCount(); ++s) {
         const uint8_t* st = Stage(s);
-        os << (s ? " " : " (") << "mode " << int(st[0]) << " set " << int(st[1]) << " colour " << int(st[2]) << '/'
-           << int(st[3] >> 4) << '/' << int(st[3] & 15) << " alpha " << int(st[4]) << '/' << int(st[5] >> 4)
-           << '/' << int(st[5] & 15);
+        os << (s ? " " : " (") << "mode " << int(st[0]) << " set " << int(st[1]) << " colour " << int(st[2])
+           << '/' << int(st[3] >> 4) << '/' << int(st[3] & 15) << " alpha " << int(st[4]) << '/'
+           << int(st[5] >> 4) << '/' << int(st[5] & 15);
     }
     if (StageCount()) os << ')';
-    os << ", lighting " << Lighting() << " with " << LightCount() << " lights, fog " << FogMode() << ", alpha test "
-       << AlphaFunc() << ", flat " << Flat() << ", vertex normal/diffuse/specular " << HasNormal() << HasDiffuse()
-       << HasSpecular();
+    os << ", lighting " << Lighting() << " with " << LightCount() << " lights, fog " << FogMode()
+       << ", alpha test " << AlphaFunc() << ", flat " << Flat() << ", vertex normal/diffuse/specular "
+       << HasNormal() << HasDiffuse() << HasSpecular();
     return os.str();
 }
 
@@ -267,7 +272,9 @@ OrvoGLProgramKey OrvoGLMakeProgramKey(const OrvoRaster::RenderState& state, cons
         const bool combines = textured[s] || !OrvoRaster::StageReadsTexture(stage);
         if (!combines) continue;  // left zero: skipped
         out[0] = textured[s] ? kGLStageTextured : kGLStageUntextured;
-        out[1] = textured[s] && stage.coordIndex < uint32_t(OrvoRaster::kMaxTexCoords) ? uint8_t(stage.coordIndex) : 0;
+        out[1] = textured[s] && stage.coordIndex < uint32_t(OrvoRaster::kMaxTexCoords)
+                     ? uint8_t(stage.coordIndex)
+                     : 0;
         out[2] = CleanOp(stage.color.op);
         out[3] = uint8_t(CleanArg(stage.color.arg1) << 4 | CleanArg(stage.color.arg2));
         out[4] = CleanOp(stage.alpha.op);
@@ -283,7 +290,8 @@ OrvoGLProgramKey OrvoGLMakeProgramKey(const OrvoRaster::RenderState& state, cons
     if (layout.hasDiffuse) flags |= 32;
     if (layout.hasSpecular) flags |= 64;
     key.bytes[1] = flags;
-    key.bytes[2] = uint8_t(state.alphaFunc <= OrvoRaster::kCmpGreater ? state.alphaFunc : OrvoRaster::kCmpAlways);
+    key.bytes[2] =
+        uint8_t(state.alphaFunc <= OrvoRaster::kCmpGreater ? state.alphaFunc : OrvoRaster::kCmpAlways);
     key.bytes[3] = uint8_t(state.lighting ? std::min<uint32_t>(state.lightCount, OrvoRaster::kMaxLights) : 0);
     return key;
 }
@@ -300,7 +308,8 @@ std::string OrvoGLVertexSource(const OrvoGLProgramKey& key) {
     for (int s = 0; s < key.StageCount(); ++s)
         if (key.Stage(s)[0] == kGLStageTextured) setUsed[key.Stage(s)[1]] = true;
     for (int t = 0; t < OrvoRaster::kMaxTexCoords; ++t)
-        if (setUsed[t]) os << "layout(location = " << (kGLAttribTexCoord0 + t) << ") in vec2 aTex" << t << ";\n";
+        if (setUsed[t])
+            os << "layout(location = " << (kGLAttribTexCoord0 + t) << ") in vec2 aTex" << t << ";\n";
     Interface(os, key, "out");
     os << "void main() {\n";
     os << "    vec4 p = aPosition;\n    p.w = mix(p.w, 1.0, uParams2.y);\n";
@@ -309,9 +318,10 @@ std::string OrvoGLVertexSource(const OrvoGLProgramKey& key) {
     // from -1. The bias is added in depth units, as the rasteriser adds it.
     os << "    clip.z = 2.0 * clip.z - clip.w + 2.0 * uParams.y * clip.w;\n";
     os << "    gl_Position = clip;\n";
-    os << "    vec4 vd = " << (key.HasDiffuse() ? "vec4(aDiffuse.rgb, mix(aDiffuse.a, 1.0, uParams2.z))" : "vec4(1.0)")
-       << ";\n";
-    os << "    vec4 vs = " << (key.HasSpecular() ? "vec4(aSpecular.rgb, mix(aSpecular.a, 1.0, uParams2.w))" : "vec4(0.0)")
+    os << "    vec4 vd = "
+       << (key.HasDiffuse() ? "vec4(aDiffuse.rgb, mix(aDiffuse.a, 1.0, uParams2.z))" : "vec4(1.0)") << ";\n";
+    os << "    vec4 vs = "
+       << (key.HasSpecular() ? "vec4(aSpecular.rgb, mix(aSpecular.a, 1.0, uParams2.w))" : "vec4(0.0)")
        << ";\n";
     if (key.Lighting())
         VertexLighting(os, key);
@@ -445,6 +455,8 @@ const OrvoGLProgramCache::Program& OrvoGLProgramCache::Get(const OrvoGLProgramKe
     }
     const GLuint block = glGetUniformBlockIndex(id, "OrvoConstants");
     if (block != GL_INVALID_INDEX) glUniformBlockBinding(id, block, kGLConstantsBinding);
+    const GLuint drawBlock = glGetUniformBlockIndex(id, "OrvoDrawConstants");
+    if (drawBlock != GL_INVALID_INDEX) glUniformBlockBinding(id, drawBlock, kGLDrawConstantsBinding);
     glUseProgram(id);
     for (int s = 0; s < key.StageCount(); ++s) {
         const std::string name = "uTexture" + std::to_string(s);

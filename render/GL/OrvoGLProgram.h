@@ -4,9 +4,10 @@
 // texture stages combine, with which operations and arguments, which coordinate set each
 // reads; lighting and the number of lights; fog; the alpha test; flat shading; what the vertices
 // carry) make a program key; every key is generated, compiled and linked once and kept. The
-// values (matrices, colours, lights, fog and stage constants) go through one uniform block that
-// every program shares. The programs compute what the reference rasteriser computes, in the
-// same order, so both back ends draw the same pictures.
+// values go through two uniform blocks that every program shares: the matrices, which change
+// from draw to draw, and the colours, lights, fog and stage constants, which change with the
+// states. The programs compute what the reference rasteriser computes, in the same order, so
+// both back ends draw the same pictures.
 
 #include <cstddef>
 #include <cstdint>
@@ -74,8 +75,9 @@ enum OrvoGLAttribute : unsigned int {
     kGLAttribTexCoord0 = 4,  // to 4 + 7
     kGLAttribCount = 12,
 };
-// The uniform block's binding point.
+// The uniform blocks' binding points: the states, and what changes from draw to draw.
 constexpr unsigned int kGLConstantsBinding = 0;
+constexpr unsigned int kGLDrawConstantsBinding = 1;
 
 // The uniform block, laid out as std140 lays it out: every member a multiple of 16 bytes.
 struct OrvoGLLightConstants {
@@ -95,13 +97,15 @@ struct OrvoGLStageConstants {
     float alphaArg2[4];
     float factors[4];  // colour and alpha manual factors
 };
-struct OrvoGLConstants {
+struct OrvoGLDrawConstants {
     float worldViewProjection[16];  // row-major; the programs take p x M
     float world[16];
     float worldView[16];
     float normal[16];  // the normal matrix in the upper 3 x 3
     float eye[4];
     float toViewer[4];
+};
+struct OrvoGLConstants {
     float ambient[4];
     float materialAmbient[4];
     float materialDiffuse[4];
@@ -115,6 +119,7 @@ struct OrvoGLConstants {
     OrvoGLStageConstants stages[OrvoRaster::kMaxStages];
 };
 static_assert(sizeof(OrvoGLConstants) % 16 == 0, "std140 blocks come in 16-byte rows");
+static_assert(sizeof(OrvoGLDrawConstants) % 16 == 0, "std140 blocks come in 16-byte rows");
 
 // Compiled programs by key. Needs the device's context current.
 class OrvoGLProgramCache {

@@ -310,6 +310,10 @@ OrvoGLRenderSystem::OrvoGLRenderSystem(OrvoGLDevice& device, const OrvoGLSetting
     glBindBuffer(GL_UNIFORM_BUFFER, m_nConstants);
     glBufferData(GL_UNIFORM_BUFFER, sizeof(OrvoGLConstants), nullptr, GL_DYNAMIC_DRAW);
     glBindBufferBase(GL_UNIFORM_BUFFER, kGLConstantsBinding, m_nConstants);
+    glGenBuffers(1, &m_nDrawConstants);
+    glBindBuffer(GL_UNIFORM_BUFFER, m_nDrawConstants);
+    glBufferData(GL_UNIFORM_BUFFER, sizeof(OrvoGLDrawConstants), nullptr, GL_STREAM_DRAW);
+    glBindBufferBase(GL_UNIFORM_BUFFER, kGLDrawConstantsBinding, m_nDrawConstants);
     glGenBuffers(1, &m_nScratchVertices);
     glGenBuffers(1, &m_nScratchIndices);
     glGenSamplers(OrvoRaster::kMaxStages, m_nSamplers);
@@ -337,6 +341,7 @@ OrvoGLRenderSystem::~OrvoGLRenderSystem() {
         m_Programs.Clear();
         glDeleteSamplers(OrvoRaster::kMaxStages, m_nSamplers);
         glDeleteBuffers(1, &m_nConstants);
+        glDeleteBuffers(1, &m_nDrawConstants);
         glDeleteBuffers(1, &m_nScratchVertices);
         glDeleteBuffers(1, &m_nScratchIndices);
         glDeleteVertexArrays(1, &m_nVertexArray);
@@ -356,9 +361,32 @@ OrvoHeadlessRenderWindow* OrvoGLRenderSystem::makeWindow(const OrvoString& name,
 
 void OrvoGLRenderSystem::InvalidateState() {
     m_pFixed->valid = false;
+    m_bTracked = false;
 }
 
-void OrvoGLRenderSystem::BindDrawFramebuffer(unsigned int framebuffer, unsigned int width, unsigned int height) {
+void OrvoGLRenderSystem::checkTracking() {
+    if (m_nTextureDeletes != m_Textures.GetDeleteCount() ||
+        m_nBufferDeletes != OrvoGLBufferStore::DeleteCount())
+        m_bTracked = false;
+    if (m_bTracked) return;
+    m_nTextureDeletes = m_Textures.GetDeleteCount();
+    m_nBufferDeletes = OrvoGLBufferStore::DeleteCount();
+    m_pLastProgram = nullptr;
+    for (unsigned int& name : m_nUnitTextures) name = ~0u;
+    m_nActiveUnit = ~0u;
+    m_nElementBuffer = ~0u;
+    m_vecLastVertexSignature.clear();
+    m_bTracked = true;
+}
+
+void OrvoGLRenderSystem::bindElementBuffer(unsigned int name) {
+    if (m_nElementBuffer == name) return;
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, name);
+    m_nElementBuffer = name;
+}
+
+void OrvoGLRenderSystem::BindDrawFramebuffer(unsigned int framebuffer, unsigned int width,
+                                             unsigned int height) {
     if (m_nDrawFramebuffer != framebuffer) {
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
         m_nDrawFramebuffer = framebuffer;
@@ -373,9 +401,10 @@ void OrvoGLRenderSystem::BindDrawFramebuffer(unsigned int framebuffer, unsigned 
 void OrvoGLRenderSystem::FallBackToSoftware(const std::string& why) {
     if (m_bSoftware) return;
     m_strFallback = why;
-    ORVO_REPORT("OpenGL device",
-                ("The OpenGL render back end draws through the headless back end's rasteriser from now on: " + why)
-                    .c_str());
+    ORVO_REPORT(
+        "OpenGL device",
+        ("The OpenGL render back end draws through the headless back end's rasteriser from now on: " + why)
+            .c_str());
     const bool alive = m_Device.IsOpen() && !m_Device.IsLost();
     // The frame so far goes on in memory; without a context it starts again from the clear.
     for (auto& entry : m_mapRenderWindows) {
@@ -393,6 +422,7 @@ void OrvoGLRenderSystem::FallBackToSoftware(const std::string& why) {
         m_Programs.Abandon();
         m_Textures.Clear(false);
     }
+    InvalidateState();
     m_bSoftware = true;
 }
 
@@ -481,8 +511,8 @@ bool OrvoGLRenderSystem::planDraw(const OrvoRenderPrimitive& primitive, const Ve
     if (!primitive.bIndexed) {
         if (primitive.nVertexStart >= in.available) return false;
         const uint32_t first = primitive.nVertexStart;
-        const uint32_t count =
-            primitive.nVertexCount ? std::min(primitive.nVertexCount, in.available - first) : in.available - first;
+        const uint32_t count = primitive.nVertexCount ? std::min(primitive.nVertexCount, in.available - first)
+                                                      : in.available - first;
         if (count == 0) return false;
         if (!fanByHand) {
             call.first = GLint(first);
@@ -559,33 +589,34 @@ void OrvoGLRenderSystem::bindVertices(const VertexInput& in, const DrawCall& cal
             const size_t offset = size_t(call.low) * s.vertexSize;
             const size_t length = size_t(vertices) * s.vertexSize;
             if (s.own && s.own->GetStore().Data())
-                std::memcpy(m_vecScratch.data() + scratchOffset[i], s.own->GetStore().Data() + offset, length);
+                std::memcpy(m_vecScratch.data() + scratchOffset[i], s.own->GetStore().Data() + offset,
+                            length);
             else
                 s.buffer->Read(unsigned(offset), unsigned(length), m_vecScratch.data() + scratchOffset[i]);
         }
         glBindBuffer(GL_ARRAY_BUFFER, m_nScratchVertices);
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(total), m_vecScratch.data(), GL_STREAM_DRAW);
-        m_strVertexSignature.clear();
+        m_vecLastVertexSignature.clear();
     }
     GLuint names[kMaxStreams] = {};
     if (!call.scratchVertices)
-        for (unsigned int i = 0; i < in.streamCount; ++i)
-            names[i] = in.streams[i].own->GetStore().Sync(GL_ARRAY_BUFFER);
-    // The attribute pointers change only when the buffers or their layout do.
-    std::string signature;
-    if (!call.scratchVertices) {
-        signature.reserve(128);
         for (unsigned int i = 0; i < in.streamCount; ++i) {
-            signature.append(reinterpret_cast<const char*>(&names[i]), sizeof(GLuint));
-            signature.append(reinterpret_cast<const char*>(&in.streams[i].vertexSize), sizeof(unsigned int));
-            signature.append(reinterpret_cast<const char*>(&in.streams[i].index), sizeof(unsigned int));
+            bool bound = false;
+            names[i] = in.streams[i].own->GetStore().Sync(GL_ARRAY_BUFFER, bound);
         }
+    // The attribute pointers change only when the buffers or their layout do.
+    std::vector<uint32_t>& signature = m_vecVertexSignature;
+    signature.clear();
+    if (!call.scratchVertices) {
+        for (unsigned int i = 0; i < in.streamCount; ++i)
+            signature.insert(signature.end(), {names[i], in.streams[i].vertexSize, in.streams[i].index});
         for (const VertexInput::Attribute& a : in.attributes) {
             signature.push_back(a.used ? 1 : 0);
-            if (!a.used) continue;
-            signature.append(reinterpret_cast<const char*>(&a), sizeof(a));
+            if (a.used)
+                signature.insert(signature.end(), {a.stream, a.offset, uint32_t(a.format.size), a.format.type,
+                                                   uint32_t(a.format.normalized), uint32_t(a.format.forceW)});
         }
-        if (signature == m_strVertexSignature) return;
+        if (signature == m_vecLastVertexSignature) return;
     }
     for (GLuint slot = 0; slot < kGLAttribCount; ++slot) {
         const VertexInput::Attribute& a = in.attributes[slot];
@@ -602,7 +633,7 @@ void OrvoGLRenderSystem::bindVertices(const VertexInput& in, const DrawCall& cal
                               reinterpret_cast<const void*>(base + a.offset));
         glEnableVertexAttribArray(slot);
     }
-    m_strVertexSignature = signature;
+    m_vecLastVertexSignature.swap(signature);
 }
 
 // --- States ----------------------------------------------------------------------------------
@@ -649,9 +680,8 @@ void OrvoGLRenderSystem::applyFixedState() {
         std::memcpy(f.mask, mask, sizeof(mask));
         glColorMask(mask[0], mask[1], mask[2], mask[3]);
     }
-    const bool blend =
-        !(st.srcBlend == OrvoRaster::kBlendOne && st.dstBlend == OrvoRaster::kBlendZero &&
-          st.blendOp == OrvoRaster::kBlendOpAdd);
+    const bool blend = !(st.srcBlend == OrvoRaster::kBlendOne && st.dstBlend == OrvoRaster::kBlendZero &&
+                         st.blendOp == OrvoRaster::kBlendOpAdd);
     if (all || f.blend != blend) {
         f.blend = blend;
         if (blend)
@@ -668,7 +698,8 @@ void OrvoGLRenderSystem::applyFixedState() {
         f.op = st.blendOp;
         glBlendEquation(BlendEquation(st.blendOp));
     }
-    const float constant[4] = {st.blendConstant.r, st.blendConstant.g, st.blendConstant.b, st.blendConstant.a};
+    const float constant[4] = {st.blendConstant.r, st.blendConstant.g, st.blendConstant.b,
+                               st.blendConstant.a};
     if (all || std::memcmp(constant, f.constant, sizeof(constant)) != 0) {
         std::memcpy(f.constant, constant, sizeof(constant));
         glBlendColor(constant[0], constant[1], constant[2], constant[3]);
@@ -690,7 +721,8 @@ void OrvoGLRenderSystem::applyFixedState() {
             glStencilFunc(CompareFunction(st.stencilFunc), GLint(ref), smask);
             glStencilMask(smask);
         }
-        if (all || f.ops[0] != st.stencilFail || f.ops[1] != st.stencilDepthFail || f.ops[2] != st.stencilPass) {
+        if (all || f.ops[0] != st.stencilFail || f.ops[1] != st.stencilDepthFail ||
+            f.ops[2] != st.stencilPass) {
             f.ops[0] = st.stencilFail;
             f.ops[1] = st.stencilDepthFail;
             f.ops[2] = st.stencilPass;
@@ -728,12 +760,28 @@ void OrvoGLRenderSystem::bindTextures(const bool textured[]) {
     const OrvoRaster::RenderState& st = GetState();
     for (int s = 0; s < OrvoRaster::kMaxStages; ++s) {
         if (!textured[s]) continue;
-        OrvoHeadlessTexture* texture = stageTexture(s);
-        glActiveTexture(GLenum(GL_TEXTURE0 + s));
-        m_Textures.Bind(texture->GetImage());
+        const OrvoHeadlessImagePtr& image = stageTexture(s)->GetImage();
+        bool stale = false;
+        const unsigned int name = m_Textures.Find(image, stale);
+        if (m_Textures.GetDeleteCount() != m_nTextureDeletes) {
+            // A texture went (its name may be the new one's): no unit is known any more.
+            for (unsigned int& unit : m_nUnitTextures) unit = ~0u;
+            m_nTextureDeletes = m_Textures.GetDeleteCount();
+        }
+        if (name != m_nUnitTextures[s] || stale) {
+            if (m_nActiveUnit != unsigned(s)) {
+                glActiveTexture(GLenum(GL_TEXTURE0 + s));
+                m_nActiveUnit = unsigned(s);
+            }
+            if (name != m_nUnitTextures[s]) {
+                glBindTexture(GL_TEXTURE_2D, name);
+                m_nUnitTextures[s] = name;
+            }
+            if (stale) m_Textures.Upload(image);
+        }
         const OrvoRaster::Sampler& sm = st.stages[s].sampler;
-        const uint32_t packed = (sm.address & 0xFF) | (sm.magFilter & 0xFF) << 8 | (sm.minFilter & 0xFF) << 16 |
-                                (sm.mipFilter & 0xFF) << 24;
+        const uint32_t packed = (sm.address & 0xFF) | (sm.magFilter & 0xFF) << 8 |
+                                (sm.minFilter & 0xFF) << 16 | (sm.mipFilter & 0xFF) << 24;
         if (m_nSamplerState[s] == packed) continue;
         m_nSamplerState[s] = packed;
         const GLint wrap = sm.address == OrvoRaster::kAddressClamp    ? GL_CLAMP_TO_EDGE
@@ -759,21 +807,23 @@ void OrvoGLRenderSystem::bindTextures(const bool textured[]) {
 
 void OrvoGLRenderSystem::uploadConstants(const VertexInput& in) {
     const OrvoRaster::RenderState& st = GetState();
-    m_vecConstants.assign(sizeof(OrvoGLConstants), 0);
-    OrvoGLConstants& c = *reinterpret_cast<OrvoGLConstants*>(m_vecConstants.data());
+    m_DrawConstants = OrvoGLDrawConstants{};
+    m_Constants = OrvoGLConstants{};
+    OrvoGLDrawConstants& d = m_DrawConstants;
+    OrvoGLConstants& c = m_Constants;
     const OrvoRaster::Mat4 worldView = OrvoRaster::Multiply(st.world, st.view);
-    CopyMatrix(c.worldViewProjection, OrvoRaster::Multiply(worldView, st.projection));
-    CopyMatrix(c.world, st.world);
-    CopyMatrix(c.worldView, worldView);
+    CopyMatrix(d.worldViewProjection, OrvoRaster::Multiply(worldView, st.projection));
+    CopyMatrix(d.world, st.world);
+    CopyMatrix(d.worldView, worldView);
     if (st.lighting) {
         float normal[3][3];
         OrvoRaster::NormalMatrix(st.world, normal);
         for (int i = 0; i < 3; ++i)
-            for (int j = 0; j < 3; ++j) c.normal[i * 4 + j] = normal[i][j];
+            for (int j = 0; j < 3; ++j) d.normal[i * 4 + j] = normal[i][j];
         const OrvoRaster::Viewer viewer = OrvoRaster::MakeViewer(st);
         for (int j = 0; j < 3; ++j) {
-            c.eye[j] = viewer.eye[j];
-            c.toViewer[j] = viewer.toViewer[j];
+            d.eye[j] = viewer.eye[j];
+            d.toViewer[j] = viewer.toViewer[j];
         }
         c.ints[2] = viewer.local ? 1 : 0;
         const uint32_t lights = std::min<uint32_t>(st.lightCount, OrvoRaster::kMaxLights);
@@ -824,13 +874,25 @@ void OrvoGLRenderSystem::uploadConstants(const VertexInput& in) {
         out.factors[0] = stage.color.factor;
         out.factors[1] = stage.alpha.factor;
     }
-    // One block for every program: it goes up only when a value changed.
-    static_assert(std::is_trivially_copyable<OrvoGLConstants>::value, "the block is copied as bytes");
-    if (m_vecLastConstants == m_vecConstants) return;
-    m_vecLastConstants = m_vecConstants;
-    glBindBuffer(GL_UNIFORM_BUFFER, m_nConstants);
-    glBufferSubData(GL_UNIFORM_BUFFER, 0, GLsizeiptr(sizeof(OrvoGLConstants)), m_vecConstants.data());
-    ++m_GLStats.constantUploads;
+    // Each block goes up only when one of its values changed, as a new copy: the card may still
+    // draw from the old one (writing into it would wait for those draws).
+    static_assert(std::is_trivially_copyable<OrvoGLConstants>::value, "the blocks are copied as bytes");
+    static_assert(std::is_trivially_copyable<OrvoGLDrawConstants>::value, "the blocks are copied as bytes");
+    const bool first = !m_bConstantsUploaded;
+    m_bConstantsUploaded = true;
+    if (first || std::memcmp(&m_DrawConstants, &m_LastDrawConstants, sizeof(m_DrawConstants)) != 0) {
+        m_LastDrawConstants = m_DrawConstants;
+        glBindBuffer(GL_UNIFORM_BUFFER, m_nDrawConstants);
+        glBufferData(GL_UNIFORM_BUFFER, GLsizeiptr(sizeof(m_DrawConstants)), &m_DrawConstants,
+                     GL_STREAM_DRAW);
+        ++m_GLStats.constantUploads;
+    }
+    if (first || std::memcmp(&m_Constants, &m_LastConstants, sizeof(m_Constants)) != 0) {
+        m_LastConstants = m_Constants;
+        glBindBuffer(GL_UNIFORM_BUFFER, m_nConstants);
+        glBufferData(GL_UNIFORM_BUFFER, GLsizeiptr(sizeof(m_Constants)), &m_Constants, GL_DYNAMIC_DRAW);
+        ++m_GLStats.constantUploads;
+    }
 }
 
 // --- Drawing ---------------------------------------------------------------------------------
@@ -851,8 +913,13 @@ bool OrvoGLRenderSystem::drawOnCard(const OrvoRenderPrimitive& primitive, OrvoGL
         OrvoHeadlessTexture* texture = stageTexture(s);
         textured[s] = texture && texture->GetImage() && texture->GetImage()->IsCreated();
     }
+    checkTracking();
     const OrvoGLProgramKey key = OrvoGLMakeProgramKey(st, textured, input.layout, flat);
-    const OrvoGLProgramCache::Program& program = m_Programs.Get(key);
+    if (!m_pLastProgram || !(key == m_LastKey)) {
+        m_pLastProgram = &m_Programs.Get(key);
+        m_LastKey = key;
+    }
+    const OrvoGLProgramCache::Program& program = *m_pLastProgram;
     if (m_nCompileCount != m_Programs.CompileCount()) {
         // Compiling binds the new program to set its samplers.
         m_nCompileCount = m_Programs.CompileCount();
@@ -879,13 +946,19 @@ bool OrvoGLRenderSystem::drawOnCard(const OrvoRenderPrimitive& primitive, OrvoGL
         std::vector<uint32_t>& list = m_vecListIndices;
         if (call.scratchVertices)
             for (uint32_t& v : list) v -= call.low;
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_nScratchIndices);
+        bindElementBuffer(m_nScratchIndices);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(list.size() * sizeof(uint32_t)), list.data(),
                      GL_STREAM_DRAW);
         glDrawElements(call.mode, call.count, GL_UNSIGNED_INT, nullptr);
     } else if (call.indexed) {
-        call.indexBuffer->GetStore().Sync(GL_ELEMENT_ARRAY_BUFFER);
-        glDrawElements(call.mode, call.count, call.indexType, reinterpret_cast<const void*>(call.indexOffset));
+        bool bound = false;
+        const unsigned int name = call.indexBuffer->GetStore().Sync(GL_ELEMENT_ARRAY_BUFFER, bound);
+        if (bound)
+            m_nElementBuffer = name;
+        else
+            bindElementBuffer(name);
+        glDrawElements(call.mode, call.count, call.indexType,
+                       reinterpret_cast<const void*>(call.indexOffset));
     } else {
         glDrawArrays(call.mode, call.scratchVertices ? 0 : call.first, call.count);
     }

@@ -70,6 +70,9 @@ private:
     void bindVertices(const VertexInput& input, const DrawCall& call);
     void applyFixedState();
     void bindTextures(const bool textured[]);
+    void bindElementBuffer(unsigned int name);
+    // Forgets what OpenGL holds when something else may have changed it.
+    void checkTracking();
     void uploadConstants(const VertexInput& input);
     bool drawOnCard(const OrvoRenderPrimitive& primitive, OrvoGLRenderWindow& target);
 
@@ -82,6 +85,7 @@ private:
 
     unsigned int m_nVertexArray = 0;
     unsigned int m_nConstants = 0;
+    unsigned int m_nDrawConstants = 0;
     unsigned int m_nScratchVertices = 0;
     unsigned int m_nScratchIndices = 0;
     unsigned int m_nSamplers[OrvoRaster::kMaxStages] = {};
@@ -91,10 +95,21 @@ private:
     unsigned int m_nDrawFramebuffer = ~0u;
     unsigned int m_nViewportWidth = 0, m_nViewportHeight = 0;
     FixedState* m_pFixed = nullptr;
-    std::vector<unsigned char> m_vecConstants;
-    std::vector<unsigned char> m_vecLastConstants;
+    // What OpenGL holds now, so that a call that would change nothing is not made: the last
+    // program key and its program, the textures of the units and the active unit, the element
+    // buffer of the vertex array, the uniform blocks as uploaded and the attribute layout.
+    bool m_bTracked = false;
+    OrvoGLProgramKey m_LastKey;
+    const OrvoGLProgramCache::Program* m_pLastProgram = nullptr;
+    unsigned int m_nUnitTextures[OrvoRaster::kMaxStages] = {};
+    unsigned int m_nActiveUnit = 0;
+    unsigned int m_nElementBuffer = 0;
+    uint64_t m_nTextureDeletes = 0, m_nBufferDeletes = 0;
+    bool m_bConstantsUploaded = false;
+    OrvoGLConstants m_Constants{}, m_LastConstants{};
+    OrvoGLDrawConstants m_DrawConstants{}, m_LastDrawConstants{};
+    std::vector<uint32_t> m_vecVertexSignature, m_vecLastVertexSignature;
     std::vector<unsigned char> m_vecScratch;
     std::vector<uint32_t> m_vecIndices;
     std::vector<uint32_t> m_vecListIndices;
-    std::string m_strVertexSignature;
 };

@@ -63,12 +63,13 @@ bool OrvoGLRenderWindow::BindForDrawing() {
         glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, GLsizei(w), GLsizei(h));
         m_pGLSystem->BindDrawFramebuffer(m_nFramebuffer, w, h);
         glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_nColor);
-        glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, m_nDepthStencil);
+        glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                                  m_nDepthStencil);
         if (glCheckFramebufferStatus(GL_DRAW_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
             releaseFramebuffer();
             m_pGLSystem->FallBackToSoftware("the OpenGL driver cannot make a " + std::to_string(w) + " x " +
-                                            std::to_string(h) + " framebuffer for the window '" + m_strName.c_str() +
-                                            "'");
+                                            std::to_string(h) + " framebuffer for the window '" +
+                                            m_strName.c_str() + "'");
             return false;
         }
         m_nFramebufferWidth = w;
@@ -109,9 +110,10 @@ void OrvoGLRenderWindow::Render() {
     ++m_nFrames;
     if (m_pGLSystem->IsSoftware()) {
         // The card gave up during the scene; the rest of it is in memory.
-        if (m_Presenter) m_Presenter(m_Framebuffer);
-        if (m_hWnd && !m_Framebuffer.color.empty())
-            m_hWnd->PresentImage(m_Framebuffer.color.data(), m_Framebuffer.width, m_Framebuffer.height);
+        const OrvoRaster::Framebuffer& image = GetFramebuffer();
+        if (m_Presenter) m_Presenter(image);
+        if (m_hWnd && !image.color.empty())
+            m_hWnd->PresentImage(image.color.data(), image.width, image.height);
         return;
     }
     if (m_Presenter) m_Presenter(ReadBack());
@@ -122,8 +124,9 @@ void OrvoGLRenderWindow::Present() {
     if (!m_pSDLWindow || !m_nFramebuffer || m_pGLSystem->IsSoftware()) return;
     if (!(SDL_GetWindowFlags(m_pSDLWindow) & SDL_WINDOW_OPENGL)) {
         if (!m_bPresentReported)
-            ORVO_REPORT("SDL_WINDOW_OPENGL", "The render window's SDL window was made without OpenGL: nothing is shown "
-                                             "there, read-back and copies still work.");
+            ORVO_REPORT("SDL_WINDOW_OPENGL",
+                        "The render window's SDL window was made without OpenGL: nothing is shown "
+                        "there, read-back and copies still work.");
         m_bPresentReported = true;
         return;
     }
@@ -147,7 +150,7 @@ void OrvoGLRenderWindow::Present() {
 }
 
 const OrvoRaster::Framebuffer& OrvoGLRenderWindow::ReadBack() const {
-    if (m_pGLSystem->IsSoftware() || !m_nFramebuffer) return m_Framebuffer;
+    if (m_pGLSystem->IsSoftware() || !m_nFramebuffer) return GetFramebuffer();
     if (!m_bReadBackStale) return m_ReadBack;
     const unsigned int w = m_nFramebufferWidth, h = m_nFramebufferHeight;
     std::vector<uint32_t> rows(size_t(w) * h);
@@ -168,7 +171,7 @@ const OrvoRaster::Framebuffer& OrvoGLRenderWindow::ReadBack() const {
 
 void OrvoGLRenderWindow::TakeImageIntoMemory() {
     PrepareFramebuffer();
-    OrvoRaster::Framebuffer& fb = m_Framebuffer;
+    OrvoRaster::Framebuffer& fb = GetFramebuffer();
     if (!m_nFramebuffer || fb.width != m_nFramebufferWidth || fb.height != m_nFramebufferHeight) {
         const OrvoColor& c = m_BackgroundColor;
         OrvoRaster::Clear(fb, OrvoRaster::PackColor({c.r, c.g, c.b, c.a}), 1.0f, 0);

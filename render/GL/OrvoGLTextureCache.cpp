@@ -92,7 +92,8 @@ void OrvoGLTextureCache::upload(OrvoHeadlessImage& image) {
             glCompressedTexImage2D(GL_TEXTURE_2D, GLint(l), CompressedFormat(format), w, h, 0,
                                    GLsizei(OrvoRaster::ImageSize(format, uint32_t(w), uint32_t(h))), data);
         } else if (hasNative && !(decodeGenerated && l > 0)) {
-            glTexImage2D(GL_TEXTURE_2D, GLint(l), native.internalFormat, w, h, 0, native.format, native.type, data);
+            glTexImage2D(GL_TEXTURE_2D, GLint(l), native.internalFormat, w, h, 0, native.format, native.type,
+                         data);
         } else {
             const uint32_t* texels = view && l < view->levelCount ? view->levels[l].texels : nullptr;
             glTexImage2D(GL_TEXTURE_2D, GLint(l), GL_RGBA8, w, h, 0, GL_BGRA, GL_UNSIGNED_BYTE, texels);
@@ -102,23 +103,37 @@ void OrvoGLTextureCache::upload(OrvoHeadlessImage& image) {
     if (compressed) ++m_nCompressedUploads;
 }
 
-bool OrvoGLTextureCache::Bind(const OrvoHeadlessImagePtr& image) {
-    if (!image || !image->IsCreated()) return false;
+unsigned int OrvoGLTextureCache::Find(const OrvoHeadlessImagePtr& image, bool& stale) {
+    stale = false;
+    if (!image || !image->IsCreated()) return 0;
     Entry& entry = m_mapTextures[image.get()];
     if (entry.name && entry.image.lock() != image) {
         // The address belonged to an image that is gone.
         glDeleteTextures(1, &entry.name);
+        ++m_nDeletes;
         entry = Entry();
     }
     if (!entry.name) {
         glGenTextures(1, &entry.name);
         entry.image = image;
     }
-    glBindTexture(GL_TEXTURE_2D, entry.name);
-    if (entry.generation != image->GetGeneration()) {
-        upload(*image);
-        entry.generation = image->GetGeneration();
-    }
+    stale = entry.generation != image->GetGeneration();
+    return entry.name;
+}
+
+void OrvoGLTextureCache::Upload(const OrvoHeadlessImagePtr& image) {
+    auto found = m_mapTextures.find(image.get());
+    if (found == m_mapTextures.end()) return;
+    upload(*image);
+    found->second.generation = image->GetGeneration();
+}
+
+bool OrvoGLTextureCache::Bind(const OrvoHeadlessImagePtr& image) {
+    bool stale = false;
+    const unsigned int name = Find(image, stale);
+    if (!name) return false;
+    glBindTexture(GL_TEXTURE_2D, name);
+    if (stale) Upload(image);
     return true;
 }
 
@@ -126,6 +141,7 @@ void OrvoGLTextureCache::Sweep() {
     for (auto it = m_mapTextures.begin(); it != m_mapTextures.end();) {
         if (it->second.image.expired()) {
             if (it->second.name) glDeleteTextures(1, &it->second.name);
+            ++m_nDeletes;
             it = m_mapTextures.erase(it);
         } else {
             ++it;
@@ -137,5 +153,6 @@ void OrvoGLTextureCache::Clear(bool contextAlive) {
     if (contextAlive)
         for (auto& entry : m_mapTextures)
             if (entry.second.name) glDeleteTextures(1, &entry.second.name);
+    if (!m_mapTextures.empty()) ++m_nDeletes;
     m_mapTextures.clear();
 }

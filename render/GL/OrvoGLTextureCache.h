@@ -25,6 +25,12 @@ public:
     // Binds the image's texture to the active texture unit, uploading it first when it is new
     // or changed; false (nothing bound) when the image has no surfaces.
     bool Bind(const OrvoHeadlessImagePtr& image);
+    // The image's texture without binding it (0 when the image has no surfaces), and whether it
+    // must be uploaded (Upload, with the texture bound to the active unit) before it is drawn.
+    unsigned int Find(const OrvoHeadlessImagePtr& image, bool& stale);
+    void Upload(const OrvoHeadlessImagePtr& image);
+    // Counts the textures deleted so far: a name bound before may since name another.
+    uint64_t GetDeleteCount() const { return m_nDeletes; }
     // Deletes the textures of images that are gone.
     void Sweep();
     // Deletes every texture; `contextAlive` false only forgets them (the context took them).
@@ -46,4 +52,5 @@ private:
     std::unordered_map<const OrvoHeadlessImage*, Entry> m_mapTextures;
     unsigned int m_nUploads = 0;
     unsigned int m_nCompressedUploads = 0;
+    uint64_t m_nDeletes = 0;
 };

@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -389,10 +390,110 @@ struct DrawStats {
     uint64_t pixelsWritten = 0;
 };
 
-// Draws vertices (indexed when `indices` is non-null) as the primitive type.
+// How filled triangles reach their pixels. Every path draws the same picture, bit for bit; the
+// per-pixel one is the definition the others are held to (and what lines, points and draws with
+// the stencil test always take). The span paths walk each row's covered span and shade several
+// pixels at once: four with SSE2, eight with AVX2 where the processor has it.
+enum PixelPath : uint32_t {
+    kPathReference = 0,
+    kPathSse2 = 1,
+    kPathAvx2 = 2,  // SSE2 on a processor without AVX2
+    kPathFastest = 3,
+};
+// The path kPathFastest takes on this processor.
+PixelPath FastestPixelPath();
+
+// Threads that share the pixels of large draws: the calling thread and count - 1 workers. The
+// workers wait between draws (spinning a short while first, since draws come one after another,
+// then sleeping). One Run at a time.
+class DrawThreads {
+public:
+    // Waking threads costs processor time: a frame of a screen or two of pixels (a 2D screen of
+    // the game) is cheaper drawn by one. Queues wake the threads for this many pixels and more.
+    static constexpr uint64_t kMinimumPixels = 2048 * 1024;
+
+    // count is clamped to [1, 64].
+    explicit DrawThreads(unsigned int count, uint64_t minimumPixels = kMinimumPixels);
+    ~DrawThreads();
+    DrawThreads(const DrawThreads&) = delete;
+    DrawThreads& operator=(const DrawThreads&) = delete;
+
+    unsigned int Count() const { return m_nCount; }
+    uint64_t MinimumPixels() const { return m_nMinimumPixels; }
+    typedef void (*Job)(void* context, unsigned int index);
+    // Calls job(context, i) for every i below `count` (at most Count()), 0 on the calling thread
+    // and the others on workers, and returns once every call has returned.
+    void Run(Job job, void* context, unsigned int count);
+    // The same without index 0, returning at once: the workers run while the caller goes on,
+    // until Wait, which must come before the next Start or Run.
+    void Start(Job job, void* context, unsigned int count);
+    void Wait();
+
+private:
+    struct Shared;
+    void work(unsigned int index);
+
+    unsigned int m_nCount;
+    uint64_t m_nMinimumPixels;
+    std::unique_ptr<Shared> m_pShared;
+};
+
+namespace span {
+struct DrawPlan;
+struct Triangle;
+struct Rows;
+struct Counters;
+typedef void (*Kernel)(const DrawPlan&, const Triangle&, Rows, Counters&);
+}  // namespace span
+
+// Filled triangles of the span paths waiting to be drawn into one framebuffer. With threads of
+// two or more, all but the calling one draw what waits while the calling thread queues more
+// (each taking its bands of rows, so that every pixel sees the draws in order); without them
+// everything is drawn at Flush. Whatever reads or changes that framebuffer, or changes or frees
+// a texture a waiting draw samples, must Flush first; draws that do not wait (another
+// framebuffer, the per-pixel path, lines and points) flush it themselves. The threads must
+// outlive the queue; the framebuffer must not be freed while draws wait.
+class DrawQueue {
+public:
+    DrawQueue();
+    ~DrawQueue();
+    DrawQueue(const DrawQueue&) = delete;
+    DrawQueue& operator=(const DrawQueue&) = delete;
+
+    bool Empty() const;
+    // Draws everything waiting, in order, and adds the pixel counts to the draws' stats.
+    void Flush();
+
+    // Clears the framebuffer when the queue is drawn (shared by the threads, band by band, as
+    // the draws after it are).
+    void Clear(Framebuffer& fb, uint32_t argb, float depth, uint8_t stencil, DrawThreads* threads);
+
+    // For DrawPrimitive.
+    void SetTarget(Framebuffer& fb, DrawThreads* threads);
+    void AddDraw(const span::DrawPlan& plan, span::Kernel kernel, DrawStats* stats);
+    // False when the queue was full and has been drawn (the draw must be added again).
+    bool AddTriangle(const span::Triangle& triangle);
+    // The draw's triangles are all added: the queue's threads may start on them.
+    void EndDraw();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_pImpl;
+};
+
+struct DrawOptions {
+    uint32_t path = kPathFastest;
+    // Null: everything on the calling thread.
+    DrawThreads* threads = nullptr;
+    // Null: the draw is finished when DrawPrimitive returns.
+    DrawQueue* queue = nullptr;
+};
+
+// Draws vertices (indexed when `indices` is non-null) as the primitive type. Without options the
+// fastest path draws, on the calling thread, and is done when this returns.
 void DrawPrimitive(Framebuffer& fb, const RenderState& state, uint32_t type, const ClipVertex* vertices,
-                   size_t vertexCount, const uint32_t* indices, size_t indexCount,
-                   DrawStats* stats = nullptr);
+                   size_t vertexCount, const uint32_t* indices, size_t indexCount, DrawStats* stats = nullptr,
+                   const DrawOptions* options = nullptr);
 // Number of primitives a count of vertices (or indices) makes.
 size_t PrimitiveCount(uint32_t type, size_t count);
 

@@ -1,21 +1,28 @@
 // Vertex processing, clipping, rasterisation and the per-pixel operations.
 
+#include <immintrin.h>
+
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
+#include <memory>
+#include <mutex>
 
 #include "Raster/OrvoRaster.h"
+#include "Raster/OrvoRasterSpan.h"
 
 namespace OrvoRaster {
 
 namespace {
 
-// Interpolated values: diffuse (4), specular (4), fog (1), then two per active stage.
-constexpr int kVarDiffuse = 0;
-constexpr int kVarSpecular = 4;
-constexpr int kVarFog = 8;
-constexpr int kVarUv = 9;
-constexpr int kMaxVars = kVarUv + 2 * kMaxStages;
+using span::kMaxVars;
+using span::kVarDiffuse;
+using span::kVarFog;
+using span::kVarSpecular;
+using span::kVarUv;
 
 struct PolyVertex {
     float clip[4];
@@ -55,6 +62,16 @@ struct DrawContext {
     int testOrder;
     uint32_t clipLeft, clipTop, clipRight, clipBottom;  // right and bottom exclusive
     DrawStats* stats;
+    // Texel footprints, for the stages whose footprint can choose a filter or a mip level (0:
+    // not worked out).
+    bool needLod;
+    float texW[kMaxStages], texH[kMaxStages];
+    // The span path: its kernel (null: one pixel at a time), the draw's plan, and the queue its
+    // triangles wait in, with whether the plan is in the queue yet.
+    span::Kernel kernel;
+    span::DrawPlan plan;
+    DrawQueue* queue;
+    bool planQueued;
 };
 
 void ToPolyVertex(const ClipVertex& v, int stageCount, PolyVertex& out) {
@@ -259,10 +276,11 @@ void DrawPixel(const DrawContext& ctx, uint32_t x, uint32_t y, float z, const fl
     if (TestsBeforeShading(ctx, at, z)) ShadePixel(ctx, at, z, var, nullptr);
 }
 
-struct Plane {
-    float a, b, c;  // value = a x + b y + c
-    float At(float x, float y) const { return a * x + b * y + c; }
-};
+using span::Plane;
+
+inline float At(const Plane& p, float x, float y) {
+    return p.a * x + p.b * y + p.c;
+}
 
 Plane MakePlane(const ScreenVertex& v0, const ScreenVertex& v1, const ScreenVertex& v2, float f0, float f1,
                 float f2, float invArea) {
@@ -275,13 +293,21 @@ Plane MakePlane(const ScreenVertex& v0, const ScreenVertex& v1, const ScreenVert
     return p;
 }
 
-// Rasterises one screen triangle with the top-left rule. The winding has been checked already.
-void RasterTriangle(const DrawContext& ctx, ScreenVertex v0, ScreenVertex v1, ScreenVertex v2) {
+inline bool IsPositiveZero(float f) {
+    uint32_t bits;
+    std::memcpy(&bits, &f, sizeof(bits));
+    return bits == 0;
+}
+
+// The pixels, edge functions (top-left rule) and planes of one screen triangle whose winding
+// has been checked already; false when it covers no pixel of the clip rectangle's box.
+bool SetUpTriangle(const DrawContext& ctx, ScreenVertex v0, ScreenVertex v1, ScreenVertex v2,
+                   span::Triangle& t) {
     int64_t X0 = static_cast<int64_t>(v0.x * kSubScale), Y0 = static_cast<int64_t>(v0.y * kSubScale);
     int64_t X1 = static_cast<int64_t>(v1.x * kSubScale), Y1 = static_cast<int64_t>(v1.y * kSubScale);
     int64_t X2 = static_cast<int64_t>(v2.x * kSubScale), Y2 = static_cast<int64_t>(v2.y * kSubScale);
     int64_t area = (X1 - X0) * (Y2 - Y0) - (X2 - X0) * (Y1 - Y0);
-    if (area == 0) return;
+    if (area == 0) return false;
     if (area < 0) {
         std::swap(v1, v2);
         std::swap(X1, X2);
@@ -291,76 +317,67 @@ void RasterTriangle(const DrawContext& ctx, ScreenVertex v0, ScreenVertex v1, Sc
 
     const float minXf = std::min({v0.x, v1.x, v2.x}), maxXf = std::max({v0.x, v1.x, v2.x});
     const float minYf = std::min({v0.y, v1.y, v2.y}), maxYf = std::max({v0.y, v1.y, v2.y});
-    const int64_t minX = std::max<int64_t>(static_cast<int64_t>(std::floor(minXf)), ctx.clipLeft);
-    const int64_t maxX = std::min<int64_t>(static_cast<int64_t>(std::ceil(maxXf)), ctx.clipRight);
-    const int64_t minY = std::max<int64_t>(static_cast<int64_t>(std::floor(minYf)), ctx.clipTop);
-    const int64_t maxY = std::min<int64_t>(static_cast<int64_t>(std::ceil(maxYf)), ctx.clipBottom);
-    if (minX >= maxX || minY >= maxY) return;
+    t.minX = std::max<int64_t>(static_cast<int64_t>(std::floor(minXf)), ctx.clipLeft);
+    t.maxX = std::min<int64_t>(static_cast<int64_t>(std::ceil(maxXf)), ctx.clipRight);
+    t.minY = std::max<int64_t>(static_cast<int64_t>(std::floor(minYf)), ctx.clipTop);
+    t.maxY = std::min<int64_t>(static_cast<int64_t>(std::ceil(maxYf)), ctx.clipBottom);
+    if (t.minX >= t.maxX || t.minY >= t.maxY) return false;
 
     // Edge e runs from vertex a to vertex b; E(P) = (bx - ax)(Py - ay) - (by - ay)(Px - ax) > 0 inside.
     const int64_t ax[3] = {X0, X1, X2}, ay[3] = {Y0, Y1, Y2};
     const int64_t bx[3] = {X1, X2, X0}, by[3] = {Y1, Y2, Y0};
-    int64_t stepX[3], stepY[3], rowStart[3], bias[3];
-    const int64_t px0 = minX * (int64_t(1) << kSubBits) + (1 << (kSubBits - 1));
-    const int64_t py0 = minY * (int64_t(1) << kSubBits) + (1 << (kSubBits - 1));
+    const int64_t px0 = t.minX * (int64_t(1) << kSubBits) + (1 << (kSubBits - 1));
+    const int64_t py0 = t.minY * (int64_t(1) << kSubBits) + (1 << (kSubBits - 1));
     for (int e = 0; e < 3; ++e) {
         const int64_t dx = bx[e] - ax[e], dy = by[e] - ay[e];
-        stepX[e] = -dy * (int64_t(1) << kSubBits);
-        stepY[e] = dx * (int64_t(1) << kSubBits);
-        rowStart[e] = dx * (py0 - ay[e]) - dy * (px0 - ax[e]);
+        t.stepX[e] = -dy * (int64_t(1) << kSubBits);
+        t.stepY[e] = dx * (int64_t(1) << kSubBits);
+        t.rowStart[e] = dx * (py0 - ay[e]) - dy * (px0 - ax[e]);
         const bool topLeft = dy < 0 || (dy == 0 && dx > 0);
-        bias[e] = topLeft ? 0 : -1;
+        t.bias[e] = topLeft ? 0 : -1;
     }
 
     const float invArea = 1.0f / (static_cast<float>(area) / (kSubScale * kSubScale));
-    const Plane pz = MakePlane(v0, v1, v2, v0.z, v1.z, v2.z, invArea);
-    const Plane pq = MakePlane(v0, v1, v2, v0.q, v1.q, v2.q, invArea);
-    Plane pv[kMaxVars];
-    for (int i = 0; i < ctx.varCount; ++i)
-        pv[i] = MakePlane(v0, v1, v2, v0.var[i], v1.var[i], v2.var[i], invArea);
-
-    // Texel footprints for the mip level, per textured stage.
-    const RenderState& st = *ctx.state;
-    bool needLod = false;
-    float texW[kMaxStages], texH[kMaxStages];
-    for (int s = 0; s < ctx.stageCount; ++s) {
-        const TextureView* t = st.stages[s].texture;
-        texW[s] = texH[s] = 0.0f;
-        // The footprint matters only when it can pick another level or another filter.
-        const Sampler& sm = st.stages[s].sampler;
-        const bool lodMatters =
-            (t && t->levelCount > 1 && sm.mipFilter != kFilterNone) || sm.magFilter != sm.minFilter;
-        if (t && t->levelCount > 0 && lodMatters) {
-            texW[s] = static_cast<float>(t->levels[0].width);
-            texH[s] = static_cast<float>(t->levels[0].height);
-            needLod = true;
-        }
+    t.z = MakePlane(v0, v1, v2, v0.z, v1.z, v2.z, invArea);
+    t.q = MakePlane(v0, v1, v2, v0.q, v1.q, v2.q, invArea);
+    t.zeroVars = 0;
+    for (int i = 0; i < ctx.varCount; ++i) {
+        t.var[i] = MakePlane(v0, v1, v2, v0.var[i], v1.var[i], v2.var[i], invArea);
+        if (IsPositiveZero(v0.var[i]) && IsPositiveZero(v1.var[i]) && IsPositiveZero(v2.var[i]))
+            t.zeroVars |= 1u << i;
     }
+    for (int i = ctx.varCount; i < kMaxVars; ++i) t.var[i] = Plane{0, 0, 0};
+    return true;
+}
 
+// Rasterises a set-up triangle one pixel at a time: the rasteriser's definition, which the span
+// kernels reproduce.
+void RasterTriangle(const DrawContext& ctx, const span::Triangle& t) {
     float var[kMaxVars];
     float lod[kMaxStages] = {};
-    for (int64_t y = minY; y < maxY; ++y) {
+    int64_t rowStart[3] = {t.rowStart[0], t.rowStart[1], t.rowStart[2]};
+    for (int64_t y = t.minY; y < t.maxY; ++y) {
         int64_t e0 = rowStart[0], e1 = rowStart[1], e2 = rowStart[2];
         const float fy = static_cast<float>(y) + 0.5f;
         const size_t row = static_cast<size_t>(y) * ctx.fb->width;
-        for (int64_t x = minX; x < maxX; ++x) {
-            if (e0 + bias[0] >= 0 && e1 + bias[1] >= 0 && e2 + bias[2] >= 0) {
+        for (int64_t x = t.minX; x < t.maxX; ++x) {
+            if (e0 + t.bias[0] >= 0 && e1 + t.bias[1] >= 0 && e2 + t.bias[2] >= 0) {
                 const float fx = static_cast<float>(x) + 0.5f;
                 const size_t at = row + static_cast<size_t>(x);
-                const float z = Clamp01(pz.At(fx, fy));
+                const float z = Clamp01(At(t.z, fx, fy));
                 // A hidden pixel costs its depth test only: nothing is interpolated or sampled.
                 if (TestsBeforeShading(ctx, at, z)) {
-                    const float q = pq.At(fx, fy);
+                    const float q = At(t.q, fx, fy);
                     const float w = 1.0f / q;
-                    for (int i = 0; i < ctx.varCount; ++i) var[i] = pv[i].At(fx, fy) * w;
-                    if (needLod) {
+                    for (int i = 0; i < ctx.varCount; ++i) var[i] = At(t.var[i], fx, fy) * w;
+                    if (ctx.needLod) {
                         for (int s = 0; s < ctx.stageCount; ++s) {
-                            if (texW[s] == 0.0f) continue;
+                            if (ctx.texW[s] == 0.0f) continue;
                             const int iu = kVarUv + 2 * s, iv = iu + 1;
-                            const float dudx = (pv[iu].a - var[iu] * pq.a) * w * texW[s];
-                            const float dvdx = (pv[iv].a - var[iv] * pq.a) * w * texH[s];
-                            const float dudy = (pv[iu].b - var[iu] * pq.b) * w * texW[s];
-                            const float dvdy = (pv[iv].b - var[iv] * pq.b) * w * texH[s];
+                            const float dudx = (t.var[iu].a - var[iu] * t.q.a) * w * ctx.texW[s];
+                            const float dvdx = (t.var[iv].a - var[iv] * t.q.a) * w * ctx.texH[s];
+                            const float dudy = (t.var[iu].b - var[iu] * t.q.b) * w * ctx.texW[s];
+                            const float dvdy = (t.var[iv].b - var[iv] * t.q.b) * w * ctx.texH[s];
                             const float rho2 = std::max(dudx * dudx + dvdx * dvdx, dudy * dudy + dvdy * dvdy);
                             lod[s] = rho2 > 0.0f ? 0.5f * std::log2(rho2) : -1.0f;
                         }
@@ -368,13 +385,13 @@ void RasterTriangle(const DrawContext& ctx, ScreenVertex v0, ScreenVertex v1, Sc
                     ShadePixel(ctx, at, z, var, lod);
                 }
             }
-            e0 += stepX[0];
-            e1 += stepX[1];
-            e2 += stepX[2];
+            e0 += t.stepX[0];
+            e1 += t.stepX[1];
+            e2 += t.stepX[2];
         }
-        rowStart[0] += stepY[0];
-        rowStart[1] += stepY[1];
-        rowStart[2] += stepY[2];
+        rowStart[0] += t.stepY[0];
+        rowStart[1] += t.stepY[1];
+        rowStart[2] += t.stepY[2];
     }
 }
 
@@ -441,7 +458,95 @@ void DrawLine(const DrawContext& ctx, PolyVertex a, PolyVertex b) {
     RasterLine(ctx, sa, sb);
 }
 
-void DrawTriangle(const DrawContext& ctx, const PolyVertex& a, const PolyVertex& b, const PolyVertex& c) {
+// Which stages need their texel footprint: those whose footprint can pick another mip level or
+// another filter.
+void FindFootprints(DrawContext& ctx) {
+    const RenderState& st = *ctx.state;
+    ctx.needLod = false;
+    for (int s = 0; s < kMaxStages; ++s) ctx.texW[s] = ctx.texH[s] = 0.0f;
+    for (int s = 0; s < ctx.stageCount; ++s) {
+        const TextureView* t = st.stages[s].texture;
+        const Sampler& sm = st.stages[s].sampler;
+        const bool lodMatters =
+            (t && t->levelCount > 1 && sm.mipFilter != kFilterNone) || sm.magFilter != sm.minFilter;
+        if (t && t->levelCount > 0 && lodMatters) {
+            ctx.texW[s] = static_cast<float>(t->levels[0].width);
+            ctx.texH[s] = static_cast<float>(t->levels[0].height);
+            ctx.needLod = true;
+        }
+    }
+}
+
+span::Kernel ChooseKernel(uint32_t path) {
+    switch (path) {
+        case kPathReference:
+            return nullptr;
+        case kPathSse2:
+            return span::Sse2Kernel();
+        default:
+            return FastestPixelPath() == kPathAvx2 ? span::Avx2Kernel() : span::Sse2Kernel();
+    }
+}
+
+bool ReadsSpecular(const StageOperation& op) {
+    return op.arg1 == kArgSpecular || op.arg2 == kArgSpecular;
+}
+
+// What the span kernels read of the draw, worked out once.
+void MakePlan(DrawContext& ctx) {
+    const RenderState& st = *ctx.state;
+    span::DrawPlan& plan = ctx.plan;
+    plan.color = ctx.fb->color.data();
+    plan.depth = ctx.fb->depth.data();
+    plan.width = ctx.fb->width;
+    plan.stageCount = ctx.stageCount;
+    plan.specular = st.specularEnable;
+    for (int s = 0; s < ctx.stageCount; ++s) {
+        const TextureStage& stage = st.stages[s];
+        span::StagePlan& out = plan.stages[s];
+        const TextureView* t = stage.texture;
+        out.combines = StageCombines(stage);
+        out.sampled = out.combines && t && t->levelCount > 0 && t->levels && t->levels[0].texels;
+        out.lod = ctx.texW[s] != 0.0f;
+        out.mips = t && t->levelCount > 1 && stage.sampler.mipFilter != kFilterNone;
+        out.texW = ctx.texW[s];
+        out.texH = ctx.texH[s];
+        out.texture = t;
+        out.sampler = stage.sampler;
+        out.color = stage.color;
+        out.alpha = stage.alpha;
+        if (out.combines && (ReadsSpecular(stage.color) || ReadsSpecular(stage.alpha))) plan.specular = true;
+    }
+    plan.addSpecular = st.specularEnable;
+    plan.fog = st.fogMode != kFogNone;
+    plan.fogColor = st.fogColor;
+    plan.depthTest = st.depthTest;
+    plan.depthWrite = st.depthWrite;
+    plan.depthFunc = st.depthFunc;
+    plan.alphaFunc = st.alphaFunc;
+    plan.alphaRef = ctx.alphaRef;
+    plan.plainBlend = ctx.plainBlend;
+    plan.srcBlend = st.srcBlend;
+    plan.dstBlend = st.dstBlend;
+    plan.blendOp = st.blendOp;
+    plan.blendConstant = st.blendConstant;
+    plan.fullMask = ctx.fullMask;
+    plan.writeMask = (st.writeAlpha ? 0xFF000000u : 0u) | (st.writeRed ? 0x00FF0000u : 0u) |
+                     (st.writeGreen ? 0x0000FF00u : 0u) | (st.writeBlue ? 0x000000FFu : 0u);
+}
+
+void FillTriangle(DrawContext& ctx, const ScreenVertex& v0, const ScreenVertex& v1, const ScreenVertex& v2) {
+    span::Triangle t;
+    if (!SetUpTriangle(ctx, v0, v1, v2, t)) return;
+    if (!ctx.kernel) {
+        RasterTriangle(ctx, t);
+        return;
+    }
+    if (!ctx.planQueued) ctx.queue->AddDraw(ctx.plan, ctx.kernel, ctx.stats);
+    ctx.planQueued = ctx.queue->AddTriangle(t);
+}
+
+void DrawTriangle(DrawContext& ctx, const PolyVertex& a, const PolyVertex& b, const PolyVertex& c) {
     const RenderState& st = *ctx.state;
     if (ctx.stats) ++ctx.stats->primitives;
     PolyVertex poly[16] = {a, b, c};
@@ -482,7 +587,7 @@ void DrawTriangle(const DrawContext& ctx, const PolyVertex& a, const PolyVertex&
         DrawLine(ctx, c, a);
         return;
     }
-    for (int i = 1; i + 1 < count; ++i) RasterTriangle(ctx, sv[0], sv[i], sv[i + 1]);
+    for (int i = 1; i + 1 < count; ++i) FillTriangle(ctx, sv[0], sv[i], sv[i + 1]);
 }
 
 }  // namespace
@@ -993,7 +1098,8 @@ size_t PrimitiveCount(uint32_t type, size_t count) {
 }
 
 void DrawPrimitive(Framebuffer& fb, const RenderState& state, uint32_t type, const ClipVertex* vertices,
-                   size_t vertexCount, const uint32_t* indices, size_t indexCount, DrawStats* stats) {
+                   size_t vertexCount, const uint32_t* indices, size_t indexCount, DrawStats* stats,
+                   const DrawOptions* options) {
     if (fb.width == 0 || fb.height == 0 || !vertices) return;
     DrawContext ctx;
     ctx.fb = &fb;
@@ -1019,6 +1125,20 @@ void DrawPrimitive(Framebuffer& fb, const RenderState& state, uint32_t type, con
         ctx.clipBottom = std::min(state.scissor.bottom, fb.height);
         if (ctx.clipLeft >= ctx.clipRight || ctx.clipTop >= ctx.clipBottom) return;
     }
+    FindFootprints(ctx);
+    // The span kernels do no stencil work.
+    const DrawOptions defaults;
+    ctx.kernel = ctx.testOrder == kDepthFirst ? ChooseKernel((options ? *options : defaults).path) : nullptr;
+    // Filled triangles wait in the caller's queue, or in one of this thread's, drawn at the end.
+    static thread_local DrawQueue ownQueue;
+    ctx.queue = options && options->queue ? options->queue : &ownQueue;
+    ctx.queue->SetTarget(fb, options ? options->threads : nullptr);
+    ctx.planQueued = false;
+    const bool fills = type == kTriangleList || type == kTriangleStrip || type == kTriangleFan;
+    if (ctx.kernel && fills && state.fill == kFillSolid)
+        MakePlan(ctx);
+    else
+        ctx.queue->Flush();  // what is drawn at once comes after what waits
 
     const size_t count = indices ? indexCount : vertexCount;
     // Out-of-range indices are skipped rather than read past the vertices.
@@ -1067,6 +1187,281 @@ void DrawPrimitive(Framebuffer& fb, const RenderState& state, uint32_t type, con
         default:
             break;
     }
+    if (ctx.queue == &ownQueue)
+        ownQueue.Flush();
+    else if (ctx.planQueued)
+        ctx.queue->EndDraw();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The queue of filled triangles
+//
+// Entries (a triangle of a draw, or a clear) are kept in blocks that never move, and handed to
+// the workers by a published count: while the drawing thread queues, the workers draw what has
+// been published, each its own bands of rows, in queue order. Flush closes the stream and waits
+// for them. Without workers the drawing thread draws everything at Flush.
+
+namespace {
+
+constexpr unsigned int kMaxWorkers = 63;
+constexpr size_t kBlockEntries = 1024;
+constexpr size_t kMaxBlocks = 8;  // a queue holds this many blocks of entries at most
+constexpr size_t kBlockDraws = 128;
+constexpr size_t kMaxDrawBlocks = 32;
+// Entries are published this often within one draw (and at its end).
+constexpr size_t kPublishEvery = 64;
+// The workers start on a frame while it is queued once its triangles cover (by their boxes) an
+// eighth of the threads' minimum; a lighter frame is drawn at the flush, by the threads when it
+// and its clears cover the minimum, by the drawing thread alone otherwise.
+// How long a worker that has caught up watches for more before it sleeps.
+constexpr auto kWatch = std::chrono::microseconds(40);
+
+}  // namespace
+
+struct DrawQueue::Impl {
+    // A draw, or a clear when it has no kernel.
+    struct Draw {
+        span::DrawPlan plan;
+        span::Kernel kernel;
+        DrawStats* stats;
+        uint32_t argb;
+        float depth;
+        uint8_t stencil;
+        uint8_t* stencilPlane;
+        uint32_t height;
+    };
+    struct Entry {
+        span::Triangle triangle;
+        size_t draw;
+    };
+
+    std::unique_ptr<Entry[]> blocks[kMaxBlocks];
+    std::unique_ptr<Draw[]> drawBlocks[kMaxDrawBlocks];
+    size_t entries = 0, draws = 0;  // queued, by the drawing thread
+    int64_t triangleArea = 0, clearArea = 0;
+    Framebuffer* target = nullptr;
+    DrawThreads* threads = nullptr;
+
+    // The stream to the workers.
+    bool streaming = false;
+    unsigned int workers = 0;
+    std::atomic<size_t> published{0};
+    std::atomic<bool> closed{false};
+    std::atomic<unsigned int> sleepers{0};
+    std::mutex mutex;
+    std::condition_variable more;
+    std::vector<span::Counters> counters[kMaxWorkers + 1];  // per thread, per draw
+
+    Entry& EntryAt(size_t i) const { return blocks[i / kBlockEntries][i % kBlockEntries]; }
+    Draw& DrawAt(size_t i) const { return drawBlocks[i / kBlockDraws][i % kBlockDraws]; }
+    bool Full() const {
+        return entries == kMaxBlocks * kBlockEntries || draws == kMaxDrawBlocks * kBlockDraws;
+    }
+
+    Draw& NewDraw() {
+        std::unique_ptr<Draw[]>& block = drawBlocks[draws / kBlockDraws];
+        if (!block) block.reset(new Draw[kBlockDraws]);
+        return DrawAt(draws++);
+    }
+    Entry& NewEntry() {
+        std::unique_ptr<Entry[]>& block = blocks[entries / kBlockEntries];
+        if (!block) block.reset(new Entry[kBlockEntries]);
+        return EntryAt(entries++);
+    }
+
+    // Draws entry i into the rows of `rows`, counting into `counts`.
+    void DrawEntry(size_t i, span::Rows rows, std::vector<span::Counters>& counts) const {
+        const Entry& entry = EntryAt(i);
+        const Draw& draw = DrawAt(entry.draw);
+        if (!draw.kernel) {
+            ClearRows(draw, rows);
+            return;
+        }
+        if (counts.size() <= entry.draw) counts.resize(entry.draw + 1);
+        draw.kernel(draw.plan, entry.triangle, rows, counts[entry.draw]);
+    }
+
+    static void ClearRows(const Draw& clear, span::Rows rows) {
+        const span::DrawPlan& fb = clear.plan;
+        const uint32_t bands = (clear.height + (1u << span::kBandShift) - 1) >> span::kBandShift;
+        for (uint32_t band = rows.index; band < bands; band += rows.count) {
+            const size_t from = size_t(band << span::kBandShift) * fb.width;
+            const size_t to = size_t(std::min(clear.height, (band + 1) << span::kBandShift)) * fb.width;
+            std::fill(fb.color + from, fb.color + to, clear.argb);
+            std::fill(fb.depth + from, fb.depth + to, clear.depth);
+            std::fill(clear.stencilPlane + from, clear.stencilPlane + to, clear.stencil);
+        }
+    }
+
+    // A worker: draws published entries until the stream is closed and everything is drawn.
+    static void Consume(void* data, unsigned int index) {
+        Impl& q = *static_cast<Impl*>(data);
+        const span::Rows rows{index - 1, q.workers};
+        std::vector<span::Counters>& counts = q.counters[index];
+        size_t next = 0;
+        for (;;) {
+            const size_t ready = q.published.load(std::memory_order_acquire);
+            for (; next < ready; ++next) q.DrawEntry(next, rows, counts);
+            if (q.closed.load(std::memory_order_acquire)) {
+                if (next == q.published.load(std::memory_order_acquire)) return;
+                continue;
+            }
+            q.WaitForMore(next);
+        }
+    }
+
+    void WaitForMore(size_t next) {
+        const auto until = std::chrono::steady_clock::now() + kWatch;
+        for (int spin = 1; published.load(std::memory_order_acquire) == next && !closed.load(); ++spin) {
+            _mm_pause();
+            if ((spin & 63) == 0 && std::chrono::steady_clock::now() > until) {
+                // Counted before the stream is looked at again, so that Publish either sees the
+                // sleeper and wakes it, or the sleeper sees what was published.
+                sleepers.fetch_add(1);
+                std::unique_lock<std::mutex> lock(mutex);
+                more.wait(lock, [&] { return published.load() != next || closed.load(); });
+                lock.unlock();
+                sleepers.fetch_sub(1);
+                return;
+            }
+        }
+    }
+
+    void Wake() {
+        if (sleepers.load() == 0) return;
+        std::lock_guard<std::mutex> lock(mutex);
+        more.notify_all();
+    }
+
+    // Draws every entry into the rows of thread `index` of `count` (the flush of a queue that did
+    // not stream).
+    static void DrawAll(void* data, unsigned int index) {
+        Impl& q = *static_cast<Impl*>(data);
+        for (size_t i = 0; i < q.entries; ++i)
+            q.DrawEntry(i, span::Rows{index, q.workers}, q.counters[index]);
+    }
+
+    void Publish() {
+        if (!streaming) {
+            if (!threads || threads->Count() < 2 || triangleArea < int64_t(threads->MinimumPixels() / 8))
+                return;
+            streaming = true;
+            workers = std::min(threads->Count() - 1, kMaxWorkers);
+            published.store(0);
+            closed.store(false);
+            threads->Start(&Impl::Consume, this, workers + 1);
+        }
+        published.store(entries);
+        Wake();
+    }
+};
+
+DrawQueue::DrawQueue() : m_pImpl(new Impl) {}
+
+DrawQueue::~DrawQueue() {
+    // Workers may still read the entries: they finish first (and draw into a framebuffer that
+    // outlives its queue).
+    Impl& q = *m_pImpl;
+    if (q.streaming) {
+        q.closed.store(true);
+        q.Wake();
+        q.threads->Wait();
+    }
+}
+
+bool DrawQueue::Empty() const {
+    return m_pImpl->entries == 0;
+}
+
+void DrawQueue::SetTarget(Framebuffer& fb, DrawThreads* threads) {
+    Impl& q = *m_pImpl;
+    if (q.target != &fb || (q.streaming && q.threads != threads)) Flush();
+    q.target = &fb;
+    q.threads = threads;
+}
+
+void DrawQueue::AddDraw(const span::DrawPlan& plan, span::Kernel kernel, DrawStats* stats) {
+    Impl& q = *m_pImpl;
+    if (q.Full()) Flush();
+    Impl::Draw& draw = q.NewDraw();
+    draw.plan = plan;
+    draw.kernel = kernel;
+    draw.stats = stats;
+}
+
+bool DrawQueue::AddTriangle(const span::Triangle& t) {
+    Impl& q = *m_pImpl;
+    Impl::Entry& entry = q.NewEntry();
+    entry.triangle = t;
+    entry.draw = q.draws - 1;
+    q.triangleArea += (t.maxX - t.minX) * (t.maxY - t.minY);
+    if (q.entries % kPublishEvery == 0) q.Publish();
+    if (!q.Full()) return true;
+    Flush();
+    return false;
+}
+
+void DrawQueue::EndDraw() {
+    m_pImpl->Publish();
+}
+
+void DrawQueue::Clear(Framebuffer& fb, uint32_t argb, float depth, uint8_t stencil, DrawThreads* threads) {
+    SetTarget(fb, threads);
+    Impl& q = *m_pImpl;
+    if (q.Full()) Flush();
+    Impl::Draw& clear = q.NewDraw();
+    clear.plan.color = fb.color.data();
+    clear.plan.depth = fb.depth.data();
+    clear.plan.width = fb.width;
+    clear.kernel = nullptr;
+    clear.stats = nullptr;
+    clear.argb = argb;
+    clear.depth = depth;
+    clear.stencil = stencil;
+    clear.stencilPlane = fb.stencil.data();
+    clear.height = fb.height;
+    q.NewEntry().draw = q.draws - 1;
+    q.clearArea += int64_t(fb.width) * fb.height;
+    q.Publish();
+}
+
+void DrawQueue::Flush() {
+    Impl& q = *m_pImpl;
+    if (q.entries == 0) return;
+    // Whose counts there are: the workers' (1 ... workers) of a stream, every thread's of a
+    // shared flush, or the drawing thread's (0).
+    unsigned int from = 0, to = 1;
+    if (q.streaming) {
+        q.published.store(q.entries);
+        q.closed.store(true);
+        q.Wake();
+        q.threads->Wait();
+        q.streaming = false;
+        from = 1;
+        to = q.workers + 1;
+    } else if (q.threads && q.threads->Count() > 1 &&
+               q.triangleArea + q.clearArea >= int64_t(q.threads->MinimumPixels())) {
+        q.workers = std::min(q.threads->Count(), kMaxWorkers + 1);
+        q.threads->Run(&Impl::DrawAll, &q, q.workers);
+        to = q.workers;
+    } else {
+        q.workers = 1;
+        Impl::DrawAll(&q, 0);
+    }
+    for (unsigned int t = from; t < to; ++t) {
+        std::vector<span::Counters>& counts = q.counters[t];
+        for (size_t d = 0; d < counts.size() && d < q.draws; ++d) {
+            DrawStats* stats = q.DrawAt(d).stats;
+            if (!stats) continue;
+            stats->pixelsTested += counts[d].tested;
+            stats->pixelsShaded += counts[d].shaded;
+            stats->pixelsWritten += counts[d].written;
+        }
+        counts.clear();
+    }
+    q.entries = 0;
+    q.draws = 0;
+    q.triangleArea = q.clearArea = 0;
 }
 
 }  // namespace OrvoRaster

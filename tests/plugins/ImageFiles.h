@@ -142,6 +142,45 @@ inline Bytes Tiff(const std::string& path, unsigned int width, unsigned int heig
     return out;
 }
 
+// A file of tests/data/images (see its README), empty when it cannot be read.
+inline Bytes Fixture(const std::string& name) {
+    Bytes out;
+    if (FILE* file = std::fopen((std::string(ORVO_TEST_DATA_DIR) + "/images/" + name).c_str(), "rb")) {
+        int c;
+        while ((c = std::fgetc(file)) != EOF) out.push_back(uint8_t(c));
+        std::fclose(file);
+    }
+    return out;
+}
+
+// The 8 x 6 picture the fixtures hold, as bytes blue, green, red, alpha, rows from the top;
+// `gray`: red in all three colours.
+inline Bytes FixturePicture(bool gray = false) {
+    Bytes bgra;
+    for (unsigned int y = 0; y < 6; ++y)
+        for (unsigned int x = 0; x < 8; ++x) {
+            const uint8_t red = uint8_t((x * 31 + y * 7) % 256);
+            bgra.push_back(gray ? red : uint8_t((x * y * 11 + 60) % 256));
+            bgra.push_back(gray ? red : uint8_t((y * 41 + x * 3 + 20) % 256));
+            bgra.push_back(red);
+            bgra.push_back(uint8_t(255 - (x + y * 8) * 5));
+        }
+    return bgra;
+}
+
+// The opaque picture of the other BMP fixtures: eight colours of 0 and 255, or (`blackWhite`)
+// black where x + y is even and white elsewhere.
+inline Bytes FixtureColours(bool blackWhite = false) {
+    Bytes bgra;
+    for (unsigned int y = 0; y < 6; ++y)
+        for (unsigned int x = 0; x < 8; ++x) {
+            const unsigned int k = blackWhite ? ((x + y) % 2 ? 7 : 0) : (x + y * 3) % 8;
+            bgra.insert(bgra.end(),
+                        {uint8_t(k & 4 ? 255 : 0), uint8_t(k & 2 ? 255 : 0), uint8_t(k & 1 ? 255 : 0), 255});
+        }
+    return bgra;
+}
+
 // Blue, green, red, alpha rows turned into red, green, blue(, alpha) rows.
 inline Bytes ToRgb(const Bytes& bgra, bool alpha) {
     Bytes out;

@@ -7,7 +7,13 @@
 #include "net/KOGWireMirror.h"
 #include "server/PasswordHash.h"
 
+// The game's port over the network core (beside the core's adapter).
+std::unique_ptr<KOGNetPort> KOGCreateCorePort();
+
 namespace orvotest {
+
+EphemeralUdpPort::EphemeralUdpPort() : m_core(KOGCreateCorePort()) {}
+EphemeralUdpPort::~EphemeralUdpPort() = default;
 
 void WriteTestData(const TempFolder& folder) {
     // Few iterations keep the tests quick; the stored form is the same.
@@ -17,14 +23,17 @@ void WriteTestData(const TempFolder& folder) {
                  "<account name='player1' password='" +
                      hash +
                      "' value='1' balance='100'>\n"
-                     "  <character id='5001' name='Kim' sex='1' stars='2' experience='120' club='1'><item "
-                     "id='10000'/></character>\n"
+                     "  <character id='5001' name='Kim' sex='1' stars='2' experience='120' "
+                     "comment='Left foot' games='12' wins='7' goals='20' assists='5' manner='40' club='1' "
+                     "freeQuests='1' doubleRewards='1'><item id='10000'/><mission id='0' value='240'/>"
+                     "<quest id='1' wins='2'/></character>\n"
                      "  <character id='5002' name='Mira' sex='2'/>\n"
                      "</account>\n"
                      "<account name='player2' password='" +
                      hash +
                      "' balance='50'>\n"
-                     "  <character id='5101' name='Lee' experience='300' club='1'/>\n"
+                     "  <character id='5101' name='Lee' experience='300' club='1'><mission id='0' value='310'/>"
+                     "</character>\n"
                      "</account>\n"
                      "<account name='banned' password='" +
                      hash +
@@ -44,6 +53,16 @@ void WriteTestData(const TempFolder& folder) {
     folder.Write("channels.xml",
                  "<channels><channel name='Local'><lobby id='1' name='Beginners' limit='20' text='11'/>"
                  "<lobby id='2' name='Experts' text='12'/></channel></channels>\n");
+    folder.Write("quests.xml",
+                 "<quests><quest id='1' name='First touches' fee='10' experience='20'/>"
+                 "<quest id='2' name='Long passes' fee='500' experience='40'/></quests>\n");
+    folder.Write("missions.xml",
+                 "<missions><mission id='0' grade2='100' grade1='200' grade0='300'/>"
+                 "<mission id='5' grade2='3'/></missions>\n");
+    folder.Write("events.xml",
+                 "<events><lobby id='1' starRate='1.5' mode='4097' limit='4' map='7' room='Cup' "
+                 "info='The cup' rule='Goals count double' joinRule='Everyone'/>"
+                 "<lobby id='2' starRate='2'/></events>\n");
     folder.Write("server.xml",
                  "<server><level points='0'/><level points='100'/><level points='250'/>"
                  "<notice text='First notice'/><notice text='Second notice'/></server>\n");

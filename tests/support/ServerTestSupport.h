@@ -22,7 +22,8 @@ namespace orvotest {
 
 // The data folder of the tests: accounts "player1" (characters 5001 "Kim", 5002 "Mira") and
 // "player2" (5101 "Lee"), password "orvo"; "banned" (password "orvo", banned); shops 1 and 2;
-// lobbies 1 and 2; two notices.
+// lobbies 1 and 2 (lobby 1 an event lobby, both with a bonus rate); two notices; quests 1 (fee
+// 10) and 2 (fee 500); missions 0 and 5, where Kim has 240 and Lee 310 in mission 0.
 void WriteTestData(const TempFolder& folder);
 orvoserver::ServerData LoadTestData(const TempFolder& folder);
 
@@ -74,6 +75,35 @@ private:
     ONC::PackageCodec m_codec;
     KOGBuffer m_carry;
     bool m_closed = false;
+};
+
+// The game's port over the network core, but its UDP endpoint takes any free port instead of the
+// game's own: two clients of one machine (and tests running side by side) each get their own.
+// The client still names the game's port as its local one; its peers reach it at the address
+// its datagrams come from.
+class EphemeralUdpPort final : public KOGNetPort {
+public:
+    EphemeralUdpPort();
+    ~EphemeralUdpPort() override;
+    void SetServerAddress(const char* host, uint16_t port) override { m_core->SetServerAddress(host, port); }
+    bool Connect() override { return m_core->Connect(); }
+    uint32_t GetConnectError() override { return m_core->GetConnectError(); }
+    void CloseTcp() override { m_core->CloseTcp(); }
+    bool OpenUdp(uint16_t) override { return m_core->OpenUdp(0); }
+    void CloseUdp() override { m_core->CloseUdp(); }
+    void Send(uint16_t id, const uint8_t* body, uint32_t length) override { m_core->Send(id, body, length); }
+    void SendUdp(const KOGAddress& to, uint16_t id, const uint8_t* body, uint32_t length) override {
+        m_core->SendUdp(to, id, body, length);
+    }
+    void Poll() override { m_core->Poll(); }
+    int GetStatus() override { return m_core->GetStatus(); }
+    void ClearStatus() override { m_core->ClearStatus(); }
+    uint64_t Counter() override { return m_core->Counter(); }
+    uint64_t Frequency() override { return m_core->Frequency(); }
+    std::string LocalHostText() override { return m_core->LocalHostText(); }
+
+private:
+    std::unique_ptr<KOGNetPort> m_core;
 };
 
 KOGValue V(int64_t i);

@@ -4,7 +4,8 @@
 // pack with the settings and the GUI documents, the string tables, the server list, pictures
 // drawn here and saved as PNG, generated sounds (WAV and Ogg Vorbis), Debian's DejaVu font, a
 // pitch with its collision layers, a player figure with its clips, a ball, the screens'
-// layouts and the login window's pictures (bitmaps). Every output is a pure function of the
+// layouts, the login window's pictures (bitmaps) and the opening movie (MPEG-1 through
+// libavcodec). Every output is a pure function of the
 // options: no time stamps, fixed seeds, so a build writes the same bytes each time.
 
 #include <cstdint>
@@ -71,16 +72,53 @@ inline constexpr float kGoalDepth = 1.5f;
 inline constexpr char kOriginNode[] = "Origin";
 inline constexpr const char* kPlayerBones[] = {"Hips", "Spine", "Head", "ArmL", "ArmR", "LegL", "LegR"};
 inline constexpr unsigned int kVerticesPerBox = 24;
-// The figure's clips in the clip file: name, length in animation frames (60 a second) and how
-// far the origin travels along +z over one playing.
+// The figure's clips in the clip file: name, length in animation frames (60 a second), how far
+// the origin travels along +z over one playing (evenly: the track has a key at each end), and
+// the motion of the bones. "breathing" and "running" are the clips the match actors play.
+enum ClipMotion { CLIP_IDLE, CLIP_RUN, CLIP_KICK };
 struct ClipInfo {
     const char* name;
     float frames;
     float rootTravel;
+    ClipMotion motion;
 };
-inline constexpr ClipInfo kPlayerClipList[] = {
-    {"player_idle", 60.0f, 0.0f}, {"player_run", 40.0f, 3.0f}, {"player_kick", 30.0f, 0.0f}};
+inline constexpr ClipInfo kPlayerClipList[] = {{"player_idle", 60.0f, 0.0f, CLIP_IDLE},
+                                               {"player_run", 40.0f, 3.0f, CLIP_RUN},
+                                               {"player_kick", 30.0f, 0.0f, CLIP_KICK},
+                                               {"breathing", 60.0f, 0.0f, CLIP_IDLE},
+                                               {"running", 40.0f, 2.4f, CLIP_RUN}};
 inline constexpr float kBallRadius = 0.11f;
+
+// The stage of the pitch, as a match loads it: map 1 of the map table, its folder with the map
+// description of each game mode ("xml/map.xml", "xml/map_<level>.xml" for levels 2 to 5), the
+// scene description, the stage setting file and a scripted object's script (all in the data
+// pack), the goalkeeper file of each level, and two models beside them: the layout whose named
+// nodes place the scene objects, and a corner flag. The scene's collision file is the pitch's.
+inline constexpr int kStageMapId = 1;
+inline constexpr char kMapTable[] = "Resource/1033/maps.xml";
+inline constexpr char kStageFolder[] = "Resource/map/pitch/";
+inline constexpr char kStageSceneFile[] = "Resource/map/pitch/xml/scene.xml";
+inline constexpr char kStageSettingFile[] = "Resource/map/pitch/xml/setting.xml";
+inline constexpr char kStageScriptFile[] = "Resource/map/pitch/script/training_ball.xml";
+inline constexpr char kStageLayoutModel[] = "Resource/map/pitch/pitch_layout.ovm";
+inline constexpr char kStageFlagModel[] = "Resource/map/pitch/corner_flag.ovm";
+inline constexpr char kKeeperFileName[] = "keeper";
+// The layout's named nodes and where they stand.
+struct StageNode {
+    const char* name;
+    float x, y, z;
+};
+inline constexpr StageNode kStageLayoutNodes[] = {
+    {"main", 0.0f, 0.0f, 0.0f},          {"obj_ball_0", 3.0f, 0.0f, 4.0f},
+    {"obj_ball_1", -3.0f, 0.0f, -4.0f},  {"obj_flag_0", -19.5f, 0.0f, -11.5f},
+    {"obj_flag_1", -19.5f, 0.0f, 11.5f}, {"obj_flag_2", 19.5f, 0.0f, -11.5f},
+    {"obj_flag_3", 19.5f, 0.0f, 11.5f},  {"eff_centre", 0.0f, 0.0f, 0.0f},
+};
+// The XML documents of the stage, by their path in the data pack.
+std::map<std::string, std::string> StageDocuments();
+// The layout model and the corner flag through the model plug-in's writer; empty on failure.
+Bytes StageLayoutModel();
+Bytes CornerFlagModel();
 
 // One generated file: its path below the data folder and its bytes.
 typedef std::map<std::string, Bytes> FileSet;
@@ -139,6 +177,23 @@ Bytes EncodeOgg(const std::vector<int16_t>& samples);
 std::vector<int16_t> GuiMusic();
 // The sound files: path -> samples.
 std::map<std::string, std::vector<int16_t>> SoundEffects();
+
+// The opening movie the logo state plays: MPEG-1 video in an MPEG program stream, no sound,
+// kMovieWidth x kMovieHeight at kMovieFramesPerSecond for kMovieSeconds. Each second has its own
+// background (kMovieStageColours) and a white ball of kMovieBallRadius rolls across the middle
+// from the left edge to the right one. Empty when the encoder fails.
+inline constexpr char kOpeningMovie[] = "Resource/movie/Opening.mpg";
+inline constexpr int kMovieWidth = 320;
+inline constexpr int kMovieHeight = 240;
+inline constexpr int kMovieFramesPerSecond = 25;
+inline constexpr int kMovieSeconds = 3;
+inline constexpr int kMovieBallRadius = 24;
+struct MovieColour {
+    uint8_t r, g, b;
+};
+inline constexpr MovieColour kMovieStageColours[kMovieSeconds] = {
+    {20, 40, 160}, {30, 150, 60}, {230, 140, 20}};
+Bytes OpeningMovie();
 
 // The pitch as a map file (".ovt" for drawing, ".ovc" with one collision tree per layer);
 // empty when the writer refuses. Needs the engine core and a buffer manager.

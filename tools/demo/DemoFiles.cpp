@@ -71,6 +71,12 @@ bool MakeAll(const Options& options, FileSet& files, std::string& error) {
         return false;
     }
 
+    files[kOpeningMovie] = OpeningMovie();
+    if (files[kOpeningMovie].empty()) {
+        error = std::string(kOpeningMovie) + ": the MPEG-1 encoder failed";
+        return false;
+    }
+
     if (!ReadFile(options.fontFile, files[kFontCopy]) || files[kFontCopy].empty()) {
         error = options.fontFile + ": cannot read the font (is fonts-dejavu-core installed?)";
         return false;
@@ -80,6 +86,13 @@ bool MakeAll(const Options& options, FileSet& files, std::string& error) {
     files[kPitchCollision] = PitchMap(true);
     if (files[kPitchMap].empty() || files[kPitchCollision].empty()) {
         error = "the map writer refused the pitch";
+        return false;
+    }
+
+    files[kStageLayoutModel] = StageLayoutModel();
+    files[kStageFlagModel] = CornerFlagModel();
+    if (files[kStageLayoutModel].empty() || files[kStageFlagModel].empty()) {
+        error = "the model writer refused the stage's layout or its corner flag";
         return false;
     }
 

@@ -192,19 +192,19 @@ Vec BindPosition(size_t bone) {
 float BoneAngle(size_t clip, size_t bone, float t) {
     const float length = kPlayerClipList[clip].frames;
     const float phase = 2 * kPi * t / length;
-    switch (clip) {
-        case 0: {  // idle: breathing
+    switch (kPlayerClipList[clip].motion) {
+        case CLIP_IDLE: {  // breathing
             const float breath = std::sin(phase);
             const float amount[] = {0, 0.04f, -0.03f, 0.05f, 0.05f, 0, 0};
             return amount[bone] * breath;
         }
-        case 1: {  // run: one cycle of two strides, leaning forward
+        case CLIP_RUN: {  // one cycle of two strides, leaning forward
             const float swing = std::sin(phase);
             const float amount[] = {0, 0, 0, -0.6f, 0.6f, 0.7f, -0.7f};
             const float lean[] = {0, 0.15f, -0.1f, 0, 0, 0, 0};
             return lean[bone] + amount[bone] * swing;
         }
-        default: {  // kick: the right leg draws back, swings through and comes home
+        default: {  // a kick: the right leg draws back, swings through and comes home
             float leg;
             if (t <= 12)
                 leg = 0.9f * t / 12;
@@ -356,6 +356,28 @@ Bytes BallModel() {
     }
     OrvoEntity* root = new OrvoEntity(OrvoString("ball"));
     root->SetMesh(MakeMesh("ball", ball, false));
+    return Write(root);
+}
+
+Bytes StageLayoutModel() {
+    EngineScope engine;
+    OrvoNode* root = new OrvoNode(OrvoString("pitch_layout"));
+    for (const StageNode& place : kStageLayoutNodes) {
+        OrvoNode* node = new OrvoNode(OrvoString(place.name));
+        node->SetMatrix(Translation({place.x, place.y, place.z}));
+        *root << node;
+    }
+    return Write(root);
+}
+
+Bytes CornerFlagModel() {
+    EngineScope engine;
+    // A white pole with a red flag at its top.
+    MeshData flag;
+    flag.Box({-0.03f, 0.0f, -0.03f}, {0.03f, 1.5f, 0.03f}, 0xFFF0F0F0u, 0);
+    flag.Box({0.03f, 1.15f, -0.01f}, {0.43f, 1.45f, 0.01f}, 0xFFD02828u, 0);
+    OrvoEntity* root = new OrvoEntity(OrvoString("corner_flag"));
+    root->SetMesh(MakeMesh("corner_flag", flag, false));
     return Write(root);
 }
 

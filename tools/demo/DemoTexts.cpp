@@ -167,8 +167,14 @@ std::string LanguageTable() {
         {110, "IDS_COMMUNICATE_ERROR"},
         {111, "IDS_COMMUNICATE_ERROR_TITLE"},
         {150, "0"},
+        {208, "This version of the game is out of date: please update it."},
         {216, "Vant %d.%d.%d.%d%s"},
+        // The log-on refusals whose texts the program's own table leaves as their names.
+        {240, "The log-on failed, please try it later."},
+        {241, "Your ID or Password is wrong."},
+        {242, "Your account is not activated yet."},
         {1206, "System"},
+        {9001, "Demo Pitch"},
     };
     for (const auto& text : texts) writer.Set(text.id, text.text);
     for (const auto& [id, text] : ProgressTexts()) writer.Set(id, text);
@@ -327,6 +333,7 @@ std::map<std::string, std::string> PackDocuments() {
         "  <Data cmd_id=\"100\" cmd_msg=\"/leaveclub\"/>\n  <Data cmd_id=\"101\" cmd_msg=\"/disbandclub\"/>\n"
         "</ChatCmd>\n";
     for (const ScreenEntry& screen : ScreenEntries()) docs[LayoutPath(screen)] = LayoutDocument(screen);
+    for (const auto& [path, xml] : StageDocuments()) docs[path] = xml;
     return docs;
 }
 

@@ -3,20 +3,56 @@
 // program with the arguments given, waits (up to a minute) for the program to release the
 // handshake, and returns the program's exit code.
 //   orvo_gamestart <game program> [arguments...]
+// A password given for a scripted log-on (ORVO_LOGIN_PASSWORD) reaches the game through a pipe
+// (ORVO_LOGIN_PASSWORD_FD), never through the environment: a process's environment stays
+// readable to every program of its user for its whole run. A descriptor the starter is given
+// instead (ORVO_LOGIN_PASSWORD_FD, as `make run` does) goes on to the game as it is.
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "platform/NamedObject.h"
 #include "platform/Process.h"
+#include "platform/Terminal.h"
+
+namespace {
+
+// A pipe that holds the password and the read end the game inherits; -1 when none is given or
+// the pipe cannot be made.
+int HandOverPassword() {
+    std::string password;
+    if (!platform::TakeEnvironmentValue("ORVO_LOGIN_PASSWORD", password)) return -1;
+    password.push_back('\n');
+    int fds[2] = {-1, -1};
+    bool written = pipe(fds) == 0;
+    for (size_t sent = 0; written && sent < password.size();) {
+        const ssize_t n = write(fds[1], password.data() + sent, password.size() - sent);
+        written = n > 0;
+        sent += written ? size_t(n) : 0;
+    }
+    platform::EraseSecret(password);
+    if (fds[1] >= 0) close(fds[1]);
+    if (!written) {
+        if (fds[0] >= 0) close(fds[0]);
+        std::fprintf(stderr, "orvo_gamestart: the password cannot be handed to the game\n");
+        return -1;
+    }
+    setenv("ORVO_LOGIN_PASSWORD_FD", std::to_string(fds[0]).c_str(), 1);
+    return fds[0];
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2) {
         std::fprintf(stderr, "usage: orvo_gamestart <game program> [arguments...]\n");
         return 2;
     }
+    const int passwordPipe = HandOverPassword();
     platform::NamedSemaphore handshake;
     if (!handshake.Create("vant_game", 0, 1)) {
         std::fprintf(stderr, "orvo_gamestart: a game or a launcher runs already\n");
@@ -24,7 +60,9 @@ int main(int argc, char** argv) {
     }
     const std::vector<std::string> arguments(argv + 2, argv + argc);
     int pid = 0, error = 0;
-    if (!platform::StartProcess(argv[1], arguments, &pid, &error)) {
+    const bool started = platform::StartProcess(argv[1], arguments, &pid, &error);
+    if (passwordPipe >= 0) close(passwordPipe);  // the game holds its own end now
+    if (!started) {
         std::fprintf(stderr, "orvo_gamestart: cannot start %s (error %d)\n", argv[1], error);
         return 1;
     }

@@ -10,6 +10,7 @@
 #include "platform/Clock.h"
 #include "platform/TextCodec.h"
 #include "server/GameServerState.h"
+#include "server/PasswordHash.h"
 
 namespace orvoserver {
 
@@ -17,7 +18,7 @@ namespace {
 
 constexpr size_t kSendBacklogLimit = 16u * 1024u * 1024u;  // a reader this far behind is dropped
 constexpr uint64_t kEndGraceMicroseconds = 5000000;
-constexpr uint64_t kLogOnWaitMicroseconds = 60000000;
+constexpr uint64_t kSecond = 1000000;
 
 uint64_t Now() {
     return platform::SystemClock().NowMicroseconds();
@@ -81,10 +82,28 @@ std::string Narrow(const std::u16string& text) {
     return platform::Utf16ToUtf8(text);
 }
 
+// The stored form checked for a name that is no account: the iterations most accounts have, so
+// that its check costs what theirs does.
+std::string StandInHash(const std::vector<AccountInfo>& accounts) {
+    std::vector<uint32_t> iterations;
+    for (const AccountInfo& info : accounts) iterations.push_back(PasswordHashIterations(info.passwordHash));
+    uint32_t count = kDefaultHashIterations;
+    if (!iterations.empty()) {
+        std::nth_element(iterations.begin(), iterations.begin() + long(iterations.size() / 2),
+                         iterations.end());
+        count = std::max<uint32_t>(iterations[iterations.size() / 2], 1);
+    }
+    std::random_device random;
+    const std::string password = std::to_string(random()) + std::to_string(random());
+    return HashPassword(password, count);
+}
+
 GameServer::GameServer(ServerData data, ServerOptions options, ServerLog& log)
     : m_data(std::move(data)), m_options(std::move(options)), m_log(log), m_random(std::random_device{}()) {
     if (m_options.framesPerPackage == 0) m_options.framesPerPackage = 1;
-    m_nextUserId = 10001;
+    if (m_options.matchFramesPerSecond == 0) m_options.matchFramesPerSecond = 60;
+    m_standInHash = StandInHash(m_data.accounts);
+    m_checker = std::make_unique<PasswordChecker>(m_options.passwordThreads, m_options.passwordQueue);
     for (const AccountInfo& info : m_data.accounts) {
         auto account = std::make_unique<AccountState>();
         account->info = &info;
@@ -95,6 +114,11 @@ GameServer::GameServer(ServerData data, ServerOptions options, ServerLog& log)
             character->account = account.get();
             character->starPoints = c.starPoints;
             character->stars = c.stars;
+            for (const MissionResult& result : c.missions)
+                character->missionBest[result.mission] = result.value;
+            for (const QuestWins& record : c.quests) character->questWins[record.quest] = record.wins;
+            character->freeQuests = c.freeQuests;
+            character->doubleRewards = c.doubleRewards;
             for (const OwnedItem& owned : c.items) {
                 ItemObject object;
                 object.objectId = m_nextObjectId++;
@@ -120,6 +144,7 @@ GameServer::GameServer(ServerData data, ServerOptions options, ServerLog& log)
 }
 
 GameServer::~GameServer() {
+    m_checker.reset();
     if (!m_engine) return;
     for (auto& client : m_clients)
         if (client->link.Context()) m_engine->CloseSocket(client->link.Context(), false);
@@ -129,6 +154,7 @@ GameServer::~GameServer() {
             m_engine->CloseSocket(l->prepared->link.Context(), false);
         if (l->context) m_engine->CloseSocket(l->context, false);
     }
+    if (m_udp) m_engine->CloseSocket(m_udp, false);
 }
 
 bool GameServer::Start(std::string* error) {
@@ -137,7 +163,8 @@ bool GameServer::Start(std::string* error) {
     m_login->role = m_options.proxy ? Role::Proxy : Role::Login;
     m_front = std::make_unique<Listener>();
     m_front->role = Role::Front;
-    if (!Listen(*m_login, m_options.loginPort, error) || !Listen(*m_front, m_options.frontPort, error))
+    if (!Listen(*m_login, m_options.loginPort, error) || !Listen(*m_front, m_options.frontPort, error) ||
+        !OpenUdp(error))
         return false;
     m_loginPort = m_options.loginPort;
     ONC::SocketAddressV4 local;
@@ -177,6 +204,10 @@ bool GameServer::IsLive(const void* owner) const {
 
 void GameServer::Step(int timeoutMs) {
     if (!m_engine) return;
+    // A listener whose next connection could not be prepared (no descriptor was free) tries again.
+    for (Listener* listener : {m_login.get(), m_front.get()})
+        if (listener->context && (!listener->prepared || !listener->prepared->link.Context()))
+            PostAccept(*listener);
     m_engine->Poll(timeoutMs < 1 ? 1 : timeoutMs);
     ONC::AcceptEvent accepted;
     while (m_engine->PopAccept(&accepted)) Accepted(accepted);
@@ -186,6 +217,7 @@ void GameServer::Step(int timeoutMs) {
     ONC::SocketErrorEvent error;
     while (m_engine->PopTcpError(&error))
         if (IsLive(error.owner)) Close(*static_cast<Client*>(error.owner), "closed by the other end");
+    ReceiveDatagrams();
     const uint64_t now = Now();
     for (auto it = m_handOvers.begin(); it != m_handOvers.end();) {
         if (it->second <= now) {
@@ -195,6 +227,8 @@ void GameServer::Step(int timeoutMs) {
             ++it;
         }
     }
+    FinishLogOns();
+    ForgetOldFailures();
     for (auto& [key, room] : m_rooms)
         if (room->match.phase == MatchState::Running) RelayFrames(*room);
     FlushAll();
@@ -212,11 +246,28 @@ void GameServer::Accepted(const ONC::AcceptEvent& event) {
     if (!listener || !listener->prepared || listener->prepared->link.Context() != event.context) return;
     m_clients.push_back(std::move(listener->prepared));
     Client& client = *m_clients.back();
-    client.acceptedAt = Now();
+    client.acceptedAt = client.lastHeardAt = Now();
+    client.remoteAddress = event.remote.addressNetwork;
     m_log.Line("client %u: connected to the %s", client.id, RoleName(client.role));
-    client.link.Arm(*m_engine);
     PostAccept(*listener);
+    size_t waiting = 0, fromAddress = 0;
+    for (const auto& other : m_clients) {
+        if (other->closing || other->session) continue;
+        ++waiting;
+        if (other->remoteAddress == client.remoteAddress) ++fromAddress;
+    }
+    if (waiting > m_options.waitingLinks || fromAddress > m_options.waitingLinksPerAddress) {
+        Close(client, "too many connections wait for their log-on; closed");
+        return;
+    }
+    client.link.Arm(*m_engine);
     Greet(client);
+}
+
+GameServer::Client* GameServer::FindClient(uint32_t id) {
+    for (const auto& client : m_clients)
+        if (client->id == id) return client.get();
+    return nullptr;
 }
 
 void GameServer::Greet(Client& client) {
@@ -236,6 +287,7 @@ void GameServer::Greet(Client& client) {
 }
 
 void GameServer::Receive(Client& client, uint32_t count) {
+    client.lastHeardAt = Now();
     RequestSink sink([this, &client](uint16_t id, const uint8_t* body, uint32_t length) {
         Deliver(client, id, body, length);
     });
@@ -318,8 +370,12 @@ void GameServer::Reap() {
         if (client->ending && !client->closing &&
             (m_engine->PendingSendBytes(client->link.Context()) == 0 || now >= client->endDeadline))
             Close(*client, "closed after its answer");
-        if (!client->session && !client->closing && now - client->acceptedAt > kLogOnWaitMicroseconds)
-            Close(*client, "no log-on within a minute; closed");
+        if (client->session || client->closing) continue;
+        // A link whose log-on waits for its password check is not silent.
+        if (!client->checking && now - client->lastHeardAt > uint64_t(m_options.idleSeconds) * kSecond)
+            Close(*client, "silent before its log-on; closed");
+        else if (now - client->acceptedAt > uint64_t(m_options.logOnSeconds) * kSecond)
+            Close(*client, "no log-on in time; closed");
     }
     m_clients.erase(std::remove_if(m_clients.begin(), m_clients.end(),
                                    [](const std::unique_ptr<Client>& c) { return c->closing; }),
@@ -438,6 +494,8 @@ const GameServer::Route GameServer::kRoutes[] = {
 const GameServer::Route* GameServer::FindRoute(uint16_t id) {
     for (const Route& r : kRoutes)
         if (r.id == id) return &r;
+    for (size_t i = 0; i < kProgressRouteCount; ++i)
+        if (kProgressRoutes[i].id == id) return &kProgressRoutes[i];
     return nullptr;
 }
 

@@ -4,15 +4,25 @@
 // roads it needs: log-on through a login server and a front end (with a proxy handshake in
 // front of both when asked), the channel with its lobbies, rooms with seats and computer-player
 // slots, chat, friends and mail, character item lists and purchases, and matches whose lockstep
-// frames it relays between the players of a room. Everything it learns lives in memory only.
+// frames it relays between the players of a room (or that the players run peer to peer, over
+// the UDP log-on and the peer introductions of the peer transport); besides, the player list's
+// pages and the player cards, name checks, self comments and attribute training, mission
+// results, quests with their fees and records, and the lobbies' event texts. Everything it
+// learns lives in memory only.
 //
 // Each message body is read with the request rows the client writes it with, and each answer is
 // written with the catalogue row (or list layout) the client reads it with. Every request is
 // checked against the session it came on: its own user id must be the session's, and a player
 // acts only on its own characters, rooms and mail.
 //
-// Single-threaded: Step() polls the sockets, handles what arrived and flushes one package per
-// connection; Run() steps until told to stop.
+// Before log-on a connection is held on a short leash: small packages only, a bounded number of
+// such connections (in all and from one address), closed when it falls silent or takes too long.
+// User ids are drawn at random, and a login's hand-over is spent only by a log-on that succeeds.
+// Passwords are checked on worker threads, an unknown account costing the same work as a known
+// one, and an address or an account name that keeps failing is refused unheard for a while.
+//
+// Step() polls the sockets, handles what arrived, takes the finished password checks and flushes
+// one package per connection, all on the caller's thread; Run() steps until told to stop.
 
 #include <array>
 #include <csignal>
@@ -26,6 +36,7 @@
 
 #include "net/KOGFieldLayout.h"
 #include "net/ServerSocketEngines.h"
+#include "server/PasswordChecker.h"
 #include "server/ServerData.h"
 #include "server/ServerLink.h"
 #include "server/ServerLog.h"
@@ -44,6 +55,28 @@ struct ServerOptions {
     uint32_t framesPerPackage = 3;        // at most this many frames of a player per package
     uint32_t handOverSeconds = 30;        // how long a login's user id waits for its front end
     uint32_t maxSessions = 500;
+    // Connections not logged on (yet): how many may wait in all and from one address, and how
+    // long one may stay silent or wait in all before it is closed.
+    uint32_t waitingLinks = 256;
+    uint32_t waitingLinksPerAddress = 16;
+    uint32_t idleSeconds = 10;
+    uint32_t logOnSeconds = 30;
+    // Refused log-ons within a minute after which further ones of that address or that account
+    // name are refused without a check.
+    uint32_t failuresPerAddress = 10;
+    uint32_t failuresPerAccount = 5;
+    uint32_t passwordThreads = 2;
+    uint32_t passwordQueue = 64;  // checks that may wait for a thread
+    // A running match steps at this rate whether or not its players send input.
+    uint32_t matchFramesPerSecond = 60;
+    // The UDP endpoint of the peer transport: the clients log on to it after their log-on and
+    // learn each other's addresses from it. Off, the clients send every peer transfer through
+    // the server.
+    bool udp = true;
+    uint16_t udpPort = 0;  // 0: any free port
+    // Matches whose players all logged on over UDP run peer to peer: the players exchange their
+    // frames themselves, and the server only starts and ends the match.
+    bool peerToPeer = false;
 };
 
 class GameServer {
@@ -57,6 +90,7 @@ public:
     bool Start(std::string* error);
     uint16_t LoginPort() const { return m_loginPort; }
     uint16_t FrontPort() const { return m_frontPort; }
+    uint16_t UdpPort() const { return m_udpPort; }
 
     // One round: waits at most timeoutMs for sockets, handles everything that arrived, relays
     // match frames and flushes.
@@ -66,6 +100,8 @@ public:
 
     size_t ConnectionCount() const { return m_clients.size(); }
     size_t SessionCount() const { return m_sessions.size(); }
+    // Password checks asked for since the start.
+    uint64_t PasswordChecks() const { return m_passwordChecks; }
 
     struct Client;
     struct Session;
@@ -86,6 +122,12 @@ private:
         int8_t ownArg;  // the field that carries the sender's own user id, -1 for none
     };
     struct Listener;
+    struct PendingLogOn {
+        uint32_t client;
+        uint32_t user;
+        std::string account;
+        bool known;
+    };
 
     // Connections.
     bool Listen(Listener& listener, uint16_t port, std::string* error);
@@ -114,6 +156,13 @@ private:
     void OnPing(Client&, const Request&);
     void OnWaitPoll(Client&, const Request&);
     void RefuseLogOn(Client& client, uint16_t id, int32_t reason, const char* why);
+    void FinishLogOns();
+    void CompleteLogOn(Client& client, const PendingLogOn& logOn, bool match);
+    void CountFailure(const Client& client, const std::string& account);
+    bool TooManyFailures(const Client& client, const std::string& account);
+    void ForgetOldFailures();
+    uint32_t NewUserId();
+    Client* FindClient(uint32_t id);
     void EndSession(Session& session);
 
     // Account, characters, items.
@@ -170,6 +219,7 @@ private:
     void FinishMatch(Room& room);
     void TakeFrames(Room& room, int slot, const uint8_t* records, uint32_t length);
     void RelayFrames(Room& room);
+    void StepSilentMatch(Room& room);
     void DropFromMatch(Room& room, int slot);
 
     // Chat, friends, mail, notices.
@@ -202,6 +252,44 @@ private:
     std::vector<uint8_t> RelationStatus(const Session& session) const;
     void SendMail(Session& session, const Mail& mail);
 
+    // Player pages, player data, the own character's name, comment, training and friend mode.
+    void OnCheckNewName(Client&, const Request&);
+    void OnSelfComment(Client&, const Request&);
+    void OnTrainAttribute(Client&, const Request&);
+    void OnPlayerState(Client&, const Request&);
+    void OnPlayerPage(Client&, const Request&);
+    void OnPlayerData(Client&, const Request&);
+    void OnSelectCharacterData(Client&, const Request&);
+    void OnFriendMode(Client&, const Request&);
+    void OnOnlinePlayerData(Client&, const Request&);
+    CharacterState* OwnCharacter(Session& session, uint32_t characterId, const char* request);
+    void AnnounceStatus(Session& session);
+
+    // Missions, quests and lobby events.
+    void OnMissionResults(Client&, const Request&);
+    void OnMissionList(Client&, const Request&);
+    void OnMissionTop(Client&, const Request&);
+    void OnMissionEnd(Client&, const Request&);
+    void OnQuestRecord(Client&, const Request&);
+    void OnQuestStart(Client&, const Request&);
+    void OnQuestClear(Client&, const Request&);
+    void OnQuestFail(Client&, const Request&);
+    void OnQuestQuit(Client&, const Request&);
+    void EndQuest(Client& client, const Request& request, bool won);
+    void SendMissionResults(Client& client, CharacterState& character, const std::vector<uint32_t>* only);
+    void SendQuestRecord(Client& client, CharacterState& character);
+    void OnLobbyStarRate(Client&, const Request&);
+    void OnLobbyEvent(Client&, const Request&);
+
+    // The peer transport: the UDP log-on, the room's peers introduced to each other, and the
+    // relay of peer data for peers that cannot reach each other.
+    bool OpenUdp(std::string* error);
+    void ReceiveDatagrams();
+    void OnDatagram(const ONC::SocketAddressV4& sender, uint16_t id, const uint8_t* body, uint32_t length);
+    void StartUdpLogOn(Client& client);
+    void IntroducePeers(Session& session, Room& room);
+    void OnRelayToPeer(Client&, const Request&);
+
     // Lookups.
     CharacterState* SelectedCharacter(Session& session);
     CharacterState* FindCharacter(uint32_t id);
@@ -211,6 +299,8 @@ private:
     std::u16string DisplayName(const Session& session) const;
 
     static const Route kRoutes[];
+    static const Route kProgressRoutes[];  // players, missions, quests, lobby events, peers
+    static const size_t kProgressRouteCount;
 
     ServerData m_data;
     ServerOptions m_options;
@@ -220,12 +310,24 @@ private:
     std::unique_ptr<Listener> m_front;
     uint16_t m_loginPort = 0;
     uint16_t m_frontPort = 0;
+    ONC::SocketContext* m_udp = nullptr;
+    uint16_t m_udpPort = 0;
+    std::vector<uint8_t> m_datagram;  // the armed receive of the UDP endpoint
+    ONC::PackageCodec m_udpCodec;
     std::vector<std::unique_ptr<Client>> m_clients;
     uint32_t m_nextClientId = 1;
 
     std::map<uint32_t, std::unique_ptr<Session>> m_sessions;  // by user id
     std::map<uint32_t, uint64_t> m_handOvers;                 // user id -> deadline (microseconds)
-    uint32_t m_nextUserId;
+    std::unique_ptr<PasswordChecker> m_checker;
+    std::map<uint64_t, PendingLogOn> m_pendingLogOns;  // by check ticket
+    uint64_t m_nextTicket = 1;
+    uint64_t m_passwordChecks = 0;
+    std::string m_standInHash;  // checked for names that are no account
+    // Times (microseconds) of the refused log-ons of the last minute.
+    std::map<uint32_t, std::deque<uint64_t>> m_addressFailures;
+    std::map<std::string, std::deque<uint64_t>> m_accountFailures;
+    uint64_t m_nextFailureSweep = 0;
     std::map<std::string, std::unique_ptr<AccountState>> m_accounts;
     std::map<uint32_t, std::unique_ptr<CharacterState>> m_characters;
     std::map<std::pair<uint16_t, uint16_t>, std::unique_ptr<Room>> m_rooms;  // (lobby, number)

@@ -32,10 +32,13 @@ struct GameServer::Client {
     Role role;
     ServerLink link;
     Session* session = nullptr;
-    bool closing = false;      // closed; the object goes at the end of the step
-    bool ending = false;       // a refusal was sent: nothing more is handled, and the link
-    uint64_t endDeadline = 0;  // closes once the refusal is out (or at this time)
-    uint64_t acceptedAt = 0;   // a link that logs on to nothing within a minute is closed
+    bool closing = false;        // closed; the object goes at the end of the step
+    bool ending = false;         // a refusal was sent: nothing more is handled, and the link
+    uint64_t endDeadline = 0;    // closes once the refusal is out (or at this time)
+    bool checking = false;       // its log-on waits for the password check
+    uint32_t remoteAddress = 0;  // network order
+    uint64_t acceptedAt = 0;     // before log-on a link that waits too long,
+    uint64_t lastHeardAt = 0;    // or stays silent too long, is closed
 };
 
 // A request as received: its row and the fields the row reads.
@@ -84,6 +87,19 @@ struct GameServer::CharacterState {
     std::vector<ItemObject> items;
     std::map<uint32_t, Relation> relations;  // by character id
     std::vector<Mail> mails;
+    std::array<uint8_t, 13> attributes{};     // the trained level of each attribute
+    std::map<uint32_t, int32_t> missionBest;  // by mission id
+    std::map<uint32_t, uint32_t> questWins;   // by quest id
+    int16_t freeQuests = 0;                   // quests that start without their fee
+    int16_t doubleRewards = 0;                // quest wins that bring twice their experience
+    uint32_t runningQuest = 0;                // the quest whose fee was paid and whose end is awaited; 0 none
+};
+
+// Where a player's UDP endpoint is: the address it says it has on its own network, and the one
+// its datagrams arrive from.
+struct PeerAddress {
+    std::string host;  // dotted text
+    uint16_t port = 0;
 };
 
 struct GameServer::Session {
@@ -94,6 +110,9 @@ struct GameServer::Session {
     uint16_t lobby = 0;
     Room* room = nullptr;
     int slot = -1;
+    uint16_t screenState = 0;  // the state code of the player's current screen (0 to 3)
+    bool udpReady = false;     // logged on over UDP
+    PeerAddress udpLocal, udpInternet;
 };
 
 struct Seat {
@@ -111,8 +130,11 @@ struct ComputerPlayer {
 struct MatchState {
     enum Phase { Idle, Loading, Running };
     Phase phase = Idle;
+    bool peerToPeer = false;  // the players exchange their frames themselves
     uint32_t seed = 0;
     uint32_t number = 0;
+    uint64_t startedAt = 0;      // when the lockstep started (microseconds)
+    uint64_t framesRelayed = 0;  // frames every player has been sent since
     std::array<bool, 6> playing{};
     std::array<bool, 6> loaded{};
     std::array<bool, 6> ended{};

@@ -14,7 +14,6 @@ namespace {
 constexpr std::string_view kScheme = "pbkdf2-sha256";
 constexpr size_t kKeySize = 32;
 constexpr size_t kSaltSize = 16;
-constexpr uint32_t kMaxIterations = 10000000;
 
 struct Parsed {
     uint32_t iterations = 0;
@@ -64,7 +63,7 @@ bool Parse(std::string_view stored, Parsed& out) {
         if (c < '0' || c > '9') return false;
         iterations = iterations * 10 + uint64_t(c - '0');
     }
-    if (iterations < 1 || iterations > kMaxIterations) return false;
+    if (iterations < 1 || iterations > kMaxHashIterations) return false;
     out.iterations = uint32_t(iterations);
     if (!FromHex(parts[2], out.salt) || out.salt.size() < 8 || out.salt.size() > 64) return false;
     return FromHex(parts[3], out.key) && out.key.size() == kKeySize;
@@ -78,7 +77,7 @@ bool Derive(std::string_view password, const std::vector<uint8_t>& salt, uint32_
 }  // namespace
 
 std::string HashPassword(std::string_view password, uint32_t iterations) {
-    if (iterations < 1 || iterations > kMaxIterations) return {};
+    if (iterations < 1 || iterations > kMaxHashIterations) return {};
     std::vector<uint8_t> salt(kSaltSize);
     if (RAND_bytes(salt.data(), int(salt.size())) != 1) return {};
     std::vector<uint8_t> key(kKeySize);
@@ -93,6 +92,11 @@ std::string HashPassword(std::string_view password, uint32_t iterations) {
 bool IsPasswordHash(std::string_view stored) {
     Parsed parsed;
     return Parse(stored, parsed);
+}
+
+uint32_t PasswordHashIterations(std::string_view stored) {
+    Parsed parsed;
+    return Parse(stored, parsed) ? parsed.iterations : 0;
 }
 
 bool VerifyPassword(std::string_view stored, std::string_view password) {

@@ -3,7 +3,9 @@
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
+#include <charconv>
 #include <climits>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -19,7 +21,10 @@ namespace {
 
 constexpr size_t kMaxFileSize = 16u * 1024u * 1024u;
 constexpr size_t kMaxCharacters = 3;
-constexpr size_t kMaxNameUnits = 31;  // a 64-byte name field with its terminator
+constexpr size_t kMaxNameUnits = 31;       // a 64-byte name field with its terminator
+constexpr size_t kMaxEventRoomUnits = 36;  // the 74-byte room name of an event's room data
+constexpr size_t kMaxTextBytes = 1000;
+constexpr size_t kMaxRecords = 1000;  // missions, quests and events of a file, results of a character
 
 struct DocFree {
     void operator()(xmlDoc* doc) const { xmlFreeDoc(doc); }
@@ -90,6 +95,32 @@ public:
         return true;
     }
 
+    // A decimal number with an optional fraction, in [low, high].
+    bool Real(const xmlNode* node, const char* name, float low, float high, float& value) {
+        std::string text;
+        if (!Text(node, name, text)) return true;
+        float n = 0.0f;
+        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+        if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(n))
+            return Fail(node, std::string("'") + name + "' is not a number: " + text);
+        if (n < low || n > high) return Fail(node, std::string("'") + name + "' is out of range: " + text);
+        value = n;
+        return true;
+    }
+
+    // Free text of at most `bytes` bytes of UTF-8, or `units` UTF-16 units where a fixed wire
+    // field holds it; may be missing.
+    bool Words(const xmlNode* node, const char* name, std::string& value, size_t units = 0) {
+        if (!Text(node, name, value)) return true;
+        if (!platform::IsValidUtf8(value)) return Fail(node, std::string("'") + name + "' is not UTF-8");
+        if (value.size() > kMaxTextBytes)
+            return Fail(node, std::string("'") + name + "' is longer than 1000 bytes");
+        if (units && platform::Utf16LengthOfUtf8(value) > units)
+            return Fail(
+                node, std::string("'") + name + "' is longer than " + std::to_string(units) + " characters");
+        return true;
+    }
+
 private:
     std::string m_file;
     std::string* m_error;
@@ -115,6 +146,35 @@ bool ReadItemsOfCharacter(Reader& r, const xmlNode* node, CharacterInfo& charact
     });
 }
 
+bool ReadProgressOfCharacter(Reader& r, const xmlNode* node, CharacterInfo& character) {
+    std::set<uint32_t> missions, quests;
+    return ForChildren(node, "mission",
+                       [&](const xmlNode* n) {
+                           MissionResult result;
+                           if (!r.Number(n, "id", 0, INT32_MAX, result.mission, true) ||
+                               !r.Number(n, "value", INT32_MIN, INT32_MAX, result.value, true))
+                               return false;
+                           if (!missions.insert(result.mission).second)
+                               return r.Fail(n,
+                                             "a second result of mission " + std::to_string(result.mission));
+                           if (missions.size() > kMaxRecords)
+                               return r.Fail(n, "at most 1000 mission results");
+                           character.missions.push_back(result);
+                           return true;
+                       }) &&
+           ForChildren(node, "quest", [&](const xmlNode* n) {
+               QuestWins wins;
+               if (!r.Number(n, "id", 1, INT32_MAX, wins.quest, true) ||
+                   !r.Number(n, "wins", 0, 65535, wins.wins, false))
+                   return false;
+               if (!quests.insert(wins.quest).second)
+                   return r.Fail(n, "a second record of quest " + std::to_string(wins.quest));
+               if (quests.size() > kMaxRecords) return r.Fail(n, "at most 1000 quest records");
+               character.quests.push_back(wins);
+               return true;
+           });
+}
+
 bool ReadCharacter(Reader& r, const xmlNode* n, CharacterInfo& c) {
     if (!r.Number(n, "id", 1, INT32_MAX, c.id, true) || !r.Name(n, "name", c.name) ||
         !r.Number(n, "sex", 1, 2, c.sex, false) ||
@@ -122,11 +182,22 @@ bool ReadCharacter(Reader& r, const xmlNode* n, CharacterInfo& c) {
         !r.Number(n, "stars", 0, 65535, c.stars, false) ||
         !r.Number(n, "emptyStars", 0, 65535, c.emptyStars, false) ||
         !r.Number(n, "experience", 0, INT32_MAX, c.experience, false) ||
-        !r.Number(n, "member", 0, 1, c.member, false) || !r.Number(n, "club", -1, INT32_MAX, c.club, false))
+        !r.Number(n, "member", 0, 1, c.member, false) || !r.Name(n, "comment", c.comment, false) ||
+        !r.Number(n, "games", 0, INT32_MAX, c.games, false) ||
+        !r.Number(n, "wins", 0, INT32_MAX, c.wins, false) ||
+        !r.Number(n, "goals", 0, INT32_MAX, c.goals, false) ||
+        !r.Number(n, "assists", 0, INT32_MAX, c.assists, false) ||
+        !r.Number(n, "disconnects", 0, INT32_MAX, c.disconnects, false) ||
+        !r.Number(n, "manner", -1000, 1000, c.manner, false) ||
+        !r.Number(n, "friendMode", 0, UINT32_MAX, c.friendMode, false) ||
+        !r.Number(n, "freeQuests", 0, 999, c.freeQuests, false) ||
+        !r.Number(n, "doubleRewards", 0, 999, c.doubleRewards, false) ||
+        !r.Number(n, "club", -1, INT32_MAX, c.club, false))
         return false;
+    if (c.wins > c.games) return r.Fail(n, "'wins' is more than 'games'");
     Reader::Text(n, "birthday", c.birthday);
     if (c.birthday.size() > 31) return r.Fail(n, "'birthday' is longer than 31 bytes");
-    return ReadItemsOfCharacter(r, n, c);
+    return ReadItemsOfCharacter(r, n, c) && ReadProgressOfCharacter(r, n, c);
 }
 
 bool ReadAccounts(Reader& r, const xmlNode* root, ServerData& data) {
@@ -267,6 +338,58 @@ bool ReadServer(Reader& r, const xmlNode* root, ServerData& data) {
            });
 }
 
+bool ReadQuests(Reader& r, const xmlNode* root, ServerData& data) {
+    if (!Reader::Is(root, "quests")) return r.Fail(root, "the root element is not <quests>");
+    return ForChildren(root, "quest", [&](const xmlNode* n) {
+        QuestInfo quest;
+        if (!r.Number(n, "id", 1, INT32_MAX, quest.id, true) || !r.Name(n, "name", quest.name, false) ||
+            !r.Number(n, "fee", 0, INT32_MAX, quest.fee, false) ||
+            !r.Number(n, "experience", 0, 1000000, quest.experience, false))
+            return false;
+        if (data.quests.size() == kMaxRecords) return r.Fail(n, "at most 1000 quests");
+        if (!data.quests.emplace(quest.id, quest).second)
+            return r.Fail(n, "a second quest with id " + std::to_string(quest.id));
+        return true;
+    });
+}
+
+bool ReadMissions(Reader& r, const xmlNode* root, ServerData& data) {
+    if (!Reader::Is(root, "missions")) return r.Fail(root, "the root element is not <missions>");
+    return ForChildren(root, "mission", [&](const xmlNode* n) {
+        MissionInfo mission;
+        if (!r.Number(n, "id", 0, INT32_MAX, mission.id, true) || !r.Name(n, "name", mission.name, false) ||
+            !r.Number(n, "grade0", INT32_MIN, INT32_MAX, mission.grades[0], false) ||
+            !r.Number(n, "grade1", INT32_MIN, INT32_MAX, mission.grades[1], false) ||
+            !r.Number(n, "grade2", INT32_MIN, INT32_MAX, mission.grades[2], false))
+            return false;
+        if (data.missions.size() == kMaxRecords) return r.Fail(n, "at most 1000 missions");
+        if (!data.missions.emplace(mission.id, mission).second)
+            return r.Fail(n, "a second mission with id " + std::to_string(mission.id));
+        return true;
+    });
+}
+
+bool ReadEvents(Reader& r, const xmlNode* root, ServerData& data) {
+    if (!Reader::Is(root, "events")) return r.Fail(root, "the root element is not <events>");
+    return ForChildren(root, "lobby", [&](const xmlNode* n) {
+        LobbyEvent event;
+        std::string mode;
+        if (!r.Number(n, "id", 1, 65535, event.lobby, true) ||
+            !r.Real(n, "starRate", 0.0f, 100.0f, event.starRate) ||
+            !r.Number(n, "mode", 0, 65535, event.mode, false) ||
+            !r.Number(n, "limit", 2, 6, event.limit, false) ||
+            !r.Number(n, "map", 0, 65535, event.map, false) ||
+            !r.Words(n, "room", event.room, kMaxEventRoomUnits) || !r.Words(n, "info", event.info) ||
+            !r.Words(n, "rule", event.rule) || !r.Words(n, "joinRule", event.joinRule))
+            return false;
+        event.hasRoom = Reader::Text(n, "mode", mode);
+        if (data.events.size() == kMaxRecords) return r.Fail(n, "at most 1000 lobby events");
+        if (!data.events.emplace(event.lobby, event).second)
+            return r.Fail(n, "a second event of lobby " + std::to_string(event.lobby));
+        return true;
+    });
+}
+
 bool ReadFileText(const std::string& path, std::string& text, std::string* error) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
@@ -315,6 +438,9 @@ bool ReadServerDataFile(const std::string& file, const std::string& text, Server
     if (file == "shops.xml") return ReadShops(r, root, data);
     if (file == "channels.xml") return ReadChannels(r, root, data);
     if (file == "server.xml") return ReadServer(r, root, data);
+    if (file == "quests.xml") return ReadQuests(r, root, data);
+    if (file == "missions.xml") return ReadMissions(r, root, data);
+    if (file == "events.xml") return ReadEvents(r, root, data);
     return r.Fail(nullptr, "not a file of the data folder");
 }
 
@@ -323,11 +449,9 @@ bool LoadServerData(const std::string& folder, ServerData& data, std::string* er
     static const struct {
         const char* name;
         bool required;
-    } kFiles[] = {{"server.xml", false},
-                  {"items.xml", false},
-                  {"shops.xml", false},
-                  {"channels.xml", true},
-                  {"accounts.xml", true}};
+    } kFiles[] = {{"server.xml", false},  {"items.xml", false},    {"shops.xml", false},
+                  {"quests.xml", false},  {"missions.xml", false}, {"events.xml", false},
+                  {"channels.xml", true}, {"accounts.xml", true}};
     for (const auto& f : kFiles) {
         const std::string path = folder + "/" + f.name;
         std::ifstream probe(path);
@@ -357,9 +481,39 @@ bool LoadServerData(const std::string& folder, ServerData& data, std::string* er
                                  std::to_string(owned.item) + ", which items.xml does not list";
                     return false;
                 }
+    // A character's progress names only missions and quests the server knows.
+    for (const AccountInfo& account : data.accounts)
+        for (const CharacterInfo& character : account.characters) {
+            for (const MissionResult& result : character.missions)
+                if (!data.missions.count(result.mission)) {
+                    if (error)
+                        *error = "accounts.xml: character " + std::to_string(character.id) +
+                                 " has a result of mission " + std::to_string(result.mission) +
+                                 ", which missions.xml does not list";
+                    return false;
+                }
+            for (const QuestWins& wins : character.quests)
+                if (!data.quests.count(wins.quest)) {
+                    if (error)
+                        *error = "accounts.xml: character " + std::to_string(character.id) +
+                                 " has a record of quest " + std::to_string(wins.quest) +
+                                 ", which quests.xml does not list";
+                    return false;
+                }
+        }
     if (data.channels.empty() || data.channels[0].lobbies.empty()) {
         if (error) *error = "channels.xml: the first channel needs a lobby";
         return false;
+    }
+    for (const auto& [lobby, event] : data.events) {
+        bool listed = false;
+        for (const LobbyInfo& l : data.channels[0].lobbies) listed = listed || l.id == lobby;
+        if (!listed) {
+            if (error)
+                *error = "events.xml: lobby " + std::to_string(lobby) +
+                         " is not a lobby of the first channel in channels.xml";
+            return false;
+        }
     }
     return true;
 }

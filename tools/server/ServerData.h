@@ -6,8 +6,11 @@
 //   accounts.xml   <accounts><account name="..." password="pbkdf2-sha256$..." value="1"
 //                  balance="500" lastSlot="0" [banned="1"]><character id="5001" name="..."
 //                  sex="1" birthday="2001-04-01" starPoints="0" stars="3" emptyStars="2"
-//                  experience="0" member="0"><item id="10000" [count="1"] [tab="0"]
-//                  [position="100"]/>...</character>... (at most 3)</account>...</accounts>
+//                  experience="0" member="0" [comment="..."] [games="0"] [wins="0"] [goals="0"]
+//                  [assists="0"] [disconnects="0"] [manner="0"] [friendMode="0"] [freeQuests="0"]
+//                  [doubleRewards="0"]><item id="10000"
+//                  [count="1"] [tab="0"] [position="100"]/>... <mission id="0" value="120"/>...
+//                  <quest id="1" wins="2"/>...</character>... (at most 3)</account>...</accounts>
 //   items.xml      <items><item id="10000" name="..." kind="a" [tab="0"]><price kind="2"
 //                  amount="40"/>...</item>...</items>  (price kinds: 0 star points, 1 stars,
 //                  2 coins; the n-th price is price entry n)
@@ -17,6 +20,13 @@
 //                  text="1"/>...</channel>...</channels>
 //   server.xml     (optional) <server clientVersion="9950" mailLimit="50"><level points="100"/>...
 //                  <notice text="..."/>...</server>
+//   quests.xml     (optional) <quests><quest id="1" name="..." fee="10" experience="20"/>...</quests>
+//                  (a quest's fee, in coins, is paid when it starts; a win brings the experience)
+//   missions.xml   (optional) <missions><mission id="0" name="..." grade2="100" grade1="200"
+//                  grade0="300"/>...</missions>  (the best value a grade needs; 0 the highest)
+//   events.xml     (optional) <events><lobby id="1" starRate="1.5" [mode="4097" limit="6" map="7"
+//                  room="..."] [info="..."] [rule="..."] [joinRule="..."]/>...</events>  (the
+//                  lobbies' bonus rates and, for event lobbies, their rooms and texts)
 //
 // Files are read with libxml2 without network access, entity expansion or document type
 // declarations (a file that has one is refused). Every number is checked against its range;
@@ -75,6 +85,18 @@ struct OwnedItem {
     int16_t position = -1;  // -1: the first free backpack position
 };
 
+// A character's best value in a mission.
+struct MissionResult {
+    uint32_t mission = 0;
+    int32_t value = 0;
+};
+
+// How often a character has won a quest.
+struct QuestWins {
+    uint32_t quest = 0;
+    uint32_t wins = 0;
+};
+
 struct CharacterInfo {
     uint32_t id = 0;
     std::string name;
@@ -85,8 +107,17 @@ struct CharacterInfo {
     uint16_t emptyStars = 0;
     uint32_t experience = 0;
     uint8_t member = 0;
+    std::string comment;  // the self comment its player card shows
+    // The match record its player card shows.
+    uint32_t games = 0, wins = 0, goals = 0, assists = 0, disconnects = 0;
+    int32_t manner = 0;
+    uint32_t friendMode = 0;    // the friend list's option bits
+    int16_t freeQuests = 0;     // quests that start without their fee
+    int16_t doubleRewards = 0;  // quest wins that bring twice their experience
     int32_t club = -1;  // the club number, -1 for none
     std::vector<OwnedItem> items;
+    std::vector<MissionResult> missions;
+    std::vector<QuestWins> quests;
 };
 
 struct AccountInfo {
@@ -99,6 +130,33 @@ struct AccountInfo {
     std::vector<CharacterInfo> characters;  // at most three
 };
 
+struct QuestInfo {
+    uint32_t id = 0;
+    std::string name;
+    int32_t fee = 0;  // coins
+    uint32_t experience = 0;
+};
+
+struct MissionInfo {
+    uint32_t id = 0;
+    std::string name;
+    // The best value each grade needs: grades[0] the highest grade, grades[2] the lowest; 0 for
+    // a grade the mission does not give.
+    int32_t grades[3] = {0, 0, 0};
+};
+
+// What a lobby tells of its event: the bonus rate of its matches and, for an event lobby, the
+// rooms its room list makes and its texts.
+struct LobbyEvent {
+    uint16_t lobby = 0;
+    float starRate = 0.0f;
+    bool hasRoom = false;
+    uint32_t mode = 0;
+    uint32_t limit = 2;  // players in one of its rooms
+    uint16_t map = 0;
+    std::string room, info, rule, joinRule;
+};
+
 struct ServerData {
     std::vector<AccountInfo> accounts;
     std::map<uint32_t, ItemInfo> items;
@@ -106,6 +164,9 @@ struct ServerData {
     std::vector<ChannelInfo> channels;
     std::vector<uint32_t> levels;  // experience thresholds of the levels
     std::vector<std::string> notices;
+    std::map<uint32_t, QuestInfo> quests;
+    std::map<uint32_t, MissionInfo> missions;
+    std::map<uint16_t, LobbyEvent> events;
     uint16_t clientVersion = 9950;
     uint16_t mailLimit = 50;
 };

@@ -36,7 +36,13 @@ void GameServer::OnCharacterData(Client& client, const Request& request) {
         Send(client, 0x3022, {I(id), I(0), P(nullptr), I(0)});
         return;
     }
-    const std::vector<uint8_t> block = CharacterBlock(c->info, c->starPoints, c->stars);
+    CharacterProgress progress;
+    progress.starPoints = c->starPoints;
+    progress.stars = c->stars;
+    progress.attributes = c->attributes.data();
+    progress.freeQuests = c->freeQuests;
+    progress.doubleRewards = c->doubleRewards;
+    const std::vector<uint8_t> block = CharacterBlock(c->info, progress);
     Send(client, 0x3022, {I(id), I(0), P(block.data()), I(1)});
 }
 

@@ -5,8 +5,9 @@
 namespace orvoserver {
 
 namespace {
-constexpr uint32_t kInitialCarry = 64u * 1024u;
-}
+// Enough for every package of a link that has not logged on; the buffer grows after that.
+constexpr uint32_t kInitialCarry = ServerLink::kWaitingPackageLimit;
+}  // namespace
 
 ServerLink::ServerLink(ONC::SocketContext* context) : m_context(context) {
     m_carry.ReserveExact(kInitialCarry);
@@ -23,6 +24,8 @@ uint32_t ServerLink::Received(uint32_t count, ONC::MessageSink& sink) {
     uint32_t position = 0;
     while (m_carry.Length() - position >= ONC::kPackageHeaderSize) {
         uint32_t result = ONC::PackageCodec::CheckPackageHeader(m_carry, position);
+        if (result == ONC::RESULT_OK && ONC::LoadUInt32(m_carry.Data() + position) > m_packageLimit)
+            result = ONC::RESULT_MODIFY;
         if (result == ONC::RESULT_OK && ONC::PackageCodec::IsPackageIncomplete(m_carry, position)) break;
         if (result == ONC::RESULT_OK) result = m_codec.Unpack(m_carry, position, ONC::Transport::Tcp, sink);
         if (result != ONC::RESULT_OK) return result;

@@ -8,8 +8,9 @@
 // length field below 12 or above the package limit before any room is made for the body, a
 // package out of sequence, a checksum that does not match, a message size that runs past its
 // package, a deflated body that does not inflate to its stated size and an id that has no
-// request row. A refused package ends the link. The carry buffer grows only with bytes that
-// arrived, never to what a length field claims.
+// request row; besides, a package longer than the link's limit (small until the link has logged
+// on) is refused before any of its body is awaited. A refused package ends the link. The carry buffer grows
+// only with bytes that arrived, never to what a length field claims.
 
 #include <cstdint>
 
@@ -23,6 +24,10 @@ class ServerLink {
 public:
     // Packages go out in pieces of at most this many message bytes.
     static constexpr uint32_t kPackagePayloadLimit = 256u * 1024u;
+    // The longest package a link takes before it logs on (the log-on request and the proxy's
+    // messages are far shorter), and after.
+    static constexpr uint32_t kWaitingPackageLimit = 4096;
+    static constexpr uint32_t kSessionPackageLimit = ONC::kMaxPackageLength;
 
     explicit ServerLink(ONC::SocketContext* context);
     ServerLink(const ServerLink&) = delete;
@@ -47,11 +52,13 @@ public:
 
     // Both sequence indices back to 1 (a proxy handshake answer was received).
     void ResetSequences() { m_codec.ResetIndices(); }
+    void SetPackageLimit(uint32_t bytes) { m_packageLimit = bytes; }
 
 private:
     bool KeepRemainder(uint32_t position);
 
     ONC::SocketContext* m_context;
+    uint32_t m_packageLimit = kWaitingPackageLimit;
     ONC::PackageCodec m_codec;
     KOGBuffer m_carry;
     KOGBuffer m_pending;

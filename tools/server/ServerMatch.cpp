@@ -6,10 +6,19 @@
 // as packages of at most `framesPerPackage` frames per player. A player who sent nothing for a
 // package is filled with empty frames by every client alike, so a silent player never stalls the
 // others and no two clients ever see different frames.
+//
+// The match also steps at its own rate: when the players' frames fall behind the frames due
+// since the lockstep started, packages of empty frames make up the difference. Clients send
+// nothing for frames without input, so a match where nobody touches a key still runs.
+//
+// With peer-to-peer matches allowed (ServerOptions::peerToPeer), a match whose players all logged
+// on over UDP starts in peer-to-peer mode: the players exchange their frames themselves (directly
+// or through the peer-data relay) and the server only starts and ends the match.
 
 #include <algorithm>
 
 #include "net/KOGListLayouts.h"
+#include "platform/Clock.h"
 #include "server/GameServerState.h"
 
 namespace orvoserver {
@@ -17,7 +26,8 @@ namespace orvoserver {
 namespace {
 
 constexpr size_t kMaxChunk = 0xFFFF;
-constexpr size_t kMaxQueuedFrames = 1200;  // twenty seconds of play at 60 frames a second
+constexpr size_t kMaxQueuedFrames = 1200;   // twenty seconds of play at 60 frames a second
+constexpr uint8_t kEmptyFrame[2] = {0, 2};  // a frame marker alone
 
 template <class F>
 void ForPlayers(GameServer::Room& room, F&& each) {
@@ -77,9 +87,16 @@ void GameServer::LoadingDone(Room& room, int slot) {
 void GameServer::StartLockstep(Room& room) {
     MatchState& match = room.match;
     match.phase = MatchState::Running;
-    m_log.Line("room %u: every player loaded; lockstep starts", unsigned(room.number));
+    match.startedAt = platform::SystemClock().NowMicroseconds();
+    match.framesRelayed = 0;
+    // Peer to peer only when every player can be reached over UDP; the others go on relayed.
+    match.peerToPeer = m_options.peerToPeer;
+    ForPlayers(room, [&](int, Session& s) { match.peerToPeer = match.peerToPeer && s.udpReady; });
+    m_log.Line("room %u: every player loaded; lockstep starts (%s)", unsigned(room.number),
+               match.peerToPeer ? "peer to peer" : "relayed");
     std::vector<uint8_t> start;
-    AppendFields(start, KOGLists::kControlStart, {I(KOGLists::kKindStart), I(match.seed), I(0)});
+    AppendFields(start, KOGLists::kControlStart,
+                 {I(KOGLists::kKindStart), I(match.seed), I(match.peerToPeer ? 1 : 0)});
     ForPlayers(room, [&](int, Session& s) { SendControl(s, start); });
 }
 
@@ -126,7 +143,7 @@ void GameServer::DropFromMatch(Room& room, int slot) {
 
 void GameServer::TakeFrames(Room& room, int slot, const uint8_t* records, uint32_t length) {
     MatchState& match = room.match;
-    if (!match.playing[slot]) return;
+    if (!match.playing[slot] || match.peerToPeer) return;
     auto& frames = match.frames[slot];
     uint32_t pos = 0;
     bool open = false;  // records belong to the frame their marker opened in this batch
@@ -156,10 +173,11 @@ void GameServer::TakeFrames(Room& room, int slot, const uint8_t* records, uint32
 
 void GameServer::RelayFrames(Room& room) {
     MatchState& match = room.match;
+    if (match.peerToPeer) return;  // the players exchange their frames themselves
     for (;;) {
         std::vector<uint8_t> package;
         AppendFields(package, KOGLists::kControlFrames, {I(KOGLists::kKindFrames), I(0)});
-        bool any = false;
+        uint32_t most = 0;  // every client fills each player up to the most frames of the package
         for (int slot = 0; slot < 6; ++slot) {
             auto& frames = match.frames[slot];
             if (!match.playing[slot] || frames.empty()) continue;
@@ -173,10 +191,34 @@ void GameServer::RelayFrames(Room& room) {
             }
             AppendFields(package, KOGLists::kFrameBlock,
                          {I(1), I(slot), I(int64_t(chunk.size())), P(chunk.data())});
-            any = true;
+            most = std::max(most, taken);
         }
-        if (!any) return;
+        if (most == 0) break;
         ForPlayers(room, [&](int, Session& s) { SendControl(s, package); });
+        match.framesRelayed += most;
+    }
+    StepSilentMatch(room);
+}
+
+void GameServer::StepSilentMatch(Room& room) {
+    MatchState& match = room.match;
+    int first = -1;
+    for (int slot = 0; slot < 6 && first < 0; ++slot)
+        if (match.playing[slot] && room.members[slot]) first = slot;
+    if (first < 0) return;
+    const uint64_t elapsed = platform::SystemClock().NowMicroseconds() - match.startedAt;
+    const uint64_t due = elapsed * m_options.matchFramesPerSecond / 1000000u;
+    while (match.framesRelayed < due) {
+        const uint32_t n =
+            uint32_t(std::min<uint64_t>(m_options.framesPerPackage, due - match.framesRelayed));
+        std::vector<uint8_t> chunk;
+        for (uint32_t i = 0; i < n; ++i) chunk.insert(chunk.end(), kEmptyFrame, kEmptyFrame + 2);
+        std::vector<uint8_t> package;
+        AppendFields(package, KOGLists::kControlFrames, {I(KOGLists::kKindFrames), I(0)});
+        AppendFields(package, KOGLists::kFrameBlock,
+                     {I(1), I(first), I(int64_t(chunk.size())), P(chunk.data())});
+        ForPlayers(room, [&](int, Session& s) { SendControl(s, package); });
+        match.framesRelayed += n;
     }
 }
 

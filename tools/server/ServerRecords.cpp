@@ -10,9 +10,13 @@ namespace {
 using namespace kogf;
 
 constexpr KOGField kAccountFields[] = {U32(0), S32(4), S32(8), S32(12), S32(16), S8(24), Pad(25, 3)};
-constexpr KOGField kCharacterFields[] = {S32(0),   Name(4),  Narrow(68, 32), U8(100),   S32(104),    U16(108),
-                                         U16(110), U32(216), U8(956),        S32(1056), Pad(1092, 4)};
-constexpr KOGField kAvatarFields[] = {S32(0), Name(4), U8(164), S32(424), Pad(460, 4)};
+constexpr KOGField kCharacterFields[] = {S32(0),   Name(4),   Narrow(68, 32), U8(100),     S32(104),
+                                         U16(108), U16(110),  S32(116),       S32(120),    S32(144),
+                                         S32(148), U32(216),  Bytes(895, 13), U32(948),    U8(956),
+                                         S16(998), S16(1000), S32(1056),      Pad(1092, 4)};
+constexpr KOGField kAvatarFields[] = {S32(0),   Name(4),  Name(68), Narrow(132, 32), U8(164),
+                                      U32(332), U32(336), U32(340), U32(344),        U32(348),
+                                      U32(368), S32(372), S32(424), Pad(460, 4)};
 
 KOGValue I(int64_t i) {
     KOGValue v;
@@ -42,17 +46,47 @@ std::vector<uint8_t> AccountBlock(const AccountInfo& account, int32_t balance) {
     return Write(KOGMakeLayout(kAccountFields), values);
 }
 
-std::vector<uint8_t> CharacterBlock(const CharacterInfo& c, int32_t starPoints, uint16_t stars) {
+std::vector<uint8_t> CharacterBlock(const CharacterInfo& c, const CharacterProgress& progress) {
     const std::u16string name = platform::Utf8ToUtf16(c.name);
-    const KOGValue values[] = {
-        I(c.id),  P(name.c_str()), P(c.birthday.c_str()), I(c.sex),  I(starPoints), I(c.emptyStars),
-        I(stars), I(c.experience), I(c.member ? 1 : 0),   I(c.club), I(0)};
+    const KOGValue values[] = {I(c.id),
+                               P(name.c_str()),
+                               P(c.birthday.c_str()),
+                               I(c.sex),
+                               I(progress.starPoints),
+                               I(c.emptyStars),
+                               I(progress.stars),
+                               I(c.games),
+                               I(c.wins),
+                               I(c.goals),
+                               I(c.assists),
+                               I(c.experience),
+                               P(progress.attributes),
+                               I(c.friendMode),
+                               I(c.member ? 1 : 0),
+                               I(progress.freeQuests),
+                               I(progress.doubleRewards),
+                               I(c.club),
+                               I(0)};
     return Write(KOGMakeLayout(kCharacterFields), values);
 }
 
 std::vector<uint8_t> AvatarBlock(const CharacterInfo& c) {
     const std::u16string name = platform::Utf8ToUtf16(c.name);
-    const KOGValue values[] = {I(c.id), P(name.c_str()), I(c.sex), I(c.club), I(0)};
+    const std::u16string comment = platform::Utf8ToUtf16(c.comment);
+    const KOGValue values[] = {I(c.id),
+                               P(name.c_str()),
+                               P(comment.c_str()),
+                               P(c.birthday.c_str()),
+                               I(c.sex),
+                               I(c.games),
+                               I(c.wins),
+                               I(c.experience),
+                               I(c.goals),
+                               I(c.assists),
+                               I(c.disconnects),
+                               I(c.manner),
+                               I(c.club),
+                               I(0)};
     return Write(KOGMakeLayout(kAvatarFields), values);
 }
 

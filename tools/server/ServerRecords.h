@@ -28,9 +28,20 @@ struct ItemObject {
 
 // Account value, the three character numbers (-1 for an empty slot), balance, last slot.
 std::vector<uint8_t> AccountBlock(const AccountInfo& account, int32_t balance);
-// Number, name, birthday, sex, star points, stars, experience, member flag, club (-1 for none).
-std::vector<uint8_t> CharacterBlock(const CharacterInfo& character, int32_t starPoints, uint16_t stars);
-// Character number, name, body type, club (-1 for none).
+// What of a character changes while the server runs, beside its CharacterInfo.
+struct CharacterProgress {
+    int32_t starPoints = 0;
+    uint16_t stars = 0;
+    const uint8_t* attributes = nullptr;  // the 13 attribute levels; null for all 0
+    int16_t freeQuests = 0, doubleRewards = 0;
+};
+
+// Number, name, birthday, sex, star points, stars, match record, experience, attribute levels,
+// friend options, member flag, the two quest counters, club (-1 for none).
+std::vector<uint8_t> CharacterBlock(const CharacterInfo& character, const CharacterProgress& progress);
+// The player data record of a room player and of the player cards: character number, name,
+// self comment, birthday, body type, match record (games, wins, experience, goals, assists,
+// disconnections), manner, club (-1 for none).
 std::vector<uint8_t> AvatarBlock(const CharacterInfo& character);
 // The item object record (no item values follow it).
 std::vector<uint8_t> ItemObjectRecord(const ItemObject& object);

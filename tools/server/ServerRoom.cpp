@@ -118,6 +118,7 @@ void GameServer::JoinRoom(Session& session, Room& room) {
     SendToRoom(room, 0x201A, PlayerRecord(session, slot, KOGLists::kSingleRoomPlayer), &session);
     SendSeats(room, &session);
     AnnounceRoom(room, false);
+    IntroducePeers(session, room);
 }
 
 void GameServer::LeaveRoom(Session& session, uint16_t answerId) {

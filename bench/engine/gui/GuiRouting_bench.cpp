@@ -2,63 +2,12 @@
 // full-screen frame (2 ms): one mouse move routed through the tree, and a full relayout with
 // every window rebuilding and replaying its render cache.
 
-#include <benchmark/benchmark.h>
-
-#include <vector>
-
-#include "OrvoGUIImage.h"
-#include "OrvoGUIRenderer.h"
-#include "OrvoGUISystem.h"
-#include "OrvoGUIWindow.h"
 #include "OrvoGUIWindowFactory.h"
-#include "OrvoGUIWindowManager.h"
+#include "engine/gui/GuiBenchSupport.h"
 
-using namespace ORVOGUI;
+using namespace guibench;
 
 namespace {
-
-class BenchTexture : public CTexture {
-public:
-    explicit BenchTexture(CRenderer* owner) : CTexture(owner) {}
-    void LoadFromFile(const CString&, const CString&) override {}
-    void LoadFromMemory(const void*, unsigned, unsigned, bool) override {}
-    std::uint16_t GetWidth() const override { return 256; }
-    std::uint16_t GetHeight() const override { return 256; }
-    void* OpenBuffer(std::int32_t*) override { return nullptr; }
-    void CloseBuffer() override {}
-};
-
-// Keeps the quads in a reused array, as a back end's vertex list would.
-class BenchRenderer : public CRenderer {
-public:
-    struct Quad {
-        CRect dest;
-        float z;
-    };
-    void AddQuad(const CRect& dest, float z, const CTexture*, const CRect&, const CColorRect&,
-                 std::int32_t) override {
-        quads.push_back(Quad{dest, z});
-    }
-    void DrawQuads() override {}
-    void ClearQuads() override { quads.clear(); }
-    void EnableQueueing(bool) override {}
-    bool IsQueueing() const override { return true; }
-    CTexture* CreateBlankTexture(float) override { return new BenchTexture(this); }
-    CTexture* CreateTextureFromFile(const CString&, const CString&) override {
-        return new BenchTexture(this);
-    }
-    CTexture* CreateTexture() override { return new BenchTexture(this); }
-    void DestroyTexture(CTexture* texture) override { delete texture; }
-    void DestroyAllTextures() override {}
-    float GetDisplayWidth() const override { return 1024; }
-    float GetDisplayHeight() const override { return 768; }
-    CSize GetDisplaySize() const override { return CSize(1024, 768); }
-    CRect GetDisplayRect() const override { return CRect(0, 0, 1024, 768); }
-    unsigned GetMaxTextureSize() const override { return 1024; }
-    unsigned GetHorizontalDpi() const override { return 96; }
-    unsigned GetVerticalDpi() const override { return 96; }
-    std::vector<Quad> quads;
-};
 
 const CImage* g_pBoxImage = nullptr;
 
@@ -87,7 +36,7 @@ public:
 class Screen {
 public:
     Screen() {
-        renderer = new BenchRenderer();
+        renderer = new CNullRenderer();
         system = new CSystem(renderer);
         CImageSet* set = CImageSetManager::GetSingleton().CreateImageSet(StringFromUTF8("Bench"),
                                                                          renderer->CreateTexture());
@@ -121,17 +70,11 @@ public:
     }
 
     BoxFactory factory;
-    BenchRenderer* renderer;
+    CNullRenderer* renderer;
     CSystem* system;
     CWindow* sheet;
     int windowCount = 0;
 };
-
-// The time of one iteration as a fraction of the 2 ms frame budget.
-void ReportBudget(benchmark::State& state) {
-    state.counters["budget_ratio"] = benchmark::Counter(
-        double(state.iterations()) * 0.002, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-}
 
 void BM_RouteMouseMove(benchmark::State& state) {
     Screen screen;
@@ -146,7 +89,7 @@ void BM_RouteMouseMove(benchmark::State& state) {
         benchmark::DoNotOptimize(screen.system->InjectEvent(&move));
     }
     state.counters["windows"] = screen.windowCount;
-    ReportBudget(state);
+    ReportBudget(state, 0.002);
 }
 BENCHMARK(BM_RouteMouseMove);
 
@@ -161,7 +104,7 @@ void BM_LayoutAndCacheScreen(benchmark::State& state) {
         benchmark::DoNotOptimize(screen.renderer->quads.data());
     }
     state.counters["quads"] = double(screen.renderer->quads.size());
-    ReportBudget(state);
+    ReportBudget(state, 0.002);
 }
 BENCHMARK(BM_LayoutAndCacheScreen);
 
@@ -173,7 +116,7 @@ void BM_RedrawUnchangedScreen(benchmark::State& state) {
         screen.system->Render();
         benchmark::DoNotOptimize(screen.renderer->quads.data());
     }
-    ReportBudget(state);
+    ReportBudget(state, 0.002);
 }
 BENCHMARK(BM_RedrawUnchangedScreen);
 

@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -49,19 +50,43 @@ void BM_Pack(benchmark::State& state) {
 }
 BENCHMARK(BM_Pack)->Arg(1 << 10)->Arg(16 << 10)->Arg(256 << 10);
 
+// Packages packed ahead, a batch at a time: the receiver checks each package's sequence index
+// (so each is packed once and unpacked once) and undoes its scramble in place. Only the refill of
+// a batch stops the clock, once per batch of about 4 MB, so the pause (which costs more than
+// unpacking a small package) stays out of the figure.
+class PackageBatch {
+public:
+    explicit PackageBatch(const KOGBuffer& run)
+        : m_run(run), m_packages(std::max<size_t>(1, (4u << 20) / std::max<uint32_t>(run.Length(), 1))) {}
+
+    KOGBuffer& Next(benchmark::State& state) {
+        if (m_next == m_packages.size()) {
+            state.PauseTiming();
+            for (KOGBuffer& package : m_packages) {
+                package.Clear();
+                m_sender.Pack(package, m_run);
+            }
+            m_next = 0;
+            state.ResumeTiming();
+        }
+        return m_packages[m_next++];
+    }
+
+private:
+    const KOGBuffer& m_run;
+    ONC::PackageCodec m_sender;
+    std::vector<KOGBuffer> m_packages;
+    size_t m_next = m_packages.size();
+};
+
 void BM_Unpack(benchmark::State& state) {
     ONC::MessageDispatchTable::Instance().SetTcp(0x0100, &CountTcp);
     const KOGBuffer run = MessageRun(static_cast<size_t>(state.range(0)), 64);
-    ONC::PackageCodec sender;
+    PackageBatch batch(run);
     ONC::PackageCodec receiver;
-    KOGBuffer work;
     for (auto _ : state) {
-        state.PauseTiming();
-        work.Clear();
-        sender.Pack(work, run);
-        state.ResumeTiming();
         uint32_t position = 0;
-        benchmark::DoNotOptimize(receiver.UnpackTcp(work, position, nullptr));
+        benchmark::DoNotOptimize(receiver.UnpackTcp(batch.Next(state), position, nullptr));
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * run.Length());
 }
@@ -84,16 +109,11 @@ BENCHMARK(BM_Crc32AndCopy)->Arg(1 << 10)->Arg(16 << 10)->Arg(256 << 10);
 void BM_DispatchPerMessage(benchmark::State& state) {
     ONC::MessageDispatchTable::Instance().SetTcp(0x0100, &CountTcp);
     const KOGBuffer run = MessageRun(256 * 24, 24);
-    ONC::PackageCodec sender;
+    PackageBatch batch(run);
     ONC::PackageCodec receiver;
-    KOGBuffer work;
     for (auto _ : state) {
-        state.PauseTiming();
-        work.Clear();
-        sender.Pack(work, run);
-        state.ResumeTiming();
         uint32_t position = 0;
-        receiver.UnpackTcp(work, position, nullptr);
+        receiver.UnpackTcp(batch.Next(state), position, nullptr);
     }
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * 256);
 }

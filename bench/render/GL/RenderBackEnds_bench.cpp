@@ -2,13 +2,18 @@
 // lit quads at 1280 x 720, and what a draw costs when every draw changes states (blending, depth
 // function, texture) against draws that change nothing. The OpenGL back end runs on whatever
 // the machine has (Mesa's software renderer with SDL's offscreen driver when nothing else is
-// set); each of its frames ends when the card has finished it.
+// set); each of its frames ends when the card has finished it. The headless back end shares its
+// draws among as many threads as Mesa's software renderer uses (LP_NUM_THREADS, else one per
+// processor thread), so that both are compared at one thread count. Rates are of real time.
 
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <thread>
 
 #include "Backend/OrvoHeadlessBackend.h"
 #include "GL/OrvoGLBackend.h"
@@ -22,11 +27,18 @@ using render_scenes::Context;
 constexpr unsigned int kWidth = 1280, kHeight = 720;
 constexpr int kQuads = 500;
 
+// The threads of Mesa's software renderer.
+unsigned int SoftwareRendererThreads() {
+    if (const char* text = std::getenv("LP_NUM_THREADS")) return unsigned(std::max(1, std::atoi(text)));
+    return std::min(16u, std::max(1u, std::thread::hardware_concurrency()));
+}
+
 // One back end with a 1280 x 720 window; `gl` false is the headless one.
 class Stage {
 public:
     explicit Stage(bool gl) {
-        setenv("SDL_VIDEODRIVER", std::getenv("SDL_VIDEODRIVER") ? std::getenv("SDL_VIDEODRIVER") : "offscreen", 1);
+        setenv("SDL_VIDEODRIVER",
+               std::getenv("SDL_VIDEODRIVER") ? std::getenv("SDL_VIDEODRIVER") : "offscreen", 1);
         OrvoWindowSystem::SetCurrent(&m_Windows);
         if (gl) {
             std::string why;
@@ -37,11 +49,13 @@ public:
             }
             rs = m_pGL->GetRenderSystem();
         } else {
-            m_pHeadless = std::make_unique<OrvoHeadlessBackend>();
+            OrvoHeadlessSettings settings;
+            settings.nRasterThreads = SoftwareRendererThreads();
+            m_pHeadless = std::make_unique<OrvoHeadlessBackend>(settings);
             rs = m_pHeadless->GetRenderSystem();
         }
-        window = static_cast<OrvoHeadlessRenderWindow*>(rs->CreateRenderWindow("bench", kWidth, kHeight, true,
-                                                                               nullptr, nullptr));
+        window = static_cast<OrvoHeadlessRenderWindow*>(
+            rs->CreateRenderWindow("bench", kWidth, kHeight, true, nullptr, nullptr));
         m_pContext = std::make_unique<Context>(rs);
     }
     ~Stage() {
@@ -50,9 +64,12 @@ public:
         m_pGL.reset();
         OrvoWindowSystem::SetCurrent(nullptr);
     }
-    // The frame is done when the picture is: the card is waited for.
+    // The frame is done when the picture is: the card, or the rasteriser's queue, is waited for.
     void Finish() {
-        if (m_pGL) glFinish();
+        if (m_pGL)
+            glFinish();
+        else
+            window->FlushDraws();
     }
 
     OrvoHeadlessRenderSystem* rs = nullptr;
@@ -81,10 +98,11 @@ void Frames(benchmark::State& state, bool gl) {
     uint32_t seed = 12345;
     auto next = [&seed] { return (seed = seed * 214013u + 2531011u) >> 16 & 0x7FFF; };
     for (int i = 0; i < kQuads; ++i) {
-        const float x = -1.0f + 2.0f * float(next() % 1216) / kWidth, y = -1.0f + 2.0f * float(next() % 656) / kHeight;
+        const float x = -1.0f + 2.0f * float(next() % 1216) / kWidth,
+                    y = -1.0f + 2.0f * float(next() % 656) / kHeight;
         quads.push_back(&c.Quad(x, y, x + 128.0f / kWidth, y + 128.0f / kHeight, 0.5f,
-                                0xC0000000u | (next() & 0xFFFFFF), render_scenes::kNormal | render_scenes::kDiffuse |
-                                                                       render_scenes::kUv));
+                                0xC0000000u | (next() & 0xFFFFFF),
+                                render_scenes::kNormal | render_scenes::kDiffuse | render_scenes::kUv));
     }
     c.Stage(0, texture, ORVOTEXOPX_MODULATE, ORVOTEXARG_TEXTURE, ORVOTEXARG_DIFFUSE, ORVOTEXOPX_MODULATE,
             ORVOTEXARG_TEXTURE, ORVOTEXARG_DIFFUSE, ORVOFTTYPE_LINEAR);
@@ -92,10 +110,14 @@ void Frames(benchmark::State& state, bool gl) {
     stage.rs->SetBlending(ORVOBLEND_SRC_ALPHA, ORVOBLEND_ONE_MINUS_SRC_ALPHA, ORVOBLENDOP_ADD);
     stage.rs->SetLightingEnabled(true);
     stage.rs->SetAmbientLight(OrvoColor(0.2f, 0.2f, 0.2f, 1));
-    OrvoRaster::Light light = render_scenes::MakeLight(OrvoRaster::kLightDirectional, 0, 0, 0, 0.2f, -0.3f, 1);
+    OrvoRaster::Light light =
+        render_scenes::MakeLight(OrvoRaster::kLightDirectional, 0, 0, 0, 0.2f, -0.3f, 1);
     stage.rs->SetRasterLights(&light, 1);
     std::vector<OrvoMat4A16> worlds(kQuads);
     for (int i = 0; i < kQuads; ++i) worlds[i] = render_scenes::Translation(0, 0, 0.0001f * float(i));
+    // Frames per second of real time: the card (or the rasteriser's threads) works while this
+    // thread waits, so processor time would overstate the rate.
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         stage.window->Render();  // clears and presents the last frame
         stage.rs->BeginScene();
@@ -106,8 +128,8 @@ void Frames(benchmark::State& state, bool gl) {
         stage.rs->EndScene();
         stage.Finish();
     }
-    state.SetItemsProcessed(state.iterations());
-    state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.counters["fps"] = benchmark::Counter(seconds > 0 ? double(state.iterations()) / seconds : 0.0);
 }
 
 // Small quads (4 x 4 pixels), so the draw itself is what is timed; `changes` switches the
@@ -128,11 +150,12 @@ void StateChanges(benchmark::State& state, bool gl, bool changes) {
     stage.window->Render();
     stage.rs->BeginScene();
     int n = 0;
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         if (changes) {
             const bool odd = (n & 1) != 0;
-            stage.rs->SetBlending(odd ? ORVOBLEND_SRC_ALPHA : ORVOBLEND_ONE, odd ? ORVOBLEND_ONE : ORVOBLEND_ZERO,
-                                  ORVOBLENDOP_ADD);
+            stage.rs->SetBlending(odd ? ORVOBLEND_SRC_ALPHA : ORVOBLEND_ONE,
+                                  odd ? ORVOBLEND_ONE : ORVOBLEND_ZERO, ORVOBLENDOP_ADD);
             stage.rs->SetDepthFunction(odd ? ORVOCMPFUNC_ALWAYS_PASS : ORVOCMPFUNC_LESS_EQUAL);
             stage.rs->SetTexture(0, textures[n & 1]);
         }
@@ -141,7 +164,8 @@ void StateChanges(benchmark::State& state, bool gl, bool changes) {
     }
     stage.Finish();
     stage.rs->EndScene();
-    state.SetItemsProcessed(state.iterations());
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.counters["draws/s"] = benchmark::Counter(seconds > 0 ? double(state.iterations()) / seconds : 0.0);
 }
 
 BENCHMARK_CAPTURE(Frames, Headless, false)->Unit(benchmark::kMillisecond)->MinTime(2.0);

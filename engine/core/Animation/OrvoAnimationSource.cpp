@@ -62,14 +62,16 @@ bool OrvoAnimationSourceManager::Import(const OrvoString& name) {
     OrvoAnimationSourcePtr source(Get(name, OrvoString()));
     for (const SerializerMap::value_type& entry : m_mapSerializers)
         if (OrvoStringUtil::Match(name, entry.first, false)) return entry.second->Import(source);
-    const OrvoString message = OrvoString("Unknown shader format named '") + name + "'";
+    const OrvoString message =
+        OrvoString("Unknown shader format named '") + name + "': " + OrvoResourceGroupManager::NoReaderNote();
     OrvoAssert::Report("i != iend", message.c_str(), ".\\Animation\\OrvoAnimationSourceManager",
                        "OrvoAnimationSourceManager::Import", __LINE__);
     return false;
 }
 
 OrvoResource* OrvoAnimationSourceManager::createImpl(const OrvoString& name, unsigned int handle,
-                                                     const OrvoString& group, OrvoManualResourceLoader* loader,
+                                                     const OrvoString& group,
+                                                     OrvoManualResourceLoader* loader,
                                                      const OrvoNameValuePairList* params) {
     return new OrvoAnimationSource(this, name.c_str(), handle, group.c_str(), loader, params);
 }

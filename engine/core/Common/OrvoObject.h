@@ -6,6 +6,13 @@
 // name, size, creators and base record. Records are linked into one global list so that
 // objects can be created by class name; the base links answer IsKindOf and DynamicCast
 // without the language's own type information.
+//
+// A class is its name: a program that links a static library of classes and also loads a
+// plug-in holding the same library has two records of each such class, one from each copy.
+// Records of one name are one class: each takes the first record of its name registered as its
+// canonical record, and IsKindOf compares canonical records, so an object made by either copy
+// is known to both. A record that was never registered is registered the first time IsKindOf
+// needs its canonical record.
 
 #include <cstdint>
 
@@ -22,6 +29,8 @@ struct ORVO_EXPORT OrvoRuntimeClass {
     OrvoObject* (*m_pfnCopyCreateObject)(const OrvoObject&);
     OrvoRuntimeClass* m_pBaseClass;
     OrvoRuntimeClass* m_pNextClass;
+    // The record that stands for every record of this name; null until it is known.
+    OrvoRuntimeClass* m_pCanonical;
 
     // Makes a new object of the class; prints why and returns null when the class cannot be
     // created by name.
@@ -32,8 +41,12 @@ struct ORVO_EXPORT OrvoRuntimeClass {
     // Brings the engine core up first when nothing has, so that its classes are registered.
     static OrvoRuntimeClass* Load(const char* name);
     // Takes a record out of the list: a library that linked records in unlinks them before it
-    // is unloaded, so the list never points into a library that is gone.
+    // is unloaded, so the list never points into a library that is gone. Records of its name
+    // that took it as their canonical record take the next one.
     static void Unregister(OrvoRuntimeClass* record);
+    // The record standing for all records of this one's name (registering this one when no
+    // record of the name is registered yet).
+    const OrvoRuntimeClass* GetCanonical() const;
 
     // Head of the list of registered records, most recent first. The root record of
     // OrvoObject is always the last element.
@@ -85,11 +98,11 @@ public:                                                                         
     static OrvoObject* CreateObject(); \
     static OrvoObject* CreateObject(const OrvoObject& source);
 
-#define ORVO_IMPLEMENT_RUNTIMECLASS(cls, base, create, copyCreate)                                     \
-    OrvoRuntimeClass cls::class##cls = {#cls,       static_cast<int32_t>(sizeof(cls)), 0xFFFF, create, \
-                                        copyCreate, ORVO_RUNTIME_CLASS(base),          nullptr};       \
-    OrvoRuntimeClass* cls::GetRuntimeClass() const {                                                   \
-        return &class##cls;                                                                            \
+#define ORVO_IMPLEMENT_RUNTIMECLASS(cls, base, create, copyCreate)                                        \
+    OrvoRuntimeClass cls::class##cls = {#cls,       static_cast<int32_t>(sizeof(cls)), 0xFFFF,  create,   \
+                                        copyCreate, ORVO_RUNTIME_CLASS(base),          nullptr, nullptr}; \
+    OrvoRuntimeClass* cls::GetRuntimeClass() const {                                                      \
+        return &class##cls;                                                                               \
     }
 
 #define ORVO_IMPLEMENT_DYNAMIC(cls, base) ORVO_IMPLEMENT_RUNTIMECLASS(cls, base, nullptr, nullptr)

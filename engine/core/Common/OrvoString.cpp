@@ -1,5 +1,7 @@
 #include "Common/OrvoString.h"
 
+#include <emmintrin.h>
+
 #include <climits>
 #include <cstdint>
 #include <cstdio>
@@ -168,6 +170,7 @@ OrvoStringCore<C>::OrvoStringCore(const C* text, int start, int end) {
 template <typename C>
 void OrvoStringCore<C>::Init() {
     m_nLen = 0;
+    m_nBlock = 0;
     m_nAlloced = STR_ALLOC_BASE;
     m_pData = m_baseBuffer;
     m_baseBuffer[0] = 0;
@@ -195,7 +198,23 @@ template <typename C>
 bool OrvoStringCore<C>::ReAllocate(int size, bool keep) {
     if (size <= 0 || size > INT_MAX / int(sizeof(C)) - STR_ALLOC_GRAN) return false;
     const int capacity = (size + STR_ALLOC_GRAN - 1) / STR_ALLOC_GRAN * STR_ALLOC_GRAN;
-    C* block = static_cast<C*>(OrvoMem_Alloc(capacity * int(sizeof(C))));
+    if (m_pData != m_baseBuffer && capacity <= m_nBlock) {
+        // The block has the room already.
+        if (!keep) m_pData[0] = 0;
+        m_nAlloced = capacity;
+        return true;
+    }
+    // A heap string that grows again is given twice its capacity, so that appending one
+    // character at a time takes a new block only when the length doubles.
+    int units = capacity;
+    if (keep && m_pData != m_baseBuffer && m_nAlloced <= INT_MAX / 2 / int(sizeof(C)) &&
+        2 * m_nAlloced > units)
+        units = 2 * m_nAlloced;
+    C* block = static_cast<C*>(OrvoMem_Alloc(units * int(sizeof(C))));
+    if (block == nullptr && units != capacity) {
+        units = capacity;
+        block = static_cast<C*>(OrvoMem_Alloc(units * int(sizeof(C))));
+    }
     if (block == nullptr) return false;
     if (keep) {
         std::memcpy(block, m_pData, std::size_t(m_nLen) * sizeof(C));
@@ -205,6 +224,7 @@ bool OrvoStringCore<C>::ReAllocate(int size, bool keep) {
     }
     if (m_pData != m_baseBuffer) OrvoMem_Free(m_pData);
     m_pData = block;
+    m_nBlock = units;
     m_nAlloced = capacity;
     return true;
 }
@@ -265,6 +285,7 @@ void OrvoStringCore<C>::AssignMove(OrvoStringCore& other) noexcept {
     if (m_pData != m_baseBuffer) OrvoMem_Free(m_pData);
     m_pData = other.m_pData;
     m_nLen = other.m_nLen;
+    m_nBlock = other.m_nBlock;
     m_nAlloced = other.m_nAlloced;
     other.Init();
 }
@@ -387,14 +408,26 @@ int OrvoStringCore<C>::Compare(const OrvoStringCore& other) const {
     const int n = m_nLen < other.m_nLen ? m_nLen : other.m_nLen;
     const C* a = m_pData;
     const C* b = other.m_pData;
+    // The common start sixteen bytes at a time; at the first differing block the mask names
+    // the first differing unit.
+    const int perBlock = int(16 / sizeof(C));
     int i = 0;
-    // Skip the common start a word at a time.
-    const int perWord = int(sizeof(std::uint64_t) / sizeof(C));
-    for (; i + perWord <= n; i += perWord) {
-        std::uint64_t wa, wb;
-        std::memcpy(&wa, a + i, sizeof(wa));
-        std::memcpy(&wb, b + i, sizeof(wb));
-        if (wa != wb) break;
+    for (; i + perBlock <= n; i += perBlock) {
+        const __m128i wa = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i));
+        const __m128i wb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+        const unsigned int same = static_cast<unsigned int>(_mm_movemask_epi8(_mm_cmpeq_epi8(wa, wb)));
+        if (same != 0xFFFFu) {
+            i += int(__builtin_ctz(~same & 0xFFFFu) / sizeof(C));
+            return Sign(Value(a[i]) - Value(b[i]));
+        }
+    }
+    if (i < n && n >= perBlock) {
+        // The rest as one block ending at n, overlapping what was compared already.
+        const int last = n - perBlock;
+        const __m128i wa = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + last));
+        const __m128i wb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + last));
+        const unsigned int same = static_cast<unsigned int>(_mm_movemask_epi8(_mm_cmpeq_epi8(wa, wb)));
+        i = same != 0xFFFFu ? last + int(__builtin_ctz(~same & 0xFFFFu) / sizeof(C)) : n;
     }
     while (i < n && a[i] == b[i]) ++i;
     // At n one side holds its terminator.

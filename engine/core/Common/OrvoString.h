@@ -46,9 +46,14 @@ public:
     void Fill(C c, int n);
 
     void Append(C c) {
-        if (m_nLen + 2 <= m_nAlloced) {
-            m_pData[m_nLen++] = c;
-            m_pData[m_nLen] = 0;
+        // Read once: a store through the text could alias the members, which would have to be
+        // read again after it.
+        const int length = m_nLen;
+        C* const data = m_pData;
+        if (length + 2 <= m_nAlloced) {
+            data[length] = c;
+            data[length + 1] = 0;
+            m_nLen = length + 1;
         } else {
             AppendGrow(c);
         }
@@ -188,6 +193,10 @@ protected:
     void AppendAscii(const char* text);
 
     int m_nLen;
+    // Units the heap block holds (0 on the inline buffer): a string that grows again and again
+    // takes a block with room to spare, and its capacity then grows inside it in the same steps
+    // of 32 without a new block and a copy each time.
+    int m_nBlock;
     C* m_pData;
     int m_nAlloced;
     C m_baseBuffer[STR_ALLOC_BASE];

@@ -9,7 +9,8 @@ namespace {
 const char* const kManagerSource = ".\\Effect\\OrvoEffectSourceManager";
 
 void ReportUnknown(const OrvoString& name, const char* function, unsigned int line) {
-    const OrvoString message = OrvoString("Unknown Effect format named '") + name + "'";
+    const OrvoString message =
+        OrvoString("Unknown Effect format named '") + name + "': " + OrvoResourceGroupManager::NoReaderNote();
     OrvoAssert::Report("i != iend", message.c_str(), kManagerSource, function, line);
 }
 

@@ -102,7 +102,6 @@ void OrvoRenderManager::construct() {
     OrvoAssert::SetOwnerWindowQuery(&PrimaryWindowHandle);
     OrvoRenderCapability::SetCurrentQuery(&CurrentCapability);
     OrvoRenderSystem::SetCurrentQuery(&CurrentSystem);
-    OrvoMath::Init();
     m_pMatrixStack = Make<OrvoMatrixStack>();
     m_pRenderStateStack = Make<OrvoRenderStateStack>();
     m_pColorStack = Make<OrvoColorStack>();
@@ -160,7 +159,8 @@ bool OrvoRenderManager::loadBackEnd(BACKEND backEnd, std::string& why) {
     typedef void (*StartFunction)();
     typedef const char* (*ErrorFunction)();
     StartFunction start =
-        module ? reinterpret_cast<StartFunction>(platform::FindModuleExport(module, "DllStartPlugin")) : nullptr;
+        module ? reinterpret_cast<StartFunction>(platform::FindModuleExport(module, "DllStartPlugin"))
+               : nullptr;
     if (start) start();
     if (m_listRenderSystems.Num() > 0) {
         m_hPlugin = module;
@@ -177,6 +177,13 @@ bool OrvoRenderManager::loadBackEnd(BACKEND backEnd, std::string& why) {
                                       : "The render plug-in has no DllStartPlugin: ")
                              : "Cannot load the render plug-in: ") +
           path.c_str() + (error.empty() ? "" : " (" + error + ")");
+    // Without its configuration the engine does not know the plug-in folder: that is what is
+    // missing, not the plug-in.
+    const OrvoString problem =
+        m_pResourceGroupManager ? m_pResourceGroupManager->GetConfigurationProblem() : OrvoString();
+    if (!problem.IsEmpty())
+        why = std::string(problem.c_str()) +
+              ", so the plug-in folder it names is unknown and the render plug-in cannot be found. " + why;
     if (module) {
         typedef void (*StopFunction)();
         if (StopFunction stop =
@@ -194,7 +201,8 @@ void OrvoRenderManager::loadPlugins() {
         if (loadBackEnd(BACKEND_GL, why)) return;
         // Asked for by name, the missing hardware back end is worth a report; by default it
         // only means there is no display or no OpenGL 3.3 here.
-        const std::string note = "The OpenGL render back end cannot start; the headless back end draws instead. " + why;
+        const std::string note =
+            "The OpenGL render back end cannot start; the headless back end draws instead. " + why;
         if (choice == BACKEND_GL)
             OrvoAssert::Report("m_pRenderSystem", note.c_str(), kSourceName, "OrvoRenderManager::loadPlugins",
                                __LINE__);
@@ -203,7 +211,8 @@ void OrvoRenderManager::loadPlugins() {
     }
     if (loadBackEnd(BACKEND_HEADLESS, why)) return;
     // Nothing of the engine works without a render system.
-    OrvoAssert::Report("m_pRenderSystem", why.c_str(), kSourceName, "OrvoRenderManager::loadPlugins", __LINE__);
+    OrvoAssert::Report("m_pRenderSystem", why.c_str(), kSourceName, "OrvoRenderManager::loadPlugins",
+                       __LINE__);
     OrvoFatalError(why.c_str());
 }
 

@@ -13,6 +13,7 @@
 #include "Common/OrvoExport.h"
 #include "Common/OrvoHeap.h"
 #include "Common/OrvoSingleton.h"
+#include "Common/OrvoStdContainers.h"
 #include "Common/OrvoString.h"
 #include "platform/Module.h"
 
@@ -46,7 +47,7 @@ public:
     enum BACKEND { BACKEND_DEFAULT = 0, BACKEND_HEADLESS = 1, BACKEND_GL = 2 };
 
     typedef void (*GlobalDestroy)(void* object);
-    typedef std::map<void*, GlobalDestroy> GlobalMap;
+    typedef OrvoStdMap<void*, GlobalDestroy> GlobalMap;
 
     // Loads the render plug-in from "Render/" below the plug-in root.
     OrvoRenderManager();

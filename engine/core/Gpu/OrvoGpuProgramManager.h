@@ -10,6 +10,7 @@
 #include "Common/OrvoExport.h"
 #include "Common/OrvoFactory.h"
 #include "Common/OrvoSingleton.h"
+#include "Common/OrvoStdContainers.h"
 #include "Gpu/OrvoGpuProgram.h"
 #include "Resource/OrvoResourceManager.h"
 
@@ -21,7 +22,7 @@ public:
             return OrvoString::Cmp(a.c_str(), b.c_str()) < 0;
         }
     };
-    typedef std::set<OrvoString, SyntaxLess> SyntaxSet;
+    typedef OrvoStdSet<OrvoString, SyntaxLess> SyntaxSet;
 
     OrvoGpuProgramManager();
     ~OrvoGpuProgramManager() override;

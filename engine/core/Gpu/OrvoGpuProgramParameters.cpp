@@ -13,7 +13,7 @@ namespace {
 const char* const kSourceName = ".\\Gpu\\OrvoGpuProgramParameters";
 
 template <class Block>
-void FreeBlocks(std::list<Block*>& blocks) {
+void FreeBlocks(OrvoStdList<Block*>& blocks) {
     for (Block* block : blocks) {
         OrvoMem_Free(block->pData);
         OrvoMem_Free(block);
@@ -24,7 +24,8 @@ void FreeBlocks(std::list<Block*>& blocks) {
 // Writes count registers of four values at register index: into the block that already holds
 // the whole range, or into a new block that takes over every block the range touches.
 template <class Block, class Value>
-void WriteRegisters(std::list<Block*>& blocks, unsigned int index, const Value* values, unsigned int count) {
+void WriteRegisters(OrvoStdList<Block*>& blocks, unsigned int index, const Value* values,
+                    unsigned int count) {
     if (count == 0 || !values) return;
     const unsigned long long end = static_cast<unsigned long long>(index) + count;
     if (end > OrvoGpuProgramParameters::kMaxRegisters) {
@@ -53,7 +54,7 @@ void WriteRegisters(std::list<Block*>& blocks, unsigned int index, const Value* 
         OrvoMem_Free(data);
         return;
     }
-    for (typename std::list<Block*>::iterator it = blocks.begin(); it != blocks.end();) {
+    for (typename OrvoStdList<Block*>::iterator it = blocks.begin(); it != blocks.end();) {
         Block* block = *it;
         const unsigned long long start = block->nStart, stop = start + block->nCount;
         if (start >= mergedStart && stop <= mergedEnd) {

@@ -11,6 +11,7 @@
 #include "Common/OrvoHashArray.h"
 #include "Common/OrvoHeap.h"
 #include "Common/OrvoSharedPtr.h"
+#include "Common/OrvoStdContainers.h"
 #include "Common/OrvoString.h"
 
 class OrvoVec2;
@@ -57,9 +58,9 @@ public:
         };
     };
 
-    typedef std::list<ConstantF*> ConstantFList;
-    typedef std::list<ConstantI*> ConstantIList;
-    typedef std::list<AutoConstant*> AutoConstantList;
+    typedef OrvoStdList<ConstantF*> ConstantFList;
+    typedef OrvoStdList<ConstantI*> ConstantIList;
+    typedef OrvoStdList<AutoConstant*> AutoConstantList;
     typedef OrvoHashArray<OrvoString, unsigned int> NameIndexMap;
 
     // Register blocks never reach this register; writes that would are reported and dropped.

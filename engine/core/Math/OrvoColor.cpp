@@ -44,10 +44,6 @@ OrvoColor& OrvoColor::operator-=(const OrvoColor& c) {
     return *this;
 }
 
-OrvoColor& OrvoColor::operator*=(const OrvoColor& c) {
-    return *this = *this * c;
-}
-
 OrvoColor& OrvoColor::operator/=(const OrvoColor& c) {
     return *this = *this / c;
 }
@@ -69,10 +65,6 @@ void OrvoColor::Lerp(const OrvoColor& from, const OrvoColor& to, float t) {
 
 unsigned int OrvoColor::RGBA() const {
     return (Byte(r) << 24) | (Byte(g) << 16) | (Byte(b) << 8) | Byte(a);
-}
-
-unsigned int OrvoColor::ARGB() const {
-    return (Byte(a) << 24) | (Byte(r) << 16) | (Byte(g) << 8) | Byte(b);
 }
 
 unsigned int OrvoColor::ABGR() const {

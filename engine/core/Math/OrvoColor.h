@@ -7,6 +7,7 @@
 // RGBA, ARGB and ABGR.
 
 #include "Common/OrvoExport.h"
+#include "Math/OrvoMath.h"
 #include "Math/OrvoVector.h"
 
 class ORVO_EXPORT OrvoColor {
@@ -43,7 +44,7 @@ public:
     OrvoColor operator/(float s) const;
     OrvoColor& operator+=(const OrvoColor& c);
     OrvoColor& operator-=(const OrvoColor& c);
-    OrvoColor& operator*=(const OrvoColor& c);
+    OrvoColor& operator*=(const OrvoColor& c) { return *this = *this * c; }
     OrvoColor& operator/=(const OrvoColor& c);
     OrvoColor& operator*=(float s);
     OrvoColor& operator/=(float s);
@@ -58,7 +59,10 @@ public:
     void Lerp(const OrvoColor& from, const OrvoColor& to, float t);
 
     unsigned int RGBA() const;
-    unsigned int ARGB() const;
+    // Each channel times 255, truncated toward zero, wrapped into a byte (no clamping).
+    unsigned int ARGB() const {
+        return (Channel(a) << 24) | (Channel(r) << 16) | (Channel(g) << 8) | Channel(b);
+    }
     unsigned int ABGR() const;
 
     static unsigned int RGBA2ARGB(unsigned int c) { return (c << 24) | (c >> 8); }
@@ -77,4 +81,9 @@ public:
     static OrvoColor Red;
     static OrvoColor Green;
     static OrvoColor Blue;
+
+private:
+    static unsigned int Channel(float channel) {
+        return static_cast<unsigned int>(OrvoMath::Ftoi(channel * 255.0f)) & 0xFFu;
+    }
 };

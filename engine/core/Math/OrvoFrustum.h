@@ -5,6 +5,7 @@
 #include "Math/OrvoVector.h"
 
 class OrvoAABB;
+class OrvoMat4;
 class OrvoOBB;
 class OrvoPlane;
 class OrvoSphere;
@@ -59,6 +60,8 @@ public:
     bool CullPoint(const OrvoVec3& p) const;
     bool ContainsPoint(const OrvoVec3& p) const { return !CullPoint(p); }
     bool CullAABB(const OrvoAABB& box) const;
+    // CullAABB of the box as FromTransformedAABB carries it through m, in one step.
+    bool CullTransformedAABB(const OrvoAABB& box, const OrvoMat4& m) const;
     bool CullOBB(const OrvoOBB& box) const;
     bool CullSphere(const OrvoSphere& sphere) const;
     bool CullFrustum(const OrvoFrustum& frustum) const;
@@ -82,6 +85,8 @@ public:
     OrvoVec3 ToLocalDir(const OrvoVec3& d) const;
 
 private:
+    // The culling test of an axis-aligned box given by its corners.
+    bool cullBox(const OrvoVec3& mn, const OrvoVec3& mx) const;
     OrvoFrustum LocalCopy(const OrvoFrustum& g) const;
     void ToClippedPoints(const float fractions[4], OrvoVec3 points[8]) const;
     void ToIndexPoints(OrvoVec3 points[8]) const;

@@ -6,6 +6,7 @@
 #include "Math/OrvoAABB.h"
 #include "Math/OrvoFrustum.h"
 #include "Math/OrvoGeomInline.h"
+#include "Math/OrvoMat4.h"
 #include "Math/OrvoOBB.h"
 #include "Math/OrvoSphere.h"
 
@@ -66,11 +67,25 @@ bool OrvoFrustum::CullLocalBox(const OrvoVec3& c, const OrvoVec3& e, const OrvoM
 }
 
 bool OrvoFrustum::CullAABB(const OrvoAABB& box) const {
+    return cullBox(box.GetMin(), box.GetMax());
+}
+
+bool OrvoFrustum::CullTransformedAABB(const OrvoAABB& box, const OrvoMat4& m) const {
+    // The box after m as OrvoAABB::FromTransformedAABB makes it (centre and half extents
+    // carried through m), kept in registers.
+    const OrvoVec3 c = Scale(Add(box.GetMin(), box.GetMax()), 0.5f);
+    const OrvoVec3 e = Sub(box.GetMax(), c);
+    OrvoVec3 r;
+    for (int i = 0; i < 3; ++i)
+        r[i] = std::fabs(e.x * m[0][i]) + std::fabs(e.y * m[1][i]) + std::fabs(e.z * m[2][i]);
+    const OrvoVec3 cc = PointMat4(c, m);
+    return cullBox(Sub(cc, r), Add(cc, r));
+}
+
+bool OrvoFrustum::cullBox(const OrvoVec3& mn, const OrvoVec3& mx) const {
     // CullLocalBox written out for a box whose axes are the world axes: world axis i in
     // frustum coordinates is column i of the axis rows. This runs for every drawn entity in
     // every frame, so it reads the members directly.
-    const OrvoVec3& mn = box.GetMin();
-    const OrvoVec3& mx = box.GetMax();
     const float ex = (mx.x - mn.x) * 0.5f, ey = (mx.y - mn.y) * 0.5f, ez = (mx.z - mn.z) * 0.5f;
     const float px = (mn.x + mx.x) * 0.5f - m_vOrigin.x;
     const float py = (mn.y + mx.y) * 0.5f - m_vOrigin.y;

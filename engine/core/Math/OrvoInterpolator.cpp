@@ -9,10 +9,6 @@
 #include "Math/OrvoInterpolatorController.h"
 #include "Math/OrvoMath.h"
 
-#ifdef INFINITY_MODE
-#undef INFINITY_MODE
-#endif
-
 namespace {
 
 const char* const kSourceName = ".\\Math\\OrvoInterpolator";

@@ -6,10 +6,6 @@
 #include "Common/OrvoAssert.h"
 #include "Math/OrvoInterpolatorManager.h"
 
-#ifdef INFINITY_MODE
-#undef INFINITY_MODE
-#endif
-
 namespace {
 
 const char* const kSourceName = ".\\Math\\OrvoInterpolatorController";

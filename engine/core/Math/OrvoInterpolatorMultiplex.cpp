@@ -2,10 +2,6 @@
 
 #include "Math/OrvoInterpolatorManager.h"
 
-#ifdef INFINITY_MODE
-#undef INFINITY_MODE
-#endif
-
 ORVO_IMPLEMENT_DYNAMIC(OrvoInterpolatorMultiplex, OrvoInterpolator)
 
 OrvoInterpolatorMultiplex::OrvoInterpolatorMultiplex() {

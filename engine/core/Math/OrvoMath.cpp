@@ -2,17 +2,66 @@
 
 #include <emmintrin.h>
 
-unsigned int OrvoMath::iSqrt[512] = {};
-bool OrvoMath::initialized = false;
+namespace {
+
+// The seed table is constant data, computed by the compiler, so it holds its values from the
+// moment the library is loaded: nothing can read it unfilled.
+
+// The number with bit pattern 0x3F000000 | (i << 15): (256 + low byte) / 256, halved when bit
+// 8 of i is clear (the exponent's low bit).
+constexpr double SeedNumber(unsigned int i) {
+    const double f = (256.0 + static_cast<double>(i & 0xFFu)) / 256.0;
+    return (i & 0x100u) != 0 ? f : f * 0.5;
+}
+
+// 1 / sqrt(f) for f in [0.5, 2) by Newton's iteration from 1, run to double precision.
+constexpr double ReciprocalRoot(double f) {
+    double y = 1.0;
+    for (int k = 0; k < 24; ++k) y = y * (1.5 - 0.5 * f * y * y);
+    return y;
+}
+
+// The bit pattern of a float in [0.5, 2).
+constexpr uint32_t FloatPattern(float r) {
+    return r < 1.0f ? (126u << 23) | static_cast<uint32_t>((static_cast<double>(r) * 2.0 - 1.0) * 8388608.0)
+                    : (127u << 23) | static_cast<uint32_t>((static_cast<double>(r) - 1.0) * 8388608.0);
+}
+
+// 1/sqrt(1) = 1 has exponent 127 rather than 126; the largest mantissa keeps the seed below it.
+constexpr unsigned int SeedEntry(unsigned int i) {
+    return i == 256
+               ? 0x007F8000u
+               : (FloatPattern(static_cast<float>(ReciprocalRoot(SeedNumber(i)))) + 0x2000u) & 0x007F8000u;
+}
+
+static_assert(SeedEntry(0) == 0x00350000u, "the seed table is made by the compiler");
+
+}  // namespace
+
+#define ORVO_SEED1(i) SeedEntry(i)
+#define ORVO_SEED2(i) ORVO_SEED1(i), ORVO_SEED1(i + 1)
+#define ORVO_SEED4(i) ORVO_SEED2(i), ORVO_SEED2(i + 2)
+#define ORVO_SEED8(i) ORVO_SEED4(i), ORVO_SEED4(i + 4)
+#define ORVO_SEED16(i) ORVO_SEED8(i), ORVO_SEED8(i + 8)
+#define ORVO_SEED32(i) ORVO_SEED16(i), ORVO_SEED16(i + 16)
+#define ORVO_SEED64(i) ORVO_SEED32(i), ORVO_SEED32(i + 32)
+#define ORVO_SEED128(i) ORVO_SEED64(i), ORVO_SEED64(i + 64)
+#define ORVO_SEED256(i) ORVO_SEED128(i), ORVO_SEED128(i + 128)
+
+unsigned int OrvoMath::iSqrt[512] = {ORVO_SEED256(0u), ORVO_SEED256(256u)};
+bool OrvoMath::initialized = true;
+
+#undef ORVO_SEED256
+#undef ORVO_SEED128
+#undef ORVO_SEED64
+#undef ORVO_SEED32
+#undef ORVO_SEED16
+#undef ORVO_SEED8
+#undef ORVO_SEED4
+#undef ORVO_SEED2
+#undef ORVO_SEED1
 
 void OrvoMath::Init() {
-    for (uint32_t i = 0; i < 512; ++i) {
-        const float f = BitsFloat(0x3F000000u | (i << 15));
-        const float r = static_cast<float>(1.0 / std::sqrt(static_cast<double>(f)));
-        iSqrt[i] = (FloatBits(r) + 0x2000u) & 0x007F8000u;
-    }
-    // 1/sqrt(1) = 1 has exponent 127 rather than 126; the largest mantissa keeps the seed below it.
-    iSqrt[256] = 0x007F8000u;
     initialized = true;
 }
 

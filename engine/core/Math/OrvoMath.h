@@ -9,8 +9,8 @@
 // full-precision library function) and one with the suffix 64 the highest precision (three
 // Newton steps, double result).
 //
-// The table-seeded square-root family needs OrvoMath::Init() to have run; the engine's start-up
-// calls it. Before that the table is zero and the results converge only roughly.
+// The seed table of the square-root family is constant data, valid from the moment the library
+// is loaded; Init is kept for callers that still make the call and changes nothing.
 
 #include <xmmintrin.h>
 
@@ -45,7 +45,7 @@ public:
     // bits of 1/sqrt of the number with bit pattern 0x3F000000 | (i << 15). Other deliverables
     // read it directly, so its layout is part of the library's interface.
     static unsigned int iSqrt[512];
-    static bool initialized;
+    static bool initialized;  // always true
 
     static void Init();
 

@@ -96,23 +96,6 @@ T& OrvoStack<T>::Spare() {
     return spare;
 }
 
-template <class T>
-void OrvoStack<T>::Push() {
-    if (m_nTop + 1 >= m_nCapacity) {
-        m_nTop = m_nCapacity > 0 ? m_nCapacity - 1 : 0;
-        return;
-    }
-    ++m_nTop;
-    m_pItems[m_nTop] = m_pItems[m_nTop - 1];
-}
-
-template <class T>
-void OrvoStack<T>::Pop() {
-    if (m_nTop > 0) {
-        --m_nTop;
-    }
-}
-
 template class OrvoStack<OrvoMat4A16>;
 template class OrvoStack<OrvoColor>;
 template class OrvoStack<OrvoRenderState>;

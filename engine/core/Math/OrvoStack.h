@@ -31,8 +31,18 @@ public:
     // Frees the items; the current stack pointer is cleared if it pointed here.
     ~OrvoStack();
 
-    void Push();
-    void Pop();
+    // At the last item the top stays where it is; the top never goes below the first item.
+    void Push() {
+        if (m_nTop + 1 >= m_nCapacity) {
+            m_nTop = m_nCapacity > 0 ? m_nCapacity - 1 : 0;
+            return;
+        }
+        ++m_nTop;
+        m_pItems[m_nTop] = m_pItems[m_nTop - 1];
+    }
+    void Pop() {
+        if (m_nTop > 0) --m_nTop;
+    }
     T& GetTop() { return m_pItems != nullptr ? m_pItems[m_nTop] : Spare(); }
     const T& GetTop() const { return m_pItems != nullptr ? m_pItems[m_nTop] : Spare(); }
     void GetTop(T& out) const { out = GetTop(); }

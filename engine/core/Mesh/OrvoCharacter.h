@@ -20,9 +20,10 @@
 #include "Common/OrvoExport.h"
 #include "Common/OrvoHeap.h"
 #include "Common/OrvoSingleton.h"
+#include "Common/OrvoStdContainers.h"
 #include "Common/OrvoString.h"
-#include "Resource/OrvoResourceHandle.h"
 #include "Resource/OrvoResource.h"
+#include "Resource/OrvoResourceHandle.h"
 #include "Resource/OrvoResourceManager.h"
 
 class OrvoCharacterResourceCore;
@@ -33,8 +34,9 @@ public:
 
     enum TYPE { TYPE_NONE = 0, TYPE_CHARACTER = 1, TYPE_TEXTUREDEF = 2, TYPE_SLOTDEF = 3 };
 
-    OrvoCharacterResource(OrvoResourceManager* manager, const char* name, unsigned int handle, const char* group,
-                          OrvoManualResourceLoader* loader, const OrvoNameValuePairList* params);
+    OrvoCharacterResource(OrvoResourceManager* manager, const char* name, unsigned int handle,
+                          const char* group, OrvoManualResourceLoader* loader,
+                          const OrvoNameValuePairList* params);
     ~OrvoCharacterResource() override;
 
     bool IsValid() const { return m_pCore != nullptr; }
@@ -95,9 +97,9 @@ public:
         OrvoString name;
         uint16_t width = 0, height = 0;
         // Empty: the texture is not composed; a slot texture stands for it whole.
-        std::vector<Region> regions;
+        OrvoStdVector<Region> regions;
     };
-    typedef std::vector<Texture> TextureList;
+    typedef OrvoStdVector<Texture> TextureList;
 
     using OrvoCharacterResource::OrvoCharacterResource;
     ~OrvoCharacterTextureDef() override;
@@ -116,14 +118,14 @@ class ORVO_EXPORT OrvoCharacterSlotDef : public OrvoCharacterResource {
 public:
     struct TextureEntry {
         OrvoString name;
-        OrvoString texture;  // the texture resource; empty for none
-        OrvoString target;   // decimal: index of the composed texture
-        OrvoString region;   // decimal: index of the region in it
-        int layer = 0;       // painting order, lower first
+        OrvoString texture;           // the texture resource; empty for none
+        OrvoString target;            // decimal: index of the composed texture
+        OrvoString region;            // decimal: index of the region in it
+        int layer = 0;                // painting order, lower first
         uint32_t tint = 0xFFFFFFFFu;  // 0xAARRGGBB; blue, green and red scale the texel
     };
     struct SectionEntry {
-        OrvoString name;     // also the node looked for in the model
+        OrvoString name;  // also the node looked for in the model
         OrvoString model;
         OrvoString node;     // not empty: only the model's node named like the section
         OrvoString texture;  // decimal: composed texture shown; empty for none
@@ -137,11 +139,11 @@ public:
     };
     struct Slot {
         OrvoString name;
-        std::list<TextureEntry> textures;
-        std::list<SectionEntry> sections;
-        std::list<AttachmentEntry> attachments;
+        OrvoStdList<TextureEntry> textures;
+        OrvoStdList<SectionEntry> sections;
+        OrvoStdList<AttachmentEntry> attachments;
     };
-    typedef std::list<Slot> SlotList;
+    typedef OrvoStdList<Slot> SlotList;
 
     using OrvoCharacterResource::OrvoCharacterResource;
     ~OrvoCharacterSlotDef() override;
@@ -163,7 +165,8 @@ typedef OrvoResourceHandleT<OrvoCharacter> OrvoCharacterPtr;
 typedef OrvoResourceHandleT<OrvoCharacterTextureDef> OrvoCharacterTextureDefPtr;
 typedef OrvoResourceHandleT<OrvoCharacterSlotDef> OrvoCharacterSlotDefPtr;
 
-class ORVO_EXPORT OrvoCharacterManager : public OrvoResourceManager, public OrvoSingleton<OrvoCharacterManager> {
+class ORVO_EXPORT OrvoCharacterManager : public OrvoResourceManager,
+                                         public OrvoSingleton<OrvoCharacterManager> {
 public:
     // Names ordered byte by byte.
     struct PatternLessByte {
@@ -179,8 +182,7 @@ public:
     OrvoCharacterPtr CreateCharacter(const OrvoString& name, const OrvoString& group);
     void CreateCharacter(OrvoCharacterPtr& out, const OrvoString& name, const OrvoString& group);
     OrvoCharacterTextureDefPtr CreateTextureDef(const OrvoString& name, const OrvoString& group);
-    void CreateTextureDef(OrvoCharacterTextureDefPtr& out, const OrvoString& name,
-                          const OrvoString& group);
+    void CreateTextureDef(OrvoCharacterTextureDefPtr& out, const OrvoString& name, const OrvoString& group);
     OrvoCharacterSlotDefPtr CreateSlotDef(const OrvoString& name, const OrvoString& group);
     void CreateSlotDef(OrvoCharacterSlotDefPtr& out, const OrvoString& name, const OrvoString& group);
 
@@ -196,7 +198,8 @@ protected:
 
 private:
     template <class T>
-    OrvoResourceHandleT<T> make(const OrvoString& name, const OrvoString& group, OrvoCharacterResource::TYPE type);
+    OrvoResourceHandleT<T> make(const OrvoString& name, const OrvoString& group,
+                                OrvoCharacterResource::TYPE type);
     template <class T>
     OrvoResourceHandleT<T> find(const OrvoString& name, OrvoCharacterResource::TYPE type);
 
@@ -206,7 +209,9 @@ private:
 
 class ORVO_EXPORT OrvoCharacterNilResourceLoader : public OrvoManualResourceLoader {
 public:
-    OrvoResource::STATE loadBeginImpl(OrvoResource*, unsigned int) override { return OrvoResource::STATE_LOADED; }
+    OrvoResource::STATE loadBeginImpl(OrvoResource*, unsigned int) override {
+        return OrvoResource::STATE_LOADED;
+    }
     OrvoResource::STATE loadingImpl(OrvoResource*) override { return OrvoResource::STATE_LOADED; }
     void loadEndImpl(OrvoResource*) override {}
     void unloadImpl(OrvoResource*) override {}

@@ -35,7 +35,8 @@ bool OrvoEdgeListBuilder::PositionLess::operator()(const Position& a, const Posi
     return a.v[2] < b.v[2];
 }
 
-OrvoEdgeListBuilder::OrvoEdgeListBuilder() : m_listVertexSets(16), m_listIndexSets(16), m_pEdgeData(nullptr) {}
+OrvoEdgeListBuilder::OrvoEdgeListBuilder()
+    : m_listVertexSets(16), m_listIndexSets(16), m_pEdgeData(nullptr) {}
 
 OrvoEdgeListBuilder::~OrvoEdgeListBuilder() {
     // A build that never finished keeps nothing.
@@ -63,7 +64,8 @@ OrvoEdgeData* OrvoEdgeListBuilder::Build() {
     return result;
 }
 
-bool OrvoEdgeListBuilder::checkSet(const IndexSet& set, const unsigned char* indices, unsigned int count) const {
+bool OrvoEdgeListBuilder::checkSet(const IndexSet& set, const unsigned char* indices,
+                                   unsigned int count) const {
     const OrvoVertexBuffer* vertices = m_listVertexSets[set.vertexSet];
     const unsigned int limit = vertices->GetSizeInBytes() / 12;
     const bool wide = set.indexBuffer->GetFormat() == OrvoIndexBuffer::FMT_INDEX32;
@@ -75,8 +77,9 @@ bool OrvoEdgeListBuilder::checkSet(const IndexSet& set, const unsigned char* ind
     }
     for (unsigned int i = 0; i < count; ++i) {
         if (IndexAt(indices, wide, i) < limit) continue;
-        OrvoAssert::Report("nIndex < nNumVertices", "An index reaches past the vertex buffer; the set is refused.",
-                           kSource, "OrvoEdgeListBuilder::buildSet", __LINE__);
+        OrvoAssert::Report("nIndex < nNumVertices",
+                           "An index reaches past the vertex buffer; the set is refused.", kSource,
+                           "OrvoEdgeListBuilder::buildSet", __LINE__);
         return false;
     }
     return true;
@@ -90,8 +93,10 @@ void OrvoEdgeListBuilder::buildSet(const IndexSet& set) {
     const unsigned int triangles = TriangleCount(set.type, indexCount);
     const bool stripOrFan = set.type == ORVOPT_TRIANGLESTRIP || set.type == ORVOPT_TRIANGLEFAN;
     if (triangles == 0 && !stripOrFan) return;
-    const unsigned char* positions = static_cast<const unsigned char*>(vertices->Lock(OrvoBuffer::LOCK_NORMAL));
-    const unsigned char* indices = static_cast<const unsigned char*>(set.indexBuffer->Lock(OrvoBuffer::LOCK_NORMAL));
+    const unsigned char* positions =
+        static_cast<const unsigned char*>(vertices->Lock(OrvoBuffer::LOCK_NORMAL));
+    const unsigned char* indices =
+        static_cast<const unsigned char*>(set.indexBuffer->Lock(OrvoBuffer::LOCK_NORMAL));
     if (positions != nullptr && indices != nullptr && checkSet(set, indices, indexCount)) {
         OrvoArray<OrvoEdgeData::Triangle>& list = m_pEdgeData->triangles;
         list.SetGranularity(list.Num() + int(triangles));
@@ -138,7 +143,7 @@ void OrvoEdgeListBuilder::buildSet(const IndexSet& set) {
 unsigned int OrvoEdgeListBuilder::findCommonVertex(const float* position, int vertexSet, int indexSet,
                                                    unsigned int vertex) {
     Position key = {{position[0], position[1], position[2]}};
-    std::map<Position, unsigned int, PositionLess>::const_iterator found = m_mapCommonVertices.find(key);
+    OrvoStdMap<Position, unsigned int, PositionLess>::const_iterator found = m_mapCommonVertices.find(key);
     if (found != m_mapCommonVertices.end()) return found->second;
     OrvoEdgeData::CommonVertex common;
     std::memcpy(common.position, position, 12);
@@ -153,7 +158,7 @@ unsigned int OrvoEdgeListBuilder::findCommonVertex(const float* position, int ve
 
 void OrvoEdgeListBuilder::connectEdge(unsigned int triangle, unsigned int a, unsigned int b, unsigned int ca,
                                       unsigned int cb) {
-    std::map<std::pair<unsigned int, unsigned int>, unsigned int>::iterator reversed =
+    OrvoStdMap<std::pair<unsigned int, unsigned int>, unsigned int>::iterator reversed =
         m_mapEdges.find(std::make_pair(cb, ca));
     if (reversed != m_mapEdges.end()) {
         OrvoEdgeData::Edge& edge = m_pEdgeData->edges[int(reversed->second)];

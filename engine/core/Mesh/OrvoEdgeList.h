@@ -16,6 +16,7 @@
 #include "Common/OrvoArray.h"
 #include "Common/OrvoExport.h"
 #include "Common/OrvoHeap.h"
+#include "Common/OrvoStdContainers.h"
 #include "Render/OrvoRenderPrimitive.h"
 
 class ORVO_EXPORT OrvoEdgeData {
@@ -87,6 +88,6 @@ private:
     OrvoArray<OrvoVertexBuffer*> m_listVertexSets;
     OrvoArray<IndexSet> m_listIndexSets;
     OrvoEdgeData* m_pEdgeData;
-    std::map<Position, unsigned int, PositionLess> m_mapCommonVertices;
-    std::map<std::pair<unsigned int, unsigned int>, unsigned int> m_mapEdges;
+    OrvoStdMap<Position, unsigned int, PositionLess> m_mapCommonVertices;
+    OrvoStdMap<std::pair<unsigned int, unsigned int>, unsigned int> m_mapEdges;
 };

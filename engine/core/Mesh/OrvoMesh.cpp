@@ -182,7 +182,7 @@ void OrvoMesh::render(const OrvoMat4A16* bones, int boneCount) {
     shared.pVertexBufferBinding = m_pVertexBufferBinding;
 
     const OrvoStack<OrvoMat4A16>* matrices = OrvoStack<OrvoMat4A16>::GetCurrent();
-    void* worldBlock = OrvoRenderPacket_Alloc16(sizeof(OrvoMat4A16));
+    void* worldBlock = OrvoRenderPacket_Get16(sizeof(OrvoMat4A16));
     if (worldBlock == nullptr) return;
     const OrvoMat4A16* world =
         new (worldBlock) OrvoMat4A16(matrices != nullptr ? matrices->GetTop() : mat4_identity);

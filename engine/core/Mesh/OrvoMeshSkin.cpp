@@ -6,6 +6,7 @@
 #include <map>
 
 #include "Common/OrvoAssert.h"
+#include "Common/OrvoStdContainers.h"
 #include "Gpu/OrvoGpuProgramManager.h"
 #include "Mesh/OrvoMesh.h"
 #include "Render/OrvoRenderSystem.h"
@@ -33,7 +34,8 @@ OrvoVertexBuffer* StreamOf(const OrvoVertexDeclaration* declaration, const OrvoV
     return binding->GetBuffer(found->GetStream()).Get();
 }
 
-void TellBuffers(const OrvoVertexDeclaration* declaration, const OrvoVertexBufferBinding* binding, bool upgrade) {
+void TellBuffers(const OrvoVertexDeclaration* declaration, const OrvoVertexBufferBinding* binding,
+                 bool upgrade) {
     for (ORVODECLUSAGE usage : kSkinUsages) {
         OrvoVertexBuffer* buffer = StreamOf(declaration, binding, usage, 0, nullptr);
         if (buffer == nullptr) continue;
@@ -54,7 +56,8 @@ struct Attribute {
 }  // namespace
 
 void OrvoMesh::RebuildSkinWeightIndices() {
-    if (m_nSkinBonesUsing != 0 || m_pVertexDeclaration == nullptr || m_pVertexBufferBinding == nullptr) return;
+    if (m_nSkinBonesUsing != 0 || m_pVertexDeclaration == nullptr || m_pVertexBufferBinding == nullptr)
+        return;
     const OrvoVertexElement* element = nullptr;
     OrvoVertexBuffer* buffer =
         StreamOf(m_pVertexDeclaration, m_pVertexBufferBinding, ORVODECLUSAGE_BLENDINDICES, 0, &element);
@@ -64,7 +67,7 @@ void OrvoMesh::RebuildSkinWeightIndices() {
     const unsigned int stride = buffer->GetVertexSize();
     const unsigned int count = buffer->GetNumVertices();
     const unsigned int offset = element->GetOffset();
-    std::map<unsigned int, unsigned int> compact;
+    OrvoStdMap<unsigned int, unsigned int> compact;
     compact[0] = 0;
     unsigned int largest = 0;
     for (unsigned int v = 0; v < count; ++v) {
@@ -78,14 +81,13 @@ void OrvoMesh::RebuildSkinWeightIndices() {
         }
     }
     const int distinct = int(compact.size());
-    int* reference = distinct <= MaxSkinBones()
-                         ? static_cast<int*>(OrvoMem_Alloc(distinct * int(sizeof(int))))
-                         : nullptr;
+    int* reference =
+        distinct <= MaxSkinBones() ? static_cast<int*>(OrvoMem_Alloc(distinct * int(sizeof(int)))) : nullptr;
     if (reference == nullptr) {
         m_bSupportGpuSkin = false;
         m_nSkinBonesUsing = int(largest) + 1;
     } else {
-        for (const std::map<unsigned int, unsigned int>::value_type& entry : compact)
+        for (const OrvoStdMap<unsigned int, unsigned int>::value_type& entry : compact)
             reference[entry.second] = int(entry.first);
         for (unsigned int v = 0; v < count; ++v)
             for (unsigned int k = 0; k < 4 && offset + k < stride; ++k) {
@@ -102,25 +104,29 @@ void OrvoMesh::RebuildSkinWeightIndices() {
 
 void OrvoMesh::Upgrade() {
     OrvoShaderSourceManager* sources = OrvoShaderSourceManager::GetSingletonPtr();
-    OrvoShaderSourcePtr source(sources != nullptr ? sources->Get(OrvoString("common_vtxskin.ovs"), OrvoString())
-                                                  : OrvoResourcePtr());
+    OrvoShaderSourcePtr source(sources != nullptr
+                                   ? sources->Get(OrvoString("common_vtxskin.ovs"), OrvoString())
+                                   : OrvoResourcePtr());
     if (source.IsNull()) {
         OrvoAssert::Report("!ptrShader.IsNull()",
-                           "OrvoScene::renderSingleUnit: Counldn't find file common_vtxskin.ovs!", ".\\Mesh\\OrvoMesh",
-                           "OrvoMesh::Upgrade", 598);
+                           "OrvoScene::renderSingleUnit: Counldn't find file common_vtxskin.ovs!",
+                           ".\\Mesh\\OrvoMesh", "OrvoMesh::Upgrade", 598);
         return;
     }
     if (!source->IsLoaded()) {
         source->Load(0xFFFFFFFFu);
         if (OrvoGpuProgramManager* programs = OrvoGpuProgramManager::GetSingletonPtr()) {
-            OrvoGpuProgramPtr program(programs->Get(OrvoString(OrvoShader::kSkinVertexProgram), OrvoString()));
+            OrvoGpuProgramPtr program(
+                programs->Get(OrvoString(OrvoShader::kSkinVertexProgram), OrvoString()));
             if (!program.IsNull() && !program->IsCompiled()) program->Compile();
         }
     }
     if (!m_pShader.IsNull() && m_pShader->IsLoaded()) m_pShader->AddSkinVertexShader();
     if (m_pVertexDeclaration == nullptr || m_pVertexBufferBinding == nullptr) return;
-    const OrvoVertexElement* input = m_pVertexDeclaration->GetElementByUsage(ORVODECLUSAGE_POSITION, kBlendInput);
-    const OrvoVertexElement* output = m_pVertexDeclaration->GetElementByUsage(ORVODECLUSAGE_POSITION, kBlendOutput);
+    const OrvoVertexElement* input =
+        m_pVertexDeclaration->GetElementByUsage(ORVODECLUSAGE_POSITION, kBlendInput);
+    const OrvoVertexElement* output =
+        m_pVertexDeclaration->GetElementByUsage(ORVODECLUSAGE_POSITION, kBlendOutput);
     if (input != nullptr && output != nullptr) {
         m_pVertexBufferBinding->Unbind(input->GetStream());
         m_pVertexBufferBinding->Unbind(output->GetStream());
@@ -147,7 +153,8 @@ void OrvoMesh::AddSoftBlendVtxBuffer(bool byteOffsets) {
         StreamOf(m_pVertexDeclaration, m_pVertexBufferBinding, ORVODECLUSAGE_BLENDINDICES, 0, &eIndices);
     OrvoVertexBuffer* weights =
         StreamOf(m_pVertexDeclaration, m_pVertexBufferBinding, ORVODECLUSAGE_BLENDWEIGHT, 0, &eWeights);
-    OrvoVertexBuffer* normals = StreamOf(m_pVertexDeclaration, m_pVertexBufferBinding, ORVODECLUSAGE_NORMAL, 0, &eNormal);
+    OrvoVertexBuffer* normals =
+        StreamOf(m_pVertexDeclaration, m_pVertexBufferBinding, ORVODECLUSAGE_NORMAL, 0, &eNormal);
     if (positions == nullptr || indices == nullptr || weights == nullptr) return;
     const unsigned int count = positions->GetNumVertices();
     // Streams shorter than the positions cannot feed every vertex.
@@ -164,7 +171,8 @@ void OrvoMesh::AddSoftBlendVtxBuffer(bool byteOffsets) {
     p.data = static_cast<const unsigned char*>(positions->Lock(OrvoBuffer::LOCK_READ_ONLY));
     b.data = static_cast<const unsigned char*>(indices->Lock(OrvoBuffer::LOCK_READ_ONLY));
     w.data = static_cast<const unsigned char*>(weights->Lock(OrvoBuffer::LOCK_READ_ONLY));
-    if (normals != nullptr) n.data = static_cast<const unsigned char*>(normals->Lock(OrvoBuffer::LOCK_READ_ONLY));
+    if (normals != nullptr)
+        n.data = static_cast<const unsigned char*>(normals->Lock(OrvoBuffer::LOCK_READ_ONLY));
     unsigned char* records = static_cast<unsigned char*>(input->Lock(OrvoBuffer::LOCK_DISCARD));
     const bool readable = p.data && b.data && w.data && (normals == nullptr || n.data) && records;
     if (readable) {
@@ -206,7 +214,8 @@ void OrvoMesh::AddSoftBlendVtxBuffer(bool byteOffsets) {
     if (!readable) return;
 
     m_pVertexDeclaration->AddElement(s, 0, ORVODECLTYPE_FLOAT4, ORVODECLUSAGE_POSITION, kBlendInput);
-    if (normals != nullptr) m_pVertexDeclaration->AddElement(s, 16, ORVODECLTYPE_FLOAT4, ORVODECLUSAGE_NORMAL, kBlendInput);
+    if (normals != nullptr)
+        m_pVertexDeclaration->AddElement(s, 16, ORVODECLTYPE_FLOAT4, ORVODECLUSAGE_NORMAL, kBlendInput);
     m_pVertexDeclaration->AddElement(s, d, ORVODECLTYPE_FLOAT4, ORVODECLUSAGE_BLENDINDICES, kBlendInput);
     m_pVertexDeclaration->AddElement(s, d + 16, ORVODECLTYPE_FLOAT4, ORVODECLUSAGE_BLENDWEIGHT, kBlendInput);
     m_pVertexBufferBinding->Bind(s, input);

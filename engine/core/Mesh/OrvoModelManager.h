@@ -8,6 +8,7 @@
 
 #include "Common/OrvoExport.h"
 #include "Common/OrvoSingleton.h"
+#include "Common/OrvoStdContainers.h"
 #include "Mesh/OrvoModel.h"
 #include "Resource/OrvoResourceManager.h"
 
@@ -19,7 +20,7 @@ public:
             return OrvoString::Cmp(a.c_str(), b.c_str()) < 0;
         }
     };
-    typedef std::map<OrvoString, OrvoModelSerializer*, PatternLess> SerializerMap;
+    typedef OrvoStdMap<OrvoString, OrvoModelSerializer*, PatternLess> SerializerMap;
 
     OrvoModelManager();
     // Forgets the serializers (they are their plug-ins') and unregisters "Model".

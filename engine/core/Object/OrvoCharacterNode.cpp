@@ -112,7 +112,8 @@ void OrvoCharacterSlot::SetTexture(unsigned int index, const OrvoString& name) {
         if (entry.texture.IsNull()) return;
         entry.texture.SetNull();
     } else {
-        if (!entry.texture.IsNull() && OrvoString::ICmp(entry.texture->GetName().c_str(), name.c_str()) == 0) return;
+        if (!entry.texture.IsNull() && OrvoString::ICmp(entry.texture->GetName().c_str(), name.c_str()) == 0)
+            return;
         entry.texture = TextureByName(name);
         LoadNow(entry.texture);
     }
@@ -167,7 +168,10 @@ bool OrvoCharacterSlot::LoadAttachmentModel(unsigned int index) {
 // ---- the node ----
 
 OrvoCharacterNode::OrvoCharacterNode(const OrvoCharacterPtr& character)
-    : m_pCharacter(character), m_pModelNode(nullptr), m_pSkeleton(nullptr), m_nUpdateFlags(UPDATE_CHARACTER) {}
+    : m_pCharacter(character),
+      m_pModelNode(nullptr),
+      m_pSkeleton(nullptr),
+      m_nUpdateFlags(UPDATE_CHARACTER) {}
 
 OrvoCharacterNode::OrvoCharacterNode(const OrvoString& name)
     : m_pModelNode(nullptr), m_pSkeleton(nullptr), m_nUpdateFlags(UPDATE_CHARACTER) {
@@ -235,10 +239,12 @@ int OrvoCharacterNode::Update(float time, bool originOnly, bool descend) {
 
 void OrvoCharacterNode::UpdateCharacter() {
     OrvoCharacterManager* manager = OrvoCharacterManager::GetSingletonPtr();
-    m_pSlotDef = manager != nullptr ? manager->GetSlotDef(m_pCharacter->GetSlotDef()) : OrvoCharacterSlotDefPtr();
-    m_pTextureDef =
-        manager != nullptr ? manager->GetTextureDef(m_pCharacter->GetTextureDef()) : OrvoCharacterTextureDefPtr();
-    m_nUpdateFlags = (m_nUpdateFlags & ~unsigned(UPDATE_CHARACTER)) | UPDATE_SLOT | UPDATE_TEXTURELIST | UPDATE_MODEL;
+    m_pSlotDef =
+        manager != nullptr ? manager->GetSlotDef(m_pCharacter->GetSlotDef()) : OrvoCharacterSlotDefPtr();
+    m_pTextureDef = manager != nullptr ? manager->GetTextureDef(m_pCharacter->GetTextureDef())
+                                       : OrvoCharacterTextureDefPtr();
+    m_nUpdateFlags =
+        (m_nUpdateFlags & ~unsigned(UPDATE_CHARACTER)) | UPDATE_SLOT | UPDATE_TEXTURELIST | UPDATE_MODEL;
 }
 
 void OrvoCharacterNode::UpdateTextureList() {
@@ -253,8 +259,9 @@ void OrvoCharacterNode::UpdateTextureList() {
 
 bool OrvoCharacterNode::CreateTexture(OrvoTexturePtr& texture, unsigned int width, unsigned int height) {
     OrvoTextureManager* manager = OrvoTextureManager::GetSingletonPtr();
-    texture = manager != nullptr ? OrvoTexturePtr(manager->Create(OrvoString(), OrvoString(), NilLoader(), nullptr))
-                                 : OrvoTexturePtr();
+    texture = manager != nullptr
+                  ? OrvoTexturePtr(manager->Create(OrvoString(), OrvoString(), NilLoader(), nullptr))
+                  : OrvoTexturePtr();
     if (texture.IsNull()) return false;
     // Private to this node.
     manager->Remove(texture.ToResource());
@@ -286,7 +293,8 @@ void OrvoCharacterNode::UpdateSlot() {
                 texture.name = entry.name;
                 texture.texture = TextureByName(entry.texture);
                 texture.target = unsigned(OrvoCharacterSlotDef::ToIndex(entry.target));
-                if (composed != nullptr && texture.target < composed->size() && !(*composed)[texture.target].regions.empty()) {
+                if (composed != nullptr && texture.target < composed->size() &&
+                    !(*composed)[texture.target].regions.empty()) {
                     texture.region = OrvoCharacterSlotDef::ToIndex(entry.region);
                     texture.layer = entry.layer;
                     texture.tint = entry.tint;
@@ -298,7 +306,8 @@ void OrvoCharacterNode::UpdateSlot() {
                 section.name = entry.name;
                 section.model = entry.model;
                 section.marker = entry.node;
-                section.texture = entry.texture.Length() == 0 ? -1 : OrvoCharacterSlotDef::ToIndex(entry.texture);
+                section.texture =
+                    entry.texture.Length() == 0 ? -1 : OrvoCharacterSlotDef::ToIndex(entry.texture);
                 slot->AddSection(section);
             }
             for (const OrvoCharacterSlotDef::AttachmentEntry& entry : definition.attachments) {
@@ -307,7 +316,8 @@ void OrvoCharacterNode::UpdateSlot() {
                 attachment.attachPoint = entry.attachPoint;
                 attachment.model = entry.model;
                 attachment.marker = entry.node;
-                attachment.texture = entry.texture.Length() == 0 ? -1 : OrvoCharacterSlotDef::ToIndex(entry.texture);
+                attachment.texture =
+                    entry.texture.Length() == 0 ? -1 : OrvoCharacterSlotDef::ToIndex(entry.texture);
                 slot->AddAttachment(attachment);
             }
         }
@@ -336,7 +346,8 @@ void OrvoCharacterNode::UpdateModel() {
         AddChild(m_pModelNode);
         m_pSkeleton = m_pModelNode->GetSubHierarchy(m_pCharacter->GetSkeleton());
     }
-    m_nUpdateFlags = (m_nUpdateFlags & ~unsigned(UPDATE_MODEL)) | UPDATE_SECTION | UPDATE_ATTACHMENT | UPDATE_TEXTURE;
+    m_nUpdateFlags =
+        (m_nUpdateFlags & ~unsigned(UPDATE_MODEL)) | UPDATE_SECTION | UPDATE_ATTACHMENT | UPDATE_TEXTURE;
 }
 
 void OrvoCharacterNode::BlendTexel(const uint8_t* s, uint8_t* d, uint32_t tint) {
@@ -350,13 +361,16 @@ void OrvoCharacterNode::BlendTexel(const uint8_t* s, uint8_t* d, uint32_t tint) 
     d[3] = 255;
 }
 
-void OrvoCharacterNode::paint(unsigned int target, const std::vector<const OrvoCharacterSlot::Texture*>& entries) {
+void OrvoCharacterNode::paint(unsigned int target,
+                              const std::vector<const OrvoCharacterSlot::Texture*>& entries) {
     OrvoTexturePtr& composed = m_vecTextures[target];
-    const std::vector<OrvoCharacterTextureDef::Region>& regions = m_pTextureDef->GetTextures()[target].regions;
+    const OrvoStdVector<OrvoCharacterTextureDef::Region>& regions =
+        m_pTextureDef->GetTextures()[target].regions;
     const unsigned int W = composed->GetWidth(), H = composed->GetHeight();
     OrvoSharedPtr<OrvoPixelBuffer> surface = composed->GetBuffer(0, 0);
     if (surface.IsNull()) return;
-    const OrvoPixelBox& locked = surface->Lock(OrvoBox<unsigned int>(0, 0, 0, W, H, 1), OrvoBuffer::LOCK_NORMAL);
+    const OrvoPixelBox& locked =
+        surface->Lock(OrvoBox<unsigned int>(0, 0, 0, W, H, 1), OrvoBuffer::LOCK_NORMAL);
     uint8_t* base = static_cast<uint8_t*>(locked.m_pData);
     const unsigned int pitch = locked.m_nRowPitch != 0 ? locked.m_nRowPitch : W * 4;
     for (const OrvoCharacterSlot::Texture* entry : entries) {
@@ -367,11 +381,13 @@ void OrvoCharacterNode::paint(unsigned int target, const std::vector<const OrvoC
         // with 4-byte texels.
         const OrvoTexture& source = *entry->texture;
         if (unsigned(r.x) + r.width > W || unsigned(r.y) + r.height > H || r.width == 0 || r.height == 0 ||
-            source.GetWidth() < r.width || source.GetHeight() < r.height || !FourByteTexels(source.GetPixelFormat()))
+            source.GetWidth() < r.width || source.GetHeight() < r.height ||
+            !FourByteTexels(source.GetPixelFormat()))
             continue;
         OrvoSharedPtr<OrvoPixelBuffer> from = const_cast<OrvoTexture&>(source).GetBuffer(0, 0);
         if (from.IsNull() || from->GetFormat() != source.GetPixelFormat()) continue;
-        const OrvoPixelBox& box = from->Lock(OrvoBox<unsigned int>(0, 0, 0, r.width, r.height, 1), OrvoBuffer::LOCK_NORMAL);
+        const OrvoPixelBox& box =
+            from->Lock(OrvoBox<unsigned int>(0, 0, 0, r.width, r.height, 1), OrvoBuffer::LOCK_NORMAL);
         const uint8_t* texels = static_cast<const uint8_t*>(box.m_pData);
         const unsigned int sourcePitch = box.m_nRowPitch != 0 ? box.m_nRowPitch : unsigned(r.width) * 4;
         for (unsigned int y = 0; texels != nullptr && y < r.height; ++y)
@@ -414,7 +430,8 @@ void OrvoCharacterNode::UpdateTexture() {
         OrvoPass* pass = technique != nullptr ? technique->GetPass(0) : nullptr;
         OrvoTextureStage* stage = pass != nullptr ? pass->GetTextureStage(0u) : nullptr;
         const unsigned int index = it->second.first;
-        if (stage != nullptr && index < m_vecTextures.size()) stage->SetTexture(m_vecTextures[index], OrvoTexture::TYPE_2D, -1);
+        if (stage != nullptr && index < m_vecTextures.size())
+            stage->SetTexture(m_vecTextures[index], OrvoTexture::TYPE_2D, -1);
         ++it;
     }
     m_nUpdateFlags &= ~unsigned(UPDATE_TEXTURE);
@@ -448,10 +465,12 @@ void OrvoCharacterNode::UpdateAttachment() {
             }
             if (attachment.node == nullptr) {
                 if (!slot->LoadAttachmentModel(unsigned(j))) continue;
-                if (OrvoHierarchy* point = GetSubHierarchy(attachment.attachPoint)) point->AddChild(attachment.node);
+                if (OrvoHierarchy* point = GetSubHierarchy(attachment.attachPoint))
+                    point->AddChild(attachment.node);
                 if (attachment.texture != -1) AddSkinnedShader(attachment.node, unsigned(attachment.texture));
             } else if (attachment.node->GetParent() == nullptr) {
-                if (OrvoHierarchy* point = GetSubHierarchy(attachment.attachPoint)) point->AddChild(attachment.node);
+                if (OrvoHierarchy* point = GetSubHierarchy(attachment.attachPoint))
+                    point->AddChild(attachment.node);
             }
             Show(attachment.node, true);
         }
@@ -474,12 +493,15 @@ void OrvoCharacterNode::AddSkinnedShader(OrvoHierarchy* node, unsigned int index
                     if (copy.IsNull()) continue;
                     if (OrvoTechnique* best = own->GetBestTechnique()) copy->CreateTechnique(*best);
                     if (own->IsUpdate()) copy->EnableUpdate(true);
-                    found = m_mapShaders.insert(ShaderMap::value_type(own->GetName(), ShaderEntry(index, copy))).first;
+                    found =
+                        m_mapShaders.insert(ShaderMap::value_type(own->GetName(), ShaderEntry(index, copy)))
+                            .first;
                     OrvoTechnique* technique = copy->GetBestTechnique();
                     OrvoPass* pass = technique != nullptr ? technique->GetPass(0) : nullptr;
                     if (pass != nullptr) {
-                        OrvoTextureStage* stage =
-                            pass->GetNumTextureStages() > 0 ? pass->GetTextureStage(0u) : pass->CreateTextureStage();
+                        OrvoTextureStage* stage = pass->GetNumTextureStages() > 0
+                                                      ? pass->GetTextureStage(0u)
+                                                      : pass->CreateTextureStage();
                         if (stage != nullptr && index < m_vecTextures.size())
                             stage->SetTexture(m_vecTextures[index], OrvoTexture::TYPE_2D, -1);
                     }

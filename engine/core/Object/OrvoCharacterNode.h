@@ -13,6 +13,7 @@
 #include <map>
 #include <vector>
 
+#include "Common/OrvoStdContainers.h"
 #include "Mesh/OrvoCharacter.h"
 #include "Object/OrvoNode.h"
 #include "Shader/OrvoShader.h"
@@ -58,9 +59,9 @@ public:
     const OrvoString& GetName() const { return m_strName; }
     void SetName(const OrvoString& name) { m_strName = name; }
     bool IsEnabled() const { return m_bEnabled; }
-    const std::vector<Texture>& GetTextures() const { return m_vecTextures; }
-    const std::vector<Section>& GetSections() const { return m_vecSections; }
-    const std::vector<Attachment>& GetAttachments() const { return m_vecAttachments; }
+    const OrvoStdVector<Texture>& GetTextures() const { return m_vecTextures; }
+    const OrvoStdVector<Section>& GetSections() const { return m_vecSections; }
+    const OrvoStdVector<Attachment>& GetAttachments() const { return m_vecAttachments; }
 
     void Enable(bool enable);
     unsigned int GetTexureIndex(const OrvoString& name) const;
@@ -87,9 +88,9 @@ protected:
 
     OrvoCharacterNode* m_pOwner;
     OrvoString m_strName;
-    std::vector<Texture> m_vecTextures;
-    std::vector<Section> m_vecSections;
-    std::vector<Attachment> m_vecAttachments;
+    OrvoStdVector<Texture> m_vecTextures;
+    OrvoStdVector<Section> m_vecSections;
+    OrvoStdVector<Attachment> m_vecAttachments;
     bool m_bEnabled;
 };
 
@@ -120,9 +121,11 @@ public:
     bool RemoveFlags(unsigned int flags);
     unsigned int GetFlags() const { return m_nUpdateFlags; }
     unsigned int GetNumSlots() const { return unsigned(m_vecSlots.size()); }
-    OrvoCharacterSlot* GetSlot(unsigned int index) const { return index < m_vecSlots.size() ? m_vecSlots[index] : nullptr; }
+    OrvoCharacterSlot* GetSlot(unsigned int index) const {
+        return index < m_vecSlots.size() ? m_vecSlots[index] : nullptr;
+    }
     const OrvoCharacterPtr& GetCharacter() const { return m_pCharacter; }
-    const std::vector<OrvoTexturePtr>& GetComposedTextures() const { return m_vecTextures; }
+    const OrvoStdVector<OrvoTexturePtr>& GetComposedTextures() const { return m_vecTextures; }
     OrvoModelNode* GetModelNode() const { return m_pModelNode; }
     OrvoHierarchy* GetSkeleton() const { return m_pSkeleton; }
 
@@ -135,7 +138,7 @@ public:
 
 private:
     typedef std::pair<unsigned int, OrvoShaderPtr> ShaderEntry;
-    typedef std::map<OrvoString, ShaderEntry, OrvoCharacterManager::PatternLessByte> ShaderMap;
+    typedef OrvoStdMap<OrvoString, ShaderEntry, OrvoCharacterManager::PatternLessByte> ShaderMap;
 
     bool orphansParts(unsigned int flags) const;
     void UpdateCharacter();
@@ -153,8 +156,8 @@ private:
     OrvoCharacterPtr m_pCharacter;
     OrvoCharacterSlotDefPtr m_pSlotDef;
     OrvoCharacterTextureDefPtr m_pTextureDef;
-    std::vector<OrvoTexturePtr> m_vecTextures;
-    std::vector<OrvoCharacterSlot*> m_vecSlots;
+    OrvoStdVector<OrvoTexturePtr> m_vecTextures;
+    OrvoStdVector<OrvoCharacterSlot*> m_vecSlots;
     ShaderMap m_mapShaders;
     OrvoModelNode* m_pModelNode;
     OrvoHierarchy* m_pSkeleton;

@@ -133,9 +133,8 @@ bool OrvoEntity::isVisible() const {
     // A mesh whose box was never set has no bounds to cull by.
     if (m_pMesh->GetAABB().IsCleared()) return true;
     const OrvoStack<OrvoMat4A16>* matrices = OrvoStack<OrvoMat4A16>::GetCurrent();
-    OrvoAABB box;
-    box.FromTransformedAABB(m_pMesh->GetAABB(), matrices != nullptr ? matrices->GetTop() : mat4_identity);
-    return !view->GetFrustum().CullAABB(box);
+    return !view->GetFrustum().CullTransformedAABB(m_pMesh->GetAABB(),
+                                                   matrices != nullptr ? matrices->GetTop() : mat4_identity);
 }
 
 void OrvoEntity::Render() {
@@ -180,8 +179,9 @@ void OrvoEntity::Render() {
 bool OrvoEntity::CastsShadow() const {
     const OrvoScene* scene = OrvoScene::GetCurrent();
     const OrvoStack<OrvoColor>* colors = OrvoStack<OrvoColor>::GetCurrent();
-    return m_nShadowMode != 0 && scene != nullptr && scene->GetShadowTechnique() == ORVOSHADOWTECH_STENCIL_MODULATIVE &&
-           colors != nullptr && colors->GetTop().a == 1.0f;
+    return m_nShadowMode != 0 && scene != nullptr &&
+           scene->GetShadowTechnique() == ORVOSHADOWTECH_STENCIL_MODULATIVE && colors != nullptr &&
+           colors->GetTop().a == 1.0f;
 }
 
 namespace {
@@ -209,11 +209,12 @@ bool MorphUsage(unsigned int keyType, ORVODECLUSAGE& usage) {
 // Copies a blended stream into the mesh's element: only the vertices both buffers hold, and
 // only the element's bytes of each vertex when the mesh interleaves its streams.
 void CopyMorphStream(OrvoVertexBuffer& source, OrvoVertexBuffer& target, unsigned int offset) {
-    const unsigned int count = source.GetNumVertices() < target.GetNumVertices() ? source.GetNumVertices()
-                                                                                 : target.GetNumVertices();
+    const unsigned int count =
+        source.GetNumVertices() < target.GetNumVertices() ? source.GetNumVertices() : target.GetNumVertices();
     const unsigned int stride = target.GetVertexSize();
     if (offset >= stride) return;
-    const unsigned int bytes = source.GetVertexSize() < stride - offset ? source.GetVertexSize() : stride - offset;
+    const unsigned int bytes =
+        source.GetVertexSize() < stride - offset ? source.GetVertexSize() : stride - offset;
     const bool packed = offset == 0 && stride == source.GetVertexSize();
     const unsigned char* from = static_cast<const unsigned char*>(source.Lock(OrvoBuffer::LOCK_READ_ONLY));
     unsigned char* to =
@@ -223,7 +224,8 @@ void CopyMorphStream(OrvoVertexBuffer& source, OrvoVertexBuffer& target, unsigne
             std::memcpy(to, from, size_t(count) * bytes);
         else
             for (unsigned int v = 0; v < count; ++v)
-                std::memcpy(to + size_t(v) * stride + offset, from + size_t(v) * source.GetVertexSize(), bytes);
+                std::memcpy(to + size_t(v) * stride + offset, from + size_t(v) * source.GetVertexSize(),
+                            bytes);
     }
     if (to != nullptr) target.Unlock();
     if (from != nullptr) source.Unlock();
@@ -233,7 +235,8 @@ void CopyMorphStream(OrvoVertexBuffer& source, OrvoVertexBuffer& target, unsigne
 
 void OrvoEntity::updateAnimation(const AnimationMap& animations) {
     OrvoNode::updateAnimation(animations);
-    if (m_pMesh.IsNull() || m_pMesh->GetVertexBufferBinding() == nullptr || m_pMesh->GetVertexDeclaration() == nullptr)
+    if (m_pMesh.IsNull() || m_pMesh->GetVertexBufferBinding() == nullptr ||
+        m_pMesh->GetVertexDeclaration() == nullptr)
         return;
     OrvoVertexBufferBinding& binding = *m_pMesh->GetVertexBufferBinding();
     if (!binding.IsBufferBound(0) || binding.GetBuffer(0).IsNull()) return;
@@ -241,7 +244,8 @@ void OrvoEntity::updateAnimation(const AnimationMap& animations) {
     float total = 0.0f;
     for (const AnimationMap::value_type& entry : animations) {
         const OrvoAnimation* animation = entry.second->GetAnimationPtr();
-        if (animation == nullptr || animation->GetNumVertexTracks() == 0 || !(entry.second->GetWeight() > 0.0f))
+        if (animation == nullptr || animation->GetNumVertexTracks() == 0 ||
+            !(entry.second->GetWeight() > 0.0f))
             continue;
         const OrvoVertexAnimationTrack* track = animation->GetVertexTrack(m_pMesh->GetName());
         if (track != nullptr && track->GetNumVertices() == vertices) total += entry.second->GetWeight();

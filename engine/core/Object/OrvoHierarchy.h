@@ -4,6 +4,15 @@
 // form a singly linked list in insertion order, and runs the per-frame update pass over them.
 // Every walk (update, render, search, duplication, counting) visits children in that order.
 // Names are compared byte by byte.
+//
+// No walk recurses, so trees of any depth are safe. The update pass calls each object's
+// virtual Update, which does the object's own work and ends by calling its base class's
+// Update; the base step does not visit the children from inside that call but records what
+// the override asked for (the time, the descend flag) and lets the walk visit the children
+// once the override has returned, then calls updateAfterChildren. An override that does not
+// call the base step skips its subtree; one that destroys itself must not call it.
+
+#include <cstdint>
 
 #include "Common/OrvoExport.h"
 #include "Common/OrvoObject.h"
@@ -27,6 +36,7 @@ public:
     // The update pass: every child whose update flag is set is updated with the matrix stack
     // pushed around it; the results are combined by bitwise or. Nothing when this object's
     // flag is clear, it has no children or descend is false. A child may destroy itself.
+    // Overrides do their own work first and end with their base class's Update.
     virtual int Update(float time, bool originOnly, bool descend);
     // Appends the child, taking it from its old parent first; a child of this object stays
     // where it is. This object itself or one of its ancestors is refused.
@@ -100,6 +110,15 @@ public:
     OrvoHierarchy& operator>>=(int);
 
 protected:
+    // The object's own work after its children were updated (with the time and flags its
+    // Update handed the base step); returns the object's result. Overrides end with their
+    // base class's step. Nothing here.
+    virtual int updateAfterChildren(float time, bool originOnly, int result);
+
+    // Counts the changes of any tree's links that can move an object below other ancestors
+    // (removals, moves, whole subtrees added); adding a new leaf does not count.
+    static uint64_t ms_nTreeChanges;
+
     OrvoString m_strName;
     OrvoHierarchy* m_pParent;
     OrvoHierarchy* m_pFirstChild;
@@ -107,4 +126,13 @@ protected:
     OrvoHierarchy* m_pSibling;
     bool m_bDependent;
     bool m_bUpdate;
+    // Set by OrvoRenderable: the render passes climb through renderables only.
+    bool m_bRenderable;
+
+private:
+    friend class OrvoRenderable;
+
+    int walkUpdate(float time, bool originOnly, bool descend);
+    // Unlinks the children and destroys them after any destruction already in progress.
+    void destroyChildren();
 };

@@ -92,7 +92,12 @@ int OrvoLight::Update(float time, bool originOnly, bool descend) {
         m_vPosition = OrvoVec3(world[3].x, world[3].y, world[3].z);
         m_vDirection = OrvoVec3(world[2].x, world[2].y, world[2].z);
     }
-    return OrvoHierarchy::Update(time, originOnly, descend);
+    return OrvoRenderable::Update(time, originOnly, descend);
+}
+
+int OrvoLight::updateAfterChildren(float time, bool originOnly, int result) {
+    // Not the node's step: a light's update takes no animation.
+    return OrvoRenderable::updateAfterChildren(time, originOnly, result);
 }
 
 void OrvoLight::SetAttenuation(float range, float constant, float linear, float quadratic) {

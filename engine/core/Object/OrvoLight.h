@@ -64,6 +64,9 @@ public:
     // Position and direction from the local matrix (made the identity when absent).
     void Reset();
 
+protected:
+    int updateAfterChildren(float time, bool originOnly, int result) override;
+
 private:
     friend class OrvoScene;
 

@@ -1,7 +1,7 @@
 #include "Object/OrvoModelNode.h"
 
-#include "Math/OrvoStack.h"
 #include "Math/OrvoMat3.h"
+#include "Math/OrvoStack.h"
 #include "Mesh/OrvoModelManager.h"
 #include "Object/OrvoView.h"
 
@@ -133,7 +133,11 @@ int OrvoModelNode::Update(float time, bool originOnly, bool descend) {
         m_pModel->Load(kBackgroundLoad);
         install();
     }
-    const int result = OrvoNode::Update(time, originOnly, descend);
+    return OrvoNode::Update(time, originOnly, descend);
+}
+
+int OrvoModelNode::updateAfterChildren(float time, bool originOnly, int childResult) {
+    const int result = OrvoNode::updateAfterChildren(time, originOnly, childResult);
     if (m_bLinkPending && m_bInstalled) resolveLink();
     OrvoMatrixStack* stack = static_cast<OrvoMatrixStack*>(OrvoStack<OrvoMat4A16>::GetCurrent());
     if (m_pOriginNode != nullptr) {

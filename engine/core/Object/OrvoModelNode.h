@@ -49,6 +49,11 @@ public:
     OrvoVec3 GetViewPosition() const;
     OrvoAngles GetViewAngles() const;
 
+protected:
+    bool composesWorldMatrix() const override { return false; }
+    // The origin's motion moves into this node once the children are updated.
+    int updateAfterChildren(float time, bool originOnly, int result) override;
+
 private:
     // Adds the model's duplicate when the model is loaded; true when installed.
     bool install();

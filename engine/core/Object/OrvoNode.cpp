@@ -2,8 +2,9 @@
 
 #include "Animation/OrvoAnimation.h"
 #include "Animation/OrvoAnimationSource.h"
-#include "Math/OrvoStack.h"
+#include "Common/OrvoStdContainers.h"
 #include "Math/OrvoMath.h"
+#include "Math/OrvoStack.h"
 #include "Object/OrvoView.h"
 
 ORVO_IMPLEMENT_DYNCREATE(OrvoNode, OrvoRenderable)
@@ -32,16 +33,22 @@ OrvoVec3 Cross(const OrvoVec3& a, const OrvoVec3& b) {
 
 }  // namespace
 
-OrvoNode::OrvoNode() : m_pMatrix(nullptr), m_nOriginFlags(0), m_pSavedAnimationList(nullptr) {}
+OrvoNode::OrvoNode()
+    : m_pMatrix(nullptr), m_nOriginFlags(0), m_pSavedAnimationList(nullptr), m_bOwnAnimationList(false) {}
 
 OrvoNode::OrvoNode(const OrvoString& name)
-    : OrvoRenderable(name), m_pMatrix(nullptr), m_nOriginFlags(0), m_pSavedAnimationList(nullptr) {}
+    : OrvoRenderable(name),
+      m_pMatrix(nullptr),
+      m_nOriginFlags(0),
+      m_pSavedAnimationList(nullptr),
+      m_bOwnAnimationList(false) {}
 
 OrvoNode::OrvoNode(const OrvoNode& other)
     : OrvoRenderable(other),
       m_pMatrix(other.m_pMatrix != nullptr ? new OrvoMat4A16(*other.m_pMatrix) : nullptr),
       m_nOriginFlags(other.m_nOriginFlags),
-      m_pSavedAnimationList(nullptr) {}
+      m_pSavedAnimationList(nullptr),
+      m_bOwnAnimationList(false) {}
 
 OrvoNode& OrvoNode::operator=(const OrvoNode& other) {
     if (this == &other) return *this;
@@ -78,15 +85,21 @@ void OrvoNode::updateNode() {
 int OrvoNode::Update(float time, bool originOnly, bool descend) {
     const bool own = !m_mapAnimations.empty();
     const AnimationMap* inForce = own ? &m_mapAnimations : ms_pCurrentAnimationList;
+    m_bOwnAnimationList = own;
     if (own) {
         m_pSavedAnimationList = ms_pCurrentAnimationList;
         ms_pCurrentAnimationList = &m_mapAnimations;
     }
     if (inForce != nullptr && (m_nOriginFlags != 0 || !originOnly)) updateAnimation(*inForce);
     updateNode();
-    const int result = OrvoHierarchy::Update(time, originOnly, descend);
+    return OrvoRenderable::Update(time, originOnly, descend);
+}
+
+int OrvoNode::updateAfterChildren(float time, bool originOnly, int result) {
+    const bool own = m_bOwnAnimationList;
+    m_bOwnAnimationList = false;
     advanceAnimations(time, own);
-    return result;
+    return OrvoRenderable::updateAfterChildren(time, originOnly, result);
 }
 
 void OrvoNode::advanceAnimations(float time, bool own) {
@@ -167,7 +180,8 @@ void OrvoNode::updateAnimation(const AnimationMap& animations) {
     for (const AnimationMap::value_type& entry : animations) {
         const OrvoAnimationController& controller = *entry.second;
         const OrvoAnimation* animation = controller.GetAnimationPtr();
-        if (controller.GetWeight() > 0.0f && animation != nullptr && animation->GetTrack(m_strName) != nullptr)
+        if (controller.GetWeight() > 0.0f && animation != nullptr &&
+            animation->GetTrack(m_strName) != nullptr)
             total += controller.GetWeight();
     }
     if (!(total > 0.0f)) return;
@@ -261,7 +275,8 @@ void OrvoNode::RemoveAnimation(const OrvoString& name) {
         m_mapAnimations.erase(it);
         return;
     }
-    for (PendingList::iterator it = m_listPendingAnimations.begin(); it != m_listPendingAnimations.end(); ++it) {
+    for (PendingList::iterator it = m_listPendingAnimations.begin(); it != m_listPendingAnimations.end();
+         ++it) {
         if ((*it)->GetName() != name) continue;
         delete *it;
         m_listPendingAnimations.erase(it);
@@ -294,13 +309,49 @@ float OrvoNode::GetDepth() const {
     return 0.0f;
 }
 
-OrvoMat4A16 OrvoNode::GetWorldMatrix() const {
-    const OrvoHierarchy* above = m_pParent;
+namespace {
+
+// The nearest ancestor that is a node, or null.
+const OrvoNode* NodeAbove(const OrvoNode* node) {
+    const OrvoHierarchy* above = node->GetParent();
     while (above != nullptr && !above->IsKindOf(ORVO_RUNTIME_CLASS(OrvoNode))) above = above->GetParent();
-    if (above == nullptr) return m_pMatrix != nullptr ? *m_pMatrix : mat4_identity;
-    const OrvoMat4A16 parentWorld = static_cast<const OrvoNode*>(above)->GetWorldMatrix();
-    if (m_pMatrix == nullptr) return parentWorld;
-    return *m_pMatrix * parentWorld;
+    return static_cast<const OrvoNode*>(above);
+}
+
+}  // namespace
+
+OrvoMat4A16 OrvoNode::GetWorldMatrix() const {
+    // The node ancestors up to the first without one above it or that places itself, then the
+    // products from the top down: L times the parent's world, as nested calls would make them,
+    // without a call per level.
+    const OrvoNode* inline_[32];
+    OrvoStdVector<const OrvoNode*> spill;
+    int count = 0;
+    const OrvoNode* at = this;
+    OrvoMat4A16 world = mat4_identity;
+    for (;;) {
+        const OrvoNode* above = NodeAbove(at);
+        if (above == nullptr) {
+            if (at->m_pMatrix != nullptr) world = *at->m_pMatrix;
+            break;
+        }
+        if (count < 32)
+            inline_[count] = at;
+        else
+            spill.push_back(at);
+        ++count;
+        if (!above->composesWorldMatrix()) {
+            world = above->GetWorldMatrix();
+            break;
+        }
+        at = above;
+    }
+    while (count > 0) {
+        --count;
+        const OrvoNode* below = count < 32 ? inline_[count] : spill[size_t(count - 32)];
+        if (below->m_pMatrix != nullptr) world = *below->m_pMatrix * world;
+    }
+    return world;
 }
 
 OrvoMat4A16& OrvoNode::GetMatrix() {

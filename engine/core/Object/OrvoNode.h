@@ -21,6 +21,7 @@
 #include <list>
 #include <map>
 
+#include "Common/OrvoStdContainers.h"
 #include "Math/OrvoAngles.h"
 #include "Math/OrvoMat4.h"
 #include "Math/OrvoQuat.h"
@@ -40,8 +41,8 @@ public:
     // Animation-origin axes (see SetAnimationOrigin).
     enum ORIGIN_FLAG { ORIGIN_X = 1, ORIGIN_Y = 2, ORIGIN_Z = 4, ORIGIN_Q = 8 };
 
-    typedef std::map<unsigned int, OrvoAnimationController*> AnimationMap;
-    typedef std::list<OrvoAnimationController*> PendingList;
+    typedef OrvoStdMap<unsigned int, OrvoAnimationController*> AnimationMap;
+    typedef OrvoStdList<OrvoAnimationController*> PendingList;
 
     OrvoNode();
     explicit OrvoNode(const OrvoString& name);
@@ -171,11 +172,16 @@ protected:
         OrvoVec3 translate;
         OrvoQuat rotate;
     };
-    typedef std::map<unsigned int, PreviousKey> PreviousKeyMap;
+    typedef OrvoStdMap<unsigned int, PreviousKey> PreviousKeyMap;
 
+    // Whether the world matrix is the local matrix times the parent node's, as GetWorldMatrix
+    // computes it: a class that answers GetWorldMatrix its own way answers false, so that the
+    // nodes below it ask it.
+    virtual bool composesWorldMatrix() const { return true; }
     // Blends the tracks named like this node from the controllers in force into its matrix.
     virtual void updateAnimation(const AnimationMap& animations);
     // Advances the controllers after the children's update.
+    int updateAfterChildren(float time, bool originOnly, int result) override;
     void advanceAnimations(float time, bool own);
     // The node's own step of the update pass: its local matrix onto the top of the stack.
     void updateNode();
@@ -187,6 +193,8 @@ protected:
     uint32_t m_nOriginFlags;
     PreviousKeyMap m_mapPreviousKeys;
     const AnimationMap* m_pSavedAnimationList;
+    // This node made its own controllers the map in force for its update.
+    bool m_bOwnAnimationList;
 
     static const AnimationMap* ms_pCurrentAnimationList;
 

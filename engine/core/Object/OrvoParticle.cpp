@@ -60,15 +60,6 @@ void OrvoParticle::Reset() {
     m_vTexCoord = OrvoVec4(0.0f, 0.0f, 1.0f, 1.0f);
 }
 
-void OrvoParticle::Preupdate(float dt) {
-    m_fLife += dt;
-    if (m_fLife <= m_fLifeEnd) return;
-    if (m_fLife > m_fLifeEnd + m_fLifeDelay)
-        m_nState = 0;
-    else
-        m_nState |= STATE_FADING;
-}
-
 void OrvoParticle::Update(float dt) {
     if ((m_nState & STATE_FADING) != 0) {
         // Frozen in place; the end colour's alpha runs out over the life delay.

@@ -57,7 +57,9 @@ struct OrvoInterpolateSegment {
     }
     const T& At(float t) {
         if (t != fLastTime) {
-            const float x = (t - fStartTime) / fRange;
+            // Over the whole life (the usual case) the time is the fraction itself: (t - 0) / 1
+            // is t exactly, without the division.
+            const float x = fStartTime == 0.0f && fRange == 1.0f ? t : (t - fStartTime) / fRange;
             OrvoMixValue(value, start, end, pfnFunction != nullptr ? pfnFunction(x) : 0.0f);
             fLastTime = t;
         }
@@ -80,7 +82,14 @@ public:
     // Alive at age 0 with the start size, spin and colour and the whole texture.
     void Reset();
     // Ages by dt: past its life end it fades, past the life delay too it dies (state 0).
-    void Preupdate(float dt);
+    void Preupdate(float dt) {
+        m_fLife += dt;
+        if (m_fLife <= m_fLifeEnd) return;
+        if (m_fLife > m_fLifeEnd + m_fLifeDelay)
+            m_nState = 0;
+        else
+            m_nState |= STATE_FADING;
+    }
     // Moves, grows, spins and colours a living particle; a fading one only loses alpha.
     void Update(float dt);
 

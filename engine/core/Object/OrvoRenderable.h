@@ -13,6 +13,11 @@
 // independent one (entities and other drawables) is drawn wherever it hangs, even below objects
 // that are not visible: the objects between it and the nearest drawn ancestor are then begun
 // lazily, once each, top down.
+//
+// The render pass does not recurse either: a drawable's Render queues its own geometry and ends
+// with its base class's Render, whose step lets the walk visit the children after the override
+// has returned; then renderAfterChildren runs. An override that wants its children drawn at
+// another point (or twice) calls renderChildren, which draws them there and then.
 
 #include <cstdint>
 
@@ -45,7 +50,7 @@ public:
     virtual const OrvoView* GetView() const;
     // Pushes the matrix, colour and (when this object sets any) render-state stacks.
     virtual void RenderBegin();
-    // Visits the children; drawables queue their geometry first and then call this.
+    // Visits the children; drawables queue their geometry first and end with this.
     virtual void Render();
     // Pops again and refreshes the stale stored states from what was drawn.
     virtual void RenderEnd();
@@ -77,6 +82,11 @@ public:
 protected:
     // Whether this object has something to draw that passes culling; nothing here.
     virtual bool isVisible() const;
+    // This object's own drawing after its children were drawn (when its Render ended with the
+    // base step); overrides end with their base class's. Nothing here.
+    virtual void renderAfterChildren();
+    // Draws the children now, whatever this object is called from.
+    void renderChildren();
 
     static uint32_t Bit(ORVORENDERSTATE index) { return 1u << static_cast<uint32_t>(index); }
     // The children of a renderable are renderables (AddChild sees to it).
@@ -84,7 +94,10 @@ protected:
     static OrvoRenderable* next(const OrvoRenderable* child) {
         return static_cast<OrvoRenderable*>(child->m_pSibling);
     }
-    OrvoRenderable* parentRenderable() const;
+    OrvoRenderable* parentRenderable() const {
+        return m_pParent != nullptr && m_pParent->m_bRenderable ? static_cast<OrvoRenderable*>(m_pParent)
+                                                                : nullptr;
+    }
 
     OrvoColor m_Color;
     OrvoRenderState m_RenderState;
@@ -93,11 +106,18 @@ protected:
     bool m_bRender;
 
 private:
-    // Marks state `index` stale in this subtree, down to where it is set or already `value`.
+    friend class OrvoRenderWalk;
+
+    // Marks the states of `mask` stale in this subtree, each down to where it is set or already
+    // its value in `values`.
+    void changingRenderStates(uint32_t mask, const uint32_t* values);
     void changingRenderState(ORVORENDERSTATE index, uint32_t value);
-    // Draws the independent descendants reachable through dependent ones below an object that
-    // is not visible; true when it drew anything (its caller then ends this object).
-    bool renderIndependent(const OrvoRenderable* stop);
+    // The five values in force, found in one climb.
+    void getRenderStates(uint32_t* values) const;
     // Begins this object and its ancestors up to (not including) `stop`, top down.
     void beginChain(const OrvoRenderable* stop);
+    void walkRender();
+
+    // Scratch of the state propagation: the states still spreading below this object.
+    uint8_t m_nSpreading;
 };

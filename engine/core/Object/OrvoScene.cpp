@@ -5,8 +5,8 @@
 #include "Buffer/OrvoBuffer.h"
 #include "Buffer/OrvoVertexDeclaration.h"
 #include "Common/OrvoCoreInit.h"
-#include "Math/OrvoStack.h"
 #include "Gpu/OrvoGpuProgramParameters.h"
+#include "Math/OrvoStack.h"
 #include "Object/OrvoLight.h"
 #include "Render/OrvoRenderSystem.h"
 #include "Render/OrvoRenderWorkBuffer.h"
@@ -261,12 +261,16 @@ const OrvoLightList& OrvoScene::GetLights() const {
 int OrvoScene::Update(float time, bool originOnly, bool descend) {
     if (OrvoStack<OrvoMat4A16>* stack = OrvoStack<OrvoMat4A16>::GetCurrent()) stack->SetTop(mat4_identity);
     while (!m_vecLights.empty()) UnregistLight(m_vecLights.back());
-    OrvoScene* previous = ms_pCurrent;
+    m_pPreviousScene = ms_pCurrent;
     ms_pCurrent = this;
     OrvoShader::Update();
-    const int result = OrvoHierarchy::Update(time, originOnly, descend);
-    ms_pCurrent = previous;
-    return result;
+    return OrvoRenderable::Update(time, originOnly, descend);
+}
+
+int OrvoScene::updateAfterChildren(float time, bool originOnly, int result) {
+    ms_pCurrent = m_pPreviousScene;
+    m_pPreviousScene = nullptr;
+    return OrvoRenderable::updateAfterChildren(time, originOnly, result);
 }
 
 void OrvoScene::Render() {
@@ -293,7 +297,7 @@ void OrvoScene::Render() {
 
     OrvoScene* previous = ms_pCurrent;
     ms_pCurrent = this;
-    OrvoRenderable::Render();
+    renderChildren();
     ms_pCurrent = previous;
 
     if (system->BeginScene()) {

@@ -12,19 +12,20 @@
 #include <list>
 #include <vector>
 
+#include "Common/OrvoStdContainers.h"
 #include "Math/OrvoColor.h"
 #include "Math/OrvoMat4.h"
 #include "Math/OrvoRect.h"
 #include "Object/OrvoRenderable.h"
-#include "Shader/OrvoRenderEnums.h"
 #include "Render/OrvoRenderQueue.h"
+#include "Shader/OrvoRenderEnums.h"
 
 class OrvoLight;
 class OrvoPass;
 class OrvoRenderSystem;
 class OrvoRenderPassMap;
 
-typedef std::list<OrvoLight*> OrvoLightList;
+typedef OrvoStdList<OrvoLight*> OrvoLightList;
 
 // 1: modulative stencil shadows.
 enum ORVOSHADOWTECH { ORVOSHADOWTECH_NONE = 0, ORVOSHADOWTECH_STENCIL_MODULATIVE = 1 };
@@ -87,6 +88,9 @@ public:
     // The two unit-tint records back to white.
     static void ResetTintRecords();
 
+protected:
+    int updateAfterChildren(float time, bool originOnly, int result) override;
+
 private:
     void construct();
     void copySettings(const OrvoScene& other);
@@ -128,6 +132,9 @@ private:
     bool m_bVertexProgramBound;
     bool m_bPixelProgramBound;
     bool m_bPassFog;
+
+    // The scene that was current before this one's update pass.
+    OrvoScene* m_pPreviousScene = nullptr;
 
     static OrvoScene* ms_pCurrent;
 };

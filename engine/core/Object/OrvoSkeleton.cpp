@@ -10,7 +10,8 @@ namespace {
 
 const float kFloatMax = 3.4028235e38f;
 
-const OrvoAABB kEmptyBox(OrvoVec3(kFloatMax, kFloatMax, kFloatMax), OrvoVec3(-kFloatMax, -kFloatMax, -kFloatMax));
+const OrvoAABB kEmptyBox(OrvoVec3(kFloatMax, kFloatMax, kFloatMax),
+                         OrvoVec3(-kFloatMax, -kFloatMax, -kFloatMax));
 
 const OrvoMat4A16& CurrentWorld() {
     const OrvoStack<OrvoMat4A16>* stack = OrvoStack<OrvoMat4A16>::GetCurrent();
@@ -36,17 +37,20 @@ void Merge(OrvoAABB& box, const OrvoAABB& other) {
 
 OrvoBone::OrvoBone() : m_pRootInvMatrix(NewMatrices(1)), m_nBoneId(-1) {}
 
-OrvoBone::OrvoBone(const OrvoString& name) : OrvoNode(name), m_pRootInvMatrix(NewMatrices(1)), m_nBoneId(-1) {}
+OrvoBone::OrvoBone(const OrvoString& name)
+    : OrvoNode(name), m_pRootInvMatrix(NewMatrices(1)), m_nBoneId(-1) {}
 
 OrvoBone::OrvoBone(const OrvoBone& other)
     : OrvoNode(other), m_pRootInvMatrix(NewMatrices(1)), m_nBoneId(other.m_nBoneId) {
-    if (m_pRootInvMatrix != nullptr && other.m_pRootInvMatrix != nullptr) *m_pRootInvMatrix = *other.m_pRootInvMatrix;
+    if (m_pRootInvMatrix != nullptr && other.m_pRootInvMatrix != nullptr)
+        *m_pRootInvMatrix = *other.m_pRootInvMatrix;
 }
 
 OrvoBone& OrvoBone::operator=(const OrvoBone& other) {
     if (this == &other) return *this;
     OrvoNode::operator=(other);
-    if (m_pRootInvMatrix != nullptr && other.m_pRootInvMatrix != nullptr) *m_pRootInvMatrix = *other.m_pRootInvMatrix;
+    if (m_pRootInvMatrix != nullptr && other.m_pRootInvMatrix != nullptr)
+        *m_pRootInvMatrix = *other.m_pRootInvMatrix;
     m_nBoneId = other.m_nBoneId;
     return *this;
 }
@@ -89,14 +93,18 @@ OrvoSkeleton::~OrvoSkeleton() {
 }
 
 int OrvoSkeleton::Update(float time, bool originOnly, bool descend) {
-    const bool saved = ms_bCalcAABB;
+    m_bSavedCalcAABB = ms_bCalcAABB;
     ms_bCalcAABB = false;
-    const int result = OrvoSkinnedEntity::Update(time, originOnly, descend);
+    return OrvoSkinnedEntity::Update(time, originOnly, descend);
+}
+
+int OrvoSkeleton::updateAfterChildren(float time, bool originOnly, int childResult) {
+    const int result = OrvoSkinnedEntity::updateAfterChildren(time, originOnly, childResult);
     if (ms_bCalcAABB) {
         m_bBoxChanged = true;
         CalcAABB();
     }
-    ms_bCalcAABB = saved;
+    ms_bCalcAABB = m_bSavedCalcAABB;
     return result;
 }
 
@@ -104,7 +112,8 @@ void OrvoSkeleton::mergeBoxes(const OrvoHierarchy* node, OrvoAABB& box) {
     for (const OrvoHierarchy* child = node->GetChild(0u); child != nullptr; child = child->GetSibling()) {
         const OrvoRuntimeClass* kind = child->GetRuntimeClass();
         if (kind == ORVO_RUNTIME_CLASS(OrvoSkinnedEntity)) {
-            OrvoSkinnedEntity* entity = const_cast<OrvoSkinnedEntity*>(static_cast<const OrvoSkinnedEntity*>(child));
+            OrvoSkinnedEntity* entity =
+                const_cast<OrvoSkinnedEntity*>(static_cast<const OrvoSkinnedEntity*>(child));
             entity->CalcAABB();
             Merge(box, entity->GetAABB());
         } else if (kind == ORVO_RUNTIME_CLASS(OrvoNode)) {
@@ -115,7 +124,8 @@ void OrvoSkeleton::mergeBoxes(const OrvoHierarchy* node, OrvoAABB& box) {
 
 void OrvoSkeleton::CalcAABB() {
     OrvoAABB box = !m_pMesh.IsNull() ? m_pMesh->GetAABB() : kEmptyBox;
-    for (const OrvoHierarchy* child = GetChild(0u); child != nullptr; child = child->GetSibling()) mergeBoxes(child, box);
+    for (const OrvoHierarchy* child = GetChild(0u); child != nullptr; child = child->GetSibling())
+        mergeBoxes(child, box);
     m_AABB = box;
     m_bBoxChanged = false;
 }
@@ -125,22 +135,27 @@ bool OrvoSkeleton::isVisible() const {
 }
 
 void OrvoSkeleton::Render() {
-    const bool savedCulling = ms_bFrustumCulling;
+    m_bSavedCulling = ms_bFrustumCulling;
     ms_bFrustumCulling = false;
     const OrvoView* view = OrvoView::GetCurrent();
     // A box that covers nothing (no skinned entity merged into it) gives no bounds to cull by.
-    if (m_pMesh.IsNull() && view != nullptr && view->GetProjectionMode() == OrvoView::PM_0 && !m_AABB.IsCleared()) {
+    if (m_pMesh.IsNull() && view != nullptr && view->GetProjectionMode() == OrvoView::PM_0 &&
+        !m_AABB.IsCleared()) {
         OrvoAABB box;
         box.FromTransformedAABB(m_AABB, CurrentWorld());
         if (view->GetFrustum().CullAABB(box)) ms_bFrustumCulling = true;
     }
-    OrvoMat4A16* savedMatrices = ms_pCurrentMatrices;
+    m_pSavedMatrices = ms_pCurrentMatrices;
     if (m_pSkinMatrices != nullptr) {
         ms_pCurrentMatrices = m_pSkinMatrices;
         m_pSkinMatrices[0] = CurrentWorld().Inverse();
     }
     OrvoSkinnedEntity::Render();
+}
+
+void OrvoSkeleton::renderAfterChildren() {
+    OrvoSkinnedEntity::renderAfterChildren();
     if (m_pSkinMatrices != nullptr) m_pSkinMatrices[0] = mat4_identity;
-    ms_pCurrentMatrices = savedMatrices;
-    ms_bFrustumCulling = savedCulling;
+    ms_pCurrentMatrices = m_pSavedMatrices;
+    ms_bFrustumCulling = m_bSavedCulling;
 }

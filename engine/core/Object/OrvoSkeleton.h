@@ -60,9 +60,15 @@ public:
 
 protected:
     bool isVisible() const override;
+    int updateAfterChildren(float time, bool originOnly, int result) override;
+    void renderAfterChildren() override;
 
 private:
     void mergeBoxes(const OrvoHierarchy* node, OrvoAABB& box);
 
     OrvoMat4A16* m_pSkinMatrices;
+    // What the skeleton's update and drawing replaced, given back after its children.
+    OrvoMat4A16* m_pSavedMatrices = nullptr;
+    bool m_bSavedCalcAABB = false;
+    bool m_bSavedCulling = false;
 };

@@ -9,6 +9,7 @@
 #include "Object/OrvoLight.h"
 #include "Object/OrvoScene.h"
 #include "Object/OrvoView.h"
+#include "Render/OrvoRenderSystem.h"
 #include "Render/OrvoRenderWorkBuffer.h"
 
 ORVO_IMPLEMENT_DYNCREATE(OrvoSkinnedEntity, OrvoEntity)
@@ -68,9 +69,10 @@ struct Target {
         if (buffer == nullptr) return false;
         stride = buffer->GetVertexSize();
         shared = buffer == lockedBuffer;
-        void* base = shared ? alreadyLocked
-                            : buffer->Lock(stride == 12 && element->GetOffset() == 0 ? OrvoBuffer::LOCK_DISCARD
-                                                                                      : OrvoBuffer::LOCK_NORMAL);
+        void* base = shared
+                         ? alreadyLocked
+                         : buffer->Lock(stride == 12 && element->GetOffset() == 0 ? OrvoBuffer::LOCK_DISCARD
+                                                                                  : OrvoBuffer::LOCK_NORMAL);
         if (base == nullptr) return false;
         origin = static_cast<unsigned char*>(base);
         data = origin + element->GetOffset();
@@ -102,7 +104,8 @@ inline __m128 Transform(const float* v, const __m128 rows[4]) {
 
 }  // namespace
 
-OrvoSkinnedEntity::OrvoSkinnedEntity() : m_bBlendDataChanged(true), m_bBlendNeeded(true), m_bBoxChanged(true) {}
+OrvoSkinnedEntity::OrvoSkinnedEntity()
+    : m_bBlendDataChanged(true), m_bBlendNeeded(true), m_bBoxChanged(true) {}
 
 OrvoSkinnedEntity::OrvoSkinnedEntity(const OrvoString& name)
     : OrvoEntity(name), m_bBlendDataChanged(true), m_bBlendNeeded(true), m_bBoxChanged(true) {}
@@ -113,7 +116,8 @@ OrvoSkinnedEntity::OrvoSkinnedEntity(const OrvoSkinnedEntity& other)
 OrvoSkinnedEntity& OrvoSkinnedEntity::operator=(const OrvoSkinnedEntity& other) {
     if (this == &other) return *this;
     OrvoEntity::operator=(other);
-    if (m_pVertexBlendMesh.Get() != other.m_pVertexBlendMesh.Get()) m_pVertexBlendMesh = other.m_pVertexBlendMesh;
+    if (m_pVertexBlendMesh.Get() != other.m_pVertexBlendMesh.Get())
+        m_pVertexBlendMesh = other.m_pVertexBlendMesh;
     m_bBlendDataChanged = other.m_bBlendDataChanged;
     m_bBlendNeeded = other.m_bBlendNeeded;
     m_bBoxChanged = other.m_bBoxChanged;
@@ -153,14 +157,21 @@ void OrvoSkinnedEntity::updateAnimation(const AnimationMap& animations) {
 }
 
 void OrvoSkinnedEntity::Render() {
+    // The children first: bones below a skinned skeleton write their matrices there.
     OrvoRenderable::Render();
+}
+
+void OrvoSkinnedEntity::renderAfterChildren() {
+    OrvoEntity::renderAfterChildren();
     if (m_pMesh.IsNull() || ms_pCurrentMatrices == nullptr) return;
     OrvoMat4A16* matrices = ms_pCurrentMatrices;
     matrices[0] = mat4_identity;
     ms_pFaceNormals = nullptr;
     const bool casts = CastsShadow();
     const bool outline = (m_nOutlineMode & 0xFFu) != 0;
-    if (m_pMesh->IsSupportGpuSkinCalc() && !casts && !outline) {
+    const OrvoRenderSystem* system = OrvoRenderSystem::GetCurrent();
+    const bool program = system != nullptr && system->CanRunSkinProgram();
+    if (program && m_pMesh->IsSupportGpuSkinCalc() && !casts && !outline) {
         m_pMesh->Upgrade();
         renderGpuVertexBlendMesh(matrices);
         return;
@@ -170,7 +181,8 @@ void OrvoSkinnedEntity::Render() {
     work->Push();
     m_pMesh->Fallback();
     const OrvoVertexDeclaration* declaration = m_pMesh->GetVertexDeclaration();
-    if (declaration != nullptr && !declaration->HasFakeElement() && !m_bBlendDataChanged && !m_bToonSettingsChanged) {
+    if (declaration != nullptr && !declaration->HasFakeElement() && !m_bBlendDataChanged &&
+        !m_bToonSettingsChanged) {
         // A GPU frame took the blend streams away: they come back, and so does the blend.
         m_pMesh->AddSoftBlendVtxBuffer(true);
         m_bBlendNeeded = true;
@@ -186,7 +198,8 @@ void OrvoSkinnedEntity::Render() {
         softwareVertexBlendEx(matrices, true);
         m_bBlendNeeded = false;
     }
-    if ((m_nOutlineMode & OUTLINE_HIDE_MESH) == 0 && !m_pVertexBlendMesh.IsNull()) m_pVertexBlendMesh->Render();
+    if ((m_nOutlineMode & OUTLINE_HIDE_MESH) == 0 && !m_pVertexBlendMesh.IsNull())
+        m_pVertexBlendMesh->Render();
     const OrvoScene* scene = OrvoScene::GetCurrent();
     if (casts) {
         if (m_bMeshChanged || m_pShadowVolumeMesh.IsNull()) buildShadowVolumeMesh();
@@ -215,7 +228,7 @@ void OrvoSkinnedEntity::renderGpuVertexBlendMesh(OrvoMat4A16* matrices) {
     const int* reference = m_pMesh->GetSkinBonesRefIdxArray();
     const OrvoMat4A16* palette = matrices;
     if (reference != nullptr && n > 0) {
-        OrvoMat4A16* packed = static_cast<OrvoMat4A16*>(OrvoRenderPacket_Alloc16(unsigned(n) * 64u));
+        OrvoMat4A16* packed = static_cast<OrvoMat4A16*>(OrvoRenderPacket_Get16(unsigned(n) * 64u));
         if (packed == nullptr) return;
         for (int i = 0; i < n; ++i)
             packed[i] = reference[i] >= 0 && reference[i] < 256 ? matrices[reference[i]] : mat4_identity;
@@ -256,7 +269,8 @@ void OrvoSkinnedEntity::cloneSoftwareVertexBlendMesh(bool withNormals) {
             continue;
         }
         // Shared with the mesh: find the handle the mesh binds.
-        const OrvoVertexElement* source = m_pMesh->GetVertexDeclaration()->GetElementByUsage(element.GetUsage(), element.GetIndex());
+        const OrvoVertexElement* source =
+            m_pMesh->GetVertexDeclaration()->GetElementByUsage(element.GetUsage(), element.GetIndex());
         binding->Bind(element.GetStream(), m_pMesh->GetVertexBufferBinding()->GetBuffer(source->GetStream()));
     }
     // A normal in the same buffer as the positions is written there; one of its own needs its
@@ -273,8 +287,9 @@ void OrvoSkinnedEntity::cloneSoftwareVertexBlendMesh(bool withNormals) {
         const unsigned int stream = declaration->GetElementCount() > 0 ? declaration->GetMaxStream() + 1 : 0;
         OrvoVertexBuffer* positions = BufferOf(*m_pMesh, ORVODECLUSAGE_POSITION, 0);
         declaration->AddElement(stream, 0, ORVODECLTYPE_FLOAT1, ORVODECLUSAGE_TEXCOORD, 1);
-        binding->Bind(stream, buffers->CreateVertexBuffer(4, positions != nullptr ? positions->GetNumVertices() : 0,
-                                                          OrvoBuffer::USAGE_DYNAMIC_WRITE_ONLY, false));
+        binding->Bind(stream,
+                      buffers->CreateVertexBuffer(4, positions != nullptr ? positions->GetNumVertices() : 0,
+                                                  OrvoBuffer::USAGE_DYNAMIC_WRITE_ONLY, false));
     }
     if ((m_nOutlineMode & OUTLINE_HULL) != 0 && buffers != nullptr) {
         m_pOutlineMesh = m_pVertexBlendMesh->Clone(m_pMesh->GetName() + "_outline", false);
@@ -288,7 +303,8 @@ void OrvoSkinnedEntity::cloneSoftwareVertexBlendMesh(bool withNormals) {
         hull->RemoveElement(ORVODECLUSAGE_POSITION, 0);
         hull->AddElement(stream, 0, ORVODECLTYPE_FLOAT3, ORVODECLUSAGE_POSITION, 0);
         m_pOutlineMesh->GetVertexBufferBinding()->Bind(
-            stream, buffers->CreateVertexBuffer(12, positions->GetNumVertices(), OrvoBuffer::USAGE_STATIC_WRITE_ONLY, false));
+            stream, buffers->CreateVertexBuffer(12, positions->GetNumVertices(),
+                                                OrvoBuffer::USAGE_STATIC_WRITE_ONLY, false));
         m_pOutlineMesh->SetShader(OrvoString(kHullShader));
         for (unsigned int i = 0; i < m_pOutlineMesh->GetNumSubmeshes(); ++i)
             m_pOutlineMesh->GetSubmesh(i)->SetShader(OrvoString(kHullShader));
@@ -330,8 +346,9 @@ void OrvoSkinnedEntity::softwareVertexBlendEx(OrvoMat4A16* matrices, bool) {
         const unsigned int inSize = input->GetVertexSize();
         const unsigned int outFloats = output->GetVertexSize() / 4;
         const unsigned int d = normals ? 8u : 4u;  // floats before the bone offsets
-        const unsigned int count = output->GetNumVertices() < input->GetNumVertices() ? output->GetNumVertices()
-                                                                                       : input->GetNumVertices();
+        const unsigned int count = output->GetNumVertices() < input->GetNumVertices()
+                                       ? output->GetNumVertices()
+                                       : input->GetNumVertices();
         for (unsigned int v = 0; v < count; ++v) {
             const float* r = reinterpret_cast<const float*>(records + size_t(inSize) * v);
             if (v + 1 < count) _mm_prefetch(reinterpret_cast<const char*>(r) + inSize, _MM_HINT_T0);
@@ -351,16 +368,19 @@ void OrvoSkinnedEntity::softwareVertexBlendEx(OrvoMat4A16* matrices, bool) {
     if (records != nullptr) input->Unlock();
 }
 
-void OrvoSkinnedEntity::setSoftwareVertexBlendMeshData(const float* output, unsigned int recordSize, bool normals) {
+void OrvoSkinnedEntity::setSoftwareVertexBlendMeshData(const float* output, unsigned int recordSize,
+                                                       bool normals) {
     if (m_pVertexBlendMesh.IsNull()) return;
     const unsigned int step = recordSize / 4;
     Target positions, normalTarget;
     if (!positions.Lock(*m_pVertexBlendMesh, ORVODECLUSAGE_POSITION, 0)) return;
     unsigned int count = positions.Count();
     OrvoVertexBuffer* blendOutput = BufferOf(*m_pMesh, ORVODECLUSAGE_POSITION, kBlendOutput);
-    if (blendOutput != nullptr && blendOutput->GetNumVertices() < count) count = blendOutput->GetNumVertices();
+    if (blendOutput != nullptr && blendOutput->GetNumVertices() < count)
+        count = blendOutput->GetNumVertices();
     for (unsigned int v = 0; v < count; ++v) positions.Put(v, output + size_t(step) * v);
-    if (normals && normalTarget.Lock(*m_pVertexBlendMesh, ORVODECLUSAGE_NORMAL, 0, positions.origin, positions.buffer)) {
+    if (normals &&
+        normalTarget.Lock(*m_pVertexBlendMesh, ORVODECLUSAGE_NORMAL, 0, positions.origin, positions.buffer)) {
         const unsigned int withNormals = count < normalTarget.Count() ? count : normalTarget.Count();
         for (unsigned int v = 0; v < withNormals; ++v) normalTarget.Put(v, output + size_t(step) * v + 4);
         normalTarget.Unlock();
@@ -368,9 +388,11 @@ void OrvoSkinnedEntity::setSoftwareVertexBlendMeshData(const float* output, unsi
             Target toon;
             OrvoRenderWorkBuffer* work = OrvoRenderWorkBuffer::GetSingletonPtr();
             const OrvoScene* scene = OrvoScene::GetCurrent();
-            if (scene != nullptr && work != nullptr && toon.Lock(*m_pVertexBlendMesh, ORVODECLUSAGE_TEXCOORD, 1)) {
+            if (scene != nullptr && work != nullptr &&
+                toon.Lock(*m_pVertexBlendMesh, ORVODECLUSAGE_TEXCOORD, 1)) {
                 const int capacity = int(scene->GetLights().size());
-                ToonLight* lights = static_cast<ToonLight*>(work->Get(unsigned(sizeof(ToonLight)) * unsigned(capacity + 1), 16));
+                ToonLight* lights = static_cast<ToonLight*>(
+                    work->Get(unsigned(sizeof(ToonLight)) * unsigned(capacity + 1), 16));
                 if (lights != nullptr) {
                     const int lit = gatherToonLights(CurrentWorld().Inverse(), lights, capacity);
                     const unsigned int toonCount = withNormals < toon.Count() ? withNormals : toon.Count();
@@ -432,7 +454,8 @@ void OrvoSkinnedEntity::extrudeSkinnedShadowVolumeVertices(const OrvoLight* ligh
     unsigned int recordSize = 0;
     const float* output = lockBlendOutput(recordSize, source);
     OrvoVertexBuffer* vb = m_pShadowVolumeMesh->GetVertexBufferBinding()->GetBuffer(0).Get();
-    float* v = output != nullptr && vb != nullptr ? static_cast<float*>(vb->Lock(OrvoBuffer::LOCK_NORMAL)) : nullptr;
+    float* v =
+        output != nullptr && vb != nullptr ? static_cast<float*>(vb->Lock(OrvoBuffer::LOCK_NORMAL)) : nullptr;
     if (v != nullptr && scene != nullptr && m_pEdgeData != nullptr) {
         const OrvoVec3 d = modelLightDirection(light);
         const float e = scene->GetShadowExtrudeDistance();
@@ -485,7 +508,8 @@ void OrvoSkinnedEntity::generateSkinnedToonOutlineIndices() {
     unsigned int recordSize = 0;
     const float* output = lockBlendOutput(recordSize, source);
     OrvoVertexBuffer* vb = m_pOutlineMesh->GetVertexBufferBinding()->GetBuffer(0).Get();
-    float* v = output != nullptr && vb != nullptr ? static_cast<float*>(vb->Lock(OrvoBuffer::LOCK_NORMAL)) : nullptr;
+    float* v =
+        output != nullptr && vb != nullptr ? static_cast<float*>(vb->Lock(OrvoBuffer::LOCK_NORMAL)) : nullptr;
     const float* normals = v != nullptr ? faceNormals(output, recordSize) : nullptr;
     if (normals != nullptr) {
         const unsigned int h = vb->GetNumVertices() / 2;

@@ -37,6 +37,8 @@ protected:
     friend class OrvoSkeleton;
 
     bool isVisible() const override;
+    // The entity's own mesh, blended with the matrices its bones wrote.
+    void renderAfterChildren() override;
     // Node animation only: a skinned entity takes no vertex animation.
     void updateAnimation(const AnimationMap& animations) override;
 

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "Math/OrvoStack.h"
 #include "Math/OrvoMath.h"
+#include "Math/OrvoStack.h"
 #include "Render/OrvoRenderSystem.h"
 
 ORVO_IMPLEMENT_DYNCREATE(OrvoView, OrvoNode)
@@ -146,10 +146,14 @@ int OrvoView::Update(float time, bool originOnly, bool descend) {
     if (m_bChanged) computeProjection();
     m_pPreviousView = ms_pCurrent;
     ms_pCurrent = this;
-    const int result = OrvoHierarchy::Update(time, originOnly, descend);
+    // A view is placed by its own matrices: the node's animation step is not its own.
+    return OrvoRenderable::Update(time, originOnly, descend);
+}
+
+int OrvoView::updateAfterChildren(float time, bool originOnly, int result) {
     ms_pCurrent = m_pPreviousView;
     m_pPreviousView = nullptr;
-    return result;
+    return OrvoRenderable::updateAfterChildren(time, originOnly, result);
 }
 
 void OrvoView::RenderBegin() {

@@ -82,6 +82,8 @@ public:
     static unsigned int GetRenderTargetHeight() { return m_nRenderTargetHeight; }
 
 protected:
+    bool composesWorldMatrix() const override { return false; }
+    int updateAfterChildren(float time, bool originOnly, int result) override;
     void invalidate() { m_bChanged = true; }
     void computeProjection();
 

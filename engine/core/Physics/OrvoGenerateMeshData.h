@@ -10,6 +10,7 @@
 #include "Buffer/OrvoBuffer.h"
 #include "Buffer/OrvoVertexDeclaration.h"
 #include "Common/OrvoExport.h"
+#include "Common/OrvoStdContainers.h"
 #include "Physics/OrvoPhyColData.h"
 
 // One submesh: its index buffer and the range of it used (a count of 0: the whole buffer), and
@@ -28,7 +29,7 @@ struct ORVO_EXPORT OrvoColSubmeshSource {
 struct ORVO_EXPORT OrvoColMeshSource {
     const OrvoVertexDeclaration* declaration;
     const OrvoVertexBufferBinding* binding;
-    std::vector<OrvoColSubmeshSource> submeshes;
+    OrvoStdVector<OrvoColSubmeshSource> submeshes;
     bool attributes = false;
     unsigned int attrUsage = 8;
     uint32_t attrDefault = 0;

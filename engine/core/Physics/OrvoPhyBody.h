@@ -6,6 +6,7 @@
 #include "Common/OrvoHeap.h"
 #include "Common/OrvoList.h"
 #include "Common/OrvoSharedPtr.h"
+#include "Common/OrvoStdContainers.h"
 #include "Math/OrvoAABB.h"
 #include "Math/OrvoMat3.h"
 #include "Math/OrvoMat4.h"
@@ -42,7 +43,7 @@ public:
     OrvoPhyBaseBody(const OrvoPhyBaseBody&) = delete;
     OrvoPhyBaseBody& operator=(const OrvoPhyBaseBody&) = delete;
 
-    typedef std::vector<OrvoSharedPtr<OrvoPhyBaseGeom>> GeomList;
+    typedef OrvoStdVector<OrvoSharedPtr<OrvoPhyBaseGeom>> GeomList;
 
     // Attaches a shape (taken from the body that had it); false when it is already here.
     virtual bool AddGeomObj(OrvoSharedPtr<OrvoPhyBaseGeom>& geom, const OrvoVec3& pos, const OrvoMat3& rot);

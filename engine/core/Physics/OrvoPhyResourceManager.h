@@ -8,6 +8,7 @@
 
 #include "Common/OrvoExport.h"
 #include "Common/OrvoSingleton.h"
+#include "Common/OrvoStdContainers.h"
 #include "Physics/OrvoPhyTriListMesh.h"
 #include "Resource/OrvoResource.h"
 #include "Resource/OrvoResourceManager.h"
@@ -73,5 +74,5 @@ protected:
                              OrvoManualResourceLoader* loader, const OrvoNameValuePairList* params) override;
 
 private:
-    std::map<OrvoString, OrvoPhyResourceSerializer*> m_mapSerializers;
+    OrvoStdMap<OrvoString, OrvoPhyResourceSerializer*> m_mapSerializers;
 };

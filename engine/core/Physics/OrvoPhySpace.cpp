@@ -64,7 +64,7 @@ void OrvoPhySimpleSpace::collide_i() {
 }
 
 void OrvoPhySimpleSpace::collide_o(OrvoPhySpace* other) {
-    const std::vector<OrvoPhyBaseBody*>& theirs = other->GetBodyList();
+    const OrvoStdVector<OrvoPhyBaseBody*>& theirs = other->GetBodyList();
     for (OrvoPhyBaseBody* a : mBodyList)
         for (OrvoPhyBaseBody* b : theirs) a->CollideProc(b);
 }

@@ -4,6 +4,7 @@
 
 #include "Common/OrvoExport.h"
 #include "Common/OrvoHeap.h"
+#include "Common/OrvoStdContainers.h"
 #include "Math/OrvoAABB.h"
 #include "Math/OrvoVector.h"
 
@@ -33,7 +34,7 @@ public:
     virtual void collide_i() = 0;
     virtual void step_run(float dt);
 
-    const std::vector<OrvoPhyBaseBody*>& GetBodyList() const { return mBodyList; }
+    const OrvoStdVector<OrvoPhyBaseBody*>& GetBodyList() const { return mBodyList; }
     unsigned int GetType() const { return mType; }
     OrvoPhyWorld* GetWorld() const { return mWorld; }
     // Called by a world that goes away first.
@@ -43,7 +44,7 @@ protected:
     void cleanBase();
     bool eraseEntry(OrvoPhyBaseBody* body);
 
-    std::vector<OrvoPhyBaseBody*> mBodyList;
+    OrvoStdVector<OrvoPhyBaseBody*> mBodyList;
     OrvoPhyWorld* mWorld;
     unsigned int mType;
 };
@@ -78,7 +79,7 @@ public:
     float mMinX, mMaxX, mMinZ, mMaxZ;
     OrvoQuadBlock* mParent;
     OrvoQuadBlock* mChildren[4];
-    std::vector<OrvoPhyBaseBody*> mBodyList;
+    OrvoStdVector<OrvoPhyBaseBody*> mBodyList;
     int mBodyCount;
 };
 

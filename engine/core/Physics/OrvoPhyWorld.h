@@ -6,6 +6,7 @@
 #include "Common/OrvoHeap.h"
 #include "Common/OrvoList.h"
 #include "Common/OrvoSingleton.h"
+#include "Common/OrvoStdContainers.h"
 #include "Physics/OrvoPhyStackArena.h"
 
 class OrvoPhyBaseBody;
@@ -52,7 +53,7 @@ public:
     int GetJointCount() const { return mJointList.GetCount(); }
     const OrvoListRoot<OrvoPhyBaseBody>& GetBodyList() const { return mBodyList; }
     const OrvoListRoot<OrvoPhyJoint>& GetJointList() const { return mJointList; }
-    const std::vector<OrvoPhySpace*>& GetSpaces() const { return mSpaces; }
+    const OrvoStdVector<OrvoPhySpace*>& GetSpaces() const { return mSpaces; }
     // Scratch memory of the steps, given back at the end of every island and every step.
     const OrvoPhyStackArena& GetStepArena() const { return mArena; }
 
@@ -74,7 +75,7 @@ private:
     static void IntegratePositions(IslandStep& s);
     static void ClearAccumulators(IslandStep& s);
 
-    std::vector<OrvoPhySpace*> mSpaces;
+    OrvoStdVector<OrvoPhySpace*> mSpaces;
     OrvoListRoot<OrvoPhyBaseBody> mBodyList;
     OrvoListRoot<OrvoPhyJoint> mJointList;
     float mGravity;

@@ -1,6 +1,8 @@
 #include "PhysicsEx/OrvoPhyBaseGeom.h"
 
+#include <cmath>
 #include <cstdarg>
+#include <string>
 
 #include "Common/OrvoAssert.h"
 #include "PhysicsEx/OrvoPhyGeomCreator.h"
@@ -57,13 +59,32 @@ void OrvoPhyBaseGeom::WriteLine(FILE* file, const char* format, ...) {
     std::fwrite(line, 1, size_t(n), file);
 }
 
-bool OrvoPhyBaseGeom::CheckDataType(const OrvoPhyCommonData* data, const char* message, const char* function) const {
+bool OrvoPhyBaseGeom::CheckDataType(const OrvoPhyCommonData* data, const char* message,
+                                    const char* function) const {
     if (data != nullptr && data->GetType() == m_nType) return true;
     OrvoAssert::Report("m_nType==data->GetType()", message, __FILE__, function, __LINE__);
     return false;
 }
 
-void OrvoPhyGeomCreator::CheckType(const OrvoPhyCommonData* data, const char* message, const char* function) const {
+bool OrvoPhyBaseGeom::AcceptParsedValues(bool sound, const char* shape) {
+    if (sound) return true;
+    const std::string text =
+        std::string(shape) + "::ParseXMLNode Error: A value is not finite or a size is negative!\n";
+    OrvoAssert::Report("finite values", text.c_str(), __FILE__,
+                       "PhysicsEx::OrvoPhyBaseGeom::AcceptParsedValues", __LINE__);
+    return false;
+}
+
+bool OrvoPhyBaseGeom::IsFinite(float f) {
+    return std::isfinite(f);
+}
+
+bool OrvoPhyBaseGeom::IsFinite(const OrvoVec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+void OrvoPhyGeomCreator::CheckType(const OrvoPhyCommonData* data, const char* message,
+                                   const char* function) const {
     if (data != nullptr && data->GetType() == m_nType) return;
     OrvoAssert::Report("m_nType==data->GetType()", message, __FILE__, function, __LINE__);
 }

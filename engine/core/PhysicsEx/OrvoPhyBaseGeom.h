@@ -45,6 +45,12 @@ protected:
     static void WriteLine(FILE* file, const char* format, ...) __attribute__((format(printf, 2, 3)));
     // Reports a data set whose type is not the expected one; true when it matches.
     bool CheckDataType(const OrvoPhyCommonData* data, const char* message, const char* function) const;
+    // The values a shape read from a document (ParseXMLNode): a shape takes them only when every
+    // number is finite and no size is negative; otherwise this reports, naming the shape, and
+    // the shape keeps what it had.
+    static bool AcceptParsedValues(bool sound, const char* shape);
+    static bool IsFinite(float f);
+    static bool IsFinite(const OrvoVec3& v);
 
     uint32_t m_nType;
     OrvoAABB m_AABB;

@@ -104,8 +104,20 @@ void OrvoPhyJoint::UnlinkObject() {
 
 OrvoPhyJointContact::OrvoPhyJointContact(const strOrvoPhyContact* contact) : m_nRowNum(0) {
     m_nType = PHY_JOINT_CONTACT;
-    if (contact) m_Contact = *contact;
-    else std::memset(&m_Contact, 0, sizeof m_Contact);
+    if (contact)
+        m_Contact = *contact;
+    else
+        std::memset(&m_Contact, 0, sizeof m_Contact);
+}
+
+void OrvoPhyJointContact::Reset(const strOrvoPhyContact& contact) {
+    if (m_pObj[0] != nullptr || m_pObj[1] != nullptr) UnlinkObject();
+    m_nType = PHY_JOINT_CONTACT;
+    m_nFlag = 0;
+    m_nTag = 0;
+    for (float& l : m_fLambda) l = 0.0f;
+    m_nRowNum = 0;
+    m_Contact = contact;
 }
 
 void OrvoPhyJointContact::GetInfo1(JointInfo1* info) {

@@ -106,6 +106,9 @@ struct ORVO_EXPORT strOrvoPhyContact {
 class ORVO_EXPORT OrvoPhyJointContact : public OrvoPhyJoint {
 public:
     explicit OrvoPhyJointContact(const strOrvoPhyContact* contact);
+    // What construction from contact makes of a joint that is linked to nothing (the world reuses
+    // its contact joints from step to step).
+    void Reset(const strOrvoPhyContact& contact);
     void GetInfo1(JointInfo1* info) override;
     void GetInfo2(JointInfo2* info) override;
     const strOrvoPhyContact& GetContact() const { return m_Contact; }

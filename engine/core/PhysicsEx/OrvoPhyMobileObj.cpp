@@ -1,11 +1,37 @@
 #include "PhysicsEx/OrvoPhyMobileObj.h"
 
+#include <cmath>
 #include <cstdio>
+#include <string>
 
+#include "Common/OrvoAssert.h"
 #include "Math/OrvoMath.h"
 #include "PhysicsEx/OrvoPhyBaseGeom.h"
 
 namespace PhysicsEx {
+
+namespace {
+
+bool Finite(const OrvoVec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+bool Finite(const OrvoMat3& m) {
+    return Finite(m[0]) && Finite(m[1]) && Finite(m[2]);
+}
+
+bool Finite(const OrvoQuat& q) {
+    return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+}
+
+// A mass that can take part: finite centre and inertia, and a mass neither negative nor
+// not a number (zero adds nothing).
+bool UsableBodyMass(const OrvoPhyMass& m) {
+    return std::isfinite(m.GetMass()) && m.GetMass() >= 0.0f && Finite(m.GetCenter()) &&
+           Finite(m.GetInertia());
+}
+
+}  // namespace
 
 OrvoAABB OrvoPhyBodyListAABB(const OrvoPhyBodyList& bodies) {
     OrvoAABB box = OrvoPhyEmptyAABB();
@@ -37,7 +63,8 @@ OrvoPhyMobileObj::OrvoPhyMobileObj(const OrvoString& name)
       m_vLinVel(0, 0, 0),
       m_vRotVel(0, 0, 0),
       m_vForce(0, 0, 0),
-      m_vTorque(0, 0, 0) {
+      m_vTorque(0, 0, 0),
+      m_bFrozen(false) {
     m_nType = PHY_OBJ_MOBILE;
     m_mInvInertia.Identity();
 }
@@ -77,9 +104,14 @@ bool OrvoPhyMobileObj::AddBody(const OrvoSharedPtr<OrvoPhyBaseBody>& body, const
         std::printf("OrvoPhyMobileObj::AddBody Error: Add body has already a parent!\n");
         return false;
     }
+    OrvoSharedPtr<OrvoPhyMass> mass = body->GetMassPtr();
+    // Such a mass would make every object the body's object touches not a number.
+    if (!mass.IsNull() && !UsableBodyMass(*mass)) {
+        ORVO_REPORT("mass>=0.0f", "OrvoPhyMobileObj::AddBody Error: Body mass is negative or not finite!\n");
+        return false;
+    }
     body->SetParent(this);
     body->SetLocalMatrix(local);
-    OrvoSharedPtr<OrvoPhyMass> mass = body->GetMassPtr();
     if (!mass.IsNull()) {
         OrvoPhyMass copy = *mass;
         copy.UpdateMatrix(local);
@@ -97,11 +129,51 @@ OrvoMat4 OrvoPhyMobileObj::MatrixFromPose() const {
 }
 
 void OrvoPhyMobileObj::EndAddBody() {
+    m_bFrozen = false;
     m_mInvInertia = m_Mass.GetInertia();
     m_mInvInertia.InverseSelf();
     m_fInvMass = 1.0f / m_Mass.GetMass();
     m_qOrientation = m_mRotation.ToQuat();
     UpdateMatrix(MatrixFromPose());
+    const float mass = m_Mass.GetMass();
+    if (!(std::isfinite(mass) && mass > 0.0f && std::isfinite(m_fInvMass)))
+        Freeze("its mass is not finite and positive");
+    else if (!Finite(m_mInvInertia))
+        Freeze("its inertia has no finite inverse");
+    else if (!HasFinitePose())
+        Freeze("its position or rotation is not finite");
+}
+
+bool OrvoPhyMobileObj::HasFinitePose() const {
+    return Finite(m_vPosition) && Finite(m_mRotation) && Finite(m_qOrientation);
+}
+
+void OrvoPhyMobileObj::Freeze(const char* reason) {
+    m_fInvMass = 0.0f;
+    m_mInvInertia.Zero();
+    m_vLinVel.Set(0, 0, 0);
+    m_vRotVel.Set(0, 0, 0);
+    m_vForce.Set(0, 0, 0);
+    m_vTorque.Set(0, 0, 0);
+    if (m_bFrozen) return;
+    m_bFrozen = true;
+    const std::string text =
+        "OrvoPhyMobileObj: Object '" + std::string(m_strName.c_str()) + "' is frozen: " + reason + "!\n";
+    OrvoAssert::Report("0", text.c_str(), __FILE__, "PhysicsEx::OrvoPhyMobileObj::Freeze", __LINE__);
+}
+
+bool OrvoPhyMobileObj::FreezeIfNotFinite() {
+    if (m_bFrozen) {
+        Freeze(nullptr);  // whatever was set since stays zero
+        return true;
+    }
+    if (!HasFinitePose())
+        Freeze("its position or rotation is not finite");
+    else if (!(Finite(m_vLinVel) && Finite(m_vRotVel)))
+        Freeze("its velocity is not finite");
+    else if (!(Finite(m_vForce) && Finite(m_vTorque)))
+        Freeze("its force or torque is not finite");
+    return m_bFrozen;
 }
 
 void OrvoPhyMobileObj::AddForce(const OrvoVec3& f) {
@@ -113,7 +185,8 @@ void OrvoPhyMobileObj::AddTorque(const OrvoVec3& t) {
 }
 
 void OrvoPhyMobileObj::StepRun(float h) {
-    m_vPosition.Set(m_vPosition.x + h * m_vLinVel.x, m_vPosition.y + h * m_vLinVel.y, m_vPosition.z + h * m_vLinVel.z);
+    m_vPosition.Set(m_vPosition.x + h * m_vLinVel.x, m_vPosition.y + h * m_vLinVel.y,
+                    m_vPosition.z + h * m_vLinVel.z);
     OrvoQuat& q = m_qOrientation;
     const OrvoVec3& w = m_vRotVel;
     const float dx = 0.5f * (w.x * q.w + w.y * q.z - w.z * q.y);

@@ -11,7 +11,8 @@
 
 namespace PhysicsEx {
 
-typedef std::list<OrvoSharedPtr<OrvoPhyBaseBody>, OrvoAllocator<OrvoSharedPtr<OrvoPhyBaseBody>>> OrvoPhyBodyList;
+typedef std::list<OrvoSharedPtr<OrvoPhyBaseBody>, OrvoAllocator<OrvoSharedPtr<OrvoPhyBaseBody>>>
+    OrvoPhyBodyList;
 
 // The box of a body list (the empty box without bodies).
 ORVO_EXPORT OrvoAABB OrvoPhyBodyListAABB(const OrvoPhyBodyList& bodies);
@@ -24,13 +25,27 @@ public:
     const OrvoAABB* GetAABB() const override { return &m_AABB; }
     void UpdateMatrix(const OrvoMat4& m) override;
     void BeginAddBody(bool reset) override;
+    // A body whose mass is negative or not finite is refused, with a report.
     bool AddBody(const OrvoSharedPtr<OrvoPhyBaseBody>& body, const OrvoMat4& local) override;
     // Derives the inverse mass and inertia, the orientation and the world matrix from the
-    // position and rotation.
+    // position and rotation. An object whose total mass is not finite and positive, whose
+    // inverse inertia is not finite or whose pose is not finite is frozen (see Freeze).
     void EndAddBody() override;
 
     // Integrates position and orientation over h and places the bodies.
     void StepRun(float h);
+
+    // A frozen object never moves again until its next EndAddBody: the world neither integrates
+    // it nor lets contacts push it (its inverse mass and inertia count as zero), its velocities
+    // and accumulators stay zero, and while its pose is finite others collide with it as with a
+    // fixed body. Freezing reports once, naming the object and the reason.
+    bool IsFrozen() const { return m_bFrozen; }
+    void Freeze(const char* reason);
+    // Freezes an object whose position, orientation, velocities or accumulators are not all
+    // finite (a user's velocity, a force from outside); true when the object is frozen.
+    bool FreezeIfNotFinite();
+    // Position, rotation and orientation all finite.
+    bool HasFinitePose() const;
 
     OrvoPhyBodyList GetBodyList() const { return m_Bodies; }
     const OrvoPhyBodyList& Bodies() const { return m_Bodies; }
@@ -65,6 +80,7 @@ private:
     OrvoVec3 m_vRotVel;
     OrvoVec3 m_vForce;
     OrvoVec3 m_vTorque;
+    bool m_bFrozen;
 };
 
 class ORVO_EXPORT OrvoPhyMobileObjCreator : public OrvoPhyObjectCreator {

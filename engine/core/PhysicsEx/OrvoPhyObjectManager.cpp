@@ -1,8 +1,10 @@
 #include "PhysicsEx/OrvoPhyObjectManager.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
+#include "Common/OrvoAssert.h"
 #include "PhysicsEx/Geoms/OrvoPhyBox.h"
 #include "PhysicsEx/Geoms/OrvoPhyCap.h"
 #include "PhysicsEx/Geoms/OrvoPhyPlane.h"
@@ -16,9 +18,9 @@ namespace PhysicsEx {
 namespace {
 
 // Rows "LINE_0" to "LINE_3" of four numbers each; a missing row or number keeps the
-// identity's value there.
-OrvoMat4 ReadMatrix(void* element) {
-    OrvoMat4 m;
+// identity's value there. A number that is not finite would place the object nowhere: the
+// matrix is refused, with a report.
+bool ReadMatrix(void* element, OrvoMat4& m) {
     m.Identity();
     static const char* const kRows[4] = {"LINE_0", "LINE_1", "LINE_2", "LINE_3"};
     for (int r = 0; r < 4; ++r) {
@@ -28,9 +30,15 @@ OrvoMat4 ReadMatrix(void* element) {
         if (value.GetKind() != 4) continue;
         float f[4] = {m[r][0], m[r][1], m[r][2], m[r][3]};
         std::sscanf(value.GetText(), "%f, %f, %f, %f", &f[0], &f[1], &f[2], &f[3]);
+        for (float x : f)
+            if (!std::isfinite(x)) {
+                ORVO_REPORT("finite matrix",
+                            "OrvoPhyObjectManager: A matrix row holds a number that is not finite!\n");
+                return false;
+            }
         m[r] = OrvoVec4(f[0], f[1], f[2], f[3]);
     }
-    return m;
+    return true;
 }
 
 OrvoPhyXmlValue ChildText(const char* name, void* parent) {
@@ -79,7 +87,8 @@ OrvoSharedPtr<OrvoPhyObject> OrvoPhyObjectManager::Create(void* element) {
     if (object.IsNull()) return none;
     OrvoMat4 matrix;
     matrix.Identity();
-    if (void* init = OrvoPhyXmlReader::GetChildNode("InitMat", element)) matrix = ReadMatrix(init);
+    if (void* init = OrvoPhyXmlReader::GetChildNode("InitMat", element))
+        if (!ReadMatrix(init, matrix)) return none;
     void* num = OrvoPhyXmlReader::GetChildNode("BodyNum", element);
     if (num == nullptr || ChildText("BodyNum", element).GetKind() != 4) return none;
     OrvoPhyXmlReader::GetValInt(num);
@@ -99,8 +108,10 @@ OrvoSharedPtr<OrvoPhyObject> OrvoPhyObjectManager::Create(void* element) {
     for (int r = 0; r < 3; ++r) rotation[r].Set(matrix[r][0], matrix[r][1], matrix[r][2]);
     object->SetRotation(rotation);
     object->SetPosition(OrvoVec3(matrix[3][0], matrix[3][1], matrix[3][2]));
-    if (object->GetType() == PHY_OBJ_MOBILE) object->EndAddBody();
-    else object->UpdateMatrix(matrix);
+    if (object->GetType() == PHY_OBJ_MOBILE)
+        object->EndAddBody();
+    else
+        object->UpdateMatrix(matrix);
     return object;
 }
 
@@ -122,7 +133,8 @@ bool OrvoPhyObjectManager::AddChildBody(OrvoSharedPtr<OrvoPhyObject> object, voi
     }
     OrvoMat4 local;
     local.Identity();
-    if (void* lm = OrvoPhyXmlReader::GetChildNode("LocalMat", element)) local = ReadMatrix(lm);
+    if (void* lm = OrvoPhyXmlReader::GetChildNode("LocalMat", element))
+        if (!ReadMatrix(lm, local)) return false;
     void* data = OrvoPhyXmlReader::GetChildNode("BodyData", element);
     if (data == nullptr) return false;
     OrvoSharedPtr<OrvoPhyBaseBody> body = creator->Create(name.GetText(), data);
@@ -151,7 +163,8 @@ OrvoSharedPtr<OrvoPhyBaseBody> OrvoPhySphereSetting::CreateBody(float radius, fl
 OrvoSharedPtr<OrvoPhyBaseGeom> OrvoPhyBoxSetting::CreateGeom(float length, float width, float height) {
     return OrvoSharedPtr<OrvoPhyBaseGeom>(new OrvoPhyBox(length, width, height));
 }
-OrvoSharedPtr<OrvoPhyBaseBody> OrvoPhyBoxSetting::CreateBody(float length, float width, float height, float density) {
+OrvoSharedPtr<OrvoPhyBaseBody> OrvoPhyBoxSetting::CreateBody(float length, float width, float height,
+                                                             float density) {
     return Body(CreateGeom(length, width, height), new OrvoPhyMassBox(length, width, height, density));
 }
 
@@ -194,10 +207,12 @@ OrvoSharedPtr<OrvoPhyBaseGeom> OrvoPhyTriSetting::CreateGeom(const OrvoVec3* ver
 OrvoSharedPtr<OrvoPhyBaseBody> OrvoPhyTriSetting::CreateBody(const OrvoVec3* vertices) {
     return Body(CreateGeom(vertices), nullptr);
 }
-OrvoSharedPtr<OrvoPhyBaseGeom> OrvoPhyTriSetting::CreateGeom(const OrvoVec3* vertices, const OrvoVec3& normal) {
+OrvoSharedPtr<OrvoPhyBaseGeom> OrvoPhyTriSetting::CreateGeom(const OrvoVec3* vertices,
+                                                             const OrvoVec3& normal) {
     return OrvoSharedPtr<OrvoPhyBaseGeom>(new OrvoPhyTri(vertices, normal));
 }
-OrvoSharedPtr<OrvoPhyBaseBody> OrvoPhyTriSetting::CreateBody(const OrvoVec3* vertices, const OrvoVec3& normal) {
+OrvoSharedPtr<OrvoPhyBaseBody> OrvoPhyTriSetting::CreateBody(const OrvoVec3* vertices,
+                                                             const OrvoVec3& normal) {
     return Body(CreateGeom(vertices, normal), nullptr);
 }
 

@@ -1,9 +1,12 @@
 #include "PhysicsEx/OrvoPhyWorld.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "Common/OrvoAssert.h"
+#include "PhysicsEx/OrvoPhyStepReport.h"
 
 namespace PhysicsEx {
 
@@ -30,21 +33,36 @@ bool Finite(const OrvoVec3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
-// A scratch array of the engine heap for one call.
-template <class T>
-struct Scratch {
-    T* p;
-    explicit Scratch(size_t n) : p(n ? static_cast<T*>(OrvoMem_AllocSize(n * sizeof(T))) : nullptr) {}
-    ~Scratch() { OrvoMem_Free(p); }
-    Scratch(const Scratch&) = delete;
-    Scratch& operator=(const Scratch&) = delete;
-    T& operator[](size_t i) { return p[i]; }
-};
+// OrvoPhyBaseColFunc::TestAABBImm, inline for the pair loop: disjoint on an axis when one box
+// ends before the other begins; touching counts as overlap.
+inline bool Overlap(const OrvoAABB& a, const OrvoAABB& b) {
+    const OrvoVec3 &amin = a.GetMin(), &amax = a.GetMax(), &bmin = b.GetMin(), &bmax = b.GetMax();
+    return !(amax.x < bmin.x || amin.x > bmax.x) && !(amax.y < bmin.y || amin.y > bmax.y) &&
+           !(amax.z < bmin.z || amin.z > bmax.z);
+}
+
+// A frozen object whose pose is not finite has no place to be met at.
+bool TakesPart(const OrvoPhyObject* o) {
+    if (o == nullptr) return false;
+    if (o->GetType() != PHY_OBJ_MOBILE) return true;
+    const OrvoPhyMobileObj* m = static_cast<const OrvoPhyMobileObj*>(o);
+    return !m->IsFrozen() || m->HasFinitePose();
+}
 
 }  // namespace
 
 OrvoPhyWorld::OrvoPhyWorld()
-    : m_pCollider(nullptr), m_fStepSize(0.05f), m_fGravity(0.5f), m_fCFM(0.00001f), m_fERP(0.2f), m_nDroppedContacts(0) {}
+    : m_pCollider(nullptr),
+      m_fStepSize(0.05f),
+      m_fGravity(0.5f),
+      m_fCFM(0.00001f),
+      m_fERP(0.2f),
+      m_nDroppedContacts(0),
+      m_nMaxContacts(kDefaultMaxContacts),
+      m_nStepContacts(0),
+      m_bContactsFull(false),
+      m_ColResult(4, 0),
+      m_nPoolUsed(0) {}
 
 OrvoPhyWorld::OrvoPhyWorld(const OrvoPhyWorld& other)
     : OrvoSingleton<OrvoPhyWorld>(other),
@@ -56,7 +74,12 @@ OrvoPhyWorld::OrvoPhyWorld(const OrvoPhyWorld& other)
       m_fGravity(other.m_fGravity),
       m_fCFM(other.m_fCFM),
       m_fERP(other.m_fERP),
-      m_nDroppedContacts(0) {}
+      m_nDroppedContacts(0),
+      m_nMaxContacts(other.m_nMaxContacts),
+      m_nStepContacts(0),
+      m_bContactsFull(false),
+      m_ColResult(4, 0),
+      m_nPoolUsed(0) {}
 
 OrvoPhyWorld& OrvoPhyWorld::operator=(const OrvoPhyWorld& other) {
     if (this == &other) return *this;
@@ -68,11 +91,13 @@ OrvoPhyWorld& OrvoPhyWorld::operator=(const OrvoPhyWorld& other) {
     m_fGravity = other.m_fGravity;
     m_fCFM = other.m_fCFM;
     m_fERP = other.m_fERP;
+    m_nMaxContacts = other.m_nMaxContacts;
     return *this;
 }
 
 OrvoPhyWorld::~OrvoPhyWorld() {
-    m_TempJoints.clear();
+    ClearTempJoint();
+    m_ContactPool.clear();
     m_ConstJoints.clear();
     m_Objects.clear();
 }
@@ -94,6 +119,26 @@ void OrvoPhyWorld::AddTempJoint(const OrvoSharedPtr<OrvoPhyJoint>& joint, bool n
 }
 void OrvoPhyWorld::ClearTempJoint() {
     m_TempJoints.clear();
+    // The step's contact joints leave their objects, as they would when destroyed; one that
+    // somebody else still holds stays linked and leaves the pool to that holder.
+    for (size_t i = 0; i < m_nPoolUsed; ++i) {
+        OrvoSharedPtr<OrvoPhyJoint>& joint = m_ContactPool[i];
+        if (joint.UseCount() > 1)
+            joint.SetNull();
+        else
+            joint->UnlinkObject();
+    }
+    m_nPoolUsed = 0;
+}
+
+OrvoSharedPtr<OrvoPhyJoint> OrvoPhyWorld::TakeContactJoint(const strOrvoPhyContact& contact) {
+    if (m_nPoolUsed == m_ContactPool.size()) m_ContactPool.push_back(OrvoSharedPtr<OrvoPhyJoint>());
+    OrvoSharedPtr<OrvoPhyJoint>& slot = m_ContactPool[m_nPoolUsed++];
+    if (slot.IsNull())
+        slot.Bind(new OrvoPhyJointContact(&contact));
+    else
+        static_cast<OrvoPhyJointContact*>(slot.Get())->Reset(contact);
+    return slot;
 }
 
 void OrvoPhyWorld::SetStepSize(float h) {
@@ -104,17 +149,96 @@ void OrvoPhyWorld::SetStepSize(float h) {
     m_fStepSize = h;
 }
 
-void OrvoPhyWorld::StepRun(float) {
-    for (auto a = m_Objects.begin(); a != m_Objects.end(); ++a) {
-        auto b = a;
-        for (++b; b != m_Objects.end(); ++b) CollideObject(a->Get(), b->Get());
+void OrvoPhyWorld::SetMaxContactNum(int n) {
+    if (n <= 0) {
+        ORVO_REPORT("n>0", "OrvoPhyWorld::SetMaxContactNum: The most contacts of a step must be positive!\n");
+        return;
     }
+    m_nMaxContacts = n;
+}
+
+void OrvoPhyWorld::FreezeUnsoundObjects() {
+    for (const OrvoSharedPtr<OrvoPhyObject>& o : m_Objects)
+        if (!o.IsNull() && o->GetType() == PHY_OBJ_MOBILE)
+            static_cast<OrvoPhyMobileObj*>(o.Get())->FreezeIfNotFinite();
+}
+
+void OrvoPhyWorld::StepRun(float) {
+    OrvoPhyBeginStepReports();
+    m_nStepContacts = 0;
+    m_bContactsFull = false;
+    FreezeUnsoundObjects();
+    CollideObjects();
+    if (m_bContactsFull)
+        ORVO_PHY_STEP_REPORT(
+            "contacts<=max",
+            "OrvoPhyWorld::StepRun: The step reached its most contact points; the rest of its "
+            "pairs are not tested!\n");
     ProcessIslands(m_fStepSize);
     ClearTempJoint();
+    OrvoPhyEndStepReports();
+}
+
+void OrvoPhyWorld::CollideObjects() {
+    // The kinds and boxes are read once (nothing moves during the pair tests), the pairs whose
+    // boxes may overlap are found by sweeping the boxes along x, and those that do are tested in
+    // list order, as CollideObject on every pair would: the same calls in the same order.
+    m_Pairs.clear();
+    for (const OrvoSharedPtr<OrvoPhyObject>& o : m_Objects) {
+        OrvoPhyObject* p = o.Get();
+        const uint32_t type = p ? p->GetType() : 0;
+        const bool known = type == PHY_OBJ_MOBILE || type == PHY_OBJ_FIXITY;
+        PairEntry e = {p, known && TakesPart(p) ? type : 0u, OrvoAABB()};
+        if (e.kind != 0) e.box = *p->GetAABB();
+        m_Pairs.push_back(e);
+    }
+    if (m_pCollider == nullptr) return;
+    const int n = int(m_Pairs.size());
+    m_SweepOrder.clear();
+    m_LooseEntries.clear();
+    for (int i = 0; i < n; ++i) {
+        const PairEntry& e = m_Pairs[size_t(i)];
+        if (e.kind == 0) continue;
+        // A box that is not a number on x has no place in the sweep: it is tried with every entry.
+        if (std::isnan(e.box.GetMin().x) || std::isnan(e.box.GetMax().x))
+            m_LooseEntries.push_back(i);
+        else
+            m_SweepOrder.push_back(i);
+    }
+    const PairEntry* entries = m_Pairs.data();
+    std::sort(m_SweepOrder.begin(), m_SweepOrder.end(), [entries](int a, int b) {
+        const float xa = entries[a].box.GetMin().x, xb = entries[b].box.GetMin().x;
+        return xa < xb || (xa == xb && a < b);
+    });
+    m_Candidates.clear();
+    auto consider = [this, entries](int i, int j) {
+        const PairEntry &a = entries[i], &b = entries[j];
+        if (a.kind != PHY_OBJ_MOBILE && b.kind != PHY_OBJ_MOBILE) return;
+        if (!Overlap(a.box, b.box)) return;
+        m_Candidates.push_back(i < j ? std::make_pair(i, j) : std::make_pair(j, i));
+    };
+    const size_t sweep = m_SweepOrder.size();
+    for (size_t p = 0; p < sweep; ++p) {
+        const int a = m_SweepOrder[p];
+        const float reach = entries[a].box.GetMax().x;
+        for (size_t q = p + 1; q < sweep && entries[m_SweepOrder[q]].box.GetMin().x <= reach; ++q)
+            consider(a, m_SweepOrder[q]);
+    }
+    for (const int l : m_LooseEntries)
+        for (int j = 0; j < n; ++j) {
+            if (j == l || entries[j].kind == 0) continue;
+            const bool loose = std::isnan(entries[j].box.GetMin().x) || std::isnan(entries[j].box.GetMax().x);
+            if (!loose || j > l) consider(l, j);
+        }
+    std::sort(m_Candidates.begin(), m_Candidates.end());
+    for (const std::pair<int, int>& c : m_Candidates) {
+        if (m_bContactsFull) break;
+        CollideObject(entries[c.first].object, entries[c.second].object);
+    }
 }
 
 int OrvoPhyWorld::CollideObject(OrvoPhyObject* a, OrvoPhyObject* b) {
-    if (a == nullptr || b == nullptr) return 0;
+    if (!TakesPart(a) || !TakesPart(b)) return 0;
     const bool ma = a->GetType() == PHY_OBJ_MOBILE, mb = b->GetType() == PHY_OBJ_MOBILE;
     // Only the engine's two kinds are known here; anything else takes part in nothing.
     const bool fa = a->GetType() == PHY_OBJ_FIXITY, fb = b->GetType() == PHY_OBJ_FIXITY;
@@ -136,13 +260,20 @@ bool OrvoPhyWorld::MakeContactJoints(const OrvoPhyStdColResData& result, OrvoPhy
     c.fdir1.Set(0, 0, 0);
     bool made = false;
     for (int i = 0; i < result.GetCGeomNum(); ++i) {
+        if (m_nStepContacts >= m_nMaxContacts) {
+            m_bContactsFull = true;
+            break;
+        }
+        ++m_nStepContacts;
         c.geom = *result.GetCGeomData(i);
         if (!std::isfinite(c.geom.depth) || !Finite(c.geom.normal) || !Finite(c.geom.pos)) {
             ++m_nDroppedContacts;
-            ORVO_REPORT("finite contact", "OrvoPhyWorld: Contact with a depth, position or normal that is not finite is dropped!\n");
+            ORVO_PHY_STEP_REPORT(
+                "finite contact",
+                "OrvoPhyWorld: Contact with a depth, position or normal that is not finite is dropped!\n");
             continue;
         }
-        OrvoSharedPtr<OrvoPhyJoint> joint(new OrvoPhyJointContact(&c));
+        OrvoSharedPtr<OrvoPhyJoint> joint = TakeContactJoint(c);
         if (joint.IsNull()) continue;
         joint->LinkObject(a, b);
         AddTempJoint(joint, false);
@@ -157,9 +288,12 @@ int OrvoPhyWorld::CollideObjMM(OrvoPhyMobileObj* a, OrvoPhyMobileObj* b) {
     int result = 0;
     for (const OrvoSharedPtr<OrvoPhyBaseBody>& ba : a->Bodies())
         for (const OrvoSharedPtr<OrvoPhyBaseBody>& bb : b->Bodies()) {
+            if (m_bContactsFull) return result;
             if (ba.IsNull() || bb.IsNull() || ba->GetGeom() == nullptr || bb->GetGeom() == nullptr) continue;
-            OrvoPhyStdColResData data(4, 0);
-            if (m_pCollider->CollideDetect(ba->GetGeom(), bb->GetGeom(), &data) != 0 && data.GetCGeomNum() > 0) {
+            OrvoPhyStdColResData& data = m_ColResult;
+            data.Reset();
+            if (m_pCollider->CollideDetect(ba->GetGeom(), bb->GetGeom(), &data) != 0 &&
+                data.GetCGeomNum() > 0) {
                 result = 1;
                 MakeContactJoints(data, a, b);
             }
@@ -178,9 +312,12 @@ int OrvoPhyWorld::CollideObjMF(OrvoPhyMobileObj* m, OrvoPhyFixityObj* f) {
     }
     for (const OrvoSharedPtr<OrvoPhyBaseBody>& bm : m->Bodies())
         for (const OrvoSharedPtr<OrvoPhyBaseBody>& bf : f->Bodies()) {
+            if (m_bContactsFull) return result;
             if (bm.IsNull() || bf.IsNull() || bm->GetGeom() == nullptr || bf->GetGeom() == nullptr) continue;
-            OrvoPhyStdColResData data(4, 0);
-            if (m_pCollider->CollideDetect(bm->GetGeom(), bf->GetGeom(), &data) != 0 && data.GetCGeomNum() > 0) {
+            OrvoPhyStdColResData& data = m_ColResult;
+            data.Reset();
+            if (m_pCollider->CollideDetect(bm->GetGeom(), bf->GetGeom(), &data) != 0 &&
+                data.GetCGeomNum() > 0) {
                 result = 1;
                 MakeContactJoints(data, m, f);
             }
@@ -188,15 +325,18 @@ int OrvoPhyWorld::CollideObjMF(OrvoPhyMobileObj* m, OrvoPhyFixityObj* f) {
     return result;
 }
 
-int OrvoPhyWorld::CollideBodyWithTree(const OrvoSharedPtr<OrvoPhyBaseBody>& body, const _stAABBTreeNode* node) {
-    if (node == nullptr) return 0;
+int OrvoPhyWorld::CollideBodyWithTree(const OrvoSharedPtr<OrvoPhyBaseBody>& body,
+                                      const _stAABBTreeNode* node) {
+    if (node == nullptr || m_bContactsFull) return 0;
     if (!node->body.IsNull()) {
         if (node->body->GetGeom() == nullptr) return 0;
-        OrvoPhyStdColResData data(4, 0);
+        OrvoPhyStdColResData& data = m_ColResult;
+        data.Reset();
         // A pair without a collider (-1) is no contact here either.
         if (m_pCollider->CollideDetect(body->GetGeom(), node->body->GetGeom(), &data) != 1) return 0;
         if (data.GetCGeomNum() <= 0)
-            ORVO_REPORT("coldata.GetCGeomNum()>0", "OrvoPhyWorld::CollideBodyWithTree: Collision Data Error!\n");
+            ORVO_PHY_STEP_REPORT("coldata.GetCGeomNum()>0",
+                                 "OrvoPhyWorld::CollideBodyWithTree: Collision Data Error!\n");
         MakeContactJoints(data, body->GetParent(), nullptr);
         return 1;
     }
@@ -211,17 +351,6 @@ int OrvoPhyWorld::CollideBodyWithTree(const OrvoSharedPtr<OrvoPhyBaseBody>& body
 
 void OrvoPhyWorld::ProcessIslands(float h) {
     if (m_Objects.empty()) return;
-    const size_t nJoint = m_ConstJoints.size() + m_TempJoints.size();
-    // An island is its first object plus one object per newly reached joint, so it holds
-    // at most nJoint + 1 objects and the stack at most nJoint entries.
-    const size_t objCap = nJoint + 1;
-    Scratch<OrvoPhyMobileObj*> islandObjs(objCap);
-    Scratch<OrvoPhyJoint*> islandJoints(nJoint ? nJoint : 1);
-    Scratch<OrvoPhyObject*> stack(nJoint ? nJoint : 1);
-    if (islandObjs.p == nullptr || islandJoints.p == nullptr || stack.p == nullptr) {
-        ORVO_REPORT("0", "OrvoPhyWorld::ProcessIslands: Alloc Memory Failed!\n");
-        return;
-    }
     for (const OrvoSharedPtr<OrvoPhyObject>& o : m_Objects)
         if (!o.IsNull()) o->SetTag(o->GetType() == PHY_OBJ_MOBILE ? 0 : 1);
     for (const OrvoSharedPtr<OrvoPhyJoint>& j : m_ConstJoints)
@@ -229,32 +358,43 @@ void OrvoPhyWorld::ProcessIslands(float h) {
     for (const OrvoSharedPtr<OrvoPhyJoint>& j : m_TempJoints)
         if (!j.IsNull()) j->SetTag(0);
 
+    // Every island is found before any is stepped: stepping an island changes nothing the search
+    // reads (the joint lists, and tags it leaves at 1), and the islands share no object or joint,
+    // so each is stepped as it would be alone.
+    m_Islands.clear();
+    m_IslandObjs.clear();
+    m_IslandJoints.clear();
     for (const OrvoSharedPtr<OrvoPhyObject>& root : m_Objects) {
         if (root.IsNull() || root->GetTag() != 0) continue;
         root->SetTag(1);
-        size_t nb = 0, nj = 0, top = 0;
-        islandObjs[nb++] = static_cast<OrvoPhyMobileObj*>(root.Get());
+        IslandRange island = {int(m_IslandObjs.size()), 0, int(m_IslandJoints.size()), 0};
+        m_IslandObjs.push_back(static_cast<OrvoPhyMobileObj*>(root.Get()));
+        m_IslandStack.clear();
         OrvoPhyObject* current = root.Get();
         for (;;) {
-            for (strOrvoPhyJointNode* node = current->GetJointNodeHead(); node != nullptr; node = node->next) {
+            for (strOrvoPhyJointNode* node = current->GetJointNodeHead(); node != nullptr;
+                 node = node->next) {
                 OrvoPhyJoint* joint = node->joint;
                 if (joint == nullptr || joint->GetTag() != 0) continue;
                 joint->SetTag(1);
-                if (nj < nJoint) islandJoints[nj++] = joint;
+                m_IslandJoints.push_back(joint);
                 OrvoPhyObject* other = node->object;
-                if (other != nullptr && other->GetTag() == 0 && other->GetType() == PHY_OBJ_MOBILE && top < nJoint) {
+                if (other != nullptr && other->GetTag() == 0 && other->GetType() == PHY_OBJ_MOBILE) {
                     other->SetTag(1);
-                    stack[top++] = other;
+                    m_IslandStack.push_back(other);
                 }
             }
-            if (top == 0) break;
-            current = stack[--top];
-            if (nb < objCap) islandObjs[nb++] = static_cast<OrvoPhyMobileObj*>(current);
+            if (m_IslandStack.empty()) break;
+            current = m_IslandStack.back();
+            m_IslandStack.pop_back();
+            m_IslandObjs.push_back(static_cast<OrvoPhyMobileObj*>(current));
         }
-        InternalStepIsland(islandObjs.p, int(nb), islandJoints.p, int(nj), h);
-        for (size_t i = 0; i < nb; ++i) islandObjs[i]->SetTag(1);
-        for (size_t i = 0; i < nj; ++i) islandJoints[i]->SetTag(1);
+        island.objectNum = int(m_IslandObjs.size()) - island.firstObject;
+        island.jointNum = int(m_IslandJoints.size()) - island.firstJoint;
+        m_Islands.push_back(island);
     }
+    StepIslands(h);
+    for (OrvoPhyMobileObj* o : m_IslandObjs) o->SetTag(1);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -264,7 +404,7 @@ void SetZeroF(float* a, int n) {
         ORVO_REPORT("a && n>=0", "Parameter Error!");
         return;
     }
-    for (int i = 0; i < n; ++i) a[i] = 0.0f;
+    std::fill_n(a, n, 0.0f);
 }
 
 void SetValueF(float* a, int n, float value) {
@@ -272,7 +412,7 @@ void SetValueF(float* a, int n, float value) {
         ORVO_REPORT("a && n>=0", "Parameter Error!");
         return;
     }
-    for (int i = 0; i < n; ++i) a[i] = value;
+    std::fill_n(a, n, value);
 }
 
 void SetValueI(int* i, int n, int value) {
@@ -280,7 +420,7 @@ void SetValueI(int* i, int n, int value) {
         ORVO_REPORT("i && n>=0", "Parameter Error!");
         return;
     }
-    for (int k = 0; k < n; ++k) i[k] = value;
+    std::fill_n(i, n, value);
 }
 
 void SetZeroV(OrvoVec3* v, int n) {

@@ -8,18 +8,25 @@
 
 #include <cstdint>
 #include <list>
+#include <utility>
+#include <vector>
 
 #include "Common/OrvoHeap.h"
 #include "Common/OrvoSingleton.h"
 #include "PhysicsEx/OrvoPhyFixityObj.h"
 #include "PhysicsEx/OrvoPhyJoint.h"
 #include "PhysicsEx/OrvoPhyMobileObj.h"
+#include "PhysicsEx/OrvoPhyStepArena.h"
 #include "PhysicsEx/StandardCollide/OrvoPhyStdCDProc.h"
 
 namespace PhysicsEx {
 
-typedef std::list<OrvoSharedPtr<OrvoPhyObject>, OrvoAllocator<OrvoSharedPtr<OrvoPhyObject>>> OrvoPhyObjectList;
+typedef std::list<OrvoSharedPtr<OrvoPhyObject>, OrvoAllocator<OrvoSharedPtr<OrvoPhyObject>>>
+    OrvoPhyObjectList;
 typedef std::list<OrvoSharedPtr<OrvoPhyJoint>, OrvoAllocator<OrvoSharedPtr<OrvoPhyJoint>>> OrvoPhyJointList;
+// The contact joints of a step, in the order they were made.
+typedef std::vector<OrvoSharedPtr<OrvoPhyJoint>, OrvoAllocator<OrvoSharedPtr<OrvoPhyJoint>>>
+    OrvoPhyJointArray;
 
 class ORVO_EXPORT OrvoPhyWorld : public OrvoSingleton<OrvoPhyWorld> {
 public:
@@ -44,13 +51,25 @@ public:
     void SetStepSize(float h);
     float GetStepSize() const { return m_fStepSize; }
 
-    // Advances the world by the stored step size; the argument is not used.
+    // Advances the world by the stored step size; the argument is not used. Mobile objects
+    // whose state is not finite are frozen first (OrvoPhyMobileObj::Freeze), so that they
+    // never reach their neighbours.
     void StepRun(float t);
+
+    // The most contact points one step takes (kDefaultMaxContacts unless set): when a step
+    // reaches it, the rest of its pair tests are not run, and the step reports it once. So
+    // many objects in one place cost a bounded step instead of one contact per pair.
+    static constexpr int kDefaultMaxContacts = 16384;
+    void SetMaxContactNum(int n);
+    int GetMaxContactNum() const { return m_nMaxContacts; }
+    // Contact points the last step took (made into contact joints or dropped).
+    int GetStepContactNum() const { return m_nStepContacts; }
 
     const OrvoPhyObjectList& GetObjectList() const { return m_Objects; }
     const OrvoPhyJointList& GetConstJointList() const { return m_ConstJoints; }
-    const OrvoPhyJointList& GetTempJointList() const { return m_TempJoints; }
-    // Contact points dropped because their depth, position or normal was not finite.
+    const OrvoPhyJointArray& GetTempJointList() const { return m_TempJoints; }
+    // Contact points dropped because their depth, position or normal was not finite (all
+    // steps together).
     int GetDroppedContactNum() const { return m_nDroppedContacts; }
 
     // The island steppers: the row solver the world uses, and the dense alternative.
@@ -63,9 +82,9 @@ public:
     // The most sweeps either solver runs, whatever it is asked for.
     static const int kMaxSolverIterations = 1000;
 
-    static void SOR_LCP(int m, int nb, float* J, const int* jb, OrvoPhyMobileObj** objects, const OrvoMat3* invI,
-                        float* lambda, float* fc, float* rhs, float* lo, float* hi, const float* cfm, const int* findex,
-                        int iterations, float w);
+    static void SOR_LCP(int m, int nb, float* J, const int* jb, OrvoPhyMobileObj** objects,
+                        const OrvoMat3* invI, float* lambda, float* fc, float* rhs, float* lo, float* hi,
+                        const float* cfm, const int* findex, int iterations, float w);
     static void SOR_LCP_Ex(int n, const float* A, float* x, const float* b, const float* lo, const float* hi,
                            int iterations, float w, int stride);
 
@@ -78,17 +97,53 @@ private:
     int CollideBodyWithTree(const OrvoSharedPtr<OrvoPhyBaseBody>& body, const _stAABBTreeNode* node);
     // The contact joints of one dispatcher result; true when at least one was made.
     bool MakeContactJoints(const OrvoPhyStdColResData& result, OrvoPhyObject* a, OrvoPhyObject* b);
+    // Freezes the listed mobile objects whose state is not finite.
+    void FreezeUnsoundObjects();
+    // The pair tests of a step, in list order.
+    void CollideObjects();
+    // A contact joint for the step: one of the world's own, linked to nothing and reused from
+    // step to step.
+    OrvoSharedPtr<OrvoPhyJoint> TakeContactJoint(const strOrvoPhyContact& contact);
     void ProcessIslands(float h);
+    // Steps the islands ProcessIslands found (m_Islands): set up one after another, swept two at
+    // a time, finished one after another.
+    void StepIslands(float h);
 
     OrvoPhyStdCDProc* m_pCollider;
     OrvoPhyObjectList m_Objects;
     OrvoPhyJointList m_ConstJoints;
-    OrvoPhyJointList m_TempJoints;
+    OrvoPhyJointArray m_TempJoints;
     float m_fStepSize;
     float m_fGravity;
     float m_fCFM;
     float m_fERP;
     int m_nDroppedContacts;
+    int m_nMaxContacts;
+    int m_nStepContacts;
+    bool m_bContactsFull;      // the step in progress has taken its most contact points
+    OrvoPhyStepArena m_Arena;  // the island steppers' arrays
+
+    // What a step reuses from the one before, so that a steady scene allocates nothing.
+    struct PairEntry {
+        OrvoPhyObject* object;
+        uint32_t kind;  // PHY_OBJ_MOBILE, PHY_OBJ_FIXITY, or 0: takes part in no pair
+        OrvoAABB box;
+    };
+    std::vector<PairEntry, OrvoAllocator<PairEntry>> m_Pairs;
+    std::vector<int, OrvoAllocator<int>> m_SweepOrder;    // entries by the lower x of their boxes
+    std::vector<int, OrvoAllocator<int>> m_LooseEntries;  // entries whose boxes are not a number on x
+    std::vector<std::pair<int, int>, OrvoAllocator<std::pair<int, int>>> m_Candidates;
+    OrvoPhyStdColResData m_ColResult;  // one pair's contact points
+    OrvoPhyJointArray m_ContactPool;   // contact joints; the first m_nPoolUsed are in the step
+    size_t m_nPoolUsed;
+    // The islands of a step: their objects and joints, one island after another.
+    struct IslandRange {
+        int firstObject, objectNum, firstJoint, jointNum;
+    };
+    std::vector<IslandRange, OrvoAllocator<IslandRange>> m_Islands;
+    std::vector<OrvoPhyMobileObj*, OrvoAllocator<OrvoPhyMobileObj*>> m_IslandObjs;
+    std::vector<OrvoPhyJoint*, OrvoAllocator<OrvoPhyJoint*>> m_IslandJoints;
+    std::vector<OrvoPhyObject*, OrvoAllocator<OrvoPhyObject*>> m_IslandStack;
 };
 
 // Array fillers of the solver; a null array or a negative count is reported.

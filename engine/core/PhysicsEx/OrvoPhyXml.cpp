@@ -2,10 +2,13 @@
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>
+#include <libxml/xmlerror.h>
 
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <utility>
 
 #include "Common/OrvoAssert.h"
@@ -28,9 +31,63 @@ struct ReaderState {
 ReaderState g_reader;
 xmlDocPtr g_writerDoc = nullptr;
 
+// While it lives, libxml2's messages (parse errors of a hostile file, I/O errors of a save)
+// come here instead of standard error; the first one is kept for the report that follows.
+class XmlErrorScope {
+public:
+    XmlErrorScope()
+        : m_pStructured(xmlStructuredError),
+          m_pStructuredContext(xmlStructuredErrorContext),
+          m_pGeneric(xmlGenericError),
+          m_pGenericContext(xmlGenericErrorContext) {
+        xmlSetStructuredErrorFunc(this, &XmlErrorScope::OnStructured);
+        xmlSetGenericErrorFunc(this, &XmlErrorScope::OnGeneric);
+    }
+    ~XmlErrorScope() {
+        xmlSetStructuredErrorFunc(m_pStructuredContext, m_pStructured);
+        xmlSetGenericErrorFunc(m_pGenericContext, m_pGeneric);
+    }
+    XmlErrorScope(const XmlErrorScope&) = delete;
+    XmlErrorScope& operator=(const XmlErrorScope&) = delete;
+
+    // Reports the description with libxml2's first message, when there was one, on a line of its own.
+    void Report(const char* description, const char* function, unsigned line) const {
+        std::string text = description;
+        if (!m_strFirst.empty()) text += "(" + m_strFirst + ")\n";
+        OrvoAssert::Report("0", text.c_str(), __FILE__, function, line);
+    }
+
+private:
+    void Keep(std::string message) {
+        while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) message.pop_back();
+        if (m_strFirst.empty() && !message.empty()) m_strFirst = message;
+    }
+    static void OnStructured(void* self, xmlErrorPtr error) {
+        if (error == nullptr || error->message == nullptr) return;
+        std::string message = error->message;
+        if (error->line > 0) message = "line " + std::to_string(error->line) + ": " + message;
+        static_cast<XmlErrorScope*>(self)->Keep(message);
+    }
+    static void OnGeneric(void* self, const char* format, ...) {
+        char text[512];
+        va_list args;
+        va_start(args, format);
+        std::vsnprintf(text, sizeof text, format, args);
+        va_end(args);
+        static_cast<XmlErrorScope*>(self)->Keep(text);
+    }
+
+    xmlStructuredErrorFunc m_pStructured;
+    void* m_pStructuredContext;
+    xmlGenericErrorFunc m_pGeneric;
+    void* m_pGenericContext;
+    std::string m_strFirst;
+};
+
 xmlNodePtr FirstElementNamed(xmlNodePtr node, const char* name) {
     for (; node != nullptr; node = node->next)
-        if (node->type == XML_ELEMENT_NODE && std::strcmp(reinterpret_cast<const char*>(node->name), name) == 0)
+        if (node->type == XML_ELEMENT_NODE &&
+            std::strcmp(reinterpret_cast<const char*>(node->name), name) == 0)
             return node;
     return nullptr;
 }
@@ -57,7 +114,8 @@ bool CheckedText(void* node, const char* function, char** text) {
 
 }  // namespace
 
-OrvoPhyXmlValue::OrvoPhyXmlValue(const void* data, int size, int kind) : m_pData(nullptr), m_nSize(0), m_nKind(kind) {
+OrvoPhyXmlValue::OrvoPhyXmlValue(const void* data, int size, int kind)
+    : m_pData(nullptr), m_nSize(0), m_nKind(kind) {
     if (size > 0) {
         m_pData = OrvoMem_Alloc(size);
         if (m_pData) {
@@ -69,7 +127,8 @@ OrvoPhyXmlValue::OrvoPhyXmlValue(const void* data, int size, int kind) : m_pData
     }
 }
 
-OrvoPhyXmlValue::OrvoPhyXmlValue(const OrvoPhyXmlValue& other) : OrvoPhyXmlValue(other.m_pData, other.m_nSize, other.m_nKind) {}
+OrvoPhyXmlValue::OrvoPhyXmlValue(const OrvoPhyXmlValue& other)
+    : OrvoPhyXmlValue(other.m_pData, other.m_nSize, other.m_nKind) {}
 
 OrvoPhyXmlValue& OrvoPhyXmlValue::operator=(const OrvoPhyXmlValue& other) {
     if (this == &other) return *this;
@@ -110,7 +169,8 @@ bool OrvoPhyXmlReader::Begin(const char* path) {
     g_reader.length = int(size);
     g_reader.buffer = static_cast<char*>(OrvoMem_Alloc(g_reader.length > 0 ? g_reader.length : 1));
     size_t got = 0;
-    if (g_reader.buffer && g_reader.length > 0) got = std::fread(g_reader.buffer, 1, size_t(g_reader.length), file);
+    if (g_reader.buffer && g_reader.length > 0)
+        got = std::fread(g_reader.buffer, 1, size_t(g_reader.length), file);
     std::fclose(file);
     if (g_reader.buffer == nullptr || got != size_t(g_reader.length)) {
         ORVO_REPORT("0", "OrvoPhyXmlReader::Begin: Failed Parse Memory!\n");
@@ -120,14 +180,18 @@ bool OrvoPhyXmlReader::Begin(const char* path) {
     // No network, no external subset, no entity substitution: a description names no
     // outside resource.
     const int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
-    g_reader.doc = xmlCtxtReadMemory(g_reader.ctxt, g_reader.buffer, g_reader.length, nullptr, nullptr, options);
+    XmlErrorScope errors;
+    g_reader.doc =
+        xmlCtxtReadMemory(g_reader.ctxt, g_reader.buffer, g_reader.length, nullptr, nullptr, options);
     if (g_reader.doc == nullptr) {
-        ORVO_REPORT("0", "OrvoPhyXmlReader::Begin: Failed Parse Memory!\n");
+        errors.Report("OrvoPhyXmlReader::Begin: Failed Parse Memory!\n", "PhysicsEx::OrvoPhyXmlReader::Begin",
+                      __LINE__);
         End();
         return false;
     }
     if (!g_reader.ctxt->valid || !g_reader.ctxt->wellFormed) {
-        ORVO_REPORT("0", "OrvoPhyXmlReader::Begin: Memory Data Is Invalid Xml Format!\n");
+        errors.Report("OrvoPhyXmlReader::Begin: Memory Data Is Invalid Xml Format!\n",
+                      "PhysicsEx::OrvoPhyXmlReader::Begin", __LINE__);
         End();
         return false;
     }
@@ -168,7 +232,8 @@ OrvoPhyXmlFindState* OrvoPhyXmlReader::FindFirstChild(const char* name, void* pa
     xmlNodePtr found = FirstElementNamed(static_cast<xmlNodePtr>(parent)->children, name);
     if (out) *out = found;
     if (found == nullptr) return nullptr;
-    OrvoPhyXmlFindState* state = static_cast<OrvoPhyXmlFindState*>(OrvoMem_Alloc(sizeof(OrvoPhyXmlFindState)));
+    OrvoPhyXmlFindState* state =
+        static_cast<OrvoPhyXmlFindState*>(OrvoMem_Alloc(sizeof(OrvoPhyXmlFindState)));
     if (state == nullptr) return nullptr;
     std::strncpy(state->name, name, sizeof state->name - 1);
     state->name[sizeof state->name - 1] = '\0';
@@ -282,6 +347,7 @@ void OrvoPhyXmlWriter::AddVec3(void* node, const OrvoVec3& value) {
 
 bool OrvoPhyXmlWriter::Save(const char* path) {
     if (g_writerDoc == nullptr || path == nullptr) return false;
+    XmlErrorScope errors;
     return xmlSaveFile(path, g_writerDoc) != -1;
 }
 

@@ -1,6 +1,11 @@
 #include "Render/OrvoRenderQueue.h"
 
+#include <xmmintrin.h>
+
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "Buffer/OrvoBuffer.h"
 #include "Buffer/OrvoVertexDeclaration.h"
@@ -147,13 +152,57 @@ bool OrvoRenderGroup::ComesFirst(const TransparentEntry& ea, const TransparentEn
 
 namespace {
 
-// What the order reads of each unit, worked out once before sorting.
+// What the order reads of a unit's depth, worked out once before sorting.
 struct SortKey {
-    float fDepth;
     float fFarSide;
+    float fDepth;
 };
 
-// ComesFirst over indices into the entries, reading the precomputed keys.
+// The third column of a view matrix, each element in all four lanes: what the rows of a world
+// matrix are multiplied with for view depths.
+struct DepthColumn {
+    __m128 v0, v1, v2, v3;
+    explicit DepthColumn(const OrvoMat4A16& v)
+        : v0(_mm_set1_ps(v[0][2])),
+          v1(_mm_set1_ps(v[1][2])),
+          v2(_mm_set1_ps(v[2][2])),
+          v3(_mm_set1_ps(v[3][2])) {}
+};
+
+// A box as its centre and half extents, as FromTransformedAABB takes it apart.
+struct BoxParts {
+    float cx, cy, cz, ex, ey, ez;
+    explicit BoxParts(const OrvoAABB& box) {
+        const OrvoVec3& lo = box.GetMin();
+        const OrvoVec3& hi = box.GetMax();
+        cx = (lo.x + hi.x) * 0.5f;
+        cy = (lo.y + hi.y) * 0.5f;
+        cz = (lo.z + hi.z) * 0.5f;
+        ex = hi.x - cx;
+        ey = hi.y - cy;
+        ez = hi.z - cz;
+    }
+};
+
+// The far side of a unit's box in view space, computed as FarSide computes it (the box's
+// maximum z after world times view) with only the third column of the product worked out: the
+// same operations in the same order, so the same value.
+float FarSideOf(const BoxParts& b, const OrvoMat4A16& w, const DepthColumn& v) {
+    // m[k] = ((w[k][0] v0 + w[k][1] v1) + w[k][2] v2) + w[k][3] v3, four rows at once.
+    __m128 c0 = _mm_loadu_ps(w[0].ToFloatPtr()), c1 = _mm_loadu_ps(w[1].ToFloatPtr());
+    __m128 c2 = _mm_loadu_ps(w[2].ToFloatPtr()), c3 = _mm_loadu_ps(w[3].ToFloatPtr());
+    _MM_TRANSPOSE4_PS(c0, c1, c2, c3);
+    const __m128 column =
+        _mm_add_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(c0, v.v0), _mm_mul_ps(c1, v.v1)), _mm_mul_ps(c2, v.v2)),
+                   _mm_mul_ps(c3, v.v3));
+    float m[4];
+    _mm_storeu_ps(m, column);
+    const float reach = (std::fabs(b.ex * m[0]) + std::fabs(b.ey * m[1])) + std::fabs(b.ez * m[2]);
+    const float centre = ((b.cx * m[0] + b.cy * m[1]) + b.cz * m[2]) + m[3];
+    return centre + reach;
+}
+
+// ComesFirst over indices into the entries, reading the depths from the keys.
 struct KeyedOrder {
     const OrvoRenderGroup::TransparentEntry* entries;
     const SortKey* keys;
@@ -168,15 +217,138 @@ struct KeyedOrder {
     }
 };
 
+// Whether some two units share world and view matrices while one of them has a box: those are
+// ordered by their boxes, not by one key. Open addressing over the world matrices in 1 << bits
+// slots (at least twice the count).
+bool SharesBoxedSpace(const OrvoRenderGroup::TransparentEntry* entries, unsigned int count,
+                      unsigned int* slots, unsigned int bits) {
+    const unsigned int size = 1u << bits;
+    std::memset(slots, 0, size * sizeof(unsigned int));
+    for (unsigned int i = 0; i < count; ++i) {
+        const OrvoRenderUnit* unit = entries[i].pUnit;
+        const uint64_t address = reinterpret_cast<uintptr_t>(unit->pWorldMatrix);
+        unsigned int at = static_cast<unsigned int>(((address >> 4) * 0x9E3779B97F4A7C15ull) >> (64 - bits));
+        for (;; at = (at + 1) & (size - 1)) {
+            const unsigned int slot = slots[at];
+            if (slot == 0) {
+                slots[at] = i + 1;
+                break;
+            }
+            const OrvoRenderUnit* other = entries[slot - 1].pUnit;
+            if (other->pWorldMatrix != unit->pWorldMatrix || other->pViewMatrix != unit->pViewMatrix)
+                continue;
+            if (BoxOf(other) != &OrvoAABB::ZERO || BoxOf(unit) != &OrvoAABB::ZERO) return true;
+            break;
+        }
+    }
+    return false;
+}
+
+// Far to near: the key in the high half of each item, ascending for larger depths first, and
+// the index in the low half, so that equal keys keep their submission order.
+uint64_t FarFirstItem(float key, unsigned int index) {
+    if (key == 0.0f) key = 0.0f;  // -0 and +0 are one depth
+    uint32_t bits;
+    std::memcpy(&bits, &key, sizeof bits);
+    const uint32_t ascending = (bits & 0x80000000u) != 0 ? ~bits : bits | 0x80000000u;
+    return (static_cast<uint64_t>(~ascending) << 32) | index;
+}
+
+void InsertionSortItems(uint64_t* items, unsigned int count) {
+    for (unsigned int i = 1; i < count; ++i) {
+        const uint64_t item = items[i];
+        unsigned int j = i;
+        for (; j > 0 && items[j - 1] > item; --j) items[j] = items[j - 1];
+        items[j] = item;
+    }
+}
+
+// By the bytes of the key from the lowest up, skipping bytes that all items share.
+void RadixSortItems(uint64_t* items, uint64_t* scratch, unsigned int count) {
+    unsigned int counts[4][256];
+    std::memset(counts, 0, sizeof counts);
+    for (unsigned int i = 0; i < count; ++i) {
+        const uint32_t key = static_cast<uint32_t>(items[i] >> 32);
+        ++counts[0][key & 0xFFu];
+        ++counts[1][(key >> 8) & 0xFFu];
+        ++counts[2][(key >> 16) & 0xFFu];
+        ++counts[3][key >> 24];
+    }
+    uint64_t* from = items;
+    uint64_t* to = scratch;
+    for (int pass = 0; pass < 4; ++pass) {
+        const unsigned int shift = 32 + 8 * pass;
+        unsigned int* bucket = counts[pass];
+        if (bucket[(from[0] >> shift) & 0xFFu] == count) continue;
+        unsigned int offset = 0;
+        for (unsigned int b = 0; b < 256; ++b) {
+            const unsigned int n = bucket[b];
+            bucket[b] = offset;
+            offset += n;
+        }
+        for (unsigned int i = 0; i < count; ++i) to[bucket[(from[i] >> shift) & 0xFFu]++] = from[i];
+        std::swap(from, to);
+    }
+    if (from != items) std::memcpy(items, from, count * sizeof(uint64_t));
+}
+
+// Sorts the items by their high half, keeping their order on equal keys (the low halves are
+// their submission order). A few by insertion; otherwise one stable pass into as many buckets
+// as items, each an equal share of the keys' range, then insertion over the nearly sorted
+// whole, unless the keys crowd into few buckets: then by the bytes of the key. `scratch` holds
+// the count of items and, for the buckets, room for the count again. The sorted items are in
+// one of the two; the result says which.
+const uint64_t* SortItems(uint64_t* items, uint64_t* scratch, unsigned int count) {
+    if (count <= 32) {
+        InsertionSortItems(items, count);
+        return items;
+    }
+    if (count <= 4096) {
+        uint32_t lowest = 0xFFFFFFFFu, highest = 0;
+        for (unsigned int i = 0; i < count; ++i) {
+            const uint32_t key = static_cast<uint32_t>(items[i] >> 32);
+            lowest = key < lowest ? key : lowest;
+            highest = key > highest ? key : highest;
+        }
+        // One bucket per item: bucket b holds the keys from lowest + b * span / count on.
+        const unsigned int buckets = count;
+        const uint64_t span = static_cast<uint64_t>(highest - lowest) + 1;
+        const uint64_t factor = (static_cast<uint64_t>(buckets) << 32) / span;
+        const auto bucketOf = [&](uint64_t item) {
+            return static_cast<unsigned int>((static_cast<uint32_t>(item >> 32) - lowest) * factor >> 32);
+        };
+        unsigned int* counts = reinterpret_cast<unsigned int*>(scratch + count);
+        std::memset(counts, 0, buckets * sizeof(unsigned int));
+        for (unsigned int i = 0; i < count; ++i) ++counts[bucketOf(items[i])];
+        unsigned long long crowding = 0;
+        unsigned int offset = 0;
+        for (unsigned int b = 0; b < buckets; ++b) {
+            const unsigned int n = counts[b];
+            crowding += static_cast<unsigned long long>(n) * n;
+            counts[b] = offset;
+            offset += n;
+        }
+        if (crowding <= 4ull * count) {
+            for (unsigned int i = 0; i < count; ++i) scratch[counts[bucketOf(items[i])]++] = items[i];
+            InsertionSortItems(scratch, count);
+            return scratch;
+        }
+    }
+    RadixSortItems(items, scratch, count);
+    return items;
+}
+
 }  // namespace
 
 void OrvoRenderGroup::SortUnits() {
     const unsigned int count = m_Transparent.nCount;
     if (count < 2) return;
     TransparentEntry* entries = m_Transparent.pData;
-    // The scratch comes from the work buffer and goes back at once. With room for the keys the
-    // order reads each unit's depth once; with room for a merge only, it works them out at each
-    // comparison; with none, an insertion sort gives the same order.
+    // The scratch comes from the work buffer and goes back at once. With room for the keys each
+    // unit's depths are read once, and where one key orders every pair (no two units share a
+    // space unless neither has a box) the entries are sorted by it alone; with room for a merge
+    // only, the order works the depths out at each comparison; with none, an insertion sort
+    // gives the same order.
     OrvoRenderWorkBuffer* work = OrvoRenderWorkBuffer::GetSingletonPtr();
     if (work == nullptr) {
         OrvoStableMergeSort(entries, count, static_cast<TransparentEntry*>(nullptr), &ComesFirst);
@@ -185,22 +357,64 @@ void OrvoRenderGroup::SortUnits() {
     work->Push();
     const unsigned long long room =
         work->GetCapacity() > work->GetUsed() + 64u ? work->GetCapacity() - work->GetUsed() - 64u : 0u;
-    const unsigned long long keyed = static_cast<unsigned long long>(count) *
-                                     (sizeof(SortKey) + 2 * sizeof(unsigned int) + sizeof(TransparentEntry));
+    const unsigned long long keyed =
+        static_cast<unsigned long long>(count) * (3 * sizeof(uint64_t) + sizeof(TransparentEntry));
     if (keyed < room) {
-        SortKey* keys = static_cast<SortKey*>(work->Get(count * sizeof(SortKey), 16));
-        unsigned int* order = static_cast<unsigned int*>(work->Get(count * sizeof(unsigned int), 16));
-        unsigned int* scratch = static_cast<unsigned int*>(work->Get(count * sizeof(unsigned int), 16));
+        uint64_t* items = static_cast<uint64_t*>(work->Get(count * sizeof(uint64_t), 16));
+        uint64_t* scratch = static_cast<uint64_t*>(work->Get(2 * count * sizeof(uint64_t), 16));
         TransparentEntry* copy =
             static_cast<TransparentEntry*>(work->Get(count * sizeof(TransparentEntry), 16));
+        // One key orders every pair unless a depth is not a number, or a unit without a box
+        // (ordered by its origin's depth against another such unit) has a far side that is not
+        // that depth.
+        bool oneKey = true;
+        // Drawables copy their world matrices into the packet buffer one after the other: while
+        // they rise no two units share one, and the check for shared spaces can be left out.
+        bool rising = true;
+        const OrvoMat4A16* lastWorld = nullptr;
+        const OrvoMat4A16* lastView = nullptr;
+        DepthColumn column(mat4_identity);
+        const OrvoAABB* lastBox = &OrvoAABB::ZERO;
+        BoxParts parts(OrvoAABB::ZERO);
         for (unsigned int i = 0; i < count; ++i) {
-            keys[i].fDepth = OriginDepth(entries[i].pUnit);
-            keys[i].fFarSide = FarSide(entries[i].pUnit);
-            order[i] = i;
-            copy[i] = entries[i];
+            const OrvoRenderUnit* unit = entries[i].pUnit;
+            const OrvoAABB* box = BoxOf(unit);
+            if (unit->pViewMatrix != lastView || i == 0) {
+                lastView = unit->pViewMatrix;
+                column = DepthColumn(MatrixOf(lastView));
+            }
+            rising = rising && unit->pWorldMatrix > lastWorld;
+            lastWorld = unit->pWorldMatrix;
+            if (box != lastBox) {
+                lastBox = box;
+                parts = BoxParts(*box);
+            }
+            const float farSide = FarSideOf(parts, MatrixOf(unit->pWorldMatrix), column);
+            if (!(farSide == farSide) || (box == &OrvoAABB::ZERO && OriginDepth(unit) != farSide))
+                oneKey = false;
+            items[i] = FarFirstItem(farSide, i);
         }
-        OrvoStableMergeSort(order, count, scratch, KeyedOrder{copy, keys});
-        for (unsigned int i = 0; i < count; ++i) entries[i] = copy[order[i]];
+        if (oneKey && !rising) {
+            // The slots of the check borrow the copy's room, which holds at least four per entry.
+            unsigned int bits = 1;
+            while ((1u << bits) < 2 * count) ++bits;
+            oneKey = !SharesBoxedSpace(entries, count, reinterpret_cast<unsigned int*>(copy), bits);
+        }
+        std::memcpy(static_cast<void*>(copy), entries, count * sizeof(TransparentEntry));
+        if (oneKey) {
+            const uint64_t* sorted = SortItems(items, scratch, count);
+            for (unsigned int i = 0; i < count; ++i) entries[i] = copy[static_cast<uint32_t>(sorted[i])];
+        } else {
+            // The keys take the items' room, the order and the merge the scratch.
+            SortKey* keys = reinterpret_cast<SortKey*>(items);
+            for (unsigned int i = 0; i < count; ++i)
+                keys[i] = SortKey{FarSide(copy[i].pUnit), OriginDepth(copy[i].pUnit)};
+            unsigned int* order = reinterpret_cast<unsigned int*>(scratch);
+            unsigned int* merged = order + count;
+            for (unsigned int i = 0; i < count; ++i) order[i] = i;
+            OrvoStableMergeSort(order, count, merged, KeyedOrder{copy, keys});
+            for (unsigned int i = 0; i < count; ++i) entries[i] = copy[order[i]];
+        }
     } else {
         const unsigned long long bytes = static_cast<unsigned long long>(count) * sizeof(TransparentEntry);
         TransparentEntry* scratch =
@@ -228,7 +442,7 @@ OrvoRenderGroup* OrvoRenderLayer::GetGroup(uint32_t key) {
             hi = mid;
     }
     if (lo < m_Groups.nCount && m_Groups[lo].nKey == key) return m_Groups[lo].pGroup;
-    void* block = OrvoRenderPacket_Alloc16(sizeof(OrvoRenderGroup));
+    void* block = OrvoRenderPacket_Get16(sizeof(OrvoRenderGroup));
     if (block == nullptr) return nullptr;
     OrvoRenderGroup* group = new (block) OrvoRenderGroup(this, m_bSeparation);
     if (!m_Groups.Insert(lo, GroupEntry{key, group})) return nullptr;
@@ -302,10 +516,18 @@ bool OrvoRenderQueue::isShadowVolumeShader(const OrvoShader* shader) {
 
 bool OrvoRenderQueue::AddRenderUnit(const OrvoRenderUnit& unit, int layerKey, uint32_t groupKey) {
     m_nNumTriangles += CountTriangles(unit.pPrimitive);
-    OrvoRenderLayer* layer = findLayer(layerKey);
-    if (layer == nullptr) return false;
-    OrvoRenderGroup* group = layer->GetGroup(groupKey);
-    if (group == nullptr) return false;
+    OrvoRenderGroup* group = m_pLastGroup;
+    if (group == nullptr || layerKey != m_nLastLayerKey || groupKey != m_nLastGroupKey) {
+        OrvoRenderLayer* layer =
+            m_pLastLayer != nullptr && layerKey == m_nLastLayerKey ? m_pLastLayer : findLayer(layerKey);
+        if (layer == nullptr) return false;
+        m_nLastLayerKey = layerKey;
+        m_pLastLayer = layer;
+        group = layer->GetGroup(groupKey);
+        m_pLastGroup = group;
+        m_nLastGroupKey = groupKey;
+        if (group == nullptr) return false;
+    }
     OrvoTechnique* technique = techniqueOf(unit.pShader);
     if (technique == nullptr) return false;
     const unsigned int passes = technique->GetNumPasses();
@@ -339,6 +561,8 @@ bool OrvoRenderQueue::AddRenderUnit(const OrvoRenderUnit& unit, int layerKey, ui
 
 void OrvoRenderQueue::Clear() {
     for (LayerMap::value_type& entry : m_mapLayers) entry.second->Clear();
+    // The groups go with the frame.
+    m_pLastGroup = nullptr;
     m_nNumTriangles = 0;
     // The shadow-volume shaders are looked up again next frame: they may have been loaded since.
     m_bShadowShadersLookedUp = false;

@@ -62,7 +62,7 @@ struct OrvoPacketArray {
         if (capacity < needed) capacity = needed;
         if (capacity < 4) capacity = 4;
         if (capacity > 0x7FFFFFFFu / sizeof(T)) return false;
-        T* block = static_cast<T*>(OrvoRenderPacket_Alloc16(static_cast<unsigned int>(capacity * sizeof(T))));
+        T* block = static_cast<T*>(OrvoRenderPacket_Get16(static_cast<unsigned int>(capacity * sizeof(T))));
         if (block == nullptr) return false;
         for (unsigned int i = 0; i < nCount; ++i) block[i] = pData[i];
         pData = block;
@@ -211,6 +211,12 @@ private:
     void lookUpShadowVolumeShaders();
 
     LayerMap m_mapLayers;
+    // The layer and group the last unit went to: drawables of one layer and priority follow
+    // one another.
+    int m_nLastLayerKey = 0;
+    OrvoRenderLayer* m_pLastLayer = nullptr;
+    uint32_t m_nLastGroupKey = 0;
+    OrvoRenderGroup* m_pLastGroup = nullptr;
     int m_nDefaultLayer;
     uint32_t m_nDefaultGroup;
     unsigned int m_nNumTriangles;

@@ -4,12 +4,13 @@
 #include <vector>
 
 #include "Archive/OrvoLoadManager.h"
+#include "Common/OrvoStdContainers.h"
 #include "Shader/OrvoTextureStage.h"
 
 namespace {
 // Every render system alive, so a closing window finds the one that holds it.
-std::vector<OrvoRenderSystem*>& LiveSystems() {
-    static std::vector<OrvoRenderSystem*> systems;
+OrvoStdVector<OrvoRenderSystem*>& LiveSystems() {
+    static OrvoStdVector<OrvoRenderSystem*> systems;
     return systems;
 }
 
@@ -33,7 +34,7 @@ OrvoRenderSystem::~OrvoRenderSystem() {
     m_mapRenderWindows.clear();
     delete m_pCapability;
     m_pCapability = nullptr;
-    std::vector<OrvoRenderSystem*>& live = LiveSystems();
+    OrvoStdVector<OrvoRenderSystem*>& live = LiveSystems();
     live.erase(std::remove(live.begin(), live.end(), this), live.end());
 }
 

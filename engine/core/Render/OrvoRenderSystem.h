@@ -10,6 +10,7 @@
 
 #include "Common/OrvoExport.h"
 #include "Common/OrvoHeap.h"
+#include "Common/OrvoStdContainers.h"
 #include "Common/OrvoString.h"
 #include "Gpu/OrvoRenderCapability.h"
 #include "Math/OrvoColor.h"
@@ -25,8 +26,8 @@ class OrvoTextureStage;
 class OrvoGpuProgram;
 class OrvoGpuProgramParameters;
 
-typedef std::list<OrvoLight*> OrvoLightList;
-typedef std::map<OrvoString, OrvoRenderWindow*> OrvoRenderWindowMap;
+typedef OrvoStdList<OrvoLight*> OrvoLightList;
+typedef OrvoStdMap<OrvoString, OrvoRenderWindow*> OrvoRenderWindowMap;
 
 class ORVO_EXPORT OrvoRenderSystem {
 public:
@@ -126,6 +127,12 @@ public:
     // False skips the drawing and EndScene.
     virtual bool BeginScene() = 0;
     virtual void EndScene() = 0;
+
+    // Whether primitives drawn with the skin vertex program bound are deformed by it. Skinned
+    // meshes take the program road only where it is; elsewhere they are blended on the
+    // processor, which every back end draws alike (a back end that kept the program without
+    // running it would show them in their bind pose).
+    virtual bool CanRunSkinProgram() const { return false; }
 
     OrvoRenderCapability* GetCap() const { return m_pCapability; }
     OrvoRenderWindow* GetRenderWindow(const OrvoString& name) const;

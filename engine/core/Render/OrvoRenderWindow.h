@@ -11,6 +11,7 @@
 
 #include "Common/OrvoExport.h"
 #include "Common/OrvoHeap.h"
+#include "Common/OrvoStdContainers.h"
 #include "Common/OrvoString.h"
 #include "Math/OrvoColor.h"
 #include "Math/OrvoRect.h"
@@ -147,7 +148,7 @@ public:
     static bool IsDestroyed(OrvoWindowHandle window);
 
 private:
-    std::map<std::string, OrvoWindowProcedure> m_mapClasses;
+    OrvoStdMap<OrvoString, OrvoWindowProcedure> m_mapClasses;
     bool m_bQuitPosted = false;
     int m_nQuitCode = 0;
     int m_nWindows = 0;

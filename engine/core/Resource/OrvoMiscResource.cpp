@@ -49,7 +49,8 @@ OrvoResource* OrvoMiscResourceManager::createImpl(const OrvoString& name, unsign
     }
     OrvoString description("Unknown misc resource format named '");
     description += name;
-    description += "'";
+    description += "': ";
+    description += OrvoResourceGroupManager::NoReaderNote();
     ORVO_FILE_REPORT("false", description.c_str(), "OrvoMiscResourceManager::createImpl");
     return nullptr;
 }

@@ -114,6 +114,19 @@ void ReportXml(const char* what, const OrvoString& detail) {
     ORVO_FILE_REPORT("0", description.c_str(), "OrvoResourceGroupManager::readConfiguration");
 }
 
+// "'<file>' <what>", with the detail after a colon when there is one.
+OrvoString Problem(const OrvoString& file, const char* what, const OrvoString& detail = OrvoString()) {
+    OrvoString text("'");
+    text += file;
+    text += "' ";
+    text += what;
+    if (!detail.IsEmpty()) {
+        text += ": ";
+        text += detail;
+    }
+    return text;
+}
+
 void GroupMissing(const OrvoString& group, const char* function) {
     OrvoString description("Cannot find a group named ");
     description += group;
@@ -174,6 +187,7 @@ bool OrvoResourceGroupManager::readConfiguration(Configuration& configuration) {
     if (file == nullptr) {
         ORVO_FILE_REPORT("0", "Failed to open file Resources.xml!",
                          "OrvoResourceGroupManager::readConfiguration");
+        configuration.m_strProblem = Problem(path, "is missing");
         return false;
     }
     long size = -1;
@@ -182,6 +196,7 @@ bool OrvoResourceGroupManager::readConfiguration(Configuration& configuration) {
         std::fclose(file);
         ORVO_FILE_REPORT("0", "Resources.xml cannot be read whole!",
                          "OrvoResourceGroupManager::readConfiguration");
+        configuration.m_strProblem = Problem(path, "cannot be read whole");
         return false;
     }
     char* block = static_cast<char*>(OrvoMem_Alloc(int(size) + 1));
@@ -191,10 +206,12 @@ bool OrvoResourceGroupManager::readConfiguration(Configuration& configuration) {
         if (block != nullptr) OrvoMem_Free(block);
         ORVO_FILE_REPORT("0", "Resources.xml cannot be read whole!",
                          "OrvoResourceGroupManager::readConfiguration");
+        configuration.m_strProblem = Problem(path, "cannot be read whole");
         return false;
     }
 
     const bool result = ParseConfiguration(block, int(size), configuration);
+    if (!result) configuration.m_strProblem = Problem(path, "is damaged", configuration.m_strProblem);
     OrvoMem_Free(block);
     return result;
 }
@@ -216,13 +233,16 @@ bool OrvoResourceGroupManager::ParseConfiguration(const char* bytes, int size, C
     bool result = false;
     if (document == nullptr) {
         ReportXml("Failed Parse Memory!", detail);
+        configuration.m_strProblem = detail.IsEmpty() ? OrvoString("it is not an XML document") : detail;
     } else if (context->valid == 0 || context->wellFormed == 0) {
         ReportXml("Memory Data Is Invalid Xml Format!", detail);
+        configuration.m_strProblem = detail.IsEmpty() ? OrvoString("it is not well-formed XML") : detail;
     } else {
         const xmlNode* root = xmlDocGetRootElement(document);
         if (root == nullptr || std::strcmp(reinterpret_cast<const char*>(root->name), "Resources") != 0) {
             ORVO_FILE_REPORT("0", "Resources.xml has no Resources element!",
                              "OrvoResourceGroupManager::readConfiguration");
+            configuration.m_strProblem = "it has no Resources element";
         } else {
             result = true;
             const xmlNode* plugins = FirstChild(root, "Plugins");
@@ -258,7 +278,9 @@ bool OrvoResourceGroupManager::ParseConfiguration(const char* bytes, int size, C
 
 bool OrvoResourceGroupManager::InitializePluginRoot() {
     Configuration configuration;
-    if (!readConfiguration(configuration)) return false;
+    const bool read = readConfiguration(configuration);
+    m_strConfigurationProblem = configuration.m_strProblem;
+    if (!read) return false;
     m_strPluginRoot = configuration.m_strPluginRoot;
     m_strRenderBackEnd = configuration.m_strRenderBackEnd;
     return true;
@@ -284,6 +306,8 @@ void OrvoResourceGroupManager::loadPlugins() {
     const OrvoString root = self != nullptr ? self->GetPluginRoot() : m_strPluginRoot;
     OrvoArchiveManager* archives = OrvoArchiveManager::GetSingletonPtr();
     OrvoArchive* archive = archives != nullptr ? archives->Open(root) : nullptr;
+    m_strLoadedPluginRoot = root;
+    m_bPluginFolderFound = archive != nullptr;
     if (archive == nullptr) {
         OrvoString description("Plugins in '");
         description += root;
@@ -616,9 +640,36 @@ OrvoDataStreamPtr OrvoResourceGroupManager::OpenResource(const OrvoString& name,
     description += "' in resource group '";
     description += groupName;
     description += "'";
+    if (group->m_mapNonResourceIndex.find(Lowered(name)) != group->m_mapNonResourceIndex.end() ||
+        group->m_mapNonResourceIndex.find(name) != group->m_mapNonResourceIndex.end()) {
+        // The file is there, but no serializer claimed it when its location was added.
+        description += ": the file is there, but ";
+        description += NoReaderNote();
+    }
     ORVO_FILE_REPORT("i != pGroup->m_mapResourceIndex.end()", description.c_str(),
                      "OrvoResourceGroupManager::OpenResource");
     return OrvoDataStreamPtr();
+}
+
+OrvoString OrvoResourceGroupManager::NoReaderNote() {
+    OrvoString note("no loaded plug-in reads files of its kind");
+    const OrvoResourceGroupManager* self = GetSingletonPtr();
+    if (self == nullptr) return note;
+    if (self->m_strLoadedPluginRoot.IsEmpty() && !self->m_bPluginFolderFound) {
+        note += " (the plug-ins are not loaded yet)";
+        return note;
+    }
+    note += ": the plug-in for it is missing from the plug-in folder '";
+    note += self->m_strLoadedPluginRoot;
+    note += "'";
+    if (!self->m_bPluginFolderFound) {
+        note += ", which cannot be found";
+        return note;
+    }
+    note += " or did not load (";
+    note += static_cast<int>(self->m_setPlugins.size());
+    note += self->m_setPlugins.size() == 1 ? " plug-in started there)" : " plug-ins started there)";
+    return note;
 }
 
 OrvoDataStreamPtr OrvoResourceGroupManager::OpenNonResource(const OrvoString& name,

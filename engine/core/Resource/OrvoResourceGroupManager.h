@@ -56,6 +56,12 @@ public:
     const OrvoString& GetPluginRoot() const { return m_strPluginRoot; }
     // Which render back end "Resources.xml" asks for ("gl", "headless"; empty: no choice).
     const OrvoString& GetRenderBackEnd() const { return m_strRenderBackEnd; }
+    // Why the configuration could not be read when the manager was made (missing, unreadable or
+    // damaged, with the file's name); empty when it was read.
+    const OrvoString& GetConfigurationProblem() const { return m_strConfigurationProblem; }
+    // What a report of a file that no loaded serializer reads adds, naming the likely cause: the
+    // plug-in for its format is missing from the plug-in folder (or did not load).
+    static OrvoString NoReaderNote();
 
     void CreateResourceGroup(const OrvoString& name);
     void DestroyResourceGroup(const OrvoString& name);
@@ -100,6 +106,8 @@ public:
         // The text of the "Render" element beside the plug-in location, trimmed.
         OrvoString m_strRenderBackEnd;
         OrvoStdVector<Group> m_vecGroups;
+        // Set when the document could not be read: what is wrong with it.
+        OrvoString m_strProblem;
     };
     // Parses a configuration document held in memory; false (reported) when it is not one.
     static bool ParseConfiguration(const char* bytes, int size, Configuration& configuration);
@@ -111,6 +119,10 @@ private:
     OrvoStdMap<OrvoString, OrvoResourceManager*> m_mapResourceManagers;
     OrvoString m_strPluginRoot;
     OrvoString m_strRenderBackEnd;
+    OrvoString m_strConfigurationProblem;
+    // The plug-in folder as the plug-ins were loaded from it, and whether it was found.
+    OrvoString m_strLoadedPluginRoot;
+    bool m_bPluginFolderFound = false;
     OrvoStdSet<void*> m_setPlugins;
     OrvoLoadProcess* m_pLoadProcess;
 };

@@ -11,6 +11,7 @@
 #include "Common/OrvoArray.h"
 #include "Common/OrvoExport.h"
 #include "Common/OrvoHeap.h"
+#include "Common/OrvoStdContainers.h"
 #include "Common/OrvoString.h"
 #include "Gpu/OrvoGpuProgram.h"
 #include "Math/OrvoColor.h"
@@ -37,7 +38,7 @@ public:
         VCU_EMISSIVE_SPECULAR = 1 << 7,
     };
 
-    typedef std::set<OrvoPass*> PassSet;
+    typedef OrvoStdSet<OrvoPass*> PassSet;
 
     static const OrvoInterpolatorContext s_listInterpolatorContext[];
 

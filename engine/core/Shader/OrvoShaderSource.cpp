@@ -78,7 +78,8 @@ bool OrvoShaderSourceManager::Import(const OrvoString& name) {
     OrvoShaderSourcePtr source(Get(name, OrvoString()));
     OrvoShaderSerializer* serializer = findSerializer(name);
     if (!serializer) {
-        const OrvoString message = OrvoString("Unknown shader format named '") + name + "'";
+        const OrvoString message = OrvoString("Unknown shader format named '") + name +
+                                   "': " + OrvoResourceGroupManager::NoReaderNote();
         OrvoAssert::Report("i != iend", message.c_str(), kManagerSource, "OrvoShaderSourceManager::Import",
                            __LINE__);
         return false;
@@ -92,7 +93,8 @@ unsigned int OrvoShaderSourceManager::Export(const OrvoString& name, OrvoDataStr
     OrvoShaderSourcePtr source(Get(name, OrvoString()));
     OrvoShaderSerializer* serializer = findSerializer(key);
     if (!serializer) {
-        const OrvoString message = OrvoString("Unknown shader format named '") + name + "'";
+        const OrvoString message = OrvoString("Unknown shader format named '") + name +
+                                   "': " + OrvoResourceGroupManager::NoReaderNote();
         OrvoAssert::Report("i != iend", message.c_str(), kManagerSource, "OrvoShaderSourceManager::Export",
                            __LINE__);
         return 0;

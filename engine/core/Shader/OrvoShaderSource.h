@@ -11,6 +11,7 @@
 #include "Common/OrvoExport.h"
 #include "Common/OrvoHeap.h"
 #include "Common/OrvoSingleton.h"
+#include "Common/OrvoStdContainers.h"
 #include "Resource/OrvoResource.h"
 #include "Resource/OrvoResourceHandle.h"
 #include "Resource/OrvoResourceManager.h"
@@ -66,7 +67,7 @@ public:
             return OrvoString::Cmp(a.c_str(), b.c_str()) < 0;
         }
     };
-    typedef std::map<OrvoString, OrvoShaderSerializer*, PatternLess> SerializerMap;
+    typedef OrvoStdMap<OrvoString, OrvoShaderSerializer*, PatternLess> SerializerMap;
 
     OrvoShaderSourceManager();
     ~OrvoShaderSourceManager() override;

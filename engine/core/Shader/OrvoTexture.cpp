@@ -82,7 +82,8 @@ bool OrvoTextureManager::Import(OrvoTexturePtr& texture) {
     const OrvoString& name = texture->GetName();
     OrvoTextureSerializer* serializer = FindSerializer(name);
     if (!serializer) {
-        const OrvoString message = OrvoString("Unknown texture format named '") + name + "'";
+        const OrvoString message = OrvoString("Unknown texture format named '") + name +
+                                   "': " + OrvoResourceGroupManager::NoReaderNote();
         OrvoAssert::Report("i != iend", message.c_str(), kManagerSource, "OrvoTextureManager::Import", 37);
         return false;
     }
@@ -95,7 +96,8 @@ unsigned int OrvoTextureManager::Export(OrvoTexturePtr& texture, OrvoDataStreamP
     const OrvoString key = name.Length() ? name : texture->GetName();
     OrvoTextureSerializer* serializer = FindSerializer(key);
     if (!serializer) {
-        const OrvoString message = OrvoString("Unknown texture format named '") + key + "'";
+        const OrvoString message = OrvoString("Unknown texture format named '") + key +
+                                   "': " + OrvoResourceGroupManager::NoReaderNote();
         OrvoAssert::Report("i != iend", message.c_str(), kManagerSource, "OrvoTextureManager::Export", 56);
         return 0;
     }

@@ -9,6 +9,7 @@
 #include "Archive/OrvoDataStream.h"
 #include "Common/OrvoExport.h"
 #include "Common/OrvoSingleton.h"
+#include "Common/OrvoStdContainers.h"
 #include "Resource/OrvoResourceManager.h"
 #include "Shader/OrvoTexture.h"
 
@@ -30,7 +31,7 @@ public:
             return OrvoString::Cmp(a.c_str(), b.c_str()) < 0;
         }
     };
-    typedef std::map<OrvoString, OrvoTextureSerializer*, PatternLess> SerializerMap;
+    typedef OrvoStdMap<OrvoString, OrvoTextureSerializer*, PatternLess> SerializerMap;
 
     OrvoTextureManager();
     ~OrvoTextureManager() override;

@@ -132,7 +132,10 @@ OrvoTextureStage::OrvoTextureStage(OrvoPass* parent, const OrvoTextureStage& sou
     m_AlphaOperation.colorManual1 = OrvoTextureStageOperation().colorManual1;
     m_AlphaOperation.colorManual2 = OrvoTextureStageOperation().colorManual2;
     for (int i = 0; i < 3; ++i) m_eFiltering[i] = source.m_eFiltering[i];
-    for (unsigned int i = 0; i < ORVO_MAX_TEXTURE_FRAMES; ++i) m_Frames[i] = source.m_Frames[i];
+    for (unsigned int i = 0; i < ORVO_MAX_TEXTURE_FRAMES; ++i) {
+        m_Frames[i] = source.m_Frames[i];
+        m_strFrameNames[i] = source.m_strFrameNames[i];
+    }
     dirtyPass();
 }
 
@@ -146,6 +149,7 @@ void OrvoTextureStage::dirtyPass() {
 
 void OrvoTextureStage::releaseFrames() {
     for (OrvoTexturePtr& frame : m_Frames) frame.SetNull();
+    for (OrvoString& name : m_strFrameNames) name = OrvoString();
 }
 
 // ---- textures ----
@@ -153,6 +157,7 @@ void OrvoTextureStage::releaseFrames() {
 void OrvoTextureStage::SetTexture(const OrvoTexturePtr& texture, OrvoTexture::TYPE type, int mipmaps) {
     if (texture.IsNull()) {
         m_Frames[0].SetNull();
+        m_strFrameNames[0] = OrvoString();
         m_nNumFrames = 0;
         m_nCurrentFrame = 0;
         return;
@@ -160,6 +165,7 @@ void OrvoTextureStage::SetTexture(const OrvoTexturePtr& texture, OrvoTexture::TY
     m_eTextureType = type;
     m_nTextureMipmaps = mipmaps;
     m_Frames[0] = texture;
+    m_strFrameNames[0] = texture->GetName();
     m_nNumFrames = 1;
     m_nCurrentFrame = 0;
     m_nCoordIndex = 0;
@@ -169,6 +175,7 @@ void OrvoTextureStage::SetTexture(const OrvoTexturePtr& texture, OrvoTexture::TY
 void OrvoTextureStage::SetTexture(const OrvoString& name, OrvoTexture::TYPE type, int mipmaps) {
     if (name.Length() == 0) {
         m_Frames[0].SetNull();
+        m_strFrameNames[0] = OrvoString();
         m_nNumFrames = 0;
         m_nCurrentFrame = 0;
         return;
@@ -177,6 +184,7 @@ void OrvoTextureStage::SetTexture(const OrvoString& name, OrvoTexture::TYPE type
     m_nTextureMipmaps = mipmaps;
     OrvoTexturePtr texture = FindTexture(name);
     m_Frames[0] = texture;
+    m_strFrameNames[0] = name;
     m_nNumFrames = texture.IsNull() ? 0 : 1;
     m_nCurrentFrame = 0;
     dirtyPass();
@@ -203,6 +211,7 @@ void OrvoTextureStage::SetAnimTextures(const OrvoString& baseName, unsigned int 
     releaseFrames();
     for (unsigned int i = 0; i < frames; ++i) {
         const OrvoString name = stem + OrvoStringConverter::ToString(i, 2, '0') + extension;
+        m_strFrameNames[i] = name;
         OrvoTexturePtr texture = FindTexture(name);
         if (texture.IsNull()) {
             const OrvoString message = OrvoString("Anim texture with name '") + name + "' does not exist.";
@@ -230,6 +239,7 @@ void OrvoTextureStage::SetAnimTextures(const std::vector<OrvoString>& names, flo
     m_nNumFrames = static_cast<unsigned int>(frames);
     releaseFrames();
     for (size_t i = 0; i < frames; ++i) {
+        m_strFrameNames[i] = names[i];
         OrvoTexturePtr texture = FindTexture(names[i]);
         if (texture.IsNull()) {
             const OrvoString message =
@@ -253,6 +263,10 @@ const OrvoTexturePtr& OrvoTextureStage::GetFrameTexture(unsigned int frame) cons
 OrvoString OrvoTextureStage::GetFrameTextureName(unsigned int frame) const {
     const OrvoTexturePtr& texture = GetFrameTexture(frame);
     return texture.IsNull() ? OrvoString() : texture->GetName();
+}
+
+OrvoString OrvoTextureStage::GetFrameName(unsigned int frame) const {
+    return frame < ORVO_MAX_TEXTURE_FRAMES ? m_strFrameNames[frame] : OrvoString();
 }
 
 void OrvoTextureStage::SetCurrentFrame(unsigned int frame) {

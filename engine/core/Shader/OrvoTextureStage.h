@@ -52,6 +52,8 @@ public:
     const OrvoTexturePtr& GetFrameTexture(unsigned int frame) const;
     OrvoString GetTextureName() const { return GetFrameTextureName(m_nCurrentFrame); }
     OrvoString GetFrameTextureName(unsigned int frame) const;
+    // The name the frame was set with, also while the texture manager has no texture of it.
+    OrvoString GetFrameName(unsigned int frame) const;
     bool IsBlank() const { return m_Frames[0].IsNull(); }
     OrvoTexture::TYPE GetTextureType() const { return m_eTextureType; }
     int GetTextureMipmaps() const { return m_nTextureMipmaps; }
@@ -119,6 +121,7 @@ private:
     unsigned int m_nCurrentFrame;
     float m_fFrameDuration;
     OrvoTexturePtr m_Frames[ORVO_MAX_TEXTURE_FRAMES];
+    OrvoString m_strFrameNames[ORVO_MAX_TEXTURE_FRAMES];
     OrvoTexture::TYPE m_eTextureType;
     int m_nTextureMipmaps;
     unsigned int m_nCoordIndex;

@@ -582,37 +582,12 @@ void* GetOrvoGLRenderEntity() {
 
 // ---- Schemes ----
 
-namespace {
-
-// Reads only the name a scheme document gives itself, so that a scheme already filed under
-// that name can be unloaded before the new one creates its resources (their names would clash).
-class CSchemeNameReader : public ORVOGUI::CXmlHandler {
-public:
-    void ElementStart(const ORVOGUI::CString& element, const ORVOGUI::CXmlAttributes& attributes) override {
-        if (!m_bFound && ORVOGUI::StringEqualsText(element, "GUIScheme")) {
-            m_strName = attributes.GetValueAsString("Name");
-            m_bFound = true;
-        }
-    }
-    bool m_bFound = false;
-    ORVOGUI::CString m_strName;
-};
-
-}  // namespace
-
 bool LoadScheme(const char* file, char* nameBuffer, const char* group) {
     if (file == nullptr) return false;
     return GuardFree(__LINE__, false, [&]() -> bool {
-        const ORVOGUI::CString fileName = Gui(file);
-        const ORVOGUI::CString resourceGroup = Gui(group);
-        ORVOGUI::CSchemeManager& schemes = ORVOGUI::CSchemeManager::GetSingleton();
-        if (!fileName.empty()) {
-            CSchemeNameReader reader;
-            System().GetXmlParser()->ParseXmlFile(reader, fileName, Gui("GUIScheme.xsd"), resourceGroup);
-            if (reader.m_bFound && schemes.IsSchemePresent(reader.m_strName))
-                schemes.UnloadScheme(reader.m_strName);
-        }
-        ORVOGUI::CScheme* scheme = schemes.LoadScheme(fileName, resourceGroup);
+        // A document naming a loaded scheme fails at its first element, before it creates
+        // anything: the loaded scheme and every window using it stay as they are.
+        ORVOGUI::CScheme* scheme = ORVOGUI::CSchemeManager::GetSingleton().LoadScheme(Gui(file), Gui(group));
         if (nameBuffer != nullptr) {
             const char* name = ORVOGUI::StringToUTF8(scheme->GetName());
             std::memcpy(nameBuffer, name, std::strlen(name) + 1);
@@ -817,7 +792,11 @@ bool LoadPackNow(const std::string& file) {
 bool LoadXdbPack(const char* file, bool wait) {
     if (file == nullptr) return false;
     if (!wait) {
-        g_PendingPacks.emplace_back(file);
+        try {
+            g_PendingPacks.emplace_back(file);
+        } catch (...) {
+            // Out of memory: the load is not queued, and its poll finds nothing to wait for.
+        }
         return false;
     }
     if (LoadPackNow(file)) return true;
@@ -830,8 +809,13 @@ bool IsLoadingXdbPack() {
     // Queued loads run one per poll; their results are taken by the polls after.
     if (g_CompletedPacks.empty()) {
         if (!g_PendingPacks.empty()) {
-            g_CompletedPacks.push_back(LoadPackNow(g_PendingPacks.front()));
+            const bool loaded = LoadPackNow(g_PendingPacks.front());
             g_PendingPacks.pop_front();
+            try {
+                g_CompletedPacks.push_back(loaded);
+            } catch (...) {
+                return false;
+            }
         }
         return true;
     }

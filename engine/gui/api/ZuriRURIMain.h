@@ -8,10 +8,9 @@
 
 #include <cstdint>
 
+#include "OrvoGUIFont.h"
 #include "OrvoGUIInputEvent.h"
 #include "api/ZuriRURICommon.h"
-
-#include "OrvoGUIFont.h"
 
 namespace ORVOGUI {
 class CWindow;
@@ -135,8 +134,6 @@ protected:
     void Refuse() { Error("Unknown Exception"); }
 
 private:
-    void SetTextImpl(const ORVOGUI::CString& text, bool append, int line);
-    void InsertTextImpl(unsigned position, const ORVOGUI::CString& text, int line);
     bool SetCompAreaOfs(const ORVOGUI::CVector2& offset, const char* section, unsigned index, bool text);
 
     std::uintptr_t m_hWindow = 0;

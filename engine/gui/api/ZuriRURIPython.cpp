@@ -52,11 +52,16 @@ private:
 
 CPyPrinter g_Printer;
 
+// A script's handler. The GUI keeps handlers by address for as long as their windows live,
+// which may be longer than the interpreter: when the interpreter ends (its exit functions run
+// while it still works), every handler lets go of its callable and from then on answers "not
+// handled" without touching Python.
 class CPyHandler : public ORVOGUI::CEventFunctor {
 public:
     explicit CPyHandler(PyObject* callable) : m_pCallable(callable) { Py_INCREF(callable); }
-    ~CPyHandler() override { Py_DECREF(m_pCallable); }
+    ~CPyHandler() override { Release(); }
     bool operator()(const ORVOGUI::CEventArgs& args) override {
+        if (m_pCallable == nullptr || !Py_IsInitialized()) return false;
         PyObject* result = PyObject_CallFunction(
             m_pCallable, "K", static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(&args)));
         if (result == nullptr) {
@@ -67,6 +72,10 @@ public:
         Py_DECREF(result);
         return handled;
     }
+    void Release() {
+        if (m_pCallable != nullptr && Py_IsInitialized()) Py_DECREF(m_pCallable);
+        m_pCallable = nullptr;
+    }
 
 private:
     PyObject* m_pCallable;
@@ -74,6 +83,28 @@ private:
 
 // Handlers live until the GUI stops: subscriptions last as long as their windows.
 std::vector<std::unique_ptr<CPyHandler>> g_Handlers;
+
+// Run by the interpreter's exit functions: nothing of the module holds a Python object past
+// the interpreter's end, whether or not the script stopped the GUI.
+PyObject* F_ReleaseScriptObjects(PyObject*, PyObject*) {
+    for (const std::unique_ptr<CPyHandler>& handler : g_Handlers) handler->Release();
+    g_Printer.SetCallable(nullptr);
+    Py_RETURN_NONE;
+}
+
+PyMethodDef g_ReleaseAtExit = {"_release_script_objects", F_ReleaseScriptObjects, METH_NOARGS, nullptr};
+
+// Registers F_ReleaseScriptObjects with the standard exit functions; false when it could not.
+bool ReleaseAtExit() {
+    PyObject* atexit = PyImport_ImportModule("atexit");
+    if (atexit == nullptr) return false;
+    PyObject* function = PyCFunction_New(&g_ReleaseAtExit, nullptr);
+    PyObject* result = function != nullptr ? PyObject_CallMethod(atexit, "register", "O", function) : nullptr;
+    Py_XDECREF(result);
+    Py_XDECREF(function);
+    Py_DECREF(atexit);
+    return result != nullptr;
+}
 
 // ---- Widget objects ----
 
@@ -135,9 +166,11 @@ int WidgetInit(PyObject* self, PyObject* args, PyObject*) {
     return 0;
 }
 
+// Every object holds a handle from the start, so that a subclass whose __init__ never calls
+// the base's still has an (empty) one.
 PyObject* WidgetNew(PyTypeObject* type, PyObject*, PyObject*) {
     SPyWidget* object = reinterpret_cast<SPyWidget*>(type->tp_alloc(type, 0));
-    if (object != nullptr) object->widget = nullptr;
+    if (object != nullptr) object->widget = MakeHandle(KindOf(type), CWidget());
     return reinterpret_cast<PyObject*>(object);
 }
 
@@ -247,7 +280,8 @@ struct SArg<char*> {
 };
 template <>
 struct SArg<ORVOGUI::CVector2> {
-    static bool Read(PyObject* o, ORVOGUI::CVector2& v) { return PyArg_ParseTuple(o, "ff", &v.x, &v.y) != 0; }
+    // Any sequence of two numbers; anything else is a TypeError.
+    static bool Read(PyObject* o, ORVOGUI::CVector2& v) { return PyArg_Parse(o, "(ff)", &v.x, &v.y) != 0; }
 };
 template <>
 struct SArg<CWidget*> {
@@ -965,6 +999,10 @@ extern "C" ORVOGUI_EXPORT PyObject* PyInit__orvogui() {
             return nullptr;
         }
         Py_INCREF(g_Types[type.kind]);
+    }
+    if (!ReleaseAtExit()) {
+        Py_DECREF(module);
+        return nullptr;
     }
     PyModule_AddIntConstant(module, "SK_SHIFT", CWidgetEventArgs::SK_SHIFT);
     PyModule_AddIntConstant(module, "SK_CONTROL", CWidgetEventArgs::SK_CONTROL);

@@ -57,32 +57,39 @@ bool ReadImageNames(const char* value, char (&set)[128], char (&image)[128]) {
 }  // namespace
 
 // ---- Text ----
+//
+// Every conversion of a host text happens inside the guarded work: a text the GUI refuses (one
+// too long to convert, say) is reported like any other failure and leaves the window as it was.
 
-void CWidget::SetTextImpl(const ORVOGUI::CString& text, bool append, int line) {
-    Run(line, 0, [&](ORVOGUI::CWindow& window) {
-        if (append)
-            window.AppendText(text);
-        else
-            window.SetText(text);
+namespace {
+
+void ApplyText(ORVOGUI::CWindow& window, const ORVOGUI::CString& text, bool append) {
+    if (append)
+        window.AppendText(text);
+    else
+        window.SetText(text);
+}
+
+void InsertAt(ORVOGUI::CWindow& window, unsigned position, const ORVOGUI::CString& text) {
+    const std::size_t index = PointIndexOf(window.GetText(), position);
+    if (index > window.GetText().size())
+        throw std::out_of_range("basic_string::insert: position out of range");
+    window.InsertText(index, text);
+}
+
+}  // namespace
+
+void CWidget::SetText(const char* text, bool append) {
+    Run(__LINE__, 0, [&](ORVOGUI::CWindow& window) {
+        ApplyText(window, Gui(text), append);
         return 0;
     });
 }
 
-void CWidget::SetText(const char* text, bool append) {
-    SetTextImpl(Gui(text), append, __LINE__);
-}
-
 void CWidget::SetTextW(const unsigned short* text, bool append) {
     // A null wide text is the empty text, as a null narrow one.
-    SetTextImpl(text != nullptr ? GuiWide(text) : ORVOGUI::CString(), append, __LINE__);
-}
-
-void CWidget::InsertTextImpl(unsigned position, const ORVOGUI::CString& text, int line) {
-    Run(line, 0, [&](ORVOGUI::CWindow& window) {
-        const std::size_t index = PointIndexOf(window.GetText(), position);
-        if (index > window.GetText().size())
-            throw std::out_of_range("basic_string::insert: position out of range");
-        window.InsertText(index, text);
+    Run(__LINE__, 0, [&](ORVOGUI::CWindow& window) {
+        ApplyText(window, text != nullptr ? GuiWide(text) : ORVOGUI::CString(), append);
         return 0;
     });
 }
@@ -93,7 +100,10 @@ void CWidget::InsertText(unsigned position, const char* text) {
         Refuse();
         return;
     }
-    InsertTextImpl(position, Gui(text), __LINE__);
+    Run(__LINE__, 0, [&](ORVOGUI::CWindow& window) {
+        InsertAt(window, position, Gui(text));
+        return 0;
+    });
 }
 
 void CWidget::InsertTextW(unsigned position, const unsigned short* text) {
@@ -102,7 +112,10 @@ void CWidget::InsertTextW(unsigned position, const unsigned short* text) {
         Refuse();
         return;
     }
-    InsertTextImpl(position, GuiWide(text), __LINE__);
+    Run(__LINE__, 0, [&](ORVOGUI::CWindow& window) {
+        InsertAt(window, position, GuiWide(text));
+        return 0;
+    });
 }
 
 const char* CWidget::GetText() {
@@ -111,17 +124,13 @@ const char* CWidget::GetText() {
 }
 
 const unsigned short* CWidget::GetTextW() {
-    ClearErr();
-    ORVOGUI::CWindow* window = Window();
-    if (window == nullptr) {
-        Refuse();
-        return nullptr;
-    }
     // The GUI keeps its texts as code points: the UTF-16 form lives with the handle's slot
     // until the next GetTextW on the same window or the window's end.
-    std::u16string& wide = internal::CHandleTable::Get().WideText(m_hWindow);
-    wide = ORVOGUI::StringToUTF16(window->GetText());
-    return reinterpret_cast<const unsigned short*>(wide.c_str());
+    return Run(__LINE__, static_cast<const unsigned short*>(nullptr), [&](ORVOGUI::CWindow& window) {
+        std::u16string& wide = internal::CHandleTable::Get().WideText(m_hWindow);
+        wide = ORVOGUI::StringToUTF16(window.GetText());
+        return reinterpret_cast<const unsigned short*>(wide.c_str());
+    });
 }
 
 unsigned CWidget::GetTextLen() {

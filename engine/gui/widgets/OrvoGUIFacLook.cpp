@@ -125,8 +125,7 @@ bool IsStateImageryDefined(const CWidgetLookFeel& look, const CString& name) {
 }
 
 const CWidgetLookFeel* WindowLook(const CWindow& window) {
-    if (window.GetLookNFeel().empty()) return nullptr;
-    return &CWidgetLookManager::GetSingleton().GetWidgetLook(window.GetLookNFeel());
+    return window.GetLook();
 }
 
 void DrawLookState(CWindow& window, const CString& state) {
@@ -142,19 +141,51 @@ void CStateImagery::AddLayer(const CFacLayer& layer) {
 
 // --- applying a look ---
 
+namespace {
+
+// Looks whose initialisation is running, outermost first: a look may make child widgets with
+// looks of their own, but never, at any depth, one that uses a look already being applied, and
+// never deeper than kMaxLookNesting.
+constexpr std::size_t kMaxLookNesting = 16;
+CVector<CString> g_LooksBeingApplied;
+
+class CLookNesting {
+public:
+    CLookNesting(const CString& look, const CWindow& window) {
+        const bool cycle = std::find(g_LooksBeingApplied.begin(), g_LooksBeingApplied.end(), look) !=
+                           g_LooksBeingApplied.end();
+        if (cycle || g_LooksBeingApplied.size() >= kMaxLookNesting) {
+            CString message = MakeMessage("CWidgetLookFeel::InitialiseWidget - the look '", look,
+                                          cycle ? "' contains a widget that uses it again (window '"
+                                                : "' nests child widgets too deep (window '");
+            throw CInvalidRequestException(message + window.GetName() + StringFromUTF8("')."));
+        }
+        g_LooksBeingApplied.push_back(look);
+    }
+    ~CLookNesting() { g_LooksBeingApplied.pop_back(); }
+    CLookNesting(const CLookNesting&) = delete;
+    CLookNesting& operator=(const CLookNesting&) = delete;
+};
+
+}  // namespace
+
 void CWidgetLookFeel::InitialiseWidget(CWindow& window) const {
+    const CLookNesting nesting(m_strName, window);
     const SWidgetLookRecords& records = *m_pRecords;
     for (const CWidgetComponent& child : records.m_Children) child.Create(window);
+    // The window keeps copies of the look's definitions: the look may be replaced or erased
+    // while the window lives.
     for (const CPropertyDefinition* definition : records.m_Definitions) {
-        window.AddProperty(const_cast<CPropertyDefinition*>(definition));
-        definition->SetNotify(false);
-        window.SetProperty(definition->GetName(), definition->GetDefault(&window));
-        definition->SetNotify(true);
+        CPropertyDefinition* own = new CPropertyDefinition(*definition);
+        window.AdoptProperty(own);
+        own->SetNotify(false);
+        window.SetProperty(own->GetName(), own->GetDefault(&window));
+        own->SetNotify(true);
     }
     for (const CPropertyDefinition* definition : records.m_Definitions)
         window.SetProperty(definition->GetName(), definition->GetDefault(&window));
     for (const CPropertyLinkDefinition* link : records.m_Links) {
-        window.AddProperty(const_cast<CPropertyLinkDefinition*>(link));
+        window.AdoptProperty(new CPropertyLinkDefinition(*link));
         window.SetProperty(link->GetName(), link->GetDefault(&window));
     }
     for (const CFacPropertyInitialiser& initialiser : records.m_Properties) initialiser.Apply(window);
@@ -179,9 +210,16 @@ void CFacPropertyInitialiser::Apply(CWindow& window) const {
 }
 
 void CWidgetComponent::Create(CWindow& parent) const {
-    CWindow* child = CWindowManager::GetSingleton().CreateWindow(m_strType, parent.GetName() + m_strSuffix);
-    if (!m_strLook.empty()) child->SetLookNFeel(CString(), m_strLook);
-    parent.AddChildWindow(child);
+    CWindowManager& windows = CWindowManager::GetSingleton();
+    CWindow* child = windows.CreateWindow(m_strType, parent.GetName() + m_strSuffix);
+    try {
+        if (!m_strLook.empty()) child->SetLookNFeel(CString(), m_strLook);
+        parent.AddChildWindow(child);
+    } catch (...) {
+        // The child is not its parent's yet: nothing else would ever destroy it.
+        windows.DestroyWindow(child);
+        throw;
+    }
     child->SetVerticalAlignment(std::int32_t(m_nVertAlign));
     child->SetHorizontalAlignment(std::int32_t(m_nHorzAlign));
     for (const CFacPropertyInitialiser& initialiser : m_Properties) initialiser.Apply(*child);

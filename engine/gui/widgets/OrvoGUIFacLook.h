@@ -110,7 +110,7 @@ using CFacStateImagery = CStateImagery;
 using CFacNamedArea = CNamedArea;
 using CFacChild = CWidgetComponent;
 
-// Owns its property definitions; windows that take the look point at them.
+// Owns its property definitions; windows that take the look get copies of their own.
 struct ORVOGUI_EXPORT SWidgetLookRecords {
     ORVO_HEAP_OPERATORS
     SWidgetLookRecords() = default;
@@ -144,8 +144,8 @@ ORVOGUI_EXPORT const CNamedArea& GetNamedArea(const CWidgetLookFeel& look, const
 ORVOGUI_EXPORT bool IsNamedAreaDefined(const CWidgetLookFeel& look, const CString& name);
 ORVOGUI_EXPORT bool IsStateImageryDefined(const CWidgetLookFeel& look, const CString& name);
 
-// The look the window names, from the widget look manager: null while it names none; an
-// unregistered name throws the manager's CUnknownObjectException.
+// The look the window names, from the widget look manager: null while it names none or the
+// look has been erased (a window of an unloaded scheme draws nothing of it).
 ORVOGUI_EXPORT const CWidgetLookFeel* WindowLook(const CWindow& window);
 // Draws the look's state imagery of that name for the window (nothing without a look).
 ORVOGUI_EXPORT void DrawLookState(CWindow& window, const CString& state);

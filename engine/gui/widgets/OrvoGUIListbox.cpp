@@ -42,6 +42,11 @@ CListboxItem::CListboxItem(const CString& text, std::uint32_t id, void* data, bo
 
 CListboxItem::~CListboxItem() = default;
 
+void CListboxItem::ForgetResources(const CImageSet* imageSet, const CFont*) {
+    if (imageSet != nullptr && m_pSelectBrush != nullptr && m_pSelectBrush->GetImageSet() == imageSet)
+        m_pSelectBrush = nullptr;
+}
+
 CColorRect CListboxItem::ModulatedSelectionColours(float alpha) const {
     return Modulated(m_SelectColours, alpha);
 }
@@ -64,6 +69,11 @@ void CListboxTextItem::SetTextColors(const CColor& tl, const CColor& tr, const C
 void CListboxTextItem::SetSelectedTextColors(const CColor& tl, const CColor& tr, const CColor& bl,
                                              const CColor& br) {
     m_SelectedTextColours = CColorRect(tl, tr, bl, br);
+}
+
+void CListboxTextItem::ForgetResources(const CImageSet* imageSet, const CFont* font) {
+    CListboxItem::ForgetResources(imageSet, font);
+    if (font != nullptr && m_pFont == font) m_pFont = nullptr;
 }
 
 CFont* CListboxTextItem::GetFont() const {
@@ -420,6 +430,11 @@ void CListbox::OnMouseWheel(CMouseEventArgs& e) {
         break;
     }
     e.m_bHandled = true;
+}
+
+void CListbox::ForgetResources(const CImageSet* imageSet, const CFont* font) {
+    for (CListboxItem* item : m_Items) item->ForgetResources(imageSet, font);
+    RequestRedraw();
 }
 
 bool CListbox::TestClassName(const CString& className) const {

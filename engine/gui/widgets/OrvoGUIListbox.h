@@ -14,6 +14,7 @@ namespace ORVOGUI {
 
 class CFont;
 class CImage;
+class CImageSet;
 class CListbox;
 
 class ORVOGUI_EXPORT CListboxItem {
@@ -31,6 +32,8 @@ public:
     virtual bool operator<(const CListboxItem& other) const { return m_strText < other.m_strText; }
     virtual bool operator>(const CListboxItem& other) const { return m_strText > other.m_strText; }
     virtual CFont* GetFont() const = 0;
+    // An image set or font is about to go: the item lets go of what it keeps of them.
+    virtual void ForgetResources(const CImageSet* imageSet, const CFont* font);
 
     const CString& GetText() const { return m_strText; }
     virtual void SetText(const CString& text) { m_strText = text; }
@@ -70,6 +73,7 @@ public:
     void DrawImmediate(const CVector2& position, float z, float alpha, const CRect& clipper) const override;
     CFont* GetFont() const override;
     void SetText(const CString& text) override;
+    void ForgetResources(const CImageSet* imageSet, const CFont* font) override;
 
     void SetFont(CFont* font) { m_pFont = font; }
     void SetTextColors(const CColor& tl, const CColor& tr, const CColor& bl, const CColor& br);
@@ -108,6 +112,7 @@ public:
     void OnMouseWheel(CMouseEventArgs& e) override;
     void OnMouseButtonDown(CMouseEventArgs& e) override;
     bool TestClassName(const CString& className) const override;
+    void ForgetResources(const CImageSet* imageSet, const CFont* font) override;
 
     void AddItem(CListboxItem* item);
     void SetItemText(CListboxItem* item, const CString& text);

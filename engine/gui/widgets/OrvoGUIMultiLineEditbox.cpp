@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cwchar>
+#include <limits>
 
 #include "OrvoGUIException.h"
 #include "OrvoGUIFont.h"
+#include "OrvoGUIImage.h"
 #include "OrvoGUIUtility.h"
 #include "OrvoGUIWindowManager.h"
 #include "widgets/OrvoGUIWidgetText.h"
@@ -13,11 +16,41 @@ namespace ORVOGUI {
 
 namespace {
 
-constexpr std::uint32_t kLongestText = 65534;
+// The largest GUI string, as far as the 32-bit maximum can say it.
+const std::uint32_t kLongestText =
+    std::uint32_t(std::min<std::size_t>(CString().max_size(), std::numeric_limits<std::uint32_t>::max()));
 const utf32 kNewLine = 10;
 
 bool IsDelimiter(utf32 unit) {
-    return unit == ' ' || unit == '\n' || unit == '\t' || unit == '\r';
+    return unit <= ' ' && (unit == ' ' || unit == '\n' || unit == '\t' || unit == '\r');
+}
+
+// Units' advances at scale 1, as TextExtent counts them, those of the first 256 code points
+// read once: formatting a long text asks for one advance per unit. Advances are whole pixels,
+// so widths are summed as integers (the same values TextExtent's float sums give, faster).
+class CAdvances {
+public:
+    explicit CAdvances(const CFont& font) : m_Font(font) {
+        for (utf32 cp = 0; cp < 256; ++cp) m_nCommon[cp] = Find(cp);
+    }
+    std::int64_t operator()(utf32 unit) const { return unit < 256 ? m_nCommon[unit] : Find(unit); }
+
+private:
+    std::int64_t Find(utf32 unit) const {
+        const SGlyphData* glyph = m_Font.GetGlyphData(unit);
+        return glyph == nullptr ? 0 : glyph->m_nAdvance;
+    }
+    const CFont& m_Font;
+    std::int64_t m_nCommon[256];
+};
+
+// The index of the first line break at or after start, or the text's length.
+std::size_t NextLineBreak(const CString& text, std::size_t start) {
+    static_assert(sizeof(wchar_t) == sizeof(utf32), "wide characters are code points");
+    if (start >= text.size()) return text.size();
+    const wchar_t* begin = reinterpret_cast<const wchar_t*>(text.data());
+    const wchar_t* found = std::wmemchr(begin + start, L'\n', text.size() - start);
+    return found != nullptr ? std::size_t(found - begin) : text.size();
 }
 
 }  // namespace
@@ -207,7 +240,9 @@ void CMultiLineEditbox::SetText(const CString& text) {
 
 void CMultiLineEditbox::AppendText(const CString& text) {
     if (text.empty()) return;
-    if (GetText().size() > m_nMaxTextLen) {
+    // A log (line colour mode) stays within its maximum by losing its oldest lines; an edited
+    // text refuses what does not fit.
+    if (GetText().size() > m_nMaxTextLen && !m_bLineColorMode) {
         Fire("EditboxFullEvent");
         return;
     }
@@ -217,11 +252,13 @@ void CMultiLineEditbox::AppendText(const CString& text) {
         // A run at the append position; the text before keeps its own.
         m_ColorRuns[buffer.size()] = m_nCurTextColor;
     }
+    const std::size_t oldLength = buffer.size();
     buffer += text;
     if (text.back() == kNewLine) buffer.push_back(kNewLine);
     PreloadTextGlyphs(text);
-    const bool cut = buffer.size() > m_nMaxTextLen;
-    if (cut) {
+    const bool full = buffer.size() > m_nMaxTextLen;
+    if (full && m_bLineColorMode) DropOldestLines(buffer.size() - m_nMaxTextLen, oldLength);
+    if (buffer.size() > m_nMaxTextLen) {
         buffer.resize(m_nMaxTextLen);
         if (m_bLineColorMode)
             m_ColorRuns.erase(m_ColorRuns.lower_bound(std::max<std::size_t>(m_nMaxTextLen, 1)),
@@ -229,7 +266,22 @@ void CMultiLineEditbox::AppendText(const CString& text) {
     }
     CWindowEventArgs args(this);
     OnTextChanged(args);
-    if (cut) Fire("EditboxFullEvent");
+    if (full) Fire("EditboxFullEvent");
+}
+
+void CMultiLineEditbox::DropOldestLines(std::size_t excess, std::size_t limit) {
+    // Whole lines (each up to and including its line break) from the front of the text that
+    // was there before, until at least excess units are gone or that text is.
+    const CString& buffer = GetText();
+    std::size_t drop = 0;
+    while (drop < excess && drop < limit) {
+        const std::size_t end = buffer.find(kNewLine, drop);
+        drop = end == CString::npos || end >= limit ? limit : end + 1;
+    }
+    if (drop == 0) return;
+    GetTextBuffer().erase(0, drop);
+    RunsErased(0, drop);
+    m_nCaratPos = m_nCaratPos > drop ? m_nCaratPos - drop : 0;
 }
 
 void CMultiLineEditbox::InsertText(std::size_t position, const CString& text) {
@@ -378,31 +430,37 @@ void CMultiLineEditbox::FormatText_impl(int depth) {
     const CFont* font = GetFont(true);
     if (font != nullptr) {
         const float width = GetTextRenderArea().Width();
+        const CAdvances advance(*font);
         std::size_t start = 0;
         while (start < text.size()) {
-            std::size_t end = text.find(kNewLine, start);
-            end = end == CString::npos ? text.size() : end + 1;
+            std::size_t end = NextLineBreak(text, start);
+            end = end == text.size() ? end : end + 1;
             if (!m_bWordWrap || width <= 0.0f) {
                 SLineInfo line;
                 line.m_nStartIdx = start;
                 line.m_nLength = end - start;
-                line.m_fExtent = TextExtent(*font, text, start, end - start);
+                std::int64_t extent = 0;
+                for (std::size_t i = start; i < end; ++i) extent += advance(text[i]);
+                line.m_fExtent = float(extent);
                 line.m_nColor = markers ? 0 : ColourAt(start);
                 AddLine(line);
                 start = end;
                 continue;
             }
+            // One pass over the paragraph: each token's width is summed as the token is read, and
+            // the line widths summed here are the lines' extents.
             std::size_t lineStart = start;
             std::size_t p = start;
-            float lineWidth = 0.0f;
+            std::int64_t lineWidth = 0;
             bool onlyDelimiters = true;
             while (p < end) {
                 std::size_t tokenEnd = p + 1;
                 const bool delimiter = IsDelimiter(text[p]);
+                std::int64_t tokenWidth = advance(text[p]);
                 if (!delimiter)
-                    while (tokenEnd < end && !IsDelimiter(text[tokenEnd])) ++tokenEnd;
-                const float tokenWidth = TextExtent(*font, text, p, tokenEnd - p);
-                if (lineWidth + tokenWidth <= width) {
+                    while (tokenEnd < end && !IsDelimiter(text[tokenEnd]))
+                        tokenWidth += advance(text[tokenEnd++]);
+                if (float(lineWidth + tokenWidth) <= width) {
                     lineWidth += tokenWidth;
                     if (!delimiter) onlyDelimiters = false;
                     p = tokenEnd;
@@ -411,13 +469,14 @@ void CMultiLineEditbox::FormatText_impl(int depth) {
                 SLineInfo line;
                 line.m_nStartIdx = lineStart;
                 line.m_bWrapped = true;
-                if (p == lineStart || onlyDelimiters || tokenWidth > width || !m_bWordMode) {
+                if (p == lineStart || onlyDelimiters || float(tokenWidth) > width || !m_bWordMode) {
                     std::size_t count = CharAtPixel(*font, text, lineStart, tokenEnd - lineStart, width);
                     line.m_nLength = std::max<std::size_t>(count, 1);
+                    line.m_fExtent = TextExtent(*font, text, lineStart, line.m_nLength);
                 } else {
                     line.m_nLength = p - lineStart;
+                    line.m_fExtent = float(lineWidth);
                 }
-                line.m_fExtent = TextExtent(*font, text, lineStart, line.m_nLength);
                 line.m_nColor = markers ? 0 : ColourAt(lineStart);
                 AddLine(line);
                 lineStart += line.m_nLength;
@@ -427,14 +486,14 @@ void CMultiLineEditbox::FormatText_impl(int depth) {
                     ++end;
                 }
                 p = lineStart;
-                lineWidth = 0.0f;
+                lineWidth = 0;
                 onlyDelimiters = true;
             }
             if (lineStart < end) {
                 SLineInfo line;
                 line.m_nStartIdx = lineStart;
                 line.m_nLength = end - lineStart;
-                line.m_fExtent = TextExtent(*font, text, lineStart, line.m_nLength);
+                line.m_fExtent = float(lineWidth);
                 line.m_nColor = markers ? 0 : ColourAt(lineStart);
                 AddLine(line);
             }
@@ -823,6 +882,11 @@ void CMultiLineEditbox::OnCharacterKey(CKeyEventArgs& e) {
     ++m_nCaratPos;
     CWindowEventArgs args(this);
     OnTextChanged(args);
+}
+
+void CMultiLineEditbox::ForgetResources(const CImageSet* imageSet, const CFont*) {
+    if (imageSet != nullptr && m_pSelectBrush != nullptr && m_pSelectBrush->GetImageSet() == imageSet)
+        SetSelectionBrushImage(nullptr);
 }
 
 bool CMultiLineEditbox::TestClassName(const CString& className) const {

@@ -3,10 +3,11 @@
 // The text area: a text of several lines, formatted into line records (with word wrap),
 // edited with keys and the mouse, scrolled by two scroll bars ("__auto_vscrollbar__",
 // "__auto_hscrollbar__") that keep the caret in view. The window text always ends with one
-// line break, the terminator; the user's text is everything before it. As an output log it
-// keeps colour runs for appended text, a marker at wrapped line starts and forced or forbidden
-// scroll bars. The text area is the widget set's (GetTextRenderArea). Events fire in the
-// namespace "MultiLineEditbox".
+// line break, the terminator; the user's text is everything before it. As an output log (line
+// colour mode) it keeps colour runs for appended text, a marker at wrapped line starts and
+// forced or forbidden scroll bars, and stays within its maximum length by dropping its oldest
+// lines. The maximum starts at the largest GUI string. The text area is the widget set's (GetTextRenderArea).
+// Events fire in the namespace "MultiLineEditbox".
 
 #include <cstdint>
 
@@ -53,6 +54,7 @@ public:
     void OnCharacterKey(CKeyEventArgs& e) override;
     void UpdateSelf(float elapsed) override;
     bool TestClassName(const CString& className) const override;
+    void ForgetResources(const CImageSet* imageSet, const CFont* font) override;
 
     void SetReadOnly(bool readOnly, bool selectWhileReadOnly);
     bool IsReadOnly() const { return m_bReadOnly; }
@@ -124,6 +126,8 @@ protected:
     bool IsUserTextFull() const { return GetText().size() - 1 >= m_nMaxTextLen; }
     void RunsInserted(std::size_t index, std::size_t count, bool withColour);
     void RunsErased(std::size_t index, std::size_t count);
+    // Erases the oldest whole lines of the first limit units until excess units are gone.
+    void DropOldestLines(std::size_t excess, std::size_t limit);
     void AddLine(const SLineInfo& line);
     float CalculateLineSpacing(const SLineInfo& line) const;
     std::uint32_t ColourAt(std::size_t index) const;

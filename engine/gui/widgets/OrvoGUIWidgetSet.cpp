@@ -302,8 +302,28 @@ float COrvoMultiLineEditbox::GetLineSpacingByIndex(std::size_t line) const {
 }
 
 void COrvoMultiLineEditbox::PopulateRenderCache() {
+    DrawLookState(*this, StringFromUTF8(IsDisabled() ? "Disabled" : m_bReadOnly ? "ReadOnly" : "Enabled"));
     const CRect area = GetTextRenderArea();
     CacheTextLines(area);
+    if (IsActive() && !m_bReadOnly) CacheCaret(area);
+}
+
+void COrvoMultiLineEditbox::CacheCaret(const CRect& area) {
+    const CWidgetLookFeel* look = WindowLook(*this);
+    const CFont* font = GetFont(true);
+    if (look == nullptr || font == nullptr || m_Lines.empty()) return;
+    const std::size_t lineIndex = GetLineNumberFromIndex(m_nCaratPos);
+    if (lineIndex >= m_Lines.size()) return;
+    const SLineInfo& line = m_Lines[lineIndex];
+    float top = GetLinesHeight(lineIndex);
+    if (m_bDynamicLineSpacing && line.m_fLineSpacing > 0.0f) top += line.m_fLineSpacing - LineAdvance();
+    const std::size_t before = m_nCaratPos > line.m_nStartIdx ? m_nCaratPos - line.m_nStartIdx : 0;
+    const float x = TextExtent(*font, GetText(), line.m_nStartIdx, before);
+    const CImagerySection& carat = GetImagerySection(*look, StringFromUTF8("Carat"));
+    const float left = area.left + x - GetHorzScrollbar()->GetScrollPosition();
+    const float caretTop = area.top + top - GetVertScrollbar()->GetScrollPosition();
+    const CRect rect(left, caretTop, left + carat.GetBoundingRect(*this).Width(), caretTop + LineAdvance());
+    carat.Render(*this, rect, -0.0007f, nullptr, &area, false);
 }
 
 void COrvoMultiLineEditbox::RecomputeSteps() {
@@ -379,43 +399,17 @@ void COrvoMultiLineEditbox::CacheTextLines(const CRect& area) {
     float remaining = position;
     float visible = -1.0f;
     float top = draw.top;
+    // Without dynamic spacing every line has the font's advance: it is read once.
+    const float advance = LineAdvance();
     for (std::size_t i = 0; i < m_Lines.size(); ++i) {
-        const SLineInfo& line = m_Lines[i];
-        const float height = GetLineSpacing(i);
-        const CColorRect lineColours =
-            m_bLineColorMode && line.m_nColor != 0 ? CColorRect(CColor(line.m_nColor)) : normal;
-        const std::size_t lineEnd = line.m_nStartIdx + line.m_nLength;
-        const CRect lineRect(draw.left, top, draw.right, area.bottom);
-        if (line.m_nStartIdx < m_nSelectionEnd && m_nSelectionStart < lineEnd && m_pSelectBrush != nullptr) {
-            const std::size_t selStart = std::max(m_nSelectionStart, line.m_nStartIdx);
-            const std::size_t selEnd = std::min(m_nSelectionEnd, lineEnd);
-            const CString before = text.substr(line.m_nStartIdx, selStart - line.m_nStartIdx);
-            const CString inside = text.substr(selStart, selEnd - selStart);
-            const CString after = text.substr(selEnd, lineEnd - selEnd);
-            float x = lineRect.left;
-            const float beforeWidth = TextExtent(*font, before);
-            const float insideWidth = TextExtent(*font, inside);
-            GetRenderCache().CacheText(before, font, LeftAligned,
-                                       CRect(x, top, lineRect.right, lineRect.bottom), -0.0004f, lineColours,
-                                       &area);
-            x += beforeWidth;
-            GetRenderCache().CacheText(inside, font, LeftAligned,
-                                       CRect(x, top, lineRect.right, lineRect.bottom), -0.0004f, selected,
-                                       &area);
-            x += insideWidth;
-            GetRenderCache().CacheText(after, font, LeftAligned,
-                                       CRect(x, top, lineRect.right, lineRect.bottom), -0.0004f, lineColours,
-                                       &area);
-            const float brushLeft = lineRect.left + beforeWidth;
-            GetRenderCache().CacheImage(*m_pSelectBrush,
-                                        CRect(brushLeft, top, brushLeft + insideWidth, top + height),
-                                        -0.0003f, brush, &area);
-        } else {
-            GetRenderCache().CacheText(text.substr(line.m_nStartIdx, line.m_nLength), font, LeftAligned,
-                                       lineRect, -0.0004f, lineColours, &area);
-        }
+        const float height = m_bDynamicLineSpacing ? GetLineSpacing(i) : advance;
+        // Only lines that reach into the area are drawn; the tracking sees every line up to
+        // the last visible one, and nothing after it changes what is drawn or tracked.
+        if (top + height > area.top && top < area.bottom)
+            CacheLine(m_Lines[i], *font, text, top, height, draw, area, normal, selected, brush);
         TrackVisibleLine(i, height, area.Height(), remaining, visible);
         top += height;
+        if (m_nLastVisibleLine >= 0 && top >= area.bottom) break;
     }
 }
 
@@ -554,6 +548,41 @@ CWidgetSetModule::~CWidgetSetModule() {
         const CString& type = entry.m_pFactory->GetTypeName();
         if (manager->IsFactoryPresent(type) && manager->GetFactory(type) == entry.m_pFactory)
             manager->RemoveFactory(type);
+    }
+}
+
+void COrvoMultiLineEditbox::CacheLine(const SLineInfo& line, const CFont& font, const CString& text,
+                                      float top, float height, const CRect& draw, const CRect& area,
+                                      const CColorRect& normal, const CColorRect& selected,
+                                      const CColorRect& brush) {
+    const CColorRect lineColours =
+        m_bLineColorMode && line.m_nColor != 0 ? CColorRect(CColor(line.m_nColor)) : normal;
+    const std::size_t lineEnd = line.m_nStartIdx + line.m_nLength;
+    const CRect lineRect(draw.left, top, draw.right, area.bottom);
+    CRenderCache& cache = GetRenderCache();
+    if (line.m_nStartIdx < m_nSelectionEnd && m_nSelectionStart < lineEnd && m_pSelectBrush != nullptr) {
+        const std::size_t selStart = std::max(m_nSelectionStart, line.m_nStartIdx);
+        const std::size_t selEnd = std::min(m_nSelectionEnd, lineEnd);
+        const CString before = text.substr(line.m_nStartIdx, selStart - line.m_nStartIdx);
+        const CString inside = text.substr(selStart, selEnd - selStart);
+        const CString after = text.substr(selEnd, lineEnd - selEnd);
+        float x = lineRect.left;
+        const float beforeWidth = TextExtent(font, before);
+        const float insideWidth = TextExtent(font, inside);
+        cache.CacheText(before, &font, LeftAligned, CRect(x, top, lineRect.right, lineRect.bottom), -0.0004f,
+                        lineColours, &area);
+        x += beforeWidth;
+        cache.CacheText(inside, &font, LeftAligned, CRect(x, top, lineRect.right, lineRect.bottom), -0.0004f,
+                        selected, &area);
+        x += insideWidth;
+        cache.CacheText(after, &font, LeftAligned, CRect(x, top, lineRect.right, lineRect.bottom), -0.0004f,
+                        lineColours, &area);
+        const float brushLeft = lineRect.left + beforeWidth;
+        cache.CacheImage(*m_pSelectBrush, CRect(brushLeft, top, brushLeft + insideWidth, top + height),
+                         -0.0003f, brush, &area);
+    } else {
+        cache.CacheText(text.substr(line.m_nStartIdx, line.m_nLength), &font, LeftAligned, lineRect, -0.0004f,
+                        lineColours, &area);
     }
 }
 

@@ -84,6 +84,10 @@ public:
 
 private:
     void CacheTextLines(const CRect& area);
+    void CacheLine(const SLineInfo& line, const CFont& font, const CString& text, float top, float height,
+                   const CRect& draw, const CRect& area, const CColorRect& normal, const CColorRect& selected,
+                   const CColorRect& brush);
+    void CacheCaret(const CRect& area);
     void TrackVisibleLine(std::size_t line, float height, float areaHeight, float& remaining, float& visible);
     void RecomputeSteps();
 

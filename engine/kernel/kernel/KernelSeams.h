@@ -83,6 +83,8 @@ ORVO_KERNEL_EXPORT bool ORVO_GetImeTimePriority();
 // ---------------------------------------------------------------------------------------------
 // The embedded interpreter, as far as the framework uses it.
 
+class ORVO_CTask;
+
 class ORVO_KERNEL_EXPORT CKernelScriptHost {
 public:
     virtual ~CKernelScriptHost();
@@ -92,6 +94,9 @@ public:
     virtual PyObject* NewNoneRef() { return nullptr; }
     // Prints and clears a pending interpreter error; false when none is pending.
     virtual bool PrintPendingError() { return false; }
+    // The scripting object that owns a task a script made (borrowed), or null for a native
+    // task: the scheduler holds a reference to it while the task is scheduled.
+    virtual PyObject* OwnerOfTask(ORVO_CTask* /*task*/) { return nullptr; }
     // Runs every queued code buffer once.
     virtual void RunCodeBuffers() {}
     // Frame-condition breakpoints: whether any breakpoint task is registered, the reset at the

@@ -3,8 +3,9 @@
 
 // The kernel's Python module, "_orvo" and, under the package path, "halm.orvo": the print and
 // console log, the frame controller, tasks that scripts derive from (with their user
-// registers), the frame-condition breakpoints, the interpreter and PE functions, the code
-// buffers and redirections, pickled data and the XML element API.
+// registers) and the scheduler that runs them, the frame-condition breakpoints, the
+// interpreter and PE functions, the code buffers and redirections, pickled data and the XML
+// element API.
 //
 // Making the module needs no running kernel, so a plain interpreter can import it; what needs
 // the kernel raises RuntimeError while it does not run. Handles are Python integers of the
@@ -84,6 +85,20 @@ bool FormatText(PyObject* format, PyObject* arguments, std::string* text) {
     return true;
 }
 
+PyObject* OrNone(PyObject* owned) {
+    return owned != nullptr ? owned : Py_NewRef(Py_None);
+}
+
+// A slot being executed, or the render slot, cannot be released at once (the kernel would end
+// on it): refused with RuntimeError.
+bool CannotEndAtOnce(unsigned handle) {
+    CScheduler* scheduler = CScheduler::GetInstancePtr();
+    const CTaskSlot* slot = scheduler != nullptr ? scheduler->SlotOf(handle) : nullptr;
+    if (slot == nullptr || slot->m_nStatus == E_TASK_INVALID || slot->m_nListHandle >= 0) return false;
+    PyErr_SetString(PyExc_RuntimeError, "a task being executed, or the render task, cannot end at once");
+    return true;
+}
+
 // =============================================================================================
 // Tasks
 
@@ -96,14 +111,25 @@ PyTypeObject* g_pXmlListType = nullptr;
 PyTypeObject* g_pXmlElemType = nullptr;
 PyTypeObject* g_pModuleType = nullptr;
 
-// A task whose operations a script may override: the object's own methods are called.
+// A task whose operations a script may override: the object's own methods are called. The
+// object owns the task; the scheduler keeps the object alive while the task is scheduled. A
+// Python error in Execute is thrown as CPyEmbeddedException with the error left pending, for
+// the caller to print and report; one in Initial or Final is printed and reported here.
 class CPyTask : public ORVO_CTask {
 public:
     CPyTask(PyObject* self, uint32_t id, const char* name) : ORVO_CTask(id, name), m_pSelf(self) {}
 
-    unsigned Execute(unsigned handle, unsigned time, void* /*data*/) override {
+    void Initial() override { CallHook("Initial", "ORVO: ORVO_CTask=>Initial Exception [%d][%s]\n"); }
+    void Final() override { CallHook("Final", "ORVO: ORVO_CTask=>Final Exception [%d][%s]\n"); }
+
+    // Execute(handle, time, data): data is None for no data, else the address as an integer.
+    // The result is an integer of 32 bits, or None for 0.
+    unsigned Execute(unsigned handle, unsigned time, void* data) override {
         if (!Py_IsInitialized()) return 0;
-        PyRef result(PyObject_CallMethod(m_pSelf, "Execute", "IIO", handle, time, Py_None));
+        PyRef argument(data != nullptr ? PyLong_FromVoidPtr(data) : Py_NewRef(Py_None));
+        PyRef result(argument ? PyObject_CallMethod(m_pSelf, "Execute", "IIO", handle, time, argument.get())
+                              : nullptr);
+        if (result && result.get() == Py_None) return 0;
         if (result) {
             int overflow = 0;
             const long long value =
@@ -111,7 +137,7 @@ public:
             if (PyLong_Check(result.get()) && overflow == 0 && value >= INT32_MIN &&
                 value <= static_cast<long long>(UINT32_MAX))
                 return static_cast<unsigned>(value);
-            PyErr_SetString(PyExc_TypeError, "Execute must return an integer of 32 bits");
+            PyErr_SetString(PyExc_TypeError, "Execute must return an integer of 32 bits or None");
         }
         KernelPyRethrowDeferred();
         throw CPyEmbeddedException("ORVO_CTask.Execute raised an exception.");
@@ -120,6 +146,15 @@ public:
     PyObject* GetPyObject() const { return m_pSelf; }
 
 private:
+    void CallHook(const char* method, const char* report) {
+        if (!Py_IsInitialized()) return;
+        PyRef result(PyObject_CallMethod(m_pSelf, method, nullptr));
+        KernelPyRethrowDeferred();
+        if (result) return;
+        ORVO_CheckPyError();
+        KernelMessageBox(report, GetId(), GetName());
+    }
+
     PyObject* m_pSelf;  // the object owns the task
 };
 
@@ -179,6 +214,62 @@ PyObject* Task_Execute(PyObject* self, PyObject* args) {
     ORVO_PY_GUARD_END
 }
 
+PyObject* Task_Hook(PyObject* self, PyObject*) {
+    if (TaskOf(self) == nullptr) return nullptr;
+    Py_RETURN_NONE;
+}
+
+PyObject* Task_GetRefCounter(PyObject* self, PyObject*) {
+    CPyTask* task = TaskOf(self);
+    return task != nullptr ? PyLong_FromUnsignedLong(task->GetRefCounter()) : nullptr;
+}
+
+PyObject* Task_GetSelfHandle(PyObject* self, PyObject*) {
+    CPyTask* task = TaskOf(self);
+    return task != nullptr ? PyLong_FromUnsignedLong(task->GetSelfHandle()) : nullptr;
+}
+
+PyObject* Task_GetStatus(PyObject* self, PyObject*) {
+    CPyTask* task = TaskOf(self);
+    return task != nullptr ? PyLong_FromLong(task->GetStatus()) : nullptr;
+}
+
+PyObject* Task_GetPyObjectData(PyObject* self, PyObject*) {
+    ORVO_PY_GUARD_BEGIN
+    CPyTask* task = TaskOf(self);
+    if (task == nullptr) return nullptr;
+    if (task->GetSelfHandle() == 0) Py_RETURN_NONE;
+    return OrNone(task->GetPyObjectData());
+    ORVO_PY_GUARD_END
+}
+
+PyObject* Task_Pause(PyObject* self, PyObject* args) {
+    ORVO_PY_GUARD_BEGIN
+    int keepTime = 0;
+    if (!PyArg_ParseTuple(args, "p", &keepTime)) return nullptr;
+    CPyTask* task = TaskOf(self);
+    return task != nullptr ? Bool(task->Pause(keepTime != 0)) : nullptr;
+    ORVO_PY_GUARD_END
+}
+
+PyObject* Task_Resume(PyObject* self, PyObject*) {
+    ORVO_PY_GUARD_BEGIN
+    CPyTask* task = TaskOf(self);
+    return task != nullptr ? Bool(task->Resume()) : nullptr;
+    ORVO_PY_GUARD_END
+}
+
+PyObject* Task_Terminate(PyObject* self, PyObject* args) {
+    ORVO_PY_GUARD_BEGIN
+    int immediately = 0;
+    if (!PyArg_ParseTuple(args, "p", &immediately)) return nullptr;
+    CPyTask* task = TaskOf(self);
+    if (task == nullptr) return nullptr;
+    if (immediately != 0 && CannotEndAtOnce(task->GetSelfHandle())) return nullptr;
+    return Bool(task->Terminate(immediately != 0));
+    ORVO_PY_GUARD_END
+}
+
 PyObject* Task_GetUserReg(PyObject* self, PyObject* args) {
     ORVO_PY_GUARD_BEGIN
     unsigned int index = 0;
@@ -223,7 +314,18 @@ PyObject* Task_SetName(PyObject* self, PyObject* args) {
 }
 
 PyMethodDef g_taskMethods[] = {
+    {"Initial", Task_Hook, METH_NOARGS, "Called when the task is scheduled; the base does nothing."},
     {"Execute", Task_Execute, METH_VARARGS, "Execute(id, time, data) -> int; the base does nothing (0)."},
+    {"Final", Task_Hook, METH_NOARGS, "Called when a slot of the task is released; the base does nothing."},
+    {"GetRefCounter", Task_GetRefCounter, METH_NOARGS, "The number of slots the task is scheduled in."},
+    {"GetSelfHandle", Task_GetSelfHandle, METH_NOARGS, "The handle of its most recent slot, 0 for none."},
+    {"GetStatus", Task_GetStatus, METH_NOARGS,
+     "E_TASK_INVALID, E_TASK_ACTIVE, E_TASK_PAUSE or E_TASK_DELETE."},
+    {"GetPyObjectData", Task_GetPyObjectData, METH_NOARGS,
+     "The object given with its most recent scheduling."},
+    {"Pause", Task_Pause, METH_VARARGS, "Pause(keepTime) -> bool"},
+    {"Resume", Task_Resume, METH_NOARGS, "Resume() -> bool"},
+    {"Terminate", Task_Terminate, METH_VARARGS, "Terminate(immediately) -> bool"},
     {"GetUserReg", Task_GetUserReg, METH_VARARGS, "GetUserReg(index) -> ORVO_UData, None for 10 or more."},
     {"GetId", Task_GetId, METH_NOARGS, nullptr},
     {"SetId", Task_SetId, METH_VARARGS, nullptr},
@@ -396,10 +498,6 @@ PyObject* Pickle_GetCount(PyObject* self, PyObject*) {
     return PyLong_FromUnsignedLong(PickleOf(self).GetCount());
 }
 
-PyObject* OrNone(PyObject* owned) {
-    return owned != nullptr ? owned : Py_NewRef(Py_None);
-}
-
 PyObject* Pickle_GetObj(PyObject* self, PyObject* args) {
     unsigned int index = 0;
     if (!PyArg_ParseTuple(args, "I", &index)) return nullptr;
@@ -471,6 +569,120 @@ PyObject* Pickle_GetF32(PyObject* self, PyObject* args) {
     return Scalar<float>(self, args, &ORVO_CPyObjPickle::GetF32);
 }
 
+// One value that a single format unit wrote, as a Python value.
+PyObject* UnitValue(char unit, const void* out) {
+    switch (unit) {
+        case 'b':
+        case 'B':
+            return PyLong_FromLong(*static_cast<const unsigned char*>(out));
+        case 'h':
+            return PyLong_FromLong(*static_cast<const short*>(out));
+        case 'H':
+            return PyLong_FromLong(*static_cast<const unsigned short*>(out));
+        case 'i':
+            return PyLong_FromLong(*static_cast<const int*>(out));
+        case 'I':
+            return PyLong_FromUnsignedLong(*static_cast<const unsigned int*>(out));
+        case 'l':
+            return PyLong_FromLong(*static_cast<const long*>(out));
+        case 'k':
+            return PyLong_FromUnsignedLong(*static_cast<const unsigned long*>(out));
+        case 'L':
+            return PyLong_FromLongLong(*static_cast<const long long*>(out));
+        case 'K':
+            return PyLong_FromUnsignedLongLong(*static_cast<const unsigned long long*>(out));
+        case 'n':
+            return PyLong_FromSsize_t(*static_cast<const Py_ssize_t*>(out));
+        case 'f':
+            return PyFloat_FromDouble(*static_cast<const float*>(out));
+        case 'd':
+            return PyFloat_FromDouble(*static_cast<const double*>(out));
+        case 'p':
+            return PyBool_FromLong(*static_cast<const int*>(out));
+        case 'C':
+            return PyUnicode_FromOrdinal(*static_cast<const int*>(out));
+        case 's':
+        case 'z': {
+            const char* text = *static_cast<const char* const*>(out);
+            return text != nullptr ? PyUnicode_FromString(text) : Py_NewRef(Py_None);
+        }
+        case 'y':
+            return PyBytes_FromString(*static_cast<const char* const*>(out));
+        case 'O':
+            return Py_NewRef(*static_cast<PyObject* const*>(out));
+        default:
+            return Py_NewRef(Py_None);
+    }
+}
+
+// (object, format) -> the value one unit converts; a (data, length) tuple for "s#", "y#" and
+// "z#", the data as bytes (None for z# of None); a tuple of both values for a format of two
+// units; None when the format is refused or the conversion fails.
+PyObject* Pickle_GetSimpleData(PyObject* self, PyObject* args) {
+    ORVO_PY_GUARD_BEGIN
+    PyObject* object = nullptr;
+    const char* format = nullptr;
+    if (!PyArg_ParseTuple(args, "Os", &object, &format)) return nullptr;
+    ORVO_CPyObjPickle& pickle = PickleOf(self);
+    const size_t units = std::strlen(format);
+    if (units == 2 && format[1] == '#') {
+        const char* data = nullptr;
+        int length = 0;
+        if (!pickle.GetSimpleData(object, format, static_cast<void*>(&data), &length)) Py_RETURN_NONE;
+        PyRef value(data != nullptr ? PyBytes_FromStringAndSize(data, length) : Py_NewRef(Py_None));
+        if (!value) return nullptr;
+        return Py_BuildValue("(Oi)", value.get(), length);
+    }
+    // Room for the widest unit (a long long, a double or a pointer) for each output.
+    alignas(8) unsigned char out[2][8] = {};
+    if (units == 0 || units > 2 || std::strchr(format, '#') != nullptr ||
+        !pickle.GetSimpleData(object, format, out[0], units == 2 ? out[1] : nullptr))
+        Py_RETURN_NONE;
+    PyRef first(UnitValue(format[0], out[0]));
+    if (!first || units == 1) return first.release();
+    PyRef second(UnitValue(format[1], out[1]));
+    if (!second) return nullptr;
+    return PyTuple_Pack(2, first.get(), second.get());
+    ORVO_PY_GUARD_END
+}
+
+// (sequence, count) -> exactly count values as a list, or None when fewer convert.
+template <typename T>
+PyObject* Sequence(PyObject* self, PyObject* args, bool (ORVO_CPyObjPickle::*get)(void*, T*, unsigned)) {
+    ORVO_PY_GUARD_BEGIN
+    PyObject* sequence = nullptr;
+    unsigned int count = 0;
+    if (!PyArg_ParseTuple(args, "OI", &sequence, &count)) return nullptr;
+    if (count == 0 || count > (1u << 20)) Py_RETURN_NONE;
+    std::unique_ptr<T[]> values(new T[count]());
+    if (!(PickleOf(self).*get)(sequence, values.get(), count)) Py_RETURN_NONE;
+    PyRef list(PyList_New(count));
+    if (!list) return nullptr;
+    for (unsigned i = 0; i < count; ++i) {
+        PyObject* item;
+        if constexpr (std::is_same_v<T, float>)
+            item = PyFloat_FromDouble(values[i]);
+        else if constexpr (std::is_same_v<T, uint32_t>)
+            item = PyLong_FromUnsignedLong(values[i]);
+        else
+            item = PyLong_FromLong(values[i]);
+        if (item == nullptr) return nullptr;
+        PyList_SET_ITEM(list.get(), i, item);
+    }
+    return list.release();
+    ORVO_PY_GUARD_END
+}
+
+PyObject* Pickle_GetSeqS32(PyObject* self, PyObject* args) {
+    return Sequence<int32_t>(self, args, &ORVO_CPyObjPickle::GetSeqS32);
+}
+PyObject* Pickle_GetSeqU32(PyObject* self, PyObject* args) {
+    return Sequence<uint32_t>(self, args, &ORVO_CPyObjPickle::GetSeqU32);
+}
+PyObject* Pickle_GetSeqF32(PyObject* self, PyObject* args) {
+    return Sequence<float>(self, args, &ORVO_CPyObjPickle::GetSeqF32);
+}
+
 // (sequence, formats, records) -> the converted values as a list.
 PyObject* Pickle_GetSequenceData(PyObject* self, PyObject* args) {
     ORVO_PY_GUARD_BEGIN
@@ -517,8 +729,15 @@ PyMethodDef g_pickleMethods[] = {
     {"GetS32", Pickle_GetS32, METH_VARARGS, nullptr},
     {"GetU32", Pickle_GetU32, METH_VARARGS, nullptr},
     {"GetF32", Pickle_GetF32, METH_VARARGS, nullptr},
+    {"GetSimpleData", Pickle_GetSimpleData, METH_VARARGS,
+     "GetSimpleData(object, format) -> the value, (data, length) for a # unit, a pair for two units, "
+     "or None"},
     {"GetSequenceData", Pickle_GetSequenceData, METH_VARARGS,
      "GetSequenceData(sequence, formats, records) -> the converted values"},
+    {"GetSeqS32", Pickle_GetSeqS32, METH_VARARGS, "GetSeqS32(sequence, count) -> count integers or None"},
+    {"GetSeqU32", Pickle_GetSeqU32, METH_VARARGS,
+     "GetSeqU32(sequence, count) -> count unsigned integers or None"},
+    {"GetSeqF32", Pickle_GetSeqF32, METH_VARARGS, "GetSeqF32(sequence, count) -> count floats or None"},
     {nullptr, nullptr, 0, nullptr},
 };
 
@@ -739,6 +958,15 @@ const char* const kConstantNames[] = {
     "E_CSA_PYTHON_INFO",
     "E_CSA_ORVO_INFO",
     "E_CSA_ALL_INFO",
+    "ORVO_MAX_CTASK_USER_REG",
+    "E_TASK_NONE",
+    "E_TASK_TIME",
+    "E_TASK_FRAME",
+    "E_TASK_RENDER",
+    "E_TASK_INVALID",
+    "E_TASK_ACTIVE",
+    "E_TASK_PAUSE",
+    "E_TASK_DELETE",
 };
 
 const long kConstantValues[] = {
@@ -757,6 +985,15 @@ const long kConstantValues[] = {
     E_CSA_PYTHON_INFO,
     E_CSA_ORVO_INFO,
     E_CSA_ALL_INFO,
+    ORVO_MAX_CTASK_USER_REG,
+    E_TASK_NONE,
+    E_TASK_TIME,
+    E_TASK_FRAME,
+    E_TASK_RENDER,
+    E_TASK_INVALID,
+    E_TASK_ACTIVE,
+    E_TASK_PAUSE,
+    E_TASK_DELETE,
 };
 
 int Module_setattro(PyObject* self, PyObject* name, PyObject* value) {
@@ -931,6 +1168,134 @@ PyObject* Py_ORVO_DeleteCBrkPtTask(PyObject*, PyObject* args) {
     ORVO_PY_GUARD_END
 }
 
+// ---- The scheduler
+
+int ToU32(PyObject* object, void* out) {
+    return ParseU32(object, static_cast<uint32_t*>(out)) ? 1 : 0;
+}
+
+// The user data of a scheduling: None for none, or an address as an integer.
+bool ParseData(PyObject* object, void** data) {
+    if (object == Py_None) {
+        *data = nullptr;
+        return true;
+    }
+    if (!PyLong_Check(object)) {
+        PyErr_SetString(PyExc_TypeError, "the data must be None or an address");
+        return false;
+    }
+    *data = PyLong_AsVoidPtr(object);
+    return !PyErr_Occurred();
+}
+
+// (type, task, start, duration, interval, data=None[, object=None]) -> handle, 0 on failure.
+PyObject* Schedule(PyObject* args, bool withObject) {
+    int type = 0;
+    PyObject* taskObject = nullptr;
+    uint32_t start = 0, duration = 0, interval = 0;
+    PyObject* data = Py_None;
+    PyObject* object = Py_None;
+    const char* format = withObject ? "iOO&O&O&|OO" : "iOO&O&O&|O";
+    if (!PyArg_ParseTuple(args, format, &type, &taskObject, ToU32, &start, ToU32, &duration, ToU32, &interval,
+                          &data, &object))
+        return nullptr;
+    ORVO_CTask* task = nullptr;
+    void* pointer = nullptr;
+    if (!ParseTask(taskObject, &task) || !ParseData(data, &pointer)) return nullptr;
+    if (type != E_TASK_TIME && type != E_TASK_FRAME && type != E_TASK_RENDER) {
+        PyErr_SetString(PyExc_ValueError, "the type must be E_TASK_TIME, E_TASK_FRAME or E_TASK_RENDER");
+        return nullptr;
+    }
+    if (!CScheduler::IsStarted()) return NotRunning();
+    return PyLong_FromUnsignedLong(ORVO_ScheduleTask(static_cast<ORVO_ETaskType>(type), task, start, duration,
+                                                     interval, pointer,
+                                                     object != Py_None ? object : nullptr));
+}
+
+PyObject* Py_ORVO_ScheduleTask(PyObject*, PyObject* args) {
+    ORVO_PY_GUARD_BEGIN
+    return Schedule(args, true);
+    ORVO_PY_GUARD_END
+}
+
+PyObject* Py_ORVO_ScheduleTaskS(PyObject*, PyObject* args) {
+    ORVO_PY_GUARD_BEGIN
+    return Schedule(args, false);
+    ORVO_PY_GUARD_END
+}
+
+// (handle, flag) for Pause and Terminate, (handle) for Resume.
+bool ParseHandleCall(PyObject* args, bool withFlag, uint32_t* handle, int* flag) {
+    if (withFlag) return PyArg_ParseTuple(args, "O&p", ToU32, handle, flag) != 0;
+    return PyArg_ParseTuple(args, "O&", ToU32, handle) != 0;
+}
+
+PyObject* Py_ORVO_PauseTask(PyObject*, PyObject* args) {
+    ORVO_PY_GUARD_BEGIN
+    uint32_t handle = 0;
+    int keepTime = 0;
+    if (!ParseHandleCall(args, true, &handle, &keepTime)) return nullptr;
+    if (!CScheduler::IsStarted()) return NotRunning();
+    return Bool(ORVO_PauseTask(handle, keepTime != 0));
+    ORVO_PY_GUARD_END
+}
+
+PyObject* Py_ORVO_ResumeTask(PyObject*, PyObject* args) {
+    ORVO_PY_GUARD_BEGIN
+    uint32_t handle = 0;
+    if (!ParseHandleCall(args, false, &handle, nullptr)) return nullptr;
+    if (!CScheduler::IsStarted()) return NotRunning();
+    return Bool(ORVO_ResumeTask(handle));
+    ORVO_PY_GUARD_END
+}
+
+PyObject* Py_ORVO_TerminateTask(PyObject*, PyObject* args) {
+    ORVO_PY_GUARD_BEGIN
+    uint32_t handle = 0;
+    int immediately = 0;
+    if (!ParseHandleCall(args, true, &handle, &immediately)) return nullptr;
+    if (!CScheduler::IsStarted()) return NotRunning();
+    if (immediately != 0 && CannotEndAtOnce(handle)) return nullptr;
+    return Bool(ORVO_TerminateTask(handle, immediately != 0));
+    ORVO_PY_GUARD_END
+}
+
+PyObject* Py_ORVO_GetTaskPyObjectData(PyObject*, PyObject* args) {
+    ORVO_PY_GUARD_BEGIN
+    uint32_t handle = 0;
+    if (!ParseHandleCall(args, false, &handle, nullptr)) return nullptr;
+    if (!CScheduler::IsStarted()) return NotRunning();
+    return OrNone(ORVO_GetTaskPyObjectData(handle));
+    ORVO_PY_GUARD_END
+}
+
+// The calls on all time or all frame tasks: (flag) or ().
+template <void (*Operation)(bool)>
+PyObject* AllTasksFlagCall(PyObject*, PyObject* args) {
+    ORVO_PY_GUARD_BEGIN
+    int flag = 0;
+    if (!PyArg_ParseTuple(args, "p", &flag)) return nullptr;
+    if (!CScheduler::IsStarted()) return NotRunning();
+    Operation(flag != 0);
+    Py_RETURN_NONE;
+    ORVO_PY_GUARD_END
+}
+
+template <void (*Operation)()>
+PyObject* AllTasksCall(PyObject*, PyObject*) {
+    ORVO_PY_GUARD_BEGIN
+    if (!CScheduler::IsStarted()) return NotRunning();
+    Operation();
+    Py_RETURN_NONE;
+    ORVO_PY_GUARD_END
+}
+
+template <unsigned (*Operation)()>
+PyObject* WaitingCall(PyObject*, PyObject*) {
+    if (!CScheduler::IsStarted()) return NotRunning();
+    return PyLong_FromUnsignedLong(Operation());
+}
+
 PyObject* Py_ORVO_InitPython(PyObject*, PyObject*) {
     // A script runs inside the interpreter, which is therefore running.
     Py_RETURN_NONE;
@@ -1084,6 +1449,28 @@ PyMethodDef g_functions[] = {
     {"ORVO_RegisterCBrkPtTask", Py_ORVO_RegisterCBrkPtTask, METH_VARARGS,
      "ORVO_RegisterCBrkPtTask(task, once)"},
     {"ORVO_DeleteCBrkPtTask", Py_ORVO_DeleteCBrkPtTask, METH_VARARGS, "ORVO_DeleteCBrkPtTask(task)"},
+    {"ORVO_ScheduleTask", Py_ORVO_ScheduleTask, METH_VARARGS,
+     "ORVO_ScheduleTask(type, task, start, duration, interval, data=None, object=None) -> handle"},
+    {"ORVO_ScheduleTaskS", Py_ORVO_ScheduleTaskS, METH_VARARGS,
+     "ORVO_ScheduleTaskS(type, task, start, duration, interval, data=None) -> handle"},
+    {"ORVO_PauseTask", Py_ORVO_PauseTask, METH_VARARGS, "ORVO_PauseTask(handle, keepTime) -> bool"},
+    {"ORVO_ResumeTask", Py_ORVO_ResumeTask, METH_VARARGS, "ORVO_ResumeTask(handle) -> bool"},
+    {"ORVO_TerminateTask", Py_ORVO_TerminateTask, METH_VARARGS,
+     "ORVO_TerminateTask(handle, immediately) -> bool"},
+    {"ORVO_GetTaskPyObjectData", Py_ORVO_GetTaskPyObjectData, METH_VARARGS,
+     "ORVO_GetTaskPyObjectData(handle)"},
+    {"ORVO_PauseFrameTask", AllTasksFlagCall<ORVO_PauseFrameTask>, METH_VARARGS,
+     "ORVO_PauseFrameTask(keepTime)"},
+    {"ORVO_PauseTimeTask", AllTasksFlagCall<ORVO_PauseTimeTask>, METH_VARARGS,
+     "ORVO_PauseTimeTask(keepTime)"},
+    {"ORVO_ResumeFrameTask", AllTasksCall<ORVO_ResumeFrameTask>, METH_NOARGS, nullptr},
+    {"ORVO_ResumeTimeTask", AllTasksCall<ORVO_ResumeTimeTask>, METH_NOARGS, nullptr},
+    {"ORVO_TerminateFrameTask", AllTasksCall<ORVO_TerminateFrameTask>, METH_NOARGS, nullptr},
+    {"ORVO_TerminateTimeTask", AllTasksCall<ORVO_TerminateTimeTask>, METH_NOARGS, nullptr},
+    {"ORVO_GetWaitingFrameTaskNum", WaitingCall<ORVO_GetWaitingFrameTaskNum>, METH_NOARGS, nullptr},
+    {"ORVO_GetWaitingTimeTaskNum", WaitingCall<ORVO_GetWaitingTimeTaskNum>, METH_NOARGS, nullptr},
+    {"ORVO_SetFrameTaskActive", AllTasksFlagCall<ORVO_SetFrameTaskActive>, METH_VARARGS, nullptr},
+    {"ORVO_SetTimeTaskActive", AllTasksFlagCall<ORVO_SetTimeTaskActive>, METH_VARARGS, nullptr},
     {"ORVO_InitPython", Py_ORVO_InitPython, METH_NOARGS, nullptr},
     {"ORVO_TermPython", Py_ORVO_TermPython, METH_NOARGS, nullptr},
     {"ORVO_ImportPyModule", Py_ORVO_ImportPyModule, METH_VARARGS, nullptr},

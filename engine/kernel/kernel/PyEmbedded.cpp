@@ -45,10 +45,34 @@ void AddKernelFolderToPath() {
         PyErr_Clear();
 }
 
+// Method tables and definitions of extension modules released while the interpreter still held
+// them: the interpreter's modules point into them until it ends, so they are freed only then.
+struct RetiredModule {
+    PyMethodDef* methods;
+    int methodCount;
+    PyModuleDef* definition;
+};
+std::vector<RetiredModule>& RetiredModules() {
+    static std::vector<RetiredModule> s_retired;
+    return s_retired;
+}
+
+void FreeModuleTables(PyMethodDef* methods, int methodCount, PyModuleDef* definition) {
+    for (int i = 0; methods != nullptr && i < methodCount; ++i) {
+        OrvoMem_Free(const_cast<char*>(methods[i].ml_name));
+        OrvoMem_Free(const_cast<char*>(methods[i].ml_doc));
+    }
+    OrvoMem_Free(methods);
+    delete definition;
+}
+
 void OnInterpreterEnd() {
     // The interpreter is gone: what the kernel held of it is forgotten, never released.
     KernelPyForgetTypes();
     KernelPythonForgetObjects();
+    for (const RetiredModule& retired : RetiredModules())
+        FreeModuleTables(retired.methods, retired.methodCount, retired.definition);
+    RetiredModules().clear();
 }
 
 bool IsDynamicFormat(const char* format) {
@@ -367,15 +391,12 @@ CPyEmbeddedExtModule::~CPyEmbeddedExtModule() {
 
 void CPyEmbeddedExtModule::Release() {
     // A created module points at its method table and definition for as long as the
-    // interpreter may keep it: those stay. Otherwise they go.
-    if (!m_bRegistered) {
-        for (int i = 0; m_pMethods != nullptr && i < m_nMethodsAdded; ++i) {
-            OrvoMem_Free(const_cast<char*>(m_pMethods[i].ml_name));
-            OrvoMem_Free(const_cast<char*>(m_pMethods[i].ml_doc));
-        }
-        OrvoMem_Free(m_pMethods);
-        delete static_cast<PyModuleDef*>(m_pModuleDef);
-    }
+    // interpreter may keep it: those wait for its end. Otherwise they go.
+    PyModuleDef* definition = static_cast<PyModuleDef*>(m_pModuleDef);
+    if (m_bRegistered && Py_IsInitialized())
+        RetiredModules().push_back({m_pMethods, m_nMethodsAdded, definition});
+    else
+        FreeModuleTables(m_pMethods, m_nMethodsAdded, definition);
     KernelDeleteArray(m_pMultiCalls, static_cast<unsigned>(m_nMultiCallCount));
     m_bRegistered = false;
     m_szName[0] = '\0';

@@ -18,9 +18,17 @@ PyObject* g_pLoad = nullptr;
 // bytes. It is the interpreter's unpickler written in Python, which reads a counted item only
 // as far as the data go, where the native one would first make room for whatever length the
 // data claim; byte arrays (the one item it makes room for first) and outside buffers are not
-// plain data and are refused.
+// plain data and are refused, and so is every way of setting an attribute (BUILD), which could
+// change the builders themselves and so what later loads give.
+//
+// Nesting is bounded: a tuple is refused as it is made once it nests more than kMaxDepth
+// tuples (hashing one, as a dict key or a set item, recurses through every level on the
+// processor's stack), and the whole result once anything in it nests deeper. What is returned
+// is checked to be plain data through and through, without recursion and visiting each shared
+// object once.
 const char kLoaderSource[] =
     "import pickle\n"
+    "_MAX_DEPTH = 100\n"
     "def _plain_bytes(text=None, encoding=None):\n"
     "    if text is None and encoding is None:\n"
     "        return b''\n"
@@ -36,13 +44,67 @@ const char kLoaderSource[] =
     "    ('builtins', 'bytes'): _plain_bytes, ('__builtin__', 'bytes'): _plain_bytes,\n"
     "    ('_codecs', 'encode'): _plain_bytes,\n"
     "}\n"
+    "_LEAVES = frozenset((type(None), bool, int, float, str, bytes))\n"
+    "_CONTAINERS = frozenset((tuple, list, dict, set))\n"
+    "def _too_deep():\n"
+    "    return pickle.UnpicklingError('pickled data may nest at most %d deep' % _MAX_DEPTH)\n"
     "def _refuse(unpickler):\n"
     "    raise pickle.UnpicklingError('pickled data may hold only plain data')\n"
+    "def _refuse_build(unpickler):\n"
+    "    raise pickle.UnpicklingError('pickled data may not set attributes')\n"
+    "def _bounded_tuple(load):\n"
+    "    def load_bounded(unpickler):\n"
+    "        load(unpickler)\n"
+    "        unpickler._tuple_made(unpickler.stack[-1])\n"
+    "    return load_bounded\n"
+    "def _children(obj):\n"
+    "    return (*obj.keys(), *obj.values()) if type(obj) is dict else obj\n"
+    "def _check_plain(root):\n"
+    "    heights = {}\n"
+    "    on_path = set()\n"
+    "    todo = [(root, False)]\n"
+    "    while todo:\n"
+    "        obj, leaving = todo.pop()\n"
+    "        kind = type(obj)\n"
+    "        if kind in _LEAVES:\n"
+    "            continue\n"
+    "        if kind not in _CONTAINERS:\n"
+    "            raise pickle.UnpicklingError('pickled data may hold only plain data, not %s' % "
+    "kind.__name__)\n"
+    "        key = id(obj)\n"
+    "        if leaving:\n"
+    "            on_path.discard(key)\n"
+    "            height = 1 + max((heights.get(id(c), 0) for c in _children(obj)), default=0)\n"
+    "            if height > _MAX_DEPTH:\n"
+    "                raise _too_deep()\n"
+    "            heights[key] = height\n"
+    "        elif key not in heights and key not in on_path:\n"
+    "            on_path.add(key)\n"
+    "            todo.append((obj, True))\n"
+    "            todo.extend((c, False) for c in _children(obj))\n"
+    "    return root\n"
     "class PlainUnpickler(pickle._Unpickler):\n"
     "    dispatch = dict(pickle._Unpickler.dispatch)\n"
     "    dispatch[pickle.BYTEARRAY8[0]] = _refuse\n"
     "    dispatch[pickle.NEXT_BUFFER[0]] = _refuse\n"
     "    dispatch[pickle.READONLY_BUFFER[0]] = _refuse\n"
+    "    dispatch[pickle.FROZENSET[0]] = _refuse\n"
+    "    dispatch[pickle.BUILD[0]] = _refuse_build\n"
+    "    for _code in (pickle.TUPLE, pickle.TUPLE1, pickle.TUPLE2, pickle.TUPLE3):\n"
+    "        dispatch[_code[0]] = _bounded_tuple(dispatch[_code[0]])\n"
+    "    del _code\n"
+    "    def __init__(self, stream):\n"
+    "        super().__init__(stream, encoding='bytes')\n"
+    "        self._tuple_depths = {}\n"
+    "    def _tuple_made(self, made):\n"
+    "        depth = 1\n"
+    "        for item in made:\n"
+    "            if type(item) is tuple:\n"
+    "                depth = max(depth, self._tuple_depths.get(id(item), (None, 1))[1] + 1)\n"
+    "        if depth > _MAX_DEPTH:\n"
+    "            raise _too_deep()\n"
+    "        # The tuple is kept with its depth, so that its address names no other object.\n"
+    "        self._tuple_depths[id(made)] = (made, depth)\n"
     "    def find_class(self, module, name):\n"
     "        builder = _BUILDERS.get((module, name))\n"
     "        if builder is None:\n"
@@ -52,7 +114,11 @@ const char kLoaderSource[] =
     "    def persistent_load(self, pid):\n"
     "        raise pickle.UnpicklingError('pickled data may not refer to outside objects')\n"
     "def load(stream):\n"
-    "    return PlainUnpickler(stream, encoding='bytes').load()\n";
+    "    return _check_plain(PlainUnpickler(stream).load())\n";
+
+// The longest pickled text taken. Objects made from it stay within a few hundred times its
+// size, so the bound keeps a hostile text from taking memory without limit.
+constexpr size_t kMaxPickleText = size_t(1) << 20;
 
 PyObject* CallableOf(PyObject* owner, const char* name, bool fromDict) {
     PyObject* found = nullptr;
@@ -151,7 +217,12 @@ bool ORVO_CPyObjPickle::Setup(unsigned capacity) {
 bool ORVO_CPyObjPickle::CreateObj(const char* data, unsigned count) {
     if (g_pStream == nullptr || g_pLoad == nullptr || m_ppObjects == nullptr || m_nCount != 0) return false;
     if (data == nullptr || count == 0 || count > m_nCapacity || !Py_IsInitialized()) return false;
-    PyRef text(PyBytes_FromString(data));
+    const size_t length = strnlen(data, kMaxPickleText + 1);
+    if (length > kMaxPickleText) {
+        ORVO_KERNEL_PRINT("ORVO: pickled data refused: longer than %u bytes.\n", unsigned(kMaxPickleText));
+        return false;
+    }
+    PyRef text(PyBytes_FromStringAndSize(data, Py_ssize_t(length)));
     if (!text) ORVO_KERNEL_FATAL();
     PyRef stream(PyObject_CallOneArg(g_pStream, text.get()));
     if (!stream) ORVO_KERNEL_FATAL();

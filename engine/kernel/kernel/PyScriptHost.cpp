@@ -8,6 +8,7 @@
 #include "kernel/PyObjPickle.h"
 #include "kernel/PyScriptHost.h"
 #include "kernel/RuntimeCode.h"
+#include "kernel/scheduler.h"
 
 namespace {
 
@@ -25,6 +26,7 @@ public:
         PyErr_Print();
         return true;
     }
+    PyObject* OwnerOfTask(ORVO_CTask* task) override { return KernelPyObjectOfTask(task); }
     void RunCodeBuffers() override {
         KernelPollRuntimeCodeConsole();
         GetPyCodeBufMgr().RunCommittedCodeBufs();
@@ -54,6 +56,7 @@ CKernelScriptHost& KernelPythonScriptHost() {
 
 void KernelPythonReleaseObjects() {
     KernelStopFrmCBP();
+    CScheduler::ReleaseScriptObjects();
     ORVO_TermParsePyPickle();
     KernelForgetPyModuleHolders();
     KernelPyReleaseTypes();

@@ -4,7 +4,8 @@
 // element with its attributes. Two modes, chosen by one process-wide switch that the host sets
 // before it creates any element or list:
 //   file mode: documents are parsed from files with libxml2 (no network access, no DTD
-//              loading, no entity substitution);
+//              loading, no entity substitution; a document with an element of more than
+//              ORVO_XML_MAX_ATTRIBUTES attributes, declared ones included, is refused);
 //   pack mode: documents come, already parsed, from the Xdb packs loaded into the kernel.
 // Attribute values are text only; callers convert them.
 
@@ -18,6 +19,11 @@ struct _xmlAttr;
 class XdbElemCursor;
 class XdbListCursor;
 class ORVO_CXmlElemList;
+
+// The most attributes an element of a parsed file may have. libxml2 compares every attribute
+// it reads with each one read before it on the element, so an element of a few hundred
+// thousand would hold the parser for minutes.
+inline constexpr unsigned ORVO_XML_MAX_ATTRIBUTES = 4096;
 
 ORVO_KERNEL_EXPORT void ORVO_SetLoadXmlFromPack(bool fromPack);
 ORVO_KERNEL_EXPORT bool ORVO_IsLoadXmlFromPack();

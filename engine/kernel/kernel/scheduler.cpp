@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "common/Console.h"
+#include "kernel/PyEmbedded.h"
 
 namespace {
 
@@ -31,6 +32,12 @@ PyObject* CPyObj::Get() const {
     return m_pObject;
 }
 
+PyObject* CPyObj::Take() {
+    PyObject* object = m_pObject;
+    m_pObject = nullptr;
+    return object;
+}
+
 void CTaskSlot::Reset() {
     m_nListHandle = m_nPoolHandle = -1;
     m_nKind = m_nStatus = 0;
@@ -40,6 +47,7 @@ void CTaskSlot::Reset() {
     m_bHasEnd = m_bKeepTime = false;
     m_nSerial = 0;
     m_pyData.Set(nullptr);
+    m_owner.Set(nullptr);
 }
 
 // =============================================================================================
@@ -153,6 +161,8 @@ unsigned CScheduler::Schedule(ORVO_ETaskType type, ORVO_CTask* task, unsigned st
         m_renderSlot.m_pTask = task;
         m_renderSlot.m_pData = data;
         m_renderSlot.m_pyData.Set(object);
+        // The task before may go with its owner here: the slot no longer names it.
+        m_renderSlot.m_owner.Set(KernelScriptHost().OwnerOfTask(task));
         task->Initial();
         return kRenderHandle;
     }
@@ -167,6 +177,7 @@ unsigned CScheduler::Schedule(ORVO_ETaskType type, ORVO_CTask* task, unsigned st
     slot->m_pTask = task;
     slot->m_pData = data;
     slot->m_pyData.Set(object);
+    slot->m_owner.Set(KernelScriptHost().OwnerOfTask(task));
     slot->m_nSerial = ++g_nSchedulingSerial;
 
     const unsigned base = type == E_TASK_TIME ? m_clock.GetCurrentTime() : m_clock.GetTickCount();
@@ -223,16 +234,9 @@ void CScheduler::ProcessDue(CTaskSlot* slot) {
     const bool time = slot->m_nKind == E_TASK_TIME;
     const bool enabled = time ? m_bTimeTasksEnabled : m_bFrameTasksEnabled;
     ORVO_CTask* task = slot->m_pTask;
-    if (enabled && slot->m_nStatus == E_TASK_ACTIVE) {
-        try {
-            task->Execute(HandleOf(slot), m_clock.GetCurrentTime(), slot->m_pData);
-        } catch (...) {
-            ORVO_CheckPyError();
-            KernelMessageBox(time ? "ORVO: ExecuteTimeTask Exception [%d][%s]\n"
-                                  : "ORVO: ExecuteFrameTask Exception [%d][%s]\n",
-                             task->GetId(), task->GetName());
-            throw;
-        }
+    const char* report =
+        time ? "ORVO: ExecuteTimeTask Exception [%d][%s]\n" : "ORVO: ExecuteFrameTask Exception [%d][%s]\n";
+    if (enabled && slot->m_nStatus == E_TASK_ACTIVE && CallExecute(slot, report)) {
         if (time)
             CheckFrmCBPAfterCall("TimeTask::Execute [%d][%s]", task->GetId(), task->GetName());
         else
@@ -260,11 +264,34 @@ void CScheduler::ProcessDue(CTaskSlot* slot) {
     }
 }
 
+// Calls the slot's Execute; false when a script's error ended it there (reported, the slot to
+// be released). Any other exception is reported and passed on.
+bool CScheduler::CallExecute(CTaskSlot* slot, const char* report) {
+    ORVO_CTask* task = slot->m_pTask;
+    try {
+        task->Execute(HandleOf(slot), m_clock.GetCurrentTime(), slot->m_pData);
+        return true;
+    } catch (const CPyEmbeddedException&) {
+        ORVO_CheckPyError();
+        KernelMessageBox(report, task->GetId(), task->GetName());
+        ORVO_KERNEL_PRINT("ORVO: the script's task [%d][%s] ends on its error.\n", task->GetId(),
+                          task->GetName());
+        slot->m_nStatus = E_TASK_DELETE;
+        return false;
+    } catch (...) {
+        ORVO_CheckPyError();
+        KernelMessageBox(report, task->GetId(), task->GetName());
+        throw;
+    }
+}
+
 void CScheduler::ReleaseSlot(CTaskSlot* slot) {
     ORVO_CTask* task = slot->m_pTask;
     task->Final();
     if (task->m_nRefCounter == 0) ORVO_KERNEL_FATAL();
     const int32_t poolHandle = slot->m_nPoolHandle;
+    // The owner goes last: with it the task itself may go.
+    PyObject* owner = slot->m_owner.Take();
     slot->Reset();
     m_pSlotPool->Release(static_cast<unsigned>(poolHandle));
     --task->m_nRefCounter;
@@ -272,6 +299,7 @@ void CScheduler::ReleaseSlot(CTaskSlot* slot) {
         task->m_pSelfSlot = nullptr;
     else if (task->m_pSelfSlot == slot)
         MakeSelfSlotCurrent(task);
+    if (owner != nullptr) KernelScriptHost().DecRef(owner);
 }
 
 // A task's self slot must never name a released slot (another task may take it): it moves to
@@ -289,14 +317,7 @@ void CScheduler::MakeSelfSlotCurrent(ORVO_CTask* task) {
 void CScheduler::ExecuteRender() {
     CTaskSlot& slot = m_renderSlot;
     if (slot.m_nStatus != E_TASK_ACTIVE || slot.m_pTask == nullptr) return;
-    ORVO_CTask* task = slot.m_pTask;
-    try {
-        task->Execute(kRenderHandle, m_clock.GetCurrentTime(), slot.m_pData);
-    } catch (...) {
-        ORVO_CheckPyError();
-        KernelMessageBox("ORVO: ExecuteRender Exception [%d][%s]\n", task->GetId(), task->GetName());
-        throw;
-    }
+    CallExecute(&slot, "ORVO: ExecuteRender Exception [%d][%s]\n");
 }
 
 bool CScheduler::Pause(unsigned handle, bool keepTime) {
@@ -403,6 +424,33 @@ void CScheduler::Stop() {
     scheduler.m_pSlotPool->Detach();
     KernelDeleteArray(g_pSlots, ORVO_TASK_SLOT_NUM);
     g_pSlots = nullptr;
+    scheduler.m_renderSlot.Reset();
+}
+
+bool CScheduler::IsStarted() {
+    return g_pSlots != nullptr && GetInstancePtr() != nullptr;
+}
+
+void CScheduler::ReleaseScriptObjects() {
+    CScheduler* scheduler = GetInstancePtr();
+    if (scheduler == nullptr) return;
+    if (!scheduler->m_renderSlot.m_owner.IsEmpty()) scheduler->m_renderSlot.Reset();
+    scheduler->m_renderSlot.m_pyData.Set(nullptr);
+    if (g_pSlots == nullptr) return;
+    for (unsigned i = 0; i < ORVO_TASK_SLOT_NUM; ++i) {
+        CTaskSlot* slot = &g_pSlots[i];
+        if (slot->m_nPoolHandle < 0) continue;
+        if (slot->m_owner.IsEmpty()) {
+            slot->m_pyData.Set(nullptr);
+        } else if (slot->m_nListHandle >= 0) {
+            scheduler->WaitingList(slot->m_nKind).EraseAt(static_cast<unsigned>(slot->m_nListHandle), false);
+            slot->m_nListHandle = -1;
+            scheduler->ReleaseSlot(slot);
+        } else if (slot->m_nStatus != E_TASK_INVALID) {
+            // Being executed: it ends when its Execute returns.
+            slot->m_nStatus = E_TASK_DELETE;
+        }
+    }
 }
 
 void CScheduler::Release() {

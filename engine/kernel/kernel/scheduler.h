@@ -11,6 +11,11 @@
 // terminated. A time task whose interval is shorter than the time since the last step runs
 // several times in that step, each time seeing its own due time.
 //
+// An exception from a task's Execute is reported and passed on to the main loop. An error of a
+// task that a script wrote is reported the same way, then ends that slot only (it is released
+// and the task's Final called), so a script never ends the host. While a script's task is
+// scheduled, its slots keep the script's object alive.
+//
 // A duration of 0 means no end. A one-shot task scheduled at time or frame 0 therefore gets
 // an end of its own (start + duration - 1 may be 0), so it runs once rather than for ever.
 
@@ -52,6 +57,8 @@ public:
     void Set(PyObject* object);
     // A new reference: to the object, or to None when empty.
     PyObject* Get() const;
+    // The held reference itself, handed to the caller; empty afterwards.
+    PyObject* Take();
     bool IsEmpty() const { return m_pObject == nullptr; }
 
 private:
@@ -151,6 +158,9 @@ struct CTaskSlot {
     bool m_bKeepTime = false;
     uint32_t m_nSerial = 0;  // order of scheduling, to find a task's most recent slot
     CPyObj m_pyData;
+    // The scripting object that made the task, when a script did: it owns the task, so the
+    // slot keeps it alive until the slot is released.
+    CPyObj m_owner;
 
     void Reset();
 };
@@ -183,9 +193,14 @@ public:
     unsigned HandleOf(const CTaskSlot* slot) const;
     CTaskSlot* SlotOf(unsigned handle);
 
-    // Start with the kernel (fatal when the slots exist) and stop: every slot is released.
+    // Start with the kernel (fatal when the slots exist) and stop: every slot is released, and
+    // the render slot lets go of its task.
     static void Start();
     static void Stop();
+    static bool IsStarted();
+    // Before the interpreter ends: every slot of a task that a script made is released, and
+    // every scripting object the slots hold is let go of.
+    static void ReleaseScriptObjects();
     // The scheduler object itself, at the end of the process.
     static void Release();
 
@@ -195,6 +210,7 @@ private:
     void ProcessDue(CTaskSlot* slot);
     void MakeSelfSlotCurrent(ORVO_CTask* task);
     void ReleaseSlot(CTaskSlot* slot);
+    bool CallExecute(CTaskSlot* slot, const char* report);
 
     CTaskSlot m_renderSlot;
     TCPoolList<CTaskSlot>* m_pSlotPool;

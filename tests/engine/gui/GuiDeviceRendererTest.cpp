@@ -119,12 +119,12 @@ TEST_F(DeviceRendererTest, QuadsDrawInZOrderInBatchesOfOneTexture) {
     EXPECT_EQ(stage.Pixel(25, 10), 0xFF0000FFu);
     EXPECT_EQ(renderer->GetLastDrawCalls(), 2u);
 
-    // 700 quads of one texture: 682, then 18.
+    // 700 quads of one texture: one call, however many vertices.
     renderer->ClearQuads();
     for (int i = 0; i < 700; ++i)
         renderer->AddQuad(CRect(0, 0, 1, 1), 0.5f, red, CRect(0, 0, 1, 1), white, 0);
     renderer->DrawQuads();
-    EXPECT_EQ(renderer->GetLastDrawCalls(), 2u);
+    EXPECT_EQ(renderer->GetLastDrawCalls(), 1u);
 
     // Without queueing a quad is drawn at once and nothing is queued.
     renderer->ClearQuads();

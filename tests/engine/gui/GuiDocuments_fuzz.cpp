@@ -11,13 +11,11 @@
 #include "OrvoGUIException.h"
 #include "OrvoGUIFont.h"
 #include "OrvoGUIImage.h"
-#include "OrvoGUIRenderer.h"
 #include "OrvoGUIScheme.h"
 #include "OrvoGUIScriptModule.h"
-#include "OrvoGUISystem.h"
-#include "OrvoGUIXmlParser.h"
+#include "engine/gui/GuiFuzzSupport.h"
 
-using namespace ORVOGUI;
+using namespace guifuzz;
 
 namespace {
 
@@ -40,46 +38,6 @@ private:
     CLibxml2Parser m_Parser;
 };
 
-class FuzzTexture : public CTexture {
-public:
-    explicit FuzzTexture(CRenderer* owner) : CTexture(owner) {}
-    void LoadFromFile(const CString&, const CString&) override {}
-    void LoadFromMemory(const void*, unsigned, unsigned, bool) override {}
-    std::uint16_t GetWidth() const override { return 64; }
-    std::uint16_t GetHeight() const override { return 64; }
-    void* OpenBuffer(std::int32_t*) override { return nullptr; }
-    void CloseBuffer() override {}
-};
-
-class FuzzRenderer : public CRenderer {
-public:
-    void AddQuad(const CRect&, float, const CTexture*, const CRect&, const CColorRect&,
-                 std::int32_t) override {}
-    void DrawQuads() override {}
-    void ClearQuads() override {}
-    void EnableQueueing(bool) override {}
-    bool IsQueueing() const override { return true; }
-    CTexture* CreateBlankTexture(float) override { return new FuzzTexture(this); }
-    CTexture* CreateTextureFromFile(const CString&, const CString&) override { return new FuzzTexture(this); }
-    CTexture* CreateTexture() override { return new FuzzTexture(this); }
-    void DestroyTexture(CTexture* texture) override { delete texture; }
-    void DestroyAllTextures() override {}
-    float GetDisplayWidth() const override { return 640; }
-    float GetDisplayHeight() const override { return 480; }
-    CSize GetDisplaySize() const override { return CSize(640, 480); }
-    CRect GetDisplayRect() const override { return CRect(0, 0, 640, 480); }
-    unsigned GetMaxTextureSize() const override { return 1024; }
-    unsigned GetHorizontalDpi() const override { return 96; }
-    unsigned GetVerticalDpi() const override { return 96; }
-};
-
-class QuietPrinter : public CDebugPrinter {
-public:
-    void BeginException() override {}
-    void EndException() override {}
-    void Print(const char*) override {}
-};
-
 void ReleaseEverything() {
     while (!CSchemeManager::GetSingleton().GetSchemes().empty())
         CSchemeManager::GetSingleton().UnloadScheme(
@@ -91,15 +49,13 @@ void ReleaseEverything() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static QuietPrinter s_Printer;
-    static CSystem* s_pSystem = [] {
-        SetDebugPrinter(&s_Printer);
-        CSystem* system = new CSystem(new FuzzRenderer(), nullptr, new MemoryParser());
+    static const bool s_bStarted = [] {
+        FuzzGui(new MemoryParser());
         // Dynamic fonts' files lie below a folder that does not exist: no face ever opens.
         CFontManager::GetSingleton().SetCommonFontPath(StringFromUTF8("/nonexistent-orvo-fuzz/"));
-        return system;
+        return true;
     }();
-    (void)s_pSystem;
+    (void)s_bStarted;
     if (size == 0) return 0;
     const std::uint8_t kind = data[0] % 4;
     const std::string input(reinterpret_cast<const char*>(data + 1), size - 1);

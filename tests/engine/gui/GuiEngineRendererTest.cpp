@@ -1,6 +1,9 @@
 // The engine renderer and its textures on the headless back end: what a commit builds (batches,
 // groups, vertex buffers) and what reaches the screen.
 
+#include <algorithm>
+#include <random>
+
 #include "OrvoGUIException.h"
 #include "engine/gui/GuiEngineSupport.h"
 
@@ -93,9 +96,10 @@ TEST_F(EngineRendererTest, GroupingModeKeepsQuadsOfOneTextureTogether) {
          {Case{{1, 1, 1}, {a, a, b}, 2}, Case{{0, 0, 0}, {a, b, a}, 3}, Case{{1, 0, 1}, {a, b, a}, 3}}) {
         renderer->ClearQuads();
         CTexture* textures[3] = {a, b, a};
+        // Each quad overlaps the next, so B1 lies between A1 and A2 wherever it is drawn.
         for (int i = 0; i < 3; ++i) {
             renderer->SetQuadGroupingMode(c.modes[i]);
-            Quad(textures[i], float(i), 0, float(i + 1), 1);
+            Quad(textures[i], float(i), 0, float(i) + 1.5f, 1);
         }
         renderer->SetQuadGroupingMode(0);
         std::vector<const CTexture*> order;
@@ -184,15 +188,16 @@ TEST_F(EngineRendererTest, QuadsDrawWhereTheyArePlacedAndClearingRemovesThem) {
 
 TEST_F(EngineRendererTest, MoreQuadsThanOneVertexBufferHoldsAreAllDrawn) {
     CTexture* red = Solid(kRed);
-    // 2100 one-pixel quads over the first rows: past one buffer of 2048.
-    for (int i = 0; i < 2100; ++i)
+    // One-pixel quads over the first rows: past one buffer.
+    const int count = COrvoGLRenderer::E_QUADS_PER_BUFFER + 52;
+    for (int i = 0; i < count; ++i)
         Quad(red, float(i % kWidth), float(i / kWidth), float(i % kWidth + 1), float(i / kWidth + 1));
     renderer->CommitQuads();
     EXPECT_EQ(renderer->GetVertexBufferCount(), 2u);
     EXPECT_EQ(renderer->GetBatchCount(), 2u);  // split where the first buffer ends
     scene->Update(0.0f, false, true);
     rs->RenderAllWindows();
-    EXPECT_EQ(Lit(0, 0, kWidth, kHeight), 2100u);
+    EXPECT_EQ(Lit(0, 0, kWidth, kHeight), std::size_t(count));
 }
 
 TEST_F(EngineRendererTest, A2DViewOutsideItsProjectionIsRefused) {
@@ -203,4 +208,62 @@ TEST_F(EngineRendererTest, A2DViewOutsideItsProjectionIsRefused) {
     EXPECT_EQ(COrvoGLRenderer::GetRenderEntity()->GetParent(), view);  // it stays attached
     view->SetProjectionMode(OrvoView::PM_2);
     renderer->Setup2DView(view);
+}
+
+// An image of a skin, stretched to many times its size, shows only its own texels: none of the
+// magenta around it on the texture reaches the screen, on any side, whatever the stretch.
+TEST_F(EngineRendererTest, StretchedImagesSampleOnlyTheirOwnTexels) {
+    constexpr std::uint32_t kMagenta = 0xFFFF00FFu, kWhite = 0xFFFFFFFFu;
+    DeclareTexture("skin.tex", 16, 16, [](unsigned x, unsigned y) {
+        return x >= 4 && x < 8 && y >= 4 && y < 8 ? kWhite : kMagenta;
+    });
+    CImageSet* skin = CImageSetManager::GetSingleton().CreateImageSet(
+        S("Skin"), renderer->CreateTextureFromFile(S("skin.tex"), S("")));
+    skin->DefineImage(S("Face"), CRect(4, 4, 8, 8), CVector2());
+    const CImage* face = skin->GetImage(S("Face"));
+    // Wide, tall, a single row, and the image's own size.
+    const CRect dests[] = {CRect(10, 10, 90, 30), CRect(100, 5, 103, 120), CRect(120, 20, 250, 21),
+                           CRect(130, 40, 134, 44)};
+    int n = 0;
+    for (const CRect& d : dests) {
+        const std::string name = "face" + std::to_string(n++);
+        MakeLook(name.c_str(), d.left, d.top, d.Width(), d.Height(), [face, d](CRenderCache& cache) {
+            cache.CacheImage(*face, CRect(0, 0, d.Width(), d.Height()), 0.0f, CColorRect(CColor(kWhite)));
+        });
+    }
+    Frame();
+    Save("stretched.png");
+    std::size_t white = 0;
+    for (unsigned y = 0; y < kHeight; ++y)
+        for (unsigned x = 0; x < kWidth; ++x) {
+            const std::uint32_t p = Pixel(x, y);
+            ASSERT_TRUE(p == kBlack || p == kWhite) << std::hex << p << " at " << std::dec << x << ", " << y;
+            white += p == kWhite;
+        }
+    EXPECT_EQ(white, 80u * 20 + 3 * 115 + 130 * 1 + 4 * 4);
+}
+
+// Batched across windows, a crowd of overlapping opaque quads of four textures shows exactly
+// what drawing them one by one shows: each pixel has the colour of the last quad over it.
+TEST_F(EngineRendererTest, BatchingKeepsThePictureOfOverlappingQuads) {
+    const std::uint32_t colours[4] = {kRed, kGreen, 0xFF0000FFu, 0xFFFFFF00u};
+    CTexture* textures[4];
+    for (int i = 0; i < 4; ++i) textures[i] = Solid(colours[i]);
+    std::mt19937 random(11);
+    std::vector<std::uint32_t> expected(kWidth * kHeight, kBlack);
+    for (int i = 0; i < 400; ++i) {
+        const int t = int(random() % 4);
+        const int x = int(random() % kWidth), y = int(random() % kHeight);
+        const int w = int(random() % 30 + 1), h = int(random() % 20 + 1);
+        Quad(textures[t], float(x), float(y), float(x + w), float(y + h));
+        for (int py = y; py < std::min(y + h, int(kHeight)); ++py)
+            for (int px = x; px < std::min(x + w, int(kWidth)); ++px) expected[py * kWidth + px] = colours[t];
+    }
+    renderer->CommitQuads();
+    EXPECT_LT(renderer->GetBatchCount(), 400u);
+    scene->Update(0.0f, false, true);
+    rs->RenderAllWindows();
+    for (unsigned y = 0; y < kHeight; ++y)
+        for (unsigned x = 0; x < kWidth; ++x)
+            ASSERT_EQ(Pixel(x, y), expected[y * kWidth + x]) << "at " << x << ", " << y;
 }

@@ -65,14 +65,29 @@ TEST(GuiString, ThreeResultBuffersRotate) {
 TEST(GuiString, ConversionLimits) {
     const CString longest(65534, U'a');
     EXPECT_EQ(std::string(StringToUTF8(longest)).size(), 65534u);
-    EXPECT_THROW(StringToUTF8(CString(65535, U'a')), CAssertException);
-    // Three-byte characters: 21,845 of them make 65,535 bytes, which does not fit.
-    CString wide(21845, U'\u4E2D');
-    EXPECT_THROW(StringToUTF8(wide), CAssertException);
-
     EXPECT_EQ(StringFromUTF8(std::string(65534, 'a').c_str()).size(), 65534u);
     EXPECT_THROW(StringFromUTF8(std::string(65535, 'a').c_str()), CAssertException);
     EXPECT_THROW(StringFromUTF8(std::string(200000, 'a').c_str()), CAssertException);
+}
+
+// A text whose UTF-8 form passes the fixed buffers (30,000 CJK characters are 90,000 bytes)
+// still converts, and keeps its place in the rotation: it survives two further conversions.
+TEST(GuiString, LongTextsConvertToUtf8AndRotateLikeShortOnes) {
+    const std::string cjk = "\xE4\xB8\xAD";
+    std::string expected;
+    for (int i = 0; i < 30000; ++i) expected += cjk;
+    const char* shorts[] = {"a", "b"};
+    const char* big = StringToUTF8(CString(30000, U'\u4E2D'));
+    ASSERT_NE(big, nullptr);
+    EXPECT_EQ(std::string(big), expected);
+    const char* one = StringToUTF8(StringFromUTF8(shorts[0]));
+    const char* two = StringToUTF8(StringFromUTF8(shorts[1]));
+    EXPECT_EQ(std::string(big), expected);
+    EXPECT_STREQ(one, "a");
+    EXPECT_STREQ(two, "b");
+    // Its turn comes round: a short text takes the fixed buffer again.
+    EXPECT_STREQ(StringToUTF8(StringFromUTF8("c")), "c");
+    EXPECT_EQ(std::string(StringToUTF8(CString(65535, U'a'))).size(), 65535u);
 }
 
 TEST(GuiString, AZeroUnitEndsTheUtf8Text) {

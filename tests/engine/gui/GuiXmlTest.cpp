@@ -1,10 +1,10 @@
 #include <cstdio>
 
-#include "engine/gui/GuiTestSupport.h"
 #include "OrvoGUIException.h"
 #include "OrvoGUIMouseCursor.h"
 #include "OrvoGUIResourceProvider.h"
 #include "OrvoGUIXmlParser.h"
+#include "engine/gui/GuiTestSupport.h"
 #include "support/TempFolder.h"
 #include "xdbwriter/XdbWriter.h"
 
@@ -123,8 +123,7 @@ TEST_F(XmlTest, BrokenAndHostileDocumentsFailCleanly) {
     CXmlParser& parser = *system->GetXmlParser();
     EXPECT_THROW(parser.ParseXmlFile(handler, S(Write("bad.xml", "<a><b></a>").c_str()), S(""), S("")),
                  CXmlException);
-    EXPECT_THROW(parser.ParseXmlFile(handler, S((dir / "missing.xml").c_str()), S(""), S("")),
-                 CXmlException);
+    EXPECT_THROW(parser.ParseXmlFile(handler, S((dir / "missing.xml").c_str()), S(""), S("")), CXmlException);
     // An external entity is never fetched: the attribute stays without its text.
     const std::string secret = Write("secret.txt", "SECRET");
     const std::string xxe = "<!DOCTYPE a [<!ENTITY x SYSTEM \"file://" + secret +
@@ -141,6 +140,65 @@ TEST_F(XmlTest, BrokenAndHostileDocumentsFailCleanly) {
     LayoutHandler failing;
     EXPECT_THROW(parser.ParseXmlFile(failing, S(Write("u.xml", unknownType).c_str()), S(""), S("")),
                  CUnknownObjectException);
+}
+
+// " a0=\"\" a1=\"\" ..." with count attributes, the names starting at first.
+std::string AttributeList(std::size_t count, std::size_t first = 0) {
+    std::string list;
+    for (std::size_t i = first; i < first + count; ++i) list += " a" + std::to_string(i) + "=\"\"";
+    return list;
+}
+
+// libxml2 checks each attribute against every earlier one of its element, so the number an
+// element may have is bounded: 200,000 of them are refused at once, from a file or from memory,
+// instead of holding the parser for minutes, whether written, declared with defaults or inside
+// an entity; the handler sees nothing of a refused document.
+TEST_F(XmlTest, ElementsWithTooManyAttributesAreRefused) {
+    const std::size_t limit = CXmlParser::MAX_ATTRIBUTES;
+    std::string declarations;
+    for (std::size_t i = 0; i < 200000; ++i)
+        declarations += "<!ATTLIST r d" + std::to_string(i) + " CDATA \"v\">";
+    const struct {
+        const char* name;
+        std::string text;
+    } refused[] = {
+        {"written.xml", "<r" + AttributeList(200000) + "/>"},
+        {"nested.xml", "<r><s/><s" + AttributeList(200000) + "></s></r>"},
+        {"one-over.xml", "<r><s" + AttributeList(limit + 1) + "/></r>"},
+        {"declared.xml", "<!DOCTYPE r [" + declarations + "]><r/>"},
+        {"entity.xml", "<!DOCTYPE r [<!ENTITY e '<s" + AttributeList(200000) + "/>'>]><r>&e;</r>"},
+    };
+    CXmlParser& parser = *system->GetXmlParser();
+    CPointerManager& pointers = CPointerManager::GetSingleton();
+    const std::string tail = "] - An element has more than " + std::to_string(limit) + " attributes.";
+    for (const auto& c : refused) {
+        const std::string path = Write(c.name, c.text);
+        pointers.SetPointer(S(c.name), const_cast<char*>(c.text.data()), std::uint32_t(c.text.size()));
+        for (const std::string& name : {path, std::string(c.name)}) {
+            const bool inMemory = name == c.name;
+            LayoutHandler handler;
+            try {
+                parser.ParseXmlFile(handler, S(name.c_str()), S(""),
+                                    inMemory ? CXmlParser::PointerGroup() : S(""));
+                ADD_FAILURE() << name << " was read";
+            } catch (const CXmlException& e) {
+                EXPECT_NE(std::string(e.what()).find("CLibxml2Parser: ParseXmlFile[" + name + tail),
+                          std::string::npos)
+                    << e.what();
+            }
+            EXPECT_TRUE(handler.trace.empty()) << name;
+        }
+    }
+    // Up to the bound, on every element, they are read.
+    struct CountingHandler : CXmlHandler {
+        void ElementStart(const CString&, const CXmlAttributes& attributes) override {
+            counts.push_back(attributes.GetCount());
+        }
+        std::vector<std::size_t> counts;
+    } counting;
+    const std::string full = "<r" + AttributeList(limit) + "><s" + AttributeList(limit, 1) + "/></r>";
+    parser.ParseXmlFile(counting, S(Write("full.xml", full).c_str()), S(""), S(""));
+    EXPECT_EQ(counting.counts, (std::vector<std::size_t>{limit, limit}));
 }
 
 TEST(GuiXmlAttributes, TypedReads) {

@@ -82,6 +82,26 @@ TEST_F(ClientCoreLifecycle, RefusedConnectionEndsInConnectFailedWithoutAConnecto
     platform::CloseSocketHandle(bound);
 }
 
+// An address that does not resolve or parse names no server: the connect fails at once, and
+// nothing reaches this machine's own listeners (0.0.0.0 would be routed to them).
+TEST_F(ClientCoreLifecycle, AnAddressThatNamesNoServerFailsWithoutConnecting) {
+    for (const char* host : {"no.such.host.invalid", "127.0.0.300", "0.0.0.0", ""}) {
+        SCOPED_TRACE(host);
+        core.SetServerAddress(host, peer.Port());
+        EXPECT_FALSE(core.GetServerAddress().IsConnectable());
+        EXPECT_TRUE(core.Connect());
+        for (int i = 0; i < 20; ++i) {
+            peer.Step(1);
+            core.Poll();
+        }
+        EXPECT_EQ(core.GetStatus(), ONC::kStatusConnectFailed);
+        EXPECT_EQ(core.Connector(), nullptr);
+        core.ClearStatus();
+    }
+    EXPECT_EQ(peer.ConnectionCount(), 0u);
+    EXPECT_TRUE(ConnectToPeer()) << "a good address still connects";
+}
+
 TEST_F(ClientCoreLifecycle, ServerClosingInTheMiddleOfAPackageClosesWithoutDispatching) {
     orvotest::ScopedEmits emits({0x3001});
     ASSERT_TRUE(ConnectToPeer());

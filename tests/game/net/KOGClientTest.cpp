@@ -195,6 +195,8 @@ TEST_F(KOGClientFixture, TickReportsEachStatusOnceAndPingsEveryFiveSecondsWhileC
 }
 
 TEST_F(KOGClientFixture, UdpLogOnStartsTheEndpointAndGivesUpAfter31Tries) {
+    // The game's own port, which the tests' environment replaces by any free one.
+    unsetenv("ORVO_UDP_PORT");
     std::vector<uint8_t> start(18, 0);
     std::memcpy(start.data(), "127.0.0.1", 9);
     KOGPut16(&start[16], 9000);
@@ -214,6 +216,25 @@ TEST_F(KOGClientFixture, UdpLogOnStartsTheEndpointAndGivesUpAfter31Tries) {
     const KOGSent* logon = port.Last(0x1000);
     EXPECT_EQ(logon->to.Text(), "127.0.0.1:9000");
     EXPECT_EQ(KOGGet16(&logon->body[20]), 1977);
+}
+
+// Several clients on one machine each take a port of their own through the environment; what
+// names no port leaves the game's own.
+TEST(KOGClientUdpPort, TheEnvironmentChoosesAnotherPort) {
+    const struct {
+        const char* value;
+        uint16_t port;
+    } cases[] = {{nullptr, 1977},  {"", 1977},      {"0", 0},     {"5000", 5000},
+                 {"65535", 65535}, {"65536", 1977}, {"-1", 1977}, {"12ab", 1977}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value ? c.value : "(unset)");
+        if (c.value)
+            setenv("ORVO_UDP_PORT", c.value, 1);
+        else
+            unsetenv("ORVO_UDP_PORT");
+        EXPECT_EQ(KOGClientState::ChosenLocalUdpPort(), c.port);
+    }
+    unsetenv("ORVO_UDP_PORT");
 }
 
 TEST_F(KOGClientFixture, LobbyNumberIsSetBeforeTheHandlersRun) {

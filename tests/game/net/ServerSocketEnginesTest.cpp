@@ -1,10 +1,15 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "net/ServerSocketEngines.h"
 #include "platform/Socket.h"
@@ -49,6 +54,39 @@ struct Link {
     ONC::SocketAddressV4 address;
     platform::SocketHandle client;
 };
+
+// Takes every descriptor the process may still open (under a lowered soft limit) until it goes.
+class DescriptorsTaken {
+public:
+    DescriptorsTaken() {
+        getrlimit(RLIMIT_NOFILE, &m_saved);
+        const int probe = open("/dev/null", O_RDONLY | O_CLOEXEC);
+        rlimit low = m_saved;
+        low.rlim_cur = std::min<rlim_t>(m_saved.rlim_cur, rlim_t(probe) + 16);
+        close(probe);
+        setrlimit(RLIMIT_NOFILE, &low);
+        for (int fd; (fd = open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;) m_held.push_back(fd);
+    }
+    ~DescriptorsTaken() {
+        for (int fd : m_held) close(fd);
+        setrlimit(RLIMIT_NOFILE, &m_saved);
+    }
+    bool Any() const { return !m_held.empty(); }
+
+private:
+    rlimit m_saved{};
+    std::vector<int> m_held;
+};
+
+// How many Poll(10) calls fit in 150 ms: a handful when the engine waits, thousands when some
+// readiness wakes every wait.
+template <typename Engine>
+int PollsIn150Ms(Engine& engine) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(150);
+    int polls = 0;
+    for (; std::chrono::steady_clock::now() < until; ++polls) engine.Poll(10);
+    return polls;
+}
 
 TEST(AsynSocketEngine, AcceptsOnlyWhatWasPreparedAndPollZeroOnlyCounts) {
     orvotest::RecordingReporter reporter;
@@ -119,6 +157,97 @@ TEST(AsynSocketEngine, ReportsEveryTcpErrorToItsFileAndATakenPortInABox) {
     EXPECT_EQ(text.str().rfind("AsynNetError:A process on the machine is already bound", 0), 0u);
     std::remove(path.c_str());
     std::remove(folder);
+}
+
+// Out of descriptors: the waiting connection stays queued while the listener rests (one report,
+// tied to no socket, and no busy poll); once descriptors are free again it is accepted into the
+// prepared context, whose own report (the peer hanging up) still reaches its owner.
+TEST(AsynSocketEngine, RecoversFromRunningOutOfDescriptors) {
+    orvotest::RecordingReporter reporter;
+    ONC::AsynSocketEngine engine{std::string()};
+    // The undefined-behaviour checker verifies a virtual call's object the first time through a
+    // pipe of its own, which it cannot open once descriptors are gone: the poll's calls are made
+    // once before anything waits.
+    PollsIn150Ms(engine);
+    Link<ONC::AsynSocketEngine> link(engine);
+    ONC::SocketContext* prepared = engine.CreateSocket(&connectionOwner);
+    ASSERT_NE(prepared, nullptr);
+    engine.Accept(link.listener, prepared);
+    ONC::AcceptEvent accepted;
+    {
+        DescriptorsTaken taken;
+        ASSERT_TRUE(taken.Any());
+        EXPECT_LT(PollsIn150Ms(engine), 40);
+        EXPECT_TRUE(engine.IsAcceptResting(link.listener));
+        EXPECT_FALSE(engine.PopAccept(&accepted));
+        ONC::SocketErrorEvent error;
+        ASSERT_TRUE(engine.PopTcpError(&error));
+        EXPECT_EQ(error.owner, nullptr);
+        EXPECT_STREQ(error.text, "internal_query_accept_completions,accept error:WinSockErrCode(10024)\n");
+        EXPECT_FALSE(engine.PopTcpError(&error)) << "reported once, not at every try";
+    }
+    bool got = false;
+    for (int i = 0; i < 100 && !got; ++i) {
+        engine.Poll(10);
+        got = engine.PopAccept(&accepted);
+    }
+    ASSERT_TRUE(got);
+    EXPECT_EQ(accepted.context, prepared);
+    uint8_t buffer[16];
+    engine.PostRecv(prepared, buffer, sizeof buffer);
+    platform::CloseSocketHandle(link.client);
+    link.client = platform::kInvalidSocket;
+    ONC::SocketErrorEvent error;
+    got = false;
+    for (int i = 0; i < 100 && !got; ++i) {
+        engine.Poll(10);
+        got = engine.PopTcpError(&error);
+    }
+    ASSERT_TRUE(got) << "the hang-up of the accepted connection is reported";
+    EXPECT_EQ(error.owner, &connectionOwner);
+    engine.CloseSocket(prepared, false);
+}
+
+// A socket whose peer went while nothing reads it, and a listener with nothing prepared, leave
+// the poll asleep; the hang-up is told once a receive is armed.
+TEST(AsynSocketEngine, ReadinessNobodyWaitsForDoesNotSpinThePoll) {
+    orvotest::RecordingReporter reporter;
+    ONC::AsynSocketEngine engine{std::string()};
+    Link<ONC::AsynSocketEngine> link(engine);
+    ONC::SocketContext* context = link.AcceptOne();
+    ASSERT_NE(context, nullptr);
+    const platform::SocketHandle second = platform::OpenTcpSocket();
+    platform::StartConnect(second, link.address);  // waits in the backlog: nothing is prepared
+    platform::CloseSocketHandle(link.client);
+    link.client = platform::kInvalidSocket;
+    EXPECT_LT(PollsIn150Ms(engine), 40);
+    uint8_t buffer[16];
+    engine.PostRecv(context, buffer, sizeof buffer);
+    ONC::SocketErrorEvent error;
+    bool got = false;
+    for (int i = 0; i < 100 && !got; ++i) {
+        engine.Poll(10);
+        got = engine.PopTcpError(&error);
+    }
+    ASSERT_TRUE(got);
+    EXPECT_EQ(error.owner, &connectionOwner);
+    EXPECT_LT(PollsIn150Ms(engine), 40) << "the socket reported its end and is not watched again";
+    platform::CloseSocketHandle(second);
+    engine.CloseSocket(context, false);
+}
+
+// A prepared context closed before it was filled is never filled, nor named by an event.
+TEST(AsynSocketEngine, APreparedContextClosedBeforeItsAcceptIsDropped) {
+    orvotest::RecordingReporter reporter;
+    ONC::AsynSocketEngine engine{std::string()};
+    Link<ONC::AsynSocketEngine> link(engine);
+    int goneOwner = 0;
+    ONC::SocketContext* gone = engine.CreateSocket(&goneOwner);
+    engine.Accept(link.listener, gone);
+    engine.CloseSocket(gone, false);
+    ONC::SocketContext* context = link.AcceptOne();
+    ASSERT_NE(context, nullptr);
+    EXPECT_EQ(context->owner, &connectionOwner);
 }
 
 TEST(TcpServerSock, ClosingWithAReceiveOutstandingDropsItAndReturnsTheContext) {

@@ -111,6 +111,15 @@ protected:
     std::unique_ptr<CGameClient> client;
 };
 
+// Narrow texts on their way to the screens are UTF-8: names and chat outside ASCII arrive whole,
+// and bytes that are no UTF-8 become the replacement character instead of stray units.
+TEST(ClientScreens, NarrowTextsAreDecodedAsUtf8) {
+    EXPECT_EQ(ScreenValue("Kim \xEA\xB9\x80\xEC\xB9\x98 \xC3\xBC").text, u"Kim \uAE40\uCE58 \u00FC");
+    EXPECT_EQ(ScreenValue("a\xFF").text, u"a\uFFFD");
+    EXPECT_EQ(ScreenValue(static_cast<const char*>(nullptr)).kind, CScreenValue::TEXT);
+    EXPECT_TRUE(ScreenValue(static_cast<const char*>(nullptr)).text.empty());
+}
+
 TEST_F(GameClientTest, GameInitPreparesTheExchangeOnceUntilTheScreensClearIt) {
     CMatchNetwork network(client.get(), &sync);
     client->OnGameInit(7);
@@ -286,6 +295,44 @@ TEST_F(GameClientTest, PeerDataReachesTheExchangeInPeerToPeerLockstepOnly) {
     client->OnGameStart(1);
     client->OnRecvPeerData(2002, packet, sizeof packet, 0);
     EXPECT_TRUE(sync.GetFrameData(1, 0, data, &length));
+}
+
+// The pings between the peers of a peer-to-peer match time each player of the exchange: a ping
+// that comes back gives its round trip, a late answer to an older ping measures nothing, a ping
+// of the peer tells when it was last heard. Outside that lockstep, and for strangers, nothing.
+TEST_F(GameClientTest, PeerPingsTimeThePlayersOfAPeerToPeerMatch) {
+    sync.Init(client->FrameSyncHost());
+    const int32_t ids[3] = {1001, 2002, 3003};
+    sync.Prepare(3, ids);
+    client->OnGameStart(0);
+    client->OnPeerPingSent(1, 2002);
+    EXPECT_EQ(sync.GetPeerTiming(1).sentAt, 0u) << "relayed lockstep";
+
+    client->OnGameStart(1);
+    client->OnPeerPingSent(4, 2002);
+    client->OnPeerPingSent(9, 3003);
+    clock.Advance(40000);
+    client->OnPeerPingReturn(4, 2002);
+    client->OnPeerPing(7, 3003);
+    client->OnPeerPingSent(5, 4004);  // no player of the match
+    clock.Advance(25000);
+    client->OnPeerPingReturn(8, 3003);  // an older ping: nothing measured
+    const CFrameSync::CPeerTiming second = sync.GetPeerTiming(1), third = sync.GetPeerTiming(2);
+    EXPECT_EQ(second.roundTrip, 40);
+    EXPECT_EQ(second.sentAt, 0u);
+    EXPECT_EQ(second.sequence, 4u);
+    EXPECT_EQ(third.roundTrip, -1);
+    EXPECT_EQ(third.sentAt, 1000u);
+    EXPECT_EQ(third.heardAt, 41000u);
+    EXPECT_EQ(sync.GetPeerTiming(0).sentAt, 0u);
+
+    client->OnPeerPingReturn(9, 3003);
+    EXPECT_EQ(sync.GetPeerTiming(2).roundTrip, 65);
+    client->OnPeerPingReturn(9, 3003);  // answered twice: the first answer counts
+    EXPECT_EQ(sync.GetPeerTiming(2).roundTrip, 65);
+    // A new match's players start untimed.
+    sync.Prepare(3, ids);
+    EXPECT_EQ(sync.GetPeerTiming(1).roundTrip, -1);
 }
 
 // The exchange over the client's own peer messages: compressed "local match data" to the

@@ -1,7 +1,8 @@
 // The game program as a player starts it: its own process on a copy of the build's demo data,
 // headless (SDL's dummy drivers, the headless render back end), the launcher's handshake made by
-// the test, the log-on answered by the local server in this process, the login dialog's
-// scripted view. A program that does not end in time is killed and the test fails.
+// the test (or by the starter), the log-on answered by the local server in this process, the
+// login dialog's scripted view. A program that does not end in time is killed and the test
+// fails.
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -12,16 +13,20 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/NamedObject.h"
+#include "platform/SettingsStore.h"
 #include "support/ServerTestSupport.h"
 #include "support/TempFolder.h"
 
@@ -62,6 +67,24 @@ uint16_t RefusingPort() {
     return bound.Port();  // closed again when `bound` goes
 }
 
+// What /proc shows of a process's environment, entries separated by line ends.
+std::string EnvironmentOf(pid_t pid) {
+    std::ifstream file("/proc/" + std::to_string(pid) + "/environ", std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    std::string all = text.str();
+    std::replace(all.begin(), all.end(), '\0', '\n');
+    return all;
+}
+
+// The first child of a process.
+pid_t ChildOf(pid_t pid) {
+    std::ifstream file("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
+    pid_t child = -1;
+    file >> child;
+    return child;
+}
+
 class GameProgram : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -80,15 +103,16 @@ protected:
         platform::SetNamedObjectFolder("");
     }
 
-    void WriteServerList(uint16_t port) {
+    void WriteServerList(uint16_t port, const std::string& host = "127.0.0.1") {
         m_Data.Write("server.cfg",
-                     "http://127.0.0.1/\nLocal 127.0.0.1 " + std::to_string(port) + "\nend 0.0.0.0 0\n");
+                     "http://127.0.0.1/\nLocal " + host + " " + std::to_string(port) + "\nend 0.0.0.0 0\n");
     }
 
     // Starts the program with the log-on of player1 unless `extra` says otherwise; its output
-    // goes to a file of its own.
+    // goes to a file of its own. `program` is the game, or the starter with the game behind it.
     pid_t Start(const std::string& name, std::map<std::string, std::string> extra = {},
-                const std::vector<std::string>& arguments = {"-window"}) {
+                const std::vector<std::string>& arguments = {"-window"},
+                const std::vector<std::string>& program = {ORVO_GAME_PROGRAM}) {
         std::map<std::string, std::string> env;
         for (char** entry = environ; *entry != nullptr; ++entry) {
             const std::string text = *entry;
@@ -120,7 +144,7 @@ protected:
         std::vector<char*> envp;
         for (std::string& text : envText) envp.push_back(text.data());
         envp.push_back(nullptr);
-        std::vector<std::string> argText = {ORVO_GAME_PROGRAM};
+        std::vector<std::string> argText = program;
         argText.insert(argText.end(), arguments.begin(), arguments.end());
         std::vector<char*> argv;
         for (std::string& text : argText) argv.push_back(text.data());
@@ -133,7 +157,7 @@ protected:
         posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         posix_spawn_file_actions_adddup2(&actions, 1, 2);
         pid_t pid = -1;
-        const int result = posix_spawn(&pid, ORVO_GAME_PROGRAM, &actions, nullptr, argv.data(), envp.data());
+        const int result = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
         posix_spawn_file_actions_destroy(&actions);
         EXPECT_EQ(result, 0);
         if (result == 0) m_Running.push_back(pid);
@@ -210,21 +234,125 @@ TEST_F(GameProgram, LogsOnPreloadsAndQuitsCleanly) {
     EXPECT_TRUE(Printed(game, "Game: ended")) << Output(game);
 }
 
-// A server that refuses the connection, and one that takes it and never answers: the log-on
-// fails, the login dialog's scripted view closes, the program ends cleanly without the kernel.
-TEST_F(GameProgram, ARefusedOrDeadServerEndsTheLogOnCleanly) {
+// The opening movie the demo data holds plays to its end after the screens are built, and the
+// start-up goes on into the GUI state; with the player's stored choice off it is not played.
+TEST_F(GameProgram, TheOpeningMoviePlaysAtStartUpUnlessThePlayerTurnedItOff) {
+    orvotest::LocalServer server;
+    WriteServerList(server.Port());
+    MakeHandshake();
+    const auto step = [&] {
+        server.Step();
+        m_Launcher.Wait(0);
+    };
+    platform::SettingsStore store(m_Run / "config/orvo/machine.conf");
+    for (const uint32_t choice : {1u, 0u}) {
+        SCOPED_TRACE(choice);
+        ASSERT_TRUE(store.SetNumber("SOFTWARE/Halm/Morvane/CG", choice));
+        const pid_t game = Start("movie" + std::to_string(choice), {}, {"-debug"});
+        ASSERT_TRUE(
+            RunUntil([&] { return Printed(game, "GUIMODE ==============>> handle") || Ended(game) >= 0; },
+                     kStartTimeoutMs, step))
+            << Output(game);
+        const std::string out = Output(game);
+        const size_t plays = out.find("logo: the opening movie Resource/movie/Opening.mpg plays");
+        const size_t ended = out.find("logo: the opening movie ended after 75 frames");
+        if (choice == 1) {
+            EXPECT_NE(plays, std::string::npos) << out;
+            EXPECT_NE(ended, std::string::npos) << out;
+            EXPECT_LT(plays, ended);
+            EXPECT_LT(ended, out.find("GUIMODE"));
+        } else {
+            EXPECT_EQ(out.find("opening movie"), std::string::npos) << out;
+        }
+        kill(game, SIGTERM);
+        EXPECT_EQ(WaitEnd(game, 20000, step), 0) << Output(game);
+    }
+}
+
+// A server that refuses the connection, one that takes it and never answers, and addresses that
+// name no server (they must not reach the local server behind 0.0.0.0): the log-on fails, the
+// scripted view closes and the program ends without the kernel, with the status and the reason
+// of a connection that could not be had.
+TEST_F(GameProgram, ARefusedOrDeadServerEndsTheLogOnWithItsReason) {
     MakeHandshake();
     DeadServer dead;
-    for (const uint16_t port : {RefusingPort(), dead.Port()}) {
-        SCOPED_TRACE(port);
-        WriteServerList(port);
-        const pid_t game = Start("game" + std::to_string(port));
+    orvotest::LocalServer local;
+    const std::pair<std::string, uint16_t> servers[] = {{"127.0.0.1", RefusingPort()},
+                                                        {"127.0.0.1", dead.Port()},
+                                                        {"no.such.host.invalid", local.Port()},
+                                                        {"127.0.0.300", local.Port()}};
+    int n = 0;
+    for (const auto& [host, port] : servers) {
+        SCOPED_TRACE(host + ":" + std::to_string(port));
+        WriteServerList(port, host);
+        const pid_t game = Start("game" + std::to_string(++n));
         const auto started = Clock::now();
-        EXPECT_EQ(WaitEnd(game, 30000, [&] { m_Launcher.Wait(0); }), 0) << Output(game);
+        const auto step = [&] {
+            local.Step();
+            m_Launcher.Wait(0);
+        };
+        EXPECT_EQ(WaitEnd(game, 30000, step), 8) << Output(game);
         EXPECT_LT(Clock::now() - started, std::chrono::seconds(25));
         EXPECT_FALSE(Printed(game, "GUIMODE")) << Output(game);
-        EXPECT_TRUE(Printed(game, "the log-on was closed")) << Output(game);
+        EXPECT_TRUE(Printed(game, "Game: the log-on failed: Error : connect error")) << Output(game);
     }
+    EXPECT_FALSE(local.Logged("connected to the login server")) << "nothing reached the local server";
+}
+
+// A refused log-on, a damaged server list and a log-on the script closes: each ends with its
+// own status (the closed one with 0) and says why.
+TEST_F(GameProgram, AScriptedLogOnThatFailsEndsWithItsOwnStatus) {
+    orvotest::LocalServer server;
+    MakeHandshake();
+    const auto step = [&] {
+        server.Step();
+        m_Launcher.Wait(0);
+    };
+    WriteServerList(server.Port());
+    const pid_t refused = Start("refused", {{"ORVO_LOGIN_PASSWORD", "wrong"}});
+    EXPECT_EQ(WaitEnd(refused, 30000, step), 7) << Output(refused);
+    EXPECT_TRUE(Printed(refused, "Game: the log-on failed: Your ID or Password is wrong."))
+        << Output(refused);
+    EXPECT_TRUE(server.Logged("unknown account or wrong password"));
+
+    const pid_t cancelled = Start("cancelled", {{"ORVO_LOGIN_ACTION", "cancel"}});
+    EXPECT_EQ(WaitEnd(cancelled, 30000, step), 0) << Output(cancelled);
+    EXPECT_TRUE(Printed(cancelled, "Game: the log-on was closed")) << Output(cancelled);
+
+    m_Data.Write("server.cfg", "http://127.0.0.1/\nLocal 127.0.0.1\n");
+    const pid_t damaged = Start("damaged");
+    EXPECT_EQ(WaitEnd(damaged, 30000, step), 9) << Output(damaged);
+    EXPECT_TRUE(Printed(damaged, "Game: the log-on failed: Load server configuration failed"))
+        << Output(damaged);
+}
+
+// Started through the starter, as `make run` does: the password reaches the game without being
+// readable in the environment of either process; after the log-on the screen overlay is up, and
+// a server that goes away is told to the player in the message box that ends the game; closed,
+// the game ends in its order.
+TEST_F(GameProgram, ALostServerIsToldAndThePasswordIsNowhereToBeRead) {
+    auto server = std::make_unique<orvotest::LocalServer>();
+    WriteServerList(server->Port());
+    const pid_t starter = Start("started", {}, {"-debug"}, {ORVO_GAMESTART_PROGRAM, ORVO_GAME_PROGRAM});
+    ASSERT_TRUE(RunUntil([&] { return Printed(starter, "GUIMODE") || Ended(starter) >= 0; }, kStartTimeoutMs,
+                         [&] { server->Step(); }))
+        << Output(starter);
+    ASSERT_TRUE(RunUntil([&] { return Printed(starter, "GUI: the screen overlay is shown"); }, 5000,
+                         [&] { server->Step(); }))
+        << Output(starter);
+    const pid_t game = ChildOf(starter);
+    ASSERT_GT(game, 0);
+    for (const pid_t pid : {starter, game}) {
+        const std::string environment = EnvironmentOf(pid);
+        EXPECT_NE(environment.find("ORVO_LOGIN_ACCOUNT=player1"), std::string::npos) << pid;
+        EXPECT_EQ(environment.find("ORVO_LOGIN_PASSWORD=orvo"), std::string::npos) << pid;
+    }
+    server.reset();
+    EXPECT_TRUE(RunUntil([&] { return Printed(starter, "You are disconnected from server."); }, 30000, [] {}))
+        << Output(starter);
+    kill(game, SIGTERM);
+    EXPECT_EQ(WaitEnd(starter, 30000), 0) << Output(starter);
+    EXPECT_TRUE(Printed(starter, "Game: ended")) << Output(starter);
 }
 
 // Without the launcher's handshake the game stops after the language check, with text 105; a

@@ -75,7 +75,7 @@ TEST(GameStartTables, TheFloatingPointCheckpointShowsTheGameMode) {
 
 TEST(GameStartTables, TheSystemFontIsLookedForByLanguage) {
     orvotest::TempFolder fonts;
-    setenv("ORVO_FONT_FOLDER", fonts.Path().c_str(), 1);
+    setenv("ORVO_FONT_DIR", fonts.Path().c_str(), 1);
     std::string folder, file;
     EXPECT_FALSE(FindSystemFont(1041, folder, file));
     EXPECT_EQ(file, "msgothic.ttc");
@@ -87,7 +87,7 @@ TEST(GameStartTables, TheSystemFontIsLookedForByLanguage) {
     EXPECT_EQ(folder, fonts.Path() + "/");
     EXPECT_FALSE(FindSystemFont(2052, folder, file));
     EXPECT_EQ(file, "simsun.ttc");
-    unsetenv("ORVO_FONT_FOLDER");
+    unsetenv("ORVO_FONT_DIR");
 }
 
 TEST(LogoCrop, KeepsTheMiddleOfThePictureForTheWindowAspect) {

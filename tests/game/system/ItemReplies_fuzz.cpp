@@ -2,10 +2,13 @@
 // deferred-event run: whatever the bodies hold, the handlers only touch entries that exist.
 // Input: a byte choosing the message, then its body.
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "data/BlockField.h"
 #include "data/GameObjects.h"
@@ -44,11 +47,16 @@ public:
 
 struct World {
     World() {
-        // The data objects read and write their files in a working folder of their own.
+        // The data objects read their files from the working folder: they are made in an empty
+        // one, and the fuzzer gets its own folder back, where its relative corpus and artifact
+        // paths lie. (The option file is written only when the objects go, which they never do.)
+        const std::string own = platform::CurrentFolder();
         char folder[] = "/tmp/orvo-item-fuzz-XXXXXX";
-        if (!mkdtemp(folder) || !platform::ChangeCurrentFolder(folder)) std::abort();
+        if (own.empty() || !mkdtemp(folder) || !platform::ChangeCurrentFolder(folder)) std::abort();
         GameData_CreateSystemObjects();
         GameData_CreateGameObjects();
+        if (!platform::ChangeCurrentFolder(own)) std::abort();
+        rmdir(folder);
         client = new CGameClient(nullptr);
         client->SetItemScreens(&screens);
         client->SetRoomScreens(&room);

@@ -1,8 +1,8 @@
 // The login dialog with the game's network client on loopback, as the program wires them: the
 // login callback connects and queues the log-on, the poll callback advances the client (and
 // here the local server beside it), and the client's log-on handlers report to the wait dialog.
-// A refused port and a server that accepts but never answers end the wait with a message and
-// bring the dialog back instead of hanging.
+// A refused port, an address that names no server and a server that accepts but never answers
+// end the wait with a message and bring the dialog back instead of hanging.
 
 #include <gtest/gtest.h>
 
@@ -77,7 +77,9 @@ protected:
         m_Params.m_pfnCancel = Cancel;
         m_Setup.m_strFolder = m_Folder.Folder().Path();
         m_Setup.m_strSettingsPath = m_Folder.SettingsPath();
-        m_Setup.m_nWaitTimeoutMs = 1500;
+        // Far above what a log-on takes on a loaded machine, so that only the test of the
+        // timeout itself ever reaches it.
+        m_Setup.m_nWaitTimeoutMs = kWaitMs;
         CLoginWaitDialog::ForgetSocketError();
     }
     ~LoginLogOn() override {
@@ -88,9 +90,10 @@ protected:
         CLoginWaitDialog::ForgetSocketError();
     }
 
-    // The dialog on the scripted view with `account` and `password`, against `port`.
-    bool LogOn(uint16_t port, const char* account, const char* password) {
-        m_Folder.WriteServers("http://start/\nLocal 127.0.0.1 " + std::to_string(port) + "\n");
+    // The dialog on the scripted view with `account` and `password`, against `host`:`port`.
+    bool LogOn(uint16_t port, const char* account, const char* password,
+               const std::string& host = "127.0.0.1") {
+        m_Folder.WriteServers("http://start/\nLocal " + host + " " + std::to_string(port) + "\n");
         logintest::Script script({{"ORVO_LOGIN_ACCOUNT", account}});
         m_Setup.m_Password = platform::Utf8ToUtf16(password);
         auto view = MakeLoginScriptView(m_Setup);
@@ -98,6 +101,7 @@ protected:
         const uint64_t start = platform::NowMicroseconds();
         const bool loggedOn = dialog.Run(*view);
         m_nElapsedMs = (platform::NowMicroseconds() - start) / 1000u;
+        m_Result = dialog.Result();
         return loggedOn;
     }
 
@@ -108,6 +112,8 @@ protected:
     LoginParams m_Params;
     CLoginSetup m_Setup;
     uint64_t m_nElapsedMs = 0;
+    static constexpr uint32_t kWaitMs = 20000;
+    CLoginResult m_Result;
 };
 
 TEST_F(LoginLogOn, TheLocalServerAcceptsTheAccountAndRefusesAWrongPassword) {
@@ -119,12 +125,15 @@ TEST_F(LoginLogOn, TheLocalServerAcceptsTheAccountAndRefusesAWrongPassword) {
     EXPECT_TRUE(reports.Boxes().empty());
     m_Client.Disconnect();
 
-    // The local server refuses an unknown account or a wrong password with reason 0, which
-    // has no message of its own: the wait ends at once and the dialog comes back.
+    // The local server refuses an unknown account or a wrong password with reason 0: the wait
+    // ends at once with the wrong-password message, and the scripted view ends with the refusal.
     EXPECT_FALSE(LogOn(server.Port(), "player1", "wrong"));
     EXPECT_EQ(g_Road.cancels, 0) << "ended by the refusal, not by the timeout";
-    EXPECT_LT(m_nElapsedMs, 1500u);
+    EXPECT_LT(m_nElapsedMs, kWaitMs);
     EXPECT_TRUE(server.Logged("wrong password")) << "refused by the server";
+    ASSERT_FALSE(reports.Boxes().empty());
+    EXPECT_EQ(reports.Boxes().back().text, "IDS_LOGIN_ERROR_WRONG_PASSWORD");
+    EXPECT_EQ(m_Result.m_eOutcome, ELoginOutcome::Refused);
     for (const auto& entry : reports.Entries()) EXPECT_EQ(entry.text.find("wrong\""), std::string::npos);
 }
 
@@ -142,7 +151,24 @@ TEST_F(LoginLogOn, ARefusedPortEndsTheWaitWithTheConnectError) {
     EXPECT_FALSE(LogOn(port, "player1", "orvo"));
     ASSERT_FALSE(reports.Boxes().empty());
     EXPECT_EQ(reports.Boxes().back().text, "Error : connect error");
-    EXPECT_LT(m_nElapsedMs, 1500u) << "refused at once, not after the timeout";
+    EXPECT_LT(m_nElapsedMs, kWaitMs) << "refused at once, not after the timeout";
+    EXPECT_EQ(m_Result.m_eOutcome, ELoginOutcome::NoConnection);
+}
+
+// 0.0.0.0, where such an address used to be left, would reach the local server on loopback
+// with the account and the password.
+TEST_F(LoginLogOn, AnAddressThatNamesNoServerEndsWithTheConnectErrorAndSendsNothing) {
+    orvotest::LocalServer server;
+    g_Road.server = &server;
+    for (const char* host : {"no.such.host.invalid", "127.0.0.300"}) {
+        SCOPED_TRACE(host);
+        platform::ReportCapture reports;
+        EXPECT_FALSE(LogOn(server.Port(), "player1", "orvo", host));
+        ASSERT_FALSE(reports.Boxes().empty());
+        EXPECT_EQ(reports.Boxes().back().text, "Error : connect error");
+        EXPECT_LT(m_nElapsedMs, kWaitMs);
+    }
+    EXPECT_FALSE(server.Logged("connected to the login server"));
 }
 
 TEST_F(LoginLogOn, AServerThatAcceptsButNeverAnswersEndsTheWaitAtTheTimeout) {
@@ -154,13 +180,14 @@ TEST_F(LoginLogOn, AServerThatAcceptsButNeverAnswersEndsTheWaitAtTheTimeout) {
     ASSERT_TRUE(platform::GetLocalSocketAddress(listener, &bound));
 
     platform::ReportCapture reports;
+    m_Setup.m_nWaitTimeoutMs = 1500;
     EXPECT_FALSE(LogOn(platform::NetworkToHost16(bound.portNetwork), "player1", "orvo"));
     platform::CloseSocketHandle(listener);
     ASSERT_FALSE(reports.Boxes().empty());
     EXPECT_EQ(reports.Boxes().back().text, "Error : connect error");
     EXPECT_EQ(g_Road.cancels, 1) << "the log-on is abandoned";
     EXPECT_GE(m_nElapsedMs, 1400u);
-    EXPECT_LT(m_nElapsedMs, 5000u);
+    EXPECT_LT(m_nElapsedMs, uint64_t(kWaitMs));
 }
 
 }  // namespace

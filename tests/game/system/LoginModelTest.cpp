@@ -211,6 +211,26 @@ TEST(LoginTexts, AreFilledAsDataNeverAsFormats) {
     for (int32_t silent : {0, -2, -5, 12}) EXPECT_TRUE(LoginResultMessage(silent).empty()) << silent;
 }
 
+// Every refusal reason the servers send shows the message that names it, though the reasons
+// and the dialog's codes are numbered apart.
+TEST(LoginTexts, EachRefusalReasonShowsTheMessageThatNamesIt) {
+    const std::pair<uint32_t, const char*> cases[] = {
+        {0, "IDS_LOGIN_ERROR_WRONG_PASSWORD"},
+        {1, "This account is being used."},
+        {2, "Server is full, please try it later."},
+        {3, "Unknown error happen, please try it later."},
+        {4, "Error : connect error"},
+        {5, "Database is being maintained, please try it later."},
+        {6, "Your account is being banned."},
+        {7, "LOGIN_ERROR_VERSIONMISS"},
+        {8, "IDS_LOGIN_ERROR_NOT_ACTIVATED"},
+        {9, "Unknown error happen, please try it later."},
+        {0xFFFFFFFF, "Unknown error happen, please try it later."},
+    };
+    for (const auto& [reason, text] : cases)
+        EXPECT_EQ(Narrow(LoginResultMessage(GameClient_LoginDialogCode(reason))), text) << reason;
+}
+
 TEST_F(LoginModel, AMissingOrBadListEndsTheDialogAfterItsMessage) {
     const std::pair<const char*, const char*> cases[] = {
         {nullptr, "Can't open config file"},

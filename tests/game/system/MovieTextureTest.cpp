@@ -13,6 +13,8 @@ extern "C" {
 #include "Backend/OrvoHeadlessBackend.h"
 #include "Engine/OrvoRenderManager.h"
 #include "Object/OrvoNode.h"
+#include "engine/core/Object/TwoDFixture.h"
+#include "platform/Clock.h"
 #include "platform/Report.h"
 #include "support/TempFolder.h"
 #include "system/OrvoMovieTexture.h"
@@ -243,6 +245,71 @@ TEST_F(MovieTexture, TheNodeIsARunTimeClassMadeByNameWithoutAMovie) {
     EXPECT_EQ(copy->GetHeight(), 48.0f);
     delete copied;
     EXPECT_TRUE(source.IsPlaying()) << "the source plays on";
+}
+
+// The opening movie the demo data generates, where the game looks for it, played on the
+// headless back end's window as the logo state shows it: stretched over the screen, read back
+// frame by frame. The movie's clock is a fake one, so each step is one movie frame.
+class DemoMovie : public twodtest::TwoDFixture {
+protected:
+    static constexpr int kFrames = 75;  // three seconds at 25 frames a second
+    static constexpr uint64_t kFrameUs = 40000;
+
+    // The window's pixel as red, green and blue.
+    struct Rgb {
+        int r, g, b;
+    };
+    Rgb At(uint32_t x, uint32_t y) const {
+        const uint32_t argb = Pixel(x, y);
+        return {int((argb >> 16) & 0xFF), int((argb >> 8) & 0xFF), int(argb & 0xFF)};
+    }
+    static bool Near(Rgb c, int r, int g, int b) {
+        auto close = [](int a, int e) { return a > e - 40 && a < e + 40; };
+        return close(c.r, r) && close(c.g, g) && close(c.b, b);
+    }
+
+    platform::FakeClock clock{1000000};
+    platform::ScopedSystemClock useClock{clock};
+};
+
+TEST_F(DemoMovie, TheOpeningMoviePlaysToItsEndAndShowsEveryFrame) {
+    const std::string path = std::string(ORVO_DEMO_DATA_DIR) + "/Resource/movie/Opening.mpg";
+    OrvoMovieNode* node = new OrvoMovieNode(OrvoString(path.c_str()), false, false);
+    ASSERT_TRUE(node->IsLoaded()) << path;
+    EXPECT_EQ(node->GetCore()->GetMovieWidth(), 320u);
+    EXPECT_EQ(node->GetCore()->GetMovieHeight(), 240u);
+    node->SetXY(0, 0, float(kWidth), -float(kHeight));
+    *view << node;
+    // The texture is made in code: loading it (as the engine does when its shader loads) reads
+    // no file and leaves the frames to the movie.
+    const OrvoTexturePtr texture = node->GetCore()->GetTexture();
+    texture->Load(0xFFFFFFFFu);
+    EXPECT_TRUE(texture->IsLoaded());
+    EXPECT_FALSE(m_reports.Contains("Cannot")) << m_reports.Text();
+
+    // The background of each second, in order, and the ball crossing the middle.
+    const Rgb stages[3] = {{20, 40, 160}, {30, 150, 60}, {230, 140, 20}};
+    int stage = 0, steps = 0;
+    bool ballSeen = false;
+    while (node->IsPlaying() && steps < 3 * kFrames) {
+        Frame();
+        const Rgb corner = At(4, 4);
+        if (stage < 2 && Near(corner, stages[stage + 1].r, stages[stage + 1].g, stages[stage + 1].b)) ++stage;
+        EXPECT_TRUE(Near(corner, stages[stage].r, stages[stage].g, stages[stage].b))
+            << "step " << steps << ": " << corner.r << "," << corner.g << "," << corner.b;
+        ballSeen = ballSeen || Near(At(kWidth / 2, kHeight / 2), 240, 240, 240);
+        clock.Advance(kFrameUs);
+        node->GetCore()->RequestFrame();  // as the frame timer does once the frame is due
+        ++steps;
+    }
+    EXPECT_FALSE(node->IsPlaying()) << "the movie ends by itself";
+    EXPECT_EQ(stage, 2) << "every second's background was shown";
+    EXPECT_TRUE(ballSeen);
+    EXPECT_EQ(node->GetCore()->GetFramesShown(), uint32_t(kFrames));
+    EXPECT_FALSE(OrvoMovieTextureCore::IsTimerRunning());
+    Frame();
+    EXPECT_TRUE(Near(At(4, 4), 230, 140, 20)) << "the last frame stays";
+    delete node;
 }
 
 }  // namespace

@@ -143,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
                         f.client.OnMSG_Login_OK();
                         f.client.OnMSG_Login_Failed(6);
                     },
-                    "login.PostQueueInfo(4464) login.PostQueueInfo(-1) # login -1 0 0 # login -2 6 0"},
+                    "login.PostQueueInfo(4464) login.PostQueueInfo(-1) # login -1 0 0 # login -2 9 0"},
         HandlerCase{"ExitOkOutsideTheGui", 1,
                     [](Fixture& f) {
                         f.room.singleRoom = true;

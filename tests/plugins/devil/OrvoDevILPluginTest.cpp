@@ -162,6 +162,55 @@ TEST_F(DevILPlugin, AFileShorterThanItsSurfacesIsRefused) {
               std::string::npos);
 }
 
+TEST_F(DevILPlugin, AHeaderClaimingMoreThanTheFileHoldsMakesNoSurface) {
+    // 128 bytes declaring a DXT5 picture of 16384 x 16384: its 256 MiB are never reserved.
+    DdsHeader header;
+    header.width = header.height = 16384;
+    header.fourCC = 0x35545844;  // "DXT5"
+    OrvoTexturePtr texture = engine.LoadTexture("huge.dds", header.Write(Bytes()));
+    ASSERT_FALSE(texture.IsNull());
+    EXPECT_NE(engine.Reports().find("The DDS file 'huge.dds' is shorter than its surfaces"),
+              std::string::npos);
+    EXPECT_NE(texture->GetWidth(), 16384u);
+    EXPECT_TRUE(texture->GetBuffer(0, 0).IsNull());
+}
+
+TEST(DdsSizes, TheFileMustHoldTheTopLevelOfEveryFace) {
+    struct Case {
+        const char* what;
+        uint32_t width, height, pixelFlags, fourCC, bits, caps2;
+        size_t data;
+        bool holds;
+    } cases[] = {
+        {"DXT1 4 x 4 with its block", 4, 4, 0x4, 0x31545844, 0, 0, 8, true},
+        {"DXT1 8 x 8 with three of four blocks", 8, 8, 0x4, 0x31545844, 0, 0, 24, false},
+        {"DXT5 16384 x 16384 with nothing", 16384, 16384, 0x4, 0x35545844, 0, 0, 0, false},
+        {"32-bit 2 x 2 with its pixels", 2, 2, 0x41, 0, 32, 0, 16, true},
+        {"32-bit 8192 x 8192 with nothing", 8192, 8192, 0x41, 0, 32, 0, 0, false},
+        {"a bit count DevIL cannot read", 2, 2, 0x41, 0, 12, 0, 64, false},
+        {"luminance 4 x 4 of 8 bits", 4, 4, 0x20000, 0, 8, 0, 16, true},
+        {"a cube of two DXT1 faces", 4, 4, 0x4, 0x31545844, 0, 0x200 | 0x400 | 0x2000, 16, true},
+        {"a cube of two DXT1 faces with one", 4, 4, 0x4, 0x31545844, 0, 0x200 | 0x400 | 0x2000, 8, false},
+        {"32-bit float RGBA 1 x 1", 1, 1, 0x4, 116, 0, 0, 16, true},
+        {"32-bit float RGBA 1 x 1 cut", 1, 1, 0x4, 116, 0, 0, 15, false},
+        {"ATI2 4 x 4", 4, 4, 0x4, 0x32495441, 0, 0, 16, true},
+        {"an unknown code", 4, 4, 0x4, 0x30315844, 0, 0, 4096, false},
+        {"DXT1 whose blocks would wrap 64 bits", 0xFFFFFFF0u, 0xFFFFFFF0u, 0x4, 0x31545844, 0, 0, 8, false},
+    };
+    for (const Case& c : cases) {
+        DdsHeader header;
+        header.width = c.width;
+        header.height = c.height;
+        header.pixelFlags = c.pixelFlags;
+        header.fourCC = c.fourCC;
+        header.bits = c.bits;
+        header.caps2 = c.caps2;
+        if (c.caps2) header.caps |= 0x8;
+        const Bytes file = header.Write(Bytes(c.data, 0));
+        EXPECT_EQ(OrvoDDSHoldsTopLevels(file.data(), file.size()), c.holds) << c.what;
+    }
+}
+
 TEST_F(DevILPlugin, AnUncompressedDdsGoesThroughDevIL) {
     DdsHeader header;
     header.width = 2;
@@ -205,6 +254,61 @@ TEST_F(DevILPlugin, AnUncompressedCubeMapComesFromDevILFaceByFace) {
     EXPECT_EQ(engine.Reports(), "");
 }
 
+TEST_F(DevILPlugin, AnUncompressedCubeMapWithoutAllItsSidesIsRefused) {
+    DdsHeader header;
+    header.width = header.height = 2;
+    header.pixelFlags = 0x41;
+    header.fourCC = 0;
+    header.bits = 32;
+    header.masks[0] = 0x00FF0000;
+    header.masks[1] = 0x0000FF00;
+    header.masks[2] = 0x000000FF;
+    header.masks[3] = 0xFF000000;
+    header.caps |= 0x8;
+    header.caps2 = 0x200 | 0x400 | 0x2000 | 0x4000 | 0x8000;  // four of the six sides
+    OrvoTexturePtr texture = engine.LoadTexture("four.dds", header.Write(Counting(4 * 16, 1)));
+    ASSERT_FALSE(texture.IsNull());
+    EXPECT_NE(engine.Reports().find("Load a texture named resource 'four.dds' failed"), std::string::npos);
+}
+
+TEST_F(DevILPlugin, ACubeThatAlsoCallsItselfAVolumeIsSizedWithItsDepth) {
+    // DevIL reads such a file as six faces of the header's depth: 2 x 2 x 0x2E000000 each.
+    DdsHeader header;
+    header.width = header.height = 2;
+    header.depth = 0x2E000000;
+    header.pixelFlags = 0x41;
+    header.fourCC = 0;
+    header.bits = 32;
+    header.masks[0] = 0x00FF0000;
+    header.masks[1] = 0x0000FF00;
+    header.masks[2] = 0x000000FF;
+    header.masks[3] = 0xFF000000;
+    header.caps |= 0x8;
+    header.caps2 = 0x200 | 0xFC00 | 0x200000;
+    OrvoTexturePtr texture = engine.LoadTexture("deep.dds", header.Write(Counting(6 * 16, 1)));
+    ASSERT_FALSE(texture.IsNull());
+    EXPECT_NE(engine.Reports().find("Load a texture named resource 'deep.dds' failed"), std::string::npos);
+}
+
+TEST_F(DevILPlugin, AnHdrResolutionLineMustNameItsAxes) {
+    // DevIL reads the line's words and numbers in turn: with no axis before the first number it
+    // asked for 4 GB.
+    const std::string good = "#?RADIANCE\nFORMAT=32-bit_rle_rgbe\n\n-Y 1 +X 2\n";
+    const std::string bad = "#?RADIANCE\nFORMAT=32-bit_rle_rgbe\n\n\r\x0b 1 +X 2\n";
+    const Bytes pixels = {128, 64, 32, 129, 128, 64, 32, 129};
+    Bytes file(good.begin(), good.end());
+    file.insert(file.end(), pixels.begin(), pixels.end());
+    OrvoTexturePtr texture = engine.LoadTexture("good.hdr", file);
+    ASSERT_FALSE(texture.IsNull());
+    EXPECT_EQ(texture->GetWidth(), 2u);
+    EXPECT_EQ(engine.Reports(), "");
+    file.assign(bad.begin(), bad.end());
+    file.insert(file.end(), pixels.begin(), pixels.end());
+    texture = engine.LoadTexture("bad.hdr", file);
+    ASSERT_FALSE(texture.IsNull());
+    EXPECT_NE(engine.Reports().find("Load a texture named resource 'bad.hdr' failed"), std::string::npos);
+}
+
 TEST_F(DevILPlugin, PsdAndHdrRoundTripTheRightWayUp) {
     const Bytes bgra = imagetest::Pattern(5, 3, true);
     OrvoTexturePtr source = imagetest::MakeTexture("source.tex", 5, 3, bgra);
@@ -220,12 +324,34 @@ TEST_F(DevILPlugin, PsdAndHdrRoundTripTheRightWayUp) {
         ASSERT_EQ(surface.size(), bgra.size()) << name;
         const bool hdr = std::string(name) == "out.hdr";
         for (size_t i = 0; i < bgra.size(); ++i) {
-            // HDR has no alpha; Debian's DevIL 1.7.8 loses a PSD's alpha channel on the way.
-            if (i % 4 == 3) continue;
-            EXPECT_NEAR(surface[i], bgra[i], hdr ? 8 : 1) << name << " byte " << i;
+            if (hdr && i % 4 == 3) continue;  // HDR has no alpha
+            EXPECT_NEAR(surface[i], bgra[i], hdr ? 8 : 0) << name << " byte " << i;
         }
     }
     EXPECT_EQ(engine.Reports(), "");
+}
+
+TEST_F(DevILPlugin, PsdFilesOfImageMagickLoadWithTheirAlpha) {
+    for (const char* name : {"psd_8bit_rgba.psd", "psd_16bit_rgba.psd", "psd_8bit_rle.psd"}) {
+        OrvoTexturePtr texture = engine.LoadTexture(name, imagetest::Fixture(name));
+        ASSERT_FALSE(texture.IsNull()) << name;
+        EXPECT_EQ(texture->GetWidth(), 8u) << name;
+        EXPECT_EQ(texture->GetHeight(), 6u) << name;
+        EXPECT_EQ(texture->GetPixelFormat(), ORVOPF_A8R8G8B8) << name;
+        EXPECT_EQ(imagetest::Surface(texture), imagetest::FixturePicture()) << name;
+    }
+    EXPECT_EQ(engine.Reports(), "");
+}
+
+TEST_F(DevILPlugin, AnOpaqueTextureIsWrittenAsAPsdWithoutAlpha) {
+    Bytes bgra = imagetest::Pattern(3, 2, false);
+    OrvoTexturePtr source = imagetest::MakeTexture("opaque.tex", 3, 2, bgra, ORVOPF_X8R8G8B8);
+    const Bytes file = engine.Export(source, "opaque.psd");
+    ASSERT_GT(file.size(), 26u);
+    EXPECT_EQ(file[13], 3);  // red, green and blue channels only
+    OrvoTexturePtr back = engine.LoadTexture("opaque.psd", file);
+    ASSERT_FALSE(back.IsNull());
+    EXPECT_EQ(imagetest::Surface(back), bgra);
 }
 
 TEST_F(DevILPlugin, ATextureBeyondTenMegabytesIsWrittenWhole) {
@@ -239,12 +365,7 @@ TEST_F(DevILPlugin, ATextureBeyondTenMegabytesIsWrittenWhole) {
     EXPECT_EQ(answer, file.size());
     OrvoTexturePtr back = engine.LoadTexture("large.psd", file);
     ASSERT_FALSE(back.IsNull());
-    const Bytes surface = imagetest::Surface(back);
-    ASSERT_EQ(surface.size(), bgra.size());
-    for (size_t i = surface.size() - 64; i < surface.size(); ++i) {
-        if (i % 4 == 3) continue;  // alpha: see above
-        EXPECT_EQ(surface[i], bgra[i]) << i;
-    }
+    EXPECT_EQ(imagetest::Surface(back), bgra);
 }
 
 TEST_F(DevILPlugin, FailuresAreFailures) {

@@ -189,4 +189,16 @@ TEST(GifDecoder, LyingSizesAreRefusedBeforeAllocation) {
     EXPECT_FALSE(decoder.Decode(nullptr, 0));
 }
 
+TEST(GifDecoder, AnErrorGiflibHasNoTextForIsStillAnError) {
+    // An image descriptor whose frame lies outside the 16-bit range giflib checks: its error
+    // code has no text.
+    const Bytes file = {'G',  'I', 'F',  '8',  '9',  'a', 2, 0,    2,    0,    0x81, 0,    0,
+                        0xFF, 0,   0,    0,    0x40, 0,   2, 0,    0xFF, 0xFF, 0xFF, 0xFF, 0x21,
+                        0xF9, 4,   0x48, 5,    0,    0,   0, 0x2C, 0x10, 0,    0,    0,    0,
+                        0,    0,   0,    0x80, 0,    0,   2, 0x14, 0,    0x3B};
+    OrvoGIFDecoder decoder;
+    EXPECT_FALSE(decoder.Decode(file.data(), file.size()));
+    EXPECT_FALSE(decoder.Error().empty());
+}
+
 }  // namespace

@@ -172,6 +172,36 @@ TEST_F(Writer, StageAttributesMakeTheRoundTrip) {
     for (const Trip& trip : trips) RoundTrip(m_root, trip);
 }
 
+// With no texture of the frames' names in the texture manager the stage still knows the names,
+// and the line names them as it was read.
+TEST_F(Writer, AnimatedTexturesThatAreNotLoadedAreWrittenByName) {
+    const struct {
+        const char* text;
+        const char* written;
+        unsigned int frames;
+    } cases[] = {
+        {"anim_texture flame.dds 4 0.25", "anim_texture flame.dds 4 0.250000", 4},
+        {"anim_texture a.tga b.tga 0.1 cube", "anim_texture  a.tga b.tga 0.100000 cube ", 2},
+    };
+    for (const auto& c : cases) {
+        std::string first;
+        {
+            Engine engine(m_root);
+            OrvoShaderSourcePtr source = engine.Import("c.ovs", Wrapped(STAGE, c.text));
+            ASSERT_FALSE(source.IsNull());
+            first = engine.Export(source);
+            EXPECT_TRUE(HasLine(first, c.written)) << c.written << " in\n" << first;
+        }
+        Engine engine(m_root);
+        OrvoShaderSourcePtr source = engine.Import("c.ovs", first);
+        ASSERT_FALSE(source.IsNull());
+        OrvoShaderPtr shader(OrvoShaderManager::GetSingleton().Get(source->GetShader(0)));
+        ASSERT_FALSE(shader.IsNull());
+        EXPECT_EQ(shader->GetTechnique(0)->GetPass(0)->GetTextureStage(0)->GetNumFrames(), c.frames) << first;
+        EXPECT_EQ(engine.Export(source), first);
+    }
+}
+
 TEST_F(Writer, InterpolatorsMakeTheRoundTrip) {
     const Trip trips[] = {
         {PASS, "alpha_test greater 1\nalpha_test_ref linear_1d\n{\nkey 0 0\nkey 1 255\n}",

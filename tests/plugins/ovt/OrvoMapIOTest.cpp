@@ -8,6 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "PhysicsEx/Geoms/OrvoPhySphere.h"
+#include "PhysicsEx/Geoms/OrvoPhyTriList.h"
+#include "PhysicsEx/Geoms/OrvoPhyTriMap.h"
+#include "PhysicsEx/StandardCollide/OrvoPhyStdCol.h"
+#include "platform/Report.h"
 #include "plugins/ovt/MapBuilder.h"
 
 namespace {
@@ -285,6 +290,46 @@ TEST_F(MapIO, TheWriterRefusesWhatTheFormatCannotHold) {
     inner->m_pRight = nullptr;
     Give(broken, Tree("c", inner));
     EXPECT_TRUE(Write(broken).empty());
+}
+
+// Both readers of the format stand on one parser: the collision file this writer writes is the
+// one the second physics engine's triangle map reads, layer by layer, triangle by triangle.
+TEST_F(MapIO, TheTriangleMapReadsTheCollisionFilesThisWriterWrites) {
+    platform::ReportCapture reports;
+    CMapForCD map;
+    Give(map, Tree("ground", Leaf({Floor(0, 0, 4, 4, 1, "grass", {11, 12, 13, 14})})));
+    Give(map, Tree("roof", Leaf({Floor(0, 0, 4, 4, 3, "tile", {0, 0, 0, 0})})));
+    const std::vector<uint8_t> bytes = Write(map);
+    ASSERT_FALSE(bytes.empty());
+
+    OrvoSharedPtr<PhysicsEx::OrvoPhyFileBuf> file(
+        new PhysicsEx::OrvoPhyFileBuf(bytes.data(), int(bytes.size())));
+    OrvoSharedPtr<PhysicsEx::OrvoPhyBaseGeom> geom = PhysicsEx::OrvoPhyTriMapSetting::CreateGeom(file, 1);
+    for (const auto& box : reports.Boxes()) ADD_FAILURE() << box.text;
+    const PhysicsEx::OrvoPhyTriMap* tris = static_cast<const PhysicsEx::OrvoPhyTriMap*>(geom.Get());
+    ASSERT_EQ(tris->GetTreeNum(), 2);
+    EXPECT_EQ(tris->GetAABB()->GetMin(), OrvoVec3(0, 1, 0));
+    EXPECT_EQ(tris->GetAABB()->GetMax(), OrvoVec3(4, 3, 4));
+    const auto* tree = static_cast<const PhysicsEx::OrvoPhyTriABTree*>(tris->GetTrees()[0].Get());
+    ASSERT_FALSE(tree->GetColData()->geom.IsNull());
+    const PhysicsEx::_stTriListColData* list =
+        static_cast<const PhysicsEx::OrvoPhyTriList*>(tree->GetColData()->geom.Get())->GetColData();
+    ASSERT_EQ(list->triNum, 2);
+    EXPECT_EQ(list->tris[0].data.vert[1], OrvoVec3(0, 1, 4));
+    EXPECT_EQ(list->tris[1].data.attr[2], 14u);
+    EXPECT_STREQ(static_cast<const char*>(list->tris[1].data.userdata), "grass");
+
+    // A sphere resting on the ground layer meets it; the roof's layer is not selected.
+    PhysicsEx::OrvoPhySphere ball(0.5f);
+    OrvoMat4 at;
+    at.Identity();
+    at[3] = OrvoVec4(1, 1.2f, 1, 1);
+    ball.UpdateMatrix(at);
+    PhysicsEx::OrvoPhySphereTriMapStdCol collider;
+    PhysicsEx::OrvoPhyStdColResData contacts;
+    EXPECT_EQ(collider.Collide(&ball, geom.Get(), &contacts), 1);
+    ASSERT_EQ(contacts.GetCGeomNum(), 1);
+    EXPECT_NEAR(contacts.GetCGeomData(0)->depth, 0.3f, 1e-5f);
 }
 
 }  // namespace

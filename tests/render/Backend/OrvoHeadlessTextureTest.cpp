@@ -190,5 +190,74 @@ TEST_F(HeadlessTextures, WindowCopiesIntoANewTexture) {
     EXPECT_EQ(view->levels[0].texels[0], kGreen);
 }
 
+// Filled triangles wait in the window's queue until the window is read or the scene ends (with
+// threads drawing them meanwhile, in a window large enough to wake them): a texture written or
+// freed while a draw that samples it waits must reach that draw as it was when it was drawn.
+class HeadlessWaitingDraws : public HeadlessScene, public ::testing::WithParamInterface<unsigned int> {
+protected:
+    static constexpr unsigned int kSide = 1024;
+
+    void SetUp() override {
+        HeadlessScene::SetUp();
+        delete m_pBackend;
+        OrvoHeadlessSettings settings;
+        settings.nRasterThreads = GetParam();
+        m_pBackend = new OrvoHeadlessBackend(settings);
+        rs = m_pBackend->GetRenderSystem();
+        window = static_cast<OrvoHeadlessRenderWindow*>(
+            rs->CreateRenderWindow("test", kSide, kSide, true, nullptr, nullptr));
+        window->SetBackgroundColor(OrvoColor(0, 0, 0, 1));
+        window->Render();
+        rs->SetLightingEnabled(false);
+    }
+};
+
+TEST_P(HeadlessWaitingDraws, AWriteAfterADrawDoesNotReachIt) {
+    OrvoTexturePtr texture = MakeTexture("rewritten", ORVOPF_A8R8G8B8, 1, {0, 0, 255, 255});
+    Mesh left, right;
+    MakeQuad(left, -1, -1, 0, 1, 0.5f, 0xFFFFFFFFu);
+    MakeQuad(right, 0, -1, 1, 1, 0.5f, 0xFFFFFFFFu);
+    Texture(rs, texture.Get());
+    ASSERT_TRUE(rs->BeginScene());
+    rs->RenderPrimitive(&left.primitive);
+    OrvoSharedPtr<OrvoPixelBuffer> buffer = texture->GetBuffer(0, 0);
+    const uint8_t green[4] = {0, 255, 0, 255};
+    std::memcpy(buffer->Lock(0, 4, OrvoBuffer::LOCK_DISCARD), green, 4);
+    buffer->Unlock();
+    rs->RenderPrimitive(&right.primitive);
+    rs->EndScene();
+    EXPECT_EQ(Pixel(kSide / 4, kSide / 2), kRed);
+    EXPECT_EQ(Pixel(3 * kSide / 4, kSide / 2), kGreen);
+    EXPECT_EQ(Count(kRed), kSide * kSide / 2);
+    EXPECT_EQ(rs->GetDrawStats().pixelsWritten, kSide * kSide);
+}
+
+TEST_P(HeadlessWaitingDraws, ATextureFreedWhileItsDrawWaitsIsDrawnAsItWas) {
+    OrvoTexturePtr texture = MakeTexture("freed", ORVOPF_A8R8G8B8, 1, {0, 0, 255, 255});
+    Mesh quad;
+    MakeQuad(quad, -1, -1, 1, 1, 0.5f, 0xFFFFFFFFu);
+    Texture(rs, texture.Get());
+    ASSERT_TRUE(rs->BeginScene());
+    rs->RenderPrimitive(&quad.primitive);
+    OrvoTextureManager::GetSingleton().Remove(texture.ToResource());
+    texture.SetNull();
+    EXPECT_EQ(Count(kRed), kSide * kSide);
+    rs->EndScene();
+}
+
+TEST_P(HeadlessWaitingDraws, ReadingTheWindowDrawsWhatWaits) {
+    Mesh quad;
+    MakeQuad(quad, -1, -1, 1, 1, 0.5f, kGreen);
+    rs->DisableTextureStagesFrom(0);
+    ASSERT_TRUE(rs->BeginScene());
+    rs->RenderPrimitive(&quad.primitive);
+    // No end of the scene: the read itself draws the quad.
+    EXPECT_EQ(Pixel(kSide / 2, kSide / 2), kGreen);
+    EXPECT_EQ(Count(kGreen), kSide * kSide);
+    rs->EndScene();
+}
+
+INSTANTIATE_TEST_SUITE_P(Threads, HeadlessWaitingDraws, ::testing::Values(1u, 3u));
+
 }  // namespace
 }  // namespace headless_test

@@ -96,8 +96,8 @@ TEST_F(GLRenderSystem, BuffersFollowLocksWritesAndShadows) {
     shadowed->Read(0, sizeof(back), &back);
     EXPECT_EQ(back.diffuse, 0xFF00FF00u);
     // Vertices in system memory (as software skinning makes them) draw too.
-    OrvoVertexBufferPtr software(new OrvoSoftwareVertexBuffer(sizeof(render_scenes::Vertex), 4,
-                                                              OrvoBuffer::USAGE_DYNAMIC));
+    OrvoVertexBufferPtr software(
+        new OrvoSoftwareVertexBuffer(sizeof(render_scenes::Vertex), 4, OrvoBuffer::USAGE_DYNAMIC));
     for (auto& vertex : v) vertex.diffuse = 0xFF0000FFu;
     software->Write(0, unsigned(sizeof(render_scenes::Vertex) * 4), v.data(), true);
     quad.binding->Bind(0, software);
@@ -106,7 +106,8 @@ TEST_F(GLRenderSystem, BuffersFollowLocksWritesAndShadows) {
     EXPECT_EQ(Count(window->ReadBack(), 0xFF0000FFu), 64u * 64u);
     // Buffers too large for the device get no memory and draw nothing.
     platform::ReportCapture reports;
-    OrvoVertexBufferPtr huge = manager.CreateVertexBuffer(1u << 16, 1u << 13, OrvoBuffer::USAGE_STATIC, false);
+    OrvoVertexBufferPtr huge =
+        manager.CreateVertexBuffer(1u << 16, 1u << 13, OrvoBuffer::USAGE_STATIC, false);
     EXPECT_EQ(huge->Lock(OrvoBuffer::LOCK_NORMAL), nullptr);
     huge->Unlock();
 }
@@ -141,7 +142,8 @@ TEST_F(GLRenderSystem, TexturesFollowWritesAndGoWithTheirImages) {
     EXPECT_EQ(Count(window->ReadBack(), 0xFFFF0000u), 64u * 64u);
     // Written after it was bound: the next draw samples the new texels.
     OrvoSharedPtr<OrvoPixelBuffer> buffer = t->GetBuffer(0, 0);
-    uint32_t* texels = static_cast<uint32_t*>(buffer->Lock(0, buffer->GetSizeInBytes(), OrvoBuffer::LOCK_DISCARD));
+    uint32_t* texels =
+        static_cast<uint32_t*>(buffer->Lock(0, buffer->GetSizeInBytes(), OrvoBuffer::LOCK_DISCARD));
     for (int i = 0; i < 4; ++i) texels[i] = 0xFF0000FFu;
     buffer->Unlock();
     buffer.SetNull();
@@ -158,6 +160,61 @@ TEST_F(GLRenderSystem, TexturesFollowWritesAndGoWithTheirImages) {
     EXPECT_EQ(rs->GetTextures().Size(), before - 1);
 }
 
+// The back end skips calls that would change nothing; what it remembers must not outlive the
+// objects: a texture or buffer made after another was deleted may get its name, and must still be
+// bound. Draws that alternate textures, blending and depth tests each show their own state.
+TEST_F(GLRenderSystem, StatesFollowEveryDrawAndNamesThatComeBack) {
+    Context c(rs);
+    auto solid = [&](uint32_t argb) { return c.Texture(ORVOPF_A8R8G8B8, 2, 2, {argb, argb, argb, argb}); };
+    auto stage = [&](OrvoTexture* t) {
+        c.Stage(0, t, ORVOTEXOPX_SELECTARG1, ORVOTEXARG_TEXTURE, ORVOTEXARG_CURRENT, ORVOTEXOPX_SELECTARG1,
+                ORVOTEXARG_TEXTURE, ORVOTEXARG_CURRENT);
+        rs->DisableTextureStagesFrom(1);
+    };
+    OrvoTexture* red = solid(0xFFFF0000u);
+    OrvoTexture* blue = solid(0xFF0000FFu);
+    render_scenes::Mesh& left = c.Quad(-1, -1, 0, 1, 0.5f, 0xFFFFFFFFu);
+    render_scenes::Mesh& right = c.Quad(0, -1, 1, 1, 0.5f, 0xFFFFFFFFu);
+    ASSERT_TRUE(rs->BeginScene());
+    for (int round = 0; round < 3; ++round) {
+        stage(round % 2 ? blue : red);
+        rs->SetBlending(ORVOBLEND_ONE, ORVOBLEND_ZERO, ORVOBLENDOP_ADD);
+        rs->SetDepthFunction(ORVOCMPFUNC_ALWAYS_PASS);
+        rs->RenderPrimitive(&left.primitive);
+        stage(round % 2 ? red : blue);
+        // Added onto black: the texel itself.
+        rs->SetBlending(ORVOBLEND_ONE, ORVOBLEND_ONE, ORVOBLENDOP_ADD);
+        rs->SetDepthFunction(ORVOCMPFUNC_LESS_EQUAL);
+        window->Clear();
+        rs->RenderPrimitive(&left.primitive);
+        rs->RenderPrimitive(&right.primitive);
+        const OrvoRaster::Framebuffer& image = window->ReadBack();
+        const uint32_t expected = round % 2 ? 0xFFFF0000u : 0xFF0000FFu;
+        EXPECT_EQ(Count(image, expected), 64u * 64u) << "round " << round;
+    }
+    rs->EndScene();
+
+    // The red texture goes while its unit holds it, and a mesh goes; new ones follow, perhaps
+    // under the same names.
+    render_scenes::Mesh& whole = c.Quad(-1, -1, 1, 1, 0.5f, 0xFFFFFFFFu);
+    stage(red);
+    rs->SetBlending(ORVOBLEND_ONE, ORVOBLEND_ZERO, ORVOBLENDOP_ADD);
+    c.Draw(whole);
+    EXPECT_EQ(Count(window->ReadBack(), 0xFFFF0000u), 64u * 64u);
+    OrvoTextureManager::GetSingleton().Remove(c.textures[0].ToResource());
+    c.textures[0].SetNull();
+    c.Draw(whole);  // the scene's end deletes the red texture's name
+    c.meshes.clear();
+    OrvoTexture* green = solid(0xFF00FF00u);
+    render_scenes::Mesh& again = c.Quad(-1, -1, 1, 1, 0.5f, 0xFFFFFFFFu);
+    stage(green);
+    c.Draw(again);
+    EXPECT_EQ(Count(window->ReadBack(), 0xFF00FF00u), 64u * 64u);
+    stage(blue);
+    c.Draw(again);
+    EXPECT_EQ(Count(window->ReadBack(), 0xFF0000FFu), 64u * 64u);
+}
+
 TEST_F(GLRenderSystem, WindowCopiesReadBackAndPng) {
     Context c(rs);
     c.Draw(c.Quad(-1, 0, 0, 1, 0.5f, 0xFFFF8000u));
@@ -166,14 +223,15 @@ TEST_F(GLRenderSystem, WindowCopiesReadBackAndPng) {
     EXPECT_EQ(copy->GetWidth(), render_scenes::kSize);
     // The copy draws back as the picture it was taken from.
     window->Render();
-    c.Stage(0, copy.Get(), ORVOTEXOPX_SELECTARG1, ORVOTEXARG_TEXTURE, ORVOTEXARG_CURRENT, ORVOTEXOPX_SELECTARG1,
-            ORVOTEXARG_TEXTURE, ORVOTEXARG_CURRENT);
+    c.Stage(0, copy.Get(), ORVOTEXOPX_SELECTARG1, ORVOTEXARG_TEXTURE, ORVOTEXARG_CURRENT,
+            ORVOTEXOPX_SELECTARG1, ORVOTEXARG_TEXTURE, ORVOTEXARG_CURRENT);
     rs->DisableTextureStagesFrom(1);
     c.Draw(c.Quad(-1, -1, 1, 1, 0.5f, 0xFFFFFFFFu));
     EXPECT_EQ(window->ReadPixel(8, 8), 0xFFFF8000u);
     EXPECT_EQ(window->ReadPixel(40, 40), 0xFF000000u);
     const std::string path =
-        (std::filesystem::temp_directory_path() / ("orvo-gl-" + std::to_string(::getpid()) + ".png")).string();
+        (std::filesystem::temp_directory_path() / ("orvo-gl-" + std::to_string(::getpid()) + ".png"))
+            .string();
     std::string error;
     ASSERT_TRUE(window->SaveImage(path, &error)) << error;
     uint32_t w = 0, h = 0;
@@ -213,7 +271,8 @@ TEST_F(GLRenderSystem, AHandedSDLWindowIsDrawnIntoAndPresented) {
     SDL_Window* sdl = SDL_CreateWindow("host", 0, 0, 48, 32, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     ASSERT_NE(sdl, nullptr) << SDL_GetError();
     SDLBackedWindow host(sdl);
-    auto* hosted = static_cast<OrvoGLRenderWindow*>(rs->CreateRenderWindow("hosted", 0, 0, false, &host, nullptr));
+    auto* hosted =
+        static_cast<OrvoGLRenderWindow*>(rs->CreateRenderWindow("hosted", 0, 0, false, &host, nullptr));
     ASSERT_NE(hosted, nullptr);
     EXPECT_EQ(hosted->GetSDLWindow(), sdl);
     EXPECT_FALSE(hosted->OwnsSDLWindow());
@@ -232,7 +291,8 @@ TEST_F(GLRenderSystem, AHandedSDLWindowIsDrawnIntoAndPresented) {
     SDL_Window* plain = SDL_CreateWindow("plain", 0, 0, 48, 32, SDL_WINDOW_HIDDEN);
     ASSERT_NE(plain, nullptr);
     SDLBackedWindow other(plain);
-    auto* unshown = static_cast<OrvoGLRenderWindow*>(rs->CreateRenderWindow("plain", 0, 0, false, &other, nullptr));
+    auto* unshown =
+        static_cast<OrvoGLRenderWindow*>(rs->CreateRenderWindow("plain", 0, 0, false, &other, nullptr));
     platform::ReportCapture reports;
     unshown->Render();
     unshown->Render();

@@ -92,6 +92,11 @@ TEST_F(DemoDataTest, EveryBuildWritesTheSameSmallSetOfFiles) {
                              demo::kLoginRegisterButtons})
         login += File(path).size();
     EXPECT_LT(login, size_t(1) << 20);
+    // The opening movie is an MPEG program stream (a pack header first) of a few tens of kilobytes.
+    const demo::Bytes& movie = File(demo::kOpeningMovie);
+    ASSERT_GE(movie.size(), 4u);
+    EXPECT_EQ(demo::Bytes(movie.begin(), movie.begin() + 4), (demo::Bytes{0x00, 0x00, 0x01, 0xBA}));
+    EXPECT_LT(movie.size(), size_t(128) << 10);
 }
 
 TEST_F(DemoDataTest, TheResourceGroupsNameThePluginFolderAndFoldersThatExist) {

@@ -24,6 +24,9 @@ TEST(PasswordHash, KnownDigestAndRoundTrip) {
     EXPECT_FALSE(VerifyPassword(a, ""));
     EXPECT_EQ(a.find("orvo"), std::string::npos);  // the password is nowhere in its stored form
     EXPECT_TRUE(HashPassword("x", 0).empty());
+    EXPECT_TRUE(HashPassword("x", orvoserver::kMaxHashIterations + 1).empty());
+    EXPECT_EQ(orvoserver::PasswordHashIterations(a), 1000u);
+    EXPECT_EQ(orvoserver::PasswordHashIterations("orvo"), 0u);
 }
 
 TEST(PasswordHash, MalformedStoredFormsNeverMatch) {
@@ -35,6 +38,8 @@ TEST(PasswordHash, MalformedStoredFormsNeverMatch) {
              "pbkdf2-sha1$1000$" + salt + "$" + key,        // another scheme
              "pbkdf2-sha256$0$" + salt + "$" + key,         // no iterations
              "pbkdf2-sha256$99999999$" + salt + "$" + key,  // too many
+             "pbkdf2-sha256$10000000$" + salt + "$" + key,  // more than a log-on may cost
+             "pbkdf2-sha256$1000001$" + salt + "$" + key,
              "pbkdf2-sha256$-5$" + salt + "$" + key,
              "pbkdf2-sha256$1000$00112233$" + key,                // salt too short
              "pbkdf2-sha256$1000$0011223344556g77$" + key,        // not hexadecimal

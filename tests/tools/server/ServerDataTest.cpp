@@ -25,6 +25,12 @@ TEST(ServerData, TheShippedFolderLoads) {
     EXPECT_FALSE(data.shops.empty());
     EXPECT_FALSE(data.channels.front().lobbies.empty());
     EXPECT_EQ(data.clientVersion, 9950);
+    EXPECT_FALSE(data.quests.empty());
+    EXPECT_FALSE(data.missions.empty());
+    ASSERT_FALSE(data.events.empty());
+    bool eventRoom = false;
+    for (const auto& [lobby, event] : data.events) eventRoom = eventRoom || event.hasRoom;
+    EXPECT_TRUE(eventRoom) << "an event lobby opens rooms";
 }
 
 TEST(ServerData, FaultyFilesAreRefusedWithTheirReason) {
@@ -71,6 +77,27 @@ TEST(ServerData, FaultyFilesAreRefusedWithTheirReason) {
          "a second lobby with id 1"},
         {"server.xml", "<server><level points='5'/><level points='5'/></server>", "levels must rise"},
         {"server.xml", "<server clientVersion='70000'/>", "'clientVersion' is out of range"},
+        {"accounts.xml",
+         "<accounts>" + account + "<character id='1' name='x' games='1' wins='2'/></account></accounts>",
+         "'wins' is more than 'games'"},
+        {"accounts.xml",
+         "<accounts>" + account +
+             "<character id='1' name='x'><mission id='1' value='1'/><mission id='1' value='2'/>"
+             "</character></account></accounts>",
+         "a second result of mission 1"},
+        {"accounts.xml",
+         "<accounts>" + account +
+             "<character id='1' name='x'><quest id='0'/></character></account></accounts>",
+         "'id' is out of range"},
+        {"quests.xml", "<quests><quest id='1'/><quest id='1'/></quests>", "a second quest with id 1"},
+        {"quests.xml", "<quests><quest id='1' fee='-5'/></quests>", "'fee' is out of range"},
+        {"missions.xml", "<missions><mission id='1' grade0='x'/></missions>", "'grade0' is not a number"},
+        {"events.xml", "<events><lobby id='1' starRate='150'/></events>", "'starRate' is out of range"},
+        {"events.xml", "<events><lobby id='1' starRate='nan'/></events>", "'starRate' is not a number"},
+        {"events.xml", "<events><lobby id='1' starRate='1.5x'/></events>", "'starRate' is not a number"},
+        {"events.xml", "<events><lobby id='1' room='abcdefghijklmnopqrstuvwxyzabcdefghijkl'/></events>",
+         "longer than 36 characters"},
+        {"events.xml", "<events><lobby id='1' limit='9'/></events>", "'limit' is out of range"},
         {"other.xml", "<other/>", "not a file of the data folder"},
     };
     for (const Case& c : cases) {
@@ -94,6 +121,17 @@ TEST(ServerData, TheFolderMustHoldWhatItNames) {
     folder.Write("shops.xml", "<shops><shop id='1' name='a'><goods item='777'/></shop></shops>");
     EXPECT_FALSE(orvoserver::LoadServerData(folder.Path(), data, &error));
     EXPECT_NE(error.find("sells item 777, which items.xml does not list"), std::string::npos) << error;
+
+    orvotest::WriteTestData(folder);
+    folder.Write("quests.xml", "<quests/>");
+    EXPECT_FALSE(orvoserver::LoadServerData(folder.Path(), data, &error));
+    EXPECT_NE(error.find("has a record of quest 1, which quests.xml does not list"), std::string::npos)
+        << error;
+
+    orvotest::WriteTestData(folder);
+    folder.Write("events.xml", "<events><lobby id='9'/></events>");
+    EXPECT_FALSE(orvoserver::LoadServerData(folder.Path(), data, &error));
+    EXPECT_NE(error.find("lobby 9 is not a lobby of the first channel"), std::string::npos) << error;
 
     orvotest::TempFolder empty;
     EXPECT_FALSE(orvoserver::LoadServerData(empty.Path(), data, &error));

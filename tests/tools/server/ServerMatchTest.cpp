@@ -1,6 +1,7 @@
 // Two real clients in one room start a match and exchange their lockstep frames through the
 // server. The client keeps process-wide state, so the second client runs in a child process;
-// both must see the same frames, in the same order, under the same frame numbers.
+// both must see the same frames, in the same order, under the same frame numbers. A match in
+// which nobody sends input still runs at its rate.
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -25,11 +26,15 @@ public:
     explicit FrameLog(KOGRecordingClient& client) : KOGRoomDataHandler(kChannel), m_client(client) {}
     void Start() { m_from = m_client.calls.size(); }
     void OnRecord(uint32_t slot, const uint8_t* data, uint32_t length) override {
-        size_t frame = 0;
-        for (size_t i = m_from; i < m_client.calls.size(); ++i)
-            frame += m_client.calls[i].name == "OnFrameStep" && m_client.calls[i].args[0] == "1";
-        entries.push_back(std::to_string(frame) + ":" + std::to_string(slot) + ":" +
+        entries.push_back(std::to_string(Frames()) + ":" + std::to_string(slot) + ":" +
                           std::string(reinterpret_cast<const char*>(data), length));
+    }
+    // The frames stepped with data since the match started.
+    size_t Frames() const {
+        size_t frames = 0;
+        for (size_t i = m_from; i < m_client.calls.size(); ++i)
+            frames += m_client.calls[i].name == "OnFrameStep" && m_client.calls[i].args[0] == "1";
+        return frames;
     }
     std::string Text() const {
         std::string all;
@@ -47,23 +52,36 @@ bool Called(const KOGRecordingClient& client, const char* name) {
     return client.Last(name) != nullptr;
 }
 
+// How the players play: each sends its records in its first frames, or both keep silent for
+// the first `kSilentFrames` frames, after which the first player sends one record.
+enum class Play { Records, Silent };
+constexpr size_t kSilentFrames = 40;
+
 // From the game init to the match's end: loading, lockstep start, one record of the channel in
 // each of the first frames, until every record of both players came back; then the end.
 bool PlayMatch(KOGRecordingClient& client, FrameLog& log, char tag,
-               const std::function<bool(std::function<bool()>)>& until) {
+               const std::function<bool(std::function<bool()>)>& until, Play play = Play::Records) {
     if (!until([&] { return Called(client, "OnGameInit"); })) return false;
     client.SendLoadingState(0, 1);
     if (!until([&] { return Called(client, "OnGameStart"); })) return false;
     log.Start();
     int sent = 0;
-    const bool all = until([&] {
-        if (sent < kRecordsEach && client.m_bFrameMode) {
-            const std::string text = std::string(1, tag) + std::to_string(sent++);
-            client.AppendRoomData(kChannel, reinterpret_cast<const uint8_t*>(text.data()),
-                                  uint8_t(text.size()));
-        }
-        return log.entries.size() == 2 * kRecordsEach;
-    });
+    bool all = false;
+    if (play == Play::Records) {
+        all = until([&] {
+            if (sent < kRecordsEach && client.m_bFrameMode) {
+                const std::string text = std::string(1, tag) + std::to_string(sent++);
+                client.AppendRoomData(kChannel, reinterpret_cast<const uint8_t*>(text.data()),
+                                      uint8_t(text.size()));
+            }
+            return log.entries.size() == 2 * kRecordsEach;
+        });
+    } else {
+        // Nothing is sent: the frames come from the server's own pace.
+        if (!until([&] { return log.Frames() >= kSilentFrames; })) return false;
+        if (tag == 'A') client.AppendRoomData(kChannel, reinterpret_cast<const uint8_t*>("A!"), 2);
+        all = until([&] { return log.entries.size() == 1; });
+    }
     if (!all) return false;
     client.SendMatchReady();
     return until([&] { return Called(client, "OnGameEnd"); });
@@ -71,7 +89,7 @@ bool PlayMatch(KOGRecordingClient& client, FrameLog& log, char tag,
 
 // The second player: joins the first room of lobby 1 and plays. Exit code 0 on success; the
 // frame log goes to `out`.
-int SecondPlayer(uint16_t port, int out) {
+int SecondPlayer(uint16_t port, int out, Play play) {
     platform::ReportSilencer silencer;
     KOGRecordingClient client(nullptr);
     FrameLog log(client);
@@ -106,7 +124,7 @@ int SecondPlayer(uint16_t port, int out) {
     client.SendJoinRoom(1, nullptr);
     if (!until([&] { return Called(client, "OnGameRoomSelfJoinOK"); })) return 14;
     client.SendReady();
-    if (!PlayMatch(client, log, 'B', until)) return 15;
+    if (!PlayMatch(client, log, 'B', until, play)) return 15;
     const std::string text = log.Text();
     if (write(out, text.data(), text.size()) != ssize_t(text.size())) return 16;
     return 0;
@@ -127,7 +145,7 @@ struct ServerMatch : ::testing::Test {
 
     // Starts the second player before this process makes a client of its own: the client's
     // state is process-wide, so the child must not inherit one.
-    void StartSecondPlayer() {
+    void StartSecondPlayer(Play play = Play::Records) {
         int fds[2];
         ASSERT_EQ(pipe(fds), 0);
         std::fflush(nullptr);
@@ -135,7 +153,7 @@ struct ServerMatch : ::testing::Test {
         ASSERT_GE(child, 0);
         if (child == 0) {
             close(fds[0]);
-            _exit(SecondPlayer(server.Port(), fds[1]));
+            _exit(SecondPlayer(server.Port(), fds[1], play));
         }
         close(fds[1]);
         fromChild = fds[0];
@@ -194,6 +212,36 @@ TEST_F(ServerMatch, TwoClientsStartAMatchAndExchangeFramesThroughTheServer) {
     EXPECT_TRUE(server.Logged("match 1 ended"));
     // After the match the room waits for the next one: nobody is ready.
     EXPECT_FALSE(client.IsSeatReady(0));
+}
+
+// Neither player sends anything: the match still steps, the same frames on both, and a record
+// sent after the silence comes out under the same frame number on both.
+TEST_F(ServerMatch, AMatchWithoutInputStillRunsAtItsRate) {
+    StartSecondPlayer(Play::Silent);
+    platform::ReportSilencer silencer;
+    KOGRecordingClient client(nullptr);
+    FrameLog log(client);
+    KOGClientSample::RegisterRoomDataHandler(&log);
+    auto step = [&] {
+        server.Step();
+        client.UpdateFrame();
+    };
+    auto until = [&](const std::function<bool()>& done) { return orvotest::Until(step, done); };
+    client.SetServer("127.0.0.1", server.Port(), 0, 3, 0, 0.7f);
+    client.Login(u"player1", u"orvo", nullptr, 0);
+    ASSERT_TRUE(until([&] { return Called(client, "OnMSG_Login_OK"); }));
+    client.SendSelectCharacter(5001);
+    client.SendEnterLobby(1);
+    ASSERT_TRUE(until([&] { return Called(client, "OnMSG_Lobby_EnterOK"); }));
+    client.CreateRoom(u"Quiet", nullptr, 2, 3, 0);
+    ASSERT_TRUE(until([&] { return Called(client, "OnGameRoomSelfJoinOK"); }));
+    ASSERT_TRUE(until([&] { return client.GetRoomSlot(1) && client.IsSeatReady(1); })) << client.Names();
+    client.SendReady();
+    ASSERT_TRUE(PlayMatch(client, log, 'A', until, Play::Silent)) << "frames stepped: " << log.Frames();
+    ASSERT_EQ(WaitForChild(step), 0);
+    EXPECT_EQ(log.Text(), ChildLog());
+    ASSERT_EQ(log.entries.size(), 1u);
+    EXPECT_GE(std::stoul(log.entries[0]), kSilentFrames) << log.Text();
 }
 
 }  // namespace

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
-#include "platform/Report.h"
 #include "net/KOGWireMirror.h"
+#include "platform/Report.h"
 #include "support/ServerTestSupport.h"
 
 namespace {
@@ -178,7 +178,7 @@ TEST_F(ServerRefusal, LogOnNeedsTheLoginsHandOverOnce) {
     ASSERT_TRUE(WaitFor(front, 0x2004));
     front.Request(0x3001, {T(u"player1"), T(u"orvo"), T(u""), V(0), V(4242)});
     ASSERT_TRUE(WaitFor(front, 0x2005));
-    EXPECT_EQ(front.Find(0x2005)->body, (Bytes{3, 0, 0, 0}));
+    EXPECT_EQ(front.Find(0x2005)->body, (Bytes{4, 0, 0, 0}));  // the front end was not told of it
     EXPECT_TRUE(Wait(front, [&] { return front.Closed(); }));
 
     uint32_t user = 0;

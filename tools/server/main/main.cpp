@@ -1,14 +1,17 @@
 // orvo_server: the local game server.
 //
 //   orvo_server [--port N] [--front-port N] [--data FOLDER] [--listen ADDRESS] [--proxy]
-//               [--frames-per-package N] [--log FILE]
+//               [--frames-per-package N] [--udp-port N | --no-udp] [--peer-to-peer] [--log FILE]
 //   orvo_server --hash-password      reads a password from standard input and prints the form
 //                                     the data folder stores it in
 //
 // It listens on loopback unless --listen names another address (one the clients can reach: the
 // login server hands that address on, so 0.0.0.0 is refused), serves the data folder (by
 // default "server-data" beside the program) and logs each message it handles to standard error
-// or to the log file. SIGINT and SIGTERM end it.
+// or to the log file. SIGINT and SIGTERM end it. Its UDP endpoint (any free port unless
+// --udp-port names one) takes the clients' UDP log-on; without it (--no-udp) every peer transfer
+// goes through the server. With --peer-to-peer, matches whose players all logged on over UDP run
+// peer to peer.
 
 #include <unistd.h>
 
@@ -36,7 +39,8 @@ void Usage() {
     std::fprintf(
         stderr,
         "usage: orvo_server [--port N] [--front-port N] [--data FOLDER] [--listen ADDRESS] [--proxy]\n"
-        "                   [--frames-per-package N] [--log FILE]\n"
+        "                   [--frames-per-package N] [--udp-port N | --no-udp] [--peer-to-peer]\n"
+        "                   [--log FILE]\n"
         "       orvo_server --hash-password < password\n");
 }
 
@@ -91,6 +95,13 @@ int main(int argc, char** argv) {
         if (arg == "--hash-password") return HashFromInput();
         if (arg == "--proxy") {
             options.proxy = true;
+        } else if (arg == "--no-udp") {
+            options.udp = false;
+        } else if (arg == "--peer-to-peer") {
+            options.peerToPeer = true;
+        } else if (arg == "--udp-port" && hasValue && ParseNumber(argv[i + 1], 0, 65535, n)) {
+            options.udpPort = uint16_t(n);
+            ++i;
         } else if (arg == "--port" && hasValue && ParseNumber(argv[i + 1], 0, 65535, n)) {
             options.loginPort = uint16_t(n);
             ++i;

@@ -4,6 +4,8 @@
 //   ready-made units onto a flat vector;
 // - sorting a group's transparent units far to near, against std::stable_sort of the same
 //   number of precomputed float keys.
+// - building a chain of plain nodes below the camera, each added below the last one, and
+//   destroying it again (the time per chain; a chain inherits the scene's render states).
 // The back end draws nothing (there is no window), and the packet buffer is made large enough
 // for 10,000 units; the units per second counters are what to compare.
 
@@ -17,11 +19,11 @@
 #include "Backend/OrvoHeadlessBackend.h"
 #include "Buffer/OrvoBuffer.h"
 #include "Buffer/OrvoVertexDeclaration.h"
+#include "Engine/OrvoRenderManager.h"
 #include "Mesh/OrvoMesh.h"
 #include "Object/OrvoEntity.h"
 #include "Object/OrvoScene.h"
 #include "Object/OrvoView.h"
-#include "Engine/OrvoRenderManager.h"
 #include "Render/OrvoRenderQueue.h"
 #include "Render/OrvoRenderWorkBuffer.h"
 #include "Resource/OrvoResourceGroupManager.h"
@@ -174,8 +176,28 @@ void StdStableSortOfKeys(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * count);
 }
 
+void ChainBuild(benchmark::State& state) {
+    platform::ReportCapture quiet;
+    const int depth = static_cast<int>(state.range(0));
+    Stage stage(0);
+    for (auto _ : state) {
+        OrvoNode* top = new OrvoNode();
+        *stage.camera << top;
+        OrvoNode* bottom = top;
+        for (int i = 1; i < depth; ++i) {
+            OrvoNode* node = new OrvoNode();
+            *bottom << node;
+            bottom = node;
+        }
+        benchmark::DoNotOptimize(bottom->GetRenderLayer());
+        delete top;
+    }
+    state.SetItemsProcessed(state.iterations() * depth);
+}
+
 }  // namespace
 
+BENCHMARK(ChainBuild)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(SceneWalkAndQueue)->Arg(100)->Arg(1000)->Arg(10000);
 BENCHMARK(FlatVectorPush)->Arg(100)->Arg(1000)->Arg(10000);
 BENCHMARK(QueueSort)->Arg(100)->Arg(1000)->Arg(10000);

@@ -1,11 +1,12 @@
 // Milliseconds per world step (the Time column: one iteration is one step) for the same pile of 200 unit
 // boxes (a 5 x 5 footprint, eight layers resting on each other on a ground plane, gravity 9.8, steps of 1/60
 // s) in the second physics engine, in the first one (which pairs shapes but makes no contact joints: its step
-// is the pair tests and the integration), and in Bullet when the benchmark is built with Debian's
-// libbullet-dev installed (it is found by pkg-config and linked here only). Every 60 steps the pile is
-// rebuilt, outside the timing, so each engine always steps the same pile.
+// is the pair tests and the integration), and in Bullet, the baseline (Debian's libbullet-dev, found by
+// pkg-config and linked here only), whose solver runs the second engine's 20 iterations. Every 60 steps the
+// pile is rebuilt, outside the timing, so each engine always steps the same pile.
 
 #include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
 
 #include <memory>
 #include <vector>
@@ -19,10 +20,6 @@
 #include "PhysicsEx/OrvoPhyObjectManager.h"
 #include "PhysicsEx/OrvoPhyWorld.h"
 #include "PhysicsEx/StandardCollide/OrvoPhyStdCol.h"
-
-#ifdef ORVO_HAVE_BULLET
-#include <btBulletDynamicsCommon.h>
-#endif
 
 namespace {
 
@@ -68,6 +65,7 @@ struct SecondEnginePile {
         }
     }
     void Step() { world->StepRun(kStep); }
+    int Contacts() const { return world->GetStepContactNum(); }
 };
 
 struct FirstEnginePile {
@@ -110,9 +108,12 @@ struct FirstEnginePile {
         world->CollideProc();
         world->StepRun(kStep);
     }
+    int Contacts() const { return 0; }  // the first engine makes no contact joints
 };
 
-#ifdef ORVO_HAVE_BULLET
+// The second engine's solver sweeps its rows 20 times a step; Bullet's is set to the same.
+const int kSolverIterations = 20;
+
 struct BulletPile {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
@@ -144,6 +145,7 @@ struct BulletPile {
         Clear();
         world.reset(new btDiscreteDynamicsWorld(&dispatcher, &broadphase, &solver, &config));
         world->setGravity(btVector3(0, -9.8f, 0));
+        world->getSolverInfo().m_numIterations = kSolverIterations;
         Add(&planeShape, 0.0f, btVector3(0, 0, 0));
         for (int i = 0; i < kSide * kSide * kLayers; ++i) {
             const OrvoVec3 p = PilePosition(i);
@@ -151,14 +153,20 @@ struct BulletPile {
         }
     }
     void Step() { world->stepSimulation(kStep, 0); }
+    int Contacts() const {
+        int n = 0;
+        for (int i = 0; i < dispatcher.getNumManifolds(); ++i)
+            n += dispatcher.getManifoldByIndexInternal(i)->getNumContacts();
+        return n;
+    }
 };
-#endif
 
 template <class Pile>
 void RunPile(benchmark::State& state) {
     OrvoMath::Init();
     Pile pile;
     int steps = 0;
+    int64_t contacts = 0;
     for (auto _ : state) {
         if (steps == kStepsPerPile) {
             state.PauseTiming();
@@ -168,7 +176,10 @@ void RunPile(benchmark::State& state) {
         }
         pile.Step();
         ++steps;
+        contacts += pile.Contacts();
     }
+    // Contact points per step, to see that the engines solve piles of the same size.
+    state.counters["contacts"] = benchmark::Counter(double(contacts), benchmark::Counter::kAvgIterations);
 }
 
 void BM_PileSecondEngine(benchmark::State& state) {
@@ -179,11 +190,9 @@ void BM_PileFirstEngine(benchmark::State& state) {
 }
 BENCHMARK(BM_PileSecondEngine)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PileFirstEngine)->Unit(benchmark::kMillisecond);
-#ifdef ORVO_HAVE_BULLET
 void BM_PileBullet(benchmark::State& state) {
     RunPile<BulletPile>(state);
 }
 BENCHMARK(BM_PileBullet)->Unit(benchmark::kMillisecond);
-#endif
 
 }  // namespace

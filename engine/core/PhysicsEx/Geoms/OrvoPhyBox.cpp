@@ -81,11 +81,17 @@ bool OrvoPhyBox::DumpXMLNode(void* xmlNode) {
 bool OrvoPhyBox::ParseXMLNode(void* xmlNode) {
     void* node = OrvoPhyXmlReader::GetChildNode("Box", xmlNode);
     if (node == nullptr) return false;
-    m_ColData.center = OrvoPhyXmlReader::GetValVec3(OrvoPhyXmlReader::GetChildNode("Center", node));
-    m_ColData.extent = OrvoPhyXmlReader::GetValVec3(OrvoPhyXmlReader::GetChildNode("Extent", node));
-    m_ColData.axis[0] = OrvoPhyXmlReader::GetValVec3(OrvoPhyXmlReader::GetChildNode("AxisX", node));
-    m_ColData.axis[1] = OrvoPhyXmlReader::GetValVec3(OrvoPhyXmlReader::GetChildNode("AxisY", node));
-    m_ColData.axis[2] = OrvoPhyXmlReader::GetValVec3(OrvoPhyXmlReader::GetChildNode("AxisZ", node));
+    _stBoxColData read = m_ColData;
+    read.center = OrvoPhyXmlReader::GetValVec3(OrvoPhyXmlReader::GetChildNode("Center", node));
+    read.extent = OrvoPhyXmlReader::GetValVec3(OrvoPhyXmlReader::GetChildNode("Extent", node));
+    read.axis[0] = OrvoPhyXmlReader::GetValVec3(OrvoPhyXmlReader::GetChildNode("AxisX", node));
+    read.axis[1] = OrvoPhyXmlReader::GetValVec3(OrvoPhyXmlReader::GetChildNode("AxisY", node));
+    read.axis[2] = OrvoPhyXmlReader::GetValVec3(OrvoPhyXmlReader::GetChildNode("AxisZ", node));
+    const bool sound = IsFinite(read.center) && IsFinite(read.extent) && read.extent.x >= 0.0f &&
+                       read.extent.y >= 0.0f && read.extent.z >= 0.0f && IsFinite(read.axis[0]) &&
+                       IsFinite(read.axis[1]) && IsFinite(read.axis[2]);
+    if (!AcceptParsedValues(sound, "OrvoPhyBox")) return false;
+    m_ColData = read;
     ComputeAABB();
     return true;
 }
@@ -95,7 +101,8 @@ bool OrvoPhyBox::ParseXMLNode(void* xmlNode) {
 OrvoPhyMassBox::OrvoPhyMassBox(const OrvoPhyCommonData* data, float density) {
     m_nType = PHY_TYPE_BOX;
     if (data == nullptr || data->GetType() != m_nType) {
-        ORVO_REPORT("m_nType==data->GetType()", "OrvoPhyMassBox Create Error: Init Data Type doesn't matching!\n");
+        ORVO_REPORT("m_nType==data->GetType()",
+                    "OrvoPhyMassBox Create Error: Init Data Type doesn't matching!\n");
         return;
     }
     const OrvoPhyBoxDataSet* d = static_cast<const OrvoPhyBoxDataSet*>(data);

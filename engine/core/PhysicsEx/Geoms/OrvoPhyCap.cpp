@@ -93,10 +93,15 @@ bool OrvoPhyCap::DumpXMLNode(void* xmlNode) {
 bool OrvoPhyCap::ParseXMLNode(void* xmlNode) {
     void* node = OrvoPhyXmlReader::GetChildNode("Capsule", xmlNode);
     if (node == nullptr) return false;
-    m_ColData.begin = OrvoPhyXmlReader::GetValVec3(OrvoPhyXmlReader::GetChildNode("Begin", node));
-    m_ColData.end = OrvoPhyXmlReader::GetValVec3(OrvoPhyXmlReader::GetChildNode("End", node));
-    m_ColData.axis = OrvoPhyXmlReader::GetValVec3(OrvoPhyXmlReader::GetChildNode("Axis", node));
-    m_ColData.radius = OrvoPhyXmlReader::GetValFloat(OrvoPhyXmlReader::GetChildNode("Radius", node));
+    _stCapColData read = m_ColData;
+    read.begin = OrvoPhyXmlReader::GetValVec3(OrvoPhyXmlReader::GetChildNode("Begin", node));
+    read.end = OrvoPhyXmlReader::GetValVec3(OrvoPhyXmlReader::GetChildNode("End", node));
+    read.axis = OrvoPhyXmlReader::GetValVec3(OrvoPhyXmlReader::GetChildNode("Axis", node));
+    read.radius = OrvoPhyXmlReader::GetValFloat(OrvoPhyXmlReader::GetChildNode("Radius", node));
+    const bool sound = IsFinite(read.begin) && IsFinite(read.end) && IsFinite(read.axis) &&
+                       IsFinite(read.radius) && read.radius >= 0.0f;
+    if (!AcceptParsedValues(sound, "OrvoPhyCap")) return false;
+    m_ColData = read;
     ComputeAABB();
     return true;
 }
@@ -106,7 +111,8 @@ bool OrvoPhyCap::ParseXMLNode(void* xmlNode) {
 OrvoPhyMassCap::OrvoPhyMassCap(const OrvoPhyCommonData* data, float density) {
     m_nType = PHY_TYPE_CAP;
     if (data == nullptr || data->GetType() != m_nType) {
-        ORVO_REPORT("m_nType==data->GetType()", "OrvoPhyMassCap Create Error: Init Data Type doesn't matching!\n");
+        ORVO_REPORT("m_nType==data->GetType()",
+                    "OrvoPhyMassCap Create Error: Init Data Type doesn't matching!\n");
         return;
     }
     const OrvoPhyCapDataSet* d = static_cast<const OrvoPhyCapDataSet*>(data);
@@ -123,7 +129,8 @@ void OrvoPhyMassCap::Compute(float L, float r, int axisType, float density) {
     const float m1 = pi * r * r * L * density;
     const float m2 = 1.3333334f * pi * r * r * r * density;
     m_fMass = m1 + m2;
-    const float common = m2 * (0.25f * L * L + 0.375f * r * L + 0.4f * r * r) + m1 * (L * L * 0.083333336f + 0.25f * r * r);
+    const float common =
+        m2 * (0.25f * L * L + 0.375f * r * L + 0.4f * r * r) + m1 * (L * L * 0.083333336f + 0.25f * r * r);
     m_mInertia[0][0] = m_mInertia[1][1] = m_mInertia[2][2] = common;
     const int k = GuardAxis(axisType);
     m_mInertia[k][k] = r * r * (0.4f * m2 + 0.5f * m1);

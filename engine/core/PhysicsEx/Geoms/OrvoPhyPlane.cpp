@@ -57,8 +57,11 @@ bool OrvoPhyPlane::DumpXMLNode(void* xmlNode) {
 bool OrvoPhyPlane::ParseXMLNode(void* xmlNode) {
     void* node = OrvoPhyXmlReader::GetChildNode("Plane", xmlNode);
     if (node == nullptr) return false;
-    m_ColData.normal = OrvoPhyXmlReader::GetValVec3(OrvoPhyXmlReader::GetChildNode("DirNrm", node));
-    m_ColData.dist = OrvoPhyXmlReader::GetValFloat(OrvoPhyXmlReader::GetChildNode("Dist2Org", node));
+    const OrvoVec3 normal = OrvoPhyXmlReader::GetValVec3(OrvoPhyXmlReader::GetChildNode("DirNrm", node));
+    const float dist = OrvoPhyXmlReader::GetValFloat(OrvoPhyXmlReader::GetChildNode("Dist2Org", node));
+    if (!AcceptParsedValues(IsFinite(normal) && IsFinite(dist), "OrvoPhyPlane")) return false;
+    m_ColData.normal = normal;
+    m_ColData.dist = dist;
     ComputeAABB();
     return true;
 }

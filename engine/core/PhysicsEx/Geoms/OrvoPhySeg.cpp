@@ -73,8 +73,11 @@ bool OrvoPhySeg::DumpXMLNode(void* xmlNode) {
 bool OrvoPhySeg::ParseXMLNode(void* xmlNode) {
     void* node = OrvoPhyXmlReader::GetChildNode("Segment", xmlNode);
     if (node == nullptr) return false;
-    m_ColData.begin = OrvoPhyXmlReader::GetValVec3(OrvoPhyXmlReader::GetChildNode("Begin", node));
-    m_ColData.end = OrvoPhyXmlReader::GetValVec3(OrvoPhyXmlReader::GetChildNode("End", node));
+    const OrvoVec3 begin = OrvoPhyXmlReader::GetValVec3(OrvoPhyXmlReader::GetChildNode("Begin", node));
+    const OrvoVec3 end = OrvoPhyXmlReader::GetValVec3(OrvoPhyXmlReader::GetChildNode("End", node));
+    if (!AcceptParsedValues(IsFinite(begin) && IsFinite(end), "OrvoPhySeg")) return false;
+    m_ColData.begin = begin;
+    m_ColData.end = end;
     ComputeAABB();
     return true;
 }

@@ -53,8 +53,12 @@ bool OrvoPhySphere::DumpXMLNode(void* xmlNode) {
 bool OrvoPhySphere::ParseXMLNode(void* xmlNode) {
     void* node = OrvoPhyXmlReader::GetChildNode("Sphere", xmlNode);
     if (node == nullptr) return false;
-    m_vCenter = OrvoPhyXmlReader::GetValVec3(OrvoPhyXmlReader::GetChildNode("Center", node));
-    m_fRadius = OrvoPhyXmlReader::GetValFloat(OrvoPhyXmlReader::GetChildNode("Radius", node));
+    const OrvoVec3 center = OrvoPhyXmlReader::GetValVec3(OrvoPhyXmlReader::GetChildNode("Center", node));
+    const float radius = OrvoPhyXmlReader::GetValFloat(OrvoPhyXmlReader::GetChildNode("Radius", node));
+    if (!AcceptParsedValues(IsFinite(center) && IsFinite(radius) && radius >= 0.0f, "OrvoPhySphere"))
+        return false;
+    m_vCenter = center;
+    m_fRadius = radius;
     ComputeAABB();
     return true;
 }
@@ -65,8 +69,10 @@ OrvoPhyMassSphere::OrvoPhyMassSphere(const OrvoPhyCommonData* data, float densit
     m_nType = PHY_TYPE_SPHERE;
     float radius = 0.0f;
     if (data == nullptr || data->GetType() != m_nType)
-        ORVO_REPORT("m_nType==data->GetType()", "OrvoPhyMassSphere Create Error: Init Data Type doesn't matching!\n");
-    else radius = static_cast<const OrvoPhySphereDataSet*>(data)->GetRadius();
+        ORVO_REPORT("m_nType==data->GetType()",
+                    "OrvoPhyMassSphere Create Error: Init Data Type doesn't matching!\n");
+    else
+        radius = static_cast<const OrvoPhySphereDataSet*>(data)->GetRadius();
     Compute(radius, density);
 }
 
@@ -107,7 +113,8 @@ OrvoSharedPtr<OrvoPhyBaseBody> OrvoPhySphereCreator::CreateBody(void* xmlNode) {
         if (OrvoPhyXmlReader::GetChildNode(key, xmlNode) == nullptr) {
             char message[160];
             std::snprintf(message, sizeof message,
-                          "OrvoPhySphereCreator::CreateBody Error: Can't find keyword '%s' in Sphere node!", key);
+                          "OrvoPhySphereCreator::CreateBody Error: Can't find keyword '%s' in Sphere node!",
+                          key);
             ORVO_REPORT("0", message);
             return OrvoSharedPtr<OrvoPhyBaseBody>(nullptr);
         }

@@ -91,9 +91,16 @@ bool OrvoPhyTri::ParseXMLNode(void* xmlNode) {
     void* node = OrvoPhyXmlReader::GetChildNode("Triangle", xmlNode);
     if (node == nullptr) return false;
     static const char* const kNames[3] = {"TriVec0", "TriVec1", "TriVec2"};
-    for (int i = 0; i < 3; ++i)
-        m_ColData.vertex[i] = OrvoPhyXmlReader::GetValVec3(OrvoPhyXmlReader::GetChildNode(kNames[i], node));
-    m_ColData.normal = OrvoPhyXmlReader::GetValVec3(OrvoPhyXmlReader::GetChildNode("TriNrm", node));
+    OrvoVec3 vertex[3];
+    bool sound = true;
+    for (int i = 0; i < 3; ++i) {
+        vertex[i] = OrvoPhyXmlReader::GetValVec3(OrvoPhyXmlReader::GetChildNode(kNames[i], node));
+        sound = sound && IsFinite(vertex[i]);
+    }
+    const OrvoVec3 normal = OrvoPhyXmlReader::GetValVec3(OrvoPhyXmlReader::GetChildNode("TriNrm", node));
+    if (!AcceptParsedValues(sound && IsFinite(normal), "OrvoPhyTri")) return false;
+    for (int i = 0; i < 3; ++i) m_ColData.vertex[i] = vertex[i];
+    m_ColData.normal = normal;
     ComputeAABB();
     return true;
 }

@@ -121,17 +121,22 @@ void OrvoPhyTriList::LinkNeighbourTriCol(int j, int k) {
                 ++same;
             }
     if (same > 2) {
-        ORVO_REPORT("same_num<=2",
-                    "OrvoPhyTriList::LinkNeighbourTriCol: The two triangles' same points number is larger than 2!\n");
+        ORVO_REPORT(
+            "same_num<=2",
+            "OrvoPhyTriList::LinkNeighbourTriCol: The two triangles' same points number is larger than 2!\n");
         return;
     }
     if (same < 2) return;
     const int e = m_aExceptTwoIndex[pairs[0][0]][pairs[1][0]];
     const int f = m_aExceptTwoIndex[pairs[0][1]][pairs[1][1]];
-    if (e >= 0 && e <= 2) m_ColData.links[j].neighbour[e] = &m_ColData.links[k];
-    else ORVO_REPORT("lid>=0&&lid<=3", "Error Triangle Line ID!\n");
-    if (f >= 0 && f <= 2) m_ColData.links[k].neighbour[f] = &m_ColData.links[j];
-    else ORVO_REPORT("lid>=0&&lid<=3", "Error Triangle Line ID!\n");
+    if (e >= 0 && e <= 2)
+        m_ColData.links[j].neighbour[e] = &m_ColData.links[k];
+    else
+        ORVO_REPORT("lid>=0&&lid<=3", "Error Triangle Line ID!\n");
+    if (f >= 0 && f <= 2)
+        m_ColData.links[k].neighbour[f] = &m_ColData.links[j];
+    else
+        ORVO_REPORT("lid>=0&&lid<=3", "Error Triangle Line ID!\n");
 }
 
 bool OrvoPhyTriList::DumpXMLNode(void* xmlNode) {
@@ -188,6 +193,12 @@ bool OrvoPhyTriList::ParseXMLNode(void* xmlNode) {
             return false;
         }
         d.normal = OrvoPhyXmlReader::GetValVec3(nrm);
+        if (!AcceptParsedValues(
+                IsFinite(d.vert[0]) && IsFinite(d.vert[1]) && IsFinite(d.vert[2]) && IsFinite(d.normal),
+                "OrvoPhyTriList")) {
+            delete[] elems;
+            return false;
+        }
         OrvoPhyTri* g = new OrvoPhyTri();
         if (g) g->SetColData(d.vert, d.normal);
         elems[i].geom.Bind(g);

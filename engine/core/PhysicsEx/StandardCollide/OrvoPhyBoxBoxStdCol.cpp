@@ -4,6 +4,8 @@
 #include "Common/OrvoAssert.h"
 #include "PhysicsEx/OrvoPhyColShapes.h"
 #include "PhysicsEx/OrvoPhyCollideDetect.h"
+#include "PhysicsEx/OrvoPhyDiagnosticLog.h"
+#include "PhysicsEx/OrvoPhyStepReport.h"
 #include "PhysicsEx/StandardCollide/OrvoPhyStdCol.h"
 
 namespace PhysicsEx {
@@ -28,20 +30,28 @@ const OrvoPhyBaseGeom* g_pGeom2 = nullptr;
 
 const float kCornerSign[4][2] = {{-1.0f, -1.0f}, {-1.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, -1.0f}};
 
-void Report(const char* expression, const char* message, const char* function, unsigned line) {
+void ReportAt(OrvoPhyReportLatch& latch, const char* expression, const char* message, const char* function,
+              unsigned line) {
     const std::string f = std::string(kClass) + function;
-    OrvoAssert::Report(expression, message, "PhysicsEx/StandardCollide/OrvoPhyBoxBoxStdCol.cpp", f.c_str(), line);
+    OrvoPhyLatchedReport(latch, expression, message, "PhysicsEx/StandardCollide/OrvoPhyBoxBoxStdCol.cpp",
+                         f.c_str(), line);
 }
 
+// Reports through a latch of the call site's own: a world step raises each once.
+#define BOXBOX_REPORT(expression, message, function, line)    \
+    do {                                                      \
+        static OrvoPhyReportLatch latch;                      \
+        ReportAt(latch, expression, message, function, line); \
+    } while (0)
+
+// The dumps go to the log folder, the appended log bounded (OrvoPhyDiagnosticLog.h).
 FILE* OpenDump(const std::string& name, const char* mode, const char* function) {
-    FILE* file = static_cast<FILE*>(OrvoPhy_OpenDiagnosticFile(name.c_str(), mode));
-    if (file == nullptr) Report("0", ("Can't Open File " + name).c_str(), function, __LINE__);
-    return file;
+    return OrvoPhyOpenDiagnosticLog(name, mode, (std::string(kClass) + function).c_str());
 }
 
 bool DumpGeoms(FILE* file, const char* function) {
     if (g_pGeom1 == nullptr || g_pGeom2 == nullptr) {
-        Report("m_pGeom1&&m_pGeom2", "Geometry pointer is NULL!\n", function, __LINE__);
+        BOXBOX_REPORT("m_pGeom1&&m_pGeom2", "Geometry pointer is NULL!\n", function, __LINE__);
         return false;
     }
     g_pGeom1->DumpFileByHandle(file);
@@ -72,7 +82,7 @@ void DumpBoxBoxStdColError(const char* message, const char* function) {
     const int level = OrvoPhyCollideDetect::GetDebugLevel();
     if (level == 1) {
         DumpAssertBoxBoxStdColError(function);
-        Report("0", message, function, __LINE__);
+        BOXBOX_REPORT("0", message, function, __LINE__);
     } else if (level == 2) {
         DumpLogoBoxBoxStdColError(function);
     }
@@ -102,8 +112,8 @@ void CalcVecPlaneCol(const _stBoxColData& P, const _stBoxColData& Q, int k, floa
         }
     }
     if (j < 0) {
-        Report("0", "OrvoPhyBoxBoxStdCol::CalcVecPlaneCol Error: max_dir should not be -1!\n", "CalcVecPlaneCol",
-               __LINE__);
+        BOXBOX_REPORT("0", "OrvoPhyBoxBoxStdCol::CalcVecPlaneCol Error: max_dir should not be -1!\n",
+                      "CalcVecPlaneCol", __LINE__);
         return;
     }
     const float t = sj >= 0.0f ? 1.0f : -1.0f;
@@ -121,7 +131,8 @@ void CalcVecPlaneCol(const _stBoxColData& P, const _stBoxColData& Q, int k, floa
     float clipped[8][2];
     const int num = OrvoPhyBoxBoxStdCol::IntersectRectQuad(P.extent[k1], P.extent[k2], quad, clipped);
     if (num == 0) {
-        Report("0", "OrvoPhyBoxBoxStdCol::CalcVecPlaneCol Error: No intersect!\n", "CalcVecPlaneCol", __LINE__);
+        BOXBOX_REPORT("0", "OrvoPhyBoxBoxStdCol::CalcVecPlaneCol Error: No intersect!\n", "CalcVecPlaneCol",
+                      __LINE__);
         return;
     }
     const OrvoVec3 O = Madd(P.center, m, -P.extent[k]);
@@ -138,10 +149,16 @@ void CalcSegSegAxBCol(const _stBoxColData& A, const _stBoxColData& B, int i, int
                       const int sign[6], float depth, OrvoPhyStdColResData* out) {
     OrvoVec3 pA = A.center, pB = B.center;
     for (int k = 0; k < 3; ++k) {
-        if (sign[k] == 1 || sign[k] == -1) pA = Madd(pA, A.axis[k], float(sign[k]) * A.extent[k]);
-        else Report("0", "CalcSegSegAxBCol Error: parameter sign[0] value is illegal!\n", "CalcSegSegAxBCol", __LINE__);
-        if (sign[3 + k] == 1 || sign[3 + k] == -1) pB = Madd(pB, B.axis[k], float(sign[3 + k]) * B.extent[k]);
-        else Report("0", "CalcSegSegAxBCol Error: parameter sign[1] value is illegal!\n", "CalcSegSegAxBCol", __LINE__);
+        if (sign[k] == 1 || sign[k] == -1)
+            pA = Madd(pA, A.axis[k], float(sign[k]) * A.extent[k]);
+        else
+            BOXBOX_REPORT("0", "CalcSegSegAxBCol Error: parameter sign[0] value is illegal!\n",
+                          "CalcSegSegAxBCol", __LINE__);
+        if (sign[3 + k] == 1 || sign[3 + k] == -1)
+            pB = Madd(pB, B.axis[k], float(sign[3 + k]) * B.extent[k]);
+        else
+            BOXBOX_REPORT("0", "CalcSegSegAxBCol Error: parameter sign[1] value is illegal!\n",
+                          "CalcSegSegAxBCol", __LINE__);
     }
     const OrvoVec3& u = A.axis[i];
     const OrvoVec3& v = B.axis[j];
@@ -166,8 +183,8 @@ int BoxBoxCollide(const _stBoxColData& A, const _stBoxColData& B, OrvoPhyStdColR
     for (int i = 0; i < 3; ++i) {
         for (int j = 0; j < 3; ++j) R[i][j] = Dot(A.axis[i], B.axis[j]);
         const float a = Dot(A.axis[i], D);
-        const float overlap =
-            Abs(R[i][0]) * B.extent[0] + Abs(R[i][1]) * B.extent[1] + Abs(R[i][2]) * B.extent[2] + A.extent[i] - Abs(a);
+        const float overlap = Abs(R[i][0]) * B.extent[0] + Abs(R[i][1]) * B.extent[1] +
+                              Abs(R[i][2]) * B.extent[2] + A.extent[i] - Abs(a);
         if (overlap <= 0.0f) return 0;
         if (overlap < best) {
             best = overlap;
@@ -177,8 +194,8 @@ int BoxBoxCollide(const _stBoxColData& A, const _stBoxColData& B, OrvoPhyStdColR
     }
     for (int j = 0; j < 3; ++j) {
         const float a = Dot(B.axis[j], D);
-        const float overlap =
-            Abs(R[0][j]) * A.extent[0] + Abs(R[1][j]) * A.extent[1] + Abs(R[2][j]) * A.extent[2] + B.extent[j] - Abs(a);
+        const float overlap = Abs(R[0][j]) * A.extent[0] + Abs(R[1][j]) * A.extent[1] +
+                              Abs(R[2][j]) * A.extent[2] + B.extent[j] - Abs(a);
         if (overlap <= 0.0f) return 0;
         if (overlap < best) {
             best = overlap;
@@ -223,9 +240,12 @@ int BoxBoxCollide(const _stBoxColData& A, const _stBoxColData& B, OrvoPhyStdColR
         DumpBoxBoxStdColError("Error: intersection_index can't be -1!\n", "BoxBoxCollide");
         return 0;
     }
-    if (chosen < 3) CalcVecPlaneCol(A, B, chosen, side, false, out);
-    else if (chosen < 6) CalcVecPlaneCol(B, A, chosen - 3, side, true, out);
-    else CalcSegSegAxBCol(A, B, (chosen - 6) / 3, (chosen - 6) % 3, normal, sign, best, out);
+    if (chosen < 3)
+        CalcVecPlaneCol(A, B, chosen, side, false, out);
+    else if (chosen < 6)
+        CalcVecPlaneCol(B, A, chosen - 3, side, true, out);
+    else
+        CalcSegSegAxBCol(A, B, (chosen - 6) / 3, (chosen - 6) % 3, normal, sign, best, out);
     return 1;
 }
 
@@ -245,23 +265,28 @@ int ClipPass(const float (*in)[2], int n, float h, int axis, float (*out)[2], in
     auto cross = [&](const float* s, const float* e, float X) {
         const int o = 1 - axis;
         const float other = s[o] + (e[o] - s[o]) * (X - s[axis]) / (e[axis] - s[axis]);
-        if (axis == 0) emit(X, other);
-        else emit(other, X);
+        if (axis == 0)
+            emit(X, other);
+        else
+            emit(other, X);
     };
     for (int i = 0; i < n; ++i) {
         const float* s = in[i];
         const float* e = in[(i + 1) % n];
         const int cs = code(s), ce = code(e);
         if (cs == 0) {
-            if (ce == 1) cross(s, e, -h);
+            if (ce == 1)
+                cross(s, e, -h);
             else if (ce == 2) {
                 cross(s, e, -h);
                 cross(s, e, h);
             }
         } else if (cs == 1) {
             emit(s[0], s[1]);
-            if (ce == 0) cross(s, e, -h);
-            else if (ce == 2) cross(s, e, h);
+            if (ce == 0)
+                cross(s, e, -h);
+            else if (ce == 2)
+                cross(s, e, h);
         } else {
             if (ce == 0) {
                 cross(s, e, h);
@@ -281,19 +306,21 @@ int OrvoPhyBoxBoxStdCol::IntersectRectQuad(float hx, float hy, const float quad[
     bool overflow = false;
     const int tmpnum = ClipPass(quad, 4, hx, 0, tmp, 8, overflow);
     if (overflow)
-        Report("tmpnum<=8", "OrvoPhyBoxBoxStdCol::IntersectRectQuad Error: Array Data Overflow!\n", "IntersectRectQuad",
-               __LINE__);
+        BOXBOX_REPORT("tmpnum<=8", "OrvoPhyBoxBoxStdCol::IntersectRectQuad Error: Array Data Overflow!\n",
+                      "IntersectRectQuad", __LINE__);
     overflow = false;
     const int retnum = ClipPass(tmp, tmpnum, hy, 1, out, 8, overflow);
     if (overflow)
-        Report("retnum<=8", "OrvoPhyBoxBoxStdCol::IntersectRectQuad Error: Array Data Overflow!\n", "IntersectRectQuad",
-               __LINE__);
+        BOXBOX_REPORT("retnum<=8", "OrvoPhyBoxBoxStdCol::IntersectRectQuad Error: Array Data Overflow!\n",
+                      "IntersectRectQuad", __LINE__);
     return retnum;
 }
 
-OrvoPhyBoxBoxStdCol::OrvoPhyBoxBoxStdCol() : OrvoPhyBaseColFunc(PHY_COLRES_STANDARD, PHY_TYPE_BOX, PHY_TYPE_BOX) {}
+OrvoPhyBoxBoxStdCol::OrvoPhyBoxBoxStdCol()
+    : OrvoPhyBaseColFunc(PHY_COLRES_STANDARD, PHY_TYPE_BOX, PHY_TYPE_BOX) {}
 
-int OrvoPhyBoxBoxStdCol::Collide(const OrvoPhyBaseGeom* g1, const OrvoPhyBaseGeom* g2, OrvoPhyCommonData* data) {
+int OrvoPhyBoxBoxStdCol::Collide(const OrvoPhyBaseGeom* g1, const OrvoPhyBaseGeom* g2,
+                                 OrvoPhyCommonData* data) {
     if (!Prologue(g1, g2, data, true, "PhysicsEx::OrvoPhyBoxBoxStdCol::Collide")) return 0;
     g_pGeom1 = g1;
     g_pGeom2 = g2;

@@ -3,6 +3,7 @@
 
 #include "Common/OrvoAssert.h"
 #include "PhysicsEx/OrvoPhyColShapes.h"
+#include "PhysicsEx/OrvoPhyStepReport.h"
 #include "PhysicsEx/StandardCollide/OrvoPhyStdCol.h"
 
 namespace PhysicsEx {
@@ -26,15 +27,20 @@ float Root(float sq) {
 const OrvoVec3 kUp(0.0f, 1.0f, 0.0f);
 const OrvoVec3 kZero(0.0f, 0.0f, 0.0f);
 
-#define REPORT(expression, message, function)                                                   \
-    OrvoAssert::Report(expression, message, __FILE__, "PhysicsEx::" function, __LINE__)
+// Reports through a latch of the call site's own: a world step raises each once.
+#define REPORT(expression, message, function)                                                         \
+    do {                                                                                              \
+        static OrvoPhyReportLatch latch;                                                              \
+        OrvoPhyLatchedReport(latch, expression, message, __FILE__, "PhysicsEx::" function, __LINE__); \
+    } while (0)
 
 int SphereSphere(const OrvoPhySphere& a, const OrvoPhySphere& b, OrvoPhyCommonData* data) {
     const OrvoVec3 d = Sub(a.GetCenter(), b.GetCenter());
     const float dist = Root(LenSq(d));
     const float rr = a.GetRadius() + b.GetRadius();
     if (!(dist > 0.0f)) {
-        REPORT("dist > 0.0f", "Two Sphere Center are superposition", "OrvoPhySphereSphereStdCol::SphereSphereCollide");
+        REPORT("dist > 0.0f", "Two Sphere Center are superposition",
+               "OrvoPhySphereSphereStdCol::SphereSphereCollide");
         // No direction of their own: push apart along the vertical.
         Append(data, rr, a.GetCenter(), kUp);
         return 1;
@@ -98,7 +104,8 @@ int SphereCap(const OrvoPhySphere& s, const _stCapColData& cap, OrvoPhyCommonDat
     const float R = s.GetRadius() + cap.radius;
     if (R * R <= d2) return 0;
     if (!(d2 > 0.0f)) {
-        REPORT("dxd>0.0f", "Sphere Center And Cap Axis are Superposition!\n", "OrvoPhySphereCapStdCol::SphereCapCollide");
+        REPORT("dxd>0.0f", "Sphere Center And Cap Axis are Superposition!\n",
+               "OrvoPhySphereCapStdCol::SphereCapCollide");
         const OrvoVec3 n = AnyPerpendicular(Sub(cap.end, cap.begin));
         Append(data, R, c, n);
         return 1;
@@ -228,7 +235,8 @@ int BoxPlane(const _stBoxColData& b, const _stPlaneColData& p, OrvoPhyCommonData
             m = k;
         }
     if (m < 0) {
-        REPORT("maxdir != -1", "Fatal Error! maxdir should not be -1!\n", "OrvoPhyBoxPlaneStdCol::BoxPlaneCollide");
+        REPORT("maxdir != -1", "Fatal Error! maxdir should not be -1!\n",
+               "OrvoPhyBoxPlaneStdCol::BoxPlaneCollide");
         return 0;
     }
     const float s = dots[m] < 0.0f ? 1.0f : -1.0f;
@@ -274,8 +282,8 @@ int CapPlane(const _stCapColData& c, const _stPlaneColData& p, OrvoPhyCommonData
 
 }  // namespace
 
-#define ORVO_STDCOL(NAME, T1, T2, AABB)                                                              \
-    NAME::NAME() : OrvoPhyBaseColFunc(PHY_COLRES_STANDARD, T1, T2) {}                                \
+#define ORVO_STDCOL(NAME, T1, T2, AABB)                                                                \
+    NAME::NAME() : OrvoPhyBaseColFunc(PHY_COLRES_STANDARD, T1, T2) {}                                  \
     int NAME::Collide(const OrvoPhyBaseGeom* g1, const OrvoPhyBaseGeom* g2, OrvoPhyCommonData* data) { \
         if (!Prologue(g1, g2, data, AABB, "PhysicsEx::" #NAME "::Collide")) return 0;
 
@@ -344,7 +352,9 @@ return 1;
 ORVO_STDCOL(OrvoPhyCapSegStdCol, PHY_TYPE_CAP, PHY_TYPE_SEG, true)
 const _stCapColData& a = Cap(g1);
 OrvoVec3 p1, p2, diff;
-return PhysicsEx::CalcSegSegClosestPnts(a.begin, a.end, Seg(g2).begin, Seg(g2).end, p1, p2, diff) < a.radius ? 1 : 0;
+return PhysicsEx::CalcSegSegClosestPnts(a.begin, a.end, Seg(g2).begin, Seg(g2).end, p1, p2, diff) < a.radius
+           ? 1
+           : 0;
 }
 
 ORVO_STDCOL(OrvoPhyCapPlaneStdCol, PHY_TYPE_CAP, PHY_TYPE_PLANE, false)

@@ -9,6 +9,8 @@
 #include "Common/OrvoAssert.h"
 #include "PhysicsEx/OrvoPhyColShapes.h"
 #include "PhysicsEx/OrvoPhyCollideDetect.h"
+#include "PhysicsEx/OrvoPhyDiagnosticLog.h"
+#include "PhysicsEx/OrvoPhyStepReport.h"
 #include "PhysicsEx/StandardCollide/OrvoPhyStdCol.h"
 
 namespace PhysicsEx {
@@ -17,8 +19,12 @@ using namespace ColShape;
 
 namespace {
 
-#define REPORT(expression, message, function) \
-    OrvoAssert::Report(expression, message, __FILE__, "PhysicsEx::" function, __LINE__)
+// Reports through a latch of the call site's own: a world step raises each once.
+#define REPORT(expression, message, function)                                                         \
+    do {                                                                                              \
+        static OrvoPhyReportLatch latch;                                                              \
+        OrvoPhyLatchedReport(latch, expression, message, __FILE__, "PhysicsEx::" function, __LINE__); \
+    } while (0)
 
 void Append(OrvoPhyCommonData* data, float depth, const OrvoVec3& pos, const OrvoVec3& normal) {
     strOrvoContactGeom c;
@@ -55,17 +61,16 @@ std::string& TriAssertName() {
 const OrvoPhyBaseGeom* g_pBoxGeom = nullptr;
 const OrvoPhyBaseGeom* g_pTriGeom = nullptr;
 
+// The log in the log folder, bounded (OrvoPhyDiagnosticLog.h).
 FILE* OpenTriLog(const char* function) {
-    const std::string& name = TriLogoName();
-    FILE* file = static_cast<FILE*>(OrvoPhy_OpenDiagnosticFile(name.c_str(), "ab"));
-    if (file == nullptr)
-        OrvoAssert::Report("fp", ("Can't Open File " + name).c_str(), __FILE__, function, __LINE__);
-    return file;
+    return OrvoPhyOpenDiagnosticLog(TriLogoName(), "ab", function);
 }
 
 void LogGeoms(FILE* file, const char* function) {
     if (g_pBoxGeom == nullptr || g_pTriGeom == nullptr) {
-        OrvoAssert::Report("m_pGeom1 && m_pGeom2", "Geometry pointers is NULL!\n", __FILE__, function, __LINE__);
+        static OrvoPhyReportLatch latch;
+        OrvoPhyLatchedReport(latch, "m_pGeom1 && m_pGeom2", "Geometry pointers is NULL!\n", __FILE__,
+                             function, __LINE__);
         return;
     }
     g_pBoxGeom->DumpFileByHandle(file);
@@ -90,14 +95,16 @@ void LogoClipError(const char* function, const char* warning, const OrvoVec3* qu
     std::fputs(warning, file);
     LogGeoms(file, function);
     std::fputs("Quad Point Data:\n", file);
-    for (int i = 0; i < 4; ++i) std::fprintf(file, "Quad%d: %f, %f, %f\n", i, quad[i].x, quad[i].y, quad[i].z);
+    for (int i = 0; i < 4; ++i)
+        std::fprintf(file, "Quad%d: %f, %f, %f\n", i, quad[i].x, quad[i].y, quad[i].z);
     std::fclose(file);
 }
 
 void FaceCorners(const _stBoxColData& b, const OrvoVec3& F, int m, OrvoVec3 out[4]) {
     const int k1 = kOther[m][0], k2 = kOther[m][1];
     for (int c = 0; c < 4; ++c)
-        out[c] = Madd(Madd(F, b.axis[k1], kCornerSign[c][0] * b.extent[k1]), b.axis[k2], kCornerSign[c][1] * b.extent[k2]);
+        out[c] = Madd(Madd(F, b.axis[k1], kCornerSign[c][0] * b.extent[k1]), b.axis[k2],
+                      kCornerSign[c][1] * b.extent[k2]);
 }
 
 // Clips in place; false when nothing is left.
@@ -111,7 +118,8 @@ bool Clip(OrvoVec3* pts, int& n, const OrvoVec3& m, float d) {
     return n > 0;
 }
 
-int CalcTriPlaneBoxPntColData(const _stBoxColData& b, const _stTriColData& t, float depth, OrvoPhyCommonData* data) {
+int CalcTriPlaneBoxPntColData(const _stBoxColData& b, const _stTriColData& t, float depth,
+                              OrvoPhyCommonData* data) {
     const OrvoVec3& n = t.normal;
     int m = -1;
     float best = 0.0f;
@@ -121,7 +129,8 @@ int CalcTriPlaneBoxPntColData(const _stBoxColData& b, const _stTriColData& t, fl
             m = k;
         }
     if (m < 0) {
-        REPORT("maxdir != -1", "Fatal Error! maxdir should not be -1!\n", "OrvoPhyBoxTriStdCol::CalcTriPlaneBoxPntColData");
+        REPORT("maxdir != -1", "Fatal Error! maxdir should not be -1!\n",
+               "OrvoPhyBoxTriStdCol::CalcTriPlaneBoxPntColData");
         return 0;
     }
     const float s = Dot(n, b.axis[m]) >= 0.0f ? -1.0f : 1.0f;
@@ -166,12 +175,13 @@ int CalcTriVecBoxPlaneColData(const _stBoxColData& b, const _stTriColData& t, in
     return 1;
 }
 
-int BoxTriEdgeContact(const _stBoxColData& b, const _stTriColData& t, int k, int e, const float x[3], float depth,
-                      OrvoPhyCommonData* data) {
+int BoxTriEdgeContact(const _stBoxColData& b, const _stTriColData& t, int k, int e, const float x[3],
+                      float depth, OrvoPhyCommonData* data) {
     const OrvoVec3& P = t.vertex[kEdgeVert[e][0]];
     const OrvoVec3 u = Sub(t.vertex[kEdgeVert[e][1]], P);
     const int k1 = kOther[k][0], k2 = kOther[k][1];
-    const OrvoVec3 Q = Madd(Madd(Madd(b.center, b.axis[k1], x[k1]), b.axis[k2], x[k2]), b.axis[k], -b.extent[k]);
+    const OrvoVec3 Q =
+        Madd(Madd(Madd(b.center, b.axis[k1], x[k1]), b.axis[k2], x[k2]), b.axis[k], -b.extent[k]);
     const OrvoVec3 w = Scale(b.axis[k], 2.0f * b.extent[k]);
     float s, tt;
     PhysicsEx::CalcSegSegClosestParams(P, u, Q, w, s, tt);
@@ -256,7 +266,8 @@ int BoxTriCollide(const _stBoxColData& b, const _stTriColData& t, OrvoPhyCommonD
         }
     }
     if (chosen < 0) {
-        REPORT("intersection_index != -1", "intersection_index Can't Be -1!\n", "OrvoPhyBoxTriStdCol::BoxTriCollide");
+        REPORT("intersection_index != -1", "intersection_index Can't Be -1!\n",
+               "OrvoPhyBoxTriStdCol::BoxTriCollide");
         return 0;
     }
     if (best < 0.0001f) return 0;
@@ -296,7 +307,8 @@ int CapVertexContact(const _stCapColData& c, const _stTriColData& t, int i, Orvo
     return 1;
 }
 
-int CapTriCollideSide(const _stCapColData& c, const _stTriColData& t, uint32_t flag, OrvoPhyCommonData* data) {
+int CapTriCollideSide(const _stCapColData& c, const _stTriColData& t, uint32_t flag,
+                      OrvoPhyCommonData* data) {
     const OrvoVec3& A = c.begin;
     const OrvoVec3 AB = Sub(c.end, A);
     for (int i = 0; i < 3; ++i) {
@@ -323,8 +335,8 @@ int CapTriCollideSide(const _stCapColData& c, const _stTriColData& t, uint32_t f
     return 0;
 }
 
-int CapTriCollideRest(const _stCapColData& c, const _stTriColData& t, float distH, const OrvoVec3& L, float distL,
-                      OrvoPhyCommonData* data) {
+int CapTriCollideRest(const _stCapColData& c, const _stTriColData& t, float distH, const OrvoVec3& L,
+                      float distL, OrvoPhyCommonData* data) {
     if (!(distH > distL && distL > 0.0f))
         REPORT("dist_h>dist_l&&dist_l>0.0f", "Parameter Error!", "OrvoPhyCapTriStdCol::CapTriCollideRest");
     if (distL >= c.radius) return 0;
@@ -375,8 +387,8 @@ int CapTriParallel(const _stCapColData& c, const _stTriColData& t, float h, Orvo
     float deepest = -1.0f;
     for (int j = 0; j < 3; ++j) {
         OrvoVec3 diff;
-        dist[j] = PhysicsEx::CalcSegSegClosestPnts(A, B, t.vertex[kEdgeVert[j][0]], t.vertex[kEdgeVert[j][1]], p1[j],
-                                                   p2[j], diff);
+        dist[j] = PhysicsEx::CalcSegSegClosestPnts(A, B, t.vertex[kEdgeVert[j][0]], t.vertex[kEdgeVert[j][1]],
+                                                   p1[j], p2[j], diff);
         if (dist[j] < r && r - dist[j] > deepest) deepest = r - dist[j];
     }
     if (deepest < 0.0f) return 0;
@@ -465,9 +477,11 @@ int SegTriCollide(const _stSegColData& s, const _stTriColData& t, OrvoPhyCommonD
 
 // ---------------------------------------------------------------------------------------
 
-OrvoPhyBoxTriStdCol::OrvoPhyBoxTriStdCol() : OrvoPhyBaseColFunc(PHY_COLRES_STANDARD, PHY_TYPE_BOX, PHY_TYPE_TRI) {}
+OrvoPhyBoxTriStdCol::OrvoPhyBoxTriStdCol()
+    : OrvoPhyBaseColFunc(PHY_COLRES_STANDARD, PHY_TYPE_BOX, PHY_TYPE_TRI) {}
 
-int OrvoPhyBoxTriStdCol::Collide(const OrvoPhyBaseGeom* g1, const OrvoPhyBaseGeom* g2, OrvoPhyCommonData* data) {
+int OrvoPhyBoxTriStdCol::Collide(const OrvoPhyBaseGeom* g1, const OrvoPhyBaseGeom* g2,
+                                 OrvoPhyCommonData* data) {
     if (!Prologue(g1, g2, data, true, "PhysicsEx::OrvoPhyBoxTriStdCol::Collide")) return 0;
     g_pBoxGeom = g1;
     g_pTriGeom = g2;
@@ -487,8 +501,8 @@ const char* OrvoPhyBoxTriStdCol::GetAssertFileName() const {
     return TriAssertName().c_str();
 }
 
-#define ORVO_STDCOL(NAME, T1, T2, AABB)                                                              \
-    NAME::NAME() : OrvoPhyBaseColFunc(PHY_COLRES_STANDARD, T1, T2) {}                                \
+#define ORVO_STDCOL(NAME, T1, T2, AABB)                                                                \
+    NAME::NAME() : OrvoPhyBaseColFunc(PHY_COLRES_STANDARD, T1, T2) {}                                  \
     int NAME::Collide(const OrvoPhyBaseGeom* g1, const OrvoPhyBaseGeom* g2, OrvoPhyCommonData* data) { \
         if (!Prologue(g1, g2, data, AABB, "PhysicsEx::" #NAME "::Collide")) return 0;
 
@@ -504,22 +518,22 @@ ORVO_STDCOL(OrvoPhySegTriStdCol, PHY_TYPE_SEG, PHY_TYPE_TRI, true)
 return SegTriCollide(Seg(g1), Tri(g2), data);
 }
 
-#define ORVO_STDCOL_WALKERS(SHAPE, T1, LEAF_AABB)                                                    \
-    ORVO_STDCOL(OrvoPhy##SHAPE##TriListStdCol, T1, PHY_TYPE_TRILIST, true)                           \
-    static OrvoPhy##SHAPE##TriStdCol tri;                                                            \
-    return WalkTriList(g1, g2, data, tri, false);                                                    \
-    }                                                                                                \
-    ORVO_STDCOL(OrvoPhy##SHAPE##TriABTreeStdCol, T1, PHY_TYPE_TRIABTREE, true)                       \
-    static OrvoPhy##SHAPE##TriListStdCol* list = [] {                                                \
-        static OrvoPhy##SHAPE##TriListStdCol instance;                                               \
-        instance.EnableAABBTest(LEAF_AABB);                                                          \
-        return &instance;                                                                            \
-    }();                                                                                             \
-    return WalkTree(g1, g2, data, *list, false);                                                     \
-    }                                                                                                \
-    ORVO_STDCOL(OrvoPhy##SHAPE##TriMapStdCol, T1, PHY_TYPE_TRIMAP, true)                             \
-    static OrvoPhy##SHAPE##TriABTreeStdCol tree;                                                     \
-    return WalkTriMap(g1, g2, data, tree, false);                                                    \
+#define ORVO_STDCOL_WALKERS(SHAPE, T1, LEAF_AABB)                              \
+    ORVO_STDCOL(OrvoPhy##SHAPE##TriListStdCol, T1, PHY_TYPE_TRILIST, true)     \
+    static OrvoPhy##SHAPE##TriStdCol tri;                                      \
+    return WalkTriList(g1, g2, data, tri, false);                              \
+    }                                                                          \
+    ORVO_STDCOL(OrvoPhy##SHAPE##TriABTreeStdCol, T1, PHY_TYPE_TRIABTREE, true) \
+    static OrvoPhy##SHAPE##TriListStdCol* list = [] {                          \
+        static OrvoPhy##SHAPE##TriListStdCol instance;                         \
+        instance.EnableAABBTest(LEAF_AABB);                                    \
+        return &instance;                                                      \
+    }();                                                                       \
+    return WalkTree(g1, g2, data, *list, false);                               \
+    }                                                                          \
+    ORVO_STDCOL(OrvoPhy##SHAPE##TriMapStdCol, T1, PHY_TYPE_TRIMAP, true)       \
+    static OrvoPhy##SHAPE##TriABTreeStdCol tree;                               \
+    return WalkTriMap(g1, g2, data, tree, false);                              \
     }
 
 ORVO_STDCOL_WALKERS(Sphere, PHY_TYPE_SPHERE, true)
@@ -545,20 +559,20 @@ struct StdCatalogue {
             uint32_t a, b;
             MakeFn make;
         } pairs[] = {
-            {1, 1, Make<OrvoPhySphereSphereStdCol>},   {1, 2, Make<OrvoPhySphereBoxStdCol>},
-            {1, 3, Make<OrvoPhySphereCapStdCol>},      {1, 4, Make<OrvoPhySphereSegStdCol>},
-            {1, 5, Make<OrvoPhySpherePlaneStdCol>},    {1, 6, Make<OrvoPhySphereTriStdCol>},
-            {1, 7, Make<OrvoPhySphereTriListStdCol>},  {1, 8, Make<OrvoPhySphereTriABTreeStdCol>},
-            {1, 9, Make<OrvoPhySphereTriMapStdCol>},   {2, 2, Make<OrvoPhyBoxBoxStdCol>},
-            {2, 3, Make<OrvoPhyBoxCapStdCol>},         {2, 4, Make<OrvoPhyBoxSegStdCol>},
-            {2, 5, Make<OrvoPhyBoxPlaneStdCol>},       {2, 6, Make<OrvoPhyBoxTriStdCol>},
-            {2, 7, Make<OrvoPhyBoxTriListStdCol>},     {2, 8, Make<OrvoPhyBoxTriABTreeStdCol>},
-            {2, 9, Make<OrvoPhyBoxTriMapStdCol>},      {3, 3, Make<OrvoPhyCapCapStdCol>},
-            {3, 4, Make<OrvoPhyCapSegStdCol>},         {3, 5, Make<OrvoPhyCapPlaneStdCol>},
-            {3, 6, Make<OrvoPhyCapTriStdCol>},         {3, 7, Make<OrvoPhyCapTriListStdCol>},
-            {3, 8, Make<OrvoPhyCapTriABTreeStdCol>},   {3, 9, Make<OrvoPhyCapTriMapStdCol>},
-            {4, 5, Make<OrvoPhySegPlaneStdCol>},       {4, 6, Make<OrvoPhySegTriStdCol>},
-            {4, 7, Make<OrvoPhySegTriListStdCol>},     {4, 8, Make<OrvoPhySegTriABTreeStdCol>},
+            {1, 1, Make<OrvoPhySphereSphereStdCol>},  {1, 2, Make<OrvoPhySphereBoxStdCol>},
+            {1, 3, Make<OrvoPhySphereCapStdCol>},     {1, 4, Make<OrvoPhySphereSegStdCol>},
+            {1, 5, Make<OrvoPhySpherePlaneStdCol>},   {1, 6, Make<OrvoPhySphereTriStdCol>},
+            {1, 7, Make<OrvoPhySphereTriListStdCol>}, {1, 8, Make<OrvoPhySphereTriABTreeStdCol>},
+            {1, 9, Make<OrvoPhySphereTriMapStdCol>},  {2, 2, Make<OrvoPhyBoxBoxStdCol>},
+            {2, 3, Make<OrvoPhyBoxCapStdCol>},        {2, 4, Make<OrvoPhyBoxSegStdCol>},
+            {2, 5, Make<OrvoPhyBoxPlaneStdCol>},      {2, 6, Make<OrvoPhyBoxTriStdCol>},
+            {2, 7, Make<OrvoPhyBoxTriListStdCol>},    {2, 8, Make<OrvoPhyBoxTriABTreeStdCol>},
+            {2, 9, Make<OrvoPhyBoxTriMapStdCol>},     {3, 3, Make<OrvoPhyCapCapStdCol>},
+            {3, 4, Make<OrvoPhyCapSegStdCol>},        {3, 5, Make<OrvoPhyCapPlaneStdCol>},
+            {3, 6, Make<OrvoPhyCapTriStdCol>},        {3, 7, Make<OrvoPhyCapTriListStdCol>},
+            {3, 8, Make<OrvoPhyCapTriABTreeStdCol>},  {3, 9, Make<OrvoPhyCapTriMapStdCol>},
+            {4, 5, Make<OrvoPhySegPlaneStdCol>},      {4, 6, Make<OrvoPhySegTriStdCol>},
+            {4, 7, Make<OrvoPhySegTriListStdCol>},    {4, 8, Make<OrvoPhySegTriABTreeStdCol>},
             {4, 9, Make<OrvoPhySegTriMapStdCol>},
         };
         for (const auto& p : pairs) {

@@ -50,7 +50,8 @@ CDIDevice::CDIDevice(CDirectInput* directInput, unsigned codeCount, const char* 
       m_pHostState(nullptr),
       m_pHostTrigger(nullptr),
       m_nCodeCount(codeCount),
-      m_pName(name) {
+      m_pName(name),
+      m_bLossReported(false) {
     std::memset(m_PressedCodes, 0, sizeof(m_PressedCodes));
     std::memset(m_Triggers, 0, sizeof(m_Triggers));
 }
@@ -62,6 +63,7 @@ CDIDevice::~CDIDevice() {
 int32_t CDIDevice::Create() {
     if (!m_pDirectInput->IsCreated() || m_pDevice != nullptr) return 1;
     ClearState();
+    m_bLossReported = false;
     const int32_t result = CreateDevice();
     if (result >= 0 && m_pDevice != nullptr) m_bAcquireWanted = true;
     return result;
@@ -123,13 +125,16 @@ void CDIDevice::ApplyAcquire() {
 
 int32_t CDIDevice::Reacquire() {
     int32_t result = m_pDevice->Acquire();
-    for (int attempt = 0; result == platform::kDeviceInputLost; ++attempt) {
-        if (attempt == ORVO_DI_ACQUIRE_RETRIES) {
-            ORVO_KERNEL_PRINT("ORVO: the %s keeps reporting its input lost; trying again next frame.\n",
-                              m_pName);
-            break;
-        }
+    for (int attempt = 0; result == platform::kDeviceInputLost && attempt < ORVO_DI_ACQUIRE_RETRIES;
+         ++attempt)
         result = m_pDevice->Acquire();
+    if (result != platform::kDeviceInputLost) {
+        m_bLossReported = false;
+    } else if (!m_bLossReported) {
+        // An unplugged joystick stays lost for the rest of the run: said once, not every frame.
+        ORVO_KERNEL_PRINT("ORVO: the %s keeps reporting its input lost; it is tried again every frame.\n",
+                          m_pName);
+        m_bLossReported = true;
     }
     return 0;
 }

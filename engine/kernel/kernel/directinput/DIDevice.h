@@ -12,7 +12,8 @@
 //
 // A device is wanted acquired from its creation; a read that fails acquires it again and yields
 // nothing for that poll. A device that keeps reporting its input lost is asked again a bounded
-// number of times per poll, then left for the next poll with a report.
+// number of times per poll, then left for the next poll; that is reported once, when the loss
+// begins, not on every poll while it lasts.
 //
 // The joystick's virtual buttons are 0-127 its buttons, 128-135 the eight directions of its main
 // stick, 136-143 those of its rotation pair, 144-175 those of its four direction pads; an axis
@@ -156,7 +157,8 @@ protected:
     virtual uint8_t RawState(unsigned code) const = 0;
 
     // After a failed read: acquire again, asking again while the input is lost, a bounded
-    // number of times. Always 0: the poll yields nothing.
+    // number of times; a loss that outlasts them is reported once, until an acquire succeeds.
+    // Always 0: the poll yields nothing.
     int32_t Reacquire();
     // Triggers, pressed codes and host buffers from the current and previous states.
     void Derive(const uint8_t* now, const uint8_t* before);
@@ -177,6 +179,7 @@ protected:
     uint8_t* m_pHostTrigger;
     unsigned m_nCodeCount;
     const char* m_pName;
+    bool m_bLossReported;
 };
 
 class ORVO_KERNEL_EXPORT CDIMouse : public CDIDevice {

@@ -25,7 +25,10 @@ TEST(AnimationTrack, KeyGroupsStaySortedAndInterpolateBetweenKeys) {
 
     struct Case {
         float time, t, first, x;
-    } cases[] = {{2.5f, 0.5f, 0.0f, 2.5f}, {5.0f, 0.0f, 5.0f, 3.0f}, {-3.0f, 0.0f, 0.0f, 2.0f}, {25.0f, 0.0f, 10.0f, 4.0f}};
+    } cases[] = {{2.5f, 0.5f, 0.0f, 2.5f},
+                 {5.0f, 0.0f, 5.0f, 3.0f},
+                 {-3.0f, 0.0f, 0.0f, 2.0f},
+                 {25.0f, 0.0f, 10.0f, 4.0f}};
     for (const Case& c : cases) {
         OrvoKeyFrame *a, *b;
         EXPECT_FLOAT_EQ(group->GetKeyFramesAtTime(c.time, a, b), c.t) << c.time;
@@ -169,7 +172,6 @@ TEST(VertexAnimation, KeysInterpolateScaleAndBlend) {
 }
 
 TEST(VertexAnimation, SummedNormalsAreUnitLengthOnTheLastAddition) {
-    OrvoMath::Init();  // the reciprocal square root's tables
     OrvoVertexAnimationTrack track(nullptr, OrvoString("face"), 1);
     OrvoVertexKeyGroup* normals = track.CreateKeyGroup(ORVOVERTEXKEYTYPE_NORMAL);
     const float x[3] = {1, 0, 0}, y[3] = {0, 1, 0};

@@ -9,7 +9,6 @@ namespace {
 
 class NodeKey : public ::testing::Test {
 protected:
-    void SetUp() override { OrvoMath::Init(); }
     static OrvoQuat QuarterTurnAboutY() { return OrvoQuat(0, 0.70710678f, 0, 0.70710678f); }
 };
 

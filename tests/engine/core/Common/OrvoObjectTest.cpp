@@ -175,8 +175,8 @@ TEST_F(RuntimeClassTest, FailuresPrintTheirMessageAndGiveNull) {
 }
 
 TEST_F(RuntimeClassTest, ListIsNewestFirstEndsAtTheRootAndSurvivesRegisteringTwice) {
-    static OrvoRuntimeClass older = {"TestTwin", 8, 0xFFFF, nullptr, nullptr, nullptr, nullptr};
-    static OrvoRuntimeClass newer = {"TestTwin", 8, 0xFFFF, nullptr, nullptr, nullptr, nullptr};
+    static OrvoRuntimeClass older = {"TestTwin", 8, 0xFFFF, nullptr, nullptr, nullptr, nullptr, nullptr};
+    static OrvoRuntimeClass newer = {"TestTwin", 8, 0xFFFF, nullptr, nullptr, nullptr, nullptr, nullptr};
     ORVO_AFX_CLASSINIT(&older, ORVO_RUNTIME_CLASS(OrvoObject));
     ORVO_AFX_CLASSINIT(&newer, ORVO_RUNTIME_CLASS(TestHierarchy));
     EXPECT_EQ(OrvoRuntimeClass::pFirstClass, &newer);
@@ -197,6 +197,68 @@ TEST_F(RuntimeClassTest, ListIsNewestFirstEndsAtTheRootAndSurvivesRegisteringTwi
     }
     EXPECT_LT(count, 1000);
     EXPECT_EQ(last, ORVO_RUNTIME_CLASS(OrvoObject));
+}
+
+// An object of a class that one process holds twice, as a program that links a static library
+// of classes and loads a plug-in linking the same library does: its record is that of the copy
+// that made it.
+class TwinObject : public OrvoObject {
+public:
+    explicit TwinObject(OrvoRuntimeClass* record) : m_pRecord(record) {}
+    OrvoRuntimeClass* GetRuntimeClass() const override { return m_pRecord; }
+
+private:
+    OrvoRuntimeClass* m_pRecord;
+};
+
+TEST_F(RuntimeClassTest, TwoCopiesOfAClassAreOneClassWhicheverIsRegistered) {
+    static OrvoRuntimeClass programNode = {
+        "TwinNode", 8, 0xFFFF, nullptr, nullptr, ORVO_RUNTIME_CLASS(TestHierarchy), nullptr, nullptr};
+    static OrvoRuntimeClass programLeaf = {"TwinLeaf",   8,       0xFFFF, nullptr, nullptr,
+                                           &programNode, nullptr, nullptr};
+    static OrvoRuntimeClass pluginNode = {
+        "TwinNode", 8, 0xFFFF, nullptr, nullptr, ORVO_RUNTIME_CLASS(TestHierarchy), nullptr, nullptr};
+    static OrvoRuntimeClass pluginLeaf = {"TwinLeaf", 8,           0xFFFF,  nullptr,
+                                          nullptr,    &pluginNode, nullptr, nullptr};
+    const TwinObject madeByPlugin(&pluginLeaf), madeByProgram(&programLeaf);
+    const TestScene other;
+
+    // The plug-in registers its copy when it starts; the program never registers its own.
+    ORVO_AFX_CLASSINIT(&pluginNode, ORVO_RUNTIME_CLASS(TestHierarchy));
+    ORVO_AFX_CLASSINIT(&pluginLeaf, &pluginNode);
+    const struct {
+        const OrvoObject* object;
+        const OrvoRuntimeClass* record;
+        bool expected;
+    } cases[] = {
+        {&madeByPlugin, &programLeaf, true},
+        {&madeByPlugin, &programNode, true},
+        {&madeByProgram, &pluginLeaf, true},
+        {&madeByProgram, &pluginNode, true},
+        {&madeByProgram, ORVO_RUNTIME_CLASS(TestHierarchy), true},
+        {&madeByPlugin, ORVO_RUNTIME_CLASS(TestScene), false},
+        {&other, &programNode, false},
+        {&other, &pluginLeaf, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.object->IsKindOf(c.record), c.expected) << c.record->m_strClassName;
+    EXPECT_EQ(programLeaf.GetCanonical(), &pluginLeaf);
+
+    // The plug-in is unloaded: the program's copy stands for the class on its own.
+    OrvoRuntimeClass::Unregister(&pluginLeaf);
+    OrvoRuntimeClass::Unregister(&pluginNode);
+    EXPECT_EQ(programLeaf.GetCanonical(), &programLeaf);
+    EXPECT_TRUE(madeByProgram.IsKindOf(&programNode));
+    EXPECT_EQ(OrvoRuntimeClass::Load("TwinLeaf"), &programLeaf);
+
+    // Loaded again, its records join the program's.
+    ORVO_AFX_CLASSINIT(&pluginNode, ORVO_RUNTIME_CLASS(TestHierarchy));
+    ORVO_AFX_CLASSINIT(&pluginLeaf, &pluginNode);
+    EXPECT_EQ(pluginLeaf.GetCanonical(), &programLeaf);
+    EXPECT_TRUE(madeByPlugin.IsKindOf(&programNode));
+    EXPECT_TRUE(madeByProgram.IsKindOf(&pluginLeaf));
+    OrvoRuntimeClass::Unregister(&pluginLeaf);
+    OrvoRuntimeClass::Unregister(&pluginNode);
 }
 
 }  // namespace

@@ -35,6 +35,58 @@ TEST(OrvoString, InlineBufferAndGrowth) {
     EXPECT_EQ(w.Allocated(), 64);  // 32 units of 2 bytes
 }
 
+// A string appended to one character at a time keeps the capacity steps of 32, whatever room
+// its block holds; the text survives every step.
+TEST(OrvoString, CapacityStepsOf32WhileAppendingAndAssigning) {
+    OrvoString s;
+    std::string expected;
+    int capacity = 20;  // the inline buffer
+    for (int i = 0; i < 300; ++i) {
+        // Adding a character asks for the old length + 2, rounded up to 32, when it is short.
+        if (s.Length() + 2 > capacity) capacity = (s.Length() + 2 + 31) / 32 * 32;
+        s += char('a' + i % 26);
+        expected += char('a' + i % 26);
+        EXPECT_EQ(s.Allocated(), capacity == 20 ? 0 : capacity) << s.Length();
+        ASSERT_EQ(std::string(s.c_str()), expected);
+    }
+    s = "short";
+    EXPECT_EQ(s.Allocated(), 320);  // assignments keep the block
+    std::string longer(400, 'q');
+    s = longer.c_str();
+    EXPECT_EQ(s.Allocated(), 416);
+    EXPECT_EQ(std::string(s.c_str()), longer);
+    OrvoString moved(std::move(s));
+    moved += "!";
+    EXPECT_EQ(std::string(moved.c_str()), longer + "!");
+}
+
+// The comparison of two strings against the C-string comparison of their texts, for every
+// length up to past two blocks and a difference at every position, with bytes above 0x7F that
+// compare as negative.
+TEST(OrvoString, CompareMatchesTheTextComparisonAtEveryLengthAndPosition) {
+    for (int length = 0; length <= 40; ++length) {
+        std::string base;
+        for (int i = 0; i < length; ++i) base += char('A' + i % 50);
+        const OrvoString a(base.c_str());
+        for (int at = 0; at <= length; ++at) {
+            for (const char other : {'\x01', 'Z', '\xC3'}) {
+                std::string changed = base.substr(0, at) + other + (at < length ? base.substr(at + 1) : "");
+                const OrvoString b(changed.c_str());
+                EXPECT_EQ(a.Compare(b), OrvoString::Cmp(a.c_str(), b.c_str())) << length << " at " << at;
+                EXPECT_EQ(b.Compare(a), OrvoString::Cmp(b.c_str(), a.c_str())) << length << " at " << at;
+            }
+        }
+        EXPECT_EQ(a.Compare(OrvoString(base.c_str())), 0);
+    }
+    std::u16string wide;
+    for (int i = 0; i < 30; ++i) wide += char16_t(0x100 + i);
+    const OrvoWString w(wide.c_str());
+    std::u16string high = wide;
+    high[17] = char16_t(0xFFFF);
+    EXPECT_EQ(w.Compare(OrvoWString(high.c_str())), -1);  // wide units compare unsigned
+    EXPECT_EQ(OrvoWString(high.c_str()).Compare(w), 1);
+}
+
 TEST(OrvoString, ConstructionFromValuesAndRanges) {
     struct Case {
         OrvoString made;

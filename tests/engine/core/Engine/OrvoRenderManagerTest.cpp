@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -212,6 +213,40 @@ TEST_F(RenderManager, MissingPluginIsReportedAsFatal) {
     EXPECT_NE(fatal.find("Cannot load the render plug-in"), std::string::npos) << fatal;
     EXPECT_NE(fatal.find(m_dir / "nowhere/Render/"), std::string::npos) << fatal;
     EXPECT_TRUE(m_reports.Contains("Cannot load the render plug-in"));
+}
+
+// Without a readable configuration the plug-in folder is unknown: the report says so first,
+// rather than only that the render plug-in cannot be loaded.
+TEST_F(RenderManager, AMissingOrDamagedConfigurationIsNamedAsTheCause) {
+    const struct {
+        const char* name;
+        const char* xml;  // null: no file at all
+        const char* cause;
+    } cases[] = {
+        {"missing", nullptr, "Resources.xml' is missing, so the plug-in folder it names is unknown"},
+        {"damaged", "<Resources><Plugins><Location>Plugins/", "Resources.xml' is damaged: "},
+        {"no root", "<Other/>", "Resources.xml' is damaged: it has no Resources element"},
+    };
+    // Without a plug-in folder the render plug-in is looked for below the working folder: one
+    // that holds none.
+    const std::filesystem::path working = std::filesystem::current_path();
+    std::filesystem::current_path(m_dir / "");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(m_dir / "Resources.xml");
+        if (c.xml != nullptr) m_dir.Write("Resources.xml", c.xml);
+        std::string fatal;
+        platform::ScopedFatalErrorHandler handler(
+            [&](std::string_view message) { fatal = std::string(message); });
+        {
+            OrvoRenderManager manager;
+            EXPECT_EQ(manager.GetRenderSystem(), nullptr);
+        }
+        EXPECT_NE(fatal.find(c.cause), std::string::npos) << fatal;
+        EXPECT_NE(fatal.find(m_dir / "Resources.xml"), std::string::npos) << fatal;
+        EXPECT_NE(fatal.find("Cannot load the render plug-in"), std::string::npos) << fatal;
+    }
+    std::filesystem::current_path(working);
 }
 
 }  // namespace

@@ -7,10 +7,7 @@
 
 namespace {
 
-class Bezier : public ::testing::Test {
-protected:
-    void SetUp() override { OrvoMath::Init(); }
-};
+class Bezier : public ::testing::Test {};
 
 typedef OrvoBezierCurve3D C3;
 

@@ -13,10 +13,7 @@
 
 namespace {
 
-class Bounds : public ::testing::Test {
-protected:
-    void SetUp() override { OrvoMath::Init(); }
-};
+class Bounds : public ::testing::Test {};
 
 const OrvoMat3 kIdentity(1, 0, 0, 0, 1, 0, 0, 0, 1);
 

@@ -36,7 +36,6 @@ struct Lcg {
 class Frustum : public ::testing::Test {
 protected:
     void SetUp() override {
-        OrvoMath::Init();
         // Looking along +z from the origin, near 1, far 100, 90 degrees wide and 60 high.
         f.SetOrigin(OrvoVec3(0, 0, 0));
         f.SetAxis(kIdentity);
@@ -257,6 +256,31 @@ TEST_F(Frustum, BoxTestsAgreeWithSampledPoints) {
 
 // The exact sphere test finds every sphere that reaches into the frustum, near its edges and
 // corners too, and never one that the conservative test culls.
+// The one-step test of a carried box answers as carrying the box and culling it do, for boxes
+// and matrices all around the frustum (scaled, turned, moved; the box may flip through the
+// matrix).
+TEST_F(Frustum, CullingACarriedBoxInOneStepAgreesWithCarryingItFirst) {
+    Lcg random;
+    int culled = 0;
+    for (int i = 0; i < 20000; ++i) {
+        const OrvoVec3 lo(random.Next(-150, 150), random.Next(-150, 150), random.Next(-150, 150));
+        const OrvoAABB box(
+            lo, OrvoVec3(lo.x + random.Next(0, 30), lo.y + random.Next(0, 30), lo.z + random.Next(0, 30)));
+        OrvoMat4 m;
+        for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < 4; ++c) m[r][c] = r == 3 ? random.Next(-60, 60) : random.Next(-2, 2);
+        m[0][3] = m[1][3] = m[2][3] = 0.0f;
+        m[3][3] = 1.0f;
+        OrvoAABB carried;
+        carried.FromTransformedAABB(box, m);
+        const bool expected = f.CullAABB(carried);
+        ASSERT_EQ(f.CullTransformedAABB(box, m), expected) << i;
+        culled += expected;
+    }
+    EXPECT_GT(culled, 1000);
+    EXPECT_LT(culled, 19000);
+}
+
 TEST_F(Frustum, SphereTestAgreesWithSampledPoints) {
     OrvoFrustum g = f;
     g.SetSize(5.0f, 60.0f, 40.0f, 25.0f);

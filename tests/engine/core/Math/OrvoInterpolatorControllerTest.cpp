@@ -74,10 +74,7 @@ const OrvoInterpolatorContext DerivedOwner::s_listInterpolatorContext[] = {
 
 class Controllers : public ::testing::Test {
 protected:
-    void SetUp() override {
-        OrvoMath::Init();
-        m_pManager.reset(new OrvoInterpolatorManager());
-    }
+    void SetUp() override { m_pManager.reset(new OrvoInterpolatorManager()); }
     void TearDown() override {
         m_pManager.reset();
         delete OrvoSingleton<OrvoAssert>::GetSingletonPtr();

@@ -15,10 +15,7 @@ namespace {
 
 class Interpolators : public ::testing::Test {
 protected:
-    void SetUp() override {
-        OrvoMath::Init();
-        m_pManager.reset(new OrvoInterpolatorManager());
-    }
+    void SetUp() override { m_pManager.reset(new OrvoInterpolatorManager()); }
     void TearDown() override {
         m_pManager.reset();
         delete OrvoSingleton<OrvoAssert>::GetSingletonPtr();

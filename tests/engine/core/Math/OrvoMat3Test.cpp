@@ -7,10 +7,7 @@
 
 namespace {
 
-class OrvoMat3Test : public ::testing::Test {
-protected:
-    void SetUp() override { OrvoMath::Init(); }
-};
+class OrvoMat3Test : public ::testing::Test {};
 
 OrvoMat3 RotationZ(float a) {
     const float s = std::sin(a), c = std::cos(a);

@@ -9,10 +9,7 @@
 
 namespace {
 
-class OrvoMat4Test : public ::testing::Test {
-protected:
-    void SetUp() override { OrvoMath::Init(); }
-};
+class OrvoMat4Test : public ::testing::Test {};
 
 bool BitIdentical(const OrvoMat4& a, const OrvoMat4& b) {
     return std::memcmp(&a, &b, sizeof(OrvoMat4)) == 0;

@@ -27,7 +27,6 @@ const OrvoInterpolatorContext Owner::s_listInterpolatorContext[] = {
 // arc-length tables, the registry of types, the bound entries and manual references) lives on
 // the engine heap: not one block of the process-wide operator new is held.
 TEST(MathHeap, WhatCurvesAndControllersKeepLivesOnTheEngineHeap) {
-    OrvoMath::Init();
     const long before = orvotest::LiveGlobalNews();
     {
         OrvoBezierCurve3D curve;

@@ -10,16 +10,14 @@
 
 namespace {
 
-class OrvoMathTest : public ::testing::Test {
-protected:
-    void SetUp() override { OrvoMath::Init(); }
-};
+class OrvoMathTest : public ::testing::Test {};
 
 double RelativeError(double got, double want) {
     return std::fabs(got - want) / std::fabs(want);
 }
 
-TEST_F(OrvoMathTest, SeedTableHoldsEightMantissaBitsPerEntry) {
+// Nothing is brought up first: the table is filled when the library is loaded.
+TEST_F(OrvoMathTest, SeedTableHoldsEightMantissaBitsPerEntryWithoutAnyStartUp) {
     EXPECT_TRUE(OrvoMath::initialized);
     EXPECT_EQ(OrvoMath::iSqrt[0], 0x00350000u);
     EXPECT_EQ(OrvoMath::iSqrt[256], 0x007F8000u);

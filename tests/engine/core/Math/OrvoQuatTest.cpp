@@ -9,10 +9,7 @@
 
 namespace {
 
-class OrvoQuatTest : public ::testing::Test {
-protected:
-    void SetUp() override { OrvoMath::Init(); }
-};
+class OrvoQuatTest : public ::testing::Test {};
 
 ::testing::AssertionResult Near(const OrvoVec3& got, const OrvoVec3& want, float eps) {
     if (got.Compare(want, eps)) {

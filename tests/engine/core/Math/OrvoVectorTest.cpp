@@ -11,10 +11,7 @@
 
 namespace {
 
-class OrvoVectorTest : public ::testing::Test {
-protected:
-    void SetUp() override { OrvoMath::Init(); }
-};
+class OrvoVectorTest : public ::testing::Test {};
 
 bool Aligned16(const void* p) {
     return reinterpret_cast<std::uintptr_t>(p) % 16 == 0;

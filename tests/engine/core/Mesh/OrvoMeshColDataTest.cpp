@@ -32,7 +32,8 @@ OrvoMeshPtr Quad(OrvoBufferManager& buffers, float height) {
     mesh->SetVertexDeclaration(declaration);
     mesh->SetVertexBufferBinding(binding);
     const uint16_t indices[6] = {0, 1, 2, 2, 1, 3};
-    OrvoIndexBufferPtr ib = buffers.CreateIndexBuffer(OrvoIndexBuffer::FMT_INDEX16, 6, OrvoBuffer::USAGE_STATIC, false);
+    OrvoIndexBufferPtr ib =
+        buffers.CreateIndexBuffer(OrvoIndexBuffer::FMT_INDEX16, 6, OrvoBuffer::USAGE_STATIC, false);
     std::memcpy(ib->Lock(OrvoBuffer::LOCK_DISCARD), indices, sizeof indices);
     ib->Unlock();
     mesh->CreateSubmesh()->SetIndexBuffer(ib, 0, 3, false);
@@ -42,7 +43,6 @@ OrvoMeshPtr Quad(OrvoBufferManager& buffers, float height) {
 
 TEST(MeshColData, EverySubmeshOfEveryMeshInOrder) {
     const bool core = OrvoCore_Init();
-    OrvoMath::Init();  // the inverse square root's table, filled by the render manager otherwise
     orvotest::TestBufferManager buffers;
     OrvoTriColData* records = nullptr;
     const int n = ConvertOrvoMesh2ColData({Quad(buffers, 0), OrvoMeshPtr(), Quad(buffers, 2)}, &records);

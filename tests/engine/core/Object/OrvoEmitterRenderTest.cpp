@@ -18,10 +18,10 @@ public:
     TwiceNode() { Dependent(false); }
     OrvoEmitter* emitter = nullptr;
     void Render() override {
-        OrvoRenderable::Render();
+        renderChildren();
         if (emitter != nullptr && emitter->GetNumParticles() > 0)
             emitter->GetParticle(0)->SetPosition(OrvoVec3(1, 1, 0));
-        OrvoRenderable::Render();
+        renderChildren();
     }
 
 protected:

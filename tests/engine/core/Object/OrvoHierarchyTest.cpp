@@ -236,4 +236,65 @@ TEST(OrvoHierarchy, DuplicatesAreMadeByTheRunTimeClassesAndSkipWhatCannotBeMade)
     EXPECT_EQ(OrvoHierarchy::DuplicateHierarchies(nullptr), nullptr);
 }
 
+// Logs its name as it is destroyed, before its children go.
+class Mortal : public OrvoHierarchy {
+public:
+    Mortal(const char* name, std::vector<std::string>* log) : OrvoHierarchy(name), m_pLog(log) {}
+    ~Mortal() override { m_pLog->push_back(GetName().c_str()); }
+
+private:
+    std::vector<std::string>* m_pLog;
+};
+
+TEST(OrvoHierarchy, ASubtreeIsDestroyedParentsFirstInChildOrderAndDeleteAllChildrenFinishesIt) {
+    std::vector<std::string> log;
+    Mortal* root = new Mortal("root", &log);
+    Mortal* a = new Mortal("a", &log);
+    *root << a << new Mortal("d", &log);
+    *a << new Mortal("b", &log);
+    *a->GetChild(0u) << new Mortal("c", &log);
+    delete root;
+    EXPECT_EQ(log, (Names{"root", "a", "b", "c", "d"}));
+
+    log.clear();
+    OrvoHierarchy holder("holder");
+    holder << new Mortal("x", &log) << new Mortal("y", &log);
+    *holder.GetChild(0u) << new Mortal("x1", &log);
+    holder.DeleteAllChildren();
+    EXPECT_EQ(log, (Names{"x", "x1", "y"}));
+    EXPECT_EQ(holder.GetChildNum(), 0u);
+}
+
+// Far deeper than the call stack could hold a frame per level.
+TEST(OrvoHierarchy, AChainAHundredThousandLevelsDeepIsSearchedCountedCopiedBrokenAndDestroyed) {
+    const unsigned int depth = 100000;
+    std::vector<OrvoHierarchy*> chain;
+    chain.push_back(new OrvoNode(OrvoString("top")));
+    for (unsigned int i = 1; i < depth; ++i) {
+        chain.push_back(new OrvoNode(OrvoString(i + 1 == depth ? "bottom" : "level")));
+        *chain[i - 1] << chain[i];
+    }
+    EXPECT_EQ(chain[0]->CountHierarchies(), depth);
+    EXPECT_EQ(chain[0]->GetSubHierarchy(OrvoString("bottom")), chain.back());
+    for (unsigned int i = 0; i < depth; i += 1000) static_cast<OrvoNode*>(chain[i])->WTranslate(1, 0, 0);
+    EXPECT_EQ(static_cast<OrvoNode*>(chain.back())->GetWorldMatrix()[3].x, 100.0f);
+    // A loop is still refused, from the far end too.
+    *chain.back() << chain[0];
+    EXPECT_EQ(chain[0]->GetParent(), nullptr);
+
+    OrvoHierarchy* copy = chain[0]->DuplicateHierarchies();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->CountHierarchies(), depth);
+    EXPECT_NE(copy->GetSubHierarchy(OrvoString("bottom")), nullptr);
+    delete copy;
+
+    chain[0]->BreakHierarchies();
+    for (OrvoHierarchy* object : chain) {
+        EXPECT_EQ(object->GetParent(), nullptr);
+        EXPECT_EQ(object->GetChildNum(), 0u);
+    }
+    for (unsigned int i = 1; i < depth; ++i) *chain[i - 1] << chain[i];
+    delete chain[0];
+}
+
 }  // namespace

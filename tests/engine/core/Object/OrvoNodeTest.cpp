@@ -78,7 +78,6 @@ TEST(OrvoNode, ParentAxisScalingMovesTheTranslationOnlyComponentWise) {
 }
 
 TEST(OrvoNode, LookAtPointsTheThirdAxisAtTheTarget) {
-    OrvoMath::Init();  // the fast reciprocal square root's table
     OrvoNode n;
     n.LookAt(OrvoVec3(0, 0, 0), OrvoVec3(0, 0, 5), OrvoVec3(0, 1, 0));
     ExpectMatrixNear(n.GetMatrix(), mat4_identity);

@@ -332,6 +332,30 @@ TEST_F(Scene, ALightRegistersEveryUpdateAndVisitsItsChildrenOnce) {
     EXPECT_EQ(child->updates, 1);
 }
 
+// Far deeper than the call stack could hold a frame per level: the update reaches the bottom
+// once, the independent entity at the bottom is drawn through every plain level, and the tree is
+// destroyed with the scene.
+TEST_F(Scene, AHierarchyAHundredThousandLevelsDeepIsUpdatedAndDrawn) {
+    const int depth = 100000;
+    OrvoNode* top = new OrvoNode(OrvoString("level"));
+    OrvoNode* bottom = top;
+    for (int i = 1; i < depth; ++i) {
+        OrvoNode* node = new OrvoNode(OrvoString("level"));
+        *bottom << node;
+        bottom = node;
+    }
+    UpdateCounter* counter = new UpdateCounter();
+    *bottom << counter;
+    *bottom << QuadEntity("deepest", -1, -1, 1, 1, 2, kGreen, UnlitShader("flat"));
+    *camera << top;
+    EXPECT_EQ(bottom->GetRenderLayer(), 500u);
+
+    Frame();
+    EXPECT_EQ(counter->updates, 1);
+    EXPECT_EQ(scene->GetRenderNumPolygon(), 2u);
+    EXPECT_EQ(Count(kGreen), size_t(kSize * kSize / 4));
+}
+
 TEST_F(Scene, ANewLightIsABlackDirectionalLightAlongZ) {
     OrvoLight light;
     EXPECT_EQ(light.GetType(), OrvoLight::LT_DIRECTIONAL);

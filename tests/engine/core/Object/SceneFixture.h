@@ -15,11 +15,11 @@
 #include "Backend/OrvoHeadlessRenderWindow.h"
 #include "Buffer/OrvoBuffer.h"
 #include "Buffer/OrvoVertexDeclaration.h"
+#include "Engine/OrvoRenderManager.h"
 #include "Mesh/OrvoMesh.h"
 #include "Object/OrvoEntity.h"
 #include "Object/OrvoScene.h"
 #include "Object/OrvoView.h"
-#include "Engine/OrvoRenderManager.h"
 #include "Resource/OrvoResourceGroupManager.h"
 #include "Shader/OrvoPass.h"
 #include "Shader/OrvoShaderManager.h"
@@ -47,7 +47,9 @@ protected:
     void SetUp() override { Start(OrvoHeadlessSettings()); }
     void TearDown() override { Stop(); }
 
-    void Start(const OrvoHeadlessSettings& settings) {
+    // `device`, when given, draws in place of the back end's own render system (the fixture
+    // takes it over); the back end still makes the managers.
+    void Start(const OrvoHeadlessSettings& settings, OrvoHeadlessRenderSystem* device = nullptr) {
         m_dir.Write("Resources.xml", "<Resources/>");
         OrvoResourceGroupManager::SetConfigurationFile(OrvoString((m_dir / "Resources.xml").c_str()));
         OrvoWindowSystem::SetCurrent(&m_Windows);
@@ -55,6 +57,12 @@ protected:
         m_pBackend = new OrvoHeadlessBackend(settings);
         m_pBackend->Register();
         rs = m_pBackend->GetRenderSystem();
+        if (device != nullptr) {
+            m_pDevice = device;
+            m_pManager->RegisterRenderSystem(device);
+            m_pManager->SetRenderSystem(device);
+            rs = device;
+        }
         window = static_cast<OrvoHeadlessRenderWindow*>(
             rs->CreateRenderWindow("test", kSize, kSize, true, nullptr, nullptr));
         window->SetBackgroundColor(OrvoColor(0, 0, 0, 1));
@@ -72,10 +80,16 @@ protected:
         delete scene;
         scene = nullptr;
         m_vecShaders.clear();
+        if (m_pDevice != nullptr) {
+            m_pManager->SetRenderSystem(m_pBackend->GetRenderSystem());
+            m_pManager->UnregisterRenderSystem(m_pDevice);
+        }
         delete m_pManager;
         m_pManager = nullptr;
         delete m_pBackend;
         m_pBackend = nullptr;
+        delete m_pDevice;
+        m_pDevice = nullptr;
         window = nullptr;
         OrvoWindowSystem::SetCurrent(nullptr);
         OrvoResourceGroupManager::SetConfigurationFile(OrvoString("Resources.xml"));
@@ -180,6 +194,7 @@ protected:
     OrvoMemoryWindowSystem m_Windows;
     OrvoRenderManager* m_pManager = nullptr;
     OrvoHeadlessBackend* m_pBackend = nullptr;
+    OrvoHeadlessRenderSystem* m_pDevice = nullptr;
     OrvoHeadlessRenderSystem* rs = nullptr;
     OrvoHeadlessRenderWindow* window = nullptr;
     OrvoScene* scene = nullptr;

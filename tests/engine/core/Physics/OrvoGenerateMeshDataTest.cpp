@@ -30,7 +30,7 @@ protected:
         OrvoColMeshSource m;
         m.declaration = &m_decl;
         m.binding = &m_binding;
-        m.submeshes = std::move(subs);
+        m.submeshes.assign(subs.begin(), subs.end());
         return m;
     }
     OrvoVertexBufferPtr m_vb;

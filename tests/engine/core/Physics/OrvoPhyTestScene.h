@@ -16,10 +16,7 @@
 // A world with helpers to make massive bodies; bodies are destroyed before the world.
 class PhyScene : public ::testing::Test {
 protected:
-    void SetUp() override {
-        OrvoMath::Init();
-        world.reset(new OrvoPhyWorld());
-    }
+    void SetUp() override { world.reset(new OrvoPhyWorld()); }
     void TearDown() override {
         joints.clear();
         bodies.clear();

@@ -101,7 +101,6 @@ inline OrvoTriColData FloorTri() {
 
 class PhysicsTest : public ::testing::Test {
 protected:
-    void SetUp() override { OrvoMath::Init(); }
     // Every report box shown so far, one text after the other.
     std::string Reports() const {
         std::string text;

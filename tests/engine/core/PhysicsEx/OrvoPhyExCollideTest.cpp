@@ -1,18 +1,25 @@
 // Pair colliders of both families, the dispatchers, the result container and the walkers.
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "PhysicsEx/Geoms/OrvoPhyTriMap.h"
 #include "PhysicsEx/OrvoPhyCollideDetect.h"
+#include "PhysicsEx/OrvoPhyDiagnosticLog.h"
 #include "PhysicsEx/OrvoPhyGeomKernel.h"
 #include "PhysicsEx/SimpleCollide/OrvoPhySimCol.h"
 #include "PhysicsEx/StandardCollide/OrvoPhyStdCol.h"
-#include "engine/core/PhysicsEx/OvcWriter.h"
+#include "engine/core/MapFile/OvcWriter.h"
 #include "engine/core/PhysicsEx/PhyExFixture.h"
 
 namespace phyex {
 namespace {
+
+using ovcfile::OvcMesh;
+using ovcfile::OvcNode;
+using ovcfile::OvcWriter;
 
 using PhyExCollide = PhyExTest;
 
@@ -376,6 +383,57 @@ TEST_F(PhyExCollide, BoxBoxDebugLevels) {
     std::string first;
     std::getline(dump, first);
     EXPECT_EQ(first, "In Function: BoxBoxCollide");
+    OrvoPhyCollideDetect::SetDebugLevel(level);
+}
+
+// The box-triangle log, appended on every warning, stays bounded and goes to the log folder: the
+// diagnostic folder when one is set, else the user's state folder, never the working folder.
+TEST_F(PhyExCollide, BoxTriangleLogIsBoundedInTheLogFolder) {
+    const int level = OrvoPhyCollideDetect::GetDebugLevel();
+    OrvoPhyCollideDetect::SetDebugLevel(2);
+    OrvoPhyBoxTriStdCol bt;
+    OrvoPhyStdColResData data;
+    // The box's centre is behind the floor's plane: every test appends a warning.
+    OrvoSharedPtr<OrvoPhyBaseGeom> box = BoxAt(V(1, 1, 1), V(0, -0.5f, 0));
+    OrvoSharedPtr<OrvoPhyBaseGeom> floor = Floor();
+    const std::string log = Path(bt.GetLogoFileName());
+    const std::filesystem::path inWorkingFolder = std::filesystem::current_path() / bt.GetLogoFileName();
+    const bool wasThere = std::filesystem::exists(inWorkingFolder);
+    const auto sizeThere = wasThere ? std::filesystem::file_size(inWorkingFolder) : 0;
+    int calls = 0;
+    while (!std::filesystem::exists(log + ".old") && calls < 100000) {
+        bt.Collide(box.Get(), floor.Get(), &data);
+        data.Reset();
+        ++calls;
+    }
+    ASSERT_LT(calls, 100000);
+    const auto bound = std::uintmax_t(kMaxDiagnosticLogSize);
+    EXPECT_GE(std::filesystem::file_size(log + ".old"), bound);
+    EXPECT_LT(std::filesystem::file_size(log + ".old"), bound + 4096);
+    for (int i = 0; i < calls; ++i) {
+        bt.Collide(box.Get(), floor.Get(), &data);
+        data.Reset();
+    }
+    EXPECT_LT(std::filesystem::file_size(log), bound + 4096);
+    EXPECT_LT(std::filesystem::file_size(log + ".old"), bound + 4096);
+
+    // Without a diagnostic folder: the user's state folder.
+    const char* state = std::getenv("XDG_STATE_HOME");
+    const std::string saved = state ? state : "";
+    OrvoPhy_SetDiagnosticFolder(nullptr);
+    ASSERT_EQ(setenv("XDG_STATE_HOME", Path("state").c_str(), 1), 0);
+    EXPECT_EQ(OrvoPhyDiagnosticLogFolder(), Path("state") + "/orvo/log");
+    bt.Collide(box.Get(), floor.Get(), &data);
+    EXPECT_TRUE(std::filesystem::exists(Path("state") + "/orvo/log/" + bt.GetLogoFileName()));
+    if (state)
+        setenv("XDG_STATE_HOME", saved.c_str(), 1);
+    else
+        unsetenv("XDG_STATE_HOME");
+    EXPECT_EQ(std::filesystem::exists(inWorkingFolder), wasThere);
+    if (wasThere) {
+        EXPECT_EQ(std::filesystem::file_size(inWorkingFolder), sizeThere);
+    }
+    EXPECT_TRUE(reports.Boxes().empty());
     OrvoPhyCollideDetect::SetDebugLevel(level);
 }
 

@@ -6,11 +6,15 @@
 #include "PhysicsEx/Geoms/OrvoPhyTriABTree.h"
 #include "PhysicsEx/Geoms/OrvoPhyTriMap.h"
 #include "PhysicsEx/OrvoPhyGeomKernel.h"
-#include "engine/core/PhysicsEx/OvcWriter.h"
+#include "engine/core/MapFile/OvcWriter.h"
 #include "engine/core/PhysicsEx/PhyExFixture.h"
 
 namespace phyex {
 namespace {
+
+using ovcfile::OvcMesh;
+using ovcfile::OvcNode;
+using ovcfile::OvcWriter;
 
 using PhyExTriStruct = PhyExTest;
 
@@ -187,7 +191,7 @@ TEST_F(PhyExTriStruct, InnerNodesUniteTheirChildren) {
 }
 
 TEST_F(PhyExTriStruct, TheFuzzSeedIsAValidMap) {
-    std::ifstream in(std::string(ORVO_TEST_DATA_DIR) + "/fuzz/OrvoPhyTriMap_fuzz/two_leaves.ovc",
+    std::ifstream in(std::string(ORVO_TEST_DATA_DIR) + "/fuzz/OrvoMapFile_fuzz/two_leaves.ovc",
                      std::ios::binary);
     const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ASSERT_FALSE(bytes.empty());

@@ -1,6 +1,7 @@
 // The XML reader and writer, and objects built from their XML descriptions.
 
 #include <fstream>
+#include <memory>
 
 #include "PhysicsEx/OrvoPhyXml.h"
 #include "engine/core/PhysicsEx/PhyExFixture.h"
@@ -122,6 +123,96 @@ TEST_F(PhyExXml, ExternalEntitiesStayOutside) {
             EXPECT_EQ(std::string(v.GetText()).find("secret"), std::string::npos);
         }
     }
+}
+
+// A shape read from a document takes no value that is not finite and no negative size: the
+// shape keeps what it had, with one report.
+TEST_F(PhyExXml, ShapesRefuseValuesThatAreNotFinite) {
+    const struct {
+        OrvoPhyBaseGeom* shape;
+        const char* xml;
+    } cases[] = {
+        {new OrvoPhySphere(1.0f), "<Sphere><Center>0, 0, 0</Center><Radius>nan</Radius></Sphere>"},
+        {new OrvoPhySphere(1.0f), "<Sphere><Center>0, 0, 0</Center><Radius>-1e30</Radius></Sphere>"},
+        {new OrvoPhySphere(1.0f), "<Sphere><Center>inf, 0, 0</Center><Radius>1</Radius></Sphere>"},
+        {new OrvoPhyBox(1, 1, 1),
+         "<Box><Center>0, 0, 0</Center><Extent>-1, 1, 1</Extent><AxisX>1, 0, 0</AxisX><AxisY>0, 1, 0</AxisY>"
+         "<AxisZ>0, 0, 1</AxisZ></Box>"},
+        {new OrvoPhyBox(1, 1, 1),
+         "<Box><Center>0, 0, 0</Center><Extent>1, 1, 1</Extent><AxisX>nan, 0, 0</AxisX><AxisY>0, 1, 0</AxisY>"
+         "<AxisZ>0, 0, 1</AxisZ></Box>"},
+        {new OrvoPhyCap(2, 0.5f, 1),
+         "<Capsule><Begin>0, 0, 0</Begin><End>0, 1, 0</End><Axis>0, 1, "
+         "0</Axis><Radius>nan</Radius></Capsule>"},
+        {new OrvoPhySeg(V(0, 0, 0), V(1, 0, 0)),
+         "<Segment><Begin>inf, 0, 0</Begin><End>1, 0, 0</End></Segment>"},
+        {new OrvoPhyPlane(V(0, 1, 0)), "<Plane><DirNrm>nan, 1, 0</DirNrm><Dist2Org>0</Dist2Org></Plane>"},
+        {new OrvoPhyPlane(V(0, 1, 0)), "<Plane><DirNrm>0, 1, 0</DirNrm><Dist2Org>-inf</Dist2Org></Plane>"},
+        {new OrvoPhyTri(),
+         "<Triangle><TriVec0>0, 0, 0</TriVec0><TriVec1>0, nan, 1</TriVec1><TriVec2>1, 0, 0</TriVec2>"
+         "<TriNrm>0, 1, 0</TriNrm></Triangle>"},
+        {new OrvoPhyTriList(),
+         "<TriangleList><TriangleNum>1</TriangleNum><Triangle_0>"
+         "<TriVec0><Position>0, 0, 0</Position><Index>0</Index></TriVec0>"
+         "<TriVec1><Position>0, 0, 1</Position><Index>1</Index></TriVec1>"
+         "<TriVec2><Position>nan, 0, 0</Position><Index>2</Index></TriVec2>"
+         "<TriNrm>0, 1, 0</TriNrm></Triangle_0></TriangleList>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.xml);
+        std::unique_ptr<OrvoPhyBaseGeom> shape(c.shape);
+        shape->UpdateMatrix(Translation(1, 2, 3));
+        const OrvoAABB before = *shape->GetAABB();
+        std::ofstream(Path("shape.xml")) << "<GeomDbgData>" << c.xml << "</GeomDbgData>";
+        reports.Clear();
+        EXPECT_FALSE(shape->ParseXml(Path("shape.xml").c_str()));
+        EXPECT_EQ(CountReports("is not finite or a size is negative"), 1u);
+        EXPECT_EQ(reports.Boxes().size(), 1u);
+        EXPECT_EQ(shape->GetAABB()->GetMin(), before.GetMin());
+        EXPECT_EQ(shape->GetAABB()->GetMax(), before.GetMax());
+    }
+    // Sound values still read.
+    OrvoPhySphere sphere(1.0f);
+    std::ofstream(Path("shape.xml"))
+        << "<GeomDbgData><Sphere><Center>0, 0, 0</Center><Radius>2</Radius></Sphere>"
+           "</GeomDbgData>";
+    EXPECT_TRUE(sphere.ParseXml(Path("shape.xml").c_str()));
+    EXPECT_EQ(sphere.GetRadius(), 2.0f);
+}
+
+// What libxml2 says about a hostile file (bytes its declared encoding cannot convert) or a
+// failed save reaches the report, not standard error.
+TEST_F(PhyExXml, LibxmlMessagesGoToTheReportNotStandardError) {
+    std::string hostile = "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?><a>\xff\xfe\x81";
+    hostile += '\0';
+    hostile += "</a>";
+    std::ofstream(Path("hostile.xml"), std::ios::binary) << hostile;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(OrvoPhyXmlReader::Begin(Path("hostile.xml").c_str()));
+    OrvoPhyXmlWriter::Begin("r");
+    EXPECT_FALSE(OrvoPhyXmlWriter::Save(Path("no/such/folder/x.xml").c_str()));
+    OrvoPhyXmlWriter::End();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    ASSERT_EQ(reports.Boxes().size(), 1u);
+    EXPECT_NE(reports.Boxes()[0].text.find("OrvoPhyXmlReader::Begin:"), std::string::npos);
+    EXPECT_NE(reports.Boxes()[0].text.find("conversion failed"), std::string::npos);
+}
+
+TEST_F(PhyExDescription, MatricesThatAreNotFiniteAreRefused) {
+    void* obj = Open(
+        "<Object><Type>Fixity</Type><Name>w</Name><BodyNum>1</BodyNum>"
+        "<InitMat><LINE_3>nan, 0, 0, 1</LINE_3></InitMat>" +
+        Body("TestBox") + "</Object>");
+    EXPECT_TRUE(m_manager.Create(obj).IsNull());
+    EXPECT_EQ(CountReports("not finite"), 1u);
+    OrvoPhyXmlReader::End();
+    obj = Open("<Object><Type>Fixity</Type><Name>w</Name><BodyNum>2</BodyNum>" +
+               Body("TestBox", "<LocalMat><LINE_3>0, inf, 0, 1</LINE_3></LocalMat>") + Body("TestBox") +
+               "</Object>");
+    OrvoSharedPtr<OrvoPhyObject> o = m_manager.Create(obj);
+    ASSERT_FALSE(o.IsNull());
+    EXPECT_EQ(static_cast<OrvoPhyFixityObj*>(o.Get())->GetBodyList().size(), 1u);
+    EXPECT_EQ(CountReports("not finite"), 2u);
 }
 
 TEST_F(PhyExDescription, MobileObjectWithMassAndPose) {

@@ -18,7 +18,7 @@ namespace {
 TEST(OrvoRenderBuffers, ABlockEndingAtTheEndIsRefusedAndOneByteLessIsGranted) {
     orvotest::ReportCapture reports;
     {
-        OrvoRenderPacketBuffer packets(64);
+        OrvoRenderPacketBuffer packets(64, 1);
         EXPECT_EQ(OrvoRenderPacketBuffer::GetSingletonPtr(), &packets);
         EXPECT_NE(packets.Get(63), nullptr);
         packets.Reset();
@@ -31,6 +31,43 @@ TEST(OrvoRenderBuffers, ABlockEndingAtTheEndIsRefusedAndOneByteLessIsGranted) {
         EXPECT_EQ(packets.GetUsed(), 32u);  // 1, aligned to 16, then 16 more
     }
     EXPECT_EQ(OrvoRenderPacketBuffer::GetSingletonPtr(), nullptr);
+}
+
+size_t Occurrences(const std::string& text, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+TEST(OrvoRenderBuffers, AFullPacketBlockGoesOnInFurtherBlocksUpToTheBoundAndReportsOnceAFrame) {
+    orvotest::ReportCapture reports;
+    OrvoRenderPacketBuffer packets(64, 3);
+    unsigned char* first = static_cast<unsigned char*>(packets.Get(48, 16));
+    ASSERT_NE(first, nullptr);
+    // 32 more do not fit the first block: they start the second.
+    unsigned char* second = static_cast<unsigned char*>(packets.Get(32, 16));
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(second) % 16, 0u);
+    EXPECT_EQ(packets.GetNumBlocks(), 2u);
+    EXPECT_EQ(packets.GetUsed(), 80u);
+    // Larger than a block: a block of its own, the last one allowed.
+    unsigned char* large = static_cast<unsigned char*>(packets.Get(200));
+    ASSERT_NE(large, nullptr);
+    large[199] = 1;
+    EXPECT_EQ(packets.GetNumBlocks(), 3u);
+    EXPECT_FALSE(reports.Contains("overflow"));
+    // Past the bound: every further request of the frame is refused, with one report.
+    for (int i = 0; i < 1000; ++i) EXPECT_EQ(packets.Get(64), nullptr);
+    EXPECT_EQ(packets.Get(1), nullptr);
+    EXPECT_EQ(Occurrences(reports.Text(), "Render packet buffer overflow!"), 1u);
+
+    // The next frame reuses the blocks, and may report once again.
+    packets.Reset();
+    EXPECT_EQ(packets.Get(48, 16), first);
+    EXPECT_EQ(packets.Get(32, 16), second);
+    EXPECT_EQ(packets.GetNumBlocks(), 3u);
+    for (int i = 0; i < 10; ++i) packets.Get(300);
+    EXPECT_EQ(Occurrences(reports.Text(), "Render packet buffer overflow!"), 2u);
 }
 
 TEST(OrvoRenderBuffers, TheWorkBufferStackHoldsSixteenPositions) {
@@ -134,7 +171,7 @@ protected:
     }
     void TearDown() override {
         m_pQueue->Clear();
-        OrvoRenderPacketBuffer::GetSingletonPtr()->Reset();
+        if (OrvoRenderPacketBuffer* packets = OrvoRenderPacketBuffer::GetSingletonPtr()) packets->Reset();
         OrvoBufferManager::GetSingleton().DestroyVertexBufferBinding(m_pBinding);
         m_pSixVertices.SetNull();
         SceneFixture::TearDown();
@@ -259,17 +296,74 @@ TEST_F(Queue, SortingGivesTheSameOrderWithOrWithoutRoomForItsKeys) {
     EXPECT_EQ(order(), keyed);
 }
 
+// The sort against the merge sort of the order itself, over groups that the one-key road takes
+// (every unit in a space of its own, with and without boxes, few and many, ties of depth) and
+// groups that it must not (units sharing a space, several passes of one unit).
+TEST_F(Queue, SortingMatchesTheMergeSortOfTheOrderWhetherOneKeyOrdersTheGroupOrNot) {
+    OrvoShaderPtr twoPasses = UnlitShader("twice");
+    twoPasses->GetTechnique(0)->CreatePass()->SetLightEnabled(false);
+    const OrvoAABB box(OrvoVec3(-1, -1, -1), OrvoVec3(1, 1, 1)),
+        flat(OrvoVec3(-2, -2, 0), OrvoVec3(2, 2, 0.5f));
+    const OrvoColor half(1, 1, 1, 0.5f);
+    const struct {
+        const char* name;
+        unsigned int count;
+        unsigned int noBoxEvery;  // every n-th unit has no box (0: none)
+        unsigned int shareEvery;  // every n-th unit shares the previous unit's space (0: none)
+        bool twoPasses;
+        bool ties;
+    } cases[] = {
+        {"few boxes", 7, 0, 0, false, false},       {"many boxes", 500, 0, 0, false, true},
+        {"mixed", 300, 3, 0, false, true},          {"no boxes", 200, 1, 0, false, true},
+        {"shared spaces", 120, 4, 2, false, false}, {"shared, no boxes", 60, 1, 3, false, true},
+        {"two passes", 50, 0, 0, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::mt19937 random(c.count);
+        std::uniform_real_distribution<float> spread(-10.0f, 10.0f);
+        std::vector<OrvoMat4A16> worlds(c.count, mat4_identity);
+        for (unsigned int i = 0; i < c.count; ++i) {
+            worlds[i][3] =
+                OrvoVec4(spread(random), spread(random), c.ties ? float(int(i / 3)) : spread(random), 1.0f);
+            OrvoRenderUnit unit = Unit(c.twoPasses ? twoPasses.Get() : nullptr, &half);
+            const bool shares = c.shareEvery != 0 && i > 0 && i % c.shareEvery == 0;
+            unit.pWorldMatrix = shares ? &worlds[i - 1] : &worlds[i];
+            unit.pBoundingBox = c.noBoxEvery != 0 && i % c.noBoxEvery == 0 ? &OrvoAABB::ZERO
+                                : i % 2                                    ? &box
+                                                                           : &flat;
+            ASSERT_TRUE(m_pQueue->AddRenderUnit(unit, 500, 100));
+        }
+        OrvoRenderGroup* group = const_cast<OrvoRenderGroup*>(Group(500, 100));
+        ASSERT_NE(group, nullptr);
+        const auto& entries = group->GetTransparentEntries();
+        std::vector<OrvoRenderGroup::TransparentEntry> expected(entries.pData,
+                                                                entries.pData + entries.nCount);
+        std::vector<OrvoRenderGroup::TransparentEntry> scratch(expected.size());
+        OrvoStableMergeSort(expected.data(), expected.size(), scratch.data(), &OrvoRenderGroup::ComesFirst);
+        group->SortUnits();
+        ASSERT_EQ(entries.nCount, expected.size());
+        for (unsigned int i = 0; i < entries.nCount; ++i) {
+            ASSERT_EQ(entries[i].pUnit, expected[i].pUnit) << i;
+            ASSERT_EQ(entries[i].pPass, expected[i].pPass) << i;
+        }
+        m_pQueue->Clear();
+        OrvoRenderPacketBuffer::GetSingletonPtr()->Reset();
+    }
+}
+
 TEST_F(Queue, AFullPacketBufferIsReportedAndTheUnitLeftOut) {
     OrvoRenderPacketBuffer* packets = OrvoRenderPacketBuffer::GetSingletonPtr();
     while (packets->Get(4096) != nullptr) {
     }
+    EXPECT_TRUE(m_reports.Contains("Render packet buffer overflow!"));
     m_reports.Clear();
     EXPECT_FALSE(m_pQueue->AddRenderUnit(Unit(nullptr), 500, 100));
-    EXPECT_TRUE(m_reports.Contains("Render packet buffer overflow!"));
+    EXPECT_FALSE(m_reports.Contains("overflow")) << "once a frame";
     EXPECT_EQ(Group(500, 100), nullptr);
 }
 
-TEST_F(Queue, DrawablesThatFindThePacketBufferFullAreSkippedForTheFrame) {
+TEST_F(Queue, AFrameOfThousandsOfEntitiesDrawsThemAllAndPastTheBoundReportsOnce) {
     OrvoShaderPtr shader = UnlitShader("plain");
     OrvoMeshPtr mesh = Quad("quad", -1, -1, 1, 1, 2, kRed, shader);
     for (int i = 0; i < 3000; ++i) {
@@ -279,13 +373,24 @@ TEST_F(Queue, DrawablesThatFindThePacketBufferFullAreSkippedForTheFrame) {
     }
     rs->EnableTrace(true);
     Frame();
-    const size_t drawn = TraceCount("RenderPrimitive");
-    EXPECT_GT(drawn, 100u);
-    EXPECT_LT(drawn, 3000u);
-    EXPECT_TRUE(m_reports.Contains("Render packet buffer overflow!"));
+    EXPECT_EQ(TraceCount("RenderPrimitive"), 3000u);
+    EXPECT_FALSE(m_reports.Contains("overflow"));
     EXPECT_EQ(Count(kRed), 16u * 16u);
     // The next frame starts with an empty buffer again.
     EXPECT_EQ(OrvoRenderPacketBuffer::GetSingletonPtr()->GetUsed(), 0u);
+
+    // A packet buffer of two small blocks: what fits is drawn, and each frame reports once.
+    OrvoRenderPacketBuffer* small = new OrvoRenderPacketBuffer(64 * 1024, 2);
+    rs->ClearTrace();
+    Frame();
+    const size_t drawn = TraceCount("RenderPrimitive");
+    EXPECT_GT(drawn, 100u);
+    EXPECT_LT(drawn, 3000u);
+    EXPECT_EQ(Occurrences(m_reports.Text(), "Render packet buffer overflow!"), 1u);
+    EXPECT_EQ(Count(kRed), 16u * 16u);
+    Frame();
+    EXPECT_EQ(Occurrences(m_reports.Text(), "Render packet buffer overflow!"), 2u);
+    delete small;  // the render manager's buffer is no longer the global one: no more frames
 }
 
 }  // namespace

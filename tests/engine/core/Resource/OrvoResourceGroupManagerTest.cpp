@@ -333,6 +333,43 @@ TEST_F(OrvoResourceGroupManagerTest, BadConfigurationsAreReportedAndRefused) {
     m_reports.Clear();
     EXPECT_FALSE(m_pGroups->InitializePluginRoot());
     EXPECT_TRUE(m_reports.Contains("Failed to open file Resources.xml!"));
+    EXPECT_EQ(std::string(m_pGroups->GetConfigurationProblem().c_str()),
+              "'" + (m_dir / "Resources.xml") + "' is missing");
+    m_dir.Write("Resources.xml", "<Resources>\n<Plugins></Plugin></Resources>");
+    EXPECT_FALSE(m_pGroups->InitializePluginRoot());
+    EXPECT_NE(std::string(m_pGroups->GetConfigurationProblem().c_str()).find("' is damaged: "),
+              std::string::npos);
+    EXPECT_NE(std::string(m_pGroups->GetConfigurationProblem().c_str()).find("(line 2)"), std::string::npos);
+    m_dir.Write("Resources.xml", "<Resources/>");
+    EXPECT_TRUE(m_pGroups->InitializePluginRoot());
+    EXPECT_TRUE(m_pGroups->GetConfigurationProblem().IsEmpty());
+}
+
+// A file of a format that no loaded plug-in reads is there, but not as a resource: the report
+// names the missing plug-in, not a missing file.
+TEST_F(OrvoResourceGroupManagerTest, AFileNoPluginReadsIsReportedAsAMissingPluginNotAMissingFile) {
+    m_dir.MakeFolder("plugins");
+    m_dir.Write("Resources.xml", "<Resources><Plugins><Location>" + (m_dir / "plugins/") +
+                                     "</Location></Plugins></Resources>");
+    ASSERT_TRUE(m_pGroups->InitializePluginRoot());
+    ASSERT_TRUE(m_pGroups->InitializeConfiguration());
+    m_dir.Write("media/logo.png", "\x89PNG");
+    m_dir.Write("media/a.txt", "text");
+    m_pGroups->AddResourceLocation(At("media"), "Image", true);
+    m_reports.Clear();
+    EXPECT_TRUE(m_pGroups->OpenResource("logo.png", "Image", ORVO_OPEN_READ).IsNull());
+    EXPECT_TRUE(
+        m_reports.Contains("Cannot find a resource named 'logo.png' in resource group 'Image': the file is "
+                           "there, but no loaded plug-in reads files of its kind: the plug-in for it is "
+                           "missing from the plug-in folder '" +
+                           (m_dir / "plugins/") + "' or did not load (0 plug-ins started there)"))
+        << m_reports.Text();
+    // A file that is not there at all is reported as before.
+    m_reports.Clear();
+    EXPECT_TRUE(m_pGroups->OpenResource("other.png", "Image", ORVO_OPEN_READ).IsNull());
+    EXPECT_TRUE(m_reports.Contains("Cannot find a resource named 'other.png' in resource group 'Image'"));
+    EXPECT_FALSE(m_reports.Contains("plug-in"));
+    EXPECT_FALSE(m_pGroups->OpenResource("a.txt", "Image", ORVO_OPEN_READ).IsNull());
 }
 
 }  // namespace

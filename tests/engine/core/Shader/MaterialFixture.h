@@ -23,7 +23,6 @@ namespace orvotest {
 class MaterialFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        OrvoMath::Init();
         m_pInterpolators.reset(new OrvoInterpolatorManager());
         m_pTextures.reset(new FakeTextureManager());
         m_pPrograms.reset(new FakeProgramManager());

@@ -88,4 +88,17 @@ TEST_F(FontApiTest, TheFontFolderLeadsFontFilesAndBasicGlyphsFillPages) {
     EXPECT_TRUE(printer().Saw("<"));
 }
 
+// A font file named by its absolute path is that file, whatever the font folder says.
+TEST_F(FontApiTest, AnAbsoluteFontFileIsNotPutBelowTheFontFolder) {
+    const std::string sans = std::string(kDejaVuFolder) + "DejaVuSans.ttf";
+    if (access(sans.c_str(), R_OK) != 0) GTEST_SKIP() << "DejaVu Sans is not installed";
+    dir.Write("sans.font", "<Font Name=\"Sans\" Filename=\"" + sans + "\" Type=\"Dynamic\" Size=\"8\"/>");
+    const std::string scheme =
+        dir.Write("fonts.xml", "<GUIScheme Name=\"Fonts\"><Font Name=\"Sans\" Filename=\"" + dir.Path() +
+                                   "/sans.font\"/></GUIScheme>");
+    ASSERT_TRUE(SetFontFileComPath((dir.Path() + "/").c_str()));
+    ASSERT_TRUE(LoadScheme(scheme.c_str()));
+    EXPECT_EQ(ORVOGUI::StringToUTF8(Font("Sans").GetFileName()), sans);
+}
+
 }  // namespace

@@ -266,3 +266,44 @@ print('typed handles fine')
 }
 
 }  // namespace
+
+// What a script can do wrong: arguments of the wrong kind raise TypeError, a subclass that
+// never calls the base's __init__ holds an empty handle, a text too long for the GUI is reported
+// in the call, and a process that exits with handlers subscribed and the GUI still running ends
+// cleanly (the handlers let go of their callables while the interpreter lives).
+TEST(ZuriPython, MisuseRaisesTypeErrorsAndExitingWithTheGuiRunningEndsCleanly) {
+    orvotest::TempFolder dir;
+    const std::string script = dir.Write("misuse.py", R"PY(
+import _orvogui as gui
+lines = []
+assert gui.InitSystem(printer=lines.append)
+root = gui.CWidget('DefaultWindow', 'root')
+root.SetRoot()
+for bad in (5, None, 'ab', (1.0,), (1.0, 2.0, 3.0)):
+    try:
+        root.SetImgCompAreaOfs(bad, 'Frame', 0)
+        raise AssertionError('%r must be refused' % (bad,))
+    except TypeError:
+        pass
+class Quiet(gui.CWidget):
+    def __init__(self):
+        pass
+quiet = Quiet()
+assert not quiet.IsValid() and quiet.GetName() is None and quiet.GetErr() == 'Unknown Exception'
+label = gui.CWidget('DefaultWindow', 'label')
+root.AddChild(label)
+label.SetText('kept')
+label.SetText('a' * 70000)
+assert label.IsErr() and label.GetText() == 'kept'
+assert any('CAssertException' in line for line in lines)
+def handler(args):
+    return True
+label.SubscribeEvent('MouseClick', handler)
+root.SubscribeEvent('TextChanged', lambda args: False)
+print('exiting without TermSystem')
+)PY");
+    int status = 0;
+    const std::string output = RunPython(script, &status);
+    EXPECT_EQ(status, 0) << output;
+    EXPECT_NE(output.find("exiting without TermSystem"), std::string::npos) << output;
+}

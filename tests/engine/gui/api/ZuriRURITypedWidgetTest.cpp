@@ -1,5 +1,6 @@
 // The typed handles over the built-in widget set.
 
+#include <cstring>
 #include <string>
 
 #include "engine/gui/api/ApiTestSupport.h"
@@ -209,6 +210,20 @@ TEST_F(ApiTest, MultiLineEditBoxLinesAndSwitches) {
     CMultiLineEditboxWidget empty;
     EXPECT_EQ(empty.GetLineIndexByPos(ORVOGUI::CVector2(1, 1)), 0xFFFFFFFFu);
     EXPECT_EQ(empty.GetCaratIndex(), 0u);
+}
+
+// A long log reads back whole: 30,000 CJK characters are 90,000 bytes of UTF-8, more than a
+// fixed conversion buffer holds.
+TEST_F(ApiTest, AMultiLineEditBoxGivesBackTextsLongerThanTheConversionBuffers) {
+    CMultiLineEditboxWidget box(Make("Orvo/MultiLineEditbox", "log", 0, 0, 300, 200));
+    std::string line;
+    for (int i = 0; i < 100; ++i) line += "\xE4\xB8\xAD";
+    line += "\n";
+    for (int i = 0; i < 300; ++i) box.SetText(line.c_str(), true);
+    const char* text = box.GetText();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(std::strlen(text), 300 * line.size() + 1);
+    EXPECT_FALSE(box.IsErr());
 }
 
 }  // namespace

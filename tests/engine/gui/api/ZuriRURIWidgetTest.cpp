@@ -2,6 +2,7 @@
 // handles that outlive their windows.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -170,6 +171,28 @@ TEST_F(ApiTest, TextsCrossAsUtf8AndUtf16) {
     EXPECT_STREQ(text, "hihi!");
 }
 
+// A host text the GUI cannot convert (more than 65,534 code points of UTF-8) fails inside the
+// call: it is reported, recorded on the handle, and the window keeps its text.
+TEST_F(ApiTest, AHostTextTooLongToConvertIsReportedAndChangesNothing) {
+    CWidget label = Make("DefaultWindow", "label", 0, 0, 100, 20);
+    label.SetText("kept", false);
+    const std::string huge(70000, 'a');
+    struct SCall {
+        const char* what;
+        std::function<void()> call;
+    };
+    const SCall calls[] = {{"set", [&] { label.SetText(huge.c_str(), false); }},
+                           {"append", [&] { label.SetText(huge.c_str(), true); }},
+                           {"insert", [&] { label.InsertText(1, huge.c_str()); }}};
+    for (const SCall& c : calls) {
+        printer().lines.clear();
+        c.call();
+        EXPECT_TRUE(label.IsErr()) << c.what;
+        EXPECT_TRUE(printer().Saw("CAssertException")) << c.what;
+        EXPECT_STREQ(label.GetText(), "kept") << c.what;
+    }
+}
+
 TEST_F(ApiTest, FontsAndPropertiesAreReachedByName) {
     CWidget label = Make("DefaultWindow", "label", 0, 0, 100, 20);
     EXPECT_EQ(label.GetFontName(), nullptr);
@@ -237,7 +260,8 @@ std::vector<ORVOGUI::CRect> DrawTag(ORVOGUI::CWindow& window) {
     using namespace ORVOGUI;
     CRenderCache& cache = window.GetRenderCache();
     cache.ClearCachedImagery();
-    GetImagerySection(CWidgetLookManager::GetSingleton().GetWidgetLook(StringFromUTF8("Tag")), StringFromUTF8("s"))
+    GetImagerySection(CWidgetLookManager::GetSingleton().GetWidgetLook(StringFromUTF8("Tag")),
+                      StringFromUTF8("s"))
         .Render(window, 0.0f, nullptr, nullptr, false);
     EXPECT_EQ(cache.GetImages().size(), 1u);
     EXPECT_EQ(cache.GetTexts().size(), 1u);
@@ -284,7 +308,8 @@ TEST_F(ApiTest, OffsetsOfAReplacedLookAreNeverApplied) {
     AddFont();
     MakeTagLook();
     CWidget tag = Make("DefaultWindow", "tag", 0, 0, 100, 40);
-    ORVOGUI::CWindow& core = *ORVOGUI::CWindowManager::GetSingleton().GetWindow(ORVOGUI::StringFromUTF8("tag"));
+    ORVOGUI::CWindow& core =
+        *ORVOGUI::CWindowManager::GetSingleton().GetWindow(ORVOGUI::StringFromUTF8("tag"));
     core.SetLookNFeel(ORVOGUI::CString(), ORVOGUI::StringFromUTF8("Tag"));
     EXPECT_TRUE(tag.SetImgCompAreaOfs(CVector2(5, 5), const_cast<char*>("s"), 0));
     EXPECT_TRUE(tag.SetTxtCompAreaOfs(CVector2(5, 5), const_cast<char*>("s"), 0));

@@ -1,3 +1,5 @@
+#include <string>
+
 #include "OrvoGUIException.h"
 #include "OrvoGUIWindowFactory.h"
 #include "engine/gui/widgets/WidgetTestSupport.h"
@@ -210,6 +212,66 @@ TEST_F(FacadeTest, TakingALookCreatesChildrenSetsPropertiesAndRenamesThem) {
     EXPECT_FALSE(windows->IsWindowPresent(S("List__auto_thumb__")));
 }
 
+// A look whose child widget uses the same look (directly, through another look, or through a
+// mapped type) would make windows without end: it is refused, and so is nesting past a fixed
+// depth; nothing of the refused window stays behind. A shallower chain is taken.
+TEST_F(FacadeTest, LooksThatNestThemselvesOrTooDeepAreRefused) {
+    CWidgetLookManager& looks = CWidgetLookManager::GetSingleton();
+    CWindowFactoryManager& factories = CWindowFactoryManager::GetSingleton();
+    auto child = [](const char* type, const char* look, const char* suffix) {
+        CWidgetComponent component(S(type), S(look), S(suffix));
+        component.m_Area = Absolute(0, 0, 4, 4);
+        return component;
+    };
+    AddWidgetComponent(looks.AddWidgetLook(S("Test/Self")), child("DefaultWindow", "Test/Self", "__a"));
+    AddWidgetComponent(looks.AddWidgetLook(S("Test/Ping")), child("DefaultWindow", "Test/Pong", "__b"));
+    AddWidgetComponent(looks.AddWidgetLook(S("Test/Pong")), child("DefaultWindow", "Test/Ping", "__c"));
+    factories.AddFacadeWindowMapping(S("Test/Mapped"), S("DefaultWindow"), S("Test/ByType"));
+    AddWidgetComponent(looks.AddWidgetLook(S("Test/ByType")), child("Test/Mapped", "", "__d"));
+    // A chain of 40 distinct looks, each holding the next.
+    for (int i = 0; i < 40; ++i) {
+        const std::string name = "Test/Chain" + std::to_string(i);
+        CWidgetLookFeel& look = looks.AddWidgetLook(S(name.c_str()));
+        if (i + 1 < 40)
+            AddWidgetComponent(look,
+                               child("DefaultWindow", ("Test/Chain" + std::to_string(i + 1)).c_str(), "_"));
+    }
+    const std::size_t before = windows->GetRegistry().size();
+    for (const char* look : {"Test/Self", "Test/Ping", "Test/ByType", "Test/Chain0"}) {
+        CWindow* w = windows->CreateWindow("DefaultWindow", "Nest");
+        try {
+            w->SetLookNFeel(CString(), S(look));
+            ADD_FAILURE() << look << " was taken";
+        } catch (const CInvalidRequestException& e) {
+            EXPECT_NE(std::string(e.what()).find("CWidgetLookFeel::InitialiseWidget"), std::string::npos);
+        }
+        windows->DestroyWindow(w);
+        system->Render();
+        EXPECT_EQ(windows->GetRegistry().size(), before) << look;
+    }
+    // Mapped at the top: the window is not made at all.
+    EXPECT_THROW(windows->CreateWindow("Test/Mapped", "Top"), CInvalidRequestException);
+    EXPECT_EQ(windows->GetRegistry().size(), before);
+    CWindow* shallow = windows->CreateWindow("DefaultWindow", "Shallow");
+    shallow->SetLookNFeel(CString(), S("Test/Chain32"));
+    EXPECT_TRUE(windows->IsWindowPresent(S("Shallow_______")));  // seven levels below
+}
+
+// A window keeps the property definitions its look gave it even when the look is replaced or
+// erased: it never reads the look's freed records.
+TEST_F(FacadeTest, PropertiesOfAGoneLookStayWithTheWindow) {
+    CWidgetLookManager& looks = CWidgetLookManager::GetSingleton();
+    AddPropertyDefinition(looks.AddWidgetLook(S("Test/Props")), S("Shade"), S("0.5"), false, false);
+    CWindow* w = Create<CWindow>("DefaultWindow", "Props", 0, 0, 10, 10);
+    w->SetLookNFeel(CString(), S("Test/Props"));
+    looks.AddWidgetLook(S("Test/Props"));  // replaced by an empty look
+    w->SetProperty(S("Shade"), S("0.25"));
+    EXPECT_EQ(U8(w->GetProperty(S("Shade"))), "0.25");
+    looks.EraseWidgetLook(S("Test/Props"));
+    EXPECT_EQ(U8(w->GetProperty(S("Shade"))), "0.25");
+    EXPECT_TRUE(w->IsPropertyPresent(S("Shade")));
+}
+
 TEST_F(FacadeTest, LinkedPropertiesForwardToTheChild) {
     CWidgetLookFeel& look = CWidgetLookManager::GetSingleton().AddWidgetLook(S("Test/Box"));
     CWidgetComponent check(S("Orvo/Checkbox"), CString(), S("__check"));
@@ -244,6 +306,11 @@ TEST_F(FacadeTest, TextAreaColoursAndAreasComeFromTheLook) {
     CWidgetLookFeel& look = CWidgetLookManager::GetSingleton().AddWidgetLook(S("Test/Memo"));
     AddPropertyDefinition(look, S("NormalTextColor"), S("FFFF0000"), false, false);
     AddNamedArea(look, CNamedArea{S("TextArea"), Absolute(5, 5, 100, 50)});
+    for (const char* state : {"Enabled", "Disabled", "ReadOnly"}) {
+        CStateImagery imagery;
+        imagery.m_strName = S(state);
+        AddStateSpecification(look, imagery);
+    }
     CWindowFactoryManager::GetSingleton().AddFacadeWindowMapping(S("Test/MemoType"),
                                                                  S("Orvo/MultiLineEditbox"), S("Test/Memo"));
     auto* memo = Create<COrvoMultiLineEditbox>("Test/MemoType", "Memo", 0, 0, 200, 100);

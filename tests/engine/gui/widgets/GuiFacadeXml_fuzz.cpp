@@ -8,47 +8,16 @@
 #include <vector>
 
 #include "OrvoGUIException.h"
-#include "OrvoGUIRenderer.h"
-#include "OrvoGUISystem.h"
 #include "OrvoGUIWidgetLook.h"
 #include "OrvoGUIWindow.h"
 #include "OrvoGUIWindowManager.h"
-#include "OrvoGUIXmlParser.h"
+#include "engine/gui/GuiFuzzSupport.h"
 #include "widgets/OrvoGUIFacLook.h"
 #include "widgets/OrvoGUIXmlFacadeHandler.h"
 
-using namespace ORVOGUI;
+using namespace guifuzz;
 
 namespace {
-
-class NullRenderer : public CRenderer {
-public:
-    void AddQuad(const CRect&, float, const CTexture*, const CRect&, const CColorRect&,
-                 std::int32_t) override {}
-    void DrawQuads() override {}
-    void ClearQuads() override {}
-    void EnableQueueing(bool) override {}
-    bool IsQueueing() const override { return false; }
-    CTexture* CreateBlankTexture(float) override { return nullptr; }
-    CTexture* CreateTextureFromFile(const CString&, const CString&) override { return nullptr; }
-    CTexture* CreateTexture() override { return nullptr; }
-    void DestroyTexture(CTexture*) override {}
-    void DestroyAllTextures() override {}
-    float GetDisplayWidth() const override { return 640; }
-    float GetDisplayHeight() const override { return 480; }
-    CSize GetDisplaySize() const override { return CSize(640, 480); }
-    CRect GetDisplayRect() const override { return CRect(0, 0, 640, 480); }
-    unsigned GetMaxTextureSize() const override { return 1024; }
-    unsigned GetHorizontalDpi() const override { return 96; }
-    unsigned GetVerticalDpi() const override { return 96; }
-};
-
-class QuietPrinter : public CDebugPrinter {
-public:
-    void BeginException() override {}
-    void EndException() override {}
-    void Print(const char*) override {}
-};
 
 // Remembers the looks a document names, so that each run leaves the manager as it found it.
 class ForgetfulHandler : public CXmlFacadeHandler {
@@ -64,11 +33,7 @@ public:
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static QuietPrinter printer;
-    static CSystem* system = [] {
-        SetDebugPrinter(&printer);
-        return new CSystem(new NullRenderer());
-    }();
+    FuzzGui();
     static CLibxml2Parser parser;
     CWidgetLookManager& looks = CWidgetLookManager::GetSingleton();
     ForgetfulHandler handler(looks);
@@ -94,6 +59,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         window->GetRenderCache().ClearCachedImagery();
     }
     for (const CString& name : handler.names) looks.EraseWidgetLook(name);
-    (void)system;
     return 0;
 }

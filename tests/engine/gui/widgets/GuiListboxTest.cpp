@@ -149,3 +149,28 @@ TEST_F(ListboxTest, ItemWithoutAnyFontHasNoSize) {
     EXPECT_EQ(cache.GetImages().size(), 1u);
     EXPECT_TRUE(cache.GetTexts().empty());
 }
+
+// Widgets that keep images or fonts beyond their render caches let go of them when the image
+// set or the font goes (a scheme unloaded while its windows live): a list's items and a text
+// area's selection brush, each kept by the widget, never reach the freed objects.
+TEST_F(ListboxTest, ItemsAndTextAreasLetGoOfImageSetsAndFontsThatGo) {
+    CImageSet* extra = CImageSetManager::GetSingleton().CreateImageSet(S("Extra"), renderer->CreateTexture());
+    extra->DefineImage(S("b"), CRect(0, 0, 4, 4), CVector2());
+    CFont* other = CFontManager::GetSingleton().AddFont(new CFont(S("Other")));
+    other->DefineGlyph('a', glyph, 10);
+    CListboxTextItem* item = Add("a");
+    item->SetSelectionBrushImage(extra->GetImage(S("b")));
+    item->SetFont(other);
+    CListboxTextItem* kept = Add("b");
+    kept->SetSelectionBrushImage(brush);
+    auto* memo = Create<COrvoMultiLineEditbox>("Orvo/MultiLineEditbox", "Memo", 0, 0, 100, 50);
+    memo->SetSelectionBrushImage(extra->GetImage(S("b")));
+    CImageSetManager::GetSingleton().DestroyImageSet(S("Extra"));
+    EXPECT_EQ(item->GetSelectionBrushImage(), nullptr);
+    EXPECT_EQ(memo->GetSelectionBrushImage(), nullptr);
+    EXPECT_EQ(kept->GetSelectionBrushImage(), brush);
+    EXPECT_EQ(item->GetFont(), other);
+    CFontManager::GetSingleton().DestroyFont(S("Other"));
+    EXPECT_EQ(item->GetFont(), font);  // the list's, now the default
+    system->Render();
+}

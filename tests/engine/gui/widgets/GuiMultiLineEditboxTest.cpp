@@ -89,6 +89,51 @@ TEST_F(MultiLineTest, AppendedTextTakesTheCurrentColour) {
     EXPECT_EQ(box->GetLine(2).m_nColor, 0xFFFF0000u);
 }
 
+// The box holds as much as a GUI string does: a chat log of far more than 64 K characters keeps
+// taking lines.
+TEST_F(MultiLineTest, TheMaximumIsTheLargestGuiString) {
+    EXPECT_EQ(box->GetMaxTextLength(), 0xFFFFFFFFu);
+    box->SetWordWrapped(false);
+    CString line(399, U'x');
+    line.push_back('\n');
+    for (int i = 0; i < 200; ++i) box->AppendText(line);
+    EXPECT_EQ(box->GetText().size(), 200 * line.size() + 1);
+    EXPECT_EQ(box->GetLineCount(), 201u);
+}
+
+// As a log (line colour mode) a box at its maximum drops its oldest lines to take new ones,
+// and tells so with "EditboxFullEvent"; colours stay with their lines.
+TEST_F(MultiLineTest, ALogAtItsMaximumDropsItsOldestLines) {
+    Resize(200, 100);
+    EventLog log;
+    log.Watch(box, "EditboxFullEvent");
+    box->SetLineColorMode(true);
+    box->SetMaxTextLength(16);
+    box->SetCurTextColor(0xFF00FF00u);
+    box->AppendText(S("one\n"));
+    box->SetCurTextColor(0xFFFF0000u);
+    box->AppendText(S("two\n"));
+    box->SetCurTextColor(0xFF0000FFu);
+    box->AppendText(S("three\n"));
+    EXPECT_TRUE(log.entries.empty());
+    EXPECT_EQ(Text(), "one\ntwo\nthree\n\n");
+    box->SetCurTextColor(0xFFFFFFFFu);
+    box->AppendText(S("four\n"));
+    EXPECT_EQ(Text(), "two\nthree\nfour\n\n");
+    EXPECT_EQ(log.entries.size(), 1u);
+    EXPECT_EQ(box->GetLine(0).m_nColor, 0xFFFF0000u);
+    EXPECT_EQ(box->GetLine(1).m_nColor, 0xFF0000FFu);
+    EXPECT_EQ(box->GetLine(2).m_nColor, 0xFFFFFFFFu);
+    // A text longer than the whole maximum leaves only its own first part.
+    box->AppendText(S("a line much longer than sixteen\n"));
+    EXPECT_EQ(Text(), "a line much long\n");
+    // An edited box still refuses what does not fit.
+    box->SetLineColorMode(false);
+    box->SetReadOnly(false, false);
+    box->AppendText(S("more"));
+    EXPECT_EQ(Text(), "a line much long\n");
+}
+
 TEST_F(MultiLineTest, TypingAndNewLinesEditAtTheCaret) {
     Resize(200, 100);
     Type("ab");

@@ -25,6 +25,7 @@ const char* const kCheckStates[] = {
     "SelectedDisabled"};  // no "SelectedHover"
 const char* const kEditStates[] = {"Enabled", "ReadOnly", "Disabled", "ActiveSelection", "InactiveSelection"};
 const char* const kPlainStates[] = {"Enabled", "Disabled"};
+const char* const kMemoStates[] = {"Enabled", "ReadOnly", "Disabled"};
 
 // A section and a state of the same name drawing the image of that name over the whole area.
 std::string StateXml(const std::string& state) {
@@ -86,6 +87,7 @@ protected:
         const std::string xml = "<?xml version=\"1.0\"?><Facade>" + LookXml("T/Button", kButtonStates) +
                                 LookXml("T/Checkbox", kCheckStates) +
                                 LookXml("T/Editbox", kEditStates, AreaXml("TextArea", 5) + kCarat) +
+                                LookXml("T/Memo", kMemoStates, AreaXml("TextArea", 5) + kCarat) +
                                 LookXml("T/Plain", kPlainStates) +
                                 LookXml("T/List", kPlainStates, AreaXml("ItemRenderingArea", 2)) +
                                 "</Facade>";
@@ -242,6 +244,26 @@ TEST_F(WidgetStatesTest, EditboxDrawsItsStateTextSelectionAndCaret) {
     EXPECT_EQ(Drawn(*edit), (Names{"ReadOnly", "InactiveSelection"}));
     edit->SetEnabled(false);
     EXPECT_EQ(Drawn(*edit), (Names{"Disabled", "InactiveSelection"}));
+}
+
+// The multi-line edit box draws its state first, then its lines, then (active and editable) the
+// caret at the caret's line and column, clipped to the text area.
+TEST_F(WidgetStatesTest, MultiLineEditboxDrawsItsStateAndCaret) {
+    auto* memo = Widget<COrvoMultiLineEditbox>("Orvo/MultiLineEditbox", "T/Memo", 100, 60);
+    memo->SetText(S("ab\ncd"));
+    EXPECT_EQ(Drawn(*memo), Names{"Enabled"});  // not active: no caret
+    EXPECT_EQ(memo->GetRenderCache().GetTexts().size(), 2u);
+    memo->MoveToFront();
+    memo->SetCaratIndex(4);  // after the "c" of the second line
+    EXPECT_EQ(Drawn(*memo), (Names{"Enabled", "Carat"}));
+    const auto& carat = memo->GetRenderCache().GetImages()[1];
+    EXPECT_EQ(carat.m_TargetArea, CRect(15, 20, 17, 40));  // area left 5 + one character, line 1
+    EXPECT_FLOAT_EQ(carat.m_fZOffset, -0.0007f);
+    EXPECT_EQ(carat.m_CustomClipper, CRect(5, 0, 95, 60));
+    memo->SetReadOnly(true, false);
+    EXPECT_EQ(Drawn(*memo), Names{"ReadOnly"});
+    memo->SetEnabled(false);
+    EXPECT_EQ(Drawn(*memo), Names{"Disabled"});
 }
 
 TEST_F(WidgetStatesTest, EditboxScrollsTheCaretToTheRightEdgeAndBack) {

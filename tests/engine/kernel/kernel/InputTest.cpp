@@ -1,17 +1,13 @@
 // Scripted SDL events through the pump, the window procedure and the input devices into kernel
-// events: keys with repeat, mouse buttons, clicks, drags and the wheel, typed and composed text,
-// activation, and a joystick (SDL's virtual one).
+// events: keys with repeat, mouse buttons, clicks, drags and the wheel, and activation. Typed
+// and composed text are in TextInputTest.cpp, the joystick in JoystickTest.cpp.
 
 #include "engine/kernel/kernel/WindowFixture.h"
 #include "kernel/handler.h"
-#include "kernel/ime.h"
-#include "platform/InputMethod.h"
-#include "platform/WindowMessage.h"
+#include "platform/Window.h"
 
 namespace kerneltest {
 namespace {
-
-namespace wm = platform::wm;
 
 class Recorder : public ORVO_COnBasicEvent {
 public:
@@ -129,12 +125,9 @@ TEST_F(WindowTest, MouseButtonsClickAndDoubleClick) {
     StartWindow();
     ORVO_SetupMouseDefaultClick();
     ORVO_SetupMouseDefaultDClick();
-    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
     PushMotion(40, 30, 40, 30);
     Frame();
     auto events = TakeEvents();
-    ASSERT_EQ(OfKind(events, E_BE_WIN_ACTIVE).size(), 1u);
-    EXPECT_TRUE(OfKind(events, E_BE_WIN_ACTIVE)[0].active.b_active);
     ASSERT_EQ(OfKind(events, E_BE_M_MOVE).size(), 1u);
     EXPECT_EQ(OfKind(events, E_BE_M_MOVE)[0].mmove.delta_x, 40);
 
@@ -235,73 +228,6 @@ TEST_F(WindowTest, SwappedButtonsReportTheRightButtonAsTheFirst) {
     EXPECT_EQ(downs[0].mbtn.btn, 0);
 }
 
-std::u16string Characters(const std::vector<ORVO_UEvent>& events, std::vector<bool>* marks = nullptr) {
-    std::u16string text;
-    for (const ORVO_UEvent& e : events) {
-        if (e.type != E_BE_K_CHAR) continue;
-        text += static_cast<char16_t>(e.key.unicode);
-        if (marks) marks->push_back((e.key.orvo_mod & ORVO_MOD_WINDOW_MESSAGE) != 0);
-    }
-    return text;
-}
-
-TEST_F(WindowTest, TypedTextBecomesCharacterEvents) {
-    StartWindow();
-    PushText("ab1");
-    PushText("é€😀");
-    Frame();
-    EXPECT_EQ(Characters(TakeEvents()), u"ab1é€😀");
-
-    // Bytes that are no UTF-8 are dropped with a report; what follows them is typed.
-    m_reports.Clear();
-    PushText("\xC3(x\xFFy\xE2\x82");
-    PushText("z");
-    Frame();
-    EXPECT_EQ(Characters(TakeEvents()), u"(xyz");
-    EXPECT_TRUE(m_reports.Contains("ORVO: typed text dropped"));
-}
-
-TEST_F(WindowTest, CompositionMarksItsKeysAndPostsItsResult) {
-    StartWindow();
-    PushEditing("ni");
-    Frame();
-    auto events = TakeEvents();
-    ASSERT_TRUE(CIME::GetInstance().IsComposing());
-    std::vector<uint32_t> notices;
-    for (const ORVO_UEvent& e : OfKind(events, E_BE_IME)) notices.push_back(e.ime.msg);
-    EXPECT_NE(std::find(notices.begin(), notices.end(), E_IME_START_COMPOSITION_I), notices.end());
-    EXPECT_NE(std::find(notices.begin(), notices.end(), E_IME_COMPOSITION_CUR_STR_I), notices.end());
-    EXPECT_EQ(CIME::GetInstance().GetCompositionString(), u"ni");
-    EXPECT_EQ(KernelGetImeCompositionCount(), 1);
-
-    // Keys while composing: letters plain, the rest marked; Enter and arrows as marked keys.
-    platform::Window* window = KernelGamePlatformWindow();
-    for (char c : std::string("ab1")) KernelGameWndProc(window, wm::Char, static_cast<uintptr_t>(c), 0);
-    KernelGameWndProc(window, wm::KeyDown, 0x25, 0);
-    std::vector<bool> marks;
-    events = TakeEvents();
-    EXPECT_EQ(Characters(events, &marks), u"ab1");
-    EXPECT_EQ(marks, (std::vector<bool>{false, false, true}));
-    const auto keys = OfKind(events, E_BE_KB_DOWN);
-    ASSERT_EQ(keys.size(), 1u);
-    EXPECT_EQ(keys[0].key.scan_code, 203);
-
-    PushText("你好吗");
-    Frame();
-    events = TakeEvents();
-    marks.clear();
-    EXPECT_EQ(Characters(events, &marks), u"你好吗");
-    EXPECT_EQ(marks, (std::vector<bool>{true, true, true}));
-    EXPECT_FALSE(CIME::GetInstance().IsComposing());
-    // The input-method character that follows a result is taken without an event.
-    KernelGameWndProc(window, wm::ImeChar, 0x4F60, 0);
-    EXPECT_TRUE(OfKind(TakeEvents(), E_BE_K_CHAR).empty());
-
-    // Outside composition an arrow posts nothing from its message.
-    KernelGameWndProc(window, wm::KeyDown, 0x25, 0);
-    EXPECT_TRUE(OfKind(TakeEvents(), E_BE_KB_DOWN).empty());
-}
-
 TEST_F(WindowTest, LosingTheFocusReleasesTheDevicesAndEmptiesTheBuffers) {
     StartWindow();
     bool state[8];
@@ -337,75 +263,49 @@ TEST_F(WindowTest, LosingTheFocusReleasesTheDevicesAndEmptiesTheBuffers) {
     EXPECT_TRUE(m_reports.Contains("ORVO: No swapping mouse button."));
 }
 
-class JoystickTest : public WindowTest {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(m_video.IsStarted());
-        m_nIndex = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_UNKNOWN, 6, 4, 1);
-        ASSERT_GE(m_nIndex, 0);
-        m_pStick = SDL_JoystickOpen(m_nIndex);
-        ASSERT_NE(m_pStick, nullptr);
-    }
-    void TearDown() override {
-        if (m_pStick != nullptr) SDL_JoystickClose(m_pStick);
-        if (m_bAttached) SDL_JoystickDetachVirtual(m_nIndex);
-    }
-    void Detach() {
-        SDL_JoystickClose(m_pStick);
-        m_pStick = nullptr;
-        SDL_JoystickDetachVirtual(m_nIndex);
-        m_bAttached = false;
-    }
-
-    platform::VideoSession m_video;
-    int m_nIndex = -1;
-    SDL_Joystick* m_pStick = nullptr;
-    bool m_bAttached = true;
-};
-
-TEST_F(JoystickTest, StickHatAndButtonsBecomeVirtualButtons) {
-    StartWindow();
-    ORVO_SJoystickInfo info{};
-    ASSERT_TRUE(ORVO_GetJoystickInfo(info));
-    EXPECT_EQ(info.button_count, 4);
-    EXPECT_EQ(info.pov_count, 1);
-    EXPECT_EQ(info.axis_valve, 100);
-    EXPECT_TRUE(m_reports.Contains("ORVO: Creating the joystick device."));
-
-    SDL_JoystickSetVirtualAxis(m_pStick, 0, -32768);
-    SDL_JoystickSetVirtualHat(m_pStick, 0, SDL_HAT_RIGHTUP);
-    SDL_JoystickSetVirtualButton(m_pStick, 2, SDL_PRESSED);
+// A window that is shown is the active window, as on the original platform, also where nothing
+// gives it the focus (SDL's dummy driver): its moves and wheel notches are not dropped, and a
+// focus event for it changes nothing.
+TEST_F(WindowTest, AShownWindowIsActiveWithoutAFocusEvent) {
+    StartKernel();
     Frame();
-    std::vector<uint8_t> downs;
-    for (const ORVO_UEvent& e : OfKind(TakeEvents(), E_BE_JB_DOWN)) downs.push_back(e.jbtn.btn);
-    EXPECT_EQ(downs, (std::vector<uint8_t>{2, E_DIJ_AXIS_LEFT, E_DIJ_POV_0_UP_RIGHT}));
-    ORVO_SAxisPos axes{};
-    ORVO_GetJoystickAxisPos(axes, false);
-    EXPECT_EQ(axes.x, -1000);
-    EXPECT_EQ(ORVO_GetJoystickPOV(0), 4500u);
-    EXPECT_THROW(ORVO_GetJoystickPOV(4), FatalCaught);
-
-    // At the valve itself the stick counts as centred.
-    SDL_JoystickSetVirtualAxis(m_pStick, 0, -3277);  // -100 on the kernel's range
+    auto events = TakeEvents();
+    ASSERT_EQ(OfKind(events, E_BE_WIN_ACTIVE).size(), 1u);
+    EXPECT_TRUE(OfKind(events, E_BE_WIN_ACTIVE)[0].active.b_active);
+    EXPECT_TRUE(ORVO_IsGameWinFocus());
+    PushMotion(40, 30, 40, 30);
+    PushWheel(1);
     Frame();
-    EXPECT_EQ(OfKind(TakeEvents(), E_BE_JB_UP).size(), 1u);
-    EXPECT_FALSE(ORVO_CheckJoystickPress(E_DIJ_AXIS_LEFT));
-    EXPECT_FALSE(ORVO_SetAxisValve(0));
-    EXPECT_EQ(CDIManager::Instance().Joystick().GetAxisValve(), 100);
+    events = TakeEvents();
+    EXPECT_EQ(OfKind(events, E_BE_M_MOVE).size(), 1u);
+    EXPECT_EQ(OfKind(events, E_BE_M_WHEELROLL).size(), 1u);
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    Frame();
+    EXPECT_TRUE(OfKind(TakeEvents(), E_BE_WIN_ACTIVE).empty());
 }
 
-TEST_F(JoystickTest, AnUnpluggedJoystickIsRetriedABoundedNumberOfTimesPerPoll) {
+// Keys and buttons released while the application was inactive are never seen as events: what
+// is held is read afresh when it becomes active again, so nothing stays down.
+TEST_F(WindowTest, KeysAndButtonsHeldAcrossAFocusLossAreReadAfreshOnReactivation) {
     StartWindow();
-    Detach();
-    m_reports.Clear();
+    PushButton(SDL_BUTTON_LEFT, true, 5, 5);
+    PushKey(SDL_SCANCODE_Q, true);
+    Frame();
+    auto events = TakeEvents();
+    ASSERT_EQ(OfKind(events, E_BE_MB_DOWN).size(), 1u);
+    ASSERT_EQ(OfKind(events, E_BE_KB_DOWN).size(), 1u);
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    Frame();
+    TakeEvents();
+    // Both are let go over another window: no event reaches this one.
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
     Frame();
     Frame();
-    EXPECT_TRUE(m_reports.Contains("ORVO: the joystick keeps reporting its input lost"));
-    EXPECT_TRUE(OfKind(TakeEvents(), E_BE_JB_DOWN).empty());
-    // The keyboard goes on.
-    PushKey(SDL_SCANCODE_K, true);
-    Frame();
-    EXPECT_EQ(OfKind(TakeEvents(), E_BE_KB_DOWN).size(), 1u);
+    events = TakeEvents();
+    EXPECT_EQ(OfKind(events, E_BE_MB_UP).size(), 1u);
+    EXPECT_EQ(OfKind(events, E_BE_KB_UP).size(), 1u);
+    EXPECT_FALSE(ORVO_CheckKeyboardPress(0x10));
+    EXPECT_FALSE(ORVO_CheckMousePress(0));
 }
 
 TEST_F(WindowTest, AKernelStartedAgainReportsNothingHeldBeforeItEnded) {

@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <deque>
-#include <filesystem>
 #include <functional>
 #include <map>
 #include <stdexcept>
@@ -16,16 +15,16 @@
 #include <utility>
 #include <vector>
 
-#include "Resource/OrvoResourceGroupManager.h"
-#include "engine/kernel/KernelTestSupport.h"
 #include "common/Console.h"
 #include "kernel/KernelSeams.h"
 #include "kernel/framework.h"
 #include "kernel/object.h"
 #include "kernel/system.h"
 #include "platform/Clock.h"
-#include "platform/Module.h"
 #include "platform/Report.h"
+#include "support/EngineFolder.h"
+#include "support/ReportCapture.h"
+#include "support/TempFolder.h"
 
 namespace kerneltest {
 
@@ -106,31 +105,6 @@ public:
     std::vector<std::string> labels;
 };
 
-// A plug-in folder with the headless render back end and a "Resources.xml" naming it: the
-// engine the kernel's start makes on the game window.
-class EngineFolder {
-public:
-    EngineFolder() {
-        std::filesystem::create_directories(m_dir / "Render");
-        std::filesystem::create_symlink(ORVO_RENDER_PLUGIN_PATH,
-                                        m_dir / std::string(platform::kRenderModulePath));
-        const std::string root = m_dir / "";
-        m_strConfig = m_dir.Write(
-            "Resources.xml", "<Resources><Plugins><Location>" + root + "</Location></Plugins></Resources>");
-        m_previous = OrvoResourceGroupManager::GetConfigurationFile();
-        OrvoResourceGroupManager::SetConfigurationFile(OrvoString(m_strConfig.c_str()));
-    }
-    ~EngineFolder() { OrvoResourceGroupManager::SetConfigurationFile(m_previous); }
-    EngineFolder(const EngineFolder&) = delete;
-    EngineFolder& operator=(const EngineFolder&) = delete;
-    const orvotest::TempFolder& Dir() const { return m_dir; }
-
-private:
-    orvotest::TempFolder m_dir;
-    std::string m_strConfig;
-    OrvoString m_previous;
-};
-
 // An object that the kernel still names after a fatal error or an exception stopped it
 // half-way (a task left scheduled, a handler left registered): destroying it would be fatal,
 // so it is kept, reachable, for the rest of the process.
@@ -174,7 +148,8 @@ protected:
     void MarkStarted() { m_bStarted = true; }
     void AdvanceMs(uint64_t ms) { m_clock.Advance(ms * 1000); }
 
-    EngineFolder m_engine;
+    // The engine the kernel's start makes loads the headless back end.
+    orvotest::EngineFolder m_engine{ORVO_RENDER_PLUGIN_PATH};
     platform::FakeClock m_clock{1000000};
     orvotest::ReportCapture m_reports;
     platform::ScopedFatalErrorHandler m_fatal;

@@ -4,11 +4,13 @@
 #include <thread>
 #include <vector>
 
-#include "../KernelTestSupport.h"
 #include "kernel/parsexml.h"
+#include "support/ReportCapture.h"
+#include "support/TempFolder.h"
+#include "support/XdbDocuments.h"
 #include "xdb/XdbPack.h"
 
-using kerneltest::MakeWriter;
+using orvotest::MakeXdbDocuments;
 using orvotest::ReportCapture;
 using orvotest::TempFolder;
 
@@ -18,11 +20,12 @@ namespace {
 class XmlElemTest : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override {
-        m_dir.Write("data/Items/Items.xml", kerneltest::kItemsXml);
-        m_dir.Write("data/Settings.xml", kerneltest::kOtherXml);
+        m_dir.Write("data/Items/Items.xml", orvotest::kXdbItemsXml);
+        m_dir.Write("data/Settings.xml", orvotest::kXdbSettingsXml);
         ORVO_SetLoadXmlFromPack(GetParam());
         if (GetParam()) {
-            ASSERT_TRUE(ORVO_LoadXdbPack(m_dir.Write("data00.dll", MakeWriter().Build()).c_str(), true));
+            ASSERT_TRUE(
+                ORVO_LoadXdbPack(m_dir.Write("data00.dll", MakeXdbDocuments().Build()).c_str(), true));
             m_items = "data/Items/Items.xml";
         } else {
             m_items = m_dir / "data/Items/Items.xml";
@@ -169,11 +172,58 @@ TEST(XmlElemFileTest, EntitiesAreNotExpanded) {
     EXPECT_EQ(reports.Text().find("SECRET"), std::string::npos);
 }
 
+// " a0=\"\" a1=\"\" ..." with count attributes, the names starting at first.
+std::string AttributeList(unsigned count, unsigned first = 0) {
+    std::string list;
+    for (unsigned i = first; i < first + count; ++i) list += " a" + std::to_string(i) + "=\"\"";
+    return list;
+}
+
+// libxml2 checks each attribute against every earlier one of its element, so the number an
+// element may have is bounded: 200,000 of them are refused at once instead of holding the
+// parser for minutes, whether written, declared with defaults or inside an entity.
+TEST(XmlElemFileTest, ElementsWithTooManyAttributesAreRefused) {
+    TempFolder dir;
+    ReportCapture reports;
+    ORVO_SetLoadXmlFromPack(false);
+    const unsigned limit = ORVO_XML_MAX_ATTRIBUTES;
+    std::string declarations;
+    for (unsigned i = 0; i < 200000; ++i)
+        declarations += "<!ATTLIST r d" + std::to_string(i) + " CDATA \"v\">";
+    struct Case {
+        const char* name;
+        std::string text;
+    } refused[] = {
+        {"written.xml", "<r" + AttributeList(200000) + "/>"},
+        {"nested.xml", "<r><s/><s" + AttributeList(200000) + "></s></r>"},
+        {"one-over.xml", "<r><s" + AttributeList(limit + 1) + "/></r>"},
+        {"declared.xml", "<!DOCTYPE r [" + declarations + "]><r/>"},
+        {"entity.xml", "<!DOCTYPE r [<!ENTITY e '<s" + AttributeList(200000) + "/>'>]><r>&e;</r>"},
+    };
+    ORVO_CXmlElemList list;
+    for (const Case& c : refused) {
+        reports.Clear();
+        const std::string path = dir.Write(c.name, c.text);
+        EXPECT_FALSE(list.ParseFile(path.c_str())) << c.name;
+        EXPECT_TRUE(reports.Contains("ORVO: an element of XML file[" + path + "] has more than " +
+                                     std::to_string(limit) + " attributes.\n"))
+            << c.name << ": " << reports.Text();
+        EXPECT_TRUE(reports.Contains("ORVO: fail to parse XML file[" + path + "].\n"));
+    }
+    // Up to the bound, on every element, they are read.
+    const std::string full = "<r" + AttributeList(limit) + "><s" + AttributeList(limit, 1) + "/></r>";
+    ASSERT_TRUE(list.ParseFile(dir.Write("full.xml", full).c_str())) << reports.Text();
+    ORVO_CXmlElem elem;
+    ASSERT_TRUE(list.GetElem(0u, elem));
+    EXPECT_EQ(elem.AttrNum(), limit);
+    EXPECT_STREQ(elem["a4095"], "");
+}
+
 TEST(XdbFrontEndTest, BackgroundLoadThroughTheKernel) {
     TempFolder dir;
     ReportCapture reports;
     EXPECT_TRUE(ORVO_IsLoadingXdbPack());  // nothing queued: still "loading"
-    EXPECT_FALSE(ORVO_LoadXdbPack(dir.Write("data00.dll", MakeWriter().Build()).c_str(), false));
+    EXPECT_FALSE(ORVO_LoadXdbPack(dir.Write("data00.dll", MakeXdbDocuments().Build()).c_str(), false));
     while (ORVO_IsLoadingXdbPack()) std::this_thread::yield();
     EXPECT_FALSE(reports.Contains("XDB_LOAD_ERROR"));
     EXPECT_FALSE(ORVO_LoadXdbPack((dir / "data01.dll").c_str(), false));
@@ -197,7 +247,7 @@ TEST(XdbFrontEndTest, BackgroundLoadThroughTheKernel) {
 // instance is not visible to the kernel's, and the other way round.
 TEST(XdbFrontEndTest, PacksOfAnotherInstanceAreNotSeen) {
     TempFolder dir;
-    const std::string pack = dir.Write("data00.dll", MakeWriter().Build());
+    const std::string pack = dir.Write("data00.dll", MakeXdbDocuments().Build());
     ASSERT_NE(XdbLoadPackFile(pack.c_str(), false, nullptr, 0), nullptr);
     ORVO_SetLoadXmlFromPack(true);
     {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "kernel/PyEmbedded.h"
+#include "support/XdbDocuments.h"
 
 using kerneltest::FatalCaught;
 using kerneltest::PythonKernelTest;
@@ -232,7 +233,7 @@ TEST_F(PyEmbeddedTest, ExtensionModuleResultsAreNeverCut) {
 }
 
 TEST_F(PyEmbeddedTest, ScriptsReadXmlThroughTheElementApi) {
-    const std::string path = m_dir.Write("items.xml", std::string(kerneltest::kItemsXml));
+    const std::string path = m_dir.Write("items.xml", std::string(orvotest::kXdbItemsXml));
     ASSERT_TRUE(Run("from halm.orvo import *\n"
                     "root = ORVO_CXmlElemList()\n"
                     "parsed = root.ParseFile(" + Quoted(path) + ")\n"

@@ -157,6 +157,58 @@ TEST_F(PyObjPickleTest, PicklesNamingAnythingButPlainDataAreRefused) {
     EXPECT_TRUE(m_pickle.CreateObj(kInts, 1));
 }
 
+// Pickles shaped to hurt the loader rather than name something: nesting that would overflow the
+// processor's stack when hashed, attribute setting on an allowed builder, a builder returned
+// as it is, and sheer size. Each is refused, and later loads are what they would have been.
+TEST_F(PyObjPickleTest, HostileShapesAreRefusedAndLaterLoadsStayAsTheyWere) {
+    ASSERT_TRUE(m_pickle.Setup(1));
+    const std::string deep(300000, '(');
+    const std::string closed(300000, 't');
+    struct Case {
+        const char* what;
+        std::string data;
+        const char* message;
+    } cases[] = {
+        {"a dict keyed by a tuple 300,000 deep", "(d" + deep + closed + "I1\ns.", "nest at most 100 deep"},
+        {"a set of such a tuple", "c__builtin__\nset\n((" + deep + closed + "ltR.", "nest at most 100 deep"},
+        {"a tuple one level too deep", std::string(101, '(') + std::string(101, 't') + ".",
+         "nest at most 100 deep"},
+        {"lists 300,000 deep", deep + std::string(300000, 'l') + ".", "nest at most 100 deep"},
+        {"new defaults for the set builder", "cbuiltins\nset\n(N(dV__defaults__\n((I1\nI2\nttstb.",
+         "may not set attributes"},
+        {"the builder itself", "cbuiltins\nset\n.", "not function"},
+        {"a builder inside a list", "(lcbuiltins\nbytes\na.", "not function"},
+    };
+    for (const Case& c : cases) {
+        m_reports.Clear();
+        EXPECT_FALSE(m_pickle.CreateObj(c.data.c_str(), 1)) << c.what;
+        EXPECT_TRUE(Saw(c.message)) << c.what << ": " << m_reports.Text();
+        EXPECT_TRUE(Saw("ORVO: pickled data refused at object 1 of 1.\n")) << c.what;
+        EXPECT_FALSE(PyErr_Occurred());
+    }
+    // The set builder kept its defaults: an empty set, as before.
+    ASSERT_TRUE(m_pickle.CreateObj("cbuiltins\nset\n)R.", 1)) << m_reports.Text();
+    EXPECT_TRUE(PySet_Check(m_pickle.GetObj(0)));
+    EXPECT_EQ(PySet_Size(m_pickle.GetObj(0)), 0);
+    m_pickle.DestroyObj();
+
+    // Nesting up to the bound, shared objects and cycles are plain data.
+    const std::string hundred = std::string(100, '(') + std::string(100, 't') + ".";
+    ASSERT_TRUE(m_pickle.CreateObj(hundred.c_str(), 1)) << m_reports.Text();
+    m_pickle.DestroyObj();
+    ASSERT_TRUE(m_pickle.CreateObj("(lp0\ng0\na.", 1)) << m_reports.Text();  // a list holding itself
+    m_pickle.DestroyObj();
+
+    // A text longer than 1 MiB is refused before it is read.
+    std::string large = "(lp0\n";
+    while (large.size() <= (1u << 20)) large += "I1\na";
+    large += ".";
+    m_reports.Clear();
+    EXPECT_FALSE(m_pickle.CreateObj(large.c_str(), 1));
+    EXPECT_TRUE(Saw("ORVO: pickled data refused: longer than 1048576 bytes.\n")) << m_reports.Text();
+    EXPECT_TRUE(m_pickle.CreateObj(kInts, 1));
+}
+
 TEST_F(PyObjPickleTest, ByteStringsComeBackAsTheBytesThatWerePickled) {
     ASSERT_TRUE(m_pickle.Setup(2));
     // A byte string with a byte above 127, and a unicode text of the same letters.
@@ -185,6 +237,30 @@ TEST_F(PyObjPickleTest, ScriptsUseThePickleClass) {
     EXPECT_EQ(Repr("ok"), "True");
     EXPECT_EQ(Repr("values"), "[1, 2, 3]");
     EXPECT_EQ(Repr("evil"), "False");
+}
+
+// The plain-value readers of the class, as a script calls them: outputs come back as values.
+TEST_F(PyObjPickleTest, ScriptsReadSimpleDataAndWholeSequences) {
+    ASSERT_TRUE(
+        Run("from halm.orvo import *\n"
+            "import pickle\n"
+            "p = ORVO_CPyObjPickle()\n"
+            "p.Setup(1)\n"
+            "p.CreateObj(pickle.dumps({'n': [1, 2, 3], 'f': [0.5, 1.5], 'name': b'Sword', 'big': 1 << 40},"
+            " protocol=0), 1)\n"
+            "n = p.CloneObjMember(0, 'n')\n"
+            "first = p.CloneObjMember(n, 0)\n"
+            "name = p.CloneObjMember(0, 'name')\n"
+            "simple = [p.GetSimpleData(first, 'i'), p.GetSimpleData(first, 'd'), p.GetSimpleData(first, 'p'),"
+            " p.GetSimpleData(name, 'y'), p.GetSimpleData(name, 'y#'), p.GetSimpleData(n, 'O') is n]\n"
+            "refused = [p.GetSimpleData(first, 'O&'), p.GetSimpleData(first, ''), p.GetSimpleData(name, 'i'),"
+            " p.GetSimpleData(p.CloneObjMember(0, 'big'), 'i')]\n"
+            "seqs = [p.GetSeqS32(n, 3), p.GetSeqU32(n, 2), p.GetSeqF32(p.CloneObjMember(0, 'f'), 2)]\n"
+            "short = [p.GetSeqS32(n, 4), p.GetSeqF32(n, 3), p.GetSeqS32(n, 0)]\n"));
+    EXPECT_EQ(Repr("simple"), "[1, 1.0, True, b'Sword', (b'Sword', 5), True]");
+    EXPECT_EQ(Repr("refused"), "[None, None, None, None]");
+    EXPECT_EQ(Repr("seqs"), "[[1, 2, 3], [1, 2], [0.5, 1.5]]");
+    EXPECT_EQ(Repr("short"), "[None, None, None]");
 }
 
 }  // namespace

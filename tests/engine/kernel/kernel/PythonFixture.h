@@ -12,14 +12,15 @@
 
 #define PY_SSIZE_T_CLEAN
 #include <Python.h>
+#include <SDL_events.h>
 
-#include "engine/kernel/KernelTestSupport.h"
 #include "engine/kernel/kernel/KernelFixture.h"
 #include "kernel/KernelSeams.h"
 #include "kernel/PyCodeBuf.h"
 #include "kernel/RuntimeCode.h"
 #include "kernel/system.h"
 #include "platform/Clock.h"
+#include "platform/MessagePump.h"
 #include "platform/Report.h"
 
 namespace kerneltest {
@@ -47,7 +48,17 @@ protected:
         ORVO_InitSystem(true, E_CSA_ALL_INFO, false, 800, 600, nullptr);
         ORVO_RedirectSysStdOutToDebugWin(false);
         ORVO_RedirectSysStdErrToDebugWin(false);
+        TakeStartUpMessages();
         m_reports.Clear();
+    }
+    // The messages the game window's start leaves (its activation, as it is shown), handled
+    // before a test counts frames and messages of its own.
+    static void TakeStartUpMessages() {
+        CSysMessageSource* source = ORVO_GetSysMessageSource();
+        ORVO_SSysMessage message;
+        while (source != nullptr && (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) ||
+                                     platform::MessagePump::Instance().PostedCount() > 0))
+            if (source->Take(&message)) source->Dispatch(message);
     }
     ~PythonKernelTest() override {
         if (!KernelIsSystemTerminated()) ORVO_TerminateSystem();
@@ -70,7 +81,7 @@ protected:
     }
     bool Saw(const std::string& part) const { return m_reports.Contains(part); }
 
-    EngineFolder m_engine;
+    orvotest::EngineFolder m_engine{ORVO_RENDER_PLUGIN_PATH};
     platform::FakeClock m_clock{1000000};
     orvotest::ReportCapture m_reports;
     platform::ScopedFatalErrorHandler m_fatal;

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "../KernelTestSupport.h"
 #include "kernel/serialize.h"
+#include "support/ReportCapture.h"
 
 using orvotest::ReportCapture;
 

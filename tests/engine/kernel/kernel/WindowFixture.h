@@ -4,7 +4,8 @@
 // this platform's message queue: tests push SDL events, pump them through the window procedure
 // and run the input step, then read the events the kernel posted.
 
-#include <SDL.h>
+// The SDL events a test pushes; not <SDL.h>, which brings in every processor intrinsic.
+#include <SDL_events.h>
 
 #include <cstring>
 #include <string>

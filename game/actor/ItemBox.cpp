@@ -1,0 +1,144 @@
+#include "actor/ItemBox.h"
+
+#include "Common/OrvoStringUtil.h"
+#include "actor/ActorList.h"
+#include "actor/ActorMarker.h"
+#include "actor/ActorWorld.h"
+#include "actor/ItemActors.h"
+#include "data/MatchTables.h"
+#include "data/SystemInfo.h"
+#include "kernel/parsexml.h"
+#include "match/MatchHash.h"
+#include "match/MatchRandom.h"
+#include "system/GameEffectNode.h"
+
+namespace {
+
+const int32_t kNoEmblems[kEmblemSlots] = {};
+
+}  // namespace
+
+CItemBox::CItemBox(OrvoNode* parent, const OrvoString& model, const OrvoString& position,
+                   const char* configuration, int32_t /*unused*/)
+    : CActor(parent, model, OrvoString(), kNoEmblems, -1, OrvoString("Origin"), 3, false, 1, -1),
+      m_pParent(parent) {
+    m_vPosition = OrvoStringConverter::ToVec3(position);
+    m_Countdown = 100;
+    EnableRender(false);
+    LoadConfiguration(configuration);
+    SnapToGround();
+    m_pEffectHolder = new CActorMarker<OrvoNode>(this, OrvoString("item_box_effects"));
+    if (m_pParent != nullptr) m_pParent->AddChild(m_pEffectHolder);
+    ShowEffect("eff_item_start");
+    // The box stands where its position (now on the ground) says.
+    Identity();
+    Translate(m_vPosition);
+    m_pStep = &CItemBox::SpawnItem;
+    m_bReady = true;
+    m_bDropsAllowed = true;
+}
+
+CItemBox::~CItemBox() {
+    OrvoNode* holder = m_pEffectHolder;
+    m_pEffectHolder = nullptr;
+    m_pEffect = nullptr;
+    delete holder;
+}
+
+void CItemBox::ForgetMarker(const OrvoNode* node) {
+    CActor::ForgetMarker(node);
+    if (node != nullptr && node == m_pEffectHolder) {
+        m_pEffectHolder = nullptr;
+        m_pEffect = nullptr;
+    }
+}
+
+void CItemBox::LoadConfiguration(const char* file) {
+    ORVO_CXmlElemList root, items;
+    if (file == nullptr || !root.ParseFile(file)) return;
+    ORVO_CXmlElem element;
+    if (root.GetElem(0, element)) {
+        const char* frequency = element["Freq"];
+        m_Period = m_Countdown = frequency != nullptr ? OrvoStringConverter::ToInt(OrvoString(frequency)) : 0;
+    }
+    if (!root.GetChildElemList("Transport", "ITEM", items)) return;
+    for (unsigned i = 0; i < items.GetElemNum(); ++i) {
+        ORVO_CXmlElem item;
+        if (!items.GetElem(i, item)) continue;
+        const char* idText = item["ID"];
+        const int32_t id = idText != nullptr ? OrvoStringConverter::ToInt(OrvoString(idText)) : 0;
+        const char* ratioText = item["Ratio"];
+        const int32_t ratio = ratioText != nullptr ? OrvoStringConverter::ToInt(OrvoString(ratioText)) : 0;
+        // A weight is a count the table repeats: one beyond the limits would only grow the table.
+        if (ratio <= 0 || ratio > kDropWeightLimit || m_DropItems.size() + size_t(ratio) > kAutoDropListLimit)
+            continue;
+        for (int32_t n = 0; n < ratio; ++n)
+            if (!AddDropItem(id)) break;
+    }
+}
+
+void CItemBox::ShowEffect(const char* name) {
+    if (m_pEffectHolder == nullptr) return;
+    CGameEffectNode* old = m_pEffect;
+    m_pEffect = nullptr;
+    delete old;
+    m_pEffect = new CGameEffectNode(OrvoString(name), false);
+    m_pEffect->Translate(m_vPosition);
+    m_pEffectHolder->AddChild(m_pEffect);
+}
+
+int CItemBox::Update(float time, bool originOnly, bool descend) {
+    if (IsMatchLive()) {
+        if (m_pStep != nullptr) (this->*m_pStep)();
+        UpdatePositionFromNode();
+        UpdateActions(time);
+    }
+    return CActor::Update(time, originOnly, descend);
+}
+
+void CItemBox::Countdown() {
+    const int32_t c = m_Countdown;
+    m_Countdown = c - 1;
+    if (c < 0) {
+        m_Countdown = 0;
+        m_pStep = &CItemBox::SpawnItem;
+    }
+}
+
+void CItemBox::SpawnItem() {
+    CActorWorld* world = World();
+    if (world == nullptr || world->GetModeType() == MODE_MISSION || !m_bDropsAllowed || !m_bReady ||
+        m_DropItems.empty())
+        return;
+    CActorList* list = world->GetItemActorList();
+    if (list == nullptr) return;
+    const int32_t id = m_DropItems[size_t(Match_Random()) % m_DropItems.size()];
+    CItemPhysicsActor* item =
+        new CItemPhysicsActor(OrvoString("eff_box"), -1, id, 0.0f, 0.0f, 0.0f, false, this);
+    item->Translate(m_vPosition);
+    item->m_Position = m_vPosition;
+    OnEvent(8, id);
+    ShowEffect("eff_item_show");
+    list->Add(item);
+    m_pStep = nullptr;
+}
+
+void CItemBox::OnSpawnedRemoved(CActor* actor) {
+    m_Countdown = m_Period;
+    m_pStep = &CItemBox::Countdown;
+    CActor::OnSpawnedRemoved(actor);
+    ShowEffect("eff_item_start");
+}
+
+void CItemBox::SnapToGround() {
+    m_vPosition.y += SnapPointToGround(m_vPosition);
+}
+
+uint64_t CItemBox::HashState(uint64_t hash) const {
+    hash = CActor::HashState(hash);
+    hash = MatchHash_I32(hash, m_Countdown);
+    hash =
+        MatchHash_I32(hash, m_pStep == &CItemBox::SpawnItem ? 1 : (m_pStep == &CItemBox::Countdown ? 2 : 0));
+    hash = MatchHash_Float(hash, m_vPosition.y);
+    return hash;
+}

@@ -1,0 +1,363 @@
+#pragma once
+
+// The field player of a match: one per player entry of the match setup, built by the stage
+// builder under the mode's "World" node and kept in the mode's player map under its slot. Its
+// actions come from the player action factory; its action owner answers actor type 1.
+//
+// A player moves by the root motion of the clips its actions play (the model node follows its
+// "Origin" node on x and z): the running action sets the clip's speed from the player's running
+// speed and turns the player toward its run target; the collision step then keeps it out of the
+// walls and on the ground. Commands come only through the frame's records (AddControl,
+// AddSAControl, AddItemControl), which every peer receives alike, and are carried out in the
+// player's own frame update in a fixed order (PlayerUpdate.cpp).
+//
+//   attributes (effective value, base value, two flags): 0 pass/shot charge threshold and kick
+//   power, 1, 3, 5, 7 fractions (the record gives percent), 2 charge maximum, 4 speed with the
+//   ball, 6 running speed, 8 ball reach, 9 contact radius, 10 fury per second, 11 starting fury
+//
+// Records from peers are outside data: control ids outside -1..16 are dropped, and no list
+// holds more than a frame's worth of records (the item queue, which waits for items that cannot
+// be used yet, at most kMaxQueuedItems).
+//
+// Main thread only.
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "Common/OrvoSharedPtr.h"
+#include "Math/OrvoMat4.h"
+#include "Physics/OrvoPhyBaseGeom.h"
+#include "actor/Actor.h"
+#include "system/NetCommand.h"
+
+class CFaceAnimator;
+class CFollowEffectNode;
+class CMapLocation;
+class CPlayer;
+class OrvoPhyMap;
+
+inline constexpr int kPlayerAttributes = 12;
+inline constexpr int kEquipSlots = 12;
+inline constexpr int kSeatFlagBytes = 20;
+inline constexpr int kControlIds = 17;
+inline constexpr int kMaxFrameRecords = 20;
+inline constexpr int kMaxQueuedItems = 100;
+inline constexpr int kBodyContacts = 8;
+
+struct PlayerAttribute {
+    float fValue = 0.0f;
+    float fBase = 0.0f;
+    int32_t nFlagA = 1;
+    int32_t nFlagB = 0;
+};
+
+// The character of a player entry: what the seat's character record gives the player.
+struct CPlayerCharacter {
+    int32_t m_Id = 0;
+    OrvoWString m_strName;
+    int8_t m_Gender = 0;
+    int32_t m_CarriedItems[3] = {};
+    int32_t m_UltimateId = 0;
+    // Attributes 1, 3, 5 and 7 in percent.
+    float m_Attributes[kPlayerAttributes] = {};
+    uint8_t m_FlagsA[kPlayerAttributes] = {};
+    uint8_t m_FlagsB[kPlayerAttributes] = {};
+    uint32_t m_Points = 0;
+};
+
+// What the stage builder hands the player's construction.
+struct CPlayerSetup {
+    OrvoNode* m_pParent = nullptr;
+    int32_t m_Slot = 0;
+    int32_t m_EntryId = 0;
+    uint8_t m_SeatFlags[kSeatFlagBytes] = {};
+    // The start point of the slot in the stage data (position and heading, p0).
+    const CMapLocation* m_pStartPoint = nullptr;
+    int32_t m_Team = 0;
+    CPlayerCharacter m_Character;
+    int32_t m_EmblemIds[kEmblemSlots] = {};
+    int32_t m_SeatItems[3] = {};
+    // The seat's computer-controlled flag and the two values of its AI setup.
+    bool m_bAI = false;
+    int32_t m_AISetup[2] = {1, 1001};
+    int32_t m_HeldItemMax = 3;
+    OrvoString m_strShadowEffect{"play_shadow"};
+    OrvoString m_strOriginNode{"Origin"};
+    int32_t m_CreationIndex = 0;
+    bool m_bBaseFlag = false;
+    int32_t m_JitterMode = 0;
+    int32_t m_ChatBubbleIndex = -1;
+    // The player figure's model.
+    OrvoString m_strModel{"PlayerOrigin"};
+};
+
+// A queued displacement: a contact point, a unit direction on the ground plane, a depth and the
+// name of what pushes (empty for the map).
+struct ActorImpulse {
+    OrvoVec3 m_Point{0.0f, 0.0f, 0.0f};
+    OrvoVec3 m_Direction{0.0f, 0.0f, 0.0f};
+    float m_fMagnitude = 0.0f;
+    OrvoString m_strSource;
+};
+
+// A special-ability or item use of the frame: the record's slot word and the id.
+struct CPlayerUse {
+    uint32_t m_SlotWord = 0;
+    int32_t m_Id = 0;
+    // The 8-byte record: slot, detail, two unused bytes, the id (little-endian).
+    static CPlayerUse FromRecord(const uint8_t record[8]);
+};
+
+// What steers a computer-controlled player: stepped first in the player's frame.
+class CPlayerAgent {
+public:
+    virtual ~CPlayerAgent() = default;
+    virtual void Step(CPlayer& player, float dt) = 0;
+};
+
+class CPlayer : public CActor {
+public:
+    // The match statistics.
+    enum EStat {
+        STAT_GOALS = 0,
+        STAT_OWN_GOALS,
+        STAT_KIND1,
+        STAT_KIND2,
+        STAT_KIND3,
+        STAT_KIND4,
+        STAT_KIND6,
+        STAT_COUNT_INTS
+    };
+    struct CStats {
+        int32_t m_Counts[STAT_COUNT_INTS] = {};
+        float m_fKind6Sum = 0.0f;
+        int32_t m_Kind7Sum = 0;
+    };
+    typedef void (CPlayer::*Command)(const OrvoVec3& point, uint8_t flag);
+
+    explicit CPlayer(const CPlayerSetup& setup);
+    ~CPlayer() override;
+
+    int32_t GetType() const override { return ACTORTYPE_PLAYER; }
+
+    // ---- The actor base's operations, as the player does them ----
+    int Update(float time, bool originOnly, bool descend) override;
+    void PreUpdate() override;
+    void OnEvent(int32_t kind, int32_t value) override;
+    void SnapToGround() override;
+    void ResetForKickOff() override;
+    void AddFury(float amount, int32_t key) override;
+    void AddTimedEffect(const CTimedEffect& effect) override;
+    void RemoveTimedEffectAt(int32_t index, CTimedEffect* out) override;
+    void RemoveTimedEffectById(int32_t id, CTimedEffect* out) override;
+    bool CanUseItem() const override;
+    bool TakeItem(const CHeldItem& item) override;
+    bool PopFirstHeldItem() override;
+    void ClearHeldItems() override;
+    void AttachOverlays() override;
+    void RunScript(const char* file) override;
+    void StopScript() override;
+    void StepScript() override;
+    int32_t ExecuteScriptCommand(const CScriptCommand& command) override;
+    bool IsReadyForScript() const override;
+    void HideArrows() override;
+    void ForgetMarker(const OrvoNode* node) override;
+    uint64_t HashState(uint64_t hash) const override;
+    void SaveState() override;
+    void RestoreState() override;
+
+    // ---- Movement collision (PlayerCollision.cpp) ----
+    virtual void UpdateBodyShapes();
+    virtual void SyncBodyTransforms();
+    // The player's own probe, which lets it fall.
+    virtual void FollowGround();
+    virtual bool CollideWithMap();
+    virtual void ApplyImpulses();
+    virtual void StepCollision(bool enabled);
+    // Takes the impulse.
+    virtual void QueueImpulse(ActorImpulse* impulse);
+    virtual bool SetBodyRadius(float radius);
+    virtual bool SegmentHitsBody(const OrvoVec3& from, const OrvoVec3& to, float* t) const;
+    // ---- Statistics (PlayerStats.cpp) ----
+    virtual void RaiseMatchEvent(int32_t kind, int32_t value);
+
+    // ---- Received commands ----
+    void AddControl(const CNetCommand& command);
+    void AddSAControl(const uint8_t record[8]);
+    void AddItemControl(const uint8_t record[8]);
+    int32_t GetControlCount() const { return int32_t(m_ControlList.size()); }
+    int32_t GetQueuedItemCount() const { return int32_t(m_ItemControlList.size()); }
+    // The command of a control id; null for an id the table does not hold.
+    static Command ControlCommand(int32_t id);
+
+    // ---- Commands (PlayerCommands.cpp) ----
+    void MoveToward(const OrvoVec3& point, uint8_t flag);
+    void AimAt(const OrvoVec3& point, uint8_t flag);
+    void StopMove(const OrvoVec3& point, uint8_t flag);
+    void StartCharge(const OrvoVec3& point, uint8_t flag);
+    void SprintOn(const OrvoVec3& point, uint8_t flag);
+    void SprintOff(const OrvoVec3& point, uint8_t flag);
+    void Emote(const OrvoVec3& point, uint8_t flag);
+    void FillFury(const OrvoVec3& point, uint8_t flag);
+    void RunTo(const OrvoVec3& point, uint8_t forced);
+    void RunAhead(const OrvoVec3& point, uint8_t flag);
+    void TurnTo(const OrvoVec3& point, uint8_t flag);
+    // The special ability of that id (the abilities are the player's kick and ability share).
+    void UseSA(int32_t id);
+    // The main action's mask from the table, with the state flags' additions.
+    void RefreshCommandMask();
+    static uint32_t ActionMask(const char* actionName);
+    // The ball hangs under the player's "ball" node.
+    bool IsBallOnBallNode() const;
+    bool IsLocalPlayer() const;
+    bool IsAllowed(int32_t kind) const;
+
+    // ---- Player services ----
+    bool ApplyHalf(const OrvoString& half);
+    float GetAttribute(int32_t i) const { return m_Attributes[i].fValue; }
+    void SetAttributeBase(int32_t i, float base);
+    // The agent of a computer-controlled player (the player owns it).
+    void SetAgent(CPlayerAgent* agent);
+    CPlayerAgent* GetAgent() const { return m_pAI; }
+    void SetTeamMarker(const OrvoString& effectName);
+    void ShowIndicator(bool on);
+    void ShowTeamMarker(bool on);
+    void ShowChargeEffect(bool on);
+    void ShowMaxFuryEffect(bool on);
+    void SetBubbleText(const OrvoWString& text);
+    void SetBubbleOffset(float x, float y);
+    void SetBubbleRect(float left, float top, float width, float height);
+    void SetBubbleUV(float left, float top, float right, float bottom);
+    void SetBubbleTexture(const OrvoString& name);
+    void SetBubbleFontSize(float width, float height);
+    void ShowBubble(bool on);
+    void SetBubbleState(int32_t frames);
+    int32_t GetBubbleCountdown() const { return m_BubbleCountdown; }
+    int32_t GetLevelTier() const;
+    static int32_t LevelTierOf(int32_t level);
+    void PlaceAt(const OrvoVec3& position, float heading);
+    bool DropStartItemBox();
+    void TakeRandomPracticeItem();
+    void ShowAttributeArrows(int32_t key, uint32_t bits, bool up);
+    void UpdateFury(float dt);
+    // The player's look from the twelve worn items (PlayerAvatar.cpp).
+    void SetAvatar(const int32_t avatar[kEquipSlots]);
+    // The skin texture a face item's model name selects by its last digit ("bodyW.dds" for 0 and
+    // for anything that is no digit 0-3).
+    static const char* SkinTexture(const OrvoString& faceModel);
+    // An item's texture: the five digits of its model number plus its texture offset.
+    static OrvoString ItemTexture(const OrvoString& model, int32_t textureOffset);
+    int32_t GetUAId() const { return m_nUAId; }
+    int32_t GetSlot() const { return m_nSlot; }
+    int32_t GetTeam() const { return m_nTeam; }
+    // The logical position on the ground plane, as commands use it.
+    float DistanceSquaredTo(float x, float z) const;
+
+    // ---- Members ----
+    bool m_bStepCollision = true;
+    const CMapLocation* m_pStartPoint = nullptr;
+    std::vector<CNetCommand> m_ControlList;
+    std::vector<CPlayerUse> m_SAControlList;
+    std::vector<CPlayerUse> m_ItemControlList;
+    OrvoVec3 m_vSpawnPos{0.0f, 0.0f, 0.0f};
+    CGameEffectNode* m_pMaxFuryEffect = nullptr;
+    uint8_t m_SeatFlags[kSeatFlagBytes] = {};
+    int32_t m_nPitchSide = 0;
+    int32_t m_nPlayerIndex = 0;
+    bool m_bShowBallPoint = false;
+    CFollowEffectNode* m_pBallPoint = nullptr;
+    OrvoSharedPtr<OrvoPhyBaseGeom> m_LowerBody;
+    OrvoSharedPtr<OrvoPhyBaseGeom> m_UpperBody;
+    OrvoSharedPtr<OrvoPhyBaseGeom> m_GroundProbe;
+    std::vector<ActorImpulse*> m_Impulses;
+    OrvoMat4A16 m_LowerBodyXform = mat4_identity;
+    OrvoMat4A16 m_UpperBodyXform = mat4_identity;
+    float m_fBodyRadius = 0.5f;
+    int32_t m_EquipItems[kEquipSlots] = {};
+    PlayerAttribute m_Attributes[kPlayerAttributes];
+    uint32_t m_nStateFlags = 0;
+    uint32_t m_nCommandMask = 0x60000;
+    struct CFuryBonus {
+        float m_fAmount = 0.0f;
+        int32_t m_Steps = 0;
+    };
+    std::map<int32_t, CFuryBonus> m_FuryBonuses;
+    OrvoVec3 m_vWorldPos{0.0f, 0.0f, 0.0f};
+    OrvoString m_strGround;
+    uint32_t m_nPoints = 0;
+    CPlayerAgent* m_pAI = nullptr;
+    CGameEffectNode* m_pChargeEffect = nullptr;
+    OrvoNode* m_pIndicator = nullptr;
+    int32_t m_nEntryId = 0;
+    float m_fSpawnHeading = 0.0f;
+    float m_fCharge = 0.0f;
+    int32_t m_nGender = 0;
+    float m_fSpeed = 0.0f;
+    float m_fSpeedScale = 1.0f;
+    float m_fLookHeading = 0.0f;
+    float m_fBallStep = 0.0f;
+    float m_fFury = 0.0f;
+    int32_t m_nGroundTick = 0;
+    float m_vRunTarget[2] = {};
+    CFaceAnimator* m_pFaceAnimator = nullptr;
+    int32_t m_nCharacterId = 0;
+    int32_t m_nMatchResult = 0;
+    int32_t m_nUAId = 0;
+    int32_t m_nKickKind = 17;
+    CStats m_Stats;
+    int32_t m_MissionWords[5] = {};
+    int32_t m_MissionInt = 5;
+    bool m_bMissionByte = false;
+    bool m_bAI = false;
+    bool m_bMissionFlag = false;
+    int32_t m_AISetup[2] = {1, 1001};
+    int32_t m_MissionValue = 0;
+    OrvoNode* m_p2DEffectRoot = nullptr;
+    int32_t m_nArrowKey = 0;
+    // The two item arrows, the two body arrows and the head sign.
+    CGameEffectNode* m_pArrows[5] = {};
+    // Of the actor: the slot in the player map, the team, the attack-enabled byte, the bubble's
+    // countdown, the clip time of the previous frame, the default clip.
+    int32_t m_nSlot = 0;
+    int32_t m_nTeam = 0;
+    bool m_bAttackEnabled = true;
+    int32_t m_BubbleCountdown = 0;
+    float m_fPrevClipTime = 0.0f;
+    OrvoString m_strDefaultClip{"breathing"};
+
+private:
+    struct CSavedCopy {
+        OrvoVec3 m_vSpawnPos{0.0f, 0.0f, 0.0f};
+        uint8_t m_SeatFlags[kSeatFlagBytes] = {};
+        float m_fSpawnHeading = 0.0f;
+        float m_fCharge = 0.0f;
+        float m_fSpeed = 0.0f;
+        float m_fSpeedScale = 1.0f;
+        float m_fLookHeading = 0.0f;
+        float m_fBallStep = 0.0f;
+        float m_fFury = 0.0f;
+        float m_vRunTarget[2] = {};
+        bool m_bShowBallPoint = false;
+        uint32_t m_nStateFlags = 0;
+        uint32_t m_nCommandMask = 0x60000;
+        std::map<int32_t, CFuryBonus> m_FuryBonuses;
+        CStats m_Stats;
+    };
+
+    void StepFrameCommands();
+    void StepFuryBonuses();
+    void ClearImpulses();
+    void StartClip(const char* clip);
+    // The ground probe's markers laid on the ground under the player.
+    void LayGroundMarkers(const OrvoVec3& normal);
+    void ReleaseAvatar();
+    void DeleteArrow(int index);
+
+    CSavedCopy m_Saved;
+};
+
+// Scales a vector on the ground plane to unit length with the engine's table-based reciprocal
+// square root; false (and out unchanged) for a vector of length 0 (or too short to measure),
+// which has no direction.
+bool Player_NormaliseXZ(float x, float z, float& outX, float& outZ);

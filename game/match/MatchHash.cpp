@@ -1,0 +1,107 @@
+#include "match/MatchHash.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "kernel/print.h"
+#include "match/MatchMode.h"
+#include "match/MatchRandom.h"
+#include "match/MatchTask.h"
+#include "match/StageScene.h"
+#include "system/GameClient.h"
+
+namespace {
+
+constexpr uint64_t kOffset = 1469598103934665603ull;
+constexpr uint64_t kPrime = 1099511628211ull;
+
+std::vector<const CMatchHashSource*> g_Sources;
+// On from the start when ORVO_FRAME_HASH is set to a value other than "0".
+bool InitialPrintSwitch() {
+    const char* value = std::getenv("ORVO_FRAME_HASH");
+    return value != nullptr && value[0] != '\0' && std::strcmp(value, "0") != 0;
+}
+bool g_PrintSwitch = InitialPrintSwitch();
+
+}  // namespace
+
+uint64_t MatchHash_Begin() {
+    return kOffset;
+}
+
+uint64_t MatchHash_Bytes(uint64_t hash, const void* data, size_t size) {
+    const uint8_t* bytes = static_cast<const uint8_t*>(data);
+    for (size_t i = 0; i < size; ++i) hash = (hash ^ bytes[i]) * kPrime;
+    return hash;
+}
+
+uint64_t MatchHash_U32(uint64_t hash, uint32_t value) {
+    uint8_t bytes[4];
+    for (int i = 0; i < 4; ++i) bytes[i] = uint8_t(value >> (8 * i));
+    return MatchHash_Bytes(hash, bytes, 4);
+}
+
+uint64_t MatchHash_I32(uint64_t hash, int32_t value) {
+    return MatchHash_U32(hash, uint32_t(value));
+}
+
+uint64_t MatchHash_Float(uint64_t hash, float value) {
+    uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return MatchHash_U32(hash, bits);
+}
+
+uint64_t MatchHash_Text(uint64_t hash, const char* text) {
+    const size_t length = text != nullptr ? std::strlen(text) : 0;
+    hash = MatchHash_U32(hash, uint32_t(length));
+    return MatchHash_Bytes(hash, text, length);
+}
+
+uint64_t MatchHash_Matrix(uint64_t hash, const OrvoMat4& matrix) {
+    for (int row = 0; row < 4; ++row)
+        for (int column = 0; column < 4; ++column) hash = MatchHash_Float(hash, matrix[row][column]);
+    return hash;
+}
+
+void MatchHash_Register(const CMatchHashSource* source) {
+    if (source != nullptr && std::find(g_Sources.begin(), g_Sources.end(), source) == g_Sources.end())
+        g_Sources.push_back(source);
+}
+
+void MatchHash_Unregister(const CMatchHashSource* source) {
+    g_Sources.erase(std::remove(g_Sources.begin(), g_Sources.end(), source), g_Sources.end());
+}
+
+uint64_t MatchHash_Frame(const CGameClient* client) {
+    uint64_t hash = MatchHash_U32(MatchHash_Begin(), Match_RandomState());
+    if (client != nullptr) {
+        hash = MatchHash_U32(hash, uint32_t(client->m_MatchTasks.size()));
+        for (const CMatchTask* task : client->m_MatchTasks) {
+            hash = MatchHash_Text(hash, task->m_Name.c_str());
+            hash = MatchHash_I32(hash, task->m_TaskState);
+            hash = MatchHash_I32(hash, task->m_Count);
+            hash = MatchHash_I32(hash, task->m_SavedState);
+        }
+    }
+    if (CMatchMode* mode = CMatchMode::Current()) {
+        if (const CStageScene* stage = mode->GetStageScene()) hash = stage->HashState(hash);
+    }
+    for (const CMatchHashSource* source : g_Sources) hash = source->HashState(hash);
+    return hash;
+}
+
+void MatchHash_SetPrintSwitch(bool on) {
+    g_PrintSwitch = on;
+}
+
+bool MatchHash_PrintSwitch() {
+    return g_PrintSwitch;
+}
+
+void MatchHash_PrintFrame(const CGameClient* client, int32_t frameIndex) {
+    if (!g_PrintSwitch) return;
+    ORVO_Print("===FRAME HASH===, %d, %016llx\n", frameIndex,
+               static_cast<unsigned long long>(MatchHash_Frame(client)));
+}

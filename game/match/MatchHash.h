@@ -1,0 +1,46 @@
+#pragma once
+
+// The per-frame hash of what decides play: every peer, build and replay of a match must compute
+// the same frames, so comparing this hash frame by frame shows where two runs part. It covers
+// the shared generator's state, the match tasks (name, state, count) of the game client and the
+// current mode's stage (its scripted scene objects: script position, conditions, flags and
+// place); later parts of the match (actors, ball, scores) add themselves as hash sources.
+// With the print switch on (from the start when ORVO_FRAME_HASH is set, e.g. to 1), the game
+// client's scene step and the replay stepper print "===FRAME HASH===, %d, %016llx" (frame
+// index, hash) after every simulated frame.
+//
+// The hash is FNV-1a over 64 bits; floats enter by their bit patterns, so a hash differs as
+// soon as any value does.
+
+#include <cstdint>
+
+#include "Math/OrvoMat4.h"
+
+class CGameClient;
+
+uint64_t MatchHash_Begin();
+uint64_t MatchHash_Bytes(uint64_t hash, const void* data, size_t size);
+uint64_t MatchHash_U32(uint64_t hash, uint32_t value);
+uint64_t MatchHash_I32(uint64_t hash, int32_t value);
+uint64_t MatchHash_Float(uint64_t hash, float value);
+uint64_t MatchHash_Text(uint64_t hash, const char* text);
+uint64_t MatchHash_Matrix(uint64_t hash, const OrvoMat4& matrix);
+
+// Something of the match that adds its state to the frame hash.
+class CMatchHashSource {
+public:
+    virtual ~CMatchHashSource() = default;
+    virtual uint64_t HashState(uint64_t hash) const = 0;
+};
+// Sources are hashed in the order they were registered.
+void MatchHash_Register(const CMatchHashSource* source);
+void MatchHash_Unregister(const CMatchHashSource* source);
+
+// The hash of the current frame: the generator, the client's match tasks, the current mode's
+// stage scene, then the registered sources.
+uint64_t MatchHash_Frame(const CGameClient* client);
+
+void MatchHash_SetPrintSwitch(bool on);
+bool MatchHash_PrintSwitch();
+// Prints the line of a frame when the switch is on.
+void MatchHash_PrintFrame(const CGameClient* client, int32_t frameIndex);

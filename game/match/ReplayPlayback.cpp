@@ -1,0 +1,102 @@
+#include "match/ReplayPlayback.h"
+
+#include "Object/OrvoScene.h"
+#include "data/GameSettings.h"
+#include "kernel/print.h"
+#include "match/MatchHash.h"
+#include "match/MatchMode.h"
+#include "system/GameClient.h"
+
+CReplayPlayback* REPLAYPLAYBACK = nullptr;
+
+namespace {
+
+float FrameStep() {
+    const uint32_t fps = SETTINGS != nullptr ? SETTINGS->GetFps() : 60u;
+    return 1.0f / float(fps != 0 ? fps : 60u);
+}
+
+void EnableRoot(CMatchMode* mode, int index, bool on) {
+    if (mode != nullptr && mode->m_pSceneRoots[index] != nullptr)
+        mode->m_pSceneRoots[index]->EnableUpdate(on);
+}
+
+void UpdateScene(CMatchMode* mode) {
+    OrvoScene* scene = mode != nullptr ? mode->m_pScene : nullptr;
+    if (scene != nullptr) scene->Update(FrameStep(), false, true);
+}
+
+}  // namespace
+
+CReplayPlayback::CReplayPlayback() {
+    if (REPLAYPLAYBACK == nullptr) REPLAYPLAYBACK = this;
+}
+
+CReplayPlayback::~CReplayPlayback() {
+    m_PlayState = PLAY_OFF;
+    if (REPLAYPLAYBACK == this) REPLAYPLAYBACK = nullptr;
+}
+
+void CReplayPlayback::Begin() {
+    m_PlayState = PLAY_PLAYING;
+    m_Speed = 2;
+}
+
+void CReplayPlayback::Freeze() {
+    m_PlayState = PLAY_FROZEN;
+    m_Speed = 2;
+}
+
+void CReplayPlayback::SimulateFrame(bool advance) {
+    CMatchMode* mode = CMatchMode::Current();
+    EnableRoot(mode, 1, advance);
+    EnableRoot(mode, 2, advance && m_UpdateEffects);
+    if (advance && GAMECLIENT != nullptr) ++GAMECLIENT->m_FrameIndex;
+    if (GameDebugPrintSwitch)
+        ORVO_Print("===DO SCENE UPDATE===, %d\n", GAMECLIENT != nullptr ? GAMECLIENT->m_FrameIndex : 0);
+    UpdateScene(mode);
+    if (GAMECLIENT != nullptr) GAMECLIENT->StepMatchTasks(advance);
+    if (advance && mode != nullptr) mode->DispatchRecordedCommands();
+    if (advance && GAMECLIENT != nullptr) MatchHash_PrintFrame(GAMECLIENT, GAMECLIENT->m_FrameIndex);
+    EnableRoot(mode, 0, false);
+}
+
+int32_t CReplayPlayback::Step() {
+    if (m_PlayState == PLAY_OFF) return 0;
+    CMatchMode* mode = CMatchMode::Current();
+    EnableRoot(mode, 0, true);
+    if (m_PlayState == PLAY_PLAYING) {
+        int n = 1;
+        bool advance = true;
+        switch (m_Speed) {
+            case 0:
+            case 1: {
+                const int32_t every = m_Speed == 0 ? 3 : 1;
+                advance = m_SubFrame++ == every;
+                if (advance) m_SubFrame = 0;
+                break;
+            }
+            case 2:
+                n = 1;
+                break;
+            case 3:
+                n = 2;
+                break;
+            case 4:
+                n = 4;
+                break;
+            case 5:
+                n = 8;
+                break;
+            default:
+                advance = false;
+                break;
+        }
+        for (int i = 0; i < n; ++i) SimulateFrame(advance);
+    } else if (m_PlayState == PLAY_PAUSED || m_PlayState == PLAY_FROZEN) {
+        EnableRoot(mode, 1, false);
+        EnableRoot(mode, 2, false);
+        UpdateScene(mode);
+    }
+    return m_PlayState;
+}

@@ -1,0 +1,659 @@
+// The map description, the scene description and the stage setting file (StageFiles.h).
+
+#include "match/StageFiles.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "Common/OrvoStringUtil.h"
+#include "Math/OrvoMath.h"
+#include "data/DataTableReader.h"
+#include "data/GameDataReport.h"
+#include "data/GameSettings.h"
+#include "data/GameShellServices.h"
+#include "data/SystemInfo.h"
+#include "match/StageData.h"
+
+namespace {
+
+const OrvoString kFirst("First");
+const OrvoString kSecond("Second");
+const OrvoString kHalf("Half");
+
+// ---- Value kinds ----
+
+OrvoString Text(CDataRow& row, const char* name) {
+    return row.String(name);
+}
+int32_t Integer(CDataRow& row, const char* name) {
+    return OrvoStringConverter::ToInt(row.String(name));
+}
+float Number(CDataRow& row, const char* name) {
+    return OrvoStringConverter::ToFloat(row.String(name));
+}
+OrvoVec3 Vector(CDataRow& row, const char* name) {
+    return OrvoStringConverter::ToVec3(row.String(name));
+}
+bool Boolean(CDataRow& row, const char* name) {
+    return OrvoStringConverter::ToBool(row.String(name));
+}
+float Angle(CDataRow& row, const char* name) {
+    return Number(row, name) * OrvoMath::M_DEG2RAD;
+}
+OrvoVec4 Colour(CDataRow& row, const char* name) {
+    const OrvoVec4 v = OrvoStringConverter::ToVec4(row.String(name));
+    return OrvoVec4(v.x / 255.0f, v.y / 255.0f, v.z / 255.0f, v.w / 255.0f);
+}
+
+// Truncated toward zero; a value beyond the 32-bit range takes its nearest end and NaN gives 0
+// (a plain conversion of such a value is undefined).
+int32_t TruncateToInt(float value) {
+    if (std::isnan(value)) return 0;
+    if (value >= 2147483647.0f) return INT32_MAX;
+    if (value <= -2147483648.0f) return INT32_MIN;
+    return int32_t(value);
+}
+
+// The first child of a tag under a row, read into `out`; `run` keeps it alive.
+bool Section(const CDataRow& parent, const char* tag, CDataRows& run, CDataRow& out) {
+    parent.Children(tag, run);
+    return run.Count() > 0 && run.Read(0, out);
+}
+
+int32_t CurrentModeType() {
+    return SYSTEMINFO != nullptr ? SYSTEMINFO->m_ModeType : MODE_NONE;
+}
+
+bool IsPracticeOrMission() {
+    const int32_t mode = CurrentModeType();
+    return mode == MODE_PRACTICE || mode == MODE_MISSION;
+}
+
+const CMapInfo* MapEntry(int32_t mapId) {
+    if (SYSTEMINFO == nullptr) return nullptr;
+    const auto found = SYSTEMINFO->m_MapInfoTable.find(mapId);
+    return found != SYSTEMINFO->m_MapInfoTable.end() ? &found->second : nullptr;
+}
+
+// ---- Map description sections ----
+
+void ReadGoals(CStageData& stage, const CDataRow& root) {
+    CDataRows sections, goals;
+    CDataRow section, row;
+    if (!Section(root, "GoalGate", sections, section)) return;
+    section.Children("Goal", goals);
+    for (unsigned i = 0; i < goals.Count(); ++i) {
+        if (!goals.Read(i, row)) continue;
+        CStageGoal goal;
+        goal.m_Position = Vector(row, "Position");
+        goal.m_Direction = Vector(row, "Direction");
+        goal.m_TeamByHalf[kFirst] = Integer(row, "FirstTeam");
+        goal.m_TeamByHalf[kSecond] = Integer(row, "SecondTeam");
+        stage.m_Goals.Append(goal);
+    }
+}
+
+void ReadDropList(CStageData& stage, const CDataRow& root) {
+    CDataRows sections, items;
+    CDataRow section, row;
+    if (!Section(root, "ItemDropList", sections, section)) return;
+    stage.m_DropDistance = Number(section, "Distance");
+    section.Children("Item", items);
+    for (unsigned i = 0; i < items.Count(); ++i) {
+        if (!items.Read(i, row)) continue;
+        const int32_t ratio = Integer(row, "Ratio");
+        const uint32_t id = uint32_t(Integer(row, "ID"));
+        if (ratio <= 0) continue;
+        if (stage.m_DropList.size() + size_t(ratio) > kStageDropListLimit) {
+            row.Report("Ratio %d would make the drop list longer than %u entries; skipped", ratio,
+                       kStageDropListLimit);
+            continue;
+        }
+        stage.m_DropList.insert(stage.m_DropList.end(), size_t(ratio), id);
+    }
+}
+
+void ReadArrows(CStageData& stage, const CDataRow& root) {
+    CDataRows sections, arrows;
+    CDataRow section, row;
+    if (!Section(root, "AttackArrow", sections, section)) return;
+    section.Children("Arrow", arrows);
+    for (unsigned i = 0; i < arrows.Count(); ++i) {
+        if (!arrows.Read(i, row)) continue;
+        if (!row.Has("Team")) {
+            row.Report("has no Team; skipped");
+            continue;
+        }
+        const int32_t team = Data_DecimalValue(row.Text("Team"));
+        LocationInfo& arrow = stage.m_AttackArrows.FindOrAdd(team).FindOrAdd(Text(row, "Time"));
+        arrow.m_Effect = Text(row, "Effect");
+        arrow.m_Yaw = Vector(row, "Rotate").y * OrvoMath::M_DEG2RAD;
+        arrow.m_Offset = Vector(row, "Translate");
+    }
+}
+
+void ReadBoxPair(const CDataRow& side, std::map<OrvoString, OrvoVec3>& minimum,
+                 std::map<OrvoString, OrvoVec3>& maximum) {
+    for (const OrvoString* half : {&kFirst, &kSecond}) {
+        CDataRows run;
+        CDataRow row;
+        if (!Section(side, half->c_str(), run, row)) continue;
+        minimum[*half] = Vector(row, "Min");
+        maximum[*half] = Vector(row, "Max");
+    }
+}
+
+void ReadGoalBoxes(CStageData& stage, const CDataRow& root) {
+    CDataRows sections, homes, aways;
+    CDataRow section, home, away;
+    if (!Section(root, "GoalBox", sections, section)) return;
+    if (Section(section, "Home", homes, home)) ReadBoxPair(home, stage.m_HomeBoxMin, stage.m_HomeBoxMax);
+    if (Section(section, "Away", aways, away)) ReadBoxPair(away, stage.m_AwayBoxMin, stage.m_AwayBoxMax);
+}
+
+void ReadKeeperHalf(const CDataRow& location, const OrvoString& half, CMapLocation& out) {
+    CDataRows run;
+    CDataRow row;
+    if (!Section(location, half.c_str(), run, row)) return;
+    CLocationWords10& place = out.Property(half);
+    place.SetPosition(Vector(row, "Value"));
+    place.SetFloat(3, Angle(row, "Angle"));
+    place.SetFloat(4, Angle(row, "ThrowAngleMin"));
+    place.SetFloat(5, Angle(row, "ThrowAngleMax"));
+    place.SetFloat(6, Number(row, "PassRadiusMin"));
+    place.SetFloat(7, Number(row, "PassRadiusMax"));
+    place.SetFloat(8, Number(row, "ThrowKickRadius"));
+    place.SetFloat(9, Number(row, "DefenceRadius"));
+}
+
+void ReadPlayerHalf(const CDataRow& location, const OrvoString& half, CMapLocation& out) {
+    CDataRows run;
+    CDataRow row;
+    if (!Section(location, half.c_str(), run, row)) return;
+    CLocationWords10& place = out.Property(half);
+    place.SetPosition(Vector(row, "Value"));
+    place.SetFloat(3, Angle(row, "Angle"));
+}
+
+void ReadSpectators(CStageData& stage, const CDataRow& root) {
+    CDataRows sections, locations;
+    CDataRow section, row;
+    if (!Section(root, "Spectators", sections, section)) return;
+    stage.m_SpectatorSettingFile = Text(section, "SettingFile");
+    section.Children("Location", locations);
+    for (unsigned i = 0; i < locations.Count(); ++i) {
+        if (!locations.Read(i, row)) continue;
+        CMapLocation location;
+        location.m_Position = Vector(row, "Value");
+        location.SetFloat(0, Angle(row, "Angle"));
+        stage.m_SpectatorLocations.Append(location);
+    }
+}
+
+void ReadPlayers(CStageData& stage, const CDataRow& root) {
+    CDataRows sections, locations;
+    CDataRow section, row;
+    if (!Section(root, "Players", sections, section)) return;
+    section.Children("Location", locations);
+    for (unsigned i = 0; i < locations.Count(); ++i) {
+        if (!locations.Read(i, row)) continue;
+        const int32_t team = Integer(row, "Team");
+        if (team != 0 && team != 1) {
+            row.Report("Team %d is neither 0 nor 1; skipped", team);
+            continue;
+        }
+        CMapLocation location;
+        for (const OrvoString* half : {&kFirst, &kHalf, &kSecond}) ReadPlayerHalf(row, *half, location);
+        location.SetInt(1, team);
+        CPlayerLocationTable& table = team == 0 ? stage.m_HomePlayers : stage.m_AwayPlayers;
+        table.FindOrAdd(Text(row, "ID")) = location;
+    }
+}
+
+OrvoString FirstValue(const CDataRow& root, const char* tag, const char* attribute) {
+    CDataRows run;
+    CDataRow row;
+    return Section(root, tag, run, row) ? Text(row, attribute) : OrvoString();
+}
+
+void ReadFilters(CStageData& stage, const CDataRow& root) {
+    CDataRows filters;
+    CDataRow row;
+    root.Children("Filter", filters);
+    for (unsigned i = 0; i < filters.Count(); ++i) {
+        if (!filters.Read(i, row)) continue;
+        stage.m_ExcludedItems = CSystemInfo::SplitText(Text(row, "value"), ',');
+    }
+}
+
+void ReadMapNpcs(CStageData& stage, const CDataRow& root) {
+    CDataRows sections, entries;
+    CDataRow section, row;
+    if (!Section(root, "MapNPC", sections, section)) return;
+    section.Children(nullptr, entries);
+    for (unsigned i = 0; i < entries.Count(); ++i) {
+        if (!entries.Read(i, row)) continue;
+        OrvoStringVector models;
+        for (const OrvoString& model : OrvoStringUtil::Split(Text(row, "Model"), OrvoString("|")))
+            if (!model.IsEmpty()) models.push_back(model);
+        if (models.empty()) {
+            // No draw for an entry that is skipped: every peer reads the same file.
+            row.Report("has no Model; skipped");
+            continue;
+        }
+        CMapNpcInfo npc;
+        npc.m_Name = Text(row, "Name");
+        const int32_t draw = StageData_Draw16() % int32_t(models.size());
+        npc.m_Model = models[size_t(draw < 0 ? draw + int32_t(models.size()) : draw)];
+        npc.m_Group = Text(row, "Group");
+        npc.m_Shadow = Text(row, "Shadow");
+        const OrvoVec3 position = Vector(row, "Position"), rotation = Vector(row, "Rotate");
+        for (int k = 0; k < 3; ++k) {
+            npc.m_Position[k] = position[k];
+            npc.m_Rotation[k] = rotation[k];
+        }
+        npc.m_External = Text(row, "External");
+        stage.m_MapNpcs.Append(npc);
+    }
+}
+
+void ReadMapTasks(CStageData& stage, const CDataRow& root) {
+    CDataRows sections, entries;
+    CDataRow section, row;
+    if (!Section(root, "MapTask", sections, section)) return;
+    section.Children(nullptr, entries);
+    for (unsigned i = 0; i < entries.Count(); ++i)
+        if (entries.Read(i, row)) stage.m_MapTaskNames.Append(Text(row, "Name"));
+}
+
+void ReadTransports(CStageData& stage, const CDataRow& root) {
+    CDataRows sections, defines;
+    CDataRow section, define;
+    if (!Section(root, "Transports", sections, section)) return;
+    char digit[16];
+    std::snprintf(digit, sizeof digit, "%d", StageData_GameModeDigit(stage.m_GameModeIndex));
+    const std::string modes = Text(section, "ModeType").c_str();
+    if (modes.find(digit) == std::string::npos) return;
+    section.Children("Define", defines);
+    stage.m_TransportGroups = int32_t(defines.Count());
+    for (unsigned g = 0; g < defines.Count(); ++g) {
+        if (!defines.Read(g, define)) continue;
+        CDataRows transports;
+        CDataRow row;
+        define.Children("Transport", transports);
+        for (unsigned i = 0; i < transports.Count(); ++i) {
+            if (!transports.Read(i, row)) continue;
+            CTransportInfo transport;
+            transport.m_Group = int32_t(g);
+            transport.m_Position = Text(row, "Position");
+            transport.m_Rule = Text(row, "Rule");
+            stage.m_Transports.Append(transport);
+        }
+    }
+}
+
+// ---- Scene description sections ----
+
+void ReadSceneNodes(CStageData& stage, const CDataRow& root) {
+    CDataRows sections, nodes;
+    CDataRow section, row;
+    if (!Section(root, "TREE", sections, section)) return;
+    section.Children("Node", nodes);
+    for (unsigned i = 0; i < nodes.Count(); ++i) {
+        if (!nodes.Read(i, row)) continue;
+        CSceneNodeInfo node;
+        node.m_Hierarchy = Text(row, "Hierarchy");
+        node.m_Parent = Text(row, "Parent");
+        node.m_Model = Text(row, "Model");
+        node.m_Id = Integer(row, "ID");
+        node.m_Name = Text(row, "Name");
+        node.m_Projection = Boolean(row, "Projection");
+        node.m_Transparent = Boolean(row, "Transparent");
+        node.m_BoxMin = Text(row, "BoxMin");
+        node.m_BoxMax = Text(row, "BoxMax");
+        const OrvoString kind = Text(row, "ResType");
+        node.m_ResType = kind == "RES_MODEL"    ? CSceneNodeInfo::RES_MODEL
+                         : kind == "RES_EFFECT" ? CSceneNodeInfo::RES_EFFECT
+                                                : CSceneNodeInfo::RES_OTHER;
+        stage.m_SceneMain.m_Nodes.Append(node);
+    }
+}
+
+void ReadSceneResources(CStageData& stage, const CDataRow& root) {
+    CDataRows objectSections, objects, effectSections, effects;
+    CDataRow section, row;
+    if (Section(root, "OBJECT", objectSections, section)) {
+        section.Children("Resource", objects);
+        for (unsigned i = 0; i < objects.Count(); ++i) {
+            if (!objects.Read(i, row)) continue;
+            CSceneObjectInfo object;
+            object.m_Name = Text(row, "Name");
+            object.m_Model = Text(row, "Model");
+            object.m_Animation = Text(row, "Animation");
+            object.m_Projection = Boolean(row, "Projection");
+            stage.m_SceneMain.m_Objects.Append(object);
+        }
+    }
+    if (Section(root, "EFFECT", effectSections, section)) {
+        section.Children("Resource", effects);
+        for (unsigned i = 0; i < effects.Count(); ++i) {
+            if (!effects.Read(i, row)) continue;
+            CSceneEffectInfo effect;
+            effect.m_Name = Text(row, "Name");
+            effect.m_Effect = Text(row, "Effect");
+            stage.m_SceneMain.m_Effects.Append(effect);
+        }
+    }
+}
+
+void ReadGoalAreas(CStageData& stage, const CDataRow& root) {
+    CDataRows sections, areas;
+    CDataRow section, row;
+    if (!Section(root, "AreaList", sections, section)) return;
+    section.Children("Area", areas);
+    for (unsigned i = 0; i < areas.Count(); ++i) {
+        if (!areas.Read(i, row)) continue;
+        const int32_t id = Integer(row, "id");
+        if (!row.InRange("id", id, 0, kGoalAreaCount - 1)) continue;
+        stage.m_GoalAreas[id] = OrvoAABB(Vector(row, "min"), Vector(row, "max"));
+        stage.m_GoalAreaPresets[id][0] = Integer(row, "home");
+        stage.m_GoalAreaPresets[id][1] = Integer(row, "away");
+    }
+}
+
+void ReadCameraPresets(CStageData& stage, const CDataRow& root) {
+    CDataRows sections, cameras;
+    CDataRow section, row;
+    if (!Section(root, "CAMERALIST", sections, section)) return;
+    section.Children("CAMERA", cameras);
+    for (unsigned i = 0; i < cameras.Count(); ++i) {
+        if (!cameras.Read(i, row)) continue;
+        const int32_t index = Integer(row, "index");
+        if (!row.InRange("index", index, 0, kCameraPresetCount - 1)) continue;
+        CCameraPreset& preset = stage.m_CameraPresets[index];
+        preset.m_Defined = true;
+        preset.m_Position = Vector(row, "pos");
+        preset.m_Pitch = Number(row, "Pitch");
+        preset.m_Yaw = Number(row, "Yaw");
+        preset.m_Distance = Number(row, "Distance");
+        preset.m_Height = Number(row, "TranY");
+    }
+}
+
+// ---- Stage settings ----
+
+typedef float CGameSettings::*SettingMember;
+
+const CStageSettingKey kSettingKeys[kStageSettingCount] = {
+    {"Gravity", "gravity"},
+    {"CameraDistance", "cameraDistance"},
+    {"CameraDistanceMax", "cameraDistanceMax"},
+    {"CameraDistanceMin", "cameraDistanceMin"},
+    {"CameraDistanceStep", "cameraDistanceStep"},
+    {"CameraPitch", "cameraPitch"},
+    {"CameraTopDistance", "cameraTopDistance"},
+    {"CameraTopPitch", "cameraTopPitch"},
+    {"CameraTopYaw", "cameraTopYaw"},
+    {"CameraTopTranY", "cameraTopTranY"},
+    {"CameraTopDuration", "cameraTopDuration"},
+    {"CameraZoomNormal", "cameraZoomNormal"},
+    {"CameraZoomIn1", "cameraZoomIn1"},
+    {"CameraZoomIn2", "cameraZoomIn2"},
+    {"CameraZoomInCeremony1", "cameraZoomInCeremony1"},
+    {"FuryIncrease", "furyIncrease"},
+    {"AZoneHeight", "AZoneHeight"},
+    {"AZoneEffectArea", "AZoneEffectArea"},
+    {"AZoneActiveArea", "AZoneActiveArea"},
+    {"BallSpeedCamera", "BallSpeedCamera"},
+    {"NearDistance", "NearDistance"},
+    {"FarDistance", "FarDistance"},
+    {"PlayerLowSpeed", "PlayerLowSpeed"},
+    {"PlayerSpeedupRate", "PlayerSpeedupRate"},
+    {"PlayerHighSpeed", "PlayerHighSpeed"},
+    {"PlayerSpeedupRateHigh", "PlayerSpeedupRateHigh"},
+    {"KickPowerMax", "KickPowerMax"},
+    {"KickPowerMin", "KickPowerMin"},
+    {"PassPowerLimit", "PassPowerLimit"},
+    {"SuddenKickRate", "SuddenKickRate"},
+    {"LoopKickRate", "LoopKickRate"},
+    {"kickYAngleA", "kickYAngleA"},
+    {"kickYAngleB", "kickYAngleB"},
+    {"BallWeight", "ballWeight"},
+    {"AirFriction", "airFriction"},
+    {"Resistence", "resistence"},
+    {"MResistence", "mResistence"},
+    {"RResistence", "rResistence"},
+};
+constexpr int kTopDurationKey = 10;
+constexpr int kGravityKey = 0;
+
+// The float members in key order (the top duration, an integer, has none).
+const SettingMember kSettingMembers[kStageSettingCount] = {
+    &CGameSettings::gravity,
+    &CGameSettings::cameraDistance,
+    &CGameSettings::cameraDistanceMax,
+    &CGameSettings::cameraDistanceMin,
+    &CGameSettings::cameraDistanceStep,
+    &CGameSettings::cameraPitch,
+    &CGameSettings::cameraTopDistance,
+    &CGameSettings::cameraTopPitch,
+    &CGameSettings::cameraTopYaw,
+    &CGameSettings::cameraTopTranY,
+    nullptr,
+    &CGameSettings::cameraZoomNormal,
+    &CGameSettings::cameraZoomIn1,
+    &CGameSettings::cameraZoomIn2,
+    &CGameSettings::cameraZoomInCeremony1,
+    &CGameSettings::furyIncrease,
+    &CGameSettings::AZoneHeight,
+    &CGameSettings::AZoneEffectArea,
+    &CGameSettings::AZoneActiveArea,
+    &CGameSettings::BallSpeedCamera,
+    &CGameSettings::NearDistance,
+    &CGameSettings::FarDistance,
+    &CGameSettings::PlayerLowSpeed,
+    &CGameSettings::PlayerSpeedupRate,
+    &CGameSettings::PlayerHighSpeed,
+    &CGameSettings::PlayerSpeedupRateHigh,
+    &CGameSettings::KickPowerMax,
+    &CGameSettings::KickPowerMin,
+    &CGameSettings::PassPowerLimit,
+    &CGameSettings::SuddenKickRate,
+    &CGameSettings::LoopKickRate,
+    &CGameSettings::kickYAngleA,
+    &CGameSettings::kickYAngleB,
+    &CGameSettings::ballWeight,
+    &CGameSettings::airFriction,
+    &CGameSettings::resistence,
+    &CGameSettings::mResistence,
+    &CGameSettings::rResistence,
+};
+
+// What SETTINGS holds for a key now (in the stage-settings form: the top duration as a number).
+float CurrentSetting(int key) {
+    if (SETTINGS == nullptr) return 0.0f;
+    if (key == kTopDurationKey) return float(int32_t(SETTINGS->cameraTopDuration));
+    return SETTINGS->*kSettingMembers[key];
+}
+
+}  // namespace
+
+const CStageSettingKey* StageData_SettingKeys() {
+    return kSettingKeys;
+}
+
+// ---- File names ----
+
+OrvoString CStageData::MapFileName() const {
+    if (IsPracticeOrMission()) return m_MapFolder + "xml/map.xml";
+    char name[32];
+    std::snprintf(name, sizeof name, "xml/map_%u.xml", unsigned(m_Level));
+    return m_MapFolder + name;
+}
+
+OrvoString CStageData::KeeperFileName(const OrvoString& keeperFile) const {
+    OrvoString path = OrvoString("./Resource/goalkeeper/xml/") + keeperFile;
+    if (IsPracticeOrMission()) return path + ".xml";
+    char suffix[32];
+    std::snprintf(suffix, sizeof suffix, "_%u.xml", unsigned(m_Level));
+    return path + suffix;
+}
+
+// ---- The map description ----
+
+void CStageData::LoadKeepers(CDataRow& section) {
+    CKeeperConfig keeper;
+    keeper.m_HActiveLength = Number(section, "HActiveLength");
+    keeper.m_VActiveLength = Number(section, "VActiveLength");
+    keeper.m_AffectRadius = Number(section, "AffectRadius");
+    keeper.m_ThrowMaxPower = Number(section, "ThrowMaxPower");
+    keeper.m_KickMaxPower = Number(section, "KickMaxPower");
+    CDataRows powers, resources, locations;
+    CDataRow row;
+    section.Children("ThrowPower", powers);
+    for (unsigned i = 0; i < powers.Count(); ++i) {
+        if (!powers.Read(i, row)) continue;
+        const float distance = Number(row, "Distance");
+        if (std::isnan(distance)) {
+            row.Report("Distance is not a number; skipped");
+            continue;
+        }
+        keeper.m_ThrowPower.emplace(distance, Number(row, "MaxPowerPercent"));
+    }
+    OrvoString keeperFile;
+    if (Section(section, "Resource", resources, row)) keeperFile = Text(row, "File");
+    keeper.m_FilePath = KeeperFileName(keeperFile);
+    CDataRows keeperRoot;
+    CDataRow keeperRow;
+    if (keeperRoot.ParseDocument(keeper.m_FilePath.c_str(), "GoalKeeper") && keeperRoot.Read(0, keeperRow)) {
+        keeper.m_Directory = Text(keeperRow, "Directory");
+        keeper.m_Model = Text(keeperRow, "Model");
+        m_KeeperDirectory = keeper.m_Directory;
+    }
+    const bool chinese = Data_DecimalValue(GameShell().GetTextA(109).c_str()) == 2052;
+    section.Children("Location", locations);
+    for (unsigned i = 0; i < locations.Count(); ++i) {
+        if (!locations.Read(i, row)) continue;
+        CMapLocation location;
+        ReadKeeperHalf(row, kFirst, location);
+        ReadKeeperHalf(row, kSecond, location);
+        location.SetInt(1, Integer(row, "Team"));
+        CKeeperConfig config = keeper;
+        config.m_Texture = Integer(row, "Texture");
+        config.m_Name = Text(row, chinese ? "Name2052" : "Name1033");
+        m_KeeperConfigs.Append(config);
+        m_KeeperLocations.Append(location);
+    }
+}
+
+void CStageData::LoadMap() {
+    const CMapInfo* entry = MapEntry(m_MapId);
+    if (entry == nullptr) GameData_Report("Stage: map %d is not in the map table", m_MapId);
+    m_MapFolder = entry != nullptr ? entry->Location : OrvoString();
+    const OrvoString path = MapFileName();
+    CDataRows document;
+    CDataRow root;
+    if (document.ParseDocument(path.c_str(), "MAP") && document.Read(0, root)) {
+        const OrvoString scene = Text(root, "Info");
+        if (scene.IsEmpty())
+            root.Report("names no scene description (Info)");
+        else
+            LoadScene(scene.c_str());
+        const OrvoVec4 diffuse = Colour(root, "DiffuseColor"), background = Colour(root, "BGColor"),
+                       ambient = Colour(root, "AmbientLight");
+        m_DiffuseColor = OrvoColor(diffuse.x, diffuse.y, diffuse.z, diffuse.w);
+        for (int i = 0; i < 4; ++i) m_BackgroundColor[i] = background[i];
+        m_AmbientColor = OrvoColor(ambient.x, ambient.y, ambient.z, ambient.w);
+        const OrvoVec3 light = Vector(root, "LightDirection");
+        for (int i = 0; i < 3; ++i) m_LightAngles[i] = light[i] * OrvoMath::M_DEG2RAD;
+
+        CDataRows run;
+        CDataRow section;
+        if (Section(root, "Ball", run, section)) m_BallStart = Vector(section, "Position");
+        ReadDropList(*this, root);
+        ReadGoals(*this, root);
+        ReadArrows(*this, root);
+        ReadGoalBoxes(*this, root);
+        CDataRows keepers;
+        if (Section(root, "GoalKeeper", keepers, section)) LoadKeepers(section);
+        ReadSpectators(*this, root);
+        ReadPlayers(*this, root);
+        m_GoalCeremony = FirstValue(root, "GoalCeremony", "value");
+        m_GoalEffect = FirstValue(root, "GoalEffect", "value");
+        ReadFilters(*this, root);
+        ReadMapNpcs(*this, root);
+        ReadMapTasks(*this, root);
+        ReadTransports(*this, root);
+        m_BgmFile = FirstValue(root, "BGM", "File");
+        m_MaterialFile = FirstValue(root, "Material", "File");
+    }
+    LoadSetting(entry != nullptr ? entry->Settings.c_str() : "");
+}
+
+// ---- The scene description ----
+
+void CStageData::LoadScene(const char* path) {
+    CDataRows document;
+    CDataRow root;
+    if (!document.ParseDocument(path ? path : "", "ROOT") || !document.Read(0, root)) return;
+    CDataRows run;
+    CDataRow section;
+    if (Section(root, "MAP", run, section)) {
+        m_SceneName = Text(section, "Name");
+        m_SceneTemplate = Text(section, "Template");
+        m_CollisionMap = Text(section, "Atari");
+        m_SceneEffect = Text(section, "Effect");
+        m_SceneMain.m_CollisionLevel = Integer(section, "AtariLevel");
+    }
+    CDataRows mains, layers;
+    if (Section(root, "MAIN", mains, section)) {
+        m_SceneMain.m_Hierarchy = Text(section, "Hierarchy");
+        m_SceneMain.m_Name = Text(section, "Name");
+        m_SceneMain.m_Model = Text(section, "Model");
+        section.Children("Model", layers);
+        CDataRow row;
+        for (unsigned i = 0; i < layers.Count(); ++i) {
+            if (!layers.Read(i, row)) continue;
+            CSceneLayerInfo layer;
+            layer.m_Layer = Text(row, "Layer");
+            layer.m_Projection = Boolean(row, "Projection");
+            m_SceneMain.m_Layers.Append(layer);
+        }
+    }
+    ReadSceneNodes(*this, root);
+    ReadSceneResources(*this, root);
+    ReadGoalAreas(*this, root);
+    ReadCameraPresets(*this, root);
+}
+
+// ---- The stage setting file ----
+
+void CStageData::LoadSetting(const char* path) {
+    for (int key = 0; key < kStageSettingCount; ++key) m_StageSettings[key] = CurrentSetting(key);
+    CDataRows document;
+    CDataRow root;
+    if (path == nullptr || path[0] == '\0') {
+        GameData_Report("Stage: map %d names no stage setting file; the settings stay as they are", m_MapId);
+    } else if (document.ParseDocument(path, "Setting") && document.Read(0, root)) {
+        for (int key = 0; key < kStageSettingCount; ++key) {
+            CDataRows run;
+            CDataRow row;
+            if (!Section(root, kSettingKeys[key].key, run, row) || !row.Has("value")) {
+                root.Report("has no %s value; %s stays as it is", kSettingKeys[key].key,
+                            kSettingKeys[key].parameter);
+                continue;
+            }
+            float value = Number(row, "value");
+            if (key == kGravityKey) value *= 0.00027777778f;
+            m_StageSettings[key] = value;
+        }
+    }
+    if (SETTINGS == nullptr) return;
+    for (int key = 0; key < kStageSettingCount; ++key) {
+        if (key == kTopDurationKey)
+            SETTINGS->cameraTopDuration = uint32_t(TruncateToInt(m_StageSettings[key]));
+        else
+            SETTINGS->*kSettingMembers[key] = m_StageSettings[key];
+    }
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+// The three description files of a map, read into CStageData through the kernel's XML element
+// API (from the folder or the data packs). They are outside data: every file is read
+// defensively, a problem of an entry is reported with its file and line (its place in the
+// document for a pack) and the entry skipped, and no count or weight of a file can make the
+// loader allocate without bound.
+//
+// Value kinds of an attribute (a missing attribute gives the default of its kind):
+//   text     as written; empty when missing
+//   integer  decimal, or hexadecimal after "0x"; 0 when missing or not a number
+//   number   a decimal floating-point number (leading blanks, sign, fraction, exponent; what
+//            follows is ignored); 0 when missing
+//   vector   up to three numbers separated by blanks, tabs or line breaks; missing ones are 0
+//   boolean  true only for exactly "true" or "yes"
+//   colour   four numbers 0-255 separated by blanks, each divided by 255; missing ones are 0
+//   angle    a number of degrees, kept in radians
+//
+// Map description: the map folder (the "Location" of the map's entry in SYSTEMINFO's map table)
+// followed by "xml/map.xml" in practice and mission games, "xml/map_<level>.xml" otherwise. Root
+// "MAP" with "Info" (the scene description's path), "DiffuseColor", "BGColor", "AmbientLight"
+// (colours) and "LightDirection" (three angles); sections (the first of each tag counts, every
+// "Filter" counts): "Ball" "Position"; "ItemDropList" "Distance" with "Item" ("Ratio", "ID");
+// "GoalGate" with "Goal" ("Position", "Direction", "FirstTeam", "SecondTeam"); "AttackArrow" with
+// "Arrow" ("Team" (required), "Time", "Effect", "Rotate" (the second number, an angle, is the
+// yaw), "Translate"); "GoalBox" with "Home" and "Away", each with "First" and "Second" ("Min",
+// "Max"); "GoalKeeper" ("HActiveLength", "VActiveLength", "AffectRadius", "ThrowMaxPower",
+// "KickMaxPower", "ThrowPower" ("Distance", "MaxPowerPercent"), the first "Resource" ("File"),
+// "Location" ("Team", "Texture", "Name2052"/"Name1033", and "First"/"Second" with "Value",
+// "Angle", "ThrowAngleMin", "ThrowAngleMax", "PassRadiusMin", "PassRadiusMax",
+// "ThrowKickRadius", "DefenceRadius")); "Spectators" "SettingFile" with "Location" ("Value",
+// "Angle"); "Players" with "Location" ("Team", "ID", and "First", "Half", "Second" with "Value",
+// "Angle"); "GoalCeremony", "GoalEffect" "value"; "Filter" "value" (item ids separated by
+// commas); "MapNPC" (every child: "Name", "Model" (alternatives separated by '|', one drawn),
+// "Group", "Shadow", "Position", "Rotate", "External"); "MapTask" (every child: "Name");
+// "Transports" "ModeType" with "Define" groups of "Transport" ("Position", "Rule"); "BGM" and
+// "Material" "File". The goalkeeper file "./Resource/goalkeeper/xml/<File>.xml" (practice and
+// mission) or "<File>_<level>.xml" has the root "GoalKeeper" with "Directory" and "Model".
+//
+// Scene description (the map's "Info"): root "ROOT"; sections "MAP" ("Name", "Template",
+// "Atari", "Effect", "AtariLevel"); "MAIN" ("Hierarchy", "Name", "Model", and "Model" items with
+// "Layer", "Projection"); "TREE" with "Node" ("Hierarchy", "Parent", "Model", "ID", "Name",
+// "Projection", "Transparent", "BoxMin", "BoxMax", "ResType": "RES_MODEL", "RES_EFFECT" or other);
+// "OBJECT" with "Resource" ("Name", "Model", "Animation", "Projection"); "EFFECT" with
+// "Resource" ("Name", "Effect"); "AreaList" with "Area" ("id" 0 or 1, "min", "max", "home",
+// "away"); "CAMERALIST" with "CAMERA" ("index" 0-4, "pos", "Pitch", "Yaw", "Distance", "TranY").
+//
+// Stage setting file (the "Settings" of the map's entry, as written): root "Setting" whose
+// children are the 38 keys of StageData_SettingKeys by tag, each with "value" (a number; the
+// first child of a tag counts). "Gravity" is multiplied by 1/3600, "CameraTopDuration" truncated
+// toward zero. The values are kept in the stage data and written into SETTINGS, where they stay.
+// A key that is missing (or a file that does not parse) keeps the value SETTINGS has, with a
+// report.
+
+#include <cstdint>
+
+// The setting keys in their order, with the SETTINGS parameter each one replaces.
+struct CStageSettingKey {
+    const char* key;
+    const char* parameter;
+};
+const CStageSettingKey* StageData_SettingKeys();
+
+// A drop list is never longer than this: the ratios of a file repeat the item ids.
+inline constexpr uint32_t kStageDropListLimit = 100000;

@@ -1,0 +1,17 @@
+// The span kernel on four SSE2 lanes, which every x86-64 processor has.
+
+#include <math.h>
+
+#include "Raster/OrvoRasterLanesSse2.h"
+#include "Raster/OrvoRasterSpan.h"
+
+namespace OrvoRaster {
+namespace sse2 {
+#include "Raster/OrvoRasterSpanKernel.inl"
+}  // namespace sse2
+
+span::Kernel span::Sse2Kernel() {
+    return &sse2::DrawRows;
+}
+
+}  // namespace OrvoRaster

@@ -1,0 +1,240 @@
+// The log-on as a stranger meets it: before log-on a connection is held short (small packages,
+// a few connections per address, silence ends it), user ids cannot be guessed and a hand-over
+// survives a stranger's wrong password, every name costs one password check, refusals are
+// limited per address and per account name, and a slow check keeps no other player waiting.
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "net/KOGWireMirror.h"
+#include "platform/Report.h"
+#include "server/PasswordHash.h"
+#include "support/ServerTestSupport.h"
+
+namespace {
+
+using orvotest::Bytes;
+using orvotest::LocalServer;
+using orvotest::MessageBytes;
+using orvotest::RawLink;
+using orvotest::T;
+using orvotest::V;
+
+// One request message (header and body) written from its request row.
+Bytes RequestMessage(uint16_t id, std::initializer_list<KOGValue> visible) {
+    const KOGRequestRow* row = KOGFindRequest(id);
+    KOGValue all[KOGFieldValues::kMaxFields] = {};
+    auto it = visible.begin();
+    for (int i = 0; i < row->layout.count; ++i)
+        if (!row->layout.fields[i].hidden && it != visible.end()) all[i] = *it++;
+    Bytes body;
+    KOGWriteFields(row->layout, all, body);
+    return MessageBytes(id, body);
+}
+
+struct Steps {
+    orvoserver::GameServer& server;
+
+    bool Wait(std::initializer_list<RawLink*> links, const std::function<bool()>& done) {
+        return orvotest::Until(
+            [&] {
+                server.Step(1);
+                for (RawLink* link : links) link->Poll();
+            },
+            done);
+    }
+    bool WaitFor(RawLink& link, uint16_t id, size_t nth = 0) {
+        return Wait({&link}, [&] { return link.Find(id, nth) != nullptr; });
+    }
+    // The login server's hand-over: the user id and the front end's port.
+    uint32_t HandOver(uint16_t* frontPort) {
+        RawLink login(server.LoginPort());
+        EXPECT_TRUE(WaitFor(login, 0x2000));
+        login.Request(0x3000, {V(9950), V(0)});
+        EXPECT_TRUE(WaitFor(login, 0x2003));
+        const Bytes& address = login.Find(0x2003)->body;
+        *frontPort = ONC::LoadUInt16(&address[16]);
+        return ONC::LoadUInt32(&address[20]);
+    }
+    // A front-end link that sent the log-on of `account` as `user`.
+    std::unique_ptr<RawLink> TryLogOn(const char16_t* account, const char16_t* password, uint32_t user) {
+        auto front = std::make_unique<RawLink>(server.FrontPort());
+        EXPECT_TRUE(WaitFor(*front, 0x2004));
+        front->Request(0x3001, {T(account), T(password), T(u""), V(0), V(user)});
+        return front;
+    }
+    std::unique_ptr<RawLink> LogOn(const char16_t* account, uint32_t* user) {
+        uint16_t port = 0;
+        *user = HandOver(&port);
+        auto front = TryLogOn(account, u"orvo", *user);
+        EXPECT_TRUE(WaitFor(*front, 0x200A));
+        return front;
+    }
+};
+
+struct ServerLogOn : ::testing::Test {
+    explicit ServerLogOn(orvoserver::ServerOptions options = {}) : local(options) {}
+    LocalServer local;
+    Steps steps{local.Server()};
+};
+
+TEST_F(ServerLogOn, BeforeLogOnOnlySmallPackagesAreTaken) {
+    RawLink link(local.Port());
+    ASSERT_TRUE(steps.WaitFor(link, 0x2000));
+    // A valid package head that claims 64 KB: refused at once, its body is never awaited.
+    KOGBuffer in, out;
+    const Bytes hello = MessageBytes(0x3000, {0xDE, 0x26, 0, 0});
+    in.Append(hello.data(), uint32_t(hello.size()));
+    link.Codec().Pack(out, in);
+    Bytes head(out.Data(), out.Data() + ONC::kPackageHeaderSize);
+    ONC::StoreUInt32(head.data(), 64 * 1024);
+    link.SendRaw(head);
+    EXPECT_TRUE(steps.Wait({&link}, [&] { return link.Closed(); }));
+    EXPECT_TRUE(local.Logged("package refused (RESULT_MODIFY)"));
+
+    // Once logged on, a package of 200 pings (several kilobytes) is read whole.
+    uint32_t user = 0;
+    auto front = steps.LogOn(u"player1", &user);
+    Bytes pings;
+    for (int i = 0; i < 200; ++i) {
+        const Bytes ping = RequestMessage(0x300F, {V(user), V(i), V(0)});
+        pings.insert(pings.end(), ping.begin(), ping.end());
+    }
+    ASSERT_GT(pings.size(), 4096u);
+    front->SendMessages(pings);
+    EXPECT_TRUE(steps.WaitFor(*front, 0x300F, 199));
+}
+
+struct ServerLogOnShortLeash : ServerLogOn {
+    static orvoserver::ServerOptions Options() {
+        orvoserver::ServerOptions options;
+        options.waitingLinksPerAddress = 3;
+        options.idleSeconds = 1;
+        return options;
+    }
+    ServerLogOnShortLeash() : ServerLogOn(Options()) {}
+};
+
+TEST_F(ServerLogOnShortLeash, WaitingConnectionsAreCountedAndSilentOnesClosed) {
+    std::vector<std::unique_ptr<RawLink>> links;
+    for (int i = 0; i < 3; ++i) {
+        links.push_back(std::make_unique<RawLink>(local.Port()));
+        ASSERT_TRUE(steps.WaitFor(*links.back(), 0x2000));
+    }
+    RawLink fourth(local.Port());
+    EXPECT_TRUE(steps.Wait({&fourth}, [&] { return fourth.Closed(); }));
+    EXPECT_EQ(fourth.Find(0x2000), nullptr);
+    EXPECT_TRUE(local.Logged("too many connections wait for their log-on; closed"));
+    // Silent for a second: closed, and the room they took is free again.
+    EXPECT_TRUE(steps.Wait({links[0].get(), links[1].get(), links[2].get()},
+                           [&] { return links[0]->Closed() && links[1]->Closed() && links[2]->Closed(); }));
+    EXPECT_TRUE(local.Logged("silent before its log-on; closed"));
+    uint32_t user = 0;
+    auto front = steps.LogOn(u"player1", &user);  // logged on links are not counted
+    RawLink more(local.Port());
+    EXPECT_TRUE(steps.WaitFor(more, 0x2000));
+}
+
+TEST_F(ServerLogOn, AStrangersWrongPasswordLeavesTheHandOverToItsPlayer) {
+    std::set<uint32_t> ids;
+    uint16_t port = 0;
+    uint32_t previous = steps.HandOver(&port);
+    for (int i = 0; i < 5; ++i) {
+        const uint32_t next = steps.HandOver(&port);
+        EXPECT_NE(next, previous + 1) << "user ids follow no sequence";
+        EXPECT_GE(next, 0x10000u);
+        EXPECT_LE(next, 0x7FFFFFFFu);
+        ids.insert(previous = next);
+    }
+    EXPECT_EQ(ids.size(), 5u);
+
+    const uint32_t user = steps.HandOver(&port);
+    auto stranger = steps.TryLogOn(u"player1", u"guess", user);
+    ASSERT_TRUE(steps.WaitFor(*stranger, 0x2006));
+    auto owner = steps.TryLogOn(u"player1", u"orvo", user);
+    EXPECT_TRUE(steps.WaitFor(*owner, 0x200A));
+    // Spent by that log-on: nobody logs on with it again.
+    auto replay = steps.TryLogOn(u"player2", u"orvo", user);
+    ASSERT_TRUE(steps.WaitFor(*replay, 0x2005));
+    EXPECT_EQ(replay->Find(0x2005)->body, (Bytes{4, 0, 0, 0}));
+}
+
+TEST_F(ServerLogOn, EveryNameCostsOnePasswordCheck) {
+    uint16_t port = 0;
+    const struct {
+        const char16_t* account;
+        const char16_t* password;
+        uint16_t answer;
+    } cases[] = {{u"nobody", u"orvo", 0x2006}, {u"player1", u"wrong", 0x2006}, {u"player2", u"orvo", 0x200A}};
+    uint64_t checks = local.Server().PasswordChecks();
+    for (const auto& c : cases) {
+        auto link = steps.TryLogOn(c.account, c.password, steps.HandOver(&port));
+        ASSERT_TRUE(steps.WaitFor(*link, c.answer));
+        EXPECT_EQ(local.Server().PasswordChecks(), ++checks);
+    }
+}
+
+struct ServerLogOnLimits : ServerLogOn {
+    static orvoserver::ServerOptions Options() {
+        orvoserver::ServerOptions options;
+        options.failuresPerAccount = 2;
+        options.failuresPerAddress = 4;
+        return options;
+    }
+    ServerLogOnLimits() : ServerLogOn(Options()) {}
+};
+
+TEST_F(ServerLogOnLimits, RefusalsAreLimitedPerAccountAndPerAddress) {
+    uint16_t port = 0;
+    for (int i = 0; i < 2; ++i) {
+        auto link = steps.TryLogOn(u"player1", u"wrong", steps.HandOver(&port));
+        ASSERT_TRUE(steps.WaitFor(*link, 0x2006));
+    }
+    // The right password now comes too late for this minute: refused unchecked.
+    const uint64_t checks = local.Server().PasswordChecks();
+    auto late = steps.TryLogOn(u"player1", u"orvo", steps.HandOver(&port));
+    ASSERT_TRUE(steps.WaitFor(*late, 0x2007));
+    EXPECT_EQ(local.Server().PasswordChecks(), checks);
+    EXPECT_TRUE(local.Logged("too many refused log-ons of that address or account"));
+    // Another account is still heard, until the address has failed four times.
+    auto other = steps.TryLogOn(u"player2", u"wrong", steps.HandOver(&port));
+    ASSERT_TRUE(steps.WaitFor(*other, 0x2006));
+    auto stray = steps.TryLogOn(u"nobody", u"x", 12345);  // no hand-over: counts for the address
+    ASSERT_TRUE(steps.WaitFor(*stray, 0x2005));
+    auto last = steps.TryLogOn(u"player2", u"orvo", steps.HandOver(&port));
+    EXPECT_TRUE(steps.WaitFor(*last, 0x2007));
+}
+
+// A password check of the most iterations a data file may ask for takes a good part of a second:
+// meanwhile the server answers everybody else.
+TEST(ServerLogOnThreads, ASlowPasswordCheckKeepsNobodyElseWaiting) {
+    platform::ReportSilencer silencer;
+    orvotest::TempFolder folder;
+    orvotest::WriteTestData(folder);
+    orvoserver::ServerData data = orvotest::LoadTestData(folder);
+    for (orvoserver::AccountInfo& account : data.accounts)
+        if (account.name == "player1")
+            account.passwordHash = orvoserver::HashPassword("orvo", orvoserver::kMaxHashIterations);
+    std::vector<std::string> lines;
+    orvoserver::ServerLog log([&](const std::string& line) { lines.push_back(line); });
+    orvoserver::GameServer server(std::move(data), {}, log);
+    std::string error;
+    ASSERT_TRUE(server.Start(&error)) << error;
+    Steps steps{server};
+    uint32_t user = 0;
+    auto player = steps.LogOn(u"player2", &user);
+    uint16_t port = 0;
+    auto guesser = steps.TryLogOn(u"player1", u"guess", steps.HandOver(&port));
+    ASSERT_TRUE(steps.Wait({guesser.get()}, [&] {
+        for (const std::string& line : lines)
+            if (line.find("log-on of account 'player1'") != std::string::npos) return true;
+        return false;
+    }));
+    player->Request(0x300F, {V(user), V(77), V(0)});
+    ASSERT_TRUE(steps.Wait({player.get(), guesser.get()}, [&] { return player->Find(0x300F) != nullptr; }));
+    EXPECT_EQ(guesser->Find(0x2006), nullptr) << "the ping was answered while the guess was checked";
+    EXPECT_TRUE(steps.WaitFor(*guesser, 0x2006));
+}
+
+}  // namespace

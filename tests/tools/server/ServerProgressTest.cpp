@@ -1,0 +1,361 @@
+// Player pages and cards, the own character's name, comment, training and friend options,
+// missions, quests and lobby events: the project's client sends each request with its own
+// sender, and every answer is read back by the client's handlers. A second player, on a raw
+// link, watches what the server tells a friend.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+
+#include "platform/ByteOrder.h"
+#include "platform/Report.h"
+#include "support/ServerTestSupport.h"
+
+namespace {
+
+using orvotest::Bytes;
+using orvotest::LocalServer;
+using orvotest::RawLink;
+using orvotest::T;
+using orvotest::V;
+
+constexpr uint32_t kPlayerLine = 88;
+constexpr uint32_t kPlayerData = 464;
+
+// The recording client, which also keeps the bytes each record-carrying handler was given.
+class ProgressClient final : public KOGRecordingClient {
+public:
+    ProgressClient() : KOGRecordingClient(nullptr) {}
+    std::map<std::string, Bytes> kept;
+
+    void OnGamePlayerPage(uint32_t word, uint32_t pages, uint32_t page, uint32_t count,
+                          const uint8_t* records) override {
+        Keep("OnGamePlayerPage", records, count * kPlayerLine);
+        KOGRecordingClient::OnGamePlayerPage(word, pages, page, count, records);
+    }
+    void OnGamePlayerData(uint32_t flag, uint32_t value, const uint8_t* record) override {
+        Keep("OnGamePlayerData", record, kPlayerData);
+        KOGRecordingClient::OnGamePlayerData(flag, value, record);
+    }
+    void OnGameOnlinePlayerData(uint32_t flag, uint32_t value, const uint8_t* record) override {
+        Keep("OnGameOnlinePlayerData", record, kPlayerData);
+        KOGRecordingClient::OnGameOnlinePlayerData(flag, value, record);
+    }
+    void OnGameGetMissionResult(uint32_t value, uint32_t count, const uint8_t* records) override {
+        Keep("OnGameGetMissionResult", records, count * 20);
+        KOGRecordingClient::OnGameGetMissionResult(value, count, records);
+    }
+    void OnGameGetMissionRecord(uint32_t mission, uint32_t count, const uint8_t* records) override {
+        Keep("OnGameGetMissionRecord", records, count * 76);
+        KOGRecordingClient::OnGameGetMissionRecord(mission, count, records);
+    }
+    void OnGameGetQuestRecord(uint32_t charId, int32_t balance, uint32_t first, uint32_t second,
+                              uint32_t count, const uint8_t* records) override {
+        Keep("OnGameGetQuestRecord", records, count * 20);
+        KOGRecordingClient::OnGameGetQuestRecord(charId, balance, first, second, count, records);
+    }
+    void OnGameLobbyEventRoomData(uint32_t lobby, const uint8_t* data) override {
+        Keep("OnGameLobbyEventRoomData", data, 84);
+        KOGRecordingClient::OnGameLobbyEventRoomData(lobby, data);
+    }
+    void OnMSG_CharacterData(uint32_t charId, uint32_t value, const uint8_t* data, uint32_t flag) override {
+        Keep("OnMSG_CharacterData", data, 1096);
+        KOGRecordingClient::OnMSG_CharacterData(charId, value, data, flag);
+    }
+
+private:
+    void Keep(const char* name, const uint8_t* p, size_t n) { kept[name] = p ? Bytes(p, p + n) : Bytes(); }
+};
+
+uint32_t U32(const Bytes& b, size_t at) {
+    return platform::LoadU32LE(&b.at(at + 3) - 3);
+}
+// The UTF-16 text of a fixed field, as narrow text.
+std::string Text(const Bytes& b, size_t at, size_t bytes) {
+    std::string s;
+    for (size_t i = at; i + 1 < at + bytes && i + 1 < b.size(); i += 2) {
+        const char16_t c = char16_t(b[i] | b[i + 1] << 8);
+        if (!c) break;
+        s.push_back(c < 128 ? char(c) : '?');
+    }
+    return s;
+}
+
+struct ServerProgress : ::testing::Test {
+    platform::ReportSilencer silencer;  // first made, last gone
+    LocalServer server;
+    ProgressClient client;
+
+    void SetUp() override { client.SetServer("127.0.0.1", server.Port(), 0, 3, 0, 0.7f); }
+
+    bool Pump(const std::function<bool()>& done, RawLink* other = nullptr) {
+        return orvotest::Until(
+            [&] {
+                server.Step();
+                client.UpdateFrame();
+                if (other) other->Poll();
+            },
+            done);
+    }
+    size_t Count(const std::string& name) const {
+        size_t n = 0;
+        for (const KOGRecordedCall& c : client.calls) n += c.name == name;
+        return n;
+    }
+    // Pumps until the handler has been called once more than before `send`.
+    bool Answer(const std::string& name, const std::function<void()>& send) {
+        const size_t before = Count(name);
+        send();
+        return Pump([&] { return Count(name) > before; });
+    }
+    std::string Last(const std::string& name) const {
+        const KOGRecordedCall* c = client.Last(name);
+        return c ? c->Text() : "(not called)";
+    }
+    const Bytes& Kept(const std::string& name) { return client.kept[name]; }
+
+    // Kim of player1 in lobby 1.
+    void PlayKim() {
+        client.Login(u"player1", u"orvo", nullptr, 0);
+        ASSERT_TRUE(Pump([&] { return client.Last("OnMSG_Login_OK") != nullptr; })) << client.Names();
+        ASSERT_TRUE(Answer("OnMSG_Character_SelectOK", [&] { client.SendSelectCharacter(5001); }));
+        ASSERT_TRUE(Answer("OnMSG_Channel_InfoUpdateOK", [&] { client.SendGetChannelInfo(); }));
+        ASSERT_TRUE(Answer("OnMSG_Lobby_PlayerList", [&] { client.SendEnterLobby(1); }));
+    }
+
+    // Lee of player2 on a raw link, in lobby 1; its user id in `user`.
+    std::unique_ptr<RawLink> PlayLee(uint32_t* user) {
+        RawLink login(server.Port());
+        auto wait = [&](RawLink& link, uint16_t id) {
+            return Pump([&] { return link.Find(id) != nullptr; }, &link);
+        };
+        EXPECT_TRUE(wait(login, 0x2000));
+        login.Request(0x3000, {V(9950), V(0)});
+        EXPECT_TRUE(wait(login, 0x2003));
+        const Bytes& address = login.Find(0x2003)->body;
+        *user = U32(address, 20);
+        auto front = std::make_unique<RawLink>(platform::LoadU16LE(&address[16]));
+        EXPECT_TRUE(wait(*front, 0x2004));
+        front->Request(0x3001, {T(u"player2"), T(u"orvo"), T(u""), V(0), V(*user)});
+        EXPECT_TRUE(wait(*front, 0x200A));
+        front->Request(0x3020, {V(*user), V(5101)});
+        EXPECT_TRUE(wait(*front, 0x3028));
+        front->Request(0x3003, {V(1)});
+        EXPECT_TRUE(wait(*front, 0x200E));
+        return front;
+    }
+};
+
+TEST_F(ServerProgress, ThePlayerListItsCardsAndAFriendsStatus) {
+    PlayKim();
+    uint32_t lee = 0;
+    std::unique_ptr<RawLink> other = PlayLee(&lee);
+    const uint32_t kim = client.GetUserID();
+
+    // A page of the lobby's players, under the lobby's text word.
+    ASSERT_TRUE(Answer("OnGamePlayerPage", [&] { client.SendGetPlayerPage(0); }));
+    EXPECT_EQ(Last("OnGamePlayerPage"), "OnGamePlayerPage(11,1,0,2,ptr)");
+    const Bytes page = Kept("OnGamePlayerPage");
+    std::map<uint32_t, std::string> listed;
+    for (size_t at = 0; at < page.size(); at += kPlayerLine) listed[U32(page, at)] = Text(page, at + 8, 64);
+    EXPECT_EQ(listed, (std::map<uint32_t, std::string>{{kim, "Kim"}, {lee, "Lee"}}));
+    EXPECT_EQ(U32(page, page.size() - 4) + U32(page, kPlayerLine - 4), 420u);  // both experiences
+
+    // A line's card while its player plays that character; none for another character.
+    ASSERT_TRUE(Answer("OnGamePlayerData", [&] { client.SendGetPlayerData(lee, 5101); }));
+    EXPECT_EQ(Last("OnGamePlayerData"), "OnGamePlayerData(1,5101,ptr)");
+    EXPECT_EQ(Text(Kept("OnGamePlayerData"), 4, 64), "Lee");
+    ASSERT_TRUE(Answer("OnGamePlayerData", [&] { client.SendGetPlayerData(lee, 5002); }));
+    EXPECT_EQ(Last("OnGamePlayerData"), "OnGamePlayerData(0,5002,null)");
+
+    // A character's card: name, comment, match record, manner.
+    ASSERT_TRUE(Answer("OnGameOnlinePlayerData", [&] { client.SendGetOnlinePlayerData(5001); }));
+    EXPECT_EQ(Last("OnGameOnlinePlayerData"), "OnGameOnlinePlayerData(1,5001,ptr)");
+    const Bytes card = Kept("OnGameOnlinePlayerData");
+    EXPECT_EQ(Text(card, 68, 64), "Left foot");
+    EXPECT_EQ(U32(card, 332), 12u);
+    EXPECT_EQ(U32(card, 336), 7u);
+    EXPECT_EQ(U32(card, 340), 120u);
+    EXPECT_EQ(U32(card, 344), 20u);
+    EXPECT_EQ(U32(card, 372), 40u);
+    EXPECT_EQ(int32_t(U32(card, 424)), 1) << "the club the character names";
+    ASSERT_TRUE(Answer("OnGameOnlinePlayerData", [&] { client.SendGetOnlinePlayerData(4242); }));
+    EXPECT_EQ(Last("OnGameOnlinePlayerData"), "OnGameOnlinePlayerData(0,4242,null)");
+
+    // Kim befriends Lee; Lee's change of screen reaches Kim as a friend's status, Kim's own
+    // reaches nobody.
+    ASSERT_TRUE(Answer("OnMSG_AddFriendOK", [&] { client.SendAddFriend(5101); }));
+    other->Request(0x8041, {V(lee), V(2)});
+    ASSERT_TRUE(Pump([&] { return client.Last("OnGameFriendPlayerDataUpdate") != nullptr; }, other.get()));
+    EXPECT_EQ(Last("OnGameFriendPlayerDataUpdate"), "OnGameFriendPlayerDataUpdate(5101,2,0,0,300,11)");
+    client.SendPlayerState(1);
+    ASSERT_TRUE(Answer("OnGameCheckNewNameResult", [&] { client.SendCheckNewName(u"Neo"); }));
+    other->Poll();  // what Kim's state brought went out with the answer
+    EXPECT_EQ(other->Find(0x805C), nullptr);
+
+    // The character screen's data of a character of the own account only.
+    client.SendSelectCharacterData(5001, reinterpret_cast<const uint8_t*>("Kim"), 4);
+    client.SendSelectCharacterData(5101, reinterpret_cast<const uint8_t*>("Lee"), 4);
+    ASSERT_TRUE(Pump([&] { return server.Logged("character 5001 shown with 4 bytes of data"); }));
+    EXPECT_FALSE(server.Logged("character 5101 shown"));
+}
+
+TEST_F(ServerProgress, TheOwnCharactersNameCommentTrainingAndOptions) {
+    PlayKim();
+    const std::pair<const char16_t*, std::string> names[] = {
+        {u"kim", "OnGameCheckNewNameResult('kim',1)"},  // taken, whatever the case
+        {u"Neo", "OnGameCheckNewNameResult('Neo',0)"},
+        {u" Neo", "OnGameCheckNewNameResult(' Neo',2)"},
+        {u"", "OnGameCheckNewNameResult('',2)"},
+    };
+    for (const auto& [name, answer] : names) {
+        ASSERT_TRUE(Answer("OnGameCheckNewNameResult", [&] { client.SendCheckNewName(name); }));
+        EXPECT_EQ(Last("OnGameCheckNewNameResult"), answer);
+    }
+
+    // The own character's comment changes; another account's does not.
+    client.SendChangeSelfComment(5001, u"Both feet now");
+    client.SendChangeSelfComment(5101, u"Hijacked");
+    ASSERT_TRUE(Answer("OnGameOnlinePlayerData", [&] { client.SendGetOnlinePlayerData(5001); }));
+    EXPECT_EQ(Text(Kept("OnGameOnlinePlayerData"), 68, 64), "Both feet now");
+    ASSERT_TRUE(Answer("OnGameOnlinePlayerData", [&] { client.SendGetOnlinePlayerData(5101); }));
+    EXPECT_EQ(Text(Kept("OnGameOnlinePlayerData"), 68, 64), "");
+    EXPECT_TRUE(server.Logged("names character 5101, which is not of its account"));
+
+    // Friend options: the own character's only.
+    client.SendChangeFriendMode(5101, 0x20);
+    ASSERT_TRUE(Answer("OnGameChangeFriendMode", [&] { client.SendChangeFriendMode(5001, 0x24); }));
+    EXPECT_EQ(Last("OnGameChangeFriendMode"), "OnGameChangeFriendMode(5001,36)");
+    EXPECT_EQ(Count("OnGameChangeFriendMode"), 1u);
+
+    // Kim has two stars: level 1 costs one, level 2 two more.
+    ASSERT_TRUE(Answer("OnGameLevelUpOK", [&] { client.SendTrainAttribute(5001, 2); }));
+    EXPECT_EQ(Last("OnGameLevelUpOK"), "OnGameLevelUpOK(5001,2,1)");
+    ASSERT_TRUE(Answer("OnGameLevelUpError", [&] { client.SendTrainAttribute(5001, 2); }));
+    EXPECT_EQ(Last("OnGameLevelUpError"), "OnGameLevelUpError(5001,3)");
+    ASSERT_TRUE(Answer("OnGameLevelUpError", [&] { client.SendTrainAttribute(5001, 13); }));
+    EXPECT_EQ(Last("OnGameLevelUpError"), "OnGameLevelUpError(5001,1)");
+    ASSERT_TRUE(Answer("OnMSG_CharacterData", [&] { client.SendGetCharacterData(5001); }));
+    const Bytes block = Kept("OnMSG_CharacterData");
+    EXPECT_EQ(block.at(895 + 2), 1);
+    EXPECT_EQ(platform::LoadU16LE(&block.at(110)), 1) << "one star left";
+    EXPECT_EQ(U32(block, 948), 0x24u) << "the friend options";
+    EXPECT_EQ(U32(block, 116), 12u) << "games played";
+}
+
+TEST_F(ServerProgress, MissionResultsGradesAndTheBestOfAMission) {
+    PlayKim();
+    // Kim's 240 in mission 0 reaches its two lower grades.
+    ASSERT_TRUE(Answer("OnGameGetMissionResult", [&] { client.SendGetMissionRecord(5001); }));
+    EXPECT_EQ(Last("OnGameGetMissionResult"), "OnGameGetMissionResult(5001,1,ptr)");
+    Bytes result = Kept("OnGameGetMissionResult");
+    EXPECT_EQ(U32(result, 4), 0u);
+    EXPECT_EQ(U32(result, 12), 240u);
+    EXPECT_EQ(Bytes(result.begin() + 16, result.begin() + 19), (Bytes{1, 1, 0}));
+
+    // Lee holds the mission's best.
+    ASSERT_TRUE(Answer("OnGameGetMissionRecord", [&] { client.SendGetMissionResult(0); }));
+    EXPECT_EQ(Last("OnGameGetMissionRecord"), "OnGameGetMissionRecord(0,1,ptr)");
+    EXPECT_EQ(U32(Kept("OnGameGetMissionRecord"), 4), 310u);
+    EXPECT_EQ(Text(Kept("OnGameGetMissionRecord"), 8, 68), "Lee");
+
+    // A better end raises Kim's best to the highest grade and takes the mission's best; a worse
+    // one keeps it; a mission the server does not know is not kept.
+    ASSERT_TRUE(Answer("OnGameGetMissionResult", [&] { client.SendMissionEnd(5001, 0, 330, 0); }));
+    ASSERT_TRUE(Answer("OnGameGetMissionResult", [&] { client.SendMissionEnd(5001, 0, 50, 0); }));
+    result = Kept("OnGameGetMissionResult");
+    EXPECT_EQ(U32(result, 12), 330u);
+    EXPECT_EQ(Bytes(result.begin() + 16, result.begin() + 19), (Bytes{1, 1, 1}));
+    client.SendMissionEnd(5001, 9, 100, 0);
+    ASSERT_TRUE(Answer("OnGameGetMissionRecord", [&] { client.SendGetMissionResult(0); }));
+    EXPECT_EQ(Text(Kept("OnGameGetMissionRecord"), 8, 68), "Kim");
+    EXPECT_TRUE(server.Logged("mission 9 is not one of this server"));
+    ASSERT_TRUE(Answer("OnGameGetMissionRecord", [&] { client.SendGetMissionResult(5); }));
+    EXPECT_EQ(Last("OnGameGetMissionRecord"), "OnGameGetMissionRecord(5,0,null)");
+
+    // The results of listed missions only; none of another account's character.
+    const uint32_t listed[] = {5, 0};
+    ASSERT_TRUE(Answer("OnGameGetMissionResult", [&] { client.SendMatchObjectList(5001, 2, listed); }));
+    EXPECT_EQ(Last("OnGameGetMissionResult"), "OnGameGetMissionResult(5001,1,ptr)");
+    ASSERT_TRUE(Answer("OnGameGetMissionResult", [&] { client.SendMatchObjectList(5001, 0, nullptr); }));
+    EXPECT_EQ(Last("OnGameGetMissionResult"), "OnGameGetMissionResult(5001,0,null)");
+    const size_t before = Count("OnGameGetMissionResult");
+    client.SendGetMissionRecord(5101);
+    ASSERT_TRUE(Answer("OnGameGetMissionRecord", [&] { client.SendGetMissionResult(0); }));
+    EXPECT_EQ(Count("OnGameGetMissionResult"), before);
+}
+
+TEST_F(ServerProgress, QuestFeesWinsAndTheQuestRecord) {
+    PlayKim();
+    ASSERT_TRUE(Answer("OnGameGetQuestRecord", [&] { client.SendGetQuestRecord(5001); }));
+    EXPECT_EQ(Last("OnGameGetQuestRecord"), "OnGameGetQuestRecord(5001,100,1,1,1,ptr)");
+    EXPECT_EQ(U32(Kept("OnGameGetQuestRecord"), 4), 1u);
+    EXPECT_EQ(U32(Kept("OnGameGetQuestRecord"), 12), 2u);
+
+    // The free quest goes first: no coin is paid. Its win brings twice the experience once.
+    ASSERT_TRUE(Answer("OnQuestPayEnd", [&] { client.SendQuestStart(5001, 1); }));
+    EXPECT_EQ(Last("OnQuestPayEnd"), "OnQuestPayEnd(5001,1,1)");
+    ASSERT_TRUE(Answer("OnGameGetQuestRecord", [&] { client.SendQuestClear(5001, 1, 0); }));
+    EXPECT_EQ(Last("OnGameExpPointUpdate"), "OnGameExpPointUpdate(5001,40,160)");
+    EXPECT_EQ(Last("OnGameGetQuestRecord"), "OnGameGetQuestRecord(5001,100,0,0,1,ptr)");
+    EXPECT_EQ(U32(Kept("OnGameGetQuestRecord"), 12), 3u);
+
+    // A quest that was not started cannot be won; the next start pays its fee.
+    client.SendQuestClear(5001, 1, 0);
+    ASSERT_TRUE(Answer("OnGameSelfBalance", [&] { client.SendQuestStart(5001, 1); }));
+    EXPECT_EQ(Last("OnQuestPayEnd"), "OnQuestPayEnd(5001,1,1)");
+    EXPECT_EQ(Last("OnGameSelfBalance"), "OnGameSelfBalance(90,0,2)");
+    ASSERT_TRUE(Answer("OnGameGetQuestRecord", [&] { client.SendQuestFail(5001, 1, 0); }));
+    ASSERT_TRUE(Answer("OnQuestPayEnd", [&] { client.SendQuestStart(5001, 1); }));
+    ASSERT_TRUE(Answer("OnGameGetQuestRecord", [&] { client.SendQuestQuit(5001, 1, 0); }));
+    EXPECT_EQ(Count("OnGameExpPointUpdate"), 1u) << "neither a loss nor a quit brings experience";
+    EXPECT_EQ(U32(Kept("OnGameGetQuestRecord"), 12), 3u);
+    EXPECT_TRUE(server.Logged("did not start it; ignored"));
+
+    // A fee above the balance, an unknown quest, another account's character.
+    ASSERT_TRUE(Answer("OnQuestPayEnd", [&] { client.SendQuestStart(5001, 2); }));
+    EXPECT_EQ(Last("OnQuestPayEnd"), "OnQuestPayEnd(5001,0,0)");
+    ASSERT_TRUE(Answer("OnQuestPayEnd", [&] { client.SendQuestStart(5001, 77); }));
+    EXPECT_EQ(Last("OnQuestPayEnd"), "OnQuestPayEnd(5001,0,0)");
+    const size_t paid = Count("OnQuestPayEnd");
+    client.SendQuestStart(5101, 1);
+    client.SendQuestQuit(5101, 1, 0);
+    ASSERT_TRUE(Answer("OnGameGetQuestRecord", [&] { client.SendGetQuestRecord(5001); }));
+    EXPECT_EQ(Count("OnQuestPayEnd"), paid);
+    EXPECT_EQ(Last("OnGameGetQuestRecord"), "OnGameGetQuestRecord(5001,80,0,0,1,ptr)");
+}
+
+TEST_F(ServerProgress, LobbyRatesAndTheEventLobbysRoomsAndTexts) {
+    PlayKim();
+    float rate = 0;
+    uint32_t bits = 0;
+    ASSERT_TRUE(Answer("OnGameLobbyStarRateUpdate", [&] { client.SendGetLobbyEvent(11); }));
+    bits = uint32_t(std::stoul(client.Last("OnGameLobbyStarRateUpdate")->args[1]));
+    std::memcpy(&rate, &bits, sizeof rate);
+    EXPECT_EQ(client.Last("OnGameLobbyStarRateUpdate")->args[0], "11");
+    EXPECT_EQ(rate, 1.5f);
+    ASSERT_TRUE(Answer("OnGameLobbyStarRateUpdate", [&] { client.SendGetLobbyEvent(2); }));  // by its id
+    bits = uint32_t(std::stoul(client.Last("OnGameLobbyStarRateUpdate")->args[1]));
+    std::memcpy(&rate, &bits, sizeof rate);
+    EXPECT_EQ(rate, 2.0f);
+    ASSERT_TRUE(Answer("OnGameLobbyStarRateUpdate", [&] { client.SendGetLobbyEvent(99); }));
+    EXPECT_EQ(Last("OnGameLobbyStarRateUpdate"), "OnGameLobbyStarRateUpdate(99,0)");
+
+    ASSERT_TRUE(Answer("OnGameLobbyEventJoinRule", [&] { client.SendGetLobbyEventRule(11); }));
+    EXPECT_EQ(Last("OnGameLobbyEventLobbyInfo"), "OnGameLobbyEventLobbyInfo(11,'The cup')");
+    EXPECT_EQ(Last("OnGameLobbyEventRule"), "OnGameLobbyEventRule(11,'Goals count double')");
+    EXPECT_EQ(Last("OnGameLobbyEventJoinRule"), "OnGameLobbyEventJoinRule(11,'Everyone')");
+    const Bytes room = Kept("OnGameLobbyEventRoomData");
+    EXPECT_EQ(U32(room, 0), 4097u);
+    EXPECT_EQ(U32(room, 4), 3u) << "players minus one";
+    EXPECT_EQ(platform::LoadU16LE(&room.at(8)), 7);
+    EXPECT_EQ(Text(room, 10, 74), "Cup");
+    // A lobby without an event room answers nothing.
+    client.SendGetLobbyEventRule(12);
+    ASSERT_TRUE(Answer("OnGameLobbyStarRateUpdate", [&] { client.SendGetLobbyEvent(12); }));
+    EXPECT_EQ(Count("OnGameLobbyEventRoomData"), 1u);
+    EXPECT_TRUE(server.Logged("lobby 12 holds no event"));
+}
+
+}  // namespace

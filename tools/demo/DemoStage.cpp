@@ -1,0 +1,268 @@
+// The stage of the demo pitch: the map table, the map description of each game mode and level,
+// the scene description, the stage setting file, the goalkeeper files and a scripted object's
+// script. The pitch runs along x (ends at -20 and 20, where the goals stand), z across it.
+
+#include <cstdio>
+#include <string>
+
+#include "demo/DemoData.h"
+
+namespace demo {
+
+namespace {
+
+std::string Number(float value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", double(value));
+    return text;
+}
+
+std::string Vector(float x, float y, float z) {
+    return Number(x) + " " + Number(y) + " " + Number(z);
+}
+
+std::string MapTable() {
+    std::string xml = "<Maps>\n  <List>\n";
+    xml += "    <Map Id=\"" + std::to_string(kStageMapId) +
+           "\" Name=\"pitch\" Icon=\"\" Image=\"\" GKModel=\"\" "
+           "GKModelDir=\"\" Location=\"" +
+           kStageFolder + "\" PreViewCreate=\"\" PreViewRoom=\"\" Settings=\"" + kStageSettingFile +
+           "\" Igad=\"\"/>\n";
+    xml += "  </List>\n  <Configuration>\n";
+    for (int type = 0; type < 4; ++type)
+        xml += "    <Type Id=\"" + std::to_string(type) + "\"><Map Id=\"" + std::to_string(kStageMapId) +
+               "\"/></Type>\n";
+    return xml + "  </Configuration>\n</Maps>\n";
+}
+
+// The nine start places of a team: attackers, helpers, defenders, three each across the pitch.
+// Team 0 plays towards +x in the first half; the places mirror for the second half.
+std::string PlayerLocations(int team) {
+    std::string xml;
+    const float depth[3] = {3.0f, 8.0f, 13.0f};
+    const float across[3] = {-4.0f, 0.0f, 4.0f};
+    for (int place = 0; place < 9; ++place) {
+        const float first = (team == 0 ? -1.0f : 1.0f) * depth[place / 3];
+        const float z = across[place % 3];
+        const float angle = team == 0 ? 90.0f : -90.0f;
+        xml += "    <Location Team=\"" + std::to_string(team) + "\" ID=\"" + (team == 0 ? "H" : "A") +
+               std::to_string(place) + "\">\n";
+        xml += "      <First Value=\"" + Vector(first, 0, z) + "\" Angle=\"" + Number(angle) + "\"/>\n";
+        xml += "      <Half Value=\"" + Vector(first, 0, z) + "\" Angle=\"" + Number(angle) + "\"/>\n";
+        xml += "      <Second Value=\"" + Vector(-first, 0, z) + "\" Angle=\"" + Number(-angle) + "\"/>\n";
+        xml += "    </Location>\n";
+    }
+    return xml;
+}
+
+std::string KeeperLocation(int team) {
+    const float line = team == 0 ? -19.0f : 19.0f;
+    const float angle = team == 0 ? 90.0f : -90.0f;
+    auto half = [&](const char* name, float x, float facing) {
+        return std::string("      <") + name + " Value=\"" + Vector(x, 0, 0) + "\" Angle=\"" +
+               Number(facing) + "\" ThrowAngleMin=\"" + Number(facing - 30) + "\" ThrowAngleMax=\"" +
+               Number(facing + 30) +
+               "\" PassRadiusMin=\"5\" PassRadiusMax=\"15\" ThrowKickRadius=\"20\" DefenceRadius=\"4\"/>\n";
+    };
+    return "    <Location Team=\"" + std::to_string(team) + "\" Texture=\"" + std::to_string(team) +
+           "\" Name1033=\"" + (team == 0 ? "Home Keeper" : "Away Keeper") + "\" Name2052=\"" +
+           (team == 0 ? "Home Keeper" : "Away Keeper") + "\">\n" + half("First", line, angle) +
+           half("Second", -line, -angle) + "    </Location>\n";
+}
+
+std::string MapDescription() {
+    std::string xml = std::string("<MAP Info=\"") + kStageSceneFile +
+                      "\" DiffuseColor=\"255 250 235 255\" BGColor=\"90 140 200 255\" "
+                      "AmbientLight=\"110 110 120 255\" LightDirection=\"-50 30 0\">\n";
+    xml += "  <Ball Position=\"0 0.11 0\"/>\n";
+    xml +=
+        "  <ItemDropList Distance=\"1.5\">\n    <Item Ratio=\"3\" ID=\"10001\"/>\n"
+        "    <Item Ratio=\"1\" ID=\"10002\"/>\n  </ItemDropList>\n";
+    xml +=
+        "  <GoalGate>\n    <Goal Position=\"-20 0 0\" Direction=\"1 0 0\" FirstTeam=\"0\" "
+        "SecondTeam=\"1\"/>\n"
+        "    <Goal Position=\"20 0 0\" Direction=\"-1 0 0\" FirstTeam=\"1\" SecondTeam=\"0\"/>\n  "
+        "</GoalGate>\n";
+    xml += "  <AttackArrow>\n";
+    const struct {
+        int team;
+        const char* time;
+        float yaw;
+    } arrows[] = {{0, "First", 90}, {0, "Second", -90}, {1, "First", -90}, {1, "Second", 90}};
+    for (const auto& arrow : arrows)
+        xml += "    <Arrow Team=\"" + std::to_string(arrow.team) + "\" Time=\"" + arrow.time +
+               "\" Effect=\"eff_attack_arrow\" Rotate=\"0 " + Number(arrow.yaw) +
+               " 0\" Translate=\"0 0.05 0\"/>\n";
+    xml += "  </AttackArrow>\n";
+    xml +=
+        "  <GoalBox>\n"
+        "    <Home><First Min=\"-20 0 -3\" Max=\"-17 2 3\"/><Second Min=\"17 0 -3\" Max=\"20 2 3\"/></Home>\n"
+        "    <Away><First Min=\"17 0 -3\" Max=\"20 2 3\"/><Second Min=\"-20 0 -3\" Max=\"-17 2 3\"/></Away>\n"
+        "  </GoalBox>\n";
+    xml +=
+        "  <GoalKeeper HActiveLength=\"3\" VActiveLength=\"2\" AffectRadius=\"4\" ThrowMaxPower=\"20\" "
+        "KickMaxPower=\"30\">\n"
+        "    <ThrowPower Distance=\"5\" MaxPowerPercent=\"40\"/>\n"
+        "    <ThrowPower Distance=\"15\" MaxPowerPercent=\"80\"/>\n"
+        "    <Resource File=\"" +
+        std::string(kKeeperFileName) + "\"/>\n" + KeeperLocation(0) + KeeperLocation(1) + "  </GoalKeeper>\n";
+    xml += "  <Spectators SettingFile=\"\">\n";
+    for (int i = 0; i < 4; ++i)
+        xml +=
+            "    <Location Value=\"" + Vector(-15.0f + 10.0f * float(i), 0, 13.5f) + "\" Angle=\"180\"/>\n";
+    xml += "  </Spectators>\n";
+    xml += "  <Players>\n" + PlayerLocations(0) + PlayerLocations(1) + "  </Players>\n";
+    xml += "  <GoalCeremony value=\"eff_goal_ceremony\"/>\n  <GoalEffect value=\"eff_goal\"/>\n";
+    xml += "  <Filter value=\"10003\"/>\n";
+    xml += "  <MapNPC/>\n  <MapTask/>\n";
+    xml +=
+        "  <Transports ModeType=\"1\">\n    <Define>\n      <Transport Position=\"0 0 8\" Rule=\"1\"/>\n"
+        "    </Define>\n  </Transports>\n";
+    xml += "  <BGM File=\"pitch\"/>\n";
+    return xml + "</MAP>\n";
+}
+
+std::string SceneDescription() {
+    std::string xml = "<ROOT>\n";
+    xml +=
+        "  <MAP Name=\"pitch\" Template=\"pitch_layout.ovm\" Atari=\"pitch.ovc\" Effect=\"\" "
+        "AtariLevel=\"0\"/>\n";
+    xml +=
+        "  <MAIN Hierarchy=\"main\" Name=\"pitch_main\" Model=\"pitch.ovt\">\n"
+        "    <Model Layer=\"pitch\" Projection=\"yes\"/>\n  </MAIN>\n";
+    xml += "  <TREE>\n";
+    for (int i = 0; i < 2; ++i)
+        xml += "    <Node Hierarchy=\"obj_ball_" + std::to_string(i) +
+               "\" Parent=\"props\" Model=\"training_ball\" ID=\"" + std::to_string(i + 1) +
+               "\" Name=\"TrainingBall" + std::to_string(i) +
+               "\" Projection=\"yes\" Transparent=\"no\" BoxMin=\"-0.5 0 -0.5\" BoxMax=\"0.5 1 0.5\" "
+               "ResType=\"RES_MODEL\"/>\n";
+    for (int i = 0; i < 4; ++i)
+        xml += "    <Node Hierarchy=\"obj_flag_" + std::to_string(i) +
+               "\" Parent=\"\" Model=\"corner_flag\" ID=\"" + std::to_string(i + 3) + "\" Name=\"CornerFlag" +
+               std::to_string(i) +
+               "\" Projection=\"yes\" Transparent=\"yes\" BoxMin=\"\" BoxMax=\"\" ResType=\"RES_MODEL\"/>\n";
+    xml +=
+        "    <Node Hierarchy=\"eff_centre\" Parent=\"\" Model=\"\" ID=\"10\" Name=\"CentreSpot\" "
+        "BoxMin=\"-1 0 -1\" BoxMax=\"1 0.1 1\" ResType=\"RES_EFFECT\"/>\n";
+    xml += "  </TREE>\n";
+    xml +=
+        "  <OBJECT>\n    <Resource Name=\"training_ball\" Model=\"ball.ovm\" Animation=\"\" "
+        "Projection=\"yes\"/>\n"
+        "    <Resource Name=\"corner_flag\" Model=\"corner_flag.ovm\" Animation=\"\" Projection=\"yes\"/>\n"
+        "  </OBJECT>\n";
+    xml += "  <EFFECT/>\n";
+    xml +=
+        "  <AreaList>\n    <Area id=\"0\" min=\"-20 0 -8\" max=\"-14 3 8\" home=\"1\" away=\"0\"/>\n"
+        "    <Area id=\"1\" min=\"14 0 -8\" max=\"20 3 8\" home=\"1\" away=\"0\"/>\n  </AreaList>\n";
+    xml +=
+        "  <CAMERALIST>\n"
+        "    <CAMERA index=\"0\" pos=\"0 0 0\" Pitch=\"35\" Yaw=\"0\" Distance=\"-30\" TranY=\"0\"/>\n"
+        "    <CAMERA index=\"1\" pos=\"-20 0 0\" Pitch=\"25\" Yaw=\"90\" Distance=\"-15\" TranY=\"1\"/>\n"
+        "    <CAMERA index=\"2\" pos=\"20 0 0\" Pitch=\"25\" Yaw=\"-90\" Distance=\"-15\" TranY=\"1\"/>\n"
+        "  </CAMERALIST>\n";
+    return xml + "</ROOT>\n";
+}
+
+// The 38 tuning values of the stage, as the settings' defaults give them (gravity per second
+// squared, which the loader turns into per frame at 60 frames a second).
+std::string StageSetting() {
+    const struct {
+        const char* key;
+        const char* value;
+    } values[] = {
+        {"Gravity", "9.8"},
+        {"CameraDistance", "-20"},
+        {"CameraDistanceMax", "-10"},
+        {"CameraDistanceMin", "-30"},
+        {"CameraDistanceStep", "2"},
+        {"CameraPitch", "25"},
+        {"CameraTopDistance", "-60"},
+        {"CameraTopPitch", "90"},
+        {"CameraTopYaw", "0"},
+        {"CameraTopTranY", "0"},
+        {"CameraTopDuration", "5000"},
+        {"CameraZoomNormal", "-25"},
+        {"CameraZoomIn1", "-10"},
+        {"CameraZoomIn2", "-15"},
+        {"CameraZoomInCeremony1", "-7"},
+        {"FuryIncrease", "3"},
+        {"AZoneHeight", "0.5"},
+        {"AZoneEffectArea", "1"},
+        {"AZoneActiveArea", "3"},
+        {"BallSpeedCamera", "0.02"},
+        {"NearDistance", "0.6"},
+        {"FarDistance", "1"},
+        {"PlayerLowSpeed", "1.1"},
+        {"PlayerSpeedupRate", "0.0367"},
+        {"PlayerHighSpeed", "1.4"},
+        {"PlayerSpeedupRateHigh", "0.0467"},
+        {"KickPowerMax", "50"},
+        {"KickPowerMin", "15"},
+        {"PassPowerLimit", "25"},
+        {"SuddenKickRate", "1"},
+        {"LoopKickRate", "1"},
+        {"kickYAngleA", "7"},
+        {"kickYAngleB", "5"},
+        {"BallWeight", "5"},
+        {"AirFriction", "0.007"},
+        {"Resistence", "0.1"},
+        {"MResistence", "3.2"},
+        {"RResistence", "4.9"},
+    };
+    std::string xml = "<Setting>\n";
+    for (const auto& item : values)
+        xml += std::string("  <") + item.key + " value=\"" + item.value + "\"/>\n";
+    return xml + "</Setting>\n";
+}
+
+// A training ball that hides when the own player touches it and sends the ball back to the
+// centre when the ball does.
+std::string TrainingBallScript() {
+    return "<scripts>\n"
+           "  <script command=\"ADDCOLLISIONACTOR\" parameter=\"1,SelfPlayer\"/>\n"
+           "  <script command=\"ADDCOLLISIONACTOR\" parameter=\"2,Ball\"/>\n"
+           "  <script command=\"LABEL\" parameter=\"loop\"/>\n"
+           "  <script command=\"IF\" parameter=\"TRUE\"/>\n"
+           "  <script command=\"PLAYANIMATION\" parameter=\"spin\"/>\n"
+           "  <script command=\"ENDIF\" parameter=\"\"/>\n"
+           "  <script command=\"GOTO\" parameter=\"loop\"/>\n"
+           "  <EVENT ID=\"1\">\n"
+           "    <condition type=\"0\" actorType=\"0\" actorName=\"SelfPlayer\" action=\"\"/>\n"
+           "    <response>\n"
+           "      <script command=\"SCRIPTCOMMAND_RESPONSE_SOUND\" parameter=\"\"/>\n"
+           "      <script command=\"SCRIPTCOMMAND_RESPONSE_ADDCOLOBJ\" parameter=\"\"/>\n"
+           "      <script command=\"SCRIPTCOMMAND_RESPONSE_HIDE\" parameter=\"\"/>\n"
+           "    </response>\n"
+           "  </EVENT>\n"
+           "  <EVENT ID=\"2\">\n"
+           "    <condition type=\"0\" actorType=\"3\" actorName=\"Ball\" action=\"\"/>\n"
+           "    <response>\n"
+           "      <script command=\"SCRIPTCOMMAND_RESPONSE_MOVEBALLPOS\" parameter=\"0,0.11,0\"/>\n"
+           "    </response>\n"
+           "  </EVENT>\n"
+           "</scripts>\n";
+}
+
+}  // namespace
+
+std::map<std::string, std::string> StageDocuments() {
+    std::map<std::string, std::string> docs;
+    docs[kMapTable] = MapTable();
+    const std::string map = MapDescription();
+    docs[std::string(kStageFolder) + "xml/map.xml"] = map;
+    const std::string keeper =
+        "<GoalKeeper Directory=\"Resource/goalkeeper/keeper\" Model=\"player.ovm\"/>\n";
+    docs[std::string("Resource/goalkeeper/xml/") + kKeeperFileName + ".xml"] = keeper;
+    for (int level = 2; level <= 5; ++level) {
+        docs[std::string(kStageFolder) + "xml/map_" + std::to_string(level) + ".xml"] = map;
+        docs[std::string("Resource/goalkeeper/xml/") + kKeeperFileName + "_" + std::to_string(level) +
+             ".xml"] = keeper;
+    }
+    docs[kStageSceneFile] = SceneDescription();
+    docs[kStageSettingFile] = StageSetting();
+    docs[kStageScriptFile] = TrainingBallScript();
+    return docs;
+}
+
+}  // namespace demo

@@ -1,0 +1,232 @@
+// Missions, quests and lobby events: a character's mission results with their grades, the best
+// result of a mission, the end of a mission; a quest's fee paid at its start, its win or loss at
+// its end and the character's quest record; a lobby's bonus rate and its event's rooms and texts.
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/ByteOrder.h"
+#include "server/GameServerState.h"
+
+namespace orvoserver {
+
+using namespace kogf;
+
+namespace {
+
+// One mission result: the mission, the character's best value in it and a mark for each grade
+// that value reaches (byte 16 the lowest grade, byte 18 the highest).
+constexpr KOGField kMissionResult[] = {Pad(0, 4), U32(4), Pad(8, 4), S32(12),
+                                       U8(16),    U8(17), U8(18),    Pad(19, 1)};
+constexpr KOGLayout kMissionResultLayout = KOGMakeLayout(kMissionResult);
+// A mission's record: its value and who holds it.
+constexpr KOGField kMissionRecord[] = {Pad(0, 4), S32(4), Name(8, 68)};
+constexpr KOGLayout kMissionRecordLayout = KOGMakeLayout(kMissionRecord);
+// One quest of a character's quest record: the quest and how often the character won it.
+constexpr KOGField kQuestLine[] = {Pad(0, 4), U32(4), Pad(8, 4), U32(12), Pad(16, 4)};
+constexpr KOGLayout kQuestLineLayout = KOGMakeLayout(kQuestLine);
+// The rooms an event lobby opens: game mode, players minus one, map, room name.
+constexpr KOGField kEventRoom[] = {U32(0), U32(4), U16(8), Name(10, 74)};
+constexpr KOGLayout kEventRoomLayout = KOGMakeLayout(kEventRoom);
+
+constexpr uint8_t kPaid = 1;
+constexpr uint8_t kNotPaid = 0;
+constexpr size_t kMaxListedMissions = 1000;
+
+// Whether a value reaches grade g of a mission (0 the highest); a grade without threshold is
+// never reached.
+bool Reaches(const MissionInfo& mission, int g, int32_t value) {
+    return mission.grades[g] != 0 && value >= mission.grades[g];
+}
+
+}  // namespace
+
+void GameServer::SendMissionResults(Client& client, CharacterState& character,
+                                    const std::vector<uint32_t>* only) {
+    std::vector<uint8_t> records;
+    uint32_t count = 0;
+    for (const auto& [id, best] : character.missionBest) {
+        if (only && std::find(only->begin(), only->end(), id) == only->end()) continue;
+        const MissionInfo& mission = m_data.missions.at(id);
+        AppendFields(records, kMissionResultLayout,
+                     {I(0), I(id), I(0), I(best), I(Reaches(mission, 2, best)), I(Reaches(mission, 1, best)),
+                      I(Reaches(mission, 0, best)), I(0)});
+        ++count;
+    }
+    Send(client, 0x8069, {I(character.info.id), I(count), P(count ? records.data() : nullptr)});
+}
+
+void GameServer::OnMissionResults(Client& client, const Request& request) {
+    if (CharacterState* c = OwnCharacter(*client.session, request.U32(1), "the mission results"))
+        SendMissionResults(client, *c, nullptr);
+}
+
+void GameServer::OnMissionList(Client& client, const Request& request) {
+    CharacterState* c = OwnCharacter(*client.session, request.U32(1), "the mission list");
+    if (!c) return;
+    const uint32_t count = std::min<uint32_t>(request.U32(2), kMaxListedMissions);
+    const uint8_t* ids = request.Bytes(3);
+    std::vector<uint32_t> listed;
+    for (uint32_t i = 0; ids && i < count; ++i) listed.push_back(platform::LoadU32LE(ids + 4 * i));
+    SendMissionResults(client, *c, &listed);
+}
+
+void GameServer::OnMissionTop(Client& client, const Request& request) {
+    const uint32_t mission = request.U32(1);
+    const CharacterState* holder = nullptr;
+    int32_t best = 0;
+    if (m_data.missions.count(mission))
+        for (const auto& [id, c] : m_characters) {
+            auto it = c->missionBest.find(mission);
+            if (it != c->missionBest.end() && (!holder || it->second > best)) {
+                holder = c.get();
+                best = it->second;
+            }
+        }
+    std::vector<uint8_t> record;
+    if (holder) {
+        const std::u16string name = Wide(holder->info.name);
+        AppendFields(record, kMissionRecordLayout, {I(0), I(best), P(name.c_str())});
+    }
+    Send(client, 0x806A, {I(mission), I(holder ? 1 : 0), P(holder ? record.data() : nullptr)});
+}
+
+void GameServer::OnMissionEnd(Client& client, const Request& request) {
+    Session& session = *client.session;
+    CharacterState* c = OwnCharacter(session, request.U32(1), "a mission's end");
+    const uint32_t mission = request.U32(2);
+    const int32_t value = int32_t(request.U32(3));
+    if (!c) return;
+    if (!m_data.missions.count(mission)) {
+        m_log.Line("user %u: mission %u is not one of this server; its result is not kept", session.userId,
+                   mission);
+        return;
+    }
+    auto [it, fresh] = c->missionBest.emplace(mission, value);
+    if (!fresh && value > it->second) it->second = value;
+    m_log.Line("user %u: character %u ends mission %u with %d (best %d)", session.userId, c->info.id, mission,
+               value, it->second);
+    const std::vector<uint32_t> only{mission};
+    SendMissionResults(client, *c, &only);
+}
+
+void GameServer::SendQuestRecord(Client& client, CharacterState& character) {
+    std::vector<uint8_t> records;
+    for (const auto& [quest, wins] : character.questWins)
+        AppendFields(records, kQuestLineLayout, {I(0), I(quest), I(0), I(wins), I(0)});
+    const uint32_t count = uint32_t(character.questWins.size());
+    Send(client, 0x807B,
+         {I(character.info.id), I(character.account->balance), I(character.freeQuests),
+          I(character.doubleRewards), I(count), P(count ? records.data() : nullptr)});
+}
+
+void GameServer::OnQuestRecord(Client& client, const Request& request) {
+    if (CharacterState* c = OwnCharacter(*client.session, request.U32(1), "the quest record"))
+        SendQuestRecord(client, *c);
+}
+
+void GameServer::OnQuestStart(Client& client, const Request& request) {
+    Session& session = *client.session;
+    const uint32_t id = request.U32(1), questId = request.U32(2);
+    CharacterState* c = OwnCharacter(session, id, "a quest's start");
+    if (!c) return;
+    const auto quest = m_data.quests.find(questId);
+    AccountState& account = *session.account;
+    const bool free = c->freeQuests > 0;
+    const char* refusal = quest == m_data.quests.end() ? "no such quest"
+                          : c != session.character     ? "the character is not the one in play"
+                          : !free && account.balance < quest->second.fee ? "too few coins for its fee"
+                                                                         : nullptr;
+    if (refusal) {
+        m_log.Line("user %u: quest %u refused: %s", session.userId, questId, refusal);
+        Send(client, 0x8082, {I(id), I(0), I(kNotPaid)});
+        return;
+    }
+    // A free quest left is spent before any coin.
+    const int32_t fee = free ? 0 : quest->second.fee;
+    if (free) --c->freeQuests;
+    account.balance -= fee;
+    c->runningQuest = questId;
+    m_log.Line("user %u: character %u starts quest %u for %d coins", session.userId, id, questId, fee);
+    Send(client, 0x8082, {I(id), I(questId), I(kPaid)});
+    SendBalance(session);
+}
+
+void GameServer::EndQuest(Client& client, const Request& request, bool won) {
+    Session& session = *client.session;
+    const uint32_t questId = request.U32(2);
+    CharacterState* c = OwnCharacter(session, request.U32(1), "a quest's end");
+    if (!c) return;
+    if (c->runningQuest == 0 || c->runningQuest != questId) {
+        m_log.Line("user %u: quest %u ends, but character %u did not start it; ignored", session.userId,
+                   questId, c->info.id);
+        return;
+    }
+    c->runningQuest = 0;
+    if (won) {
+        uint32_t gained = m_data.quests.at(questId).experience;
+        if (c->doubleRewards > 0) {
+            --c->doubleRewards;
+            gained *= 2;
+        }
+        ++c->questWins[questId];
+        c->info.experience = uint32_t(std::min<uint64_t>(uint64_t(c->info.experience) + gained, INT32_MAX));
+        Send(client, 0x807D, {I(c->info.id), I(gained), I(c->info.experience)});
+    }
+    m_log.Line("user %u: character %u %s quest %u", session.userId, c->info.id, won ? "wins" : "loses",
+               questId);
+    SendQuestRecord(client, *c);
+}
+
+void GameServer::OnQuestClear(Client& client, const Request& request) {
+    EndQuest(client, request, true);
+}
+void GameServer::OnQuestFail(Client& client, const Request& request) {
+    EndQuest(client, request, false);
+}
+void GameServer::OnQuestQuit(Client& client, const Request& request) {
+    EndQuest(client, request, false);
+}
+
+// A lobby is named by its text word or, failing that, by its id; the answers name it as the
+// request did.
+static const LobbyEvent* FindEvent(const ServerData& data, uint16_t word) {
+    const LobbyInfo* named = nullptr;
+    for (const LobbyInfo& l : data.channels.front().lobbies)
+        if (l.text == word) named = &l;
+    for (const LobbyInfo& l : data.channels.front().lobbies)
+        if (!named && l.id == word) named = &l;
+    if (!named) return nullptr;
+    auto it = data.events.find(named->id);
+    return it == data.events.end() ? nullptr : &it->second;
+}
+
+void GameServer::OnLobbyStarRate(Client& client, const Request& request) {
+    const uint16_t word = uint16_t(request.Int(0));
+    const LobbyEvent* event = FindEvent(m_data, word);
+    // The rate travels as the bits of a 32-bit float.
+    const float rate = event ? event->starRate : 0.0f;
+    uint32_t bits = 0;
+    std::memcpy(&bits, &rate, sizeof bits);
+    Send(client, 0x8072, {I(word), I(bits)});
+}
+
+void GameServer::OnLobbyEvent(Client& client, const Request& request) {
+    const uint16_t word = uint16_t(request.Int(0));
+    const LobbyEvent* event = FindEvent(m_data, word);
+    if (!event || !event->hasRoom) {
+        m_log.Line("user %u: lobby %u holds no event", client.session->userId, unsigned(word));
+        return;
+    }
+    std::vector<uint8_t> room;
+    const std::u16string name = Wide(event->room);
+    AppendFields(room, kEventRoomLayout,
+                 {I(event->mode), I(event->limit - 1), I(event->map), P(name.c_str())});
+    Send(client, 0x8075, {I(word), P(room.data())});
+    const std::u16string info = Wide(event->info), rule = Wide(event->rule), join = Wide(event->joinRule);
+    Send(client, 0x8076, {I(word), P(info.c_str())});
+    Send(client, 0x8077, {I(word), P(rule.c_str())});
+    Send(client, 0x8078, {I(word), P(join.c_str())});
+}
+
+}  // namespace orvoserver
