@@ -496,6 +496,8 @@ const GameServer::Route* GameServer::FindRoute(uint16_t id) {
         if (r.id == id) return &r;
     for (size_t i = 0; i < kProgressRouteCount; ++i)
         if (kProgressRoutes[i].id == id) return &kProgressRoutes[i];
+    for (size_t i = 0; i < kSkillRouteCount; ++i)
+        if (kSkillRoutes[i].id == id) return &kSkillRoutes[i];
     return nullptr;
 }
 

@@ -256,6 +256,9 @@ private:
     void OnCheckNewName(Client&, const Request&);
     void OnSelfComment(Client&, const Request&);
     void OnTrainAttribute(Client&, const Request&);
+    void OnEquipMove(Client&, const Request&);  // special moves: ServerSkills.cpp
+    void OnUnloadMove(Client&, const Request&);
+    void OnMoveMove(Client&, const Request&);
     void OnPlayerState(Client&, const Request&);
     void OnPlayerPage(Client&, const Request&);
     void OnPlayerData(Client&, const Request&);
@@ -301,6 +304,8 @@ private:
     static const Route kRoutes[];
     static const Route kProgressRoutes[];  // players, missions, quests, lobby events, peers
     static const size_t kProgressRouteCount;
+    static const Route kSkillRoutes[];  // the special moves' bags
+    static const size_t kSkillRouteCount;
 
     ServerData m_data;
     ServerOptions m_options;
