@@ -135,6 +135,14 @@ void SetSelfComment(CAccountChar& c, const std::u16string& comment) {
                        size_t(i) < comment.size() ? uint16_t(comment[size_t(i)]) : 0);
 }
 
+std::string Birthday(const CAccountChar& c) {
+    constexpr size_t kBirthday = 68, kBirthdayBytes = 32;
+    std::string text;
+    for (size_t i = 0; i < kBirthdayBytes && c.m_Data[kBirthday + i] != 0; ++i)
+        text.push_back(char(c.m_Data[kBirthday + i]));
+    return text;
+}
+
 uint8_t Role(const CAccountChar& c) {
     return c.m_Data[kRoleOffset];
 }

@@ -85,6 +85,8 @@ std::u16string SelfComment(const CAccountChar& c);
 // Stores at most 32 units, the rest of the field cleared.
 void SetSelfComment(CAccountChar& c, const std::u16string& comment);
 uint8_t Role(const CAccountChar& c);
+// The birthday text of the block (68, at most 32 bytes, narrow).
+std::string Birthday(const CAccountChar& c);
 // The level of an attribute code 1 to 12; 0 for any other code.
 uint8_t CodeLevel(const CAccountChar& c, int code);
 

@@ -3,6 +3,7 @@
 #include "gui/StageQuest.h"
 #include "gui/StageReplay.h"
 #include "gui/StageSkill.h"
+#include "gui/StageStatus.h"
 #include "gui/StageTC.h"
 #include "gui/Stages.h"
 
@@ -93,6 +94,8 @@ CStageBase* NewStage(int32_t id) {
             return new CStageSkill;
         case STAGE_TC:
             return new CStageTC;
+        case STAGE_STATUS:
+            return new CStageStatus;
         case STAGE_OPTION:
             return new CStageOption;
         case STAGE_MAILBOX:

@@ -399,6 +399,90 @@ ScreenEntry TrainingScreen() {
         .Done();
 }
 
+// ---- Player status ----
+
+ScreenEntry StatusScreen() {
+    Entry e("status");
+    // The two views and the mode buttons.
+    e.Window("gui_status_normal", kPanelType, Box(0.52f, 0.08f, 0.44f, 0.5f));
+    e.Window("gui_status_advance", kPanelType, Box(0.52f, 0.08f, 0.44f, 0.5f));
+    for (const char* mode : {"gui_button_mode_simple", "gui_button_mode_complex"})
+        e.Window(mode, kButtonType, Box(0.52f, 0.02f, 0.14f, 0.05f))
+            .Caption(mode, mode + 16)
+            .Bind(mode, "MouseClick", "ModeChange");
+    // Name, birthday, club, manner, level and emblems.
+    for (const char* name : {"gui_name_player_name_shadow", "gui_name_player_name", "gui_birthday",
+                             "gui_status_club_name", "gui_disconnect", "gui_level_now", "gui_level_next",
+                             "gui_name_emblem_name", "gui_total_games", "gui_change"})
+        e.Window(name, kPlainWindowType, "");
+    for (const char* picture : {"gui_manner", "gui_status_emblum_present", "gui_status_emblum_next",
+                                "gui_status_emblum0", "gui_status_emblum1", "gui_status_emblum2",
+                                "gui_status_emblum2_1", "gui_status_emblum3", "gui_status_bar"})
+        e.Window(picture, kPanelType, Box(0.04f, 0.04f, 0.05f, 0.05f));
+    // Statistics, shares and grade bars.
+    for (const char* stat :
+         {"win", "lose", "draw", "goals", "assists", "best_attack", "best_assist", "best_defence",
+          "best_player", "sabcd_s", "sabcd_a", "sabcd_b", "sabcd_c", "sabcd_d"}) {
+        e.Window(Named("gui_%s_games_former", stat), kPlainWindowType, "", "gui_status_advance");
+        e.Window(Named("gui_%s_games_later", stat), kPlainWindowType, "", "gui_status_advance");
+    }
+    for (const char* grade : {"s", "a", "b", "c", "d"}) {
+        e.Window(Named("gui_kuang_%s", grade), kPanelType, Box(0.67f, 0.72f, 0.0f, 0.043333333f));
+        e.Window(Named("gui_sabcd_%s", grade), kPlainWindowType, Box(0.67f, 0.685f, 0.03f, 0.03f));
+    }
+    // The four body parts.
+    const char* const parts[4] = {"heart", "brain", "leg", "foot"};
+    for (int p = 0; p < 4; ++p) {
+        const float y = 0.1f + 0.1f * float(p);
+        for (const char* format :
+             {"gui_%s_lv_l", "gui_%s_lv_s", "gui_%s_lv_number", "gui_%s_reward_lv_former",
+              "gui_%s_reward_lv_later", "gui_%s_reward_lv_former_lower", "gui_%s_reward_lv_later_lower"})
+            e.Window(Named(format, parts[p]), kPlainWindowType, "", "gui_status_normal");
+        e.Window(Named("gui_%s_lv_bar", parts[p]), kPanelType, Box(0.04f, y, 0.2575f, 0.013333334f),
+                 "gui_status_normal");
+        e.Window("max_" + std::to_string(p + 1), kPanelType, Box(0.3f, y, 0.05f, 0.03f), "gui_status_normal");
+    }
+    // The self comment and its editor.
+    e.Window("gui_edit", kPlainWindowType, Box(0.04f, 0.8f, 0.4f, 0.05f));
+    e.Window("gui_button_edit", kButtonType, Box(0.45f, 0.8f, 0.06f, 0.05f))
+        .Caption("gui_button_edit", "Edit")
+        .Bind("gui_button_edit", "MouseClick", "Edit");
+    e.Window("gui_statue_self_comment_msg", kPanelType, Box(0.25f, 0.35f, 0.5f, 0.25f));
+    e.Window("statue_self_comment_text", kEditboxType, Box(0.05f, 0.2f, 0.9f, 0.25f),
+             "gui_statue_self_comment_msg")
+        .Bind("statue_self_comment_text", "Activated", "IMEOn")
+        .Bind("statue_self_comment_text", "Deactivated", "IMEOff");
+    e.Window("gui_button_comment_ok", kButtonType, Box(0.1f, 0.6f, 0.35f, 0.3f),
+             "gui_statue_self_comment_msg")
+        .Caption("gui_button_comment_ok", "OK")
+        .Bind("gui_button_comment_ok", "MouseClick", "EditComfirm");
+    e.Window("gui_button_comment_cancel", kButtonType, Box(0.55f, 0.6f, 0.35f, 0.3f),
+             "gui_statue_self_comment_msg")
+        .Caption("gui_button_comment_cancel", "Cancel")
+        .Bind("gui_button_comment_cancel", "MouseClick", "EditCencal");
+    // The star, the way to the quests, the edition's roles and closing.
+    e.Window("gui_button_change", kButtonType, Box(0.3f, 0.04f, 0.12f, 0.05f))
+        .Caption("gui_button_change", "Change")
+        .Bind("gui_button_change", "MouseClick", "Change");
+    e.Window("gui_button_quest_bg", kPanelType, Box(0.6f, 0.9f, 0.18f, 0.06f));
+    e.Window("gui_button_quest", kButtonType, Box(0.6f, 0.9f, 0.18f, 0.06f))
+        .Caption("gui_button_quest", "Quests")
+        .Bind("gui_button_quest", "MouseClick", "GotoQuest");
+    e.Window("gui_status_kq", kPanelType, Box(0.04f, 0.6f, 0.2f, 0.1f));
+    for (const char* role : {"attacker", "helper", "defender"}) {
+        e.Window(Named("gui_status_kq_%s", role), kPlainWindowType, "", "gui_status_kq");
+        e.Window(Named("gui_status_kq_icon%s", role), kPanelType, Box(0.0f, 0.0f, 0.2f, 1.0f),
+                 "gui_status_kq");
+    }
+    e.Window("gui_button_close", kButtonType, Box(0.8f, 0.9f, 0.16f, 0.06f))
+        .Caption("gui_button_close", "Close")
+        .Bind("gui_button_close", "MouseClick", "Close");
+    return e
+        .Handlers({"ModeChange", "Close", "Edit", "Change", "EditComfirm", "EditCencal", "IMEOn", "IMEOff",
+                   "GotoQuest"})
+        .Done();
+}
+
 }  // namespace
 
 std::map<uint32_t, std::string> ProgressTexts() {
@@ -436,7 +520,7 @@ std::map<uint32_t, std::string> ProgressTexts() {
 }
 
 std::vector<ScreenEntry> ProgressScreens() {
-    return {QuestScreen(), ReplayScreen(), SkillScreen(), TrainingScreen()};
+    return {QuestScreen(), ReplayScreen(), SkillScreen(), StatusScreen(), TrainingScreen()};
 }
 
 }  // namespace demo
