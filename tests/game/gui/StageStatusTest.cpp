@@ -138,6 +138,11 @@ TEST_F(StatusScreen, LinesAddEquipmentBoostersAndTheClubAndPartsShowTheirTrainin
     EXPECT_NEAR(Width("gui_heart_lv_bar"), 20.0f * 206.0f / 80.0f * 0.00125f, 1e-5f);
     EXPECT_FALSE(Shown("max_1"));
 
+    // A level and bonus beyond the table read its last record.
+    SYSTEMINFO->m_LevelUpTable.Attributes[progress::ColumnOf("KICKPOWER")][49].Value = 99;
+    SetLevel(2, 200);
+    Open();
+    EXPECT_EQ(Screen().GetLine(0).value, 99);
     // A part at level 10 shows its max window, an empty number and a full bar.
     SetLevel(2, 10);
     Open();

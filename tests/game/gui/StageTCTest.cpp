@@ -105,6 +105,7 @@ TEST_F(TrainingScreen, TheDetailPaneFollowsTheLevelOfTheSelectedGroup) {
         {0, {"0", "1", "0", "0%", "11%", "0%", "21%"}},  // level 0 has no record, so no cost
         {4, {"4", "5", "18", "14%", "15%", "24%", "25%"}},
         {10, {"10", "", "", "40%", "", "50%", ""}},
+        {60, {"60", "", "", "0%", "", "0%", ""}},  // beyond the table's fifty records
     };
     for (const auto& c : cases) {
         SetLevel(1, c.level);
