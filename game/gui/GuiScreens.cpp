@@ -8,6 +8,7 @@
 #include "gui/GuiAccount.h"
 #include "gui/GuiMatch.h"
 #include "gui/GuiText.h"
+#include "gui/StageQuest.h"
 #include "gui/Stages.h"
 #include "kernel/scheduler.h"
 #include "platform/TextCodec.h"
@@ -175,6 +176,12 @@ void CGuiScreens::SetChatBlock(uint32_t counter, int32_t frames) {
 
 bool CGuiScreens::HasGuiState() {
     return GUIState() != nullptr;
+}
+
+void CGuiScreens::OnQuestRecord(uint32_t charId, int32_t coins, int16_t freeQuests, int16_t doubleRewards,
+                                uint32_t count, const uint8_t* records) {
+    CStageQuest* quest = GUIState() != nullptr ? GUIState()->GetStageAs<CStageQuest>(STAGE_QUEST) : nullptr;
+    if (quest != nullptr) quest->OnQuestRecord(charId, coins, freeQuests, doubleRewards, count, records);
 }
 
 bool CGuiScreens::IsBackpackActive() {

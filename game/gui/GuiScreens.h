@@ -41,6 +41,8 @@ public:
     // ---- Social family ----
     bool HasGuiState() override;
     bool IsBackpackActive() override;
+    void OnQuestRecord(uint32_t charId, int32_t coins, int16_t freeQuests, int16_t doubleRewards,
+                       uint32_t count, const uint8_t* records) override;
 
     // ---- Item family ----
     bool IsScreenActive(EItemScreen screen) override;

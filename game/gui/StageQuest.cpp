@@ -234,13 +234,6 @@ void CStageQuest::Release() {
     m_pStarChart = nullptr;
 }
 
-void CStageQuest::OnScreenCall(const CScreenCall& call) {
-    if (call.operation != SCREENOP_OnQuestRecord || call.values.size() < 6) return;
-    const std::vector<CScreenValue>& v = call.values;
-    OnQuestRecord(uint32_t(v[0].number), int32_t(v[1].number), int16_t(v[2].number), int16_t(v[3].number),
-                  uint32_t(v[4].number), static_cast<const uint8_t*>(v[5].data));
-}
-
 // ---- The server's record ----
 
 void CStageQuest::OnQuestRecord(uint32_t charId, int32_t coins, int16_t freeQuests, int16_t doubleRewards,

@@ -38,7 +38,6 @@ public:
     void Update() override { UpdateCharts(); }
     void ResumeCB() override { OnEnter(1); }
     void Release() override;
-    void OnScreenCall(const CScreenCall& call) override;
 
     // The server's answer: ignored for another character than the selected one. Records are 20
     // bytes (quest index at byte 4, wins at byte 12); the caller vouches for `count` of them.

@@ -5,8 +5,8 @@
 // tests record. Until the game installs them, the built-in ones report no GUI and ignore every
 // call.
 //
-// The GUI state, the chat panel and the chat limits are called through typed members, one per
-// operation. The screens still to be built are told a message's values unchanged: such a call
+// The GUI state, the chat panel, the chat limits and the quest screen's record are called
+// through typed members, one per operation. The screens still to be built are told a message's values unchanged: such a call
 // names the screen and one of the screen's handlers from the operation table below (a name
 // missing from the table does not compile), with the values in message order. Texts are copies
 // (the screens keep them as data, never as a format; narrow ones are decoded from UTF-8);
@@ -202,5 +202,9 @@ public:
     // The quest mode's current quest id and its timing check of the finished match.
     virtual uint32_t GetQuestId() { return 0; }
     virtual bool CheckQuestMatchTiming() { return true; }
+    // The quest screen: the server's quest record of a character (`count` records of 20 bytes,
+    // the quest at byte 4 and its wins at byte 12).
+    virtual void OnQuestRecord(uint32_t /*charId*/, int32_t /*coins*/, int16_t /*freeQuests*/,
+                               int16_t /*doubleRewards*/, uint32_t /*count*/, const uint8_t* /*records*/) {}
     virtual void Call(const CScreenCall&) {}
 };
