@@ -288,6 +288,9 @@ TEST_F(ReplayBrowser, HoverAndTheInfoPanelFollowTheRows) {
 TEST_F(ReplayBrowser, AnEditedReplayKeepsEveryOtherSectionAndShowsItsNewTitle) {
     Record("edit.rzk", 2, 1, 9, u"Kim", u"Old title");
     const std::vector<uint8_t> before = ReadFile("./Replay/edit.rzk");
+    // A reader that has the replay open (a playback, say) goes on reading the whole old file:
+    // the edit never cuts the file it rewrites.
+    std::ifstream reader("./Replay/edit.rzk", std::ios::binary);
     Open();
     Fire("gui_replay_player_0_info", "MouseClick");
     Press("replay", "InfoEdit");
@@ -308,6 +311,8 @@ TEST_F(ReplayBrowser, AnEditedReplayKeepsEveryOtherSectionAndShowsItsNewTitle) {
     EXPECT_FALSE(Shown("gui_replay_player_edit"));
     EXPECT_EQ(Text("gui_replay_player_0_name"), "New title");
     EXPECT_EQ(Text("gui_replay_player_info_text"), "Two goals in the last minute.");
+    EXPECT_EQ(std::vector<uint8_t>(std::istreambuf_iterator<char>(reader), std::istreambuf_iterator<char>()),
+              before);
     // Header, count, the sizes of sections 1 to 3 and the sections themselves byte for byte.
     const std::vector<uint8_t> after = ReadFile("./Replay/edit.rzk");
     ASSERT_GE(after.size(), 58u);
@@ -406,7 +411,8 @@ TEST_F(ReplayBrowser, AReplayThatDoesNotLoadLeavesTheBrowserAsItWas) {
     Open();
     ASSERT_EQ(Screen().GetEntries(0).size(), 2u);
     for (const auto& entry : Screen().GetEntries(0))
-        EXPECT_EQ(entry->m_bDamaged, entry->m_FileName == u"cut.rzk") << platform::Utf16ToUtf8(entry->m_FileName);
+        EXPECT_EQ(entry->m_bDamaged, entry->m_FileName == u"cut.rzk")
+            << platform::Utf16ToUtf8(entry->m_FileName);
     for (int row = 0; row < 2; ++row) {
         Fire(Numbered("gui_replay_player_%d_select", row), "MouseDoubleClick");
         EXPECT_FALSE(SYSTEMINFO->m_IsReplay);
