@@ -3,8 +3,6 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
-#include <set>
-#include <sstream>
 
 #include "Math/OrvoColor.h"
 #include "Object/Orvo2DView.h"
@@ -17,7 +15,6 @@
 #include "gui/GuiText.h"
 #include "gui/GuiWidgets.h"
 #include "gui/ProgressAccount.h"
-#include "kernel/print.h"
 #include "platform/TextCodec.h"
 #include "system/GameApp.h"
 #include "system/GameClient.h"
@@ -592,8 +589,6 @@ void CStageStatus::ConfirmComment() {
 
 void CStageStatus::Close() {
     m_pOwn = progress::SelectedCharacter();
-    if (GUIState() != nullptr && GUIState()->m_nCurrentMainStage == kWaitingRoom)
-        ORVO_Print("----EnableAutoReady:%d\n", 1);
     DestroySceneObjects();
     if (GUIState() != nullptr) {
         GUIState()->SetStageActive(STAGE_STATUS, false);

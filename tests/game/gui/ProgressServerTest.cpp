@@ -13,6 +13,7 @@
 #include "gui/ProgressAccount.h"
 #include "gui/StageQuest.h"
 #include "gui/StageSkill.h"
+#include "gui/StageStatus.h"
 #include "gui/StageTC.h"
 #include "kernel/event.h"
 #include "platform/Report.h"
@@ -139,6 +140,18 @@ TEST_F(ProgressServer, TrainingRaisesBothAttributesOfTheGroupAndSpendsTheStars) 
     EXPECT_EQ(progress::CodeLevel(Selected(), 3), 0);
     EXPECT_EQ(Selected().GetStars(), 0);
     EXPECT_EQ(GUIState()->m_nOverlayMask & CGUIState::kWaitSecond, 0u);
+}
+
+TEST_F(ProgressServer, TheStatusCommentReachesTheServer) {
+    Play(5001, 2);
+    GUIState()->ChangeStage(STAGE_STATUS, 0);
+    Fire("gui_button_edit", "MouseClick");
+    gui::SetTextW(gui::Widget("statue_self_comment_text"), u"Both feet now");
+    Fire("gui_button_comment_ok", "MouseClick");
+    ASSERT_TRUE(
+        Until([&] { return m_pServer->Logged("character 5001 has a new self comment of 13 characters"); }));
+    EXPECT_EQ(progress::SelfComment(Own()), u"Both feet now");
+    GUIState()->GetStageAs<CStageStatus>(STAGE_STATUS)->Close();
 }
 
 }  // namespace
