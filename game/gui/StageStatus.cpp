@@ -418,9 +418,7 @@ void CStageStatus::DrawLevel(CAccountChar& own) {
     if (level < kTopLevel)
         progressShare = high > low ? float(points - std::min(points, low)) / float(high - low) : 0.0f;
     if (SYSTEMINFO != nullptr) {
-        int32_t icon = 0;
-        SYSTEMINFO->GetLevelIcon(points, &icon);
-        own.m_Display[0] = icon;
+        own.m_Display[0] = SYSTEMINFO->GetLevelIcon(points, nullptr);
         ShowEmblem(SYSTEMINFO->GetLevelIconId(level), "gui_status_emblum_present",
                    {"gui_level_now", "gui_name_emblem_name"});
         ShowEmblem(SYSTEMINFO->GetLevelIconId(level < kTopLevel ? level + 1 : kTopLevel),
