@@ -15,6 +15,7 @@
 #include "gui/ProgressAccount.h"
 #include "gui/StageStatus.h"
 #include "system/GameApp.h"
+#include "system/ShakeCamera.h"
 
 namespace {
 
@@ -205,6 +206,33 @@ TEST_F(StatusScreen, FromTheWaitingRoomTheQuestButtonsAreHidden) {
     Fire("gui_button_quest", "MouseClick");
     EXPECT_FALSE(GUIState()->IsStageActive(STAGE_STATUS));
     EXPECT_TRUE(GUIState()->IsStageActive(STAGE_QUEST));
+}
+
+TEST_F(StatusScreen, TheCharactersChartIsDrawnInTheScreensView) {
+    for (int code : {1, 2, 5, 6}) SetLevel(code, 20);
+    Open();
+    ASSERT_NE(Screen().GetPlayerChart(), nullptr);
+    // The chart's centre lies at (376, 139) from the view's top left corner; its corners reach
+    // 110 x value / 2 = 45 pixels out.
+    const unsigned x0 = 376 - 60, y0 = 139 - 60, x1 = 376 + 60, y1 = 139 + 60;
+    Draw();
+    std::vector<uint32_t> with;
+    for (unsigned y = y0; y < y1; ++y)
+        for (unsigned x = x0; x < x1; ++x) with.push_back(Pixel(x, y));
+    Save("status_chart.png");
+    // The same screen without its chart.
+    CRadarChartNode* chart = Screen().GetPlayerChart();
+    OrvoHierarchy* view = chart->GetParent();
+    ASSERT_NE(view, nullptr);
+    view->RemoveChild(chart);
+    Draw();
+    view->AddChild(chart);
+    size_t changed = 0, i = 0;
+    for (unsigned y = y0; y < y1; ++y)
+        for (unsigned x = x0; x < x1; ++x) changed += Pixel(x, y) != with[i++];
+    EXPECT_GT(changed, 2000u);
+    EXPECT_LT(changed, 6000u);
+    EXPECT_EQ(Pixel(x0 + 2, y0 + 2), with[2 * (x1 - x0) + 2]);
 }
 
 }  // namespace
