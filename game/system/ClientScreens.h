@@ -6,11 +6,11 @@
 // call.
 //
 // The GUI state, the chat panel, the chat limits and the quest screen's record are called
-// through typed members, one per operation. The screens still to be built are told a message's values unchanged: such a call
-// names the screen and one of the screen's handlers from the operation table below (a name
-// missing from the table does not compile), with the values in message order. Texts are copies
-// (the screens keep them as data, never as a format; narrow ones are decoded from UTF-8);
-// records point at the message's data for the call only.
+// through typed members, one per operation. The screens still to be built are told a message's
+// values unchanged: such a call names the screen and one of the screen's handlers from the
+// operation table below (a name missing from the table does not compile), with the values in
+// message order. Texts are copies (the screens keep them as data, never as a format; narrow ones
+// are decoded from UTF-8); records point at the message's data for the call only.
 
 #include <cstdint>
 #include <string>
