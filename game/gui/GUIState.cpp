@@ -196,6 +196,10 @@ void CGUIState::PlayCameraAnimation(int camera, const char* animation, bool forw
         m_nOverlayMask |= kCameraAnimating;
         if (CStageMenu* menu = GetStageAs<CStageMenu>(STAGE_MENU)) menu->m_nTabAnim = 5;
     }
+    // A flight the scene cannot play (no scene model, camera node or animation of that name)
+    // ends with the next frame, as a played one would end when its animation does.
+    const uint32_t unplayed = camera >= 0 && camera < kCameras ? 1u << camera : 0;
+    m_nUnplayedFlights |= unplayed;
     if (m_pSceneModel == nullptr) return;
     const OrvoString nodeName = OrvoString("camera") + OrvoStringConverter::ToString(camera) + "_node";
     OrvoNode* node = OrvoNode::DynamicCast(m_pSceneModel->GetSubHierarchy(nodeName));
@@ -204,6 +208,7 @@ void CGUIState::PlayCameraAnimation(int camera, const char* animation, bool forw
     OrvoAnimationController* controller =
         node->CreateAnimation(OrvoString(animation != nullptr ? animation : ""));
     if (controller == nullptr) return;
+    m_nUnplayedFlights &= ~unplayed;
     if (forward)
         controller->Play(0.0f).Speed(0.5f);
     else
@@ -270,7 +275,7 @@ void CGUIState::OnRoomInvite(uint32_t charId, const std::u16string& inviter, uin
     if (lobby != gui::CurrentLobbyId()) return;
     if (SYSTEMINFO->GetLocalCharacterId() == -1 || int32_t(charId) != SYSTEMINFO->GetLocalCharacterId())
         return;
-    if (CStageMenu* menu = GetStageAs<CStageMenu>(STAGE_MENU)) menu->TakeInvitation(inviter, record);
+    if (CStageMenu* menu = GetStageAs<CStageMenu>(STAGE_MENU)) menu->ReceiveInvite(inviter, record);
 }
 
 void CGUIState::AddAttributeBoxEntry(int32_t a, int32_t b, int32_t c, int32_t d) {
@@ -340,6 +345,11 @@ void CGUIState::InitCB() {
 }
 
 void CGUIState::ExecCB() {
+    for (int k = 0; k < kCameras; ++k)
+        if ((m_nUnplayedFlights & (1u << k)) != 0) {
+            m_nUnplayedFlights &= ~(1u << k);
+            NotifyCameraAnimationOver(k);
+        }
     if (GameSystem() != nullptr && GameSystem()->m_KeyboardTrigger[kF5] == 2) ToggleCartoonRendering();
     ShowLostConnectionNotice();
     ScrollClouds();

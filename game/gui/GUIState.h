@@ -227,6 +227,8 @@ private:
     void LoadScreen(int id);
 
     int m_nCloudCounter = 0;
+    // Flights asked of cameras (bit k: camera k) that the scene could not play.
+    uint32_t m_nUnplayedFlights = 0;
     bool m_bLoaded = false;
     bool m_bFirstLoad = true;
     OrvoScene* m_pScene = nullptr;

@@ -330,6 +330,7 @@ void CGUIState::Release(bool keepScreens) {
     // The overlay's nodes are the overlay's, also when the program ends without leaving the GUI.
     if (ScreenOverlay() != nullptr) ScreenOverlay()->DetachNodes();
     m_strInfoPath.clear();
+    m_nUnplayedFlights = 0;
     m_nMailIndicator = 3;
     if (GlobalGUI() != nullptr && GlobalGUI()->GetTipsPanel() != nullptr)
         GlobalGUI()->GetTipsPanel()->TipsLeave();

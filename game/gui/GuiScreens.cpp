@@ -172,6 +172,12 @@ void CGuiScreens::SetChatBlock(uint32_t counter, int32_t frames) {
         GlobalGUI()->GetChatLimits().blocks[counter] = frames;
 }
 
+void CGuiScreens::OnChannelListReady() {
+    if (CStageLogon* logon =
+            GUIState() != nullptr ? GUIState()->GetStageAs<CStageLogon>(STAGE_LOGON) : nullptr)
+        logon->OnChannelListReady();
+}
+
 // ---- Social family ----
 
 bool CGuiScreens::HasGuiState() {
@@ -186,6 +192,56 @@ void CGuiScreens::OnQuestRecord(uint32_t charId, int32_t coins, int16_t freeQues
 
 bool CGuiScreens::IsBackpackActive() {
     return GUIState() != nullptr && GUIState()->IsStageActive(STAGE_BACKPACK);
+}
+
+// ---- The character screen ----
+
+namespace {
+
+CStageCharacter* CharacterScreen() {
+    return GUIState() != nullptr ? GUIState()->GetStageAs<CStageCharacter>(STAGE_CHARACTER) : nullptr;
+}
+
+}  // namespace
+
+void CGuiScreens::OnCharacterList(const uint8_t* header, uint32_t ok) {
+    if (CStageCharacter* screen = CharacterScreen()) screen->OnCharacterList(header, ok != 0);
+}
+
+void CGuiScreens::OnCharacterData(uint32_t charId, const uint8_t* record, uint32_t ok) {
+    if (CStageCharacter* screen = CharacterScreen()) screen->OnCharacterData(charId, record, ok != 0);
+}
+
+void CGuiScreens::OnGameAddCharItemObjectEnd(uint32_t charId) {
+    if (CStageCharacter* screen = CharacterScreen()) screen->OnGameAddCharItemObjectEnd(charId);
+}
+
+void CGuiScreens::OnSelectCharacterOK(uint32_t charId) {
+    if (CStageCharacter* screen = CharacterScreen()) screen->OnSelectCharacterOK(charId);
+}
+
+void CGuiScreens::OnSelectCharacterError(int32_t code) {
+    if (CStageCharacter* screen = CharacterScreen()) screen->OnSelectCharacterError(code);
+}
+
+void CGuiScreens::OnCreateCharacterOK(uint32_t charId) {
+    if (CStageCharacter* screen = CharacterScreen()) screen->OnCreateCharacterOK(charId);
+}
+
+void CGuiScreens::OnCreateCharacterError(int32_t code) {
+    if (CStageCharacter* screen = CharacterScreen()) screen->OnCreateCharacterError(code);
+}
+
+void CGuiScreens::OnCheckNameResult(uint32_t result) {
+    if (CStageCharacter* screen = CharacterScreen()) screen->OnCheckNameResult(int32_t(result));
+}
+
+void CGuiScreens::OnDeleteCharacterOK(uint32_t charId) {
+    if (CStageCharacter* screen = CharacterScreen()) screen->OnDeleteCharacterOK(charId);
+}
+
+void CGuiScreens::OnDeleteCharacterError(int32_t code) {
+    if (CStageCharacter* screen = CharacterScreen()) screen->OnDeleteCharacterError(code);
 }
 
 // ---- Item family ----

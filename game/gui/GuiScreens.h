@@ -37,10 +37,21 @@ public:
                     uint32_t scope) override;
     void NotifyWhisperTargetOffline() override;
     void SetChatBlock(uint32_t counter, int32_t frames) override;
+    void OnChannelListReady() override;
 
     // ---- Social family ----
     bool HasGuiState() override;
     bool IsBackpackActive() override;
+    void OnCharacterList(const uint8_t* header, uint32_t ok) override;
+    void OnCharacterData(uint32_t charId, const uint8_t* record, uint32_t ok) override;
+    void OnGameAddCharItemObjectEnd(uint32_t charId) override;
+    void OnSelectCharacterOK(uint32_t charId) override;
+    void OnSelectCharacterError(int32_t code) override;
+    void OnCreateCharacterOK(uint32_t charId) override;
+    void OnCreateCharacterError(int32_t code) override;
+    void OnCheckNameResult(uint32_t result) override;
+    void OnDeleteCharacterOK(uint32_t charId) override;
+    void OnDeleteCharacterError(int32_t code) override;
     void OnQuestRecord(uint32_t charId, int32_t coins, int16_t freeQuests, int16_t doubleRewards,
                        uint32_t count, const uint8_t* records) override;
 

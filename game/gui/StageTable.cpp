@@ -76,12 +76,20 @@ CStageBase* NewStage(int32_t id) {
     switch (id) {
         case STAGE_LOGON:
             return new CStageLogon;
+        case STAGE_CHARACTER:
+            return new CStageCharacter;
         case STAGE_LOBBY:
             return new CStageLobby;
         case STAGE_ROOMLIST:
             return new CStageRoomlist;
         case STAGE_ROOM:
             return new CStageRoom;
+        case STAGE_CLOTH:
+            return new CStageCloth;
+        case STAGE_CLUB:
+            return new CStageClub;
+        case STAGE_ACHIEVEMENT:
+            return new CStageAchievement;
         case STAGE_FRIEND_LIST:
             return new CStageFriendList;
         case STAGE_MENU:

@@ -2,8 +2,6 @@
 
 #include <cstring>
 
-#include "platform/TextCodec.h"
-
 namespace {
 
 // The mail partners a session can come to know: bounded, so that a flood of senders cannot
@@ -14,15 +12,6 @@ constexpr size_t kMaxChatPartners = 4096;
 
 CEmptyStage::CEmptyStage(EStageId id, const char* sceneFile)
     : m_eId(id), m_strName(std::string("gui_") + StageInfo(id).layout), m_pSceneFile(sceneFile) {}
-
-void CStageMessage::SetText(const std::u16string& text, const char* font) {
-    m_strText = text;
-    m_strFont = font != nullptr ? font : "";
-}
-
-void CStageMessage::SetTextA(const char* text, const char* font) {
-    SetText(platform::Utf8ToUtf16(text != nullptr ? text : ""), font);
-}
 
 void CStageRoom::GetInviteInfo(uint8_t record[kInviteRecordSize]) {
     std::memset(record, 0, kInviteRecordSize);

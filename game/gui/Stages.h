@@ -10,6 +10,12 @@
 #include <string>
 
 #include "gui/StageBase.h"
+#include "gui/StageCharacter.h"
+#include "gui/StageLogon.h"
+#include "gui/StageMenu.h"
+#include "gui/StageMessage.h"
+#include "gui/StageMessageAttribute.h"
+#include "gui/StageOption.h"
 #include "gui/StageTable.h"
 #include "system/ClientScreens.h"
 #include "system/GameScreens.h"
@@ -31,26 +37,6 @@ private:
     EStageId m_eId;
     std::string m_strName;
     const char* m_pSceneFile;
-};
-
-// Stage 0: built completely on the first load only.
-class CStageLogon : public CEmptyStage {
-public:
-    CStageLogon() : CEmptyStage(STAGE_LOGON, "Resource\\gui\\3d\\scn_login.xml") {}
-    int IsFirstLoadOnly() override { return 1; }
-};
-
-// Stage 29, the common message box: keeps the text it is given and whether OK ends the program.
-class CStageMessage : public CEmptyStage {
-public:
-    CStageMessage() : CEmptyStage(STAGE_MESSAGE) {}
-    void SetText(const std::u16string& text, const char* font);
-    void SetTextA(const char* text, const char* font);
-    void SetQuitOnOk(bool quit) { m_bQuitOnOk = quit; }
-
-    std::u16string m_strText;
-    std::string m_strFont;
-    bool m_bQuitOnOk = false;
 };
 
 // Stage 2: the lobby records by lobby id.
@@ -87,6 +73,33 @@ public:
     // The ids of the seats that hold a player; other entries untouched.
     virtual void FillPlayerIds(uint32_t /*ids*/[6]) {}
     virtual void GetInviteInfo(uint8_t record[kInviteRecordSize]);
+    // The room's automatic ready, on or off.
+    virtual void EnableAutoReady(bool /*on*/) {}
+};
+
+// Stage 5: the wardrobe, opened on its sub-page (31 or 32).
+class CStageCloth : public CEmptyStage {
+public:
+    CStageCloth() : CEmptyStage(STAGE_CLOTH) {}
+
+    int32_t m_nSubPage = 31;
+};
+
+// Stage 20: the club screen; it applies club notifications once the player has logged on.
+class CStageClub : public CEmptyStage {
+public:
+    CStageClub() : CEmptyStage(STAGE_CLUB) {}
+    // The club becomes the current one, or is asked for.
+    virtual void LookUpClub(int32_t /*club*/) {}
+
+    bool m_bLoggedOn = false;
+};
+
+// Stage 27: the achievements the selected character has reached and not yet marked done.
+class CStageAchievement : public CEmptyStage {
+public:
+    CStageAchievement() : CEmptyStage(STAGE_ACHIEVEMENT) {}
+    virtual int32_t CheckNewAchievements() { return 0; }
 };
 
 // Stage 15: friends and blocked players.
@@ -101,25 +114,6 @@ public:
     virtual int32_t GetRowLobbyId(int32_t /*row*/) { return -1; }
 };
 
-// Stage 16: the main menu's camera-tab state and its invitations.
-class CStageMenu : public CEmptyStage {
-public:
-    CStageMenu() : CEmptyStage(STAGE_MENU) {}
-    virtual void TakeInvitation(const std::u16string& /*inviter*/, const uint8_t* /*record*/) {}
-
-    int32_t m_nTabAnim = 0;
-    int32_t m_nNoticeState = 0;
-};
-
-// Stage 24: the cartoon mode its controls show.
-class CStageOption : public CEmptyStage {
-public:
-    CStageOption() : CEmptyStage(STAGE_OPTION) {}
-    virtual void SetCartoonMode(int32_t mode) { m_nCartoonMode = mode; }
-
-    int32_t m_nCartoonMode = 0;
-};
-
 // Stage 26: the mail partners known by name (filled by received chat lines).
 class CStageMailbox : public CEmptyStage {
 public:
@@ -127,14 +121,9 @@ public:
     // A non-zero id is stored for the name; 0 answers the stored id (0 for an unknown name).
     uint32_t RecordChatPartner(const std::u16string& name, uint32_t id);
     virtual void ComposeTo(const std::u16string& /*name*/, uint32_t /*id*/) {}
+    // Empties the first (0), the second (1) or both (2) mail lists.
+    virtual void ClearMailLists(int32_t /*which*/) {}
 
 private:
     std::map<std::u16string, uint32_t> m_Partners;
-};
-
-// Stage 28: the attributes found in an opened package.
-class CStageMessageAttribute : public CEmptyStage {
-public:
-    CStageMessageAttribute() : CEmptyStage(STAGE_MESSAGE_ATTRIBUTE) {}
-    virtual void AddEntry(int32_t /*a*/, int32_t /*b*/, int32_t /*c*/, int32_t /*d*/) {}
 };

@@ -32,6 +32,7 @@
 #include "kernel/scheduler.h"
 #include "kernel/system.h"
 #include "kernel/window.h"
+#include "loading/LoadingInstall.h"
 #include "lockstep/FrameSync.h"
 #include "match/MatchMode.h"
 #include "match/ReplayPlayback.h"
@@ -145,6 +146,12 @@ public:
         if (CMatchMode* mode = CMatchMode::ForType(type)) mode->DispatchRecordedCommands();
     }
     bool StepReplay() override { return REPLAYPLAYBACK != nullptr && REPLAYPLAYBACK->Step() != 0; }
+    // The single-player room and the loading state.
+    bool IsSingleRoomActive() override { return Loading_IsSingleRoomActive(); }
+    void SingleRoomGameInit(uint32_t value) override { Loading_SingleRoomGameInit(value); }
+    void SingleRoomRequestLeave() override { Loading_SingleRoomRequestLeave(); }
+    void LoadingLockstepStart() override { Loading_StartMatch(); }
+    void LoadingPlayerLoaded(uint8_t player) override { Loading_PlayerLoaded(player); }
     void SetWindowTitle(const std::string& title) override { ORVO_SetGameWinTitle(title.c_str()); }
     void GetFileVersion(int32_t version[4]) override {
         for (int i = 0; i < 4; ++i) version[i] = kVersion[i];
@@ -156,7 +163,7 @@ CShellClientHooks g_ClientHooks;
 CGameClient* NewGameClient() {
     auto* client = new CGameClient(nullptr, nullptr);
     client->SetHooks(&g_ClientHooks);
-    Gui_InstallScreens(client);
+    Loading_InstallScreens(client);
     return client;
 }
 
@@ -329,7 +336,7 @@ int main(int argc, char** argv) {
     if (title.size() > 99) title.resize(99);
 
     // 11: the network client and the frame exchange of matches; the GUI it talks to.
-    Gui_Install();
+    Loading_Install();
     if (NewGameClient() == nullptr) return FailStart(START_NO_CLIENT, "the network client cannot be made");
     new CFrameSync(g_Transport, platform::SystemClock());
 

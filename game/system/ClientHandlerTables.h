@@ -40,18 +40,6 @@
     X(OnPeersReady, (), (), ALWAYS, ROOM, SetPeersReady)
 
 #define ORVO_SOCIAL_PASS_THROUGH(X)                                                                          \
-    X(OnMSG_Character_CreateOK, (uint32_t charId), (charId), ALWAYS, CHARACTER, OnCreateCharacterOK)         \
-    X(OnMSG_Character_DeleteOK, (uint32_t charId), (charId), ALWAYS, CHARACTER, OnDeleteCharacterOK)         \
-    X(OnMSG_Character_SelectOK, (uint32_t charId), (charId), ALWAYS, CHARACTER, OnSelectCharacterOK)         \
-    X(OnMSG_Character_CreateError, (int32_t reason), (reason), ALWAYS, CHARACTER, OnCreateCharacterError)    \
-    X(OnMSG_Character_DeleteError, (uint32_t charId, int32_t reason), (charId, reason), ALWAYS, CHARACTER,   \
-      OnDeleteCharacterError)                                                                                \
-    X(OnMSG_Character_SelectError, (uint32_t charId, int32_t reason), (charId, reason), ALWAYS, CHARACTER,   \
-      OnSelectCharacterError)                                                                                \
-    X(OnMSG_AccountData, (const uint8_t* account, uint32_t flag), (static_cast<const void*>(account), flag), \
-      ALWAYS, CHARACTER, OnAccountData)                                                                      \
-    X(OnGameCheckNewNameResult, (const char16_t* name, uint32_t result), (name, result), ALWAYS, CHARACTER,  \
-      OnCheckNewNameResult)                                                                                  \
     X(OnGamePlayerPage,                                                                                      \
       (uint32_t lobbyWord, uint32_t pageCount, uint32_t pageIndex, uint32_t count, const uint8_t* records),  \
       (lobbyWord, pageCount, pageIndex, count, static_cast<const void*>(records)), ALWAYS, PLAYER_LIST,      \

@@ -5,18 +5,21 @@
 // tests record. Until the game installs them, the built-in ones report no GUI and ignore every
 // call.
 //
-// The GUI state, the chat panel, the chat limits and the quest screen's record are called
-// through typed members, one per operation. The screens still to be built are told a message's
-// values unchanged: such a call names the screen and one of the screen's handlers from the
-// operation table below (a name missing from the table does not compile), with the values in
-// message order. Texts are copies (the screens keep them as data, never as a format; narrow ones
-// are decoded from UTF-8); records point at the message's data for the call only.
+// The GUI state, the chat panel, the chat limits, the log-on and the character screens and the
+// quest screen's record are called through typed members, one per operation. The screens still
+// to be built are told a message's values unchanged: such a call names the screen and one of the
+// screen's handlers from the operation table below (a name missing from the table does not
+// compile), with the values in message order. Texts are copies (the screens keep them as data,
+// never as a format; narrow ones are decoded from UTF-8); records point at the message's data for
+// the call only.
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "platform/TextCodec.h"
+
+struct KOGRoomInfo;
 
 enum EClientScreen : int32_t {
     SCREEN_LOGIN_DIALOG,
@@ -48,41 +51,99 @@ struct CScreenValue {
     const void* data = nullptr;
 };
 
-#define ORVO_SCREEN_OPERATIONS(X)                                                                            \
-    X(EndMatchKicked)                                                                                        \
-    X(EndMatchPlayerLeft)                                                                                    \
-    X(OnAIInfo) X(OnAIJoin) X(OnAILeft) X(OnAIOperError) X(OnAIUpdate) X(OnAccountData) X(                   \
-        OnChangeCharInfoOK) X(OnChangeCommentOK) X(OnChangeEnemyCommentError) X(OnChangeFriendCommentError)  \
-        X(OnChangeFriendMode) X(OnChannelInfoUpdate) X(OnCharacterData) X(OnCheckLimitMail) X(               \
-            OnCheckNewNameResult) X(OnCreateCharacterError) X(OnCreateCharacterOK) X(OnDeleteCharacterError) \
-            X(OnDeleteCharacterOK) X(OnEventLobbyInfo) X(OnEventRoomData) X(OnEventRule) X(OnExpPointUpdate) \
-                X(OnFriendDataUpdate) X(OnGamePlayerAfterJoinRoom) X(OnGameRoomSelfJoinOK) X(OnGetCharId) X( \
-                    OnGuildBaseInfoOK) X(OnGuildBbsMessage) X(OnGuildBonusOK) X(OnGuildBuyBonusOK)           \
-                    X(OnGuildCancelEraseOK) X(OnGuildCancelMailOK) X(OnGuildChangeMemberRankOK) X(           \
-                        OnGuildCommand) X(OnGuildCreateOK) X(OnGuildDenyJoin) X(OnGuildEquipOK)              \
-                        X(OnGuildEraseMemberOK) X(OnGuildEraseOK) X(OnGuildError) X(OnGuildExitOK) X(        \
-                            OnGuildFundsChange) X(OnGuildInfo) X(OnGuildInviteMailOK) X(OnGuildJoinMailOK)   \
-                            X(OnGuildJoinOK) X(OnGuildList) X(OnGuildMemberList) X(OnGuildMemberUpdate)      \
-                                X(OnGuildPayOK) X(OnGuildRankUpOK) X(OnGuildResignOK) X(OnJoinRule) X(       \
-                                    OnLobbyEnterFailed) X(OnLobbyEnterOK) X(OnLobbyExitOK)                   \
-                                    X(OnMSG_AddEnemyError) X(OnMSG_AddEnemyOK) X(OnMSG_AddFriendError) X(    \
-                                        OnMSG_AddFriendOK) X(OnMSG_DelEnemyError) X(OnMSG_DelEnemyOK)        \
-                                        X(OnMSG_DelFriendError) X(OnMSG_DelFriendOK) X(OnMSG_RelationBye) X( \
-                                            OnMSG_RelationHello) X(OnMSG_Room_DataInfo) X(OnMSG_Room_ExitOK) \
-                                            X(OnMSG_Room_JoinFailed) X(OnMSG_Room_KickOut) X(OnMail) X(      \
-                                                OnMasterChanged) X(OnMissionRecord) X(OnMissionResult)       \
-                                                X(OnMissionResults) X(OnOnlinePlayerData) X(OnPlayerAvatar)  \
-                                                    X(OnPlayerLeft) X(OnPlayerPage) X(OnPlayerUpdate) X(     \
-                                                        OnQuestRecord) X(OnRelationList) X(OnRoomDataUpdate) \
-                                                        X(OnRoomNameUpdate) X(OnRoomPage) X(                 \
-                                                            OnRoomPasswordUpdate) X(OnRoomUserLimitUpdate)   \
-                                                            X(OnSeatChanged) X(OnSelectCharacterError)       \
-                                                                X(OnSelectCharacterOK) X(OnSendMailError)    \
-                                                                    X(OnSendMailOK) X(OnStarRateUpdate)      \
-                                                                        X(PostQueueInfo) X(ProcessKickOut)   \
-                                                                            X(PushNotice) X(RequestNotice)   \
-                                                                                X(SendPendingRequest)        \
-                                                                                    X(SetPeersReady)
+#define ORVO_SCREEN_OPERATIONS(X) \
+    X(EndMatchKicked)             \
+    X(EndMatchPlayerLeft)         \
+    X(OnAIInfo)                   \
+    X(OnAIJoin)                   \
+    X(OnAILeft)                   \
+    X(OnAIOperError)              \
+    X(OnAIUpdate)                 \
+    X(OnChangeCharInfoOK)         \
+    X(OnChangeCommentOK)          \
+    X(OnChangeEnemyCommentError)  \
+    X(OnChangeFriendCommentError) \
+    X(OnChangeFriendMode)         \
+    X(OnChannelInfoUpdate)        \
+    X(OnCheckLimitMail)           \
+    X(OnEventLobbyInfo)           \
+    X(OnEventRoomData)            \
+    X(OnEventRule)                \
+    X(OnExpPointUpdate)           \
+    X(OnFriendDataUpdate)         \
+    X(OnGamePlayerAfterJoinRoom)  \
+    X(OnGameRoomSelfJoinOK)       \
+    X(OnGetCharId)                \
+    X(OnGuildBaseInfoOK)          \
+    X(OnGuildBbsMessage)          \
+    X(OnGuildBonusOK)             \
+    X(OnGuildBuyBonusOK)          \
+    X(OnGuildCancelEraseOK)       \
+    X(OnGuildCancelMailOK)        \
+    X(OnGuildChangeMemberRankOK)  \
+    X(OnGuildCommand)             \
+    X(OnGuildCreateOK)            \
+    X(OnGuildDenyJoin)            \
+    X(OnGuildEquipOK)             \
+    X(OnGuildEraseMemberOK)       \
+    X(OnGuildEraseOK)             \
+    X(OnGuildError)               \
+    X(OnGuildExitOK)              \
+    X(OnGuildFundsChange)         \
+    X(OnGuildInfo)                \
+    X(OnGuildInviteMailOK)        \
+    X(OnGuildJoinMailOK)          \
+    X(OnGuildJoinOK)              \
+    X(OnGuildList)                \
+    X(OnGuildMemberList)          \
+    X(OnGuildMemberUpdate)        \
+    X(OnGuildPayOK)               \
+    X(OnGuildRankUpOK)            \
+    X(OnGuildResignOK)            \
+    X(OnJoinRule)                 \
+    X(OnLobbyEnterFailed)         \
+    X(OnLobbyEnterOK)             \
+    X(OnLobbyExitOK)              \
+    X(OnMSG_AddEnemyError)        \
+    X(OnMSG_AddEnemyOK)           \
+    X(OnMSG_AddFriendError)       \
+    X(OnMSG_AddFriendOK)          \
+    X(OnMSG_DelEnemyError)        \
+    X(OnMSG_DelEnemyOK)           \
+    X(OnMSG_DelFriendError)       \
+    X(OnMSG_DelFriendOK)          \
+    X(OnMSG_RelationBye)          \
+    X(OnMSG_RelationHello)        \
+    X(OnMSG_Room_DataInfo)        \
+    X(OnMSG_Room_JoinFailed)      \
+    X(OnMSG_Room_KickOut)         \
+    X(OnMail)                     \
+    X(OnMasterChanged)            \
+    X(OnMissionRecord)            \
+    X(OnMissionResult)            \
+    X(OnMissionResults)           \
+    X(OnOnlinePlayerData)         \
+    X(OnPlayerAvatar)             \
+    X(OnPlayerLeft)               \
+    X(OnPlayerPage)               \
+    X(OnPlayerUpdate)             \
+    X(OnQuestRecord)              \
+    X(OnRelationList)             \
+    X(OnRoomDataUpdate)           \
+    X(OnRoomNameUpdate)           \
+    X(OnRoomPage)                 \
+    X(OnRoomPasswordUpdate)       \
+    X(OnRoomUserLimitUpdate)      \
+    X(OnSeatChanged)              \
+    X(OnSendMailError)            \
+    X(OnSendMailOK)               \
+    X(OnStarRateUpdate)           \
+    X(PostQueueInfo)              \
+    X(ProcessKickOut)             \
+    X(PushNotice)                 \
+    X(RequestNotice)              \
+    X(SendPendingRequest)         \
+    X(SetPeersReady)
 
 enum EScreenOperation : int32_t {
 #define ORVO_SCREEN_OPERATION_ENUM(name) SCREENOP_##name,
@@ -182,6 +243,15 @@ public:
     virtual void NotifyWhisperTargetOffline() {}
     // Block counter 0 to 3 of the chat limits, in frames (0 lifts the block).
     virtual void SetChatBlock(uint32_t /*counter*/, int32_t /*frames*/) {}
+    // The log-on screen: the channel list has reached the lobby.
+    virtual void OnChannelListReady() {}
+    // The single-player room, while it runs: its join, its player placed, the room's record (the
+    // message's, for the call only), a failed creation and the confirmed exit.
+    virtual void OnSingleRoomSelfJoinOK(uint32_t /*value*/) {}
+    virtual void OnSingleRoomPlayerJoined(uint32_t /*slot*/) {}
+    virtual void OnSingleRoomDataInfo(const KOGRoomInfo* /*info*/) {}
+    virtual void OnSingleRoomJoinFailed(uint32_t /*value*/, uint32_t /*code*/) {}
+    virtual void OnSingleRoomExitOK(uint32_t /*room*/) {}
 
     virtual void Call(const CScreenCall&) {}
 };
@@ -202,6 +272,19 @@ public:
     // The quest mode's current quest id and its timing check of the finished match.
     virtual uint32_t GetQuestId() { return 0; }
     virtual bool CheckQuestMatchTiming() { return true; }
+    // The character screen: the account header of the character list (null with flag 0), a
+    // character's record (1096 bytes, null with flag 0), the end of a character's item
+    // objects, and the answers to play, creation, the name check and deletion.
+    virtual void OnCharacterList(const uint8_t* /*header*/, uint32_t /*ok*/) {}
+    virtual void OnCharacterData(uint32_t /*charId*/, const uint8_t* /*record*/, uint32_t /*ok*/) {}
+    virtual void OnGameAddCharItemObjectEnd(uint32_t /*charId*/) {}
+    virtual void OnSelectCharacterOK(uint32_t /*charId*/) {}
+    virtual void OnSelectCharacterError(int32_t /*code*/) {}
+    virtual void OnCreateCharacterOK(uint32_t /*charId*/) {}
+    virtual void OnCreateCharacterError(int32_t /*code*/) {}
+    virtual void OnCheckNameResult(uint32_t /*result*/) {}
+    virtual void OnDeleteCharacterOK(uint32_t /*charId*/) {}
+    virtual void OnDeleteCharacterError(int32_t /*code*/) {}
     // The quest screen: the server's quest record of a character (`count` records of 20 bytes,
     // the quest at byte 4 and its wins at byte 12).
     virtual void OnQuestRecord(uint32_t /*charId*/, int32_t /*coins*/, int16_t /*freeQuests*/,

@@ -212,7 +212,15 @@ public:
     void OnPeerPing(uint32_t sequence, uint32_t userId) override;
 
     // Characters, player data, mail, missions and quests.
+    void OnMSG_AccountData(const uint8_t* account, uint32_t flag) override;
     void OnMSG_CharacterData(uint32_t charId, uint32_t value, const uint8_t* data, uint32_t flag) override;
+    void OnMSG_Character_CreateOK(uint32_t charId) override;
+    void OnMSG_Character_DeleteOK(uint32_t charId) override;
+    void OnMSG_Character_SelectOK(uint32_t charId) override;
+    void OnMSG_Character_CreateError(int32_t reason) override;
+    void OnMSG_Character_DeleteError(uint32_t charId, int32_t reason) override;
+    void OnMSG_Character_SelectError(uint32_t charId, int32_t reason) override;
+    void OnGameCheckNewNameResult(const char16_t* name, uint32_t result) override;
     void OnMSG_GetCharID(const char16_t* name, uint32_t charId, uint32_t result) override;
     void OnGameOnlinePlayerData(uint32_t flag, uint32_t value, const uint8_t* record) override;
     void OnGameMannerUpdate(uint32_t charId, uint32_t value) override;

@@ -244,7 +244,7 @@ void CGameClient::OnGameAddCharItemObject(uint32_t charId, const KOGItemObjectRe
 }
 
 void CGameClient::OnGameAddCharItemObjectEnd(uint32_t charId) {
-    m_pItemScreens->Notify(ITEMSCREEN_CHARACTER, DirectEvent(ITEMEVENT_CHAR_ITEMS_END, {int64_t(charId)}));
+    m_pSocialScreens->OnGameAddCharItemObjectEnd(charId);
 }
 
 void CGameClient::OnGameShopInfo(const KOGShopRecord* shop) {

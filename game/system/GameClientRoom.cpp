@@ -146,14 +146,13 @@ void CGameClient::OnRecvVugeList(uint32_t) {
 void CGameClient::OnMSG_Channel_InfoUpdateOK(KOGGameChannelInfo* info) {
     if (!m_GameRunning) return;
     TellRoom(SCREEN_LOBBY, SCREENOP_OnChannelInfoUpdate, ScreenValues(static_cast<const void*>(info)));
-    TellRoom(SCREEN_LOGON, SCREENOP_OnChannelInfoUpdate, {});
+    if (m_pRoomScreens->IsGuiLoaded()) m_pRoomScreens->OnChannelListReady();
 }
 
 void CGameClient::OnMSG_Room_JoinFailed(uint32_t value, uint32_t reason) {
     if (m_pRoomScreens->IsGuiLoaded())
         TellRoom(SCREEN_ROOMLIST, SCREENOP_OnMSG_Room_JoinFailed, ScreenValues(value, reason));
-    if (m_pRoomScreens->IsSingleRoomActive())
-        TellRoom(SCREEN_SINGLE_ROOM, SCREENOP_OnMSG_Room_JoinFailed, ScreenValues(value, reason));
+    if (m_pRoomScreens->IsSingleRoomActive()) m_pRoomScreens->OnSingleRoomJoinFailed(value, reason);
 }
 
 void CGameClient::OnMSG_Room_ExitOK(uint32_t room) {
@@ -161,8 +160,7 @@ void CGameClient::OnMSG_Room_ExitOK(uint32_t room) {
         TellRoom(SCREEN_ROOM, SCREENOP_ProcessKickOut, ScreenValues(room));
     } else {
         if (IsNormalMode()) TellRoom(SCREEN_ROOM, SCREENOP_OnMSG_Room_KickOut, ScreenValues(room));
-        if (m_pRoomScreens->IsSingleRoomActive())
-            TellRoom(SCREEN_SINGLE_ROOM, SCREENOP_OnMSG_Room_ExitOK, ScreenValues(room));
+        if (m_pRoomScreens->IsSingleRoomActive()) m_pRoomScreens->OnSingleRoomExitOK(room);
     }
     m_RoomExitAcknowledged = true;
 }
@@ -186,8 +184,7 @@ void CGameClient::OnMSG_Room_DataInfo(const KOGRoomInfo* info) {
     const void* record = info;
     if (m_pRoomScreens->IsGuiLoaded())
         TellRoom(SCREEN_ROOM, SCREENOP_OnMSG_Room_DataInfo, ScreenValues(record));
-    if (m_pRoomScreens->IsSingleRoomActive())
-        TellRoom(SCREEN_SINGLE_ROOM, SCREENOP_OnMSG_Room_DataInfo, ScreenValues(record));
+    if (m_pRoomScreens->IsSingleRoomActive()) m_pRoomScreens->OnSingleRoomDataInfo(info);
 }
 
 void CGameClient::OnMSG_Room_ErrorExit() {
@@ -202,8 +199,7 @@ void CGameClient::OnMSG_Lobby_ErrorExit() {
 void CGameClient::OnGameRoomSelfJoinOK(uint32_t slot) {
     if (m_pRoomScreens->IsGuiLoaded())
         TellRoom(SCREEN_ROOMLIST, SCREENOP_OnGameRoomSelfJoinOK, ScreenValues(slot));
-    if (m_pRoomScreens->IsSingleRoomActive())
-        TellRoom(SCREEN_SINGLE_ROOM, SCREENOP_OnGameRoomSelfJoinOK, ScreenValues(slot));
+    if (m_pRoomScreens->IsSingleRoomActive()) m_pRoomScreens->OnSingleRoomSelfJoinOK(slot);
 }
 
 void CGameClient::OnGameSeatChange(uint32_t seat) {
@@ -224,8 +220,7 @@ void CGameClient::OnGamePlayerLeaveRoom(uint32_t slot) {
 void CGameClient::OnGamePlayerAfterJoinRoom(uint32_t slot) {
     if (slot >= kRoomSlots) return;
     if (IsNormalMode()) TellRoom(SCREEN_ROOM, SCREENOP_OnGamePlayerAfterJoinRoom, ScreenValues(slot));
-    if (m_pRoomScreens->IsSingleRoomActive())
-        TellRoom(SCREEN_SINGLE_ROOM, SCREENOP_OnGamePlayerAfterJoinRoom, ScreenValues(slot));
+    if (m_pRoomScreens->IsSingleRoomActive()) m_pRoomScreens->OnSingleRoomPlayerJoined(slot);
 }
 
 void CGameClient::OnGamePlayerUpdated(uint32_t slot) {

@@ -34,10 +34,43 @@ void CGameClient::TellSocial(EClientScreen screen, EScreenOperation operation,
 ORVO_SOCIAL_PASS_THROUGH(ORVO_DEFINE_SOCIAL_PASS)
 #undef ORVO_DEFINE_SOCIAL_PASS
 
-void CGameClient::OnMSG_CharacterData(uint32_t charId, uint32_t value, const uint8_t* data, uint32_t flag) {
+// ---- The character screen ----
+
+void CGameClient::OnMSG_AccountData(const uint8_t* account, uint32_t flag) {
+    m_pSocialScreens->OnCharacterList(account, flag);
+}
+
+void CGameClient::OnMSG_CharacterData(uint32_t charId, uint32_t, const uint8_t* data, uint32_t flag) {
     m_CharacterDataReceived = true;
-    TellSocial(SCREEN_CHARACTER, SCREENOP_OnCharacterData,
-               ScreenValues(charId, value, static_cast<const void*>(data), flag));
+    m_pSocialScreens->OnCharacterData(charId, data, flag);
+}
+
+void CGameClient::OnMSG_Character_CreateOK(uint32_t charId) {
+    m_pSocialScreens->OnCreateCharacterOK(charId);
+}
+
+void CGameClient::OnMSG_Character_DeleteOK(uint32_t charId) {
+    m_pSocialScreens->OnDeleteCharacterOK(charId);
+}
+
+void CGameClient::OnMSG_Character_SelectOK(uint32_t charId) {
+    m_pSocialScreens->OnSelectCharacterOK(charId);
+}
+
+void CGameClient::OnMSG_Character_CreateError(int32_t reason) {
+    m_pSocialScreens->OnCreateCharacterError(reason);
+}
+
+void CGameClient::OnMSG_Character_DeleteError(uint32_t, int32_t reason) {
+    m_pSocialScreens->OnDeleteCharacterError(reason);
+}
+
+void CGameClient::OnMSG_Character_SelectError(uint32_t, int32_t reason) {
+    m_pSocialScreens->OnSelectCharacterError(reason);
+}
+
+void CGameClient::OnGameCheckNewNameResult(const char16_t*, uint32_t result) {
+    m_pSocialScreens->OnCheckNameResult(result);
 }
 
 void CGameClient::OnMSG_GetCharID(const char16_t* name, uint32_t charId, uint32_t result) {

@@ -2,6 +2,7 @@
 
 #include "demo/DemoScreens.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 
@@ -317,6 +318,14 @@ const std::vector<ScreenEntry>& ScreenEntries() {
                                    "room_cloth",  "room_skill", "room_item",   "option",
                                    "gmmail",      "mailbox",    "achievement", "message_atrribute"})
             list.push_back(EmptyScreen(layout));
+        for (ScreenEntry& screen : LogonScreenEntries()) {
+            auto same = [&screen](const ScreenEntry& entry) { return entry.layout == screen.layout; };
+            const auto found = std::find_if(list.begin(), list.end(), same);
+            if (found != list.end())
+                *found = std::move(screen);
+            else
+                list.push_back(std::move(screen));
+        }
         list.push_back(ChatPanel());
         list.push_back(TipsPanel());
         // Screens of a family's own file replace their empty entry.

@@ -62,6 +62,9 @@ struct ScreenEntry {
 };
 
 const std::vector<ScreenEntry>& ScreenEntries();
+// The character screen, the main menu, the option screen, the item-attribute box (in place of
+// their empty entries) and the loading and result panels.
+std::vector<ScreenEntry> LogonScreenEntries();
 // The entries of the progression screens (quests, replays, skills, status, training), and the
 // texts of the language table they show, by id.
 std::vector<ScreenEntry> ProgressScreens();

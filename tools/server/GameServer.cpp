@@ -448,8 +448,6 @@ const GameServer::Route GameServer::kRoutes[] = {
     {0x3015, &GameServer::OnCharacterData, Gate::Session, -1},
     {0x3016, &GameServer::OnCharacterItems, Gate::Session, -1},
     {0x3018, &GameServer::OnShopInfo, Gate::Session, -1},
-    {0x301E, &GameServer::OnCreateCharacter, Gate::Session, 0},
-    {0x301F, &GameServer::OnDeleteCharacter, Gate::Session, 0},
     {0x3020, &GameServer::OnSelectCharacter, Gate::Session, 0},
     {0x8090, &GameServer::OnLevels, Gate::Session, -1},
     {0x3002, &GameServer::OnChannelInfo, Gate::Session, -1},
@@ -496,6 +494,8 @@ const GameServer::Route* GameServer::FindRoute(uint16_t id) {
         if (r.id == id) return &r;
     for (size_t i = 0; i < kProgressRouteCount; ++i)
         if (kProgressRoutes[i].id == id) return &kProgressRoutes[i];
+    for (size_t i = 0; i < kCharacterRouteCount; ++i)
+        if (kCharacterRoutes[i].id == id) return &kCharacterRoutes[i];
     for (size_t i = 0; i < kSkillRouteCount; ++i)
         if (kSkillRoutes[i].id == id) return &kSkillRoutes[i];
     return nullptr;

@@ -173,6 +173,9 @@ private:
     void OnSelectCharacter(Client&, const Request&);
     void OnCreateCharacter(Client&, const Request&);
     void OnDeleteCharacter(Client&, const Request&);
+    void OnClubList(Client&, const Request&);
+    void OnClubCommands(Client&, const Request&);
+    bool IsNameTaken(const std::u16string& name) const;
     void OnLevels(Client&, const Request&);
     void OnBuyItem(Client&, const Request&);
     void OnDropItem(Client&, const Request&);
@@ -304,6 +307,8 @@ private:
     static const Route kRoutes[];
     static const Route kProgressRoutes[];  // players, missions, quests, lobby events, peers
     static const size_t kProgressRouteCount;
+    static const Route kCharacterRoutes[];
+    static const size_t kCharacterRouteCount;
     static const Route kSkillRoutes[];  // the special moves' bags
     static const size_t kSkillRouteCount;
 

@@ -112,15 +112,6 @@ void GameServer::OnSelectCharacter(Client& client, const Request& request) {
     AnnouncePresence(session, true);
 }
 
-void GameServer::OnCreateCharacter(Client& client, const Request&) {
-    // Characters come from the data folder; this server makes none.
-    Send(client, 0x3029, {I(kCharacterRefused)});
-}
-
-void GameServer::OnDeleteCharacter(Client& client, const Request& request) {
-    Send(client, 0x302A, {I(request.U32(1)), I(kCharacterRefused)});
-}
-
 void GameServer::OnLevels(Client& client, const Request&) {
     std::vector<uint8_t> thresholds;
     for (uint32_t points : m_data.levels)

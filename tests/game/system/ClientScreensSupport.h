@@ -90,6 +90,22 @@ public:
     void SetChatBlock(uint32_t counter, int32_t frames) override {
         Typed(SCREEN_CHAT, "SetChatBlock", {Number(counter), Number(frames)});
     }
+    void OnChannelListReady() override { Typed(SCREEN_LOGON, "OnChannelListReady", {}); }
+    void OnSingleRoomSelfJoinOK(uint32_t value) override {
+        Typed(SCREEN_SINGLE_ROOM, "OnGameRoomSelfJoinOK", {Number(value)});
+    }
+    void OnSingleRoomPlayerJoined(uint32_t slot) override {
+        Typed(SCREEN_SINGLE_ROOM, "OnGamePlayerAfterJoinRoom", {Number(slot)});
+    }
+    void OnSingleRoomDataInfo(const KOGRoomInfo* info) override {
+        Typed(SCREEN_SINGLE_ROOM, "OnMSG_Room_DataInfo", {ScreenValue(static_cast<const void*>(info))});
+    }
+    void OnSingleRoomJoinFailed(uint32_t value, uint32_t code) override {
+        Typed(SCREEN_SINGLE_ROOM, "OnMSG_Room_JoinFailed", {Number(value), Number(code)});
+    }
+    void OnSingleRoomExitOK(uint32_t room) override {
+        Typed(SCREEN_SINGLE_ROOM, "OnMSG_Room_ExitOK", {Number(room)});
+    }
     void Call(const CScreenCall& call) override { calls.push_back(ScreenCallText(call)); }
     std::string Joined() const { return JoinCalls(calls); }
 
@@ -100,6 +116,11 @@ public:
 };
 
 class RecordingSocialScreens : public CSocialScreens {
+    static CScreenValue Number(int64_t v) { return ScreenValue(v); }
+    void Typed(const char* member, std::vector<CScreenValue> values) {
+        calls.push_back(TypedCallText(SCREEN_CHARACTER, member, std::move(values)));
+    }
+
 public:
     bool IsGuiLoaded() override { return gui; }
     bool HasGuiState() override { return guiState; }
@@ -112,6 +133,22 @@ public:
     }
     uint32_t GetQuestId() override { return questId; }
     bool CheckQuestMatchTiming() override { return timingOk; }
+    void OnCharacterList(const uint8_t* header, uint32_t ok) override {
+        Typed("OnCharacterList", {ScreenValue(static_cast<const void*>(header)), Number(ok)});
+    }
+    void OnCharacterData(uint32_t charId, const uint8_t* record, uint32_t ok) override {
+        Typed("OnCharacterData", {Number(charId), ScreenValue(static_cast<const void*>(record)), Number(ok)});
+    }
+    void OnGameAddCharItemObjectEnd(uint32_t charId) override {
+        Typed("OnGameAddCharItemObjectEnd", {Number(charId)});
+    }
+    void OnSelectCharacterOK(uint32_t charId) override { Typed("OnSelectCharacterOK", {Number(charId)}); }
+    void OnSelectCharacterError(int32_t code) override { Typed("OnSelectCharacterError", {Number(code)}); }
+    void OnCreateCharacterOK(uint32_t charId) override { Typed("OnCreateCharacterOK", {Number(charId)}); }
+    void OnCreateCharacterError(int32_t code) override { Typed("OnCreateCharacterError", {Number(code)}); }
+    void OnCheckNameResult(uint32_t result) override { Typed("OnCheckNameResult", {Number(result)}); }
+    void OnDeleteCharacterOK(uint32_t charId) override { Typed("OnDeleteCharacterOK", {Number(charId)}); }
+    void OnDeleteCharacterError(int32_t code) override { Typed("OnDeleteCharacterError", {Number(code)}); }
     void Call(const CScreenCall& call) override { calls.push_back(ScreenCallText(call)); }
     std::string Joined() const { return JoinCalls(calls); }
 

@@ -9,6 +9,7 @@
 #include "data/ItemInfo.h"
 #include "data/SystemInfo.h"
 #include "game/net/KOGTestClient.h"
+#include "game/system/ClientScreensSupport.h"
 #include "game/system/ItemScreensSupport.h"
 #include "game/system/SystemTestSupport.h"
 #include "platform/Report.h"
@@ -60,6 +61,7 @@ protected:
     void SetUp() override {
         ASSERT_NE(SYSTEMINFO, nullptr);
         client.SetItemScreens(&screens);
+        client.SetSocialScreens(&social);
         CAccountInfo& account = SYSTEMINFO->m_Account;
         Block_WriteI32(account.m_Header, 4, int32_t(kChar));
         Block_WriteI32(account.m_Header, 8, -1);
@@ -92,6 +94,7 @@ protected:
     KOGFakePort port;
     CGameClient client{&port};
     RecordingItemScreens screens;
+    systemtest::RecordingSocialScreens social;
 };
 
 TEST_F(ItemHandlers, MoveWithoutAFirstObjectOnlyClearsItsPlace) {
@@ -247,7 +250,8 @@ TEST_F(ItemHandlers, ObjectsFromTheServerInNoValidBagAreNotFiled) {
     EXPECT_EQ(Char().m_Inventory.count(40), 1u);
     EXPECT_EQ(Char().m_BagTabs[3], (CBagSlotMap{{102, 41}}));
     EXPECT_EQ(Char().m_Inventory.at(41).m_Values, (std::set<uint16_t>{5, 6}));
-    EXPECT_EQ(screens.Joined(), "character:100(501)");
+    EXPECT_EQ(social.Joined(), "character.OnGameAddCharItemObjectEnd(501)")
+        << "the character screen hears of it";
     // Replies about the object outside every bag are refused like a missing one.
     Feed(0x8005, Body(12).U32(4, kChar).U32(8, 40));
     EXPECT_EQ(Char().m_Inventory.count(40), 1u);

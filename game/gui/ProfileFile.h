@@ -1,0 +1,18 @@
+#pragma once
+
+// The screens' small key files in the user data folder (the info file of the character screen,
+// the short messages of the option screen): sections "[name]" of "key=value" lines, names
+// compared without letter case, stored as UTF-8. A value is read cut to `capacity` - 1 units,
+// as the fixed buffers of the original files held it; a missing file, section or key gives the
+// default. A write replaces the key's line (or adds it, and its section) and the file whole:
+// written beside it, then renamed over it, so a crash leaves the old file or the new one.
+// Paths may use '\' as a separator. A file larger than 1 MB is not read (its values read as
+// missing) and not rewritten.
+
+#include <cstddef>
+#include <string>
+
+std::u16string ProfileFile_Read(const std::u16string& path, const char* section, const std::u16string& key,
+                                const std::u16string& fallback, size_t capacity);
+bool ProfileFile_Write(const std::u16string& path, const char* section, const std::u16string& key,
+                       const std::u16string& value);

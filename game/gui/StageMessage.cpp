@@ -1,0 +1,76 @@
+#include "gui/StageMessage.h"
+
+#include "api/ZuriRURIWidgets.h"
+#include "gui/GUIState.h"
+#include "gui/StageKit.h"
+#include "platform/TextCodec.h"
+
+namespace {
+
+constexpr const char* kRoot = "gui_message";
+constexpr const char* kCommon = "gui_message_common";
+constexpr const char* kText = "gui_message_text";
+constexpr const char* kWaiting = "gui_message_waiting";
+
+}  // namespace
+
+CStageMessage::CStageMessage() {
+    static const CStageHandlerEntry<CStageMessage> kHandlers[] = {{"MC_ok", &CStageMessage::OnOkClick}};
+    m_Handlers.Bind(this, kHandlers, m_HandlerMap);
+}
+
+std::vector<std::string> CStageMessage::WidgetNames() {
+    return {kRoot, kCommon, kText, kWaiting};
+}
+
+std::vector<std::string> CStageMessage::HandlerNames() {
+    return {"MC_ok"};
+}
+
+void CStageMessage::OnCreate() {
+    CStageBase::OnCreate();
+    if (stagekit::Exists(kText))
+        ZURIRURI::CMultiLineEditboxWidget(ZURIRURI::GetWidget(kText)).SetReadOnly(true, false);
+}
+
+void CStageMessage::SetTextA(const char* text, const char* font) {
+    SetText(platform::Utf8ToUtf16(text != nullptr ? text : ""), font);
+}
+
+void CStageMessage::SetText(const std::u16string& text, const char* font) {
+    m_strText = text;
+    m_strFont = font != nullptr ? font : "";
+    stagekit::Show(kCommon, true);
+    stagekit::Show(kWaiting, false);
+    if (stagekit::Exists(kRoot)) ZURIRURI::GetWidget(kRoot).SetAlwaysOnTop(true);
+    if (font != nullptr && stagekit::Exists(kText)) ZURIRURI::GetWidget(kText).SetFont(font);
+    stagekit::SetText(kText, text);
+}
+
+void CStageMessage::OnOk() {
+    if (m_bQuitOnOk) {
+        // The box stays on screen until the program ends.
+        stagekit::QuitGame();
+        return;
+    }
+    if (GUIState() == nullptr) return;
+    GUIState()->SetStageActive(STAGE_MESSAGE, false);
+    GUIState()->ApplyStageVisibility();
+}
+
+bool CStageMessage::OnOkClick(const ORVOGUI::CEventArgs& args) {
+    if (stagekit::MouseButton(args) == 0) OnOk();
+    return true;
+}
+
+int CStageMessage::OnKeyUp(ORVO_UEvent* event) {
+    const int code = stagekit::KeyCode(event);
+    if ((code == stagekit::kKeyEscape || stagekit::IsEnterKey(code)) && stagekit::IsShown(kCommon)) OnOk();
+    return 0;
+}
+
+void CStageMessage::OnGameStart() {
+    if (GUIState() == nullptr) return;
+    GUIState()->SetStageActive(STAGE_MESSAGE, false);
+    GUIState()->ApplyStageVisibility();
+}

@@ -1,0 +1,51 @@
+#include "gui/StagePicking.h"
+
+#include "Math/OrvoAABB.h"
+#include "Mesh/OrvoMesh.h"
+#include "Object/OrvoEntity.h"
+#include "Object/OrvoNode.h"
+#include "api/ZuriRURIMain.h"
+#include "gui/GUIState.h"
+
+namespace stagekit {
+
+namespace {
+
+// The reference screen the picking coordinates are taken on.
+constexpr float kReferenceWidthInverse = 0.00125f;
+constexpr float kReferenceHeightInverse = 0.0016666667f;
+
+}  // namespace
+
+OrvoHierarchy* Below(OrvoHierarchy* node, const std::string& name) {
+    return node != nullptr ? node->GetSubHierarchy(OrvoString(name.c_str())) : nullptr;
+}
+
+void Render(OrvoHierarchy* node, bool on) {
+    if (OrvoNode* n = OrvoNode::DynamicCast(node)) {
+        n->EnableRender(on);
+        n->EnableUpdate(on);
+    }
+}
+
+CPickRay::CPickRay(float x, float y) {
+    CGUICamera* camera = GUIState() != nullptr ? GUIState()->GetCamera(0) : nullptr;
+    if (camera == nullptr) return;
+    ORVOGUI::CVector2 factor(1.0f, 1.0f);
+    ZURIRURI::GetCurrentPixelFactor(factor);
+    const OrvoVec2 point(x * factor.x * kReferenceWidthInverse,
+                         1.0f - y * factor.y * kReferenceHeightInverse);
+    m_bValid = camera->CaptureRay(point, m_Start, m_Direction);
+}
+
+bool CPickRay::Hits(OrvoHierarchy* meshNode, OrvoHierarchy* matrixNode) const {
+    OrvoEntity* entity = OrvoEntity::DynamicCast(meshNode);
+    OrvoNode* placed = OrvoNode::DynamicCast(matrixNode);
+    if (!m_bValid || entity == nullptr || placed == nullptr || entity->GetMesh().IsNull()) return false;
+    OrvoAABB box;
+    box.FromTransformedAABB(entity->GetMesh()->GetAABB(), placed->GetWorldMatrix());
+    float scale = 0.0f;
+    return box.RayIntersection(m_Start, m_Direction, scale);
+}
+
+}  // namespace stagekit

@@ -1,0 +1,31 @@
+#pragma once
+
+// What the character screen needs of its scene: nodes below a node by name, shown and stepped
+// together, and the picking ray of GUI camera 0 through a point of the 800 x 600 reference
+// screen (the GUI's pixel factor applied), met with the box of a mesh node's mesh moved by a
+// node's world matrix. A missing node or mesh is never hit.
+
+#include <string>
+
+#include "Math/OrvoVector.h"
+
+class OrvoHierarchy;
+
+namespace stagekit {
+
+OrvoHierarchy* Below(OrvoHierarchy* node, const std::string& name);
+// Render and update on or off; nothing for a missing node or one that is no scene node.
+void Render(OrvoHierarchy* node, bool on);
+
+class CPickRay {
+public:
+    CPickRay(float x, float y);
+    bool IsValid() const { return m_bValid; }
+    bool Hits(OrvoHierarchy* meshNode, OrvoHierarchy* matrixNode) const;
+
+private:
+    bool m_bValid = false;
+    OrvoVec3 m_Start, m_Direction;
+};
+
+}  // namespace stagekit

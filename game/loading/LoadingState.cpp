@@ -1,0 +1,404 @@
+// The loading state: building and showing its screens, the passages' steps, the result script
+// and the hand-over to the next state.
+
+#include "loading/LoadingState.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "Animation/OrvoAnimation.h"
+#include "Object/Orvo2DEntity.h"
+#include "Object/Orvo2DView.h"
+#include "Object/OrvoModelNode.h"
+#include "Object/OrvoScene.h"
+#include "OrvoGLExt/OrvoGLBridge.h"
+#include "Resource/OrvoResourceGroupManager.h"
+#include "data/GameSettings.h"
+#include "data/SystemInfo.h"
+#include "gui/GUICharacter.h"
+#include "gui/GUIState.h"
+#include "gui/StageKit.h"
+#include "kernel/ime.h"
+#include "kernel/print.h"
+#include "kernel/scheduler.h"
+#include "loading/LoadingModes.h"
+#include "loading/LoadingPanel.h"
+#include "loading/MatchSetup.h"
+#include "loading/ResultPanel.h"
+#include "platform/Clock.h"
+#include "platform/Path.h"
+#include "system/GameApp.h"
+#include "system/GameClient.h"
+#include "system/GameSystem.h"
+
+namespace {
+
+CLoadingState* g_pLoadingState = nullptr;
+
+constexpr int32_t kMatchBuildSteps = 11;
+constexpr int32_t kGuiLoadSteps = 100;
+constexpr int32_t kCloudPeriod = 2000;
+constexpr float kCloudSpan = 1.5625f;
+constexpr float kFadeStep = 0.033333335f;
+constexpr int32_t kTierOneSeconds = 10800;
+constexpr int32_t kTierTwoSeconds = 18000;
+constexpr int kTextWaiting = 3801;
+
+const std::vector<int32_t> kLongScript = {0,  27, 1,  2,  4,  5,  6,  7,  8,  9,  11, 10, 12, 13,
+                                          14, 15, 16, 17, 18, 19, 20, 22, 23, 24, 25, 26, 28, 29};
+const std::vector<int32_t> kShortScript = {0, 27, 1, 3, 4, 5, 19, 21, 22, 23, 24, 25, 26, 28, 29};
+
+float ScreenWidth() {
+    return SETTINGS != nullptr && SETTINGS->m_ScreenWidth > 0 ? float(SETTINGS->m_ScreenWidth) : 800.0f;
+}
+
+float ScreenHeight() {
+    return SETTINGS != nullptr && SETTINGS->m_ScreenHeight > 0 ? float(SETTINGS->m_ScreenHeight) : 600.0f;
+}
+
+int32_t Edition() {
+    return GameApp() != nullptr ? GameApp()->m_Edition : 0;
+}
+
+uint32_t FrameRate() {
+    return SETTINGS != nullptr && SETTINGS->GetFps() > 0 ? SETTINGS->GetFps() : 60u;
+}
+
+// Whether the latency of every peer of the room is known.
+bool PeerLatenciesKnown() {
+    for (const auto& [user, peer] : KOGClient::State().PeerMap)
+        if (peer.latency < 0) return false;
+    return true;
+}
+
+}  // namespace
+
+CLoadingState* LoadingState() {
+    return g_pLoadingState;
+}
+
+// ---- The result screen's cameras ----
+
+CLoadingCamera::CLoadingCamera(int index) : OrvoCamera(OrvoString("GUI_CAMERA")), m_nIndex(index) {
+    const int32_t cartoon = SYSTEMINFO != nullptr ? SYSTEMINFO->GetOption(OPTION_CARTOON) : 0;
+    SetRenderState(ORVORENDERSTATE_TOON, uint32_t(cartoon));
+    const float outline = 0.02f;
+    uint32_t bits = 0;
+    static_assert(sizeof bits == sizeof outline, "a float is 32 bits");
+    std::memcpy(&bits, &outline, sizeof bits);
+    SetRenderState(ORVORENDERSTATE_OUTLINEWIDTH, bits);
+    SetAspect(ScreenWidth() / ScreenHeight());
+    SetFov(40.0f);
+}
+
+int CLoadingCamera::Update(float time, bool originOnly, bool descend) {
+    const int result = OrvoCamera::Update(time, originOnly, descend);
+    OrvoModelNode* model = LoadingState() != nullptr ? LoadingState()->GetSceneModel() : nullptr;
+    const OrvoString name = OrvoString("camera") + OrvoStringConverter::ToString(m_nIndex) + "_node";
+    OrvoNode* node = model != nullptr ? OrvoNode::DynamicCast(model->GetSubHierarchy(name)) : nullptr;
+    if (node == nullptr) return result;
+    bool running = false;
+    for (const auto& [handle, controller] : node->GetAnimations()) running = running || !controller->IsStop();
+    m_bAnimating = running;
+    SetMatrix(node->GetMatrix());
+    return result;
+}
+
+// ---- The state ----
+
+CLoadingState::CLoadingState() {
+    g_pLoadingState = this;
+}
+
+CLoadingState::~CLoadingState() {
+    if (m_pPanel != nullptr) m_pPanel->Release();
+    ReleaseScreen();
+    delete m_pPanel;
+    m_pPanel = nullptr;
+    if (g_pLoadingState == this) g_pLoadingState = nullptr;
+}
+
+const std::vector<int32_t>& CLoadingState::Script(int32_t variant) {
+    return variant == SCRIPT_SHORT ? kShortScript : kLongScript;
+}
+
+int32_t CLoadingState::GetScriptCode() const {
+    if (m_pScript == nullptr || m_nScriptIndex < 0 || size_t(m_nScriptIndex) >= m_pScript->size()) return -1;
+    return (*m_pScript)[size_t(m_nScriptIndex)];
+}
+
+CResultPanel* CLoadingState::GetResultPanel() const {
+    return dynamic_cast<CResultPanel*>(m_pPanel);
+}
+
+int32_t CLoadingState::NextModeType() const {
+    switch (m_nLoadingKind) {
+        case KIND_MATCH:
+        case KIND_REPLAY:
+            return MODE_NORMAL;
+        case KIND_PRACTICE:
+            return MODE_PRACTICE;
+        case KIND_MISSION:
+            return MODE_MISSION;
+        case KIND_QUEST:
+            return MODE_QUEST;
+        default:
+            return MODE_NONE;
+    }
+}
+
+void CLoadingState::InitCB() {
+    if (GameSystem() != nullptr) GameSystem()->EnableFpsControl(false);
+    m_bActive = true;
+    m_nFrameCounter = 0;
+    m_nProgress = 0;
+    BuildScreen(false);
+    SwitchAdZone(m_nLoadingKind == KIND_RESULT ? 12 : 0);
+}
+
+void CLoadingState::ExecCB() {
+    m_nCloudCounter = (m_nCloudCounter + 1) % kCloudPeriod;
+    switch (m_nLoadingKind) {
+        case KIND_MATCH:
+        case KIND_PRACTICE:
+        case KIND_MISSION:
+        case KIND_QUEST:
+        case KIND_REPLAY:
+            StepMatchBuild();
+            break;
+        case KIND_RESULT:
+            for (int i = 0; i < 2; ++i) {
+                const float u = float(m_nCloudCounter) * (i == 0 ? 0.0005f : 0.001f);
+                if (m_pClouds[i] != nullptr) m_pClouds[i]->SetUV(u, 0.0f, u + kCloudSpan, 1.0f);
+            }
+            RunScript();
+            break;
+        default:
+            StepGuiLoad();
+            break;
+    }
+    if (m_pPanel != nullptr) m_pPanel->Update();
+    ++m_nFrameCounter;
+}
+
+void CLoadingState::StepMatchBuild() {
+    if (m_nProgress >= 0) {
+        m_nProgress = LoadingModes().BuildStage(NextModeType());
+        if (m_nProgress >= 0) {
+            SetGauge(float(m_nProgress) / float(kMatchBuildSteps));
+        } else {
+            m_nProgress = kProgressDone;
+            SetGauge(1.0f);
+            ComputeOnlineTier();
+            const int32_t seconds = GAMECLIENT != nullptr && GAMECLIENT->m_OnlineTime != -1
+                                        ? GAMECLIENT->m_OnlineTime / int32_t(FrameRate())
+                                        : -1;
+            ORVO_Print("Online Time:%d(s)\n", seconds);
+            if (m_nLoadingKind == KIND_REPLAY) {
+                if (m_pCover != nullptr) m_pCover->EnableRender(false);
+                NextStep();
+                NextStep();
+                if (GAMECLIENT != nullptr) GAMECLIENT->m_FrameIndex = 0;
+            } else {
+                const uint32_t known = m_nLoadingKind == KIND_MATCH ? (PeerLatenciesKnown() ? 1u : 0u) : 1u;
+                if (GAMECLIENT != nullptr) GAMECLIENT->SendLoadingState(uint32_t(seconds), known);
+                if (m_nLoadingKind != KIND_MISSION) {
+                    if (m_pCover != nullptr) m_pCover->EnableRender(false);
+                    if (m_pPanel != nullptr) ShowWaiting();
+                }
+            }
+            m_nProgress = kProgressWaiting;
+        }
+        return;
+    }
+    // Ending flags end the wait once, however many are raised: the state still leaves through
+    // its exit step.
+    if (m_nProgress == kProgressWaiting && m_nLoadingKind != KIND_REPLAY && EndFlagRaised()) {
+        NextStep();
+        NextStep();
+        if (GAMECLIENT != nullptr) GAMECLIENT->m_FrameIndex = 0;
+    }
+}
+
+bool CLoadingState::EndFlagRaised() const {
+    const CGameClient* client = GAMECLIENT;
+    return client != nullptr && (client->m_KickedOut || client->m_PlayerLeftInMatch ||
+                                 client->m_RoomExitAcknowledged || client->m_Disconnected);
+}
+
+void CLoadingState::StepGuiLoad() {
+    if (m_nProgress < 0) return;
+    m_nProgress = GUIState() != nullptr ? GUIState()->LoadStep() : kProgressDone;
+    if (m_nProgress >= 0) {
+        SetGauge(float(m_nProgress) / float(kGuiLoadSteps));
+        return;
+    }
+    SetGauge(1.0f);
+    NextStep();
+    NextStep();
+    m_nProgress = kProgressWaiting;
+}
+
+void CLoadingState::ComputeOnlineTier() {
+    const int32_t frames = GAMECLIENT != nullptr ? GAMECLIENT->m_OnlineTime : -1;
+    if (frames == -1) {
+        m_nOnlineTimeTier = 0;
+        return;
+    }
+    const int32_t seconds = frames / int32_t(FrameRate());
+    m_nOnlineTimeTier = seconds > kTierTwoSeconds ? 2 : seconds > kTierOneSeconds ? 1 : 0;
+}
+
+void CLoadingState::StartMatch() {
+    NextStep();
+    NextStep();
+    if (GAMECLIENT != nullptr) GAMECLIENT->m_FrameIndex = 0;
+}
+
+void CLoadingState::OnPlayerLoaded(int32_t playerId) {
+    if (m_nLoadingKind != KIND_MATCH || m_pPanel == nullptr) return;
+    for (const auto& [key, player] : MatchSetup(MODE_NORMAL).m_Players)
+        if (player.m_PlayerId == playerId)
+            stagekit::SetText(stagekit::Named("gui_loading_Normal_list_mod%d", key),
+                              stagekit::Text(kTextWaiting));
+}
+
+void CLoadingState::ShowWaiting() {
+    stagekit::Show("gui_loading_loading", false);
+    stagekit::Show("gui_loading_waiting", true);
+}
+
+// ---- The result script ----
+
+void CLoadingState::NextScriptStep() {
+    const int32_t leaving = m_nScriptIndex;
+    ++m_nScriptIndex;
+    for (int32_t marked : {1, 2, 6, 10, 12, 15, 19, 20})
+        if (leaving == marked) m_nTimeMark = platform::SystemClock().NowMicroseconds();
+}
+
+void CLoadingState::LoadAndWait(int32_t first, int32_t last, int32_t seconds) {
+    if (m_nProgress >= first && m_nProgress <= last && GUIState() != nullptr) {
+        m_nProgress = GUIState()->LoadStep();
+        return;
+    }
+    const uint64_t waited = platform::SystemClock().NowMicroseconds() - m_nTimeMark;
+    if (waited >= uint64_t(seconds) * 1000000u) NextScriptStep();
+}
+
+void CLoadingState::RunScript() {
+    switch (GetScriptCode()) {
+        case 0:
+            m_fCoverAlpha = 1.0f;
+            if (m_pCover != nullptr && Edition() != 4) m_pCover->EnableRender(true);
+            NextScriptStep();
+            break;
+        case 2:
+            LoadAndWait(0, 24, 5);
+            break;
+        case 3:
+            LoadAndWait(0, 49, 9);
+            break;
+        case 7:
+            LoadAndWait(25, 34, 2);
+            break;
+        case 11:
+            LoadAndWait(35, 44, 2);
+            break;
+        case 13:
+            LoadAndWait(45, 54, 2);
+            break;
+        case 16:
+            LoadAndWait(55, 64, 2);
+            break;
+        case 20:
+            LoadAndWait(65, 0x7FFFFFFF, 5);
+            break;
+        case 21:
+            LoadAndWait(50, 0x7FFFFFFF, 9);
+            break;
+        case 27:
+            m_fCoverAlpha -= kFadeStep;
+            if (m_fCoverAlpha <= 0.0f) {
+                if (m_pCover != nullptr) m_pCover->EnableRender(false);
+                m_fCoverAlpha = 0.0f;
+                NextScriptStep();
+            }
+            if (m_pCover != nullptr) m_pCover->SetColor(OrvoColor(0.0f, 0.0f, 0.0f, m_fCoverAlpha));
+            break;
+        case 28:
+            m_fCoverAlpha += kFadeStep;
+            if (m_fCoverAlpha >= 1.0f) {
+                m_fCoverAlpha = 1.0f;
+                NextScriptStep();
+            } else if (m_pCover != nullptr && Edition() != 4) {
+                m_pCover->EnableRender(true);
+            }
+            if (m_pCover != nullptr) m_pCover->SetColor(OrvoColor(0.0f, 0.0f, 0.0f, m_fCoverAlpha));
+            break;
+        case 29:
+            NextStep();
+            NextStep();
+            break;
+        default:
+            break;
+    }
+}
+
+// ---- Leaving ----
+
+void CLoadingState::ExitCB() {
+    m_bActive = false;
+    if (m_pPanel != nullptr) m_pPanel->Release();
+    ReleaseScreen();
+    delete m_pPanel;
+    m_pPanel = nullptr;
+    HandOver();
+    SwitchAdZone(m_nLoadingKind);
+}
+
+void CLoadingState::HandOver() {
+    ORVO_CState* next = nullptr;
+    const int32_t mode = NextModeType();
+    if (mode != MODE_NONE) {
+        next = LoadingModes().GetModeState(mode);
+    } else if (CGUIState* gui = GUIState()) {
+        gui->SetFade(m_nLoadingKind == KIND_RESULT);
+        next = gui;
+    }
+    if (next == nullptr) return;
+    next->ResetStep();
+    ORVO_ScheduleTaskS(E_TASK_FRAME, next, 0, 0, 1, nullptr);
+}
+
+void CLoadingState::SwitchAdZone(int32_t kind) {
+    CGameApp* app = GameApp();
+    if (app == nullptr) return;
+    switch (kind) {
+        case KIND_MATCH:
+        case KIND_PRACTICE:
+        case KIND_MISSION:
+        case KIND_REPLAY:
+        case KIND_QUEST: {
+            const CMapInfo* map = nullptr;
+            if (SYSTEMINFO != nullptr) {
+                const auto found = SYSTEMINFO->m_MapInfoTable.find(MatchSetup(NextModeType()).m_MapId);
+                if (found != SYSTEMINFO->m_MapInfoTable.end()) map = &found->second;
+            }
+            if (map != nullptr && map->Igad.Length() != 0) app->SwitchAdvertZone(map->Igad, 1);
+            break;
+        }
+        case 12:
+            app->SwitchAdvertZone(OrvoString("Zone_UI_1"), 0);
+            break;
+        case KIND_BACK:
+        case KIND_RESULT:
+        case KIND_PRACTICE_BACK:
+        case KIND_MISSION_BACK:
+        case KIND_QUEST_BACK:
+            app->SwitchAdvertZone(OrvoString("Zone_UI_1"), 1);
+            break;
+        default:
+            break;
+    }
+}

@@ -1,0 +1,197 @@
+// The main menu's commands and the character screen's server values, on the GUI built from the
+// demo data: every command keeps the current main screen one of the thirty, the empty place
+// and the commands past the screens do what they name (nothing, a mission or a practice of
+// one's own, the blocked notice); slot bytes and character ids from the server that name no
+// slot select slot 0 or change nothing.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "data/AccountInfo.h"
+#include "data/SystemInfo.h"
+#include "game/gui/GuiStage.h"
+#include "gui/StageCharacter.h"
+#include "gui/StageKit.h"
+#include "gui/StageLogon.h"
+#include "gui/StageMenu.h"
+#include "gui/StageMessage.h"
+#include "gui/StageMessageAttribute.h"
+#include "gui/StageOption.h"
+#include "gui/Stages.h"
+
+namespace {
+
+using guitest::GuiStage;
+
+class MenuCommands : public GuiStage {};
+
+TEST_F(MenuCommands, CommandsPastTheScreensNeverBecomeTheCurrentScreen) {
+    CGUIState* state = GUIState();
+    auto* menu = state->GetStageAs<CStageMenu>(STAGE_MENU);
+    ASSERT_NE(menu, nullptr);
+    struct Case {
+        uint32_t command;
+        int32_t modeType;  // what the command sets (MODE_NONE: nothing)
+        bool blocked;      // the blocked notice shows
+    };
+    const Case cases[] = {
+        {30, MODE_NONE, false}, {38, MODE_MISSION, false}, {40, MODE_PRACTICE, false},
+        {41, MODE_NONE, true},  {0xFFFF, MODE_NONE, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        state->ChangeStage(STAGE_LOBBY, 0);
+        SYSTEMINFO->m_ModeType = MODE_NONE;
+        state->SetStageActive(STAGE_MESSAGE, false);
+        menu->ChangeStage(c.command);
+        EXPECT_EQ(state->m_nCurrentMainStage, STAGE_LOBBY);
+        EXPECT_GE(state->m_nMenuTargetStage, 0);
+        EXPECT_LT(state->m_nMenuTargetStage, STAGE_COUNT);
+        EXPECT_EQ(SYSTEMINFO->m_ModeType, c.modeType);
+        EXPECT_EQ(state->IsStageActive(STAGE_MESSAGE), c.blocked);
+        if (c.modeType != MODE_NONE) {
+            EXPECT_EQ(state->m_nPreviousMainStage, STAGE_LOBBY);
+        }
+    }
+    // A screen's own command still leads there.
+    menu->ChangeStage(STAGE_OPTION);
+    EXPECT_TRUE(state->IsStageActive(STAGE_OPTION));
+}
+
+// Invitations: three slots, one per inviter (a second one from the same inviter replaces the
+// first), none from strangers when the character refuses them; each counts down 15 seconds and
+// slides out, freeing its slot.
+TEST_F(MenuCommands, InvitationsTakeThreeSlotsCountDownAndFreeThem) {
+    auto* menu = GUIState()->GetStageAs<CStageMenu>(STAGE_MENU);
+    ASSERT_NE(menu, nullptr);
+    uint8_t record[CMenuInvite::kRecordSize] = {};
+    auto invite = [&](const std::u16string& name, uint16_t serial) {
+        std::memcpy(record + 70, &serial, 2);
+        menu->ReceiveInvite(name, record);
+    };
+    for (auto [name, serial] : {std::pair{u"Ann", 1}, {u"Bo", 2}, {u"Cy", 3}, {u"Di", 4}, {u"Bo", 5}})
+        invite(name, uint16_t(serial));
+    const char16_t* const names[] = {u"Ann", u"Bo", u"Cy"};
+    const uint16_t serials[] = {1, 5, 3};
+    for (int i = 0; i < CStageMenu::kInviteSlots; ++i) {
+        ASSERT_NE(menu->m_apInvite[i], nullptr) << i;
+        EXPECT_EQ(menu->m_apInvite[i]->m_strName, names[i]);
+        EXPECT_EQ(menu->m_apInvite[i]->RoomSerial(), serials[i]);
+        EXPECT_EQ(menu->m_aInviteState[i], CStageMenu::INVITE_IN);
+    }
+    EXPECT_EQ(stagekit::Text("gui_playerlist_invite_name1"), u"Bo (15)");
+    menu->ReceiveInvite(u"Eve", nullptr);  // no record: nothing
+
+    // Counted down, out and free; then a stranger's invitation is refused by the privacy flag.
+    for (int frame = 0; frame < CMenuInvite::kCountdown; ++frame) menu->CountDownInvites();
+    for (int i = 0; i < CStageMenu::kInviteSlots; ++i)
+        EXPECT_EQ(menu->m_aInviteState[i], CStageMenu::INVITE_OUT);
+    for (int frame = 0; frame < 20; ++frame) menu->AnimateInvites();
+    for (int i = 0; i < CStageMenu::kInviteSlots; ++i) {
+        EXPECT_EQ(menu->m_aInviteState[i], CStageMenu::INVITE_FREE);
+        EXPECT_EQ(menu->m_apInvite[i], nullptr);
+    }
+    SYSTEMINFO->m_Account.m_SelectedChar = 0;
+    const uint32_t refuseStrangers = 0x20;
+    std::memcpy(SYSTEMINFO->m_Account.m_Chars[0].m_Data + 948, &refuseStrangers, 4);
+    invite(u"Fay", 6);
+    EXPECT_EQ(menu->m_apInvite[0], nullptr);
+}
+
+TEST_F(MenuCommands, TheCoinDisplayHoldsWhatItsDigitsCan) {
+    auto* menu = GUIState()->GetStageAs<CStageMenu>(STAGE_MENU);
+    for (auto [balance, shown] : {std::pair{1234, 1234}, {-5, 0}, {1000000000, 99999999}, {7, 7}}) {
+        SYSTEMINFO->m_Account.SetBalance(balance);
+        menu->UpdateCoins();
+        EXPECT_EQ(menu->m_nShownCoins, shown) << balance;
+    }
+}
+
+class CharacterValues : public GuiStage {
+protected:
+    // An account header with the three slots' character numbers and the last slot byte.
+    static void Header(uint8_t out[kAccountHeaderSize], int32_t a, int32_t b, int32_t c, int8_t last) {
+        std::memset(out, 0, kAccountHeaderSize);
+        const int32_t ids[3] = {a, b, c};
+        for (int i = 0; i < 3; ++i) std::memcpy(out + 4 + 4 * i, &ids[i], 4);
+        out[24] = uint8_t(last);
+    }
+};
+
+TEST_F(CharacterValues, ALastSlotThatIsNoSlotSelectsSlotZero) {
+    auto* screen = GUIState()->GetStageAs<CStageCharacter>(STAGE_CHARACTER);
+    ASSERT_NE(screen, nullptr);
+    for (int8_t last : {int8_t(-1), int8_t(3), int8_t(-128), int8_t(1)}) {
+        SCOPED_TRACE(int(last));
+        SYSTEMINFO->m_Account.m_SelectedChar = -1;
+        uint8_t header[kAccountHeaderSize];
+        Header(header, 5001, -1, 5002, last);
+        screen->OnCharacterList(header, true);
+        EXPECT_EQ(SYSTEMINFO->m_Account.m_SelectedChar, last == 1 ? 1 : 0);
+    }
+}
+
+TEST_F(CharacterValues, RepliesAboutACharacterNoSlotHoldsChangeNothing) {
+    auto* screen = GUIState()->GetStageAs<CStageCharacter>(STAGE_CHARACTER);
+    ASSERT_NE(screen, nullptr);
+    SYSTEMINFO->m_Account.m_SelectedChar = -1;
+    uint8_t header[kAccountHeaderSize];
+    Header(header, 5001, -1, -1, 0);
+    screen->OnCharacterList(header, true);
+    GUIState()->ChangeStage(STAGE_CHARACTER, 0);
+
+    // Data of an unknown id, of -1, and a record naming another character than its message.
+    std::vector<uint8_t> record(kCharacterDataSize, 0);
+    for (int32_t id : {4242, -1}) {
+        std::memcpy(record.data(), &id, 4);
+        screen->OnCharacterData(uint32_t(id), record.data(), true);
+    }
+    const int32_t other = 5002;
+    std::memcpy(record.data(), &other, 4);
+    screen->OnCharacterData(5001, record.data(), true);
+    EXPECT_NE(SYSTEMINFO->m_Account.m_Chars[0].m_State, CHARSTATE_RECEIVED);
+    EXPECT_EQ(SYSTEMINFO->m_Account.m_Chars[1].m_State, CHARSTATE_EMPTY);
+
+    // The item list's end for -1 marks no slot; play accepted for a stranger selects nothing.
+    screen->OnGameAddCharItemObjectEnd(uint32_t(-1));
+    EXPECT_FALSE(SYSTEMINFO->m_Account.m_Chars[1].m_DisplayFlag);
+    screen->OnSelectCharacterOK(4242);
+    EXPECT_EQ(screen->m_iSelectCharacterOKIndex, -1);
+    EXPECT_EQ(GUIState()->m_nCurrentMainStage, STAGE_CHARACTER);
+
+    // The slot's own data is kept.
+    const int32_t own = 5001;
+    std::memcpy(record.data(), &own, 4);
+    screen->OnCharacterData(5001, record.data(), true);
+    EXPECT_EQ(SYSTEMINFO->m_Account.m_Chars[0].m_State, CHARSTATE_RECEIVED);
+}
+
+TEST(DeleteCode, TheTypedCodeMatchesTheShownOneLettersInEitherCase) {
+    struct Case {
+        const char* typed;
+        bool matches;
+    };
+    const Case cases[] = {{"7QZ0", true},  {"7qz0", true}, {"7Qz0", true},  {"7QZ", false},
+                          {"7QZ1", false}, {"", false},    {"7QZ0X", true}, {"7QZ\x10", false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(CStageCharacter::CodeMatches("7QZ0", c.typed), c.matches) << c.typed;
+}
+
+// Every window the log-on, character, menu, option, message and attribute screens look up is in
+// the GUI built from the demo data.
+TEST_F(MenuCommands, EveryWindowTheScreensLookUpIsBuilt) {
+    const struct {
+        const char* screen;
+        std::vector<std::string> names;
+    } screens[] = {
+        {"log-on", CStageLogon::WidgetNames()},    {"character", CStageCharacter::WidgetNames()},
+        {"menu", CStageMenu::WidgetNames()},       {"option", CStageOption::WidgetNames()},
+        {"message", CStageMessage::WidgetNames()}, {"attribute", CStageMessageAttribute::WidgetNames()},
+    };
+    for (const auto& screen : screens)
+        for (const std::string& name : screen.names)
+            EXPECT_TRUE(stagekit::Exists(name)) << screen.screen << ": " << name;
+}
+
+}  // namespace

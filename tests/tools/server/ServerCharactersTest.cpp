@@ -1,0 +1,122 @@
+// The account's characters as the character screen makes and ends them, through the project's
+// client: a new character from its 200-byte record, the refusals (a record of another length,
+// a name taken or not one a character may take, a full account), the deletion of one's own
+// character only, and the two club lists of the log-on.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "platform/ByteOrder.h"
+#include "platform/Report.h"
+#include "support/ServerTestSupport.h"
+
+namespace {
+
+using orvotest::LocalServer;
+
+// A new character's record: the name (32 UTF-16 units), the sex, twelve parts.
+std::vector<uint8_t> NewCharacter(const std::u16string& name, uint32_t sex = 1, uint32_t hair = 0) {
+    std::vector<uint8_t> record(200, 0);
+    for (size_t i = 0; i < name.size() && i < 32; ++i)
+        platform::StoreU16LE(&record[2 * i], uint16_t(name[i]));
+    platform::StoreU32LE(&record[64], sex);
+    platform::StoreU32LE(&record[68], hair);
+    return record;
+}
+
+struct ServerCharacters : ::testing::Test {
+    platform::ReportSilencer silencer;  // first made, last gone
+    LocalServer server;
+    KOGRecordingClient client{nullptr};
+
+    void SetUp() override { client.SetServer("127.0.0.1", server.Port(), 0, 3, 0, 0.7f); }
+
+    bool Pump(const std::function<bool()>& done) {
+        return orvotest::Until(
+            [&] {
+                server.Step();
+                client.UpdateFrame();
+            },
+            done);
+    }
+    size_t Count(const std::string& name) const {
+        size_t n = 0;
+        for (const KOGRecordedCall& c : client.calls) n += c.name == name;
+        return n;
+    }
+    std::string Answer(const std::string& name, const std::function<void()>& send) {
+        const size_t before = Count(name);
+        send();
+        if (!Pump([&] { return Count(name) > before; })) return "(no answer)";
+        return client.Last(name)->Text();
+    }
+    void LogOn() {
+        client.Login(u"player1", u"orvo", nullptr, 0);
+        ASSERT_TRUE(Pump([&] { return client.Last("OnMSG_Login_OK") != nullptr; })) << client.Names();
+    }
+    std::string Create(const std::vector<uint8_t>& record, uint32_t length) {
+        const size_t ok = Count("OnMSG_Character_CreateOK"), refused = Count("OnMSG_Character_CreateError");
+        client.SendCreateCharacter(record.data(), length);
+        if (!Pump([&] {
+                return Count("OnMSG_Character_CreateOK") > ok ||
+                       Count("OnMSG_Character_CreateError") > refused;
+            }))
+            return "(no answer)";
+        return Count("OnMSG_Character_CreateOK") > ok ? client.Last("OnMSG_Character_CreateOK")->Text()
+                                                      : client.Last("OnMSG_Character_CreateError")->Text();
+    }
+};
+
+TEST_F(ServerCharacters, ANewCharacterIsKeptAndRefusalsSayWhy) {
+    ASSERT_NO_FATAL_FAILURE(LogOn());
+    struct Case {
+        std::u16string name;
+        uint32_t length;
+        const char* answer;
+    };
+    // player1 has Kim and Mira; the third character fills the account.
+    const Case cases[] = {
+        {u"Neo", 120, "OnMSG_Character_CreateError(0)"},   // a record of another length
+        {u" Neo", 200, "OnMSG_Character_CreateError(0)"},  // a blank at the start
+        {u"", 200, "OnMSG_Character_CreateError(0)"},
+        {u"kim", 200, "OnMSG_Character_CreateError(1)"},  // taken, in any case
+        {u"Lee", 200, "OnMSG_Character_CreateError(1)"},  // taken on another account
+        {u"Neo", 200, "OnMSG_Character_CreateOK(5102)"},
+        {u"Ana", 200, "OnMSG_Character_CreateError(2)"},  // the account is full
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name.begin(), c.name.end()));
+        EXPECT_EQ(Create(NewCharacter(c.name, 2, 77), c.length), c.answer);
+    }
+    // The account's list comes again with the new character, which can be played.
+    EXPECT_TRUE(server.Logged("new character 5102 'Neo'"));
+    EXPECT_EQ(Answer("OnMSG_Character_SelectOK", [&] { client.SendSelectCharacter(5102); }),
+              "OnMSG_Character_SelectOK(5102)");
+}
+
+TEST_F(ServerCharacters, OnlyAnOwnCharacterNotInPlayIsDeleted) {
+    ASSERT_NO_FATAL_FAILURE(LogOn());
+    ASSERT_EQ(Answer("OnMSG_Character_SelectOK", [&] { client.SendSelectCharacter(5001); }),
+              "OnMSG_Character_SelectOK(5001)");
+    // Another account's character and the one in play are refused; the other own one goes.
+    EXPECT_EQ(Answer("OnMSG_Character_DeleteError", [&] { client.SendDeleteCharacter(5101); }),
+              "OnMSG_Character_DeleteError(5101,1)");
+    EXPECT_EQ(Answer("OnMSG_Character_DeleteError", [&] { client.SendDeleteCharacter(5001); }),
+              "OnMSG_Character_DeleteError(5001,1)");
+    EXPECT_EQ(Answer("OnMSG_Character_DeleteOK", [&] { client.SendDeleteCharacter(5002); }),
+              "OnMSG_Character_DeleteOK(5002)");
+    // Gone: a second deletion is refused, and its name is free again.
+    EXPECT_EQ(Answer("OnMSG_Character_DeleteError", [&] { client.SendDeleteCharacter(5002); }),
+              "OnMSG_Character_DeleteError(5002,1)");
+    EXPECT_EQ(Create(NewCharacter(u"Mira"), 200), "OnMSG_Character_CreateOK(5102)");
+}
+
+TEST_F(ServerCharacters, TheLogOnsClubListsAreAnswered) {
+    ASSERT_NO_FATAL_FAILURE(LogOn());
+    EXPECT_EQ(Answer("OnGuildList", [&] { client.SendGetGuildList(); }).rfind("OnGuildList(0", 0), 0u);
+    EXPECT_EQ(Answer("OnGuildCommandListEnd", [&] { client.SendGetGuildCommandList(); }),
+              "OnGuildCommandListEnd(0)");
+}
+
+}  // namespace

@@ -1,0 +1,147 @@
+// The account's characters as the character screen makes and ends them: the creation of one from the 200-byte
+// record the client sends, its deletion, and the two log-on lists the screens wait for (the club list, the
+// club commands).
+
+#include <algorithm>
+#include <cctype>
+
+#include "platform/TextCodec.h"
+#include "server/GameServerState.h"
+
+namespace orvoserver {
+
+namespace {
+
+constexpr uint32_t kNewCharacterSize = 200;
+constexpr uint32_t kRecordOffset = 12;
+constexpr size_t kNameBytes = 64;
+constexpr size_t kSexOffset = 64;
+constexpr size_t kPartsOffset = 68;
+constexpr int kParts = 12;
+constexpr size_t kMaxCharacters = 3;
+constexpr size_t kMaxNameUnits = 16;
+
+// Refusals of a creation and a deletion.
+constexpr int32_t kCreateBadRecord = 0;
+constexpr int32_t kCreateNameTaken = 1;
+constexpr int32_t kCreateFull = 2;
+constexpr int32_t kDeleteRefused = 1;
+
+uint32_t ReadU32(const uint8_t* p) {
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
+// A name a character may take: 1 to 16 units, no control characters, no blank at either end.
+bool AcceptableName(const std::u16string& name) {
+    if (name.empty() || name.size() > kMaxNameUnits || name.front() == u' ' || name.back() == u' ')
+        return false;
+    return std::none_of(name.begin(), name.end(), [](char16_t c) { return c < 0x20 || c == 0x7F; });
+}
+
+std::u16string Lowered(std::u16string text) {
+    for (char16_t& c : text)
+        if (c < 0x80) c = char16_t(std::tolower(int(c)));
+    return text;
+}
+
+}  // namespace
+
+const GameServer::Route GameServer::kCharacterRoutes[] = {
+    {0x301E, &GameServer::OnCreateCharacter, Gate::Session, 0},
+    {0x301F, &GameServer::OnDeleteCharacter, Gate::Session, 0},
+    {0x80AE, &GameServer::OnClubList, Gate::Session, 0},
+    {0x80AC, &GameServer::OnClubCommands, Gate::Session, 0},
+};
+const size_t GameServer::kCharacterRouteCount = sizeof kCharacterRoutes / sizeof kCharacterRoutes[0];
+
+bool GameServer::IsNameTaken(const std::u16string& name) const {
+    const std::u16string wanted = Lowered(name);
+    for (const auto& [id, c] : m_characters)
+        if (Lowered(Wide(c->info.name)) == wanted) return true;
+    return false;
+}
+
+void GameServer::OnCreateCharacter(Client& client, const Request& request) {
+    Session& session = *client.session;
+    AccountState& account = *session.account;
+    auto refuse = [&](int32_t code, const char* why) {
+        m_log.Line("user %u: character refused: %s", session.userId, why);
+        Send(client, 0x3029, {I(code)});
+    };
+    // The record is the client's: its length and its name are checked before anything is kept.
+    if (request.U32(1) != kNewCharacterSize || request.length < kRecordOffset + kNewCharacterSize)
+        return refuse(kCreateBadRecord, "the record is not 200 bytes");
+    const uint8_t* record = request.body + kRecordOffset;
+    const std::u16string name = TextOfBytes(record, uint32_t(kNameBytes));
+    if (!AcceptableName(name)) return refuse(kCreateBadRecord, "the name is not one a character may take");
+    if (IsNameTaken(name)) return refuse(kCreateNameTaken, "the name is taken");
+    AccountInfo* info = nullptr;
+    for (AccountInfo& a : m_data.accounts)
+        if (&a == account.info) info = &a;
+    if (info == nullptr || info->characters.size() >= kMaxCharacters)
+        return refuse(kCreateFull, "the account has three characters");
+    CharacterInfo character;
+    uint32_t id = 1;
+    for (const auto& [existing, c] : m_characters) id = std::max(id, existing + 1);
+    character.id = id;
+    character.name = Narrow(name);
+    const uint32_t sex = ReadU32(record + kSexOffset);
+    character.sex = sex == 2 ? 2 : 1;
+    auto state = std::make_unique<CharacterState>();
+    state->info = character;
+    state->account = &account;
+    for (int i = 0; i < kParts; ++i) {
+        const uint32_t item = ReadU32(record + kPartsOffset + 4 * size_t(i));
+        if (item == 0) continue;
+        ItemObject object;
+        object.objectId = m_nextObjectId++;
+        object.item = item;
+        object.count = 1;
+        object.tab = uint8_t(i);
+        const auto known = m_data.items.find(item);
+        object.kind = known != m_data.items.end() ? known->second.kind : 'a';
+        object.position = 100;
+        state->items.push_back(object);
+    }
+    info->characters.push_back(character);
+    account.characters.push_back(state.get());
+    m_characters[id] = std::move(state);
+    m_log.Line("user %u: new character %u '%s'", session.userId, id, character.name.c_str());
+    Send(client, 0x3026, {I(id)});
+    OnAccountData(client, request);
+}
+
+void GameServer::OnDeleteCharacter(Client& client, const Request& request) {
+    Session& session = *client.session;
+    AccountState& account = *session.account;
+    const uint32_t id = request.U32(1);
+    const auto owned = std::find_if(account.characters.begin(), account.characters.end(),
+                                    [id](const CharacterState* c) { return c->info.id == id; });
+    if (owned == account.characters.end() || session.character == *owned) {
+        m_log.Line("user %u: deletion of character %u refused", session.userId, id);
+        Send(client, 0x302A, {I(id), I(kDeleteRefused)});
+        return;
+    }
+    account.characters.erase(owned);
+    for (AccountInfo& a : m_data.accounts) {
+        if (&a != account.info) continue;
+        a.characters.erase(std::remove_if(a.characters.begin(), a.characters.end(),
+                                          [id](const CharacterInfo& c) { return c.id == id; }),
+                           a.characters.end());
+    }
+    m_characters.erase(id);
+    m_log.Line("user %u: character %u deleted", session.userId, id);
+    Send(client, 0x3027, {I(id)});
+    OnAccountData(client, request);
+}
+
+void GameServer::OnClubList(Client& client, const Request&) {
+    // This server keeps no clubs: the list is empty.
+    Send(client, 0x80CC, {I(0), P(nullptr, 0)});
+}
+
+void GameServer::OnClubCommands(Client& client, const Request&) {
+    Send(client, 0x80C9, {I(0)});
+}
+
+}  // namespace orvoserver
