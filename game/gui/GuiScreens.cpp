@@ -16,6 +16,9 @@
 #include "gui/StageItemStore.h"
 #include "gui/StageLottery.h"
 #include "gui/StagePlayerList.h"
+#include "gui/StageQuest.h"
+#include "gui/StageSkill.h"
+#include "gui/StageTC.h"
 #include "gui/Stages.h"
 #include "kernel/scheduler.h"
 #include "platform/TextCodec.h"
@@ -342,6 +345,12 @@ bool CGuiScreens::HasGuiState() {
     return GUIState() != nullptr;
 }
 
+void CGuiScreens::OnQuestRecord(uint32_t charId, int32_t coins, int16_t freeQuests, int16_t doubleRewards,
+                                uint32_t count, const uint8_t* records) {
+    CStageQuest* quest = GUIState() != nullptr ? GUIState()->GetStageAs<CStageQuest>(STAGE_QUEST) : nullptr;
+    if (quest != nullptr) quest->OnQuestRecord(charId, coins, freeQuests, doubleRewards, count, records);
+}
+
 bool CGuiScreens::IsBackpackActive() {
     return GUIState() != nullptr && GUIState()->IsStageActive(STAGE_BACKPACK);
 }
@@ -498,6 +507,12 @@ void CGuiScreens::Notify(EItemScreen screen, const CItemScreenEvent& event) {
         }
         case ITEMSCREEN_MAILBOX:
             if (auto* mailbox = state->GetStageAs<CStageMailbox>(STAGE_MAILBOX)) mailbox->OnItemEvent(event);
+            return;
+        case ITEMSCREEN_SKILL:
+            if (auto* skill = state->GetStageAs<CStageSkill>(STAGE_SKILL)) skill->OnItemEvent(event);
+            return;
+        case ITEMSCREEN_TRAINING:
+            if (auto* training = state->GetStageAs<CStageTC>(STAGE_TC)) training->OnItemEvent(event);
             return;
         default:
             return;

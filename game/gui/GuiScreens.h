@@ -93,6 +93,8 @@ public:
     void OnDeleteCharacterOK(uint32_t charId) override;
     void OnDeleteCharacterError(int32_t code) override;
     void OnCharIdByName(const char16_t* name, uint32_t charId, uint32_t result) override;
+    void OnQuestRecord(uint32_t charId, int32_t coins, int16_t freeQuests, int16_t doubleRewards,
+                       uint32_t count, const uint8_t* records) override;
 
     // ---- Item family ----
     bool IsScreenActive(EItemScreen screen) override;

@@ -10,6 +10,11 @@
 #include "gui/StageItemStore.h"
 #include "gui/StageLottery.h"
 #include "gui/StagePlayerList.h"
+#include "gui/StageQuest.h"
+#include "gui/StageReplay.h"
+#include "gui/StageSkill.h"
+#include "gui/StageStatus.h"
+#include "gui/StageTC.h"
 #include "gui/Stages.h"
 
 namespace {
@@ -109,6 +114,16 @@ CStageBase* NewStage(int32_t id) {
             return new CStageRoomSkill;
         case STAGE_ROOM_ITEM:
             return new CStageRoomItem;
+        case STAGE_QUEST:
+            return new CStageQuest;
+        case STAGE_REPLAY:
+            return new CStageReplay;
+        case STAGE_SKILL:
+            return new CStageSkill;
+        case STAGE_TC:
+            return new CStageTC;
+        case STAGE_STATUS:
+            return new CStageStatus;
         case STAGE_OPTION:
             return new CStageOption;
         case STAGE_MAILBOX:

@@ -28,6 +28,7 @@
 #include "gui/StageRoomlist.h"
 #include "gui/StageTable.h"
 #include "system/ClientScreens.h"
+#include "system/GameScreens.h"
 
 class CEmptyStage : public CStageBase {
 public:
@@ -39,6 +40,8 @@ public:
     // A message of the network client named by the operation table, with its values in message
     // order; an empty screen has nothing to do with it.
     virtual void OnScreenCall(const CScreenCall&) {}
+    // An item reply the deferred-event queue hands to the screen, by its event type.
+    virtual void OnItemEvent(const CItemScreenEvent&) {}
 
 private:
     EStageId m_eId;

@@ -379,5 +379,9 @@ public:
     virtual void OnCheckNameResult(uint32_t /*result*/) {}
     virtual void OnDeleteCharacterOK(uint32_t /*charId*/) {}
     virtual void OnDeleteCharacterError(int32_t /*code*/) {}
+    // The quest screen: the server's quest record of a character (`count` records of 20 bytes,
+    // the quest at byte 4 and its wins at byte 12).
+    virtual void OnQuestRecord(uint32_t /*charId*/, int32_t /*coins*/, int16_t /*freeQuests*/,
+                               int16_t /*doubleRewards*/, uint32_t /*count*/, const uint8_t* /*records*/) {}
     virtual void Call(const CScreenCall&) {}
 };

@@ -132,8 +132,7 @@ void CGameClient::OnGameGetMissionRecord(uint32_t mission, uint32_t count, const
 void CGameClient::OnGameGetQuestRecord(uint32_t charId, int32_t balance, uint32_t counter1, uint32_t counter2,
                                        uint32_t count, const uint8_t* records) {
     m_QuestRecordReceived = true;
-    TellSocial(SCREEN_QUEST, SCREENOP_OnQuestRecord,
-               ScreenValues(charId, balance, counter1, counter2, count, static_cast<const void*>(records)));
+    m_pSocialScreens->OnQuestRecord(charId, balance, int16_t(counter1), int16_t(counter2), count, records);
 }
 
 void CGameClient::OnQuestPayEnd(uint32_t charId, uint32_t questValue, uint32_t) {

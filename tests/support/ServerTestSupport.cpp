@@ -27,7 +27,8 @@ void WriteTestData(const TempFolder& folder) {
                      "comment='Left foot' games='12' wins='7' goals='20' assists='5' manner='40' club='1' "
                      "freeQuests='1' doubleRewards='1'><item id='10000'/><mission id='0' value='240'/>"
                      "<quest id='1' wins='2'/></character>\n"
-                     "  <character id='5002' name='Mira' sex='2'/>\n"
+                     "  <character id='5002' name='Mira' sex='2'><item id='30001' tab='14'/><item id='30002' tab='14'/>"
+                     "<item id='30101' tab='13'/></character>\n"
                      "</account>\n"
                      "<account name='player2' password='" +
                      hash +
@@ -45,6 +46,8 @@ void WriteTestData(const TempFolder& folder) {
                  "amount='1'/></item>\n"
                  "<item id='50000' name='Boots' kind='a'><price kind='2' amount='80'/></item>\n"
                  "<item id='60000' name='Socks'><price kind='2' amount='10'/></item>\n"
+                 "<item id='30001' name='Spin kick' tab='14'/><item id='30002' name='Scissor kick' tab='14'/>"
+                 "<item id='30101' name='Thunder shot' tab='13'/>\n"
                  "</items>\n");
     folder.Write(
         "shops.xml",

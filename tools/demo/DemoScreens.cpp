@@ -80,6 +80,11 @@ bool Listed(const std::vector<ScreenEntry>& list, const char* layout) {
     return false;
 }
 
+void Replace(std::vector<ScreenEntry>& list, const ScreenEntry& screen) {
+    for (ScreenEntry& entry : list)
+        if (entry.layout == screen.layout && entry.folder == screen.folder) entry = screen;
+}
+
 // The chat panel of the global layer (the chat's own windows, the handlers it registers and
 // the events its layout binds to them).
 ScreenEntry ChatPanel() {
@@ -338,6 +343,8 @@ const std::vector<ScreenEntry>& ScreenEntries() {
         }
         list.push_back(ChatPanel());
         list.push_back(TipsPanel());
+        // Screens of a family's own file replace their empty entry.
+        for (const ScreenEntry& screen : ProgressScreens()) Replace(list, screen);
         return list;
     }();
     return screens;

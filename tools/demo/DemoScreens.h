@@ -12,6 +12,7 @@
 // its place; a handler that no window's event is bound to gets a button named
 // "<root>_<handler in lower case>" whose mouse click it is bound to.
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -70,6 +71,10 @@ std::vector<ScreenEntry> SocialScreens();
 // The character screen, the main menu, the option screen, the item-attribute box (in place of
 // their empty entries) and the loading and result panels.
 std::vector<ScreenEntry> LogonScreenEntries();
+// The entries of the progression screens (quests, replays, skills, status, training), and the
+// texts of the language table they show, by id.
+std::vector<ScreenEntry> ProgressScreens();
+std::map<uint32_t, std::string> ProgressTexts();
 
 // The entries of the lobby, the room list, the waiting room and its pickers ("cloth", "skill",
 // "item") (DemoScreensLobby.cpp).

@@ -72,12 +72,12 @@ const char kWholeArea[] =
     "<Dim type=\"Height\"><UnifiedDim scale=\"1\" type=\"Height\"/></Dim></Area>";
 
 // A look of a button-based window whose every state draws one skin picture over the window,
-// with the caption (the "Text" property) centred on it, and the image properties the game's
-// layouts set on buttons.
+// with the caption (the "Text" property) centred on it, and the image and colour properties
+// the game's screens set on buttons and pictures.
 std::string ButtonLook(const char* name, const char* const images[4]) {
     std::string xml = std::string("  <WidgetLook name=\"") + name + "\">\n";
     for (const char* property :
-         {"Text", "NormalImage", "HoverImage", "PushedImage", "DisabledImage", "TextColor"})
+         {"Text", "NormalImage", "HoverImage", "PushedImage", "DisabledImage", "Image", "TextColor"})
         xml += std::string("    <PropertyDefinition name=\"") + property + "\" initialValue=\"\"/>\n";
     const char* const states[4] = {"Normal", "Hover", "Pushed", "Disabled"};
     for (int i = 0; i < 4; ++i) {
@@ -177,6 +177,7 @@ std::string LanguageTable() {
         {9001, "Demo Pitch"},
     };
     for (const auto& text : texts) writer.Set(text.id, text.text);
+    for (const auto& [id, text] : ProgressTexts()) writer.Set(id, text);
     return writer.ToText();
 }
 

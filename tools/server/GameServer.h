@@ -309,6 +309,8 @@ private:
     void OnCheckNewName(Client&, const Request&);
     void OnSelfComment(Client&, const Request&);
     void OnTrainAttribute(Client&, const Request&);
+    void OnUnloadMove(Client&, const Request&);
+    void OnMoveMove(Client&, const Request&);
     void OnPlayerState(Client&, const Request&);
     void OnPlayerPage(Client&, const Request&);
     void OnPlayerData(Client&, const Request&);

@@ -153,8 +153,11 @@ void GameServer::OnMoveItem(Client& client, const Request& request) {
     if (!object) return refuse(kObjectMissing);
     const bool inBag = IsBagPosition(object->position), toBag = IsBagPosition(target);
     const bool inSlot = IsSlotOf(object->tab, object->position), toSlot = IsSlotOf(object->tab, target);
-    // Within the bag, or among the quick slots; the other ways are equip and unload.
-    if (!(inBag && toBag) && !(inSlot && toSlot && object->tab == kQuickSlotTab))
+    // Within the bag, or among the quick slots; the other ways are equip and unload. Special
+    // moves (tabs 13 and 14) move between their owned cells and their slots alike.
+    const bool moveBag = object->tab == 13 || object->tab == 14;
+    if (moveBag ? !(toBag || toSlot)
+                : !(inBag && toBag) && !(inSlot && toSlot && object->tab == kQuickSlotTab))
         return refuse(kWrongPosition);
     const int16_t source = object->position;
     ItemObject* other = ObjectAt(*c, object->tab, target);

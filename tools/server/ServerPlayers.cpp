@@ -32,7 +32,7 @@ constexpr int16_t kTrainNoCharacter = 1;
 constexpr int16_t kTrainAtMost = 2;
 constexpr int16_t kTrainNoStars = 3;
 constexpr uint8_t kHighestLevel = 10;
-constexpr uint32_t kAttributes = 13;
+constexpr uint32_t kAttributeCodes = 12;
 
 constexpr uint8_t kLocationGame = 3;
 
@@ -113,8 +113,9 @@ void GameServer::OnTrainAttribute(Client& client, const Request& request) {
     const uint32_t attribute = request.U32(2);
     CharacterState* c = OwnCharacter(session, id, "a training");
     auto refuse = [&](int16_t code) { Send(client, 0x8032, {I(id), I(code)}); };
-    if (!c || attribute >= kAttributes) return refuse(kTrainNoCharacter);
-    uint8_t& level = c->attributes[attribute];
+    // Attribute code k is the level byte k - 1 of the character record.
+    if (!c || attribute < 1 || attribute > kAttributeCodes) return refuse(kTrainNoCharacter);
+    uint8_t& level = c->attributes[attribute - 1];
     if (level >= kHighestLevel) return refuse(kTrainAtMost);
     // Each level costs one star more than the one before.
     const uint16_t cost = uint16_t(level + 1);

@@ -234,11 +234,14 @@ TEST_F(ServerProgress, TheOwnCharactersNameCommentTrainingAndOptions) {
     EXPECT_EQ(Last("OnGameLevelUpOK"), "OnGameLevelUpOK(5001,2,1)");
     ASSERT_TRUE(Answer("OnGameLevelUpError", [&] { client.SendTrainAttribute(5001, 2); }));
     EXPECT_EQ(Last("OnGameLevelUpError"), "OnGameLevelUpError(5001,3)");
-    ASSERT_TRUE(Answer("OnGameLevelUpError", [&] { client.SendTrainAttribute(5001, 13); }));
-    EXPECT_EQ(Last("OnGameLevelUpError"), "OnGameLevelUpError(5001,1)");
+    for (uint16_t code : {0, 13}) {
+        ASSERT_TRUE(Answer("OnGameLevelUpError", [&] { client.SendTrainAttribute(5001, code); }));
+        EXPECT_EQ(Last("OnGameLevelUpError"), "OnGameLevelUpError(5001,1)") << code;
+    }
     ASSERT_TRUE(Answer("OnMSG_CharacterData", [&] { client.SendGetCharacterData(5001); }));
     const Bytes block = Kept("OnMSG_CharacterData");
-    EXPECT_EQ(block.at(895 + 2), 1);
+    EXPECT_EQ(block.at(895 + 1), 1) << "code 2 is the second level byte";
+    EXPECT_EQ(block.at(895 + 2), 0);
     EXPECT_EQ(platform::LoadU16LE(&block.at(110)), 1) << "one star left";
     EXPECT_EQ(U32(block, 948), 0x24u) << "the friend options";
     EXPECT_EQ(U32(block, 116), 12u) << "games played";

@@ -1,0 +1,526 @@
+// The progression screens of the demo data: quests, replays, skills, the player status and
+// attribute training. Each entry lists the windows its screen looks up and binds the events its
+// handlers expect, in a readable arrangement of its own.
+
+#include <cstdio>
+#include <string>
+
+#include "demo/DemoScreens.h"
+
+namespace demo {
+
+namespace {
+
+constexpr char kCheckboxType[] = "Orvo/FacCheckbox";
+constexpr char kScrollbarType[] = "Orvo/FacVScrollbarSmallBlue";
+
+std::string Numbered(const char* format, int n) {
+    char text[96];
+    std::snprintf(text, sizeof text, format, n);
+    return text;
+}
+
+std::string Named(const char* format, const char* name) {
+    char text[96];
+    std::snprintf(text, sizeof text, format, name);
+    return text;
+}
+
+std::string Box(float x, float y, float w, float h) {
+    char text[80];
+    std::snprintf(text, sizeof text, "%g %g %g %g", double(x), double(y), double(w), double(h));
+    return text;
+}
+
+// Builds one entry: windows with their type, place and parent, events bound to handlers.
+class Entry {
+public:
+    explicit Entry(const char* layout) {
+        m_Screen.layout = layout;
+        m_Screen.windows.push_back(std::string("gui_") + layout);
+    }
+    Entry& Window(const std::string& name, const char* type, const std::string& place,
+                  const std::string& parent = "") {
+        m_Screen.windows.push_back(name);
+        if (std::string(type) != kPlainWindowType) m_Screen.types[name] = type;
+        if (!place.empty()) m_Screen.places[name] = place;
+        if (!parent.empty()) m_Screen.parents[name] = parent;
+        return *this;
+    }
+    Entry& Caption(const std::string& name, const std::string& text) {
+        m_Screen.captions[name] = text;
+        return *this;
+    }
+    Entry& Bind(const std::string& name, const char* event, const char* handler) {
+        m_Screen.events.push_back({name, event, handler});
+        return *this;
+    }
+    // A handler's own button, placed in a window.
+    Entry& Button(const char* handler, const std::string& parent, const std::string& place) {
+        m_Screen.parents[handler] = parent;
+        m_Screen.places[handler] = place;
+        return *this;
+    }
+    Entry& Handlers(std::vector<std::string> handlers) {
+        m_Screen.handlers = std::move(handlers);
+        return *this;
+    }
+    ScreenEntry Done() const { return m_Screen; }
+
+private:
+    ScreenEntry m_Screen;
+};
+
+// ---- Quests ----
+
+ScreenEntry QuestScreen() {
+    Entry e("quest");
+    const char* const categories[] = {"gui_button_all", "gui_button_heart", "gui_button_brain",
+                                      "gui_button_leg", "gui_button_foot"};
+    const char* const captions[] = {"All", "Heart", "Brain", "Leg", "Foot"};
+    for (int i = 0; i < 5; ++i) {
+        e.Window(categories[i], kCheckboxType, Box(0.02f + 0.1f * float(i), 0.02f, 0.09f, 0.05f))
+            .Caption(categories[i], captions[i])
+            .Bind(categories[i], "MouseButtonUp", "MBU_type")
+            .Bind(categories[i], "MouseEnter", "TipsEnter")
+            .Bind(categories[i], "MouseLeave", "TipsLeave")
+            .Bind(categories[i], "MouseMove", "TipsMove");
+    }
+    for (int c = 0; c < 4; ++c) {
+        e.Window(Numbered("gui_quest_color_bg%d", c), kPanelType, Box(0.02f, 0.08f, 0.56f, 0.44f));
+        e.Window(Numbered("gui_quest_color_bg%d_bg", c), kPanelType, Box(0, 0, 1, 0.05f),
+                 Numbered("gui_quest_color_bg%d", c));
+    }
+    for (int r = 0; r < 6; ++r) {
+        const float y = 0.1f + 0.07f * float(r);
+        for (int k = 0; k < 3; ++k)
+            e.Window(Numbered((std::string("gui_questselect%d_bg") + char('0' + k)).c_str(), r), kPanelType,
+                     Box(0.02f + 0.002f * float(k), y, 0.54f, 0.065f));
+        const std::string button = Numbered("gui_questselect%d_btn", r);
+        e.Window(button, kButtonType, Box(0.02f, y, 0.54f, 0.065f))
+            .Bind(button, "MouseClick", "MC_btn")
+            .Bind(button, "MouseDoubleClick", "MDC_btn");
+        e.Window(Numbered("gui_quest_new%d", r), kPanelType, Box(0.03f, y + 0.01f, 0.03f, 0.04f));
+        e.Window(Numbered("gui_quest_name%d", r), kPlainWindowType, Box(0.07f, y + 0.01f, 0.2f, 0.045f));
+        e.Window(Numbered("gui_difficulty%d", r), kPanelType, Box(0.28f, y + 0.01f, 0.03f, 0.04f));
+        e.Window(Numbered("gui_reward%d", r), kPlainWindowType, Box(0.32f, y + 0.01f, 0.1f, 0.045f));
+        e.Window(Numbered("gui_cost%d_icon", r), kPanelType, Box(0.43f, y + 0.01f, 0.03f, 0.04f));
+        e.Window(Numbered("gui_cost%d_price", r), kPlainWindowType, Box(0.46f, y + 0.01f, 0.05f, 0.045f));
+        e.Window(Numbered("gui_playtimes%d", r), kPlainWindowType, Box(0.51f, y + 0.01f, 0.04f, 0.045f));
+    }
+    e.Window("gui_quest_bar", kScrollbarType, Box(0.57f, 0.1f, 0.02f, 0.42f))
+        .Bind("gui_quest_bar", "ScrollPosChanged", "SPC_bar");
+    e.Window("gui_description", kMultiLineTextType, Box(0.02f, 0.54f, 0.56f, 0.3f));
+    e.Window("gui_button_start", kButtonType, Box(0.4f, 0.86f, 0.18f, 0.07f))
+        .Caption("gui_button_start", "Start");
+    e.Bind("gui_button_start", "MouseClick", "MC_start");
+    // The character panel in its two variants.
+    e.Window("gui_quest_bg", kPanelType, Box(0.6f, 0.02f, 0.38f, 0.9f));
+    e.Window("gui_quest_kq", kPanelType, Box(0.6f, 0.02f, 0.38f, 0.9f));
+    e.Window("gui_quest_kq_attribute_bg", kPanelType, Box(0, 0.6f, 1, 0.3f), "gui_quest_kq");
+    const char* const attributes[] = {"heart", "brain", "leg", "foot"};
+    for (int v = 0; v < 2; ++v) {
+        const std::string panel = v == 0 ? "gui_quest_bg" : "gui_quest_kq";
+        const std::string prefix = v == 0 ? "gui_" : "gui_quest_kq_";
+        const std::string bars = v == 0 ? "gui_quest_" : "gui_quest_kq_";
+        for (int a = 0; a < 4; ++a) {
+            const float y = 0.05f + 0.12f * float(a);
+            const std::string window = Numbered(v == 0 ? "gui_quest_0%d" : "gui_quest_kq_0%d", a + 1);
+            e.Window(window, kPlainWindowType, Box(0.05f, y, 0.9f, 0.1f), panel);
+            e.Window(Named((prefix + "%s_lv1").c_str(), attributes[a]), kPlainWindowType,
+                     Box(0, 0, 0.15f, 0.5f), window);
+            e.Window(Named((prefix + "%s_lv2").c_str(), attributes[a]), kPlainWindowType,
+                     Box(0.8f, 0, 0.15f, 0.5f), window);
+            e.Window(Named((prefix + "%s_9999").c_str(), attributes[a]), kPlainWindowType,
+                     Box(0.3f, 0, 0.4f, 0.5f), window);
+            e.Window(Named((bars + "%s_lv_max").c_str(), attributes[a]), kPanelType,
+                     Box(0.8f, 0.5f, 0.15f, 0.5f), window);
+            e.Window(Named((bars + "%s_lv_bar").c_str(), attributes[a]), kPanelType,
+                     Box(0, 0.55f, 0.7f, 0.3f), window);
+        }
+    }
+    e.Window("gui_quest_star", kPlainWindowType, Box(0.05f, 0.85f, 0.6f, 0.06f), "gui_quest_bg");
+    e.Button("Change", "gui_quest_bg", Box(0.7f, 0.85f, 0.25f, 0.06f));
+    e.Window("gui_quest_freequest", kPlainWindowType, Box(0.05f, 0.6f, 0.4f, 0.06f), "gui_quest_bg");
+    e.Window("gui_quest_doublerewards", kPlainWindowType, Box(0.5f, 0.6f, 0.4f, 0.06f), "gui_quest_bg");
+    e.Window("gui_quest_doublereward", kPanelType, Box(0.5f, 0.67f, 0.1f, 0.05f), "gui_quest_bg");
+    e.Button("MC_KQBGOpen", "gui_quest_kq", Box(0.05f, 0.5f, 0.4f, 0.06f));
+    e.Button("MC_KQBGClose", "gui_quest_kq_attribute_bg", Box(0.05f, 0.05f, 0.4f, 0.2f));
+    // The confirmation panel.
+    e.Window("gui_quest_msg", kPanelType, Box(0.25f, 0.3f, 0.5f, 0.3f));
+    e.Window("gui_quest_message_text", kMultiLineTextType, Box(0.05f, 0.05f, 0.9f, 0.6f), "gui_quest_msg");
+    e.Button("MC_msg_yes", "gui_quest_msg", Box(0.1f, 0.75f, 0.35f, 0.2f));
+    e.Button("MC_msg_no", "gui_quest_msg", Box(0.55f, 0.75f, 0.35f, 0.2f));
+    e.Button("MBU_close", "gui_quest", Box(0.4f, 0.94f, 0.18f, 0.05f));
+    return e
+        .Handlers({"MBU_close", "MBU_type", "MC_btn", "MDC_btn", "Change", "MC_start", "SPC_bar",
+                   "MC_msg_yes", "MC_msg_no", "MC_KQBGClose", "MC_KQBGOpen", "TipsEnter", "TipsLeave",
+                   "TipsMove"})
+        .Done();
+}
+
+// ---- Replays ----
+
+// One row of a tab's list: its buttons, texts and pictures.
+void ReplayRow(Entry& e, bool official, int r) {
+    const std::string row = Numbered(official ? "gui_replay_official_%d" : "gui_replay_player_%d", r);
+    const std::string list = official ? "gui_replay_official" : "gui_replay_player";
+    const float y = 0.1f + 0.145f * float(r % 6);
+    e.Window(row, kPlainWindowType, Box(0.01f, y, 0.98f, 0.135f), list);
+    e.Window(row + "_bg_l", kPanelType, Box(0, 0, 0.5f, 1));
+    e.Window(row + "_bg_r", kPanelType, Box(0.5f, 0, 0.5f, 1), row);
+    e.Window(row + "_select", kButtonType, Box(0, 0, 0.85f, 1));
+    e.Window(row + "_select_l", kPanelType, Box(0, 0, 0.02f, 1));
+    e.Window(row + "_select_r", kPanelType, Box(0.98f, 0, 0.02f, 1), row + "_select");
+    e.Bind(row + "_select", "MouseClick", "MovieSelect")
+        .Bind(row + "_select", "MouseEnter", "SelectEnter")
+        .Bind(row + "_select", "MouseLeave", "SelectLeave")
+        .Bind(row + "_select", "MouseDoubleClick", "MDC_Select");
+    e.Window(row + "_pic", kPanelType, Box(0.02f, 0.1f, 0.1f, 0.8f));
+    e.Window(row + "_name", kPanelType, Box(0.13f, 0.05f, 0.35f, 0.45f));
+    if (official) {
+        e.Window(row + "_l_league", kPlainWindowType, Box(0.13f, 0.5f, 0.17f, 0.45f));
+        e.Window(row + "_r_league", kPlainWindowType, Box(0.31f, 0.5f, 0.17f, 0.45f));
+        for (int n = 1; n <= 3; ++n) {
+            e.Window(row + "_l_player" + char('0' + n), kPlainWindowType,
+                     Box(0.5f + 0.1f * float(n - 1), 0.05f, 0.1f, 0.45f), row);
+            e.Window(row + "_r_player" + char('0' + n), kPlainWindowType,
+                     Box(0.5f + 0.1f * float(n - 1), 0.5f, 0.1f, 0.45f), row);
+        }
+    } else {
+        e.Window(row + "_time", kPlainWindowType, Box(0.13f, 0.5f, 0.35f, 0.45f));
+        e.Window(row + "_maker", kPlainWindowType, Box(0.5f, 0.05f, 0.15f, 0.45f));
+        e.Window(row + "_mode", kPlainWindowType, Box(0.66f, 0.05f, 0.18f, 0.45f));
+        e.Window(row + "_ground", kPlainWindowType, Box(0.5f, 0.5f, 0.34f, 0.45f));
+    }
+    e.Window(row + "_info", kButtonType, Box(0.87f, 0.2f, 0.12f, 0.6f)).Caption(row + "_info", "Info");
+    e.Bind(row + "_info", "MouseClick", official ? "OfficialInfoOpen" : "InfoOpen");
+}
+
+void ReplayInfoPanel(Entry& e, bool official) {
+    const std::string panel = official ? "gui_replay_official_info" : "gui_replay_player_info";
+    e.Window(panel, kPanelType, Box(0.5f, 0.1f, 0.48f, 0.8f),
+             official ? "gui_replay_official" : "gui_replay_player");
+    e.Window(panel + "_name", kPlainWindowType, Box(0.05f, 0.02f, 0.9f, 0.07f));
+    e.Window(panel + "_time", kPlainWindowType, Box(0.05f, 0.1f, 0.9f, 0.07f));
+    if (official) {
+        const char* const fields[] = {"_league", "_homeplayers", "_awayplayers", "_ground", "_mode"};
+        for (int i = 0; i < 5; ++i)
+            e.Window(panel + fields[i], kPlainWindowType, Box(0.05f, 0.18f + 0.07f * float(i), 0.9f, 0.07f));
+    } else {
+        for (int i = 0; i < 4; ++i) {
+            e.Window(Numbered("gui_replay_player_info_l_text%d", i), kPlainWindowType,
+                     Box(0.05f, 0.18f + 0.07f * float(i), 0.43f, 0.07f), panel);
+            e.Window(Numbered("gui_replay_player_info_r_text%d", i), kPlainWindowType,
+                     Box(0.52f, 0.18f + 0.07f * float(i), 0.43f, 0.07f), panel);
+        }
+    }
+    e.Window(panel + "_text", kMultiLineTextType, Box(0.05f, 0.55f, 0.9f, 0.3f));
+    for (int r = 0; r < 6; ++r)
+        e.Window(panel + "_arrow_" + char('0' + r), kPanelType, Box(0, 0.1f + 0.14f * float(r), 0.03f, 0.05f),
+                 panel);
+    if (official) {
+        e.Button("OfficialInfoClose", panel, Box(0.7f, 0.88f, 0.25f, 0.1f));
+        return;
+    }
+    e.Button("InfoEdit", panel, Box(0.05f, 0.88f, 0.25f, 0.1f));
+    e.Button("InfoDelete", panel, Box(0.375f, 0.88f, 0.25f, 0.1f));
+    e.Button("InfoClose", panel, Box(0.7f, 0.88f, 0.25f, 0.1f));
+}
+
+ScreenEntry ReplayScreen() {
+    Entry e("replay");
+    e.Window("gui_replay_label_big0", kPanelType, Box(0.02f, 0.01f, 0.2f, 0.06f));
+    e.Window("gui_replay_label_big1", kPanelType, Box(0.23f, 0.01f, 0.2f, 0.06f));
+    e.Window("gui_replay_label_mymovie", kButtonType, Box(0.02f, 0.02f, 0.2f, 0.05f))
+        .Caption("gui_replay_label_mymovie", "My replays")
+        .Bind("gui_replay_label_mymovie", "MouseClick", "TypeChange");
+    e.Window("gui_replay_label_officialmovie", kButtonType, Box(0.23f, 0.02f, 0.2f, 0.05f))
+        .Caption("gui_replay_label_officialmovie", "Official")
+        .Bind("gui_replay_label_officialmovie", "MouseClick", "TypeChange");
+    e.Window("gui_replay_my_bg", kPanelType, Box(0.02f, 0.08f, 0.96f, 0.8f));
+    e.Window("gui_replay_official_bg", kPanelType, Box(0.02f, 0.08f, 0.96f, 0.8f));
+    const char* const columns[3] = {"date", "number", "mode"};
+    const char* const captions[3] = {"Date", "Players", "Mode"};
+    for (int c = 0; c < 3; ++c) {
+        for (const char* arrow : {"", "_down", "_up"}) {
+            const std::string header = std::string("gui_replay_") + columns[c] + arrow;
+            e.Window(header, kButtonType, Box(0.45f + 0.12f * float(c), 0.02f, 0.11f, 0.05f), "gui_replay")
+                .Caption(header, std::string(captions[c]) + (*arrow == '\0'    ? ""
+                                                             : arrow[1] == 'd' ? " v"
+                                                                               : " ^"))
+                .Bind(header, "MouseClick", "PageSort");
+        }
+    }
+    e.Window("gui_replay_player", kPlainWindowType, Box(0.02f, 0.08f, 0.96f, 0.8f));
+    e.Window("gui_replay_official", kPlainWindowType, Box(0.02f, 0.08f, 0.96f, 0.8f));
+    for (int r = 0; r < 6; ++r) {
+        ReplayRow(e, false, r);
+        ReplayRow(e, true, r);
+    }
+    ReplayInfoPanel(e, false);
+    ReplayInfoPanel(e, true);
+    e.Window("gui_replay_player_edit", kPanelType, Box(0.2f, 0.15f, 0.6f, 0.6f));
+    e.Window("gui_replay_player_edit_name", kEditboxType, Box(0.05f, 0.05f, 0.9f, 0.1f));
+    e.Window("gui_replay_player_edit_text", kMultiLineTextType, Box(0.05f, 0.2f, 0.9f, 0.6f));
+    for (const char* box : {"gui_replay_player_edit_name", "gui_replay_player_edit_text"})
+        e.Bind(box, "Activated", "IMEOn").Bind(box, "Deactivated", "IMEOff");
+    e.Button("EditConfirm", "gui_replay_player_edit", Box(0.1f, 0.85f, 0.35f, 0.12f));
+    e.Button("EditCancel", "gui_replay_player_edit", Box(0.55f, 0.85f, 0.35f, 0.12f));
+    e.Window("gui_replay_pageup", kButtonType, Box(0.3f, 0.9f, 0.08f, 0.05f))
+        .Caption("gui_replay_pageup", "<");
+    e.Bind("gui_replay_pageup", "MouseClick", "PageUP");
+    e.Window("gui_replay_page_text", kPlainWindowType, Box(0.39f, 0.9f, 0.1f, 0.05f));
+    e.Window("gui_replay_pagedown", kButtonType, Box(0.5f, 0.9f, 0.08f, 0.05f))
+        .Caption("gui_replay_pagedown", ">");
+    e.Bind("gui_replay_pagedown", "MouseClick", "PageDown");
+    e.Window("gui_replay_play", kButtonType, Box(0.65f, 0.9f, 0.15f, 0.06f))
+        .Caption("gui_replay_play", "Play");
+    e.Bind("gui_replay_play", "MouseClick", "Replay");
+    e.Button("Close", "gui_replay", Box(0.82f, 0.9f, 0.15f, 0.06f));
+    return e
+        .Handlers({"TypeChange",  "PageSort",    "PageUP",           "PageDown",
+                   "Replay",      "Close",       "InfoOpen",         "InfoEdit",
+                   "InfoDelete",  "InfoClose",   "OfficialInfoOpen", "OfficialInfoClose",
+                   "MovieSelect", "SelectEnter", "SelectLeave",      "EditConfirm",
+                   "EditCancel",  "IMEOn",       "IMEOff",           "MDC_Select"})
+        .Done();
+}
+
+// ---- Skills ----
+
+// An icon cell: a check box with its picture, bound to the icon handlers.
+void IconCell(Entry& e, const std::string& box, const std::string& place) {
+    e.Window(box, kCheckboxType, place, "gui_skill");
+    e.Window(box + "_label", kPanelType, Box(0.05f, 0.05f, 0.9f, 0.9f));
+    e.Bind(box, "MouseClick", "OnMouseClickIcon")
+        .Bind(box, "MouseEnter", "OnMouseEnterIcon")
+        .Bind(box, "MouseLeave", "OnMouseLeaveIcon")
+        .Bind(box, "MouseMove", "OnMouseMoveIcon");
+}
+
+ScreenEntry SkillScreen() {
+    Entry e("skill");
+    e.Window("skill_tap_button01", kButtonType, Box(0.52f, 0.04f, 0.2f, 0.05f))
+        .Caption("skill_tap_button01", "Special actions")
+        .Bind("skill_tap_button01", "MouseClick", "OnMouseClickTab");
+    e.Window("skill_tap_button02", kButtonType, Box(0.74f, 0.04f, 0.2f, 0.05f))
+        .Caption("skill_tap_button02", "Ultra action")
+        .Bind("skill_tap_button02", "MouseClick", "OnMouseClickTab");
+    e.Window("skill_label_behind01", kPanelType, Box(0.52f, 0.1f, 0.44f, 0.12f));
+    e.Window("skill_label_behind02", kPanelType, Box(0.52f, 0.1f, 0.44f, 0.12f));
+    e.Window("gui_skill_say0", kPanelType, Box(0.52f, 0.1f, 0.44f, 0.12f));
+    e.Window("gui_skill_say1", kPanelType, Box(0.52f, 0.1f, 0.44f, 0.12f));
+    const char* const keys[3] = {"skill_z", "skill_x", "skill_c"};
+    for (int i = 0; i < 3; ++i) {
+        e.Window(keys[i], kPanelType, Box(0.54f + 0.14f * float(i), 0.22f, 0.03f, 0.04f));
+        IconCell(e, Numbered("skill_say_sa%d", i), Box(0.54f + 0.14f * float(i), 0.11f, 0.1f, 0.1f));
+    }
+    IconCell(e, "skill_say_ua0", Box(0.54f, 0.11f, 0.1f, 0.1f));
+    e.Window("skill_gray_temp", kPlainWindowType, Box(0.52f, 0.28f, 0.4f, 0.36f));
+    for (int i = 0; i < 12; ++i)
+        IconCell(e, Numbered("skill_select%d", i),
+                 Box(0.53f + 0.1f * float(i % 4), 0.29f + 0.12f * float(i / 4), 0.09f, 0.11f));
+    e.Window("skill_big_blue_scrollbar", kScrollbarType, Box(0.93f, 0.28f, 0.03f, 0.36f))
+        .Bind("skill_big_blue_scrollbar", "ScrollPosChanged", "OnBigBlueScrollbarPosChanged");
+    e.Window("skill_showarea", kPlainWindowType, Box(0.04f, 0.04f, 0.44f, 0.33f));
+    e.Window("skill_skill_bg0", kPanelType, Box(0.04f, 0.04f, 0.44f, 0.33f));
+    e.Window("skill_skill_bg1", kPanelType, Box(0.04f, 0.04f, 0.44f, 0.33f));
+    e.Window("skill_name_text_shadow", kPlainWindowType, Box(0.041f, 0.39f, 0.44f, 0.05f));
+    e.Window("skill_name_text", kPlainWindowType, Box(0.04f, 0.39f, 0.44f, 0.05f));
+    e.Window("skill_info_text", kMultiLineTextType, Box(0.04f, 0.45f, 0.44f, 0.25f));
+    e.Window("skill_fury", kPanelType, Box(0.04f, 0.72f, 0.1f, 0.05f));
+    e.Window("skill_fury_text", kEditboxType, Box(0.15f, 0.72f, 0.12f, 0.05f));
+    e.Window("skill_equip", kButtonType, Box(0.52f, 0.68f, 0.14f, 0.06f))
+        .Caption("skill_equip", "Equip")
+        .Bind("skill_equip", "MouseClick", "OnMouseClickEquip");
+    e.Window("skill_remove", kButtonType, Box(0.68f, 0.68f, 0.14f, 0.06f))
+        .Caption("skill_remove", "Remove")
+        .Bind("skill_remove", "MouseClick", "OnMouseClickRemove");
+    e.Window("skill_done", kButtonType, Box(0.8f, 0.9f, 0.16f, 0.06f))
+        .Caption("skill_done", "Done")
+        .Bind("skill_done", "MouseClick", "OnMouseClickDone");
+    return e
+        .Handlers({"OnMouseClickDone", "OnMouseClickTab", "OnMouseClickIcon", "OnMouseEnterIcon",
+                   "OnMouseLeaveIcon", "OnMouseMoveIcon", "OnMouseClickRemove", "OnMouseClickEquip",
+                   "OnBigBlueScrollbarPosChanged"})
+        .Done();
+}
+
+// ---- Attribute training ----
+
+ScreenEntry TrainingScreen() {
+    Entry e("tc");
+    const char* const groups[4] = {"Heart", "Brain", "Leg", "Foot"};
+    for (int g = 0; g < 4; ++g) {
+        const float y = 0.06f + 0.14f * float(g);
+        const std::string check = Numbered("tc_attrgroup%d_checkbox", g);
+        e.Window(check, kCheckboxType, Box(0.52f, y, 0.44f, 0.12f), "gui_tc")
+            .Caption(check, groups[g])
+            .Bind(check, "MouseClick", "OnMouseClickAttribute")
+            .Bind(check, "MouseEnter", "OnMouseEnterAttribute")
+            .Bind(check, "MouseLeave", "OnMouseLeaveAttribute");
+        for (int j = 0; j < 3; ++j)
+            e.Window(Numbered((std::string("tc_attrgroup%d_") + char('0' + j) + "_text").c_str(), g),
+                     kEditboxType, Box(0.62f + 0.09f * float(j), y + 0.03f, 0.08f, 0.05f), "gui_tc");
+        e.Window(Numbered("tc_attrgroup%d_max", g), kPanelType, Box(0.9f, y + 0.02f, 0.05f, 0.05f), "gui_tc");
+        e.Window(Numbered("tc_attrgroup%d_icon", g), kPanelType, Box(0.9f, y + 0.02f, 0.05f, 0.05f),
+                 "gui_tc");
+        e.Window(Numbered("tc_attrgroup%d_grouptitle", g), kPlainWindowType, Box(0.04f, 0.05f, 0.4f, 0.05f),
+                 "gui_tc");
+        e.Window(Numbered("tc_attrgroup%d_attrtitle0", g), kPlainWindowType, Box(0.04f, 0.12f, 0.2f, 0.05f),
+                 "gui_tc");
+        e.Window(Numbered("tc_attrgroup%d_attrtitle1", g), kPlainWindowType, Box(0.24f, 0.12f, 0.2f, 0.05f),
+                 "gui_tc");
+    }
+    for (int i = 0; i < 7; ++i)
+        e.Window(Numbered("tc_lv_%d_text", i), kEditboxType,
+                 Box(0.04f + 0.2f * float(i % 2), 0.2f + 0.07f * float(i / 2), 0.18f, 0.05f), "gui_tc");
+    e.Window("tc_attrgroup_icon", kPanelType, Box(0.04f, 0.5f, 0.05f, 0.05f));
+    e.Window("tc_attrgroup_max", kPanelType, Box(0.04f, 0.5f, 0.05f, 0.05f));
+    e.Window("tc_levelup", kButtonType, Box(0.52f, 0.64f, 0.2f, 0.06f))
+        .Caption("tc_levelup", "Level up")
+        .Bind("tc_levelup", "MouseClick", "OnMouseClickLevelup");
+    e.Window("tc_msg", kPanelType, Box(0.25f, 0.3f, 0.5f, 0.3f));
+    e.Window("tc_message_text", kMultiLineTextType, Box(0.05f, 0.05f, 0.9f, 0.55f), "tc_msg");
+    const char* const buttons[4][2] = {{"tc_message_ok", "OnMouseClickMsgBoxOK"},
+                                       {"tc_message_yes", "OnMouseClickMsgBoxYes"},
+                                       {"tc_message_no", "OnMouseClickMsgBoxNo"},
+                                       {"tc_message_cancel", "OnMouseClickMsgBoxCancel"}};
+    for (int b = 0; b < 4; ++b)
+        e.Window(buttons[b][0], kButtonType, Box(0.04f + 0.24f * float(b), 0.7f, 0.2f, 0.2f), "tc_msg")
+            .Caption(buttons[b][0], buttons[b][0] + 11)
+            .Bind(buttons[b][0], "MouseClick", buttons[b][1]);
+    e.Button("OnMouseClickDone", "gui_tc", Box(0.8f, 0.9f, 0.16f, 0.06f));
+    return e
+        .Handlers({"OnMouseClickDone", "OnMouseClickAttribute", "OnMouseEnterAttribute",
+                   "OnMouseLeaveAttribute", "OnMouseClickLevelup", "OnMouseClickMsgBoxYes",
+                   "OnMouseClickMsgBoxNo", "OnMouseClickMsgBoxOK", "OnMouseClickMsgBoxCancel"})
+        .Done();
+}
+
+// ---- Player status ----
+
+ScreenEntry StatusScreen() {
+    Entry e("status");
+    // The two views and the mode buttons.
+    e.Window("gui_status_normal", kPanelType, Box(0.52f, 0.08f, 0.44f, 0.5f));
+    e.Window("gui_status_advance", kPanelType, Box(0.52f, 0.08f, 0.44f, 0.5f));
+    for (const char* mode : {"gui_button_mode_simple", "gui_button_mode_complex"})
+        e.Window(mode, kButtonType, Box(0.52f, 0.02f, 0.14f, 0.05f))
+            .Caption(mode, mode + 16)
+            .Bind(mode, "MouseClick", "ModeChange");
+    // Name, birthday, club, manner, level and emblems.
+    for (const char* name : {"gui_name_player_name_shadow", "gui_name_player_name", "gui_birthday",
+                             "gui_status_club_name", "gui_disconnect", "gui_level_now", "gui_level_next",
+                             "gui_name_emblem_name", "gui_total_games", "gui_change"})
+        e.Window(name, kPlainWindowType, "");
+    for (const char* picture : {"gui_manner", "gui_status_emblum_present", "gui_status_emblum_next",
+                                "gui_status_emblum0", "gui_status_emblum1", "gui_status_emblum2",
+                                "gui_status_emblum2_1", "gui_status_emblum3", "gui_status_bar"})
+        e.Window(picture, kPanelType, Box(0.04f, 0.04f, 0.05f, 0.05f));
+    // Statistics, shares and grade bars.
+    for (const char* stat :
+         {"win", "lose", "draw", "goals", "assists", "best_attack", "best_assist", "best_defence",
+          "best_player", "sabcd_s", "sabcd_a", "sabcd_b", "sabcd_c", "sabcd_d"}) {
+        e.Window(Named("gui_%s_games_former", stat), kPlainWindowType, "", "gui_status_advance");
+        e.Window(Named("gui_%s_games_later", stat), kPlainWindowType, "", "gui_status_advance");
+    }
+    for (const char* grade : {"s", "a", "b", "c", "d"}) {
+        e.Window(Named("gui_kuang_%s", grade), kPanelType, Box(0.67f, 0.72f, 0.0f, 0.043333333f));
+        e.Window(Named("gui_sabcd_%s", grade), kPlainWindowType, Box(0.67f, 0.685f, 0.03f, 0.03f));
+    }
+    // The four body parts.
+    const char* const parts[4] = {"heart", "brain", "leg", "foot"};
+    for (int p = 0; p < 4; ++p) {
+        const float y = 0.1f + 0.1f * float(p);
+        for (const char* format :
+             {"gui_%s_lv_l", "gui_%s_lv_s", "gui_%s_lv_number", "gui_%s_reward_lv_former",
+              "gui_%s_reward_lv_later", "gui_%s_reward_lv_former_lower", "gui_%s_reward_lv_later_lower"})
+            e.Window(Named(format, parts[p]), kPlainWindowType, "", "gui_status_normal");
+        e.Window(Named("gui_%s_lv_bar", parts[p]), kPanelType, Box(0.04f, y, 0.2575f, 0.013333334f),
+                 "gui_status_normal");
+        e.Window("max_" + std::to_string(p + 1), kPanelType, Box(0.3f, y, 0.05f, 0.03f), "gui_status_normal");
+    }
+    // The self comment and its editor.
+    e.Window("gui_edit", kPlainWindowType, Box(0.04f, 0.8f, 0.4f, 0.05f));
+    e.Window("gui_button_edit", kButtonType, Box(0.45f, 0.8f, 0.06f, 0.05f))
+        .Caption("gui_button_edit", "Edit")
+        .Bind("gui_button_edit", "MouseClick", "Edit");
+    e.Window("gui_statue_self_comment_msg", kPanelType, Box(0.25f, 0.35f, 0.5f, 0.25f));
+    e.Window("statue_self_comment_text", kEditboxType, Box(0.05f, 0.2f, 0.9f, 0.25f),
+             "gui_statue_self_comment_msg")
+        .Bind("statue_self_comment_text", "Activated", "IMEOn")
+        .Bind("statue_self_comment_text", "Deactivated", "IMEOff");
+    e.Window("gui_button_comment_ok", kButtonType, Box(0.1f, 0.6f, 0.35f, 0.3f),
+             "gui_statue_self_comment_msg")
+        .Caption("gui_button_comment_ok", "OK")
+        .Bind("gui_button_comment_ok", "MouseClick", "EditComfirm");
+    e.Window("gui_button_comment_cancel", kButtonType, Box(0.55f, 0.6f, 0.35f, 0.3f),
+             "gui_statue_self_comment_msg")
+        .Caption("gui_button_comment_cancel", "Cancel")
+        .Bind("gui_button_comment_cancel", "MouseClick", "EditCencal");
+    // The star, the way to the quests, the edition's roles and closing.
+    e.Window("gui_button_change", kButtonType, Box(0.3f, 0.04f, 0.12f, 0.05f))
+        .Caption("gui_button_change", "Change")
+        .Bind("gui_button_change", "MouseClick", "Change");
+    e.Window("gui_button_quest_bg", kPanelType, Box(0.6f, 0.9f, 0.18f, 0.06f));
+    e.Window("gui_button_quest", kButtonType, Box(0.6f, 0.9f, 0.18f, 0.06f))
+        .Caption("gui_button_quest", "Quests")
+        .Bind("gui_button_quest", "MouseClick", "GotoQuest");
+    e.Window("gui_status_kq", kPanelType, Box(0.04f, 0.6f, 0.2f, 0.1f));
+    for (const char* role : {"attacker", "helper", "defender"}) {
+        e.Window(Named("gui_status_kq_%s", role), kPlainWindowType, "", "gui_status_kq");
+        e.Window(Named("gui_status_kq_icon%s", role), kPanelType, Box(0.0f, 0.0f, 0.2f, 1.0f),
+                 "gui_status_kq");
+    }
+    e.Window("gui_button_close", kButtonType, Box(0.8f, 0.9f, 0.16f, 0.06f))
+        .Caption("gui_button_close", "Close")
+        .Bind("gui_button_close", "MouseClick", "Close");
+    return e
+        .Handlers({"ModeChange", "Close", "Edit", "Change", "EditComfirm", "EditCencal", "IMEOn", "IMEOff",
+                   "GotoQuest"})
+        .Done();
+}
+
+}  // namespace
+
+std::map<uint32_t, std::string> ProgressTexts() {
+    return {
+        {58, "Please use Replay Ticket first, after that you can watch all official replays."},
+        {1361, "I can use these equipped actions in game by Z, X, C keys."},
+        {1362, "I can use equipped Ultra Action by V key when my fury is full."},
+        {2100, "Normal"},
+        {2101, "Item"},
+        {2102, "Extreme"},
+        {2104, "Practice Hard"},
+        {2112, "Friendly"},
+        {2118, "Co-op"},
+        {2400, "Really wanna level up your"},
+        {2401, "Heart ?"},
+        {2402, "Brain ?"},
+        {2403, "Leg ?"},
+        {2404, "Foot ?"},
+        {2500, "Your input has prohibited words."},
+        {5000, "None"},
+        {5001, "You don't have enough full stars."},
+        {5002, "You don't have enough coins."},
+        {5003, "This attribute already reached Max, do you want to do this quest?"},
+        {5004,
+         "Welcome to Quests. It's easy to get attribute experience bonus here. You only need to follow the "
+         "requirements and finish them to get."},
+        {5005, "It costs coins/stars to play this quest,are you ready for this?"},
+        {5006, "Do you want to use Free quest (%d times left) and Double rewards (%d times left)?"},
+        {5007, "Do you want to use Double rewards (%d times left)?"},
+        {5008, "You don't have enough coins."},
+        {5009, "You don't have enough full stars."},
+        {5010, "Your attribute level didn't achieve its requirement, you can't enter this quest."},
+        {5011, "Free"},
+    };
+}
+
+std::vector<ScreenEntry> ProgressScreens() {
+    return {QuestScreen(), ReplayScreen(), SkillScreen(), StatusScreen(), TrainingScreen()};
+}
+
+}  // namespace demo
