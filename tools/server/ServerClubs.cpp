@@ -238,8 +238,9 @@ void GameServer::OnClubCancelRequest(Client& client, const Request& request) {
     const uint32_t wanted = request.U32(1);
     for (auto& [id, club] : m_clubs) {
         auto& list = club->applications;
+        const uint32_t clubId = club->id;
         auto it = std::find_if(list.begin(), list.end(), [&](const ClubApplication& a) {
-            return own && a.character == own->info.id && (a.id == wanted || club->id == wanted);
+            return own && a.character == own->info.id && (a.id == wanted || clubId == wanted);
         });
         if (it == list.end()) continue;
         const uint32_t application = it->id;
