@@ -127,7 +127,7 @@ CStageRoomPicker::CStageRoomPicker(EKind kind) : m_eKind(kind) {
     typedef CStageHandlerEntry<CStageRoomPicker> E;
     static const E kCloth[] = {{"MouseEnter", &CStageRoomPicker::OnMouseEnter},
                                {"MouseLeave", &CStageRoomPicker::OnMouseLeave},
-                               {"MouseMove", &CStageRoomPicker::OnMouseMove},
+                               {"MouseMove", &CStageRoomPicker::OnCellMouseMove},
                                {"MouseClothClick", &CStageRoomPicker::OnGridClick},
                                {"MouseSelectClick", &CStageRoomPicker::OnSlotClick},
                                {"ClothRest", &CStageRoomPicker::OnClothRest},
@@ -139,7 +139,7 @@ CStageRoomPicker::CStageRoomPicker(EKind kind) : m_eKind(kind) {
                                {"TipsMove", &CStageRoomPicker::OnTipsMove}};
     static const E kSkill[] = {{"MouseEnter", &CStageRoomPicker::OnMouseEnter},
                                {"MouseLeave", &CStageRoomPicker::OnMouseLeave},
-                               {"MouseMove", &CStageRoomPicker::OnMouseMove},
+                               {"MouseMove", &CStageRoomPicker::OnCellMouseMove},
                                {"MouseSkillClick", &CStageRoomPicker::OnGridClick},
                                {"MouseSelectClick", &CStageRoomPicker::OnSlotClick},
                                {"LabChange", &CStageRoomPicker::OnLabChange},
@@ -147,7 +147,7 @@ CStageRoomPicker::CStageRoomPicker(EKind kind) : m_eKind(kind) {
                                {"ScrollbarPosChanged", &CStageRoomPicker::OnScrollbar}};
     static const E kItem[] = {{"MouseEnter", &CStageRoomPicker::OnMouseEnter},
                               {"MouseLeave", &CStageRoomPicker::OnMouseLeave},
-                              {"MouseMove", &CStageRoomPicker::OnMouseMove},
+                              {"MouseMove", &CStageRoomPicker::OnCellMouseMove},
                               {"MouseItemClick", &CStageRoomPicker::OnGridClick},
                               {"MouseSelectClick", &CStageRoomPicker::OnSlotClick},
                               {"LabChange", &CStageRoomPicker::OnLabChange},
@@ -676,7 +676,7 @@ bool CStageRoomPicker::OnMouseLeave(const ORVOGUI::CEventArgs&) {
     return true;
 }
 
-bool CStageRoomPicker::OnMouseMove(const ORVOGUI::CEventArgs& args) {
+bool CStageRoomPicker::OnCellMouseMove(const ORVOGUI::CEventArgs& args) {
     float x = 0, y = 0;
     MousePosition(args, x, y);
     if (CTipsPanel* tips = Tips()) tips->PlaceSecondTip(x, y);

@@ -89,7 +89,7 @@ private:
     // Handlers.
     bool OnMouseEnter(const ORVOGUI::CEventArgs& args);
     bool OnMouseLeave(const ORVOGUI::CEventArgs& args);
-    bool OnMouseMove(const ORVOGUI::CEventArgs& args);
+    bool OnCellMouseMove(const ORVOGUI::CEventArgs& args);
     bool OnGridClick(const ORVOGUI::CEventArgs& args);
     bool OnSlotClick(const ORVOGUI::CEventArgs& args);
     bool OnClothRest(const ORVOGUI::CEventArgs& args);

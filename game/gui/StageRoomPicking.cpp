@@ -26,7 +26,6 @@ using namespace lobbygui;
 
 namespace {
 
-constexpr int kSeats = CStageRoom::kSeats;
 constexpr int32_t kCardTab = 17;
 constexpr uint32_t kOverlayBlocks = 0x720;
 constexpr uint32_t kPendingUseItem = 0x400;

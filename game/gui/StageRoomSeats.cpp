@@ -28,7 +28,6 @@ using namespace lobbygui;
 
 namespace {
 
-constexpr int kSeats = CStageRoom::kSeats;
 constexpr float kTagSize = 14.0f;
 constexpr size_t kAttributeIndexOffset = 260;
 

@@ -36,7 +36,6 @@ const char* const kMiddleRight = "roomlist_creat_mid_r";
 const char* const kCreateButtons[] = {"gui_roomlist_create_map_right", "gui_roomlist_create_map_left",
                                       "gui_roomlist_create_create", "gui_roomlist_create_random",
                                       "gui_roomlist_create_back"};
-const char* const kNormalItems[] = {u8" 1 v 1", u8" 2 v 2", u8" 3 v 3"};
 
 struct CCreateMode {
     int32_t mode;
