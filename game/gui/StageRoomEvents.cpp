@@ -33,7 +33,6 @@ using namespace lobbygui;
 
 namespace {
 
-constexpr int kSeats = CStageRoom::kSeats;
 constexpr size_t kNameUnits = 32;
 constexpr size_t kRoomDataSize = 4;
 constexpr int32_t kLatencySamplePeriod = 10;
