@@ -217,6 +217,7 @@ void CMatchMode::ReleaseStage() {
     for (std::vector<CSceneObject*>& group : m_ObjectGroups) group.clear();
     delete m_pStageScene;
     m_pStageScene = nullptr;
+    ReleaseMatchGui();
     ReleaseStageScene();
     delete m_pStageData;
     m_pStageData = nullptr;
@@ -468,6 +469,7 @@ void CMatchMode::ExecCB() {
     if (CGameSystem* system = GameSystem()) system->GetCursorGuiPos(cursor);
     const int32_t point[2] = {cursor.x, cursor.y};
     ReadLocalInput(point);
+    UpdatePanels();
 }
 
 void CMatchMode::CheckPeerDelay() {

@@ -350,6 +350,11 @@ public:
     CGameTask* GetMainTask() const { return m_pMainTask; }
     // The global GUI layers (null: none).
     void SetGuiHooks(CMatchGuiHooks* hooks) { m_pGuiHooks = hooks; }
+    // The HUD and the panels from the installed GUI builder (MatchGui.h), their release, and the
+    // per-frame update of the shown panels while the match runs (entry 0 first).
+    void BuildMatchGui();
+    void ReleaseMatchGui();
+    void UpdatePanels();
 
     // The process's flags these services keep (debug toggle, shadows, cartoon rendering).
     static bool DebugToggle();

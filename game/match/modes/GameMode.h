@@ -57,7 +57,10 @@ protected:
     // Step 10, before the stage is created.
     virtual void BeforeStage() {}
     // Step 0, and the group names of steps 1 to 9.
-    virtual void LoadGui() { LoadMatchResourceGroups(); }
+    virtual void LoadGui() {
+        LoadMatchResourceGroups();
+        BuildMatchGui();
+    }
     virtual const char* const* ResourceGroups() const;
     CMatchWaitTask* m_pAnimTask = nullptr;
 };

@@ -1,0 +1,33 @@
+#include "match/MatchGui.h"
+
+#include "match/MatchMode.h"
+
+namespace {
+
+CMatchGuiBuilder* g_pGuiBuilder = nullptr;
+
+}  // namespace
+
+void MatchGui_Install(CMatchGuiBuilder* builder) {
+    g_pGuiBuilder = builder;
+}
+
+CMatchGuiBuilder* MatchGui_Builder() {
+    return g_pGuiBuilder;
+}
+
+void CMatchMode::BuildMatchGui() {
+    if (g_pGuiBuilder != nullptr) g_pGuiBuilder->Build(*this);
+}
+
+void CMatchMode::ReleaseMatchGui() {
+    if (g_pGuiBuilder != nullptr) g_pGuiBuilder->Release(*this);
+    for (OrvoRenderable*& marker : m_pGuideMarkers) marker = nullptr;
+    for (CMatchTeam& team : m_Teams) team.m_pMarker = nullptr;
+}
+
+void CMatchMode::UpdatePanels() {
+    if (!m_bLive) return;
+    for (CPanelEntry& entry : m_Panels)
+        if (entry.m_pPanel != nullptr && entry.m_bActive && entry.m_bVisible) entry.m_pPanel->OnFrame();
+}

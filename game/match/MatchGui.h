@@ -1,0 +1,22 @@
+#pragma once
+
+// Where a match gets its head-up display and its in-match panels. The match modes do not know
+// how either is made: the in-match GUI installs one builder at start-up, and each mode asks it
+// at the GUI step of its stage build (the scene and its 2D views exist then) and again before
+// its scene goes. Without a builder a match runs with no HUD and no panels.
+
+class CMatchMode;
+
+class CMatchGuiBuilder {
+public:
+    virtual ~CMatchGuiBuilder() = default;
+    // The mode's HUD items under its 2D views, its panel entries filled.
+    virtual void Build(CMatchMode& mode) = 0;
+    // The panels released and deleted, their entries cleared, the HUD pointers forgotten (the
+    // scene deletes the HUD nodes themselves).
+    virtual void Release(CMatchMode& mode) = 0;
+};
+
+// The installed builder (null: none).
+void MatchGui_Install(CMatchGuiBuilder* builder);
+CMatchGuiBuilder* MatchGui_Builder();
