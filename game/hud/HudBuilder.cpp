@@ -1,0 +1,154 @@
+#include "hud/HudBuilder.h"
+
+#include <memory>
+
+#include "api/ZuriRURIMain.h"
+#include "data/SystemInfo.h"
+#include "hud/BroadcastPanel.h"
+#include "hud/GameMessageBox.h"
+#include "hud/HudGauges.h"
+#include "hud/HudWorld.h"
+#include "hud/PracticePanels.h"
+#include "match/MatchMode.h"
+
+namespace {
+
+CHudBuilder g_Builder;
+
+void Store(CMatchMode& mode, const CHudSet& hud) {
+    for (int side = 0; side < 2; ++side) {
+        mode.m_Teams[side].m_pMarker = hud.m_pScores[side];
+        if (hud.m_pScores[side] != nullptr) hud.m_pScores[side]->FollowScore(&mode.m_Teams[side].m_Score);
+    }
+    mode.m_pGuideMarkers[0] = hud.m_pGauge;
+    mode.m_pGuideMarkers[1] = hud.m_pFury;
+    mode.m_pGuideMarkers[2] = hud.m_pSides;
+    mode.m_pGuideMarkers[3] = hud.m_pViewType;
+}
+
+// The side pictures: "1" and "2" in the texture of the side.
+CHudLayer* MakeSides(const char* texture) {
+    CHudLayer* sides = new CHudLayer(nullptr);
+    CHudImage* one = new CHudImage("1", texture, 8, 0.0f);
+    one->SetXY(-274, 114, -180, 3);
+    Hud_SetCell(*one, {0, 0.55859375f, 0.3671875f, 0.9921875f});
+    CHudImage* two = new CHudImage("2", texture, 8, 0.0f);
+    two->SetXY(-180, 145, -3, 3);
+    Hud_SetCell(*two, {0, 0, 0.69140625f, 0.5546875f});
+    sides->AddChild(one);
+    sides->AddChild(two);
+    return sides;
+}
+
+void BuildPanel(CMatchMode& mode, int slot, std::unique_ptr<CInMatchPanel> panel) {
+    CInMatchPanel& stage = *panel;
+    stage.BuildLayout(true, "gui_root");
+    stage.OnCreate();
+    if (OrvoNode* view = stage.Get2DView())
+        if (mode.m_p2DLayer != nullptr) mode.m_p2DLayer->AddChild(view);
+    stage.SetShown(false, false);
+    mode.m_Panels[slot].m_pPanel = new CMatchPanelSlot(std::move(panel));
+    mode.m_Panels[slot].m_bActive = false;
+    mode.m_Panels[slot].m_bVisible = false;
+}
+
+}  // namespace
+
+CHudSet CHudBuilder::BuildHud(CMatchMode& mode, OrvoNode* first, OrvoNode* second, bool replay) {
+    CHudSet hud;
+    const int32_t type = mode.GetModeType();
+    const bool game = type == MODE_NORMAL || type == MODE_QUEST;
+    const bool mission = type == MODE_MISSION;
+    hud.m_pScores[0] = new CHudQiEffect(second, "256psd03.png", 0, 3, 0.0f);
+    hud.m_pScores[1] = new CHudQiEffect(second, "256psd03.png", 1, 3, 0.0f);
+    auto hideScores = [&hud]() {
+        for (CHudQiEffect* score : hud.m_pScores) {
+            score->EnableRender(false);
+            score->EnableUpdate(false);
+        }
+    };
+    if (mission) hideScores();
+    hud.m_pLayer = new CHudLayer(second);
+    if (type == MODE_PRACTICE) hideScores();
+    if (game) {
+        CHudImage* score = new CHudImage("score", "256psd01.png", 3, 0.0f);
+        score->SetXY(-33, -11, 35, -79);
+        Hud_SetCell(*score, {0.6484375f, 0, 0.9140625f, 0.265625f});
+        hud.m_pLayer->AddItem(score);
+        hud.m_pClock = new CHudClock(first, "clock", "256psd01.png", 0, 0.0f);
+    }
+    if (!replay || mission) {
+        hud.m_pFury = new CHudFuryBar("fury_bg", "256psd02.png", 8, 0.0f);
+        hud.m_pLayer->AddItem(hud.m_pFury);
+        const auto local = mode.m_Setup.m_Players.find(mode.m_Setup.m_LocalSlot);
+        const int32_t side = local != mode.m_Setup.m_Players.end() ? local->second.m_Team : -1;
+        if (mission || side == 0 || side == 1) {
+            hud.m_pSides = MakeSides(mission || side == 0 ? "new_blue.png" : "256psd02.png");
+            hud.m_pLayer->AddItem(hud.m_pSides);
+        }
+        hud.m_pGauge = new CHudGauge(second, "KickGauge.png", side, 5);
+        hud.m_pLayer->AddItem(hud.m_pGauge);
+        hud.m_pViewType = new CHudViewType("256psd02.png", 8, 0.0f);
+        hud.m_pLayer->AddItem(hud.m_pViewType);
+    }
+    hud.m_pBallPointer = new CHudBallPointer(second, "KickGauge.png");
+    hud.m_pShootHint = new CHudShootHint(second, "eff_coach_shooting");
+    return hud;
+}
+
+void CHudBuilder::BuildPanels(CMatchMode& mode, bool replay) {
+    if (!ZURIRURI::IsInitialized() || !ZURIRURI::IsExistentWidget("gui_root")) return;
+    const int32_t type = mode.GetModeType();
+    if (type == MODE_NORMAL) {
+        auto broadcast = std::make_unique<CGameBroadcastPanel>();
+        broadcast->SetActive(!replay);
+        BuildPanel(mode, 2, std::move(broadcast));
+        if (!replay) mode.SetPanelShown(2, true);
+    }
+    if (type == MODE_PRACTICE) {
+        BuildPanel(mode, 3, std::make_unique<CGamePracticePanel>());
+        mode.SetPanelShown(3, true);
+    }
+    if (type == MODE_QUEST) {
+        BuildPanel(mode, 5, std::make_unique<CQuestObjectivePanel>());
+        mode.SetPanelShown(5, true);
+    }
+    BuildPanel(mode, 17, std::make_unique<CGameMessageBox>());
+}
+
+void CHudBuilder::Build(CMatchMode& mode) {
+    const bool replay = SYSTEMINFO != nullptr && SYSTEMINFO->m_IsReplay;
+    m_Hud = CHudSet();
+    if (mode.m_p2DRoot != nullptr && mode.m_p2DLayer != nullptr) {
+        m_Hud = BuildHud(mode, mode.m_p2DRoot, mode.m_p2DLayer, replay);
+        Store(mode, m_Hud);
+    }
+    BuildPanels(mode, replay);
+}
+
+void CHudBuilder::Release(CMatchMode& mode) {
+    for (CMatchMode::CPanelEntry& entry : mode.m_Panels) {
+        if (entry.m_pPanel == nullptr) continue;
+        CMatchPanelSlot* slot = dynamic_cast<CMatchPanelSlot*>(entry.m_pPanel);
+        const char* root = slot != nullptr ? slot->Panel().GetName() : nullptr;
+        entry.m_pPanel->Release();
+        if (root != nullptr && ZURIRURI::IsInitialized() && ZURIRURI::IsExistentWidget(root))
+            ZURIRURI::GetWidget(root).Destroy();
+        delete entry.m_pPanel;
+        entry = CMatchMode::CPanelEntry();
+    }
+    mode.m_bNoticeShowing = false;
+    m_Hud = CHudSet();
+}
+
+void Hud_Install() {
+    MatchGui_Install(&g_Builder);
+}
+
+void Hud_Uninstall() {
+    if (MatchGui_Builder() == &g_Builder) MatchGui_Install(nullptr);
+}
+
+CHudBuilder& Hud_Builder() {
+    return g_Builder;
+}

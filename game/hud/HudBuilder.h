@@ -1,0 +1,60 @@
+#pragma once
+
+// The in-match GUI's builder (MatchGui.h): at a mode's GUI step it hangs the HUD set of that
+// mode under the mode's two 2D views and, while the GUI system is up, builds the mode's panels
+// under "gui_root" into its panel slots; at the mode's release it lets them go.
+//
+// HUD set by mode (1 game, 2 practice, 3 mission, 4 quest; the quest mode builds the game's):
+//   1-2  the two score displays (second view; the mode's team markers, following its scores)
+//   3    the HUD layer (second view)
+//   4    practice, mission: both score displays neither drawn nor updated
+//   5-6  game, quest: the "score" picture (layer) and the clock (first view)
+//   7-10 the fury bar, the side pictures, the kick gauge, the view type indicator (the mode's
+//        guide markers 1, 2, 0, 3); left out while a replay plays, except in the mission mode
+//   11   the ball pointer; 12 the shooting hint (second view)
+// Panels: 2 the broadcast panel (game mode), 3 the practice panel (practice mode), 5 the quest
+// objectives (quest mode), 17 the message box (every mode).
+
+#include <cstdint>
+
+#include "match/MatchGui.h"
+
+class CHudClock;
+class CHudFuryBar;
+class CHudGauge;
+class CHudLayer;
+class CHudQiEffect;
+class CHudViewType;
+class OrvoNode;
+
+// What the builder made for the current mode (null: not made).
+struct CHudSet {
+    CHudQiEffect* m_pScores[2] = {};
+    CHudLayer* m_pLayer = nullptr;
+    CHudClock* m_pClock = nullptr;
+    CHudFuryBar* m_pFury = nullptr;
+    CHudLayer* m_pSides = nullptr;
+    CHudGauge* m_pGauge = nullptr;
+    CHudViewType* m_pViewType = nullptr;
+    OrvoNode* m_pBallPointer = nullptr;
+    OrvoNode* m_pShootHint = nullptr;
+};
+
+class CHudBuilder final : public CMatchGuiBuilder {
+public:
+    void Build(CMatchMode& mode) override;
+    void Release(CMatchMode& mode) override;
+    const CHudSet& GetHud() const { return m_Hud; }
+
+    // The HUD set of a mode type under two views (a replay playing or not), and the panels.
+    static CHudSet BuildHud(CMatchMode& mode, OrvoNode* first, OrvoNode* second, bool replay);
+    static void BuildPanels(CMatchMode& mode, bool replay);
+
+private:
+    CHudSet m_Hud;
+};
+
+// The program's builder, installed for the modes; and removed again.
+void Hud_Install();
+void Hud_Uninstall();
+CHudBuilder& Hud_Builder();
