@@ -345,6 +345,7 @@ const std::vector<ScreenEntry>& ScreenEntries() {
         list.push_back(TipsPanel());
         // Screens of a family's own file replace their empty entry.
         for (const ScreenEntry& screen : ProgressScreens()) Replace(list, screen);
+        for (ScreenEntry& screen : MatchPanelScreens()) list.push_back(std::move(screen));
         return list;
     }();
     return screens;

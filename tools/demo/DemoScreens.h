@@ -85,6 +85,8 @@ ScreenEntry RoomPickerScreen(const char* kind);
 
 // The item screens' entries: the backpack, the action coach and the common shop.
 std::vector<ScreenEntry> ItemScreenEntries();
+// The in-match panels' entries (DemoMatchPanels.cpp).
+std::vector<ScreenEntry> MatchPanelScreens();
 
 // One control of a generated layout.
 struct LayoutControl {

@@ -1,0 +1,109 @@
+// The in-match panels of the demo data: the message box, the broadcast banners, the practice
+// panel and the quest objectives, each listing the windows its panel looks up and binding the
+// events its handlers expect, in a plain arrangement over the match.
+
+#include <string>
+#include <vector>
+
+#include "demo/DemoLayoutBuilder.h"
+
+namespace demo {
+
+namespace {
+
+ScreenEntry MessageBox() {
+    Layout l("game_message");
+    l.Text("game_message_text");
+    l.Add("game_message_ok");
+    l.Add("game_message_yesno");
+    l.Button("game_message_ok_button", "game_message_ok", "MC_ok");
+    l.Button("game_message_yes", "game_message_yesno", "MC_yes");
+    l.Button("game_message_no", "game_message_yesno", "MC_no");
+    l.Handlers({"MC_ok", "MC_yes", "MC_no"});
+    ScreenEntry s = l.Finish();
+    s.folder = "gamegui/Common";
+    return s;
+}
+
+ScreenEntry Broadcast() {
+    Layout l("game_broadcast");
+    l.Add("game_broadcast_right", kPlainWindowType, "", Box(0.68f, 0.1f, 0.32f, 0.3f));
+    for (const char* name : {"game_broadcast_right_top", "game_broadcast_right_top_special",
+                             "game_broadcast_right_top_common"})
+        l.Add(name, kPanelType, "game_broadcast_right", Box(0.0f, 0.0f, 1.0f, 0.5f));
+    for (const char* name : {"game_broadcast_right_bottom", "game_broadcast_right_bottom_common"})
+        l.Add(name, kPanelType, "game_broadcast_right", Box(0.0f, 0.5f, 1.0f, 0.5f));
+    l.Add("game_broadcast_left_top", kPanelType, "", Box(0.0f, 0.1f, 0.32f, 0.15f));
+    l.Add("game_broadcast_left_bottom", kPanelType, "", Box(0.0f, 0.25f, 0.32f, 0.15f));
+    l.Add("game_broadcast_middel_bottom", kPanelType, "", Box(0.35f, 0.8f, 0.3f, 0.15f));
+    const struct {
+        const char* code;
+        const char* banner;
+        const char* line;
+    } banners[] = {{"rt", "game_broadcast_right_top", "gui_numsmall_"},
+                   {"rb", "game_broadcast_right_bottom", "gui_numsmall_"},
+                   {"lt", "game_broadcast_left_top", "gui_num_"},
+                   {"lb", "game_broadcast_left_bottom", "gui_num_"}};
+    for (const auto& b : banners) {
+        const std::string code = b.code;
+        if (code[0] == 'r')
+            l.Add("gui_player_" + code, kPlainWindowType, b.banner);
+        else
+            l.Image("gui_bg_" + code, b.banner);
+        l.Image("gui_numbig_" + code, b.banner);
+        l.Image("gui_numbig_" + code + "_0", b.banner);
+        l.Image("gui_numbig_" + code + "_1", b.banner);
+        for (int i = 0; i < 8; ++i) l.Image(b.line + code + "_" + std::to_string(i), b.banner);
+    }
+    l.Add("gui_player_lt", kPlainWindowType, "game_broadcast_left_top");
+    l.Add("gui_player_lb", kPlainWindowType, "game_broadcast_left_bottom");
+    for (const char* name : {"gui_new_star", "gui_new_item", "gui_new_emblem"})
+        l.Image(name, "game_broadcast_middel_bottom");
+    ScreenEntry s = l.Finish();
+    s.folder = "gamegui/Game";
+    return s;
+}
+
+ScreenEntry Practice() {
+    Layout l("game_practice");
+    l.Add("game_practice_goals", kPlainWindowType, "", Box(0.4f, 0.0f, 0.2f, 0.12f));
+    for (const char* name : {"game_practice_1_2", "game_practice_2_1", "game_practice_2_2", "game_practice_3_0",
+                             "game_practice_3_1", "game_practice_3_2"})
+        l.Image(name, "game_practice_goals");
+    l.Add("game_practice_buttons", kPlainWindowType, "", Box(0.0f, 0.3f, 0.12f, 0.2f));
+    l.Bind("game_practice_buttons", "MouseEnter", "onMouseEnter");
+    l.Bind("game_practice_buttons", "MouseLeave", "onMouseLeave");
+    l.Button("game_practice_stop", "game_practice_buttons", "onClickPracticeStop");
+    l.Button("game_practice_tutorial", "game_practice_buttons", "onClickTutorial");
+    l.Add("game_practice_message", kPlainWindowType, "", Box(0.3f, 0.35f, 0.4f, 0.3f));
+    l.Image("game_practice_message_bg", "game_practice_message");
+    l.Image("game_practice_message_bglabel", "game_practice_message");
+    l.Text("game_practice_message_text", "game_practice_message");
+    l.Button("game_practice_message_yes", "game_practice_message", "onClickMessageYes");
+    l.Button("game_practice_message_no", "game_practice_message", "onClickMessageNo");
+    l.Handlers({"onMouseEnter", "onMouseLeave", "onClickPracticeStop", "onClickTutorial", "onClickMessageNo",
+                "onClickMessageYes"});
+    ScreenEntry s = l.Finish();
+    s.folder = "gamegui/Practise";
+    return s;
+}
+
+ScreenEntry QuestObjectives() {
+    Layout l("quest_objects");
+    l.Add("quest_object", kPlainWindowType, "", Box(0.7f, 0.3f, 0.3f, 0.35f));
+    for (int i = 0; i < 7; ++i) l.Add(N("gui_quest_objects_text_%d", i), kPlainWindowType, "quest_object");
+    l.Button("gui_quest_objects_abort", "", "MC_Quit");
+    l.Handlers({"MC_Quit"});
+    ScreenEntry s = l.Finish();
+    s.folder = "gamegui/Quest";
+    s.places["gui_quest_objects_abort"] = Box(0.0f, 0.3f, 0.1f, 0.05f);
+    return s;
+}
+
+}  // namespace
+
+std::vector<ScreenEntry> MatchPanelScreens() {
+    return {MessageBox(), Broadcast(), Practice(), QuestObjectives()};
+}
+
+}  // namespace demo
