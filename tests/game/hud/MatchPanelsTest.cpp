@@ -1,0 +1,190 @@
+// The in-match panels built into the GUI from the demo data's layouts, as the builder builds
+// them into a mode's slots: each panel opened and closed through the mode, its windows looked
+// up by the names it uses, and its buttons fired as the GUI fires them.
+
+#include <memory>
+
+#include "data/SystemInfo.h"
+#include "game/gui/GuiStage.h"
+#include "hud/BroadcastPanel.h"
+#include "hud/GameMessageBox.h"
+#include "hud/HudBuilder.h"
+#include "hud/PracticePanels.h"
+#include "kernel/event.h"
+#include "match/modes/GameMode.h"
+#include "OrvoGUIEvent.h"
+#include "OrvoGUIWindow.h"
+#include "OrvoGUIWindowManager.h"
+
+namespace {
+
+class HudPanels : public guitest::GuiStage {
+protected:
+    void SetUp() override {
+        GuiStage::SetUp();
+        if (HasFatalFailure()) return;
+        Hud_Install();
+    }
+    void TearDown() override {
+        m_pMode.reset();
+        Hud_Uninstall();
+        SYSTEMINFO->m_ModeType = 0;
+        GuiStage::TearDown();
+    }
+    template <class Mode>
+    Mode& Start(int32_t type) {
+        SYSTEMINFO->m_ModeType = type;
+        Mode* mode = new Mode();
+        m_pMode.reset(mode);
+        CHudBuilder::BuildPanels(*mode, false);
+        return *mode;
+    }
+    template <class T>
+    T* Panel(int slot) {
+        return MatchPanel_As<T>(m_pMode->m_Panels[slot].m_pPanel);
+    }
+    static void Fire(const std::string& window, uint32_t button = 0) {
+        ORVOGUI::CWindow* target =
+            ORVOGUI::CWindowManager::GetSingleton().GetWindow(ORVOGUI::StringFromUTF8(window.c_str()));
+        ASSERT_NE(target, nullptr) << window;
+        ORVOGUI::CMouseEventArgs args(target);
+        args.m_nButton = button;
+        target->FireEvent(ORVOGUI::StringFromUTF8("MouseClick"), args, ORVOGUI::StringFromUTF8("Window"));
+    }
+    static bool Shown(const char* window) {
+        ZURIRURI::CWidget widget = ZURIRURI::GetWidget(window);
+        return widget.IsValid() && widget.IsVisible(true);
+    }
+    static ORVO_UEvent Key(uint8_t code) {
+        ORVO_UEvent event = {};
+        event.key.scan_code = code;
+        return event;
+    }
+
+    std::unique_ptr<CMatchMode> m_pMode;
+};
+
+TEST_F(HudPanels, TheMessageBoxShowsOneMessageAndClosesByItsKind) {
+    GameMode& mode = Start<GameMode>(MODE_NORMAL);
+    CGameMessageBox* box = Panel<CGameMessageBox>(17);
+    ASSERT_NE(box, nullptr);
+    EXPECT_FALSE(Shown("gui_game_message"));
+    mode.ShowNotice(u"Peer lags", 0, "", 0);
+    EXPECT_TRUE(Shown("gui_game_message"));
+    EXPECT_TRUE(Shown("game_message_ok"));
+    EXPECT_FALSE(Shown("game_message_yesno"));
+    EXPECT_EQ(box->GetText(), u"Peer lags");
+    // A kind-0 notice may be replaced; the kind 6 question then refuses a new one.
+    mode.ShowNotice(u"Quit replay?", 6, "", 1);
+    EXPECT_EQ(box->GetNoticeKind(), 6);
+    EXPECT_TRUE(Shown("game_message_yesno"));
+    mode.ShowNotice(u"Other", 2, "", 0);
+    EXPECT_EQ(box->GetText(), u"Quit replay?");
+    mode.HideNotice(5);  // an old request of another kind closes nothing
+    EXPECT_TRUE(Shown("gui_game_message"));
+    Fire("game_message_no", 1);  // the right button does nothing
+    EXPECT_TRUE(Shown("gui_game_message"));
+    Fire("game_message_no");
+    EXPECT_FALSE(Shown("gui_game_message"));
+    EXPECT_EQ(box->GetNoticeKind(), 0);
+    // While shown no key-up goes on; Enter closes a kind-0 notice.
+    mode.ShowNotice(u"Peer lags", 0, "", 0);
+    ORVO_UEvent other = Key(30), enter = Key(28);
+    EXPECT_FALSE(mode.m_Panels[17].m_pPanel->OnKeyUp(&other));
+    EXPECT_TRUE(Shown("gui_game_message"));
+    EXPECT_FALSE(mode.m_Panels[17].m_pPanel->OnKeyUp(&enter));
+    EXPECT_FALSE(Shown("gui_game_message"));
+}
+
+TEST_F(HudPanels, TheBroadcastBannerSlidesInHoldsAndLeavesForTheNextGoal) {
+    GameMode& mode = Start<GameMode>(MODE_NORMAL);
+    CGameBroadcastPanel* panel = Panel<CGameBroadcastPanel>(2);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(mode.m_Panels[2].m_bActive);
+    CBroadcastNotice first;
+    first.m_Goals = 2;
+    first.m_CareerGoals = 42;
+    panel->AddNotice(first);
+    panel->Update();
+    EXPECT_EQ(panel->GetState(CGameBroadcastPanel::RIGHT), CGameBroadcastPanel::SLIDE_IN);
+    EXPECT_EQ(panel->GetShowCount(), 1);
+    EXPECT_TRUE(Shown("game_broadcast_right_top"));
+    EXPECT_FALSE(Shown("game_broadcast_right_top_special"));
+    EXPECT_FALSE(Shown("game_broadcast_right_bottom"));  // no assister
+    EXPECT_STREQ(ZURIRURI::GetWidget("gui_numbig_rt").GetProperty("Image"), "set:broadcast_04 image:numbig_2");
+    EXPECT_STREQ(ZURIRURI::GetWidget("gui_numsmall_rt_1").GetProperty("Image"), "set:broadcast_04 image:numsmall_4");
+    int steps = 0;
+    while (panel->GetState(CGameBroadcastPanel::RIGHT) == CGameBroadcastPanel::SLIDE_IN) {
+        panel->Update();
+        ASSERT_LT(++steps, 20);
+    }
+    EXPECT_EQ(steps, 9);  // eight moves in, then the turn to holding
+    EXPECT_NEAR(ZURIRURI::GetWidget("game_broadcast_right_top").GetPosition(false).x, panel->GetRightX(), 1e-4f);
+    // A second goal cuts the hold short: the first leaves, the second comes in after it parks.
+    CBroadcastNotice own;
+    own.m_OwnGoal = 1;
+    panel->AddNotice(own);
+    panel->Update();
+    EXPECT_EQ(panel->GetState(CGameBroadcastPanel::RIGHT), CGameBroadcastPanel::LEAVE);
+    steps = 0;
+    while (panel->GetShowCount() < 2) {
+        panel->Update();
+        ASSERT_LT(++steps, 20);
+    }
+    EXPECT_TRUE(Shown("game_broadcast_right_top_special"));
+    EXPECT_FALSE(Shown("game_broadcast_right_top"));
+    // Closing the slot hides the panel.
+    mode.SetPanelShown(2, false);
+    EXPECT_FALSE(Shown("gui_game_broadcast"));
+}
+
+TEST_F(HudPanels, ThePracticePanelCountsGoalsAndHoldsKeysWhileItAsks) {
+    Start<PracticeMode>(MODE_PRACTICE);
+    CGamePracticePanel* panel = Panel<CGamePracticePanel>(3);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(Shown("gui_game_practice"));
+    for (int i = 0; i < 9; ++i) panel->AddGoal();
+    EXPECT_STREQ(ZURIRURI::GetWidget("game_practice_1_2").GetProperty("Image"), "set:practice_01 image:9");
+    panel->AddGoal();
+    EXPECT_FALSE(Shown("game_practice_1_2"));
+    EXPECT_STREQ(ZURIRURI::GetWidget("game_practice_2_2").GetProperty("Image"), "set:practice_01 image:1");
+    EXPECT_STREQ(ZURIRURI::GetWidget("game_practice_2_1").GetProperty("Image"), "set:practice_01 image:0");
+    ORVO_UEvent key = Key(30);
+    EXPECT_TRUE(m_pMode->m_Panels[3].m_pPanel->OnKeyUp(&key));
+    Fire("game_practice_stop", 1);
+    EXPECT_FALSE(panel->IsQuestionOpen());
+    Fire("game_practice_stop");
+    EXPECT_TRUE(panel->IsQuestionOpen());
+    EXPECT_TRUE(Shown("game_practice_message_yes"));
+    EXPECT_FALSE(m_pMode->m_Panels[3].m_pPanel->OnKeyUp(&key));
+    Fire("game_practice_message_no", 1);  // keeps the question but gives keys back
+    EXPECT_TRUE(Shown("game_practice_message_yes"));
+    EXPECT_TRUE(m_pMode->m_Panels[3].m_pPanel->OnKeyUp(&key));
+    Fire("game_practice_message_no");
+    EXPECT_FALSE(Shown("game_practice_message_yes"));
+}
+
+TEST_F(HudPanels, TheQuestObjectivesHideWithQAndAskBeforeAbandoning) {
+    QuestMode& mode = Start<QuestMode>(MODE_QUEST);
+    CQuestObjectivePanel* panel = Panel<CQuestObjectivePanel>(5);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(mode.m_Panels[5].m_bActive);
+    int32_t operators[25], targets[25] = {};
+    for (int32_t& op : operators) op = -1;
+    operators[1] = 1;
+    targets[1] = 2;
+    panel->BuildList(operators, targets, 25);
+    mode.m_Stats[1] = 1;
+    panel->Update();
+    EXPECT_TRUE(Shown("quest_object"));
+    ORVO_UEvent q = Key(16);
+    EXPECT_FALSE(mode.m_Panels[5].m_pPanel->OnKeyUp(&q));
+    panel->Update();
+    EXPECT_FALSE(Shown("quest_object"));
+    Fire("gui_quest_objects_abort");
+    EXPECT_EQ(Panel<CGameMessageBox>(17)->GetNoticeKind(), 7);
+    panel->Hide();
+    EXPECT_FALSE(Shown("gui_quest_objects"));
+}
+
+}  // namespace
