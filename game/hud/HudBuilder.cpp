@@ -54,9 +54,8 @@ void BuildPanel(CMatchMode& mode, int slot, std::unique_ptr<CInMatchPanel> panel
 
 }  // namespace
 
-CHudSet CHudBuilder::BuildHud(CMatchMode& mode, OrvoNode* first, OrvoNode* second, bool replay) {
+CHudSet CHudBuilder::BuildHud(int32_t type, int32_t side, OrvoNode* first, OrvoNode* second, bool replay) {
     CHudSet hud;
-    const int32_t type = mode.GetModeType();
     const bool game = type == MODE_NORMAL || type == MODE_QUEST;
     const bool mission = type == MODE_MISSION;
     hud.m_pScores[0] = new CHudQiEffect(second, "256psd03.png", 0, 3, 0.0f);
@@ -80,8 +79,6 @@ CHudSet CHudBuilder::BuildHud(CMatchMode& mode, OrvoNode* first, OrvoNode* secon
     if (!replay || mission) {
         hud.m_pFury = new CHudFuryBar("fury_bg", "256psd02.png", 8, 0.0f);
         hud.m_pLayer->AddItem(hud.m_pFury);
-        const auto local = mode.m_Setup.m_Players.find(mode.m_Setup.m_LocalSlot);
-        const int32_t side = local != mode.m_Setup.m_Players.end() ? local->second.m_Team : -1;
         if (mission || side == 0 || side == 1) {
             hud.m_pSides = MakeSides(mission || side == 0 ? "new_blue.png" : "256psd02.png");
             hud.m_pLayer->AddItem(hud.m_pSides);
@@ -120,7 +117,9 @@ void CHudBuilder::Build(CMatchMode& mode) {
     const bool replay = SYSTEMINFO != nullptr && SYSTEMINFO->m_IsReplay;
     m_Hud = CHudSet();
     if (mode.m_p2DRoot != nullptr && mode.m_p2DLayer != nullptr) {
-        m_Hud = BuildHud(mode, mode.m_p2DRoot, mode.m_p2DLayer, replay);
+        const auto local = mode.m_Setup.m_Players.find(mode.m_Setup.m_LocalSlot);
+        const int32_t side = local != mode.m_Setup.m_Players.end() ? local->second.m_Team : -1;
+        m_Hud = BuildHud(mode.GetModeType(), side, mode.m_p2DRoot, mode.m_p2DLayer, replay);
         Store(mode, m_Hud);
     }
     BuildPanels(mode, replay);

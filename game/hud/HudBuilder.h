@@ -46,8 +46,9 @@ public:
     void Release(CMatchMode& mode) override;
     const CHudSet& GetHud() const { return m_Hud; }
 
-    // The HUD set of a mode type under two views (a replay playing or not), and the panels.
-    static CHudSet BuildHud(CMatchMode& mode, OrvoNode* first, OrvoNode* second, bool replay);
+    // The HUD set of a mode type for the local player's side under two views (a replay playing
+    // or not), and the mode's panels.
+    static CHudSet BuildHud(int32_t modeType, int32_t side, OrvoNode* first, OrvoNode* second, bool replay);
     static void BuildPanels(CMatchMode& mode, bool replay);
 
 private:
