@@ -5,6 +5,7 @@
 #include "api/ZuriRURIMain.h"
 #include "data/SystemInfo.h"
 #include "hud/BroadcastPanel.h"
+#include "hud/CoopGuidePanel.h"
 #include "hud/GameMessageBox.h"
 #include "hud/HudGauges.h"
 #include "hud/HudWorld.h"
@@ -101,6 +102,10 @@ void CHudBuilder::BuildPanels(CMatchMode& mode, bool replay) {
         broadcast->SetActive(!replay);
         BuildPanel(mode, 2, std::move(broadcast));
         if (!replay) mode.SetPanelShown(2, true);
+        if (SYSTEMINFO != nullptr && SYSTEMINFO->m_IsCoop && !replay) {
+            BuildPanel(mode, 4, std::make_unique<CGameCoopGuidePanel>());
+            mode.SetPanelShown(4, true);
+        }
     }
     if (type == MODE_PRACTICE) {
         BuildPanel(mode, 3, std::make_unique<CGamePracticePanel>());

@@ -1,5 +1,5 @@
 // The in-match panels of the demo data: the message box, the broadcast banners, the practice
-// panel and the quest objectives, each listing the windows its panel looks up and binding the
+// panel, the quest objectives and the co-op guide, each listing the windows its panel looks up and binding the
 // events its handlers expect, in a plain arrangement over the match.
 
 #include <string>
@@ -100,10 +100,27 @@ ScreenEntry QuestObjectives() {
     return s;
 }
 
+ScreenEntry CoopGuide() {
+    Layout l("game_guide");
+    l.Add("gui_coop_left_guide", kPlainWindowType, "", Box(0.0f, 0.45f, 0.15f, 0.15f));
+    l.Image("gui_coop_left_guide_label", "gui_coop_left_guide");
+    l.Add("gui_coop_right_guide", kPlainWindowType, "", Box(0.68f, 0.1f, 0.32f, 0.4f));
+    l.Image("gui_coop_bg_0", "gui_coop_right_guide");
+    l.Add("gui_coop_tital", kPlainWindowType, "gui_coop_right_guide");
+    l.Image("gui_coop_pic", "gui_coop_right_guide");
+    l.Text("gui_coop_text", "gui_coop_right_guide");
+    l.Add("gui_coop_middle_guide", kPlainWindowType, "", Box(0.3f, 0.3f, 0.4f, 0.3f));
+    l.Image("gui_coop_middle_pic", "gui_coop_middle_guide");
+    l.Image("gui_coop_middle_text_bg", "gui_coop_middle_guide");
+    ScreenEntry s = l.Finish();
+    s.folder = "gamegui/Coop";
+    return s;
+}
+
 }  // namespace
 
 std::vector<ScreenEntry> MatchPanelScreens() {
-    return {MessageBox(), Broadcast(), Practice(), QuestObjectives()};
+    return {MessageBox(), Broadcast(), Practice(), QuestObjectives(), CoopGuide()};
 }
 
 }  // namespace demo

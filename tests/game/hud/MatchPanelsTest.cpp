@@ -7,6 +7,7 @@
 #include "data/SystemInfo.h"
 #include "game/gui/GuiStage.h"
 #include "hud/BroadcastPanel.h"
+#include "hud/CoopGuidePanel.h"
 #include "hud/GameMessageBox.h"
 #include "hud/HudBuilder.h"
 #include "hud/PracticePanels.h"
@@ -28,6 +29,7 @@ protected:
     void TearDown() override {
         m_pMode.reset();
         Hud_Uninstall();
+        SYSTEMINFO->m_IsCoop = false;
         SYSTEMINFO->m_ModeType = 0;
         GuiStage::TearDown();
     }
@@ -185,6 +187,69 @@ TEST_F(HudPanels, TheQuestObjectivesHideWithQAndAskBeforeAbandoning) {
     EXPECT_EQ(Panel<CGameMessageBox>(17)->GetNoticeKind(), 7);
     panel->Hide();
     EXPECT_FALSE(Shown("gui_quest_objects"));
+}
+
+TEST_F(HudPanels, TheCoopGuideFiresItsRuleByLevelAndStepsThroughItsPages) {
+    SYSTEMINFO->m_IsCoop = true;
+    Start<GameMode>(MODE_NORMAL);
+    CGameCoopGuidePanel* panel = Panel<CGameCoopGuidePanel>(4);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(CGameCoopGuidePanel::IsEventSwitchOn());
+    panel->SetControlLayout(0);
+    CCoopGuideData& data = panel->Data();
+    CCoGuiInfo page;
+    page.Title = 1;
+    page.StepCount = 2;
+    page.Delay[0] = 3;
+    page.Delay[1] = 2;
+    data.m_CoGuis[5] = page;
+    data.m_CoGuis[6] = CCoGuiInfo();  // a guide without steps
+    CCoGuideInfo rule;
+    rule.Event = 2;
+    rule.Range1 = 2;
+    rule.Range2 = 5;
+    rule.Range3 = 9;
+    rule.Times = 1;
+    rule.Ratio = 100;
+    rule.ContentCount = 1;
+    rule.ContentIndex[0] = 6;
+    rule.ContentRatio[0][0] = 100;
+    data.m_CoGuides[1] = rule;
+    rule.Times = 5;
+    rule.ContentIndex[0] = 5;
+    data.m_CoGuides[2] = rule;
+    panel->OnMatchEvent(2, 1);  // one pass: below the first range
+    EXPECT_EQ(panel->GetGuideId(), 0);
+    // The second pass fires rule 1, whose guide has no step: its start cancels, its one time is
+    // used, and rule 2 shows guide 5.
+    panel->OnMatchEvent(2, 1);
+    EXPECT_EQ(data.m_CoGuides[1].Times, 0);
+    EXPECT_EQ(panel->GetGuideId(), 5);
+    EXPECT_TRUE(Shown("gui_coop_right_guide"));
+    EXPECT_FALSE(Shown("game_broadcast_right"));
+    panel->OnMatchEvent(2, 1);  // counted while a guide shows, nothing evaluated
+    EXPECT_EQ(panel->GetCounter(2), 3);
+    EXPECT_EQ(data.m_CoGuides[2].Times, 4);
+    for (int i = 0; i < 3; ++i) panel->Update();
+    EXPECT_EQ(panel->GetStep(), 1);
+    for (int i = 0; i < 2; ++i) panel->Update();
+    EXPECT_EQ(panel->GetGuideId(), 0);
+    EXPECT_FALSE(Shown("gui_coop_right_guide"));
+    EXPECT_TRUE(Shown("game_broadcast_right"));
+    EXPECT_EQ(CGameCoopGuidePanel::Level(rule, 4), 1);
+    EXPECT_EQ(CGameCoopGuidePanel::Level(rule, 8), 2);
+    EXPECT_EQ(CGameCoopGuidePanel::Level(rule, 9), 3);
+    // Q cycles the key help under layout 0: hidden, the first picture, the second, hidden.
+    EXPECT_FALSE(Shown("gui_coop_left_guide_label"));
+    ORVO_UEvent q = Key(16);
+    EXPECT_TRUE(m_pMode->m_Panels[4].m_pPanel->OnKeyUp(&q));
+    EXPECT_STREQ(ZURIRURI::GetWidget("gui_coop_left_guide_label").GetProperty("Image"), "set:coop_02 image:bg_0");
+    m_pMode->m_Panels[4].m_pPanel->OnKeyUp(&q);
+    m_pMode->m_Panels[4].m_pPanel->OnKeyUp(&q);
+    EXPECT_FALSE(Shown("gui_coop_left_guide_label"));
+    EXPECT_EQ(CGameCoopGuidePanel::EventCode(2, 1), 14);
+    EXPECT_EQ(CGameCoopGuidePanel::KickCode(10, 1), 28);
+    EXPECT_EQ(CGameCoopGuidePanel::EventCode(7, 0), 31);
 }
 
 }  // namespace
