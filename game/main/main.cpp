@@ -32,6 +32,7 @@
 #include "kernel/scheduler.h"
 #include "kernel/system.h"
 #include "kernel/window.h"
+#include "hud/HudBuilder.h"
 #include "loading/LoadingInstall.h"
 #include "lockstep/FrameSync.h"
 #include "match/MatchMode.h"
@@ -338,6 +339,7 @@ int main(int argc, char** argv) {
 
     // 11: the network client and the frame exchange of matches; the GUI it talks to.
     Loading_Install();
+    Hud_Install();
     if (NewGameClient() == nullptr) return FailStart(START_NO_CLIENT, "the network client cannot be made");
     new CFrameSync(g_Transport, platform::SystemClock());
 
