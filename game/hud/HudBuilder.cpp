@@ -9,6 +9,7 @@
 #include "hud/GameMessageBox.h"
 #include "hud/HudGauges.h"
 #include "hud/HudWorld.h"
+#include "hud/ItemBar.h"
 #include "hud/PracticePanels.h"
 #include "match/MatchMode.h"
 
@@ -97,6 +98,10 @@ CHudSet CHudBuilder::BuildHud(int32_t type, int32_t side, OrvoNode* first, OrvoN
 void CHudBuilder::BuildPanels(CMatchMode& mode, bool replay) {
     if (!ZURIRURI::IsInitialized() || !ZURIRURI::IsExistentWidget("gui_root")) return;
     const int32_t type = mode.GetModeType();
+    if (!replay && type != MODE_MISSION) {
+        BuildPanel(mode, 1, std::make_unique<CGameItemBar>());
+        if ((HudWorld().GetGameModeCode() & 0xFu) != 3u) mode.SetPanelShown(1, true);
+    }
     if (type == MODE_NORMAL) {
         auto broadcast = std::make_unique<CGameBroadcastPanel>();
         broadcast->SetActive(!replay);

@@ -1,4 +1,4 @@
-// The in-match panels of the demo data: the message box, the broadcast banners, the practice
+// The in-match panels of the demo data: the message box, the item bar, the broadcast banners, the practice
 // panel, the quest objectives and the co-op guide, each listing the windows its panel looks up and binding the
 // events its handlers expect, in a plain arrangement over the match.
 
@@ -100,6 +100,27 @@ ScreenEntry QuestObjectives() {
     return s;
 }
 
+ScreenEntry ItemBar() {
+    Layout l("game_item");
+    l.Button("game_item_barbutton0", "", "OnMouseClickBarButton");
+    l.Bind("game_item_barbutton0", "MouseEnter", "OnMouseEnter");
+    l.Bind("game_item_barbutton0", "MouseLeave", "OnMouseLeave");
+    l.Bind("game_item_barbutton0", "MouseMove", "TipsMove");
+    for (int n = 0; n < 3; ++n) {
+        l.Add(N("game_item_barbutton%d_window", n), kPlainWindowType, "", Box(0.4f + 0.07f * float(n), 0.0f, 0.06f, 0.08f));
+        l.Image(N("game_item_barbutton%d_label", n), N("game_item_barbutton%d_window", n));
+    }
+    l.Image("game_item_ctrlkey");
+    l.Bind("game_item_ctrlkey", "MouseEnter", "TipsEnter");
+    l.Bind("game_item_ctrlkey", "MouseLeave", "TipsLeave");
+    l.Handlers({"OnMouseEnter", "OnMouseLeave", "OnMouseClickBarButton", "TipsEnter", "TipsLeave", "TipsMove"});
+    ScreenEntry s = l.Finish();
+    s.folder = "gamegui/Common";
+    s.places["game_item_barbutton0"] = Box(0.35f, 0.0f, 0.05f, 0.08f);
+    s.places["game_item_ctrlkey"] = Box(0.35f, 0.08f, 0.05f, 0.03f);
+    return s;
+}
+
 ScreenEntry CoopGuide() {
     Layout l("game_guide");
     l.Add("gui_coop_left_guide", kPlainWindowType, "", Box(0.0f, 0.45f, 0.15f, 0.15f));
@@ -120,7 +141,7 @@ ScreenEntry CoopGuide() {
 }  // namespace
 
 std::vector<ScreenEntry> MatchPanelScreens() {
-    return {MessageBox(), Broadcast(), Practice(), QuestObjectives(), CoopGuide()};
+    return {MessageBox(), ItemBar(), Broadcast(), Practice(), QuestObjectives(), CoopGuide()};
 }
 
 }  // namespace demo

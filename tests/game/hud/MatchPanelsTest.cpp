@@ -10,6 +10,7 @@
 #include "hud/CoopGuidePanel.h"
 #include "hud/GameMessageBox.h"
 #include "hud/HudBuilder.h"
+#include "hud/ItemBar.h"
 #include "hud/PracticePanels.h"
 #include "kernel/event.h"
 #include "match/modes/GameMode.h"
@@ -187,6 +188,25 @@ TEST_F(HudPanels, TheQuestObjectivesHideWithQAndAskBeforeAbandoning) {
     EXPECT_EQ(Panel<CGameMessageBox>(17)->GetNoticeKind(), 7);
     panel->Hide();
     EXPECT_FALSE(Shown("gui_quest_objects"));
+}
+
+TEST_F(HudPanels, TheItemBarLaysOutItsCellsAndKeepsOnlyInMatchItems) {
+    GameMode& mode = Start<GameMode>(MODE_NORMAL);
+    CGameItemBar* bar = Panel<CGameItemBar>(1);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(mode.m_Panels[1].m_bActive);
+    EXPECT_TRUE(Shown("game_item_barbutton2_window"));
+    EXPECT_FLOAT_EQ(ZURIRURI::GetWidget("game_item_barbutton1_window").GetAlpha(), 0.7f);
+    EXPECT_FALSE(bar->IsButtonEnabled());
+    // Without a local player the button stays off; indices outside the in-match items, or whose
+    // icon does not load, leave their cells empty.
+    bar->Update();
+    EXPECT_FALSE(bar->IsButtonEnabled());
+    bar->RefreshIcons({5000, 200000, 6500}, 3);
+    for (int n = 0; n < 3; ++n) EXPECT_EQ(bar->GetCell(n), 0) << n;
+    EXPECT_TRUE(bar->GetIconList().empty());
+    mode.SetPanelShown(1, false);
+    EXPECT_FALSE(Shown("gui_game_item"));
 }
 
 TEST_F(HudPanels, TheCoopGuideFiresItsRuleByLevelAndStepsThroughItsPages) {
