@@ -5,6 +5,7 @@
 #include "api/ZuriRURIMain.h"
 #include "data/SystemInfo.h"
 #include "hud/BroadcastPanel.h"
+#include "hud/CamcorderPanel.h"
 #include "hud/CoopGuidePanel.h"
 #include "hud/GameMessageBox.h"
 #include "hud/HudGauges.h"
@@ -107,6 +108,10 @@ void CHudBuilder::BuildPanels(CMatchMode& mode, bool replay) {
         broadcast->SetActive(!replay);
         BuildPanel(mode, 2, std::move(broadcast));
         if (!replay) mode.SetPanelShown(2, true);
+        if (replay) {
+            BuildPanel(mode, 3, std::make_unique<CGameCamcorderPanel>());
+            mode.SetPanelShown(3, true);
+        }
         if (SYSTEMINFO != nullptr && SYSTEMINFO->m_IsCoop && !replay) {
             BuildPanel(mode, 4, std::make_unique<CGameCoopGuidePanel>());
             mode.SetPanelShown(4, true);

@@ -1,5 +1,5 @@
 // The in-match panels of the demo data: the message box, the item bar, the broadcast banners, the practice
-// panel, the quest objectives and the co-op guide, each listing the windows its panel looks up and binding the
+// panel, the quest objectives, the co-op guide and the replay camera bar, each listing the windows its panel looks up and binding the
 // events its handlers expect, in a plain arrangement over the match.
 
 #include <string>
@@ -121,6 +121,37 @@ ScreenEntry ItemBar() {
     return s;
 }
 
+ScreenEntry Camcorder() {
+    Layout l("camcorder");
+    l.Add("gui_camcorder_hotzone", kPlainWindowType, "", Box(0.0f, 0.9f, 1.0f, 0.1f));
+    l.Bind("gui_camcorder_hotzone", "MouseEnter", "ME_CamcordOn");
+    l.Add("gui_camcorder_root", kPlainWindowType, "", Box(0.1f, 0.8f, 0.8f, 0.2f));
+    l.Image("gui_camcorder_bg_root", "gui_camcorder_root");
+    l.Image("gui_bar_blue", "gui_camcorder_root");
+    for (const char* speed : {"gui_camcorder_1x", "gui_camcorder_2x", "gui_camcorder_4x", "gui_camcorder_half_x",
+                              "gui_pause", "gui_play_on"})
+        l.Button(speed, "gui_camcorder_root", "MC_SetSpeed");
+    const char* arrows[3][2] = {{"gui_arrow_l_1", "gui_arrow_r_1"}, {"gui_arrow_l_2", "gui_arrow_r_2"},
+                                {"gui_arrow_l_3", "gui_arrow_r_3"}};
+    const char* changes[3] = {"FocusChange", "ModeChange", "CameraChange"};
+    for (int i = 0; i < 3; ++i)
+        for (const char* arrow : arrows[i]) l.Button(arrow, "gui_camcorder_root", changes[i]);
+    for (const char* image : {"gui_camera_target", "gui_camera_mode", "gui_camera"}) l.Image(image, "gui_camcorder_root");
+    l.Button("gui_exit", "gui_camcorder_root", "MC_Exit");
+    l.Button("gui_screenshot", "gui_camcorder_root", "MC_ScreenShot");
+    l.Button("gui_help", "gui_camcorder_root", "MC_Help");
+    l.Button("gui_hide_interface", "gui_camcorder_root", "MC_Hide");
+    l.Button("gui_display_interface", "", "MC_Show");
+    l.Add("gui_camcorder_help", kPanelType, "", Box(0.2f, 0.1f, 0.6f, 0.6f));
+    l.Button("gui_camcorder_help_close", "gui_camcorder_help", "MC_HelpClose");
+    l.Handlers({"ME_CamcordOn", "MC_Hide", "MC_Show", "MC_SetSpeed", "FocusChange", "ModeChange", "CameraChange",
+                "MC_Exit", "MC_ScreenShot", "MC_Help", "MC_HelpClose"});
+    ScreenEntry s = l.Finish();
+    s.folder = "gamegui/Common";
+    s.places["gui_display_interface"] = Box(0.9f, 0.95f, 0.1f, 0.05f);
+    return s;
+}
+
 ScreenEntry CoopGuide() {
     Layout l("game_guide");
     l.Add("gui_coop_left_guide", kPlainWindowType, "", Box(0.0f, 0.45f, 0.15f, 0.15f));
@@ -141,7 +172,7 @@ ScreenEntry CoopGuide() {
 }  // namespace
 
 std::vector<ScreenEntry> MatchPanelScreens() {
-    return {MessageBox(), ItemBar(), Broadcast(), Practice(), QuestObjectives(), CoopGuide()};
+    return {MessageBox(), ItemBar(), Broadcast(), Practice(), QuestObjectives(), CoopGuide(), Camcorder()};
 }
 
 }  // namespace demo

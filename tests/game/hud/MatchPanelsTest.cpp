@@ -7,6 +7,7 @@
 #include "data/SystemInfo.h"
 #include "game/gui/GuiStage.h"
 #include "hud/BroadcastPanel.h"
+#include "hud/CamcorderPanel.h"
 #include "hud/CoopGuidePanel.h"
 #include "hud/GameMessageBox.h"
 #include "hud/HudBuilder.h"
@@ -35,11 +36,11 @@ protected:
         GuiStage::TearDown();
     }
     template <class Mode>
-    Mode& Start(int32_t type) {
+    Mode& Start(int32_t type, bool replay = false) {
         SYSTEMINFO->m_ModeType = type;
         Mode* mode = new Mode();
         m_pMode.reset(mode);
-        CHudBuilder::BuildPanels(*mode, false);
+        CHudBuilder::BuildPanels(*mode, replay);
         return *mode;
     }
     template <class T>
@@ -207,6 +208,40 @@ TEST_F(HudPanels, TheItemBarLaysOutItsCellsAndKeepsOnlyInMatchItems) {
     EXPECT_TRUE(bar->GetIconList().empty());
     mode.SetPanelShown(1, false);
     EXPECT_FALSE(Shown("gui_game_item"));
+}
+
+TEST_F(HudPanels, TheReplayBarSetsSpeedsPausesAndAsksBeforeLeaving) {
+    GameMode& mode = Start<GameMode>(MODE_NORMAL, true);
+    EXPECT_EQ(mode.m_Panels[1].m_pPanel, nullptr);  // no item bar while a replay plays
+    CGameCamcorderPanel* bar = Panel<CGameCamcorderPanel>(3);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(Shown("gui_camcorder_root"));
+    EXPECT_FALSE(Shown("gui_camcorder_1x"));  // the current speed's button is hidden
+    EXPECT_STREQ(ZURIRURI::GetWidget("gui_camera_mode").GetProperty("Image"), "set:camcorder_01 image:camera_mode_v");
+    Fire("gui_camcorder_4x");
+    EXPECT_EQ(bar->GetSpeedIndex(), 2);
+    ORVO_UEvent two = Key(3), space = Key(57), tab = Key(15);
+    CMatchPanel& slot = *mode.m_Panels[3].m_pPanel;
+    EXPECT_FALSE(slot.OnKeyUp(&two));
+    EXPECT_EQ(bar->GetSpeedIndex(), 1);
+    slot.OnKeyUp(&space);
+    EXPECT_TRUE(bar->IsPaused());
+    slot.OnKeyUp(&two);
+    ORVO_UEvent four = Key(5);
+    slot.OnKeyUp(&four);  // no speed change while paused
+    EXPECT_EQ(bar->GetSpeedIndex(), 1);
+    bar->Update();
+    EXPECT_TRUE(Shown("gui_play_on"));
+    EXPECT_FALSE(Shown("gui_pause"));
+    slot.OnKeyUp(&tab);
+    bar->Update();
+    EXPECT_FALSE(Shown("gui_camcorder_root"));
+    EXPECT_TRUE(Shown("gui_display_interface"));
+    EXPECT_EQ(CGameCamcorderPanel::BarWidth(300, 600), 277.0f);
+    EXPECT_EQ(CGameCamcorderPanel::BarWidth(300, 0), 0.0f);
+    EXPECT_EQ(CGameCamcorderPanel::Step(0, false), 2);
+    Fire("gui_exit");
+    EXPECT_EQ(Panel<CGameMessageBox>(17)->GetNoticeKind(), 6);
 }
 
 TEST_F(HudPanels, TheCoopGuideFiresItsRuleByLevelAndStepsThroughItsPages) {
