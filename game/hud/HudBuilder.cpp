@@ -148,6 +148,10 @@ void CHudBuilder::Release(CMatchMode& mode) {
         entry.m_pPanel->Release();
         if (root != nullptr && ZURIRURI::IsInitialized() && ZURIRURI::IsExistentWidget(root))
             ZURIRURI::GetWidget(root).Destroy();
+        // A panel's 2D view hangs in the mode's view, which the scene deletes; one that found no
+        // view (a mode without a stage) goes with its panel.
+        OrvoNode* view = slot != nullptr ? slot->Panel().Get2DView() : nullptr;
+        if (view != nullptr && view->GetParent() == nullptr) delete view;
         delete entry.m_pPanel;
         entry = CMatchMode::CPanelEntry();
     }

@@ -111,7 +111,8 @@ CHudFuryBar::~CHudFuryBar() {
 
 int CHudFuryBar::Update(float time, bool originOnly, bool descend) {
     const CHudWorld& world = HudWorld();
-    if (world.GetFrameIndex() % uint32_t(world.GetFps()) == 0) RefreshFill();
+    const uint32_t fps = world.GetFps() > 0 ? uint32_t(world.GetFps()) : 1u;
+    if (world.GetFrameIndex() % fps == 0) RefreshFill();
     m_FlashCell = (m_FlashCell + 1) % 3;
     Hud_SetCell(*m_pFlash, kFlashCells[m_FlashCell]);
     return CHudNode::Update(time, originOnly, descend);
