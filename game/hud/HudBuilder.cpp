@@ -12,6 +12,7 @@
 #include "hud/HudWorld.h"
 #include "hud/ItemBar.h"
 #include "hud/PracticePanels.h"
+#include "hud/TutorialPanel.h"
 #include "match/MatchMode.h"
 
 namespace {
@@ -120,6 +121,7 @@ void CHudBuilder::BuildPanels(CMatchMode& mode, bool replay) {
     if (type == MODE_PRACTICE) {
         BuildPanel(mode, 3, std::make_unique<CGamePracticePanel>());
         mode.SetPanelShown(3, true);
+        BuildPanel(mode, 4, std::make_unique<CGameTutorialPanel>());
     }
     if (type == MODE_QUEST) {
         BuildPanel(mode, 5, std::make_unique<CQuestObjectivePanel>());

@@ -1,5 +1,5 @@
 // The in-match panels of the demo data: the message box, the item bar, the broadcast banners, the practice
-// panel, the quest objectives, the co-op guide and the replay camera bar, each listing the windows its panel looks up and binding the
+// panel, the quest objectives, the co-op guide, the replay camera bar and the tutorial book, each listing the windows its panel looks up and binding the
 // events its handlers expect, in a plain arrangement over the match.
 
 #include <string>
@@ -152,6 +152,38 @@ ScreenEntry Camcorder() {
     return s;
 }
 
+// The tutorial book, which the book builds with its own reader: places are fractions of the
+// 800 by 600 screen.
+ScreenEntry Tutorial() {
+    Layout l("game_tutorial");
+    l.Add("gui_tutorial_book", kPanelType, "", Box(0.1f, 0.1f, 0.8f, 0.8f));
+    l.Bind("gui_tutorial_book", "MouseEnter", "OnMouseEnter");
+    l.Bind("gui_tutorial_book", "MouseLeave", "OnMouseLeave");
+    const char* spreads[] = {"cover01", "control01", "control02", "control03", "fury01", "action01", "action02",
+                             "item01",  "sp01",      "npc01",     "camera01", "ground01", "ground02", "ground03"};
+    for (const char* spread : spreads)
+        for (const char* side : {"left", "right"}) {
+            const std::string page = std::string("gui_tutorial_") + spread + "_" + side;
+            l.Add(page, kPlainWindowType, "", Box(side[0] == 'l' ? 0.12f : 0.5f, 0.15f, 0.38f, 0.7f));
+            l.Image(page + "_picture", page);
+            l.Add(page + "_text", kPlainWindowType, page);
+        }
+    for (const char* tab : {"tutorial_label_control", "tutorial_label_fury", "tutorial_label_action",
+                            "tutorial_label_item", "tutorial_label_sp", "tutorial_label_npc", "tutorial_label_camera",
+                            "tutorial_label_ground"})
+        l.Button(tab, "", "OnBookMarkClick");
+    for (const char* corner : {"tutorial_pageleft_nor01", "tutorial_pageleft_nor02", "tutorial_pageright_nor01",
+                               "tutorial_pageright_nor02", "tutorial_bg_mask"})
+        l.Image(corner);
+    for (const char* arrow : {"tutorial_back0", "tutorial_back1", "tutorial_back2"}) l.Button(arrow, "", "OnPrevClick");
+    for (const char* arrow : {"tutorial_next0", "tutorial_next1", "tutorial_next2"}) l.Button(arrow, "", "OnNextClick");
+    l.Button("tutorial_close", "", "OnCloseClick");
+    l.Handlers({"OnBookMarkClick", "OnCloseClick", "OnPrevClick", "OnNextClick", "OnMouseEnter", "OnMouseLeave"});
+    ScreenEntry s = l.Finish();
+    s.folder = "gamegui/Practise";
+    return s;
+}
+
 ScreenEntry CoopGuide() {
     Layout l("game_guide");
     l.Add("gui_coop_left_guide", kPlainWindowType, "", Box(0.0f, 0.45f, 0.15f, 0.15f));
@@ -172,7 +204,7 @@ ScreenEntry CoopGuide() {
 }  // namespace
 
 std::vector<ScreenEntry> MatchPanelScreens() {
-    return {MessageBox(), ItemBar(), Broadcast(), Practice(), QuestObjectives(), CoopGuide(), Camcorder()};
+    return {MessageBox(), ItemBar(), Broadcast(), Practice(), QuestObjectives(), CoopGuide(), Camcorder(), Tutorial()};
 }
 
 }  // namespace demo

@@ -13,6 +13,7 @@
 #include "hud/HudBuilder.h"
 #include "hud/ItemBar.h"
 #include "hud/PracticePanels.h"
+#include "hud/TutorialPanel.h"
 #include "kernel/event.h"
 #include "match/modes/GameMode.h"
 #include "OrvoGUIEvent.h"
@@ -166,6 +167,45 @@ TEST_F(HudPanels, ThePracticePanelCountsGoalsAndHoldsKeysWhileItAsks) {
     EXPECT_TRUE(m_pMode->m_Panels[3].m_pPanel->OnKeyUp(&key));
     Fire("game_practice_message_no");
     EXPECT_FALSE(Shown("game_practice_message_yes"));
+}
+
+TEST_F(HudPanels, TheTutorialBookTurnsPastTheSkippedSpreadAndOpensByItsTabs) {
+    PracticeMode& mode = Start<PracticeMode>(MODE_PRACTICE);
+    CGameTutorialPanel* book = Panel<CGameTutorialPanel>(4);
+    ASSERT_NE(book, nullptr);
+    EXPECT_FALSE(mode.m_Panels[4].m_bActive);
+    Fire("game_practice_tutorial");  // the practice panel opens it at the cover
+    ASSERT_TRUE(mode.m_Panels[4].m_bActive);
+    EXPECT_TRUE(Shown("gui_game_tutorial"));
+    EXPECT_TRUE(Shown("gui_tutorial_cover01_left_text"));
+    CMatchPanel& slot = *mode.m_Panels[4].m_pPanel;
+    ORVO_UEvent right = Key(205), up = Key(30);
+    EXPECT_FALSE(slot.OnKeyEvent(&right));
+    EXPECT_FALSE(slot.OnKeyUp(&up));
+    EXPECT_TRUE(book->IsTurning());
+    const float width = ZURIRURI::GetWidget("gui_tutorial_cover01_right").GetSize(true).width;
+    for (int i = 0; i < 5; ++i) book->Update();
+    EXPECT_LT(ZURIRURI::GetWidget("gui_tutorial_cover01_right").GetSize(true).width, width);
+    EXPECT_FALSE(slot.OnKeyEvent(&right));  // ignored while turning
+    for (int i = 0; i < 15; ++i) book->Update();
+    EXPECT_FALSE(book->IsTurning());
+    EXPECT_EQ(book->GetPage(), 2);
+    EXPECT_FLOAT_EQ(ZURIRURI::GetWidget("gui_tutorial_cover01_right").GetSize(true).width, width);
+    EXPECT_FALSE(Shown("gui_tutorial_cover01_left_text"));
+    EXPECT_TRUE(Shown("gui_tutorial_control01_right_text"));
+    EXPECT_EQ(book->GetChapter(), 1);
+    slot.OnKeyEvent(&right);
+    for (int i = 0; i < 20; ++i) book->Update();
+    EXPECT_EQ(book->GetPage(), 6);  // not 4
+    Fire("tutorial_label_fury");
+    EXPECT_EQ(book->GetPage(), 8);
+    EXPECT_TRUE(Shown("gui_tutorial_fury01_left_text"));
+    EXPECT_FALSE(Shown("gui_tutorial_control03_left_text"));
+    EXPECT_EQ(CGameTutorialPanel::PreviousSpread(6), 2);
+    EXPECT_EQ(CGameTutorialPanel::NextSpread(26), -1);
+    Fire("tutorial_close");
+    EXPECT_FALSE(mode.m_Panels[4].m_bActive);
+    EXPECT_FALSE(Shown("gui_game_tutorial"));
 }
 
 TEST_F(HudPanels, TheQuestObjectivesHideWithQAndAskBeforeAbandoning) {
