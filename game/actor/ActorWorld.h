@@ -155,6 +155,8 @@ public:
     virtual void AddQuestStat(int32_t /*code*/, int32_t /*flag*/) {}
     virtual bool IsCommentaryOn() const { return false; }
     virtual void AddCommentary(int32_t /*code*/, int32_t /*flag*/) {}
+    // The event code a player reports, for the in-match GUI's guide.
+    virtual void AddGuideEvent(int32_t /*code*/, int32_t /*flag*/) {}
     // The 12-byte statistics record of a human (computer: false) or computer player.
     virtual void SendStatRecord(const uint8_t* /*record*/, bool /*computer*/) {}
     // A line in the match chat.

@@ -89,6 +89,7 @@ void CPlayer::RaiseMatchEvent(int32_t kind, int32_t value) {
     const bool quest = world->GetModeType() == MODE_QUEST;
     if (quest) world->AddQuestStat(code, flag);
     if (world->IsCommentaryOn()) world->AddCommentary(code, flag);
+    world->AddGuideEvent(code, flag);
     if (kind != 0) return;
     struct CKickNotice {
         int32_t m_Kick;
@@ -102,5 +103,6 @@ void CPlayer::RaiseMatchEvent(int32_t kind, int32_t value) {
         if (notice.m_Kick != kick) continue;
         if (quest) world->AddQuestStat(notice.m_Quest[credited], 1);
         if (world->IsCommentaryOn()) world->AddCommentary(notice.m_Commentary[credited], 1);
+        world->AddGuideEvent(notice.m_Commentary[credited], 1);
     }
 }

@@ -161,6 +161,26 @@ void CHudBuilder::Release(CMatchMode& mode) {
     m_Hud = CHudSet();
 }
 
+void CHudBuilder::OnScoreCounter(CMatchMode& mode, int32_t counter, int32_t count, int32_t character) {
+    CGameBroadcastPanel* panel = MatchPanel_As<CGameBroadcastPanel>(mode.m_Panels[2].m_pPanel);
+    if (panel == nullptr) return;
+    // Counters 0 goals, 1 assists, 2 passes, 3 balls won, 4 pushes, 5 item uses; the tables 2
+    // passes, 3 pushes, 4 steals, 5 item uses.
+    static const int32_t kTables[6] = {0, 1, 2, 4, 3, 5};
+    if (counter == 0)
+        panel->CheckGoalAchievement(count, character);
+    else if (counter == 1)
+        panel->CheckAssistAchievement(count, character);
+    else if (counter >= 2 && counter <= 5)
+        panel->CheckCountAchievement(kTables[counter], count, character);
+}
+
+void CHudBuilder::OnMatchEvent(CMatchMode& mode, int32_t code, int32_t amount) {
+    if (!CGameCoopGuidePanel::IsEventSwitchOn()) return;
+    if (CGameCoopGuidePanel* guide = MatchPanel_As<CGameCoopGuidePanel>(mode.m_Panels[4].m_pPanel))
+        guide->OnMatchEvent(code, amount);
+}
+
 void Hud_Install() {
     MatchGui_Install(&g_Builder);
 }

@@ -46,6 +46,10 @@ class CHudBuilder final : public CMatchGuiBuilder {
 public:
     void Build(CMatchMode& mode) override;
     void Release(CMatchMode& mode) override;
+    // Statistics to the broadcast panel's achievement checks; event codes to the co-op guide
+    // while its event switch is on.
+    void OnScoreCounter(CMatchMode& mode, int32_t counter, int32_t count, int32_t character) override;
+    void OnMatchEvent(CMatchMode& mode, int32_t code, int32_t amount) override;
     const CHudSet& GetHud() const { return m_Hud; }
 
     // The HUD set of a mode type for the local player's side under two views (a replay playing

@@ -5,6 +5,8 @@
 // at the GUI step of its stage build (the scene and its 2D views exist then) and again before
 // its scene goes. Without a builder a match runs with no HUD and no panels.
 
+#include <cstdint>
+
 class CMatchMode;
 
 class CMatchGuiBuilder {
@@ -15,6 +17,11 @@ public:
     // The panels released and deleted, their entries cleared, the HUD pointers forgotten (the
     // scene deletes the HUD nodes themselves).
     virtual void Release(CMatchMode& mode) = 0;
+    // What the players report: a statistic counter's new value (0 goals, 1 assists, 2 passes,
+    // 3 balls won, 4 pushes, 5 item uses) for a character, and an event code with its amount.
+    virtual void OnScoreCounter(CMatchMode& /*mode*/, int32_t /*counter*/, int32_t /*count*/,
+                                int32_t /*character*/) {}
+    virtual void OnMatchEvent(CMatchMode& /*mode*/, int32_t /*code*/, int32_t /*amount*/) {}
 };
 
 // The installed builder (null: none).

@@ -7,6 +7,7 @@
 #include "actor/Player.h"
 #include "data/GameSettings.h"
 #include "match/MatchAI.h"
+#include "match/MatchGui.h"
 #include "match/MatchMode.h"
 #include "match/StageData.h"
 #include "match/StageScene.h"
@@ -131,6 +132,14 @@ OrvoNode* CMatchWorld::Get2DRoot() const {
 
 OrvoNode* CMatchWorld::GetEffectRoot() const {
     return m_Mode.m_pEffectRoots[0];
+}
+
+void CMatchWorld::SetScoreCounter(int32_t counter, int32_t count, int32_t characterId) {
+    if (CMatchGuiBuilder* gui = MatchGui_Builder()) gui->OnScoreCounter(m_Mode, counter, count, characterId);
+}
+
+void CMatchWorld::AddGuideEvent(int32_t code, int32_t flag) {
+    if (CMatchGuiBuilder* gui = MatchGui_Builder()) gui->OnMatchEvent(m_Mode, code, flag);
 }
 
 // ---- The mode's hash ----

@@ -57,6 +57,9 @@ public:
     OrvoSharedPtr<OrvoPhyMap> GetCollisionMap(uint32_t layers) const override;
     OrvoNode* Get2DRoot() const override;
     OrvoNode* GetEffectRoot() const override;
+    // The players' statistics and events reach the in-match GUI's builder.
+    void SetScoreCounter(int32_t counter, int32_t count, int32_t characterId) override;
+    void AddGuideEvent(int32_t code, int32_t flag) override;
 
 private:
     CMatchMode& m_Mode;
