@@ -297,6 +297,18 @@ size_t CGameBroadcastPanel::AddGoalNotice(int32_t goals, int32_t assists, int32_
     return m_Notices.size();
 }
 
+void CGameBroadcastPanel::AddAssistToLastNotice(int32_t assists, int32_t assister) {
+    if (m_Notices.empty() || m_Notices.back().m_Assists != 0 || m_Notices.back().m_OwnGoal == 1) return;
+    CBroadcastNotice& notice = m_Notices.back();
+    notice.m_Assists = assists;
+    notice.m_CareerAssists = assists;
+    if (const CMatchMode* mode = CMatchMode::Current()) {
+        const auto found = mode->m_Setup.m_Players.find(assister);
+        if (found != mode->m_Setup.m_Players.end() && !found->second.m_bComputer)
+            notice.m_strAssister = std::u16string(found->second.m_strName.c_str());
+    }
+}
+
 void CGameBroadcastPanel::CheckGoalAchievement(int32_t count, int32_t character) {
     m_Achievements.CheckGoal(count, 0, IsSelected(character));
 }

@@ -47,6 +47,9 @@ public:
     // A goal: the names and career totals from the mode's players (the seat is the match id).
     size_t AddGoalNotice(int32_t goals, int32_t assists, int32_t scorer, int32_t assister, int32_t ownGoal);
     void AddNotice(const CBroadcastNotice& notice) { m_Notices.push_back(notice); }
+    // The assist of the goal queued last, while it waits and has no assister yet.
+    void AddAssistToLastNotice(int32_t assists, int32_t assister);
+    const CBroadcastNotice* LastNotice() const { return m_Notices.empty() ? nullptr : &m_Notices.back(); }
     // The statistic checks (the selected character's only).
     void CheckGoalAchievement(int32_t count, int32_t character);
     void CheckAssistAchievement(int32_t count, int32_t character);

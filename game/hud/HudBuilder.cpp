@@ -167,12 +167,20 @@ void CHudBuilder::OnScoreCounter(CMatchMode& mode, int32_t counter, int32_t coun
     // Counters 0 goals, 1 assists, 2 passes, 3 balls won, 4 pushes, 5 item uses; the tables 2
     // passes, 3 pushes, 4 steals, 5 item uses.
     static const int32_t kTables[6] = {0, 1, 2, 4, 3, 5};
-    if (counter == 0)
+    // The goal notice: the scorer's seat by character; the assist that follows in the same
+    // frame joins it before the banner takes it.
+    int32_t seat = -1;
+    for (const auto& [slot, entry] : mode.m_Setup.m_Players)
+        if (entry.m_CharacterId == character) seat = slot;
+    if (counter == 0) {
+        panel->AddGoalNotice(count, 0, seat, -1, 0);
         panel->CheckGoalAchievement(count, character);
-    else if (counter == 1)
+    } else if (counter == 1) {
+        panel->AddAssistToLastNotice(count, seat);
         panel->CheckAssistAchievement(count, character);
-    else if (counter >= 2 && counter <= 5)
+    } else if (counter >= 2 && counter <= 5) {
         panel->CheckCountAchievement(kTables[counter], count, character);
+    }
 }
 
 void CHudBuilder::OnMatchEvent(CMatchMode& mode, int32_t code, int32_t amount) {

@@ -138,6 +138,19 @@ TEST_F(HudPanels, TheBroadcastBannerSlidesInHoldsAndLeavesForTheNextGoal) {
     }
     EXPECT_TRUE(Shown("game_broadcast_right_top_special"));
     EXPECT_FALSE(Shown("game_broadcast_right_top"));
+    // A player's goal statistic queues a notice with the scorer's name; the assist of the same
+    // frame joins it.
+    CMatchEntry striker;
+    striker.m_CharacterId = 77;
+    striker.m_strName = OrvoWString(u"Striker");
+    mode.m_Setup.m_Players[3] = striker;
+    const size_t queued = panel->NoticeCount();
+    Hud_Builder().OnScoreCounter(mode, 0, 1, 77);
+    ASSERT_EQ(panel->NoticeCount(), queued + 1);
+    EXPECT_EQ(panel->LastNotice()->m_strScorer, u"Striker");
+    Hud_Builder().OnScoreCounter(mode, 1, 2, 77);
+    EXPECT_EQ(panel->LastNotice()->m_Assists, 2);
+    EXPECT_EQ(panel->LastNotice()->m_strAssister, u"Striker");
     // Closing the slot hides the panel.
     mode.SetPanelShown(2, false);
     EXPECT_FALSE(Shown("gui_game_broadcast"));
