@@ -23,12 +23,18 @@ std::string CAchievementTables::Picture(int32_t type, int32_t relation, int32_t 
         case 0:
             if (relation != 0) return "set:broadcast_01 image:bg_0";
             return value == 3 ? "set:broadcast_07 image:bg_0" : "set:broadcast_02 image:bg_1";
-        case 1: return relation != 0 ? "set:broadcast_14 image:bg_0" : "set:broadcast_05 image:bg_0";
-        case 2: return "set:broadcast_10 image:bg_0";
-        case 3: return "set:broadcast_11 image:bg_0";
-        case 4: return "set:broadcast_12 image:bg_0";
-        case 5: return "set:broadcast_13 image:bg_0";
-        default: return std::string();
+        case 1:
+            return relation != 0 ? "set:broadcast_14 image:bg_0" : "set:broadcast_05 image:bg_0";
+        case 2:
+            return "set:broadcast_10 image:bg_0";
+        case 3:
+            return "set:broadcast_11 image:bg_0";
+        case 4:
+            return "set:broadcast_12 image:bg_0";
+        case 5:
+            return "set:broadcast_13 image:bg_0";
+        default:
+            return std::string();
     }
 }
 

@@ -51,7 +51,9 @@ public:
     // the counting tables (2 passes, 3 pushes, 4 steals, 5 item uses) for the first two records
     // of the count.
     void CheckGoal(int32_t count, int32_t career, bool selected) { CheckCareer(0, count, career, selected); }
-    void CheckAssist(int32_t count, int32_t career, bool selected) { CheckCareer(1, count, career, selected); }
+    void CheckAssist(int32_t count, int32_t career, bool selected) {
+        CheckCareer(1, count, career, selected);
+    }
     void CheckCount(int32_t table, int32_t count, bool selected);
 
     // The record of an id, the tables searched in type order; an empty record when none has it.

@@ -1,8 +1,8 @@
 #include "hud/ActorOverlays.h"
 
+#include "data/GameSettings.h"
 #include "hud/HudNodes.h"
 #include "hud/HudWorld.h"
-#include "data/GameSettings.h"
 
 namespace {
 
@@ -22,7 +22,8 @@ OrvoVec2 CActorOverlay::HeadPosition(const OrvoNode* actor, float width, float h
         const OrvoVec4A16 q = actor->ProjectVector(OrvoVec4(0.0f, 1.5f, 0.0f, 1.0f));
         p = OrvoVec3(q.x, q.y, q.z);
     }
-    return OrvoVec2(OffScreen(width * (p.x + 1.0f) * 0.5f, p.x), OffScreen(height * (p.y - 1.0f) * 0.5f, p.y));
+    return OrvoVec2(OffScreen(width * (p.x + 1.0f) * 0.5f, p.x),
+                    OffScreen(height * (p.y - 1.0f) * 0.5f, p.y));
 }
 
 CActorOverlay::CActorOverlay(OrvoNode* actor, const OrvoString& text, const OrvoColor& colour, float size,
@@ -78,8 +79,8 @@ void CActorOverlay::RenderBegin() {
     Orvo2DRect::RenderBegin();
 }
 
-CSpeechBubble::CSpeechBubble(const char* texture, OrvoNode* actor, const OrvoString& text, const OrvoColor& colour,
-                             float size, float alpha)
+CSpeechBubble::CSpeechBubble(const char* texture, OrvoNode* actor, const OrvoString& text,
+                             const OrvoColor& colour, float size, float alpha)
     : CActorOverlay(actor, text, colour, size, alpha, 0.0f, 0.0f, 0.0f, 1.0f) {
     if (texture != nullptr) SetTexture(OrvoString(texture));
     SetXY(0.0f, 61.0f, 62.0f, -10.0f);
@@ -88,9 +89,9 @@ CSpeechBubble::CSpeechBubble(const char* texture, OrvoNode* actor, const OrvoStr
     Hide();
 }
 
-CActorEmblemIcon::CActorEmblemIcon(const char* texture, OrvoNode* actor, float scale, float offsetX, float offsetY,
-                                   float offsetZ, const OrvoString& text, const OrvoColor& colour, float size,
-                                   float alpha)
+CActorEmblemIcon::CActorEmblemIcon(const char* texture, OrvoNode* actor, float scale, float offsetX,
+                                   float offsetY, float offsetZ, const OrvoString& text,
+                                   const OrvoColor& colour, float size, float alpha)
     : CActorOverlay(actor, text, colour, size, alpha, offsetX, offsetY, offsetZ, scale) {
     if (texture != nullptr) SetTexture(OrvoString(texture));
     SetXY(-40.0f, 5.0f, 5.0f, -40.0f);
@@ -119,7 +120,8 @@ CActorNameLabel::CActorNameLabel(OrvoNode* actor, const OrvoString& text, const 
 
 void CActorNameLabel::RenderBegin() {
     const CHudWorld& world = HudWorld();
-    const OrvoVec2 head = CActorOverlay::HeadPosition(m_pActor, world.GetScreenWidth(), world.GetScreenHeight());
+    const OrvoVec2 head =
+        CActorOverlay::HeadPosition(m_pActor, world.GetScreenWidth(), world.GetScreenHeight());
     Identity();
     Translate(head.x - 30.0f, head.y + 40.0f, 0.0f);
     Orvo2DString::RenderBegin();

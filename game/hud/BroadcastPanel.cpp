@@ -401,7 +401,8 @@ void CGameBroadcastPanel::ShowAchievement(int32_t id, bool top) {
     }
     gui::Show(banner, true);
     for (int32_t bonus : record.m_Bonus)
-        if (bonus != 0 && m_Achievements.BonusType(bonus) != 0) m_Bonuses.push_back(m_Achievements.BonusType(bonus));
+        if (bonus != 0 && m_Achievements.BonusType(bonus) != 0)
+            m_Bonuses.push_back(m_Achievements.BonusType(bonus));
     const std::string code = top ? "lt" : "lb";
     SetImage("gui_bg_" + code, record.m_strPicture);
     const uint32_t number = record.m_bSpecial ? 0u : uint32_t(record.m_Value);

@@ -63,8 +63,8 @@ public:
     void ShowAchievementBottom(int32_t id) { ShowAchievement(id, false); }
 
     // The images of a number's digit windows, by window name.
-    static void BigDigits(const std::string& code, uint32_t n, std::string (&names)[3], std::string (&images)[3],
-                          bool (&shown)[3]);
+    static void BigDigits(const std::string& code, uint32_t n, std::string (&names)[3],
+                          std::string (&images)[3], bool (&shown)[3]);
     static std::string LineDigit(int32_t kind, uint32_t n, int i);
 
     CAchievementTables& Achievements() { return m_Achievements; }

@@ -23,7 +23,8 @@ const char* const kArrows[6] = {"gui_arrow_l_1", "gui_arrow_r_1", "gui_arrow_l_2
 const char* const kFocusImages[3] = {"set:camcorder_01 image:camera_target_auto",
                                      "set:camcorder_01 image:camera_target_player",
                                      "set:camcorder_01 image:camera_target_ball"};
-const char* const kModeImages[3] = {"set:camcorder_01 image:camera_mode_v", "set:camcorder_01 image:camera_mode_h",
+const char* const kModeImages[3] = {"set:camcorder_01 image:camera_mode_v",
+                                    "set:camcorder_01 image:camera_mode_h",
                                     "set:camcorder_01 image:camera_mode_a"};
 const char* const kViewImages[3] = {"set:camcorder_01 image:camera_sky_view",
                                     "set:camcorder_01 image:camera_blue_goal",
@@ -47,11 +48,16 @@ void SetImage(const char* window, const char* image) {
 
 CGameCamcorderPanel::CGameCamcorderPanel() {
     static const CStageHandlerEntry<CGameCamcorderPanel> kHandlers[] = {
-        {"ME_CamcordOn", &CGameCamcorderPanel::OnCamcordOn}, {"MC_Hide", &CGameCamcorderPanel::OnHide},
-        {"MC_Show", &CGameCamcorderPanel::OnShow},           {"MC_SetSpeed", &CGameCamcorderPanel::OnSetSpeed},
-        {"FocusChange", &CGameCamcorderPanel::OnFocusChange}, {"ModeChange", &CGameCamcorderPanel::OnModeChange},
-        {"CameraChange", &CGameCamcorderPanel::OnCameraChange}, {"MC_Exit", &CGameCamcorderPanel::OnExit},
-        {"MC_ScreenShot", &CGameCamcorderPanel::OnScreenShot}, {"MC_Help", &CGameCamcorderPanel::OnHelp},
+        {"ME_CamcordOn", &CGameCamcorderPanel::OnCamcordOn},
+        {"MC_Hide", &CGameCamcorderPanel::OnHide},
+        {"MC_Show", &CGameCamcorderPanel::OnShow},
+        {"MC_SetSpeed", &CGameCamcorderPanel::OnSetSpeed},
+        {"FocusChange", &CGameCamcorderPanel::OnFocusChange},
+        {"ModeChange", &CGameCamcorderPanel::OnModeChange},
+        {"CameraChange", &CGameCamcorderPanel::OnCameraChange},
+        {"MC_Exit", &CGameCamcorderPanel::OnExit},
+        {"MC_ScreenShot", &CGameCamcorderPanel::OnScreenShot},
+        {"MC_Help", &CGameCamcorderPanel::OnHelp},
         {"MC_HelpClose", &CGameCamcorderPanel::OnHelpClose}};
     m_Handlers.Bind(this, kHandlers, m_HandlerMap);
 }
@@ -164,7 +170,8 @@ void CGameCamcorderPanel::Update() {
             gui::Widget("gui_camcorder_root").SetRelativePosition(0.0f, float(m_Slide) / 600.0f);
         }
         if (m_Focus != m_FocusApplied) SetImage("gui_camera_target", kFocusImages[m_FocusApplied = m_Focus]);
-        if (m_CameraMode != m_ModeApplied) SetImage("gui_camera_mode", kModeImages[m_ModeApplied = m_CameraMode]);
+        if (m_CameraMode != m_ModeApplied)
+            SetImage("gui_camera_mode", kModeImages[m_ModeApplied = m_CameraMode]);
         if (m_View != m_ViewApplied) SetImage("gui_camera", kViewImages[m_ViewApplied = m_View]);
     }
     if (m_bHelp != m_bHelpApplied) gui::Show("gui_camcorder_help", m_bHelpApplied = m_bHelp);

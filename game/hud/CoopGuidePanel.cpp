@@ -48,8 +48,8 @@ void CButtonAnimPlayer::ShowPicture() {
     const int s = m_Step >= 0 && m_Step < 5 ? m_Step : 0;
     m_pPlayer->SetBubbleTexture(OrvoString(info.File[s].c_str()));
     m_pPlayer->SetBubbleUV(info.U1[s], info.V1[s], info.U2[s], info.V2[s]);
-    m_pPlayer->SetBubbleRect(0.0f, (info.V2[s] - info.V1[s]) * 256.0f - 50.0f, (info.U2[s] - info.U1[s]) * 256.0f,
-                             -50.0f);
+    m_pPlayer->SetBubbleRect(0.0f, (info.V2[s] - info.V1[s]) * 256.0f - 50.0f,
+                             (info.U2[s] - info.U1[s]) * 256.0f, -50.0f);
 }
 
 void CButtonAnimPlayer::Attach(CPlayer* player) {
@@ -201,7 +201,8 @@ void CGameCoopGuidePanel::UpdateLeftGuideLabel() {
     const CLeftLabels& labels = kLeftLabels[layout];
     const int32_t image = m_QCount % labels.count;
     gui::Show("gui_coop_left_guide_label", image != 0);
-    if (image != 0 && labels.images[image - 1] != nullptr) SetImage("gui_coop_left_guide_label", labels.images[image - 1]);
+    if (image != 0 && labels.images[image - 1] != nullptr)
+        SetImage("gui_coop_left_guide_label", labels.images[image - 1]);
 }
 
 void CGameCoopGuidePanel::OnMatchEvent(int32_t code, int32_t amount) {

@@ -1,10 +1,10 @@
 #include "hud/GameMessageBox.h"
 
 #include "api/ZuriRURIWidgets.h"
-#include "kernel/event.h"
 #include "data/GameSettings.h"
 #include "data/SystemInfo.h"
 #include "gui/GuiWidgets.h"
+#include "kernel/event.h"
 #include "kernel/window.h"
 #include "match/MatchMode.h"
 #include "match/modes/GameMode.h"
@@ -13,8 +13,9 @@
 #include "system/ReplayRecorder.h"
 
 CGameMessageBox::CGameMessageBox() {
-    static const CStageHandlerEntry<CGameMessageBox> kHandlers[] = {
-        {"MC_ok", &CGameMessageBox::OnOk}, {"MC_yes", &CGameMessageBox::OnYes}, {"MC_no", &CGameMessageBox::OnNo}};
+    static const CStageHandlerEntry<CGameMessageBox> kHandlers[] = {{"MC_ok", &CGameMessageBox::OnOk},
+                                                                    {"MC_yes", &CGameMessageBox::OnYes},
+                                                                    {"MC_no", &CGameMessageBox::OnNo}};
     m_Handlers.Bind(this, kHandlers, m_HandlerMap);
 }
 
@@ -72,7 +73,8 @@ void CGameMessageBox::Yes() {
         case 7:
             if (QuestMode* quest = dynamic_cast<QuestMode*>(mode)) quest->Abandon();
             break;
-        default: break;
+        default:
+            break;
     }
 }
 

@@ -13,9 +13,10 @@
 //        guide markers 1, 2, 0, 3); left out while a replay plays, except in the mission mode
 //   11   the ball pointer; 12 the shooting hint (second view)
 // Panels: 1 the item bar (no replay, not the mission mode; shown unless the game-mode variant is
-// 3), 2 the broadcast panel (game mode), 3 the replay camera bar (game mode, replay playing), 4 the co-op guide (game mode, co-op, no replay),
-// 3 the practice panel and 4 its tutorial book (hidden until the practice panel opens it) (practice mode), 5 the quest
-// objectives (quest mode), 17 the message box (every mode).
+// 3), 2 the broadcast panel (game mode), 3 the replay camera bar (game mode, replay playing), 4 the co-op
+// guide (game mode, co-op, no replay), 3 the practice panel and 4 its tutorial book (hidden until the
+// practice panel opens it) (practice mode), 5 the quest objectives (quest mode), 17 the message box (every
+// mode).
 
 #include <cstdint>
 

@@ -71,7 +71,8 @@ int CHudClock::Update(float time, bool originOnly, bool descend) {
         const uint32_t half = uint32_t(world.GetHalfLength());
         const uint32_t end = world.GetStartFrame() + uint32_t(world.GetMatchLength());
         if (world.GetModeType() != 4) {
-            if (m_FrameCounter == half + uint32_t(world.GetFadeTime() * world.GetFps()) && world.HasHalfTimeBreak())
+            if (m_FrameCounter == half + uint32_t(world.GetFadeTime() * world.GetFps()) &&
+                world.HasHalfTimeBreak())
                 Hud_SetCell(*m_pPeriod, kNoCell);
             else if (m_FrameCounter == half + uint32_t(world.GetBreakLength()))
                 Hud_SetCell(*m_pPeriod, kSecondHalf);
@@ -231,15 +232,16 @@ CHudCell CHudQiEffect::DigitCell(uint32_t digit) {
     return {u, v, u + 0.15625f, v + 0.2109375f};
 }
 
-CHudQiEffect::CHudQiEffect(OrvoNode* parent, const char* texture, int32_t team, int32_t alignment, float depth)
+CHudQiEffect::CHudQiEffect(OrvoNode* parent, const char* texture, int32_t team, int32_t alignment,
+                           float depth)
     : m_Team(team) {
     if (parent != nullptr) parent->AddChild(this);
     TranslateZ(depth);
     const bool left = team == 0;
     m_pBackground = Hud_MakeRect("bg", texture, alignment, depth,
                                  left ? CHudRect{-228, -11, -48, -67} : CHudRect{48, -11, 228, -67});
-    Hud_SetCell(*m_pBackground,
-                left ? CHudCell{0, 0.4296875f, 0.703125f, 0.6484375f} : CHudCell{0, 0.65234375f, 0.703125f, 0.87109375f});
+    Hud_SetCell(*m_pBackground, left ? CHudCell{0, 0.4296875f, 0.703125f, 0.6484375f}
+                                     : CHudCell{0, 0.65234375f, 0.703125f, 0.87109375f});
     m_pUnits = Hud_MakeRect("number", texture, alignment, depth, {0, 0, 0, 0});
     m_pTens = Hud_MakeRect("Decade", texture, alignment, depth,
                            left ? CHudRect{-122, -11, -82, -65} : CHudRect{43, -11, 83, -65});

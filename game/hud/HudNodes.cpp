@@ -69,10 +69,17 @@ int CHudViewType::Update(float time, bool originOnly, bool descend) {
     const CHudWorld& world = HudWorld();
     if (world.HasCamera()) {
         switch (world.GetCameraType()) {
-            case 0: Hud_SetCell(*m_pCamera, {0.7734375f, 0.13671875f, 0.80859375f, 0.171875f}); break;
-            case 1: Hud_SetCell(*m_pCamera, {0.734375f, 0.13671875f, 0.76953125f, 0.171875f}); break;
-            case 6: Hud_SetCell(*m_pCamera, {0.6953125f, 0.13671875f, 0.73046875f, 0.171875f}); break;
-            default: break;
+            case 0:
+                Hud_SetCell(*m_pCamera, {0.7734375f, 0.13671875f, 0.80859375f, 0.171875f});
+                break;
+            case 1:
+                Hud_SetCell(*m_pCamera, {0.734375f, 0.13671875f, 0.76953125f, 0.171875f});
+                break;
+            case 6:
+                Hud_SetCell(*m_pCamera, {0.6953125f, 0.13671875f, 0.73046875f, 0.171875f});
+                break;
+            default:
+                break;
         }
         const float u0 = 0.828125f, u1 = 0.96484375f;
         if (world.IsCameraAutoFocus())

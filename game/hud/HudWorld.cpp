@@ -54,7 +54,9 @@ public:
     bool HasCamera() const override { return Camera() != nullptr; }
     int32_t GetCameraType() const override { return Camera() != nullptr ? Camera()->GetCameraKind() : -1; }
     bool IsCameraAutoFocus() const override { return Camera() != nullptr && Camera()->m_bFollow; }
-    int32_t GetCameraTargetType() const override { return Camera() != nullptr ? Camera()->GetTargetType() : 0; }
+    int32_t GetCameraTargetType() const override {
+        return Camera() != nullptr ? Camera()->GetTargetType() : 0;
+    }
 
     std::vector<CHudGoal> GetGoals() const override {
         std::vector<CHudGoal> goals;
@@ -75,8 +77,12 @@ public:
         return fps != 0 ? int32_t(fps) : 60;
     }
     float GetFuryMax() const override { return SETTINGS != nullptr ? SETTINGS->GetFuryMax() : 1000.0f; }
-    int32_t GetFadeTime() const override { return int32_t(SETTINGS != nullptr ? SETTINGS->GetFadeTime() : 3u); }
-    float GetScreenWidth() const override { return SETTINGS != nullptr ? float(SETTINGS->GetScreenWidth()) : 800.0f; }
+    int32_t GetFadeTime() const override {
+        return int32_t(SETTINGS != nullptr ? SETTINGS->GetFadeTime() : 3u);
+    }
+    float GetScreenWidth() const override {
+        return SETTINGS != nullptr ? float(SETTINGS->GetScreenWidth()) : 800.0f;
+    }
     float GetScreenHeight() const override {
         return SETTINGS != nullptr ? float(SETTINGS->GetScreenHeight()) : 600.0f;
     }
@@ -109,10 +115,15 @@ void SetHudWorld(const CHudWorld* world) {
 
 float HudShootWindow(int32_t id) {
     switch (id) {
-        case 1101: return 4.0f;
-        case 1102: return 14.0f;
-        case 1103: return -1.2f;
-        case 1104: return 1.2f;
-        default: return 0.0f;
+        case 1101:
+            return 4.0f;
+        case 1102:
+            return 14.0f;
+        case 1103:
+            return -1.2f;
+        case 1104:
+            return 1.2f;
+        default:
+            return 0.0f;
     }
 }

@@ -34,9 +34,12 @@ bool IsCtrl(const ORVO_UEvent* event) {
 
 CGameItemBar::CGameItemBar() {
     static const CStageHandlerEntry<CGameItemBar> kHandlers[] = {
-        {"OnMouseEnter", &CGameItemBar::OnMouseEnter}, {"OnMouseLeave", &CGameItemBar::OnMouseLeave},
-        {"OnMouseClickBarButton", &CGameItemBar::OnMouseClickBarButton}, {"TipsEnter", &CGameItemBar::OnTips},
-        {"TipsLeave", &CGameItemBar::OnTips}, {"TipsMove", &CGameItemBar::OnTips}};
+        {"OnMouseEnter", &CGameItemBar::OnMouseEnter},
+        {"OnMouseLeave", &CGameItemBar::OnMouseLeave},
+        {"OnMouseClickBarButton", &CGameItemBar::OnMouseClickBarButton},
+        {"TipsEnter", &CGameItemBar::OnTips},
+        {"TipsLeave", &CGameItemBar::OnTips},
+        {"TipsMove", &CGameItemBar::OnTips}};
     m_Handlers.Bind(this, kHandlers, m_HandlerMap);
 }
 
@@ -127,7 +130,8 @@ void CGameItemBar::Update() {
         for (int32_t i = 0; i < player->GetHeldItemCount(); ++i)
             if (const CHeldItem* item = player->GetHeldItem(i)) held.push_back(item->m_ItemId);
     bool changed = m_bRefresh;
-    for (int n = 0; n < kCells && !changed; ++n) changed = GetCell(n) != (n < int(held.size()) ? held[size_t(n)] : 0);
+    for (int n = 0; n < kCells && !changed; ++n)
+        changed = GetCell(n) != (n < int(held.size()) ? held[size_t(n)] : 0);
     if (changed && player != nullptr) {
         m_bRefresh = false;
         RefreshIcons(held, player->m_HeldItemLimit);

@@ -3,12 +3,12 @@
 #include <cstdio>
 
 #include "api/ZuriRURIWidgets.h"
-#include "kernel/event.h"
 #include "data/GameSettings.h"
 #include "data/QuestTables.h"
 #include "data/SystemInfo.h"
 #include "gui/GuiWidgets.h"
 #include "hud/HudText.h"
+#include "kernel/event.h"
 #include "match/MatchMode.h"
 #include "match/modes/GameMode.h"
 #include "system/GameClient.h"
@@ -93,8 +93,9 @@ void CGamePracticePanel::ShowGoals() {
 }
 
 void CGamePracticePanel::ShowStopQuestion(bool shown) {
-    for (const char* name : {"game_practice_message_text", "game_practice_message_bg", "game_practice_message_yes",
-                             "game_practice_message_no", "game_practice_message_bglabel"})
+    for (const char* name :
+         {"game_practice_message_text", "game_practice_message_bg", "game_practice_message_yes",
+          "game_practice_message_no", "game_practice_message_bglabel"})
         gui::Show(name, shown);
 }
 
@@ -137,7 +138,8 @@ bool CGamePracticePanel::OnClickYes(const ORVOGUI::CEventArgs& args) {
 // ---- Quest objectives panel ----
 
 CQuestObjectivePanel::CQuestObjectivePanel() {
-    static const CStageHandlerEntry<CQuestObjectivePanel> kHandlers[] = {{"MC_Quit", &CQuestObjectivePanel::OnQuit}};
+    static const CStageHandlerEntry<CQuestObjectivePanel> kHandlers[] = {
+        {"MC_Quit", &CQuestObjectivePanel::OnQuit}};
     m_Handlers.Bind(this, kHandlers, m_HandlerMap);
 }
 
@@ -156,8 +158,9 @@ void CQuestObjectivePanel::BuildList(const int32_t* operators, const int32_t* ta
 void CQuestObjectivePanel::OnCreate() {
     CStageBase::OnCreate();
     const QuestMode* quest = dynamic_cast<const QuestMode*>(CMatchMode::Current());
-    const CQuestObjectivesInfo* record =
-        quest != nullptr && SYSTEMINFO != nullptr ? SYSTEMINFO->GetQuestObjectives(quest->m_QuestId) : nullptr;
+    const CQuestObjectivesInfo* record = quest != nullptr && SYSTEMINFO != nullptr
+                                             ? SYSTEMINFO->GetQuestObjectives(quest->m_QuestId)
+                                             : nullptr;
     if (record != nullptr)
         BuildList(record->Formula, record->value, kQuestObjectiveSlots);
     else
@@ -173,7 +176,8 @@ int CQuestObjectivePanel::OnKeyUp(ORVO_UEvent* event) {
     return 0;
 }
 
-std::u16string CQuestObjectivePanel::Progress(int32_t op, int32_t current, int32_t target, std::string& colour) {
+std::u16string CQuestObjectivePanel::Progress(int32_t op, int32_t current, int32_t target,
+                                              std::string& colour) {
     const int32_t numbers[2] = {current, target};
     const std::u16string count = hudtext::WithNumbers(u"(%d/%d)", numbers, 2);
     const std::u16string done = u"(" + hudtext::Text(45000) + u")";
@@ -182,14 +186,24 @@ std::u16string CQuestObjectivePanel::Progress(int32_t op, int32_t current, int32
     const char* black = "FF000000";
     const char* red = "FFFF0000";
     switch (op) {
-        case 0: colour = current > target ? green : black; return current > target ? done : count;
-        case 1: colour = current < target ? black : green; return current < target ? count : done;
-        case 2: colour = current < target ? black : red; return current < target ? count : failed;
-        case 3: colour = current > target ? red : black; return current > target ? failed : count;
+        case 0:
+            colour = current > target ? green : black;
+            return current > target ? done : count;
+        case 1:
+            colour = current < target ? black : green;
+            return current < target ? count : done;
+        case 2:
+            colour = current < target ? black : red;
+            return current < target ? count : failed;
+        case 3:
+            colour = current > target ? red : black;
+            return current > target ? failed : count;
         case 4:
             colour = current > target ? red : current < target ? black : green;
             return current > target ? failed : current < target ? count : done;
-        default: colour.clear(); return std::u16string();
+        default:
+            colour.clear();
+            return std::u16string();
     }
 }
 
@@ -199,7 +213,8 @@ void CQuestObjectivePanel::Update() {
         for (int row = 0; row < kRows; ++row) {
             CEntry& entry = m_Entries[row];
             if (entry.m_Operator == -1) break;
-            if (quest != nullptr && entry.m_Number < QuestMode::kStats) entry.m_Current = quest->m_Stats[entry.m_Number];
+            if (quest != nullptr && entry.m_Number < QuestMode::kStats)
+                entry.m_Current = quest->m_Stats[entry.m_Number];
             char name[48];
             std::snprintf(name, sizeof name, "gui_quest_objects_text_%d", row);
             ZURIRURI::CWidget widget = gui::Widget(name);

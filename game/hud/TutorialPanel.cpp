@@ -9,9 +9,9 @@
 
 namespace {
 
-const char* const kSpreads[14] = {"cover01", "control01", "control02", "control03", "fury01",
-                                  "action01", "action02", "item01",  "sp01",      "npc01",
-                                  "camera01", "ground01", "ground02", "ground03"};
+const char* const kSpreads[14] = {"cover01",  "control01", "control02", "control03", "fury01",
+                                  "action01", "action02",  "item01",    "sp01",      "npc01",
+                                  "camera01", "ground01",  "ground02",  "ground03"};
 const int kSpreadChapters[14] = {0, 1, 1, 1, 2, 3, 3, 4, 5, 6, 7, 8, 8, 8};
 // The chapters' tabs and first pages; chapter 0 has no tab.
 const char* const kTabs[9] = {nullptr,
@@ -24,10 +24,18 @@ const char* const kTabs[9] = {nullptr,
                               "tutorial_label_camera",
                               "tutorial_label_ground"};
 const int kTabPages[9] = {0, 2, 8, 10, 14, 16, 18, 20, 22};
-const char* const kRisingTypes[] = {"DefaultWindow",           "Orvo/FacButton",           "Orvo/FacButton2Img",
-                                    "Orvo/FacCheckbox",        "Orvo/FacCheckButton",      "Orvo/FacVScrollbarBigBlue",
-                                    "Orvo/FacVScrollbarSmallBlue", "Orvo/FacHScrollbarSmallBlue", "Orvo/FacEditbox",
-                                    "Orvo/FacCombobox",        "Orvo/FacListbox",          "Orvo/FacMultiLineEditbox"};
+const char* const kRisingTypes[] = {"DefaultWindow",
+                                    "Orvo/FacButton",
+                                    "Orvo/FacButton2Img",
+                                    "Orvo/FacCheckbox",
+                                    "Orvo/FacCheckButton",
+                                    "Orvo/FacVScrollbarBigBlue",
+                                    "Orvo/FacVScrollbarSmallBlue",
+                                    "Orvo/FacHScrollbarSmallBlue",
+                                    "Orvo/FacEditbox",
+                                    "Orvo/FacCombobox",
+                                    "Orvo/FacListbox",
+                                    "Orvo/FacMultiLineEditbox"};
 
 std::string PageName(int page) {
     return std::string("gui_tutorial_") + kSpreads[page / 2] + (page % 2 == 0 ? "_left" : "_right");
@@ -69,9 +77,12 @@ int CGameTutorialPanel::PreviousSpread(int page) {
 
 CGameTutorialPanel::CGameTutorialPanel() {
     static const CStageHandlerEntry<CGameTutorialPanel> kHandlers[] = {
-        {"OnBookMarkClick", &CGameTutorialPanel::OnBookMarkClick}, {"OnCloseClick", &CGameTutorialPanel::OnCloseClick},
-        {"OnPrevClick", &CGameTutorialPanel::OnPrevClick},         {"OnNextClick", &CGameTutorialPanel::OnNextClick},
-        {"OnMouseEnter", &CGameTutorialPanel::OnMouseEnter},       {"OnMouseLeave", &CGameTutorialPanel::OnMouseLeave}};
+        {"OnBookMarkClick", &CGameTutorialPanel::OnBookMarkClick},
+        {"OnCloseClick", &CGameTutorialPanel::OnCloseClick},
+        {"OnPrevClick", &CGameTutorialPanel::OnPrevClick},
+        {"OnNextClick", &CGameTutorialPanel::OnNextClick},
+        {"OnMouseEnter", &CGameTutorialPanel::OnMouseEnter},
+        {"OnMouseLeave", &CGameTutorialPanel::OnMouseLeave}};
     m_Handlers.Bind(this, kHandlers, m_HandlerMap);
 }
 
@@ -106,7 +117,8 @@ void CGameTutorialPanel::BuildLayout(bool, const char* parent) {
         if (controls.GetChildElemList(i, "property", properties))
             for (unsigned k = 0; k < properties.GetElemNum(); ++k)
                 if (properties.GetElem(k, element))
-                    window.SetProperty(Attribute(element, "name").c_str(), Attribute(element, "value").c_str());
+                    window.SetProperty(Attribute(element, "name").c_str(),
+                                       Attribute(element, "value").c_str());
         if (controls.GetChildElemList(i, "subscribeEvent", events))
             for (unsigned k = 0; k < events.GetElemNum(); ++k) {
                 if (!events.GetElem(k, element)) continue;
@@ -120,7 +132,8 @@ void CGameTutorialPanel::BuildLayout(bool, const char* parent) {
 void CGameTutorialPanel::ShowPage(int page, bool shown) {
     if (page < 0 || page >= kPages) return;
     ZURIRURI::CWidget window = gui::Widget(PageWindow(page));
-    for (unsigned i = 0; window.IsValid() && i < window.GetChildCount(); ++i) window.GetChildByIndex(i).SetVisible(shown);
+    for (unsigned i = 0; window.IsValid() && i < window.GetChildCount(); ++i)
+        window.GetChildByIndex(i).SetVisible(shown);
     const int chapter = ChapterOf(page);
     if (!shown || chapter == m_Chapter) return;
     if (m_Chapter >= 1 && m_Chapter <= 8) gui::Widget(kTabs[m_Chapter]).SetMandatoryStateImagery("");
@@ -147,8 +160,8 @@ void CGameTutorialPanel::OnEnter(int argument) {
     gui::Show("tutorial_pageleft_nor02", false);
     gui::Show("tutorial_pageright_nor01", true);
     gui::Show("tutorial_pageright_nor02", false);
-    for (const char* arrow : {"tutorial_back0", "tutorial_back1", "tutorial_back2", "tutorial_next0", "tutorial_next1",
-                              "tutorial_next2"})
+    for (const char* arrow : {"tutorial_back0", "tutorial_back1", "tutorial_back2", "tutorial_next0",
+                              "tutorial_next1", "tutorial_next2"})
         gui::Show(arrow, false);
     gui::Widget("tutorial_bg_mask").Rise();
     for (int chapter = 1; chapter <= 8; ++chapter)
@@ -171,8 +184,8 @@ void CGameTutorialPanel::StartTurn(int window, int target) {
     m_bTurning = true;
     m_bArrowShown = false;
     if (!m_strArrow.empty()) gui::Show(m_strArrow, false);
-    for (const char* corner : {"tutorial_pageleft_nor01", "tutorial_pageleft_nor02", "tutorial_pageright_nor01",
-                               "tutorial_pageright_nor02"})
+    for (const char* corner : {"tutorial_pageleft_nor01", "tutorial_pageleft_nor02",
+                               "tutorial_pageright_nor01", "tutorial_pageright_nor02"})
         gui::Show(corner, false);
 }
 

@@ -1,6 +1,7 @@
 // The in-match panels of the demo data: the message box, the item bar, the broadcast banners, the practice
-// panel, the quest objectives, the co-op guide, the replay camera bar and the tutorial book, each listing the windows its panel looks up and binding the
-// events its handlers expect, in a plain arrangement over the match.
+// panel, the quest objectives, the co-op guide, the replay camera bar and the tutorial book, each listing the
+// windows its panel looks up and binding the events its handlers expect, in a plain arrangement over the
+// match.
 
 #include <string>
 #include <vector>
@@ -28,8 +29,8 @@ ScreenEntry MessageBox() {
 ScreenEntry Broadcast() {
     Layout l("game_broadcast");
     l.Add("game_broadcast_right", kPlainWindowType, "", Box(0.68f, 0.1f, 0.32f, 0.3f));
-    for (const char* name : {"game_broadcast_right_top", "game_broadcast_right_top_special",
-                             "game_broadcast_right_top_common"})
+    for (const char* name :
+         {"game_broadcast_right_top", "game_broadcast_right_top_special", "game_broadcast_right_top_common"})
         l.Add(name, kPanelType, "game_broadcast_right", Box(0.0f, 0.0f, 1.0f, 0.5f));
     for (const char* name : {"game_broadcast_right_bottom", "game_broadcast_right_bottom_common"})
         l.Add(name, kPanelType, "game_broadcast_right", Box(0.0f, 0.5f, 1.0f, 0.5f));
@@ -67,8 +68,8 @@ ScreenEntry Broadcast() {
 ScreenEntry Practice() {
     Layout l("game_practice");
     l.Add("game_practice_goals", kPlainWindowType, "", Box(0.4f, 0.0f, 0.2f, 0.12f));
-    for (const char* name : {"game_practice_1_2", "game_practice_2_1", "game_practice_2_2", "game_practice_3_0",
-                             "game_practice_3_1", "game_practice_3_2"})
+    for (const char* name : {"game_practice_1_2", "game_practice_2_1", "game_practice_2_2",
+                             "game_practice_3_0", "game_practice_3_1", "game_practice_3_2"})
         l.Image(name, "game_practice_goals");
     l.Add("game_practice_buttons", kPlainWindowType, "", Box(0.0f, 0.3f, 0.12f, 0.2f));
     l.Bind("game_practice_buttons", "MouseEnter", "onMouseEnter");
@@ -107,13 +108,15 @@ ScreenEntry ItemBar() {
     l.Bind("game_item_barbutton0", "MouseLeave", "OnMouseLeave");
     l.Bind("game_item_barbutton0", "MouseMove", "TipsMove");
     for (int n = 0; n < 3; ++n) {
-        l.Add(N("game_item_barbutton%d_window", n), kPlainWindowType, "", Box(0.4f + 0.07f * float(n), 0.0f, 0.06f, 0.08f));
+        l.Add(N("game_item_barbutton%d_window", n), kPlainWindowType, "",
+              Box(0.4f + 0.07f * float(n), 0.0f, 0.06f, 0.08f));
         l.Image(N("game_item_barbutton%d_label", n), N("game_item_barbutton%d_window", n));
     }
     l.Image("game_item_ctrlkey");
     l.Bind("game_item_ctrlkey", "MouseEnter", "TipsEnter");
     l.Bind("game_item_ctrlkey", "MouseLeave", "TipsLeave");
-    l.Handlers({"OnMouseEnter", "OnMouseLeave", "OnMouseClickBarButton", "TipsEnter", "TipsLeave", "TipsMove"});
+    l.Handlers(
+        {"OnMouseEnter", "OnMouseLeave", "OnMouseClickBarButton", "TipsEnter", "TipsLeave", "TipsMove"});
     ScreenEntry s = l.Finish();
     s.folder = "gamegui/Common";
     s.places["game_item_barbutton0"] = Box(0.35f, 0.0f, 0.05f, 0.08f);
@@ -128,15 +131,17 @@ ScreenEntry Camcorder() {
     l.Add("gui_camcorder_root", kPlainWindowType, "", Box(0.1f, 0.8f, 0.8f, 0.2f));
     l.Image("gui_camcorder_bg_root", "gui_camcorder_root");
     l.Image("gui_bar_blue", "gui_camcorder_root");
-    for (const char* speed : {"gui_camcorder_1x", "gui_camcorder_2x", "gui_camcorder_4x", "gui_camcorder_half_x",
-                              "gui_pause", "gui_play_on"})
+    for (const char* speed : {"gui_camcorder_1x", "gui_camcorder_2x", "gui_camcorder_4x",
+                              "gui_camcorder_half_x", "gui_pause", "gui_play_on"})
         l.Button(speed, "gui_camcorder_root", "MC_SetSpeed");
-    const char* arrows[3][2] = {{"gui_arrow_l_1", "gui_arrow_r_1"}, {"gui_arrow_l_2", "gui_arrow_r_2"},
+    const char* arrows[3][2] = {{"gui_arrow_l_1", "gui_arrow_r_1"},
+                                {"gui_arrow_l_2", "gui_arrow_r_2"},
                                 {"gui_arrow_l_3", "gui_arrow_r_3"}};
     const char* changes[3] = {"FocusChange", "ModeChange", "CameraChange"};
     for (int i = 0; i < 3; ++i)
         for (const char* arrow : arrows[i]) l.Button(arrow, "gui_camcorder_root", changes[i]);
-    for (const char* image : {"gui_camera_target", "gui_camera_mode", "gui_camera"}) l.Image(image, "gui_camcorder_root");
+    for (const char* image : {"gui_camera_target", "gui_camera_mode", "gui_camera"})
+        l.Image(image, "gui_camcorder_root");
     l.Button("gui_exit", "gui_camcorder_root", "MC_Exit");
     l.Button("gui_screenshot", "gui_camcorder_root", "MC_ScreenShot");
     l.Button("gui_help", "gui_camcorder_root", "MC_Help");
@@ -144,8 +149,8 @@ ScreenEntry Camcorder() {
     l.Button("gui_display_interface", "", "MC_Show");
     l.Add("gui_camcorder_help", kPanelType, "", Box(0.2f, 0.1f, 0.6f, 0.6f));
     l.Button("gui_camcorder_help_close", "gui_camcorder_help", "MC_HelpClose");
-    l.Handlers({"ME_CamcordOn", "MC_Hide", "MC_Show", "MC_SetSpeed", "FocusChange", "ModeChange", "CameraChange",
-                "MC_Exit", "MC_ScreenShot", "MC_Help", "MC_HelpClose"});
+    l.Handlers({"ME_CamcordOn", "MC_Hide", "MC_Show", "MC_SetSpeed", "FocusChange", "ModeChange",
+                "CameraChange", "MC_Exit", "MC_ScreenShot", "MC_Help", "MC_HelpClose"});
     ScreenEntry s = l.Finish();
     s.folder = "gamegui/Common";
     s.places["gui_display_interface"] = Box(0.9f, 0.95f, 0.1f, 0.05f);
@@ -159,8 +164,9 @@ ScreenEntry Tutorial() {
     l.Add("gui_tutorial_book", kPanelType, "", Box(0.1f, 0.1f, 0.8f, 0.8f));
     l.Bind("gui_tutorial_book", "MouseEnter", "OnMouseEnter");
     l.Bind("gui_tutorial_book", "MouseLeave", "OnMouseLeave");
-    const char* spreads[] = {"cover01", "control01", "control02", "control03", "fury01", "action01", "action02",
-                             "item01",  "sp01",      "npc01",     "camera01", "ground01", "ground02", "ground03"};
+    const char* spreads[] = {"cover01",  "control01", "control02", "control03", "fury01",
+                             "action01", "action02",  "item01",    "sp01",      "npc01",
+                             "camera01", "ground01",  "ground02",  "ground03"};
     for (const char* spread : spreads)
         for (const char* side : {"left", "right"}) {
             const std::string page = std::string("gui_tutorial_") + spread + "_" + side;
@@ -168,17 +174,20 @@ ScreenEntry Tutorial() {
             l.Image(page + "_picture", page);
             l.Add(page + "_text", kPlainWindowType, page);
         }
-    for (const char* tab : {"tutorial_label_control", "tutorial_label_fury", "tutorial_label_action",
-                            "tutorial_label_item", "tutorial_label_sp", "tutorial_label_npc", "tutorial_label_camera",
-                            "tutorial_label_ground"})
+    for (const char* tab :
+         {"tutorial_label_control", "tutorial_label_fury", "tutorial_label_action", "tutorial_label_item",
+          "tutorial_label_sp", "tutorial_label_npc", "tutorial_label_camera", "tutorial_label_ground"})
         l.Button(tab, "", "OnBookMarkClick");
-    for (const char* corner : {"tutorial_pageleft_nor01", "tutorial_pageleft_nor02", "tutorial_pageright_nor01",
-                               "tutorial_pageright_nor02", "tutorial_bg_mask"})
+    for (const char* corner : {"tutorial_pageleft_nor01", "tutorial_pageleft_nor02",
+                               "tutorial_pageright_nor01", "tutorial_pageright_nor02", "tutorial_bg_mask"})
         l.Image(corner);
-    for (const char* arrow : {"tutorial_back0", "tutorial_back1", "tutorial_back2"}) l.Button(arrow, "", "OnPrevClick");
-    for (const char* arrow : {"tutorial_next0", "tutorial_next1", "tutorial_next2"}) l.Button(arrow, "", "OnNextClick");
+    for (const char* arrow : {"tutorial_back0", "tutorial_back1", "tutorial_back2"})
+        l.Button(arrow, "", "OnPrevClick");
+    for (const char* arrow : {"tutorial_next0", "tutorial_next1", "tutorial_next2"})
+        l.Button(arrow, "", "OnNextClick");
     l.Button("tutorial_close", "", "OnCloseClick");
-    l.Handlers({"OnBookMarkClick", "OnCloseClick", "OnPrevClick", "OnNextClick", "OnMouseEnter", "OnMouseLeave"});
+    l.Handlers(
+        {"OnBookMarkClick", "OnCloseClick", "OnPrevClick", "OnNextClick", "OnMouseEnter", "OnMouseLeave"});
     ScreenEntry s = l.Finish();
     s.folder = "gamegui/Practise";
     return s;
@@ -204,7 +213,8 @@ ScreenEntry CoopGuide() {
 }  // namespace
 
 std::vector<ScreenEntry> MatchPanelScreens() {
-    return {MessageBox(), ItemBar(), Broadcast(), Practice(), QuestObjectives(), CoopGuide(), Camcorder(), Tutorial()};
+    return {MessageBox(),      ItemBar(),   Broadcast(), Practice(),
+            QuestObjectives(), CoopGuide(), Camcorder(), Tutorial()};
 }
 
 }  // namespace demo

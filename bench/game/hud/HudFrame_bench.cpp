@@ -67,7 +67,9 @@ struct CBenchWorld : public CHudWorld {
 };
 
 struct CodeTextureLoader : public OrvoManualResourceLoader {
-    OrvoResource::STATE loadBeginImpl(OrvoResource*, unsigned int) override { return OrvoResource::STATE_LOADED; }
+    OrvoResource::STATE loadBeginImpl(OrvoResource*, unsigned int) override {
+        return OrvoResource::STATE_LOADED;
+    }
     void loadEndImpl(OrvoResource*) override {}
 };
 
@@ -89,8 +91,8 @@ public:
         *m_pScene << first;
         *m_pScene << second;
         m_pWindow->SetScene(m_pScene);
-        for (const char* name : {"256psd01.png", "256psd02.png", "256psd03.png", "128psd02.png", "new_blue.png",
-                                 "KickGauge.png", "CoachSay_bg.png"})
+        for (const char* name : {"256psd01.png", "256psd02.png", "256psd03.png", "128psd02.png",
+                                 "new_blue.png", "KickGauge.png", "CoachSay_bg.png"})
             m_Textures.push_back(Texture(name));
         SetHudWorld(&m_World);
         if (!hud) return;
@@ -99,8 +101,8 @@ public:
             OrvoNode* actor = new OrvoNode();
             actor->Translate(float(i) * 0.2f - 0.5f, 0.0f, 0.0f);
             second->AddChild(actor);
-            CSpeechBubble* bubble =
-                new CSpeechBubble("256psd01.png", actor, OrvoString("Pass!"), OrvoColor(1, 1, 1, 1), 12.0f, 1.0f);
+            CSpeechBubble* bubble = new CSpeechBubble("256psd01.png", actor, OrvoString("Pass!"),
+                                                      OrvoColor(1, 1, 1, 1), 12.0f, 1.0f);
             bubble->Show();
             second->AddChild(bubble);
             second->AddChild(new CActorNameLabel(actor, OrvoString("Player"), OrvoColor(1, 1, 1, 1), 12.0f));
@@ -132,7 +134,8 @@ private:
         texture->SetPixelFormat(ORVOPF_A8R8G8B8);
         texture->CreateInternalResources();
         OrvoSharedPtr<OrvoPixelBuffer> buffer = texture->GetBuffer(0, 0);
-        uint32_t* texels = static_cast<uint32_t*>(buffer->Lock(0, buffer->GetSizeInBytes(), OrvoBuffer::LOCK_DISCARD));
+        uint32_t* texels =
+            static_cast<uint32_t*>(buffer->Lock(0, buffer->GetSizeInBytes(), OrvoBuffer::LOCK_DISCARD));
         for (uint32_t i = 0; i < 256u * 256u; ++i) texels[i] = 0xFF000000u | (i * 2654435761u >> 8);
         buffer->Unlock();
         texture->Load(0xFFFFFFFFu);

@@ -21,9 +21,10 @@
 
 namespace {
 
-const char* const kFiles[] = {"x/ButtonAnim.xml", "x/Half-Guide.xml",      "x/Co-Gui.xml",
-                              "x/Co-Label.xml",   "x/Co-Guide.xml",        "x/Co-MidGui.xml",
-                              "x/MissionGuide.xml", "l/Export/AchieveBasic.xml", "l/Export/AchieveBonus.xml"};
+const char* const kFiles[] = {
+    "x/ButtonAnim.xml",         "x/Half-Guide.xml", "x/Co-Gui.xml",       "x/Co-Label.xml",
+    "x/Co-Guide.xml",           "x/Co-MidGui.xml",  "x/MissionGuide.xml", "l/Export/AchieveBasic.xml",
+    "l/Export/AchieveBonus.xml"};
 constexpr size_t kFileCount = sizeof(kFiles) / sizeof(kFiles[0]);
 
 char g_Folder[] = "/tmp/orvo-hud-fuzz-XXXXXX";

@@ -24,22 +24,26 @@ protected:
     orvotest::ReportCapture m_Reports;
 };
 
-std::string Basic(int id, int type, int value, int relation, int map = 0, int mode = 0, int vs = 0, int bonus = 0) {
+std::string Basic(int id, int type, int value, int relation, int map = 0, int mode = 0, int vs = 0,
+                  int bonus = 0) {
     return "<AchieveBasic id=\"" + std::to_string(id) + "\" type=\"" + std::to_string(type) + "\" map_id=\"" +
-           std::to_string(map) + "\" game_mode=\"" + std::to_string(mode) + "\" vs_mode=\"" + std::to_string(vs) +
-           "\" value=\"" + std::to_string(value) + "\" calc_type=\"1\" rela_type=\"" + std::to_string(relation) +
-           "\" bouns_id1=\"" + std::to_string(bonus) + "\" bouns_id2=\"0\" bouns_id3=\"0\" bouns_id4=\"0\" bouns_id5=\"0\"/>";
+           std::to_string(map) + "\" game_mode=\"" + std::to_string(mode) + "\" vs_mode=\"" +
+           std::to_string(vs) + "\" value=\"" + std::to_string(value) + "\" calc_type=\"1\" rela_type=\"" +
+           std::to_string(relation) + "\" bouns_id1=\"" + std::to_string(bonus) +
+           "\" bouns_id2=\"0\" bouns_id3=\"0\" bouns_id4=\"0\" bouns_id5=\"0\"/>";
 }
 
 TEST_F(HudData, AchievementTablesFilterTheMatchAndQueueWhatACountReaches) {
     m_Dir.Write("lang/Export/AchieveBasic.xml",
-                "<AchieveBasic>" + Basic(20, 0, 3, 0) + Basic(10, 0, 2, 0) + Basic(11, 0, 2, 0) + Basic(30, 0, 12, 1) +
-                    Basic(40, 2, 5, 0) + Basic(41, 2, 5, 1) + Basic(42, 2, 5, 0) + Basic(50, 0, 2, 0, 7) +
-                    Basic(51, 0, 2, 0, 0, 4) + Basic(52, 0, 2, 0, 0, 0, 3) + Basic(60, 9, 1, 0) +
-                    Basic(20, 0, 9, 0) + Basic(10, 1, 2, 0) + "<AchieveBasic id=\"70\" type=\"1\"/>" + Basic(80, 1, 1, 0, 0, 0, 0, 5) +
+                "<AchieveBasic>" + Basic(20, 0, 3, 0) + Basic(10, 0, 2, 0) + Basic(11, 0, 2, 0) +
+                    Basic(30, 0, 12, 1) + Basic(40, 2, 5, 0) + Basic(41, 2, 5, 1) + Basic(42, 2, 5, 0) +
+                    Basic(50, 0, 2, 0, 7) + Basic(51, 0, 2, 0, 0, 4) + Basic(52, 0, 2, 0, 0, 0, 3) +
+                    Basic(60, 9, 1, 0) + Basic(20, 0, 9, 0) + Basic(10, 1, 2, 0) +
+                    "<AchieveBasic id=\"70\" type=\"1\"/>" + Basic(80, 1, 1, 0, 0, 0, 0, 5) +
                     "</AchieveBasic>");
     m_Dir.Write("lang/Export/AchieveBonus.xml",
-                "<AchieveBonus><AchieveBonus id=\"5\" type=\"2\"/><AchieveBonus id=\"5\" type=\"3\"/></AchieveBonus>");
+                "<AchieveBonus><AchieveBonus id=\"5\" type=\"2\"/><AchieveBonus id=\"5\" "
+                "type=\"3\"/></AchieveBonus>");
     CAchievementTables tables;
     CAchievementMatch match;
     match.m_MapId = 1;
@@ -76,24 +80,30 @@ TEST_F(HudData, AchievementTablesFilterTheMatchAndQueueWhatACountReaches) {
 }
 
 TEST_F(HudData, CoopGuideFilesKeepTheFirstKeyAndComputeEachRulesChance) {
-    m_Dir.Write("x/ButtonAnim.xml",
-                "<ButtonAnimInfo><Anim Name=\"kick\"><Step File=\"a.png\" u1=\"0\" v1=\"0.5\" u2=\"0.25\" v2=\"1\" "
-                "Delay=\"4\"/><Step File=\"b.png\" Delay=\"6\"/></Anim><Anim Name=\"empty\"/></ButtonAnimInfo>");
-    m_Dir.Write("x/Co-Gui.xml",
-                "<Co-GuiInfo><Gui Index=\"5\" Title=\"100\" Color=\"set:coop_02 image:bg_0\"><Step Content=\"7\" "
-                "Pic=\"p\" Delay=\"30\"/></Gui><Gui Index=\"5\" Title=\"200\"/></Co-GuiInfo>");
+    m_Dir.Write(
+        "x/ButtonAnim.xml",
+        "<ButtonAnimInfo><Anim Name=\"kick\"><Step File=\"a.png\" u1=\"0\" v1=\"0.5\" u2=\"0.25\" v2=\"1\" "
+        "Delay=\"4\"/><Step File=\"b.png\" Delay=\"6\"/></Anim><Anim Name=\"empty\"/></ButtonAnimInfo>");
+    m_Dir.Write(
+        "x/Co-Gui.xml",
+        "<Co-GuiInfo><Gui Index=\"5\" Title=\"100\" Color=\"set:coop_02 image:bg_0\"><Step Content=\"7\" "
+        "Pic=\"p\" Delay=\"30\"/></Gui><Gui Index=\"5\" Title=\"200\"/></Co-GuiInfo>");
     m_Dir.Write("x/Co-Label.xml",
                 "<Co-LabelInfo><Label Index=\"1\"><Step Content=\"kick\" type=\"1\" Delay=\"9\"/><Step "
                 "Content=\"3712\" type=\"0\" Delay=\"20\"/></Label></Co-LabelInfo>");
     m_Dir.Write("x/Co-Guide.xml",
-                "<Co-GuideInfo><Guide Index=\"1\" Event=\"2\" Range1=\"2\" Range2=\"5\" Range3=\"9\" Times=\"1\" Oper=\"0\" "
-                "PlayerInfo=\"0\"><Info Range=\"10\" Ratio=\"40\"/><Info Range=\"20\" Ratio=\"80\"/><Content Type=\"0\" "
-                "Index=\"5\" Ratio1=\"100\" Ratio2=\"50\" Ratio3=\"10\"/></Guide><Guide Index=\"2\" PlayerInfo=\"8\"><Info "
+                "<Co-GuideInfo><Guide Index=\"1\" Event=\"2\" Range1=\"2\" Range2=\"5\" Range3=\"9\" "
+                "Times=\"1\" Oper=\"0\" "
+                "PlayerInfo=\"0\"><Info Range=\"10\" Ratio=\"40\"/><Info Range=\"20\" Ratio=\"80\"/><Content "
+                "Type=\"0\" "
+                "Index=\"5\" Ratio1=\"100\" Ratio2=\"50\" Ratio3=\"10\"/></Guide><Guide Index=\"2\" "
+                "PlayerInfo=\"8\"><Info "
                 "Range=\"5\" Ratio=\"70\"/></Guide><Guide Index=\"3\" PlayerInfo=\"9\"><Info Range=\"5\" "
                 "Ratio=\"70\"/></Guide></Co-GuideInfo>");
-    m_Dir.Write("x/MissionGuide.xml",
-                "<MissionGuideInfo><MissionGuide Oper=\"1\" No=\"4\"/><MissionGuide Oper=\"7\" MissionID=\"m\" "
-                "No=\"2\"/></MissionGuideInfo>");
+    m_Dir.Write(
+        "x/MissionGuide.xml",
+        "<MissionGuideInfo><MissionGuide Oper=\"1\" No=\"4\"/><MissionGuide Oper=\"7\" MissionID=\"m\" "
+        "No=\"2\"/></MissionGuideInfo>");
     CCoopGuideData data;
     data.LoadAll(m_Dir / "x", [](int32_t info) { return info == 8 ? 7u : 3u; });
     EXPECT_EQ(data.m_ButtonAnims["kick"].StepCount, 2u);
@@ -111,7 +121,8 @@ TEST_F(HudData, CoopGuideFilesKeepTheFirstKeyAndComputeEachRulesChance) {
     EXPECT_TRUE(data.m_HalfGuides.empty());
     EXPECT_TRUE(data.m_CoMidGuis.empty());
     const std::vector<std::pair<int32_t, int32_t>> rows = {{0, 100}, {10, 50}, {30, 20}};
-    for (const auto& [v, ratio] : std::vector<std::pair<uint32_t, int32_t>>{{0, 100}, {9, 100}, {10, 50}, {29, 50}, {30, 20}})
+    for (const auto& [v, ratio] :
+         std::vector<std::pair<uint32_t, int32_t>>{{0, 100}, {9, 100}, {10, 50}, {29, 50}, {30, 20}})
         EXPECT_EQ(CCoopGuideData::BaseChance(rows, 1, v), ratio) << v;
 }
 
@@ -175,7 +186,8 @@ TEST_F(HudData, QuestRowsPracticeDigitsAndBannerNumbers) {
     EXPECT_EQ(CGameMessageBox::CountDownText(u"Save?", 5, 0), u"Save?(0)");
     EXPECT_STREQ(AppendNumber(OrvoString("slot"), 0).c_str(), "slot0");
     EXPECT_STREQ(AppendNumber(OrvoString(""), -5).c_str(), "-5");
-    EXPECT_STREQ(AppendNumber(OrvoString("a_rather_long_window_name"), 68).c_str(), "a_rather_long_window_name68");
+    EXPECT_STREQ(AppendNumber(OrvoString("a_rather_long_window_name"), 68).c_str(),
+                 "a_rather_long_window_name68");
     CMissionTextEntry entries[CMissionTextEntry::kTableSize];
     EXPECT_EQ(entries[68].m_Id, -1);
 }

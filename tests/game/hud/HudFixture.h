@@ -91,24 +91,28 @@ struct CFakeWorld : public CHudWorld {
 
 // Textures filled by the test: loading reads nothing.
 struct CodeTextureLoader : public OrvoManualResourceLoader {
-    OrvoResource::STATE loadBeginImpl(OrvoResource*, unsigned int) override { return OrvoResource::STATE_LOADED; }
+    OrvoResource::STATE loadBeginImpl(OrvoResource*, unsigned int) override {
+        return OrvoResource::STATE_LOADED;
+    }
     void loadEndImpl(OrvoResource*) override {}
 };
 
 // The HUD's texture names.
-inline const char* const kHudTextures[] = {"256psd01.png", "256psd02.png", "256psd03.png", "128psd02.png",
-                                           "new_blue.png", "KickGauge.png"};
+inline const char* const kHudTextures[] = {"256psd01.png", "256psd02.png", "256psd03.png",
+                                           "128psd02.png", "new_blue.png", "KickGauge.png"};
 
 // A 256 by 256 coordinate map: red x, green y, blue 200, opaque.
 inline OrvoTexturePtr MakeCoordinateTexture(const char* name, OrvoManualResourceLoader* loader) {
-    OrvoTexturePtr texture(OrvoTextureManager::GetSingleton().Create(OrvoString(name), OrvoString(), loader, nullptr));
+    OrvoTexturePtr texture(
+        OrvoTextureManager::GetSingleton().Create(OrvoString(name), OrvoString(), loader, nullptr));
     texture->SetWidth(256);
     texture->SetHeight(256);
     texture->SetNumMipmaps(0);
     texture->SetPixelFormat(ORVOPF_A8R8G8B8);
     texture->CreateInternalResources();
     OrvoSharedPtr<OrvoPixelBuffer> buffer = texture->GetBuffer(0, 0);
-    uint32_t* texels = static_cast<uint32_t*>(buffer->Lock(0, buffer->GetSizeInBytes(), OrvoBuffer::LOCK_DISCARD));
+    uint32_t* texels =
+        static_cast<uint32_t*>(buffer->Lock(0, buffer->GetSizeInBytes(), OrvoBuffer::LOCK_DISCARD));
     for (uint32_t y = 0; y < 256; ++y)
         for (uint32_t x = 0; x < 256; ++x) texels[y * 256 + x] = 0xFF0000C8u | (x << 16) | (y << 8);
     buffer->Unlock();
@@ -174,7 +178,8 @@ protected:
         return n;
     }
     void Save(const char* name) const {
-        if (const char* folder = std::getenv("ORVO_TEST_PNG_DIR")) m_pWindow->SaveImage(std::string(folder) + "/" + name);
+        if (const char* folder = std::getenv("ORVO_TEST_PNG_DIR"))
+            m_pWindow->SaveImage(std::string(folder) + "/" + name);
     }
 
     orvotest::TempFolder m_Dir;

@@ -102,7 +102,8 @@ protected:
         options.m_OnFrame = [this, withHud, &hashes](int32_t frame, uint64_t hash) {
             hashes.push_back(hash);
             CMatchMode* mode = CMatchMode::Current();
-            if (withHud && mode != nullptr && mode->m_bLive && frame > 0 && frame % 300 == 0) Check(*mode, frame);
+            if (withHud && mode != nullptr && mode->m_bLive && frame > 0 && frame % 300 == 0)
+                Check(*mode, frame);
         };
         return HeadlessMatch_Play(options);
     }

@@ -72,7 +72,7 @@ TEST_F(HudNodes, ScoreDisplaysShowOneOrTwoDigitsAndStopAtNinetyNine) {
     left->Update(false);
     Frame();
     EXPECT_TRUE(left->GetTens()->IsRender());
-    EXPECT_EQ(DigitAt(Pixel(400 - 63, 38)), 7);  // two-digit units: -83..-43
+    EXPECT_EQ(DigitAt(Pixel(400 - 63, 38)), 7);   // two-digit units: -83..-43
     EXPECT_EQ(DigitAt(Pixel(400 - 102, 38)), 4);  // tens: -122..-82
     left->FollowScore(nullptr);
     left->SetNumber(99);
@@ -91,7 +91,8 @@ TEST_F(HudNodes, ScoreDisplaysShowOneOrTwoDigitsAndStopAtNinetyNine) {
 TEST_F(HudNodes, TheKickGaugeFillsWithTheChargeThenOverflowsAndFlashes) {
     CHudGauge* gauge = new CHudGauge(m_pSecond, "KickGauge.png", 0, 5);
     for (unsigned i = 0; i < gauge->GetChildNum(); ++i)
-        if (gauge->GetChild(i) != gauge->GetFill()) static_cast<OrvoRenderable*>(gauge->GetChild(i))->EnableRender(false);
+        if (gauge->GetChild(i) != gauge->GetFill())
+            static_cast<OrvoRenderable*>(gauge->GetChild(i))->EnableRender(false);
     struct Case {
         float charge;
         int width;
@@ -231,7 +232,8 @@ TEST_F(HudNodes, TheViewTypeFollowsTheCameraAndTheShootHintItsWindow) {
 TEST_F(HudNodes, OverlaysAppendTheirTextAndHideEmpty) {
     OrvoNode* actor = new OrvoNode();
     m_pScene->AddChild(actor);
-    CSpeechBubble* bubble = new CSpeechBubble("256psd01.png", actor, OrvoString("Hi"), OrvoColor(1, 1, 1, 1), 12, 1);
+    CSpeechBubble* bubble =
+        new CSpeechBubble("256psd01.png", actor, OrvoString("Hi"), OrvoColor(1, 1, 1, 1), 12, 1);
     m_pSecond->AddChild(bubble);
     EXPECT_FALSE(bubble->IsShown());
     EXPECT_STREQ(bubble->GetLabel()->GetText().c_str(), "");

@@ -4,6 +4,9 @@
 
 #include <memory>
 
+#include "OrvoGUIEvent.h"
+#include "OrvoGUIWindow.h"
+#include "OrvoGUIWindowManager.h"
 #include "data/SystemInfo.h"
 #include "game/gui/GuiStage.h"
 #include "hud/BroadcastPanel.h"
@@ -16,9 +19,6 @@
 #include "hud/TutorialPanel.h"
 #include "kernel/event.h"
 #include "match/modes/GameMode.h"
-#include "OrvoGUIEvent.h"
-#include "OrvoGUIWindow.h"
-#include "OrvoGUIWindowManager.h"
 
 namespace {
 
@@ -116,15 +116,18 @@ TEST_F(HudPanels, TheBroadcastBannerSlidesInHoldsAndLeavesForTheNextGoal) {
     EXPECT_TRUE(Shown("game_broadcast_right_top"));
     EXPECT_FALSE(Shown("game_broadcast_right_top_special"));
     EXPECT_FALSE(Shown("game_broadcast_right_bottom"));  // no assister
-    EXPECT_STREQ(ZURIRURI::GetWidget("gui_numbig_rt").GetProperty("Image"), "set:broadcast_04 image:numbig_2");
-    EXPECT_STREQ(ZURIRURI::GetWidget("gui_numsmall_rt_1").GetProperty("Image"), "set:broadcast_04 image:numsmall_4");
+    EXPECT_STREQ(ZURIRURI::GetWidget("gui_numbig_rt").GetProperty("Image"),
+                 "set:broadcast_04 image:numbig_2");
+    EXPECT_STREQ(ZURIRURI::GetWidget("gui_numsmall_rt_1").GetProperty("Image"),
+                 "set:broadcast_04 image:numsmall_4");
     int steps = 0;
     while (panel->GetState(CGameBroadcastPanel::RIGHT) == CGameBroadcastPanel::SLIDE_IN) {
         panel->Update();
         ASSERT_LT(++steps, 20);
     }
     EXPECT_EQ(steps, 9);  // eight moves in, then the turn to holding
-    EXPECT_NEAR(ZURIRURI::GetWidget("game_broadcast_right_top").GetPosition(false).x, panel->GetRightX(), 1e-4f);
+    EXPECT_NEAR(ZURIRURI::GetWidget("game_broadcast_right_top").GetPosition(false).x, panel->GetRightX(),
+                1e-4f);
     // A second goal cuts the hold short: the first leaves, the second comes in after it parks.
     CBroadcastNotice own;
     own.m_OwnGoal = 1;
@@ -270,7 +273,8 @@ TEST_F(HudPanels, TheReplayBarSetsSpeedsPausesAndAsksBeforeLeaving) {
     ASSERT_NE(bar, nullptr);
     EXPECT_TRUE(Shown("gui_camcorder_root"));
     EXPECT_FALSE(Shown("gui_camcorder_1x"));  // the current speed's button is hidden
-    EXPECT_STREQ(ZURIRURI::GetWidget("gui_camera_mode").GetProperty("Image"), "set:camcorder_01 image:camera_mode_v");
+    EXPECT_STREQ(ZURIRURI::GetWidget("gui_camera_mode").GetProperty("Image"),
+                 "set:camcorder_01 image:camera_mode_v");
     Fire("gui_camcorder_4x");
     EXPECT_EQ(bar->GetSpeedIndex(), 2);
     ORVO_UEvent two = Key(3), space = Key(57), tab = Key(15);
@@ -351,7 +355,8 @@ TEST_F(HudPanels, TheCoopGuideFiresItsRuleByLevelAndStepsThroughItsPages) {
     EXPECT_FALSE(Shown("gui_coop_left_guide_label"));
     ORVO_UEvent q = Key(16);
     EXPECT_TRUE(m_pMode->m_Panels[4].m_pPanel->OnKeyUp(&q));
-    EXPECT_STREQ(ZURIRURI::GetWidget("gui_coop_left_guide_label").GetProperty("Image"), "set:coop_02 image:bg_0");
+    EXPECT_STREQ(ZURIRURI::GetWidget("gui_coop_left_guide_label").GetProperty("Image"),
+                 "set:coop_02 image:bg_0");
     m_pMode->m_Panels[4].m_pPanel->OnKeyUp(&q);
     m_pMode->m_Panels[4].m_pPanel->OnKeyUp(&q);
     EXPECT_FALSE(Shown("gui_coop_left_guide_label"));
