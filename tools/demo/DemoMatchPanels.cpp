@@ -1,7 +1,7 @@
 // The in-match panels of the demo data: the message box, the item bar, the broadcast banners, the practice
-// panel, the quest objectives, the co-op guide, the replay camera bar and the tutorial book, each listing the
-// windows its panel looks up and binding the events its handlers expect, in a plain arrangement over the
-// match.
+// panel, the quest objectives, the co-op guide, the replay camera bar, the tutorial book, and the
+// special-action bar and option menu (whose panels are still to come), each listing the windows its panel
+// looks up and binding the events its handlers expect, in a plain arrangement over the match.
 
 #include <string>
 #include <vector>
@@ -157,6 +157,119 @@ ScreenEntry Camcorder() {
     return s;
 }
 
+// The special-action bar: the four buttons with their keys and check boxes, the window with
+// the equipped actions and the bag grid, the tip zones over the HUD.
+ScreenEntry SpecialActionBar() {
+    Layout l("game_sa");
+    l.Add("gui_game_sa_root", kPlainWindowType, "", Box(0.3f, 0.85f, 0.4f, 0.15f));
+    l.Add("game_sa_bar", kPlainWindowType, "gui_game_sa_root", Box(0.0f, 0.0f, 0.75f, 1.0f));
+    l.Add("game_ua_bar", kPlainWindowType, "gui_game_sa_root", Box(0.75f, 0.0f, 0.25f, 1.0f));
+    for (int n = 0; n < 4; ++n) {
+        const std::string bar = n < 3 ? "game_sa_bar" : "game_ua_bar";
+        l.Image(N("game_sa_barbutton_bg%d", n), bar);
+        l.Button(N("game_sa_barbutton%d", n), bar, "OnMouseClickBarButton");
+        l.Image(N("game_sa_barbutton%d_label", n), N("game_sa_barbutton%d", n));
+        l.Add(N("game_sa_barcheckbox%d", n), kCheckboxType, bar);
+        l.Bind(N("game_sa_barcheckbox%d", n), "MouseEnter", "TipsEnter");
+        l.Bind(N("game_sa_barcheckbox%d", n), "MouseLeave", "TipsLeave");
+        l.Image(N("game_sa_key%d", n), bar);
+    }
+    for (const char* key : {"game_sa_z", "game_sa_x", "game_sa_c"}) l.Image(key, "game_sa_bar");
+    l.Button("game_sa_opensawnd", "gui_game_sa_root", "OnMouseClickOpenSAWndButton");
+    l.Add("game_sa_window", kPanelType, "", Box(0.25f, 0.2f, 0.5f, 0.55f));
+    l.Image("game_sa_bg", "game_sa_window");
+    for (int n = 0; n < 3; ++n) {
+        l.Image(N("game_sa_upicon%d", n), "game_sa_window");
+        l.Image(N("game_sa_upicon%d_label", n), N("game_sa_upicon%d", n));
+        l.Bind(N("game_sa_upicon%d", n), "MouseClick", "OnMouseClickIcon");
+        l.Bind(N("game_sa_upicon%d", n), "MouseEnter", "OnMouseEnterIcon");
+        l.Bind(N("game_sa_upicon%d", n), "MouseLeave", "OnMouseLeaveIcon");
+    }
+    for (int n = 0; n < 18; ++n) {
+        l.Image(N("game_sa_downicon%d", n), "game_sa_window");
+        l.Image(N("game_sa_downicon%d_label", n), N("game_sa_downicon%d", n));
+    }
+    l.Add("game_sa_scrollbar", kVScrollbarType, "game_sa_window");
+    l.Bind("game_sa_scrollbar", "ScrollPosChanged", "OnMouseScrollBar");
+    l.Bind("game_sa_scrollbar", "MouseEnter", "OnMouseEnterScrollBar");
+    l.Bind("game_sa_scrollbar", "MouseLeave", "OnMouseLeaveScrollBar");
+    l.Add("game_sa_tooltip", kPlainWindowType, "game_sa_window");
+    l.Button("game_sa_OK", "game_sa_window", "OnMouseClickOK");
+    l.Button("game_sa_close", "game_sa_window", "OnMouseClickClose");
+    for (const char* bg : {"game_sa_blue_BG01", "game_sa_blue_BG02", "game_sa_red_BG01", "game_sa_red_BG02"})
+        l.Image(bg, "gui_game_sa_root");
+    for (const char* tip : {"game_tips_clock", "game_tips_power", "game_tips_fury_0", "game_tips_fury_1",
+                            "game_tips_fury_2", "game_tips_fury_3", "game_tips_focal", "game_tips_camera"}) {
+        l.Add(tip);
+        l.Bind(tip, "MouseEnter", "OnMouseEnter");
+        l.Bind(tip, "MouseLeave", "OnMouseLeave");
+        l.Bind(tip, "MouseMove", "TipsMove");
+    }
+    l.Handlers({"OnMouseEnter", "OnMouseLeave", "OnMouseEnterScrollBar", "OnMouseLeaveScrollBar",
+                "OnMouseEnterIcon", "OnMouseLeaveIcon", "OnMouseClickIcon", "OnMouseClickClose",
+                "OnMouseClickOK", "OnMouseClickBarButton", "OnMouseClickOpenSAWndButton", "OnMouseScrollBar",
+                "TipsEnter", "TipsLeave", "TipsMove"});
+    ScreenEntry s = l.Finish();
+    s.folder = "gamegui/Common";
+    return s;
+}
+
+// The in-match option menu: the main menu, the pages and the panel's own message layer.
+ScreenEntry OptionMenu() {
+    Layout l("game_option");
+    l.Image("game_option_hidelayer");
+    l.Add("game_option_main", kPanelType, "", Box(0.35f, 0.2f, 0.3f, 0.6f));
+    for (int n = 0; n < 7; ++n)
+        l.Button(N("game_option_main_optiontype%d_button", n), "game_option_main", "OnMouseClickMainMenu");
+    for (int n = 0; n < 7; ++n)
+        l.Add(N("game_option_optiontype%d", n), kPanelType, "", Box(0.3f, 0.2f, 0.4f, 0.6f));
+    for (int n = 0; n < 2; ++n) {
+        l.Button(N("game_option_optiontype0_type%d", n), "game_option_optiontype0", "OnMouseClickOptionType");
+        l.Image(N("game_option_optiontype0_type%d_bg", n), "game_option_optiontype0");
+        l.Bind(N("game_option_optiontype0_type%d", n), "MouseEnter", "OnMouseEnterOptionType");
+        l.Bind(N("game_option_optiontype0_type%d", n), "MouseLeave", "OnMouseLeaveOptionType");
+    }
+    l.Add("game_option_optiontype1_scrollbar", kVScrollbarType, "game_option_optiontype1");
+    l.Bind("game_option_optiontype1_scrollbar", "ScrollPosChanged", "OnSmallBlueScrollbarPosChanged");
+    for (const char* box : {"game_option_optiontype1_cartoon_v", "game_option_optiontype1_shadow_v"}) {
+        l.Add(box, kCheckboxType, "game_option_optiontype1");
+        l.Bind(box, "MouseClick", "OnMouseClickCheckBox");
+    }
+    for (const char* bar : {"game_option_optiontype2_scrollbar0", "game_option_optiontype2_scrollbar1"}) {
+        l.Add(bar, kVScrollbarType, "game_option_optiontype2");
+        l.Bind(bar, "ScrollPosChanged", "OnSmallBlueScrollbarPosChanged");
+    }
+    for (const char* box : {"game_option_optiontype2_bgmmute", "game_option_optiontype2_semute"}) {
+        l.Add(box, kCheckboxType, "game_option_optiontype2");
+        l.Bind(box, "MouseClick", "OnMouseClickCheckBox");
+    }
+    for (int n = 0; n < 9; ++n) l.Edit(N("game_option_shortmsg_text%d", n), "game_option_optiontype6");
+    for (int page : {0, 1, 2}) {
+        l.Button(N("game_option_optiontype%d_confirm", page), N("game_option_optiontype%d", page),
+                 "OnMouseClickConfirm");
+        l.Button(N("game_option_optiontype%d_cancel", page), N("game_option_optiontype%d", page),
+                 "OnMouseClickCancel");
+        l.Button(N("game_option_optiontype%d_default", page), N("game_option_optiontype%d", page),
+                 "OnMouseClickDefault");
+    }
+    l.Button("game_option_optiontype6_default", "game_option_optiontype6", "DefaultMessage");
+    l.Button("game_option_optiontype6_close", "game_option_optiontype6", "CloseMessage");
+    l.Button("game_option_optiontype6_confirm", "game_option_optiontype6", "ConfirmMessage");
+    l.Add("game_option_msgbox_hidelayer", kPanelType, "", Box(0.3f, 0.35f, 0.4f, 0.3f));
+    l.Text("game_option_msgbox_text", "game_option_msgbox_hidelayer");
+    l.Button("game_option_msgbox_ok", "game_option_msgbox_hidelayer", "OnMouseClickMsgBoxNo");
+    l.Button("game_option_msgbox_yes", "game_option_msgbox_hidelayer", "OnMouseClickMsgBoxYes");
+    l.Button("game_option_msgbox_no", "game_option_msgbox_hidelayer", "OnMouseClickMsgBoxNo");
+    l.Handlers({"OnMouseClickMainMenu", "OnMouseClickConfirm", "OnMouseClickCancel", "OnMouseClickDefault",
+                "OnMouseClickCheckBox", "OnMouseClickOptionType", "OnMouseEnterOptionType",
+                "OnMouseLeaveOptionType", "OnMouseClickMsgBoxYes", "OnMouseClickMsgBoxNo",
+                "OnSmallBlueScrollbarPosChanged", "DefaultMessage", "CloseMessage", "ConfirmMessage",
+                "IMEOff", "IMEOn"});
+    ScreenEntry s = l.Finish();
+    s.folder = "gamegui/Common";
+    return s;
+}
+
 // The tutorial book, which the book builds with its own reader: places are fractions of the
 // 800 by 600 screen.
 ScreenEntry Tutorial() {
@@ -213,8 +326,8 @@ ScreenEntry CoopGuide() {
 }  // namespace
 
 std::vector<ScreenEntry> MatchPanelScreens() {
-    return {MessageBox(),      ItemBar(),   Broadcast(), Practice(),
-            QuestObjectives(), CoopGuide(), Camcorder(), Tutorial()};
+    return {MessageBox(), ItemBar(),   Broadcast(), Practice(),         QuestObjectives(),
+            CoopGuide(),  Camcorder(), Tutorial(),  SpecialActionBar(), OptionMenu()};
 }
 
 }  // namespace demo
