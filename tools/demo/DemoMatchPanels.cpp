@@ -1,7 +1,8 @@
-// The in-match panels of the demo data: the message box, the item bar, the broadcast banners, the practice
-// panel, the quest objectives, the co-op guide, the replay camera bar, the tutorial book, and the
-// special-action bar and option menu (whose panels are still to come), each listing the windows its panel
-// looks up and binding the events its handlers expect, in a plain arrangement over the match.
+// The in-match panels of the demo data: the message box, the item bar, the broadcast banners,
+// the practice panel, the quest objectives, the co-op guide, the replay camera bar, the
+// tutorial book, and the special-action bar and option menu (whose panels are still to come).
+// Each lists the windows its panel looks up and binds the events its handlers expect, in a
+// plain arrangement over the match.
 
 #include <string>
 #include <vector>
