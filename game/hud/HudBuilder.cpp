@@ -12,6 +12,7 @@
 #include "hud/HudWorld.h"
 #include "hud/ItemBar.h"
 #include "hud/PracticePanels.h"
+#include "hud/QuestResultPanel.h"
 #include "hud/TutorialPanel.h"
 #include "match/MatchMode.h"
 
@@ -124,6 +125,7 @@ void CHudBuilder::BuildPanels(CMatchMode& mode, bool replay) {
         BuildPanel(mode, 4, std::make_unique<CGameTutorialPanel>());
     }
     if (type == MODE_QUEST) {
+        BuildPanel(mode, 4, std::make_unique<CQuestResultPanel>());
         BuildPanel(mode, 5, std::make_unique<CQuestObjectivePanel>());
         mode.SetPanelShown(5, true);
     }

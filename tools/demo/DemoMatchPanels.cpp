@@ -1,5 +1,5 @@
 // The in-match panels of the demo data: the message box, the item bar, the broadcast banners,
-// the practice panel, the quest objectives, the co-op guide, the replay camera bar, the
+// the practice panel, the quest objectives and result, the co-op guide, the replay camera bar, the
 // tutorial book, and the special-action bar and option menu (whose panels are still to come).
 // Each lists the windows its panel looks up and binds the events its handlers expect, in a
 // plain arrangement over the match.
@@ -155,6 +155,50 @@ ScreenEntry Camcorder() {
     ScreenEntry s = l.Finish();
     s.folder = "gamegui/Common";
     s.places["gui_display_interface"] = Box(0.9f, 0.95f, 0.1f, 0.05f);
+    return s;
+}
+
+ScreenEntry QuestResult() {
+    Layout l("questresult");
+    for (const char* side : {"gui_questresult_success_bg", "gui_questresult_failed_bg"})
+        l.Add(side, kPanelType, "", Box(0.2f, 0.15f, 0.6f, 0.7f));
+    l.Add("gui_questresult_success_reward", kPlainWindowType, "gui_questresult_success_bg");
+    for (int d = 0; d <= 8; ++d)
+        l.Image(N("gui_questresult_success_reward_bg_%d", d), "gui_questresult_success_reward");
+    for (const char* image : {"gui_questresult_success_reward_bg", "gui_questresult_success_reward_line",
+                              "gui_questresult_success_reward_icon", "gui_questresult_success_max",
+                              "gui_questresult_success_levelup", "gui_questresult_success_doublerewards",
+                              "gui_questresult_success_doublereward"})
+        l.Image(image, "gui_questresult_success_reward");
+    for (const char* text : {"gui_questresult_success_reward_lv1", "gui_questresult_success_reward_lv2",
+                             "gui_questresult_success_reward_9999"})
+        l.Add(text, kPlainWindowType, "gui_questresult_success_reward");
+    for (int d = 0; d <= 4; ++d)
+        l.Image(N("gui_questresult_success_reward_num_%d", d), "gui_questresult_success_reward");
+    l.Text("gui_questresult_failed_reward", "gui_questresult_failed_bg");
+    for (const char* image :
+         {"gui_questresult_failed_halfway", "gui_questresult_failed_bg0", "gui_questresult_failed_bg1",
+          "gui_questresult_kq_failed_bg0", "gui_questresult_kq_failed_bg1"})
+        l.Image(image, "gui_questresult_failed_bg");
+    l.Add("gui_questresult_info", kPlainWindowType, "", Box(0.2f, 0.05f, 0.6f, 0.1f));
+    for (const char* text : {"gui_questresult_info_name", "gui_questresult_info_reward",
+                             "gui_questresult_info_cost_value", "gui_questresult_info_times"})
+        l.Add(text, kPlainWindowType, "gui_questresult_info");
+    l.Image("gui_questresult_info_difficulty", "gui_questresult_info");
+    l.Image("gui_questresult_info_cost_type", "gui_questresult_info");
+    l.Add("gui_questresult_object", kPlainWindowType, "", Box(0.2f, 0.6f, 0.6f, 0.25f));
+    for (int k = 1; k <= 5; ++k) {
+        l.Image(N("gui_questresult_object_yes_0%d", k), "gui_questresult_object");
+        l.Add(N("gui_questresult_object_0%d", k), kPlainWindowType, "gui_questresult_object");
+    }
+    l.Add("gui_questresult_object_sum", kPlainWindowType, "gui_questresult_object");
+    l.Add("gui_questresult_object_scrollbar", kVScrollbarType, "gui_questresult_object");
+    l.Bind("gui_questresult_object_scrollbar", "ScrollPosChanged", "SC_Update");
+    l.Button("gui_questresult_button_quit", "", "MC_Quit");
+    l.Button("gui_questresult_button_quit_kq", "", "MC_Quit");
+    l.Handlers({"SC_Update", "MC_Quit"});
+    ScreenEntry s = l.Finish();
+    s.folder = "gamegui/Quest";
     return s;
 }
 
@@ -327,8 +371,8 @@ ScreenEntry CoopGuide() {
 }  // namespace
 
 std::vector<ScreenEntry> MatchPanelScreens() {
-    return {MessageBox(), ItemBar(),   Broadcast(), Practice(),         QuestObjectives(),
-            CoopGuide(),  Camcorder(), Tutorial(),  SpecialActionBar(), OptionMenu()};
+    return {MessageBox(), ItemBar(),  Broadcast(),        Practice(),   QuestObjectives(), CoopGuide(),
+            Camcorder(),  Tutorial(), SpecialActionBar(), OptionMenu(), QuestResult()};
 }
 
 }  // namespace demo

@@ -16,6 +16,7 @@
 #include "hud/HudBuilder.h"
 #include "hud/ItemBar.h"
 #include "hud/PracticePanels.h"
+#include "hud/QuestResultPanel.h"
 #include "hud/TutorialPanel.h"
 #include "kernel/event.h"
 #include "match/modes/GameMode.h"
@@ -241,6 +242,25 @@ TEST_F(HudPanels, TheQuestObjectivesHideWithQAndAskBeforeAbandoning) {
     EXPECT_FALSE(mode.m_Panels[5].m_pPanel->OnKeyUp(&q));
     panel->Update();
     EXPECT_FALSE(Shown("quest_object"));
+    // The result panel waits inactive for the mode's result step; shown, an abandoned quest
+    // shows the failure side with the halfway sign, and Quit lets the mode go on.
+    EXPECT_FALSE(mode.m_Panels[4].m_bActive);
+    mode.m_bGivenUp = true;
+    mode.SetPanelShown(4, true);
+    CQuestResultPanel* result = Panel<CQuestResultPanel>(4);
+    ASSERT_NE(result, nullptr);
+    EXPECT_FALSE(result->IsSuccess());
+    EXPECT_TRUE(Shown("gui_questresult_failed_bg"));
+    EXPECT_TRUE(Shown("gui_questresult_failed_halfway"));
+    EXPECT_FALSE(Shown("gui_questresult_object_scrollbar"));
+    Fire("gui_questresult_button_quit");
+    EXPECT_FALSE(mode.m_Panels[4].m_bActive);
+    std::string digits[4];
+    CQuestResultPanel::RewardDigits(1205, digits);
+    EXPECT_EQ(digits[0] + "|" + digits[3], "set:questsucceed_05 image:1|set:questsucceed_05 image:5");
+    CQuestResultPanel::RewardDigits(0, digits);
+    EXPECT_TRUE(digits[3].empty());
+    EXPECT_STREQ(CQuestResultPanel::GradeImage(5), "set:questsucceed_05 image:s");
     Fire("gui_quest_objects_abort");
     EXPECT_EQ(Panel<CGameMessageBox>(17)->GetNoticeKind(), 7);
     panel->Hide();

@@ -1,0 +1,213 @@
+#include "hud/QuestResultPanel.h"
+
+#include <cmath>
+#include <cstdio>
+#include <iterator>
+
+#include "api/ZuriRURIWidgets.h"
+#include "data/QuestTables.h"
+#include "data/SystemInfo.h"
+#include "gui/GuiWidgets.h"
+#include "hud/HudText.h"
+#include "match/modes/GameMode.h"
+
+namespace {
+
+struct CAttributeStyle {
+    const char* colour;
+    const char* bar;
+    const char* line;
+    const char* icon;
+    const char* max;
+};
+constexpr CAttributeStyle kStyles[4] = {
+    {"red", "set:questsucceed_07 image:heart_bar", "set:questsucceed_05 image:red",
+     "set:questsucceed_07 image:heart", "set:questsucceed_05 image:max_a"},
+    {"yellow", "set:questsucceed_07 image:brain_bar", "set:questsucceed_05 image:yellow",
+     "set:questsucceed_07 image:brain", "set:questsucceed_05 image:max_b"},
+    {"green", "set:questsucceed_07 image:leg_bar", "set:questsucceed_05 image:green",
+     "set:questsucceed_07 image:leg", "set:questsucceed_05 image:max_c"},
+    {"blue", "set:questsucceed_07 image:foot_bar", "set:questsucceed_05 image:blue",
+     "set:questsucceed_07 image:foot", "set:questsucceed_05 image:max_d"}};
+constexpr const char* kBlank = "set:Default image:image";
+
+void SetImage(const std::string& window, const std::string& image) {
+    ZURIRURI::CWidget widget = gui::Widget(window);
+    if (widget.IsValid()) widget.SetProperty("Image", image.c_str());
+}
+
+QuestMode* Quest() {
+    return dynamic_cast<QuestMode*>(CMatchMode::Current());
+}
+
+}  // namespace
+
+CQuestResultPanel::CQuestResultPanel() {
+    static const CStageHandlerEntry<CQuestResultPanel> kHandlers[] = {
+        {"SC_Update", &CQuestResultPanel::OnScroll}, {"MC_Quit", &CQuestResultPanel::OnQuit}};
+    m_Handlers.Bind(this, kHandlers, m_HandlerMap);
+}
+
+void CQuestResultPanel::OnCreate() {
+    CStageBase::OnCreate();
+    gui::Widget("gui_questresult").SetBasePointAlignment(ORVOGUI::E_BP_CENTER_CENTER);
+}
+
+void CQuestResultPanel::OnEnter(int argument) {
+    m_nEnterArg = argument;
+    Reset();
+}
+
+int CQuestResultPanel::RewardTier(const CQuestInfo& quest, int32_t completions) {
+    for (int n = kQuestGradeCount - 1; n >= 0; --n)
+        if (quest.Grades[n].Grade >= 0 && quest.Grades[n].Times <= completions) return n;
+    return 0;
+}
+
+void CQuestResultPanel::RewardDigits(uint32_t points, std::string (&digits)[4]) {
+    uint32_t rest = points;
+    for (int i = 3; i >= 0; --i) {
+        digits[i] = rest != 0 ? "set:questsucceed_05 image:" + std::to_string(rest % 10) : std::string();
+        rest /= 10;
+    }
+}
+
+const char* CQuestResultPanel::GradeImage(int32_t grade) {
+    static const char* const kGrades[5] = {"set:questsucceed_05 image:d", "set:questsucceed_05 image:c",
+                                           "set:questsucceed_05 image:b", "set:questsucceed_05 image:a",
+                                           "set:questsucceed_05 image:s"};
+    return grade >= 1 && grade <= 5 ? kGrades[grade - 1] : kBlank;
+}
+
+void CQuestResultPanel::Reset() {
+    QuestMode* quest = Quest();
+    m_QuestId = quest != nullptr ? quest->m_QuestId : -1;
+    m_Objectives.clear();
+    for (uint8_t& met : m_Met) met = 0;
+    const CQuestObjectivesInfo* record =
+        SYSTEMINFO != nullptr ? SYSTEMINFO->GetQuestObjectives(m_QuestId) : nullptr;
+    m_bSuccess = false;
+    if (record != nullptr && quest != nullptr) {
+        CQuestObjectivesInfo statistics;
+        for (int i = 0; i < kQuestObjectiveSlots && i < QuestMode::kStats; ++i)
+            statistics.value[i] = quest->m_Stats[i];
+        m_bSuccess = SYSTEMINFO->CheckQuestObjectives(m_QuestId, statistics, m_Met) && !quest->m_bGivenUp;
+        for (int i = 0; i < kQuestObjectiveSlots; ++i)
+            if (record->Formula[i] != -1) m_Objectives[i] = record->value[i];
+    }
+    m_Scroll = 0;
+    m_FirstShown = -1;
+    Fill(SYSTEMINFO != nullptr ? SYSTEMINFO->FindVSMode(m_QuestId) : nullptr);
+    Refresh();
+}
+
+void CQuestResultPanel::Fill(const CQuestInfo* quest) {
+    gui::Widget("gui_questresult").Rise();
+    for (const char* window : {"gui_questresult_success_bg", "gui_questresult_success_reward"})
+        gui::Show(window, m_bSuccess);
+    for (const char* window : {"gui_questresult_failed_bg", "gui_questresult_failed_reward"})
+        gui::Show(window, !m_bSuccess);
+    if (!m_bSuccess) {
+        ZURIRURI::CMultiLineEditboxWidget text = gui::Widget("gui_questresult_failed_reward");
+        if (text.IsValid()) {
+            text.SetReadOnly(true);
+            gui::SetTextW(text, hudtext::Text(45002));
+        }
+    }
+    const bool scrolls = m_Objectives.size() > size_t(kRows);
+    gui::Show("gui_questresult_object_scrollbar", scrolls);
+    if (scrolls) {
+        ZURIRURI::CScrollbarWidget bar = gui::Widget("gui_questresult_object_scrollbar");
+        bar.SetDocumentSize(float(m_Objectives.size()));
+        bar.SetPageSize(float(kRows));
+    }
+    const int32_t completions = quest != nullptr ? quest->m_ProgressValue : -1;
+    if (quest != nullptr) {
+        gui::SetTextW(gui::Widget("gui_questresult_info_name"), std::u16string(quest->QuestName.c_str()));
+        SetImage("gui_questresult_info_difficulty", GradeImage(quest->Level));
+        const CQuestGrade& tier = quest->Grades[RewardTier(*quest, completions)];
+        gui::SetTextW(gui::Widget("gui_questresult_info_reward"), std::u16string(tier.Bonus.c_str()));
+        SetImage("gui_questresult_info_cost_type", tier.PriceType == 0   ? "set:questsucceed_05 image:star"
+                                                   : tier.PriceType == 1 ? "set:questsucceed_05 image:coin"
+                                                                         : kBlank);
+        gui::SetTextW(gui::Widget("gui_questresult_info_cost_value"),
+                      tier.Price > 0 ? hudtext::FromAscii(std::to_string(tier.Price)) : hudtext::Text(5000));
+        const int32_t attribute = tier.BonusType;
+        const bool styled = attribute >= 0 && attribute <= 3;
+        if (m_bSuccess) {
+            for (int d = 0; d <= 8; ++d)
+                SetImage("gui_questresult_success_reward_bg_" + std::to_string(d),
+                         styled ? std::string("set:questsucceed_07 image:reward_") +
+                                      kStyles[attribute].colour + "_bg" + std::to_string(d)
+                                : std::string(kBlank));
+            SetImage("gui_questresult_success_reward_bg", styled ? kStyles[attribute].bar : kBlank);
+            SetImage("gui_questresult_success_reward_line", styled ? kStyles[attribute].line : kBlank);
+            SetImage("gui_questresult_success_reward_icon", styled ? kStyles[attribute].icon : kBlank);
+            SetImage("gui_questresult_success_max", styled ? kStyles[attribute].max : kBlank);
+            std::string digits[4];
+            RewardDigits(tier.BonusValue > 0 ? uint32_t(tier.BonusValue) : 0u, digits);
+            gui::Show("gui_questresult_success_reward_num_4", false);
+            for (int i = 0; i < 4; ++i) {
+                const std::string window = "gui_questresult_success_reward_num_" + std::to_string(i);
+                gui::Show(window, !digits[3 - i].empty());
+                if (!digits[3 - i].empty()) SetImage(window, digits[3 - i]);
+            }
+        }
+    }
+    gui::SetTextW(gui::Widget("gui_questresult_info_times"),
+                  completions == -1 ? u"-" : hudtext::FromAscii(std::to_string(completions)));
+    int32_t met = 0;
+    for (const auto& [number, target] : m_Objectives) {
+        (void)target;
+        met += m_Met[number] != 0 ? 1 : 0;
+    }
+    const int32_t sum[2] = {met, int32_t(m_Objectives.size())};
+    gui::SetTextW(gui::Widget("gui_questresult_object_sum"), hudtext::WithNumbers(u"%d/%d", sum, 2));
+    QuestMode* mode = Quest();
+    gui::Show("gui_questresult_failed_halfway", mode != nullptr && mode->m_bGivenUp);
+    for (const char* window :
+         {"gui_questresult_button_quit", "gui_questresult_failed_bg0", "gui_questresult_failed_bg1"})
+        gui::Show(window, true);
+}
+
+void CQuestResultPanel::DrawRows() {
+    m_FirstShown = m_Scroll;
+    auto entry = m_Objectives.begin();
+    for (int32_t skip = 0; skip < m_Scroll && entry != m_Objectives.end(); ++skip) ++entry;
+    for (int k = 0; k < kRows; ++k) {
+        const std::string tick = "gui_questresult_object_yes_0" + std::to_string(k + 1);
+        const std::string text = "gui_questresult_object_0" + std::to_string(k + 1);
+        if (entry == m_Objectives.end()) {
+            gui::Show(tick, false);
+            gui::SetTextW(gui::Widget(text), u"");
+            continue;
+        }
+        gui::Show(tick, true);
+        SetImage(tick,
+                 m_Met[entry->first] != 0 ? "set:questsucceed_07 image:yes" : "set:questsucceed_07 image:no");
+        gui::SetTextW(gui::Widget(text),
+                      hudtext::WithNumber(hudtext::Text(40000 + entry->first), entry->second));
+        ++entry;
+    }
+}
+
+void CQuestResultPanel::Refresh() {
+    if (m_Scroll != m_FirstShown) DrawRows();
+}
+
+bool CQuestResultPanel::OnScroll(const ORVOGUI::CEventArgs& args) {
+    ZURIRURI::CScrollbarWidget bar = ZURIRURI::GetWidget(args);
+    if (!bar.IsValid()) return true;
+    m_Scroll = int32_t(std::lround(bar.GetScrollPosition()));
+    bar.SetScrollPosition(float(m_Scroll));
+    return true;
+}
+
+bool CQuestResultPanel::OnQuit(const ORVOGUI::CEventArgs& args) {
+    if (!IsLeft(args)) return true;
+    if (CMatchMode* mode = CMatchMode::Current()) {
+        mode->m_Panels[4].m_bActive = false;
+        mode->m_Panels[4].m_bVisible = false;
+    }
+    return true;
+}
