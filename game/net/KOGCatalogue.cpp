@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -601,8 +602,9 @@ KOGPeer* KnownSender(const KOGFieldValues& f, const KOGEmitContext& ctx) {
     return &it->second;
 }
 
-std::vector<uint8_t> OwnIdBody() {
-    std::vector<uint8_t> b(4);
+// Answers leave on every probe and ping, so their bodies live on the stack.
+std::array<uint8_t, 4> OwnIdBody() {
+    std::array<uint8_t, 4> b{};
     KOGPut32(b.data(), KOGClient::State().OwnUserId);
     return b;
 }
@@ -648,7 +650,7 @@ bool EmitPeerPing(C& c, const KOGFieldValues& f, const KOGEmitContext& ctx) {
     c.OnPeerPing(U(f.all[2]), user);
     p = KnownSender(f, ctx);  // the handler may have changed the map
     if (!p || (p->route != 1 && p->route != 2)) return true;
-    std::vector<uint8_t> b(24, 0);
+    std::array<uint8_t, 24> b{};
     KOGPut32(b.data(), KOGClient::State().OwnUserId);
     std::memcpy(b.data() + 8, Ptr(f.all[1]), 16);
     if (Core()) Core()->SendUdp(p->route == 1 ? p->local : p->internet, 0x2007, b.data(), 24);

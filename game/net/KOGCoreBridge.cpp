@@ -13,6 +13,7 @@
 #include "net/NetReport.h"
 #include "net/TcpConnection.h"
 #include "platform/Clock.h"
+#include "platform/Socket.h"
 
 namespace {
 
@@ -23,6 +24,15 @@ struct KOGOutgoing {
     }
     KOGMessage message;
 };
+
+// Whether a UDP socket of this machine could take the port on every address.
+bool IsUdpPortFree(uint16_t port) {
+    const platform::SocketHandle probe = platform::OpenUdpSocket();
+    if (probe == platform::kInvalidSocket) return true;
+    const bool free = platform::BindSocket(probe, platform::MakeSocketAddressV4(0, port));
+    platform::CloseSocketHandle(probe);
+    return free;
+}
 
 ONC::NetAddress ToNetAddress(const KOGAddress& a) {
     return ONC::NetAddress(a.HostText(), a.port);
@@ -38,7 +48,16 @@ public:
     bool Connect() override { return m_core->Connect(); }
     uint32_t GetConnectError() override { return uint32_t(m_core->GetConnectError()); }
     void CloseTcp() override { m_core->CloseTcp(); }
-    bool OpenUdp(uint16_t port) override { return m_core->OpenUdp(port) != nullptr; }
+    bool OpenUdp(uint16_t port) override {
+        // Another program of this machine (a second game) may hold the port: an endpoint that
+        // cannot bind would never hear its peers, while any free port still lets them reach it.
+        const uint16_t chosen = port != 0 && !IsUdpPortFree(port) ? 0 : port;
+        const ONC::ClientUdpEndpoint* udp = m_core->OpenUdp(chosen);
+        if (chosen != port)
+            KOGReport("UDP port %u is taken; the endpoint took port %u", unsigned(port),
+                      unsigned(UdpBoundPort()));
+        return udp && udp->IsBound();
+    }
     uint16_t UdpBoundPort() override { return m_core->Udp() ? m_core->Udp()->BoundPort() : 0; }
     void CloseUdp() override { m_core->CloseUdp(); }
     void Send(uint16_t id, const uint8_t* body, uint32_t length) override {
