@@ -1,6 +1,7 @@
 // Binds the client to the network core: the port over ONC::ClientCore, the one emit callback per
 // transport that hands every registered message to the catalogue, and the report paths.
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -63,8 +64,14 @@ public:
     void Send(uint16_t id, const uint8_t* body, uint32_t length) override {
         m_core->Send(KOGOutgoing(id, body, length).message);
     }
+    // Peers are probed, pinged and sent match data every frame: each id keeps its message and
+    // each address its form, so that once they exist a datagram allocates nothing.
     void SendUdp(const KOGAddress& to, uint16_t id, const uint8_t* body, uint32_t length) override {
-        m_core->SendUdp(ToNetAddress(to), KOGOutgoing(id, body, length).message);
+        std::unique_ptr<KOGMessage>& kept = m_keptUdp[id];
+        if (!kept) kept = std::make_unique<KOGMessage>(id);
+        kept->Reset();
+        if (length) kept->Append(body, length);
+        m_core->SendUdp(UdpTarget(to), *kept);
     }
     void Poll() override { m_core->Poll(); }
     int GetStatus() override { return m_core->GetStatus(); }
@@ -76,7 +83,20 @@ public:
     }
 
 private:
+    // A room names a few addresses; a map that grows past any room's is started afresh.
+    static constexpr size_t kKeptAddresses = 64;
+
+    const ONC::NetAddress& UdpTarget(const KOGAddress& to) {
+        const uint64_t key = uint64_t(to.ip) << 16 | to.port;
+        auto it = m_targets.find(key);
+        if (it != m_targets.end()) return it->second;
+        if (m_targets.size() >= kKeptAddresses) m_targets.clear();
+        return m_targets.emplace(key, ToNetAddress(to)).first->second;
+    }
+
     ONC::ClientCore* m_core;
+    std::map<uint16_t, std::unique_ptr<KOGMessage>> m_keptUdp;
+    std::map<uint64_t, ONC::NetAddress> m_targets;
 };
 
 class KOGConnectionReply final : public KOGReplyPath {
