@@ -154,6 +154,14 @@ TEST_F(KOGPeers, MatchDataTakesTheRouteAndArrivesTheSameWayFromEveryPath) {
     }
     EXPECT_EQ(direct, 3);
     EXPECT_EQ(relayed, 1);
+    // Each block is what a one-shot compress2 makes of it, the first and every later one.
+    client.SendToPeer(2, data, sizeof data);
+    std::vector<uint8_t> expected(compressBound(sizeof data));
+    uLongf expectedLength = uLongf(expected.size());
+    ASSERT_EQ(compress2(expected.data(), &expectedLength, data, sizeof data, Z_DEFAULT_COMPRESSION), Z_OK);
+    expected.resize(expectedLength);
+    for (const KOGSent* m : {&port.sent.front(), &port.sent.back()})
+        EXPECT_EQ(std::vector<uint8_t>(m->body.begin() + 4, m->body.end()), expected);
 
     // The same block over UDP local, UDP internet and the server relay gives the same call.
     std::vector<uint8_t> compressed(std::begin(port.sent[0].body) + 4, std::end(port.sent[0].body));
