@@ -582,10 +582,19 @@ bool EmitPeerJoin(C&, const KOGFieldValues& f, const KOGEmitContext&) {
 
 uint8_t g_PeerData[65536];
 
+// Blocks arrive from every peer every frame: one inflate stream, reset for each, takes them as a
+// one-shot uncompress would, without its set-up per block. A block that does not inflate whole
+// into the buffer is dropped.
 bool InflatePeerData(C& c, const KOGFieldValues& f) {
-    uLongf out = sizeof g_PeerData;
-    if (uncompress(g_PeerData, &out, Ptr(f.all[1]), uLong(f.all[2].i)) != Z_OK) return false;
-    c.OnRecvPeerData(U(f.all[0]), g_PeerData, uint32_t(out), 0);
+    static z_stream stream;
+    static const bool ready = inflateInit(&stream) == Z_OK;
+    if (!ready || inflateReset(&stream) != Z_OK) return false;
+    stream.next_in = const_cast<Bytef*>(Ptr(f.all[1]));
+    stream.avail_in = uInt(f.all[2].i);
+    stream.next_out = g_PeerData;
+    stream.avail_out = sizeof g_PeerData;
+    if (inflate(&stream, Z_FINISH) != Z_STREAM_END) return false;
+    c.OnRecvPeerData(U(f.all[0]), g_PeerData, uint32_t(stream.total_out), 0);
     return true;
 }
 

@@ -174,9 +174,21 @@ TEST_F(KOGPeers, MatchDataTakesTheRouteAndArrivesTheSameWayFromEveryPath) {
     ASSERT_EQ(client.calls.size(), 3u);
     for (auto& c : client.calls)
         EXPECT_EQ(c.Text(), "OnRecvPeerData(2,ptr," + std::to_string(sizeof data) + ",0)");
-    // Data that does not inflate is dropped.
+    // Data that does not inflate, or inflates past the 64 KB buffer, is dropped.
+    const std::vector<uint8_t> large(65537, 7);
+    std::vector<uint8_t> packed(compressBound(uLong(large.size())));
+    uLongf packedLength = uLongf(packed.size());
+    ASSERT_EQ(compress2(packed.data(), &packedLength, large.data(), uLong(large.size()), 9), Z_OK);
+    std::vector<uint8_t> tooLarge = Id(2);
+    tooLarge.insert(tooLarge.end(), packed.begin(), packed.begin() + long(packedLength));
+    EXPECT_EQ(KOGFeed(0x3013, tooLarge), KOGDispatchResult::Dropped);
+    const std::vector<uint8_t> good = body;
     body.resize(8);
     EXPECT_EQ(KOGFeed(0x3013, body), KOGDispatchResult::Dropped);
+    // A good block after them still arrives whole.
+    KOGFeed(0x3013, good);
+    ASSERT_EQ(client.calls.size(), 4u);
+    EXPECT_EQ(client.calls.back().Text(), "OnRecvPeerData(2,ptr," + std::to_string(sizeof data) + ",0)");
 }
 
 TEST_F(KOGPeers, LeavingTheRoomEmptiesTheMapBeforeTheHandler) {
