@@ -61,17 +61,14 @@ public:
     }
     uint16_t UdpBoundPort() override { return m_core->Udp() ? m_core->Udp()->BoundPort() : 0; }
     void CloseUdp() override { m_core->CloseUdp(); }
+    // Requests, room data and match data go out every frame, and peers are probed and pinged:
+    // each id keeps its message and each address its form, so that once they exist a send
+    // allocates nothing (the connection and the endpoint copy what they are given).
     void Send(uint16_t id, const uint8_t* body, uint32_t length) override {
-        m_core->Send(KOGOutgoing(id, body, length).message);
+        m_core->Send(Kept(id, body, length));
     }
-    // Peers are probed, pinged and sent match data every frame: each id keeps its message and
-    // each address its form, so that once they exist a datagram allocates nothing.
     void SendUdp(const KOGAddress& to, uint16_t id, const uint8_t* body, uint32_t length) override {
-        std::unique_ptr<KOGMessage>& kept = m_keptUdp[id];
-        if (!kept) kept = std::make_unique<KOGMessage>(id);
-        kept->Reset();
-        if (length) kept->Append(body, length);
-        m_core->SendUdp(UdpTarget(to), *kept);
+        m_core->SendUdp(UdpTarget(to), Kept(id, body, length));
     }
     void Poll() override { m_core->Poll(); }
     int GetStatus() override { return m_core->GetStatus(); }
@@ -86,6 +83,14 @@ private:
     // A room names a few addresses; a map that grows past any room's is started afresh.
     static constexpr size_t kKeptAddresses = 64;
 
+    const KOGMessage& Kept(uint16_t id, const uint8_t* body, uint32_t length) {
+        std::unique_ptr<KOGMessage>& kept = m_kept[id];
+        if (!kept) kept = std::make_unique<KOGMessage>(id);
+        kept->Reset();
+        if (length) kept->Append(body, length);
+        return *kept;
+    }
+
     const ONC::NetAddress& UdpTarget(const KOGAddress& to) {
         const uint64_t key = uint64_t(to.ip) << 16 | to.port;
         auto it = m_targets.find(key);
@@ -95,7 +100,7 @@ private:
     }
 
     ONC::ClientCore* m_core;
-    std::map<uint16_t, std::unique_ptr<KOGMessage>> m_keptUdp;
+    std::map<uint16_t, std::unique_ptr<KOGMessage>> m_kept;
     std::map<uint64_t, ONC::NetAddress> m_targets;
 };
 
