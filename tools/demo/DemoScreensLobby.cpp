@@ -96,7 +96,7 @@ ScreenEntry LobbyScreen() {
             .Window(Numbered("gui_lobby_select%d", k), kButtonType, Box(0, 0, 1, 1), row)
             .Bind(Numbered("gui_lobby_select%d", k), "MouseClick", "MBU_item")
             .Bind(Numbered("gui_lobby_select%d", k), "MouseDoubleClick", "MDC_item")
-            .Window(Numbered("gui_lobby_room%d_text", k), kPlainWindowType, Box(0.02f, 0, 0.6f, 1), row)
+            .Window(Numbered("gui_lobby_room%d_text", k), kPanelType, Box(0.02f, 0, 0.6f, 1), row)
             .Window(Numbered("gui_lobby_status%d", k), kPanelType, Box(0.7f, 0.1f, 0.1f, 0.8f), row)
             .Window(Numbered("gui_lobby_kq_red%d", k), kPanelType, Box(0.8f, 0.1f, 0.05f, 0.8f), row)
             .Window(Numbered("gui_lobby_kq_green%d", k), kPanelType, Box(0.85f, 0.1f, 0.05f, 0.8f), row)
