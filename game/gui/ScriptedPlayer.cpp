@@ -77,12 +77,22 @@ public:
                              CPlayerScript::Describe(step).c_str());
             m_nWaited = 0;
             ++m_nNext;
-            if (step.m_eOp == EScriptOp::Quit) break;
+            if (step.m_eOp == EScriptOp::Quit || m_nNext == steps.size()) break;
             // The screens answer an action before the next step looks at them.
             if (outcome == EOutcome::Acted) return 0;
         }
         End();
         return 0;
+    }
+
+    // The program ended before the script did (the server went away, the window was closed).
+    void OnProgramEnd() {
+        if (m_bEnded) return;
+        const std::vector<CScriptStep>& steps = m_Script.Steps();
+        if (m_nNext < steps.size())
+            Fail(steps[m_nNext], "the program ended first", false);
+        else
+            End();
     }
 
 private:
@@ -214,13 +224,13 @@ private:
         m_bBoxOpen = open;
     }
 
-    void Fail(const CScriptStep& step, const std::string& why) {
+    void Fail(const CScriptStep& step, const std::string& why, bool quit = true) {
         platform::Reportf(platform::ReportLevel::Error, platform::ReportChannel::Console,
                           "script: line %d: %s failed: %s\n", int(step.m_nLine),
                           CPlayerScript::Describe(step).c_str(), why.c_str());
         m_bFailed = true;
         End();
-        stagekit::QuitGame();
+        if (quit) stagekit::QuitGame();
     }
 
     void End() {
@@ -276,5 +286,7 @@ void ScriptedPlayer_Start() {
 }
 
 int ScriptedPlayer_ExitStatus() {
-    return g_pPlayer != nullptr && g_pPlayer->m_bFailed ? kScriptFailedStatus : 0;
+    if (g_pPlayer == nullptr) return 0;
+    g_pPlayer->OnProgramEnd();
+    return g_pPlayer->m_bFailed ? kScriptFailedStatus : 0;
 }

@@ -47,6 +47,25 @@ key Escape
 click gui_character_mc_delete_yes
 )";
 
+// player2's second slot is empty: a character is made there (the chooser's first choice, a
+// typed name checked by the server), played, and taken into a lobby under the menu.
+constexpr const char kCreationScript[] = R"(wait stage 1
+wait shown gui_character_info
+key Left
+click gui_character_mbu_make
+click gui_character_mbu_new_ok
+type gui_character_name_input_text Neo
+click gui_character_name_input_check
+click gui_character_mbu_confirm_yes
+click gui_character_name_show_ok
+wait shown gui_character_info
+click gui_character_info_play
+wait stage 2
+click gui_lobby_join
+wait stage 16
+quit
+)";
+
 class ScriptedPlayer : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -68,8 +87,8 @@ protected:
         platform::SetNamedObjectFolder("");
     }
 
-    // Starts the game on the script, with the scripted log-on of player1.
-    void Start(const std::string& script) {
+    // Starts the game on the script, with the scripted log-on of the account.
+    void Start(const std::string& script, const std::string& account = "player1") {
         std::map<std::string, std::string> env;
         for (char** entry = environ; *entry != nullptr; ++entry) {
             const std::string text = *entry;
@@ -87,7 +106,7 @@ protected:
             {"XDG_DATA_HOME", m_Run / "data"},
             {"HOME", m_Run.Path()},
             {"ORVO_LOGIN_VIEW", "script"},
-            {"ORVO_LOGIN_ACCOUNT", "player1"},
+            {"ORVO_LOGIN_ACCOUNT", account},
             {"ORVO_LOGIN_PASSWORD", "orvo"},
             {"ORVO_LOGIN_WINDOWED", "1"},
             {"ORVO_SCRIPT", m_Run.Write("player.script", script)}};
@@ -144,6 +163,15 @@ TEST_F(ScriptedPlayer, GoesFromTheLogOnToTheMenuAndTheRoomListAndBackAndQuits) {
     EXPECT_TRUE(Printed("script: line 7: click gui_lobby_join\n")) << Output();
     EXPECT_TRUE(Printed("Game: ended")) << Output();
     EXPECT_TRUE(m_Server.Logged("entered lobby 1")) << "the server saw the lobby entered";
+}
+
+TEST_F(ScriptedPlayer, MakesACharacterInAnEmptySlotAndPlaysItIntoALobby) {
+    Start(kCreationScript, "player2");
+    ASSERT_EQ(WaitEnd(), 0) << Output();
+    EXPECT_TRUE(Printed("script: ended at line 15; stages reached: 1 2 16; errors reported: 0\n"))
+        << Output();
+    EXPECT_TRUE(m_Server.Logged("plays character")) << "the new character was played";
+    EXPECT_TRUE(m_Server.Logged("'Neo'")) << "the typed name was the character's";
 }
 
 // A script the reader refuses ends the program before the log-on; a wait that is not met within
