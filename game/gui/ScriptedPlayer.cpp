@@ -271,6 +271,7 @@ bool ScriptedPlayer_Load() {
         return false;
     }
     g_pPlayer = player;
+    g_pPlayer->m_Errors.Install();
     platform::Printf("script: %s, %zu steps\n", path, g_pPlayer->m_Script.Steps().size());
     return true;
 }
@@ -281,7 +282,6 @@ bool ScriptedPlayer_IsLoaded() {
 
 void ScriptedPlayer_Start() {
     if (g_pPlayer == nullptr) return;
-    g_pPlayer->m_Errors.Install();
     ORVO_ScheduleTaskS(E_TASK_FRAME, g_pPlayer, 0, 0, 1, nullptr);
 }
 

@@ -7,12 +7,12 @@
 // window shown and enabled), and the screens answer it before the next step runs.
 //
 // Every step done is printed as "script: line <n>: <step>"; a message box the game opens is
-// printed with its text; reports at error level are counted while the script runs. The end is
-// printed as "script: ended at line <n>; stages reached: <ids>; errors reported: <count>". A
-// wait that takes more frames than the limit, or a window that is not there to be clicked,
-// fails the script: the reason is reported as an error, the program ends, and its exit status
-// is kScriptFailedStatus. A script that ends without "quit" leaves the player at the screen it
-// reached.
+// printed with its text; reports at error level are counted from the script's reading on. The
+// end is printed as "script: ended at line <n>; stages reached: <ids>; errors reported:
+// <count>". A wait that takes more frames than the limit, a window that is not there to be
+// clicked, or a program that ends before its script fails the script: the reason is reported
+// as an error, the program ends, and its exit status is kScriptFailedStatus. A script that ends
+// without "quit" leaves the player at the screen it reached.
 
 #include <string>
 

@@ -188,7 +188,7 @@ TEST_F(ScriptedPlayer, ARefusedOrFailedScriptEndsTheProgramWithItsStatusAndLine)
         EXPECT_EQ(WaitEnd(), 11) << Output();
         EXPECT_TRUE(Printed(reason)) << Output();
     }
-    EXPECT_TRUE(Printed("stages reached: 1; errors reported: 1")) << Output();
+    EXPECT_TRUE(Printed("stages reached: 1; errors reported: 1\n")) << Output();
 }
 
 }  // namespace
