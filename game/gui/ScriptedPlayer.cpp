@@ -46,7 +46,7 @@ private:
     std::atomic<int> m_nErrors{0};
 };
 
-enum class EOutcome { Done, Acted, Waiting, Failed };
+enum class EOutcome { Done, Acted, Waiting };
 
 class CScriptedPlayer final : public ORVO_CTask {
 public:
@@ -59,29 +59,8 @@ public:
     unsigned Execute(unsigned, unsigned, void*) override {
         if (m_bEnded) return 0;
         NoteMessageBox();
-        const std::vector<CScriptStep>& steps = m_Script.Steps();
-        while (m_nNext < steps.size()) {
-            const CScriptStep& step = steps[m_nNext];
-            std::string why;
-            const EOutcome outcome = Run(step, why);
-            if (outcome == EOutcome::Waiting) {
-                if (step.m_eOp != EScriptOp::Frames && ++m_nWaited > m_nLimit)
-                    Fail(step, why + " after " + std::to_string(m_nLimit) + " frames");
-                return 0;
-            }
-            if (outcome == EOutcome::Failed) {
-                Fail(step, why);
-                return 0;
-            }
-            platform::Printf("script: line %d: %s\n", int(step.m_nLine),
-                             CPlayerScript::Describe(step).c_str());
-            m_nWaited = 0;
-            ++m_nNext;
-            if (step.m_eOp == EScriptOp::Quit || m_nNext == steps.size()) break;
-            // The screens answer an action before the next step looks at them.
-            if (outcome == EOutcome::Acted) return 0;
-        }
-        End();
+        bool more = true;
+        while (more && !m_bEnded) more = Advance();
         return 0;
     }
 
@@ -96,6 +75,32 @@ public:
     }
 
 private:
+    // Runs the next step; true when the one after it may run in the same frame.
+    bool Advance() {
+        const std::vector<CScriptStep>& steps = m_Script.Steps();
+        if (m_nNext >= steps.size()) {
+            End();
+            return false;
+        }
+        const CScriptStep& step = steps[m_nNext];
+        std::string why;
+        const EOutcome outcome = Run(step, why);
+        if (outcome == EOutcome::Waiting) {
+            if (step.m_eOp != EScriptOp::Frames && ++m_nWaited > m_nLimit)
+                Fail(step, why + " after " + std::to_string(m_nLimit) + " frames");
+            return false;
+        }
+        platform::Printf("script: line %d: %s\n", int(step.m_nLine), CPlayerScript::Describe(step).c_str());
+        m_nWaited = 0;
+        ++m_nNext;
+        if (step.m_eOp == EScriptOp::Quit || m_nNext == steps.size()) {
+            End();
+            return false;
+        }
+        // The screens answer an action before the next step looks at them.
+        return outcome == EOutcome::Done;
+    }
+
     static CGUIState* LoadedGui() {
         CGUIState* state = GUIState();
         return state != nullptr && state->IsLoaded() ? state : nullptr;
