@@ -109,7 +109,9 @@ protected:
             {"ORVO_LOGIN_ACCOUNT", account},
             {"ORVO_LOGIN_PASSWORD", "orvo"},
             {"ORVO_LOGIN_WINDOWED", "1"},
-            {"ORVO_SCRIPT", m_Run.Write("player.script", script)}};
+            {"ORVO_SCRIPT", m_Run.Write("player.script", script)},
+            // Games side by side each get a UDP port of their own.
+            {"ORVO_UDP_PORT", "0"}};
         for (const auto& [key, value] : own) env[key] = value;
         std::vector<std::string> envText;
         for (const auto& [key, value] : env) envText.push_back(key + "=" + value);
