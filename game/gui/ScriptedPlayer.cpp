@@ -124,13 +124,24 @@ private:
         return "";
     }
 
-    static void Fire(const std::string& name, const char* event) {
-        ORVOGUI::CWindow* window =
-            ORVOGUI::CWindowManager::GetSingleton().GetWindow(ORVOGUI::StringFromUTF8(name.c_str()));
-        if (window == nullptr) return;
-        ORVOGUI::CMouseEventArgs args(window);
-        args.m_nButton = 0;
-        window->FireEvent(ORVOGUI::StringFromUTF8(event), args, ORVOGUI::StringFromUTF8("Window"));
+    // The left button's events on the window, at its middle, in the order a real click fires
+    // them (a double click ends with its own event).
+    static void Fire(const std::string& name, bool doubleClick) {
+        ORVOGUI::CWindowManager& windows = ORVOGUI::CWindowManager::GetSingleton();
+        const ORVOGUI::CString key = ORVOGUI::StringFromUTF8(name.c_str());
+        if (!windows.IsWindowPresent(key)) return;
+        ORVOGUI::CWindow* window = windows.GetWindow(key);
+        const ORVOGUI::CRect rect = window->GetPixelRect();
+        std::vector<const char*> events = {"MouseButtonDown", "MouseButtonUp", "MouseClick"};
+        if (doubleClick) events.push_back("MouseDoubleClick");
+        for (const char* event : events) {
+            ORVOGUI::CMouseEventArgs args(window);
+            args.m_nButton = 0;
+            args.m_Position = ORVOGUI::CVector2((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+            window->FireEvent(ORVOGUI::StringFromUTF8(event), args, ORVOGUI::StringFromUTF8("Window"));
+            // A handler may have taken the window away.
+            if (!windows.IsWindowPresent(key) || windows.GetWindow(key) != window) return;
+        }
     }
 
     EOutcome WaitFor(const std::string& blocked, std::string& why) {
@@ -139,11 +150,11 @@ private:
         return EOutcome::Waiting;
     }
 
-    EOutcome Click(const CScriptStep& step, const char* event, std::string& why) {
+    EOutcome Click(const CScriptStep& step, bool doubleClick, std::string& why) {
         std::string blocked = InputBlocked();
         if (blocked.empty()) blocked = Unclickable(step.m_strWindow, true);
         if (WaitFor(blocked, why) == EOutcome::Waiting) return EOutcome::Waiting;
-        Fire(step.m_strWindow, event);
+        Fire(step.m_strWindow, doubleClick);
         return EOutcome::Acted;
     }
 
@@ -193,9 +204,9 @@ private:
             case EScriptOp::WaitEnabled:
                 return WaitWindow(step, why);
             case EScriptOp::Click:
-                return Click(step, "MouseClick", why);
+                return Click(step, false, why);
             case EScriptOp::DoubleClick:
-                return Click(step, "MouseDoubleClick", why);
+                return Click(step, true, why);
             case EScriptOp::Key:
                 return Key(step, why);
             case EScriptOp::Type:

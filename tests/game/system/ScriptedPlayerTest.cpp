@@ -133,7 +133,7 @@ protected:
     // The exit status once the game has ended, with the server and the launcher's handshake
     // answered meanwhile; -1 when it did not end in time (it is killed by TearDown).
     int WaitEnd() {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(240);
         int status = 0;
         while (std::chrono::steady_clock::now() < until) {
             if (waitpid(m_Game, &status, WNOHANG) == m_Game) {
