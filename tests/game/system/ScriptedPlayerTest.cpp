@@ -148,7 +148,7 @@ protected:
     }
 
     std::string Output() const { return m_Run.Read("game.out"); }
-    bool Printed(const std::string& piece) const { return Output().find(piece) != std::string::npos; }
+    bool Printed(const std::string& text) const { return Output().find(text) != std::string::npos; }
 
     orvotest::TempFolder m_Data;
     orvotest::TempFolder m_Run;
