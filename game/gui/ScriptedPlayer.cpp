@@ -25,6 +25,7 @@
 namespace {
 
 constexpr char kScriptVariable[] = "ORVO_SCRIPT";
+constexpr char kMessageRoot[] = "gui_message";
 constexpr char kMessageText[] = "gui_message_text";
 
 // Counts the reports at error level and passes every report on.
@@ -150,9 +151,36 @@ private:
         return EOutcome::Waiting;
     }
 
+    // The message box's text, without the line break a multi-line box ends with.
+    static std::string MessageText() {
+        std::string text = platform::Utf16ToUtf8(gui::TextW(gui::Widget(kMessageText)));
+        while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+        return text;
+    }
+
+    static bool MessageBoxOpen() {
+        CGUIState* state = LoadedGui();
+        return state != nullptr && state->IsStageShown(STAGE_MESSAGE) && state->IsStageActive(STAGE_MESSAGE);
+    }
+
+    // The common message box stays over every other window until it is answered.
+    static std::string CoveredByMessageBox(const std::string& name) {
+        if (!MessageBoxOpen()) return "";
+        ORVOGUI::CWindowManager& windows = ORVOGUI::CWindowManager::GetSingleton();
+        const ORVOGUI::CString box = ORVOGUI::StringFromUTF8(kMessageRoot);
+        const ORVOGUI::CString key = ORVOGUI::StringFromUTF8(name.c_str());
+        if (windows.IsWindowPresent(box) && windows.IsWindowPresent(key)) {
+            const ORVOGUI::CWindow* root = windows.GetWindow(box);
+            const ORVOGUI::CWindow* window = windows.GetWindow(key);
+            if (window == root || window->IsAncestor(root)) return "";
+        }
+        return "the message box \"" + MessageText() + "\" is open";
+    }
+
     EOutcome Click(const CScriptStep& step, bool doubleClick, std::string& why) {
         std::string blocked = InputBlocked();
         if (blocked.empty()) blocked = Unclickable(step.m_strWindow, true);
+        if (blocked.empty()) blocked = CoveredByMessageBox(step.m_strWindow);
         if (WaitFor(blocked, why) == EOutcome::Waiting) return EOutcome::Waiting;
         Fire(step.m_strWindow, doubleClick);
         return EOutcome::Acted;
@@ -231,12 +259,8 @@ private:
 
     // A message box the game opens is told with its text, once per opening.
     void NoteMessageBox() {
-        CGUIState* state = LoadedGui();
-        const bool open =
-            state != nullptr && state->IsStageShown(STAGE_MESSAGE) && state->IsStageActive(STAGE_MESSAGE);
-        if (open && !m_bBoxOpen)
-            platform::Printf("script: the game says \"%s\"\n",
-                             platform::Utf16ToUtf8(gui::TextW(gui::Widget(kMessageText))).c_str());
+        const bool open = MessageBoxOpen();
+        if (open && !m_bBoxOpen) platform::Printf("script: the game says \"%s\"\n", MessageText().c_str());
         m_bBoxOpen = open;
     }
 

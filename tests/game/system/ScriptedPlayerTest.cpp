@@ -177,20 +177,36 @@ TEST_F(ScriptedPlayer, MakesACharacterInAnEmptySlotAndPlaysItIntoALobby) {
 }
 
 // A script the reader refuses ends the program before the log-on; a wait that is not met within
-// the limit ends it after the screens are up. Both with the script's status and the line.
+// the limit, and a click on a window under an open message box, end it after the screens are up.
+// Each with the script's status and the line.
 TEST_F(ScriptedPlayer, ARefusedOrFailedScriptEndsTheProgramWithItsStatusAndLine) {
     const std::pair<const char*, const char*> scripts[] = {
         {"wait stage 1\njump gui_menu\n", "is refused: line 2: no such step: \"jump\""},
         {"wait stage 1\nlimit 30\nwait stage 4\n",
          "script: line 3: wait stage 4 failed: stage 4 was not reached after 30 frames"},
+        // The name is taken: the message box that says so stays over the name entry.
+        {"wait shown gui_character_info\n"
+         "key Right\n"
+         "click gui_character_mbu_make\n"
+         "click gui_character_mbu_new_ok\n"
+         "type gui_character_name_input_text Kim\n"
+         "click gui_character_name_input_check\n"
+         "wait stage 29\n"
+         "limit 30\n"
+         "click gui_character_name_input_random\n",
+         "script: line 9: click gui_character_name_input_random failed: the message box \"The Name you input "
+         "is existing, please change for another one.\" is open after 30 frames"},
     };
     for (const auto& [script, reason] : scripts) {
         SCOPED_TRACE(script);
-        Start(script);
+        Start(script, "player2");
         EXPECT_EQ(WaitEnd(), 11) << Output();
         EXPECT_TRUE(Printed(reason)) << Output();
     }
-    EXPECT_TRUE(Printed("stages reached: 1; errors reported: 1\n")) << Output();
+    EXPECT_TRUE(
+        Printed("script: the game says \"The Name you input is existing, please change for another one.\"\n"))
+        << Output();
+    EXPECT_TRUE(Printed("stages reached: 29; errors reported: 1\n")) << Output();
 }
 
 }  // namespace
