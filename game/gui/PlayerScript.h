@@ -8,7 +8,8 @@
 //   wait shown <window>    until the window exists and is visible
 //   wait hidden <window>   until the window is hidden (or does not exist)
 //   wait enabled <window>  until the window is visible and enabled
-//   click <window>         a left click on the window, once it is visible and enabled
+//   click <window>         a left click on the window, once it is visible, enabled and not
+//                          under the message box
 //   doubleclick <window>   the same with a double click
 //   key <key>              a key released: Escape, Enter, PadEnter, Up, Down, Left, Right, Tab,
 //                          Space, Backspace, or a scan code from 1 to 255
