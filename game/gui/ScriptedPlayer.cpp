@@ -145,7 +145,7 @@ private:
         }
     }
 
-    EOutcome WaitFor(const std::string& blocked, std::string& why) {
+    static EOutcome WaitFor(const std::string& blocked, std::string& why) {
         if (blocked.empty()) return EOutcome::Done;
         why = blocked;
         return EOutcome::Waiting;
