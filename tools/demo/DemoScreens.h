@@ -29,6 +29,8 @@ inline constexpr char kLayoutFont[] = "DemoSans-12";
 inline constexpr char kPlainWindowType[] = "DefaultWindow";
 inline constexpr char kButtonType[] = "Orvo/FacButton";
 inline constexpr char kPanelType[] = "Orvo/FacImage";
+// A text the screens write, drawn over what lies below it (a button-based window without pictures).
+inline constexpr char kLabelType[] = "Orvo/FacStaticText";
 inline constexpr char kEditboxType[] = "Orvo/FacEditbox";
 inline constexpr char kMultiLineTextType[] = "Orvo/FacMultiLineEditbox";
 inline constexpr char kListboxType[] = "Orvo/FacListbox";
