@@ -1,0 +1,186 @@
+// The mission mode on the engine started on the demo data: the demo's generated missions played
+// by their scripts, frame by frame, with events reported as the actors would, to completion, to
+// failure and to time-out; the player's ability tables and key bindings the same afterwards
+// however the mission ends; and two runs of the same events frame for frame the same.
+
+#include <functional>
+#include <memory>
+
+#include "data/SystemInfo.h"
+#include "game/match/modes/ModesTestSupport.h"
+#include "match/modes/MissionMode.h"
+
+namespace {
+
+using modestest::ModesEngineTest;
+
+constexpr int32_t kRunMission = 0;       // time used, targets in order, wall hits fail it
+constexpr int32_t kTargetsMission = 10;  // targets hit by the ball, counted at time-out
+constexpr int32_t kSkillsMission = 25;   // abilities given by the process and used
+
+class MissionPlay : public ModesEngineTest {
+protected:
+    void SetUp() override {
+        ModesEngineTest::SetUp();
+        if (HasFatalFailure()) return;
+        SYSTEMINFO->m_ModeType = MODE_MISSION;
+        m_pMode.reset(new MissionMode());
+        std::unique_ptr<MissionTable> table(new MissionTable());
+        ASSERT_TRUE(table->LoadMissionInfo());
+        ASSERT_TRUE(table->LoadMissionLink());
+        m_pMode->SetMissionTable(std::move(table));
+    }
+    void TearDown() override {
+        m_pMode.reset();
+        ModesEngineTest::TearDown();
+    }
+    // Steps frames until the condition holds; false when it did not within the limit.
+    bool RunUntil(const std::function<bool()>& done, int limit = 20000) {
+        for (int frame = 0; frame < limit; ++frame) {
+            if (done()) return true;
+            m_pMode->StepMission();
+            m_Trace = m_Trace * 1099511628211ull ^ uint64_t(m_pMode->m_ProcessState * 1000 + m_pMode->m_ScriptPosition);
+        }
+        return done();
+    }
+    bool RunToState(int32_t state) {
+        return RunUntil([&] { return m_pMode->m_ProcessState == state; });
+    }
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i) m_pMode->StepMission();
+    }
+    bool RunToHub() {
+        return RunUntil([&] { return m_pMode->m_ProcessState == MISSIONSTATE_HUB && m_pMode->m_Script.empty(); });
+    }
+
+    std::unique_ptr<MissionMode> m_pMode;
+    uint64_t m_Trace = 14695981039346656037ull;
+};
+
+TEST_F(MissionPlay, ATimedMissionRunsToItsMedalAndBackToTheHub) {
+    const struct {
+        int framesBeforeHits;
+        int32_t medal;
+    } cases[] = {{120, MEDAL_GOLD}, {1200, MEDAL_SILVER}, {3000, MEDAL_BRONZE}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.framesBeforeHits);
+        ASSERT_TRUE(m_pMode->StartMission(kRunMission));
+        EXPECT_EQ(m_pMode->m_ProcessState, MISSIONSTATE_STARTED);
+        ASSERT_TRUE(RunToState(MISSIONSTATE_RUNNING));
+        Frames(c.framesBeforeHits);
+        m_pMode->CheckProcessObjectEvent(2, 1);  // out of order: nothing
+        m_pMode->CheckProcessObjectEvent(1, 1);
+        m_pMode->CheckProcessObjectEvent(2, 1);
+        EXPECT_EQ(m_pMode->m_Progress.Sum(kMissionEventCollision), 2);
+        ASSERT_TRUE(RunToState(MISSIONSTATE_RESULT));
+        EXPECT_TRUE(m_pMode->m_bSuccess);
+        EXPECT_EQ(m_pMode->m_Medal, c.medal);
+        EXPECT_NEAR(m_pMode->m_ResultValue, c.framesBeforeHits * 100 / 60, 5);
+        ASSERT_FALSE(m_pMode->m_SentResults.empty());
+        EXPECT_EQ(m_pMode->m_SentResults.back().first, kRunMission);
+        EXPECT_FLOAT_EQ(m_pMode->m_SentResults.back().second, m_pMode->m_ResultValue);
+        ASSERT_TRUE(RunToHub());
+        EXPECT_EQ(m_pMode->m_MissionId, kNoMission);
+        EXPECT_TRUE(m_pMode->m_Processes.empty());
+    }
+    EXPECT_EQ(m_pMode->m_SentResults.size(), std::size(cases));
+}
+
+TEST_F(MissionPlay, FailuresEndTheMissionWithoutAResult) {
+    const struct {
+        const char* what;
+        int32_t mission;
+        std::function<void(MissionMode&)> events;
+    } cases[] = {
+        {"the ball hits the wall three times", kRunMission,
+         [](MissionMode& mode) {
+             for (int i = 0; i < 3; ++i) mode.CheckProcessSurfaceEvent(OrvoString("walls"), 2);
+         }},
+        {"the time runs out", kRunMission, [](MissionMode&) {}},
+        {"a player, not the ball, hits a target", kTargetsMission,
+         [](MissionMode& mode) { mode.CheckProcessObjectEvent(1, 1); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(m_pMode->StartMission(c.mission));
+        ASSERT_TRUE(RunToState(MISSIONSTATE_RUNNING));
+        c.events(*m_pMode);
+        ASSERT_TRUE(RunToState(MISSIONSTATE_RESULT));
+        EXPECT_FALSE(m_pMode->m_bSuccess);
+        EXPECT_EQ(m_pMode->m_Medal, MEDAL_NONE);
+        ASSERT_TRUE(RunToHub());
+    }
+    EXPECT_TRUE(m_pMode->m_SentResults.empty());
+}
+
+TEST_F(MissionPlay, AProcessWithoutRulesIsScoredAtTimeOut) {
+    ASSERT_TRUE(m_pMode->StartMission(kTargetsMission));
+    ASSERT_TRUE(RunToState(MISSIONSTATE_RUNNING));
+    m_pMode->CheckProcessObjectEvent(1, 2);
+    m_pMode->CheckProcessObjectEvent(2, 2);
+    Frames(60);
+    EXPECT_EQ(m_pMode->m_ProcessState, MISSIONSTATE_RUNNING);  // no rule ends it early
+    ASSERT_TRUE(RunToState(MISSIONSTATE_RESULT));
+    EXPECT_TRUE(m_pMode->m_bSuccess);
+    EXPECT_FLOAT_EQ(m_pMode->m_ResultValue, 2.0f);
+    EXPECT_EQ(m_pMode->m_Medal, MEDAL_SILVER);
+}
+
+TEST_F(MissionPlay, ThePlayersAbilitiesAndBindingsAreTheSameAfterwards) {
+    CAccountInfo& account = SYSTEMINFO->m_Account;
+    account.m_SelectedChar = 0;
+    CAccountChar& own = account.m_Chars[0];
+    own.m_BagTabs[14] = {{0, 1500}, {1, 1600}};
+    own.m_BagTabs[15] = {{100, 77}};
+    own.m_TabSlots[14] = {{14, 1}, {16, 0}};
+    own.m_TabSlots[2] = {{3, 9}};
+    CBagSlotMap tables[kBagTabCount], bindings[kBagTabCount];
+    for (int k = 0; k < kBagTabCount; ++k) {
+        tables[k] = own.m_BagTabs[k];
+        bindings[k] = own.m_TabSlots[k];
+    }
+    auto same = [&] {
+        for (int k = 0; k < kBagTabCount; ++k)
+            if (own.m_BagTabs[k] != tables[k] || own.m_TabSlots[k] != bindings[k]) return false;
+        return true;
+    };
+    // Ended by its script, by the screen's stop and by the mode going away mid-mission.
+    for (int ending = 0; ending < 3; ++ending) {
+        SCOPED_TRACE(ending);
+        ASSERT_TRUE(m_pMode->StartMission(kSkillsMission));
+        ASSERT_TRUE(RunToState(MISSIONSTATE_RUNNING));
+        EXPECT_EQ(own.m_BagTabs[14], (CBagSlotMap{{0, 1001}}));  // only X_Slot, at index 0, key 15
+        EXPECT_EQ(own.m_TabSlots[14], (CBagSlotMap{{15, 0}}));
+        EXPECT_EQ(own.m_BagTabs[13], (CBagSlotMap{{0, 2001}}));
+        EXPECT_TRUE(own.m_BagTabs[15].empty());
+        if (ending == 0) {
+            m_pMode->CheckProcessAction(kMissionEventAction, MissionEventRecord{1, 1001});
+            m_pMode->CheckProcessAction(kMissionEventAction, MissionEventRecord{1, 2001});
+            ASSERT_TRUE(RunToState(MISSIONSTATE_RESULT));  // scored at time-out
+            EXPECT_EQ(m_pMode->m_Medal, MEDAL_GOLD);
+            ASSERT_TRUE(RunToHub());
+        } else if (ending == 1) {
+            m_pMode->EndMission();
+        } else {
+            m_pMode.reset();
+        }
+        EXPECT_TRUE(same());
+    }
+}
+
+TEST_F(MissionPlay, TheSameEventsGiveTheSameCourseFrameForFrame) {
+    uint64_t traces[2] = {};
+    for (uint64_t& trace : traces) {
+        m_Trace = 14695981039346656037ull;
+        ASSERT_TRUE(m_pMode->StartMission(kRunMission));
+        ASSERT_TRUE(RunToState(MISSIONSTATE_RUNNING));
+        Frames(90);
+        m_pMode->CheckProcessObjectEvent(1, 1);
+        m_pMode->CheckProcessObjectEvent(2, 1);
+        ASSERT_TRUE(RunToHub());
+        trace = m_Trace;
+    }
+    EXPECT_EQ(traces[0], traces[1]);
+}
+
+}  // namespace
