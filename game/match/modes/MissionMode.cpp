@@ -55,6 +55,10 @@ int32_t MissionMode::Fps() const {
 
 // ---- Stage and frame ----
 
+const char* const* MissionMode::ResourceGroups() const {
+    return kMissionGroups;
+}
+
 int32_t MissionMode::BuildStage() {
     const bool lastStep = m_BuildStep == 10;
     if (m_BuildStep == -1) {

@@ -185,6 +185,9 @@ public:
     // Frames left of the pause between a completed process and its end (-1: none).
     int32_t m_CompletionDelay = -1;
 
+protected:
+    const char* const* ResourceGroups() const override;
+
 private:
     int32_t Fps() const;
     void ExecuteCommand(const MissionScriptCommand& command);
