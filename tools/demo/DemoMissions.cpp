@@ -160,4 +160,94 @@ std::map<std::string, std::string> MissionDocuments() {
     return docs;
 }
 
+
+ScreenEntry MissionScreen() {
+    ScreenEntry screen;
+    screen.layout = "mission";
+    screen.folder = "gamegui/Mission";
+    std::vector<std::string>& w = screen.windows;
+    const char* const pages[] = {"list", "mission", "pause", "description", "bg", "msg", "ctrl", "control",
+                                 "say", "result", "failed"};
+    for (const char* page : pages) w.push_back(std::string("gui_mission_") + page);
+    for (const char* name :
+         {"gui_mission_message_text", "gui_mission_message_ok", "gui_mission_message_yes", "gui_mission_message_no",
+          "gui_mission_message_confirm", "gui_mission_message_cancel", "gui_mission_ctrl_pause",
+          "gui_mission_ctrl_stop", "gui_mission_ctrl_skip", "gui_mission_ctrl_guide", "gui_mission_control_one",
+          "gui_mission_control_two", "gui_mission_control_v", "gui_mission_say_text", "gui_mission_mission_start",
+          "gui_mission_mission_back", "gui_mission_pause_resume", "gui_mission_pause_restart",
+          "gui_mission_list_finish_text", "gui_mission_list_pai0_text", "gui_mission_list_pai1_text",
+          "gui_mission_list_pai2_text", "gui_mission_mission_mode", "gui_mission_mission_icon",
+          "gui_mission_mission_text", "gui_mission_mission_best_pai", "gui_mission_mission_best_text",
+          "gui_mission_mission_serverbest_pai", "gui_mission_mission_serverbest_text",
+          "gui_mission_mission_name_text", "gui_mission_description_text", "gui_mission_result_mode",
+          "gui_mission_result_icon", "gui_mission_result_text", "gui_mission_result_pai",
+          "gui_mission_result_best_pai", "gui_mission_result_best_text", "gui_mission_result_rewald",
+          "gui_mission_result_rewald_text", "gui_mission_result_serverbest_pai",
+          "gui_mission_result_serverbest_text", "gui_mission_result_name_text"})
+        w.push_back(name);
+    for (int i = 0; i < 3; ++i)
+        for (const char* part : {"goal_text", "rewald_text", "down", "rewald"})
+            w.push_back(std::string("gui_mission_mission_") + part + std::to_string(i));
+    for (const char* page : {"list", "description", "result"})
+        for (const char* title : {"_tital0", "_tital1", "_tital0_kq", "_tital1_kq"})
+            w.push_back(std::string("gui_mission_") + page + title);
+    for (const char* column : {"basic", "advance"})
+        for (int row = 0; row < 7; ++row)
+            for (const char* part : {"_pai", "_select", "_icon", "_mod"}) {
+                const std::string name = std::string("gui_mission_list_") + column + part + std::to_string(row);
+                w.push_back(name);
+                screen.parents[name] = "gui_mission_list";
+                if (std::string(part) != "_select") continue;
+                screen.events.push_back({name, "MouseClick", "OnSelectClick"});
+                screen.events.push_back({name, "MouseDoubleClick", "OnSelectDbBClick"});
+                screen.events.push_back({name, "MouseEnter", "OnSelectEnter"});
+                screen.events.push_back({name, "MouseLeave", "OnSelectLeave"});
+            }
+    for (const char* name : {"gui_mission_message_text", "gui_mission_message_ok", "gui_mission_message_yes",
+                             "gui_mission_message_no", "gui_mission_message_confirm", "gui_mission_message_cancel"})
+        screen.parents[name] = "gui_mission_msg";
+    screen.types["gui_mission_description_text"] = kMultiLineTextType;
+    screen.types["gui_mission_say_text"] = kMultiLineTextType;
+    screen.types["gui_mission_message_text"] = kMultiLineTextType;
+    const struct {
+        const char* window;
+        const char* handler;
+    } buttons[] = {{"gui_mission_message_ok", "OnClickMessageOK"},
+                   {"gui_mission_message_yes", "OnClickMessageYes"},
+                   {"gui_mission_message_no", "OnClickMessageNo"},
+                   {"gui_mission_message_confirm", "OnClickMessageConfirm"},
+                   {"gui_mission_message_cancel", "OnClickMessageCancel"},
+                   {"gui_mission_ctrl_pause", "OnButtonPause"},
+                   {"gui_mission_ctrl_stop", "OnButtonStop"},
+                   {"gui_mission_ctrl_skip", "OnButtonSkip"},
+                   {"gui_mission_ctrl_guide", "OnButtonGuide"},
+                   {"gui_mission_mission_start", "OnButtonStart"},
+                   {"gui_mission_mission_back", "OnButtonBack"},
+                   {"gui_mission_pause_resume", "OnButtonResume"},
+                   {"gui_mission_pause_restart", "OnButtonRestart"},
+                   {"gui_mission_control_v", "OnButtonV"}};
+    for (const auto& button : buttons) {
+        screen.types[button.window] = kButtonType;
+        screen.events.push_back({button.window, "MouseClick", button.handler});
+    }
+    screen.events.push_back({"gui_mission_ctrl", "MouseEnter", "OnCtrlBGEnter"});
+    screen.events.push_back({"gui_mission_ctrl", "MouseLeave", "OnCtrlBGLeave"});
+    screen.events.push_back({"gui_mission_control_one", "MouseClick", "OnButtonOneHand"});
+    screen.events.push_back({"gui_mission_control_one", "MouseEnter", "OnOneHandEnter"});
+    screen.events.push_back({"gui_mission_control_one", "MouseLeave", "OnOneHandLeave"});
+    screen.events.push_back({"gui_mission_control_two", "MouseClick", "OnButtonTwoHand"});
+    screen.events.push_back({"gui_mission_control_two", "MouseEnter", "OnTwoHandEnter"});
+    screen.events.push_back({"gui_mission_control_two", "MouseLeave", "OnTwoHandLeave"});
+    screen.handlers = {"OnSelectClick",     "OnSelectDbBClick",      "OnSelectEnter",      "OnSelectLeave",
+                       "OnButtonEnter",     "OnButtonExit",          "OnButtonBack",       "OnButtonStart",
+                       "OnButtonGuide",     "OnButtonStop",          "OnButtonPause",      "OnButtonSkip",
+                       "OnButtonPlayAgain", "OnButtonResume",        "OnButtonRestart",    "OnButtonRetry",
+                       "OnButtonQuit",      "OnButtonQuitDesc",      "OnCtrlBGEnter",      "OnCtrlBGLeave",
+                       "OnClickMessageOK",  "OnClickMessageYes",     "OnClickMessageNo",   "OnClickMessageConfirm",
+                       "OnClickMessageCancel", "OnButtonV",          "OnButtonOneHand",    "OnButtonTwoHand",
+                       "OnOneHandEnter",    "OnTwoHandEnter",        "OnOneHandLeave",     "OnTwoHandLeave",
+                       "TipsEnter",         "TipsLeave",             "TipsMove"};
+    return screen;
+}
+
 }  // namespace demo

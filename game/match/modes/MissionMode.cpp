@@ -7,9 +7,11 @@
 #include "data/GameSettings.h"
 #include "data/MissionMapCells.h"
 #include "data/SystemInfo.h"
+#include "gui/GUIState.h"
+#include "gui/StageMission.h"
 #include "match/MatchActors.h"
 #include "match/SceneObjects.h"
-#include "match/modes/MissionControl.h"
+#include "match/MissionControl.h"
 #include "system/GameClient.h"
 
 MissionMode* g_pMissionMode = nullptr;
@@ -72,13 +74,24 @@ int32_t MissionMode::BuildStage() {
     m_pMissionTable->LoadMissionLink();
     m_pMissionTable->LoadMissionInfo();
     if (m_pNpcs != nullptr) m_pNpcs->CreateCoach(OrvoWString(u"Coach"));
+    CreatePanel();
     m_CurrentProcess = -1;
     m_MissionName = OrvoString();
     return -1;
 }
 
+void MissionMode::CreatePanel() {
+    m_pPanel.reset(new CMissionPanel(this));
+    if (GUIState() != nullptr && GUIState()->IsLoaded()) m_pPanel->BuildLayout(false, nullptr);
+    m_pPanel->OnCreate();
+    m_pPanel->OnEnter(0);
+    m_pScreen = m_pPanel.get();
+}
+
 void MissionMode::ReleaseStage() {
     RestoreOwnSettings();
+    if (m_pScreen == m_pPanel.get()) m_pScreen = nullptr;
+    m_pPanel.reset();
     m_MissionTask.Stop();
     m_ResultTask.Stop();
     m_ScriptPosition = -1;
@@ -113,6 +126,7 @@ void MissionMode::StepMission() {
     StepCounters();
     StepMissionTask();
     RunScript();
+    if (m_pPanel != nullptr) m_pPanel->Update();
 }
 
 void MissionMode::EndMatch(int32_t kind) {
@@ -154,6 +168,7 @@ void MissionMode::ResetToHub() {
     m_MissionId = kNoMission;
     m_MissionName = OrvoString();
     m_ResultType = -1;
+    m_bResultShown = false;
     m_ProcessState = MISSIONSTATE_HUB;
     m_bControlEnabled = false;
     m_Processes.clear();
@@ -181,6 +196,7 @@ bool MissionMode::StartMission(int32_t id) {
     m_Medal = MEDAL_NONE;
     m_bNewRecord = false;
     m_RecordKind = 0;
+    m_bResultShown = false;
     SaveOwnSettings();
     LoadMissionData();
     LoadScript();
@@ -678,7 +694,16 @@ void MissionMode::SendResult() {
     GAMECLIENT->SendMissionEnd(uint32_t(SYSTEMINFO->GetLocalCharacterId()), uint32_t(m_MissionId), bits, 0);
 }
 
+CMissionResultBlock MissionMode::GetResultBlock() const {
+    CMissionResultBlock block;
+    block.m_Value = m_ResultValue;
+    block.m_Medal = m_Medal;
+    block.m_bNewRecord = m_bNewRecord;
+    return block;
+}
+
 void MissionMode::ShowResult() {
+    m_bResultShown = true;
     ShowInterface(false);
     ClearEffectRoots();
     std::vector<OrvoString> effects;

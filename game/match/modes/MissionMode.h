@@ -26,23 +26,12 @@
 
 #include "data/AccountInfo.h"
 #include "match/MissionRecords.h"
+#include "match/MissionScreen.h"
 #include "match/MissionTable.h"
 #include "match/modes/GameMode.h"
 #include "match/modes/MissionData.h"
 #include "match/modes/MissionNpcs.h"
 #include "match/modes/MissionRules.h"
-
-// What the mode shows on the mission screen and its counter display (null: nothing shown).
-class CMissionScreenHooks {
-public:
-    virtual ~CMissionScreenHooks() = default;
-    virtual void ShowSay(const OrvoWString& text) = 0;
-    virtual void UpdateServerBest(int32_t missionId) = 0;
-    virtual void ShowStat(bool shown, const std::string& text) = 0;
-    virtual void ShowInterface(bool shown) = 0;
-    // The result phase's effects by name, in the order shown.
-    virtual void ShowResultEffects(const std::vector<OrvoString>& effects) = 0;
-};
 
 inline constexpr int32_t kNoMission = 69;
 
@@ -57,7 +46,9 @@ enum EMissionState {
     MISSIONSTATE_RESULT = 8,
 };
 
-class MissionMode : public GameMode, public CMissionNpcHost {
+class CMissionPanel;
+
+class MissionMode : public GameMode, public CMissionNpcHost, public CMissionScreenHost {
 public:
     MissionMode();
     ~MissionMode() override;
@@ -81,12 +72,12 @@ public:
     // ---- Life cycle ----
     void ResetToHub();
     // False, changing nothing, for an id outside 0..68 or a record out of range.
-    bool StartMission(int32_t id);
-    void RestartMission();
-    void EndMission();
-    bool PauseMission();
-    bool ResumeMission();
-    void SkipCommand();
+    bool StartMission(int32_t id) override;
+    void RestartMission() override;
+    void EndMission() override;
+    bool PauseMission() override;
+    bool ResumeMission() override;
+    void SkipCommand() override;
     void JumpToCommand(int32_t kind);
     void RunScript();
     void LoadMissionData();
@@ -115,18 +106,31 @@ public:
     // ---- Services ----
     void Say(const OrvoWString& text) override;
     void SetTalker(int32_t npcNumber) override { m_Talker = npcNumber; }
-    void ResumeTalker();
+    void ResumeTalker() override;
     // The coach for "COACH", "Coach" and "coach" (kMissionCoachId), else a character's number.
     int32_t FindActorByName(const OrvoWString& name) const;
     uint32_t GetBallCollideMask() const;
     uint32_t GetPlayerCollideMask() const;
     void SetNpcs(CMissionNpcs* npcs) { m_pNpcs = npcs; }
     void SetScreenHooks(CMissionScreenHooks* hooks) { m_pScreen = hooks; }
+    // The mission screen: made with the stage (its windows built when the GUI is loaded),
+    // followed every frame, deleted with the stage.
+    void CreatePanel();
+    CMissionPanel* GetPanel() const { return m_pPanel.get(); }
 
-    const MissionInfo& GetCurrentMission() const;
+    // ---- What the mission screen reads and asks ----
+    void LeaveMissions() override { EndMatch(END_RESULT); }
+    void SetInputEnabled(bool enabled) override { m_bInputEnabled = enabled; }
+    int32_t GetProcessState() const override { return m_ProcessState; }
+    bool HasRecords() const override { return m_bRecordsReceived; }
+    bool IsResultReady() const override { return m_bResultShown; }
+    bool IsSucceeded() const override { return m_bSuccess; }
+    CMissionResultBlock GetResultBlock() const override;
+
+    const MissionInfo& GetCurrentMission() const override;
     const MissionProcessComplete& GetCurrentCompletion() const;
     const MissionProcessInfo* GetCurrentProcess() const;
-    MissionTable* GetMissionTable() const { return m_pMissionTable.get(); }
+    MissionTable* GetMissionTable() const override { return m_pMissionTable.get(); }
     // The table the mode reads (the stage build makes its own from the language folder).
     void SetMissionTable(std::unique_ptr<MissionTable> table) { m_pMissionTable = std::move(table); }
 
@@ -150,6 +154,7 @@ public:
     int32_t m_Medal = MEDAL_NONE;
     bool m_bNewRecord = false;
     int32_t m_RecordKind = 0;
+    bool m_bResultShown = false;
     bool m_bRecordsReceived = false;
     int32_t m_ScriptPosition = -1;
     std::vector<MissionScriptCommand> m_Script;
@@ -215,6 +220,7 @@ private:
     void CheckObjectOfType(int32_t objectType, int32_t id, int32_t actorType, int32_t score);
 
     std::unique_ptr<MissionTable> m_pMissionTable;
+    std::unique_ptr<CMissionPanel> m_pPanel;
     CMissionNpcs* m_pNpcs = nullptr;
     CMissionScreenHooks* m_pScreen = nullptr;
     // The player's own ability tables and key bindings while a mission holds them.

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "match/modes/MissionControl.h"
+#include "match/MissionControl.h"
 #include "support/TempFolder.h"
 
 namespace {

@@ -8,6 +8,7 @@
 
 #include "data/SystemInfo.h"
 #include "game/match/modes/ModesTestSupport.h"
+#include "gui/StageMission.h"
 #include "match/modes/MissionMode.h"
 
 namespace {
@@ -181,6 +182,114 @@ TEST_F(MissionPlay, TheSameEventsGiveTheSameCourseFrameForFrame) {
         trace = m_Trace;
     }
     EXPECT_EQ(traces[0], traces[1]);
+}
+
+}  // namespace
+
+namespace {
+
+// The mission screen on the same mode, without the GUI's windows: what it shows follows the
+// mode's states, and its contents are worked out from the demo's mission table.
+class MissionScreen : public MissionPlay {
+protected:
+    void SetUp() override {
+        MissionPlay::SetUp();
+        if (HasFatalFailure()) return;
+        CMissionPanel::ResetCtrlState();
+        m_pMode->CreatePanel();
+        m_pPanel = m_pMode->GetPanel();
+        ASSERT_NE(m_pPanel, nullptr);
+    }
+    CMissionPanel* m_pPanel = nullptr;
+};
+
+TEST_F(MissionScreen, ThePagesAndTheControlBarFollowTheMission) {
+    m_pMode->StepMission();
+    EXPECT_EQ(m_pPanel->m_VisibleMask, 0);  // no records yet: the list waits
+    m_pMode->OnMissionRecords(0, nullptr, 0);
+    m_pMode->StepMission();
+    EXPECT_EQ(m_pPanel->m_VisibleMask, 0x1);
+    EXPECT_EQ(CMissionPanel::LastCtrlState(), 1);
+    ASSERT_TRUE(m_pMode->StartMission(kRunMission));
+    std::vector<int32_t> states;
+    ASSERT_TRUE(RunUntil([&] {
+        if (states.empty() || states.back() != CMissionPanel::LastCtrlState())
+            states.push_back(CMissionPanel::LastCtrlState());
+        return m_pMode->m_ProcessState == MISSIONSTATE_RUNNING;
+    }));
+    EXPECT_EQ(states, (std::vector<int32_t>{1, 4, 5, 6}));
+    EXPECT_EQ(m_pPanel->m_CtrlMask, 11);  // pause, stop and guide; no skip while playing
+    EXPECT_TRUE(m_pPanel->m_VisibleMask & 0x8);
+    m_pMode->CheckProcessObjectEvent(1, 1);
+    m_pMode->CheckProcessObjectEvent(2, 1);
+    ASSERT_TRUE(RunUntil([&] { return CMissionPanel::LastCtrlState() == 10; }));
+    EXPECT_EQ(m_pPanel->m_VisibleMask & 0x10, 0x10);  // the result page
+    ASSERT_TRUE(RunToHub());
+    ASSERT_TRUE(m_pMode->StartMission(kRunMission));
+    ASSERT_TRUE(RunToState(MISSIONSTATE_RUNNING));
+    for (int i = 0; i < 3; ++i) m_pMode->CheckProcessSurfaceEvent(OrvoString("walls"), 2);
+    ASSERT_TRUE(RunUntil([&] { return CMissionPanel::LastCtrlState() == 11; }));
+    EXPECT_EQ(m_pPanel->m_VisibleMask & 0x14, 0x4);  // the failed page, not the result page
+}
+
+TEST_F(MissionScreen, TheSayBoxHoldsTheTalkerUntilItCloses) {
+    m_pMode->SetTalker(7);
+    m_pMode->Say(OrvoWString(u"Kick it!"));
+    EXPECT_TRUE(m_pPanel->m_bSayOpen);
+    EXPECT_FALSE(m_pMode->m_bInputEnabled);
+    EXPECT_TRUE(m_pPanel->m_VisibleMask & 0x80);
+    m_pPanel->CloseSay();
+    EXPECT_FALSE(m_pPanel->m_bSayOpen);
+    EXPECT_TRUE(m_pMode->m_bInputEnabled);
+    EXPECT_EQ(m_pMode->m_Talker, -1);
+}
+
+TEST_F(MissionScreen, ResultsMedalsAndRewardsAreWorkedOutAsShown) {
+    const struct {
+        float value;
+        int32_t cell;
+        const char* text;
+    } formats[] = {{6000.0f, 0, "01:00.00"}, {12345.0f, 0, "02:03.45"}, {0.0f, 0, ""},
+                   {0.00000001f, 0, ""},     {7.9f, 10, "7"},           {-3.0f, 30, "+3"},
+                   {5.0f, 4, ""}};
+    for (const auto& f : formats)
+        EXPECT_STREQ(m_pPanel->FormatResult(f.value, f.cell).c_str(), f.text) << f.value << " at " << f.cell;
+    MissionInfo timed;
+    timed.TYPE = 1;
+    timed.GOLD = 30;
+    timed.SILVER = 45;
+    timed.BRONZE = 60;
+    MissionInfo counted;
+    counted.GOLD = 10;
+    counted.SILVER = 5;
+    counted.BRONZE = 3;
+    EXPECT_EQ(CMissionPanel::GetMedal(timed, 45.0f), MEDAL_SILVER);
+    EXPECT_EQ(CMissionPanel::GetMedal(timed, 61.0f), MEDAL_NONE);
+    EXPECT_EQ(CMissionPanel::GetMedal(counted, 10.0f), MEDAL_GOLD);
+    EXPECT_EQ(CMissionPanel::GetMedal(counted, 0.0f), MEDAL_NONE);
+    EXPECT_STREQ(CMissionPanel::ScaleRewardNumber(OrvoString("300 coins"), 2).c_str(), "150 coins");
+    EXPECT_STREQ(CMissionPanel::ScaleRewardNumber(OrvoString("get 300 coins"), 0).c_str(), "get 0 coins");
+    EXPECT_STREQ(CMissionPanel::ScaleRewardNumber(OrvoString("a shirt"), 2).c_str(), "a shirt");
+    EXPECT_EQ(CMissionPanel::GetListCellWidget(3, 1, "_select"), "gui_mission_list_advance_select3");
+    EXPECT_STREQ(CMissionPanel::GetCellName(11).c_str(), "C2");
+    EXPECT_EQ(MissionPanel_KindImage(false, true, true, 6, 1), "set:mission_09 image:challenge2_b");
+    EXPECT_EQ(MissionPanel_IconImage(false, false, 6, 1), "set:mission_15 image:icon_a_6_g");
+}
+
+TEST_F(MissionScreen, AMissionOpensAfterTheOneBeforeItAndSixBasicOnesLetThePlayerLeave) {
+    MissionTable& table = *m_pMode->GetMissionTable();
+    EXPECT_TRUE(m_pPanel->IsCellAvailable(0, 0));
+    EXPECT_FALSE(m_pPanel->IsCellAvailable(1, 0));
+    EXPECT_FALSE(m_pPanel->IsCellAvailable(0, 1));  // no advanced mission at A2
+    EXPECT_EQ(m_pPanel->FindFirstOpenMission(), 0);
+    table.m_Missions[0].m_Cleared = true;
+    EXPECT_TRUE(m_pPanel->IsCellAvailable(1, 0));
+    EXPECT_EQ(m_pPanel->FindFirstOpenMission(), 5);
+    m_pPanel->m_SelectedCell = 0;
+    EXPECT_EQ(m_pPanel->FindNextMission(), 5);
+    EXPECT_FALSE(m_pPanel->CanLeaveMissions());
+    for (int32_t id : {5, 10, 15, 20, 25}) table.m_Missions[id].m_Cleared = true;
+    EXPECT_TRUE(m_pPanel->CanLeaveMissions());
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "match/modes/MissionControl.h"
+#include "match/MissionControl.h"
 
 #include <fstream>
 #include <sstream>
