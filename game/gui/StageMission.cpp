@@ -39,14 +39,20 @@ enum EMissionPage : uint16_t {
 const struct {
     uint16_t bit;
     const char* window;
-} kPages[] = {{PAGE_LIST, "gui_mission_list"},       {PAGE_MISSION, "gui_mission_mission"},
-              {PAGE_FAILED, "gui_mission_failed"},   {PAGE_CTRL, "gui_mission_ctrl"},
-              {PAGE_RESULT, "gui_mission_result"},   {PAGE_PAUSE, "gui_mission_pause"},
-              {PAGE_CONTROL, "gui_mission_control"}, {PAGE_SAY, "gui_mission_say"},
-              {PAGE_DESCRIPTION, "gui_mission_description"}, {PAGE_BG, "gui_mission_bg"}};
+} kPages[] = {{PAGE_LIST, "gui_mission_list"},
+              {PAGE_MISSION, "gui_mission_mission"},
+              {PAGE_FAILED, "gui_mission_failed"},
+              {PAGE_CTRL, "gui_mission_ctrl"},
+              {PAGE_RESULT, "gui_mission_result"},
+              {PAGE_PAUSE, "gui_mission_pause"},
+              {PAGE_CONTROL, "gui_mission_control"},
+              {PAGE_SAY, "gui_mission_say"},
+              {PAGE_DESCRIPTION, "gui_mission_description"},
+              {PAGE_BG, "gui_mission_bg"}};
 
-const char* const kMessageButtons[] = {"gui_mission_message_ok", "gui_mission_message_yes", "gui_mission_message_no",
-                                       "gui_mission_message_confirm", "gui_mission_message_cancel"};
+const char* const kMessageButtons[] = {"gui_mission_message_ok", "gui_mission_message_yes",
+                                       "gui_mission_message_no", "gui_mission_message_confirm",
+                                       "gui_mission_message_cancel"};
 // The buttons of each message text (bits in kMessageButtons' order).
 constexpr uint32_t kQuitText = 1347, kFinishFirstText = 1364, kLobbyText = 1373;
 
@@ -159,12 +165,13 @@ void CMissionPanel::OnCreate() {
     const struct {
         const char* window;
         ORVOGUI::EBasePoint point;
-    } points[] = {{"gui_mission_list", ORVOGUI::EBasePoint(5)},   {"gui_mission_mission", ORVOGUI::EBasePoint(5)},
-                  {"gui_mission_pause", ORVOGUI::EBasePoint(5)},  {"gui_mission_description", ORVOGUI::EBasePoint(5)},
-                  {"gui_mission_bg", ORVOGUI::EBasePoint(5)},     {"gui_mission_msg", ORVOGUI::EBasePoint(5)},
-                  {"gui_mission_ctrl", ORVOGUI::EBasePoint(1)},   {"gui_mission_control", ORVOGUI::EBasePoint(1)},
-                  {"gui_mission_say", ORVOGUI::EBasePoint(5)},    {"gui_mission_result", ORVOGUI::EBasePoint(6)},
-                  {"gui_mission_failed", ORVOGUI::EBasePoint(5)}};
+    } points[] = {
+        {"gui_mission_list", ORVOGUI::EBasePoint(5)},  {"gui_mission_mission", ORVOGUI::EBasePoint(5)},
+        {"gui_mission_pause", ORVOGUI::EBasePoint(5)}, {"gui_mission_description", ORVOGUI::EBasePoint(5)},
+        {"gui_mission_bg", ORVOGUI::EBasePoint(5)},    {"gui_mission_msg", ORVOGUI::EBasePoint(5)},
+        {"gui_mission_ctrl", ORVOGUI::EBasePoint(1)},  {"gui_mission_control", ORVOGUI::EBasePoint(1)},
+        {"gui_mission_say", ORVOGUI::EBasePoint(5)},   {"gui_mission_result", ORVOGUI::EBasePoint(6)},
+        {"gui_mission_failed", ORVOGUI::EBasePoint(5)}};
     for (const auto& p : points)
         if (Exists(p.window)) gui::Widget(p.window).SetBasePointAlignment(p.point);
 }
@@ -173,35 +180,37 @@ void CMissionPanel::Update() {
     if (m_pHost == nullptr) return;
     const int32_t state = m_pHost->GetProcessState();
     switch (state) {
-    case 0:
-        m_LastProcessState = 0;
-        if (m_pHost->HasRecords() && (m_VisibleMask & (PAGE_LIST | PAGE_MISSION | PAGE_CONTROL)) == 0) {
-            ShowList(true);
-            SetCtrlState(1);
-        }
-        break;
-    case 3:
-    case 4:
-    case 5:
-        if (m_LastProcessState != state) {
+        case 0:
+            m_LastProcessState = 0;
+            if (m_pHost->HasRecords() && (m_VisibleMask & (PAGE_LIST | PAGE_MISSION | PAGE_CONTROL)) == 0) {
+                ShowList(true);
+                SetCtrlState(1);
+            }
+            break;
+        case 3:
+        case 4:
+        case 5:
+            if (m_LastProcessState != state) {
+                m_LastProcessState = state;
+                SetCtrlState(state + 1);
+            }
+            break;
+        case 8:
+            if (m_LastProcessState == 8) break;
+            SetCtrlState(9);
+            if (!m_pHost->IsResultReady()) break;
+            m_LastProcessState = 8;
+            if (m_pHost->IsSucceeded()) {
+                ShowResult(true);
+                SetCtrlState(10);
+            } else {
+                ShowFailed(true);
+                SetCtrlState(11);
+            }
+            break;
+        default:
             m_LastProcessState = state;
-            SetCtrlState(state + 1);
-        }
-        break;
-    case 8:
-        if (m_LastProcessState == 8) break;
-        SetCtrlState(9);
-        if (!m_pHost->IsResultReady()) break;
-        m_LastProcessState = 8;
-        if (m_pHost->IsSucceeded()) {
-            ShowResult(true);
-            SetCtrlState(10);
-        } else {
-            ShowFailed(true);
-            SetCtrlState(11);
-        }
-        break;
-    default: m_LastProcessState = state; break;
+            break;
     }
 }
 
@@ -215,7 +224,8 @@ void CMissionPanel::ReleaseRewardIcons() {
 
 // ---- Pages ----
 
-void CMissionPanel::SwitchPage(uint16_t own, const std::vector<const char*>& windows, uint16_t closes, bool show) {
+void CMissionPanel::SwitchPage(uint16_t own, const std::vector<const char*>& windows, uint16_t closes,
+                               bool show) {
     ShowChildren("gui_mission", true);
     for (const auto& page : kPages)
         if (closes & page.bit) {
@@ -282,9 +292,10 @@ void CMissionPanel::ShowPause(bool show) {
 }
 
 void CMissionPanel::ShowDescription(bool show) {
-    SwitchPage(PAGE_DESCRIPTION, {"gui_mission_description"},
-               PAGE_BG | PAGE_MISSION | PAGE_RESULT | PAGE_LIST | PAGE_CONTROL | PAGE_SAY | PAGE_PAUSE | PAGE_FAILED,
-               show);
+    SwitchPage(
+        PAGE_DESCRIPTION, {"gui_mission_description"},
+        PAGE_BG | PAGE_MISSION | PAGE_RESULT | PAGE_LIST | PAGE_CONTROL | PAGE_SAY | PAGE_PAUSE | PAGE_FAILED,
+        show);
     if (show) ShowTitles("description");
 }
 
@@ -337,25 +348,26 @@ void CMissionPanel::SetCtrlState(int32_t state) {
     if (state == g_LastCtrlState) return;
     g_LastCtrlState = state;
     switch (state) {
-    case 1:
-    case 2:
-    case 8:
-    case 9:
-    case 10:
-    case 11:
-        ShowChildren("gui_mission_ctrl", false);
-        m_VisibleMask &= uint16_t(~PAGE_CTRL);
-        break;
-    case 3:
-    case 4:
-    case 5:
-    case 7:
-    case 6:
-        ShowChildren("gui_mission_ctrl", true);
-        m_VisibleMask |= PAGE_CTRL;
-        SetCtrlButtons(state == 6 ? 11 : 0);
-        break;
-    default: break;
+        case 1:
+        case 2:
+        case 8:
+        case 9:
+        case 10:
+        case 11:
+            ShowChildren("gui_mission_ctrl", false);
+            m_VisibleMask &= uint16_t(~PAGE_CTRL);
+            break;
+        case 3:
+        case 4:
+        case 5:
+        case 7:
+        case 6:
+            ShowChildren("gui_mission_ctrl", true);
+            m_VisibleMask |= PAGE_CTRL;
+            SetCtrlButtons(state == 6 ? 11 : 0);
+            break;
+        default:
+            break;
     }
 }
 
@@ -391,7 +403,8 @@ void CMissionPanel::ShowSay(const OrvoWString& text) {
     ShowChildren("gui_mission_say", true);
     m_VisibleMask |= PAGE_SAY;
     if (Exists("gui_mission_say_text"))
-        gui::SetTextW(gui::Widget("gui_mission_say_text"), std::u16string(text.c_str(), size_t(text.Length())));
+        gui::SetTextW(gui::Widget("gui_mission_say_text"),
+                      std::u16string(text.c_str(), size_t(text.Length())));
 }
 
 void CMissionPanel::CloseSay() {

@@ -154,4 +154,5 @@ private:
 // The images of the list and the pages (the edition-4 look when edition4 is set).
 const char* MissionPanel_MedalImage(int32_t medal, bool large);
 std::string MissionPanel_IconImage(bool edition4, bool available, int32_t row, int32_t column);
-std::string MissionPanel_KindImage(bool edition4, bool available, bool completed, int32_t row, int32_t column);
+std::string MissionPanel_KindImage(bool edition4, bool available, bool completed, int32_t row,
+                                   int32_t column);

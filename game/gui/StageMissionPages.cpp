@@ -26,10 +26,10 @@ constexpr int kRows = 7;
 constexpr int kColumns = 2;
 const char* const kKindWords[kRows] = {"move", "shoot", "pass", "skill", "item", "defence", "challenge"};
 // The description text of each mission id 0 to 34.
-constexpr int32_t kDescriptionTexts[35] = {
-    19001, 19008, 19001, 19001, 19001, 19002, 19009, 19009, 19009, 19009, 19003, 19010,
-    19010, 19010, 19010, 19004, 19011, 19018, 19025, 19025, 19005, 19012, 19019, 19019,
-    19019, 19006, 19013, 19013, 19013, 19013, 19007, 19014, 19014, 19014, 19014};
+constexpr int32_t kDescriptionTexts[35] = {19001, 19008, 19001, 19001, 19001, 19002, 19009, 19009, 19009,
+                                           19009, 19003, 19010, 19010, 19010, 19010, 19004, 19011, 19018,
+                                           19025, 19025, 19005, 19012, 19019, 19019, 19019, 19006, 19013,
+                                           19013, 19013, 19013, 19007, 19014, 19014, 19014, 19014};
 
 bool Loaded(const std::string& name) {
     return GUIState() != nullptr && GUIState()->IsLoaded() && gui::Widget(name).IsValid();
@@ -66,12 +66,14 @@ const char* MissionPanel_MedalImage(int32_t medal, bool large) {
 }
 
 std::string MissionPanel_IconImage(bool edition4, bool available, int32_t row, int32_t column) {
-    const char* prefix = column == 0 ? (edition4 ? "set:mission_16 image:icon_" : "set:mission_02 image:icon_")
-                                     : (edition4 ? "set:mission_20 image:icon_a_" : "set:mission_15 image:icon_a_");
+    const char* prefix = column == 0
+                             ? (edition4 ? "set:mission_16 image:icon_" : "set:mission_02 image:icon_")
+                             : (edition4 ? "set:mission_20 image:icon_a_" : "set:mission_15 image:icon_a_");
     return prefix + std::to_string(row) + (available ? "" : "_g");
 }
 
-std::string MissionPanel_KindImage(bool edition4, bool available, bool completed, int32_t row, int32_t column) {
+std::string MissionPanel_KindImage(bool edition4, bool available, bool completed, int32_t row,
+                                   int32_t column) {
     if (row < 0 || row >= kRows) return kDefaultImage;
     const std::string base = std::string(edition4 ? "set:mission_17 image:" : "set:mission_09 image:") +
                              kKindWords[row] + std::to_string(column + 1);
@@ -149,7 +151,8 @@ void CMissionPanel::FillList() {
                 window.SetVisible(available);
             }
             Image(select, cell == m_SelectedCell ? "set:mission_02 image:select_s" : kDefaultImage);
-            Image(GetListCellWidget(row, column, "_icon"), MissionPanel_IconImage(kq, available, row, column));
+            Image(GetListCellWidget(row, column, "_icon"),
+                  MissionPanel_IconImage(kq, available, row, column));
             Image(GetListCellWidget(row, column, "_mod"),
                   MissionPanel_KindImage(kq, available, mission.m_Cleared, row, column));
         }
@@ -171,12 +174,14 @@ void CMissionPanel::FillMissionPage() {
     if (Loaded("gui_mission_mission_text")) gui::Widget("gui_mission_mission_text").SetEnabled(false);
     TextOf("gui_mission_mission_text", mission.Desc);
     const OrvoString* goals[] = {&mission.BronzeGoal, &mission.SilverGoal, &mission.GoldGoal};
-    const OrvoString* rewards[] = {&mission.BronzeRewardDesc, &mission.SilverRewardDesc, &mission.GoldRewardDesc};
+    const OrvoString* rewards[] = {&mission.BronzeRewardDesc, &mission.SilverRewardDesc,
+                                   &mission.GoldRewardDesc};
     for (int i = 0; i < 3; ++i) {
         TextOf("gui_mission_mission_goal_text" + std::to_string(i), *goals[i]);
         TextOf("gui_mission_mission_rewald_text" + std::to_string(i), *rewards[i]);
         const bool reached = mission.m_Cleared && mission.Medal >= 0 && mission.Medal <= 2 - i;
-        Image("gui_mission_mission_down" + std::to_string(i), reached ? "set:mission_12 image:down" : kDefaultImage);
+        Image("gui_mission_mission_down" + std::to_string(i),
+              reached ? "set:mission_12 image:down" : kDefaultImage);
     }
     Image("gui_mission_mission_best_pai", MissionPanel_MedalImage(mission.Medal, false));
     if (mission.m_Cleared)
@@ -232,7 +237,8 @@ void CMissionPanel::FillResult(const CMissionResultBlock& result) {
         TextOf("gui_mission_result_rewald_text", std::u16string());
     } else {
         mission.m_Cleared = true;
-        const OrvoString* descs[] = {&mission.GoldRewardDesc, &mission.SilverRewardDesc, &mission.BronzeRewardDesc};
+        const OrvoString* descs[] = {&mission.GoldRewardDesc, &mission.SilverRewardDesc,
+                                     &mission.BronzeRewardDesc};
         TextOf("gui_mission_result_rewald_text", ScaleRewardNumber(*descs[result.m_Medal], 1));
     }
     if (m_SelectedCell >= 0 && m_SelectedCell < kMissionIds) {
@@ -265,7 +271,8 @@ void CMissionPanel::UpdateServerBest(int32_t missionId) {
 int32_t CMissionPanel::GetMedal(const MissionInfo& mission, float value) {
     const float v = std::fabs(value);
     if (v < 0.00001f) return -1;
-    if (mission.TYPE == 1) return v <= mission.GOLD ? 0 : v <= mission.SILVER ? 1 : v <= mission.BRONZE ? 2 : -1;
+    if (mission.TYPE == 1)
+        return v <= mission.GOLD ? 0 : v <= mission.SILVER ? 1 : v <= mission.BRONZE ? 2 : -1;
     return v >= mission.GOLD ? 0 : v >= mission.SILVER ? 1 : v >= mission.BRONZE ? 2 : -1;
 }
 
@@ -278,19 +285,25 @@ OrvoString CMissionPanel::FormatResult(float value, int32_t cell) const {
     const long long n = static_cast<long long>(std::fabs(value));
     char text[64];
     switch (mission.ResultType) {
-    case 0: {
-        const long long seconds = n / 100 % 3600;
-        std::snprintf(text, sizeof(text), "%02lld:%02lld.%02lld", seconds / 60, seconds % 60, n % 100);
-        break;
-    }
-    case 100:
-    case 101:
-    case 102:
-    case 103:
-    case 200:
-    case 300: std::snprintf(text, sizeof(text), "%lld", n); break;
-    case 400: std::snprintf(text, sizeof(text), "+%lld", n); break;
-    default: std::snprintf(text, sizeof(text), "Unknow"); break;
+        case 0: {
+            const long long seconds = n / 100 % 3600;
+            std::snprintf(text, sizeof(text), "%02lld:%02lld.%02lld", seconds / 60, seconds % 60, n % 100);
+            break;
+        }
+        case 100:
+        case 101:
+        case 102:
+        case 103:
+        case 200:
+        case 300:
+            std::snprintf(text, sizeof(text), "%lld", n);
+            break;
+        case 400:
+            std::snprintf(text, sizeof(text), "+%lld", n);
+            break;
+        default:
+            std::snprintf(text, sizeof(text), "Unknow");
+            break;
     }
     return OrvoString(text);
 }
@@ -301,7 +314,8 @@ OrvoString CMissionPanel::ScaleRewardNumber(const OrvoString& text, int32_t divi
     if (start == std::string::npos) return text;
     size_t end = start;
     long long value = 0;
-    while (end < s.size() && s[end] >= '0' && s[end] <= '9' && value < 100000000000LL) value = value * 10 + (s[end++] - '0');
+    while (end < s.size() && s[end] >= '0' && s[end] <= '9' && value < 100000000000LL)
+        value = value * 10 + (s[end++] - '0');
     while (end < s.size() && s[end] >= '0' && s[end] <= '9') ++end;
     const long long scaled = divisor != 0 ? value / divisor : 0;
     return OrvoString((s.substr(0, start) + std::to_string(scaled) + s.substr(end)).c_str());

@@ -67,7 +67,8 @@ int32_t MissionControl_ReadType(const std::string& path, int32_t characterId) {
     return -1;
 }
 
-bool MissionControl_Write(const std::string& path, const char* section, int32_t characterId, const char* value) {
+bool MissionControl_Write(const std::string& path, const char* section, int32_t characterId,
+                          const char* value) {
     const std::string key = std::to_string(characterId);
     std::vector<std::string> lines = ReadLines(path);
     std::string current;

@@ -19,7 +19,8 @@ bool WriteMissionSkipControl(int32_t characterId, bool skip);
 
 // The same on a file of the caller's.
 int32_t MissionControl_ReadType(const std::string& path, int32_t characterId);
-bool MissionControl_Write(const std::string& path, const char* section, int32_t characterId, const char* value);
+bool MissionControl_Write(const std::string& path, const char* section, int32_t characterId,
+                          const char* value);
 // The text of a key of a section ("" when absent).
 std::string MissionControl_Read(const std::string& path, const char* section, int32_t characterId);
 

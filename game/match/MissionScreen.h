@@ -6,6 +6,7 @@
 // counter display and the result effects through CMissionScreenHooks. Neither knows the other's
 // class. Main thread only.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 
 class MissionInfo;
 class MissionTable;
+struct CScreenCall;
 
 // The result of the last mission as the result page shows it.
 struct CMissionResultBlock {
@@ -57,3 +59,17 @@ public:
     // The result phase's effects by name, in the order shown.
     virtual void ShowResultEffects(const std::vector<OrvoString>& effects) = 0;
 };
+
+// Where the server's mission replies go while the mission mode is the running mode: the game
+// client hands the running mode's screen calls to the screens, which pass the mission replies
+// (the player's records and a mission's top record) here.
+class CMissionReplySink {
+public:
+    virtual ~CMissionReplySink() = default;
+    virtual void OnMissionRecords(uint32_t count, const uint8_t* data, size_t size) = 0;
+    virtual void OnMissionTopRecord(int32_t missionId, uint32_t count, const uint8_t* data, size_t size) = 0;
+};
+// The sink (null: none); the mission mode sets itself while it exists.
+void MissionScreen_SetReplySink(CMissionReplySink* sink);
+// True when the call was a mission reply and went to the sink.
+bool MissionScreen_TakeScreenCall(const CScreenCall& call);

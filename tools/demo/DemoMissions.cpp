@@ -29,9 +29,11 @@ struct DemoMission {
 
 // Two scene objects to hit in order, a surface, an NPC and a computer player.
 constexpr char kTargets[] =
-    "    <Object ID=\"1\" Name=\"obj_ball_0\" ScriptName=\"target\" RotateAngle=\"0\" Score=\"1\" Visible=\"1\" "
+    "    <Object ID=\"1\" Name=\"obj_ball_0\" ScriptName=\"target\" RotateAngle=\"0\" Score=\"1\" "
+    "Visible=\"1\" "
     "IndicatorVisible=\"1\"/>\n"
-    "    <Object ID=\"2\" Name=\"obj_ball_1\" ScriptName=\"target\" RotateAngle=\"0\" Score=\"1\" Visible=\"1\" "
+    "    <Object ID=\"2\" Name=\"obj_ball_1\" ScriptName=\"target\" RotateAngle=\"0\" Score=\"1\" "
+    "Visible=\"1\" "
     "IndicatorVisible=\"1\"/>\n"
     "    <Atari ID=\"1\" SurfaceName=\"walls\" Score=\"1\"/>\n";
 constexpr char kPeople[] =
@@ -46,15 +48,18 @@ constexpr char kPlayInfo[] =
 
 const DemoMission kMissions[] = {
     {"demo_run", 0, 1, 1500.0f, 3000.0f, 6000.0f, 9000, 1,
-     "SuccessPriority=\"1\" ActorType=\"1\" CollisionObjectType=\"1\" CollisionOrder=\"1\" CollisionScore=\"2\" "
+     "SuccessPriority=\"1\" ActorType=\"1\" CollisionObjectType=\"1\" CollisionOrder=\"1\" "
+     "CollisionScore=\"2\" "
      "CollisionObjects=\"1;2\" FailActorType=\"2\" FailObjectType=\"2\" FailScore=\"3\" FailObjects=\"1\"",
      "StatType=\"100\"", kTargets},
     {"demo_progress", 1, 0, 2.0f, 1.0f, 0.0f, 6000, 3,
-     "SuccessPriority=\"1\" ActorType=\"1\" CollisionObjectType=\"3\" CollisionOrder=\"0\" CollisionScore=\"1\" "
+     "SuccessPriority=\"1\" ActorType=\"1\" CollisionObjectType=\"3\" CollisionOrder=\"0\" "
+     "CollisionScore=\"1\" "
      "CollisionObjects=\"7\" FailActorType=\"1\" FailObjectType=\"1\"",
      "StatType=\"1\"", kPeople},
     {"demo_targets", 100, 0, 3.0f, 2.0f, 1.0f, 3000, 1,
-     "SuccessPriority=\"0\" ActorType=\"2\" CollisionObjectType=\"1\" CollisionOrder=\"0\" CollisionScore=\"0\" "
+     "SuccessPriority=\"0\" ActorType=\"2\" CollisionObjectType=\"1\" CollisionOrder=\"0\" "
+     "CollisionScore=\"0\" "
      "CollisionObjects=\"1;2\" FailActorType=\"1\" FailObjectType=\"1\"",
      "StatType=\"100\" BallPos=\"0 0.11 0\"", kTargets},
     {"demo_boxes", 101, 0, 3.0f, 2.0f, 1.0f, 3000, 1,
@@ -90,11 +95,12 @@ std::string InfoDocument() {
     std::string xml = "<MissionInfo>\n";
     for (int row = 0; row < int(std::size(kMissions)); ++row) {
         const DemoMission& m = kMissions[row];
-        xml += "  <MissionInfo MISSIONID=\"" + std::to_string(row * 5) + "\" Name=\"" + m.name + "\" MapRootName=\"" +
-               Position(row) + "\" Desc=\"" + m.name + "\" Class=\"" + std::to_string(row) + "\" MissionType=\"" +
-               std::to_string(row) + "\" Level=\"" + std::to_string(row % 5) + "\" Opened=\"1\" ResultType=\"" +
-               std::to_string(m.resultType) + "\" TYPE=\"" + std::to_string(m.direction) + "\" GOLD=\"" +
-               Number(m.gold) + "\" SILVER=\"" + Number(m.silver) + "\" BRONZE=\"" + Number(m.bronze) +
+        xml += "  <MissionInfo MISSIONID=\"" + std::to_string(row * 5) + "\" Name=\"" + m.name +
+               "\" MapRootName=\"" + Position(row) + "\" Desc=\"" + m.name + "\" Class=\"" +
+               std::to_string(row) + "\" MissionType=\"" + std::to_string(row) + "\" Level=\"" +
+               std::to_string(row % 5) + "\" Opened=\"1\" ResultType=\"" + std::to_string(m.resultType) +
+               "\" TYPE=\"" + std::to_string(m.direction) + "\" GOLD=\"" + Number(m.gold) + "\" SILVER=\"" +
+               Number(m.silver) + "\" BRONZE=\"" + Number(m.bronze) +
                "\" GoldGoal=\"gold\" SilverGoal=\"silver\" BronzeGoal=\"bronze\" GoldRewardType=\"coin\" "
                "GoldRewardValue=\"300\" GoldRewardDesc=\"300 coins\" SilverRewardType=\"star point\" "
                "SilverRewardValue=\"200\" SilverRewardDesc=\"200 star points\" BronzeRewardType=\"item\" "
@@ -117,8 +123,10 @@ std::string ProcessDocument(const DemoMission& m) {
     for (int p = 0; p < m.processes; ++p)
         xml += "  <Process ID=\"" + std::to_string(p) +
                "\" Name=\"step\" CameraType=\"11\" TimeEnable=\"1\" StatVisible=\"1\" PlayerPos=\"0 0 " +
-               std::to_string(-2 * p) + "\" PlayerRotateAngle=\"90\" ControlType=\"0\" CoachPos=\"1 0 1\" "
-               "CoachGuider=\"1\" " + m.processExtras + ">\n" + m.children + "  </Process>\n";
+               std::to_string(-2 * p) +
+               "\" PlayerRotateAngle=\"90\" ControlType=\"0\" CoachPos=\"1 0 1\" "
+               "CoachGuider=\"1\" " +
+               m.processExtras + ">\n" + m.children + "  </Process>\n";
     return xml + "</ProcessInfo>\n";
 }
 
@@ -134,11 +142,13 @@ std::string Command(const char* command, const std::string& parameter = std::str
 }
 
 std::string ScriptDocument(const DemoMission& m) {
-    std::string xml = "<scripts>\n" + Command("MISSIONBEGIN") + Command("PROCESSESBEGIN", std::to_string(m.processes));
+    std::string xml =
+        "<scripts>\n" + Command("MISSIONBEGIN") + Command("PROCESSESBEGIN", std::to_string(m.processes));
     for (int p = 0; p < m.processes; ++p)
         xml += Command("INITPROCESS", std::to_string(p)) + Command("STARTGUIDE", "Coach") +
-               Command("WHILE", "FLAG_GUIDEOVER") + Command("STARTWAIT", "3") + Command("WHILE", "FLAG_WAITTIMEOUT") +
-               Command("STARTPROCESS", "coach") + Command("WHILE", "FLAG_PROCESSOVER");
+               Command("WHILE", "FLAG_GUIDEOVER") + Command("STARTWAIT", "3") +
+               Command("WHILE", "FLAG_WAITTIMEOUT") + Command("STARTPROCESS", "coach") +
+               Command("WHILE", "FLAG_PROCESSOVER");
     xml += Command("PROCESSESEND") + Command("CALCULATERESULT") + Command("STARTRESULT", "5") +
            Command("WHILE", "FLAG_RESULTTIMEOUT") + Command("MISSIONEND");
     return xml + "</scripts>\n";
@@ -153,37 +163,64 @@ std::map<std::string, std::string> MissionDocuments() {
     for (const DemoMission& m : kMissions) {
         const std::string name = m.name;
         docs["Resource/map/mission/xml/" + name + "/" + name + "_ProcessInfo.xml"] = ProcessDocument(m);
-        docs["Resource/map/mission/xml/" + name + "/" + name + "_CompletenessInfo.xml"] = CompletionDocument(m);
+        docs["Resource/map/mission/xml/" + name + "/" + name + "_CompletenessInfo.xml"] =
+            CompletionDocument(m);
         docs["Resource/map/mission/script/" + name + "/" + name + ".xml"] = ScriptDocument(m);
     }
     docs["Resource/map/mission/script/coach.xml"] = "<scripts>\n</scripts>\n";
     return docs;
 }
 
-
 ScreenEntry MissionScreen() {
     ScreenEntry screen;
     screen.layout = "mission";
     screen.folder = "gamegui/Mission";
     std::vector<std::string>& w = screen.windows;
-    const char* const pages[] = {"list", "mission", "pause", "description", "bg", "msg", "ctrl", "control",
-                                 "say", "result", "failed"};
+    const char* const pages[] = {"list", "mission", "pause", "description", "bg",    "msg",
+                                 "ctrl", "control", "say",   "result",      "failed"};
     for (const char* page : pages) w.push_back(std::string("gui_mission_") + page);
-    for (const char* name :
-         {"gui_mission_message_text", "gui_mission_message_ok", "gui_mission_message_yes", "gui_mission_message_no",
-          "gui_mission_message_confirm", "gui_mission_message_cancel", "gui_mission_ctrl_pause",
-          "gui_mission_ctrl_stop", "gui_mission_ctrl_skip", "gui_mission_ctrl_guide", "gui_mission_control_one",
-          "gui_mission_control_two", "gui_mission_control_v", "gui_mission_say_text", "gui_mission_mission_start",
-          "gui_mission_mission_back", "gui_mission_pause_resume", "gui_mission_pause_restart",
-          "gui_mission_list_finish_text", "gui_mission_list_pai0_text", "gui_mission_list_pai1_text",
-          "gui_mission_list_pai2_text", "gui_mission_mission_mode", "gui_mission_mission_icon",
-          "gui_mission_mission_text", "gui_mission_mission_best_pai", "gui_mission_mission_best_text",
-          "gui_mission_mission_serverbest_pai", "gui_mission_mission_serverbest_text",
-          "gui_mission_mission_name_text", "gui_mission_description_text", "gui_mission_result_mode",
-          "gui_mission_result_icon", "gui_mission_result_text", "gui_mission_result_pai",
-          "gui_mission_result_best_pai", "gui_mission_result_best_text", "gui_mission_result_rewald",
-          "gui_mission_result_rewald_text", "gui_mission_result_serverbest_pai",
-          "gui_mission_result_serverbest_text", "gui_mission_result_name_text"})
+    for (const char* name : {"gui_mission_message_text",
+                             "gui_mission_message_ok",
+                             "gui_mission_message_yes",
+                             "gui_mission_message_no",
+                             "gui_mission_message_confirm",
+                             "gui_mission_message_cancel",
+                             "gui_mission_ctrl_pause",
+                             "gui_mission_ctrl_stop",
+                             "gui_mission_ctrl_skip",
+                             "gui_mission_ctrl_guide",
+                             "gui_mission_control_one",
+                             "gui_mission_control_two",
+                             "gui_mission_control_v",
+                             "gui_mission_say_text",
+                             "gui_mission_mission_start",
+                             "gui_mission_mission_back",
+                             "gui_mission_pause_resume",
+                             "gui_mission_pause_restart",
+                             "gui_mission_list_finish_text",
+                             "gui_mission_list_pai0_text",
+                             "gui_mission_list_pai1_text",
+                             "gui_mission_list_pai2_text",
+                             "gui_mission_mission_mode",
+                             "gui_mission_mission_icon",
+                             "gui_mission_mission_text",
+                             "gui_mission_mission_best_pai",
+                             "gui_mission_mission_best_text",
+                             "gui_mission_mission_serverbest_pai",
+                             "gui_mission_mission_serverbest_text",
+                             "gui_mission_mission_name_text",
+                             "gui_mission_description_text",
+                             "gui_mission_result_mode",
+                             "gui_mission_result_icon",
+                             "gui_mission_result_text",
+                             "gui_mission_result_pai",
+                             "gui_mission_result_best_pai",
+                             "gui_mission_result_best_text",
+                             "gui_mission_result_rewald",
+                             "gui_mission_result_rewald_text",
+                             "gui_mission_result_serverbest_pai",
+                             "gui_mission_result_serverbest_text",
+                             "gui_mission_result_name_text"})
         w.push_back(name);
     for (int i = 0; i < 3; ++i)
         for (const char* part : {"goal_text", "rewald_text", "down", "rewald"})
@@ -194,7 +231,8 @@ ScreenEntry MissionScreen() {
     for (const char* column : {"basic", "advance"})
         for (int row = 0; row < 7; ++row)
             for (const char* part : {"_pai", "_select", "_icon", "_mod"}) {
-                const std::string name = std::string("gui_mission_list_") + column + part + std::to_string(row);
+                const std::string name =
+                    std::string("gui_mission_list_") + column + part + std::to_string(row);
                 w.push_back(name);
                 screen.parents[name] = "gui_mission_list";
                 if (std::string(part) != "_select") continue;
@@ -203,8 +241,9 @@ ScreenEntry MissionScreen() {
                 screen.events.push_back({name, "MouseEnter", "OnSelectEnter"});
                 screen.events.push_back({name, "MouseLeave", "OnSelectLeave"});
             }
-    for (const char* name : {"gui_mission_message_text", "gui_mission_message_ok", "gui_mission_message_yes",
-                             "gui_mission_message_no", "gui_mission_message_confirm", "gui_mission_message_cancel"})
+    for (const char* name :
+         {"gui_mission_message_text", "gui_mission_message_ok", "gui_mission_message_yes",
+          "gui_mission_message_no", "gui_mission_message_confirm", "gui_mission_message_cancel"})
         screen.parents[name] = "gui_mission_msg";
     screen.types["gui_mission_description_text"] = kMultiLineTextType;
     screen.types["gui_mission_say_text"] = kMultiLineTextType;
@@ -238,15 +277,41 @@ ScreenEntry MissionScreen() {
     screen.events.push_back({"gui_mission_control_two", "MouseClick", "OnButtonTwoHand"});
     screen.events.push_back({"gui_mission_control_two", "MouseEnter", "OnTwoHandEnter"});
     screen.events.push_back({"gui_mission_control_two", "MouseLeave", "OnTwoHandLeave"});
-    screen.handlers = {"OnSelectClick",     "OnSelectDbBClick",      "OnSelectEnter",      "OnSelectLeave",
-                       "OnButtonEnter",     "OnButtonExit",          "OnButtonBack",       "OnButtonStart",
-                       "OnButtonGuide",     "OnButtonStop",          "OnButtonPause",      "OnButtonSkip",
-                       "OnButtonPlayAgain", "OnButtonResume",        "OnButtonRestart",    "OnButtonRetry",
-                       "OnButtonQuit",      "OnButtonQuitDesc",      "OnCtrlBGEnter",      "OnCtrlBGLeave",
-                       "OnClickMessageOK",  "OnClickMessageYes",     "OnClickMessageNo",   "OnClickMessageConfirm",
-                       "OnClickMessageCancel", "OnButtonV",          "OnButtonOneHand",    "OnButtonTwoHand",
-                       "OnOneHandEnter",    "OnTwoHandEnter",        "OnOneHandLeave",     "OnTwoHandLeave",
-                       "TipsEnter",         "TipsLeave",             "TipsMove"};
+    screen.handlers = {"OnSelectClick",
+                       "OnSelectDbBClick",
+                       "OnSelectEnter",
+                       "OnSelectLeave",
+                       "OnButtonEnter",
+                       "OnButtonExit",
+                       "OnButtonBack",
+                       "OnButtonStart",
+                       "OnButtonGuide",
+                       "OnButtonStop",
+                       "OnButtonPause",
+                       "OnButtonSkip",
+                       "OnButtonPlayAgain",
+                       "OnButtonResume",
+                       "OnButtonRestart",
+                       "OnButtonRetry",
+                       "OnButtonQuit",
+                       "OnButtonQuitDesc",
+                       "OnCtrlBGEnter",
+                       "OnCtrlBGLeave",
+                       "OnClickMessageOK",
+                       "OnClickMessageYes",
+                       "OnClickMessageNo",
+                       "OnClickMessageConfirm",
+                       "OnClickMessageCancel",
+                       "OnButtonV",
+                       "OnButtonOneHand",
+                       "OnButtonTwoHand",
+                       "OnOneHandEnter",
+                       "OnTwoHandEnter",
+                       "OnOneHandLeave",
+                       "OnTwoHandLeave",
+                       "TipsEnter",
+                       "TipsLeave",
+                       "TipsMove"};
     return screen;
 }
 

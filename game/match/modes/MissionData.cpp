@@ -83,8 +83,8 @@ public:
 private:
     int32_t Fault(const char* name, const char* what) {
         if (m_bOk)
-            GameData_Report("%s, line %u: attribute \"%s\" %s; the document is refused", m_Path, m_Elem.GetLine(),
-                            name, what);
+            GameData_Report("%s, line %u: attribute \"%s\" %s; the document is refused", m_Path,
+                            m_Elem.GetLine(), name, what);
         m_bOk = false;
         return 0;
     }
@@ -94,8 +94,8 @@ private:
 };
 
 const char* const kPlayValueNames[kMissionPlayValues] = {
-    "PassPower",    "StarPointUp", "KickPower", "KickPreision", "DribbleSpeed", "Keeping",
-    "RuningSpeed",  "Balance",     "AzoneEff",  "AzoneAct",     "FuryInc",      "InitFury"};
+    "PassPower",   "StarPointUp", "KickPower", "KickPreision", "DribbleSpeed", "Keeping",
+    "RuningSpeed", "Balance",     "AzoneEff",  "AzoneAct",     "FuryInc",      "InitFury"};
 
 void ReadPlayValues(CMissionElem& e, MissionPlayInfo& play) {
     for (int i = 0; i < kMissionPlayValues; ++i) play.Values[i] = e.Float(kPlayValueNames[i]);
@@ -103,7 +103,8 @@ void ReadPlayValues(CMissionElem& e, MissionPlayInfo& play) {
 
 // The children of one element of a list, by tag: calls read(element) for each.
 template <class Reader>
-bool ForChildren(const ORVO_CXmlElemList& list, unsigned index, const char* tag, const char* path, Reader read) {
+bool ForChildren(const ORVO_CXmlElemList& list, unsigned index, const char* tag, const char* path,
+                 Reader read) {
     ORVO_CXmlElemList children;
     if (!list.GetChildElemList(index, tag, children)) return true;
     for (unsigned c = 0; c < children.GetElemNum(); ++c) {
@@ -287,7 +288,8 @@ std::string MissionData_ScriptPath(const char* name) {
     return std::string("Resource/map/mission/script/") + name + "/" + name + ".xml";
 }
 
-std::string MissionData_ActorScriptPath(const char* name, const char* scriptName, int32_t process, bool guide) {
+std::string MissionData_ActorScriptPath(const char* name, const char* scriptName, int32_t process,
+                                        bool guide) {
     return std::string("Resource/map/mission/script/") + name + "/" + scriptName + (guide ? "_guide_" : "_") +
            std::to_string(process) + ".xml";
 }
@@ -306,7 +308,8 @@ bool MissionData_LoadProcesses(const char* path, MissionProcessMap& processes) {
         MissionProcessInfo process;
         CMissionElem e(elem, path);
         ReadProcessAttributes(e, process);
-        if (!e.Ok() || !ReadProcessChildren(list, i, path, process) || !ReadPlayInfoOnce(list, i, path, process))
+        if (!e.Ok() || !ReadProcessChildren(list, i, path, process) ||
+            !ReadPlayInfoOnce(list, i, path, process))
             return false;
         read.emplace(process.ID, process);
     }
@@ -384,14 +387,21 @@ bool MissionScript_Load(const char* path, std::vector<MissionScriptCommand>& scr
         MissionScriptCommand command;
         command.Kind = MissionScript_KindOf(e.Text("command").c_str());
         switch (command.Kind) {
-        case MISSIONCMD_WHILE: command.Parameter = WaitFlagOf(e.Text("parameter")); break;
-        case MISSIONCMD_PROCESSESBEGIN:
-        case MISSIONCMD_INITPROCESS:
-        case MISSIONCMD_STARTWAIT:
-        case MISSIONCMD_STARTRESULT: command.Parameter = e.Int("parameter"); break;
-        case MISSIONCMD_STARTGUIDE:
-        case MISSIONCMD_STARTPROCESS: command.Text = e.Wide("parameter"); break;
-        default: break;
+            case MISSIONCMD_WHILE:
+                command.Parameter = WaitFlagOf(e.Text("parameter"));
+                break;
+            case MISSIONCMD_PROCESSESBEGIN:
+            case MISSIONCMD_INITPROCESS:
+            case MISSIONCMD_STARTWAIT:
+            case MISSIONCMD_STARTRESULT:
+                command.Parameter = e.Int("parameter");
+                break;
+            case MISSIONCMD_STARTGUIDE:
+            case MISSIONCMD_STARTPROCESS:
+                command.Text = e.Wide("parameter");
+                break;
+            default:
+                break;
         }
         script.push_back(command);
     }

@@ -10,8 +10,8 @@
 #include "gui/GUIState.h"
 #include "gui/StageMission.h"
 #include "match/MatchActors.h"
-#include "match/SceneObjects.h"
 #include "match/MissionControl.h"
+#include "match/SceneObjects.h"
 #include "system/GameClient.h"
 
 MissionMode* g_pMissionMode = nullptr;
@@ -37,6 +37,7 @@ void MissionMode::CCounter::Start(int32_t frames, bool paused) {
 
 MissionMode::MissionMode() : GameMode(MODE_MISSION, "MissionMode") {
     g_pMissionMode = this;
+    MissionScreen_SetReplySink(this);
     m_KeeperNames[0] = OrvoWString(u"aaaaa");
     m_KeeperNames[1] = OrvoWString(u"bbbbb");
     m_BuildOptions.m_bAIAttributes = false;
@@ -47,6 +48,7 @@ MissionMode::MissionMode() : GameMode(MODE_MISSION, "MissionMode") {
 
 MissionMode::~MissionMode() {
     ReleaseStage();
+    MissionScreen_SetReplySink(nullptr);
     if (g_pMissionMode == this) g_pMissionMode = nullptr;
 }
 
@@ -149,7 +151,8 @@ void MissionMode::HandleHotKeys() {
 }
 
 void MissionMode::OnSceneObjectCollided(CSceneScriptObject* object, CMatchActor* actor) {
-    if (object != nullptr && actor != nullptr) CheckProcessObjectEvent(object->GetID(), actor->GetActorType());
+    if (object != nullptr && actor != nullptr)
+        CheckProcessObjectEvent(object->GetID(), actor->GetActorType());
 }
 
 // ---- Life cycle ----
@@ -294,33 +297,49 @@ void MissionMode::RunScript() {
     const int32_t position = m_ScriptPosition;
     ExecuteCommand(command);
     // A command that waits, ends the script or jumps leaves the position to itself.
-    if (command.Kind != MISSIONCMD_WHILE && command.Kind != MISSIONCMD_MISSIONEND && m_ScriptPosition == position)
+    if (command.Kind != MISSIONCMD_WHILE && command.Kind != MISSIONCMD_MISSIONEND &&
+        m_ScriptPosition == position)
         ++m_ScriptPosition;
 }
 
 void MissionMode::ExecuteCommand(const MissionScriptCommand& command) {
     switch (command.Kind) {
-    case MISSIONCMD_WHILE: ExecuteWhile(command.Parameter); break;
-    case MISSIONCMD_MISSIONEND: EndMission(); break;
-    case MISSIONCMD_PROCESSESBEGIN:
-        StartProcessesPhase();
-        m_ProcessCount = command.Parameter;
-        break;
-    case MISSIONCMD_PROCESSESEND: EndProcessesPhase(); break;
-    case MISSIONCMD_INITPROCESS:
-        m_CurrentProcess = command.Parameter;
-        if (m_CurrentProcess != -1 && m_CurrentProcess < m_ProcessCount) InitProcess();
-        break;
-    case MISSIONCMD_STARTGUIDE: StartGuide(command.Text); break;
-    case MISSIONCMD_STARTPROCESS: StartProcess(command.Text); break;
-    case MISSIONCMD_STARTWAIT:
-        ShowInterface(false);
-        m_ProcessState = MISSIONSTATE_WAIT;
-        m_WaitTask.Start(command.Parameter * Fps(), false);
-        break;
-    case MISSIONCMD_CALCULATERESULT: CalculateResult(); break;
-    case MISSIONCMD_STARTRESULT: StartResultPhase(command.Parameter); break;
-    default: break;
+        case MISSIONCMD_WHILE:
+            ExecuteWhile(command.Parameter);
+            break;
+        case MISSIONCMD_MISSIONEND:
+            EndMission();
+            break;
+        case MISSIONCMD_PROCESSESBEGIN:
+            StartProcessesPhase();
+            m_ProcessCount = command.Parameter;
+            break;
+        case MISSIONCMD_PROCESSESEND:
+            EndProcessesPhase();
+            break;
+        case MISSIONCMD_INITPROCESS:
+            m_CurrentProcess = command.Parameter;
+            if (m_CurrentProcess != -1 && m_CurrentProcess < m_ProcessCount) InitProcess();
+            break;
+        case MISSIONCMD_STARTGUIDE:
+            StartGuide(command.Text);
+            break;
+        case MISSIONCMD_STARTPROCESS:
+            StartProcess(command.Text);
+            break;
+        case MISSIONCMD_STARTWAIT:
+            ShowInterface(false);
+            m_ProcessState = MISSIONSTATE_WAIT;
+            m_WaitTask.Start(command.Parameter * Fps(), false);
+            break;
+        case MISSIONCMD_CALCULATERESULT:
+            CalculateResult();
+            break;
+        case MISSIONCMD_STARTRESULT:
+            StartResultPhase(command.Parameter);
+            break;
+        default:
+            break;
     }
 }
 
@@ -392,7 +411,8 @@ void MissionMode::StartActorScripts(bool guide) {
     for (int32_t i = 0; i < m_pNpcs->GetNpcCount(); ++i) {
         const int32_t number = m_pNpcs->GetNpcNumber(i);
         const OrvoString script = m_pNpcs->GetScriptName(number);
-        m_pNpcs->StartScript(number, MissionData_ActorScriptPath(name, script.c_str(), m_CurrentProcess, guide).c_str());
+        m_pNpcs->StartScript(
+            number, MissionData_ActorScriptPath(name, script.c_str(), m_CurrentProcess, guide).c_str());
     }
 }
 
@@ -534,7 +554,8 @@ void MissionMode::SetUpSceneObjects(const MissionProcessInfo& process) {
         object->EnableUpdate(info.Update);
         if (auto* scripted = dynamic_cast<CSceneScriptObject*>(object)) {
             scripted->Reset();
-            scripted->LoadScript(MissionData_ObjectScriptPath(m_MissionName.c_str(), info.ScriptName.c_str()).c_str());
+            scripted->LoadScript(
+                MissionData_ObjectScriptPath(m_MissionName.c_str(), info.ScriptName.c_str()).c_str());
         }
     }
 }
@@ -626,7 +647,8 @@ void MissionMode::CheckProcessObjectEvent(int32_t objectId, int32_t actorType) {
 
 void MissionMode::CheckProcessSurfaceEvent(const OrvoString& surface, int32_t actorType) {
     const MissionProcessInfo* process = GetCurrentProcess();
-    if (m_ProcessState != MISSIONSTATE_RUNNING || process == nullptr || m_Completions.count(m_CurrentProcess) == 0)
+    if (m_ProcessState != MISSIONSTATE_RUNNING || process == nullptr ||
+        m_Completions.count(m_CurrentProcess) == 0)
         return;
     for (const MissionAtariInfo& atari : process->Ataris)
         if (atari.SurfaceName == surface) {
@@ -637,15 +659,18 @@ void MissionMode::CheckProcessSurfaceEvent(const OrvoString& surface, int32_t ac
 
 void MissionMode::CheckProcessNpcEvent(int32_t npcNumber, int32_t actorType) {
     const MissionProcessInfo* process = GetCurrentProcess();
-    if (m_ProcessState != MISSIONSTATE_RUNNING || process == nullptr || m_Completions.count(m_CurrentProcess) == 0)
+    if (m_ProcessState != MISSIONSTATE_RUNNING || process == nullptr ||
+        m_Completions.count(m_CurrentProcess) == 0)
         return;
     const auto npc = process->Npcs.find(npcNumber);
-    if (npc != process->Npcs.end()) CheckObjectOfType(MISSIONOBJ_NPC, npcNumber, actorType, npc->second.Score);
+    if (npc != process->Npcs.end())
+        CheckObjectOfType(MISSIONOBJ_NPC, npcNumber, actorType, npc->second.Score);
 }
 
 void MissionMode::CheckProcessPlayerEvent(int32_t playerNumber, int32_t actorType) {
     const MissionProcessInfo* process = GetCurrentProcess();
-    if (m_ProcessState != MISSIONSTATE_RUNNING || process == nullptr || m_Completions.count(m_CurrentProcess) == 0)
+    if (m_ProcessState != MISSIONSTATE_RUNNING || process == nullptr ||
+        m_Completions.count(m_CurrentProcess) == 0)
         return;
     const auto player = process->AIPlayers.find(playerNumber);
     if (player != process->AIPlayers.end())
@@ -655,7 +680,8 @@ void MissionMode::CheckProcessPlayerEvent(int32_t playerNumber, int32_t actorTyp
 }
 
 int32_t MissionMode::CheckProcessComplete() {
-    if (!IsRealMission() || GetCurrentProcess() == nullptr || m_Completions.count(m_CurrentProcess) == 0) return 0;
+    if (!IsRealMission() || GetCurrentProcess() == nullptr || m_Completions.count(m_CurrentProcess) == 0)
+        return 0;
     const int32_t answer = MissionRules_CheckComplete(m_Progress, GetCurrentCompletion(), false);
     if (answer == 1) m_ProcessState = MISSIONSTATE_COMPLETED;
     return answer;
@@ -668,7 +694,9 @@ void MissionMode::EvaluateTimeout() {
 
 void MissionMode::CalculateResult() {
     if (!m_bSuccess) return;
-    m_ResultValue = m_ResultType == 0 ? float(m_ElapsedTime) : m_ResultType == 1 ? float(m_CurrentProcess) : m_ScoreValue;
+    m_ResultValue = m_ResultType == 0   ? float(m_ElapsedTime)
+                    : m_ResultType == 1 ? float(m_CurrentProcess)
+                                        : m_ScoreValue;
     if (IsRealMission()) {
         const CMissionVerdict verdict = MissionRules_Judge(GetCurrentMission(), m_ResultValue);
         m_bNewRecord = verdict.m_bNewRecord;
@@ -707,12 +735,14 @@ void MissionMode::ShowResult() {
     ShowInterface(false);
     ClearEffectRoots();
     std::vector<OrvoString> effects;
-    static const char* const kMedals[] = {"eff_en_mission_gold", "eff_en_mission_sliver", "eff_en_mission_brone"};
+    static const char* const kMedals[] = {"eff_en_mission_gold", "eff_en_mission_sliver",
+                                          "eff_en_mission_brone"};
     if (m_bSuccess) {
         effects.emplace_back("eff_mission_completed01");
         if (m_Medal >= 0 && m_Medal <= 2) effects.emplace_back(kMedals[m_Medal]);
         if (m_RecordKind != 0 && m_Medal == GetCurrentMission().Medal)
-            effects.emplace_back(m_RecordKind == 1 ? "eff_mission_completed_server" : "eff_mission_completed_single");
+            effects.emplace_back(m_RecordKind == 1 ? "eff_mission_completed_server"
+                                                   : "eff_mission_completed_single");
     } else {
         effects.emplace_back("eff_mission_failed");
     }
@@ -725,8 +755,8 @@ void MissionMode::UpdateStatDisplay(int32_t kind) {
         process->StatType != kind)
         return;
     const int32_t scores[2] = {m_Teams[0].m_Score, m_Teams[1].m_Score};
-    m_pScreen->ShowStat(true, MissionRules_StatText(m_Progress, GetCurrentCompletion(), kind, m_CurrentProcess,
-                                                    m_ProcessCount, scores));
+    m_pScreen->ShowStat(true, MissionRules_StatText(m_Progress, GetCurrentCompletion(), kind,
+                                                    m_CurrentProcess, m_ProcessCount, scores));
 }
 
 void MissionMode::OnMissionRecords(uint32_t count, const uint8_t* data, size_t size) {

@@ -48,7 +48,10 @@ enum EMissionState {
 
 class CMissionPanel;
 
-class MissionMode : public GameMode, public CMissionNpcHost, public CMissionScreenHost {
+class MissionMode : public GameMode,
+                    public CMissionNpcHost,
+                    public CMissionScreenHost,
+                    public CMissionReplySink {
 public:
     MissionMode();
     ~MissionMode() override;
@@ -100,8 +103,8 @@ public:
     void UpdateStatDisplay(int32_t kind);
     // The server's replies: the player's records (entries of 20 bytes) and a mission's top
     // record (entries of 76 bytes after 4); `size` bounds what is read.
-    void OnMissionRecords(uint32_t count, const uint8_t* data, size_t size);
-    void OnMissionTopRecord(int32_t missionId, uint32_t count, const uint8_t* data, size_t size);
+    void OnMissionRecords(uint32_t count, const uint8_t* data, size_t size) override;
+    void OnMissionTopRecord(int32_t missionId, uint32_t count, const uint8_t* data, size_t size) override;
 
     // ---- Services ----
     void Say(const OrvoWString& text) override;

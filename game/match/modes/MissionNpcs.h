@@ -19,7 +19,11 @@ struct MissionNpcInfo;
 inline constexpr int32_t kMissionCoachId = 1000;
 
 // The script states the mode reads (the actor script's own: running, paused, stopped).
-enum EMissionNpcScript { MISSIONNPC_SCRIPT_RUNNING = 0, MISSIONNPC_SCRIPT_PAUSED = 1, MISSIONNPC_SCRIPT_STOPPED = 2 };
+enum EMissionNpcScript {
+    MISSIONNPC_SCRIPT_RUNNING = 0,
+    MISSIONNPC_SCRIPT_PAUSED = 1,
+    MISSIONNPC_SCRIPT_STOPPED = 2
+};
 
 class CMissionNpcs {
 public:

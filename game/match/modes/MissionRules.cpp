@@ -95,19 +95,25 @@ bool MissionRules_RecordAction(CMissionProgress& progress, const MissionProcessC
                                const MissionEventRecord& record) {
     bool accept = false;
     switch (kind) {
-    case kMissionEventCollision:
-    case kMissionEventItemBox: accept = record.Amount >= 1; break;
-    case kMissionEventItemUse:
-        accept = record.Id >= 6000 && record.Id <= 8033 && record.Amount >= 1 && Lists(rule.UseItem, record.Id);
-        break;
-    case kMissionEventAction:
-        accept = record.Id >= 1000 && record.Id <= 5003 && record.Amount >= 1 && Lists(rule.UseAction, record.Id);
-        break;
-    case 1:
-    case 200:
-    case 300:
-    case 400: return true;
-    default: return false;
+        case kMissionEventCollision:
+        case kMissionEventItemBox:
+            accept = record.Amount >= 1;
+            break;
+        case kMissionEventItemUse:
+            accept = record.Id >= 6000 && record.Id <= 8033 && record.Amount >= 1 &&
+                     Lists(rule.UseItem, record.Id);
+            break;
+        case kMissionEventAction:
+            accept = record.Id >= 1000 && record.Id <= 5003 && record.Amount >= 1 &&
+                     Lists(rule.UseAction, record.Id);
+            break;
+        case 1:
+        case 200:
+        case 300:
+        case 400:
+            return true;
+        default:
+            return false;
     }
     if (accept) progress.m_Events[KindIndex(kind)].push_back(record);
     return true;
@@ -144,12 +150,23 @@ bool MissionRules_EvaluateTimeout(const CMissionProgress& progress, const Missio
                                   int32_t resultType, int32_t goalLead, float& scoreValue) {
     int32_t value = 0;
     switch (resultType) {
-    case 100: value = progress.Sum(kMissionEventCollision); break;
-    case 101: value = progress.Sum(kMissionEventItemBox); break;
-    case 102: value = PairTotal(progress, kMissionEventItemUse, rule.UseItem); break;
-    case 103: value = PairTotal(progress, kMissionEventAction, rule.UseAction); break;
-    case 400: scoreValue = float(goalLead); return true;
-    default: return false;
+        case 100:
+            value = progress.Sum(kMissionEventCollision);
+            break;
+        case 101:
+            value = progress.Sum(kMissionEventItemBox);
+            break;
+        case 102:
+            value = PairTotal(progress, kMissionEventItemUse, rule.UseItem);
+            break;
+        case 103:
+            value = PairTotal(progress, kMissionEventAction, rule.UseAction);
+            break;
+        case 400:
+            scoreValue = float(goalLead);
+            return true;
+        default:
+            return false;
     }
     if (value <= 0) return false;
     scoreValue = float(value);
@@ -187,16 +204,22 @@ std::string MissionRules_StatText(const CMissionProgress& progress, const Missio
                                   const int32_t teamScores[2]) {
     const bool ruled = rule.SuccessPriority != 0;
     switch (kind) {
-    case 1:
-        if (processCount >= currentProcess && processCount > 0) return Fraction(currentProcess, processCount);
-        return std::string();
-    case kMissionEventCollision:
-        return Fraction(progress.Sum(kind), ruled ? rule.Collision.Score : 0);
-    case kMissionEventItemBox: return Fraction(progress.Sum(kind), ruled ? rule.GetItemScore : 0);
-    case kMissionEventItemUse: return Fraction(progress.Sum(kind), ruled ? PairCountSum(rule.UseItem) : 0);
-    case kMissionEventAction: return Fraction(progress.Sum(kind), ruled ? PairCountSum(rule.UseAction) : 0);
-    case 400: return std::to_string(teamScores[0]) + ":" + std::to_string(teamScores[1]);
-    default: return std::string();
+        case 1:
+            if (processCount >= currentProcess && processCount > 0)
+                return Fraction(currentProcess, processCount);
+            return std::string();
+        case kMissionEventCollision:
+            return Fraction(progress.Sum(kind), ruled ? rule.Collision.Score : 0);
+        case kMissionEventItemBox:
+            return Fraction(progress.Sum(kind), ruled ? rule.GetItemScore : 0);
+        case kMissionEventItemUse:
+            return Fraction(progress.Sum(kind), ruled ? PairCountSum(rule.UseItem) : 0);
+        case kMissionEventAction:
+            return Fraction(progress.Sum(kind), ruled ? PairCountSum(rule.UseAction) : 0);
+        case 400:
+            return std::to_string(teamScores[0]) + ":" + std::to_string(teamScores[1]);
+        default:
+            return std::string();
     }
 }
 
@@ -210,7 +233,10 @@ int32_t MissionRules_ApplyRecords(MissionTable& table, uint32_t count, const uin
         if (mission == nullptr) continue;
         mission->m_OwnBest = LoadFloat(entry + 12);
         mission->m_Cleared = true;
-        mission->Medal = entry[18] ? MEDAL_GOLD : entry[17] ? MEDAL_SILVER : entry[16] ? MEDAL_BRONZE : MEDAL_NONE;
+        mission->Medal = entry[18]   ? MEDAL_GOLD
+                         : entry[17] ? MEDAL_SILVER
+                         : entry[16] ? MEDAL_BRONZE
+                                     : MEDAL_NONE;
         ++applied;
     }
     return applied;
@@ -220,14 +246,17 @@ bool MissionRules_ApplyTopRecords(MissionTable& table, int32_t missionId, uint32
                                   size_t size) {
     MissionInfo* mission = FindMission(table, missionId);
     if (mission == nullptr) return false;
-    if (data == nullptr || size < kMissionTopListOffset) return true;
-    const size_t fits = (size - kMissionTopListOffset) / kMissionTopEntrySize;
-    for (size_t i = 0; i < count && i < fits; ++i) {
-        const uint8_t* entry = data + kMissionTopListOffset + i * kMissionTopEntrySize;
-        mission->m_ServerBest = LoadFloat(entry);
+    if (data == nullptr) return true;
+    // The list starts 4 bytes in, so the last entry's name may reach past the block: it is read
+    // only as far as the block goes.
+    for (size_t i = 0; i < count; ++i) {
+        const size_t entry = kMissionTopListOffset + i * kMissionTopEntrySize;
+        if (entry + 4 > size) break;
+        mission->m_ServerBest = LoadFloat(data + entry);
         std::u16string name;
-        for (size_t at = 4; at + 1 < kMissionTopEntrySize; at += 2) {
-            const char16_t unit = char16_t(entry[at] | entry[at + 1] << 8);
+        const size_t end = std::min(entry + kMissionTopEntrySize, size);
+        for (size_t at = entry + 4; at + 1 < end; at += 2) {
+            const char16_t unit = char16_t(data[at] | data[at + 1] << 8);
             if (unit == u'\0') break;
             name.push_back(unit);
         }

@@ -6,7 +6,8 @@
 // or failed; its value at time-out; the medal and record of a mission's result; the counter
 // display's text; and the reading of the server's mission records (0x8069, entries of 20 bytes)
 // and top records (0x806A, entries of 76 bytes after 4 bytes), which never reads past the block
-// it is given (a holder name without its terminating zero ends at its entry's end).
+// it is given (a holder name without its terminating zero ends at its entry's or the block's
+// end, whichever comes first).
 
 #include <cstddef>
 #include <cstdint>
@@ -26,7 +27,12 @@ inline constexpr size_t kMissionTopEntrySize = 76;
 inline constexpr size_t kMissionTopListOffset = 4;
 
 // Object types of a rule group: what its ids name.
-enum EMissionObjectType { MISSIONOBJ_SCENE = 1, MISSIONOBJ_SURFACE = 2, MISSIONOBJ_NPC = 3, MISSIONOBJ_PLAYER = 4 };
+enum EMissionObjectType {
+    MISSIONOBJ_SCENE = 1,
+    MISSIONOBJ_SURFACE = 2,
+    MISSIONOBJ_NPC = 3,
+    MISSIONOBJ_PLAYER = 4
+};
 
 struct CMissionProgress {
     std::vector<MissionEventRecord> m_Events[4];  // kinds 100 to 103

@@ -21,9 +21,10 @@ std::string Contents(const std::string& path) {
 
 TEST(MissionControl, OnlyAnExactValueReadsAsAControlType) {
     orvotest::TempFolder dir;
-    const std::string path = dir.Write("missioncontrol.ini",
-                                       "[Control Type]\r\n7=TwoHandControl\r\n8=twohandcontrol\r\n9=OneHandControl "
-                                       "\r\n10=JoyStickControl\r\n[Other]\r\n11=OneHandControl\r\n");
+    const std::string path =
+        dir.Write("missioncontrol.ini",
+                  "[Control Type]\r\n7=TwoHandControl\r\n8=twohandcontrol\r\n9=OneHandControl "
+                  "\r\n10=JoyStickControl\r\n[Other]\r\n11=OneHandControl\r\n");
     const struct {
         int32_t character, type;
     } cases[] = {{7, 1}, {8, -1}, {9, -1}, {10, 2}, {11, -1}, {1, -1}};
@@ -44,7 +45,8 @@ TEST(MissionControl, WritesKeepTheRestOfTheFileAndLeaveNoPieces) {
     EXPECT_EQ(Contents(path),
               "[Control Type]\r\n7=TwoHandControl\r\n8=JoyStickControl\r\n[Skip Control]\r\n7=true\r\n");
     int files = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) files += entry.is_regular_file();
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+        files += entry.is_regular_file();
     EXPECT_EQ(files, 1);
     EXPECT_FALSE(MissionControl_Write(dir.Path() + "/no/such/folder/x.ini", "Control Type", 1, "x"));
 }

@@ -107,15 +107,18 @@ TEST_F(MissionFiles, DamagedDocumentsAreRefusedWhole) {
     } cases[] = {
         {"<ProcessInfo><Process ID=\"1\"", false},
         {"<Other/>", false},
-        {"<ProcessInfo><Process Name=\"no id\" CameraType=\"1\" TimeEnable=\"0\" StatVisible=\"0\" ControlType=\"0\" "
+        {"<ProcessInfo><Process Name=\"no id\" CameraType=\"1\" TimeEnable=\"0\" StatVisible=\"0\" "
+         "ControlType=\"0\" "
          "CoachGuider=\"0\"/></ProcessInfo>",
          false},
-        {"<ProcessInfo><Process ID=\"1\" CameraType=\"1\" TimeEnable=\"0\" StatVisible=\"0\" ControlType=\"0\" "
+        {"<ProcessInfo><Process ID=\"1\" CameraType=\"1\" TimeEnable=\"0\" StatVisible=\"0\" "
+         "ControlType=\"0\" "
          "CoachGuider=\"0\"><Object Name=\"no id\" RotateAngle=\"0\" Visible=\"1\" IndicatorVisible=\"1\"/>"
          "</Process></ProcessInfo>",
          false},
         {"<MissionProcess><ProcessComplete ID=\"1\" SuccessPriority=\"1\" UseItem=\"6001\" ActorType=\"1\" "
-         "CollisionObjectType=\"1\" CollisionOrder=\"0\" FailActorType=\"1\" FailObjectType=\"1\"/></MissionProcess>",
+         "CollisionObjectType=\"1\" CollisionOrder=\"0\" FailActorType=\"1\" "
+         "FailObjectType=\"1\"/></MissionProcess>",
          true},
         {"<MissionProcess><ProcessComplete ID=\"1\" SuccessPriority=\"1\"/></MissionProcess>", true},
         {"", true},
@@ -207,8 +210,10 @@ TEST_F(MissionFiles, TheTablesReadTheirRecordsAndLinks) {
 TEST_F(MissionFiles, TheDemoMissionsReadBackWhole) {
     for (const auto& [path, xml] : demo::MissionDocuments()) m_Dir.Write(path, xml);
     MissionTable table;
-    ASSERT_TRUE(table.LoadMissionInfoFile((m_Dir.Path() + "/Resource/1033/map/mission/MissionInfo.xml").c_str()));
-    ASSERT_TRUE(table.LoadMissionLinkFile((m_Dir.Path() + "/Resource/1033/map/mission/MissionLink.xml").c_str()));
+    ASSERT_TRUE(
+        table.LoadMissionInfoFile((m_Dir.Path() + "/Resource/1033/map/mission/MissionInfo.xml").c_str()));
+    ASSERT_TRUE(
+        table.LoadMissionLinkFile((m_Dir.Path() + "/Resource/1033/map/mission/MissionLink.xml").c_str()));
     std::vector<int32_t> resultTypes;
     for (const auto& [id, mission] : table.m_Missions) {
         SCOPED_TRACE(mission.Name.c_str());
@@ -218,10 +223,12 @@ TEST_F(MissionFiles, TheDemoMissionsReadBackWhole) {
         MissionProcessMap processes;
         MissionCompletionMap rules;
         std::vector<MissionScriptCommand> script;
-        EXPECT_TRUE(MissionData_LoadProcesses((root + MissionData_ProcessPath(mission.Name.c_str())).c_str(), processes));
+        EXPECT_TRUE(MissionData_LoadProcesses((root + MissionData_ProcessPath(mission.Name.c_str())).c_str(),
+                                              processes));
+        EXPECT_TRUE(MissionData_LoadCompletions(
+            (root + MissionData_CompletionPath(mission.Name.c_str())).c_str(), rules));
         EXPECT_TRUE(
-            MissionData_LoadCompletions((root + MissionData_CompletionPath(mission.Name.c_str())).c_str(), rules));
-        EXPECT_TRUE(MissionScript_Load((root + MissionData_ScriptPath(mission.Name.c_str())).c_str(), script));
+            MissionScript_Load((root + MissionData_ScriptPath(mission.Name.c_str())).c_str(), script));
         EXPECT_EQ(processes.size(), rules.size());
         EXPECT_FALSE(processes.empty());
         for (const MissionScriptCommand& command : script) EXPECT_NE(command.Kind, MISSIONCMD_UNKNOWN);

@@ -71,9 +71,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const auto& [id, rule] : rules) {
         CMissionProgress progress;
         for (int32_t object : rule.Collision.Ids)
-            MissionRules_OnObject(progress, rule, rule.Collision.ObjectType, object, rule.Collision.ActorType, 1);
+            MissionRules_OnObject(progress, rule, rule.Collision.ObjectType, object, rule.Collision.ActorType,
+                                  1);
         for (const MissionCountId& pair : rule.UseItem)
-            MissionRules_RecordAction(progress, rule, kMissionEventItemUse, MissionEventRecord{pair.first, pair.second});
+            MissionRules_RecordAction(progress, rule, kMissionEventItemUse,
+                                      MissionEventRecord{pair.first, pair.second});
         float value = 0.0f;
         MissionRules_CheckComplete(progress, rule, false);
         MissionRules_EvaluateTimeout(progress, rule, 102, id, value);

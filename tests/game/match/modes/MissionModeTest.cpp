@@ -40,7 +40,8 @@ protected:
         for (int frame = 0; frame < limit; ++frame) {
             if (done()) return true;
             m_pMode->StepMission();
-            m_Trace = m_Trace * 1099511628211ull ^ uint64_t(m_pMode->m_ProcessState * 1000 + m_pMode->m_ScriptPosition);
+            m_Trace = m_Trace * 1099511628211ull ^
+                      uint64_t(m_pMode->m_ProcessState * 1000 + m_pMode->m_ScriptPosition);
         }
         return done();
     }
@@ -51,7 +52,8 @@ protected:
         for (int i = 0; i < count; ++i) m_pMode->StepMission();
     }
     bool RunToHub() {
-        return RunUntil([&] { return m_pMode->m_ProcessState == MISSIONSTATE_HUB && m_pMode->m_Script.empty(); });
+        return RunUntil(
+            [&] { return m_pMode->m_ProcessState == MISSIONSTATE_HUB && m_pMode->m_Script.empty(); });
     }
 
     std::unique_ptr<MissionMode> m_pMode;
@@ -249,9 +251,8 @@ TEST_F(MissionScreen, ResultsMedalsAndRewardsAreWorkedOutAsShown) {
         float value;
         int32_t cell;
         const char* text;
-    } formats[] = {{6000.0f, 0, "01:00.00"}, {12345.0f, 0, "02:03.45"}, {0.0f, 0, ""},
-                   {0.00000001f, 0, ""},     {7.9f, 10, "7"},           {-3.0f, 30, "+3"},
-                   {5.0f, 4, ""}};
+    } formats[] = {{6000.0f, 0, "01:00.00"}, {12345.0f, 0, "02:03.45"}, {0.0f, 0, ""}, {0.00000001f, 0, ""},
+                   {7.9f, 10, "7"},          {-3.0f, 30, "+3"},         {5.0f, 4, ""}};
     for (const auto& f : formats)
         EXPECT_STREQ(m_pPanel->FormatResult(f.value, f.cell).c_str(), f.text) << f.value << " at " << f.cell;
     MissionInfo timed;

@@ -7,8 +7,10 @@
 #include <cstring>
 #include <vector>
 
+#include "match/MissionScreen.h"
 #include "match/MissionTable.h"
 #include "match/modes/MissionRules.h"
+#include "system/ClientScreens.h"
 
 namespace {
 
@@ -35,16 +37,22 @@ TEST(MissionRules, OnlyListedItemsAndAbilitiesInTheirRangesAreRecorded) {
         int32_t kind, amount, id;
         bool recorded, followed;
     } cases[] = {
-        {kMissionEventItemUse, 1, 6001, true, true},     {kMissionEventItemUse, 1, 5999, false, true},
-        {kMissionEventItemUse, 1, 8034, false, true},    {kMissionEventItemUse, 1, 6002, false, true},
-        {kMissionEventItemUse, 0, 6001, false, true},    {kMissionEventAction, 1, 1001, true, true},
-        {kMissionEventAction, 1, 5004, false, true},     {kMissionEventItemBox, 1, 0, true, true},
-        {kMissionEventCollision, 0, 0, false, true},     {400, 1, 0, false, true},
+        {kMissionEventItemUse, 1, 6001, true, true},
+        {kMissionEventItemUse, 1, 5999, false, true},
+        {kMissionEventItemUse, 1, 8034, false, true},
+        {kMissionEventItemUse, 1, 6002, false, true},
+        {kMissionEventItemUse, 0, 6001, false, true},
+        {kMissionEventAction, 1, 1001, true, true},
+        {kMissionEventAction, 1, 5004, false, true},
+        {kMissionEventItemBox, 1, 0, true, true},
+        {kMissionEventCollision, 0, 0, false, true},
+        {400, 1, 0, false, true},
         {7, 1, 0, false, false},
     };
     for (const auto& c : cases) {
         CMissionProgress progress;
-        EXPECT_EQ(MissionRules_RecordAction(progress, rule, c.kind, MissionEventRecord{c.amount, c.id}), c.followed);
+        EXPECT_EQ(MissionRules_RecordAction(progress, rule, c.kind, MissionEventRecord{c.amount, c.id}),
+                  c.followed);
         EXPECT_EQ(progress.Sum(c.kind) > 0, c.recorded) << c.kind << " " << c.id;
     }
 }
@@ -89,11 +97,12 @@ TEST(MissionRules, TheValueAtTimeOutByResultType) {
         int32_t resultType;
         bool set;
         float value;
-    } cases[] = {{100, true, 5.0f}, {101, false, -1.0f}, {102, true, 1.0f}, {103, false, -1.0f},
-                 {400, true, -2.0f}, {0, false, -1.0f}};
+    } cases[] = {{100, true, 5.0f},   {101, false, -1.0f}, {102, true, 1.0f},
+                 {103, false, -1.0f}, {400, true, -2.0f},  {0, false, -1.0f}};
     for (const auto& c : cases) {
         float value = -1.0f;
-        EXPECT_EQ(MissionRules_EvaluateTimeout(progress, rule, c.resultType, -2, value), c.set) << c.resultType;
+        EXPECT_EQ(MissionRules_EvaluateTimeout(progress, rule, c.resultType, -2, value), c.set)
+            << c.resultType;
         EXPECT_FLOAT_EQ(value, c.value) << c.resultType;
     }
 }
@@ -104,9 +113,9 @@ TEST(MissionRules, MedalsAndRecordsFollowTheMissionsDirection) {
         float gold, silver, bronze, serverBest, ownBest, value;
         int32_t medal, recordKind;
     } cases[] = {
-        {1, 30, 45, 60, 20, 50, 45, MEDAL_SILVER, 2},  {1, 30, 45, 60, 20, 40, 45, MEDAL_SILVER, 0},
-        {1, 30, 45, 60, 20, 50, 61, MEDAL_NONE, 0},    {1, 30, 45, 60, 50, 50, 25, MEDAL_GOLD, 1},
-        {0, 10, 5, 3, 0, 0, 10, MEDAL_GOLD, 1},        {0, 10, 5, 3, 20, 4, 4, MEDAL_BRONZE, 0},
+        {1, 30, 45, 60, 20, 50, 45, MEDAL_SILVER, 2}, {1, 30, 45, 60, 20, 40, 45, MEDAL_SILVER, 0},
+        {1, 30, 45, 60, 20, 50, 61, MEDAL_NONE, 0},   {1, 30, 45, 60, 50, 50, 25, MEDAL_GOLD, 1},
+        {0, 10, 5, 3, 0, 0, 10, MEDAL_GOLD, 1},       {0, 10, 5, 3, 20, 4, 4, MEDAL_BRONZE, 0},
         {0, 10, 5, 3, 20, 0, 2, MEDAL_NONE, 2},
     };
     for (const auto& c : cases) {
@@ -178,9 +187,49 @@ TEST(MissionRules, RepliesAreReadOnlyWithinTheirBlock) {
     EXPECT_TRUE(MissionRules_ApplyTopRecords(table, 3, 9, top.data(), top.size()));
     EXPECT_FLOAT_EQ(table.m_Missions[3].m_ServerBest, 7.0f);
     EXPECT_EQ(table.m_Missions[3].m_ServerBestName.Length(), int((kMissionTopEntrySize - 4) / 2));
+    // A block of one 76-byte entry as the catalogue measures it: the name ends at the block's end.
+    EXPECT_TRUE(MissionRules_ApplyTopRecords(table, 3, 1, top.data(), kMissionTopEntrySize));
+    EXPECT_EQ(table.m_Missions[3].m_ServerBestName.Length(), int((kMissionTopEntrySize - 8) / 2));
     EXPECT_FALSE(MissionRules_ApplyTopRecords(table, 9, 1, top.data(), top.size()));
     EXPECT_TRUE(MissionRules_ApplyTopRecords(table, 4, 1, top.data(), 3));
     EXPECT_FLOAT_EQ(table.m_Missions[4].m_ServerBest, 0.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// The running mode's screen calls that carry the mission replies reach the sink; others do not.
+class RecordingSink : public CMissionReplySink {
+public:
+    void OnMissionRecords(uint32_t count, const uint8_t*, size_t size) override {
+        m_Calls.push_back({count, size});
+    }
+    void OnMissionTopRecord(int32_t id, uint32_t count, const uint8_t*, size_t size) override {
+        m_Calls.push_back({uint32_t(id) * 1000 + count, size});
+    }
+    std::vector<std::pair<uint32_t, size_t>> m_Calls;
+};
+
+TEST(MissionReplies, TheModesScreenCallsReachTheSink) {
+    RecordingSink sink;
+    MissionScreen_SetReplySink(&sink);
+    const uint8_t block[200] = {};
+    auto call = [&block](EScreenOperation operation, uint32_t first, uint32_t count) {
+        return CScreenCall{
+            SCREEN_MODE,
+            operation,
+            {ScreenValue(first), ScreenValue(count), ScreenValue(static_cast<const void*>(block))}};
+    };
+    const CScreenCall records = call(SCREENOP_OnMissionResults, 5, 2);
+    const CScreenCall top = call(SCREENOP_OnMissionRecord, 7, 1);
+    const CScreenCall other = call(SCREENOP_OnQuestRecord, 7, 1);
+    EXPECT_TRUE(MissionScreen_TakeScreenCall(records));
+    EXPECT_TRUE(MissionScreen_TakeScreenCall(top));
+    EXPECT_FALSE(MissionScreen_TakeScreenCall(other));
+    MissionScreen_SetReplySink(nullptr);
+    EXPECT_TRUE(MissionScreen_TakeScreenCall(records));  // taken, with nobody to hear it
+    EXPECT_EQ(sink.m_Calls, (std::vector<std::pair<uint32_t, size_t>>{{2, 40}, {7001, 76}}));
 }
 
 }  // namespace
