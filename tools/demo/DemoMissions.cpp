@@ -122,7 +122,7 @@ std::string ProcessDocument(const DemoMission& m) {
     std::string xml = "<ProcessInfo>\n";
     for (int p = 0; p < m.processes; ++p)
         xml += "  <Process ID=\"" + std::to_string(p) +
-               "\" Name=\"step\" CameraType=\"11\" TimeEnable=\"1\" StatVisible=\"1\" PlayerPos=\"0 0 " +
+               "\" Name=\"step\" CameraType=\"11\" TimeEnable=\"1\" StatVisible=\"1\" PlayerPos=\"3 0 " +
                std::to_string(-2 * p) +
                "\" PlayerRotateAngle=\"90\" ControlType=\"0\" CoachPos=\"1 0 1\" "
                "CoachGuider=\"1\" " +

@@ -47,6 +47,7 @@ enum EMissionState {
 };
 
 class CMissionPanel;
+class CPlayer;
 
 class MissionMode : public GameMode,
                     public CMissionNpcHost,
@@ -172,6 +173,9 @@ public:
     int32_t m_GuideTarget = -1;
     int32_t m_CameraTarget = -1;
     bool m_bSkillsGiven = false;
+    // The local player's own twelve play values, kept when the mission starts.
+    bool m_bOwnValuesKept = false;
+    float m_OwnValues[kMissionPlayValues] = {};
     bool m_bItemsGiven = false;
     // The mission's results sent to the server (mission id, value), in order.
     std::vector<std::pair<int32_t, float>> m_SentResults;
@@ -219,6 +223,9 @@ private:
     void SaveOwnSettings();
     void RestoreOwnSettings();
     CAccountChar* SelectedCharacter() const;
+    // The local player of the built stage (null without one).
+    CPlayer* LocalStagePlayer() const;
+    void SetUpLocalPlayer(const MissionProcessInfo& process);
     bool IsRealMission() const;
     void CheckObjectOfType(int32_t objectType, int32_t id, int32_t actorType, int32_t score);
 

@@ -6,10 +6,12 @@
 #include <functional>
 #include <memory>
 
+#include "actor/Player.h"
 #include "data/SystemInfo.h"
 #include "game/match/modes/ModesTestSupport.h"
 #include "gui/StageMission.h"
 #include "match/modes/MissionMode.h"
+#include "match/modes/StageActors.h"
 
 namespace {
 
@@ -291,6 +293,61 @@ TEST_F(MissionScreen, AMissionOpensAfterTheOneBeforeItAndSixBasicOnesLetThePlaye
     EXPECT_FALSE(m_pPanel->CanLeaveMissions());
     for (int32_t id : {5, 10, 15, 20, 25}) table.m_Missions[id].m_Cleared = true;
     EXPECT_TRUE(m_pPanel->CanLeaveMissions());
+}
+
+}  // namespace
+
+namespace {
+
+// The mission mode's stage built from the demo data as the loading screen builds it, with the
+// local player alone on it.
+class MissionStage : public MissionPlay {
+protected:
+    void SetUp() override {
+        MissionPlay::SetUp();
+        if (HasFatalFailure()) return;
+        CMatchSetup& setup = m_pMode->m_Setup;
+        setup.m_MapId = 1;
+        setup.m_PlayMapId = 1;
+        CMatchEntry& entry = setup.m_Players[0];
+        entry.m_Slot = 0;
+        entry.m_EntryId = 0;
+        entry.m_CharacterId = 500;
+        setup.m_PlayerCount = 1;
+        m_pMode->m_BuildOptions.m_strPlayerModel = OrvoString("player.ovm");
+        int calls = 0;
+        while (calls < 20 && m_pMode->BuildStage() != -1) ++calls;
+        ASSERT_LT(calls, 20);
+        ASSERT_NE(m_pMode->m_pStageActors, nullptr);
+        ASSERT_NE(m_pMode->GetLocalPlayer(), nullptr);
+        ASSERT_NE(m_pMode->GetMissionTable(), nullptr);  // made by the build from the language folder
+        ASSERT_NE(m_pMode->GetPanel(), nullptr);
+    }
+};
+
+TEST_F(MissionStage, AProcessPlacesTheLocalPlayerWithItsValuesAndTheResultPutsItBack) {
+    CMatchPlayer* local = m_pMode->GetLocalPlayer();
+    ASSERT_TRUE(m_pMode->StartMission(kSkillsMission));
+    ASSERT_TRUE(RunToState(MISSIONSTATE_RUNNING));
+    // The player's node stands at the process's place (its logical position follows with its
+    // next step of play).
+    EXPECT_NEAR(local->GetNode()->GetWorldMatrix()[3].ToVec3().x, 3.0f, 1e-4);
+    CPlayer* player = static_cast<CStageActors*>(m_pMode->m_pStageActors)->FindPlayer(local);
+    ASSERT_NE(player, nullptr);
+    EXPECT_FLOAT_EQ(player->GetAttribute(2), 70.0f);  // the process's kick power
+    m_pMode->CheckProcessAction(kMissionEventAction, MissionEventRecord{1, 1001});
+    m_pMode->CheckProcessAction(kMissionEventAction, MissionEventRecord{1, 2001});
+    ASSERT_TRUE(RunToState(MISSIONSTATE_RESULT));
+    EXPECT_EQ(m_pMode->m_Medal, MEDAL_GOLD);
+    EXPECT_NEAR(local->GetNode()->GetWorldMatrix()[3].ToVec3().x, m_pMode->m_SavedPlace.x, 1e-4);
+    ASSERT_TRUE(RunToHub());
+    // A second build after the release makes the table and the screen afresh.
+    m_pMode->ReleaseStage();
+    EXPECT_EQ(m_pMode->GetPanel(), nullptr);
+    int calls = 0;
+    while (calls < 20 && m_pMode->BuildStage() != -1) ++calls;
+    EXPECT_NE(m_pMode->GetPanel(), nullptr);
+    EXPECT_NE(m_pMode->GetMissionTable(), nullptr);
 }
 
 }  // namespace
