@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "Object/OrvoHierarchy.h"
-#include "actor/Player.h"
 #include "data/GameSettings.h"
 #include "data/MissionMapCells.h"
 #include "data/SystemInfo.h"
@@ -13,7 +12,6 @@
 #include "match/MatchActors.h"
 #include "match/MissionControl.h"
 #include "match/SceneObjects.h"
-#include "match/modes/StageActors.h"
 #include "system/GameClient.h"
 
 MissionMode* g_pMissionMode = nullptr;
@@ -203,10 +201,7 @@ bool MissionMode::StartMission(int32_t id) {
     m_RecordKind = 0;
     m_bResultShown = false;
     SaveOwnSettings();
-    if (CPlayer* player = LocalStagePlayer()) {
-        for (int i = 0; i < kMissionPlayValues; ++i) m_OwnValues[i] = player->GetAttribute(i);
-        m_bOwnValuesKept = true;
-    }
+    KeepOwnValues();
     LoadMissionData();
     LoadScript();
     SetMapCellsShown(true, mission.MapRootName);
@@ -426,10 +421,7 @@ void MissionMode::StartResultPhase(int32_t seconds) {
     SendResult();
     m_ProcessState = MISSIONSTATE_RESULT;
     m_ResultTask.Start(seconds * Fps(), false);
-    if (CPlayer* player = LocalStagePlayer()) {
-        player->ResetForKickOff();
-        player->PlaceAt(m_SavedPlace, m_SavedHeading);
-    }
+    PlaceLocalPlayer(m_SavedPlace, m_SavedHeading);
     ShowResult();
 }
 
@@ -585,22 +577,6 @@ void MissionMode::SetMapCellsShown(bool shown, const OrvoString& only) {
         if (cell == nullptr) continue;
         const bool on = shown && name == only;
         cell->EnableUpdate(on);
-    }
-}
-
-CPlayer* MissionMode::LocalStagePlayer() const {
-    const auto* actors = dynamic_cast<const CStageActors*>(m_pStageActors);
-    return actors != nullptr ? actors->FindPlayer(GetLocalPlayer()) : nullptr;
-}
-
-void MissionMode::SetUpLocalPlayer(const MissionProcessInfo& process) {
-    CPlayer* player = LocalStagePlayer();
-    if (player == nullptr) return;
-    player->ResetForKickOff();
-    player->PlaceAt(process.PlayerPos, process.PlayerRotateAngle);
-    for (int i = 0; i < kMissionPlayValues && m_bOwnValuesKept; ++i) {
-        const float given = process.HasPlayInfo ? process.PlayInfo.Values[i] : 0.0f;
-        player->SetAttributeBase(i, given != 0.0f ? given : m_OwnValues[i]);
     }
 }
 

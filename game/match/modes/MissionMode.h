@@ -226,6 +226,8 @@ private:
     // The local player of the built stage (null without one).
     CPlayer* LocalStagePlayer() const;
     void SetUpLocalPlayer(const MissionProcessInfo& process);
+    void KeepOwnValues();
+    void PlaceLocalPlayer(const OrvoVec3& position, float heading);
     bool IsRealMission() const;
     void CheckObjectOfType(int32_t objectType, int32_t id, int32_t actorType, int32_t score);
 

@@ -1,0 +1,36 @@
+// The mission mode's work on the actors of its built stage: the local player's place and play
+// values.
+
+#include "actor/Player.h"
+#include "match/modes/MissionMode.h"
+#include "match/modes/StageActors.h"
+
+CPlayer* MissionMode::LocalStagePlayer() const {
+    const auto* actors = dynamic_cast<const CStageActors*>(m_pStageActors);
+    return actors != nullptr ? actors->FindPlayer(GetLocalPlayer()) : nullptr;
+}
+
+void MissionMode::SetUpLocalPlayer(const MissionProcessInfo& process) {
+    CPlayer* player = LocalStagePlayer();
+    if (player == nullptr) return;
+    player->ResetForKickOff();
+    player->PlaceAt(process.PlayerPos, process.PlayerRotateAngle);
+    for (int i = 0; i < kMissionPlayValues && m_bOwnValuesKept; ++i) {
+        const float given = process.HasPlayInfo ? process.PlayInfo.Values[i] : 0.0f;
+        player->SetAttributeBase(i, given != 0.0f ? given : m_OwnValues[i]);
+    }
+}
+
+void MissionMode::KeepOwnValues() {
+    CPlayer* player = LocalStagePlayer();
+    if (player == nullptr) return;
+    for (int i = 0; i < kMissionPlayValues; ++i) m_OwnValues[i] = player->GetAttribute(i);
+    m_bOwnValuesKept = true;
+}
+
+void MissionMode::PlaceLocalPlayer(const OrvoVec3& position, float heading) {
+    CPlayer* player = LocalStagePlayer();
+    if (player == nullptr) return;
+    player->ResetForKickOff();
+    player->PlaceAt(position, heading);
+}
