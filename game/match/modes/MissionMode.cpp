@@ -503,6 +503,7 @@ void MissionMode::InitProcess() {
         for (CBagSlotMap& binding : own->m_TabSlots) binding.clear();
     }
     SetUpLocalPlayer(process);
+    SetUpBall(process);
     if (process.HasPlayInfo) GiveProcessAbilities(process.PlayInfo);
     GiveProcessItems(process);
     if (process.CameraType < kMissionNoCamera) SwitchCamera(process.CameraType, false, 0);

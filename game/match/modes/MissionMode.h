@@ -227,6 +227,8 @@ private:
     CPlayer* LocalStagePlayer() const;
     void SetUpLocalPlayer(const MissionProcessInfo& process);
     void KeepOwnValues();
+    // Without a ball position the ball stays out of the process; with one it waits there.
+    void SetUpBall(const MissionProcessInfo& process);
     void PlaceLocalPlayer(const OrvoVec3& position, float heading);
     bool IsRealMission() const;
     void CheckObjectOfType(int32_t objectType, int32_t id, int32_t actorType, int32_t score);

@@ -1,6 +1,7 @@
 // The mission mode's work on the actors of its built stage: the local player's place and play
 // values.
 
+#include "actor/Ball.h"
 #include "actor/Player.h"
 #include "match/modes/MissionMode.h"
 #include "match/modes/StageActors.h"
@@ -33,4 +34,20 @@ void MissionMode::PlaceLocalPlayer(const OrvoVec3& position, float heading) {
     if (player == nullptr) return;
     player->ResetForKickOff();
     player->PlaceAt(position, heading);
+}
+
+void MissionMode::SetUpBall(const MissionProcessInfo& process) {
+    auto* actors = dynamic_cast<CStageActors*>(m_pStageActors);
+    CBall* ball = actors != nullptr ? actors->m_pBall : nullptr;
+    if (ball == nullptr) return;
+    if (!process.HasBall) {
+        ball->SetActive(false);
+        return;
+    }
+    ball->ClearHolder();
+    ball->Stop();
+    ball->WTranslate(process.BallPos - ball->m_Position);
+    ball->m_Position = process.BallPos;
+    ball->SetPhysicsPosition(process.BallPos);
+    ball->SetActive(true);
 }

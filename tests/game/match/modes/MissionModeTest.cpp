@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include "actor/Ball.h"
 #include "actor/Player.h"
 #include "data/SystemInfo.h"
 #include "game/match/modes/ModesTestSupport.h"
@@ -335,12 +336,21 @@ TEST_F(MissionStage, AProcessPlacesTheLocalPlayerWithItsValuesAndTheResultPutsIt
     CPlayer* player = static_cast<CStageActors*>(m_pMode->m_pStageActors)->FindPlayer(local);
     ASSERT_NE(player, nullptr);
     EXPECT_FLOAT_EQ(player->GetAttribute(2), 70.0f);  // the process's kick power
+    CBall* ball = static_cast<CStageActors*>(m_pMode->m_pStageActors)->m_pBall;
+    ASSERT_NE(ball, nullptr);
+    EXPECT_FALSE(ball->IsUpdate());  // no ball in this process
     m_pMode->CheckProcessAction(kMissionEventAction, MissionEventRecord{1, 1001});
     m_pMode->CheckProcessAction(kMissionEventAction, MissionEventRecord{1, 2001});
     ASSERT_TRUE(RunToState(MISSIONSTATE_RESULT));
     EXPECT_EQ(m_pMode->m_Medal, MEDAL_GOLD);
     EXPECT_NEAR(local->GetNode()->GetWorldMatrix()[3].ToVec3().x, m_pMode->m_SavedPlace.x, 1e-4);
     ASSERT_TRUE(RunToHub());
+    // A process with a ball position puts the ball there.
+    ASSERT_TRUE(m_pMode->StartMission(kTargetsMission));
+    ASSERT_TRUE(RunToState(MISSIONSTATE_RUNNING));
+    EXPECT_TRUE(ball->IsUpdate());
+    EXPECT_NEAR(ball->GetWorldMatrix()[3].ToVec3().y, 0.11f, 1e-4);
+    m_pMode->EndMission();
     // A second build after the release makes the table and the screen afresh.
     m_pMode->ReleaseStage();
     EXPECT_EQ(m_pMode->GetPanel(), nullptr);
