@@ -5,6 +5,7 @@
 
 #include "Object/OrvoHierarchy.h"
 #include "data/GameSettings.h"
+#include "data/GameShellServices.h"
 #include "data/MissionMapCells.h"
 #include "data/SystemInfo.h"
 #include "gui/GUIState.h"
@@ -148,6 +149,26 @@ bool MissionMode::OnGoal(int32_t team) {
 
 void MissionMode::HandleHotKeys() {
     CheckScreenshotKeys();
+    const CMatchKeySource& keys = KeySource();
+    if (keys.Trigger(63) == 2) ToggleCartoonOption();
+    const bool playing =
+        m_ProcessState == MISSIONSTATE_RUNNING && m_bScriptRunning && GetCurrentProcess() != nullptr;
+    if (keys.Trigger(1) != 1 || m_bGoalPending || (m_ProcessState != MISSIONSTATE_HUB && !playing)) return;
+    const CPanelEntry& menu = m_Panels[PANEL_OPTION];
+    if (menu.m_pPanel != nullptr && menu.m_bActive && menu.m_bVisible)
+        CloseOptionPanel();
+    else
+        OpenOptionPanel();
+}
+
+void MissionMode::OpenOptionPanel() {
+    PauseMission();
+    GameMode::OpenOptionPanel();
+}
+
+void MissionMode::CloseOptionPanel() {
+    ResumeMission();
+    GameMode::CloseOptionPanel();
 }
 
 void MissionMode::OnSceneObjectCollided(CSceneScriptObject* object, CMatchActor* actor) {
@@ -739,18 +760,34 @@ void MissionMode::ShowResult() {
     ShowInterface(false);
     ClearEffectRoots();
     std::vector<OrvoString> effects;
+    const bool kq = GameShell().GetEdition() == 4;
     static const char* const kMedals[] = {"eff_en_mission_gold", "eff_en_mission_sliver",
                                           "eff_en_mission_brone"};
-    if (m_bSuccess) {
-        effects.emplace_back("eff_mission_completed01");
+    if (!m_bSuccess) {
+        effects.emplace_back(kq ? "eff_mission_failed_kq" : "eff_mission_failed");
+    } else {
+        effects.emplace_back(kq ? "eff_mission_completed01_kq" : "eff_mission_completed01");
         if (m_Medal >= 0 && m_Medal <= 2) effects.emplace_back(kMedals[m_Medal]);
-        if (m_RecordKind != 0 && m_Medal == GetCurrentMission().Medal)
+        const MissionInfo& mission = GetCurrentMission();
+        if (m_RecordKind != 0 && m_Medal == mission.Medal) {
             effects.emplace_back(m_RecordKind == 1 ? "eff_mission_completed_server"
                                                    : "eff_mission_completed_single");
-    } else {
-        effects.emplace_back("eff_mission_failed");
+        } else if (m_RecordKind != 0 && m_Medal >= 0 && m_Medal <= 2) {
+            const OrvoString* types[] = {&mission.GoldRewardType, &mission.SilverRewardType,
+                                         &mission.BronzeRewardType};
+            if (const char* reward = MissionMode_RewardEffect(*types[m_Medal])) effects.emplace_back(reward);
+        }
     }
     if (m_pScreen != nullptr) m_pScreen->ShowResultEffects(effects);
+}
+
+const char* MissionMode_RewardEffect(const OrvoString& rewardType) {
+    const char* const type = rewardType.c_str();
+    if (std::strcmp(type, "star point") == 0) return "eff_mission_got_starpoints";
+    if (std::strcmp(type, "coin") == 0 || std::strcmp(type, "full star") == 0) return "eff_mission_got_star";
+    if (std::strcmp(type, "item") == 0) return "eff_mission_got_item";
+    if (std::strcmp(type, "cloth") == 0) return "eff_mission_got_clothes";
+    return nullptr;
 }
 
 void MissionMode::UpdateStatDisplay(int32_t kind) {

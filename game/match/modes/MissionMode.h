@@ -68,7 +68,11 @@ public:
     void EndMatch(int32_t kind) override;
     void OnMatchResult(const uint8_t* /*record*/) override {}
     bool OnGoal(int32_t team) override;
+    // Screenshots, F5 cartoon rendering, and Escape the option panel in the hub or while a
+    // process plays (the mission pauses while the panel is open).
     void HandleHotKeys() override;
+    void OpenOptionPanel() override;
+    void CloseOptionPanel() override;
     void OnSceneObjectCollided(CSceneScriptObject* object, CMatchActor* actor) override;
     // One frame of the mission alone (script, time limit, count-downs), as ExecCB runs it.
     void StepMission();
@@ -242,5 +246,9 @@ private:
     CBagSlotMap m_OwnTables[kBagTabCount];
     CBagSlotMap m_OwnBindings[kBagTabCount];
 };
+
+// The effect of a reward type word ("star point", "coin", "full star", "item", "cloth"); null
+// for another word.
+const char* MissionMode_RewardEffect(const OrvoString& rewardType);
 
 extern MissionMode* g_pMissionMode;

@@ -174,6 +174,33 @@ TEST_F(MissionPlay, ThePlayersAbilitiesAndBindingsAreTheSameAfterwards) {
     }
 }
 
+// Escape released: what the game system's key table gives for that frame.
+class EscapeReleased : public CMatchKeySource {
+public:
+    int32_t Trigger(int32_t code) const override { return code == 1 ? 1 : 0; }
+    bool IsHeld(int32_t) const override { return false; }
+};
+
+TEST_F(MissionPlay, EscapePausesOnlyARunningProcessAndClosingTheOptionsResumesIt) {
+    EscapeReleased escape;
+    m_pMode->SetKeySource(&escape);
+    ASSERT_TRUE(m_pMode->StartMission(kRunMission));
+    ASSERT_TRUE(RunToState(MISSIONSTATE_WAIT));
+    m_pMode->HandleHotKeys();
+    EXPECT_TRUE(m_pMode->m_bScriptRunning);  // not during the count-down
+    ASSERT_TRUE(RunToState(MISSIONSTATE_RUNNING));
+    const int32_t left = m_pMode->m_MissionTask.m_Frames;
+    m_pMode->HandleHotKeys();
+    EXPECT_FALSE(m_pMode->m_bScriptRunning);
+    Frames(100);
+    EXPECT_EQ(m_pMode->m_MissionTask.m_Frames, left);  // the time limit waits
+    m_pMode->CloseOptionPanel();
+    EXPECT_TRUE(m_pMode->m_bScriptRunning);
+    Frames(10);
+    EXPECT_EQ(m_pMode->m_MissionTask.m_Frames, left - 10);
+    m_pMode->SetKeySource(nullptr);
+}
+
 TEST_F(MissionPlay, TheSameEventsGiveTheSameCourseFrameForFrame) {
     uint64_t traces[2] = {};
     for (uint64_t& trace : traces) {
@@ -229,12 +256,17 @@ TEST_F(MissionScreen, ThePagesAndTheControlBarFollowTheMission) {
     m_pMode->CheckProcessObjectEvent(2, 1);
     ASSERT_TRUE(RunUntil([&] { return CMissionPanel::LastCtrlState() == 10; }));
     EXPECT_EQ(m_pPanel->m_VisibleMask & 0x10, 0x10);  // the result page
+    // A first result of the mission: gold, and the gold reward's effect (its type is "coin").
+    EXPECT_EQ(m_pPanel->m_ResultEffects, (std::vector<OrvoString>{OrvoString("eff_mission_completed01"),
+                                                                  OrvoString("eff_en_mission_gold"),
+                                                                  OrvoString("eff_mission_got_star")}));
     ASSERT_TRUE(RunToHub());
     ASSERT_TRUE(m_pMode->StartMission(kRunMission));
     ASSERT_TRUE(RunToState(MISSIONSTATE_RUNNING));
     for (int i = 0; i < 3; ++i) m_pMode->CheckProcessSurfaceEvent(OrvoString("walls"), 2);
     ASSERT_TRUE(RunUntil([&] { return CMissionPanel::LastCtrlState() == 11; }));
     EXPECT_EQ(m_pPanel->m_VisibleMask & 0x14, 0x4);  // the failed page, not the result page
+    EXPECT_EQ(m_pPanel->m_ResultEffects, (std::vector<OrvoString>{OrvoString("eff_mission_failed")}));
 }
 
 TEST_F(MissionScreen, TheSayBoxHoldsTheTalkerUntilItCloses) {
