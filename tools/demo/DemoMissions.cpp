@@ -35,7 +35,8 @@ constexpr char kTargets[] =
     "    <Object ID=\"2\" Name=\"obj_ball_1\" ScriptName=\"target\" RotateAngle=\"0\" Score=\"1\" "
     "Visible=\"1\" "
     "IndicatorVisible=\"1\"/>\n"
-    "    <Atari ID=\"1\" SurfaceName=\"walls\" Score=\"1\"/>\n";
+    "    <Atari ID=\"1\" SurfaceName=\"walls\" Score=\"1\"/>\n"
+    "    <Effect ID=\"1\" Name=\"eff_mouse_point\" Translate=\"0 0 4\" RotateAngle=\"90\"/>\n";
 constexpr char kPeople[] =
     "    <NPC ID=\"7\" Name=\"Helper\" Model=\"Ntr01\" Group=\"Man\" Position=\"2 0 2\" Angles=\"90\" "
     "ScriptFile=\"helper\" Score=\"1\"/>\n"

@@ -93,6 +93,7 @@ void MissionMode::CreatePanel() {
 
 void MissionMode::ReleaseStage() {
     RestoreOwnSettings();
+    DeleteOwnedEffects();
     if (m_pScreen == m_pPanel.get()) m_pScreen = nullptr;
     m_pPanel.reset();
     m_MissionTask.Stop();
@@ -182,6 +183,7 @@ void MissionMode::ResetToHub() {
     if (m_pMissionTable != nullptr && GAMECLIENT != nullptr) m_pMissionTable->RequestMissionRecords();
     m_bRecordsReceived = false;
     ClearEffectRoots();
+    DeleteOwnedEffects();
     SetMapCellsShown(false, OrvoString());
     if (m_pNpcs != nullptr) {
         m_pNpcs->DeleteNpcs();
@@ -529,7 +531,7 @@ void MissionMode::InitProcess() {
     GiveProcessItems(process);
     if (process.CameraType < kMissionNoCamera) SwitchCamera(process.CameraType, false, 0);
     SetUpSceneObjects(process);
-    ClearEffectRoots();
+    SetUpEffects(process);
     if (m_pNpcs != nullptr) {
         m_pNpcs->ResetCoach(process.CoachPos, "");
         m_pNpcs->DeleteNpcs();

@@ -21,6 +21,7 @@
 // Main thread only.
 
 #include <cstdint>
+#include <list>
 #include <memory>
 #include <vector>
 
@@ -48,6 +49,9 @@ enum EMissionState {
 
 class CMissionPanel;
 class CPlayer;
+class CGameEffectNode;
+template <class Node>
+class CTrackedNode;
 
 class MissionMode : public GameMode,
                     public CMissionNpcHost,
@@ -125,6 +129,7 @@ public:
     // followed every frame, deleted with the stage.
     void CreatePanel();
     CMissionPanel* GetPanel() const { return m_pPanel.get(); }
+    size_t GetOwnedEffectCount() const;
 
     // ---- What the mission screen reads and asks ----
     void LeaveMissions() override { EndMatch(END_RESULT); }
@@ -233,12 +238,17 @@ private:
     void KeepOwnValues();
     // Without a ball position the ball stays out of the process; with one it waits there.
     void SetUpBall(const MissionProcessInfo& process);
+    // The process's effects under the world root; the previous process's go first (last first).
+    void SetUpEffects(const MissionProcessInfo& process);
+    void DeleteOwnedEffects();
     void PlaceLocalPlayer(const OrvoVec3& position, float heading);
     bool IsRealMission() const;
     void CheckObjectOfType(int32_t objectType, int32_t id, int32_t actorType, int32_t score);
 
     std::unique_ptr<MissionTable> m_pMissionTable;
     std::unique_ptr<CMissionPanel> m_pPanel;
+    // Each entry is cleared by its effect when a destroyed scene takes the effect along.
+    std::list<CTrackedNode<CGameEffectNode>*> m_OwnedEffects;
     CMissionNpcs* m_pNpcs = nullptr;
     CMissionScreenHooks* m_pScreen = nullptr;
     // The player's own ability tables and key bindings while a mission holds them.

@@ -3,6 +3,7 @@
 
 #include "actor/Ball.h"
 #include "actor/Player.h"
+#include "match/TrackedNode.h"
 #include "match/modes/MissionMode.h"
 #include "match/modes/StageActors.h"
 
@@ -50,4 +51,29 @@ void MissionMode::SetUpBall(const MissionProcessInfo& process) {
     ball->m_Position = process.BallPos;
     ball->SetPhysicsPosition(process.BallPos);
     ball->SetActive(true);
+}
+
+void MissionMode::DeleteOwnedEffects() {
+    while (!m_OwnedEffects.empty()) {
+        delete m_OwnedEffects.back();
+        m_OwnedEffects.pop_back();
+    }
+}
+
+void MissionMode::SetUpEffects(const MissionProcessInfo& process) {
+    DeleteOwnedEffects();
+    if (m_pWorldRoot == nullptr) return;
+    for (const MissionEffectInfo& info : process.Effects) {
+        m_OwnedEffects.push_back(nullptr);
+        auto* effect = new CTrackedEffect(&m_OwnedEffects.back(), info.Name, false);
+        m_pWorldRoot->AddChild(effect);
+        effect->Translate(info.Translate);
+        effect->RotateY(info.RotateAngle);
+    }
+}
+
+size_t MissionMode::GetOwnedEffectCount() const {
+    size_t count = 0;
+    for (const auto* effect : m_OwnedEffects) count += effect != nullptr ? 1 : 0;
+    return count;
 }

@@ -382,7 +382,9 @@ TEST_F(MissionStage, AProcessPlacesTheLocalPlayerWithItsValuesAndTheResultPutsIt
     ASSERT_TRUE(RunToState(MISSIONSTATE_RUNNING));
     EXPECT_TRUE(ball->IsUpdate());
     EXPECT_NEAR(ball->GetWorldMatrix()[3].ToVec3().y, 0.11f, 1e-4);
+    EXPECT_EQ(m_pMode->GetOwnedEffectCount(), 1u);  // the process's effect
     m_pMode->EndMission();
+    EXPECT_EQ(m_pMode->GetOwnedEffectCount(), 0u);
     // A second build after the release makes the table and the screen afresh.
     m_pMode->ReleaseStage();
     EXPECT_EQ(m_pMode->GetPanel(), nullptr);
