@@ -148,6 +148,14 @@ bool MissionMode::OnGoal(int32_t team) {
     return accepted;
 }
 
+void MissionMode::ResumeAfterGoal() {
+    CMatchMode::ResumeAfterGoal();
+    const MissionProcessInfo* process = GetCurrentProcess();
+    if (process == nullptr) return;
+    PlaceLocalPlayer(process->PlayerPos, process->PlayerRotateAngle);
+    if (process->HasBall) SetUpBall(*process);
+}
+
 void MissionMode::HandleHotKeys() {
     CheckScreenshotKeys();
     const CMatchKeySource& keys = KeySource();
@@ -709,7 +717,7 @@ void MissionMode::CheckProcessPlayerEvent(int32_t playerNumber, int32_t actorTyp
 int32_t MissionMode::CheckProcessComplete() {
     if (!IsRealMission() || GetCurrentProcess() == nullptr || m_Completions.count(m_CurrentProcess) == 0)
         return 0;
-    const int32_t answer = MissionRules_CheckComplete(m_Progress, GetCurrentCompletion(), false);
+    const int32_t answer = MissionRules_CheckComplete(m_Progress, GetCurrentCompletion(), m_bGoalPending);
     if (answer == 1) m_ProcessState = MISSIONSTATE_COMPLETED;
     return answer;
 }

@@ -72,6 +72,9 @@ public:
     void EndMatch(int32_t kind) override;
     void OnMatchResult(const uint8_t* /*record*/) override {}
     bool OnGoal(int32_t team) override;
+    // After a goal's celebration: the common reset, then the process's own places of the local
+    // player and the ball again (not the kick-off places).
+    void ResumeAfterGoal() override;
     // Screenshots, F5 cartoon rendering, and Escape the option panel in the hub or while a
     // process plays (the mission pauses while the panel is open).
     void HandleHotKeys() override;

@@ -383,6 +383,10 @@ TEST_F(MissionStage, AProcessPlacesTheLocalPlayerWithItsValuesAndTheResultPutsIt
     EXPECT_TRUE(ball->IsUpdate());
     EXPECT_NEAR(ball->GetWorldMatrix()[3].ToVec3().y, 0.11f, 1e-4);
     EXPECT_EQ(m_pMode->GetOwnedEffectCount(), 1u);  // the process's effect
+    // After a goal the player stands at the process's place again, not at a kick-off place.
+    m_pMode->ResumeAfterGoal();
+    EXPECT_NEAR(local->GetNode()->GetWorldMatrix()[3].ToVec3().x, 3.0f, 1e-4);
+    EXPECT_TRUE(ball->IsUpdate());
     m_pMode->EndMission();
     EXPECT_EQ(m_pMode->GetOwnedEffectCount(), 0u);
     // A second build after the release makes the table and the screen afresh.
