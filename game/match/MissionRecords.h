@@ -3,7 +3,7 @@
 // The records of a mission's data documents (filled by the mission data reader): what each
 // process puts on the pitch (its objects, effects, surfaces, characters, computer players,
 // goalkeepers and the local player's own play values) and what completes or fails it. Every
-// record copies deeply. The mission mode's own pieces that live beside them: the current
+// record copies deeply. Beside them, two small rules of the mission mode: the current
 // mission's record and its camera rule.
 
 #include <cstdint>

@@ -26,8 +26,8 @@ bool Flag(ORVO_CXmlElem& elem, const char* name) {
 
 std::vector<int32_t> List(ORVO_CXmlElem& elem, const char* name) {
     std::vector<int32_t> list;
-    for (const OrvoString& piece : OrvoStringUtil::Split(Text(elem, name), OrvoString(";")))
-        if (!piece.IsEmpty()) list.push_back(int32_t(std::atoi(piece.c_str())));
+    for (const OrvoString& item : OrvoStringUtil::Split(Text(elem, name), OrvoString(";")))
+        if (!item.IsEmpty()) list.push_back(int32_t(std::atoi(item.c_str())));
     return list;
 }
 

@@ -47,34 +47,34 @@ public:
     }
     std::vector<int32_t> IntList(const char* name) {
         std::vector<int32_t> list;
-        for (const OrvoString& piece : OrvoStringUtil::Split(Text(name), OrvoString(";")))
-            if (!piece.IsEmpty()) list.push_back(int32_t(std::atoi(piece.c_str())));
+        for (const OrvoString& item : OrvoStringUtil::Split(Text(name), OrvoString(";")))
+            if (!item.IsEmpty()) list.push_back(int32_t(std::atoi(item.c_str())));
         return list;
     }
     // "a_b;c_d": (count b, id a) each.
     std::vector<MissionCountId> PairList(const char* name) {
         std::vector<MissionCountId> list;
-        for (const OrvoString& piece : OrvoStringUtil::Split(Text(name), OrvoString(";"))) {
-            if (piece.IsEmpty()) continue;
-            const char* separator = std::strchr(piece.c_str(), '_');
+        for (const OrvoString& item : OrvoStringUtil::Split(Text(name), OrvoString(";"))) {
+            if (item.IsEmpty()) continue;
+            const char* separator = std::strchr(item.c_str(), '_');
             if (separator == nullptr) {
                 Fault(name, "has an item without '_'");
                 break;
             }
-            list.emplace_back(int32_t(std::atoi(separator + 1)), int32_t(std::atoi(piece.c_str())));
+            list.emplace_back(int32_t(std::atoi(separator + 1)), int32_t(std::atoi(item.c_str())));
         }
         return list;
     }
     std::vector<std::pair<int32_t, float>> ValuePairList(const char* name) {
         std::vector<std::pair<int32_t, float>> list;
-        for (const OrvoString& piece : OrvoStringUtil::Split(Text(name), OrvoString(";"))) {
-            if (piece.IsEmpty()) continue;
-            const char* separator = std::strchr(piece.c_str(), '_');
+        for (const OrvoString& item : OrvoStringUtil::Split(Text(name), OrvoString(";"))) {
+            if (item.IsEmpty()) continue;
+            const char* separator = std::strchr(item.c_str(), '_');
             if (separator == nullptr) {
                 Fault(name, "has an item without '_'");
                 break;
             }
-            list.emplace_back(int32_t(std::atoi(piece.c_str())), float(std::atof(separator + 1)));
+            list.emplace_back(int32_t(std::atoi(item.c_str())), float(std::atof(separator + 1)));
         }
         return list;
     }
