@@ -2,6 +2,7 @@
 // of one mission, the description, the result page, the server-best cache, and the formatting of
 // result values, medals and rewards.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -282,7 +283,8 @@ OrvoString CMissionPanel::FormatResult(float value, int32_t cell) const {
     if (table == nullptr || at < 0) return OrvoString();
     const MissionInfo& mission = table->GetMissionByCell(at / 5, at % 5);
     if (Mission_IsNull(mission) || std::fabs(value) < 0.0000001f) return OrvoString();
-    const long long n = static_cast<long long>(std::fabs(value));
+    // Values beyond what a result can be are shown at that limit.
+    const long long n = static_cast<long long>(std::min(std::fabs(value), 1e15f));
     char text[64];
     switch (mission.ResultType) {
         case 0: {

@@ -1,5 +1,7 @@
 #include "match/modes/MissionData.h"
 
+#include <algorithm>
+#include <cfloat>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +13,13 @@
 namespace {
 
 constexpr float kDegreeToRadian = 3.14159265358979323846f / 180.0f;
+
+// The C library's conversion, kept inside the range of a float.
+float RealOf(const char* text) {
+    const double value = std::strtod(text, nullptr);
+    if (!(value == value)) return 0.0f;
+    return float(std::max(-double(FLT_MAX), std::min(double(FLT_MAX), value)));
+}
 
 // One element being read: its attributes, and the first fault found on it.
 class CMissionElem {
@@ -40,7 +49,7 @@ public:
     float RequiredFloat(const char* name) {
         const char* value = m_Elem.Attr(name);
         if (value == nullptr) return float(Fault(name, "is missing"));
-        return float(std::atof(value));
+        return RealOf(value);
     }
     void IntIfGiven(const char* name, int32_t& out) {
         if (Has(name)) out = Int(name);
@@ -74,7 +83,7 @@ public:
                 Fault(name, "has an item without '_'");
                 break;
             }
-            list.emplace_back(int32_t(std::atoi(item.c_str())), float(std::atof(separator + 1)));
+            list.emplace_back(int32_t(std::atoi(item.c_str())), RealOf(separator + 1));
         }
         return list;
     }

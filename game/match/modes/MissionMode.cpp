@@ -1,5 +1,7 @@
 #include "match/modes/MissionMode.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 
@@ -51,6 +53,11 @@ MissionMode::~MissionMode() {
     ReleaseStage();
     MissionScreen_SetReplySink(nullptr);
     if (g_pMissionMode == this) g_pMissionMode = nullptr;
+}
+
+int32_t MissionMode::FramesOf(int64_t seconds) const {
+    // Times from the mission's files stay within what a frame counter holds.
+    return int32_t(std::max<int64_t>(0, std::min<int64_t>(INT32_MAX / 2, seconds * Fps())));
 }
 
 int32_t MissionMode::Fps() const {
@@ -362,7 +369,7 @@ void MissionMode::ExecuteCommand(const MissionScriptCommand& command) {
         case MISSIONCMD_STARTWAIT:
             ShowInterface(false);
             m_ProcessState = MISSIONSTATE_WAIT;
-            m_WaitTask.Start(command.Parameter * Fps(), false);
+            m_WaitTask.Start(FramesOf(command.Parameter), false);
             break;
         case MISSIONCMD_CALCULATERESULT:
             CalculateResult();
@@ -392,7 +399,7 @@ void MissionMode::ExecuteWhile(int32_t flag) {
 void MissionMode::StartProcessesPhase() {
     if (!IsRealMission()) return;
     const MissionInfo& mission = GetCurrentMission();
-    const int32_t frames = mission.Time / 100 * Fps();
+    const int32_t frames = FramesOf(mission.Time / 100);
     m_MissionTask.Start(frames + 2, true);
     m_TimeCount.Start(frames, true);
     m_TimeCountTotal = frames;
@@ -451,7 +458,7 @@ void MissionMode::StartActorScripts(bool guide) {
 void MissionMode::StartResultPhase(int32_t seconds) {
     SendResult();
     m_ProcessState = MISSIONSTATE_RESULT;
-    m_ResultTask.Start(seconds * Fps(), false);
+    m_ResultTask.Start(FramesOf(seconds), false);
     PlaceLocalPlayer(m_SavedPlace, m_SavedHeading);
     ShowResult();
 }
@@ -473,7 +480,7 @@ void MissionMode::StepCounters() {
 void MissionMode::StopTimeCount() {
     if (!m_TimeCount.m_bRunning) return;
     const int32_t used = m_TimeCountTotal - m_TimeCount.m_Frames;
-    m_ElapsedTime = used * 100 / Fps();
+    m_ElapsedTime = int32_t(int64_t(used) * 100 / Fps());
     m_TimeCount.Stop();
 }
 

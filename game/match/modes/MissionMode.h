@@ -214,6 +214,7 @@ protected:
 
 private:
     int32_t Fps() const;
+    int32_t FramesOf(int64_t seconds) const;
     void ExecuteCommand(const MissionScriptCommand& command);
     void ExecuteWhile(int32_t flag);
     void StartProcessesPhase();

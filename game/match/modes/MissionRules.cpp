@@ -1,12 +1,19 @@
 #include "match/modes/MissionRules.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 
 #include "match/MissionTable.h"
 
 namespace {
+
+// Sums of amounts and scores from the data files stay inside 32 bits.
+int32_t Add(int32_t a, int32_t b) {
+    const int64_t sum = int64_t(a) + int64_t(b);
+    return int32_t(std::max<int64_t>(INT32_MIN, std::min<int64_t>(INT32_MAX, sum)));
+}
 
 int KindIndex(int32_t kind) {
     return kind >= kMissionEventCollision && kind <= kMissionEventAction ? kind - kMissionEventCollision : -1;
@@ -33,7 +40,7 @@ int32_t PairTotal(const CMissionProgress& progress, int32_t kind, const std::vec
     int32_t total = 0;
     for (const MissionCountId& pair : pairs) {
         const int32_t sum = progress.Sum(kind, pair.second);
-        total += sum;
+        total = Add(total, sum);
         if (sum < pair.first) break;
     }
     return total;
@@ -41,7 +48,7 @@ int32_t PairTotal(const CMissionProgress& progress, int32_t kind, const std::vec
 
 int32_t PairCountSum(const std::vector<MissionCountId>& pairs) {
     int32_t total = 0;
-    for (const MissionCountId& pair : pairs) total += pair.first;
+    for (const MissionCountId& pair : pairs) total = Add(total, pair.first);
     return total;
 }
 
@@ -87,7 +94,7 @@ int32_t CMissionProgress::Sum(int32_t kind, int32_t id) const {
     if (index < 0) return 0;
     int32_t total = 0;
     for (const MissionEventRecord& record : m_Events[index])
-        if (id == 0 || record.Id == id) total += record.Amount;
+        if (id == 0 || record.Id == id) total = Add(total, record.Amount);
     return total;
 }
 
@@ -130,7 +137,7 @@ bool MissionRules_OnObject(CMissionProgress& progress, const MissionProcessCompl
     }
     const MissionObjectGroup& fail = rule.Fail;
     if (Contains(fail.Ids, id) && fail.ObjectType == objectType && fail.ActorType == actorType)
-        progress.m_FailScore += score;
+        progress.m_FailScore = Add(progress.m_FailScore, score);
     return scored;
 }
 
