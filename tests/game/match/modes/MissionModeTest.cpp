@@ -252,7 +252,9 @@ TEST_F(MissionScreen, ThePagesAndTheControlBarFollowTheMission) {
     EXPECT_EQ(states, (std::vector<int32_t>{1, 4, 5, 6}));
     EXPECT_EQ(m_pPanel->m_CtrlMask, 11);  // pause, stop and guide; no skip while playing
     EXPECT_TRUE(m_pPanel->m_VisibleMask & 0x8);
+    EXPECT_EQ(m_pPanel->m_StatText, "0/2");  // the counter follows the process's collisions
     m_pMode->CheckProcessObjectEvent(1, 1);
+    EXPECT_EQ(m_pPanel->m_StatText, "1/2");
     m_pMode->CheckProcessObjectEvent(2, 1);
     ASSERT_TRUE(RunUntil([&] { return CMissionPanel::LastCtrlState() == 10; }));
     EXPECT_EQ(m_pPanel->m_VisibleMask & 0x10, 0x10);  // the result page
