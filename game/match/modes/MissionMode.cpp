@@ -855,4 +855,16 @@ uint32_t MissionMode::GetPlayerCollideMask() const {
 
 void MissionMode::ShowInterface(bool shown) {
     if (m_pScreen != nullptr) m_pScreen->ShowInterface(shown);
+    if (!shown) {
+        for (int32_t marker = 0; marker < 4; ++marker) ShowGuideMarker(marker, false);
+        for (int32_t panel = 0; panel < kMatchPanelCount; ++panel)
+            if (panel != kMissionScreenPanel) SetPanelShown(panel, false);
+        return;
+    }
+    // The mission's own HUD: its guide markers and its in-match panels.
+    const MissionInfo& mission = GetCurrentMission();
+    for (int32_t marker : mission.InterfaceID)
+        if (marker >= 0 && marker < 4) ShowGuideMarker(marker, true);
+    for (int32_t panel : mission.StageID)
+        if (panel >= 0 && panel < kMatchPanelCount) SetPanelShown(panel, true);
 }

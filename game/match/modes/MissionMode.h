@@ -35,6 +35,8 @@
 #include "match/modes/MissionRules.h"
 
 inline constexpr int32_t kNoMission = 69;
+// The in-match panel entry of the mission screen, which the mission HUD never hides.
+inline constexpr int32_t kMissionScreenPanel = 3;
 
 enum EMissionState {
     MISSIONSTATE_HUB = 0,

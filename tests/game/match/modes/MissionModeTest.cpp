@@ -201,6 +201,31 @@ TEST_F(MissionPlay, EscapePausesOnlyARunningProcessAndClosingTheOptionsResumesIt
     m_pMode->SetKeySource(nullptr);
 }
 
+// Plain panels in the mode's first four entries for as long as it lives.
+struct InstalledPanels {
+    explicit InstalledPanels(MissionMode& mode) : m_Mode(mode) {
+        for (int i = 0; i < 4; ++i) m_Mode.m_Panels[i].m_pPanel = &m_Panels[i];
+    }
+    ~InstalledPanels() {
+        for (int i = 0; i < 4; ++i) m_Mode.m_Panels[i].m_pPanel = nullptr;
+    }
+    MissionMode& m_Mode;
+    CMatchPanel m_Panels[4];
+};
+
+TEST_F(MissionPlay, TheMissionsHudShowsItsPanelsOnlyWhileAProcessPlays) {
+    InstalledPanels installed(*m_pMode);
+    ASSERT_TRUE(m_pMode->StartMission(kRunMission));  // panels 0, 1 and 3
+    ASSERT_TRUE(RunToState(MISSIONSTATE_WAIT));
+    EXPECT_FALSE(m_pMode->m_Panels[0].m_bVisible);
+    ASSERT_TRUE(RunToState(MISSIONSTATE_RUNNING));
+    const bool shown[4] = {true, true, false, true};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(m_pMode->m_Panels[i].m_bVisible, shown[i]) << i;
+    m_pMode->EndMission();
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(m_pMode->m_Panels[i].m_bVisible) << i;
+    EXPECT_TRUE(m_pMode->m_Panels[3].m_bVisible);  // the mission screen stays
+}
+
 TEST_F(MissionPlay, TheSameEventsGiveTheSameCourseFrameForFrame) {
     uint64_t traces[2] = {};
     for (uint64_t& trace : traces) {
