@@ -76,6 +76,8 @@ std::vector<ScreenEntry> LogonScreenEntries();
 // The entries of the progression screens (quests, replays, skills, status, training), and the
 // texts of the language table they show, by id.
 std::vector<ScreenEntry> ProgressScreens();
+// The mission mode's screen (DemoMissions.cpp).
+ScreenEntry MissionScreen();
 std::map<uint32_t, std::string> ProgressTexts();
 
 // The entries of the lobby, the room list, the waiting room and its pickers ("cloth", "skill",
