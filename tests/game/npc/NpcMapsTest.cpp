@@ -115,13 +115,13 @@ TEST_F(NpcMapsTest, CyclistFellsEveryPlayerHeTouches) {
     CPlayer* a = AddBallPlayer(1, 0, -16.0f, -9.0f, 0.0f);
     CPlayer* b = AddBallPlayer(2, 1, -16.0f, -9.0f, 0.0f);
     CPlayer* safe = AddBallPlayer(3, 1, -16.0f, -9.0f, 0.0f);
+    // The players settle into their places first.
+    Frame(2);
     safe->m_nCommandMask |= 0x100u;
     for (CPlayer* p : {a, b, safe}) p->m_fFury = 50.0f;
     const std::vector<CMapNpcInfo> infos = Entries(&demo::kHanRiverNpcs[1], 1);
     m_pNpcs->CreateNpcs(infos.data(), 1);
-    // The players take their places in their first frame; the cyclist meets them in the next.
-    Frame();
-    Frame();
+    m_pNpcs->Get(0)->Update(kFrame, false, true);
     EXPECT_EQ(a->m_fFury, 0.0f);
     EXPECT_EQ(b->m_fFury, 0.0f);
     EXPECT_EQ(safe->m_fFury, 50.0f);

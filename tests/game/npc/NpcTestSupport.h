@@ -90,11 +90,13 @@ protected:
         return path;
     }
 
-    void Frame() {
-        BallStep(1);
-        m_pNpcs->StepTasks(kFrame);
-        m_pNpcs->RemoveDead();
-        Items().RemoveDead();
+    void Frame(int frames = 1) {
+        for (int i = 0; i < frames; ++i) {
+            BallStep(1);
+            m_pNpcs->StepTasks(kFrame);
+            m_pNpcs->RemoveDead();
+            Items().RemoveDead();
+        }
     }
 
     uint64_t Hash() const {
