@@ -28,6 +28,18 @@ bool CMatchTask_IsOwnedByClient() {
 
 }  // namespace
 
+namespace {
+CNpcReactionLookup g_ReactionLookup = nullptr;
+}  // namespace
+
+void Npc_SetReactionLookup(CNpcReactionLookup lookup) {
+    g_ReactionLookup = lookup;
+}
+
+bool Npc_FindReaction(const char* type, const OrvoString& surface, OrvoString& action) {
+    return g_ReactionLookup != nullptr && g_ReactionLookup(type, surface, action);
+}
+
 void Npc_SetStatSender(CNpcStatSender sender) {
     g_StatSender = sender;
 }

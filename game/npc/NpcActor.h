@@ -27,6 +27,13 @@ class CMapNpcManager;
 class CStageData;
 class CMapNpcInfo;
 
+// The ball-reaction tables of the match's ground materials: the action an NPC type starts when the
+// ball last bounced on a surface; false when the type has no table or the surface no entry. The
+// match installs the lookup (none: no reactions).
+typedef bool (*CNpcReactionLookup)(const char* type, const OrvoString& surface, OrvoString& action);
+void Npc_SetReactionLookup(CNpcReactionLookup lookup);
+bool Npc_FindReaction(const char* type, const OrvoString& surface, OrvoString& action);
+
 // The statistic event of a drop: {actor id 0, value, frame (low 16 bits), kind}.
 typedef void (*CNpcStatSender)(int32_t actorId, int32_t value, uint16_t frame, int32_t kind);
 void Npc_SetStatSender(CNpcStatSender sender);

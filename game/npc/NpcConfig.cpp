@@ -114,6 +114,65 @@ bool Grandchildren(const ORVO_CXmlElemList& root, const char* group, const char*
     return groups.GetChildElemList(0, tag, out);
 }
 
+std::vector<OrvoString> SplitAt(const char* text, char separator) {
+    std::vector<OrvoString> parts;
+    if (text == nullptr) return parts;
+    std::string part;
+    for (const char* p = text;; ++p) {
+        if (*p == separator || *p == '\0') {
+            if (!part.empty()) parts.push_back(OrvoString(part.c_str()));
+            part.clear();
+            if (*p == '\0') break;
+        } else {
+            part += *p;
+        }
+    }
+    return parts;
+}
+
+void ReadShaolin(CReader& reader, const ORVO_CXmlElemList& root, ORVO_CXmlElem& top, const std::string& name,
+                 CNpcConfig& out) {
+    ORVO_CXmlElemList list;
+    if (name == "DefenceMonk") {
+        reader.Text(top, "Name", out.m_strName);
+        if (root.GetChildElemList(0, "Path", list) && reader.Count(list, "Path")) {
+            for (unsigned i = 0; i < list.GetElemNum() && reader.Ok(); ++i) {
+                ORVO_CXmlElem e;
+                if (!list.GetElem(i, e)) continue;
+                CNpcRoutePoint point;
+                reader.Int(e, "Index", point.m_Index);
+                reader.Vec3(e, "Position", point.m_Position);
+                reader.Vec3(e, "Rotate", point.m_Direction);
+                out.m_Points.push_back(point);
+            }
+        }
+        ORVO_CXmlElemList materials;
+        ORVO_CXmlElem material;
+        if (root.GetChildElemList(0, "Material", materials) && materials.GetElem(0, material))
+            out.m_Materials = SplitAt(material["Value"], ',');
+        return;
+    }
+    if (name == "TraningMonk") {
+        if (root.GetChildElemList(0, "Position", list) && reader.Count(list, "Position")) {
+            for (unsigned i = 0; i < list.GetElemNum() && reader.Ok(); ++i) {
+                ORVO_CXmlElem e;
+                if (!list.GetElem(i, e)) continue;
+                CNpcRoutePoint point;
+                reader.Text(e, "Location", point.m_strName);
+                reader.Vec3(e, "Value", point.m_Position);
+                reader.Vec3(e, "Angle", point.m_Direction);
+                point.m_Neighbours = SplitAt(e["Path"], ',');
+                out.m_Points.push_back(point);
+            }
+        }
+    } else {
+        reader.Vec3(top, "Position", out.m_Position);
+        if (name == "SleepMonk") reader.Vec3(top, "Rotate", out.m_Rotate);
+    }
+    ORVO_CXmlElemList items;
+    if (root.GetChildElemList(0, "Item", items)) ReadDrops(reader, items, out);
+}
+
 void ReadKind(CReader& reader, const ORVO_CXmlElemList& root, ORVO_CXmlElem& top, const char* kind,
               CNpcConfig& out) {
     const std::string name(kind);
@@ -141,6 +200,8 @@ void ReadKind(CReader& reader, const ORVO_CXmlElemList& root, ORVO_CXmlElem& top
         if (Grandchildren(root, "Move", "Location", moves)) ReadPoints(reader, moves, out);
     } else if (name == "SkateBoy") {
         if (root.GetChildElemList(0, "Location", list)) ReadPoints(reader, list, out);
+    } else if (name == "DefenceMonk" || name == "SleepMonk" || name == "TraningMonk" || name == "ShaolinGang") {
+        ReadShaolin(reader, root, top, name, out);
     } else if (name == "Passers") {
         if (Grandchildren(root, "Location", "Location", list)) ReadPoints(reader, list, out);
         ORVO_CXmlElemList items;

@@ -8,6 +8,12 @@
 //   "Couple"        Kiss, Cry, Sitdown, Position, Rotate (one number), Item*
 //   "SkateBoy"      Location* (Position)
 //   "Passers"       Location/Location* (Position), Drop/Item*, Set (Dropdelay, Ratio, ID)
+//   "DefenceMonk"   Name, Path* (Index, Position, Rotate: a direction), Material (Value: names
+//                   separated by ",")
+//   "SleepMonk"     Position, Rotate (degrees), Item*
+//   "TraningMonk"   Position* (Location: a name, Value, Angle: a direction, Path: names
+//                   separated by ","), Item*
+//   "ShaolinGang"   Position, Item*
 // The crowd's "CommonSpectators.xml" (NPCs/CommonSpectators/NPC*) and a map's spectator file
 // (NPCs/Spectators/NPC*) become spectator entries.
 //
@@ -39,6 +45,10 @@ struct CNpcRoutePoint {
     int32_t m_Index = 0;
     OrvoVec3 m_Position{0.0f, 0.0f, 0.0f};
     bool m_bDrop = false;
+    // A path point's facing, and a training point's name and neighbours.
+    OrvoVec3 m_Direction{0.0f, 0.0f, 0.0f};
+    OrvoString m_strName;
+    std::vector<OrvoString> m_Neighbours;
 };
 
 struct CNpcConfig {
@@ -54,6 +64,8 @@ struct CNpcConfig {
     float m_fDropDelay = 0.0f;
     int32_t m_SetRatio = 0;
     int32_t m_SetId = 0;
+    OrvoString m_strName;
+    std::vector<OrvoString> m_Materials;
 };
 
 // Reads a kind's file (its root named as above); false (and an empty record) when refused.

@@ -24,7 +24,12 @@ const ClipInfo kNpcClipList[] = {
     {"boo_P", 60.0f, 0.0f, CLIP_KICK, true},              {"boring_P", 60.0f, 0.0f, CLIP_KICK, true},
     {"walk_P", 60.0f, 1.5f, CLIP_RUN, true},              {"dog_sitting", 60.0f, 0.0f, CLIP_IDLE, true},
     {"dog_running", 30.0f, 2.0f, CLIP_RUN, true},         {"dog_hitting", 60.0f, 0.0f, CLIP_KICK, true},
-    {"dog_playball", 60.0f, 0.0f, CLIP_IDLE, true},
+    {"dog_playball", 60.0f, 0.0f, CLIP_IDLE, true},       {"sl_qianjin", 40.0f, 3.0f, CLIP_RUN, true},
+    {"sl_jiangchan", 60.0f, 0.0f, CLIP_IDLE, true},       {"sl_xuanfentui", 40.0f, 0.0f, CLIP_KICK, true},
+    {"sl_holdball", 60.0f, 0.0f, CLIP_IDLE, true},        {"sl_throwball", 40.0f, 0.0f, CLIP_KICK, true},
+    {"sl_sleep", 60.0f, 0.0f, CLIP_IDLE, true},           {"kongfu_01", 60.0f, 0.0f, CLIP_IDLE, true},
+    {"sl_zhanzhuang", 240.0f, 0.0f, CLIP_IDLE, true},     {"sl_hitbyball", 50.0f, 0.0f, CLIP_KICK, true},
+    {"sl_jump0", 40.0f, 2.0f, CLIP_KICK, true},           {"sl_jump45", 40.0f, 5.0f, CLIP_KICK, true},
 };
 const size_t kNpcClipCount = sizeof kNpcClipList / sizeof kNpcClipList[0];
 
@@ -65,6 +70,19 @@ std::string Passers(int id, float z) {
            zs + "\"/>\n  </Location>\n  <Drop><Item Ratio=\"1\" ID=\"1007\"/></Drop>\n  <Set Dropdelay=\"2\" Ratio=\"50\" "
            "ID=\"" + std::to_string(id) + "\"/>\n</Passers>\n";
 }
+
+const char kDefenceMonk[] =
+    "<DefenceMonk Name=\"DefenceMonk\">\n  <Path Index=\"0\" Position=\"-14,0,0\" Rotate=\"1,0,0\"/>\n"
+    "  <Path Index=\"1\" Position=\"-17,0,0\" Rotate=\"1,0,0\"/>\n  <Material Value=\"goal_sand,mud\"/>\n"
+    "</DefenceMonk>\n";
+const char kSleepMonk[] = "<SleepMonk Position=\"6,0,12\" Rotate=\"0,180,0\">\n  <Item Ratio=\"1\" ID=\"1008\"/>\n"
+                          "</SleepMonk>\n";
+const char kTraningMonk[] =
+    "<TraningMonk>\n  <Position Location=\"a\" Value=\"-6,0,-6\" Angle=\"0,0,1\" Path=\"b,c\"/>\n"
+    "  <Position Location=\"b\" Value=\"-2,0,-6\" Angle=\"1,0,0\" Path=\"a,,c\"/>\n"
+    "  <Position Location=\"c\" Value=\"-4,0,-2\" Angle=\"0,0,-1\" Path=\"a\"/>\n"
+    "  <Item Ratio=\"1\" ID=\"1009\"/>\n</TraningMonk>\n";
+const char kGang[] = "<ShaolinGang Position=\"0,0,-11\">\n  <Item Ratio=\"2\" ID=\"1010\"/>\n</ShaolinGang>\n";
 
 std::string CommonSpectators(const char* map) {
     std::string xml = "<NPCs>\n  <CommonSpectators>\n";
@@ -115,6 +133,10 @@ bool AddNpcFiles(FileSet& files, std::string& error) {
     files[kHanRiverNpcs[4].file] = Text(kSkateBoy);
     files[kHanRiverNpcs[5].file] = Text(Passers(0, -4.0f));
     files[kHanRiverNpcs[6].file] = Text(Passers(1, 4.0f));
+    files[kShaolinNpcs[1].file] = Text(kDefenceMonk);
+    files[kShaolinNpcs[2].file] = Text(kSleepMonk);
+    files[kShaolinNpcs[3].file] = Text(kTraningMonk);
+    files[kShaolinNpcs[5].file] = Text(kGang);
     for (const char* map : kSpectatorMaps) {
         files[Format(kCommonSpectatorsPattern, map)] = Text(CommonSpectators(map));
         files[Format(kMapSpectatorsPattern, map)] = Text(MapSpectators(map));

@@ -1,7 +1,7 @@
 #pragma once
 
 // The demo data of the map characters and the spectators: one configuration file per NPC kind
-// of the Han River map and for the passers-by, both spectator files of the demo pitch and of the
+// of the Han River and Shaolin maps and for the passers-by, both spectator files of the demo pitch and of the
 // Han River map, the NPC figure (the player's boxes) and the clips the characters play, each
 // moving only the figure's origin. The demo pitch's four spectator places are where the map
 // spectators and the aunt stand.
@@ -30,6 +30,14 @@ inline constexpr NpcEntry kHanRiverNpcs[] = {
     {"SlipBoy", "", "Resource/map/hanriver/xml/npc_skateboy.xml", 0.0f, 0.0f},
     {"Passers", "", "Resource/map/hanriver/xml/npc_passers_0.xml", 0.0f, 0.0f},
     {"Passers", "", "Resource/map/hanriver/xml/npc_passers_1.xml", 0.0f, 0.0f},
+};
+inline constexpr NpcEntry kShaolinNpcs[] = {
+    {"ChiefMonk", "", "", 0.0f, -14.0f},
+    {"DefenceMonk", "", "Resource/map/shaolin/xml/npc_defencemonk.xml", 0.0f, 0.0f},
+    {"SleepMonk", "", "Resource/map/shaolin/xml/npc_sleepmonk.xml", 0.0f, 0.0f},
+    {"TraningMonk", "", "Resource/map/shaolin/xml/npc_traningmonk.xml", 0.0f, 0.0f},
+    {"MonkShooter", "", "", 10.0f, -6.0f},
+    {"ShaolinGang", "", "Resource/map/shaolin/xml/npc_gang.xml", 0.0f, 0.0f},
 };
 inline constexpr NpcEntry kTrainingNpcs[] = {
     {"Coach", "", "", -18.0f, -11.0f},

@@ -11,6 +11,7 @@
 #include "npc/HanRiverNpcs.h"
 #include "npc/MapCars.h"
 #include "npc/Passers.h"
+#include "npc/ShaolinNpcs.h"
 #include "npc/TrainingNpcs.h"
 
 namespace {
@@ -31,6 +32,7 @@ protected:
         m_pItems = nullptr;
         m_BallWorld.m_pItems = &Items();
         DropLists();
+        ResetPlaces();
         MakeLists();
         for (auto& entry : m_BallWorld.m_Players) delete entry.second;
         m_BallWorld.m_Players.clear();
@@ -59,6 +61,7 @@ protected:
 TEST_F(NpcMapsTest, EveryMapRunsTheSameTwice) {
     const CMap maps[] = {
         {"hanriver", demo::kHanRiverNpcs, sizeof demo::kHanRiverNpcs / sizeof demo::kHanRiverNpcs[0], "CarTask_HR"},
+        {"shaolin", demo::kShaolinNpcs, sizeof demo::kShaolinNpcs / sizeof demo::kShaolinNpcs[0], nullptr},
         {"training", demo::kTrainingNpcs, sizeof demo::kTrainingNpcs / sizeof demo::kTrainingNpcs[0], nullptr},
         {"road", nullptr, 0, "CarTask_SH"},
     };
@@ -170,6 +173,52 @@ TEST_F(NpcMapsTest, BigMamaComesOnlyWhenCalled) {
     Frame();
     EXPECT_EQ(mama->GetActionCount(), 0);
     EXPECT_EQ(mama->m_pTarget, nullptr);
+}
+
+bool GangSurface(const char* type, const OrvoString& surface, OrvoString& action) {
+    if (std::string(type) != "ShaolinGang" || surface.Cmp("gang_floor") != 0) return false;
+    action = OrvoString("GangDropItem");
+    return true;
+}
+
+TEST_F(NpcMapsTest, ShaolinMonksAnswerTheBall) {
+    const std::vector<CMapNpcInfo> infos =
+        Entries(demo::kShaolinNpcs, sizeof demo::kShaolinNpcs / sizeof demo::kShaolinNpcs[0]);
+    m_pNpcs->CreateNpcs(infos.data(), int32_t(infos.size()));
+    ASSERT_EQ(m_pNpcs->GetCount(), int32_t(infos.size()));
+    CChiefMonk* chief = dynamic_cast<CChiefMonk*>(Npc("ChiefMonk"));
+    CTraningMonk* trainee = dynamic_cast<CTraningMonk*>(Npc("TraningMonk"));
+    CDefenceMonk* defender = dynamic_cast<CDefenceMonk*>(Npc("DefenceMonk"));
+    ASSERT_TRUE(chief != nullptr && trainee != nullptr && defender != nullptr);
+    EXPECT_EQ(trainee->m_Points.size(), 3u);
+    EXPECT_EQ(trainee->m_Points[OrvoString("b")].m_Neighbours.size(), 2u);
+    EXPECT_EQ(defender->m_Materials.size(), 2u);
+    // The sleeping monk's own place joins the stage's places, taken.
+    EXPECT_EQ(m_pStage->m_SpectatorLocations.Num(), 5);
+    EXPECT_TRUE(m_pSpectators->IsOccupied(4));
+
+    // The chief comes for the item's user and leaves only when that player scores.
+    CPlayer* user = AddBallPlayer(1, 0, 0.0f, -12.0f, 0.0f);
+    CPlayer* other = AddBallPlayer(2, 1, 5.0f, 5.0f, 0.0f);
+    ASSERT_TRUE(m_pNpcs->CallNpc("ChiefMonk", OrvoVec3(0, 0, 0), 0.0f, user, false, 7001));
+    Frame();
+    EXPECT_STREQ(chief->GetAction(0)->GetName(), "ChiefMonkFly");
+    m_pBall->m_pLastToucher = other;
+    m_pNpcs->BroadcastBallEvent(1);
+    EXPECT_EQ(chief->m_pTarget, user);
+    m_pBall->m_pLastToucher = user;
+    m_pNpcs->BroadcastBallEvent(1);
+    EXPECT_EQ(chief->m_pTarget, nullptr);
+
+    // A ball on the gang's surface is kicked to the centre and two boxes a player rain down.
+    Npc_SetReactionLookup(&GangSurface);
+    m_pNpcs->m_strBallSurface = OrvoString("gang_floor");
+    m_BallWorld.m_GameModeCode = 0x1001;
+    const int32_t before = Items().GetCount();
+    for (int i = 0; i < 8; ++i) Frame();
+    Npc_SetReactionLookup(nullptr);
+    EXPECT_EQ(Items().GetCount() - before, 4);
+    EXPECT_EQ(dynamic_cast<CShaolinGang*>(Npc("ShaolinGang"))->m_Reaction, 1);
 }
 
 TEST_F(NpcMapsTest, PassersWalkInStep) {

@@ -26,12 +26,7 @@ protected:
         m_NpcClips = OrvoAnimationSourcePtr(OrvoAnimationSourceManager::GetSingleton().Load(
             OrvoString(demo::kNpcClipsName), OrvoString("Animation"), 0xFFFFFFFFu));
         ASSERT_FALSE(m_NpcClips.IsNull());
-        for (int i = 0; i < 4; ++i) {
-            CMapLocation place;
-            place.m_Position = OrvoVec3(-15.0f + 10.0f * float(i), 0.0f, 13.5f);
-            place.SetFloat(0, 3.14159265f);
-            m_pStage->m_SpectatorLocations.Append(place);
-        }
+        ResetPlaces();
         m_BallWorld.m_pItems = &Items();
         MakeLists();
     }
@@ -46,6 +41,17 @@ protected:
         DropLists();
         m_NpcClips.SetNull();
         BallEngineTest::TearDown();
+    }
+
+    // The demo pitch's four spectator places (a sleeping monk adds his own).
+    void ResetPlaces() {
+        m_pStage->m_SpectatorLocations.Clear();
+        for (int i = 0; i < 4; ++i) {
+            CMapLocation place;
+            place.m_Position = OrvoVec3(-15.0f + 10.0f * float(i), 0.0f, 13.5f);
+            place.SetFloat(0, 3.14159265f);
+            m_pStage->m_SpectatorLocations.Append(place);
+        }
     }
 
     void MakeLists() {
