@@ -74,6 +74,22 @@ CNpcActor::CNpcActor(OrvoNode* parent, const OrvoString& model, const OrvoString
       m_strGroup(group),
       m_bHittable(hittable) {}
 
+CNpcActor::~CNpcActor() {
+    CBall* ball = Npc_Ball();
+    if (ball == nullptr) return;
+    bool mine = ball->m_pHolder == this;
+    for (const OrvoHierarchy* p = ball->GetParent(); p != nullptr && !mine; p = p->GetParent()) mine = p == this;
+    if (!mine) return;
+    const OrvoMat4A16 at = ball->GetWorldMatrix();
+    if (ball->m_pPitch != nullptr && ball->m_pPitch != this)
+        ball->m_pPitch->AddChild(ball);
+    else if (OrvoHierarchy* parent = ball->GetParent())
+        parent->RemoveChild(ball);
+    ball->SetMatrix(at);
+    ball->m_pHolder = nullptr;
+    ball->m_bOutOfPlay = false;
+}
+
 float CNpcActor::FlatDistance(const OrvoVec3& p) const {
     const float dx = p.x - m_Position.x, dz = p.z - m_Position.z;
     return std::sqrt(dx * dx + dz * dz);

@@ -45,6 +45,8 @@ public:
 
     CNpcActor(OrvoNode* parent, const OrvoString& model, const OrvoString& group, const OrvoString& shadow,
               const int32_t emblems[kEmblemSlots], int32_t side, bool hittable, int32_t scatter);
+    // A ball still in the actor's hands goes back under the pitch, free, rather than with it.
+    ~CNpcActor() override;
 
     void SnapToGround() override {}
     void ReportStatEvent(int32_t kind, int32_t value);

@@ -200,6 +200,23 @@ void ReadKind(CReader& reader, const ORVO_CXmlElemList& root, ORVO_CXmlElem& top
         if (Grandchildren(root, "Move", "Location", moves)) ReadPoints(reader, moves, out);
     } else if (name == "SkateBoy") {
         if (root.GetChildElemList(0, "Location", list)) ReadPoints(reader, list, out);
+    } else if (name == "SANDMAN") {
+        const struct {
+            const char* element;
+            const char* attribute;
+            OrvoVec3* out;
+        } values[] = {{"Position", "value", &out.m_Position},
+                      {"Rotate", "value", &out.m_Rotate},
+                      {"Range", "Min", &out.m_RangeMin},
+                      {"Range", "Max", &out.m_RangeMax}};
+        for (const auto& v : values) {
+            ORVO_CXmlElemList elements;
+            ORVO_CXmlElem element;
+            if (root.GetChildElemList(0, v.element, elements) && elements.GetElem(0, element))
+                reader.Vec3(element, v.attribute, *v.out);
+        }
+    } else if (name == "DanceGuy") {
+        ReadShaolin(reader, root, top, "SleepMonk", out);
     } else if (name == "DefenceMonk" || name == "SleepMonk" || name == "TraningMonk" || name == "ShaolinGang") {
         ReadShaolin(reader, root, top, name, out);
     } else if (name == "Passers") {

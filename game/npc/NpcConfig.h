@@ -14,6 +14,8 @@
 //   "TraningMonk"   Position* (Location: a name, Value, Angle: a direction, Path: names
 //                   separated by ","), Item*
 //   "ShaolinGang"   Position, Item*
+//   "SANDMAN"       Position/value, Rotate/value (degrees), Range (Min, Max): first children
+//   "DanceGuy"      Position, Rotate (degrees), Item*
 // The crowd's "CommonSpectators.xml" (NPCs/CommonSpectators/NPC*) and a map's spectator file
 // (NPCs/Spectators/NPC*) become spectator entries.
 //
@@ -66,6 +68,8 @@ struct CNpcConfig {
     int32_t m_SetId = 0;
     OrvoString m_strName;
     std::vector<OrvoString> m_Materials;
+    OrvoVec3 m_RangeMin{0.0f, 0.0f, 0.0f};
+    OrvoVec3 m_RangeMax{0.0f, 0.0f, 0.0f};
 };
 
 // Reads a kind's file (its root named as above); false (and an empty record) when refused.

@@ -73,6 +73,7 @@ CNpcActionFactory& CNpcActionFactory::Instance() {
 CNpcActionFactory::CNpcActionFactory() : CActionFactory(true) {
     s_pSingleton = this;
     Npc_RegisterRows<kTrainingActions>(*this, std::make_index_sequence<kTrainingActionCount>());
+    Npc_RegisterRows<kMexicoActions>(*this, std::make_index_sequence<kMexicoActionCount>());
     Npc_RegisterRows<kShaolinActions>(*this, std::make_index_sequence<kShaolinActionCount>());
     Npc_RegisterRows<kHanRiverActions>(*this, std::make_index_sequence<kHanRiverActionCount>());
     Npc_RegisterRows<kPassersActions>(*this, std::make_index_sequence<kPassersActionCount>());
@@ -101,6 +102,7 @@ CMapNpcFactory::CMapNpcFactory() {
         const CNpcKindRow* rows;
         size_t count;
     } families[] = {{kTrainingKinds, kTrainingKindCount},
+                    {kMexicoKinds, kMexicoKindCount},
                     {kShaolinKinds, kShaolinKindCount},
                     {kHanRiverKinds, kHanRiverKindCount},
                     {kPassersKinds, kPassersKindCount}};

@@ -188,14 +188,14 @@ void CSleepMonk::AttachOverlays() {
     CMapNpc::AttachOverlays();
 }
 
-float CSleepMonk::PickNextLocation() {
+float CLocationWalker::PickNextLocation(CMapNpc& self) {
     CSpectatorManager* spectators = CSpectatorManager::Current();
     const int32_t count = Spectator_LocationCount();
     for (int32_t attempt = 0; count > 0 && attempt < kNpcDrawLimit; ++attempt) {
         const int32_t i = Match_Random() % count;
         if (spectators != nullptr && spectators->IsOccupied(i)) continue;
         const CMapLocation* place = Spectator_Location(i);
-        if ((place->m_Position - m_Position).Length() < 5.0f) continue;
+        if ((place->m_Position - self.m_Position).Length() < 5.0f) continue;
         m_Goal = *place;
         if (spectators != nullptr) {
             spectators->Occupy(i);
@@ -204,20 +204,21 @@ float CSleepMonk::PickNextLocation() {
         m_LocationIndex = i;
         break;
     }
-    return Npc_Wrap(std::atan2(m_Goal.m_Position.x - m_Position.x, m_Goal.m_Position.z - m_Position.z) - m_fHeading);
+    const OrvoVec3& goal = m_Goal.m_Position;
+    return Npc_Wrap(std::atan2(goal.x - self.m_Position.x, goal.z - self.m_Position.z) - self.m_fHeading);
 }
 
-void CSleepMonk::WalkBallContact() {
+void CLocationWalker::WalkBallContact(CMapNpc& self) {
     CBall* ball = Npc_Ball();
     if (ball == nullptr) return;
-    if (!(FlatDistance(ball->m_Position) < 0.7f)) {
-        m_bHitArmed = true;
+    if (!(self.FlatDistance(ball->m_Position) < 0.7f)) {
+        self.m_bHitArmed = true;
         return;
     }
     if (ball->m_pHolder != nullptr || ball->m_Velocity.Length() < 0.005f) return;
-    ball->AddCollider(this);
-    DropItemBox();
-    m_bHitArmed = false;
+    ball->AddCollider(&self);
+    self.DropItemBox();
+    self.m_bHitArmed = false;
 }
 
 // ---- The training monk ----
@@ -659,32 +660,45 @@ void SleepStep(CNpcAction& a, float) {
         a.Next("SleepMonkStart");
     }
 }
+CLocationWalker* Walker(CNpcAction& a) {
+    return dynamic_cast<CLocationWalker*>(a.GetActor());
+}
 void SleepStartEntry(CNpcAction& a) {
-    if (CSleepMonk* monk = a.Npc<CSleepMonk>()) a.m_fValue = monk->PickNextLocation();
+    CLocationWalker* walker = Walker(a);
+    CMapNpc* self = a.Npc<CMapNpc>();
+    if (walker != nullptr && self != nullptr) a.m_fValue = walker->PickNextLocation(*self);
 }
 void SleepStartStep(CNpcAction& a, float dt) {
     CMapNpc* monk = a.Npc<CMapNpc>();
-    if (monk != nullptr && TurnAt(a, *monk, dt)) a.Next("SleepMonkRunning");
+    const bool sleeper = dynamic_cast<CSleepMonk*>(monk) != nullptr;
+    if (monk != nullptr && TurnAt(a, *monk, dt)) a.Next(sleeper ? "SleepMonkRunning" : "DanceGuyMove");
 }
 void SleepRunEntry(CNpcAction& a) {
     if (CMapNpc* monk = a.Npc<CMapNpc>()) monk->m_bHitArmed = false;
     a.Play("fastwalking_P", true);
 }
 void SleepRunStep(CNpcAction& a, float) {
-    CSleepMonk* monk = a.Npc<CSleepMonk>();
-    if (monk == nullptr) return;
-    if (monk->HasReachedTarget())
-        a.Next("SleepMonkStop");
+    CLocationWalker* walker = Walker(a);
+    CMapNpc* self = a.Npc<CMapNpc>();
+    if (walker == nullptr || self == nullptr) return;
+    if (walker->HasReachedTarget())
+        a.Next(dynamic_cast<CSleepMonk*>(self) != nullptr ? "SleepMonkStop" : "DanceGuyStopMove");
     else
-        monk->WalkBallContact();
+        CLocationWalker::WalkBallContact(*self);
+}
+void DanceMoveQuit(CNpcAction& a) {
+    if (CMapNpc* self = a.Npc<CMapNpc>()) self->m_bHitArmed = true;
 }
 void SleepStopEntry(CNpcAction& a) {
     a.Play("noaction_P", true);
-    if (CSleepMonk* monk = a.Npc<CSleepMonk>()) a.m_fValue = Npc_Wrap(monk->m_Goal.GetAngle() - monk->m_fHeading);
+    CLocationWalker* walker = Walker(a);
+    CMapNpc* self = a.Npc<CMapNpc>();
+    if (walker != nullptr && self != nullptr) a.m_fValue = Npc_Wrap(walker->m_Goal.GetAngle() - self->m_fHeading);
 }
 void SleepStopStep(CNpcAction& a, float dt) {
     CMapNpc* monk = a.Npc<CMapNpc>();
-    if (monk != nullptr && TurnAt(a, *monk, dt)) a.Next("SleepMonkSleep");
+    const bool sleeper = dynamic_cast<CSleepMonk*>(monk) != nullptr;
+    if (monk != nullptr && TurnAt(a, *monk, dt)) a.Next(sleeper ? "SleepMonkSleep" : "DanceGuyEyeCatch");
 }
 void KongfuEntry(CNpcAction& a) {
     a.m_fValue = 60.0f;
@@ -839,11 +853,11 @@ void ShooterThrowStep(CNpcAction& a, float) {
 void GangEntry(CNpcAction& a) {
     CShaolinGang* gang = a.Npc<CShaolinGang>();
     if (gang == nullptr) return;
-    if (a.m_pOwned == nullptr) {
-        OrvoNode* parent = OrvoNode::DynamicCast(gang->GetParent());
-        PlaceEffect(parent, "eff_gang", gang->m_Position, true);
-        a.m_pOwned = PlaceEffect(parent, "eff_item", gang->m_Position, false);
-    }
+    // Both effects hang beside the gang under the list's node and end by themselves: a node the
+    // action deleted there could go while the list's node is deleting its children.
+    OrvoNode* parent = OrvoNode::DynamicCast(gang->GetParent());
+    PlaceEffect(parent, "eff_gang", gang->m_Position, true);
+    PlaceEffect(parent, "eff_item", gang->m_Position, true);
     gang->m_Reaction = 2;
     gang->KickBallToCentre();
     const CActorWorld* world = gang->World();
@@ -862,6 +876,23 @@ void GangStep(CNpcAction& a, float) {
 }
 
 }  // namespace
+
+// The rows the Mexico map's dancer shares with the sleeping monk.
+const CNpcActionRow kWalkerStartRow = {"DanceGuyStartMove", &SleepStartEntry, &SleepStartStep, nullptr, nullptr, nullptr};
+const CNpcActionRow kWalkerMoveRow = {"DanceGuyMove", &SleepRunEntry, &SleepRunStep, &DanceMoveQuit, nullptr, nullptr};
+const CNpcActionRow kWalkerStopRow = {"DanceGuyStopMove", &SleepStopEntry, &SleepStopStep, nullptr, nullptr, nullptr};
+void Npc_TakeBall(CMapNpc& npc) {
+    TakeBall(npc);
+}
+CBall* Npc_ReleaseBall(CMapNpc& npc) {
+    return ReleaseBall(npc);
+}
+bool Npc_Holds(const CMapNpc& npc) {
+    return Holds(npc);
+}
+void Npc_TurnBySixths(CNpcAction& a, CMapNpc& npc) {
+    TurnBySixths(a, npc);
+}
 
 const CNpcActionRow kShaolinActions[] = {
     {"SleepMonkSleep", &SleepEntry, &SleepStep, nullptr, nullptr, nullptr},

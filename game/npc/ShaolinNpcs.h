@@ -50,7 +50,23 @@ public:
     std::vector<OrvoString> m_Materials;
 };
 
-class CSleepMonk : public CMapNpc {
+// A character that walks between the stage's free spectator places (the sleeping monk, the
+// dancer): the place it holds and the one it walks to.
+class CLocationWalker {
+public:
+    virtual ~CLocationWalker() = default;
+    virtual bool HasReachedTarget() const = 0;
+    // Takes a free place at least 5 away (keeping the current one when none comes up within the
+    // draw limit); the turn toward it.
+    float PickNextLocation(CMapNpc& self);
+    // While walking: a free moving ball within 0.7 bounces off and makes a box drop once.
+    static void WalkBallContact(CMapNpc& self);
+
+    int32_t m_LocationIndex = -1;
+    CMapLocation m_Goal;
+};
+
+class CSleepMonk : public CMapNpc, public CLocationWalker {
 public:
     explicit CSleepMonk(const CMapNpcDesc& desc);
     ~CSleepMonk() override;
@@ -58,12 +74,7 @@ public:
     int Update(float time, bool originOnly, bool descend) override;
     void ResetForKickOff() override {}
     void AttachOverlays() override;
-    float PickNextLocation();
-    bool HasReachedTarget() const { return FlatDistance(m_Goal.m_Position) < 0.8f; }
-    void WalkBallContact();
-
-    int32_t m_LocationIndex = -1;
-    CMapLocation m_Goal;
+    bool HasReachedTarget() const override { return FlatDistance(m_Goal.m_Position) < 0.8f; }
 };
 
 struct CTrainPoint {
@@ -107,3 +118,16 @@ public:
     // 0 armed, 2 dropping, 1 done.
     int32_t m_Reaction = 0;
 };
+
+// What the Mexico map's characters share with the monks: the dancer's walking rows, taking and
+// throwing the ball, and the turn by sixths of pi.
+struct CNpcActionRow;
+class CNpcAction;
+class CBall;
+extern const CNpcActionRow kWalkerStartRow;
+extern const CNpcActionRow kWalkerMoveRow;
+extern const CNpcActionRow kWalkerStopRow;
+void Npc_TakeBall(CMapNpc& npc);
+CBall* Npc_ReleaseBall(CMapNpc& npc);
+bool Npc_Holds(const CMapNpc& npc);
+void Npc_TurnBySixths(CNpcAction& a, CMapNpc& npc);

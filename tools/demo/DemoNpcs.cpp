@@ -30,6 +30,15 @@ const ClipInfo kNpcClipList[] = {
     {"sl_sleep", 60.0f, 0.0f, CLIP_IDLE, true},           {"kongfu_01", 60.0f, 0.0f, CLIP_IDLE, true},
     {"sl_zhanzhuang", 240.0f, 0.0f, CLIP_IDLE, true},     {"sl_hitbyball", 50.0f, 0.0f, CLIP_KICK, true},
     {"sl_jump0", 40.0f, 2.0f, CLIP_KICK, true},           {"sl_jump45", 40.0f, 5.0f, CLIP_KICK, true},
+    {"s_02_chief_standard", 60.0f, 0.0f, CLIP_IDLE, true}, {"s_02_chief_angry", 40.0f, 0.0f, CLIP_KICK, true},
+    {"s_02_chief_eyecatch", 40.0f, 0.0f, CLIP_KICK, true}, {"s_02_chief_goal", 60.0f, 0.0f, CLIP_IDLE, true},
+    {"s_02_chief_nogoal", 60.0f, 0.0f, CLIP_IDLE, true},  {"s_02_sandman_lay", 60.0f, 0.0f, CLIP_IDLE, true},
+    {"s_02_sandman_step_f", 30.0f, 0.0f, CLIP_KICK, true}, {"s_02_sandman_jumpup", 30.0f, 0.0f, CLIP_KICK, true},
+    {"s_02_sandman_angry", 30.0f, 0.0f, CLIP_KICK, true}, {"s_02_sandman_run", 40.0f, 3.0f, CLIP_RUN, true},
+    {"s_02_sandman_laydown", 30.0f, 0.0f, CLIP_KICK, true}, {"s_02_danceman_dance", 90.0f, 0.0f, CLIP_KICK, true},
+    {"s_02_dancegirl_dance", 90.0f, 0.0f, CLIP_KICK, true}, {"s_02_guitarman_guitar", 90.0f, 0.0f, CLIP_KICK, true},
+    {"s_02_scubaboy_throwball", 50.0f, 0.0f, CLIP_KICK, true},
+    {"s_02_playballman_playball", 60.0f, 0.0f, CLIP_IDLE, true},
 };
 const size_t kNpcClipCount = sizeof kNpcClipList / sizeof kNpcClipList[0];
 
@@ -84,6 +93,12 @@ const char kTraningMonk[] =
     "  <Item Ratio=\"1\" ID=\"1009\"/>\n</TraningMonk>\n";
 const char kGang[] = "<ShaolinGang Position=\"0,0,-11\">\n  <Item Ratio=\"2\" ID=\"1010\"/>\n</ShaolinGang>\n";
 
+const char kSandMan[] =
+    "<SANDMAN>\n  <Position value=\"4,0,-4\"/>\n  <Rotate value=\"0,90,0\"/>\n"
+    "  <Range Min=\"-8,0,-8\" Max=\"8,0,8\"/>\n</SANDMAN>\n";
+const char kDanceGuy[] = "<DanceGuy Position=\"-4,0,4\" Rotate=\"0,0,0\">\n  <Item Ratio=\"1\" ID=\"1011\"/>\n"
+                         "</DanceGuy>\n";
+
 std::string CommonSpectators(const char* map) {
     std::string xml = "<NPCs>\n  <CommonSpectators>\n";
     const char* groups[] = {"Boy", "Girl", "Man", "Woman"};
@@ -137,6 +152,8 @@ bool AddNpcFiles(FileSet& files, std::string& error) {
     files[kShaolinNpcs[2].file] = Text(kSleepMonk);
     files[kShaolinNpcs[3].file] = Text(kTraningMonk);
     files[kShaolinNpcs[5].file] = Text(kGang);
+    files[kMexicoNpcs[1].file] = Text(kSandMan);
+    files[kMexicoNpcs[2].file] = Text(kDanceGuy);
     for (const char* map : kSpectatorMaps) {
         files[Format(kCommonSpectatorsPattern, map)] = Text(CommonSpectators(map));
         files[Format(kMapSpectatorsPattern, map)] = Text(MapSpectators(map));

@@ -1,7 +1,7 @@
 #pragma once
 
 // The demo data of the map characters and the spectators: one configuration file per NPC kind
-// of the Han River and Shaolin maps and for the passers-by, both spectator files of the demo pitch and of the
+// of the Han River, Shaolin and Mexico maps and for the passers-by, both spectator files of the demo pitch and of the
 // Han River map, the NPC figure (the player's boxes) and the clips the characters play, each
 // moving only the figure's origin. The demo pitch's four spectator places are where the map
 // spectators and the aunt stand.
@@ -38,6 +38,14 @@ inline constexpr NpcEntry kShaolinNpcs[] = {
     {"TraningMonk", "", "Resource/map/shaolin/xml/npc_traningmonk.xml", 0.0f, 0.0f},
     {"MonkShooter", "", "", 10.0f, -6.0f},
     {"ShaolinGang", "", "Resource/map/shaolin/xml/npc_gang.xml", 0.0f, 0.0f},
+};
+inline constexpr NpcEntry kMexicoNpcs[] = {
+    {"MexicoChief", "", "", -8.0f, -13.0f},
+    {"SandMan", "", "Resource/map/mexico/xml/npc_sandman.xml", 0.0f, 0.0f},
+    {"DanceGuy", "Boy", "Resource/map/mexico/xml/npc_danceguy.xml", 0.0f, 0.0f},
+    {"GuitarMan", "", "", 8.0f, -13.0f},
+    {"ScubaBoy", "", "", 0.0f, 14.0f},
+    {"PlayBoy", "", "", 14.0f, -13.0f},
 };
 inline constexpr NpcEntry kTrainingNpcs[] = {
     {"Coach", "", "", -18.0f, -11.0f},

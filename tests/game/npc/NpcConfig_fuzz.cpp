@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::fclose(file);
     std::string error;
     for (const char* root : {"Aunt", "BicycleRider", "Ship", "Couple", "SkateBoy", "Passers", "DefenceMonk", "SleepMonk",
-                             "TraningMonk", "ShaolinGang"}) {
+                             "TraningMonk", "ShaolinGang", "SANDMAN", "DanceGuy"}) {
         CNpcConfig config;
         NpcConfig_Read(path.c_str(), root, config, error);
     }

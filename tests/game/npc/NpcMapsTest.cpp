@@ -10,6 +10,7 @@
 #include "match/MatchRandom.h"
 #include "npc/HanRiverNpcs.h"
 #include "npc/MapCars.h"
+#include "npc/MexicoNpcs.h"
 #include "npc/Passers.h"
 #include "npc/ShaolinNpcs.h"
 #include "npc/TrainingNpcs.h"
@@ -61,6 +62,7 @@ protected:
 TEST_F(NpcMapsTest, EveryMapRunsTheSameTwice) {
     const CMap maps[] = {
         {"hanriver", demo::kHanRiverNpcs, sizeof demo::kHanRiverNpcs / sizeof demo::kHanRiverNpcs[0], "CarTask_HR"},
+        {"mexico", demo::kMexicoNpcs, sizeof demo::kMexicoNpcs / sizeof demo::kMexicoNpcs[0], nullptr},
         {"shaolin", demo::kShaolinNpcs, sizeof demo::kShaolinNpcs / sizeof demo::kShaolinNpcs[0], nullptr},
         {"training", demo::kTrainingNpcs, sizeof demo::kTrainingNpcs / sizeof demo::kTrainingNpcs[0], nullptr},
         {"road", nullptr, 0, "CarTask_SH"},
@@ -219,6 +221,31 @@ TEST_F(NpcMapsTest, ShaolinMonksAnswerTheBall) {
     Npc_SetReactionLookup(nullptr);
     EXPECT_EQ(Items().GetCount() - before, 4);
     EXPECT_EQ(dynamic_cast<CShaolinGang*>(Npc("ShaolinGang"))->m_Reaction, 1);
+}
+
+TEST_F(NpcMapsTest, SandManFellsTheFirstPlayerOnHim) {
+    CPlayer* pushed = AddBallPlayer(1, 0, 4.6f, -4.0f, 0.0f);
+    CPlayer* first = AddBallPlayer(2, 0, 3.4f, -4.0f, 0.0f);
+    CPlayer* second = AddBallPlayer(3, 1, 4.0f, -2.6f, 0.0f);
+    Frame(2);
+    pushed->m_nCommandMask |= 0x80u;
+    const std::vector<CMapNpcInfo> infos = Entries(&demo::kMexicoNpcs[1], 1);
+    m_pNpcs->CreateNpcs(infos.data(), 1);
+    CSandMan* sand = dynamic_cast<CSandMan*>(Npc("SandMan"));
+    ASSERT_NE(sand, nullptr);
+    sand->Update(kFrame, false, true);
+    ASSERT_NE(first->GetAction(0), nullptr);
+    EXPECT_STREQ(first->GetAction(0)->GetNextAction() != nullptr ? first->GetAction(0)->GetNextAction()->GetName()
+                                                                 : "",
+                 "FallOver");
+    EXPECT_TRUE(second->GetAction(0) == nullptr || second->GetAction(0)->GetNextAction() == nullptr);
+    EXPECT_TRUE(pushed->GetAction(0) == nullptr || pushed->GetAction(0)->GetNextAction() == nullptr);
+    // The next spot lies at least 2 away on x or z, within the range.
+    const OrvoVec3 before = sand->m_Spot;
+    const OrvoVec3 spot = sand->PickTarget();
+    EXPECT_TRUE(std::fabs(spot.x - before.x) >= 2.0f || std::fabs(spot.z - before.z) >= 2.0f);
+    EXPECT_GE(spot.x, -8.0f);
+    EXPECT_LT(spot.x, 8.0f);
 }
 
 TEST_F(NpcMapsTest, PassersWalkInStep) {
