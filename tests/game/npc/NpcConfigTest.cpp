@@ -7,6 +7,7 @@
 #include <string>
 
 #include "npc/NpcConfig.h"
+#include "npc/NpcHashTable.h"
 #include "support/ReportCapture.h"
 #include "support/TempFolder.h"
 
@@ -134,6 +135,21 @@ TEST_F(NpcConfigTest, ReadsBothSpectatorFiles) {
                                       false, specs, error));
     EXPECT_TRUE(specs.empty());
     EXPECT_FALSE(SpectatorConfig_Read(Write("wrong.xml", "<Other/>").c_str(), true, specs, error));
+}
+
+TEST(NpcHashTableTest, FindsByExactKey) {
+    CNpcHashTable table;
+    EXPECT_EQ(table.Find(OrvoString("sand")), -1);
+    table[OrvoString("sand")] = OrvoString("SleepMonkKongfu");
+    table[OrvoString("mud")] = OrvoString("GangDropItem");
+    EXPECT_EQ(table.Find(OrvoString("sand")), 0);
+    EXPECT_EQ(table.Find(OrvoString("mud")), 1);
+    EXPECT_EQ(table.Find(OrvoString("Sand")), -1);
+    // Reading an absent key adds it empty.
+    EXPECT_TRUE(table[OrvoString("grass")].IsEmpty());
+    EXPECT_EQ(table.GetCount(), 3);
+    EXPECT_EQ(CNpcHashTable::Hash(OrvoString("ab")), 119 * 'a' + 120 * 'b');
+    EXPECT_EQ(CNpcHashTable::Hash(OrvoString("")), 0);
 }
 
 }  // namespace
