@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "Physics/OrvoPhyBaseGeom.h"
 #include "Animation/OrvoAnimation.h"
 #include "Common/OrvoStringUtil.h"
+#include "Physics/OrvoPhyBaseGeom.h"
 #include "actor/ActorWorld.h"
 #include "actor/Player.h"
 #include "match/MatchRandom.h"
@@ -18,10 +18,10 @@ namespace {
 
 constexpr float kPi = 3.14159265358979323846f;
 
-#define NPC_NAME(kind, text)                              \
-    const OrvoString& kind::GetActorName() const {        \
-        static const OrvoString name(text);               \
-        return name;                                      \
+#define NPC_NAME(kind, text)                       \
+    const OrvoString& kind::GetActorName() const { \
+        static const OrvoString name(text);        \
+        return name;                               \
     }
 
 float Distance3(const OrvoVec3& a, const OrvoVec3& b) {
@@ -189,7 +189,8 @@ void CTourShip::NextPoint() {
     std::map<int32_t, CNpcRoutePoint>::const_iterator found = m_Route.find(n);
     if (found != m_Route.end()) m_Current = found->second;
     m_bHitArmed = left && m_Current.m_bDrop;
-    RotateY(std::atan2(m_Current.m_Position.x - m_Position.x, m_Current.m_Position.z - m_Position.z) - m_fHeading);
+    RotateY(std::atan2(m_Current.m_Position.x - m_Position.x, m_Current.m_Position.z - m_Position.z) -
+            m_fHeading);
 }
 
 void CTourShip::DropItemBox() {
@@ -505,13 +506,12 @@ const CNpcActionRow kHanRiverActions[] = {
     {"CoupleKiss", &CoupleKissEntry, &CoupleKissStep, nullptr, nullptr, nullptr},
     {"CoupleSitdown", &CoupleSitEntry, &CoupleSitStep, nullptr, nullptr, nullptr},
 };
-static_assert(sizeof kHanRiverActions / sizeof kHanRiverActions[0] == kHanRiverActionCount, "the table's size");
+static_assert(sizeof kHanRiverActions / sizeof kHanRiverActions[0] == kHanRiverActionCount,
+              "the table's size");
 
 const CNpcKindRow kHanRiverKinds[] = {
-    {"BackAunt", &Npc_MakeKind<CBackAunt>},
-    {"BicycleRider", &Npc_MakeKind<CBicycleRider>},
-    {"Couple", &Npc_MakeKind<CCouple>},
-    {"SlipBoy", &Npc_MakeKind<CSlipBoy>},
+    {"BackAunt", &Npc_MakeKind<CBackAunt>}, {"BicycleRider", &Npc_MakeKind<CBicycleRider>},
+    {"Couple", &Npc_MakeKind<CCouple>},     {"SlipBoy", &Npc_MakeKind<CSlipBoy>},
     {"TourShip", &Npc_MakeKind<CTourShip>},
 };
 static_assert(sizeof kHanRiverKinds / sizeof kHanRiverKinds[0] == kHanRiverKindCount, "the table's size");

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "Physics/OrvoPhyBaseGeom.h"
 #include "Animation/OrvoAnimation.h"
+#include "Physics/OrvoPhyBaseGeom.h"
 #include "actor/ActorWorld.h"
 #include "actor/Player.h"
 #include "data/GameSettings.h"
@@ -24,8 +24,8 @@ const float kSlope = std::atan2(8.12f, 134.11f);
 // ---- Cars ----
 
 CMapCar::CMapCar(int32_t kind, CMapNpcManager* manager)
-    : CNpcActor(nullptr, OrvoString(kCarKinds[kind & 3].m_pModel), OrvoString("Car"), OrvoString("play_shadow"),
-                kNoEmblems, -1, false, 1),
+    : CNpcActor(nullptr, OrvoString(kCarKinds[kind & 3].m_pModel), OrvoString("Car"),
+                OrvoString("play_shadow"), kNoEmblems, -1, false, 1),
       m_pManager(manager) {
     const CCarKind& car = kCarKinds[kind & 3];
     Rename(OrvoString("Car"));
@@ -84,7 +84,8 @@ void CHanRiverCar::TryGround() {
 
 bool CHanRiverCar::AlignToGround() {
     const CActorWorld* world = World();
-    OrvoSharedPtr<OrvoPhyMap> map = world != nullptr ? world->GetCollisionMap(8) : OrvoSharedPtr<OrvoPhyMap>();
+    OrvoSharedPtr<OrvoPhyMap> map =
+        world != nullptr ? world->GetCollisionMap(8) : OrvoSharedPtr<OrvoPhyMap>();
     if (map.IsNull()) return false;
     const OrvoMat4A16 m = GetWorldMatrix();
     const OrvoVec3 t(m[3].x, m[3].y, m[3].z), f(m[2].x, m[2].y, m[2].z);

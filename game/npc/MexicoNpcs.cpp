@@ -227,13 +227,13 @@ CBall* Ball() {
 }
 
 // Plays the clip and goes to the next action once it has stopped.
-#define ONCE_ROW(name, clip, next)                                             \
-    {                                                                          \
-        name, [](CNpcAction& a) { a.Play(clip, false); },                     \
-            [](CNpcAction& a, float) {                                         \
-                if (a.ClipStopped()) a.Next(next);                             \
-            },                                                                 \
-            nullptr, nullptr, nullptr                                          \
+#define ONCE_ROW(name, clip, next)                        \
+    {                                                     \
+        name, [](CNpcAction& a) { a.Play(clip, false); }, \
+            [](CNpcAction& a, float) {                    \
+                if (a.ClipStopped()) a.Next(next);        \
+            },                                            \
+            nullptr, nullptr, nullptr                     \
     }
 
 void ChiefStayEntry(CNpcAction& a) {
@@ -361,7 +361,8 @@ void DivingStep(CNpcAction& a, float dt) {
     const CBall* ball = Ball();
     if (boy == nullptr) return;
     a.m_fValue -= dt;
-    if (boy->m_strBallSurface.Cmp(a.GetParameter().c_str()) != 0 || ball == nullptr || ball->m_pHolder != nullptr)
+    if (boy->m_strBallSurface.Cmp(a.GetParameter().c_str()) != 0 || ball == nullptr ||
+        ball->m_pHolder != nullptr)
         a.Next("ScubaBoySleep");
     else if (a.m_fValue <= 0.0f)
         a.Next("ScubaBoyThrowBall");
@@ -402,18 +403,15 @@ void ScubaThrowStep(CNpcAction& a, float) {
 }  // namespace
 
 const CNpcActionRow kMexicoActions[] = {
-    {"MexicoChiefAngry", [](CNpcAction& a) { a.Play("s_02_chief_angry", false); },
-     [](CNpcAction& a, float) {
-         if (a.ClipStopped()) a.Next("MexicoChiefStay");
-     },
-     nullptr, nullptr, nullptr},
+    ONCE_ROW("MexicoChiefAngry", "s_02_chief_angry", "MexicoChiefStay"),
     ONCE_ROW("MexicoChiefEyeCatch", "s_02_chief_eyecatch", "MexicoChiefStay"),
     {"MexicoChiefGoal", &BoardEntry, &BoardStep, nullptr, nullptr, nullptr},
     {"MexicoChiefNoGoal", &BoardEntry, &BoardStep, nullptr, nullptr, nullptr},
     {"MexicoChiefStay", &ChiefStayEntry, &ChiefStayStep, nullptr, nullptr, nullptr},
-    {"SandManLay", [](CNpcAction& a) { a.Play("s_02_sandman_lay", true); }, &SandLayStep, nullptr, nullptr, nullptr},
-    {"SandManLayDown", [](CNpcAction& a) { a.Play("s_02_sandman_laydown", false); }, &SandLayDownStep, nullptr,
-     nullptr, nullptr},
+    {"SandManLay", [](CNpcAction& a) { a.Play("s_02_sandman_lay", true); }, &SandLayStep, nullptr, nullptr,
+     nullptr},
+    {"SandManLayDown", [](CNpcAction& a) { a.Play("s_02_sandman_laydown", false); }, &SandLayDownStep,
+     nullptr, nullptr, nullptr},
     {"SandManMove", &SandMoveEntry, &SandMoveStep, nullptr, nullptr, nullptr},
     ONCE_ROW("SandManAngry", "s_02_sandman_angry", "SandManMove"),
     ONCE_ROW("SandManJumpUp", "s_02_sandman_jumpup", "SandManAngry"),

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "Physics/OrvoPhyBaseGeom.h"
 #include "Animation/OrvoAnimation.h"
+#include "Physics/OrvoPhyBaseGeom.h"
 #include "actor/ActorWorld.h"
 #include "actor/ItemActors.h"
 #include "data/GameSettings.h"
@@ -68,8 +68,9 @@ float Npc_Wrap(float angle) {
 
 // ---- CNpcActor ----
 
-CNpcActor::CNpcActor(OrvoNode* parent, const OrvoString& model, const OrvoString& group, const OrvoString& shadow,
-                     const int32_t emblems[kEmblemSlots], int32_t side, bool hittable, int32_t scatter)
+CNpcActor::CNpcActor(OrvoNode* parent, const OrvoString& model, const OrvoString& group,
+                     const OrvoString& shadow, const int32_t emblems[kEmblemSlots], int32_t side,
+                     bool hittable, int32_t scatter)
     : CActor(parent, model, shadow, emblems, side, OrvoString("Origin"), 3, hittable, scatter, 3),
       m_strGroup(group),
       m_bHittable(hittable) {}
@@ -78,7 +79,8 @@ CNpcActor::~CNpcActor() {
     CBall* ball = Npc_Ball();
     if (ball == nullptr) return;
     bool mine = ball->m_pHolder == this;
-    for (const OrvoHierarchy* p = ball->GetParent(); p != nullptr && !mine; p = p->GetParent()) mine = p == this;
+    for (const OrvoHierarchy* p = ball->GetParent(); p != nullptr && !mine; p = p->GetParent())
+        mine = p == this;
     if (!mine) return;
     const OrvoMat4A16 at = ball->GetWorldMatrix();
     if (ball->m_pPitch != nullptr && ball->m_pPitch != this)
@@ -103,7 +105,8 @@ OrvoVec3 CNpcActor::NodePosition() const {
 void CNpcActor::StartClip(const char* clip, bool loop, float fade) {
     m_strClipName = clip;
     m_pAnimController = CreateAnimation(OrvoString(clip));
-    if (m_pAnimController != nullptr) m_pAnimController->Weight(0.0f).Loop(loop).FadeIn(fade, false).Play(0.0f);
+    if (m_pAnimController != nullptr)
+        m_pAnimController->Weight(0.0f).Loop(loop).FadeIn(fade, false).Play(0.0f);
 }
 
 void CNpcActor::ReportStatEvent(int32_t kind, int32_t value) {
@@ -243,8 +246,8 @@ uint64_t CNpcActor::HashState(uint64_t hash) const {
 // ---- CMapNpc ----
 
 CMapNpc::CMapNpc(const CMapNpcDesc& desc)
-    : CNpcActor(desc.m_pParent, desc.m_strModel, desc.m_strGroup, desc.m_strShadow, desc.m_Emblems, desc.m_Side,
-                desc.m_bHittable, 1),
+    : CNpcActor(desc.m_pParent, desc.m_strModel, desc.m_strGroup, desc.m_strShadow, desc.m_Emblems,
+                desc.m_Side, desc.m_bHittable, 1),
       m_pManager(desc.m_pManager) {
     m_WorldCopy = mat4_identity;
     SetFactory(&CNpcActionFactory::Instance());

@@ -57,7 +57,8 @@ public:
     // A list's size within the entry limit.
     bool Count(const ORVO_CXmlElemList& list, const char* what) {
         if (list.GetElemNum() <= kNpcConfigEntryLimit) return true;
-        return Fail(std::string("more than ") + std::to_string(kNpcConfigEntryLimit) + " " + what + " elements");
+        return Fail(std::string("more than ") + std::to_string(kNpcConfigEntryLimit) + " " + what +
+                    " elements");
     }
 
     static std::string Quote(const char* text) {
@@ -108,7 +109,8 @@ void ReadPoints(CReader& reader, const ORVO_CXmlElemList& locations, CNpcConfig&
 }
 
 // The children of a named child of the root: root/<group>/<tag>*.
-bool Grandchildren(const ORVO_CXmlElemList& root, const char* group, const char* tag, ORVO_CXmlElemList& out) {
+bool Grandchildren(const ORVO_CXmlElemList& root, const char* group, const char* tag,
+                   ORVO_CXmlElemList& out) {
     ORVO_CXmlElemList groups;
     if (!root.GetChildElemList(0, group, groups) || groups.GetElemNum() == 0) return false;
     return groups.GetChildElemList(0, tag, out);
@@ -217,7 +219,8 @@ void ReadKind(CReader& reader, const ORVO_CXmlElemList& root, ORVO_CXmlElem& top
         }
     } else if (name == "DanceGuy") {
         ReadShaolin(reader, root, top, "SleepMonk", out);
-    } else if (name == "DefenceMonk" || name == "SleepMonk" || name == "TraningMonk" || name == "ShaolinGang") {
+    } else if (name == "DefenceMonk" || name == "SleepMonk" || name == "TraningMonk" ||
+               name == "ShaolinGang") {
         ReadShaolin(reader, root, top, name, out);
     } else if (name == "Passers") {
         if (Grandchildren(root, "Location", "Location", list)) ReadPoints(reader, list, out);
@@ -285,7 +288,8 @@ void ReadCommonSpectator(CReader& reader, const ORVO_CXmlElemList& npcs, unsigne
         spec.m_AreaType = type != 0 ? 1 : 0;
     }
     ORVO_CXmlElemList lists, groups;
-    if (!npcs.GetChildElemList(i, "ACTIONLIST", lists) || !lists.GetChildElemList(0, "ACTIONGROUP", groups)) return;
+    if (!npcs.GetChildElemList(i, "ACTIONLIST", lists) || !lists.GetChildElemList(0, "ACTIONGROUP", groups))
+        return;
     for (unsigned g = 0; g < groups.GetElemNum() && g < 3 && reader.Ok(); ++g) {
         ORVO_CXmlElem groupElement;
         int32_t group = 0;
@@ -404,7 +408,8 @@ bool NpcConfig_Read(const char* path, const char* root, CNpcConfig& out, std::st
     return false;
 }
 
-bool SpectatorConfig_Read(const char* path, bool common, std::vector<CSpectatorSpec>& out, std::string& error) {
+bool SpectatorConfig_Read(const char* path, bool common, std::vector<CSpectatorSpec>& out,
+                          std::string& error) {
     out.clear();
     error.clear();
     CReader reader(error);

@@ -110,7 +110,8 @@ struct CSpectatorSpec {
 };
 
 // The crowd file (common true) or a map's spectator file.
-bool SpectatorConfig_Read(const char* path, bool common, std::vector<CSpectatorSpec>& out, std::string& error);
+bool SpectatorConfig_Read(const char* path, bool common, std::vector<CSpectatorSpec>& out,
+                          std::string& error);
 
 // The number readers of the files: the whole text (blanks around allowed) must be the number.
 bool NpcConfig_ParseInt(const char* text, int32_t& out);

@@ -1,8 +1,8 @@
 #include "npc/NpcFactories.h"
 
-#include "Physics/OrvoPhyBaseGeom.h"
 #include "Animation/OrvoAnimation.h"
 #include "Common/OrvoStringUtil.h"
+#include "Physics/OrvoPhyBaseGeom.h"
 #include "actor/ActionOwner.h"
 
 // ---- CNpcAction ----
@@ -35,12 +35,14 @@ void CNpcAction::OnRelease() {
 }
 
 bool CNpcAction::ClipStopped() const {
-    return m_pActor == nullptr || m_pActor->m_pAnimController == nullptr || m_pActor->m_pAnimController->IsStop();
+    return m_pActor == nullptr || m_pActor->m_pAnimController == nullptr ||
+           m_pActor->m_pAnimController->IsStop();
 }
 
 float CNpcAction::ClipTime() const {
-    return m_pActor != nullptr && m_pActor->m_pAnimController != nullptr ? m_pActor->m_pAnimController->GetTime()
-                                                                        : 0.0f;
+    return m_pActor != nullptr && m_pActor->m_pAnimController != nullptr
+               ? m_pActor->m_pAnimController->GetTime()
+               : 0.0f;
 }
 
 bool CNpcAction::ClipPassed(float moment) const {
@@ -116,5 +118,6 @@ CMapTaskFactory& CMapTaskFactory::Instance() {
 }
 
 CMapTaskFactory::CMapTaskFactory() {
-    for (size_t i = 0; i < kMapTaskRowCount; ++i) Register(kMapTaskRows[i].m_pName, kMapTaskRows[i].m_pCreate);
+    for (size_t i = 0; i < kMapTaskRowCount; ++i)
+        Register(kMapTaskRows[i].m_pName, kMapTaskRows[i].m_pCreate);
 }

@@ -5,7 +5,9 @@
 #include "match/StageData.h"
 
 CNpcStage::CNpcStage(OrvoNode* worldRoot)
-    : m_pNpcs(new CMapNpcManager()), m_pSpectators(new CSpectatorManager()), m_pCrowd(new CCommonSpectatorList()) {
+    : m_pNpcs(new CMapNpcManager()),
+      m_pSpectators(new CSpectatorManager()),
+      m_pCrowd(new CCommonSpectatorList()) {
     if (worldRoot != nullptr) {
         worldRoot->AddChild(m_pNpcs->GetNode());
         worldRoot->AddChild(m_pSpectators->GetNode());
@@ -26,7 +28,8 @@ void CNpcStage::Build(const CStageData& stage, const char* mapName, int32_t side
         m_pSpectators->SetSideSize(sideSize);
         m_pSpectators->Load(stage.m_SpectatorSettingFile.c_str());
         char path[256];
-        std::snprintf(path, sizeof path, "Resource/map/%s/xml/CommonSpectators.xml", mapName != nullptr ? mapName : "");
+        std::snprintf(path, sizeof path, "Resource/map/%s/xml/CommonSpectators.xml",
+                      mapName != nullptr ? mapName : "");
         m_pCrowd->Load(path);
     }
     m_pNpcs->CreateNpcs(stage.m_MapNpcs.Ptr(), stage.m_MapNpcs.Num());

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "Physics/OrvoPhyBaseGeom.h"
 #include "Animation/OrvoAnimation.h"
+#include "Physics/OrvoPhyBaseGeom.h"
 #include "actor/ActorWorld.h"
 #include "match/MatchHash.h"
 #include "match/MatchRandom.h"

@@ -65,7 +65,8 @@ void CChiefMonk::Appear(const OrvoVec3&, float, CActor* target, int32_t itemId) 
     SetMatrix(m_InitialMatrix);
     if (CNpcAction* fly = dynamic_cast<CNpcAction*>(AddAction("ChiefMonkFly"))) fly->m_pVictim = target;
     Show();
-    MatchSound_Play3D("ACA_OpenGate", OrvoVec3(m_InitialMatrix[3].x, m_InitialMatrix[3].y, m_InitialMatrix[3].z));
+    MatchSound_Play3D("ACA_OpenGate",
+                      OrvoVec3(m_InitialMatrix[3].x, m_InitialMatrix[3].y, m_InitialMatrix[3].z));
 }
 
 void CChiefMonk::OnBallEvent(int32_t value) {
@@ -75,9 +76,11 @@ void CChiefMonk::OnBallEvent(int32_t value) {
     m_pTarget = nullptr;
     SetMatrix(m_InitialMatrix);
     if (m_pManager != nullptr) {
-        if (CNpcActor* trainee = dynamic_cast<CNpcActor*>(m_pManager->Find("TraningMonk"))) trainee->m_bHitArmed = true;
+        if (CNpcActor* trainee = dynamic_cast<CNpcActor*>(m_pManager->Find("TraningMonk")))
+            trainee->m_bHitArmed = true;
     }
-    MatchSound_Play3D("ACA_CloseGate", OrvoVec3(m_InitialMatrix[3].x, m_InitialMatrix[3].y, m_InitialMatrix[3].z));
+    MatchSound_Play3D("ACA_CloseGate",
+                      OrvoVec3(m_InitialMatrix[3].x, m_InitialMatrix[3].y, m_InitialMatrix[3].z));
     EnableRender(false);
 }
 
@@ -371,7 +374,8 @@ bool FreeMovingNear(const CMapNpc& npc, float reach) {
 
 bool FreeWithin3(const CMapNpc& npc, float reach) {
     const CBall* ball = Ball();
-    return ball != nullptr && ball->m_pHolder == nullptr && (ball->m_Position - npc.m_Position).Length() < reach;
+    return ball != nullptr && ball->m_pHolder == nullptr &&
+           (ball->m_Position - npc.m_Position).Length() < reach;
 }
 
 OrvoVec3 Forward(CMapNpc& npc) {
@@ -381,7 +385,8 @@ OrvoVec3 Forward(CMapNpc& npc) {
 
 // One step of a turn by sixths of pi; the remaining angle is kept in the action's float.
 void TurnBySixths(CNpcAction& a, CMapNpc& npc) {
-    const float step = std::fabs(a.m_fValue) < kPi / 6.0f ? a.m_fValue : (a.m_fValue < 0.0f ? -kPi / 6.0f : kPi / 6.0f);
+    const float step =
+        std::fabs(a.m_fValue) < kPi / 6.0f ? a.m_fValue : (a.m_fValue < 0.0f ? -kPi / 6.0f : kPi / 6.0f);
     npc.RotateY(step);
     a.m_fValue -= step;
 }
@@ -423,7 +428,8 @@ CBall* ReleaseBall(CMapNpc& npc) {
     CBall* ball = Ball();
     if (ball == nullptr) return nullptr;
     const OrvoMat4A16 at = ball->GetWorldMatrix();
-    OrvoHierarchy* pitch = ball->m_pPitch != nullptr ? static_cast<OrvoHierarchy*>(ball->m_pPitch) : npc.GetParent();
+    OrvoHierarchy* pitch =
+        ball->m_pPitch != nullptr ? static_cast<OrvoHierarchy*>(ball->m_pPitch) : npc.GetParent();
     if (pitch != nullptr) pitch->AddChild(ball);
     ball->ClearHolder();
     ball->m_bOutOfPlay = false;
@@ -488,8 +494,9 @@ void AttachStep(CNpcAction& a, float) {
     monk->RotateY(target->m_fHeading);
     monk->TranslateZ(-1.0f);
     const CBall* ball = Ball();
-    if (ball != nullptr && ball->m_Velocity.Length() > 0.01f && (ball->m_Position - monk->m_Position).Length() < 1.0f &&
-        ball->m_pLastToucher != nullptr && ball->m_pLastToucher != target)
+    if (ball != nullptr && ball->m_Velocity.Length() > 0.01f &&
+        (ball->m_Position - monk->m_Position).Length() < 1.0f && ball->m_pLastToucher != nullptr &&
+        ball->m_pLastToucher != target)
         NextWithActor(a, "ChiefMonkFly", ball->m_pLastToucher);
 }
 void AttachTeardown(CNpcAction& a) {
@@ -523,8 +530,9 @@ void DefRotateEntry(CNpcAction& a) {
     a.m_Counter = monk->NextPathPoint() == -1 ? 1 : 0;
     a.PlayAnimation("noaction_P", true, 1.0f);
     const OrvoVec3& goal = monk->m_Goal.m_Position;
-    const float wanted = a.m_Counter != 0 ? monk->m_Goal.GetAngle()
-                                          : std::atan2(goal.x - monk->m_Position.x, goal.z - monk->m_Position.z);
+    const float wanted = a.m_Counter != 0
+                             ? monk->m_Goal.GetAngle()
+                             : std::atan2(goal.x - monk->m_Position.x, goal.z - monk->m_Position.z);
     a.m_fValue = Npc_Wrap(wanted - monk->m_fHeading);
 }
 void DefRotateStep(CNpcAction& a, float) {
@@ -693,7 +701,8 @@ void SleepStopEntry(CNpcAction& a) {
     a.Play("noaction_P", true);
     CLocationWalker* walker = Walker(a);
     CMapNpc* self = a.Npc<CMapNpc>();
-    if (walker != nullptr && self != nullptr) a.m_fValue = Npc_Wrap(walker->m_Goal.GetAngle() - self->m_fHeading);
+    if (walker != nullptr && self != nullptr)
+        a.m_fValue = Npc_Wrap(walker->m_Goal.GetAngle() - self->m_fHeading);
 }
 void SleepStopStep(CNpcAction& a, float dt) {
     CMapNpc* monk = a.Npc<CMapNpc>();
@@ -768,7 +777,8 @@ void TrainRotateEntry(CNpcAction& a) {
     CTraningMonk* monk = a.Npc<CTraningMonk>();
     if (monk == nullptr) return;
     a.m_Counter = a.GetParameter().Cmp("true") == 0 ? 1 : 0;
-    a.m_fValue = a.m_Counter != 0 ? monk->PickNextPoint() : Npc_Wrap(monk->m_Current.m_fHeading - monk->m_fHeading);
+    a.m_fValue =
+        a.m_Counter != 0 ? monk->PickNextPoint() : Npc_Wrap(monk->m_Current.m_fHeading - monk->m_fHeading);
 }
 void TrainRotateStep(CNpcAction& a, float) {
     CTraningMonk* monk = a.Npc<CTraningMonk>();
@@ -878,9 +888,12 @@ void GangStep(CNpcAction& a, float) {
 }  // namespace
 
 // The rows the Mexico map's dancer shares with the sleeping monk.
-const CNpcActionRow kWalkerStartRow = {"DanceGuyStartMove", &SleepStartEntry, &SleepStartStep, nullptr, nullptr, nullptr};
-const CNpcActionRow kWalkerMoveRow = {"DanceGuyMove", &SleepRunEntry, &SleepRunStep, &DanceMoveQuit, nullptr, nullptr};
-const CNpcActionRow kWalkerStopRow = {"DanceGuyStopMove", &SleepStopEntry, &SleepStopStep, nullptr, nullptr, nullptr};
+const CNpcActionRow kWalkerStartRow = {
+    "DanceGuyStartMove", &SleepStartEntry, &SleepStartStep, nullptr, nullptr, nullptr};
+const CNpcActionRow kWalkerMoveRow = {"DanceGuyMove", &SleepRunEntry, &SleepRunStep,
+                                      &DanceMoveQuit, nullptr,        nullptr};
+const CNpcActionRow kWalkerStopRow = {
+    "DanceGuyStopMove", &SleepStopEntry, &SleepStopStep, nullptr, nullptr, nullptr};
 void Npc_TakeBall(CMapNpc& npc) {
     TakeBall(npc);
 }

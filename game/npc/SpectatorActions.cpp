@@ -7,9 +7,9 @@
 
 #include <cmath>
 
+#include "Animation/OrvoAnimation.h"
 #include "Common/OrvoStringUtil.h"
 #include "Physics/OrvoPhyBaseGeom.h"
-#include "Animation/OrvoAnimation.h"
 #include "actor/ActorWorld.h"
 #include "actor/PlayServices.h"
 #include "actor/Player.h"
@@ -222,8 +222,9 @@ void RunStep(CNpcAction& a, float) {
             a.Next("StopRun");
         return;
     }
-    s->RotateY(std::atan2(s->m_Home.m_Position.x - s->m_Position.x, s->m_Home.m_Position.z - s->m_Position.z) -
-               s->m_fHeading);
+    s->RotateY(
+        std::atan2(s->m_Home.m_Position.x - s->m_Position.x, s->m_Home.m_Position.z - s->m_Position.z) -
+        s->m_fHeading);
     s->CheckBallHit();
 }
 void RunQuit(CNpcAction& a) {
@@ -404,4 +405,5 @@ const CNpcActionRow kSpectatorActions[] = {
     {"Boo", &ShowEntry, &ShowStep, nullptr, nullptr, nullptr},
     {"Boring", &ShowEntry, &ShowStep, nullptr, nullptr, nullptr},
 };
-static_assert(sizeof kSpectatorActions / sizeof kSpectatorActions[0] == kSpectatorActionCount, "the table's size");
+static_assert(sizeof kSpectatorActions / sizeof kSpectatorActions[0] == kSpectatorActionCount,
+              "the table's size");

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <cstring>
 
-#include "Physics/OrvoPhyBaseGeom.h"
 #include "Animation/OrvoAnimation.h"
 #include "Common/OrvoStringUtil.h"
+#include "Physics/OrvoPhyBaseGeom.h"
 #include "actor/ActorWorld.h"
 #include "data/MatchTables.h"
 #include "data/SystemInfo.h"
@@ -45,9 +45,10 @@ const CMapLocation* Spectator_Location(int32_t index) {
 
 // ---- CSpectator ----
 
-CSpectator::CSpectator(const OrvoString& model, const OrvoString& name, const OrvoString& group, CSpectatorList* list,
-                       const CSpectatorArea& area, float defaultAngle, int32_t side, const OrvoString& defaultAnimation,
-                       float defaultActionTime, bool hittable, int32_t scatter)
+CSpectator::CSpectator(const OrvoString& model, const OrvoString& name, const OrvoString& group,
+                       CSpectatorList* list, const CSpectatorArea& area, float defaultAngle, int32_t side,
+                       const OrvoString& defaultAnimation, float defaultActionTime, bool hittable,
+                       int32_t scatter)
     : CNpcActor(nullptr, model, group, OrvoString("play_shadow"), kNoEmblems, side, hittable, scatter),
       m_pList(list),
       m_fDefaultActionTime(defaultActionTime),
@@ -97,13 +98,26 @@ void CSpectator::PickRandomAction() {
     OrvoString clip;
     if (!e.m_Animations.empty()) clip = e.m_Animations[size_t(Match_Random()) % e.m_Animations.size()];
     switch (e.m_Kind) {
-        case SpectatorActionEntry::NOACTION: StartNoAction(); break;
-        case SpectatorActionEntry::MOVING: StartMoving(clip); break;
-        case SpectatorActionEntry::EYECATCH: StartEyeCatch(clip); break;
-        case SpectatorActionEntry::CHEERING: StartCheering(clip); break;
-        case SpectatorActionEntry::BOO: StartBoo(clip); break;
-        case SpectatorActionEntry::BORING: StartBoring(clip); break;
-        default: break;
+        case SpectatorActionEntry::NOACTION:
+            StartNoAction();
+            break;
+        case SpectatorActionEntry::MOVING:
+            StartMoving(clip);
+            break;
+        case SpectatorActionEntry::EYECATCH:
+            StartEyeCatch(clip);
+            break;
+        case SpectatorActionEntry::CHEERING:
+            StartCheering(clip);
+            break;
+        case SpectatorActionEntry::BOO:
+            StartBoo(clip);
+            break;
+        case SpectatorActionEntry::BORING:
+            StartBoring(clip);
+            break;
+        default:
+            break;
     }
 }
 
@@ -182,7 +196,8 @@ void CSpectator::StartThrow(int32_t kind) {
         case 1: {
             const float angle = m_Home.GetAngle() + float(Match_Random() % 200 - 100) * 0.01f;
             const float d = float(Match_Random() % 9 + 1);
-            target = OrvoVec3(m_Position.x + d * std::sin(angle), m_Position.y, m_Position.z + d * std::cos(angle));
+            target = OrvoVec3(m_Position.x + d * std::sin(angle), m_Position.y,
+                              m_Position.z + d * std::cos(angle));
             break;
         }
         case 2:
@@ -204,7 +219,8 @@ void CSpectator::ReleaseBall(const OrvoVec3& target) {
     if (ball != nullptr) {
         const float d = FlatDistance(target);
         const OrvoMat4A16 at = ball->GetWorldMatrix();
-        OrvoHierarchy* pitch = ball->m_pPitch != nullptr ? static_cast<OrvoHierarchy*>(ball->m_pPitch) : GetParent();
+        OrvoHierarchy* pitch =
+            ball->m_pPitch != nullptr ? static_cast<OrvoHierarchy*>(ball->m_pPitch) : GetParent();
         if (pitch != nullptr) pitch->AddChild(ball);
         ball->SetMatrix(at);
         ball->m_Position = OrvoVec3(at[3].x, at[3].y, at[3].z);
@@ -264,7 +280,8 @@ void CSpectator::LoadItemDrop(const std::vector<CSpectatorDropSpec>& drops, int3
     if (type == table.end()) return;
     for (const auto& item : type->second) {
         if (item.second.Ratio <= 0 || (world != nullptr && world->IsItemExcluded(item.first))) continue;
-        for (int32_t n = 0; n < item.second.Ratio && n < kDropWeightLimit; ++n) m_DropItems.push_back(item.first);
+        for (int32_t n = 0; n < item.second.Ratio && n < kDropWeightLimit; ++n)
+            m_DropItems.push_back(item.first);
     }
 }
 
@@ -296,9 +313,10 @@ uint64_t CSpectator::HashState(uint64_t hash) const {
 // ---- CCommonSpectator ----
 
 CCommonSpectator::CCommonSpectator(const OrvoString& model, const OrvoString& name, const OrvoString& group,
-                                   CSpectatorList* list, const CSpectatorArea& area, float defaultAngle, int32_t side,
-                                   const OrvoString& defaultAnimation, float defaultActionTime)
-    : CSpectator(model, name, group, list, area, defaultAngle, side, defaultAnimation, defaultActionTime, false, -1) {
+                                   CSpectatorList* list, const CSpectatorArea& area, float defaultAngle,
+                                   int32_t side, const OrvoString& defaultAnimation, float defaultActionTime)
+    : CSpectator(model, name, group, list, area, defaultAngle, side, defaultAnimation, defaultActionTime,
+                 false, -1) {
     Translate(DrawAreaPoint());
     RotateY(m_fDefaultAngle);
     SnapToGround();
@@ -338,15 +356,15 @@ void CCommonSpectator::ChooseMoveTarget() {
 CMapSpectator::CMapSpectator(const OrvoString& model, const OrvoString& name, const OrvoString& group,
                              CSpectatorList* list)
     : CSpectator(model, name, group, list,
-                 CSpectatorArea{OrvoVec3(-100.0f, 0.0f, -100.0f), OrvoVec3(100.0f, 0.0f, 100.0f), 0}, 0.0f, -1,
-                 OrvoString("noaction_P"), -1.0f, true, 1) {
+                 CSpectatorArea{OrvoVec3(-100.0f, 0.0f, -100.0f), OrvoVec3(100.0f, 0.0f, 100.0f), 0}, 0.0f,
+                 -1, OrvoString("noaction_P"), -1.0f, true, 1) {
     Rename(OrvoString("Spectator"));
     const int32_t count = Spectator_LocationCount();
     CSpectatorManager* manager = ManagerOf(list);
     if (count > 0) {
         int32_t r = Match_Random();
-        for (int32_t redraw = 0; manager != nullptr && manager->IsOccupied(r % count) && redraw < kSpectatorDrawLimit;
-             ++redraw)
+        for (int32_t redraw = 0;
+             manager != nullptr && manager->IsOccupied(r % count) && redraw < kSpectatorDrawLimit; ++redraw)
             r = Match_Random();
         const int32_t i = r % count;
         if (manager != nullptr) manager->Occupy(i);
@@ -441,9 +459,9 @@ bool CCommonSpectatorList::Load(const char* path) {
         const CSpectatorArea area{spec.m_AreaMin, spec.m_AreaMax, spec.m_AreaType};
         const OrvoString animation =
             spec.m_strDefaultAnimation.IsEmpty() ? OrvoString("noaction_P") : spec.m_strDefaultAnimation;
-        CCommonSpectator* spectator =
-            new CCommonSpectator(spec.m_strResource, spec.m_strName, spec.m_strGroup, this, area,
-                                 spec.m_fDefaultAngle * kDegToRad, side, animation, spec.m_fDefaultActionTime);
+        CCommonSpectator* spectator = new CCommonSpectator(
+            spec.m_strResource, spec.m_strName, spec.m_strGroup, this, area, spec.m_fDefaultAngle * kDegToRad,
+            side, animation, spec.m_fDefaultActionTime);
         for (const CSpectatorActionSpec& action : spec.m_Actions) {
             SpectatorActionEntry entry;
             entry.m_Kind = CSpectator::ActionKindFromName(action.m_strName);
@@ -473,7 +491,8 @@ bool CSpectatorManager::Load(const char* path) {
     std::string error;
     if (!SpectatorConfig_Read(path, false, specs, error)) return false;
     for (const CSpectatorSpec& spec : specs) {
-        CMapSpectator* spectator = new CMapSpectator(spec.m_strResource, spec.m_strName, spec.m_strGroup, this);
+        CMapSpectator* spectator =
+            new CMapSpectator(spec.m_strResource, spec.m_strName, spec.m_strGroup, this);
         for (const CSpectatorActionSpec& action : spec.m_Actions) {
             SpectatorActionEntry entry;
             entry.m_Kind = CSpectator::ActionKindFromName(action.m_strName);

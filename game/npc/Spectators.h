@@ -46,8 +46,8 @@ struct CSpectatorArea {
 class CSpectator : public CNpcActor {
 public:
     CSpectator(const OrvoString& model, const OrvoString& name, const OrvoString& group, CSpectatorList* list,
-               const CSpectatorArea& area, float defaultAngle, int32_t side, const OrvoString& defaultAnimation,
-               float defaultActionTime, bool hittable, int32_t scatter);
+               const CSpectatorArea& area, float defaultAngle, int32_t side,
+               const OrvoString& defaultAnimation, float defaultActionTime, bool hittable, int32_t scatter);
 
     int Update(float time, bool originOnly, bool descend) override;
     void SnapToGround() override;
@@ -112,9 +112,9 @@ private:
 
 class CCommonSpectator : public CSpectator {
 public:
-    CCommonSpectator(const OrvoString& model, const OrvoString& name, const OrvoString& group, CSpectatorList* list,
-                     const CSpectatorArea& area, float defaultAngle, int32_t side, const OrvoString& defaultAnimation,
-                     float defaultActionTime);
+    CCommonSpectator(const OrvoString& model, const OrvoString& name, const OrvoString& group,
+                     CSpectatorList* list, const CSpectatorArea& area, float defaultAngle, int32_t side,
+                     const OrvoString& defaultAnimation, float defaultActionTime);
     int32_t GetType() const override { return ACTORTYPE_COMMON_SPECTATOR; }
     void AttachOverlays() override;
     void ChooseMoveTarget() override;
@@ -123,7 +123,8 @@ public:
 
 class CMapSpectator : public CSpectator {
 public:
-    CMapSpectator(const OrvoString& model, const OrvoString& name, const OrvoString& group, CSpectatorList* list);
+    CMapSpectator(const OrvoString& model, const OrvoString& name, const OrvoString& group,
+                  CSpectatorList* list);
     int32_t GetType() const override { return ACTORTYPE_SPECTATOR; }
     void ResetForKickOff() override;
     void AttachOverlays() override;

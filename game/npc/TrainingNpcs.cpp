@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "Physics/OrvoPhyBaseGeom.h"
 #include "Animation/OrvoAnimation.h"
 #include "Common/OrvoStringUtil.h"
+#include "Physics/OrvoPhyBaseGeom.h"
 #include "actor/ActorWorld.h"
 #include "actor/GoalKeeper.h"
 #include "match/MatchHash.h"
@@ -132,7 +132,8 @@ void CBigMama::ResetForKickOff() {
 
 void CBigMama::Appear(const OrvoVec3& position, float heading, CActor* target, int32_t itemId) {
     CMapNpc::Appear(position, heading, target, itemId);
-    if (CAction* appear = AddAction("BigMamaAppear")) appear->SetParameter(OrvoStringConverter::ToString(itemId));
+    if (CAction* appear = AddAction("BigMamaAppear"))
+        appear->SetParameter(OrvoStringConverter::ToString(itemId));
 }
 
 void CBigMama::SaveState() {
@@ -206,7 +207,8 @@ void HitStep(CNpcAction& a, float) {
     const float t = a.ClipTime(), m = mama->m_fClipTimer;
     CActorWorld* world = a.GetWorld();
     if ((m <= 32.0f && t > 32.0f) || (m <= 46.0f && t > 46.0f) || (m <= 98.0f && t > 98.0f)) {
-        if (CShakeCamera* camera = dynamic_cast<CShakeCamera*>(world != nullptr ? world->GetCameraNode() : nullptr))
+        if (CShakeCamera* camera =
+                dynamic_cast<CShakeCamera*>(world != nullptr ? world->GetCameraNode() : nullptr))
             camera->StartShake(10, 0.5f);
     }
     if (!a.ClipStopped() && (world == nullptr || !world->IsGoalPending())) {
@@ -224,7 +226,8 @@ const CNpcActionRow kTrainingActions[] = {
     {"BigMamaRun", &RunEntry, &RunStep, nullptr, &MamaRelease, nullptr},
     {"BigMamaHit", &HitEntry, &HitStep, nullptr, &HitRelease, nullptr},
 };
-static_assert(sizeof kTrainingActions / sizeof kTrainingActions[0] == kTrainingActionCount, "the table's size");
+static_assert(sizeof kTrainingActions / sizeof kTrainingActions[0] == kTrainingActionCount,
+              "the table's size");
 
 const CNpcKindRow kTrainingKinds[] = {
     {"BigMama", &Npc_MakeKind<CBigMama>},

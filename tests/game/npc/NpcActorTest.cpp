@@ -68,11 +68,8 @@ TEST_F(NpcActorTest, DropsDrawFiveOrSixValues) {
         size_t boxes;
         size_t sent;
     } cases[] = {
-        {{}, 0x1001, 1, 0, 0, 0},
-        {{42}, 0x1001, 1, 5, 1, 2},
-        {{42, 43}, 0x1001, 1, 6, 1, 2},
-        {{42}, 0x1003, 1, 0, 0, 0},
-        {{42}, 0x1001, 2, 5, 1, 0},
+        {{}, 0x1001, 1, 0, 0, 0},   {{42}, 0x1001, 1, 5, 1, 2}, {{42, 43}, 0x1001, 1, 6, 1, 2},
+        {{42}, 0x1003, 1, 0, 0, 0}, {{42}, 0x1001, 2, 5, 1, 0},
     };
     for (const auto& c : cases) {
         npc->m_DropItems = c.drops;
@@ -106,8 +103,8 @@ TEST_F(NpcActorTest, AHitWaitsForTheBallToLeave) {
         bool armedAfter;
         int32_t boxes;
     } cases[] = {
-        {0.5f, 0.0f, nullptr, true, 0},   {0.5f, 0.1f, npc, true, 0},   {0.5f, 0.1f, nullptr, false, 1},
-        {0.5f, 0.1f, nullptr, false, 0},  {2.0f, 0.1f, nullptr, true, 0}, {0.5f, 0.1f, nullptr, false, 1},
+        {0.5f, 0.0f, nullptr, true, 0},  {0.5f, 0.1f, npc, true, 0},     {0.5f, 0.1f, nullptr, false, 1},
+        {0.5f, 0.1f, nullptr, false, 0}, {2.0f, 0.1f, nullptr, true, 0}, {0.5f, 0.1f, nullptr, false, 1},
     };
     for (const auto& c : cases) {
         Place(OrvoVec3(c.x, 0.2f, 0.0f), OrvoVec3(c.speed, 0.0f, 0.0f), false);
@@ -121,7 +118,7 @@ TEST_F(NpcActorTest, AHitWaitsForTheBallToLeave) {
 }
 
 TEST_F(NpcActorTest, FactoriesMakeWhatTheyName) {
-    const char* kinds[] = {"BigMama", "Coach",  "Ballman", "BackAunt", "BicycleRider",
+    const char* kinds[] = {"BigMama", "Coach",   "Ballman",  "BackAunt", "BicycleRider",
                            "Couple",  "SlipBoy", "TourShip", "Passers"};
     for (const char* kind : kinds) {
         CMapNpc* npc = MakeNpc(kind, 0.0f, 0.0f);

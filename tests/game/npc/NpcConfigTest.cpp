@@ -46,8 +46,9 @@ TEST_F(NpcConfigTest, ReadsEveryKindsFile) {
     EXPECT_FLOAT_EQ(config.m_Points[1].m_Position.z, 4.0f);
 
     ASSERT_TRUE(NpcConfig_Read(
-        Write("couple.xml", "<Couple Kiss=\"k\" Cry=\"c\" Position=\"1 2 3\" Rotate=\"0.5\"><Item Ratio=\"1\" "
-                            "ID=\"9\"/></Couple>")
+        Write("couple.xml",
+              "<Couple Kiss=\"k\" Cry=\"c\" Position=\"1 2 3\" Rotate=\"0.5\"><Item Ratio=\"1\" "
+              "ID=\"9\"/></Couple>")
             .c_str(),
         "Couple", config, error));
     EXPECT_EQ(config.m_Clips.count(OrvoString("Kiss")), 1u);
@@ -117,10 +118,11 @@ TEST_F(NpcConfigTest, ReadsBothSpectatorFiles) {
     EXPECT_EQ(specs[0].m_Actions[0].m_Animations.size(), 2u);
 
     ASSERT_TRUE(SpectatorConfig_Read(
-        Write("map.xml",
-              "<NPCs><Spectators><NPC Name=\"WangWang\" Group=\"Dog\" Resource=\"d\">"
-              "<Action Ratio=\"3\" Name=\"MOVING\" Animations=\"run\"/><ItemDrop GameModeID=\"2\">"
-              "<VS ID=\"2\" DropRatioTypeID=\"5\" AutoDropTypeID=\"6\"/></ItemDrop></NPC></Spectators></NPCs>")
+        Write(
+            "map.xml",
+            "<NPCs><Spectators><NPC Name=\"WangWang\" Group=\"Dog\" Resource=\"d\">"
+            "<Action Ratio=\"3\" Name=\"MOVING\" Animations=\"run\"/><ItemDrop GameModeID=\"2\">"
+            "<VS ID=\"2\" DropRatioTypeID=\"5\" AutoDropTypeID=\"6\"/></ItemDrop></NPC></Spectators></NPCs>")
             .c_str(),
         false, specs, error))
         << error;
@@ -129,8 +131,9 @@ TEST_F(NpcConfigTest, ReadsBothSpectatorFiles) {
     ASSERT_EQ(specs[0].m_Drops.size(), 1u);
     EXPECT_EQ(specs[0].m_Drops[0].m_Vs[0].m_AutoDropType, 6);
 
-    EXPECT_FALSE(SpectatorConfig_Read(Write("bad.xml", "<NPCs><Spectators><NPC><Action Ratio=\"x\"/></NPC>"
-                                                       "</Spectators></NPCs>")
+    EXPECT_FALSE(SpectatorConfig_Read(Write("bad.xml",
+                                            "<NPCs><Spectators><NPC><Action Ratio=\"x\"/></NPC>"
+                                            "</Spectators></NPCs>")
                                           .c_str(),
                                       false, specs, error));
     EXPECT_TRUE(specs.empty());

@@ -44,8 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size != 0) std::fwrite(data, 1, size, file);
     std::fclose(file);
     std::string error;
-    for (const char* root : {"Aunt", "BicycleRider", "Ship", "Couple", "SkateBoy", "Passers", "DefenceMonk", "SleepMonk",
-                             "TraningMonk", "ShaolinGang", "SANDMAN", "DanceGuy"}) {
+    for (const char* root : {"Aunt", "BicycleRider", "Ship", "Couple", "SkateBoy", "Passers", "DefenceMonk",
+                             "SleepMonk", "TraningMonk", "ShaolinGang", "SANDMAN", "DanceGuy"}) {
         CNpcConfig config;
         NpcConfig_Read(path.c_str(), root, config, error);
     }

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "actor/Player.h"
 #include "actor/Action.h"
+#include "actor/Player.h"
 #include "game/npc/NpcTestSupport.h"
 #include "match/MatchRandom.h"
 #include "npc/HanRiverNpcs.h"
@@ -61,10 +61,12 @@ protected:
 
 TEST_F(NpcMapsTest, EveryMapRunsTheSameTwice) {
     const CMap maps[] = {
-        {"hanriver", demo::kHanRiverNpcs, sizeof demo::kHanRiverNpcs / sizeof demo::kHanRiverNpcs[0], "CarTask_HR"},
+        {"hanriver", demo::kHanRiverNpcs, sizeof demo::kHanRiverNpcs / sizeof demo::kHanRiverNpcs[0],
+         "CarTask_HR"},
         {"mexico", demo::kMexicoNpcs, sizeof demo::kMexicoNpcs / sizeof demo::kMexicoNpcs[0], nullptr},
         {"shaolin", demo::kShaolinNpcs, sizeof demo::kShaolinNpcs / sizeof demo::kShaolinNpcs[0], nullptr},
-        {"training", demo::kTrainingNpcs, sizeof demo::kTrainingNpcs / sizeof demo::kTrainingNpcs[0], nullptr},
+        {"training", demo::kTrainingNpcs, sizeof demo::kTrainingNpcs / sizeof demo::kTrainingNpcs[0],
+         nullptr},
         {"road", nullptr, 0, "CarTask_SH"},
     };
     for (const CMap& map : maps) {
@@ -73,7 +75,8 @@ TEST_F(NpcMapsTest, EveryMapRunsTheSameTwice) {
         const std::vector<uint64_t> second = Run(map, 1200);
         EXPECT_EQ(m_pNpcs->GetCount(), npcs) << map.name;
         ASSERT_EQ(first.size(), second.size());
-        for (size_t i = 0; i < first.size(); ++i) ASSERT_EQ(first[i], second[i]) << map.name << " frame " << i;
+        for (size_t i = 0; i < first.size(); ++i)
+            ASSERT_EQ(first[i], second[i]) << map.name << " frame " << i;
         EXPECT_NE(first.front(), first.back()) << map.name;
     }
 }
@@ -105,7 +108,8 @@ TEST_F(NpcMapsTest, HanRiverCharactersFollowTheirFiles) {
         ship->NextPoint();
         legs.push_back({ship->m_Current.m_Index, ship->m_bHitArmed});
     }
-    EXPECT_EQ(legs, (std::vector<std::pair<int32_t, bool>>{{1, true}, {2, false}, {3, false}, {0, true}, {1, true}}));
+    EXPECT_EQ(legs, (std::vector<std::pair<int32_t, bool>>{
+                        {1, true}, {2, false}, {3, false}, {0, true}, {1, true}}));
 
     // The couple kiss on the 302nd step of sitting.
     CAction* sitting = couple->GetAction(0);
@@ -235,8 +239,9 @@ TEST_F(NpcMapsTest, SandManFellsTheFirstPlayerOnHim) {
     ASSERT_NE(sand, nullptr);
     sand->Update(kFrame, false, true);
     ASSERT_NE(first->GetAction(0), nullptr);
-    EXPECT_STREQ(first->GetAction(0)->GetNextAction() != nullptr ? first->GetAction(0)->GetNextAction()->GetName()
-                                                                 : "",
+    EXPECT_STREQ(first->GetAction(0)->GetNextAction() != nullptr
+                     ? first->GetAction(0)->GetNextAction()->GetName()
+                     : "",
                  "FallOver");
     EXPECT_TRUE(second->GetAction(0) == nullptr || second->GetAction(0)->GetNextAction() == nullptr);
     EXPECT_TRUE(pushed->GetAction(0) == nullptr || pushed->GetAction(0)->GetNextAction() == nullptr);

@@ -34,7 +34,8 @@ TEST_F(NpcStageTest, BuildsTheStagesCharacters) {
 
         CSpectator* fan = dynamic_cast<CSpectator*>(stage.Spectators().Get(0));
         ASSERT_NE(fan, nullptr);
-        fan->m_Actions.assign(1, SpectatorActionEntry{SpectatorActionEntry::CHEERING, 1, {OrvoString("cheer_P")}});
+        fan->m_Actions.assign(
+            1, SpectatorActionEntry{SpectatorActionEntry::CHEERING, 1, {OrvoString("cheer_P")}});
         stage.OnMatchClock(901);
         EXPECT_FALSE(fan->m_bBusy);
         stage.OnMatchClock(1800);
