@@ -120,6 +120,32 @@ TEST_F(NpcMapsTest, HanRiverCharactersFollowTheirFiles) {
     EXPECT_STREQ(couple->GetAction(0)->GetName(), "CoupleKiss");
 }
 
+TEST_F(NpcMapsTest, AuntTakesOnlyFreeDistantPlaces) {
+    const std::vector<CMapNpcInfo> infos = Entries(&demo::kHanRiverNpcs[0], 1);
+    m_pSpectators->Occupy(2);
+    m_pNpcs->CreateNpcs(infos.data(), 1);
+    CBackAunt* aunt = dynamic_cast<CBackAunt*>(Npc("BackAunt"));
+    ASSERT_NE(aunt, nullptr);
+    EXPECT_EQ(aunt->m_DropItems, (std::vector<int32_t>{1001, 1001, 1002}));
+    int32_t previous = -1;
+    for (int i = 0; i < 20; ++i) {
+        aunt->UpdatePositionFromNode();
+        aunt->ChooseSpot();
+        const int32_t spot = aunt->m_SpotIndex;
+        ASSERT_NE(spot, -1);
+        EXPECT_NE(spot, 2);
+        EXPECT_GE((m_pStage->m_SpectatorLocations[spot].m_Position - aunt->m_Position).Length(), 5.0f);
+        if (previous != -1 && previous != spot) {
+            EXPECT_FALSE(m_pSpectators->IsOccupied(previous));
+        }
+        EXPECT_TRUE(m_pSpectators->IsOccupied(spot));
+        // She stands at the place she took, so the next one lies elsewhere.
+        aunt->Identity();
+        aunt->Translate(m_pStage->m_SpectatorLocations[spot].m_Position);
+        previous = spot;
+    }
+}
+
 TEST_F(NpcMapsTest, CyclistFellsEveryPlayerHeTouches) {
     CPlayer* a = AddBallPlayer(1, 0, -16.0f, -9.0f, 0.0f);
     CPlayer* b = AddBallPlayer(2, 1, -16.0f, -9.0f, 0.0f);

@@ -95,6 +95,36 @@ TEST_F(SpectatorTest, RandomActionsStartTheirChains) {
     EXPECT_FALSE(dog->m_bBusy);
 }
 
+TEST_F(SpectatorTest, APersonCatchesAndThrowsTheBallBack) {
+    Load("pitch");
+    CSpectator* fan = Fan(0);
+    ASSERT_NE(fan, nullptr);
+    Frame();
+    // Seeds whose first draw is odd (a catch) and even (a bounce), found by drawing.
+    uint32_t catchSeed = 0, bounceSeed = 0;
+    for (uint32_t seed = 1; catchSeed == 0 || bounceSeed == 0; ++seed) {
+        Match_SeedStandIn(seed);
+        (Match_Random() % 2 != 0 ? catchSeed : bounceSeed) = seed;
+    }
+    Place(fan->m_Position + OrvoVec3(0.3f, 0.3f, 0.0f), OrvoVec3(0.0f, 0.0f, 0.0f), false);
+    Match_SeedStandIn(bounceSeed);
+    fan->GetAction(0)->Step(kFrame);
+    EXPECT_EQ(m_pBall->m_pHolder, nullptr);
+    Match_SeedStandIn(catchSeed);
+    fan->GetAction(0)->Step(kFrame);
+    EXPECT_EQ(m_pBall->m_pHolder, fan);
+    EXPECT_TRUE(fan->m_bBusy);
+    bool thrown = false;
+    for (int i = 0; i < 600 && !thrown; ++i) {
+        Frame();
+        thrown = m_pBall->m_pHolder == nullptr;
+    }
+    EXPECT_TRUE(thrown);
+    for (int i = 0; i < 120 && fan->m_bBusy; ++i) Frame();
+    EXPECT_FALSE(fan->m_bBusy);
+    EXPECT_STREQ(fan->GetAction(0)->GetName(), "RotateWaist");
+}
+
 TEST_F(SpectatorTest, TheDogChasesAndComesHome) {
     Load("pitch");
     CSpectator* dog = Dog();
