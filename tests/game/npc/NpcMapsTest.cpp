@@ -146,6 +146,27 @@ TEST_F(NpcMapsTest, AuntTakesOnlyFreeDistantPlaces) {
     }
 }
 
+TEST_F(NpcMapsTest, OnlyAPlayedBallKnocksTheSkateboarderOff) {
+    CPlayer* player = AddBallPlayer(1, 0, -18.0f, 10.0f, 0.0f);
+    const std::vector<CMapNpcInfo> infos = Entries(&demo::kHanRiverNpcs[4], 1);
+    m_pNpcs->CreateNpcs(infos.data(), 1);
+    CSlipBoy* boy = dynamic_cast<CSlipBoy*>(Npc("SlipBoy"));
+    ASSERT_NE(boy, nullptr);
+    EXPECT_EQ(boy->m_Places.size(), 4u);
+    Frame();
+    for (CActor* kicker : {static_cast<CActor*>(nullptr), static_cast<CActor*>(player)}) {
+        Place(boy->m_Position + OrvoVec3(0.2f, 0.3f, 0.0f), OrvoVec3(0.05f, 0.0f, 0.0f), false);
+        m_pBall->m_pLastToucher = kicker;
+        boy->GetAction(0)->Step(kFrame);
+        const CAction* next = boy->GetAction(0)->GetNextAction();
+        EXPECT_EQ(next != nullptr, kicker != nullptr);
+        if (next != nullptr) {
+            EXPECT_STREQ(next->GetName(), "SlipBoyFall");
+        }
+    }
+    EXPECT_EQ(boy->m_pVictim, player);
+}
+
 TEST_F(NpcMapsTest, CyclistFellsEveryPlayerHeTouches) {
     CPlayer* a = AddBallPlayer(1, 0, -16.0f, -9.0f, 0.0f);
     CPlayer* b = AddBallPlayer(2, 1, -16.0f, -9.0f, 0.0f);
