@@ -5,6 +5,7 @@
 #include "Animation/OrvoAnimation.h"
 #include "Common/OrvoStringUtil.h"
 #include "Physics/OrvoPhyBaseGeom.h"
+#include "actor/ActorOverlays.h"
 #include "actor/ActorWorld.h"
 #include "actor/GoalKeeper.h"
 #include "match/MatchHash.h"
@@ -43,6 +44,13 @@ CCoach::CCoach(const CMapNpcDesc& desc)
     Rename(OrvoString("Coach"));
     m_strName = OrvoString(Text(2010));
     m_Tip = kFirstTip;
+    CActorSpeechBubble* bubble = ActorOverlays().CreateSpeechBubble(
+        *this, "256psd01.png", Text(2009), OrvoColor(0.0f, 0.0f, 0.0f, 1.0f), 20.0f, 1.0f);
+    SetSpeechBubble(bubble);
+    if (bubble != nullptr) {
+        bubble->SetText(Text(2009), true);
+        bubble->Show();
+    }
     EnableRender(true);
     AttachOverlays();
 }
@@ -58,11 +66,16 @@ int CCoach::Update(float time, bool originOnly, bool descend) {
         UpdatePositionFromNode();
         if (m_Counter == 0) {
             m_bSpeaking = true;
+            if (m_pSpeechBubble != nullptr) {
+                m_pSpeechBubble->SetText(Text(2009), true);
+                m_pSpeechBubble->Show();
+            }
             SwitchClip(*this, "tr_jiaolianA_2");
             ShowChat(Text(m_Tip), 10, 0);
         }
         if (m_Counter == kSpeakFrames) {
             m_bSpeaking = false;
+            if (m_pSpeechBubble != nullptr) m_pSpeechBubble->Hide();
             SwitchClip(*this, "tr_jiaolianA_1");
             m_Tip = m_Tip + 1 > m_LastTip ? m_FirstTip : m_Tip + 1;
         }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "actor/Action.h"
+#include "actor/ActorOverlays.h"
 #include "actor/Player.h"
 #include "game/npc/NpcTestSupport.h"
 #include "match/MatchRandom.h"
@@ -204,6 +205,8 @@ TEST_F(NpcMapsTest, CoachTipsEveryPeriod) {
         for (int i = 0; i < c.frames; ++i) Frame();
         EXPECT_EQ(coach->m_Tip, c.tip);
         EXPECT_EQ(coach->m_bSpeaking, c.speaking);
+        ASSERT_NE(coach->m_pSpeechBubble, nullptr);
+        EXPECT_EQ(coach->m_pSpeechBubble->IsShown(), c.speaking);
     }
 }
 
