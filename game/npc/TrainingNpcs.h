@@ -2,9 +2,9 @@
 
 // The NPC kinds of no one map: the coach, who every 15 seconds of play shows his speech bubble
 // (text 2009) for 150 frames and posts the next play tip under his name (texts 2061 on, to 2066
-// for language 2052 and to 2075 otherwise); the ball boy, who stands idle; and the big mama, hidden until
-// item 7000 calls her beside the opposing keeper: she appears, runs at him, knocks him over and vanishes
-// again.
+// for language 2052 and to 2075 otherwise); the ball boy, who stands idle; and the big mama,
+// hidden until item 7000 calls her beside the opposing keeper: she appears, runs at him, knocks
+// him over and vanishes again.
 //
 //   big mama: "BigMamaAppear" -> "BigMamaRun" -> "BigMamaHit" -> hidden
 //
