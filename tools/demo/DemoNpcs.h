@@ -1,10 +1,10 @@
 #pragma once
 
 // The demo data of the map characters and the spectators: one configuration file per NPC kind
-// of the Han River, Shaolin and Mexico maps and for the passers-by, both spectator files of the demo pitch
-// and of the Han River map, the NPC figure (the player's boxes) and the clips the characters play, each
-// moving only the figure's origin. The demo pitch's four spectator places are where the map
-// spectators and the aunt stand.
+// of the Han River, Shaolin and Mexico maps and for the passers-by, both spectator files of the
+// demo pitch and of the Han River map, the NPC figure (the player's boxes) and the clips the
+// characters play, each moving only the figure's origin. The demo pitch's four spectator places
+// are where the map spectators and the aunt stand.
 
 #include "demo/DemoData.h"
 
