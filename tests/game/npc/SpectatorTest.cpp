@@ -125,6 +125,28 @@ TEST_F(SpectatorTest, APersonCatchesAndThrowsTheBallBack) {
     EXPECT_STREQ(fan->GetAction(0)->GetName(), "RotateWaist");
 }
 
+TEST_F(SpectatorTest, TheDogPlaysBallInTheBreak) {
+    Load("pitch");
+    CSpectator* dog = Dog();
+    CSpectator* fan = Fan(0) != dog ? Fan(0) : Fan(1);
+    ASSERT_TRUE(dog != nullptr && fan != nullptr);
+    m_BallWorld.m_Phase = ACTOR_PHASE_HALF_TIME;
+    fan->CatchBall();
+    EXPECT_EQ(m_pBall->m_pHolder, nullptr);
+    m_pStage->m_BallStart = OrvoVec3(1.0f, 0.0f, 2.0f);
+    dog->ResetForKickOff();
+    Frame();
+    EXPECT_EQ(m_pBall->m_pHolder, dog);
+    EXPECT_STREQ(dog->GetAction(0)->GetName(), "PlayBall");
+    EXPECT_EQ(dog->m_Activity, 2);
+    EXPECT_NEAR(dog->m_Position.x, 1.0f, 1e-4f);
+    // The second half's kick-off sends the dog back to its place.
+    m_BallWorld.m_Phase = ACTOR_PHASE_SECOND_HALF;
+    dog->ResetForKickOff();
+    Frame(2);
+    EXPECT_STREQ(dog->GetAction(0)->GetName(), "RotateWaist");
+}
+
 TEST_F(SpectatorTest, TheDogChasesAndComesHome) {
     Load("pitch");
     CSpectator* dog = Dog();
