@@ -262,6 +262,7 @@ Picture DrawSplash(int index);
 bool AddGameFiles(FileSet& files, std::string& error);
 // The map characters' and spectators' files and figures (DemoNpcs.h).
 bool AddNpcFiles(FileSet& files, std::string& error);
+void AddNpcDocuments(std::map<std::string, std::string>& docs);
 
 // The files of the out-of-match GUI outside the data pack: the folders its resource groups
 // read (each holds a picture at least), the sky's shader script and cloud pictures, and the

@@ -3,6 +3,7 @@
 #include "demo/DemoNpcs.h"
 
 #include <cstdio>
+#include <map>
 #include <string>
 
 namespace demo {
@@ -176,6 +177,33 @@ std::string MapSpectators(const char* map) {
 
 }  // namespace
 
+namespace {
+
+// Every configuration document of the characters by its path.
+std::map<std::string, std::string> NpcDocuments() {
+    std::map<std::string, std::string> docs;
+    docs[kHanRiverNpcs[0].file] = kAunt;
+    docs[kHanRiverNpcs[1].file] = kBicycle;
+    docs[kHanRiverNpcs[2].file] = kShip;
+    docs[kHanRiverNpcs[3].file] = kCouple;
+    docs[kHanRiverNpcs[4].file] = kSkateBoy;
+    docs[kHanRiverNpcs[5].file] = Passers(0, -4.0f);
+    docs[kHanRiverNpcs[6].file] = Passers(1, 4.0f);
+    docs[kShaolinNpcs[1].file] = kDefenceMonk;
+    docs[kShaolinNpcs[2].file] = kSleepMonk;
+    docs[kShaolinNpcs[3].file] = kTraningMonk;
+    docs[kShaolinNpcs[5].file] = kGang;
+    docs[kMexicoNpcs[1].file] = kSandMan;
+    docs[kMexicoNpcs[2].file] = kDanceGuy;
+    for (const char* map : kSpectatorMaps) {
+        docs[Format(kCommonSpectatorsPattern, map)] = CommonSpectators(map);
+        docs[Format(kMapSpectatorsPattern, map)] = MapSpectators(map);
+    }
+    return docs;
+}
+
+}  // namespace
+
 bool AddNpcFiles(FileSet& files, std::string& error) {
     files[kNpcModel] = PlayerModel();
     files[kNpcClips] = RootMotionClips(kNpcClipList, kNpcClipCount);
@@ -183,24 +211,13 @@ bool AddNpcFiles(FileSet& files, std::string& error) {
         error = "the model writer refused the NPC figure or its clips";
         return false;
     }
-    files[kHanRiverNpcs[0].file] = Text(kAunt);
-    files[kHanRiverNpcs[1].file] = Text(kBicycle);
-    files[kHanRiverNpcs[2].file] = Text(kShip);
-    files[kHanRiverNpcs[3].file] = Text(kCouple);
-    files[kHanRiverNpcs[4].file] = Text(kSkateBoy);
-    files[kHanRiverNpcs[5].file] = Text(Passers(0, -4.0f));
-    files[kHanRiverNpcs[6].file] = Text(Passers(1, 4.0f));
-    files[kShaolinNpcs[1].file] = Text(kDefenceMonk);
-    files[kShaolinNpcs[2].file] = Text(kSleepMonk);
-    files[kShaolinNpcs[3].file] = Text(kTraningMonk);
-    files[kShaolinNpcs[5].file] = Text(kGang);
-    files[kMexicoNpcs[1].file] = Text(kSandMan);
-    files[kMexicoNpcs[2].file] = Text(kDanceGuy);
-    for (const char* map : kSpectatorMaps) {
-        files[Format(kCommonSpectatorsPattern, map)] = Text(CommonSpectators(map));
-        files[Format(kMapSpectatorsPattern, map)] = Text(MapSpectators(map));
-    }
+    // As files for the readers of files, and in the pack for the game, which reads the pack.
+    for (const auto& [path, xml] : NpcDocuments()) files[path] = Text(xml);
     return true;
+}
+
+void AddNpcDocuments(std::map<std::string, std::string>& docs) {
+    for (const auto& [path, xml] : NpcDocuments()) docs[path] = xml;
 }
 
 }  // namespace demo

@@ -335,6 +335,7 @@ std::map<std::string, std::string> PackDocuments() {
     for (const ScreenEntry& screen : ScreenEntries()) docs[LayoutPath(screen)] = LayoutDocument(screen);
     for (const auto& [path, xml] : StageDocuments()) docs[path] = xml;
     AddItemScreenDocuments(docs);
+    AddNpcDocuments(docs);
     return docs;
 }
 

@@ -6,6 +6,7 @@
 #include "actor/Action.h"
 #include "actor/Player.h"
 #include "game/npc/NpcTestSupport.h"
+#include "kernel/parsexml.h"
 #include "match/MatchRandom.h"
 
 namespace {
@@ -49,6 +50,23 @@ TEST_F(SpectatorTest, ListsComeFromTheirFiles) {
     Load("pitch");
     EXPECT_EQ(Fan(0)->m_AutoDropType, -1);
     EXPECT_TRUE(Fan(0)->m_DropItems.empty());
+}
+
+TEST_F(SpectatorTest, TheGameFindsTheFilesInItsPack) {
+    ASSERT_TRUE(ORVO_LoadXdbPack(demo::kDataPack, true));
+    ORVO_SetLoadXmlFromPack(true);
+    std::vector<CSpectatorSpec> specs;
+    std::string error;
+    const bool read =
+        SpectatorConfig_Read(MapFile(demo::kMapSpectatorsPattern, "hanriver").c_str(), false, specs, error);
+    CNpcConfig config;
+    const bool aunt = NpcConfig_Read(demo::kHanRiverNpcs[0].file, "Aunt", config, error);
+    ORVO_SetLoadXmlFromPack(false);
+    ORVO_UnloadAllXdbPack();
+    EXPECT_TRUE(read) << error;
+    EXPECT_EQ(specs.size(), 2u);
+    EXPECT_TRUE(aunt) << error;
+    EXPECT_EQ(config.m_Drops.size(), 2u);
 }
 
 TEST_F(SpectatorTest, OccupiedPlacesAreASet) {
