@@ -344,6 +344,7 @@ std::map<std::string, std::string> PackDocuments() {
     for (const auto& [path, xml] : StageDocuments()) docs[path] = xml;
     AddItemScreenDocuments(docs);
     for (const auto& [path, xml] : MissionDocuments()) docs[path] = xml;
+    AddNpcDocuments(docs);
     return docs;
 }
 
