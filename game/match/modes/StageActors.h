@@ -99,6 +99,10 @@ public:
     void SetBall(CBall* ball);
     void SetItemList(CActorList* list) { m_pItems.reset(list); }
 
+    // Each keeper's attributes moved by its score-lead adjustment (sign -1 takes it off, +1
+    // puts it on) for the current score.
+    void AdjustKeepersForLead(float sign);
+
     // The link of an actor of the stage; null for another.
     CMatchActor* LinkOf(const CActor* actor) const;
     CPlayer* FindPlayer(const CMatchPlayer* link) const;

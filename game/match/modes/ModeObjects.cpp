@@ -1,0 +1,38 @@
+#include "match/modes/ModeObjects.h"
+
+#include "ai/AIMatchAI.h"
+#include "match/ReplayPlayback.h"
+#include "match/modes/GameMode.h"
+
+namespace {
+
+CReplayPlayback* g_pOwnPlayback = nullptr;
+
+template <class Mode>
+void Make(Mode*& global) {
+    if (global == nullptr) new Mode();
+}
+
+template <class Mode>
+void Delete(Mode*& global) {
+    delete global;
+    global = nullptr;
+}
+
+}  // namespace
+
+void MatchModes_CreateObjects() {
+    AI_InstallMatchAI();
+    Make(g_pGameMode);
+    Make(g_pPracticeMode);
+    Make(g_pQuestMode);
+    if (REPLAYPLAYBACK == nullptr) g_pOwnPlayback = new CReplayPlayback();
+}
+
+void MatchModes_DestroyObjects() {
+    Delete(g_pGameMode);
+    Delete(g_pPracticeMode);
+    Delete(g_pQuestMode);
+    delete g_pOwnPlayback;
+    g_pOwnPlayback = nullptr;
+}
