@@ -1,6 +1,7 @@
 #include "match/modes/ModeObjects.h"
 
 #include "ai/AIMatchAI.h"
+#include "kernel/print.h"
 #include "match/ReplayPlayback.h"
 #include "match/modes/GameMode.h"
 
@@ -27,6 +28,10 @@ void MatchModes_CreateObjects() {
     Make(g_pPracticeMode);
     Make(g_pQuestMode);
     if (REPLAYPLAYBACK == nullptr) g_pOwnPlayback = new CReplayPlayback();
+    ORVO_Print("Match modes: %s %s %s, replay playback %s, AI %s\n", g_pGameMode->m_ModeName.c_str(),
+               g_pPracticeMode->m_ModeName.c_str(), g_pQuestMode->m_ModeName.c_str(),
+               REPLAYPLAYBACK != nullptr ? "ready" : "missing",
+               AI_IsMatchAIInstalled() ? "installed" : "missing");
 }
 
 void MatchModes_DestroyObjects() {

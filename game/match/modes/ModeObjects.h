@@ -7,7 +7,7 @@
 // the game's objects go. An object that already exists (a replay controller made by someone
 // else) is kept and not deleted here.
 
-// Makes what is missing; a second call changes nothing.
+// Makes what is missing and logs the modes' names; a second call changes nothing.
 void MatchModes_CreateObjects();
 // Deletes what MatchModes_CreateObjects made; the global pointers are null afterwards.
 void MatchModes_DestroyObjects();

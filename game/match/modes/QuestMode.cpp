@@ -111,6 +111,23 @@ void DefaultLook(int32_t bodyKind, int32_t look[kMatchLookParts]) {
     for (int i = 0; i < kMatchLookParts; ++i) look[i] = parts[i];
 }
 
+// The sex byte of a character block.
+constexpr size_t kCharacterSexOffset = 100;
+
+// The body kind of the local character (its record's sex byte; 1 without a character).
+int32_t LocalBodyKind() {
+    const CAccountChar* character = SYSTEMINFO != nullptr ? SYSTEMINFO->m_Account.GetSelectedChar() : nullptr;
+    return character != nullptr ? int32_t(character->m_Data[kCharacterSexOffset]) : 1;
+}
+
+// The quest's look of the player, by its body kind: a record of kind 1 replaces the look.
+void ApplyPlayerAvatar(const CQuestPlayerEntry& place, CMatchEntry& entry) {
+    const OrvoString& key = LocalBodyKind() == 1 ? place.AvatarBoy : place.AvatarGirl;
+    const CQuestAvatarInfo* avatar = SYSTEMINFO->FindPlayerAvatar(key.c_str());
+    if (avatar == nullptr || avatar->Type != 1) return;
+    for (int i = 0; i < kMatchLookParts && i < kQuestAvatarSlots; ++i) entry.m_Look[i] = avatar->Parts[i];
+}
+
 // The first free seat (0-5) whose parity is the team's.
 int32_t FreeSeat(const CMatchEntryTable& players, int32_t team) {
     for (int32_t seat = team == 1 ? 1 : 0; seat < 6; seat += 2)
@@ -143,6 +160,7 @@ bool QuestMode::SetupQuest(int32_t questId) {
         if (slot == setup.m_LocalSlot) local = &entry;
         if (!m_bAlone) continue;
         for (const CQuestPlayerEntry& place : quest->Players) {
+            ApplyPlayerAvatar(place, entry);
             const CQuestAttributeInfo* record = SYSTEMINFO->FindPlayerAttribute(place.AttributeIndex.c_str());
             if (record == nullptr || record->Type != 1) continue;
             for (int i = 0; i < kMatchAttributes && i < kQuestAttributeSlots; ++i) {

@@ -173,16 +173,15 @@ TEST_F(StyleControlStatesTest, AFreeBallIsChasedByTheNearestAndChargedWhenClose)
         {0, 0.0f, 1.0f, false},  {1, 0.0f, 3.0f, false},  {1, 100.0f, 1.0f, true},
         {2, 100.0f, 1.0f, true}, {2, 0.0f, -4.0f, false},
     };
+    CPlayer* near = AddAIPlayer(0, 0, 1.0f, 0.0f, 0);
+    CPlayer* far = AddAIPlayer(1, 0, -9.0f, 4.0f, 0);
+    AddAIPlayer(2, 1, 9.0f, 0.0f, 0);
+    Step();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.set);
-        AI().Reset();
-        AI().SetBall(m_pBall);
-        for (auto& entry : m_World.m_Players) delete entry.second;
-        m_World.m_Players.clear();
-        CPlayer* near = AddAIPlayer(0, 0, c.nearX, 0.0f, c.set);
-        CPlayer* far = AddAIPlayer(1, 0, -9.0f, 4.0f, c.set);
-        AddAIPlayer(2, 1, 9.0f, 0.0f, c.set);
-        Step();
+        AI_AgentOf(near)->SetStateSet(c.set);
+        AI_AgentOf(far)->SetStateSet(c.set);
+        near->m_Position = OrvoVec3(c.nearX, 0.0f, 0.0f);
         near->m_fFury = c.fury;
         m_pBall->m_Position = OrvoVec3(0.0f, 0.0f, 0.0f);
         Decide(near);

@@ -8,15 +8,19 @@
 #include <vector>
 
 #include "actor/Ball.h"
+#include "actor/GoalKeeper.h"
 #include "actor/Player.h"
+#include "ai/AIMatchAI.h"
 #include "data/SystemInfo.h"
 #include "game/match/modes/ModesTestSupport.h"
 #include "loading/LoadingModes.h"
 #include "loading/MatchSetup.h"
 #include "match/MatchAI.h"
 #include "match/MatchRandom.h"
+#include "match/ReplayPlayback.h"
 #include "match/modes/GameMode.h"
 #include "match/modes/MatchLookups.h"
+#include "match/modes/ModeObjects.h"
 #include "match/modes/StageActors.h"
 #include "net/KOGClient.h"
 #include "system/GameClient.h"
@@ -64,6 +68,43 @@ protected:
     }
     std::unique_ptr<GameMode> m_pMode;
 };
+
+// What the game program makes at its start-up: the AI behind the modes' seam, the three modes
+// by type and the replay controller; a second start-up changes nothing, and the shut-down
+// deletes what it made (a replay controller made elsewhere stays).
+TEST_F(ModeStage, TheProgramsMatchObjectsAreMadeOnceAndGoAtTheEnd) {
+    // The headless engine's controller, set aside while the program makes its own.
+    CReplayPlayback* const engines = REPLAYPLAYBACK;
+    ASSERT_NE(engines, nullptr);
+    for (bool ownPlayback : {true, false}) {
+        SCOPED_TRACE(ownPlayback);
+        CReplayPlayback* const other = ownPlayback ? nullptr : engines;
+        REPLAYPLAYBACK = other;
+        MatchModes_CreateObjects();
+        EXPECT_TRUE(AI_IsMatchAIInstalled());
+        CMatchMode* const modes[] = {CMatchMode::ForType(MODE_NORMAL), CMatchMode::ForType(MODE_PRACTICE),
+                                     CMatchMode::ForType(MODE_QUEST)};
+        EXPECT_EQ(modes[0], g_pGameMode);
+        EXPECT_EQ(modes[1], g_pPracticeMode);
+        EXPECT_EQ(modes[2], g_pQuestMode);
+        for (CMatchMode* mode : modes) ASSERT_NE(mode, nullptr);
+        EXPECT_STREQ(modes[2]->m_ModeName.c_str(), "QuestMode");
+        ASSERT_NE(REPLAYPLAYBACK, nullptr);
+        CReplayPlayback* const playback = REPLAYPLAYBACK;
+        EXPECT_EQ(playback == other, !ownPlayback);
+        MatchModes_CreateObjects();
+        EXPECT_EQ(CMatchMode::ForType(MODE_NORMAL), modes[0]);
+        EXPECT_EQ(REPLAYPLAYBACK, playback);
+        MatchModes_DestroyObjects();
+        for (int32_t type : {MODE_NORMAL, MODE_PRACTICE, MODE_QUEST})
+            EXPECT_EQ(CMatchMode::ForType(type), nullptr);
+        EXPECT_EQ(g_pGameMode, nullptr);
+        EXPECT_EQ(REPLAYPLAYBACK, other);
+        SetMatchAI(nullptr);
+        EXPECT_FALSE(AI_IsMatchAIInstalled());
+    }
+    REPLAYPLAYBACK = engines;
+}
 
 TEST_F(ModeStage, TheBuildCountsItsStepsAndAMissingAttributeRecordLeavesTheStageIncomplete) {
     SYSTEMINFO->m_ModeType = MODE_NORMAL;
@@ -335,6 +376,39 @@ TEST_F(ModeStage, AGoalRaisesTheScorersScoreAndWaitsForTheKickOff) {
     }
 }
 
+// Each goal takes the keepers' adjustment for the old score lead off and puts the one for the
+// new lead on: normal and quest games only.
+TEST_F(ModeStage, AGoalMovesTheKeepersByTheScoreLead) {
+    for (int32_t modeType : {MODE_NORMAL, MODE_QUEST, MODE_PRACTICE}) {
+        SCOPED_TRACE(modeType);
+        Build({0, 1}, modeType);
+        CGoalKeeper* keepers[2] = {};
+        for (CActor* actor : Actors().m_Keepers)
+            keepers[CGoalKeeper::Of(actor)->m_Side == 1 ? 1 : 0] = CGoalKeeper::Of(actor);
+        ASSERT_NE(keepers[0], nullptr);
+        ASSERT_NE(keepers[1], nullptr);
+        KeeperAntiAIEntry& entry = SYSTEMINFO->m_AntiAITable[keepers[0]->m_AntiAIKey];
+        entry.Goals.clear();
+        entry.Goals[1].MOVESPD = 0.5f;
+        entry.Goals[-1].MOVESPD = -0.25f;
+        entry.Goals[2].MOVESPD = 1.0f;
+        SYSTEMINFO->m_AntiAITable[keepers[1]->m_AntiAIKey] = entry;
+        const float v0 = keepers[0]->m_Attributes[0].m_fValue, v1 = keepers[1]->m_Attributes[0].m_fValue;
+        const float reach = keepers[0]->m_Attributes[1].m_fValue;
+        const bool moves = modeType != MODE_PRACTICE;
+        // Team 0 scores twice (the ball in team 1's goal).
+        ASSERT_TRUE(ActorWorld()->OnGoal(0, 1));
+        EXPECT_FLOAT_EQ(keepers[0]->m_Attributes[0].m_fValue, moves ? v0 * 1.5f : v0);
+        EXPECT_FLOAT_EQ(keepers[1]->m_Attributes[0].m_fValue, moves ? v1 * 0.75f : v1);
+        ASSERT_TRUE(ActorWorld()->OnGoal(0, 1));
+        EXPECT_FLOAT_EQ(keepers[0]->m_Attributes[0].m_fValue, moves ? v0 * 1.5f : v0);
+        EXPECT_FLOAT_EQ(keepers[1]->m_Attributes[0].m_fValue, moves ? v1 * 0.9375f : v1);
+        EXPECT_FLOAT_EQ(keepers[0]->m_Attributes[1].m_fValue, reach);
+        m_pMode.reset();
+        GAMECLIENT->RemoveAllMatchTasks();
+    }
+}
+
 TEST_F(ModeStage, SuspendingSavesEveryActorAndResumingPutsThemBack) {
     Build({0, 1});
     CPlayer* player = Player(1);
@@ -429,6 +503,8 @@ TEST_F(ModeStage, AQuestSetsUpItsMatchAndItsComputerPlayers) {
     quest.Red = 1;
     CQuestPlayerEntry place;
     place.AttributeIndex = "strong";
+    place.AvatarBoy = "boy";
+    place.AvatarGirl = "girl";
     quest.Players.push_back(place);
     CQuestAIEntry rival, helper;
     rival.name = u"Rival";
@@ -445,6 +521,13 @@ TEST_F(ModeStage, AQuestSetsUpItsMatchAndItsComputerPlayers) {
     CQuestAttributeInfo copy;
     copy.Type = 2;
     SYSTEMINFO->m_AIAttributeTable[OrvoString("copy")] = copy;
+    // The looks by body kind (no character selected: the first kind).
+    for (const char* key : {"boy", "girl"}) {
+        CQuestAvatarInfo look;
+        look.Type = 1;
+        for (int i = 0; i < kQuestAvatarSlots; ++i) look.Parts[i] = (key[0] == 'b' ? 1000 : 2000) + i;
+        SYSTEMINFO->m_PlayerAvatarTable[OrvoString(key)] = look;
+    }
     for (int humans : {1, 2}) {
         QuestMode mode;
         for (int32_t slot = 0; slot < humans; ++slot) mode.m_Setup.m_Players[slot * 2].m_Slot = slot * 2;
@@ -454,6 +537,9 @@ TEST_F(ModeStage, AQuestSetsUpItsMatchAndItsComputerPlayers) {
         EXPECT_EQ(mode.m_Setup.m_MatchLength, 90 * 60);
         // Alone, the human takes the quest's record; with two humans no record applies.
         EXPECT_FLOAT_EQ(mode.m_Setup.m_Players[0].m_Attributes[6], humans == 1 ? 2.5f : 0.0f);
+        EXPECT_EQ(mode.m_Setup.m_Players[0].m_Look[0], humans == 1 ? 1000 : 0);
+        EXPECT_EQ(mode.m_Setup.m_Players[0].m_Look[kMatchLookParts - 1],
+                  humans == 1 ? 1000 + kMatchLookParts - 1 : 0);
         // The rival takes the first free odd seat and copies the local player; the helper the
         // first free even one.
         const CMatchEntry& r = mode.m_Setup.m_Players.at(1);
