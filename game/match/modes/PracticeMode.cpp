@@ -23,6 +23,7 @@ PracticeMode::PracticeMode() : GameMode(MODE_PRACTICE, "PracticeMode") {
     m_BuildOptions.m_bAIAttributes = false;
     m_BuildOptions.m_bSecondZoneLoad = false;
     m_BuildOptions.m_bAITeams = false;
+    m_BuildOptions.m_bIntroCamera = false;
     m_BuildOptions.m_bStartItemBoxes = false;
     m_BuildOptions.m_MainTaskName = "Practice";
 }

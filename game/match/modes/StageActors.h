@@ -133,6 +133,9 @@ struct CStageBuildOptions {
     // The player figure's model.
     OrvoString m_strPlayerModel{"PlayerOrigin"};
     const char* m_MainTaskName = "Game";
+    // The match's cameras (the mode's scene owns them); practice has no intro camera.
+    bool m_bCameras = true;
+    bool m_bIntroCamera = true;
 };
 
 // Step 10 of a mode's build: the computer players' attributes, the stage scene, the players,

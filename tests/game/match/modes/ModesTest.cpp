@@ -16,6 +16,7 @@
 #include "loading/LoadingModes.h"
 #include "loading/MatchSetup.h"
 #include "match/MatchAI.h"
+#include "match/MatchCamera.h"
 #include "match/MatchRandom.h"
 #include "match/ReplayPlayback.h"
 #include "match/modes/GameMode.h"
@@ -121,6 +122,52 @@ TEST_F(ModeStage, TheBuildCountsItsStepsAndAMissingAttributeRecordLeavesTheStage
     EXPECT_EQ(steps, (std::vector<int32_t>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}));
     EXPECT_EQ(mode.m_pStageActors, nullptr);
     EXPECT_TRUE(m_Reports.Contains("No ai attr index:987654")) << m_Reports.Text();
+}
+
+// The stage's cameras by slot: kinds 0 to 3 in slots 0 to 3, the ceremony, the stage view, the
+// follow and drift cameras, the intro of a short start in slot 12 (not in practice) and the
+// five fixed cameras; the first view holds "World"; the release takes them with the scene.
+TEST_F(ModeStage, TheBuildMakesTheCamerasAndTheFirstViewHoldsTheWorld) {
+    for (int32_t modeType : {MODE_NORMAL, MODE_PRACTICE}) {
+        SCOPED_TRACE(modeType);
+        Build({0, 1}, modeType);
+        const int32_t kinds[kMatchCameraSlots] = {CAMERA_SIDE,
+                                                  CAMERA_TRACKING,
+                                                  CAMERA_TOP,
+                                                  CAMERA_BALL_HOLDER,
+                                                  CAMERA_CEREMONY,
+                                                  CAMERA_STAGE_VIEW,
+                                                  CAMERA_FOLLOW,
+                                                  CAMERA_DRIFT,
+                                                  -1,
+                                                  -1,
+                                                  -1,
+                                                  -1,
+                                                  CAMERA_ANIMATED,
+                                                  CAMERA_STAGE_FIXED,
+                                                  CAMERA_STAGE_FIXED + 1,
+                                                  CAMERA_STAGE_FIXED + 2,
+                                                  CAMERA_STAGE_FIXED + 3,
+                                                  CAMERA_STAGE_FIXED + 4};
+        const bool intro = modeType == MODE_NORMAL;
+        for (int32_t slot = 0; slot < kMatchCameraSlots; ++slot) {
+            const int32_t kind = slot == 12 && !intro ? -1 : kinds[slot];
+            if (kind < 0) {
+                EXPECT_EQ(m_pMode->m_Cameras[slot], nullptr) << slot;
+                continue;
+            }
+            ASSERT_NE(m_pMode->m_Cameras[slot], nullptr) << slot;
+            EXPECT_EQ(m_pMode->m_Cameras[slot]->GetCameraKind(), kind) << slot;
+        }
+        // Practice starts short too, with the side view for want of an intro.
+        CMatchCamera* const first = m_pMode->m_Cameras[intro ? 12 : 0];
+        EXPECT_EQ(m_pMode->GetCurrentCamera(), first);
+        EXPECT_EQ(m_pMode->m_pWorldRoot->GetParent(), first);
+        m_pMode->ReleaseStage();
+        EXPECT_EQ(m_pMode->GetCurrentCamera(), nullptr);
+        for (CMatchCamera* camera : m_pMode->m_Cameras) EXPECT_EQ(camera, nullptr);
+        m_pMode.reset();
+    }
 }
 
 TEST_F(ModeStage, TeamSizesGiveTheClassAndEveryActorJoinsTheStage) {
