@@ -6,6 +6,7 @@
 #include "match/MatchAI.h"
 #include "match/MatchTasks.h"
 #include "match/modes/GameMode.h"
+#include "match/modes/ModeLoading.h"
 #include "net/KOGClient.h"
 #include "system/GameClient.h"
 
@@ -97,6 +98,7 @@ void QuestMode::ShowResultEffect() {
 void QuestMode::ExitCB() {
     CMatchMode::ExitCB();
     m_RoomResult = m_EndReason == END_RESULT ? 3 : m_EndReason == END_KICKED ? 4 : 0;
+    ModeLoading_ReturnToRoom(m_RoomResult);
 }
 
 namespace {

@@ -11,10 +11,13 @@
 #include "actor/GoalKeeper.h"
 #include "actor/Player.h"
 #include "ai/AIMatchAI.h"
+#include "common/LinkList.h"
 #include "data/SystemInfo.h"
 #include "game/match/modes/ModesTestSupport.h"
+#include "kernel/scheduler.h"
 #include "loading/LoadingModes.h"
 #include "loading/MatchSetup.h"
+#include "loading/SingleRoom.h"
 #include "match/MatchAI.h"
 #include "match/MatchCamera.h"
 #include "match/MatchRandom.h"
@@ -493,6 +496,30 @@ TEST_F(ModeStage, TheNormalGameHandsOverToTheResultScreenOnlyWithAResult) {
         EXPECT_EQ(m_pMode->m_NextSubKind, c.subKind);
         m_pMode.reset();
     }
+}
+
+// Practice and quests go back to the single-player room, told 3 after a result and 4 after a
+// kick, and scheduled as the next state.
+TEST_F(ModeStage, PracticeAndQuestsReturnToTheSingleRoomWithTheirResult) {
+    KernelCreateLinkNodePool();
+    CScheduler::Start();
+    const struct {
+        int32_t modeType, endReason, action;
+    } cases[] = {{MODE_PRACTICE, END_RESULT, 3}, {MODE_QUEST, END_KICKED, 4}, {MODE_QUEST, END_QUIT, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.modeType);
+        CSingleRoom room;
+        Build({0, 1}, c.modeType);
+        m_pMode->SetEndReason(c.endReason);
+        m_pMode->ExitCB();
+        EXPECT_EQ(room.GetAction(), c.action);
+        EXPECT_NE(room.GetStatus(), E_TASK_INVALID);
+        room.Terminate(true);
+        m_pMode.reset();
+    }
+    CScheduler::Stop();
+    CScheduler::Release();
+    KernelDestroyLinkNodePool();
 }
 
 }  // namespace
