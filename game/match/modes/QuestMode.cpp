@@ -96,7 +96,9 @@ void QuestMode::ShowResultEffect() {
 }
 
 void QuestMode::ExitCB() {
+    // The stage goes with the quest it was built for.
     CMatchMode::ExitCB();
+    m_QuestId = -1;
     m_RoomResult = m_EndReason == END_RESULT ? 3 : m_EndReason == END_KICKED ? 4 : 0;
     ModeLoading_ReturnToRoom(m_RoomResult);
 }

@@ -510,9 +510,13 @@ TEST_F(ModeStage, PracticeAndQuestsReturnToTheSingleRoomWithTheirResult) {
         SCOPED_TRACE(c.modeType);
         CSingleRoom room;
         Build({0, 1}, c.modeType);
+        if (c.modeType == MODE_QUEST) static_cast<QuestMode*>(m_pMode.get())->m_QuestId = 42;
         m_pMode->SetEndReason(c.endReason);
         m_pMode->ExitCB();
         EXPECT_EQ(room.GetAction(), c.action);
+        if (c.modeType == MODE_QUEST) {
+            EXPECT_EQ(static_cast<QuestMode*>(m_pMode.get())->m_QuestId, -1);
+        }
         EXPECT_NE(room.GetStatus(), E_TASK_INVALID);
         room.Terminate(true);
         m_pMode.reset();
