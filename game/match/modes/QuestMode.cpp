@@ -1,6 +1,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "data/BlockField.h"
 #include "data/GameSettings.h"
 #include "data/SystemInfo.h"
 #include "match/MatchAI.h"
@@ -132,6 +133,32 @@ void ApplyPlayerAvatar(const CQuestPlayerEntry& place, CMatchEntry& entry) {
     for (int i = 0; i < kMatchLookParts && i < kQuestAvatarSlots; ++i) entry.m_Look[i] = avatar->Parts[i];
 }
 
+// The quest's items of a lone player: the local character's items of kinds 13 and 14 give way
+// to the record's (a record of kind 1), each a new object of one item keyed from 1 in the
+// kind-14 positions 14 to 16. True when the record applied.
+bool ApplyPlayerItems(const CQuestPlayerEntry& place) {
+    const CQuestItemInfo* record = SYSTEMINFO->FindPlayerItem(place.Item.c_str());
+    CAccountChar* character = SYSTEMINFO->m_Account.GetSelectedChar();
+    if (record == nullptr || record->Type != 1 || character == nullptr) return false;
+    for (int kind : {13, 14}) {
+        character->m_TabInventories[kind].clear();
+        character->m_TabSlots[kind].clear();
+    }
+    uint32_t key = 0;
+    for (int i = 0; i < kQuestItemSlots; ++i) {
+        if (record->Items[i] == 0) continue;
+        CItemObject object;
+        Block_WriteU32(object.m_Record, 0, ++key);
+        Block_WriteI32(object.m_Record, 4, record->Items[i]);
+        Block_WriteU16(object.m_Record, 12, 1);
+        object.m_Record[14] = 14;
+        Block_WriteU16(object.m_Record, 20, uint16_t(14 + i));
+        character->m_TabInventories[14][key] = object;
+        character->m_TabSlots[14][int16_t(14 + i)] = key;
+    }
+    return true;
+}
+
 // The first free seat (0-5) whose parity is the team's.
 int32_t FreeSeat(const CMatchEntryTable& players, int32_t team) {
     for (int32_t seat = team == 1 ? 1 : 0; seat < 6; seat += 2)
@@ -163,8 +190,11 @@ bool QuestMode::SetupQuest(int32_t questId) {
         if (entry.m_bComputer) continue;
         if (slot == setup.m_LocalSlot) local = &entry;
         if (!m_bAlone) continue;
+        if (!quest->Players.empty()) {
+            ApplyPlayerAvatar(quest->Players.front(), entry);
+            if (ApplyPlayerItems(quest->Players.front())) m_bItemRecordApplied = true;
+        }
         for (const CQuestPlayerEntry& place : quest->Players) {
-            ApplyPlayerAvatar(place, entry);
             const CQuestAttributeInfo* record = SYSTEMINFO->FindPlayerAttribute(place.AttributeIndex.c_str());
             if (record == nullptr || record->Type != 1) continue;
             for (int i = 0; i < kMatchAttributes && i < kQuestAttributeSlots; ++i) {

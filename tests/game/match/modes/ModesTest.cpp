@@ -583,6 +583,7 @@ TEST_F(ModeStage, AQuestSetsUpItsMatchAndItsComputerPlayers) {
     place.AttributeIndex = "strong";
     place.AvatarBoy = "boy";
     place.AvatarGirl = "girl";
+    place.Item = "kit";
     quest.Players.push_back(place);
     CQuestAIEntry rival, helper;
     rival.name = u"Rival";
@@ -599,14 +600,28 @@ TEST_F(ModeStage, AQuestSetsUpItsMatchAndItsComputerPlayers) {
     CQuestAttributeInfo copy;
     copy.Type = 2;
     SYSTEMINFO->m_AIAttributeTable[OrvoString("copy")] = copy;
-    // The looks by body kind (no character selected: the first kind).
+    // The looks by body kind.
     for (const char* key : {"boy", "girl"}) {
         CQuestAvatarInfo look;
         look.Type = 1;
         for (int i = 0; i < kQuestAvatarSlots; ++i) look.Parts[i] = (key[0] == 'b' ? 1000 : 2000) + i;
         SYSTEMINFO->m_PlayerAvatarTable[OrvoString(key)] = look;
     }
+    CQuestItemInfo kit;
+    kit.Type = 1;
+    kit.Items[0] = 6001;
+    kit.Items[2] = 6003;
+    SYSTEMINFO->m_PlayerItemTable[OrvoString("kit")] = kit;
+    // The local character (body kind 1: the first look), holding an item of kind 14 the
+    // quest's replace.
+    SYSTEMINFO->m_Account.m_SelectedChar = 0;
+    CAccountChar* character = SYSTEMINFO->m_Account.GetSelectedChar();
+    ASSERT_NE(character, nullptr);
+    character->m_Data[100] = 1;
     for (int humans : {1, 2}) {
+        character->m_TabInventories[14].clear();
+        character->m_TabInventories[14][77] = CItemObject();
+        character->m_TabSlots[14][14] = 77;
         QuestMode mode;
         for (int32_t slot = 0; slot < humans; ++slot) mode.m_Setup.m_Players[slot * 2].m_Slot = slot * 2;
         ASSERT_TRUE(mode.SetupQuest(42));
@@ -616,6 +631,17 @@ TEST_F(ModeStage, AQuestSetsUpItsMatchAndItsComputerPlayers) {
         // Alone, the human takes the quest's record; with two humans no record applies.
         EXPECT_FLOAT_EQ(mode.m_Setup.m_Players[0].m_Attributes[6], humans == 1 ? 2.5f : 0.0f);
         EXPECT_EQ(mode.m_Setup.m_Players[0].m_Look[0], humans == 1 ? 1000 : 0);
+        // Alone, the quest's items take the kind-14 places 14 and 16, keyed from 1.
+        EXPECT_EQ(mode.m_bItemRecordApplied, humans == 1);
+        if (humans == 1) {
+            ASSERT_EQ(character->m_TabInventories[14].size(), 2u);
+            EXPECT_EQ(character->m_TabInventories[14].at(1).GetItemId(), 6001);
+            EXPECT_EQ(character->m_TabInventories[14].at(2).GetItemId(), 6003);
+            EXPECT_EQ(character->m_TabInventories[14].at(2).GetBagPosition(), 16);
+            EXPECT_EQ(character->m_TabSlots[14].at(16), 2u);
+        } else {
+            EXPECT_EQ(character->m_TabInventories[14].count(77), 1u);
+        }
         EXPECT_EQ(mode.m_Setup.m_Players[0].m_Look[kMatchLookParts - 1],
                   humans == 1 ? 1000 + kMatchLookParts - 1 : 0);
         // The rival takes the first free odd seat and copies the local player; the helper the
