@@ -133,8 +133,7 @@ struct CStageBuildOptions {
     // The player figure's model.
     OrvoString m_strPlayerModel{"PlayerOrigin"};
     const char* m_MainTaskName = "Game";
-    // The match's cameras (the mode's scene owns them); practice has no intro camera.
-    bool m_bCameras = true;
+    // The intro camera of a short start (practice has none).
     bool m_bIntroCamera = true;
 };
 

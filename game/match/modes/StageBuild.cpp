@@ -125,7 +125,7 @@ bool StageBuild_CreateStage(CMatchMode& mode, const CStageBuildOptions& options)
     stage->BuildPlayerList(participants);
     stage->SetHalf(OrvoString("First"));
     // 3. The cameras.
-    if (options.m_bCameras) CreateCameras(mode, options.m_bIntroCamera && mode.m_Setup.m_bShortStart);
+    CreateCameras(mode, options.m_bIntroCamera && mode.m_Setup.m_bShortStart);
     // 4. The stage scene under "World".
     delete mode.m_pStageScene;
     mode.m_pStageScene = new CStageScene(stage->m_SceneTemplate, stage->m_CollisionMap, *stage);
@@ -173,8 +173,7 @@ bool StageBuild_CreateStage(CMatchMode& mode, const CStageBuildOptions& options)
     timing.m_RedZoneLength = mode.m_RedZoneLength;
     // 13. The first view: the intro of a short start, else the side view ("World" goes under it).
     // Practice starts short but has no intro camera: it starts with the side view, not without one.
-    if (options.m_bCameras)
-        mode.SwitchCamera(mode.m_Setup.m_bShortStart && mode.m_Cameras[12] != nullptr ? 12 : 0, false, 0);
+    mode.SwitchCamera(mode.m_Setup.m_bShortStart && mode.m_Cameras[12] != nullptr ? 12 : 0, false, 0);
     mode.m_pMainTask =
         new CGameTask(0, options.m_MainTaskName, timing, mode.m_bRedZone, mode.m_bHalfTime, nullptr);
     return true;
