@@ -137,7 +137,7 @@ struct CStageBuildOptions {
     bool m_bIntroCamera = true;
 };
 
-// Step 10 of a mode's build: the computer players' attributes, the stage scene, the players,
-// the ball, the keepers, the main task. False: a computer player's attribute record is
+// Step 10 of a mode's build: the computer players' attributes, the cameras, the stage scene,
+// the players, the ball, the keepers, the first view, the main task. False: a computer player's attribute record is
 // missing ("No ai attr index:%d"); the stage stays incomplete.
 bool StageBuild_CreateStage(CMatchMode& mode, const CStageBuildOptions& options);

@@ -1,6 +1,6 @@
-// Step 10 of a mode's stage build: the computer players' attributes, the stage scene, the
-// field players, the ball, the goalkeepers and the main task, in this order, each registered
-// with the AI controller as the mode asks.
+// Step 10 of a mode's stage build: the computer players' attributes, the cameras, the stage
+// scene, the field players, the ball, the goalkeepers, the first view and the main task, in
+// this order, each actor registered with the AI controller as the mode asks.
 
 #include <cstdio>
 
