@@ -138,6 +138,6 @@ struct CStageBuildOptions {
 };
 
 // Step 10 of a mode's build: the computer players' attributes, the cameras, the stage scene,
-// the players, the ball, the keepers, the first view, the main task. False: a computer player's attribute
-// record is missing ("No ai attr index:%d"); the stage stays incomplete.
+// the players, the ball, the keepers, the first view, the main task. False: a computer
+// player's attribute record is missing ("No ai attr index:%d"); the stage stays incomplete.
 bool StageBuild_CreateStage(CMatchMode& mode, const CStageBuildOptions& options);
