@@ -5,8 +5,9 @@
 // helping style (set 1, HelpSelfControlState.cpp) and the passing style (set 2,
 // PassSelfControlState.cpp). Each set has its own states for the agent's own ball, a
 // team-mate's, an opponent's and a free ball; a goalkeeper's ball is the one shared
-// GoalKeeperControlState. The team-mate states read the state set of the ball carrier's agent,
-// so styles in play together influence each other.
+// GoalKeeperControlState. The carriers of every style react to the nearest thing through the
+// default carrier's four reactions. The team-mate states read the state set of the ball
+// carrier's agent, so styles in play together influence each other.
 //
 // Every state is a stateless singleton and begins with the prologue of the default states (the
 // agent's player becomes the controller's current player; a ball situation of another slot
@@ -60,8 +61,6 @@ public:
     const char* GetName() const override { return "AttackSelfControlState"; }
     int32_t Enter(CAIAgent& owner) override;
     void Execute(CAIAgent& owner) override;
-    // The same four reactions as the default carrier.
-    static const SelfControlState::Reaction* Reactions() { return SelfControlState::kReactions; }
 };
 
 class AttackTeammateControlState : public ControlState {
@@ -96,7 +95,6 @@ public:
     const char* GetName() const override { return "HelpSelfControlState"; }
     int32_t Enter(CAIAgent& owner) override;
     void Execute(CAIAgent& owner) override;
-    static const SelfControlState::Reaction* Reactions() { return SelfControlState::kReactions; }
 };
 
 class HelpTeammateControlState : public ControlState {
@@ -131,7 +129,6 @@ public:
     const char* GetName() const override { return "PassSelfControlState"; }
     int32_t Enter(CAIAgent& owner) override;
     void Execute(CAIAgent& owner) override;
-    static const SelfControlState::Reaction* Reactions() { return SelfControlState::kReactions; }
 };
 
 class PassTeammateControlState : public ControlState {
