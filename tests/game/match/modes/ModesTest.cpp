@@ -87,7 +87,7 @@ TEST_F(ModeStage, TheProgramsMatchObjectsAreMadeOnceAndGoAtTheEnd) {
         MatchModes_CreateObjects();
         EXPECT_TRUE(AI_IsMatchAIInstalled());
         CMatchMode* const modes[] = {CMatchMode::ForType(MODE_NORMAL), CMatchMode::ForType(MODE_PRACTICE),
-                                     CMatchMode::ForType(MODE_QUEST)};
+                                     CMatchMode::ForType(MODE_QUEST), CMatchMode::ForType(MODE_MISSION)};
         EXPECT_EQ(modes[0], g_pGameMode);
         EXPECT_EQ(modes[1], g_pPracticeMode);
         EXPECT_EQ(modes[2], g_pQuestMode);
@@ -100,7 +100,7 @@ TEST_F(ModeStage, TheProgramsMatchObjectsAreMadeOnceAndGoAtTheEnd) {
         EXPECT_EQ(CMatchMode::ForType(MODE_NORMAL), modes[0]);
         EXPECT_EQ(REPLAYPLAYBACK, playback);
         MatchModes_DestroyObjects();
-        for (int32_t type : {MODE_NORMAL, MODE_PRACTICE, MODE_QUEST})
+        for (int32_t type : {MODE_NORMAL, MODE_PRACTICE, MODE_QUEST, MODE_MISSION})
             EXPECT_EQ(CMatchMode::ForType(type), nullptr);
         EXPECT_EQ(g_pGameMode, nullptr);
         EXPECT_EQ(REPLAYPLAYBACK, other);
