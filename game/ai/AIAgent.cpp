@@ -49,9 +49,15 @@ OrvoVec3 At(const CAIPoint& p, float y) {
 CAIAgent::CAIAgent(CPlayer* player) : m_pPlayer(player) {
     if (m_pPlayer != nullptr) m_pPlayer->m_nUAId = kUltimateId;
     LoadConfig(kDefaultTuning);
-    for (int32_t i = 0; i < kSlots; ++i) m_States[i] = AI_StateOf(m_StateSet, i);
-    m_pState = m_States[4];
+    SetStateSet(kDefaultSet);
     ApplyMatchKind();
+}
+
+void CAIAgent::SetStateSet(int32_t set) {
+    if (AI_StateOf(set, 0) == nullptr) return;
+    m_StateSet = set;
+    for (int32_t i = 0; i < kSlots; ++i) m_States[i] = AI_StateOf(set, i);
+    m_pState = m_States[4];
 }
 
 bool CAIAgent::LoadConfig(int32_t id) {

@@ -50,6 +50,9 @@ public:
     // One decision step.
     void Update();
     int32_t ChangeState(int32_t slot);
+    // The five states of another set of the state table (0 to 3; others change nothing); the
+    // agent starts again in the set's free-ball state, without its Enter.
+    void SetStateSet(int32_t set);
     void Wait(int32_t frames);
 
     bool HasItem() const;
@@ -92,6 +95,5 @@ private:
     void ItemRule();
 };
 
-// The state table: four sets of five slots (0 own ball, 1 team-mate's, 2 opponent's,
-// 3 goalkeeper's, 4 free ball). Set 3 is the default set every agent takes.
+// The state of a set and slot of the state table (ControlStateTable.h); null outside it.
 ControlState* AI_StateOf(int32_t set, int32_t slot);

@@ -132,6 +132,12 @@ public:
     float GetNearestItemDistSq() const;
     CAIPoint GetNearestItemPos() const;
     int32_t GetRegionAt(float x, float z) const;
+    // The attack column of a point for the current player's attack direction: 0 ahead (x
+    // beyond 3 toward the attack), 1 behind (beyond -3), 2 between; 2 outside the halves.
+    int32_t GetAttackColumn(const CAIPoint& point) const;
+    // Kind 0: a spread point ahead of the centre line (two draws); (0, 0) without draws
+    // outside the halves and for any other kind.
+    CAIPoint GetRandomOffset(int32_t kind) const;
     CAIRegion* GetRegion(int32_t id);
     static bool RegionHalfTest(const CAIRegion& region, bool flag) {
         return flag ? region.m_bHalf : !region.m_bHalf;

@@ -4,12 +4,16 @@
 #include "actor/GoalKeeper.h"
 #include "ai/AIAgent.h"
 #include "ai/AIControler.h"
+#include "ai/ControlStateTable.h"
 
 namespace {
 
 CAIControler& AI() {
     return CAIControler::GetInstance();
 }
+
+int32_t g_AgentStateSet = CAIAgent::kDefaultSet;
+CAIMatchAI* g_pInstalled = nullptr;
 
 }  // namespace
 
@@ -47,6 +51,7 @@ void CAIMatchAI::FlipRegionHalves() {
 CPlayerAgent* CAIMatchAI::CreateAgent(CPlayer& player, int32_t level) {
     CAIAgent* agent = new CAIAgent(&player);
     agent->LoadConfig(level);
+    if (g_AgentStateSet != CAIAgent::kDefaultSet) agent->SetStateSet(g_AgentStateSet);
     return agent;
 }
 
@@ -60,7 +65,21 @@ void CAIMatchAI::ReleaseStage() {
     AI().Reset();
 }
 
+void CAIMatchAI::SetAgentStateSet(int32_t set) {
+    g_AgentStateSet = ControlStateTable::Instance().Get(set, 0) != nullptr ? set : CAIAgent::kDefaultSet;
+}
+
+int32_t CAIMatchAI::GetAgentStateSet() {
+    return g_AgentStateSet;
+}
+
 void AI_InstallMatchAI() {
     static CAIMatchAI controller;
+    ControlStateTable::Instance();
+    g_pInstalled = &controller;
     SetMatchAI(&controller);
+}
+
+bool AI_IsMatchAIInstalled() {
+    return g_pInstalled != nullptr && &MatchAI() == g_pInstalled;
 }

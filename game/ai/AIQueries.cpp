@@ -341,3 +341,19 @@ CAIRegion* CAIControler::GetRegion(int32_t id) {
     const auto found = m_Regions.find(id);
     return found != m_Regions.end() ? &found->second : nullptr;
 }
+
+int32_t CAIControler::GetAttackColumn(const CAIPoint& point) const {
+    const int32_t orientation = m_pCurrent != nullptr ? AttackOrientation(m_pCurrent->m_Side) : 0;
+    if (orientation == 0) return 2;
+    if (point.x > 3.0f) return orientation > 0 ? 0 : 1;
+    if (point.x < -3.0f) return orientation > 0 ? 1 : 0;
+    return 2;
+}
+
+CAIPoint CAIControler::GetRandomOffset(int32_t kind) const {
+    const int32_t orientation = m_pCurrent != nullptr ? AttackOrientation(m_pCurrent->m_Side) : 0;
+    if (kind != 0 || orientation == 0) return CAIPoint{};
+    const float u1 = AIRandomUnit();
+    const float u2 = AIRandomUnit();
+    return CAIPoint{orientation > 0 ? 3.0f + 10.0f * u1 : 3.0f - 10.0f * u1, 10.0f * u2};
+}

@@ -23,6 +23,17 @@ public:
     static void OnShootPointNearest(CAIAgent& owner);
     static void OnOpponentNearest(CAIAgent& owner);
     static void OnItemNearest(CAIAgent& owner);
+
+    // The steps of Execute, which the other styles' carriers reuse. Each answers whether it
+    // issued a command (and set a wait). The ultimate draws one number whatever it decides.
+    static bool UltimateRule(CAIAgent& owner);
+    static bool NearShootPointRule(CAIAgent& owner);
+    // The pass to the team machine's supporter; with mayBeSelf the supporter may be the agent
+    // itself (its own distance then fails the pass distance test).
+    static bool SupporterPassRule(CAIAgent& owner, bool mayBeSelf);
+    // The reaction to the nearest of the keeper, the opponent, the shoot point and an item;
+    // with itemLimit an item counts only while fewer than 3 are held.
+    static void NearestThing(CAIAgent& owner, bool itemLimit);
 };
 
 class TeammateControlState : public ControlState {
@@ -65,3 +76,5 @@ bool AI_InOwnSlot(CAIAgent& owner, int32_t slot);
 void AI_RequestTeamState(CAIAgent& owner, CTeamControlState& state);
 // The side test of a point against the line through p with direction v: 1, 0 or 2 (on it).
 int32_t AI_SideOf(const CAIPoint& q, const CAIPoint& p, const CAIPoint& v);
+// The agent's wait fields cleared (no wait runs).
+void AI_ClearWait(CAIAgent& owner);

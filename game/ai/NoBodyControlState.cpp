@@ -1,5 +1,5 @@
 // The states for a ball that a team-mate, an opponent, a goalkeeper or nobody holds, the
-// prologue every state begins with, and the table of state sets.
+// prologue every state begins with.
 
 #include <cfloat>
 #include <cmath>
@@ -44,6 +44,12 @@ void AI_RequestTeamState(CAIAgent& owner, CTeamControlState& state) {
     if (owner.m_pTeamMachine != nullptr) owner.m_pTeamMachine->Request(&state);
 }
 
+void AI_ClearWait(CAIAgent& owner) {
+    owner.m_bWaiting = false;
+    owner.m_WaitCounter = 0;
+    owner.m_WaitLength = 0;
+}
+
 int32_t AI_SideOf(const CAIPoint& q, const CAIPoint& p, const CAIPoint& v) {
     const float c = v.x * (p.z - q.z) + (-v.z) * (p.x - q.x);
     return c < -0.000001f ? 1 : c > 0.000001f ? 0 : 2;
@@ -57,9 +63,7 @@ TeammateControlState& TeammateControlState::Instance() {
 }
 
 int32_t TeammateControlState::Enter(CAIAgent& owner) {
-    owner.m_bWaiting = false;
-    owner.m_WaitCounter = 0;
-    owner.m_WaitLength = 0;
+    AI_ClearWait(owner);
     AI_RequestTeamState(owner, TeamAttackState::Instance());
     return 1;
 }
@@ -290,25 +294,5 @@ void NoBodyControlState::Execute(CAIAgent& owner) {
             owner.MoveTo(b);
         owner.Wait(t.nNobodyMoveWaitFrames);
         return;
-    }
-}
-
-// ---- The table ----
-
-ControlState* AI_StateOf(int32_t /*set*/, int32_t slot) {
-    // Sets 0 to 2 (the attack, help and pass styles) are not built; every agent plays set 3.
-    switch (slot) {
-        case 0:
-            return &SelfControlState::Instance();
-        case 1:
-            return &TeammateControlState::Instance();
-        case 2:
-            return &OppTeamControlState::Instance();
-        case 3:
-            return &GoalKeeperControlState::Instance();
-        case 4:
-            return &NoBodyControlState::Instance();
-        default:
-            return nullptr;
     }
 }

@@ -43,57 +43,74 @@ int32_t SelfControlState::Enter(CAIAgent& owner) {
 
 void SelfControlState::Execute(CAIAgent& owner) {
     if (!AI_InOwnSlot(owner, 0)) return;
+    if (UltimateRule(owner) || NearShootPointRule(owner) || SupporterPassRule(owner, false)) return;
+    NearestThing(owner, true);
+}
+
+bool SelfControlState::UltimateRule(CAIAgent& owner) {
+    CAIControler& ai = AI();
+    const int32_t r1 = Match_Random();
+    const CGoalKeeper* keeper = ai.GetOpponentGoalKeeper();
+    if (owner.GetFury() >= 1000.0f && r1 % 11 == 1 && ai.IsPassLineFree(keeper) &&
+        owner.m_Tuning.bUseUltimate) {
+        owner.UseUltimate(ai.GetGoalShotTarget());
+        owner.Wait(60);
+        return true;
+    }
+    return false;
+}
+
+bool SelfControlState::NearShootPointRule(CAIAgent& owner) {
+    if (!(AIDistSq(owner.GetPos(), owner.m_ShootPoint) < 2.25f)) return false;
+    const AITuning& t = owner.m_Tuning;
+    const CAIPoint target = AI().GetGoalShotTarget();
+    const int32_t r2 = Match_Random();
+    if (r2 % 2 == 1 && owner.GetFury() >= 710.0f && t.bUseSA) {
+        owner.OverHeadKick(target);
+        owner.Wait(60);
+    } else {
+        owner.ShootWithNoise(target);
+        owner.Wait(t.nSelfShootingWaitFrames);
+    }
+    return true;
+}
+
+bool SelfControlState::SupporterPassRule(CAIAgent& owner, bool mayBeSelf) {
+    // The pass to the supporter, from the own half forward.
     CAIControler& ai = AI();
     const AITuning& t = owner.m_Tuning;
     const CAIPoint p = owner.GetPos();
-    CPlayer* nearest = ai.GetNearestOpponent();
-    const int32_t r1 = Match_Random();
-    const CGoalKeeper* keeper = ai.GetOpponentGoalKeeper();
-    if (owner.GetFury() >= 1000.0f && r1 % 11 == 1 && ai.IsPassLineFree(keeper) && t.bUseUltimate) {
-        owner.UseUltimate(ai.GetGoalShotTarget());
-        owner.Wait(60);
-        return;
-    }
-    if (AIDistSq(p, owner.m_ShootPoint) < 2.25f) {
-        const CAIPoint target = ai.GetGoalShotTarget();
-        const int32_t r2 = Match_Random();
-        if (r2 % 2 == 1 && owner.GetFury() >= 710.0f && t.bUseSA) {
-            owner.OverHeadKick(target);
-            owner.Wait(60);
-        } else {
-            owner.ShootWithNoise(target);
-            owner.Wait(t.nSelfShootingWaitFrames);
-        }
-        return;
-    }
-    // The pass to the supporter, from the own half forward.
     const CAIAgent* s = owner.m_pTeamMachine != nullptr ? owner.m_pTeamMachine->m_pSupporter : nullptr;
-    if (s != nullptr && s != &owner && s->m_pTeamMachine != nullptr) {
-        const CAIRegion* region = ai.GetRegion(ai.GetRegionAt(p.x, p.z));
-        const CAIPoint sp = s->GetPos();
-        if (region != nullptr && !CAIControler::RegionHalfTest(*region, s->m_pTeamMachine->m_Side != 0) &&
-            AIDistSq(p, sp) > t.fSelfAutoPassMinDisSq &&
-            AIDistSq(sp, owner.m_ShootPoint) < AIDistSq(p, owner.m_ShootPoint)) {
-            const int32_t a = AIRandomInt(0, 4);
-            if (ai.IsPassLineFree(s->GetPlayer())) {
-                owner.PassToPlayer(s->GetPlayer());
-                owner.Wait(t.nSelfAutoPassWaitFrames);
-                return;
-            }
-            if (a == 1) {
-                const CAIPoint o = CAIControler::PosOf(ai.GetNearestOpponent());
-                CAIPoint d = Sub(sp, p);
-                const float length = std::sqrt(d.x * d.x + d.z * d.z);
-                d = Unit(d);
-                const int32_t side = AI_SideOf(o, p, d);
-                d = AITurn(d, AIRadians(side == 1 ? -35.0f : 35.0f));
-                owner.ShootWithNoise(CAIPoint{p.x + d.x * length, p.z + d.z * length});
-                owner.Wait(6);
-                return;
-            }
-        }
+    if (s == nullptr || (s == &owner && !mayBeSelf) || s->m_pTeamMachine == nullptr) return false;
+    const CAIRegion* region = ai.GetRegion(ai.GetRegionAt(p.x, p.z));
+    const CAIPoint sp = s->GetPos();
+    if (region == nullptr || CAIControler::RegionHalfTest(*region, s->m_pTeamMachine->m_Side != 0) ||
+        !(AIDistSq(p, sp) > t.fSelfAutoPassMinDisSq) ||
+        !(AIDistSq(sp, owner.m_ShootPoint) < AIDistSq(p, owner.m_ShootPoint)))
+        return false;
+    const int32_t a = AIRandomInt(0, 4);
+    if (ai.IsPassLineFree(s->GetPlayer())) {
+        owner.PassToPlayer(s->GetPlayer());
+        owner.Wait(t.nSelfAutoPassWaitFrames);
+        return true;
     }
-    // The nearest thing.
+    if (a != 1) return false;
+    const CAIPoint o = CAIControler::PosOf(ai.GetNearestOpponent());
+    CAIPoint d = Sub(sp, p);
+    const float length = std::sqrt(d.x * d.x + d.z * d.z);
+    d = Unit(d);
+    const int32_t side = AI_SideOf(o, p, d);
+    d = AITurn(d, AIRadians(side == 1 ? -35.0f : 35.0f));
+    owner.ShootWithNoise(CAIPoint{p.x + d.x * length, p.z + d.z * length});
+    owner.Wait(6);
+    return true;
+}
+
+void SelfControlState::NearestThing(CAIAgent& owner, bool itemLimit) {
+    CAIControler& ai = AI();
+    const CAIPoint p = owner.GetPos();
+    const CGoalKeeper* keeper = ai.GetOpponentGoalKeeper();
+    const CPlayer* nearest = ai.GetNearestOpponent();
     float best = keeper != nullptr ? AIDistSq(CAIControler::PosOf(keeper), p) : FLT_MAX;
     int32_t k = 0;
     if (nearest != nullptr && AIDistSq(CAIControler::PosOf(nearest), p) < best) {
@@ -104,8 +121,8 @@ void SelfControlState::Execute(CAIAgent& owner) {
         best = AIDistSq(owner.m_ShootPoint, p);
         k = 1;
     }
-    if (ai.HasItemActor() && owner.GetPlayer()->GetHeldItemCount() < 3 && ai.GetNearestItemDistSq() < best)
-        k = 3;
+    const bool itemRoom = !itemLimit || owner.GetPlayer()->GetHeldItemCount() < 3;
+    if (ai.HasItemActor() && itemRoom && ai.GetNearestItemDistSq() < best) k = 3;
     kReactions[k](owner);
 }
 

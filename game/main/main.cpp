@@ -40,6 +40,7 @@
 #include "lockstep/FrameSync.h"
 #include "match/MatchMode.h"
 #include "match/ReplayPlayback.h"
+#include "match/modes/ModeObjects.h"
 #include "platform/Clock.h"
 #include "platform/MessagePump.h"
 #include "platform/Path.h"
@@ -415,12 +416,15 @@ int main(int argc, char** argv) {
     // 22-23: the advertising system, then the main loop.
     InitIGAD(app->m_Edition);
     app->SetAdvertHooks(ADV_Update, IgadSwitchZone);
+    // The AI, the match modes and the replay controller live for the whole program.
+    MatchModes_CreateObjects();
     ORVO_ScheduleTaskS(E_TASK_FRAME, g_pQuitRequestTask, 0, 0, 1, nullptr);
     ScriptedPlayer_Start();
     app->Run();
 
     // Shut-down.
     ReleaseIGAD();
+    MatchModes_DestroyObjects();
     DestroyGameObjects();
     app->Term();
     DeleteApp();

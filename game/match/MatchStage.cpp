@@ -218,6 +218,9 @@ void CMatchMode::ReleaseStageActors() {
 void CMatchMode::ReleaseStageScene() {
     if (!m_bOwnsScene) return;
     m_bOwnsScene = false;
+    // The cameras hang in the scene and go with it.
+    for (CMatchCamera*& camera : m_Cameras) camera = nullptr;
+    m_pCurrentCamera = nullptr;
     delete m_pScene;
     m_pScene = nullptr;
     m_pWorldRoot = nullptr;

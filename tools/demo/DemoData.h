@@ -157,6 +157,8 @@ inline constexpr StageNode kStageLayoutNodes[] = {
 };
 // The XML documents of the stage, by their path in the data pack.
 std::map<std::string, std::string> StageDocuments();
+// "Resource/xml/AIConfig.xml": the AI's zones of the demo pitch and its players' tuning.
+std::string AIConfigDocument();
 // The layout model and the corner flag through the model plug-in's writer; empty on failure.
 Bytes StageLayoutModel();
 Bytes CornerFlagModel();

@@ -262,6 +262,7 @@ std::map<std::string, std::string> StageDocuments() {
     docs[kStageSceneFile] = SceneDescription();
     docs[kStageSettingFile] = StageSetting();
     docs[kStageScriptFile] = TrainingBallScript();
+    docs["Resource/xml/AIConfig.xml"] = AIConfigDocument();
     return docs;
 }
 

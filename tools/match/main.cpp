@@ -2,10 +2,14 @@
 // demo data by default) and prints each one's result and hashes.
 //
 //   orvo_match [data folder] [--matches N] [--seconds S] [--seed N] [--frames] [--replay]
+//              [--scripted] [--style N]
 //
 // Match i plays with seed + i. --frames prints every simulated frame's hash
 // ("===FRAME HASH===, <frame>, <hash>", also with ORVO_FRAME_HASH set); --replay records each
 // match into a replay file, plays the file back and compares the two runs frame by frame.
+// The computer players are steered by the game's AI, in the default style or in state set N
+// (0 attacking, 1 helping, 2 passing) with --style; --scripted plays the fixed scripted input
+// instead.
 // The exit status is 0 when every match was built, ended with a result and (with --replay)
 // its playback gave the same hashes; 1 otherwise.
 
@@ -16,6 +20,9 @@
 #include <string>
 #include <vector>
 
+#include "ai/AIAgent.h"
+#include "ai/AIMatchAI.h"
+#include "match/MatchAI.h"
 #include "match/MatchHash.h"
 #include "match/MatchMode.h"
 #include "match/modes/HeadlessMatch.h"
@@ -33,6 +40,8 @@ struct CArguments {
     uint32_t m_Seed = 2024;
     bool m_bFrames = false;
     bool m_bReplay = false;
+    bool m_bScripted = false;
+    int32_t m_Style = CAIAgent::kDefaultSet;
 };
 
 bool Parse(int argc, char** argv, CArguments& out) {
@@ -49,12 +58,16 @@ bool Parse(int argc, char** argv, CArguments& out) {
             out.m_bFrames = true;
         else if (arg == "--replay")
             out.m_bReplay = true;
+        else if (arg == "--scripted")
+            out.m_bScripted = true;
+        else if (arg == "--style" && hasValue)
+            out.m_Style = std::atoi(argv[++i]);
         else if (!arg.empty() && arg[0] != '-')
             out.m_strFolder = arg;
         else
             return false;
     }
-    return out.m_Matches > 0 && out.m_Seconds > 0;
+    return out.m_Matches > 0 && out.m_Seconds > 0 && out.m_Style >= 0 && out.m_Style <= 3;
 }
 
 const char* PhaseText(const std::vector<int32_t>& phases) {
@@ -71,13 +84,17 @@ int main(int argc, char** argv) {
     if (!Parse(argc, argv, arguments)) {
         std::fprintf(stderr,
                      "usage: orvo_match [data folder] [--matches N] [--seconds S] [--seed N] [--frames] "
-                     "[--replay]\n");
+                     "[--replay] [--scripted] [--style N]\n");
         return 2;
     }
     CHeadlessEngine engine(arguments.m_strFolder, "data00.dll");
     if (!engine.IsReady()) {
         std::fprintf(stderr, "orvo_match: %s\n", engine.GetError().c_str());
         return 1;
+    }
+    if (!arguments.m_bScripted) {
+        AI_InstallMatchAI();
+        CAIMatchAI::SetAgentStateSet(arguments.m_Style);
     }
     const bool printFrames = arguments.m_bFrames || MatchHash_PrintSwitch();
     bool good = true;

@@ -5,6 +5,8 @@
 #include "actor/Player.h"
 #include "data/GameSettings.h"
 #include "data/SystemInfo.h"
+#include "kernel/scheduler.h"
+#include "loading/LoadingState.h"
 #include "match/MatchAI.h"
 #include "match/MatchTasks.h"
 #include "match/ReplayPlayback.h"
@@ -174,6 +176,14 @@ void GameMode::ExitCB() {
         m_NextKind = 3;
         m_NextSubKind = m_EndReason == END_RESULT && m_Setup.m_PlayerCount > 2 ? 1 : 2;
     }
+    // On to the loading state, which shows the result or goes back to the screens.
+    CLoadingState* loading = LoadingState();
+    if (loading == nullptr) return;
+    loading->m_nLoadingKind = m_NextKind;
+    if (m_NextKind == CLoadingState::KIND_RESULT) loading->m_nScriptVariant = m_NextSubKind;
+    loading->BuildScreen(true);
+    loading->ResetStep();
+    ORVO_ScheduleTaskS(E_TASK_FRAME, loading, 0, 0, 1, nullptr);
 }
 
 void GameMode::HandleHotKeys() {

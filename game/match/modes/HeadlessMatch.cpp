@@ -20,11 +20,30 @@
 #include "match/StageData.h"
 #include "match/modes/GameMode.h"
 #include "platform/Path.h"
+#include "platform/StringTable.h"
+#include "system/GameApp.h"
 #include "system/GameClient.h"
 #include "system/NetCommand.h"
 #include "system/ReplayRecorder.h"
 
 // ---- The engine ----
+
+namespace {
+
+// The numeric configuration table the application object reads from the folder's settings
+// module ("Settings.strings"): the kicks' power and the actions' tuning come from it, so a match
+// without it kicks with no power. False when there is no module to read.
+bool LoadConfigTable() {
+    platform::StringTable settings;
+    if (!settings.Load(std::string("./Settings") + platform::kStringTableSuffix)) return false;
+    CConfigTable& table = GameConfigTable();
+    table.clear();
+    for (const auto& [id, text] : settings.Entries())
+        table[int32_t(id)] = OrvoStringConverter::ToFloat(OrvoString(text.c_str()));
+    return true;
+}
+
+}  // namespace
 
 CHeadlessEngine::CHeadlessEngine(const std::string& folder, const char* dataPack) {
     m_strPrevious = platform::CurrentFolder();
@@ -57,6 +76,7 @@ CHeadlessEngine::CHeadlessEngine(const std::string& folder, const char* dataPack
     }
     GameData_CreateSystemObjects();
     GameData_CreateGameObjects();
+    if (GameApp() == nullptr) m_bOwnsConfig = LoadConfigTable();
     // The commands' codec (the kernel makes it at its start-up, which a headless match skips).
     m_bOwnsSerialize = CSerializeSystem::Create();
     m_pClient.reset(new CGameClient(nullptr, nullptr));
@@ -74,6 +94,7 @@ CHeadlessEngine::~CHeadlessEngine() {
     m_pClient.reset();
     if (m_bOwnsSerialize) CSerializeSystem::Destroy();
     if (m_bReady) GameData_DestroyGameObjects();
+    if (m_bOwnsConfig) GameConfigTable().clear();
     ORVO_UnloadAllXdbPack();
     ORVO_SetLoadXmlFromPack(false);
     delete m_pManager;

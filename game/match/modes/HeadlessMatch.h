@@ -26,7 +26,9 @@ class CReplayRecorder;
 class OrvoRenderManager;
 
 // The engine and the game's objects on a data folder, for as long as it lives. The folder holds
-// "Resources.xml", the plug-ins and the data pack; it becomes the working folder.
+// "Resources.xml", the plug-ins, the data pack and the settings module; it becomes the working
+// folder. Without an application object the engine reads the numeric configuration table from
+// the settings module itself.
 class CHeadlessEngine {
 public:
     CHeadlessEngine(const std::string& folder, const char* dataPack);
@@ -41,6 +43,8 @@ private:
     std::string m_strError;
     bool m_bReady = false;
     bool m_bOwnsSerialize = false;
+    // The numeric configuration table was read here (no application object made it).
+    bool m_bOwnsConfig = false;
     OrvoRenderManager* m_pManager = nullptr;
     // The player figure and its clips, kept loaded for every match.
     OrvoModelPtr m_Figure;

@@ -1,6 +1,8 @@
 #include "match/modes/ModeLoading.h"
 
 #include "data/SystemInfo.h"
+#include "kernel/scheduler.h"
+#include "loading/SingleRoom.h"
 #include "match/MatchMode.h"
 #include "match/modes/GameMode.h"
 
@@ -66,4 +68,12 @@ void ModeLoading_Uninstall() {
     for (int32_t type = MODE_NORMAL; type <= MODE_QUEST; ++type)
         if (CMatchMode::ForType(type) != nullptr) return;
     if (&LoadingModes() == &g_Hooks) SetLoadingModeHooks(nullptr);
+}
+
+void ModeLoading_ReturnToRoom(int32_t result) {
+    CSingleRoom* room = SingleRoom();
+    if (room == nullptr) return;
+    if (result != 0) room->SetAction(result);
+    room->ResetStep();
+    ORVO_ScheduleTaskS(E_TASK_FRAME, room, 0, 0, 1, nullptr);
 }

@@ -7,6 +7,7 @@
 #include "match/MatchRandom.h"
 #include "match/MatchTasks.h"
 #include "match/modes/GameMode.h"
+#include "match/modes/ModeLoading.h"
 #include "system/GameClient.h"
 
 PracticeMode* g_pPracticeMode = nullptr;
@@ -23,6 +24,7 @@ PracticeMode::PracticeMode() : GameMode(MODE_PRACTICE, "PracticeMode") {
     m_BuildOptions.m_bAIAttributes = false;
     m_BuildOptions.m_bSecondZoneLoad = false;
     m_BuildOptions.m_bAITeams = false;
+    m_BuildOptions.m_bIntroCamera = false;
     m_BuildOptions.m_bStartItemBoxes = false;
     m_BuildOptions.m_MainTaskName = "Practice";
 }
@@ -77,6 +79,7 @@ bool PracticeMode::OnGoal(int32_t team) {
 void PracticeMode::ExitCB() {
     CMatchMode::ExitCB();
     m_RoomResult = m_EndReason == END_RESULT ? 3 : m_EndReason == END_KICKED ? 4 : 0;
+    ModeLoading_ReturnToRoom(m_RoomResult);
 }
 
 void PracticeMode::HandleHotKeys() {

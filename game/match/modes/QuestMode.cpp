@@ -1,11 +1,13 @@
 #include <cstdlib>
 #include <string>
 
+#include "data/BlockField.h"
 #include "data/GameSettings.h"
 #include "data/SystemInfo.h"
 #include "match/MatchAI.h"
 #include "match/MatchTasks.h"
 #include "match/modes/GameMode.h"
+#include "match/modes/ModeLoading.h"
 #include "net/KOGClient.h"
 #include "system/GameClient.h"
 
@@ -95,8 +97,11 @@ void QuestMode::ShowResultEffect() {
 }
 
 void QuestMode::ExitCB() {
+    // The stage goes with the quest it was built for.
     CMatchMode::ExitCB();
+    m_QuestId = -1;
     m_RoomResult = m_EndReason == END_RESULT ? 3 : m_EndReason == END_KICKED ? 4 : 0;
+    ModeLoading_ReturnToRoom(m_RoomResult);
 }
 
 namespace {
@@ -109,6 +114,49 @@ void DefaultLook(int32_t bodyKind, int32_t look[kMatchLookParts]) {
     const int32_t parts[kMatchLookParts] = {10000 + o, hair,  20000 + o, 30000 + o, 40000 + o, 60000,
                                             76010,     78010, 75010,     0,         79010,     0};
     for (int i = 0; i < kMatchLookParts; ++i) look[i] = parts[i];
+}
+
+// The sex byte of a character block.
+constexpr size_t kCharacterSexOffset = 100;
+
+// The body kind of the local character (its record's sex byte; 1 without a character).
+int32_t LocalBodyKind() {
+    const CAccountChar* character = SYSTEMINFO != nullptr ? SYSTEMINFO->m_Account.GetSelectedChar() : nullptr;
+    return character != nullptr ? int32_t(character->m_Data[kCharacterSexOffset]) : 1;
+}
+
+// The quest's look of the player, by its body kind: a record of kind 1 replaces the look.
+void ApplyPlayerAvatar(const CQuestPlayerEntry& place, CMatchEntry& entry) {
+    const OrvoString& key = LocalBodyKind() == 1 ? place.AvatarBoy : place.AvatarGirl;
+    const CQuestAvatarInfo* avatar = SYSTEMINFO->FindPlayerAvatar(key.c_str());
+    if (avatar == nullptr || avatar->Type != 1) return;
+    for (int i = 0; i < kMatchLookParts && i < kQuestAvatarSlots; ++i) entry.m_Look[i] = avatar->Parts[i];
+}
+
+// The quest's items of a lone player: the local character's items of kinds 13 and 14 give way
+// to the record's (a record of kind 1), each a new object of one item keyed from 1 in the
+// kind-14 positions 14 to 16. True when the record applied.
+bool ApplyPlayerItems(const CQuestPlayerEntry& place) {
+    const CQuestItemInfo* record = SYSTEMINFO->FindPlayerItem(place.Item.c_str());
+    CAccountChar* character = SYSTEMINFO->m_Account.GetSelectedChar();
+    if (record == nullptr || record->Type != 1 || character == nullptr) return false;
+    for (int kind : {13, 14}) {
+        character->m_TabInventories[kind].clear();
+        character->m_TabSlots[kind].clear();
+    }
+    uint32_t key = 0;
+    for (int i = 0; i < kQuestItemSlots; ++i) {
+        if (record->Items[i] == 0) continue;
+        CItemObject object;
+        Block_WriteU32(object.m_Record, 0, ++key);
+        Block_WriteI32(object.m_Record, 4, record->Items[i]);
+        Block_WriteU16(object.m_Record, 12, 1);
+        object.m_Record[14] = 14;
+        Block_WriteU16(object.m_Record, 20, uint16_t(14 + i));
+        character->m_TabInventories[14][key] = object;
+        character->m_TabSlots[14][int16_t(14 + i)] = key;
+    }
+    return true;
 }
 
 // The first free seat (0-5) whose parity is the team's.
@@ -142,6 +190,10 @@ bool QuestMode::SetupQuest(int32_t questId) {
         if (entry.m_bComputer) continue;
         if (slot == setup.m_LocalSlot) local = &entry;
         if (!m_bAlone) continue;
+        if (!quest->Players.empty()) {
+            ApplyPlayerAvatar(quest->Players.front(), entry);
+            if (ApplyPlayerItems(quest->Players.front())) m_bItemRecordApplied = true;
+        }
         for (const CQuestPlayerEntry& place : quest->Players) {
             const CQuestAttributeInfo* record = SYSTEMINFO->FindPlayerAttribute(place.AttributeIndex.c_str());
             if (record == nullptr || record->Type != 1) continue;

@@ -6,6 +6,7 @@
 #include "actor/GoalKeeper.h"
 #include "actor/Player.h"
 #include "data/GameSettings.h"
+#include "data/SystemInfo.h"
 #include "match/MatchAI.h"
 #include "match/MatchGui.h"
 #include "match/MatchMode.h"
@@ -254,8 +255,11 @@ void CStageActors::ApplyHalf(const OrvoString& half) {
 
 void CStageActors::OnGoal(int32_t scoringTeam, int32_t comboValue, bool adjustKeepers,
                           void (*raiseScore)(void*), void* context) {
-    (void)adjustKeepers;
+    // The keepers' score adjustment follows the score: the one for the lead before the goal
+    // comes off, the one for the lead after it goes on.
+    if (adjustKeepers) AdjustKeepersForLead(-1.0f);
     if (raiseScore != nullptr) raiseScore(context);
+    if (adjustKeepers) AdjustKeepersForLead(1.0f);
     CActor* kicker = m_pBall != nullptr ? m_pBall->m_pLastToucher : nullptr;
     CActor* passer = m_pBall != nullptr ? m_pBall->m_pPassGiver : nullptr;
     const float concede = SETTINGS != nullptr ? SETTINGS->GetGoalFuryBonus() : 0.0f;
@@ -272,6 +276,20 @@ void CStageActors::OnGoal(int32_t scoringTeam, int32_t comboValue, bool adjustKe
     }
     for (CActor* keeper : m_Keepers)
         if (CGoalKeeper* goalKeeper = CGoalKeeper::Of(keeper)) goalKeeper->OnGoal(scoringTeam);
+}
+
+void CStageActors::AdjustKeepersForLead(float sign) {
+    if (SYSTEMINFO == nullptr) return;
+    for (CActor* actor : m_Keepers) {
+        CGoalKeeper* keeper = CGoalKeeper::Of(actor);
+        if (keeper == nullptr) continue;
+        KeeperAntiAIRecord record;
+        SYSTEMINFO->GetAntiAIGoals(keeper->m_AntiAIKey, m_Mode.GetScoreLead(keeper->m_Side), record);
+        for (int32_t j = 0; j < kKeeperAttributes; ++j) {
+            const float a = keeper->m_Attributes[j].m_fValue;
+            keeper->m_Attributes[j].m_fValue = a + sign * (a * CGoalKeeper::Adjustment(record, j));
+        }
+    }
 }
 
 void CStageActors::PlaceAtStart() {

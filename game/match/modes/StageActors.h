@@ -102,6 +102,10 @@ public:
     void SetBall(CBall* ball);
     void SetItemList(CActorList* list) { m_pItems.reset(list); }
 
+    // Each keeper's attributes moved by its score-lead adjustment (sign -1 takes it off, +1
+    // puts it on) for the current score.
+    void AdjustKeepersForLead(float sign);
+
     // The link of an actor of the stage; null for another.
     CMatchActor* LinkOf(const CActor* actor) const;
     CPlayer* FindPlayer(const CMatchPlayer* link) const;
@@ -132,9 +136,11 @@ struct CStageBuildOptions {
     // The player figure's model.
     OrvoString m_strPlayerModel{"PlayerOrigin"};
     const char* m_MainTaskName = "Game";
+    // The intro camera of a short start (practice has none).
+    bool m_bIntroCamera = true;
 };
 
-// Step 10 of a mode's build: the computer players' attributes, the stage scene, the players,
-// the ball, the keepers, the main task. False: a computer player's attribute record is
-// missing ("No ai attr index:%d"); the stage stays incomplete.
+// Step 10 of a mode's build: the computer players' attributes, the cameras, the stage scene,
+// the players, the ball, the keepers, the first view, the main task. False: a computer
+// player's attribute record is missing ("No ai attr index:%d"); the stage stays incomplete.
 bool StageBuild_CreateStage(CMatchMode& mode, const CStageBuildOptions& options);

@@ -1,15 +1,17 @@
-// Step 10 of a mode's stage build: the computer players' attributes, the stage scene, the
-// field players, the ball, the goalkeepers and the main task, in this order, each registered
-// with the AI controller as the mode asks.
+// Step 10 of a mode's stage build: the computer players' attributes, the cameras, the stage
+// scene, the field players, the ball, the goalkeepers, the first view and the main task, in
+// this order, each actor registered with the AI controller as the mode asks.
 
 #include <cstdio>
 
+#include "Object/OrvoScene.h"
 #include "actor/Ball.h"
 #include "actor/GoalKeeper.h"
 #include "actor/Player.h"
 #include "data/GameDataReport.h"
 #include "data/SystemInfo.h"
 #include "match/MatchAI.h"
+#include "match/MatchCamera.h"
 #include "match/MatchMode.h"
 #include "match/MatchTasks.h"
 #include "match/StageData.h"
@@ -48,6 +50,35 @@ bool CompleteComputer(CMatchEntry& entry) {
         entry.m_AttributeFlags[i] = uint8_t(record->Levels[i]);
     }
     return true;
+}
+
+// A camera into an empty slot, under the match scene, which owns it.
+void PutCamera(CMatchMode& mode, int32_t slot, CMatchCamera* camera) {
+    if (mode.m_Cameras[slot] != nullptr) {
+        delete camera;
+        return;
+    }
+    mode.m_Cameras[slot] = camera;
+    camera->EnableUpdate(false);
+    camera->EnableRender(false);
+    mode.m_pScene->AddChild(camera);
+}
+
+// The match's cameras in their order: the intro camera of a short start, the side, tracking,
+// top and ball-holder views, the follow camera, the goal ceremony, the stage view, the drift of
+// the edge scrolling, and the stage's five fixed cameras.
+void CreateCameras(CMatchMode& mode, bool intro) {
+    if (mode.m_pScene == nullptr) return;
+    if (intro) PutCamera(mode, 12, new CAnimatedCamera());
+    PutCamera(mode, 0, new CSideCamera());
+    PutCamera(mode, 1, new CTrackingCamera());
+    PutCamera(mode, 2, new CTopCamera());
+    PutCamera(mode, 3, new CBallHolderCamera());
+    PutCamera(mode, 6, new CFollowCamera());
+    PutCamera(mode, 4, new CCeremonyCamera());
+    PutCamera(mode, 5, new CStageViewCamera());
+    PutCamera(mode, 7, new CDriftCamera());
+    for (int32_t i = 0; i < 5; ++i) PutCamera(mode, 13 + i, new CStageFixedCamera(i));
 }
 
 CPlayerSetup SetupOf(const CMatchMode& mode, const CMatchEntry& entry, const CStageBuildOptions& options,
@@ -93,6 +124,8 @@ bool StageBuild_CreateStage(CMatchMode& mode, const CStageBuildOptions& options)
         participants[slot] = CStageParticipant{entry.m_Team, entry.m_Slot, (entry.m_Slot / 2) % 3};
     stage->BuildPlayerList(participants);
     stage->SetHalf(OrvoString("First"));
+    // 3. The cameras.
+    CreateCameras(mode, options.m_bIntroCamera && mode.m_Setup.m_bShortStart);
     // 4. The stage scene under "World".
     delete mode.m_pStageScene;
     mode.m_pStageScene = new CStageScene(stage->m_SceneTemplate, stage->m_CollisionMap, *stage);
@@ -138,6 +171,9 @@ bool StageBuild_CreateStage(CMatchMode& mode, const CStageBuildOptions& options)
     timing.m_MatchLength = mode.m_MatchLength;
     timing.m_HalfLength = mode.m_HalfLength;
     timing.m_RedZoneLength = mode.m_RedZoneLength;
+    // 13. The first view: the intro of a short start, else the side view ("World" goes under it).
+    // Practice starts short but has no intro camera: it starts with the side view, not without one.
+    mode.SwitchCamera(mode.m_Setup.m_bShortStart && mode.m_Cameras[12] != nullptr ? 12 : 0, false, 0);
     mode.m_pMainTask =
         new CGameTask(0, options.m_MainTaskName, timing, mode.m_bRedZone, mode.m_bHalfTime, nullptr);
     return true;

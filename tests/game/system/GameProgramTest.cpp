@@ -229,6 +229,8 @@ TEST_F(GameProgram, LogsOnPreloadsAndQuitsCleanly) {
     EXPECT_NE(out.find("fpu:127"), std::string::npos);
     EXPECT_NE(out.find("Vant 1.0.0.0"), std::string::npos) << "the window title";
     EXPECT_LT(out.find("fpu:127"), out.find("Vant 1.0.0.0"));
+    EXPECT_NE(out.find("Match modes: GameMode PracticeMode MissionMode QuestMode, replay playback ready, AI installed"),
+              std::string::npos);
     kill(game, SIGTERM);
     EXPECT_EQ(WaitEnd(game, 20000, step), 0) << Output(game);
     EXPECT_TRUE(Printed(game, "Game: ended")) << Output(game);

@@ -3,19 +3,23 @@
 // "frames_per_s" is simulated logic frames per second of wall time; "x_real_time" the same
 // against the logic rate, i.e. how many times faster than a match plays (the goal is 50).
 //
-// WholeMatch: a minute's match from the first stage build step to the end of its result fade.
+// WholeMatch: a minute's match from the first stage build step to the end of its result fade,
+// the players moved by scripted input; WholeMatchAI/N: the same with the AI's agents steering
+// them in state set N (3 the default style, 0 to 2 the attacking, helping and passing ones).
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
 
+#include "ai/AIMatchAI.h"
 #include "data/GameSettings.h"
+#include "match/MatchAI.h"
 #include "match/modes/HeadlessMatch.h"
 #include "support/BenchMain.h"
 
 namespace {
 
-void WholeMatch(benchmark::State& state) {
+void PlayMatches(benchmark::State& state) {
     CHeadlessEngine engine(ORVO_DEMO_DATA_DIR, "data00.dll");
     if (!engine.IsReady()) {
         state.SkipWithError(engine.GetError().c_str());
@@ -38,6 +42,19 @@ void WholeMatch(benchmark::State& state) {
     state.counters["frames_per_s"] = benchmark::Counter(double(frames), benchmark::Counter::kIsRate);
     state.counters["x_real_time"] = benchmark::Counter(double(frames) / fps, benchmark::Counter::kIsRate);
 }
+
+void WholeMatch(benchmark::State& state) {
+    PlayMatches(state);
+}
 BENCHMARK(WholeMatch)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void WholeMatchAI(benchmark::State& state) {
+    AI_InstallMatchAI();
+    CAIMatchAI::SetAgentStateSet(int32_t(state.range(0)));
+    PlayMatches(state);
+    CAIMatchAI::SetAgentStateSet(3);
+    SetMatchAI(nullptr);
+}
+BENCHMARK(WholeMatchAI)->Arg(3)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -5,8 +5,12 @@
 
 #include <vector>
 
+#include "ai/AIMatchAI.h"
 #include "game/match/modes/ModesTestSupport.h"
+#include "match/MatchAI.h"
 #include "match/MatchMode.h"
+#include "platform/StringTable.h"
+#include "system/GameApp.h"
 
 namespace {
 
@@ -58,6 +62,25 @@ TEST_F(HeadlessMatch, RunsAndTheRecordedReplayGiveTheSameHashEveryFrame) {
     for (size_t i = 0; i < first.size(); ++i) ASSERT_EQ(playback[i], first[i]) << "frame " << i + 1;
     EXPECT_EQ(c.m_Scores[0], a.m_Scores[0]);
     EXPECT_EQ(c.m_Scores[1], a.m_Scores[1]);
+}
+
+// Without an application object the engine reads the numeric configuration table itself: the
+// kicks take their power from it, so the computer players' shots leave the foot and the ball
+// crosses the pitch.
+TEST_F(HeadlessMatch, TheSettingsModuleGivesTheComputerPlayersShotsTheirPower) {
+    platform::StringTable settings;
+    ASSERT_TRUE(settings.Load(Path("Settings.strings"))) << settings.Error();
+    ASSERT_EQ(GameConfigTable().size(), settings.Size());
+    for (const auto& [id, text] : settings.Entries())
+        EXPECT_FLOAT_EQ(GameConfigTable().at(int32_t(id)), std::stof(text)) << id;
+    AI_InstallMatchAI();
+    std::vector<uint64_t> hashes;
+    const CHeadlessResult result = Play(hashes);
+    SetMatchAI(nullptr);
+    ASSERT_TRUE(result.m_bFinished);
+    EXPECT_GT(result.m_fBallRange, 15.0f);
+    m_pEngine.reset();
+    EXPECT_TRUE(GameConfigTable().empty());
 }
 
 }  // namespace

@@ -8,15 +8,23 @@
 #include <vector>
 
 #include "actor/Ball.h"
+#include "actor/GoalKeeper.h"
 #include "actor/Player.h"
+#include "ai/AIMatchAI.h"
+#include "common/LinkList.h"
 #include "data/SystemInfo.h"
 #include "game/match/modes/ModesTestSupport.h"
+#include "kernel/scheduler.h"
 #include "loading/LoadingModes.h"
 #include "loading/MatchSetup.h"
+#include "loading/SingleRoom.h"
 #include "match/MatchAI.h"
+#include "match/MatchCamera.h"
 #include "match/MatchRandom.h"
+#include "match/ReplayPlayback.h"
 #include "match/modes/GameMode.h"
 #include "match/modes/MatchLookups.h"
+#include "match/modes/ModeObjects.h"
 #include "match/modes/StageActors.h"
 #include "net/KOGClient.h"
 #include "system/GameClient.h"
@@ -65,6 +73,43 @@ protected:
     std::unique_ptr<GameMode> m_pMode;
 };
 
+// What the game program makes at its start-up: the AI behind the modes' seam, the three modes
+// by type and the replay controller; a second start-up changes nothing, and the shut-down
+// deletes what it made (a replay controller made elsewhere stays).
+TEST_F(ModeStage, TheProgramsMatchObjectsAreMadeOnceAndGoAtTheEnd) {
+    // The headless engine's controller, set aside while the program makes its own.
+    CReplayPlayback* const engines = REPLAYPLAYBACK;
+    ASSERT_NE(engines, nullptr);
+    for (bool ownPlayback : {true, false}) {
+        SCOPED_TRACE(ownPlayback);
+        CReplayPlayback* const other = ownPlayback ? nullptr : engines;
+        REPLAYPLAYBACK = other;
+        MatchModes_CreateObjects();
+        EXPECT_TRUE(AI_IsMatchAIInstalled());
+        CMatchMode* const modes[] = {CMatchMode::ForType(MODE_NORMAL), CMatchMode::ForType(MODE_PRACTICE),
+                                     CMatchMode::ForType(MODE_QUEST), CMatchMode::ForType(MODE_MISSION)};
+        EXPECT_EQ(modes[0], g_pGameMode);
+        EXPECT_EQ(modes[1], g_pPracticeMode);
+        EXPECT_EQ(modes[2], g_pQuestMode);
+        for (CMatchMode* mode : modes) ASSERT_NE(mode, nullptr);
+        EXPECT_STREQ(modes[2]->m_ModeName.c_str(), "QuestMode");
+        ASSERT_NE(REPLAYPLAYBACK, nullptr);
+        CReplayPlayback* const playback = REPLAYPLAYBACK;
+        EXPECT_EQ(playback == other, !ownPlayback);
+        MatchModes_CreateObjects();
+        EXPECT_EQ(CMatchMode::ForType(MODE_NORMAL), modes[0]);
+        EXPECT_EQ(REPLAYPLAYBACK, playback);
+        MatchModes_DestroyObjects();
+        for (int32_t type : {MODE_NORMAL, MODE_PRACTICE, MODE_QUEST, MODE_MISSION})
+            EXPECT_EQ(CMatchMode::ForType(type), nullptr);
+        EXPECT_EQ(g_pGameMode, nullptr);
+        EXPECT_EQ(REPLAYPLAYBACK, other);
+        SetMatchAI(nullptr);
+        EXPECT_FALSE(AI_IsMatchAIInstalled());
+    }
+    REPLAYPLAYBACK = engines;
+}
+
 TEST_F(ModeStage, TheBuildCountsItsStepsAndAMissingAttributeRecordLeavesTheStageIncomplete) {
     SYSTEMINFO->m_ModeType = MODE_NORMAL;
     GameMode mode;
@@ -80,6 +125,52 @@ TEST_F(ModeStage, TheBuildCountsItsStepsAndAMissingAttributeRecordLeavesTheStage
     EXPECT_EQ(steps, (std::vector<int32_t>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}));
     EXPECT_EQ(mode.m_pStageActors, nullptr);
     EXPECT_TRUE(m_Reports.Contains("No ai attr index:987654")) << m_Reports.Text();
+}
+
+// The stage's cameras by slot: kinds 0 to 3 in slots 0 to 3, the ceremony, the stage view, the
+// follow and drift cameras, the intro of a short start in slot 12 (not in practice) and the
+// five fixed cameras; the first view holds "World"; the release takes them with the scene.
+TEST_F(ModeStage, TheBuildMakesTheCamerasAndTheFirstViewHoldsTheWorld) {
+    for (int32_t modeType : {MODE_NORMAL, MODE_PRACTICE}) {
+        SCOPED_TRACE(modeType);
+        Build({0, 1}, modeType);
+        const int32_t kinds[kMatchCameraSlots] = {CAMERA_SIDE,
+                                                  CAMERA_TRACKING,
+                                                  CAMERA_TOP,
+                                                  CAMERA_BALL_HOLDER,
+                                                  CAMERA_CEREMONY,
+                                                  CAMERA_STAGE_VIEW,
+                                                  CAMERA_FOLLOW,
+                                                  CAMERA_DRIFT,
+                                                  -1,
+                                                  -1,
+                                                  -1,
+                                                  -1,
+                                                  CAMERA_ANIMATED,
+                                                  CAMERA_STAGE_FIXED,
+                                                  CAMERA_STAGE_FIXED + 1,
+                                                  CAMERA_STAGE_FIXED + 2,
+                                                  CAMERA_STAGE_FIXED + 3,
+                                                  CAMERA_STAGE_FIXED + 4};
+        const bool intro = modeType == MODE_NORMAL;
+        for (int32_t slot = 0; slot < kMatchCameraSlots; ++slot) {
+            const int32_t kind = slot == 12 && !intro ? -1 : kinds[slot];
+            if (kind < 0) {
+                EXPECT_EQ(m_pMode->m_Cameras[slot], nullptr) << slot;
+                continue;
+            }
+            ASSERT_NE(m_pMode->m_Cameras[slot], nullptr) << slot;
+            EXPECT_EQ(m_pMode->m_Cameras[slot]->GetCameraKind(), kind) << slot;
+        }
+        // Practice starts short too, with the side view for want of an intro.
+        CMatchCamera* const first = m_pMode->m_Cameras[intro ? 12 : 0];
+        EXPECT_EQ(m_pMode->GetCurrentCamera(), first);
+        EXPECT_EQ(m_pMode->m_pWorldRoot->GetParent(), first);
+        m_pMode->ReleaseStage();
+        EXPECT_EQ(m_pMode->GetCurrentCamera(), nullptr);
+        for (CMatchCamera* camera : m_pMode->m_Cameras) EXPECT_EQ(camera, nullptr);
+        m_pMode.reset();
+    }
 }
 
 TEST_F(ModeStage, TeamSizesGiveTheClassAndEveryActorJoinsTheStage) {
@@ -335,6 +426,39 @@ TEST_F(ModeStage, AGoalRaisesTheScorersScoreAndWaitsForTheKickOff) {
     }
 }
 
+// Each goal takes the keepers' adjustment for the old score lead off and puts the one for the
+// new lead on: normal and quest games only.
+TEST_F(ModeStage, AGoalMovesTheKeepersByTheScoreLead) {
+    for (int32_t modeType : {MODE_NORMAL, MODE_QUEST, MODE_PRACTICE}) {
+        SCOPED_TRACE(modeType);
+        Build({0, 1}, modeType);
+        CGoalKeeper* keepers[2] = {};
+        for (CActor* actor : Actors().m_Keepers)
+            keepers[CGoalKeeper::Of(actor)->m_Side == 1 ? 1 : 0] = CGoalKeeper::Of(actor);
+        ASSERT_NE(keepers[0], nullptr);
+        ASSERT_NE(keepers[1], nullptr);
+        KeeperAntiAIEntry& entry = SYSTEMINFO->m_AntiAITable[keepers[0]->m_AntiAIKey];
+        entry.Goals.clear();
+        entry.Goals[1].MOVESPD = 0.5f;
+        entry.Goals[-1].MOVESPD = -0.25f;
+        entry.Goals[2].MOVESPD = 1.0f;
+        SYSTEMINFO->m_AntiAITable[keepers[1]->m_AntiAIKey] = entry;
+        const float v0 = keepers[0]->m_Attributes[0].m_fValue, v1 = keepers[1]->m_Attributes[0].m_fValue;
+        const float reach = keepers[0]->m_Attributes[1].m_fValue;
+        const bool moves = modeType != MODE_PRACTICE;
+        // Team 0 scores twice (the ball in team 1's goal).
+        ASSERT_TRUE(ActorWorld()->OnGoal(0, 1));
+        EXPECT_FLOAT_EQ(keepers[0]->m_Attributes[0].m_fValue, moves ? v0 * 1.5f : v0);
+        EXPECT_FLOAT_EQ(keepers[1]->m_Attributes[0].m_fValue, moves ? v1 * 0.75f : v1);
+        ASSERT_TRUE(ActorWorld()->OnGoal(0, 1));
+        EXPECT_FLOAT_EQ(keepers[0]->m_Attributes[0].m_fValue, moves ? v0 * 1.5f : v0);
+        EXPECT_FLOAT_EQ(keepers[1]->m_Attributes[0].m_fValue, moves ? v1 * 0.9375f : v1);
+        EXPECT_FLOAT_EQ(keepers[0]->m_Attributes[1].m_fValue, reach);
+        m_pMode.reset();
+        GAMECLIENT->RemoveAllMatchTasks();
+    }
+}
+
 TEST_F(ModeStage, SuspendingSavesEveryActorAndResumingPutsThemBack) {
     Build({0, 1});
     CPlayer* player = Player(1);
@@ -372,6 +496,34 @@ TEST_F(ModeStage, TheNormalGameHandsOverToTheResultScreenOnlyWithAResult) {
         EXPECT_EQ(m_pMode->m_NextSubKind, c.subKind);
         m_pMode.reset();
     }
+}
+
+// Practice and quests go back to the single-player room, told 3 after a result and 4 after a
+// kick, and scheduled as the next state.
+TEST_F(ModeStage, PracticeAndQuestsReturnToTheSingleRoomWithTheirResult) {
+    KernelCreateLinkNodePool();
+    CScheduler::Start();
+    const struct {
+        int32_t modeType, endReason, action;
+    } cases[] = {{MODE_PRACTICE, END_RESULT, 3}, {MODE_QUEST, END_KICKED, 4}, {MODE_QUEST, END_QUIT, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.modeType);
+        CSingleRoom room;
+        Build({0, 1}, c.modeType);
+        if (c.modeType == MODE_QUEST) static_cast<QuestMode*>(m_pMode.get())->m_QuestId = 42;
+        m_pMode->SetEndReason(c.endReason);
+        m_pMode->ExitCB();
+        EXPECT_EQ(room.GetAction(), c.action);
+        if (c.modeType == MODE_QUEST) {
+            EXPECT_EQ(static_cast<QuestMode*>(m_pMode.get())->m_QuestId, -1);
+        }
+        EXPECT_NE(room.GetStatus(), E_TASK_INVALID);
+        room.Terminate(true);
+        m_pMode.reset();
+    }
+    CScheduler::Stop();
+    CScheduler::Release();
+    KernelDestroyLinkNodePool();
 }
 
 }  // namespace
@@ -429,6 +581,9 @@ TEST_F(ModeStage, AQuestSetsUpItsMatchAndItsComputerPlayers) {
     quest.Red = 1;
     CQuestPlayerEntry place;
     place.AttributeIndex = "strong";
+    place.AvatarBoy = "boy";
+    place.AvatarGirl = "girl";
+    place.Item = "kit";
     quest.Players.push_back(place);
     CQuestAIEntry rival, helper;
     rival.name = u"Rival";
@@ -445,7 +600,28 @@ TEST_F(ModeStage, AQuestSetsUpItsMatchAndItsComputerPlayers) {
     CQuestAttributeInfo copy;
     copy.Type = 2;
     SYSTEMINFO->m_AIAttributeTable[OrvoString("copy")] = copy;
+    // The looks by body kind.
+    for (const char* key : {"boy", "girl"}) {
+        CQuestAvatarInfo look;
+        look.Type = 1;
+        for (int i = 0; i < kQuestAvatarSlots; ++i) look.Parts[i] = (key[0] == 'b' ? 1000 : 2000) + i;
+        SYSTEMINFO->m_PlayerAvatarTable[OrvoString(key)] = look;
+    }
+    CQuestItemInfo kit;
+    kit.Type = 1;
+    kit.Items[0] = 6001;
+    kit.Items[2] = 6003;
+    SYSTEMINFO->m_PlayerItemTable[OrvoString("kit")] = kit;
+    // The local character (body kind 1: the first look), holding an item of kind 14 the
+    // quest's replace.
+    SYSTEMINFO->m_Account.m_SelectedChar = 0;
+    CAccountChar* character = SYSTEMINFO->m_Account.GetSelectedChar();
+    ASSERT_NE(character, nullptr);
+    character->m_Data[100] = 1;
     for (int humans : {1, 2}) {
+        character->m_TabInventories[14].clear();
+        character->m_TabInventories[14][77] = CItemObject();
+        character->m_TabSlots[14][14] = 77;
         QuestMode mode;
         for (int32_t slot = 0; slot < humans; ++slot) mode.m_Setup.m_Players[slot * 2].m_Slot = slot * 2;
         ASSERT_TRUE(mode.SetupQuest(42));
@@ -454,6 +630,20 @@ TEST_F(ModeStage, AQuestSetsUpItsMatchAndItsComputerPlayers) {
         EXPECT_EQ(mode.m_Setup.m_MatchLength, 90 * 60);
         // Alone, the human takes the quest's record; with two humans no record applies.
         EXPECT_FLOAT_EQ(mode.m_Setup.m_Players[0].m_Attributes[6], humans == 1 ? 2.5f : 0.0f);
+        EXPECT_EQ(mode.m_Setup.m_Players[0].m_Look[0], humans == 1 ? 1000 : 0);
+        // Alone, the quest's items take the kind-14 places 14 and 16, keyed from 1.
+        EXPECT_EQ(mode.m_bItemRecordApplied, humans == 1);
+        if (humans == 1) {
+            ASSERT_EQ(character->m_TabInventories[14].size(), 2u);
+            EXPECT_EQ(character->m_TabInventories[14].at(1).GetItemId(), 6001);
+            EXPECT_EQ(character->m_TabInventories[14].at(2).GetItemId(), 6003);
+            EXPECT_EQ(character->m_TabInventories[14].at(2).GetBagPosition(), 16);
+            EXPECT_EQ(character->m_TabSlots[14].at(16), 2u);
+        } else {
+            EXPECT_EQ(character->m_TabInventories[14].count(77), 1u);
+        }
+        EXPECT_EQ(mode.m_Setup.m_Players[0].m_Look[kMatchLookParts - 1],
+                  humans == 1 ? 1000 + kMatchLookParts - 1 : 0);
         // The rival takes the first free odd seat and copies the local player; the helper the
         // first free even one.
         const CMatchEntry& r = mode.m_Setup.m_Players.at(1);

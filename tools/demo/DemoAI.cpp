@@ -1,0 +1,112 @@
+// The AI's file of the demo pitch: the zones of its map, where the computer players carry the
+// ball before they shoot, and the tuning every computer player starts with. A shoot point is
+// drawn from the bottom-right corner across the zone's width and depth toward the top-left, so
+// the corners are given that way round: the points fall 10 to 14 from the centre line in front
+// of the goal, within its width. The tuning is the agents' own defaults but for the wait after
+// a shot, which outlasts the demo figure's kick (a shot asked for again before the kick leaves
+// the foot starts the kick over).
+
+#include <string>
+
+#include "demo/DemoData.h"
+
+namespace demo {
+
+namespace {
+
+const struct {
+    const char* key;
+    const char* value;
+} kTuning[] = {
+    {"nUseKiciProbability", "1"},
+    {"bUseAutoPass", "True"},
+    {"bUseDash", "True"},
+    {"bUsePush", "True"},
+    {"bUseItem", "True"},
+    {"fMinRandomKickBallOffset", "0.4"},
+    {"fMaxRandomKickBallOffset", "1.0"},
+    {"nNoBodyEnterWaitFramesMin", "20"},
+    {"nNoBodyEnterWaitFramesMax", "30"},
+    {"nNobodyMoveWaitFrames", "10"},
+    {"nNobobyDashProbability", "10"},
+    {"fNobobyPushMinDisSq", "2.0"},
+    {"nSelfShootProbability", "20"},
+    {"nSelfShootingWaitFrames", "45"},
+    {"fSelfAutoPassMinDisSq", "16.0"},
+    {"nSelfAutoPassWaitFrames", "5"},
+    {"nSelfKickBallClosestGKWaitFrames", "10"},
+    {"nSelfKickBallClosestShootPointWaitFrames", "5"},
+    {"nSelfAutoPassThreat", "60"},
+    {"nSelfAutoPassProbability", "5"},
+    {"nSelfDashProbability", "5"},
+    {"fSelfThreatAutoPassMinDisSq", "36.0"},
+    {"nSelfThreatAutoPassWaitFrames", "5"},
+    {"nSelfUseDashMinFury", "100"},
+    {"nSelfUseDashWaitFrames", "10"},
+    {"fSelfFrontAngle", "0.0"},
+    {"fSelfPayAttentionMinDis", "9.0"},
+    {"nSelfPayAttentionWaitFrames", "5"},
+    {"fSelfShirkLeftRotateDeg", "-75.0"},
+    {"fSelfShirkRightRotateDeg", "75.0"},
+    {"fSelfShirkMoveDis", "3.0"},
+    {"nSelfShirkWaitFrames", "10"},
+    {"fSelfBehindShirkMinDis", "4.0"},
+    {"fSelfBehindShirkLeftRotateDeg", "-60.0"},
+    {"fSelfBehindShirkRightRotateDeg", "60.0"},
+    {"fSelfBehindShirkMoveDis", "3.0"},
+    {"nSelfBehindShirkMovWaitFrames", "2"},
+    {"nSelfBehindNoShirkWaitFrames", "5"},
+    {"nSelfMoveToItemBoxWaitFrames", "15"},
+    {"nTeammatePushProbability", "10"},
+    {"nTeammateGazeProbability", "7"},
+    {"fTeammatePushMinDis", "1.44"},
+    {"nTeammatePushMinFury", "10"},
+    {"nTeammatePushWaitFrames", "10"},
+    {"fTeammateKeepMoveNoise", "3.0"},
+    {"nTeammateKeepMoveWaitFrames", "15"},
+    {"fTeammateShootZoneMinDisSq", "25.0"},
+    {"fTeammateInShootZonePushMinDis", "9.0"},
+    {"nTeammateInShootZonePushWaitFrames", "10"},
+    {"nTeammateInShootZonePushProbability", "30"},
+    {"fTeammateInShootZoneNoise", "2.0"},
+    {"nTeammateSupportAttackWaitFrames", "10"},
+    {"nTeammateCalcBestSupportSpotWaitFrames", "15"},
+    {"nOppTeamUsePushProbability", "2"},
+    {"fOppTeamUsePushMinfury", "50.0"},
+    {"fOppTeamUsePushMinDis", "6.5"},
+    {"fOppTeamUsePushAngle", "0.8"},
+    {"nOppTeamUsePushWaitFrames", "5"},
+    {"fOppTeamStealingAngle", "0.2"},
+    {"fOppTeamStealingMinDisSq", "4.0"},
+    {"fOppTeamStealingLeftRotateDeg", "-75.0"},
+    {"fOppTeamStealingRightRotateDeg", "75.0"},
+    {"fOppTeamStealingMoveSideDis", "1.5"},
+    {"fOppTeamStealingMoveFrontDis", "1.7"},
+    {"nOppTeamStealingWaitFrames", "5"},
+    {"nOppTeamStealingKeepMoveWaitFrames", "3"},
+    {"fOppTeamStealingMoveFrontOppPlayerDis", "0.8"},
+    {"nOppTeamStealingMoveFrontOppPlayerWaitFrames", "3"},
+    {"fOppTeamSupportMoveNoise", "1.0"},
+    {"nOppTeamSupportMoveWaitFrames", "5"},
+    {"fOppTeamMoveToItemBoxNoise", "1.0"},
+    {"nOppTeamMoveToItemBoxWaitFrames", "5"},
+    {"nGoalKeeperMoveToGazePlayerWaitFrames", "8"},
+    {"fGoalKeeperMoveToGazeNoise", "4.0"},
+};
+
+}  // namespace
+
+std::string AIConfigDocument() {
+    const int goal = int(kGoalHalfWidth);
+    const int length = int(kPitchHalfLength), width = int(kPitchHalfWidth);
+    std::string xml = "<AIConfig>\n  <MapInfo Id=\"" + std::to_string(kStageMapId) + "\" ShootZoneLT=\"14," +
+                      std::to_string(goal) + "\" ShootZoneRB=\"10," + std::to_string(-goal) +
+                      "\" MapLeftTop=\"" + std::to_string(-length) + "," + std::to_string(-width) +
+                      "\" MapRightBottom=\"" + std::to_string(length) + "," + std::to_string(width) +
+                      "\"/>\n";
+    xml += "  <AIPlayer Id=\"1001\"";
+    for (const auto& entry : kTuning) xml += std::string(" ") + entry.key + "=\"" + entry.value + "\"";
+    return xml + "/>\n</AIConfig>\n";
+}
+
+}  // namespace demo
