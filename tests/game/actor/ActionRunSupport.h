@@ -7,7 +7,8 @@
 // the ball at a player's feet) from a seed, starts the case's action through the player's own
 // use of it, checks the scene at the case's frames and returns the frame hash of every frame.
 //
-// A case is run twice from the same seed; both runs must hash alike frame by frame.
+// A case is run twice from the same seed; both runs must hash alike frame by frame. Checkpoints
+// only look: whatever changes the scene belongs in the case's start, which both runs play.
 
 #include <cmath>
 #include <string>
@@ -76,6 +77,10 @@ public:
 
     // The match world the cases read and set.
     balltest::CBallWorld& Match() { return m_BallWorld; }
+    // The ball rolling from a point of the ground with a velocity per 1/60 s step.
+    void Roll(float x, float z, const OrvoVec3& velocity) {
+        Place(OrvoVec3(x, m_pBall->m_fRadius, z), velocity, true);
+    }
 
     void SetUp() override {
         BallEngineTest::SetUp();

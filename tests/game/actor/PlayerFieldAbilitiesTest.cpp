@@ -42,7 +42,10 @@ const ActionCase kCases[] = {
      {{0, 0.0f, 0.0f, 0.0f}, {0, 0.0f, 1.6f, 0.0f}, {1, 3.6f, 0.0f, 0.0f}},
      {},
      -1,
-     [](Scene& s) { UseAbility(s[0], 3004); },
+     [](Scene& s) {
+         UseAbility(s[0], 3004);
+         s.test.Roll(0.0f, 6.0f, OrvoVec3(0.0f, 0.0f, -0.3f));
+     },
      {{5,
        [](Scene& s) {
            EXPECT_STREQ(Scene::Main(s[0]), "WallDefense");
@@ -57,6 +60,8 @@ const ActionCase kCases[] = {
            EXPECT_GT(s[2].m_Position.x, 3.7f);
            EXPECT_NEAR(s[0].m_Position.z, 0.0f, 0.05f);
        }},
+      // The ball rolling at the wall stops at its face.
+      {40, [](Scene& s) { EXPECT_GT(s.ball.m_Position.z, 1.3f); }},
       {185,
        [](Scene& s) {
            EXPECT_STREQ(Scene::Main(s[0]), "Breathing");

@@ -52,7 +52,10 @@ const ActionCase kCases[] = {
      {{0, 0.0f, 0.0f, 0.0f}, {1, 0.0f, 3.0f, kPi}, {0, 1.25f, 3.0f, 0.0f}},
      {},
      -1,
-     [](Scene& s) { s.test.UseItem(s[0], 6010, {&s[1]}); },
+     [](Scene& s) {
+         s.test.UseItem(s[0], 6010, {&s[1]});
+         s.test.Roll(0.0f, 8.0f, OrvoVec3(0.0f, 0.0f, -0.3f));
+     },
      {{10,
        [](Scene& s) {
            EXPECT_STREQ(Scene::Main(s[1]), "Ice");
@@ -61,6 +64,8 @@ const ActionCase kCases[] = {
            EXPECT_EQ(s.ball.m_ItemBarriers.size(), 1u);
            EXPECT_GT(Distance(s[1], s[2]), 1.35f);
        }},
+      // The ball rolling at the block stops at its face.
+      {40, [](Scene& s) { EXPECT_GT(s.ball.m_Position.z, 3.9f); }},
       {125,
        [](Scene& s) {
            EXPECT_STREQ(Scene::Main(s[1]), "Breathing");
