@@ -14,7 +14,8 @@ using actionrun::ActionRunTest;
 using actionrun::kPi;
 using actionrun::Scene;
 
-constexpr float kFuryLeft = ActionRunTest::kFuryMax - 100.0f;
+constexpr float kFuryMax = ActionRunTest::kFuryMax;
+constexpr float kFuryLeft = kFuryMax - 100.0f;
 
 const ActionCase kCases[] = {
     {"SuperKick",
@@ -103,6 +104,39 @@ using PlayerUltimatesTest = ActionRunTest;
 
 TEST_F(PlayerUltimatesTest, EachUltimateDoesItsPartAndHashesAlikeInTwoRuns) {
     for (const ActionCase& c : kCases) RunTwice(c);
+}
+
+TEST_F(PlayerUltimatesTest, AnUltimateStartsOnlyWithTheBallItNeeds) {
+    // The kick's turn is over at once (the player faces its target), so its kick has begun.
+    struct Case {
+        int32_t id;
+        bool ball;
+        const char* main;
+        bool paid;
+    };
+    const Case cases[] = {
+        {5000, true, "SuperKick", true},   {5000, false, "Breathing", false},
+        {5001, false, "Breathing", false}, {5003, false, "UltraRush", true},
+        {5003, true, "Breathing", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        SCOPED_TRACE(c.ball);
+        CPlayer* user = AddBallPlayer(0, 0, 0.0f, 0.0f, 0.0f);
+        Roll(-8.0f, -8.0f, OrvoVec3(0.0f, 0.0f, 0.0f));
+        Frame();
+        if (c.ball) {
+            m_pBall->ChangeOwner(user);
+            Frame();
+            Frame();
+        }
+        UseUltimate(*user, c.id);
+        Frame();
+        EXPECT_STREQ(Scene::Main(*user), c.main);
+        // The gauge is paid by the ultimate's own start, not by its use.
+        EXPECT_FLOAT_EQ(user->m_fFury, c.paid ? kFuryLeft : kFuryMax);
+        Clear();
+    }
 }
 
 TEST_F(PlayerUltimatesTest, TheCheerMovesFuryOnlyOnTheFramesOfEachSecond) {
