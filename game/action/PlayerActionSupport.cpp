@@ -24,6 +24,13 @@ float Act_ClipTime(const CPlayer& player) {
     return player.m_pAnimController != nullptr ? player.m_pAnimController->GetTime() : 0.0f;
 }
 
+void Act_PlayAgain(CAction& action, CPlayer& player, const char* clip) {
+    if (player.m_pAnimController != nullptr && player.m_strClipName.Cmp(clip) == 0)
+        player.m_pAnimController->Play(0.0f);
+    else
+        action.PlayAnimation(clip, false, kActionFade);
+}
+
 void Act_RecordClipTime(CPlayer& player) {
     player.m_fPrevClipTime = Act_ClipTime(player);
 }

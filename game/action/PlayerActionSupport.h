@@ -24,6 +24,9 @@ inline constexpr float kActionPi = 3.14159265358979f;
 // The clip has played to its end, or there is none to wait for.
 bool Act_ClipEnded(const CPlayer& player);
 float Act_ClipTime(const CPlayer& player);
+// The clip once more from its start (played again by name, a clip that is the actor's current
+// one would only be resumed, and one that has ended would stay at its end).
+void Act_PlayAgain(CAction& action, CPlayer& player, const char* clip);
 // The clip time is stored as the previous one.
 void Act_RecordClipTime(CPlayer& player);
 // Whether the clip passed the moment since the stored time; stores nothing.

@@ -297,7 +297,7 @@ void CSA_Player_Dance::Step(float dt) {
             return;
         }
         m_bOneMorePlay = false;
-        PlayAnimation(DanceClip(*player), false, kActionFade);
+        Act_PlayAgain(*this, *player, DanceClip(*player));
     }
     player->AddFury(float(Play_Ticks(dt)), 0);
     Act_RecordClipTime(*player);
@@ -339,7 +339,7 @@ void CSA_Player_ALLDancePose::EntryAction() {
 void CSA_Player_ALLDancePose::Step(float /*dt*/) {
     CPlayer* player = m_pPlayer;
     if (player == nullptr) return;
-    if (Act_ClipEnded(*player)) PlayAnimation("dance_pose", false, kActionFade);
+    if (Act_ClipEnded(*player)) Act_PlayAgain(*this, *player, "dance_pose");
     Act_RecordClipTime(*player);
 }
 

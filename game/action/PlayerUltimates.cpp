@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "Animation/OrvoAnimation.h"
 #include "action/PlayerActionSupport.h"
 #include "action/PlayerMoveAbilities.h"
 #include "actor/ActorWorld.h"
@@ -44,14 +43,6 @@ void StartUltimate(CPlayer& player, int32_t id, bool camera) {
     player.AddFury(fury, 0);
     const float divisor = Play_Setting(&CGameSettings::GetUsingUAPointDivisor);
     player.OnEvent(6, divisor > 0.0f ? Play_RoundHalfUp(std::fabs(fury) / divisor) : 0);
-}
-
-// The clip once more from its start (a clip of the same name would only be resumed).
-void PlayAgain(CAction& action, CPlayer& player, const char* clip) {
-    if (player.m_pAnimController != nullptr && player.m_strClipName.Cmp(clip) == 0)
-        player.m_pAnimController->Play(0.0f);
-    else
-        action.PlayAnimation(clip, false, kActionFade);
 }
 
 OrvoVec3 RunTarget(const CPlayer& player, float y) {
@@ -221,7 +212,7 @@ void CUA_Player_UltraRush::Step(float /*dt*/) {
         return;
     }
     if (!Act_ClipEnded(*player)) return;
-    PlayAgain(*this, *player, "rush_05003");
+    Act_PlayAgain(*this, *player, "rush_05003");
     const int32_t degrees = Match_Random() % 90 + 135;
     player->RotateY(float(degrees) * kActionPi / 180.0f);
 }
