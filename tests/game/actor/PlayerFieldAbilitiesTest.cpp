@@ -2,11 +2,12 @@
 // use of them on the demo pitch: the wall stands 3 s as a field object, pushes the players at
 // its edges out and stops the ball, then goes; the roar's word fells the first rival it touches
 // and no team-mate; LookHere makes a rival keeper near enough angry (when the shared generator
-// says so) with the provoking player's slot, and kicks the ball away. Every case hashes alike
-// frame by frame in two runs.
+// says so) with the provoking player's slot, kicks the ball away, and draws once for every rival
+// keeper however far. Every case hashes alike frame by frame in two runs.
 
 #include <string>
 
+#include "action/PlayerActionFactory.h"
 #include "action/PlayerFieldAbilities.h"
 #include "action/PlayerMoveAbilities.h"
 #include "game/actor/ActionRunSupport.h"
@@ -166,6 +167,28 @@ TEST_F(PlayerFieldAbilitiesTest, AProvokedKeeperIsAngryWithThePlayersSlotUntilTh
     }
     EXPECT_TRUE(angrySeen);
     EXPECT_TRUE(calmSeen);
+}
+
+TEST_F(PlayerFieldAbilitiesTest, LookHereDrawsOnceForEveryRivalKeeperNearOrFar) {
+    // Two rival keepers out of reach and one of the player's own side.
+    for (const actionrun::Spot& spot :
+         {actionrun::Spot{1, 19.0f, 3.0f, 0.0f}, actionrun::Spot{1, 19.0f, -3.0f, 0.0f},
+          actionrun::Spot{0, -19.0f, 0.0f, 0.0f}})
+        AddKeeper(spot);
+    CPlayer* player = AddBallPlayer(0, 0, -5.0f, 0.0f, 0.0f);
+    Frame();
+    Match_SeedStandIn(77);
+    Match_Random();
+    Match_Random();
+    const uint32_t twoDraws = Match_RandomState();
+    CAction* look = CPlayerActionFactory::Instance().Create("LookHere", player);
+    ASSERT_NE(look, nullptr);
+    Match_SeedStandIn(77);
+    look->EntryAction();
+    EXPECT_EQ(Match_RandomState(), twoDraws);
+    EXPECT_TRUE(static_cast<CSA_Player_LookHere*>(look)->HasFailed());
+    delete look;
+    Clear();
 }
 
 }  // namespace
