@@ -2,8 +2,11 @@
 
 #include "action/PlayerBallAbilities.h"
 #include "action/PlayerBasicActions.h"
+#include "action/PlayerFieldAbilities.h"
+#include "action/PlayerItemActions.h"
 #include "action/PlayerKickActions.h"
 #include "action/PlayerMoveAbilities.h"
+#include "action/PlayerUltimates.h"
 
 namespace {
 
@@ -62,25 +65,25 @@ const CPlayerActionEntry kTable[CPlayerActionFactory::kActionCount] = {
     {"ThroughPass", Make<CSA_Player_ThroughPass>},
     {"ThroughPassKick", Make<CSA_Player_ThroughPassKick>},
     {"SABackPass", Make<CSA_Player_SABackPass>},
-    {"WallDefense", nullptr},
+    {"WallDefense", Make<CSA_Player_WallDefense>},
     {"DodgeRight", Make<CSA_Player_DodgeRight>},
     {"DodgeLeft", Make<CSA_Player_DodgeLeft>},
     {"DodgeRandom", Make<CSA_Player_DodgeRandom>},
-    {"Shout", nullptr},
+    {"Shout", Make<CSA_Player_Shout>},
     {"Gravity", Make<CSA_Player_Gravity>},
-    {"LookHere", nullptr},
-    {"SuperKickPrepare", nullptr},
-    {"SuperKick", nullptr},
-    {"TornadoKick", nullptr},
-    {"UltraRush", nullptr},
-    {"CheerUp", nullptr},
-    {"Ink", nullptr},
-    {"Ice", nullptr},
-    {"GKIncitant", nullptr},
-    {"CallMapNPC", nullptr},
-    {"ALLDance", nullptr},
-    {"Invisible", nullptr},
-    {"Magnet", nullptr},
+    {"LookHere", Make<CSA_Player_LookHere>},
+    {"SuperKickPrepare", Make<CUA_Player_SuperKickPrepare>},
+    {"SuperKick", Make<CUA_Player_SuperKick>},
+    {"TornadoKick", Make<CUA_Player_TornadoKick>},
+    {"UltraRush", Make<CUA_Player_UltraRush>},
+    {"CheerUp", Make<CUA_Player_CheerUp>},
+    {"Ink", Make<CItem_Player_Ink>},
+    {"Ice", Make<CItem_Player_Ice>},
+    {"GKIncitant", Make<CItem_Player_GKIncitant>},
+    {"CallMapNPC", Make<CItem_Player_CallMapNPC>},
+    {"ALLDance", Make<CItem_Player_ALLDance>},
+    {"Invisible", Make<CItem_Player_Invisible>},
+    {"Magnet", Make<CItem_Player_Magnet>},
 };
 
 }  // namespace

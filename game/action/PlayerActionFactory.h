@@ -2,9 +2,8 @@
 
 // The player action factory: every field player's action is made here by name. Its table binds
 // the 61 names of the players' basic, kick, item, special-ability and ultimate actions, in
-// their registration order, to their creators (id 0 each). A name whose action is not made yet
-// has no creator: the factory knows it and makes nothing of it. The factory keeps the actions
-// it made in its live record until they are deleted.
+// their registration order, to their creators (id 0 each). The factory keeps the actions it
+// made in its live record until they are deleted.
 //
 // One object for the whole program, made on first use, before the first player's first action.
 

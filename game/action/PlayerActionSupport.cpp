@@ -4,8 +4,11 @@
 
 #include "Animation/OrvoAnimation.h"
 #include "Math/OrvoMath.h"
+#include "Physics/OrvoPhyBaseGeom.h"
 #include "actor/Action.h"
+#include "actor/ActorList.h"
 #include "actor/ActorWorld.h"
+#include "actor/Ball.h"
 #include "actor/PlayBall.h"
 #include "actor/PlayServices.h"
 #include "actor/Player.h"
@@ -19,6 +22,13 @@ bool Act_ClipEnded(const CPlayer& player) {
 
 float Act_ClipTime(const CPlayer& player) {
     return player.m_pAnimController != nullptr ? player.m_pAnimController->GetTime() : 0.0f;
+}
+
+void Act_PlayAgain(CAction& action, CPlayer& player, const char* clip) {
+    if (player.m_pAnimController != nullptr && player.m_strClipName.Cmp(clip) == 0)
+        player.m_pAnimController->Play(0.0f);
+    else
+        action.PlayAnimation(clip, false, kActionFade);
 }
 
 void Act_RecordClipTime(CPlayer& player) {
@@ -101,4 +111,69 @@ void Act_FinishKick(CPlayer& player, const char* trail) {
     player.m_bJustKicked = true;
     PlayBall_ClearHolder();
     PlayBall_SetTrailEffect(trail != nullptr ? trail : Act_SideTrail(player));
+}
+
+// ---- Boxes on the pitch ----
+
+CBall* Act_Ball(const CActorWorld* world) {
+    return world != nullptr ? CBall::Of(world->GetBall()) : nullptr;
+}
+
+void Act_PlaceGeometry(OrvoPhyBaseGeom* geometry, const OrvoMat4A16& matrix) {
+    if (geometry == nullptr) return;
+    geometry->UpdateMatrix(matrix);
+    geometry->UpdateAABB();
+}
+
+CBoxPush Act_PushOutOfBox(OrvoPhyBaseGeom& box, CPlayer& player) {
+    CBoxPush push;
+    OrvoMat4A16 at = mat4_identity;
+    const OrvoMat4A16 world = player.GetWorldMatrix();
+    at.WTranslate(world * OrvoVec3(0.0f, 0.5f, 0.0f));
+    OrvoSharedPtr<OrvoPhyBaseGeom> sphere = OrvoPhyGeomCreator::CreateSphere(0.5f, 0.0f);
+    Act_PlaceGeometry(sphere.Get(), at);
+    OrvoContactGeom contacts[8];
+    push.m_Contacts = box.CalcCollide(sphere.Get(), 8, contacts);
+    for (int32_t i = 0; i < push.m_Contacts && i < 8; ++i) {
+        const float depth = contacts[i].depth;
+        if (!(depth >= 0.0f && depth <= 0.5f)) {
+            push.m_bStopped = true;
+            break;
+        }
+        // The normals point from the sphere into the box: the push goes the other way.
+        float x = 0.0f, z = 0.0f;
+        if (Player_NormaliseXZ(-contacts[i].normal.x, -contacts[i].normal.z, x, z))
+            player.WTranslate(x * depth, 0.0f, z * depth);
+    }
+    return push;
+}
+
+bool Act_SegmentTouchesBox(OrvoPhyBaseGeom& box, const OrvoVec3& from, const OrvoVec3& to, OrvoVec3& point,
+                           OrvoVec3& normal) {
+    OrvoSharedPtr<OrvoPhyBaseGeom> segment = OrvoPhyGeomCreator::CreateSegment(from, to);
+    Act_PlaceGeometry(segment.Get(), mat4_identity);
+    OrvoContactGeom contacts[8];
+    const int count = box.CalcCollide(segment.Get(), 8, contacts);
+    const CActorWorld* world = ActorWorld();
+    for (int i = 0; i < count && i < 8; ++i) {
+        const OrvoVec3& n = contacts[i].normal;
+        const OrvoVec3& p = contacts[i].pos;
+        Play_Trace("test data frame:%d\nsegment:(%3.1f,%3.1f,%3.1f)->(%3.1f,%3.1f,%3.1f)\n",
+                   world != nullptr ? int(world->GetFrameNumber()) : 0, from.x, from.y, from.z, to.x, to.y,
+                   to.z);
+        Play_Trace("collide normal:(%3.1f,%3.1f,%3.1f)\n", n.x, n.y, n.z);
+        Play_Trace("collide position:(%3.1f,%3.1f,%3.1f)\n", p.x, p.y, p.z);
+        point = p;
+        normal = OrvoVec3(-n.x, -n.y, -n.z);
+    }
+    return count > 0;
+}
+
+CActor* Act_FindItemActor(const CActorWorld* world, int32_t number) {
+    const CActorList* list = world != nullptr ? world->GetItemActorList() : nullptr;
+    for (int32_t i = 0; list != nullptr && i < list->GetCount(); ++i) {
+        CActor* member = list->Get(i);
+        if (member != nullptr && member->m_ListNumber == number) return member;
+    }
+    return nullptr;
 }

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 
+#include "Math/OrvoMat4.h"
 #include "Math/OrvoVector.h"
 #include "data/GameSettings.h"
 
@@ -23,6 +24,9 @@ inline constexpr float kActionPi = 3.14159265358979f;
 // The clip has played to its end, or there is none to wait for.
 bool Act_ClipEnded(const CPlayer& player);
 float Act_ClipTime(const CPlayer& player);
+// The clip once more from its start (played again by name, a clip that is the actor's current
+// one would only be resumed, and one that has ended would stay at its end).
+void Act_PlayAgain(CAction& action, CPlayer& player, const char* clip);
 // The clip time is stored as the previous one.
 void Act_RecordClipTime(CPlayer& player);
 // Whether the clip passed the moment since the stored time; stores nothing.
@@ -53,3 +57,30 @@ void Act_KickFlash(CPlayer& player, const char* effect, const char* sound);
 void Act_FinishKick(CPlayer& player, const char* trail = nullptr);
 // "eff_ball_shot_s" on side 0, "eff_ball_shot_s_red" otherwise.
 const char* Act_SideTrail(const CPlayer& player);
+
+// ---- Boxes on the pitch (the ice block, the wall) ----
+class CActor;
+class CActorWorld;
+class CBall;
+class OrvoPhyBaseGeom;
+
+// The ball of the world the action plays in; null without one.
+CBall* Act_Ball(const CActorWorld* world);
+// The geometry at the matrix, its bounds renewed.
+void Act_PlaceGeometry(OrvoPhyBaseGeom* geometry, const OrvoMat4A16& matrix);
+// What pushing one player out of a box did: its contacts, and whether a contact deeper than 0.5,
+// negative or unset (not a number) ended the pass.
+struct CBoxPush {
+    int32_t m_Contacts = 0;
+    bool m_bStopped = false;
+};
+// A sphere of 0.5 about the point 0.5 up the player's matrix against the box (at most 8
+// contacts); each contact from 0 to 0.5 deep moves the player out on the ground plane by its
+// depth, in order, until the first other one.
+CBoxPush Act_PushOutOfBox(OrvoPhyBaseGeom& box, CPlayer& player);
+// Whether the segment touches the box; the last contact's position and its normal turned toward
+// the segment. The match trace prints each contact.
+bool Act_SegmentTouchesBox(OrvoPhyBaseGeom& box, const OrvoVec3& from, const OrvoVec3& to, OrvoVec3& point,
+                           OrvoVec3& normal);
+// The member of the world's item actor list with that list number; null once it is gone.
+CActor* Act_FindItemActor(const CActorWorld* world, int32_t number);

@@ -1,9 +1,14 @@
 #include "action/PlayerMoveAbilities.h"
 
 #include <cmath>
+#include <cstdio>
 
+#include "Object/OrvoModelNode.h"
 #include "action/PlayerActionSupport.h"
 #include "action/PlayerBallAbilities.h"
+#include "actor/ActorWorld.h"
+#include "actor/Ball.h"
+#include "actor/GoalKeeper.h"
 #include "actor/PlayBall.h"
 #include "actor/PlayServices.h"
 #include "actor/Player.h"
@@ -292,7 +297,7 @@ void CSA_Player_Dance::Step(float dt) {
             return;
         }
         m_bOneMorePlay = false;
-        PlayAnimation(DanceClip(*player), false, kActionFade);
+        Act_PlayAgain(*this, *player, DanceClip(*player));
     }
     player->AddFury(float(Play_Ticks(dt)), 0);
     Act_RecordClipTime(*player);
@@ -334,11 +339,101 @@ void CSA_Player_ALLDancePose::EntryAction() {
 void CSA_Player_ALLDancePose::Step(float /*dt*/) {
     CPlayer* player = m_pPlayer;
     if (player == nullptr) return;
-    if (Act_ClipEnded(*player)) PlayAnimation("dance_pose", false, kActionFade);
+    if (Act_ClipEnded(*player)) Act_PlayAgain(*this, *player, "dance_pose");
     Act_RecordClipTime(*player);
 }
 
 void CSA_Player_ALLDancePose::QuitAction() {
     if (m_pPlayer != nullptr) EndDance(*m_pPlayer);
+    Act_DropEffect(m_pEffect);
+}
+
+// ---- LookHere ----
+
+CSA_Player_LookHere::~CSA_Player_LookHere() {
+    DropBoard();
+    Act_DropEffect(m_pEffect);
+}
+
+void CSA_Player_LookHere::DropBoard() {
+    OrvoNode* board = m_pBoard;
+    m_pBoard = nullptr;
+    delete board;
+}
+
+void CSA_Player_LookHere::ProvokeKeepers() {
+    CPlayer* player = m_pPlayer;
+    if (m_pWorld == nullptr) return;
+    char slot[16];
+    std::snprintf(slot, sizeof slot, "%d", int(player->GetSlot()));
+    for (CActor* actor : m_pWorld->GetKeepers()) {
+        CGoalKeeper* keeper = CGoalKeeper::Of(actor);
+        if (keeper == nullptr || keeper->m_Side == player->m_Side) continue;
+        const OrvoVec3 d = player->m_Position - keeper->m_Position;
+        const float distance = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+        // One draw per rival keeper, near or far, on every peer alike.
+        const int32_t r = Match_Random();
+        keeper->TurnBy(CActor::WrapAngle(std::atan2(d.x, d.z) - keeper->m_fHeading));
+        if (distance <= 10.0f && (r & 1) != 0) {
+            m_bFailed = false;
+            // The keeper's "Angry" watches the player by its slot in the player map.
+            if (keeper->GetAction(0) != nullptr) keeper->StartAction("Angry", OrvoString(slot));
+        }
+    }
+}
+
+void CSA_Player_LookHere::KickBallAway() {
+    CPlayer* player = m_pPlayer;
+    if (player->m_BallState != 1 || PlayBall_Get() == nullptr) return;
+    if (PlayBall_IsOnBallNode(player)) PlayBall_ReleaseAtAnchor(player);
+    PlayBall_ClearHolder();
+    PlayBall_ApplyShotToKeepers();
+    PlayBall_ClearPassGiver();
+    PlayBall_SetKick(20.0f, 0.0f, 1);
+    PlayBall_KickToward(Act_PointAhead(*player));
+    // The ball is gone from the feet.
+    player->m_BallState = 0;
+}
+
+void CSA_Player_LookHere::EntryAction() {
+    CPlayer* player = m_pPlayer;
+    if (player == nullptr) return;
+    ProvokeKeepers();
+    KickBallAway();
+    DropBoard();
+    Act_DropEffect(m_pEffect);
+    PlayAnimation(m_bFailed ? "look_here_fail" : "look_here", true, kActionFade);
+    m_pEffect =
+        Act_OwnEffect(player, m_bFailed ? "eff_lookhere_fail" : "eff_lookhere", m_bFailed ? 1.0f : 0.0f);
+    player->m_nStateFlags |= kFlagShow;
+    OrvoNode* finger = OrvoNode::DynamicCast(player->GetSubHierarchy(OrvoString("shouzhiR7")));
+    if (finger != nullptr) {
+        m_pBoard = new OrvoModelNode(OrvoString(m_bFailed ? "skillboard_fail" : "skill_board"));
+        finger->AddChild(m_pBoard);
+    }
+}
+
+void CSA_Player_LookHere::Step(float dt) {
+    if (m_fElapsed > 2.0f) {
+        EndToIdle(*this);
+        return;
+    }
+    m_fElapsed += dt;
+}
+
+void CSA_Player_LookHere::QuitAction() {
+    if (!m_bFailed && m_pWorld != nullptr) {
+        const bool half = m_pWorld->GetMatchPhase() == ACTOR_PHASE_HALF_TIME;
+        for (CActor* actor : m_pWorld->GetKeepers()) {
+            CGoalKeeper* keeper = CGoalKeeper::Of(actor);
+            if (keeper == nullptr || m_pPlayer == nullptr || keeper->m_Side == m_pPlayer->m_Side) continue;
+            CAction* angry = keeper->FindAction("Angry");
+            if (angry == nullptr) continue;
+            angry->ActionQuitNext(half ? "Half" : "GoalKeeping");
+            keeper->FaceActor(keeper->GetWatchedBall());
+        }
+    }
+    if (m_pPlayer != nullptr) m_pPlayer->m_nStateFlags &= ~kFlagShow;
+    DropBoard();
     Act_DropEffect(m_pEffect);
 }

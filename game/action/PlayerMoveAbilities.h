@@ -13,6 +13,7 @@
 
 class CGameEffectNode;
 class CPlayer;
+class OrvoNode;
 
 // The run sped up for 61 ticks (clips at 2.5 while running), the player pulsing blue.
 class CSA_Player_SuperRunning : public CPlayerAction {
@@ -74,6 +75,30 @@ public:
 class CSA_Player_DodgeRandom : public CSA_Player_Dodge {
 public:
     explicit CSA_Player_DodgeRandom(CActionOwner* owner);
+};
+
+// The other side's keepers turn to the player; one within 10 may take offence ("Angry", watching
+// the player's slot) while the player shows its board for 2 s. A ball at the feet is kicked
+// away 10 ahead.
+class CSA_Player_LookHere : public CPlayerAction {
+public:
+    explicit CSA_Player_LookHere(CActionOwner* owner) : CPlayerAction(owner) {}
+    ~CSA_Player_LookHere() override;
+    const char* GetName() const override { return "LookHere"; }
+    void EntryAction() override;
+    void Step(float dt) override;
+    void QuitAction() override;
+    bool HasFailed() const { return m_bFailed; }
+
+private:
+    void ProvokeKeepers();
+    void KickBallAway();
+    void DropBoard();
+
+    float m_fElapsed = 0.0f;
+    OrvoNode* m_pBoard = nullptr;
+    bool m_bFailed = true;
+    CGameEffectNode* m_pEffect = nullptr;
 };
 
 // For 6 seconds the ball's holder within 10 runs and shoots with less (timed effect 3006).

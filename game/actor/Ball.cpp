@@ -158,6 +158,10 @@ CBall::CBall(OrvoNode* parent, float radius, const OrvoString& modelName, const 
 CBall::~CBall() {
     delete m_pShotTint;
     m_pShotTint = nullptr;
+    // A barrier that outlives the ball must not reach back to it.
+    for (const std::vector<CBallObstacle*>* barriers : {&m_WallBarriers, &m_ItemBarriers})
+        for (CBallObstacle* barrier : *barriers)
+            if (barrier != nullptr) barrier->ForgetBall(this);
     m_WallBarriers.clear();
     m_ItemBarriers.clear();
     m_Contacts.clear();

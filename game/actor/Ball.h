@@ -53,6 +53,8 @@ public:
                                OrvoVec3& /*normal*/) {
         return false;
     }
+    // The ball the barrier stands in goes before it.
+    virtual void ForgetBall(CBall* /*ball*/) {}
 };
 
 // One contact of a collision step: the point, the normal from the surface toward the ball (a

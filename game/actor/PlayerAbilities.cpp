@@ -334,6 +334,8 @@ void CPlayer::PlayerUseUA(const OrvoVec3& /*point*/, uint8_t /*flag*/) {
     if (id == 0) return;
     Play_Trace("PlayerUseUA\n");
     if ((id == 5000 || id == 5001) && m_BallState != 1) return;
+    // The rush leaves with no ball at its feet.
+    if (id == 5003 && m_BallState != 0) return;
     Play_AttachEffect(this, "eff_jizhong", 0.6f);
     if (id == 5000 || id == 5001) {
         if (IsBallOnBallNode()) {

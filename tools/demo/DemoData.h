@@ -98,6 +98,19 @@ inline constexpr ClipInfo kPlayerClipList[] = {{"player_idle", 60.0f, 0.0f, CLIP
                                                {"pass", 24.0f, 0.0f, CLIP_KICK},
                                                {"leftpass", 24.0f, 0.0f, CLIP_KICK},
                                                {"rightpass", 24.0f, 0.0f, CLIP_KICK},
+                                               // The items', abilities' and ultimates' own,
+                                               // long enough for their moments (the super
+                                               // kick's at 78, the tornado's shot at 135, the
+                                               // word of the roar at 50 ticks), and a dance.
+                                               {"magnet", 60.0f, 0.0f, CLIP_IDLE, true},
+                                               {"wall", 60.0f, 0.0f, CLIP_IDLE, true},
+                                               {"lionroaring", 90.0f, 0.0f, CLIP_KICK, true},
+                                               {"look_here", 60.0f, 0.0f, CLIP_IDLE, true},
+                                               {"look_here_fail", 60.0f, 0.0f, CLIP_IDLE, true},
+                                               {"superkick", 100.0f, 0.0f, CLIP_KICK, true},
+                                               {"tomado_kick", 160.0f, 0.0f, CLIP_KICK, true},
+                                               {"rush_05003", 40.0f, 3.0f, CLIP_RUN, true},
+                                               {"dance_m", 30.0f, 0.0f, CLIP_IDLE, true},
                                                // The goalkeeper's: its idles and run, its moves
                                                // along the line and its reactions.
                                                {"GK_noaction", 60.0f, 0.0f, CLIP_IDLE, true},

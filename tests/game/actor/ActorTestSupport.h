@@ -107,9 +107,23 @@ public:
         m_ChatLines.push_back({speaker, text, a, b});
     }
 
+    void CallMapNpc(const char* name, const OrvoVec3& point, float heading, CActor* target, bool byMode,
+                    int32_t id) override {
+        m_NpcCalls.push_back({OrvoString(name), point, heading, target, byMode, id});
+    }
+    void SetSceneColour(const OrvoColor& colour) override { m_SceneColour = colour; }
+
     struct CChatLine {
         OrvoWString m_Speaker, m_Text;
         int32_t m_A, m_B;
+    };
+    struct CNpcCall {
+        OrvoString m_Name;
+        OrvoVec3 m_Point;
+        float m_fHeading;
+        CActor* m_pTarget;
+        bool m_bByMode;
+        int32_t m_Id;
     };
 
     int32_t m_ModeType = 1;
@@ -149,6 +163,8 @@ public:
     std::vector<std::vector<uint8_t>> m_Records;
     std::vector<bool> m_RecordsByComputer;
     std::vector<CChatLine> m_ChatLines;
+    std::vector<CNpcCall> m_NpcCalls;
+    OrvoColor m_SceneColour{1.0f, 1.0f, 1.0f, 1.0f};
 };
 
 // The engine on the demo data, a scene with "World", the settings and the test world.

@@ -36,13 +36,8 @@ TEST_F(PlayerActionFactoryTest, MadeActionsAnswerTheirNamesAndStayRecordedWhileT
     CPlayerActionFactory& factory = CPlayerActionFactory::Instance();
     const size_t live = factory.GetLiveCount();
     const CPlayerActionEntry* table = CPlayerActionFactory::Table();
-    int made = 0;
     for (size_t i = 0; i < CPlayerActionFactory::kActionCount; ++i) {
         CAction* action = factory.Create(table[i].m_Name, player);
-        if (table[i].m_pCreate == nullptr) {
-            EXPECT_EQ(action, nullptr) << table[i].m_Name;
-            continue;
-        }
         ASSERT_NE(action, nullptr) << table[i].m_Name;
         EXPECT_STREQ(action->GetName(), table[i].m_Name);
         EXPECT_EQ(action->GetFactory(), &factory);
@@ -50,9 +45,7 @@ TEST_F(PlayerActionFactoryTest, MadeActionsAnswerTheirNamesAndStayRecordedWhileT
         EXPECT_TRUE(factory.FindLive(action, id));
         EXPECT_EQ(id, 0);
         delete action;
-        ++made;
     }
-    EXPECT_GE(made, 10);
     EXPECT_EQ(factory.Create("Dribble", player), nullptr);
     EXPECT_EQ(factory.GetLiveCount(), live);
 }

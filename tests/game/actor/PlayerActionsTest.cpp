@@ -1,7 +1,8 @@
 // Every action the player action factory makes, started on a field player in a scripted
 // situation on the demo pitch with the match ball: what it does to the player and the ball.
-// The demo figure has the running, standing, kick and pass clips; an action whose clip the
-// figure lacks plays nothing and ends as its clip's end would end it.
+// The demo figure has the running, standing, kick and pass clips, a dance and the items',
+// abilities' and ultimates' own; an action whose clip the figure lacks plays nothing and ends as
+// its clip's end would end it.
 
 #include <cmath>
 #include <cstring>
@@ -358,11 +359,16 @@ const ActionCase kCases[] = {
          EXPECT_TRUE(s.p.m_bStepCollision);
          EXPECT_NE(s.p.GetAction(1)->GetState(), CAction::STATE_SUSPENDED);
      }},
-    // The dance plays twice, gaining fury each tick.
-    {"Dance", 0, BALL_AWAY, "", [](const Scene& s) { s.p.m_fFury = 0.0f; }, 4,
+    // The dance (30 frames) plays twice from its start, gaining a fury point each tick.
+    {"Dance", 0, BALL_AWAY, "", [](const Scene& s) { s.p.m_fFury = 0.0f; }, 40,
+     [](const Scene& s) {
+         EXPECT_STREQ(s.Main(s.p), "Dance");
+         EXPECT_NEAR(s.p.m_fFury, 40.0f, 3.0f);
+     }},
+    {"Dance", 0, BALL_AWAY, "", [](const Scene& s) { s.p.m_fFury = 0.0f; }, 70,
      [](const Scene& s) {
          ExpectIdle(s);
-         EXPECT_GT(s.p.m_fFury, 0.0f);
+         EXPECT_NEAR(s.p.m_fFury, 61.0f, 3.0f);
      }},
     // The item's dances hold the player until another action replaces them.
     {"ALLDanceAction", 0, BALL_AWAY, "", Nothing, 30,

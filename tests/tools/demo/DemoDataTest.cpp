@@ -82,9 +82,11 @@ TEST_F(DemoDataTest, EveryBuildWritesTheSameSmallSetOfFiles) {
         total += bytes.size();
     }
     EXPECT_LT(total, size_t(4) << 20);
-    // The figure, its clips and the ball stay a few kilobytes each.
-    for (const char* path : {demo::kPlayerModel, demo::kBallModel, demo::kPlayerClips})
+    // The figure and the ball stay a few kilobytes each; the clips (the abilities' own among
+    // them, which move the origin only) a few tens.
+    for (const char* path : {demo::kPlayerModel, demo::kBallModel})
         EXPECT_LT(File(path).size(), size_t(32) << 10) << path;
+    EXPECT_LT(File(demo::kPlayerClips).size(), size_t(40) << 10);
     EXPECT_TRUE(m_dir.Exists("Resource/1033"));  // the language folder
     // The login window's pictures are uncompressed bitmaps, yet under a megabyte together.
     size_t login = 0;
