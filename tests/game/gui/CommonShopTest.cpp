@@ -38,7 +38,7 @@ protected:
     }
     CStageCommonShop& Shop() { return *GUIState()->GetStageAs<CStageCommonShop>(STAGE_COMMON_SHOP); }
     void Open(int32_t pageKind = 0) {
-        Shop().m_nPageKind = pageKind;
+        GUIState()->m_nShopKind = 33 + pageKind;
         GUIState()->ChangeStage(STAGE_COMMON_SHOP, 3);
         ClearSent();
     }
@@ -57,7 +57,10 @@ protected:
 TEST_F(CommonShop, IsTheStageOfItsSlotWithItsNamesAndEveryHandlerBound) {
     for (const std::string& name : CStageCommonShop::WidgetNames())
         EXPECT_TRUE(ZURIRURI::IsExistentWidget(name.c_str())) << name;
-    EXPECT_EQ(Shop().GetHandlerMap().size(), 30u);
+    for (const char* name : {"OnSexChange", "OnTryItem", "OnRemoveItem", "OnResetButtonClick", "OnItemSelectDown",
+                             "OnItemTryDown", "OnTabChanged", "OnColorChange", "OnMessageBuy", "OnPriceSelect",
+                             "OnPriceSelectSet", "OnBuyAllYesButtonClick", "OnMoney", "OnCharge"})
+        EXPECT_EQ(Shop().GetHandlerMap().count(name), 1u) << name;
     for (const auto& [name, functor] : Shop().GetHandlerMap()) EXPECT_NE(functor, nullptr) << name;
 }
 
@@ -123,13 +126,18 @@ TEST_F(CommonShop, TabsAndSexButtonsFollowTheirStateOncePerChange) {
     EXPECT_FALSE(Visible("common_shop_lab_up0"));
     // The tab of a try-on slot holding the selected goods is marked, unless it is greyed;
     // category 12 has no try-on slot and is never marked.
+    Define(20000, 3, "Trousers", 0x0C);
+    Define(20001, 2, "Shirt", 0x04);
     Shop().m_nSelectedItem = 20000;
     Shop().m_TryOn[2] = 20000;
     Frames();
+    EXPECT_TRUE(Visible("common_shop_say_select_gray2")) << "an item of another slot covers it";
     EXPECT_EQ(Image("common_shop_say_select2"), "set:change_cloth_10 image:side") << "greyed";
     EXPECT_TRUE(Visible("common_shop_Remove"));
-    itemscreen::Show("common_shop_say_select_gray2", false);
+    Shop().m_nSelectedItem = 20001;
+    Shop().m_TryOn[2] = 20001;
     Frames();
+    EXPECT_FALSE(Visible("common_shop_say_select_gray2"));
     EXPECT_EQ(Image("common_shop_say_select2"), "set:actioncoach_07 image:select");
     EXPECT_NE(Image("common_shop_say_select6"), "set:actioncoach_07 image:select");
     EXPECT_EQ(Image("common_shop_say_select1"), "set:change_cloth_10 image:side");
@@ -140,11 +148,10 @@ TEST_F(CommonShop, TabsAndSexButtonsFollowTheirStateOncePerChange) {
     EXPECT_EQ(Shop().m_TryOn[2], 0u) << "switching the sex empties the try-on";
     EXPECT_TRUE(Visible("common_shop_B"));
     EXPECT_FALSE(Visible("common_shop_G"));
-    CGUICharacter* model = Shop().m_pTryOnModel;
     Shop().m_TryOn[2] = 20001;  // a later frame with the same sex empties nothing
     Frames(2);
     EXPECT_EQ(Shop().m_TryOn[2], 20001u);
-    EXPECT_NE(Shop().m_pTryOnModel, model) << "the try-on changed: the model follows";
+    EXPECT_EQ(Shop().m_ShownSlots[2], 20001u) << "the try-on changed: the model follows";
 }
 
 TEST_F(CommonShop, PromptsAskByTheListedSexAndThePageAndGiftsNeedAnExchangeableItem) {
