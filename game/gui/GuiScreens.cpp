@@ -476,6 +476,9 @@ void CGuiScreens::Notify(EItemScreen screen, const CItemScreenEvent& event) {
                     store->OnItemEvent(event);
             }
             return;
+        case ITEMSCREEN_CLOTH:
+            if (auto* wardrobe = state->GetStageAs<CStageCloth>(STAGE_CLOTH)) wardrobe->OnItemEvent(event);
+            return;
         case ITEMSCREEN_EMBLEM:
             if (auto* emblem = state->GetStageAs<CStageEmblem>(STAGE_EMBLEM)) emblem->OnItemEvent(event);
             return;
