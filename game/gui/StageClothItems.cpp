@@ -138,10 +138,11 @@ void CStageCloth::Unwrap(const CItemObject& object) {
 
 void CStageCloth::RefreshGrid() {
     if (m_nCurrentTab != m_nShownTab) {
+        // The selection the reset chose belongs to this tab: only a change from a drawn tab drops it.
+        if (m_nSelection >= kFirstBag && m_nShownTab != -2) m_nSelection = -1;
         m_nShownTab = m_nCurrentTab;
         m_nFirstCell = 0;
         m_nDrawnFirstCell = 1;
-        if (m_nSelection >= kFirstBag) m_nSelection = -1;
         for (int i = 0; i < kTabSlots; ++i) Show(Numbered("gui_cloth_lab_up%d", i), m_TabIds[i] == m_nCurrentTab);
     }
     if (m_nFirstCell == m_nDrawnFirstCell) return;

@@ -401,6 +401,8 @@ void CStageCommonShop::RefreshSexButtons() {
     m_nAppliedSex = m_nListedSex;
     for (uint32_t& slot : m_TryOn) slot = 0;
     BuildPlayerModel();
+    // The try panel drew before the slots were emptied: it redraws, whatever is tried on next.
+    for (uint32_t& slot : m_TrySnapshot) slot = 0x01010101u;
     Show("common_shop_B", m_nListedSex != 0);
     Show("common_shop_G", m_nListedSex == 0);
 }

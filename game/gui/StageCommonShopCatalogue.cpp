@@ -104,6 +104,10 @@ void CStageCommonShop::SetShopInfo(const KOGShopRecord& shop) {
         m_Catalogue[kind][entry.itemId] = entry;
     }
     BuildTabLists(kind);
+    // A catalogue that comes while the shop is open would otherwise leave every line without a
+    // price until the next opening.
+    RefreshListPrices();
+    m_bCellsRedraw = m_bInfoRedraw = true;
 }
 
 void CStageCommonShop::BuildPriceTable(CShopItem& entry, uint8_t percentage) const {

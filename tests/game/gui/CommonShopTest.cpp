@@ -228,15 +228,15 @@ TEST_F(CommonShop, AfterBuyingEachEquipClickOpensOneBoughtObject) {
     Shop().m_ObjectsToEquip[4] = 72;
     Shop().m_ObjectsToEquip[9] = 73;
     Shop().m_bBuySuccess = true;
-    Click("gui_common_shop_onequipitem");
-    Click("gui_common_shop_onequipitem");
+    Click("common_shop_buy_success_wear");
+    Click("common_shop_buy_success_wear");
     EXPECT_EQ(SentOf(kOpenPackage), (Values{{71}, {72}}));
     EXPECT_NE(m_pClient->m_PendingRequests & 0x20, 0u);
     EXPECT_FALSE(Shop().m_bBuySuccess);
-    Click("gui_common_shop_onnotequipitem");
+    Click("common_shop_buy_success_put");
     EXPECT_EQ(Shop().m_ObjectsToEquip[9], 0u);
     ClearSent();
-    Click("gui_common_shop_onequipitem");
+    Click("common_shop_buy_success_wear");
     EXPECT_TRUE(Sent().empty());
     // The result message and its charge button.
     Shop().ShowBuyAllResult(u"Two bought");
