@@ -48,7 +48,8 @@ const CTabImages kTabImages[CStageCloth::kSlots] = {
      "set:change_cloth_06 image:icon_b_lower"},
     {"set:backpack_02 image:change_shoes", "set:change_cloth_05 image:icon_n_shoes",
      "set:change_cloth_06 image:icon_b_shoes"},
-    {"set:backpack_02 image:change_pr", "set:change_cloth_05 image:icon_n_pr", "set:change_cloth_06 image:icon_b_pr"},
+    {"set:backpack_02 image:change_pr", "set:change_cloth_05 image:icon_n_pr",
+     "set:change_cloth_06 image:icon_b_pr"},
     {"set:accessory_02 image:accessory_noface", "set:change_cloth_05 image:icon_n_glass",
      "set:change_cloth_06 image:icon_b_glass"},
     {"set:accessory_02 image:accessory_nobody", "set:change_cloth_05 image:icon_n_effect",
@@ -114,7 +115,8 @@ const char* const kWindows[] = {
 const struct {
     const char* name;
     int32_t text;
-} kTextBoxes[] = {{"gui_cloth_message_text", 0}, {"gui_cloth_saparate_textinfo", 1413}, {"gui_cloth_fix_message", 1404}};
+} kTextBoxes[] = {
+    {"gui_cloth_message_text", 0}, {"gui_cloth_saparate_textinfo", 1413}, {"gui_cloth_fix_message", 1404}};
 
 }  // namespace
 
@@ -342,14 +344,18 @@ void CStageCloth::SetUpLayout() {
     if (Exists("gui_cloth_fix_day_combox")) {
         ZURIRURI::CComboboxWidget combo(Widget("gui_cloth_fix_day_combox"));
         combo.SetReadOnly(true);
-        for (const auto& [property, value] :
-             {std::pair{"EditboxHeight", "29"}, {"DropListSubWidth", "28"}, {"ButtonWidth", "29"},
-              {"EditboxBorderWidthX", "8"}, {"DropListBorderWidthX", "8"}, {"DropListBorderWidthY", "8"}})
+        for (const auto& [property, value] : {std::pair{"EditboxHeight", "29"},
+                                              {"DropListSubWidth", "28"},
+                                              {"ButtonWidth", "29"},
+                                              {"EditboxBorderWidthX", "8"},
+                                              {"DropListBorderWidthX", "8"},
+                                              {"DropListBorderWidthY", "8"}})
             combo.SetProperty(property, value);
     }
     Show("gui_cloth_info", false);
-    SetImage("gui_cloth_kuang_gui_cloth_temp", m_nSubPage == kAccessoryPage ? "set:star_temp image:kuang_dresser_temp"
-                                                                           : "set:kuang_temp image:kuang_cloth_temp");
+    SetImage("gui_cloth_kuang_gui_cloth_temp", m_nSubPage == kAccessoryPage
+                                                   ? "set:star_temp image:kuang_dresser_temp"
+                                                   : "set:kuang_temp image:kuang_cloth_temp");
 }
 
 // ---- The model ----
@@ -370,7 +376,8 @@ void CStageCloth::SetUpModel() {
 void CStageCloth::BuildModel() {
     uint32_t objects[kSlots] = {}, base[kSlots] = {};
     if (const CAccountChar* own = OwnChar()) EquipLists(*own, objects, base);
-    m_pModel = CGUICharacter::BuildFromObjects(m_pModel, m_Outfit, base, m_pModel != nullptr ? nullptr : &m_AnimList);
+    m_pModel = CGUICharacter::BuildFromObjects(m_pModel, m_Outfit, base,
+                                               m_pModel != nullptr ? nullptr : &m_AnimList);
 }
 
 int CStageCloth::OnMouseDragMove(ORVO_UEvent* event) {
@@ -407,7 +414,8 @@ int CStageCloth::OnKeyUp(ORVO_UEvent* event) {
 
 bool CStageCloth::OnTipsEnter(const ORVOGUI::CEventArgs& args) {
     const ORVOGUI::CVector2 mouse = Mouse(args);
-    if (CTipsPanel* tips = Tips()) tips->TipsEnter(int32_t((uintptr_t(DataOf(args)) >> 16) & 0xFFFF), mouse.x, mouse.y);
+    if (CTipsPanel* tips = Tips())
+        tips->TipsEnter(int32_t((uintptr_t(DataOf(args)) >> 16) & 0xFFFF), mouse.x, mouse.y);
     return true;
 }
 

@@ -74,8 +74,8 @@ int32_t CStageCloth::FirstFreePosition(int32_t tab) const {
 int32_t CStageCloth::BonusTotal(const CItemObject& object) const {
     int32_t total = 0;
     for (uint16_t id : object.m_Values) {
-        const auto bonus = SYSTEMINFO != nullptr ? SYSTEMINFO->m_BonusInfoTable.find(id)
-                                                 : CBonusInfoTable::const_iterator();
+        const auto bonus =
+            SYSTEMINFO != nullptr ? SYSTEMINFO->m_BonusInfoTable.find(id) : CBonusInfoTable::const_iterator();
         if (SYSTEMINFO != nullptr && bonus != SYSTEMINFO->m_BonusInfoTable.end()) total += bonus->second.Plus;
     }
     return int32_t(int16_t(total));
@@ -106,8 +106,9 @@ std::string CStageCloth::Icon(int32_t itemId) {
 }
 
 std::string CStageCloth::GradeMark(int32_t total) const {
-    return total < 3 ? "set:change_cloth_10 image:rare"
-                     : total < 5 ? "set:change_cloth_10 image:very" : "set:change_cloth_10 image:extra";
+    return total < 3   ? "set:change_cloth_10 image:rare"
+           : total < 5 ? "set:change_cloth_10 image:very"
+                       : "set:change_cloth_10 image:extra";
 }
 
 void CStageCloth::Say(int32_t textId) const {
@@ -143,7 +144,8 @@ void CStageCloth::RefreshGrid() {
         m_nShownTab = m_nCurrentTab;
         m_nFirstCell = 0;
         m_nDrawnFirstCell = 1;
-        for (int i = 0; i < kTabSlots; ++i) Show(Numbered("gui_cloth_lab_up%d", i), m_TabIds[i] == m_nCurrentTab);
+        for (int i = 0; i < kTabSlots; ++i)
+            Show(Numbered("gui_cloth_lab_up%d", i), m_TabIds[i] == m_nCurrentTab);
     }
     if (m_nFirstCell == m_nDrawnFirstCell) return;
     m_nDrawnFirstCell = m_nFirstCell;
@@ -215,7 +217,8 @@ void CStageCloth::RefreshWorn() {
             Show(label, false);
         } else {
             std::string icon = kEmptyImage, mark = kEmptyImage;
-            const auto object = own != nullptr ? own->m_Inventory.find(objects[t]) : CItemObjectMap::const_iterator();
+            const auto object =
+                own != nullptr ? own->m_Inventory.find(objects[t]) : CItemObjectMap::const_iterator();
             if (own != nullptr && objects[t] != 0 && object != own->m_Inventory.end()) {
                 const CItemInfo* item = Item(object->second.GetItemId());
                 if (item != nullptr) icon = Icon(object->second.GetItemId());
@@ -241,11 +244,11 @@ void CStageCloth::RefreshInfo() {
     m_nDrawnSelection = m_nSelection;
     for (int i = 0; i < kCells; ++i)
         SetImage(Numbered("gui_cloth_select_side%d", i), kFirstBag + m_nFirstCell + i == m_nSelection
-                                                            ? "set:actioncoach_07 image:select"
-                                                            : "set:change_cloth_10 image:side");
+                                                             ? "set:actioncoach_07 image:select"
+                                                             : "set:change_cloth_10 image:side");
     for (int j = 0; j < kTabSlots; ++j)
-        SetImage(Numbered("gui_cloth_say_select_side%d", j),
-                 m_TabIds[j] >= 0 && m_TabIds[j] == m_nSelection ? "set:actioncoach_07 image:select"
+        SetImage(Numbered("gui_cloth_say_select_side%d", j), m_TabIds[j] >= 0 && m_TabIds[j] == m_nSelection
+                                                                 ? "set:actioncoach_07 image:select"
                                                                  : "set:change_cloth_10 image:side");
     const CItemObject* object = nullptr;
     const CAccountChar* own = OwnChar();
@@ -271,7 +274,8 @@ void CStageCloth::RefreshInfo() {
     const CItemInfo* item = object != nullptr ? Item(object->GetItemId()) : nullptr;
     if (object != nullptr) {
         if (m_pPreview != nullptr) m_pPreview->ShowItemById(object->GetItemId());
-        if (item != nullptr) name = platform::Utf8ToUtf16(item->Name.c_str() != nullptr ? item->Name.c_str() : "");
+        if (item != nullptr)
+            name = platform::Utf8ToUtf16(item->Name.c_str() != nullptr ? item->Name.c_str() : "");
         const int32_t days = Duration(*object);
         const bool activated = IsStarted(*object), wornOut = IsOverdue(*object);
         if (days == 0 || !activated) {
@@ -296,7 +300,8 @@ void CStageCloth::RefreshInfo() {
                      : total > 2 ? "set:change_cloth_11 image:very"
                                  : "set:change_cloth_08 image:rare";
             const bool several = object->m_Values.size() > 1;
-            for (const char* window : {"gui_cloth_sx_01", "gui_cloth_lv_01", "gui_cloth_sx_02", "gui_cloth_lv_02"})
+            for (const char* window :
+                 {"gui_cloth_sx_01", "gui_cloth_lv_01", "gui_cloth_sx_02", "gui_cloth_lv_02"})
                 Show(window, several);
             Show("gui_cloth_sx_03", !several);
             Show("gui_cloth_lv_03", !several);
@@ -334,7 +339,8 @@ void CStageCloth::RefreshInfo() {
         Show("gui_cloth_Delete", position >= kFirstBag);
         Show("gui_cloth_Saparate", IsSetKind(*object));
         const int32_t edition = stagekit::Edition();
-        Enable("gui_cloth_Saparate", activated && !wornOut && position >= kFirstBag && edition != 3 && edition != 4);
+        Enable("gui_cloth_Saparate",
+               activated && !wornOut && position >= kFirstBag && edition != 3 && edition != 4);
         Show("gui_cloth_compose", !IsSetKind(*object));
         Enable("gui_cloth_compose", edition == 0);
     }
@@ -515,7 +521,8 @@ bool CStageCloth::OnGift(const ORVOGUI::CEventArgs& args) {
     const uint32_t objectId = object->GetObjectId();
     const int32_t tab = object->GetBagTab();
     state->ChangeStage(STAGE_MAILBOX, 5);
-    if (CStageMailbox* mailbox = state->GetStageAs<CStageMailbox>(STAGE_MAILBOX)) mailbox->SetAttachment(objectId, tab);
+    if (CStageMailbox* mailbox = state->GetStageAs<CStageMailbox>(STAGE_MAILBOX))
+        mailbox->SetAttachment(objectId, tab);
     return true;
 }
 

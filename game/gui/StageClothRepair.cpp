@@ -59,7 +59,8 @@ std::u16string DaysItem(int32_t days) {
 
 bool CStageCloth::OnFix(const ORVOGUI::CEventArgs& args) {
     if (Button(args) != 0) return true;
-    if (const CItemObject* object = ObjectAt(m_nShownTab, m_nSelection)) m_nRepair = int32_t(object->GetObjectId());
+    if (const CItemObject* object = ObjectAt(m_nShownTab, m_nSelection))
+        m_nRepair = int32_t(object->GetObjectId());
     return true;
 }
 
@@ -70,12 +71,15 @@ void CStageCloth::RefreshRepair() {
         if (m_nRepair != -1) {
             m_nRepairPayment = -1;
             CAccountChar* own = OwnChar();
-            const auto object = own != nullptr ? own->m_Inventory.find(uint32_t(m_nRepair)) : CItemObjectMap::iterator();
-            const CItemInfo* item =
-                own != nullptr && object != own->m_Inventory.end() ? Item(object->second.GetItemId()) : nullptr;
+            const auto object =
+                own != nullptr ? own->m_Inventory.find(uint32_t(m_nRepair)) : CItemObjectMap::iterator();
+            const CItemInfo* item = own != nullptr && object != own->m_Inventory.end()
+                                        ? Item(object->second.GetItemId())
+                                        : nullptr;
             const CItemPriceList* list =
-                item != nullptr ? item->GetPriceList(CItemInfo::PriceListNumber(MemberFlag(*own), kRepairAction))
-                                : nullptr;
+                item != nullptr
+                    ? item->GetPriceList(CItemInfo::PriceListNumber(MemberFlag(*own), kRepairAction))
+                    : nullptr;
             if (list != nullptr && !list->empty()) {
                 const CItemPriceEntry& entry = list->front();
                 const int32_t row = std::min((1 + BonusTotal(object->second)) / 2, 3);
@@ -125,7 +129,8 @@ void CStageCloth::ConfirmRepair() {
         uint32_t factor = 0;
         std::memcpy(&factor, &m_fRepairFactor, sizeof factor);
         GAMECLIENT->m_PendingRequests |= kPendingFix;
-        GAMECLIENT->SendFixItem(uint32_t(m_nRepair), uint8_t(m_nRepairPayment), factor, uint16_t(m_nRepairDays));
+        GAMECLIENT->SendFixItem(uint32_t(m_nRepair), uint8_t(m_nRepairPayment), factor,
+                                uint16_t(m_nRepairDays));
     }
     m_nRepair = -1;
 }
@@ -169,7 +174,8 @@ void CStageCloth::RefreshSeparation() {
         m_nDrawnPartRow = 1;
         for (int32_t& part : m_Parts) part = 0;
         CAccountChar* own = OwnChar();
-        const auto object = own != nullptr ? own->m_Inventory.find(uint32_t(m_nSeparate)) : CItemObjectMap::iterator();
+        const auto object =
+            own != nullptr ? own->m_Inventory.find(uint32_t(m_nSeparate)) : CItemObjectMap::iterator();
         if (own != nullptr && object != own->m_Inventory.end()) {
             const CItemObject& set = object->second;
             const int64_t now = GAMECLIENT != nullptr ? GAMECLIENT->GetServerTime() : 0;
@@ -177,7 +183,8 @@ void CStageCloth::RefreshSeparation() {
             int n = 0;
             if (set.GetKind() == 'd' || set.GetKind() == 'e')
                 for (int64_t id : Numbers(set.GetMemberText().c_str(), ";")) {
-                    if (id == 0 || n == kSlots || std::find(m_Parts, m_Parts + n, int32_t(id)) != m_Parts + n) continue;
+                    if (id == 0 || n == kSlots || std::find(m_Parts, m_Parts + n, int32_t(id)) != m_Parts + n)
+                        continue;
                     m_Parts[n++] = int32_t(id);
                 }
         }

@@ -172,7 +172,8 @@ bool CStageCommonShop::SendNextLine() {
         }
         if (price.payment >= 0 && price.payment < 3) m_Money[price.payment] -= int32_t(price.price);
         ORVO_Print("Buy item now!ItemID:%d;Player cash:%d;Item price:%d\n", int32_t(item),
-                   price.payment >= 0 && price.payment < 3 ? m_Money[price.payment] : 0, int32_t(price.price));
+                   price.payment >= 0 && price.payment < 3 ? m_Money[price.payment] : 0,
+                   int32_t(price.price));
         return true;
     }
     return false;

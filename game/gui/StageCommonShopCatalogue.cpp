@@ -35,10 +35,12 @@ constexpr int32_t kSetTab = 12;
 
 const char* const kCellPayment[3] = {"set:shop_07 image:icon_part", "set:shop_07 image:icon_star",
                                      "set:shop_07 image:icon_coin"};
-const char* const kInfoPayment[3] = {"set:actioncoach_03 image:icon_part", "set:actioncoach_03 image:icon_star",
+const char* const kInfoPayment[3] = {"set:actioncoach_03 image:icon_part",
+                                     "set:actioncoach_03 image:icon_star",
                                      "set:actioncoach_03 image:icon_coin"};
-const char* const kMarks[6] = {"set:shop_09 image:trial", "set:shop_09 image:unique", "set:shop_09 image:set",
-                               "set:shop_07 image:new",   "set:shop_07 image:hot",    "set:shop_07 image:sale"};
+const char* const kMarks[6] = {"set:shop_09 image:trial", "set:shop_09 image:unique",
+                               "set:shop_09 image:set",   "set:shop_07 image:new",
+                               "set:shop_07 image:hot",   "set:shop_07 image:sale"};
 const int32_t kFirstTabOrder[] = {0, 1, 2, 3, 4, 6, 7, 8, 10, 9, 11, 5};
 
 std::u16string Number(int64_t n) {
@@ -114,7 +116,8 @@ void CStageCommonShop::BuildPriceTable(CShopItem& entry, uint8_t percentage) con
     const CItemInfo* item = Item(entry.itemId);
     const CAccountChar* own = OwnChar();
     const int vip = own != nullptr ? MemberFlag(*own) : 0;
-    const CItemPriceList* list = item != nullptr ? item->GetPriceList(CItemInfo::PriceListNumber(vip, 0)) : nullptr;
+    const CItemPriceList* list =
+        item != nullptr ? item->GetPriceList(CItemInfo::PriceListNumber(vip, 0)) : nullptr;
     if (list == nullptr) return;
     for (const CItemPriceEntry& option : *list) {
         if (option.PAYMENT < 0 || option.PAYMENT > 3) continue;
@@ -158,8 +161,8 @@ void CStageCommonShop::RefreshListPrices() {
                     if (found == m_Catalogue[kind].end()) continue;
                     const CShopItem& entry = found->second;
                     const auto& prices = entry.prices[entry.defaultPayment & 3];
-                    const CShopPrice first = prices.empty() ? CShopPrice{0, entry.defaultPayment, 0}
-                                                            : prices.begin()->second;
+                    const CShopPrice first =
+                        prices.empty() ? CShopPrice{0, entry.defaultPayment, 0} : prices.begin()->second;
                     line.values[CShopGoodsRecord::kPrice] = int32_t(first.price);
                     line.values[CShopGoodsRecord::kPayment] = first.payment;
                     line.values[CShopGoodsRecord::kDays] = first.days;
@@ -287,7 +290,8 @@ bool CStageCommonShop::OnColorChange(const ORVOGUI::CEventArgs& args) {
         variant = variant + 1 < 11 && line->values[variant + 1] != 0 ? variant + 1 : 0;
         next = line->values[variant];
     }
-    const bool triedOn = old != 0 && std::find(std::begin(m_TryOn), std::end(m_TryOn), old) != std::end(m_TryOn);
+    const bool triedOn =
+        old != 0 && std::find(std::begin(m_TryOn), std::end(m_TryOn), old) != std::end(m_TryOn);
     m_nSelectedItem = next;
     if (triedOn) TryOnSelected();
     m_bCellsRedraw = true;
@@ -303,16 +307,19 @@ void CStageCommonShop::RefreshItemCells() {
         const CShopGoodsRecord* line =
             list != nullptr && n >= 0 && n < int64_t(list->size()) ? &(*list)[size_t(n)] : nullptr;
         CItemInfo* item = line != nullptr ? Item(line->CurrentItem()) : nullptr;
-        const CShopItem* entry = line != nullptr ? CatalogueEntry(uint32_t(line->CurrentItem()), m_nPageKind) : nullptr;
+        const CShopItem* entry =
+            line != nullptr ? CatalogueEntry(uint32_t(line->CurrentItem()), m_nPageKind) : nullptr;
         if (item != nullptr && item->LoadIconScheme()) {
             m_CellIcons.push_back(line->CurrentItem());
             SetImage(Numbered("common_shop_select_label%d", i), IconImage(*item));
             SetTextW(Numbered("common_shop_money%d_text", i), Number(ShownPrice(*line)));
             SetTextW(Numbered("common_shop_time%d_text", i), Number(line->values[CShopGoodsRecord::kDays]));
             const int32_t mark = entry != nullptr ? entry->mark : 6;
-            SetImage(Numbered("common_shop_newsale%d", i), mark >= 0 && mark < 6 ? kMarks[mark] : kEmptyImage);
+            SetImage(Numbered("common_shop_newsale%d", i),
+                     mark >= 0 && mark < 6 ? kMarks[mark] : kEmptyImage);
             const int32_t payment = line->values[CShopGoodsRecord::kPayment];
-            if (payment >= 0 && payment < 3) SetImage(Numbered("common_shop_money%d", i), kCellPayment[payment]);
+            if (payment >= 0 && payment < 3)
+                SetImage(Numbered("common_shop_money%d", i), kCellPayment[payment]);
             Show(Numbered("common_shop_day%d", i), true);
             Show(Numbered("common_shop_select_label%d_rank", i), item->SubType == kSetSubType);
             Show(Numbered("common_shop_plus%d", i), item->Bonus != 0);
@@ -333,16 +340,17 @@ void CStageCommonShop::RefreshInfoPanel() {
     if (m_nSelectedItem == m_nInfoItem && !m_bInfoRedraw) return;
     m_nInfoItem = m_nSelectedItem;
     const CItemInfo* item = m_nSelectedItem != 0 ? Item(m_nSelectedItem) : nullptr;
-    const char* const buttons[] = {"common_shop_Remove", "common_shop_Buy", "common_shop_info", "common_shop_present",
-                                   "common_shop_day_arrow"};
+    const char* const buttons[] = {"common_shop_Remove", "common_shop_Buy", "common_shop_info",
+                                   "common_shop_present", "common_shop_day_arrow"};
     if (item == nullptr) {
         Enable("common_shop_day", false);
-        for (const char* name : {"common_shop_name_text", "common_shop_name_text_shadow", "common_shop_info_text",
-                                 "common_shop_money_info_text", "common_shop_day"})
+        for (const char* name : {"common_shop_name_text", "common_shop_name_text_shadow",
+                                 "common_shop_info_text", "common_shop_money_info_text", "common_shop_day"})
             SetTextW(name, u"");
         SetImage("common_shop_money_info", kEmptyImage);
         if (m_pPreview != nullptr) m_pPreview->Clear();
-        for (const char* name : {"common_shop_Try", "common_shop_Remove", "common_shop_color"}) Show(name, false);
+        for (const char* name : {"common_shop_Try", "common_shop_Remove", "common_shop_color"})
+            Show(name, false);
         for (const char* name : buttons)
             if (std::strcmp(name, "common_shop_Remove") != 0) Enable(name, false);
         m_bInfoWindow = false;
@@ -373,7 +381,8 @@ void CStageCommonShop::RefreshInfoPanel() {
         }
     if (m_pPreview != nullptr) m_pPreview->ShowItemById(m_nSelectedItem);
     Show("common_shop_Try", true);
-    if (entry == nullptr || (entry->sexMask & (1 << (m_nCharacterSex & 1))) == 0) Show("common_shop_Remove", false);
+    if (entry == nullptr || (entry->sexMask & (1 << (m_nCharacterSex & 1))) == 0)
+        Show("common_shop_Remove", false);
     for (const char* name : buttons) Enable(name, true);
     const uint32_t base = uint32_t(m_nSelectedItem) - uint32_t(m_nSelectedItem) % 10;
     int variants = 0;
@@ -399,7 +408,8 @@ void CStageCommonShop::RefreshTip() {
     } else {
         const std::vector<CShopGoodsRecord>* list = CurrentList();
         const int64_t n = int64_t(m_nShownRow < 0 ? 0 : m_nShownRow) * m_nColumns + (m_nTipTarget - 100);
-        if (list != nullptr && n >= 0 && n < int64_t(list->size())) item = uint32_t((*list)[size_t(n)].CurrentItem());
+        if (list != nullptr && n >= 0 && n < int64_t(list->size()))
+            item = uint32_t((*list)[size_t(n)].CurrentItem());
     }
     for (int kind = 0; kind < kPageKinds; ++kind) {
         const CShopItem* entry = CatalogueEntry(item, kind);

@@ -92,7 +92,8 @@ void CStageCommonShop::BuildShopCharacter() {
     }
     // Re-entered from itself, the shop keeps what is tried on and the character built for it.
     CGUIState* state = GUIState();
-    if (state != nullptr && state->m_nPreviousMainStage == STAGE_COMMON_SHOP && m_pTryOnModel != nullptr) return;
+    if (state != nullptr && state->m_nPreviousMainStage == STAGE_COMMON_SHOP && m_pTryOnModel != nullptr)
+        return;
     for (uint32_t& slot : m_TryOn) slot = 0;
     const int own = m_nCharacterSex & 1;
     WornItems(m_DefaultParts[own]);

@@ -175,7 +175,9 @@ void GameServer::OnFixItem(Client& client, const Request& request) {
     // A factor outside the grades' range is not one the client offers.
     if (!(factor >= 0.0f && factor <= 20.0f)) return refuse(kItemMissing, "no such price factor");
     const int64_t cost = int64_t(float(price->amount) * factor);
-    int64_t funds = kind == kPriceCoins ? session.account->balance : kind == kPriceStars ? c->stars : c->starPoints;
+    int64_t funds = kind == kPriceCoins   ? session.account->balance
+                    : kind == kPriceStars ? c->stars
+                                          : c->starPoints;
     if (funds < cost) return refuse(kNoFunds, "not enough money");
     funds -= cost;
     if (kind == kPriceCoins)

@@ -36,16 +36,17 @@ void WriteData(const orvotest::TempFolder& folder) {
                      "stars='0' experience='0'>"
                      "<item id='15000' started='1'/><item id='11000' started='1' expired='1'/>"
                      "<item id='16000'/></character></account></accounts>\n");
-    folder.Write("items.xml",
-                 "<items>"
-                 "<item id='15000' name='Striped shirt' tab='2'/>"
-                 "<item id='16000' name='Trousers' tab='3'/>"
-                 "<item id='11000' name='Cap' tab='0' days='7'><repair kind='2' amount='100' days='7'/></item>"
-                 "<item id='20000' name='Shirt' tab='2'><price kind='2' amount='100'/></item>"
-                 "<item id='20001' name='Shirt' tab='2'><price kind='2' amount='100'/></item>"
-                 "<item id='20002' name='Shirt' tab='2'><price kind='2' amount='100'/></item>"
-                 "<item id='21000' name='Coat' tab='3'><price kind='2' amount='900'/></item>"
-                 "</items>\n");
+    folder.Write(
+        "items.xml",
+        "<items>"
+        "<item id='15000' name='Striped shirt' tab='2'/>"
+        "<item id='16000' name='Trousers' tab='3'/>"
+        "<item id='11000' name='Cap' tab='0' days='7'><repair kind='2' amount='100' days='7'/></item>"
+        "<item id='20000' name='Shirt' tab='2'><price kind='2' amount='100'/></item>"
+        "<item id='20001' name='Shirt' tab='2'><price kind='2' amount='100'/></item>"
+        "<item id='20002' name='Shirt' tab='2'><price kind='2' amount='100'/></item>"
+        "<item id='21000' name='Coat' tab='3'><price kind='2' amount='900'/></item>"
+        "</items>\n");
     folder.Write("shops.xml",
                  "<shops><shop id='1' name='Fashion'><goods item='20000' first='100'/>"
                  "<goods item='20001' first='100'/><goods item='20002' first='100'/>"

@@ -56,7 +56,8 @@ TEST_F(Wardrobe, LooksUpItsWindowsAndTheAccessoryPageShowsFourTabs) {
         EXPECT_EQ(Visible("gui_cloth_lab_empty" + std::to_string(i)), tabs[i] != -1);
         EXPECT_EQ(Visible("gui_cloth_say_select" + std::to_string(i)), tabs[i] != -1);
         if (tabs[i] != -1) {
-            EXPECT_EQ(itemscreen::DataOf("gui_cloth_lab_empty" + std::to_string(i)), tabs[i] | (tabs[i] + 16) << 16);
+            EXPECT_EQ(itemscreen::DataOf("gui_cloth_lab_empty" + std::to_string(i)), tabs[i] | (tabs[i] + 16)
+                                                                                                   << 16);
         }
     }
     EXPECT_EQ(Image("gui_cloth_kuang_gui_cloth_temp"), "set:star_temp image:kuang_dresser_temp");
@@ -77,8 +78,9 @@ TEST_F(Wardrobe, TheGridOffersAFreeCellAfterTheLastAndMarksWrappedSetsAndWornOut
         Open();
         EXPECT_EQ(Visible("gui_cloth_scroll_big"), g.scrollbar);
         if (g.scrollbar) {
-            EXPECT_FLOAT_EQ(ZURIRURI::CScrollbarWidget(ZURIRURI::GetWidget("gui_cloth_scroll_big")).GetDocumentSize(),
-                            4.0f);
+            EXPECT_FLOAT_EQ(
+                ZURIRURI::CScrollbarWidget(ZURIRURI::GetWidget("gui_cloth_scroll_big")).GetDocumentSize(),
+                4.0f);
         }
     }
     Own().m_BagTabs[kUpper].clear();
@@ -134,8 +136,10 @@ TEST_F(Wardrobe, ARightClickUnwrapsRepairsOrWearsAndRefusesTheOtherSex) {
         int32_t reqSex;
         uint16_t request;
         int32_t text;
-    } cases[] = {{"wrapped", false, false, 0, kOpen, 0},       {"wrapped, a girl's", false, false, 2, 0, 1412},
-                 {"worn out", true, true, 0, 0, 0},            {"unwrapped", true, false, 1, kEquip, 0},
+    } cases[] = {{"wrapped", false, false, 0, kOpen, 0},
+                 {"wrapped, a girl's", false, false, 2, 0, 1412},
+                 {"worn out", true, true, 0, 0, 0},
+                 {"unwrapped", true, false, 1, kEquip, 0},
                  {"unwrapped, a girl's", true, false, 2, 0, 1400}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
