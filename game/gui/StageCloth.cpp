@@ -115,8 +115,40 @@ const char* const kWindows[] = {
 const struct {
     const char* name;
     int32_t text;
-} kTextBoxes[] = {
-    {"gui_cloth_message_text", 0}, {"gui_cloth_saparate_textinfo", 1413}, {"gui_cloth_fix_message", 1404}};
+} kTextBoxes[] = {{"gui_cloth_message_text", 0},
+                  {"gui_cloth_saparate_textinfo", 1413},
+                  {"gui_cloth_fix_message", 1404},
+                  {"gui_cloth_combine_r_iteminfo_coord", 1415},
+                  {"gui_cloth_combine_r_iteminfo_decompo", 1414},
+                  {"gui_cloth_combine_r_iteminfo_describe", 0},
+                  {"gui_cloth_combine_setget_describe", 0}};
+const char* const kSetWindows[] = {"gui_cloth_combine_root",
+                                   "gui_cloth_combine_sethelp",
+                                   "gui_cloth_combine_setget",
+                                   "gui_cloth_combine_setget_item_label",
+                                   "gui_cloth_combine_setget_name",
+                                   "gui_cloth_combine_l_sel_item_rank",
+                                   "gui_cloth_combine_l_sel_item_label",
+                                   "gui_cloth_combine_l_sel_name",
+                                   "gui_cloth_combine_r_iteminfo_name",
+                                   "gui_cloth_combine_r_iteminfo_name_bg",
+                                   "gui_cloth_combine_r_itemlist",
+                                   "gui_cloth_combine_r_itemlist_boy",
+                                   "gui_cloth_combine_r_itemlist_girl",
+                                   "gui_cloth_combine_r_itemlist_scroll_big",
+                                   "gui_cloth_combine_l_coorditem_scroll_big",
+                                   "gui_cloth_combine_l_coordslot_compose"};
+const char* const kSetListRows[] = {
+    "gui_cloth_combine_r_itemlist_empty%d",       "gui_cloth_combine_r_itemlist_item_rank%d",
+    "gui_cloth_combine_r_itemlist_item_label%d",  "gui_cloth_combine_r_itemlist_item_name_text%d",
+    "gui_cloth_combine_r_itemlist_item_l_text%d", "gui_cloth_combine_r_itemlist_item_r_text%d"};
+const char* const kSetSlotCells[] = {
+    "gui_cloth_combine_l_coordslot_item_rank%d", "gui_cloth_combine_l_coordslot_item_label%d",
+    "gui_cloth_combine_l_coordslot_item_gray%d", "gui_cloth_combine_l_coordslot_item_select%d",
+    "gui_cloth_combine_l_coordslot_item_select_side%d"};
+const char* const kCandidateCellWindows[] = {
+    "gui_cloth_combine_l_coorditem_item_rank%d", "gui_cloth_combine_l_coorditem_item_label%d",
+    "gui_cloth_combine_l_coorditem_item_select%d", "gui_cloth_combine_l_coorditem_item_select_side%d"};
 
 }  // namespace
 
@@ -134,6 +166,14 @@ std::vector<std::string> CStageCloth::WidgetNames() {
         for (const char* format : {"gui_cloth_saparate_select_labe0%d", "gui_cloth_saparate_name_text0%d",
                                    "gui_cloth_saparate_type_text0%d", "gui_cloth_saparate_time_text0%d"})
             names.push_back(Numbered(format, r));
+    for (const auto& box : kTextBoxes) names.push_back(box.name);
+    names.insert(names.end(), std::begin(kSetWindows), std::end(kSetWindows));
+    for (int r = 0; r < kPartRows; ++r)
+        for (const char* format : kSetListRows) names.push_back(Numbered(format, r));
+    for (int i = 0; i < kSlots; ++i)
+        for (const char* format : kSetSlotCells) names.push_back(Numbered(format, i));
+    for (int j = 0; j < kCandidateCells; ++j)
+        for (const char* format : kCandidateCellWindows) names.push_back(Numbered(format, j));
     return names;
 }
 
@@ -170,6 +210,30 @@ CStageCloth::CStageCloth() : m_pDragIcon(new Orvo2DRect()) {
         {"MC_OnMsgYes", &CStageCloth::OnMsgYes},
         {"MC_OnMsgNo", &CStageCloth::OnMsgNo},
         {"MC_OnGotoShop", &CStageCloth::OnGotoShop},
+        {"MC_OnSetHelp", &CStageCloth::OnSetHelp},
+        {"MC_OnConbineClose", &CStageCloth::OnCombineClose},
+        {"MC_OnCombineSelect", &CStageCloth::OnCombineSelect},
+        {"MC_OnCombineReset", &CStageCloth::OnCombineReset},
+        {"MC_OnSetConbine", &CStageCloth::OnSetCombine},
+        {"MC_OnSetTypeSort", &CStageCloth::OnSetTypeSort},
+        {"MC_OnSetValueSort", &CStageCloth::OnSetValueSort},
+        {"SPC_OnSetBigBlue", &CStageCloth::OnSetBigBlue},
+        {"MD_OnSetSex", &CStageCloth::OnSetSex},
+        {"SPC_OnSetListBigBlue", &CStageCloth::OnSetListBigBlue},
+        {"MC_OnSetListClose", &CStageCloth::OnSetListClose},
+        {"MC_OnSetHelpClose", &CStageCloth::OnSetHelpClose},
+        {"MC_OnSetGetClose", &CStageCloth::OnSetGetClose},
+        {"MC_OnSetGift", &CStageCloth::OnSetGift},
+        {"MC_OnSetWear", &CStageCloth::OnSetWear},
+        {"MC_OnSetSelect", &CStageCloth::OnSetSelect},
+        {"ME_OnSetSelect", &CStageCloth::OnSetSelectEnter},
+        {"ML_OnSetSelect", &CStageCloth::OnSetTipLeave},
+        {"MC_OnSetItem", &CStageCloth::OnSetItem},
+        {"ME_OnSetItem", &CStageCloth::OnSetItemEnter},
+        {"ML_OnSetItem", &CStageCloth::OnSetTipLeave},
+        {"MC_OnSetListSelect", &CStageCloth::OnSetListSelect},
+        {"MC_OnCombineItemSelect", &CStageCloth::OnCombineItemSelect},
+        {"MC_OnCombine", &CStageCloth::OnCombine},
     };
     m_Handlers.Bind(this, kHandlers, m_HandlerMap);
     for (int i = 0; i < 5; ++i) m_AnimList.Append(CGUIAnimEntry(i, OrvoString("rest_w"), i + 1));
@@ -308,6 +372,14 @@ void CStageCloth::Reset() {
     m_nSeparate = -1;
     m_nDrawnSeparate = 0;
     m_bRotating = false;
+    BuildSetLists();
+    m_bCombineOpen = false;
+    m_bDrawnCombineOpen = true;
+    m_bHelpOpen = false;
+    m_bDrawnHelpOpen = true;
+    m_nNewSet = -1;
+    m_nDrawnNewSet = -2;
+    m_nWearObject = -1;
     // The first tab whose bag holds something starts selected on its first item.
     if (const CAccountChar* own = OwnChar())
         for (int32_t tab : m_TabIds) {
@@ -337,6 +409,12 @@ void CStageCloth::SetUpLayout() {
     }
     for (int i = 0; i < kCells; ++i) SetData(Numbered("gui_cloth_select%d", i), 100 + i);
     SetUpBlueScrollbar("gui_cloth_scroll_big", 3.0f, 3.0f, 1.0f);
+    SetUpBlueScrollbar("gui_cloth_combine_l_coorditem_scroll_big", 3.0f, 3.0f, 1.0f);
+    SetUpBlueScrollbar("gui_cloth_combine_r_itemlist_scroll_big", 5.0f, 5.0f, 1.0f);
+    SetData("gui_cloth_combine_r_itemlist_boy", 0);
+    SetData("gui_cloth_combine_r_itemlist_girl", 1);
+    for (int i = 0; i < kSlots; ++i) SetData(Numbered("gui_cloth_combine_l_coordslot_item_select%d", i), i);
+    for (int i = 0; i < kCandidateCells; ++i) SetData(Numbered("gui_cloth_combine_l_coorditem_item_select%d", i), i);
     for (const auto& box : kTextBoxes) {
         SetReadOnly(box.name);
         SetTextW(box.name, box.text != 0 ? GuiText(box.text) : u"");
@@ -450,4 +528,7 @@ void CStageCloth::Update() {
     RefreshMessage();
     RefreshRepair();
     RefreshSeparation();
+    RefreshComposition();
+    RefreshHelp();
+    RefreshNewSet();
 }

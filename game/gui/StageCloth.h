@@ -12,7 +12,8 @@
 //
 // StageCloth.cpp holds the frame (entering, leaving, reset, layout set-up, model, keys, tips),
 // StageClothItems.cpp the grid, worn slots, information panel, item actions, drag and drop and
-// the delete confirmation, StageClothRepair.cpp the repair and the set separation.
+// the delete confirmation, StageClothRepair.cpp the repair and the set separation,
+// StageClothSets.cpp the composition of coordination sets from their parts.
 //
 // A delete confirmation remembers the object it asked about: the answer deletes that object
 // only, and only while it is still in the bag, whatever was selected in between.
@@ -23,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "data/ItemObject.h"
 #include "gui/GUIAnimList.h"
 #include "gui/MailItemLinks.h"
 #include "gui/StageBase.h"
@@ -81,6 +83,12 @@ public:
     void RefreshMessage();
     void RefreshRepair();
     void RefreshSeparation();
+    // Coordination sets (StageClothSets.cpp).
+    void BuildSetLists();
+    void RefreshComposition();
+    void RefreshHelp();
+    void RefreshNewSet();
+    void OnCombineSetItemOK(const CItemObject* object);
 
     // ---- Lookups ----
     // The object at a position of a tab's bag, found in the inventory; null otherwise.
@@ -110,6 +118,23 @@ public:
     int32_t m_Parts[kSlots] = {};
     int32_t m_nPartDays = 0;
     int32_t m_nPartRow = 0, m_nDrawnPartRow = 1;
+    // Coordination sets: the boys' and the girls' set ids, the composition panel, its set list,
+    // chosen set, slots (-1 not the set's, 0 empty, else a part's object id) and candidates.
+    static constexpr int kCandidateCells = 18;
+    std::vector<int32_t> m_SetLists[2];
+    bool m_bCombineOpen = false, m_bDrawnCombineOpen = true;
+    bool m_bSetListOpen = false, m_bDrawnSetListOpen = true;
+    bool m_bHelpOpen = false, m_bDrawnHelpOpen = true;
+    int32_t m_nShownList = 0, m_nDrawnShownList = -2;
+    int32_t m_nSetListRow = 0, m_nDrawnSetListRow = -2;
+    int32_t m_nChosenSet = -1, m_nDrawnChosenSet = -2;
+    int32_t m_SetSlots[kSlots] = {}, m_DrawnSetSlots[kSlots] = {};
+    std::vector<CItemObject> m_Candidates;
+    int32_t m_nFirstCandidate = 0, m_nDrawnFirstCandidate = -2;
+    int32_t m_nSetSelection = -1, m_nDrawnSetSelection = -2;
+    int32_t m_nNewSet = -1, m_nDrawnNewSet = -2, m_nNewSetTab = 0;
+    // The new set being unwrapped to be worn (-1 none).
+    int32_t m_nWearObject = -1;
     bool m_bActive = false;
     bool m_bDragging = false;
     bool m_bRotating = false;
@@ -171,4 +196,36 @@ private:
     bool OnMsgYes(const ORVOGUI::CEventArgs& args);
     bool OnMsgNo(const ORVOGUI::CEventArgs& args);
     bool OnGotoShop(const ORVOGUI::CEventArgs& args);
+    // Coordination sets.
+    void RefreshChosenSet();
+    void RefreshSetList();
+    void RefreshCandidates();
+    void RefreshSetSlots();
+    void RefreshSetSelection();
+    const CItemObject* Candidate(int32_t n) const;
+    std::string SetIcon(int32_t itemId);
+    void PutCandidate(int32_t n);
+    bool OnCombine(const ORVOGUI::CEventArgs& args);
+    bool OnCombineClose(const ORVOGUI::CEventArgs& args);
+    bool OnCombineSelect(const ORVOGUI::CEventArgs& args);
+    bool OnSetListClose(const ORVOGUI::CEventArgs& args);
+    bool OnSetListSelect(const ORVOGUI::CEventArgs& args);
+    bool OnSetSex(const ORVOGUI::CEventArgs& args);
+    bool OnSetListBigBlue(const ORVOGUI::CEventArgs& args);
+    bool OnSetBigBlue(const ORVOGUI::CEventArgs& args);
+    bool OnSetTypeSort(const ORVOGUI::CEventArgs& args);
+    bool OnSetValueSort(const ORVOGUI::CEventArgs& args);
+    bool OnSetSelect(const ORVOGUI::CEventArgs& args);
+    bool OnSetSelectEnter(const ORVOGUI::CEventArgs& args);
+    bool OnSetTipLeave(const ORVOGUI::CEventArgs& args);
+    bool OnSetItem(const ORVOGUI::CEventArgs& args);
+    bool OnSetItemEnter(const ORVOGUI::CEventArgs& args);
+    bool OnCombineItemSelect(const ORVOGUI::CEventArgs& args);
+    bool OnCombineReset(const ORVOGUI::CEventArgs& args);
+    bool OnSetCombine(const ORVOGUI::CEventArgs& args);
+    bool OnSetHelp(const ORVOGUI::CEventArgs& args);
+    bool OnSetHelpClose(const ORVOGUI::CEventArgs& args);
+    bool OnSetGetClose(const ORVOGUI::CEventArgs& args);
+    bool OnSetGift(const ORVOGUI::CEventArgs& args);
+    bool OnSetWear(const ORVOGUI::CEventArgs& args);
 };

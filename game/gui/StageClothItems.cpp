@@ -613,12 +613,16 @@ void CStageCloth::OnItemEvent(const CItemScreenEvent& event) {
         case ITEMEVENT_SEPARATE_SET_OK:
             OnSeparateSetItemOK();
             return;
+        case ITEMEVENT_COMBINE_SET_OK:
+            OnCombineSetItemOK(event.record);
+            return;
         default:
             return;
     }
 }
 
-void CStageCloth::OnGameEquipOK(int32_t slot, uint32_t) {
+void CStageCloth::OnGameEquipOK(int32_t slot, uint32_t objectId) {
+    if (m_nWearObject != -1 && uint32_t(m_nWearObject) == objectId) m_nWearObject = -1;
     m_nDrawnFirstCell = -1;
     m_nSelection = slot;
 }
@@ -639,7 +643,12 @@ void CStageCloth::OnGameMoveItemOK(int32_t position2) {
     m_nDrawnSelection = -1;
 }
 
-void CStageCloth::OnGameOpenPackageOK(uint32_t) {
+void CStageCloth::OnGameOpenPackageOK(uint32_t objectId) {
+    // A new set unwrapped to be worn is put on at once, in the tab it was made for.
+    if (m_nWearObject != -1 && uint32_t(m_nWearObject) == objectId && GAMECLIENT != nullptr) {
+        GAMECLIENT->m_PendingRequests |= kPendingEquip;
+        GAMECLIENT->SendEquipItem(uint16_t(m_nNewSetTab), objectId);
+    }
     m_nDrawnFirstCell = -1;
     m_nDrawnSelection = -2;
 }

@@ -684,7 +684,6 @@ ScreenEntry Wardrobe() {
             .Caption(name, std::string(name).substr(10))
             .Bind(name, "MouseClick", handler);
     }
-    b.Window("gui_cloth_compose", kButtonType, Box(0.65f, 0.78f, 0.1f, 0.05f)).Caption("gui_cloth_compose", "Compose");
     b.Window("gui_cloth_Back", kButtonType, Box(0.85f, 0.92f, 0.12f, 0.05f))
         .Caption("gui_cloth_Back", "Back")
         .Bind("gui_cloth_Back", "MouseClick", "MC_OnBackButton");
@@ -723,13 +722,100 @@ ScreenEntry Wardrobe() {
         .Bind("gui_cloth_saparate_scroll", "ScrollPosChanged", "SPC_OnSetlist");
     b.HandlerButton("MC_OnSetSaparate", separate, Box(0.1f, 0.85f, 0.35f, 0.1f));
     b.HandlerButton("MC_OnSetClose", separate, Box(0.55f, 0.85f, 0.35f, 0.1f));
+    // Composing a coordination set: the chosen set, its twelve slots, the candidates, the list of
+    // sets, the description, the help and the new set.
+    b.Window("gui_cloth_compose", kButtonType, Box(0.65f, 0.78f, 0.1f, 0.05f))
+        .Caption("gui_cloth_compose", "Compose")
+        .Bind("gui_cloth_compose", "MouseClick", "MC_OnCombine");
+    const std::string root = "gui_cloth_combine_root";
+    b.Window(root, kPanelType, Box(0.05f, 0.05f, 0.9f, 0.85f));
+    b.Window("gui_cloth_combine_l_sel_item_label", kImageType, Box(0.02f, 0.02f, 0.06f, 0.08f), root);
+    b.Window("gui_cloth_combine_l_sel_item_rank", kImageType, Box(0.02f, 0.02f, 0.02f, 0.03f), root);
+    b.Window("gui_cloth_combine_l_sel_name", kMultiLineTextType, Box(0.09f, 0.02f, 0.3f, 0.05f), root);
+    for (int i = 0; i < 12; ++i) {
+        const float x = 0.02f + 0.075f * float(i % 6), y = 0.12f + 0.11f * float(i / 6);
+        for (const char* format :
+             {"gui_cloth_combine_l_coordslot_item_label%d", "gui_cloth_combine_l_coordslot_item_rank%d",
+              "gui_cloth_combine_l_coordslot_item_gray%d", "gui_cloth_combine_l_coordslot_item_select_side%d"})
+            b.Window(N(format, i), kImageType, Box(x, y, 0.07f, 0.1f), root);
+        const std::string slot = N("gui_cloth_combine_l_coordslot_item_select%d", i);
+        b.Window(slot, kCellType, Box(x, y, 0.07f, 0.1f), root);
+        b.Bind(slot, "MouseButtonDown", "MC_OnSetSelect").Bind(slot, "MouseEnter", "ME_OnSetSelect");
+        b.Bind(slot, "MouseLeave", "ML_OnSetSelect");
+    }
+    for (int j = 0; j < 18; ++j) {
+        const float x = 0.02f + 0.075f * float(j % 6), y = 0.36f + 0.11f * float(j / 6);
+        for (const char* format : {"gui_cloth_combine_l_coorditem_item_label%d", "gui_cloth_combine_l_coorditem_item_rank%d",
+                                   "gui_cloth_combine_l_coorditem_item_select_side%d"})
+            b.Window(N(format, j), kImageType, Box(x, y, 0.07f, 0.1f), root);
+        const std::string cell = N("gui_cloth_combine_l_coorditem_item_select%d", j);
+        b.Window(cell, kCellType, Box(x, y, 0.07f, 0.1f), root);
+        b.Bind(cell, "MouseButtonDown", "MC_OnSetItem").Bind(cell, "MouseEnter", "ME_OnSetItem");
+        b.Bind(cell, "MouseLeave", "ML_OnSetItem");
+    }
+    b.Window("gui_cloth_combine_l_coorditem_scroll_big", kScrollbarType, Box(0.47f, 0.36f, 0.02f, 0.33f), root)
+        .Bind("gui_cloth_combine_l_coorditem_scroll_big", "ScrollPosChanged", "SPC_OnSetBigBlue");
+    b.Window("gui_cloth_combine_l_coordslot_compose", kButtonType, Box(0.02f, 0.9f, 0.14f, 0.07f), root)
+        .Caption("gui_cloth_combine_l_coordslot_compose", "Compose")
+        .Bind("gui_cloth_combine_l_coordslot_compose", "MouseClick", "MC_OnSetConbine");
+    b.Window("gui_cloth_combine_r_iteminfo_name_bg", kMultiLineTextType, Box(0.52f, 0.02f, 0.45f, 0.05f), root);
+    b.Window("gui_cloth_combine_r_iteminfo_name", kMultiLineTextType, Box(0.52f, 0.02f, 0.45f, 0.05f), root);
+    b.Window("gui_cloth_combine_r_iteminfo_describe", kMultiLineTextType, Box(0.52f, 0.08f, 0.45f, 0.3f), root);
+    b.Window("gui_cloth_combine_r_iteminfo_coord", kMultiLineTextType, Box(0.52f, 0.4f, 0.45f, 0.2f), root);
+    b.Window("gui_cloth_combine_r_iteminfo_decompo", kMultiLineTextType, Box(0.52f, 0.62f, 0.45f, 0.2f), root);
+    const std::string list = "gui_cloth_combine_r_itemlist";
+    b.Window(list, kPanelType, Box(0.5f, 0.05f, 0.48f, 0.8f), root);
+    for (const auto& [name, data] : {std::pair{"gui_cloth_combine_r_itemlist_boy", 0.02f},
+                                     {"gui_cloth_combine_r_itemlist_girl", 0.2f}})
+        b.Window(name, kButtonType, Box(data, 0.02f, 0.16f, 0.07f), list)
+            .Caption(name, std::string(name).substr(29))
+            .Bind(name, "MouseClick", "MD_OnSetSex");
+    for (int r = 0; r < 5; ++r) {
+        const float y = 0.12f + 0.15f * float(r);
+        const std::string row = N("gui_cloth_combine_r_itemlist_empty%d", r);
+        b.Window(N("gui_cloth_combine_r_itemlist_item_label%d", r), kImageType, Box(0.02f, y, 0.12f, 0.13f), list);
+        b.Window(N("gui_cloth_combine_r_itemlist_item_rank%d", r), kImageType, Box(0.02f, y, 0.04f, 0.04f), list);
+        b.Window(N("gui_cloth_combine_r_itemlist_item_name_text%d", r), kMultiLineTextType,
+                 Box(0.16f, y, 0.4f, 0.06f), list);
+        b.Window(N("gui_cloth_combine_r_itemlist_item_l_text%d", r), kMultiLineTextType,
+                 Box(0.16f, y + 0.07f, 0.2f, 0.06f), list);
+        b.Window(N("gui_cloth_combine_r_itemlist_item_r_text%d", r), kMultiLineTextType,
+                 Box(0.4f, y + 0.07f, 0.2f, 0.06f), list);
+        b.Window(row, kCellType, Box(0.02f, y, 0.85f, 0.13f), list).Bind(row, "MouseClick", "MC_OnSetListSelect");
+    }
+    b.Window("gui_cloth_combine_r_itemlist_scroll_big", kScrollbarType, Box(0.9f, 0.12f, 0.05f, 0.75f), list)
+        .Bind("gui_cloth_combine_r_itemlist_scroll_big", "ScrollPosChanged", "SPC_OnSetListBigBlue");
+    b.HandlerButton("MC_OnSetListClose", list, Box(0.6f, 0.9f, 0.35f, 0.08f));
+    for (const auto& [handler, x] : {std::pair{"MC_OnConbineClose", 0.17f}, {"MC_OnCombineSelect", 0.32f},
+                                     {"MC_OnCombineReset", 0.47f}, {"MC_OnSetHelp", 0.62f},
+                                     {"MC_OnSetTypeSort", 0.77f}})
+        b.HandlerButton(handler, root, Box(x, 0.9f, 0.14f, 0.07f));
+    b.HandlerButton("MC_OnSetValueSort", root, Box(0.85f, 0.82f, 0.14f, 0.07f));
+    b.HandlerButton("MC_OnCombineItemSelect", root, Box(0.32f, 0.82f, 0.14f, 0.07f));
+    const std::string help = "gui_cloth_combine_sethelp";
+    b.Window(help, kPanelType, Box(0.2f, 0.2f, 0.6f, 0.5f)).Caption(help, "Compose a set from its parts");
+    b.HandlerButton("MC_OnSetHelpClose", help, Box(0.6f, 0.85f, 0.35f, 0.1f));
+    const std::string get = "gui_cloth_combine_setget";
+    b.Window(get, kPanelType, Box(0.25f, 0.25f, 0.5f, 0.45f));
+    b.Window("gui_cloth_combine_setget_item_label", kImageType, Box(0.05f, 0.05f, 0.2f, 0.3f), get);
+    b.Window("gui_cloth_combine_setget_name", kMultiLineTextType, Box(0.3f, 0.05f, 0.65f, 0.1f), get);
+    b.Window("gui_cloth_combine_setget_describe", kMultiLineTextType, Box(0.3f, 0.18f, 0.65f, 0.5f), get);
+    for (const auto& [handler, x] :
+         {std::pair{"MC_OnSetWear", 0.05f}, {"MC_OnSetGift", 0.37f}, {"MC_OnSetGetClose", 0.69f}})
+        b.HandlerButton(handler, get, Box(x, 0.8f, 0.28f, 0.15f));
     b.s.handlers = {"SPC_OnBigBlue",   "MC_OnInfo",       "MC_OnSaparate",   "MC_OnOpen",       "MC_OnWear",
                     "MC_OnFix",        "MC_OnRemove",     "MC_OnGift",       "MC_OnDelete",     "MC_OnBackButton",
                     "MC_OnReset",      "MD_Select",       "ME_Select",       "ML_Select",       "MouseMove",
                     "MC_OnInfoClose",  "ME_OnCharacter",  "ML_OnCharacter",  "MC_OnTabChanged", "TipsEnter",
                     "TipsLeave",       "TipsMove",        "MC_OnFixConfirm", "MC_OnFixCancel",  "CSC_OnComboBox",
                     "MC_OnSetSaparate", "MC_OnSetClose",  "SPC_OnSetlist",   "MC_OnMsgYes",     "MC_OnMsgNo",
-                    "MC_OnGotoShop"};
+                    "MC_OnGotoShop",
+                    "MC_OnSetHelp",    "MC_OnConbineClose", "MC_OnCombineSelect", "MC_OnCombineReset",
+                    "MC_OnSetConbine", "MC_OnSetTypeSort",  "MC_OnSetValueSort",  "SPC_OnSetBigBlue",
+                    "MD_OnSetSex",     "SPC_OnSetListBigBlue", "MC_OnSetListClose", "MC_OnSetHelpClose",
+                    "MC_OnSetGetClose", "MC_OnSetGift",     "MC_OnSetWear",       "MC_OnSetSelect",
+                    "ME_OnSetSelect",  "ML_OnSetSelect",    "MC_OnSetItem",       "ME_OnSetItem",
+                    "ML_OnSetItem",    "MC_OnSetListSelect", "MC_OnCombineItemSelect", "MC_OnCombine"};
     return b.s;
 }
 

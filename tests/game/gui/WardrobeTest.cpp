@@ -257,4 +257,60 @@ TEST_F(Wardrobe, ASetSeparatesIntoItsDistinctPartsAtEachTabsFirstFreePosition) {
     EXPECT_FALSE(Visible("gui_cloth_saparate"));
 }
 
+TEST_F(Wardrobe, ASetIsComposedFromActivatedBagPartsOfItsSlotsAndTheNewSetIsWorn) {
+    Define(30000, 2, "Boys' set", 0x1C).SubType = 100;
+    CItemInfo& girls = Define(30010, 2, "Girls' set", 0x1C);
+    girls.ReqSex = 2;
+    SYSTEMINFO->m_SetCombineTable[30000] = SetCombineInfo{0x1C, {20000, 21000, 22000}};
+    SYSTEMINFO->m_SetCombineTable[30010] = SetCombineInfo{0x1C, {20000}};
+    Define(20000, 2, "Shirt", 0x04);
+    Define(21000, 3, "Trousers", 0x08);
+    Define(22000, 4, "Shoes", 0x10);
+    Shirt(1, 100);
+    Shirt(2, 101, true, true);  // worn out: no candidate
+    Give(3, 21000, 3, 100).m_Record[35] = 1;
+    Give(4, 22000, 4, 100).m_Record[35] = 1;
+    Give(5, 22000, 4, 101);  // wrapped: no candidate
+    Open();
+    EXPECT_EQ(Screen().m_SetLists[0], (std::vector<int32_t>{30000}));
+    EXPECT_EQ(Screen().m_SetLists[1], (std::vector<int32_t>{30000, 30010}));
+    Click("gui_cloth_compose");
+    Frame();
+    EXPECT_TRUE(Visible("gui_cloth_combine_root"));
+    EXPECT_EQ(itemscreen::DataOf("gui_cloth_combine_r_itemlist_empty0"), 30000);
+    EXPECT_EQ(Text("gui_cloth_combine_r_itemlist_item_r_text0"), "3 pieces");
+    Click("gui_cloth_combine_r_itemlist_empty0");
+    Frame();
+    EXPECT_EQ(Screen().m_Candidates.size(), 3u);
+    EXPECT_TRUE(Visible("gui_cloth_combine_l_coordslot_item_gray0"));
+    EXPECT_FALSE(Visible("gui_cloth_combine_l_coordslot_item_gray2"));
+    EXPECT_FALSE(Enabled("gui_cloth_combine_l_coordslot_compose")) << "its slots are empty";
+    for (int cell = 0; cell < 3; ++cell) Fire("gui_cloth_combine_l_coorditem_item_select" + std::to_string(cell),
+                                              "MouseButtonDown", 1);
+    Frame();
+    EXPECT_TRUE(Enabled("gui_cloth_combine_l_coordslot_compose"));
+    ClearSent();
+    Click("gui_cloth_combine_l_coordslot_compose");
+    ASSERT_EQ(Sent().size(), 1u);
+    EXPECT_EQ(Sent()[0].id, 0x80DA);
+    EXPECT_EQ(Screen().m_nChosenSet, -1) << "cleared before the answer";
+
+    // The new set: worn through unwrapping, then put on in its own tab.
+    CItemObject made;
+    Block_WriteU32(made.m_Record, 0, 40);
+    Block_WriteI32(made.m_Record, 4, 30000);
+    made.m_Record[14] = 2;
+    Block_WriteU16(made.m_Record, 20, 102);
+    Own().m_Inventory[40] = made;
+    Own().m_BagTabs[2][102] = 40;
+    Screen().OnCombineSetItemOK(&made);
+    Frame();
+    EXPECT_TRUE(Visible("gui_cloth_combine_setget"));
+    ClearSent();
+    Click("gui_cloth_mc_onsetwear");
+    EXPECT_EQ(SentOf(kOpen), (Values{{40}}));
+    Screen().OnGameOpenPackageOK(40);
+    EXPECT_EQ(SentOf(kEquip), (Values{{40, 2}}));
+}
+
 }  // namespace
