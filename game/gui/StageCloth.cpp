@@ -414,7 +414,8 @@ void CStageCloth::SetUpLayout() {
     SetData("gui_cloth_combine_r_itemlist_boy", 0);
     SetData("gui_cloth_combine_r_itemlist_girl", 1);
     for (int i = 0; i < kSlots; ++i) SetData(Numbered("gui_cloth_combine_l_coordslot_item_select%d", i), i);
-    for (int i = 0; i < kCandidateCells; ++i) SetData(Numbered("gui_cloth_combine_l_coorditem_item_select%d", i), i);
+    for (int i = 0; i < kCandidateCells; ++i)
+        SetData(Numbered("gui_cloth_combine_l_coorditem_item_select%d", i), i);
     for (const auto& box : kTextBoxes) {
         SetReadOnly(box.name);
         SetTextW(box.name, box.text != 0 ? GuiText(box.text) : u"");

@@ -123,8 +123,8 @@ void CStageCloth::RefreshChosenSet() {
             m_Candidates.clear();
             if (const CAccountChar* own = OwnChar())
                 for (const auto& [id, object] : own->m_Inventory) {
-                    const bool part = std::find(record->Items.begin(), record->Items.end(), object.GetItemId()) !=
-                                      record->Items.end();
+                    const bool part = std::find(record->Items.begin(), record->Items.end(),
+                                                object.GetItemId()) != record->Items.end();
                     if (part && object.GetBagPosition() >= 100 && IsStarted(object) && !IsOverdue(object))
                         m_Candidates.push_back(object);
                 }
@@ -132,8 +132,8 @@ void CStageCloth::RefreshChosenSet() {
     }
     Show("gui_cloth_combine_l_sel_item_rank", m_nChosenSet != -1);
     SetImage("gui_cloth_combine_l_sel_item_label", icon);
-    for (const char* window :
-         {"gui_cloth_combine_l_sel_name", "gui_cloth_combine_r_iteminfo_name", "gui_cloth_combine_r_iteminfo_name_bg"})
+    for (const char* window : {"gui_cloth_combine_l_sel_name", "gui_cloth_combine_r_iteminfo_name",
+                               "gui_cloth_combine_r_iteminfo_name_bg"})
         SetTextW(window, name);
     m_nFirstCandidate = 0;
     m_nDrawnFirstCandidate = -2;
@@ -182,7 +182,8 @@ void CStageCloth::RefreshSetList() {
         const SetCombineInfo* record = set != -1 ? SetRecord(set) : nullptr;
         int pieces = 0;
         for (int i = 0; record != nullptr && i < kSlots; ++i) pieces += (record->ReqSlot & (1 << i)) != 0;
-        SetTextW(right, record != nullptr ? GuiText_Format(GuiText(1418), {CGuiTextValue(int64_t(pieces))}) : u"");
+        SetTextW(right,
+                 record != nullptr ? GuiText_Format(GuiText(1418), {CGuiTextValue(int64_t(pieces))}) : u"");
     }
 }
 
@@ -204,7 +205,8 @@ void CStageCloth::RefreshCandidates() {
     for (int j = 0; j < kCandidateCells; ++j) {
         const CItemObject* candidate = Candidate(m_nFirstCandidate + j);
         SetImage(Numbered("gui_cloth_combine_l_coorditem_item_rank%d", j),
-                 candidate != nullptr && !candidate->m_Values.empty() ? GradeMark(BonusTotal(*candidate)) : kEmptyImage);
+                 candidate != nullptr && !candidate->m_Values.empty() ? GradeMark(BonusTotal(*candidate))
+                                                                      : kEmptyImage);
         SetImage(Numbered("gui_cloth_combine_l_coorditem_item_label%d", j),
                  candidate != nullptr ? SetIcon(candidate->GetItemId()) : kEmptyImage);
         Show(Numbered("gui_cloth_combine_l_coorditem_item_select%d", j), candidate != nullptr);
@@ -240,7 +242,8 @@ void CStageCloth::RefreshSetSlots() {
                 if (!candidate.m_Values.empty()) mark = GradeMark(BonusTotal(candidate));
                 for (uint16_t id : candidate.m_Values) {
                     const auto bonus = SYSTEMINFO->m_BonusInfoTable.find(id);
-                    if (bonus != SYSTEMINFO->m_BonusInfoTable.end()) sums[bonus->second.Type] += bonus->second.Plus;
+                    if (bonus != SYSTEMINFO->m_BonusInfoTable.end())
+                        sums[bonus->second.Type] += bonus->second.Plus;
                 }
             }
         SetImage(Numbered("gui_cloth_combine_l_coordslot_item_rank%d", i), mark);
@@ -316,8 +319,9 @@ bool CStageCloth::OnSetBigBlue(const ORVOGUI::CEventArgs& args) {
 
 bool CStageCloth::OnSetTypeSort(const ORVOGUI::CEventArgs& args) {
     if (Button(args) != 0) return true;
-    std::stable_sort(m_Candidates.begin(), m_Candidates.end(),
-                     [](const CItemObject& a, const CItemObject& b) { return a.GetBagTab() < b.GetBagTab(); });
+    std::stable_sort(
+        m_Candidates.begin(), m_Candidates.end(),
+        [](const CItemObject& a, const CItemObject& b) { return a.GetBagTab() < b.GetBagTab(); });
     m_nFirstCandidate = 0;
     m_nDrawnFirstCandidate = -2;
     return true;
@@ -325,9 +329,9 @@ bool CStageCloth::OnSetTypeSort(const ORVOGUI::CEventArgs& args) {
 
 bool CStageCloth::OnSetValueSort(const ORVOGUI::CEventArgs& args) {
     if (Button(args) != 0) return true;
-    std::stable_sort(m_Candidates.begin(), m_Candidates.end(), [this](const CItemObject& a, const CItemObject& b) {
-        return BonusTotal(a) > BonusTotal(b);
-    });
+    std::stable_sort(
+        m_Candidates.begin(), m_Candidates.end(),
+        [this](const CItemObject& a, const CItemObject& b) { return BonusTotal(a) > BonusTotal(b); });
     m_nFirstCandidate = 0;
     m_nDrawnFirstCandidate = -2;
     return true;
@@ -441,7 +445,8 @@ void CStageCloth::RefreshNewSet() {
     Show("gui_cloth_combine_setget", m_nNewSet > 0);
     if (m_nNewSet <= 0) return;
     const CAccountChar* own = OwnChar();
-    const auto found = own != nullptr ? own->m_Inventory.find(uint32_t(m_nNewSet)) : CItemObjectMap::const_iterator();
+    const auto found =
+        own != nullptr ? own->m_Inventory.find(uint32_t(m_nNewSet)) : CItemObjectMap::const_iterator();
     if (own == nullptr || found == own->m_Inventory.end()) {
         m_nNewSet = -1;
         return;

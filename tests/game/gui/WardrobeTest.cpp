@@ -177,7 +177,7 @@ TEST_F(Wardrobe, TheDeleteQuestionDeletesOnlyTheObjectItNamedWhileItLiesInTheBag
     Click("gui_cloth_Delete");
     Frame();
     EXPECT_TRUE(Visible("gui_cloth_msg"));
-    EXPECT_EQ(Text("gui_cloth_message_text"), GameText(1401));
+    EXPECT_EQ(Text("gui_cloth_message_text"), "Do you want to dump this item?");
     // Another cell is clicked before the answer: "yes" still names the first shirt.
     Fire("gui_cloth_select1", "MouseButtonDown");
     Click("gui_cloth_message_yes");
@@ -285,8 +285,8 @@ TEST_F(Wardrobe, ASetIsComposedFromActivatedBagPartsOfItsSlotsAndTheNewSetIsWorn
     EXPECT_TRUE(Visible("gui_cloth_combine_l_coordslot_item_gray0"));
     EXPECT_FALSE(Visible("gui_cloth_combine_l_coordslot_item_gray2"));
     EXPECT_FALSE(Enabled("gui_cloth_combine_l_coordslot_compose")) << "its slots are empty";
-    for (int cell = 0; cell < 3; ++cell) Fire("gui_cloth_combine_l_coorditem_item_select" + std::to_string(cell),
-                                              "MouseButtonDown", 1);
+    for (int cell = 0; cell < 3; ++cell)
+        Fire("gui_cloth_combine_l_coorditem_item_select" + std::to_string(cell), "MouseButtonDown", 1);
     Frame();
     EXPECT_TRUE(Enabled("gui_cloth_combine_l_coordslot_compose"));
     ClearSent();
