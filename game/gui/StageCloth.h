@@ -163,6 +163,11 @@ private:
     void Say(int32_t textId) const;
     std::string Icon(int32_t itemId);
     std::string GradeMark(int32_t total) const;
+    std::u16string TimeText(const CItemObject& object) const;
+    void ShowBonuses(const CItemObject& object);
+    std::string ShowStatus(const CItemObject& object);
+    void ShowButtons(const CItemObject& object) const;
+    const CItemObject* SelectionObject() const;
     void ConfirmRepair();
     void ConfirmDelete();
 

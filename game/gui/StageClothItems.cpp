@@ -239,6 +239,93 @@ void CStageCloth::RefreshWorn() {
 
 // ---- Selection and information panel ----
 
+// "remaining/duration" of an object; "-/-" without a running duration.
+std::u16string CStageCloth::TimeText(const CItemObject& object) const {
+    const int32_t days = Duration(object);
+    const bool activated = IsStarted(object), wornOut = IsOverdue(object);
+    if (days == 0) return u"-/-";
+    if (wornOut) return u"0/" + Number(days);
+    if (!activated) return u"-/-";
+    if (StartDate(object) <= 1.0) return Number(days) + u"/" + Number(days);
+    const int64_t now = GAMECLIENT != nullptr ? GAMECLIENT->GetServerTime() : 0;
+    const int64_t elapsed = (now - OleDateToSeconds(StartDate(object))) / 86400;
+    return Number(days - elapsed) + u"/" + Number(days);
+}
+
+// The bonus icons and levels: one bonus in the single pair, several in the two pairs (the last
+// one in the second).
+void CStageCloth::ShowBonuses(const CItemObject& object) {
+    const bool several = object.m_Values.size() > 1;
+    for (const char* window : {"gui_cloth_sx_01", "gui_cloth_lv_01", "gui_cloth_sx_02", "gui_cloth_lv_02"})
+        Show(window, several);
+    Show("gui_cloth_sx_03", !several);
+    Show("gui_cloth_lv_03", !several);
+    bool first = true;
+    for (uint16_t id : object.m_Values) {
+        const auto bonus = SYSTEMINFO->m_BonusInfoTable.find(id);
+        const bool known = bonus != SYSTEMINFO->m_BonusInfoTable.end();
+        const int32_t index = known ? bonus->second.Index : 0;
+        const std::u16string plus = Number(known ? bonus->second.Plus : 0);
+        char image[64];
+        std::snprintf(image, sizeof image, "set:change_cloth_14 image:%03d", index - index % 10);
+        for (const char* window :
+             {first ? "gui_cloth_sx_01" : "gui_cloth_sx_02", first ? "gui_cloth_sx_03" : ""})
+            if (*window != 0) SetImage(window, image);
+        for (const char* window :
+             {first ? "gui_cloth_lv_01" : "gui_cloth_lv_02", first ? "gui_cloth_lv_03" : ""})
+            if (*window != 0) SetTextW(window, plus);
+        Show("gui_cloth_down_right_BG03", !first);
+        Show("gui_cloth_down_right_BG04", first);
+        first = false;
+    }
+}
+
+std::string CStageCloth::ShowStatus(const CItemObject& object) {
+    const bool activated = IsStarted(object);
+    std::string status;
+    if (!activated) {
+        status = "set:change_cloth_08 image:wrapped";
+    } else if (IsSetKind(object)) {
+        status = "set:change_cloth_11 image:set";
+    } else if (!object.m_Values.empty()) {
+        const int32_t total = BonusTotal(object);
+        status = total > 4   ? "set:change_cloth_08 image:extra"
+                 : total > 2 ? "set:change_cloth_11 image:very"
+                             : "set:change_cloth_08 image:rare";
+        ShowBonuses(object);
+    } else {
+        Show("gui_cloth_sx_00", true);
+        status = "set:change_cloth_08 image:normal";
+    }
+    return activated && IsOverdue(object) ? "set:change_cloth_08 image:wornout" : status;
+}
+
+void CStageCloth::ShowButtons(const CItemObject& object) const {
+    const bool activated = IsStarted(object), wornOut = IsOverdue(object);
+    const bool inBag = object.GetBagPosition() >= kFirstBag;
+    Show("gui_cloth_Open", !activated);
+    Show("gui_cloth_Wear", activated && !wornOut && inBag);
+    Show("gui_cloth_Fix", wornOut);
+    Show("gui_cloth_Remove", !inBag);
+    Show("gui_cloth_Gift", inBag);
+    Show("gui_cloth_Delete", inBag);
+    Show("gui_cloth_Saparate", IsSetKind(object));
+    const int32_t edition = stagekit::Edition();
+    Enable("gui_cloth_Saparate", activated && !wornOut && inBag && edition != 3 && edition != 4);
+    Show("gui_cloth_compose", !IsSetKind(object));
+    Enable("gui_cloth_compose", edition == 0);
+}
+
+const CItemObject* CStageCloth::SelectionObject() const {
+    if (m_nSelection >= kFirstBag) return ObjectAt(m_nShownTab, m_nSelection);
+    const CAccountChar* own = OwnChar();
+    if (m_nSelection < 0 || m_nSelection >= kSlots || own == nullptr) return nullptr;
+    uint32_t objects[kSlots] = {}, base[kSlots] = {};
+    EquipLists(*own, objects, base);
+    const auto found = own->m_Inventory.find(objects[m_nSelection]);
+    return objects[m_nSelection] != 0 && found != own->m_Inventory.end() ? &found->second : nullptr;
+}
+
 void CStageCloth::RefreshInfo() {
     if (m_nSelection == m_nDrawnSelection) return;
     m_nDrawnSelection = m_nSelection;
@@ -250,18 +337,6 @@ void CStageCloth::RefreshInfo() {
         SetImage(Numbered("gui_cloth_say_select_side%d", j), m_TabIds[j] >= 0 && m_TabIds[j] == m_nSelection
                                                                  ? "set:actioncoach_07 image:select"
                                                                  : "set:change_cloth_10 image:side");
-    const CItemObject* object = nullptr;
-    const CAccountChar* own = OwnChar();
-    if (m_nSelection >= kFirstBag) {
-        object = ObjectAt(m_nShownTab, m_nSelection);
-    } else if (m_nSelection >= 0 && m_nSelection < kSlots && own != nullptr) {
-        uint32_t objects[kSlots] = {}, base[kSlots] = {};
-        EquipLists(*own, objects, base);
-        const auto found = own->m_Inventory.find(objects[m_nSelection]);
-        if (objects[m_nSelection] != 0 && found != own->m_Inventory.end()) object = &found->second;
-    }
-    std::u16string name, time;
-    std::string status = kEmptyImage;
     for (const char* window :
          {"gui_cloth_sx_00", "gui_cloth_sx_01", "gui_cloth_lv_01", "gui_cloth_sx_02", "gui_cloth_lv_02",
           "gui_cloth_sx_03", "gui_cloth_lv_03", "gui_cloth_Open", "gui_cloth_Wear", "gui_cloth_Fix",
@@ -271,78 +346,17 @@ void CStageCloth::RefreshInfo() {
     Enable("gui_cloth_Saparate", false);
     ShowEnable("gui_cloth_compose", true, false);
     if (m_pPreview != nullptr) m_pPreview->Clear();
+    const CItemObject* object = SelectionObject();
     const CItemInfo* item = object != nullptr ? Item(object->GetItemId()) : nullptr;
+    std::u16string name, time;
+    std::string status = kEmptyImage;
     if (object != nullptr) {
         if (m_pPreview != nullptr) m_pPreview->ShowItemById(object->GetItemId());
         if (item != nullptr)
             name = platform::Utf8ToUtf16(item->Name.c_str() != nullptr ? item->Name.c_str() : "");
-        const int32_t days = Duration(*object);
-        const bool activated = IsStarted(*object), wornOut = IsOverdue(*object);
-        if (days == 0 || !activated) {
-            time = u"-/-";
-            if (days != 0 && wornOut) time = u"0/" + Number(days);
-        } else if (wornOut) {
-            time = u"0/" + Number(days);
-        } else if (StartDate(*object) > 1.0) {
-            const int64_t now = GAMECLIENT != nullptr ? GAMECLIENT->GetServerTime() : 0;
-            const int64_t elapsed = (now - OleDateToSeconds(StartDate(*object))) / 86400;
-            time = Number(days - elapsed) + u"/" + Number(days);
-        } else {
-            time = Number(days) + u"/" + Number(days);
-        }
-        if (!activated) {
-            status = "set:change_cloth_08 image:wrapped";
-        } else if (IsSetKind(*object)) {
-            status = "set:change_cloth_11 image:set";
-        } else if (!object->m_Values.empty()) {
-            const int32_t total = BonusTotal(*object);
-            status = total > 4   ? "set:change_cloth_08 image:extra"
-                     : total > 2 ? "set:change_cloth_11 image:very"
-                                 : "set:change_cloth_08 image:rare";
-            const bool several = object->m_Values.size() > 1;
-            for (const char* window :
-                 {"gui_cloth_sx_01", "gui_cloth_lv_01", "gui_cloth_sx_02", "gui_cloth_lv_02"})
-                Show(window, several);
-            Show("gui_cloth_sx_03", !several);
-            Show("gui_cloth_lv_03", !several);
-            bool first = true;
-            for (uint16_t id : object->m_Values) {
-                const auto bonus = SYSTEMINFO->m_BonusInfoTable.find(id);
-                const int32_t index = bonus != SYSTEMINFO->m_BonusInfoTable.end() ? bonus->second.Index : 0;
-                const int32_t plus = bonus != SYSTEMINFO->m_BonusInfoTable.end() ? bonus->second.Plus : 0;
-                char image[64];
-                std::snprintf(image, sizeof image, "set:change_cloth_14 image:%03d", index - index % 10);
-                if (first) {
-                    SetImage("gui_cloth_sx_01", image);
-                    SetImage("gui_cloth_sx_03", image);
-                    SetTextW("gui_cloth_lv_01", Number(plus));
-                    SetTextW("gui_cloth_lv_03", Number(plus));
-                } else {
-                    SetImage("gui_cloth_sx_02", image);
-                    SetTextW("gui_cloth_lv_02", Number(plus));
-                }
-                Show("gui_cloth_down_right_BG03", !first);
-                Show("gui_cloth_down_right_BG04", first);
-                first = false;
-            }
-        } else {
-            Show("gui_cloth_sx_00", true);
-            status = "set:change_cloth_08 image:normal";
-        }
-        if (activated && wornOut) status = "set:change_cloth_08 image:wornout";
-        const int32_t position = object->GetBagPosition();
-        Show("gui_cloth_Open", !activated);
-        Show("gui_cloth_Wear", activated && !wornOut && position >= kFirstBag);
-        Show("gui_cloth_Fix", wornOut);
-        Show("gui_cloth_Remove", position < kFirstBag);
-        Show("gui_cloth_Gift", position >= kFirstBag);
-        Show("gui_cloth_Delete", position >= kFirstBag);
-        Show("gui_cloth_Saparate", IsSetKind(*object));
-        const int32_t edition = stagekit::Edition();
-        Enable("gui_cloth_Saparate",
-               activated && !wornOut && position >= kFirstBag && edition != 3 && edition != 4);
-        Show("gui_cloth_compose", !IsSetKind(*object));
-        Enable("gui_cloth_compose", edition == 0);
+        time = TimeText(*object);
+        status = ShowStatus(*object);
+        ShowButtons(*object);
     }
     SetTextW("gui_cloth_name_text_shadow", name);
     SetTextW("gui_cloth_name_text", name);
