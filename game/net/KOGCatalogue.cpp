@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -581,10 +582,19 @@ bool EmitPeerJoin(C&, const KOGFieldValues& f, const KOGEmitContext&) {
 
 uint8_t g_PeerData[65536];
 
+// Blocks arrive from every peer every frame: one inflate stream, reset for each, takes them as a
+// one-shot uncompress would, without its set-up per block. A block that does not inflate whole
+// into the buffer is dropped.
 bool InflatePeerData(C& c, const KOGFieldValues& f) {
-    uLongf out = sizeof g_PeerData;
-    if (uncompress(g_PeerData, &out, Ptr(f.all[1]), uLong(f.all[2].i)) != Z_OK) return false;
-    c.OnRecvPeerData(U(f.all[0]), g_PeerData, uint32_t(out), 0);
+    static z_stream stream;
+    static const bool ready = inflateInit(&stream) == Z_OK;
+    if (!ready || inflateReset(&stream) != Z_OK) return false;
+    stream.next_in = const_cast<Bytef*>(Ptr(f.all[1]));
+    stream.avail_in = uInt(f.all[2].i);
+    stream.next_out = g_PeerData;
+    stream.avail_out = sizeof g_PeerData;
+    if (inflate(&stream, Z_FINISH) != Z_STREAM_END) return false;
+    c.OnRecvPeerData(U(f.all[0]), g_PeerData, uint32_t(stream.total_out), 0);
     return true;
 }
 
@@ -601,8 +611,9 @@ KOGPeer* KnownSender(const KOGFieldValues& f, const KOGEmitContext& ctx) {
     return &it->second;
 }
 
-std::vector<uint8_t> OwnIdBody() {
-    std::vector<uint8_t> b(4);
+// Answers leave on every probe and ping, so their bodies live on the stack.
+std::array<uint8_t, 4> OwnIdBody() {
+    std::array<uint8_t, 4> b{};
     KOGPut32(b.data(), KOGClient::State().OwnUserId);
     return b;
 }
@@ -648,7 +659,7 @@ bool EmitPeerPing(C& c, const KOGFieldValues& f, const KOGEmitContext& ctx) {
     c.OnPeerPing(U(f.all[2]), user);
     p = KnownSender(f, ctx);  // the handler may have changed the map
     if (!p || (p->route != 1 && p->route != 2)) return true;
-    std::vector<uint8_t> b(24, 0);
+    std::array<uint8_t, 24> b{};
     KOGPut32(b.data(), KOGClient::State().OwnUserId);
     std::memcpy(b.data() + 8, Ptr(f.all[1]), 16);
     if (Core()) Core()->SendUdp(p->route == 1 ? p->local : p->internet, 0x2007, b.data(), 24);

@@ -1,6 +1,7 @@
 // Binds the client to the network core: the port over ONC::ClientCore, the one emit callback per
 // transport that hands every registered message to the catalogue, and the report paths.
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -13,6 +14,7 @@
 #include "net/NetReport.h"
 #include "net/TcpConnection.h"
 #include "platform/Clock.h"
+#include "platform/Socket.h"
 
 namespace {
 
@@ -23,6 +25,15 @@ struct KOGOutgoing {
     }
     KOGMessage message;
 };
+
+// Whether a UDP socket of this machine could take the port on every address.
+bool IsUdpPortFree(uint16_t port) {
+    const platform::SocketHandle probe = platform::OpenUdpSocket();
+    if (probe == platform::kInvalidSocket) return true;
+    const bool free = platform::BindSocket(probe, platform::MakeSocketAddressV4(0, port));
+    platform::CloseSocketHandle(probe);
+    return free;
+}
 
 ONC::NetAddress ToNetAddress(const KOGAddress& a) {
     return ONC::NetAddress(a.HostText(), a.port);
@@ -38,14 +49,26 @@ public:
     bool Connect() override { return m_core->Connect(); }
     uint32_t GetConnectError() override { return uint32_t(m_core->GetConnectError()); }
     void CloseTcp() override { m_core->CloseTcp(); }
-    bool OpenUdp(uint16_t port) override { return m_core->OpenUdp(port) != nullptr; }
+    bool OpenUdp(uint16_t port) override {
+        // Another program of this machine (a second game) may hold the port: an endpoint that
+        // cannot bind would never hear its peers, while any free port still lets them reach it.
+        const uint16_t chosen = port != 0 && !IsUdpPortFree(port) ? 0 : port;
+        const ONC::ClientUdpEndpoint* udp = m_core->OpenUdp(chosen);
+        if (chosen != port)
+            KOGReport("UDP port %u is taken; the endpoint took port %u", unsigned(port),
+                      unsigned(UdpBoundPort()));
+        return udp && udp->IsBound();
+    }
     uint16_t UdpBoundPort() override { return m_core->Udp() ? m_core->Udp()->BoundPort() : 0; }
     void CloseUdp() override { m_core->CloseUdp(); }
+    // Requests, room data and match data go out every frame, and peers are probed and pinged:
+    // each id keeps its message and each address its form, so that once they exist a send
+    // allocates nothing (the connection and the endpoint copy what they are given).
     void Send(uint16_t id, const uint8_t* body, uint32_t length) override {
-        m_core->Send(KOGOutgoing(id, body, length).message);
+        m_core->Send(Kept(id, body, length));
     }
     void SendUdp(const KOGAddress& to, uint16_t id, const uint8_t* body, uint32_t length) override {
-        m_core->SendUdp(ToNetAddress(to), KOGOutgoing(id, body, length).message);
+        m_core->SendUdp(UdpTarget(to), Kept(id, body, length));
     }
     void Poll() override { m_core->Poll(); }
     int GetStatus() override { return m_core->GetStatus(); }
@@ -57,7 +80,28 @@ public:
     }
 
 private:
+    // A room names a few addresses; a map that grows past any room's is started afresh.
+    static constexpr size_t kKeptAddresses = 64;
+
+    const KOGMessage& Kept(uint16_t id, const uint8_t* body, uint32_t length) {
+        std::unique_ptr<KOGMessage>& kept = m_kept[id];
+        if (!kept) kept = std::make_unique<KOGMessage>(id);
+        kept->Reset();
+        if (length) kept->Append(body, length);
+        return *kept;
+    }
+
+    const ONC::NetAddress& UdpTarget(const KOGAddress& to) {
+        const uint64_t key = uint64_t(to.ip) << 16 | to.port;
+        auto it = m_targets.find(key);
+        if (it != m_targets.end()) return it->second;
+        if (m_targets.size() >= kKeptAddresses) m_targets.clear();
+        return m_targets.emplace(key, ToNetAddress(to)).first->second;
+    }
+
     ONC::ClientCore* m_core;
+    std::map<uint16_t, std::unique_ptr<KOGMessage>> m_kept;
+    std::map<uint64_t, ONC::NetAddress> m_targets;
 };
 
 class KOGConnectionReply final : public KOGReplyPath {

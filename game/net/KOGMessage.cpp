@@ -109,6 +109,11 @@ void KOGMessage::Release() {
     m_size = ONC::kMessageHeaderSize;
 }
 
+void KOGMessage::Reset() {
+    m_body.Clear();
+    m_size = ONC::kMessageHeaderSize;
+}
+
 ONC::MessageHeader KOGMessage::Header() const {
     ONC::MessageHeader h;
     h.messageId = m_messageID;

@@ -115,6 +115,8 @@ public:
     bool Append(const void* bytes, uint32_t length);
     // Empties the body (the size returns to 12).
     void Release();
+    // Empties the body but keeps its block, for a message that is built again and again.
+    void Reset();
 
     ONC::MessageHeader Header() const;
     const KOGBuffer& Body() const { return m_body; }

@@ -743,9 +743,19 @@ void KOGClientSample::SendGetGuildInfo(uint32_t club) {
 namespace {
 uint8_t g_Compressed[65536];
 
+// One deflate stream for the process, reset for each block: the bytes compress2 would give,
+// without setting up and freeing its state for every block of every frame.
 bool Compress(const uint8_t* data, uint32_t length, uLongf* out) {
-    *out = sizeof g_Compressed;
-    return compress2(g_Compressed, out, data, length, Z_DEFAULT_COMPRESSION) == Z_OK;
+    static z_stream stream;
+    static const bool ready = deflateInit(&stream, Z_DEFAULT_COMPRESSION) == Z_OK;
+    if (!ready || deflateReset(&stream) != Z_OK) return false;
+    stream.next_in = const_cast<Bytef*>(data);
+    stream.avail_in = length;
+    stream.next_out = g_Compressed;
+    stream.avail_out = sizeof g_Compressed;
+    const int result = deflate(&stream, Z_FINISH);
+    *out = uLongf(stream.total_out);
+    return result == Z_STREAM_END;
 }
 
 void SendUdpWith(const KOGAddress& to, uint16_t id, std::initializer_list<KOGValue> visible) {

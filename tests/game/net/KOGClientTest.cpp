@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "game/net/KOGTestClient.h"
+#include "platform/Socket.h"
+#include "support/NetTestSupport.h"
+
+std::unique_ptr<KOGNetPort> KOGCreateCorePort();
 
 namespace {
 
@@ -235,6 +241,32 @@ TEST(KOGClientUdpPort, TheEnvironmentChoosesAnotherPort) {
         EXPECT_EQ(KOGClientState::ChosenLocalUdpPort(), c.port);
     }
     unsetenv("ORVO_UDP_PORT");
+}
+
+// A second game of the same machine finds the game's port taken: its endpoint still opens, on a
+// free port, which its UDP log-on then names.
+TEST(KOGClientUdpPort, ATakenPortGivesAnEndpointOnAFreeOne) {
+    const platform::SocketHandle holder = platform::OpenUdpSocket();
+    ASSERT_TRUE(platform::BindSocket(holder, platform::MakeSocketAddressV4(0, 0)));
+    platform::SocketAddressV4 held;
+    ASSERT_TRUE(platform::GetLocalSocketAddress(holder, &held));
+    const uint16_t taken = platform::NetworkToHost16(held.portNetwork);
+    {
+        orvotest::RecordingReporter reporter;
+        std::unique_ptr<KOGNetPort> core = KOGCreateCorePort();
+        EXPECT_TRUE(core->OpenUdp(taken));
+        EXPECT_NE(core->UdpBoundPort(), 0);
+        EXPECT_NE(core->UdpBoundPort(), taken);
+        core->Poll();
+        // Told on the debug output, not in a box: the game goes on as if nothing happened.
+        EXPECT_TRUE(reporter.boxes().empty());
+        const std::vector<std::string> debug = reporter.debug();
+        EXPECT_TRUE(std::any_of(debug.begin(), debug.end(), [](const std::string& t) {
+            return t.find("is taken") != std::string::npos;
+        }));
+        core->CloseUdp();
+    }
+    platform::CloseSocketHandle(holder);
 }
 
 TEST_F(KOGClientFixture, LobbyNumberIsSetBeforeTheHandlersRun) {

@@ -154,6 +154,14 @@ TEST_F(KOGPeers, MatchDataTakesTheRouteAndArrivesTheSameWayFromEveryPath) {
     }
     EXPECT_EQ(direct, 3);
     EXPECT_EQ(relayed, 1);
+    // Each block is what a one-shot compress2 makes of it, the first and every later one.
+    client.SendToPeer(2, data, sizeof data);
+    std::vector<uint8_t> expected(compressBound(sizeof data));
+    uLongf expectedLength = uLongf(expected.size());
+    ASSERT_EQ(compress2(expected.data(), &expectedLength, data, sizeof data, Z_DEFAULT_COMPRESSION), Z_OK);
+    expected.resize(expectedLength);
+    for (const KOGSent* m : {&port.sent.front(), &port.sent.back()})
+        EXPECT_EQ(std::vector<uint8_t>(m->body.begin() + 4, m->body.end()), expected);
 
     // The same block over UDP local, UDP internet and the server relay gives the same call.
     std::vector<uint8_t> compressed(std::begin(port.sent[0].body) + 4, std::end(port.sent[0].body));
@@ -166,9 +174,21 @@ TEST_F(KOGPeers, MatchDataTakesTheRouteAndArrivesTheSameWayFromEveryPath) {
     ASSERT_EQ(client.calls.size(), 3u);
     for (auto& c : client.calls)
         EXPECT_EQ(c.Text(), "OnRecvPeerData(2,ptr," + std::to_string(sizeof data) + ",0)");
-    // Data that does not inflate is dropped.
+    // Data that does not inflate, or inflates past the 64 KB buffer, is dropped.
+    const std::vector<uint8_t> large(65537, 7);
+    std::vector<uint8_t> packed(compressBound(uLong(large.size())));
+    uLongf packedLength = uLongf(packed.size());
+    ASSERT_EQ(compress2(packed.data(), &packedLength, large.data(), uLong(large.size()), 9), Z_OK);
+    std::vector<uint8_t> tooLarge = Id(2);
+    tooLarge.insert(tooLarge.end(), packed.begin(), packed.begin() + long(packedLength));
+    EXPECT_EQ(KOGFeed(0x3013, tooLarge), KOGDispatchResult::Dropped);
+    const std::vector<uint8_t> good = body;
     body.resize(8);
     EXPECT_EQ(KOGFeed(0x3013, body), KOGDispatchResult::Dropped);
+    // A good block after them still arrives whole.
+    KOGFeed(0x3013, good);
+    ASSERT_EQ(client.calls.size(), 4u);
+    EXPECT_EQ(client.calls.back().Text(), "OnRecvPeerData(2,ptr," + std::to_string(sizeof data) + ",0)");
 }
 
 TEST_F(KOGPeers, LeavingTheRoomEmptiesTheMapBeforeTheHandler) {
