@@ -73,7 +73,11 @@ if [ -x "$build/bin/Game" ] && [ -x "$build/bin/orvo_gamestart" ]; then
   # The game starts in its data folder, through the launcher's handshake; the password's
   # descriptor goes with it.
   # A scripted log-on chooses the window of the game's own size unless told otherwise.
-  if [ -n "${ORVO_LOGIN_ACCOUNT:-}" ]; then export ORVO_LOGIN_WINDOWED=${ORVO_LOGIN_WINDOWED:-1}; fi
+  # It then plays its way to the main menu (an empty ORVO_SCRIPT leaves that to the player).
+  if [ -n "${ORVO_LOGIN_ACCOUNT:-}" ]; then
+    export ORVO_LOGIN_WINDOWED=${ORVO_LOGIN_WINDOWED:-1}
+    export ORVO_SCRIPT=${ORVO_SCRIPT-$root/scripts/to-the-menu.script}
+  fi
   ORVO_GAME_FOLDER="$(cd "$data" && pwd)" "$build/bin/orvo_gamestart" "$build/bin/Game" -window || status=$?
 else
   if [ -n "$server_pid" ]; then

@@ -42,6 +42,10 @@ public:
     int32_t m_RunValues[2] = {};
     OrvoWString m_RunText;
     std::vector<int32_t> m_Values;
+    // The results the server holds: the player's best, the best of all players and its holder.
+    float m_OwnBest = 0.0f;
+    float m_ServerBest = 0.0f;
+    OrvoWString m_ServerBestName;
     int32_t Time = 0;
     std::vector<int32_t> StageID, InterfaceID, PlayerSAID, PlayerUAID, PlayItemID;
     bool Push = false;

@@ -21,6 +21,7 @@
 #include "gui/StageTC.h"
 #include "gui/Stages.h"
 #include "kernel/scheduler.h"
+#include "match/MissionScreen.h"
 #include "platform/TextCodec.h"
 #include "system/GameClient.h"
 #include "system/LoginClientLink.h"
@@ -110,6 +111,7 @@ void CGuiScreens::Call(const CScreenCall& call) {
         if (ScreenOverlay() != nullptr) ScreenOverlay()->OnScreenCall(call);
         return;
     }
+    if (MissionScreen_TakeScreenCall(call)) return;
     const int32_t stage = StageOf(call.screen);
     CEmptyStage* screen =
         GUIState() != nullptr && stage >= 0 ? GUIState()->GetStageAs<CEmptyStage>(EStageId(stage)) : nullptr;

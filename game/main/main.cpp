@@ -8,7 +8,9 @@
 //
 // A start-up that fails reports what failed and ends with a non-zero exit code, a log-on that
 // fails (refused, no connection, no usable server list) one of its own with the reason; closing
-// the login dialog ends the program with 0.
+// the login dialog ends the program with 0. A player script (ORVO_SCRIPT) is read first and
+// played on the screens once the kernel runs; a refused or failed script ends the program with
+// the script's status.
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -23,6 +25,7 @@
 #include "data/SystemInfo.h"
 #include "gui/GUIState.h"
 #include "gui/GuiScreens.h"
+#include "gui/ScriptedPlayer.h"
 #include "kernel/FrameController.h"
 #include "kernel/KernelSeams.h"
 #include "kernel/PyCodeBuf.h"
@@ -288,6 +291,7 @@ std::string CommandLineOf(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     const std::string commandLine = CommandLineOf(argc, argv);
+    if (!ScriptedPlayer_Load()) return kScriptFailedStatus;
     // 1-2: the program folder and the floating-point mode.
     const std::string folder = GameProgramFolder();
     if (!platform::ChangeCurrentFolder(folder)) {
@@ -410,6 +414,7 @@ int main(int argc, char** argv) {
     InitIGAD(app->m_Edition);
     app->SetAdvertHooks(ADV_Update, IgadSwitchZone);
     ORVO_ScheduleTaskS(E_TASK_FRAME, g_pQuitRequestTask, 0, 0, 1, nullptr);
+    ScriptedPlayer_Start();
     app->Run();
 
     // Shut-down.
@@ -422,5 +427,5 @@ int main(int argc, char** argv) {
     // goes before the process's static objects do.
     ORVO_ReleaseKernelResources();
     platform::Printf("Game: ended\n");
-    return 0;
+    return ScriptedPlayer_ExitStatus();
 }

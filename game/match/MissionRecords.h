@@ -1,71 +1,160 @@
 #pragma once
 
-// The records that hold a mission's description (filled by the mission data reader): its
-// objects, characters, script steps, process steps and teams, kept by id in ordered maps whose
-// entries own their record. Only the defaults and the copies are fixed here; every copy is
-// deep (strings copied), except the two pointer fields of a character record, which are
-// copied as they are. The mission mode's own pieces that live beside them: the current
+// The records of a mission's data documents (filled by the mission data reader): what each
+// process puts on the pitch (its objects, effects, surfaces, characters, computer players,
+// goalkeepers and the local player's own play values) and what completes or fails it. Every
+// record copies deeply. Beside them, two small rules of the mission mode: the current
 // mission's record and its camera rule.
 
 #include <cstdint>
 #include <map>
+#include <utility>
+#include <vector>
 
 #include "Common/OrvoString.h"
+#include "Math/OrvoVector.h"
 #include "data/MissionInfo.h"
 
 class MissionTable;
 
+inline constexpr int kMissionPlayValues = 12;
+// A process's camera kind that selects no camera.
+inline constexpr int32_t kMissionNoCamera = 19;
+
 struct MissionObjectInfo {
-    int32_t m_Id = -1;
-    OrvoString m_strName;
-    int32_t m_Values[3] = {};
-    OrvoString m_strSecond;
-    OrvoString m_strThird;
-    int32_t m_MoreValues[2] = {};
-    bool m_Flags[3] = {true, true, false};
+    int32_t ID = 0;
+    OrvoString Name;
+    OrvoVec3 Translate{0.0f, 0.0f, 0.0f};
+    OrvoString EffectName;
+    OrvoString ScriptName;
+    float RotateAngle = 0.0f;
+    int32_t Score = 0;
+    bool Visible = false;
+    bool Update = true;
+    bool IndicatorVisible = false;
+};
+
+struct MissionEffectInfo {
+    int32_t ID = 0;
+    OrvoString Name;
+    OrvoVec3 Translate{0.0f, 0.0f, 0.0f};
+    float RotateAngle = 0.0f;  // radians
+};
+
+struct MissionAtariInfo {
+    int32_t ID = 0;
+    OrvoString SurfaceName;
+    int32_t Score = 0;
 };
 
 struct MissionNpcInfo {
-    int32_t m_Id = -1;
-    OrvoWString m_strName;
-    OrvoString m_strModel;
-    OrvoString m_strGroup;
-    int32_t m_Values[4] = {};
-    OrvoString m_strScript;
-    bool m_bFlag = false;
-    OrvoWString m_strSay;
-    int32_t m_Value = 0;
-    OrvoString m_strDefaultAnimation{"breathing"};
-    bool m_bSecondFlag = false;
-    int32_t m_FirstCount = 0;
-    void* m_pFirst = nullptr;
-    int32_t m_SecondCount = 0;
-    void* m_pSecond = nullptr;
+    int32_t ID = 0;
+    OrvoWString Name;
+    OrvoString Model;
+    OrvoString Group;
+    OrvoVec3 Position{0.0f, 0.0f, 0.0f};
+    float Angles = 0.0f;  // radians
+    OrvoString ScriptFile;
+    bool Guider = false;
+    OrvoWString Setup;
+    int32_t Score = 0;
+    OrvoString DefaultAnim{"breathing"};
+    bool DropItem = false;
+    int32_t GetBallType = 0;
+    int32_t Emblem = 0;
+    int32_t Team = 0;
 };
 
-struct MissionScriptInfo {
-    OrvoString m_strFirst;
-    OrvoString m_strSecond;
+// The twelve play values in file order ("PassPower" ... "InitFury"), and the local player's
+// abilities and items of a process.
+struct MissionPlayInfo {
+    float Values[kMissionPlayValues] = {};
+    int32_t SkillType = 0;
+    int32_t Z_Slot = 0, X_Slot = 0, C_Slot = 0, V_Slot = 0;
+    int32_t ItemType = 0;
+    int32_t Slot_1 = 0, Slot_2 = 0, Slot_3 = 0;
+    OrvoString Texts[2];
+};
+
+struct MissionAIPlayerInfo {
+    int32_t ID = 0;
+    int32_t Name = 0;
+    OrvoString Group;
+    OrvoVec3 Position{0.0f, 0.0f, 0.0f};
+    float Angles = 0.0f;  // radians
+    OrvoString ScriptFile;
+    bool Guider = false;
+    OrvoWString Setup;
+    int32_t Score = 0;
+    bool DropItem = false;
+    int32_t Emblem = 0;
+    int32_t Team = 0;
+    int32_t AIStyle = 1001;
+    MissionPlayInfo Play;
+};
+
+struct MissionGoalKeeperInfo {
+    int32_t ID = 0;
+    int32_t Name = 0;
+    OrvoString ResourceFile;
+    int32_t Team = 0;
 };
 
 struct MissionProcessInfo {
-    int32_t m_Id = -1;
-    OrvoString m_strFirst;
-    OrvoString m_strSecond;
-    OrvoWString m_strText;
-    MissionScriptInfo m_Script;
+    int32_t ID = 0;
+    OrvoString Name;
+    int32_t CameraType = kMissionNoCamera;
+    bool TimeEnable = false;
+    bool StatVisible = false;
+    int32_t StatType = 0;
+    OrvoVec3 PlayerPos{0.0f, 0.0f, 0.0f};
+    float PlayerRotateAngle = 0.0f;  // radians
+    int32_t PlayerItemSlotMax = 3;
+    bool HasBall = false;
+    OrvoVec3 BallPos{0.0f, 0.0f, 0.0f};
+    int32_t GoalLayer = -1;
+    int32_t ControlType = 0;
+    OrvoVec3 CoachPos{0.0f, 0.0f, 0.0f};
+    bool CoachGuider = false;
+    std::map<int32_t, MissionObjectInfo> Objects;
+    std::vector<MissionEffectInfo> Effects;
+    std::vector<MissionAtariInfo> Ataris;
+    std::map<int32_t, MissionNpcInfo> Npcs;
+    std::map<int32_t, MissionAIPlayerInfo> AIPlayers;
+    std::map<int32_t, MissionGoalKeeperInfo> GoalKeepers;
+    bool HasPlayInfo = false;
+    MissionPlayInfo PlayInfo;
 };
 
-struct MissionTeamInfo {
-    int32_t m_Values[2] = {};
-    OrvoString m_strName;
-    int32_t m_Value = 0;
+// (count, id) as the pair lists store them; an id of 0 matches every id.
+typedef std::pair<int32_t, int32_t> MissionCountId;
+
+struct MissionObjectGroup {
+    int32_t ActorType = 0;
+    std::vector<std::pair<int32_t, float>> Attributes;
+    int32_t ObjectType = 0;
+    bool Order = false;
+    int32_t Score = 0;
+    std::vector<int32_t> Ids;
 };
 
-typedef std::map<int32_t, MissionObjectInfo> MissionObjectEntry;
-typedef std::map<int32_t, MissionNpcInfo> MissionNpcEntry;
-typedef std::map<int32_t, MissionProcessInfo> MissionProcessEntry;
-typedef std::map<int32_t, MissionTeamInfo> MissionTeamEntry;
+struct MissionProcessComplete {
+    int32_t ID = 0;
+    int32_t SuccessPriority = 0;
+    int32_t GetItemScore = 0;
+    std::vector<MissionCountId> UseItem;
+    std::vector<MissionCountId> UseAction;
+    MissionObjectGroup Collision;
+    MissionObjectGroup Fail;
+};
+
+struct MissionEventRecord {
+    int32_t Amount = 0;
+    int32_t Id = 0;
+};
+
+typedef std::map<int32_t, MissionProcessInfo> MissionProcessMap;
+typedef std::map<int32_t, MissionProcessComplete> MissionCompletionMap;
 
 // The record of the current mission: for mission 69 the program's own fixed record, otherwise
 // the table's record of the id (the table's default record when it has none).

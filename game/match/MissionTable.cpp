@@ -27,8 +27,9 @@ bool MissionTable::AddLink(const MissionLink& link) {
     return m_Links.emplace(link.POSITIONNAME, link).second;
 }
 
-MissionLink MissionTable::GetLink(const OrvoString& name) {
-    return m_Links.emplace(name, MissionLink()).first->second;
+MissionLink MissionTable::GetLink(const OrvoString& name) const {
+    const auto it = m_Links.find(name);
+    return it != m_Links.end() ? it->second : MissionLink();
 }
 
 int32_t MissionTable::GetPosIdOfMission(int32_t missionId) const {

@@ -32,8 +32,24 @@ public:
     static OrvoString MakePositionName(int32_t column, int32_t row);
     // False, and nothing stored, when the name is already present.
     bool AddLink(const MissionLink& link);
-    // The link of the name; a default link is stored under a missing name first.
-    MissionLink GetLink(const OrvoString& name);
+    // The link of the name; a default link (-1, empty, -1) when there is none. Lookups never
+    // store anything.
+    MissionLink GetLink(const OrvoString& name) const;
+    // False, and nothing stored, when the id is already present.
+    bool AddMission(int32_t id, const MissionInfo& mission);
+    // The mission linked at a position name; the default record when the name has no link, its
+    // link names -1 or no record has that id.
+    const MissionInfo& GetMissionByPosition(const OrvoString& name) const;
+    const MissionInfo& GetMissionByCell(int32_t row, int32_t column) const;
+    int CountByMedal(int32_t medal) const;
+    // The two tables from the language folder's "/map/mission/MissionLink.xml" and
+    // "/map/mission/MissionInfo.xml" (or the given file). Each empties its map first; false
+    // when the file does not parse or has another root (reported) or held a second record of
+    // an id or name (the first stays).
+    bool LoadMissionLink();
+    bool LoadMissionInfo();
+    bool LoadMissionLinkFile(const char* path);
+    bool LoadMissionInfoFile(const char* path);
     // The position id of the first link, in name order, to the mission; -1 when none.
     int32_t GetPosIdOfMission(int32_t missionId) const;
     // The linked mission ids (not -1), in name order, at most kMaxRequestIds of them.

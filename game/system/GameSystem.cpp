@@ -163,7 +163,10 @@ CGameSystem::CGameSystem() : ORVO_CFrameRoutine(0, "Unknown") {
     m_pPoolNodes = new ListnPoolNode[kPoolNodes];
     m_pListnPool->Init(m_pPoolNodes, kPoolNodes);
 
-    m_pPrinter = new CGamePrinter;
+    // The GUI keeps the printer it was started with past its end (its entry points still report
+    // there), so the printer lives as long as the process.
+    static CGamePrinter* const printer = new CGamePrinter;
+    m_pPrinter = printer;
     m_pGUIUpdate = new CGameGUIUpdate;
     m_pEventHook = new CGameEventHook;
 
@@ -220,7 +223,6 @@ CGameSystem::~CGameSystem() {
     m_bDebugWindowsOpen = false;
     RemoveGuiIconSchemeHost();
     ZURIRURI::TermSystem();
-    delete m_pPrinter;
     delete m_pGUIUpdate;
     delete m_pEventHook;
     m_pListnPool->Term();

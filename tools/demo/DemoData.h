@@ -246,6 +246,8 @@ Bytes PitchMap(bool collision);
 Bytes PlayerModel();
 Bytes BallModel();
 Bytes PlayerClips();
+// Clips that move only the figure's origin (by their travel along +z), for other figures.
+Bytes RootMotionClips(const ClipInfo* clips, size_t count);
 
 // The game's own files: the splash pictures (kSplashPictures, 1024 x 1024; the title in the top
 // left 800 x 600, the progress gauge's parts below it in the third), "logo.ini" naming them, and
@@ -258,6 +260,9 @@ inline constexpr const char* kGameFolders[] = {"Resource/system", "Resource/icon
                                                "Resource/model/Common", "Resource/model/img"};
 Picture DrawSplash(int index);
 bool AddGameFiles(FileSet& files, std::string& error);
+// The map characters' and spectators' files and figures (DemoNpcs.h).
+bool AddNpcFiles(FileSet& files, std::string& error);
+void AddNpcDocuments(std::map<std::string, std::string>& docs);
 
 // The files of the out-of-match GUI outside the data pack: the folders its resource groups
 // read (each holds a picture at least), the sky's shader script and cloud pictures, and the
@@ -278,6 +283,9 @@ bool AddGuiFiles(FileSet& files, std::string& error);
 // The item screens' documents (their image sets, window types and looks, added to the system
 // scheme, and a small item catalogue with prices) and pictures (the marks and the items' icons).
 void AddItemScreenDocuments(std::map<std::string, std::string>& docs);
+// The missions' documents by their path in the data pack: the mission table and its links in the
+// language folder, and each mission's process, completion and script documents.
+std::map<std::string, std::string> MissionDocuments();
 bool AddItemScreenFiles(FileSet& files, std::string& error);
 
 // Everything, by path. False with the reason in `error` when a part cannot be made.

@@ -62,7 +62,8 @@ bool MakeAll(const Options& options, FileSet& files, std::string& error) {
                    {kLoginButtons, &DrawLoginButtons},
                    {kLoginRegisterButtons, &DrawLoginRegisterButtons}};
     for (const auto& bitmap : bitmaps) files[bitmap.path] = EncodeBmp(bitmap.draw());
-    if (!AddGameFiles(files, error) || !AddGuiFiles(files, error) || !AddItemScreenFiles(files, error))
+    if (!AddGameFiles(files, error) || !AddGuiFiles(files, error) || !AddItemScreenFiles(files, error) ||
+        !AddNpcFiles(files, error))
         return false;
 
     for (const auto& [path, samples] : SoundEffects()) files[path] = EncodeWav(samples);

@@ -385,4 +385,12 @@ Bytes PlayerClips() {
     return EncodeOva(PlayerClipData());
 }
 
+Bytes RootMotionClips(const ClipInfo* clips, size_t count) {
+    std::vector<Clip> data;
+    for (size_t c = 0; c < count; ++c)
+        data.push_back({clips[c].name,
+                        {{kOriginNode, kTranslate, {{0, 0, 0, 0}, {clips[c].frames, 0, 0, clips[c].rootTravel}}}}});
+    return EncodeOva(data);
+}
+
 }  // namespace demo

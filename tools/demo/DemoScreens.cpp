@@ -343,6 +343,7 @@ const std::vector<ScreenEntry>& ScreenEntries() {
         }
         list.push_back(ChatPanel());
         list.push_back(TipsPanel());
+        list.push_back(MissionScreen());
         // Screens of a family's own file replace their empty entry.
         for (const ScreenEntry& screen : ProgressScreens()) Replace(list, screen);
         return list;

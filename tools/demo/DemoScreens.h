@@ -29,6 +29,8 @@ inline constexpr char kLayoutFont[] = "DemoSans-12";
 inline constexpr char kPlainWindowType[] = "DefaultWindow";
 inline constexpr char kButtonType[] = "Orvo/FacButton";
 inline constexpr char kPanelType[] = "Orvo/FacImage";
+// A text the screens write, drawn over what lies below it (a button-based window without pictures).
+inline constexpr char kLabelType[] = "Orvo/FacStaticText";
 inline constexpr char kEditboxType[] = "Orvo/FacEditbox";
 inline constexpr char kMultiLineTextType[] = "Orvo/FacMultiLineEditbox";
 inline constexpr char kListboxType[] = "Orvo/FacListbox";
@@ -74,6 +76,8 @@ std::vector<ScreenEntry> LogonScreenEntries();
 // The entries of the progression screens (quests, replays, skills, status, training), and the
 // texts of the language table they show, by id.
 std::vector<ScreenEntry> ProgressScreens();
+// The mission mode's screen (DemoMissions.cpp).
+ScreenEntry MissionScreen();
 std::map<uint32_t, std::string> ProgressTexts();
 
 // The entries of the lobby, the room list, the waiting room and its pickers ("cloth", "skill",

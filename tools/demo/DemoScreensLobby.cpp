@@ -86,9 +86,9 @@ ScreenEntry LobbyScreen() {
             .Window(Numbered("gui_lobby_kq_lab%d_cover", i), kPanelType, Box(x, 0.8f, 0.16f, 0.2f),
                     "gui_lobby_type_kq");
     }
-    s.Window("gui_lobby_index", kPlainWindowType, Box(0.05f, 0.18f, 0.1f, 0.04f))
-        .Window("gui_lobby_lobby", kPlainWindowType, Box(0.16f, 0.18f, 0.3f, 0.04f))
-        .Window("gui_lobby_population", kPlainWindowType, Box(0.5f, 0.18f, 0.1f, 0.04f));
+    s.Window("gui_lobby_index", kLabelType, Box(0.05f, 0.18f, 0.1f, 0.04f))
+        .Window("gui_lobby_lobby", kLabelType, Box(0.16f, 0.18f, 0.3f, 0.04f))
+        .Window("gui_lobby_population", kLabelType, Box(0.5f, 0.18f, 0.1f, 0.04f));
     for (int k = 0; k < 8; ++k) {
         const std::string row = Numbered("gui_lobby_list_%d", k);
         s.Window(row, kPlainWindowType, Box(0.05f, 0.23f + 0.05f * float(k), 0.6f, 0.045f))
@@ -96,7 +96,7 @@ ScreenEntry LobbyScreen() {
             .Window(Numbered("gui_lobby_select%d", k), kButtonType, Box(0, 0, 1, 1), row)
             .Bind(Numbered("gui_lobby_select%d", k), "MouseClick", "MBU_item")
             .Bind(Numbered("gui_lobby_select%d", k), "MouseDoubleClick", "MDC_item")
-            .Window(Numbered("gui_lobby_room%d_text", k), kPlainWindowType, Box(0.02f, 0, 0.6f, 1), row)
+            .Window(Numbered("gui_lobby_room%d_text", k), kLabelType, Box(0.02f, 0, 0.6f, 1), row)
             .Window(Numbered("gui_lobby_status%d", k), kPanelType, Box(0.7f, 0.1f, 0.1f, 0.8f), row)
             .Window(Numbered("gui_lobby_kq_red%d", k), kPanelType, Box(0.8f, 0.1f, 0.05f, 0.8f), row)
             .Window(Numbered("gui_lobby_kq_green%d", k), kPanelType, Box(0.85f, 0.1f, 0.05f, 0.8f), row)
@@ -104,14 +104,14 @@ ScreenEntry LobbyScreen() {
     }
     s.Button("gui_lobby_arrow_l", "MBU_left", Box(0.05f, 0.64f, 0.08f, 0.05f), "<")
         .Button("gui_lobby_arrow_r", "MBU_right", Box(0.57f, 0.64f, 0.08f, 0.05f), ">")
-        .Window("gui_lobby_info_text", kPlainWindowType, Box(0.68f, 0.12f, 0.3f, 0.05f))
-        .Window("gui_lobby_starpoints", kPlainWindowType, Box(0.68f, 0.18f, 0.3f, 0.05f))
-        .Window("gui_lobby_wellcome_0", kPlainWindowType, Box(0.68f, 0.24f, 0.3f, 0.05f))
-        .Window("gui_lobby_wellcome_1", kPlainWindowType, Box(0.68f, 0.30f, 0.3f, 0.05f))
-        .Window("gui_lobby_emblem_text", kPlainWindowType, Box(0.68f, 0.36f, 0.3f, 0.05f))
-        .Window("gui_lobby_emblem_text_on", kPlainWindowType, Box(0.68f, 0.36f, 0.3f, 0.05f))
-        .Window("gui_lobby_require_0", kPlainWindowType, Box(0.68f, 0.42f, 0.3f, 0.05f))
-        .Window("gui_lobby_require_1", kPlainWindowType, Box(0.68f, 0.48f, 0.3f, 0.05f))
+        .Window("gui_lobby_info_text", kLabelType, Box(0.68f, 0.12f, 0.3f, 0.05f))
+        .Window("gui_lobby_starpoints", kLabelType, Box(0.68f, 0.18f, 0.3f, 0.05f))
+        .Window("gui_lobby_wellcome_0", kLabelType, Box(0.68f, 0.24f, 0.3f, 0.05f))
+        .Window("gui_lobby_wellcome_1", kLabelType, Box(0.68f, 0.30f, 0.3f, 0.05f))
+        .Window("gui_lobby_emblem_text", kLabelType, Box(0.68f, 0.36f, 0.3f, 0.05f))
+        .Window("gui_lobby_emblem_text_on", kLabelType, Box(0.68f, 0.36f, 0.3f, 0.05f))
+        .Window("gui_lobby_require_0", kLabelType, Box(0.68f, 0.42f, 0.3f, 0.05f))
+        .Window("gui_lobby_require_1", kLabelType, Box(0.68f, 0.48f, 0.3f, 0.05f))
         .Button("gui_lobby_join", "MBU_join", Box(0.68f, 0.56f, 0.14f, 0.06f), "Join")
         .Button("gui_lobby_cancel", "MBU_cancel", Box(0.84f, 0.56f, 0.14f, 0.06f), "Back");
     for (int i = 0; i < 4; ++i)
@@ -119,7 +119,7 @@ ScreenEntry LobbyScreen() {
                  Box(0.68f, 0.64f + 0.02f * float(i), 0.3f, 0.02f));
     s.Window("gui_lobby_kq_saybg_text", kMultiLineTextType, Box(0.68f, 0.64f, 0.3f, 0.08f))
         .Window("gui_lobby_event", kPlainWindowType, Box(0.05f, 0.70f, 0.6f, 0.25f))
-        .Window("gui_lobby_event_name", kPlainWindowType, Box(0, 0, 1, 0.2f))
+        .Window("gui_lobby_event_name", kLabelType, Box(0, 0, 1, 0.2f))
         .Window("gui_lobby_event_info", kMultiLineTextType, Box(0, 0.2f, 1, 0.4f))
         .Window("gui_lobby_event_rule", kMultiLineTextType, Box(0, 0.6f, 1, 0.4f))
         .Handlers({"MBU_join", "MBU_item", "MDC_item", "MBU_type", "MBU_cancel", "MBU_msg_ok", "MBU_left",

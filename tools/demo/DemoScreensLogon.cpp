@@ -106,13 +106,16 @@ ScreenEntry Character() {
     // The slot view: the selected character's profile with play and delete, the exit, and the
     // make button of an empty slot.
     place("gui_character_info", Box(0.62f, 0.08f, 0.36f, 0.84f));
-    for (int i = 0; i < 4; ++i) place(Named("gui_character_info_name%d", i), Box(0.05f, 0.02f, 0.9f, 0.08f));
+    // The name stands right after the emblems shown before it.
+    for (int i = 0; i < 4; ++i)
+        place(Named("gui_character_info_name%d", i),
+              Box(0.02f + 0.1f * float(i), 0.02f, 0.96f - 0.1f * float(i), 0.08f));
     const char* const fields[] = {"level", "birthday", "games", "wins", "goals", "assistant", "rate"};
     for (int i = 0; i < 7; ++i)
         place(std::string("gui_character_info_") + fields[i],
               Box(0.05f, 0.12f + 0.09f * float(i), 0.9f, 0.08f));
     // The profile's texts on panels, which draw their text.
-    for (int i = 0; i < 4; ++i) s.types[Named("gui_character_info_name%d", i)] = kPanelType;
+    for (int i = 0; i < 4; ++i) s.types[Named("gui_character_info_name%d", i)] = kLabelType;
     for (const char* field : fields) s.types[std::string("gui_character_info_") + field] = kPanelType;
     button("gui_character_info_play", "MBU_play", Box(0.05f, 0.86f, 0.42f, 0.1f), "Play");
     button("gui_character_info_delete", "MBU_delete", Box(0.53f, 0.86f, 0.42f, 0.1f), "Delete");

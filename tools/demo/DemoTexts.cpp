@@ -72,8 +72,10 @@ const char kWholeArea[] =
     "<Dim type=\"Height\"><UnifiedDim scale=\"1\" type=\"Height\"/></Dim></Area>";
 
 // A look of a button-based window whose every state draws one skin picture over the window,
-// with the caption (the "Text" property) centred on it, and the image and colour properties
-// the game's screens set on buttons and pictures.
+// with the caption (the layouts' "Text" property) and the window's own text (what the screens
+// write: a character's name, a count) centred on it, and the image and colour properties the
+// game's screens set on buttons and pictures. A window carries one of the two texts. Without
+// pictures it is a label: texts only, over whatever lies below.
 std::string ButtonLook(const char* name, const char* const images[4]) {
     std::string xml = std::string("  <WidgetLook name=\"") + name + "\">\n";
     for (const char* property :
@@ -81,15 +83,18 @@ std::string ButtonLook(const char* name, const char* const images[4]) {
         xml += std::string("    <PropertyDefinition name=\"") + property + "\" initialValue=\"\"/>\n";
     const char* const states[4] = {"Normal", "Hover", "Pushed", "Disabled"};
     for (int i = 0; i < 4; ++i) {
-        xml += std::string("    <ImagerySection name=\"") + states[i] + "\">\n      <ImageryComponent>" +
-               kWholeArea + "<Image imageSet=\"DemoSkin\" image=\"" + images[i] +
-               "\"/><VertFormat type=\"Stretched\"/><HorzFormat type=\"Stretched\"/></ImageryComponent>\n"
-               "    </ImagerySection>\n";
+        xml += std::string("    <ImagerySection name=\"") + states[i] + "\">\n";
+        if (images != nullptr)
+            xml +=
+                std::string("      <ImageryComponent>") + kWholeArea +
+                "<Image imageSet=\"DemoSkin\" image=\"" + images[i] +
+                "\"/><VertFormat type=\"Stretched\"/><HorzFormat type=\"Stretched\"/></ImageryComponent>\n";
+        xml += "    </ImagerySection>\n";
     }
+    const std::string centred = "<VertFormat type=\"CentreAligned\"/><HorzFormat type=\"CentreAligned\"/>";
     xml += std::string("    <ImagerySection name=\"label\">\n      <TextComponent>") + kWholeArea +
-           "<TextProperty name=\"Text\"/><VertFormat type=\"CentreAligned\"/><HorzFormat "
-           "type=\"CentreAligned\"/>"
-           "</TextComponent>\n    </ImagerySection>\n";
+           "<TextProperty name=\"Text\"/>" + centred + "</TextComponent>\n      <TextComponent>" +
+           kWholeArea + centred + "</TextComponent>\n    </ImagerySection>\n";
     for (const char* state : states) {
         xml += std::string("    <StateImagery name=\"") + state + "\">\n      <Layer><Section section=\"" +
                state + "\"/><Section section=\"label\"/></Layer>\n    </StateImagery>\n";
@@ -121,7 +126,8 @@ std::string DemoFacade() {
     static const char* const buttons[4] = {"ButtonNormal", "ButtonHover", "ButtonPushed", "ButtonDisabled"};
     static const char* const panels[4] = {"Panel", "Panel", "Panel", "Panel"};
     return "<?xml version=\"1.0\"?>\n<Facade>\n" + ButtonLook("Orvo/Button", buttons) +
-           ButtonLook("Orvo/Panel", panels) + EditboxLook() + "</Facade>\n";
+           ButtonLook("Orvo/Panel", panels) + ButtonLook("Orvo/Label", nullptr) + EditboxLook() +
+           "</Facade>\n";
 }
 
 // A scheme of a name only: the screens' schemes 0 to 25 and the others the GUI loads, which
@@ -316,6 +322,8 @@ std::map<std::string, std::string> PackDocuments() {
         "LookNFeel=\"Orvo/Button\"/>\n"
         "  <FacadeMapping WindowType=\"Orvo/FacImage\" TargetType=\"Orvo/Button\" "
         "LookNFeel=\"Orvo/Panel\"/>\n"
+        "  <FacadeMapping WindowType=\"Orvo/FacStaticText\" TargetType=\"Orvo/Button\" "
+        "LookNFeel=\"Orvo/Label\"/>\n"
         "  <FacadeMapping WindowType=\"Orvo/FacEditbox\" TargetType=\"Orvo/Editbox\" "
         "LookNFeel=\"Orvo/Editbox\"/>\n"
         "</GUIScheme>\n";
@@ -335,6 +343,8 @@ std::map<std::string, std::string> PackDocuments() {
     for (const ScreenEntry& screen : ScreenEntries()) docs[LayoutPath(screen)] = LayoutDocument(screen);
     for (const auto& [path, xml] : StageDocuments()) docs[path] = xml;
     AddItemScreenDocuments(docs);
+    for (const auto& [path, xml] : MissionDocuments()) docs[path] = xml;
+    AddNpcDocuments(docs);
     return docs;
 }
 

@@ -369,10 +369,15 @@ bool ReadMissions(Reader& r, const xmlNode* root, ServerData& data) {
     return ForChildren(root, "mission", [&](const xmlNode* n) {
         MissionInfo mission;
         if (!r.Number(n, "id", 0, INT32_MAX, mission.id, true) || !r.Name(n, "name", mission.name, false) ||
-            !r.Number(n, "grade0", INT32_MIN, INT32_MAX, mission.grades[0], false) ||
-            !r.Number(n, "grade1", INT32_MIN, INT32_MAX, mission.grades[1], false) ||
-            !r.Number(n, "grade2", INT32_MIN, INT32_MAX, mission.grades[2], false))
+            !r.Number(n, "real", 0, 1, mission.realValues, false) ||
+            !r.Number(n, "lowerIsBetter", 0, 1, mission.lowerIsBetter, false))
             return false;
+        for (int g = 0; g < 3; ++g) {
+            const std::string grade = "grade" + std::to_string(g);
+            const bool read = mission.realValues ? r.Real(n, grade.c_str(), -1e9f, 1e9f, mission.realGrades[g])
+                                                 : r.Number(n, grade.c_str(), INT32_MIN, INT32_MAX, mission.grades[g], false);
+            if (!read) return false;
+        }
         if (data.missions.size() == kMaxRecords) return r.Fail(n, "at most 1000 missions");
         if (!data.missions.emplace(mission.id, mission).second)
             return r.Fail(n, "a second mission with id " + std::to_string(mission.id));

@@ -160,7 +160,19 @@ struct MissionInfo {
     // The best value each grade needs: grades[0] the highest grade, grades[2] the lowest; 0 for
     // a grade the mission does not give.
     int32_t grades[3] = {0, 0, 0};
+    // A mission of the game's mission mode: its values are 4-byte reals as the game sends them,
+    // its grades (realGrades) are reals too, and with `lowerIsBetter` a smaller value is the
+    // better one (a time).
+    bool realValues = false;
+    bool lowerIsBetter = false;
+    float realGrades[3] = {0.0f, 0.0f, 0.0f};
 };
+
+// How the server compares the values of a mission (ServerMissions.cpp): whether `candidate`
+// is better than `best`, and whether a value reaches grade g (0 the highest; a grade without a
+// threshold is never reached).
+bool MissionValue_Better(const MissionInfo& mission, int32_t candidate, int32_t best);
+bool MissionValue_Reaches(const MissionInfo& mission, int g, int32_t value);
 
 // What a lobby tells of its event: the bonus rate of its matches and, for an event lobby, the
 // rooms its room list makes and its texts.

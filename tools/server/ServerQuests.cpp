@@ -33,10 +33,8 @@ constexpr uint8_t kPaid = 1;
 constexpr uint8_t kNotPaid = 0;
 constexpr size_t kMaxListedMissions = 1000;
 
-// Whether a value reaches grade g of a mission (0 the highest); a grade without threshold is
-// never reached.
 bool Reaches(const MissionInfo& mission, int g, int32_t value) {
-    return mission.grades[g] != 0 && value >= mission.grades[g];
+    return MissionValue_Reaches(mission, g, value);
 }
 
 }  // namespace
@@ -78,7 +76,8 @@ void GameServer::OnMissionTop(Client& client, const Request& request) {
     if (m_data.missions.count(mission))
         for (const auto& [id, c] : m_characters) {
             auto it = c->missionBest.find(mission);
-            if (it != c->missionBest.end() && (!holder || it->second > best)) {
+            const MissionInfo& info = m_data.missions.at(mission);
+            if (it != c->missionBest.end() && (!holder || MissionValue_Better(info, it->second, best))) {
                 holder = c.get();
                 best = it->second;
             }
@@ -103,7 +102,7 @@ void GameServer::OnMissionEnd(Client& client, const Request& request) {
         return;
     }
     auto [it, fresh] = c->missionBest.emplace(mission, value);
-    if (!fresh && value > it->second) it->second = value;
+    if (!fresh && MissionValue_Better(m_data.missions.at(mission), value, it->second)) it->second = value;
     m_log.Line("user %u: character %u ends mission %u with %d (best %d)", session.userId, c->info.id, mission,
                value, it->second);
     const std::vector<uint32_t> only{mission};

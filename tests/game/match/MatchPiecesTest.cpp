@@ -130,16 +130,15 @@ TEST(MissionTable, LookupsFallBackToDefaultsAndTheRequestCarriesTheLinkedMission
     link.MISSIONID = 12;
     EXPECT_FALSE(table.AddLink(link));  // the first link of a name stays
     EXPECT_EQ(table.GetLink(OrvoString("B1")).MISSIONID, 14);
-    EXPECT_EQ(table.GetLink(OrvoString("Z9")).MISSIONID, -1);  // stored as a default
-    link.POSITIONNAME = "Z9";
-    EXPECT_FALSE(table.AddLink(link));
+    EXPECT_EQ(table.GetLink(OrvoString("Z9")).MISSIONID, -1);  // a default, never stored
+    EXPECT_EQ(table.m_Links.count(OrvoString("Z9")), 0u);
     link.POSITIONNAME = "A1";
     link.POSID = 1;
     EXPECT_TRUE(table.AddLink(link));
     EXPECT_EQ(table.GetPosIdOfMission(14), 5);
     EXPECT_EQ(table.GetPosIdOfMission(7), -1);
     uint32_t ids[MissionTable::kMaxRequestIds];
-    EXPECT_EQ(table.CollectRequestIds(ids), 2);  // A1, B1; Z9's -1 is left out
+    EXPECT_EQ(table.CollectRequestIds(ids), 2);  // A1, B1
     EXPECT_EQ(ids[0], 12u);
     EXPECT_EQ(ids[1], 14u);
     for (int i = 0; i < 150; ++i) {

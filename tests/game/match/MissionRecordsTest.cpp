@@ -1,4 +1,4 @@
-// The mission's description records: their defaults, deep copies, the current mission's record
+// The mission's data records: their defaults, deep copies, the current mission's record
 // and the mission camera's scrolling rule.
 
 #include <gtest/gtest.h>
@@ -9,25 +9,18 @@
 namespace {
 
 TEST(MissionRecords, DefaultsAndCopiesAreTheirOwn) {
-    const MissionObjectInfo object;
-    EXPECT_EQ(object.m_Id, -1);
-    EXPECT_TRUE(object.m_Flags[0] && object.m_Flags[1] && !object.m_Flags[2]);
-    MissionNpcInfo npc;
-    EXPECT_EQ(npc.m_Id, -1);
-    EXPECT_STREQ(npc.m_strDefaultAnimation.c_str(), "breathing");
-    int shared = 0;
-    npc.m_strModel = "monk";
-    npc.m_pFirst = &shared;
-    MissionNpcEntry entries;
-    entries[3] = npc;
-    npc.m_strModel = "changed";
-    EXPECT_STREQ(entries[3].m_strModel.c_str(), "monk");
-    EXPECT_EQ(entries[3].m_pFirst, &shared);  // the pointer fields as they are
+    const MissionNpcInfo npc;
+    EXPECT_STREQ(npc.DefaultAnim.c_str(), "breathing");
+    EXPECT_EQ(MissionAIPlayerInfo().AIStyle, 1001);
+    const MissionProcessInfo defaults;
+    EXPECT_EQ(defaults.CameraType, kMissionNoCamera);
+    EXPECT_EQ(defaults.PlayerItemSlotMax, 3);
+    EXPECT_EQ(defaults.GoalLayer, -1);
     MissionProcessInfo process;
-    process.m_Script.m_strFirst = "a";
+    process.Npcs[3].Model = "monk";
     const MissionProcessInfo copy = process;
-    process.m_Script.m_strFirst = "b";
-    EXPECT_STREQ(copy.m_Script.m_strFirst.c_str(), "a");
+    process.Npcs[3].Model = "changed";
+    EXPECT_STREQ(copy.Npcs.at(3).Model.c_str(), "monk");
 }
 
 TEST(MissionRecords, TheCurrentMissionAndItsCamera) {

@@ -265,6 +265,15 @@ TEST_F(SystemSteps, FramesRunTheRequestedStepsThenTheAdvertisingOnce) {
     EXPECT_EQ(m_App->m_nAdvertUpdates, 2u);
 }
 
+// The GUI reports to the printer it was started with also after its end, and the system that
+// gave it may be gone by then (a frame drawn before the next start).
+TEST_F(SystemSteps, TheGuisPrinterOutlivesTheSystemThatGaveIt) {
+    delete new CGameSystem;
+    // Without a started GUI the frame is an assertion, printed through that printer.
+    ZURIRURI::Render();
+    EXPECT_FALSE(ZURIRURI::IsInitialized());
+}
+
 TEST_F(SystemSteps, ThreeThousandStepsInOneFrameAreTheLimit) {
     // The network delay mutes the sound module.
     setenv("SDL_AUDIODRIVER", "dummy", 1);

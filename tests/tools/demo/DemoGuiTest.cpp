@@ -110,6 +110,14 @@ TEST_F(DemoGuiTest, TheButtonLookReadsFromThePackOverTheSkinsImages) {
     EXPECT_NO_THROW(button->SetLookNFeel(S("Orvo/Button"), S("Orvo/Button")));
     EXPECT_NO_THROW(button->SetProperty(S("Text"), S("Enter")));
     EXPECT_EQ(button->GetProperty(S("Text")), S("Enter"));
+    // Beside the caption the label draws the window's own text, which the screens write.
+    for (const char* name : {"Orvo/Button", "Orvo/Panel"}) {
+        const CImagerySection& label = GetImagerySection(looks.GetWidgetLook(S(name)), S("label"));
+        ASSERT_EQ(label.m_Texts.size(), 2u) << name;
+        EXPECT_EQ(label.m_Texts[0].m_strTextProperty, S("Text")) << name;
+        EXPECT_TRUE(label.m_Texts[1].m_strTextProperty.empty()) << name;
+        EXPECT_TRUE(label.m_Texts[1].m_strText.empty()) << name;
+    }
     // The game's window types map to the widget set's, the panels and edit boxes with looks.
     CWindowManager& windows = CWindowManager::GetSingleton();
     EXPECT_NE(

@@ -1,0 +1,30 @@
+#pragma once
+
+// The scripted player: the game program plays the script that ORVO_SCRIPT names (format in
+// gui/PlayerScript.h) on its own screens, one step after another on the kernel's frames, as a
+// player would: waits on screens by their stage id and on windows by name, clicks and keys on
+// them. An action is taken once what it needs is there (the GUI up, no camera flight, the
+// window shown and enabled), and the screens answer it before the next step runs.
+//
+// Every step done is printed as "script: line <n>: <step>"; a message box the game opens is
+// printed with its text; reports at error level are counted from the script's reading on. The
+// end is printed as "script: ended at line <n>; stages reached: <ids>; errors reported:
+// <count>". A wait that takes more frames than the limit, a window that is not there to be
+// clicked, or a program that ends before its script fails the script: the reason is reported
+// as an error, the program ends, and its exit status is kScriptFailedStatus. A script that ends
+// without "quit" leaves the player at the screen it reached.
+
+#include <string>
+
+constexpr int kScriptFailedStatus = 11;
+
+// Reads the script the environment names; true without one. Called before the program changes
+// into its own folder, so that a relative path is the caller's. A refused script is reported
+// and answers false.
+bool ScriptedPlayer_Load();
+// Whether a script was read.
+bool ScriptedPlayer_IsLoaded();
+// Schedules the script on the kernel's frames (nothing without one); after the kernel is up.
+void ScriptedPlayer_Start();
+// The program's exit status as the script leaves it: 0 unless the script failed.
+int ScriptedPlayer_ExitStatus();

@@ -1,0 +1,270 @@
+#pragma once
+
+// The mission mode (mode type 3): one player on the mission map beside the coach, who picks a
+// mission on the mission screen and plays it. A mission is a table record (MissionTable), two
+// data documents (its processes and their completion rules) and a script that runs the
+// processes one after another: each is set up from its description, optionally explained by
+// guide scripts, started after a count-down, played against the mission's time limit while the
+// actors report events, and at the end the result is judged, sent to the server and shown.
+// After the script's MISSIONEND the mode is back in the hub, ready for the next mission.
+//
+// Process states: 0 hub, 1 mission started, 2 process set up, 3 guide, 4 count-down,
+// 5 process running, 6 process completed, 8 result phase. The script runs one command per
+// frame; the time limit, the count-down and the result phase are counted in logic frames by
+// the mode itself, so a mission's course depends only on its data, its events and the frame
+// count (nothing of the shared generator).
+//
+// A process set-up empties the selected character's ability tables and key bindings and gives
+// the process's own; the player's own are kept and put back when the mission ends, however it
+// ends (script, screen, leaving the match, releasing the stage).
+//
+// Main thread only.
+
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <vector>
+
+#include "data/AccountInfo.h"
+#include "match/MissionRecords.h"
+#include "match/MissionScreen.h"
+#include "match/MissionTable.h"
+#include "match/modes/GameMode.h"
+#include "match/modes/MissionData.h"
+#include "match/modes/MissionNpcs.h"
+#include "match/modes/MissionRules.h"
+
+inline constexpr int32_t kNoMission = 69;
+// The in-match panel entry of the mission screen, which the mission HUD never hides.
+inline constexpr int32_t kMissionScreenPanel = 3;
+
+enum EMissionState {
+    MISSIONSTATE_HUB = 0,
+    MISSIONSTATE_STARTED = 1,
+    MISSIONSTATE_SET_UP = 2,
+    MISSIONSTATE_GUIDE = 3,
+    MISSIONSTATE_WAIT = 4,
+    MISSIONSTATE_RUNNING = 5,
+    MISSIONSTATE_COMPLETED = 6,
+    MISSIONSTATE_RESULT = 8,
+};
+
+class CMissionPanel;
+class CPlayer;
+class CGameEffectNode;
+template <class Node>
+class CTrackedNode;
+
+class MissionMode : public GameMode,
+                    public CMissionNpcHost,
+                    public CMissionScreenHost,
+                    public CMissionReplySink {
+public:
+    MissionMode();
+    ~MissionMode() override;
+
+    // ---- Stage and frame ----
+    int32_t BuildStage() override;
+    void ReleaseStage() override;
+    void InitCB() override { EnterMatch(); }
+    void ExecCB() override;
+    void StartPlay() override;
+    void StartFirstHalf() override {}
+    void OnCountdownEnd() override {}
+    void EndMatch(int32_t kind) override;
+    void OnMatchResult(const uint8_t* /*record*/) override {}
+    bool OnGoal(int32_t team) override;
+    // After a goal's celebration: the common reset, then the process's own places of the local
+    // player and the ball again (not the kick-off places).
+    void ResumeAfterGoal() override;
+    // Screenshots, F5 cartoon rendering, and Escape the option panel in the hub or while a
+    // process plays (the mission pauses while the panel is open).
+    void HandleHotKeys() override;
+    void OpenOptionPanel() override;
+    void CloseOptionPanel() override;
+    void OnSceneObjectCollided(CSceneScriptObject* object, CMatchActor* actor) override;
+    // One frame of the mission alone (script, time limit, count-downs), as ExecCB runs it.
+    void StepMission();
+
+    // ---- Life cycle ----
+    void ResetToHub();
+    // False, changing nothing, for an id outside 0..68 or a record out of range.
+    bool StartMission(int32_t id) override;
+    void RestartMission() override;
+    void EndMission() override;
+    bool PauseMission() override;
+    bool ResumeMission() override;
+    void SkipCommand() override;
+    void JumpToCommand(int32_t kind);
+    void RunScript();
+    void LoadMissionData();
+    void LoadScript();
+    void InitProcess();
+    bool IsGuideOver() const;
+    void StopScripts();
+
+    // ---- Events and results ----
+    void CheckProcessAction(int32_t kind, const MissionEventRecord& record);
+    void CheckProcessObjectEvent(int32_t objectId, int32_t actorType);
+    void CheckProcessSurfaceEvent(const OrvoString& surface, int32_t actorType);
+    void CheckProcessNpcEvent(int32_t npcNumber, int32_t actorType) override;
+    void CheckProcessPlayerEvent(int32_t playerNumber, int32_t actorType);
+    int32_t CheckProcessComplete();
+    void EvaluateTimeout();
+    void CalculateResult();
+    void SendResult();
+    void ShowResult();
+    void UpdateStatDisplay(int32_t kind);
+    // The server's replies: the player's records (entries of 20 bytes) and a mission's top
+    // record (entries of 76 bytes after 4); `size` bounds what is read.
+    void OnMissionRecords(uint32_t count, const uint8_t* data, size_t size) override;
+    void OnMissionTopRecord(int32_t missionId, uint32_t count, const uint8_t* data, size_t size) override;
+
+    // ---- Services ----
+    void Say(const OrvoWString& text) override;
+    void SetTalker(int32_t npcNumber) override { m_Talker = npcNumber; }
+    void ResumeTalker() override;
+    // The coach for "COACH", "Coach" and "coach" (kMissionCoachId), else a character's number.
+    int32_t FindActorByName(const OrvoWString& name) const;
+    uint32_t GetBallCollideMask() const;
+    uint32_t GetPlayerCollideMask() const;
+    void SetNpcs(CMissionNpcs* npcs) { m_pNpcs = npcs; }
+    void SetScreenHooks(CMissionScreenHooks* hooks) { m_pScreen = hooks; }
+    // The mission screen: made with the stage (its windows built when the GUI is loaded),
+    // followed every frame, deleted with the stage.
+    void CreatePanel();
+    CMissionPanel* GetPanel() const { return m_pPanel.get(); }
+    size_t GetOwnedEffectCount() const;
+
+    // ---- What the mission screen reads and asks ----
+    void LeaveMissions() override { EndMatch(END_RESULT); }
+    void SetInputEnabled(bool enabled) override { m_bInputEnabled = enabled; }
+    int32_t GetProcessState() const override { return m_ProcessState; }
+    bool HasRecords() const override { return m_bRecordsReceived; }
+    bool IsResultReady() const override { return m_bResultShown; }
+    bool IsSucceeded() const override { return m_bSuccess; }
+    CMissionResultBlock GetResultBlock() const override;
+
+    const MissionInfo& GetCurrentMission() const override;
+    const MissionProcessComplete& GetCurrentCompletion() const;
+    const MissionProcessInfo* GetCurrentProcess() const;
+    MissionTable* GetMissionTable() const override { return m_pMissionTable.get(); }
+    // The table the mode reads (the stage build makes its own from the language folder).
+    void SetMissionTable(std::unique_ptr<MissionTable> table) { m_pMissionTable = std::move(table); }
+
+    // ---- State (read by the screen and the tests) ----
+    int32_t m_CurrentProcess = -1;
+    int32_t m_ProcessCount = 0;
+    int32_t m_ProcessState = MISSIONSTATE_HUB;
+    MissionProcessMap m_Processes;
+    MissionCompletionMap m_Completions;
+    OrvoString m_MissionName;
+    int32_t m_MissionId = kNoMission;
+    int32_t m_ResultType = -1;
+    CMissionProgress m_Progress;
+    int32_t m_ElapsedTime = 0;
+    float m_ScoreValue = 0.0f;
+    bool m_bTimeEnabled = false;
+    bool m_bSuccess = true;
+    OrvoVec3 m_SavedPlace{0.0f, 0.0f, 0.0f};
+    float m_SavedHeading = 0.0f;
+    float m_ResultValue = 0.0f;
+    int32_t m_Medal = MEDAL_NONE;
+    bool m_bNewRecord = false;
+    int32_t m_RecordKind = 0;
+    bool m_bResultShown = false;
+    bool m_bRecordsReceived = false;
+    int32_t m_ScriptPosition = -1;
+    std::vector<MissionScriptCommand> m_Script;
+    bool m_WaitFlags[4] = {};
+    bool m_bScriptRunning = false;
+    bool m_bControlEnabled = false;
+    int32_t m_GoalLayer = -1;
+    OrvoWString m_KeeperNames[2];
+    int32_t m_Talker = -1;
+    int32_t m_LastKick[2] = {};
+    // The characters the camera follows in the guide and in play (-1: none).
+    int32_t m_GuideTarget = -1;
+    int32_t m_CameraTarget = -1;
+    bool m_bSkillsGiven = false;
+    // The local player's own twelve play values, kept when the mission starts.
+    bool m_bOwnValuesKept = false;
+    float m_OwnValues[kMissionPlayValues] = {};
+    bool m_bItemsGiven = false;
+    // The mission's results sent to the server (mission id, value), in order.
+    std::vector<std::pair<int32_t, float>> m_SentResults;
+
+    // The time limit of the process phase, the count-down and the result phase, in frames.
+    struct CCounter {
+        bool m_bRunning = false;
+        bool m_bPaused = false;
+        int32_t m_Frames = 0;
+        void Start(int32_t frames, bool paused);
+        void Stop() { m_bRunning = false; }
+        bool Active() const { return m_bRunning && !m_bPaused; }
+    };
+    CCounter m_MissionTask;
+    CCounter m_TimeCount;
+    CCounter m_WaitTask;
+    CCounter m_ResultTask;
+    int32_t m_TimeCountTotal = 0;
+    // Frames left of the pause between a completed process and its end (-1: none).
+    int32_t m_CompletionDelay = -1;
+
+protected:
+    const char* const* ResourceGroups() const override;
+
+private:
+    int32_t Fps() const;
+    int32_t FramesOf(int64_t seconds) const;
+    void ExecuteCommand(const MissionScriptCommand& command);
+    void ExecuteWhile(int32_t flag);
+    void StartProcessesPhase();
+    void EndProcessesPhase();
+    void StartGuide(const OrvoWString& target);
+    void StartProcess(const OrvoWString& target);
+    void StartActorScripts(bool guide);
+    void StartResultPhase(int32_t seconds);
+    void StepMissionTask();
+    void StepCounters();
+    void StopTimeCount();
+    void FailOrTimeOut(bool timeOut);
+    void ShowInterface(bool shown);
+    void HideProcessObjects();
+    void SetUpSceneObjects(const MissionProcessInfo& process);
+    void GiveProcessAbilities(const MissionPlayInfo& play);
+    void GiveProcessItems(const MissionProcessInfo& process);
+    void SetMapCellsShown(bool shown, const OrvoString& only);
+    void SaveOwnSettings();
+    void RestoreOwnSettings();
+    CAccountChar* SelectedCharacter() const;
+    // The local player of the built stage (null without one).
+    CPlayer* LocalStagePlayer() const;
+    void SetUpLocalPlayer(const MissionProcessInfo& process);
+    void KeepOwnValues();
+    // Without a ball position the ball stays out of the process; with one it waits there.
+    void SetUpBall(const MissionProcessInfo& process);
+    // The process's effects under the world root; the previous process's go first (last first).
+    void SetUpEffects(const MissionProcessInfo& process);
+    void DeleteOwnedEffects();
+    void PlaceLocalPlayer(const OrvoVec3& position, float heading);
+    bool IsRealMission() const;
+    void CheckObjectOfType(int32_t objectType, int32_t id, int32_t actorType, int32_t score);
+
+    std::unique_ptr<MissionTable> m_pMissionTable;
+    std::unique_ptr<CMissionPanel> m_pPanel;
+    // Each entry is cleared by its effect when a destroyed scene takes the effect along.
+    std::list<CTrackedNode<CGameEffectNode>*> m_OwnedEffects;
+    CMissionNpcs* m_pNpcs = nullptr;
+    CMissionScreenHooks* m_pScreen = nullptr;
+    // The player's own ability tables and key bindings while a mission holds them.
+    bool m_bOwnSettingsSaved = false;
+    CBagSlotMap m_OwnTables[kBagTabCount];
+    CBagSlotMap m_OwnBindings[kBagTabCount];
+};
+
+// The effect of a reward type word ("star point", "coin", "full star", "item", "cloth"); null
+// for another word.
+const char* MissionMode_RewardEffect(const OrvoString& rewardType);
+
+extern MissionMode* g_pMissionMode;

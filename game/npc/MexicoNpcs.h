@@ -1,0 +1,89 @@
+#pragma once
+
+// The Mexico map's characters:
+//   MexicoChief  holds the goal board; angry at a ball within 1, shows the board when the
+//                manager's board state says goal (1) or no goal (0)
+//   SandMan      lies under a sand pile and fells the first player who steps on him, then runs
+//                to another spot of his range and lies down again
+//   DanceGuy     dances; a ball sends him to another free spectator place
+//   GuitarMan    plays; the ball bounces off him
+//   ScubaBoy     dives under a ball that stays on his surface for 10 seconds and throws it to
+//                the centre
+//   PlayBoy      plays ball by himself; the ball bounces off him
+// The sand man's spot search gives up after kNpcDrawLimit draws and keeps the spot he has.
+//
+// Main thread only.
+
+#include "npc/ShaolinNpcs.h"
+
+class CMexicoChief : public CMapNpc {
+public:
+    explicit CMexicoChief(const CMapNpcDesc& desc);
+    const OrvoString& GetActorName() const override;
+    int Update(float time, bool originOnly, bool descend) override;
+    void ResetForKickOff() override {}
+    void AttachOverlays() override;
+
+    OrvoModelNode* m_pBoard = nullptr;
+};
+
+class CSandMan : public CMapNpc {
+public:
+    explicit CSandMan(const CMapNpcDesc& desc);
+    const OrvoString& GetActorName() const override;
+    int Update(float time, bool originOnly, bool descend) override;
+    void ResetForKickOff() override {}
+    void AttachOverlays() override;
+    void SaveState() override;
+    void RestoreState() override;
+    OrvoVec3 PickTarget();
+    void ShowSandPile(bool on);
+
+    OrvoVec3 m_Spot{0.0f, 0.0f, 0.0f};
+    OrvoVec3 m_RangeMin{0.0f, 0.0f, 0.0f};
+    OrvoVec3 m_RangeMax{0.0f, 0.0f, 0.0f};
+    OrvoModelNode* m_pSandPile = nullptr;
+
+private:
+    OrvoVec3 m_SavedSpot{0.0f, 0.0f, 0.0f};
+};
+
+class CDanceGuy : public CMapNpc, public CLocationWalker {
+public:
+    explicit CDanceGuy(const CMapNpcDesc& desc);
+    ~CDanceGuy() override;
+    const OrvoString& GetActorName() const override;
+    int Update(float time, bool originOnly, bool descend) override;
+    void ResetForKickOff() override {}
+    void AttachOverlays() override;
+    bool HasReachedTarget() const override { return FlatDistance(m_Goal.m_Position) < 0.2f; }
+};
+
+class CGuitarMan : public CMapNpc {
+public:
+    explicit CGuitarMan(const CMapNpcDesc& desc);
+    const OrvoString& GetActorName() const override;
+    int Update(float time, bool originOnly, bool descend) override;
+    void ResetForKickOff() override {}
+    void AttachOverlays() override;
+};
+
+class CPlayBoy : public CMapNpc {
+public:
+    explicit CPlayBoy(const CMapNpcDesc& desc);
+    const OrvoString& GetActorName() const override;
+    int Update(float time, bool originOnly, bool descend) override;
+    void ResetForKickOff() override {}
+};
+
+class CScubaBoy : public CMapNpc {
+public:
+    explicit CScubaBoy(const CMapNpcDesc& desc);
+    const OrvoString& GetActorName() const override;
+    int Update(float time, bool originOnly, bool descend) override;
+    void ResetForKickOff() override { m_BallState = 0; }
+    void AttachOverlays() override;
+};
+
+// Puts the NPC on the ball's contact list while the ball is within its hit radius + 0.2.
+void Npc_BallContactTest(CMapNpc& npc);

@@ -1,0 +1,70 @@
+#include "npc/NpcStage.h"
+
+#include <cstdio>
+
+#include "match/StageData.h"
+
+CNpcStage::CNpcStage(OrvoNode* worldRoot)
+    : m_pNpcs(new CMapNpcManager()),
+      m_pSpectators(new CSpectatorManager()),
+      m_pCrowd(new CCommonSpectatorList()) {
+    if (worldRoot != nullptr) {
+        worldRoot->AddChild(m_pNpcs->GetNode());
+        worldRoot->AddChild(m_pSpectators->GetNode());
+        worldRoot->AddChild(m_pCrowd->GetNode());
+    }
+    MatchHash_Register(this);
+}
+
+CNpcStage::~CNpcStage() {
+    MatchHash_Unregister(this);
+    delete m_pCrowd;
+    delete m_pSpectators;
+    delete m_pNpcs;
+}
+
+void CNpcStage::Build(const CStageData& stage, const char* mapName, int32_t sideSize, bool withSpectators) {
+    if (withSpectators) {
+        m_pSpectators->SetSideSize(sideSize);
+        m_pSpectators->Load(stage.m_SpectatorSettingFile.c_str());
+        char path[256];
+        std::snprintf(path, sizeof path, "Resource/map/%s/xml/CommonSpectators.xml",
+                      mapName != nullptr ? mapName : "");
+        m_pCrowd->Load(path);
+    }
+    m_pNpcs->CreateNpcs(stage.m_MapNpcs.Ptr(), stage.m_MapNpcs.Num());
+    m_pNpcs->CreateTasks(stage.m_MapTaskNames.Ptr(), stage.m_MapTaskNames.Num());
+}
+
+void CNpcStage::ResetForKickOff() {
+    m_pSpectators->ResetAll();
+    m_pNpcs->ResetAll();
+}
+
+void CNpcStage::OnMatchClock(int32_t remainingFrames) {
+    const int32_t period = 15 * int32_t(Npc_Fps());
+    if (remainingFrames % period == 0) m_pSpectators->PickRandomActions();
+}
+
+void CNpcStage::SaveAll() {
+    m_pNpcs->SaveAll();
+    m_pSpectators->SaveAll();
+    m_pCrowd->SaveAll();
+}
+
+void CNpcStage::RestoreAll() {
+    m_pNpcs->RestoreAll();
+    m_pSpectators->RestoreAll();
+    m_pCrowd->RestoreAll();
+}
+
+void CNpcStage::RemoveDead() {
+    m_pNpcs->RemoveDead();
+    m_pSpectators->RemoveDead();
+    m_pCrowd->RemoveDead();
+}
+
+uint64_t CNpcStage::HashState(uint64_t hash) const {
+    hash = m_pSpectators->HashState(hash);
+    return m_pCrowd->HashState(hash);
+}

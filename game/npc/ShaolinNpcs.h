@@ -1,0 +1,133 @@
+#pragma once
+
+// The Shaolin map's characters:
+//   ChiefMonk    hidden until item 7001 calls him; flies to the player and clings to his back,
+//                moves over to whoever else kicks a ball near him, and leaves when his player
+//                scores ("ChiefMonkFly" <-> "ChiefMonkAttach")
+//   DefenceMonk  walks his path into a defence zone when the ball lands on one of its materials,
+//                kicks the ball away for 60 seconds, walks back; catches and throws a near ball
+//   SleepMonk    sleeps; woken by the ball, runs to another free spectator place
+//   TraningMonk  trains on a graph of named points, jumping between neighbours; a ball beats him
+//   MonkShooter  catches a near ball, turns and throws it back
+//   ShaolinGang  unseen; a ball on its surface is kicked to the centre and boxes rain down
+// The actors an action hands on travel as actor pointers of the actions, never as text.
+// Searches that draw until a place qualifies give up after kNpcDrawLimit draws.
+//
+// Main thread only.
+
+#include <map>
+#include <vector>
+
+#include "match/MapLocation.h"
+#include "npc/HanRiverNpcs.h"
+
+class CChiefMonk : public CMapNpc {
+public:
+    explicit CChiefMonk(const CMapNpcDesc& desc);
+    const OrvoString& GetActorName() const override;
+    int Update(float time, bool originOnly, bool descend) override;
+    void ResetForKickOff() override {}
+    void Appear(const OrvoVec3& position, float heading, CActor* target, int32_t itemId) override;
+    void OnBallEvent(int32_t value) override;
+
+    OrvoMat4A16 m_InitialMatrix;
+};
+
+class CDefenceMonk : public CMapNpc {
+public:
+    explicit CDefenceMonk(const CMapNpcDesc& desc);
+    const OrvoString& GetActorName() const override;
+    int Update(float time, bool originOnly, bool descend) override;
+    void ResetForKickOff() override { m_BallState = 0; }
+    void AttachOverlays() override;
+    int32_t NextPathPoint();
+    bool IsBallOnDefenceMaterial() const;
+
+    std::vector<CMapLocation> m_Path;
+    CMapLocation m_Goal;
+    int32_t m_PathIndex = 0;
+    int32_t m_Direction = 0;
+    std::vector<OrvoString> m_Materials;
+};
+
+// A character that walks between the stage's free spectator places (the sleeping monk, the
+// dancer): the place it holds and the one it walks to.
+class CLocationWalker {
+public:
+    virtual ~CLocationWalker() = default;
+    virtual bool HasReachedTarget() const = 0;
+    // Takes a free place at least 5 away (keeping the current one when none comes up within the
+    // draw limit); the turn toward it.
+    float PickNextLocation(CMapNpc& self);
+    // While walking: a free moving ball within 0.7 bounces off and makes a box drop once.
+    static void WalkBallContact(CMapNpc& self);
+
+    int32_t m_LocationIndex = -1;
+    CMapLocation m_Goal;
+};
+
+class CSleepMonk : public CMapNpc, public CLocationWalker {
+public:
+    explicit CSleepMonk(const CMapNpcDesc& desc);
+    ~CSleepMonk() override;
+    const OrvoString& GetActorName() const override;
+    int Update(float time, bool originOnly, bool descend) override;
+    void ResetForKickOff() override {}
+    void AttachOverlays() override;
+    bool HasReachedTarget() const override { return FlatDistance(m_Goal.m_Position) < 0.8f; }
+};
+
+struct CTrainPoint {
+    OrvoString m_strName;
+    OrvoVec3 m_Position{0.0f, 0.0f, 0.0f};
+    float m_fHeading = 0.0f;
+    std::vector<OrvoString> m_Neighbours;
+};
+
+class CTraningMonk : public CMapNpc {
+public:
+    explicit CTraningMonk(const CMapNpcDesc& desc);
+    const OrvoString& GetActorName() const override;
+    int Update(float time, bool originOnly, bool descend) override;
+    void ResetForKickOff() override {}
+    void AttachOverlays() override;
+    float PickNextPoint();
+
+    std::map<OrvoString, CTrainPoint> m_Points;
+    CTrainPoint m_Current;
+};
+
+class CMonkShooter : public CMapNpc {
+public:
+    explicit CMonkShooter(const CMapNpcDesc& desc);
+    const OrvoString& GetActorName() const override;
+    int Update(float time, bool originOnly, bool descend) override;
+    void ResetForKickOff() override { m_BallState = 0; }
+    void AttachOverlays() override;
+};
+
+class CShaolinGang : public CMapNpc {
+public:
+    explicit CShaolinGang(const CMapNpcDesc& desc);
+    const OrvoString& GetActorName() const override;
+    int Update(float time, bool originOnly, bool descend) override;
+    void ResetForKickOff() override {}
+    void DropItemBox() override;
+    void KickBallToCentre();
+
+    // 0 armed, 2 dropping, 1 done.
+    int32_t m_Reaction = 0;
+};
+
+// What the Mexico map's characters share with the monks: the dancer's walking rows, taking and
+// throwing the ball, and the turn by sixths of pi.
+struct CNpcActionRow;
+class CNpcAction;
+class CBall;
+extern const CNpcActionRow kWalkerStartRow;
+extern const CNpcActionRow kWalkerMoveRow;
+extern const CNpcActionRow kWalkerStopRow;
+void Npc_TakeBall(CMapNpc& npc);
+CBall* Npc_ReleaseBall(CMapNpc& npc);
+bool Npc_Holds(const CMapNpc& npc);
+void Npc_TurnBySixths(CNpcAction& a, CMapNpc& npc);

@@ -1,0 +1,123 @@
+// The scripted player's scripts as the reader takes them: every step with what it carries, the
+// comments and blanks it skips, and the lines it refuses with their number and reason.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "gui/PlayerScript.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+TEST(PlayerScript, ReadsEveryStepWithWhatItCarries) {
+    CPlayerScript script;
+    ASSERT_TRUE(
+        script.Read("# to the menu\n"
+                    "\n"
+                    "limit 600\n"
+                    "wait stage 1   # the character screen\n"
+                    "  wait shown gui_character_info\n"
+                    "wait hidden\tgui_message\r\n"
+                    "wait enabled gui_character_info_play\n"
+                    "click gui_character_info_play\n"
+                    "doubleclick gui_lobby_select0\n"
+                    "key Escape\n"
+                    "key 156\n"
+                    "type gui_character_name_input_text  Kim  Lee \n"
+                    "frames 5\n"
+                    "screenshot\n"
+                    "print at the menu\n"
+                    "quit"))
+        << script.Error();
+    struct Expected {
+        EScriptOp op;
+        int32_t line;
+        int32_t number;
+        const char* window;
+        const char* text;
+    };
+    const Expected expected[] = {
+        {EScriptOp::Limit, 3, 600, "", ""},
+        {EScriptOp::WaitStage, 4, 1, "", ""},
+        {EScriptOp::WaitShown, 5, 0, "gui_character_info", ""},
+        {EScriptOp::WaitHidden, 6, 0, "gui_message", ""},
+        {EScriptOp::WaitEnabled, 7, 0, "gui_character_info_play", ""},
+        {EScriptOp::Click, 8, 0, "gui_character_info_play", ""},
+        {EScriptOp::DoubleClick, 9, 0, "gui_lobby_select0", ""},
+        {EScriptOp::Key, 10, 1, "", ""},
+        {EScriptOp::Key, 11, 156, "", ""},
+        {EScriptOp::Type, 12, 0, "gui_character_name_input_text", "Kim  Lee"},
+        {EScriptOp::Frames, 13, 5, "", ""},
+        {EScriptOp::Screenshot, 14, 0, "", ""},
+        {EScriptOp::Print, 15, 0, "", "at the menu"},
+        {EScriptOp::Quit, 16, 0, "", ""},
+    };
+    ASSERT_EQ(script.Steps().size(), std::size(expected));
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        SCOPED_TRACE(i);
+        const CScriptStep& step = script.Steps()[i];
+        EXPECT_EQ(step.m_eOp, expected[i].op);
+        EXPECT_EQ(step.m_nLine, expected[i].line);
+        EXPECT_EQ(step.m_nNumber, expected[i].number);
+        EXPECT_EQ(step.m_strWindow, expected[i].window);
+        EXPECT_EQ(step.m_strText, expected[i].text);
+    }
+}
+
+TEST(PlayerScript, KnowsTheKeysByNameAndScanCode) {
+    const std::pair<const char*, int32_t> keys[] = {
+        {"Escape", 1}, {"Enter", 28},     {"PadEnter", 156}, {"Up", 200},
+        {"Down", 208}, {"Left", 203},     {"Right", 205},    {"Tab", 15},
+        {"Space", 57}, {"Backspace", 14}, {"255", 255},      {"escape", 0},
+        {"0", 0},      {"256", 0},        {"-1", 0},         {"", 0}};
+    for (const auto& [name, code] : keys) EXPECT_EQ(CPlayerScript::KeyCode(name), code) << name;
+}
+
+// Each bad line refuses the whole script, with its number and why.
+TEST(PlayerScript, RefusesABadLineWithItsNumberAndReason) {
+    const std::pair<std::string, const char*> bad[] = {
+        {"jump gui_menu", "line 1: no such step: \"jump\""},
+        {"wait\n", "line 1: wait for what: \"\""},
+        {"wait for gui_menu", "line 1: wait for what: \"for\""},
+        {"wait stage 30", "line 1: a stage id from 0 to 29 is missing"},
+        {"wait stage -1", "line 1: a stage id from 0 to 29 is missing"},
+        {"print ok\nwait stage", "line 2: a stage id from 0 to 29 is missing"},
+        {"click", "line 1: a window name is missing"},
+        {"click a b", "line 1: more than the step takes: \"b\""},
+        {"type", "line 1: a window name is missing"},
+        {"key F13", "line 1: no such key"},
+        {"frames 0", "line 1: a number from 1 to 1000000 is missing"},
+        {"limit 1000001", "line 1: a number from 1 to 1000000 is missing"},
+        {"frames 99999999999999999999", "line 1: a number from 1 to 1000000 is missing"},
+        {"quit now", "line 1: more than the step takes: \"now\""},
+        {"\n\n" + std::string(5000, 'x'), "line 3: the line is longer than 4096 bytes"},
+        {std::string(CPlayerScript::kMaxBytes + 1, '#'), "the script is larger than 1 MiB"},
+    };
+    for (const auto& [text, why] : bad) {
+        SCOPED_TRACE(text.substr(0, 40));
+        CPlayerScript script;
+        EXPECT_FALSE(script.Read(text));
+        EXPECT_EQ(script.Error(), why);
+        EXPECT_TRUE(script.Steps().empty());
+    }
+    std::string many;
+    for (size_t i = 0; i <= CPlayerScript::kMaxSteps; ++i) many += "frames 1\n";
+    CPlayerScript script;
+    EXPECT_FALSE(script.Read(many));
+    EXPECT_EQ(script.Error(), "line 10001: more than 10000 steps");
+}
+
+TEST(PlayerScript, ReadsAFileAndRefusesOneThatIsNotThere) {
+    orvotest::TempFolder folder;
+    folder.Write("menu.script", "wait stage 16\nquit\n");
+    CPlayerScript script;
+    ASSERT_TRUE(script.ReadFile(folder / "menu.script")) << script.Error();
+    EXPECT_EQ(script.Steps().size(), 2u);
+    const std::string missing = folder / "none.script";
+    EXPECT_FALSE(script.ReadFile(missing));
+    EXPECT_EQ(script.Error(), "cannot read the script \"" + missing + "\"");
+    EXPECT_TRUE(script.Steps().empty());
+}
+
+}  // namespace

@@ -1,0 +1,212 @@
+// The game program played by a script, as CI plays it: its own process on a copy of the build's
+// demo data, headless, the log-on answered by the local server in this process, and a script
+// that goes from the log-on through the character screen, the lobby, the main menu and the room
+// list back to the character screen and out through its quit question. A program that does not
+// end in time is killed and the test fails.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/NamedObject.h"
+#include "support/ServerTestSupport.h"
+#include "support/TempFolder.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Stage ids of the GUI state: log-on, character screen, lobby, room list, main menu.
+constexpr const char kRoadScript[] = R"(# log-on to the menu and the room list, back, and out
+wait stage 0
+wait stage 1
+click gui_character_info_play
+wait stage 2
+click gui_lobby_select0
+click gui_lobby_join
+wait stage 16
+wait stage 3
+wait shown gui_menu_button
+click gui_roomlist_list_back
+wait stage 2
+click gui_lobby_cancel
+wait shown gui_character_info
+key Escape
+click gui_character_mc_delete_yes
+)";
+
+// player2's second slot is empty: a character is made there (the chooser's first choice, a
+// typed name checked by the server), played, and taken into a lobby under the menu.
+constexpr const char kCreationScript[] = R"(wait stage 1
+wait shown gui_character_info
+key Left
+click gui_character_mbu_make
+click gui_character_mbu_new_ok
+type gui_character_name_input_text Neo
+click gui_character_name_input_check
+click gui_character_mbu_confirm_yes
+click gui_character_name_show_ok
+wait shown gui_character_info
+click gui_character_info_play
+wait stage 2
+click gui_lobby_join
+wait stage 16
+quit
+)";
+
+class ScriptedPlayer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::error_code error;
+        fs::copy(ORVO_DEMO_DATA_DIR, m_Data.Path(),
+                 fs::copy_options::recursive | fs::copy_options::copy_symlinks, error);
+        ASSERT_FALSE(error) << error.message();
+        m_Run.MakeFolder("run/orvo");
+        platform::SetNamedObjectFolder(m_Run / "run/orvo");
+        ASSERT_TRUE(m_Launcher.Create("vant_game", 0, 1));
+        m_Data.Write("server.cfg", "http://127.0.0.1/\nLocal 127.0.0.1 " + std::to_string(m_Server.Port()) +
+                                       "\nend 0.0.0.0 0\n");
+    }
+    void TearDown() override {
+        if (m_Game > 0) {
+            kill(m_Game, SIGKILL);
+            waitpid(m_Game, nullptr, 0);
+        }
+        platform::SetNamedObjectFolder("");
+    }
+
+    // Starts the game on the script, with the scripted log-on of the account.
+    void Start(const std::string& script, const std::string& account = "player1") {
+        std::map<std::string, std::string> env;
+        for (char** entry = environ; *entry != nullptr; ++entry) {
+            const std::string text = *entry;
+            const size_t equals = text.find('=');
+            if (equals != std::string::npos && text.rfind("ORVO_", 0) != 0)
+                env[text.substr(0, equals)] = text.substr(equals + 1);
+        }
+        const std::map<std::string, std::string> own = {
+            {"SDL_VIDEODRIVER", "dummy"},
+            {"SDL_AUDIODRIVER", "dummy"},
+            {"ORVO_RENDER", "headless"},
+            {"ORVO_GAME_FOLDER", m_Data.Path()},
+            {"XDG_RUNTIME_DIR", m_Run / "run"},
+            {"XDG_CONFIG_HOME", m_Run / "config"},
+            {"XDG_DATA_HOME", m_Run / "data"},
+            {"HOME", m_Run.Path()},
+            {"ORVO_LOGIN_VIEW", "script"},
+            {"ORVO_LOGIN_ACCOUNT", account},
+            {"ORVO_LOGIN_PASSWORD", "orvo"},
+            {"ORVO_LOGIN_WINDOWED", "1"},
+            {"ORVO_SCRIPT", m_Run.Write("player.script", script)},
+            // Games side by side each get a UDP port of their own.
+            {"ORVO_UDP_PORT", "0"}};
+        for (const auto& [key, value] : own) env[key] = value;
+        std::vector<std::string> envText;
+        for (const auto& [key, value] : env) envText.push_back(key + "=" + value);
+        std::vector<char*> envp;
+        for (std::string& text : envText) envp.push_back(text.data());
+        envp.push_back(nullptr);
+        std::string program = ORVO_GAME_PROGRAM, window = "-window";
+        char* argv[] = {program.data(), window.data(), nullptr};
+        const std::string out = m_Run / "game.out";
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        ASSERT_EQ(posix_spawn(&m_Game, argv[0], &actions, nullptr, argv, envp.data()), 0);
+        posix_spawn_file_actions_destroy(&actions);
+    }
+
+    // The exit status once the game has ended, with the server and the launcher's handshake
+    // answered meanwhile; -1 when it did not end in time (it is killed by TearDown).
+    int WaitEnd() {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(240);
+        int status = 0;
+        while (std::chrono::steady_clock::now() < until) {
+            if (waitpid(m_Game, &status, WNOHANG) == m_Game) {
+                m_Game = -1;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            }
+            m_Server.Step();
+            m_Launcher.Wait(0);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return -1;
+    }
+
+    std::string Output() const { return m_Run.Read("game.out"); }
+    bool Printed(const std::string& text) const { return Output().find(text) != std::string::npos; }
+
+    orvotest::TempFolder m_Data;
+    orvotest::TempFolder m_Run;
+    orvotest::LocalServer m_Server;
+    platform::NamedSemaphore m_Launcher;
+    pid_t m_Game = -1;
+};
+
+TEST_F(ScriptedPlayer, GoesFromTheLogOnToTheMenuAndTheRoomListAndBackAndQuits) {
+    Start(kRoadScript);
+    ASSERT_EQ(WaitEnd(), 0) << Output();
+    EXPECT_TRUE(Printed("script: ended at line 16; stages reached: 0 1 2 16 3 2; errors reported: 0\n"))
+        << Output();
+    EXPECT_TRUE(Printed("script: line 7: click gui_lobby_join\n")) << Output();
+    EXPECT_TRUE(Printed("Game: ended")) << Output();
+    EXPECT_TRUE(m_Server.Logged("entered lobby 1")) << "the server saw the lobby entered";
+}
+
+TEST_F(ScriptedPlayer, MakesACharacterInAnEmptySlotAndPlaysItIntoALobby) {
+    Start(kCreationScript, "player2");
+    ASSERT_EQ(WaitEnd(), 0) << Output();
+    EXPECT_TRUE(Printed("script: ended at line 15; stages reached: 1 2 16; errors reported: 0\n"))
+        << Output();
+    EXPECT_TRUE(m_Server.Logged("plays character")) << "the new character was played";
+    EXPECT_TRUE(m_Server.Logged("'Neo'")) << "the typed name was the character's";
+}
+
+// A script the reader refuses ends the program before the log-on; a wait that is not met within
+// the limit, and a click on a window under an open message box, end it after the screens are up.
+// Each with the script's status and the line.
+TEST_F(ScriptedPlayer, ARefusedOrFailedScriptEndsTheProgramWithItsStatusAndLine) {
+    const std::pair<const char*, const char*> scripts[] = {
+        {"wait stage 1\njump gui_menu\n", "is refused: line 2: no such step: \"jump\""},
+        {"wait stage 1\nlimit 30\nwait stage 4\n",
+         "script: line 3: wait stage 4 failed: stage 4 was not reached after 30 frames"},
+        // The name is taken: the message box that says so stays over the name entry.
+        {"wait shown gui_character_info\n"
+         "key Right\n"
+         "click gui_character_mbu_make\n"
+         "click gui_character_mbu_new_ok\n"
+         "type gui_character_name_input_text Kim\n"
+         "click gui_character_name_input_check\n"
+         "wait stage 29\n"
+         "limit 30\n"
+         "click gui_character_name_input_random\n",
+         "script: line 9: click gui_character_name_input_random failed: the message box \"The Name you input "
+         "is existing, please change for another one.\" is open after 30 frames"},
+    };
+    for (const auto& [script, reason] : scripts) {
+        SCOPED_TRACE(script);
+        Start(script, "player2");
+        EXPECT_EQ(WaitEnd(), 11) << Output();
+        EXPECT_TRUE(Printed(reason)) << Output();
+    }
+    EXPECT_TRUE(
+        Printed("script: the game says \"The Name you input is existing, please change for another one.\"\n"))
+        << Output();
+    EXPECT_TRUE(Printed("stages reached: 29; errors reported: 1\n")) << Output();
+}
+
+}  // namespace

@@ -1,0 +1,223 @@
+// The map characters' and the spectators' demo files.
+
+#include "demo/DemoNpcs.h"
+
+#include <cstdio>
+#include <map>
+#include <string>
+
+namespace demo {
+
+const ClipInfo kNpcClipList[] = {
+    {"noaction_P", 60.0f, 0.0f, CLIP_IDLE, true},
+    {"fastwalking_P", 60.0f, 0.6f, CLIP_RUN, true},
+    {"Nhj08_backwalking", 60.0f, -1.5f, CLIP_RUN, true},
+    {"Nhj08_falldown", 60.0f, 0.0f, CLIP_KICK, true},
+    {"Nhj05_bicycle", 60.0f, 4.0f, CLIP_RUN, true},
+    {"Nhj05_falldown", 60.0f, 0.0f, CLIP_KICK, true},
+    {"Nhj07_ship", 60.0f, 2.0f, CLIP_RUN, true},
+    {"Nhj06_skateboard", 60.0f, 3.0f, CLIP_RUN, true},
+    {"Nhj06_jump", 40.0f, 2.0f, CLIP_KICK, true},
+    {"Nhj06_hotbyball", 50.0f, 0.0f, CLIP_KICK, true},
+    {"Nhj06_run", 40.0f, 3.0f, CLIP_RUN, true},
+    {"Nhj06_wait", 60.0f, 0.0f, CLIP_IDLE, true},
+    {"Nhj06_hitplayer", 50.0f, 0.0f, CLIP_KICK, true},
+    {"Nhj09_kiss", 90.0f, 0.0f, CLIP_KICK, true},
+    {"Nhj09_cry", 60.0f, 0.0f, CLIP_KICK, true},
+    {"Nhj09_sitdown", 60.0f, 0.0f, CLIP_IDLE, true},
+    {"tr_jiaolianA_1", 60.0f, 0.0f, CLIP_IDLE, true},
+    {"tr_jiaolianA_2", 60.0f, 0.0f, CLIP_IDLE, true},
+    {"tr_ballmanA", 60.0f, 0.0f, CLIP_IDLE, true},
+    {"hitkeeperfirst", 150.0f, 0.0f, CLIP_KICK, true},
+    {"hitkeeper_run", 40.0f, 2.0f, CLIP_RUN, true},
+    {"hitkeeper", 110.0f, 0.0f, CLIP_KICK, true},
+    {"catchball_P", 30.0f, 0.0f, CLIP_KICK, true},
+    {"catchball_stop_P", 60.0f, 0.0f, CLIP_IDLE, true},
+    {"throwball2_P", 50.0f, 0.0f, CLIP_KICK, true},
+    {"cheer_P", 60.0f, 0.0f, CLIP_KICK, true},
+    {"boo_P", 60.0f, 0.0f, CLIP_KICK, true},
+    {"boring_P", 60.0f, 0.0f, CLIP_KICK, true},
+    {"walk_P", 60.0f, 1.5f, CLIP_RUN, true},
+    {"dog_sitting", 60.0f, 0.0f, CLIP_IDLE, true},
+    {"dog_running", 30.0f, 2.0f, CLIP_RUN, true},
+    {"dog_hitting", 60.0f, 0.0f, CLIP_KICK, true},
+    {"dog_playball", 60.0f, 0.0f, CLIP_IDLE, true},
+    {"sl_qianjin", 40.0f, 3.0f, CLIP_RUN, true},
+    {"sl_jiangchan", 60.0f, 0.0f, CLIP_IDLE, true},
+    {"sl_xuanfentui", 40.0f, 0.0f, CLIP_KICK, true},
+    {"sl_holdball", 60.0f, 0.0f, CLIP_IDLE, true},
+    {"sl_throwball", 40.0f, 0.0f, CLIP_KICK, true},
+    {"sl_sleep", 60.0f, 0.0f, CLIP_IDLE, true},
+    {"kongfu_01", 60.0f, 0.0f, CLIP_IDLE, true},
+    {"sl_zhanzhuang", 240.0f, 0.0f, CLIP_IDLE, true},
+    {"sl_hitbyball", 50.0f, 0.0f, CLIP_KICK, true},
+    {"sl_jump0", 40.0f, 2.0f, CLIP_KICK, true},
+    {"sl_jump45", 40.0f, 5.0f, CLIP_KICK, true},
+    {"s_02_chief_standard", 60.0f, 0.0f, CLIP_IDLE, true},
+    {"s_02_chief_angry", 40.0f, 0.0f, CLIP_KICK, true},
+    {"s_02_chief_eyecatch", 40.0f, 0.0f, CLIP_KICK, true},
+    {"s_02_chief_goal", 60.0f, 0.0f, CLIP_IDLE, true},
+    {"s_02_chief_nogoal", 60.0f, 0.0f, CLIP_IDLE, true},
+    {"s_02_sandman_lay", 60.0f, 0.0f, CLIP_IDLE, true},
+    {"s_02_sandman_step_f", 30.0f, 0.0f, CLIP_KICK, true},
+    {"s_02_sandman_jumpup", 30.0f, 0.0f, CLIP_KICK, true},
+    {"s_02_sandman_angry", 30.0f, 0.0f, CLIP_KICK, true},
+    {"s_02_sandman_run", 40.0f, 3.0f, CLIP_RUN, true},
+    {"s_02_sandman_laydown", 30.0f, 0.0f, CLIP_KICK, true},
+    {"s_02_danceman_dance", 90.0f, 0.0f, CLIP_KICK, true},
+    {"s_02_dancegirl_dance", 90.0f, 0.0f, CLIP_KICK, true},
+    {"s_02_guitarman_guitar", 90.0f, 0.0f, CLIP_KICK, true},
+    {"s_02_scubaboy_throwball", 50.0f, 0.0f, CLIP_KICK, true},
+    {"s_02_playballman_playball", 60.0f, 0.0f, CLIP_IDLE, true},
+};
+const size_t kNpcClipCount = sizeof kNpcClipList / sizeof kNpcClipList[0];
+
+namespace {
+
+Bytes Text(const std::string& text) {
+    return Bytes(text.begin(), text.end());
+}
+
+std::string Format(const char* pattern, const char* map) {
+    char path[256];
+    std::snprintf(path, sizeof path, pattern, map);
+    return path;
+}
+
+const char kAunt[] =
+    "<Aunt Position=\"-5 0 13\" Rotate=\"0 180 0\">\n"
+    "  <Item Ratio=\"2\" ID=\"1001\"/>\n  <Item Ratio=\"1\" ID=\"1002\"/>\n</Aunt>\n";
+const char kBicycle[] =
+    "<BicycleRider>\n  <Drop><Item Ratio=\"1\" ID=\"1003\"/></Drop>\n  <Move>\n"
+    "    <Location Index=\"0\" Position=\"-16 0 -9\"/>\n    <Location Index=\"1\" Position=\"0 0 -10\"/>\n"
+    "    <Location Index=\"2\" Position=\"16 0 -9\"/>\n  </Move>\n</BicycleRider>\n";
+const char kShip[] =
+    "<Ship Start=\"0\" Step=\"1\">\n  <Drop><Item Ratio=\"1\" ID=\"1004\"/><Item Ratio=\"1\" "
+    "ID=\"1005\"/></Drop>\n"
+    "  <Move>\n    <Location Index=\"0\" Position=\"-10 0 10\" Drop=\"1\"/>\n"
+    "    <Location Index=\"1\" Position=\"10 0 10\" Drop=\"1\"/>\n"
+    "    <Location Index=\"2\" Position=\"10 0 -10\" Drop=\"0\"/>\n"
+    "    <Location Index=\"3\" Position=\"-10 0 -10\" Drop=\"1\"/>\n  </Move>\n</Ship>\n";
+const char kCouple[] =
+    "<Couple Kiss=\"Nhj09_kiss\" Cry=\"Nhj09_cry\" Sitdown=\"Nhj09_sitdown\" Position=\"8 0 11\" "
+    "Rotate=\"3.14\">\n"
+    "  <Item Ratio=\"1\" ID=\"1006\"/>\n</Couple>\n";
+const char kSkateBoy[] =
+    "<SkateBoy>\n  <Location Position=\"-12 0 6\"/>\n  <Location Position=\"0 0 6\"/>\n"
+    "  <Location Position=\"12 0 6\"/>\n  <Location Position=\"0 0 -6\"/>\n</SkateBoy>\n";
+std::string Passers(int id, float z) {
+    const std::string zs = std::to_string(int(z));
+    return "<Passers>\n  <Location>\n    <Location Position=\"-14,0," + zs +
+           "\"/>\n    <Location Position=\"14,0," + zs +
+           "\"/>\n  </Location>\n  <Drop><Item Ratio=\"1\" ID=\"1007\"/></Drop>\n  <Set Dropdelay=\"2\" "
+           "Ratio=\"50\" "
+           "ID=\"" +
+           std::to_string(id) + "\"/>\n</Passers>\n";
+}
+
+const char kDefenceMonk[] =
+    "<DefenceMonk Name=\"DefenceMonk\">\n  <Path Index=\"0\" Position=\"-14,0,0\" Rotate=\"1,0,0\"/>\n"
+    "  <Path Index=\"1\" Position=\"-17,0,0\" Rotate=\"1,0,0\"/>\n  <Material Value=\"goal_sand,mud\"/>\n"
+    "</DefenceMonk>\n";
+const char kSleepMonk[] =
+    "<SleepMonk Position=\"6,0,12\" Rotate=\"0,180,0\">\n  <Item Ratio=\"1\" ID=\"1008\"/>\n"
+    "</SleepMonk>\n";
+const char kTraningMonk[] =
+    "<TraningMonk>\n  <Position Location=\"a\" Value=\"-6,0,-6\" Angle=\"0,0,1\" Path=\"b,c\"/>\n"
+    "  <Position Location=\"b\" Value=\"-2,0,-6\" Angle=\"1,0,0\" Path=\"a,,c\"/>\n"
+    "  <Position Location=\"c\" Value=\"-4,0,-2\" Angle=\"0,0,-1\" Path=\"a\"/>\n"
+    "  <Item Ratio=\"1\" ID=\"1009\"/>\n</TraningMonk>\n";
+const char kGang[] =
+    "<ShaolinGang Position=\"0,0,-11\">\n  <Item Ratio=\"2\" ID=\"1010\"/>\n</ShaolinGang>\n";
+
+const char kSandMan[] =
+    "<SANDMAN>\n  <Position value=\"4,0,-4\"/>\n  <Rotate value=\"0,90,0\"/>\n"
+    "  <Range Min=\"-8,0,-8\" Max=\"8,0,8\"/>\n</SANDMAN>\n";
+const char kDanceGuy[] =
+    "<DanceGuy Position=\"-4,0,4\" Rotate=\"0,0,0\">\n  <Item Ratio=\"1\" ID=\"1011\"/>\n"
+    "</DanceGuy>\n";
+
+std::string CommonSpectators(const char* map) {
+    std::string xml = "<NPCs>\n  <CommonSpectators>\n";
+    const char* groups[] = {"Boy", "Girl", "Man", "Woman"};
+    for (int i = 0; i < 4; ++i) {
+        const float x = -18.0f + 12.0f * float(i);
+        xml += std::string("    <NPC Name=\"crowd_") + map + "_" + std::to_string(i) + "\" Group=\"" +
+               groups[i] + "\" Resource=\"" + kNpcModelName +
+               "\" DefaultAngle=\"0\" DefaultAnimation=\"noaction_P\" "
+               "DefaultActionTime=\"" +
+               std::to_string(2 + i) + "\">\n      <MOVEAREA Min=\"" + std::to_string(int(x)) +
+               " 0 -16\" Max=\"" + std::to_string(int(x + 8)) + " 0 -14\" Type=\"" + std::to_string(i % 2) +
+               "\"/>\n      <ACTIONLIST>\n        <ACTIONGROUP Group=\"1\">\n"
+               "          <ACTION Name=\"MOVING\" Animations=\"walk_P\"/>\n"
+               "          <ACTION Name=\"CHEERING\" Animations=\"cheer_P boo_P\"/>\n"
+               "          <ACTION Name=\"NOACTION\"/>\n        </ACTIONGROUP>\n      </ACTIONLIST>\n    "
+               "</NPC>\n";
+    }
+    return xml + "  </CommonSpectators>\n</NPCs>\n";
+}
+
+std::string MapSpectators(const char* map) {
+    std::string xml = "<NPCs>\n  <Spectators>\n";
+    const char* people[] = {"Boy"};
+    for (int i = 0; i < 1; ++i) {
+        xml += std::string("    <NPC Name=\"fan_") + map + "_" + std::to_string(i) + "\" Group=\"" +
+               people[i] + "\" Resource=\"" + kNpcModelName +
+               "\">\n"
+               "      <Action Ratio=\"2\" Name=\"MOVING\" Animations=\"walk_P\"/>\n"
+               "      <Action Ratio=\"1\" Name=\"CHEERING\" Animations=\"cheer_P\"/>\n"
+               "      <Action Ratio=\"1\" Name=\"BORING\" Animations=\"boring_P\"/>\n"
+               "      <ItemDrop GameModeID=\"2\"><VS ID=\"0\" DropRatioTypeID=\"1\" "
+               "AutoDropTypeID=\"1\"/></ItemDrop>\n"
+               "    </NPC>\n";
+    }
+    xml += std::string("    <NPC Name=\"WangWang\" Group=\"Dog\" Resource=\"") + kNpcModelName + "\"/>\n";
+    return xml + "  </Spectators>\n</NPCs>\n";
+}
+
+}  // namespace
+
+namespace {
+
+// Every configuration document of the characters by its path.
+std::map<std::string, std::string> NpcDocuments() {
+    std::map<std::string, std::string> docs;
+    docs[kHanRiverNpcs[0].file] = kAunt;
+    docs[kHanRiverNpcs[1].file] = kBicycle;
+    docs[kHanRiverNpcs[2].file] = kShip;
+    docs[kHanRiverNpcs[3].file] = kCouple;
+    docs[kHanRiverNpcs[4].file] = kSkateBoy;
+    docs[kHanRiverNpcs[5].file] = Passers(0, -4.0f);
+    docs[kHanRiverNpcs[6].file] = Passers(1, 4.0f);
+    docs[kShaolinNpcs[1].file] = kDefenceMonk;
+    docs[kShaolinNpcs[2].file] = kSleepMonk;
+    docs[kShaolinNpcs[3].file] = kTraningMonk;
+    docs[kShaolinNpcs[5].file] = kGang;
+    docs[kMexicoNpcs[1].file] = kSandMan;
+    docs[kMexicoNpcs[2].file] = kDanceGuy;
+    for (const char* map : kSpectatorMaps) {
+        docs[Format(kCommonSpectatorsPattern, map)] = CommonSpectators(map);
+        docs[Format(kMapSpectatorsPattern, map)] = MapSpectators(map);
+    }
+    return docs;
+}
+
+}  // namespace
+
+bool AddNpcFiles(FileSet& files, std::string& error) {
+    files[kNpcModel] = PlayerModel();
+    files[kNpcClips] = RootMotionClips(kNpcClipList, kNpcClipCount);
+    if (files[kNpcModel].empty() || files[kNpcClips].empty()) {
+        error = "the model writer refused the NPC figure or its clips";
+        return false;
+    }
+    // As files for the readers of files, and in the pack for the game, which reads the pack.
+    for (const auto& [path, xml] : NpcDocuments()) files[path] = Text(xml);
+    return true;
+}
+
+void AddNpcDocuments(std::map<std::string, std::string>& docs) {
+    for (const auto& [path, xml] : NpcDocuments()) docs[path] = xml;
+}
+
+}  // namespace demo
