@@ -349,7 +349,8 @@ const char* GameShell_OwnText(uint32_t id) {
     for (const OwnText& entry : kOwnTexts) {
         if (entry.id == id) return entry.text;
     }
-    return GameShell_SocialText(id);
+    if (const char* social = GameShell_SocialText(id)) return social;
+    return GameShell_ItemText(id);
 }
 
 std::string CGameShellServices::GetTextA(uint32_t id) const {

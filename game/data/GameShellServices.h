@@ -40,6 +40,8 @@ public:
 const char* GameShell_OwnText(uint32_t id);
 // Its part for the social screens; null for an id it does not hold.
 const char* GameShell_SocialText(uint32_t id);
+// Its part for the common shop and the wardrobe; null for an id it does not hold.
+const char* GameShell_ItemText(uint32_t id);
 
 CGameShellServices& GameShell();
 // Installs services (null restores the built-in ones); returns the ones replaced. The caller

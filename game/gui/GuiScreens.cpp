@@ -478,6 +478,9 @@ void CGuiScreens::Notify(EItemScreen screen, const CItemScreenEvent& event) {
                     store->OnItemEvent(event);
             }
             return;
+        case ITEMSCREEN_CLOTH:
+            if (auto* wardrobe = state->GetStageAs<CStageCloth>(STAGE_CLOTH)) wardrobe->OnItemEvent(event);
+            return;
         case ITEMSCREEN_EMBLEM:
             if (auto* emblem = state->GetStageAs<CStageEmblem>(STAGE_EMBLEM)) emblem->OnItemEvent(event);
             return;
@@ -486,8 +489,10 @@ void CGuiScreens::Notify(EItemScreen screen, const CItemScreenEvent& event) {
             return;
         case ITEMSCREEN_COMMON_SHOP:
             if (auto* shop = state->GetStageAs<CStageCommonShop>(STAGE_COMMON_SHOP)) {
-                if (event.type == 9) shop->OnEquipError();
-                if (event.type == 13) shop->OnOpenPackageError();
+                if (event.type == ITEMEVENT_SHOP_INFO && event.shop != nullptr)
+                    shop->SetShopInfo(*event.shop);
+                else
+                    shop->OnItemEvent(event);
             }
             return;
         case ITEMSCREEN_ROOM_CLOTH:

@@ -25,7 +25,6 @@ namespace {
 
 constexpr uint32_t kPendingOpen = 0x20;
 constexpr int32_t kChargeCommand = 39;
-constexpr size_t kSexOffset = 100;
 
 struct CCategoryImages {
     const char* tab;
@@ -154,6 +153,19 @@ CStageCommonShop::CStageCommonShop() : m_pDragIcon(new Orvo2DRect()) {
         {"TipsEnter", &CStageCommonShop::OnTipsEnter},
         {"TipsLeave", &CStageCommonShop::OnTipsLeave},
         {"TipsMove", &CStageCommonShop::OnTipsMove},
+        {"OnTabChanged", &CStageCommonShop::OnTabChanged},
+        {"OnSexChange", &CStageCommonShop::OnSexChange},
+        {"OnItemSelectDown", &CStageCommonShop::OnItemSelectDown},
+        {"OnColorChange", &CStageCommonShop::OnColorChange},
+        {"OnTryItem", &CStageCommonShop::OnTryItem},
+        {"OnRemoveItem", &CStageCommonShop::OnRemoveItem},
+        {"OnResetButtonClick", &CStageCommonShop::OnResetButtonClick},
+        {"OnItemTryDown", &CStageCommonShop::OnItemTryDown},
+        {"OnPriceSelect", &CStageCommonShop::OnPriceSelect},
+        {"OnPriceSelectSet", &CStageCommonShop::OnNothing},
+        {"OnMessageBuy", &CStageCommonShop::OnMessageBuy},
+        {"OnBuyAllYesButtonClick", &CStageCommonShop::OnBuyAllYesButtonClick},
+        {"OnMoney", &CStageCommonShop::OnNothing},
     };
     m_Handlers.Bind(this, kHandlers, m_HandlerMap);
     m_pDragIcon->SetColor(OrvoColor(1.0f, 1.0f, 1.0f, 0.7f));
@@ -177,6 +189,7 @@ void CStageCommonShop::Release() {
     m_pTryOnModel = nullptr;
     delete m_pPreview;
     m_pPreview = nullptr;
+    ReleaseIcons();
 }
 
 // ---- Entering and leaving ----
@@ -185,25 +198,37 @@ void CStageCommonShop::OnEnter(int argument) {
     CStageBase::OnEnter(argument);
     CGUIState* state = GUIState();
     CStageMenu* menu = state != nullptr ? state->GetStageAs<CStageMenu>(STAGE_MENU) : nullptr;
-    if (argument == 0) {
-        BuildPlayerModel();
-        ShowWidgetChildren(OrvoString("gui_common_shop"), false);
-        return;
+    switch (argument) {
+        case 0:
+            m_bActive = false;
+            if (m_pPreview != nullptr) m_pPreview->Clear();
+            BuildShopCharacter();
+            ShowWidgetChildren(OrvoString("gui_common_shop"), false);
+            return;
+        case 1:
+            if (state != nullptr) state->PlayCameraAnimation(0, "camera_list_shop", false);
+            OnEnter(4);
+            return;
+        case 2:
+        case 3:
+            ShowWidgetChildren(OrvoString("gui_common_shop"), true);
+            m_bActive = true;
+            Open();
+            if (menu != nullptr) menu->ShowBackButton(true);
+            return;
+        case 4:
+            m_bActive = false;
+            RemoveDragIcon(*m_pDragIcon);
+            m_bDragging = false;
+            if (m_pPreview != nullptr) m_pPreview->Clear();
+            ReleaseIcons();
+            ShowWidgetChildren(OrvoString("gui_common_shop"), false);
+            return;
+        default:
+            if (menu != nullptr) menu->ShowBackButton(false);
+            OnEnter(1);
+            return;
     }
-    if (argument == 2 || argument == 3) {
-        if (const CAccountChar* own = OwnChar()) m_nCharacterSex = own->m_Data[kSexOffset] == 2 ? 1 : 0;
-        ShowWidgetChildren(OrvoString("gui_common_shop"), true);
-        SetupPage();
-        SelectFirstGoods();
-        if (menu != nullptr) menu->ShowBackButton(true);
-        return;
-    }
-    RemoveDragIcon(*m_pDragIcon);
-    m_bDragging = false;
-    ShowWidgetChildren(OrvoString("gui_common_shop"), false);
-    if (m_pPreview != nullptr) m_pPreview->Clear();
-    if (argument == 4 && state != nullptr) state->SetStageActive(STAGE_COMMON_SHOP, false);
-    if (menu != nullptr) menu->ShowBackButton(false);
 }
 
 void CStageCommonShop::OnCameraAnimaionOver(int flag) {
@@ -340,15 +365,24 @@ bool CStageCommonShop::OnShoplistScrollbarPosChanged(const ORVOGUI::CEventArgs&)
 // ---- Per-frame refreshes ----
 
 void CStageCommonShop::Update() {
-    if (GUIState() == nullptr || !GUIState()->IsLoaded()) return;
-    RefreshList();
+    if (GUIState() == nullptr || !GUIState()->IsLoaded() || !m_bActive) return;
+    if (m_nCurrentTab != m_nShownTab || m_nRequestedRow != m_nShownRow || m_nListedSex != m_nAppliedSex ||
+        m_bCellsRedraw || m_bInfoRedraw) {
+        RefreshList();
+        RefreshItemCells();
+    }
+    RefreshInfoPanel();
+    RefreshTryPanel();
     RefreshTabLabels();
     RefreshSexButtons();
     RefreshGoodsSlots();
     RefreshWindows();
-    RefreshBuyAllLists();
-    RefreshTryOn();
+    RefreshShoppingList();
+    RefreshResultList();
     RefreshBuyAllResult();
+    RefreshTip();
+    m_bCellsRedraw = false;
+    m_bInfoRedraw = false;
 }
 
 void CStageCommonShop::RefreshList() {
@@ -367,6 +401,8 @@ void CStageCommonShop::RefreshSexButtons() {
     m_nAppliedSex = m_nListedSex;
     for (uint32_t& slot : m_TryOn) slot = 0;
     BuildPlayerModel();
+    // The try panel drew before the slots were emptied: it redraws, whatever is tried on next.
+    for (uint32_t& slot : m_TrySnapshot) slot = 0x01010101u;
     Show("common_shop_B", m_nListedSex != 0);
     Show("common_shop_G", m_nListedSex == 0);
 }
@@ -400,17 +436,6 @@ void CStageCommonShop::RefreshWindows() {
     Show("common_shop_info_root", m_bInfoWindow);
     Show("common_shop_day_list", m_bDayList);
     Show("gui_common_shop_buy_success", m_bBuySuccess);
-}
-
-void CStageCommonShop::RefreshBuyAllLists() {
-    Show("common_shop_shoplist", m_bBuyAllList);
-    Show("common_shop_shopresult", m_bBuyAllResultList);
-}
-
-void CStageCommonShop::RefreshTryOn() {
-    bool changed = false;
-    for (int i = 0; i < kSlots; ++i) changed = changed || m_TryOn[i] != m_BuiltTryOn[i];
-    if (changed) BuildTryOnModel();
 }
 
 void CStageCommonShop::RefreshBuyAllResult() {

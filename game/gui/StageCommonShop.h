@@ -11,14 +11,20 @@
 // tab labels, sex buttons, goods slots and windows, the buy and gift prompts, editing the
 // buy-all list, the steps after buying (equip now, results, charge), the scroll bars, leaving,
 // the money snapshot, trying on (StageCommonShopTryOn.cpp: the try-on slots and the model
-// derived from them, dragging goods onto try-on tabs, turning the character, hover and tips).
-// The goods lists are filled by whoever takes the shop's goods (SetGoods); the purchases
-// themselves and their results are the shop frame's.
+// derived from them, dragging goods onto try-on tabs, turning the character, hover and tips),
+// the catalogue (StageCommonShopCatalogue.cpp: the server's goods of each page kind grouped
+// into colour families per tab and sex, opening, the cells, the info panel and the tips) and
+// buying (StageCommonShopBuy.cpp: one item, a gift or the whole buy-all list, one request at a
+// time, the answers, and the buy-all and result lists).
+//
+// A purchase chain sends one request and waits for its answer before the next; a second
+// confirmation while a chain runs is refused, so nothing is ever bought twice by a double click.
 //
 // Window flags live as long as the screen: handlers change a flag, the per-frame refresh makes
 // the windows follow.
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,20 +32,47 @@
 #include "gui/StageBase.h"
 
 class CGUICharacter;
+class CItemObject;
 class CItemPreview;
 class Orvo2DRect;
+struct CItemScreenEvent;
+struct KOGShopRecord;
 
-// One offer of a goods list: fifteen values; value 11 is the index of the current variant and
-// the value at that index the variant's item id.
+// One offer of a goods list (a colour family): fifteen values; values 0 to 10 the variants'
+// item ids, value 11 the index of the current variant, then the current choice's price,
+// payment kind and days.
 struct CShopGoodsRecord {
     static constexpr int kValues = 15;
     static constexpr int kVariantIndex = 11;
+    static constexpr int kPrice = 12;
+    static constexpr int kPayment = 13;
+    static constexpr int kDays = 14;
     int32_t values[kValues] = {};
     // The current variant's item id; 0 when the index lies outside the record.
     int32_t CurrentItem() const {
         const int32_t at = values[kVariantIndex];
         return at >= 0 && at < kValues ? values[at] : 0;
     }
+};
+
+// One price option: price, payment kind, days.
+struct CShopPrice {
+    uint32_t price = 0;
+    int32_t payment = 0;
+    int32_t days = 0;
+};
+
+// One catalogue entry of a page kind.
+struct CShopItem {
+    uint32_t itemId = 0;
+    int32_t shopId = 0;
+    int32_t tab = 0;
+    int32_t sexMask = 3;  // bit 0 male, bit 1 female
+    int32_t mark = 0;
+    int32_t defaultPayment = 0;
+    int32_t currentPayment = 0;
+    // By payment kind 0 to 3: days to price, ascending by days.
+    std::map<int32_t, CShopPrice> prices[4];
 };
 
 class CStageCommonShop : public CStageBase {
@@ -51,6 +84,11 @@ public:
     static constexpr int kSlots = 12;
     static constexpr int kBuyAllRows = 12;
     static constexpr int32_t kGoodsSlotTip = 93;
+    // Shopping-list line bits above the item id.
+    static constexpr uint32_t kLineBought = 0x40000000;
+    static constexpr uint32_t kLineWearable = 0x20000000;
+    static constexpr uint32_t kLineFailed = 0x80000000;
+    static constexpr uint32_t kLineItem = 0x1FFFFFFF;
 
     // Message purposes.
     enum EPurpose : int32_t { PURPOSE_BUY = 0, PURPOSE_GIFT = 1, PURPOSE_BUY_ALL = 2 };
@@ -90,10 +128,37 @@ public:
     void RefreshSexButtons();
     void RefreshGoodsSlots();
     void RefreshWindows();
-    // The buy-all list "common_shop_shoplist" and its result list "common_shop_shopresult".
-    void RefreshBuyAllLists();
-    void RefreshTryOn();
+    void RefreshTryPanel();
     void RefreshBuyAllResult();
+
+    // ---- Catalogue and opening (StageCommonShopCatalogue.cpp) ----
+    void SetShopInfo(const KOGShopRecord& shop);
+    void RefreshListPrices();
+    void Open();
+    void BuildShopCharacter();
+    void SetTabState(int32_t tab);
+    void RefreshItemCells();
+    void RefreshInfoPanel();
+    void RefreshTip();
+    void RemoveTriedItem();
+    // The catalogue entry of an item in a page kind, or in the first kind that has it (-1).
+    const CShopItem* CatalogueEntry(uint32_t item, int32_t kind = -1) const;
+    // The first family whose current variant is the item (kinds 0 to 2, male list first).
+    CShopGoodsRecord* FindLine(uint32_t item);
+    void ReleaseIcons();
+
+    // ---- Buying (StageCommonShopBuy.cpp) ----
+    void OnItemEvent(const CItemScreenEvent& event);
+    void BuySelected();
+    void BuyAll();
+    void OnBuyItemOK(int32_t moneyKind, int64_t amount, const CItemObject* object);
+    void OnBuyItemError(uint32_t item, int32_t error);
+    void OnOpenPackageOK(uint32_t objectId);
+    void OnEquipOK();
+    void RefreshShoppingList();
+    void RefreshResultList();
+    // The first bag position from 100 up that the item's bag tab leaves free.
+    int32_t BagPosition(uint32_t item) const;
 
     // ---- Results and money ----
     void ShowBuyAllResult(const std::u16string& text);
@@ -147,6 +212,23 @@ public:
     int32_t m_nBuyAllScroll = 0;
     int32_t m_nTipTarget = -1;
     int32_t m_nMouseX = 0, m_nMouseY = 0;
+    // Catalogue, screen and buying state.
+    std::map<uint32_t, CShopItem> m_Catalogue[kPageKinds];
+    bool m_bActive = false;
+    bool m_bCellsRedraw = false;
+    bool m_bInfoRedraw = false;
+    bool m_bShoppingListShown = false;
+    bool m_bResultListShown = false;
+    int32_t m_nInfoItem = -1;
+    int32_t m_nShownTipKey = -2;
+    int32_t m_nDrawnHalf = -1;
+    int32_t m_nDrawnListRow = -1;
+    uint32_t m_TrySnapshot[kSlots] = {};
+    uint32_t m_ListSnapshot[kBuyAllRows] = {};
+    CShopPrice m_LinePrices[kBuyAllRows];
+    int32_t m_LineShopIds[kBuyAllRows] = {};
+    std::vector<int32_t> m_CellIcons;
+    std::vector<int32_t> m_TryIcons;
 
 private:
     // 27.111's handlers.
@@ -180,6 +262,28 @@ private:
     bool OnTipsEnter(const ORVOGUI::CEventArgs& args);
     bool OnTipsLeave(const ORVOGUI::CEventArgs& args);
     bool OnTipsMove(const ORVOGUI::CEventArgs& args);
+    // Browsing and trying on.
+    bool OnTabChanged(const ORVOGUI::CEventArgs& args);
+    bool OnSexChange(const ORVOGUI::CEventArgs& args);
+    bool OnItemSelectDown(const ORVOGUI::CEventArgs& args);
+    bool OnColorChange(const ORVOGUI::CEventArgs& args);
+    bool OnTryItem(const ORVOGUI::CEventArgs& args);
+    bool OnRemoveItem(const ORVOGUI::CEventArgs& args);
+    bool OnResetButtonClick(const ORVOGUI::CEventArgs& args);
+    bool OnItemTryDown(const ORVOGUI::CEventArgs& args);
+    // Buying.
+    bool OnPriceSelect(const ORVOGUI::CEventArgs& args);
+    bool OnMessageBuy(const ORVOGUI::CEventArgs& args);
+    bool OnBuyAllYesButtonClick(const ORVOGUI::CEventArgs& args);
+    bool OnNothing(const ORVOGUI::CEventArgs& args);
+
+    void BuildPriceTable(CShopItem& entry, uint8_t percentage) const;
+    void BuildTabLists(int32_t kind);
+    // Sends the first pending line of the shopping list; false when none is pending.
+    bool SendNextLine();
+    void EndChain(const CItemObject* bought, bool success);
+    void DrawListLines(const char* prefix, bool cancel);
+    void ListTotals(const char* prefix, bool boughtOnly);
 
     // Whether a tip handler must keep quiet: a goods slot's tip while the listed sex differs
     // from the character's.

@@ -2,6 +2,8 @@
 // the default parts of the listed sex, dragging goods onto the try-on tab of their category,
 // turning the character by dragging over it, and the hover and tip handlers.
 
+#include <algorithm>
+
 #include "Math/OrvoMath.h"
 #include "Object/Orvo2DEntity.h"
 #include "data/SystemInfo.h"
@@ -16,6 +18,8 @@
 using namespace itemscreen;
 
 namespace {
+
+constexpr size_t kSexOffset = 100;
 
 int32_t Low16(intptr_t value) {
     return int32_t(value & 0xFFFF);
@@ -74,7 +78,84 @@ void CStageCommonShop::BuildTryOnModel() {
 }
 
 void CStageCommonShop::BuildPlayerModel() {
+    WornItems(m_DefaultParts[m_nCharacterSex & 1]);
+    ResetTryOnHalf();
+}
+
+void CStageCommonShop::BuildShopCharacter() {
+    if (const CAccountChar* own = OwnChar()) {
+        const uint8_t sex = own->m_Data[kSexOffset];
+        if (sex == 1 || sex == 2)
+            m_nCharacterSex = m_nListedSex = sex - 1;
+        else
+            ORVO_Print("Player Sex Error.\n");
+    }
+    // Re-entered from itself, the shop keeps what is tried on and the character built for it.
+    CGUIState* state = GUIState();
+    if (state != nullptr && state->m_nPreviousMainStage == STAGE_COMMON_SHOP && m_pTryOnModel != nullptr)
+        return;
+    for (uint32_t& slot : m_TryOn) slot = 0;
+    const int own = m_nCharacterSex & 1;
+    WornItems(m_DefaultParts[own]);
+    for (int i = 0; i < kSlots; ++i)
+        m_DefaultParts[1 - own][i] =
+            SYSTEMINFO != nullptr ? uint32_t(SYSTEMINFO->m_GuildAvatar[1 - own].Parts[i]) : 0u;
     BuildTryOnModel();
+}
+
+void CStageCommonShop::RemoveTriedItem() {
+    for (uint32_t& slot : m_TryOn)
+        if (m_nSelectedItem != 0 && slot == uint32_t(m_nSelectedItem)) slot = 0;
+    BuildTryOnModel();
+}
+
+// ---- The try panel ----
+
+void CStageCommonShop::RefreshTryPanel() {
+    m_nDrawnHalf = m_nTryOnHalf;
+    if (std::equal(std::begin(m_TryOn), std::end(m_TryOn), std::begin(m_TrySnapshot))) return;
+    std::copy(std::begin(m_TryOn), std::end(m_TryOn), std::begin(m_TrySnapshot));
+    bool any = false;
+    for (uint32_t slot : m_TryOn) any = any || slot != 0;
+    Enable("common_shop_BuyAll", any);
+    for (int i = 0; i < kTabPositions; ++i) {
+        const int32_t t = m_TabIds[i];
+        const uint32_t x = t >= 0 && t < kSlots ? m_TryOn[t] : 0u;
+        CItemInfo* item = x != 0 ? Item(x) : nullptr;
+        const std::string label = Numbered("common_shop_say_select_label%d", i);
+        SetImage(label, kEmptyImage);
+        Show(Numbered("common_shop_say_select_gray%d", i), item != nullptr && item->Type != t);
+        Show(Numbered("common_shop_say_select_label%d_rank", i), item != nullptr && item->SubType == 100);
+        if (item == nullptr || !item->LoadIconScheme()) continue;
+        m_TryIcons.push_back(int32_t(x));
+        SetImage(label, IconImage(*item));
+    }
+    BuildTryOnModel();
+}
+
+bool CStageCommonShop::OnTryItem(const ORVOGUI::CEventArgs& args) {
+    if (Button(args) == 0 && m_nSelectedItem != 0) TryOnSelected();
+    return true;
+}
+
+bool CStageCommonShop::OnRemoveItem(const ORVOGUI::CEventArgs& args) {
+    if (Button(args) == 0) RemoveTriedItem();
+    return true;
+}
+
+bool CStageCommonShop::OnResetButtonClick(const ORVOGUI::CEventArgs& args) {
+    if (Button(args) == 0) ResetTryOnHalf();
+    return true;
+}
+
+bool CStageCommonShop::OnItemTryDown(const ORVOGUI::CEventArgs& args) {
+    const int32_t slot = Low16(DataOf(args));
+    if (slot < 0 || slot >= kSlots || m_TryOn[slot] == 0) return true;
+    m_nSelectedItem = int32_t(m_TryOn[slot]);
+    if (Button(args) != 1) return true;
+    RemoveTriedItem();
+    OnTipsLeave(args);
+    return true;
 }
 
 void CStageCommonShop::ResetTryOnHalf() {

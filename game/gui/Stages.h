@@ -12,6 +12,7 @@
 #include "gui/StageAchievement.h"
 #include "gui/StageBase.h"
 #include "gui/StageCharacter.h"
+#include "gui/StageCloth.h"
 #include "gui/StageClub.h"
 #include "gui/StageFriendList.h"
 #include "gui/StageGMMail.h"
@@ -49,10 +50,3 @@ private:
     const char* m_pSceneFile;
 };
 
-// Stage 5: the wardrobe, opened on its sub-page (31 or 32).
-class CStageCloth : public CEmptyStage {
-public:
-    CStageCloth() : CEmptyStage(STAGE_CLOTH) {}
-
-    int32_t m_nSubPage = 31;
-};

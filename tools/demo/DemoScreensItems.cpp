@@ -5,7 +5,10 @@
 // prices, and the pictures of its item icons.
 
 #include <cstdio>
+#include <iterator>
 #include <string>
+#include <tuple>
+#include <utility>
 
 #include "demo/DemoData.h"
 #include "demo/DemoScreens.h"
@@ -454,7 +457,39 @@ ScreenEntry CommonShop() {
         b.Bind(slot, "MouseEnter", "OnItemSelectEnter").Bind(slot, "MouseEnter", "TipsEnter");
         b.Bind(slot, "MouseLeave", "OnItemSelectLeave").Bind(slot, "MouseLeave", "TipsLeave");
         b.Bind(slot, "MouseMove", "OnItemSelectMove").Bind(slot, "MouseMove", "TipsMove");
+        b.Bind(slot, "MouseButtonDown", "OnItemSelectDown");
+        // The cell's price, days and badges beside its icon.
+        b.Window(N("common_shop_money%d", n), kImageType, Box(x + 0.13f, y + 0.02f, 0.025f, 0.035f));
+        b.Window(N("common_shop_money%d_text", n), kMultiLineTextType, Box(x + 0.16f, y + 0.02f, 0.09f, 0.04f));
+        b.Window(N("common_shop_day%d", n), kImageType, Box(x + 0.13f, y + 0.07f, 0.12f, 0.04f));
+        b.Window(N("common_shop_time%d_text", n), kMultiLineTextType, Box(0.0f, 0.0f, 0.6f, 1.0f),
+                 N("common_shop_day%d", n));
+        b.Window(N("common_shop_newsale%d", n), kImageType, Box(x, y, 0.04f, 0.04f));
+        b.Window(N("common_shop_plus%d", n), kImageType, Box(x + 0.1f, y + 0.11f, 0.025f, 0.035f));
+        b.Window(N("common_shop_select_label%d_rank", n), kImageType, Box(x + 0.02f, y + 0.11f, 0.025f, 0.035f));
     }
+    for (int n = 0; n < 7; ++n) b.Bind(N("common_shop_lab_empty%d", n), "MouseClick", "OnTabChanged");
+    for (int n = 0; n < 7; ++n) b.Bind(N("common_shop_say_select%d", n), "MouseButtonDown", "OnItemTryDown");
+    // The info panel of the selected item.
+    b.Window("common_shop_name_text_shadow", kMultiLineTextType, Box(0.65f, 0.42f, 0.32f, 0.04f));
+    b.Window("common_shop_name_text", kMultiLineTextType, Box(0.65f, 0.42f, 0.32f, 0.04f));
+    b.Window("common_shop_money_info", kImageType, Box(0.65f, 0.47f, 0.03f, 0.04f));
+    b.Window("common_shop_money_info_text", kMultiLineTextType, Box(0.69f, 0.47f, 0.1f, 0.04f));
+    b.Window("common_shop_day", kMultiLineTextType, Box(0.8f, 0.47f, 0.12f, 0.04f));
+    b.Window("common_shop_day_arrow", kButtonType, Box(0.93f, 0.47f, 0.04f, 0.04f))
+        .Caption("common_shop_day_arrow", "v")
+        .Bind("common_shop_day_arrow", "MouseClick", "OnPriceChange");
+    const std::pair<const char*, const char*> infoButtons[] = {{"common_shop_Try", "OnTryItem"},
+                                                               {"common_shop_Buy", "OnBuyItem"},
+                                                               {"common_shop_present", "OnGiftItem"},
+                                                               {"common_shop_color", "OnColorChange"},
+                                                               {"common_shop_BuyAll", "OnBuyALLButtonClick"}};
+    for (size_t i = 0; i < std::size(infoButtons); ++i)
+        b.Window(infoButtons[i].first, kButtonType, Box(0.23f + 0.08f * float(i), 0.86f, 0.075f, 0.05f))
+            .Caption(infoButtons[i].first, std::string(infoButtons[i].first).substr(12));
+    b.Bind("common_shop_Try", "MouseClick", "OnTryItem").Bind("common_shop_color", "MouseClick", "OnColorChange");
+    b.Bind("common_shop_Remove", "MouseClick", "OnRemoveItem");
+    b.Bind("common_shop_B", "MouseClick", "OnSexChange").Bind("common_shop_G", "MouseClick", "OnSexChange");
     b.Window("common_shop_scroll_big", kScrollbarType, Box(0.6f, 0.19f, 0.02f, 0.52f))
         .Bind("common_shop_scroll_big", "ScrollPosChanged", "OnBigBlueScrollbarPosChanged");
     b.Window("common_shop_B", kButtonType, Box(0.05f, 0.74f, 0.07f, 0.05f)).Caption("common_shop_B", "Boys");
@@ -477,16 +512,23 @@ ScreenEntry CommonShop() {
     b.HandlerButton("OnInfoWindowClosed", "common_shop_info_root", Box(0.6f, 0.78f, 0.35f, 0.18f));
     b.Window("common_shop_day_list", kPanelType, Box(0.65f, 0.3f, 0.3f, 0.22f));
     b.Window("common_shop_day_list_text", kListboxType, Box(0.03f, 0.05f, 0.94f, 0.9f), "common_shop_day_list")
-        .Bind("common_shop_day_list_text", "MouseLeave", "OnPriceSelectClear");
+        .Bind("common_shop_day_list_text", "MouseLeave", "OnPriceSelectClear")
+        .Bind("common_shop_day_list_text", "MouseClick", "OnPriceSelect");
     // The prompt, the success window, the buy-all list and its results.
     const std::string message = "gui_common_shop_msg";
     b.Window(message, kPanelType, Box(0.25f, 0.35f, 0.5f, 0.25f));
     b.Window("common_shop_message_text", kMultiLineTextType, Box(0.05f, 0.08f, 0.9f, 0.5f), message);
     b.HandlerButton("OnMessageNo", message, Box(0.55f, 0.68f, 0.35f, 0.22f));
+    b.HandlerButton("OnMessageBuy", message, Box(0.1f, 0.68f, 0.35f, 0.22f));
     const std::string success = "gui_common_shop_buy_success";
-    b.Window(success, kPanelType, Box(0.25f, 0.35f, 0.5f, 0.25f)).Caption(success, "Bought! Wear it now?");
-    b.HandlerButton("OnEquipItem", success, Box(0.1f, 0.68f, 0.35f, 0.22f));
-    b.HandlerButton("OnNotEquipItem", success, Box(0.55f, 0.68f, 0.35f, 0.22f));
+    b.Window(success, kPanelType, Box(0.25f, 0.35f, 0.5f, 0.25f));
+    b.Window("common_shop_buy_success_text", kMultiLineTextType, Box(0.05f, 0.08f, 0.9f, 0.5f), success);
+    b.Window("common_shop_buy_success_wear", kButtonType, Box(0.1f, 0.68f, 0.35f, 0.22f), success)
+        .Caption("common_shop_buy_success_wear", "Wear")
+        .Bind("common_shop_buy_success_wear", "MouseClick", "OnEquipItem");
+    b.Window("common_shop_buy_success_put", kButtonType, Box(0.55f, 0.68f, 0.35f, 0.22f), success)
+        .Caption("common_shop_buy_success_put", "Later")
+        .Bind("common_shop_buy_success_put", "MouseClick", "OnNotEquipItem");
     const std::string list = "common_shop_shoplist";
     b.Window(list, kPanelType, Box(0.25f, 0.2f, 0.5f, 0.5f));
     b.Window("common_shop_shoplist_textinfo", kMultiLineTextType, Box(0.05f, 0.03f, 0.9f, 0.12f), list);
@@ -499,10 +541,33 @@ ScreenEntry CommonShop() {
     b.Window("common_shop_shoplist_scroll", kScrollbarType, Box(0.93f, 0.15f, 0.04f, 0.65f), list)
         .Bind("common_shop_shoplist_scroll", "ScrollPosChanged", "OnShoplistScrollbarPosChanged");
     b.HandlerButton("OnBuyAllNoButtonClick", list, Box(0.55f, 0.86f, 0.35f, 0.1f));
+    b.HandlerButton("OnBuyAllYesButtonClick", list, Box(0.1f, 0.86f, 0.35f, 0.1f));
     const std::string results = "common_shop_shopresult";
     b.Window(results, kPanelType, Box(0.25f, 0.2f, 0.5f, 0.5f));
+    b.Window("common_shop_shopresult_textinfo", kMultiLineTextType, Box(0.05f, 0.03f, 0.9f, 0.12f), results);
     b.Window("common_shop_shopresult_scroll", kScrollbarType, Box(0.93f, 0.15f, 0.04f, 0.65f), results);
-    b.HandlerButton("OnResultClose", results, Box(0.55f, 0.86f, 0.35f, 0.1f));
+    for (const auto& [name, handler, x] : {std::tuple{"common_shop_shopresult_wear", "OnEquipItem", 0.05f},
+                                           {"common_shop_shopresult_put", "OnNotEquipItem", 0.35f},
+                                           {"common_shop_shopresult_close", "OnResultClose", 0.65f}})
+        b.Window(name, kButtonType, Box(x, 0.86f, 0.28f, 0.1f), results)
+            .Caption(name, std::string(name).substr(23))
+            .Bind(name, "MouseClick", handler);
+    // The rows of both lists and their totals.
+    for (const char* panel : {"common_shop_shoplist", "common_shop_shopresult"}) {
+        const std::string p(panel);
+        for (int n = 1; n <= 5; ++n) {
+            const float y = 0.15f + 0.13f * float(n - 1);
+            b.Window(N((p + "_select_labe0%d").c_str(), n), kImageType, Box(0.03f, y, 0.08f, 0.1f), p);
+            b.Window(N((p + "_name_text0%d").c_str(), n), kMultiLineTextType, Box(0.12f, y, 0.25f, 0.1f), p);
+            b.Window(N((p + "_money_type0%d").c_str(), n), kImageType, Box(0.38f, y, 0.04f, 0.06f), p);
+            b.Window(N((p + "_money_text0%d").c_str(), n), kMultiLineTextType, Box(0.43f, y, 0.1f, 0.1f), p);
+            b.Window(N((p + "_time_text0%d").c_str(), n), kMultiLineTextType, Box(0.54f, y, 0.1f, 0.1f), p);
+            if (p == "common_shop_shopresult")
+                b.Window(N("common_shop_shopresult_vx0%d", n), kImageType, Box(0.7f, y, 0.06f, 0.08f), p);
+        }
+        b.Window(p + "_moneystar_text", kMultiLineTextType, Box(0.12f, 0.8f, 0.2f, 0.05f), p);
+        b.Window(p + "_moneycoin_text", kMultiLineTextType, Box(0.4f, 0.8f, 0.2f, 0.05f), p);
+    }
     const std::string resultMessage = "gui_common_shop_buyall_result_msg";
     b.Window(resultMessage, kPanelType, Box(0.25f, 0.35f, 0.5f, 0.25f));
     b.Window("common_shop_buyall_result_text", kMultiLineTextType, Box(0.05f, 0.08f, 0.9f, 0.5f), resultMessage);
@@ -537,7 +602,220 @@ ScreenEntry CommonShop() {
                     "OnMouseLeaveCharacter",
                     "TipsEnter",
                     "TipsLeave",
-                    "TipsMove"};
+                    "TipsMove",
+                    "OnTabChanged",
+                    "OnSexChange",
+                    "OnItemSelectDown",
+                    "OnColorChange",
+                    "OnTryItem",
+                    "OnRemoveItem",
+                    "OnResetButtonClick",
+                    "OnItemTryDown",
+                    "OnPriceSelect",
+                    "OnPriceSelectSet",
+                    "OnMessageBuy",
+                    "OnBuyAllYesButtonClick",
+                    "OnMoney"};
+    return b.s;
+}
+
+ScreenEntry Wardrobe() {
+    Builder b("cloth");
+    b.Window("gui_cloth_kuang_gui_cloth_temp", kImageType, Box(0.02f, 0.05f, 0.6f, 0.75f));
+    for (int n = 0; n < 6; ++n) {
+        const float x = 0.04f + 0.09f * float(n);
+        b.Window(N("gui_cloth_lab_normal_bg%d", n), kPanelType, Box(x, 0.07f, 0.085f, 0.08f));
+        b.Window(N("gui_cloth_lab_normal_icon%d", n), kImageType, Box(x + 0.01f, 0.075f, 0.03f, 0.04f));
+        b.Window(N("gui_cloth_lab_up_icon%d", n), kImageType, Box(x + 0.045f, 0.075f, 0.03f, 0.04f));
+        b.Window(N("gui_cloth_lab_up%d", n), kImageType, Box(x, 0.145f, 0.085f, 0.006f));
+        b.Window(N("gui_cloth_say_%d", n), kImageType, Box(x + 0.01f, 0.115f, 0.065f, 0.03f));
+        const std::string empty = N("gui_cloth_lab_empty%d", n);
+        b.Window(empty, kImageType, Box(x, 0.155f, 0.085f, 0.015f));
+        b.Bind(empty, "MouseClick", "MC_OnTabChanged").Bind(empty, "MouseEnter", "TipsEnter");
+        b.Bind(empty, "MouseLeave", "TipsLeave").Bind(empty, "MouseMove", "TipsMove");
+        // The worn item of the tab: icon, mark, lock and frame, the slot window over them.
+        const float y = 0.6f;
+        b.Window(N("gui_cloth_say_select_label%d", n), kImageType, Box(x, y, 0.085f, 0.1f));
+        b.Window(N("gui_cloth_say_select_rate%d", n), kImageType, Box(x, y, 0.025f, 0.03f));
+        b.Window(N("gui_cloth_say_select_lock%d", n), kImageType, Box(x + 0.06f, y, 0.025f, 0.03f));
+        b.Window(N("gui_cloth_say_select_side%d", n), kImageType, Box(x, y, 0.085f, 0.1f));
+        const std::string worn = N("gui_cloth_say_select%d", n);
+        b.Window(worn, kCellType, Box(x, y, 0.085f, 0.1f));
+        b.Bind(worn, "MouseButtonDown", "MD_Select").Bind(worn, "MouseEnter", "ME_Select");
+        b.Bind(worn, "MouseLeave", "ML_Select").Bind(worn, "MouseMove", "MouseMove");
+    }
+    for (int n = 0; n < 15; ++n) {
+        const float x = 0.05f + 0.105f * float(n % 5), y = 0.19f + 0.13f * float(n / 5);
+        b.Window(N("gui_cloth_select_label%d", n), kImageType, Box(x, y, 0.1f, 0.12f));
+        b.Window(N("gui_cloth_wrap%d", n), kImageType, Box(x, y, 0.1f, 0.12f));
+        b.Window(N("gui_cloth_rate%d", n), kImageType, Box(x, y, 0.03f, 0.036f));
+        b.Window(N("gui_cloth_select_side%d", n), kImageType, Box(x, y, 0.1f, 0.12f));
+        const std::string cell = N("gui_cloth_select%d", n);
+        b.Window(cell, kCellType, Box(x, y, 0.1f, 0.12f));
+        b.Bind(cell, "MouseButtonDown", "MD_Select").Bind(cell, "MouseEnter", "ME_Select");
+        b.Bind(cell, "MouseLeave", "ML_Select").Bind(cell, "MouseMove", "MouseMove");
+    }
+    b.Window("gui_cloth_scroll_big", kScrollbarType, Box(0.585f, 0.19f, 0.02f, 0.39f))
+        .Bind("gui_cloth_scroll_big", "ScrollPosChanged", "SPC_OnBigBlue");
+    b.Window("gui_cloth_character", kImageType, Box(0.65f, 0.08f, 0.32f, 0.4f))
+        .Bind("gui_cloth_character", "MouseEnter", "ME_OnCharacter")
+        .Bind("gui_cloth_character", "MouseLeave", "ML_OnCharacter");
+    // The information panel of the selected item and its buttons.
+    b.Window("gui_cloth_object_status", kImageType, Box(0.65f, 0.5f, 0.05f, 0.06f));
+    b.Window("gui_cloth_name_text_shadow", kMultiLineTextType, Box(0.71f, 0.5f, 0.26f, 0.04f));
+    b.Window("gui_cloth_name_text", kMultiLineTextType, Box(0.71f, 0.5f, 0.26f, 0.04f));
+    b.Window("gui_cloth_time_text", kMultiLineTextType, Box(0.71f, 0.545f, 0.26f, 0.04f));
+    b.Window("gui_cloth_sx_00", kImageType, Box(0.65f, 0.59f, 0.03f, 0.04f));
+    for (const char* pair : {"01", "02", "03"}) {
+        const float x = 0.69f + 0.08f * float(pair[1] - '1');
+        b.Window(std::string("gui_cloth_sx_") + pair, kImageType, Box(x, 0.59f, 0.03f, 0.04f));
+        b.Window(std::string("gui_cloth_lv_") + pair, kMultiLineTextType, Box(x + 0.03f, 0.59f, 0.04f, 0.04f));
+    }
+    b.Window("gui_cloth_down_right_BG03", kImageType, Box(0.65f, 0.635f, 0.32f, 0.005f));
+    b.Window("gui_cloth_down_right_BG04", kImageType, Box(0.65f, 0.64f, 0.32f, 0.005f));
+    b.Window("gui_cloth_info", kPanelType, Box(0.65f, 0.3f, 0.32f, 0.15f));
+    const std::pair<const char*, const char*> buttons[] = {
+        {"gui_cloth_Open", "MC_OnOpen"},     {"gui_cloth_Wear", "MC_OnWear"},   {"gui_cloth_Fix", "MC_OnFix"},
+        {"gui_cloth_Remove", "MC_OnRemove"}, {"gui_cloth_Gift", "MC_OnGift"},   {"gui_cloth_Delete", "MC_OnDelete"},
+        {"gui_cloth_Info", "MC_OnInfo"},     {"gui_cloth_Saparate", "MC_OnSaparate"}};
+    for (size_t i = 0; i < std::size(buttons); ++i) {
+        const auto& [name, handler] = buttons[i];
+        b.Window(name, kButtonType, Box(0.65f + 0.08f * float(i % 4), 0.66f + 0.06f * float(i / 4), 0.075f, 0.05f))
+            .Caption(name, std::string(name).substr(10))
+            .Bind(name, "MouseClick", handler);
+    }
+    b.Window("gui_cloth_Back", kButtonType, Box(0.85f, 0.92f, 0.12f, 0.05f))
+        .Caption("gui_cloth_Back", "Back")
+        .Bind("gui_cloth_Back", "MouseClick", "MC_OnBackButton");
+    // The delete confirmation.
+    const std::string message = "gui_cloth_msg";
+    b.Window(message, kPanelType, Box(0.25f, 0.35f, 0.5f, 0.25f));
+    b.Window("gui_cloth_message_text", kMultiLineTextType, Box(0.05f, 0.08f, 0.9f, 0.5f), message);
+    for (const auto& [name, handler, x] :
+         {std::tuple{"gui_cloth_message_yes", "MC_OnMsgYes", 0.1f}, {"gui_cloth_message_no", "MC_OnMsgNo", 0.55f},
+          {"gui_cloth_message_ok", "MC_OnMsgNo", 0.32f}})
+        b.Window(name, kButtonType, Box(x, 0.68f, 0.35f, 0.22f), message)
+            .Caption(name, std::string(name).substr(18))
+            .Bind(name, "MouseClick", handler);
+    // The repair.
+    const std::string fix = "gui_cloth_fix";
+    b.Window(fix, kPanelType, Box(0.25f, 0.3f, 0.5f, 0.35f));
+    b.Window("gui_cloth_fix_message", kMultiLineTextType, Box(0.05f, 0.05f, 0.9f, 0.2f), fix);
+    b.Window("gui_cloth_fix_type", kImageType, Box(0.05f, 0.3f, 0.08f, 0.12f), fix);
+    b.Window("gui_cloth_fix_price", kMultiLineTextType, Box(0.15f, 0.3f, 0.3f, 0.12f), fix);
+    b.Window("gui_cloth_fix_day_combox", kComboboxType, Box(0.5f, 0.3f, 0.45f, 0.5f), fix)
+        .Bind("gui_cloth_fix_day_combox", "ListSelectionAccepted", "CSC_OnComboBox");
+    b.HandlerButton("MC_OnFixConfirm", fix, Box(0.1f, 0.8f, 0.35f, 0.15f));
+    b.HandlerButton("MC_OnFixCancel", fix, Box(0.55f, 0.8f, 0.35f, 0.15f));
+    // The set separation.
+    const std::string separate = "gui_cloth_saparate";
+    b.Window(separate, kPanelType, Box(0.2f, 0.15f, 0.6f, 0.6f));
+    b.Window("gui_cloth_saparate_textinfo", kMultiLineTextType, Box(0.05f, 0.03f, 0.9f, 0.12f), separate);
+    for (int r = 1; r <= 5; ++r) {
+        const float y = 0.17f + 0.12f * float(r - 1);
+        b.Window(N("gui_cloth_saparate_select_labe0%d", r), kImageType, Box(0.05f, y, 0.08f, 0.1f), separate);
+        b.Window(N("gui_cloth_saparate_name_text0%d", r), kMultiLineTextType, Box(0.15f, y, 0.35f, 0.1f), separate);
+        b.Window(N("gui_cloth_saparate_type_text0%d", r), kMultiLineTextType, Box(0.52f, y, 0.2f, 0.1f), separate);
+        b.Window(N("gui_cloth_saparate_time_text0%d", r), kMultiLineTextType, Box(0.74f, y, 0.15f, 0.1f), separate);
+    }
+    b.Window("gui_cloth_saparate_scroll", kScrollbarType, Box(0.92f, 0.17f, 0.04f, 0.6f), separate)
+        .Bind("gui_cloth_saparate_scroll", "ScrollPosChanged", "SPC_OnSetlist");
+    b.HandlerButton("MC_OnSetSaparate", separate, Box(0.1f, 0.85f, 0.35f, 0.1f));
+    b.HandlerButton("MC_OnSetClose", separate, Box(0.55f, 0.85f, 0.35f, 0.1f));
+    // Composing a coordination set: the chosen set, its twelve slots, the candidates, the list of
+    // sets, the description, the help and the new set.
+    b.Window("gui_cloth_compose", kButtonType, Box(0.65f, 0.78f, 0.1f, 0.05f))
+        .Caption("gui_cloth_compose", "Compose")
+        .Bind("gui_cloth_compose", "MouseClick", "MC_OnCombine");
+    const std::string root = "gui_cloth_combine_root";
+    b.Window(root, kPanelType, Box(0.05f, 0.05f, 0.9f, 0.85f));
+    b.Window("gui_cloth_combine_l_sel_item_label", kImageType, Box(0.02f, 0.02f, 0.06f, 0.08f), root);
+    b.Window("gui_cloth_combine_l_sel_item_rank", kImageType, Box(0.02f, 0.02f, 0.02f, 0.03f), root);
+    b.Window("gui_cloth_combine_l_sel_name", kMultiLineTextType, Box(0.09f, 0.02f, 0.3f, 0.05f), root);
+    for (int i = 0; i < 12; ++i) {
+        const float x = 0.02f + 0.075f * float(i % 6), y = 0.12f + 0.11f * float(i / 6);
+        for (const char* format :
+             {"gui_cloth_combine_l_coordslot_item_label%d", "gui_cloth_combine_l_coordslot_item_rank%d",
+              "gui_cloth_combine_l_coordslot_item_gray%d", "gui_cloth_combine_l_coordslot_item_select_side%d"})
+            b.Window(N(format, i), kImageType, Box(x, y, 0.07f, 0.1f), root);
+        const std::string slot = N("gui_cloth_combine_l_coordslot_item_select%d", i);
+        b.Window(slot, kCellType, Box(x, y, 0.07f, 0.1f), root);
+        b.Bind(slot, "MouseButtonDown", "MC_OnSetSelect").Bind(slot, "MouseEnter", "ME_OnSetSelect");
+        b.Bind(slot, "MouseLeave", "ML_OnSetSelect");
+    }
+    for (int j = 0; j < 18; ++j) {
+        const float x = 0.02f + 0.075f * float(j % 6), y = 0.36f + 0.11f * float(j / 6);
+        for (const char* format : {"gui_cloth_combine_l_coorditem_item_label%d", "gui_cloth_combine_l_coorditem_item_rank%d",
+                                   "gui_cloth_combine_l_coorditem_item_select_side%d"})
+            b.Window(N(format, j), kImageType, Box(x, y, 0.07f, 0.1f), root);
+        const std::string cell = N("gui_cloth_combine_l_coorditem_item_select%d", j);
+        b.Window(cell, kCellType, Box(x, y, 0.07f, 0.1f), root);
+        b.Bind(cell, "MouseButtonDown", "MC_OnSetItem").Bind(cell, "MouseEnter", "ME_OnSetItem");
+        b.Bind(cell, "MouseLeave", "ML_OnSetItem");
+    }
+    b.Window("gui_cloth_combine_l_coorditem_scroll_big", kScrollbarType, Box(0.47f, 0.36f, 0.02f, 0.33f), root)
+        .Bind("gui_cloth_combine_l_coorditem_scroll_big", "ScrollPosChanged", "SPC_OnSetBigBlue");
+    b.Window("gui_cloth_combine_l_coordslot_compose", kButtonType, Box(0.02f, 0.9f, 0.14f, 0.07f), root)
+        .Caption("gui_cloth_combine_l_coordslot_compose", "Compose")
+        .Bind("gui_cloth_combine_l_coordslot_compose", "MouseClick", "MC_OnSetConbine");
+    b.Window("gui_cloth_combine_r_iteminfo_name_bg", kMultiLineTextType, Box(0.52f, 0.02f, 0.45f, 0.05f), root);
+    b.Window("gui_cloth_combine_r_iteminfo_name", kMultiLineTextType, Box(0.52f, 0.02f, 0.45f, 0.05f), root);
+    b.Window("gui_cloth_combine_r_iteminfo_describe", kMultiLineTextType, Box(0.52f, 0.08f, 0.45f, 0.3f), root);
+    b.Window("gui_cloth_combine_r_iteminfo_coord", kMultiLineTextType, Box(0.52f, 0.4f, 0.45f, 0.2f), root);
+    b.Window("gui_cloth_combine_r_iteminfo_decompo", kMultiLineTextType, Box(0.52f, 0.62f, 0.45f, 0.2f), root);
+    const std::string list = "gui_cloth_combine_r_itemlist";
+    b.Window(list, kPanelType, Box(0.5f, 0.05f, 0.48f, 0.8f), root);
+    for (const auto& [name, data] : {std::pair{"gui_cloth_combine_r_itemlist_boy", 0.02f},
+                                     {"gui_cloth_combine_r_itemlist_girl", 0.2f}})
+        b.Window(name, kButtonType, Box(data, 0.02f, 0.16f, 0.07f), list)
+            .Caption(name, std::string(name).substr(29))
+            .Bind(name, "MouseClick", "MD_OnSetSex");
+    for (int r = 0; r < 5; ++r) {
+        const float y = 0.12f + 0.15f * float(r);
+        const std::string row = N("gui_cloth_combine_r_itemlist_empty%d", r);
+        b.Window(N("gui_cloth_combine_r_itemlist_item_label%d", r), kImageType, Box(0.02f, y, 0.12f, 0.13f), list);
+        b.Window(N("gui_cloth_combine_r_itemlist_item_rank%d", r), kImageType, Box(0.02f, y, 0.04f, 0.04f), list);
+        b.Window(N("gui_cloth_combine_r_itemlist_item_name_text%d", r), kMultiLineTextType,
+                 Box(0.16f, y, 0.4f, 0.06f), list);
+        b.Window(N("gui_cloth_combine_r_itemlist_item_l_text%d", r), kMultiLineTextType,
+                 Box(0.16f, y + 0.07f, 0.2f, 0.06f), list);
+        b.Window(N("gui_cloth_combine_r_itemlist_item_r_text%d", r), kMultiLineTextType,
+                 Box(0.4f, y + 0.07f, 0.2f, 0.06f), list);
+        b.Window(row, kCellType, Box(0.02f, y, 0.85f, 0.13f), list).Bind(row, "MouseClick", "MC_OnSetListSelect");
+    }
+    b.Window("gui_cloth_combine_r_itemlist_scroll_big", kScrollbarType, Box(0.9f, 0.12f, 0.05f, 0.75f), list)
+        .Bind("gui_cloth_combine_r_itemlist_scroll_big", "ScrollPosChanged", "SPC_OnSetListBigBlue");
+    b.HandlerButton("MC_OnSetListClose", list, Box(0.6f, 0.9f, 0.35f, 0.08f));
+    for (const auto& [handler, x] : {std::pair{"MC_OnConbineClose", 0.17f}, {"MC_OnCombineSelect", 0.32f},
+                                     {"MC_OnCombineReset", 0.47f}, {"MC_OnSetHelp", 0.62f},
+                                     {"MC_OnSetTypeSort", 0.77f}})
+        b.HandlerButton(handler, root, Box(x, 0.9f, 0.14f, 0.07f));
+    b.HandlerButton("MC_OnSetValueSort", root, Box(0.85f, 0.82f, 0.14f, 0.07f));
+    b.HandlerButton("MC_OnCombineItemSelect", root, Box(0.32f, 0.82f, 0.14f, 0.07f));
+    const std::string help = "gui_cloth_combine_sethelp";
+    b.Window(help, kPanelType, Box(0.2f, 0.2f, 0.6f, 0.5f)).Caption(help, "Compose a set from its parts");
+    b.HandlerButton("MC_OnSetHelpClose", help, Box(0.6f, 0.85f, 0.35f, 0.1f));
+    const std::string get = "gui_cloth_combine_setget";
+    b.Window(get, kPanelType, Box(0.25f, 0.25f, 0.5f, 0.45f));
+    b.Window("gui_cloth_combine_setget_item_label", kImageType, Box(0.05f, 0.05f, 0.2f, 0.3f), get);
+    b.Window("gui_cloth_combine_setget_name", kMultiLineTextType, Box(0.3f, 0.05f, 0.65f, 0.1f), get);
+    b.Window("gui_cloth_combine_setget_describe", kMultiLineTextType, Box(0.3f, 0.18f, 0.65f, 0.5f), get);
+    for (const auto& [handler, x] :
+         {std::pair{"MC_OnSetWear", 0.05f}, {"MC_OnSetGift", 0.37f}, {"MC_OnSetGetClose", 0.69f}})
+        b.HandlerButton(handler, get, Box(x, 0.8f, 0.28f, 0.15f));
+    b.s.handlers = {"SPC_OnBigBlue",   "MC_OnInfo",       "MC_OnSaparate",   "MC_OnOpen",       "MC_OnWear",
+                    "MC_OnFix",        "MC_OnRemove",     "MC_OnGift",       "MC_OnDelete",     "MC_OnBackButton",
+                    "MC_OnReset",      "MD_Select",       "ME_Select",       "ML_Select",       "MouseMove",
+                    "MC_OnInfoClose",  "ME_OnCharacter",  "ML_OnCharacter",  "MC_OnTabChanged", "TipsEnter",
+                    "TipsLeave",       "TipsMove",        "MC_OnFixConfirm", "MC_OnFixCancel",  "CSC_OnComboBox",
+                    "MC_OnSetSaparate", "MC_OnSetClose",  "SPC_OnSetlist",   "MC_OnMsgYes",     "MC_OnMsgNo",
+                    "MC_OnGotoShop",
+                    "MC_OnSetHelp",    "MC_OnConbineClose", "MC_OnCombineSelect", "MC_OnCombineReset",
+                    "MC_OnSetConbine", "MC_OnSetTypeSort",  "MC_OnSetValueSort",  "SPC_OnSetBigBlue",
+                    "MD_OnSetSex",     "SPC_OnSetListBigBlue", "MC_OnSetListClose", "MC_OnSetHelpClose",
+                    "MC_OnSetGetClose", "MC_OnSetGift",     "MC_OnSetWear",       "MC_OnSetSelect",
+                    "ME_OnSetSelect",  "ML_OnSetSelect",    "MC_OnSetItem",       "ME_OnSetItem",
+                    "ML_OnSetItem",    "MC_OnSetListSelect", "MC_OnCombineItemSelect", "MC_OnCombine"};
     return b.s;
 }
 
@@ -725,7 +1003,7 @@ Picture DrawIcon(int index) {
 }  // namespace
 
 std::vector<ScreenEntry> ItemScreenEntries() {
-    return {Backpack(), ActionCoach(), CommonShop(), ItemStore(), Lottery(), Emblem()};
+    return {Backpack(), ActionCoach(), CommonShop(), ItemStore(), Lottery(), Emblem(), Wardrobe()};
 }
 
 void AddItemScreenDocuments(std::map<std::string, std::string>& docs) {

@@ -131,6 +131,8 @@ GameServer::GameServer(ServerData data, ServerOptions options, ServerLog& log)
                 object.kind = item != m_data.items.end() ? item->second.kind : 'a';
                 object.days = item != m_data.items.end() ? item->second.days : 0;
                 object.position = owned.position;
+                object.started = owned.started;
+                object.expired = owned.expired;
                 if (object.position < 0) {
                     int16_t free = 100;
                     for (const ItemObject& o : character->items)
@@ -471,6 +473,7 @@ const GameServer::Route GameServer::kRoutes[] = {
     {0x8002, &GameServer::OnDropItem, Gate::Session, 0},
     {0x804B, &GameServer::OnUseItem, Gate::Session, 0},
     {0x8009, &GameServer::OnEquipItem, Gate::Session, 0},
+    {0x8033, &GameServer::OnFixItem, Gate::Session, 0},
     {0x800B, &GameServer::OnOpenPackage, Gate::Session, 0},
     {0x800A, &GameServer::OnUnloadItem, Gate::Session, 0},
     {0x8012, &GameServer::OnMoveItem, Gate::Session, 0},

@@ -198,6 +198,7 @@ private:
 
     // The backpack's and the waiting room's item requests (ServerItemScreens.cpp).
     void OnEquipItem(Client&, const Request&);
+    void OnFixItem(Client&, const Request&);
     void OnOpenPackage(Client&, const Request&);
     void OnUnloadItem(Client&, const Request&);
     void OnMoveItem(Client&, const Request&);

@@ -139,7 +139,8 @@ bool ReadItemsOfCharacter(Reader& r, const xmlNode* node, CharacterInfo& charact
         if (!r.Number(n, "id", 1, 99999, item.item, true) ||
             !r.Number(n, "count", 1, 65535, item.count, false) ||
             !r.Number(n, "tab", 0, 19, item.tab, false) ||
-            !r.Number(n, "position", 0, 32767, item.position, false))
+            !r.Number(n, "position", 0, 32767, item.position, false) ||
+            !r.Number(n, "started", 0, 1, item.started, false) || !r.Number(n, "expired", 0, 1, item.expired, false))
             return false;
         character.items.push_back(item);
         return true;
@@ -256,6 +257,15 @@ bool ReadItems(Reader& r, const xmlNode* root, ServerData& data) {
                 !r.Number(pn, "amount", 0, INT32_MAX, price.amount, true))
                 return false;
             item.prices.push_back(price);
+            return true;
+        });
+        ok = ok && ForChildren(n, "repair", [&](const xmlNode* rn) {
+            RepairPrice repair;
+            if (!r.Number(rn, "kind", 0, 2, repair.kind, true) ||
+                !r.Number(rn, "amount", 0, INT32_MAX, repair.amount, true) ||
+                !r.Number(rn, "days", 1, 65535, repair.days, true))
+                return false;
+            item.repairs.push_back(repair);
             return true;
         });
         if (!ok) return false;

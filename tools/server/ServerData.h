@@ -49,6 +49,13 @@ struct ItemPrice {
     int32_t amount = 0;
 };
 
+// What renewing a worn-out item for a number of days costs, before the client's grade factor.
+struct RepairPrice {
+    uint8_t kind = kPriceCoins;
+    int32_t amount = 0;
+    uint16_t days = 0;
+};
+
 struct ItemInfo {
     uint32_t id = 0;
     std::string name;
@@ -56,6 +63,7 @@ struct ItemInfo {
     uint8_t tab = 0;
     uint16_t days = 0;  // the duration of a time-limited item (a ticket); 0 for none
     std::vector<ItemPrice> prices;
+    std::vector<RepairPrice> repairs;
 };
 
 struct ShopGoods {
@@ -90,6 +98,8 @@ struct OwnedItem {
     uint16_t count = 1;
     uint8_t tab = kItemsOwnTab;  // unset: the tab of the item
     int16_t position = -1;       // -1: the first free backpack position; below 100 a worn or quick slot
+    uint8_t started = 0;         // unwrapped: its time runs
+    uint8_t expired = 0;         // its time has run out
 };
 
 // A character's best value in a mission.

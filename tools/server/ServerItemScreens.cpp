@@ -1,7 +1,7 @@
 // What the backpack, the waiting room's pickers and the other item screens ask of a character's items:
 // opening a wrapped object, putting an object into a worn or quick slot and taking it back, moving it in its
-// tab, splitting and joining stacks, using cards and tickets (also on another character) and finding a
-// character by name.
+// tab, splitting and joining stacks, using cards and tickets (also on another character), renewing a
+// worn-out object for a number of days, and finding a character by name.
 //
 // Each request acts on the session's own character only and on objects it owns; the answer is
 // the success message with the new arrangement, or the error message with a code, and nothing
@@ -9,6 +9,7 @@
 // 100 and above the bag; an object never leaves its tab, and a stack holds at most 99.
 
 #include <algorithm>
+#include <cstring>
 #include <ctime>
 #include <iterator>
 
@@ -24,6 +25,8 @@ constexpr int16_t kWrongPosition = 4;
 constexpr int16_t kObjectMissing = 6;
 constexpr int16_t kTooMany = 6;
 constexpr int16_t kInUse = 12;
+constexpr int16_t kNoFunds = 1;
+constexpr int16_t kNotWornOut = 4;
 constexpr uint32_t kFound = 0, kNoSuchPlayer = 1;
 
 constexpr int16_t kFirstBagPosition = 100;
@@ -139,6 +142,58 @@ void GameServer::OnUnloadItem(Client& client, const Request& request) {
                target);
     // The new bag position first, then the slot it left, as the client reads them.
     Send(client, 0x800D, {I(characterId), I(target), I(slot), I(object->objectId)});
+}
+
+// ---- Repairing ----
+
+// A worn-out object is renewed for one of its repair durations at the price the client was
+// shown: the listed amount times the client's grade factor (a float sent as its bits), rounded
+// down. The duration then starts afresh.
+void GameServer::OnFixItem(Client& client, const Request& request) {
+    Session& session = *client.session;
+    CharacterState* c = session.character;
+    const uint32_t objectId = request.U32(1);
+    const uint32_t factorBits = request.U32(2);
+    const uint16_t days = uint16_t(request.Int(3));
+    const uint8_t kind = uint8_t(request.Int(4));
+    const uint32_t characterId = c ? c->info.id : 0;
+    auto refuse = [&](int16_t code, const char* why) {
+        m_log.Line("user %u: repair of object %u refused: %s", session.userId, objectId, why);
+        Send(client, 0x8035, {I(characterId), I(objectId), I(code)});
+    };
+    ItemObject* object = c ? OwnObject(*c, objectId) : nullptr;
+    if (!object) return refuse(kObjectMissing, "no such object");
+    if (!object->expired) return refuse(kNotWornOut, "not worn out");
+    const auto info = m_data.items.find(object->item);
+    const RepairPrice* price = nullptr;
+    if (info != m_data.items.end())
+        for (const RepairPrice& p : info->second.repairs)
+            if (p.kind == kind && p.days == days) price = &p;
+    if (!price) return refuse(kItemMissing, "no such repair price");
+    float factor = 0.0f;
+    std::memcpy(&factor, &factorBits, sizeof factor);
+    // A factor outside the grades' range is not one the client offers.
+    if (!(factor >= 0.0f && factor <= 20.0f)) return refuse(kItemMissing, "no such price factor");
+    const int64_t cost = int64_t(float(price->amount) * factor);
+    int64_t funds = kind == kPriceCoins   ? session.account->balance
+                    : kind == kPriceStars ? c->stars
+                                          : c->starPoints;
+    if (funds < cost) return refuse(kNoFunds, "not enough money");
+    funds -= cost;
+    if (kind == kPriceCoins)
+        session.account->balance = int32_t(funds);
+    else if (kind == kPriceStars)
+        c->stars = uint16_t(funds);
+    else
+        c->starPoints = int32_t(funds);
+    object->expired = 0;
+    object->started = 1;
+    object->days = days;
+    object->startDate = LocalOleDateNow();
+    m_log.Line("user %u: object %u repaired for %u days at %lld of price kind %u", session.userId, objectId,
+               unsigned(days), static_cast<long long>(cost), unsigned(kind));
+    Send(client, 0x8034,
+         {I(characterId), I(objectId), I(kind), I(days), I(cost), I(funds), D(object->startDate)});
 }
 
 // ---- Moving, splitting, joining ----

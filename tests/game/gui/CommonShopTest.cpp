@@ -1,15 +1,19 @@
 // The common shop's shared pages on the demo data's GUI: the page set-up by page kind, the
 // per-frame refreshes of tabs, sex buttons, goods slots and windows, the goods rows, the prompts,
 // the buy-all list, the steps after buying, trying on with its worn model, dragging goods onto
-// try-on tabs, turning the character, and the tips.
+// try-on tabs, turning the character, and the tips; the catalogue's colour families, marks and
+// prices, and a list bought one request at a time.
 
 #include <gtest/gtest.h>
+
+#include <tuple>
 
 #include "common/Console.h"
 #include "game/gui/ItemScreenStage.h"
 #include "gui/GUICharacter.h"
 #include "gui/StageCommonShop.h"
 #include "gui/TipsPanel.h"
+#include "net/KOGClient.h"
 #include "support/ReportCapture.h"
 
 namespace {
@@ -38,7 +42,7 @@ protected:
     }
     CStageCommonShop& Shop() { return *GUIState()->GetStageAs<CStageCommonShop>(STAGE_COMMON_SHOP); }
     void Open(int32_t pageKind = 0) {
-        Shop().m_nPageKind = pageKind;
+        GUIState()->m_nShopKind = 33 + pageKind;
         GUIState()->ChangeStage(STAGE_COMMON_SHOP, 3);
         ClearSent();
     }
@@ -57,7 +61,11 @@ protected:
 TEST_F(CommonShop, IsTheStageOfItsSlotWithItsNamesAndEveryHandlerBound) {
     for (const std::string& name : CStageCommonShop::WidgetNames())
         EXPECT_TRUE(ZURIRURI::IsExistentWidget(name.c_str())) << name;
-    EXPECT_EQ(Shop().GetHandlerMap().size(), 30u);
+    for (const char* name :
+         {"OnSexChange", "OnTryItem", "OnRemoveItem", "OnResetButtonClick", "OnItemSelectDown",
+          "OnItemTryDown", "OnTabChanged", "OnColorChange", "OnMessageBuy", "OnPriceSelect",
+          "OnPriceSelectSet", "OnBuyAllYesButtonClick", "OnMoney", "OnCharge"})
+        EXPECT_EQ(Shop().GetHandlerMap().count(name), 1u) << name;
     for (const auto& [name, functor] : Shop().GetHandlerMap()) EXPECT_NE(functor, nullptr) << name;
 }
 
@@ -123,13 +131,18 @@ TEST_F(CommonShop, TabsAndSexButtonsFollowTheirStateOncePerChange) {
     EXPECT_FALSE(Visible("common_shop_lab_up0"));
     // The tab of a try-on slot holding the selected goods is marked, unless it is greyed;
     // category 12 has no try-on slot and is never marked.
+    Define(20000, 3, "Trousers", 0x0C);
+    Define(20001, 2, "Shirt", 0x04);
     Shop().m_nSelectedItem = 20000;
     Shop().m_TryOn[2] = 20000;
     Frames();
+    EXPECT_TRUE(Visible("common_shop_say_select_gray2")) << "an item of another slot covers it";
     EXPECT_EQ(Image("common_shop_say_select2"), "set:change_cloth_10 image:side") << "greyed";
     EXPECT_TRUE(Visible("common_shop_Remove"));
-    itemscreen::Show("common_shop_say_select_gray2", false);
+    Shop().m_nSelectedItem = 20001;
+    Shop().m_TryOn[2] = 20001;
     Frames();
+    EXPECT_FALSE(Visible("common_shop_say_select_gray2"));
     EXPECT_EQ(Image("common_shop_say_select2"), "set:actioncoach_07 image:select");
     EXPECT_NE(Image("common_shop_say_select6"), "set:actioncoach_07 image:select");
     EXPECT_EQ(Image("common_shop_say_select1"), "set:change_cloth_10 image:side");
@@ -140,11 +153,10 @@ TEST_F(CommonShop, TabsAndSexButtonsFollowTheirStateOncePerChange) {
     EXPECT_EQ(Shop().m_TryOn[2], 0u) << "switching the sex empties the try-on";
     EXPECT_TRUE(Visible("common_shop_B"));
     EXPECT_FALSE(Visible("common_shop_G"));
-    CGUICharacter* model = Shop().m_pTryOnModel;
     Shop().m_TryOn[2] = 20001;  // a later frame with the same sex empties nothing
     Frames(2);
     EXPECT_EQ(Shop().m_TryOn[2], 20001u);
-    EXPECT_NE(Shop().m_pTryOnModel, model) << "the try-on changed: the model follows";
+    EXPECT_EQ(Shop().m_ShownSlots[2], 20001u) << "the try-on changed: the model follows";
 }
 
 TEST_F(CommonShop, PromptsAskByTheListedSexAndThePageAndGiftsNeedAnExchangeableItem) {
@@ -221,15 +233,15 @@ TEST_F(CommonShop, AfterBuyingEachEquipClickOpensOneBoughtObject) {
     Shop().m_ObjectsToEquip[4] = 72;
     Shop().m_ObjectsToEquip[9] = 73;
     Shop().m_bBuySuccess = true;
-    Click("gui_common_shop_onequipitem");
-    Click("gui_common_shop_onequipitem");
+    Click("common_shop_buy_success_wear");
+    Click("common_shop_buy_success_wear");
     EXPECT_EQ(SentOf(kOpenPackage), (Values{{71}, {72}}));
     EXPECT_NE(m_pClient->m_PendingRequests & 0x20, 0u);
     EXPECT_FALSE(Shop().m_bBuySuccess);
-    Click("gui_common_shop_onnotequipitem");
+    Click("common_shop_buy_success_put");
     EXPECT_EQ(Shop().m_ObjectsToEquip[9], 0u);
     ClearSent();
-    Click("gui_common_shop_onequipitem");
+    Click("common_shop_buy_success_wear");
     EXPECT_TRUE(Sent().empty());
     // The result message and its charge button.
     Shop().ShowBuyAllResult(u"Two bought");
@@ -389,6 +401,106 @@ TEST_F(CommonShop, TheSelectedGoodsIsFramed) {
     };
     EXPECT_GT(yellow(264, 114), 100u);
     EXPECT_EQ(yellow(40, 114), 0u) << "slot 0 is not selected";
+}
+
+}  // namespace
+
+namespace {
+
+using itemtest::ItemScreenStage;
+
+class CommonShopCatalogue : public ItemScreenStage {
+protected:
+    CStageCommonShop& Shop() { return *GUIState()->GetStageAs<CStageCommonShop>(STAGE_COMMON_SHOP); }
+    void Frames() { Shop().Update(); }
+    static KOGShopRecord Record(uint16_t shop,
+                                std::initializer_list<std::tuple<uint32_t, uint8_t, uint8_t>> goods) {
+        KOGShopRecord record;
+        record.shop = shop;
+        for (const auto& [item, percentage, mark] : goods)
+            record.goods[item] = KOGShopEntry{item, percentage, mark};
+        return record;
+    }
+    static std::vector<int32_t> Families(const std::vector<CShopGoodsRecord>& list) {
+        std::vector<int32_t> first;
+        for (const CShopGoodsRecord& line : list) first.push_back(line.values[0]);
+        return first;
+    }
+};
+
+TEST_F(CommonShopCatalogue, GoodsGroupIntoColourFamiliesOrderedByMarkWithScaledPrices) {
+    CItemInfo& boys = Define(5010, 2, "Shirt");
+    boys.ReqSex = 1;
+    Price(boys, 2, "300/7;800/30");
+    for (int32_t id : {5011, 5013}) Price(Define(id, 3, "Shirt in another colour"), 2, "300/7");
+    Price(Define(6000, 2, "Marked shirt"), 1, "10/7");
+    Price(Define(6100, 2, "New shirt"), 1, "10/7");
+    Price(Define(6200, 2, "Hidden shirt"), 1, "10/7");
+    Shop().SetShopInfo(Record(1, {{5010, 150, 0},
+                                  {5011, 100, 0},
+                                  {5013, 100, 0},
+                                  {6000, 0, 3},
+                                  {6100, 100, 0},
+                                  {6200, 100, 12},
+                                  {99999, 100, 0}}));
+    // One family of 5010, 5011 and 5013 with 5010's tab and sex; mark 3 after mark 0; mark 12 unlisted.
+    EXPECT_EQ(Families(Shop().m_Goods[0][2][0]), (std::vector<int32_t>{6100, 5010, 6000}));
+    EXPECT_EQ(Families(Shop().m_Goods[0][2][1]), (std::vector<int32_t>{6100, 6000}));
+    EXPECT_EQ(Shop().m_Goods[0][2][0][1].values[1], 5011);
+    EXPECT_EQ(Shop().m_Goods[0][2][0][1].values[2], 5013);
+    EXPECT_EQ(Shop().m_Catalogue[0].count(99999), 0u) << "an unknown item is skipped";
+    const CShopItem& shirt = Shop().m_Catalogue[0].at(5010);
+    ASSERT_EQ(shirt.prices[2].size(), 2u);
+    EXPECT_EQ(shirt.prices[2].begin()->second.price, 450u) << "150 per cent";
+    EXPECT_EQ(shirt.prices[2].rbegin()->second.price, 1200u);
+    EXPECT_EQ(Shop().m_Catalogue[0].at(6000).prices[1].begin()->second.price, 0u) << "0 per cent";
+    // The fewest days' option is each line's price; the luxury shop's catalogue leaves this one.
+    EXPECT_EQ(Shop().m_Goods[0][2][0][1].values[CShopGoodsRecord::kPrice], 450);
+    EXPECT_EQ(Shop().m_Goods[0][2][0][1].values[CShopGoodsRecord::kDays], 7);
+    Shop().SetShopInfo(Record(2, {{6100, 100, 0}}));
+    EXPECT_EQ(Shop().m_Goods[1][2][0].size(), 1u);
+    EXPECT_EQ(Shop().m_Goods[0][2][0].size(), 3u);
+}
+
+TEST_F(CommonShopCatalogue, AListIsBoughtOneRequestAtATimeAndTheResultCountsWhatWasBought) {
+    for (int32_t id : {7000, 7010, 7020}) {
+        const int32_t slot = 2 + (id - 7000) / 10;
+        Price(Define(id, slot, "Piece", uint16_t(1 << slot)), 2, "100/30");
+    }
+    Shop().SetShopInfo(Record(1, {{7000, 100, 0}, {7010, 100, 0}, {7020, 100, 0}}));
+    GUIState()->m_nShopKind = 33;
+    GUIState()->ChangeStage(STAGE_COMMON_SHOP, 3);
+    Shop().m_TryOn[2] = 7000;
+    Shop().m_TryOn[3] = 7010;
+    Shop().m_TryOn[4] = 7020;
+    Click("gui_common_shop_onbuyallbuttonclick");
+    ClearSent();
+    Click("gui_common_shop_onbuyallyesbuttonclick");
+    Click("gui_common_shop_onbuyallyesbuttonclick");
+    EXPECT_EQ(SentOf(0x8000), (Values{{1, 7000, 100, 30, 2}})) << "one request, the others wait";
+    auto bought = [](uint32_t object, int32_t item, int tab) {
+        CItemObject o;
+        Block_WriteU32(o.m_Record, 0, object);
+        Block_WriteI32(o.m_Record, 4, item);
+        o.m_Record[14] = uint8_t(tab);
+        return o;
+    };
+    const CItemObject first = bought(81, 7000, 2);
+    Shop().OnBuyItemOK(2, 400, &first);
+    Shop().OnBuyItemError(7010, 1);
+    const CItemObject third = bought(83, 7020, 4);
+    ClearSent();
+    Shop().OnBuyItemOK(2, 300, &third);
+    EXPECT_FALSE(Shop().m_bPurchasing);
+    EXPECT_EQ(SentOf(0x80E1).size(), 1u) << "one balance request at the end";
+    Frames();
+    EXPECT_EQ(Image("common_shop_shopresult_vx01"), "set:club_11 image:yes");
+    EXPECT_EQ(Image("common_shop_shopresult_vx02"), "set:club_11 image:no");
+    EXPECT_EQ(Image("common_shop_shopresult_vx03"), "set:club_11 image:yes");
+    EXPECT_EQ(Text("common_shop_shopresult_moneycoin_text"), "200");
+    EXPECT_EQ(Text("common_shop_shopresult_textinfo"), GameText(615));
+    EXPECT_EQ(std::vector<uint32_t>(Shop().m_ObjectsToEquip, Shop().m_ObjectsToEquip + 3),
+              (std::vector<uint32_t>{81, 0, 83}));
 }
 
 }  // namespace

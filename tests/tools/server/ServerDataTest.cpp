@@ -69,6 +69,7 @@ TEST(ServerData, FaultyFilesAreRefusedWithTheirReason) {
         {"items.xml", "<items><item id='1'><price kind='5' amount='1'/></item></items>",
          "'kind' is out of range"},
         {"items.xml", "<items><item id='1' kind='AB'/></items>", "'kind' is not one letter"},
+        {"items.xml", "<items><item id='1'><repair kind='2' amount='10'/></item></items>", "'days' is missing"},
         {"items.xml", "<items><item id='100000'/></items>", "'id' is out of range"},
         {"shops.xml", "<shops><shop id='1' name='a'/><shop id='1' name='b'/></shops>",
          "a second shop with id 1"},

@@ -1,0 +1,40 @@
+// The texts of the program's own table that the common shop and the wardrobe show, by id; the
+// language module's win over them.
+
+#include "data/GameShellServices.h"
+
+namespace {
+
+struct ItemText {
+    uint32_t id;
+    const char* text;
+};
+
+const ItemText kItemTexts[] = {
+    {608, "Thank you for buying! "},
+    {615, "Do you want to equip all of them now?"},
+    {616, "Do you want to equip all of them now?"},
+    {617, "You don't have enough coins or full stars to buy these items."},
+    {618, "You don't have enough coins or full stars."},
+    {1304, " days"},
+    {1401, "Do you want to dump this item?"},
+    {1404, "Please select duration:"},
+    {1405, "Your cloths becomes shinny again.Thank you for fixing."},
+    {1411, " days"},
+    {1413, "Notice that the set bonus is not active even you equip all of decomposed parts of a set item."},
+    {1414, "Basic:\nThe set item which is worn out or wrapped can't be decomposed directly."},
+    {1415, "Basic:\nPlayers have to compose set item base on the set item list."},
+    {1416, "Boy's"},
+    {1417, "Girl's"},
+    {1418, "%d pieces"},
+    {2722, "You need 1 Star Piece to send this."},
+    {2723, "You can only send wrapped item as a gift."},
+};
+
+}  // namespace
+
+const char* GameShell_ItemText(uint32_t id) {
+    for (const ItemText& entry : kItemTexts)
+        if (entry.id == id) return entry.text;
+    return nullptr;
+}
