@@ -21,6 +21,7 @@
 #include "gui/StageTC.h"
 #include "gui/Stages.h"
 #include "kernel/scheduler.h"
+#include "match/MatchMode.h"
 #include "match/MissionScreen.h"
 #include "platform/TextCodec.h"
 #include "system/GameClient.h"
@@ -455,6 +456,12 @@ void CGuiScreens::OnCharIdByName(const char16_t* name, uint32_t charId, uint32_t
 // ---- Item family ----
 
 void CGuiScreens::Notify(EItemScreen screen, const CItemScreenEvent& event) {
+    // The running match's special-action bar hears of its answers while the screens are away.
+    if (screen == ITEMSCREEN_ACTION_BAR) {
+        if (CMatchMode* mode = CMatchMode::Current())
+            if (CMatchPanel* bar = mode->m_Panels[PANEL_MAIN].m_pPanel) bar->OnItemEvent(event.type, event.fields);
+        return;
+    }
     CGUIState* state = GUIState();
     if (state == nullptr) return;
     switch (screen) {

@@ -13,6 +13,7 @@
 #include "hud/ItemBar.h"
 #include "hud/PracticePanels.h"
 #include "hud/QuestResultPanel.h"
+#include "hud/SABar.h"
 #include "hud/TutorialPanel.h"
 #include "match/MatchMode.h"
 
@@ -101,6 +102,10 @@ CHudSet CHudBuilder::BuildHud(int32_t type, int32_t side, OrvoNode* first, OrvoN
 void CHudBuilder::BuildPanels(CMatchMode& mode, bool replay) {
     if (!ZURIRURI::IsInitialized() || !ZURIRURI::IsExistentWidget("gui_root")) return;
     const int32_t type = mode.GetModeType();
+    if (!replay) {
+        BuildPanel(mode, 0, std::make_unique<CGameSABar>());
+        if (type != MODE_MISSION) mode.SetPanelShown(0, true);
+    }
     if (!replay && type != MODE_MISSION) {
         BuildPanel(mode, 1, std::make_unique<CGameItemBar>());
         if ((HudWorld().GetGameModeCode() & 0xFu) != 3u) mode.SetPanelShown(1, true);
@@ -189,6 +194,16 @@ void CHudBuilder::OnMatchEvent(CMatchMode& mode, int32_t code, int32_t amount) {
     if (!CGameCoopGuidePanel::IsEventSwitchOn()) return;
     if (CGameCoopGuidePanel* guide = MatchPanel_As<CGameCoopGuidePanel>(mode.m_Panels[4].m_pPanel))
         guide->OnMatchEvent(code, amount);
+}
+
+void CHudBuilder::OnMatchEnd(CMatchMode& mode) {
+    if (CGameItemBar* items = MatchPanel_As<CGameItemBar>(mode.m_Panels[1].m_pPanel))
+        items->EnableButton(false);
+    if (CGameSABar* bar = MatchPanel_As<CGameSABar>(mode.m_Panels[0].m_pPanel)) {
+        bar->EnableBar(false, 14);
+        bar->EnableBar(false, 13);
+        bar->CloseSAWindow();
+    }
 }
 
 void Hud_Install() {

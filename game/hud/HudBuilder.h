@@ -12,11 +12,11 @@
 //   7-10 the fury bar, the side pictures, the kick gauge, the view type indicator (the mode's
 //        guide markers 1, 2, 0, 3); left out while a replay plays, except in the mission mode
 //   11   the ball pointer; 12 the shooting hint (second view)
-// Panels: 1 the item bar (no replay, not the mission mode; shown unless the game-mode variant is
-// 3), 2 the broadcast panel (game mode), 3 the replay camera bar (game mode, replay playing), 4 the co-op
-// guide (game mode, co-op, no replay), 3 the practice panel and 4 its tutorial book (hidden until the
-// practice panel opens it) (practice mode), 5 the quest objectives (quest mode), 17 the message box (every
-// mode).
+// Panels: 0 the special-action bar (no replay; shown unless in the mission mode), 1 the item bar (no replay,
+// not the mission mode; shown unless the game-mode variant is 3), 2 the broadcast panel (game mode), 3 the
+// replay camera bar (game mode, replay playing), 4 the co-op guide (game mode, co-op, no replay), 3 the
+// practice panel and 4 its tutorial book (hidden until the practice panel opens it) (practice mode), 5 the
+// quest objectives (quest mode), 17 the message box (every mode).
 
 #include <cstdint>
 
@@ -51,6 +51,8 @@ public:
     // while its event switch is on.
     void OnScoreCounter(CMatchMode& mode, int32_t counter, int32_t count, int32_t character) override;
     void OnMatchEvent(CMatchMode& mode, int32_t code, int32_t amount) override;
+    // The bars stop taking commands and the special-action window closes.
+    void OnMatchEnd(CMatchMode& mode) override;
     const CHudSet& GetHud() const { return m_Hud; }
 
     // The HUD set of a mode type for the local player's side under two views (a replay playing

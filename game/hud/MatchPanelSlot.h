@@ -24,6 +24,7 @@ public:
     virtual void ShowNotice(const char16_t*, const char*, int32_t, int32_t) {}
     virtual void SetOptionValue(int32_t, int32_t) {}
     virtual void FillControls() {}
+    virtual void OnItemEvent(int32_t, const std::vector<int64_t>&) {}
 
     // Left mouse button of a handler's event.
     static bool IsLeft(const ORVOGUI::CEventArgs& args);
@@ -57,6 +58,9 @@ public:
     }
     void SetOptionValue(int32_t option, int32_t value) override { m_pPanel->SetOptionValue(option, value); }
     void FillControls() override { m_pPanel->FillControls(); }
+    void OnItemEvent(int32_t type, const std::vector<int64_t>& fields) override {
+        m_pPanel->OnItemEvent(type, fields);
+    }
 
 private:
     std::unique_ptr<CInMatchPanel> m_pPanel;

@@ -22,6 +22,8 @@ public:
     virtual void OnScoreCounter(CMatchMode& /*mode*/, int32_t /*counter*/, int32_t /*count*/,
                                 int32_t /*character*/) {}
     virtual void OnMatchEvent(CMatchMode& /*mode*/, int32_t /*code*/, int32_t /*amount*/) {}
+    // The match has ended: the panels stop taking commands.
+    virtual void OnMatchEnd(CMatchMode& /*mode*/) {}
 };
 
 // The installed builder (null: none).

@@ -24,6 +24,7 @@
 #include "match/ChatBubble.h"
 #include "match/MatchActors.h"
 #include "match/MatchCamera.h"
+#include "match/MatchGui.h"
 #include "match/MatchRandom.h"
 #include "match/MatchSound.h"
 #include "match/MatchTasks.h"
@@ -528,6 +529,7 @@ void CMatchMode::EndMatch(int32_t reason) {
     if (GetStep() == ORVO_STATE_RS_OPEN) NextStep();
     if (GetStep() == ORVO_STATE_RS_EXEC) NextStep();
     DisableMatchInput();
+    if (CMatchGuiBuilder* gui = MatchGui_Builder()) gui->OnMatchEnd(*this);
 }
 
 bool CMatchMode::TryNextStep() {

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 union ORVO_UEvent;
 
@@ -44,6 +45,10 @@ public:
     // The option panel (slot 16): one of its option values, and its controls refreshed.
     virtual void SetOptionValue(int32_t /*option*/, int32_t /*value*/) {}
     virtual void FillControls() {}
+
+    // The special-action bar (slot 0): the server's answer to its item request, as the
+    // deferred event of that answer (type 8 to 15 and its fields).
+    virtual void OnItemEvent(int32_t /*type*/, const std::vector<int64_t>& /*fields*/) {}
 };
 
 // The screens' global layers as the match uses them: the chat layer (0) and the tips layer (1).

@@ -215,8 +215,8 @@ ScreenEntry SpecialActionBar() {
         l.Button(N("game_sa_barbutton%d", n), bar, "OnMouseClickBarButton");
         l.Image(N("game_sa_barbutton%d_label", n), N("game_sa_barbutton%d", n));
         l.Add(N("game_sa_barcheckbox%d", n), kCheckboxType, bar);
-        l.Bind(N("game_sa_barcheckbox%d", n), "MouseEnter", "TipsEnter");
-        l.Bind(N("game_sa_barcheckbox%d", n), "MouseLeave", "TipsLeave");
+        l.Bind(N("game_sa_barcheckbox%d", n), "MouseEnter", "OnMouseEnter");
+        l.Bind(N("game_sa_barcheckbox%d", n), "MouseLeave", "OnMouseLeave");
         l.Image(N("game_sa_key%d", n), bar);
     }
     for (const char* key : {"game_sa_z", "game_sa_x", "game_sa_c"}) l.Image(key, "game_sa_bar");
@@ -233,6 +233,9 @@ ScreenEntry SpecialActionBar() {
     for (int n = 0; n < 18; ++n) {
         l.Image(N("game_sa_downicon%d", n), "game_sa_window");
         l.Image(N("game_sa_downicon%d_label", n), N("game_sa_downicon%d", n));
+        l.Bind(N("game_sa_downicon%d", n), "MouseClick", "OnMouseClickIcon");
+        l.Bind(N("game_sa_downicon%d", n), "MouseEnter", "OnMouseEnterIcon");
+        l.Bind(N("game_sa_downicon%d", n), "MouseLeave", "OnMouseLeaveIcon");
     }
     l.Add("game_sa_scrollbar", kVScrollbarType, "game_sa_window");
     l.Bind("game_sa_scrollbar", "ScrollPosChanged", "OnMouseScrollBar");
