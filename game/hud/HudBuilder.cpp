@@ -11,6 +11,7 @@
 #include "hud/HudGauges.h"
 #include "hud/HudWorld.h"
 #include "hud/ItemBar.h"
+#include "hud/OptionPanel.h"
 #include "hud/PracticePanels.h"
 #include "hud/QuestResultPanel.h"
 #include "hud/SABar.h"
@@ -134,6 +135,7 @@ void CHudBuilder::BuildPanels(CMatchMode& mode, bool replay) {
         BuildPanel(mode, 5, std::make_unique<CQuestObjectivePanel>());
         mode.SetPanelShown(5, true);
     }
+    BuildPanel(mode, 16, std::make_unique<CGameOptionPanel>());
     BuildPanel(mode, 17, std::make_unique<CGameMessageBox>());
 }
 

@@ -16,7 +16,8 @@
 // not the mission mode; shown unless the game-mode variant is 3), 2 the broadcast panel (game mode), 3 the
 // replay camera bar (game mode, replay playing), 4 the co-op guide (game mode, co-op, no replay), 3 the
 // practice panel and 4 its tutorial book (hidden until the practice panel opens it) (practice mode), 5 the
-// quest objectives (quest mode), 17 the message box (every mode).
+// quest objectives (quest mode), 16 the option menu (inactive until Escape), 17 the message box
+// (every mode).
 
 #include <cstdint>
 
