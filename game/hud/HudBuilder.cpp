@@ -17,6 +17,7 @@
 #include "hud/SABar.h"
 #include "hud/TutorialPanel.h"
 #include "match/MatchMode.h"
+#include "system/GameClient.h"
 
 namespace {
 
@@ -206,6 +207,17 @@ void CHudBuilder::OnMatchEnd(CMatchMode& mode) {
         bar->EnableBar(false, 13);
         bar->CloseSAWindow();
     }
+}
+
+void CHudBuilder::OnResultStep(CMatchMode& mode) {
+    CQuestResultPanel* result = MatchPanel_As<CQuestResultPanel>(mode.m_Panels[4].m_pPanel);
+    if (mode.GetModeType() != MODE_QUEST || result == nullptr) return;
+    if (!result->WasShown()) {
+        // The panel waits for the quest record the server sends after the match.
+        if (GAMECLIENT == nullptr || GAMECLIENT->m_QuestRecordReceived) mode.SetPanelShown(4, true);
+        return;
+    }
+    if (mode.IsSwitchOn(4)) result->Refresh();
 }
 
 void Hud_Install() {

@@ -54,6 +54,9 @@ public:
     void OnMatchEvent(CMatchMode& mode, int32_t code, int32_t amount) override;
     // The bars stop taking commands and the special-action window closes.
     void OnMatchEnd(CMatchMode& mode) override;
+    // The quest mode's result panel: shown once the server's quest record is in, then filled
+    // frame by frame while it is on.
+    void OnResultStep(CMatchMode& mode) override;
     const CHudSet& GetHud() const { return m_Hud; }
 
     // The HUD set of a mode type for the local player's side under two views (a replay playing

@@ -1,5 +1,6 @@
 #include "hud/QuestResultPanel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <iterator>
@@ -8,6 +9,8 @@
 #include "data/QuestTables.h"
 #include "data/SystemInfo.h"
 #include "gui/GuiWidgets.h"
+#include "gui/LobbyWidgets.h"
+#include "gui/ProgressAccount.h"
 #include "hud/HudText.h"
 #include "match/modes/GameMode.h"
 
@@ -36,6 +39,20 @@ void SetImage(const std::string& window, const std::string& image) {
     if (widget.IsValid()) widget.SetProperty("Image", image.c_str());
 }
 
+// The level code and the body part of each rewarded attribute: heart, brain, leg, foot.
+struct CAttributeCodes {
+    int code;
+    int part;
+};
+constexpr CAttributeCodes kCodes[4] = {
+    {2, progress::PART_HEART}, {1, progress::PART_BRAIN}, {6, progress::PART_LEG}, {5, progress::PART_FOOT}};
+constexpr float kBarPixels = 206.0f;
+constexpr uint32_t kMaxLevel = 9;
+
+std::u16string Number(uint32_t value) {
+    return hudtext::FromAscii(std::to_string(value));
+}
+
 QuestMode* Quest() {
     return dynamic_cast<QuestMode*>(CMatchMode::Current());
 }
@@ -50,6 +67,13 @@ CQuestResultPanel::CQuestResultPanel() {
 
 void CQuestResultPanel::OnCreate() {
     CStageBase::OnCreate();
+    // The start of the bar: the character as it was before the match.
+    if (const CAccountChar* own = progress::SelectedCharacter())
+        for (int a = 0; a < 4; ++a) {
+            m_StartLevel[a] = progress::CodeLevel(*own, kCodes[a].code);
+            const int32_t points = progress::TrainingExperience(*own, kCodes[a].part);
+            m_StartPoints[a] = points > 0 ? uint32_t(points) : 0u;
+        }
     gui::Widget("gui_questresult").SetBasePointAlignment(ORVOGUI::E_BP_CENTER_CENTER);
 }
 
@@ -79,7 +103,74 @@ const char* CQuestResultPanel::GradeImage(int32_t grade) {
     return grade >= 1 && grade <= 5 ? kGrades[grade - 1] : kBlank;
 }
 
+bool CQuestResultPanel::StepBar(CQuestBar& bar, int32_t (*need)(int part, int level), int part) {
+    if (!bar.m_bAnimating) return false;
+    if (bar.m_Level == bar.m_TargetLevel && bar.m_Points == bar.m_TargetPoints) {
+        bar.m_bAnimating = false;
+        return false;
+    }
+    const int32_t level = need(part, int(bar.m_Level));
+    if (level <= 0 || bar.m_Level > bar.m_TargetLevel) {
+        bar.m_Level = bar.m_TargetLevel;
+        bar.m_Points = bar.m_TargetPoints;
+        return true;
+    }
+    bar.m_Points += 3;
+    if (bar.m_Level == bar.m_TargetLevel && bar.m_Points > bar.m_TargetPoints)
+        bar.m_Points = bar.m_TargetPoints;
+    if (bar.m_Points >= uint32_t(level)) {
+        ++bar.m_Level;
+        bar.m_Points = 0;
+        bar.m_bLevelUp = true;
+    }
+    return true;
+}
+
+float CQuestResultPanel::BarWidth(const CQuestBar& bar, int32_t need) {
+    if (bar.m_Level > kMaxLevel || need <= 0) return kBarPixels;
+    return std::min(kBarPixels, float(bar.m_Points) * kBarPixels / float(need));
+}
+
+void CQuestResultPanel::DrawBar() {
+    if (m_Attribute < 0 || m_Attribute > 3) return;
+    const int32_t need = progress::BodyNeed(kCodes[m_Attribute].part, int(m_Bar.m_Level));
+    gui::SetTextW(gui::Widget("gui_questresult_success_reward_lv1"), Number(m_Bar.m_Level));
+    gui::Show("gui_questresult_success_max", m_Bar.m_Level > kMaxLevel);
+    if (m_Bar.m_Level > kMaxLevel) {
+        gui::SetTextW(gui::Widget("gui_questresult_success_reward_9999"), u"");
+    } else {
+        gui::SetTextW(gui::Widget("gui_questresult_success_reward_lv2"), Number(m_Bar.m_Level + 1));
+        gui::SetTextW(gui::Widget("gui_questresult_success_reward_9999"),
+                      Number(m_Bar.m_Points) + u"/" + Number(uint32_t(std::max(need, 0))));
+    }
+    gui::Widget("gui_questresult_success_reward_line")
+        .SetRelativeSize(BarWidth(m_Bar, need) / 800.0f, 8.0f / 600.0f);
+    gui::Show("gui_questresult_success_levelup", m_Bar.m_bLevelUp);
+}
+
+void CQuestResultPanel::FillBar(int32_t attribute) {
+    m_Attribute = attribute;
+    const bool target = attribute >= 0 && attribute <= 3;
+    for (const char* window : {"gui_questresult_success_reward_lv1", "gui_questresult_success_reward_lv2",
+                               "gui_questresult_success_reward_9999"})
+        gui::Show(window, target);
+    gui::Show("gui_questresult_success_levelup", false);
+    m_Bar = CQuestBar();
+    if (!target) return;
+    if (const CAccountChar* own = progress::SelectedCharacter()) {
+        m_Bar.m_TargetLevel = progress::CodeLevel(*own, kCodes[attribute].code);
+        const int32_t points = progress::TrainingExperience(*own, kCodes[attribute].part);
+        m_Bar.m_TargetPoints = points > 0 ? uint32_t(points) : 0u;
+    }
+    m_Bar.m_Level = m_StartLevel[attribute];
+    m_Bar.m_Points = m_StartPoints[attribute];
+    m_Bar.m_bAnimating = true;
+    DrawBar();
+    StepBar(m_Bar, &progress::BodyNeed, kCodes[attribute].part);
+}
+
 void CQuestResultPanel::Reset() {
+    m_bShown = true;
     QuestMode* quest = Quest();
     m_QuestId = quest != nullptr ? quest->m_QuestId : -1;
     m_Objectives.clear();
@@ -144,8 +235,10 @@ void CQuestResultPanel::Fill(const CQuestInfo* quest) {
             SetImage("gui_questresult_success_reward_line", styled ? kStyles[attribute].line : kBlank);
             SetImage("gui_questresult_success_reward_icon", styled ? kStyles[attribute].icon : kBlank);
             SetImage("gui_questresult_success_max", styled ? kStyles[attribute].max : kBlank);
+            FillBar(styled ? attribute : -1);
             std::string digits[4];
-            RewardDigits(tier.BonusValue > 0 ? uint32_t(tier.BonusValue) : 0u, digits);
+            const uint32_t points = tier.BonusValue > 0 ? uint32_t(tier.BonusValue) : 0u;
+            RewardDigits(m_Bar.m_Level > kMaxLevel ? 0u : points, digits);
             gui::Show("gui_questresult_success_reward_num_4", false);
             for (int i = 0; i < 4; ++i) {
                 const std::string window = "gui_questresult_success_reward_num_" + std::to_string(i);
@@ -165,9 +258,13 @@ void CQuestResultPanel::Fill(const CQuestInfo* quest) {
     gui::SetTextW(gui::Widget("gui_questresult_object_sum"), hudtext::WithNumbers(u"%d/%d", sum, 2));
     QuestMode* mode = Quest();
     gui::Show("gui_questresult_failed_halfway", mode != nullptr && mode->m_bGivenUp);
+    const bool kq = lobbygui::IsKqLook();
     for (const char* window :
          {"gui_questresult_button_quit", "gui_questresult_failed_bg0", "gui_questresult_failed_bg1"})
-        gui::Show(window, true);
+        gui::Show(window, !kq);
+    for (const char* window :
+         {"gui_questresult_button_quit_kq", "gui_questresult_kq_failed_bg0", "gui_questresult_kq_failed_bg1"})
+        gui::Show(window, kq);
 }
 
 void CQuestResultPanel::DrawRows() {
@@ -193,6 +290,10 @@ void CQuestResultPanel::DrawRows() {
 
 void CQuestResultPanel::Refresh() {
     if (m_Scroll != m_FirstShown) DrawRows();
+    if (m_Bar.m_bAnimating && m_Attribute >= 0 && m_Attribute <= 3) {
+        DrawBar();
+        StepBar(m_Bar, &progress::BodyNeed, kCodes[m_Attribute].part);
+    }
 }
 
 bool CQuestResultPanel::OnScroll(const ORVOGUI::CEventArgs& args) {

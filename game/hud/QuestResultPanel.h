@@ -3,10 +3,12 @@
 // The closing screen of a quest match (the quest mode's panel 4): success or failure, the
 // quest's name and grade, the reward tier that applies with its price and reward text, the
 // objectives with a tick or cross each (five rows, scrolled), and on success the rewarded
-// attribute's styling and reward digits. "MC_Quit" lets the quest mode's result step go on.
+// attribute's bar, which fills by 3 points a frame from the character's level and points taken
+// when the panel was made (before the match) up to those of the record the server sent after
+// it, level by level. "MC_Quit" lets the quest mode's result step go on.
 //
-// The attribute bar's level-by-level fill is left out: the client keeps no points per attribute
-// to fill it from.
+// A level whose need the level-up table lacks (0) shows a full bar and ends the fill at the
+// target at once, as does a record that stands below the start: the fill never runs away.
 
 #include <cstdint>
 #include <map>
@@ -15,6 +17,16 @@
 #include "hud/MatchPanelSlot.h"
 
 class CQuestInfo;
+
+// The attribute bar's fill: the level and points shown and the ones to reach.
+struct CQuestBar {
+    uint32_t m_Level = 0;
+    uint32_t m_Points = 0;
+    uint32_t m_TargetLevel = 0;
+    uint32_t m_TargetPoints = 0;
+    bool m_bAnimating = false;
+    bool m_bLevelUp = false;
+};
 
 class CQuestResultPanel : public CInMatchPanel {
 public:
@@ -35,8 +47,15 @@ public:
     // The four reward digit images, thousands first ("" hidden).
     static void RewardDigits(uint32_t points, std::string (&digits)[4]);
     static const char* GradeImage(int32_t grade);
+    // One frame of the fill, with the points each level needs; false once it has stopped.
+    static bool StepBar(CQuestBar& bar, int32_t (*need)(int part, int level), int part);
+    // The bar's width in pixels (of 206) for a level's points.
+    static float BarWidth(const CQuestBar& bar, int32_t need);
 
     bool IsSuccess() const { return m_bSuccess; }
+    const CQuestBar& GetBar() const { return m_Bar; }
+    // Reset ran since the panel was made: the result step shows it once.
+    bool WasShown() const { return m_bShown; }
     int32_t GetObjectiveCount() const { return int32_t(m_Objectives.size()); }
 
     bool OnScroll(const ORVOGUI::CEventArgs& args);
@@ -44,6 +63,8 @@ public:
 
 private:
     void Fill(const CQuestInfo* quest);
+    void FillBar(int32_t attribute);
+    void DrawBar();
     void DrawRows();
 
     int32_t m_QuestId = -1;
@@ -52,4 +73,9 @@ private:
     int32_t m_Scroll = 0;
     int32_t m_FirstShown = -1;
     std::map<int32_t, int32_t> m_Objectives;
+    int32_t m_Attribute = -1;
+    uint32_t m_StartLevel[4] = {};
+    uint32_t m_StartPoints[4] = {};
+    CQuestBar m_Bar;
+    bool m_bShown = false;
 };

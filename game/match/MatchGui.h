@@ -24,6 +24,9 @@ public:
     virtual void OnMatchEvent(CMatchMode& /*mode*/, int32_t /*code*/, int32_t /*amount*/) {}
     // The match has ended: the panels stop taking commands.
     virtual void OnMatchEnd(CMatchMode& /*mode*/) {}
+    // Each frame of the result step once its fade may start (the quest mode's result panel shows
+    // and fills then; the step waits while the mode's panel 4 is on).
+    virtual void OnResultStep(CMatchMode& /*mode*/) {}
 };
 
 // The installed builder (null: none).

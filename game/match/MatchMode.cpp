@@ -590,6 +590,7 @@ void CMatchMode::EndPhaseNotices() {
                 }
                 return;
             }
+            if (CMatchGuiBuilder* gui = MatchGui_Builder()) gui->OnResultStep(*this);
             if (m_ModeType == MODE_QUEST && IsSwitchOn(4)) return;
             m_bResultFade = false;
             CFadeTask* fade = new CFadeTask(0, "GameResultFadeTask", m_p2DLayer, 1);

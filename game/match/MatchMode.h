@@ -209,7 +209,11 @@ public:
     virtual void EndMatch(int32_t reason);
     virtual CSceneObject* FindStageObject(const char* name) const;
     virtual CMatchPlayer* GetLocalPlayer() const;
-    virtual bool IsSwitchOn(int32_t /*n*/) const { return false; }
+    // The entry holds a panel that is both active and visible.
+    virtual bool IsSwitchOn(int32_t n) const {
+        return n >= 0 && n < kMatchPanelCount && m_Panels[n].m_pPanel != nullptr && m_Panels[n].m_bActive &&
+               m_Panels[n].m_bVisible;
+    }
     virtual void LinkReceivers();
     virtual void UnlinkReceivers();
     virtual void OnCameraAnimationEnd() {}
