@@ -150,7 +150,7 @@ public:
     // The match camera's zoom (the local player's actions set it).
     virtual void SetCameraZoom(float /*zoom*/) {}
     virtual void MarkItemBarChanged() {}
-    // One of the score panel's six per-player counters (0-5).
+    // One of the score panel's six per-player counters (0-5), or 6 an own goal (with the goals).
     virtual void SetScoreCounter(int32_t /*counter*/, int32_t /*count*/, int32_t /*characterId*/) {}
     virtual void AddQuestStat(int32_t /*code*/, int32_t /*flag*/) {}
     virtual bool IsCommentaryOn() const { return false; }

@@ -33,7 +33,10 @@ void CPlayer::OnEvent(int32_t kind, int32_t value) {
                 count = ++m_Stats.m_Counts[STAT_GOALS];
                 panel = 0;
             } else {
+                // The own-goal banner names the player with the goals it scored for its side.
                 ++m_Stats.m_Counts[STAT_OWN_GOALS];
+                count = m_Stats.m_Counts[STAT_GOALS];
+                panel = 6;
                 sent = 0;
             }
             break;

@@ -182,7 +182,9 @@ void CHudBuilder::OnScoreCounter(CMatchMode& mode, int32_t counter, int32_t coun
     int32_t seat = -1;
     for (const auto& [slot, entry] : mode.m_Setup.m_Players)
         if (entry.m_CharacterId == character) seat = slot;
-    if (counter == 0) {
+    if (counter == 6) {
+        panel->AddGoalNotice(count, 0, seat, 0, 1);
+    } else if (counter == 0) {
         panel->AddGoalNotice(count, 0, seat, -1, 0);
         panel->CheckGoalAchievement(count, character);
     } else if (counter == 1) {

@@ -18,7 +18,8 @@ public:
     // scene deletes the HUD nodes themselves).
     virtual void Release(CMatchMode& mode) = 0;
     // What the players report: a statistic counter's new value (0 goals, 1 assists, 2 passes,
-    // 3 balls won, 4 pushes, 5 item uses) for a character, and an event code with its amount.
+    // 3 balls won, 4 pushes, 5 item uses; 6 an own goal, with the player's goals) for a
+    // character, and an event code with its amount.
     virtual void OnScoreCounter(CMatchMode& /*mode*/, int32_t /*counter*/, int32_t /*count*/,
                                 int32_t /*character*/) {}
     virtual void OnMatchEvent(CMatchMode& /*mode*/, int32_t /*code*/, int32_t /*amount*/) {}

@@ -44,9 +44,10 @@ TEST_F(PlayerStatsTest, AScriptedSequenceIsCountedShownSentAndAnnounced) {
     EXPECT_EQ(stats.m_Kind7Sum, 30);
     EXPECT_EQ(player->m_Counters[0], 1);
     EXPECT_EQ(player->m_Counters[1], 1);
-    // The panel: goals, kinds 1 to 4 and kind 5, with the count and the character.
+    // The panel: goals, kinds 1 to 4 and kind 5, with the count and the character; an own goal
+    // (6) with the goals scored.
     const std::vector<std::vector<int32_t>> panel = {{0, 1, 77}, {1, 1, 77}, {2, 1, 77}, {2, 2, 77},
-                                                     {3, 1, 77}, {4, 1, 77}, {5, 1, 77}};
+                                                     {3, 1, 77}, {4, 1, 77}, {5, 1, 77}, {6, 1, 77}};
     EXPECT_EQ(m_World.m_ScoreCounters, panel);
     // Every counted event is sent; kind 8 is not.
     ASSERT_EQ(m_World.m_Records.size(), 11u);

@@ -155,6 +155,11 @@ TEST_F(HudPanels, TheBroadcastBannerSlidesInHoldsAndLeavesForTheNextGoal) {
     Hud_Builder().OnScoreCounter(mode, 1, 2, 77);
     EXPECT_EQ(panel->LastNotice()->m_Assists, 2);
     EXPECT_EQ(panel->LastNotice()->m_strAssister, u"Striker");
+    // An own goal queues the own-goal banner.
+    Hud_Builder().OnScoreCounter(mode, 6, 1, 77);
+    ASSERT_EQ(panel->NoticeCount(), queued + 2);
+    EXPECT_EQ(panel->LastNotice()->m_OwnGoal, 1);
+    EXPECT_EQ(panel->LastNotice()->m_strScorer, u"Striker");
     // Closing the slot hides the panel.
     mode.SetPanelShown(2, false);
     EXPECT_FALSE(Shown("gui_game_broadcast"));
