@@ -63,10 +63,11 @@ protected:
         (second ? Own().m_TabInventories[tab] : Own().m_Inventory)[objectId] = object;
         (second ? Own().m_TabSlots[tab] : Own().m_BagTabs[tab])[key] = objectId;
     }
-    CGameSABar& Start(bool own = false) {
+    CGameSABar& Start(bool own = false, int32_t modeCodeIndex = 0) {
         SYSTEMINFO->m_ModeType = MODE_NORMAL;
         m_pMode = std::make_unique<GameMode>();
         m_pMode->m_bDirectCommands = own;
+        m_pMode->m_Setup.m_ModeCodeIndex = modeCodeIndex;
         CHudBuilder::BuildPanels(*m_pMode, false);
         CGameSABar* bar = MatchPanel_As<CGameSABar>(m_pMode->m_Panels[0].m_pPanel);
         EXPECT_NE(bar, nullptr);
@@ -385,6 +386,22 @@ TEST_F(SABar, OwnActionsMoveInTheSecondMapsAndSendNothing) {
     EXPECT_FALSE(m_pMode->m_bEquipPending);
     EXPECT_TRUE(Requests().empty());
     EXPECT_EQ(Own().m_BagTabs[14].at(15), 11u);
+}
+
+TEST_F(SABar, AGameModeWithoutSpecialActionsOffersNone) {
+    Give(11, kSpin, 14, 14);
+    CGameSABar& bar = Start(false, 3);  // code 0x1003: variant 3
+    m_pMode->m_bFramesRunning = true;
+    EXPECT_FALSE(m_pMode->m_Panels[1].m_bActive);  // nor items
+    EXPECT_TRUE(Property("game_sa_upicon0_label", "Image").empty());
+    EXPECT_TRUE(gui::Widget("game_sa_opensawnd").IsDisabled(true));
+    ORVO_UEvent tab = Key(15), z = Key(44);
+    m_pMode->OnKeyboardKeyUp(&tab);
+    EXPECT_FALSE(Shown("game_sa_window"));
+    gui::Widget("game_sa_barbutton0").SetEnabled(true);
+    m_pMode->OnKeyboardKeyUp(&z);
+    EXPECT_EQ(m_pMode->m_AbilityCount, 0);
+    EXPECT_FALSE(bar.UseSlot(14, 14));
 }
 
 TEST_F(SABar, TheGridGrowsARowPastSeventeenActionsAndFollowsIt) {
