@@ -709,6 +709,10 @@ int CGameSABar::OnMouseDragStart(ORVO_UEvent* event) {
     m_DraggedKey = k;
     CMatchMode* mode = Mode();
     if (m_pDragIcon != nullptr && mode != nullptr && mode->Get2DRoot() != nullptr) {
+        ZURIRURI::STexUV uv;
+        auto* texture = static_cast<OrvoTexturePtr*>(
+            gui::Widget(m_strHoveredIcon + "_label").GetTextureByProperty("Image", &uv));
+        if (texture != nullptr && !texture->IsNull()) m_pDragIcon->SetTexture(*texture);
         m_pDragIcon->SetUV(0.0f, 0.0f, 1.0f, 1.0f);
         m_pDragIcon->SetXY(-32.0f, 32.0f, 32.0f, -32.0f);
         m_pDragIcon->SetColor(OrvoColor(1.0f, 1.0f, 1.0f, 0.5f));
