@@ -12,6 +12,7 @@
 #include "kernel/print.h"
 #include "lockstep/FrameSync.h"
 #include "match/MatchMode.h"
+#include "match/MissionControl.h"
 #include "platform/TextCodec.h"
 #include "system/GameApp.h"
 #include "system/GameClient.h"
@@ -279,6 +280,8 @@ void CGameOptionPanel::Apply() {
     switch (m_OpenPage) {
         case 0:
             SYSTEMINFO->SetOption(OPTION_CONTROL_TYPE, uint32_t(m_Values[VALUE_CONTROL]));
+            if (InMission())
+                WriteMissionControlType(SYSTEMINFO->GetLocalCharacterId(), m_Values[VALUE_CONTROL]);
             break;
         case 1:
             SYSTEMINFO->SetOption(OPTION_SHADOW, uint32_t(m_Values[VALUE_SHADOW]));
