@@ -428,18 +428,37 @@ TEST_F(ModeStage, TheFrameSendsWhatItQueuedAndReceiversReadOnlyWhatFits) {
     EXPECT_EQ(mode.m_AbilityCount, 0);
 }
 
-TEST_F(ModeStage, DirectUsesGoStraightToThePlayerAndStalledFramesQueueNothing) {
-    mode.m_bDirectCommands = true;
-    self.m_FirstItem = 7;
-    EXPECT_EQ(mode.QueueItemUse(), 7);
-    EXPECT_TRUE(mode.m_bItemReady);
-    EXPECT_EQ(self.m_DirectItems, std::vector<int32_t>{7});
-    mode.QueueSpecialAction(12, 0);
-    mode.QueueUltimateAction();
-    EXPECT_EQ(self.m_DirectAbilities, std::vector<int32_t>{12});
-    EXPECT_EQ(self.m_Ultimates, 1);
-    EXPECT_EQ(mode.m_ItemCount + mode.m_AbilityCount + mode.m_CommandCount, 0);
-    mode.m_bDirectCommands = false;
+// A quest's item record makes the skill bar's and the ultimate's uses the local player's at
+// once; its skill record does so for the item bar's; what is not direct is queued.
+TEST_F(ModeStage, RecordFlagsSendTheirUsesStraightToThePlayerAndStalledFramesQueueNothing) {
+    struct Case {
+        bool itemRecord, skillRecord;
+    };
+    for (const Case& c : {Case{true, false}, Case{false, true}, Case{true, true}}) {
+        SCOPED_TRACE(testing::Message() << c.itemRecord << c.skillRecord);
+        self.m_DirectItems.clear();
+        self.m_DirectAbilities.clear();
+        self.m_Ultimates = 0;
+        mode.ClearPendingCommands();
+        mode.m_bItemReady = true;
+        mode.m_bItemRecordApplied = c.itemRecord;
+        mode.m_bSkillRecordApplied = c.skillRecord;
+        self.m_FirstItem = 40;
+        self.m_FirstItemByte = 5;
+        // Used at once it answers the player's result; queued, the record's value byte.
+        EXPECT_EQ(mode.QueueItemUse(), c.skillRecord ? 7 : 5);
+        mode.QueueSpecialAction(12, 0);
+        mode.QueueUltimateAction();
+        EXPECT_EQ(self.m_DirectItems, c.skillRecord ? std::vector<int32_t>{40} : std::vector<int32_t>{});
+        EXPECT_EQ(mode.m_bItemReady, c.skillRecord);
+        EXPECT_EQ(mode.m_ItemCount, c.skillRecord ? 0 : 1);
+        EXPECT_EQ(self.m_DirectAbilities, c.itemRecord ? std::vector<int32_t>{12} : std::vector<int32_t>{});
+        EXPECT_EQ(self.m_Ultimates, c.itemRecord ? 1 : 0);
+        EXPECT_EQ(mode.m_AbilityCount + mode.m_CommandCount, c.itemRecord ? 0 : 2);
+    }
+    mode.ClearPendingCommands();
+    mode.m_bItemReady = true;
+    mode.m_bItemRecordApplied = mode.m_bSkillRecordApplied = false;
     mode.OnFramesStalled();
     EXPECT_EQ(GAMECLIENT->m_TransitionObserver != nullptr, true);
     mode.QueueSpecialAction(12, 0);
