@@ -288,8 +288,7 @@ void CMatchMode::SendUseRecords(const CUseRecord* records, uint8_t& count, uint3
         records[i].Pack(bytes);
         size = block.Append(bytes);
     }
-    if (CMatchNetwork* network = MatchNetwork())
-        network->Send(m_SendBuffer, int32_t(size), channel);
+    if (CMatchNetwork* network = MatchNetwork()) network->Send(m_SendBuffer, int32_t(size), channel);
     count = 0;
 }
 

@@ -184,7 +184,8 @@ bool ApplyPlayerItems(const CQuestPlayerEntry& place) {
     uint32_t key = 0;
     for (int i = 0; i < kQuestItemSlots; ++i)
         if (record->Items[i] != 0)
-            PutQuestObject(*character, ++key, record->Items[i], kAbilityKind, int16_t(kFirstAbilityPosition + i));
+            PutQuestObject(*character, ++key, record->Items[i], kAbilityKind,
+                           int16_t(kFirstAbilityPosition + i));
     if (record->UltimateItem != 0)
         PutQuestObject(*character, ++key, record->UltimateItem, kUltimateKind, int16_t(kUltimateKind));
     return true;

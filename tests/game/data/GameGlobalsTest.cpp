@@ -247,10 +247,17 @@ TEST(GameGlobals, TheAIControlStatesAreMadeInTheOrderOfTheirFirstEntries) {
         {S<8>, S<9>, S<10>, S<16>, S<11>},
         {S<12>, S<13>, S<14>, S<16>, S<15>},
     };
-    g_MadeStates.clear();
+    // The states are the process's singletons: they are made by the first fill of the process,
+    // in whichever run of this test that is.
+    static const std::vector<int> s_FirstMade = [&grid] {
+        g_MadeStates.clear();
+        CAIControlStateTable first;
+        first.Fill(grid);
+        return g_MadeStates;
+    }();
+    EXPECT_EQ(s_FirstMade, (std::vector<int>{0, 1, 2, 16, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}));
     CAIControlStateTable table;
     table.Fill(grid);
-    EXPECT_EQ(g_MadeStates, (std::vector<int>{0, 1, 2, 16, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}));
     std::set<CAIControlState*> distinct;
     for (int kind = 0; kind < kAIControlKindCount; ++kind)
         for (int index = 0; index < kAIControlStateCount; ++index) distinct.insert(table.Entry(kind, index));

@@ -135,7 +135,8 @@ TEST_F(NetworkTest, TheLocalNetworkHandsBlocksStraightToItsReceivers) {
     local.SetReceiver(&abilities, 1);
     local.SetReceiver(&items, 2);
     local.SetLocalSender(4);
-    for (int32_t mode : {CGameClient::LOCKSTEP_NONE, CGameClient::LOCKSTEP_RELAYED, CGameClient::LOCKSTEP_PEER}) {
+    for (int32_t mode :
+         {CGameClient::LOCKSTEP_NONE, CGameClient::LOCKSTEP_RELAYED, CGameClient::LOCKSTEP_PEER}) {
         client->m_LockstepMode = mode;
         local.Send("ab", 2, 0);
         local.Send("c", 1, 1);
@@ -147,7 +148,8 @@ TEST_F(NetworkTest, TheLocalNetworkHandsBlocksStraightToItsReceivers) {
     local.FrameStep();
     EXPECT_TRUE(OwnEntries(0).empty());
     ASSERT_EQ(control.seen.size(), 3u);
-    for (const auto& seen : control.seen) EXPECT_EQ(seen, (std::pair<int32_t, std::vector<uint8_t>>{4, {'a', 'b'}}));
+    for (const auto& seen : control.seen)
+        EXPECT_EQ(seen, (std::pair<int32_t, std::vector<uint8_t>>{4, {'a', 'b'}}));
     ASSERT_EQ(abilities.seen.size(), 3u);
     EXPECT_EQ(abilities.seen[0].second, std::vector<uint8_t>{'c'});
     ASSERT_EQ(items.seen.size(), 3u);

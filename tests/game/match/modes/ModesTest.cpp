@@ -651,7 +651,8 @@ TEST_F(ModeStage, AQuestSetsUpItsMatchAndItsComputerPlayers) {
                 uint32_t key;
                 int32_t item;
             };
-            const Place places[] = {{14, 14, 1, 6001}, {14, 15, 4, 1003}, {14, 16, 5, 3001}, {13, 13, 3, 5002}};
+            const Place places[] = {
+                {14, 14, 1, 6001}, {14, 15, 4, 1003}, {14, 16, 5, 3001}, {13, 13, 3, 5002}};
             for (const Place& p : places) {
                 SCOPED_TRACE(p.position);
                 ASSERT_EQ(character->m_TabSlots[p.kind].at(p.position), p.key);
