@@ -471,6 +471,38 @@ TEST_F(ModeStage, RecordFlagsSendTheirUsesStraightToThePlayerAndStalledFramesQue
     EXPECT_EQ(mode.m_Commands[0].m_Type, 16);
 }
 
+// The enter step picks the network a match sends through: a lone player's (practice, mission)
+// the local one, whose blocks come straight back to the mode's receivers at the frame's start;
+// any other the game's.
+TEST_F(ModeStage, TheEnterStepSendsALonePlayersCommandsThroughTheLocalNetwork) {
+    CLocalMatchNetwork local;
+    struct Case {
+        int32_t type;
+        bool alone;
+    };
+    for (const Case& c : {Case{MODE_NORMAL, false}, Case{MODE_PRACTICE, true}, Case{MODE_MISSION, true}}) {
+        SCOPED_TRACE(c.type);
+        network.blocks.clear();
+        self.m_Controls.clear();
+        TestMode match(c.type);
+        match.m_Players[2] = &self;
+        match.m_LocalSlot = 2;
+        EXPECT_EQ(match.MatchNetwork(), &network);
+        match.InitCB();
+        EXPECT_EQ(match.UsesLocalNetwork(), c.alone);
+        EXPECT_EQ(match.MatchNetwork(), c.alone ? static_cast<CMatchNetwork*>(&local) : &network);
+        match.LinkReceivers();
+        const float point[3] = {1.0f, 0.0f, 2.0f};
+        match.m_Commands[0].Set(1, 7, 2, point, 1);
+        match.m_CommandCount = 1;
+        GAMECLIENT->OnFrameBegin();
+        EXPECT_EQ(self.m_Controls.size(), c.alone ? 1u : 0u);
+        EXPECT_EQ(network.blocks.size(), c.alone ? 0u : 1u);
+        EXPECT_EQ(local.GetLocalSender(), c.alone ? 2 : 0);
+        match.UnlinkReceivers();
+    }
+}
+
 TEST_F(ModeStage, EdgeRegionsFollowTheScreenSize) {
     const struct {
         int32_t width, height, x, y, region;

@@ -635,6 +635,7 @@ TEST_F(ModeStage, AQuestSetsUpItsMatchAndItsComputerPlayers) {
         for (int32_t slot = 0; slot < humans; ++slot) mode.m_Setup.m_Players[slot * 2].m_Slot = slot * 2;
         ASSERT_TRUE(mode.SetupQuest(42));
         EXPECT_EQ(mode.m_bAlone, humans == 1);
+        EXPECT_EQ(mode.UsesLocalNetwork(), humans == 1);
         EXPECT_EQ(GetGameModeCode(uint32_t(mode.m_Setup.m_ModeCodeIndex)), 0x5002);
         EXPECT_EQ(mode.m_Setup.m_MatchLength, 90 * 60);
         // Alone, the human takes the quest's record; with two humans no record applies.
