@@ -20,6 +20,8 @@
 inline constexpr int kQuestAttributeSlots = 12;
 inline constexpr int kQuestAvatarSlots = 13;
 inline constexpr int kQuestItemSlots = 3;
+// The node type of an item profile's kind-13 (ultimate) item, after the three kind-14 slots.
+inline constexpr int kQuestUltimateItemNode = kQuestItemSlots;
 inline constexpr int kQuestSpecialSlots = 4;  // node types -4 to -1
 inline constexpr int kQuestSkillSlots = 20;
 inline constexpr int kQuestCommandKinds = 10;
@@ -70,11 +72,13 @@ public:
     int32_t Type = 0;
 };
 
+// Three items of kind 14 (node types 0-2) and one of kind 13 (node type 3); 0: none.
 class CQuestItemInfo {
 public:
     OrvoString Index;
     int32_t Items[kQuestItemSlots] = {};
     int32_t Type = 0;
+    int32_t UltimateItem = 0;
 };
 
 class CQuestSkillInfo {

@@ -33,9 +33,10 @@ struct CProfileNodes<CQuestAvatarInfo> {
 };
 template <>
 struct CProfileNodes<CQuestItemInfo> {
-    static constexpr int lowest = 0, highest = kQuestItemSlots - 1;
+    static constexpr int lowest = 0, highest = kQuestUltimateItemNode;
     static void Read(CQuestItemInfo& record, int slot, CDataRow& node) {
-        record.Items[slot] = node.Decimal("value");
+        int32_t& target = slot == kQuestUltimateItemNode ? record.UltimateItem : record.Items[slot];
+        target = node.Decimal("value");
     }
 };
 template <>

@@ -69,10 +69,6 @@ std::u16string Text(uint32_t id) {
     return GameShell().GetText(id);
 }
 
-CMatchNetwork* Network() {
-    return CMatchNetwork::Current();
-}
-
 std::u16string Number(int32_t value) {
     const std::string digits = std::to_string(value);
     return std::u16string(digits.begin(), digits.end());
@@ -158,6 +154,14 @@ int32_t CMatchMode::PeerDelayCounter(int32_t peer) {
     return peer >= 0 && peer < int32_t(CFrameSync::kPlayers) ? g_PeerDelay[peer] : 0;
 }
 
+CMatchNetwork* CMatchMode::MatchNetwork() const {
+    return m_pNetwork != nullptr ? m_pNetwork : CMatchNetwork::Current();
+}
+
+bool CMatchMode::UsesLocalNetwork() const {
+    return m_ModeType == MODE_PRACTICE || m_ModeType == MODE_MISSION;
+}
+
 void CMatchMode::ResetPeerDelayCounters() {
     for (int32_t& counter : g_PeerDelay) counter = 0;
 }
@@ -171,11 +175,16 @@ void CMatchMode::InitCB() {
     m_pCommandState = new CCommandState();
     // Without a window (a headless match) there is no input method to switch off.
     if (KernelGetGameWindow() != nullptr) ORVO_SetImeActive(false);
-    if (CMatchNetwork* network = Network()) {
+    // A lone player's commands come back through the local network; no receiver of an earlier
+    // match stays on either.
+    for (CMatchNetwork* network : {CMatchNetwork::Current(), CMatchNetwork::Local()}) {
+        if (network == nullptr) continue;
         network->SetMainReceiver(nullptr, nullptr, nullptr);
         network->SetReceiver(nullptr, 1);
         network->SetReceiver(nullptr, 2);
     }
+    m_pNetwork = UsesLocalNetwork() && CMatchNetwork::Local() != nullptr ? CMatchNetwork::Local()
+                                                                         : CMatchNetwork::Current();
     const int32_t lockstep = GAMECLIENT != nullptr ? GAMECLIENT->m_LockstepMode : CGameClient::LOCKSTEP_NONE;
     if (CGameSystem* system = GameSystem()) system->EnableFpsControl(lockstep == CGameClient::LOCKSTEP_PEER);
     if (CFpsState* fps = FpsState()) {
@@ -201,7 +210,8 @@ void CMatchMode::ExitCB() {
     if (CGameSystem* system = GameSystem()) {
         if (OrvoScene* scene = system->GetOwnScene()) scene->SetShadowTechnique(ORVOSHADOWTECH_NONE);
     }
-    if (CMatchNetwork* network = Network()) network->SetMainReceiver(nullptr, nullptr, nullptr);
+    if (CMatchNetwork* network = MatchNetwork()) network->SetMainReceiver(nullptr, nullptr, nullptr);
+    m_pNetwork = nullptr;
     if (GAMECLIENT != nullptr && GAMECLIENT->m_LockstepMode == CGameClient::LOCKSTEP_PEER &&
         GAMECLIENT->FrameSync())
         GAMECLIENT->FrameSync()->Finish();

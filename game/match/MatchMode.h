@@ -48,6 +48,7 @@ class CMatchAIControl;
 class CMatchBall;
 class CMatchCamera;
 class CMatchKeeper;
+class CMatchNetwork;
 class CMatchPlayer;
 class CMatchStageActors;
 class CMatchWaitTask;
@@ -268,6 +269,12 @@ public:
     // The smaller team count when it is 1 to 3, else 0.
     static int32_t TeamSizeClass(int32_t team0, int32_t team1);
 
+    // The match network the mode sends and receives through: chosen by the enter step (the
+    // local one for a match played alone, the game's otherwise), the game's outside a match.
+    CMatchNetwork* MatchNetwork() const;
+    // Practice and missions are played alone (a quest when it has one human player).
+    virtual bool UsesLocalNetwork() const;
+
     // The common enter step, then StartPlay.
     void EnterMatch();
     // How play starts (the base: LinkScene).
@@ -383,6 +390,8 @@ public:
     bool m_bPassEnabled = true;
     bool m_bReceiving = false;
     bool m_bResultReceived = false;
+    // A quest's or mission's item record (and skill record) was applied to the local player:
+    // skill-bar and ultimate uses (item-bar uses) go straight to it instead of the network.
     bool m_bItemRecordApplied = false;
     bool m_bSkillRecordApplied = false;
     // The real actors of the stage (their own module's), owned from the build to ReleaseStage.
@@ -472,7 +481,7 @@ public:
     bool m_bItemReady = true;
     uint8_t m_SendBuffer[1024] = {};
     bool m_bFramesRunning = false;
-    bool m_bDirectCommands = false;
+    CMatchNetwork* m_pNetwork = nullptr;
     // The last received blocks, decoded.
     CNetCommand m_ReceivedCommands[kCommandBufferSize];
     uint8_t m_ReceivedCount = 0;

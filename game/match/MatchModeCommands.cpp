@@ -236,7 +236,8 @@ void CMatchMode::HandlePadControl(const int32_t cursor[2]) {
 void CMatchMode::QueueSpecialAction(int32_t id, int32_t value) {
     if (!CommandAllowed(7) || !m_bFramesRunning || !m_bAbilityReady) return;
     CMatchPlayer* player = GetLocalPlayer();
-    if (m_bDirectCommands) {
+    // A quest's or mission's own special actions are the local player's alone: used at once.
+    if (m_bItemRecordApplied) {
         if (player != nullptr) player->UseSpecialAbility(id);
         return;
     }
@@ -249,7 +250,7 @@ void CMatchMode::QueueSpecialAction(int32_t id, int32_t value) {
 
 void CMatchMode::QueueUltimateAction() {
     if (!CommandAllowed(8) || !m_bFramesRunning || !m_bAbilityReady) return;
-    if (m_bDirectCommands) {
+    if (m_bItemRecordApplied) {
         if (CMatchPlayer* player = GetLocalPlayer()) player->UseUltimate(OrvoVec3(0.0f, 0.0f, 0.0f), 0);
         return;
     }
@@ -265,7 +266,7 @@ uint8_t CMatchMode::QueueItemUse() {
     int32_t itemId = 0;
     uint8_t value = 0;
     if (!player->GetFirstItem(itemId, value)) return 0;
-    if (m_bDirectCommands) return player->UseItem(itemId);
+    if (m_bSkillRecordApplied) return player->UseItem(itemId);
     if (m_ItemCount >= kUseRecordCapacity) return 0;
     CUseRecord& record = m_ItemRecords[m_ItemCount++];
     record.m_Slot = uint8_t(m_LocalSlot);
@@ -287,8 +288,7 @@ void CMatchMode::SendUseRecords(const CUseRecord* records, uint8_t& count, uint3
         records[i].Pack(bytes);
         size = block.Append(bytes);
     }
-    if (CMatchNetwork* network = CMatchNetwork::Current())
-        network->Send(m_SendBuffer, int32_t(size), channel);
+    if (CMatchNetwork* network = MatchNetwork()) network->Send(m_SendBuffer, int32_t(size), channel);
     count = 0;
 }
 
@@ -297,7 +297,7 @@ int32_t CMatchMode::FlushCommands() {
         ClearPendingCommands();
         return 0;
     }
-    CMatchNetwork* network = CMatchNetwork::Current();
+    CMatchNetwork* network = MatchNetwork();
     if (m_CommandCount > 0) {
         ORVO_CSerializeX serializer;
         for (uint8_t i = 0; i < m_CommandCount; ++i) serializer.Save(&m_Commands[i]);
@@ -315,8 +315,9 @@ int32_t CMatchMode::FlushCommands() {
 
 void CMatchMode::LinkReceivers() {
     m_bReceiving = true;
-    CMatchNetwork* network = CMatchNetwork::Current();
+    CMatchNetwork* network = MatchNetwork();
     if (network == nullptr) return;
+    network->SetLocalSender(m_LocalSlot);
     network->SetMainReceiver(&m_FrameObserver,
                              GAMECLIENT != nullptr ? GAMECLIENT->m_TransitionObserver : nullptr,
                              &m_ControlReceiver);
@@ -326,7 +327,7 @@ void CMatchMode::LinkReceivers() {
 
 void CMatchMode::UnlinkReceivers() {
     m_bReceiving = false;
-    CMatchNetwork* network = CMatchNetwork::Current();
+    CMatchNetwork* network = MatchNetwork();
     if (network == nullptr) return;
     network->SetMainReceiver(nullptr, nullptr, nullptr);
     network->SetReceiver(nullptr, 1);

@@ -26,6 +26,7 @@
 #include "system/GameIni.h"
 #include "system/GameSystem.h"
 #include "system/GuiShell.h"
+#include "system/MatchCommandObjects.h"
 #include "system/NetCommand.h"
 #include "system/OrvoMovieTexture.h"
 #include "system/ReplayRecorder.h"
@@ -47,6 +48,7 @@ constexpr const char* kPictureDefaults[3] = {"logo_00.png", "logo_01.png", "logo
 CGameAssert* g_pGameAssert = nullptr;
 CCountedBuffer* g_pCountedBuffer = nullptr;
 CMatchNetwork* g_pServerNetwork = nullptr;
+CMatchNetwork* g_pLocalNetwork = nullptr;
 CCommandState* g_pCommandState = nullptr;
 
 OrvoResourceGroupManager* ResourceGroups() {
@@ -332,7 +334,11 @@ void CreateSystemObjects() {
     g_pCountedBuffer = new CCountedBuffer;
     new CScreenOverlay;
     new CGameSystem;
+    // The server's match network drives the frames; lone-player matches send through the
+    // local one.
     g_pServerNetwork = new CMatchNetwork;
+    g_pLocalNetwork = new CLocalMatchNetwork;
+    MatchCommandObjects_Create();
     g_pCommandState = new CCommandState;
     if (SETTINGS != nullptr) {
         SETTINGS->m_ScreenWidth = 800;
@@ -355,7 +361,9 @@ void DestroyGameObjects() {
     // The GUI state first (its release needs the game's objects); the global layer with it.
     if (GuiShell() != nullptr) GuiShell()->DestroyObjects();
     DeleteGlobal(g_pCommandState);
+    MatchCommandObjects_Destroy();
     if (FRAMESYNC != nullptr) delete FRAMESYNC;
+    DeleteGlobal(g_pLocalNetwork);
     DeleteGlobal(g_pServerNetwork);
     delete SoundManager();
     delete ScreenOverlay();

@@ -8,7 +8,16 @@
 
 namespace {
 CMatchNetwork* g_pCurrent = nullptr;
+CMatchNetwork* g_pLocal = nullptr;
+
+// A block is one room-data record (at most 253 bytes) or one entry of the own frame (the
+// exchange refuses what does not fit); a longer one is refused rather than cut.
+bool IsSendable(const void* data, int32_t size) {
+    if (size >= 0 && size <= 253 && (size == 0 || data != nullptr)) return true;
+    ORVO_Print("Command block refused [Size:%d]\n", size);
+    return false;
 }
+}  // namespace
 
 void CCommandChannel::OnRecord(uint32_t slot, const uint8_t* data, uint32_t length) {
     OnCommand(int32_t(slot), data, uint8_t(std::min<uint32_t>(length, 255)));
@@ -43,6 +52,10 @@ CMatchNetwork::~CMatchNetwork() {
 
 CMatchNetwork* CMatchNetwork::Current() {
     return g_pCurrent;
+}
+
+CMatchNetwork* CMatchNetwork::Local() {
+    return g_pLocal;
 }
 
 CGameClient* CMatchNetwork::Client() const {
@@ -92,12 +105,7 @@ void CMatchNetwork::Send(const void* data, int32_t size, uint32_t channel) {
     if (channel >= kChannels) GameFatalError("network", 556);
     CGameClient* client = Client();
     if (client == nullptr) return;
-    // A block is one room-data record (at most 253 bytes) or one entry of the own frame (the
-    // exchange refuses what does not fit); a longer one is refused rather than cut.
-    if (size < 0 || size > 253 || (size != 0 && data == nullptr)) {
-        ORVO_Print("Command block refused [Size:%d]\n", size);
-        return;
-    }
+    if (!IsSendable(data, size)) return;
     const uint8_t length = uint8_t(size);
     const uint8_t id = m_Channels[channel].m_nType;
     const uint8_t* bytes = static_cast<const uint8_t*>(data);
@@ -116,4 +124,22 @@ void CMatchNetwork::Send(const void* data, int32_t size, uint32_t channel) {
         default:
             break;
     }
+}
+
+// ---- The local network ----
+
+CLocalMatchNetwork::CLocalMatchNetwork(CGameClient* client) : CMatchNetwork(client, nullptr) {
+    // Never the game's network, even when it is the only one.
+    if (g_pCurrent == this) g_pCurrent = nullptr;
+    if (g_pLocal == nullptr) g_pLocal = this;
+}
+
+CLocalMatchNetwork::~CLocalMatchNetwork() {
+    if (g_pLocal == this) g_pLocal = nullptr;
+}
+
+void CLocalMatchNetwork::Send(const void* data, int32_t size, uint32_t channel) {
+    if (channel >= kChannels) GameFatalError("network", 556);
+    if (!IsSendable(data, size)) return;
+    m_Channels[channel].OnCommand(m_Sender, data, uint8_t(size));
 }

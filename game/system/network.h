@@ -65,6 +65,11 @@ public:
     ~CMatchNetwork() override;
 
     static CMatchNetwork* Current();
+    // The network of lone-player matches (CLocalMatchNetwork); null when none exists.
+    static CMatchNetwork* Local();
+    // Who sends: the local network tags what it hands back with this player (the server tags a
+    // relayed block with its sender); the server network ignores it.
+    virtual void SetLocalSender(int32_t /*player*/) {}
 
     // The four channels into the network library's room-data table.
     void Initialise() override;
@@ -86,4 +91,24 @@ private:
     CFrameSync* Sync() const;
     CGameClient* m_pClient;
     CFrameSync* m_pFrameSync;
+};
+
+// The match network of a lone player: a block sent on a channel goes straight to that channel's
+// receiver, tagged with the local player as the server tags a relayed block with its sender, in
+// the frame that sent it, whatever the lockstep mode. It enters nothing into the network
+// library's room-data table (the server network's channels stay there) and drives no frames:
+// the server network's frame step still runs the client's frames.
+class CLocalMatchNetwork : public CMatchNetwork {
+public:
+    explicit CLocalMatchNetwork(CGameClient* client = nullptr);
+    ~CLocalMatchNetwork() override;
+
+    void Initialise() override {}
+    void FrameStep() override {}
+    void Send(const void* data, int32_t size, uint32_t channel) override;
+    void SetLocalSender(int32_t player) override { m_Sender = player; }
+    int32_t GetLocalSender() const { return m_Sender; }
+
+private:
+    int32_t m_Sender = 0;
 };

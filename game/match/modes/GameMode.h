@@ -104,6 +104,8 @@ public:
     void EndMatch(int32_t kind) override;
     void OnMatchResult(const uint8_t* /*record*/) override {}
     void ShowResultEffect() override;
+    // A quest of one human player is played alone.
+    bool UsesLocalNetwork() const override { return m_bAlone; }
     // The quest's statistics (type 0 sets entry 0; 1..18 add; 1 and 13 move entry 19 and with
     // it entry 0; 2..6 and 14..18 move entries 20..24).
     void AddStat(int32_t type, int32_t value);

@@ -25,6 +25,7 @@
 #include "system/GameClient.h"
 #include "system/NetCommand.h"
 #include "system/ReplayRecorder.h"
+#include "system/network.h"
 
 // ---- The engine ----
 
@@ -81,6 +82,7 @@ CHeadlessEngine::CHeadlessEngine(const std::string& folder, const char* dataPack
     m_bOwnsSerialize = CSerializeSystem::Create();
     m_pClient.reset(new CGameClient(nullptr, nullptr));
     m_pClient->m_CharacterDataReceived = true;
+    m_pLocalNetwork.reset(new CLocalMatchNetwork(m_pClient.get()));
     m_pRecorder.reset(new CReplayRecorder());
     m_pPlayback.reset(new CReplayPlayback());
     m_bReady = true;
@@ -91,6 +93,7 @@ CHeadlessEngine::~CHeadlessEngine() {
     m_pRecorder.reset();
     m_Clips.SetNull();
     m_Figure.SetNull();
+    m_pLocalNetwork.reset();
     m_pClient.reset();
     if (m_bOwnsSerialize) CSerializeSystem::Destroy();
     if (m_bReady) GameData_DestroyGameObjects();
@@ -165,6 +168,20 @@ void DeliverCommands(CMatchMode& mode, int32_t frame) {
     }
 }
 
+// The local player's scripted command of the frame joins the mode's outgoing commands; the
+// frame's start sends them through the mode's network, which hands them back as the lockstep
+// would.
+void SendLocalCommands(CMatchMode& mode, int32_t frame) {
+    CStageActors* actors = static_cast<CStageActors*>(mode.m_pStageActors);
+    if (actors == nullptr) return;
+    const auto local = actors->m_Players.find(mode.m_LocalSlot);
+    if (local != actors->m_Players.end() && mode.m_CommandCount < kCommandBufferSize &&
+        ScriptedCommand(frame, *local->second, actors->m_pBall, mode.m_pStageData,
+                        mode.m_Commands[mode.m_CommandCount]))
+        ++mode.m_CommandCount;
+    GAMECLIENT->OnFrameBegin();
+}
+
 // What the server would send at the end: valid, and each entry's outcome by the score.
 void StandInResult(const CMatchMode& mode, uint8_t record[kMatchResultSize]) {
     std::memset(record, 0, kMatchResultSize);
@@ -175,6 +192,30 @@ void StandInResult(const CMatchMode& mode, uint8_t record[kMatchResultSize]) {
         const int32_t lead = mode.GetScoreLead(entry.m_Team == 1 ? 1 : 0);
         record[kResultOutcomeOffset + entry.m_EntryId] = uint8_t(lead > 0 ? 0 : lead < 0 ? 1 : 2);
     }
+}
+
+void SetUpPractice(GameMode& mode, const CHeadlessOptions& options) {
+    const int32_t fps = int32_t(SETTINGS != nullptr ? SETTINGS->GetFps() : 60u);
+    CMatchSetup& setup = mode.m_Setup;
+    setup = CMatchSetup();
+    setup.m_LocalSlot = 0;
+    setup.m_MapId = options.m_MapId;
+    setup.m_PlayMapId = options.m_MapId;
+    setup.m_MatchLength = options.m_Seconds * fps;
+    CMatchEntry& self = setup.m_Players[0];
+    self.m_Slot = 0;
+    self.m_Team = 0;
+    self.m_EntryId = 0;
+    self.m_CharacterId = 100;
+    self.m_strName = OrvoWString(u"Trainee");
+    const float attributes[kMatchAttributes] = {20.0f, 50.0f, 60.0f, 50.0f, 0.8f, 50.0f,
+                                                1.0f,  50.0f, 1.2f,  1.0f,  3.0f, 0.0f};
+    for (int i = 0; i < kMatchAttributes; ++i) {
+        self.m_Attributes[i] = attributes[i];
+        self.m_AttributeFlags[i] = 1;
+    }
+    setup.m_PlayerCount = 1;
+    mode.m_BuildOptions.m_strPlayerModel = OrvoString(options.m_strPlayerModel.c_str());
 }
 
 void SetUp(GameMode& mode, const CHeadlessOptions& options) {
@@ -237,7 +278,8 @@ void NotePhase(CHeadlessResult& result, int32_t phase) {
 CHeadlessResult HeadlessMatch_Play(const CHeadlessOptions& options) {
     CHeadlessResult result;
     if (SYSTEMINFO == nullptr || GAMECLIENT == nullptr) return result;
-    SYSTEMINFO->m_ModeType = MODE_NORMAL;
+    const bool practice = options.m_ModeType == MODE_PRACTICE;
+    SYSTEMINFO->m_ModeType = practice ? MODE_PRACTICE : MODE_NORMAL;
     SYSTEMINFO->m_IsReplay = false;
     if (options.m_bPlayback) {
         if (REPLAYRECORDER == nullptr || !REPLAYRECORDER->LoadReplay(options.m_strReplayFile)) return result;
@@ -246,8 +288,11 @@ CHeadlessResult HeadlessMatch_Play(const CHeadlessOptions& options) {
     GAMECLIENT->m_nRandomSeed = options.m_Seed;
     GAMECLIENT->m_FrameIndex = 0;
     GAMECLIENT->RemoveAllMatchTasks();
-    std::unique_ptr<GameMode> mode(new GameMode());
-    SetUp(*mode, options);
+    std::unique_ptr<GameMode> mode(practice ? new PracticeMode() : new GameMode());
+    if (practice)
+        SetUpPractice(*mode, options);
+    else
+        SetUp(*mode, options);
     // The loading screen's polling, with a bound in case a stage never completes.
     while (result.m_BuildCalls < 100) {
         ++result.m_BuildCalls;
@@ -273,6 +318,8 @@ CHeadlessResult HeadlessMatch_Play(const CHeadlessOptions& options) {
         // source, in a playback from the file, both under the same frame number.
         if (options.m_bPlayback)
             mode->DispatchRecordedCommands();
+        else if (practice)
+            SendLocalCommands(*mode, GAMECLIENT->m_FrameIndex);
         else if (mode->m_bReceiving)
             DeliverCommands(*mode, GAMECLIENT->m_FrameIndex);
         if (mode->m_pScene != nullptr) mode->m_pScene->Update(dt, false, true);

@@ -9,6 +9,10 @@
 // (or, once an AI controller is installed, by the agents it makes), so a run is recorded as a
 // replay and can be played back from the file. Every simulated frame gives its frame hash.
 //
+// A practice match instead has one human player, the local one, beside the practice's two
+// partners: its scripted commands are the mode's own outgoing commands of the frame, sent at
+// the frame's start through the match network the mode chose (the local one of a lone player).
+//
 // The same seed, setup and data give the same hashes in every run, build and playback.
 
 #include <cstdint>
@@ -21,6 +25,7 @@
 #include "Mesh/OrvoModel.h"
 
 class CGameClient;
+class CLocalMatchNetwork;
 class CReplayPlayback;
 class CReplayRecorder;
 class OrvoRenderManager;
@@ -50,11 +55,15 @@ private:
     OrvoModelPtr m_Figure;
     OrvoAnimationSourcePtr m_Clips;
     std::unique_ptr<CGameClient> m_pClient;
+    std::unique_ptr<CLocalMatchNetwork> m_pLocalNetwork;
     std::unique_ptr<CReplayRecorder> m_pRecorder;
     std::unique_ptr<CReplayPlayback> m_pPlayback;
 };
 
 struct CHeadlessOptions {
+    // 1 a normal game of six computer players, 2 a practice of the local player (SYSTEMINFO's
+    // mode types).
+    int32_t m_ModeType = 1;
     uint32_t m_Seed = 2024;
     int32_t m_MapId = 1;
     // The match length in seconds.

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -133,29 +134,74 @@ void ApplyPlayerAvatar(const CQuestPlayerEntry& place, CMatchEntry& entry) {
     for (int i = 0; i < kMatchLookParts && i < kQuestAvatarSlots; ++i) entry.m_Look[i] = avatar->Parts[i];
 }
 
+// The quest's abilities of a lone player live in the selected character's second set of maps
+// (kind 14: special actions at positions 14-16; kind 13: the ultimate at position 13), where the
+// skill bar reads them while the mode's flags say the quest supplies them.
+constexpr int kUltimateKind = 13;
+constexpr int kAbilityKind = 14;
+constexpr int16_t kFirstAbilityPosition = 14;
+
+// A new object of one item of a kind at a position. Made from nothing, it carries no expiry:
+// its date and expired flag are clear.
+CItemObject QuestObject(uint32_t key, int32_t itemId, int kind, int16_t position) {
+    CItemObject object;
+    Block_WriteU32(object.m_Record, 0, key);
+    Block_WriteI32(object.m_Record, 4, itemId);
+    Block_WriteU16(object.m_Record, 12, 1);
+    object.m_Record[14] = uint8_t(kind);
+    Block_WriteU16(object.m_Record, 20, uint16_t(position));
+    return object;
+}
+
+void PutQuestObject(CAccountChar& character, uint32_t key, int32_t itemId, int kind, int16_t position) {
+    CBagSlotMap& slots = character.m_TabSlots[kind];
+    const auto bound = slots.find(position);
+    if (bound != slots.end()) character.m_TabInventories[kind].erase(bound->second);
+    character.m_TabInventories[kind][key] = QuestObject(key, itemId, kind, position);
+    slots[position] = key;
+}
+
+// The next free object key of the quest's kinds (keys count from 1).
+uint32_t NextQuestKey(const CAccountChar& character) {
+    uint32_t key = 0;
+    for (int kind : {kUltimateKind, kAbilityKind})
+        if (!character.m_TabInventories[kind].empty())
+            key = std::max(key, character.m_TabInventories[kind].rbegin()->first);
+    return key + 1;
+}
+
 // The quest's items of a lone player: the local character's items of kinds 13 and 14 give way
-// to the record's (a record of kind 1), each a new object of one item keyed from 1 in the
-// kind-14 positions 14 to 16. True when the record applied.
+// to the record's (a record of kind 1), each a new object keyed from 1: the three kind-14 ids
+// at positions 14 to 16, then the kind-13 id at position 13. True when the record applied.
 bool ApplyPlayerItems(const CQuestPlayerEntry& place) {
     const CQuestItemInfo* record = SYSTEMINFO->FindPlayerItem(place.Item.c_str());
     CAccountChar* character = SYSTEMINFO->m_Account.GetSelectedChar();
     if (record == nullptr || record->Type != 1 || character == nullptr) return false;
-    for (int kind : {13, 14}) {
+    for (int kind : {kUltimateKind, kAbilityKind}) {
         character->m_TabInventories[kind].clear();
         character->m_TabSlots[kind].clear();
     }
     uint32_t key = 0;
-    for (int i = 0; i < kQuestItemSlots; ++i) {
-        if (record->Items[i] == 0) continue;
-        CItemObject object;
-        Block_WriteU32(object.m_Record, 0, ++key);
-        Block_WriteI32(object.m_Record, 4, record->Items[i]);
-        Block_WriteU16(object.m_Record, 12, 1);
-        object.m_Record[14] = 14;
-        Block_WriteU16(object.m_Record, 20, uint16_t(14 + i));
-        character->m_TabInventories[14][key] = object;
-        character->m_TabSlots[14][int16_t(14 + i)] = key;
-    }
+    for (int i = 0; i < kQuestItemSlots; ++i)
+        if (record->Items[i] != 0)
+            PutQuestObject(*character, ++key, record->Items[i], kAbilityKind,
+                           int16_t(kFirstAbilityPosition + i));
+    if (record->UltimateItem != 0)
+        PutQuestObject(*character, ++key, record->UltimateItem, kUltimateKind, int16_t(kUltimateKind));
+    return true;
+}
+
+// The quest's skills of a lone player (a record of kind 1): its first three skills become the
+// special actions at positions 14 to 16, each a fresh object in place of what was bound there.
+// True when the record applied.
+bool ApplyPlayerSkills(const CQuestPlayerEntry& place) {
+    const CQuestSkillInfo* record = SYSTEMINFO->FindPlayerSkill(place.Skill.c_str());
+    CAccountChar* character = SYSTEMINFO->m_Account.GetSelectedChar();
+    if (record == nullptr || record->Type != 1 || character == nullptr) return false;
+    for (int i = 0; i < 3; ++i)
+        if (record->Skills[i] != 0)
+            PutQuestObject(*character, NextQuestKey(*character), record->Skills[i], kAbilityKind,
+                           int16_t(kFirstAbilityPosition + i));
     return true;
 }
 
@@ -172,6 +218,7 @@ bool QuestMode::SetupQuest(int32_t questId) {
     CQuestInfo* quest = SYSTEMINFO != nullptr ? SYSTEMINFO->FindVSMode(questId) : nullptr;
     if (quest == nullptr) return false;
     m_QuestId = questId;
+    m_bItemRecordApplied = m_bSkillRecordApplied = false;
     CMatchSetup& setup = m_Setup;
     setup.m_ModeCodeIndex = int32_t(GetGameModeIndex(uint16_t(0x5000 | (quest->VSMode & 0xFFFF))));
     setup.m_MatchLength = quest->GameTime * Fps();
@@ -193,6 +240,7 @@ bool QuestMode::SetupQuest(int32_t questId) {
         if (!quest->Players.empty()) {
             ApplyPlayerAvatar(quest->Players.front(), entry);
             if (ApplyPlayerItems(quest->Players.front())) m_bItemRecordApplied = true;
+            if (ApplyPlayerSkills(quest->Players.front())) m_bSkillRecordApplied = true;
         }
         for (const CQuestPlayerEntry& place : quest->Players) {
             const CQuestAttributeInfo* record = SYSTEMINFO->FindPlayerAttribute(place.AttributeIndex.c_str());

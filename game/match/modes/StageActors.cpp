@@ -148,6 +148,22 @@ void CMatchWorld::AddGuideEvent(int32_t code, int32_t flag) {
     if (CMatchGuiBuilder* gui = MatchGui_Builder()) gui->OnMatchEvent(m_Mode, code, flag);
 }
 
+bool CMatchWorld::IsItemRecordApplied() const {
+    return m_Mode.m_bItemRecordApplied;
+}
+
+int32_t CMatchWorld::GetLocalUltimateItem() const {
+    // The quest's items are the selected character's second set of maps: the object bound to
+    // slot 13 of kind 13.
+    const CAccountChar* own = SYSTEMINFO != nullptr ? SYSTEMINFO->m_Account.GetSelectedChar() : nullptr;
+    if (own == nullptr) return 0;
+    constexpr int kUltimateKind = 13;
+    const auto bound = own->m_TabSlots[kUltimateKind].find(int16_t(kUltimateKind));
+    if (bound == own->m_TabSlots[kUltimateKind].end()) return 0;
+    const auto object = own->m_TabInventories[kUltimateKind].find(bound->second);
+    return object != own->m_TabInventories[kUltimateKind].end() ? object->second.GetItemId() : 0;
+}
+
 // ---- The mode's hash ----
 
 uint64_t CMatchModeHash::HashState(uint64_t hash) const {

@@ -46,13 +46,13 @@ std::vector<DamagedEntry> DamagedEntries() {
         {"AI_Attribute.xml", "AI_Attribute", 0, 11,
          [](const CSystemInfo& s) { return s.m_AIAttributeTable.size(); }},
         {"AI_Avatar.xml", "AI_Avatar", 0, 12, [](const CSystemInfo& s) { return s.m_AIAvatarTable.size(); }},
-        {"AI_Item.xml", "AI_Item", 0, 2, [](const CSystemInfo& s) { return s.m_AIItemTable.size(); }},
+        {"AI_Item.xml", "AI_Item", 0, 3, [](const CSystemInfo& s) { return s.m_AIItemTable.size(); }},
         {"AI_Emblem.xml", "AI_Emblem", 0, 3, [](const CSystemInfo& s) { return s.m_AIEmblemTable.size(); }},
         {"Player_Attribute.xml", "Player_Attribute", 0, 11,
          [](const CSystemInfo& s) { return s.m_PlayerAttributeTable.size(); }},
         {"Player_Avatar.xml", "Player_Avatar", 0, 12,
          [](const CSystemInfo& s) { return s.m_PlayerAvatarTable.size(); }},
-        {"Player_Item.xml", "Player_Item", 0, 2,
+        {"Player_Item.xml", "Player_Item", 0, 3,
          [](const CSystemInfo& s) { return s.m_PlayerItemTable.size(); }},
         {"Player_Skill.xml", "Player_Skill", -4, 19,
          [](const CSystemInfo& s) { return s.m_PlayerSkillTable.size(); }},
@@ -275,7 +275,7 @@ TEST_F(DataTest, DamagedEntriesInAPackAreReportedWithTheirPlaceInTheDocument) {
         EXPECT_TRUE(c.skipped(*SYSTEMINFO)) << c.file;
     }
     EXPECT_TRUE(Reported("QuestList.xml: QuestList 6, Settings 0, Node 0: Grade 10 lies outside 0 to 9"));
-    EXPECT_TRUE(Reported("AI_Item.xml: AI_Item 1, Node 1: Type -1 lies outside 0 to 2"));
+    EXPECT_TRUE(Reported("AI_Item.xml: AI_Item 1, Node 1: Type -1 lies outside 0 to 3"));
 }
 
 // Every data file of the data object, and how many records its table holds from the fixtures.

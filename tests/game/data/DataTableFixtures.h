@@ -32,7 +32,7 @@ inline Documents TableFixtures() {
         {quest + "Player_Avatar.xml",
          R"(<Player_AvatarInfo><Player_Avatar Index="boy" Type="1" Sex="0"><Node Type="0" value="1001"/></Player_Avatar></Player_AvatarInfo>)"},
         {quest + "Player_Item.xml", R"(<Player_ItemInfo>
-  <Player_Item Index="7" Type="1"><Node Type="1" value="700"/></Player_Item>
+  <Player_Item Index="7" Type="1"><Node Type="1" value="700"/><Node Type="3" value="5001"/><Node Type="4" value="9"/></Player_Item>
   <Player_Item Index="8" Type="1"/>
 </Player_ItemInfo>)"},
         {quest + "Player_Skill.xml", R"(<Player_SkillInfo>

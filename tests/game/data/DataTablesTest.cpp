@@ -55,8 +55,11 @@ TEST_P(TablesTest, QuestProfilesFillTheSlotsTheirNodesName) {
     EXPECT_EQ(items->Items[0], 0);
     EXPECT_EQ(items->Items[1], 700);
     EXPECT_EQ(items->Items[2], 0);
+    // Type 3 is the kind-13 item; type 4 names no slot.
+    EXPECT_EQ(items->UltimateItem, 5001);
     ASSERT_NE(info.FindPlayerItem("8"), nullptr);
     EXPECT_EQ(info.FindPlayerItem("8")->Items[1], 0);
+    EXPECT_EQ(info.FindPlayerItem("8")->UltimateItem, 0);
     EXPECT_EQ(info.FindPlayerItem("07"), nullptr);  // keys are texts, byte for byte
     EXPECT_EQ(info.FindPlayerItem(nullptr), nullptr);
 

@@ -428,18 +428,37 @@ TEST_F(ModeStage, TheFrameSendsWhatItQueuedAndReceiversReadOnlyWhatFits) {
     EXPECT_EQ(mode.m_AbilityCount, 0);
 }
 
-TEST_F(ModeStage, DirectUsesGoStraightToThePlayerAndStalledFramesQueueNothing) {
-    mode.m_bDirectCommands = true;
-    self.m_FirstItem = 7;
-    EXPECT_EQ(mode.QueueItemUse(), 7);
-    EXPECT_TRUE(mode.m_bItemReady);
-    EXPECT_EQ(self.m_DirectItems, std::vector<int32_t>{7});
-    mode.QueueSpecialAction(12, 0);
-    mode.QueueUltimateAction();
-    EXPECT_EQ(self.m_DirectAbilities, std::vector<int32_t>{12});
-    EXPECT_EQ(self.m_Ultimates, 1);
-    EXPECT_EQ(mode.m_ItemCount + mode.m_AbilityCount + mode.m_CommandCount, 0);
-    mode.m_bDirectCommands = false;
+// A quest's item record makes the skill bar's and the ultimate's uses the local player's at
+// once; its skill record does so for the item bar's; what is not direct is queued.
+TEST_F(ModeStage, RecordFlagsSendTheirUsesStraightToThePlayerAndStalledFramesQueueNothing) {
+    struct Case {
+        bool itemRecord, skillRecord;
+    };
+    for (const Case& c : {Case{true, false}, Case{false, true}, Case{true, true}}) {
+        SCOPED_TRACE(testing::Message() << c.itemRecord << c.skillRecord);
+        self.m_DirectItems.clear();
+        self.m_DirectAbilities.clear();
+        self.m_Ultimates = 0;
+        mode.ClearPendingCommands();
+        mode.m_bItemReady = true;
+        mode.m_bItemRecordApplied = c.itemRecord;
+        mode.m_bSkillRecordApplied = c.skillRecord;
+        self.m_FirstItem = 40;
+        self.m_FirstItemByte = 5;
+        // Used at once it answers the player's result; queued, the record's value byte.
+        EXPECT_EQ(mode.QueueItemUse(), c.skillRecord ? 7 : 5);
+        mode.QueueSpecialAction(12, 0);
+        mode.QueueUltimateAction();
+        EXPECT_EQ(self.m_DirectItems, c.skillRecord ? std::vector<int32_t>{40} : std::vector<int32_t>{});
+        EXPECT_EQ(mode.m_bItemReady, c.skillRecord);
+        EXPECT_EQ(mode.m_ItemCount, c.skillRecord ? 0 : 1);
+        EXPECT_EQ(self.m_DirectAbilities, c.itemRecord ? std::vector<int32_t>{12} : std::vector<int32_t>{});
+        EXPECT_EQ(self.m_Ultimates, c.itemRecord ? 1 : 0);
+        EXPECT_EQ(mode.m_AbilityCount + mode.m_CommandCount, c.itemRecord ? 0 : 2);
+    }
+    mode.ClearPendingCommands();
+    mode.m_bItemReady = true;
+    mode.m_bItemRecordApplied = mode.m_bSkillRecordApplied = false;
     mode.OnFramesStalled();
     EXPECT_EQ(GAMECLIENT->m_TransitionObserver != nullptr, true);
     mode.QueueSpecialAction(12, 0);
@@ -450,6 +469,38 @@ TEST_F(ModeStage, DirectUsesGoStraightToThePlayerAndStalledFramesQueueNothing) {
     mode.QueueUltimateAction();
     ASSERT_EQ(mode.m_CommandCount, 1);
     EXPECT_EQ(mode.m_Commands[0].m_Type, 16);
+}
+
+// The enter step picks the network a match sends through: a lone player's (practice, mission)
+// the local one, whose blocks come straight back to the mode's receivers at the frame's start;
+// any other the game's.
+TEST_F(ModeStage, TheEnterStepSendsALonePlayersCommandsThroughTheLocalNetwork) {
+    CLocalMatchNetwork local;
+    struct Case {
+        int32_t type;
+        bool alone;
+    };
+    for (const Case& c : {Case{MODE_NORMAL, false}, Case{MODE_PRACTICE, true}, Case{MODE_MISSION, true}}) {
+        SCOPED_TRACE(c.type);
+        network.blocks.clear();
+        self.m_Controls.clear();
+        TestMode match(c.type);
+        match.m_Players[2] = &self;
+        match.m_LocalSlot = 2;
+        EXPECT_EQ(match.MatchNetwork(), &network);
+        match.InitCB();
+        EXPECT_EQ(match.UsesLocalNetwork(), c.alone);
+        EXPECT_EQ(match.MatchNetwork(), c.alone ? static_cast<CMatchNetwork*>(&local) : &network);
+        match.LinkReceivers();
+        const float point[3] = {1.0f, 0.0f, 2.0f};
+        match.m_Commands[0].Set(1, 7, 2, point, 1);
+        match.m_CommandCount = 1;
+        GAMECLIENT->OnFrameBegin();
+        EXPECT_EQ(self.m_Controls.size(), c.alone ? 1u : 0u);
+        EXPECT_EQ(network.blocks.size(), c.alone ? 0u : 1u);
+        EXPECT_EQ(local.GetLocalSender(), c.alone ? 2 : 0);
+        match.UnlinkReceivers();
+    }
 }
 
 TEST_F(ModeStage, EdgeRegionsFollowTheScreenSize) {

@@ -9,6 +9,7 @@
 #include "platform/Report.h"
 #include "support/LockstepPeers.h"
 #include "system/GameClient.h"
+#include "system/MatchCommandObjects.h"
 #include "system/network.h"
 
 namespace {
@@ -121,6 +122,45 @@ TEST_F(NetworkTest, ChannelsHandTheirCommandsToTheirReceivers) {
     EXPECT_NE(KOGClientSample::GetRoomDataHandler(26), channel);
 }
 
+// A lone player's blocks come straight back on their channel, tagged with the local player, in
+// every lockstep mode; nothing reaches the server, the frame exchange or the library's table.
+TEST_F(NetworkTest, TheLocalNetworkHandsBlocksStraightToItsReceivers) {
+    CLocalMatchNetwork local(client.get());
+    EXPECT_EQ(CMatchNetwork::Local(), &local);
+    EXPECT_EQ(CMatchNetwork::Current(), network.get());
+    local.Initialise();
+    EXPECT_EQ(KOGClientSample::GetRoomDataHandler(26), &network->Channel(0));
+    Receiver control, abilities, items;
+    local.SetMainReceiver(nullptr, nullptr, &control);
+    local.SetReceiver(&abilities, 1);
+    local.SetReceiver(&items, 2);
+    local.SetLocalSender(4);
+    for (int32_t mode :
+         {CGameClient::LOCKSTEP_NONE, CGameClient::LOCKSTEP_RELAYED, CGameClient::LOCKSTEP_PEER}) {
+        client->m_LockstepMode = mode;
+        local.Send("ab", 2, 0);
+        local.Send("c", 1, 1);
+        local.Send("d", 1, 2);
+        local.Send("e", 1, 3);  // no receiver: dropped
+    }
+    EXPECT_EQ(RoomDataSent(), 0u);
+    clock.Advance(40000);
+    local.FrameStep();
+    EXPECT_TRUE(OwnEntries(0).empty());
+    ASSERT_EQ(control.seen.size(), 3u);
+    for (const auto& seen : control.seen)
+        EXPECT_EQ(seen, (std::pair<int32_t, std::vector<uint8_t>>{4, {'a', 'b'}}));
+    ASSERT_EQ(abilities.seen.size(), 3u);
+    EXPECT_EQ(abilities.seen[0].second, std::vector<uint8_t>{'c'});
+    ASSERT_EQ(items.seen.size(), 3u);
+    EXPECT_EQ(items.seen[2].first, 4);
+    // Blocks the server network would refuse are refused here too.
+    const std::vector<uint8_t> big(254, 1);
+    local.Send(big.data(), 254, 0);
+    local.Send(nullptr, 3, 0);
+    EXPECT_EQ(control.seen.size(), 3u);
+}
+
 TEST_F(NetworkTest, ABadChannelNumberIsFatal) {
     std::vector<std::string> messages;
     platform::ScopedFatalErrorHandler fatal([&](std::string_view m) {
@@ -130,13 +170,16 @@ TEST_F(NetworkTest, ABadChannelNumberIsFatal) {
     Receiver r;
     EXPECT_THROW(network->SetReceiver(&r, 4), std::runtime_error);
     EXPECT_THROW(network->Send("a", 1, 4), std::runtime_error);
+    CLocalMatchNetwork local(client.get());
+    EXPECT_THROW(local.Send("a", 1, 4), std::runtime_error);
     CMemberCommandReceiver<Receiver> unbound;
     CCommandRecord record;
     EXPECT_THROW(unbound.OnCommand(&record), std::runtime_error);
-    ASSERT_EQ(messages.size(), 3u);
+    ASSERT_EQ(messages.size(), 4u);
     EXPECT_EQ(messages[0], "Fatal Error [ File:network, Line:413 ]\n");
     EXPECT_EQ(messages[1], "Fatal Error [ File:network, Line:556 ]\n");
-    EXPECT_EQ(messages[2], "Fatal Error [ File:ListnPool, Line:48 ]\n");
+    EXPECT_EQ(messages[2], "Fatal Error [ File:network, Line:556 ]\n");
+    EXPECT_EQ(messages[3], "Fatal Error [ File:ListnPool, Line:48 ]\n");
 }
 
 TEST_F(NetworkTest, AMemberReceiverCallsItsMember) {
@@ -152,6 +195,27 @@ TEST_F(NetworkTest, AMemberReceiverCallsItsMember) {
     record.m_Player = 5;
     EXPECT_EQ(receiver.OnCommand(&record), 7);
     EXPECT_EQ(mode.last, 5);
+}
+
+// The layer's three command objects, one per command channel; what the start-up made goes
+// with the shut-down, one made elsewhere stays.
+TEST(MatchCommandObjects, OneObjectPerChannelMadeAndDeletedTogether) {
+    CMatchCommandObject mine(1);
+    MatchCommandObjects_Create();
+    const char* const kinds[] = {"Control", "SpecialAction", "Item"};
+    for (uint32_t channel = 0; channel < kMatchCommandChannels; ++channel) {
+        const CMatchCommandObject* object = CMatchCommandObject::ForChannel(channel);
+        ASSERT_NE(object, nullptr);
+        EXPECT_EQ(object->GetChannel(), channel);
+        EXPECT_EQ(object->GetChannelId(), 26 + channel);
+        EXPECT_STREQ(object->GetKindName(), kinds[channel]);
+    }
+    EXPECT_EQ(CMatchCommandObject::ForChannel(1), &mine);
+    EXPECT_EQ(CMatchCommandObject::ForChannel(3), nullptr);
+    MatchCommandObjects_Destroy();
+    EXPECT_EQ(CMatchCommandObject::ForChannel(0), nullptr);
+    EXPECT_EQ(CMatchCommandObject::ForChannel(1), &mine);
+    EXPECT_EQ(CMatchCommandObject::ForChannel(2), nullptr);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ai/AIMatchAI.h"
+#include "data/SystemInfo.h"
 #include "game/match/modes/ModesTestSupport.h"
 #include "match/MatchAI.h"
 #include "match/MatchMode.h"
@@ -62,6 +63,29 @@ TEST_F(HeadlessMatch, RunsAndTheRecordedReplayGiveTheSameHashEveryFrame) {
     for (size_t i = 0; i < first.size(); ++i) ASSERT_EQ(playback[i], first[i]) << "frame " << i + 1;
     EXPECT_EQ(c.m_Scores[0], a.m_Scores[0]);
     EXPECT_EQ(c.m_Scores[1], a.m_Scores[1]);
+}
+
+// A practice is played alone: the local player's commands go out at each frame's start and
+// come straight back through the local network, and two runs give the same hash every frame.
+TEST_F(HeadlessMatch, APracticeThroughTheLocalNetworkGivesTheSameHashEveryFrame) {
+    std::vector<uint64_t> runs[2];
+    CHeadlessResult results[2];
+    for (int run = 0; run < 2; ++run) {
+        CHeadlessOptions options;
+        options.m_ModeType = MODE_PRACTICE;
+        // A practice runs until the trainee stops it: twenty seconds of it.
+        options.m_FrameLimit = 20 * 60;
+        options.m_OnFrame = [&runs, run](int32_t, uint64_t hash) { runs[run].push_back(hash); };
+        results[run] = HeadlessMatch_Play(options);
+        ASSERT_TRUE(results[run].m_bBuilt);
+    }
+    // The trainee and the two partners; only the trainee's own commands move anyone.
+    EXPECT_EQ(results[0].m_Players, 3);
+    EXPECT_GT(results[0].m_fPlayerRange, 3.0f);
+    EXPECT_EQ(results[0].m_Frames, 20 * 60);
+    ASSERT_EQ(runs[0].size(), runs[1].size());
+    for (size_t i = 0; i < runs[0].size(); ++i) ASSERT_EQ(runs[0][i], runs[1][i]) << "frame " << i + 1;
+    EXPECT_EQ(results[0].m_RunHash, results[1].m_RunHash);
 }
 
 // Without an application object the engine reads the numeric configuration table itself: the

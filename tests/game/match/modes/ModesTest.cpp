@@ -12,6 +12,7 @@
 #include "actor/Player.h"
 #include "ai/AIMatchAI.h"
 #include "common/LinkList.h"
+#include "data/BlockField.h"
 #include "data/SystemInfo.h"
 #include "game/match/modes/ModesTestSupport.h"
 #include "kernel/scheduler.h"
@@ -584,6 +585,7 @@ TEST_F(ModeStage, AQuestSetsUpItsMatchAndItsComputerPlayers) {
     place.AvatarBoy = "boy";
     place.AvatarGirl = "girl";
     place.Item = "kit";
+    place.Skill = "tricks";
     quest.Players.push_back(place);
     CQuestAIEntry rival, helper;
     rival.name = u"Rival";
@@ -611,7 +613,14 @@ TEST_F(ModeStage, AQuestSetsUpItsMatchAndItsComputerPlayers) {
     kit.Type = 1;
     kit.Items[0] = 6001;
     kit.Items[2] = 6003;
+    kit.UltimateItem = 5002;
     SYSTEMINFO->m_PlayerItemTable[OrvoString("kit")] = kit;
+    CQuestSkillInfo tricks;
+    tricks.Type = 1;
+    tricks.Skills[1] = 1003;
+    tricks.Skills[2] = 3001;
+    tricks.Skills[3] = 2000;  // only the first three are abilities of the bar
+    SYSTEMINFO->m_PlayerSkillTable[OrvoString("tricks")] = tricks;
     // The local character (body kind 1: the first look), holding an item of kind 14 the
     // quest's replace.
     SYSTEMINFO->m_Account.m_SelectedChar = 0;
@@ -626,19 +635,36 @@ TEST_F(ModeStage, AQuestSetsUpItsMatchAndItsComputerPlayers) {
         for (int32_t slot = 0; slot < humans; ++slot) mode.m_Setup.m_Players[slot * 2].m_Slot = slot * 2;
         ASSERT_TRUE(mode.SetupQuest(42));
         EXPECT_EQ(mode.m_bAlone, humans == 1);
+        EXPECT_EQ(mode.UsesLocalNetwork(), humans == 1);
         EXPECT_EQ(GetGameModeCode(uint32_t(mode.m_Setup.m_ModeCodeIndex)), 0x5002);
         EXPECT_EQ(mode.m_Setup.m_MatchLength, 90 * 60);
         // Alone, the human takes the quest's record; with two humans no record applies.
         EXPECT_FLOAT_EQ(mode.m_Setup.m_Players[0].m_Attributes[6], humans == 1 ? 2.5f : 0.0f);
         EXPECT_EQ(mode.m_Setup.m_Players[0].m_Look[0], humans == 1 ? 1000 : 0);
-        // Alone, the quest's items take the kind-14 places 14 and 16, keyed from 1.
+        // Alone, the quest's items take the kind-14 places 14 and 16 and the kind-13 place 13,
+        // keyed from 1; then its skills take places 15 and 16 with fresh keys.
         EXPECT_EQ(mode.m_bItemRecordApplied, humans == 1);
+        EXPECT_EQ(mode.m_bSkillRecordApplied, humans == 1);
         if (humans == 1) {
-            ASSERT_EQ(character->m_TabInventories[14].size(), 2u);
-            EXPECT_EQ(character->m_TabInventories[14].at(1).GetItemId(), 6001);
-            EXPECT_EQ(character->m_TabInventories[14].at(2).GetItemId(), 6003);
-            EXPECT_EQ(character->m_TabInventories[14].at(2).GetBagPosition(), 16);
-            EXPECT_EQ(character->m_TabSlots[14].at(16), 2u);
+            struct Place {
+                int kind;
+                int16_t position;
+                uint32_t key;
+                int32_t item;
+            };
+            const Place places[] = {
+                {14, 14, 1, 6001}, {14, 15, 4, 1003}, {14, 16, 5, 3001}, {13, 13, 3, 5002}};
+            for (const Place& p : places) {
+                SCOPED_TRACE(p.position);
+                ASSERT_EQ(character->m_TabSlots[p.kind].at(p.position), p.key);
+                const CItemObject& object = character->m_TabInventories[p.kind].at(p.key);
+                EXPECT_EQ(object.GetItemId(), p.item);
+                EXPECT_EQ(object.GetBagPosition(), p.position);
+                EXPECT_EQ(object.GetBagTab(), p.kind);
+                EXPECT_EQ(object.m_Record[32], 0);  // no expiry
+            }
+            EXPECT_EQ(character->m_TabInventories[14].size(), 3u);
+            EXPECT_EQ(character->m_TabInventories[13].size(), 1u);
         } else {
             EXPECT_EQ(character->m_TabInventories[14].count(77), 1u);
         }
@@ -659,6 +685,32 @@ TEST_F(ModeStage, AQuestSetsUpItsMatchAndItsComputerPlayers) {
     }
     QuestMode unknown;
     EXPECT_FALSE(unknown.SetupQuest(43));
+}
+
+// With a quest's item record the local player's ultimate is the item of place 13 of kind 13 in
+// the character's second maps; the others keep their own.
+TEST_F(ModeStage, TheQuestsItemRecordGivesTheLocalPlayerItsUltimate) {
+    Build({0, 1}, MODE_QUEST);
+    SYSTEMINFO->m_Account.m_SelectedChar = 0;
+    CAccountChar* character = SYSTEMINFO->m_Account.GetSelectedChar();
+    ASSERT_NE(character, nullptr);
+    CItemObject ultimate;
+    Block_WriteI32(ultimate.m_Record, 4, 5003);
+    character->m_TabInventories[13][9] = ultimate;
+    character->m_TabSlots[13][13] = 9;
+    Player(0)->m_nUAId = 5000;
+    Player(1)->m_nUAId = 5001;
+    struct Case {
+        bool applied;
+        bool bound;
+        int32_t local;
+    };
+    for (const Case& c : {Case{false, true, 5000}, Case{true, true, 5003}, Case{true, false, 0}}) {
+        m_pMode->m_bItemRecordApplied = c.applied;
+        if (!c.bound) character->m_TabSlots[13].clear();
+        EXPECT_EQ(Player(0)->GetUAId(), c.local);
+        EXPECT_EQ(Player(1)->GetUAId(), 5001);
+    }
 }
 
 }  // namespace
