@@ -335,7 +335,7 @@ void CGameSABar::OnEnter(int argument) {
     CMatchMode* mode = Mode();
     const int32_t type = mode != nullptr ? mode->GetModeType() : MODE_NORMAL;
     gui::Show("game_tips_clock", type != MODE_PRACTICE && type != MODE_MISSION);
-    m_bOwnActions = mode != nullptr && mode->m_bDirectCommands;
+    m_bOwnActions = mode != nullptr && mode->m_bItemRecordApplied;
     UpdateScrollRange();
     RefreshIcons();
     if (ZURIRURI::IsExistentWidget("game_ua_bar")) {
