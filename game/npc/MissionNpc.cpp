@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr float kPi = 3.14159265358979323846f;
-
 struct CThrowSound {
     const char* m_pKind;
     const char* m_pStem;
