@@ -275,6 +275,17 @@ TEST_F(MissionNpcTest, ThrowAndKickPowersAndSounds) {
     // Releasing without holding changes nothing.
     npc->ReleaseBall();
     EXPECT_EQ(npc->m_BallState, 2);
+    // A throw ended before its moment frees the ball: back home (under the node it was built
+    // under, not the characters' list), without a holder.
+    npc->AddAction("MissionNPCThrowBall");
+    npc->UpdateActions(kFrame);
+    EXPECT_EQ(m_pBall->m_pHolder, npc);
+    EXPECT_NE(m_pBall->GetParent(), m_pRoot);
+    npc->ResetActions();
+    npc->UpdateActions(kFrame);
+    EXPECT_EQ(m_pBall->GetParent(), m_pRoot);
+    EXPECT_EQ(m_pBall->m_pHolder, nullptr);
+    EXPECT_EQ(npc->m_BallState, 0);
     const struct {
         const char* kind;
         const char* sound;

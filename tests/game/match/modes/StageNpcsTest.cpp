@@ -134,6 +134,9 @@ TEST_F(StageNpcs, TheMissionModeFindsItsCastOnTheStage) {
     // A script's MOVE of the character through the world sends it walking.
     World().SendNpcToPoint(Npcs().MissionNpcs().Find(number), OrvoVec3(3.0f, 0.0f, 3.0f));
     EXPECT_NE(Npcs().MissionNpcs().Find(number)->FindAction("MissionNPCMove"), nullptr);
+    // The stage goes with the ball in the coach's hands: the ball goes home first.
+    coach->AttachBall();
+    EXPECT_EQ(Actors().m_pBall->m_pHolder, coach);
     m_pMode->ReleaseStage();
     EXPECT_EQ(mission->FindActorByName(OrvoWString(u"Runner")), -1);
 }
