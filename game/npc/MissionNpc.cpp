@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr float kPi = 3.14159265358979323846f;
-
 struct CThrowSound {
     const char* m_pKind;
     const char* m_pStem;
@@ -185,7 +183,11 @@ void CMissionNpc::ReleaseBall() {
     if (ball == nullptr || m_BallState != 1) return;
     const OrvoMat4A16 at = ball->GetWorldMatrix();
     ball->m_bOutOfPlay = false;
-    if (OrvoHierarchy* parent = GetParent()) parent->AddChild(ball);
+    // Back under the node the ball was built under (the pitch's root): the characters' list,
+    // this character's parent, goes with the stage before the ball does.
+    OrvoHierarchy* home =
+        ball->m_pPitch != nullptr ? static_cast<OrvoHierarchy*>(ball->m_pPitch) : GetParent();
+    if (home != nullptr) home->AddChild(ball);
     ball->Identity();
     ball->m_Position = OrvoVec3(at[3].x, at[3].y, at[3].z);
     ball->SetPhysicsPosition(ball->m_Position);

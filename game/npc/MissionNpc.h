@@ -127,8 +127,9 @@ private:
 class CMissionNpcCast {
 public:
     virtual ~CMissionNpcCast() = default;
-    // The coach for "COACH", "Coach" and "coach", a character by display name, else the match
-    // world's actor of that name; null when none.
+    // The coach for "COACH", "Coach" and "coach", the local player for "REALPLAYER" (in four
+    // spellings), the ball for "BALL", "Ball" and "ball", a character by display name, else the
+    // match world's actor of that name; null when none.
     virtual CActor* FindActor(const OrvoWString& name) const = 0;
     // The character's number as the mission knows it (-1: not one of the cast).
     virtual int32_t NumberOf(const CMissionNpc* npc) const = 0;

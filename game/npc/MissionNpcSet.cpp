@@ -1,5 +1,7 @@
 #include "npc/MissionNpcSet.h"
 
+#include <initializer_list>
+
 #include "actor/ActorList.h"
 #include "actor/ActorWorld.h"
 #include "actor/Player.h"
@@ -8,8 +10,10 @@
 
 namespace {
 
-bool IsCoachName(const OrvoWString& name) {
-    return name.Cmp(u"COACH") == 0 || name.Cmp(u"Coach") == 0 || name.Cmp(u"coach") == 0;
+bool IsOneOf(const OrvoWString& name, std::initializer_list<const char16_t*> spellings) {
+    for (const char16_t* spelling : spellings)
+        if (name.Cmp(spelling) == 0) return true;
+    return false;
 }
 
 }  // namespace
@@ -132,9 +136,11 @@ int32_t CMissionNpcSet::FindByName(const OrvoWString& name) const {
 }
 
 CActor* CMissionNpcSet::FindActor(const OrvoWString& name) const {
-    if (IsCoachName(name) && m_pCoach != nullptr) return m_pCoach;
+    if (IsOneOf(name, {u"COACH", u"Coach", u"coach"}) && m_pCoach != nullptr) return m_pCoach;
     const CActorWorld* world = ActorWorld();
-    if (name.Cmp(u"REALPLAYER") == 0) return world != nullptr ? world->GetLocalPlayer() : nullptr;
+    if (IsOneOf(name, {u"REALPLAYER", u"realplayer", u"Realplayer", u"RealPlayer"}))
+        return world != nullptr ? world->GetLocalPlayer() : nullptr;
+    if (IsOneOf(name, {u"BALL", u"Ball", u"ball"})) return world != nullptr ? world->GetBall() : nullptr;
     if (CMissionNpc* npc = Find(FindByName(name))) return npc;
     return world != nullptr ? world->FindActorByName(name.ToString().c_str()) : nullptr;
 }

@@ -26,13 +26,15 @@ CNpcStage::~CNpcStage() {
 }
 
 void CNpcStage::Build(const CStageData& stage, const char* mapName, int32_t sideSize, bool withSpectators) {
+    // A map without a spectator file or a folder name has no spectators of that kind.
     if (withSpectators) {
         m_pSpectators->SetSideSize(sideSize);
-        m_pSpectators->Load(stage.m_SpectatorSettingFile.c_str());
+        if (!stage.m_SpectatorSettingFile.IsEmpty())
+            m_pSpectators->Load(stage.m_SpectatorSettingFile.c_str());
         char path[256];
         std::snprintf(path, sizeof path, "Resource/map/%s/xml/CommonSpectators.xml",
                       mapName != nullptr ? mapName : "");
-        m_pCrowd->Load(path);
+        if (mapName != nullptr && mapName[0] != '\0') m_pCrowd->Load(path);
     }
     m_pNpcs->CreateNpcs(stage.m_MapNpcs.Ptr(), stage.m_MapNpcs.Num());
     m_pNpcs->CreateTasks(stage.m_MapTaskNames.Ptr(), stage.m_MapTaskNames.Num());

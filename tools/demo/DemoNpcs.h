@@ -6,6 +6,9 @@
 // characters play, each moving only the figure's origin. The demo pitch's four spectator places
 // are where the map spectators and the aunt stand.
 
+#include <cstddef>
+#include <string>
+
 #include "demo/DemoData.h"
 
 namespace demo {
@@ -52,8 +55,26 @@ inline constexpr NpcEntry kTrainingNpcs[] = {
     {"Ballman", "", "", 18.0f, -11.0f},
     {"BigMama", "", "", 0.0f, 0.0f},
 };
+// The demo's maps with characters: each stands on the pitch's scene, under its own folder
+// ("Resource/map/<name>/"), with its kind's entries, its spectators and crowd, and its map task.
+struct NpcMap {
+    int id;
+    const char* name;
+    const NpcEntry* entries;
+    size_t count;
+    const char* task;
+};
+inline constexpr NpcMap kNpcMaps[] = {
+    {2, "hanriver", kHanRiverNpcs, sizeof kHanRiverNpcs / sizeof kHanRiverNpcs[0], "CarTask_HR"},
+    {3, "shaolin", kShaolinNpcs, sizeof kShaolinNpcs / sizeof kShaolinNpcs[0], ""},
+    {4, "mexico", kMexicoNpcs, sizeof kMexicoNpcs / sizeof kMexicoNpcs[0], ""},
+    {5, "training", kTrainingNpcs, sizeof kTrainingNpcs / sizeof kTrainingNpcs[0], ""},
+};
+inline std::string NpcMapFolder(const NpcMap& map) {
+    return std::string("Resource/map/") + map.name + "/";
+}
 // The spectator files of a map: the crowd's and the map's own.
-inline constexpr const char* kSpectatorMaps[] = {"pitch", "hanriver"};
+inline constexpr const char* kSpectatorMaps[] = {"pitch", "hanriver", "shaolin", "mexico", "training"};
 inline constexpr char kCommonSpectatorsPattern[] = "Resource/map/%s/xml/CommonSpectators.xml";
 inline constexpr char kMapSpectatorsPattern[] = "Resource/map/%s/xml/Spectators.xml";
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "demo/DemoData.h"
+#include "demo/DemoNpcs.h"
 
 namespace demo {
 
@@ -21,13 +22,18 @@ std::string Vector(float x, float y, float z) {
     return Number(x) + " " + Number(y) + " " + Number(z);
 }
 
+std::string MapEntry(int id, const std::string& name, const std::string& folder) {
+    return "    <Map Id=\"" + std::to_string(id) + "\" Name=\"" + name +
+           "\" Icon=\"\" Image=\"\" GKModel=\"\" GKModelDir=\"\" Location=\"" + folder +
+           "\" PreViewCreate=\"\" PreViewRoom=\"\" Settings=\"" + kStageSettingFile + "\" Igad=\"\"/>\n";
+}
+
+// The maps with characters stand on the pitch; only the pitch is drawn for a match that leaves
+// its map open.
 std::string MapTable() {
     std::string xml = "<Maps>\n  <List>\n";
-    xml += "    <Map Id=\"" + std::to_string(kStageMapId) +
-           "\" Name=\"pitch\" Icon=\"\" Image=\"\" GKModel=\"\" "
-           "GKModelDir=\"\" Location=\"" +
-           kStageFolder + "\" PreViewCreate=\"\" PreViewRoom=\"\" Settings=\"" + kStageSettingFile +
-           "\" Igad=\"\"/>\n";
+    xml += MapEntry(kStageMapId, "pitch", kStageFolder);
+    for (const NpcMap& map : kNpcMaps) xml += MapEntry(map.id, map.name, NpcMapFolder(map));
     xml += "  </List>\n  <Configuration>\n";
     // Every list offers the pitch: the normal (0), random (1) and co-op (4) rooms' among them.
     for (int type = 0; type < 5; ++type)
@@ -71,7 +77,21 @@ std::string KeeperLocation(int team) {
            half("Second", -line, -angle) + "    </Location>\n";
 }
 
-std::string MapDescription() {
+std::string MapNpcs(const NpcMap* map) {
+    if (map == nullptr) return "  <MapNPC/>\n  <MapTask/>\n";
+    std::string xml = "  <MapNPC>\n";
+    for (size_t i = 0; i < map->count; ++i) {
+        const NpcEntry& entry = map->entries[i];
+        xml += std::string("    <NPC Name=\"") + entry.type + "\" Model=\"" + kNpcModelName + "\" Group=\"" +
+               entry.group + "\" Shadow=\"play_shadow\" Position=\"" + Vector(entry.x, 0.0f, entry.z) +
+               "\" Rotate=\"0 0 0\" External=\"" + entry.file + "\"/>\n";
+    }
+    xml += "  </MapNPC>\n  <MapTask>\n";
+    if (map->task[0] != '\0') xml += std::string("    <Task Name=\"") + map->task + "\"/>\n";
+    return xml + "  </MapTask>\n";
+}
+
+std::string MapDescription(const NpcMap* map = nullptr) {
     std::string xml = std::string("<MAP Info=\"") + kStageSceneFile +
                       "\" DiffuseColor=\"255 250 235 255\" BGColor=\"90 140 200 255\" "
                       "AmbientLight=\"110 110 120 255\" LightDirection=\"-50 30 0\">\n";
@@ -107,7 +127,9 @@ std::string MapDescription() {
         "    <ThrowPower Distance=\"15\" MaxPowerPercent=\"80\"/>\n"
         "    <Resource File=\"" +
         std::string(kKeeperFileName) + "\"/>\n" + KeeperLocation(0) + KeeperLocation(1) + "  </GoalKeeper>\n";
-    xml += "  <Spectators SettingFile=\"\">\n";
+    char spectators[128] = "";
+    if (map != nullptr) std::snprintf(spectators, sizeof spectators, kMapSpectatorsPattern, map->name);
+    xml += std::string("  <Spectators SettingFile=\"") + spectators + "\">\n";
     for (int i = 0; i < 4; ++i)
         xml +=
             "    <Location Value=\"" + Vector(-15.0f + 10.0f * float(i), 0, 13.5f) + "\" Angle=\"180\"/>\n";
@@ -115,7 +137,7 @@ std::string MapDescription() {
     xml += "  <Players>\n" + PlayerLocations(0) + PlayerLocations(1) + "  </Players>\n";
     xml += "  <GoalCeremony value=\"eff_goal_ceremony\"/>\n  <GoalEffect value=\"eff_goal\"/>\n";
     xml += "  <Filter value=\"10003\"/>\n";
-    xml += "  <MapNPC/>\n  <MapTask/>\n";
+    xml += MapNpcs(map);
     xml +=
         "  <Transports ModeType=\"1\">\n    <Define>\n      <Transport Position=\"0 0 8\" Rule=\"1\"/>\n"
         "    </Define>\n  </Transports>\n";
@@ -259,6 +281,13 @@ std::map<std::string, std::string> StageDocuments() {
         docs[std::string(kStageFolder) + "xml/map_" + std::to_string(level) + ".xml"] = map;
         docs[std::string("Resource/goalkeeper/xml/") + kKeeperFileName + "_" + std::to_string(level) +
              ".xml"] = keeper;
+    }
+    for (const NpcMap& npcMap : kNpcMaps) {
+        const std::string folder = NpcMapFolder(npcMap);
+        const std::string description = MapDescription(&npcMap);
+        docs[folder + "xml/map.xml"] = description;
+        for (int level = 2; level <= 5; ++level)
+            docs[folder + "xml/map_" + std::to_string(level) + ".xml"] = description;
     }
     docs[kStageSceneFile] = SceneDescription();
     docs[kStageSettingFile] = StageSetting();

@@ -2,14 +2,15 @@
 // demo data by default) and prints each one's result and hashes.
 //
 //   orvo_match [data folder] [--matches N] [--seconds S] [--seed N] [--frames] [--replay]
-//              [--scripted] [--style N]
+//              [--scripted] [--style N] [--map N]
 //
 // Match i plays with seed + i. --frames prints every simulated frame's hash
 // ("===FRAME HASH===, <frame>, <hash>", also with ORVO_FRAME_HASH set); --replay records each
 // match into a replay file, plays the file back and compares the two runs frame by frame.
 // The computer players are steered by the game's AI, in the default style or in state set N
 // (0 attacking, 1 helping, 2 passing) with --style; --scripted plays the fixed scripted input
-// instead.
+// instead. --map plays on another map of the map table (the demo's maps 2 to 5 hold the map
+// characters, their spectators and crowds).
 // The exit status is 0 when every match was built, ended with a result and (with --replay)
 // its playback gave the same hashes; 1 otherwise.
 
@@ -42,6 +43,7 @@ struct CArguments {
     bool m_bReplay = false;
     bool m_bScripted = false;
     int32_t m_Style = CAIAgent::kDefaultSet;
+    int32_t m_MapId = 1;
 };
 
 bool Parse(int argc, char** argv, CArguments& out) {
@@ -62,6 +64,8 @@ bool Parse(int argc, char** argv, CArguments& out) {
             out.m_bScripted = true;
         else if (arg == "--style" && hasValue)
             out.m_Style = std::atoi(argv[++i]);
+        else if (arg == "--map" && hasValue)
+            out.m_MapId = std::atoi(argv[++i]);
         else if (!arg.empty() && arg[0] != '-')
             out.m_strFolder = arg;
         else
@@ -84,7 +88,7 @@ int main(int argc, char** argv) {
     if (!Parse(argc, argv, arguments)) {
         std::fprintf(stderr,
                      "usage: orvo_match [data folder] [--matches N] [--seconds S] [--seed N] [--frames] "
-                     "[--replay] [--scripted] [--style N]\n");
+                     "[--replay] [--scripted] [--style N] [--map N]\n");
         return 2;
     }
     CHeadlessEngine engine(arguments.m_strFolder, "data00.dll");
@@ -102,6 +106,7 @@ int main(int argc, char** argv) {
         CHeadlessOptions options;
         options.m_Seed = arguments.m_Seed + uint32_t(i);
         options.m_Seconds = arguments.m_Seconds;
+        options.m_MapId = arguments.m_MapId;
         if (arguments.m_bReplay) options.m_strReplayFile = "orvo_match_" + std::to_string(i) + ".rzk";
         std::vector<uint64_t> hashes;
         options.m_OnFrame = [&](int32_t frame, uint64_t hash) {

@@ -303,6 +303,10 @@ CHeadlessResult HeadlessMatch_Play(const CHeadlessOptions& options) {
     CStageActors* actors = static_cast<CStageActors*>(mode->m_pStageActors);
     result.m_Players = int32_t(actors->m_Players.size());
     result.m_Keepers = int32_t(actors->m_Keepers.size());
+    if (const CNpcStage* npcs = actors->m_pNpcStage.get()) {
+        result.m_Npcs = npcs->Npcs().GetCount();
+        result.m_Spectators = npcs->Spectators().GetCount() + npcs->Crowd().GetCount();
+    }
     const int32_t fps = int32_t(SETTINGS != nullptr ? SETTINGS->GetFps() : 60u);
     const float dt = 1.0f / float(fps);
     const int32_t limit =

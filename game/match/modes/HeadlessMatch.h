@@ -91,6 +91,9 @@ struct CHeadlessResult {
     std::vector<int32_t> m_Phases;
     int32_t m_Players = 0;
     int32_t m_Keepers = 0;
+    // The map's characters, its spectators and its crowd, as the stage built them.
+    int32_t m_Npcs = 0;
+    int32_t m_Spectators = 0;
     // The farthest any field player got from its start point, and the ball from its spawn.
     float m_fPlayerRange = 0.0f;
     float m_fBallRange = 0.0f;

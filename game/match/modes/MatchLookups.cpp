@@ -41,6 +41,18 @@ void PlaceBehind(CStageActors& actors, CItemActor* item, CActor* user, float bac
     out.push_back(item);
 }
 
+// The characters' kinds: every map spectator (100), the dog "WangWang" (101), the big mama
+// (10000), the chief monk (10001).
+void CollectCharacters(const CNpcStage& npcs, int32_t kind, std::vector<CActor*>& out) {
+    if (kind == 100) {
+        for (int32_t i = 0; i < npcs.Spectators().GetCount(); ++i) out.push_back(npcs.Spectators().Get(i));
+        return;
+    }
+    const CActorList& list = kind == 101 ? static_cast<const CActorList&>(npcs.Spectators()) : npcs.Npcs();
+    const char* name = kind == 101 ? "WangWang" : kind == 10000 ? "BigMama" : "ChiefMonk";
+    if (CActor* actor = list.Find(name)) out.push_back(actor);
+}
+
 }  // namespace
 
 void MatchTargets_CollectKind(CStageActors& actors, int32_t kind, int32_t value, CActor* user,
@@ -140,6 +152,12 @@ void MatchTargets_CollectKind(CStageActors& actors, int32_t kind, int32_t value,
         case 50000:
             if (actors.m_pBall != nullptr) out.push_back(actors.m_pBall);
             return;
+        case 100:
+        case 101:
+        case 10000:
+        case 10001:
+            if (actors.m_pNpcStage != nullptr) CollectCharacters(*actors.m_pNpcStage, kind, out);
+            return;
         default:
             return;
     }
@@ -171,7 +189,13 @@ CActor* MatchLookups_FindActorByName(const CStageActors& actors, const char16_t*
     }
     for (CActor* keeper : actors.m_Keepers)
         if (keeper->GetActorName().Cmp(narrow.c_str()) == 0) return keeper;
-    if (actors.m_pItems != nullptr) return actors.m_pItems->Find(narrow.c_str());
+    if (actors.m_pItems != nullptr)
+        if (CActor* item = actors.m_pItems->Find(narrow.c_str())) return item;
+    if (const CNpcStage* npcs = actors.m_pNpcStage.get()) {
+        const CActorList* lists[] = {&npcs->Spectators(), &npcs->Crowd(), &npcs->Npcs()};
+        for (const CActorList* list : lists)
+            if (CActor* actor = list->Find(narrow.c_str())) return actor;
+    }
     return nullptr;
 }
 

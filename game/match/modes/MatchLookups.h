@@ -11,8 +11,8 @@
 // team, 9 the nearest player of the other team (none: the local player), 200 every keeper, 201
 // the user's team's keepers (team 1 in practice), 202 the other team's, 30000-30003 a banana
 // trap, a red or a blue gas cloud or a fake item box placed behind the user (made here, they
-// join "ItemActorRoot"), 50000 the ball; any other kind nothing. The spectator and map
-// character kinds (100, 101, 10000, 10001) collect nothing while the stage has no such lists.
+// join "ItemActorRoot"), 50000 the ball, 100 every map spectator, 101 the dog "WangWang",
+// 10000 the map character "BigMama", 10001 "ChiefMonk"; any other kind nothing.
 
 #include <cstdint>
 #include <map>
@@ -38,6 +38,7 @@ void MatchTargets_Collect(CStageActors& actors, const CEffectTargetTable& table,
 
 // "REALPLAYER" (any of its four spellings) the local player, "BALL", "Ball" or "ball" the ball;
 // else a number names a text whose value is a player's name; then a keeper of the name, then
-// the item list's actor of that name; null when nothing matches.
+// the item list's actor of that name, then the spectators', the crowd's and the map
+// characters'; null when nothing matches.
 CActor* MatchLookups_FindActorByName(const CStageActors& actors, const char16_t* name);
 CPlayer* MatchLookups_FindPlayerById(const CStageActors& actors, int32_t characterId);

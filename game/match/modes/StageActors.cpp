@@ -12,6 +12,7 @@
 #include "match/MatchMode.h"
 #include "match/StageData.h"
 #include "match/StageScene.h"
+#include "match/modes/MatchLookups.h"
 #include "match/modes/MissionMode.h"
 #include "net/KOGClient.h"
 #include "system/GameClient.h"
@@ -77,6 +78,11 @@ CActor* CMatchWorld::FindActorByName(const char* name) const {
         if (entry.second->GetActorName().Cmp(name) == 0) return entry.second;
     for (CActor* keeper : m_Actors.m_Keepers)
         if (keeper->GetActorName().Cmp(name) == 0) return keeper;
+    if (const CNpcStage* npcs = m_Actors.m_pNpcStage.get()) {
+        const CActorList* lists[] = {&npcs->Spectators(), &npcs->Crowd(), &npcs->Npcs()};
+        for (const CActorList* list : lists)
+            if (CActor* actor = list->Find(name)) return actor;
+    }
     return nullptr;
 }
 
@@ -86,6 +92,43 @@ CActorList* CMatchWorld::GetItemActorList() const {
 
 CActorList* CMatchWorld::GetNpcList() const {
     return m_Actors.m_pNpcStage != nullptr ? &m_Actors.m_pNpcStage->Npcs() : nullptr;
+}
+
+void CMatchWorld::BroadcastBallEvent(int32_t event) {
+    if (m_Actors.m_pNpcStage != nullptr) m_Actors.m_pNpcStage->Npcs().BroadcastBallEvent(event);
+}
+
+void CMatchWorld::SetNpcSurface(const OrvoString& name) {
+    if (m_Actors.m_pNpcStage != nullptr) m_Actors.m_pNpcStage->Npcs().m_strBallSurface = name;
+}
+
+void CMatchWorld::CallMapNpc(const char* name, const OrvoVec3& point, float heading, CActor* target,
+                             bool byMode, int32_t id) {
+    if (m_Actors.m_pNpcStage != nullptr)
+        m_Actors.m_pNpcStage->Npcs().CallNpc(name, point, heading, target, byMode, id);
+}
+
+void CMatchWorld::SendNpcAfter(CActor* npc, CActor* player, int32_t itemId) {
+    if (CSpectator* spectator = dynamic_cast<CSpectator*>(npc)) spectator->ChaseTarget(player, itemId);
+}
+
+void CMatchWorld::SendNpcToPoint(CActor* npc, const OrvoVec3& point) {
+    CMissionNpc* character = dynamic_cast<CMissionNpc*>(npc);
+    if (character == nullptr) return;
+    character->SetMoveTarget(point);
+    character->AddAction("MissionNPCMove");
+}
+
+void CMatchWorld::CollectTargets(int32_t effectId, int32_t entry, CActor* user,
+                                 std::vector<CActor*>& targets) {
+    if (SYSTEMINFO == nullptr || entry < 0 || entry >= kActionItemEffectCount) return;
+    const ActionItemSettingTable& table = SYSTEMINFO->m_ActionItemSettingTable;
+    const ActionItemSettingTable::const_iterator found = table.find(effectId);
+    if (found == table.end()) return;
+    const ActionItemEffect& effect = found->second.Effects[entry];
+    const int32_t kind = effect.UserTargetType;
+    if (kind == 100 || kind == 101 || kind == 10000 || kind == 10001)
+        MatchTargets_CollectKind(m_Actors, kind, effect.Time, user, targets);
 }
 
 bool CMatchWorld::OnGoal(int32_t /*goalIndex*/, int32_t goalTeam) {
@@ -249,17 +292,58 @@ CPlayer* CStageActors::FindPlayer(const CMatchPlayer* link) const {
     return nullptr;
 }
 
+namespace {
+
+// The characters' lists as the main task steps them: the spectators' periodic step (every 15
+// seconds of the clock: random actions) and the characters' frame (the map tasks no game
+// client steps, the removal of the dead).
+class CNpcStageLink : public CMatchActorList {
+public:
+    CNpcStageLink(CNpcStage& stage, bool spectators) : m_Stage(stage), m_bSpectators(spectators) {}
+    void Update(float dt) override {
+        if (m_bSpectators) return;
+        m_Stage.Npcs().StepTasks(dt);
+        m_Stage.RemoveDead();
+    }
+    void PeriodicStep() override {
+        if (m_bSpectators) m_Stage.Spectators().PickRandomActions();
+    }
+
+private:
+    CNpcStage& m_Stage;
+    bool m_bSpectators;
+};
+
+}  // namespace
+
 void CStageActors::SetNpcStage(CNpcStage* stage) {
     MissionMode* mission = g_pMissionMode != nullptr && &m_Mode == g_pMissionMode ? g_pMissionMode : nullptr;
     if (mission != nullptr) mission->SetNpcs(nullptr);
+    for (int i = 0; i < 2; ++i) {
+        if (m_Mode.m_pActorLists[i] == m_pNpcLinks[i].get()) m_Mode.m_pActorLists[i] = nullptr;
+        m_pNpcLinks[i].reset(stage != nullptr ? new CNpcStageLink(*stage, i == 0) : nullptr);
+    }
     m_pNpcStage.reset(stage);
+    if (stage != nullptr)
+        for (int i = 0; i < 2; ++i) m_Mode.m_pActorLists[i] = m_pNpcLinks[i].get();
     if (mission == nullptr || stage == nullptr) return;
     stage->MissionNpcs().SetHost(mission);
     mission->SetNpcs(&stage->MissionNpcs());
 }
 
+void CStageActors::BuildNpcStage(const CStageData& stage) {
+    if (m_pNpcStage == nullptr) return;
+    // The crowd's file is named after the map's folder ("Resource/map/pitch/" is "pitch").
+    std::string folder = stage.m_MapFolder.c_str();
+    while (!folder.empty() && (folder.back() == '/' || folder.back() == '\\')) folder.pop_back();
+    folder = folder.substr(folder.find_last_of("/\\") + 1);
+    m_pNpcStage->Build(stage, folder.c_str(), m_Mode.m_TeamSizeClass, m_Mode.m_ModeType != MODE_MISSION);
+    m_pNpcStage->StartTasks();
+}
+
 void CStageActors::ResetForKickOff() {
     for (const auto& entry : m_Players) entry.second->ResetForKickOff();
+    if (m_pNpcStage != nullptr) m_pNpcStage->ResetForKickOff();
     if (m_pBall != nullptr) {
         m_pBall->ResetState(nullptr);
         if (m_Mode.m_pWorldRoot != nullptr && m_pBall->GetParent() != m_Mode.m_pWorldRoot)
@@ -337,6 +421,7 @@ void CStageActors::SaveStates() {
     for (CActor* keeper : m_Keepers) keeper->SaveState();
     if (m_pBall != nullptr) m_pBall->SaveState();
     if (m_pItems != nullptr) m_pItems->SaveAll();
+    if (m_pNpcStage != nullptr) m_pNpcStage->SaveAll();
 }
 
 void CStageActors::RestoreStates() {
@@ -344,6 +429,7 @@ void CStageActors::RestoreStates() {
     for (CActor* keeper : m_Keepers) keeper->RestoreState();
     if (m_pBall != nullptr) m_pBall->RestoreState();
     if (m_pItems != nullptr) m_pItems->RestoreAll();
+    if (m_pNpcStage != nullptr) m_pNpcStage->RestoreAll();
 }
 
 void CStageActors::EnableAgents(bool on) {

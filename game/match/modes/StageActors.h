@@ -48,6 +48,17 @@ public:
     CActor* FindActorByName(const char* name) const override;
     CActorList* GetItemActorList() const override;
     CActorList* GetNpcList() const override;
+    // The characters hear of the ball and of the calls of items and scripts.
+    void BroadcastBallEvent(int32_t event) override;
+    void SetNpcSurface(const OrvoString& name) override;
+    void CallMapNpc(const char* name, const OrvoVec3& point, float heading, CActor* target, bool byMode,
+                    int32_t id) override;
+    void SendNpcAfter(CActor* npc, CActor* player, int32_t itemId) override;
+    void SendNpcToPoint(CActor* npc, const OrvoVec3& point) override;
+    // The characters' share of the item targets (MatchLookups.h): the map spectators (100), the
+    // dog "WangWang" (101), the big mama (10000) and the chief monk (10001).
+    void CollectTargets(int32_t effectId, int32_t entry, CActor* user,
+                        std::vector<CActor*>& targets) override;
     bool OnGoal(int32_t goalIndex, int32_t goalTeam) override;
     int32_t GetScoreLead(int32_t team) const override;
     OrvoNode* GetWorldRoot() const override;
@@ -106,8 +117,12 @@ public:
     void AddKeeper(CGoalKeeper* keeper);
     void SetBall(CBall* ball);
     void SetItemList(CActorList* list) { m_pItems.reset(list); }
-    // The map's characters and spectators; the mission mode's characters are installed in it.
+    // The map's characters and spectators, stepped by the main task through the mode's actor
+    // lists (the spectators' periodic step, the characters' frame); the mission mode's
+    // characters are installed in it.
     void SetNpcStage(CNpcStage* stage);
+    // The characters of the map's entries and files (the mission mode's stage has no spectators).
+    void BuildNpcStage(const CStageData& stage);
 
     // Each keeper's attributes moved by its score-lead adjustment (sign -1 takes it off, +1
     // puts it on) for the current score.
@@ -123,6 +138,7 @@ public:
     CBall* m_pBall = nullptr;
     std::unique_ptr<CActorList> m_pItems;
     std::unique_ptr<CNpcStage> m_pNpcStage;
+    std::unique_ptr<CMatchActorList> m_pNpcLinks[2];
     std::vector<std::unique_ptr<CPlayerLink>> m_PlayerLinks;
     std::vector<std::unique_ptr<CKeeperLink>> m_KeeperLinks;
     std::unique_ptr<CBallLink> m_pBallLink;

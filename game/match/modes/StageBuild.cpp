@@ -175,6 +175,8 @@ bool StageBuild_CreateStage(CMatchMode& mode, const CStageBuildOptions& options)
     // 13. The first view: the intro of a short start, else the side view ("World" goes under it).
     // Practice starts short but has no intro camera: it starts with the side view, not without one.
     mode.SwitchCamera(mode.m_Setup.m_bShortStart && mode.m_Cameras[12] != nullptr ? 12 : 0, false, 0);
+    // 14. The spectators, the crowd, the map's characters and its tasks.
+    actors->BuildNpcStage(*stage);
     mode.m_pMainTask =
         new CGameTask(0, options.m_MainTaskName, timing, mode.m_bRedZone, mode.m_bHalfTime, nullptr);
     return true;

@@ -110,6 +110,8 @@ TEST_F(MissionNpcTest, CastNumbersNamesAndScripts) {
     for (const char16_t* name : {u"COACH", u"Coach", u"coach"})
         EXPECT_EQ(m_pSet->FindActor(OrvoWString(name)), coach);
     EXPECT_EQ(m_pSet->FindActor(OrvoWString(u"Ann")), a);
+    EXPECT_EQ(m_pSet->FindActor(OrvoWString(u"Ball")), m_pBall);
+    EXPECT_EQ(m_pSet->FindActor(OrvoWString(u"Nobody")), nullptr);
 
     EXPECT_EQ(m_pSet->GetScriptState(7), MISSIONNPC_SCRIPT_STOPPED);
     EXPECT_EQ(m_pSet->GetScriptState(12345), MISSIONNPC_SCRIPT_STOPPED);
@@ -201,6 +203,13 @@ TEST_F(MissionNpcTest, MoveSendsTheNamedCharacter) {
     Frame(1);
     EXPECT_STREQ(MainAction(*npc), "MissionNPCMove");
     EXPECT_FLOAT_EQ(npc->m_MoveTarget.x, -8.0f);
+    // The ball is placed, in the mission mode only.
+    npc->RunScript(Script({{"MOVE", "ball&gt;2 0.11 3"}}).c_str());
+    Frame(1);
+    m_pBall->UpdatePositionFromNode();
+    EXPECT_NEAR(m_pBall->m_Position.z, 3.0f, 1e-4f);
+    npc->RunScript(Script({{"MOVE", "-8 0 0"}}).c_str());
+    Frame(2);
     // The walking clip carries it; it faces the target and ends its move within 1.0.
     for (int i = 0; i < 900 && npc->GetActionCount() != 0; ++i) Frame(1);
     EXPECT_EQ(npc->FindAction("MissionNPCMove"), nullptr);
@@ -266,6 +275,17 @@ TEST_F(MissionNpcTest, ThrowAndKickPowersAndSounds) {
     // Releasing without holding changes nothing.
     npc->ReleaseBall();
     EXPECT_EQ(npc->m_BallState, 2);
+    // A throw ended before its moment frees the ball: back home (under the node it was built
+    // under, not the characters' list), without a holder.
+    npc->AddAction("MissionNPCThrowBall");
+    npc->UpdateActions(kFrame);
+    EXPECT_EQ(m_pBall->m_pHolder, npc);
+    EXPECT_NE(m_pBall->GetParent(), m_pRoot);
+    npc->ResetActions();
+    npc->UpdateActions(kFrame);
+    EXPECT_EQ(m_pBall->GetParent(), m_pRoot);
+    EXPECT_EQ(m_pBall->m_pHolder, nullptr);
+    EXPECT_EQ(npc->m_BallState, 0);
     const struct {
         const char* kind;
         const char* sound;

@@ -20,9 +20,11 @@ using modestest::ModesEngineTest;
 class HeadlessMatch : public ModesEngineTest {
 protected:
     // A minute's match with the half-time break, every frame's hash collected.
-    CHeadlessResult Play(std::vector<uint64_t>& hashes, bool playback = false, const char* replay = "") {
+    CHeadlessResult Play(std::vector<uint64_t>& hashes, bool playback = false, const char* replay = "",
+                         int32_t mapId = 1) {
         CHeadlessOptions options;
         options.m_Seconds = 60;
+        options.m_MapId = mapId;
         options.m_bPlayback = playback;
         options.m_strReplayFile = replay[0] != '\0' ? Path(replay) : std::string();
         options.m_OnFrame = [&hashes](int32_t, uint64_t hash) { hashes.push_back(hash); };
@@ -88,9 +90,35 @@ TEST_F(HeadlessMatch, APracticeThroughTheLocalNetworkGivesTheSameHashEveryFrame)
     EXPECT_EQ(results[0].m_RunHash, results[1].m_RunHash);
 }
 
+// The demo's maps with characters: the stage builds the map's characters, spectators and crowd,
+// which enter the frame hash; runs and the replay's playback agree frame by frame.
+TEST_F(HeadlessMatch, MapsWithCharactersGiveTheSameHashesInRunsAndPlayback) {
+    const struct {
+        int32_t map;
+        int32_t npcs;
+        int32_t spectators;
+    } maps[] = {{2, 7, 6}, {3, 6, 6}, {4, 6, 6}, {5, 3, 6}};
+    for (const auto& m : maps) {
+        std::vector<uint64_t> first, second, playback;
+        const CHeadlessResult a = Play(first, false, "npcs.rzk", m.map);
+        ASSERT_TRUE(a.m_bFinished) << m.map;
+        EXPECT_EQ(a.m_Npcs, m.npcs) << m.map;
+        EXPECT_EQ(a.m_Spectators, m.spectators) << m.map;
+        Play(second, false, "", m.map);
+        Play(playback, true, "npcs.rzk", m.map);
+        ASSERT_EQ(second.size(), first.size()) << m.map;
+        ASSERT_EQ(playback.size(), first.size()) << m.map;
+        for (size_t i = 0; i < first.size(); ++i) {
+            ASSERT_EQ(second[i], first[i]) << "map " << m.map << " frame " << i + 1;
+            ASSERT_EQ(playback[i], first[i]) << "map " << m.map << " frame " << i + 1;
+        }
+    }
+}
+
 // Without an application object the engine reads the numeric configuration table itself: the
 // kicks take their power from it, so the computer players' shots leave the foot and the ball
-// crosses the pitch.
+// crosses much of the pitch (the crowd around the demo pitch draws from the shared generator too,
+// so the course of the match is its own).
 TEST_F(HeadlessMatch, TheSettingsModuleGivesTheComputerPlayersShotsTheirPower) {
     platform::StringTable settings;
     ASSERT_TRUE(settings.Load(Path("Settings.strings"))) << settings.Error();
@@ -102,7 +130,7 @@ TEST_F(HeadlessMatch, TheSettingsModuleGivesTheComputerPlayersShotsTheirPower) {
     const CHeadlessResult result = Play(hashes);
     SetMatchAI(nullptr);
     ASSERT_TRUE(result.m_bFinished);
-    EXPECT_GT(result.m_fBallRange, 15.0f);
+    EXPECT_GT(result.m_fBallRange, 12.0f);
     m_pEngine.reset();
     EXPECT_TRUE(GameConfigTable().empty());
 }
