@@ -6,15 +6,20 @@
 #include <cstring>
 
 #include "Object/OrvoHierarchy.h"
+#include "actor/Ball.h"
+#include "actor/Player.h"
 #include "data/GameSettings.h"
 #include "data/GameShellServices.h"
 #include "data/MissionMapCells.h"
 #include "data/SystemInfo.h"
 #include "gui/GUIState.h"
 #include "gui/StageMission.h"
+#include "match/MatchAI.h"
 #include "match/MatchActors.h"
 #include "match/MissionControl.h"
 #include "match/SceneObjects.h"
+#include "match/modes/MissionCameras.h"
+#include "match/modes/ModeLoading.h"
 #include "system/GameClient.h"
 
 MissionMode* g_pMissionMode = nullptr;
@@ -80,6 +85,10 @@ int32_t MissionMode::BuildStage() {
     }
     const int32_t next = GameMode::BuildStage();
     if (!lastStep || next != -1) return next;
+    RetireKeepersAndBall();
+    SwitchCamera(kMissionHubCamera, false, 0);
+    if (!m_bHashRegistered) MatchHash_Register(&m_Hash);
+    m_bHashRegistered = true;
     m_pMissionTable.reset(new MissionTable());
     m_pMissionTable->LoadMissionLink();
     m_pMissionTable->LoadMissionInfo();
@@ -98,7 +107,17 @@ void MissionMode::CreatePanel() {
     m_pScreen = m_pPanel.get();
 }
 
+void MissionMode::BeforeStage() {
+    MissionCameras_Create(*this);
+}
+
 void MissionMode::ReleaseStage() {
+    if (m_bHashRegistered) MatchHash_Unregister(&m_Hash);
+    m_bHashRegistered = false;
+    m_pTalkerPlayer = nullptr;
+    m_pLastKicker = m_pLastPasser = nullptr;
+    m_PlayerIds.clear();
+    m_PlayerScripts.clear();
     RestoreOwnSettings();
     DeleteOwnedEffects();
     if (m_pScreen == m_pPanel.get()) m_pScreen = nullptr;
@@ -130,7 +149,13 @@ void MissionMode::ExecCB() {
     }
     CMatchMode::ExecCB();
     StepMission();
+    if (m_pAIControl != nullptr) m_pAIControl->Update();
     UpdateTeamMarkers();
+}
+
+void MissionMode::ExitCB() {
+    CMatchMode::ExitCB();
+    ModeLoading_ReturnToRoom(m_EndReason == END_RESULT ? 3 : m_EndReason == END_KICKED ? 4 : 0);
 }
 
 void MissionMode::StepMission() {
@@ -150,6 +175,11 @@ void MissionMode::EndMatch(int32_t kind) {
 
 bool MissionMode::OnGoal(int32_t team) {
     if (m_ProcessState != MISSIONSTATE_RUNNING) return false;
+    if (const CStageActors* actors = dynamic_cast<const CStageActors*>(m_pStageActors))
+        if (const CBall* ball = actors->m_pBall) {
+            m_pLastKicker = ball->m_pLastToucher;
+            m_pLastPasser = ball->m_pPassGiver;
+        }
     const bool accepted = CMatchMode::OnGoal(team);
     UpdateStatDisplay(400);
     return accepted;
@@ -200,10 +230,14 @@ void MissionMode::ResetToHub() {
     ClearEffectRoots();
     DeleteOwnedEffects();
     SetMapCellsShown(false, OrvoString());
+    SwitchCamera(kMissionHubCamera, false, 0);
     if (m_pNpcs != nullptr) {
-        m_pNpcs->DeleteNpcs();
         m_pNpcs->ResetCoach(OrvoVec3(0.0f, 0.0f, 0.0f), "Resource/map/mission/script/coach.xml");
+        m_pNpcs->DeleteNpcs();
     }
+    RemoveProcessPlayers();
+    if (CPlayer* local = LocalStagePlayer()) local->ResetForKickOff();
+    RetireKeepersAndBall();
     m_CurrentProcess = -1;
     m_ProcessCount = 0;
     m_MissionId = kNoMission;
@@ -317,9 +351,11 @@ void MissionMode::LoadScript() {
 
 void MissionMode::StopScripts() {
     if (m_pNpcs != nullptr) m_pNpcs->StopScripts();
+    StopPlayerScripts();
 }
 
 bool MissionMode::IsGuideOver() const {
+    if (!ArePlayerGuidesOver()) return false;
     if (m_pNpcs == nullptr) return true;
     const int32_t coach = m_pNpcs->GetScriptState(kMissionCoachId);
     if (coach == MISSIONNPC_SCRIPT_RUNNING || coach == MISSIONNPC_SCRIPT_PAUSED) return false;
@@ -426,6 +462,7 @@ void MissionMode::StartGuide(const OrvoWString& target) {
     m_GuideTarget = FindActorByName(target);
     m_CameraTarget = -1;
     m_Talker = -1;
+    m_pTalkerPlayer = nullptr;
 }
 
 void MissionMode::StartProcess(const OrvoWString& target) {
@@ -440,10 +477,14 @@ void MissionMode::StartProcess(const OrvoWString& target) {
     ShowInterface(true);
     m_CameraTarget = FindActorByName(target);
     m_Talker = -1;
+    m_pTalkerPlayer = nullptr;
 }
 
 void MissionMode::StartActorScripts(bool guide) {
-    if (m_pNpcs == nullptr) return;
+    if (m_pNpcs == nullptr) {
+        StartPlayerScripts(guide);
+        return;
+    }
     const char* name = m_MissionName.c_str();
     m_pNpcs->StartScript(kMissionCoachId,
                          MissionData_ActorScriptPath(name, "coach", m_CurrentProcess, guide).c_str());
@@ -453,6 +494,7 @@ void MissionMode::StartActorScripts(bool guide) {
         m_pNpcs->StartScript(
             number, MissionData_ActorScriptPath(name, script.c_str(), m_CurrentProcess, guide).c_str());
     }
+    StartPlayerScripts(guide);
 }
 
 void MissionMode::StartResultPhase(int32_t seconds) {
@@ -527,6 +569,7 @@ void MissionMode::InitProcess() {
     const MissionProcessInfo* found = GetCurrentProcess();
     if (found == nullptr || !IsRealMission()) return;
     const MissionProcessInfo& process = *found;
+    MatchAI().Reset();
     if (m_bControlEnabled) {
         m_bControlEnabled = false;
         DisableMatchInput();
@@ -541,6 +584,7 @@ void MissionMode::InitProcess() {
         for (CBagSlotMap& binding : own->m_TabSlots) binding.clear();
     }
     SetUpLocalPlayer(process);
+    if (CPlayer* local = LocalStagePlayer()) MatchAI().AddPlayer(local, 0);
     SetUpBall(process);
     if (process.HasPlayInfo) GiveProcessAbilities(process.PlayInfo);
     GiveProcessItems(process);
@@ -552,6 +596,13 @@ void MissionMode::InitProcess() {
         m_pNpcs->DeleteNpcs();
         for (const auto& entry : process.Npcs) m_pNpcs->CreateNpc(entry.second);
     }
+    RemoveProcessPlayers();
+    if (CPlayer* local = LocalStagePlayer()) MatchAI().AddPlayer(local, 0);
+    if (process.HasBall)
+        if (CStageActors* actors = dynamic_cast<CStageActors*>(m_pStageActors))
+            MatchAI().SetBall(actors->m_pBall);
+    CreateProcessPlayers(process);
+    SetUpKeepers(process);
     m_bTimeEnabled = process.TimeEnable;
     m_GoalLayer = process.GoalLayer;
     m_Progress.Clear();
@@ -796,6 +847,11 @@ void MissionMode::ShowResult() {
         }
     }
     if (m_pScreen != nullptr) m_pScreen->ShowResultEffects(effects);
+    PlayResultSounds();
+    SwitchCamera(CAMERA_ZOOM, false, 0);
+    if (const CStageActors* actors = dynamic_cast<const CStageActors*>(m_pStageActors))
+        for (const auto& entry : actors->m_Players)
+            entry.second->PlaceAt(entry.second->m_Position, entry.second->m_fHeading);
 }
 
 const char* MissionMode_RewardEffect(const OrvoString& rewardType) {
@@ -835,6 +891,8 @@ void MissionMode::Say(const OrvoWString& text) {
 }
 
 void MissionMode::ResumeTalker() {
+    if (m_pTalkerPlayer != nullptr) m_pTalkerPlayer->ResumeScript();
+    m_pTalkerPlayer = nullptr;
     if (m_Talker < 0) return;
     if (m_pNpcs != nullptr) m_pNpcs->ResumeScript(m_Talker);
     m_Talker = -1;
@@ -867,4 +925,15 @@ void MissionMode::ShowInterface(bool shown) {
         if (marker >= 0 && marker < 4) ShowGuideMarker(marker, true);
     for (int32_t panel : mission.StageID)
         if (panel >= 0 && panel < kMatchPanelCount) SetPanelShown(panel, true);
+}
+
+uint64_t MissionMode::CMissionHash::HashState(uint64_t hash) const {
+    hash = MatchHash_I32(hash, m_Mode.m_ProcessState);
+    hash = MatchHash_I32(hash, m_Mode.m_ScriptPosition);
+    hash = MatchHash_I32(hash, m_Mode.m_CurrentProcess);
+    hash = MatchHash_I32(hash, m_Mode.m_MissionTask.m_Frames);
+    hash = MatchHash_I32(hash, m_Mode.m_TimeCount.m_Frames);
+    for (int32_t kind = kMissionEventCollision; kind <= kMissionEventAction; ++kind)
+        hash = MatchHash_I32(hash, m_Mode.m_Progress.Sum(kind));
+    return MatchHash_U32(hash, (m_Mode.m_bSuccess ? 1u : 0u) | (m_Mode.m_bScriptRunning ? 2u : 0u));
 }

@@ -26,10 +26,29 @@ class CGoalKeeper;
 class CMatchMode;
 class CStageActors;
 
+// What a mode that plays missions answers its actors and hears from them (the mission mode):
+// the world passes these on when its mode has them.
+class CMatchMissionEvents {
+public:
+    virtual ~CMatchMissionEvents() = default;
+    virtual int32_t GetMissionState() const = 0;
+    virtual uint32_t GetMissionCollideLayers() const = 0;
+    virtual uint32_t GetMissionBallCollideMask() const = 0;
+    virtual int32_t GetMissionGoalLayers() const = 0;
+    virtual void OnMissionTarget(const OrvoString& tag, CActor* ball) = 0;
+    virtual bool IsMissionWon() const = 0;
+    virtual CActor* GetMissionKicker() const = 0;
+    virtual CActor* GetMissionPasser() const = 0;
+    virtual void OnMissionEvent(int32_t kind, int32_t a, int32_t b) = 0;
+    virtual void ShowMissionSay(const OrvoWString& text) = 0;
+    virtual void SetMissionSpeaker(CPlayer* player) = 0;
+    virtual void CountMissionBall(CPlayer* player) = 0;
+};
+
 // The mode's answers to its actors.
 class CMatchWorld : public CActorWorld {
 public:
-    CMatchWorld(CMatchMode& mode, CStageActors& actors) : m_Mode(mode), m_Actors(actors) {}
+    CMatchWorld(CMatchMode& mode, CStageActors& actors);
 
     int32_t GetModeType() const override;
     bool IsLive() const override;
@@ -60,10 +79,24 @@ public:
     // The players' statistics and events reach the in-match GUI's builder.
     void SetScoreCounter(int32_t counter, int32_t count, int32_t characterId) override;
     void AddGuideEvent(int32_t code, int32_t flag) override;
+    // Mission play: the mission mode's answers; the neutral ones in another mode.
+    int32_t GetMissionState() const override;
+    uint32_t GetMissionCollideLayers() const override;
+    uint32_t GetMissionBallCollideMask() const override;
+    int32_t GetMissionGoalLayers() const override;
+    void OnMissionTarget(const OrvoString& tag, CActor* ball) override;
+    bool IsMissionWon() const override;
+    CActor* GetMissionKicker() const override;
+    CActor* GetMissionPasser() const override;
+    void OnMissionEvent(int32_t kind, int32_t a, int32_t b) override;
+    void ShowMissionSay(const OrvoWString& text) override;
+    void SetMissionSpeaker(CPlayer* player) override;
+    void CountMissionBall(CPlayer* player) override;
 
 private:
     CMatchMode& m_Mode;
     CStageActors& m_Actors;
+    CMatchMissionEvents* m_pMission;
 };
 
 // The mode's own share of the frame hash: phase, scores, kick-off side, end kind, the goal,
@@ -98,6 +131,11 @@ public:
 
     // The builder's additions, each entering the mode's lists through its link.
     void AddPlayer(CPlayer* player);
+    // The player of the slot leaves the stage and is deleted: the ball and the keepers forget
+    // it, its link goes from the mode. False for a slot without a player. The AI controller's
+    // lists are the caller's (the mission mode resets the controller before it removes
+    // players).
+    bool RemovePlayer(int32_t slot);
     void AddKeeper(CGoalKeeper* keeper);
     void SetBall(CBall* ball);
     void SetItemList(CActorList* list) { m_pItems.reset(list); }
