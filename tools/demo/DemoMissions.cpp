@@ -41,7 +41,7 @@ constexpr char kPeople[] =
     "    <NPC ID=\"7\" Name=\"Helper\" Model=\"Ntr01\" Group=\"Man\" Position=\"2 0 2\" Angles=\"90\" "
     "ScriptFile=\"helper\" Score=\"1\"/>\n"
     "    <AIPlayer ID=\"3\" Name=\"0\" Group=\"Boy\" Position=\"-4 0 0\" Angles=\"180\" Team=\"1\" "
-    "KickPower=\"0\"/>\n"
+    "KickPower=\"0\" Score=\"1\"/>\n"
     "    <GoalKeeper ID=\"1\" Name=\"0\" ResourceFile=\"keeper\" Team=\"1\"/>\n";
 constexpr char kPlayInfo[] =
     "    <PlayInfo KickPower=\"70\" SkillType=\"1\" X_Slot=\"1001\" V_Slot=\"2001\" ItemType=\"1\" "
@@ -76,8 +76,8 @@ const DemoMission kMissions[] = {
      "CollisionOrder=\"0\" FailActorType=\"1\" FailObjectType=\"1\"",
      "StatType=\"103\"", kPlayInfo},
     {"demo_goals", 400, 0, 3.0f, 2.0f, 1.0f, 4000, 1,
-     "SuccessPriority=\"0\" ActorType=\"2\" CollisionObjectType=\"1\" CollisionOrder=\"0\" "
-     "FailActorType=\"1\" FailObjectType=\"1\"",
+     "SuccessPriority=\"0\" ActorType=\"2\" CollisionObjectType=\"4\" CollisionOrder=\"0\" "
+     "CollisionObjects=\"0;3\" FailActorType=\"1\" FailObjectType=\"1\"",
      "StatType=\"400\" BallPos=\"0 0.11 0\" GoalLayer=\"2\"", kPeople},
 };
 
