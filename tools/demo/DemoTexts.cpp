@@ -38,12 +38,12 @@ const struct {
     int first, last;
     float value;
 } kTuningRanges[] = {
-    {101, 105, 1.0f},   {111, 116, 2.0f},  {121, 121, 0.05f}, {122, 122, 3.0f},  {131, 133, 1.0f},
-    {201, 207, 1.0f},   {211, 216, 2.0f},  {221, 221, 0.05f}, {222, 222, 5.0f},  {231, 233, 1.0f},
-    {301, 305, 1.0f},   {311, 316, 2.0f},  {321, 321, 0.05f}, {322, 322, 6.0f},  {331, 333, 1.0f},
-    {401, 402, 1.5f},   {501, 503, 1.0f},  {511, 516, 1.0f},  {521, 521, 0.05f}, {522, 522, 8.0f},
-    {601, 603, 1.0f},   {611, 616, 2.0f},  {621, 621, 0.05f}, {622, 622, 8.0f},  {631, 635, 0.5f},
-    {701, 701, 1.0f},   {801, 805, 2.0f},  {807, 812, 1.0f},  {900, 902, 2.0f},  {1000, 1005, 15.0f},
+    {101, 105, 1.0f},   {111, 116, 2.0f}, {121, 121, 0.05f}, {122, 122, 3.0f},  {131, 133, 1.0f},
+    {201, 207, 1.0f},   {211, 216, 2.0f}, {221, 221, 0.05f}, {222, 222, 5.0f},  {231, 233, 1.0f},
+    {301, 305, 1.0f},   {311, 316, 2.0f}, {321, 321, 0.05f}, {322, 322, 6.0f},  {331, 333, 1.0f},
+    {401, 402, 1.5f},   {501, 503, 1.0f}, {511, 516, 1.0f},  {521, 521, 0.05f}, {522, 522, 8.0f},
+    {601, 603, 1.0f},   {611, 616, 2.0f}, {621, 621, 0.05f}, {622, 622, 8.0f},  {631, 635, 0.5f},
+    {701, 701, 1.0f},   {801, 805, 2.0f}, {807, 812, 1.0f},  {900, 902, 2.0f},  {1000, 1005, 15.0f},
     {1101, 1104, 5.0f},
 };
 
@@ -334,6 +334,8 @@ std::map<std::string, std::string> PackDocuments() {
         docs[std::string(kLanguageFolder) + "/gui/GUI_scheme" + std::to_string(i) + ".xml"] =
             NamedScheme("Scheme_gui_" + std::to_string(i));
     docs[std::string(kLanguageFolder) + "/gui/GUI_schemeSP.xml"] = NamedScheme("Scheme_gui_sp");
+    docs[std::string(kLanguageFolder) + "/gamegui/GUI_Mission_scheme.xml"] =
+        NamedScheme("Mission_Common_Scheme");
     docs[std::string(kLanguageFolder) + "/GlobalGUI/GlobalGUI_scheme.xml"] = NamedScheme("GlobalGUI_scheme");
     // The chat's typed commands: a word for each channel and the club commands.
     docs[std::string(kLanguageFolder) + "/Export/ChatCmd.xml"] =

@@ -4,10 +4,12 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "Object/OrvoHierarchy.h"
 #include "actor/Ball.h"
 #include "actor/Player.h"
+#include "api/ZuriRURIMain.h"
 #include "data/GameSettings.h"
 #include "data/GameShellServices.h"
 #include "data/MissionMapCells.h"
@@ -101,7 +103,11 @@ int32_t MissionMode::BuildStage() {
 
 void MissionMode::CreatePanel() {
     m_pPanel.reset(new CMissionPanel(this));
-    if (GUIState() != nullptr && GUIState()->IsLoaded()) m_pPanel->BuildLayout(false, nullptr);
+    // In a match the screen stands under the mission GUI's root.
+    if (GUIState() != nullptr && GUIState()->IsLoaded())
+        m_pPanel->BuildLayout(false, nullptr);
+    else if (LoadGuiScheme())
+        m_pPanel->BuildLayout(true, "gui_root");
     m_pPanel->OnCreate();
     m_pPanel->OnEnter(0);
     m_pScreen = m_pPanel.get();
@@ -109,6 +115,26 @@ void MissionMode::CreatePanel() {
 
 void MissionMode::BeforeStage() {
     MissionCameras_Create(*this);
+}
+
+bool MissionMode::LoadGuiScheme() {
+    if (!ZURIRURI::IsInitialized()) return false;
+    if (!ZURIRURI::IsExistentScheme("Mission_Common_Scheme")) {
+        const std::string path = GameShell().GetLanguageFolder() + "/gamegui/GUI_Mission_scheme.xml";
+        if (!ZURIRURI::LoadScheme(path.c_str(), nullptr, nullptr)) return false;
+    }
+    // The root hangs under the GUI's root when play starts: the loading screen's root, the
+    // GUI's root while the stage is built, goes when the loading screen goes.
+    if (!m_GuiRoot.IsValid() && !ZURIRURI::IsExistentWidget("gui_root"))
+        m_GuiRoot = ZURIRURI::CWidget("DefaultWindow", "gui_root");
+    return ZURIRURI::IsExistentWidget("gui_root");
+}
+
+void MissionMode::ReleaseGui() {
+    if (!ZURIRURI::IsInitialized()) return;
+    if (ZURIRURI::IsExistentScheme("Mission_Common_Scheme")) ZURIRURI::UnloadScheme("Mission_Common_Scheme");
+    if (m_GuiRoot.IsValid()) m_GuiRoot.Destroy();
+    m_GuiRoot = ZURIRURI::CWidget();
 }
 
 void MissionMode::ReleaseStage() {
@@ -122,6 +148,7 @@ void MissionMode::ReleaseStage() {
     DeleteOwnedEffects();
     if (m_pScreen == m_pPanel.get()) m_pScreen = nullptr;
     m_pPanel.reset();
+    ReleaseGui();
     m_MissionTask.Stop();
     m_ResultTask.Stop();
     m_ScriptPosition = -1;
@@ -134,6 +161,10 @@ void MissionMode::ReleaseStage() {
 }
 
 void MissionMode::StartPlay() {
+    if (m_GuiRoot.IsValid() && ZURIRURI::IsInitialized()) {
+        ZURIRURI::CWidget root = ZURIRURI::GetRootWidget();
+        if (root.IsValid()) root.AddChild(&m_GuiRoot);
+    }
     ResetToHub();
     LinkScene();
 }

@@ -26,6 +26,7 @@
 #include <memory>
 #include <vector>
 
+#include "api/ZuriRURIMain.h"
 #include "data/AccountInfo.h"
 #include "match/MissionRecords.h"
 #include "match/MissionScreen.h"
@@ -161,6 +162,11 @@ public:
     // The mission screen: made with the stage (its windows built when the GUI is loaded),
     // followed every frame, deleted with the stage.
     void CreatePanel();
+    // The mission GUI's scheme ("/gamegui/GUI_Mission_scheme.xml" in the language folder) and,
+    // when the match has none, its root window "gui_root" under the GUI's root; false without
+    // the scheme (the screen then has no windows).
+    bool LoadGuiScheme();
+    void ReleaseGui();
     CMissionPanel* GetPanel() const { return m_pPanel.get(); }
     size_t GetOwnedEffectCount() const;
 
@@ -301,6 +307,7 @@ private:
     // Each entry is cleared by its effect when a destroyed scene takes the effect along.
     std::list<CTrackedNode<CGameEffectNode>*> m_OwnedEffects;
     CMissionNpcs* m_pNpcs = nullptr;
+    ZURIRURI::CWidget m_GuiRoot;
     // A player whose script waits for the say box; the ball's last kicker and passer at the
     // last goal. Forgotten when the players of a process go.
     CPlayer* m_pTalkerPlayer = nullptr;
