@@ -615,7 +615,6 @@ void MissionMode::InitProcess() {
         for (CBagSlotMap& binding : own->m_TabSlots) binding.clear();
     }
     SetUpLocalPlayer(process);
-    if (CPlayer* local = LocalStagePlayer()) MatchAI().AddPlayer(local, 0);
     SetUpBall(process);
     if (process.HasPlayInfo) GiveProcessAbilities(process.PlayInfo);
     GiveProcessItems(process);
@@ -627,6 +626,7 @@ void MissionMode::InitProcess() {
         m_pNpcs->DeleteNpcs();
         for (const auto& entry : process.Npcs) m_pNpcs->CreateNpc(entry.second);
     }
+    // The controller starts again from the local player (the process's players go first).
     RemoveProcessPlayers();
     if (CPlayer* local = LocalStagePlayer()) MatchAI().AddPlayer(local, 0);
     if (process.HasBall)
