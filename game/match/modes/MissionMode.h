@@ -28,12 +28,12 @@
 
 #include "api/ZuriRURIMain.h"
 #include "data/AccountInfo.h"
+#include "match/MissionNpcs.h"
 #include "match/MissionRecords.h"
 #include "match/MissionScreen.h"
 #include "match/MissionTable.h"
 #include "match/modes/GameMode.h"
 #include "match/modes/MissionData.h"
-#include "match/modes/MissionNpcs.h"
 #include "match/modes/MissionRules.h"
 #include "match/modes/StageActors.h"
 
