@@ -54,7 +54,7 @@ const DemoMission kMissions[] = {
      "CollisionObjects=\"1;2\" FailActorType=\"2\" FailObjectType=\"2\" FailScore=\"3\" FailObjects=\"1\"",
      "StatType=\"100\"", kTargets},
     {"demo_progress", 1, 0, 2.0f, 1.0f, 0.0f, 6000, 3,
-     "SuccessPriority=\"1\" ActorType=\"1\" CollisionObjectType=\"3\" CollisionOrder=\"0\" "
+     "SuccessPriority=\"1\" ActorType=\"2\" CollisionObjectType=\"3\" CollisionOrder=\"0\" "
      "CollisionScore=\"1\" "
      "CollisionObjects=\"7\" FailActorType=\"1\" FailObjectType=\"1\"",
      "StatType=\"1\"", kPeople},
@@ -80,6 +80,13 @@ const DemoMission kMissions[] = {
      "CollisionObjects=\"0;3\" FailActorType=\"1\" FailObjectType=\"1\"",
      "StatType=\"400\" BallPos=\"0 0.11 0\" GoalLayer=\"2\"", kPeople},
 };
+
+// An actor script that turns its actor to the player and ends.
+constexpr char kCoachGuide[] =
+    "<scripts>\n"
+    "  <script command=\"LOOKATACTOR\" parameter=\"REALPLAYER\"/>\n"
+    "  <script command=\"END\" parameter=\"\"/>\n"
+    "</scripts>\n";
 
 std::string Number(float value) {
     std::string text = std::to_string(value);
@@ -167,6 +174,10 @@ std::map<std::string, std::string> MissionDocuments() {
         docs["Resource/map/mission/xml/" + name + "/" + name + "_CompletenessInfo.xml"] =
             CompletionDocument(m);
         docs["Resource/map/mission/script/" + name + "/" + name + ".xml"] = ScriptDocument(m);
+        // The coach's guide of each process: the coach turns to the player and the guide is over.
+        for (int p = 0; p < m.processes; ++p)
+            docs["Resource/map/mission/script/" + name + "/coach_guide_" + std::to_string(p) + ".xml"] =
+                kCoachGuide;
     }
     docs["Resource/map/mission/script/coach.xml"] = "<scripts>\n</scripts>\n";
     return docs;

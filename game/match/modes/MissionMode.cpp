@@ -22,6 +22,7 @@
 #include "match/SceneObjects.h"
 #include "match/modes/MissionCameras.h"
 #include "match/modes/ModeLoading.h"
+#include "system/GameApp.h"
 #include "system/GameClient.h"
 
 MissionMode* g_pMissionMode = nullptr;
@@ -94,7 +95,10 @@ int32_t MissionMode::BuildStage() {
     m_pMissionTable.reset(new MissionTable());
     m_pMissionTable->LoadMissionLink();
     m_pMissionTable->LoadMissionInfo();
-    if (m_pNpcs != nullptr) m_pNpcs->CreateCoach(OrvoWString(u"Coach"));
+    if (m_pNpcs != nullptr) {
+        const char16_t* name = GameApp() != nullptr ? GameApp()->GetText(4000) : nullptr;
+        m_pNpcs->CreateCoach(OrvoWString(name != nullptr && name[0] != u'\0' ? name : u"Coach"));
+    }
     CreatePanel();
     m_CurrentProcess = -1;
     m_MissionName = OrvoString();
@@ -217,6 +221,8 @@ bool MissionMode::OnGoal(int32_t team) {
 }
 
 void MissionMode::ResumeAfterGoal() {
+    // The characters' scripts hear that the goal is over.
+    if (m_pNpcs != nullptr) m_pNpcs->SetGoalOver(true);
     CMatchMode::ResumeAfterGoal();
     const MissionProcessInfo* process = GetCurrentProcess();
     if (process == nullptr) return;

@@ -10,6 +10,7 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "Object/OrvoScene.h"
 #include "OrvoGUIEvent.h"
 #include "OrvoGUIWindow.h"
 #include "OrvoGUIWindowManager.h"
@@ -357,8 +358,10 @@ TEST_F(LogOnRoad, TheMenusMissionButtonLeadsIntoTheMissionsAndBack) {
     ORVOGUI::CMouseEventArgs left(nullptr);
     left.m_nButton = 0;
     ASSERT_TRUE(panel->OnButtonStart(left));
+    // The characters play their scripts in the scene's update, as the engine runs it each frame.
     ASSERT_TRUE(Pump([&] {
         Run(mission);
+        if (mission.m_pScene != nullptr) mission.m_pScene->Update(1.0f / 60.0f, false, true);
         return mission.m_ProcessState == MISSIONSTATE_RUNNING;
     }));
 

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include "Object/OrvoScene.h"
 #include "actor/Ball.h"
 #include "actor/Player.h"
 #include "data/SystemInfo.h"
@@ -42,12 +43,14 @@ protected:
     bool RunUntil(const std::function<bool()>& done, int limit = 20000) {
         for (int frame = 0; frame < limit; ++frame) {
             if (done()) return true;
-            m_pMode->StepMission();
+            Step();
             m_Trace = m_Trace * 1099511628211ull ^
                       uint64_t(m_pMode->m_ProcessState * 1000 + m_pMode->m_ScriptPosition);
         }
         return done();
     }
+    // One frame of the mission; on a built stage its actors step too.
+    virtual void Step() { m_pMode->StepMission(); }
     bool RunToState(int32_t state) {
         return RunUntil([&] { return m_pMode->m_ProcessState == state; });
     }
@@ -382,6 +385,11 @@ protected:
         ASSERT_NE(m_pMode->GetLocalPlayer(), nullptr);
         ASSERT_NE(m_pMode->GetMissionTable(), nullptr);  // made by the build from the language folder
         ASSERT_NE(m_pMode->GetPanel(), nullptr);
+    }
+    // The coach and the process's characters play their scripts in the scene's update.
+    void Step() override {
+        m_pMode->StepMission();
+        if (m_pMode->m_pScene != nullptr) m_pMode->m_pScene->Update(1.0f / 60.0f, false, true);
     }
 };
 

@@ -24,6 +24,7 @@
 #include "match/modes/MissionCameras.h"
 #include "match/modes/MissionMode.h"
 #include "match/modes/StageActors.h"
+#include "npc/NpcStage.h"
 #include "system/GameClient.h"
 
 namespace {
@@ -76,6 +77,7 @@ protected:
         m_pMode->Execute(0, 0, nullptr);  // entering: the hub
     }
     CStageActors* Actors() const { return dynamic_cast<CStageActors*>(m_pMode->m_pStageActors); }
+    CMissionNpcSet& Cast() const { return Actors()->m_pNpcStage->MissionNpcs(); }
     CGoalKeeper* Keeper(int side) const { return CGoalKeeper::Of(Actors()->m_Keepers[size_t(side)]); }
     // One frame as the engine runs a match: the mode's step, the scene, the match tasks.
     uint64_t Frame() {
@@ -105,8 +107,12 @@ protected:
     std::vector<uint64_t> m_Hashes;
 };
 
-TEST_F(MissionProcess, AProcessMakesItsComputerPlayersAndKeepersAndTheHubTakesThemAway) {
+TEST_F(MissionProcess, AProcessMakesItsCharactersComputerPlayersAndKeepersAndTheHubTakesThemAway) {
     EXPECT_EQ(CurrentCamera(), kMissionHubCamera);
+    // The coach stands on the hub with its script; no character of a process is there yet.
+    ASSERT_NE(Cast().GetCoach(), nullptr);
+    EXPECT_EQ(Cast().GetScriptName(kMissionCoachId), OrvoString("coach"));
+    EXPECT_EQ(Cast().GetNpcCount(), 0);
     EXPECT_FALSE(Keeper(0)->IsUpdate());
     EXPECT_FALSE(Keeper(1)->IsUpdate());
     CPlayer* local = Actors()->m_Players.at(0);
@@ -132,7 +138,13 @@ TEST_F(MissionProcess, AProcessMakesItsComputerPlayersAndKeepersAndTheHubTakesTh
         ASSERT_NE(Keeper(1)->GetAction(0), nullptr);
         EXPECT_STREQ(Keeper(1)->GetAction(0)->GetName(), "GoalKeeping");
         EXPECT_FALSE(Keeper(0)->IsUpdate());
-        m_pMode->CheckProcessNpcEvent(7, 1);
+        // The process's character, known to the mode by its id and found by its name.
+        ASSERT_EQ(Cast().GetNpcCount(), 1);
+        EXPECT_EQ(Cast().GetNpcNumber(0), 7);
+        EXPECT_EQ(m_pMode->FindActorByName(OrvoWString(u"Helper")), 7);
+        EXPECT_EQ(m_pMode->FindActorByName(OrvoWString(u"Coach")), kMissionCoachId);
+        // The ball reaches the helper, who reports it.
+        Cast().ReportBallEvent(Cast().Find(7));
         ASSERT_TRUE(RunToState(MISSIONSTATE_COMPLETED));
     }
     ASSERT_TRUE(RunToState(MISSIONSTATE_RESULT));
@@ -143,6 +155,8 @@ TEST_F(MissionProcess, AProcessMakesItsComputerPlayersAndKeepersAndTheHubTakesTh
     EXPECT_EQ(m_pMode->m_Players.size(), 1u);
     EXPECT_FALSE(Keeper(1)->IsUpdate());
     EXPECT_EQ(CurrentCamera(), kMissionHubCamera);
+    EXPECT_EQ(Cast().GetNpcCount(), 0);
+    EXPECT_NE(Cast().GetCoach(), nullptr);
 }
 
 TEST_F(MissionProcess, TwoRunsOfAMissionGiveTheSameFrameHashes) {
@@ -150,7 +164,7 @@ TEST_F(MissionProcess, TwoRunsOfAMissionGiveTheSameFrameHashes) {
         int32_t mission;
         std::function<void(MissionMode&)> events;
     } cases[] = {
-        {kProgressMission, [](MissionMode& mode) { mode.CheckProcessNpcEvent(7, 1); }},
+        {kProgressMission, [](MissionMode& mode) { mode.CheckProcessNpcEvent(7, ACTORTYPE_BALL); }},
         {kGoalsMission, [](MissionMode&) {}},
     };
     for (const auto& c : cases) {
@@ -204,6 +218,12 @@ TEST_F(MissionProcess, WhatTheActorsReportReachesTheMissionsChecks) {
          kMissionEventCollision, 1},
         {"the computer player's script counts the ball", kGoalsMission,
          [](CActorWorld& w, CStageActors& a) { w.CountMissionBall(a.m_Players.at(1)); },
+         kMissionEventCollision, 1},
+        {"the process's character reports the ball", kProgressMission,
+         [](CActorWorld&, CStageActors& a) {
+             CMissionNpcSet& cast = a.m_pNpcStage->MissionNpcs();
+             cast.ReportBallEvent(cast.Find(7));
+         },
          kMissionEventCollision, 1},
         {"the ball hits the walls", kRunMission,
          [](CActorWorld& w, CStageActors& a) { w.OnMissionTarget(OrvoString("walls"), a.m_pBall); }, 0, 1},
