@@ -7,8 +7,6 @@
 #include <string>
 
 #include "Object/OrvoHierarchy.h"
-#include "actor/Ball.h"
-#include "actor/Player.h"
 #include "api/ZuriRURIMain.h"
 #include "data/GameSettings.h"
 #include "data/GameShellServices.h"
@@ -210,11 +208,7 @@ void MissionMode::EndMatch(int32_t kind) {
 
 bool MissionMode::OnGoal(int32_t team) {
     if (m_ProcessState != MISSIONSTATE_RUNNING) return false;
-    if (const CStageActors* actors = dynamic_cast<const CStageActors*>(m_pStageActors))
-        if (const CBall* ball = actors->m_pBall) {
-            m_pLastKicker = ball->m_pLastToucher;
-            m_pLastPasser = ball->m_pPassGiver;
-        }
+    KeepLastKick();
     const bool accepted = CMatchMode::OnGoal(team);
     UpdateStatDisplay(400);
     return accepted;
@@ -273,7 +267,7 @@ void MissionMode::ResetToHub() {
         m_pNpcs->DeleteNpcs();
     }
     RemoveProcessPlayers();
-    if (CPlayer* local = LocalStagePlayer()) local->ResetForKickOff();
+    ResetLocalPlayer();
     RetireKeepersAndBall();
     m_CurrentProcess = -1;
     m_ProcessCount = 0;
@@ -634,10 +628,7 @@ void MissionMode::InitProcess() {
     }
     // The controller starts again from the local player (the process's players go first).
     RemoveProcessPlayers();
-    if (CPlayer* local = LocalStagePlayer()) MatchAI().AddPlayer(local, 0);
-    if (process.HasBall)
-        if (CStageActors* actors = dynamic_cast<CStageActors*>(m_pStageActors))
-            MatchAI().SetBall(actors->m_pBall);
+    StartProcessAI(process);
     CreateProcessPlayers(process);
     SetUpKeepers(process);
     m_bTimeEnabled = process.TimeEnable;
@@ -886,9 +877,7 @@ void MissionMode::ShowResult() {
     if (m_pScreen != nullptr) m_pScreen->ShowResultEffects(effects);
     PlayResultSounds();
     SwitchCamera(CAMERA_ZOOM, false, 0);
-    if (const CStageActors* actors = dynamic_cast<const CStageActors*>(m_pStageActors))
-        for (const auto& entry : actors->m_Players)
-            entry.second->PlaceAt(entry.second->m_Position, entry.second->m_fHeading);
+    SetDownPlayers();
 }
 
 const char* MissionMode_RewardEffect(const OrvoString& rewardType) {
@@ -928,8 +917,7 @@ void MissionMode::Say(const OrvoWString& text) {
 }
 
 void MissionMode::ResumeTalker() {
-    if (m_pTalkerPlayer != nullptr) m_pTalkerPlayer->ResumeScript();
-    m_pTalkerPlayer = nullptr;
+    ResumePlayerTalker();
     if (m_Talker < 0) return;
     if (m_pNpcs != nullptr) m_pNpcs->ResumeScript(m_Talker);
     m_Talker = -1;

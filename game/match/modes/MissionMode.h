@@ -35,7 +35,8 @@
 #include "match/modes/GameMode.h"
 #include "match/modes/MissionData.h"
 #include "match/modes/MissionRules.h"
-#include "match/modes/StageActors.h"
+#include "match/MatchHash.h"
+#include "match/modes/MissionEvents.h"
 
 inline constexpr int32_t kNoMission = 69;
 // The in-match panel entry of the mission screen, which the mission HUD never hides.
@@ -292,6 +293,16 @@ private:
     // The process's keepers, found by the mode's keeper names, keep the goal.
     void SetUpKeepers(const MissionProcessInfo& process);
     CGoalKeeper* FindKeeperNamed(const OrvoWString& name) const;
+    // The controller of the process: the local player on the home side, the ball when the
+    // process has one.
+    void StartProcessAI(const MissionProcessInfo& process);
+    void ResetLocalPlayer();
+    // The ball's last kicker and passer at a goal.
+    void KeepLastKick();
+    // Every player set down where it stands (the result phase).
+    void SetDownPlayers();
+    // A player's script that waits for the say box goes on.
+    void ResumePlayerTalker();
     // Keepers and ball out of play (the hub and the stage build).
     void RetireKeepersAndBall();
     // Every player's guide or process script, in slot order.

@@ -256,6 +256,35 @@ void MissionMode::RetireKeepersAndBall() {
     }
 }
 
+void MissionMode::StartProcessAI(const MissionProcessInfo& process) {
+    if (CPlayer* local = LocalStagePlayer()) MatchAI().AddPlayer(local, 0);
+    CStageActors* actors = Actors(m_pStageActors);
+    if (process.HasBall && actors != nullptr && actors->m_pBall != nullptr)
+        MatchAI().SetBall(actors->m_pBall);
+}
+
+void MissionMode::ResumePlayerTalker() {
+    if (m_pTalkerPlayer != nullptr) m_pTalkerPlayer->ResumeScript();
+    m_pTalkerPlayer = nullptr;
+}
+
+void MissionMode::ResetLocalPlayer() {
+    if (CPlayer* local = LocalStagePlayer()) local->ResetForKickOff();
+}
+
+void MissionMode::KeepLastKick() {
+    const CStageActors* actors = Actors(m_pStageActors);
+    if (actors == nullptr || actors->m_pBall == nullptr) return;
+    m_pLastKicker = actors->m_pBall->m_pLastToucher;
+    m_pLastPasser = actors->m_pBall->m_pPassGiver;
+}
+
+void MissionMode::SetDownPlayers() {
+    if (const CStageActors* actors = Actors(m_pStageActors))
+        for (const auto& entry : actors->m_Players)
+            entry.second->PlaceAt(entry.second->m_Position, entry.second->m_fHeading);
+}
+
 // ---- The players' scripts ----
 
 int32_t MissionMode::MissionIdOf(const CPlayer* player) const {
