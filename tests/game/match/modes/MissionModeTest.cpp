@@ -336,6 +336,21 @@ TEST_F(MissionScreen, ResultsMedalsAndRewardsAreWorkedOutAsShown) {
     EXPECT_STREQ(CMissionPanel::ScaleRewardNumber(OrvoString("300 coins"), 2).c_str(), "150 coins");
     EXPECT_STREQ(CMissionPanel::ScaleRewardNumber(OrvoString("get 300 coins"), 0).c_str(), "get 0 coins");
     EXPECT_STREQ(CMissionPanel::ScaleRewardNumber(OrvoString("a shirt"), 2).c_str(), "a shirt");
+    // Reward images by the type word; an item that the item table does not hold leaves the
+    // image as it is and no icon scheme is kept for it.
+    const struct {
+        const char* type;
+        int32_t value;
+        const char* image;
+    } rewards[] = {{"star point", 200, "set:mission_09 image:part"},
+                   {"coin", 300, "set:mission_09 image:coin"},
+                   {"full star", 1, "set:mission_09 image:star"},
+                   {"item", 999999, ""},
+                   {"cloth", 999999, ""},
+                   {"Coin", 300, "set:Default image:image"}};
+    for (const auto& r : rewards)
+        EXPECT_EQ(m_pPanel->RewardImageOf(OrvoString(r.type), r.value), r.image) << r.type;
+    EXPECT_TRUE(m_pPanel->m_RewardIcons.empty());
     EXPECT_EQ(CMissionPanel::GetListCellWidget(3, 1, "_select"), "gui_mission_list_advance_select3");
     EXPECT_STREQ(CMissionPanel::GetCellName(11).c_str(), "C2");
     EXPECT_EQ(MissionPanel_KindImage(false, true, true, 6, 1), "set:mission_09 image:challenge2_b");

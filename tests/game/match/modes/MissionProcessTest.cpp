@@ -109,6 +109,15 @@ protected:
 
 TEST_F(MissionProcess, AProcessMakesItsCharactersComputerPlayersAndKeepersAndTheHubTakesThemAway) {
     EXPECT_EQ(CurrentCamera(), kMissionHubCamera);
+    auto* hub = dynamic_cast<CMissionHubCamera*>(m_pMode->m_Cameras[kMissionHubCamera]);
+    auto* play = dynamic_cast<CMissionPlayCamera*>(m_pMode->m_Cameras[kMissionPlayCamera]);
+    ASSERT_NE(hub, nullptr);
+    ASSERT_NE(play, nullptr);
+    EXPECT_FLOAT_EQ(hub->GetTargetDistance(), -20.0f);
+    EXPECT_NEAR(hub->GetTargetPitch(), 0.5235988f, 1e-6);
+    EXPECT_FLOAT_EQ(hub->GetTargetHeight(), 0.0f);
+    EXPECT_FLOAT_EQ(play->GetTargetHeight(), SETTINGS->GetCameraTranY());
+    EXPECT_FLOAT_EQ(play->GetTargetDistance(), play->m_fBaseDistance);
     // The coach stands on the hub with its script; no character of a process is there yet.
     ASSERT_NE(Cast().GetCoach(), nullptr);
     EXPECT_EQ(Cast().GetScriptName(kMissionCoachId), OrvoString("coach"));
