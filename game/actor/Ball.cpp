@@ -3,6 +3,7 @@
 
 #include "actor/Ball.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "Math/OrvoMath.h"
@@ -388,6 +389,18 @@ void CBall::ResetState(CActor* actor) {
 
 void CBall::AddCollider(CActor* actor) {
     if (actor != nullptr) m_Colliders.push_back(actor);
+}
+
+void CBall::ForgetActor(const CActor* actor) {
+    if (actor == nullptr) return;
+    if (m_pHolder == actor) ChangeOwner(nullptr);
+    m_Colliders.erase(std::remove(m_Colliders.begin(), m_Colliders.end(), actor), m_Colliders.end());
+    for (CActor** pointer :
+         {&m_pHolder, &m_pLastToucher, &m_pPassGiver, &m_pPendingTarget, &m_Saved.m_pHolder,
+          &m_Saved.m_pLastToucher, &m_Saved.m_pPassGiver, &m_Saved.m_pPendingTarget})
+        if (*pointer == actor) *pointer = nullptr;
+    if (m_pHomingTarget == actor) EndHoming();
+    if (m_Saved.m_pHomingTarget == actor) m_Saved.m_pHomingTarget = nullptr;
 }
 
 void CBall::AddWallBarrier(CBallObstacle* wall) {

@@ -151,6 +151,9 @@ public:
     // it, on the ground), free, in play.
     void ResetState(CActor* actor);
     void AddCollider(CActor* actor);
+    // An actor that leaves the stage: every hold, touch, pass, target and collider of it goes,
+    // in the saved state too.
+    void ForgetActor(const CActor* actor);
     void AddWallBarrier(CBallObstacle* wall);
     void RemoveWallBarrier(CBallObstacle* wall);
     void AddItemBarrier(CBallObstacle* barrier);

@@ -635,3 +635,9 @@ uint64_t CGoalKeeper::HashState(uint64_t hash) const {
     for (const OrvoVec3& point : m_WorkGuardPoints) hash = HashVec(hash, point);
     return MatchHash_I32(hash, m_pThrowTarget != nullptr ? m_pThrowTarget->GetSlot() + 1 : 0);
 }
+
+void CGoalKeeper::ForgetPlayer(const CPlayer* player) {
+    if (player == nullptr) return;
+    if (m_pThrowTarget == player) m_pThrowTarget = nullptr;
+    if (m_Snapshot.m_pThrowTarget == player) m_Snapshot.m_pThrowTarget = nullptr;
+}

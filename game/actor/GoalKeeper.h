@@ -96,6 +96,8 @@ public:
     // elements of ten "Action" cells each (a percentage outside 0-100 reads as 100); a missing
     // value reads as 0, a file that cannot be read changes nothing.
     void LoadConfig(const char* path);
+    // A player that leaves the stage is no throw target any more, in the saved state too.
+    void ForgetPlayer(const CPlayer* player);
     // The catch box, home, goal and throw values of the half ("First", "Second").
     void SetHalf(const OrvoString& half);
     void ComputeGuardPoints();

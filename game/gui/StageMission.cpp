@@ -6,6 +6,7 @@
 
 #include "data/AccountInfo.h"
 #include "data/GameShellServices.h"
+#include "data/ItemInfo.h"
 #include "data/MissionInfo.h"
 #include "data/SystemInfo.h"
 #include "gui/GUIState.h"
@@ -219,6 +220,9 @@ void CMissionPanel::Release() {
 }
 
 void CMissionPanel::ReleaseRewardIcons() {
+    for (int32_t id : m_RewardIcons)
+        if (CItemInfo* item = SYSTEMINFO != nullptr ? SYSTEMINFO->GetItemInfo(id) : nullptr)
+            item->UnloadIconScheme();
     m_RewardIcons.clear();
 }
 

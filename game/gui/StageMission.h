@@ -77,6 +77,16 @@ public:
     OrvoString FormatResult(float value, int32_t cell) const;
     static int32_t GetMedal(const MissionInfo& mission, float value);
     static OrvoString ScaleRewardNumber(const OrvoString& text, int32_t divisor);
+    // The image of a reward type word: the mission set's part, coin or star for "star point",
+    // "coin" and "full star"; the item's own icon for "item" and "cloth" once its icon scheme is
+    // loaded (empty: the image stays as it is, the item has no icon); the default image for any
+    // other word.
+    std::string RewardImageOf(const OrvoString& type, int32_t value);
+    void SetRewardImage(const std::string& window, const OrvoString& type, int32_t value);
+    // Loads the item's icon scheme once while the panel lives (the panel keeps the id).
+    bool LoadRewardIcon(int32_t itemId);
+    // Every icon scheme the panel loaded is released once.
+    void ReleaseRewardIcons();
     int32_t FindNextMission() const;
     int32_t FindFirstOpenMission() const;
     static OrvoString GetCellName(int32_t cell);
@@ -146,7 +156,6 @@ private:
     void ChooseControl(int32_t choice);
     void Leave();
     const MissionInfo& SelectedRecord() const;
-    void ReleaseRewardIcons();
 
     CMissionScreenHost* m_pHost;
 };

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "data/GameShellServices.h"
 #include "data/ItemInfo.h"
@@ -14,6 +15,7 @@
 #include "gui/GUIState.h"
 #include "gui/GuiText.h"
 #include "gui/GuiWidgets.h"
+#include "gui/ItemScreenTools.h"
 #include "gui/SocialWidgets.h"
 #include "gui/StageMission.h"
 #include "match/MissionTable.h"
@@ -177,7 +179,11 @@ void CMissionPanel::FillMissionPage() {
     const OrvoString* goals[] = {&mission.BronzeGoal, &mission.SilverGoal, &mission.GoldGoal};
     const OrvoString* rewards[] = {&mission.BronzeRewardDesc, &mission.SilverRewardDesc,
                                    &mission.GoldRewardDesc};
+    const OrvoString* types[] = {&mission.BronzeRewardType, &mission.SilverRewardType,
+                                 &mission.GoldRewardType};
+    const int32_t values[] = {mission.BronzeRewardValue, mission.SilverRewardValue, mission.GoldRewardValue};
     for (int i = 0; i < 3; ++i) {
+        SetRewardImage("gui_mission_mission_rewald" + std::to_string(i), *types[i], values[i]);
         TextOf("gui_mission_mission_goal_text" + std::to_string(i), *goals[i]);
         TextOf("gui_mission_mission_rewald_text" + std::to_string(i), *rewards[i]);
         const bool reached = mission.m_Cleared && mission.Medal >= 0 && mission.Medal <= 2 - i;
@@ -240,6 +246,11 @@ void CMissionPanel::FillResult(const CMissionResultBlock& result) {
         mission.m_Cleared = true;
         const OrvoString* descs[] = {&mission.GoldRewardDesc, &mission.SilverRewardDesc,
                                      &mission.BronzeRewardDesc};
+        const OrvoString* types[] = {&mission.GoldRewardType, &mission.SilverRewardType,
+                                     &mission.BronzeRewardType};
+        const int32_t values[] = {mission.GoldRewardValue, mission.SilverRewardValue,
+                                  mission.BronzeRewardValue};
+        SetRewardImage("gui_mission_result_rewald", *types[result.m_Medal], values[result.m_Medal]);
         TextOf("gui_mission_result_rewald_text", ScaleRewardNumber(*descs[result.m_Medal], 1));
     }
     if (m_SelectedCell >= 0 && m_SelectedCell < kMissionIds) {
@@ -321,4 +332,28 @@ OrvoString CMissionPanel::ScaleRewardNumber(const OrvoString& text, int32_t divi
     while (end < s.size() && s[end] >= '0' && s[end] <= '9') ++end;
     const long long scaled = divisor != 0 ? value / divisor : 0;
     return OrvoString((s.substr(0, start) + std::to_string(scaled) + s.substr(end)).c_str());
+}
+
+std::string CMissionPanel::RewardImageOf(const OrvoString& type, int32_t value) {
+    const char* const word = type.c_str();
+    if (std::strcmp(word, "star point") == 0) return "set:mission_09 image:part";
+    if (std::strcmp(word, "coin") == 0) return "set:mission_09 image:coin";
+    if (std::strcmp(word, "full star") == 0) return "set:mission_09 image:star";
+    if (std::strcmp(word, "item") != 0 && std::strcmp(word, "cloth") != 0) return kDefaultImage;
+    const CItemInfo* item = SYSTEMINFO != nullptr ? SYSTEMINFO->GetItemInfo(value) : nullptr;
+    if (item == nullptr || !LoadRewardIcon(value)) return std::string();
+    return itemscreen::IconImage(*item);
+}
+
+void CMissionPanel::SetRewardImage(const std::string& window, const OrvoString& type, int32_t value) {
+    const std::string image = RewardImageOf(type, value);
+    if (!image.empty()) Image(window, image);
+}
+
+bool CMissionPanel::LoadRewardIcon(int32_t itemId) {
+    if (std::find(m_RewardIcons.begin(), m_RewardIcons.end(), itemId) != m_RewardIcons.end()) return true;
+    CItemInfo* item = SYSTEMINFO != nullptr ? SYSTEMINFO->GetItemInfo(itemId) : nullptr;
+    if (item == nullptr || !item->LoadIconScheme()) return false;
+    m_RewardIcons.push_back(itemId);
+    return true;
 }

@@ -40,7 +40,7 @@ OrvoString Narrow(const OrvoWString& text) {
 }
 
 // The items of a text parameter, split at "," and ";".
-OrvoStringVector Items(const CScriptCommand& command) {
+OrvoStringVector Items(const CSceneScriptCommand& command) {
     return OrvoStringUtil::Split(Narrow(command.m_Text), OrvoString(",;"));
 }
 

@@ -88,8 +88,8 @@ const CCommandName kCommands[] = {
 
 }  // namespace
 
-CScriptCommand SceneScript_ParseCommand(const char* name, const char* parameter, bool main) {
-    CScriptCommand command;
+CSceneScriptCommand SceneScript_ParseCommand(const char* name, const char* parameter, bool main) {
+    CSceneScriptCommand command;
     const std::string text = parameter != nullptr ? parameter : "";
     for (const CCommandName& entry : kCommands) {
         if (name == nullptr || std::string(name) != entry.name) continue;
@@ -278,7 +278,7 @@ bool CSceneScriptObject::LoadScript(const char* file) {
             if (!scripts.Read(i, row)) continue;
             // Each attribute is copied: an element's attribute text lasts only until its next read.
             const OrvoString name = row.String("command"), parameter = row.String("parameter");
-            CScriptCommand command = SceneScript_ParseCommand(name.c_str(), parameter.c_str(), true);
+            CSceneScriptCommand command = SceneScript_ParseCommand(name.c_str(), parameter.c_str(), true);
             if (command.m_Code == SCRIPT_UNKNOWN && row.Has("command"))
                 row.Report("command %s is not a script command; it does nothing", name.c_str());
             if (command.m_Code == SCRIPT_LABEL && !command.m_Text.IsEmpty())
@@ -334,12 +334,12 @@ void CSceneScriptObject::StepScript() {
     if (m_CommandIndex < int32_t(m_Commands.size()) - 1) {
         ++m_CommandIndex;
         // A copy: the command may reload or clear the script.
-        const CScriptCommand command = m_Commands[size_t(m_CommandIndex)];
+        const CSceneScriptCommand command = m_Commands[size_t(m_CommandIndex)];
         ExecuteCommand(command);
     }
 }
 
-void CSceneScriptObject::ExecuteCommand(const CScriptCommand& command) {
+void CSceneScriptObject::ExecuteCommand(const CSceneScriptCommand& command) {
     const bool skipping = !m_Conditions.empty() && !m_Conditions.front();
     const int32_t code = command.m_Code;
     if (skipping && code != SCRIPT_IF && code != SCRIPT_ELSE && code != SCRIPT_ENDIF) return;
@@ -398,7 +398,7 @@ void CSceneScriptObject::ExecuteCommand(const CScriptCommand& command) {
     }
 }
 
-void CSceneScriptObject::AddCollisionActor(const CScriptCommand& command) {
+void CSceneScriptObject::AddCollisionActor(const CSceneScriptCommand& command) {
     CMatchMode* mission = MissionMode();
     if (mission == nullptr || !mission->IsActive()) return;
     const OrvoString name = Narrow(command.m_Text);

@@ -62,7 +62,7 @@ enum EScriptCommand : int32_t {
     SCRIPT_RESPONSE_MOVE_BALL_TO_PLAYER = 34,
 };
 
-class CScriptCommand {
+class CSceneScriptCommand {
 public:
     int32_t m_Code = SCRIPT_UNKNOWN;
     int32_t m_Word = -1;
@@ -73,7 +73,7 @@ public:
 };
 
 // Parses one command as the main script (main true) or as a response lists it.
-CScriptCommand SceneScript_ParseCommand(const char* name, const char* parameter, bool main);
+CSceneScriptCommand SceneScript_ParseCommand(const char* name, const char* parameter, bool main);
 
 class CScriptEvent {
 public:
@@ -82,7 +82,7 @@ public:
     int32_t m_ActorType = 0;
     OrvoString m_ActorName;
     OrvoString m_Action;
-    std::vector<CScriptCommand> m_Responses;
+    std::vector<CSceneScriptCommand> m_Responses;
 };
 
 // What a scripted object registered to collide with: 1 a named actor, 2 the ball, 4 another
@@ -168,7 +168,7 @@ public:
     bool LoadScript(const char* file);
     void ClearScript();
     void StepScript();
-    void ExecuteCommand(const CScriptCommand& command);
+    void ExecuteCommand(const CSceneScriptCommand& command);
     void SetRunning(bool running) { m_bRunning = running; }
     bool IsRunning() const { return m_bRunning; }
     void Reset();
@@ -186,7 +186,7 @@ public:
 
     CSceneModelTemplate* GetTemplate() const { return m_pTemplate; }
     CObjectEventSet* GetEventSet() const { return m_pEventSet; }
-    const std::vector<CScriptCommand>& GetCommands() const { return m_Commands; }
+    const std::vector<CSceneScriptCommand>& GetCommands() const { return m_Commands; }
     const std::map<OrvoString, CCollisionActorEntry>& GetCollisionActors() const { return m_CollisionActors; }
     const std::deque<bool>& GetConditions() const { return m_Conditions; }
     int32_t GetSkipDepth() const { return m_SkipDepth; }
@@ -194,7 +194,7 @@ public:
     uint64_t HashState(uint64_t hash) const;
 
 private:
-    void AddCollisionActor(const CScriptCommand& command);
+    void AddCollisionActor(const CSceneScriptCommand& command);
     // The box of a registered collision actor in world space; false when it has none.
     bool ActorBox(const CCollisionActorEntry& entry, OrvoAABB& box) const;
 
@@ -202,7 +202,7 @@ private:
     bool m_bMark = false;
     int32_t m_UseCount = 0;
     std::map<OrvoString, CCollisionActorEntry> m_CollisionActors;
-    std::vector<CScriptCommand> m_Commands;
+    std::vector<CSceneScriptCommand> m_Commands;
     int32_t m_CommandIndex = -1;
     bool m_bRunning = false;
     bool m_bOwnBox = false;

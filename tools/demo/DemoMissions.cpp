@@ -41,7 +41,7 @@ constexpr char kPeople[] =
     "    <NPC ID=\"7\" Name=\"Helper\" Model=\"Ntr01\" Group=\"Man\" Position=\"2 0 2\" Angles=\"90\" "
     "ScriptFile=\"helper\" Score=\"1\"/>\n"
     "    <AIPlayer ID=\"3\" Name=\"0\" Group=\"Boy\" Position=\"-4 0 0\" Angles=\"180\" Team=\"1\" "
-    "KickPower=\"0\"/>\n"
+    "KickPower=\"0\" Score=\"1\"/>\n"
     "    <GoalKeeper ID=\"1\" Name=\"0\" ResourceFile=\"keeper\" Team=\"1\"/>\n";
 constexpr char kPlayInfo[] =
     "    <PlayInfo KickPower=\"70\" SkillType=\"1\" X_Slot=\"1001\" V_Slot=\"2001\" ItemType=\"1\" "
@@ -54,7 +54,7 @@ const DemoMission kMissions[] = {
      "CollisionObjects=\"1;2\" FailActorType=\"2\" FailObjectType=\"2\" FailScore=\"3\" FailObjects=\"1\"",
      "StatType=\"100\"", kTargets},
     {"demo_progress", 1, 0, 2.0f, 1.0f, 0.0f, 6000, 3,
-     "SuccessPriority=\"1\" ActorType=\"1\" CollisionObjectType=\"3\" CollisionOrder=\"0\" "
+     "SuccessPriority=\"1\" ActorType=\"2\" CollisionObjectType=\"3\" CollisionOrder=\"0\" "
      "CollisionScore=\"1\" "
      "CollisionObjects=\"7\" FailActorType=\"1\" FailObjectType=\"1\"",
      "StatType=\"1\"", kPeople},
@@ -76,10 +76,17 @@ const DemoMission kMissions[] = {
      "CollisionOrder=\"0\" FailActorType=\"1\" FailObjectType=\"1\"",
      "StatType=\"103\"", kPlayInfo},
     {"demo_goals", 400, 0, 3.0f, 2.0f, 1.0f, 4000, 1,
-     "SuccessPriority=\"0\" ActorType=\"2\" CollisionObjectType=\"1\" CollisionOrder=\"0\" "
-     "FailActorType=\"1\" FailObjectType=\"1\"",
+     "SuccessPriority=\"0\" ActorType=\"2\" CollisionObjectType=\"4\" CollisionOrder=\"0\" "
+     "CollisionObjects=\"0;3\" FailActorType=\"1\" FailObjectType=\"1\"",
      "StatType=\"400\" BallPos=\"0 0.11 0\" GoalLayer=\"2\"", kPeople},
 };
+
+// An actor script that turns its actor to the player and ends.
+constexpr char kCoachGuide[] =
+    "<scripts>\n"
+    "  <script command=\"LOOKATACTOR\" parameter=\"REALPLAYER\"/>\n"
+    "  <script command=\"END\" parameter=\"\"/>\n"
+    "</scripts>\n";
 
 std::string Number(float value) {
     std::string text = std::to_string(value);
@@ -167,6 +174,10 @@ std::map<std::string, std::string> MissionDocuments() {
         docs["Resource/map/mission/xml/" + name + "/" + name + "_CompletenessInfo.xml"] =
             CompletionDocument(m);
         docs["Resource/map/mission/script/" + name + "/" + name + ".xml"] = ScriptDocument(m);
+        // The coach's guide of each process: the coach turns to the player and the guide is over.
+        for (int p = 0; p < m.processes; ++p)
+            docs["Resource/map/mission/script/" + name + "/coach_guide_" + std::to_string(p) + ".xml"] =
+                kCoachGuide;
     }
     docs["Resource/map/mission/script/coach.xml"] = "<scripts>\n</scripts>\n";
     return docs;

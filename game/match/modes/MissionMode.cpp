@@ -4,17 +4,23 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "Object/OrvoHierarchy.h"
+#include "api/ZuriRURIMain.h"
 #include "data/GameSettings.h"
 #include "data/GameShellServices.h"
 #include "data/MissionMapCells.h"
 #include "data/SystemInfo.h"
 #include "gui/GUIState.h"
 #include "gui/StageMission.h"
+#include "match/MatchAI.h"
 #include "match/MatchActors.h"
 #include "match/MissionControl.h"
 #include "match/SceneObjects.h"
+#include "match/modes/MissionCameras.h"
+#include "match/modes/ModeLoading.h"
+#include "system/GameApp.h"
 #include "system/GameClient.h"
 
 MissionMode* g_pMissionMode = nullptr;
@@ -80,10 +86,17 @@ int32_t MissionMode::BuildStage() {
     }
     const int32_t next = GameMode::BuildStage();
     if (!lastStep || next != -1) return next;
+    RetireKeepersAndBall();
+    SwitchCamera(kMissionHubCamera, false, 0);
+    if (!m_bHashRegistered) MatchHash_Register(&m_Hash);
+    m_bHashRegistered = true;
     m_pMissionTable.reset(new MissionTable());
     m_pMissionTable->LoadMissionLink();
     m_pMissionTable->LoadMissionInfo();
-    if (m_pNpcs != nullptr) m_pNpcs->CreateCoach(OrvoWString(u"Coach"));
+    if (m_pNpcs != nullptr) {
+        const char16_t* name = GameApp() != nullptr ? GameApp()->GetText(4000) : nullptr;
+        m_pNpcs->CreateCoach(OrvoWString(name != nullptr && name[0] != u'\0' ? name : u"Coach"));
+    }
     CreatePanel();
     m_CurrentProcess = -1;
     m_MissionName = OrvoString();
@@ -92,17 +105,52 @@ int32_t MissionMode::BuildStage() {
 
 void MissionMode::CreatePanel() {
     m_pPanel.reset(new CMissionPanel(this));
-    if (GUIState() != nullptr && GUIState()->IsLoaded()) m_pPanel->BuildLayout(false, nullptr);
+    // In a match the screen stands under the mission GUI's root.
+    if (GUIState() != nullptr && GUIState()->IsLoaded())
+        m_pPanel->BuildLayout(false, nullptr);
+    else if (LoadGuiScheme())
+        m_pPanel->BuildLayout(true, "gui_root");
     m_pPanel->OnCreate();
     m_pPanel->OnEnter(0);
     m_pScreen = m_pPanel.get();
 }
 
+void MissionMode::BeforeStage() {
+    MissionCameras_Create(*this);
+}
+
+bool MissionMode::LoadGuiScheme() {
+    if (!ZURIRURI::IsInitialized()) return false;
+    if (!ZURIRURI::IsExistentScheme("Mission_Common_Scheme")) {
+        const std::string path = GameShell().GetLanguageFolder() + "/gamegui/GUI_Mission_scheme.xml";
+        if (!ZURIRURI::LoadScheme(path.c_str(), nullptr, nullptr)) return false;
+    }
+    // The root hangs under the GUI's root when play starts: the loading screen's root, the
+    // GUI's root while the stage is built, goes when the loading screen goes.
+    if (!m_GuiRoot.IsValid() && !ZURIRURI::IsExistentWidget("gui_root"))
+        m_GuiRoot = ZURIRURI::CWidget("DefaultWindow", "gui_root");
+    return ZURIRURI::IsExistentWidget("gui_root");
+}
+
+void MissionMode::ReleaseGui() {
+    if (!ZURIRURI::IsInitialized()) return;
+    if (ZURIRURI::IsExistentScheme("Mission_Common_Scheme")) ZURIRURI::UnloadScheme("Mission_Common_Scheme");
+    if (m_GuiRoot.IsValid()) m_GuiRoot.Destroy();
+    m_GuiRoot = ZURIRURI::CWidget();
+}
+
 void MissionMode::ReleaseStage() {
+    if (m_bHashRegistered) MatchHash_Unregister(&m_Hash);
+    m_bHashRegistered = false;
+    m_pTalkerPlayer = nullptr;
+    m_pLastKicker = m_pLastPasser = nullptr;
+    m_PlayerIds.clear();
+    m_PlayerScripts.clear();
     RestoreOwnSettings();
     DeleteOwnedEffects();
     if (m_pScreen == m_pPanel.get()) m_pScreen = nullptr;
     m_pPanel.reset();
+    ReleaseGui();
     m_MissionTask.Stop();
     m_ResultTask.Stop();
     m_ScriptPosition = -1;
@@ -115,6 +163,10 @@ void MissionMode::ReleaseStage() {
 }
 
 void MissionMode::StartPlay() {
+    if (m_GuiRoot.IsValid() && ZURIRURI::IsInitialized()) {
+        ZURIRURI::CWidget root = ZURIRURI::GetRootWidget();
+        if (root.IsValid()) root.AddChild(&m_GuiRoot);
+    }
     ResetToHub();
     LinkScene();
 }
@@ -130,7 +182,13 @@ void MissionMode::ExecCB() {
     }
     CMatchMode::ExecCB();
     StepMission();
+    if (m_pAIControl != nullptr) m_pAIControl->Update();
     UpdateTeamMarkers();
+}
+
+void MissionMode::ExitCB() {
+    CMatchMode::ExitCB();
+    ModeLoading_ReturnToRoom(m_EndReason == END_RESULT ? 3 : m_EndReason == END_KICKED ? 4 : 0);
 }
 
 void MissionMode::StepMission() {
@@ -150,12 +208,15 @@ void MissionMode::EndMatch(int32_t kind) {
 
 bool MissionMode::OnGoal(int32_t team) {
     if (m_ProcessState != MISSIONSTATE_RUNNING) return false;
+    KeepLastKick();
     const bool accepted = CMatchMode::OnGoal(team);
     UpdateStatDisplay(400);
     return accepted;
 }
 
 void MissionMode::ResumeAfterGoal() {
+    // The characters' scripts hear that the goal is over.
+    if (m_pNpcs != nullptr) m_pNpcs->SetGoalOver(true);
     CMatchMode::ResumeAfterGoal();
     const MissionProcessInfo* process = GetCurrentProcess();
     if (process == nullptr) return;
@@ -200,10 +261,14 @@ void MissionMode::ResetToHub() {
     ClearEffectRoots();
     DeleteOwnedEffects();
     SetMapCellsShown(false, OrvoString());
+    SwitchCamera(kMissionHubCamera, false, 0);
     if (m_pNpcs != nullptr) {
-        m_pNpcs->DeleteNpcs();
         m_pNpcs->ResetCoach(OrvoVec3(0.0f, 0.0f, 0.0f), "Resource/map/mission/script/coach.xml");
+        m_pNpcs->DeleteNpcs();
     }
+    RemoveProcessPlayers();
+    ResetLocalPlayer();
+    RetireKeepersAndBall();
     m_CurrentProcess = -1;
     m_ProcessCount = 0;
     m_MissionId = kNoMission;
@@ -317,9 +382,11 @@ void MissionMode::LoadScript() {
 
 void MissionMode::StopScripts() {
     if (m_pNpcs != nullptr) m_pNpcs->StopScripts();
+    StopPlayerScripts();
 }
 
 bool MissionMode::IsGuideOver() const {
+    if (!ArePlayerGuidesOver()) return false;
     if (m_pNpcs == nullptr) return true;
     const int32_t coach = m_pNpcs->GetScriptState(kMissionCoachId);
     if (coach == MISSIONNPC_SCRIPT_RUNNING || coach == MISSIONNPC_SCRIPT_PAUSED) return false;
@@ -426,6 +493,7 @@ void MissionMode::StartGuide(const OrvoWString& target) {
     m_GuideTarget = FindActorByName(target);
     m_CameraTarget = -1;
     m_Talker = -1;
+    m_pTalkerPlayer = nullptr;
 }
 
 void MissionMode::StartProcess(const OrvoWString& target) {
@@ -440,10 +508,14 @@ void MissionMode::StartProcess(const OrvoWString& target) {
     ShowInterface(true);
     m_CameraTarget = FindActorByName(target);
     m_Talker = -1;
+    m_pTalkerPlayer = nullptr;
 }
 
 void MissionMode::StartActorScripts(bool guide) {
-    if (m_pNpcs == nullptr) return;
+    if (m_pNpcs == nullptr) {
+        StartPlayerScripts(guide);
+        return;
+    }
     const char* name = m_MissionName.c_str();
     m_pNpcs->StartScript(kMissionCoachId,
                          MissionData_ActorScriptPath(name, "coach", m_CurrentProcess, guide).c_str());
@@ -453,6 +525,7 @@ void MissionMode::StartActorScripts(bool guide) {
         m_pNpcs->StartScript(
             number, MissionData_ActorScriptPath(name, script.c_str(), m_CurrentProcess, guide).c_str());
     }
+    StartPlayerScripts(guide);
 }
 
 void MissionMode::StartResultPhase(int32_t seconds) {
@@ -527,6 +600,7 @@ void MissionMode::InitProcess() {
     const MissionProcessInfo* found = GetCurrentProcess();
     if (found == nullptr || !IsRealMission()) return;
     const MissionProcessInfo& process = *found;
+    MatchAI().Reset();
     if (m_bControlEnabled) {
         m_bControlEnabled = false;
         DisableMatchInput();
@@ -552,6 +626,11 @@ void MissionMode::InitProcess() {
         m_pNpcs->DeleteNpcs();
         for (const auto& entry : process.Npcs) m_pNpcs->CreateNpc(entry.second);
     }
+    // The controller starts again from the local player (the process's players go first).
+    RemoveProcessPlayers();
+    StartProcessAI(process);
+    CreateProcessPlayers(process);
+    SetUpKeepers(process);
     m_bTimeEnabled = process.TimeEnable;
     m_GoalLayer = process.GoalLayer;
     m_Progress.Clear();
@@ -796,6 +875,9 @@ void MissionMode::ShowResult() {
         }
     }
     if (m_pScreen != nullptr) m_pScreen->ShowResultEffects(effects);
+    PlayResultSounds();
+    SwitchCamera(CAMERA_ZOOM, false, 0);
+    SetDownPlayers();
 }
 
 const char* MissionMode_RewardEffect(const OrvoString& rewardType) {
@@ -835,6 +917,7 @@ void MissionMode::Say(const OrvoWString& text) {
 }
 
 void MissionMode::ResumeTalker() {
+    ResumePlayerTalker();
     if (m_Talker < 0) return;
     if (m_pNpcs != nullptr) m_pNpcs->ResumeScript(m_Talker);
     m_Talker = -1;
@@ -867,4 +950,15 @@ void MissionMode::ShowInterface(bool shown) {
         if (marker >= 0 && marker < 4) ShowGuideMarker(marker, true);
     for (int32_t panel : mission.StageID)
         if (panel >= 0 && panel < kMatchPanelCount) SetPanelShown(panel, true);
+}
+
+uint64_t MissionMode::CMissionHash::HashState(uint64_t hash) const {
+    hash = MatchHash_I32(hash, m_Mode.m_ProcessState);
+    hash = MatchHash_I32(hash, m_Mode.m_ScriptPosition);
+    hash = MatchHash_I32(hash, m_Mode.m_CurrentProcess);
+    hash = MatchHash_I32(hash, m_Mode.m_MissionTask.m_Frames);
+    hash = MatchHash_I32(hash, m_Mode.m_TimeCount.m_Frames);
+    for (int32_t kind = kMissionEventCollision; kind <= kMissionEventAction; ++kind)
+        hash = MatchHash_I32(hash, m_Mode.m_Progress.Sum(kind));
+    return MatchHash_U32(hash, (m_Mode.m_bSuccess ? 1u : 0u) | (m_Mode.m_bScriptRunning ? 2u : 0u));
 }

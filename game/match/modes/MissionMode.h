@@ -22,9 +22,11 @@
 
 #include <cstdint>
 #include <list>
+#include <map>
 #include <memory>
 #include <vector>
 
+#include "api/ZuriRURIMain.h"
 #include "data/AccountInfo.h"
 #include "match/MissionNpcs.h"
 #include "match/MissionRecords.h"
@@ -33,6 +35,8 @@
 #include "match/modes/GameMode.h"
 #include "match/modes/MissionData.h"
 #include "match/modes/MissionRules.h"
+#include "match/MatchHash.h"
+#include "match/modes/MissionEvents.h"
 
 inline constexpr int32_t kNoMission = 69;
 // The in-match panel entry of the mission screen, which the mission HUD never hides.
@@ -51,6 +55,7 @@ enum EMissionState {
 
 class CMissionPanel;
 class CPlayer;
+class CGoalKeeper;
 class CGameEffectNode;
 template <class Node>
 class CTrackedNode;
@@ -58,7 +63,8 @@ class CTrackedNode;
 class MissionMode : public GameMode,
                     public CMissionNpcHost,
                     public CMissionScreenHost,
-                    public CMissionReplySink {
+                    public CMissionReplySink,
+                    public CMatchMissionEvents {
 public:
     MissionMode();
     ~MissionMode() override;
@@ -68,6 +74,9 @@ public:
     void ReleaseStage() override;
     void InitCB() override { EnterMatch(); }
     void ExecCB() override;
+    // The common exit, then the single-player room leaves through the server (the missions
+    // were left) or at once (kicked out).
+    void ExitCB() override;
     void StartPlay() override;
     void StartFirstHalf() override {}
     void OnCountdownEnd() override {}
@@ -120,6 +129,27 @@ public:
     void OnMissionRecords(uint32_t count, const uint8_t* data, size_t size) override;
     void OnMissionTopRecord(int32_t missionId, uint32_t count, const uint8_t* data, size_t size) override;
 
+    // ---- What the actors ask and tell ----
+    int32_t GetMissionState() const override { return m_ProcessState; }
+    uint32_t GetMissionCollideLayers() const override { return GetPlayerCollideMask(); }
+    uint32_t GetMissionBallCollideMask() const override { return GetBallCollideMask(); }
+    int32_t GetMissionGoalLayers() const override { return m_GoalLayer; }
+    // The ball hit a numbered target after the goal was accepted: a surface event.
+    void OnMissionTarget(const OrvoString& tag, CActor* ball) override;
+    // The result phase of a mission that succeeded.
+    bool IsMissionWon() const override { return m_ProcessState == MISSIONSTATE_RESULT && m_bSuccess; }
+    CActor* GetMissionKicker() const override { return m_pLastKicker; }
+    CActor* GetMissionPasser() const override { return m_pLastPasser; }
+    // A pick-up (101), an item used (102), an ability or ultimate used (103).
+    void OnMissionEvent(int32_t kind, int32_t amount, int32_t id) override;
+    void ShowMissionSay(const OrvoWString& text) override { Say(text); }
+    void SetMissionSpeaker(CPlayer* player) override { m_pTalkerPlayer = player; }
+    // A player's script counts the ball: a player event of the player's mission id.
+    void CountMissionBall(CPlayer* player) override;
+    // The mission id of a player of the stage: 0 for the local player, the process's id for a
+    // computer player it made; -1 for another.
+    int32_t MissionIdOf(const CPlayer* player) const;
+
     // ---- Services ----
     void Say(const OrvoWString& text) override;
     void SetTalker(int32_t npcNumber) override { m_Talker = npcNumber; }
@@ -133,6 +163,11 @@ public:
     // The mission screen: made with the stage (its windows built when the GUI is loaded),
     // followed every frame, deleted with the stage.
     void CreatePanel();
+    // The mission GUI's scheme ("/gamegui/GUI_Mission_scheme.xml" in the language folder) and,
+    // when the match has none, its root window "gui_root" under the GUI's root; false without
+    // the scheme (the screen then has no windows).
+    bool LoadGuiScheme();
+    void ReleaseGui();
     CMissionPanel* GetPanel() const { return m_pPanel.get(); }
     size_t GetOwnedEffectCount() const;
 
@@ -213,6 +248,8 @@ public:
 
 protected:
     const char* const* ResourceGroups() const override;
+    // The mission cameras join the common ones.
+    void BeforeStage() override;
 
 private:
     int32_t Fps() const;
@@ -249,6 +286,31 @@ private:
     void DeleteOwnedEffects();
     void PlaceLocalPlayer(const OrvoVec3& position, float heading);
     bool IsRealMission() const;
+    // The players of the process: every one but the local player goes (the AI controller
+    // forgets them first), the process's computer players come, in id order from slot 1.
+    void RemoveProcessPlayers();
+    void CreateProcessPlayers(const MissionProcessInfo& process);
+    // The process's keepers, found by the mode's keeper names, keep the goal.
+    void SetUpKeepers(const MissionProcessInfo& process);
+    CGoalKeeper* FindKeeperNamed(const OrvoWString& name) const;
+    // The controller of the process: the local player on the home side, the ball when the
+    // process has one.
+    void StartProcessAI(const MissionProcessInfo& process);
+    void ResetLocalPlayer();
+    // The ball's last kicker and passer at a goal.
+    void KeepLastKick();
+    // Every player set down where it stands (the result phase).
+    void SetDownPlayers();
+    // A player's script that waits for the say box goes on.
+    void ResumePlayerTalker();
+    // Keepers and ball out of play (the hub and the stage build).
+    void RetireKeepersAndBall();
+    // Every player's guide or process script, in slot order.
+    void StartPlayerScripts(bool guide);
+    void StopPlayerScripts();
+    bool ArePlayerGuidesOver() const;
+    // The result voice (the C library's generator: the voice never decides play) and the medal.
+    void PlayResultSounds() const;
     void CheckObjectOfType(int32_t objectType, int32_t id, int32_t actorType, int32_t score);
 
     std::unique_ptr<MissionTable> m_pMissionTable;
@@ -256,6 +318,26 @@ private:
     // Each entry is cleared by its effect when a destroyed scene takes the effect along.
     std::list<CTrackedNode<CGameEffectNode>*> m_OwnedEffects;
     CMissionNpcs* m_pNpcs = nullptr;
+    ZURIRURI::CWidget m_GuiRoot;
+    // A player whose script waits for the say box; the ball's last kicker and passer at the
+    // last goal. Forgotten when the players of a process go.
+    CPlayer* m_pTalkerPlayer = nullptr;
+    CActor* m_pLastKicker = nullptr;
+    CActor* m_pLastPasser = nullptr;
+    // The process's computer players by slot: their mission ids and script names.
+    std::map<int32_t, int32_t> m_PlayerIds;
+    std::map<int32_t, OrvoString> m_PlayerScripts;
+    // The mission's own share of the frame hash, while a stage is built.
+    class CMissionHash : public CMatchHashSource {
+    public:
+        explicit CMissionHash(const MissionMode& mode) : m_Mode(mode) {}
+        uint64_t HashState(uint64_t hash) const override;
+
+    private:
+        const MissionMode& m_Mode;
+    };
+    CMissionHash m_Hash{*this};
+    bool m_bHashRegistered = false;
     CMissionScreenHooks* m_pScreen = nullptr;
     // The player's own ability tables and key bindings while a mission holds them.
     bool m_bOwnSettingsSaved = false;

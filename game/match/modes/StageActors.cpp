@@ -19,6 +19,9 @@
 
 // ---- The world ----
 
+CMatchWorld::CMatchWorld(CMatchMode& mode, CStageActors& actors)
+    : m_Mode(mode), m_Actors(actors), m_pMission(dynamic_cast<CMatchMissionEvents*>(&mode)) {}
+
 int32_t CMatchWorld::GetModeType() const {
     return m_Mode.m_ModeType;
 }
@@ -207,6 +210,56 @@ int32_t CMatchWorld::GetLocalUltimateItem() const {
     return object != own->m_TabInventories[kUltimateKind].end() ? object->second.GetItemId() : 0;
 }
 
+int32_t CMatchWorld::GetMissionState() const {
+    return m_pMission != nullptr ? m_pMission->GetMissionState() : CActorWorld::GetMissionState();
+}
+
+uint32_t CMatchWorld::GetMissionCollideLayers() const {
+    return m_pMission != nullptr ? m_pMission->GetMissionCollideLayers()
+                                 : CActorWorld::GetMissionCollideLayers();
+}
+
+uint32_t CMatchWorld::GetMissionBallCollideMask() const {
+    return m_pMission != nullptr ? m_pMission->GetMissionBallCollideMask()
+                                 : CActorWorld::GetMissionBallCollideMask();
+}
+
+int32_t CMatchWorld::GetMissionGoalLayers() const {
+    return m_pMission != nullptr ? m_pMission->GetMissionGoalLayers() : CActorWorld::GetMissionGoalLayers();
+}
+
+void CMatchWorld::OnMissionTarget(const OrvoString& tag, CActor* ball) {
+    if (m_pMission != nullptr) m_pMission->OnMissionTarget(tag, ball);
+}
+
+bool CMatchWorld::IsMissionWon() const {
+    return m_pMission != nullptr && m_pMission->IsMissionWon();
+}
+
+CActor* CMatchWorld::GetMissionKicker() const {
+    return m_pMission != nullptr ? m_pMission->GetMissionKicker() : nullptr;
+}
+
+CActor* CMatchWorld::GetMissionPasser() const {
+    return m_pMission != nullptr ? m_pMission->GetMissionPasser() : nullptr;
+}
+
+void CMatchWorld::OnMissionEvent(int32_t kind, int32_t a, int32_t b) {
+    if (m_pMission != nullptr) m_pMission->OnMissionEvent(kind, a, b);
+}
+
+void CMatchWorld::ShowMissionSay(const OrvoWString& text) {
+    if (m_pMission != nullptr) m_pMission->ShowMissionSay(text);
+}
+
+void CMatchWorld::SetMissionSpeaker(CPlayer* player) {
+    if (m_pMission != nullptr) m_pMission->SetMissionSpeaker(player);
+}
+
+void CMatchWorld::CountMissionBall(CPlayer* player) {
+    if (m_pMission != nullptr) m_pMission->CountMissionBall(player);
+}
+
 // ---- The mode's hash ----
 
 uint64_t CMatchModeHash::HashState(uint64_t hash) const {
@@ -260,6 +313,24 @@ void CStageActors::AddPlayer(CPlayer* player) {
     m_PlayerLinks.emplace_back(new CPlayerLink(player));
     m_Mode.m_Players[player->GetSlot()] = m_PlayerLinks.back().get();
     if (m_pBall != nullptr) m_pBall->AddCollider(player);
+}
+
+bool CStageActors::RemovePlayer(int32_t slot) {
+    const auto found = m_Players.find(slot);
+    if (found == m_Players.end()) return false;
+    CPlayer* player = found->second;
+    if (m_pBall != nullptr) m_pBall->ForgetActor(player);
+    for (CActor* actor : m_Keepers)
+        if (CGoalKeeper* keeper = CGoalKeeper::Of(actor)) keeper->ForgetPlayer(player);
+    m_Mode.m_Players.erase(slot);
+    for (auto link = m_PlayerLinks.begin(); link != m_PlayerLinks.end(); ++link)
+        if ((*link)->GetPlayer() == player) {
+            m_PlayerLinks.erase(link);
+            break;
+        }
+    m_Players.erase(found);
+    delete player;
+    return true;
 }
 
 void CStageActors::AddKeeper(CGoalKeeper* keeper) {

@@ -20,6 +20,7 @@
 #include "match/MatchActors.h"
 #include "match/MatchHash.h"
 #include "match/modes/ActorLinks.h"
+#include "match/modes/MissionEvents.h"
 #include "npc/NpcStage.h"
 
 class CBall;
@@ -30,7 +31,7 @@ class CStageActors;
 // The mode's answers to its actors.
 class CMatchWorld : public CActorWorld {
 public:
-    CMatchWorld(CMatchMode& mode, CStageActors& actors) : m_Mode(mode), m_Actors(actors) {}
+    CMatchWorld(CMatchMode& mode, CStageActors& actors);
 
     int32_t GetModeType() const override;
     bool IsLive() const override;
@@ -76,10 +77,24 @@ public:
     // The quest's item record and the ultimate it gives the local player.
     bool IsItemRecordApplied() const override;
     int32_t GetLocalUltimateItem() const override;
+    // Mission play: the mission mode's answers; the neutral ones in another mode.
+    int32_t GetMissionState() const override;
+    uint32_t GetMissionCollideLayers() const override;
+    uint32_t GetMissionBallCollideMask() const override;
+    int32_t GetMissionGoalLayers() const override;
+    void OnMissionTarget(const OrvoString& tag, CActor* ball) override;
+    bool IsMissionWon() const override;
+    CActor* GetMissionKicker() const override;
+    CActor* GetMissionPasser() const override;
+    void OnMissionEvent(int32_t kind, int32_t a, int32_t b) override;
+    void ShowMissionSay(const OrvoWString& text) override;
+    void SetMissionSpeaker(CPlayer* player) override;
+    void CountMissionBall(CPlayer* player) override;
 
 private:
     CMatchMode& m_Mode;
     CStageActors& m_Actors;
+    CMatchMissionEvents* m_pMission;
 };
 
 // The mode's own share of the frame hash: phase, scores, kick-off side, end kind, the goal,
@@ -114,6 +129,11 @@ public:
 
     // The builder's additions, each entering the mode's lists through its link.
     void AddPlayer(CPlayer* player);
+    // The player of the slot leaves the stage and is deleted: the ball and the keepers forget
+    // it, its link goes from the mode. False for a slot without a player. The AI controller's
+    // lists are the caller's (the mission mode resets the controller before it removes
+    // players).
+    bool RemovePlayer(int32_t slot);
     void AddKeeper(CGoalKeeper* keeper);
     void SetBall(CBall* ball);
     void SetItemList(CActorList* list) { m_pItems.reset(list); }

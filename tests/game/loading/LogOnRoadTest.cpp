@@ -10,12 +10,17 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "Object/OrvoScene.h"
+#include "OrvoGUIEvent.h"
+#include "OrvoGUIWindow.h"
+#include "OrvoGUIWindowManager.h"
 #include "data/SystemInfo.h"
 #include "game/gui/GuiStage.h"
 #include "gui/StageCharacter.h"
 #include "gui/StageKit.h"
 #include "gui/StageLogon.h"
 #include "gui/StageMenu.h"
+#include "gui/StageMission.h"
 #include "gui/StageOption.h"
 #include "gui/Stages.h"
 #include "loading/LoadingInstall.h"
@@ -24,6 +29,7 @@
 #include "loading/MatchSetup.h"
 #include "loading/SingleRoom.h"
 #include "lockstep/FrameSync.h"
+#include "match/modes/MissionMode.h"
 #include "platform/Clock.h"
 #include "support/LockstepPeers.h"
 #include "support/ServerTestSupport.h"
@@ -40,6 +46,10 @@ public:
     bool IsSingleRoomActive() override { return Loading_IsSingleRoomActive(); }
     void SingleRoomGameInit(uint32_t value) override { Loading_SingleRoomGameInit(value); }
     void LoadingLockstepStart() override { Loading_StartMatch(); }
+    bool IsModeActive(int32_t type) override {
+        CMatchMode* mode = CMatchMode::ForType(type);
+        return mode != nullptr && mode->IsActive();
+    }
     bool loggedOn = false;
 };
 
@@ -267,6 +277,128 @@ TEST_F(LogOnRoad, APracticeRoomOfOnesOwnLeadsThroughTheLoadingStateIntoTheMode) 
     EXPECT_EQ(m_Modes.built, (std::vector<int32_t>{2, 2, 2, 2}));
     EXPECT_TRUE(m_Server.Logged("every player loaded"));
     EXPECT_EQ(m_Modes.handedTo, MODE_PRACTICE);
+}
+
+}  // namespace
+
+namespace {
+
+// The menu's mission button, played through: the GUI leaves for a mission room of one's own on
+// the server, the loading state builds the mission mode's stage and hands over to the mode,
+// whose mission screen lists the missions once the server's records are there and starts one;
+// leaving the missions from the screen takes the room down and the loading state back to the
+// GUI, which loads again.
+TEST_F(LogOnRoad, TheMenusMissionButtonLeadsIntoTheMissionsAndBack) {
+    m_pClient->Login(u"player1", u"orvo", nullptr, 0);
+    ASSERT_TRUE(Pump([&] { return m_Hooks.loggedOn; }));
+    m_pClient->SendSelectCharacter(5001);
+    m_pClient->SendEnterLobby(1);
+    ASSERT_TRUE(Pump([&] { return m_Server.Logged("entered lobby 1"); }));
+    m_pClient->m_GameRunning = true;
+    Load();
+    MissionMode mission;
+    // The states may be left scheduled when they go.
+    struct Unscheduled {
+        ORVO_CState& state;
+        ~Unscheduled() { Unschedule(state); }
+    } unscheduled{mission};
+    CGUIState* state = GUIState();
+    Unscheduled gui{*state};
+    state->SetExitHandler(Loading_LeaveGui);
+    state->ChangeStage(STAGE_MENU, 0);
+    Frame();
+
+    // The button of the first tab leaves the GUI for the mission's room.
+    ORVOGUI::CWindow* button =
+        ORVOGUI::CWindowManager::GetSingleton().GetWindow(ORVOGUI::StringFromUTF8("gui_menu_button0_1"));
+    ASSERT_NE(button, nullptr);
+    ORVOGUI::CMouseEventArgs click(button);
+    click.m_nButton = 0;
+    button->FireEvent(ORVOGUI::StringFromUTF8("MouseClick"), click, ORVOGUI::StringFromUTF8("Window"));
+    EXPECT_EQ(SYSTEMINFO->m_ModeType, MODE_MISSION);
+    while (state->CheckStep() != -1) Run(*state);
+    // Each state runs here as the scheduler would run it once it was handed over.
+    ASSERT_EQ(m_pRoom->GetStep(), ORVO_STATE_RS_INIT);
+    Unschedule(*m_pRoom);
+    Run(*m_pRoom);
+    EXPECT_EQ(m_pLoading->m_nLoadingKind, CLoadingState::KIND_MISSION);
+    ASSERT_TRUE(Pump([&] {
+        Run(*m_pRoom);
+        return m_pRoom->GetStep() > ORVO_STATE_RS_EXEC;
+    }));
+    EXPECT_TRUE(m_Server.Logged("'Mission' in lobby 1"));
+    EXPECT_EQ(m_pRoom->GetRoomRecord().modeIndex, 7);
+    while (m_pRoom->CheckStep() != -1) Run(*m_pRoom);
+
+    // The mission stage, built step by step, then the server's start.
+    Unschedule(*m_pLoading);
+    m_pLoading->ResetStep();
+    ASSERT_TRUE(Pump([&] {
+        Run(*m_pLoading);
+        return m_pLoading->CheckStep() == -1;
+    })) << m_pLoading->m_nProgress;
+    ASSERT_NE(mission.m_pStageActors, nullptr);
+    ASSERT_NE(mission.GetPanel(), nullptr);
+    EXPECT_NE(mission.GetLocalPlayer(), nullptr);
+    EXPECT_TRUE(ZURIRURI::IsExistentWidget("gui_mission_list"))
+        << GuiReports();  // the screen's windows, in the match
+
+    // The mode: the hub, the list once the records came, a mission started from the list.
+    Unschedule(mission);
+    mission.ResetStep();
+    CMissionPanel* panel = mission.GetPanel();
+    ASSERT_TRUE(Pump([&] {
+        Run(mission);
+        return (panel->m_VisibleMask & 0x1) != 0;
+    }));
+    EXPECT_TRUE(mission.HasRecords());
+    // The first mission's cell is open to be chosen, on screen.
+    EXPECT_TRUE(ZURIRURI::GetWidget("gui_mission_list_basic_select0").IsVisible(true));
+    panel->m_SelectedCell = 0;
+    ORVOGUI::CMouseEventArgs left(nullptr);
+    left.m_nButton = 0;
+    ASSERT_TRUE(panel->OnButtonStart(left));
+    // The characters play their scripts in the scene's update, as the engine runs it each frame.
+    ASSERT_TRUE(Pump([&] {
+        Run(mission);
+        if (mission.m_pScene != nullptr) mission.m_pScene->Update(1.0f / 60.0f, false, true);
+        return mission.m_ProcessState == MISSIONSTATE_RUNNING;
+    }));
+
+    // Leaving from the screen: the mode ends and the room goes, then the GUI comes back.
+    panel->OnButtonExit(left);
+    ASSERT_TRUE(Pump([&] {
+        Run(mission);
+        return mission.CheckStep() == -1;
+    }));
+    EXPECT_EQ(m_pRoom->GetAction(), CSingleRoom::ACTION_LEAVE);
+    Unschedule(*m_pRoom);
+    Run(*m_pRoom);
+    EXPECT_EQ(m_pLoading->m_nLoadingKind, CLoadingState::KIND_MISSION_BACK);
+    // The GUI is not stepped again before the loading state hands over to it.
+    const auto net = [&](const std::function<bool()>& done) {
+        return orvotest::Until(
+            [&] {
+                m_Server.Step();
+                m_pClient->UpdateFrame();
+            },
+            done);
+    };
+    ASSERT_TRUE(net([&] {
+        Run(*m_pRoom);
+        return m_pRoom->CheckStep() == -1;
+    }));
+    Unschedule(*m_pLoading);
+    m_pLoading->ResetStep();
+    ASSERT_TRUE(net([&] {
+        Run(*m_pLoading);
+        return m_pLoading->CheckStep() == -1;
+    }));
+    EXPECT_EQ(mission.m_pStageActors, nullptr);  // the stage went with the mode's exit
+    Unschedule(*state);
+    Enter();
+    Frame();
+    EXPECT_TRUE(state->IsLoaded());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include "Object/OrvoScene.h"
 #include "actor/Ball.h"
 #include "actor/Player.h"
 #include "data/SystemInfo.h"
@@ -42,12 +43,14 @@ protected:
     bool RunUntil(const std::function<bool()>& done, int limit = 20000) {
         for (int frame = 0; frame < limit; ++frame) {
             if (done()) return true;
-            m_pMode->StepMission();
+            Step();
             m_Trace = m_Trace * 1099511628211ull ^
                       uint64_t(m_pMode->m_ProcessState * 1000 + m_pMode->m_ScriptPosition);
         }
         return done();
     }
+    // One frame of the mission; on a built stage its actors step too.
+    virtual void Step() { m_pMode->StepMission(); }
     bool RunToState(int32_t state) {
         return RunUntil([&] { return m_pMode->m_ProcessState == state; });
     }
@@ -333,6 +336,21 @@ TEST_F(MissionScreen, ResultsMedalsAndRewardsAreWorkedOutAsShown) {
     EXPECT_STREQ(CMissionPanel::ScaleRewardNumber(OrvoString("300 coins"), 2).c_str(), "150 coins");
     EXPECT_STREQ(CMissionPanel::ScaleRewardNumber(OrvoString("get 300 coins"), 0).c_str(), "get 0 coins");
     EXPECT_STREQ(CMissionPanel::ScaleRewardNumber(OrvoString("a shirt"), 2).c_str(), "a shirt");
+    // Reward images by the type word; an item that the item table does not hold leaves the
+    // image as it is and no icon scheme is kept for it.
+    const struct {
+        const char* type;
+        int32_t value;
+        const char* image;
+    } rewards[] = {{"star point", 200, "set:mission_09 image:part"},
+                   {"coin", 300, "set:mission_09 image:coin"},
+                   {"full star", 1, "set:mission_09 image:star"},
+                   {"item", 999999, ""},
+                   {"cloth", 999999, ""},
+                   {"Coin", 300, "set:Default image:image"}};
+    for (const auto& r : rewards)
+        EXPECT_EQ(m_pPanel->RewardImageOf(OrvoString(r.type), r.value), r.image) << r.type;
+    EXPECT_TRUE(m_pPanel->m_RewardIcons.empty());
     EXPECT_EQ(CMissionPanel::GetListCellWidget(3, 1, "_select"), "gui_mission_list_advance_select3");
     EXPECT_STREQ(CMissionPanel::GetCellName(11).c_str(), "C2");
     EXPECT_EQ(MissionPanel_KindImage(false, true, true, 6, 1), "set:mission_09 image:challenge2_b");
@@ -382,6 +400,11 @@ protected:
         ASSERT_NE(m_pMode->GetLocalPlayer(), nullptr);
         ASSERT_NE(m_pMode->GetMissionTable(), nullptr);  // made by the build from the language folder
         ASSERT_NE(m_pMode->GetPanel(), nullptr);
+    }
+    // The coach and the process's characters play their scripts in the scene's update.
+    void Step() override {
+        m_pMode->StepMission();
+        if (m_pMode->m_pScene != nullptr) m_pMode->m_pScene->Update(1.0f / 60.0f, false, true);
     }
 };
 
