@@ -49,6 +49,8 @@ if [ -x "$build/bin/orvo_server" ]; then
   fi
   out="$build/orvo_server.out"
   : >"$out"
+  # This run's log alone: the second player starts on what it says.
+  : >"$build/orvo_server.log"
   (without_password "$build/bin/orvo_server" --port "$port" --data "$root/tools/server/data" \
     --log "$build/orvo_server.log") >"$out" 2>&1 &
   server_pid=$!
@@ -68,16 +70,55 @@ if [ -x "$build/bin/orvo_server" ]; then
   fi
 fi
 
+# The second player of the match road: a headless game of its own (settings, handshake and a
+# copy of the data folder in a temporary folder), logged on as ORVO_COMPANION_ACCOUNT, started
+# once the first player has made its room, in a process group of its own that is ended with this
+# script.
+companion_pid=""
+companion_dir=""
+stop_companion() {
+  if [ -n "$companion_pid" ]; then
+    kill -KILL -- "-$companion_pid" 2>/dev/null || kill -KILL "$companion_pid" 2>/dev/null || true
+    wait "$companion_pid" 2>/dev/null || true
+  fi
+  if [ -n "$companion_dir" ]; then rm -rf "$companion_dir"; fi
+}
+trap 'stop_companion; stop_server' EXIT
+start_companion() {
+  companion_dir=$(mktemp -d)
+  mkdir -p "$companion_dir/run" && chmod 700 "$companion_dir/run"
+  cp -a "$data" "$companion_dir/data"
+  (
+    for _ in $(seq 1200); do
+      if grep -q 'created room' "$build/orvo_server.log" 2>/dev/null; then break; fi
+      sleep 0.1
+    done
+    export HOME="$companion_dir" XDG_RUNTIME_DIR="$companion_dir/run" XDG_CONFIG_HOME="$companion_dir/config"
+    export XDG_DATA_HOME="$companion_dir/share" SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ORVO_RENDER=headless
+    export ORVO_UDP_PORT=0 ORVO_LOGIN_VIEW=script ORVO_LOGIN_WINDOWED=1 ORVO_LOGIN_PASSWORD=orvo
+    export ORVO_LOGIN_ACCOUNT="${ORVO_COMPANION_ACCOUNT:-player2}" ORVO_SCRIPT="$ORVO_COMPANION_SCRIPT"
+    export ORVO_GAME_FOLDER="$companion_dir/data"
+    unset ORVO_LOGIN_PASSWORD_FD
+    exec setsid "$build/bin/orvo_gamestart" "$build/bin/Game" -window
+  ) >"$build/companion.out" 2>&1 &
+  companion_pid=$!
+}
+
 status=0
 if [ -x "$build/bin/Game" ] && [ -x "$build/bin/orvo_gamestart" ]; then
   # The game starts in its data folder, through the launcher's handshake; the password's
   # descriptor goes with it.
   # A scripted log-on chooses the window of the game's own size unless told otherwise.
-  # It then plays its way to the main menu (an empty ORVO_SCRIPT leaves that to the player).
+  # It then plays the match road (an empty ORVO_SCRIPT leaves that to the player; the road to
+  # the menu alone is scripts/to-the-menu.script), with its second player beside it.
   if [ -n "${ORVO_LOGIN_ACCOUNT:-}" ]; then
     export ORVO_LOGIN_WINDOWED=${ORVO_LOGIN_WINDOWED:-1}
-    export ORVO_SCRIPT=${ORVO_SCRIPT-$root/scripts/to-the-menu.script}
+    export ORVO_SCRIPT=${ORVO_SCRIPT-$root/scripts/a-match.script}
+    if [ "$ORVO_SCRIPT" = "$root/scripts/a-match.script" ] && [ -n "$server_pid" ]; then
+      export ORVO_COMPANION_SCRIPT=${ORVO_COMPANION_SCRIPT:-$root/scripts/companion.script}
+    fi
   fi
+  if [ -n "${ORVO_COMPANION_SCRIPT:-}" ]; then start_companion; fi
   ORVO_GAME_FOLDER="$(cd "$data" && pwd)" "$build/bin/orvo_gamestart" "$build/bin/Game" -window || status=$?
 else
   if [ -n "$server_pid" ]; then

@@ -66,6 +66,12 @@ public:
     }
 
     // The program ended before the script did (the server went away, the window was closed).
+    void NoteMatchResult(int32_t blue, int32_t red) {
+        if (m_bEnded) return;
+        platform::Printf("script: match result %d:%d\n", int(blue), int(red));
+        m_strMatches += "; match " + std::to_string(blue) + ":" + std::to_string(red);
+    }
+
     void OnProgramEnd() {
         if (m_bEnded) return;
         const std::vector<CScriptStep>& steps = m_Script.Steps();
@@ -215,8 +221,9 @@ private:
         return EOutcome::Done;
     }
 
+    // A window is looked for whichever screen shows it: the loading and result screens' too,
+    // while the GUI state is down.
     EOutcome WaitWindow(const CScriptStep& step, std::string& why) {
-        if (LoadedGui() == nullptr) return WaitFor("the GUI is not up", why);
         const std::string unclickable = Unclickable(step.m_strWindow, step.m_eOp == EScriptOp::WaitEnabled);
         if (step.m_eOp == EScriptOp::WaitHidden)
             return WaitFor(unclickable.empty() ? step.m_strWindow + " is shown" : "", why);
@@ -279,8 +286,8 @@ private:
         const std::vector<CScriptStep>& steps = m_Script.Steps();
         const int line =
             steps.empty() ? 0 : steps[m_nNext < steps.size() ? m_nNext : steps.size() - 1].m_nLine;
-        platform::Printf("script: ended at line %d; stages reached: %s; errors reported: %d\n", line,
-                         m_strStages.c_str(), m_Errors.Errors());
+        platform::Printf("script: ended at line %d; stages reached: %s; errors reported: %d%s\n", line,
+                         m_strStages.c_str(), m_Errors.Errors(), m_strMatches.c_str());
     }
 
     size_t m_nNext = 0;
@@ -289,6 +296,8 @@ private:
     bool m_bEnded = false;
     bool m_bBoxOpen = false;
     std::string m_strStages;
+    // "; match <blue>:<red>" for every match result the server sent.
+    std::string m_strMatches;
 };
 
 // Never deleted: a scheduled task must outlive the kernel's loop, and the counter stays the
@@ -323,6 +332,10 @@ bool ScriptedPlayer_IsLoaded() {
 void ScriptedPlayer_Start() {
     if (g_pPlayer == nullptr) return;
     ORVO_ScheduleTaskS(E_TASK_FRAME, g_pPlayer, 0, 0, 1, nullptr);
+}
+
+void ScriptedPlayer_NoteMatchResult(int32_t blue, int32_t red) {
+    if (g_pPlayer != nullptr) g_pPlayer->NoteMatchResult(blue, red);
 }
 
 int ScriptedPlayer_ExitStatus() {

@@ -9,11 +9,13 @@
 // Every step done is printed as "script: line <n>: <step>"; a message box the game opens is
 // printed with its text; reports at error level are counted from the script's reading on. The
 // end is printed as "script: ended at line <n>; stages reached: <ids>; errors reported:
-// <count>". A wait that takes more frames than the limit, a window that is not there to be
-// clicked, or a program that ends before its script fails the script: the reason is reported
-// as an error, the program ends, and its exit status is kScriptFailedStatus. A script that ends
-// without "quit" leaves the player at the screen it reached.
+// <count>", followed by "; match <blue>:<red>" for each match result. A wait that takes more
+// frames than the limit, a window that is not there to be clicked, or a program that ends
+// before its script fails the script: the reason is reported as an error, the program ends,
+// and its exit status is kScriptFailedStatus. A script that ends without "quit" leaves the
+// player at the screen it reached.
 
+#include <cstdint>
 #include <string>
 
 constexpr int kScriptFailedStatus = 11;
@@ -26,5 +28,8 @@ bool ScriptedPlayer_Load();
 bool ScriptedPlayer_IsLoaded();
 // Schedules the script on the kernel's frames (nothing without one); after the kernel is up.
 void ScriptedPlayer_Start();
+// A match's result as the server sent it (the blue and the red side's goals): printed as
+// "script: match result <blue>:<red>" and added to the end line as "; match <blue>:<red>".
+void ScriptedPlayer_NoteMatchResult(int32_t blue, int32_t red);
 // The program's exit status as the script leaves it: 0 unless the script failed.
 int ScriptedPlayer_ExitStatus();

@@ -194,6 +194,9 @@ void CMatchMode::InitCB() {
     delete m_pCameraNull;
     new CTrackedNode<OrvoNode>(&m_pCameraNull, OrvoString("camera_Null"));
     if (m_pScene != nullptr) m_pScene->AddChild(m_pCameraNull);
+    // The match is what the window shows and the scene step moves from now on.
+    if (CGameSystem* system = GameSystem(); system != nullptr && m_pScene != nullptr)
+        system->SetScene(m_pScene);
 }
 
 void CMatchMode::ExitCB() {
@@ -206,6 +209,8 @@ void CMatchMode::ExitCB() {
     hooks.DetachOverlay();
     for (CPanelEntry& entry : m_Panels)
         if (entry.m_pPanel != nullptr) entry.m_pPanel->Release();
+    if (CGameSystem* system = GameSystem(); system != nullptr && system->GetScene() == m_pScene)
+        system->SetScene(nullptr);
     ReleaseStage();
     if (CGameSystem* system = GameSystem()) {
         if (OrvoScene* scene = system->GetOwnScene()) scene->SetShadowTechnique(ORVOSHADOWTECH_NONE);

@@ -31,6 +31,8 @@ orvoserver::ServerData LoadTestData(const TempFolder& folder);
 class LocalServer {
 public:
     explicit LocalServer(orvoserver::ServerOptions options = {});
+    // The server on a data folder of its own (the one `make run` serves, say).
+    explicit LocalServer(const std::string& dataFolder, orvoserver::ServerOptions options = {});
     orvoserver::GameServer& Server() { return *m_server; }
     uint16_t Port() const { return m_server->LoginPort(); }
     void Step() { m_server->Step(1); }

@@ -168,6 +168,8 @@ struct MatchState {
     std::array<bool, 6> playing{};
     std::array<bool, 6> loaded{};
     std::array<bool, 6> ended{};
+    // Goals by side as the players' statistics events report them.
+    std::array<uint16_t, 2> goals{};
     // Frames received from each player and not relayed yet: a frame is its marker and the
     // records that follow it.
     std::array<std::deque<std::vector<uint8_t>>, 6> frames;

@@ -41,6 +41,25 @@ bool AllOf(const GameServer::Room& room, const std::array<bool, 6>& flags) {
     return true;
 }
 
+// The result record of a finished match: valid, the two sides' goals, and for every room slot
+// that played its user id and its outcome (0 a win, 1 a draw, 2 a loss) by its seat's side.
+void WriteResult(const GameServer::Room& room, uint8_t* record) {
+    const MatchState& match = room.match;
+    record[0] = 1;
+    for (int side = 0; side < 2; ++side) {
+        record[2 + 2 * side] = uint8_t(match.goals[size_t(side)]);
+        record[3 + 2 * side] = uint8_t(match.goals[size_t(side)] >> 8);
+    }
+    for (int seat = 0; seat < 6; ++seat) {
+        const int slot = room.seats[seat].slot;
+        if (slot < 0 || !match.playing[size_t(slot)] || !room.members[size_t(slot)]) continue;
+        const uint32_t user = room.members[size_t(slot)]->userId;
+        for (int b = 0; b < 4; ++b) record[16 + 4 * slot + b] = uint8_t(user >> (8 * b));
+        const int own = match.goals[size_t(seat % 2)], other = match.goals[size_t(1 - seat % 2)];
+        record[338 + slot] = uint8_t(own > other ? 0 : own == other ? 1 : 2);
+    }
+}
+
 }  // namespace
 
 void GameServer::TryStartMatch(Room& room) {
@@ -112,7 +131,9 @@ void GameServer::FinishMatch(Room& room) {
     if (room.match.phase == MatchState::Running) RelayFrames(room);
     std::vector<uint8_t> end;
     AppendFields(end, KOGLists::kControlEnd, {I(KOGLists::kKindEnd), I(0)});
-    end.resize(end.size() + kMatchResultSize, 0);
+    const size_t result = end.size();
+    end.resize(result + kMatchResultSize, 0);
+    WriteResult(room, end.data() + result);
     ForPlayers(room, [&](int, Session& s) { SendControl(s, end); });
     m_log.Line("room %u: match %u ended", unsigned(room.number), room.match.number);
     room.match = MatchState{};

@@ -403,6 +403,22 @@ void GameServer::OnRoomRecord(Session& session, Room& room, uint8_t type, const 
             MoveToOtherTeam(room, target);
             return;
         }
+        case 22:
+        case 23: {
+            // A statistics event {entry, value, frame, kind}: kind 0 is a goal, credited to the
+            // scorer's side unless the value says it went into the own net.
+            if (length < 12 || room.match.phase != MatchState::Running) return;
+            const uint32_t entry = uint32_t(data[0] | data[1] << 8 | data[2] << 16 | uint32_t(data[3]) << 24);
+            const bool own = (data[4] | data[5] | data[6] | data[7]) == 0;
+            const uint16_t kind = uint16_t(data[10] | data[11] << 8);
+            if (kind != 0 || entry >= 6) return;
+            int side = -1;
+            for (int s = 0; s < 6; ++s)
+                if (room.seats[s].slot == int(entry)) side = s % 2;
+            if (side < 0) return;
+            ++room.match.goals[size_t(own ? 1 - side : side)];
+            return;
+        }
         case 24:
             if (seat < 0 || length < 4) return;
             room.seats[seat].state =

@@ -5,6 +5,7 @@
 #include "actor/Player.h"
 #include "data/GameSettings.h"
 #include "data/SystemInfo.h"
+#include "gui/ScriptedPlayer.h"
 #include "kernel/scheduler.h"
 #include "loading/LoadingState.h"
 #include "match/MatchAI.h"
@@ -164,6 +165,9 @@ void GameMode::OnMatchResult(const uint8_t* record) {
     }
     m_Setup.m_ResultValues[0] = m_Teams[0].m_Score;
     m_Setup.m_ResultValues[1] = m_Teams[1].m_Score;
+    if (valid && !IsReplay())
+        ScriptedPlayer_NoteMatchResult(int32_t(record[2] | record[3] << 8),
+                                       int32_t(record[4] | record[5] << 8));
 }
 
 void GameMode::ExitCB() {

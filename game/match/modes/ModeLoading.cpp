@@ -1,5 +1,6 @@
 #include "match/modes/ModeLoading.h"
 
+#include "data/GameSettings.h"
 #include "data/SystemInfo.h"
 #include "kernel/scheduler.h"
 #include "loading/SingleRoom.h"
@@ -44,14 +45,27 @@ void ModeLoading_CopySetup(const CMatchModeSetup& passage, int32_t modeType, CMa
     out.m_PlayerCount = int32_t(out.m_Players.size());
 }
 
+int32_t ModeLoading_RoomMatchLength() {
+    if (SETTINGS == nullptr) return 0;
+    return int32_t((SETTINGS->GetPeriodTime() * SETTINGS->GetPeriodNumber() + 3u * SETTINGS->GetFadeTime() +
+                    SETTINGS->GetHalfTime()) *
+                   SETTINGS->GetFps());
+}
+
 int32_t CModeLoadingHooks::BuildStage(int32_t modeType) {
     CMatchMode* mode = CMatchMode::ForType(modeType);
     if (mode == nullptr) return -1;
     if (mode->m_BuildStep == -1) {
-        // A quest's own set-up has already filled the mode's setup; keep its length.
-        const int32_t length = mode->m_Setup.m_MatchLength;
+        // A quest's own set-up has already filled the mode's setup; keep its length. A room's
+        // match lasts the settings' periods with their fades and the half-time break between.
+        const int32_t length =
+            modeType == MODE_NORMAL ? ModeLoading_RoomMatchLength() : mode->m_Setup.m_MatchLength;
         ModeLoading_CopySetup(MatchSetup(modeType), modeType, mode->m_Setup);
         mode->m_Setup.m_MatchLength = length;
+        if (modeType == MODE_NORMAL) {
+            mode->m_Setup.m_bHalfTimeBreak = true;
+            mode->m_Setup.m_bRedZone = true;
+        }
     }
     return mode->BuildStage();
 }

@@ -18,6 +18,9 @@ public:
 // The passage's setup as a mode keeps it: map, local slot, the players and the room's
 // computer players by slot, the room's mode-code index.
 void ModeLoading_CopySetup(const CMatchModeSetup& passage, int32_t modeType, CMatchSetup& out);
+// A room's match in frames: the settings' periods, three fades and the half-time break; 0
+// without settings.
+int32_t ModeLoading_RoomMatchLength();
 // The single-player room after a practice or quest match: told its result (3 or 4; 0 tells
 // nothing), reset to its first step and scheduled next. Nothing without a room.
 void ModeLoading_ReturnToRoom(int32_t result);

@@ -80,15 +80,22 @@ protected:
                                        "\nend 0.0.0.0 0\n");
     }
     void TearDown() override {
-        if (m_Game > 0) {
-            kill(m_Game, SIGKILL);
-            waitpid(m_Game, nullptr, 0);
-        }
+        for (pid_t pid : {m_Game, m_Companion})
+            if (pid > 0) {
+                kill(pid, SIGKILL);
+                waitpid(pid, nullptr, 0);
+            }
         platform::SetNamedObjectFolder("");
     }
 
     // Starts the game on the script, with the scripted log-on of the account.
     void Start(const std::string& script, const std::string& account = "player1") {
+        Spawn(m_Run, m_Run.Write("player.script", script), account, m_Game);
+    }
+
+    // A game of its own run folder (its handshake, settings and output "game.out" there) on the
+    // script file.
+    void Spawn(orvotest::TempFolder& run, const std::string& script, const std::string& account, pid_t& pid) {
         std::map<std::string, std::string> env;
         for (char** entry = environ; *entry != nullptr; ++entry) {
             const std::string text = *entry;
@@ -101,15 +108,15 @@ protected:
             {"SDL_AUDIODRIVER", "dummy"},
             {"ORVO_RENDER", "headless"},
             {"ORVO_GAME_FOLDER", m_Data.Path()},
-            {"XDG_RUNTIME_DIR", m_Run / "run"},
-            {"XDG_CONFIG_HOME", m_Run / "config"},
-            {"XDG_DATA_HOME", m_Run / "data"},
-            {"HOME", m_Run.Path()},
+            {"XDG_RUNTIME_DIR", run / "run"},
+            {"XDG_CONFIG_HOME", run / "config"},
+            {"XDG_DATA_HOME", run / "data"},
+            {"HOME", run.Path()},
             {"ORVO_LOGIN_VIEW", "script"},
             {"ORVO_LOGIN_ACCOUNT", account},
             {"ORVO_LOGIN_PASSWORD", "orvo"},
             {"ORVO_LOGIN_WINDOWED", "1"},
-            {"ORVO_SCRIPT", m_Run.Write("player.script", script)},
+            {"ORVO_SCRIPT", script},
             // Games side by side each get a UDP port of their own.
             {"ORVO_UDP_PORT", "0"}};
         for (const auto& [key, value] : own) env[key] = value;
@@ -120,28 +127,30 @@ protected:
         envp.push_back(nullptr);
         std::string program = ORVO_GAME_PROGRAM, window = "-window";
         char* argv[] = {program.data(), window.data(), nullptr};
-        const std::string out = m_Run / "game.out";
+        const std::string out = run / "game.out";
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
         posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         posix_spawn_file_actions_adddup2(&actions, 1, 2);
-        ASSERT_EQ(posix_spawn(&m_Game, argv[0], &actions, nullptr, argv, envp.data()), 0);
+        ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv, envp.data()), 0);
         posix_spawn_file_actions_destroy(&actions);
     }
 
     // The exit status once the game has ended, with the server and the launcher's handshake
     // answered meanwhile; -1 when it did not end in time (it is killed by TearDown).
-    int WaitEnd() {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(240);
+    int WaitEnd(const std::function<void()>& meanwhile = nullptr) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(420);
         int status = 0;
         while (std::chrono::steady_clock::now() < until) {
+            if (meanwhile) meanwhile();
             if (waitpid(m_Game, &status, WNOHANG) == m_Game) {
                 m_Game = -1;
                 return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
             }
-            m_Server.Step();
+            m_pServer->Step();
             m_Launcher.Wait(0);
+            if (m_Companion > 0) m_CompanionLauncher.Wait(0);
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         return -1;
@@ -155,6 +164,12 @@ protected:
     orvotest::LocalServer m_Server;
     platform::NamedSemaphore m_Launcher;
     pid_t m_Game = -1;
+    // The server the games are answered by.
+    orvotest::LocalServer* m_pServer = &m_Server;
+    // The second player of a match, a game of its own run folder and handshake.
+    orvotest::TempFolder m_CompanionRun;
+    platform::NamedSemaphore m_CompanionLauncher;
+    pid_t m_Companion = -1;
 };
 
 TEST_F(ScriptedPlayer, GoesFromTheLogOnToTheMenuAndTheRoomListAndBackAndQuits) {
@@ -165,6 +180,39 @@ TEST_F(ScriptedPlayer, GoesFromTheLogOnToTheMenuAndTheRoomListAndBackAndQuits) {
     EXPECT_TRUE(Printed("script: line 7: click gui_lobby_join\n")) << Output();
     EXPECT_TRUE(Printed("Game: ended")) << Output();
     EXPECT_TRUE(m_Server.Logged("entered lobby 1")) << "the server saw the lobby entered";
+}
+
+// The road `make run` plays: a co-op room with computer players, its second player a second
+// game on the companion script (started once the room is there, as `make run` does), the
+// match, its result and the way back out. Each game's own end line tells its stages.
+TEST_F(ScriptedPlayer, PlaysAMatchInANewRoomWithComputerPlayersAndComesBackToTheLobby) {
+    // The data `make run` serves: its town lobby's rooms are co-op rooms.
+    orvotest::LocalServer demo(ORVO_SERVER_DATA_DIR);
+    m_pServer = &demo;
+    m_Data.Write("server.cfg",
+                 "http://127.0.0.1/\nLocal 127.0.0.1 " + std::to_string(demo.Port()) + "\nend 0.0.0.0 0\n");
+    m_CompanionRun.MakeFolder("run/orvo");
+    platform::SetNamedObjectFolder(m_CompanionRun / "run/orvo");
+    ASSERT_TRUE(m_CompanionLauncher.Create("vant_game", 0, 1));
+    platform::SetNamedObjectFolder(m_Run / "run/orvo");
+    Spawn(m_Run, std::string(ORVO_SCRIPTS_DIR) + "/a-match.script", "player1", m_Game);
+    const std::string companion = std::string(ORVO_SCRIPTS_DIR) + "/companion.script";
+    ASSERT_EQ(WaitEnd([&] {
+                  if (m_Companion < 0 && demo.Logged("created room"))
+                      Spawn(m_CompanionRun, companion, "player2", m_Companion);
+              }),
+              0)
+        << Output() << "\n--- the second player ---\n"
+        << m_CompanionRun.Read("game.out");
+    EXPECT_TRUE(Printed("script: the room is full and ready\n")) << Output();
+    // The score is the server's, from the goals its players report.
+    EXPECT_TRUE(Printed("script: match result ")) << Output();
+    EXPECT_TRUE(
+        Printed("script: ended at line 42; stages reached: 1 2 16 3 4 4 3 2; errors reported: 0; match "))
+        << Output();
+    EXPECT_TRUE(demo.Logged("lockstep starts")) << "the match was played";
+    EXPECT_TRUE(demo.Logged("match 1 ended")) << "and ended";
+    EXPECT_TRUE(Printed("Game: ended")) << Output();
 }
 
 TEST_F(ScriptedPlayer, MakesACharacterInAnEmptySlotAndPlaysItIntoALobby) {
