@@ -465,8 +465,10 @@ void COrvoGLRenderer::Setup2DView(OrvoView* view) {
     m_p2DView = view;
     if (view == nullptr) return;
     view->AddChild(&RenderEntity());
-    // The engine's 2D view draws in its fixed orthographic 2D projection, mode 2.
-    if (view->IsKindOf(ORVO_RUNTIME_CLASS(Orvo2DView)) && view->GetProjectionMode() != OrvoView::PM_2)
+    // The engine's 2D view draws in the orthographic 2D projection: its own default, mode 2, or
+    // mode 3, which the game's screens ask for. Modes 0 and 1 would put the GUI in perspective.
+    const OrvoView::PROJECTMODE mode = view->GetProjectionMode();
+    if (view->IsKindOf(ORVO_RUNTIME_CLASS(Orvo2DView)) && mode != OrvoView::PM_2 && mode != OrvoView::PM_3)
         throw CInvalidRequestException(StringFromUTF8(
             "COrvoGLRenderer::Setup2DView - Projection mode is not 'PROJECT_ORTHOGRAPHIC2D'."));
 }

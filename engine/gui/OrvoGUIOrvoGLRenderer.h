@@ -120,8 +120,8 @@ public:
 
     // The host's render window: the display rectangle takes its size (no event).
     void SetRenderWindow(OrvoRenderTarget* target);
-    // Attaches the render entity to the view; a 2D view that is not in its orthographic 2D
-    // projection throws CInvalidRequestException (the entity stays attached).
+    // Attaches the render entity to the view; a 2D view that is not in an orthographic 2D
+    // projection (mode 2 or 3) throws CInvalidRequestException (the entity stays attached).
     void Setup2DView(OrvoView* view);
     void Close2DView();
     // False when the group is not an extra group.

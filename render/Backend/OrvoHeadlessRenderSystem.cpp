@@ -52,6 +52,18 @@ void Perspective(OrvoMat4A16& out, float fovDegrees, float aspect, float zn, flo
     StoreRows(out, rows);
 }
 
+// x in [0, 1] to [-1, 1]; y in [0, -1] to [1, -1]. The 2D layer lies at z = 0, so depth runs
+// from -near to far into [0, 1]: z = 0 sits just behind the front and in front of almost
+// everything the scene drew before it, and entities may be moved a little towards the viewer.
+// The field of view and the aspect play no part: the 2D views' scale does the sizing.
+void Orthographic2D(OrvoMat4A16& out, float zn, float zf) {
+    const float span = zf + zn;
+    const float d = span > 0.0f ? 1.0f / span : 1.0f;
+    const float offset = span > 0.0f ? zn * d : 0.0f;
+    const float rows[4][4] = {{2, 0, 0, 0}, {0, 2, 0, 0}, {0, 0, d, 0}, {-1, 1, offset, 1}};
+    StoreRows(out, rows);
+}
+
 // One scene light as the rasteriser takes it. Type 0 shines along the light's direction; a
 // positional light with no range set reaches everywhere, and one with no attenuation set does
 // not fade. Spot cones are whole angles in radians, as the light keeps them.
@@ -463,20 +475,13 @@ void OrvoHeadlessRenderSystem::MakeProjectionMatrix1(OrvoMat4A16& out, float fov
 void OrvoHeadlessRenderSystem::MakeProjectionMatrix2(OrvoMat4A16& out, float fovDegrees, float aspect,
                                                      float nearClip, float farClip) {
     trace("MakeProjectionMatrix2", fovDegrees, aspect, nearClip, farClip);
-    // x in [0, 1] to [-1, 1]; y in [0, -1] to [1, -1]. The 2D layer lies at z = 0, so depth runs
-    // from -near to far into [0, 1]: z = 0 sits just behind the front and in front of almost
-    // everything the scene drew before it, and entities may be moved a little towards the viewer.
-    const float span = farClip + nearClip;
-    const float d = span > 0.0f ? 1.0f / span : 1.0f;
-    const float offset = span > 0.0f ? nearClip * d : 0.0f;
-    const float rows[4][4] = {{2, 0, 0, 0}, {0, 2, 0, 0}, {0, 0, d, 0}, {-1, 1, offset, 1}};
-    StoreRows(out, rows);
+    Orthographic2D(out, nearClip, farClip);
 }
 
 void OrvoHeadlessRenderSystem::MakeProjectionMatrix3(OrvoMat4A16& out, float fovDegrees, float aspect,
                                                      float nearClip, float farClip) {
     trace("MakeProjectionMatrix3", fovDegrees, aspect, nearClip, farClip);
-    Perspective(out, fovDegrees, aspect, nearClip, farClip);
+    Orthographic2D(out, nearClip, farClip);
 }
 
 void OrvoHeadlessRenderSystem::SetProjectionMatrix(const OrvoMat4A16* matrix) {

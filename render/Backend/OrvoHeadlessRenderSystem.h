@@ -93,7 +93,8 @@ public:
     // 1: orthographic, 2 x tan(fov / 2) units high at any distance, aspect x that wide;
     // 2: the 2D mapping: (0, 0) is the top-left corner of the target, (1, -1) its bottom-right;
     //    depth 0 at z = -near and 1 at z = far, so the 2D layer at z = 0 is inside;
-    // 3: the cameras' perspective, the same as 0.
+    // 3: the orthographic 2D mapping, the same as 2: the game's screens and the match ask their
+    //    2D views for it, while its cameras keep the engine's default perspective, mode 0.
     void MakeProjectionMatrix0(OrvoMat4A16& out, float fovDegrees, float aspect, float nearClip,
                                float farClip) override;
     void MakeProjectionMatrix1(OrvoMat4A16& out, float fovDegrees, float aspect, float nearClip,

@@ -203,11 +203,21 @@ TEST_F(EngineRendererTest, MoreQuadsThanOneVertexBufferHoldsAreAllDrawn) {
 TEST_F(EngineRendererTest, A2DViewOutsideItsProjectionIsRefused) {
     renderer->Close2DView();
     EXPECT_EQ(COrvoGLRenderer::GetRenderEntity()->GetParent(), nullptr);
-    view->SetProjectionMode(OrvoView::PM_0);
-    EXPECT_THROW(renderer->Setup2DView(view), CInvalidRequestException);
-    EXPECT_EQ(COrvoGLRenderer::GetRenderEntity()->GetParent(), view);  // it stays attached
+    // Modes 2 and 3 are the orthographic 2D projections; 0 and 1 put the GUI in perspective.
+    const struct {
+        OrvoView::PROJECTMODE mode;
+        bool refused;
+    } cases[] = {
+        {OrvoView::PM_0, true}, {OrvoView::PM_1, true}, {OrvoView::PM_2, false}, {OrvoView::PM_3, false}};
+    for (const auto& c : cases) {
+        view->SetProjectionMode(c.mode);
+        if (c.refused)
+            EXPECT_THROW(renderer->Setup2DView(view), CInvalidRequestException) << c.mode;
+        else
+            EXPECT_NO_THROW(renderer->Setup2DView(view)) << c.mode;
+        EXPECT_EQ(COrvoGLRenderer::GetRenderEntity()->GetParent(), view) << c.mode;  // attached either way
+    }
     view->SetProjectionMode(OrvoView::PM_2);
-    renderer->Setup2DView(view);
 }
 
 // An image of a skin, stretched to many times its size, shows only its own texels: none of the

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/AIControlStateTable.h"
@@ -247,10 +248,16 @@ TEST(GameGlobals, TheAIControlStatesAreMadeInTheOrderOfTheirFirstEntries) {
         {S<8>, S<9>, S<10>, S<16>, S<11>},
         {S<12>, S<13>, S<14>, S<16>, S<15>},
     };
+    // The states are process-wide singletons: only the first run in a process makes them.
+    static bool s_firstRun = true;
+    const bool firstRun = std::exchange(s_firstRun, false);
     g_MadeStates.clear();
     CAIControlStateTable table;
     table.Fill(grid);
-    EXPECT_EQ(g_MadeStates, (std::vector<int>{0, 1, 2, 16, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}));
+    if (firstRun)
+        EXPECT_EQ(g_MadeStates, (std::vector<int>{0, 1, 2, 16, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}));
+    else
+        EXPECT_TRUE(g_MadeStates.empty());
     std::set<CAIControlState*> distinct;
     for (int kind = 0; kind < kAIControlKindCount; ++kind)
         for (int index = 0; index < kAIControlStateCount; ++index) distinct.insert(table.Entry(kind, index));

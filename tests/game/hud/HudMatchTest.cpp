@@ -57,14 +57,9 @@ protected:
         ASSERT_NE(hud.m_pGauge, nullptr);
         m_pWindow->SetScene(mode.m_pScene);
         if (mode.m_pWorldRoot != nullptr) mode.m_pWorldRoot->EnableRender(false);
-        // The match's 2D views ask for projection mode 3, which both back ends build as the
-        // cameras' perspective: nothing at z = 0 would be drawn. The HUD is read through the 2D
-        // projection (mode 2) instead.
-        for (OrvoNode* node : {mode.m_p2DRoot, mode.m_p2DLayer}) {
-            OrvoView* view = static_cast<OrvoView*>(node);
-            view->SetProjectionMode(OrvoView::PM_2);
-            view->Update(0.0f, false, false);
-        }
+        // Drawn through the views as the match stage made them, in projection mode 3.
+        for (OrvoNode* node : {mode.m_p2DRoot, mode.m_p2DLayer})
+            EXPECT_EQ(static_cast<OrvoView*>(node)->GetProjectionMode(), OrvoView::PM_3);
         for (unsigned i = 0; i < hud.m_pGauge->GetChildNum(); ++i)
             if (hud.m_pGauge->GetChild(i) != hud.m_pGauge->GetFill())
                 static_cast<OrvoRenderable*>(hud.m_pGauge->GetChild(i))->EnableRender(false);

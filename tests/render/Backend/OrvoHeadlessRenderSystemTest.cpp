@@ -9,14 +9,15 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "Archive/OrvoDataStream.h"
 #include "Backend/OrvoHeadlessBackend.h"
 #include "Backend/OrvoHeadlessRenderSystem.h"
 #include "Backend/OrvoHeadlessRenderWindow.h"
 #include "Backend/OrvoHeadlessTexture.h"
-#include "Object/OrvoScene.h"
 #include "Engine/OrvoRenderManager.h"
+#include "Object/OrvoScene.h"
 #include "Resource/OrvoResourceGroupManager.h"
 #include "platform/Module.h"
 #include "platform/Report.h"
@@ -207,8 +208,8 @@ TEST(HeadlessProjection, ModesMapTheirCornersAsDocumented) {
     OrvoMat4A16 m;
     float p[3];
     // The 2D view's own settings: its entities lie at z = 0, which must be inside the depth
-    // range (from -near to far), just behind its front.
-    rs.MakeProjectionMatrix2(m, 90, 1, 0.1f, 100);
+    // range (from -near to far), just behind its front. Mode 3 is the same 2D mapping, whatever
+    // field of view and aspect the screens give.
     struct Corner {
         float x, y, z, px, py, pz;
     };
@@ -216,25 +217,28 @@ TEST(HeadlessProjection, ModesMapTheirCornersAsDocumented) {
                               {1, -1, 0, 1, -1, 0.1f / 100.1f},
                               {0.5f, -0.5f, -0.1f, 0, 0, 0},
                               {0, -1, 100, -1, -1, 1}};
-    for (const Corner& c : corners) {
-        project(m, c.x, c.y, c.z, p);
-        EXPECT_NEAR(p[0], c.px, 1e-6f) << c.x << "," << c.y << "," << c.z;
-        EXPECT_NEAR(p[1], c.py, 1e-6f) << c.x << "," << c.y << "," << c.z;
-        EXPECT_NEAR(p[2], c.pz, 1e-6f) << c.x << "," << c.y << "," << c.z;
+    for (int mode : {2, 3}) {
+        if (mode == 2)
+            rs.MakeProjectionMatrix2(m, 90, 1, 0.1f, 100);
+        else
+            rs.MakeProjectionMatrix3(m, 40, 4.0f / 3.0f, 0.1f, 100);
+        for (const Corner& c : corners) {
+            project(m, c.x, c.y, c.z, p);
+            const std::string at = "mode " + std::to_string(mode) + " at " + std::to_string(c.x) + "," +
+                                   std::to_string(c.y) + "," + std::to_string(c.z);
+            EXPECT_NEAR(p[0], c.px, 1e-6f) << at;
+            EXPECT_NEAR(p[1], c.py, 1e-6f) << at;
+            EXPECT_NEAR(p[2], c.pz, 1e-6f) << at;
+        }
     }
 
-    for (int mode : {0, 3}) {
-        if (mode == 0)
-            rs.MakeProjectionMatrix0(m, 90, 2, 1, 10);
-        else
-            rs.MakeProjectionMatrix3(m, 90, 2, 1, 10);
-        project(m, 0, 1, 1, p);  // top of the 90 degree view at the near plane
-        EXPECT_NEAR(p[1], 1, 1e-5f);
-        EXPECT_NEAR(p[2], 0, 1e-5f);
-        project(m, 20, 0, 10, p);  // right edge at the far plane, aspect 2
-        EXPECT_NEAR(p[0], 1, 1e-5f);
-        EXPECT_NEAR(p[2], 1, 1e-5f);
-    }
+    rs.MakeProjectionMatrix0(m, 90, 2, 1, 10);
+    project(m, 0, 1, 1, p);  // top of the 90 degree view at the near plane
+    EXPECT_NEAR(p[1], 1, 1e-5f);
+    EXPECT_NEAR(p[2], 0, 1e-5f);
+    project(m, 20, 0, 10, p);  // right edge at the far plane, aspect 2
+    EXPECT_NEAR(p[0], 1, 1e-5f);
+    EXPECT_NEAR(p[2], 1, 1e-5f);
     rs.MakeProjectionMatrix1(m, 90, 1, 0, 10);
     project(m, 1, -1, 5, p);
     EXPECT_NEAR(p[0], 1, 1e-6f);

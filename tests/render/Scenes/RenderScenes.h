@@ -610,7 +610,14 @@ inline const std::vector<Scene>& Scenes() {
                          c.rs->DisableTextureStagesFrom(0);
                          c.rs->SetBlending(ORVOBLEND_SRC_ALPHA, ORVOBLEND_ONE_MINUS_SRC_ALPHA, ORVOBLENDOP_ADD);
                          c.Draw(c.Quad(8, -24, 40, -8, 0, 0xA0FF2020u));
-                     }});
+                         // Projection mode 3, which the game's 2D views ask for, is the same 2D layer.
+                         static OrvoMat4A16 projection3;
+                         c.rs->MakeProjectionMatrix3(projection3, 40, 4.0f / 3.0f, 0.1f, 100);
+                         c.rs->SetProjectionMatrix(&projection3);
+                         c.Draw(c.Quad(8, -56, 40, -40, 0, 0xA020FF20u));
+                     },
+                     false,
+                     {{24, 16, 0xBAA31429u}, {24, 48, 0x9920AF29u}}});
         return s;
     }();
     return scenes;

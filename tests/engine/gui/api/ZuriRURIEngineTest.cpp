@@ -189,7 +189,7 @@ TEST_F(EngineApiTest, TheEngineRendererIsStartedAndTheHooksReachIt) {
     EXPECT_EQ(entity->GetParent(), nullptr);
     // A 2D view out of its 2D projection is reported; the entity stays attached to it.
     Orvo2DView other(OrvoString("other"));
-    other.SetProjectionMode(OrvoView::PM_3);
+    other.SetProjectionMode(OrvoView::PM_1);
     printer().lines.clear();
     SetupOrvo2DView(static_cast<OrvoView*>(&other));
     EXPECT_TRUE(
