@@ -22,7 +22,6 @@
 #include "Buffer/OrvoPixelBuffer.h"
 #include "Engine/OrvoRenderManager.h"
 #include "Object/OrvoScene.h"
-#include "Object/OrvoView.h"
 #include "Render/OrvoRenderSystem.h"
 #include "Render/OrvoRenderWindow.h"
 #include "Resource/OrvoResourceManager.h"
@@ -81,10 +80,6 @@ public:
         if (m_pScene != mode.m_pScene) {
             m_pScene = mode.m_pScene;
             m_pWindow->SetScene(m_pScene);
-            // The 2D views' own projection would draw nothing at the HUD's depth (see the HUD's
-            // match test); the 2D projection draws it as the player sees it.
-            for (OrvoNode* node : {mode.m_p2DRoot, mode.m_p2DLayer})
-                if (node != nullptr) static_cast<OrvoView*>(node)->SetProjectionMode(OrvoView::PM_2);
         }
         // The headless window's frame ends with its draws done; the card's is waited for.
         m_pSystem->RenderAllWindows();
