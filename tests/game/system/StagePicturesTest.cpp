@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <sstream>
 
@@ -125,6 +126,14 @@ std::string Fault(const std::vector<CSheetLine>& sheet, size_t index, uint32_t w
     return "";
 }
 
+// Each picture's screen by a window it must show, and one it must not show yet (the log-on's
+// exit question waits until it is asked).
+const std::pair<const char*, const char*> kScreens[] = {
+    {"gui_login", "gui_login_msg"},       {"gui_character_info", "gui_character_msg"},
+    {"gui_lobby", "gui_roomlist"},  {"gui_menu_button", "gui_roomlist_create"},
+    {"gui_roomlist_create", "gui_login"},
+};
+
 class StagePictures : public ::testing::Test {
 protected:
     orvotest::LocalServer m_Server;
@@ -140,9 +149,10 @@ TEST_F(StagePictures, EveryWindowShownAtEachScreenIsDrawnWhereItsLayoutPutsIt) {
     for (const auto& entry : fs::recursive_directory_iterator(game.Run().Path()))
         if (entry.path().extension() == ".widgets") sheets.push_back(entry.path());
     std::sort(sheets.begin(), sheets.end());
-    ASSERT_EQ(sheets.size(), 5u) << game.Output();
+    ASSERT_EQ(sheets.size(), std::size(kScreens)) << game.Output();
     const char* keep = std::getenv("ORVO_TEST_PNG_DIR");
-    for (const fs::path& sheet : sheets) {
+    for (size_t n = 0; n < sheets.size(); ++n) {
+        const fs::path& sheet = sheets[n];
         SCOPED_TRACE(sheet.filename().string());
         if (keep != nullptr) {
             fs::copy_file(sheet, fs::path(keep) / sheet.filename(), fs::copy_options::overwrite_existing);
@@ -170,7 +180,12 @@ TEST_F(StagePictures, EveryWindowShownAtEachScreenIsDrawnWhereItsLayoutPutsIt) {
             lines.emplace_back();
             ASSERT_TRUE(ReadLine(line, lines.back())) << line;
         }
-        EXPECT_FALSE(lines.empty());
+        const auto shown = [&lines](const char* name) {
+            return std::any_of(lines.begin(), lines.end(),
+                               [name](const CSheetLine& l) { return l.name == name; });
+        };
+        EXPECT_TRUE(shown(kScreens[n].first)) << kScreens[n].first;
+        EXPECT_FALSE(shown(kScreens[n].second)) << kScreens[n].second;
         for (size_t i = 0; i < lines.size(); ++i) {
             const std::string fault = Fault(lines, i, width, height);
             if (!fault.empty()) faults += "  " + lines[i].name + " (" + lines[i].type + "): " + fault + "\n";
