@@ -8,6 +8,9 @@ CActorList::CActorList(const OrvoString& name) : m_pNode(new OrvoNode(name)) {}
 
 CActorList::~CActorList() {
     m_Members.clear();
+    // One child at a time: a member's markers may hang beside it under the list's node, and a
+    // member deletes its markers itself, which it can do safely only while they are still linked.
+    while (OrvoHierarchy* child = m_pNode->GetChild(0u)) delete child;
     delete m_pNode;
 }
 

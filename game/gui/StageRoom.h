@@ -57,6 +57,9 @@ struct CRoomAvatar {
     uint32_t Experience(int n) const;
 };
 
+// The shut frames a peer has before its latency decides the match start's peer check.
+inline constexpr int32_t kPingGrace = 15;
+
 struct CRoomSeat {
     bool occupied = false;
     bool ready = false;
@@ -70,7 +73,7 @@ struct CRoomSeat {
     int32_t emblems[3] = {};
     int32_t levelIconFrame = 2;
     int32_t joinDelay = 30;
-    int32_t pingGrace = 15;
+    int32_t pingGrace = kPingGrace;
     CPlayerTag* tag = nullptr;
     CGUICharacter* character = nullptr;
 };
@@ -176,6 +179,8 @@ public:
     void WhisperTo(const std::u16string& name);
     void GetInviteInfo(uint8_t record[kInviteRecordSize]);
     bool ArePeersReachable() const;
+    // Whether every other human player's latency has been sampled after its grace.
+    bool ArePeersMeasured() const;
 
     // ---- Server events (StageRoomEvents.cpp) ----
     void OnPlayerJoined(int32_t slot);

@@ -398,6 +398,8 @@ int32_t CStageRoom::OnGameInit(int32_t value) {
         if (!seat.ai) ++setup.humans;
     }
     m_bPeerCheckFailed = false;
+    // Every start measures the peers afresh, each after its grace.
+    for (CRoomSeat& seat : m_Seats) seat.pingGrace = kPingGrace;
     if (GAMECLIENT != nullptr) GAMECLIENT->BeginPeerConnect();
     if (!Lobby_IsEventLobby() && SYSTEMINFO != nullptr) {
         m_strRoleIniPath = GameApp() != nullptr ? GameApp()->GetUserDataFolder() : u"";
@@ -434,7 +436,25 @@ void CStageRoom::OnShut() {
         if (GUIState() != nullptr) GUIState()->NextStep();
         return;
     }
+    // Each peer gets its grace before its latency counts, then one sample decides it: the
+    // start is settled once every other player has been measured (at once without any), and
+    // the GUI makes way for the loading screen. Left waiting, the room would hold the match
+    // start for ever.
+    for (CRoomSeat& seat : m_Seats)
+        if (seat.occupied && !seat.ai && seat.pingGrace > 0) --seat.pingGrace;
     UpdatePeerLatency();
+    if (m_bPeerCheckFailed || ArePeersMeasured()) {
+        if (GUIState() != nullptr) GUIState()->NextStep();
+    }
+}
+
+bool CStageRoom::ArePeersMeasured() const {
+    const int32_t own = OwnCharacterId();
+    for (const CRoomSeat& seat : m_Seats)
+        if (seat.occupied && !seat.ai && seat.avatar.CharacterId() != own &&
+            m_PeerLatency.count(seat.avatar.CharacterId()) != 0 && seat.pingGrace >= 0)
+            return false;
+    return true;
 }
 
 void CStageRoom::ResumeCB() {

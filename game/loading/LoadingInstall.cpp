@@ -4,6 +4,7 @@
 #include "gui/GUIState.h"
 #include "kernel/scheduler.h"
 #include "loading/LoadingState.h"
+#include "loading/RoomMatchStart.h"
 #include "loading/SingleRoom.h"
 #include "system/GameClient.h"
 #include "system/GuiShell.h"
@@ -93,10 +94,12 @@ void CLoadingShellObjects::CreateObjects() {
     CGuiShellObjects::CreateObjects();
     new CSingleRoom;
     new CLoadingState;
+    RoomMatchStart_Install();
     if (GUIState() != nullptr) GUIState()->SetExitHandler(Loading_LeaveGui);
 }
 
 void CLoadingShellObjects::DestroyObjects() {
+    RoomMatchStart_Uninstall();
     Delete(LoadingState());
     Delete(SingleRoom());
     CGuiShellObjects::DestroyObjects();

@@ -244,7 +244,9 @@ void CMatchMode::LoadMatchResourceGroups() {
     if (groups == nullptr) return;
     static const char* const kGroups[] = {"Effect", "Player",    "Ball",      "NPC", "Indicator",
                                           "Map",    "Interface", "CommonGUI", "Item"};
-    for (const char* group : kGroups) groups->CreateResourceGroup(OrvoString(group));
+    // A group the data's resource list already declares (the maps' folder) is added to.
+    for (const char* group : kGroups)
+        if (!groups->IsExistsResourceGroup(OrvoString(group))) groups->CreateResourceGroup(OrvoString(group));
     const std::string lang = GameShell().GetLanguageFolder();
     auto add = [&](const char* group, const std::string& location) {
         groups->AddResourceLocation(OrvoString(location.c_str()), OrvoString(group), true);

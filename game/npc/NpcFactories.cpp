@@ -4,6 +4,7 @@
 #include "Common/OrvoStringUtil.h"
 #include "Physics/OrvoPhyBaseGeom.h"
 #include "actor/ActionOwner.h"
+#include "npc/MissionNpc.h"
 
 // ---- CNpcAction ----
 
@@ -79,6 +80,7 @@ CNpcActionFactory::CNpcActionFactory() : CActionFactory(true) {
     Npc_RegisterRows<kShaolinActions>(*this, std::make_index_sequence<kShaolinActionCount>());
     Npc_RegisterRows<kHanRiverActions>(*this, std::make_index_sequence<kHanRiverActionCount>());
     Npc_RegisterRows<kPassersActions>(*this, std::make_index_sequence<kPassersActionCount>());
+    MissionNpc_RegisterActions(*this);
 }
 
 CNpcActionFactory::~CNpcActionFactory() {
@@ -103,11 +105,9 @@ CMapNpcFactory::CMapNpcFactory() {
     const struct {
         const CNpcKindRow* rows;
         size_t count;
-    } families[] = {{kTrainingKinds, kTrainingKindCount},
-                    {kMexicoKinds, kMexicoKindCount},
-                    {kShaolinKinds, kShaolinKindCount},
-                    {kHanRiverKinds, kHanRiverKindCount},
-                    {kPassersKinds, kPassersKindCount}};
+    } families[] = {{kTrainingKinds, kTrainingKindCount}, {kMexicoKinds, kMexicoKindCount},
+                    {kShaolinKinds, kShaolinKindCount},   {kHanRiverKinds, kHanRiverKindCount},
+                    {kPassersKinds, kPassersKindCount},   {kMissionKinds, kMissionKindCount}};
     for (const auto& family : families)
         for (size_t i = 0; i < family.count; ++i) Register(family.rows[i].m_pName, family.rows[i].m_pCreate);
 }

@@ -200,5 +200,7 @@ extern const CNpcKindRow kShaolinKinds[];
 inline constexpr size_t kShaolinKindCount = 6;
 extern const CNpcKindRow kPassersKinds[];
 inline constexpr size_t kPassersKindCount = 1;
+extern const CNpcKindRow kMissionKinds[];
+inline constexpr size_t kMissionKindCount = 1;
 extern const CMapTaskRow kMapTaskRows[];
 inline constexpr size_t kMapTaskRowCount = 2;

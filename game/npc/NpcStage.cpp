@@ -7,7 +7,8 @@
 CNpcStage::CNpcStage(OrvoNode* worldRoot)
     : m_pNpcs(new CMapNpcManager()),
       m_pSpectators(new CSpectatorManager()),
-      m_pCrowd(new CCommonSpectatorList()) {
+      m_pCrowd(new CCommonSpectatorList()),
+      m_pMission(new CMissionNpcSet(*m_pNpcs)) {
     if (worldRoot != nullptr) {
         worldRoot->AddChild(m_pNpcs->GetNode());
         worldRoot->AddChild(m_pSpectators->GetNode());
@@ -18,6 +19,7 @@ CNpcStage::CNpcStage(OrvoNode* worldRoot)
 
 CNpcStage::~CNpcStage() {
     MatchHash_Unregister(this);
+    delete m_pMission;
     delete m_pCrowd;
     delete m_pSpectators;
     delete m_pNpcs;

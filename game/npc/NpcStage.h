@@ -7,13 +7,16 @@
 // are reset, the crowd is not); the main match task's clock (the map spectators pick random
 // actions whenever the remaining frames are a multiple of 15 seconds); saving and restoring
 // every member; the removal of the dead each frame. The spectator lists enter the frame hash
-// through this object for as long as it lives (the map NPCs through the world's NPC list).
+// through this object for as long as it lives (the map NPCs through the world's NPC list). The
+// mission's characters (MissionNpcSet.h) live in the NPC list too; the set that knows them goes
+// before the lists.
 //
 // Main thread only.
 
 #include <cstdint>
 
 #include "match/MatchHash.h"
+#include "npc/MissionNpcSet.h"
 #include "npc/NpcActor.h"
 #include "npc/Spectators.h"
 
@@ -40,9 +43,11 @@ public:
     CMapNpcManager& Npcs() const { return *m_pNpcs; }
     CSpectatorManager& Spectators() const { return *m_pSpectators; }
     CCommonSpectatorList& Crowd() const { return *m_pCrowd; }
+    CMissionNpcSet& MissionNpcs() const { return *m_pMission; }
 
 private:
     CMapNpcManager* m_pNpcs;
     CSpectatorManager* m_pSpectators;
     CCommonSpectatorList* m_pCrowd;
+    CMissionNpcSet* m_pMission;
 };

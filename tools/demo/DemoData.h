@@ -271,13 +271,20 @@ Bytes RootMotionClips(const ClipInfo* clips, size_t count);
 inline constexpr const char* kSplashPictures[] = {
     "Resource/1033/logo/logo_00.png", "Resource/1033/logo/logo_01.png", "Resource/1033/logo/logo_02.png"};
 inline constexpr char kLogoSettings[] = "logo.ini";
-inline constexpr const char* kGameFolders[] = {"Resource/system", "Resource/icon", "Resource/1033/icon",
-                                               "Resource/model/Common", "Resource/model/img"};
+inline constexpr const char* kGameFolders[] = {
+    "Resource/system", "Resource/icon", "Resource/1033/icon", "Resource/model/Common", "Resource/model/img",
+    "Resource/goalkeeper/common", "Resource/goalkeeper/keeper",
+    // The folders a match's resource groups read.
+    "Resource/1033/effect/com", "Resource/character/player", "Resource/character/ball",
+    "Resource/character/npc", "Resource/character/indicator", "Resource/interface/common",
+    "Resource/1033/interface/common", "Resource/1033/gamegui/Common", "Resource/item"};
 Picture DrawSplash(int index);
 bool AddGameFiles(FileSet& files, std::string& error);
 // The map characters' and spectators' files and figures (DemoNpcs.h).
 bool AddNpcFiles(FileSet& files, std::string& error);
 void AddNpcDocuments(std::map<std::string, std::string>& docs);
+// The co-op rooms' computer players: their list and profiles (DemoComputerPlayers.cpp).
+void AddComputerPlayerDocuments(std::map<std::string, std::string>& docs);
 
 // The files of the out-of-match GUI outside the data pack: the folders its resource groups
 // read (each holds a picture at least), the sky's shader script and cloud pictures, and the

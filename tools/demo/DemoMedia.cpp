@@ -315,6 +315,18 @@ bool AddGameFiles(FileSet& files, std::string& error) {
     pictures.emplace_back("Resource/icon/level_mark.png", DrawMark({60, 160, 255, 255}));
     pictures.emplace_back("Resource/1033/icon/new_mark.png", DrawMark({255, 90, 60, 255}));
     pictures.emplace_back("Resource/model/img/shadow.png", DrawMark({0, 0, 0, 110}));
+    // The other folders the game reads by itself (the waiting room's goalkeepers, a match's
+    // resource groups) hold a mark each, named after its folder.
+    for (const char* folder : kGameFolders) {
+        const std::string path = folder;
+        bool held = path == "Resource/model/Common";  // the models' folder
+        for (const auto& [name, picture] : pictures) held = held || name.rfind(path + "/", 0) == 0;
+        if (held) continue;
+        std::string mark = path.substr(path.find('/') + 1);
+        for (char& c : mark)
+            if (c == '/') c = '_';
+        pictures.emplace_back(path + "/" + mark + "_mark.png", DrawMark({255, 220, 60, 255}));
+    }
     for (const auto& [path, picture] : pictures) {
         files[path] = EncodePng(picture);
         if (files[path].empty()) {

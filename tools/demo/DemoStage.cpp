@@ -29,7 +29,8 @@ std::string MapTable() {
            kStageFolder + "\" PreViewCreate=\"\" PreViewRoom=\"\" Settings=\"" + kStageSettingFile +
            "\" Igad=\"\"/>\n";
     xml += "  </List>\n  <Configuration>\n";
-    for (int type = 0; type < 4; ++type)
+    // Every list offers the pitch: the normal (0), random (1) and co-op (4) rooms' among them.
+    for (int type = 0; type < 5; ++type)
         xml += "    <Type Id=\"" + std::to_string(type) + "\"><Map Id=\"" + std::to_string(kStageMapId) +
                "\"/></Type>\n";
     return xml + "  </Configuration>\n</Maps>\n";

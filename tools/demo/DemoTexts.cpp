@@ -348,6 +348,7 @@ std::map<std::string, std::string> PackDocuments() {
     AddItemScreenDocuments(docs);
     for (const auto& [path, xml] : MissionDocuments()) docs[path] = xml;
     AddNpcDocuments(docs);
+    AddComputerPlayerDocuments(docs);
     return docs;
 }
 

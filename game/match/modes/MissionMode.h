@@ -26,12 +26,12 @@
 #include <vector>
 
 #include "data/AccountInfo.h"
+#include "match/MissionNpcs.h"
 #include "match/MissionRecords.h"
 #include "match/MissionScreen.h"
 #include "match/MissionTable.h"
 #include "match/modes/GameMode.h"
 #include "match/modes/MissionData.h"
-#include "match/modes/MissionNpcs.h"
 #include "match/modes/MissionRules.h"
 
 inline constexpr int32_t kNoMission = 69;

@@ -12,6 +12,7 @@
 #include "match/MatchMode.h"
 #include "match/StageData.h"
 #include "match/StageScene.h"
+#include "match/modes/MissionMode.h"
 #include "net/KOGClient.h"
 #include "system/GameClient.h"
 
@@ -81,6 +82,10 @@ CActor* CMatchWorld::FindActorByName(const char* name) const {
 
 CActorList* CMatchWorld::GetItemActorList() const {
     return m_Actors.m_pItems.get();
+}
+
+CActorList* CMatchWorld::GetNpcList() const {
+    return m_Actors.m_pNpcStage != nullptr ? &m_Actors.m_pNpcStage->Npcs() : nullptr;
 }
 
 bool CMatchWorld::OnGoal(int32_t /*goalIndex*/, int32_t goalTeam) {
@@ -176,6 +181,8 @@ CStageActors::CStageActors(CMatchMode& mode)
 CStageActors::~CStageActors() {
     MatchHash_Unregister(&m_ActorHash);
     MatchHash_Unregister(&m_ModeHash);
+    // The characters go while the ball and the players they may hold or watch are still there.
+    SetNpcStage(nullptr);
     m_pBallLink.reset();
     delete m_pBall;
     m_pBall = nullptr;
@@ -224,6 +231,15 @@ CPlayer* CStageActors::FindPlayer(const CMatchPlayer* link) const {
     for (const auto& entry : m_PlayerLinks)
         if (entry.get() == link) return entry->GetPlayer();
     return nullptr;
+}
+
+void CStageActors::SetNpcStage(CNpcStage* stage) {
+    MissionMode* mission = g_pMissionMode != nullptr && &m_Mode == g_pMissionMode ? g_pMissionMode : nullptr;
+    if (mission != nullptr) mission->SetNpcs(nullptr);
+    m_pNpcStage.reset(stage);
+    if (mission == nullptr || stage == nullptr) return;
+    stage->MissionNpcs().SetHost(mission);
+    mission->SetNpcs(&stage->MissionNpcs());
 }
 
 void CStageActors::ResetForKickOff() {

@@ -20,6 +20,7 @@
 #include "match/MatchActors.h"
 #include "match/MatchHash.h"
 #include "match/modes/ActorLinks.h"
+#include "npc/NpcStage.h"
 
 class CBall;
 class CGoalKeeper;
@@ -46,6 +47,7 @@ public:
     CActor* GetBallPasser() const override;
     CActor* FindActorByName(const char* name) const override;
     CActorList* GetItemActorList() const override;
+    CActorList* GetNpcList() const override;
     bool OnGoal(int32_t goalIndex, int32_t goalTeam) override;
     int32_t GetScoreLead(int32_t team) const override;
     OrvoNode* GetWorldRoot() const override;
@@ -101,6 +103,8 @@ public:
     void AddKeeper(CGoalKeeper* keeper);
     void SetBall(CBall* ball);
     void SetItemList(CActorList* list) { m_pItems.reset(list); }
+    // The map's characters and spectators; the mission mode's characters are installed in it.
+    void SetNpcStage(CNpcStage* stage);
 
     // Each keeper's attributes moved by its score-lead adjustment (sign -1 takes it off, +1
     // puts it on) for the current score.
@@ -115,6 +119,7 @@ public:
     std::vector<CActor*> m_Keepers;
     CBall* m_pBall = nullptr;
     std::unique_ptr<CActorList> m_pItems;
+    std::unique_ptr<CNpcStage> m_pNpcStage;
     std::vector<std::unique_ptr<CPlayerLink>> m_PlayerLinks;
     std::vector<std::unique_ptr<CKeeperLink>> m_KeeperLinks;
     std::unique_ptr<CBallLink> m_pBallLink;

@@ -139,6 +139,7 @@ bool StageBuild_CreateStage(CMatchMode& mode, const CStageBuildOptions& options)
     CItemActorList* items = new CItemActorList(OrvoString("ItemActorRoot"));
     mode.m_pWorldRoot->AddChild(items->GetNode());
     actors->SetItemList(items);
+    actors->SetNpcStage(new CNpcStage(mode.m_pWorldRoot));
     int32_t counts[2] = {0, 0};
     int32_t index = 0;
     for (const auto& [slot, entry] : mode.m_Setup.m_Players) {
