@@ -17,7 +17,9 @@
 //   frames <n>             let n frames pass (1 to 1000000)
 //   limit <n>              the frames any later wait or click may take before the script
 //                          fails (1 to 1000000; 3600 until set)
-//   screenshot             the game window's picture saved as the game saves screenshots
+//   screenshot             the game window's picture saved as the game saves screenshots,
+//                          and beside it "<picture>.widgets", the sheet of the windows it
+//                          shows (gui/WidgetSheet.h)
 //   print <text>           the rest of the line on the console
 //   quit                   end the program as its exit questions do
 //

@@ -16,6 +16,7 @@
 #include "gui/PlayerScript.h"
 #include "gui/StageKit.h"
 #include "gui/Stages.h"
+#include "gui/WidgetSheet.h"
 #include "kernel/event.h"
 #include "kernel/scheduler.h"
 #include "platform/Report.h"
@@ -230,6 +231,20 @@ private:
         return WaitFor(unclickable, why);
     }
 
+    // The picture, and beside it the sheet of the windows it shows, measured before the picture
+    // is taken so that the screenshot's own notice is on neither.
+    static void Screenshot() {
+        if (GameApp() == nullptr) return;
+        CWidgetSheet sheet;
+        const bool measured = sheet.Measure();
+        const std::string picture = GameApp()->SaveScreenshot();
+        if (picture.empty()) return;
+        if (measured && sheet.Write(picture + ".widgets"))
+            platform::Printf("script: picture %s with %zu windows\n", picture.c_str(), sheet.m_Widgets.size());
+        else
+            platform::Printf("script: picture %s\n", picture.c_str());
+    }
+
     EOutcome Run(const CScriptStep& step, std::string& why) {
         switch (step.m_eOp) {
             case EScriptOp::WaitStage:
@@ -252,7 +267,7 @@ private:
                 m_nLimit = step.m_nNumber;
                 return EOutcome::Done;
             case EScriptOp::Screenshot:
-                if (GameApp() != nullptr) GameApp()->SaveScreenshot();
+                Screenshot();
                 return EOutcome::Acted;
             case EScriptOp::Print:
                 platform::Printf("script: %s\n", step.m_strText.c_str());

@@ -44,6 +44,8 @@ std::vector<std::string> CStageLogon::HandlerNames() {
 
 void CStageLogon::OnCreate() {
     CStageBase::OnCreate();
+    // The exit question waits until it is asked; a layout shows every window it holds.
+    stagekit::Show(kQuestion, false);
     m_bEntered = false;
     m_bChannelReady = false;
     int32_t version[4] = {};

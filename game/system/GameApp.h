@@ -96,8 +96,9 @@ public:
     // Screenshots: the game window's picture as "<text 43>_NNN.png" in the pictures folder
     // (documents/<text 43>; edition 4: ScreenShot beside the program), and a scene node as
     // "rzk_NNN.ovm" in Screenshot beside the program. Numbers run from 000 to 999 and skip the
-    // files already there; whichever of the two runs first chooses the group's folder.
-    void SaveScreenshot();
+    // files already there; whichever of the two runs first chooses the group's folder. The
+    // picture's path is answered; empty when none was written.
+    std::string SaveScreenshot();
     void SaveModelSnapshot(OrvoNode* node);
     // Shows the screenshot confirmation instead of the overlay's big notice.
     void SetScreenshotNotice(void (*notice)()) { m_pScreenshotNotice = notice; }

@@ -95,9 +95,9 @@ bool MakePictureFolder(const std::string& folder) {
 
 }  // namespace
 
-void CGameApp::SaveScreenshot() {
+std::string CGameApp::SaveScreenshot() {
     const std::string folder = PictureFolder(*this);
-    if (!MakePictureFolder(folder)) return;
+    if (!MakePictureFolder(folder)) return "";
     UseGroup(*this, folder);
     const std::string target = m_strScreenshotFolder.empty() ? folder : m_strScreenshotFolder;
     if (m_Edition != 4) {
@@ -115,16 +115,17 @@ void CGameApp::SaveScreenshot() {
         path = platform::JoinPath(target, name);
         if (!platform::PathExists(path)) break;
     }
-    if (m_nNextPicture >= kMaxNumber) return;
+    if (m_nNextPicture >= kMaxNumber) return "";
     ++m_nNextPicture;
     OrvoRenderManager* manager = OrvoRenderManager::GetSingletonPtr();
     OrvoRenderSystem* system = manager != nullptr ? manager->GetRenderSystem() : nullptr;
     OrvoRenderWindow* window = system != nullptr ? system->GetPrimaryRenderWindow() : nullptr;
-    if (window == nullptr) return;
+    if (window == nullptr) return "";
     OrvoTexturePtr picture = window->CopyToTexture();
-    if (picture.IsNull()) return;
-    WritePng(picture, path);
+    if (picture.IsNull()) return "";
+    const bool written = WritePng(picture, path);
     if (OrvoResourceManager* owner = picture->GetManager()) owner->Remove(owner->Get(picture->GetHandle()));
+    return written ? path : "";
 }
 
 void CGameApp::SaveModelSnapshot(OrvoNode* node) {

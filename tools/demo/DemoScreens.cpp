@@ -37,11 +37,22 @@ std::string Caption(const std::string& handler) {
     return word;
 }
 
-// The place of the n-th child of a parent: stacked from the top, buttons narrower.
-std::string Geometry(int n, bool button) {
+// The place of the n-th of a parent's `count` children that have no place of their own: up to
+// six stacked from the top, buttons narrower; more go into as many columns of six as they need,
+// so that every one stays inside its parent.
+constexpr int kStackRows = 6;
+std::string Geometry(int n, int count, bool button) {
     char text[160];
-    std::snprintf(text, sizeof text, "posX=\"0.1\" posY=\"%g\" sizeX=\"%g\" sizeY=\"%g\"", 0.05 + 0.15 * n,
-                  button ? 0.3 : 0.8, button ? 0.1 : 0.12);
+    if (count <= kStackRows) {
+        std::snprintf(text, sizeof text, "posX=\"0.1\" posY=\"%g\" sizeX=\"%g\" sizeY=\"%g\"",
+                      0.05 + 0.15 * n, button ? 0.3 : 0.8, button ? 0.1 : 0.12);
+        return text;
+    }
+    const int columns = (count + kStackRows - 1) / kStackRows;
+    const double width = 0.9 / columns;
+    std::snprintf(text, sizeof text, "posX=\"%g\" posY=\"%g\" sizeX=\"%g\" sizeY=\"%g\"",
+                  0.05 + width * (n / kStackRows), 0.05 + 0.15 * (n % kStackRows), width * 0.95,
+                  button ? 0.1 : 0.12);
     return text;
 }
 
@@ -312,7 +323,11 @@ const std::vector<ScreenEntry>& ScreenEntries() {
              {{"MC_msg_yes", "gui_login_msg"}, {"MC_msg_no", "gui_login_msg"}},
              "gui",
              {},
-             {},
+             // The question in the middle with room for its text, the answers below it.
+             {{"gui_login_msg", "0.3 0.35 0.4 0.3"},
+              {"gui_login_msg_text", "0.05 0.05 0.9 0.5"},
+              {"MC_msg_yes", "0.05 0.65 0.42 0.25"},
+              {"MC_msg_no", "0.53 0.65 0.42 0.25"}},
              {}},
         };
         for (ScreenEntry& screen : ItemScreenEntries()) list.push_back(std::move(screen));
@@ -393,15 +408,19 @@ std::string LayoutPath(const ScreenEntry& screen) {
 std::string LayoutDocument(const ScreenEntry& screen) {
     std::string xml =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<layout name=\"" + Attribute(screen.layout) + "\">\n";
-    std::map<std::string, int> children;
-    for (const LayoutControl& control : LayoutControls(screen)) {
+    const std::vector<LayoutControl> controls = LayoutControls(screen);
+    std::map<std::string, int> children, unplaced;
+    for (const LayoutControl& control : controls)
+        unplaced[control.parent] +=
+            screen.places.count(control.handler.empty() ? control.name : control.handler) == 0;
+    for (const LayoutControl& control : controls) {
         const bool button = !control.handler.empty();
         const std::string key = button ? control.handler : control.name;
         const auto place = screen.places.find(key);
-        const int n = children[control.parent]++;
+        const int n = place != screen.places.end() ? 0 : children[control.parent]++;
         xml += "  <control type=\"" + Attribute(control.type) + "\" name=\"" + Attribute(control.name) +
                "\" parent=\"" + Attribute(control.parent) + "\" " +
-               (place != screen.places.end() ? Place(place->second) : Geometry(n, button)) +
+               (place != screen.places.end() ? Place(place->second) : Geometry(n, unplaced[control.parent], button)) +
                ">\n    <font name=\"" + kLayoutFont + "\"/>\n";
         const auto caption = screen.captions.find(control.name);
         if (button || caption != screen.captions.end()) {

@@ -32,6 +32,7 @@ namespace {
 // One control as the layout document gives it.
 struct ReadControl {
     std::string type, name, parent;
+    float place[4] = {};  // posX, posY, sizeX, sizeY: shares of the parent
     std::vector<std::pair<std::string, std::string>> events;  // event, handler
 };
 struct ReadLayout {
@@ -87,6 +88,9 @@ protected:
             for (auto [field, key] :
                  {std::pair{&control.type, "type"}, {&control.name, "name"}, {&control.parent, "parent"}})
                 *field = element[key] ? element[key] : "";
+            const char* const placeKeys[4] = {"posX", "posY", "sizeX", "sizeY"};
+            for (int k = 0; k < 4; ++k)
+                control.place[k] = element[placeKeys[k]] ? std::stof(element[placeKeys[k]]) : 0.0f;
             ORVO_CXmlElemList events;
             if (controls.GetChildElemList(i, "subscribeEvent", events)) {
                 for (unsigned e = 0; e < events.GetElemNum(); ++e) {
@@ -172,6 +176,26 @@ TEST_F(DemoLayoutTest, ControlsComeAfterTheirParentsAndNamesAreUnique) {
             EXPECT_EQ(made.count(control.parent), 1u) << control.name << " under " << control.parent;
             EXPECT_TRUE(names.insert(control.name).second) << control.name;
             made.insert(control.name);
+        }
+    }
+}
+
+// A window the screen gives no place of its own is laid out inside its parent, however many
+// siblings share it.
+TEST_F(DemoLayoutTest, WindowsWithoutAPlaceOfTheirOwnLieInsideTheirParents) {
+    for (const demo::ScreenEntry& screen : demo::ScreenEntries()) {
+        SCOPED_TRACE(screen.layout);
+        ReadLayout layout;
+        ASSERT_TRUE(Read(screen, layout));
+        std::set<std::string> placed;
+        for (const demo::LayoutControl& control : demo::LayoutControls(screen))
+            if (screen.places.count(control.handler.empty() ? control.name : control.handler) != 0)
+                placed.insert(control.name);
+        for (const ReadControl& control : layout.controls) {
+            if (placed.count(control.name) != 0) continue;
+            const float* p = control.place;
+            EXPECT_TRUE(p[0] >= 0.0f && p[1] >= 0.0f && p[0] + p[2] <= 1.0f && p[1] + p[3] <= 1.0f)
+                << control.name << " at " << p[0] << " " << p[1] << " " << p[2] << " " << p[3];
         }
     }
 }

@@ -1,0 +1,169 @@
+#include "gui/WidgetSheet.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "Buffer/OrvoPixelBuffer.h"
+#include "Engine/OrvoRenderManager.h"
+#include "OrvoGUISystem.h"
+#include "OrvoGUIWindow.h"
+#include "Render/OrvoRenderSystem.h"
+#include "Render/OrvoRenderWindow.h"
+#include "Resource/OrvoResourceManager.h"
+#include "Shader/OrvoTexture.h"
+#include "api/ZuriRURIMain.h"
+
+namespace {
+
+struct CFrame {
+    uint32_t m_nWidth = 0;
+    uint32_t m_nHeight = 0;
+    std::vector<uint32_t> m_Pixels;
+};
+
+OrvoRenderSystem* RenderSystem() {
+    OrvoRenderManager* manager = OrvoRenderManager::GetSingletonPtr();
+    return manager != nullptr ? manager->GetRenderSystem() : nullptr;
+}
+
+// The GUI's quads committed and every window drawn, then the primary window read back.
+bool Draw(CFrame& frame) {
+    OrvoRenderSystem* system = RenderSystem();
+    OrvoRenderWindow* window = system != nullptr ? system->GetPrimaryRenderWindow() : nullptr;
+    if (window == nullptr) return false;
+    ZURIRURI::Render();
+    system->RenderAllWindows();
+    OrvoTexturePtr picture = window->CopyToTexture();
+    if (picture.IsNull()) return false;
+    OrvoSharedPtr<OrvoPixelBuffer> buffer = picture->GetBuffer(0, 0);
+    const size_t count = size_t(picture->GetWidth()) * picture->GetHeight();
+    bool read = false;
+    if (!buffer.IsNull() && buffer->GetSizeInBytes() >= count * 4) {
+        const void* pixels = buffer->Lock(0, buffer->GetSizeInBytes(), OrvoBuffer::LOCK_READ_ONLY);
+        if (pixels != nullptr) {
+            const uint32_t* first = static_cast<const uint32_t*>(pixels);
+            frame.m_Pixels.assign(first, first + count);
+            frame.m_nWidth = picture->GetWidth();
+            frame.m_nHeight = picture->GetHeight();
+            read = true;
+        }
+        buffer->Unlock();
+    }
+    if (OrvoResourceManager* owner = picture->GetManager()) owner->Remove(owner->Get(picture->GetHandle()));
+    return read;
+}
+
+// The unused byte of a window's pixel is not compared.
+constexpr uint32_t kColourBits = 0x00FFFFFFu;
+
+// Pixels that differ between two frames inside the rectangle (left, top, right, bottom).
+int64_t Differing(const CFrame& a, const CFrame& b, const float rect[4]) {
+    if (a.m_nWidth != b.m_nWidth || a.m_nHeight != b.m_nHeight) return -1;
+    const auto column = [&](float x) {
+        return uint32_t(std::fmin(std::fmax(std::floor(x), 0.0f), float(a.m_nWidth)));
+    };
+    const auto row = [&](float y) {
+        return uint32_t(std::fmin(std::fmax(std::floor(y), 0.0f), float(a.m_nHeight)));
+    };
+    int64_t count = 0;
+    for (uint32_t y = row(rect[1]); y < row(std::ceil(rect[3])); ++y)
+        for (uint32_t x = column(rect[0]); x < column(std::ceil(rect[2])); ++x) {
+            const size_t at = size_t(y) * a.m_nWidth + x;
+            count += ((a.m_Pixels[at] ^ b.m_Pixels[at]) & kColourBits) != 0;
+        }
+    return count;
+}
+
+void Collect(ORVOGUI::CWindow* window, int32_t depth,
+             std::vector<std::pair<ORVOGUI::CWindow*, int32_t>>& list) {
+    for (size_t i = 0; i < window->GetChildCount(); ++i) {
+        ORVOGUI::CWindow* child = window->GetChildAtIdx(i);
+        if (!child->IsVisible()) continue;
+        list.emplace_back(child, depth);
+        Collect(child, depth + 1, list);
+    }
+}
+
+void Corners(const ORVOGUI::CRect& rect, float out[4]) {
+    out[0] = rect.left;
+    out[1] = rect.top;
+    out[2] = rect.right;
+    out[3] = rect.bottom;
+}
+
+// A word of the sheet: blanks would split the line.
+std::string Word(const char* text) {
+    std::string word = text != nullptr && *text != 0 ? text : "-";
+    for (char& c : word)
+        if (c == ' ' || c == '\t' || c == '\n' || c == '\r') c = '_';
+    return word;
+}
+
+}  // namespace
+
+bool CWidgetSheet::Measure() {
+    m_Widgets.clear();
+    ORVOGUI::CSystem* gui = ORVOGUI::CSystem::GetSingletonPtr();
+    ORVOGUI::CWindow* root = gui != nullptr ? gui->GetGUISheet() : nullptr;
+    CFrame whole, again;
+    if (root == nullptr || !Draw(whole) || !Draw(again)) return false;
+    m_nWidth = whole.m_nWidth;
+    m_nHeight = whole.m_nHeight;
+    const float all[4] = {0.0f, 0.0f, float(m_nWidth), float(m_nHeight)};
+    m_nUnsteady = Differing(whole, again, all);
+    m_nHash = FrameHash(whole.m_Pixels.data(), whole.m_Pixels.size());
+    std::vector<std::pair<ORVOGUI::CWindow*, int32_t>> shown;
+    Collect(root, 1, shown);
+    for (const auto& [window, depth] : shown) {
+        CSheetWidget widget;
+        widget.m_nDepth = depth;
+        for (const auto c : window->GetText())
+            widget.m_nText += c != ' ' && c != '\t' && c != '\n' && c != '\r';
+        widget.m_strName = Word(ORVOGUI::StringToUTF8(window->GetName()));
+        widget.m_strType = Word(ORVOGUI::StringToUTF8(window->GetReportedType()));
+        Corners(window->GetUnclippedPixelRect(), widget.m_Rect);
+        Corners(window->GetPixelRect(), widget.m_Clip);
+        widget.m_fAlpha = window->GetEffectiveAlpha();
+        const float alpha = window->GetAlpha();
+        window->SetAlpha(0.0f);
+        CFrame without;
+        widget.m_nOwnPixels = Draw(without) ? Differing(whole, without, widget.m_Clip) : -1;
+        window->SetAlpha(alpha);
+        m_Widgets.push_back(widget);
+    }
+    // The last frame drawn is the whole one again.
+    Draw(again);
+    return true;
+}
+
+std::string CWidgetSheet::Text() const {
+    std::string text = "frame " + std::to_string(m_nWidth) + " " + std::to_string(m_nHeight) + " " +
+                       std::to_string(m_nUnsteady) + " " + std::to_string(m_nHash) + "\n";
+    for (const CSheetWidget& widget : m_Widgets) {
+        char numbers[256];
+        std::snprintf(numbers, sizeof numbers, " %.1f %.1f %.1f %.1f %.1f %.1f %.1f %.1f %.3f %zu %lld\n",
+                      widget.m_Rect[0], widget.m_Rect[1], widget.m_Rect[2], widget.m_Rect[3],
+                      widget.m_Clip[0], widget.m_Clip[1], widget.m_Clip[2], widget.m_Clip[3], widget.m_fAlpha,
+                      widget.m_nText, static_cast<long long>(widget.m_nOwnPixels));
+        text += std::to_string(widget.m_nDepth) + " " + widget.m_strName + " " + widget.m_strType + numbers;
+    }
+    return text;
+}
+
+bool CWidgetSheet::Write(const std::string& path) const {
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) return false;
+    const std::string text = Text();
+    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    return std::fclose(file) == 0 && written;
+}
+
+uint64_t CWidgetSheet::FrameHash(const uint32_t* pixels, size_t count) {
+    uint64_t hash = 14695981039346656037ull;
+    for (size_t i = 0; i < count; ++i)
+        for (int shift : {16, 8, 0}) {
+            hash ^= (pixels[i] >> shift) & 0xFFu;
+            hash *= 1099511628211ull;
+        }
+    return hash;
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+// The widget sheet of a frame: every window of the GUI's tree that is shown, with where its
+// layout puts it on screen, what of that its parents leave on screen, and how many pixels of the
+// frame are its own, i.e. change when it (with the children that take its alpha) is drawn fully
+// transparent. Measuring redraws the frame once per window on whichever back end is loaded and
+// leaves the windows and the last frame drawn as they were.
+//
+// The sheet is text, one line per window in the tree's order:
+//   frame <width> <height> <unsteady> <hash>
+//   <depth> <name> <type> <left> <top> <right> <bottom> <clip left> <clip top> <clip right> <clip bottom>
+//   <alpha> <text> <own>
+// where depth is 1 for the children of the GUI's sheet, the first rectangle is the layout's (unclipped), the
+// second what the parents' clipping leaves of it (all zero when nothing), alpha its effective alpha, text the
+// characters of its text other than blanks and line breaks, and <unsteady> the pixels that differ between two
+// draws of the unchanged frame (what the own counts may be off by). <hash> is FrameHash of the frame's
+// pixels, row by row from the top, so that a saved picture can be matched to its sheet.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct CSheetWidget {
+    int32_t m_nDepth = 0;
+    std::string m_strName;
+    std::string m_strType;
+    float m_Rect[4] = {};
+    float m_Clip[4] = {};
+    float m_fAlpha = 0.0f;
+    size_t m_nText = 0;
+    int64_t m_nOwnPixels = 0;
+};
+
+struct CWidgetSheet {
+    uint32_t m_nWidth = 0;
+    uint32_t m_nHeight = 0;
+    int64_t m_nUnsteady = 0;
+    uint64_t m_nHash = 0;
+    std::vector<CSheetWidget> m_Widgets;
+
+    // False when there is no GUI or no window to draw into.
+    bool Measure();
+    std::string Text() const;
+    bool Write(const std::string& path) const;
+
+    // FNV-1a over the red, green and blue bytes of each pixel (0xAARRGGBB words).
+    static uint64_t FrameHash(const uint32_t* pixels, size_t count);
+};
