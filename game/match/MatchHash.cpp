@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "kernel/print.h"
+#include "platform/Report.h"
 #include "match/MatchMode.h"
 #include "match/MatchRandom.h"
 #include "match/MatchTask.h"
@@ -102,6 +103,11 @@ bool MatchHash_PrintSwitch() {
 
 void MatchHash_PrintFrame(const CGameClient* client, int32_t frameIndex) {
     if (!g_PrintSwitch) return;
-    ORVO_Print("===FRAME HASH===, %d, %016llx\n", frameIndex,
-               static_cast<unsigned long long>(MatchHash_Frame(client)));
+    const unsigned long long hash = MatchHash_Frame(client);
+    // Without the kernel console (a game started without "-debug") the lines go to the standard
+    // output, where a player's script run or a test reads them.
+    if (CConsole::Instance().IsOpen())
+        ORVO_Print("===FRAME HASH===, %d, %016llx\n", frameIndex, hash);
+    else
+        platform::Printf("===FRAME HASH===, %d, %016llx\n", frameIndex, hash);
 }
