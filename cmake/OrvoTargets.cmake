@@ -282,6 +282,11 @@ function(_orvo_module_tests deliverable root_rel folder test_link environment)
     file(WRITE ${environment_file}
       "foreach(test IN LISTS ${name}_TESTS)\n"
       "  set_tests_properties(\"\${test}\" PROPERTIES ENVIRONMENT \"${environment}\")\n"
+      # Tests that play a whole match between real game programs take minutes under the
+      # sanitizers.
+      "  if(test MATCHES \"PlaysAMatch\")\n"
+      "    set_tests_properties(\"\${test}\" PROPERTIES TIMEOUT 900)\n"
+      "  endif()\n"
       "endforeach()\n")
     set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${environment_file})
     set_property(GLOBAL PROPERTY ORVO_TESTS_OF_${deliverable}${suffix} ${name})
