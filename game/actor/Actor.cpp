@@ -184,6 +184,10 @@ void CActor::CreateSideMarkers() {
 }
 
 int CActor::Update(float time, bool originOnly, bool descend) {
+    // The actor, its animations (which move it and decide when actions end) and what hangs
+    // under it stand still on a scene update that brings no match frame.
+    const CActorWorld* world = World();
+    if (world != nullptr && !world->IsFrameStepping()) return 0;
     PreUpdate();
     if (m_pRoomArrow != nullptr && m_pRoomArrow->IsRender()) {
         m_pRoomArrow->Identity();
@@ -205,7 +209,7 @@ CActorWorld* CActor::World() const {
 
 bool CActor::IsMatchLive() const {
     const CActorWorld* world = World();
-    return world != nullptr && world->IsLive();
+    return world != nullptr && world->IsLive() && world->IsFrameStepping();
 }
 
 void CActor::UpdatePositionFromNode() {

@@ -61,6 +61,10 @@ public:
     int32_t GetGameType() const { return int32_t(GetGameModeCode() & 0xFu); }
     // The lockstep frame being executed.
     virtual int32_t GetFrameNumber() const { return 0; }
+    // Whether the scene update running now is a match frame. On a frame the lockstep stream
+    // stalls, or a slowed or paused replay frame, the actors stand still: every peer then steps
+    // them exactly once per match frame, however many frames each had to wait.
+    virtual bool IsFrameStepping() const { return true; }
     // The quest whose player-function profile allows commands (-1: none).
     virtual int32_t GetQuestId() const { return -1; }
     // Whether a command kind (0-9) is allowed to this player now; a refused local player is told.

@@ -84,7 +84,9 @@ void CReplayPlayback::SimulateFrame(bool advance) {
     if (advance && GAMECLIENT != nullptr) ++GAMECLIENT->m_FrameIndex;
     if (GameDebugPrintSwitch)
         ORVO_Print("===DO SCENE UPDATE===, %d\n", GAMECLIENT != nullptr ? GAMECLIENT->m_FrameIndex : 0);
+    if (GAMECLIENT != nullptr) GAMECLIENT->m_SceneFrameSteps = advance;
     UpdateScene(mode);
+    if (GAMECLIENT != nullptr) GAMECLIENT->m_SceneFrameSteps = true;
     if (GAMECLIENT != nullptr) GAMECLIENT->StepMatchTasks(advance);
     if (advance && mode != nullptr) mode->DispatchRecordedCommands();
     if (advance && GAMECLIENT != nullptr) MatchHash_PrintFrame(GAMECLIENT, GAMECLIENT->m_FrameIndex);
@@ -126,7 +128,9 @@ int32_t CReplayPlayback::Step() {
     } else if (m_PlayState == PLAY_PAUSED || m_PlayState == PLAY_FROZEN) {
         EnableRoot(mode, 1, false);
         EnableRoot(mode, 2, false);
+        if (GAMECLIENT != nullptr) GAMECLIENT->m_SceneFrameSteps = false;
         UpdateScene(mode);
+        if (GAMECLIENT != nullptr) GAMECLIENT->m_SceneFrameSteps = true;
     }
     return m_PlayState;
 }

@@ -325,12 +325,18 @@ public:
     bool m_PlayerLeftInMatch;
     int32_t m_LeftSlot;
     bool m_LockstepStarted;
+    // Set by the server's end record: each peer then takes its result at its own frame, so the
+    // frames after it are no longer one shared match and their hashes are not printed.
+    bool m_LockstepEnded = false;
     bool m_Disconnected;
     int32_t m_DisconnectKind;
     bool m_RoomExitAcknowledged;
     CClientObserver* m_FrameObserver;
     CClientObserver* m_TransitionObserver;
     bool m_LogicFrameAvailable;
+    // Whether the scene update running now is a match frame (the actors step only then): the
+    // scene step sets it from m_LogicFrameAvailable, the replay stepper from its own advance.
+    bool m_SceneFrameSteps = true;
     std::list<CMatchTask*> m_MatchTasks;
     uint32_t m_PendingRequests;
     int32_t m_FrameIndex;

@@ -315,6 +315,17 @@ CHeadlessResult HeadlessMatch_Play(const CHeadlessOptions& options) {
     result.m_RunHash = 14695981039346656037ull;
     mode->ResetStep();
     while (mode->CheckStep() != -1 && result.m_Frames < limit) {
+        if (options.m_StallEvery > 1 && result.m_Frames % options.m_StallEvery == 0) {
+            // The stream stalls: the scene goes on being updated and drawn, the match waits.
+            GAMECLIENT->OnFrameStep(false);
+            for (int32_t i = 1; i < options.m_StallEvery; ++i) {
+                GAMECLIENT->m_SceneFrameSteps = false;
+                if (mode->m_pScene != nullptr) mode->m_pScene->Update(dt, false, true);
+                GAMECLIENT->m_SceneFrameSteps = true;
+                GAMECLIENT->StepMatchTasks(false);
+            }
+            GAMECLIENT->OnFrameStep(true);
+        }
         ++GAMECLIENT->m_FrameIndex;
         mode->Execute(0, 0, nullptr);
         if (mode->CheckStep() == -1) break;

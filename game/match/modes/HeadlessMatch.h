@@ -74,6 +74,10 @@ struct CHeadlessOptions {
     std::string m_strReplayFile;
     // The player figure's model.
     std::string m_strPlayerModel = "player.ovm";
+    // Stalls of the frame stream, as a peer waiting on the others has them: before every n-th
+    // frame, n - 1 scene updates on which no match frame comes (0: none). The match must not
+    // notice them.
+    int32_t m_StallEvery = 0;
     // A frame limit that ends a match that does not end (0: ten times its length).
     int32_t m_FrameLimit = 0;
     // Called with each simulated frame's number and hash.

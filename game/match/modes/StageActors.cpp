@@ -46,6 +46,10 @@ uint16_t CMatchWorld::GetGameModeCode() const {
     return ::GetGameModeCode(uint32_t(m_Mode.m_Setup.m_ModeCodeIndex));
 }
 
+bool CMatchWorld::IsFrameStepping() const {
+    return GAMECLIENT == nullptr || GAMECLIENT->m_SceneFrameSteps;
+}
+
 int32_t CMatchWorld::GetFrameNumber() const {
     return GAMECLIENT != nullptr ? GAMECLIENT->m_FrameIndex : 0;
 }

@@ -40,6 +40,7 @@ public:
     bool IsInPlay() const override;
     uint16_t GetGameModeCode() const override;
     int32_t GetFrameNumber() const override;
+    bool IsFrameStepping() const override;
     const CPlayerMap& GetPlayers() const override;
     CPlayer* GetLocalPlayer() const override;
     const std::vector<CActor*>& GetKeepers() const override;

@@ -11,9 +11,11 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -118,7 +120,9 @@ protected:
             {"ORVO_LOGIN_WINDOWED", "1"},
             {"ORVO_SCRIPT", script},
             // Games side by side each get a UDP port of their own.
-            {"ORVO_UDP_PORT", "0"}};
+            {"ORVO_UDP_PORT", "0"},
+            // Each match frame's hash goes to the output, where two games' can be compared.
+            {"ORVO_FRAME_HASH", "1"}};
         for (const auto& [key, value] : own) env[key] = value;
         // Under the address sanitizer the leak checker's tracer can itself crash while a game
         // with many threads exits, after its script has ended; the games' exits are checked by
@@ -161,6 +165,26 @@ protected:
     }
 
     std::string Output() const { return m_Run.Read("game.out"); }
+
+    // The frame hashes of a game's match: the longest run of rising frame numbers among its
+    // "===FRAME HASH===" lines (the counter starts again when a match starts).
+    static std::map<int, std::string> MatchHashes(const std::string& output) {
+        std::map<int, std::string> longest, run;
+        int last = -1;
+        std::istringstream lines(output);
+        const std::string tag = "===FRAME HASH===, ";
+        for (std::string line; std::getline(lines, line);) {
+            if (line.rfind(tag, 0) != 0) continue;
+            const size_t comma = line.find(", ", tag.size());
+            if (comma == std::string::npos) continue;
+            const int frame = std::atoi(line.c_str() + tag.size());
+            if (frame <= last) run.clear();
+            last = frame;
+            run[frame] = line.substr(comma + 2);
+            if (run.size() > longest.size()) longest = run;
+        }
+        return longest;
+    }
     bool Printed(const std::string& text) const { return Output().find(text) != std::string::npos; }
 
     orvotest::TempFolder m_Data;
@@ -217,6 +241,19 @@ TEST_F(ScriptedPlayer, PlaysAMatchInANewRoomWithComputerPlayersAndComesBackToThe
     EXPECT_TRUE(demo.Logged("lockstep starts")) << "the match was played";
     EXPECT_TRUE(demo.Logged("match 1 ended")) << "and ended";
     EXPECT_TRUE(Printed("Game: ended")) << Output();
+    // Lockstep: both games computed the same match, frame by frame.
+    const std::map<int, std::string> host = MatchHashes(Output());
+    const std::map<int, std::string> guest = MatchHashes(m_CompanionRun.Read("game.out"));
+    int shared = 0, parted = -1;
+    for (const auto& [frame, hash] : host) {
+        const auto other = guest.find(frame);
+        if (other == guest.end()) continue;
+        ++shared;
+        if (other->second != hash && parted < 0) parted = frame;
+    }
+    // The demo's match lasts about 53 s at 60 frames a second.
+    EXPECT_GT(shared, 3000) << "frames of the match seen by both games";
+    EXPECT_EQ(parted, -1) << "the first frame whose hashes differ";
 }
 
 TEST_F(ScriptedPlayer, MakesACharacterInAnEmptySlotAndPlaysItIntoALobby) {

@@ -21,8 +21,9 @@ class HeadlessMatch : public ModesEngineTest {
 protected:
     // A minute's match with the half-time break, every frame's hash collected.
     CHeadlessResult Play(std::vector<uint64_t>& hashes, bool playback = false, const char* replay = "",
-                         int32_t mapId = 1) {
+                         int32_t mapId = 1, int32_t stallEvery = 0) {
         CHeadlessOptions options;
+        options.m_StallEvery = stallEvery;
         options.m_Seconds = 60;
         options.m_MapId = mapId;
         options.m_bPlayback = playback;
@@ -65,6 +66,19 @@ TEST_F(HeadlessMatch, RunsAndTheRecordedReplayGiveTheSameHashEveryFrame) {
     for (size_t i = 0; i < first.size(); ++i) ASSERT_EQ(playback[i], first[i]) << "frame " << i + 1;
     EXPECT_EQ(c.m_Scores[0], a.m_Scores[0]);
     EXPECT_EQ(c.m_Scores[1], a.m_Scores[1]);
+}
+
+// A peer that waits on the others updates its scene on frames that bring no match frame; the
+// players, the ball and their animations stand still on those, so the match is the same as
+// one that never waited, frame by frame.
+TEST_F(HeadlessMatch, StalledFramesLeaveTheMatchAsItWouldBeWithoutThem) {
+    std::vector<uint64_t> steady, stalled;
+    const CHeadlessResult a = Play(steady);
+    const CHeadlessResult b = Play(stalled, false, "", 1, 3);
+    ASSERT_TRUE(a.m_bFinished);
+    ASSERT_TRUE(b.m_bFinished);
+    ASSERT_EQ(stalled.size(), steady.size());
+    for (size_t i = 0; i < steady.size(); ++i) ASSERT_EQ(stalled[i], steady[i]) << "frame " << i + 1;
 }
 
 // A practice is played alone: the local player's commands go out at each frame's start and
