@@ -19,6 +19,7 @@
 #include "gui/WidgetSheet.h"
 #include "kernel/event.h"
 #include "kernel/scheduler.h"
+#include "match/MatchMode.h"
 #include "platform/Report.h"
 #include "platform/TextCodec.h"
 #include "system/GameApp.h"
@@ -185,7 +186,10 @@ private:
     }
 
     EOutcome Click(const CScriptStep& step, bool doubleClick, std::string& why) {
-        std::string blocked = InputBlocked();
+        // In a match the screens' GUI is down; the match's own windows (its message box, its
+        // panels) take the clicks.
+        const bool inMatch = LoadedGui() == nullptr && CMatchMode::Current() != nullptr;
+        std::string blocked = inMatch ? std::string() : InputBlocked();
         if (blocked.empty()) blocked = Unclickable(step.m_strWindow, true);
         if (blocked.empty()) blocked = CoveredByMessageBox(step.m_strWindow);
         if (WaitFor(blocked, why) == EOutcome::Waiting) return EOutcome::Waiting;

@@ -91,7 +91,32 @@ void GameMode::ExecCB() {
     UpdateTeamMarkers();
 }
 
+bool GameMode::MakeGuiRoot() {
+    if (!ZURIRURI::IsInitialized()) return false;
+    if (!m_GuiRoot.IsValid() && !ZURIRURI::IsExistentWidget("gui_root"))
+        m_GuiRoot = ZURIRURI::CWidget("DefaultWindow", "gui_root");
+    return ZURIRURI::IsExistentWidget("gui_root");
+}
+
+void GameMode::AttachGuiRoot() {
+    if (!m_GuiRoot.IsValid() || !ZURIRURI::IsInitialized()) return;
+    ZURIRURI::CWidget root = ZURIRURI::GetRootWidget();
+    if (root.IsValid()) root.AddChild(&m_GuiRoot);
+}
+
+void GameMode::DestroyGuiRoot() {
+    if (m_GuiRoot.IsValid() && ZURIRURI::IsInitialized()) m_GuiRoot.Destroy();
+    m_GuiRoot = ZURIRURI::CWidget();
+}
+
+void GameMode::ReleaseStage() {
+    // The panels' windows go first, under the root.
+    CMatchMode::ReleaseStage();
+    DestroyGuiRoot();
+}
+
 void GameMode::StartPlay() {
+    AttachGuiRoot();
     if (m_pMainTask != nullptr) m_pMainTask->Start(m_MatchLength);
     m_pAnimTask =
         new CMatchWaitTask("AnimTask", 6 * Fps(), this, &CMatchMode::OnCameraAnimationEnd, &m_pAnimTask);
@@ -158,6 +183,10 @@ void GameMode::OnMatchResult(const uint8_t* record) {
         if (m_EndReason == END_NONE) {
             SetEndReason(END_RESULT);
             m_EndPhaseLength = FadeTime() + 3;
+            // The match has ended with a result: the end phase fades to it, and first asks
+            // whether to save the replay of a match played (not of one played back).
+            m_bResultFade = true;
+            m_bReplayOffer = !IsReplay() && REPLAYRECORDER != nullptr;
             ShowResultEffect();
         }
     } else if (!valid && m_EndReason != END_PLAYER_LEFT) {

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 
+#include "api/ZuriRURIMain.h"
 #include "match/MatchMode.h"
 #include "match/modes/StageActors.h"
 
@@ -24,6 +25,7 @@ public:
     void InitCB() override { EnterMatch(); }
     void ExecCB() override;
     void ExitCB() override;
+    void ReleaseStage() override;
     void StartPlay() override;
     void StartFirstHalf() override;
     void OnCountdownEnd() override;
@@ -59,8 +61,17 @@ protected:
     // Step 0, and the group names of steps 1 to 9.
     virtual void LoadGui() {
         LoadMatchResourceGroups();
+        MakeGuiRoot();
         BuildMatchGui();
     }
+    // The in-match windows (the bars, the panels, the message box) stand under "gui_root",
+    // which the screens' GUI takes down before a match: the mode then makes its own, hangs it
+    // under the GUI's root when play starts (the loading screen's root, current while the stage
+    // is built, goes with the loading screen) and destroys it with the stage.
+    bool MakeGuiRoot();
+    void AttachGuiRoot();
+    void DestroyGuiRoot();
+    ZURIRURI::CWidget m_GuiRoot;
     virtual const char* const* ResourceGroups() const;
     CMatchWaitTask* m_pAnimTask = nullptr;
 };

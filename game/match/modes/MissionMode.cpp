@@ -125,18 +125,13 @@ bool MissionMode::LoadGuiScheme() {
         const std::string path = GameShell().GetLanguageFolder() + "/gamegui/GUI_Mission_scheme.xml";
         if (!ZURIRURI::LoadScheme(path.c_str(), nullptr, nullptr)) return false;
     }
-    // The root hangs under the GUI's root when play starts: the loading screen's root, the
-    // GUI's root while the stage is built, goes when the loading screen goes.
-    if (!m_GuiRoot.IsValid() && !ZURIRURI::IsExistentWidget("gui_root"))
-        m_GuiRoot = ZURIRURI::CWidget("DefaultWindow", "gui_root");
-    return ZURIRURI::IsExistentWidget("gui_root");
+    return MakeGuiRoot();
 }
 
 void MissionMode::ReleaseGui() {
     if (!ZURIRURI::IsInitialized()) return;
     if (ZURIRURI::IsExistentScheme("Mission_Common_Scheme")) ZURIRURI::UnloadScheme("Mission_Common_Scheme");
-    if (m_GuiRoot.IsValid()) m_GuiRoot.Destroy();
-    m_GuiRoot = ZURIRURI::CWidget();
+    DestroyGuiRoot();
 }
 
 void MissionMode::ReleaseStage() {
@@ -163,10 +158,7 @@ void MissionMode::ReleaseStage() {
 }
 
 void MissionMode::StartPlay() {
-    if (m_GuiRoot.IsValid() && ZURIRURI::IsInitialized()) {
-        ZURIRURI::CWidget root = ZURIRURI::GetRootWidget();
-        if (root.IsValid()) root.AddChild(&m_GuiRoot);
-    }
+    AttachGuiRoot();
     ResetToHub();
     LinkScene();
 }

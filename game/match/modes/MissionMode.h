@@ -318,7 +318,6 @@ private:
     // Each entry is cleared by its effect when a destroyed scene takes the effect along.
     std::list<CTrackedNode<CGameEffectNode>*> m_OwnedEffects;
     CMissionNpcs* m_pNpcs = nullptr;
-    ZURIRURI::CWidget m_GuiRoot;
     // A player whose script waits for the say box; the ball's last kicker and passer at the
     // last goal. Forgotten when the players of a process go.
     CPlayer* m_pTalkerPlayer = nullptr;

@@ -60,6 +60,7 @@ void PracticeMode::BeforeStage() {
 }
 
 void PracticeMode::StartPlay() {
+    AttachGuiRoot();
     if (m_pMainTask != nullptr) m_pMainTask->Start(m_MatchLength);
     EnableMatchInput();
     LinkScene();

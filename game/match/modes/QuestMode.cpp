@@ -58,6 +58,7 @@ void QuestMode::ExecCB() {
 }
 
 void QuestMode::StartPlay() {
+    AttachGuiRoot();
     if (m_pMainTask != nullptr) m_pMainTask->Start(m_MatchLength);
     m_pAnimTask =
         new CMatchWaitTask("AnimTask", 6 * Fps(), this, &CMatchMode::OnCameraAnimationEnd, &m_pAnimTask);

@@ -166,10 +166,11 @@ protected:
 
     std::string Output() const { return m_Run.Read("game.out"); }
 
-    // The frame hashes of a game's match: the longest run of rising frame numbers among its
-    // "===FRAME HASH===" lines (the counter starts again when a match starts).
-    static std::map<int, std::string> MatchHashes(const std::string& output) {
-        std::map<int, std::string> longest, run;
+    // The frame hashes of each match a game played or played back: every run of rising frame
+    // numbers among its "===FRAME HASH===" lines (the counter starts again with each match) that
+    // is long enough to be one, in the order played.
+    static std::vector<std::map<int, std::string>> MatchRuns(const std::string& output) {
+        std::vector<std::map<int, std::string>> runs(1);
         int last = -1;
         std::istringstream lines(output);
         const std::string tag = "===FRAME HASH===, ";
@@ -178,12 +179,14 @@ protected:
             const size_t comma = line.find(", ", tag.size());
             if (comma == std::string::npos) continue;
             const int frame = std::atoi(line.c_str() + tag.size());
-            if (frame <= last) run.clear();
+            if (frame <= last) runs.emplace_back();
             last = frame;
-            run[frame] = line.substr(comma + 2);
-            if (run.size() > longest.size()) longest = run;
+            runs.back()[frame] = line.substr(comma + 2);
         }
-        return longest;
+        std::vector<std::map<int, std::string>> matches;
+        for (auto& run : runs)
+            if (run.size() > 1000) matches.push_back(std::move(run));
+        return matches;
     }
     bool Printed(const std::string& text) const { return Output().find(text) != std::string::npos; }
 
@@ -219,6 +222,7 @@ TEST_F(ScriptedPlayer, PlaysAMatchInANewRoomWithComputerPlayersAndComesBackToThe
     m_pServer = &demo;
     m_Data.Write("server.cfg",
                  "http://127.0.0.1/\nLocal 127.0.0.1 " + std::to_string(demo.Port()) + "\nend 0.0.0.0 0\n");
+    std::error_code error;
     m_CompanionRun.MakeFolder("run/orvo");
     platform::SetNamedObjectFolder(m_CompanionRun / "run/orvo");
     ASSERT_TRUE(m_CompanionLauncher.Create("vant_game", 0, 1));
@@ -236,24 +240,34 @@ TEST_F(ScriptedPlayer, PlaysAMatchInANewRoomWithComputerPlayersAndComesBackToThe
     // The score is the server's, from the goals its players report.
     EXPECT_TRUE(Printed("script: match result ")) << Output();
     EXPECT_TRUE(
-        Printed("script: ended at line 42; stages reached: 1 2 16 3 4 4 3 2; errors reported: 0; match "))
+        Printed("script: ended at line 56; stages reached: 1 2 16 3 4 4 3 19 3 2; errors reported: 0; match "))
         << Output();
     EXPECT_TRUE(demo.Logged("lockstep starts")) << "the match was played";
     EXPECT_TRUE(demo.Logged("match 1 ended")) << "and ended";
     EXPECT_TRUE(Printed("Game: ended")) << Output();
     // Lockstep: both games computed the same match, frame by frame.
-    const std::map<int, std::string> host = MatchHashes(Output());
-    const std::map<int, std::string> guest = MatchHashes(m_CompanionRun.Read("game.out"));
+    const auto host = MatchRuns(Output());
+    const auto guest = MatchRuns(m_CompanionRun.Read("game.out"));
+    ASSERT_EQ(host.size(), 2u) << "the match and its replay's playback";
+    ASSERT_EQ(guest.size(), 1u);
     int shared = 0, parted = -1;
-    for (const auto& [frame, hash] : host) {
-        const auto other = guest.find(frame);
-        if (other == guest.end()) continue;
+    for (const auto& [frame, hash] : host[0]) {
+        const auto other = guest[0].find(frame);
+        if (other == guest[0].end()) continue;
         ++shared;
         if (other->second != hash && parted < 0) parted = frame;
     }
     // The demo's match lasts about 53 s at 60 frames a second.
     EXPECT_GT(shared, 3000) << "frames of the match seen by both games";
     EXPECT_EQ(parted, -1) << "the first frame whose hashes differ";
+    // The replay, saved at the end's question and played back from the replay screen, runs its
+    // match's length.
+    EXPECT_GT(host[1].size(), 3000u);
+    // The replay saved at the end's question.
+    std::vector<fs::path> replays;
+    for (const auto& entry : fs::directory_iterator(m_Data / "Replay", error))
+        if (entry.path().extension() == ".rzk") replays.push_back(entry.path());
+    ASSERT_EQ(replays.size(), 1u);
 }
 
 TEST_F(ScriptedPlayer, MakesACharacterInAnEmptySlotAndPlaysItIntoALobby) {
