@@ -4,8 +4,9 @@
 // target's size (colour, depth and an 8-bit stencil) and presents by copying that image into
 // its SDL window: the one behind its native window when the host handed one over
 // (OrvoNativeWindow::GetSDLWindow), else one it makes itself. Read-back reads the framebuffer
-// object, rows top to bottom as the memory framebuffers hold them. When its render system has
-// fallen back to the rasteriser, the window works as the headless one does.
+// object, rows top to bottom as the memory framebuffers hold them; copies (CopyToTexture) and
+// saved images are made from the read-back, so they hold what the card drew. When its render
+// system has fallen back to the rasteriser, the window works as the headless one does.
 
 #include "Backend/OrvoHeadlessRenderWindow.h"
 

@@ -11,6 +11,12 @@
 
 namespace gl_test {
 
+// How far an OpenGL picture may stray from the headless one: steps per channel, compared only
+// where no neighbour differs from the pixel by more than the edge step in either picture (an
+// edge may fall a pixel apart on the card).
+constexpr int kCompareTolerance = 8;
+constexpr int kCompareEdge = 24;
+
 class GLScene : public ::testing::Test {
 protected:
     void SetUp() override { Open(OrvoGLSettings()); }

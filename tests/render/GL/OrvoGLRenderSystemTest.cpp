@@ -342,7 +342,7 @@ TEST_F(GLRenderSystem, AProgramTheDriverRefusesIsNamedAndTheFrameGoesOn) {
     EXPECT_NE(text.find("refused the program for stages 0"), std::string::npos) << text;
     EXPECT_NE(text.find("fog 1"), std::string::npos) << text;
     // Both halves are in the picture, the card's and the rasteriser's.
-    EXPECT_EQ(render_scenes::CompareSolid(headless, window->ReadBack(), 8, 24), "");
+    EXPECT_EQ(render_scenes::CompareSolid(headless, window->ReadBack(), kCompareTolerance, kCompareEdge), "");
 }
 
 }  // namespace

@@ -13,9 +13,6 @@ namespace {
 using render_scenes::Scene;
 using render_scenes::Scenes;
 
-constexpr int kTolerance = 8;
-constexpr int kEdge = 24;
-
 OrvoRaster::Framebuffer Headless(const Scene& scene) {
     OrvoMemoryWindowSystem windows;
     OrvoWindowSystem::SetCurrent(&windows);
@@ -61,9 +58,9 @@ void Keep(const Scene& scene, const OrvoRaster::Framebuffer& headless, const Orv
 }
 
 std::string Compare(const Scene& scene, const OrvoRaster::Framebuffer& a, const OrvoRaster::Framebuffer& b) {
-    if (scene.sparse) return render_scenes::CompareSparse(a, b, 0xFF000000u, kTolerance + 8);
+    if (scene.sparse) return render_scenes::CompareSparse(a, b, 0xFF000000u, kCompareTolerance + 8);
     size_t compared = 0;
-    std::string why = render_scenes::CompareSolid(a, b, kTolerance, kEdge, &compared);
+    std::string why = render_scenes::CompareSolid(a, b, kCompareTolerance, kCompareEdge, &compared);
     // A picture of nothing but edges would agree by default.
     if (why.empty() && compared < a.color.size() / 4)
         why = "only " + std::to_string(compared) + " pixels were smooth enough to compare";

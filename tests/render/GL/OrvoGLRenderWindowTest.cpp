@@ -1,0 +1,212 @@
+// The OpenGL window's copies: CopyToTexture holds the frame the card drew, rows top to bottom,
+// as the game's readers of a copy (the screenshot's PNG writer, the widget sheet) take it
+// through the texture's pixel buffer, and the same picture the headless back end's copy of the
+// scene holds.
+
+#include <SDL2/SDL.h>
+
+#include "Backend/OrvoHeadlessBackend.h"
+#include "Buffer/OrvoPixelBuffer.h"
+#include "render/GL/GLScene.h"
+
+namespace gl_test {
+namespace {
+
+using render_scenes::Context;
+using render_scenes::Scene;
+
+// A copy's pixels as the game reads them: face 0, level 0 locked for reading, blue, green,
+// red and alpha byte by byte, rows top to bottom. Empty when the copy cannot be read so.
+OrvoRaster::Framebuffer Pixels(const OrvoTexturePtr& copy) {
+    OrvoRaster::Framebuffer out;
+    if (copy.IsNull()) return out;
+    EXPECT_EQ(copy->GetPixelFormat(), ORVOPF_A8R8G8B8);
+    OrvoSharedPtr<OrvoPixelBuffer> buffer = copy->GetBuffer(0, 0);
+    if (buffer.IsNull()) return out;
+    const size_t count = size_t(copy->GetWidth()) * copy->GetHeight();
+    const auto* bytes =
+        static_cast<const uint8_t*>(buffer->Lock(0, buffer->GetSizeInBytes(), OrvoBuffer::LOCK_READ_ONLY));
+    if (bytes && buffer->GetSizeInBytes() >= count * 4) {
+        out.width = copy->GetWidth();
+        out.height = copy->GetHeight();
+        out.color.resize(count);
+        for (size_t i = 0; i < count; ++i, bytes += 4)
+            out.color[i] = uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 |
+                           uint32_t(bytes[3]) << 24;
+    }
+    buffer->Unlock();
+    return out;
+}
+
+uint32_t At(const OrvoRaster::Framebuffer& image, unsigned int x, unsigned int y) {
+    return x < image.width && y < image.height ? image.color[size_t(y) * image.width + x] : 0u;
+}
+
+struct Probe {
+    unsigned int x, y;
+    uint32_t argb;
+};
+
+void ExpectProbes(const OrvoRaster::Framebuffer& image, const std::vector<Probe>& probes, const char* what) {
+    for (const Probe& p : probes)
+        EXPECT_EQ(At(image, p.x, p.y), p.argb) << what << " at (" << p.x << ", " << p.y << ")";
+}
+
+// Exactly representable, and unlike the black the stage clears to and the blue the window's
+// memory framebuffer was made with: a copy of either shows.
+const OrvoColor kBackground(32 / 255.0f, 64 / 255.0f, 128 / 255.0f, 1);
+constexpr uint32_t kBackgroundArgb = 0xFF204080u;
+constexpr uint32_t kOrange = 0xFFFF8000u, kGreen = 0xFF00FF00u;
+
+using GLRenderWindow = GLScene;
+
+TEST_F(GLRenderWindow, CopyToTextureHoldsTheFrameTheCardDrewTopRowFirst) {
+    window->SetBackgroundColor(kBackground);
+    window->Render();
+    Context c(rs);
+    c.Draw(c.Quad(-1, 0, 0, 1, 0.5f, kOrange));  // the top-left quarter
+    const OrvoTexturePtr first = window->CopyToTexture();
+    ASSERT_FALSE(first.IsNull());
+    EXPECT_EQ(first->GetWidth(), render_scenes::kSize);
+    EXPECT_EQ(first->GetHeight(), render_scenes::kSize);
+    const OrvoRaster::Framebuffer before = Pixels(first);
+    ASSERT_EQ(before.color.size(), size_t(render_scenes::kSize) * render_scenes::kSize);
+    ExpectProbes(
+        before,
+        {{8, 8, kOrange}, {40, 8, kBackgroundArgb}, {8, 40, kBackgroundArgb}, {40, 40, kBackgroundArgb}},
+        "first copy");
+    // A later copy has what was drawn since; the first is a picture of its own and keeps its frame.
+    c.Draw(c.Quad(0, -1, 1, 0, 0.5f, kGreen));  // the bottom-right quarter
+    const OrvoRaster::Framebuffer after = Pixels(window->CopyToTexture());
+    ExpectProbes(after, {{8, 8, kOrange}, {40, 8, kBackgroundArgb}, {40, 40, kGreen}}, "second copy");
+    EXPECT_EQ(Pixels(first).color, before.color);
+    EXPECT_EQ(after.color, window->ReadBack().color);
+}
+
+// A native window with an SDL window behind it, as the kernel's game window has.
+class SDLBackedWindow : public OrvoNativeWindow {
+public:
+    SDLBackedWindow(SDL_Window* window, unsigned int width, unsigned int height)
+        : m_pWindow(window), m_nWidth(width), m_nHeight(height) {}
+    bool GetScreenRect(OrvoRect<int>& rect) const override {
+        rect = OrvoRect<int>(0, 0, int(m_nWidth), int(m_nHeight));
+        return true;
+    }
+    bool GetClientSize(unsigned int& width, unsigned int& height) const override {
+        width = m_nWidth;
+        height = m_nHeight;
+        return true;
+    }
+    unsigned int GetStyle() const override { return 0; }
+    void SetStyle(unsigned int) override {}
+    void ApplyFrameChange() override {}
+    void SetUserData(void* data) override { m_pData = data; }
+    void* GetUserData() const override { return m_pData; }
+    void Destroy() override {}
+    SDL_Window* GetSDLWindow() const override { return m_pWindow; }
+
+private:
+    SDL_Window* m_pWindow;
+    unsigned int m_nWidth, m_nHeight;
+    void* m_pData = nullptr;
+};
+
+// The game's order: the frame drawn and shown in the game window, then the screenshot's copy.
+TEST_F(GLRenderWindow, ACopyAfterTheFrameWasShownInTheHostWindowHoldsThatFrame) {
+    SDL_Window* sdl = SDL_CreateWindow("host", 0, 0, 48, 32, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    ASSERT_NE(sdl, nullptr) << SDL_GetError();
+    SDLBackedWindow host(sdl, 48, 32);
+    auto* hosted =
+        static_cast<OrvoGLRenderWindow*>(rs->CreateRenderWindow("hosted", 0, 0, false, &host, nullptr));
+    ASSERT_NE(hosted, nullptr);
+    // The game window is the primary window, which draws go to outside a window's render.
+    window->SetPrimary(false);
+    hosted->SetPrimary(true);
+    hosted->SetBackgroundColor(kBackground);
+    hosted->Render();
+    Context c(rs);
+    c.Draw(c.Quad(-1, 0, 1, 1, 0.5f, kOrange));  // the top half
+    hosted->Present();
+    EXPECT_EQ(hosted->GetPresentCount(), 2u);
+    const OrvoTexturePtr copy = hosted->CopyToTexture();
+    ASSERT_FALSE(copy.IsNull());
+    EXPECT_EQ(copy->GetWidth(), 48u);
+    EXPECT_EQ(copy->GetHeight(), 32u);
+    const OrvoRaster::Framebuffer image = Pixels(copy);
+    ExpectProbes(image,
+                 {{2, 2, kOrange}, {45, 14, kOrange}, {2, 17, kBackgroundArgb}, {45, 30, kBackgroundArgb}},
+                 "copy");
+    // Saved pictures are made from the same frame.
+    EXPECT_EQ(image.color, hosted->ReadBack().color);
+    hosted->SetPrimary(false);
+    window->SetPrimary(true);
+    rs->DestroyRenderWindow("hosted");
+    SDL_DestroyWindow(sdl);
+}
+
+// --- The same scene's copy through both back ends ------------------------------------------
+
+// The copy of the window the scene was drawn in, on whichever back end is open.
+OrvoRaster::Framebuffer CopyOfScene(const Scene& scene, OrvoHeadlessRenderSystem* rs) {
+    auto* w = static_cast<OrvoHeadlessRenderWindow*>(
+        rs->CreateRenderWindow("test", render_scenes::kSize, render_scenes::kSize, true, nullptr, nullptr));
+    render_scenes::RunScene(scene, rs, w);
+    return Pixels(w->CopyToTexture());
+}
+
+// The managers are one per process: one back end at a time.
+OrvoRaster::Framebuffer HeadlessCopy(const Scene& scene) {
+    OrvoMemoryWindowSystem windows;
+    OrvoWindowSystem::SetCurrent(&windows);
+    OrvoRaster::Framebuffer image;
+    {
+        OrvoHeadlessBackend backend;
+        image = CopyOfScene(scene, backend.GetRenderSystem());
+    }
+    OrvoWindowSystem::SetCurrent(nullptr);
+    return image;
+}
+
+OrvoRaster::Framebuffer CardCopy(const Scene& scene, bool& software) {
+    OrvoMemoryWindowSystem windows;
+    OrvoWindowSystem::SetCurrent(&windows);
+    OrvoRaster::Framebuffer image;
+    std::string why;
+    OrvoGLBackend* backend = OrvoGLBackend::Create(OrvoGLSettings(), why);
+    EXPECT_NE(backend, nullptr) << why;
+    if (backend) {
+        image = CopyOfScene(scene, backend->GetRenderSystem());
+        software = backend->GetRenderSystem()->IsSoftware();
+        delete backend;
+    }
+    OrvoWindowSystem::SetCurrent(nullptr);
+    return image;
+}
+
+const Scene* FindScene(const std::string& name) {
+    for (const Scene& s : render_scenes::Scenes())
+        if (name == s.name) return &s;
+    return nullptr;
+}
+
+TEST(GLRenderWindowCopies, MatchTheHeadlessBackEndsCopyOfTheSameScene) {
+    // Textured, blended, depth-tested, scissored and perspective scenes; none of them sparse.
+    for (const char* name : {"Modulate", "BlendAlpha", "DepthFunctionsWritesAndBias", "ScissorAndColourMask",
+                             "PerspectiveTexturedAndTwoD"}) {
+        const Scene* scene = FindScene(name);
+        ASSERT_NE(scene, nullptr) << name;
+        const OrvoRaster::Framebuffer headless = HeadlessCopy(*scene);
+        bool software = true;
+        const OrvoRaster::Framebuffer card = CardCopy(*scene, software);
+        EXPECT_FALSE(software) << name << " fell back to the rasteriser";
+        ASSERT_EQ(headless.color.size(), size_t(render_scenes::kSize) * render_scenes::kSize) << name;
+        size_t compared = 0;
+        EXPECT_EQ(render_scenes::CompareSolid(headless, card, kCompareTolerance, kCompareEdge, &compared), "")
+            << name;
+        // A picture of nothing but edges would agree by default.
+        EXPECT_GE(compared, headless.color.size() / 4) << name;
+    }
+}
+
+}  // namespace
+}  // namespace gl_test
