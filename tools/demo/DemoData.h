@@ -305,6 +305,8 @@ bool AddGuiFiles(FileSet& files, std::string& error);
 // The item screens' documents (their image sets, window types and looks, added to the system
 // scheme, and a small item catalogue with prices) and pictures (the marks and the items' icons).
 void AddItemScreenDocuments(std::map<std::string, std::string>& docs);
+// The result screen's scheme and its image sets over the item screens' marks picture.
+void AddResultScreenDocuments(std::map<std::string, std::string>& docs);
 // The missions' documents by their path in the data pack: the mission table and its links in the
 // language folder, and each mission's process, completion and script documents.
 std::map<std::string, std::string> MissionDocuments();

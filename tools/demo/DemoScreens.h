@@ -73,6 +73,8 @@ std::vector<ScreenEntry> SocialScreens();
 // The character screen, the main menu, the option screen, the item-attribute box (in place of
 // their empty entries) and the loading and result panels.
 std::vector<ScreenEntry> LogonScreenEntries();
+// The match result screen's entry (DemoScreensResult.cpp).
+ScreenEntry ResultScreen();
 // The entries of the progression screens (quests, replays, skills, status, training), and the
 // texts of the language table they show, by id.
 std::vector<ScreenEntry> ProgressScreens();

@@ -1,5 +1,5 @@
 // The demo layouts of the character screen, the main menu, the option screen, the
-// item-attribute box and the loading and result panels: the windows each looks up and the handlers it
+// item-attribute box and the loading panel: the windows each looks up and the handlers it
 // registers, with places where the plain stacking would hide what a player must reach.
 
 #include <cstdio>
@@ -377,57 +377,10 @@ ScreenEntry LoadingPanel() {
     return s;
 }
 
-// The result screen's pages, boards and digits; it takes no input.
-ScreenEntry ResultPanel() {
-    ScreenEntry s;
-    s.layout = "result";
-    s.folder = "loading/Result";
-    s.windows = {"gui_result"};
-    // The pages first, so that their windows nest in them.
-    for (const char* page : {"gui_result_result", "gui_result_rank", "gui_result_best", "gui_result_best_a",
-                             "gui_result_best_h", "gui_result_best_d", "gui_result_best_p",
-                             "gui_result_level", "gui_result_sp", "gui_result_status"}) {
-        s.windows.push_back(page);
-        s.places[page] = Box(0.1f, 0.1f, 0.8f, 0.8f);
-    }
-    for (const char* name : {"gui_result_status_icon", "gui_result_rank_grade", "gui_result_rank_exp_rate",
-                             "gui_result_rank_emblem0", "gui_result_rank_emblem1", "gui_result_rank_exp_mid",
-                             "gui_result_rank_exp_down1", "gui_result_rank_normal", "gui_result_rank_event",
-                             "gui_result_levelup_emblem", "gui_result_levelup_name",
-                             "gui_result_result_blue_winlost", "gui_result_result_red_winlost"})
-        s.windows.push_back(name);
-    for (int d = 1; d <= 5; ++d) {
-        s.windows.push_back(Named("gui_result_num_%d", d));
-        s.windows.push_back(Named("gui_result_status_%d", d));
-    }
-    for (int n = 1; n <= 2; ++n) {
-        s.windows.push_back(Named("gui_result_sp%d", n));
-        s.windows.push_back(Named("gui_result_sp%d_name", n));
-        for (int d = 1; d <= 5; ++d) s.windows.push_back(Named("gui_result_sp%d_num_%d", n, d));
-    }
-    for (const char* team : {"blue", "red"}) {
-        for (const char* field : {"goal", "assist", "pass", "steal", "push", "sa", "item"})
-            s.windows.push_back(std::string("gui_result_result_") + team + "_" + field);
-        for (int d = 1; d <= 2; ++d)
-            s.windows.push_back(std::string("gui_result_result_") + team + Named("_num%d", d));
-    }
-    for (const char* field : {"goal", "assist", "pass", "steal", "push", "sa", "item"})
-        s.windows.push_back(std::string("gui_result_rank_") + field);
-    for (int d = 1; d <= 3; ++d) s.windows.push_back(Named("gui_result_rank_num%d", d));
-    for (int d = 0; d <= 2; ++d) s.windows.push_back(Named("gui_result_levelup_num%d", d));
-    for (const char* award : {"a", "h", "d", "p"})
-        for (const char* part : {"_1st", "_2nd", "_pai0", "_pai1"})
-            s.windows.push_back(std::string("gui_result_best_") + award + part);
-    for (int n = 0; n < 4; ++n) s.windows.push_back(Named("gui_result_status_small_root%d", n));
-    for (int n = 0; n < 8; ++n)
-        for (int d = 1; d <= 4; ++d) s.windows.push_back(Named("gui_result_status_small%d_%d", n, d));
-    return s;
-}
-
 }  // namespace
 
 std::vector<ScreenEntry> LogonScreenEntries() {
-    return {Character(), Menu(), Option(), AttributeBox(), LoadingPanel(), ResultPanel()};
+    return {Character(), Menu(), Option(), AttributeBox(), LoadingPanel(), ResultScreen()};
 }
 
 }  // namespace demo

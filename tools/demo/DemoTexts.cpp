@@ -348,6 +348,7 @@ std::map<std::string, std::string> PackDocuments() {
     for (const ScreenEntry& screen : ScreenEntries()) docs[LayoutPath(screen)] = LayoutDocument(screen);
     for (const auto& [path, xml] : StageDocuments()) docs[path] = xml;
     AddItemScreenDocuments(docs);
+    AddResultScreenDocuments(docs);
     for (const auto& [path, xml] : MissionDocuments()) docs[path] = xml;
     AddNpcDocuments(docs);
     AddComputerPlayerDocuments(docs);
