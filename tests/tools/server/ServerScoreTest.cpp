@@ -2,7 +2,7 @@
 // match sends every player's goals, and each goal counts once, for the side it was credited to
 // (the scorer's, or the other for an own goal). A human's goal counts as its own game sends it,
 // a computer player's as the game in the lowest playing slot sends it; other kinds, unknown
-// players and second copies count nothing.
+// players and second copies count nothing. The outcome bytes follow the score.
 
 #include <gtest/gtest.h>
 
@@ -167,8 +167,20 @@ TEST_F(ServerScore, EachGoalCountsOnceForItsSide) {
     EXPECT_EQ(result[0], 1);
     EXPECT_EQ(platform::LoadU16LE(&result[2]), 1);
     EXPECT_EQ(platform::LoadU16LE(&result[4]), 2);
-    EXPECT_EQ(result[kResultOutcomes + 0], 2) << "Kim's side lost";
-    EXPECT_EQ(result[kResultOutcomes + 1], 2) << "so did Lee";
+    // The outcomes: 0 a win, 1 a loss, 2 a draw.
+    EXPECT_EQ(result[kResultOutcomes + 0], 1) << "Kim's side lost";
+    EXPECT_EQ(result[kResultOutcomes + 1], 1) << "so did Lee";
+}
+
+TEST_F(ServerScore, AMatchWithoutGoalsIsADrawForEveryone) {
+    StartMatch();
+    if (HasFatalFailure()) return;
+    const Bytes result = EndMatch();
+    ASSERT_EQ(result.size(), orvoserver::kMatchResultSize);
+    EXPECT_EQ(platform::LoadU16LE(&result[2]), 0);
+    EXPECT_EQ(platform::LoadU16LE(&result[4]), 0);
+    EXPECT_EQ(result[kResultOutcomes + 0], 2);
+    EXPECT_EQ(result[kResultOutcomes + 1], 2);
 }
 
 }  // namespace
