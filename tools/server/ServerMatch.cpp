@@ -42,7 +42,7 @@ bool AllOf(const GameServer::Room& room, const std::array<bool, 6>& flags) {
 }
 
 // The result record of a finished match: valid, the two sides' goals, and for every room slot
-// that played its user id and its outcome (0 a win, 1 a draw, 2 a loss) by its seat's side.
+// that played its user id and its outcome (0 a win, 1 a loss, 2 a draw) by its seat's side.
 void WriteResult(const GameServer::Room& room, uint8_t* record) {
     const MatchState& match = room.match;
     record[0] = 1;
@@ -56,7 +56,7 @@ void WriteResult(const GameServer::Room& room, uint8_t* record) {
         const uint32_t user = room.members[size_t(slot)]->userId;
         for (int b = 0; b < 4; ++b) record[16 + 4 * slot + b] = uint8_t(user >> (8 * b));
         const int own = match.goals[size_t(seat % 2)], other = match.goals[size_t(1 - seat % 2)];
-        record[338 + slot] = uint8_t(own > other ? 0 : own == other ? 1 : 2);
+        record[338 + slot] = uint8_t(own > other ? 0 : own < other ? 1 : 2);
     }
 }
 

@@ -2,6 +2,7 @@
 // its settings and the room data records its members send.
 
 #include <algorithm>
+#include <cstdint>
 
 #include "net/KOGListLayouts.h"
 #include "server/GameServerState.h"
@@ -40,6 +41,34 @@ bool IsHumanSeat(const GameServer::Room& room, int seat) {
 
 std::u16string FixedText(const uint8_t* data, uint32_t length) {
     return TextOfBytes(data, std::min<uint32_t>(length, 64));
+}
+
+uint32_t U32At(const uint8_t* data) {
+    return uint32_t(data[0] | data[1] << 8 | data[2] << 16) | uint32_t(data[3]) << 24;
+}
+
+// The side (seat parity) of a statistics record's player: a seated human by its room slot, a
+// computer player of a co-op room by its id; -1 for nobody of the room.
+int StatSide(const GameServer::Room& room, uint32_t entry) {
+    for (int seat = 0; seat < 6; ++seat)
+        if (room.seats[seat].slot >= 0 && uint32_t(room.seats[seat].slot) == entry) return seat % 2;
+    if (!IsCoopMode(room.roomMode)) return -1;
+    for (const ComputerPlayer& c : room.computers) {
+        if (c.id != entry || c.position >= 6) continue;
+        const int seat = kComputerSeat[room.roomMode - 16][c.position];
+        return seat >= 0 ? seat % 2 : -1;
+    }
+    return -1;
+}
+
+// Every game of a match plays every player and sends every player's events, so each event
+// comes once from each game. One copy counts: a human's as its own game sends it, a computer
+// player's as the game in the lowest playing slot sends it.
+bool IsStatReporter(const GameServer::Room& room, uint32_t entry, int sender) {
+    if (entry < 6) return int(entry) == sender && room.match.playing[entry];
+    for (int slot = 0; slot < 6; ++slot)
+        if (room.match.playing[size_t(slot)]) return slot == sender;
+    return false;
 }
 
 }  // namespace
@@ -408,15 +437,14 @@ void GameServer::OnRoomRecord(Session& session, Room& room, uint8_t type, const 
             // A statistics event {entry, value, frame, kind}: kind 0 is a goal, credited to the
             // scorer's side unless the value says it went into the own net.
             if (length < 12 || room.match.phase != MatchState::Running) return;
-            const uint32_t entry = uint32_t(data[0] | data[1] << 8 | data[2] << 16 | uint32_t(data[3]) << 24);
-            const bool own = (data[4] | data[5] | data[6] | data[7]) == 0;
+            const uint32_t entry = U32At(data);
+            const bool own = U32At(data + 4) == 0;
             const uint16_t kind = uint16_t(data[10] | data[11] << 8);
-            if (kind != 0 || entry >= 6) return;
-            int side = -1;
-            for (int s = 0; s < 6; ++s)
-                if (room.seats[s].slot == int(entry)) side = s % 2;
+            if (kind != 0 || !IsStatReporter(room, entry, session.slot)) return;
+            const int side = StatSide(room, entry);
             if (side < 0) return;
-            ++room.match.goals[size_t(own ? 1 - side : side)];
+            uint16_t& goals = room.match.goals[size_t(own ? 1 - side : side)];
+            if (goals < UINT16_MAX) ++goals;
             return;
         }
         case 24:

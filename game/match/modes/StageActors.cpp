@@ -198,6 +198,15 @@ void CMatchWorld::AddGuideEvent(int32_t code, int32_t flag) {
     if (CMatchGuiBuilder* gui = MatchGui_Builder()) gui->OnMatchEvent(m_Mode, code, flag);
 }
 
+void CMatchWorld::SendStatRecord(const uint8_t* record, bool computer) {
+    // A replay's events were sent when its match was played.
+    if (GAMECLIENT == nullptr || (SYSTEMINFO != nullptr && SYSTEMINFO->m_IsReplay)) return;
+    if (computer)
+        GAMECLIENT->SendPlayerStatEventFlagged(record);
+    else
+        GAMECLIENT->SendPlayerStatEvent(record);
+}
+
 bool CMatchWorld::IsItemRecordApplied() const {
     return m_Mode.m_bItemRecordApplied;
 }

@@ -1,0 +1,186 @@
+// The score of a match's result comes from the players' statistics records: every game of the
+// match sends every player's goals, and each goal counts once, for the side it was credited to
+// (the scorer's, or the other for an own goal). A human's goal counts as its own game sends it,
+// a computer player's as the game in the lowest playing slot sends it; other kinds, unknown
+// players and second copies count nothing. The outcome bytes follow the score.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "platform/ByteOrder.h"
+#include "platform/Report.h"
+#include "server/ServerRecords.h"
+#include "support/ServerTestSupport.h"
+
+namespace {
+
+using orvotest::Bytes;
+using orvotest::LocalServer;
+using orvotest::RawLink;
+using orvotest::T;
+using orvotest::V;
+
+constexpr uint16_t kCoopMode = 16;         // two players against a computer player on seat 1
+constexpr uint32_t kComputer = 100 + 2;    // the computer player of the mode's place 2
+constexpr uint32_t kResultOutcomes = 338;  // the outcome byte of each room slot
+
+// The recording client, which also keeps the result record of the match's end.
+class ScoreClient final : public KOGRecordingClient {
+public:
+    ScoreClient() : KOGRecordingClient(nullptr) {}
+    void OnGameEnd(const uint8_t* data) override {
+        result.assign(data, data + orvoserver::kMatchResultSize);
+        KOGRecordingClient::OnGameEnd(data);
+    }
+    Bytes result;
+};
+
+bool Called(const KOGRecordingClient& client, const char* name) {
+    return client.Last(name) != nullptr;
+}
+
+Bytes StatRecord(uint32_t entry, uint32_t value, uint16_t kind) {
+    Bytes r(12, 0);
+    platform::StoreU32LE(&r[0], entry);
+    platform::StoreU32LE(&r[4], value);
+    platform::StoreU16LE(&r[8], 0x2345);
+    platform::StoreU16LE(&r[10], kind);
+    return r;
+}
+
+// One room data record: type, length with the head, data.
+Bytes RoomRecord(uint8_t type, const Bytes& data) {
+    Bytes r = {type, uint8_t(data.size() + 2)};
+    r.insert(r.end(), data.begin(), data.end());
+    return r;
+}
+
+struct ServerScore : ::testing::Test {
+    platform::ReportSilencer silencer;  // first made, last gone
+    LocalServer server;
+    ScoreClient client;
+    std::unique_ptr<RawLink> lee;
+    uint32_t leeUser = 0;
+
+    bool Pump(const std::function<bool()>& done, RawLink* other = nullptr) {
+        return orvotest::Until(
+            [&] {
+                server.Step();
+                client.UpdateFrame();
+                if (other) other->Poll();
+                if (lee) lee->Poll();
+            },
+            done);
+    }
+    void LeeSends(const Bytes& records) {
+        lee->Request(0x300C,
+                     {V(leeUser), T(records.data(), int64_t(records.size())), V(int64_t(records.size()))});
+    }
+
+    // Kim of player1 masters a co-op room (slot 0, seat 0); Lee of player2 joins on a raw link
+    // (slot 1, seat 2): one side, the computer player the other. Both load; the match runs.
+    void StartMatch() {
+        client.SetServer("127.0.0.1", server.Port(), 0, 3, 0, 0.7f);
+        client.Login(u"player1", u"orvo", nullptr, 0);
+        ASSERT_TRUE(Pump([&] { return Called(client, "OnMSG_Login_OK"); })) << client.Names();
+        client.SendSelectCharacter(5001);
+        client.SendEnterLobby(1);
+        ASSERT_TRUE(Pump([&] { return Called(client, "OnMSG_Lobby_EnterOK"); }));
+        client.CreateRoom(u"Score", nullptr, 2, 3, 0);
+        ASSERT_TRUE(Pump([&] { return Called(client, "OnGameRoomSelfJoinOK"); }));
+        const uint16_t mapAndMode[2] = {1, kCoopMode};
+        client.SendRoomMap(mapAndMode);
+
+        RawLink login(server.Port());
+        auto wait = [&](RawLink& link, uint16_t id) {
+            return Pump([&] { return link.Find(id) != nullptr; }, &link);
+        };
+        ASSERT_TRUE(wait(login, 0x2000));
+        login.Request(0x3000, {V(9950), V(0)});
+        ASSERT_TRUE(wait(login, 0x2003));
+        const Bytes& address = login.Find(0x2003)->body;
+        leeUser = platform::LoadU32LE(&address[20]);
+        lee = std::make_unique<RawLink>(platform::LoadU16LE(&address[16]));
+        ASSERT_TRUE(wait(*lee, 0x2004));
+        lee->Request(0x3001, {T(u"player2"), T(u"orvo"), T(u""), V(0), V(leeUser)});
+        ASSERT_TRUE(wait(*lee, 0x200A));
+        lee->Request(0x3020, {V(leeUser), V(5101)});
+        lee->Request(0x3003, {V(1)});
+        ASSERT_TRUE(wait(*lee, 0x200E));
+        lee->Request(0x3007, {V(leeUser), V(1), V(1), T(u"")});
+        ASSERT_TRUE(wait(*lee, 0x202B));
+
+        LeeSends(RoomRecord(12, {}));
+        ASSERT_TRUE(Pump([&] { return client.IsSeatReady(2); })) << client.Names();
+        client.SendReady();
+        ASSERT_TRUE(Pump([&] { return Called(client, "OnGameInit"); }));
+        client.SendLoadingState(0, 1);
+        LeeSends(RoomRecord(9, Bytes(8, 0)));
+        ASSERT_TRUE(Pump([&] { return Called(client, "OnGameStart"); }));
+    }
+
+    // Both games end the match; the result record Kim receives.
+    Bytes EndMatch() {
+        client.SendMatchReady();
+        LeeSends(RoomRecord(10, {}));
+        EXPECT_TRUE(Pump([&] { return Called(client, "OnGameEnd"); }));
+        return client.result;
+    }
+};
+
+TEST_F(ServerScore, EachGoalCountsOnceForItsSide) {
+    StartMatch();
+    if (HasFatalFailure()) return;
+    struct Event {
+        uint8_t type;
+        uint32_t entry, value;
+        uint16_t kind;
+        bool byKim, byLee;
+    };
+    const Event events[] = {
+        {22, 0, 1, 0, true, true},           // Kim scores: side 0
+        {22, 1, 0, 0, true, true},           // Lee's own goal: side 1
+        {23, kComputer, 1, 0, true, true},   // the computer player scores: side 1
+        {22, 0, 1, 0, false, true},          // Lee's game alone tells of a goal of Kim's
+        {23, kComputer, 1, 0, false, true},  // and of the computer player's
+        {22, 0, 1, 1, true, true},           // an assist is no goal
+        {22, 4, 1, 0, true, true},           // nobody plays in slot 4
+    };
+    Bytes leeRecords;
+    for (const Event& e : events) {
+        const Bytes record = StatRecord(e.entry, e.value, e.kind);
+        if (e.byKim) {
+            if (e.type == 23)
+                client.SendPlayerStatEventFlagged(record.data());
+            else
+                client.SendPlayerStatEvent(record.data());
+        }
+        if (e.byLee) {
+            const Bytes r = RoomRecord(e.type, record);
+            leeRecords.insert(leeRecords.end(), r.begin(), r.end());
+        }
+    }
+    LeeSends(leeRecords);
+    const Bytes result = EndMatch();
+    ASSERT_EQ(result.size(), orvoserver::kMatchResultSize);
+    EXPECT_EQ(result[0], 1);
+    EXPECT_EQ(platform::LoadU16LE(&result[2]), 1);
+    EXPECT_EQ(platform::LoadU16LE(&result[4]), 2);
+    // The outcomes: 0 a win, 1 a loss, 2 a draw.
+    EXPECT_EQ(result[kResultOutcomes + 0], 1) << "Kim's side lost";
+    EXPECT_EQ(result[kResultOutcomes + 1], 1) << "so did Lee";
+}
+
+TEST_F(ServerScore, AMatchWithoutGoalsIsADrawForEveryone) {
+    StartMatch();
+    if (HasFatalFailure()) return;
+    const Bytes result = EndMatch();
+    ASSERT_EQ(result.size(), orvoserver::kMatchResultSize);
+    EXPECT_EQ(platform::LoadU16LE(&result[2]), 0);
+    EXPECT_EQ(platform::LoadU16LE(&result[4]), 0);
+    EXPECT_EQ(result[kResultOutcomes + 0], 2);
+    EXPECT_EQ(result[kResultOutcomes + 1], 2);
+}
+
+}  // namespace
