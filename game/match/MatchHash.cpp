@@ -103,6 +103,10 @@ bool MatchHash_PrintSwitch() {
 
 void MatchHash_PrintFrame(const CGameClient* client, int32_t frameIndex) {
     if (!g_PrintSwitch) return;
+    // A match's frames are printed until it ends: its end phase is each peer's own (it takes the
+    // server's result when that comes) and a playback's (which has the result recorded).
+    if (const CMatchMode* mode = CMatchMode::Current(); mode != nullptr && mode->m_MatchPhase == PHASE_ENDED)
+        return;
     const unsigned long long hash = MatchHash_Frame(client);
     // Without the kernel console (a game started without "-debug") the lines go to the standard
     // output, where a player's script run or a test reads them.

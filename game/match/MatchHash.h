@@ -7,7 +7,7 @@
 // place); later parts of the match (actors, ball, scores) add themselves as hash sources.
 // With the print switch on (from the start when ORVO_FRAME_HASH is set, e.g. to 1), the game
 // client's scene step and the replay stepper print "===FRAME HASH===, %d, %016llx" (frame
-// index, hash) after every simulated frame.
+// index, hash) after every simulated frame until the current match has ended.
 //
 // The hash is FNV-1a over 64 bits; floats enter by their bit patterns, so a hash differs as
 // soon as any value does.

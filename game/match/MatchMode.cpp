@@ -592,6 +592,8 @@ void CMatchMode::EndPhaseNotices() {
         case END_RESULT: {
             const int32_t fadeTime = int32_t(SETTINGS != nullptr ? SETTINGS->GetFadeTime() : 3u);
             if (c < (E - fadeTime) * F || !m_bResultFade) return;
+            // Without the message box there is no one to ask.
+            if (notice.m_pPanel == nullptr) m_bReplayOffer = false;
             if (m_bReplayOffer) {
                 if (m_ReplayOfferTimer == uint32_t(5 * F)) {
                     if (REPLAYRECORDER != nullptr) REPLAYRECORDER->OnMatchEnd();

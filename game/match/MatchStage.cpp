@@ -85,7 +85,12 @@ void CMatchMode::LoadStageCommon() {
     if (IsReplay()) {
         if (GAMECLIENT != nullptr && REPLAYRECORDER != nullptr)
             GAMECLIENT->m_nRandomSeed = uint32_t(REPLAYRECORDER->LoadSeed(0));
-        if (REPLAYPLAYBACK != nullptr) REPLAYPLAYBACK->Begin();
+        // The playback starts with play (LinkScene): stepping the stage while it loads would
+        // move its actors before the recorded match did.
+        if (REPLAYPLAYBACK != nullptr) {
+            REPLAYPLAYBACK->Stop();
+            REPLAYPLAYBACK->m_UpdateEffects = true;
+        }
     } else if (REPLAYRECORDER != nullptr) {
         REPLAYRECORDER->BeginRecording();
         REPLAYRECORDER->StoreSeed(0, int32_t(Match_RandomState()));

@@ -225,11 +225,9 @@ void CGameClient::OnGameStart(uint32_t peerToPeer) {
     m_pHooks->LoadingLockstepStart();
     m_FrameIndex = 0;
     m_LockstepStarted = true;
-    m_LockstepEnded = false;
 }
 
 void CGameClient::OnGameEnd(const uint8_t* data) {
-    m_LockstepEnded = true;
     // A record 7 before any lockstep start leaves the exchange alone.
     if (m_LockstepMode == LOCKSTEP_PEER && FrameSync()) FrameSync()->Stop();
     const int32_t mode = CurrentModeType();
@@ -282,7 +280,7 @@ void CGameClient::OnFrameUpdate() {
     m_SceneFrameSteps = true;
     StepMatchTasks(m_LogicFrameAvailable);
     if (replay) m_pHooks->ModeDispatchRecordedCommands(CurrentModeType());
-    if (m_LogicFrameAvailable && !m_LockstepEnded) MatchHash_PrintFrame(this, m_FrameIndex);
+    if (m_LogicFrameAvailable) MatchHash_PrintFrame(this, m_FrameIndex);
 }
 
 void CGameClient::OnFrameSpeedUp() {

@@ -325,9 +325,6 @@ public:
     bool m_PlayerLeftInMatch;
     int32_t m_LeftSlot;
     bool m_LockstepStarted;
-    // Set by the server's end record: each peer then takes its result at its own frame, so the
-    // frames after it are no longer one shared match and their hashes are not printed.
-    bool m_LockstepEnded = false;
     bool m_Disconnected;
     int32_t m_DisconnectKind;
     bool m_RoomExitAcknowledged;

@@ -143,6 +143,7 @@ void GameMode::EndMatch(int32_t kind) {
     if (IsReplay()) {
         SetEndReason(END_RESULT);
         m_EndPhaseLength = FadeTime() + 3;
+        m_bResultFade = true;
         ShowResultEffect();
     } else if (GAMECLIENT != nullptr) {
         GAMECLIENT->SendMatchReady();

@@ -108,11 +108,12 @@ CPlayerSetup SetupOf(const CMatchMode& mode, const CMatchEntry& entry, const CSt
 bool StageBuild_CreateStage(CMatchMode& mode, const CStageBuildOptions& options) {
     CStageData* stage = mode.m_pStageData;
     if (stage == nullptr || mode.m_pWorldRoot == nullptr) return false;
-    // 1. Computer players.
-    const bool replay = SYSTEMINFO != nullptr && SYSTEMINFO->m_IsReplay;
+    // 1. Computer players, in a playback too: its entries come from the same room set-up as
+    // the match's did, which names only their attribute records, and a computer player with
+    // other attributes would play another match.
     for (auto& [slot, entry] : mode.m_Setup.m_Players) {
         (void)slot;
-        if (!entry.m_bComputer || replay) continue;
+        if (!entry.m_bComputer) continue;
         if (!options.m_bAIAttributes)
             SetDefaults(entry);
         else if (!CompleteComputer(entry))

@@ -260,9 +260,17 @@ TEST_F(ScriptedPlayer, PlaysAMatchInANewRoomWithComputerPlayersAndComesBackToThe
     // The demo's match lasts about 53 s at 60 frames a second.
     EXPECT_GT(shared, 3000) << "frames of the match seen by both games";
     EXPECT_EQ(parted, -1) << "the first frame whose hashes differ";
-    // The replay, saved at the end's question and played back from the replay screen, runs its
-    // match's length.
-    EXPECT_GT(host[1].size(), 3000u);
+    // The replay, saved at the end's question and played back from the replay screen, plays
+    // the match again, frame by frame.
+    int replayed = 0, replayParted = -1;
+    for (const auto& [frame, hash] : host[0]) {
+        const auto other = host[1].find(frame);
+        if (other == host[1].end()) continue;
+        ++replayed;
+        if (other->second != hash && replayParted < 0) replayParted = frame;
+    }
+    EXPECT_GT(replayed, 3000) << "frames of the match played back";
+    EXPECT_EQ(replayParted, -1) << "the first frame whose hashes differ from the match's";
     // The replay saved at the end's question.
     std::vector<fs::path> replays;
     for (const auto& entry : fs::directory_iterator(m_Data / "Replay", error))
