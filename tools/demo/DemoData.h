@@ -48,6 +48,9 @@ inline constexpr char kPitchMap[] = "Resource/map/pitch.ovt";
 inline constexpr char kPitchCollision[] = "Resource/map/pitch.ovc";
 inline constexpr char kGuiMusic[] = "Resource/sound/BGM_GUI.ogg";
 inline constexpr char kPlayerModel[] = "Resource/model/Common/player.ovm";
+// The skeleton a room match's field players (and the character screens) are built on, by the
+// name "PlayerOrigin": the demo has no look items to hang on it, so it is the whole figure.
+inline constexpr char kPlayerSkeletonModel[] = "Resource/model/Common/PlayerOrigin.ovm";
 inline constexpr char kBallModel[] = "Resource/model/Common/ball.ovm";
 inline constexpr char kPlayerClips[] = "Resource/animation/player.ova";
 // The login window's pictures, which it reads below its working folder (the game's folder).

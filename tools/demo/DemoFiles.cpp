@@ -99,6 +99,7 @@ bool MakeAll(const Options& options, FileSet& files, std::string& error) {
     }
 
     files[kPlayerModel] = PlayerModel();
+    files[kPlayerSkeletonModel] = files[kPlayerModel];
     files[kBallModel] = BallModel();
     files[kPlayerClips] = PlayerClips();
     if (files[kPlayerModel].empty() || files[kBallModel].empty()) {

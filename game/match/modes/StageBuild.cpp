@@ -18,6 +18,8 @@
 #include "match/StageScene.h"
 #include "match/modes/StageActors.h"
 
+static_assert(kMatchLookParts == kEquipSlots, "a room entry's look is a player's worn items");
+
 namespace {
 
 // The attributes of a computer player without a record of its own, all flags set.
@@ -146,6 +148,7 @@ bool StageBuild_CreateStage(CMatchMode& mode, const CStageBuildOptions& options)
     for (const auto& [slot, entry] : mode.m_Setup.m_Players) {
         (void)slot;
         CPlayer* player = new CPlayer(SetupOf(mode, entry, options, index++));
+        player->SetAvatar(entry.m_Look);
         if (entry.m_bComputer && options.m_bAITeams)
             player->SetAgent(MatchAI().CreateAgent(*player, entry.m_AILevel));
         if (options.m_bAITeams) MatchAI().AddPlayer(player, entry.m_Team == 1 ? 1 : 0);

@@ -2,7 +2,9 @@
 // stage's actors answer (lookups and effect targets), the result record from the server and
 // what of it a replay keeps, the quest's statistics.
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +29,7 @@
 #include "match/modes/MatchLookups.h"
 #include "match/modes/ModeObjects.h"
 #include "match/modes/StageActors.h"
+#include "Object/OrvoEntity.h"
 #include "net/KOGClient.h"
 #include "system/GameClient.h"
 #include "system/ReplayRecorder.h"
@@ -39,7 +42,9 @@ class ModeStage : public ModesEngineTest {
 protected:
     // A normal game's stage of the given teams (slot -> team), built as the loading screen
     // builds it.
-    void Build(const std::vector<int32_t>& teams, int32_t modeType = MODE_NORMAL) {
+    // A null figure keeps the mode's own, the one a room match builds its players on.
+    void Build(const std::vector<int32_t>& teams, int32_t modeType = MODE_NORMAL,
+               const char* figure = "player.ovm") {
         SYSTEMINFO->m_ModeType = modeType;
         SYSTEMINFO->m_IsReplay = false;
         if (modeType == MODE_QUEST)
@@ -58,9 +63,10 @@ protected:
             entry.m_EntryId = int32_t(slot);
             entry.m_CharacterId = 500 + int32_t(slot);
             entry.m_bComputer = slot != 0;
+            for (int i = 0; i < kMatchLookParts; ++i) entry.m_Look[i] = m_Look[i];
         }
         m_pMode->m_Setup.m_PlayerCount = int32_t(teams.size());
-        m_pMode->m_BuildOptions.m_strPlayerModel = OrvoString("player.ovm");
+        if (figure != nullptr) m_pMode->m_BuildOptions.m_strPlayerModel = OrvoString(figure);
         for (int call = 0; call < 20 && m_pMode->BuildStage() != -1; ++call) {
         }
         ASSERT_NE(m_pMode->m_pStageActors, nullptr);
@@ -72,6 +78,8 @@ protected:
         ModesEngineTest::TearDown();
     }
     std::unique_ptr<GameMode> m_pMode;
+    // What every entry wears.
+    int32_t m_Look[kMatchLookParts] = {};
 };
 
 // What the game program makes at its start-up: the AI behind the modes' seam, the three modes
@@ -192,6 +200,32 @@ TEST_F(ModeStage, TeamSizesGiveTheClassAndEveryActorJoinsTheStage) {
         EXPECT_EQ(ActorWorld(), &Actors().m_World);
         m_pMode.reset();
         EXPECT_EQ(ActorWorld(), nullptr);  // the world goes with its stage
+    }
+}
+
+// A room match builds its field players on the mode's own figure and applies each entry's look
+// (the worn item ids): every player, human or computer, ends with a figure that has a mesh to
+// draw, as the goalkeepers do.
+TEST_F(ModeStage, ARoomMatchsFieldPlayersHaveAFigureToDraw) {
+    std::function<int(const OrvoHierarchy*)> meshes = [&](const OrvoHierarchy* node) {
+        const OrvoEntity* entity = OrvoEntity::DynamicCast(const_cast<OrvoHierarchy*>(node));
+        int count = entity != nullptr && !entity->GetMesh().IsNull() ? 1 : 0;
+        for (unsigned i = 0; i < node->GetChildNum(); ++i) count += meshes(node->GetChild(i));
+        return count;
+    };
+    const int32_t look[kMatchLookParts] = {10000, 50000, 20000, 30000, 40000, 60000};
+    std::copy(look, look + kMatchLookParts, m_Look);
+    Build({0, 1, 0, 1}, MODE_NORMAL, nullptr);
+    ASSERT_EQ(Actors().m_Players.size(), 4u);
+    for (const auto& [slot, player] : Actors().m_Players) {
+        SCOPED_TRACE(slot);
+        ASSERT_FALSE(player->GetModel().IsNull());
+        player->ModelInstall();
+        EXPECT_GT(meshes(player), 0);
+    }
+    for (CActor* keeper : Actors().m_Keepers) {
+        keeper->ModelInstall();
+        EXPECT_GT(meshes(keeper), 0);
     }
 }
 
