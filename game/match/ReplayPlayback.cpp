@@ -21,9 +21,13 @@ void EnableRoot(CMatchMode* mode, int index, bool on) {
         mode->m_pSceneRoots[index]->EnableUpdate(on);
 }
 
-void UpdateScene(CMatchMode* mode) {
+// The scene's update; the actors step in it only when it is a simulated frame (advance).
+void UpdateScene(CMatchMode* mode, bool advance) {
     OrvoScene* scene = mode != nullptr ? mode->m_pScene : nullptr;
-    if (scene != nullptr) scene->Update(FrameStep(), false, true);
+    if (scene == nullptr) return;
+    if (GAMECLIENT != nullptr) GAMECLIENT->m_SceneFrameSteps = advance;
+    scene->Update(FrameStep(), false, true);
+    if (GAMECLIENT != nullptr) GAMECLIENT->m_SceneFrameSteps = true;
 }
 
 }  // namespace
@@ -84,9 +88,7 @@ void CReplayPlayback::SimulateFrame(bool advance) {
     if (advance && GAMECLIENT != nullptr) ++GAMECLIENT->m_FrameIndex;
     if (GameDebugPrintSwitch)
         ORVO_Print("===DO SCENE UPDATE===, %d\n", GAMECLIENT != nullptr ? GAMECLIENT->m_FrameIndex : 0);
-    if (GAMECLIENT != nullptr) GAMECLIENT->m_SceneFrameSteps = advance;
-    UpdateScene(mode);
-    if (GAMECLIENT != nullptr) GAMECLIENT->m_SceneFrameSteps = true;
+    UpdateScene(mode, advance);
     if (GAMECLIENT != nullptr) GAMECLIENT->StepMatchTasks(advance);
     if (advance && mode != nullptr) mode->DispatchRecordedCommands();
     if (advance && GAMECLIENT != nullptr) MatchHash_PrintFrame(GAMECLIENT, GAMECLIENT->m_FrameIndex);
@@ -128,9 +130,7 @@ int32_t CReplayPlayback::Step() {
     } else if (m_PlayState == PLAY_PAUSED || m_PlayState == PLAY_FROZEN) {
         EnableRoot(mode, 1, false);
         EnableRoot(mode, 2, false);
-        if (GAMECLIENT != nullptr) GAMECLIENT->m_SceneFrameSteps = false;
-        UpdateScene(mode);
-        if (GAMECLIENT != nullptr) GAMECLIENT->m_SceneFrameSteps = true;
+        UpdateScene(mode, false);
     }
     return m_PlayState;
 }
