@@ -292,7 +292,7 @@ CPackFile* CUpdater::OpenOrCreatePack(const std::string& relative) {
 }
 
 bool CUpdater::getWithRetry(CConnection* connection, const std::string& name, std::vector<uint8_t>& buffer,
-                            const DownloadItem* check) {
+                            const DownloadItem* check, bool missingGivesUp) {
     // A verified file may not announce more than its listed size.
     connection->SetSizeLimit(check != nullptr && check->m_bVerify ? int64_t(check->m_nSize)
                                                                   : CTransportFactory::kMaxObjectSize);
@@ -320,6 +320,11 @@ bool CUpdater::getWithRetry(CConnection* connection, const std::string& name, st
         }
         if (ok) return true;
         if (IsStopped()) return false;
+        if (missingGivesUp && connection->WasNotFound()) {
+            platform::Reportf(platform::ReportLevel::Print, platform::ReportChannel::Debug,
+                              "The server has no %s (%s)\n", name.c_str(), reason.c_str());
+            return false;
+        }
         // A try that waited out the object's limits, or came too slowly, would cost as much again.
         CFailArgs args{name, error, waitLeft <= 0 || totalLeft <= 0 || connection->WasTooSlow(), reason};
         if (Notify(16, &args) != 0) return false;
@@ -418,7 +423,9 @@ bool CUpdater::checkPhase() {
     Notify(8, nullptr);
     std::vector<uint8_t> buffer;
     std::string xml;
-    if (getWithRetry(m_pDownloadConnection, "filelist.zip", buffer, nullptr)) {
+    // The zipped list, else the plain one: a server without the zipped list says so at once,
+    // and the plain one is asked for without a question.
+    if (getWithRetry(m_pDownloadConnection, "filelist.zip", buffer, nullptr, true)) {
         if (!extractFileList(buffer, xml)) return false;
     } else if (!IsStopped() && getWithRetry(m_pDownloadConnection, "filelist.xml", buffer, nullptr)) {
         xml.assign(buffer.begin(), buffer.end());

@@ -139,8 +139,10 @@ private:
     bool processPack(const CPackItem& pack);
     void processFile(const CFileItem& item, CPackFile* pack, const std::string& packPath);
     void downloadPhase();
+    // `missingGivesUp`: a server that says it has no such object is not asked again (nor is the
+    // listener asked); the caller has another way.
     bool getWithRetry(CConnection* connection, const std::string& name, std::vector<uint8_t>& buffer,
-                      const DownloadItem* check);
+                      const DownloadItem* check, bool missingGivesUp = false);
     void configurationError(const std::string& reason);
     bool failedWrite(const std::string& path, int error);
     void queueWriteItem(WriteItem item);

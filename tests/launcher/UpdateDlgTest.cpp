@@ -236,6 +236,31 @@ TEST_F(UpdateDlgTest, SevenFailuresOfOneFileAskOnce) {
     EXPECT_EQ(m_server.Requests("/files/missing.txt"), 7);
 }
 
+
+// A server that has the plain file list and no zipped one says so with its 404: the zipped list
+// is asked for once and the plain one used at once, with no question, whatever the user would
+// answer (without a window No, in one Yes).
+TEST_F(UpdateDlgTest, AServerWithOnlyThePlainFileListIsUsedAtOnce) {
+    m_server.Put("/files/filelist.xml", "<List Version='2'>" + FileEntry("a.txt", "alpha") + "</List>");
+    m_server.Put("/files/a.txt", "alpha");
+    const std::pair<int, bool> users[] = {{ANSWER_NO, false}, {ANSWER_YES, true}};
+    int run = 0;
+    for (const auto& [answer, window] : users) {
+        SCOPED_TRACE(window ? "in a window" : "without a window");
+        ++run;
+        ScriptedView view;
+        view.m_nAnswer = answer;
+        view.m_bWindow = window;
+        CUpdater updater(m_root.Path());
+        CUpdateDlg dialog("", &updater, &view, &m_user);
+        ASSERT_EQ(dialog.RunModal(), RESULT_OK);
+        EXPECT_TRUE(view.Questions().empty());
+        EXPECT_EQ(m_server.Requests("/files/filelist.zip"), run);
+        EXPECT_EQ(m_server.Requests("/files/filelist.xml"), run);
+        EXPECT_EQ(m_root.Read("a.txt"), "alpha");
+        EXPECT_EQ(dialog.GetTitle(), "Quillomar [ Version - 2 ]");
+    }
+}
 TEST_F(UpdateDlgTest, TheNewsBoardIsFetchedWhenItsVersionChanged) {
     const std::string port = std::to_string(m_server.Port());
     ServeServerConfig(
