@@ -135,6 +135,7 @@ int CLauncher::RunUpdaterUi(const std::string& args, const std::string& suffix) 
     }
     CUpdater updater(m_Env.m_strRoot);
     updater.SetLimits(m_Env.m_Limits);
+    updater.SetVerbose(m_Env.m_bVerbose);
     updater.AddSizeOnlyPrefix("resource");
     updater.AddExceptionPrefix("resource/language");
     int result;

@@ -76,6 +76,8 @@ struct CLauncherEnv {
     int m_nInstancePolls = 120;  // then the older launcher is taken as hung and this one ends
     // What ends the transfers of one object that a server drags out (installation settings).
     CTransferLimits m_Limits;
+    // The packs name every entry they write or remove on the console.
+    bool m_bVerbose = false;
     // Runs the updater window (the copy's work); the default is the real dialog.
     std::function<void(const std::string& args, const std::string& suffix)> m_fnUpdaterUi;
 };

@@ -77,6 +77,7 @@ CUpdater::CUpdater(std::string root)
       m_pListener(nullptr),
       m_bStopped(false),
       m_bDetect(false),
+      m_bVerbose(false),
       m_pConfigConnection(nullptr),
       m_pDownloadConnection(nullptr),
       m_nAllFiles(0),
@@ -486,6 +487,7 @@ bool CUpdater::processPack(const CPackItem& pack) {
     CPackFile* file = OpenOrCreatePack(path);
     if (file == nullptr) return false;
     file->SetFlush(false);
+    file->SetVerbose(m_bVerbose);
     for (const CFileItem& item : pack.m_vecFiles) processFile(item, file, path);
     DownloadItem finish;
     finish.m_pPack = file;

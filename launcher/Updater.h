@@ -91,6 +91,8 @@ public:
     // object is overdue (event 16).
     void SetLimits(const CTransferLimits& limits);
     void SetWaitLimit(int64_t ms);
+    // Verbose: the packs name every entry they write or remove on the console.
+    void SetVerbose(bool verbose) { m_bVerbose = verbose; }
     const CTransferLimits& GetLimits() const { return m_Limits; }
     void PreparePath(const std::string& relative);
     void DeleteTree(const std::string& relative);
@@ -160,6 +162,7 @@ private:
     std::string m_strConfigName;
     std::string m_strSuffix;
     bool m_bDetect;
+    bool m_bVerbose;
     CDetectParams m_DetectParams;
     CConnection* m_pConfigConnection;
     CConnection* m_pDownloadConnection;

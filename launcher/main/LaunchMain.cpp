@@ -1,5 +1,6 @@
 // `launch`: patches the installation from the update servers and starts the game.
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -93,6 +94,9 @@ int main(int argc, char** argv) {
         machine.GetText("Software/HALM/RZK/DistributorHost" + std::to_string(i + 1), host);
         env.m_vecDistributors.push_back({host, i < 2 ? 1u : 2u});
     }
+    // ORVO_LAUNCH_VERBOSE=1 names every pack entry written or removed on the console.
+    const char* verbose = std::getenv("ORVO_LAUNCH_VERBOSE");
+    env.m_bVerbose = verbose != nullptr && *verbose != '\0' && std::string(verbose) != "0";
     CLauncher launcher(std::move(env));
     const int status = launcher.Main(commandLine);
     // The update ended cleanly on a signal: the process ends as the signal asked.
