@@ -5,6 +5,7 @@
 #include <string>
 
 #include "launcher/LaunchStart.h"
+#include "launcher/MessageWindow.h"
 #include "launcher/QuitSignal.h"
 #include "launcher/UpdateDlg.h"
 #include "launcher/UpdateWindow.h"
@@ -78,9 +79,9 @@ int main(int argc, char** argv) {
     env.m_pUserSettings = &user;
     env.m_pView = view.get();
     env.m_fnMessage = [display](const std::string& text) {
-        if (!display || platform::PixelWindow().Ask("", text, {"OK"}, 0) < 0)
-            platform::ShowMessageBox("", text);
+        if (!display || !CMessageWindow::Show("", text)) platform::ShowMessageBox("", text);
     };
+    env.m_bWaitForHandOver = !display;
     // What ends a transfer that a server drags out: silence, too little speed over a window (0
     // bytes per second: no least speed) and the time of one object in all.
     ReadSetting(machine, "TransferWaitSeconds", 1000, false, env.m_Limits.m_nWaitMs);
