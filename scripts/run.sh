@@ -74,9 +74,12 @@ if [ -x "$build/bin/orvo_server" ]; then
   if grep -q 'listening' "$out"; then
     head -n1 "$out"
   else
-    echo "the local game server did not start (port $port taken? ORVO_SERVER_PORT names another):" >&2
+    # Most often the port is taken: by another run's server, which this run's game then logs
+    # on to (the way a second player joins a first one's run), or by something else.
+    echo "the local game server did not start; the game uses whatever listens on port $port" \
+      "(ORVO_SERVER_PORT names another port):" >&2
     cat "$out" >&2
-    # Whatever is left of it goes; the program then runs without a server.
+    # Whatever is left of it goes; the program then runs without a server of its own.
     stop_server
     server_pid=""
   fi
