@@ -50,8 +50,9 @@ public:
         fs::copy_file(ORVO_LAUNCH_PROGRAM, m_dir / "launch");
         fs::create_symlink(ORVO_LAUNCH_LIBRARY, m_dir / fs::path(ORVO_LAUNCH_LIBRARY).filename().string());
         if (game) fs::copy_file(ORVO_LAUNCH_TEST_GAME, m_dir / "game.bin");
-        m_dir.Write("launch.conf", "<UpdateConfiguration><Server Protocol='http' Host='127.0.0.1' Path='/up/' Port='" +
-                                       std::to_string(port) + "'/></UpdateConfiguration>");
+        m_dir.Write("launch.conf",
+                    "<UpdateConfiguration><Server Protocol='http' Host='127.0.0.1' Path='/up/' Port='" +
+                        std::to_string(port) + "'/></UpdateConfiguration>");
         m_user.MakeFolder("run/orvo");
         ::chmod((m_user / "run").c_str(), 0700);
     }
@@ -62,8 +63,8 @@ public:
         for (char** e = environ; *e != nullptr; ++e) {
             const std::string entry = *e;
             const std::string name = entry.substr(0, entry.find('='));
-            if (name == "HOME" || name.rfind("XDG_", 0) == 0 || name.rfind("SDL_", 0) == 0 || name == "DISPLAY" ||
-                name == "WAYLAND_DISPLAY" || name.rfind("ORVO_", 0) == 0)
+            if (name == "HOME" || name.rfind("XDG_", 0) == 0 || name.rfind("SDL_", 0) == 0 ||
+                name == "DISPLAY" || name == "WAYLAND_DISPLAY" || name.rfind("ORVO_", 0) == 0)
                 continue;
             env.push_back(entry);
         }
@@ -80,8 +81,10 @@ public:
         envp.push_back(nullptr);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, (m_user / "out.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_addopen(&actions, 2, (m_user / "err.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_addopen(&actions, 1, (m_user / "out.txt").c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_addopen(&actions, 2, (m_user / "err.txt").c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
         pid_t pid = -1;
         const int spawned = ::posix_spawn(&pid, argp[0], &actions, nullptr, argp.data(), envp.data());
         posix_spawn_file_actions_destroy(&actions);
@@ -134,8 +137,9 @@ TEST_F(LaunchProgram, WithoutADisplayTheExitStatusIsTheOutcomeOfTheUpdate) {
         {"the server's configuration is damaged", true,
          [&] { m_server.Put("/up/launch.conf", "<UpdateConfiguration"); }, 1,
          "[Error] Error happens while reading Config file."},
-        {"no game beside the launcher", false, [&] { m_server.Put("/up/launch.conf", "<UpdateConfiguration/>"); },
-         2, "Failed on starting program(2)"},
+        {"no game beside the launcher", false,
+         [&] { m_server.Put("/up/launch.conf", "<UpdateConfiguration/>"); }, 2,
+         "Failed on starting program(2)"},
         {"the game runs", true, [&] {}, 3, "Game is running"},
     };
     for (const Case& c : cases) {

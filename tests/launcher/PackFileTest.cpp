@@ -353,9 +353,9 @@ TEST_F(PackFileTest, EntriesAreNamedOnTheConsoleOnlyWhenVerbose) {
         ASSERT_TRUE(pack.Finish());
         pack.Close();
         const std::vector<std::string> named =
-            verbose ? std::vector<std::string>{"Add file 'a/kept.txt'\n", "Add file 'gone.txt'\n",
+            verbose ? std::vector<std::string>{"Add file 'a/kept.txt'\n",    "Add file 'gone.txt'\n",
                                                "Update file 'a/kept.txt'\n", "Append file 'gone.txt'\n",
-                                               "Add file 'new.txt'\n", "Remove file 'gone.txt'\n",
+                                               "Add file 'new.txt'\n",       "Remove file 'gone.txt'\n",
                                                "Remove file 'new.txt'\n"}
                     : std::vector<std::string>{};
         EXPECT_EQ(reports.ConsoleTexts(), named);

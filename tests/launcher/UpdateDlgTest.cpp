@@ -152,7 +152,8 @@ TEST_F(UpdateDlgTest, NothingToDoWaitsForPlayWhenAutoPlayIsOff) {
     // Detection ran beside the update: each item has its text and the verdict is shown; without
     // a "Detect" element the network is not probed.
     EXPECT_EQ(dialog.GetControl(IDC_DETECT_NETWORK).m_strText, "Not checked");
-    EXPECT_NE(dialog.GetControl(IDC_VERDICT_NOT_MET).m_bVisible, dialog.GetControl(IDC_VERDICT_MET).m_bVisible);
+    EXPECT_NE(dialog.GetControl(IDC_VERDICT_NOT_MET).m_bVisible,
+              dialog.GetControl(IDC_VERDICT_MET).m_bVisible);
 }
 
 // Without a window nobody can click Play: a finished update plays as with Auto Play, says so,
@@ -234,7 +235,6 @@ TEST_F(UpdateDlgTest, SevenFailuresOfOneFileAskOnce) {
               "The server answered \"404 Not Found\".");
     EXPECT_EQ(m_server.Requests("/files/missing.txt"), 7);
 }
-
 
 // A server that has the plain file list and no zipped one says so with its 404: the zipped list
 // is asked for once and the plain one used at once, with no question, whatever the user would

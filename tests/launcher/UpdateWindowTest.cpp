@@ -353,7 +353,8 @@ TEST_F(WindowTest, AQuitSignalEndsTheWindowWhileItAsks) {
 TEST(MessageWindowTest, TheBoxIsAnsweredOrClosedByAQuitSignal) {
     DummyVideo video;
     CDlgFont font;
-    if (!font.Load(kFont, 12)) GTEST_SKIP() << "no font at " << kFont << " (Debian package fonts-dejavu-core)";
+    if (!font.Load(kFont, 12))
+        GTEST_SKIP() << "no font at " << kFont << " (Debian package fonts-dejavu-core)";
     for (const char* answer : {"key", "click"}) {
         SCOPED_TRACE(answer);
         CMessageWindow box;
