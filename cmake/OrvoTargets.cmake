@@ -292,17 +292,19 @@ endfunction()
 
 # How CTest runs a test program (the table is cmake/OrvoTests.cmake). The program is one CTest
 # test that runs its cases in one process ("<program>", label unit), or, with SHARDS n, n tests
-# side by side ("<program>/<i>-of-<n>"), each running every nth case (GoogleTest's sharding).
-# The cases of its ROAD and SLOW patterns are taken out of it: each is a CTest test of its own,
-# named after the case, labelled road or slow. Every program also passes whole and shuffled.
+# side by side ("<program>/<i>-of-<n>"), each running every nth case (GoogleTest's sharding), or,
+# with EACH_CASE, one CTest test (and process) per case, named after the case. The cases of its
+# ROAD and SLOW patterns are taken out of it: each is a CTest test of its own, named after the
+# case, labelled road or slow. Every program also passes whole and shuffled.
 #
-#   orvo_test_program(<program> [SHARDS n] [ROAD patterns...] [SLOW patterns...])
+#   orvo_test_program(<program> [SHARDS n | EACH_CASE] [ROAD patterns...] [SLOW patterns...])
 #
 # Patterns are GoogleTest filter patterns (Suite.Case, with * and ?). Declared before the
 # program's module.
 function(orvo_test_program program)
-  cmake_parse_arguments(ARG "" "SHARDS" "ROAD;SLOW" ${ARGN})
+  cmake_parse_arguments(ARG "EACH_CASE" "SHARDS" "ROAD;SLOW" ${ARGN})
   set_property(GLOBAL PROPERTY ORVO_TEST_SHARDS_${program} ${ARG_SHARDS})
+  set_property(GLOBAL PROPERTY ORVO_TEST_EACH_CASE_${program} ${ARG_EACH_CASE})
   set_property(GLOBAL PROPERTY ORVO_TEST_ROAD_${program} ${ARG_ROAD})
   set_property(GLOBAL PROPERTY ORVO_TEST_SLOW_${program} ${ARG_SLOW})
 endfunction()
@@ -314,18 +316,31 @@ set(ORVO_TEST_CASE_TIMEOUT 300)
 
 function(_orvo_test_entries name environment)
   get_property(shards GLOBAL PROPERTY ORVO_TEST_SHARDS_${name})
+  get_property(each_case GLOBAL PROPERTY ORVO_TEST_EACH_CASE_${name})
   if(NOT shards)
     set(shards 1)
   endif()
   set(apart)
   set(include_lines)
-  foreach(label road slow)
+  set(labels road slow)
+  if(each_case)
+    list(APPEND labels unit)
+  endif()
+  foreach(label ${labels})
     string(TOUPPER ${label} key)
     get_property(patterns GLOBAL PROPERTY ORVO_TEST_${key}_${name})
-    if(NOT patterns)
+    if(label STREQUAL "unit")
+      # Every case the others leave.
+      set(patterns "*")
+      if(apart)
+        string(REPLACE ";" ":" others "${apart}")
+        set(patterns "*-${others}")
+      endif()
+    elseif(NOT patterns)
       continue()
+    else()
+      list(APPEND apart ${patterns})
     endif()
-    list(APPEND apart ${patterns})
     string(REPLACE ";" ":" filter "${patterns}")
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 TEST_FILTER ${filter}
       TEST_LIST ${name}_${key}_CASES PROPERTIES TIMEOUT ${ORVO_TEST_CASE_TIMEOUT} LABELS ${label})
@@ -336,9 +351,10 @@ function(_orvo_test_entries name environment)
       "foreach(test IN LISTS ${name}_${key}_CASES)\n"
       "  set_tests_properties(\"\${test}\" PROPERTIES ENVIRONMENT \"${environment}\")\n"
       # Tests that play a whole match between real game programs take minutes under the
-      # sanitizers.
+      # sanitizers; they start first, so that a parallel run does not end waiting for them
+      # (CTest takes the costs it measured instead once it has run the tests).
       "  if(test MATCHES \"PlaysAMatch\")\n"
-      "    set_tests_properties(\"\${test}\" PROPERTIES TIMEOUT 900)\n"
+      "    set_tests_properties(\"\${test}\" PROPERTIES TIMEOUT 900 COST 1000)\n"
       "  endif()\n"
       "endforeach()\n")
   endforeach()
@@ -346,6 +362,9 @@ function(_orvo_test_entries name environment)
     set(environment_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake)
     file(WRITE ${environment_file} "${include_lines}")
     set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${environment_file})
+  endif()
+  if(each_case)
+    return()
   endif()
   set(arguments --gtest_brief=1)
   if(apart)
@@ -363,6 +382,9 @@ function(_orvo_test_entries name environment)
     add_test(NAME ${test} COMMAND ${name} ${arguments})
     set_tests_properties(${test} PROPERTIES LABELS unit TIMEOUT ${ORVO_TEST_PROGRAM_TIMEOUT}
       ENVIRONMENT "${test_environment}")
+    if(shards GREATER 1)
+      set_tests_properties(${test} PROPERTIES COST 100)  # a long program: started early
+    endif()
   endforeach()
 endfunction()
 

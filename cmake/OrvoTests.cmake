@@ -7,16 +7,17 @@
 #   ctest -LE road   all but the road
 # Shards keep a long program from running alone at the end of a parallel run; each shard is a
 # CTest test of its own. The numbers follow what the programs cost whole on a loaded machine.
+# A program whose cases each build the whole GUI anew gains nothing from sharing a process
+# (its later cases even run slower in one): it runs a case per process.
 
-# The screens' cases each build the GUI on a copy of the demo data.
-orvo_test_program(GameSystem_gui_tests SHARDS 12)
+orvo_test_program(GameSystem_gui_tests EACH_CASE)
+orvo_test_program(GameSystem_hud_tests EACH_CASE)
 orvo_test_program(GameSystem_system_tests
   ROAD ScriptedPlayer.* GameProgram.*
   SLOW StagePictures.*)
 orvo_test_program(GameSystem_loading_tests SHARDS 2 SLOW ResultScreen.EveryPageAndBoardIsDrawnWhenItsStepShowsIt)
 orvo_test_program(GameSystem_actor_tests SHARDS 4)
 orvo_test_program(GameSystem_match_modes_tests SHARDS 2)
-orvo_test_program(GameSystem_hud_tests SHARDS 3)
 orvo_test_program(GameSystem_npc_tests SHARDS 2)
 orvo_test_program(GameSystem_ai_tests SHARDS 2)
 orvo_test_program(orvo_demo_tests SHARDS 2)
