@@ -6,6 +6,7 @@
 
 #include "demo/DemoData.h"
 #include "demo/DemoMatch.h"
+#include "demo/DemoScenes.h"
 #include "demo/DemoScreens.h"
 #include "platform/StringTable.h"
 
@@ -352,6 +353,7 @@ std::map<std::string, std::string> PackDocuments() {
     AddItemScreenDocuments(docs);
     AddResultScreenDocuments(docs);
     AddMatchPanelDocuments(docs);
+    AddScreenSceneDocuments(docs);
     for (const auto& [path, xml] : MissionDocuments()) docs[path] = xml;
     AddNpcDocuments(docs);
     AddComputerPlayerDocuments(docs);
