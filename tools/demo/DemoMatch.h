@@ -22,6 +22,9 @@ inline constexpr char kPictureType[] = "Orvo/ItemScreenImage";
 
 // The texts of the language table the in-match panels and their tips show, by id.
 std::map<uint32_t, std::string> MatchPanelTexts();
+// The player tags', chat bubbles' and notice banner's textures (in the GUI group, for the
+// screens and the match alike) by file name.
+std::map<std::string, Picture> TagPictures();
 // The display's textures by file name.
 std::map<std::string, Picture> HudPictures();
 // The panels' image sets and the modes' schemes, by their path in the data pack.

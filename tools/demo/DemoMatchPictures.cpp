@@ -251,6 +251,48 @@ Picture KickGauge() {
     return p;
 }
 
+// ---- 256psd01_1.png and gui_chatting_01.png: the tags', bubbles' and notice's pieces ----
+
+// The chat bubble's nine pieces (u 0 to 64, v 91 to 121) and its tail (u 8 to 26, v 113 to
+// 130); the tags' ping cells (v 174 to 199, seven texels wide every ten from u 1: 1 to 60 ms,
+// to 120, to 180, above, a negative value, the first cell); the notice banner's left end
+// (u 0 to 152, v 201 to 228), its middle (u 156 to 169) and its right end (v 229 to 256).
+Picture TagsAndBubbles() {
+    Picture p = Blank(256, 256);
+    Box(p, 0, 91, 64, 30, kWhite, {235, 235, 235, 255}, {40, 40, 40, 255}, 2);
+    Polygon(p, {{9.0f, 119.0f}, {25.0f, 119.0f}, {11.0f, 130.0f}}, {40, 40, 40, 255});
+    Polygon(p, {{11.0f, 119.0f}, {22.0f, 119.0f}, {12.0f, 127.0f}}, kWhite);
+    const Rgba pings[6] = {{70, 220, 90, 255}, {220, 220, 60, 255},  {240, 150, 40, 255},
+                           {230, 50, 40, 255}, {120, 120, 130, 255}, {200, 200, 210, 255}};
+    for (int cell = 0; cell < 6; ++cell) {
+        const int x = 1 + 10 * cell, bars = cell < 4 ? 4 - cell : 1;
+        for (int bar = 0; bar < bars; ++bar) Fill(p, x + 2 * bar, 195 - 5 * bar, 2, 4 + 5 * bar, pings[cell]);
+    }
+    Box(p, 0, 201, 153, 27, {20, 30, 60, 220}, {10, 15, 40, 220}, kGold, 2);
+    Fill(p, 156, 201, 13, 27, {15, 22, 50, 220});
+    Fill(p, 156, 201, 13, 2, kGold);
+    Fill(p, 156, 226, 13, 2, kGold);
+    Box(p, 0, 229, 153, 27, {20, 30, 60, 220}, {10, 15, 40, 220}, kGold, 2);
+    return p;
+}
+
+// The position badges and chat icons (u 111 to 149, 150 to 188 and 189 to 227, v 217 to
+// 255): attacker, helper and defender.
+Picture Badges() {
+    Picture p = Blank(256, 256);
+    const struct {
+        int x;
+        const char* mark;
+        Rgba colour;
+    } badges[] = {{111, "A", kRedLight}, {150, "H", {80, 200, 110, 255}}, {189, "D", kBlueLight}};
+    for (const auto& badge : badges) {
+        Disc(p, float(badge.x) + 19.0f, 236.0f, 18.0f, kNavy);
+        Disc(p, float(badge.x) + 19.0f, 236.0f, 15.0f, badge.colour);
+        CentredText(p, badge.x + 19, 236, 3, badge.mark, kWhite);
+    }
+    return p;
+}
+
 // ---- The in-match panels' picture and its image sets ----
 
 // One image of an image set: its size and how it is drawn in its cell of the picture.
@@ -450,6 +492,10 @@ std::map<uint32_t, std::string> MatchPanelTexts() {
     };
 }
 
+std::map<std::string, Picture> TagPictures() {
+    return {{"256psd01_1.png", TagsAndBubbles()}, {"gui_chatting_01.png", Badges()}};
+}
+
 std::map<std::string, Picture> HudPictures() {
     return {{"256psd01.png", ClockAndBubble()},        {"256psd02.png", FuryAndIndicators(false)},
             {"new_blue.png", FuryAndIndicators(true)}, {"128psd02.png", FuryFlash()},
@@ -471,6 +517,14 @@ void AddMatchPanelDocuments(std::map<std::string, std::string>& docs) {
 bool AddMatchPanelFiles(FileSet& files, std::string& error) {
     for (const auto& [name, picture] : HudPictures()) {
         const std::string path = std::string(kHudTextureFolder) + name;
+        files[path] = EncodePng(picture);
+        if (files[path].empty()) {
+            error = path + ": the PNG encoder failed";
+            return false;
+        }
+    }
+    for (const auto& [name, picture] : TagPictures()) {
+        const std::string path = std::string("Resource/gui/") + name;
         files[path] = EncodePng(picture);
         if (files[path].empty()) {
             error = path + ": the PNG encoder failed";
