@@ -118,7 +118,7 @@ ScreenEntry Practice() {
                   {"game_practice_3_0", 0.1f},  {"game_practice_3_1", 0.37f}, {"game_practice_3_2", 0.64f}};
     for (const auto& digit : digits)
         l.Add(digit.name, kPictureType, "game_practice_goals", Box(digit.x, 0.1f, 0.26f, 0.8f));
-    l.Add("game_practice_buttons", kPlainWindowType, "", Box(0.005f, 0.36f, 0.13f, 0.14f));
+    l.Add("game_practice_buttons", kLabelType, "", Box(0.005f, 0.36f, 0.13f, 0.14f));
     l.Bind("game_practice_buttons", "MouseEnter", "onMouseEnter");
     l.Bind("game_practice_buttons", "MouseLeave", "onMouseLeave");
     l.Button("game_practice_stop", "game_practice_buttons", "onClickPracticeStop");
@@ -197,7 +197,7 @@ ScreenEntry ItemBar() {
 // along the bottom edge brings it back, "Show" stands in the corner while it is hidden.
 ScreenEntry Camcorder() {
     Layout l("camcorder");
-    l.Add("gui_camcorder_hotzone", kPlainWindowType, "", Box(0.0f, 0.94f, 1.0f, 0.06f));
+    l.Add("gui_camcorder_hotzone", kLabelType, "", Box(0.0f, 0.94f, 1.0f, 0.06f));
     l.Bind("gui_camcorder_hotzone", "MouseEnter", "ME_CamcordOn");
     l.Add("gui_camcorder_dock", kPlainWindowType, "", Box(0.1f, 0.79f, 0.8f, 1.0f));
     l.Add("gui_camcorder_root", kPlainWindowType, "gui_camcorder_dock", Box(0.0f, 0.0f, 1.0f, 0.2f));
@@ -422,8 +422,10 @@ ScreenEntry SpecialActionBar() {
         {"game_tips_fury_0", "0.851 0.908 0.027 0.074"}, {"game_tips_fury_1", "0.878 0.908 0.027 0.074"},
         {"game_tips_fury_2", "0.905 0.908 0.027 0.074"}, {"game_tips_fury_3", "0.932 0.908 0.027 0.074"},
         {"game_tips_focal", "0.945 0.85 0.044 0.058"},   {"game_tips_camera", "0.965 0.815 0.03 0.032"}};
+    // A zone is a label without a text: it draws nothing, yet takes the pointer (a plain window
+    // lets it through to what lies below).
     for (const auto& tip : tips) {
-        l.Add(tip.name, kPlainWindowType, "", tip.place);
+        l.Add(tip.name, kLabelType, "", tip.place);
         l.Bind(tip.name, "MouseEnter", "OnMouseEnter");
         for (const char* handler : {"OnMouseLeave", "TipsLeave"}) l.Bind(tip.name, "MouseLeave", handler);
         l.Bind(tip.name, "MouseMove", "TipsMove");

@@ -480,6 +480,22 @@ TEST_F(HudPanels, TipZonesShowTheirTipsAndThePanelsKeepTheMouseOutsideFlag) {
         frames(1);
         EXPECT_FALSE(Shown("gui_tips_root")) << "after leaving " << c.window;
     }
+    // The pointer itself, moved through the GUI over a tip zone and off it again: the tips'
+    // window over the match lets it reach the zone.
+    auto move = [](int x, int y) {
+        ORVO_UEvent event = {};
+        event.type = E_BE_M_MOVE;
+        event.mmove.x = x;
+        event.mmove.y = y;
+        ZURIRURI::InjectEvent(reinterpret_cast<const ORVOGUI::UEvent*>(&event));
+        ZURIRURI::Update();
+    };
+    move(10, 300);
+    move(359, 571);  // the kick gauge's zone
+    EXPECT_FALSE(mode.m_bInputEnabled) << "the pointer over the kick gauge";
+    EXPECT_EQ(tips->m_nTip, 84);
+    move(400, 300);
+    EXPECT_TRUE(mode.m_bInputEnabled) << "the pointer over the pitch";
     // The special actions' window and its scroll bar take the mouse too.
     for (const char* window : {"game_sa_upicon0", "game_sa_scrollbar"}) {
         FireMouse(window, "MouseEnter", ORVOGUI::CMouseEventArgs::E_NO_BUTTON);
