@@ -435,6 +435,25 @@ TEST_F(HudPanels, TheMatchPanelsAndTheReplayBarDrawTheirButtonsLabelsAndPictures
         }
         Save(c.replay ? "replay_bar.png" : "match_bars.png");
     }
+    // A goal's banner, slid in: its background, its big number and its career digits.
+    m_pMode.reset();
+    Start<GameMode>(MODE_NORMAL);
+    CGameBroadcastPanel* broadcast = Panel<CGameBroadcastPanel>(2);
+    ASSERT_NE(broadcast, nullptr);
+    CBroadcastNotice goal;
+    goal.m_Goals = 2;
+    goal.m_CareerGoals = 42;
+    broadcast->AddNotice(goal);
+    for (int step = 0; step < 12; ++step) broadcast->Update();
+    ASSERT_EQ(broadcast->GetState(CGameBroadcastPanel::RIGHT), CGameBroadcastPanel::HOLD);
+    const std::map<std::string, int64_t> own = OwnPixels();
+    for (const char* window :
+         {"game_broadcast_right_top", "gui_numbig_rt", "gui_numsmall_rt_0", "gui_numsmall_rt_1"}) {
+        const auto found = own.find(window);
+        ASSERT_NE(found, own.end()) << window << " is not shown";
+        EXPECT_GT(found->second, 20) << window << " draws nothing of its own";
+    }
+    Save("goal_banner.png");
 }
 
 TEST_F(HudPanels, TipZonesShowTheirTipsAndThePanelsKeepTheMouseOutsideFlag) {
