@@ -5,6 +5,8 @@
 #include <string>
 
 #include "demo/DemoData.h"
+#include "demo/DemoMatch.h"
+#include "demo/DemoScenes.h"
 #include "demo/DemoScreens.h"
 #include "platform/StringTable.h"
 
@@ -187,6 +189,7 @@ std::string LanguageTable() {
     };
     for (const auto& text : texts) writer.Set(text.id, text.text);
     for (const auto& [id, text] : ProgressTexts()) writer.Set(id, text);
+    for (const auto& [id, text] : MatchPanelTexts()) writer.Set(id, text);
     return writer.ToText();
 }
 
@@ -349,6 +352,8 @@ std::map<std::string, std::string> PackDocuments() {
     for (const auto& [path, xml] : StageDocuments()) docs[path] = xml;
     AddItemScreenDocuments(docs);
     AddResultScreenDocuments(docs);
+    AddMatchPanelDocuments(docs);
+    AddScreenSceneDocuments(docs);
     for (const auto& [path, xml] : MissionDocuments()) docs[path] = xml;
     AddNpcDocuments(docs);
     AddComputerPlayerDocuments(docs);
