@@ -156,6 +156,16 @@ TEST_F(WindowTest, TypedTextOutlivesTheInputMethodBeingSwitchedOff) {
     PushText("d");
     Frame();
     EXPECT_EQ(Characters(TakeEvents()), u"d");
+
+    // Without a context nothing composes: what the desktop's input method finishes is typed.
+    ORVO_SetImeActive(false);
+    PushEditing("ni");
+    PushText("你");
+    Frame();
+    const auto events = TakeEvents();
+    EXPECT_FALSE(CIME::GetInstance().IsComposing());
+    for (const ORVO_UEvent& e : OfKind(events, E_BE_IME)) EXPECT_NE(e.ime.msg, uint32_t(E_IME_START_COMPOSITION_I));
+    EXPECT_EQ(Characters(events), u"你");
 }
 
 }  // namespace
