@@ -106,9 +106,24 @@ std::size_t COrvoEditbox::GetTextIndexFromPosition(const CVector2& position, flo
     return CharAtPixel(*font, text, 0, text.size(), x, offset);
 }
 
+namespace {
+
+// The state an edit field draws: a look that defines "Active" shows with it that the field has
+// the keyboard focus (the caret shows where typing goes); a look without it draws "Enabled".
+CString EditFieldState(const CWindow& window, bool readOnly) {
+    if (window.IsDisabled()) return StringFromUTF8("Disabled");
+    if (readOnly) return StringFromUTF8("ReadOnly");
+    const CWidgetLookFeel* look = WindowLook(window);
+    const CString active = StringFromUTF8("Active");
+    if (window.IsActive() && look != nullptr && IsStateImageryDefined(*look, active)) return active;
+    return StringFromUTF8("Enabled");
+}
+
+}  // namespace
+
 void COrvoEditbox::PopulateRenderCache() {
     const CWidgetLookFeel* look = WindowLook(*this);
-    DrawLookState(*this, StringFromUTF8(IsDisabled() ? "Disabled" : m_bReadOnly ? "ReadOnly" : "Enabled"));
+    DrawLookState(*this, EditFieldState(*this, m_bReadOnly));
     const CRect area = TextArea();
     const CFont* font = GetFont(true);
     if (font == nullptr) return;
@@ -302,7 +317,7 @@ float COrvoMultiLineEditbox::GetLineSpacingByIndex(std::size_t line) const {
 }
 
 void COrvoMultiLineEditbox::PopulateRenderCache() {
-    DrawLookState(*this, StringFromUTF8(IsDisabled() ? "Disabled" : m_bReadOnly ? "ReadOnly" : "Enabled"));
+    DrawLookState(*this, EditFieldState(*this, m_bReadOnly));
     const CRect area = GetTextRenderArea();
     CacheTextLines(area);
     if (IsActive() && !m_bReadOnly) CacheCaret(area);

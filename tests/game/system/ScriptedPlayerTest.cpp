@@ -36,7 +36,7 @@ wait stage 0
 wait stage 1
 click gui_character_info_play
 wait stage 2
-click gui_lobby_select0
+click gui_lobby_select0 66% 50%
 click gui_lobby_join
 wait stage 16
 wait stage 3
@@ -65,6 +65,27 @@ click gui_character_info_play
 wait stage 2
 click gui_lobby_join
 wait stage 16
+quit
+)";
+
+// Chat lines typed on the room list as a hand types them: the input clicked through the pointer,
+// the text through SDL's text events, Return through its key; each line is sent and comes back.
+constexpr const char kChatScript[] = R"(wait stage 1
+click gui_character_info_play
+wait stage 2
+click gui_lobby_select0 66% 50%
+click gui_lobby_join
+wait stage 16
+wait stage 3
+wait shown gui_menu_button
+type gui_chat_input hello from a hand
+key Enter
+wait text gui_chat_output hello from a hand
+# the chat's cooldown between two lines
+frames 90
+type gui_chat_input and once again
+key Enter
+wait text gui_chat_output and once again
 quit
 )";
 
@@ -240,7 +261,7 @@ TEST_F(ScriptedPlayer, PlaysAMatchInANewRoomWithComputerPlayersAndComesBackToThe
     // The score is the server's, from the goals its players report.
     EXPECT_TRUE(Printed("script: match result ")) << Output();
     EXPECT_TRUE(
-        Printed("script: ended at line 56; stages reached: 1 2 16 3 4 4 3 19 3 2; errors reported: 0; match "))
+        Printed("script: ended at line 59; stages reached: 1 2 16 3 4 4 3 19 19 3 2; errors reported: 0; match "))
         << Output();
     EXPECT_TRUE(demo.Logged("lockstep starts")) << "the match was played";
     EXPECT_TRUE(demo.Logged("match 1 ended")) << "and ended";
@@ -276,6 +297,14 @@ TEST_F(ScriptedPlayer, PlaysAMatchInANewRoomWithComputerPlayersAndComesBackToThe
     for (const auto& entry : fs::directory_iterator(m_Data / "Replay", error))
         if (entry.path().extension() == ".rzk") replays.push_back(entry.path());
     ASSERT_EQ(replays.size(), 1u);
+}
+
+TEST_F(ScriptedPlayer, TypesChatLinesThatAreSentAndComeBack) {
+    Start(kChatScript);
+    ASSERT_EQ(WaitEnd(), 0) << Output();
+    EXPECT_TRUE(Printed("script: ended at line 17; stages reached: 1 2 16 3; errors reported: 0\n"))
+        << Output();
+    EXPECT_TRUE(Printed("script: line 16: wait text gui_chat_output\n")) << Output();
 }
 
 TEST_F(ScriptedPlayer, MakesACharacterInAnEmptySlotAndPlaysItIntoALobby) {
