@@ -225,7 +225,7 @@ bool CWaveFile::Open(const void* source, bool fromFile, long length) {
         return false;
     }
     m_nPcmSize = m_nDataLeft;
-    SndConsolePrint("ORVO: PCM data size of Wave file[%s] is %d.\n", name, static_cast<int>(m_nPcmSize));
+    SndDetailPrint("ORVO: PCM data size of Wave file[%s] is %d.\n", name, static_cast<int>(m_nPcmSize));
     return true;
 }
 
@@ -355,7 +355,7 @@ bool COggFile::FinishOpen(const char* name) {
     m_nPcmSize = static_cast<uint32_t>(bytes);
     if (!Reset()) return false;
     if (name)
-        SndConsolePrint("ORVO: PCM data size of Ogg file[%s](%dch) is %d.\n", name, info->channels,
+        SndDetailPrint("ORVO: PCM data size of Ogg file[%s](%dch) is %d.\n", name, info->channels,
                         static_cast<int>(m_nPcmSize.load()));
     return true;
 }
