@@ -671,6 +671,7 @@ PyMethodDef g_MultiLineMethods[] = {
     ORVO_BIND(SetVScrollbarStepLine, &CMultiLineEditboxWidget::SetVScrollbarStepLine),
     ORVO_BIND(GetLineCount, &CMultiLineEditboxWidget::GetLineCount),
     ORVO_BIND(EraseLine, &CMultiLineEditboxWidget::EraseLine),
+    ORVO_BIND(EraseLines, &CMultiLineEditboxWidget::EraseLines),
     ORVO_BIND(GetLineText, &CMultiLineEditboxWidget::GetLineText),
     ORVO_BIND(GetLineSpacing, &CMultiLineEditboxWidget::GetLineSpacing),
     ORVO_BIND(SetLineColorMode, &CMultiLineEditboxWidget::SetLineColorMode),

@@ -643,6 +643,11 @@ bool CMultiLineEditboxWidget::EraseLine(unsigned line) {
         __LINE__, false, [&](ORVOGUI::CMultiLineEditbox& box) { return box.EraseLine(line); });
 }
 
+bool CMultiLineEditboxWidget::EraseLines(unsigned first, unsigned count) {
+    return RunAs<ORVOGUI::CMultiLineEditbox>(
+        __LINE__, false, [&](ORVOGUI::CMultiLineEditbox& box) { return box.EraseLines(first, count); });
+}
+
 const char* CMultiLineEditboxWidget::GetLineText(unsigned line) {
     return RunAs<ORVOGUI::CMultiLineEditbox>(
         __LINE__, static_cast<const char*>(nullptr), [&](ORVOGUI::CMultiLineEditbox& box) {

@@ -191,6 +191,8 @@ public:
     void SetVScrollbarStepLine(bool byLine);
     unsigned GetLineCount();
     bool EraseLine(unsigned line);
+    // Erases `count` lines from `first` on with one text change: what trimming a log wants.
+    bool EraseLines(unsigned first, unsigned count);
     const char* GetLineText(unsigned line);
     const unsigned short* GetLineTextW(unsigned line);
     const unsigned short* GetLineTextWU(unsigned line) { return GetLineTextW(line); }
