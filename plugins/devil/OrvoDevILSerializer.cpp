@@ -128,9 +128,29 @@ uint64_t TopLevelBytes(unsigned int code, uint32_t bits, uint64_t width, uint64_
     }
 }
 
+// The bytes a file holds for every level of one face, from the top level down, as many levels as
+// the header counts (each level halves each size, down to 1); 0 when a level is of a format
+// neither this reader nor DevIL reads.
+uint64_t AllLevelBytes(const uint8_t* d, uint64_t slices) {
+    const unsigned int code = OrvoDDSPixelFormatCode(Get32(d + 80), Get32(d + 84));
+    const uint64_t width = Get32(d + 16), height = Get32(d + 12);
+    const uint32_t levels = std::max<uint32_t>(Get32(d + 28), 1);
+    uint64_t total = 0;
+    for (uint32_t level = 0; level < levels && level < 64; ++level) {
+        const uint64_t bytes =
+            TopLevelBytes(code, Get32(d + 88), std::max<uint64_t>(width >> level, 1),
+                          std::max<uint64_t>(height >> level, 1), std::max<uint64_t>(slices >> level, 1));
+        if (bytes == 0) return 0;
+        total += bytes;
+    }
+    return total;
+}
+
 // DevIL sizes its buffers from a file's header and trusts it, so the sizes are checked here
 // first; what passes is a picture of bounded size whose data the file can hold, and a cube map
-// with all six sides.
+// with all six sides. Every level the header counts must be there: DevIL loses the levels it
+// made when the file ends before the last one. The pitch or linear size field, which DevIL
+// reserves as it stands, is no more than the data after the header.
 bool PlausibleDDS(const uint8_t* d, size_t size) {
     if (size < kDDSHeaderSize) return false;
     // DevIL writes through a null face for a cube map that lacks some of its sides.
@@ -139,10 +159,13 @@ bool PlausibleDDS(const uint8_t* d, size_t size) {
     const uint64_t width = Get32(d + 16), height = Get32(d + 12);
     const uint64_t slices = std::max<uint32_t>(Get32(d + 24), 1);
     const uint64_t faces = IsCube(d) ? 6 : 1;
-    const unsigned int code = OrvoDDSPixelFormatCode(Get32(d + 80), Get32(d + 84));
-    const uint64_t bytes = TopLevelBytes(code, Get32(d + 88), width, height, slices);
-    return bytes > 0 && bytes * faces <= size - kDDSHeaderSize &&
-           width * height * slices * faces <= kMaxPixels && Get32(d + 28) <= 32;
+    const uint64_t data = size - kDDSHeaderSize;
+    // Bounded sizes first, so that no product below can wrap.
+    if (width > (1u << 20) || height > (1u << 20) || slices > (1u << 16)) return false;
+    if (width * height * slices * faces > kMaxPixels || Get32(d + 28) > 32 || Get32(d + 20) > data)
+        return false;
+    const uint64_t bytes = AllLevelBytes(d, slices);
+    return bytes > 0 && bytes * faces <= data;
 }
 
 // An axis of the resolution line: "-Y", "+Y", "-X" or "+X".
@@ -233,6 +256,10 @@ unsigned int OrvoDDSPixelFormatCode(uint32_t flags, uint32_t fourCC) {
         default:
             return 255;
     }
+}
+
+bool OrvoDDSFitsDevIL(const uint8_t* file, size_t size) {
+    return file != nullptr && PlausibleDDS(file, size);
 }
 
 bool OrvoDDSHoldsTopLevels(const uint8_t* file, size_t size) {

@@ -211,6 +211,71 @@ TEST(DdsSizes, TheFileMustHoldTheTopLevelOfEveryFace) {
     }
 }
 
+// What DevIL is given: every level the header counts must be in the file (DevIL loses the
+// levels it made when the file ends before the last one), and the pitch or linear size field,
+// which DevIL reserves as it stands, is no more than the data after the header. The first two
+// cases are the fuzzer's: a leak of DevIL's levels and a reservation of 3.6 GB for one pixel.
+TEST(DdsSizes, DevILIsGivenOnlyFilesThatHoldEveryLevel) {
+    struct Case {
+        const char* what;
+        uint32_t width, height, depth, levels, linearSize, bits, caps2;
+        size_t data;
+        bool fits;
+    } cases[] = {
+        {"8-bit 8 x 8 of four levels, a byte short", 8, 8, 0, 4, 0, 8, 0, 84, false},
+        {"8-bit 1 x 1 whose linear size is 3.6 GB", 1, 1, 0, 0, 0xD7010E00u, 8, 0, 13, false},
+        {"8-bit 8 x 8 of four levels", 8, 8, 0, 4, 8, 8, 0, 85, true},
+        {"32-bit 4 x 2 of three levels", 4, 2, 0, 3, 16, 32, 0, 32 + 8 + 4, true},
+        {"32-bit 4 x 2 of three levels, the last missing", 4, 2, 0, 3, 16, 32, 0, 40, false},
+        {"a volume 2 x 2 x 4 of two levels", 2, 2, 4, 2, 0, 8, 0x200000, 16 + 2, true},
+        {"a volume 2 x 2 x 4 of two levels, cut", 2, 2, 4, 2, 0, 8, 0x200000, 17, false},
+        {"more levels than any texture has", 1, 1, 0, 33, 0, 8, 0, 4096, false},
+        {"a linear size of the whole data", 2, 2, 0, 0, 4, 8, 0, 4, true},
+        {"a linear size past the data", 2, 2, 0, 0, 5, 8, 0, 4, false},
+    };
+    for (const Case& c : cases) {
+        DdsHeader header;
+        header.width = c.width;
+        header.height = c.height;
+        header.depth = c.depth;
+        header.mipmaps = c.levels;
+        if (c.levels > 0) header.flags |= 0x20000;
+        header.pixelFlags = 0x40;  // uncompressed RGB
+        header.fourCC = 0;
+        header.bits = c.bits;
+        header.caps2 = c.caps2;
+        Bytes file = header.Write(Bytes(c.data, 0));
+        file[20] = uint8_t(c.linearSize);
+        file[21] = uint8_t(c.linearSize >> 8);
+        file[22] = uint8_t(c.linearSize >> 16);
+        file[23] = uint8_t(c.linearSize >> 24);
+        EXPECT_EQ(OrvoDDSFitsDevIL(file.data(), file.size()), c.fits) << c.what;
+    }
+}
+
+// The fuzzer's file of levels cut short loads as a failure, told as such (and, in a sanitizer
+// build, without DevIL's lost levels).
+TEST_F(DevILPlugin, AnUncompressedDdsWithoutAllItsLevelsIsRefused) {
+    DdsHeader header;
+    header.width = header.height = 8;
+    header.mipmaps = 4;
+    header.flags |= 0x20000;
+    header.pixelFlags = 0x40;
+    header.fourCC = 0;
+    header.bits = 8;
+    header.masks[0] = 0xE0;
+    header.masks[1] = 0x1C;
+    header.masks[2] = 0x03;
+    OrvoTexturePtr texture = engine.LoadTexture("short.dds", header.Write(Counting(84, 3)));
+    ASSERT_FALSE(texture.IsNull());
+    EXPECT_NE(engine.Reports().find("Load a texture named resource 'short.dds' failed"), std::string::npos)
+        << engine.Reports();
+    EXPECT_TRUE(texture->GetBuffer(0, 0).IsNull());
+    OrvoTexturePtr whole = engine.LoadTexture("whole.dds", header.Write(Counting(85, 3)));
+    ASSERT_FALSE(whole.IsNull());
+    EXPECT_EQ(whole->GetNumMipmaps(), 3u);
+}
+
 TEST_F(DevILPlugin, AnUncompressedDdsGoesThroughDevIL) {
     DdsHeader header;
     header.width = 2;
