@@ -203,6 +203,51 @@ bool PlausibleHDR(const uint8_t* d, size_t size) {
     return false;
 }
 
+// A cube map goes to DevIL one face at a time, each face a plain picture of its levels: DevIL's
+// own reader of cube maps loses the levels it makes of every face (a leak at every load of a
+// cube map with levels, however sound the file), its reader of plain pictures does not. The
+// faces lie one after the other, each with all its levels; the header is the file's without
+// its cube bits.
+bool ImportCubeFaces(OrvoTexture& texture, const uint8_t* data) {
+    const uint64_t faceBytes = AllLevelBytes(data, std::max<uint32_t>(Get32(data + 24), 1));
+    std::vector<uint8_t> face(kDDSHeaderSize + faceBytes);
+    std::memcpy(face.data(), data, kDDSHeaderSize);
+    uint32_t caps2 = Get32(data + 112) & ~kCaps2Cube;
+    for (uint32_t bit : kCubeFaceBits) caps2 &= ~bit;
+    for (int i = 0; i < 4; ++i) face[112 + i] = uint8_t(caps2 >> (8 * i));
+    ILint levels = 0;
+    for (unsigned int f = 0; f < 6; ++f) {
+        std::memcpy(face.data() + kDDSHeaderSize, data + kDDSHeaderSize + f * faceBytes, faceBytes);
+        OrvoDevILImage devil;
+        if (!devil.Load(OrvoDevILSerializer::kTypeDDS, face.data(), face.size())) return false;
+        const ILint width = ilGetInteger(IL_IMAGE_WIDTH), height = ilGetInteger(IL_IMAGE_HEIGHT);
+        const ILint mipmaps = ilGetInteger(IL_NUM_MIPMAPS);
+        if (ilGetInteger(IL_NUM_IMAGES) != 0 || ilGetInteger(IL_NUM_FACES) != 0 ||
+            ilGetInteger(IL_IMAGE_DEPTH) != 1 || width <= 0 || height <= 0 || mipmaps < 0)
+            return false;
+        if (f == 0) {
+            levels = mipmaps;
+            texture.SetType(OrvoTexture::TYPE_CUBE);
+            texture.SetWidth(unsigned(width));
+            texture.SetHeight(unsigned(height));
+            texture.SetDepth(1);
+            texture.SetPixelFormat(ORVOPF_A8R8G8B8);
+            if (mipmaps != 0) {
+                texture.SetNumMipmaps(unsigned(mipmaps));
+                texture.SetUsage(texture.GetUsage() & ~unsigned(OrvoTexture::USAGE_AUTOMIPMAP));
+            }
+            texture.CreateInternalResources();
+        } else if (mipmaps != levels || unsigned(width) != texture.GetWidth() ||
+                   unsigned(height) != texture.GetHeight()) {
+            return false;
+        }
+        for (unsigned int m = 0; m <= unsigned(levels); ++m)
+            if (!devil.Select(false, 0, m) || !CopyCurrent(texture, f, m)) return false;
+    }
+    texture.UpdateContents();
+    return true;
+}
+
 bool Plausible(unsigned int type, const void* data, size_t size) {
     const uint8_t* d = static_cast<const uint8_t*>(data);
     switch (type) {
@@ -276,8 +321,17 @@ bool OrvoDevILSerializer::import(OrvoTexturePtr& texture, unsigned int type) {
     const uint8_t* data = stream.IsNull() ? nullptr : static_cast<const uint8_t*>(stream->Buffer());
     const size_t size = data ? stream->Size() : 0;
     if (type == kTypePSD) return importPSD(texture, data, size);
+    if (!data || !Plausible(type, data, size)) {
+        ReportLoadFailure(texture);
+        return false;
+    }
+    if (type == kTypeDDS && IsCube(data)) {
+        if (ImportCubeFaces(*texture, data)) return true;
+        ReportLoadFailure(texture);
+        return false;
+    }
     OrvoDevILImage devil;
-    if (!data || !Plausible(type, data, size) || !devil.Load(type, data, size)) {
+    if (!devil.Load(type, data, size)) {
         ReportLoadFailure(texture);
         return false;
     }

@@ -319,6 +319,36 @@ TEST_F(DevILPlugin, AnUncompressedCubeMapComesFromDevILFaceByFace) {
     EXPECT_EQ(engine.Reports(), "");
 }
 
+// Each side of a cube map comes with all its levels. DevIL reads the sides one by one, each as
+// a plain picture of its levels: its reader of whole cube maps loses the levels it makes (a leak
+// a sanitizer build sees at every such load).
+TEST_F(DevILPlugin, AnUncompressedCubeMapWithLevelsComesSideBySideWithEveryLevel) {
+    DdsHeader header;
+    header.width = header.height = 4;
+    header.mipmaps = 3;
+    header.flags |= 0x20000;
+    header.pixelFlags = 0x41;
+    header.fourCC = 0;
+    header.bits = 32;
+    header.masks[0] = 0x00FF0000;
+    header.masks[1] = 0x0000FF00;
+    header.masks[2] = 0x000000FF;
+    header.masks[3] = 0xFF000000;
+    header.caps |= 0x8 | 0x400000;
+    header.caps2 = 0xFE00;
+    const Bytes sides = Counting(6 * (64 + 16 + 4), 1);
+    OrvoTexturePtr texture = engine.LoadTexture("levels.dds", header.Write(sides));
+    ASSERT_FALSE(texture.IsNull());
+    EXPECT_EQ(engine.Reports(), "");
+    EXPECT_EQ(texture->GetType(), OrvoTexture::TYPE_CUBE);
+    EXPECT_EQ(texture->GetNumMipmaps(), 2u);
+    const size_t offsets[3] = {0, 64, 80}, sizes[3] = {64, 16, 4};
+    for (unsigned int f = 0; f < 6; ++f)
+        for (unsigned int m = 0; m < 3; ++m)
+            EXPECT_EQ(imagetest::Surface(texture, f, m), Slice(sides, f * 84 + offsets[m], sizes[m]))
+                << f << "/" << m;
+}
+
 TEST_F(DevILPlugin, AnUncompressedCubeMapWithoutAllItsSidesIsRefused) {
     DdsHeader header;
     header.width = header.height = 2;
