@@ -353,7 +353,7 @@ int CDSBuffer::Play(long volume, bool loop, long pan, long frequency) {
     if (restored) Fill(buffer);
     if (HasControl(platform::kAudioControlVolume)) {
         volume = ClampVolume(volume);
-        SndConsolePrint("ORVO: CDSBuffer::Play - SetVolume[%ld].\n", volume);
+        SndDetailPrint("ORVO: CDSBuffer::Play - SetVolume[%ld].\n", volume);
         buffer->SetVolume(volume);
     }
     if (HasControl(platform::kAudioControlFrequency) && frequency > 0)
@@ -432,7 +432,7 @@ bool CDSBuffer::Fill(platform::AudioBuffer* buffer) {
 bool CDSBuffer::SetVolume(long value, int index) {
     if (m_vecBuffers.empty() || !HasControl(platform::kAudioControlVolume)) return false;
     value = ClampVolume(value);
-    SndConsolePrint("ORVO: CDSBuffer::SetVol - SetVolume[%ld].\n", value);
+    SndDetailPrint("ORVO: CDSBuffer::SetVol - SetVolume[%ld].\n", value);
     if (IsValidIndex(index)) return m_vecBuffers[index]->SetVolume(value);
     for (auto& buffer : m_vecBuffers) buffer->SetVolume(value);
     return true;

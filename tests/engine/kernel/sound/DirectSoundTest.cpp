@@ -47,6 +47,7 @@ TEST(DirectSound, SaysOnceThatThereIsNoSoundDevice) {
         CDirectSound ds;
         const bool initialised = ds.Initialize(&g_window, true);
         CDSBuffer* buffer = ds.CreateBuffer(path.c_str(), false, true, 0, false, 0, 2, false);
+        if (buffer != nullptr) buffer->Play(-100, false, 0, 0);
         const std::string stderrText = testing::internal::GetCapturedStderr();
         EXPECT_TRUE(initialised);
         EXPECT_NE(buffer, nullptr) << "sounds load and play into the mixer alike";
@@ -59,7 +60,9 @@ TEST(DirectSound, SaysOnceThatThereIsNoSoundDevice) {
         platform::ReportCapture capture;
         CDirectSound ds;
         EXPECT_TRUE(ds.Initialize(&g_window, true));
-        delete ds.CreateBuffer(path.c_str(), false, true, 0, false, 0, 2, false);
+        CDSBuffer* buffer = ds.CreateBuffer(path.c_str(), false, true, 0, false, 0, 2, false);
+        if (buffer != nullptr) buffer->Play(-100, false, 0, 0);
+        delete buffer;
         entries = capture.Entries();
     }
     if (old != nullptr)
@@ -75,7 +78,8 @@ TEST(DirectSound, SaysOnceThatThereIsNoSoundDevice) {
             EXPECT_EQ(entry.level, platform::ReportLevel::Warning);
         }
         if (entry.text.find("PCM data size") != std::string::npos ||
-            entry.text.find("DuplicateSoundBuffer") != std::string::npos) {
+            entry.text.find("DuplicateSoundBuffer") != std::string::npos ||
+            entry.text.find("SetVolume[") != std::string::npos) {
             EXPECT_EQ(entry.level, platform::ReportLevel::Detail) << entry.text;
         }
         EXPECT_EQ(entry.text.find("DSB8"), std::string::npos) << "no word of an interface that does not play";
