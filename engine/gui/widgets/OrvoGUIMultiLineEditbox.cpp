@@ -1005,9 +1005,11 @@ void CMultiLineEditbox::OnCharacterKey(CKeyEventArgs& e) {
     OnTextChanged(args);
 }
 
-void CMultiLineEditbox::ForgetResources(const CImageSet* imageSet, const CFont*) {
+void CMultiLineEditbox::ForgetResources(const CImageSet* imageSet, const CFont* font) {
     if (imageSet != nullptr && m_pSelectBrush != nullptr && m_pSelectBrush->GetImageSet() == imageSet)
         SetSelectionBrushImage(nullptr);
+    // Lines made with a font that goes are made again whole, whatever font comes at its address.
+    if (font != nullptr && font == m_pFormatFont) m_pFormatFont = nullptr;
 }
 
 bool CMultiLineEditbox::TestClassName(const CString& className) const {
