@@ -63,7 +63,10 @@ const uint32_t kFlagMipmapCount = 0x20000;
 const uint32_t kPixelAlpha = 0x1;
 const uint32_t kPixelFourCC = 0x4;
 const uint32_t kPixelLuminance = 0x20000;
+const uint32_t kFlagPitch = 0x8;
+const uint32_t kFlagLinearSize = 0x80000;
 const uint32_t kCapsComplex = 0x8;
+const uint32_t kCapsMipmap = 0x400000;
 const uint32_t kCaps2Cube = 0x200;
 const uint32_t kCaps2Volume = 0x200000;
 const uint32_t kCubeFaceBits[6] = {0x400, 0x800, 0x1000, 0x2000, 0x4000, 0x8000};
@@ -128,22 +131,47 @@ uint64_t TopLevelBytes(unsigned int code, uint32_t bits, uint64_t width, uint64_
     }
 }
 
-// The bytes a file holds for every level of one face, from the top level down, as many levels as
-// the header counts (each level halves each size, down to 1); 0 when a level is of a format
-// neither this reader nor DevIL reads.
-uint64_t AllLevelBytes(const uint8_t* d, uint64_t slices) {
-    const unsigned int code = OrvoDDSPixelFormatCode(Get32(d + 80), Get32(d + 84));
-    const uint64_t width = Get32(d + 16), height = Get32(d + 12);
-    const uint32_t levels = std::max<uint32_t>(Get32(d + 28), 1);
-    uint64_t total = 0;
-    for (uint32_t level = 0; level < levels && level < 64; ++level) {
-        const uint64_t bytes =
-            TopLevelBytes(code, Get32(d + 88), std::max<uint64_t>(width >> level, 1),
-                          std::max<uint64_t>(height >> level, 1), std::max<uint64_t>(slices >> level, 1));
-        if (bytes == 0) return 0;
-        total += bytes;
+// Where the pictures of a DDS file DevIL reads lie: each face (six for a cube map, else one)
+// holds every level from the top down, each level halving each size down to 1; a file counts
+// at most as many levels as its largest size halves into. `bytes` is 0 for a format neither
+// this reader nor DevIL reads.
+struct DdsLayout {
+    unsigned int code = 255;
+    uint32_t bits = 0;
+    uint64_t width = 0, height = 0, slices = 1;
+    uint32_t levels = 1;
+    uint32_t faces = 1;
+    uint64_t faceBytes = 0;
+
+    uint64_t Size(uint64_t size, uint32_t level) const { return std::max<uint64_t>(size >> level, 1); }
+    uint64_t LevelBytes(uint32_t level) const {
+        return TopLevelBytes(code, bits, Size(width, level), Size(height, level), Size(slices, level));
     }
-    return total;
+};
+
+// DevIL takes the header's depth whatever the flags say, also for the faces of a cube.
+DdsLayout LayoutOf(const uint8_t* d) {
+    DdsLayout layout;
+    layout.code = OrvoDDSPixelFormatCode(Get32(d + 80), Get32(d + 84));
+    layout.bits = Get32(d + 88);
+    layout.width = Get32(d + 16);
+    layout.height = Get32(d + 12);
+    layout.slices = std::max<uint32_t>(Get32(d + 24), 1);
+    layout.faces = IsCube(d) ? 6 : 1;
+    uint32_t chain = 1;
+    for (uint64_t largest = std::max({layout.width, layout.height, layout.slices}); largest > 1;
+         largest >>= 1)
+        ++chain;
+    layout.levels = std::min(std::max<uint32_t>(Get32(d + 28), 1), chain);
+    for (uint32_t level = 0; level < layout.levels; ++level) {
+        const uint64_t bytes = layout.LevelBytes(level);
+        if (bytes == 0) {
+            layout.faceBytes = 0;
+            break;
+        }
+        layout.faceBytes += bytes;
+    }
+    return layout;
 }
 
 // DevIL sizes its buffers from a file's header and trusts it, so the sizes are checked here
@@ -155,17 +183,14 @@ bool PlausibleDDS(const uint8_t* d, size_t size) {
     if (size < kDDSHeaderSize) return false;
     // DevIL writes through a null face for a cube map that lacks some of its sides.
     if (IsCube(d) && FacesInFile(d) != 6) return false;
-    // DevIL takes the header's depth whatever the flags say, also for the faces of a cube.
-    const uint64_t width = Get32(d + 16), height = Get32(d + 12);
-    const uint64_t slices = std::max<uint32_t>(Get32(d + 24), 1);
-    const uint64_t faces = IsCube(d) ? 6 : 1;
+    const DdsLayout layout = LayoutOf(d);
     const uint64_t data = size - kDDSHeaderSize;
     // Bounded sizes first, so that no product below can wrap.
-    if (width > (1u << 20) || height > (1u << 20) || slices > (1u << 16)) return false;
-    if (width * height * slices * faces > kMaxPixels || Get32(d + 28) > 32 || Get32(d + 20) > data)
+    if (layout.width > (1u << 20) || layout.height > (1u << 20) || layout.slices > (1u << 16)) return false;
+    if (layout.width * layout.height * layout.slices * layout.faces > kMaxPixels || Get32(d + 28) > 32 ||
+        Get32(d + 20) > data)
         return false;
-    const uint64_t bytes = AllLevelBytes(d, slices);
-    return bytes > 0 && bytes * faces <= data;
+    return layout.faceBytes > 0 && layout.faceBytes * layout.faces <= data;
 }
 
 // An axis of the resolution line: "-Y", "+Y", "-X" or "+X".
@@ -203,46 +228,62 @@ bool PlausibleHDR(const uint8_t* d, size_t size) {
     return false;
 }
 
-// A cube map goes to DevIL one face at a time, each face a plain picture of its levels: DevIL's
-// own reader of cube maps loses the levels it makes of every face (a leak at every load of a
-// cube map with levels, however sound the file), its reader of plain pictures does not. The
-// faces lie one after the other, each with all its levels; the header is the file's without
-// its cube bits.
-bool ImportCubeFaces(OrvoTexture& texture, const uint8_t* data) {
-    const uint64_t faceBytes = AllLevelBytes(data, std::max<uint32_t>(Get32(data + 24), 1));
-    std::vector<uint8_t> face(kDDSHeaderSize + faceBytes);
-    std::memcpy(face.data(), data, kDDSHeaderSize);
-    uint32_t caps2 = Get32(data + 112) & ~kCaps2Cube;
-    for (uint32_t bit : kCubeFaceBits) caps2 &= ~bit;
-    for (int i = 0; i < 4; ++i) face[112 + i] = uint8_t(caps2 >> (8 * i));
-    ILint levels = 0;
-    for (unsigned int f = 0; f < 6; ++f) {
-        std::memcpy(face.data() + kDDSHeaderSize, data + kDDSHeaderSize + f * faceBytes, faceBytes);
-        OrvoDevILImage devil;
-        if (!devil.Load(OrvoDevILSerializer::kTypeDDS, face.data(), face.size())) return false;
-        const ILint width = ilGetInteger(IL_IMAGE_WIDTH), height = ilGetInteger(IL_IMAGE_HEIGHT);
-        const ILint mipmaps = ilGetInteger(IL_NUM_MIPMAPS);
-        if (ilGetInteger(IL_NUM_IMAGES) != 0 || ilGetInteger(IL_NUM_FACES) != 0 ||
-            ilGetInteger(IL_IMAGE_DEPTH) != 1 || width <= 0 || height <= 0 || mipmaps < 0)
-            return false;
-        if (f == 0) {
-            levels = mipmaps;
-            texture.SetType(OrvoTexture::TYPE_CUBE);
-            texture.SetWidth(unsigned(width));
-            texture.SetHeight(unsigned(height));
-            texture.SetDepth(1);
-            texture.SetPixelFormat(ORVOPF_A8R8G8B8);
-            if (mipmaps != 0) {
-                texture.SetNumMipmaps(unsigned(mipmaps));
-                texture.SetUsage(texture.GetUsage() & ~unsigned(OrvoTexture::USAGE_AUTOMIPMAP));
+void Put32At(std::vector<uint8_t>& bytes, size_t at, uint32_t value) {
+    for (int i = 0; i < 4; ++i) bytes[at + size_t(i)] = uint8_t(value >> (8 * i));
+}
+
+// A DDS file goes to DevIL one picture at a time: each level of each side a plain picture of its
+// own (the file's header with that level's sizes, without levels, cube bits, pitch or linear
+// size). DevIL's own readers of levels and of cube maps lose the levels they make, at every
+// load of a cube map with levels and whenever a level does not read; its reader of one plain
+// picture does not, and reserves no more than the picture's size.
+bool ImportPictures(OrvoTexture& texture, const uint8_t* data) {
+    const DdsLayout layout = LayoutOf(data);
+    // DevIL reads the header's depth whatever the flags say; a cube map has none.
+    if (layout.faces == 6 && layout.slices > 1) return false;
+    std::vector<uint8_t> picture(kDDSHeaderSize + layout.LevelBytes(0));
+    std::memcpy(picture.data(), data, kDDSHeaderSize);
+    Put32At(picture, 8, Get32(data + 8) & ~(kFlagMipmapCount | kFlagPitch | kFlagLinearSize));
+    Put32At(picture, 20, 0);
+    Put32At(picture, 28, 0);
+    Put32At(picture, 108, Get32(data + 108) & ~(kCapsComplex | kCapsMipmap));
+    Put32At(picture, 112, layout.faces == 6 ? 0 : Get32(data + 112) & kCaps2Volume);
+    const uint8_t* source = data + kDDSHeaderSize;
+    for (uint32_t face = 0; face < layout.faces; ++face) {
+        for (uint32_t level = 0; level < layout.levels; ++level) {
+            const uint64_t bytes = layout.LevelBytes(level);
+            const uint64_t width = layout.Size(layout.width, level),
+                           height = layout.Size(layout.height, level);
+            const uint64_t depth = layout.Size(layout.slices, level);
+            Put32At(picture, 12, uint32_t(height));
+            Put32At(picture, 16, uint32_t(width));
+            Put32At(picture, 24, layout.slices > 1 ? uint32_t(depth) : Get32(data + 24));
+            picture.resize(kDDSHeaderSize + bytes);
+            std::memcpy(picture.data() + kDDSHeaderSize, source, bytes);
+            source += bytes;
+            OrvoDevILImage devil;
+            if (!devil.Load(OrvoDevILSerializer::kTypeDDS, picture.data(), picture.size())) return false;
+            if (ilGetInteger(IL_NUM_IMAGES) != 0 || ilGetInteger(IL_NUM_FACES) != 0 ||
+                ilGetInteger(IL_NUM_MIPMAPS) != 0 || ilGetInteger(IL_IMAGE_WIDTH) != ILint(width) ||
+                ilGetInteger(IL_IMAGE_HEIGHT) != ILint(height) ||
+                ilGetInteger(IL_IMAGE_DEPTH) != ILint(depth))
+                return false;
+            if (face == 0 && level == 0) {
+                texture.SetType(layout.faces == 6 ? OrvoTexture::TYPE_CUBE
+                                : depth > 1       ? OrvoTexture::TYPE_3D
+                                                  : OrvoTexture::TYPE_2D);
+                texture.SetWidth(unsigned(width));
+                texture.SetHeight(unsigned(height));
+                texture.SetDepth(unsigned(depth));
+                texture.SetPixelFormat(ORVOPF_A8R8G8B8);
+                if (layout.levels > 1) {
+                    texture.SetNumMipmaps(layout.levels - 1);
+                    texture.SetUsage(texture.GetUsage() & ~unsigned(OrvoTexture::USAGE_AUTOMIPMAP));
+                }
+                texture.CreateInternalResources();
             }
-            texture.CreateInternalResources();
-        } else if (mipmaps != levels || unsigned(width) != texture.GetWidth() ||
-                   unsigned(height) != texture.GetHeight()) {
-            return false;
+            if (!devil.Select(false, 0, 0) || !CopyCurrent(texture, face, level)) return false;
         }
-        for (unsigned int m = 0; m <= unsigned(levels); ++m)
-            if (!devil.Select(false, 0, m) || !CopyCurrent(texture, f, m)) return false;
     }
     texture.UpdateContents();
     return true;
@@ -325,8 +366,8 @@ bool OrvoDevILSerializer::import(OrvoTexturePtr& texture, unsigned int type) {
         ReportLoadFailure(texture);
         return false;
     }
-    if (type == kTypeDDS && IsCube(data)) {
-        if (ImportCubeFaces(*texture, data)) return true;
+    if (type == kTypeDDS) {
+        if (ImportPictures(*texture, data)) return true;
         ReportLoadFailure(texture);
         return false;
     }
@@ -335,27 +376,13 @@ bool OrvoDevILSerializer::import(OrvoTexturePtr& texture, unsigned int type) {
         ReportLoadFailure(texture);
         return false;
     }
-    const ILint images = ilGetInteger(IL_NUM_IMAGES);
-    const ILint faces = ilGetInteger(IL_NUM_FACES);
+    // What DevIL reads here is one picture (a cube map or levels come only from DDS files).
     const ILint width = ilGetInteger(IL_IMAGE_WIDTH);
     const ILint height = ilGetInteger(IL_IMAGE_HEIGHT);
     const ILint depth = ilGetInteger(IL_IMAGE_DEPTH);
     const ILint mipmaps = ilGetInteger(IL_NUM_MIPMAPS);
-    // This DevIL keeps the six sides of a cube map as faces of one image; older ones kept
-    // them as six images. Either is a cube; one image is a plain texture; anything else is not
-    // a texture.
-    bool facesAsImages = false;
-    unsigned int extraFaces = 0;
-    if (images == 0 && faces == 5) {
-        extraFaces = 5;
-    } else if (images == 5 && faces == 0) {
-        extraFaces = 5;
-        facesAsImages = true;
-    } else if (images != 0 || faces != 0) {
-        return false;
-    }
+    if (ilGetInteger(IL_NUM_IMAGES) != 0 || ilGetInteger(IL_NUM_FACES) != 0) return false;
     if (width <= 0 || height <= 0 || depth <= 0 || mipmaps < 0) return false;
-    if (extraFaces) texture->SetType(OrvoTexture::TYPE_CUBE);
     if (depth > 1) texture->SetType(OrvoTexture::TYPE_3D);
     texture->SetWidth(unsigned(width));
     texture->SetHeight(unsigned(height));
@@ -366,11 +393,8 @@ bool OrvoDevILSerializer::import(OrvoTexturePtr& texture, unsigned int type) {
         texture->SetUsage(texture->GetUsage() & ~unsigned(OrvoTexture::USAGE_AUTOMIPMAP));
     }
     texture->CreateInternalResources();
-    for (unsigned int f = 0; f <= extraFaces; ++f) {
-        for (unsigned int m = 0; m <= unsigned(mipmaps); ++m) {
-            if (!devil.Select(facesAsImages, f, m) || !CopyCurrent(*texture, f, m)) return false;
-        }
-    }
+    for (unsigned int m = 0; m <= unsigned(mipmaps); ++m)
+        if (!devil.Select(false, 0, m) || !CopyCurrent(*texture, 0, m)) return false;
     texture->UpdateContents();
     return true;
 }

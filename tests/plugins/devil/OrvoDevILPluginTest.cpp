@@ -349,6 +349,53 @@ TEST_F(DevILPlugin, AnUncompressedCubeMapWithLevelsComesSideBySideWithEveryLevel
                 << f << "/" << m;
 }
 
+// DevIL reads one picture at a time: a file that counts more levels than its sizes halve into
+// (the fuzzer's: seven for 8 x 8) gives the four there are, whatever its pitch field says, and a
+// volume gives each level its own depth.
+TEST_F(DevILPlugin, LevelsAreReadOneByOneAsFarAsTheSizesGo) {
+    DdsHeader header;
+    header.width = header.height = 8;
+    header.mipmaps = 7;
+    header.flags |= 0x20000 | 0x8;
+    header.pixelFlags = 0x20000;  // luminance
+    header.fourCC = 0;
+    header.bits = 8;
+    header.masks[0] = 0xFF;
+    const Bytes levels = Counting(64 + 16 + 4 + 1, 5);
+    Bytes file = header.Write(levels);
+    file[20] = 80;  // a pitch that fits no row
+    OrvoTexturePtr texture = engine.LoadTexture("seven.dds", file);
+    ASSERT_FALSE(texture.IsNull());
+    EXPECT_EQ(engine.Reports(), "");
+    EXPECT_EQ(texture->GetNumMipmaps(), 3u);
+    EXPECT_FALSE(imagetest::Surface(texture, 0, 3).empty());
+
+    DdsHeader volume;
+    volume.width = volume.height = 2;
+    volume.depth = 2;
+    volume.mipmaps = 2;
+    volume.flags |= 0x20000 | 0x800000;
+    volume.pixelFlags = 0x41;
+    volume.fourCC = 0;
+    volume.bits = 32;
+    volume.masks[0] = 0x00FF0000;
+    volume.masks[1] = 0x0000FF00;
+    volume.masks[2] = 0x000000FF;
+    volume.masks[3] = 0xFF000000;
+    volume.caps |= 0x8 | 0x400000;
+    volume.caps2 = 0x200000;
+    const Bytes voxels = Counting(2 * 2 * 2 * 4 + 4, 9);
+    OrvoTexturePtr box = engine.LoadTexture("volume.dds", volume.Write(voxels));
+    ASSERT_FALSE(box.IsNull());
+    EXPECT_EQ(engine.Reports(), "");
+    EXPECT_EQ(box->GetType(), OrvoTexture::TYPE_3D);
+    EXPECT_EQ(box->GetDepth(), 2u);
+    EXPECT_EQ(imagetest::Surface(box, 0, 0), Slice(voxels, 0, 32));
+    const Bytes second = imagetest::Surface(box, 0, 1);
+    ASSERT_GE(second.size(), 4u);
+    EXPECT_EQ(Slice(second, 0, 4), Slice(voxels, 32, 4)) << "the second level, one voxel";
+}
+
 TEST_F(DevILPlugin, AnUncompressedCubeMapWithoutAllItsSidesIsRefused) {
     DdsHeader header;
     header.width = header.height = 2;
