@@ -9,12 +9,12 @@
 #include <sstream>
 #include <string>
 
-#include "Archive/OrvoXmlDocument.h"
 #include "OrvoGUIException.h"
 #include "OrvoGUIMouseCursor.h"
 #include "OrvoGUIUtility.h"
 #include "platform/Path.h"
 #include "xdb/XdbPack.h"
+#include "xml/OrvoXmlDocument.h"
 
 namespace ORVOGUI {
 

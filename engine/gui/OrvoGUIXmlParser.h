@@ -71,7 +71,7 @@ public:
     static const CString& PointerGroup();
 
     // The most attributes an element may have (the bound of the one guarded XML reader,
-    // Archive/OrvoXmlDocument.h).
+    // xml/OrvoXmlDocument.h).
     static constexpr std::size_t MAX_ATTRIBUTES = 4096;
 
 protected:

@@ -7,10 +7,10 @@
 #include <cstring>
 #include <string>
 
-#include "Archive/OrvoXmlDocument.h"
 #include "Common/OrvoAssert.h"
 #include "Common/OrvoTextCodec.h"
 #include "Shader/OrvoTextureManager.h"
+#include "xml/OrvoXmlDocument.h"
 
 namespace {
 

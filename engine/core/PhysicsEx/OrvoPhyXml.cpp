@@ -11,10 +11,10 @@
 #include <string>
 #include <utility>
 
-#include "Archive/OrvoXmlDocument.h"
 #include "Common/OrvoAssert.h"
 #include "Common/OrvoHeap.h"
 #include "platform/Path.h"
+#include "xml/OrvoXmlDocument.h"
 
 namespace PhysicsEx {
 

@@ -7,12 +7,12 @@
 #include <string>
 
 #include "Archive/OrvoReport.h"
-#include "Archive/OrvoXmlDocument.h"
 #include "Common/OrvoHeap.h"
 #include "Common/OrvoStringUtil.h"
 #include "Resource/OrvoResourceManager.h"
 #include "platform/Module.h"
 #include "platform/Path.h"
+#include "xml/OrvoXmlDocument.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include <new>
 #include <string>
 
-#include "Archive/OrvoXmlDocument.h"
 #include "Common/OrvoHeap.h"
 #include "common/ORVO_KernelReport.h"
 #include "platform/Path.h"
 #include "xdb/XdbPack.h"
+#include "xml/OrvoXmlDocument.h"
 
 namespace {
 
@@ -197,7 +197,7 @@ bool ORVO_CXmlElemList::ParseFile(const char* path) {
     Release();
     if (path == nullptr) return false;
     // The file is opened here (case-insensitive, '\\' accepted) and read the guarded way
-    // (Archive/OrvoXmlDocument.h), so the name is never read as a URL.
+    // (xml/OrvoXmlDocument.h), so the name is never read as a URL.
     std::FILE* file = platform::OpenFile(path, "rb");
     OrvoXmlDocument document;
     if (file != nullptr) {

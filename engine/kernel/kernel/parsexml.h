@@ -4,7 +4,7 @@
 // element with its attributes. Two modes, chosen by one process-wide switch that the host sets
 // before it creates any element or list:
 //   file mode: documents are parsed from files with libxml2 the guarded way of
-//              Archive/OrvoXmlDocument.h (no network access, no DTD loading, no entity
+//              xml/OrvoXmlDocument.h (no network access, no DTD loading, no entity
 //              substitution; a document larger or nested deeper than it allows, or with an
 //              element of more than ORVO_XML_MAX_ATTRIBUTES attributes, declared ones
 //              included, is refused);
@@ -23,7 +23,7 @@ class XdbListCursor;
 class ORVO_CXmlElemList;
 
 // The most attributes an element of a parsed file may have: the bound of the one guarded XML
-// reader (Archive/OrvoXmlDocument.h), which also bounds a file's size and nesting.
+// reader (xml/OrvoXmlDocument.h), which also bounds a file's size and nesting.
 inline constexpr unsigned ORVO_XML_MAX_ATTRIBUTES = 4096;
 
 ORVO_KERNEL_EXPORT void ORVO_SetLoadXmlFromPack(bool fromPack);

@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <string>
 
-#include "Archive/OrvoXmlDocument.h"
+#include "xml/OrvoXmlDocument.h"
 
 namespace {
 

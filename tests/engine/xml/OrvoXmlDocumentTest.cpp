@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <string>
 
-#include "Archive/OrvoXmlDocument.h"
 #include "support/TempFolder.h"
+#include "xml/OrvoXmlDocument.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "Archive/OrvoXmlDocument.h"
+#include "xml/OrvoXmlDocument.h"
 
 #include <libxml/parser.h>
 

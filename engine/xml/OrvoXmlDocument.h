@@ -1,9 +1,10 @@
 #pragma once
 
-// The one way XML is read, by the engine and by every library above it (the kernel's XML element
-// API, the GUI's parser): libxml2 with the network off, no external DTD or entity loaded,
-// entities never substituted into the tree and libxml2's own limits on their expansion kept,
-// and these bounds held on the way in, so that a caller walks only a tree within them:
+// The one way XML is read: by the engine core, the kernel's XML element API, the GUI's parser
+// and the tools that read XML (the local server's data, the xdb writer): libxml2 with the
+// network off, no external DTD or entity loaded, entities never substituted into the tree and
+// libxml2's own limits on their expansion kept, and these bounds held on the way in, so that a
+// caller walks only a tree within them:
 // - at most kOrvoXmlMaxBytes of document;
 // - elements nested at most kOrvoXmlMaxDepth deep below the root (readers walk the tree
 //   recursively);
@@ -25,8 +26,6 @@
 #include <cstdio>
 #include <string>
 
-#include "Common/OrvoExport.h"
-
 inline constexpr std::size_t kOrvoXmlMaxBytes = std::size_t(64) << 20;
 inline constexpr unsigned kOrvoXmlMaxDepth = 256;
 inline constexpr unsigned kOrvoXmlMaxAttributes = 4096;
@@ -41,9 +40,9 @@ enum class OrvoXmlResult {
 };
 
 // What a result says of a document, for reports ("is not well-formed XML").
-ORVO_EXPORT const char* OrvoXmlResultText(OrvoXmlResult result);
+const char* OrvoXmlResultText(OrvoXmlResult result);
 
-class ORVO_EXPORT OrvoXmlDocument {
+class OrvoXmlDocument {
 public:
     OrvoXmlDocument() = default;
     ~OrvoXmlDocument();
