@@ -293,6 +293,9 @@ std::string CommandLineOf(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     const std::string commandLine = CommandLineOf(argc, argv);
+    // A debug run (the kernel's console) shows the detail reports too: loading chatter that a
+    // normal run keeps off its standard error.
+    if (commandLine == "-debug") platform::ShowDetailReports(true);
     if (!ScriptedPlayer_Load()) return kScriptFailedStatus;
     // 1-2: the program folder and the floating-point mode.
     const std::string folder = GameProgramFolder();
@@ -302,7 +305,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     GameFpuLoad();
-    platform::WriteDebugOutput("fpu:127\n");
+    platform::WriteDebugOutput("fpu:127\n", platform::ReportLevel::Detail);
 
     // 3: the application object (a missing configuration module ends the process here).
     CGameApp* app = new CGameApp(".");

@@ -427,13 +427,12 @@ const ORVOGUI::UEvent* GetSysUEvtReg() {
 }
 
 namespace {
+// The arguments at an address the GUI gave out for a firing that still runs; anything else is
+// refused with a word to the host's printer, never read.
 ORVOGUI::CEventArgs* CheckedArgs(std::uintptr_t address, int line) {
-    ORVOGUI::CEventArgs* args = reinterpret_cast<ORVOGUI::CEventArgs*>(address);
-    if (args == nullptr) {
-        internal::SoftCheck(kSource, line);
-        return nullptr;
-    }
-    if (strcasecmp(args->ClassName(), "CEventArgs") != 0) {
+    ORVOGUI::CEventArgs* args = ORVOGUI::CEventArgsInDelivery::Find(address);
+    if (args == nullptr || strcasecmp(args->ClassName(), "CEventArgs") != 0) {
+        internal::RefuseEventArgs(address);
         internal::SoftCheck(kSource, line);
         return nullptr;
     }
