@@ -114,6 +114,10 @@ public:
     }
     // The exit status once ended; -1 while it runs.
     int Status() const { return m_Pid > 0 ? -1 : m_nStatus; }
+    // A signal to the running game (as its session's end or Ctrl+C would send it).
+    void Signal(int signal) {
+        if (m_Pid > 0) kill(m_Pid, signal);
+    }
 
     std::string Output() const { return m_Run.Read("game.out"); }
     bool Printed(const std::string& text) const { return Output().find(text) != std::string::npos; }
