@@ -54,13 +54,17 @@ void ServerRequestDriver::Run(const uint8_t* data, size_t size, std::vector<std:
     options.udp = false;
     options.passwordThreads = 1;
     orvoserver::GameServer server(m_data, options, log);
-    const uint32_t connections[kConnections] = {server.AttachClient(false), server.AttachClient(true),
-                                                server.AttachSession("player1", kUserA),
-                                                server.AttachSession("player2", kUserB)};
+    using Attach = orvoserver::GameServer::Attach;
+    const uint32_t connections[kConnections] = {
+        server.AttachClient(Attach::Login), server.AttachClient(Attach::Front),
+        server.AttachSession("player1", kUserA), server.AttachSession("player2", kUserB),
+        server.AttachClient(Attach::Proxy)};
     ONC::PackageCodec codecs[kConnections];
+    ONC::PackageCodec datagrams;
     for (size_t at = 0; size - at >= 4;) {
-        const uint8_t connection = data[at] % kConnections;
-        const uint8_t kind = data[at + 1] % 3;
+        const uint8_t head = data[at];
+        const uint8_t connection = (head & ~kSequenceAgain) % kConnections;
+        const uint8_t kind = data[at + 1] % 4;
         const size_t length = Word(data + at + 2);
         at += 4;
         if (length > size - at) break;
@@ -73,6 +77,12 @@ void ServerRequestDriver::Run(const uint8_t* data, size_t size, std::vector<std:
         } else {
             const Bytes messages = MessagesOf(bytes, length);
             if (messages.empty()) continue;
+            if (kind == kDatagram) {
+                const Bytes package = PackageOf(datagrams, messages);
+                server.FeedDatagram(uint16_t(40000 + head), package.data(), package.size());
+                continue;
+            }
+            if ((head & kSequenceAgain) != 0) codecs[connection].ResetIndices();
             const Bytes package = PackageOf(codecs[connection], messages);
             server.Feed(connections[connection], package.data(), package.size());
         }
@@ -94,9 +104,9 @@ ServerRequestDriver::Bytes ServerRequestDriver::Message(uint16_t id, const Bytes
     return message;
 }
 
-ServerRequestDriver::Bytes ServerRequestDriver::Request(uint16_t id,
-                                                        std::initializer_list<KOGValue> visible) {
-    const KOGRequestRow* row = KOGFindRequest(id);
+ServerRequestDriver::Bytes ServerRequestDriver::Request(uint16_t id, std::initializer_list<KOGValue> visible,
+                                                        bool udp) {
+    const KOGRequestRow* row = KOGFindRequest(id, udp);
     if (row == nullptr) throw std::logic_error("no such request");
     KOGValue all[KOGFieldValues::kMaxFields] = {};
     auto it = visible.begin();

@@ -324,8 +324,10 @@ GameServer::Client& GameServer::AddClient(Role role) {
     return client;
 }
 
-uint32_t GameServer::AttachClient(bool front) {
-    Client& client = AddClient(front ? Role::Front : m_options.proxy ? Role::Proxy : Role::Login);
+uint32_t GameServer::AttachClient(Attach where) {
+    Client& client = AddClient(where == Attach::Proxy   ? Role::Proxy
+                               : where == Attach::Login ? Role::Login
+                                                        : Role::Front);
     Greet(client);
     return client.id;
 }

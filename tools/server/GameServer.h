@@ -117,14 +117,18 @@ public:
     // Connections without a socket, for tests and fuzzing of the request path (Start is not
     // needed): their bytes come through Feed, and what the server sends them is dropped at each
     // StepWithoutSockets. Connection ids; 0 when none was made.
-    // A new connection of the login server (front: of the front end), greeted, not logged on.
-    uint32_t AttachClient(bool front);
+    // A new connection of the proxy, the login server or the front end, greeted, not logged on.
+    enum class Attach { Proxy, Login, Front };
+    uint32_t AttachClient(Attach where);
     // A connection of the front end logged on as the account under that user id, as its log-on
     // would end; 0 for an account that does not exist or is on line, or an id that is taken.
     uint32_t AttachSession(const std::string& account, uint32_t userId);
     // Bytes as the connection's socket would bring them, taken as they would be; false once the
     // connection is closed (a refused package closes it).
     bool Feed(uint32_t client, const uint8_t* data, size_t size);
+    // A datagram of the peer transport as its socket would bring it from 127.0.0.1:`port`
+    // (whether or not the server opened its UDP endpoint).
+    void FeedDatagram(uint16_t port, const uint8_t* data, size_t size);
     // The rest of a round: finished password checks, the frames of running matches, what the
     // socketless connections were sent dropped, closed connections gone.
     void StepWithoutSockets();
@@ -361,6 +365,7 @@ private:
     // relay of peer data for peers that cannot reach each other.
     bool OpenUdp(std::string* error);
     void ReceiveDatagrams();
+    void TakeDatagram(const ONC::SocketAddressV4& sender, const uint8_t* data, size_t size);
     void OnDatagram(const ONC::SocketAddressV4& sender, uint16_t id, const uint8_t* body, uint32_t length);
     void StartUdpLogOn(Client& client);
     void IntroducePeers(Session& session, Room& room);

@@ -7,12 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "net/KOGRequests.h"
 #include "support/ServerRequestDriver.h"
 #include "support/ServerTestSupport.h"
 
@@ -24,7 +26,7 @@ using orvotest::T;
 using orvotest::V;
 using Bytes = ServerRequestDriver::Bytes;
 
-constexpr uint8_t kLogin = 0, kFront = 1, kA = 2, kB = 3;
+constexpr uint8_t kLogin = 0, kFront = 1, kA = 2, kB = 3, kProxy = 4;
 
 Bytes Join(std::initializer_list<Bytes> parts) {
     Bytes all;
@@ -93,6 +95,40 @@ Bytes ConnectionsInput() {
     });
 }
 
+// Every request the client can send over TCP, once, on player1's session after it took its
+// character into a lobby: the first field the sender fills is the sender's own user id, every
+// other field is empty.
+Bytes EveryRequestInput() {
+    Bytes input = Messages(kA, {SelectAndEnterLobby(ServerRequestDriver::kUserA, 5001)});
+    size_t count = 0;
+    const KOGRequestRow* rows = KOGRequestRows(&count);
+    for (size_t i = 0; i < count; ++i) {
+        KOGValue values[KOGFieldValues::kMaxFields] = {};
+        for (int f = 0; f < rows[i].layout.count; ++f)
+            if (!rows[i].layout.fields[f].hidden) {
+                values[f].i = ServerRequestDriver::kUserA;
+                break;
+            }
+        std::vector<uint8_t> body;
+        KOGWriteRequestBody(rows[i].id, values, body, rows[i].udp);
+        const Bytes message = ServerRequestDriver::Message(rows[i].id, body);
+        input =
+            Join({input, rows[i].udp ? ServerRequestDriver::Chunk(kA, ServerRequestDriver::kDatagram, message)
+                                     : Messages(kA, {message})});
+    }
+    return input;
+}
+
+// The proxy's handshake, then the login server's version check on the same connection; player1's
+// log-on to the peer transport from the address of its connection.
+Bytes ProxyAndPeersInput() {
+    using D = ServerRequestDriver;
+    return Join(
+        {Messages(kProxy, {D::Request(0x308A, {})}),
+         Messages(kProxy | D::kSequenceAgain, {D::Request(0x3000, {V(9950), V(0)})}),
+         D::Chunk(kA, D::kDatagram, D::Request(0x1000, {V(D::kUserA), T("192.168.0.7"), V(1977)}, true))});
+}
+
 // Bytes that are no package, on a session.
 Bytes RawInput() {
     return ServerRequestDriver::Chunk(kB, ServerRequestDriver::kRaw, Bytes(64, 0xA5));
@@ -135,6 +171,25 @@ TEST_F(ServerRequestDriverTest, EveryConnectionReachesItsHandlersAndASenderIsChe
     for (const char* piece : {"0x3000 hello answer", "no login hand-over for that user id",
                               "0x304D SendChatLobby", "names user 65538 as its sender; refused"})
         EXPECT_TRUE(Logged(lines, piece)) << piece << "\n" << Text(lines);
+}
+
+TEST_F(ServerRequestDriverTest, AProxyHandsOverToTheLoginServerAndASessionLogsOnToThePeerTransport) {
+    const auto lines = Play(ProxyAndPeersInput(), "proxy-and-peers");
+    for (const char* piece : {"0x308A", "0x3000 hello answer", "user 65537: on UDP at 127.0.0.1:"})
+        EXPECT_TRUE(Logged(lines, piece)) << piece << "\n" << Text(lines);
+}
+
+TEST_F(ServerRequestDriverTest, EveryRequestOfTheClientReachesTheDispatch) {
+    const auto lines = Play(EveryRequestInput(), "every-request");
+    size_t count = 0;
+    const KOGRequestRow* rows = KOGRequestRows(&count);
+    for (size_t i = 0; i < count; ++i) {
+        // The peer transport's datagrams are not logged unless they log a session on.
+        if (rows[i].udp) continue;
+        char id[16];
+        std::snprintf(id, sizeof id, "): 0x%04X ", unsigned(rows[i].id));
+        EXPECT_TRUE(Logged(lines, id)) << id << rows[i].sender << "\n" << Text(lines);
+    }
 }
 
 TEST_F(ServerRequestDriverTest, BytesThatAreNoPackageEndTheirLink) {
