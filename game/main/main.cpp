@@ -10,7 +10,8 @@
 // fails (refused, no connection, no usable server list) one of its own with the reason; closing
 // the login dialog ends the program with 0. A player script (ORVO_SCRIPT) is read first and
 // played on the screens once the kernel runs; a refused or failed script ends the program with
-// the script's status.
+// the script's status. The quit questions, the scripted player and SIGTERM or Ctrl+C end the
+// program through the application object's request to end, which holds in a match too.
 #include <unistd.h>
 
 #include <csignal>
