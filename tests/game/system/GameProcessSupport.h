@@ -83,6 +83,10 @@ public:
                                                         {"ORVO_UDP_PORT", "0"}};
         for (const auto& [key, value] : own) env[key] = value;
         for (const auto& [key, value] : extra) env[key] = value;
+        // Under the address sanitizer the leak checker's tracer can itself crash while a game
+        // with many threads exits; the games' exits are checked by their status and output,
+        // their leaks by the in-process tests.
+        if (env.count("ASAN_OPTIONS") != 0) env["ASAN_OPTIONS"] += ":detect_leaks=0";
         std::vector<std::string> envText;
         for (const auto& [key, value] : env) envText.push_back(key + "=" + value);
         std::vector<char*> envp;
