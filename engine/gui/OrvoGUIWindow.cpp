@@ -740,6 +740,7 @@ bool CWindow::CaptureInput() {
     if (!IsActive()) return false;
     CWindow* previous = ms_pCaptureWindow;
     ms_pCaptureWindow = this;
+    m_bHeldCapture = true;
     if (m_bRestoreOldCapture) {
         m_pOldCapture = previous;
     } else if (previous != nullptr && previous != this) {

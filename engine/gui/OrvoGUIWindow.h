@@ -331,6 +331,9 @@ private:
     CVector<CWindow*> m_Children;
     CVector<CWindow*> m_DrawList;
     CWindow* m_pOldCapture = nullptr;
+    // Set once the window has taken the capture: only such a window can be another's old
+    // capture, which its destruction must clear.
+    bool m_bHeldCapture = false;
     CWindow* m_pParent = nullptr;
     CFont* m_pFont = nullptr;
     CString m_strText;

@@ -36,6 +36,7 @@ namespace {
 constexpr char kScriptVariable[] = "ORVO_SCRIPT";
 constexpr char kMessageRoot[] = "gui_message";
 constexpr char kMessageText[] = "gui_message_text";
+constexpr char kMessageCommon[] = "gui_message_common";
 
 // Counts the reports at error level and passes every report on.
 class CErrorCounter final : public platform::ReportSink {
@@ -356,6 +357,12 @@ private:
         CGUIState* state = LoadedGui();
         return state != nullptr && state->IsStageShown(STAGE_MESSAGE) && state->IsStageActive(STAGE_MESSAGE);
     }
+    // The box shows a message, not the waiting indicator that takes its place while the game
+    // waits for an answer.
+    static bool MessageShown() {
+        return MessageBoxOpen() && ZURIRURI::IsExistentWidget(kMessageCommon) &&
+               gui::Widget(kMessageCommon).IsVisible();
+    }
 
     // The common message box stays over every other window until it is answered.
     static std::string CoveredByMessageBox(const std::string& name) {
@@ -368,6 +375,7 @@ private:
             const ORVOGUI::CWindow* window = windows.GetWindow(key);
             if (window == root || window->IsAncestor(root)) return "";
         }
+        if (!MessageShown()) return "the game waits for an answer";
         return "the message box \"" + MessageText() + "\" is open";
     }
 
@@ -493,7 +501,7 @@ private:
 
     // A message box the game opens is told with its text, once per opening.
     void NoteMessageBox() {
-        const bool open = MessageBoxOpen();
+        const bool open = MessageShown();
         if (open && !m_bBoxOpen) platform::Printf("script: the game says \"%s\"\n", MessageText().c_str());
         m_bBoxOpen = open;
     }
