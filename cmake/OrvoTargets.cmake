@@ -295,7 +295,8 @@ endfunction()
 # side by side ("<program>/<i>-of-<n>"), each running every nth case (GoogleTest's sharding), or,
 # with EACH_CASE, one CTest test (and process) per case, named after the case. The cases of its
 # ROAD and SLOW patterns are taken out of it: each is a CTest test of its own, named after the
-# case, labelled road or slow. Every program also passes whole and shuffled.
+# case, labelled road or slow. Every program also passes whole and shuffled. The option
+# ORVO_TEST_EACH_CASE runs every program a case per process.
 #
 #   orvo_test_program(<program> [SHARDS n | EACH_CASE] [ROAD patterns...] [SLOW patterns...])
 #
@@ -317,6 +318,9 @@ set(ORVO_TEST_CASE_TIMEOUT 300)
 function(_orvo_test_entries name environment)
   get_property(shards GLOBAL PROPERTY ORVO_TEST_SHARDS_${name})
   get_property(each_case GLOBAL PROPERTY ORVO_TEST_EACH_CASE_${name})
+  if(ORVO_TEST_EACH_CASE)
+    set(each_case TRUE)
+  endif()
   if(NOT shards)
     set(shards 1)
   endif()
