@@ -29,15 +29,17 @@
 #include "match/MatchHash.h"
 #include "match/MatchMode.h"
 #include "match/modes/HeadlessMatch.h"
+#include "platform/Path.h"
 
-#ifndef ORVO_DEMO_DATA_DIR
-#define ORVO_DEMO_DATA_DIR "data/demo"
+// The build's demo data, relative to this program's folder.
+#ifndef ORVO_DEMO_DATA_FROM_PROGRAM
+#define ORVO_DEMO_DATA_FROM_PROGRAM "../data/demo"
 #endif
 
 namespace {
 
 struct CArguments {
-    std::string m_strFolder = ORVO_DEMO_DATA_DIR;
+    std::string m_strFolder = platform::ExecutableFolder() + "/" + ORVO_DEMO_DATA_FROM_PROGRAM;
     int32_t m_Matches = 1;
     int32_t m_Seconds = 60;
     uint32_t m_Seed = 2024;
