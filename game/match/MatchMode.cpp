@@ -302,8 +302,16 @@ void CMatchMode::UnloadMatchResourceGroups() {
 }
 
 void CMatchMode::LoadResourceGroup(const char* name, uint32_t argument) {
-    if (OrvoResourceGroupManager* groups = OrvoResourceGroupManager::GetSingletonPtr())
-        groups->LoadResourceGroup(OrvoString(name != nullptr ? name : ""), argument);
+    OrvoResourceGroupManager* groups = OrvoResourceGroupManager::GetSingletonPtr();
+    if (groups == nullptr) return;
+    const OrvoString group(name != nullptr ? name : "");
+    groups->LoadResourceGroup(group, argument);
+    // The figures' clips: the data's resource list declares them in a group of their own
+    // ("Animation"), which nothing else loads. The players and the characters play their clips
+    // by name, and the clips move them (root motion): without them every figure stands still.
+    const OrvoString clips("Animation");
+    if ((group == "Player" || group == "NPC") && groups->IsExistsResourceGroup(clips))
+        groups->LoadResourceGroup(clips, argument);
 }
 
 // ---- Lookups ----

@@ -112,6 +112,8 @@ int main(int argc, char** argv) {
         options.m_OnFrame = [&](int32_t frame, uint64_t hash) {
             hashes.push_back(hash);
             if (printFrames) std::printf("===FRAME HASH===, %d, %016" PRIx64 "\n", frame, hash);
+            if (MatchHash_PositionsEvery() > 0 && frame % MatchHash_PositionsEvery() == 0)
+                std::printf("===FRAME POSITIONS===, %d,%s\n", frame, MatchHash_Describe().c_str());
         };
         const CHeadlessResult result = HeadlessMatch_Play(options);
         const bool played = result.m_bBuilt && result.m_bFinished && result.m_EndReason == END_RESULT;

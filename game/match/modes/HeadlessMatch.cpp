@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "Animation/OrvoAnimationSource.h"
 #include "Engine/OrvoRenderManager.h"
 #include "Mesh/OrvoModelManager.h"
 #include "Object/OrvoScene.h"
@@ -72,9 +71,9 @@ CHeadlessEngine::CHeadlessEngine(const std::string& folder, const char* dataPack
         groups.LoadResourceGroup(OrvoString("Model"), 0xFFFFFFFFu);
         m_Figure = OrvoModelPtr(OrvoModelManager::GetSingleton().Load(OrvoString("player.ovm"),
                                                                       OrvoString("Model"), 0xFFFFFFFFu));
-        m_Clips = OrvoAnimationSourcePtr(OrvoAnimationSourceManager::GetSingleton().Load(
-            OrvoString("player.ova"), OrvoString("Animation"), 0xFFFFFFFFu));
     }
+    // The figures' clips are not loaded here: a mode's stage build loads them, in the Game as
+    // here.
     GameData_CreateSystemObjects();
     GameData_CreateGameObjects();
     if (GameApp() == nullptr) m_bOwnsConfig = LoadConfigTable();
@@ -91,7 +90,6 @@ CHeadlessEngine::CHeadlessEngine(const std::string& folder, const char* dataPack
 CHeadlessEngine::~CHeadlessEngine() {
     m_pPlayback.reset();
     m_pRecorder.reset();
-    m_Clips.SetNull();
     m_Figure.SetNull();
     m_pLocalNetwork.reset();
     m_pClient.reset();

@@ -21,7 +21,6 @@
 #include <string>
 #include <vector>
 
-#include "Animation/OrvoAnimationSource.h"
 #include "Mesh/OrvoModel.h"
 
 class CGameClient;
@@ -51,9 +50,8 @@ private:
     // The numeric configuration table was read here (no application object made it).
     bool m_bOwnsConfig = false;
     OrvoRenderManager* m_pManager = nullptr;
-    // The player figure and its clips, kept loaded for every match.
+    // The player figure, kept loaded for every match.
     OrvoModelPtr m_Figure;
-    OrvoAnimationSourcePtr m_Clips;
     std::unique_ptr<CGameClient> m_pClient;
     std::unique_ptr<CLocalMatchNetwork> m_pLocalNetwork;
     std::unique_ptr<CReplayRecorder> m_pRecorder;

@@ -286,6 +286,11 @@ uint64_t CMatchModeHash::HashState(uint64_t hash) const {
                                    (m_Mode.m_bReceiving ? 4u : 0u));
 }
 
+void CMatchModeHash::DescribeState(std::string& out) const {
+    out += " phase " + std::to_string(m_Mode.m_MatchPhase) + " score " +
+           std::to_string(m_Mode.m_Teams[0].m_Score) + ":" + std::to_string(m_Mode.m_Teams[1].m_Score) + ";";
+}
+
 // ---- The stage's actors ----
 
 namespace {

@@ -19,6 +19,7 @@
 #include "actor/ActorWorld.h"
 #include "match/MatchActors.h"
 #include "match/MatchHash.h"
+#include "match/MatchSetup.h"
 #include "match/modes/ActorLinks.h"
 #include "match/modes/MissionEvents.h"
 #include "npc/NpcStage.h"
@@ -107,6 +108,8 @@ class CMatchModeHash : public CMatchHashSource {
 public:
     explicit CMatchModeHash(const CMatchMode& mode) : m_Mode(mode) {}
     uint64_t HashState(uint64_t hash) const override;
+    // " phase P score A:B" (the positions print).
+    void DescribeState(std::string& out) const override;
 
 private:
     const CMatchMode& m_Mode;
@@ -187,6 +190,10 @@ struct CStageBuildOptions {
     // The intro camera of a short start (practice has none).
     bool m_bIntroCamera = true;
 };
+
+// The attributes of an entry that brings none of its own (a computer player without a record,
+// a seat whose character record carries none), every flag set.
+void StageBuild_SetDefaultAttributes(CMatchEntry& entry);
 
 // Step 10 of a mode's build: the computer players' attributes, the cameras, the stage scene,
 // the players, the ball, the keepers, the first view, the main task. False: a computer

@@ -27,10 +27,7 @@ const float kDefaultAttributes[kMatchAttributes] = {20.0f, 100.0f, 60.0f, 100.0f
                                                     1.0f,  50.0f,  1.2f,  1.0f,   3.0f, 0.0f};
 
 void SetDefaults(CMatchEntry& entry) {
-    for (int i = 0; i < kMatchAttributes; ++i) {
-        entry.m_Attributes[i] = kDefaultAttributes[i];
-        entry.m_AttributeFlags[i] = 1;
-    }
+    StageBuild_SetDefaultAttributes(entry);
 }
 
 // Completes a computer entry from the AI attribute table; false when its record is missing.
@@ -106,6 +103,13 @@ CPlayerSetup SetupOf(const CMatchMode& mode, const CMatchEntry& entry, const CSt
 }
 
 }  // namespace
+
+void StageBuild_SetDefaultAttributes(CMatchEntry& entry) {
+    for (int i = 0; i < kMatchAttributes; ++i) {
+        entry.m_Attributes[i] = kDefaultAttributes[i];
+        entry.m_AttributeFlags[i] = 1;
+    }
+}
 
 bool StageBuild_CreateStage(CMatchMode& mode, const CStageBuildOptions& options) {
     CStageData* stage = mode.m_pStageData;

@@ -3,12 +3,14 @@
 // what of it a replay keeps, the quest's statistics.
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "Object/OrvoEntity.h"
 #include "actor/Ball.h"
 #include "actor/GoalKeeper.h"
 #include "actor/Player.h"
@@ -29,7 +31,6 @@
 #include "match/modes/MatchLookups.h"
 #include "match/modes/ModeObjects.h"
 #include "match/modes/StageActors.h"
-#include "Object/OrvoEntity.h"
 #include "net/KOGClient.h"
 #include "system/GameClient.h"
 #include "system/ReplayRecorder.h"
@@ -783,6 +784,64 @@ TEST_F(ModeStage, TheLoadingStatePollsTheModesBuildFromThePassagesSetup) {
     }
     // With the last mode object gone the built-in answers are back: every stage at once.
     EXPECT_EQ(LoadingModes().BuildStage(MODE_NORMAL), -1);
+    passage.Clear();
+}
+
+}  // namespace
+
+namespace {
+
+// A human plays with the attributes of its seat's character record; a record that carries none
+// (every value 0, as a server that fills none sends it) or one that is not a number gives the
+// defaults, with which a player can run.
+TEST_F(ModeStage, ASeatsCharacterRecordGivesAHumanItsAttributesAndOneWithoutAnyTheDefaults) {
+    SYSTEMINFO->m_ModeType = MODE_NORMAL;
+    CMatchModeSetup& passage = MatchSetup(MODE_NORMAL);
+    passage.Clear();
+    passage.m_MapId = 1;
+    struct Seat {
+        int32_t slot;
+        float speed;
+    };
+    const Seat seats[] = {{0, 1.5f}, {1, 0.0f}, {2, std::nanf("")}};
+    for (const Seat& seat : seats) {
+        CMatchPlayerInfo& player = passage.m_Players[seat.slot];
+        player.m_Slot = seat.slot;
+        player.m_Team = seat.slot % 2;
+        // Twelve floats from offset 260 of the record: only the speed (attribute 6) and the
+        // percent attribute 1 are set, and attribute 6's first flag byte.
+        if (seat.speed != 0.0f || seat.speed != seat.speed) {
+            uint32_t bits = 0;
+            std::memcpy(&bits, &seat.speed, sizeof bits);
+            Block_WriteU32(player.m_PlayerInfo, 260 + 4 * 6, bits);
+            const float percent = 40.0f;
+            std::memcpy(&bits, &percent, sizeof bits);
+            Block_WriteU32(player.m_PlayerInfo, 260 + 4 * 1, bits);
+            player.m_PlayerInfo[308 + 6] = 3;
+        }
+    }
+    {
+        GameMode mode;
+        mode.m_Setup.m_MatchLength = 3600;
+        mode.m_BuildOptions.m_strPlayerModel = OrvoString("player.ovm");
+        for (int calls = 0; LoadingModes().BuildStage(MODE_NORMAL) != -1 && calls < 20; ++calls) {
+        }
+        ASSERT_NE(mode.m_pStageActors, nullptr);
+        const CStageActors& actors = *static_cast<CStageActors*>(mode.m_pStageActors);
+        const CPlayer& own = *actors.m_Players.at(0);
+        EXPECT_FLOAT_EQ(own.GetAttribute(6), 1.5f);
+        EXPECT_FLOAT_EQ(own.GetAttribute(1), 0.4f);
+        EXPECT_EQ(own.m_Attributes[6].nFlagA, 3);
+        for (int32_t slot : {1, 2}) {
+            EXPECT_FLOAT_EQ(actors.m_Players.at(slot)->GetAttribute(6), 1.0f) << slot;
+            EXPECT_FLOAT_EQ(actors.m_Players.at(slot)->GetAttribute(4), 0.8f) << slot;
+        }
+        EXPECT_TRUE(m_Reports.Contains("character record of slot 1 carries no attributes"))
+            << m_Reports.Text();
+        EXPECT_TRUE(
+            m_Reports.Contains("character record of slot 2 carries an attribute that is not a number"))
+            << m_Reports.Text();
+    }
     passage.Clear();
 }
 
