@@ -20,6 +20,7 @@
 #include "match/StageData.h"
 #include "match/StageScene.h"
 #include "system/GameClient.h"
+#include "system/InputMap.h"
 #include "system/ReplayRecorder.h"
 
 namespace {
@@ -210,6 +211,8 @@ void CMatchMode::ReleaseStageActors() {
     m_Players.clear();
     m_Keepers.clear();
     m_pBall = nullptr;
+    delete m_pInputMap;
+    m_pInputMap = nullptr;
     if (m_pWaitTask != nullptr) m_pWaitTask->Stop(false);
     m_pWaitTask = nullptr;
     m_bLive = false;

@@ -45,16 +45,21 @@ bool LoadConfigTable() {
 
 }  // namespace
 
-CHeadlessEngine::CHeadlessEngine(const std::string& folder, const char* dataPack) {
+CHeadlessEngine::CHeadlessEngine(const std::string& folder, const char* dataPack, bool ownEngine) {
     m_strPrevious = platform::CurrentFolder();
     if (!platform::ChangeCurrentFolder(folder)) {
         m_strError = "cannot enter " + folder;
         return;
     }
-    OrvoResourceGroupManager::SetConfigurationFile(OrvoString("Resources.xml"));
-    m_pManager = new OrvoRenderManager();
-    if (!OrvoResourceGroupManager::GetSingleton().InitializeConfiguration()) {
-        m_strError = "no resource configuration in " + folder;
+    if (ownEngine) {
+        OrvoResourceGroupManager::SetConfigurationFile(OrvoString("Resources.xml"));
+        m_pManager = new OrvoRenderManager();
+        if (!OrvoResourceGroupManager::GetSingleton().InitializeConfiguration()) {
+            m_strError = "no resource configuration in " + folder;
+            return;
+        }
+    } else if (OrvoResourceGroupManager::GetSingletonPtr() == nullptr) {
+        m_strError = "no engine is up";
         return;
     }
     if (!ORVO_LoadXdbPack(dataPack, true)) {
@@ -169,11 +174,11 @@ void DeliverCommands(CMatchMode& mode, int32_t frame) {
 // The local player's scripted command of the frame joins the mode's outgoing commands; the
 // frame's start sends them through the mode's network, which hands them back as the lockstep
 // would.
-void SendLocalCommands(CMatchMode& mode, int32_t frame) {
+void SendLocalCommands(CMatchMode& mode, int32_t frame, bool scripted) {
     CStageActors* actors = static_cast<CStageActors*>(mode.m_pStageActors);
     if (actors == nullptr) return;
     const auto local = actors->m_Players.find(mode.m_LocalSlot);
-    if (local != actors->m_Players.end() && mode.m_CommandCount < kCommandBufferSize &&
+    if (scripted && local != actors->m_Players.end() && mode.m_CommandCount < kCommandBufferSize &&
         ScriptedCommand(frame, *local->second, actors->m_pBall, mode.m_pStageData,
                         mode.m_Commands[mode.m_CommandCount]))
         ++mode.m_CommandCount;
@@ -325,6 +330,7 @@ CHeadlessResult HeadlessMatch_Play(const CHeadlessOptions& options) {
             GAMECLIENT->OnFrameStep(true);
         }
         ++GAMECLIENT->m_FrameIndex;
+        if (options.m_BeforeFrame) options.m_BeforeFrame(GAMECLIENT->m_FrameIndex, *mode);
         mode->Execute(0, 0, nullptr);
         if (mode->CheckStep() == -1) break;
         // The frame's commands come as the lockstep hands them over: live from the scripted
@@ -332,7 +338,7 @@ CHeadlessResult HeadlessMatch_Play(const CHeadlessOptions& options) {
         if (options.m_bPlayback)
             mode->DispatchRecordedCommands();
         else if (practice)
-            SendLocalCommands(*mode, GAMECLIENT->m_FrameIndex);
+            SendLocalCommands(*mode, GAMECLIENT->m_FrameIndex, !options.m_bLocalInput);
         else if (mode->m_bReceiving)
             DeliverCommands(*mode, GAMECLIENT->m_FrameIndex);
         if (mode->m_pScene != nullptr) mode->m_pScene->Update(dt, false, true);

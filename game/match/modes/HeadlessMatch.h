@@ -24,6 +24,7 @@
 #include "Mesh/OrvoModel.h"
 
 class CGameClient;
+class GameMode;
 class CLocalMatchNetwork;
 class CReplayPlayback;
 class CReplayRecorder;
@@ -35,7 +36,9 @@ class OrvoRenderManager;
 // the settings module itself.
 class CHeadlessEngine {
 public:
-    CHeadlessEngine(const std::string& folder, const char* dataPack);
+    // `ownEngine` false: the engine is up already (the kernel's, started on the folder's resource
+    // configuration) and stays when this object goes.
+    CHeadlessEngine(const std::string& folder, const char* dataPack, bool ownEngine = true);
     ~CHeadlessEngine();
     CHeadlessEngine(const CHeadlessEngine&) = delete;
     CHeadlessEngine& operator=(const CHeadlessEngine&) = delete;
@@ -78,6 +81,11 @@ struct CHeadlessOptions {
     int32_t m_StallEvery = 0;
     // A frame limit that ends a match that does not end (0: ten times its length).
     int32_t m_FrameLimit = 0;
+    // The practice's local player takes the mode's own input (the keys, the mouse) instead of
+    // the scripted commands.
+    bool m_bLocalInput = false;
+    // Called before each frame's step with its number (the frame's input arrives there).
+    std::function<void(int32_t frame, GameMode& mode)> m_BeforeFrame;
     // Called with each simulated frame's number and hash.
     std::function<void(int32_t frame, uint64_t hash)> m_OnFrame;
 };
