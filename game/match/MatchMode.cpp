@@ -689,11 +689,13 @@ void CMatchMode::StartHalfTime() {
     m_KickOffTeam = -1;
     m_CurrentPeriod = kHalf;
     OnPeriodChanged(m_CurrentPeriod);
-    UnlinkReceivers();
+    // The break is no play: no commands, no uses, no agents until the second half's kick-off.
+    DisableMatchInput();
 }
 
 void CMatchMode::OnPeriodChanged(const OrvoString& period) {
     if (m_pStageData != nullptr) m_pStageData->SetHalf(period);
+    if (m_pStageActors != nullptr) m_pStageActors->ApplyHalf(period);
 }
 
 void CMatchMode::StartHalfTimeFade(int32_t frames, const char* name, bool endFade) {
@@ -711,7 +713,7 @@ void CMatchMode::OnHalfTimeCovered() {
     ResetForKickOff();
     SwitchCamera(0, true, 1);
     ClearEffectRoots();
-    LinkReceivers();
+    // The receivers stay unlinked through the break: the second half's count-down links them.
 }
 
 void CMatchMode::ResumeAfterGoal() {

@@ -301,8 +301,10 @@ public:
     // The result code (SetEndReason) and whether the setup's result record may be handed on:
     // only one that arrived from the server with its valid flag.
     bool HasValidResult() const { return m_bResultReceived && m_Setup.m_ResultRecord[0] != 0; }
-    // A three-second "WaitTask" whose end calls OnCountdownEnd.
+    // A three-second "WaitTask" whose end calls OnCountdownEnd, the effect shown meanwhile.
     void StartWaitTask(const char* effect);
+    // A one-shot effect at the screen centre of a 2D view (strength 80).
+    static void PlaceScreenEffect(OrvoNode* view, const char* effect);
     // The release of what a stage build made: the actors (first), then the scene it created.
     void ReleaseStageActors();
     void ReleaseStageScene();

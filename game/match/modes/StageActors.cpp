@@ -458,6 +458,10 @@ void CStageActors::ApplyHalf(const OrvoString& half) {
         if (CGoalKeeper* goalKeeper = CGoalKeeper::Of(keeper)) goalKeeper->SetHalf(half);
 }
 
+void CStageActors::ResetKeepers() {
+    for (CActor* keeper : m_Keepers) keeper->ResetForKickOff();
+}
+
 void CStageActors::OnGoal(int32_t scoringTeam, int32_t comboValue, bool adjustKeepers,
                           void (*raiseScore)(void*), void* context) {
     // The keepers' score adjustment follows the score: the one for the lead before the goal

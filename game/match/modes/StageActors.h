@@ -127,6 +127,7 @@ public:
     void GiveBall(CMatchPlayer* player) override;
     void TakeBallFromHolder() override;
     void ApplyHalf(const OrvoString& half) override;
+    void ResetKeepers() override;
     void OnGoal(int32_t scoringTeam, int32_t comboValue, bool adjustKeepers, void (*raiseScore)(void*),
                 void* context) override;
     void PlaceAtStart() override;

@@ -33,6 +33,7 @@
 #include "match/modes/StageActors.h"
 #include "net/KOGClient.h"
 #include "system/GameClient.h"
+#include "system/InputMap.h"
 #include "system/ReplayRecorder.h"
 
 namespace {
@@ -843,6 +844,51 @@ TEST_F(ModeStage, ASeatsCharacterRecordGivesAHumanItsAttributesAndOneWithoutAnyT
             << m_Reports.Text();
     }
     passage.Clear();
+}
+
+}  // namespace
+
+namespace {
+
+// Half time stops play: no commands are received, no uses allowed, no agent steps; the second
+// half changes ends: every player's side swaps, each keeper goes to the other goal's home, and
+// "forward" on the keys turns round; play waits for the count-down.
+TEST_F(ModeStage, HalfTimeStopsPlayAndTheSecondHalfChangesEnds) {
+    Build({0, 1, 0, 1});
+    // The first half's count-down ends: play begins in the side view.
+    m_pMode->OnCountdownEnd();
+    ASSERT_TRUE(m_pMode->m_bReceiving);
+    ASSERT_TRUE(Actors().m_bAgentsEnabled);
+    std::map<int32_t, int32_t> sides;
+    for (const auto& [slot, player] : Actors().m_Players) sides[slot] = player->m_nPitchSide;
+    std::vector<OrvoVec3> homes;
+    for (CActor* keeper : Actors().m_Keepers) homes.push_back(CGoalKeeper::Of(keeper)->m_HomePosition);
+    ASSERT_NE(m_pMode->m_pInputMap, nullptr);
+    const float forward = m_pMode->m_pInputMap->m_Forward[2];
+    ASSERT_NE(forward, 0.0f);
+
+    m_pMode->StartHalfTime();
+    EXPECT_EQ(m_pMode->m_MatchPhase, PHASE_HALF_TIME);
+    EXPECT_FALSE(m_pMode->m_bReceiving);
+    EXPECT_FALSE(m_pMode->m_bAbilityReady);
+    EXPECT_FALSE(m_pMode->m_bItemReady);
+    EXPECT_FALSE(Actors().m_bAgentsEnabled);
+    for (const auto& [slot, player] : Actors().m_Players)
+        EXPECT_EQ(player->m_nPitchSide, sides[slot]) << slot;
+
+    m_pMode->StartSecondHalf();
+    EXPECT_EQ(m_pMode->m_MatchPhase, PHASE_SECOND_HALF);
+    EXPECT_FALSE(m_pMode->m_bReceiving);
+    EXPECT_FALSE(Actors().m_bAgentsEnabled);
+    ASSERT_NE(GAMECLIENT->FindMatchTask("WaitTask"), nullptr);
+    for (const auto& [slot, player] : Actors().m_Players)
+        EXPECT_EQ(player->m_nPitchSide, 1 - sides[slot]) << slot;
+    for (size_t i = 0; i < homes.size(); ++i) {
+        const CGoalKeeper* keeper = CGoalKeeper::Of(Actors().m_Keepers[i]);
+        EXPECT_NEAR(keeper->m_HomePosition.x, -homes[i].x, 1e-4f) << i;
+        EXPECT_NEAR(keeper->m_Position.x, keeper->m_HomePosition.x, 1e-4f) << i;
+    }
+    EXPECT_NEAR(m_pMode->m_pInputMap->m_Forward[2], -forward, 1e-4f);
 }
 
 }  // namespace
