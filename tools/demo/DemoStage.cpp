@@ -267,6 +267,42 @@ std::string TrainingBallScript() {
            "</scripts>\n";
 }
 
+// The goalkeeper's tuning: its reach (a radius a little over an arm's length and the goal's
+// height), its hold, throw and kick times (the hold in 1/60 s, the throw and the kick at the
+// middle of their 30-frame clips), and its chances by height zone and ball speed class (0 a
+// ball that barely rolls, 9 the hardest shot): slow balls are caught, hard ones are punched or
+// go past more often, a dive saves less than a save on its feet, and every class leaves some
+// chance of a miss, so shots still score.
+std::string KeeperFile() {
+    std::string xml =
+        "<GoalKeeper Directory=\"Resource/goalkeeper/keeper\" Model=\"player.ovm\">\n"
+        "  <General Level=\"1\" AttrModifyIndex=\"1\" DefaultAnimSpeed=\"1\" MoveSpeed=\"1.2\" "
+        "CatchRadius=\"1.3\" CatchHeight=\"2.2\" HoldTime=\"60\" ThrowTime=\"15\" KickTime=\"15\" "
+        "HandPunchRadius=\"0.5\" HeadPunchRadius=\"0.4\" BodyPunchRadius=\"0.6\" FootPunchRadius=\"0.4\"/>\n";
+    auto row = [](const char* element, float length, const int(&catching)[10], const int(&punching)[10]) {
+        std::string out = std::string("  <") + element + " Length=\"" + Number(length) + "\">\n";
+        for (int s = 0; s < 10; ++s)
+            out += "    <Action Catching=\"" + std::to_string(catching[s]) + "\" Punching=\"" +
+                   std::to_string(punching[s]) + "\" Missing=\"" +
+                   std::to_string(100 - catching[s] - punching[s]) + "\"/>\n";
+        return out + "  </" + element + ">\n";
+    };
+    // Height zones: 0 middle (up to 1.2 above the feet), 1 low (up to 0.5), 2 high.
+    const int middle[10] = {90, 85, 80, 72, 64, 56, 48, 40, 34, 28};
+    const int low[10] = {88, 82, 76, 68, 60, 52, 44, 36, 30, 24};
+    const int high[10] = {70, 64, 58, 50, 44, 38, 32, 26, 22, 18};
+    const int punches[10] = {5, 8, 10, 14, 18, 22, 26, 28, 30, 30};
+    xml += row("CatchAction", 1.2f, middle, punches);
+    xml += row("CatchAction", 0.5f, low, punches);
+    xml += row("CatchAction", 2.2f, high, punches);
+    // Dives: 0 straight up, 1 high left, 2 high right, 3 low left, 4 low right (low up to 0.6).
+    const int dive[10] = {60, 56, 52, 46, 40, 34, 28, 24, 20, 16};
+    const int divePunches[10] = {15, 16, 18, 20, 22, 24, 26, 26, 26, 26};
+    for (int kind = 0; kind < 5; ++kind)
+        xml += row("JumpCatchAction", kind >= 3 ? 0.6f : 1.5f, dive, divePunches);
+    return xml + "</GoalKeeper>\n";
+}
+
 }  // namespace
 
 std::map<std::string, std::string> StageDocuments() {
@@ -274,8 +310,7 @@ std::map<std::string, std::string> StageDocuments() {
     docs[kMapTable] = MapTable();
     const std::string map = MapDescription();
     docs[std::string(kStageFolder) + "xml/map.xml"] = map;
-    const std::string keeper =
-        "<GoalKeeper Directory=\"Resource/goalkeeper/keeper\" Model=\"player.ovm\"/>\n";
+    const std::string keeper = KeeperFile();
     docs[std::string("Resource/goalkeeper/xml/") + kKeeperFileName + ".xml"] = keeper;
     for (int level = 2; level <= 5; ++level) {
         docs[std::string(kStageFolder) + "xml/map_" + std::to_string(level) + ".xml"] = map;

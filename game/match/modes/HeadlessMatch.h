@@ -90,6 +90,36 @@ struct CHeadlessOptions {
     std::function<void(int32_t frame, uint64_t hash)> m_OnFrame;
 };
 
+// What happened on the pitch, counted frame by frame from the actors (nothing of it decides
+// play). Goals are counted by the phase in which the score rose; the owner of the goal the ball
+// entered is the side whose keeper guards it, so a goal credited to the owner or an own goal
+// whose scorer does not own that goal shows as a miscount.
+struct CHeadlessStatistics {
+    // Goals in the first half, during half time, in the second half and after the end.
+    int32_t m_Goals[4] = {};
+    // Goals whose last toucher was of the team that owns the goal the ball went into, and goals
+    // the score credits to the other team than the last toucher's (what the match counts as
+    // own goals): the two agree when goals are credited right.
+    int32_t m_OwnGoals = 0;
+    int32_t m_CreditedOwnGoals = 0;
+    // Goals credited to the team that owns the goal the ball went into, and own goals whose
+    // scorer's team does not own that goal: both must stay 0.
+    int32_t m_WrongCredits = 0;
+    // Keepers' catches and punches (standing or diving).
+    int32_t m_Saves = 0;
+    // Balls a player took from a team-mate's pass, and changes of the team that has the ball.
+    int32_t m_Passes = 0;
+    int32_t m_PossessionChanges = 0;
+    // Frames of the half-time rest (from the frame every player stands at its start) in which a
+    // player, a keeper or the ball moved across the pitch (the ball put back on the spot settles
+    // on it).
+    int32_t m_HalfTimeMoves = 0;
+    // Frames of the half-time rest.
+    int32_t m_HalfTimeRest = 0;
+    // Each keeper's home changed to the other end between the halves.
+    bool m_bKeepersSwapped = false;
+};
+
 struct CHeadlessResult {
     bool m_bBuilt = false;
     int32_t m_BuildCalls = 0;
@@ -110,6 +140,7 @@ struct CHeadlessResult {
     uint64_t m_LastHash = 0;
     // FNV-1a over every frame's hash in order.
     uint64_t m_RunHash = 0;
+    CHeadlessStatistics m_Statistics;
 };
 
 // One match on an engine that is up.
