@@ -208,6 +208,14 @@ void CAIControler::Reset() {
     BuildRegions();
 }
 
+void CAIControler::ClearZones() {
+    m_ShootZoneLT = CAIPoint{0.0f, 0.0f};
+    m_ShootZoneRB = CAIPoint{0.0f, 0.0f};
+    m_MapLeftTop = CAIPoint{0.0f, 0.0f};
+    m_MapRightBottom = CAIPoint{0.0f, 0.0f};
+    m_Forbidden.clear();
+}
+
 bool CAIControler::LoadMapConfig(const char* file, int32_t mapId) {
     m_Forbidden.clear();
     CDataRows document;

@@ -153,6 +153,8 @@ void CMatchMode::LoadStageCommon() {
     m_PromptCountdown = 5 * fps;
     // 7. The map, drawn when the setup leaves it open, and its AI zones.
     m_Setup.m_MapId = DrawMap(m_Setup.m_MapId);
+    // A map the file holds no zones for plays with none, not with the last match's.
+    MatchAI().ClearZones();
     MatchAI().LoadMapConfig("AIConfig.xml", m_Setup.m_MapId);
     // 8. The stage data.
     delete m_pStageData;

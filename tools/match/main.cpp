@@ -4,7 +4,8 @@
 //   orvo_match [data folder] [--matches N] [--seconds S] [--seed N] [--frames] [--replay]
 //              [--scripted] [--style N] [--map N] [--stats]
 //
-// Match i plays with seed + i. --frames prints every simulated frame's hash
+// Match i plays with seed + i (--map 1,2 plays the maps of the list in turn). --frames prints every simulated
+// frame's hash
 // ("===FRAME HASH===, <frame>, <hash>", also with ORVO_FRAME_HASH set); --replay records each
 // match into a replay file, plays the file back and compares the two runs frame by frame.
 // The computer players are steered by the game's AI, in the default style or in state set N
@@ -45,9 +46,28 @@ struct CArguments {
     bool m_bReplay = false;
     bool m_bScripted = false;
     int32_t m_Style = CAIAgent::kDefaultSet;
-    int32_t m_MapId = 1;
+    // Match i plays on map i modulo the list's length.
+    std::vector<int32_t> m_Maps{1};
     bool m_bStats = false;
 };
+
+// "2" or "1,2,5"; empty for a list with anything but numbers in it.
+std::vector<int32_t> MapList(const char* text) {
+    std::vector<int32_t> maps;
+    std::string item;
+    for (const char* c = text;; ++c) {
+        if (*c == ',' || *c == '\0') {
+            if (item.empty()) return {};
+            maps.push_back(std::atoi(item.c_str()));
+            item.clear();
+            if (*c == '\0') return maps;
+        } else if (*c >= '0' && *c <= '9') {
+            item += *c;
+        } else {
+            return {};
+        }
+    }
+}
 
 bool Parse(int argc, char** argv, CArguments& out) {
     for (int i = 1; i < argc; ++i) {
@@ -68,7 +88,7 @@ bool Parse(int argc, char** argv, CArguments& out) {
         else if (arg == "--style" && hasValue)
             out.m_Style = std::atoi(argv[++i]);
         else if (arg == "--map" && hasValue)
-            out.m_MapId = std::atoi(argv[++i]);
+            out.m_Maps = MapList(argv[++i]);
         else if (arg == "--stats")
             out.m_bStats = true;
         else if (!arg.empty() && arg[0] != '-')
@@ -76,7 +96,8 @@ bool Parse(int argc, char** argv, CArguments& out) {
         else
             return false;
     }
-    return out.m_Matches > 0 && out.m_Seconds > 0 && out.m_Style >= 0 && out.m_Style <= 3;
+    return out.m_Matches > 0 && out.m_Seconds > 0 && out.m_Style >= 0 && out.m_Style <= 3 &&
+           !out.m_Maps.empty();
 }
 
 const char* PhaseText(const std::vector<int32_t>& phases) {
@@ -120,7 +141,7 @@ int main(int argc, char** argv) {
         CHeadlessOptions options;
         options.m_Seed = arguments.m_Seed + uint32_t(i);
         options.m_Seconds = arguments.m_Seconds;
-        options.m_MapId = arguments.m_MapId;
+        options.m_MapId = arguments.m_Maps[size_t(i) % arguments.m_Maps.size()];
         if (arguments.m_bReplay) options.m_strReplayFile = "orvo_match_" + std::to_string(i) + ".rzk";
         std::vector<uint64_t> hashes;
         options.m_OnFrame = [&](int32_t frame, uint64_t hash) {
