@@ -268,6 +268,8 @@ public:
                                float redZoneRatio);
     // The smaller team count when it is 1 to 3, else 0.
     static int32_t TeamSizeClass(int32_t team0, int32_t team1);
+    // The least a half lasts: the start of its play and some play. The base: a second.
+    virtual int32_t LeastHalfFrames(int32_t fps) const { return fps; }
 
     // The match network the mode sends and receives through: chosen by the enter step (the
     // local one for a match played alone, the game's otherwise), the game's outside a match.

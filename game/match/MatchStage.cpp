@@ -121,10 +121,24 @@ void CMatchMode::LoadStageCommon() {
     for (CNetCommand& command : m_ReceivedCommands) command = CNetCommand();
     // 4. The clock.
     const int32_t fps = SettingsFps();
-    const CClock clock =
-        ComputeClock(m_Setup, fps, int32_t(SETTINGS != nullptr ? SETTINGS->GetHalfTime() : 20u),
-                     int32_t(SETTINGS != nullptr ? SETTINGS->GetFadeTime() : 3u),
-                     SETTINGS != nullptr ? SETTINGS->GetRedZoneRatio() : 0.1f);
+    const int32_t halfTime = int32_t(SETTINGS != nullptr ? SETTINGS->GetHalfTime() : 20u);
+    const int32_t fadeTime = int32_t(SETTINGS != nullptr ? SETTINGS->GetFadeTime() : 3u);
+    const float redZoneRatio = SETTINGS != nullptr ? SETTINGS->GetRedZoneRatio() : 0.1f;
+    CClock clock = ComputeClock(m_Setup, fps, halfTime, fadeTime, redZoneRatio);
+    // A length that cannot hold the halves with the start of their play and the break would
+    // end the match before it was played (or play through the break): it is raised to the
+    // least that holds them.
+    const int32_t least = LeastHalfFrames(fps);
+    if (clock.m_Half < least) {
+        const int32_t needed = (m_Setup.m_bWholeLength ? least : 2 * least) + clock.m_Break +
+                               (m_Setup.m_bShortStart ? 6 * fps : 0);
+        GameData_Report(
+            "Match: a length of %d frames cannot hold %s (at least %d frames a half); %d frames are played",
+            m_Setup.m_MatchLength, m_Setup.m_bWholeLength ? "its play" : "both halves and the break", least,
+            needed);
+        m_Setup.m_MatchLength = needed;
+        clock = ComputeClock(m_Setup, fps, halfTime, fadeTime, redZoneRatio);
+    }
     m_MatchLength = clock.m_Match;
     m_HalfLength = clock.m_Half;
     m_RedZoneLength = clock.m_RedZone;

@@ -15,6 +15,7 @@
 #include "demo/DemoData.h"
 #include "demo/DemoNpcs.h"
 #include "game/match/modes/ModesTestSupport.h"
+#include "match/MatchAI.h"
 #include "match/MatchMode.h"
 #include "xdbwriter/XdbWriter.h"
 
@@ -48,6 +49,11 @@ protected:
     void SetUp() override {
         ModesEngineTest::SetUp();
         AI_InstallMatchAI();
+    }
+    // The process's other tests play with the built-in controller.
+    void TearDown() override {
+        SetMatchAI(nullptr);
+        ModesEngineTest::TearDown();
     }
 };
 
