@@ -139,4 +139,6 @@ public:
     virtual void RestoreStates() = 0;
     // Whether computer players' agents step.
     virtual void EnableAgents(bool on) = 0;
+    // The items and field objects that were taken, triggered or ran out leave the pitch.
+    virtual void RemoveDeadItems() {}
 };

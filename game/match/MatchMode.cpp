@@ -749,6 +749,8 @@ void CMatchMode::StepActorListsPeriodic() {
 void CMatchMode::UpdateActorLists(float dt) {
     for (int i = 1; i < 3; ++i)
         if (m_pActorLists[i] != nullptr) m_pActorLists[i]->Update(dt);
+    // A thrown item that was picked up must not be picked up again on the next frame.
+    if (m_pStageActors != nullptr) m_pStageActors->RemoveDeadItems();
 }
 
 // ---- Small services ----

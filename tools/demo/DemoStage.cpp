@@ -77,6 +77,53 @@ std::string KeeperLocation(int team) {
            half("Second", -line, -angle) + "    </Location>\n";
 }
 
+// The action items a match's boxes hold: their ids, how often a box holds each, and their
+// effects (up to three): the target kind (0 the user, 4 the other team, 9 the nearest opponent,
+// 202 the other team's keeper, 30000 a trap behind the user, 50000 the ball), how often one
+// target takes it at once, its time in seconds, the fury it gives, the attributes it changes
+// ("index_value", in units of the attribute's base value) and, on keepers, the catch, punch and
+// miss chances it adds.
+struct MatchItemEffect {
+    int kind;
+    int time;
+    const char* attributes;
+    int catching, punching;
+};
+const struct MatchItem {
+    int id;
+    int ratio;
+    MatchItemEffect effects[2];
+} kMatchItems[] = {
+    {6010, 2, {{9, 3, "", 0, 0}, {-1, 0, "", 0, 0}}},          // freezes the nearest opponent
+    {6011, 2, {{9, 5, "", 0, 0}, {-1, 0, "", 0, 0}}},          // inks the nearest opponent
+    {6005, 1, {{4, 5, "6_-0.3", 0, 0}, {-1, 0, "", 0, 0}}},    // slows the other team
+    {6012, 1, {{202, 8, "", -40, -20}, {-1, 0, "", 0, 0}}},    // unsettles the other keeper
+    {6002, 1, {{30000, 15, "", 0, 0}, {-1, 0, "", 0, 0}}},     // drops a trap behind the user
+    {6000, 1, {{50000, 5, "", 0, 0}, {0, 5, "4_0.2", 0, 0}}},  // a hot ball, its holder faster
+    {6017, 1, {{0, 4, "", 0, 0}, {-1, 0, "", 0, 0}}},          // the user pulls the others
+};
+
+std::string ActionItemTable() {
+    std::string xml = "<ActionItemSettingInfo>\n";
+    for (const MatchItem& item : kMatchItems) {
+        xml += "  <Item Index=\"" + std::to_string(item.id) +
+               "\" GoalReset=\"1\" HalftimeReset=\"1\" SecondReset=\"1\"";
+        for (int n = 0; n < 3; ++n) {
+            const MatchItemEffect none{-1, 0, "", 0, 0};
+            const MatchItemEffect& e = n < 2 ? item.effects[n] : none;
+            const std::string d = std::to_string(n);
+            xml += " UserTargetType" + d + "=\"" + std::to_string(e.kind) + "\" EffectedAmount" + d +
+                   "=\"1\" Time" + d + "=\"" + std::to_string(e.time) + "\" Fury" + d + "=\"0\" Attribute" +
+                   d + "=\"" + e.attributes + "\"";
+            if (e.kind >= 200 && e.kind <= 202)
+                xml += " Catch" + d + "=\"" + std::to_string(e.catching) + "\" Punch" + d + "=\"" +
+                       std::to_string(e.punching) + "\" Miss" + d + "=\"0\"";
+        }
+        xml += "/>\n";
+    }
+    return xml + "</ActionItemSettingInfo>\n";
+}
+
 std::string MapNpcs(const NpcMap* map) {
     if (map == nullptr) return "  <MapNPC/>\n  <MapTask/>\n";
     std::string xml = "  <MapNPC>\n";
@@ -96,9 +143,12 @@ std::string MapDescription(const NpcMap* map = nullptr) {
                       "\" DiffuseColor=\"255 250 235 255\" BGColor=\"90 140 200 255\" "
                       "AmbientLight=\"110 110 120 255\" LightDirection=\"-50 30 0\">\n";
     xml += "  <Ball Position=\"0 0.11 0\"/>\n";
-    xml +=
-        "  <ItemDropList Distance=\"1.5\">\n    <Item Ratio=\"3\" ID=\"10001\"/>\n"
-        "    <Item Ratio=\"1\" ID=\"10002\"/>\n  </ItemDropList>\n";
+    // The start boxes hold the match's action items (ActionItemTable), freezing and ink most often.
+    xml += "  <ItemDropList Distance=\"1.5\">\n";
+    for (const auto& item : kMatchItems)
+        xml += "    <Item Ratio=\"" + std::to_string(item.ratio) + "\" ID=\"" + std::to_string(item.id) +
+               "\"/>\n";
+    xml += "  </ItemDropList>\n";
     xml +=
         "  <GoalGate>\n    <Goal Position=\"-20 0 0\" Direction=\"1 0 0\" FirstTeam=\"0\" "
         "SecondTeam=\"1\"/>\n"
@@ -328,6 +378,7 @@ std::map<std::string, std::string> StageDocuments() {
     docs[kStageSettingFile] = StageSetting();
     docs[kStageScriptFile] = TrainingBallScript();
     docs["Resource/xml/AIConfig.xml"] = AIConfigDocument();
+    docs["Resource/xml/Export/ActionItemSettingInfo.xml"] = ActionItemTable();
     return docs;
 }
 

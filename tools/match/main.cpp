@@ -132,10 +132,11 @@ int main(int argc, char** argv) {
     auto print = [](const char* what, const CHeadlessStatistics& s) {
         std::printf(
             "%s: goals %d+%d (half time %d, after the end %d), own goals %d (credited %d), wrong credits %d, "
-            "saves %d, passes %d, possession changes %d, half-time moves %d of %d, keepers swapped %s\n",
+            "saves %d, passes %d, possession changes %d, items taken %d and used %d, half-time moves %d of "
+            "%d, keepers swapped %s\n",
             what, s.m_Goals[0], s.m_Goals[2], s.m_Goals[1], s.m_Goals[3], s.m_OwnGoals, s.m_CreditedOwnGoals,
-            s.m_WrongCredits, s.m_Saves, s.m_Passes, s.m_PossessionChanges, s.m_HalfTimeMoves,
-            s.m_HalfTimeRest, s.m_bKeepersSwapped ? "yes" : "no");
+            s.m_WrongCredits, s.m_Saves, s.m_Passes, s.m_PossessionChanges, s.m_ItemsTaken, s.m_ItemsUsed,
+            s.m_HalfTimeMoves, s.m_HalfTimeRest, s.m_bKeepersSwapped ? "yes" : "no");
     };
     for (int32_t i = 0; i < arguments.m_Matches; ++i) {
         CHeadlessOptions options;
@@ -169,6 +170,8 @@ int main(int argc, char** argv) {
             sum.m_Saves += s.m_Saves;
             sum.m_Passes += s.m_Passes;
             sum.m_PossessionChanges += s.m_PossessionChanges;
+            sum.m_ItemsTaken += s.m_ItemsTaken;
+            sum.m_ItemsUsed += s.m_ItemsUsed;
             sum.m_HalfTimeMoves += s.m_HalfTimeMoves;
             sum.m_HalfTimeRest += s.m_HalfTimeRest;
             sum.m_bKeepersSwapped =

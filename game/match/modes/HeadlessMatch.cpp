@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <map>
 
 #include "Engine/OrvoRenderManager.h"
 #include "Mesh/OrvoModelManager.h"
@@ -284,6 +285,7 @@ public:
         m_PlayedPhase = phase;
         CountBall(actors);
         CountSaves(actors);
+        CountItems(actors);
         CountRest(actors, phase);
         NoteKeepers(actors, phase);
         m_Scores[0] = mode.m_Teams[0].m_Score;
@@ -359,6 +361,18 @@ private:
         }
     }
 
+    void CountItems(const CStageActors& actors) {
+        for (const auto& [slot, player] : actors.m_Players) {
+            const int32_t held = player->GetHeldItemCount();
+            const auto known = m_Held.find(slot);
+            if (known != m_Held.end()) {
+                if (held > known->second) m_Out.m_ItemsTaken += held - known->second;
+                if (held < known->second) m_Out.m_ItemsUsed += known->second - held;
+            }
+            m_Held[slot] = held;
+        }
+    }
+
     void Positions(const CStageActors& actors, std::vector<OrvoVec3>& out) const {
         out.clear();
         for (const auto& [slot, player] : actors.m_Players) {
@@ -420,6 +434,7 @@ private:
     const CActor* m_pHolder = nullptr;
     int32_t m_Possession = -1;
     std::vector<const CAction*> m_Actions;
+    std::map<int32_t, int32_t> m_Held;
     bool m_bResting = false;
     std::vector<OrvoVec3> m_Rest;
     std::vector<float> m_FirstHomes;

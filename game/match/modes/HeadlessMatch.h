@@ -110,6 +110,9 @@ struct CHeadlessStatistics {
     // Balls a player took from a team-mate's pass, and changes of the team that has the ball.
     int32_t m_Passes = 0;
     int32_t m_PossessionChanges = 0;
+    // Items the field players took (their held items grew) and used or gave up (they shrank).
+    int32_t m_ItemsTaken = 0;
+    int32_t m_ItemsUsed = 0;
     // Frames of the half-time rest (from the frame every player stands at its start) in which a
     // player, a keeper or the ball moved across the pitch (the ball put back on the spot settles
     // on it).

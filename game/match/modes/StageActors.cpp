@@ -133,9 +133,9 @@ void CMatchWorld::CollectTargets(int32_t effectId, int32_t entry, CActor* user,
     const ActionItemSettingTable::const_iterator found = table.find(effectId);
     if (found == table.end()) return;
     const ActionItemEffect& effect = found->second.Effects[entry];
-    const int32_t kind = effect.UserTargetType;
-    if (kind == 100 || kind == 101 || kind == 10000 || kind == 10001)
-        MatchTargets_CollectKind(m_Actors, kind, effect.Time, user, targets);
+    // Every kind: the players, the keepers, the traps and clouds placed behind the user, the
+    // ball and the map's characters.
+    MatchTargets_CollectKind(m_Actors, effect.UserTargetType, effect.Time, user, targets);
 }
 
 bool CMatchWorld::OnGoal(int32_t /*goalIndex*/, int32_t goalTeam) {
@@ -523,6 +523,10 @@ void CStageActors::RestoreStates() {
     if (m_pBall != nullptr) m_pBall->RestoreState();
     if (m_pItems != nullptr) m_pItems->RestoreAll();
     if (m_pNpcStage != nullptr) m_pNpcStage->RestoreAll();
+}
+
+void CStageActors::RemoveDeadItems() {
+    if (m_pItems != nullptr) m_pItems->RemoveDead();
 }
 
 void CStageActors::EnableAgents(bool on) {

@@ -58,8 +58,7 @@ public:
                     int32_t id) override;
     void SendNpcAfter(CActor* npc, CActor* player, int32_t itemId) override;
     void SendNpcToPoint(CActor* npc, const OrvoVec3& point) override;
-    // The characters' share of the item targets (MatchLookups.h): the map spectators (100), the
-    // dog "WangWang" (101), the big mama (10000) and the chief monk (10001).
+    // An item effect's targets by the kind of its entry (MatchLookups.h).
     void CollectTargets(int32_t effectId, int32_t entry, CActor* user,
                         std::vector<CActor*>& targets) override;
     bool OnGoal(int32_t goalIndex, int32_t goalTeam) override;
@@ -134,6 +133,7 @@ public:
     void SaveStates() override;
     void RestoreStates() override;
     void EnableAgents(bool on) override;
+    void RemoveDeadItems() override;
 
     // The builder's additions, each entering the mode's lists through its link.
     void AddPlayer(CPlayer* player);

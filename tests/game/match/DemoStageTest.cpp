@@ -122,7 +122,8 @@ TEST_F(DemoStage, ThePitchsDescriptionFilesFillTheStageInEveryMode) {
         EXPECT_EQ(stage.m_AwayPlayers.Num(), 9);
         EXPECT_EQ(stage.m_SceneMain.m_Nodes.Num(), 7);
         EXPECT_TRUE(stage.m_CameraPresets[2].m_Defined);
-        EXPECT_EQ(stage.m_DropList.size(), 4u);
+        // The start boxes' seven match items by their weights: 2 + 2 + 1 + 1 + 1 + 1 + 1.
+        EXPECT_EQ(stage.m_DropList.size(), 9u);
         EXPECT_TRUE(stage.IsItemExcluded(10003));
         // The stage's own copy of the tuning: gravity per frame at 60 frames a second.
         EXPECT_FLOAT_EQ(stage.m_StageSettings[0], 9.8f / 3600.0f);

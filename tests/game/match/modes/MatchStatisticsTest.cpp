@@ -1,9 +1,9 @@
 // Seeded headless matches of six computer players on every demo map, played as a room match is
 // (both halves with the half-time break), and counted frame by frame: nothing scores or moves
-// in the half-time rest, the keepers change ends, shots are saved, passes are completed, goals
-// fall within what the AI's tuning gives, and an own goal is counted only where the ball went
-// into its scorer's own goal. The same matches played again in another order give the same
-// hashes: a match does not depend on what the process played before it.
+// in the half-time rest, the keepers change ends, shots are saved, passes are completed, items
+// are taken and used, goals fall within what the AI's tuning gives, and an own goal is counted only where the
+// ball went into its scorer's own goal. The same matches played again in another order give the same hashes:
+// a match does not depend on what the process played before it.
 
 #include <gtest/gtest.h>
 
@@ -28,11 +28,12 @@ struct Match {
     uint32_t seed;
 };
 
-// A minute's match, as long as the demo's room match: 9 seconds of the first half go to the
-// intro and the count-down and 29 to the break, which leaves about 23 seconds of play.
+// A match of a minute and a half: 9 seconds of the first half go to the intro and the
+// count-down, 3 of the second to its count-down and 29 to the break, which leaves about 50
+// seconds of play.
 CHeadlessResult Play(const Match& match) {
     CHeadlessOptions options;
-    options.m_Seconds = 60;
+    options.m_Seconds = 90;
     options.m_MapId = match.map;
     options.m_Seed = match.seed;
     return HeadlessMatch_Play(options);
@@ -62,7 +63,7 @@ TEST_F(MatchStatistics, SeededMatchesOnEveryDemoMapPlayByTheRules) {
     for (int32_t map : DemoMaps())
         for (uint32_t i = 0; i < 3; ++i) matches.push_back({map, 7000u + 10u * uint32_t(map) + i});
     ASSERT_EQ(matches.size(), 15u);
-    int32_t goals = 0, saves = 0, passes = 0, possession = 0;
+    int32_t goals = 0, saves = 0, passes = 0, possession = 0, items = 0;
     std::vector<uint64_t> runs;
     for (const Match& match : matches) {
         SCOPED_TRACE("map " + std::to_string(match.map) + " seed " + std::to_string(match.seed));
@@ -84,6 +85,12 @@ TEST_F(MatchStatistics, SeededMatchesOnEveryDemoMapPlayByTheRules) {
         EXPECT_EQ(s.m_WrongCredits, 0);
         EXPECT_EQ(s.m_CreditedOwnGoals, s.m_OwnGoals);
         EXPECT_EQ(s.m_Goals[0] + s.m_Goals[2], result.m_Scores[0] + result.m_Scores[1]);
+        // On the pitch without characters (who throw items of their own) the items come from
+        // the players' start boxes alone, one each: a box taken is gone.
+        if (match.map == demo::kStageMapId) {
+            EXPECT_LE(s.m_ItemsTaken, result.m_Players);
+        }
+        items += s.m_ItemsUsed;
         goals += s.m_Goals[0] + s.m_Goals[2];
         saves += s.m_Saves;
         passes += s.m_Passes;
@@ -92,14 +99,17 @@ TEST_F(MatchStatistics, SeededMatchesOnEveryDemoMapPlayByTheRules) {
     }
     EXPECT_GE(saves, 1);
     EXPECT_GE(passes, 1);
+    EXPECT_GE(items, 1);
     EXPECT_GE(possession, int32_t(matches.size()));
     // Goals per match. The agents shoot only from their shoot points, 6 to 10 in front of the
-    // goal, and a shot from there reaches the keeper at speed class 5 to 8, where the demo
-    // keeper stops two in three (catch and punch chances of 58 to 70 in a hundred); with two to
-    // four shots a match in its 23 seconds of play that is about one goal a match, scarcely
-    // more than three and rarely none for both teams over fifteen matches.
+    // goal, after carrying the ball past the defence of three; a shot from there reaches the
+    // keeper at speed class 5 to 8, where the demo keeper stops two in three (catch and punch
+    // chances of 58 to 70 in a hundred, less when an item unsettled it). With about two shots
+    // in a match's 50 seconds of play that is nearly one goal a match: fewer than one in five
+    // or more than three over fifteen matches would mean the AI or the keepers play otherwise
+    // than their tuning says.
     const double perMatch = double(goals) / double(matches.size());
-    EXPECT_GE(perMatch, 0.25);
+    EXPECT_GE(perMatch, 0.2);
     EXPECT_LE(perMatch, 3.0);
     // The first match of each map again, the maps in the other order: each gives its run's
     // hashes again after other matches than it followed the first time.

@@ -892,3 +892,45 @@ TEST_F(ModeStage, HalfTimeStopsPlayAndTheSecondHalfChangesEnds) {
 }
 
 }  // namespace
+
+namespace {
+
+// The demo's match items reach their targets on a built stage: the nearest opponent (frozen,
+// inked), the other team (slowed), the other team's keeper (its chances fall), a trap behind
+// the user on the pitch, the ball, and the user itself; each item leaves the user's hand.
+TEST_F(ModeStage, TheMatchItemsReachPlayersKeepersTrapsAndTheBall) {
+    Build({0, 1, 0, 1});
+    m_pMode->OnCountdownEnd();
+    CPlayer* user = Player(0);
+    CPlayer* rival = Player(1);
+    const struct {
+        int32_t item;
+        std::function<bool()> reached;
+    } cases[] = {
+        {6010, [&] { return rival->CountTimedEffect(6010) == 1; }},
+        {6011, [&] { return rival->CountTimedEffect(6011) == 1; }},
+        {6005, [&] { return rival->CountTimedEffect(6005) == 1 && Player(3)->CountTimedEffect(6005) == 1; }},
+        {6012,
+         [&] {
+             for (CActor* actor : Actors().m_Keepers) {
+                 const CGoalKeeper* keeper = CGoalKeeper::Of(actor);
+                 if (keeper->m_Side != user->GetTeam() && keeper->SumChanceModifiers(0) < 0) return true;
+             }
+             return false;
+         }},
+        {6002, [&] { return Actors().m_pItems->GetCount() > 0; }},
+        {6000,
+         [&] { return Actors().m_pBall->CountTimedEffect(6000) == 1 && user->CountTimedEffect(6000) == 1; }},
+        {6017, [&] { return user->CountTimedEffect(6017) == 1; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item);
+        user->ClearHeldItems();
+        ASSERT_TRUE(user->TakeItem(CHeldItem{c.item, 3}));
+        EXPECT_EQ(user->UseItem(c.item), 0);
+        EXPECT_TRUE(c.reached());
+        EXPECT_EQ(user->GetHeldItemCount(), 0);
+    }
+}
+
+}  // namespace
