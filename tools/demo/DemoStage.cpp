@@ -207,7 +207,7 @@ std::string SceneDescription() {
     for (int i = 0; i < 2; ++i)
         xml += "    <Node Hierarchy=\"obj_ball_" + std::to_string(i) +
                "\" Parent=\"props\" Model=\"training_ball\" ID=\"" + std::to_string(i + 1) +
-               "\" Name=\"TrainingBall" + std::to_string(i) +
+               "\" Name=\"obj_ball_" + std::to_string(i) +
                "\" Projection=\"yes\" Transparent=\"no\" BoxMin=\"-0.5 0 -0.5\" BoxMax=\"0.5 1 0.5\" "
                "ResType=\"RES_MODEL\"/>\n";
     for (int i = 0; i < 4; ++i)
@@ -289,8 +289,11 @@ std::string StageSetting() {
     return xml + "</Setting>\n";
 }
 
+}  // namespace
+
 // A training ball that hides when the own player touches it and sends the ball back to the
-// centre when the ball does.
+// centre when the ball does: the script of the pitch's training balls, which the missions that
+// use them as targets name ("target").
 std::string TrainingBallScript() {
     return "<scripts>\n"
            "  <script command=\"ADDCOLLISIONACTOR\" parameter=\"1,SelfPlayer\"/>\n"
@@ -316,6 +319,8 @@ std::string TrainingBallScript() {
            "  </EVENT>\n"
            "</scripts>\n";
 }
+
+namespace {
 
 // The goalkeeper's tuning: its reach (a radius a little over an arm's length and the goal's
 // height), its hold, throw and kick times (the hold in 1/60 s, the throw and the kick at the

@@ -138,7 +138,7 @@ TEST_F(DemoStage, TheStageSceneTakesTheCollisionMapAndPlacesItsObjectsOnTheLayou
     CStageScene* scene = BuildScene();
     EXPECT_STREQ(scene->GetName().c_str(), "map");
     EXPECT_EQ(scene->GetObjects().size(), 7u);
-    CSceneObject* ball = scene->FindObject(OrvoString("TrainingBall0"));
+    CSceneObject* ball = scene->FindObject(OrvoString("obj_ball_0"));
     ASSERT_NE(ball, nullptr);
     EXPECT_EQ(ball->GetWorldPosition(), OrvoVec3(3, 0, 4));
     EXPECT_EQ(ball->GetParent()->GetName(), OrvoString("props"));
@@ -197,7 +197,7 @@ TEST_F(DemoStage, TheDemoScriptFiresOnAFrameSteppedTimelineAndItsFrameHashesRepe
         delete m_pMission->m_pStageScene;
         m_pMission->m_pStageScene = nullptr;
         CStageScene* scene = BuildScene();
-        for (const char* name : {"TrainingBall0", "TrainingBall1"}) {
+        for (const char* name : {"obj_ball_0", "obj_ball_1"}) {
             CSceneScriptObject* object =
                 dynamic_cast<CSceneScriptObject*>(scene->FindObject(OrvoString(name)));
             EXPECT_TRUE(object->LoadScript(demo::kStageScriptFile));
@@ -215,7 +215,7 @@ TEST_F(DemoStage, TheDemoScriptFiresOnAFrameSteppedTimelineAndItsFrameHashesRepe
             timeline.hashes.push_back(MatchHash_Frame(m_pClient.get()));
         }
         timeline.collisions = int(m_pMission->m_Collisions.size());
-        timeline.firstShown = scene->FindObject(OrvoString("TrainingBall0"))->IsRender();
+        timeline.firstShown = scene->FindObject(OrvoString("obj_ball_0"))->IsRender();
         timeline.ball = m_Ball.OrvoNode::GetPosition();
         return timeline;
     };
