@@ -15,7 +15,8 @@
 // half, saves, completed passes, possession changes, own goals) and their sums over the
 // matches.
 // The exit status is 0 when every match was built, ended with a result and (with --replay)
-// its playback gave the same hashes; 1 otherwise.
+// its playback gave the same hashes; 1 otherwise. Nothing is drawn: the engine runs on the
+// headless render back end, whatever the display and ORVO_RENDER say.
 
 #include <cinttypes>
 #include <cstdio>
@@ -24,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "Engine/OrvoRenderManager.h"
 #include "ai/AIAgent.h"
 #include "ai/AIMatchAI.h"
 #include "match/MatchAI.h"
@@ -117,6 +119,7 @@ int main(int argc, char** argv) {
                      "[--replay] [--scripted] [--style N] [--map N] [--stats]\n");
         return 2;
     }
+    OrvoRenderManager::SetBackEndChoice(OrvoRenderManager::BACKEND_HEADLESS);
     CHeadlessEngine engine(arguments.m_strFolder, "data00.dll");
     if (!engine.IsReady()) {
         std::fprintf(stderr, "orvo_match: %s\n", engine.GetError().c_str());
