@@ -36,7 +36,7 @@ enum class ReportLevel {
     Fatal,    // the program cannot go on: the fatal-error handler runs after the report
 };
 
-// Where a report's text appears, as the original platform showed it.
+// Where a report's text appears.
 enum class ReportChannel {
     Console,     // the program's console (standard output)
     Debug,       // the debugger's output
