@@ -315,6 +315,9 @@ bool AddGuiFiles(FileSet& files, std::string& error);
 // The item screens' documents (their image sets, window types and looks, added to the system
 // scheme, and a small item catalogue with prices) and pictures (the marks and the items' icons).
 void AddItemScreenDocuments(std::map<std::string, std::string>& docs);
+// The club tables (rights, levels, attribute prices, the uniform's defaults, the founding
+// screen's choices), from the club rules the local server enforces.
+void AddClubTableDocuments(std::map<std::string, std::string>& docs);
 // The result screen's scheme and its image sets over the item screens' marks picture.
 void AddResultScreenDocuments(std::map<std::string, std::string>& docs);
 // The missions' documents by their path in the data pack: the mission table and its links in the
