@@ -450,3 +450,15 @@ TEST_F(ScriptedPlayer, PlaysAMissionFromTheMenuToItsResult) {
     EXPECT_TRUE(demo.Logged("character 5001 ends mission 1 with")) << "the server took the mission's result";
     m_pServer = &m_Server;
 }
+
+// The own club's screen by clicks, as Kim, the leader of club 1: the board, the level, an
+// attribute and a bonus; the server's side holds each.
+TEST_F(ScriptedPlayer, LeadsAClubThroughItsBoardLevelAttributesAndBonus) {
+    Spawn(m_Run, std::string(ORVO_SCRIPTS_DIR) + "/a-club.script", "player1", m_Game);
+    ASSERT_EQ(WaitEnd(), 0) << Output();
+    EXPECT_TRUE(Printed("script: the club session is done\n")) << Output();
+    EXPECT_TRUE(Printed("errors reported: 0\n")) << Output();
+    for (const char* line : {"club 1 board note", "club 1 reaches level 2", "club 1 attributes raised for 500 coins",
+                             "character 5001 bought a club bonus for 100 coins"})
+        EXPECT_TRUE(m_Server.Logged(line)) << line;
+}
