@@ -462,3 +462,12 @@ TEST_F(ScriptedPlayer, LeadsAClubThroughItsBoardLevelAttributesAndBonus) {
                              "character 5001 bought a club bonus for 100 coins"})
         EXPECT_TRUE(m_Server.Logged(line)) << line;
 }
+
+// The friend list by clicks: Lee added by name, the server's answer in the list.
+TEST_F(ScriptedPlayer, AddsAFriendByNameOnTheFriendList) {
+    Spawn(m_Run, std::string(ORVO_SCRIPTS_DIR) + "/a-friend.script", "player1", m_Game);
+    ASSERT_EQ(WaitEnd(), 0) << Output();
+    EXPECT_TRUE(Printed("script: Lee is a friend\n")) << Output();
+    EXPECT_TRUE(Printed("errors reported: 0\n")) << Output();
+    EXPECT_TRUE(m_Server.Logged("0x302D SendAddFriendByName")) << "the server was asked";
+}
