@@ -2,7 +2,7 @@
 // demo data by default) and prints each one's result and hashes.
 //
 //   orvo_match [data folder] [--matches N] [--seconds S] [--seed N] [--frames] [--replay]
-//              [--scripted] [--style N] [--map N]
+//              [--scripted] [--style N] [--map N] [--characters]
 //
 // Match i plays with seed + i. --frames prints every simulated frame's hash
 // ("===FRAME HASH===, <frame>, <hash>", also with ORVO_FRAME_HASH set); --replay records each
@@ -10,7 +10,8 @@
 // The computer players are steered by the game's AI, in the default style or in state set N
 // (0 attacking, 1 helping, 2 passing) with --style; --scripted plays the fixed scripted input
 // instead. --map plays on another map of the map table (the demo's maps 2 to 5 hold the map
-// characters, their spectators and crowds).
+// characters, their spectators and crowds). --characters prints what the map's characters do:
+// a line "character <frame> <name> <action>" each time one starts another main action.
 // The exit status is 0 when every match was built, ended with a result and (with --replay)
 // its playback gave the same hashes; 1 otherwise. Nothing is drawn: the engine runs on the
 // headless render back end, whatever the display and ORVO_RENDER say.
@@ -23,6 +24,9 @@
 #include <vector>
 
 #include "Engine/OrvoRenderManager.h"
+#include "actor/Action.h"
+#include "actor/ActorList.h"
+#include "actor/ActorWorld.h"
 #include "ai/AIAgent.h"
 #include "ai/AIMatchAI.h"
 #include "match/MatchAI.h"
@@ -44,6 +48,7 @@ struct CArguments {
     bool m_bFrames = false;
     bool m_bReplay = false;
     bool m_bScripted = false;
+    bool m_bCharacters = false;
     int32_t m_Style = CAIAgent::kDefaultSet;
     int32_t m_MapId = 1;
 };
@@ -66,6 +71,8 @@ bool Parse(int argc, char** argv, CArguments& out) {
             out.m_bScripted = true;
         else if (arg == "--style" && hasValue)
             out.m_Style = std::atoi(argv[++i]);
+        else if (arg == "--characters")
+            out.m_bCharacters = true;
         else if (arg == "--map" && hasValue)
             out.m_MapId = std::atoi(argv[++i]);
         else if (!arg.empty() && arg[0] != '-')
@@ -74,6 +81,22 @@ bool Parse(int argc, char** argv, CArguments& out) {
             return false;
     }
     return out.m_Matches > 0 && out.m_Seconds > 0 && out.m_Style >= 0 && out.m_Style <= 3;
+}
+
+// The main action of each map character, printed when it changes.
+void PrintCharacterActions(int32_t frame, std::vector<std::string>& last) {
+    const CActorWorld* world = ActorWorld();
+    const CActorList* list = world != nullptr ? world->GetNpcList() : nullptr;
+    if (list == nullptr) return;
+    last.resize(size_t(list->GetCount()));
+    for (int32_t i = 0; i < list->GetCount(); ++i) {
+        const CActor* actor = list->Get(i);
+        const CAction* action = actor != nullptr ? actor->GetAction(0) : nullptr;
+        const std::string name = action != nullptr ? action->GetName() : "-";
+        if (name == last[size_t(i)]) continue;
+        last[size_t(i)] = name;
+        std::printf("character %d %s %s\n", frame, actor->GetActorName().c_str(), name.c_str());
+    }
 }
 
 const char* PhaseText(const std::vector<int32_t>& phases) {
@@ -90,7 +113,7 @@ int main(int argc, char** argv) {
     if (!Parse(argc, argv, arguments)) {
         std::fprintf(stderr,
                      "usage: orvo_match [data folder] [--matches N] [--seconds S] [--seed N] [--frames] "
-                     "[--replay] [--scripted] [--style N] [--map N]\n");
+                     "[--replay] [--scripted] [--style N] [--map N] [--characters]\n");
         return 2;
     }
     OrvoRenderManager::SetBackEndChoice(OrvoRenderManager::BACKEND_HEADLESS);
@@ -112,8 +135,10 @@ int main(int argc, char** argv) {
         options.m_MapId = arguments.m_MapId;
         if (arguments.m_bReplay) options.m_strReplayFile = "orvo_match_" + std::to_string(i) + ".rzk";
         std::vector<uint64_t> hashes;
+        std::vector<std::string> actions;
         options.m_OnFrame = [&](int32_t frame, uint64_t hash) {
             hashes.push_back(hash);
+            if (arguments.m_bCharacters) PrintCharacterActions(frame, actions);
             if (printFrames) std::printf("===FRAME HASH===, %d, %016" PRIx64 "\n", frame, hash);
         };
         const CHeadlessResult result = HeadlessMatch_Play(options);
