@@ -59,12 +59,17 @@ constexpr uint32_t kQuitText = 1347, kFinishFirstText = 1364, kLobbyText = 1373;
 
 int32_t g_LastCtrlState = 0;
 
+// The screen lives in a match, while the GUI state that owns the other screens is put away:
+// its windows are there whenever the GUI is.
 bool Exists(const char* name) {
-    return GUIState() != nullptr && GUIState()->IsLoaded() && gui::Widget(name).IsValid();
+    return ZURIRURI::IsInitialized() && ZURIRURI::IsExistentWidget(name);
 }
 
 void ShowChildren(const char* name, bool shown) {
-    ShowWidgetChildren(OrvoString(name), shown);
+    if (!Exists(name)) return;
+    ZURIRURI::CWidget window = ZURIRURI::GetWidget(name);
+    const unsigned count = window.GetChildCount();
+    for (unsigned i = 0; i < count; ++i) window.GetChildByIndex(i).SetVisible(shown);
 }
 
 void SetPanelImage(const std::string& name, const std::string& image) {
@@ -158,6 +163,9 @@ void CMissionPanel::OnEnter(int argument) {
     CStageBase::OnEnter(argument);
     ShowChildren("gui_mission", false);
     ShowChildren("gui_mission_msg", false);
+    // Every page starts closed, whatever its layout shows: opening the pages shows every page
+    // window, and a page whose windows were left shown would open with it.
+    for (const auto& page : kPages) ShowChildren(page.window, false);
     m_VisibleMask &= uint16_t(~0x1FFu);
 }
 
@@ -437,6 +445,8 @@ const MissionInfo& CMissionPanel::SelectedRecord() const {
 void CMissionPanel::StartSelected(uint16_t closes) {
     const MissionInfo& mission = SelectedRecord();
     if (m_pHost != nullptr) m_pHost->StartMission(mission.MISSIONID);
+    // The mission page closes with its background, as closing it by its page operation does.
+    if ((closes & PAGE_MISSION) != 0) closes |= PAGE_BG;
     for (const auto& page : kPages)
         if (closes & page.bit) {
             ShowChildren(page.window, false);

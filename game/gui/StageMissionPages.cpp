@@ -35,7 +35,8 @@ constexpr int32_t kDescriptionTexts[35] = {19001, 19008, 19001, 19001, 19001, 19
                                            19013, 19013, 19013, 19007, 19014, 19014, 19014, 19014};
 
 bool Loaded(const std::string& name) {
-    return GUIState() != nullptr && GUIState()->IsLoaded() && gui::Widget(name).IsValid();
+    // The screen's windows stand in a match, while the GUI state is put away.
+    return ZURIRURI::IsInitialized() && ZURIRURI::IsExistentWidget(name.c_str());
 }
 
 void Image(const std::string& name, const std::string& image) {
@@ -251,7 +252,9 @@ void CMissionPanel::FillResult(const CMissionResultBlock& result) {
         const int32_t values[] = {mission.GoldRewardValue, mission.SilverRewardValue,
                                   mission.BronzeRewardValue};
         SetRewardImage("gui_mission_result_rewald", *types[result.m_Medal], values[result.m_Medal]);
-        TextOf("gui_mission_result_rewald_text", ScaleRewardNumber(*descs[result.m_Medal], 1));
+        const int32_t tier = m_pHost != nullptr ? m_pHost->GetOnlineTimeTier() : 0;
+        TextOf("gui_mission_result_rewald_text",
+               ScaleRewardNumber(*descs[result.m_Medal], tier == 1 ? 2 : tier == 2 ? 0 : 1));
     }
     if (m_SelectedCell >= 0 && m_SelectedCell < kMissionIds) {
         const ServerBestEntry& entry = m_ServerBest[m_SelectedCell];

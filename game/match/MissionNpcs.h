@@ -14,6 +14,7 @@
 #include "Common/OrvoString.h"
 #include "Math/OrvoVector.h"
 
+class CActor;
 struct MissionNpcInfo;
 
 inline constexpr int32_t kMissionCoachId = 1000;
@@ -56,6 +57,9 @@ public:
     virtual void SetGoalOver(bool on) = 0;
     // The number of the character with that display name, -1 when none.
     virtual int32_t FindByName(const OrvoWString& name) const = 0;
+    // The actor a script names (the coach's three spellings, the local player, the ball, a
+    // character, else the stage's own lookup); null when none.
+    virtual CActor* FindActorNamed(const OrvoWString& /*name*/) const { return nullptr; }
 };
 
 // What characters call on the mode (implemented by MissionMode).

@@ -44,6 +44,9 @@ public:
     virtual bool IsResultReady() const = 0;
     virtual bool IsSucceeded() const = 0;
     virtual CMissionResultBlock GetResultBlock() const = 0;
+    // How long the player has been on line, as the loading state tiers it: 0 up to three
+    // hours, 1 up to five, 2 beyond. A reward shown is halved at 1 and nothing at 2.
+    virtual int32_t GetOnlineTimeTier() const { return 0; }
     virtual const MissionInfo& GetCurrentMission() const = 0;
     // Null before the stage build made the table.
     virtual MissionTable* GetMissionTable() const = 0;

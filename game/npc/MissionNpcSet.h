@@ -42,6 +42,7 @@ public:
     void ResumeScript(int32_t number) override;
     void SetGoalOver(bool on) override;
     int32_t FindByName(const OrvoWString& name) const override;
+    CActor* FindActorNamed(const OrvoWString& name) const override { return FindActor(name); }
 
     // ---- The characters' calls ----
     CActor* FindActor(const OrvoWString& name) const override;

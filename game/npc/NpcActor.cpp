@@ -8,6 +8,7 @@
 #include "actor/ItemActors.h"
 #include "data/GameSettings.h"
 #include "match/MatchHash.h"
+#include "match/MatchMode.h"
 #include "match/MatchRandom.h"
 #include "match/MatchSound.h"
 #include "match/StageData.h"
@@ -42,6 +43,40 @@ bool Npc_FindReaction(const char* type, const OrvoString& surface, OrvoString& a
 
 void Npc_SetStatSender(CNpcStatSender sender) {
     g_StatSender = sender;
+}
+
+namespace {
+
+void SendDropStat(int32_t actorId, int32_t value, uint16_t frame, int32_t kind) {
+    CActorWorld* world = ActorWorld();
+    if (world == nullptr) return;
+    uint8_t record[12];
+    for (int i = 0; i < 4; ++i) {
+        record[i] = uint8_t(uint32_t(actorId) >> (8 * i));
+        record[4 + i] = uint8_t(uint32_t(value) >> (8 * i));
+    }
+    record[8] = uint8_t(frame);
+    record[9] = uint8_t(frame >> 8);
+    record[10] = uint8_t(kind);
+    record[11] = uint8_t(uint32_t(kind) >> 8);
+    world->SendStatRecord(record, false);
+}
+
+bool FindMaterialReaction(const char* type, const OrvoString& surface, OrvoString& action) {
+    CMatchMode* mode = CMatchMode::Current();
+    const CMaterialNpcTable* table = mode != nullptr ? mode->m_Materials.FindNpcs(surface) : nullptr;
+    if (table == nullptr || type == nullptr) return false;
+    const auto it = table->find(OrvoString(type));
+    if (it == table->end()) return false;
+    action = it->second;
+    return true;
+}
+
+}  // namespace
+
+void Npc_InstallGameHooks() {
+    Npc_SetStatSender(&SendDropStat);
+    Npc_SetReactionLookup(&FindMaterialReaction);
 }
 
 CBall* Npc_Ball() {

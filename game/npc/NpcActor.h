@@ -38,6 +38,11 @@ bool Npc_FindReaction(const char* type, const OrvoString& surface, OrvoString& a
 typedef void (*CNpcStatSender)(int32_t actorId, int32_t value, uint16_t frame, int32_t kind);
 void Npc_SetStatSender(CNpcStatSender sender);
 
+// The game's hooks: a drop's statistic goes to the server through the match world (not for a
+// replay), and the reactions come from the "MapNPC" tables of the current match mode's ground
+// materials. Each match mode installs them as it is made.
+void Npc_InstallGameHooks();
+
 class CNpcActor : public CActor, public CBallObstacle {
 public:
     static constexpr float kCylinderHeight = 1.2f;

@@ -152,6 +152,11 @@ inline constexpr float kBallRadius = 0.11f;
 // pack), the goalkeeper file of each level, and two models beside them: the layout whose named
 // nodes place the scene objects, and a corner flag. The scene's collision file is the pitch's.
 inline constexpr int kStageMapId = 1;
+// The mission map: the pitch's scene under the folder the mission data lies in, its keepers
+// named as the mission mode looks its keepers up.
+inline constexpr int kMissionMapId = 6;
+inline constexpr char kMissionMapFolder[] = "Resource/map/mission/";
+inline constexpr const char* kMissionKeeperNames[2] = {"aaaaa", "bbbbb"};
 inline constexpr char kMapTable[] = "Resource/1033/maps.xml";
 inline constexpr char kStageFolder[] = "Resource/map/pitch/";
 inline constexpr char kStageSceneFile[] = "Resource/map/pitch/xml/scene.xml";
@@ -282,7 +287,9 @@ inline constexpr const char* kGameFolders[] = {
     // The folders a match's resource groups read.
     "Resource/1033/effect/com", "Resource/character/player", "Resource/character/ball",
     "Resource/character/npc", "Resource/character/indicator", "Resource/interface/common",
-    "Resource/1033/interface/common", "Resource/1033/gamegui/Common", "Resource/item"};
+    "Resource/1033/interface/common", "Resource/1033/gamegui/Common", "Resource/item",
+    // The mission map's folder, which its stage adds as a resource location.
+    "Resource/map/mission"};
 Picture DrawSplash(int index);
 bool AddGameFiles(FileSet& files, std::string& error);
 // The map characters' and spectators' files and figures (DemoNpcs.h).
@@ -310,11 +317,17 @@ bool AddGuiFiles(FileSet& files, std::string& error);
 // The item screens' documents (their image sets, window types and looks, added to the system
 // scheme, and a small item catalogue with prices) and pictures (the marks and the items' icons).
 void AddItemScreenDocuments(std::map<std::string, std::string>& docs);
+// The club tables (rights, levels, attribute prices, the uniform's defaults, the founding
+// screen's choices), from the club rules the local server enforces.
+void AddClubTableDocuments(std::map<std::string, std::string>& docs);
 // The result screen's scheme and its image sets over the item screens' marks picture.
 void AddResultScreenDocuments(std::map<std::string, std::string>& docs);
 // The missions' documents by their path in the data pack: the mission table and its links in the
 // language folder, and each mission's process, completion and script documents.
+// The mission screen's documents (with its scheme and image sets) and its pictures
+// (DemoMissions.cpp).
 std::map<std::string, std::string> MissionDocuments();
+bool AddMissionFiles(FileSet& files, std::string& error);
 bool AddItemScreenFiles(FileSet& files, std::string& error);
 
 // Everything, by path. False with the reason in `error` when a part cannot be made.

@@ -65,7 +65,7 @@ bool MakeAll(const Options& options, FileSet& files, std::string& error) {
                    {kLoginRegisterButtons, &DrawLoginRegisterButtons}};
     for (const auto& bitmap : bitmaps) files[bitmap.path] = EncodeBmp(bitmap.draw());
     if (!AddGameFiles(files, error) || !AddGuiFiles(files, error) || !AddItemScreenFiles(files, error) ||
-        !AddNpcFiles(files, error) || !AddMatchPanelFiles(files, error) ||
+        !AddNpcFiles(files, error) || !AddMatchPanelFiles(files, error) || !AddMissionFiles(files, error) ||
         !AddScreenSceneFiles(files, error))
         return false;
 

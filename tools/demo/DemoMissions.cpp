@@ -3,10 +3,17 @@
 // used and the goal lead), one per row of the mission list's first column, each with its table
 // record and link, its process and completion documents and its script.
 
+#include <algorithm>
+#include <functional>
+#include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "demo/DemoData.h"
+#include "demo/DemoLayoutBuilder.h"
+#include "demo/DemoMatch.h"
+#include "demo/DemoPaint.h"
 #include "demo/DemoScreens.h"
 
 namespace demo {
@@ -47,6 +54,7 @@ constexpr char kPlayInfo[] =
     "    <PlayInfo KickPower=\"70\" SkillType=\"1\" X_Slot=\"1001\" V_Slot=\"2001\" ItemType=\"1\" "
     "Slot_1=\"6001\" Slot_2=\"6002\"/>\n";
 
+// Row by row of the list's first column (mission ids 0, 5, ... 30), one of each kind.
 const DemoMission kMissions[] = {
     {"demo_run", 0, 1, 1500.0f, 3000.0f, 6000.0f, 9000, 1,
      "SuccessPriority=\"1\" ActorType=\"1\" CollisionObjectType=\"1\" CollisionOrder=\"1\" "
@@ -81,6 +89,20 @@ const DemoMission kMissions[] = {
      "StatType=\"400\" BallPos=\"0 0.11 0\" GoalLayer=\"2\"", kPeople},
 };
 
+// The keeper of the away goal and a helper in the coach's kit, who walk on with the mission.
+constexpr char kKeeperAndHelper[] =
+    "    <NPC ID=\"7\" Name=\"Helper\" Model=\"Ntr01\" Group=\"Man\" Position=\"2 0 2\" Angles=\"90\" "
+    "ScriptFile=\"helper\" Score=\"1\"/>\n"
+    "    <GoalKeeper ID=\"1\" Name=\"0\" ResourceFile=\"keeper\" Team=\"1\"/>\n";
+
+// The first advanced mission (A2, id 1), which opens once the basic ones are done: a short
+// warm-up that ends with the whistle, where the goal lead gives the medal and a draw the bronze
+// one, so a player who only watches is given a result too.
+const DemoMission kWarmup = {"demo_warmup", 400, 0, 2.0f, 1.0f, 0.0f, 800, 1,
+                             "SuccessPriority=\"0\" ActorType=\"2\" CollisionObjectType=\"4\" "
+                             "CollisionOrder=\"0\" CollisionObjects=\"0\" FailActorType=\"1\" FailObjectType=\"1\"",
+                             "StatType=\"400\" BallPos=\"4 0.11 0\" GoalLayer=\"2\"", kKeeperAndHelper};
+
 // An actor script that turns its actor to the player and ends.
 constexpr char kCoachGuide[] =
     "<scripts>\n"
@@ -99,20 +121,67 @@ std::string Position(int row) {
     return std::string(1, char('A' + row)) + "1";
 }
 
-std::string InfoDocument() {
-    std::string xml = "<MissionInfo>\n";
+// What each mission's page says of it, row by row.
+constexpr const char* kDescriptions[] = {
+    "Run through the two training balls in order, as fast as you can.",
+    "Get as far as you can through three steps with the helper.",
+    "Hit the training balls before the time runs out.",
+    "Pick up the item boxes on the pitch.",
+    "Use the items you are given.",
+    "Show the special moves you are given.",
+    "Lead by as many goals as you can when the time is up.",
+};
+static_assert(std::size(kDescriptions) == std::size(kMissions), "one description a mission");
+constexpr char kWarmupDescription[] =
+    "Warm up until the whistle: a goal past the keeper earns silver, two earn gold.";
+
+// The bronze medal's reward: coins for the warm-up, an item for the others.
+std::string BronzeReward(int id) {
+    return id == 1 ? "BronzeRewardType=\"coin\" BronzeRewardValue=\"50\" BronzeRewardDesc=\"50 coins\""
+                    : "BronzeRewardType=\"item\" BronzeRewardValue=\"7000\" BronzeRewardDesc=\"1 whistle\"";
+}
+
+// A mission of the list: a basic one of the first column, or the advanced one beside it: the
+// warm-up beside the first, the same play for a better medal beside the others (each medal one
+// step further: a goal more, a fifth less time).
+struct ListedMission {
+    const DemoMission* m;
+    int row, column;
+    std::string name;
+    float gold, silver, bronze;
+    int Id() const { return row * 5 + column; }
+};
+
+std::vector<ListedMission> ListedMissions() {
+    std::vector<ListedMission> list;
     for (int row = 0; row < int(std::size(kMissions)); ++row) {
         const DemoMission& m = kMissions[row];
-        xml += "  <MissionInfo MISSIONID=\"" + std::to_string(row * 5) + "\" Name=\"" + m.name +
-               "\" MapRootName=\"" + Position(row) + "\" Desc=\"" + m.name + "\" Class=\"" +
+        list.push_back({&m, row, 0, m.name, m.gold, m.silver, m.bronze});
+        if (row == 0) {
+            list.push_back({&kWarmup, 0, 1, kWarmup.name, kWarmup.gold, kWarmup.silver, kWarmup.bronze});
+            continue;
+        }
+        const auto harder = [&m](float value) { return m.direction == 1 ? value * 0.8f : value + 1.0f; };
+        list.push_back({&m, row, 1, std::string(m.name) + "_plus", harder(m.gold), harder(m.silver), harder(m.bronze)});
+    }
+    return list;
+}
+
+std::string InfoDocument() {
+    std::string xml = "<MissionInfo>\n";
+    for (const ListedMission& entry : ListedMissions()) {
+        const DemoMission& m = *entry.m;
+        const int row = entry.row;
+        xml += "  <MissionInfo MISSIONID=\"" + std::to_string(entry.Id()) + "\" Name=\"" + entry.name +
+               "\" MapRootName=\"" + Position(row) + "\" Desc=\"" +
+               (entry.m == &kWarmup ? kWarmupDescription : kDescriptions[row]) + "\" Class=\"" +
                std::to_string(row) + "\" MissionType=\"" + std::to_string(row) + "\" Level=\"" +
                std::to_string(row % 5) + "\" Opened=\"1\" ResultType=\"" + std::to_string(m.resultType) +
-               "\" TYPE=\"" + std::to_string(m.direction) + "\" GOLD=\"" + Number(m.gold) + "\" SILVER=\"" +
-               Number(m.silver) + "\" BRONZE=\"" + Number(m.bronze) +
+               "\" TYPE=\"" + std::to_string(m.direction) + "\" GOLD=\"" + Number(entry.gold) + "\" SILVER=\"" +
+               Number(entry.silver) + "\" BRONZE=\"" + Number(entry.bronze) +
                "\" GoldGoal=\"gold\" SilverGoal=\"silver\" BronzeGoal=\"bronze\" GoldRewardType=\"coin\" "
                "GoldRewardValue=\"300\" GoldRewardDesc=\"300 coins\" SilverRewardType=\"star point\" "
-               "SilverRewardValue=\"200\" SilverRewardDesc=\"200 star points\" BronzeRewardType=\"item\" "
-               "BronzeRewardValue=\"6001\" BronzeRewardDesc=\"1 item\" Time=\"" +
+               "SilverRewardValue=\"200\" SilverRewardDesc=\"200 star points\" " + BronzeReward(entry.Id()) + " Time=\"" +
                std::to_string(m.time) + "\" StageID=\"0;1;3\" InterfaceID=\"1\" Push=\"1\"/>\n";
     }
     return xml + "</MissionInfo>\n";
@@ -120,9 +189,10 @@ std::string InfoDocument() {
 
 std::string LinkDocument() {
     std::string xml = "<MISSIONLINKInfo>\n";
-    for (int row = 0; row < int(std::size(kMissions)); ++row)
-        xml += "  <MISSIONLINK POSID=\"" + std::to_string(row * 5) + "\" POSITIONNAME=\"" + Position(row) +
-               "\" MISSIONID=\"" + std::to_string(row * 5) + "\"/>\n";
+    for (const ListedMission& entry : ListedMissions())
+        xml += "  <MISSIONLINK POSID=\"" + std::to_string(entry.Id()) + "\" POSITIONNAME=\"" +
+               std::string(1, char('A' + entry.row)) + std::to_string(entry.column + 1) + "\" MISSIONID=\"" +
+               std::to_string(entry.Id()) + "\"/>\n";
     return xml + "</MISSIONLINKInfo>\n";
 }
 
@@ -155,21 +225,163 @@ std::string ScriptDocument(const DemoMission& m) {
     for (int p = 0; p < m.processes; ++p)
         xml += Command("INITPROCESS", std::to_string(p)) + Command("STARTGUIDE", "Coach") +
                Command("WHILE", "FLAG_GUIDEOVER") + Command("STARTWAIT", "3") +
-               Command("WHILE", "FLAG_WAITTIMEOUT") + Command("STARTPROCESS", "coach") +
+               Command("WHILE", "FLAG_WAITTIMEOUT") + Command("STARTPROCESS", "REALPLAYER") +
                Command("WHILE", "FLAG_PROCESSOVER");
     xml += Command("PROCESSESEND") + Command("CALCULATERESULT") + Command("STARTRESULT", "5") +
            Command("WHILE", "FLAG_RESULTTIMEOUT") + Command("MISSIONEND");
     return xml + "</scripts>\n";
 }
 
+
+// ---- The screen's pictures ----
+
+// One picture of the screen's image sets, drawn into the screen's sheet.
+struct MissionImage {
+    std::string set, name;
+    int w, h;
+    std::function<void(Picture&, int, int)> draw;
+};
+
+constexpr char kMissionSheet[] = "demo_mission.png";
+constexpr const char* kKindWords[] = {"move", "shoot", "pass", "skill", "item", "defence", "challenge"};
+
+std::vector<MissionImage> MissionImages() {
+    using namespace paint;
+    std::vector<MissionImage> images;
+    const Rgba gold = {235, 190, 40, 255}, silver = {200, 205, 215, 255}, bronze = {190, 115, 55, 255};
+    const Rgba medals[3] = {gold, silver, bronze};
+    const char* const medalNames[3] = {"g", "s", "b"};
+    for (int m = 0; m < 3; ++m)
+        for (int large = 0; large < 2; ++large) {
+            const int size = large ? 48 : 24;
+            const Rgba c = medals[m];
+            images.push_back({"mission_01", std::string("pai_") + medalNames[m] + (large ? "_b" : "_s"), size, size,
+                              [c, size](Picture& p, int x, int y) {
+                                  Disc(p, float(x) + size / 2.0f, float(y) + size / 2.0f, size / 2.0f - 1, kBlack);
+                                  Disc(p, float(x) + size / 2.0f, float(y) + size / 2.0f, size / 2.0f - 3, c);
+                              }});
+        }
+    images.push_back({"mission_02", "select_s", 64, 16, [](Picture& p, int x, int y) {
+                          Frame(p, x, y, 64, 16, 2, {255, 230, 90, 255});
+                      }});
+    // The list's icons (first column "icon_<row>", the others "icon_a_<row>"), grey while closed.
+    for (int row = 0; row < 7; ++row)
+        for (int advanced = 0; advanced < 2; ++advanced)
+            for (int closed = 0; closed < 2; ++closed) {
+                const Rgba c = closed ? Rgba{120, 120, 120, 255}
+                                      : Rgba{uint8_t(60 + 25 * row), uint8_t(180 - 15 * row), 220, 255};
+                const char letter[2] = {char('A' + row), 0};
+                images.push_back({advanced ? "mission_15" : "mission_02",
+                                  std::string(advanced ? "icon_a_" : "icon_") + std::to_string(row) +
+                                      (closed ? "_g" : ""),
+                                  24, 24, [c, letter](Picture& p, int x, int y) {
+                                      Box(p, x, y, 24, 24, c, Mix(c, kBlack, 0.4f), kBlack);
+                                      CentredText(p, x + 12, y + 12, 2, letter, kWhite);
+                                  }});
+            }
+    // The kinds of mission, by column: blue once cleared, yellow while open, grey while closed.
+    for (int row = 0; row < 7; ++row)
+        for (int column = 1; column <= 2; ++column)
+            for (const char* state : {"_b", "_y", "_g"}) {
+                const Rgba c = state[1] == 'b'   ? Rgba{60, 110, 220, 255}
+                               : state[1] == 'y' ? Rgba{225, 180, 40, 255}
+                                                 : Rgba{120, 120, 120, 255};
+                std::string word = kKindWords[row];
+                for (char& ch : word) ch = char(ch - 'a' + 'A');
+                images.push_back({"mission_09", kKindWords[row] + std::to_string(column) + state, 120, 20,
+                                  [c, word](Picture& p, int x, int y) {
+                                      Box(p, x, y, 120, 20, c, Mix(c, kBlack, 0.3f), kBlack);
+                                      CentredText(p, x + 60, y + 10, 2, word.c_str(), kWhite);
+                                  }});
+            }
+    // The rewards: star points, coins, full stars; and the mark of a goal reached.
+    const struct {
+        const char* name;
+        Rgba colour;
+        const char* letter;
+    } rewards[] = {{"part", {120, 200, 255, 255}, "P"}, {"coin", gold, "C"}, {"star", {255, 240, 120, 255}, "S"}};
+    for (const auto& reward : rewards)
+        images.push_back({"mission_09", reward.name, 24, 24, [reward](Picture& p, int x, int y) {
+                              Disc(p, float(x) + 12, float(y) + 12, 11, kBlack);
+                              Disc(p, float(x) + 12, float(y) + 12, 9, reward.colour);
+                              CentredText(p, x + 12, y + 12, 2, reward.letter, kBlack);
+                          }});
+    images.push_back({"mission_12", "down", 24, 24, [](Picture& p, int x, int y) {
+                          Line(p, float(x) + 4, float(y) + 12, float(x) + 10, float(y) + 19, 3, {60, 200, 80, 255});
+                          Line(p, float(x) + 10, float(y) + 19, float(x) + 20, float(y) + 5, 3, {60, 200, 80, 255});
+                      }});
+    return images;
+}
+
+// Shelves of the images across a sheet 256 pixels wide, in list order.
+struct PlacedImage {
+    const MissionImage* image;
+    int x, y;
+};
+std::vector<PlacedImage> PlaceImages(const std::vector<MissionImage>& images, int& height) {
+    std::vector<PlacedImage> placed;
+    int x = 0, y = 0, shelf = 0;
+    for (const MissionImage& image : images) {
+        if (x + image.w > 256) {
+            x = 0;
+            y += shelf + 1;
+            shelf = 0;
+        }
+        placed.push_back({&image, x, y});
+        x += image.w + 1;
+        shelf = std::max(shelf, image.h);
+    }
+    height = y + shelf;
+    return placed;
+}
+
+void AddMissionImageSets(std::map<std::string, std::string>& docs) {
+    const std::vector<MissionImage> images = MissionImages();
+    int height = 0;
+    std::map<std::string, std::string> sets;
+    for (const PlacedImage& at : PlaceImages(images, height)) {
+        std::string& xml = sets[at.image->set];
+        if (xml.empty())
+            xml = "<ImageSet Name=\"" + at.image->set + "\" Imagefile=\"" + kMissionSheet +
+                  "\" ResourceGroup=\"GUI\" NativeHorzRes=\"800\" NativeVertRes=\"600\">\n";
+        xml += "  <Image Name=\"" + at.image->name + "\" XPos=\"" + std::to_string(at.x) + "\" YPos=\"" +
+               std::to_string(at.y) + "\" Width=\"" + std::to_string(at.image->w) + "\" Height=\"" +
+               std::to_string(at.image->h) + "\"/>\n";
+    }
+    std::string scheme = "<GUIScheme Name=\"Mission_Common_Scheme\">\n";
+    for (auto& [set, xml] : sets) {
+        docs["gui/imageset_" + set + ".xml"] = xml + "</ImageSet>\n";
+        scheme += "  <ImageSet Name=\"" + set + "\" Filename=\"/gui/imageset_" + set + "\"/>\n";
+    }
+    docs[std::string(kLanguageFolder) + "/gamegui/GUI_Mission_scheme.xml"] = scheme + "</GUIScheme>\n";
+}
+
+Picture MissionSheet() {
+    const std::vector<MissionImage> images = MissionImages();
+    int height = 0;
+    const std::vector<PlacedImage> placed = PlaceImages(images, height);
+    Picture sheet = paint::Blank(256, uint32_t(height));
+    for (const PlacedImage& at : placed) at.image->draw(sheet, at.x, at.y);
+    return sheet;
+}
+
 }  // namespace
+
+bool AddMissionFiles(FileSet& files, std::string& error) {
+    const std::string path = std::string("Resource/gui/") + kMissionSheet;
+    files[path] = EncodePng(MissionSheet());
+    if (!files[path].empty()) return true;
+    error = path + ": the PNG encoder failed";
+    return false;
+}
 
 std::map<std::string, std::string> MissionDocuments() {
     std::map<std::string, std::string> docs;
     docs[std::string(kLanguageFolder) + "/map/mission/MissionInfo.xml"] = InfoDocument();
     docs[std::string(kLanguageFolder) + "/map/mission/MissionLink.xml"] = LinkDocument();
-    for (const DemoMission& m : kMissions) {
-        const std::string name = m.name;
+    for (const ListedMission& entry : ListedMissions()) {
+        const DemoMission& m = *entry.m;
+        const std::string name = entry.name;
         docs["Resource/map/mission/xml/" + name + "/" + name + "_ProcessInfo.xml"] = ProcessDocument(m);
         docs["Resource/map/mission/xml/" + name + "/" + name + "_CompletenessInfo.xml"] =
             CompletionDocument(m);
@@ -177,157 +389,178 @@ std::map<std::string, std::string> MissionDocuments() {
         // The pitch's training balls, the targets of these missions, run the stage's script.
         if (m.children == kTargets)
             docs["Resource/map/mission/script/" + name + "/target.xml"] = TrainingBallScript();
-        // The coach's guide of each process: the coach turns to the player and the guide is over.
+        // The guide of each process: the coach and the helper turn to the player and the guide
+        // is over.
         for (int p = 0; p < m.processes; ++p)
-            docs["Resource/map/mission/script/" + name + "/coach_guide_" + std::to_string(p) + ".xml"] =
-                kCoachGuide;
+            for (const char* actor : {"coach", "helper"})
+                docs["Resource/map/mission/script/" + name + "/" + actor + "_guide_" + std::to_string(p) +
+                     ".xml"] = kCoachGuide;
     }
     docs["Resource/map/mission/script/coach.xml"] = "<scripts>\n</scripts>\n";
+    AddMissionImageSets(docs);
     return docs;
 }
 
 ScreenEntry MissionScreen() {
-    ScreenEntry screen;
-    screen.layout = "mission";
-    screen.folder = "gamegui/Mission";
-    std::vector<std::string>& w = screen.windows;
-    const char* const pages[] = {"list", "mission", "pause", "description", "bg",    "msg",
-                                 "ctrl", "control", "say",   "result",      "failed"};
-    for (const char* page : pages) w.push_back(std::string("gui_mission_") + page);
-    for (const char* name : {"gui_mission_message_text",
-                             "gui_mission_message_ok",
-                             "gui_mission_message_yes",
-                             "gui_mission_message_no",
-                             "gui_mission_message_confirm",
-                             "gui_mission_message_cancel",
-                             "gui_mission_ctrl_pause",
-                             "gui_mission_ctrl_stop",
-                             "gui_mission_ctrl_skip",
-                             "gui_mission_ctrl_guide",
-                             "gui_mission_control_one",
-                             "gui_mission_control_two",
-                             "gui_mission_control_v",
-                             "gui_mission_say_text",
-                             "gui_mission_mission_start",
-                             "gui_mission_mission_back",
-                             "gui_mission_pause_resume",
-                             "gui_mission_pause_restart",
-                             "gui_mission_list_finish_text",
-                             "gui_mission_list_pai0_text",
-                             "gui_mission_list_pai1_text",
-                             "gui_mission_list_pai2_text",
-                             "gui_mission_mission_mode",
-                             "gui_mission_mission_icon",
-                             "gui_mission_mission_text",
-                             "gui_mission_mission_best_pai",
-                             "gui_mission_mission_best_text",
-                             "gui_mission_mission_serverbest_pai",
-                             "gui_mission_mission_serverbest_text",
-                             "gui_mission_mission_name_text",
-                             "gui_mission_description_text",
-                             "gui_mission_result_mode",
-                             "gui_mission_result_icon",
-                             "gui_mission_result_text",
-                             "gui_mission_result_pai",
-                             "gui_mission_result_best_pai",
-                             "gui_mission_result_best_text",
-                             "gui_mission_result_rewald",
-                             "gui_mission_result_rewald_text",
-                             "gui_mission_result_serverbest_pai",
-                             "gui_mission_result_serverbest_text",
-                             "gui_mission_result_name_text"})
-        w.push_back(name);
+    // The screen's pages stand over the pitch: the list and a mission's page in the middle (over
+    // one background), the control bar at the top left, the say box and the message box over
+    // everything else, the result and failed pages in the middle.
+    Layout l("mission");
+    l.s.folder = "gamegui/Mission";
+    const std::string root = l.Root();
+    // A page window holds nothing to draw of its own: the screen keeps the page windows shown
+    // and opens a page by showing its windows, the first of which is the page's background.
+    const std::string middle = Box(0.12f, 0.08f, 0.76f, 0.78f), whole = Box(0, 0, 1, 1);
+    l.Add("gui_mission_bg", kPlainWindowType, root, middle);
+    l.Add("gui_mission_bg_panel", kPanelType, "gui_mission_bg", whole);
+    for (const char* page : {"list", "mission", "pause", "description", "result", "failed", "control"})
+        l.Add(std::string("gui_mission_") + page, kPlainWindowType, root, middle);
+    for (const char* page : {"description", "result", "failed", "control"})
+        l.Add(std::string("gui_mission_") + page + "_panel", kPanelType, std::string("gui_mission_") + page,
+              whole);
+    l.Add("gui_mission_ctrl", kPlainWindowType, root, Box(0.01f, 0.01f, 0.46f, 0.07f));
+    l.Add("gui_mission_say", kPlainWindowType, root, Box(0.2f, 0.7f, 0.6f, 0.2f));
+    l.Add("gui_mission_say_panel", kPanelType, "gui_mission_say", whole);
+    l.Add("gui_mission_msg", kPlainWindowType, root, Box(0.25f, 0.35f, 0.5f, 0.3f));
+    l.Add("gui_mission_msg_panel", kPanelType, "gui_mission_msg", whole);
+    const auto button = [&l](const std::string& name, const std::string& parent, const std::string& place,
+                             const char* caption, const char* handler) {
+        l.Add(name, kButtonType, parent, place);
+        l.s.captions[name] = caption;
+        if (handler != nullptr) l.Bind(name, "MouseClick", handler);
+    };
+    const auto text = [&l](const std::string& name, const std::string& parent, const std::string& place,
+                           const char* type = kLabelType) { l.Add(name, type, parent, place); };
+
+    // The list: the basic missions in the left column, the advanced in the right, one row of
+    // each kind; a cell is its button with the medal, icon and kind pictures at its right end.
+    // The list's titles stand on the background, which the list, a mission's page and the pause
+    // page share.
+    const std::string list = "gui_mission_list";
+    for (const char* title : {"_tital0", "_tital1", "_tital0_kq", "_tital1_kq"})
+        text(list + title, "gui_mission_bg", Box(0.03f, 0.01f, 0.94f, 0.06f));
+    l.s.captions[list + "_tital0"] = "Missions";
+    // A cell shows its icon, its kind and its medal; its selection frame lies over them and
+    // takes the clicks.
+    for (int column = 0; column < 2; ++column)
+        for (int row = 0; row < 7; ++row) {
+            const std::string cell = std::string(list) + (column == 0 ? "_basic" : "_advance");
+            const float x = 0.03f + 0.48f * float(column), y = 0.09f + 0.1f * float(row);
+            const std::string n = std::to_string(row);
+            l.Add(cell + "_icon" + n, kPictureType, list, Box(x, y + 0.01f, 0.05f, 0.07f));
+            l.Add(cell + "_mod" + n, kPictureType, list, Box(x + 0.06f, y + 0.015f, 0.3f, 0.06f));
+            l.Add(cell + "_pai" + n, kPictureType, list, Box(x + 0.39f, y + 0.01f, 0.05f, 0.07f));
+            const std::string select = cell + "_select" + n;
+            l.Add(select, kPictureType, list, Box(x, y, 0.46f, 0.09f));
+            l.Bind(select, "MouseClick", "OnSelectClick");
+            l.Bind(select, "MouseDoubleClick", "OnSelectDbBClick");
+            l.Bind(select, "MouseEnter", "OnSelectEnter");
+            l.Bind(select, "MouseLeave", "OnSelectLeave");
+        }
+    text("gui_mission_list_finish_text", list, Box(0.03f, 0.8f, 0.5f, 0.06f));
     for (int i = 0; i < 3; ++i)
-        for (const char* part : {"goal_text", "rewald_text", "down", "rewald"})
-            w.push_back(std::string("gui_mission_mission_") + part + std::to_string(i));
-    for (const char* page : {"list", "description", "result"})
-        for (const char* title : {"_tital0", "_tital1", "_tital0_kq", "_tital1_kq"})
-            w.push_back(std::string("gui_mission_") + page + title);
-    for (const char* column : {"basic", "advance"})
-        for (int row = 0; row < 7; ++row)
-            for (const char* part : {"_pai", "_select", "_icon", "_mod"}) {
-                const std::string name =
-                    std::string("gui_mission_list_") + column + part + std::to_string(row);
-                w.push_back(name);
-                screen.parents[name] = "gui_mission_list";
-                if (std::string(part) != "_select") continue;
-                screen.events.push_back({name, "MouseClick", "OnSelectClick"});
-                screen.events.push_back({name, "MouseDoubleClick", "OnSelectDbBClick"});
-                screen.events.push_back({name, "MouseEnter", "OnSelectEnter"});
-                screen.events.push_back({name, "MouseLeave", "OnSelectLeave"});
-            }
-    for (const char* name :
-         {"gui_mission_message_text", "gui_mission_message_ok", "gui_mission_message_yes",
-          "gui_mission_message_no", "gui_mission_message_confirm", "gui_mission_message_cancel"})
-        screen.parents[name] = "gui_mission_msg";
-    screen.types["gui_mission_description_text"] = kMultiLineTextType;
-    screen.types["gui_mission_say_text"] = kMultiLineTextType;
-    screen.types["gui_mission_message_text"] = kMultiLineTextType;
-    const struct {
-        const char* window;
-        const char* handler;
-    } buttons[] = {{"gui_mission_message_ok", "OnClickMessageOK"},
-                   {"gui_mission_message_yes", "OnClickMessageYes"},
-                   {"gui_mission_message_no", "OnClickMessageNo"},
-                   {"gui_mission_message_confirm", "OnClickMessageConfirm"},
-                   {"gui_mission_message_cancel", "OnClickMessageCancel"},
-                   {"gui_mission_ctrl_pause", "OnButtonPause"},
-                   {"gui_mission_ctrl_stop", "OnButtonStop"},
-                   {"gui_mission_ctrl_skip", "OnButtonSkip"},
-                   {"gui_mission_ctrl_guide", "OnButtonGuide"},
-                   {"gui_mission_mission_start", "OnButtonStart"},
-                   {"gui_mission_mission_back", "OnButtonBack"},
-                   {"gui_mission_pause_resume", "OnButtonResume"},
-                   {"gui_mission_pause_restart", "OnButtonRestart"},
-                   {"gui_mission_control_v", "OnButtonV"}};
-    for (const auto& button : buttons) {
-        screen.types[button.window] = kButtonType;
-        screen.events.push_back({button.window, "MouseClick", button.handler});
+        text(N("gui_mission_list_pai%d_text", i), list, Box(0.55f + 0.14f * float(i), 0.8f, 0.13f, 0.06f));
+    button("gui_mission_list_enter", list, Box(0.52f, 0.89f, 0.22f, 0.08f), "Enter", "OnButtonEnter");
+    button("gui_mission_list_exit", list, Box(0.76f, 0.89f, 0.22f, 0.08f), "To the lobby", "OnButtonExit");
+
+    // A mission's page: its kind and icon, text, the three goals with their rewards, the own and
+    // the server's best; start and back (the pause page shows the same page with resume and
+    // restart instead).
+    const std::string mission = "gui_mission_mission";
+    text(mission + "_name_text", mission, Box(0.03f, 0.02f, 0.5f, 0.06f));
+    l.Add(mission + "_mode", kPictureType, mission, Box(0.6f, 0.02f, 0.08f, 0.1f));
+    l.Add(mission + "_icon", kPictureType, mission, Box(0.7f, 0.02f, 0.08f, 0.1f));
+    text(mission + "_text", mission, Box(0.03f, 0.1f, 0.94f, 0.16f), kMultiLineTextType);
+    for (int i = 0; i < 3; ++i) {
+        const float y = 0.3f + 0.1f * float(i);
+        text(N("gui_mission_mission_goal_text%d", i), mission, Box(0.03f, y, 0.44f, 0.08f));
+        l.Add(N("gui_mission_mission_down%d", i), kPictureType, mission, Box(0.48f, y, 0.05f, 0.08f));
+        l.Add(N("gui_mission_mission_rewald%d", i), kPictureType, mission, Box(0.55f, y, 0.06f, 0.08f));
+        text(N("gui_mission_mission_rewald_text%d", i), mission, Box(0.62f, y, 0.35f, 0.08f));
     }
-    screen.events.push_back({"gui_mission_ctrl", "MouseEnter", "OnCtrlBGEnter"});
-    screen.events.push_back({"gui_mission_ctrl", "MouseLeave", "OnCtrlBGLeave"});
-    screen.events.push_back({"gui_mission_control_one", "MouseClick", "OnButtonOneHand"});
-    screen.events.push_back({"gui_mission_control_one", "MouseEnter", "OnOneHandEnter"});
-    screen.events.push_back({"gui_mission_control_one", "MouseLeave", "OnOneHandLeave"});
-    screen.events.push_back({"gui_mission_control_two", "MouseClick", "OnButtonTwoHand"});
-    screen.events.push_back({"gui_mission_control_two", "MouseEnter", "OnTwoHandEnter"});
-    screen.events.push_back({"gui_mission_control_two", "MouseLeave", "OnTwoHandLeave"});
-    screen.handlers = {"OnSelectClick",
-                       "OnSelectDbBClick",
-                       "OnSelectEnter",
-                       "OnSelectLeave",
-                       "OnButtonEnter",
-                       "OnButtonExit",
-                       "OnButtonBack",
-                       "OnButtonStart",
-                       "OnButtonGuide",
-                       "OnButtonStop",
-                       "OnButtonPause",
-                       "OnButtonSkip",
-                       "OnButtonPlayAgain",
-                       "OnButtonResume",
-                       "OnButtonRestart",
-                       "OnButtonRetry",
-                       "OnButtonQuit",
-                       "OnButtonQuitDesc",
-                       "OnCtrlBGEnter",
-                       "OnCtrlBGLeave",
-                       "OnClickMessageOK",
-                       "OnClickMessageYes",
-                       "OnClickMessageNo",
-                       "OnClickMessageConfirm",
-                       "OnClickMessageCancel",
-                       "OnButtonV",
-                       "OnButtonOneHand",
-                       "OnButtonTwoHand",
-                       "OnOneHandEnter",
-                       "OnTwoHandEnter",
-                       "OnOneHandLeave",
-                       "OnTwoHandLeave",
-                       "TipsEnter",
-                       "TipsLeave",
-                       "TipsMove"};
-    return screen;
+    l.Add(mission + "_best_pai", kPictureType, mission, Box(0.03f, 0.62f, 0.06f, 0.08f));
+    text(mission + "_best_text", mission, Box(0.1f, 0.62f, 0.35f, 0.08f));
+    l.Add(mission + "_serverbest_pai", kPictureType, mission, Box(0.5f, 0.62f, 0.06f, 0.08f));
+    text(mission + "_serverbest_text", mission, Box(0.57f, 0.62f, 0.2f, 0.08f));
+    button(mission + "_start", mission, Box(0.52f, 0.89f, 0.22f, 0.08f), "Start", "OnButtonStart");
+    button(mission + "_back", mission, Box(0.76f, 0.89f, 0.22f, 0.08f), "Back", "OnButtonBack");
+    const std::string pause = "gui_mission_pause";
+    button(pause + "_resume", pause, Box(0.52f, 0.89f, 0.22f, 0.08f), "Resume", "OnButtonResume");
+    button(pause + "_restart", pause, Box(0.76f, 0.89f, 0.22f, 0.08f), "Restart", "OnButtonRestart");
+
+    // The guide's description, the result and the failed page.
+    const std::string description = "gui_mission_description";
+    for (const char* title : {"_tital0", "_tital1", "_tital0_kq", "_tital1_kq"})
+        text(description + title, description, Box(0.03f, 0.01f, 0.94f, 0.06f));
+    text(description + "_text", description, Box(0.03f, 0.1f, 0.94f, 0.7f), kMultiLineTextType);
+    button(description + "_close", description, Box(0.76f, 0.89f, 0.22f, 0.08f), "Close", "OnButtonQuitDesc");
+    const std::string result = "gui_mission_result";
+    for (const char* title : {"_tital0", "_tital1", "_tital0_kq", "_tital1_kq"})
+        text(result + title, result, Box(0.03f, 0.01f, 0.94f, 0.06f));
+    l.s.captions[result + "_tital0"] = "Result";
+    l.Add(result + "_mode", kPictureType, result, Box(0.6f, 0.1f, 0.08f, 0.1f));
+    l.Add(result + "_icon", kPictureType, result, Box(0.7f, 0.1f, 0.08f, 0.1f));
+    text(result + "_name_text", result, Box(0.03f, 0.1f, 0.5f, 0.06f));
+    l.Add(result + "_pai", kPictureType, result, Box(0.03f, 0.2f, 0.08f, 0.1f));
+    text(result + "_text", result, Box(0.12f, 0.2f, 0.4f, 0.1f));
+    l.Add(result + "_best_pai", kPictureType, result, Box(0.03f, 0.34f, 0.06f, 0.08f));
+    text(result + "_best_text", result, Box(0.1f, 0.34f, 0.35f, 0.08f));
+    l.Add(result + "_serverbest_pai", kPictureType, result, Box(0.5f, 0.34f, 0.06f, 0.08f));
+    text(result + "_serverbest_text", result, Box(0.57f, 0.34f, 0.2f, 0.08f));
+    l.Add(result + "_rewald", kPictureType, result, Box(0.03f, 0.5f, 0.08f, 0.1f));
+    text(result + "_rewald_text", result, Box(0.12f, 0.5f, 0.6f, 0.1f));
+    button(result + "_again", result, Box(0.28f, 0.89f, 0.22f, 0.08f), "Play again", "OnButtonPlayAgain");
+    button(result + "_quit", result, Box(0.52f, 0.89f, 0.22f, 0.08f), "To the list", "OnButtonQuit");
+    const std::string failed = "gui_mission_failed";
+    text(failed + "_text", failed, Box(0.03f, 0.3f, 0.94f, 0.1f));
+    l.s.captions[failed + "_text"] = "Mission failed";
+    button(failed + "_retry", failed, Box(0.28f, 0.89f, 0.22f, 0.08f), "Retry", "OnButtonRetry");
+    button(failed + "_quit", failed, Box(0.52f, 0.89f, 0.22f, 0.08f), "To the list", "OnButtonQuit");
+
+    // The control bar of a running mission, the control choice, the say box and the message box.
+    const std::string ctrl = "gui_mission_ctrl";
+    l.Bind(ctrl, "MouseEnter", "OnCtrlBGEnter");
+    l.Bind(ctrl, "MouseLeave", "OnCtrlBGLeave");
+    const char* const controls[][3] = {{"_pause", "Pause", "OnButtonPause"},
+                                       {"_stop", "Stop", "OnButtonStop"},
+                                       {"_skip", "Skip", "OnButtonSkip"},
+                                       {"_guide", "Guide", "OnButtonGuide"}};
+    for (int i = 0; i < 4; ++i)
+        button(ctrl + controls[i][0], ctrl, Box(0.01f + 0.25f * float(i), 0.05f, 0.23f, 0.9f), controls[i][1],
+               controls[i][2]);
+    const std::string control = "gui_mission_control";
+    button(control + "_one", control, Box(0.05f, 0.3f, 0.4f, 0.3f), "One hand", "OnButtonOneHand");
+    l.Bind(control + "_one", "MouseEnter", "OnOneHandEnter");
+    l.Bind(control + "_one", "MouseLeave", "OnOneHandLeave");
+    button(control + "_two", control, Box(0.55f, 0.3f, 0.4f, 0.3f), "Two hands", "OnButtonTwoHand");
+    l.Bind(control + "_two", "MouseEnter", "OnTwoHandEnter");
+    l.Bind(control + "_two", "MouseLeave", "OnTwoHandLeave");
+    button(control + "_v", control, Box(0.05f, 0.7f, 0.06f, 0.08f), "v", "OnButtonV");
+    text("gui_mission_say_text", "gui_mission_say", Box(0.03f, 0.05f, 0.94f, 0.9f), kMultiLineTextType);
+    const std::string box = "gui_mission_msg";
+    text("gui_mission_message_text", box, Box(0.05f, 0.05f, 0.9f, 0.55f), kMultiLineTextType);
+    const char* const answers[][3] = {{"ok", "OK", "OnClickMessageOK"},
+                                      {"yes", "Yes", "OnClickMessageYes"},
+                                      {"no", "No", "OnClickMessageNo"},
+                                      {"confirm", "Confirm", "OnClickMessageConfirm"},
+                                      {"cancel", "Cancel", "OnClickMessageCancel"}};
+    for (int i = 0; i < 5; ++i)
+        button(std::string("gui_mission_message_") + answers[i][0], box,
+               Box(0.02f + 0.196f * float(i), 0.7f, 0.18f, 0.22f), answers[i][1], answers[i][2]);
+    // The tips follow the pointer over the control bar's guide button.
+    l.Bind(ctrl + "_guide", "MouseEnter", "TipsEnter");
+    l.Bind(ctrl + "_guide", "MouseLeave", "TipsLeave");
+    l.Bind(ctrl + "_guide", "MouseMove", "TipsMove");
+    l.Handlers({"OnSelectClick",     "OnSelectDbBClick", "OnSelectEnter",        "OnSelectLeave",
+                "OnButtonEnter",     "OnButtonExit",     "OnButtonBack",         "OnButtonStart",
+                "OnButtonGuide",     "OnButtonStop",     "OnButtonPause",        "OnButtonSkip",
+                "OnButtonPlayAgain", "OnButtonResume",   "OnButtonRestart",      "OnButtonRetry",
+                "OnButtonQuit",      "OnButtonQuitDesc", "OnCtrlBGEnter",        "OnCtrlBGLeave",
+                "OnClickMessageOK",  "OnClickMessageYes", "OnClickMessageNo",    "OnClickMessageConfirm",
+                "OnClickMessageCancel", "OnButtonV",     "OnButtonOneHand",      "OnButtonTwoHand",
+                "OnOneHandEnter",    "OnTwoHandEnter",   "OnOneHandLeave",       "OnTwoHandLeave",
+                "TipsEnter",         "TipsLeave",        "TipsMove"});
+    return l.Finish();
 }
 
 }  // namespace demo

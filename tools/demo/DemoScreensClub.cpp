@@ -249,9 +249,13 @@ void OwnClubView(Layout& l) {
     l.Add(power, kPanelType, club, area);
     const std::string player = "gui_club_club_right_power_player_root";
     l.Add(player, kPlainWindowType, power, Box(0, 0, 1, 0.8f));
+    // The attribute rows serve the personal panels and the club's attribute editor alike, which
+    // hides the personal part: they stand beside it.
+    const std::string rows = "gui_club_club_right_power_rows";
+    l.Add(rows, kPlainWindowType, power, Box(0, 0, 1, 0.8f));
     for (int i = 0; i < 8; ++i) {
         const std::string row = N("gui_club_club_right_power_row%d", i);
-        l.Add(row, kPlainWindowType, player);
+        l.Add(row, kPlainWindowType, rows);
         for (const char* bar : {"gui_coop_club_right_power_exp%d_w", "gui_coop_club_right_power_exp%d_1",
                                 "gui_coop_club_right_power_exp%d_0"})
             l.Image(N(bar, i), row);

@@ -10,6 +10,7 @@
 #include <tuple>
 #include <utility>
 
+#include "demo/DemoCatalogue.h"
 #include "demo/DemoData.h"
 #include "demo/DemoScreens.h"
 
@@ -951,38 +952,6 @@ std::map<std::string, std::vector<Region>> ImageSets() {
 
 // ---- The catalogue ----
 
-struct DemoItem {
-    int index;
-    const char* name;
-    const char* description;
-    int type;
-    const char* icon;
-    int buyLevel;
-    float fury;
-    int payment;  // -1: no price
-    const char* price;
-};
-constexpr DemoItem kItems[] = {
-    {7000, "Big mama whistle", "Calls the big mama onto the pitch.", 15, "demo_whistle", 0, 0.0f, 2, "20/0"},
-    {7001, "Monk bell", "Calls the chief monk.", 15, "demo_bell", 0, 0.0f, 2, "30/0"},
-    {8500, "Star point card", "6000 star points at once.", 17, "demo_card_star", 0, 0.0f, 2, "50/0"},
-    {8501, "Empty star card", "One empty star more.", 17, "demo_card_empty", 0, 0.0f, 2, "10/0"},
-    {8503, "Manner reset card", "Your manner back to its start.", 17, "demo_card_manner", 0, 0.0f, 2, "10/0"},
-    {8504, "Megaphone", "Yell to the whole lobby.", 17, "demo_card_yell", 0, 0.0f, 2, "5/0"},
-    {8507, "Manner praise card", "Praise another player.", 17, "demo_card_praise", 0, 0.0f, 2, "10/0"},
-    {8530, "Brain card", "500 experience for the brain.", 17, "demo_card_brain", 0, 0.0f, 2, "40/0"},
-    {9001, "Double point ticket", "Twice the points for 30 days.", 16, "demo_ticket_points", 0, 0.0f, 2, "100/30"},
-    {9009, "Star bonus ticket", "Bonus star points for 7 days.", 16, "demo_ticket_bonus", 0, 0.0f, 2, "60/7"},
-    {60010, "Prize draw", "One draw of the prize ball.", 5, "demo_draw", 0, 0.0f, 2, "30/1"},
-    {60001, "Lucky cap", "A cap from the prize ball.", 5, "demo_prize_cap", 0, 0.0f, -1, ""},
-    {60002, "Golden scarf", "A scarf from the prize ball.", 5, "demo_prize_scarf", 0, 0.0f, -1, ""},
-    {501, "Rookie emblem", "Worn by those who start.", 12, "demo_emblem_rookie", 0, 0.0f, -1, ""},
-    {502, "Striker emblem", "For a hundred goals.", 12, "demo_emblem_striker", 0, 0.0f, -1, ""},
-    {1001, "Power kick", "A kick that flies straight and hard.", 14, "demo_action_kick", 1, -20.0f, 2, "300/0"},
-    {1002, "Rainbow flick", "Lifts the ball over the defender.", 14, "demo_action_flick", 5, -30.0f, 0, "60000/0"},
-    {1101, "Fire shot", "The ultra shot of fire.", 13, "demo_action_fire", 1, -100.0f, 1, "2/0"},
-};
-
 std::string Escaped(const std::string& text) {
     std::string out;
     for (char c : text) out += c == '"' ? std::string("&quot;") : c == '&' ? std::string("&amp;") : std::string(1, c);
@@ -1059,13 +1028,13 @@ void AddItemScreenDocuments(std::map<std::string, std::string>& docs) {
 
     // The catalogue and its prices.
     std::string items = "<ItemInfo>\n", prices = "<ItemPriceInfo>\n";
-    for (const DemoItem& item : kItems) {
+    for (const DemoItem& item : kCatalogue) {
         char line[512];
         std::snprintf(line, sizeof line,
                       "  <Item Index=\"%d\" Name=\"%s\" Description=\"%s\" Type=\"%d\" Icon=\"%s\" BuyLevel=\"%d\" "
-                      "Fury=\"%g\" CanExchange=\"1\" HasBall=\"%d\"/>\n",
+                      "Fury=\"%g\" CanExchange=\"1\" HasBall=\"%d\" Equip=\"%u\" ReqSex=\"%d\"/>\n",
                       item.index, Escaped(item.name).c_str(), Escaped(item.description).c_str(), item.type, item.icon,
-                      item.buyLevel, double(item.fury), item.type == 12 ? 1 : 0);
+                      item.buyLevel, double(item.fury), item.type == 12 ? 1 : 0, EquipMask(item), item.reqSex);
         items += line;
         if (item.payment < 0) continue;
         for (int vip = 0; vip < 2; ++vip) {
@@ -1081,7 +1050,7 @@ void AddItemScreenDocuments(std::map<std::string, std::string>& docs) {
 
 bool AddItemScreenFiles(FileSet& files, std::string& error) {
     files[kMarksImage] = EncodePng(DrawMarks());
-    for (const DemoItem& item : kItems) files[std::string("Resource/gui/") + item.icon + "i.png"] = EncodePng(DrawIcon(item.index));
+    for (const DemoItem& item : kCatalogue) files[std::string("Resource/gui/") + item.icon + "i.png"] = EncodePng(DrawIcon(item.index));
     for (const auto& [path, bytes] : files) {
         if (!bytes.empty() || path.compare(0, 13, "Resource/gui/") != 0) continue;
         error = path + ": the PNG encoder failed";

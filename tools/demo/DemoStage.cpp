@@ -33,17 +33,24 @@ std::string MapEntry(int id, const std::string& name, const std::string& folder)
            "\" Settings=\"" + kStageSettingFile + "\" Igad=\"\"/>\n";
 }
 
-// The maps with characters stand on the pitch; only the pitch is drawn for a match that leaves
-// its map open.
+// The maps with characters and the mission map stand on the pitch. The normal rooms' list (0),
+// from which a match that leaves its map open draws, offers the pitch and every map with
+// characters; the missions (3) are played on the mission map; the other lists (random 1,
+// practice 2, co-op 4) offer the pitch.
 std::string MapTable() {
     std::string xml = "<Maps>\n  <List>\n";
     xml += MapEntry(kStageMapId, "pitch", kStageFolder);
     for (const NpcMap& map : kNpcMaps) xml += MapEntry(map.id, map.name, NpcMapFolder(map));
+    xml += MapEntry(kMissionMapId, "mission", kMissionMapFolder);
     xml += "  </List>\n  <Configuration>\n";
-    // Every list offers the pitch: the normal (0), random (1) and co-op (4) rooms' among them.
-    for (int type = 0; type < 5; ++type)
-        xml += "    <Type Id=\"" + std::to_string(type) + "\"><Map Id=\"" + std::to_string(kStageMapId) +
-               "\"/></Type>\n";
+    for (int type = 0; type < 5; ++type) {
+        xml += "    <Type Id=\"" + std::to_string(type) + "\">";
+        const int only = type == 3 ? kMissionMapId : kStageMapId;
+        xml += "<Map Id=\"" + std::to_string(only) + "\"/>";
+        if (type == 0)
+            for (const NpcMap& map : kNpcMaps) xml += "<Map Id=\"" + std::to_string(map.id) + "\"/>";
+        xml += "</Type>\n";
+    }
     return xml + "  </Configuration>\n</Maps>\n";
 }
 
@@ -67,7 +74,9 @@ std::string PlayerLocations(int team) {
     return xml;
 }
 
-std::string KeeperLocation(int team) {
+// The keepers of a map: the pitch's are named for their goal; those of the mission map by the
+// names the mission mode finds its keepers by.
+std::string KeeperLocation(int team, bool mission) {
     const float line = team == 0 ? -19.0f : 19.0f;
     const float angle = team == 0 ? 90.0f : -90.0f;
     auto half = [&](const char* name, float x, float facing) {
@@ -76,9 +85,10 @@ std::string KeeperLocation(int team) {
                Number(facing + 30) +
                "\" PassRadiusMin=\"5\" PassRadiusMax=\"15\" ThrowKickRadius=\"20\" DefenceRadius=\"4\"/>\n";
     };
+    const char* name = mission ? (team == 0 ? kMissionKeeperNames[0] : kMissionKeeperNames[1])
+                               : (team == 0 ? "Home Keeper" : "Away Keeper");
     return "    <Location Team=\"" + std::to_string(team) + "\" Texture=\"" + std::to_string(team) +
-           "\" Name1033=\"" + (team == 0 ? "Home Keeper" : "Away Keeper") + "\" Name2052=\"" +
-           (team == 0 ? "Home Keeper" : "Away Keeper") + "\">\n" + half("First", line, angle) +
+           "\" Name1033=\"" + name + "\" Name2052=\"" + name + "\">\n" + half("First", line, angle) +
            half("Second", -line, -angle) + "    </Location>\n";
 }
 
@@ -143,7 +153,7 @@ std::string MapNpcs(const NpcMap* map) {
     return xml + "  </MapTask>\n";
 }
 
-std::string MapDescription(const NpcMap* map = nullptr) {
+std::string MapDescription(const NpcMap* map = nullptr, bool mission = false) {
     std::string xml = std::string("<MAP Info=\"") + kStageSceneFile +
                       "\" DiffuseColor=\"255 250 235 255\" BGColor=\"90 140 200 255\" "
                       "AmbientLight=\"110 110 120 255\" LightDirection=\"-50 30 0\">\n";
@@ -181,7 +191,8 @@ std::string MapDescription(const NpcMap* map = nullptr) {
         "    <ThrowPower Distance=\"5\" MaxPowerPercent=\"40\"/>\n"
         "    <ThrowPower Distance=\"15\" MaxPowerPercent=\"80\"/>\n"
         "    <Resource File=\"" +
-        std::string(kKeeperFileName) + "\"/>\n" + KeeperLocation(0) + KeeperLocation(1) + "  </GoalKeeper>\n";
+        std::string(kKeeperFileName) + "\"/>\n" + KeeperLocation(0, mission) + KeeperLocation(1, mission) +
+        "  </GoalKeeper>\n";
     char spectators[128] = "";
     if (map != nullptr) std::snprintf(spectators, sizeof spectators, kMapSpectatorsPattern, map->name);
     xml += std::string("  <Spectators SettingFile=\"") + spectators + "\">\n";
@@ -384,6 +395,10 @@ std::map<std::string, std::string> StageDocuments() {
         for (int level = 2; level <= 5; ++level)
             docs[folder + "xml/map_" + std::to_string(level) + ".xml"] = description;
     }
+    const std::string missionMap = MapDescription(nullptr, true);
+    docs[std::string(kMissionMapFolder) + "xml/map.xml"] = missionMap;
+    for (int level = 2; level <= 5; ++level)
+        docs[std::string(kMissionMapFolder) + "xml/map_" + std::to_string(level) + ".xml"] = missionMap;
     docs[kStageSceneFile] = SceneDescription();
     docs[kStageSettingFile] = StageSetting();
     docs[kStageScriptFile] = TrainingBallScript();

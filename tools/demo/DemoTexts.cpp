@@ -356,8 +356,6 @@ std::map<std::string, std::string> PackDocuments() {
         docs[std::string(kLanguageFolder) + "/gui/GUI_scheme" + std::to_string(i) + ".xml"] =
             NamedScheme("Scheme_gui_" + std::to_string(i));
     docs[std::string(kLanguageFolder) + "/gui/GUI_schemeSP.xml"] = NamedScheme("Scheme_gui_sp");
-    docs[std::string(kLanguageFolder) + "/gamegui/GUI_Mission_scheme.xml"] =
-        NamedScheme("Mission_Common_Scheme");
     docs[std::string(kLanguageFolder) + "/GlobalGUI/GlobalGUI_scheme.xml"] = NamedScheme("GlobalGUI_scheme");
     // The chat's typed commands: a word for each channel and the club commands.
     docs[std::string(kLanguageFolder) + "/Export/ChatCmd.xml"] =
@@ -370,6 +368,7 @@ std::map<std::string, std::string> PackDocuments() {
     for (const ScreenEntry& screen : ScreenEntries()) docs[LayoutPath(screen)] = LayoutDocument(screen);
     for (const auto& [path, xml] : StageDocuments()) docs[path] = xml;
     AddItemScreenDocuments(docs);
+    AddClubTableDocuments(docs);
     AddResultScreenDocuments(docs);
     AddMatchPanelDocuments(docs);
     AddScreenSceneDocuments(docs);

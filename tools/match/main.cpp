@@ -2,7 +2,7 @@
 // demo data by default) and prints each one's result and hashes.
 //
 //   orvo_match [data folder] [--matches N] [--seconds S] [--seed N] [--frames] [--replay]
-//              [--scripted] [--style N] [--map N] [--stats]
+//              [--scripted] [--style N] [--map N] [--stats] [--characters]
 //
 // Match i plays with seed + i (--map 1,2 plays the maps of the list in turn). --frames prints every simulated
 // frame's hash
@@ -13,7 +13,8 @@
 // instead. --map plays on another map of the map table (the demo's maps 2 to 5 hold the map
 // characters, their spectators and crowds). --stats prints each match's statistics (goals per
 // half, saves, completed passes, possession changes, own goals) and their sums over the
-// matches.
+// matches. --characters prints what the map's characters do: a line
+// "character <frame> <name> <action>" each time one starts another main action.
 // The exit status is 0 when every match was built, ended with a result and (with --replay)
 // its playback gave the same hashes; 1 otherwise. Nothing is drawn: the engine runs on the
 // headless render back end, whatever the display and ORVO_RENDER say.
@@ -26,6 +27,9 @@
 #include <vector>
 
 #include "Engine/OrvoRenderManager.h"
+#include "actor/Action.h"
+#include "actor/ActorList.h"
+#include "actor/ActorWorld.h"
 #include "ai/AIAgent.h"
 #include "ai/AIMatchAI.h"
 #include "match/MatchAI.h"
@@ -49,6 +53,7 @@ struct CArguments {
     bool m_bFrames = false;
     bool m_bReplay = false;
     bool m_bScripted = false;
+    bool m_bCharacters = false;
     int32_t m_Style = CAIAgent::kDefaultSet;
     // Match i plays on map i modulo the list's length.
     std::vector<int32_t> m_Maps{1};
@@ -91,6 +96,8 @@ bool Parse(int argc, char** argv, CArguments& out) {
             out.m_bScripted = true;
         else if (arg == "--style" && hasValue)
             out.m_Style = std::atoi(argv[++i]);
+        else if (arg == "--characters")
+            out.m_bCharacters = true;
         else if (arg == "--map" && hasValue)
             out.m_Maps = MapList(argv[++i]);
         else if (arg == "--stats")
@@ -102,6 +109,22 @@ bool Parse(int argc, char** argv, CArguments& out) {
     }
     return out.m_Matches > 0 && out.m_Seconds > 0 && out.m_Style >= 0 && out.m_Style <= 3 &&
            !out.m_Maps.empty();
+}
+
+// The main action of each map character, printed when it changes.
+void PrintCharacterActions(int32_t frame, std::vector<std::string>& last) {
+    const CActorWorld* world = ActorWorld();
+    const CActorList* list = world != nullptr ? world->GetNpcList() : nullptr;
+    if (list == nullptr) return;
+    last.resize(size_t(list->GetCount()));
+    for (int32_t i = 0; i < list->GetCount(); ++i) {
+        const CActor* actor = list->Get(i);
+        const CAction* action = actor != nullptr ? actor->GetAction(0) : nullptr;
+        const std::string name = action != nullptr ? action->GetName() : "-";
+        if (name == last[size_t(i)]) continue;
+        last[size_t(i)] = name;
+        std::printf("character %d %s %s\n", frame, actor->GetActorName().c_str(), name.c_str());
+    }
 }
 
 const char* PhaseText(const std::vector<int32_t>& phases) {
@@ -118,7 +141,7 @@ int main(int argc, char** argv) {
     if (!Parse(argc, argv, arguments)) {
         std::fprintf(stderr,
                      "usage: orvo_match [data folder] [--matches N] [--seconds S] [--seed N] [--frames] "
-                     "[--replay] [--scripted] [--style N] [--map N] [--stats]\n");
+                     "[--replay] [--scripted] [--style N] [--map N] [--stats] [--characters]\n");
         return 2;
     }
     OrvoRenderManager::SetBackEndChoice(OrvoRenderManager::BACKEND_HEADLESS);
@@ -150,8 +173,10 @@ int main(int argc, char** argv) {
         options.m_MapId = arguments.m_Maps[size_t(i) % arguments.m_Maps.size()];
         if (arguments.m_bReplay) options.m_strReplayFile = "orvo_match_" + std::to_string(i) + ".rzk";
         std::vector<uint64_t> hashes;
+        std::vector<std::string> actions;
         options.m_OnFrame = [&](int32_t frame, uint64_t hash) {
             hashes.push_back(hash);
+            if (arguments.m_bCharacters) PrintCharacterActions(frame, actions);
             if (printFrames) std::printf("===FRAME HASH===, %d, %016" PRIx64 "\n", frame, hash);
             if (MatchHash_PositionsEvery() > 0 && frame % MatchHash_PositionsEvery() == 0)
                 std::printf("===FRAME POSITIONS===, %d,%s\n", frame, MatchHash_Describe().c_str());

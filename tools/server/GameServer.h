@@ -320,7 +320,33 @@ private:
     void OnClubMemberList(Client&, const Request&);
     void OnClubList(Client&, const Request&);
     void OnClubInfo(Client&, const Request&);
-    void OnCharacterIdByName(Client&, const Request&);
+    // The own club's panels: invitations and their answers, kicking, the leadership, disbanding,
+    // classes, the board, the uniform, the attributes and bonuses, the information, the level.
+    void OnClubInvite(Client&, const Request&);
+    void OnClubInviteAnswer(Client&, const Request&);
+    void OnClubKick(Client&, const Request&);
+    void OnClubNewLeader(Client&, const Request&);
+    void OnClubDisband(Client&, const Request&);
+    void OnClubCancelDisband(Client&, const Request&);
+    void OnClubChangeClass(Client&, const Request&);
+    void OnClubViewEnter(Client&, const Request&);
+    void OnClubViewLeave(Client&, const Request&);
+    void OnClubBoard(Client&, const Request&);
+    void OnClubUniformItem(Client&, const Request&);
+    void OnClubAttributes(Client&, const Request&);
+    void OnClubInformation(Client&, const Request&);
+    void OnClubBonus(Client&, const Request&);
+    void OnClubLevelUp(Client&, const Request&);
+    void OnClubWearUniform(Client&, const Request&);
+    // The class of the character in its club, 0 outside one.
+    uint16_t ClubClassOf(const CharacterState& c);
+    // The club of the character in play and its membership when it holds `right`; else an error
+    // reply went and null comes back.
+    ClubMember* ActingMember(Client& client, uint32_t club, uint32_t right, Club** found);
+    void DissolveClub(Club& club);
+    void AddClubMember(Club& club, CharacterState& c);
+    void LeaveClub(CharacterState& c);
+    void SendClubFunds(const Club& club);
     void OnGameMasterMail(Client&, const Request&);
     void SeedClubs();
     void AnnounceClubPresence(Session& session, bool online);

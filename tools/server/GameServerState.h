@@ -90,6 +90,14 @@ struct ClubApplication {
     double date = 0;
 };
 
+// A message of the club's board: a note, or the placard (the latest one only).
+struct ClubBoardMessage {
+    uint32_t id = 0;
+    uint8_t kind = 0;  // 0 note, 1 placard
+    double date = 0;   // OLE date
+    std::u16string author, text;
+};
+
 struct Club {
     uint32_t id = 0;
     std::u16string name, explanation;
@@ -97,9 +105,13 @@ struct Club {
     uint32_t emblem = 0;
     int32_t points = 0, funds = 0;
     uint16_t level = 1, limit = 20;
-    std::array<uint8_t, 96> uniforms{};  // the founding record's club outfit, as sent
+    std::array<uint8_t, 96> uniforms{};  // 24 item ids (12 boys', 12 girls'), little-endian as the client sends them
     std::vector<ClubMember> members;
     std::vector<ClubApplication> applications;
+    std::vector<ClubApplication> invitations;  // invitations of characters waiting for their answer
+    std::array<uint8_t, 8> attributes{};       // the club's attribute levels
+    bool disbanding = false;
+    std::vector<ClubBoardMessage> board;       // notes and the latest placard, oldest first
 };
 
 struct GameServer::AccountState {
@@ -123,6 +135,11 @@ struct GameServer::CharacterState {
     int16_t freeQuests = 0;                   // quests that start without their fee
     int16_t doubleRewards = 0;                // quest wins that bring twice their experience
     uint32_t runningQuest = 0;                // the quest whose fee was paid and whose end is awaited; 0 none
+    // The club's bonus bought by the character and its wish to wear the club's uniform.
+    std::array<uint8_t, 8> bonusLevels{};
+    double bonusExpiry = 0;  // OLE date; 0 none
+    uint32_t clubValue = 0;  // what the character spent on bonuses
+    uint8_t showUniform = 0;
 };
 
 // Where a player's UDP endpoint is: the address it says it has on its own network, and the one

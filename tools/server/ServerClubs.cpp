@@ -6,36 +6,35 @@
 #include <algorithm>
 #include <ctime>
 
+#include "server/ClubRules.h"
 #include "server/GameServerState.h"
 
 namespace orvoserver {
 
 namespace {
 
-// Error codes the client shows as its club errors.
-constexpr uint32_t kErrorNoCharacter = 1;
-constexpr uint32_t kErrorInClub = 2;
-constexpr uint32_t kErrorNoClub = 3;
-constexpr uint32_t kErrorNameTaken = 4;
-constexpr uint32_t kErrorNoRight = 5;
-constexpr uint32_t kErrorFull = 6;
-constexpr uint32_t kErrorNoApplication = 7;
-constexpr uint32_t kErrorBadName = 8;
+// Error codes: the client shows the text of each.
+constexpr uint32_t kErrorNoCharacter = 13;    // "This character is not existing."
+constexpr uint32_t kErrorInClub = 5;          // "This player is a formal member of another club."
+constexpr uint32_t kErrorApplied = 6;         // "The player has sent application to another club."
+constexpr uint32_t kErrorNoClub = 1;          // "This club is not exist."
+constexpr uint32_t kErrorNameTaken = 8;       // "The club name you input already exsit, ..."
+constexpr uint32_t kErrorNoRight = 20;        // "Your current class doesn't have the right to do this."
+constexpr uint32_t kErrorFull = 11;           // "The player number already reaches the maximum ..."
+constexpr uint32_t kErrorNoApplication = 14;  // "The application is not existing."
+constexpr uint32_t kErrorBadName = 17;        // "The club name is longer than the limitation, ..."
 
-constexpr uint16_t kRankNormal = 0;
-constexpr uint16_t kRankOfficer = 3;
-constexpr uint16_t kRankLeader = 4;
+constexpr uint16_t kRankNormal = orvoclub::kClassNormal;
+constexpr uint16_t kRankOfficer = orvoclub::kClassOfficer;
+constexpr uint16_t kRankLeader = orvoclub::kClassLeader;
 constexpr uint8_t kAnswerAccept = 3;
 constexpr uint8_t kAnswerRefuse = 39;
 constexpr size_t kMaxNameUnits = 31;  // a name field holds 32 units with its terminator
 constexpr size_t kMaxTextUnits = 1023;
 constexpr size_t kMaxApplications = 64;
-constexpr uint16_t kMemberLimit = 20;
 
 constexpr size_t kMemberRecordSize = 160;
 constexpr size_t kListRecordSize = 188;
-constexpr size_t kInfoSize = 304, kInfoExtraSize = 28;
-constexpr size_t kJoinBodySize = 91;
 constexpr size_t kUniformBytes = 96;
 
 double OleNow() {
@@ -76,17 +75,25 @@ const GameServer::Route GameServer::kSocialRoutes[] = {
     {0x80AD, &GameServer::OnClubMemberList, Gate::Session, 0},
     {0x80AE, &GameServer::OnClubList, Gate::Session, 0},
     {0x80AF, &GameServer::OnClubInfo, Gate::Session, 0},
-    {0x1073, &GameServer::OnCharacterIdByName, Gate::Session, 0},
+    {0x8097, &GameServer::OnClubInvite, Gate::Session, 0},
+    {0x8099, &GameServer::OnClubInviteAnswer, Gate::Session, 0},
+    {0x809B, &GameServer::OnClubKick, Gate::Session, 0},
+    {0x809C, &GameServer::OnClubNewLeader, Gate::Session, 0},
+    {0x809D, &GameServer::OnClubDisband, Gate::Session, 0},
+    {0x809E, &GameServer::OnClubCancelDisband, Gate::Session, 0},
+    {0x80A0, &GameServer::OnClubChangeClass, Gate::Session, 0},
+    {0x80A1, &GameServer::OnClubViewEnter, Gate::Session, 0},
+    {0x80A2, &GameServer::OnClubViewLeave, Gate::Session, 0},
+    {0x80A3, &GameServer::OnClubBoard, Gate::Session, 0},
+    {0x80A5, &GameServer::OnClubUniformItem, Gate::Session, 0},
+    {0x80A6, &GameServer::OnClubAttributes, Gate::Session, 0},
+    {0x80A8, &GameServer::OnClubInformation, Gate::Session, 0},
+    {0x80A9, &GameServer::OnClubBonus, Gate::Session, 0},
+    {0x80AA, &GameServer::OnClubLevelUp, Gate::Session, 0},
+    {0x80AB, &GameServer::OnClubWearUniform, Gate::Session, 0},
     {0x3061, &GameServer::OnGameMasterMail, Gate::Session, 0},
 };
 const size_t GameServer::kSocialRouteCount = sizeof kSocialRoutes / sizeof kSocialRoutes[0];
-
-// The mailbox asks for a recipient's character id by name: result 0 and the id, or 1.
-void GameServer::OnCharacterIdByName(Client& client, const Request& request) {
-    const std::u16string name = request.Text(1);
-    const CharacterState* c = FindCharacterByName(name);
-    Send(client, 0x1074, {P(name.c_str()), I(c ? c->info.id : 0), I(c ? 0 : 1)});
-}
 
 // Mail to the game masters is kept (the last ones only) for whoever runs the server to read;
 // the log names its sender and size, not its words.
@@ -125,7 +132,8 @@ void GameServer::SeedClubs() {
             club->name = u"Club " + Wide(std::to_string(number));
             club->founder = id;
             club->emblem = 0x00010001u;
-            club->limit = kMemberLimit;
+            club->limit = orvoclub::kLevels[0].memberLimit;
+            club->funds = orvoclub::kFoundingCoins;
         }
         club->members.push_back({id, club->members.empty() ? kRankLeader : kRankNormal, OleNow()});
         m_nextClubId = std::max(m_nextClubId, uint32_t(number) + 1);
@@ -191,7 +199,8 @@ void GameServer::OnClubCreate(Client& client, const Request& request) {
     club->explanation = Cut(request.Text(6), kMaxTextUnits);
     club->founder = own->info.id;
     club->emblem = request.U32(1);
-    club->limit = kMemberLimit;
+    club->limit = orvoclub::kLevels[0].memberLimit;
+    club->funds = orvoclub::kFoundingCoins;
     std::copy_n(request.Bytes(3), kUniformBytes, club->uniforms.begin());
     const double now = OleNow();
     club->members.push_back({own->info.id, kRankLeader, now});
@@ -219,7 +228,7 @@ void GameServer::OnClubJoinRequest(Client& client, const Request& request) {
     for (const auto& [id, c] : m_clubs)
         for (const ClubApplication& a : c->applications)
             if (a.character == own->info.id)
-                return SendClubError(client, kErrorInClub, "an application is already waiting");
+                return SendClubError(client, kErrorApplied, "an application is already waiting");
     if (club->applications.size() >= kMaxApplications)
         return SendClubError(client, kErrorFull, "too many applications wait");
     ClubApplication application;
@@ -268,6 +277,9 @@ void GameServer::OnClubCommandList(Client& client, const Request&) {
               I(int64_t(a.text.size()))});
     };
     for (const auto& [id, club] : m_clubs)
+        for (const ClubApplication& a : club->invitations)
+            if (a.character == own->info.id) send(*club, a, u"4");
+    for (const auto& [id, club] : m_clubs)
         for (const ClubApplication& a : club->applications) {
             if (a.character == own->info.id)
                 send(*club, a, u"3");
@@ -310,20 +322,8 @@ void GameServer::OnClubJoinAnswer(Client& client, const Request& request) {
     }
     if (applicant->info.club != -1) return SendClubError(client, kErrorInClub, "the applicant joined a club");
     if (club->members.size() >= club->limit) return SendClubError(client, kErrorFull, "the club is full");
-    const ClubMember member{applicantId, kRankNormal, OleNow()};
-    club->members.push_back(member);
-    applicant->info.club = int32_t(club->id);
     m_log.Line("user %u: character %u joins club %u", session.userId, applicantId, club->id);
-    std::vector<uint8_t> body(kJoinBodySize, 0);
-    Put32(body, 0, club->id);
-    Put32(body, 4, applicantId);
-    Put32(body, 8, applicant->info.experience);
-    PutName(body, 12, Wide(applicant->info.name));
-    Put16(body, 76, member.rank);
-    KOGPut64(&body[80], platform::DoubleBits(member.joined));
-    Put16(body, 88, applicantSession ? 1 : 0);
-    const std::vector<uint8_t> message = CatalogueBody(0x80B6, {P(body.data())});
-    SendToClub(*club, 0x80B6, message);
+    AddClubMember(*club, *applicant);
 }
 
 // Leaving: the leader leaves only a club with no other member, which then ends.
@@ -341,7 +341,7 @@ void GameServer::OnClubExit(Client& client, const Request& request) {
     const std::vector<uint8_t> body = CatalogueBody(0x80B8, {I(club->id), I(own->info.id), I(0)});
     SendToClub(*club, 0x80B8, body);
     club->members.erase(it);
-    own->info.club = -1;
+    LeaveClub(*own);
     m_log.Line("user %u: left club %u", session.userId, club->id);
     if (club->members.empty()) {
         Send(client, 0x80BA, {I(club->id), I(1)});
@@ -367,23 +367,6 @@ void GameServer::OnClubList(Client& client, const Request&) {
         records.insert(records.end(), r.begin(), r.end());
     }
     Send(client, 0x80CC, {I(int64_t(m_clubs.size())), P(records.data())});
-}
-
-void GameServer::OnClubInfo(Client& client, const Request& request) {
-    Club* club = FindClub(request.U32(1));
-    if (!club) return SendClubError(client, kErrorNoClub, "no such club");
-    // Offsets are the message body's, less the 4 bytes in front of the information.
-    std::vector<uint8_t> info(kInfoSize, 0), extra(kInfoExtraSize, 0);
-    Put32(info, 0, club->id);
-    Put32(info, 144, uint32_t(club->funds));
-    Put32(info, 148, club->emblem);
-    Put16(info, 152, club->level);
-    std::copy(club->uniforms.begin(), club->uniforms.end(), info.begin() + 204);
-    Put16(extra, 4, uint16_t(club->members.size()));
-    Put16(extra, 8, club->limit);
-    const std::u16string& text = club->explanation;
-    Send(client, 0x80CD,
-         {I(club->id), P(info.data()), P(extra.data()), I(int64_t(text.size())), P(text.c_str())});
 }
 
 }  // namespace orvoserver

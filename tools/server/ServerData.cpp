@@ -147,9 +147,16 @@ bool ReadProgressOfCharacter(Reader& r, const xmlNode* node, CharacterInfo& char
     return ForChildren(node, "mission",
                        [&](const xmlNode* n) {
                            MissionResult result;
-                           if (!r.Number(n, "id", 0, INT32_MAX, result.mission, true) ||
-                               !r.Number(n, "value", INT32_MIN, INT32_MAX, result.value, true))
+                           if (!r.Number(n, "id", 0, INT32_MAX, result.mission, true)) return false;
+                           std::string real;
+                           if (Reader::Text(n, "real", real)) {
+                               float value = 0.0f;
+                               if (!r.Real(n, "real", -1e9f, 1e9f, value)) return false;
+                               std::memcpy(&result.value, &value, sizeof value);
+                               result.real = true;
+                           } else if (!r.Number(n, "value", INT32_MIN, INT32_MAX, result.value, true)) {
                                return false;
+                           }
                            if (!missions.insert(result.mission).second)
                                return r.Fail(n,
                                              "a second result of mission " + std::to_string(result.mission));
@@ -369,6 +376,8 @@ bool ReadMissions(Reader& r, const xmlNode* root, ServerData& data) {
             return false;
         for (int g = 0; g < 3; ++g) {
             const std::string grade = "grade" + std::to_string(g);
+            std::string present;
+            mission.hasGrade[g] = Reader::Text(n, grade.c_str(), present);
             const bool read = mission.realValues ? r.Real(n, grade.c_str(), -1e9f, 1e9f, mission.realGrades[g])
                                                  : r.Number(n, grade.c_str(), INT32_MIN, INT32_MAX, mission.grades[g], false);
             if (!read) return false;
@@ -494,14 +503,23 @@ bool LoadServerData(const std::string& folder, ServerData& data, std::string* er
     // A character's progress names only missions and quests the server knows.
     for (const AccountInfo& account : data.accounts)
         for (const CharacterInfo& character : account.characters) {
-            for (const MissionResult& result : character.missions)
-                if (!data.missions.count(result.mission)) {
+            for (const MissionResult& result : character.missions) {
+                const auto mission = data.missions.find(result.mission);
+                if (mission != data.missions.end() && mission->second.realValues != result.real) {
+                    if (error)
+                        *error = "accounts.xml: character " + std::to_string(character.id) + " has a result of mission " +
+                                 std::to_string(result.mission) + " given as " + (result.real ? "a real" : "a whole number") +
+                                 ", which the mission's values are not";
+                    return false;
+                }
+                if (mission == data.missions.end()) {
                     if (error)
                         *error = "accounts.xml: character " + std::to_string(character.id) +
                                  " has a result of mission " + std::to_string(result.mission) +
                                  ", which missions.xml does not list";
                     return false;
                 }
+            }
             for (const QuestWins& wins : character.quests)
                 if (!data.quests.count(wins.quest)) {
                     if (error)

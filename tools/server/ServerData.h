@@ -9,7 +9,8 @@
 //                  experience="0" member="0" [comment="..."] [games="0"] [wins="0"] [goals="0"]
 //                  [assists="0"] [disconnects="0"] [manner="0"] [friendMode="0"] [freeQuests="0"]
 //                  [doubleRewards="0"]><item id="10000"
-//                  [count="1"] [tab="0"] [position="100"]/>... <mission id="0" value="120"/>...
+//                  [count="1"] [tab="0"] [position="100"]/>... <mission id="0" value="120"/>
+//                  (or real="1.5" for a mission of the mission mode)...
 //                  <quest id="1" wins="2"/>...</character>... (at most 3)</account>...</accounts>
 //                  (item positions below 100 are worn slots, and 17 to 19 of tab 15 quick slots)
 //   items.xml      <items><item id="10000" name="..." kind="a" [tab="0"] [days="30"]><price
@@ -102,10 +103,12 @@ struct OwnedItem {
     uint8_t expired = 0;         // its time has run out
 };
 
-// A character's best value in a mission.
+// A character's best value in a mission: a whole number, or for a mission of the game's
+// mission mode the 4-byte real the game sends (`real` set, `value` its bits).
 struct MissionResult {
     uint32_t mission = 0;
     int32_t value = 0;
+    bool real = false;
 };
 
 // How often a character has won a quest.
@@ -160,6 +163,9 @@ struct MissionInfo {
     // The best value each grade needs: grades[0] the highest grade, grades[2] the lowest; 0 for
     // a grade the mission does not give.
     int32_t grades[3] = {0, 0, 0};
+    // Which grades the mission gives (a grade attribute is present); a real grade may be 0 (a
+    // goal lead of none, say).
+    bool hasGrade[3] = {false, false, false};
     // A mission of the game's mission mode: its values are 4-byte reals as the game sends them,
     // its grades (realGrades) are reals too, and with `lowerIsBetter` a smaller value is the
     // better one (a time).

@@ -44,6 +44,11 @@ void GameServer::OnCharacterData(Client& client, const Request& request) {
     progress.attributes = c->attributes.data();
     progress.freeQuests = c->freeQuests;
     progress.doubleRewards = c->doubleRewards;
+    progress.clubValue = c->clubValue;
+    progress.bonusExpiry = c->bonusExpiry;
+    progress.clubClass = uint8_t(ClubClassOf(*c));
+    progress.showUniform = c->showUniform;
+    progress.bonusLevels = c->bonusLevels.data();
     const std::vector<uint8_t> block = CharacterBlock(c->info, progress);
     Send(client, 0x3022, {I(id), I(0), P(block.data()), I(1)});
 }

@@ -25,10 +25,9 @@ bool MissionValue_Better(const MissionInfo& mission, int32_t candidate, int32_t 
 }
 
 bool MissionValue_Reaches(const MissionInfo& mission, int g, int32_t value) {
-    if (g < 0 || g > 2) return false;
-    if (!mission.realValues) return mission.grades[g] != 0 && value >= mission.grades[g];
+    if (g < 0 || g > 2 || !mission.hasGrade[g]) return false;
+    if (!mission.realValues) return value >= mission.grades[g];
     const float limit = mission.realGrades[g], v = RealOf(value);
-    if (limit == 0.0f) return false;
     return mission.lowerIsBetter ? v <= limit : v >= limit;
 }
 

@@ -13,7 +13,8 @@ constexpr KOGField kAccountFields[] = {U32(0), S32(4), S32(8), S32(12), S32(16),
 constexpr KOGField kCharacterFields[] = {S32(0),   Name(4),   Narrow(68, 32), U8(100),     S32(104),
                                          U16(108), U16(110),  S32(116),       S32(120),    S32(144),
                                          S32(148), U32(216),  Bytes(895, 13), U32(948),    U8(956),
-                                         S16(998), S16(1000), S32(1056),      Pad(1092, 4)};
+                                         S16(998), S16(1000), S32(1056),      U32(1064), F64(1072), U8(1080),
+                                         U8(1081), Bytes(1082, 8), Pad(1092, 4)};
 constexpr KOGField kAvatarFields[] = {S32(0),   Name(4),  Name(68), Narrow(132, 32), U8(164),
                                       U32(332), U32(336), U32(340), U32(344),        U32(348),
                                       U32(368), S32(372), S32(424), Pad(460, 4)};
@@ -22,6 +23,11 @@ constexpr size_t kItemInUseOffset = 33;
 KOGValue I(int64_t i) {
     KOGValue v;
     v.i = i;
+    return v;
+}
+KOGValue D(double d) {
+    KOGValue v;
+    v.d = d;
     return v;
 }
 KOGValue P(const void* p) {
@@ -67,6 +73,11 @@ std::vector<uint8_t> CharacterBlock(const CharacterInfo& c, const CharacterProgr
                                I(progress.freeQuests),
                                I(progress.doubleRewards),
                                I(c.club),
+                               I(progress.clubValue),
+                               D(progress.bonusExpiry),
+                               I(progress.clubClass),
+                               I(progress.showUniform),
+                               P(progress.bonusLevels),
                                I(0)};
     return Write(KOGMakeLayout(kCharacterFields), values);
 }

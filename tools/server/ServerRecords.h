@@ -39,6 +39,12 @@ struct CharacterProgress {
     uint16_t stars = 0;
     const uint8_t* attributes = nullptr;  // the 13 attribute levels; null for all 0
     int16_t freeQuests = 0, doubleRewards = 0;
+    // The club's fields: what the character spent on bonuses, when its bonus ends (OLE date, 0
+    // none), its class, whether it wears the uniform, its bonus levels (null for all 0).
+    uint32_t clubValue = 0;
+    double bonusExpiry = 0;
+    uint8_t clubClass = 0, showUniform = 0;
+    const uint8_t* bonusLevels = nullptr;
 };
 
 // Number, name, birthday, sex, star points, stars, match record, experience, attribute levels,

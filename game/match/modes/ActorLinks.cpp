@@ -71,6 +71,7 @@ void CActorLink<Interface>::TakeItem(int32_t itemId, int32_t count) {
 template class CActorLink<CMatchPlayer>;
 template class CActorLink<CMatchBall>;
 template class CActorLink<CMatchKeeper>;
+template class CActorLink<CMatchActor>;
 
 // ---- The field player ----
 

@@ -13,6 +13,7 @@
 #include "match/ReplayPlayback.h"
 #include "match/modes/ModeLoading.h"
 #include "net/KOGClient.h"
+#include "npc/NpcActor.h"
 #include "system/GameClient.h"
 #include "system/GameEffectNode.h"
 #include "system/ReplayRecorder.h"
@@ -55,6 +56,7 @@ GameMode::GameMode(int32_t modeType, const char* name) : CMatchMode(modeType) {
     SetModeObject(modeType, this);
     m_ModeName = OrvoString(name);
     ModeLoading_Install();
+    Npc_InstallGameHooks();
 }
 
 GameMode::~GameMode() {

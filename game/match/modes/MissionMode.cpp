@@ -18,7 +18,10 @@
 #include "match/MatchActors.h"
 #include "match/MissionControl.h"
 #include "match/SceneObjects.h"
+#include "loading/LoadingState.h"
+#include "match/modes/MatchLookups.h"
 #include "match/modes/MissionCameras.h"
+#include "match/modes/StageActors.h"
 #include "match/modes/ModeLoading.h"
 #include "system/GameApp.h"
 #include "system/GameClient.h"
@@ -105,13 +108,16 @@ int32_t MissionMode::BuildStage() {
 
 void MissionMode::CreatePanel() {
     m_pPanel.reset(new CMissionPanel(this));
-    // In a match the screen stands under the mission GUI's root.
-    if (GUIState() != nullptr && GUIState()->IsLoaded())
-        m_pPanel->BuildLayout(false, nullptr);
-    else if (LoadGuiScheme())
+    // The screen stands under the mission GUI's root, which the match shows over the pitch
+    // while the menu's screens are hidden; without a GUI it is built on its own.
+    if (LoadGuiScheme())
         m_pPanel->BuildLayout(true, "gui_root");
+    else
+        m_pPanel->BuildLayout(false, nullptr);
     m_pPanel->OnCreate();
     m_pPanel->OnEnter(0);
+    // The screen's root stays shown for the whole stay on the map; its pages open and close.
+    m_pPanel->SetShown(true, true);
     m_pScreen = m_pPanel.get();
 }
 
@@ -209,11 +215,13 @@ bool MissionMode::OnGoal(int32_t team) {
 void MissionMode::ResumeAfterGoal() {
     // The characters' scripts hear that the goal is over.
     if (m_pNpcs != nullptr) m_pNpcs->SetGoalOver(true);
+    SetPlayersGoalOver(true);
     CMatchMode::ResumeAfterGoal();
     const MissionProcessInfo* process = GetCurrentProcess();
     if (process == nullptr) return;
     PlaceLocalPlayer(process->PlayerPos, process->PlayerRotateAngle);
     if (process->HasBall) SetUpBall(*process);
+    if (m_CameraTargetName.Length() != 0) FollowActorNamed(m_CameraTargetName);
 }
 
 void MissionMode::HandleHotKeys() {
@@ -254,6 +262,7 @@ void MissionMode::ResetToHub() {
     DeleteOwnedEffects();
     SetMapCellsShown(false, OrvoString());
     SwitchCamera(kMissionHubCamera, false, 0);
+    ForgetFollowedActor();
     if (m_pNpcs != nullptr) {
         m_pNpcs->ResetCoach(OrvoVec3(0.0f, 0.0f, 0.0f), "Resource/map/mission/script/coach.xml");
         m_pNpcs->DeleteNpcs();
@@ -261,6 +270,8 @@ void MissionMode::ResetToHub() {
     RemoveProcessPlayers();
     ResetLocalPlayer();
     RetireKeepersAndBall();
+    DeleteItemActors();
+    m_CameraTargetName = OrvoWString();
     m_CurrentProcess = -1;
     m_ProcessCount = 0;
     m_MissionId = kNoMission;
@@ -483,7 +494,9 @@ void MissionMode::StartGuide(const OrvoWString& target) {
     ShowInterface(false);
     StartActorScripts(true);
     m_GuideTarget = FindActorByName(target);
+    FollowActorNamed(target);
     m_CameraTarget = -1;
+    m_CameraTargetName = OrvoWString();
     m_Talker = -1;
     m_pTalkerPlayer = nullptr;
 }
@@ -499,6 +512,7 @@ void MissionMode::StartProcess(const OrvoWString& target) {
     StartActorScripts(false);
     ShowInterface(true);
     m_CameraTarget = FindActorByName(target);
+    m_CameraTargetName = FollowActorNamed(target) ? target : OrvoWString();
     m_Talker = -1;
     m_pTalkerPlayer = nullptr;
 }
@@ -613,11 +627,14 @@ void MissionMode::InitProcess() {
     if (process.CameraType < kMissionNoCamera) SwitchCamera(process.CameraType, false, 0);
     SetUpSceneObjects(process);
     SetUpEffects(process);
+    ForgetFollowedActor();
     if (m_pNpcs != nullptr) {
         m_pNpcs->ResetCoach(process.CoachPos, "");
         m_pNpcs->DeleteNpcs();
-        for (const auto& entry : process.Npcs) m_pNpcs->CreateNpc(entry.second);
     }
+    DeleteItemActors();
+    if (m_pNpcs != nullptr)
+        for (const auto& entry : process.Npcs) m_pNpcs->CreateNpc(entry.second);
     // The controller starts again from the local player (the process's players go first).
     RemoveProcessPlayers();
     StartProcessAI(process);
@@ -913,6 +930,55 @@ void MissionMode::ResumeTalker() {
     if (m_Talker < 0) return;
     if (m_pNpcs != nullptr) m_pNpcs->ResumeScript(m_Talker);
     m_Talker = -1;
+}
+
+bool MissionMode::FollowActorNamed(const OrvoWString& name) {
+    if (name.Length() == 0) return false;
+    CActor* actor = nullptr;
+    if (m_pNpcs != nullptr) actor = m_pNpcs->FindActorNamed(name);
+    const CStageActors* actors = dynamic_cast<const CStageActors*>(m_pStageActors);
+    if (actor == nullptr && actors != nullptr) actor = MatchLookups_FindActorByName(*actors, name.c_str());
+    CActorWorld* world = ActorWorld();
+    if (actor == nullptr || world == nullptr || GetCurrentCamera() == nullptr) return false;
+    world->SetCameraTarget(actor, false);
+    return true;
+}
+
+void MissionMode::ForgetFollowedActor() {
+    if (CStageActors* actors = dynamic_cast<CStageActors*>(m_pStageActors)) actors->ForgetFollowed(nullptr);
+}
+
+void MissionMode::DeleteItemActors() {
+    CStageActors* actors = dynamic_cast<CStageActors*>(m_pStageActors);
+    CActorList* items = actors != nullptr ? actors->m_pItems.get() : nullptr;
+    if (items == nullptr) return;
+    ForgetFollowedActor();
+    for (int32_t i = 0; i < items->GetCount(); ++i) items->Get(i)->m_bAlive = false;
+    items->RemoveDead();
+}
+
+void MissionMode::OnFramesStalled() {
+    CMatchMode::OnFramesStalled();
+    if (m_ProcessState != MISSIONSTATE_RUNNING) return;
+    if (!m_MissionTask.m_bPaused || !m_TimeCount.m_bPaused) m_bStallPaused = true;
+    m_MissionTask.m_bPaused = true;
+    m_TimeCount.m_bPaused = true;
+    if (m_pNpcs != nullptr) m_pNpcs->SetGoalOver(false);
+    SetPlayersGoalOver(false);
+}
+
+void MissionMode::OnFramesResumed() {
+    CMatchMode::OnFramesResumed();
+    if (!m_bStallPaused) return;
+    m_bStallPaused = false;
+    if (m_ProcessState != MISSIONSTATE_RUNNING || !m_bScriptRunning) return;
+    m_MissionTask.m_bPaused = false;
+    if (m_bTimeEnabled) m_TimeCount.m_bPaused = false;
+}
+
+int32_t MissionMode::GetOnlineTimeTier() const {
+    const CLoadingState* loading = LoadingState();
+    return loading != nullptr ? loading->m_nOnlineTimeTier : 0;
 }
 
 int32_t MissionMode::FindActorByName(const OrvoWString& name) const {

@@ -93,6 +93,11 @@ public:
     void HandleHotKeys() override;
     void OpenOptionPanel() override;
     void CloseOptionPanel() override;
+    // The common pause of play (the frames stall), then in a running process the time limit
+    // and the time display wait and the characters' goal-over flag is cleared; the resume lets
+    // the two go on again (nothing else resumes what the pause stopped).
+    void OnFramesStalled() override;
+    void OnFramesResumed() override;
     void OnSceneObjectCollided(CSceneScriptObject* object, CMatchActor* actor) override;
     // One frame of the mission alone (script, time limit, count-downs), as ExecCB runs it.
     void StepMission();
@@ -158,6 +163,10 @@ public:
     void ResumeTalker() override;
     // The coach for "COACH", "Coach" and "coach" (kMissionCoachId), else a character's number.
     int32_t FindActorByName(const OrvoWString& name) const;
+    // The match camera follows the actor a script names (the coach's names, a character, the
+    // local player, the ball or another actor of the stage); false, the camera unchanged, when
+    // no such actor is there.
+    bool FollowActorNamed(const OrvoWString& name);
     uint32_t GetBallCollideMask() const;
     uint32_t GetPlayerCollideMask() const;
     void SetNpcs(CMissionNpcs* npcs) { m_pNpcs = npcs; }
@@ -181,6 +190,8 @@ public:
     bool IsResultReady() const override { return m_bResultShown; }
     bool IsSucceeded() const override { return m_bSuccess; }
     CMissionResultBlock GetResultBlock() const override;
+    // The loading state's online-time tier (0 without a loading state).
+    int32_t GetOnlineTimeTier() const override;
 
     const MissionInfo& GetCurrentMission() const override;
     const MissionProcessComplete& GetCurrentCompletion() const;
@@ -220,9 +231,11 @@ public:
     OrvoWString m_KeeperNames[2];
     int32_t m_Talker = -1;
     int32_t m_LastKick[2] = {};
-    // The characters the camera follows in the guide and in play (-1: none).
+    // The characters the camera follows in the guide and in play (-1: none), and the name of
+    // the one it follows again after a goal (empty: none).
     int32_t m_GuideTarget = -1;
     int32_t m_CameraTarget = -1;
+    OrvoWString m_CameraTargetName;
     bool m_bSkillsGiven = false;
     // The local player's own twelve play values, kept when the mission starts.
     bool m_bOwnValuesKept = false;
@@ -307,6 +320,12 @@ private:
     void ResumePlayerTalker();
     // Keepers and ball out of play (the hub and the stage build).
     void RetireKeepersAndBall();
+    // The item actors of the stage go (thrown items, field objects), and the camera stops
+    // following any of them or of the characters first.
+    void DeleteItemActors();
+    void ForgetFollowedActor();
+    // The goal-over script flag of every player and keeper of the stage.
+    void SetPlayersGoalOver(bool on);
     // Every player's guide or process script, in slot order.
     void StartPlayerScripts(bool guide);
     void StopPlayerScripts();
@@ -342,6 +361,8 @@ private:
     CMissionScreenHooks* m_pScreen = nullptr;
     // The player's own ability tables and key bindings while a mission holds them.
     bool m_bOwnSettingsSaved = false;
+    // The time limit and the time display waiting while the frames stall.
+    bool m_bStallPaused = false;
     CBagSlotMap m_OwnTables[kBagTabCount];
     CBagSlotMap m_OwnBindings[kBagTabCount];
 };

@@ -75,6 +75,13 @@ void PutDown(CPlayer& player) {
 
 }  // namespace
 
+void MissionMode::SetPlayersGoalOver(bool on) {
+    CStageActors* actors = Actors(m_pStageActors);
+    if (actors == nullptr) return;
+    for (const auto& entry : actors->m_Players) entry.second->m_bGoalOverNotice = on;
+    for (CActor* keeper : actors->m_Keepers) keeper->m_bGoalOverNotice = on;
+}
+
 CPlayer* MissionMode::LocalStagePlayer() const {
     const auto* actors = dynamic_cast<const CStageActors*>(m_pStageActors);
     return actors != nullptr ? actors->FindPlayer(GetLocalPlayer()) : nullptr;

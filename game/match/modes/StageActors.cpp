@@ -8,6 +8,7 @@
 #include "data/GameSettings.h"
 #include "data/SystemInfo.h"
 #include "match/MatchAI.h"
+#include "match/MatchCamera.h"
 #include "match/MatchGui.h"
 #include "match/MatchMode.h"
 #include "match/StageData.h"
@@ -91,6 +92,12 @@ CActor* CMatchWorld::FindActorByName(const char* name) const {
             if (CActor* actor = list->Find(name)) return actor;
     }
     return nullptr;
+}
+
+void CMatchWorld::SetCameraTarget(CActor* actor, bool check) {
+    CMatchCamera* camera = m_Mode.GetCurrentCamera();
+    if (camera == nullptr || actor == nullptr) return;
+    camera->SetTarget(m_Actors.FollowLinkOf(actor), check);
 }
 
 CActorList* CMatchWorld::GetItemActorList() const {
@@ -373,6 +380,22 @@ CMatchActor* CStageActors::LinkOf(const CActor* actor) const {
         if (link->GetActor() == actor) return link.get();
     if (m_pBallLink != nullptr && m_pBallLink->GetActor() == actor) return m_pBallLink.get();
     return nullptr;
+}
+
+CMatchActor* CStageActors::FollowLinkOf(CActor* actor) {
+    if (actor == nullptr) return nullptr;
+    if (CMatchActor* own = LinkOf(actor)) return own;
+    if (m_pFollowLink == nullptr || m_pFollowLink->GetActor() != actor)
+        m_pFollowLink.reset(new CActorLink<CMatchActor>(actor));
+    return m_pFollowLink.get();
+}
+
+void CStageActors::ForgetFollowed(const CActor* actor) {
+    if (m_pFollowLink == nullptr || (actor != nullptr && m_pFollowLink->GetActor() != actor)) return;
+    CMatchCamera* camera = m_Mode.GetCurrentCamera();
+    if (camera != nullptr && camera->GetFollowTarget() == m_pFollowLink.get())
+        camera->SetTarget(m_Mode.GetLocalPlayer());
+    m_pFollowLink.reset();
 }
 
 CPlayer* CStageActors::FindPlayer(const CMatchPlayer* link) const {

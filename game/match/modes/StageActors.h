@@ -94,6 +94,8 @@ public:
     void ShowMissionSay(const OrvoWString& text) override;
     void SetMissionSpeaker(CPlayer* player) override;
     void CountMissionBall(CPlayer* player) override;
+    // The match camera follows the actor (with `check`, only while following is on).
+    void SetCameraTarget(CActor* actor, bool check) override;
 
 private:
     CMatchMode& m_Mode;
@@ -158,6 +160,14 @@ public:
 
     // The link of an actor of the stage; null for another.
     CMatchActor* LinkOf(const CActor* actor) const;
+    // What the camera follows of an actor: its own link, or for an actor without one (a
+    // character, an item) the stage's one follow link, pointed at it. The follow link is only
+    // read through the camera: whoever deletes the actor it points at turns the camera away
+    // first (ForgetFollowed).
+    CMatchActor* FollowLinkOf(CActor* actor);
+    // The camera goes back to the local player when it follows `actor` (null: any actor)
+    // through the follow link, which then points nowhere.
+    void ForgetFollowed(const CActor* actor);
     CPlayer* FindPlayer(const CMatchPlayer* link) const;
 
     CMatchMode& m_Mode;
@@ -170,6 +180,7 @@ public:
     std::vector<std::unique_ptr<CPlayerLink>> m_PlayerLinks;
     std::vector<std::unique_ptr<CKeeperLink>> m_KeeperLinks;
     std::unique_ptr<CBallLink> m_pBallLink;
+    std::unique_ptr<CActorLink<CMatchActor>> m_pFollowLink;
     bool m_bAgentsEnabled = false;
     CMatchWorld m_World;
     CMatchModeHash m_ModeHash;

@@ -346,9 +346,9 @@ TEST_F(SocialRoad, AClubIsFoundedThroughItsFourSteps) {
     for (uint32_t k = 0; k < 24; ++k) {
         const uint32_t slot = k % 12;
         const bool picked = slot == 2 || slot == 3 || slot == 5;
-        EXPECT_EQ(KOGGet32(&info[208 + 4 * k]), picked ? 10000 + slot : 0u) << k;
+        EXPECT_EQ(KOGGet32(&info[204 + 4 * k]), picked ? 10000 + slot : 0u) << k;
     }
-    EXPECT_EQ(KOGGet32(&info[152]), 0x00020003u);
+    EXPECT_EQ(KOGGet32(&info[148]), 0x00020003u);  // where the club screen reads the emblem
     // The founder's member list comes from the server with the founder as the leader.
     ASSERT_TRUE(Until([&] { return club.m_Members.size() == 1; }));
     EXPECT_EQ(club.m_Members[0].Id(), 5002u);

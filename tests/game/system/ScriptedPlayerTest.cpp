@@ -473,3 +473,43 @@ TEST_F(ScriptedPlayer, ARefusedOrFailedScriptEndsTheProgramWithItsStatusAndLine)
 }
 
 }  // namespace
+
+// The mission mode from the menu: the mission list, a mission played to its whistle, its result
+// page with the bronze medal's reward, and on the server's side the mission's end with the
+// character's result.
+TEST_F(ScriptedPlayer, PlaysAMissionFromTheMenuToItsResult) {
+    // The data `make run` serves: its first character has done the basic missions, which opens
+    // the advanced one.
+    orvotest::LocalServer demo(ORVO_SERVER_DATA_DIR);
+    m_pServer = &demo;
+    m_Data.Write("server.cfg",
+                 "http://127.0.0.1/\nLocal 127.0.0.1 " + std::to_string(demo.Port()) + "\nend 0.0.0.0 0\n");
+    Spawn(m_Run, std::string(ORVO_SCRIPTS_DIR) + "/a-mission.script", "player1", m_Game);
+    ASSERT_EQ(WaitEnd(), 0) << Output();
+    EXPECT_TRUE(Printed("script: the mission's result is up\n")) << Output();
+    EXPECT_TRUE(Printed("errors reported: 0\n")) << Output();
+    EXPECT_TRUE(demo.Logged("0x8067 SendMatchObjectList")) << "the mission list was asked for";
+    EXPECT_TRUE(demo.Logged("character 5001 ends mission 1 with")) << "the server took the mission's result";
+    m_pServer = &m_Server;
+}
+
+// The own club's screen by clicks, as Kim, the leader of club 1: the board, the level, an
+// attribute and a bonus; the server's side holds each.
+TEST_F(ScriptedPlayer, LeadsAClubThroughItsBoardLevelAttributesAndBonus) {
+    Spawn(m_Run, std::string(ORVO_SCRIPTS_DIR) + "/a-club.script", "player1", m_Game);
+    ASSERT_EQ(WaitEnd(), 0) << Output();
+    EXPECT_TRUE(Printed("script: the club session is done\n")) << Output();
+    EXPECT_TRUE(Printed("errors reported: 0\n")) << Output();
+    for (const char* line : {"club 1 board note", "club 1 reaches level 2", "club 1 attributes raised for 500 coins",
+                             "character 5001 bought a club bonus for 100 coins"})
+        EXPECT_TRUE(m_Server.Logged(line)) << line;
+}
+
+// The friend list by clicks: Lee added by name, the server's answer in the list.
+TEST_F(ScriptedPlayer, AddsAFriendByNameOnTheFriendList) {
+    Spawn(m_Run, std::string(ORVO_SCRIPTS_DIR) + "/a-friend.script", "player1", m_Game);
+    ASSERT_EQ(WaitEnd(), 0) << Output();
+    EXPECT_TRUE(Printed("script: Lee is a friend\n")) << Output();
+    EXPECT_TRUE(Printed("errors reported: 0\n")) << Output();
+    EXPECT_TRUE(m_Server.Logged("0x302D SendAddFriendByName")) << "the server was asked";
+}

@@ -112,7 +112,7 @@ TEST_F(ServerClubMail, FoundApplyAnswerAndJoin) {
     // A second club of that name, or a founder already in a club, is refused.
     kim.SendGuildCreate(0, record, u"");
     ASSERT_TRUE(Pump([&] { return kim.Last("OnGuildError"); }));
-    EXPECT_EQ(KimText("OnGuildError"), "OnGuildError(2)");
+    EXPECT_EQ(KimText("OnGuildError"), "OnGuildError(5)");  // "a formal member of another club"
 
     // The list holds club 1 (of the data) and the new one; the information carries the outfit.
     kim.SendGetGuildList();
@@ -124,7 +124,7 @@ TEST_F(ServerClubMail, FoundApplyAnswerAndJoin) {
     // Lee, in club 1, may not apply before leaving it.
     lee->Request(0x8094, {V(leeUser), V(club), V(2), T(u"hi")});
     ASSERT_TRUE(LeeGot(0x80D7));
-    EXPECT_EQ(LeeFields(0x80D7).args[0].i, 2);
+    EXPECT_EQ(LeeFields(0x80D7).args[0].i, 5);
     lee->Request(0x809A, {V(leeUser), V(1)});
     ASSERT_TRUE(LeeGot(0x80B8));
     EXPECT_EQ(LeeFields(0x80B8).args[1].i, 5101);
@@ -151,7 +151,7 @@ TEST_F(ServerClubMail, FoundApplyAnswerAndJoin) {
     // An answered request is gone; the member list holds both, the founder the leader.
     kim.SendGuildJoinAnswer(club, application, 5101, true);
     ASSERT_TRUE(Pump([&] { return kim.Count("OnGuildError") == 2; }));
-    EXPECT_EQ(KimText("OnGuildError"), "OnGuildError(7)");
+    EXPECT_EQ(KimText("OnGuildError"), "OnGuildError(14)");  // "The application is not existing."
     lee->Request(0x80AD, {V(leeUser), V(club)});
     ASSERT_TRUE(LeeGot(0x80CA));
     const Bytes& list = lee->Find(0x80CA)->body;

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
+#include "demo/DemoCatalogue.h"
 #include "server/PasswordHash.h"
 #include "server/ServerData.h"
 #include "support/ServerTestSupport.h"
@@ -142,6 +145,44 @@ TEST(ServerData, TheFolderMustHoldWhatItNames) {
     orvotest::TempFolder empty;
     EXPECT_FALSE(orvoserver::LoadServerData(empty.Path(), data, &error));
     EXPECT_NE(error.find("channels.xml: missing"), std::string::npos) << error;
+}
+
+}  // namespace
+
+namespace {
+
+// Every item the server sells, hands out or keeps in a character's inventory is one the client's
+// table describes alike: its tab (for clothes the slot it is worn in), its first price and the
+// way that price is paid; and the common shop shows the server's prices as they are charged.
+TEST(ServerData, TheClientsCatalogueDescribesEveryItemAlike) {
+    ServerData data;
+    std::string error;
+    ASSERT_TRUE(orvoserver::LoadServerData(ORVO_SERVER_DATA_DIR, data, &error)) << error;
+    for (const auto& [id, item] : data.items) {
+        SCOPED_TRACE(std::to_string(id) + " " + item.name);
+        const demo::DemoItem* known = demo::CatalogueItem(int(id));
+        ASSERT_NE(known, nullptr) << "not in the client's table";
+        EXPECT_EQ(item.name, known->name);
+        EXPECT_EQ(int(item.tab), known->type);
+        if (item.kind == 'a' && item.tab <= demo::kLastEquipmentKind && id != demo::kPrizeDrawTicket)
+            EXPECT_EQ(demo::EquipMask(*known), 1u << item.tab) << "worn in the slot of its tab";
+        if (item.prices.empty()) {
+            EXPECT_EQ(known->payment, -1);
+            continue;
+        }
+        EXPECT_EQ(known->payment, int(item.prices[0].kind));
+        EXPECT_EQ(std::atoi(known->price), item.prices[0].amount);
+    }
+    for (const orvoserver::ShopInfo& shop : data.shops)
+        for (const orvoserver::ShopGoods& goods : shop.goods) {
+            SCOPED_TRACE("shop " + std::to_string(shop.id) + " item " + std::to_string(goods.item));
+            EXPECT_EQ(data.items.count(goods.item), 1u);
+            if (shop.id == 1 || shop.id == 2 || shop.id == 7) EXPECT_EQ(goods.first, 100) << "the percentage shown";
+        }
+    for (const orvoserver::AccountInfo& account : data.accounts)
+        for (const orvoserver::CharacterInfo& c : account.characters)
+            for (const orvoserver::OwnedItem& owned : c.items)
+                EXPECT_NE(demo::CatalogueItem(int(owned.item)), nullptr) << c.name << " owns " << owned.item;
 }
 
 }  // namespace

@@ -20,14 +20,18 @@ int32_t Bits(float value) {
 TEST(ServerMissions, ValuesCompareByTheMissionsKind) {
     orvoserver::MissionInfo count;
     count.grades[0] = 300;
+    count.hasGrade[0] = true;
     orvoserver::MissionInfo time;
     time.realValues = true;
     time.lowerIsBetter = true;
     time.realGrades[0] = 1500.0f;
     time.realGrades[2] = 6000.0f;
+    time.hasGrade[0] = time.hasGrade[2] = true;
     orvoserver::MissionInfo goals;
     goals.realValues = true;
     goals.realGrades[0] = 3.0f;
+    goals.realGrades[2] = 0.0f;  // a draw is worth the lowest grade
+    goals.hasGrade[0] = goals.hasGrade[2] = true;
     EXPECT_TRUE(orvoserver::MissionValue_Better(count, 330, 240));
     EXPECT_TRUE(orvoserver::MissionValue_Better(time, Bits(1200.0f), Bits(2000.0f)));
     EXPECT_FALSE(orvoserver::MissionValue_Better(time, Bits(2500.0f), Bits(2000.0f)));
@@ -38,6 +42,9 @@ TEST(ServerMissions, ValuesCompareByTheMissionsKind) {
     EXPECT_TRUE(orvoserver::MissionValue_Reaches(time, 2, Bits(5999.0f)));
     EXPECT_TRUE(orvoserver::MissionValue_Reaches(goals, 0, Bits(3.0f)));
     EXPECT_FALSE(orvoserver::MissionValue_Reaches(goals, 0, Bits(2.9f)));
+    EXPECT_TRUE(orvoserver::MissionValue_Reaches(goals, 2, Bits(0.0f)));
+    EXPECT_FALSE(orvoserver::MissionValue_Reaches(goals, 2, Bits(-1.0f)));
+    EXPECT_FALSE(orvoserver::MissionValue_Reaches(goals, 1, Bits(5.0f)));  // no threshold
     EXPECT_TRUE(orvoserver::MissionValue_Reaches(count, 0, 300));
     EXPECT_FALSE(orvoserver::MissionValue_Reaches(count, 3, 300));
 }

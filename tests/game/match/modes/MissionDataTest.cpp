@@ -214,11 +214,14 @@ TEST_F(MissionFiles, TheDemoMissionsReadBackWhole) {
         table.LoadMissionInfoFile((m_Dir.Path() + "/Resource/1033/map/mission/MissionInfo.xml").c_str()));
     ASSERT_TRUE(
         table.LoadMissionLinkFile((m_Dir.Path() + "/Resource/1033/map/mission/MissionLink.xml").c_str()));
+    // One basic mission of each result kind down the first column (ids 0, 5, ... 30), and an
+    // advanced one beside each.
     std::vector<int32_t> resultTypes;
     for (const auto& [id, mission] : table.m_Missions) {
         SCOPED_TRACE(mission.Name.c_str());
         EXPECT_EQ(table.GetPosIdOfMission(id), id);
-        resultTypes.push_back(mission.ResultType);
+        EXPECT_TRUE(id % 5 == 0 || id % 5 == 1) << id;
+        if (id % 5 == 0) resultTypes.push_back(mission.ResultType);
         const std::string root = m_Dir.Path() + "/";
         MissionProcessMap processes;
         MissionCompletionMap rules;
@@ -234,6 +237,7 @@ TEST_F(MissionFiles, TheDemoMissionsReadBackWhole) {
         for (const MissionScriptCommand& command : script) EXPECT_NE(command.Kind, MISSIONCMD_UNKNOWN);
     }
     EXPECT_EQ(resultTypes, (std::vector<int32_t>{0, 1, 100, 101, 102, 103, 400}));
+    EXPECT_EQ(table.m_Missions.size(), 2 * resultTypes.size());
 }
 
 }  // namespace

@@ -8,13 +8,16 @@
 #include "actor/Player.h"
 #include "data/SystemInfo.h"
 #include "demo/DemoNpcs.h"
+#include "game/net/KOGTestClient.h"
 #include "game/match/modes/ModesTestSupport.h"
 #include "match/MatchMode.h"
 #include "match/modes/GameMode.h"
 #include "match/modes/MissionMode.h"
 #include "match/modes/StageActors.h"
 #include "npc/MissionNpc.h"
+#include "npc/NpcActor.h"
 #include "npc/Spectators.h"
+#include "system/GameClient.h"
 
 namespace {
 
@@ -78,6 +81,37 @@ TEST_F(StageNpcs, TheMapsCharactersJoinTheStageAndHearTheBall) {
     m_pMode->ReleaseStage();
     EXPECT_EQ(m_pMode->m_pActorLists[0], nullptr);
     EXPECT_EQ(m_pMode->m_pActorLists[1], nullptr);
+}
+
+// The game's hooks: a map character's dropped item reaches the server as a statistics record
+// of kind 8 (not in the mission mode), and the ground materials' tables give the characters'
+// reactions to the ball's surface.
+TEST_F(StageNpcs, TheGameSendsTheCharactersDropsAndGivesTheirReactions) {
+    KOGFakePort port;
+    KOGNetPort* previous = KOGClient::State().NetCore;
+    KOGClient::State().NetCore = &port;
+    Build(2, new GameMode());
+    GAMECLIENT->m_FrameIndex = 0x10203;
+    CNpcActor* boy = dynamic_cast<CNpcActor*>(Npcs().Npcs().Find("SlipBoy"));
+    ASSERT_NE(boy, nullptr);
+    boy->ReportStatEvent(8, 7000);
+    boy->ReportStatEvent(8, 0);  // no item: nothing
+    boy->ReportStatEvent(3, 7000);  // another kind: nothing
+    std::vector<std::vector<uint8_t>> records;
+    for (const KOGSent& sent : port.sent)
+        if (sent.id == 0x300C && sent.body.size() > 8) records.emplace_back(sent.body.begin() + 8, sent.body.end());
+    const uint16_t frame = uint16_t(ActorWorld()->GetFrameNumber() & 0xFFFF);
+    const std::vector<uint8_t> expected = {22, 14, 0, 0, 0, 0, 0x58, 0x1B, 0, 0, uint8_t(frame), uint8_t(frame >> 8), 8, 0};
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0], expected);
+    KOGClient::State().NetCore = previous;
+
+    m_pMode->m_Materials.ParseNpcs(OrvoString("sand"), OrvoString("ScubaBoy:ScubaBoyTakeBall|SleepMonk:SleepMonkWake"));
+    OrvoString action;
+    EXPECT_TRUE(Npc_FindReaction("ScubaBoy", OrvoString("map/ground/sand"), action));
+    EXPECT_EQ(action.Cmp("ScubaBoyTakeBall"), 0);
+    EXPECT_FALSE(Npc_FindReaction("Dancer", OrvoString("map/ground/sand"), action));
+    EXPECT_FALSE(Npc_FindReaction("ScubaBoy", OrvoString("map/ground/grass"), action));
 }
 
 TEST_F(StageNpcs, ItemsReachTheDogAndCallTheBigMama) {
