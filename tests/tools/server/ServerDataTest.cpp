@@ -164,8 +164,9 @@ TEST(ServerData, TheClientsCatalogueDescribesEveryItemAlike) {
         ASSERT_NE(known, nullptr) << "not in the client's table";
         EXPECT_EQ(item.name, known->name);
         EXPECT_EQ(int(item.tab), known->type);
-        if (item.kind == 'a' && item.tab <= demo::kLastEquipmentKind && id != demo::kPrizeDrawTicket)
+        if (item.kind == 'a' && item.tab <= demo::kLastEquipmentKind && id != demo::kPrizeDrawTicket) {
             EXPECT_EQ(demo::EquipMask(*known), 1u << item.tab) << "worn in the slot of its tab";
+        }
         if (item.prices.empty()) {
             EXPECT_EQ(known->payment, -1);
             continue;
@@ -177,7 +178,9 @@ TEST(ServerData, TheClientsCatalogueDescribesEveryItemAlike) {
         for (const orvoserver::ShopGoods& goods : shop.goods) {
             SCOPED_TRACE("shop " + std::to_string(shop.id) + " item " + std::to_string(goods.item));
             EXPECT_EQ(data.items.count(goods.item), 1u);
-            if (shop.id == 1 || shop.id == 2 || shop.id == 7) EXPECT_EQ(goods.first, 100) << "the percentage shown";
+            if (shop.id == 1 || shop.id == 2 || shop.id == 7) {
+                EXPECT_EQ(goods.first, 100) << "the percentage shown";
+            }
         }
     for (const orvoserver::AccountInfo& account : data.accounts)
         for (const orvoserver::CharacterInfo& c : account.characters)
