@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "demo/DemoData.h"
+#include "demo/DemoLayoutBuilder.h"
 #include "demo/DemoScreens.h"
 
 namespace demo {
@@ -324,6 +325,25 @@ ScreenEntry MissionScreen() {
                        "TipsEnter",
                        "TipsLeave",
                        "TipsMove"};
+    // The pages' own answers, each a button of its page.
+    const struct {
+        const char* handler;
+        const char* page;
+        const char* caption;
+        float x;
+    } answers[] = {{"OnButtonEnter", "gui_mission_list", "Open", 0.55f},
+                   {"OnButtonExit", "gui_mission_list", "Leave", 0.78f},
+                   {"OnButtonPlayAgain", "gui_mission_result", "Again", 0.55f},
+                   {"OnButtonQuit", "gui_mission_result", "Quit", 0.78f},
+                   {"OnButtonRetry", "gui_mission_failed", "Retry", 0.55f},
+                   {"OnButtonQuitDesc", "gui_mission_description", "Close", 0.78f}};
+    for (const auto& answer : answers) {
+        screen.parents[answer.handler] = answer.page;
+        screen.places[answer.handler] = Box(answer.x, 0.88f, 0.2f, 0.08f);
+        screen.captions[answer.handler] = answer.caption;
+    }
+    // The list's cells raise the tips themselves.
+    screen.unbound = {"TipsEnter", "TipsLeave", "TipsMove"};
     return screen;
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <set>
 
 namespace demo {
 
@@ -44,21 +45,24 @@ constexpr int kStackRows = 6;
 std::string Geometry(int n, int count, bool button) {
     char text[160];
     if (count <= kStackRows) {
-        std::snprintf(text, sizeof text, "posX=\"0.1\" posY=\"%g\" sizeX=\"%g\" sizeY=\"%g\"",
-                      0.05 + 0.15 * n, button ? 0.3 : 0.8, button ? 0.1 : 0.12);
+        std::snprintf(text, sizeof text, "%g %g %g %g", 0.1, 0.05 + 0.15 * n, button ? 0.3 : 0.8,
+                      button ? 0.1 : 0.12);
         return text;
     }
     const int columns = (count + kStackRows - 1) / kStackRows;
     const double width = 0.9 / columns;
-    std::snprintf(text, sizeof text, "posX=\"%g\" posY=\"%g\" sizeX=\"%g\" sizeY=\"%g\"",
-                  0.05 + width * (n / kStackRows), 0.05 + 0.15 * (n % kStackRows), width * 0.95,
-                  button ? 0.1 : 0.12);
+    std::snprintf(text, sizeof text, "%g %g %g %g", 0.05 + width * (n / kStackRows),
+                  0.05 + 0.15 * (n % kStackRows), width * 0.95, button ? 0.1 : 0.12);
     return text;
 }
 
-std::string Place(const std::string& place) {
+// The attributes of a place; one in the root of a screen that leaves the top of the screen to
+// the main menu is fitted into the rest.
+std::string Place(const std::string& place, float top) {
     float x = 0, y = 0, w = 0, h = 0;
     std::sscanf(place.c_str(), "%f %f %f %f", &x, &y, &w, &h);
+    y = top + y * (1.0f - top);
+    h *= 1.0f - top;
     char text[160];
     std::snprintf(text, sizeof text, "posX=\"%g\" posY=\"%g\" sizeX=\"%g\" sizeY=\"%g\"", double(x),
                   double(y), double(w), double(h));
@@ -267,6 +271,13 @@ ScreenEntry ChatPanel() {
                   "TipsMove"};
     s.parents["NoList"] = "gui_chat_common";
     s.places["NoList"] = Box(0.47f, 0.935f, 0.055f, 0.04f);
+    for (const auto& [handler, caption] : {std::pair{"ChatListOn", "..."},
+                                           {"EmotionPrior", "<"},
+                                           {"EmotionNext", ">"},
+                                           {"OptionOn", "Set"},
+                                           {"OptionClose", "Close"},
+                                           {"NoList", "x"}})
+        s.captions[handler] = caption;
     return s;
 }
 
@@ -300,36 +311,67 @@ ScreenEntry TipsPanel() {
     return s;
 }
 
+// The common message box: a panel in the middle with its text and OK, the waiting part in the
+// same place, and under both a transparent cover over the whole screen, which keeps the pointer
+// off the screens below while the box is open.
+ScreenEntry MessageBox() {
+    ScreenEntry s;
+    s.layout = "message";
+    s.windows = {"gui_message",
+                 "gui_message_modal",
+                 "gui_message_common",
+                 "gui_message_text",
+                 "gui_message_waiting",
+                 "gui_message_waiting_bg",
+                 "gui_message_waiting_anime",
+                 "gui_message_waiting_text"};
+    s.handlers = {"MC_ok"};
+    s.types = {{"gui_message_modal", kLabelType},
+               {"gui_message_common", kPanelType},
+               {"gui_message_text", kMultiLineTextType},
+               {"gui_message_waiting_bg", kPanelType},
+               {"gui_message_waiting_anime", kImageWindowType},
+               {"gui_message_waiting_text", kLabelType}};
+    s.parents = {{"gui_message_text", "gui_message_common"},
+                 {"gui_message_waiting_anime", "gui_message_waiting"},
+                 {"gui_message_waiting_text", "gui_message_waiting_bg"},
+                 {"MC_ok", "gui_message_common"}};
+    s.places = {{"gui_message_modal", Box(0, 0, 1, 1)},
+                {"gui_message_common", Box(0.25f, 0.32f, 0.5f, 0.32f)},
+                {"gui_message_text", Box(0.05f, 0.08f, 0.9f, 0.58f)},
+                {"MC_ok", Box(0.36f, 0.74f, 0.28f, 0.18f)},
+                {"gui_message_waiting", Box(0.35f, 0.42f, 0.3f, 0.16f)},
+                {"gui_message_waiting_bg", Box(0, 0, 1, 1)},
+                {"gui_message_waiting_text", Box(0.05f, 0.6f, 0.9f, 0.35f)},
+                {"gui_message_waiting_anime", Box(0.4f, 0.1f, 0.2f, 0.5f)}};
+    s.captions = {{"MC_ok", "OK"}, {"gui_message_waiting_text", "Please wait"}};
+    return s;
+}
+
+// The log-on screen: enter below the middle, exit at the bottom left, and the exit question in
+// the middle with room for its text, the answers below it.
+ScreenEntry Logon() {
+    ScreenEntry s;
+    s.layout = "login";
+    s.windows = {"gui_login", "gui_login_msg", "gui_login_msg_text"};
+    s.handlers = {"MBU_exit", "MBU_enter", "MC_msg_yes", "MC_msg_no"};
+    s.types = {{"gui_login_msg", kPanelType}, {"gui_login_msg_text", kMultiLineTextType}};
+    s.parents = {{"MC_msg_yes", "gui_login_msg"}, {"MC_msg_no", "gui_login_msg"}};
+    s.places = {{"MBU_enter", Box(0.4f, 0.72f, 0.2f, 0.07f)},
+                {"MBU_exit", Box(0.02f, 0.9f, 0.15f, 0.07f)},
+                {"gui_login_msg", Box(0.3f, 0.35f, 0.4f, 0.3f)},
+                {"gui_login_msg_text", Box(0.05f, 0.05f, 0.9f, 0.5f)},
+                {"MC_msg_yes", Box(0.05f, 0.65f, 0.42f, 0.25f)},
+                {"MC_msg_no", Box(0.53f, 0.65f, 0.42f, 0.25f)}};
+    s.captions = {{"MBU_enter", "Enter"}, {"MBU_exit", "Exit"}, {"MC_msg_yes", "Yes"}, {"MC_msg_no", "No"}};
+    return s;
+}
+
 }  // namespace
 
 const std::vector<ScreenEntry>& ScreenEntries() {
     static const std::vector<ScreenEntry> screens = [] {
-        std::vector<ScreenEntry> list = {
-            // The common message box: the message part with its text and OK, the waiting part.
-            {"message",
-             {"gui_message", "gui_message_common", "gui_message_text", "gui_message_waiting"},
-             {"MC_ok"},
-             {{"gui_message_text", kMultiLineTextType}},
-             {{"gui_message_text", "gui_message_common"}, {"MC_ok", "gui_message_common"}},
-             "gui",
-             {},
-             {},
-             {}},
-            // The log-on screen: exit and enter, and the exit question with its answers.
-            {"login",
-             {"gui_login", "gui_login_msg", "gui_login_msg_text"},
-             {"MBU_exit", "MBU_enter", "MC_msg_yes", "MC_msg_no"},
-             {{"gui_login_msg_text", kMultiLineTextType}},
-             {{"MC_msg_yes", "gui_login_msg"}, {"MC_msg_no", "gui_login_msg"}},
-             "gui",
-             {},
-             // The question in the middle with room for its text, the answers below it.
-             {{"gui_login_msg", "0.3 0.35 0.4 0.3"},
-              {"gui_login_msg_text", "0.05 0.05 0.9 0.5"},
-              {"MC_msg_yes", "0.05 0.65 0.42 0.25"},
-              {"MC_msg_no", "0.53 0.65 0.42 0.25"}},
-             {}},
-        };
+        std::vector<ScreenEntry> list = {MessageBox(), Logon()};
         for (ScreenEntry& screen : ItemScreenEntries()) list.push_back(std::move(screen));
         // The other screens of the GUI state, in stage order.
         for (ScreenEntry& screen : SocialScreens()) list.push_back(std::move(screen));
@@ -362,6 +404,14 @@ const std::vector<ScreenEntry>& ScreenEntries() {
         // Screens of a family's own file replace their empty entry.
         for (const ScreenEntry& screen : ProgressScreens()) Replace(list, screen);
         for (ScreenEntry& screen : MatchPanelScreens()) list.push_back(std::move(screen));
+        // The screens the main menu lies over leave it the top of the screen.
+        const std::set<std::string> underMenu = {
+            "roomlist", "room",        "room_cloth", "room_skill",  "room_item",  "cloth",
+            "emblem",   "common_shop", "lottery",    "actioncoach", "itemstore",  "backpack",
+            "skill",    "tc",          "playerlist", "friendlist",  "status",     "quest",
+            "replay",   "club",        "gmmail",     "mailbox",     "achievement"};
+        for (ScreenEntry& screen : list)
+            if (screen.folder == "gui" && underMenu.count(screen.layout) != 0) screen.top = kMenuBand;
         return list;
     }();
     return screens;
@@ -393,7 +443,7 @@ std::vector<LayoutControl> LayoutControls(const ScreenEntry& screen) {
     for (const std::string& handler : screen.handlers) {
         bool bound = false;
         for (const EventBinding& event : screen.events) bound = bound || event.handler == handler;
-        if (bound) continue;
+        if (bound || screen.places.count(handler) == 0) continue;
         const auto parent = screen.parents.find(handler);
         controls.push_back({HandlerButton(screen, handler), kButtonType,
                             parent != screen.parents.end() ? parent->second : root, handler});
@@ -420,11 +470,16 @@ std::string LayoutDocument(const ScreenEntry& screen) {
         const int n = place != screen.places.end() ? 0 : children[control.parent]++;
         xml += "  <control type=\"" + Attribute(control.type) + "\" name=\"" + Attribute(control.name) +
                "\" parent=\"" + Attribute(control.parent) + "\" " +
-               (place != screen.places.end() ? Place(place->second) : Geometry(n, unplaced[control.parent], button)) +
+               Place(place != screen.places.end() ? place->second
+                                                  : Geometry(n, unplaced[control.parent], button),
+                     control.parent == RootWindow(screen) ? screen.top : 0.0f) +
                ">\n    <font name=\"" + kLayoutFont + "\"/>\n";
         const auto caption = screen.captions.find(control.name);
+        const auto own = button ? screen.captions.find(control.handler) : screen.captions.end();
         if (button || caption != screen.captions.end()) {
-            const std::string text = button ? Caption(control.handler) : caption->second;
+            const std::string text = own != screen.captions.end() ? own->second
+                                     : button                     ? Caption(control.handler)
+                                                                  : caption->second;
             xml += "    <property name=\"Text\" value=\"" + Attribute(text) + "\"/>\n";
         }
         if (button)

@@ -9,11 +9,15 @@
 // Generated layouts are plain: the root window "gui_<layout>" fills the screen; each window
 // hangs under the longest earlier window whose name followed by '_' begins its own (else under
 // the root) unless its entry places it, and is stacked down its parent unless its entry gives
-// its place; a handler that no window's event is bound to gets a button named
-// "<root>_<handler in lower case>" whose mouse click it is bound to.
+// its place. A handler that no window's event is bound to gets a button only where its entry
+// places one (named "<root>_<handler in lower case>", its mouse click bound to the handler,
+// captioned with the entry's caption for the handler or else the handler name's last word); a
+// handler the layout offers no window for is listed as such, so that none is left out by
+// accident.
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -37,6 +41,14 @@ inline constexpr char kListboxType[] = "Orvo/FacListbox";
 inline constexpr char kCheckboxType[] = "Orvo/FacCheckbox";
 inline constexpr char kComboboxType[] = "Orvo/FacCombobox";
 inline constexpr char kVScrollbarType[] = "Orvo/FacVScrollbarBigBlue";
+// A window that draws the picture its "Image" property names ("set:<image set> image:<image>"),
+// as the screens set it on digits, marks and icons (the system scheme's image window).
+inline constexpr char kImageWindowType[] = "Orvo/ItemScreenImage";
+// The main menu's share of the screen's height, which the screens it lies over leave to it.
+inline constexpr float kMenuBand = 0.1f;
+// Windows a layout holds for what a screen writes but this arrangement does not show (a second
+// copy of a text, an empty command place) lie in a holder of no size named with this ending.
+inline constexpr char kUnshownSuffix[] = "_unshown";
 
 // An event of a listed window bound to a handler.
 struct EventBinding {
@@ -62,8 +74,14 @@ struct ScreenEntry {
     std::vector<EventBinding> events;
     // Places of windows (and handlers' buttons), "x y width height" relative to the parent.
     std::map<std::string, std::string> places;
-    // Captions (the "Text" property).
+    // Captions (the "Text" property), by window name or, for a handler's own button, by handler.
     std::map<std::string, std::string> captions;
+    // The share of the screen's height above the layout, left to the main menu's bar: the
+    // places of the root's windows are given in the whole screen and fitted below it.
+    float top = 0.0f;
+    // Handlers the layout gives no window: what they do has no place on this screen (a tip
+    // handler of a screen without tips, a handler the screen calls itself).
+    std::set<std::string> unbound;
 };
 
 const std::vector<ScreenEntry>& ScreenEntries();
@@ -104,7 +122,7 @@ std::vector<LayoutControl> LayoutControls(const ScreenEntry& screen);
 // The document and its path in the data pack.
 std::string LayoutPath(const ScreenEntry& screen);
 std::string LayoutDocument(const ScreenEntry& screen);
-// The name of the button a handler without a bound event gets.
+// The name of the button a handler without a bound event gets where its entry places it.
 std::string HandlerButton(const ScreenEntry& screen, const std::string& handler);
 
 }  // namespace demo

@@ -5,6 +5,7 @@
 // prices, and the pictures of its item icons.
 
 #include <cstdio>
+#include <initializer_list>
 #include <iterator>
 #include <string>
 #include <tuple>
@@ -59,10 +60,17 @@ public:
         s.captions[name] = text;
         return *this;
     }
-    // A handler's own button, placed in a window.
-    Builder& HandlerButton(const char* handler, const std::string& parent, const std::string& place) {
+    // A handler's own button, placed in a window with its caption.
+    Builder& HandlerButton(const char* handler, const std::string& parent, const std::string& place,
+                           const std::string& caption) {
         s.parents[handler] = parent;
         s.places[handler] = place;
+        s.captions[handler] = caption;
+        return *this;
+    }
+    // Handlers the layout offers no window for.
+    Builder& NoButton(std::initializer_list<const char*> handlers) {
+        for (const char* handler : handlers) s.unbound.insert(handler);
         return *this;
     }
     ScreenEntry s;
@@ -150,8 +158,8 @@ ScreenEntry Backpack() {
         b.Window(answers[i][0], kButtonType, Box(0.05f + 0.31f * float(i), 0.68f, 0.28f, 0.22f), box)
             .Caption(answers[i][0], answers[i][1])
             .Bind(answers[i][0], "MouseClick", answers[i][2]);
-    b.HandlerButton("OnMessageBuy", box, Box(0.0f, 0.0f, 0.0f, 0.0f));
-    b.HandlerButton("OnMessageGift", box, Box(0.0f, 0.0f, 0.0f, 0.0f));
+    // The box offers no buying or giving here.
+    b.NoButton({"OnMessageBuy", "OnMessageGift"});
     const std::string dialog = "gui_backpack_useitem_msg";
     b.Window(dialog, kPanelType, Box(0.3f, 0.3f, 0.4f, 0.32f));
     b.Window("backpack_message_useitem_text", kMultiLineTextType, Box(0.05f, 0.05f, 0.9f, 0.3f), dialog);
@@ -216,12 +224,12 @@ ScreenEntry ActionCoach() {
         .Bind("actioncoach_learn", "MouseClick", "MBU_Learn");
     b.Window("actioncoach_showarea", kPlainWindowType, Box(0.55f, 0.52f, 0.4f, 0.3f));
     b.Window("actioncoach_Back", kPlainWindowType, Box(0.7f, 0.9f, 0.12f, 0.05f));
-    b.HandlerButton("MBU_Done", "gui_actioncoach", Box(0.85f, 0.9f, 0.12f, 0.05f));
+    b.HandlerButton("MBU_Done", "gui_actioncoach", Box(0.85f, 0.9f, 0.12f, 0.05f), "Done");
     const std::string box = "gui_actioncoach_msg";
     b.Window(box, kPanelType, Box(0.3f, 0.35f, 0.4f, 0.25f));
     b.Window("actioncoach_message_text", kMultiLineTextType, Box(0.05f, 0.08f, 0.9f, 0.5f), box);
-    b.HandlerButton("MSG_Learn", box, Box(0.1f, 0.68f, 0.35f, 0.22f));
-    b.HandlerButton("MSG_No", box, Box(0.55f, 0.68f, 0.35f, 0.22f));
+    b.HandlerButton("MSG_Learn", box, Box(0.1f, 0.68f, 0.35f, 0.22f), "Learn");
+    b.HandlerButton("MSG_No", box, Box(0.55f, 0.68f, 0.35f, 0.22f), "No");
     b.s.handlers = {"OnClothIconSlotsButtonDown", "OnClothIconSlotsButtonUp", "OnMouseEnterClothIconSlot",
                     "OnMouseMoveClothIconSlot",  "OnMouseLeaveClothIconSlot", "MBU_Done",
                     "MBU_Learn",                 "MSG_Learn",                 "MSG_No",
@@ -295,7 +303,8 @@ ScreenEntry ItemStore() {
         b.Window(answers[i][0], kButtonType, Box(0.05f + 0.31f * float(i), 0.68f, 0.28f, 0.22f), box)
             .Caption(answers[i][0], answers[i][1])
             .Bind(answers[i][0], "MouseClick", answers[i][2]);
-    b.HandlerButton("OnMessageGift", box, Box(0.0f, 0.0f, 0.0f, 0.0f));
+    // The box offers no giving here.
+    b.NoButton({"OnMessageGift"});
     b.s.handlers = {
         "OnItemSelectUp",          "OnItemSelectDown",    "OnItemSelectLeave", "OnItemSelectEnter",
         "OnItemSelectMove",        "OnBackButtonMouseUp", "OnMessageBuy",      "OnMessageNo",
@@ -501,15 +510,23 @@ ScreenEntry CommonShop() {
     b.Window("common_shop_Back", kButtonType, Box(0.85f, 0.92f, 0.12f, 0.05f))
         .Caption("common_shop_Back", "Back")
         .Bind("common_shop_Back", "MouseClick", "OnBackButtonMouseUp");
-    const char* const bottom[] = {"OnBuyItem", "OnGiftItem", "OnBuyALLButtonClick", "OnChangePageClick",
-                                  "OnShowInfo", "OnPriceChange"};
+    const char* const bottom[][2] = {{"OnBuyItem", "Buy"},
+                                     {"OnGiftItem", "Give"},
+                                     {"OnBuyALLButtonClick", "Buy all"},
+                                     {"OnChangePageClick", "Next page"},
+                                     {"OnShowInfo", "Info"},
+                                     {"OnResetButtonClick", "Reset"}};
     for (int i = 0; i < 6; ++i)
-        b.HandlerButton(bottom[i], "gui_common_shop", Box(0.23f + 0.1f * float(i % 4), 0.74f + 0.06f * float(i / 4), 0.095f, 0.05f));
+        b.HandlerButton(bottom[i][0], "gui_common_shop",
+                        Box(0.23f + 0.1f * float(i % 4), 0.74f + 0.06f * float(i / 4), 0.095f, 0.05f),
+                        bottom[i][1]);
+    // The price choice and the coin display answer nothing of their own.
+    b.NoButton({"OnPriceSelectSet", "OnMoney"});
     // The information window and the day list.
     b.Window("common_shop_info_root", kPanelType, Box(0.65f, 0.55f, 0.32f, 0.2f));
     b.Window("common_shop_info", kPanelType, Box(0.0f, 0.0f, 1.0f, 0.2f), "common_shop_info_root");
     b.Window("common_shop_info_text", kMultiLineTextType, Box(0.03f, 0.22f, 0.94f, 0.5f), "common_shop_info_root");
-    b.HandlerButton("OnInfoWindowClosed", "common_shop_info_root", Box(0.6f, 0.78f, 0.35f, 0.18f));
+    b.HandlerButton("OnInfoWindowClosed", "common_shop_info_root", Box(0.6f, 0.78f, 0.35f, 0.18f), "Close");
     b.Window("common_shop_day_list", kPanelType, Box(0.65f, 0.3f, 0.3f, 0.22f));
     b.Window("common_shop_day_list_text", kListboxType, Box(0.03f, 0.05f, 0.94f, 0.9f), "common_shop_day_list")
         .Bind("common_shop_day_list_text", "MouseLeave", "OnPriceSelectClear")
@@ -518,8 +535,8 @@ ScreenEntry CommonShop() {
     const std::string message = "gui_common_shop_msg";
     b.Window(message, kPanelType, Box(0.25f, 0.35f, 0.5f, 0.25f));
     b.Window("common_shop_message_text", kMultiLineTextType, Box(0.05f, 0.08f, 0.9f, 0.5f), message);
-    b.HandlerButton("OnMessageNo", message, Box(0.55f, 0.68f, 0.35f, 0.22f));
-    b.HandlerButton("OnMessageBuy", message, Box(0.1f, 0.68f, 0.35f, 0.22f));
+    b.HandlerButton("OnMessageNo", message, Box(0.55f, 0.68f, 0.35f, 0.22f), "No");
+    b.HandlerButton("OnMessageBuy", message, Box(0.1f, 0.68f, 0.35f, 0.22f), "Buy");
     const std::string success = "gui_common_shop_buy_success";
     b.Window(success, kPanelType, Box(0.25f, 0.35f, 0.5f, 0.25f));
     b.Window("common_shop_buy_success_text", kMultiLineTextType, Box(0.05f, 0.08f, 0.9f, 0.5f), success);
@@ -540,8 +557,8 @@ ScreenEntry CommonShop() {
     }
     b.Window("common_shop_shoplist_scroll", kScrollbarType, Box(0.93f, 0.15f, 0.04f, 0.65f), list)
         .Bind("common_shop_shoplist_scroll", "ScrollPosChanged", "OnShoplistScrollbarPosChanged");
-    b.HandlerButton("OnBuyAllNoButtonClick", list, Box(0.55f, 0.86f, 0.35f, 0.1f));
-    b.HandlerButton("OnBuyAllYesButtonClick", list, Box(0.1f, 0.86f, 0.35f, 0.1f));
+    b.HandlerButton("OnBuyAllNoButtonClick", list, Box(0.55f, 0.86f, 0.35f, 0.1f), "Cancel");
+    b.HandlerButton("OnBuyAllYesButtonClick", list, Box(0.1f, 0.86f, 0.35f, 0.1f), "Buy all");
     const std::string results = "common_shop_shopresult";
     b.Window(results, kPanelType, Box(0.25f, 0.2f, 0.5f, 0.5f));
     b.Window("common_shop_shopresult_textinfo", kMultiLineTextType, Box(0.05f, 0.03f, 0.9f, 0.12f), results);
@@ -571,8 +588,8 @@ ScreenEntry CommonShop() {
     const std::string resultMessage = "gui_common_shop_buyall_result_msg";
     b.Window(resultMessage, kPanelType, Box(0.25f, 0.35f, 0.5f, 0.25f));
     b.Window("common_shop_buyall_result_text", kMultiLineTextType, Box(0.05f, 0.08f, 0.9f, 0.5f), resultMessage);
-    b.HandlerButton("OnMessageClose", resultMessage, Box(0.1f, 0.68f, 0.35f, 0.22f));
-    b.HandlerButton("OnCharge", resultMessage, Box(0.55f, 0.68f, 0.35f, 0.22f));
+    b.HandlerButton("OnMessageClose", resultMessage, Box(0.1f, 0.68f, 0.35f, 0.22f), "Close");
+    b.HandlerButton("OnCharge", resultMessage, Box(0.55f, 0.68f, 0.35f, 0.22f), "Top up");
     b.s.handlers = {"OnBigBlueScrollbarPosChanged",
                     "OnShoplistScrollbarPosChanged",
                     "OnBuyItem",
@@ -684,6 +701,10 @@ ScreenEntry Wardrobe() {
             .Caption(name, std::string(name).substr(10))
             .Bind(name, "MouseClick", handler);
     }
+    b.HandlerButton("MC_OnReset", "gui_cloth", Box(0.65f, 0.78f, 0.075f, 0.05f), "Reset");
+    b.HandlerButton("MC_OnGotoShop", "gui_cloth", Box(0.73f, 0.78f, 0.075f, 0.05f), "Shop");
+    // The information panel closes with the next choice.
+    b.NoButton({"MC_OnInfoClose"});
     b.Window("gui_cloth_Back", kButtonType, Box(0.85f, 0.92f, 0.12f, 0.05f))
         .Caption("gui_cloth_Back", "Back")
         .Bind("gui_cloth_Back", "MouseClick", "MC_OnBackButton");
@@ -705,8 +726,8 @@ ScreenEntry Wardrobe() {
     b.Window("gui_cloth_fix_price", kMultiLineTextType, Box(0.15f, 0.3f, 0.3f, 0.12f), fix);
     b.Window("gui_cloth_fix_day_combox", kComboboxType, Box(0.5f, 0.3f, 0.45f, 0.5f), fix)
         .Bind("gui_cloth_fix_day_combox", "ListSelectionAccepted", "CSC_OnComboBox");
-    b.HandlerButton("MC_OnFixConfirm", fix, Box(0.1f, 0.8f, 0.35f, 0.15f));
-    b.HandlerButton("MC_OnFixCancel", fix, Box(0.55f, 0.8f, 0.35f, 0.15f));
+    b.HandlerButton("MC_OnFixConfirm", fix, Box(0.1f, 0.8f, 0.35f, 0.15f), "Repair");
+    b.HandlerButton("MC_OnFixCancel", fix, Box(0.55f, 0.8f, 0.35f, 0.15f), "Cancel");
     // The set separation.
     const std::string separate = "gui_cloth_saparate";
     b.Window(separate, kPanelType, Box(0.2f, 0.15f, 0.6f, 0.6f));
@@ -720,8 +741,8 @@ ScreenEntry Wardrobe() {
     }
     b.Window("gui_cloth_saparate_scroll", kScrollbarType, Box(0.92f, 0.17f, 0.04f, 0.6f), separate)
         .Bind("gui_cloth_saparate_scroll", "ScrollPosChanged", "SPC_OnSetlist");
-    b.HandlerButton("MC_OnSetSaparate", separate, Box(0.1f, 0.85f, 0.35f, 0.1f));
-    b.HandlerButton("MC_OnSetClose", separate, Box(0.55f, 0.85f, 0.35f, 0.1f));
+    b.HandlerButton("MC_OnSetSaparate", separate, Box(0.1f, 0.85f, 0.35f, 0.1f), "Separate");
+    b.HandlerButton("MC_OnSetClose", separate, Box(0.55f, 0.85f, 0.35f, 0.1f), "Close");
     // Composing a coordination set: the chosen set, its twelve slots, the candidates, the list of
     // sets, the description, the help and the new set.
     b.Window("gui_cloth_compose", kButtonType, Box(0.65f, 0.78f, 0.1f, 0.05f))
@@ -785,24 +806,27 @@ ScreenEntry Wardrobe() {
     }
     b.Window("gui_cloth_combine_r_itemlist_scroll_big", kScrollbarType, Box(0.9f, 0.12f, 0.05f, 0.75f), list)
         .Bind("gui_cloth_combine_r_itemlist_scroll_big", "ScrollPosChanged", "SPC_OnSetListBigBlue");
-    b.HandlerButton("MC_OnSetListClose", list, Box(0.6f, 0.9f, 0.35f, 0.08f));
-    for (const auto& [handler, x] : {std::pair{"MC_OnConbineClose", 0.17f}, {"MC_OnCombineSelect", 0.32f},
-                                     {"MC_OnCombineReset", 0.47f}, {"MC_OnSetHelp", 0.62f},
-                                     {"MC_OnSetTypeSort", 0.77f}})
-        b.HandlerButton(handler, root, Box(x, 0.9f, 0.14f, 0.07f));
-    b.HandlerButton("MC_OnSetValueSort", root, Box(0.85f, 0.82f, 0.14f, 0.07f));
-    b.HandlerButton("MC_OnCombineItemSelect", root, Box(0.32f, 0.82f, 0.14f, 0.07f));
+    b.HandlerButton("MC_OnSetListClose", list, Box(0.6f, 0.9f, 0.35f, 0.08f), "Close");
+    for (const auto& [handler, x, caption] : {std::tuple{"MC_OnConbineClose", 0.17f, "Close"},
+                                              {"MC_OnCombineSelect", 0.32f, "Compose"},
+                                              {"MC_OnCombineReset", 0.47f, "Reset"},
+                                              {"MC_OnSetHelp", 0.62f, "Help"},
+                                              {"MC_OnSetTypeSort", 0.77f, "By kind"}})
+        b.HandlerButton(handler, root, Box(x, 0.9f, 0.14f, 0.07f), caption);
+    b.HandlerButton("MC_OnSetValueSort", root, Box(0.85f, 0.82f, 0.14f, 0.07f), "By value");
+    b.HandlerButton("MC_OnCombineItemSelect", root, Box(0.32f, 0.82f, 0.14f, 0.07f), "Pick part");
     const std::string help = "gui_cloth_combine_sethelp";
     b.Window(help, kPanelType, Box(0.2f, 0.2f, 0.6f, 0.5f)).Caption(help, "Compose a set from its parts");
-    b.HandlerButton("MC_OnSetHelpClose", help, Box(0.6f, 0.85f, 0.35f, 0.1f));
+    b.HandlerButton("MC_OnSetHelpClose", help, Box(0.6f, 0.85f, 0.35f, 0.1f), "Close");
     const std::string get = "gui_cloth_combine_setget";
     b.Window(get, kPanelType, Box(0.25f, 0.25f, 0.5f, 0.45f));
     b.Window("gui_cloth_combine_setget_item_label", kImageType, Box(0.05f, 0.05f, 0.2f, 0.3f), get);
     b.Window("gui_cloth_combine_setget_name", kMultiLineTextType, Box(0.3f, 0.05f, 0.65f, 0.1f), get);
     b.Window("gui_cloth_combine_setget_describe", kMultiLineTextType, Box(0.3f, 0.18f, 0.65f, 0.5f), get);
-    for (const auto& [handler, x] :
-         {std::pair{"MC_OnSetWear", 0.05f}, {"MC_OnSetGift", 0.37f}, {"MC_OnSetGetClose", 0.69f}})
-        b.HandlerButton(handler, get, Box(x, 0.8f, 0.28f, 0.15f));
+    for (const auto& [handler, x, caption] : {std::tuple{"MC_OnSetWear", 0.05f, "Wear"},
+                                              {"MC_OnSetGift", 0.37f, "Give"},
+                                              {"MC_OnSetGetClose", 0.69f, "Close"}})
+        b.HandlerButton(handler, get, Box(x, 0.8f, 0.28f, 0.15f), caption);
     b.s.handlers = {"SPC_OnBigBlue",   "MC_OnInfo",       "MC_OnSaparate",   "MC_OnOpen",       "MC_OnWear",
                     "MC_OnFix",        "MC_OnRemove",     "MC_OnGift",       "MC_OnDelete",     "MC_OnBackButton",
                     "MC_OnReset",      "MD_Select",       "ME_Select",       "ML_Select",       "MouseMove",
@@ -920,6 +944,8 @@ std::map<std::string, std::vector<Region>> ImageSets() {
     std::map<std::string, std::vector<Region>> sets;
     static const char* const kDigits[10] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
     for (int d = 0; d < 10; ++d) sets["backpack_10"].push_back({kDigits[d], 12 * d, 0, 12, 16});
+    // The main menu's coin and star digits.
+    sets["menu_01"] = sets["backpack_10"];
     sets["actioncoach_02"] = {Named("using", "using"), Named("mod_using", "mod_using"),
                               Named("mod_overdue", "mod_overdue"), Named("mod_notuse", "mod_notuse"),
                               Named("gray", "gray")};

@@ -3,6 +3,7 @@
 // handlers are bound to.
 
 #include <cstdio>
+#include <initializer_list>
 
 #include "demo/DemoScreens.h"
 
@@ -54,9 +55,15 @@ public:
     }
     // A handler's own button, placed.
     EntryBuilder& HandlerPlace(const std::string& handler, const std::string& place,
-                               const std::string& parent = "") {
+                               const std::string& caption, const std::string& parent = "") {
         m_Entry.places[handler] = place;
+        m_Entry.captions[handler] = caption;
         if (!parent.empty()) m_Entry.parents[handler] = parent;
+        return *this;
+    }
+    // Handlers the layout offers no window for.
+    EntryBuilder& NoButton(std::initializer_list<const char*> handlers) {
+        for (const char* handler : handlers) m_Entry.unbound.insert(handler);
         return *this;
     }
     ScreenEntry Done() { return m_Entry; }
@@ -124,7 +131,8 @@ ScreenEntry LobbyScreen() {
         .Window("gui_lobby_event_rule", kMultiLineTextType, Box(0, 0.6f, 1, 0.4f))
         .Handlers({"MBU_join", "MBU_item", "MDC_item", "MBU_type", "MBU_cancel", "MBU_msg_ok", "MBU_left",
                    "MBU_right"})
-        .HandlerPlace("MBU_msg_ok", Box(0.9f, 0.95f, 0.08f, 0.04f));
+        // The screen's own answer to a message does nothing: the common box answers.
+        .NoButton({"MBU_msg_ok"});
     return s.Done();
 }
 
@@ -318,9 +326,9 @@ ScreenEntry RoomlistScreen() {
                    "CoopTipsLeave",
                    "MC_practice_yes",
                    "MC_practice_no"})
-        .HandlerPlace("MC_quest", Box(0.65f, 0.7f, 0.1f, 0.05f))
-        .HandlerPlace("MC_Practice", Box(0.76f, 0.7f, 0.1f, 0.05f))
-        .HandlerPlace("MC_Mission", Box(0.87f, 0.7f, 0.1f, 0.05f));
+        .HandlerPlace("MC_quest", Box(0.65f, 0.7f, 0.1f, 0.05f), "Quests")
+        .HandlerPlace("MC_Practice", Box(0.76f, 0.7f, 0.1f, 0.05f), "Practice")
+        .HandlerPlace("MC_Mission", Box(0.87f, 0.7f, 0.1f, 0.05f), "Missions");
     return s.Done();
 }
 
@@ -562,6 +570,8 @@ ScreenEntry RoomPickerScreen(const char* kind) {
     } else {
         s.Handlers({"MouseEnter", "MouseLeave", "MouseMove", click, "MouseSelectClick", "LabChange",
                     "StageClose", "ScrollbarPosChanged"});
+        // The item picker has one tab only.
+        if (item) s.NoButton({"LabChange"});
     }
     return s.Done();
 }

@@ -55,10 +55,12 @@ public:
         m_Screen.events.push_back({name, event, handler});
         return *this;
     }
-    // A handler's own button, placed in a window.
-    Entry& Button(const char* handler, const std::string& parent, const std::string& place) {
+    // A handler's own button, placed in a window with its caption.
+    Entry& Button(const char* handler, const std::string& parent, const std::string& place,
+                  const std::string& caption) {
         m_Screen.parents[handler] = parent;
         m_Screen.places[handler] = place;
+        m_Screen.captions[handler] = caption;
         return *this;
     }
     Entry& Handlers(std::vector<std::string> handlers) {
@@ -140,18 +142,18 @@ ScreenEntry QuestScreen() {
         }
     }
     e.Window("gui_quest_star", kPlainWindowType, Box(0.05f, 0.85f, 0.6f, 0.06f), "gui_quest_bg");
-    e.Button("Change", "gui_quest_bg", Box(0.7f, 0.85f, 0.25f, 0.06f));
+    e.Button("Change", "gui_quest_bg", Box(0.7f, 0.85f, 0.25f, 0.06f), "Change");
     e.Window("gui_quest_freequest", kPlainWindowType, Box(0.05f, 0.6f, 0.4f, 0.06f), "gui_quest_bg");
     e.Window("gui_quest_doublerewards", kPlainWindowType, Box(0.5f, 0.6f, 0.4f, 0.06f), "gui_quest_bg");
     e.Window("gui_quest_doublereward", kPanelType, Box(0.5f, 0.67f, 0.1f, 0.05f), "gui_quest_bg");
-    e.Button("MC_KQBGOpen", "gui_quest_kq", Box(0.05f, 0.5f, 0.4f, 0.06f));
-    e.Button("MC_KQBGClose", "gui_quest_kq_attribute_bg", Box(0.05f, 0.05f, 0.4f, 0.2f));
+    e.Button("MC_KQBGOpen", "gui_quest_kq", Box(0.05f, 0.5f, 0.4f, 0.06f), "Attributes");
+    e.Button("MC_KQBGClose", "gui_quest_kq_attribute_bg", Box(0.05f, 0.05f, 0.4f, 0.2f), "Close");
     // The confirmation panel.
     e.Window("gui_quest_msg", kPanelType, Box(0.25f, 0.3f, 0.5f, 0.3f));
     e.Window("gui_quest_message_text", kMultiLineTextType, Box(0.05f, 0.05f, 0.9f, 0.6f), "gui_quest_msg");
-    e.Button("MC_msg_yes", "gui_quest_msg", Box(0.1f, 0.75f, 0.35f, 0.2f));
-    e.Button("MC_msg_no", "gui_quest_msg", Box(0.55f, 0.75f, 0.35f, 0.2f));
-    e.Button("MBU_close", "gui_quest", Box(0.4f, 0.94f, 0.18f, 0.05f));
+    e.Button("MC_msg_yes", "gui_quest_msg", Box(0.1f, 0.75f, 0.35f, 0.2f), "Yes");
+    e.Button("MC_msg_no", "gui_quest_msg", Box(0.55f, 0.75f, 0.35f, 0.2f), "No");
+    e.Button("MBU_close", "gui_quest", Box(0.4f, 0.94f, 0.18f, 0.05f), "Close");
     return e
         .Handlers({"MBU_close", "MBU_type", "MC_btn", "MDC_btn", "Change", "MC_start", "SPC_bar",
                    "MC_msg_yes", "MC_msg_no", "MC_KQBGClose", "MC_KQBGOpen", "TipsEnter", "TipsLeave",
@@ -220,12 +222,12 @@ void ReplayInfoPanel(Entry& e, bool official) {
         e.Window(panel + "_arrow_" + char('0' + r), kPanelType, Box(0, 0.1f + 0.14f * float(r), 0.03f, 0.05f),
                  panel);
     if (official) {
-        e.Button("OfficialInfoClose", panel, Box(0.7f, 0.88f, 0.25f, 0.1f));
+        e.Button("OfficialInfoClose", panel, Box(0.7f, 0.88f, 0.25f, 0.1f), "Close");
         return;
     }
-    e.Button("InfoEdit", panel, Box(0.05f, 0.88f, 0.25f, 0.1f));
-    e.Button("InfoDelete", panel, Box(0.375f, 0.88f, 0.25f, 0.1f));
-    e.Button("InfoClose", panel, Box(0.7f, 0.88f, 0.25f, 0.1f));
+    e.Button("InfoEdit", panel, Box(0.05f, 0.88f, 0.25f, 0.1f), "Edit");
+    e.Button("InfoDelete", panel, Box(0.375f, 0.88f, 0.25f, 0.1f), "Delete");
+    e.Button("InfoClose", panel, Box(0.7f, 0.88f, 0.25f, 0.1f), "Close");
 }
 
 ScreenEntry ReplayScreen() {
@@ -265,8 +267,8 @@ ScreenEntry ReplayScreen() {
     e.Window("gui_replay_player_edit_text", kMultiLineTextType, Box(0.05f, 0.2f, 0.9f, 0.6f));
     for (const char* box : {"gui_replay_player_edit_name", "gui_replay_player_edit_text"})
         e.Bind(box, "Activated", "IMEOn").Bind(box, "Deactivated", "IMEOff");
-    e.Button("EditConfirm", "gui_replay_player_edit", Box(0.1f, 0.85f, 0.35f, 0.12f));
-    e.Button("EditCancel", "gui_replay_player_edit", Box(0.55f, 0.85f, 0.35f, 0.12f));
+    e.Button("EditConfirm", "gui_replay_player_edit", Box(0.1f, 0.85f, 0.35f, 0.12f), "Save");
+    e.Button("EditCancel", "gui_replay_player_edit", Box(0.55f, 0.85f, 0.35f, 0.12f), "Cancel");
     e.Window("gui_replay_pageup", kButtonType, Box(0.3f, 0.9f, 0.08f, 0.05f))
         .Caption("gui_replay_pageup", "<");
     e.Bind("gui_replay_pageup", "MouseClick", "PageUP");
@@ -277,7 +279,7 @@ ScreenEntry ReplayScreen() {
     e.Window("gui_replay_play", kButtonType, Box(0.65f, 0.9f, 0.15f, 0.06f))
         .Caption("gui_replay_play", "Play");
     e.Bind("gui_replay_play", "MouseClick", "Replay");
-    e.Button("Close", "gui_replay", Box(0.82f, 0.9f, 0.15f, 0.06f));
+    e.Button("Close", "gui_replay", Box(0.82f, 0.9f, 0.15f, 0.06f), "Close");
     return e
         .Handlers({"TypeChange",  "PageSort",    "PageUP",           "PageDown",
                    "Replay",      "Close",       "InfoOpen",         "InfoEdit",
@@ -391,7 +393,7 @@ ScreenEntry TrainingScreen() {
         e.Window(buttons[b][0], kButtonType, Box(0.04f + 0.24f * float(b), 0.7f, 0.2f, 0.2f), "tc_msg")
             .Caption(buttons[b][0], buttons[b][0] + 11)
             .Bind(buttons[b][0], "MouseClick", buttons[b][1]);
-    e.Button("OnMouseClickDone", "gui_tc", Box(0.8f, 0.9f, 0.16f, 0.06f));
+    e.Button("OnMouseClickDone", "gui_tc", Box(0.8f, 0.9f, 0.16f, 0.06f), "Done");
     return e
         .Handlers({"OnMouseClickDone", "OnMouseClickAttribute", "OnMouseEnterAttribute",
                    "OnMouseLeaveAttribute", "OnMouseClickLevelup", "OnMouseClickMsgBoxYes",

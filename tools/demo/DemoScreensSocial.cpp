@@ -314,6 +314,11 @@ ScreenEntry Mailbox() {
     l.s.places["OnClickGMaillist"] = Box(0.22f, 0.02f, 0.15f, 0.06f);
     l.s.places["OnClickNewMail"] = Box(0.4f, 0.02f, 0.15f, 0.06f);
     l.s.places["OnClickShowMailList"] = Box(0.58f, 0.02f, 0.15f, 0.06f);
+    l.s.captions["OnClickStageClose"] = "Close";
+    l.s.captions["OnClickMaillist"] = "Mails";
+    l.s.captions["OnClickGMaillist"] = "GM mails";
+    l.s.captions["OnClickNewMail"] = "Write";
+    l.s.captions["OnClickShowMailList"] = "Club entries";
     return l.Finish();
 }
 

@@ -105,14 +105,33 @@ std::string ButtonLook(const char* name, const char* const images[4]) {
     return xml + "  </WidgetLook>\n";
 }
 
-// The edit box's look: its field picture in every state, the caret and the selection.
+// The caret: a line two pixels wide at the left of the place the edit box gives it (the box
+// gives the rest of its text area from the caret on).
+const char kCaretArea[] =
+    "<Area><Dim type=\"LeftEdge\"><AbsoluteDim value=\"0\"/></Dim>"
+    "<Dim type=\"TopEdge\"><AbsoluteDim value=\"0\"/></Dim>"
+    "<Dim type=\"Width\"><AbsoluteDim value=\"2\"/></Dim>"
+    "<Dim type=\"Height\"><UnifiedDim scale=\"1\" type=\"Height\"/></Dim></Area>";
+
+// The edit box's look: its field picture in every state, the caret and the selection, the text
+// dark on the light field and light on the selection. The text area keeps off the field's frame.
 std::string EditboxLook() {
-    std::string xml = "  <WidgetLook name=\"Orvo/Editbox\">\n    <NamedArea name=\"TextArea\">" +
-                      std::string(kWholeArea) + "</NamedArea>\n";
+    const char textArea[] =
+        "<Area><Dim type=\"LeftEdge\"><AbsoluteDim value=\"4\"/></Dim>"
+        "<Dim type=\"TopEdge\"><AbsoluteDim value=\"1\"/></Dim>"
+        "<Dim type=\"RightEdge\"><UnifiedDim scale=\"1\" offset=\"-4\" type=\"Width\"/></Dim>"
+        "<Dim type=\"BottomEdge\"><UnifiedDim scale=\"1\" offset=\"-1\" type=\"Height\"/></Dim></Area>";
+    std::string xml =
+        "  <WidgetLook name=\"Orvo/Editbox\">\n"
+        "    <PropertyDefinition name=\"NormalTextColor\" initialValue=\"FF101820\"/>\n"
+        "    <PropertyDefinition name=\"SelectedTextColor\" initialValue=\"FFFFFFFF\"/>\n"
+        "    <NamedArea name=\"TextArea\">" +
+        std::string(textArea) + "</NamedArea>\n";
     for (const auto& [section, image] :
          {std::pair{"field", "EditBox"}, {"Carat", "Caret"}, {"selection", "Selection"}}) {
-        xml += std::string("    <ImagerySection name=\"") + section + "\">\n      <ImageryComponent>" +
-               kWholeArea + "<Image imageSet=\"DemoSkin\" image=\"" + image +
+        const std::string area = std::string(section) == "Carat" ? kCaretArea : kWholeArea;
+        xml += std::string("    <ImagerySection name=\"") + section + "\">\n      <ImageryComponent>" + area +
+               "<Image imageSet=\"DemoSkin\" image=\"" + image +
                "\"/><VertFormat type=\"Stretched\"/><HorzFormat type=\"Stretched\"/></ImageryComponent>\n"
                "    </ImagerySection>\n";
     }

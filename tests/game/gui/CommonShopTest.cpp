@@ -389,18 +389,19 @@ TEST_F(CommonShop, TheSelectedGoodsIsFramed) {
     Frames(2);
     for (int i = 0; i < 3; ++i) Frame();
     Save("common_shop_goods.png");
-    // Slot 1 lies at (264, 114) with 208 x 96 pixels; its frame's yellow lines its top edge.
-    auto yellow = [this](unsigned x0, unsigned y0) {
+    // The selected slot's frame: yellow along the slot's top edge.
+    auto yellow = [this](const char* slot) {
+        const CPixelBox box = PixelBox(slot);
         size_t n = 0;
-        for (unsigned x = x0 + 20; x < x0 + 190; ++x)
-            for (unsigned y = y0; y < y0 + 6; ++y) {
+        for (unsigned x = box.x + box.w / 10; x < box.x + box.w * 9 / 10; ++x)
+            for (unsigned y = box.y; y < box.y + 6; ++y) {
                 const uint32_t p = Pixel(x, y);
                 n += ((p >> 16) & 0xFF) > 200 && ((p >> 8) & 0xFF) > 170 && (p & 0xFF) < 110;
             }
         return n;
     };
-    EXPECT_GT(yellow(264, 114), 100u);
-    EXPECT_EQ(yellow(40, 114), 0u) << "slot 0 is not selected";
+    EXPECT_GT(yellow("common_shop_select1"), 100u);
+    EXPECT_EQ(yellow("common_shop_select0"), 0u) << "slot 0 is not selected";
 }
 
 }  // namespace
