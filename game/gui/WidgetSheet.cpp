@@ -12,6 +12,7 @@
 #include "Resource/OrvoResourceManager.h"
 #include "Shader/OrvoTexture.h"
 #include "api/ZuriRURIMain.h"
+#include "system/ScreenOverlay.h"
 
 namespace {
 
@@ -103,6 +104,8 @@ std::string Word(const char* text) {
 
 bool CWidgetSheet::Measure() {
     m_Widgets.clear();
+    // The frame as a picture taken now shows it: without the notice of an earlier picture.
+    if (CScreenOverlay* overlay = ScreenOverlay()) overlay->HideBigNotice();
     ORVOGUI::CSystem* gui = ORVOGUI::CSystem::GetSingletonPtr();
     ORVOGUI::CWindow* root = gui != nullptr ? gui->GetGUISheet() : nullptr;
     CFrame whole, again;

@@ -16,6 +16,7 @@
 // accident.
 
 #include <cstdint>
+#include <cstdio>
 #include <map>
 #include <set>
 #include <string>
@@ -37,6 +38,8 @@ inline constexpr char kPanelType[] = "Orvo/FacImage";
 inline constexpr char kLabelType[] = "Orvo/FacStaticText";
 inline constexpr char kEditboxType[] = "Orvo/FacEditbox";
 inline constexpr char kMultiLineTextType[] = "Orvo/FacMultiLineEditbox";
+// A multi-line text a player writes, on an edit box's field.
+inline constexpr char kMultiLineFieldType[] = "Orvo/FacMultiLineEditbox2";
 inline constexpr char kListboxType[] = "Orvo/FacListbox";
 inline constexpr char kCheckboxType[] = "Orvo/FacCheckbox";
 inline constexpr char kComboboxType[] = "Orvo/FacCombobox";
@@ -46,6 +49,15 @@ inline constexpr char kVScrollbarType[] = "Orvo/FacVScrollbarBigBlue";
 inline constexpr char kImageWindowType[] = "Orvo/ItemScreenImage";
 // The main menu's share of the screen's height, which the screens it lies over leave to it.
 inline constexpr float kMenuBand = 0.1f;
+// A place in the root of a screen under the main menu, given in pixels of the whole 800 x 600
+// screen (the layout fits the root's places into the part below the menu's band).
+inline std::string UnderMenu(float x, float y, float w, float h) {
+    const float body = 600.0f * (1.0f - kMenuBand);
+    char text[80];
+    std::snprintf(text, sizeof text, "%g %g %g %g", double(x / 800.0f),
+                  double((y - 600.0f * kMenuBand) / body), double(w / 800.0f), double(h / body));
+    return text;
+}
 // Windows a layout holds for what a screen writes but this arrangement does not show (a second
 // copy of a text, an empty command place) lie in a holder of no size named with this ending.
 inline constexpr char kUnshownSuffix[] = "_unshown";
@@ -79,6 +91,9 @@ struct ScreenEntry {
     // The share of the screen's height above the layout, left to the main menu's bar: the
     // places of the root's windows are given in the whole screen and fitted below it.
     float top = 0.0f;
+    // Windows of the root that keep their place in the whole screen all the same (a holder whose
+    // units the screens take for the screen's).
+    std::set<std::string> wholeScreen;
     // Handlers the layout gives no window: what they do has no place on this screen (a tip
     // handler of a screen without tips, a handler the screen calls itself).
     std::set<std::string> unbound;

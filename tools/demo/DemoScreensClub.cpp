@@ -17,7 +17,7 @@ void ScrollBar(Layout& l, const std::string& name, const std::string& parent, co
 }
 
 void MultiEdit(Layout& l, const std::string& name, const std::string& parent) {
-    l.Add(name, kMultiLineTextType, parent);
+    l.Add(name, kMultiLineFieldType, parent);
     l.Bind(name, "Activated", "IMEOn");
     l.Bind(name, "Deactivated", "IMEOff");
 }

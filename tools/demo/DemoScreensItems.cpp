@@ -488,6 +488,7 @@ ScreenEntry CommonShop() {
     b.Window("common_shop_day_arrow", kButtonType, Box(0.93f, 0.47f, 0.04f, 0.04f))
         .Caption("common_shop_day_arrow", "v")
         .Bind("common_shop_day_arrow", "MouseClick", "OnPriceChange");
+    const char* const kInfoCaptions[] = {"Try on", "Buy", "Give", "Colour", "Buy all"};
     const std::pair<const char*, const char*> infoButtons[] = {{"common_shop_Try", "OnTryItem"},
                                                                {"common_shop_Buy", "OnBuyItem"},
                                                                {"common_shop_present", "OnGiftItem"},
@@ -495,8 +496,8 @@ ScreenEntry CommonShop() {
                                                                {"common_shop_BuyAll", "OnBuyALLButtonClick"}};
     for (size_t i = 0; i < std::size(infoButtons); ++i)
         b.Window(infoButtons[i].first, kButtonType, Box(0.23f + 0.08f * float(i), 0.86f, 0.075f, 0.05f))
-            .Caption(infoButtons[i].first, std::string(infoButtons[i].first).substr(12));
-    b.Bind("common_shop_Try", "MouseClick", "OnTryItem").Bind("common_shop_color", "MouseClick", "OnColorChange");
+            .Caption(infoButtons[i].first, kInfoCaptions[i]);
+    for (const auto& [name, handler] : infoButtons) b.Bind(name, "MouseClick", handler);
     b.Bind("common_shop_Remove", "MouseClick", "OnRemoveItem");
     b.Bind("common_shop_B", "MouseClick", "OnSexChange").Bind("common_shop_G", "MouseClick", "OnSexChange");
     b.Window("common_shop_scroll_big", kScrollbarType, Box(0.6f, 0.19f, 0.02f, 0.52f))
@@ -510,15 +511,11 @@ ScreenEntry CommonShop() {
     b.Window("common_shop_Back", kButtonType, Box(0.85f, 0.92f, 0.12f, 0.05f))
         .Caption("common_shop_Back", "Back")
         .Bind("common_shop_Back", "MouseClick", "OnBackButtonMouseUp");
-    const char* const bottom[][2] = {{"OnBuyItem", "Buy"},
-                                     {"OnGiftItem", "Give"},
-                                     {"OnBuyALLButtonClick", "Buy all"},
-                                     {"OnChangePageClick", "Next page"},
-                                     {"OnShowInfo", "Info"},
-                                     {"OnResetButtonClick", "Reset"}};
-    for (int i = 0; i < 6; ++i)
-        b.HandlerButton(bottom[i][0], "gui_common_shop",
-                        Box(0.23f + 0.1f * float(i % 4), 0.74f + 0.06f * float(i / 4), 0.095f, 0.05f),
+    // Beside the item's own buttons: its information, taking everything off and turning round.
+    const char* const bottom[][2] = {
+        {"OnShowInfo", "Info"}, {"OnResetButtonClick", "Reset"}, {"OnChangePageClick", "Turn"}};
+    for (int i = 0; i < 3; ++i)
+        b.HandlerButton(bottom[i][0], "gui_common_shop", Box(0.63f + 0.08f * float(i), 0.86f, 0.075f, 0.05f),
                         bottom[i][1]);
     // The price choice and the coin display answer nothing of their own.
     b.NoButton({"OnPriceSelectSet", "OnMoney"});
@@ -1009,6 +1006,28 @@ constexpr DemoItem kItems[] = {
     {1101, "Fire shot", "The ultra shot of fire.", 13, "demo_action_fire", 1, -100.0f, 1, "2/0"},
 };
 
+// The level emblems the screens name a character's level by: one item per level, with the id
+// the level gives (levels 1 to 45 in groups of five of ids 100 to 104 a ten apart, then 200 to 204),
+// all with one icon.
+constexpr char kLevelEmblemIcon[] = "demo_level";
+int LevelEmblemId(int level) {
+    static const int kGroup[5] = {100, 103, 101, 104, 102};
+    return level <= 45 ? kGroup[(level - 1) % 5] + 10 * ((level - 1) / 5) : 200 + (level - 46);
+}
+std::string LevelEmblemItems() {
+    std::string items;
+    for (int level = 1; level <= 50; ++level) {
+        char line[256];
+        std::snprintf(
+            line, sizeof line,
+            "  <Item Index=\"%d\" Name=\"Level %d\" Description=\"The emblem of level %d.\" Type=\"12\" "
+            "Icon=\"%s\" BuyLevel=\"0\" Fury=\"0\" CanExchange=\"0\" HasBall=\"1\"/>\n",
+            LevelEmblemId(level), level, level, kLevelEmblemIcon);
+        items += line;
+    }
+    return items;
+}
+
 std::string Escaped(const std::string& text) {
     std::string out;
     for (char c : text) out += c == '"' ? std::string("&quot;") : c == '&' ? std::string("&amp;") : std::string(1, c);
@@ -1101,6 +1120,7 @@ void AddItemScreenDocuments(std::map<std::string, std::string>& docs) {
             prices += line;
         }
     }
+    items += LevelEmblemItems();
     docs[std::string(kLanguageFolder) + "/Export/ItemInfo.xml"] = items + "</ItemInfo>\n";
     docs[std::string(kLanguageFolder) + "/Export/ItemPriceInfo.xml"] = prices + "</ItemPriceInfo>\n";
 }
@@ -1108,6 +1128,7 @@ void AddItemScreenDocuments(std::map<std::string, std::string>& docs) {
 bool AddItemScreenFiles(FileSet& files, std::string& error) {
     files[kMarksImage] = EncodePng(DrawMarks());
     for (const DemoItem& item : kItems) files[std::string("Resource/gui/") + item.icon + "i.png"] = EncodePng(DrawIcon(item.index));
+    files[std::string("Resource/gui/") + kLevelEmblemIcon + "i.png"] = EncodePng(DrawIcon(100));
     for (const auto& [path, bytes] : files) {
         if (!bytes.empty() || path.compare(0, 13, "Resource/gui/") != 0) continue;
         error = path + ": the PNG encoder failed";

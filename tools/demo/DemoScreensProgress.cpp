@@ -264,7 +264,7 @@ ScreenEntry ReplayScreen() {
     ReplayInfoPanel(e, true);
     e.Window("gui_replay_player_edit", kPanelType, Box(0.2f, 0.15f, 0.6f, 0.6f));
     e.Window("gui_replay_player_edit_name", kEditboxType, Box(0.05f, 0.05f, 0.9f, 0.1f));
-    e.Window("gui_replay_player_edit_text", kMultiLineTextType, Box(0.05f, 0.2f, 0.9f, 0.6f));
+    e.Window("gui_replay_player_edit_text", kMultiLineFieldType, Box(0.05f, 0.2f, 0.9f, 0.6f));
     for (const char* box : {"gui_replay_player_edit_name", "gui_replay_player_edit_text"})
         e.Bind(box, "Activated", "IMEOn").Bind(box, "Deactivated", "IMEOff");
     e.Button("EditConfirm", "gui_replay_player_edit", Box(0.1f, 0.85f, 0.35f, 0.12f), "Save");
@@ -353,47 +353,80 @@ ScreenEntry SkillScreen() {
 
 ScreenEntry TrainingScreen() {
     Entry e("tc");
+    auto label = [&e](const std::string& name, const std::string& place, const std::string& parent,
+                      const char* caption = nullptr) {
+        e.Window(name, kLabelType, place, parent);
+        if (caption != nullptr) e.Caption(name, caption);
+    };
+    // The four groups at the right: each a choice with its level, next level and cost.
+    const std::string groupsPanel = "tc_groups";
+    e.Window(groupsPanel, kPanelType, UnderMenu(440, 70, 344, 250));
+    label("tc_groups_level_word", Box(0.4f, 0.02f, 0.18f, 0.1f), groupsPanel, "Level");
+    label("tc_groups_next_word", Box(0.58f, 0.02f, 0.18f, 0.1f), groupsPanel, "Next");
+    label("tc_groups_cost_word", Box(0.76f, 0.02f, 0.2f, 0.1f), groupsPanel, "Stars");
     const char* const groups[4] = {"Heart", "Brain", "Leg", "Foot"};
     for (int g = 0; g < 4; ++g) {
-        const float y = 0.06f + 0.14f * float(g);
+        const float y = 0.14f + 0.21f * float(g);
         const std::string check = Numbered("tc_attrgroup%d_checkbox", g);
-        e.Window(check, kCheckboxType, Box(0.52f, y, 0.44f, 0.12f), "gui_tc")
+        e.Window(check, kCheckboxType, Box(0.03f, y, 0.36f, 0.14f), groupsPanel)
             .Caption(check, groups[g])
             .Bind(check, "MouseClick", "OnMouseClickAttribute")
             .Bind(check, "MouseEnter", "OnMouseEnterAttribute")
             .Bind(check, "MouseLeave", "OnMouseLeaveAttribute");
         for (int j = 0; j < 3; ++j)
-            e.Window(Numbered((std::string("tc_attrgroup%d_") + char('0' + j) + "_text").c_str(), g),
-                     kEditboxType, Box(0.62f + 0.09f * float(j), y + 0.03f, 0.08f, 0.05f), "gui_tc");
-        e.Window(Numbered("tc_attrgroup%d_max", g), kPanelType, Box(0.9f, y + 0.02f, 0.05f, 0.05f), "gui_tc");
-        e.Window(Numbered("tc_attrgroup%d_icon", g), kPanelType, Box(0.9f, y + 0.02f, 0.05f, 0.05f),
-                 "gui_tc");
-        e.Window(Numbered("tc_attrgroup%d_grouptitle", g), kPlainWindowType, Box(0.04f, 0.05f, 0.4f, 0.05f),
-                 "gui_tc");
-        e.Window(Numbered("tc_attrgroup%d_attrtitle0", g), kPlainWindowType, Box(0.04f, 0.12f, 0.2f, 0.05f),
-                 "gui_tc");
-        e.Window(Numbered("tc_attrgroup%d_attrtitle1", g), kPlainWindowType, Box(0.24f, 0.12f, 0.2f, 0.05f),
-                 "gui_tc");
+            label(Numbered((std::string("tc_attrgroup%d_") + char('0' + j) + "_text").c_str(), g),
+                  Box(0.4f + 0.18f * float(j), y, 0.18f, 0.14f), groupsPanel);
+        e.Window(Numbered("tc_attrgroup%d_max", g), kLabelType, Box(0.58f, y, 0.38f, 0.14f), groupsPanel)
+            .Caption(Numbered("tc_attrgroup%d_max", g), "at the top");
+        e.Window(Numbered("tc_attrgroup%d_icon", g), kImageWindowType, Box(0.94f, y + 0.03f, 0.05f, 0.08f),
+                 groupsPanel);
     }
-    for (int i = 0; i < 7; ++i)
-        e.Window(Numbered("tc_lv_%d_text", i), kEditboxType,
-                 Box(0.04f + 0.2f * float(i % 2), 0.2f + 0.07f * float(i / 2), 0.18f, 0.05f), "gui_tc");
-    e.Window("tc_attrgroup_icon", kPanelType, Box(0.04f, 0.5f, 0.05f, 0.05f));
-    e.Window("tc_attrgroup_max", kPanelType, Box(0.04f, 0.5f, 0.05f, 0.05f));
-    e.Window("tc_levelup", kButtonType, Box(0.52f, 0.64f, 0.2f, 0.06f))
+    e.Window("tc_levelup", kButtonType, UnderMenu(540, 330, 150, 30))
         .Caption("tc_levelup", "Level up")
         .Bind("tc_levelup", "MouseClick", "OnMouseClickLevelup");
-    e.Window("tc_msg", kPanelType, Box(0.25f, 0.3f, 0.5f, 0.3f));
-    e.Window("tc_message_text", kMultiLineTextType, Box(0.05f, 0.05f, 0.9f, 0.55f), "tc_msg");
-    const char* const buttons[4][2] = {{"tc_message_ok", "OnMouseClickMsgBoxOK"},
-                                       {"tc_message_yes", "OnMouseClickMsgBoxYes"},
-                                       {"tc_message_no", "OnMouseClickMsgBoxNo"},
-                                       {"tc_message_cancel", "OnMouseClickMsgBoxCancel"}};
+    // The chosen group at the left: its titles, then its level and cost and what its two
+    // attributes give now and at the next level.
+    const std::string detail = "tc_detail";
+    e.Window(detail, kPanelType, UnderMenu(16, 70, 300, 250));
+    const char* const titles[2] = {"First attribute", "Second attribute"};
+    for (int g = 0; g < 4; ++g) {
+        label(Numbered("tc_attrgroup%d_grouptitle", g), Box(0.04f, 0.02f, 0.92f, 0.11f), detail, groups[g]);
+        for (int a = 0; a < 2; ++a)
+            label(Numbered((std::string("tc_attrgroup%d_attrtitle") + char('0' + a)).c_str(), g),
+                  Box(0.04f, 0.55f + 0.22f * float(a), 0.42f, 0.1f), detail, titles[a]);
+    }
+    const struct {
+        const char* word;
+        float x, y;
+    } detailTexts[7] = {{"Level", 0.04f, 0.17f}, {"Next", 0.04f, 0.28f}, {"Stars", 0.04f, 0.39f},
+                        {"now", 0.46f, 0.55f},   {"next", 0.71f, 0.55f}, {"now", 0.46f, 0.77f},
+                        {"next", 0.71f, 0.77f}};
+    for (int i = 0; i < 7; ++i) {
+        const std::string text = Numbered("tc_lv_%d_text", i);
+        const auto& d = detailTexts[i];
+        if (i < 3) {
+            label(text + "_word", Box(d.x, d.y, 0.4f, 0.1f), detail, d.word);
+            label(text, Box(0.46f, d.y, 0.5f, 0.1f), detail);
+        } else {
+            label(text + "_word", Box(d.x, d.y, 0.25f, 0.1f), detail, d.word);
+            label(text, Box(d.x, d.y + 0.1f, 0.25f, 0.1f), detail);
+        }
+    }
+    e.Window("tc_attrgroup_icon", kImageWindowType, Box(0.88f, 0.02f, 0.08f, 0.11f), detail);
+    e.Window("tc_attrgroup_max", kLabelType, Box(0.46f, 0.28f, 0.5f, 0.21f), detail)
+        .Caption("tc_attrgroup_max", "at the top");
+    // The question.
+    e.Window("tc_msg", kPanelType, UnderMenu(200, 240, 400, 160));
+    e.Window("tc_message_text", kMultiLineTextType, Box(0.05f, 0.06f, 0.9f, 0.54f), "tc_msg");
+    const char* const buttons[4][3] = {{"tc_message_ok", "OnMouseClickMsgBoxOK", "OK"},
+                                       {"tc_message_yes", "OnMouseClickMsgBoxYes", "Yes"},
+                                       {"tc_message_no", "OnMouseClickMsgBoxNo", "No"},
+                                       {"tc_message_cancel", "OnMouseClickMsgBoxCancel", "Cancel"}};
     for (int b = 0; b < 4; ++b)
-        e.Window(buttons[b][0], kButtonType, Box(0.04f + 0.24f * float(b), 0.7f, 0.2f, 0.2f), "tc_msg")
-            .Caption(buttons[b][0], buttons[b][0] + 11)
+        e.Window(buttons[b][0], kButtonType, Box(0.04f + 0.24f * float(b), 0.7f, 0.2f, 0.22f), "tc_msg")
+            .Caption(buttons[b][0], buttons[b][2])
             .Bind(buttons[b][0], "MouseClick", buttons[b][1]);
-    e.Button("OnMouseClickDone", "gui_tc", Box(0.8f, 0.9f, 0.16f, 0.06f), "Done");
+    e.Button("OnMouseClickDone", "gui_tc", UnderMenu(640, 548, 140, 28), "Done");
     return e
         .Handlers({"OnMouseClickDone", "OnMouseClickAttribute", "OnMouseEnterAttribute",
                    "OnMouseLeaveAttribute", "OnMouseClickLevelup", "OnMouseClickMsgBoxYes",
@@ -403,82 +436,162 @@ ScreenEntry TrainingScreen() {
 
 // ---- Player status ----
 
+// The status: the character's card at the left (name, birthday, club, manner, games, level with
+// its emblems and bar, the emblems worn), the charts in the middle with the star's name and its
+// change below them, the view of the body parts or of the statistics at the right (one at a
+// time), the self comment across the bottom with the quests and the close button. Windows the
+// screen sizes itself (the level bar, the grade bars and their labels) hang in the root, whose
+// units are the screen's.
 ScreenEntry StatusScreen() {
     Entry e("status");
-    // The two views and the mode buttons.
-    e.Window("gui_status_normal", kPanelType, Box(0.52f, 0.08f, 0.44f, 0.5f));
-    e.Window("gui_status_advance", kPanelType, Box(0.52f, 0.08f, 0.44f, 0.5f));
-    for (const char* mode : {"gui_button_mode_simple", "gui_button_mode_complex"})
-        e.Window(mode, kButtonType, Box(0.52f, 0.02f, 0.14f, 0.05f))
-            .Caption(mode, mode + 16)
-            .Bind(mode, "MouseClick", "ModeChange");
-    // Name, birthday, club, manner, level and emblems.
-    for (const char* name : {"gui_name_player_name_shadow", "gui_name_player_name", "gui_birthday",
-                             "gui_status_club_name", "gui_disconnect", "gui_level_now", "gui_level_next",
-                             "gui_name_emblem_name", "gui_total_games", "gui_change"})
-        e.Window(name, kPlainWindowType, "");
-    for (const char* picture : {"gui_manner", "gui_status_emblum_present", "gui_status_emblum_next",
-                                "gui_status_emblum0", "gui_status_emblum1", "gui_status_emblum2",
-                                "gui_status_emblum2_1", "gui_status_emblum3", "gui_status_bar"})
-        e.Window(picture, kPanelType, Box(0.04f, 0.04f, 0.05f, 0.05f));
-    // Statistics, shares and grade bars.
-    for (const char* stat :
-         {"win", "lose", "draw", "goals", "assists", "best_attack", "best_assist", "best_defence",
-          "best_player", "sabcd_s", "sabcd_a", "sabcd_b", "sabcd_c", "sabcd_d"}) {
-        e.Window(Named("gui_%s_games_former", stat), kPlainWindowType, "", "gui_status_advance");
-        e.Window(Named("gui_%s_games_later", stat), kPlainWindowType, "", "gui_status_advance");
+    const std::string root = "gui_status";
+    const std::string unshown = root + kUnshownSuffix;
+    auto label = [&e](const std::string& name, const std::string& place, const std::string& parent,
+                      const char* caption = nullptr) {
+        e.Window(name, kLabelType, place, parent);
+        if (caption != nullptr) e.Caption(name, caption);
+    };
+    e.Window(unshown, kPlainWindowType, Box(0, 0, 0, 0));
+    // The card.
+    const std::string card = "gui_status_card";
+    e.Window(card, kPanelType, UnderMenu(16, 70, 290, 300));
+    label("gui_name_player_name", Box(0.04f, 0.02f, 0.92f, 0.09f), card);
+    e.Window("gui_name_player_name_shadow", kLabelType, Box(0, 0, 1, 1), unshown);
+    const char* const rows[][2] = {{"gui_birthday", "Birthday"},
+                                   {"gui_status_club_name", "Club"},
+                                   {"gui_total_games", "Games"},
+                                   {"gui_disconnect", "Left early"},
+                                   {"gui_manner", "Manner"}};
+    for (int i = 0; i < 5; ++i) {
+        const float y = 0.13f + 0.085f * float(i);
+        label(std::string(rows[i][0]) + "_word", Box(0.04f, y, 0.4f, 0.08f), card, rows[i][1]);
+        if (i == 4)
+            e.Window(rows[i][0], kImageWindowType, Box(0.46f, y, 0.1f, 0.08f), card);
+        else
+            label(rows[i][0], Box(0.46f, y, 0.5f, 0.08f), card);
     }
-    for (const char* grade : {"s", "a", "b", "c", "d"}) {
-        e.Window(Named("gui_kuang_%s", grade), kPanelType, Box(0.67f, 0.72f, 0.0f, 0.043333333f));
-        e.Window(Named("gui_sabcd_%s", grade), kPlainWindowType, Box(0.67f, 0.685f, 0.03f, 0.03f));
-    }
-    // The four body parts.
+    label("gui_status_level_word", Box(0.04f, 0.56f, 0.4f, 0.08f), card, "Level");
+    e.Window("gui_status_emblum_present", kImageWindowType, Box(0.04f, 0.66f, 0.1f, 0.09f), card);
+    label("gui_level_now", Box(0.15f, 0.66f, 0.3f, 0.09f), card);
+    e.Window("gui_status_emblum_next", kImageWindowType, Box(0.56f, 0.66f, 0.1f, 0.09f), card);
+    label("gui_level_next", Box(0.67f, 0.66f, 0.3f, 0.09f), card);
+    label("gui_name_emblem_name", Box(0.46f, 0.56f, 0.5f, 0.08f), card);
+    label("gui_status_emblum_word", Box(0.04f, 0.86f, 0.3f, 0.1f), card, "Emblems");
+    for (int i = 0; i < 4; ++i)
+        e.Window(Numbered("gui_status_emblum%d", i), kImageWindowType,
+                 Box(0.36f + 0.15f * float(i), 0.85f, 0.12f, 0.12f), card);
+    e.Window("gui_status_emblum2_1", kImageWindowType, Box(0, 0, 1, 1), "gui_status_emblum2");
+    // The level's bar (the screen sizes it) over its track, below the level.
+    e.Window("gui_status_bar_track", kImageWindowType, UnderMenu(28, 300, 134, 8));
+    e.Window("gui_status_bar", kButtonType, UnderMenu(28, 300, 134, 8));
+    // The charts stand at the middle; the star's name and its change below them.
+    label("gui_change", UnderMenu(320, 204, 112, 20), "");
+    e.Window("gui_button_change", kButtonType, UnderMenu(330, 228, 92, 24))
+        .Caption("gui_button_change", "Change")
+        .Bind("gui_button_change", "MouseClick", "Change");
+    // The two views, one at a time, with the button to the other.
+    e.Window("gui_button_mode_simple", kButtonType, UnderMenu(600, 70, 184, 24))
+        .Caption("gui_button_mode_simple", "Show the body parts")
+        .Bind("gui_button_mode_simple", "MouseClick", "ModeChange");
+    e.Window("gui_button_mode_complex", kButtonType, UnderMenu(600, 70, 184, 24))
+        .Caption("gui_button_mode_complex", "Show the statistics")
+        .Bind("gui_button_mode_complex", "MouseClick", "ModeChange");
+    e.Window("gui_status_normal", kPanelType, UnderMenu(450, 100, 334, 270));
     const char* const parts[4] = {"heart", "brain", "leg", "foot"};
+    const char* const partWords[4] = {"Heart", "Brain", "Leg", "Foot"};
     for (int p = 0; p < 4; ++p) {
-        const float y = 0.1f + 0.1f * float(p);
-        for (const char* format :
-             {"gui_%s_lv_l", "gui_%s_lv_s", "gui_%s_lv_number", "gui_%s_reward_lv_former",
-              "gui_%s_reward_lv_later", "gui_%s_reward_lv_former_lower", "gui_%s_reward_lv_later_lower"})
-            e.Window(Named(format, parts[p]), kPlainWindowType, "", "gui_status_normal");
-        e.Window(Named("gui_%s_lv_bar", parts[p]), kPanelType, Box(0.04f, y, 0.2575f, 0.013333334f),
+        const float y = 0.03f + 0.24f * float(p);
+        const std::string part = parts[p];
+        label("gui_" + part + "_word", Box(0.03f, y, 0.2f, 0.09f), "gui_status_normal", partWords[p]);
+        label(Named("gui_%s_lv_l", parts[p]), Box(0.24f, y, 0.1f, 0.09f), "gui_status_normal");
+        label("gui_" + part + "_lv_to", Box(0.34f, y, 0.06f, 0.09f), "gui_status_normal", ">");
+        label(Named("gui_%s_lv_s", parts[p]), Box(0.4f, y, 0.1f, 0.09f), "gui_status_normal");
+        label(Named("gui_%s_lv_number", parts[p]), Box(0.5f, y, 0.25f, 0.09f), "gui_status_normal");
+        e.Window("max_" + std::to_string(p + 1), kLabelType, Box(0.5f, y, 0.25f, 0.09f), "gui_status_normal")
+            .Caption("max_" + std::to_string(p + 1), "MAX");
+        e.Window(Named("gui_%s_lv_bar", parts[p]), kButtonType, Box(0.76f, y + 0.03f, 0.2575f, 0.013333334f),
                  "gui_status_normal");
-        e.Window("max_" + std::to_string(p + 1), kPanelType, Box(0.3f, y, 0.05f, 0.03f), "gui_status_normal");
+        const char* const rewards[4] = {"gui_%s_reward_lv_former", "gui_%s_reward_lv_later",
+                                        "gui_%s_reward_lv_former_lower", "gui_%s_reward_lv_later_lower"};
+        for (int r = 0; r < 4; ++r)
+            label(Named(rewards[r], parts[p]), Box(0.03f + 0.24f * float(r), y + 0.1f, 0.23f, 0.09f),
+                  "gui_status_normal");
+    }
+    e.Window("gui_status_advance", kPanelType, UnderMenu(450, 100, 334, 270));
+    const char* const stats[][2] = {{"win", "Wins"},
+                                    {"lose", "Losses"},
+                                    {"draw", "Draws"},
+                                    {"goals", "Goals"},
+                                    {"assists", "Assists"},
+                                    {"best_attack", "Best attack"},
+                                    {"best_assist", "Best assist"},
+                                    {"best_defence", "Best defence"},
+                                    {"best_player", "Best player"},
+                                    {"sabcd_s", "Grade S"},
+                                    {"sabcd_a", "Grade A"},
+                                    {"sabcd_b", "Grade B"},
+                                    {"sabcd_c", "Grade C"},
+                                    {"sabcd_d", "Grade D"}};
+    for (int i = 0; i < 14; ++i) {
+        const float x = i < 7 ? 0.02f : 0.51f, y = 0.03f + 0.135f * float(i % 7);
+        label(Named("gui_%s_games_word", stats[i][0]), Box(x, y, 0.22f, 0.11f), "gui_status_advance",
+              stats[i][1]);
+        label(Named("gui_%s_games_former", stats[i][0]), Box(x + 0.22f, y, 0.1f, 0.11f),
+              "gui_status_advance");
+        label(Named("gui_%s_games_later", stats[i][0]), Box(x + 0.32f, y, 0.15f, 0.11f),
+              "gui_status_advance");
+    }
+    // The grade bars and their labels, which the screen sizes and places in the screen's units.
+    for (const char* grade : {"s", "a", "b", "c", "d"}) {
+        e.Window(Named("gui_kuang_%s", grade), kButtonType, UnderMenu(16, 378, 1, 26));
+        e.Window(Named("gui_sabcd_%s", grade), kLabelType, UnderMenu(16, 378, 24, 26))
+            .Caption(Named("gui_sabcd_%s", grade), grade[0] == 's'   ? "S"
+                                                   : grade[0] == 'a' ? "A"
+                                                   : grade[0] == 'b' ? "B"
+                                                   : grade[0] == 'c' ? "C"
+                                                                     : "D");
     }
     // The self comment and its editor.
-    e.Window("gui_edit", kPlainWindowType, Box(0.04f, 0.8f, 0.4f, 0.05f));
-    e.Window("gui_button_edit", kButtonType, Box(0.45f, 0.8f, 0.06f, 0.05f))
+    label("gui_edit_word", UnderMenu(16, 420, 90, 26), "", "Comment:");
+    label("gui_edit", UnderMenu(106, 420, 400, 26), "");
+    e.Window("gui_button_edit", kButtonType, UnderMenu(512, 420, 70, 26))
         .Caption("gui_button_edit", "Edit")
         .Bind("gui_button_edit", "MouseClick", "Edit");
-    e.Window("gui_statue_self_comment_msg", kPanelType, Box(0.25f, 0.35f, 0.5f, 0.25f));
-    e.Window("statue_self_comment_text", kEditboxType, Box(0.05f, 0.2f, 0.9f, 0.25f),
+    e.Window("gui_statue_self_comment_msg", kPanelType, UnderMenu(200, 250, 400, 150));
+    label("statue_self_comment_word", Box(0.05f, 0.06f, 0.9f, 0.2f), "gui_statue_self_comment_msg",
+          "Your comment:");
+    e.Window("statue_self_comment_text", kEditboxType, Box(0.05f, 0.3f, 0.9f, 0.22f),
              "gui_statue_self_comment_msg")
         .Bind("statue_self_comment_text", "Activated", "IMEOn")
         .Bind("statue_self_comment_text", "Deactivated", "IMEOff");
-    e.Window("gui_button_comment_ok", kButtonType, Box(0.1f, 0.6f, 0.35f, 0.3f),
+    e.Window("gui_button_comment_ok", kButtonType, Box(0.1f, 0.64f, 0.35f, 0.26f),
              "gui_statue_self_comment_msg")
         .Caption("gui_button_comment_ok", "OK")
         .Bind("gui_button_comment_ok", "MouseClick", "EditComfirm");
-    e.Window("gui_button_comment_cancel", kButtonType, Box(0.55f, 0.6f, 0.35f, 0.3f),
+    e.Window("gui_button_comment_cancel", kButtonType, Box(0.55f, 0.64f, 0.35f, 0.26f),
              "gui_statue_self_comment_msg")
         .Caption("gui_button_comment_cancel", "Cancel")
         .Bind("gui_button_comment_cancel", "MouseClick", "EditCencal");
-    // The star, the way to the quests, the edition's roles and closing.
-    e.Window("gui_button_change", kButtonType, Box(0.3f, 0.04f, 0.12f, 0.05f))
-        .Caption("gui_button_change", "Change")
-        .Bind("gui_button_change", "MouseClick", "Change");
-    e.Window("gui_button_quest_bg", kPanelType, Box(0.6f, 0.9f, 0.18f, 0.06f));
-    e.Window("gui_button_quest", kButtonType, Box(0.6f, 0.9f, 0.18f, 0.06f))
+    // The way to the quests and closing.
+    e.Window("gui_button_quest_bg", kPanelType, UnderMenu(500, 540, 130, 36));
+    e.Window("gui_button_quest", kButtonType, UnderMenu(504, 544, 122, 28))
         .Caption("gui_button_quest", "Quests")
         .Bind("gui_button_quest", "MouseClick", "GotoQuest");
-    e.Window("gui_status_kq", kPanelType, Box(0.04f, 0.6f, 0.2f, 0.1f));
-    for (const char* role : {"attacker", "helper", "defender"}) {
-        e.Window(Named("gui_status_kq_%s", role), kPlainWindowType, "", "gui_status_kq");
-        e.Window(Named("gui_status_kq_icon%s", role), kPanelType, Box(0.0f, 0.0f, 0.2f, 1.0f),
-                 "gui_status_kq");
-    }
-    e.Window("gui_button_close", kButtonType, Box(0.8f, 0.9f, 0.16f, 0.06f))
+    e.Window("gui_button_close", kButtonType, UnderMenu(650, 544, 130, 28))
         .Caption("gui_button_close", "Close")
         .Bind("gui_button_close", "MouseClick", "Close");
+    // The other edition's roles.
+    e.Window("gui_status_kq", kPanelType, UnderMenu(16, 470, 290, 40));
+    const char* const roles[3] = {"attacker", "helper", "defender"};
+    for (int i = 0; i < 3; ++i) {
+        e.Window(Named("gui_status_kq_icon%s", roles[i]), kImageWindowType,
+                 Box(0.02f + 0.33f * float(i), 0.1f, 0.08f, 0.8f), "gui_status_kq");
+        e.Window(Named("gui_status_kq_%s", roles[i]), kLabelType,
+                 Box(0.1f + 0.33f * float(i), 0.1f, 0.22f, 0.8f), "gui_status_kq")
+            .Caption(Named("gui_status_kq_%s", roles[i]), i == 0   ? "Attacker"
+                                                          : i == 1 ? "Helper"
+                                                                   : "Defender");
+    }
     return e
         .Handlers({"ModeChange", "Close", "Edit", "Change", "EditComfirm", "EditCencal", "IMEOn", "IMEOff",
                    "GotoQuest"})

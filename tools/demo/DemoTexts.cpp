@@ -3,6 +3,8 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "demo/DemoData.h"
 #include "demo/DemoScreens.h"
@@ -144,12 +146,126 @@ std::string EditboxLook() {
     return xml + "  </WidgetLook>\n";
 }
 
+// A look that draws one skin picture over the whole window in each of the named states.
+std::string PictureLook(const char* name, const std::vector<std::pair<const char*, const char*>>& states) {
+    std::string xml = std::string("  <WidgetLook name=\"") + name + "\">\n";
+    for (const auto& [state, image] : states) {
+        xml += std::string("    <StateImagery name=\"") + state + "\">\n      <Layer><Section section=\"" +
+               state + "\"/></Layer>\n    </StateImagery>\n    <ImagerySection name=\"" + state + "\">\n";
+        if (*image != 0)
+            xml +=
+                std::string("      <ImageryComponent>") + kWholeArea +
+                "<Image imageSet=\"DemoSkin\" image=\"" + image +
+                "\"/><VertFormat type=\"Stretched\"/><HorzFormat type=\"Stretched\"/></ImageryComponent>\n";
+        xml += "    </ImagerySection>\n";
+    }
+    return xml + "  </WidgetLook>\n";
+}
+
+// The check box: a square box at its left, ticked when selected, and its caption beside it.
+std::string CheckboxLook() {
+    const char box[] =
+        "<Area><Dim type=\"LeftEdge\"><AbsoluteDim value=\"0\"/></Dim>"
+        "<Dim type=\"TopEdge\"><AbsoluteDim value=\"0\"/></Dim>"
+        "<Dim type=\"Width\"><UnifiedDim scale=\"1\" type=\"Height\"/></Dim>"
+        "<Dim type=\"Height\"><UnifiedDim scale=\"1\" type=\"Height\"/></Dim></Area>";
+    const char caption[] =
+        "<Area><Dim type=\"LeftEdge\"><UnifiedDim scale=\"1\" offset=\"6\" type=\"Height\"/></Dim>"
+        "<Dim type=\"TopEdge\"><AbsoluteDim value=\"0\"/></Dim>"
+        "<Dim type=\"RightEdge\"><UnifiedDim scale=\"1\" type=\"Width\"/></Dim>"
+        "<Dim type=\"Height\"><UnifiedDim scale=\"1\" type=\"Height\"/></Dim></Area>";
+    std::string xml =
+        "  <WidgetLook name=\"Orvo/Checkbox\">\n    <PropertyDefinition name=\"Text\" initialValue=\"\"/>\n";
+    for (const auto& [section, image] : {std::pair{"off", "CheckOff"}, {"on", "CheckOn"}})
+        xml += std::string("    <ImagerySection name=\"") + section + "\">\n      <ImageryComponent>" + box +
+               "<Image imageSet=\"DemoSkin\" image=\"" + image +
+               "\"/><VertFormat type=\"Stretched\"/><HorzFormat type=\"Stretched\"/></ImageryComponent>\n"
+               "      <TextComponent>" +
+               caption +
+               "<TextProperty name=\"Text\"/><VertFormat type=\"CentreAligned\"/><HorzFormat "
+               "type=\"LeftAligned\"/>"
+               "</TextComponent>\n    </ImagerySection>\n";
+    for (const char* state : {"Normal", "Hover", "Pushed", "PushedOff", "Disabled"})
+        for (const auto& [prefix, section] : {std::pair{"", "off"}, {"Selected", "on"}})
+            xml += std::string("    <StateImagery name=\"") + prefix + state +
+                   "\">\n      <Layer><Section section=\"" + section + "\"/></Layer>\n    </StateImagery>\n";
+    return xml + "  </WidgetLook>\n";
+}
+
+// The multi-line texts: light words straight on what lies below (the screens' texts on their
+// panels), or, for the texts a player writes, dark words on the edit box's field; both with the
+// caret and the selection.
+std::string MultiLineLook(const char* name, bool field) {
+    std::string xml = std::string("  <WidgetLook name=\"") + name + "\">\n" +
+                      "    <PropertyDefinition name=\"NormalTextColor\" initialValue=\"" +
+                      (field ? "FF101820" : "FFFFFFFF") + "\"/>\n" +
+                      "    <PropertyDefinition name=\"SelectedTextColor\" initialValue=\"FFFFFFFF\"/>\n" +
+                      "    <PropertyDefinition name=\"ActiveSelectionColor\" initialValue=\"FF3C6EC8\"/>\n" +
+                      "    <PropertyDefinition name=\"InactiveSelectionColor\" initialValue=\"FF5A6E8C\"/>\n";
+    xml += std::string("    <ImagerySection name=\"field\">\n");
+    if (field)
+        xml += std::string("      <ImageryComponent>") + kWholeArea +
+               "<Image imageSet=\"DemoSkin\" image=\"EditBox\"/><VertFormat type=\"Stretched\"/>"
+               "<HorzFormat type=\"Stretched\"/></ImageryComponent>\n";
+    xml +=
+        std::string("    </ImagerySection>\n    <ImagerySection name=\"Carat\">\n      <ImageryComponent>") +
+        kCaretArea +
+        "<Image imageSet=\"DemoSkin\" image=\"Caret\"/><VertFormat type=\"Stretched\"/>"
+        "<HorzFormat type=\"Stretched\"/></ImageryComponent>\n    </ImagerySection>\n";
+    for (const char* state : {"Enabled", "ReadOnly", "Disabled"})
+        xml += std::string("    <StateImagery name=\"") + state +
+               "\">\n      <Layer><Section section=\"field\"/></Layer>\n    </StateImagery>\n";
+    return xml + "  </WidgetLook>\n";
+}
+
 std::string DemoFacade() {
     static const char* const buttons[4] = {"ButtonNormal", "ButtonHover", "ButtonPushed", "ButtonDisabled"};
     static const char* const panels[4] = {"Panel", "Panel", "Panel", "Panel"};
+    // The check box: its box, ticked when selected; the scroll bar's track and thumb; the drop
+    // list's field (its button takes the button look, its text the edit box's).
+    const std::string checkbox = CheckboxLook();
+    const std::string thumb = PictureLook("Orvo/Thumb", {{"Normal", "ScrollThumb"},
+                                                         {"Hover", "ScrollThumb"},
+                                                         {"Pushed", "ScrollThumb"},
+                                                         {"PushedOff", "ScrollThumb"},
+                                                         {"Disabled", "ScrollThumb"}});
+    const std::string track =
+        PictureLook("Orvo/Scrollbar", {{"Enabled", "Selection"}, {"Disabled", "Selection"}});
+    // The drop list's own area holds its field, button and list, which draw themselves.
+    const std::string combobox = PictureLook("Orvo/Combobox", {{"Enabled", ""}, {"Disabled", ""}});
+    const std::string droplist =
+        PictureLook("Orvo/ComboDropList", {{"Enabled", "EditBox"}, {"Disabled", "EditBox"}});
     return "<?xml version=\"1.0\"?>\n<Facade>\n" + ButtonLook("Orvo/Button", buttons) +
-           ButtonLook("Orvo/Panel", panels) + ButtonLook("Orvo/Label", nullptr) + EditboxLook() +
-           "</Facade>\n";
+           ButtonLook("Orvo/Panel", panels) + ButtonLook("Orvo/Label", nullptr) + EditboxLook() + checkbox +
+           thumb + track + combobox + droplist + MultiLineLook("Orvo/MultiLineText", false) +
+           MultiLineLook("Orvo/MultiLineField", true) + "</Facade>\n";
+}
+
+// The mappings of the window types whose looks this skin gives beyond the button, panel, label
+// and edit box: the check box, the drop list and the scroll bars, and the parts those make of
+// themselves (their buttons, thumb, field and list), which take the looks of their kind.
+std::string Mappings() {
+    const char* const mappings[][3] = {
+        {"Orvo/FacCheckbox", "Orvo/Checkbox", "Orvo/Checkbox"},
+        {"Orvo/Checkbox", "Orvo/Checkbox", "Orvo/Checkbox"},
+        {"Orvo/FacCombobox", "Orvo/Combobox", "Orvo/Combobox"},
+        {"Orvo/ComboDropList", "Orvo/ComboDropList", "Orvo/ComboDropList"},
+        {"Orvo/FacVScrollbarBigBlue", "Orvo/Scrollbar", "Orvo/Scrollbar"},
+        {"Orvo/FacVScrollbarSmallBlue", "Orvo/Scrollbar", "Orvo/Scrollbar"},
+        {"Orvo/FacHScrollbarSmallBlue", "Orvo/Scrollbar", "Orvo/Scrollbar"},
+        {"Orvo/Scrollbar", "Orvo/Scrollbar", "Orvo/Scrollbar"},
+        {"Orvo/Thumb", "Orvo/Thumb", "Orvo/Thumb"},
+        {"Orvo/Button", "Orvo/Button", "Orvo/Button"},
+        {"Orvo/Editbox", "Orvo/Editbox", "Orvo/Editbox"},
+        {"Orvo/FacMultiLineEditbox", "Orvo/MultiLineEditbox", "Orvo/MultiLineText"},
+        {"Orvo/FacMultiLineEditboxH", "Orvo/MultiLineEditbox", "Orvo/MultiLineText"},
+        {"Orvo/FacMultiLineEditbox2", "Orvo/MultiLineEditbox", "Orvo/MultiLineField"},
+    };
+    std::string xml;
+    for (const auto& mapping : mappings)
+        xml += std::string("  <FacadeMapping WindowType=\"") + mapping[0] + "\" TargetType=\"" + mapping[1] +
+               "\" LookNFeel=\"" + mapping[2] + "\"/>\n";
+    return xml;
 }
 
 // A scheme of a name only: the screens' schemes 0 to 25 and the others the GUI loads, which
@@ -327,15 +443,8 @@ std::map<std::string, std::string> PackDocuments() {
         "  <Font Name=\"DemoSans-12\" Filename=\"/gui/font_demo\"/>\n"
         "  <LookNFeel Filename=\"/gui/facade_demo\"/>\n"
         "  <WindowAlias Alias=\"Orvo/Frame\" Target=\"DefaultWindow\"/>\n"
-        "  <WindowAlias Alias=\"Orvo/FacMultiLineEditbox\" Target=\"Orvo/MultiLineEditbox\"/>\n"
-        "  <WindowAlias Alias=\"Orvo/FacListbox\" Target=\"Orvo/Listbox\"/>\n"
-        "  <WindowAlias Alias=\"Orvo/FacMultiLineEditboxH\" Target=\"Orvo/MultiLineEditbox\"/>\n"
-        "  <WindowAlias Alias=\"Orvo/FacMultiLineEditbox2\" Target=\"Orvo/MultiLineEditbox\"/>\n"
-        "  <WindowAlias Alias=\"Orvo/FacCheckbox\" Target=\"Orvo/Checkbox\"/>\n"
-        "  <WindowAlias Alias=\"Orvo/FacCombobox\" Target=\"Orvo/Combobox\"/>\n"
-        "  <WindowAlias Alias=\"Orvo/FacVScrollbarBigBlue\" Target=\"Orvo/Scrollbar\"/>\n"
-        "  <WindowAlias Alias=\"Orvo/FacVScrollbarSmallBlue\" Target=\"Orvo/Scrollbar\"/>\n"
-        "  <WindowAlias Alias=\"Orvo/FacHScrollbarSmallBlue\" Target=\"Orvo/Scrollbar\"/>\n"
+        "  <WindowAlias Alias=\"Orvo/FacListbox\" Target=\"Orvo/Listbox\"/>\n" +
+        Mappings() +
         "  <FacadeMapping WindowType=\"Orvo/FacButton2Img\" TargetType=\"Orvo/Button\" "
         "LookNFeel=\"Orvo/Button\"/>\n"
         "  <FacadeMapping WindowType=\"Orvo/FacCheckButton\" TargetType=\"Orvo/Button\" "
