@@ -432,7 +432,7 @@ const std::vector<ScreenEntry>& ScreenEntries() {
         // window of the root, so under all of theirs), below the menu's band.
         const std::set<std::string> overlays = {"playerlist", "friendlist", "status",     "quest",
                                                 "replay",     "room_cloth", "room_skill", "room_item",
-                                                "option",     "gmmail",     "mailbox",    "achievement"};
+                                                "gmmail",     "mailbox",    "achievement"};
         for (ScreenEntry& screen : list) {
             if (screen.folder != "gui" || overlays.count(screen.layout) == 0) continue;
             const std::string backdrop = RootWindow(screen) + "_backdrop";
@@ -480,6 +480,15 @@ std::vector<LayoutControl> LayoutControls(const ScreenEntry& screen) {
     return controls;
 }
 
+std::string ControlCaption(const ScreenEntry& screen, const LayoutControl& control) {
+    if (!control.handler.empty()) {
+        const auto own = screen.captions.find(control.handler);
+        return own != screen.captions.end() ? own->second : Caption(control.handler);
+    }
+    const auto caption = screen.captions.find(control.name);
+    return caption != screen.captions.end() ? caption->second : std::string();
+}
+
 std::string LayoutPath(const ScreenEntry& screen) {
     return std::string(kLanguageFolder) + "/" + screen.folder + "/gui_layout_" + screen.layout + ".xml";
 }
@@ -504,14 +513,8 @@ std::string LayoutDocument(const ScreenEntry& screen) {
                      control.parent == RootWindow(screen) && screen.wholeScreen.count(key) == 0 ? screen.top
                                                                                                 : 0.0f) +
                ">\n    <font name=\"" + kLayoutFont + "\"/>\n";
-        const auto caption = screen.captions.find(control.name);
-        const auto own = button ? screen.captions.find(control.handler) : screen.captions.end();
-        if (button || caption != screen.captions.end()) {
-            const std::string text = own != screen.captions.end() ? own->second
-                                     : button                     ? Caption(control.handler)
-                                                                  : caption->second;
-            xml += "    <property name=\"Text\" value=\"" + Attribute(text) + "\"/>\n";
-        }
+        const std::string text = ControlCaption(screen, control);
+        if (!text.empty()) xml += "    <property name=\"Text\" value=\"" + Attribute(text) + "\"/>\n";
         if (button)
             xml +=
                 "    <subscribeEvent name=\"MouseClick\" function=\"" + Attribute(control.handler) + "\"/>\n";

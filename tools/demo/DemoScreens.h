@@ -137,6 +137,8 @@ std::vector<LayoutControl> LayoutControls(const ScreenEntry& screen);
 // The document and its path in the data pack.
 std::string LayoutPath(const ScreenEntry& screen);
 std::string LayoutDocument(const ScreenEntry& screen);
+// The caption (the "Text" property) the layout gives a control; empty for none.
+std::string ControlCaption(const ScreenEntry& screen, const LayoutControl& control);
 // The name of the button a handler without a bound event gets where its entry places it.
 std::string HandlerButton(const ScreenEntry& screen, const std::string& handler);
 

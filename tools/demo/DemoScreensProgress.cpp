@@ -311,11 +311,15 @@ ScreenEntry SkillScreen() {
         .Bind("skill_tap_button02", "MouseClick", "OnMouseClickTab");
     e.Window("skill_label_behind01", kPanelType, Box(0.52f, 0.1f, 0.44f, 0.12f));
     e.Window("skill_label_behind02", kPanelType, Box(0.52f, 0.1f, 0.44f, 0.12f));
-    e.Window("gui_skill_say0", kPanelType, Box(0.52f, 0.1f, 0.44f, 0.12f));
-    e.Window("gui_skill_say1", kPanelType, Box(0.52f, 0.1f, 0.44f, 0.12f));
+    // The slots' pictures over the backgrounds, and the keys that use the special actions.
+    e.Window("gui_skill_say0", kImageWindowType, Box(0.52f, 0.1f, 0.44f, 0.12f));
+    e.Window("gui_skill_say1", kImageWindowType, Box(0.52f, 0.1f, 0.44f, 0.12f));
     const char* const keys[3] = {"skill_z", "skill_x", "skill_c"};
     for (int i = 0; i < 3; ++i) {
-        e.Window(keys[i], kPanelType, Box(0.54f + 0.14f * float(i), 0.22f, 0.03f, 0.04f));
+        e.Window(keys[i], kLabelType, Box(0.54f + 0.14f * float(i), 0.22f, 0.03f, 0.04f))
+            .Caption(keys[i], i == 0   ? "Z"
+                              : i == 1 ? "X"
+                                       : "C");
         IconCell(e, Numbered("skill_say_sa%d", i), Box(0.54f + 0.14f * float(i), 0.11f, 0.1f, 0.1f));
     }
     IconCell(e, "skill_say_ua0", Box(0.54f, 0.11f, 0.1f, 0.1f));

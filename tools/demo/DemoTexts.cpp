@@ -215,45 +215,49 @@ std::string MultiLineLook(const char* name, bool field) {
     for (const char* state : {"Enabled", "ReadOnly", "Disabled"})
         xml += std::string("    <StateImagery name=\"") + state +
                "\">\n      <Layer><Section section=\"field\"/></Layer>\n    </StateImagery>\n";
+    // Its two scroll bars along the right and the bottom edge, as a text without a look has them.
+    const char vertical[] =
+        "<Area><Dim type=\"LeftEdge\"><UnifiedDim scale=\"1\" offset=\"-16\" type=\"Width\"/></Dim>"
+        "<Dim type=\"TopEdge\"><AbsoluteDim value=\"0\"/></Dim>"
+        "<Dim type=\"Width\"><AbsoluteDim value=\"16\"/></Dim>"
+        "<Dim type=\"BottomEdge\"><UnifiedDim scale=\"1\" offset=\"-16\" type=\"Height\"/></Dim></Area>";
+    const char horizontal[] =
+        "<Area><Dim type=\"LeftEdge\"><AbsoluteDim value=\"0\"/></Dim>"
+        "<Dim type=\"TopEdge\"><UnifiedDim scale=\"1\" offset=\"-16\" type=\"Height\"/></Dim>"
+        "<Dim type=\"RightEdge\"><UnifiedDim scale=\"1\" offset=\"-16\" type=\"Width\"/></Dim>"
+        "<Dim type=\"Height\"><AbsoluteDim value=\"16\"/></Dim></Area>";
+    xml += std::string("    <Child type=\"Orvo/Scrollbar\" nameSuffix=\"__auto_vscrollbar__\">") + vertical +
+           "<Property name=\"VerticalScrollbar\" value=\"True\"/></Child>\n";
+    xml += std::string("    <Child type=\"Orvo/Scrollbar\" nameSuffix=\"__auto_hscrollbar__\">") +
+           horizontal + "</Child>\n";
     return xml + "  </WidgetLook>\n";
 }
 
 std::string DemoFacade() {
     static const char* const buttons[4] = {"ButtonNormal", "ButtonHover", "ButtonPushed", "ButtonDisabled"};
     static const char* const panels[4] = {"Panel", "Panel", "Panel", "Panel"};
-    // The check box: its box, ticked when selected; the scroll bar's track and thumb; the drop
-    // list's field (its button takes the button look, its text the edit box's).
+    // The check box: its box, ticked when selected; the scroll bars' thumb.
     const std::string checkbox = CheckboxLook();
     const std::string thumb = PictureLook("Orvo/Thumb", {{"Normal", "ScrollThumb"},
                                                          {"Hover", "ScrollThumb"},
                                                          {"Pushed", "ScrollThumb"},
                                                          {"PushedOff", "ScrollThumb"},
                                                          {"Disabled", "ScrollThumb"}});
-    const std::string track =
-        PictureLook("Orvo/Scrollbar", {{"Enabled", "Selection"}, {"Disabled", "Selection"}});
-    // The drop list's own area holds its field, button and list, which draw themselves.
-    const std::string combobox = PictureLook("Orvo/Combobox", {{"Enabled", ""}, {"Disabled", ""}});
-    const std::string droplist =
-        PictureLook("Orvo/ComboDropList", {{"Enabled", "EditBox"}, {"Disabled", "EditBox"}});
     return "<?xml version=\"1.0\"?>\n<Facade>\n" + ButtonLook("Orvo/Button", buttons) +
            ButtonLook("Orvo/Panel", panels) + ButtonLook("Orvo/Label", nullptr) + EditboxLook() + checkbox +
-           thumb + track + combobox + droplist + MultiLineLook("Orvo/MultiLineText", false) +
-           MultiLineLook("Orvo/MultiLineField", true) + "</Facade>\n";
+           thumb + MultiLineLook("Orvo/MultiLineText", false) + MultiLineLook("Orvo/MultiLineField", true) +
+           "</Facade>\n";
 }
 
 // The mappings of the window types whose looks this skin gives beyond the button, panel, label
-// and edit box: the check box, the drop list and the scroll bars, and the parts those make of
-// themselves (their buttons, thumb, field and list), which take the looks of their kind.
+// and edit box: the check box, the multi-line texts, and the parts the drop list and the scroll
+// bars make of themselves (their buttons, thumb and field), which take the looks of their kind.
+// The drop list, its list and the scroll bar keep no look: without one they lay their parts out
+// themselves.
 std::string Mappings() {
     const char* const mappings[][3] = {
         {"Orvo/FacCheckbox", "Orvo/Checkbox", "Orvo/Checkbox"},
         {"Orvo/Checkbox", "Orvo/Checkbox", "Orvo/Checkbox"},
-        {"Orvo/FacCombobox", "Orvo/Combobox", "Orvo/Combobox"},
-        {"Orvo/ComboDropList", "Orvo/ComboDropList", "Orvo/ComboDropList"},
-        {"Orvo/FacVScrollbarBigBlue", "Orvo/Scrollbar", "Orvo/Scrollbar"},
-        {"Orvo/FacVScrollbarSmallBlue", "Orvo/Scrollbar", "Orvo/Scrollbar"},
-        {"Orvo/FacHScrollbarSmallBlue", "Orvo/Scrollbar", "Orvo/Scrollbar"},
-        {"Orvo/Scrollbar", "Orvo/Scrollbar", "Orvo/Scrollbar"},
         {"Orvo/Thumb", "Orvo/Thumb", "Orvo/Thumb"},
         {"Orvo/Button", "Orvo/Button", "Orvo/Button"},
         {"Orvo/Editbox", "Orvo/Editbox", "Orvo/Editbox"},
@@ -443,7 +447,11 @@ std::map<std::string, std::string> PackDocuments() {
         "  <Font Name=\"DemoSans-12\" Filename=\"/gui/font_demo\"/>\n"
         "  <LookNFeel Filename=\"/gui/facade_demo\"/>\n"
         "  <WindowAlias Alias=\"Orvo/Frame\" Target=\"DefaultWindow\"/>\n"
-        "  <WindowAlias Alias=\"Orvo/FacListbox\" Target=\"Orvo/Listbox\"/>\n" +
+        "  <WindowAlias Alias=\"Orvo/FacListbox\" Target=\"Orvo/Listbox\"/>\n"
+        "  <WindowAlias Alias=\"Orvo/FacCombobox\" Target=\"Orvo/Combobox\"/>\n"
+        "  <WindowAlias Alias=\"Orvo/FacVScrollbarBigBlue\" Target=\"Orvo/Scrollbar\"/>\n"
+        "  <WindowAlias Alias=\"Orvo/FacVScrollbarSmallBlue\" Target=\"Orvo/Scrollbar\"/>\n"
+        "  <WindowAlias Alias=\"Orvo/FacHScrollbarSmallBlue\" Target=\"Orvo/Scrollbar\"/>\n" +
         Mappings() +
         "  <FacadeMapping WindowType=\"Orvo/FacButton2Img\" TargetType=\"Orvo/Button\" "
         "LookNFeel=\"Orvo/Button\"/>\n"

@@ -129,17 +129,16 @@ TEST_F(DemoGuiTest, TheButtonLookReadsFromThePackOverTheSkinsImages) {
     EXPECT_NE(dynamic_cast<COrvoButton*>(windows.CreateWindow(S("Orvo/FacImage"), S("panel"))), nullptr);
     EXPECT_TRUE(looks.IsWidgetLookAvailable(S("Orvo/Panel")));
     EXPECT_TRUE(looks.IsWidgetLookAvailable(S("Orvo/Editbox")));
-    // The check box and the drop list have looks of their own, and so have the drop list's parts.
+    // The check box and the multi-line texts have looks of their own; the drop list keeps none (it
+    // lays out its parts itself), but its field and button take the edit box's and the button's.
     for (const auto& [type, look] : {std::pair{"Orvo/FacCheckbox", "Orvo/Checkbox"},
-                                     {"Orvo/FacCombobox", "Orvo/Combobox"},
-                                     {"Orvo/FacVScrollbarBigBlue", "Orvo/Scrollbar"}}) {
+                                     {"Orvo/FacMultiLineEditbox2", "Orvo/MultiLineField"},
+                                     {"Orvo/FacCombobox", ""}}) {
         CWindow* window = windows.CreateWindow(S(type), S((std::string("made ") + type).c_str()));
         EXPECT_EQ(window->GetLookNFeel(), S(look)) << type;
     }
-    CWindow* list = windows.GetWindow(S("made Orvo/FacCombobox"));
-    for (size_t i = 0; i < list->GetChildCount(); ++i)
-        EXPECT_FALSE(list->GetChildAtIdx(i)->GetLookNFeel().empty())
-            << StringToUTF8(list->GetChildAtIdx(i)->GetName());
+    for (const char* part : {"made Orvo/FacCombobox__auto_editbox__", "made Orvo/FacCombobox__auto_button__"})
+        EXPECT_FALSE(windows.GetWindow(S(part))->GetLookNFeel().empty()) << part;
 }
 
 }  // namespace
