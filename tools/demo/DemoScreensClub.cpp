@@ -166,7 +166,7 @@ void OwnClubView(Layout& l) {
     l.s.captions["gui_club_club_common_info_lvup"] = "Up";
     l.Add("gui_club_club_common_info_chat_root", kPlainWindowType, club, Box(0, 0, 1, 1));
     const std::string tabs = "gui_club_club_right_tabs";
-    l.Add(tabs, kPlainWindowType, club, Box(0.42f, 0.01f, 0.57f, 0.06f));
+    l.Add(tabs, kPlainWindowType, club, Box(0.45f, 0.01f, 0.54f, 0.06f));
     const char* const tabWords[6] = {"Board", "Members", "Power", "Uniform", "Clubs", "More"};
     for (int tab = 0; tab < 6; ++tab) {
         const float x = 0.167f * float(tab);
@@ -176,20 +176,18 @@ void OwnClubView(Layout& l) {
         l.s.places[N("gui_club_club_right_lab%d", tab)] = Box(x, 0, 0.16f, 0.85f);
         l.s.captions[N("gui_club_club_right_lab%d", tab)] = tabWords[tab];
     }
-    const std::string area = Box(0.42f, 0.08f, 0.57f, 0.91f);
+    const std::string area = Box(0.45f, 0.08f, 0.54f, 0.91f);
     // The message board.
     // The board: the two placards with their titles, then the notes, each with its button.
     const std::string msg = "gui_club_club_right_msg_root";
     l.Add(msg, kPanelType, club, area);
-    const char* const boardTitles[4][2] = {{"gui_club_club_right_msg_top_tital0", "Placard"},
-                                           {"gui_club_club_right_msg_top_tital1", ""},
-                                           {"gui_club_club_right_msg_normal_tital0", "Notes"},
-                                           {"gui_club_club_right_msg_normal_tital1", ""}};
-    for (int i = 0; i < 4; ++i) {
-        l.Add(boardTitles[i][0], kLabelType, msg,
+    // The titles the screen writes: the placards' and the notes'.
+    const char* const boardTitles[4] = {
+        "gui_club_club_right_msg_top_tital0", "gui_club_club_right_msg_top_tital1",
+        "gui_club_club_right_msg_normal_tital0", "gui_club_club_right_msg_normal_tital1"};
+    for (int i = 0; i < 4; ++i)
+        l.Add(boardTitles[i], kLabelType, msg,
               Box(0.03f + 0.5f * float(i % 2), i < 2 ? 0.02f : 0.36f, 0.45f, 0.06f));
-        if (*boardTitles[i][1] != 0) l.s.captions[boardTitles[i][0]] = boardTitles[i][1];
-    }
     l.Add("gui_club_club_right_msg_topmsg0", kMultiLineTextType, msg, Box(0.03f, 0.09f, 0.88f, 0.12f));
     l.Add("gui_club_club_right_msg_topmsg1", kMultiLineTextType, msg, Box(0.03f, 0.22f, 0.88f, 0.12f));
     const std::string notes = "gui_club_club_right_msg_normal_root";

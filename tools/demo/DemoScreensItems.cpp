@@ -163,7 +163,7 @@ ScreenEntry Backpack() {
     const std::string dialog = "gui_backpack_useitem_msg";
     b.Window(dialog, kPanelType, Box(0.3f, 0.3f, 0.4f, 0.32f));
     b.Window("backpack_message_useitem_text", kMultiLineTextType, Box(0.05f, 0.05f, 0.9f, 0.3f), dialog);
-    b.Window("backpack_message_useitem_friendlist", kComboboxType, Box(0.05f, 0.4f, 0.9f, 0.5f), dialog);
+    b.Window("backpack_message_useitem_friendlist", kComboboxType, Box(0.05f, 0.45f, 0.9f, 0.1f), dialog);
     b.Window("backpack_message_useitem_confirm", kButtonType, Box(0.1f, 0.78f, 0.35f, 0.16f), dialog)
         .Caption("backpack_message_useitem_confirm", "Confirm")
         .Bind("backpack_message_useitem_confirm", "MouseClick", "OnMessageConfirm");
@@ -208,8 +208,9 @@ ScreenEntry ActionCoach() {
     b.Window("actioncoach_big_blue_scrollbar", kScrollbarType, Box(0.46f, 0.16f, 0.025f, 0.38f));
     b.Window("actioncoach_gray_temp", kPanelType, Box(0.05f, 0.56f, 0.4f, 0.04f));
     // The details of the selected action; the hints lie under them.
-    b.Window("actioncoach_skill_bg0", kPanelType, Box(0.55f, 0.1f, 0.4f, 0.3f)).Caption("actioncoach_skill_bg0", "Actions");
-    b.Window("actioncoach_skill_bg1", kPanelType, Box(0.55f, 0.1f, 0.4f, 0.3f)).Caption("actioncoach_skill_bg1", "Ultra actions");
+    // The information panel's two backgrounds (one per tab); its texts lie over them.
+    b.Window("actioncoach_skill_bg0", kPanelType, Box(0.55f, 0.1f, 0.4f, 0.3f));
+    b.Window("actioncoach_skill_bg1", kPanelType, Box(0.55f, 0.1f, 0.4f, 0.3f));
     b.Window("actioncoach_name_text_shadow", kMultiLineTextType, Box(0.55f, 0.1f, 0.4f, 0.05f));
     b.Window("actioncoach_name_text", kMultiLineTextType, Box(0.55f, 0.1f, 0.4f, 0.05f));
     b.Window("actioncoach_info_text", kMultiLineTextType, Box(0.55f, 0.16f, 0.4f, 0.18f));
@@ -279,7 +280,7 @@ ScreenEntry ItemStore() {
     b.Window("itemstore_itemname_left_text", kMultiLineTextType, Box(0.6f, 0.1f, 0.35f, 0.05f));
     b.Window("itemstore_itemdown_left_text0", kMultiLineTextType, Box(0.6f, 0.16f, 0.35f, 0.16f));
     b.Window("itemstore_day_BG_text", kPanelType, Box(0.6f, 0.34f, 0.17f, 0.05f));
-    b.Window("itemstore_day_combox", kComboboxType, Box(0.6f, 0.34f, 0.17f, 0.2f))
+    b.Window("itemstore_day_combox", kComboboxType, Box(0.6f, 0.34f, 0.17f, 0.04f))
         .Bind("itemstore_day_combox", "ListSelectionAccepted", "OnComboSelectionChanged");
     b.Window("itemstore_coin", kImageType, Box(0.79f, 0.34f, 0.03f, 0.05f));
     b.Window("itemstore_coin_money_text", kMultiLineTextType, Box(0.83f, 0.34f, 0.12f, 0.05f));
@@ -698,8 +699,8 @@ ScreenEntry Wardrobe() {
             .Caption(name, std::string(name).substr(10))
             .Bind(name, "MouseClick", handler);
     }
-    b.HandlerButton("MC_OnReset", "gui_cloth", Box(0.65f, 0.78f, 0.075f, 0.05f), "Reset");
-    b.HandlerButton("MC_OnGotoShop", "gui_cloth", Box(0.73f, 0.78f, 0.075f, 0.05f), "Shop");
+    b.HandlerButton("MC_OnReset", "gui_cloth", Box(0.65f, 0.84f, 0.075f, 0.05f), "Reset");
+    b.HandlerButton("MC_OnGotoShop", "gui_cloth", Box(0.73f, 0.84f, 0.075f, 0.05f), "Shop");
     // The information panel closes with the next choice.
     b.NoButton({"MC_OnInfoClose"});
     b.Window("gui_cloth_Back", kButtonType, Box(0.85f, 0.92f, 0.12f, 0.05f))
@@ -721,7 +722,7 @@ ScreenEntry Wardrobe() {
     b.Window("gui_cloth_fix_message", kMultiLineTextType, Box(0.05f, 0.05f, 0.9f, 0.2f), fix);
     b.Window("gui_cloth_fix_type", kImageType, Box(0.05f, 0.3f, 0.08f, 0.12f), fix);
     b.Window("gui_cloth_fix_price", kMultiLineTextType, Box(0.15f, 0.3f, 0.3f, 0.12f), fix);
-    b.Window("gui_cloth_fix_day_combox", kComboboxType, Box(0.5f, 0.3f, 0.45f, 0.5f), fix)
+    b.Window("gui_cloth_fix_day_combox", kComboboxType, Box(0.5f, 0.3f, 0.45f, 0.12f), fix)
         .Bind("gui_cloth_fix_day_combox", "ListSelectionAccepted", "CSC_OnComboBox");
     b.HandlerButton("MC_OnFixConfirm", fix, Box(0.1f, 0.8f, 0.35f, 0.15f), "Repair");
     b.HandlerButton("MC_OnFixCancel", fix, Box(0.55f, 0.8f, 0.35f, 0.15f), "Cancel");

@@ -193,7 +193,7 @@ ScreenEntry RoomlistScreen() {
             .Window(Numbered("gui_roomlist_list_b_label%d", i), kImageWindowType,
                     Box(x, 0.88f, 0.145f, 0.12f), "gui_roomlist_list_label")
             .Window(button, kButtonType, Box(x, 0, 0.145f, 0.85f), "gui_roomlist_list_label",
-                    i == 0   ? "All"
+                    i == 0   ? "Rooms"
                     : i == 1 ? "Item"
                     : i == 2 ? "Normal"
                     : i == 3 ? "Extreme"
@@ -308,10 +308,10 @@ ScreenEntry RoomlistScreen() {
         .Bind("gui_roomlist_create_name_text", "Deactivated", "IMEOff")
         .Window("gui_roomlist_create_player_word", kLabelType, Box(0.5f, 0.43f, 0.14f, 0.06f), create,
                 "Players")
-        .Window("gui_roomlist_create_player", kComboboxType, Box(0.65f, 0.43f, 0.18f, 0.24f), create)
-        .Window("gui_roomlist_create_player_friend", kComboboxType, Box(0.65f, 0.43f, 0.18f, 0.24f), create)
-        .Window("gui_roomlist_create_player_coop", kComboboxType, Box(0.65f, 0.43f, 0.18f, 0.24f), create)
-        .Window("gui_roomlist_create_pw", kCheckboxType, Box(0.5f, 0.52f, 0.14f, 0.06f), create, "Password")
+        .Window("gui_roomlist_create_player", kComboboxType, Box(0.65f, 0.43f, 0.18f, 0.05f), create)
+        .Window("gui_roomlist_create_player_friend", kComboboxType, Box(0.65f, 0.43f, 0.18f, 0.05f), create)
+        .Window("gui_roomlist_create_player_coop", kComboboxType, Box(0.65f, 0.43f, 0.18f, 0.05f), create)
+        .Window("gui_roomlist_create_pw", kCheckboxType, Box(0.49f, 0.52f, 0.16f, 0.06f), create, "Password")
         .Bind("gui_roomlist_create_pw", "MouseClick", "MC_create_pw")
         .Window("gui_roomlist_create_pw_text", kEditboxType, Box(0.65f, 0.52f, 0.31f, 0.06f), create)
         .Window("gui_roomlist_create_pw_disable", kImageWindowType, Box(0.65f, 0.52f, 0.31f, 0.06f), create)
@@ -426,7 +426,7 @@ ScreenEntry RoomScreen() {
         s.Window(roleTips[i], i == 0 ? kImageWindowType : kLabelType,
                  Box(0.05f, 0.02f + 0.16f * float(i), 0.9f, 0.14f), "gui_room_role");
     s.Window("gui_room_player_num_tital", kLabelType, Under(568, 62, 90, 24), root, "Players")
-        .Window("gui_room_player_num_combox", kComboboxType, Under(660, 62, 132, 110))
+        .Window("gui_room_player_num_combox", kComboboxType, Under(660, 62, 132, 22))
         .Bind("gui_room_player_num_combox", "ListSelectionAccepted", "LSA_change_num");
     // Co-op tips and hint bubbles.
     s.Window("gui_room_create_coop", kPlainWindowType, Under(568, 90, 224, 24));
@@ -476,9 +476,9 @@ ScreenEntry RoomScreen() {
                                       "gui_room_gi_mode_stake"};
     for (int i = 0; i < 5; ++i)
         s.Window(modeIcons[i], kPanelType, Box(0.52f + 0.06f * float(i), 0.32f, 0.05f, 0.06f), gi);
-    s.Window("gui_room_gi_map_player", kComboboxType, Box(0.05f, 0.4f, 0.3f, 0.3f), gi)
-        .Window("gui_room_gi_map_player_friend", kComboboxType, Box(0.05f, 0.4f, 0.3f, 0.3f), gi)
-        .Window("gui_room_gi_map_player_coop", kComboboxType, Box(0.05f, 0.4f, 0.3f, 0.3f), gi)
+    s.Window("gui_room_gi_map_player", kComboboxType, Box(0.05f, 0.4f, 0.3f, 0.08f), gi)
+        .Window("gui_room_gi_map_player_friend", kComboboxType, Box(0.05f, 0.4f, 0.3f, 0.08f), gi)
+        .Window("gui_room_gi_map_player_coop", kComboboxType, Box(0.05f, 0.4f, 0.3f, 0.08f), gi)
         .Window("gui_room_gi_map_map", kImageWindowType, Box(0.5f, 0.45f, 0.4f, 0.3f), gi)
         .Button("gui_room_gi_map_l", "MC_gi_map_l", Box(0.5f, 0.76f, 0.06f, 0.06f), "<", gi)
         .Button("gui_room_gi_map_random", "MC_gi_map_random", Box(0.6f, 0.76f, 0.2f, 0.06f), "Random", gi)

@@ -374,10 +374,9 @@ ScreenEntry Menu() {
                "OnMouseClickMenu", roomCaptions[i]);
     // The back button, which the menu moves into the screen that asks for it.
     l.Add("gui_menu_button_back_root", kPlainWindowType, root, Box(0, 0, 1, 1));
-    button("gui_menu_button_back", "gui_menu_button_back_root", Box(0, 0, 1, 1), "OnMouseClickMenu",
-           "To the rooms");
+    button("gui_menu_button_back", "gui_menu_button_back_root", Box(0, 0, 1, 1), "OnMouseClickMenu", "Rooms");
     button("gui_menu_button_back_kq", "gui_menu_button_back_root", Box(0, 0, 1, 1), "OnMouseClickMenu",
-           "To the rooms");
+           "Rooms");
     // The invitations: one strip each, the panel sliding in from beyond the left edge.
     l.Add("gui_menu_invite", kPlainWindowType, root, Box(0, 0, 1, 1));
     for (int i = 0; i < 3; ++i) {

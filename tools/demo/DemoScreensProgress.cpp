@@ -81,7 +81,7 @@ ScreenEntry QuestScreen() {
                                       "gui_button_leg", "gui_button_foot"};
     const char* const captions[] = {"All", "Heart", "Brain", "Leg", "Foot"};
     for (int i = 0; i < 5; ++i) {
-        e.Window(categories[i], kCheckboxType, Box(0.02f + 0.1f * float(i), 0.02f, 0.09f, 0.05f))
+        e.Window(categories[i], kCheckboxType, Box(0.02f + 0.11f * float(i), 0.02f, 0.105f, 0.05f))
             .Caption(categories[i], captions[i])
             .Bind(categories[i], "MouseButtonUp", "MBU_type")
             .Bind(categories[i], "MouseEnter", "TipsEnter")
@@ -93,22 +93,24 @@ ScreenEntry QuestScreen() {
         e.Window(Numbered("gui_quest_color_bg%d_bg", c), kPanelType, Box(0, 0, 1, 0.05f),
                  Numbered("gui_quest_color_bg%d", c));
     }
+    // The quests' rows: each row's button, transparent, over its texts and marks.
     for (int r = 0; r < 6; ++r) {
         const float y = 0.1f + 0.07f * float(r);
         for (int k = 0; k < 3; ++k)
-            e.Window(Numbered((std::string("gui_questselect%d_bg") + char('0' + k)).c_str(), r), kPanelType,
+            e.Window(Numbered((std::string("gui_questselect%d_bg") + char('0' + k)).c_str(), r),
+                     k == 0 ? kPanelType : kImageWindowType,
                      Box(0.02f + 0.002f * float(k), y, 0.54f, 0.065f));
+        e.Window(Numbered("gui_quest_new%d", r), kImageWindowType, Box(0.03f, y + 0.01f, 0.03f, 0.04f));
+        e.Window(Numbered("gui_quest_name%d", r), kLabelType, Box(0.07f, y + 0.01f, 0.2f, 0.045f));
+        e.Window(Numbered("gui_difficulty%d", r), kImageWindowType, Box(0.28f, y + 0.01f, 0.03f, 0.04f));
+        e.Window(Numbered("gui_reward%d", r), kLabelType, Box(0.32f, y + 0.01f, 0.1f, 0.045f));
+        e.Window(Numbered("gui_cost%d_icon", r), kImageWindowType, Box(0.43f, y + 0.01f, 0.03f, 0.04f));
+        e.Window(Numbered("gui_cost%d_price", r), kLabelType, Box(0.46f, y + 0.01f, 0.05f, 0.045f));
+        e.Window(Numbered("gui_playtimes%d", r), kLabelType, Box(0.51f, y + 0.01f, 0.04f, 0.045f));
         const std::string button = Numbered("gui_questselect%d_btn", r);
-        e.Window(button, kButtonType, Box(0.02f, y, 0.54f, 0.065f))
+        e.Window(button, kLabelType, Box(0.02f, y, 0.54f, 0.065f))
             .Bind(button, "MouseClick", "MC_btn")
             .Bind(button, "MouseDoubleClick", "MDC_btn");
-        e.Window(Numbered("gui_quest_new%d", r), kPanelType, Box(0.03f, y + 0.01f, 0.03f, 0.04f));
-        e.Window(Numbered("gui_quest_name%d", r), kPlainWindowType, Box(0.07f, y + 0.01f, 0.2f, 0.045f));
-        e.Window(Numbered("gui_difficulty%d", r), kPanelType, Box(0.28f, y + 0.01f, 0.03f, 0.04f));
-        e.Window(Numbered("gui_reward%d", r), kPlainWindowType, Box(0.32f, y + 0.01f, 0.1f, 0.045f));
-        e.Window(Numbered("gui_cost%d_icon", r), kPanelType, Box(0.43f, y + 0.01f, 0.03f, 0.04f));
-        e.Window(Numbered("gui_cost%d_price", r), kPlainWindowType, Box(0.46f, y + 0.01f, 0.05f, 0.045f));
-        e.Window(Numbered("gui_playtimes%d", r), kPlainWindowType, Box(0.51f, y + 0.01f, 0.04f, 0.045f));
     }
     e.Window("gui_quest_bar", kScrollbarType, Box(0.57f, 0.1f, 0.02f, 0.42f))
         .Bind("gui_quest_bar", "ScrollPosChanged", "SPC_bar");
@@ -392,7 +394,7 @@ ScreenEntry TrainingScreen() {
     // attributes give now and at the next level.
     const std::string detail = "tc_detail";
     e.Window(detail, kPanelType, UnderMenu(16, 70, 300, 250));
-    const char* const titles[2] = {"First attribute", "Second attribute"};
+    const char* const titles[2] = {"1st attribute", "2nd attribute"};
     for (int g = 0; g < 4; ++g) {
         label(Numbered("tc_attrgroup%d_grouptitle", g), Box(0.04f, 0.02f, 0.92f, 0.11f), detail, groups[g]);
         for (int a = 0; a < 2; ++a)
