@@ -515,6 +515,9 @@ std::string LayoutDocument(const ScreenEntry& screen) {
                ">\n    <font name=\"" + kLayoutFont + "\"/>\n";
         const std::string text = ControlCaption(screen, control);
         if (!text.empty()) xml += "    <property name=\"Text\" value=\"" + Attribute(text) + "\"/>\n";
+        const auto image = button ? screen.images.end() : screen.images.find(control.name);
+        if (image != screen.images.end())
+            xml += "    <property name=\"Image\" value=\"" + Attribute(image->second) + "\"/>\n";
         if (button)
             xml +=
                 "    <subscribeEvent name=\"MouseClick\" function=\"" + Attribute(control.handler) + "\"/>\n";

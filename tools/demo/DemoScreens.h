@@ -47,6 +47,17 @@ inline constexpr char kVScrollbarType[] = "Orvo/FacVScrollbarBigBlue";
 // A window that draws the picture its "Image" property names ("set:<image set> image:<image>"),
 // as the screens set it on digits, marks and icons (the system scheme's image window).
 inline constexpr char kImageWindowType[] = "Orvo/ItemScreenImage";
+// The pictures of the room screens' marks (DemoScreensItems.cpp draws them): the pitch's
+// preview, which the map table gives the maps, the room's options (items, goalkeepers, each on
+// or off, and a stake), the cover over a password that cannot be given and the mark of a
+// chosen tab.
+inline constexpr char kPitchPreviewImage[] = "set:demo_room image:pitch";
+inline constexpr char kOptionImages[5][32] = {"set:demo_room image:items", "set:demo_room image:keeper",
+                                               "set:demo_room image:no_items", "set:demo_room image:no_keeper",
+                                               "set:demo_room image:stake"};
+inline constexpr char kCoverImage[] = "set:demo_room image:cover";
+// The mark under the chosen tab.
+inline constexpr char kChosenTabImage[] = "set:demo_room image:chosen";
 // The main menu's share of the screen's height, which the screens it lies over leave to it.
 inline constexpr float kMenuBand = 0.1f;
 // A place in the root of a screen under the main menu, given in pixels of the whole 800 x 600
@@ -88,6 +99,9 @@ struct ScreenEntry {
     std::map<std::string, std::string> places;
     // Captions (the "Text" property), by window name or, for a handler's own button, by handler.
     std::map<std::string, std::string> captions;
+    // Pictures (the "Image" property, "set:<image set> image:<image>") of image windows that
+    // show one of their own until the screen sets another, by window name.
+    std::map<std::string, std::string> images;
     // The share of the screen's height above the layout, left to the main menu's bar: the
     // places of the root's windows are given in the whole screen and fitted below it.
     float top = 0.0f;

@@ -4,6 +4,7 @@
 // "Image" property and a cell check box that shows its selection), a small item catalogue with
 // prices, and the pictures of its item icons.
 
+#include <cmath>
 #include <cstdio>
 #include <initializer_list>
 #include <iterator>
@@ -886,13 +887,90 @@ constexpr Area kStateAreas[] = {
     {"mod_overdue", 64, 16, 32, 16}, {"mod_notuse", 96, 16, 32, 16}, {"gray", 128, 16, 16, 16},
     {"select", 144, 16, 16, 16},     {"side", 160, 16, 16, 16},      {"lock", 176, 16, 16, 16},
     {"tab", 0, 32, 16, 16},          {"normal", 16, 32, 16, 16},     {"raised", 32, 32, 16, 16},
-    {"frame", 64, 32, 32, 32},
+    {"frame", 64, 32, 32, 32},       {"badge", 96, 32, 32, 32},
+    // The room screens' marks.
+    {"pitch", 0, 64, 160, 96},       {"items", 160, 64, 16, 16},     {"keeper", 176, 64, 16, 16},
+    {"no_items", 192, 64, 16, 16},   {"no_keeper", 208, 64, 16, 16}, {"stake", 224, 64, 16, 16},
 };
+
+// A ring around a centre, of radius r and thickness t.
+void Ring(Picture& p, int cx, int cy, int r, int t, Rgba c) {
+    for (int y = cy - r; y <= cy + r; ++y)
+        for (int x = cx - r; x <= cx + r; ++x) {
+            const int d = (x - cx) * (x - cx) + (y - cy) * (y - cy);
+            if (d <= r * r && d >= (r - t) * (r - t)) Fill(p, x, y, 1, 1, c);
+        }
+}
+
+// A diagonal cross over a 16 x 16 mark: the option is off.
+void Crossed(Picture& p, int x0, int y0, Rgba c) {
+    for (int i = 1; i < 15; ++i) {
+        Fill(p, x0 + i, y0 + i, 2, 1, c);
+        Fill(p, x0 + 15 - i, y0 + i, 2, 1, c);
+    }
+}
+
+// The pitch seen from above: mown stripes, the touch lines, the half-way line with its circle,
+// the penalty areas and the goals at both ends.
+void DrawPitch(Picture& p, int x0, int y0) {
+    const Rgba line = {240, 245, 240, 255};
+    for (int stripe = 0; stripe < 10; ++stripe)
+        Fill(p, x0 + 16 * stripe, y0, 16, 96, stripe % 2 == 0 ? Rgba{50, 140, 60, 255} : Rgba{60, 155, 70, 255});
+    Frame(p, x0 + 6, y0 + 6, 148, 84, 2, line);
+    Fill(p, x0 + 79, y0 + 6, 2, 84, line);
+    Ring(p, x0 + 80, y0 + 48, 14, 2, line);
+    Frame(p, x0 + 6, y0 + 28, 22, 40, 2, line);
+    Frame(p, x0 + 132, y0 + 28, 22, 40, 2, line);
+    Fill(p, x0 + 1, y0 + 40, 5, 16, {250, 250, 250, 255});
+    Fill(p, x0 + 154, y0 + 40, 5, 16, {250, 250, 250, 255});
+}
+
+// A badge of 32 x 32: a five-pointed star on a blue disc with a golden rim.
+void DrawBadge(Picture& p, int x0, int y0) {
+    Ring(p, x0 + 16, y0 + 16, 15, 15, {40, 80, 170, 255});
+    Ring(p, x0 + 16, y0 + 16, 15, 2, {230, 190, 60, 255});
+    float px[10], py[10];
+    for (int k = 0; k < 10; ++k) {
+        const float angle = -1.5707963f + 0.6283185f * float(k), r = k % 2 == 0 ? 11.0f : 4.5f;
+        px[k] = 16.0f + r * std::cos(angle);
+        py[k] = 16.0f + r * std::sin(angle);
+    }
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            bool inside = false;  // the even-odd rule over the star's ten edges
+            for (int k = 0, j = 9; k < 10; j = k++)
+                if ((py[k] > float(y) + 0.5f) != (py[j] > float(y) + 0.5f) &&
+                    float(x) + 0.5f < (px[j] - px[k]) * (float(y) + 0.5f - py[k]) / (py[j] - py[k]) + px[k])
+                    inside = !inside;
+            if (inside) Fill(p, x0 + x, y0 + y, 1, 1, {250, 220, 70, 255});
+        }
+}
+
+// The room's option marks: a parcel for items, a glove for goalkeepers (each crossed out when
+// off) and a coin for a stake.
+void DrawOptions(Picture& p, int x0, int y0) {
+    for (int off = 0; off < 2; ++off) {
+        const int items = x0 + 32 * off, keeper = items + 16;
+        Fill(p, items + 2, y0 + 4, 12, 10, {230, 170, 50, 255});
+        Fill(p, items + 7, y0 + 4, 2, 10, {160, 60, 40, 255});
+        Fill(p, items + 2, y0 + 8, 12, 2, {160, 60, 40, 255});
+        Fill(p, keeper + 4, y0 + 5, 8, 9, {240, 240, 240, 255});
+        for (int finger = 0; finger < 4; ++finger) Fill(p, keeper + 4 + 2 * finger, y0 + 2, 1, 3, {240, 240, 240, 255});
+        Fill(p, keeper + 1, y0 + 7, 3, 3, {240, 240, 240, 255});
+        Frame(p, keeper + 4, y0 + 5, 8, 9, 1, {60, 90, 170, 255});
+        if (off == 1) {
+            Crossed(p, items, y0, {220, 40, 40, 255});
+            Crossed(p, keeper, y0, {220, 40, 40, 255});
+        }
+    }
+    Ring(p, x0 + 64 + 8, y0 + 8, 6, 6, {240, 200, 50, 255});
+    Ring(p, x0 + 64 + 8, y0 + 8, 6, 1, {170, 120, 20, 255});
+}
 
 Picture DrawMarks() {
     Picture p;
     p.width = 256;
-    p.height = 64;
+    p.height = 160;
     p.rgba.assign(size_t(p.width) * p.height * 4, 0);
     for (int d = 0; d < 10; ++d) Digit(p, 12 * d, 0, d, {255, 230, 60, 255});
     Fill(p, 2, 18, 12, 12, {60, 200, 90, 255});         // using
@@ -909,6 +987,9 @@ Picture DrawMarks() {
     Fill(p, 16, 32, 16, 16, {150, 150, 150, 255});  // normal icon
     Fill(p, 32, 32, 16, 16, {240, 190, 60, 255});   // raised icon
     Frame(p, 64, 32, 32, 32, 3, {110, 80, 160, 255});
+    DrawBadge(p, 96, 32);
+    DrawPitch(p, 0, 64);
+    DrawOptions(p, 160, 64);
     return p;
 }
 
@@ -970,6 +1051,14 @@ std::map<std::string, std::vector<Region>> ImageSets() {
     for (int bonus = 0; bonus < 100; bonus += 10) sets["change_cloth_14"].push_back(Named(N("%03d", bonus), "raised"));
     sets["kuang_temp_02"] = {Named("kuang_luxury_temp", "frame"), Named("kuang_fashionplaza_temp", "frame")};
     sets["star_temp"] = {Named("kuang_accessory_temp", "frame"), Named("kuang_pr_temp", "frame")};
+    // The room list's lobby badge (one for every kind of lobby) and its tabs' backgrounds: a
+    // tab in use, an empty place.
+    for (int kind = 0; kind < 6; ++kind) sets["star_temp"].push_back(Named(N("kuang%d", kind), "badge"));
+    sets["roomlist_02"] = {Named("label_s_bg1", "tab"), Named("label_s_bg2", "side")};
+    for (const char* mark : {"pitch", "items", "keeper", "no_items", "no_keeper", "stake"})
+        sets["demo_room"].push_back(Named(mark, mark));
+    sets["demo_room"].push_back(Named("cover", "gray"));
+    sets["demo_room"].push_back(Named("chosen", "raised"));
     return sets;
 }
 
@@ -1009,8 +1098,9 @@ constexpr DemoItem kItems[] = {
 
 // The level emblems the screens name a character's level by: one item per level, with the id
 // the level gives (levels 1 to 45 in groups of five of ids 100 to 104 a ten apart, then 200 to 204),
-// all with one icon.
-constexpr char kLevelEmblemIcon[] = "demo_level";
+// all with one icon. The character screen names an emblem's picture by the number its icon
+// reads as ("set:00<number>"), so the icon is that number's name.
+constexpr char kLevelEmblemIcon[] = "00900";
 int LevelEmblemId(int level) {
     static const int kGroup[5] = {100, 103, 101, 104, 102};
     return level <= 45 ? kGroup[(level - 1) % 5] + 10 * ((level - 1) / 5) : 200 + (level - 46);

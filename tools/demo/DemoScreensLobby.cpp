@@ -43,6 +43,13 @@ public:
         if (!caption.empty()) m_Entry.captions[name] = caption;
         return *this;
     }
+    // An image window with its own picture.
+    EntryBuilder& Picture(const std::string& name, const std::string& place, const std::string& parent,
+                          const std::string& image) {
+        Window(name, kImageWindowType, place, parent);
+        m_Entry.images[name] = image;
+        return *this;
+    }
     EntryBuilder& Bind(const std::string& name, const char* event, const char* handler) {
         m_Entry.events.push_back({name, event, handler});
         return *this;
@@ -190,8 +197,8 @@ ScreenEntry RoomlistScreen() {
                     "gui_roomlist_list_label")
             .Window(Numbered("roomlist_label_b_text%d", i), kImageWindowType, Box(x, 0, 0.145f, 0.85f),
                     "gui_roomlist_list_label")
-            .Window(Numbered("gui_roomlist_list_b_label%d", i), kImageWindowType,
-                    Box(x, 0.88f, 0.145f, 0.12f), "gui_roomlist_list_label")
+            .Picture(Numbered("gui_roomlist_list_b_label%d", i), Box(x, 0.88f, 0.145f, 0.12f),
+                     "gui_roomlist_list_label", kChosenTabImage)
             .Window(button, kButtonType, Box(x, 0, 0.145f, 0.85f), "gui_roomlist_list_label",
                     i == 0   ? "Rooms"
                     : i == 1 ? "Item"
@@ -277,7 +284,7 @@ ScreenEntry RoomlistScreen() {
     s.Window(create, kPanelType, Under(16, 66, 768, 524))
         .Window("gui_roomlist_create_title", kLabelType, Box(0.02f, 0.02f, 0.96f, 0.06f), create,
                 "A new room")
-        .Window("gui_roomlist_create_map", kImageWindowType, Box(0.03f, 0.1f, 0.42f, 0.45f), create)
+        .Picture("gui_roomlist_create_map", Box(0.03f, 0.1f, 0.42f, 0.45f), create, kPitchPreviewImage)
         .Button("gui_roomlist_create_map_left", "MC_create_map_left", Box(0.03f, 0.57f, 0.06f, 0.06f), "<",
                 create)
         .Button("gui_roomlist_create_map_right", "MC_create_map_right", Box(0.39f, 0.57f, 0.06f, 0.06f), ">",
@@ -299,8 +306,7 @@ ScreenEntry RoomlistScreen() {
                                         "gui_roomlist_create_itemx", "gui_roomlist_create_gkx",
                                         "gui_roomlist_create_stake"};
     for (int i = 0; i < 5; ++i)
-        s.Window(optionIcons[i], kImageWindowType, Box(0.65f + 0.06f * float(i), 0.18f, 0.05f, 0.06f),
-                 create);
+        s.Picture(optionIcons[i], Box(0.65f + 0.06f * float(i), 0.18f, 0.05f, 0.06f), create, kOptionImages[i]);
     s.Window("gui_roomlist_create_mod_text", kLabelType, Box(0.5f, 0.25f, 0.46f, 0.06f), create)
         .Window("gui_roomlist_create_name_word", kLabelType, Box(0.5f, 0.34f, 0.14f, 0.06f), create, "Name")
         .Window("gui_roomlist_create_name_text", kEditboxType, Box(0.65f, 0.34f, 0.31f, 0.06f), create)
@@ -314,7 +320,7 @@ ScreenEntry RoomlistScreen() {
         .Window("gui_roomlist_create_pw", kCheckboxType, Box(0.49f, 0.52f, 0.16f, 0.06f), create, "Password")
         .Bind("gui_roomlist_create_pw", "MouseClick", "MC_create_pw")
         .Window("gui_roomlist_create_pw_text", kEditboxType, Box(0.65f, 0.52f, 0.31f, 0.06f), create)
-        .Window("gui_roomlist_create_pw_disable", kImageWindowType, Box(0.65f, 0.52f, 0.31f, 0.06f), create)
+        .Picture("gui_roomlist_create_pw_disable", Box(0.65f, 0.52f, 0.31f, 0.06f), create, kCoverImage)
         .Window("gui_roomlist_create_coop", kPlainWindowType, Box(0.5f, 0.61f, 0.46f, 0.06f), create);
     for (int i = 0; i < 3; ++i) {
         const std::string area = Numbered("gui_roomlist_coop_empty%d", i);
@@ -462,8 +468,8 @@ ScreenEntry RoomScreen() {
         .Bind("gui_room_gi_master_pw", "MouseClick", "MC_gi_pw")
         .Window("gui_room_gi_master_pw_text", kEditboxType, Box(0.12f, 0.5f, 0.88f, 0.4f),
                 "gui_room_gi_master")
-        .Window("gui_room_gi_master_pw_disable", kPanelType, Box(0.12f, 0.5f, 0.88f, 0.4f),
-                "gui_room_gi_master")
+        .Picture("gui_room_gi_master_pw_disable", Box(0.12f, 0.5f, 0.88f, 0.4f), "gui_room_gi_master",
+                 kCoverImage)
         .Window("gui_room_gi_player", kPlainWindowType, Box(0.05f, 0.1f, 0.9f, 0.2f), gi)
         .Window("gui_room_gi_player_name_text", kLabelType, Box(0, 0, 1, 0.4f), "gui_room_gi_player")
         .Window("gui_room_gi_player_pw", kPanelType, Box(0, 0.5f, 0.1f, 0.4f), "gui_room_gi_player")
@@ -475,11 +481,11 @@ ScreenEntry RoomScreen() {
                                       "gui_room_gi_mode_itemx", "gui_room_gi_mode_gkx",
                                       "gui_room_gi_mode_stake"};
     for (int i = 0; i < 5; ++i)
-        s.Window(modeIcons[i], kPanelType, Box(0.52f + 0.06f * float(i), 0.32f, 0.05f, 0.06f), gi);
+        s.Picture(modeIcons[i], Box(0.52f + 0.06f * float(i), 0.32f, 0.05f, 0.06f), gi, kOptionImages[i]);
     s.Window("gui_room_gi_map_player", kComboboxType, Box(0.05f, 0.4f, 0.3f, 0.08f), gi)
         .Window("gui_room_gi_map_player_friend", kComboboxType, Box(0.05f, 0.4f, 0.3f, 0.08f), gi)
         .Window("gui_room_gi_map_player_coop", kComboboxType, Box(0.05f, 0.4f, 0.3f, 0.08f), gi)
-        .Window("gui_room_gi_map_map", kImageWindowType, Box(0.5f, 0.45f, 0.4f, 0.3f), gi)
+        .Picture("gui_room_gi_map_map", Box(0.5f, 0.45f, 0.4f, 0.3f), gi, kPitchPreviewImage)
         .Button("gui_room_gi_map_l", "MC_gi_map_l", Box(0.5f, 0.76f, 0.06f, 0.06f), "<", gi)
         .Button("gui_room_gi_map_random", "MC_gi_map_random", Box(0.6f, 0.76f, 0.2f, 0.06f), "Random", gi)
         .Button("gui_room_gi_map_r", "MC_gi_map_r", Box(0.84f, 0.76f, 0.06f, 0.06f), ">", gi)

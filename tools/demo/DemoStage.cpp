@@ -7,6 +7,7 @@
 
 #include "demo/DemoData.h"
 #include "demo/DemoNpcs.h"
+#include "demo/DemoScreens.h"
 
 namespace demo {
 
@@ -22,9 +23,11 @@ std::string Vector(float x, float y, float z) {
     return Number(x) + " " + Number(y) + " " + Number(z);
 }
 
+// Every map shows the pitch's preview, in the room list's rows (its icon) and in the new room's,
+// the room's and the replays' panels (its image).
 std::string MapEntry(int id, const std::string& name, const std::string& folder) {
-    return "    <Map Id=\"" + std::to_string(id) + "\" Name=\"" + name +
-           "\" Icon=\"\" Image=\"\" GKModel=\"\" GKModelDir=\"\" Location=\"" + folder +
+    return "    <Map Id=\"" + std::to_string(id) + "\" Name=\"" + name + "\" Icon=\"" + kPitchPreviewImage +
+           "\" Image=\"" + kPitchPreviewImage + "\" GKModel=\"\" GKModelDir=\"\" Location=\"" + folder +
            "\" PreViewCreate=\"\" PreViewRoom=\"\" Settings=\"" + kStageSettingFile + "\" Igad=\"\"/>\n";
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "OrvoGUIFont.h"
+#include "OrvoGUIImage.h"
 #include "OrvoGUIScheme.h"
 #include "OrvoGUIWidgetLook.h"
 #include "OrvoGUIWindowManager.h"
@@ -36,6 +37,7 @@ struct ReadControl {
     float place[4] = {};  // posX, posY, sizeX, sizeY: shares of the parent
     std::vector<std::pair<std::string, std::string>> events;  // event, handler
     std::string caption;                                      // the "Text" property
+    std::string image;                                        // the "Image" property
 };
 struct ReadLayout {
     std::string name;
@@ -98,8 +100,10 @@ protected:
                 for (unsigned p = 0; p < properties.GetElemNum(); ++p) {
                     ORVO_CXmlElem property;
                     properties.GetElem(p, property);
-                    if (property["name"] != nullptr && std::string(property["name"]) == "Text")
-                        control.caption = property["value"] ? property["value"] : "";
+                    const std::string name = property["name"] ? property["name"] : "";
+                    const std::string value = property["value"] ? property["value"] : "";
+                    if (name == "Text") control.caption = value;
+                    if (name == "Image") control.image = value;
                 }
             ORVO_CXmlElemList events;
             if (controls.GetChildElemList(i, "subscribeEvent", events)) {
@@ -199,6 +203,60 @@ TEST_F(DemoLayoutTest, NoCaptionIsTheNameOfAHandler) {
         for (const ReadControl& control : layout.controls)
             EXPECT_EQ(handlers.count(control.caption), 0u)
                 << control.name << " reads \"" << control.caption << "\"";
+    }
+}
+
+// The pictures the data names by "set:<image set> image:<image>": the layouts' own pictures of
+// their image windows and the maps' icons and images (every map has both, the previews the room
+// screens show). Each is an image of the scheme's image sets with an area of its picture, and the
+// window a layout gives one to is of a type that draws it.
+TEST_F(DemoLayoutTest, EveryPictureTheLayoutsAndTheMapsNameIsAnImageOfTheScheme) {
+    ASSERT_NO_FATAL_FAILURE(StartGui());
+    std::vector<std::pair<std::string, std::string>> pictures;  // where, picture
+    CWindowManager& windows = CWindowManager::GetSingleton();
+    for (const demo::ScreenEntry& screen : demo::ScreenEntries()) {
+        ReadLayout layout;
+        ASSERT_TRUE(Read(screen, layout)) << screen.layout;
+        for (const ReadControl& control : layout.controls) {
+            if (control.image.empty()) continue;
+            pictures.emplace_back(control.name, control.image);
+            EXPECT_EQ(control.type, demo::kImageWindowType) << control.name;
+            CWindow* window = windows.CreateWindow(control.type.c_str(), ("picture_of_" + control.name).c_str());
+            window->SetProperty(S("Image"), S(control.image.c_str()));
+            EXPECT_EQ(StringToUTF8(window->GetProperty(S("Image"))), control.image) << control.name;
+        }
+    }
+    // The map table through the kernel's reader, as the game reads it.
+    ORVO_CXmlElemList document, lists, maps;
+    ASSERT_TRUE(document.ParseFile((std::string("./") + demo::kMapTable).c_str()));
+    ASSERT_TRUE(document.GetChildElemList("Maps", "List", lists));
+    ASSERT_TRUE(lists.GetChildElemList(0u, "Map", maps));
+    const unsigned mapCount = maps.GetElemNum();
+    for (unsigned i = 0; i < mapCount; ++i) {
+        ORVO_CXmlElem map;
+        ASSERT_TRUE(maps.GetElem(i, map));
+        const std::string where = std::string("map ") + (map["Id"] ? map["Id"] : "?");
+        for (const char* key : {"Icon", "Image"}) {
+            const std::string value = map[key] ? map[key] : "";
+            EXPECT_FALSE(value.empty()) << where << " has no " << key;
+            if (!value.empty()) pictures.emplace_back(where, value);
+        }
+    }
+    EXPECT_GT(mapCount, 0u);
+    EXPECT_GE(pictures.size(), size_t(2 * mapCount + 1));
+    CImageSetManager& sets = CImageSetManager::GetSingleton();
+    for (const auto& [where, picture] : pictures) {
+        SCOPED_TRACE(where + ": " + picture);
+        const size_t image = picture.find(" image:");
+        ASSERT_EQ(picture.rfind("set:", 0), 0u);
+        ASSERT_NE(image, std::string::npos);
+        const std::string set = picture.substr(4, image - 4), name = picture.substr(image + 7);
+        ASSERT_TRUE(sets.IsImageSetPresent(S(set.c_str())));
+        CImageSet* images = sets.GetImageSet(S(set.c_str()));
+        ASSERT_TRUE(images->IsImageDefined(S(name.c_str())));
+        const CRect& area = images->GetImage(S(name.c_str()))->GetSourceArea();
+        EXPECT_GT(area.Width(), 0.0f);
+        EXPECT_GT(area.Height(), 0.0f);
     }
 }
 
