@@ -282,9 +282,9 @@ function(_orvo_module_tests deliverable root_rel folder test_link environment)
     file(WRITE ${environment_file}
       "foreach(test IN LISTS ${name}_TESTS)\n"
       "  set_tests_properties(\"\${test}\" PROPERTIES ENVIRONMENT \"${environment}\")\n"
-      # Tests that play a whole match between real game programs, and the tour of the screens
-      # with its pictures, take minutes (under the sanitizers too).
-      "  if(test MATCHES \"PlaysAMatch|ScreenTour\\\\.\")\n"
+      # Tests that play a whole match between real game programs, many games side by side, or the
+      # tour of the screens with its pictures, take minutes under the sanitizers.
+      "  if(test MATCHES \"PlaysAMatch|InEveryState|ScreenTour\\\\.\")\n"
       "    set_tests_properties(\"\${test}\" PROPERTIES TIMEOUT 900)\n"
       "  endif()\n"
       "endforeach()\n")

@@ -360,7 +360,7 @@ ScreenEntry MessageBox() {
                 {"gui_message_waiting_bg", Box(0, 0, 1, 1)},
                 {"gui_message_waiting_text", Box(0.05f, 0.6f, 0.9f, 0.35f)},
                 {"gui_message_waiting_anime", Box(0.4f, 0.1f, 0.2f, 0.5f)}};
-    s.captions = {{"MC_ok", "OK"}, {"gui_message_waiting_text", "Please wait"}};
+    s.captions = {{"MC_ok", "OK"}, {"gui_message_waiting_text", "Please wait . . ."}};
     return s;
 }
 
