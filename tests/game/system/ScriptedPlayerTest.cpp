@@ -36,7 +36,7 @@ wait stage 0
 wait stage 1
 click gui_character_info_play
 wait stage 2
-click gui_lobby_select0 66% 50%
+click gui_lobby_select0
 click gui_lobby_join
 wait stage 16
 wait stage 3
@@ -73,7 +73,7 @@ quit
 constexpr const char kChatScript[] = R"(wait stage 1
 click gui_character_info_play
 wait stage 2
-click gui_lobby_select0 66% 50%
+click gui_lobby_select0
 click gui_lobby_join
 wait stage 16
 wait stage 3
