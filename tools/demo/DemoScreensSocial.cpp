@@ -379,13 +379,25 @@ ScreenEntry Mailbox() {
 
 // ---- Achievements and the mail to the game masters ----
 
+// The achievements reached: a board in the middle of the screen with its title, the page's text,
+// the page arrows with the page number between them, and close.
 ScreenEntry Achievement() {
     Layout l("achievement");
-    l.Text("gui_achievement_systemmail_text");
-    l.Button("gui_achievement_systemmail_arrow_l", "", "PageUp");
-    l.Image("gui_achievement_systemmail_page");
-    l.Button("gui_achievement_systemmail_arrow_r", "", "PageDn");
-    l.Handlers({"Close", "PageUp", "PageDn"});
+    const std::string board = "gui_achievement_board";
+    l.Add(board, kPanelType, "", UnderMenu(190, 110, 420, 340));
+    l.Add("gui_achievement_title", kLabelType, board, Box(0.04f, 0.03f, 0.92f, 0.1f));
+    l.s.captions["gui_achievement_title"] = "Achievements";
+    l.Add("gui_achievement_systemmail_text", kMultiLineTextType, board, Box(0.05f, 0.15f, 0.9f, 0.6f));
+    l.Button("gui_achievement_systemmail_arrow_l", board, "PageUp");
+    l.s.places["gui_achievement_systemmail_arrow_l"] = Box(0.05f, 0.8f, 0.12f, 0.12f);
+    l.s.captions["gui_achievement_systemmail_arrow_l"] = "<";
+    l.Add("gui_achievement_systemmail_page", kLabelType, board, Box(0.18f, 0.8f, 0.18f, 0.12f));
+    l.Button("gui_achievement_systemmail_arrow_r", board, "PageDn");
+    l.s.places["gui_achievement_systemmail_arrow_r"] = Box(0.37f, 0.8f, 0.12f, 0.12f);
+    l.s.captions["gui_achievement_systemmail_arrow_r"] = ">";
+    l.Handlers({"Close", "PageUp", "PageDn"}, {{"Close", board}});
+    l.s.places["Close"] = Box(0.65f, 0.8f, 0.3f, 0.12f);
+    l.s.captions["Close"] = "Close";
     return l.Finish();
 }
 

@@ -344,6 +344,9 @@ std::string LanguageTable() {
         {242, "Your account is not activated yet."},
         {1206, "System"},
         {9001, "Demo Pitch"},
+        // The achievements' texts (AchieveTips.xml).
+        {30000, "Play %d more matches to earn the Regular's badge."},
+        {30001, "Score %d more goals to earn the Striker's badge."},
     };
     for (const auto& text : texts) writer.Set(text.id, text.text);
     for (const auto& [id, text] : ProgressTexts()) writer.Set(id, text);
@@ -503,6 +506,12 @@ std::map<std::string, std::string> PackDocuments() {
         "  <Data cmd_id=\"5\" cmd_msg=\"/o;/officers\"/>\n  <Data cmd_id=\"6\" cmd_msg=\"/y;/yell\"/>\n"
         "  <Data cmd_id=\"100\" cmd_msg=\"/leaveclub\"/>\n  <Data cmd_id=\"101\" cmd_msg=\"/disbandclub\"/>\n"
         "</ChatCmd>\n";
+    // The achievements a character works toward: by a career statistic (type 7 the matches
+    // played, 0 the goals), shown while it lies in the range, with what is left to the value.
+    // Their texts are the language table's, at 29999 + id.
+    docs[std::string(kLanguageFolder) + "/Export/AchieveTips.xml"] =
+        "<AchieveTips>\n  <Data id=\"1\" type=\"7\" min=\"1\" max=\"49\" Value=\"50\"/>\n"
+        "  <Data id=\"2\" type=\"0\" min=\"1\" max=\"99\" Value=\"100\"/>\n</AchieveTips>\n";
     for (const ScreenEntry& screen : ScreenEntries()) docs[LayoutPath(screen)] = LayoutDocument(screen);
     for (const auto& [path, xml] : StageDocuments()) docs[path] = xml;
     AddItemScreenDocuments(docs);
