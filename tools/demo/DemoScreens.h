@@ -47,6 +47,11 @@ inline constexpr char kVScrollbarType[] = "Orvo/FacVScrollbarBigBlue";
 // A window that draws the picture its "Image" property names ("set:<image set> image:<image>"),
 // as the screens set it on digits, marks and icons (the system scheme's image window).
 inline constexpr char kImageWindowType[] = "Orvo/ItemScreenImage";
+// The result screen's image sets come and go with its screen, and a set that goes takes its
+// picture's texture with it: they read a copy of the marks picture of their own, so that the
+// menu's digits and the other screens' marks stay drawn after a match.
+inline constexpr char kResultMarksFile[] = "demo_result.png";
+
 // The pictures of the room screens' marks (DemoScreensItems.cpp draws them): the pitch's
 // preview, which the map table gives the maps, the room's options (items, goalkeepers, each on
 // or off, and a stake), the cover over a password that cannot be given and the mark of a

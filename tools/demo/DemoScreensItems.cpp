@@ -1218,6 +1218,7 @@ void AddItemScreenDocuments(std::map<std::string, std::string>& docs) {
 
 bool AddItemScreenFiles(FileSet& files, std::string& error) {
     files[kMarksImage] = EncodePng(DrawMarks());
+    files[std::string("Resource/gui/") + kResultMarksFile] = files[kMarksImage];
     for (const DemoItem& item : kItems) files[std::string("Resource/gui/") + item.icon + "i.png"] = EncodePng(DrawIcon(item.index));
     files[std::string("Resource/gui/") + kLevelEmblemIcon + "i.png"] = EncodePng(DrawIcon(100));
     for (const auto& [path, bytes] : files) {

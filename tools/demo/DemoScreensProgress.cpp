@@ -131,22 +131,22 @@ ScreenEntry QuestScreen() {
             const float y = 0.05f + 0.12f * float(a);
             const std::string window = Numbered(v == 0 ? "gui_quest_0%d" : "gui_quest_kq_0%d", a + 1);
             e.Window(window, kPlainWindowType, Box(0.05f, y, 0.9f, 0.1f), panel);
-            e.Window(Named((prefix + "%s_lv1").c_str(), attributes[a]), kPlainWindowType,
-                     Box(0, 0, 0.15f, 0.5f), window);
-            e.Window(Named((prefix + "%s_lv2").c_str(), attributes[a]), kPlainWindowType,
-                     Box(0.8f, 0, 0.15f, 0.5f), window);
-            e.Window(Named((prefix + "%s_9999").c_str(), attributes[a]), kPlainWindowType,
-                     Box(0.3f, 0, 0.4f, 0.5f), window);
+            e.Window(Named((prefix + "%s_lv1").c_str(), attributes[a]), kLabelType, Box(0, 0, 0.15f, 0.5f),
+                     window);
+            e.Window(Named((prefix + "%s_lv2").c_str(), attributes[a]), kLabelType, Box(0.8f, 0, 0.15f, 0.5f),
+                     window);
+            e.Window(Named((prefix + "%s_9999").c_str(), attributes[a]), kLabelType, Box(0.3f, 0, 0.4f, 0.5f),
+                     window);
             e.Window(Named((bars + "%s_lv_max").c_str(), attributes[a]), kPanelType,
                      Box(0.8f, 0.5f, 0.15f, 0.5f), window);
             e.Window(Named((bars + "%s_lv_bar").c_str(), attributes[a]), kPanelType,
                      Box(0, 0.55f, 0.7f, 0.3f), window);
         }
     }
-    e.Window("gui_quest_star", kPlainWindowType, Box(0.05f, 0.85f, 0.6f, 0.06f), "gui_quest_bg");
+    e.Window("gui_quest_star", kLabelType, Box(0.05f, 0.85f, 0.6f, 0.06f), "gui_quest_bg");
     e.Button("Change", "gui_quest_bg", Box(0.7f, 0.85f, 0.25f, 0.06f), "Change");
-    e.Window("gui_quest_freequest", kPlainWindowType, Box(0.05f, 0.6f, 0.4f, 0.06f), "gui_quest_bg");
-    e.Window("gui_quest_doublerewards", kPlainWindowType, Box(0.5f, 0.6f, 0.4f, 0.06f), "gui_quest_bg");
+    e.Window("gui_quest_freequest", kLabelType, Box(0.05f, 0.6f, 0.4f, 0.06f), "gui_quest_bg");
+    e.Window("gui_quest_doublerewards", kLabelType, Box(0.5f, 0.6f, 0.4f, 0.06f), "gui_quest_bg");
     e.Window("gui_quest_doublereward", kPanelType, Box(0.5f, 0.67f, 0.1f, 0.05f), "gui_quest_bg");
     e.Button("MC_KQBGOpen", "gui_quest_kq", Box(0.05f, 0.5f, 0.4f, 0.06f), "Attributes");
     e.Button("MC_KQBGClose", "gui_quest_kq_attribute_bg", Box(0.05f, 0.05f, 0.4f, 0.2f), "Close");
@@ -183,19 +183,19 @@ void ReplayRow(Entry& e, bool official, int r) {
     e.Window(row + "_pic", kPanelType, Box(0.02f, 0.1f, 0.1f, 0.8f));
     e.Window(row + "_name", kPanelType, Box(0.13f, 0.05f, 0.35f, 0.45f));
     if (official) {
-        e.Window(row + "_l_league", kPlainWindowType, Box(0.13f, 0.5f, 0.17f, 0.45f));
-        e.Window(row + "_r_league", kPlainWindowType, Box(0.31f, 0.5f, 0.17f, 0.45f));
+        e.Window(row + "_l_league", kLabelType, Box(0.13f, 0.5f, 0.17f, 0.45f));
+        e.Window(row + "_r_league", kLabelType, Box(0.31f, 0.5f, 0.17f, 0.45f));
         for (int n = 1; n <= 3; ++n) {
-            e.Window(row + "_l_player" + char('0' + n), kPlainWindowType,
+            e.Window(row + "_l_player" + char('0' + n), kLabelType,
                      Box(0.5f + 0.1f * float(n - 1), 0.05f, 0.1f, 0.45f), row);
-            e.Window(row + "_r_player" + char('0' + n), kPlainWindowType,
+            e.Window(row + "_r_player" + char('0' + n), kLabelType,
                      Box(0.5f + 0.1f * float(n - 1), 0.5f, 0.1f, 0.45f), row);
         }
     } else {
-        e.Window(row + "_time", kPlainWindowType, Box(0.13f, 0.5f, 0.35f, 0.45f));
-        e.Window(row + "_maker", kPlainWindowType, Box(0.5f, 0.05f, 0.15f, 0.45f));
-        e.Window(row + "_mode", kPlainWindowType, Box(0.66f, 0.05f, 0.18f, 0.45f));
-        e.Window(row + "_ground", kPlainWindowType, Box(0.5f, 0.5f, 0.34f, 0.45f));
+        e.Window(row + "_time", kLabelType, Box(0.13f, 0.5f, 0.35f, 0.45f));
+        e.Window(row + "_maker", kLabelType, Box(0.5f, 0.05f, 0.15f, 0.45f));
+        e.Window(row + "_mode", kLabelType, Box(0.66f, 0.05f, 0.18f, 0.45f));
+        e.Window(row + "_ground", kLabelType, Box(0.5f, 0.5f, 0.34f, 0.45f));
     }
     e.Window(row + "_info", kButtonType, Box(0.87f, 0.2f, 0.12f, 0.6f)).Caption(row + "_info", "Info");
     e.Bind(row + "_info", "MouseClick", official ? "OfficialInfoOpen" : "InfoOpen");
@@ -205,17 +205,17 @@ void ReplayInfoPanel(Entry& e, bool official) {
     const std::string panel = official ? "gui_replay_official_info" : "gui_replay_player_info";
     e.Window(panel, kPanelType, Box(0.5f, 0.1f, 0.48f, 0.8f),
              official ? "gui_replay_official" : "gui_replay_player");
-    e.Window(panel + "_name", kPlainWindowType, Box(0.05f, 0.02f, 0.9f, 0.07f));
-    e.Window(panel + "_time", kPlainWindowType, Box(0.05f, 0.1f, 0.9f, 0.07f));
+    e.Window(panel + "_name", kLabelType, Box(0.05f, 0.02f, 0.9f, 0.07f));
+    e.Window(panel + "_time", kLabelType, Box(0.05f, 0.1f, 0.9f, 0.07f));
     if (official) {
         const char* const fields[] = {"_league", "_homeplayers", "_awayplayers", "_ground", "_mode"};
         for (int i = 0; i < 5; ++i)
-            e.Window(panel + fields[i], kPlainWindowType, Box(0.05f, 0.18f + 0.07f * float(i), 0.9f, 0.07f));
+            e.Window(panel + fields[i], kLabelType, Box(0.05f, 0.18f + 0.07f * float(i), 0.9f, 0.07f));
     } else {
         for (int i = 0; i < 4; ++i) {
-            e.Window(Numbered("gui_replay_player_info_l_text%d", i), kPlainWindowType,
+            e.Window(Numbered("gui_replay_player_info_l_text%d", i), kLabelType,
                      Box(0.05f, 0.18f + 0.07f * float(i), 0.43f, 0.07f), panel);
-            e.Window(Numbered("gui_replay_player_info_r_text%d", i), kPlainWindowType,
+            e.Window(Numbered("gui_replay_player_info_r_text%d", i), kLabelType,
                      Box(0.52f, 0.18f + 0.07f * float(i), 0.43f, 0.07f), panel);
         }
     }
@@ -274,7 +274,7 @@ ScreenEntry ReplayScreen() {
     e.Window("gui_replay_pageup", kButtonType, Box(0.3f, 0.9f, 0.08f, 0.05f))
         .Caption("gui_replay_pageup", "<");
     e.Bind("gui_replay_pageup", "MouseClick", "PageUP");
-    e.Window("gui_replay_page_text", kPlainWindowType, Box(0.39f, 0.9f, 0.1f, 0.05f));
+    e.Window("gui_replay_page_text", kLabelType, Box(0.39f, 0.9f, 0.1f, 0.05f));
     e.Window("gui_replay_pagedown", kButtonType, Box(0.5f, 0.9f, 0.08f, 0.05f))
         .Caption("gui_replay_pagedown", ">");
     e.Bind("gui_replay_pagedown", "MouseClick", "PageDown");

@@ -343,10 +343,13 @@ std::string LanguageTable() {
         {241, "Your ID or Password is wrong."},
         {242, "Your account is not activated yet."},
         {1206, "System"},
+        // The loading screen's state of each seat: still loading, or done and waiting.
+        {3800, "Loading"},
+        {3801, "Waiting"},
         {9001, "Demo Pitch"},
         // The achievements' texts (AchieveTips.xml).
-        {30000, "Play %d more matches to earn the Regular's badge."},
-        {30001, "Score %d more goals to earn the Striker's badge."},
+        {30010, "Play %d more matches to earn the Regular's badge."},
+        {30011, "Score %d more goals to earn the Striker's badge."},
     };
     for (const auto& text : texts) writer.Set(text.id, text.text);
     for (const auto& [id, text] : ProgressTexts()) writer.Set(id, text);
@@ -510,8 +513,8 @@ std::map<std::string, std::string> PackDocuments() {
     // played, 0 the goals), shown while it lies in the range, with what is left to the value.
     // Their texts are the language table's, at 29999 + id.
     docs[std::string(kLanguageFolder) + "/Export/AchieveTips.xml"] =
-        "<AchieveTips>\n  <Data id=\"1\" type=\"7\" min=\"1\" max=\"49\" Value=\"50\"/>\n"
-        "  <Data id=\"2\" type=\"0\" min=\"1\" max=\"99\" Value=\"100\"/>\n</AchieveTips>\n";
+        "<AchieveTips>\n  <Data id=\"11\" type=\"7\" min=\"1\" max=\"49\" Value=\"50\"/>\n"
+        "  <Data id=\"12\" type=\"0\" min=\"1\" max=\"99\" Value=\"100\"/>\n</AchieveTips>\n";
     for (const ScreenEntry& screen : ScreenEntries()) docs[LayoutPath(screen)] = LayoutDocument(screen);
     for (const auto& [path, xml] : StageDocuments()) docs[path] = xml;
     AddItemScreenDocuments(docs);

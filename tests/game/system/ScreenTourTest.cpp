@@ -7,14 +7,15 @@
 //   - a window the picture must not show (the menu's button bar in the waiting room);
 //   - a caption that is the name of a handler, or no text where the layout gives one;
 //   - a window outside the game window, clipped away by its parents, transparent, or drawing
-//     nothing of its own where it has a look and something to draw;
+//     nothing of its own where it has a look and something to draw, or a text given to a window
+//     that has no look to draw it;
 //   - a message box under another window: it must be kept on top, and nothing may cover its
 //     panel.
 // Under the sanitizers the tour runs without its pictures: the same screens, reached the same
 // way, in a shorter session.
 #include <algorithm>
-#include <cstdio>
 #include <cctype>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -190,14 +191,15 @@ bool Unshown(const std::vector<CSheetLine>& sheet, size_t index) {
         depth = sheet[i].depth;
         const std::string& name = sheet[i].name;
         const std::string suffix = demo::kUnshownSuffix;
-        if (name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
+        if (name.size() > suffix.size() &&
+            name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
             return true;
     }
     return false;
 }
 
-std::string Faults(const CScreen& screen, const std::vector<CSheetLine>& sheet, uint32_t width, uint32_t height,
-                   const CLayouts& layouts) {
+std::string Faults(const CScreen& screen, const std::vector<CSheetLine>& sheet, uint32_t width,
+                   uint32_t height, const CLayouts& layouts) {
     std::string faults;
     auto fault = [&faults](const CSheetLine& line, const std::string& what) {
         faults += "  " + line.name + " (" + line.type + "): " + what + "\n";
@@ -227,6 +229,8 @@ std::string Faults(const CScreen& screen, const std::vector<CSheetLine>& sheet, 
         const bool clipped = line.clip[2] <= line.clip[0] || line.clip[3] <= line.clip[1];
         // A plain window only holds others (a panel moved by its offset may reach past the edge),
         // which are checked themselves.
+        if (line.type == "DefaultWindow" && line.text > 0 && sized && !clipped)
+            fault(line, "a text in a window that draws none");
         if (!sized || line.type == "DefaultWindow") continue;
         if (!Inside(line.rect, window))
             fault(line, "outside the game window");
@@ -273,9 +277,10 @@ TEST(ScreenTour, ReachesEveryScreenByClicksAndEachPictureShowsItsOwnWindowsDrawn
     ASSERT_TRUE(gametest::RunGames(server, {&game}, 600)) << game.Output();
     ASSERT_EQ(game.Status(), 0) << game.Output();
     const std::string output = game.Output();
-    EXPECT_NE(output.find("; stages reached: 0 1 2 16 3 17 15 19 20 3 5 6 12 11 13 7 9 8 10 25 24 26 3 14 18 4 21 "
-                          "22 23 3; errors reported: 0\n"),
-              std::string::npos)
+    EXPECT_NE(
+        output.find("; stages reached: 0 1 2 16 3 17 15 19 20 3 5 6 12 11 13 7 9 8 10 25 24 26 3 14 18 4 21 "
+                    "22 23 3; errors reported: 0\n"),
+        std::string::npos)
         << output;
     if (!kPictures) return;
 
@@ -303,8 +308,10 @@ TEST(ScreenTour, ReachesEveryScreenByClicksAndEachPictureShowsItsOwnWindowsDrawn
         ASSERT_NE(picture, pictures.end()) << "no picture of " << screen.picture;
         if (keep != nullptr)
             for (const std::string& path : {picture->second, picture->second + ".widgets"})
-                fs::copy_file(path, fs::path(keep) / (std::string(screen.picture) + fs::path(path).extension().string()),
-                              fs::copy_options::overwrite_existing);
+                fs::copy_file(
+                    path,
+                    fs::path(keep) / (std::string(screen.picture) + fs::path(path).extension().string()),
+                    fs::copy_options::overwrite_existing);
         uint32_t width = 0, height = 0;
         const std::vector<CSheetLine> sheet = ReadSheet(picture->second + ".widgets", width, height);
         ASSERT_FALSE(sheet.empty());
@@ -317,8 +324,9 @@ TEST(ScreenTour, ReachesEveryScreenByClicksAndEachPictureShowsItsOwnWindowsDrawn
             own += line.root == screen.root;
             drawn += line.own > 0;
         }
-        std::printf("picture %-14s %4zu windows shown, %4zu of %s, %4zu drawing, %zu faults\n", screen.picture,
-                    sheet.size(), own, screen.root, drawn, size_t(std::count(faults.begin(), faults.end(), '\n')));
+        std::printf("picture %-14s %4zu windows shown, %4zu of %s, %4zu drawing, %zu faults\n",
+                    screen.picture, sheet.size(), own, screen.root, drawn,
+                    size_t(std::count(faults.begin(), faults.end(), '\n')));
     }
     EXPECT_EQ(pictures.size(), Screens().size()) << "every picture is checked";
 }
@@ -350,11 +358,14 @@ TEST(ScreenTourCheck, FindsForeignHiddenNamedEmptyOutsideAndCoveredWindows) {
     } cases[] = {
         {"1 gui_room DefaultWindow 0 0 800 600 0 0 800 600 1 0 0 - - 0", "a window of gui_room"},
         {"2 gui_lobby_event Orvo/FacImage 10 10 50 30 10 10 50 30 1 0 800 - - 0", "shown, though"},
-        {"2 gui_lobby_join Orvo/FacButton 10 10 50 30 10 10 50 30 1 11 800 OnMenuChage - 0", "a handler's name"},
+        {"2 gui_lobby_join Orvo/FacButton 10 10 50 30 10 10 50 30 1 11 800 OnMenuChage - 0",
+         "a handler's name"},
         {"2 gui_lobby_join Orvo/FacButton 10 10 50 30 10 10 50 30 1 0 800 - - 0", "where the layout gives"},
-        {"2 gui_lobby_join Orvo/FacButton 790 10 850 30 790 10 800 30 1 4 80 Join - 0", "outside the game window"},
+        {"2 gui_lobby_join Orvo/FacButton 790 10 850 30 790 10 800 30 1 4 80 Join - 0",
+         "outside the game window"},
         {"2 gui_lobby_join Orvo/FacButton 10 10 50 30 0 0 0 0 1 4 0 Join - 0", "clipped away"},
         {"2 gui_lobby_join Orvo/FacButton 10 10 50 30 10 10 50 30 1 4 0 Join - 0", "blank"},
+        {"2 gui_lobby_welcome DefaultWindow 10 10 50 30 10 10 50 30 1 7 0 Welcome - 0", "a text in a window"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.row);
@@ -363,12 +374,16 @@ TEST(ScreenTourCheck, FindsForeignHiddenNamedEmptyOutsideAndCoveredWindows) {
     // The message box: kept on top and its panel its own.
     const CScreen box = {"box", kMessage, {"gui_lobby"}, {}};
     const std::string message = "1 gui_message DefaultWindow 0 0 800 600 0 0 800 600 1 0 0 - - 1";
-    const std::string panel = "2 gui_message_common Orvo/FacImage 200 200 600 400 200 200 600 400 1 0 80000 - - 0";
+    const std::string panel =
+        "2 gui_message_common Orvo/FacImage 200 200 600 400 200 200 600 400 1 0 80000 - - 0";
     EXPECT_EQ(Faults(box, sheet({lobby, message, panel}), 800, 600, layouts), "");
     const std::string under = "1 gui_message DefaultWindow 0 0 800 600 0 0 800 600 1 0 0 - - 0";
-    EXPECT_NE(Faults(box, sheet({lobby, under, panel}), 800, 600, layouts).find("not kept on top"), std::string::npos);
-    const std::string covered = "2 gui_message_common Orvo/FacImage 200 200 600 400 200 200 600 400 1 0 60000 - - 0";
-    EXPECT_NE(Faults(box, sheet({lobby, message, covered}), 800, 600, layouts).find("covered"), std::string::npos);
+    EXPECT_NE(Faults(box, sheet({lobby, under, panel}), 800, 600, layouts).find("not kept on top"),
+              std::string::npos);
+    const std::string covered =
+        "2 gui_message_common Orvo/FacImage 200 200 600 400 200 200 600 400 1 0 60000 - - 0";
+    EXPECT_NE(Faults(box, sheet({lobby, message, covered}), 800, 600, layouts).find("covered"),
+              std::string::npos);
 }
 
 }  // namespace

@@ -351,7 +351,7 @@ click gui_lobby_join
 wait stage 16
 wait stage 3
 wait shown gui_menu_button_replay
-click gui_menu_button_replay 35% 93%
+click gui_menu_button_replay
 wait stage 19
 wait shown gui_replay_player_0_select
 doubleclick gui_replay_player_0_select
