@@ -123,6 +123,7 @@ ScreenEntry QuestScreen() {
     e.Window("gui_quest_kq", kPanelType, Box(0.6f, 0.02f, 0.38f, 0.9f));
     e.Window("gui_quest_kq_attribute_bg", kPanelType, Box(0, 0.6f, 1, 0.3f), "gui_quest_kq");
     const char* const attributes[] = {"heart", "brain", "leg", "foot"};
+    const char* const words[] = {"Heart", "Brain", "Leg", "Foot"};
     for (int v = 0; v < 2; ++v) {
         const std::string panel = v == 0 ? "gui_quest_bg" : "gui_quest_kq";
         const std::string prefix = v == 0 ? "gui_" : "gui_quest_kq_";
@@ -130,13 +131,16 @@ ScreenEntry QuestScreen() {
         for (int a = 0; a < 4; ++a) {
             const float y = 0.05f + 0.12f * float(a);
             const std::string window = Numbered(v == 0 ? "gui_quest_0%d" : "gui_quest_kq_0%d", a + 1);
+            // The attribute's name, its level, the experience toward the next level and that level.
             e.Window(window, kPlainWindowType, Box(0.05f, y, 0.9f, 0.1f), panel);
-            e.Window(Named((prefix + "%s_lv1").c_str(), attributes[a]), kLabelType, Box(0, 0, 0.15f, 0.5f),
+            e.Window(window + "_word", kLabelType, Box(0, 0, 0.3f, 0.5f), window)
+                .Caption(window + "_word", words[a]);
+            e.Window(Named((prefix + "%s_lv1").c_str(), attributes[a]), kLabelType, Box(0.3f, 0, 0.12f, 0.5f),
                      window);
             e.Window(Named((prefix + "%s_lv2").c_str(), attributes[a]), kLabelType, Box(0.8f, 0, 0.15f, 0.5f),
                      window);
-            e.Window(Named((prefix + "%s_9999").c_str(), attributes[a]), kLabelType, Box(0.3f, 0, 0.4f, 0.5f),
-                     window);
+            e.Window(Named((prefix + "%s_9999").c_str(), attributes[a]), kLabelType,
+                     Box(0.42f, 0, 0.36f, 0.5f), window);
             e.Window(Named((bars + "%s_lv_max").c_str(), attributes[a]), kPanelType,
                      Box(0.8f, 0.5f, 0.15f, 0.5f), window);
             e.Window(Named((bars + "%s_lv_bar").c_str(), attributes[a]), kPanelType,
@@ -145,8 +149,13 @@ ScreenEntry QuestScreen() {
     }
     e.Window("gui_quest_star", kLabelType, Box(0.05f, 0.85f, 0.6f, 0.06f), "gui_quest_bg");
     e.Button("Change", "gui_quest_bg", Box(0.7f, 0.85f, 0.25f, 0.06f), "Change");
-    e.Window("gui_quest_freequest", kLabelType, Box(0.05f, 0.6f, 0.4f, 0.06f), "gui_quest_bg");
-    e.Window("gui_quest_doublerewards", kLabelType, Box(0.5f, 0.6f, 0.4f, 0.06f), "gui_quest_bg");
+    // The quests left free of charge and the double rewards left, each after its words.
+    e.Window("gui_quest_freequest_word", kLabelType, Box(0.03f, 0.6f, 0.32f, 0.06f), "gui_quest_bg")
+        .Caption("gui_quest_freequest_word", "Free quests");
+    e.Window("gui_quest_freequest", kLabelType, Box(0.35f, 0.6f, 0.1f, 0.06f), "gui_quest_bg");
+    e.Window("gui_quest_doublerewards_word", kLabelType, Box(0.47f, 0.6f, 0.38f, 0.06f), "gui_quest_bg")
+        .Caption("gui_quest_doublerewards_word", "2x rewards");
+    e.Window("gui_quest_doublerewards", kLabelType, Box(0.85f, 0.6f, 0.1f, 0.06f), "gui_quest_bg");
     e.Window("gui_quest_doublereward", kPanelType, Box(0.5f, 0.67f, 0.1f, 0.05f), "gui_quest_bg");
     e.Button("MC_KQBGOpen", "gui_quest_kq", Box(0.05f, 0.5f, 0.4f, 0.06f), "Attributes");
     e.Button("MC_KQBGClose", "gui_quest_kq_attribute_bg", Box(0.05f, 0.05f, 0.4f, 0.2f), "Close");
