@@ -458,9 +458,13 @@ ScreenEntry RoomScreen() {
     }
     // The information panel.
     const std::string gi = "gui_room_gi";
+    // The room's number, name and password each after its word.
     s.Window(gi, kPanelType, Under(120, 288, 560, 244))
-        .Window("gui_room_gi_number_text", kLabelType, Box(0.05f, 0.03f, 0.2f, 0.06f), gi)
-        .Window("gui_room_gi_master", kPlainWindowType, Box(0.05f, 0.1f, 0.9f, 0.2f), gi)
+        .Window("gui_room_gi_number_word", kLabelType, Box(0.05f, 0.03f, 0.18f, 0.06f), gi, "Room")
+        .Window("gui_room_gi_number_text", kLabelType, Box(0.24f, 0.03f, 0.2f, 0.06f), gi)
+        .Window("gui_room_gi_name_word", kLabelType, Box(0.05f, 0.1f, 0.18f, 0.08f), gi, "Name")
+        .Window("gui_room_gi_pw_word", kLabelType, Box(0.05f, 0.2f, 0.18f, 0.08f), gi, "Password")
+        .Window("gui_room_gi_master", kPlainWindowType, Box(0.24f, 0.1f, 0.71f, 0.2f), gi)
         .Window("gui_room_gi_master_name_text", kEditboxType, Box(0, 0, 1, 0.4f), "gui_room_gi_master")
         .Bind("gui_room_gi_master_name_text", "Activated", "IMEOn")
         .Bind("gui_room_gi_master_name_text", "Deactivated", "IMEOff")
@@ -470,7 +474,7 @@ ScreenEntry RoomScreen() {
                 "gui_room_gi_master")
         .Picture("gui_room_gi_master_pw_disable", Box(0.12f, 0.5f, 0.88f, 0.4f), "gui_room_gi_master",
                  kCoverImage)
-        .Window("gui_room_gi_player", kPlainWindowType, Box(0.05f, 0.1f, 0.9f, 0.2f), gi)
+        .Window("gui_room_gi_player", kPlainWindowType, Box(0.24f, 0.1f, 0.71f, 0.2f), gi)
         .Window("gui_room_gi_player_name_text", kLabelType, Box(0, 0, 1, 0.4f), "gui_room_gi_player")
         .Window("gui_room_gi_player_pw", kPanelType, Box(0, 0.5f, 0.1f, 0.4f), "gui_room_gi_player")
         .Button("gui_room_gi_mode_l", "MC_gi_mode_l", Box(0.05f, 0.32f, 0.06f, 0.06f), "<", gi)

@@ -182,13 +182,6 @@ void ReplayRow(Entry& e, bool official, int r) {
     e.Window(row, kPlainWindowType, Box(0.01f, y, 0.98f, 0.135f), list);
     e.Window(row + "_bg_l", kPanelType, Box(0, 0, 0.5f, 1));
     e.Window(row + "_bg_r", kPanelType, Box(0.5f, 0, 0.5f, 1), row);
-    e.Window(row + "_select", kButtonType, Box(0, 0, 0.85f, 1));
-    e.Window(row + "_select_l", kPanelType, Box(0, 0, 0.02f, 1));
-    e.Window(row + "_select_r", kPanelType, Box(0.98f, 0, 0.02f, 1), row + "_select");
-    e.Bind(row + "_select", "MouseClick", "MovieSelect")
-        .Bind(row + "_select", "MouseEnter", "SelectEnter")
-        .Bind(row + "_select", "MouseLeave", "SelectLeave")
-        .Bind(row + "_select", "MouseDoubleClick", "MDC_Select");
     e.Window(row + "_pic", kPanelType, Box(0.02f, 0.1f, 0.1f, 0.8f));
     e.Window(row + "_name", kPanelType, Box(0.13f, 0.05f, 0.35f, 0.45f));
     if (official) {
@@ -206,6 +199,15 @@ void ReplayRow(Entry& e, bool official, int r) {
         e.Window(row + "_mode", kLabelType, Box(0.66f, 0.05f, 0.18f, 0.45f));
         e.Window(row + "_ground", kLabelType, Box(0.5f, 0.5f, 0.34f, 0.45f));
     }
+    // The row's selection lies over its texts, so that a click anywhere on them selects it; it
+    // draws nothing of its own (the row's halves show its state), its ends mark the row chosen.
+    e.Window(row + "_select", kLabelType, Box(0, 0, 0.85f, 1));
+    e.Window(row + "_select_l", kPanelType, Box(0, 0, 0.02f, 1));
+    e.Window(row + "_select_r", kPanelType, Box(0.98f, 0, 0.02f, 1), row + "_select");
+    e.Bind(row + "_select", "MouseClick", "MovieSelect")
+        .Bind(row + "_select", "MouseEnter", "SelectEnter")
+        .Bind(row + "_select", "MouseLeave", "SelectLeave")
+        .Bind(row + "_select", "MouseDoubleClick", "MDC_Select");
     e.Window(row + "_info", kButtonType, Box(0.87f, 0.2f, 0.12f, 0.6f)).Caption(row + "_info", "Info");
     e.Bind(row + "_info", "MouseClick", official ? "OfficialInfoOpen" : "InfoOpen");
 }
