@@ -354,10 +354,11 @@ function(_orvo_test_entries name environment)
     string(APPEND include_lines
       "foreach(test IN LISTS ${name}_${key}_CASES)\n"
       "  set_tests_properties(\"\${test}\" PROPERTIES ENVIRONMENT \"${environment}\")\n"
-      # Tests that play a whole match between real game programs, or many games side by side,
-      # take minutes under the sanitizers; they start first, so that a parallel run does not end waiting for them
-      # (CTest takes the costs it measured instead once it has run the tests).
-      "  if(test MATCHES \"PlaysAMatch|InEveryState\")\n"
+      # Tests that play a whole match between real game programs, many games side by side, or the
+      # tour of the screens with its pictures, take minutes under the sanitizers; they start first,
+      # so that a parallel run does not end waiting for them (CTest takes the costs it measured
+      # instead once it has run the tests).
+      "  if(test MATCHES \"PlaysAMatch|InEveryState|ScreenTour\\\\.\")\n"
       "    set_tests_properties(\"\${test}\" PROPERTIES TIMEOUT 900 COST 1000)\n"
       "  endif()\n"
       "endforeach()\n")

@@ -45,7 +45,8 @@ struct CPanelCommands {
 };
 const CPanelCommands kPanelCommands[] = {
     {"gui_menu_button0_%d", {17, 38, 40, 15, 19, 20, 30}},
-    {"gui_menu_button1_%d", {6, 12, 31, 32, 11, 30, 30}},
+    // The sixth place of the equipment tab opens the training screen, which no other command reaches.
+    {"gui_menu_button1_%d", {6, 12, 31, 32, 11, 13, 30}},
     {"gui_menu_button2_%d", {9, 33, 34, 35, 8, 10, 39}},
     {"gui_menu_button_kq_social_%d", {14, 15, 20, 30, 30, 30, 30}},
     {"gui_menu_button_kq_equip_%d", {6, 12, 31, 32, 11, 17, 30}},
@@ -467,6 +468,9 @@ void CStageMenu::AnimatePanels() {
             break;
         case TAB_IN:
         case TAB_CAMERA_IN:
+            // A camera flight that ends before its slide out has switched (one the scene cannot
+            // play ends with the next frame) still brings in the tab the player asked for.
+            if (m_nTabAnim == TAB_CAMERA_IN) m_nTab = m_nNextTab;
             m_nTabProgress += kTabStep;
             if (m_nTabProgress > uint32_t(kTabSlide)) {
                 m_nTabAnim = m_nTabAnim == TAB_CAMERA_IN ? TAB_IDLE : TAB_END;

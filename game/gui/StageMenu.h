@@ -92,6 +92,9 @@ public:
 
     // ---- The hub (StageMenu.cpp) ----
     void ChangeStage(uint32_t command);
+    // The tab switch of "OnMenuChage": the requested tab slides in (tab 2 and 3 open their
+    // screens too).
+    void SwitchTab(int32_t tab);
     void ShowBackButton(bool show);
     void InitButtons();
     void UpdateParts();
@@ -173,7 +176,6 @@ private:
     bool OnMenuHelpOpen(const ORVOGUI::CEventArgs& args);
     bool OnMenuHelpClose(const ORVOGUI::CEventArgs& args);
 
-    void SwitchTab(int32_t tab);
     void SetTabPanelX(float x);
     void ShowBlockedMessage();
     OrvoNode* StarNode(const char* name) const;

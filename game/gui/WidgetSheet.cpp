@@ -12,6 +12,7 @@
 #include "Resource/OrvoResourceManager.h"
 #include "Shader/OrvoTexture.h"
 #include "api/ZuriRURIMain.h"
+#include "system/ScreenOverlay.h"
 
 namespace {
 
@@ -103,6 +104,8 @@ std::string Word(const char* text) {
 
 bool CWidgetSheet::Measure() {
     m_Widgets.clear();
+    // The frame as a picture taken now shows it: without the notice of an earlier picture.
+    if (CScreenOverlay* overlay = ScreenOverlay()) overlay->HideBigNotice();
     ORVOGUI::CSystem* gui = ORVOGUI::CSystem::GetSingletonPtr();
     ORVOGUI::CWindow* root = gui != nullptr ? gui->GetGUISheet() : nullptr;
     CFrame whole, again;
@@ -124,11 +127,26 @@ bool CWidgetSheet::Measure() {
         Corners(window->GetUnclippedPixelRect(), widget.m_Rect);
         Corners(window->GetPixelRect(), widget.m_Clip);
         widget.m_fAlpha = window->GetEffectiveAlpha();
-        const float alpha = window->GetAlpha();
-        window->SetAlpha(0.0f);
-        CFrame without;
-        widget.m_nOwnPixels = Draw(without) ? Differing(whole, without, widget.m_Clip) : -1;
-        window->SetAlpha(alpha);
+        // The words it shows: the caption its look draws (the layouts' "Text" property), else
+        // its own text.
+        const ORVOGUI::CString caption = ORVOGUI::StringFromUTF8("Text");
+        const ORVOGUI::CString words =
+            window->IsPropertyPresent(caption) && !window->GetProperty(caption).empty()
+                ? window->GetProperty(caption)
+                : window->GetText();
+        widget.m_strText = Word(ORVOGUI::StringToUTF8(words));
+        const ORVOGUI::CString image = ORVOGUI::StringFromUTF8("Image");
+        widget.m_strImage = Word(
+            window->IsPropertyPresent(image) ? ORVOGUI::StringToUTF8(window->GetProperty(image)) : nullptr);
+        widget.m_bOnTop = window->IsAlwaysOnTop();
+        const bool clipped = widget.m_Clip[2] <= widget.m_Clip[0] || widget.m_Clip[3] <= widget.m_Clip[1];
+        if (!clipped && widget.m_strType != "DefaultWindow") {
+            const float alpha = window->GetAlpha();
+            window->SetAlpha(0.0f);
+            CFrame without;
+            widget.m_nOwnPixels = Draw(without) ? Differing(whole, without, widget.m_Clip) : -1;
+            window->SetAlpha(alpha);
+        }
         m_Widgets.push_back(widget);
     }
     // The last frame drawn is the whole one again.
@@ -141,11 +159,12 @@ std::string CWidgetSheet::Text() const {
                        std::to_string(m_nUnsteady) + " " + std::to_string(m_nHash) + "\n";
     for (const CSheetWidget& widget : m_Widgets) {
         char numbers[256];
-        std::snprintf(numbers, sizeof numbers, " %.1f %.1f %.1f %.1f %.1f %.1f %.1f %.1f %.3f %zu %lld\n",
+        std::snprintf(numbers, sizeof numbers, " %.1f %.1f %.1f %.1f %.1f %.1f %.1f %.1f %.3f %zu %lld",
                       widget.m_Rect[0], widget.m_Rect[1], widget.m_Rect[2], widget.m_Rect[3],
                       widget.m_Clip[0], widget.m_Clip[1], widget.m_Clip[2], widget.m_Clip[3], widget.m_fAlpha,
                       widget.m_nText, static_cast<long long>(widget.m_nOwnPixels));
-        text += std::to_string(widget.m_nDepth) + " " + widget.m_strName + " " + widget.m_strType + numbers;
+        text += std::to_string(widget.m_nDepth) + " " + widget.m_strName + " " + widget.m_strType + numbers +
+                " " + widget.m_strText + " " + widget.m_strImage + (widget.m_bOnTop ? " 1\n" : " 0\n");
     }
     return text;
 }

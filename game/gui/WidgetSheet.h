@@ -9,12 +9,16 @@
 // The sheet is text, one line per window in the tree's order:
 //   frame <width> <height> <unsteady> <hash>
 //   <depth> <name> <type> <left> <top> <right> <bottom> <clip left> <clip top> <clip right> <clip bottom>
-//   <alpha> <text> <own>
+//   <alpha> <text> <own> <words> <image> <on top>
 // where depth is 1 for the children of the GUI's sheet, the first rectangle is the layout's (unclipped), the
 // second what the parents' clipping leaves of it (all zero when nothing), alpha its effective alpha, text the
 // characters of its text other than blanks and line breaks, and <unsteady> the pixels that differ between two
 // draws of the unchanged frame (what the own counts may be off by). <hash> is FrameHash of the frame's
-// pixels, row by row from the top, so that a saved picture can be matched to its sheet.
+// pixels, row by row from the top, so that a saved picture can be matched to its sheet. <words> is what it
+// reads (the caption its look draws, the layouts' "Text" property, else its own text) and <image> the
+// window's "Image" property, each with its blanks written as '_' ("-" when empty or
+// absent); <on top> is 1 for a window kept above its siblings, else 0. A window with nothing to draw of its
+// own (a plain window, which has no look, or one its parents clip away) is not redrawn: its own count is 0.
 
 #include <cstdint>
 #include <string>
@@ -29,6 +33,9 @@ struct CSheetWidget {
     float m_fAlpha = 0.0f;
     size_t m_nText = 0;
     int64_t m_nOwnPixels = 0;
+    std::string m_strText;
+    std::string m_strImage;
+    bool m_bOnTop = false;
 };
 
 struct CWidgetSheet {

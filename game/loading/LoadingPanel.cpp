@@ -7,6 +7,7 @@
 namespace {
 
 constexpr int kTextLoading = 3800;
+constexpr int kTextWaiting = 3801;
 
 }  // namespace
 
@@ -31,14 +32,22 @@ void CLoadingNormalPanel::OnEnter(int state) {
     m_nEnterArg = state;
     if (state == 0) {
         stagekit::Show("gui_loading_Normal_list", true);
+        // The seats of the room's computer players are listed too (they are kept in a table of
+        // their own); having nothing to load, they wait from the start.
         const CMatchPlayerTable& players = MatchSetup(1).m_Players;
+        const CMatchPlayerTable& computers = MatchSetup(1).m_Computers;
         for (int i = 0; i < kRows; ++i) {
             const auto seat = players.find(i);
-            const bool present = seat != players.end();
+            const auto computer = computers.find(i);
+            const bool human = seat != players.end(), present = human || computer != computers.end();
             stagekit::SetText(stagekit::Named("gui_loading_Normal_list_name%d", i),
-                              present ? seat->second.Name() : std::u16string());
+                              human     ? seat->second.Name()
+                              : present ? computer->second.Name()
+                                        : std::u16string());
             stagekit::SetText(stagekit::Named("gui_loading_Normal_list_mod%d", i),
-                              present ? stagekit::Text(kTextLoading) : std::u16string());
+                              human     ? stagekit::Text(kTextLoading)
+                              : present ? stagekit::Text(kTextWaiting)
+                                        : std::u16string());
         }
     } else if (state == 1) {
         stagekit::Show("gui_loading_Normal_list", false);

@@ -108,6 +108,9 @@ public:
     void SaveModelSnapshot(OrvoNode* node);
     // Shows the screenshot confirmation instead of the overlay's big notice.
     void SetScreenshotNotice(void (*notice)()) { m_pScreenshotNotice = notice; }
+    // Tests replace the hiding of a notice still showing from an earlier picture: true when
+    // one was hidden (the frame is then drawn again without it before the picture is taken).
+    void SetScreenshotNoticeHider(bool (*hide)()) { m_pHideScreenshotNotice = hide; }
 
     // Numeric configuration (the values of the configuration module).
     int LoadConfigTable();
@@ -174,6 +177,7 @@ private:
     CGameShellServices* m_pPreviousServices = nullptr;
     int m_nNextPicture = 0;
     void (*m_pScreenshotNotice)() = nullptr;
+    bool (*m_pHideScreenshotNotice)() = nullptr;
     AdvertUpdate m_pAdvertUpdate = nullptr;
     AdvertZoneSwitch m_pAdvertZoneSwitch = nullptr;
     bool m_bEnding = false;

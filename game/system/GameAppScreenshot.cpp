@@ -100,10 +100,20 @@ std::string CGameApp::SaveScreenshot() {
     if (!MakePictureFolder(folder)) return "";
     UseGroup(*this, folder);
     const std::string target = m_strScreenshotFolder.empty() ? folder : m_strScreenshotFolder;
+    OrvoRenderManager* manager = OrvoRenderManager::GetSingletonPtr();
+    OrvoRenderSystem* system = manager != nullptr ? manager->GetRenderSystem() : nullptr;
+    OrvoRenderWindow* window = system != nullptr ? system->GetPrimaryRenderWindow() : nullptr;
+    // The notice of an earlier picture, still showing, is no part of this one: the frame is
+    // drawn again without it.
+    CScreenOverlay* overlay = ScreenOverlay();
+    const bool hidden = m_pHideScreenshotNotice != nullptr ? m_pHideScreenshotNotice()
+                        : overlay != nullptr               ? overlay->HideBigNotice()
+                                                           : false;
+    if (hidden && window != nullptr) window->Render();
     if (m_Edition != 4) {
         if (m_pScreenshotNotice != nullptr) {
             m_pScreenshotNotice();
-        } else if (CScreenOverlay* overlay = ScreenOverlay()) {
+        } else if (overlay != nullptr) {
             overlay->ShowBigNotice(true);
         }
     }
@@ -117,9 +127,6 @@ std::string CGameApp::SaveScreenshot() {
     }
     if (m_nNextPicture >= kMaxNumber) return "";
     ++m_nNextPicture;
-    OrvoRenderManager* manager = OrvoRenderManager::GetSingletonPtr();
-    OrvoRenderSystem* system = manager != nullptr ? manager->GetRenderSystem() : nullptr;
-    OrvoRenderWindow* window = system != nullptr ? system->GetPrimaryRenderWindow() : nullptr;
     if (window == nullptr) return "";
     OrvoTexturePtr picture = window->CopyToTexture();
     if (picture.IsNull()) return "";

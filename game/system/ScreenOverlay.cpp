@@ -357,6 +357,13 @@ void CScreenOverlay::ShowBigNotice(bool show) {
     if (show) m_pTimer->m_nBigNoticeCountdown = 100;
 }
 
+bool CScreenOverlay::HideBigNotice() {
+    const bool shown = m_pBigNotice->IsRender();
+    m_pBigNotice->EnableRender(false);
+    m_pTimer->m_nBigNoticeCountdown = 0;
+    return shown;
+}
+
 unsigned CScreenOverlay::OnMouseBtnDown(ORVO_UEvent* event) {
     if (event->mbtn.btn == 0) SetCursorState(2, event->mbtn.x, event->mbtn.y);
     return 1;

@@ -86,6 +86,8 @@ public:
     void PushNotice(const OrvoString& text, int32_t repeat, bool priority);
     bool ShowNextNotice();
     void ShowBigNotice(bool show);
+    // Hides the notice; true when it was showing.
+    bool HideBigNotice();
     void SetCursorState(int32_t state, int32_t x, int32_t y);
     void SetDragImage(const OrvoString& texture, const float uv[4], const float location[4], float ox,
                       float oy, bool shown);

@@ -68,11 +68,24 @@ public:
         s.events.push_back({window, event, handler});
         m_Bound.insert(handler);
     }
-    // The handlers the screen registers; those bound to no event get a button in the parent.
+    // The handlers the screen registers; those bound to no event, placed by no HandlerButton and
+    // not listed by NoButton get a button in the parent (the root unless given), laid out in the
+    // parent's grid.
     void Handlers(const std::vector<std::string>& handlers,
                   const std::map<std::string, std::string>& parents = {}) {
         s.handlers = handlers;
         for (const auto& [handler, parent] : parents) s.parents[handler] = parent;
+    }
+    // A handler's own button, placed in a window with its caption.
+    void HandlerButton(const std::string& handler, const std::string& parent, const std::string& place,
+                       const std::string& caption) {
+        s.parents[handler] = parent.empty() ? Root() : parent;
+        s.places[handler] = place;
+        s.captions[handler] = caption;
+    }
+    // Handlers the layout offers no window for.
+    void NoButton(const std::vector<std::string>& handlers) {
+        s.unbound.insert(handlers.begin(), handlers.end());
     }
 
     // Places every window (and handler button) that has none in a grid over its parent.
@@ -83,7 +96,8 @@ public:
             if (s.places.count(name) == 0) children[s.parents[name]].push_back(name);
         }
         for (const std::string& handler : s.handlers)
-            if (m_Bound.count(handler) == 0 && s.places.count(handler) == 0) {
+            if (m_Bound.count(handler) == 0 && s.places.count(handler) == 0 &&
+                s.unbound.count(handler) == 0) {
                 const auto parent = s.parents.find(handler);
                 children[parent != s.parents.end() ? parent->second : Root()].push_back(handler);
             }

@@ -151,7 +151,7 @@ Picture DrawSkin() {
     Box(p, 0, 24, 64, 24, {40, 90, 170, 255}, {90, 150, 220, 255}, frame);    // pushed
     Box(p, 64, 24, 64, 24, {150, 150, 150, 255}, {110, 110, 110, 255}, {70, 70, 70, 255});
     Box(p, 0, 48, 128, 20, {250, 250, 250, 255}, {230, 235, 240, 255}, {120, 130, 140, 255});
-    Box(p, 0, 68, 64, 60, {30, 60, 40, 230}, {20, 40, 30, 230}, {200, 220, 200, 255});
+    Box(p, 0, 68, 64, 60, {30, 60, 40, 255}, {20, 40, 30, 255}, {200, 220, 200, 255});
     Box(p, 64, 68, 16, 16, {250, 250, 250, 255}, {220, 220, 220, 255}, frame);
     Box(p, 80, 68, 16, 16, {250, 250, 250, 255}, {220, 220, 220, 255}, frame);
     for (int i = 3; i < 13; ++i) Put(p, 80 + i, 68 + (i < 7 ? 4 + i : 16 - i), {30, 140, 40, 255});
@@ -297,9 +297,9 @@ bool AddGuiFiles(FileSet& files, std::string& error) {
     const std::string picture =
         std::string(kNoticeBoardPicture).substr(std::string(kNoticeBoardPicture).rfind('/') + 1);
     const std::string board =
-        "<Data type='0' x='420' y='120' w='32' h='32' context='" + picture +
-        "'/>\n<Data type='1' x='460' y='124' font_size='14' context='Demo notice\\nboard' "
-        "lx='460' ly='120' lw='120' lh='40' link='" +
+        "<Data type='0' x='24' y='24' w='32' h='32' context='" + picture +
+        "'/>\n<Data type='1' x='64' y='28' font_size='14' context='Demo notice\\nboard' "
+        "lx='64' ly='24' lw='120' lh='40' link='" +
         std::string(kNoticeBoardLink) + "'/>\n";
     files[kNoticeBoard] = Bytes(board.begin(), board.end());
     return true;

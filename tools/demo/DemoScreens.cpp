@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <set>
 
 namespace demo {
 
@@ -44,21 +45,24 @@ constexpr int kStackRows = 6;
 std::string Geometry(int n, int count, bool button) {
     char text[160];
     if (count <= kStackRows) {
-        std::snprintf(text, sizeof text, "posX=\"0.1\" posY=\"%g\" sizeX=\"%g\" sizeY=\"%g\"",
-                      0.05 + 0.15 * n, button ? 0.3 : 0.8, button ? 0.1 : 0.12);
+        std::snprintf(text, sizeof text, "%g %g %g %g", 0.1, 0.05 + 0.15 * n, button ? 0.3 : 0.8,
+                      button ? 0.1 : 0.12);
         return text;
     }
     const int columns = (count + kStackRows - 1) / kStackRows;
     const double width = 0.9 / columns;
-    std::snprintf(text, sizeof text, "posX=\"%g\" posY=\"%g\" sizeX=\"%g\" sizeY=\"%g\"",
-                  0.05 + width * (n / kStackRows), 0.05 + 0.15 * (n % kStackRows), width * 0.95,
-                  button ? 0.1 : 0.12);
+    std::snprintf(text, sizeof text, "%g %g %g %g", 0.05 + width * (n / kStackRows),
+                  0.05 + 0.15 * (n % kStackRows), width * 0.95, button ? 0.1 : 0.12);
     return text;
 }
 
-std::string Place(const std::string& place) {
+// The attributes of a place; one in the root of a screen that leaves the top of the screen to
+// the main menu is fitted into the rest.
+std::string Place(const std::string& place, float top) {
     float x = 0, y = 0, w = 0, h = 0;
     std::sscanf(place.c_str(), "%f %f %f %f", &x, &y, &w, &h);
+    y = top + y * (1.0f - top);
+    h *= 1.0f - top;
     char text[160];
     std::snprintf(text, sizeof text, "posX=\"%g\" posY=\"%g\" sizeX=\"%g\" sizeY=\"%g\"", double(x),
                   double(y), double(w), double(h));
@@ -96,8 +100,18 @@ void Replace(std::vector<ScreenEntry>& list, const ScreenEntry& screen) {
         if (entry.layout == screen.layout && entry.folder == screen.folder) entry = screen;
 }
 
+// A place given in pixels of the 800 x 600 screen the layouts are drawn for.
+std::string Px(float x, float y, float w, float h) {
+    return Box(x / 800.0f, y / 600.0f, w / 800.0f, h / 600.0f);
+}
+
 // The chat panel of the global layer (the chat's own windows, the handlers it registers and
-// the events its layout binds to them).
+// the events its layout binds to them). The screens move the whole panel by their placement
+// offset: (0, 0) on the room list, (-70, 0) in the waiting room, (-302, 279) in a match and
+// (-280, 313) inside the club screen. The panel therefore lies in one block, left 306 to 630 and
+// top 66 to 282, that every one of these offsets keeps on the screen: in the upper middle of
+// the room list, left of the middle in the waiting room, at the bottom left in a match and in
+// the club screen.
 ScreenEntry ChatPanel() {
     ScreenEntry s;
     s.layout = "chatting";
@@ -117,22 +131,27 @@ ScreenEntry ChatPanel() {
         bind(name, "MouseLeave", "TipsLeave");
         bind(name, "MouseMove", "TipsMove");
     };
+    const float left = 306, top = 66, width = 324, bottom = 282;
     s.windows.push_back("gui_chatting");
     window("gui_chat_common", kPlainWindowType, Box(0, 0, 1, 1));
+    // The panel's backdrop; a click on it closes the popups.
+    window("gui_chat_back", kPanelType, Px(left - 4, top - 4, width + 8, bottom - top + 8),
+           "gui_chat_common");
+    bind("gui_chat_back", "MouseClick", "NoList");
     window("gui_chat_out", kPlainWindowType, Box(0, 0, 1, 1), "gui_chat_common");
     for (const char* box : {"gui_chat_output", "gui_chat_output_n", "gui_chat_output_t", "gui_chat_output_w",
                             "gui_chat_output_c", "gui_chat_output_co"}) {
-        window(box, kMultiLineTextType, Box(0.01f, 0.655f, 0.3925f, 0.272f), "gui_chat_out");
+        window(box, kMultiLineTextType, Px(left, top + 22, width, 142), "gui_chat_out");
         bind(box, "MouseClick", "ShowFunctionList");
         bind(box, "MouseButtonDown", "ListOff");
     }
-    window("gui_chat_lab", kPlainWindowType, Box(0.01f, 0.62f, 0.39f, 0.035f), "gui_chat_common");
-    window("gui_chat_club_lab", kPlainWindowType, Box(0.01f, 0.62f, 0.39f, 0.035f), "gui_chat_common");
+    window("gui_chat_lab", kPlainWindowType, Px(left, top, width, 20), "gui_chat_common");
+    window("gui_chat_club_lab", kPlainWindowType, Px(left, top, width, 20), "gui_chat_common");
     const char* const tabs[] = {"All", "Normal", "Whisper", "Club", "Team"};
     for (int i = 0; i < 5; ++i) {
         const std::string lab = Numbered("gui_chat_lab%d", i), big = Numbered("gui_chat_biglab%d", i);
-        window(big, kPanelType, Box(0.2f * float(i), 0, 0.19f, 1), "gui_chat_lab");
-        window(lab, kButtonType, Box(0.2f * float(i), 0, 0.19f, 1), "gui_chat_lab");
+        window(big, kPanelType, Box(0.2f * float(i), 0, 0.195f, 1), "gui_chat_lab");
+        window(lab, kButtonType, Box(0.2f * float(i), 0, 0.195f, 1), "gui_chat_lab");
         s.captions[lab] = tabs[i];
         bind(lab, "MouseClick", "LabChange");
         tips(lab);
@@ -141,77 +160,81 @@ ScreenEntry ChatPanel() {
     for (int i = 0; i < 4; ++i) {
         const std::string lab = Numbered("gui_chat_club_lab%d", i),
                           big = Numbered("gui_chat_club_biglab%d", i);
-        window(big, kPanelType, Box(0.25f * float(i), 0, 0.24f, 1), "gui_chat_club_lab");
-        window(lab, kButtonType, Box(0.25f * float(i), 0, 0.24f, 1), "gui_chat_club_lab");
+        window(big, kPanelType, Box(0.25f * float(i), 0, 0.245f, 1), "gui_chat_club_lab");
+        window(lab, kButtonType, Box(0.25f * float(i), 0, 0.245f, 1), "gui_chat_club_lab");
         s.captions[lab] = clubTabs[i];
         bind(lab, "MouseClick", "LabChange");
-        tips(lab);
     }
+    // The input line: the channel's button, the typed line (or the yelling line), send, the
+    // emotions and the options.
+    const float line = bottom - 22;
     const char* const modes[] = {"n", "t", "w", "c", "o", "y"};
     for (const char* mode : modes) {
         const std::string button = std::string("gui_chat_button_") + mode;
-        window(button, kButtonType, Box(0.01f, 0.935f, 0.05f, 0.04f), "gui_chat_common");
+        window(button, kButtonType, Px(left, line, 30, 22), "gui_chat_common");
         s.captions[button] = Lower(mode);
         s.captions[button][0] = char(std::toupper(static_cast<unsigned char>(mode[0])));
         bind(button, "MouseClick", "SelectChatMode");
     }
     for (const char* input : {"gui_chat_input", "gui_chat_yelling_input"}) {
-        window(input, kEditboxType, Box(0.065f, 0.935f, 0.22f, 0.04f), "gui_chat_common");
+        window(input, kEditboxType, Px(left + 34, line, 170, 22), "gui_chat_common");
         bind(input, "Activated", "IMEOn");
         bind(input, "Deactivated", "IMEOff");
     }
-    window("gui_chat_input_cover", kPanelType, Box(0.065f, 0.935f, 0.22f, 0.04f), "gui_chat_common");
-    window("gui_chat_button_send", kButtonType, Box(0.29f, 0.935f, 0.055f, 0.04f), "gui_chat_common");
+    window("gui_chat_input_cover", kPanelType, Px(left + 34, line, 170, 22), "gui_chat_common");
+    window("gui_chat_button_send", kButtonType, Px(left + 208, line, 48, 22), "gui_chat_common");
     s.captions["gui_chat_button_send"] = "Send";
     bind("gui_chat_button_send", "MouseClick", "SendText");
     tips("gui_chat_button_send");
-    window("gui_chat_button_emotion", kButtonType, Box(0.35f, 0.935f, 0.055f, 0.04f), "gui_chat_common");
+    window("gui_chat_button_emotion", kButtonType, Px(left + 260, line, 30, 22), "gui_chat_common");
     s.captions["gui_chat_button_emotion"] = ":)";
     bind("gui_chat_button_emotion", "MouseClick", "EmotionOn");
     tips("gui_chat_button_emotion");
-    // The chat-mode list.
-    window("gui_chat_list", kPlainWindowType, Box(0.01f, 0.66f, 0.1f, 0.27f), "gui_chat_common");
-    window("gui_chat_list_bg0", kPanelType, Box(0, 0, 1, 0.2f), "gui_chat_list");
-    window("gui_chat_list_bg1", kPanelType, Box(0, 0.2f, 1, 0.8f), "gui_chat_list");
+    s.parents["OptionOn"] = "gui_chat_common";
+    s.places["OptionOn"] = Px(left + 294, line, 30, 22);
+    // The chat-mode list, which opens above the channel's button; its backgrounds are placed by
+    // the panel in pixels of the whole screen.
+    window("gui_chat_list", kPlainWindowType, Box(0, 0, 1, 1), "gui_chat_common");
+    window("gui_chat_list_bg0", kPanelType, Px(left, 80, 90, 24), "gui_chat_list");
+    window("gui_chat_list_bg1", kPanelType, Px(left, 104, 90, 60), "gui_chat_list");
     for (int n = 1; n <= 5; ++n) {
         const std::string button = Numbered("gui_chat_list_%d", n);
-        window(button, kButtonType, Box(0.05f, 0.2f + 0.155f * float(n - 1), 0.9f, 0.15f), "gui_chat_list");
+        window(button, kButtonType, Px(left, line - 24.0f * float(6 - n), 90, 22), "gui_chat_list");
         s.captions[button] = Numbered("Channel %d", n);
         bind(button, "MouseClick", "ChatModeSelect");
     }
-    // The whisper bar and the partner list.
-    window("gui_chat_whisper", kPlainWindowType, Box(0.065f, 0.895f, 0.34f, 0.035f), "gui_chat_common");
-    window("gui_chat_friend_name", kEditboxType, Box(0, 0, 0.7f, 1), "gui_chat_whisper");
+    // The whisper bar over the input line and the partner list above it.
+    window("gui_chat_whisper", kPlainWindowType, Px(left + 34, line - 24, 256, 22), "gui_chat_common");
+    window("gui_chat_friend_name", kEditboxType, Box(0, 0, 0.8f, 1), "gui_chat_whisper");
     bind("gui_chat_friend_name", "Activated", "IMEOn");
     bind("gui_chat_friend_name", "Deactivated", "IMEOff");
-    window("gui_chat_whisper_list", kPlainWindowType, Box(0.2f, 0.72f, 0.2f, 0.17f), "gui_chat_common");
-    window("gui_chat_friend_list", kListboxType, Box(0, 0, 1, 1), "gui_chat_whisper_list");
+    s.parents["ChatListOn"] = "gui_chat_whisper";
+    s.places["ChatListOn"] = Box(0.82f, 0, 0.18f, 1);
+    window("gui_chat_whisper_list", kPanelType, Px(left + 34, top + 40, 200, 110), "gui_chat_common");
+    window("gui_chat_friend_list", kListboxType, Box(0.03f, 0.05f, 0.94f, 0.9f), "gui_chat_whisper_list");
     bind("gui_chat_friend_list", "MouseClick", "FriendSelect");
     bind("gui_chat_friend_list", "MouseLeave", "FriendSelectClear");
-    s.parents["ChatListOn"] = "gui_chat_whisper";
-    s.places["ChatListOn"] = Box(0.72f, 0, 0.28f, 1);
     // The options.
-    window("gui_chat_option", kPlainWindowType, Box(0.1f, 0.5f, 0.25f, 0.14f), "gui_chat_common");
+    window("gui_chat_option", kPanelType, Px(left + 120, top + 40, 200, 150), "gui_chat_common");
     for (int n = 1; n <= 4; ++n) {
         const std::string check = Numbered("gui_chat_option_check%d", n),
                           mark = Numbered("gui_chat_option_v%d", n);
-        window(check, kButtonType, Box(0.05f, 0.05f + 0.2f * float(n - 1), 0.6f, 0.18f), "gui_chat_option");
-        window(mark, kPanelType, Box(0.7f, 0.05f + 0.2f * float(n - 1), 0.1f, 0.18f), "gui_chat_option");
+        window(check, kButtonType, Box(0.05f, 0.04f + 0.19f * float(n - 1), 0.65f, 0.17f), "gui_chat_option");
+        window(mark, kImageWindowType, Box(0.75f, 0.04f + 0.19f * float(n - 1), 0.15f, 0.17f),
+               "gui_chat_option");
         s.captions[check] = Numbered("Show %d", n);
         bind(check, "MouseClick", "OptionChange");
     }
     s.parents["OptionClose"] = "gui_chat_option";
-    s.places["OptionClose"] = Box(0.7f, 0.85f, 0.28f, 0.14f);
-    s.parents["OptionOn"] = "gui_chat_common";
-    s.places["OptionOn"] = Box(0.41f, 0.935f, 0.055f, 0.04f);
-    // The emotion picker: 30 cells of 6 x 5.
-    window("gui_chat_emotion", kPlainWindowType, Box(0.05f, 0.36f, 0.36f, 0.26f), "gui_chat_common");
+    s.places["OptionClose"] = Box(0.6f, 0.8f, 0.35f, 0.16f);
+    // The emotion picker: 30 cells of 6 x 5, above the input line.
+    window("gui_chat_emotion", kPanelType, Px(left + 60, top + 22, 260, 170), "gui_chat_common");
     for (int n = 1; n <= 30; ++n) {
         const float x = 0.02f + 0.16f * float((n - 1) % 6), y = 0.02f + 0.16f * float((n - 1) / 6);
         const std::string cell = Numbered("gui_chat_emotion_check_%d", n);
         window(cell, kButtonType, Box(x, y, 0.15f, 0.15f), "gui_chat_emotion");
-        window(Numbered("gui_chat_emotion_text_%d", n), kPlainWindowType, Box(0, 0, 1, 1), cell);
-        window(Numbered("gui_chat_emotion_%d", n), kPanelType, Box(0, 0, 1, 1), cell);
+        window(Numbered("gui_chat_emotion_text_%d", n), kImageWindowType, Box(0, 0, 1, 1), cell);
+        window(Numbered("gui_chat_emotion_%d", n), kImageWindowType, Box(0, 0, 1, 1), cell);
         s.captions[cell] = Numbered("#%d", n);
         bind(cell, "MouseEnter", "EmotionEnter");
         bind(cell, "MouseLeave", "EmotionLeave");
@@ -220,7 +243,7 @@ ScreenEntry ChatPanel() {
     for (const char* handler : {"EmotionPrior", "EmotionNext"}) s.parents[handler] = "gui_chat_emotion";
     s.places["EmotionPrior"] = Box(0.02f, 0.84f, 0.3f, 0.14f);
     s.places["EmotionNext"] = Box(0.68f, 0.84f, 0.3f, 0.14f);
-    // The player function menu.
+    // The player function menu, which the panel places at the pointer.
     window("gui_chat_function", kPlainWindowType, Box(0, 0, 0.12f, 0.2f), "gui_chat_common");
     window("gui_chat_function2_bg", kPanelType, Box(0, 0, 1, 1), "gui_chat_function");
     for (int n = 1; n <= 6; ++n) {
@@ -232,10 +255,10 @@ ScreenEntry ChatPanel() {
     }
     // Measures lines for the tips; of no size, so never seen.
     window("gui_chat_input_hide", kEditboxType, Box(0, 0, 0, 0), "gui_chat_common");
-    // The compact view of a match and the yelling display.
+    // The compact view of a match (moved with the panel) and the yelling display.
     window("gui_chat_game", kPlainWindowType, Box(0, 0, 1, 1), "gui_chatting");
-    window("gui_chat_game_output", kMultiLineTextType, Box(0.01f, 0.72f, 0.39f, 0.2f), "gui_chat_game");
-    window("gui_chat_yelling", kPlainWindowType, Box(0.2f, 0.06f, 0.6f, 0.12f), "gui_chatting");
+    window("gui_chat_game_output", kMultiLineTextType, Px(left, top + 84, width, 126), "gui_chat_game");
+    window("gui_chat_yelling", kPlainWindowType, Box(0.2f, 0.11f, 0.6f, 0.1f), "gui_chatting");
     window("gui_chat_yelling1", kPanelType, Box(0, 0, 1, 0.5f), "gui_chat_yelling");
     window("gui_chat_yelling2", kPanelType, Box(0, 0.5f, 1, 0.5f), "gui_chat_yelling");
     window("gui_chat_yelling_output01", kMultiLineTextType, Box(0.02f, 0, 0.96f, 1), "gui_chat_yelling1");
@@ -265,8 +288,12 @@ ScreenEntry ChatPanel() {
                   "TipsEnter",
                   "TipsLeave",
                   "TipsMove"};
-    s.parents["NoList"] = "gui_chat_common";
-    s.places["NoList"] = Box(0.47f, 0.935f, 0.055f, 0.04f);
+    for (const auto& [handler, caption] : {std::pair{"ChatListOn", "..."},
+                                           {"EmotionPrior", "<"},
+                                           {"EmotionNext", ">"},
+                                           {"OptionOn", "Set"},
+                                           {"OptionClose", "Close"}})
+        s.captions[handler] = caption;
     return s;
 }
 
@@ -300,40 +327,67 @@ ScreenEntry TipsPanel() {
     return s;
 }
 
+// The common message box: a panel in the middle with its text and OK, the waiting part in the
+// same place, and under both a transparent cover over the whole screen, which keeps the pointer
+// off the screens below while the box is open.
+ScreenEntry MessageBox() {
+    ScreenEntry s;
+    s.layout = "message";
+    s.windows = {"gui_message",
+                 "gui_message_modal",
+                 "gui_message_common",
+                 "gui_message_text",
+                 "gui_message_waiting",
+                 "gui_message_waiting_bg",
+                 "gui_message_waiting_anime",
+                 "gui_message_waiting_text"};
+    s.handlers = {"MC_ok"};
+    s.types = {{"gui_message_modal", kLabelType},
+               {"gui_message_common", kPanelType},
+               {"gui_message_text", kMultiLineTextType},
+               {"gui_message_waiting_bg", kPanelType},
+               {"gui_message_waiting_anime", kImageWindowType},
+               {"gui_message_waiting_text", kLabelType}};
+    s.parents = {{"gui_message_text", "gui_message_common"},
+                 {"gui_message_waiting_anime", "gui_message_waiting"},
+                 {"gui_message_waiting_text", "gui_message_waiting_bg"},
+                 {"MC_ok", "gui_message_common"}};
+    s.places = {{"gui_message_modal", Box(0, 0, 1, 1)},
+                {"gui_message_common", Box(0.25f, 0.32f, 0.5f, 0.32f)},
+                {"gui_message_text", Box(0.05f, 0.08f, 0.9f, 0.58f)},
+                {"MC_ok", Box(0.36f, 0.74f, 0.28f, 0.18f)},
+                {"gui_message_waiting", Box(0.35f, 0.42f, 0.3f, 0.16f)},
+                {"gui_message_waiting_bg", Box(0, 0, 1, 1)},
+                {"gui_message_waiting_text", Box(0.05f, 0.6f, 0.9f, 0.35f)},
+                {"gui_message_waiting_anime", Box(0.4f, 0.1f, 0.2f, 0.5f)}};
+    s.captions = {{"MC_ok", "OK"}, {"gui_message_waiting_text", "Please wait . . ."}};
+    return s;
+}
+
+// The log-on screen: enter below the middle, exit at the bottom left, and the exit question in
+// the middle with room for its text, the answers below it.
+ScreenEntry Logon() {
+    ScreenEntry s;
+    s.layout = "login";
+    s.windows = {"gui_login", "gui_login_msg", "gui_login_msg_text"};
+    s.handlers = {"MBU_exit", "MBU_enter", "MC_msg_yes", "MC_msg_no"};
+    s.types = {{"gui_login_msg", kPanelType}, {"gui_login_msg_text", kMultiLineTextType}};
+    s.parents = {{"MC_msg_yes", "gui_login_msg"}, {"MC_msg_no", "gui_login_msg"}};
+    s.places = {{"MBU_enter", Box(0.4f, 0.72f, 0.2f, 0.07f)},
+                {"MBU_exit", Box(0.02f, 0.9f, 0.15f, 0.07f)},
+                {"gui_login_msg", Box(0.3f, 0.35f, 0.4f, 0.3f)},
+                {"gui_login_msg_text", Box(0.05f, 0.05f, 0.9f, 0.5f)},
+                {"MC_msg_yes", Box(0.05f, 0.65f, 0.42f, 0.25f)},
+                {"MC_msg_no", Box(0.53f, 0.65f, 0.42f, 0.25f)}};
+    s.captions = {{"MBU_enter", "Enter"}, {"MBU_exit", "Exit"}, {"MC_msg_yes", "Yes"}, {"MC_msg_no", "No"}};
+    return s;
+}
+
 }  // namespace
 
 const std::vector<ScreenEntry>& ScreenEntries() {
     static const std::vector<ScreenEntry> screens = [] {
-        std::vector<ScreenEntry> list = {
-            // The common message box: the message part with its text and OK, the waiting part,
-            // whose back says what the player waits for while the game waits for an answer.
-            {"message",
-             {"gui_message", "gui_message_common", "gui_message_text", "gui_message_waiting",
-              "gui_message_waiting_bg"},
-             {"MC_ok"},
-             {{"gui_message_text", kMultiLineTextType}, {"gui_message_waiting_bg", kPanelType}},
-             {{"gui_message_text", "gui_message_common"},
-              {"MC_ok", "gui_message_common"},
-              {"gui_message_waiting_bg", "gui_message_waiting"}},
-             "gui",
-             {},
-             {{"gui_message_waiting_bg", "0 0 1 1"}},
-             {{"gui_message_waiting_bg", "Please wait . . ."}}},
-            // The log-on screen: exit and enter, and the exit question with its answers.
-            {"login",
-             {"gui_login", "gui_login_msg", "gui_login_msg_text"},
-             {"MBU_exit", "MBU_enter", "MC_msg_yes", "MC_msg_no"},
-             {{"gui_login_msg_text", kMultiLineTextType}},
-             {{"MC_msg_yes", "gui_login_msg"}, {"MC_msg_no", "gui_login_msg"}},
-             "gui",
-             {},
-             // The question in the middle with room for its text, the answers below it.
-             {{"gui_login_msg", "0.3 0.35 0.4 0.3"},
-              {"gui_login_msg_text", "0.05 0.05 0.9 0.5"},
-              {"MC_msg_yes", "0.05 0.65 0.42 0.25"},
-              {"MC_msg_no", "0.53 0.65 0.42 0.25"}},
-             {}},
-        };
+        std::vector<ScreenEntry> list = {MessageBox(), Logon()};
         for (ScreenEntry& screen : ItemScreenEntries()) list.push_back(std::move(screen));
         // The other screens of the GUI state, in stage order.
         for (ScreenEntry& screen : SocialScreens()) list.push_back(std::move(screen));
@@ -366,6 +420,27 @@ const std::vector<ScreenEntry>& ScreenEntries() {
         // Screens of a family's own file replace their empty entry.
         for (const ScreenEntry& screen : ProgressScreens()) Replace(list, screen);
         for (ScreenEntry& screen : MatchPanelScreens()) list.push_back(std::move(screen));
+        // The screens the main menu lies over leave it the top of the screen.
+        const std::set<std::string> underMenu = {
+            "roomlist", "room",        "room_cloth", "room_skill",  "room_item",  "cloth",
+            "emblem",   "common_shop", "lottery",    "actioncoach", "itemstore",  "backpack",
+            "skill",    "tc",          "playerlist", "friendlist",  "status",     "quest",
+            "replay",   "club",        "gmmail",     "mailbox",     "achievement"};
+        for (ScreenEntry& screen : list)
+            if (screen.folder == "gui" && underMenu.count(screen.layout) != 0) screen.top = kMenuBand;
+        // The overlays cover the screen they open over with a backdrop of their own (the first
+        // window of the root, so under all of theirs), below the menu's band.
+        const std::set<std::string> overlays = {"playerlist", "friendlist", "status",     "quest",
+                                                "replay",     "room_cloth", "room_skill", "room_item",
+                                                "gmmail",     "mailbox",    "achievement"};
+        for (ScreenEntry& screen : list) {
+            if (screen.folder != "gui" || overlays.count(screen.layout) == 0) continue;
+            const std::string backdrop = RootWindow(screen) + "_backdrop";
+            screen.windows.insert(screen.windows.begin() + 1, backdrop);
+            screen.types[backdrop] = kPanelType;
+            screen.parents[backdrop] = RootWindow(screen);
+            screen.places[backdrop] = screen.top > 0 ? UnderMenu(0, 60, 800, 540) : Box(0, 0, 1, 1);
+        }
         return list;
     }();
     return screens;
@@ -397,12 +472,21 @@ std::vector<LayoutControl> LayoutControls(const ScreenEntry& screen) {
     for (const std::string& handler : screen.handlers) {
         bool bound = false;
         for (const EventBinding& event : screen.events) bound = bound || event.handler == handler;
-        if (bound) continue;
+        if (bound || screen.places.count(handler) == 0) continue;
         const auto parent = screen.parents.find(handler);
         controls.push_back({HandlerButton(screen, handler), kButtonType,
                             parent != screen.parents.end() ? parent->second : root, handler});
     }
     return controls;
+}
+
+std::string ControlCaption(const ScreenEntry& screen, const LayoutControl& control) {
+    if (!control.handler.empty()) {
+        const auto own = screen.captions.find(control.handler);
+        return own != screen.captions.end() ? own->second : Caption(control.handler);
+    }
+    const auto caption = screen.captions.find(control.name);
+    return caption != screen.captions.end() ? caption->second : std::string();
 }
 
 std::string LayoutPath(const ScreenEntry& screen) {
@@ -424,13 +508,16 @@ std::string LayoutDocument(const ScreenEntry& screen) {
         const int n = place != screen.places.end() ? 0 : children[control.parent]++;
         xml += "  <control type=\"" + Attribute(control.type) + "\" name=\"" + Attribute(control.name) +
                "\" parent=\"" + Attribute(control.parent) + "\" " +
-               (place != screen.places.end() ? Place(place->second) : Geometry(n, unplaced[control.parent], button)) +
+               Place(place != screen.places.end() ? place->second
+                                                  : Geometry(n, unplaced[control.parent], button),
+                     control.parent == RootWindow(screen) && screen.wholeScreen.count(key) == 0 ? screen.top
+                                                                                                : 0.0f) +
                ">\n    <font name=\"" + kLayoutFont + "\"/>\n";
-        const auto caption = screen.captions.find(control.name);
-        if (button || caption != screen.captions.end()) {
-            const std::string text = button ? Caption(control.handler) : caption->second;
-            xml += "    <property name=\"Text\" value=\"" + Attribute(text) + "\"/>\n";
-        }
+        const std::string text = ControlCaption(screen, control);
+        if (!text.empty()) xml += "    <property name=\"Text\" value=\"" + Attribute(text) + "\"/>\n";
+        const auto image = button ? screen.images.end() : screen.images.find(control.name);
+        if (image != screen.images.end())
+            xml += "    <property name=\"Image\" value=\"" + Attribute(image->second) + "\"/>\n";
         if (button)
             xml +=
                 "    <subscribeEvent name=\"MouseClick\" function=\"" + Attribute(control.handler) + "\"/>\n";

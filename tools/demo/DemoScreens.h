@@ -9,11 +9,16 @@
 // Generated layouts are plain: the root window "gui_<layout>" fills the screen; each window
 // hangs under the longest earlier window whose name followed by '_' begins its own (else under
 // the root) unless its entry places it, and is stacked down its parent unless its entry gives
-// its place; a handler that no window's event is bound to gets a button named
-// "<root>_<handler in lower case>" whose mouse click it is bound to.
+// its place. A handler that no window's event is bound to gets a button only where its entry
+// places one (named "<root>_<handler in lower case>", its mouse click bound to the handler,
+// captioned with the entry's caption for the handler or else the handler name's last word); a
+// handler the layout offers no window for is listed as such, so that none is left out by
+// accident.
 
 #include <cstdint>
+#include <cstdio>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -33,10 +38,45 @@ inline constexpr char kPanelType[] = "Orvo/FacImage";
 inline constexpr char kLabelType[] = "Orvo/FacStaticText";
 inline constexpr char kEditboxType[] = "Orvo/FacEditbox";
 inline constexpr char kMultiLineTextType[] = "Orvo/FacMultiLineEditbox";
+// A multi-line text a player writes, on an edit box's field.
+inline constexpr char kMultiLineFieldType[] = "Orvo/FacMultiLineEditbox2";
 inline constexpr char kListboxType[] = "Orvo/FacListbox";
 inline constexpr char kCheckboxType[] = "Orvo/FacCheckbox";
 inline constexpr char kComboboxType[] = "Orvo/FacCombobox";
 inline constexpr char kVScrollbarType[] = "Orvo/FacVScrollbarBigBlue";
+// A window that draws the picture its "Image" property names ("set:<image set> image:<image>"),
+// as the screens set it on digits, marks and icons (the system scheme's image window).
+inline constexpr char kImageWindowType[] = "Orvo/ItemScreenImage";
+// The result screen's image sets come and go with its screen, and a set that goes takes its
+// picture's texture with it: they read a copy of the marks picture of their own, so that the
+// menu's digits and the other screens' marks stay drawn after a match.
+inline constexpr char kResultMarksFile[] = "demo_result.png";
+
+// The pictures of the room screens' marks (DemoScreensItems.cpp draws them): the pitch's
+// preview, which the map table gives the maps, the room's options (items, goalkeepers, each on
+// or off, and a stake), the cover over a password that cannot be given and the mark of a
+// chosen tab.
+inline constexpr char kPitchPreviewImage[] = "set:demo_room image:pitch";
+inline constexpr char kOptionImages[5][32] = {"set:demo_room image:items", "set:demo_room image:keeper",
+                                               "set:demo_room image:no_items", "set:demo_room image:no_keeper",
+                                               "set:demo_room image:stake"};
+inline constexpr char kCoverImage[] = "set:demo_room image:cover";
+// The mark under the chosen tab.
+inline constexpr char kChosenTabImage[] = "set:demo_room image:chosen";
+// The main menu's share of the screen's height, which the screens it lies over leave to it.
+inline constexpr float kMenuBand = 0.1f;
+// A place in the root of a screen under the main menu, given in pixels of the whole 800 x 600
+// screen (the layout fits the root's places into the part below the menu's band).
+inline std::string UnderMenu(float x, float y, float w, float h) {
+    const float body = 600.0f * (1.0f - kMenuBand);
+    char text[80];
+    std::snprintf(text, sizeof text, "%g %g %g %g", double(x / 800.0f),
+                  double((y - 600.0f * kMenuBand) / body), double(w / 800.0f), double(h / body));
+    return text;
+}
+// Windows a layout holds for what a screen writes but this arrangement does not show (a second
+// copy of a text, an empty command place) lie in a holder of no size named with this ending.
+inline constexpr char kUnshownSuffix[] = "_unshown";
 
 // An event of a listed window bound to a handler.
 struct EventBinding {
@@ -62,8 +102,20 @@ struct ScreenEntry {
     std::vector<EventBinding> events;
     // Places of windows (and handlers' buttons), "x y width height" relative to the parent.
     std::map<std::string, std::string> places;
-    // Captions (the "Text" property).
+    // Captions (the "Text" property), by window name or, for a handler's own button, by handler.
     std::map<std::string, std::string> captions;
+    // Pictures (the "Image" property, "set:<image set> image:<image>") of image windows that
+    // show one of their own until the screen sets another, by window name.
+    std::map<std::string, std::string> images;
+    // The share of the screen's height above the layout, left to the main menu's bar: the
+    // places of the root's windows are given in the whole screen and fitted below it.
+    float top = 0.0f;
+    // Windows of the root that keep their place in the whole screen all the same (a holder whose
+    // units the screens take for the screen's).
+    std::set<std::string> wholeScreen;
+    // Handlers the layout gives no window: what they do has no place on this screen (a tip
+    // handler of a screen without tips, a handler the screen calls itself).
+    std::set<std::string> unbound;
 };
 
 const std::vector<ScreenEntry>& ScreenEntries();
@@ -104,7 +156,9 @@ std::vector<LayoutControl> LayoutControls(const ScreenEntry& screen);
 // The document and its path in the data pack.
 std::string LayoutPath(const ScreenEntry& screen);
 std::string LayoutDocument(const ScreenEntry& screen);
-// The name of the button a handler without a bound event gets.
+// The caption (the "Text" property) the layout gives a control; empty for none.
+std::string ControlCaption(const ScreenEntry& screen, const LayoutControl& control);
+// The name of the button a handler without a bound event gets where its entry places it.
 std::string HandlerButton(const ScreenEntry& screen, const std::string& handler);
 
 }  // namespace demo

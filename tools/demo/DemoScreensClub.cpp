@@ -17,7 +17,7 @@ void ScrollBar(Layout& l, const std::string& name, const std::string& parent, co
 }
 
 void MultiEdit(Layout& l, const std::string& name, const std::string& parent) {
-    l.Add(name, kMultiLineTextType, parent);
+    l.Add(name, kMultiLineFieldType, parent);
     l.Bind(name, "Activated", "IMEOn");
     l.Bind(name, "Deactivated", "IMEOff");
 }
@@ -148,39 +148,66 @@ void NoClubView(Layout& l) {
 }
 
 void OwnClubView(Layout& l) {
+    // The own club: its common information at the left (the screen places the level-up button
+    // 254 pixels in, beside the line of the level), the chat below it (the chat's holder spans
+    // the whole view, in whose lower left the chat places itself), the tabs and the chosen panel at
+    // the right.
     const std::string club = "gui_club_club_root";
-    l.Add(club, kPlainWindowType, "", Box(0, 0.1f, 1, 0.9f));
+    l.Add(club, kPlainWindowType, "", Box(0, 0.09f, 1, 0.91f));
     const std::string common = "gui_club_club_common";
-    l.Add(common, kPanelType, club, Box(0.02f, 0.02f, 0.3f, 0.5f));
-    for (int i = 0; i < 8; ++i) l.Image(N("gui_club_club_common_info_line%d", i), common);
-    ScrollBar(l, "gui_club_club_common_scrollbar", common, "SPC_ClubCommonInfo");
+    l.Add(common, kPanelType, club, Box(0.01f, 0.01f, 0.4f, 0.52f));
+    for (int i = 0; i < 8; ++i)
+        l.Add(N("gui_club_club_common_info_line%d", i), kLabelType, common,
+              Box(0.04f, 0.03f + 0.117f * float(i), 0.76f, 0.1f));
+    l.Add("gui_club_club_common_scrollbar", kScrollbar, common, Box(0.94f, 0.03f, 0.05f, 0.94f));
+    l.Bind("gui_club_club_common_scrollbar", "ScrollPosChanged", "SPC_ClubCommonInfo");
     l.Button("gui_club_club_common_info_lvup", common, "MC_ClubLVUp");
+    l.s.places["gui_club_club_common_info_lvup"] = Box(0.8f, 0.3f, 0.13f, 0.1f);
+    l.s.captions["gui_club_club_common_info_lvup"] = "Up";
+    l.Add("gui_club_club_common_info_chat_root", kPlainWindowType, club, Box(0, 0, 1, 1));
     const std::string tabs = "gui_club_club_right_tabs";
-    l.Add(tabs, kPlainWindowType, club, Box(0.34f, 0.02f, 0.64f, 0.06f));
+    l.Add(tabs, kPlainWindowType, club, Box(0.45f, 0.01f, 0.54f, 0.06f));
+    const char* const tabWords[6] = {"Board", "Members", "Power", "Uniform", "Clubs", "More"};
     for (int tab = 0; tab < 6; ++tab) {
+        const float x = 0.167f * float(tab);
+        l.Add(N("gui_club_club_right_lab%d_bg", tab), kImageWindowType, tabs, Box(x, 0.85f, 0.16f, 0.15f));
+        l.Add(N("gui_club_club_right_lab%d_pic", tab), kImageWindowType, tabs, Box(x, 0, 0.16f, 0.85f));
         l.Button(N("gui_club_club_right_lab%d", tab), tabs, "MC_ClubPageChange");
-        l.Image(N("gui_club_club_right_lab%d_bg", tab), tabs);
-        l.Image(N("gui_club_club_right_lab%d_pic", tab), tabs);
+        l.s.places[N("gui_club_club_right_lab%d", tab)] = Box(x, 0, 0.16f, 0.85f);
+        l.s.captions[N("gui_club_club_right_lab%d", tab)] = tabWords[tab];
     }
-    const std::string area = Box(0.34f, 0.1f, 0.64f, 0.85f);
+    const std::string area = Box(0.45f, 0.08f, 0.54f, 0.91f);
     // The message board.
+    // The board: the two placards with their titles, then the notes, each with its button.
     const std::string msg = "gui_club_club_right_msg_root";
     l.Add(msg, kPanelType, club, area);
-    for (const char* title :
-         {"gui_club_club_right_msg_top_tital0", "gui_club_club_right_msg_top_tital1",
-          "gui_club_club_right_msg_normal_tital0", "gui_club_club_right_msg_normal_tital1"})
-        l.Image(title, msg);
-    l.Text("gui_club_club_right_msg_topmsg0", msg);
-    l.Text("gui_club_club_right_msg_topmsg1", msg);
+    // The titles the screen writes: the placards' and the notes'.
+    const char* const boardTitles[4] = {
+        "gui_club_club_right_msg_top_tital0", "gui_club_club_right_msg_top_tital1",
+        "gui_club_club_right_msg_normal_tital0", "gui_club_club_right_msg_normal_tital1"};
+    for (int i = 0; i < 4; ++i)
+        l.Add(boardTitles[i], kLabelType, msg,
+              Box(0.03f + 0.5f * float(i % 2), i < 2 ? 0.02f : 0.36f, 0.45f, 0.06f));
+    l.Add("gui_club_club_right_msg_topmsg0", kMultiLineTextType, msg, Box(0.03f, 0.09f, 0.88f, 0.12f));
+    l.Add("gui_club_club_right_msg_topmsg1", kMultiLineTextType, msg, Box(0.03f, 0.22f, 0.88f, 0.12f));
     const std::string notes = "gui_club_club_right_msg_normal_root";
-    l.Add(notes, kPlainWindowType, msg);
+    l.Add(notes, kPlainWindowType, msg, Box(0.03f, 0.43f, 0.88f, 0.42f));
     for (int i = 0; i < 3; ++i) {
-        l.Text(N("gui_club_club_right_msg_normal%d_msg", i), notes);
+        l.Add(N("gui_club_club_right_msg_normal%d_msg", i), kMultiLineTextType, notes,
+              Box(0, 0.02f + 0.33f * float(i), 0.86f, 0.3f));
         l.Button(N("gui_club_club_right_msg_normal%d_x", i), notes, "MC_EditNormalMsg");
+        l.s.places[N("gui_club_club_right_msg_normal%d_x", i)] =
+            Box(0.88f, 0.02f + 0.33f * float(i), 0.12f, 0.15f);
+        l.s.captions[N("gui_club_club_right_msg_normal%d_x", i)] = "Edit";
     }
-    ScrollBar(l, "gui_club_club_right_msg_scrollbar", msg, "SPC_ClubMsg");
+    l.Add("gui_club_club_right_msg_scrollbar", kScrollbar, msg, Box(0.93f, 0.43f, 0.05f, 0.42f));
+    l.Bind("gui_club_club_right_msg_scrollbar", "ScrollPosChanged", "SPC_ClubMsg");
     l.Button("gui_club_club_right_msg_add", msg, "MC_EditTopMsg");
+    l.s.places["gui_club_club_right_msg_add"] = Box(0.03f, 0.88f, 0.3f, 0.09f);
+    l.s.captions["gui_club_club_right_msg_add"] = "Placard";
     l.Button("gui_club_club_right_msg_edit", msg, "MC_NewMsg");
+    l.s.places["gui_club_club_right_msg_edit"] = Box(0.36f, 0.88f, 0.3f, 0.09f);
+    l.s.captions["gui_club_club_right_msg_edit"] = "New note";
     const std::string editor = "gui_club_club_right_msg_newmsg_root";
     l.Add(editor, kPanelType, "", Box(0.3f, 0.3f, 0.4f, 0.35f));
     l.Image("gui_club_club_right_msg_newmsg_title_0", editor);
@@ -332,10 +359,20 @@ void OwnClubView(Layout& l) {
 
 ScreenEntry ClubScreen() {
     Layout l("club");
-    for (const char* part : {"gui_club_bg_yezi_l", "gui_club_bg_yezi_m", "gui_club_bg_yezi_r",
-                             "gui_club_bg_logo_l", "gui_club_bg_logo_r", "gui_club_name",
-                             "gui_club_name_shadow", "gui_club_emblem_0", "gui_club_emblem_1"})
-        l.Image(part);
+    // The title: the screen's decorations at its ends, the club's name and, where the screen puts
+    // them (368 pixels in and a little above), its emblem's two layers.
+    l.Add("gui_club" + std::string(kUnshownSuffix), kPlainWindowType, "", Box(0, 0, 0, 0));
+    const std::string title = "gui_club_title";
+    l.Add(title, kPanelType, "", Box(0.01f, 0.01f, 0.98f, 0.07f));
+    l.Add("gui_club_bg_yezi_l", kImageWindowType, title, Box(0.005f, 0.1f, 0.04f, 0.8f));
+    l.Add("gui_club_bg_yezi_m", kImageWindowType, title, Box(0.5f, 0.1f, 0.04f, 0.8f));
+    l.Add("gui_club_bg_yezi_r", kImageWindowType, title, Box(0.955f, 0.1f, 0.04f, 0.8f));
+    l.Add("gui_club_bg_logo_l", kImageWindowType, title, Box(0.05f, 0.1f, 0.04f, 0.8f));
+    l.Add("gui_club_bg_logo_r", kImageWindowType, title, Box(0.91f, 0.1f, 0.04f, 0.8f));
+    l.Add("gui_club_name", kLabelType, title, Box(0.1f, 0, 0.35f, 1));
+    l.Add("gui_club_name_shadow", kLabelType, "gui_club" + std::string(kUnshownSuffix), Box(0, 0, 1, 1));
+    l.Add("gui_club_emblem_0", kImageWindowType, title, Box(0.47f, 0.1f, 0.03f, 0.8f));
+    l.Add("gui_club_emblem_1", kImageWindowType, title, Box(0.47f, 0.1f, 0.03f, 0.8f));
     l.Add("gui_club_bg_right_root", kPlainWindowType, "", Box(0.6f, 0.1f, 0.38f, 0.8f));
     ClubList(l);
     NoClubView(l);
@@ -446,6 +483,9 @@ ScreenEntry ClubScreen() {
                 "MC_ChangeEmblem"},
                {{"MC_Help", "gui_club_noclub_main_root"}});
     l.s.places["MC_StageClose"] = Box(0.86f, 0.02f, 0.12f, 0.06f);
+    l.s.captions["MC_StageClose"] = "Close";
+    l.s.captions["MC_Mail"] = "Mail";
+    l.s.captions["MC_Help"] = "Help";
     l.s.places["MC_Mail"] = Box(0.72f, 0.02f, 0.12f, 0.06f);
     return l.Finish();
 }

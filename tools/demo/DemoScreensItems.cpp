@@ -4,7 +4,9 @@
 // "Image" property and a cell check box that shows its selection), a small item catalogue with
 // prices, and the pictures of its item icons.
 
+#include <cmath>
 #include <cstdio>
+#include <initializer_list>
 #include <iterator>
 #include <string>
 #include <tuple>
@@ -60,10 +62,17 @@ public:
         s.captions[name] = text;
         return *this;
     }
-    // A handler's own button, placed in a window.
-    Builder& HandlerButton(const char* handler, const std::string& parent, const std::string& place) {
+    // A handler's own button, placed in a window with its caption.
+    Builder& HandlerButton(const char* handler, const std::string& parent, const std::string& place,
+                           const std::string& caption) {
         s.parents[handler] = parent;
         s.places[handler] = place;
+        s.captions[handler] = caption;
+        return *this;
+    }
+    // Handlers the layout offers no window for.
+    Builder& NoButton(std::initializer_list<const char*> handlers) {
+        for (const char* handler : handlers) s.unbound.insert(handler);
         return *this;
     }
     ScreenEntry s;
@@ -151,12 +160,12 @@ ScreenEntry Backpack() {
         b.Window(answers[i][0], kButtonType, Box(0.05f + 0.31f * float(i), 0.68f, 0.28f, 0.22f), box)
             .Caption(answers[i][0], answers[i][1])
             .Bind(answers[i][0], "MouseClick", answers[i][2]);
-    b.HandlerButton("OnMessageBuy", box, Box(0.0f, 0.0f, 0.0f, 0.0f));
-    b.HandlerButton("OnMessageGift", box, Box(0.0f, 0.0f, 0.0f, 0.0f));
+    // The box offers no buying or giving here.
+    b.NoButton({"OnMessageBuy", "OnMessageGift"});
     const std::string dialog = "gui_backpack_useitem_msg";
     b.Window(dialog, kPanelType, Box(0.3f, 0.3f, 0.4f, 0.32f));
     b.Window("backpack_message_useitem_text", kMultiLineTextType, Box(0.05f, 0.05f, 0.9f, 0.3f), dialog);
-    b.Window("backpack_message_useitem_friendlist", kComboboxType, Box(0.05f, 0.4f, 0.9f, 0.5f), dialog);
+    b.Window("backpack_message_useitem_friendlist", kComboboxType, Box(0.05f, 0.45f, 0.9f, 0.1f), dialog);
     b.Window("backpack_message_useitem_confirm", kButtonType, Box(0.1f, 0.78f, 0.35f, 0.16f), dialog)
         .Caption("backpack_message_useitem_confirm", "Confirm")
         .Bind("backpack_message_useitem_confirm", "MouseClick", "OnMessageConfirm");
@@ -201,8 +210,9 @@ ScreenEntry ActionCoach() {
     b.Window("actioncoach_big_blue_scrollbar", kScrollbarType, Box(0.46f, 0.16f, 0.025f, 0.38f));
     b.Window("actioncoach_gray_temp", kPanelType, Box(0.05f, 0.56f, 0.4f, 0.04f));
     // The details of the selected action; the hints lie under them.
-    b.Window("actioncoach_skill_bg0", kPanelType, Box(0.55f, 0.1f, 0.4f, 0.3f)).Caption("actioncoach_skill_bg0", "Actions");
-    b.Window("actioncoach_skill_bg1", kPanelType, Box(0.55f, 0.1f, 0.4f, 0.3f)).Caption("actioncoach_skill_bg1", "Ultra actions");
+    // The information panel's two backgrounds (one per tab); its texts lie over them.
+    b.Window("actioncoach_skill_bg0", kPanelType, Box(0.55f, 0.1f, 0.4f, 0.3f));
+    b.Window("actioncoach_skill_bg1", kPanelType, Box(0.55f, 0.1f, 0.4f, 0.3f));
     b.Window("actioncoach_name_text_shadow", kMultiLineTextType, Box(0.55f, 0.1f, 0.4f, 0.05f));
     b.Window("actioncoach_name_text", kMultiLineTextType, Box(0.55f, 0.1f, 0.4f, 0.05f));
     b.Window("actioncoach_info_text", kMultiLineTextType, Box(0.55f, 0.16f, 0.4f, 0.18f));
@@ -217,12 +227,12 @@ ScreenEntry ActionCoach() {
         .Bind("actioncoach_learn", "MouseClick", "MBU_Learn");
     b.Window("actioncoach_showarea", kPlainWindowType, Box(0.55f, 0.52f, 0.4f, 0.3f));
     b.Window("actioncoach_Back", kPlainWindowType, Box(0.7f, 0.9f, 0.12f, 0.05f));
-    b.HandlerButton("MBU_Done", "gui_actioncoach", Box(0.85f, 0.9f, 0.12f, 0.05f));
+    b.HandlerButton("MBU_Done", "gui_actioncoach", Box(0.85f, 0.9f, 0.12f, 0.05f), "Done");
     const std::string box = "gui_actioncoach_msg";
     b.Window(box, kPanelType, Box(0.3f, 0.35f, 0.4f, 0.25f));
     b.Window("actioncoach_message_text", kMultiLineTextType, Box(0.05f, 0.08f, 0.9f, 0.5f), box);
-    b.HandlerButton("MSG_Learn", box, Box(0.1f, 0.68f, 0.35f, 0.22f));
-    b.HandlerButton("MSG_No", box, Box(0.55f, 0.68f, 0.35f, 0.22f));
+    b.HandlerButton("MSG_Learn", box, Box(0.1f, 0.68f, 0.35f, 0.22f), "Learn");
+    b.HandlerButton("MSG_No", box, Box(0.55f, 0.68f, 0.35f, 0.22f), "No");
     b.s.handlers = {"OnClothIconSlotsButtonDown", "OnClothIconSlotsButtonUp", "OnMouseEnterClothIconSlot",
                     "OnMouseMoveClothIconSlot",  "OnMouseLeaveClothIconSlot", "MBU_Done",
                     "MBU_Learn",                 "MSG_Learn",                 "MSG_No",
@@ -272,7 +282,7 @@ ScreenEntry ItemStore() {
     b.Window("itemstore_itemname_left_text", kMultiLineTextType, Box(0.6f, 0.1f, 0.35f, 0.05f));
     b.Window("itemstore_itemdown_left_text0", kMultiLineTextType, Box(0.6f, 0.16f, 0.35f, 0.16f));
     b.Window("itemstore_day_BG_text", kPanelType, Box(0.6f, 0.34f, 0.17f, 0.05f));
-    b.Window("itemstore_day_combox", kComboboxType, Box(0.6f, 0.34f, 0.17f, 0.2f))
+    b.Window("itemstore_day_combox", kComboboxType, Box(0.6f, 0.34f, 0.17f, 0.04f))
         .Bind("itemstore_day_combox", "ListSelectionAccepted", "OnComboSelectionChanged");
     b.Window("itemstore_coin", kImageType, Box(0.79f, 0.34f, 0.03f, 0.05f));
     b.Window("itemstore_coin_money_text", kMultiLineTextType, Box(0.83f, 0.34f, 0.12f, 0.05f));
@@ -296,7 +306,8 @@ ScreenEntry ItemStore() {
         b.Window(answers[i][0], kButtonType, Box(0.05f + 0.31f * float(i), 0.68f, 0.28f, 0.22f), box)
             .Caption(answers[i][0], answers[i][1])
             .Bind(answers[i][0], "MouseClick", answers[i][2]);
-    b.HandlerButton("OnMessageGift", box, Box(0.0f, 0.0f, 0.0f, 0.0f));
+    // The box offers no giving here.
+    b.NoButton({"OnMessageGift"});
     b.s.handlers = {
         "OnItemSelectUp",          "OnItemSelectDown",    "OnItemSelectLeave", "OnItemSelectEnter",
         "OnItemSelectMove",        "OnBackButtonMouseUp", "OnMessageBuy",      "OnMessageNo",
@@ -480,6 +491,7 @@ ScreenEntry CommonShop() {
     b.Window("common_shop_day_arrow", kButtonType, Box(0.93f, 0.47f, 0.04f, 0.04f))
         .Caption("common_shop_day_arrow", "v")
         .Bind("common_shop_day_arrow", "MouseClick", "OnPriceChange");
+    const char* const kInfoCaptions[] = {"Try on", "Buy", "Give", "Colour", "Buy all"};
     const std::pair<const char*, const char*> infoButtons[] = {{"common_shop_Try", "OnTryItem"},
                                                                {"common_shop_Buy", "OnBuyItem"},
                                                                {"common_shop_present", "OnGiftItem"},
@@ -487,8 +499,8 @@ ScreenEntry CommonShop() {
                                                                {"common_shop_BuyAll", "OnBuyALLButtonClick"}};
     for (size_t i = 0; i < std::size(infoButtons); ++i)
         b.Window(infoButtons[i].first, kButtonType, Box(0.23f + 0.08f * float(i), 0.86f, 0.075f, 0.05f))
-            .Caption(infoButtons[i].first, std::string(infoButtons[i].first).substr(12));
-    b.Bind("common_shop_Try", "MouseClick", "OnTryItem").Bind("common_shop_color", "MouseClick", "OnColorChange");
+            .Caption(infoButtons[i].first, kInfoCaptions[i]);
+    for (const auto& [name, handler] : infoButtons) b.Bind(name, "MouseClick", handler);
     b.Bind("common_shop_Remove", "MouseClick", "OnRemoveItem");
     b.Bind("common_shop_B", "MouseClick", "OnSexChange").Bind("common_shop_G", "MouseClick", "OnSexChange");
     b.Window("common_shop_scroll_big", kScrollbarType, Box(0.6f, 0.19f, 0.02f, 0.52f))
@@ -502,15 +514,19 @@ ScreenEntry CommonShop() {
     b.Window("common_shop_Back", kButtonType, Box(0.85f, 0.92f, 0.12f, 0.05f))
         .Caption("common_shop_Back", "Back")
         .Bind("common_shop_Back", "MouseClick", "OnBackButtonMouseUp");
-    const char* const bottom[] = {"OnBuyItem", "OnGiftItem", "OnBuyALLButtonClick", "OnChangePageClick",
-                                  "OnShowInfo", "OnPriceChange"};
-    for (int i = 0; i < 6; ++i)
-        b.HandlerButton(bottom[i], "gui_common_shop", Box(0.23f + 0.1f * float(i % 4), 0.74f + 0.06f * float(i / 4), 0.095f, 0.05f));
+    // Beside the item's own buttons: its information, taking everything off and turning round.
+    const char* const bottom[][2] = {
+        {"OnShowInfo", "Info"}, {"OnResetButtonClick", "Reset"}, {"OnChangePageClick", "Turn"}};
+    for (int i = 0; i < 3; ++i)
+        b.HandlerButton(bottom[i][0], "gui_common_shop", Box(0.63f + 0.08f * float(i), 0.86f, 0.075f, 0.05f),
+                        bottom[i][1]);
+    // The price choice and the coin display answer nothing of their own.
+    b.NoButton({"OnPriceSelectSet", "OnMoney"});
     // The information window and the day list.
     b.Window("common_shop_info_root", kPanelType, Box(0.65f, 0.55f, 0.32f, 0.2f));
     b.Window("common_shop_info", kPanelType, Box(0.0f, 0.0f, 1.0f, 0.2f), "common_shop_info_root");
     b.Window("common_shop_info_text", kMultiLineTextType, Box(0.03f, 0.22f, 0.94f, 0.5f), "common_shop_info_root");
-    b.HandlerButton("OnInfoWindowClosed", "common_shop_info_root", Box(0.6f, 0.78f, 0.35f, 0.18f));
+    b.HandlerButton("OnInfoWindowClosed", "common_shop_info_root", Box(0.6f, 0.78f, 0.35f, 0.18f), "Close");
     b.Window("common_shop_day_list", kPanelType, Box(0.65f, 0.3f, 0.3f, 0.22f));
     b.Window("common_shop_day_list_text", kListboxType, Box(0.03f, 0.05f, 0.94f, 0.9f), "common_shop_day_list")
         .Bind("common_shop_day_list_text", "MouseLeave", "OnPriceSelectClear")
@@ -519,8 +535,8 @@ ScreenEntry CommonShop() {
     const std::string message = "gui_common_shop_msg";
     b.Window(message, kPanelType, Box(0.25f, 0.35f, 0.5f, 0.25f));
     b.Window("common_shop_message_text", kMultiLineTextType, Box(0.05f, 0.08f, 0.9f, 0.5f), message);
-    b.HandlerButton("OnMessageNo", message, Box(0.55f, 0.68f, 0.35f, 0.22f));
-    b.HandlerButton("OnMessageBuy", message, Box(0.1f, 0.68f, 0.35f, 0.22f));
+    b.HandlerButton("OnMessageNo", message, Box(0.55f, 0.68f, 0.35f, 0.22f), "No");
+    b.HandlerButton("OnMessageBuy", message, Box(0.1f, 0.68f, 0.35f, 0.22f), "Buy");
     const std::string success = "gui_common_shop_buy_success";
     b.Window(success, kPanelType, Box(0.25f, 0.35f, 0.5f, 0.25f));
     b.Window("common_shop_buy_success_text", kMultiLineTextType, Box(0.05f, 0.08f, 0.9f, 0.5f), success);
@@ -541,8 +557,8 @@ ScreenEntry CommonShop() {
     }
     b.Window("common_shop_shoplist_scroll", kScrollbarType, Box(0.93f, 0.15f, 0.04f, 0.65f), list)
         .Bind("common_shop_shoplist_scroll", "ScrollPosChanged", "OnShoplistScrollbarPosChanged");
-    b.HandlerButton("OnBuyAllNoButtonClick", list, Box(0.55f, 0.86f, 0.35f, 0.1f));
-    b.HandlerButton("OnBuyAllYesButtonClick", list, Box(0.1f, 0.86f, 0.35f, 0.1f));
+    b.HandlerButton("OnBuyAllNoButtonClick", list, Box(0.55f, 0.86f, 0.35f, 0.1f), "Cancel");
+    b.HandlerButton("OnBuyAllYesButtonClick", list, Box(0.1f, 0.86f, 0.35f, 0.1f), "Buy all");
     const std::string results = "common_shop_shopresult";
     b.Window(results, kPanelType, Box(0.25f, 0.2f, 0.5f, 0.5f));
     b.Window("common_shop_shopresult_textinfo", kMultiLineTextType, Box(0.05f, 0.03f, 0.9f, 0.12f), results);
@@ -572,8 +588,8 @@ ScreenEntry CommonShop() {
     const std::string resultMessage = "gui_common_shop_buyall_result_msg";
     b.Window(resultMessage, kPanelType, Box(0.25f, 0.35f, 0.5f, 0.25f));
     b.Window("common_shop_buyall_result_text", kMultiLineTextType, Box(0.05f, 0.08f, 0.9f, 0.5f), resultMessage);
-    b.HandlerButton("OnMessageClose", resultMessage, Box(0.1f, 0.68f, 0.35f, 0.22f));
-    b.HandlerButton("OnCharge", resultMessage, Box(0.55f, 0.68f, 0.35f, 0.22f));
+    b.HandlerButton("OnMessageClose", resultMessage, Box(0.1f, 0.68f, 0.35f, 0.22f), "Close");
+    b.HandlerButton("OnCharge", resultMessage, Box(0.55f, 0.68f, 0.35f, 0.22f), "Top up");
     b.s.handlers = {"OnBigBlueScrollbarPosChanged",
                     "OnShoplistScrollbarPosChanged",
                     "OnBuyItem",
@@ -685,6 +701,10 @@ ScreenEntry Wardrobe() {
             .Caption(name, std::string(name).substr(10))
             .Bind(name, "MouseClick", handler);
     }
+    b.HandlerButton("MC_OnReset", "gui_cloth", Box(0.65f, 0.84f, 0.075f, 0.05f), "Reset");
+    b.HandlerButton("MC_OnGotoShop", "gui_cloth", Box(0.73f, 0.84f, 0.075f, 0.05f), "Shop");
+    // The information panel closes with the next choice.
+    b.NoButton({"MC_OnInfoClose"});
     b.Window("gui_cloth_Back", kButtonType, Box(0.85f, 0.92f, 0.12f, 0.05f))
         .Caption("gui_cloth_Back", "Back")
         .Bind("gui_cloth_Back", "MouseClick", "MC_OnBackButton");
@@ -704,10 +724,10 @@ ScreenEntry Wardrobe() {
     b.Window("gui_cloth_fix_message", kMultiLineTextType, Box(0.05f, 0.05f, 0.9f, 0.2f), fix);
     b.Window("gui_cloth_fix_type", kImageType, Box(0.05f, 0.3f, 0.08f, 0.12f), fix);
     b.Window("gui_cloth_fix_price", kMultiLineTextType, Box(0.15f, 0.3f, 0.3f, 0.12f), fix);
-    b.Window("gui_cloth_fix_day_combox", kComboboxType, Box(0.5f, 0.3f, 0.45f, 0.5f), fix)
+    b.Window("gui_cloth_fix_day_combox", kComboboxType, Box(0.5f, 0.3f, 0.45f, 0.12f), fix)
         .Bind("gui_cloth_fix_day_combox", "ListSelectionAccepted", "CSC_OnComboBox");
-    b.HandlerButton("MC_OnFixConfirm", fix, Box(0.1f, 0.8f, 0.35f, 0.15f));
-    b.HandlerButton("MC_OnFixCancel", fix, Box(0.55f, 0.8f, 0.35f, 0.15f));
+    b.HandlerButton("MC_OnFixConfirm", fix, Box(0.1f, 0.8f, 0.35f, 0.15f), "Repair");
+    b.HandlerButton("MC_OnFixCancel", fix, Box(0.55f, 0.8f, 0.35f, 0.15f), "Cancel");
     // The set separation.
     const std::string separate = "gui_cloth_saparate";
     b.Window(separate, kPanelType, Box(0.2f, 0.15f, 0.6f, 0.6f));
@@ -721,8 +741,8 @@ ScreenEntry Wardrobe() {
     }
     b.Window("gui_cloth_saparate_scroll", kScrollbarType, Box(0.92f, 0.17f, 0.04f, 0.6f), separate)
         .Bind("gui_cloth_saparate_scroll", "ScrollPosChanged", "SPC_OnSetlist");
-    b.HandlerButton("MC_OnSetSaparate", separate, Box(0.1f, 0.85f, 0.35f, 0.1f));
-    b.HandlerButton("MC_OnSetClose", separate, Box(0.55f, 0.85f, 0.35f, 0.1f));
+    b.HandlerButton("MC_OnSetSaparate", separate, Box(0.1f, 0.85f, 0.35f, 0.1f), "Separate");
+    b.HandlerButton("MC_OnSetClose", separate, Box(0.55f, 0.85f, 0.35f, 0.1f), "Close");
     // Composing a coordination set: the chosen set, its twelve slots, the candidates, the list of
     // sets, the description, the help and the new set.
     b.Window("gui_cloth_compose", kButtonType, Box(0.65f, 0.78f, 0.1f, 0.05f))
@@ -786,24 +806,27 @@ ScreenEntry Wardrobe() {
     }
     b.Window("gui_cloth_combine_r_itemlist_scroll_big", kScrollbarType, Box(0.9f, 0.12f, 0.05f, 0.75f), list)
         .Bind("gui_cloth_combine_r_itemlist_scroll_big", "ScrollPosChanged", "SPC_OnSetListBigBlue");
-    b.HandlerButton("MC_OnSetListClose", list, Box(0.6f, 0.9f, 0.35f, 0.08f));
-    for (const auto& [handler, x] : {std::pair{"MC_OnConbineClose", 0.17f}, {"MC_OnCombineSelect", 0.32f},
-                                     {"MC_OnCombineReset", 0.47f}, {"MC_OnSetHelp", 0.62f},
-                                     {"MC_OnSetTypeSort", 0.77f}})
-        b.HandlerButton(handler, root, Box(x, 0.9f, 0.14f, 0.07f));
-    b.HandlerButton("MC_OnSetValueSort", root, Box(0.85f, 0.82f, 0.14f, 0.07f));
-    b.HandlerButton("MC_OnCombineItemSelect", root, Box(0.32f, 0.82f, 0.14f, 0.07f));
+    b.HandlerButton("MC_OnSetListClose", list, Box(0.6f, 0.9f, 0.35f, 0.08f), "Close");
+    for (const auto& [handler, x, caption] : {std::tuple{"MC_OnConbineClose", 0.17f, "Close"},
+                                              {"MC_OnCombineSelect", 0.32f, "Compose"},
+                                              {"MC_OnCombineReset", 0.47f, "Reset"},
+                                              {"MC_OnSetHelp", 0.62f, "Help"},
+                                              {"MC_OnSetTypeSort", 0.77f, "By kind"}})
+        b.HandlerButton(handler, root, Box(x, 0.9f, 0.14f, 0.07f), caption);
+    b.HandlerButton("MC_OnSetValueSort", root, Box(0.85f, 0.82f, 0.14f, 0.07f), "By value");
+    b.HandlerButton("MC_OnCombineItemSelect", root, Box(0.32f, 0.82f, 0.14f, 0.07f), "Pick part");
     const std::string help = "gui_cloth_combine_sethelp";
     b.Window(help, kPanelType, Box(0.2f, 0.2f, 0.6f, 0.5f)).Caption(help, "Compose a set from its parts");
-    b.HandlerButton("MC_OnSetHelpClose", help, Box(0.6f, 0.85f, 0.35f, 0.1f));
+    b.HandlerButton("MC_OnSetHelpClose", help, Box(0.6f, 0.85f, 0.35f, 0.1f), "Close");
     const std::string get = "gui_cloth_combine_setget";
     b.Window(get, kPanelType, Box(0.25f, 0.25f, 0.5f, 0.45f));
     b.Window("gui_cloth_combine_setget_item_label", kImageType, Box(0.05f, 0.05f, 0.2f, 0.3f), get);
     b.Window("gui_cloth_combine_setget_name", kMultiLineTextType, Box(0.3f, 0.05f, 0.65f, 0.1f), get);
     b.Window("gui_cloth_combine_setget_describe", kMultiLineTextType, Box(0.3f, 0.18f, 0.65f, 0.5f), get);
-    for (const auto& [handler, x] :
-         {std::pair{"MC_OnSetWear", 0.05f}, {"MC_OnSetGift", 0.37f}, {"MC_OnSetGetClose", 0.69f}})
-        b.HandlerButton(handler, get, Box(x, 0.8f, 0.28f, 0.15f));
+    for (const auto& [handler, x, caption] : {std::tuple{"MC_OnSetWear", 0.05f, "Wear"},
+                                              {"MC_OnSetGift", 0.37f, "Give"},
+                                              {"MC_OnSetGetClose", 0.69f, "Close"}})
+        b.HandlerButton(handler, get, Box(x, 0.8f, 0.28f, 0.15f), caption);
     b.s.handlers = {"SPC_OnBigBlue",   "MC_OnInfo",       "MC_OnSaparate",   "MC_OnOpen",       "MC_OnWear",
                     "MC_OnFix",        "MC_OnRemove",     "MC_OnGift",       "MC_OnDelete",     "MC_OnBackButton",
                     "MC_OnReset",      "MD_Select",       "ME_Select",       "ML_Select",       "MouseMove",
@@ -865,13 +888,90 @@ constexpr Area kStateAreas[] = {
     {"mod_overdue", 64, 16, 32, 16}, {"mod_notuse", 96, 16, 32, 16}, {"gray", 128, 16, 16, 16},
     {"select", 144, 16, 16, 16},     {"side", 160, 16, 16, 16},      {"lock", 176, 16, 16, 16},
     {"tab", 0, 32, 16, 16},          {"normal", 16, 32, 16, 16},     {"raised", 32, 32, 16, 16},
-    {"frame", 64, 32, 32, 32},
+    {"frame", 64, 32, 32, 32},       {"badge", 96, 32, 32, 32},
+    // The room screens' marks.
+    {"pitch", 0, 64, 160, 96},       {"items", 160, 64, 16, 16},     {"keeper", 176, 64, 16, 16},
+    {"no_items", 192, 64, 16, 16},   {"no_keeper", 208, 64, 16, 16}, {"stake", 224, 64, 16, 16},
 };
+
+// A ring around a centre, of radius r and thickness t.
+void Ring(Picture& p, int cx, int cy, int r, int t, Rgba c) {
+    for (int y = cy - r; y <= cy + r; ++y)
+        for (int x = cx - r; x <= cx + r; ++x) {
+            const int d = (x - cx) * (x - cx) + (y - cy) * (y - cy);
+            if (d <= r * r && d >= (r - t) * (r - t)) Fill(p, x, y, 1, 1, c);
+        }
+}
+
+// A diagonal cross over a 16 x 16 mark: the option is off.
+void Crossed(Picture& p, int x0, int y0, Rgba c) {
+    for (int i = 1; i < 15; ++i) {
+        Fill(p, x0 + i, y0 + i, 2, 1, c);
+        Fill(p, x0 + 15 - i, y0 + i, 2, 1, c);
+    }
+}
+
+// The pitch seen from above: mown stripes, the touch lines, the half-way line with its circle,
+// the penalty areas and the goals at both ends.
+void DrawPitch(Picture& p, int x0, int y0) {
+    const Rgba line = {240, 245, 240, 255};
+    for (int stripe = 0; stripe < 10; ++stripe)
+        Fill(p, x0 + 16 * stripe, y0, 16, 96, stripe % 2 == 0 ? Rgba{50, 140, 60, 255} : Rgba{60, 155, 70, 255});
+    Frame(p, x0 + 6, y0 + 6, 148, 84, 2, line);
+    Fill(p, x0 + 79, y0 + 6, 2, 84, line);
+    Ring(p, x0 + 80, y0 + 48, 14, 2, line);
+    Frame(p, x0 + 6, y0 + 28, 22, 40, 2, line);
+    Frame(p, x0 + 132, y0 + 28, 22, 40, 2, line);
+    Fill(p, x0 + 1, y0 + 40, 5, 16, {250, 250, 250, 255});
+    Fill(p, x0 + 154, y0 + 40, 5, 16, {250, 250, 250, 255});
+}
+
+// A badge of 32 x 32: a five-pointed star on a blue disc with a golden rim.
+void DrawBadge(Picture& p, int x0, int y0) {
+    Ring(p, x0 + 16, y0 + 16, 15, 15, {40, 80, 170, 255});
+    Ring(p, x0 + 16, y0 + 16, 15, 2, {230, 190, 60, 255});
+    float px[10], py[10];
+    for (int k = 0; k < 10; ++k) {
+        const float angle = -1.5707963f + 0.6283185f * float(k), r = k % 2 == 0 ? 11.0f : 4.5f;
+        px[k] = 16.0f + r * std::cos(angle);
+        py[k] = 16.0f + r * std::sin(angle);
+    }
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            bool inside = false;  // the even-odd rule over the star's ten edges
+            for (int k = 0, j = 9; k < 10; j = k++)
+                if ((py[k] > float(y) + 0.5f) != (py[j] > float(y) + 0.5f) &&
+                    float(x) + 0.5f < (px[j] - px[k]) * (float(y) + 0.5f - py[k]) / (py[j] - py[k]) + px[k])
+                    inside = !inside;
+            if (inside) Fill(p, x0 + x, y0 + y, 1, 1, {250, 220, 70, 255});
+        }
+}
+
+// The room's option marks: a parcel for items, a glove for goalkeepers (each crossed out when
+// off) and a coin for a stake.
+void DrawOptions(Picture& p, int x0, int y0) {
+    for (int off = 0; off < 2; ++off) {
+        const int items = x0 + 32 * off, keeper = items + 16;
+        Fill(p, items + 2, y0 + 4, 12, 10, {230, 170, 50, 255});
+        Fill(p, items + 7, y0 + 4, 2, 10, {160, 60, 40, 255});
+        Fill(p, items + 2, y0 + 8, 12, 2, {160, 60, 40, 255});
+        Fill(p, keeper + 4, y0 + 5, 8, 9, {240, 240, 240, 255});
+        for (int finger = 0; finger < 4; ++finger) Fill(p, keeper + 4 + 2 * finger, y0 + 2, 1, 3, {240, 240, 240, 255});
+        Fill(p, keeper + 1, y0 + 7, 3, 3, {240, 240, 240, 255});
+        Frame(p, keeper + 4, y0 + 5, 8, 9, 1, {60, 90, 170, 255});
+        if (off == 1) {
+            Crossed(p, items, y0, {220, 40, 40, 255});
+            Crossed(p, keeper, y0, {220, 40, 40, 255});
+        }
+    }
+    Ring(p, x0 + 64 + 8, y0 + 8, 6, 6, {240, 200, 50, 255});
+    Ring(p, x0 + 64 + 8, y0 + 8, 6, 1, {170, 120, 20, 255});
+}
 
 Picture DrawMarks() {
     Picture p;
     p.width = 256;
-    p.height = 64;
+    p.height = 160;
     p.rgba.assign(size_t(p.width) * p.height * 4, 0);
     for (int d = 0; d < 10; ++d) Digit(p, 12 * d, 0, d, {255, 230, 60, 255});
     Fill(p, 2, 18, 12, 12, {60, 200, 90, 255});         // using
@@ -888,6 +988,9 @@ Picture DrawMarks() {
     Fill(p, 16, 32, 16, 16, {150, 150, 150, 255});  // normal icon
     Fill(p, 32, 32, 16, 16, {240, 190, 60, 255});   // raised icon
     Frame(p, 64, 32, 32, 32, 3, {110, 80, 160, 255});
+    DrawBadge(p, 96, 32);
+    DrawPitch(p, 0, 64);
+    DrawOptions(p, 160, 64);
     return p;
 }
 
@@ -921,6 +1024,8 @@ std::map<std::string, std::vector<Region>> ImageSets() {
     std::map<std::string, std::vector<Region>> sets;
     static const char* const kDigits[10] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
     for (int d = 0; d < 10; ++d) sets["backpack_10"].push_back({kDigits[d], 12 * d, 0, 12, 16});
+    // The main menu's coin and star digits.
+    sets["menu_01"] = sets["backpack_10"];
     sets["actioncoach_02"] = {Named("using", "using"), Named("mod_using", "mod_using"),
                               Named("mod_overdue", "mod_overdue"), Named("mod_notuse", "mod_notuse"),
                               Named("gray", "gray")};
@@ -947,10 +1052,41 @@ std::map<std::string, std::vector<Region>> ImageSets() {
     for (int bonus = 0; bonus < 100; bonus += 10) sets["change_cloth_14"].push_back(Named(N("%03d", bonus), "raised"));
     sets["kuang_temp_02"] = {Named("kuang_luxury_temp", "frame"), Named("kuang_fashionplaza_temp", "frame")};
     sets["star_temp"] = {Named("kuang_accessory_temp", "frame"), Named("kuang_pr_temp", "frame")};
+    // The room list's lobby badge (one for every kind of lobby) and its tabs' backgrounds: a
+    // tab in use, an empty place.
+    for (int kind = 0; kind < 6; ++kind) sets["star_temp"].push_back(Named(N("kuang%d", kind), "badge"));
+    sets["roomlist_02"] = {Named("label_s_bg1", "tab"), Named("label_s_bg2", "side")};
+    for (const char* mark : {"pitch", "items", "keeper", "no_items", "no_keeper", "stake"})
+        sets["demo_room"].push_back(Named(mark, mark));
+    sets["demo_room"].push_back(Named("cover", "gray"));
+    sets["demo_room"].push_back(Named("chosen", "raised"));
     return sets;
 }
 
 // ---- The catalogue ----
+
+// The level emblems the screens name a character's level by: one item per level, with the id
+// the level gives (levels 1 to 45 in groups of five of ids 100 to 104 a ten apart, then 200 to 204),
+// all with one icon. The character screen names an emblem's picture by the number its icon
+// reads as ("set:00<number>"), so the icon is that number's name.
+constexpr char kLevelEmblemIcon[] = "00900";
+int LevelEmblemId(int level) {
+    static const int kGroup[5] = {100, 103, 101, 104, 102};
+    return level <= 45 ? kGroup[(level - 1) % 5] + 10 * ((level - 1) / 5) : 200 + (level - 46);
+}
+std::string LevelEmblemItems() {
+    std::string items;
+    for (int level = 1; level <= 50; ++level) {
+        char line[256];
+        std::snprintf(
+            line, sizeof line,
+            "  <Item Index=\"%d\" Name=\"Level %d\" Description=\"The emblem of level %d.\" Type=\"12\" "
+            "Icon=\"%s\" BuyLevel=\"0\" Fury=\"0\" CanExchange=\"0\" HasBall=\"1\"/>\n",
+            LevelEmblemId(level), level, level, kLevelEmblemIcon);
+        items += line;
+    }
+    return items;
+}
 
 std::string Escaped(const std::string& text) {
     std::string out;
@@ -1044,6 +1180,7 @@ void AddItemScreenDocuments(std::map<std::string, std::string>& docs) {
             prices += line;
         }
     }
+    items += LevelEmblemItems();
     docs[std::string(kLanguageFolder) + "/Export/ItemInfo.xml"] = items + "</ItemInfo>\n";
     docs[std::string(kLanguageFolder) + "/Export/ItemPriceInfo.xml"] = prices + "</ItemPriceInfo>\n";
 }
@@ -1051,6 +1188,8 @@ void AddItemScreenDocuments(std::map<std::string, std::string>& docs) {
 bool AddItemScreenFiles(FileSet& files, std::string& error) {
     files[kMarksImage] = EncodePng(DrawMarks());
     for (const DemoItem& item : kCatalogue) files[std::string("Resource/gui/") + item.icon + "i.png"] = EncodePng(DrawIcon(item.index));
+    files[std::string("Resource/gui/") + kResultMarksFile] = files[kMarksImage];
+    files[std::string("Resource/gui/") + kLevelEmblemIcon + "i.png"] = EncodePng(DrawIcon(100));
     for (const auto& [path, bytes] : files) {
         if (!bytes.empty() || path.compare(0, 13, "Resource/gui/") != 0) continue;
         error = path + ": the PNG encoder failed";

@@ -3,12 +3,17 @@
 // handlers are bound to.
 
 #include <cstdio>
+#include <initializer_list>
 
 #include "demo/DemoScreens.h"
 
 namespace demo {
 
 namespace {
+
+std::string Under(float x, float y, float w, float h) {
+    return UnderMenu(x, y, w, h);
+}
 
 std::string Numbered(const char* format, int n) {
     char text[96];
@@ -38,6 +43,13 @@ public:
         if (!caption.empty()) m_Entry.captions[name] = caption;
         return *this;
     }
+    // An image window with its own picture.
+    EntryBuilder& Picture(const std::string& name, const std::string& place, const std::string& parent,
+                          const std::string& image) {
+        Window(name, kImageWindowType, place, parent);
+        m_Entry.images[name] = image;
+        return *this;
+    }
     EntryBuilder& Bind(const std::string& name, const char* event, const char* handler) {
         m_Entry.events.push_back({name, event, handler});
         return *this;
@@ -54,9 +66,15 @@ public:
     }
     // A handler's own button, placed.
     EntryBuilder& HandlerPlace(const std::string& handler, const std::string& place,
-                               const std::string& parent = "") {
+                               const std::string& caption, const std::string& parent = "") {
         m_Entry.places[handler] = place;
+        m_Entry.captions[handler] = caption;
         if (!parent.empty()) m_Entry.parents[handler] = parent;
+        return *this;
+    }
+    // Handlers the layout offers no window for.
+    EntryBuilder& NoButton(std::initializer_list<const char*> handlers) {
+        for (const char* handler : handlers) m_Entry.unbound.insert(handler);
         return *this;
     }
     ScreenEntry Done() { return m_Entry; }
@@ -67,64 +85,75 @@ private:
 
 }  // namespace
 
+// The lobby lies over the character screen, which stays shown below it: an opaque backdrop, the
+// type tabs with the mark under the chosen one, eight rows (each row's button over its text, so
+// that a pointer on the text still reaches it), the paging arrows, the information about the
+// chosen type at the right with the join and back buttons, and the event's texts below the rows.
+// Texts the screen writes twice (the bonus, the welcome, the requirement) are shown once.
 ScreenEntry LobbyScreen() {
     EntryBuilder s("lobby");
+    const std::string unshown = std::string("gui_lobby") + kUnshownSuffix;
     s.Window("gui_lobby_bg_normal", kPanelType, Box(0, 0, 1, 1))
         .Window("gui_lobby_bg_kq", kPanelType, Box(0, 0, 1, 1))
-        .Window("gui_lobby_title", kPanelType, Box(0.05f, 0.02f, 0.4f, 0.08f))
+        .Window(unshown, kPlainWindowType, Box(0, 0, 0, 0))
+        .Window("gui_lobby_title", kImageWindowType, Box(0.05f, 0.02f, 0.08f, 0.08f))
+        .Window("gui_lobby_heading", kLabelType, Box(0.14f, 0.02f, 0.4f, 0.08f), "", "Choose a lobby")
         .Window("gui_lobby_type_normal", kPlainWindowType, Box(0.05f, 0.11f, 0.6f, 0.06f))
         .Window("gui_lobby_type_kq", kPlainWindowType, Box(0.05f, 0.11f, 0.6f, 0.06f));
     const char* const words[6] = {"All", "Town", "City", "Country", "World", "Event"};
     for (int i = 0; i < 6; ++i) {
         const float x = 0.166f * float(i);
-        s.Button(Numbered("gui_lobby_lab%d", i), "MBU_type", Box(x, 0, 0.16f, 1), words[i],
+        s.Button(Numbered("gui_lobby_lab%d", i), "MBU_type", Box(x, 0, 0.16f, 0.85f), words[i],
                  "gui_lobby_type_normal")
-            .Window(Numbered("gui_lobby_lab%d_cover", i), kPanelType, Box(x, 0.8f, 0.16f, 0.2f),
+            .Window(Numbered("gui_lobby_lab%d_cover", i), kImageWindowType, Box(x, 0.88f, 0.16f, 0.12f),
                     "gui_lobby_type_normal")
-            .Button(Numbered("gui_lobby_kq_lab%d", i), "MBU_type", Box(x, 0, 0.16f, 1), words[i],
+            .Button(Numbered("gui_lobby_kq_lab%d", i), "MBU_type", Box(x, 0, 0.16f, 0.85f), words[i],
                     "gui_lobby_type_kq")
-            .Window(Numbered("gui_lobby_kq_lab%d_cover", i), kPanelType, Box(x, 0.8f, 0.16f, 0.2f),
+            .Window(Numbered("gui_lobby_kq_lab%d_cover", i), kImageWindowType, Box(x, 0.88f, 0.16f, 0.12f),
                     "gui_lobby_type_kq");
     }
     s.Window("gui_lobby_index", kLabelType, Box(0.05f, 0.18f, 0.1f, 0.04f))
         .Window("gui_lobby_lobby", kLabelType, Box(0.16f, 0.18f, 0.3f, 0.04f))
-        .Window("gui_lobby_population", kLabelType, Box(0.5f, 0.18f, 0.1f, 0.04f));
+        .Window("gui_lobby_population", kLabelType, Box(0.5f, 0.18f, 0.15f, 0.04f));
     for (int k = 0; k < 8; ++k) {
         const std::string row = Numbered("gui_lobby_list_%d", k);
-        s.Window(row, kPlainWindowType, Box(0.05f, 0.23f + 0.05f * float(k), 0.6f, 0.045f))
-            .Window(Numbered("gui_lobby_select%d_bg", k), kPanelType, Box(0, 0, 1, 1), row)
-            .Window(Numbered("gui_lobby_select%d", k), kButtonType, Box(0, 0, 1, 1), row)
-            .Bind(Numbered("gui_lobby_select%d", k), "MouseClick", "MBU_item")
-            .Bind(Numbered("gui_lobby_select%d", k), "MouseDoubleClick", "MDC_item")
+        const std::string button = Numbered("gui_lobby_select%d", k);
+        s.Window(row, kPanelType, Box(0.05f, 0.23f + 0.05f * float(k), 0.6f, 0.045f))
+            .Window(Numbered("gui_lobby_select%d_bg", k), kButtonType, Box(0, 0, 1, 1), row)
             .Window(Numbered("gui_lobby_room%d_text", k), kLabelType, Box(0.02f, 0, 0.6f, 1), row)
-            .Window(Numbered("gui_lobby_status%d", k), kPanelType, Box(0.7f, 0.1f, 0.1f, 0.8f), row)
-            .Window(Numbered("gui_lobby_kq_red%d", k), kPanelType, Box(0.8f, 0.1f, 0.05f, 0.8f), row)
-            .Window(Numbered("gui_lobby_kq_green%d", k), kPanelType, Box(0.85f, 0.1f, 0.05f, 0.8f), row)
-            .Window(Numbered("gui_lobby_comment%d", k), kPanelType, Box(0.9f, 0.1f, 0.08f, 0.8f), row);
+            .Window(Numbered("gui_lobby_status%d", k), kImageWindowType, Box(0.7f, 0.1f, 0.1f, 0.8f), row)
+            .Window(Numbered("gui_lobby_kq_red%d", k), kImageWindowType, Box(0.8f, 0.1f, 0.05f, 0.8f), row)
+            .Window(Numbered("gui_lobby_kq_green%d", k), kImageWindowType, Box(0.85f, 0.1f, 0.05f, 0.8f), row)
+            .Window(Numbered("gui_lobby_comment%d", k), kImageWindowType, Box(0.9f, 0.1f, 0.08f, 0.8f), row)
+            .Window(button, kLabelType, Box(0, 0, 1, 1), row)
+            .Bind(button, "MouseClick", "MBU_item")
+            .Bind(button, "MouseDoubleClick", "MDC_item");
     }
     s.Button("gui_lobby_arrow_l", "MBU_left", Box(0.05f, 0.64f, 0.08f, 0.05f), "<")
         .Button("gui_lobby_arrow_r", "MBU_right", Box(0.57f, 0.64f, 0.08f, 0.05f), ">")
-        .Window("gui_lobby_info_text", kLabelType, Box(0.68f, 0.12f, 0.3f, 0.05f))
-        .Window("gui_lobby_starpoints", kLabelType, Box(0.68f, 0.18f, 0.3f, 0.05f))
-        .Window("gui_lobby_wellcome_0", kLabelType, Box(0.68f, 0.24f, 0.3f, 0.05f))
-        .Window("gui_lobby_wellcome_1", kLabelType, Box(0.68f, 0.30f, 0.3f, 0.05f))
-        .Window("gui_lobby_emblem_text", kLabelType, Box(0.68f, 0.36f, 0.3f, 0.05f))
-        .Window("gui_lobby_emblem_text_on", kLabelType, Box(0.68f, 0.36f, 0.3f, 0.05f))
-        .Window("gui_lobby_require_0", kLabelType, Box(0.68f, 0.42f, 0.3f, 0.05f))
-        .Window("gui_lobby_require_1", kLabelType, Box(0.68f, 0.48f, 0.3f, 0.05f))
-        .Button("gui_lobby_join", "MBU_join", Box(0.68f, 0.56f, 0.14f, 0.06f), "Join")
-        .Button("gui_lobby_cancel", "MBU_cancel", Box(0.84f, 0.56f, 0.14f, 0.06f), "Back");
+        .Window("gui_lobby_info", kPanelType, Box(0.67f, 0.11f, 0.31f, 0.52f))
+        .Window("gui_lobby_wellcome_0", kLabelType, Box(0.03f, 0.04f, 0.94f, 0.12f), "gui_lobby_info")
+        .Window("gui_lobby_info_text", kLabelType, Box(0.03f, 0.2f, 0.94f, 0.12f), "gui_lobby_info")
+        .Window("gui_lobby_require_0", kLabelType, Box(0.03f, 0.36f, 0.94f, 0.12f), "gui_lobby_info")
+        .Window("gui_lobby_starpoints", kLabelType, Box(0, 0, 1, 1), unshown)
+        .Window("gui_lobby_wellcome_1", kLabelType, Box(0, 0, 1, 1), unshown)
+        .Window("gui_lobby_emblem_text", kLabelType, Box(0, 0, 1, 1), unshown)
+        .Window("gui_lobby_emblem_text_on", kLabelType, Box(0, 0, 1, 1), unshown)
+        .Window("gui_lobby_require_1", kLabelType, Box(0, 0, 1, 1), unshown)
+        .Button("gui_lobby_join", "MBU_join", Box(0.05f, 0.78f, 0.42f, 0.16f), "Join", "gui_lobby_info")
+        .Button("gui_lobby_cancel", "MBU_cancel", Box(0.53f, 0.78f, 0.42f, 0.16f), "Back", "gui_lobby_info");
     for (int i = 0; i < 4; ++i)
         s.Window(Numbered("gui_lobby_kq_saybg%d", i), kPanelType,
-                 Box(0.68f, 0.64f + 0.02f * float(i), 0.3f, 0.02f));
-    s.Window("gui_lobby_kq_saybg_text", kMultiLineTextType, Box(0.68f, 0.64f, 0.3f, 0.08f))
-        .Window("gui_lobby_event", kPlainWindowType, Box(0.05f, 0.70f, 0.6f, 0.25f))
-        .Window("gui_lobby_event_name", kLabelType, Box(0, 0, 1, 0.2f))
-        .Window("gui_lobby_event_info", kMultiLineTextType, Box(0, 0.2f, 1, 0.4f))
-        .Window("gui_lobby_event_rule", kMultiLineTextType, Box(0, 0.6f, 1, 0.4f))
+                 Box(0.68f, 0.66f + 0.02f * float(i), 0.3f, 0.02f));
+    s.Window("gui_lobby_kq_saybg_text", kMultiLineTextType, Box(0.68f, 0.66f, 0.3f, 0.08f))
+        .Window("gui_lobby_event", kPanelType, Box(0.05f, 0.71f, 0.6f, 0.26f))
+        .Window("gui_lobby_event_name", kLabelType, Box(0.02f, 0.02f, 0.96f, 0.18f))
+        .Window("gui_lobby_event_info", kMultiLineTextType, Box(0.02f, 0.22f, 0.96f, 0.36f))
+        .Window("gui_lobby_event_rule", kMultiLineTextType, Box(0.02f, 0.6f, 0.96f, 0.38f))
         .Handlers({"MBU_join", "MBU_item", "MDC_item", "MBU_type", "MBU_cancel", "MBU_msg_ok", "MBU_left",
                    "MBU_right"})
-        .HandlerPlace("MBU_msg_ok", Box(0.9f, 0.95f, 0.08f, 0.04f));
+        // The screen's own answer to a message does nothing: the common box answers.
+        .NoButton({"MBU_msg_ok"});
     return s.Done();
 }
 
@@ -135,81 +164,105 @@ ScreenEntry RoomlistScreen() {
             .Bind(name, "MouseLeave", "TipsLeave")
             .Bind(name, "MouseMove", "TipsMove");
     };
-    s.Window("gui_roomlist_bg", kPanelType, Box(0, 0, 1, 1))
-        .Window("gui_roomlist_bg_kuang_roomlist_temp", kPanelType, Box(0.02f, 0.02f, 0.08f, 0.08f))
-        .Window("gui_roomlist__0", kPanelType, Box(0.11f, 0.02f, 0.02f, 0.04f))
-        .Window("gui_roomlist__1", kPanelType, Box(0.13f, 0.02f, 0.02f, 0.04f))
-        .Window("gui_roomlist__2", kPanelType, Box(0.15f, 0.02f, 0.02f, 0.04f))
-        .Window("gui_roomlist_001_text", kPlainWindowType, Box(0.2f, 0.02f, 0.3f, 0.04f))
-        .Window("gui_roomlist_002_text", kPlainWindowType, Box(0.2f, 0.06f, 0.3f, 0.04f))
-        .Window("gui_roomlist_event", kPanelType, Box(0.3f, 0.3f, 0.4f, 0.3f))
-        .Window("gui_roomlist_event_run", kPanelType, Box(0.3f, 0.3f, 0.4f, 0.4f))
-        .Window("gui_roomlist_list", kPlainWindowType, Box(0.02f, 0.1f, 0.6f, 0.55f))
-        .Window("gui_roomlist_list_label", kPlainWindowType, Box(0, 0, 1, 0.08f))
-        .Window("gui_roomlist_list_label_false", kButtonType, Box(0.2f, 0, 0.8f, 1),
-                "gui_roomlist_list_label")
-        .Bind("gui_roomlist_list_label_false", "MouseClick", "MC_CoopTips");
+    // The list view: the channel's badge and the other ways to play at the top left, the chat
+    // (a panel of the global layer) in the upper middle, the list with its tabs, six rows and
+    // its commands across the bottom. Each row's button lies over the row's texts and marks, so
+    // that a pointer anywhere on the row reaches it; the map's frame, with its tip, over that.
+    const std::string unshown = std::string("gui_roomlist") + kUnshownSuffix;
+    s.Window("gui_roomlist_bg", kPlainWindowType, Box(0, 0, 1, 1))
+        .Window(unshown, kPlainWindowType, Box(0, 0, 0, 0))
+        .Window("gui_roomlist_bg_panel", kPanelType, Under(8, 66, 288, 216), "gui_roomlist_bg")
+        .Window("gui_roomlist_bg_kuang_roomlist_temp", kImageWindowType, Box(0.03f, 0.04f, 0.14f, 0.18f),
+                "gui_roomlist_bg_panel")
+        .Window("gui_roomlist__0", kImageWindowType, Box(0.18f, 0.04f, 0.05f, 0.1f), "gui_roomlist_bg_panel")
+        .Window("gui_roomlist__1", kImageWindowType, Box(0.23f, 0.04f, 0.05f, 0.1f), "gui_roomlist_bg_panel")
+        .Window("gui_roomlist__2", kImageWindowType, Box(0.28f, 0.04f, 0.05f, 0.1f), "gui_roomlist_bg_panel")
+        .Window("gui_roomlist_001_text", kLabelType, Box(0.18f, 0.04f, 0.79f, 0.14f), "gui_roomlist_bg_panel")
+        .Window("gui_roomlist_002_text", kLabelType, Box(0, 0, 1, 1), unshown)
+        .Window("gui_roomlist_bg_word", kLabelType, Box(0.04f, 0.6f, 0.92f, 0.12f), "gui_roomlist_bg_panel",
+                "Or play on your own:")
+        .HandlerPlace("MC_quest", Box(0.04f, 0.76f, 0.29f, 0.16f), "Quests", "gui_roomlist_bg_panel")
+        .HandlerPlace("MC_Practice", Box(0.355f, 0.76f, 0.29f, 0.16f), "Practice", "gui_roomlist_bg_panel")
+        .HandlerPlace("MC_Mission", Box(0.67f, 0.76f, 0.29f, 0.16f), "Missions", "gui_roomlist_bg_panel")
+        .Window("gui_roomlist_event", kPanelType, Under(640, 66, 152, 216))
+        .Window("gui_roomlist_event_run", kPanelType, Under(640, 66, 152, 216))
+        .Window("gui_roomlist_list", kPanelType, Under(8, 292, 784, 302))
+        .Window("gui_roomlist_list_label", kPlainWindowType, Box(0.01f, 0.02f, 0.98f, 0.1f));
     for (int i = 0; i < 6; ++i) {
-        const float x = 0.16f * float(i);
+        const float x = 0.15f * float(i);
         const std::string button = Numbered("gui_roomlist_list_label%d", i);
-        s.Window(Numbered("roomlist_label_s_bg%d", i), kPanelType, Box(x, 0, 0.15f, 1),
+        s.Window(Numbered("roomlist_label_s_bg%d", i), kImageWindowType, Box(x, 0, 0.145f, 0.85f),
                  "gui_roomlist_list_label")
-            .Window(Numbered("roomlist_label_s_text%d", i), kPanelType, Box(x, 0, 0.15f, 1),
+            .Window(Numbered("roomlist_label_s_text%d", i), kImageWindowType, Box(x, 0, 0.145f, 0.85f),
                     "gui_roomlist_list_label")
-            .Window(Numbered("roomlist_label_b_text%d", i), kPanelType, Box(x, 0, 0.15f, 1),
+            .Window(Numbered("roomlist_label_b_text%d", i), kImageWindowType, Box(x, 0, 0.145f, 0.85f),
                     "gui_roomlist_list_label")
-            .Window(Numbered("gui_roomlist_list_b_label%d", i), kPanelType, Box(x, 0.85f, 0.15f, 0.15f),
-                    "gui_roomlist_list_label")
-            .Window(button, kButtonType, Box(x, 0, 0.15f, 1), "gui_roomlist_list_label",
-                    Numbered("Tab %d", i))
+            .Picture(Numbered("gui_roomlist_list_b_label%d", i), Box(x, 0.88f, 0.145f, 0.12f),
+                     "gui_roomlist_list_label", kChosenTabImage)
+            .Window(button, kButtonType, Box(x, 0, 0.145f, 0.85f), "gui_roomlist_list_label",
+                    i == 0   ? "Rooms"
+                    : i == 1 ? "Item"
+                    : i == 2 ? "Normal"
+                    : i == 3 ? "Extreme"
+                    : i == 4 ? "Friendly"
+                             : "Co-op")
             .Bind(button, "MouseClick", "MBU_label");
         tips(button);
     }
+    // The cover over the tabs a beginners' channel locks.
+    s.Window("gui_roomlist_list_label_false", kLabelType, Box(0.15f, 0, 0.85f, 1), "gui_roomlist_list_label")
+        .Bind("gui_roomlist_list_label_false", "MouseClick", "MC_CoopTips");
     for (int i = 0; i < 6; ++i) {
         const std::string row = Numbered("gui_roomlist_list_room%d", i);
         const std::string btn = row + "_btn";
-        s.Window(row, kPlainWindowType, Box(0, 0.1f + 0.13f * float(i), 0.95f, 0.12f), "gui_roomlist_list")
-            .Window(row + "_roombg", kPanelType, Box(0, 0, 1, 1), row)
-            .Window(row + "_bg_select", kPanelType, Box(0, 0, 1, 1), row)
+        s.Window(row, kPlainWindowType, Box(0.01f, 0.14f + 0.118f * float(i), 0.94f, 0.11f),
+                 "gui_roomlist_list")
+            .Window(row + "_roombg", kImageWindowType, Box(0, 0, 1, 1), row)
             .Window(row + "_bg_unselect", kPanelType, Box(0, 0, 1, 1), row)
-            .Window(btn, kButtonType, Box(0, 0, 1, 1), row)
+            .Window(row + "_bg_select", kButtonType, Box(0, 0, 1, 1), row)
+            .Window(row + "_serial", kLabelType, Box(0.01f, 0, 0.08f, 1), row)
+            .Window(row + "_name", kLabelType, Box(0.1f, 0, 0.4f, 1), row)
+            .Window(row + "_number", kLabelType, Box(0.52f, 0, 0.1f, 1), row)
+            .Window(row + "_gaming", kLabelType, Box(0.52f, 0, 0.1f, 1), row, "Playing")
+            .Window(row + "_password", kImageWindowType, Box(0.63f, 0.15f, 0.04f, 0.7f), row)
+            .Window(row + "_item", kCheckboxType, Box(0.69f, 0.2f, 0.03f, 0.6f), row)
+            .Window(row + "_goalkeeper", kCheckboxType, Box(0.75f, 0.2f, 0.03f, 0.6f), row)
+            .Window(row + "_map", kImageWindowType, Box(0.83f, 0.1f, 0.14f, 0.8f), row)
+            .Window(btn, kLabelType, Box(0, 0, 0.82f, 1), row)
             .Bind(btn, "MouseClick", "MC_btn")
             .Bind(btn, "MouseDoubleClick", "MDC_btn")
-            .Window(row + "_serial", kPlainWindowType, Box(0.01f, 0.1f, 0.08f, 0.8f), row)
-            .Window(row + "_name", kPlainWindowType, Box(0.1f, 0.1f, 0.4f, 0.8f), row)
-            .Window(row + "_number", kPlainWindowType, Box(0.52f, 0.1f, 0.1f, 0.8f), row)
-            .Window(row + "_gaming", kPanelType, Box(0.52f, 0.1f, 0.1f, 0.8f), row)
-            .Window(row + "_password", kPanelType, Box(0.63f, 0.1f, 0.05f, 0.8f), row)
-            .Window(row + "_item", kCheckboxType, Box(0.69f, 0.1f, 0.05f, 0.8f), row)
-            .Window(row + "_goalkeeper", kCheckboxType, Box(0.75f, 0.1f, 0.05f, 0.8f), row)
-            .Window(row + "_mapframe", kButtonType, Box(0.82f, 0.05f, 0.16f, 0.9f), row)
-            .Window(row + "_map", kPanelType, Box(0.83f, 0.1f, 0.14f, 0.8f), row);
+            .Window(row + "_mapframe", kLabelType, Box(0.82f, 0, 0.18f, 1), row);
         tips(btn);
         tips(row + "_mapframe");
     }
-    s.Window("gui_roomlist_list_scroll", kVScrollbarType, Box(0.96f, 0.1f, 0.04f, 0.8f), "gui_roomlist_list")
+    s.Window("gui_roomlist_list_scroll", kVScrollbarType, Box(0.96f, 0.14f, 0.03f, 0.7f), "gui_roomlist_list")
         .Bind("gui_roomlist_list_scroll", "ScrollPosChanged", "SPC_scroll")
-        .Window("gui_roomlist_list_edt_ground", kEditboxType, Box(0.02f, 0.92f, 0.15f, 0.07f),
+        .Window("gui_roomlist_list_number_word", kLabelType, Box(0.01f, 0.88f, 0.08f, 0.09f),
+                "gui_roomlist_list", "Room")
+        .Window("gui_roomlist_list_edt_ground", kEditboxType, Box(0.09f, 0.88f, 0.08f, 0.09f),
                 "gui_roomlist_list")
         .Bind("gui_roomlist_list_edt_ground", "Activated", "A_ground")
-        .Button("gui_roomlist_list_enter", "MBU_enter", Box(0.18f, 0.92f, 0.1f, 0.07f), "Go",
+        .Button("gui_roomlist_list_enter", "MBU_enter", Box(0.18f, 0.88f, 0.08f, 0.09f), "Go",
                 "gui_roomlist_list")
-        .Button("gui_roomlist_list_new", "MC_new", Box(0.3f, 0.92f, 0.12f, 0.07f), "New", "gui_roomlist_list")
-        .Button("gui_roomlist_list_quick", "MBU_quickstart", Box(0.44f, 0.92f, 0.12f, 0.07f), "Quick",
+        .Button("gui_roomlist_list_new", "MC_new", Box(0.3f, 0.88f, 0.12f, 0.09f), "New room",
                 "gui_roomlist_list")
-        .Button("gui_roomlist_list_invite", "MBU_invite", Box(0.58f, 0.92f, 0.12f, 0.07f), "Invite",
+        .Button("gui_roomlist_list_quick", "MBU_quickstart", Box(0.43f, 0.88f, 0.12f, 0.09f), "Quick start",
                 "gui_roomlist_list")
-        .Window("gui_roomlist_list_kq", kPanelType, Box(0.58f, 0.92f, 0.12f, 0.07f), "gui_roomlist_list")
-        .Window("gui_roomlist_list_lobby_tips", kButtonType, Box(0.72f, 0.92f, 0.1f, 0.07f),
+        .Button("gui_roomlist_list_invite", "MBU_invite", Box(0.56f, 0.88f, 0.12f, 0.09f), "Players",
                 "gui_roomlist_list")
-        .Button("gui_roomlist_list_back", "MBU_back", Box(0.84f, 0.92f, 0.14f, 0.07f), "Back",
+        .Window("gui_roomlist_list_kq", kPanelType, Box(0.56f, 0.88f, 0.12f, 0.09f), "gui_roomlist_list")
+        .Window("gui_roomlist_list_lobby_tips", kButtonType, Box(0.7f, 0.88f, 0.05f, 0.09f),
+                "gui_roomlist_list", "?")
+        .Button("gui_roomlist_list_back", "MBU_back", Box(0.84f, 0.88f, 0.15f, 0.09f), "Lobbies",
                 "gui_roomlist_list")
-        .Button("gui_roomlist_list_back_kq", "MBU_back", Box(0.84f, 0.92f, 0.14f, 0.07f), "Back",
+        .Button("gui_roomlist_list_back_kq", "MBU_back", Box(0.84f, 0.88f, 0.15f, 0.09f), "Lobbies",
                 "gui_roomlist_list");
     tips("gui_roomlist_list_lobby_tips");
     // The password entry.
-    s.Window("gui_roomlist_pw", kPanelType, Box(0.3f, 0.3f, 0.4f, 0.25f))
-        .Window("gui_roomlist_pw_text", kEditboxType, Box(0.1f, 0.2f, 0.8f, 0.25f), "gui_roomlist_pw")
+    s.Window("gui_roomlist_pw", kPanelType, Under(250, 300, 300, 140))
+        .Window("gui_roomlist_pw_word", kLabelType, Box(0.05f, 0.04f, 0.9f, 0.2f), "gui_roomlist_pw",
+                "The room's password:")
+        .Window("gui_roomlist_pw_text", kEditboxType, Box(0.1f, 0.3f, 0.8f, 0.2f), "gui_roomlist_pw")
         .Bind("gui_roomlist_pw_text", "TextChanged", "TC_pw")
         .Bind("gui_roomlist_pw_text", "Activated", "IMEOn")
         .Bind("gui_roomlist_pw_text", "Deactivated", "IMEOff")
@@ -218,71 +271,77 @@ ScreenEntry RoomlistScreen() {
         .Button("gui_roomlist_pw_cancel", "MC_pw_cancel", Box(0.55f, 0.6f, 0.35f, 0.3f), "Cancel",
                 "gui_roomlist_pw");
     // The practice prompt.
-    s.Window("gui_roomlist_practice", kPanelType, Box(0.3f, 0.3f, 0.4f, 0.25f))
+    s.Window("gui_roomlist_practice", kPanelType, Under(250, 300, 300, 140))
+        .Window("gui_roomlist_practice_word", kLabelType, Box(0.05f, 0.08f, 0.9f, 0.4f),
+                "gui_roomlist_practice", "Practise first?")
         .Button("gui_roomlist_practice_yes", "MC_practice_yes", Box(0.1f, 0.6f, 0.35f, 0.3f), "Yes",
                 "gui_roomlist_practice")
         .Button("gui_roomlist_practice_no", "MC_practice_no", Box(0.55f, 0.6f, 0.35f, 0.3f), "No",
                 "gui_roomlist_practice");
-    // The create dialog.
-    s.Window("gui_roomlist_create", kPlainWindowType, Box(0.05f, 0.1f, 0.9f, 0.85f))
-        .Window("gui_roomlist_create_map", kPanelType, Box(0.05f, 0.05f, 0.4f, 0.4f))
-        .Button("gui_roomlist_create_map_left", "MC_create_map_left", Box(0.05f, 0.47f, 0.08f, 0.06f), "<",
-                "gui_roomlist_create")
-        .Button("gui_roomlist_create_map_right", "MC_create_map_right", Box(0.37f, 0.47f, 0.08f, 0.06f), ">",
-                "gui_roomlist_create")
-        .Button("gui_roomlist_create_random", "MC_random", Box(0.15f, 0.47f, 0.2f, 0.06f), "Random",
-                "gui_roomlist_create")
-        .Window("gui_roomlist_create_maptital_text", kPlainWindowType, Box(0.05f, 0.55f, 0.4f, 0.05f),
-                "gui_roomlist_create")
-        .Window("gui_roomlist_mapname", kPlainWindowType, Box(0.05f, 0.61f, 0.4f, 0.12f),
-                "gui_roomlist_create")
-        .Window("gui_roomlist_gi_mapname_1", kPlainWindowType, Box(0, 0, 1, 0.5f), "gui_roomlist_mapname")
-        .Window("gui_roomlist_gi_mapname_2_0", kPlainWindowType, Box(0, 0, 1, 0.5f), "gui_roomlist_mapname")
-        .Window("gui_roomlist_gi_mapname_2_1", kPlainWindowType, Box(0, 0.5f, 1, 0.5f),
-                "gui_roomlist_mapname")
-        .Button("gui_roomlist_create_mode_left", "MC_create_mode_left", Box(0.5f, 0.05f, 0.06f, 0.06f), "<")
-        .Window("gui_roomlist_create_mode_name", kPlainWindowType, Box(0.57f, 0.05f, 0.3f, 0.06f))
-        .Button("gui_roomlist_create_mode_right", "MC_create_mode_right", Box(0.88f, 0.05f, 0.06f, 0.06f),
-                ">", "gui_roomlist_create")
-        .Window("gui_roomlist_create_itemo", kPanelType, Box(0.5f, 0.13f, 0.05f, 0.05f))
-        .Window("gui_roomlist_create_gko", kPanelType, Box(0.56f, 0.13f, 0.05f, 0.05f))
-        .Window("gui_roomlist_create_itemx", kPanelType, Box(0.62f, 0.13f, 0.05f, 0.05f))
-        .Window("gui_roomlist_create_gkx", kPanelType, Box(0.68f, 0.13f, 0.05f, 0.05f))
-        .Window("gui_roomlist_create_stake", kPanelType, Box(0.74f, 0.13f, 0.05f, 0.05f))
-        .Window("gui_roomlist_create_mod_text", kPlainWindowType, Box(0.5f, 0.2f, 0.45f, 0.05f))
-        .Window("gui_roomlist_create_name_text", kEditboxType, Box(0.5f, 0.28f, 0.45f, 0.06f))
+    // The create dialog, over the whole list view: the map and its choice at the left, the mode,
+    // the room's name, the number of players and the password at the right, each beside its word.
+    const std::string create = "gui_roomlist_create";
+    s.Window(create, kPanelType, Under(16, 66, 768, 524))
+        .Window("gui_roomlist_create_title", kLabelType, Box(0.02f, 0.02f, 0.96f, 0.06f), create,
+                "A new room")
+        .Picture("gui_roomlist_create_map", Box(0.03f, 0.1f, 0.42f, 0.45f), create, kPitchPreviewImage)
+        .Button("gui_roomlist_create_map_left", "MC_create_map_left", Box(0.03f, 0.57f, 0.06f, 0.06f), "<",
+                create)
+        .Button("gui_roomlist_create_map_right", "MC_create_map_right", Box(0.39f, 0.57f, 0.06f, 0.06f), ">",
+                create)
+        .Button("gui_roomlist_create_random", "MC_random", Box(0.14f, 0.57f, 0.2f, 0.06f), "Random map",
+                create)
+        .Window("gui_roomlist_create_maptital_text", kLabelType, Box(0.03f, 0.65f, 0.42f, 0.06f), create)
+        .Window("gui_roomlist_mapname", kPlainWindowType, Box(0.03f, 0.72f, 0.42f, 0.12f), create)
+        .Window("gui_roomlist_gi_mapname_1", kLabelType, Box(0, 0, 1, 0.5f), "gui_roomlist_mapname")
+        .Window("gui_roomlist_gi_mapname_2_0", kLabelType, Box(0, 0, 1, 0.5f), "gui_roomlist_mapname")
+        .Window("gui_roomlist_gi_mapname_2_1", kLabelType, Box(0, 0.5f, 1, 0.5f), "gui_roomlist_mapname")
+        .Window("gui_roomlist_create_mode_word", kLabelType, Box(0.5f, 0.1f, 0.14f, 0.06f), create, "Mode")
+        .Button("gui_roomlist_create_mode_left", "MC_create_mode_left", Box(0.65f, 0.1f, 0.05f, 0.06f), "<",
+                create)
+        .Window("gui_roomlist_create_mode_name", kLabelType, Box(0.71f, 0.1f, 0.19f, 0.06f), create)
+        .Button("gui_roomlist_create_mode_right", "MC_create_mode_right", Box(0.91f, 0.1f, 0.05f, 0.06f), ">",
+                create);
+    const char* const optionIcons[5] = {"gui_roomlist_create_itemo", "gui_roomlist_create_gko",
+                                        "gui_roomlist_create_itemx", "gui_roomlist_create_gkx",
+                                        "gui_roomlist_create_stake"};
+    for (int i = 0; i < 5; ++i)
+        s.Picture(optionIcons[i], Box(0.65f + 0.06f * float(i), 0.18f, 0.05f, 0.06f), create, kOptionImages[i]);
+    s.Window("gui_roomlist_create_mod_text", kLabelType, Box(0.5f, 0.25f, 0.46f, 0.06f), create)
+        .Window("gui_roomlist_create_name_word", kLabelType, Box(0.5f, 0.34f, 0.14f, 0.06f), create, "Name")
+        .Window("gui_roomlist_create_name_text", kEditboxType, Box(0.65f, 0.34f, 0.31f, 0.06f), create)
         .Bind("gui_roomlist_create_name_text", "Activated", "IMEOn")
         .Bind("gui_roomlist_create_name_text", "Deactivated", "IMEOff")
-        .Window("gui_roomlist_create_player", kComboboxType, Box(0.5f, 0.36f, 0.2f, 0.3f))
-        .Window("gui_roomlist_create_player_friend", kComboboxType, Box(0.5f, 0.36f, 0.2f, 0.3f),
-                "gui_roomlist_create")
-        .Window("gui_roomlist_create_player_coop", kComboboxType, Box(0.5f, 0.36f, 0.2f, 0.3f),
-                "gui_roomlist_create")
-        .Window("gui_roomlist_create_pw", kCheckboxType, Box(0.5f, 0.45f, 0.05f, 0.05f))
+        .Window("gui_roomlist_create_player_word", kLabelType, Box(0.5f, 0.43f, 0.14f, 0.06f), create,
+                "Players")
+        .Window("gui_roomlist_create_player", kComboboxType, Box(0.65f, 0.43f, 0.18f, 0.05f), create)
+        .Window("gui_roomlist_create_player_friend", kComboboxType, Box(0.65f, 0.43f, 0.18f, 0.05f), create)
+        .Window("gui_roomlist_create_player_coop", kComboboxType, Box(0.65f, 0.43f, 0.18f, 0.05f), create)
+        .Window("gui_roomlist_create_pw", kCheckboxType, Box(0.49f, 0.52f, 0.16f, 0.06f), create, "Password")
         .Bind("gui_roomlist_create_pw", "MouseClick", "MC_create_pw")
-        .Window("gui_roomlist_create_pw_text", kEditboxType, Box(0.56f, 0.45f, 0.39f, 0.06f),
-                "gui_roomlist_create")
-        .Window("gui_roomlist_create_pw_disable", kPanelType, Box(0.56f, 0.45f, 0.39f, 0.06f),
-                "gui_roomlist_create")
-        .Window("gui_roomlist_create_coop", kPlainWindowType, Box(0.5f, 0.55f, 0.45f, 0.1f));
+        .Window("gui_roomlist_create_pw_text", kEditboxType, Box(0.65f, 0.52f, 0.31f, 0.06f), create)
+        .Picture("gui_roomlist_create_pw_disable", Box(0.65f, 0.52f, 0.31f, 0.06f), create, kCoverImage)
+        .Window("gui_roomlist_create_coop", kPlainWindowType, Box(0.5f, 0.61f, 0.46f, 0.06f), create);
     for (int i = 0; i < 3; ++i) {
         const std::string area = Numbered("gui_roomlist_coop_empty%d", i);
-        s.Window(area, kButtonType, Box(0.33f * float(i), 0, 0.32f, 1), "gui_roomlist_create_coop",
-                 Numbered("Tip %d", i + 1))
+        s.Window(area, kButtonType, Box(0.34f * float(i), 0, 0.32f, 1), "gui_roomlist_create_coop",
+                 i == 0   ? "Players?"
+                 : i == 1 ? "Grounds?"
+                          : "Rules?")
             .Bind(area, "MouseEnter", "CoopTipsEnter")
             .Bind(area, "MouseLeave", "CoopTipsLeave");
     }
     for (int i = 1; i <= 3; ++i) {
         const std::string panel = Numbered("gui_roomlist_create_coop%d", i);
-        s.Window(panel, kPanelType, Box(0.5f, 0.66f, 0.45f, 0.15f), "gui_roomlist_create")
+        s.Window(panel, kPanelType, Box(0.5f, 0.68f, 0.46f, 0.16f), create)
             .Window(Numbered("gui_roomlist_coop_tips_%d_text", i), kMultiLineTextType,
                     Box(0.02f, 0.05f, 0.96f, 0.9f), panel);
     }
-    s.Button("gui_roomlist_create_create", "MC_create_room", Box(0.5f, 0.85f, 0.2f, 0.08f), "Create",
+    s.Button("gui_roomlist_create_create", "MC_create_room", Box(0.5f, 0.88f, 0.22f, 0.08f), "Create",
              "gui_roomlist_create")
-        .Button("gui_roomlist_create_back", "MC_create_back", Box(0.75f, 0.85f, 0.2f, 0.08f), "Back",
+        .Button("gui_roomlist_create_back", "MC_create_back", Box(0.74f, 0.88f, 0.22f, 0.08f), "Back",
                 "gui_roomlist_create")
-        .Button("gui_roomlist_create_back_kq", "MC_create_back", Box(0.75f, 0.85f, 0.2f, 0.08f), "Back",
+        .Button("gui_roomlist_create_back_kq", "MC_create_back", Box(0.74f, 0.88f, 0.22f, 0.08f), "Back",
                 "gui_roomlist_create")
         .Handlers({"MBU_label",
                    "SPC_scroll",
@@ -317,19 +376,20 @@ ScreenEntry RoomlistScreen() {
                    "CoopTipsEnter",
                    "CoopTipsLeave",
                    "MC_practice_yes",
-                   "MC_practice_no"})
-        .HandlerPlace("MC_quest", Box(0.65f, 0.7f, 0.1f, 0.05f))
-        .HandlerPlace("MC_Practice", Box(0.76f, 0.7f, 0.1f, 0.05f))
-        .HandlerPlace("MC_Mission", Box(0.87f, 0.7f, 0.1f, 0.05f));
+                   "MC_practice_no"});
     return s.Done();
 }
 
 ScreenEntry RoomScreen() {
     EntryBuilder s("room");
     const std::string root = "gui_room";
-    s.Window("gui_room_title", kPlainWindowType, Box(0.02f, 0.01f, 0.6f, 0.05f))
-        .Window("gui_room_event", kPanelType, Box(0.3f, 0.3f, 0.4f, 0.3f))
-        .Window("gui_room_main", kPlainWindowType, Box(0, 0.85f, 1, 0.15f));
+    // The waiting room: the roles and the chosen role's description at the upper left, the chat
+    // (a panel of the global layer) in the upper middle, the number of players and the co-op
+    // tips at the upper right, the seats' speech bubbles at the sides, the room's commands along
+    // the bottom; its two dialogs in the lower middle, clear of the chat, which stays above them.
+    s.Window("gui_room_title", kLabelType, Under(8, 62, 220, 22))
+        .Window("gui_room_event", kPanelType, Under(250, 300, 300, 160))
+        .Window("gui_room_main", kPlainWindowType, Under(8, 536, 784, 58));
     const std::string main = "gui_room_main";
     s.Button("gui_room_main_start", "MC_start", Box(0.8f, 0.1f, 0.18f, 0.4f), "Start", main)
         .Window("gui_room_main_ready", kCheckboxType, Box(0.8f, 0.1f, 0.18f, 0.4f), main, "Ready")
@@ -342,8 +402,8 @@ ScreenEntry RoomScreen() {
         .Window("gui_room_main_event", kPanelType, Box(0.2f, 0.1f, 0.18f, 0.8f), main);
     for (const char* side : {"l", "r"}) {
         const float x = side[0] == 'l' ? 0.0f : 0.1f;
-        s.Window(std::string("gui_room_main_club_") + side + "_name", kPlainWindowType,
-                 Box(x, 0.1f, 0.1f, 0.3f), main)
+        s.Window(std::string("gui_room_main_club_") + side + "_name", kLabelType, Box(x, 0.1f, 0.1f, 0.3f),
+                 main)
             .Window(std::string("gui_room_main_club_") + side + "_emblem0", kPanelType,
                     Box(x, 0.5f, 0.04f, 0.4f), main)
             .Window(std::string("gui_room_main_club_") + side + "_emblem1", kPanelType,
@@ -357,48 +417,54 @@ ScreenEntry RoomScreen() {
     for (int i = 0; i < 3; ++i) {
         const std::string label = std::string("gui_room_role_label_") + roles[i];
         const std::string button = std::string("gui_room_role_button_") + roles[i];
-        s.Window(label, kPanelType, Box(0.02f + 0.1f * float(i), 0.07f, 0.09f, 0.06f), root)
-            .Window(button, kButtonType, Box(0.02f + 0.1f * float(i), 0.07f, 0.09f, 0.06f), root, roles[i])
+        const char* const words[3] = {"Attacker", "Helper", "Defender"};
+        s.Window(label, kImageWindowType, Under(8.0f + 74.0f * float(i), 88, 72, 26), root)
+            .Window(button, kButtonType, Under(8.0f + 74.0f * float(i), 88, 72, 26), root, words[i])
             .Bind(button, "MouseClick", handlers[i][0])
             .Bind(button, "MouseEnter", handlers[i][1])
             .Bind(button, "MouseLeave", handlers[i][2]);
     }
-    s.Window("gui_room_role", kPanelType, Box(0.02f, 0.14f, 0.3f, 0.3f));
+    s.Window("gui_room_role", kPanelType, Under(8, 118, 220, 170));
     const char* const roleTips[6] = {"gui_room_role_icon",          "gui_room_role_title",
                                      "gui_room_role_aim_text_0",    "gui_room_role_aim_text_1",
                                      "gui_room_role_reward_text_0", "gui_room_role_reward_text_1"};
     for (int i = 0; i < 6; ++i)
-        s.Window(roleTips[i], kPanelType, Box(0.05f, 0.02f + 0.16f * float(i), 0.9f, 0.14f), "gui_room_role");
-    s.Window("gui_room_player_num_tital", kPlainWindowType, Box(0.65f, 0.07f, 0.12f, 0.05f))
-        .Window("gui_room_player_num_combox", kComboboxType, Box(0.78f, 0.07f, 0.2f, 0.3f))
+        s.Window(roleTips[i], i == 0 ? kImageWindowType : kLabelType,
+                 Box(0.05f, 0.02f + 0.16f * float(i), 0.9f, 0.14f), "gui_room_role");
+    s.Window("gui_room_player_num_tital", kLabelType, Under(568, 62, 90, 24), root, "Players")
+        .Window("gui_room_player_num_combox", kComboboxType, Under(660, 62, 132, 22))
         .Bind("gui_room_player_num_combox", "ListSelectionAccepted", "LSA_change_num");
     // Co-op tips and hint bubbles.
-    s.Window("gui_room_create_coop", kPlainWindowType, Box(0.35f, 0.07f, 0.28f, 0.06f));
+    s.Window("gui_room_create_coop", kPlainWindowType, Under(568, 90, 224, 24));
     for (int i = 0; i < 4; ++i) {
         const std::string area = Numbered("gui_room_coop_empty%d", i);
-        s.Window(area, kButtonType, Box(0.25f * float(i), 0, 0.24f, 1), "gui_room_create_coop",
-                 Numbered("?%d", i + 1))
+        const char* const words[4] = {"?", "?", "?", "?"};
+        s.Window(area, kButtonType, Box(0.25f * float(i), 0, 0.245f, 1), "gui_room_create_coop", words[i])
             .Bind(area, "MouseEnter", "CoopTipsEnter")
             .Bind(area, "MouseLeave", "CoopTipsLeave");
     }
     for (int i = 1; i <= 4; ++i) {
         const std::string panel = Numbered("gui_room_create_coop%d", i);
-        s.Window(panel, kPanelType, Box(0.35f, 0.14f, 0.3f, 0.15f), root)
+        s.Window(panel, kPanelType, Under(568, 118, 224, 100), root)
             .Window(Numbered("gui_room_coop_tips_%d_text", i), kMultiLineTextType,
                     Box(0.02f, 0.05f, 0.96f, 0.9f), panel);
     }
     for (int n = 0; n < 6; ++n) {
         const std::string bubble = Numbered("gui_room_coop%d", n);
-        const float x = n % 2 == 0 ? 0.05f : 0.7f, y = 0.3f + 0.15f * float(n / 2);
-        s.Window(bubble, kPanelType, Box(x, y, 0.25f, 0.12f), root)
+        const float x = n % 2 == 0 ? 8.0f : 572.0f, y = 296.0f + 78.0f * float(n / 2);
+        s.Window(bubble, kPanelType, Under(x, y, 220, 70), root)
             .Window(Numbered("gui_room_coop_%d_text", n), kMultiLineTextType, Box(0.05f, 0.05f, 0.9f, 0.9f),
                     bubble);
     }
     // The information panel.
     const std::string gi = "gui_room_gi";
-    s.Window(gi, kPanelType, Box(0.2f, 0.15f, 0.6f, 0.65f))
-        .Window("gui_room_gi_number_text", kPlainWindowType, Box(0.05f, 0.03f, 0.2f, 0.06f), gi)
-        .Window("gui_room_gi_master", kPlainWindowType, Box(0.05f, 0.1f, 0.9f, 0.2f), gi)
+    // The room's number, name and password each after its word.
+    s.Window(gi, kPanelType, Under(120, 288, 560, 244))
+        .Window("gui_room_gi_number_word", kLabelType, Box(0.05f, 0.03f, 0.18f, 0.06f), gi, "Room")
+        .Window("gui_room_gi_number_text", kLabelType, Box(0.24f, 0.03f, 0.2f, 0.06f), gi)
+        .Window("gui_room_gi_name_word", kLabelType, Box(0.05f, 0.1f, 0.18f, 0.08f), gi, "Name")
+        .Window("gui_room_gi_pw_word", kLabelType, Box(0.05f, 0.2f, 0.18f, 0.08f), gi, "Password")
+        .Window("gui_room_gi_master", kPlainWindowType, Box(0.24f, 0.1f, 0.71f, 0.2f), gi)
         .Window("gui_room_gi_master_name_text", kEditboxType, Box(0, 0, 1, 0.4f), "gui_room_gi_master")
         .Bind("gui_room_gi_master_name_text", "Activated", "IMEOn")
         .Bind("gui_room_gi_master_name_text", "Deactivated", "IMEOff")
@@ -406,44 +472,44 @@ ScreenEntry RoomScreen() {
         .Bind("gui_room_gi_master_pw", "MouseClick", "MC_gi_pw")
         .Window("gui_room_gi_master_pw_text", kEditboxType, Box(0.12f, 0.5f, 0.88f, 0.4f),
                 "gui_room_gi_master")
-        .Window("gui_room_gi_master_pw_disable", kPanelType, Box(0.12f, 0.5f, 0.88f, 0.4f),
-                "gui_room_gi_master")
-        .Window("gui_room_gi_player", kPlainWindowType, Box(0.05f, 0.1f, 0.9f, 0.2f), gi)
-        .Window("gui_room_gi_player_name_text", kPlainWindowType, Box(0, 0, 1, 0.4f), "gui_room_gi_player")
+        .Picture("gui_room_gi_master_pw_disable", Box(0.12f, 0.5f, 0.88f, 0.4f), "gui_room_gi_master",
+                 kCoverImage)
+        .Window("gui_room_gi_player", kPlainWindowType, Box(0.24f, 0.1f, 0.71f, 0.2f), gi)
+        .Window("gui_room_gi_player_name_text", kLabelType, Box(0, 0, 1, 0.4f), "gui_room_gi_player")
         .Window("gui_room_gi_player_pw", kPanelType, Box(0, 0.5f, 0.1f, 0.4f), "gui_room_gi_player")
         .Button("gui_room_gi_mode_l", "MC_gi_mode_l", Box(0.05f, 0.32f, 0.06f, 0.06f), "<", gi)
-        .Window("gui_room_gi_mode_name", kPlainWindowType, Box(0.12f, 0.32f, 0.3f, 0.06f), gi)
+        .Window("gui_room_gi_mode_name", kLabelType, Box(0.12f, 0.32f, 0.3f, 0.06f), gi)
         .Button("gui_room_gi_mode_r", "MC_gi_mode_r", Box(0.43f, 0.32f, 0.06f, 0.06f), ">", gi)
-        .Window("gui_room_gi_map_mod_text", kPlainWindowType, Box(0.05f, 0.85f, 0.5f, 0.05f), gi);
+        .Window("gui_room_gi_map_mod_text", kLabelType, Box(0.05f, 0.85f, 0.5f, 0.05f), gi);
     const char* const modeIcons[5] = {"gui_room_gi_mode_itemo", "gui_room_gi_mode_gko",
                                       "gui_room_gi_mode_itemx", "gui_room_gi_mode_gkx",
                                       "gui_room_gi_mode_stake"};
     for (int i = 0; i < 5; ++i)
-        s.Window(modeIcons[i], kPanelType, Box(0.52f + 0.06f * float(i), 0.32f, 0.05f, 0.06f), gi);
-    s.Window("gui_room_gi_map_player", kComboboxType, Box(0.05f, 0.4f, 0.3f, 0.3f), gi)
-        .Window("gui_room_gi_map_player_friend", kComboboxType, Box(0.05f, 0.4f, 0.3f, 0.3f), gi)
-        .Window("gui_room_gi_map_player_coop", kComboboxType, Box(0.05f, 0.4f, 0.3f, 0.3f), gi)
-        .Window("gui_room_gi_map_map", kPanelType, Box(0.5f, 0.45f, 0.4f, 0.3f), gi)
+        s.Picture(modeIcons[i], Box(0.52f + 0.06f * float(i), 0.32f, 0.05f, 0.06f), gi, kOptionImages[i]);
+    s.Window("gui_room_gi_map_player", kComboboxType, Box(0.05f, 0.4f, 0.3f, 0.08f), gi)
+        .Window("gui_room_gi_map_player_friend", kComboboxType, Box(0.05f, 0.4f, 0.3f, 0.08f), gi)
+        .Window("gui_room_gi_map_player_coop", kComboboxType, Box(0.05f, 0.4f, 0.3f, 0.08f), gi)
+        .Picture("gui_room_gi_map_map", Box(0.5f, 0.45f, 0.4f, 0.3f), gi, kPitchPreviewImage)
         .Button("gui_room_gi_map_l", "MC_gi_map_l", Box(0.5f, 0.76f, 0.06f, 0.06f), "<", gi)
         .Button("gui_room_gi_map_random", "MC_gi_map_random", Box(0.6f, 0.76f, 0.2f, 0.06f), "Random", gi)
         .Button("gui_room_gi_map_r", "MC_gi_map_r", Box(0.84f, 0.76f, 0.06f, 0.06f), ">", gi)
-        .Window("gui_room_gi_mapname_1", kPlainWindowType, Box(0.05f, 0.55f, 0.4f, 0.06f), gi)
-        .Window("gui_room_gi_mapname_2_0", kPlainWindowType, Box(0.05f, 0.55f, 0.4f, 0.06f), gi)
-        .Window("gui_room_gi_mapname_2_1", kPlainWindowType, Box(0.05f, 0.62f, 0.4f, 0.06f), gi)
+        .Window("gui_room_gi_mapname_1", kLabelType, Box(0.05f, 0.55f, 0.4f, 0.06f), gi)
+        .Window("gui_room_gi_mapname_2_0", kLabelType, Box(0.05f, 0.55f, 0.4f, 0.06f), gi)
+        .Window("gui_room_gi_mapname_2_1", kLabelType, Box(0.05f, 0.62f, 0.4f, 0.06f), gi)
         .Button("gui_room_gi_change", "MC_gi_change", Box(0.55f, 0.9f, 0.2f, 0.08f), "Apply", gi)
         .Button("gui_room_gi_close", "MC_gi_close", Box(0.77f, 0.9f, 0.2f, 0.08f), "Close", gi);
     // The player information panel.
     const std::string pi = "gui_room_pi";
-    s.Window(pi, kPanelType, Box(0.3f, 0.15f, 0.4f, 0.6f))
-        .Window("gui_room_pi_name", kPlainWindowType, Box(0.05f, 0.02f, 0.9f, 0.07f), pi)
-        .Window("gui_room_pi_comment", kPlainWindowType, Box(0.05f, 0.1f, 0.9f, 0.07f), pi)
-        .Window("gui_room_pi_game", kPlainWindowType, Box(0.05f, 0.18f, 0.4f, 0.06f), pi)
-        .Window("gui_room_pi_wins", kPlainWindowType, Box(0.5f, 0.18f, 0.4f, 0.06f), pi)
-        .Window("gui_room_pi_goal", kPlainWindowType, Box(0.05f, 0.25f, 0.4f, 0.06f), pi)
-        .Window("gui_room_pi_assist", kPlainWindowType, Box(0.5f, 0.25f, 0.4f, 0.06f), pi)
-        .Window("gui_room_pi_disconnections", kPlainWindowType, Box(0.05f, 0.32f, 0.4f, 0.06f), pi)
+    s.Window(pi, kPanelType, Under(200, 288, 400, 244))
+        .Window("gui_room_pi_name", kLabelType, Box(0.05f, 0.02f, 0.9f, 0.07f), pi)
+        .Window("gui_room_pi_comment", kLabelType, Box(0.05f, 0.1f, 0.9f, 0.07f), pi)
+        .Window("gui_room_pi_game", kLabelType, Box(0.05f, 0.18f, 0.4f, 0.06f), pi)
+        .Window("gui_room_pi_wins", kLabelType, Box(0.5f, 0.18f, 0.4f, 0.06f), pi)
+        .Window("gui_room_pi_goal", kLabelType, Box(0.05f, 0.25f, 0.4f, 0.06f), pi)
+        .Window("gui_room_pi_assist", kLabelType, Box(0.5f, 0.25f, 0.4f, 0.06f), pi)
+        .Window("gui_room_pi_disconnections", kLabelType, Box(0.05f, 0.32f, 0.4f, 0.06f), pi)
         .Window("gui_room_manner", kPanelType, Box(0.5f, 0.32f, 0.4f, 0.06f), pi)
-        .Window("gui_room_pi_level", kPlainWindowType, Box(0.05f, 0.39f, 0.9f, 0.06f), pi);
+        .Window("gui_room_pi_level", kLabelType, Box(0.05f, 0.39f, 0.9f, 0.06f), pi);
     for (int i = 0; i < 4; ++i)
         s.Window(Numbered("gui_room_pi_emblem%d", i), kPanelType,
                  Box(0.05f + 0.12f * float(i), 0.46f, 0.1f, 0.08f), pi);
@@ -491,6 +557,9 @@ ScreenEntry RoomPickerScreen(const char* kind) {
         .Window(p + "_bg01", kPanelType, Box(0, 0, 1, 1), rootBox)
         .Window(p + "_bg02", kPanelType, Box(0, 0.7f, 1, 0.3f), rootBox)
         .Window(p + "_info", kPanelType, Box(0.6f, 0.6f, 0.38f, 0.3f), rootBox);
+    // The twelve equipment slots, in their order.
+    static const char* const kSlotWords[12] = {"Hair", "Face", "Top",   "Legs", "Shoes", "Kit",
+                                               "Eyes", "Body", "Hands", "Arms", "Feet",  "Back"};
     if (cloth) {
         s.Window("gui_room_accessory_bg01", kPanelType, Box(0, 0, 1, 0.05f), rootBox)
             .Window("gui_room_accessory_bg02", kPanelType, Box(0, 0.95f, 1, 0.05f), rootBox)
@@ -500,7 +569,7 @@ ScreenEntry RoomPickerScreen(const char* kind) {
             const std::string lab = p + Numbered("_lab%d", t), big = p + Numbered("_big_lab%d", t);
             const float x = 0.0833f * float(t);
             s.Window(big, kPanelType, Box(x, 0.06f, 0.08f, 0.06f), rootBox)
-                .Window(lab, kButtonType, Box(x, 0.06f, 0.08f, 0.06f), rootBox, Numbered("%d", t))
+                .Window(lab, kButtonType, Box(x, 0.06f, 0.08f, 0.06f), rootBox, kSlotWords[t])
                 .Bind(lab, "MouseClick", "LabChange")
                 .Bind(lab, "MouseEnter", "TipsEnter")
                 .Bind(lab, "MouseLeave", "TipsLeave")
@@ -555,13 +624,15 @@ ScreenEntry RoomPickerScreen(const char* kind) {
         .Bind(p + "_scroll_big", "ScrollPosChanged", "ScrollbarPosChanged")
         .Button(p + "_close", "StageClose", Box(0.8f, 0.9f, 0.18f, 0.08f), "Close", rootBox);
     if (cloth) {
-        s.Button(p + "_rest", "ClothRest", Box(0.6f, 0.9f, 0.18f, 0.08f), "Rest", rootBox)
+        s.Button(p + "_rest", "ClothRest", Box(0.6f, 0.9f, 0.18f, 0.08f), "Take off", rootBox)
             .Handlers({"MouseEnter", "MouseLeave", "MouseMove", "MouseClothClick", "MouseSelectClick",
                        "ClothRest", "LabChange", "StageClose", "ScrollbarPosChanged", "TipsEnter",
                        "TipsLeave", "TipsMove"});
     } else {
         s.Handlers({"MouseEnter", "MouseLeave", "MouseMove", click, "MouseSelectClick", "LabChange",
                     "StageClose", "ScrollbarPosChanged"});
+        // The item picker has one tab only.
+        if (item) s.NoButton({"LabChange"});
     }
     return s.Done();
 }

@@ -3,7 +3,10 @@
 // registers, with places where the plain stacking would hide what a player must reach.
 
 #include <cstdio>
+#include <iterator>
+#include <tuple>
 
+#include "demo/DemoLayoutBuilder.h"
 #include "demo/DemoScreens.h"
 
 namespace demo {
@@ -22,320 +25,502 @@ std::string Named(const char* format, int a, int b) {
     return text;
 }
 
-std::string Box(float x, float y, float w, float h) {
-    char text[80];
-    std::snprintf(text, sizeof text, "%g %g %g %g", double(x), double(y), double(w), double(h));
-    return text;
-}
-
+// The character screen: the slots' 3D characters in the middle and at the left, the selected
+// character's profile at the right (each value beside its word), the make button of an empty
+// slot in its place, the exit at the bottom left; during creation the chosen figure's profile at
+// the left and the name panel in the middle, where each step shows below the one before it; the
+// question and the deletion dialog over everything, in the middle.
 ScreenEntry Character() {
-    ScreenEntry s;
-    s.layout = "character";
-    s.windows = {"gui_character",
-                 "gui_character_bg",
-                 "gui_character_bg_back",
-                 "gui_character_main",
-                 "gui_character_msg",
-                 "gui_character_msg_text",
-                 "gui_character_exit",
-                 "gui_character_new",
-                 "gui_character_name",
-                 "gui_character_name_input",
-                 "gui_character_name_input_text",
-                 "gui_character_name_input_check",
-                 "gui_character_name_input_random",
-                 "gui_character_name_confirm",
-                 "gui_character_name_confirm_text",
-                 "gui_character_name_show",
-                 "gui_character_name_show_text",
-                 "gui_character_name_show_ok",
-                 "gui_character_del",
-                 "gui_character_del_text",
-                 "gui_character_del_psw",
-                 "gui_character_info"};
-    for (int i = 0; i < 4; ++i) s.windows.push_back(Named("gui_character_info_name%d", i));
-    for (const char* field :
-         {"level", "birthday", "games", "wins", "goals", "assistant", "rate", "play", "delete"})
-        s.windows.push_back(std::string("gui_character_info_") + field);
-    for (int i = 0; i < 4; ++i) s.windows.push_back(Named("gui_character_name_emblem%d", i));
-    s.windows.push_back("gui_character_name_emblem2_1");
-    for (const char* name : {"gui_character_create", "gui_character_create_bg0", "gui_character_create_bg1"})
-        s.windows.push_back(name);
-    for (const char* tip : {"gui_character_tips",
-                            "gui_character_tips_normal",
-                            "gui_character_tips_kq",
-                            "gui_character_tips_name_text",
-                            "gui_character_tips_sex_text",
-                            "gui_character_tips_kq_sex_text1",
-                            "gui_character_tips_kq_sex_text2",
-                            "gui_character_tips_hobby_text",
-                            "gui_character_tips_dream_text",
-                            "gui_character_tips_food_text",
-                            "gui_character_Explanation_text",
-                            "gui_character_tips_kq_Explanation_text",
-                            "gui_character_tips_kq_positionBonus_text1",
-                            "gui_character_tips_kq_positionBonus_text2",
-                            "gui_character_tips_kq_description_text1",
-                            "gui_character_tips_kq_description_text2",
-                            "gui_character_tips_kq_attacker",
-                            "gui_character_tips_kq_iconattacker",
-                            "gui_character_tips_kq_helper",
-                            "gui_character_tips_kq_iconhelper",
-                            "gui_character_tips_kq_defender",
-                            "gui_character_tips_kq_icondefender"})
-        s.windows.push_back(tip);
-    s.handlers = {"MBU_back",         "MBU_delete",     "MBU_make",        "MBU_new_ok",   "MBU_input_check",
-                  "MBU_input_random", "MBU_confirm_no", "MBU_confirm_yes", "MBU_create",   "MBU_play",
-                  "TC_input",         "MC_undone",      "MC_delete_yes",   "MC_delete_no", "MC_del_confirm",
-                  "MC_del_cancel",    "MBU_exit",       "A_name",          "DA_name"};
-    // Buttons of the screen's own names, each with its handler and place.
-    auto button = [&s](const std::string& name, const char* handler, const std::string& place,
-                       const char* caption) {
-        s.types[name] = kButtonType;
-        s.events.push_back({name, "MouseClick", handler});
-        s.places[name] = place;
-        s.captions[name] = caption;
+    Layout l("character");
+    const std::string root = l.Root();
+    auto label = [&l](const std::string& name, const std::string& parent, const std::string& place,
+                      const char* caption = nullptr) {
+        l.Add(name, kLabelType, parent, place);
+        if (caption != nullptr) l.s.captions[name] = caption;
     };
-    auto place = [&s](const std::string& name, const std::string& box) { s.places[name] = box; };
-    auto handlerIn = [&s](const char* handler, const char* parent, const std::string& box) {
-        s.parents[handler] = parent;
-        s.places[handler] = box;
+    auto button = [&l](const std::string& name, const std::string& parent, const std::string& place,
+                       const char* handler, const char* caption) {
+        l.Add(name, kButtonType, parent, place);
+        l.Bind(name, "MouseClick", handler);
+        l.s.captions[name] = caption;
     };
-    for (const char* full : {"gui_character_bg", "gui_character_main"}) place(full, Box(0, 0, 1, 1));
-    button("gui_character_bg_back", "MBU_back", Box(0.02f, 0.9f, 0.15f, 0.07f), "Back");
-    // The slot view: the selected character's profile with play and delete, the exit, and the
-    // make button of an empty slot.
-    place("gui_character_info", Box(0.62f, 0.08f, 0.36f, 0.84f));
-    // The name stands right after the emblems shown before it.
-    for (int i = 0; i < 4; ++i)
-        place(Named("gui_character_info_name%d", i),
-              Box(0.02f + 0.1f * float(i), 0.02f, 0.96f - 0.1f * float(i), 0.08f));
-    const char* const fields[] = {"level", "birthday", "games", "wins", "goals", "assistant", "rate"};
-    for (int i = 0; i < 7; ++i)
-        place(std::string("gui_character_info_") + fields[i],
-              Box(0.05f, 0.12f + 0.09f * float(i), 0.9f, 0.08f));
-    // The profile's texts on panels, which draw their text.
-    for (int i = 0; i < 4; ++i) s.types[Named("gui_character_info_name%d", i)] = kLabelType;
-    for (const char* field : fields) s.types[std::string("gui_character_info_") + field] = kPanelType;
-    button("gui_character_info_play", "MBU_play", Box(0.05f, 0.86f, 0.42f, 0.1f), "Play");
-    button("gui_character_info_delete", "MBU_delete", Box(0.53f, 0.86f, 0.42f, 0.1f), "Delete");
-    for (int i = 0; i < 4; ++i)
-        place(Named("gui_character_name_emblem%d", i), Box(0.02f + 0.1f * float(i), 0.12f, 0.08f, 0.08f));
-    place("gui_character_name_emblem2_1", Box(0, 0, 1, 1));
-    place("gui_character_exit", Box(0.02f, 0.9f, 0.15f, 0.07f));
-    handlerIn("MBU_exit", "gui_character_exit", Box(0, 0, 1, 1));
-    place("gui_character_create", Box(0.62f, 0.4f, 0.36f, 0.2f));
-    place("gui_character_create_bg0", Box(0, 0, 1, 1));
-    place("gui_character_create_bg1", Box(0, 0, 1, 1));
-    handlerIn("MBU_make", "gui_character_create", Box(0.2f, 0.3f, 0.6f, 0.4f));
-    // The creation chooser: take the default character shown.
-    place("gui_character_new", Box(0.35f, 0.85f, 0.3f, 0.1f));
-    handlerIn("MBU_new_ok", "gui_character_new", Box(0, 0, 1, 1));
-    // The name entry: the box, the check and the random name; its confirmation; the create button.
-    place("gui_character_name", Box(0.3f, 0.3f, 0.4f, 0.35f));
-    for (const char* part :
-         {"gui_character_name_input", "gui_character_name_confirm", "gui_character_name_show"})
-        place(part, Box(0, 0, 1, 1));
-    s.types["gui_character_name_input_text"] = kEditboxType;
-    place("gui_character_name_input_text", Box(0.05f, 0.2f, 0.9f, 0.2f));
-    s.events.push_back({"gui_character_name_input_text", "Activated", "A_name"});
-    s.events.push_back({"gui_character_name_input_text", "Deactivated", "DA_name"});
-    button("gui_character_name_input_check", "MBU_input_check", Box(0.05f, 0.6f, 0.42f, 0.2f), "Check");
-    button("gui_character_name_input_random", "MBU_input_random", Box(0.53f, 0.6f, 0.42f, 0.2f), "Random");
-    place("gui_character_name_confirm_text", Box(0.05f, 0.2f, 0.9f, 0.2f));
-    handlerIn("MBU_confirm_yes", "gui_character_name_confirm", Box(0.05f, 0.6f, 0.42f, 0.2f));
-    handlerIn("MBU_confirm_no", "gui_character_name_confirm", Box(0.53f, 0.6f, 0.42f, 0.2f));
-    place("gui_character_name_show_text", Box(0.05f, 0.2f, 0.9f, 0.2f));
-    button("gui_character_name_show_ok", "MBU_create", Box(0.3f, 0.6f, 0.4f, 0.2f), "Create");
-    // The yes/no question and the deletion dialog with its typed code.
-    place("gui_character_msg", Box(0.3f, 0.35f, 0.4f, 0.3f));
-    s.types["gui_character_msg_text"] = kMultiLineTextType;
-    place("gui_character_msg_text", Box(0.05f, 0.05f, 0.9f, 0.5f));
-    handlerIn("MC_delete_yes", "gui_character_msg", Box(0.05f, 0.65f, 0.42f, 0.25f));
-    handlerIn("MC_delete_no", "gui_character_msg", Box(0.53f, 0.65f, 0.42f, 0.25f));
-    place("gui_character_del", Box(0.3f, 0.3f, 0.4f, 0.35f));
-    place("gui_character_del_text", Box(0.05f, 0.05f, 0.9f, 0.2f));
-    s.types["gui_character_del_psw"] = kEditboxType;
-    place("gui_character_del_psw", Box(0.05f, 0.3f, 0.9f, 0.2f));
-    handlerIn("MC_del_confirm", "gui_character_del", Box(0.05f, 0.65f, 0.42f, 0.25f));
-    handlerIn("MC_del_cancel", "gui_character_del", Box(0.53f, 0.65f, 0.42f, 0.25f));
-    // Text input and the unused handlers get the plain buttons; the tips sit at the left.
-    place("gui_character_tips", Box(0.02f, 0.1f, 0.3f, 0.6f));
-    for (const char* hidden : {"TC_input", "MC_undone"}) place(hidden, Box(0, 0, 0, 0));
-    return s;
+    l.Add("gui_character_bg", kPlainWindowType, root, Box(0, 0, 1, 1));
+    button("gui_character_bg_back", "gui_character_bg", Box(0.02f, 0.9f, 0.15f, 0.07f), "MBU_back", "Back");
+    l.Add("gui_character_main", kPlainWindowType, root, Box(0, 0, 1, 1));
+    l.Add("gui_character_exit", kPlainWindowType, root, Box(0.02f, 0.9f, 0.15f, 0.07f));
+    l.HandlerButton("MBU_exit", "gui_character_exit", Box(0, 0, 1, 1), "Exit");
+    // The profile of the selected character.
+    const std::string info = "gui_character_info";
+    l.Add(info, kPanelType, root, Box(0.6f, 0.08f, 0.38f, 0.8f));
+    for (int i = 0; i < 4; ++i) {
+        l.Add(Named("gui_character_name_emblem%d", i), kImageWindowType, info,
+              Box(0.04f + 0.1f * float(i), 0.03f, 0.09f, 0.07f));
+        // The name stands right after the emblems shown before it.
+        label(Named("gui_character_info_name%d", i), info,
+              Box(0.04f + 0.1f * float(i + 1), 0.03f, 0.92f - 0.1f * float(i + 1), 0.07f));
+    }
+    l.Add("gui_character_name_emblem2_1", kImageWindowType, "gui_character_name_emblem2", Box(0, 0, 1, 1));
+    const char* const fields[][2] = {{"level", "Level"},  {"birthday", "Birthday"}, {"games", "Games"},
+                                     {"wins", "Wins"},    {"goals", "Goals"},       {"assistant", "Assists"},
+                                     {"rate", "Win rate"}};
+    for (int i = 0; i < 7; ++i) {
+        const float y = 0.14f + 0.09f * float(i);
+        label(std::string("gui_character_info_") + fields[i][0] + "_word", info, Box(0.04f, y, 0.38f, 0.075f),
+              fields[i][1]);
+        l.Add(std::string("gui_character_info_") + fields[i][0], kPanelType, info,
+              Box(0.42f, y, 0.54f, 0.075f));
+    }
+    button("gui_character_info_play", info, Box(0.05f, 0.86f, 0.42f, 0.1f), "MBU_play", "Play");
+    button("gui_character_info_delete", info, Box(0.53f, 0.86f, 0.42f, 0.1f), "MBU_delete", "Delete");
+    // An empty slot.
+    l.Add("gui_character_create", kPanelType, root, Box(0.6f, 0.36f, 0.38f, 0.24f));
+    l.Add("gui_character_create_bg0", kPlainWindowType, "gui_character_create", Box(0, 0, 1, 1));
+    label("gui_character_create_bg1", "gui_character_create", Box(0.05f, 0.08f, 0.9f, 0.3f), "A free place");
+    l.HandlerButton("MBU_make", "gui_character_create", Box(0.15f, 0.5f, 0.7f, 0.35f), "Make a character");
+    // Creation: the chooser's answer and the chosen figure's profile.
+    l.Add("gui_character_new", kPlainWindowType, root, Box(0.35f, 0.86f, 0.3f, 0.09f));
+    l.HandlerButton("MBU_new_ok", "gui_character_new", Box(0, 0, 1, 1), "Take this one");
+    const std::string tips = "gui_character_tips";
+    l.Add(tips, kPanelType, root, Box(0.02f, 0.1f, 0.34f, 0.62f));
+    l.Add("gui_character_tips_normal", kPlainWindowType, tips, Box(0, 0, 1, 1));
+    const char* const profile[][2] = {
+        {"name", "Name"}, {"sex", "Sex"}, {"hobby", "Hobby"}, {"dream", "Dream"}, {"food", "Food"}};
+    for (int i = 0; i < 5; ++i) {
+        const float y = 0.04f + 0.1f * float(i);
+        label(std::string("gui_character_tips_") + profile[i][0] + "_word", "gui_character_tips_normal",
+              Box(0.04f, y, 0.3f, 0.08f), profile[i][1]);
+        label(std::string("gui_character_tips_") + profile[i][0] + "_text", "gui_character_tips_normal",
+              Box(0.36f, y, 0.6f, 0.08f));
+    }
+    l.Add("gui_character_Explanation_text", kMultiLineTextType, "gui_character_tips_normal",
+          Box(0.04f, 0.56f, 0.92f, 0.4f));
+    // The other edition's profile, in the same place.
+    const std::string kq = "gui_character_tips_kq";
+    l.Add(kq, kPlainWindowType, tips, Box(0, 0, 1, 1));
+    const char* const kqTexts[] = {
+        "gui_character_tips_kq_sex_text1",           "gui_character_tips_kq_sex_text2",
+        "gui_character_tips_kq_Explanation_text",    "gui_character_tips_kq_positionBonus_text1",
+        "gui_character_tips_kq_positionBonus_text2", "gui_character_tips_kq_description_text1",
+        "gui_character_tips_kq_description_text2"};
+    for (size_t i = 0; i < std::size(kqTexts); ++i)
+        label(kqTexts[i], kq, Box(0.04f, 0.04f + 0.09f * float(i), 0.92f, 0.08f));
+    const char* const roles[] = {"attacker", "helper", "defender"};
+    for (int i = 0; i < 3; ++i) {
+        l.Add(std::string("gui_character_tips_kq_icon") + roles[i], kImageWindowType, kq,
+              Box(0.04f + 0.31f * float(i), 0.7f, 0.08f, 0.08f));
+        label(std::string("gui_character_tips_kq_") + roles[i], kq,
+              Box(0.13f + 0.31f * float(i), 0.7f, 0.22f, 0.08f),
+              i == 0   ? "Attacker"
+              : i == 1 ? "Helper"
+                       : "Defender");
+    }
+    // The name: typed and checked, then confirmed below, then the character to create.
+    const std::string name = "gui_character_name";
+    l.Add(name, kPanelType, root, Box(0.28f, 0.28f, 0.44f, 0.42f));
+    l.Add("gui_character_name_input", kPlainWindowType, name, Box(0, 0, 1, 0.55f));
+    label("gui_character_name_input_word", "gui_character_name_input", Box(0.05f, 0.04f, 0.9f, 0.2f),
+          "Name your character:");
+    l.Edit("gui_character_name_input_text", "gui_character_name_input");
+    l.s.places["gui_character_name_input_text"] = Box(0.05f, 0.28f, 0.9f, 0.24f);
+    l.s.events.pop_back();
+    l.s.events.pop_back();
+    l.Bind("gui_character_name_input_text", "Activated", "A_name");
+    l.Bind("gui_character_name_input_text", "Deactivated", "DA_name");
+    l.Bind("gui_character_name_input_text", "TextChanged", "TC_input");
+    button("gui_character_name_input_check", "gui_character_name_input", Box(0.05f, 0.6f, 0.42f, 0.3f),
+           "MBU_input_check", "Check");
+    button("gui_character_name_input_random", "gui_character_name_input", Box(0.53f, 0.6f, 0.42f, 0.3f),
+           "MBU_input_random", "Random");
+    l.Add("gui_character_name_confirm", kPlainWindowType, name, Box(0, 0.55f, 1, 0.45f));
+    label("gui_character_name_confirm_word", "gui_character_name_confirm", Box(0.05f, 0.02f, 0.4f, 0.3f),
+          "Take the name");
+    label("gui_character_name_confirm_text", "gui_character_name_confirm", Box(0.45f, 0.02f, 0.5f, 0.3f));
+    l.HandlerButton("MBU_confirm_yes", "gui_character_name_confirm", Box(0.05f, 0.45f, 0.42f, 0.4f), "Yes");
+    l.HandlerButton("MBU_confirm_no", "gui_character_name_confirm", Box(0.53f, 0.45f, 0.42f, 0.4f), "No");
+    l.Add("gui_character_name_show", kPlainWindowType, name, Box(0, 0, 1, 1));
+    label("gui_character_name_show_word", "gui_character_name_show", Box(0.05f, 0.08f, 0.9f, 0.14f),
+          "Your new character:");
+    label("gui_character_name_show_text", "gui_character_name_show", Box(0.05f, 0.26f, 0.9f, 0.18f));
+    button("gui_character_name_show_ok", "gui_character_name_show", Box(0.3f, 0.62f, 0.4f, 0.2f),
+           "MBU_create", "Create");
+    // The question and the deletion dialog with the code to type.
+    const std::string msg = "gui_character_msg";
+    l.Add(msg, kPanelType, root, Box(0.3f, 0.35f, 0.4f, 0.3f));
+    l.Add("gui_character_msg_text", kMultiLineTextType, msg, Box(0.05f, 0.08f, 0.9f, 0.5f));
+    l.HandlerButton("MC_delete_yes", msg, Box(0.05f, 0.65f, 0.42f, 0.25f), "Yes");
+    l.HandlerButton("MC_delete_no", msg, Box(0.53f, 0.65f, 0.42f, 0.25f), "No");
+    const std::string del = "gui_character_del";
+    l.Add(del, kPanelType, root, Box(0.28f, 0.3f, 0.44f, 0.38f));
+    label("gui_character_del_word", del, Box(0.05f, 0.04f, 0.9f, 0.14f), "To delete the character, type");
+    l.Add("gui_character_del_text", kEditboxType, del, Box(0.3f, 0.2f, 0.4f, 0.15f));
+    label("gui_character_del_word2", del, Box(0.05f, 0.37f, 0.9f, 0.12f), "into the box below:");
+    l.Edit("gui_character_del_psw", del);
+    l.s.places["gui_character_del_psw"] = Box(0.3f, 0.5f, 0.4f, 0.15f);
+    l.s.events.pop_back();
+    l.s.events.pop_back();
+    l.HandlerButton("MC_del_confirm", del, Box(0.05f, 0.74f, 0.42f, 0.2f), "Delete");
+    l.HandlerButton("MC_del_cancel", del, Box(0.53f, 0.74f, 0.42f, 0.2f), "Cancel");
+    l.Handlers({"MBU_back", "MBU_delete", "MBU_make", "MBU_new_ok", "MBU_input_check", "MBU_input_random",
+                "MBU_confirm_no", "MBU_confirm_yes", "MBU_create", "MBU_play", "TC_input", "MC_undone",
+                "MC_delete_yes", "MC_delete_no", "MC_del_confirm", "MC_del_cancel", "MBU_exit", "A_name",
+                "DA_name"});
+    // What nothing on the demo's screen undoes.
+    l.NoButton({"MC_undone"});
+    return l.Finish();
 }
 
+// The main menu lies over the lobby-side screens, which leave it the top tenth of the screen:
+// a first row with the coin and star displays at the left, the fixed commands and the mail
+// button at the right, and a second row with the tab panels or, in the waiting room, the room's
+// own commands. Every part the overlay mask shows or hides is a group of its own, and every
+// command sits inside the group that hides it. The tab panels slide sideways inside their strip,
+// which clips them; the invitations slide in from the left edge, each in a strip of its own.
 ScreenEntry Menu() {
-    ScreenEntry s;
-    s.layout = "menu";
-    s.windows = {"gui_menu",
-                 "gui_menu_button",
-                 "gui_menu_button_normal",
-                 "gui_menu_button_kq",
-                 "gui_menu_money",
-                 "gui_menu_star",
-                 "gui_memu_kq_star",
-                 "gui_menu_empty",
-                 "gui_menu_button_sp",
-                 "gui_menu_invite",
-                 "gui_menu_button_mail",
-                 "gui_menu_achive",
-                 "gui_menu_button_cover",
-                 "gui_menu_anime_cover",
-                 "gui_menu_help_select",
-                 "gui_menu_button_back_root",
-                 "gui_memu_kq_starpoint",
-                 "gui_memu_kq_starpoint_1",
-                 "gui_menu_button2"};
-    const char* const tabs[] = {"gui_menu_button_main",      "gui_menu_button_data",
-                                "gui_menu_button_equip",     "gui_menu_button_buy",
-                                "gui_menu_button_kq_social", "gui_menu_button_kq_equip",
-                                "gui_menu_button_kq_buy"};
-    for (const char* tab : tabs) {
-        s.windows.push_back(tab);
-        s.places[tab] = Box(0, 0.88f, 1, 0.1f);
-        s.parents[tab] = "gui_menu_button";
-    }
-    for (int i = 0; i < 3; ++i) {
-        s.windows.push_back(Named("gui_menu_button_big_%d", i));
-        s.windows.push_back(Named("gui_menu_button%d_arrow", i));
-    }
-    for (const char* button : {"gui_menu_button0_sp0",   "gui_menu_button0_sp1",    "gui_menu_button1_sp0",
-                               "gui_menu_button1_sp1",   "gui_menu_button2_sp0",    "gui_menu_button2_sp1",
-                               "gui_menu_button_social", "gui_menu_button_mystuff", "gui_menu_button_shop",
-                               "gui_menu_button0",       "gui_menu_button1",        "gui_menu_button_replay",
-                               "gui_menu_button_maily",  "gui_menu_button_mailr",   "gui_menu_mail_normal",
-                               "gui_menu_mail_new",      "gui_menu_button_back",    "gui_menu_button_back_kq",
-                               "gui_menu_button_sp_0",   "gui_menu_button_sp_1",    "gui_menu_button_sp_2",
-                               "gui_menu_button_sp_3",   "gui_menu_button_sp_4",    "gui_menu_empty_bigstar",
-                               "gui_menu_empty_star",    "gui_menu_empty_coin",     "gui_menu_empty_box"}) {
-        s.windows.push_back(button);
-        s.types[button] = kButtonType;
-        s.events.push_back({button, "MouseClick", "OnMouseClickMenu"});
-    }
-    // The seven buttons of each tab panel, side by side along the bottom.
-    const char* const panels[] = {"gui_menu_button0_%d",         "gui_menu_button1_%d",
-                                  "gui_menu_button2_%d",         "gui_menu_button_kq_social_%d",
-                                  "gui_menu_button_kq_equip_%d", "gui_menu_button_kq_buy_%d"};
-    const char* const panelParents[] = {"gui_menu_button_main",     "gui_menu_button_data",
-                                        "gui_menu_button_equip",    "gui_menu_button_kq_social",
-                                        "gui_menu_button_kq_equip", "gui_menu_button_kq_buy"};
-    for (int p = 0; p < 6; ++p)
-        for (int i = 0; i < 7; ++i) {
-            const std::string button = Named(panels[p], i);
-            s.windows.push_back(button);
-            s.types[button] = kButtonType;
-            s.parents[button] = panelParents[p];
-            s.places[button] = Box(0.01f + 0.14f * float(i), 0.05f, 0.13f, 0.9f);
-            s.captions[button] = Named("Menu %d", i + 1);
-            s.events.push_back({button, "MouseClick", "OnMouseClickMenu"});
-        }
-    for (int d = 1; d <= 8; ++d) s.windows.push_back(Named("gui_menu_money_%d", d));
+    Layout l("menu");
+    const std::string root = l.Root();
+    const float rowA = 0.005f, rowB = 0.052f, rowH = 0.042f;
+    auto label = [&l](const std::string& name, const std::string& parent, const std::string& place,
+                      const char* caption) {
+        l.Add(name, kLabelType, parent, place);
+        if (caption != nullptr) l.s.captions[name] = caption;
+    };
+    auto button = [&l](const std::string& name, const std::string& parent, const std::string& place,
+                       const char* handler, const std::string& caption) {
+        l.Add(name, kButtonType, parent, place);
+        l.Bind(name, "MouseClick", handler);
+        l.s.captions[name] = caption;
+    };
+    auto tips = [&l](const std::string& name) {
+        l.Bind(name, "MouseEnter", "TipsEnter");
+        l.Bind(name, "MouseLeave", "TipsLeave");
+        l.Bind(name, "MouseMove", "TipsMove");
+    };
+    // The coin, star and empty-star displays: a word and right-aligned digit pictures.
+    auto digits = [&](const std::string& group, const char* format, int count, const char* word,
+                      const std::string& place) {
+        l.Add(group, kPlainWindowType, root, place);
+        const float share = count > 4 ? 0.36f : 0.52f, digit = (1.0f - share) / float(count);
+        label(group + "_word", group, Box(0, 0, share, 1), word);
+        for (int d = 1; d <= count; ++d)
+            l.Add(Named(format, d), kImageWindowType, group,
+                  Box(share + digit * float(count - d), 0.15f, digit, 0.7f));
+    };
+    l.Add("gui_menu_backdrop", kPanelType, root, Box(0, 0, 1, 0.1f));
+    digits("gui_menu_money", "gui_menu_money_%d", 8, "Coins", Box(0.005f, rowA, 0.165f, rowH));
+    digits("gui_menu_star", "gui_menu_star_%d", 4, "Stars", Box(0.175f, rowA, 0.11f, rowH));
+    digits("gui_memu_kq_star", "gui_memu_kq_star_%d", 4, "Stars", Box(0.175f, rowA, 0.11f, rowH));
     for (int d = 1; d <= 4; ++d)
-        for (const char* format :
-             {"gui_menu_star_%d", "gui_memu_kq_star_%d", "gui_menu_empty_%d", "gui_memu_kq_emptystar_%d"})
-            s.windows.push_back(Named(format, d));
-    for (int i = 0; i < 3; ++i) {
-        const std::string invite = Named("gui_menu_invite%d", i);
-        s.windows.push_back(invite);
-        s.places[invite] = Box(0, 0.2f + 0.15f * float(i), 0.3f, 0.14f);
-        for (const char* format :
-             {"gui_playerlist_invite_emblem%d", "gui_playerlist_invite_name%d",
-              "gui_playerlist_invite_ground%d", "gui_playerlist_invite_mode%d", "gui_playerlist_invite_vs%d",
-              "gui_playerlist_invite_enter%d", "gui_playerlist_invite_no%d"}) {
-            s.windows.push_back(Named(format, i));
-            s.parents[Named(format, i)] = invite;
-        }
-        s.types[Named("gui_playerlist_invite_enter%d", i)] = kButtonType;
-        s.types[Named("gui_playerlist_invite_no%d", i)] = kButtonType;
-        s.events.push_back({Named("gui_playerlist_invite_enter%d", i), "MouseClick", "OnInviteEnter"});
-        s.events.push_back({Named("gui_playerlist_invite_no%d", i), "MouseClick", "OnInviteCancel"});
+        l.Add(Named("gui_memu_kq_emptystar_%d", d), kImageWindowType, "gui_memu_kq_star",
+              Box(0.42f + 0.145f * float(4 - d), 0.85f, 0.145f, 0.15f));
+    label("gui_memu_kq_starpoint", "gui_memu_kq_star", Box(0, 0.7f, 0.42f, 0.3f), nullptr);
+    label("gui_memu_kq_starpoint_1", "gui_memu_kq_star", Box(0.42f, 0.7f, 0.58f, 0.3f), nullptr);
+    // The empty stars: their word and digits at the right end of a group over the whole row of
+    // displays, which holds the tip zones over each display (transparent, they take the pointer).
+    l.Add("gui_menu_empty", kPlainWindowType, root, Box(0.005f, rowA, 0.395f, rowH));
+    label("gui_menu_empty_word", "gui_menu_empty", Box(0.722f, 0, 0.145f, 1), "Empty");
+    for (int d = 1; d <= 4; ++d)
+        l.Add(Named("gui_menu_empty_%d", d), kImageWindowType, "gui_menu_empty",
+              Box(0.867f + 0.033f * float(4 - d), 0.15f, 0.033f, 0.7f));
+    const struct {
+        const char* name;
+        float x, w;
+    } zones[] = {{"gui_menu_empty_coin", 0, 0.415f},
+                 {"gui_menu_empty_star", 0.43f, 0.28f},
+                 {"gui_menu_empty_box", 0.722f, 0.2f},
+                 {"gui_menu_empty_bigstar", 0.93f, 0.07f}};
+    for (const auto& zone : zones) {
+        label(zone.name, "gui_menu_empty", Box(zone.x, 0, zone.w, 1), nullptr);
+        tips(zone.name);
     }
-    s.handlers = {"OnMouseClickMenu", "OnMenuChage",    "OnInviteEnter",  "OnInviteCancel", "TipsEnter",
-                  "TipsLeave",        "TipsMove",       "AchieveOpen",    "AchieveCancel",  "OnTutorialOn",
-                  "OnGMMailOn",       "OnMenuHelpOpen", "OnMenuHelpClose"};
-    s.places["gui_menu_button"] = Box(0, 0, 1, 1);
-    return s;
+    // The button bar: the fixed commands in the first row, the tab strip in the second.
+    l.Add("gui_menu_button", kPlainWindowType, root, Box(0, 0, 1, 0.1f));
+    const struct {
+        const char* name;
+        const char* caption;
+        bool tip;
+    } fixed[] = {{"gui_menu_button2", "Status", false},
+                 {"gui_menu_button_replay", "Replays", false},
+                 {"gui_menu_button1", "Ask a GM", true},
+                 {"gui_menu_button0", "Options", true}};
+    for (size_t i = 0; i < std::size(fixed); ++i) {
+        button(fixed[i].name, "gui_menu_button", Box(0.41f + 0.1f * float(i), rowA * 10, 0.095f, rowH * 10),
+               "OnMouseClickMenu", fixed[i].caption);
+        if (fixed[i].tip) tips(fixed[i].name);
+    }
+    button("gui_menu_button_help", "gui_menu_button", Box(0.81f, rowA * 10, 0.085f, rowH * 10),
+           "OnMenuHelpOpen", "Help");
+    l.Add("gui_menu_button_normal", kPlainWindowType, "gui_menu_button", Box(0, 0, 1, 1));
+    l.Add("gui_menu_button_kq", kPlainWindowType, "gui_menu_button", Box(0, 0, 1, 1));
+    l.Add("gui_menu_tabs", kPlainWindowType, "gui_menu_button_normal",
+          Box(0.005f, rowB * 10, 0.99f, rowH * 10));
+    const char* const tabs[] = {"gui_menu_button_main", "gui_menu_button_data", "gui_menu_button_equip",
+                                "gui_menu_button_buy"};
+    for (const char* tab : tabs) l.Add(tab, kPlainWindowType, "gui_menu_tabs", Box(0, 0, 1, 1));
+    const char* const bigCaptions[3] = {"Me and my friends", "My things", "Shops"};
+    for (int i = 0; i < 3; ++i) {
+        const std::string big = Named("gui_menu_button_big_%d", i);
+        button(big, "gui_menu_button_main", Box(0.005f + 0.2f * float(i), 0, 0.19f, 1), "OnMenuChage",
+               bigCaptions[i]);
+    }
+    // Each tab panel: back to the first tab, its commands (an empty place stays out of sight) and
+    // the other two tabs.
+    const struct {
+        const char* panel;
+        const char* format;
+        const char* captions[7];
+        const char* shortcuts[2];
+        const char* shortcutCaptions[2];
+    } panels[] = {
+        {"gui_menu_button_data",
+         "gui_menu_button0_%d",
+         {"Status", "Mission", "Practice", "Friends", "Replays", "Clubs", nullptr},
+         {"gui_menu_button0_sp0", "gui_menu_button0_sp1"},
+         {"My things", "Shops"}},
+        {"gui_menu_button_equip",
+         "gui_menu_button1_%d",
+         {"Emblems", "Skills", "Wardrobe", "Sets", "Backpack", "Training", nullptr},
+         {"gui_menu_button1_sp0", "gui_menu_button1_sp1"},
+         {"Shops", "Friends"}},
+        {"gui_menu_button_buy",
+         "gui_menu_button2_%d",
+         {"Coach", "Clothes", "Accessories", "Specials", "Prize draw", "Item store", "Top up"},
+         {"gui_menu_button2_sp0", "gui_menu_button2_sp1"},
+         {"My things", "Friends"}},
+    };
+    for (int p = 0; p < 3; ++p) {
+        const auto& panel = panels[p];
+        button(Named("gui_menu_button%d_arrow", p), panel.panel, Box(0.005f, 0, 0.04f, 1), "OnMenuChage",
+               "<");
+        const std::string spare = std::string(panel.panel) + kUnshownSuffix;
+        l.Add(spare, kPlainWindowType, panel.panel, Box(0, 0, 0, 0));
+        float x = 0.05f;
+        for (int i = 0; i < 7; ++i) {
+            const std::string name = Named(panel.format, i);
+            if (panel.captions[i] == nullptr) {
+                button(name, spare, Box(0, 0, 1, 1), "OnMouseClickMenu", "");
+                continue;
+            }
+            button(name, panel.panel, Box(x, 0, 0.097f, 1), "OnMouseClickMenu", panel.captions[i]);
+            x += 0.1f;
+        }
+        for (int k = 0; k < 2; ++k)
+            button(panel.shortcuts[k], panel.panel, Box(0.76f + 0.12f * float(k), 0, 0.115f, 1),
+                   "OnMenuChage", panel.shortcutCaptions[k]);
+    }
+    // The other edition's set: its three tab buttons and its tab panels.
+    const char* const kqTabs[3][2] = {{"gui_menu_button_social", "Friends"},
+                                      {"gui_menu_button_mystuff", "My things"},
+                                      {"gui_menu_button_shop", "Shops"}};
+    for (int i = 0; i < 3; ++i)
+        button(kqTabs[i][0], "gui_menu_button_kq",
+               Box(0.005f + 0.1f * float(i), rowB * 10, 0.095f, rowH * 10), "OnMenuChage", kqTabs[i][1]);
+    l.Add("gui_menu_kq_tabs", kPlainWindowType, "gui_menu_button_kq",
+          Box(0.31f, rowB * 10, 0.685f, rowH * 10));
+    const struct {
+        const char* panel;
+        const char* format;
+        const char* captions[7];
+    } kqPanels[] = {
+        {"gui_menu_button_kq_social",
+         "gui_menu_button_kq_social_%d",
+         {"Players", "Friends", "Clubs", nullptr, nullptr, nullptr, nullptr}},
+        {"gui_menu_button_kq_equip",
+         "gui_menu_button_kq_equip_%d",
+         {"Emblems", "Skills", "Wardrobe", "Sets", "Backpack", "Status", nullptr}},
+        {"gui_menu_button_kq_buy",
+         "gui_menu_button_kq_buy_%d",
+         {"Coach", "Clothes", "Accessories", "Specials", "Prize draw", "Item store", "Top up"}},
+    };
+    for (const auto& panel : kqPanels) {
+        l.Add(panel.panel, kPlainWindowType, "gui_menu_kq_tabs", Box(0, 0, 1, 1));
+        const std::string spare = std::string(panel.panel) + kUnshownSuffix;
+        l.Add(spare, kPlainWindowType, panel.panel, Box(0, 0, 0, 0));
+        for (int i = 0; i < 7; ++i) {
+            const std::string name = Named(panel.format, i);
+            if (panel.captions[i] == nullptr)
+                button(name, spare, Box(0, 0, 1, 1), "OnMouseClickMenu", "");
+            else
+                button(name, panel.panel, Box(0.005f + 0.142f * float(i), 0, 0.138f, 1), "OnMouseClickMenu",
+                       panel.captions[i]);
+        }
+    }
+    // The help choice under the help button.
+    l.Add("gui_menu_help_select", kPanelType, root, Box(0.7f, 0.052f, 0.2f, 0.16f));
+    button("gui_menu_help_tutorial", "gui_menu_help_select", Box(0.05f, 0.06f, 0.9f, 0.26f), "OnTutorialOn",
+           "Tutorial");
+    button("gui_menu_help_gmmail", "gui_menu_help_select", Box(0.05f, 0.37f, 0.9f, 0.26f), "OnGMMailOn",
+           "Ask a GM");
+    button("gui_menu_help_close", "gui_menu_help_select", Box(0.05f, 0.68f, 0.9f, 0.26f), "OnMenuHelpClose",
+           "Close");
+    // The mail button, at the right end of the first row (also in the waiting room).
+    l.Add("gui_menu_button_mail", kPlainWindowType, root, Box(0.905f, rowA, 0.09f, rowH));
+    for (const auto& [name, caption, tip] : {std::tuple{"gui_menu_mail_normal", "", 0},
+                                             {"gui_menu_mail_new", "New!", 1},
+                                             {"gui_menu_button_maily", "Mail", 0},
+                                             {"gui_menu_button_mailr", "Mail", 1}}) {
+        const bool mark = std::string(name).find("button") == std::string::npos;
+        (void)tip;
+        l.Add(name, mark ? kLabelType : kButtonType, "gui_menu_button_mail",
+              mark ? Box(0, 0, 0.35f, 1) : Box(0.37f, 0, 0.63f, 1));
+        l.Bind(name, "MouseClick", "OnMouseClickMenu");
+        if (*caption != 0) l.s.captions[name] = caption;
+        tips(name);
+    }
+    // The waiting room's commands, in the second row, where the button bar is hidden there.
+    l.Add("gui_menu_button_sp", kPlainWindowType, root, Box(0.005f, rowB, 0.6f, rowH));
+    const char* const roomCaptions[5] = {"Status", "Clothes", "Skills", "Items", "Outfit"};
+    for (int i = 0; i < 5; ++i)
+        button(Named("gui_menu_button_sp_%d", i), "gui_menu_button_sp", Box(0.2f * float(i), 0, 0.19f, 1),
+               "OnMouseClickMenu", roomCaptions[i]);
+    // The back button, which the menu moves into the screen that asks for it.
+    l.Add("gui_menu_button_back_root", kPlainWindowType, root, Box(0, 0, 1, 1));
+    button("gui_menu_button_back", "gui_menu_button_back_root", Box(0, 0, 1, 1), "OnMouseClickMenu", "Rooms");
+    button("gui_menu_button_back_kq", "gui_menu_button_back_root", Box(0, 0, 1, 1), "OnMouseClickMenu",
+           "Rooms");
+    // The invitations: one strip each, the panel sliding in from beyond the left edge.
+    l.Add("gui_menu_invite", kPlainWindowType, root, Box(0, 0, 1, 1));
+    for (int i = 0; i < 3; ++i) {
+        const std::string strip = Named("gui_menu_invite_strip%d", i), invite = Named("gui_menu_invite%d", i);
+        l.Add(strip, kPlainWindowType, "gui_menu_invite", Box(0, 0.16f + 0.13f * float(i), 1, 0.12f));
+        l.Add(invite, kPanelType, strip, Box(0, 0, 0.205f, 1));
+        l.Add(Named("gui_playerlist_invite_emblem%d", i), kImageWindowType, invite,
+              Box(0.03f, 0.08f, 0.16f, 0.36f));
+        label(Named("gui_playerlist_invite_name%d", i), invite, Box(0.2f, 0.04f, 0.78f, 0.26f), nullptr);
+        label(Named("gui_playerlist_invite_ground%d", i), invite, Box(0.03f, 0.3f, 0.6f, 0.22f), nullptr);
+        label(Named("gui_playerlist_invite_mode%d", i), invite, Box(0.63f, 0.3f, 0.35f, 0.22f), nullptr);
+        label(Named("gui_playerlist_invite_vs%d", i), invite, Box(0.03f, 0.52f, 0.95f, 0.2f), nullptr);
+        button(Named("gui_playerlist_invite_enter%d", i), invite, Box(0.05f, 0.74f, 0.43f, 0.22f),
+               "OnInviteEnter", "Join");
+        button(Named("gui_playerlist_invite_no%d", i), invite, Box(0.52f, 0.74f, 0.43f, 0.22f),
+               "OnInviteCancel", "No");
+    }
+    // The achievement notice slides down into its place below the second row.
+    l.Add("gui_menu_achive_place", kPlainWindowType, root, Box(0.6f, 0.11f, 0.39f, 0.3f));
+    l.Add("gui_menu_achive", kPanelType, "gui_menu_achive_place", Box(0, 0.01f, 1, 0.55f));
+    label("gui_menu_achive_text", "gui_menu_achive", Box(0.05f, 0.05f, 0.9f, 0.4f), "A new achievement!");
+    button("gui_menu_achive_open", "gui_menu_achive", Box(0.05f, 0.52f, 0.43f, 0.38f), "AchieveOpen", "Show");
+    button("gui_menu_achive_cancel", "gui_menu_achive", Box(0.52f, 0.52f, 0.43f, 0.38f), "AchieveCancel",
+           "Later");
+    // The covers: transparent, they keep the pointer off the menu while an overlay is open or a
+    // panel slides.
+    label("gui_menu_button_cover", root, Box(0, 0, 1, 0.1f), nullptr);
+    label("gui_menu_anime_cover", root, Box(0, 0, 1, 0.1f), nullptr);
+    l.Handlers({"OnMouseClickMenu", "OnMenuChage", "OnInviteEnter", "OnInviteCancel", "TipsEnter",
+                "TipsLeave", "TipsMove", "AchieveOpen", "AchieveCancel", "OnTutorialOn", "OnGMMailOn",
+                "OnMenuHelpOpen", "OnMenuHelpClose"});
+    return l.Finish();
 }
 
+// The options: a layer over the whole screen, the main panel's seven commands in a column in the
+// middle, and each page in the same place when it opens, with its controls beside their words
+// and its own defaults, OK and cancel below; the question box over everything.
 ScreenEntry Option() {
-    ScreenEntry s;
-    s.layout = "option";
-    s.windows = {"gui_option", "gui_option_hidelayer", "gui_option_main"};
-    for (int p = 0; p < 7; ++p) {
-        const std::string button = Named("gui_option_main_optiontype%d_button", p);
-        s.windows.push_back(button);
-        s.types[button] = kButtonType;
-        s.places[button] = Box(0.02f + 0.14f * float(p), 0.02f, 0.13f, 0.08f);
-        s.events.push_back({button, "MouseClick", "OnMouseClickOptionType"});
-        if (p < 3 || p == 6) {
-            s.windows.push_back(Named("gui_option_optiontype%d", p));
-            s.parents[Named("gui_option_optiontype%d", p)] = "gui_option_main";
-            s.places[Named("gui_option_optiontype%d", p)] = Box(0.02f, 0.12f, 0.96f, 0.7f);
-        }
+    Layout l("option");
+    const std::string root = l.Root();
+    auto label = [&l](const std::string& name, const std::string& parent, const std::string& place,
+                      const char* caption) {
+        l.Add(name, kLabelType, parent, place);
+        l.s.captions[name] = caption;
+    };
+    auto button = [&l](const std::string& name, const std::string& parent, const std::string& place,
+                       const char* handler, const char* caption) {
+        l.Add(name, kButtonType, parent, place);
+        l.Bind(name, "MouseClick", handler);
+        l.s.captions[name] = caption;
+    };
+    l.Add("gui_option_hidelayer", kPanelType, root, Box(0, 0, 1, 1));
+    const std::string main = "gui_option_main";
+    l.Add(main, kPanelType, root, Box(0.33f, 0.15f, 0.34f, 0.7f));
+    label("gui_option_main_title", main, Box(0.05f, 0.02f, 0.9f, 0.08f), "Options");
+    const char* const commands[7] = {"Controls",      "Graphics", "Sound",         "Choose a character",
+                                     "Quit the game", "Back",     "Short messages"};
+    const int order[7] = {0, 1, 2, 6, 3, 4, 5};
+    for (int k = 0; k < 7; ++k) {
+        const int p = order[k];
+        button(Named("gui_option_main_optiontype%d_button", p), main,
+               Box(0.1f, 0.12f + 0.12f * float(k), 0.8f, 0.1f), "OnMouseClickMainMenu", commands[p]);
     }
-    for (const char* name : {"gui_option_optiontype1_scrollbar", "gui_option_optiontype1_cartoon_v",
-                             "gui_option_optiontype1_shadow_v", "gui_option_optiontype2_scrollbar0",
-                             "gui_option_optiontype2_scrollbar1", "gui_option_optiontype2_bgmmute",
-                             "gui_option_optiontype2_semute"})
-        s.windows.push_back(name);
+    // The pages, each in the same place, with their own answers.
+    const struct {
+        int page;
+        const char* title;
+    } pages[] = {{0, "Controls"}, {1, "Graphics"}, {2, "Sound"}, {6, "Short messages"}};
+    for (const auto& page : pages) {
+        const std::string name = Named("gui_option_optiontype%d", page.page);
+        l.Add(name, kPanelType, root, Box(0.2f, 0.12f, 0.6f, 0.76f));
+        label(name + "_title", name, Box(0.05f, 0.02f, 0.9f, 0.07f), page.title);
+        const bool messages = page.page == 6;
+        button(name + "_default", name, Box(0.05f, 0.88f, 0.27f, 0.08f),
+               messages ? "DefaultMessage" : "OnMouseClickDefault", "Defaults");
+        button(name + "_confirm", name, Box(0.4f, 0.88f, 0.27f, 0.08f),
+               messages ? "ConfirmMessage" : "OnMouseClickConfirm", messages ? "Keep" : "OK");
+        button(name + "_cancel", name, Box(0.7f, 0.88f, 0.25f, 0.08f),
+               messages ? "CloseMessage" : "OnMouseClickCancel", messages ? "Close" : "Cancel");
+    }
+    // Controls: the two control types, each a box with its highlight and its word.
+    for (int t = 0; t < 2; ++t) {
+        const std::string type = Named("gui_option_optiontype%d_type%d", 0, t);
+        const float y = 0.15f + 0.12f * float(t);
+        l.Add(type + "_bg", kImageWindowType, "gui_option_optiontype0", Box(0.08f, y - 0.01f, 0.84f, 0.1f));
+        l.Add(type, kCheckboxType, "gui_option_optiontype0", Box(0.1f, y, 0.05f, 0.07f));
+        for (const char* event : {"MouseClick", "MouseEnter", "MouseLeave"})
+            l.Bind(type, event,
+                   event[5] == 'C'   ? "OnMouseClickOptionType"
+                   : event[5] == 'E' ? "OnMouseEnterOptionType"
+                                     : "OnMouseLeaveOptionType");
+        label(type + "_word", "gui_option_optiontype0", Box(0.18f, y, 0.7f, 0.07f),
+              t == 0 ? "Keyboard: arrows and letters" : "Keyboard and mouse");
+    }
+    // Graphics: the smoothing level, the cartoon look and the shadows.
+    label("gui_option_optiontype1_scrollbar_word", "gui_option_optiontype1", Box(0.05f, 0.15f, 0.35f, 0.07f),
+          "Smoothing");
+    l.Add("gui_option_optiontype1_scrollbar", "Orvo/FacHScrollbarSmallBlue", "gui_option_optiontype1",
+          Box(0.42f, 0.16f, 0.5f, 0.05f));
+    for (const auto& [box, word, y] : {std::tuple{"gui_option_optiontype1_cartoon_v", "Cartoon look", 0.3f},
+                                       {"gui_option_optiontype1_shadow_v", "Shadows", 0.42f}}) {
+        l.Add(box, kCheckboxType, "gui_option_optiontype1", Box(0.1f, y, 0.05f, 0.07f));
+        l.Bind(box, "MouseClick", "OnMouseClickCheckBox");
+        label(std::string(box) + "_word", "gui_option_optiontype1", Box(0.18f, y, 0.7f, 0.07f), word);
+    }
+    // Sound: the music and the effects, each a level and a silence box.
+    for (int k = 0; k < 2; ++k) {
+        const float y = 0.15f + 0.2f * float(k);
+        const std::string bar = Named("gui_option_optiontype2_scrollbar%d", k);
+        label(bar + "_word", "gui_option_optiontype2", Box(0.05f, y, 0.35f, 0.07f),
+              k == 0 ? "Music" : "Effects");
+        l.Add(bar, "Orvo/FacHScrollbarSmallBlue", "gui_option_optiontype2",
+              Box(0.42f, y + 0.01f, 0.5f, 0.05f));
+        const char* mute = k == 0 ? "gui_option_optiontype2_bgmmute" : "gui_option_optiontype2_semute";
+        l.Add(mute, kCheckboxType, "gui_option_optiontype2", Box(0.42f, y + 0.08f, 0.05f, 0.07f));
+        l.Bind(mute, "MouseClick", "OnMouseClickCheckBox");
+        label(std::string(mute) + "_word", "gui_option_optiontype2", Box(0.5f, y + 0.08f, 0.4f, 0.07f),
+              "Silent");
+    }
     for (const char* bar : {"gui_option_optiontype1_scrollbar", "gui_option_optiontype2_scrollbar0",
                             "gui_option_optiontype2_scrollbar1"})
-        s.types[bar] = "Orvo/FacHScrollbarSmallBlue";
-    for (const char* check : {"gui_option_optiontype1_cartoon_v", "gui_option_optiontype1_shadow_v",
-                              "gui_option_optiontype2_bgmmute", "gui_option_optiontype2_semute"}) {
-        s.types[check] = "Orvo/FacCheckbox";
-        s.events.push_back({check, "MouseClick", "OnMouseClickCheckBox"});
-    }
-    for (int t = 0; t < 2; ++t) {
-        s.windows.push_back(Named("gui_option_optiontype%d_type%d", 0, t));
-        s.windows.push_back(Named("gui_option_optiontype%d_type%d", 0, t) + "_bg");
-    }
+        l.Bind(bar, "ScrollPosChanged", "OnSmallBlueScrollbarPosChanged");
+    // The short messages, each a numbered line.
     for (int k = 0; k < 10; ++k) {
         const std::string text = Named("gui_option_shortmsg_text%d", k);
-        s.windows.push_back(text);
-        s.types[text] = kEditboxType;
-        s.parents[text] = "gui_option_optiontype6";
-        s.events.push_back({text, "Activated", "IMEOn"});
-        s.events.push_back({text, "Deactivated", "IMEOff"});
+        const float y = 0.1f + 0.075f * float(k);
+        label(text + "_word", "gui_option_optiontype6", Box(0.04f, y, 0.08f, 0.065f),
+              Named("%d", (k + 1) % 10).c_str());
+        l.Edit(text, "gui_option_optiontype6");
+        l.s.places[text] = Box(0.13f, y, 0.83f, 0.065f);
     }
-    for (const char* name : {"gui_option_msgbox_hidelayer", "gui_option_msgbox_text", "gui_option_msgbox_ok",
-                             "gui_option_msgbox_yes", "gui_option_msgbox_no"})
-        s.windows.push_back(name);
-    s.types["gui_option_msgbox_text"] = kMultiLineTextType;
-    s.parents["gui_option_msgbox_text"] = "gui_option_msgbox_hidelayer";
-    for (const char* answer : {"gui_option_msgbox_ok", "gui_option_msgbox_yes", "gui_option_msgbox_no"}) {
-        s.types[answer] = kButtonType;
-        s.parents[answer] = "gui_option_msgbox_hidelayer";
-    }
-    s.events.push_back({"gui_option_msgbox_yes", "MouseClick", "OnMouseClickMsgBoxYes"});
-    s.events.push_back({"gui_option_msgbox_no", "MouseClick", "OnMouseClickMsgBoxNo"});
-    s.events.push_back({"gui_option_msgbox_ok", "MouseClick", "CloseMessage"});
-    s.handlers = {"OnMouseClickMainMenu",
-                  "OnMouseClickConfirm",
-                  "OnMouseClickCancel",
-                  "OnMouseClickDefault",
-                  "OnMouseClickCheckBox",
-                  "OnMouseClickOptionType",
-                  "OnMouseEnterOptionType",
-                  "OnMouseLeaveOptionType",
-                  "OnMouseClickMsgBoxYes",
-                  "OnMouseClickMsgBoxNo",
-                  "OnSmallBlueScrollbarPosChanged",
-                  "DefaultMessage",
-                  "CloseMessage",
-                  "ConfirmMessage",
-                  "IMEOn",
-                  "IMEOff"};
-    s.places["gui_option_main"] = Box(0.1f, 0.1f, 0.8f, 0.8f);
-    for (const char* handler :
-         {"OnMouseClickMainMenu", "OnMouseClickConfirm", "OnMouseClickCancel", "OnMouseClickDefault"})
-        s.parents[handler] = "gui_option_main";
-    s.places["OnMouseClickConfirm"] = Box(0.5f, 0.88f, 0.15f, 0.08f);
-    s.places["OnMouseClickCancel"] = Box(0.67f, 0.88f, 0.15f, 0.08f);
-    s.places["OnMouseClickDefault"] = Box(0.02f, 0.88f, 0.15f, 0.08f);
-    s.places["OnMouseClickMainMenu"] = Box(0.84f, 0.88f, 0.15f, 0.08f);
-    return s;
+    // The question box.
+    const std::string box = "gui_option_msgbox_hidelayer";
+    l.Add(box, kPanelType, root, Box(0.28f, 0.35f, 0.44f, 0.3f));
+    l.Add("gui_option_msgbox_text", kMultiLineTextType, box, Box(0.05f, 0.08f, 0.9f, 0.52f));
+    button("gui_option_msgbox_ok", box, Box(0.35f, 0.68f, 0.3f, 0.24f), "CloseMessage", "OK");
+    button("gui_option_msgbox_yes", box, Box(0.08f, 0.68f, 0.38f, 0.24f), "OnMouseClickMsgBoxYes", "Yes");
+    button("gui_option_msgbox_no", box, Box(0.54f, 0.68f, 0.38f, 0.24f), "OnMouseClickMsgBoxNo", "No");
+    l.Handlers({"OnMouseClickMainMenu", "OnMouseClickConfirm", "OnMouseClickCancel", "OnMouseClickDefault",
+                "OnMouseClickCheckBox", "OnMouseClickOptionType", "OnMouseEnterOptionType",
+                "OnMouseLeaveOptionType", "OnMouseClickMsgBoxYes", "OnMouseClickMsgBoxNo",
+                "OnSmallBlueScrollbarPosChanged", "DefaultMessage", "CloseMessage", "ConfirmMessage", "IMEOn",
+                "IMEOff"});
+    return l.Finish();
 }
 
 ScreenEntry AttributeBox() {
@@ -347,6 +532,8 @@ ScreenEntry AttributeBox() {
                  "gui_message_atrribute_lv_02"};
     s.handlers = {"MC_ok"};
     s.types["gui_message_atrribute_text"] = kMultiLineTextType;
+    s.places["MC_ok"] = Box(0.4f, 0.85f, 0.2f, 0.08f);
+    s.captions["MC_ok"] = "OK";
     return s;
 }
 

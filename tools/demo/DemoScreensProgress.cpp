@@ -55,10 +55,12 @@ public:
         m_Screen.events.push_back({name, event, handler});
         return *this;
     }
-    // A handler's own button, placed in a window.
-    Entry& Button(const char* handler, const std::string& parent, const std::string& place) {
+    // A handler's own button, placed in a window with its caption.
+    Entry& Button(const char* handler, const std::string& parent, const std::string& place,
+                  const std::string& caption) {
         m_Screen.parents[handler] = parent;
         m_Screen.places[handler] = place;
+        m_Screen.captions[handler] = caption;
         return *this;
     }
     Entry& Handlers(std::vector<std::string> handlers) {
@@ -79,7 +81,7 @@ ScreenEntry QuestScreen() {
                                       "gui_button_leg", "gui_button_foot"};
     const char* const captions[] = {"All", "Heart", "Brain", "Leg", "Foot"};
     for (int i = 0; i < 5; ++i) {
-        e.Window(categories[i], kCheckboxType, Box(0.02f + 0.1f * float(i), 0.02f, 0.09f, 0.05f))
+        e.Window(categories[i], kCheckboxType, Box(0.02f + 0.11f * float(i), 0.02f, 0.105f, 0.05f))
             .Caption(categories[i], captions[i])
             .Bind(categories[i], "MouseButtonUp", "MBU_type")
             .Bind(categories[i], "MouseEnter", "TipsEnter")
@@ -91,22 +93,24 @@ ScreenEntry QuestScreen() {
         e.Window(Numbered("gui_quest_color_bg%d_bg", c), kPanelType, Box(0, 0, 1, 0.05f),
                  Numbered("gui_quest_color_bg%d", c));
     }
+    // The quests' rows: each row's button, transparent, over its texts and marks.
     for (int r = 0; r < 6; ++r) {
         const float y = 0.1f + 0.07f * float(r);
         for (int k = 0; k < 3; ++k)
-            e.Window(Numbered((std::string("gui_questselect%d_bg") + char('0' + k)).c_str(), r), kPanelType,
+            e.Window(Numbered((std::string("gui_questselect%d_bg") + char('0' + k)).c_str(), r),
+                     k == 0 ? kPanelType : kImageWindowType,
                      Box(0.02f + 0.002f * float(k), y, 0.54f, 0.065f));
+        e.Window(Numbered("gui_quest_new%d", r), kImageWindowType, Box(0.03f, y + 0.01f, 0.03f, 0.04f));
+        e.Window(Numbered("gui_quest_name%d", r), kLabelType, Box(0.07f, y + 0.01f, 0.2f, 0.045f));
+        e.Window(Numbered("gui_difficulty%d", r), kImageWindowType, Box(0.28f, y + 0.01f, 0.03f, 0.04f));
+        e.Window(Numbered("gui_reward%d", r), kLabelType, Box(0.32f, y + 0.01f, 0.1f, 0.045f));
+        e.Window(Numbered("gui_cost%d_icon", r), kImageWindowType, Box(0.43f, y + 0.01f, 0.03f, 0.04f));
+        e.Window(Numbered("gui_cost%d_price", r), kLabelType, Box(0.46f, y + 0.01f, 0.05f, 0.045f));
+        e.Window(Numbered("gui_playtimes%d", r), kLabelType, Box(0.51f, y + 0.01f, 0.04f, 0.045f));
         const std::string button = Numbered("gui_questselect%d_btn", r);
-        e.Window(button, kButtonType, Box(0.02f, y, 0.54f, 0.065f))
+        e.Window(button, kLabelType, Box(0.02f, y, 0.54f, 0.065f))
             .Bind(button, "MouseClick", "MC_btn")
             .Bind(button, "MouseDoubleClick", "MDC_btn");
-        e.Window(Numbered("gui_quest_new%d", r), kPanelType, Box(0.03f, y + 0.01f, 0.03f, 0.04f));
-        e.Window(Numbered("gui_quest_name%d", r), kPlainWindowType, Box(0.07f, y + 0.01f, 0.2f, 0.045f));
-        e.Window(Numbered("gui_difficulty%d", r), kPanelType, Box(0.28f, y + 0.01f, 0.03f, 0.04f));
-        e.Window(Numbered("gui_reward%d", r), kPlainWindowType, Box(0.32f, y + 0.01f, 0.1f, 0.045f));
-        e.Window(Numbered("gui_cost%d_icon", r), kPanelType, Box(0.43f, y + 0.01f, 0.03f, 0.04f));
-        e.Window(Numbered("gui_cost%d_price", r), kPlainWindowType, Box(0.46f, y + 0.01f, 0.05f, 0.045f));
-        e.Window(Numbered("gui_playtimes%d", r), kPlainWindowType, Box(0.51f, y + 0.01f, 0.04f, 0.045f));
     }
     e.Window("gui_quest_bar", kScrollbarType, Box(0.57f, 0.1f, 0.02f, 0.42f))
         .Bind("gui_quest_bar", "ScrollPosChanged", "SPC_bar");
@@ -119,6 +123,7 @@ ScreenEntry QuestScreen() {
     e.Window("gui_quest_kq", kPanelType, Box(0.6f, 0.02f, 0.38f, 0.9f));
     e.Window("gui_quest_kq_attribute_bg", kPanelType, Box(0, 0.6f, 1, 0.3f), "gui_quest_kq");
     const char* const attributes[] = {"heart", "brain", "leg", "foot"};
+    const char* const words[] = {"Heart", "Brain", "Leg", "Foot"};
     for (int v = 0; v < 2; ++v) {
         const std::string panel = v == 0 ? "gui_quest_bg" : "gui_quest_kq";
         const std::string prefix = v == 0 ? "gui_" : "gui_quest_kq_";
@@ -126,32 +131,40 @@ ScreenEntry QuestScreen() {
         for (int a = 0; a < 4; ++a) {
             const float y = 0.05f + 0.12f * float(a);
             const std::string window = Numbered(v == 0 ? "gui_quest_0%d" : "gui_quest_kq_0%d", a + 1);
+            // The attribute's name, its level, the experience toward the next level and that level.
             e.Window(window, kPlainWindowType, Box(0.05f, y, 0.9f, 0.1f), panel);
-            e.Window(Named((prefix + "%s_lv1").c_str(), attributes[a]), kPlainWindowType,
-                     Box(0, 0, 0.15f, 0.5f), window);
-            e.Window(Named((prefix + "%s_lv2").c_str(), attributes[a]), kPlainWindowType,
-                     Box(0.8f, 0, 0.15f, 0.5f), window);
-            e.Window(Named((prefix + "%s_9999").c_str(), attributes[a]), kPlainWindowType,
-                     Box(0.3f, 0, 0.4f, 0.5f), window);
+            e.Window(window + "_word", kLabelType, Box(0, 0, 0.3f, 0.5f), window)
+                .Caption(window + "_word", words[a]);
+            e.Window(Named((prefix + "%s_lv1").c_str(), attributes[a]), kLabelType, Box(0.3f, 0, 0.12f, 0.5f),
+                     window);
+            e.Window(Named((prefix + "%s_lv2").c_str(), attributes[a]), kLabelType, Box(0.8f, 0, 0.15f, 0.5f),
+                     window);
+            e.Window(Named((prefix + "%s_9999").c_str(), attributes[a]), kLabelType,
+                     Box(0.42f, 0, 0.36f, 0.5f), window);
             e.Window(Named((bars + "%s_lv_max").c_str(), attributes[a]), kPanelType,
                      Box(0.8f, 0.5f, 0.15f, 0.5f), window);
             e.Window(Named((bars + "%s_lv_bar").c_str(), attributes[a]), kPanelType,
                      Box(0, 0.55f, 0.7f, 0.3f), window);
         }
     }
-    e.Window("gui_quest_star", kPlainWindowType, Box(0.05f, 0.85f, 0.6f, 0.06f), "gui_quest_bg");
-    e.Button("Change", "gui_quest_bg", Box(0.7f, 0.85f, 0.25f, 0.06f));
-    e.Window("gui_quest_freequest", kPlainWindowType, Box(0.05f, 0.6f, 0.4f, 0.06f), "gui_quest_bg");
-    e.Window("gui_quest_doublerewards", kPlainWindowType, Box(0.5f, 0.6f, 0.4f, 0.06f), "gui_quest_bg");
+    e.Window("gui_quest_star", kLabelType, Box(0.05f, 0.85f, 0.6f, 0.06f), "gui_quest_bg");
+    e.Button("Change", "gui_quest_bg", Box(0.7f, 0.85f, 0.25f, 0.06f), "Change");
+    // The quests left free of charge and the double rewards left, each after its words.
+    e.Window("gui_quest_freequest_word", kLabelType, Box(0.03f, 0.6f, 0.32f, 0.06f), "gui_quest_bg")
+        .Caption("gui_quest_freequest_word", "Free quests");
+    e.Window("gui_quest_freequest", kLabelType, Box(0.35f, 0.6f, 0.1f, 0.06f), "gui_quest_bg");
+    e.Window("gui_quest_doublerewards_word", kLabelType, Box(0.47f, 0.6f, 0.38f, 0.06f), "gui_quest_bg")
+        .Caption("gui_quest_doublerewards_word", "2x rewards");
+    e.Window("gui_quest_doublerewards", kLabelType, Box(0.85f, 0.6f, 0.1f, 0.06f), "gui_quest_bg");
     e.Window("gui_quest_doublereward", kPanelType, Box(0.5f, 0.67f, 0.1f, 0.05f), "gui_quest_bg");
-    e.Button("MC_KQBGOpen", "gui_quest_kq", Box(0.05f, 0.5f, 0.4f, 0.06f));
-    e.Button("MC_KQBGClose", "gui_quest_kq_attribute_bg", Box(0.05f, 0.05f, 0.4f, 0.2f));
+    e.Button("MC_KQBGOpen", "gui_quest_kq", Box(0.05f, 0.5f, 0.4f, 0.06f), "Attributes");
+    e.Button("MC_KQBGClose", "gui_quest_kq_attribute_bg", Box(0.05f, 0.05f, 0.4f, 0.2f), "Close");
     // The confirmation panel.
     e.Window("gui_quest_msg", kPanelType, Box(0.25f, 0.3f, 0.5f, 0.3f));
     e.Window("gui_quest_message_text", kMultiLineTextType, Box(0.05f, 0.05f, 0.9f, 0.6f), "gui_quest_msg");
-    e.Button("MC_msg_yes", "gui_quest_msg", Box(0.1f, 0.75f, 0.35f, 0.2f));
-    e.Button("MC_msg_no", "gui_quest_msg", Box(0.55f, 0.75f, 0.35f, 0.2f));
-    e.Button("MBU_close", "gui_quest", Box(0.4f, 0.94f, 0.18f, 0.05f));
+    e.Button("MC_msg_yes", "gui_quest_msg", Box(0.1f, 0.75f, 0.35f, 0.2f), "Yes");
+    e.Button("MC_msg_no", "gui_quest_msg", Box(0.55f, 0.75f, 0.35f, 0.2f), "No");
+    e.Button("MBU_close", "gui_quest", Box(0.4f, 0.94f, 0.18f, 0.05f), "Close");
     return e
         .Handlers({"MBU_close", "MBU_type", "MC_btn", "MDC_btn", "Change", "MC_start", "SPC_bar",
                    "MC_msg_yes", "MC_msg_no", "MC_KQBGClose", "MC_KQBGOpen", "TipsEnter", "TipsLeave",
@@ -169,30 +182,32 @@ void ReplayRow(Entry& e, bool official, int r) {
     e.Window(row, kPlainWindowType, Box(0.01f, y, 0.98f, 0.135f), list);
     e.Window(row + "_bg_l", kPanelType, Box(0, 0, 0.5f, 1));
     e.Window(row + "_bg_r", kPanelType, Box(0.5f, 0, 0.5f, 1), row);
-    e.Window(row + "_select", kButtonType, Box(0, 0, 0.85f, 1));
+    e.Window(row + "_pic", kPanelType, Box(0.02f, 0.1f, 0.1f, 0.8f));
+    e.Window(row + "_name", kPanelType, Box(0.13f, 0.05f, 0.35f, 0.45f));
+    if (official) {
+        e.Window(row + "_l_league", kLabelType, Box(0.13f, 0.5f, 0.17f, 0.45f));
+        e.Window(row + "_r_league", kLabelType, Box(0.31f, 0.5f, 0.17f, 0.45f));
+        for (int n = 1; n <= 3; ++n) {
+            e.Window(row + "_l_player" + char('0' + n), kLabelType,
+                     Box(0.5f + 0.1f * float(n - 1), 0.05f, 0.1f, 0.45f), row);
+            e.Window(row + "_r_player" + char('0' + n), kLabelType,
+                     Box(0.5f + 0.1f * float(n - 1), 0.5f, 0.1f, 0.45f), row);
+        }
+    } else {
+        e.Window(row + "_time", kLabelType, Box(0.13f, 0.5f, 0.35f, 0.45f));
+        e.Window(row + "_maker", kLabelType, Box(0.5f, 0.05f, 0.15f, 0.45f));
+        e.Window(row + "_mode", kLabelType, Box(0.66f, 0.05f, 0.18f, 0.45f));
+        e.Window(row + "_ground", kLabelType, Box(0.5f, 0.5f, 0.34f, 0.45f));
+    }
+    // The row's selection lies over its texts, so that a click anywhere on them selects it; it
+    // draws nothing of its own (the row's halves show its state), its ends mark the row chosen.
+    e.Window(row + "_select", kLabelType, Box(0, 0, 0.85f, 1));
     e.Window(row + "_select_l", kPanelType, Box(0, 0, 0.02f, 1));
     e.Window(row + "_select_r", kPanelType, Box(0.98f, 0, 0.02f, 1), row + "_select");
     e.Bind(row + "_select", "MouseClick", "MovieSelect")
         .Bind(row + "_select", "MouseEnter", "SelectEnter")
         .Bind(row + "_select", "MouseLeave", "SelectLeave")
         .Bind(row + "_select", "MouseDoubleClick", "MDC_Select");
-    e.Window(row + "_pic", kPanelType, Box(0.02f, 0.1f, 0.1f, 0.8f));
-    e.Window(row + "_name", kPanelType, Box(0.13f, 0.05f, 0.35f, 0.45f));
-    if (official) {
-        e.Window(row + "_l_league", kPlainWindowType, Box(0.13f, 0.5f, 0.17f, 0.45f));
-        e.Window(row + "_r_league", kPlainWindowType, Box(0.31f, 0.5f, 0.17f, 0.45f));
-        for (int n = 1; n <= 3; ++n) {
-            e.Window(row + "_l_player" + char('0' + n), kPlainWindowType,
-                     Box(0.5f + 0.1f * float(n - 1), 0.05f, 0.1f, 0.45f), row);
-            e.Window(row + "_r_player" + char('0' + n), kPlainWindowType,
-                     Box(0.5f + 0.1f * float(n - 1), 0.5f, 0.1f, 0.45f), row);
-        }
-    } else {
-        e.Window(row + "_time", kPlainWindowType, Box(0.13f, 0.5f, 0.35f, 0.45f));
-        e.Window(row + "_maker", kPlainWindowType, Box(0.5f, 0.05f, 0.15f, 0.45f));
-        e.Window(row + "_mode", kPlainWindowType, Box(0.66f, 0.05f, 0.18f, 0.45f));
-        e.Window(row + "_ground", kPlainWindowType, Box(0.5f, 0.5f, 0.34f, 0.45f));
-    }
     e.Window(row + "_info", kButtonType, Box(0.87f, 0.2f, 0.12f, 0.6f)).Caption(row + "_info", "Info");
     e.Bind(row + "_info", "MouseClick", official ? "OfficialInfoOpen" : "InfoOpen");
 }
@@ -201,17 +216,17 @@ void ReplayInfoPanel(Entry& e, bool official) {
     const std::string panel = official ? "gui_replay_official_info" : "gui_replay_player_info";
     e.Window(panel, kPanelType, Box(0.5f, 0.1f, 0.48f, 0.8f),
              official ? "gui_replay_official" : "gui_replay_player");
-    e.Window(panel + "_name", kPlainWindowType, Box(0.05f, 0.02f, 0.9f, 0.07f));
-    e.Window(panel + "_time", kPlainWindowType, Box(0.05f, 0.1f, 0.9f, 0.07f));
+    e.Window(panel + "_name", kLabelType, Box(0.05f, 0.02f, 0.9f, 0.07f));
+    e.Window(panel + "_time", kLabelType, Box(0.05f, 0.1f, 0.9f, 0.07f));
     if (official) {
         const char* const fields[] = {"_league", "_homeplayers", "_awayplayers", "_ground", "_mode"};
         for (int i = 0; i < 5; ++i)
-            e.Window(panel + fields[i], kPlainWindowType, Box(0.05f, 0.18f + 0.07f * float(i), 0.9f, 0.07f));
+            e.Window(panel + fields[i], kLabelType, Box(0.05f, 0.18f + 0.07f * float(i), 0.9f, 0.07f));
     } else {
         for (int i = 0; i < 4; ++i) {
-            e.Window(Numbered("gui_replay_player_info_l_text%d", i), kPlainWindowType,
+            e.Window(Numbered("gui_replay_player_info_l_text%d", i), kLabelType,
                      Box(0.05f, 0.18f + 0.07f * float(i), 0.43f, 0.07f), panel);
-            e.Window(Numbered("gui_replay_player_info_r_text%d", i), kPlainWindowType,
+            e.Window(Numbered("gui_replay_player_info_r_text%d", i), kLabelType,
                      Box(0.52f, 0.18f + 0.07f * float(i), 0.43f, 0.07f), panel);
         }
     }
@@ -220,12 +235,12 @@ void ReplayInfoPanel(Entry& e, bool official) {
         e.Window(panel + "_arrow_" + char('0' + r), kPanelType, Box(0, 0.1f + 0.14f * float(r), 0.03f, 0.05f),
                  panel);
     if (official) {
-        e.Button("OfficialInfoClose", panel, Box(0.7f, 0.88f, 0.25f, 0.1f));
+        e.Button("OfficialInfoClose", panel, Box(0.7f, 0.88f, 0.25f, 0.1f), "Close");
         return;
     }
-    e.Button("InfoEdit", panel, Box(0.05f, 0.88f, 0.25f, 0.1f));
-    e.Button("InfoDelete", panel, Box(0.375f, 0.88f, 0.25f, 0.1f));
-    e.Button("InfoClose", panel, Box(0.7f, 0.88f, 0.25f, 0.1f));
+    e.Button("InfoEdit", panel, Box(0.05f, 0.88f, 0.25f, 0.1f), "Edit");
+    e.Button("InfoDelete", panel, Box(0.375f, 0.88f, 0.25f, 0.1f), "Delete");
+    e.Button("InfoClose", panel, Box(0.7f, 0.88f, 0.25f, 0.1f), "Close");
 }
 
 ScreenEntry ReplayScreen() {
@@ -262,22 +277,22 @@ ScreenEntry ReplayScreen() {
     ReplayInfoPanel(e, true);
     e.Window("gui_replay_player_edit", kPanelType, Box(0.2f, 0.15f, 0.6f, 0.6f));
     e.Window("gui_replay_player_edit_name", kEditboxType, Box(0.05f, 0.05f, 0.9f, 0.1f));
-    e.Window("gui_replay_player_edit_text", kMultiLineTextType, Box(0.05f, 0.2f, 0.9f, 0.6f));
+    e.Window("gui_replay_player_edit_text", kMultiLineFieldType, Box(0.05f, 0.2f, 0.9f, 0.6f));
     for (const char* box : {"gui_replay_player_edit_name", "gui_replay_player_edit_text"})
         e.Bind(box, "Activated", "IMEOn").Bind(box, "Deactivated", "IMEOff");
-    e.Button("EditConfirm", "gui_replay_player_edit", Box(0.1f, 0.85f, 0.35f, 0.12f));
-    e.Button("EditCancel", "gui_replay_player_edit", Box(0.55f, 0.85f, 0.35f, 0.12f));
+    e.Button("EditConfirm", "gui_replay_player_edit", Box(0.1f, 0.85f, 0.35f, 0.12f), "Save");
+    e.Button("EditCancel", "gui_replay_player_edit", Box(0.55f, 0.85f, 0.35f, 0.12f), "Cancel");
     e.Window("gui_replay_pageup", kButtonType, Box(0.3f, 0.9f, 0.08f, 0.05f))
         .Caption("gui_replay_pageup", "<");
     e.Bind("gui_replay_pageup", "MouseClick", "PageUP");
-    e.Window("gui_replay_page_text", kPlainWindowType, Box(0.39f, 0.9f, 0.1f, 0.05f));
+    e.Window("gui_replay_page_text", kLabelType, Box(0.39f, 0.9f, 0.1f, 0.05f));
     e.Window("gui_replay_pagedown", kButtonType, Box(0.5f, 0.9f, 0.08f, 0.05f))
         .Caption("gui_replay_pagedown", ">");
     e.Bind("gui_replay_pagedown", "MouseClick", "PageDown");
     e.Window("gui_replay_play", kButtonType, Box(0.65f, 0.9f, 0.15f, 0.06f))
         .Caption("gui_replay_play", "Play");
     e.Bind("gui_replay_play", "MouseClick", "Replay");
-    e.Button("Close", "gui_replay", Box(0.82f, 0.9f, 0.15f, 0.06f));
+    e.Button("Close", "gui_replay", Box(0.82f, 0.9f, 0.15f, 0.06f), "Close");
     return e
         .Handlers({"TypeChange",  "PageSort",    "PageUP",           "PageDown",
                    "Replay",      "Close",       "InfoOpen",         "InfoEdit",
@@ -309,11 +324,15 @@ ScreenEntry SkillScreen() {
         .Bind("skill_tap_button02", "MouseClick", "OnMouseClickTab");
     e.Window("skill_label_behind01", kPanelType, Box(0.52f, 0.1f, 0.44f, 0.12f));
     e.Window("skill_label_behind02", kPanelType, Box(0.52f, 0.1f, 0.44f, 0.12f));
-    e.Window("gui_skill_say0", kPanelType, Box(0.52f, 0.1f, 0.44f, 0.12f));
-    e.Window("gui_skill_say1", kPanelType, Box(0.52f, 0.1f, 0.44f, 0.12f));
+    // The slots' pictures over the backgrounds, and the keys that use the special actions.
+    e.Window("gui_skill_say0", kImageWindowType, Box(0.52f, 0.1f, 0.44f, 0.12f));
+    e.Window("gui_skill_say1", kImageWindowType, Box(0.52f, 0.1f, 0.44f, 0.12f));
     const char* const keys[3] = {"skill_z", "skill_x", "skill_c"};
     for (int i = 0; i < 3; ++i) {
-        e.Window(keys[i], kPanelType, Box(0.54f + 0.14f * float(i), 0.22f, 0.03f, 0.04f));
+        e.Window(keys[i], kLabelType, Box(0.54f + 0.14f * float(i), 0.22f, 0.03f, 0.04f))
+            .Caption(keys[i], i == 0   ? "Z"
+                              : i == 1 ? "X"
+                                       : "C");
         IconCell(e, Numbered("skill_say_sa%d", i), Box(0.54f + 0.14f * float(i), 0.11f, 0.1f, 0.1f));
     }
     IconCell(e, "skill_say_ua0", Box(0.54f, 0.11f, 0.1f, 0.1f));
@@ -351,47 +370,80 @@ ScreenEntry SkillScreen() {
 
 ScreenEntry TrainingScreen() {
     Entry e("tc");
+    auto label = [&e](const std::string& name, const std::string& place, const std::string& parent,
+                      const char* caption = nullptr) {
+        e.Window(name, kLabelType, place, parent);
+        if (caption != nullptr) e.Caption(name, caption);
+    };
+    // The four groups at the right: each a choice with its level, next level and cost.
+    const std::string groupsPanel = "tc_groups";
+    e.Window(groupsPanel, kPanelType, UnderMenu(440, 70, 344, 250));
+    label("tc_groups_level_word", Box(0.4f, 0.02f, 0.18f, 0.1f), groupsPanel, "Level");
+    label("tc_groups_next_word", Box(0.58f, 0.02f, 0.18f, 0.1f), groupsPanel, "Next");
+    label("tc_groups_cost_word", Box(0.76f, 0.02f, 0.2f, 0.1f), groupsPanel, "Stars");
     const char* const groups[4] = {"Heart", "Brain", "Leg", "Foot"};
     for (int g = 0; g < 4; ++g) {
-        const float y = 0.06f + 0.14f * float(g);
+        const float y = 0.14f + 0.21f * float(g);
         const std::string check = Numbered("tc_attrgroup%d_checkbox", g);
-        e.Window(check, kCheckboxType, Box(0.52f, y, 0.44f, 0.12f), "gui_tc")
+        e.Window(check, kCheckboxType, Box(0.03f, y, 0.36f, 0.14f), groupsPanel)
             .Caption(check, groups[g])
             .Bind(check, "MouseClick", "OnMouseClickAttribute")
             .Bind(check, "MouseEnter", "OnMouseEnterAttribute")
             .Bind(check, "MouseLeave", "OnMouseLeaveAttribute");
         for (int j = 0; j < 3; ++j)
-            e.Window(Numbered((std::string("tc_attrgroup%d_") + char('0' + j) + "_text").c_str(), g),
-                     kEditboxType, Box(0.62f + 0.09f * float(j), y + 0.03f, 0.08f, 0.05f), "gui_tc");
-        e.Window(Numbered("tc_attrgroup%d_max", g), kPanelType, Box(0.9f, y + 0.02f, 0.05f, 0.05f), "gui_tc");
-        e.Window(Numbered("tc_attrgroup%d_icon", g), kPanelType, Box(0.9f, y + 0.02f, 0.05f, 0.05f),
-                 "gui_tc");
-        e.Window(Numbered("tc_attrgroup%d_grouptitle", g), kPlainWindowType, Box(0.04f, 0.05f, 0.4f, 0.05f),
-                 "gui_tc");
-        e.Window(Numbered("tc_attrgroup%d_attrtitle0", g), kPlainWindowType, Box(0.04f, 0.12f, 0.2f, 0.05f),
-                 "gui_tc");
-        e.Window(Numbered("tc_attrgroup%d_attrtitle1", g), kPlainWindowType, Box(0.24f, 0.12f, 0.2f, 0.05f),
-                 "gui_tc");
+            label(Numbered((std::string("tc_attrgroup%d_") + char('0' + j) + "_text").c_str(), g),
+                  Box(0.4f + 0.18f * float(j), y, 0.18f, 0.14f), groupsPanel);
+        e.Window(Numbered("tc_attrgroup%d_max", g), kLabelType, Box(0.58f, y, 0.38f, 0.14f), groupsPanel)
+            .Caption(Numbered("tc_attrgroup%d_max", g), "at the top");
+        e.Window(Numbered("tc_attrgroup%d_icon", g), kImageWindowType, Box(0.94f, y + 0.03f, 0.05f, 0.08f),
+                 groupsPanel);
     }
-    for (int i = 0; i < 7; ++i)
-        e.Window(Numbered("tc_lv_%d_text", i), kEditboxType,
-                 Box(0.04f + 0.2f * float(i % 2), 0.2f + 0.07f * float(i / 2), 0.18f, 0.05f), "gui_tc");
-    e.Window("tc_attrgroup_icon", kPanelType, Box(0.04f, 0.5f, 0.05f, 0.05f));
-    e.Window("tc_attrgroup_max", kPanelType, Box(0.04f, 0.5f, 0.05f, 0.05f));
-    e.Window("tc_levelup", kButtonType, Box(0.52f, 0.64f, 0.2f, 0.06f))
+    e.Window("tc_levelup", kButtonType, UnderMenu(540, 330, 150, 30))
         .Caption("tc_levelup", "Level up")
         .Bind("tc_levelup", "MouseClick", "OnMouseClickLevelup");
-    e.Window("tc_msg", kPanelType, Box(0.25f, 0.3f, 0.5f, 0.3f));
-    e.Window("tc_message_text", kMultiLineTextType, Box(0.05f, 0.05f, 0.9f, 0.55f), "tc_msg");
-    const char* const buttons[4][2] = {{"tc_message_ok", "OnMouseClickMsgBoxOK"},
-                                       {"tc_message_yes", "OnMouseClickMsgBoxYes"},
-                                       {"tc_message_no", "OnMouseClickMsgBoxNo"},
-                                       {"tc_message_cancel", "OnMouseClickMsgBoxCancel"}};
+    // The chosen group at the left: its titles, then its level and cost and what its two
+    // attributes give now and at the next level.
+    const std::string detail = "tc_detail";
+    e.Window(detail, kPanelType, UnderMenu(16, 70, 300, 250));
+    const char* const titles[2] = {"1st attribute", "2nd attribute"};
+    for (int g = 0; g < 4; ++g) {
+        label(Numbered("tc_attrgroup%d_grouptitle", g), Box(0.04f, 0.02f, 0.92f, 0.11f), detail, groups[g]);
+        for (int a = 0; a < 2; ++a)
+            label(Numbered((std::string("tc_attrgroup%d_attrtitle") + char('0' + a)).c_str(), g),
+                  Box(0.04f, 0.55f + 0.22f * float(a), 0.42f, 0.1f), detail, titles[a]);
+    }
+    const struct {
+        const char* word;
+        float x, y;
+    } detailTexts[7] = {{"Level", 0.04f, 0.17f}, {"Next", 0.04f, 0.28f}, {"Stars", 0.04f, 0.39f},
+                        {"now", 0.46f, 0.55f},   {"next", 0.71f, 0.55f}, {"now", 0.46f, 0.77f},
+                        {"next", 0.71f, 0.77f}};
+    for (int i = 0; i < 7; ++i) {
+        const std::string text = Numbered("tc_lv_%d_text", i);
+        const auto& d = detailTexts[i];
+        if (i < 3) {
+            label(text + "_word", Box(d.x, d.y, 0.4f, 0.1f), detail, d.word);
+            label(text, Box(0.46f, d.y, 0.5f, 0.1f), detail);
+        } else {
+            label(text + "_word", Box(d.x, d.y, 0.25f, 0.1f), detail, d.word);
+            label(text, Box(d.x, d.y + 0.1f, 0.25f, 0.1f), detail);
+        }
+    }
+    e.Window("tc_attrgroup_icon", kImageWindowType, Box(0.88f, 0.02f, 0.08f, 0.11f), detail);
+    e.Window("tc_attrgroup_max", kLabelType, Box(0.46f, 0.28f, 0.5f, 0.21f), detail)
+        .Caption("tc_attrgroup_max", "at the top");
+    // The question.
+    e.Window("tc_msg", kPanelType, UnderMenu(200, 240, 400, 160));
+    e.Window("tc_message_text", kMultiLineTextType, Box(0.05f, 0.06f, 0.9f, 0.54f), "tc_msg");
+    const char* const buttons[4][3] = {{"tc_message_ok", "OnMouseClickMsgBoxOK", "OK"},
+                                       {"tc_message_yes", "OnMouseClickMsgBoxYes", "Yes"},
+                                       {"tc_message_no", "OnMouseClickMsgBoxNo", "No"},
+                                       {"tc_message_cancel", "OnMouseClickMsgBoxCancel", "Cancel"}};
     for (int b = 0; b < 4; ++b)
-        e.Window(buttons[b][0], kButtonType, Box(0.04f + 0.24f * float(b), 0.7f, 0.2f, 0.2f), "tc_msg")
-            .Caption(buttons[b][0], buttons[b][0] + 11)
+        e.Window(buttons[b][0], kButtonType, Box(0.04f + 0.24f * float(b), 0.7f, 0.2f, 0.22f), "tc_msg")
+            .Caption(buttons[b][0], buttons[b][2])
             .Bind(buttons[b][0], "MouseClick", buttons[b][1]);
-    e.Button("OnMouseClickDone", "gui_tc", Box(0.8f, 0.9f, 0.16f, 0.06f));
+    e.Button("OnMouseClickDone", "gui_tc", UnderMenu(640, 548, 140, 28), "Done");
     return e
         .Handlers({"OnMouseClickDone", "OnMouseClickAttribute", "OnMouseEnterAttribute",
                    "OnMouseLeaveAttribute", "OnMouseClickLevelup", "OnMouseClickMsgBoxYes",
@@ -401,82 +453,162 @@ ScreenEntry TrainingScreen() {
 
 // ---- Player status ----
 
+// The status: the character's card at the left (name, birthday, club, manner, games, level with
+// its emblems and bar, the emblems worn), the charts in the middle with the star's name and its
+// change below them, the view of the body parts or of the statistics at the right (one at a
+// time), the self comment across the bottom with the quests and the close button. Windows the
+// screen sizes itself (the level bar, the grade bars and their labels) hang in the root, whose
+// units are the screen's.
 ScreenEntry StatusScreen() {
     Entry e("status");
-    // The two views and the mode buttons.
-    e.Window("gui_status_normal", kPanelType, Box(0.52f, 0.08f, 0.44f, 0.5f));
-    e.Window("gui_status_advance", kPanelType, Box(0.52f, 0.08f, 0.44f, 0.5f));
-    for (const char* mode : {"gui_button_mode_simple", "gui_button_mode_complex"})
-        e.Window(mode, kButtonType, Box(0.52f, 0.02f, 0.14f, 0.05f))
-            .Caption(mode, mode + 16)
-            .Bind(mode, "MouseClick", "ModeChange");
-    // Name, birthday, club, manner, level and emblems.
-    for (const char* name : {"gui_name_player_name_shadow", "gui_name_player_name", "gui_birthday",
-                             "gui_status_club_name", "gui_disconnect", "gui_level_now", "gui_level_next",
-                             "gui_name_emblem_name", "gui_total_games", "gui_change"})
-        e.Window(name, kPlainWindowType, "");
-    for (const char* picture : {"gui_manner", "gui_status_emblum_present", "gui_status_emblum_next",
-                                "gui_status_emblum0", "gui_status_emblum1", "gui_status_emblum2",
-                                "gui_status_emblum2_1", "gui_status_emblum3", "gui_status_bar"})
-        e.Window(picture, kPanelType, Box(0.04f, 0.04f, 0.05f, 0.05f));
-    // Statistics, shares and grade bars.
-    for (const char* stat :
-         {"win", "lose", "draw", "goals", "assists", "best_attack", "best_assist", "best_defence",
-          "best_player", "sabcd_s", "sabcd_a", "sabcd_b", "sabcd_c", "sabcd_d"}) {
-        e.Window(Named("gui_%s_games_former", stat), kPlainWindowType, "", "gui_status_advance");
-        e.Window(Named("gui_%s_games_later", stat), kPlainWindowType, "", "gui_status_advance");
+    const std::string root = "gui_status";
+    const std::string unshown = root + kUnshownSuffix;
+    auto label = [&e](const std::string& name, const std::string& place, const std::string& parent,
+                      const char* caption = nullptr) {
+        e.Window(name, kLabelType, place, parent);
+        if (caption != nullptr) e.Caption(name, caption);
+    };
+    e.Window(unshown, kPlainWindowType, Box(0, 0, 0, 0));
+    // The card.
+    const std::string card = "gui_status_card";
+    e.Window(card, kPanelType, UnderMenu(16, 70, 290, 300));
+    label("gui_name_player_name", Box(0.04f, 0.02f, 0.92f, 0.09f), card);
+    e.Window("gui_name_player_name_shadow", kLabelType, Box(0, 0, 1, 1), unshown);
+    const char* const rows[][2] = {{"gui_birthday", "Birthday"},
+                                   {"gui_status_club_name", "Club"},
+                                   {"gui_total_games", "Games"},
+                                   {"gui_disconnect", "Left early"},
+                                   {"gui_manner", "Manner"}};
+    for (int i = 0; i < 5; ++i) {
+        const float y = 0.13f + 0.085f * float(i);
+        label(std::string(rows[i][0]) + "_word", Box(0.04f, y, 0.4f, 0.08f), card, rows[i][1]);
+        if (i == 4)
+            e.Window(rows[i][0], kImageWindowType, Box(0.46f, y, 0.1f, 0.08f), card);
+        else
+            label(rows[i][0], Box(0.46f, y, 0.5f, 0.08f), card);
     }
-    for (const char* grade : {"s", "a", "b", "c", "d"}) {
-        e.Window(Named("gui_kuang_%s", grade), kPanelType, Box(0.67f, 0.72f, 0.0f, 0.043333333f));
-        e.Window(Named("gui_sabcd_%s", grade), kPlainWindowType, Box(0.67f, 0.685f, 0.03f, 0.03f));
-    }
-    // The four body parts.
+    label("gui_status_level_word", Box(0.04f, 0.56f, 0.4f, 0.08f), card, "Level");
+    e.Window("gui_status_emblum_present", kImageWindowType, Box(0.04f, 0.66f, 0.1f, 0.09f), card);
+    label("gui_level_now", Box(0.15f, 0.66f, 0.3f, 0.09f), card);
+    e.Window("gui_status_emblum_next", kImageWindowType, Box(0.56f, 0.66f, 0.1f, 0.09f), card);
+    label("gui_level_next", Box(0.67f, 0.66f, 0.3f, 0.09f), card);
+    label("gui_name_emblem_name", Box(0.46f, 0.56f, 0.5f, 0.08f), card);
+    label("gui_status_emblum_word", Box(0.04f, 0.86f, 0.3f, 0.1f), card, "Emblems");
+    for (int i = 0; i < 4; ++i)
+        e.Window(Numbered("gui_status_emblum%d", i), kImageWindowType,
+                 Box(0.36f + 0.15f * float(i), 0.85f, 0.12f, 0.12f), card);
+    e.Window("gui_status_emblum2_1", kImageWindowType, Box(0, 0, 1, 1), "gui_status_emblum2");
+    // The level's bar (the screen sizes it) over its track, below the level.
+    e.Window("gui_status_bar_track", kImageWindowType, UnderMenu(28, 300, 134, 8));
+    e.Window("gui_status_bar", kButtonType, UnderMenu(28, 300, 134, 8));
+    // The charts stand at the middle; the star's name and its change below them.
+    label("gui_change", UnderMenu(320, 204, 112, 20), "");
+    e.Window("gui_button_change", kButtonType, UnderMenu(330, 228, 92, 24))
+        .Caption("gui_button_change", "Change")
+        .Bind("gui_button_change", "MouseClick", "Change");
+    // The two views, one at a time, with the button to the other.
+    e.Window("gui_button_mode_simple", kButtonType, UnderMenu(600, 70, 184, 24))
+        .Caption("gui_button_mode_simple", "Show the body parts")
+        .Bind("gui_button_mode_simple", "MouseClick", "ModeChange");
+    e.Window("gui_button_mode_complex", kButtonType, UnderMenu(600, 70, 184, 24))
+        .Caption("gui_button_mode_complex", "Show the statistics")
+        .Bind("gui_button_mode_complex", "MouseClick", "ModeChange");
+    e.Window("gui_status_normal", kPanelType, UnderMenu(450, 100, 334, 270));
     const char* const parts[4] = {"heart", "brain", "leg", "foot"};
+    const char* const partWords[4] = {"Heart", "Brain", "Leg", "Foot"};
     for (int p = 0; p < 4; ++p) {
-        const float y = 0.1f + 0.1f * float(p);
-        for (const char* format :
-             {"gui_%s_lv_l", "gui_%s_lv_s", "gui_%s_lv_number", "gui_%s_reward_lv_former",
-              "gui_%s_reward_lv_later", "gui_%s_reward_lv_former_lower", "gui_%s_reward_lv_later_lower"})
-            e.Window(Named(format, parts[p]), kPlainWindowType, "", "gui_status_normal");
-        e.Window(Named("gui_%s_lv_bar", parts[p]), kPanelType, Box(0.04f, y, 0.2575f, 0.013333334f),
+        const float y = 0.03f + 0.24f * float(p);
+        const std::string part = parts[p];
+        label("gui_" + part + "_word", Box(0.03f, y, 0.2f, 0.09f), "gui_status_normal", partWords[p]);
+        label(Named("gui_%s_lv_l", parts[p]), Box(0.24f, y, 0.1f, 0.09f), "gui_status_normal");
+        label("gui_" + part + "_lv_to", Box(0.34f, y, 0.06f, 0.09f), "gui_status_normal", ">");
+        label(Named("gui_%s_lv_s", parts[p]), Box(0.4f, y, 0.1f, 0.09f), "gui_status_normal");
+        label(Named("gui_%s_lv_number", parts[p]), Box(0.5f, y, 0.25f, 0.09f), "gui_status_normal");
+        e.Window("max_" + std::to_string(p + 1), kLabelType, Box(0.5f, y, 0.25f, 0.09f), "gui_status_normal")
+            .Caption("max_" + std::to_string(p + 1), "MAX");
+        e.Window(Named("gui_%s_lv_bar", parts[p]), kButtonType, Box(0.76f, y + 0.03f, 0.2575f, 0.013333334f),
                  "gui_status_normal");
-        e.Window("max_" + std::to_string(p + 1), kPanelType, Box(0.3f, y, 0.05f, 0.03f), "gui_status_normal");
+        const char* const rewards[4] = {"gui_%s_reward_lv_former", "gui_%s_reward_lv_later",
+                                        "gui_%s_reward_lv_former_lower", "gui_%s_reward_lv_later_lower"};
+        for (int r = 0; r < 4; ++r)
+            label(Named(rewards[r], parts[p]), Box(0.03f + 0.24f * float(r), y + 0.1f, 0.23f, 0.09f),
+                  "gui_status_normal");
+    }
+    e.Window("gui_status_advance", kPanelType, UnderMenu(450, 100, 334, 270));
+    const char* const stats[][2] = {{"win", "Wins"},
+                                    {"lose", "Losses"},
+                                    {"draw", "Draws"},
+                                    {"goals", "Goals"},
+                                    {"assists", "Assists"},
+                                    {"best_attack", "Best attack"},
+                                    {"best_assist", "Best assist"},
+                                    {"best_defence", "Best defence"},
+                                    {"best_player", "Best player"},
+                                    {"sabcd_s", "Grade S"},
+                                    {"sabcd_a", "Grade A"},
+                                    {"sabcd_b", "Grade B"},
+                                    {"sabcd_c", "Grade C"},
+                                    {"sabcd_d", "Grade D"}};
+    for (int i = 0; i < 14; ++i) {
+        const float x = i < 7 ? 0.02f : 0.51f, y = 0.03f + 0.135f * float(i % 7);
+        label(Named("gui_%s_games_word", stats[i][0]), Box(x, y, 0.22f, 0.11f), "gui_status_advance",
+              stats[i][1]);
+        label(Named("gui_%s_games_former", stats[i][0]), Box(x + 0.22f, y, 0.1f, 0.11f),
+              "gui_status_advance");
+        label(Named("gui_%s_games_later", stats[i][0]), Box(x + 0.32f, y, 0.15f, 0.11f),
+              "gui_status_advance");
+    }
+    // The grade bars and their labels, which the screen sizes and places in the screen's units.
+    for (const char* grade : {"s", "a", "b", "c", "d"}) {
+        e.Window(Named("gui_kuang_%s", grade), kButtonType, UnderMenu(16, 378, 1, 26));
+        e.Window(Named("gui_sabcd_%s", grade), kLabelType, UnderMenu(16, 378, 24, 26))
+            .Caption(Named("gui_sabcd_%s", grade), grade[0] == 's'   ? "S"
+                                                   : grade[0] == 'a' ? "A"
+                                                   : grade[0] == 'b' ? "B"
+                                                   : grade[0] == 'c' ? "C"
+                                                                     : "D");
     }
     // The self comment and its editor.
-    e.Window("gui_edit", kPlainWindowType, Box(0.04f, 0.8f, 0.4f, 0.05f));
-    e.Window("gui_button_edit", kButtonType, Box(0.45f, 0.8f, 0.06f, 0.05f))
+    label("gui_edit_word", UnderMenu(16, 420, 90, 26), "", "Comment:");
+    label("gui_edit", UnderMenu(106, 420, 400, 26), "");
+    e.Window("gui_button_edit", kButtonType, UnderMenu(512, 420, 70, 26))
         .Caption("gui_button_edit", "Edit")
         .Bind("gui_button_edit", "MouseClick", "Edit");
-    e.Window("gui_statue_self_comment_msg", kPanelType, Box(0.25f, 0.35f, 0.5f, 0.25f));
-    e.Window("statue_self_comment_text", kEditboxType, Box(0.05f, 0.2f, 0.9f, 0.25f),
+    e.Window("gui_statue_self_comment_msg", kPanelType, UnderMenu(200, 250, 400, 150));
+    label("statue_self_comment_word", Box(0.05f, 0.06f, 0.9f, 0.2f), "gui_statue_self_comment_msg",
+          "Your comment:");
+    e.Window("statue_self_comment_text", kEditboxType, Box(0.05f, 0.3f, 0.9f, 0.22f),
              "gui_statue_self_comment_msg")
         .Bind("statue_self_comment_text", "Activated", "IMEOn")
         .Bind("statue_self_comment_text", "Deactivated", "IMEOff");
-    e.Window("gui_button_comment_ok", kButtonType, Box(0.1f, 0.6f, 0.35f, 0.3f),
+    e.Window("gui_button_comment_ok", kButtonType, Box(0.1f, 0.64f, 0.35f, 0.26f),
              "gui_statue_self_comment_msg")
         .Caption("gui_button_comment_ok", "OK")
         .Bind("gui_button_comment_ok", "MouseClick", "EditComfirm");
-    e.Window("gui_button_comment_cancel", kButtonType, Box(0.55f, 0.6f, 0.35f, 0.3f),
+    e.Window("gui_button_comment_cancel", kButtonType, Box(0.55f, 0.64f, 0.35f, 0.26f),
              "gui_statue_self_comment_msg")
         .Caption("gui_button_comment_cancel", "Cancel")
         .Bind("gui_button_comment_cancel", "MouseClick", "EditCencal");
-    // The star, the way to the quests, the edition's roles and closing.
-    e.Window("gui_button_change", kButtonType, Box(0.3f, 0.04f, 0.12f, 0.05f))
-        .Caption("gui_button_change", "Change")
-        .Bind("gui_button_change", "MouseClick", "Change");
-    e.Window("gui_button_quest_bg", kPanelType, Box(0.6f, 0.9f, 0.18f, 0.06f));
-    e.Window("gui_button_quest", kButtonType, Box(0.6f, 0.9f, 0.18f, 0.06f))
+    // The way to the quests and closing.
+    e.Window("gui_button_quest_bg", kPanelType, UnderMenu(500, 540, 130, 36));
+    e.Window("gui_button_quest", kButtonType, UnderMenu(504, 544, 122, 28))
         .Caption("gui_button_quest", "Quests")
         .Bind("gui_button_quest", "MouseClick", "GotoQuest");
-    e.Window("gui_status_kq", kPanelType, Box(0.04f, 0.6f, 0.2f, 0.1f));
-    for (const char* role : {"attacker", "helper", "defender"}) {
-        e.Window(Named("gui_status_kq_%s", role), kPlainWindowType, "", "gui_status_kq");
-        e.Window(Named("gui_status_kq_icon%s", role), kPanelType, Box(0.0f, 0.0f, 0.2f, 1.0f),
-                 "gui_status_kq");
-    }
-    e.Window("gui_button_close", kButtonType, Box(0.8f, 0.9f, 0.16f, 0.06f))
+    e.Window("gui_button_close", kButtonType, UnderMenu(650, 544, 130, 28))
         .Caption("gui_button_close", "Close")
         .Bind("gui_button_close", "MouseClick", "Close");
+    // The other edition's roles.
+    e.Window("gui_status_kq", kPanelType, UnderMenu(16, 470, 290, 40));
+    const char* const roles[3] = {"attacker", "helper", "defender"};
+    for (int i = 0; i < 3; ++i) {
+        e.Window(Named("gui_status_kq_icon%s", roles[i]), kImageWindowType,
+                 Box(0.02f + 0.33f * float(i), 0.1f, 0.08f, 0.8f), "gui_status_kq");
+        e.Window(Named("gui_status_kq_%s", roles[i]), kLabelType,
+                 Box(0.1f + 0.33f * float(i), 0.1f, 0.22f, 0.8f), "gui_status_kq")
+            .Caption(Named("gui_status_kq_%s", roles[i]), i == 0   ? "Attacker"
+                                                          : i == 1 ? "Helper"
+                                                                   : "Defender");
+    }
     return e
         .Handlers({"ModeChange", "Close", "Edit", "Change", "EditComfirm", "EditCencal", "IMEOn", "IMEOff",
                    "GotoQuest"})

@@ -152,7 +152,7 @@ struct Region {
     const char* name;
     int x, y, w, h;
 };
-// Areas of the marks picture "demo_items.png" (DemoScreensItems.cpp): the digit d at (12 d, 0).
+// Areas of the marks picture (DemoScreensItems.cpp), in the result's own copy: the digit d at (12 d, 0).
 constexpr Region kGreen = {"", 0, 16, 16, 16}, kRed = {"", 16, 16, 16, 16}, kGrey = {"", 16, 32, 16, 16},
                  kYellow = {"", 32, 32, 16, 16}, kTeal = {"", 0, 32, 16, 16}, kFrame = {"", 64, 32, 32, 32},
                  kRing = {"", 144, 16, 16, 16};
@@ -162,9 +162,8 @@ Region As(const char* name, const Region& area) {
 }
 
 std::string ImageSet(const std::string& name, const std::vector<Region>& images, bool digits) {
-    std::string xml = "<ImageSet Name=\"" + name +
-                      "\" Imagefile=\"demo_items.png\" ResourceGroup=\"GUI\" NativeHorzRes=\"800\" "
-                      "NativeVertRes=\"600\">\n";
+    std::string xml = "<ImageSet Name=\"" + name + "\" Imagefile=\"" + kResultMarksFile +
+                      "\" ResourceGroup=\"GUI\" NativeHorzRes=\"800\" NativeVertRes=\"600\">\n";
     std::vector<Region> all = images;
     static const char* const kDigits[10] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
     if (digits)

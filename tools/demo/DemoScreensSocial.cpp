@@ -16,8 +16,9 @@ ScreenEntry FriendList() {
     const std::string list = "gui_friendlist_list_bg";
     l.Add(list, kPanelType, "", Box(0.05f, 0.12f, 0.5f, 0.7f));
     l.Add("gui_friendlist_block_bg", kPanelType, "", Box(0.05f, 0.12f, 0.5f, 0.7f));
-    l.Image("gui_friendlist_label_all1");
-    l.Image("gui_friendlist_label_all2");
+    // The tabs' marks under the friend and block tabs.
+    l.Add("gui_friendlist_label_all1", kImageWindowType, "", Box(0.05f, 0.085f, 0.2f, 0.01f));
+    l.Add("gui_friendlist_label_all2", kImageWindowType, "", Box(0.27f, 0.085f, 0.2f, 0.01f));
     for (int n = 0; n < 8; ++n) {
         const std::string item = N("gui_friendlist_list_item%d", n);
         l.Add(item, kPlainWindowType, "", Box(0.06f, 0.13f + 0.085f * float(n), 0.48f, 0.08f));
@@ -25,9 +26,11 @@ ScreenEntry FriendList() {
              {"gui_friendlist_list_bgl%d", "gui_friendlist_list_bgr%d", "gui_friendlist_list_emblem%d",
               "gui_friendlist_list_sex%d", "gui_friendlist_list_location%d"})
             l.Image(N(part, n), item);
-        l.Image(N("gui_friendlist_list_name%d", n), item);
+        l.Add(N("gui_friendlist_list_name%d", n), kLabelType, item);
+        // The row's button, transparent over the row, takes the pointer; its menu over it.
         const std::string button = N("gui_friendlist_list_btn%d", n);
-        l.Button(button, item, "MC_btn");
+        l.Add(button, kLabelType, item, Box(0, 0, 1, 1));
+        l.Bind(button, "MouseClick", "MC_btn");
         l.Bind(button, "MouseEnter", "ME_btn");
         l.Bind(button, "MouseLeave", "ML_btn");
         l.Bind(button, "MouseEnter", "TipsEnter");
@@ -35,27 +38,49 @@ ScreenEntry FriendList() {
         l.Bind(button, "MouseMove", "TipsMove");
         const std::string menu = N("gui_friendlist_list_menu%d", n);
         l.Add(menu, kPlainWindowType, item);
-        l.Button(N("gui_friendlist_list_menu_info%d", n), menu, "MC_info");
-        l.Button(N("gui_friendlist_list_menu_whisper%d", n), menu, "MC_whisper");
-        l.Button(N("gui_friendlist_list_menu_join%d", n), menu, "MC_join");
-        l.Button(N("gui_friendlist_list_menu_invite%d", n), menu, "MC_invite");
-        l.Button(N("gui_friendlist_list_menu_memo%d", n), menu, "MC_memo");
-        l.Button(N("gui_friendlist_list_menu_delete%d", n), menu, "MC_delete");
-        l.Button(N("gui_friendlist_list_menu_black%d", n), menu, "MC_block");
+        const char* const menuItems[][3] = {
+            {"info", "MC_info", "Info"},   {"whisper", "MC_whisper", "Whisper"},
+            {"join", "MC_join", "Join"},   {"invite", "MC_invite", "Invite"},
+            {"memo", "MC_memo", "Memo"},   {"delete", "MC_delete", "Delete"},
+            {"black", "MC_block", "Block"}};
+        for (int m = 0; m < 7; ++m) {
+            const std::string name =
+                std::string("gui_friendlist_list_menu_") + menuItems[m][0] + std::to_string(n);
+            l.Button(name, menu, menuItems[m][1]);
+            l.s.captions[name] = menuItems[m][2];
+        }
         const std::string block = N("gui_friendlist_list_block%d", n);
         l.Add(block, kPlainWindowType, item);
-        l.Button(N("gui_friendlist_list_block_info%d", n), block, "MC_info");
-        l.Button(N("gui_friendlist_list_block_release%d", n), block, "MC_release");
-        l.Button(N("gui_friendlist_list_block_friend%d", n), block, "MC_friend");
+        const char* const blockItems[][3] = {{"info", "MC_info", "Info"},
+                                             {"release", "MC_release", "Release"},
+                                             {"friend", "MC_friend", "Befriend"}};
+        for (const auto& item : blockItems) {
+            const std::string name = std::string("gui_friendlist_list_block_") + item[0] + std::to_string(n);
+            l.Button(name, block, item[1]);
+            l.s.captions[name] = item[2];
+        }
     }
     const std::string bottom = "gui_friendlist_bottom";
     l.Add(bottom, kPlainWindowType, "", Box(0.05f, 0.83f, 0.5f, 0.1f));
     l.Button("gui_friendlist_list_arrow_l", bottom, "MC_left");
-    l.Image("gui_friendlist_list_page", bottom);
+    l.s.places["gui_friendlist_list_arrow_l"] = Box(0, 0, 0.08f, 0.45f);
+    l.Add("gui_friendlist_list_page", kLabelType, bottom, Box(0.09f, 0, 0.2f, 0.45f));
     l.Button("gui_friendlist_list_arrow_r", bottom, "MC_right");
+    l.s.places["gui_friendlist_list_arrow_r"] = Box(0.3f, 0, 0.08f, 0.45f);
     l.Edit("gui_friendlist_register_text", bottom);
+    l.s.places["gui_friendlist_register_text"] = Box(0, 0.55f, 0.45f, 0.45f);
     l.Button("gui_friendlist_register", bottom, "MC_register");
+    l.s.places["gui_friendlist_register"] = Box(0.47f, 0.55f, 0.24f, 0.45f);
     l.Button("gui_friendlist_list_option", bottom, "MC_option");
+    l.s.places["gui_friendlist_list_option"] = Box(0.73f, 0.55f, 0.27f, 0.45f);
+    for (const auto& [name, caption] : {std::pair{"gui_friendlist_list_arrow_l", "<"},
+                                        {"gui_friendlist_list_arrow_r", ">"},
+                                        {"gui_friendlist_register", "Add friend"},
+                                        {"gui_friendlist_list_option", "Options"},
+                                        {"gui_friendlist_player_edit", "Edit"},
+                                        {"gui_friendlist_comment_change", "Keep"},
+                                        {"gui_friendlist_comment_cancel", "Cancel"}})
+        l.s.captions[name] = caption;
     l.Add("gui_friendlist_msg", kPanelType, "", Box(0.3f, 0.35f, 0.4f, 0.25f));
     l.Text("gui_friendlist_msg_text", "gui_friendlist_msg");
     const std::string card = "gui_friendlist_player";
@@ -131,7 +156,21 @@ ScreenEntry FriendList() {
     l.s.places["MC_friendlist"] = Box(0.05f, 0.02f, 0.2f, 0.06f);
     l.s.places["MC_blocklist"] = Box(0.27f, 0.02f, 0.2f, 0.06f);
     l.s.places["MBU_hidebtn"] = Box(0.5f, 0.02f, 0.1f, 0.06f);
-    l.s.places["MC_friendmode"] = Box(0.62f, 0.02f, 0.1f, 0.06f);
+    l.s.places["MC_friendmode"] = Box(0.62f, 0.02f, 0.14f, 0.06f);
+    for (const auto& [handler, caption] : {std::pair{"MBU_exit", "Close"},
+                                           {"MC_friendlist", "Friends"},
+                                           {"MC_blocklist", "Blocked"},
+                                           {"MBU_hidebtn", "Hide"},
+                                           {"MC_friendmode", "Privacy"},
+                                           {"MBU_info_close", "Close"},
+                                           {"MBU_msg_yes", "Yes"},
+                                           {"MBU_msg_no", "No"},
+                                           {"MBU_option_close", "Close"},
+                                           {"MC_option_ok", "OK"},
+                                           {"MC_option_btn0", "Anyone"},
+                                           {"MC_option_btn2", "Friends"},
+                                           {"MC_option_btn4", "Nobody"}})
+        l.s.captions[handler] = caption;
     return l.Finish();
 }
 
@@ -139,8 +178,8 @@ ScreenEntry FriendList() {
 
 ScreenEntry PlayerList() {
     Layout l("playerlist");
-    l.Image("gui_playerlist_label_all1");
-    l.Image("gui_playerlist_label_all2");
+    l.Add("gui_playerlist_label_all1", kImageWindowType, "", Box(0.05f, 0.085f, 0.2f, 0.01f));
+    l.Add("gui_playerlist_label_all2", kImageWindowType, "", Box(0.27f, 0.085f, 0.2f, 0.01f));
     for (int n = 0; n < 10; ++n) {
         const std::string item = N("gui_playerlist_list_item%d", n);
         l.Add(item, kPlainWindowType, "", Box(0.05f, 0.1f + 0.072f * float(n), 0.5f, 0.068f));
@@ -150,7 +189,8 @@ ScreenEntry PlayerList() {
               "gui_playerlist_list_location%d"})
             l.Image(N(part, n), item);
         const std::string button = N("gui_playerlist_list_btn%d", n);
-        l.Button(button, item, "MC_btn");
+        l.Add(button, kLabelType, item, Box(0, 0, 1, 1));
+        l.Bind(button, "MouseClick", "MC_btn");
         l.Bind(button, "MouseEnter", "ME_btn");
         l.Bind(button, "MouseLeave", "ML_btn");
         const std::string menu = N("gui_playerlist_list_menu%d", n);
@@ -166,13 +206,22 @@ ScreenEntry PlayerList() {
                      {"gui_playerlist_list_menu_whisper%d", "MBU_whisper"},
                      {"gui_playerlist_list_menu_mail%d", "MBU_mail"},
                      {"gui_playerlist_list_menu_block%d", "MBU_block"}};
-        for (const auto& menuItem : items) l.Button(N(menuItem.pattern, n), menu, menuItem.handler);
+        for (const auto& menuItem : items) {
+            l.Button(N(menuItem.pattern, n), menu, menuItem.handler);
+            std::string word = menuItem.handler + 4;
+            word[0] = char(word[0] - 'a' + 'A');
+            l.s.captions[N(menuItem.pattern, n)] = word;
+        }
     }
     const std::string bottom = "gui_playerlist_bottom";
     l.Add(bottom, kPlainWindowType, "", Box(0.05f, 0.84f, 0.5f, 0.08f));
     l.Button("gui_playerlist_list_arrow_l", bottom, "MBU_left");
-    l.Image("gui_playerlist_list_page", bottom);
+    l.s.places["gui_playerlist_list_arrow_l"] = Box(0, 0.1f, 0.1f, 0.8f);
+    l.Add("gui_playerlist_list_page", kLabelType, bottom, Box(0.12f, 0.1f, 0.2f, 0.8f));
     l.Button("gui_playerlist_list_arrow_r", bottom, "MBU_right");
+    l.s.places["gui_playerlist_list_arrow_r"] = Box(0.34f, 0.1f, 0.1f, 0.8f);
+    l.s.captions["gui_playerlist_list_arrow_l"] = "<";
+    l.s.captions["gui_playerlist_list_arrow_r"] = ">";
     const std::string card = "gui_playerlist_player";
     l.Add(card, kPanelType, "", Box(0.58f, 0.1f, 0.38f, 0.75f));
     for (const char* suffix :
@@ -187,6 +236,12 @@ ScreenEntry PlayerList() {
     l.s.places["MBU_user"] = Box(0.05f, 0.02f, 0.2f, 0.06f);
     l.s.places["MBU_friend"] = Box(0.27f, 0.02f, 0.2f, 0.06f);
     l.s.places["MBU_hidebtn"] = Box(0.5f, 0.02f, 0.1f, 0.06f);
+    for (const auto& [handler, caption] : {std::pair{"MBU_exit", "Close"},
+                                           {"MBU_user", "Players"},
+                                           {"MBU_friend", "Friends"},
+                                           {"MBU_hidebtn", "Hide"},
+                                           {"MBU_info_close", "Close"}})
+        l.s.captions[handler] = caption;
     return l.Finish();
 }
 
@@ -233,7 +288,7 @@ ScreenEntry Mailbox() {
         l.Bind(name, "Deactivated", "IMEOff");
     };
     auto textEdit = [&](const std::string& name, const std::string& parent) {
-        l.Add(name, kMultiLineTextType, parent);
+        l.Add(name, kMultiLineFieldType, parent);
         l.Bind(name, "TextChanged", "Text_check");
         l.Bind(name, "Activated", "IMEOn");
         l.Bind(name, "Deactivated", "IMEOff");
@@ -314,31 +369,61 @@ ScreenEntry Mailbox() {
     l.s.places["OnClickGMaillist"] = Box(0.22f, 0.02f, 0.15f, 0.06f);
     l.s.places["OnClickNewMail"] = Box(0.4f, 0.02f, 0.15f, 0.06f);
     l.s.places["OnClickShowMailList"] = Box(0.58f, 0.02f, 0.15f, 0.06f);
+    l.s.captions["OnClickStageClose"] = "Close";
+    l.s.captions["OnClickMaillist"] = "Mails";
+    l.s.captions["OnClickGMaillist"] = "GM mails";
+    l.s.captions["OnClickNewMail"] = "Write";
+    l.s.captions["OnClickShowMailList"] = "Club entries";
     return l.Finish();
 }
 
 // ---- Achievements and the mail to the game masters ----
 
+// The achievements reached: a board in the middle of the screen with its title, the page's text,
+// the page arrows with the page number between them, and close.
 ScreenEntry Achievement() {
     Layout l("achievement");
-    l.Text("gui_achievement_systemmail_text");
-    l.Button("gui_achievement_systemmail_arrow_l", "", "PageUp");
-    l.Image("gui_achievement_systemmail_page");
-    l.Button("gui_achievement_systemmail_arrow_r", "", "PageDn");
-    l.Handlers({"Close", "PageUp", "PageDn"});
+    const std::string board = "gui_achievement_board";
+    l.Add(board, kPanelType, "", UnderMenu(190, 110, 420, 340));
+    l.Add("gui_achievement_title", kLabelType, board, Box(0.04f, 0.03f, 0.92f, 0.1f));
+    l.s.captions["gui_achievement_title"] = "Achievements";
+    l.Add("gui_achievement_systemmail_text", kMultiLineTextType, board, Box(0.05f, 0.15f, 0.9f, 0.6f));
+    l.Button("gui_achievement_systemmail_arrow_l", board, "PageUp");
+    l.s.places["gui_achievement_systemmail_arrow_l"] = Box(0.05f, 0.8f, 0.12f, 0.12f);
+    l.s.captions["gui_achievement_systemmail_arrow_l"] = "<";
+    l.Add("gui_achievement_systemmail_page", kLabelType, board, Box(0.18f, 0.8f, 0.18f, 0.12f));
+    l.Button("gui_achievement_systemmail_arrow_r", board, "PageDn");
+    l.s.places["gui_achievement_systemmail_arrow_r"] = Box(0.37f, 0.8f, 0.12f, 0.12f);
+    l.s.captions["gui_achievement_systemmail_arrow_r"] = ">";
+    l.Handlers({"Close", "PageUp", "PageDn"}, {{"Close", board}});
+    l.s.places["Close"] = Box(0.65f, 0.8f, 0.3f, 0.12f);
+    l.s.captions["Close"] = "Close";
     return l.Finish();
 }
 
+// The mail to the game masters: a letter in the middle of the screen, its subject and its text
+// with their words, send and close below.
 ScreenEntry GMMail() {
     Layout l("gmmail");
-    l.Edit("gui_gm_subject_input_text");
+    const std::string letter = "gui_gmmail_letter";
+    l.Add(letter, kPanelType, "", UnderMenu(150, 90, 500, 420));
+    l.Add("gui_gmmail_title", kLabelType, letter, Box(0.04f, 0.02f, 0.92f, 0.08f));
+    l.s.captions["gui_gmmail_title"] = "A mail to the game masters";
+    l.Add("gui_gmmail_subject_word", kLabelType, letter, Box(0.04f, 0.12f, 0.2f, 0.07f));
+    l.s.captions["gui_gmmail_subject_word"] = "Subject";
+    l.Edit("gui_gm_subject_input_text", letter);
+    l.s.places["gui_gm_subject_input_text"] = Box(0.25f, 0.12f, 0.71f, 0.07f);
     l.Bind("gui_gm_subject_input_text", "TextChanged", "Text_check");
-    l.Add("gui_gm_content_input_text", kMultiLineTextType);
+    l.Add("gui_gm_content_input_text", kMultiLineFieldType, letter, Box(0.04f, 0.22f, 0.92f, 0.6f));
     l.Bind("gui_gm_content_input_text", "TextChanged", "Text_check");
     l.Bind("gui_gm_content_input_text", "Activated", "IMEOn");
     l.Bind("gui_gm_content_input_text", "Deactivated", "IMEOff");
-    l.Button("gui_gm_send", "", "Mail_send");
-    l.Handlers({"Mail_send", "Mail_close", "Text_check", "IMEOn", "IMEOff"});
+    l.Button("gui_gm_send", letter, "Mail_send");
+    l.s.places["gui_gm_send"] = Box(0.3f, 0.86f, 0.3f, 0.1f);
+    l.s.captions["gui_gm_send"] = "Send";
+    l.Handlers({"Mail_send", "Mail_close", "Text_check", "IMEOn", "IMEOff"}, {{"Mail_close", letter}});
+    l.s.places["Mail_close"] = Box(0.64f, 0.86f, 0.3f, 0.1f);
+    l.s.captions["Mail_close"] = "Close";
     return l.Finish();
 }
 

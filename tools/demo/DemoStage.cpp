@@ -8,6 +8,7 @@
 #include "demo/DemoData.h"
 #include "demo/DemoNpcs.h"
 #include "demo/DemoScenes.h"
+#include "demo/DemoScreens.h"
 
 namespace demo {
 
@@ -23,14 +24,17 @@ std::string Vector(float x, float y, float z) {
     return Number(x) + " " + Number(y) + " " + Number(z);
 }
 
-// The pitch has the screens' preview and goalkeeper (DemoScenes.h).
+// Every map shows the pitch's preview picture, in the room list's rows (its icon) and in the new
+// room's, the room's and the replays' panels (its image); the pitch also has the screens' 3D
+// preview and goalkeeper (DemoScenes.h).
 std::string MapEntry(int id, const std::string& name, const std::string& folder) {
     const bool pitch = id == kStageMapId;
     const std::string preview = pitch ? kPitchPreviewFolder : "";
-    return "    <Map Id=\"" + std::to_string(id) + "\" Name=\"" + name + "\" Icon=\"\" Image=\"\" GKModel=\"" +
-           (pitch ? kPitchKeeperModel : "") + "\" GKModelDir=\"" + (pitch ? kPitchKeeperFolder : "") +
-           "\" Location=\"" + folder + "\" PreViewCreate=\"" + preview + "\" PreViewRoom=\"" + preview +
-           "\" Settings=\"" + kStageSettingFile + "\" Igad=\"\"/>\n";
+    return "    <Map Id=\"" + std::to_string(id) + "\" Name=\"" + name + "\" Icon=\"" + kPitchPreviewImage +
+           "\" Image=\"" + kPitchPreviewImage + "\" GKModel=\"" + (pitch ? kPitchKeeperModel : "") +
+           "\" GKModelDir=\"" + (pitch ? kPitchKeeperFolder : "") + "\" Location=\"" + folder +
+           "\" PreViewCreate=\"" + preview + "\" PreViewRoom=\"" + preview + "\" Settings=\"" +
+           kStageSettingFile + "\" Igad=\"\"/>\n";
 }
 
 // The maps with characters and the mission map stand on the pitch. The normal rooms' list (0),

@@ -3,6 +3,8 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "demo/DemoData.h"
 #include "demo/DemoMatch.h"
@@ -107,14 +109,33 @@ std::string ButtonLook(const char* name, const char* const images[4]) {
     return xml + "  </WidgetLook>\n";
 }
 
-// The edit box's look: its field picture in every state, the caret and the selection.
+// The caret: a line two pixels wide at the left of the place the edit box gives it (the box
+// gives the rest of its text area from the caret on).
+const char kCaretArea[] =
+    "<Area><Dim type=\"LeftEdge\"><AbsoluteDim value=\"0\"/></Dim>"
+    "<Dim type=\"TopEdge\"><AbsoluteDim value=\"0\"/></Dim>"
+    "<Dim type=\"Width\"><AbsoluteDim value=\"2\"/></Dim>"
+    "<Dim type=\"Height\"><UnifiedDim scale=\"1\" type=\"Height\"/></Dim></Area>";
+
+// The edit box's look: its field picture in every state, the caret and the selection, the text
+// dark on the light field and light on the selection. The text area keeps off the field's frame.
 std::string EditboxLook() {
-    std::string xml = "  <WidgetLook name=\"Orvo/Editbox\">\n    <NamedArea name=\"TextArea\">" +
-                      std::string(kWholeArea) + "</NamedArea>\n";
+    const char textArea[] =
+        "<Area><Dim type=\"LeftEdge\"><AbsoluteDim value=\"4\"/></Dim>"
+        "<Dim type=\"TopEdge\"><AbsoluteDim value=\"1\"/></Dim>"
+        "<Dim type=\"RightEdge\"><UnifiedDim scale=\"1\" offset=\"-4\" type=\"Width\"/></Dim>"
+        "<Dim type=\"BottomEdge\"><UnifiedDim scale=\"1\" offset=\"-1\" type=\"Height\"/></Dim></Area>";
+    std::string xml =
+        "  <WidgetLook name=\"Orvo/Editbox\">\n"
+        "    <PropertyDefinition name=\"NormalTextColor\" initialValue=\"FF101820\"/>\n"
+        "    <PropertyDefinition name=\"SelectedTextColor\" initialValue=\"FFFFFFFF\"/>\n"
+        "    <NamedArea name=\"TextArea\">" +
+        std::string(textArea) + "</NamedArea>\n";
     for (const auto& [section, image] :
          {std::pair{"field", "EditBox"}, {"Carat", "Caret"}, {"selection", "Selection"}}) {
-        xml += std::string("    <ImagerySection name=\"") + section + "\">\n      <ImageryComponent>" +
-               kWholeArea + "<Image imageSet=\"DemoSkin\" image=\"" + image +
+        const std::string area = std::string(section) == "Carat" ? kCaretArea : kWholeArea;
+        xml += std::string("    <ImagerySection name=\"") + section + "\">\n      <ImageryComponent>" + area +
+               "<Image imageSet=\"DemoSkin\" image=\"" + image +
                "\"/><VertFormat type=\"Stretched\"/><HorzFormat type=\"Stretched\"/></ImageryComponent>\n"
                "    </ImagerySection>\n";
     }
@@ -127,12 +148,130 @@ std::string EditboxLook() {
     return xml + "  </WidgetLook>\n";
 }
 
+// A look that draws one skin picture over the whole window in each of the named states.
+std::string PictureLook(const char* name, const std::vector<std::pair<const char*, const char*>>& states) {
+    std::string xml = std::string("  <WidgetLook name=\"") + name + "\">\n";
+    for (const auto& [state, image] : states) {
+        xml += std::string("    <StateImagery name=\"") + state + "\">\n      <Layer><Section section=\"" +
+               state + "\"/></Layer>\n    </StateImagery>\n    <ImagerySection name=\"" + state + "\">\n";
+        if (*image != 0)
+            xml +=
+                std::string("      <ImageryComponent>") + kWholeArea +
+                "<Image imageSet=\"DemoSkin\" image=\"" + image +
+                "\"/><VertFormat type=\"Stretched\"/><HorzFormat type=\"Stretched\"/></ImageryComponent>\n";
+        xml += "    </ImagerySection>\n";
+    }
+    return xml + "  </WidgetLook>\n";
+}
+
+// The check box: a square box at its left, ticked when selected, and its caption beside it.
+std::string CheckboxLook() {
+    const char box[] =
+        "<Area><Dim type=\"LeftEdge\"><AbsoluteDim value=\"0\"/></Dim>"
+        "<Dim type=\"TopEdge\"><AbsoluteDim value=\"0\"/></Dim>"
+        "<Dim type=\"Width\"><UnifiedDim scale=\"1\" type=\"Height\"/></Dim>"
+        "<Dim type=\"Height\"><UnifiedDim scale=\"1\" type=\"Height\"/></Dim></Area>";
+    const char caption[] =
+        "<Area><Dim type=\"LeftEdge\"><UnifiedDim scale=\"1\" offset=\"6\" type=\"Height\"/></Dim>"
+        "<Dim type=\"TopEdge\"><AbsoluteDim value=\"0\"/></Dim>"
+        "<Dim type=\"RightEdge\"><UnifiedDim scale=\"1\" type=\"Width\"/></Dim>"
+        "<Dim type=\"Height\"><UnifiedDim scale=\"1\" type=\"Height\"/></Dim></Area>";
+    std::string xml =
+        "  <WidgetLook name=\"Orvo/Checkbox\">\n    <PropertyDefinition name=\"Text\" initialValue=\"\"/>\n";
+    for (const auto& [section, image] : {std::pair{"off", "CheckOff"}, {"on", "CheckOn"}})
+        xml += std::string("    <ImagerySection name=\"") + section + "\">\n      <ImageryComponent>" + box +
+               "<Image imageSet=\"DemoSkin\" image=\"" + image +
+               "\"/><VertFormat type=\"Stretched\"/><HorzFormat type=\"Stretched\"/></ImageryComponent>\n"
+               "      <TextComponent>" +
+               caption +
+               "<TextProperty name=\"Text\"/><VertFormat type=\"CentreAligned\"/><HorzFormat "
+               "type=\"LeftAligned\"/>"
+               "</TextComponent>\n    </ImagerySection>\n";
+    for (const char* state : {"Normal", "Hover", "Pushed", "PushedOff", "Disabled"})
+        for (const auto& [prefix, section] : {std::pair{"", "off"}, {"Selected", "on"}})
+            xml += std::string("    <StateImagery name=\"") + prefix + state +
+                   "\">\n      <Layer><Section section=\"" + section + "\"/></Layer>\n    </StateImagery>\n";
+    return xml + "  </WidgetLook>\n";
+}
+
+// The multi-line texts: light words straight on what lies below (the screens' texts on their
+// panels), or, for the texts a player writes, dark words on the edit box's field; both with the
+// caret and the selection.
+std::string MultiLineLook(const char* name, bool field) {
+    std::string xml = std::string("  <WidgetLook name=\"") + name + "\">\n" +
+                      "    <PropertyDefinition name=\"NormalTextColor\" initialValue=\"" +
+                      (field ? "FF101820" : "FFFFFFFF") + "\"/>\n" +
+                      "    <PropertyDefinition name=\"SelectedTextColor\" initialValue=\"FFFFFFFF\"/>\n" +
+                      "    <PropertyDefinition name=\"ActiveSelectionColor\" initialValue=\"FF3C6EC8\"/>\n" +
+                      "    <PropertyDefinition name=\"InactiveSelectionColor\" initialValue=\"FF5A6E8C\"/>\n";
+    xml += std::string("    <ImagerySection name=\"field\">\n");
+    if (field)
+        xml += std::string("      <ImageryComponent>") + kWholeArea +
+               "<Image imageSet=\"DemoSkin\" image=\"EditBox\"/><VertFormat type=\"Stretched\"/>"
+               "<HorzFormat type=\"Stretched\"/></ImageryComponent>\n";
+    xml +=
+        std::string("    </ImagerySection>\n    <ImagerySection name=\"Carat\">\n      <ImageryComponent>") +
+        kCaretArea +
+        "<Image imageSet=\"DemoSkin\" image=\"Caret\"/><VertFormat type=\"Stretched\"/>"
+        "<HorzFormat type=\"Stretched\"/></ImageryComponent>\n    </ImagerySection>\n";
+    for (const char* state : {"Enabled", "ReadOnly", "Disabled"})
+        xml += std::string("    <StateImagery name=\"") + state +
+               "\">\n      <Layer><Section section=\"field\"/></Layer>\n    </StateImagery>\n";
+    // Its two scroll bars along the right and the bottom edge, as a text without a look has them.
+    const char vertical[] =
+        "<Area><Dim type=\"LeftEdge\"><UnifiedDim scale=\"1\" offset=\"-16\" type=\"Width\"/></Dim>"
+        "<Dim type=\"TopEdge\"><AbsoluteDim value=\"0\"/></Dim>"
+        "<Dim type=\"Width\"><AbsoluteDim value=\"16\"/></Dim>"
+        "<Dim type=\"BottomEdge\"><UnifiedDim scale=\"1\" offset=\"-16\" type=\"Height\"/></Dim></Area>";
+    const char horizontal[] =
+        "<Area><Dim type=\"LeftEdge\"><AbsoluteDim value=\"0\"/></Dim>"
+        "<Dim type=\"TopEdge\"><UnifiedDim scale=\"1\" offset=\"-16\" type=\"Height\"/></Dim>"
+        "<Dim type=\"RightEdge\"><UnifiedDim scale=\"1\" offset=\"-16\" type=\"Width\"/></Dim>"
+        "<Dim type=\"Height\"><AbsoluteDim value=\"16\"/></Dim></Area>";
+    xml += std::string("    <Child type=\"Orvo/Scrollbar\" nameSuffix=\"__auto_vscrollbar__\">") + vertical +
+           "<Property name=\"VerticalScrollbar\" value=\"True\"/></Child>\n";
+    xml += std::string("    <Child type=\"Orvo/Scrollbar\" nameSuffix=\"__auto_hscrollbar__\">") +
+           horizontal + "</Child>\n";
+    return xml + "  </WidgetLook>\n";
+}
+
 std::string DemoFacade() {
     static const char* const buttons[4] = {"ButtonNormal", "ButtonHover", "ButtonPushed", "ButtonDisabled"};
     static const char* const panels[4] = {"Panel", "Panel", "Panel", "Panel"};
+    // The check box: its box, ticked when selected; the scroll bars' thumb.
+    const std::string checkbox = CheckboxLook();
+    const std::string thumb = PictureLook("Orvo/Thumb", {{"Normal", "ScrollThumb"},
+                                                         {"Hover", "ScrollThumb"},
+                                                         {"Pushed", "ScrollThumb"},
+                                                         {"PushedOff", "ScrollThumb"},
+                                                         {"Disabled", "ScrollThumb"}});
     return "<?xml version=\"1.0\"?>\n<Facade>\n" + ButtonLook("Orvo/Button", buttons) +
-           ButtonLook("Orvo/Panel", panels) + ButtonLook("Orvo/Label", nullptr) + EditboxLook() +
+           ButtonLook("Orvo/Panel", panels) + ButtonLook("Orvo/Label", nullptr) + EditboxLook() + checkbox +
+           thumb + MultiLineLook("Orvo/MultiLineText", false) + MultiLineLook("Orvo/MultiLineField", true) +
            "</Facade>\n";
+}
+
+// The mappings of the window types whose looks this skin gives beyond the button, panel, label
+// and edit box: the check box, the multi-line texts, and the parts the drop list and the scroll
+// bars make of themselves (their buttons, thumb and field), which take the looks of their kind.
+// The drop list, its list and the scroll bar keep no look: without one they lay their parts out
+// themselves.
+std::string Mappings() {
+    const char* const mappings[][3] = {
+        {"Orvo/FacCheckbox", "Orvo/Checkbox", "Orvo/Checkbox"},
+        {"Orvo/Checkbox", "Orvo/Checkbox", "Orvo/Checkbox"},
+        {"Orvo/Thumb", "Orvo/Thumb", "Orvo/Thumb"},
+        {"Orvo/Button", "Orvo/Button", "Orvo/Button"},
+        {"Orvo/Editbox", "Orvo/Editbox", "Orvo/Editbox"},
+        {"Orvo/FacMultiLineEditbox", "Orvo/MultiLineEditbox", "Orvo/MultiLineText"},
+        {"Orvo/FacMultiLineEditboxH", "Orvo/MultiLineEditbox", "Orvo/MultiLineText"},
+        {"Orvo/FacMultiLineEditbox2", "Orvo/MultiLineEditbox", "Orvo/MultiLineField"},
+    };
+    std::string xml;
+    for (const auto& mapping : mappings)
+        xml += std::string("  <FacadeMapping WindowType=\"") + mapping[0] + "\" TargetType=\"" + mapping[1] +
+               "\" LookNFeel=\"" + mapping[2] + "\"/>\n";
+    return xml;
 }
 
 // A scheme of a name only: the screens' schemes 0 to 25 and the others the GUI loads, which
@@ -204,7 +343,13 @@ std::string LanguageTable() {
         {241, "Your ID or Password is wrong."},
         {242, "Your account is not activated yet."},
         {1206, "System"},
+        // The loading screen's state of each seat: still loading, or done and waiting.
+        {3800, "Loading"},
+        {3801, "Waiting"},
         {9001, "Demo Pitch"},
+        // The achievements' texts (AchieveTips.xml).
+        {30010, "Play %d more matches to earn the Regular's badge."},
+        {30011, "Score %d more goals to earn the Striker's badge."},
     };
     for (const auto& text : texts) writer.Set(text.id, text.text);
     for (const auto& [id, text] : ProgressTexts()) writer.Set(id, text);
@@ -330,15 +475,12 @@ std::map<std::string, std::string> PackDocuments() {
         "  <Font Name=\"DemoSans-12\" Filename=\"/gui/font_demo\"/>\n"
         "  <LookNFeel Filename=\"/gui/facade_demo\"/>\n"
         "  <WindowAlias Alias=\"Orvo/Frame\" Target=\"DefaultWindow\"/>\n"
-        "  <WindowAlias Alias=\"Orvo/FacMultiLineEditbox\" Target=\"Orvo/MultiLineEditbox\"/>\n"
         "  <WindowAlias Alias=\"Orvo/FacListbox\" Target=\"Orvo/Listbox\"/>\n"
-        "  <WindowAlias Alias=\"Orvo/FacMultiLineEditboxH\" Target=\"Orvo/MultiLineEditbox\"/>\n"
-        "  <WindowAlias Alias=\"Orvo/FacMultiLineEditbox2\" Target=\"Orvo/MultiLineEditbox\"/>\n"
-        "  <WindowAlias Alias=\"Orvo/FacCheckbox\" Target=\"Orvo/Checkbox\"/>\n"
         "  <WindowAlias Alias=\"Orvo/FacCombobox\" Target=\"Orvo/Combobox\"/>\n"
         "  <WindowAlias Alias=\"Orvo/FacVScrollbarBigBlue\" Target=\"Orvo/Scrollbar\"/>\n"
         "  <WindowAlias Alias=\"Orvo/FacVScrollbarSmallBlue\" Target=\"Orvo/Scrollbar\"/>\n"
-        "  <WindowAlias Alias=\"Orvo/FacHScrollbarSmallBlue\" Target=\"Orvo/Scrollbar\"/>\n"
+        "  <WindowAlias Alias=\"Orvo/FacHScrollbarSmallBlue\" Target=\"Orvo/Scrollbar\"/>\n" +
+        Mappings() +
         "  <FacadeMapping WindowType=\"Orvo/FacButton2Img\" TargetType=\"Orvo/Button\" "
         "LookNFeel=\"Orvo/Button\"/>\n"
         "  <FacadeMapping WindowType=\"Orvo/FacCheckButton\" TargetType=\"Orvo/Button\" "
@@ -365,6 +507,12 @@ std::map<std::string, std::string> PackDocuments() {
         "  <Data cmd_id=\"5\" cmd_msg=\"/o;/officers\"/>\n  <Data cmd_id=\"6\" cmd_msg=\"/y;/yell\"/>\n"
         "  <Data cmd_id=\"100\" cmd_msg=\"/leaveclub\"/>\n  <Data cmd_id=\"101\" cmd_msg=\"/disbandclub\"/>\n"
         "</ChatCmd>\n";
+    // The achievements a character works toward: by a career statistic (type 7 the matches
+    // played, 0 the goals), shown while it lies in the range, with what is left to the value.
+    // Their texts are the language table's, at 29999 + id.
+    docs[std::string(kLanguageFolder) + "/Export/AchieveTips.xml"] =
+        "<AchieveTips>\n  <Data id=\"11\" type=\"7\" min=\"1\" max=\"49\" Value=\"50\"/>\n"
+        "  <Data id=\"12\" type=\"0\" min=\"1\" max=\"99\" Value=\"100\"/>\n</AchieveTips>\n";
     for (const ScreenEntry& screen : ScreenEntries()) docs[LayoutPath(screen)] = LayoutDocument(screen);
     for (const auto& [path, xml] : StageDocuments()) docs[path] = xml;
     AddItemScreenDocuments(docs);

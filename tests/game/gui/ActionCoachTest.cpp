@@ -330,17 +330,18 @@ TEST_F(ActionCoach, ALearnedActionIsDrawnDarkerThanOneStillToLearn) {
     Open();
     for (int i = 0; i < 3; ++i) Frame();
     Save("actioncoach_page.png");
-    // Slots 0 and 1 lie at (40, 96) and (120, 96), 72 x 72 pixels.
-    auto brightness = [this](unsigned x0) {
+    // The middle of each slot's icon.
+    auto brightness = [this](const char* slot) {
+        const CPixelBox box = PixelBox(slot);
         unsigned sum = 0;
-        for (unsigned y = 110; y < 150; y += 4)
-            for (unsigned x = x0 + 10; x < x0 + 50; x += 4) {
+        for (unsigned y = box.y + box.h / 5; y < box.y + box.h * 4 / 5; y += 4)
+            for (unsigned x = box.x + box.w / 7; x < box.x + box.w * 5 / 7; x += 4) {
                 const uint32_t p = Pixel(x, y);
                 sum += ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF);
             }
         return sum;
     };
-    EXPECT_LT(brightness(120), brightness(40) * 9 / 10);
+    EXPECT_LT(brightness("actioncoach_select1"), brightness("actioncoach_select0") * 9 / 10);
 }
 
 }  // namespace

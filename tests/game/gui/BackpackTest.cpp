@@ -220,8 +220,9 @@ TEST_F(Backpack, TheGridDrawsTheIconsAndTheCountDigits) {
     Save("backpack_grid.png");
     ASSERT_EQ(Image("backpack_select1_label"), "set:demo_card_star image:demo_card_star");
     EXPECT_EQ(Pack().m_LoadedIcons, (std::vector<int32_t>{8500, 8500}));
-    // Cell 1 lies at (108, 96) with 64 x 63 pixels; the icon's colour fills its middle.
-    const uint32_t middle = Pixel(140, 120);
+    // The icon's colour fills the middle of cell 1.
+    const CPixelBox cell = PixelBox("backpack_select1");
+    const uint32_t middle = Pixel(cell.x + cell.w / 2, cell.y + cell.h * 2 / 5);
     const uint32_t icon = 0xFF000000u | uint32_t(60 + (8500 * 37) % 180) << 16 |
                           uint32_t(60 + (8500 * 71) % 180) << 8 | uint32_t(60 + (8500 * 113) % 180);
     auto near = [](uint32_t a, uint32_t b) {
@@ -231,9 +232,10 @@ TEST_F(Backpack, TheGridDrawsTheIconsAndTheCountDigits) {
     };
     EXPECT_TRUE(near(middle, icon)) << std::hex << middle << " " << icon;
     // The ones digit (3) in the cell's lower right: the digits' yellow.
+    const CPixelBox ones = PixelBox("backpack_item_number_1_1");
     size_t yellow = 0;
-    for (unsigned y = 137; y < 159; ++y)
-        for (unsigned x = 156; x < 170; ++x) yellow += near(Pixel(x, y), 0xFFFFE63Cu);
+    for (unsigned y = ones.y; y < ones.y + ones.h; ++y)
+        for (unsigned x = ones.x; x < ones.x + ones.w; ++x) yellow += near(Pixel(x, y), 0xFFFFE63Cu);
     EXPECT_GT(yellow, 10u);
     // Without a count there is no digit there.
     Block_WriteU16(Object(90)->m_Record, 12, 0);

@@ -169,13 +169,13 @@ TEST_F(CommonShop, PromptsAskByTheListedSexAndThePageAndGiftsNeedAnExchangeableI
         const char* handler;
         int32_t text;
     } cases[] = {
-        {"buy, own sex", 0, 0, "gui_common_shop_onbuyitem", 601},
-        {"buy, other sex, clothes", 0, 1, "gui_common_shop_onbuyitem", 602},
-        {"buy, other sex, accessories", 2, 1, "gui_common_shop_onbuyitem", 621},
-        {"gift, own sex, clothes", 0, 0, "gui_common_shop_ongiftitem", 622},
-        {"gift, own sex, accessories", 2, 0, "gui_common_shop_ongiftitem", 623},
-        {"gift, other sex, clothes", 0, 1, "gui_common_shop_ongiftitem", 613},
-        {"gift, other sex, accessories", 2, 1, "gui_common_shop_ongiftitem", 620},
+        {"buy, own sex", 0, 0, "common_shop_Buy", 601},
+        {"buy, other sex, clothes", 0, 1, "common_shop_Buy", 602},
+        {"buy, other sex, accessories", 2, 1, "common_shop_Buy", 621},
+        {"gift, own sex, clothes", 0, 0, "common_shop_present", 622},
+        {"gift, own sex, accessories", 2, 0, "common_shop_present", 623},
+        {"gift, other sex, clothes", 0, 1, "common_shop_present", 613},
+        {"gift, other sex, accessories", 2, 1, "common_shop_present", 620},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -193,18 +193,18 @@ TEST_F(CommonShop, PromptsAskByTheListedSexAndThePageAndGiftsNeedAnExchangeableI
         EXPECT_FALSE(Visible("gui_common_shop_msg"));
     }
     Shop().m_nSelectedItem = 20001;
-    Click("gui_common_shop_ongiftitem");
+    Click("common_shop_present");
     EXPECT_FALSE(Shop().m_bMessageWindow) << "no prompt for an item that cannot be given";
     EXPECT_EQ(MessageBoxText(), GameText(2728));
 }
 
 TEST_F(CommonShop, TheBuyAllListTakesEachTriedOnItemOnceAndCancelsRowByRow) {
     Open();
-    Click("gui_common_shop_onbuyallbuttonclick");
+    Click("common_shop_BuyAll");
     EXPECT_FALSE(Shop().m_bBuyAllList) << "nothing tried on opens nothing";
     const uint32_t tryOn[12] = {0, 0, 30000, 30000, 30000, 0, 0, 40000, 0, 50000, 0, 0};
     std::copy(std::begin(tryOn), std::end(tryOn), Shop().m_TryOn);
-    Click("gui_common_shop_onbuyallbuttonclick");
+    Click("common_shop_BuyAll");
     EXPECT_TRUE(Shop().m_bBuyAllList);
     EXPECT_EQ(std::vector<uint32_t>(Shop().m_BuyAll, Shop().m_BuyAll + 4),
               (std::vector<uint32_t>{30000, 40000, 50000, 0}));
@@ -220,7 +220,7 @@ TEST_F(CommonShop, TheBuyAllListTakesEachTriedOnItemOnceAndCancelsRowByRow) {
     EXPECT_FALSE(Shop().m_bBuyAllList);
     // "No" empties the list and keeps the try-on.
     Shop().m_TryOn[0] = 60000;
-    Click("gui_common_shop_onbuyallbuttonclick");
+    Click("common_shop_BuyAll");
     Click("gui_common_shop_onbuyallnobuttonclick");
     EXPECT_FALSE(Shop().m_bBuyAllList);
     EXPECT_EQ(Shop().m_BuyAll[0], 0u);
@@ -389,18 +389,19 @@ TEST_F(CommonShop, TheSelectedGoodsIsFramed) {
     Frames(2);
     for (int i = 0; i < 3; ++i) Frame();
     Save("common_shop_goods.png");
-    // Slot 1 lies at (264, 114) with 208 x 96 pixels; its frame's yellow lines its top edge.
-    auto yellow = [this](unsigned x0, unsigned y0) {
+    // The selected slot's frame: yellow along the slot's top edge.
+    auto yellow = [this](const char* slot) {
+        const CPixelBox box = PixelBox(slot);
         size_t n = 0;
-        for (unsigned x = x0 + 20; x < x0 + 190; ++x)
-            for (unsigned y = y0; y < y0 + 6; ++y) {
+        for (unsigned x = box.x + box.w / 10; x < box.x + box.w * 9 / 10; ++x)
+            for (unsigned y = box.y; y < box.y + 6; ++y) {
                 const uint32_t p = Pixel(x, y);
                 n += ((p >> 16) & 0xFF) > 200 && ((p >> 8) & 0xFF) > 170 && (p & 0xFF) < 110;
             }
         return n;
     };
-    EXPECT_GT(yellow(264, 114), 100u);
-    EXPECT_EQ(yellow(40, 114), 0u) << "slot 0 is not selected";
+    EXPECT_GT(yellow("common_shop_select1"), 100u);
+    EXPECT_EQ(yellow("common_shop_select0"), 0u) << "slot 0 is not selected";
 }
 
 }  // namespace
@@ -473,7 +474,7 @@ TEST_F(CommonShopCatalogue, AListIsBoughtOneRequestAtATimeAndTheResultCountsWhat
     Shop().m_TryOn[2] = 7000;
     Shop().m_TryOn[3] = 7010;
     Shop().m_TryOn[4] = 7020;
-    Click("gui_common_shop_onbuyallbuttonclick");
+    Click("common_shop_BuyAll");
     ClearSent();
     Click("gui_common_shop_onbuyallyesbuttonclick");
     Click("gui_common_shop_onbuyallyesbuttonclick");

@@ -202,12 +202,12 @@ TEST_F(GuiStateTest, OnlyALeftClickNoScreenTookOpensTheBoardsWebPagesUnderIt) {
         opened.push_back(address);
         return true;
     });
-    ORVO_UEvent onLink = Click(0, 470, 130);
+    ORVO_UEvent onLink = Click(0, 100, 40);
     GUIState()->DispatchClick(&onLink);
     EXPECT_TRUE(opened.empty()) << "the board is not shown";
     GUIState()->AttachPreview(GUIState()->Get2DView());
     ASSERT_TRUE(GUIState()->GetNoticeBoardRoot()->IsRender());
-    ORVO_UEvent right = Click(1, 470, 130);
+    ORVO_UEvent right = Click(1, 100, 40);
     GUIState()->DispatchClick(&right);
     EXPECT_TRUE(opened.empty()) << "a right click opens nothing";
     GUIState()->DispatchClick(&onLink);

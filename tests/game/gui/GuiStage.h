@@ -142,6 +142,17 @@ protected:
         return text;
     }
     uint32_t Pixel(unsigned x, unsigned y) const { return m_pWindow->ReadPixel(x, y); }
+    // Where a window lies on the frame, in whole pixels (its layout's place, unclipped).
+    struct CPixelBox {
+        unsigned x = 0, y = 0, w = 0, h = 0;
+    };
+    static CPixelBox PixelBox(const char* name) {
+        ZURIRURI::CWidget window = ZURIRURI::GetWidget(name);
+        const ORVOGUI::CVector2 at = window.GetPosition(true);
+        const ORVOGUI::CSize size = window.GetSize(true);
+        return {unsigned(at.x + 0.5f), unsigned(at.y + 0.5f), unsigned(size.width + 0.5f),
+                unsigned(size.height + 0.5f)};
+    }
     // Pixels of [x0, x1) x [y0, y1) whose colour differs from the background's.
     size_t Differing(unsigned x0, unsigned y0, unsigned x1, unsigned y1, uint32_t background) const {
         size_t n = 0;

@@ -435,9 +435,10 @@ TEST_F(ItemStore, ThePageDrawsTheIconsOfItsGoods) {
     Open();
     for (int i = 0; i < 3; ++i) Frame();
     Save("itemstore_page.png");
-    // Cell 0's icon lies at (40, 96) to (96, 156) of the 800 x 600 frame; the icon's colour fills
-    // its middle, while the empty cell 1 beside it shows the board.
-    const uint32_t icon = Pixel(68, 126), empty = Pixel(244, 126);
+    // The icon's colour fills cell 0's icon, while the empty cell 1 beside it shows the board.
+    const CPixelBox first = PixelBox("itemstore_select0"), second = PixelBox("itemstore_select1");
+    const uint32_t icon = Pixel(first.x + first.w / 6, first.y + first.h / 3),
+                   empty = Pixel(second.x + second.w / 6, second.y + second.h / 3);
     EXPECT_NE(icon, empty);
 }
 

@@ -62,7 +62,11 @@ TEST_F(LobbyScreens, EveryWindowTheScreensLookUpExistsAndEveryHandlerIsBound) {
         const std::map<std::string, int> subscribed = Subscribed(stage->GetLayoutFile());
         for (const auto& [name, functor] : stage->GetHandlerMap()) {
             EXPECT_NE(functor, nullptr) << "the layout subscribes " << name << ", which the screen lacks";
-            if (functor != nullptr) {
+            // What has no place on the demo's screens: the lobby's own answer to a message (the
+            // common box answers) and the item picker's tab change (it has one tab).
+            const bool unplaced = (screen.id == STAGE_LOBBY && name == "MBU_msg_ok") ||
+                                  (screen.id == STAGE_ROOM_ITEM && name == "LabChange");
+            if (functor != nullptr && !unplaced) {
                 EXPECT_GE(subscribed.count(name), 1u) << name << " is never bound";
             }
         }

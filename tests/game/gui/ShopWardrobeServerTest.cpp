@@ -160,7 +160,7 @@ TEST_F(ShopWardrobeServer, TheShopShowsItsCatalogueTriesOnAndBuysOnceAPurchaseIs
     // A right click tries the cell's shirt on; buying it takes it off the character at once.
     Fire("common_shop_select0", "MouseButtonDown", 1);
     EXPECT_EQ(shop.m_TryOn[kUpper], 20001u);
-    Click("gui_common_shop_onbuyitem");
+    Click("common_shop_Buy");
     EXPECT_EQ(Text("common_shop_message_text"), GameText(601));
     Click("gui_common_shop_onmessagebuy");
     EXPECT_TRUE(shop.m_bPurchasing);
@@ -190,7 +190,7 @@ TEST_F(ShopWardrobeServer, AListIsBoughtLineByLineAndARefusedLineIsMarked) {
     // The coat costs more than the 400 coins left after the shirt.
     shop.m_TryOn[kUpper] = 20000;
     shop.m_TryOn[kLower] = 21000;
-    Click("gui_common_shop_onbuyallbuttonclick");
+    Click("common_shop_BuyAll");
     Step();
     EXPECT_TRUE(Visible("common_shop_shoplist"));
     EXPECT_EQ(Text("common_shop_shoplist_moneycoin_text"), "1000");

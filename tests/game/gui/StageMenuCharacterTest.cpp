@@ -115,6 +115,30 @@ TEST_F(MenuCommands, TheCoinAndStarDisplaysHoldWhatTheirDigitsCan) {
     }
 }
 
+// A tab whose click starts a camera flight (the wardrobe's, the shop's) shows when the flight
+// ends, also when the flight ends before the old tab has slid out: a flight the demo scene
+// cannot play ends with the next frame.
+TEST_F(MenuCommands, ATabOpenedWithACameraFlightShowsWhenTheFlightEnds) {
+    CGUIState* state = GUIState();
+    auto* menu = state->GetStageAs<CStageMenu>(STAGE_MENU);
+    ASSERT_NE(menu, nullptr);
+    state->ChangeStage(STAGE_MENU, 0);
+    state->SetStageActive(STAGE_MENU, true);
+    state->ChangeStage(STAGE_ROOMLIST, 0);
+    for (int i = 0; i < 40; ++i) Frame();
+    ASSERT_EQ(menu->m_nTab, 0);
+    for (int tab : {2, 3, 1}) {
+        SCOPED_TRACE(tab);
+        menu->SwitchTab(tab);
+        for (int i = 0; i < 40; ++i) Frame();
+        EXPECT_EQ(menu->m_nTab, tab);
+        EXPECT_EQ(menu->m_nTabAnim, CStageMenu::TAB_IDLE);
+        EXPECT_TRUE(stagekit::IsShown(tab == 1   ? "gui_menu_button_data"
+                                      : tab == 2 ? "gui_menu_button_equip"
+                                                 : "gui_menu_button_buy"));
+    }
+}
+
 class CharacterValues : public GuiStage {
 protected:
     // An account header with the three slots' character numbers and the last slot byte.

@@ -53,7 +53,8 @@ TEST_F(LoadingBack, TheGuiLoadsUnderTheGaugeAndTakesOver) {
 }
 
 // The loading screen of an online match lists the seats' players as loading and marks each as
-// waiting when its peer reports it has loaded; a report naming no player changes nothing.
+// waiting when its peer reports it has loaded; a report naming no player changes nothing. The
+// room's computer players have seats of their own in the list, waiting from the start.
 TEST_F(LoadingBack, TheMatchsPlayerListFollowsThePeersReports) {
     // The two states' texts, as the language module gives them.
     struct Texts final : CGameShellServices {
@@ -70,6 +71,9 @@ TEST_F(LoadingBack, TheMatchsPlayerListFollowsThePeersReports) {
         for (int i = 0; names[seat][i] != 0; ++i) p.m_PlayerInfo[4 + 2 * i] = uint8_t(names[seat][i]);
     }
     players[7].m_PlayerId = 9;  // a key past the six seats
+    CMatchPlayerInfo& computer = MatchSetup(MODE_NORMAL).m_Computers[3];
+    computer.m_Computer = 1;
+    for (int i = 0; u"Bot"[i] != 0; ++i) computer.m_PlayerInfo[4 + 2 * i] = uint8_t(u"Bot"[i]);
     m_pLoading = std::make_unique<CLoadingState>();
     CLoadingState& loading = *m_pLoading;
     loading.m_nLoadingKind = CLoadingState::KIND_MATCH;
@@ -78,6 +82,8 @@ TEST_F(LoadingBack, TheMatchsPlayerListFollowsThePeersReports) {
     EXPECT_EQ(stagekit::Text("gui_loading_Normal_list_name0"), u"Kim");
     EXPECT_EQ(stagekit::Text("gui_loading_Normal_list_name1"), u"Lee");
     EXPECT_EQ(stagekit::Text("gui_loading_Normal_list_name2"), u"");
+    EXPECT_EQ(stagekit::Text("gui_loading_Normal_list_name3"), u"Bot");
+    EXPECT_EQ(stagekit::Text("gui_loading_Normal_list_mod3"), u"Waiting");
     for (int32_t report : {4, 9, 99, -1}) loading.OnPlayerLoaded(report);
     EXPECT_EQ(stagekit::Text("gui_loading_Normal_list_mod0"), u"Loading");
     EXPECT_EQ(stagekit::Text("gui_loading_Normal_list_mod1"), u"Waiting");

@@ -393,8 +393,10 @@ TEST_F(GameProgram, AFailureAQuitAndARequestToEndEndTheGameInEveryState) {
     const std::string toMenu =
         "wait stage 1\nclick gui_character_info_play\nwait stage 2\nclick gui_lobby_join\nwait stage 16\n"
         "wait stage 3\nwait shown gui_menu_button\n";
-    const std::string toLoading = toMenu + "click gui_menu_button0_1\nwait shown gui_load_nm\n";
-    const std::string toPractice = toMenu + "click gui_menu_button0_2\nwait shown game_practice_stop\nframes 30\n";
+    // The mission and the practice are commands of the menu's first tab, which a click opens.
+    const std::string toTab = toMenu + "click gui_menu_button_big_0\n";
+    const std::string toLoading = toTab + "click gui_menu_button0_1\nwait shown gui_load_nm\n";
+    const std::string toPractice = toTab + "click gui_menu_button0_2\nwait shown game_practice_stop\nframes 30\n";
     const std::string toMission = toLoading + "wait hidden gui_load_nm\nframes 120\n";
     const std::string fail = "limit 20\nwait shown gui_no_such_window\n";
     // Where the request to end is sent: once the game says it is there.
@@ -413,12 +415,12 @@ TEST_F(GameProgram, AFailureAQuitAndARequestToEndEndTheGameInEveryState) {
         // The log-on waits for a server that takes the connection and never answers.
         {"log-on", "wait stage 1\n", "login: ", 11, "Game: asked to end during the log-on\n"},
         {"menu", toMenu + waitHere, here, 11, endedFirst},
-        {"loading, quit", toLoading + "quit\n", nullptr, 0, "script: ended at line 10;"},
+        {"loading, quit", toLoading + "quit\n", nullptr, 0, "script: ended at line 11;"},
         {"loading, failure", toLoading + fail, nullptr, 11, "wait shown gui_no_such_window failed"},
-        {"practice, quit", toPractice + "quit\n", nullptr, 0, "script: ended at line 11;"},
+        {"practice, quit", toPractice + "quit\n", nullptr, 0, "script: ended at line 12;"},
         {"practice, failure", toPractice + fail, nullptr, 11, "wait shown gui_no_such_window failed"},
         {"practice, asked to end", toPractice + waitHere, here, 11, endedFirst},
-        {"mission, quit", toMission + "quit\n", nullptr, 0, "script: ended at line 12;"},
+        {"mission, quit", toMission + "quit\n", nullptr, 0, "script: ended at line 13;"},
         {"mission, asked to end", toMission + waitHere, here, 11, endedFirst},
     };
     const size_t count = std::size(cases);

@@ -97,6 +97,37 @@ TEST_F(Screenshots, TwoPicturesLeaveTwoFilesAndEarlierOnesStay) {
     EXPECT_FALSE(m_Folder.Folder().Exists("Documents/SHOT/SHOT_003.png"));
 }
 
+// The notice of a picture shows over the next frames; a picture taken while it still shows
+// does not carry it: the frame is drawn again without the notice first. (Here the notice turns
+// the window's background red.)
+TEST_F(Screenshots, APictureTakenWhileTheLastOnesNoticeShowsLeavesTheNoticeOut) {
+    m_pApp = m_Folder.Make();
+    static OrvoRenderWindow* s_pWindow = nullptr;
+    static bool s_bShown = false;
+    s_pWindow = m_pWindow;
+    s_bShown = false;
+    m_pApp->SetScreenshotNotice([] {
+        s_bShown = true;
+        s_pWindow->SetBackgroundColor(OrvoColor(1.0f, 0.0f, 0.0f, 1.0f));
+    });
+    m_pApp->SetScreenshotNoticeHider([] {
+        const bool shown = s_bShown;
+        s_bShown = false;
+        s_pWindow->SetBackgroundColor(OrvoColor(0.0f, 1.0f, 0.0f, 1.0f));
+        return shown;
+    });
+    const std::string first = m_pApp->SaveScreenshot();
+    m_pWindow->Render();  // a frame with the notice
+    const std::string second = m_pApp->SaveScreenshot();
+    EXPECT_TRUE(s_bShown) << "the second picture has its notice";
+    for (const std::string& path : {first, second}) {
+        const Picture picture = ReadPng(path);
+        ASSERT_TRUE(picture.read) << path;
+        EXPECT_EQ(picture.rgb[0], 0) << path;
+        EXPECT_EQ(picture.rgb[1], 255) << path << ": the frame without the notice";
+    }
+}
+
 TEST_F(Screenshots, EditionFourWritesBesideTheProgramWithoutNotice) {
     m_Folder.Write("language", {{109, "1033"}, {150, "4"}, {43, "SHOT"}});
     m_pApp = m_Folder.Make();

@@ -37,7 +37,7 @@ wait stage 0
 wait stage 1
 click gui_character_info_play
 wait stage 2
-click gui_lobby_select0 66% 50%
+click gui_lobby_select0
 click gui_lobby_join
 wait stage 16
 wait stage 3
@@ -74,7 +74,7 @@ quit
 constexpr const char kChatScript[] = R"(wait stage 1
 click gui_character_info_play
 wait stage 2
-click gui_lobby_select0 66% 50%
+click gui_lobby_select0
 click gui_lobby_join
 wait stage 16
 wait stage 3
@@ -337,8 +337,8 @@ TEST_F(ScriptedPlayer, PlaysAMatchInANewRoomWithComputerPlayersAndComesBackToThe
     EXPECT_TRUE(Printed("script: the room is full and ready\n")) << Output();
     // The score is the server's, from the goals its players report.
     EXPECT_TRUE(Printed("script: match result ")) << Output();
-    EXPECT_TRUE(
-        Printed("script: ended at line 59; stages reached: 1 2 16 3 4 4 3 19 19 3 2; errors reported: 0; match "))
+    EXPECT_TRUE(Printed(
+        "script: ended at line 69; stages reached: 1 2 16 3 4 4 3 27 19 19 3 2; errors reported: 0; match "))
         << Output();
     // The replay screen's search shows the waiting indicator, which is no message.
     EXPECT_FALSE(Printed("script: the game says \"\"")) << Output();
@@ -393,7 +393,7 @@ click gui_lobby_join
 wait stage 16
 wait stage 3
 wait shown gui_menu_button_replay
-click gui_menu_button_replay 35% 93%
+click gui_menu_button_replay
 wait stage 19
 wait shown gui_replay_player_0_select
 doubleclick gui_replay_player_0_select

@@ -14,6 +14,7 @@
 #include <set>
 #include <sstream>
 
+#include "demo/DemoScreens.h"
 #include "game/system/GameProcessSupport.h"
 #include "gui/WidgetSheet.h"
 
@@ -32,14 +33,14 @@ click gui_character_info_play
 wait stage 2
 frames 30
 screenshot
-click gui_lobby_select0 66% 50%
+click gui_lobby_select0
 click gui_lobby_join
 wait stage 16
 wait stage 3
 wait shown gui_menu_button
 frames 30
 screenshot
-click gui_roomlist_list_new 50% 15%
+click gui_roomlist_list_new
 wait shown gui_roomlist_create
 frames 30
 screenshot
@@ -114,13 +115,28 @@ bool DrawnEmptyOnPurpose(const std::vector<CSheetLine>& sheet, size_t index) {
     return false;
 }
 
+// Whether the window is, or lies in, the holder of no size a layout keeps the texts in that its
+// arrangement does not show (a second copy of a text).
+bool InUnshownHolder(const std::vector<CSheetLine>& sheet, size_t index) {
+    const std::string suffix = demo::kUnshownSuffix;
+    int depth = sheet[index].depth + 1;
+    for (size_t i = index + 1; i-- > 0;) {
+        if (sheet[i].depth >= depth) continue;
+        depth = sheet[i].depth;
+        const std::string& name = sheet[i].name;
+        if (name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
+            return true;
+    }
+    return false;
+}
+
 // What is wrong with a window of the sheet; empty when nothing is.
 std::string Fault(const std::vector<CSheetLine>& sheet, size_t index, uint32_t width, uint32_t height) {
     const CSheetLine& line = sheet[index];
     const float window[4] = {-0.5f, -0.5f, width + 0.5f, height + 0.5f};
     if (!Inside(line.rect, window)) return "outside the window";
     const bool empty = line.clip[2] <= line.clip[0] || line.clip[3] <= line.clip[1];
-    if (empty && kLeftAlone.count(line.name) == 0) return "clipped away";
+    if (empty && kLeftAlone.count(line.name) == 0 && !InUnshownHolder(sheet, index)) return "clipped away";
     if (line.alpha <= 0.0f) return "transparent";
     if (line.own <= 0 && !DrawnEmptyOnPurpose(sheet, index)) return "blank";
     return "";

@@ -105,9 +105,11 @@ TEST_F(DemoGuiTest, TheButtonLookReadsFromThePackOverTheSkinsImages) {
         EXPECT_NO_THROW(GetStateImagery(look, S(state)));
         EXPECT_NO_THROW(GetImagerySection(look, S(state)));
     }
-    // A button made by the widget set takes the look, and its caption is the layouts' "Text".
+    // A button made by the widget set takes the look (the scheme maps the plain type too, for the
+    // buttons that scroll bars and drop lists make of themselves), and its caption is the
+    // layouts' "Text".
     CWindow* button = CWindowManager::GetSingleton().CreateWindow(S("Orvo/Button"), S("ok"));
-    EXPECT_NO_THROW(button->SetLookNFeel(S("Orvo/Button"), S("Orvo/Button")));
+    EXPECT_EQ(button->GetLookNFeel(), S("Orvo/Button"));
     EXPECT_NO_THROW(button->SetProperty(S("Text"), S("Enter")));
     EXPECT_EQ(button->GetProperty(S("Text")), S("Enter"));
     // Beside the caption the label draws the window's own text, which the screens write.
@@ -127,6 +129,16 @@ TEST_F(DemoGuiTest, TheButtonLookReadsFromThePackOverTheSkinsImages) {
     EXPECT_NE(dynamic_cast<COrvoButton*>(windows.CreateWindow(S("Orvo/FacImage"), S("panel"))), nullptr);
     EXPECT_TRUE(looks.IsWidgetLookAvailable(S("Orvo/Panel")));
     EXPECT_TRUE(looks.IsWidgetLookAvailable(S("Orvo/Editbox")));
+    // The check box and the multi-line texts have looks of their own; the drop list keeps none (it
+    // lays out its parts itself), but its field and button take the edit box's and the button's.
+    for (const auto& [type, look] : {std::pair{"Orvo/FacCheckbox", "Orvo/Checkbox"},
+                                     {"Orvo/FacMultiLineEditbox2", "Orvo/MultiLineField"},
+                                     {"Orvo/FacCombobox", ""}}) {
+        CWindow* window = windows.CreateWindow(S(type), S((std::string("made ") + type).c_str()));
+        EXPECT_EQ(window->GetLookNFeel(), S(look)) << type;
+    }
+    for (const char* part : {"made Orvo/FacCombobox__auto_editbox__", "made Orvo/FacCombobox__auto_button__"})
+        EXPECT_FALSE(windows.GetWindow(S(part))->GetLookNFeel().empty()) << part;
 }
 
 }  // namespace

@@ -5,12 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "OrvoGUIFont.h"
+#include "OrvoGUIImage.h"
 #include "OrvoGUIScheme.h"
 #include "OrvoGUIWidgetLook.h"
 #include "OrvoGUIWindowManager.h"
@@ -34,6 +36,8 @@ struct ReadControl {
     std::string type, name, parent;
     float place[4] = {};  // posX, posY, sizeX, sizeY: shares of the parent
     std::vector<std::pair<std::string, std::string>> events;  // event, handler
+    std::string caption;                                      // the "Text" property
+    std::string image;                                        // the "Image" property
 };
 struct ReadLayout {
     std::string name;
@@ -91,6 +95,16 @@ protected:
             const char* const placeKeys[4] = {"posX", "posY", "sizeX", "sizeY"};
             for (int k = 0; k < 4; ++k)
                 control.place[k] = element[placeKeys[k]] ? std::stof(element[placeKeys[k]]) : 0.0f;
+            ORVO_CXmlElemList properties;
+            if (controls.GetChildElemList(i, "property", properties))
+                for (unsigned p = 0; p < properties.GetElemNum(); ++p) {
+                    ORVO_CXmlElem property;
+                    properties.GetElem(p, property);
+                    const std::string name = property["name"] ? property["name"] : "";
+                    const std::string value = property["value"] ? property["value"] : "";
+                    if (name == "Text") control.caption = value;
+                    if (name == "Image") control.image = value;
+                }
             ORVO_CXmlElemList events;
             if (controls.GetChildElemList(i, "subscribeEvent", events)) {
                 for (unsigned e = 0; e < events.GetElemNum(); ++e) {
@@ -145,8 +159,8 @@ TEST_F(DemoLayoutTest, EveryScreenFindsItsWindowsAndHandlersInItsLayout) {
             if (type != demo::kMultiLineTextType) continue;
             EXPECT_NE(dynamic_cast<CMultiLineEditbox*>(windows.GetWindow(S(name.c_str()))), nullptr) << name;
         }
-        // Every handler bound, each subscription naming one of them; a handler without a
-        // window's event gets a button's click under the screen's root.
+        // Every handler bound unless the entry says the layout offers it no window, each
+        // subscription naming one of them; a handler's own button is a button bound on its click.
         std::map<std::string, int> bound;
         std::set<std::string> handlers(screen.handlers.begin(), screen.handlers.end());
         for (const ReadControl& control : layout.controls) {
@@ -160,7 +174,89 @@ TEST_F(DemoLayoutTest, EveryScreenFindsItsWindowsAndHandlersInItsLayout) {
                 EXPECT_NE(dynamic_cast<COrvoButton*>(window), nullptr) << control.name;
             }
         }
-        for (const std::string& handler : screen.handlers) EXPECT_GE(bound[handler], 1) << handler;
+        for (const std::string& handler : screen.handlers) {
+            if (screen.unbound.count(handler) != 0)
+                EXPECT_EQ(bound[handler], 0) << handler << " is bound though listed as left without a window";
+            else
+                EXPECT_GE(bound[handler], 1) << handler << " has no window";
+        }
+        for (const std::string& handler : screen.unbound) EXPECT_EQ(handlers.count(handler), 1u) << handler;
+    }
+}
+
+// What a player reads on the screens is words of the game, never the name of the handler a
+// window raises: no caption of a screen's layout is one of its handlers' names, unless that name
+// is itself one plain word ("Close"). (The in-match panels' layouts are not checked here.)
+TEST_F(DemoLayoutTest, NoCaptionIsTheNameOfAHandler) {
+    for (const demo::ScreenEntry& screen : demo::ScreenEntries()) {
+        if (screen.folder.rfind("gamegui", 0) == 0) continue;
+        SCOPED_TRACE(screen.layout);
+        ReadLayout layout;
+        ASSERT_TRUE(Read(screen, layout));
+        std::set<std::string> handlers;
+        for (const std::string& handler : screen.handlers) {
+            bool word = !handler.empty() && std::isupper(static_cast<unsigned char>(handler[0]));
+            for (size_t i = 1; i < handler.size(); ++i)
+                word = word && std::islower(static_cast<unsigned char>(handler[i]));
+            if (!word) handlers.insert(handler);
+        }
+        for (const ReadControl& control : layout.controls)
+            EXPECT_EQ(handlers.count(control.caption), 0u)
+                << control.name << " reads \"" << control.caption << "\"";
+    }
+}
+
+// The pictures the data names by "set:<image set> image:<image>": the layouts' own pictures of
+// their image windows and the maps' icons and images (every map has both, the previews the room
+// screens show). Each is an image of the scheme's image sets with an area of its picture, and the
+// window a layout gives one to is of a type that draws it.
+TEST_F(DemoLayoutTest, EveryPictureTheLayoutsAndTheMapsNameIsAnImageOfTheScheme) {
+    ASSERT_NO_FATAL_FAILURE(StartGui());
+    std::vector<std::pair<std::string, std::string>> pictures;  // where, picture
+    CWindowManager& windows = CWindowManager::GetSingleton();
+    for (const demo::ScreenEntry& screen : demo::ScreenEntries()) {
+        ReadLayout layout;
+        ASSERT_TRUE(Read(screen, layout)) << screen.layout;
+        for (const ReadControl& control : layout.controls) {
+            if (control.image.empty()) continue;
+            pictures.emplace_back(control.name, control.image);
+            EXPECT_EQ(control.type, demo::kImageWindowType) << control.name;
+            CWindow* window = windows.CreateWindow(control.type.c_str(), ("picture_of_" + control.name).c_str());
+            window->SetProperty(S("Image"), S(control.image.c_str()));
+            EXPECT_EQ(StringToUTF8(window->GetProperty(S("Image"))), control.image) << control.name;
+        }
+    }
+    // The map table through the kernel's reader, as the game reads it.
+    ORVO_CXmlElemList document, lists, maps;
+    ASSERT_TRUE(document.ParseFile((std::string("./") + demo::kMapTable).c_str()));
+    ASSERT_TRUE(document.GetChildElemList("Maps", "List", lists));
+    ASSERT_TRUE(lists.GetChildElemList(0u, "Map", maps));
+    const unsigned mapCount = maps.GetElemNum();
+    for (unsigned i = 0; i < mapCount; ++i) {
+        ORVO_CXmlElem map;
+        ASSERT_TRUE(maps.GetElem(i, map));
+        const std::string where = std::string("map ") + (map["Id"] ? map["Id"] : "?");
+        for (const char* key : {"Icon", "Image"}) {
+            const std::string value = map[key] ? map[key] : "";
+            EXPECT_FALSE(value.empty()) << where << " has no " << key;
+            if (!value.empty()) pictures.emplace_back(where, value);
+        }
+    }
+    EXPECT_GT(mapCount, 0u);
+    EXPECT_GE(pictures.size(), size_t(2 * mapCount + 1));
+    CImageSetManager& sets = CImageSetManager::GetSingleton();
+    for (const auto& [where, picture] : pictures) {
+        SCOPED_TRACE(where + ": " + picture);
+        const size_t image = picture.find(" image:");
+        ASSERT_EQ(picture.rfind("set:", 0), 0u);
+        ASSERT_NE(image, std::string::npos);
+        const std::string set = picture.substr(4, image - 4), name = picture.substr(image + 7);
+        ASSERT_TRUE(sets.IsImageSetPresent(S(set.c_str())));
+        CImageSet* images = sets.GetImageSet(S(set.c_str()));
+        ASSERT_TRUE(images->IsImageDefined(S(name.c_str())));
+        const CRect& area = images->GetImage(S(name.c_str()))->GetSourceArea();
+        EXPECT_GT(area.Width(), 0.0f);
+        EXPECT_GT(area.Height(), 0.0f);
     }
 }
 
@@ -201,17 +297,17 @@ TEST_F(DemoLayoutTest, WindowsWithoutAPlaceOfTheirOwnLieInsideTheirParents) {
 }
 
 // Window names nest: a window named after an earlier one sits inside it unless placed.
-TEST(DemoLayoutRules, NamesNestUnderTheLongestEarlierPrefixAndHandlersGetButtons) {
-    const demo::ScreenEntry screen{
-        "shop",
-        {"gui_shop_list", "gui_shop_list_item", "gui_shop_listing", "gui_shop_tip"},
-        {"MC_buy"},
-        {{"gui_shop_list", "Orvo/Listbox"}},
-        {{"gui_shop_tip", "gui_shop_list"}},
-        "gui",
-        {},
-        {},
-        {}};
+// A handler gets a button of its own only where its entry places one, with its caption.
+TEST(DemoLayoutRules, NamesNestUnderTheLongestEarlierPrefixAndPlacedHandlersGetButtons) {
+    demo::ScreenEntry screen;
+    screen.layout = "shop";
+    screen.windows = {"gui_shop_list", "gui_shop_list_item", "gui_shop_listing", "gui_shop_tip"};
+    screen.handlers = {"MC_buy", "MC_sell", "MC_nothing"};
+    screen.types = {{"gui_shop_list", "Orvo/Listbox"}};
+    screen.parents = {{"gui_shop_tip", "gui_shop_list"}, {"MC_sell", "gui_shop_list"}};
+    screen.places = {{"MC_buy", "0.1 0.8 0.2 0.1"}, {"MC_sell", "0.5 0.8 0.2 0.1"}};
+    screen.captions = {{"MC_sell", "Sell it"}};
+    screen.unbound = {"MC_nothing"};
     std::vector<std::string> placed;
     for (const demo::LayoutControl& control : demo::LayoutControls(screen))
         placed.push_back(control.name + ">" + control.parent + ":" + control.type + ":" + control.handler);
@@ -221,10 +317,14 @@ TEST(DemoLayoutRules, NamesNestUnderTheLongestEarlierPrefixAndHandlersGetButtons
                           "gui_shop_listing>gui_shop:DefaultWindow:",
                           "gui_shop_tip>gui_shop_list:DefaultWindow:",
                           "gui_shop_mc_buy>gui_shop:Orvo/FacButton:MC_buy",
+                          "gui_shop_mc_sell>gui_shop_list:Orvo/FacButton:MC_sell",
                       }));
     EXPECT_EQ(demo::LayoutPath(screen), "Resource/1033/gui/gui_layout_shop.xml");
-    EXPECT_NE(demo::LayoutDocument(screen).find("<subscribeEvent name=\"MouseClick\" function=\"MC_buy\"/>"),
-              std::string::npos);
+    const std::string document = demo::LayoutDocument(screen);
+    EXPECT_NE(document.find("<subscribeEvent name=\"MouseClick\" function=\"MC_buy\"/>"), std::string::npos);
+    EXPECT_NE(document.find("<property name=\"Text\" value=\"Buy\"/>"), std::string::npos) << document;
+    EXPECT_NE(document.find("<property name=\"Text\" value=\"Sell it\"/>"), std::string::npos) << document;
+    EXPECT_EQ(document.find("MC_nothing"), std::string::npos) << document;
 }
 
 }  // namespace
