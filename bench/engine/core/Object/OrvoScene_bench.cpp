@@ -5,13 +5,17 @@
 // - sorting a group's transparent units far to near, against std::stable_sort of the same
 //   number of precomputed float keys.
 // - building a chain of plain nodes below the camera, each added below the last one, and
-//   destroying it again (the time per chain; a chain inherits the scene's render states).
+//   destroying it again (the time per chain; a chain inherits the scene's render states);
+// - the scene's update pass over the same tree of entities, per node ("ns_per_node"), against a
+//   flat loop composing each node's matrix with its parent's (a std::array multiply per node),
+//   the least an update of a node's place does.
 // The back end draws nothing (there is no window), and the packet buffer is made large enough
 // for 10,000 units; the units per second counters are what to compare.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -176,6 +180,48 @@ void StdStableSortOfKeys(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * count);
 }
 
+// Nanoseconds per node of an iteration over `count` nodes.
+benchmark::Counter PerNode(int count) {
+    return benchmark::Counter(double(count) * 1e-9,
+                              benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void SceneUpdate(benchmark::State& state) {
+    platform::ReportCapture quiet;
+    const int count = static_cast<int>(state.range(0));
+    Stage stage(count);
+    for (auto _ : state) {
+        stage.scene->Update(1.0f / 60.0f, false, true);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+    state.counters["ns_per_node"] = PerNode(count);
+}
+
+void FlatMatrixCompose(benchmark::State& state) {
+    using Matrix = std::array<float, 16>;
+    const int count = static_cast<int>(state.range(0));
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> spread(-10.0f, 10.0f);
+    Matrix parent{};
+    for (int i = 0; i < 4; ++i) parent[5 * i] = 1.0f;
+    std::vector<Matrix> local(count, parent), world(count);
+    for (Matrix& m : local) m[12] = spread(random), m[13] = spread(random), m[14] = spread(random);
+    for (auto _ : state) {
+        std::transform(local.begin(), local.end(), world.begin(), [&parent](const Matrix& m) {
+            Matrix out;
+            for (int r = 0; r < 4; ++r)
+                for (int c = 0; c < 4; ++c)
+                    out[4 * r + c] = m[4 * r] * parent[c] + m[4 * r + 1] * parent[4 + c] +
+                                     m[4 * r + 2] * parent[8 + c] + m[4 * r + 3] * parent[12 + c];
+            return out;
+        });
+        benchmark::DoNotOptimize(world.data());
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+    state.counters["ns_per_node"] = PerNode(count);
+}
+
 void ChainBuild(benchmark::State& state) {
     platform::ReportCapture quiet;
     const int depth = static_cast<int>(state.range(0));
@@ -202,3 +248,5 @@ BENCHMARK(SceneWalkAndQueue)->Arg(100)->Arg(1000)->Arg(10000);
 BENCHMARK(FlatVectorPush)->Arg(100)->Arg(1000)->Arg(10000);
 BENCHMARK(QueueSort)->Arg(100)->Arg(1000)->Arg(10000);
 BENCHMARK(StdStableSortOfKeys)->Arg(100)->Arg(1000)->Arg(10000);
+BENCHMARK(SceneUpdate)->Arg(100)->Arg(1000)->Arg(10000);
+BENCHMARK(FlatMatrixCompose)->Arg(100)->Arg(1000)->Arg(10000);
