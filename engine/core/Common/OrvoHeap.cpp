@@ -222,6 +222,12 @@ struct ThreadCache {
     int counts[NUM_SMALL_CLASSES];
     unsigned int epoch;  // heap generation the cached blocks belong to
     int arena;           // medium arena of the thread
+    // The small page this thread carves new small blocks from, and where the next one starts:
+    // blocks of different threads that shared a page sat in one cache line, which every free
+    // and take of either thread pulled over to its own core. The page is the heap's (in its
+    // list of small pages) and is carved under its lock.
+    OrvoPage* smallPage;
+    unsigned int smallOffset;
     ThreadStats stats;
     ThreadCache* prevCache;
     ThreadCache* nextCache;
@@ -369,7 +375,8 @@ public:
     bool Valid() const { return m_pSmallPage != nullptr; }
 
     // Fills out[] with up to max free blocks of the class (tag TAG_FREED); returns how many.
-    int TakeSmall(int sizeClass, void** first, int max);
+    // New blocks are carved from the carver's own small page when a thread cache asks.
+    int TakeSmall(int sizeClass, void** first, int max, ThreadCache* carver = nullptr);
     // Gives a chain of count free small blocks back to the class's shared list.
     void ReturnSmall(int sizeClass, void* first, void* last, int count);
 
@@ -394,6 +401,14 @@ private:
     // Error path only: finds the page holding an address among the lists whose locks it
     // can take at once.
     OrvoPage* FindPage(const void* address, bool haveLock);
+    // A new free small block of the class at the offset of the page; the offset moves past it.
+    static void* CarveSmall(OrvoPage* page, unsigned int& offset, int sizeClass, unsigned int stride) {
+        unsigned char* header = page->data + offset;
+        header[0] = static_cast<unsigned char>(sizeClass);
+        header[1] = TAG_FREED;
+        offset += stride;
+        return header + 2;
+    }
     static void PushPage(OrvoPage*& head, OrvoPage* page);
     static void UnlinkPage(OrvoPage*& head, OrvoPage* page);
     static void RotateMediumFreeTo(MediumArena& arena, OrvoPage* page);
@@ -516,7 +531,7 @@ void OrvoHeap::UnlinkPage(OrvoPage*& head, OrvoPage* page) {
     page->prev = nullptr;
 }
 
-int OrvoHeap::TakeSmall(int sizeClass, void** first, int max) {
+int OrvoHeap::TakeSmall(int sizeClass, void** first, int max, ThreadCache* carver) {
     void* badBlock = nullptr;
     int taken = 0;
     void* chain = nullptr;
@@ -532,6 +547,15 @@ int OrvoHeap::TakeSmall(int sizeClass, void** first, int max) {
                     break;
                 }
                 m_pSmallFree[sizeClass] = LinkOf(block);
+            } else if (carver != nullptr) {
+                if (carver->smallPage == nullptr || carver->smallOffset + stride > carver->smallPage->dataSize) {
+                    OrvoPage* page = AllocatePage(m_nPageSize);
+                    if (page == nullptr) break;
+                    PushPage(m_pRetiredSmallPages, page);
+                    carver->smallPage = page;
+                    carver->smallOffset = SMALL_FIRST_OFFSET;
+                }
+                block = CarveSmall(carver->smallPage, carver->smallOffset, sizeClass, stride);
             } else {
                 if (m_pSmallPage == nullptr || m_nSmallOffset + stride > m_pSmallPage->dataSize) {
                     OrvoPage* page = AllocatePage(m_nPageSize);
@@ -540,11 +564,7 @@ int OrvoHeap::TakeSmall(int sizeClass, void** first, int max) {
                     m_pSmallPage = page;
                     m_nSmallOffset = SMALL_FIRST_OFFSET;
                 }
-                unsigned char* header = m_pSmallPage->data + m_nSmallOffset;
-                header[0] = static_cast<unsigned char>(sizeClass);
-                header[1] = TAG_FREED;
-                m_nSmallOffset += stride;
-                block = header + 2;
+                block = CarveSmall(m_pSmallPage, m_nSmallOffset, sizeClass, stride);
             }
             LinkOf(block) = chain;
             chain = block;
@@ -874,11 +894,13 @@ void ReleaseThreadCache(void* pointer) {
 inline void SyncEpoch(ThreadCache* cache) {
     unsigned int epoch = g_nHeapEpoch.load(std::memory_order_acquire);
     if (cache->epoch != epoch) {
-        // The blocks belonged to a heap that is gone.
+        // The blocks and the page belonged to a heap that is gone.
         for (int c = 0; c < NUM_SMALL_CLASSES; ++c) {
             cache->heads[c] = nullptr;
             cache->counts[c] = 0;
         }
+        cache->smallPage = nullptr;
+        cache->smallOffset = 0;
         cache->epoch = epoch;
     }
 }
@@ -893,7 +915,7 @@ void* SmallAllocate(OrvoHeap* heap, ThreadCache* cache, int sizeClass) {
     SyncEpoch(cache);
     void* block = cache->heads[sizeClass];
     if (block == nullptr) {
-        int taken = heap->TakeSmall(sizeClass, &block, SmallBatch(sizeClass));
+        int taken = heap->TakeSmall(sizeClass, &block, SmallBatch(sizeClass), cache);
         if (taken == 0) return nullptr;
         cache->counts[sizeClass] = taken;
     } else if (TagOf(block) != TAG_FREED) {

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <atomic>
+#include <map>
 #include <thread>
 #include <vector>
 
@@ -393,6 +395,48 @@ TEST_F(OrvoHeapTest, ManyThreadsShareTheHeap) {
     OrvoMem_GetStats(after);
     EXPECT_EQ(after.num, before.num);
     EXPECT_EQ(after.totalSize, before.totalSize);
+}
+
+// Threads that take new small blocks at the same time get them from pages of their own: no cache
+// line holds blocks of two threads, so that one thread's frees and takes do not pull the line
+// away from the other's core. On a new heap, whose shared lists hold nothing that threads ending
+// earlier gave back (those are handed out to whichever thread asks); here all end together.
+TEST(OrvoHeapThreads, ThreadsTakingNewSmallBlocksTogetherNeverShareACacheLine) {
+    ORVO_IN_FRESH_PROCESS({
+        OrvoMem_Init();
+        const int threadCount = 4;
+        const int perThread = 3000;
+        std::vector<std::vector<void*>> taken(threadCount);
+        std::atomic<int> started{0}, done{0};
+        std::vector<std::thread> threads;
+        for (int t = 0; t < threadCount; ++t) {
+            threads.emplace_back([t, &taken, &started, &done] {
+                started.fetch_add(1);
+                while (started.load() < threadCount) std::this_thread::yield();
+                for (int i = 0; i < perThread; ++i) taken[t].push_back(OrvoMem_Alloc(8 + (i * 13 + t) % 120));
+                done.fetch_add(1);
+                while (done.load() < threadCount) std::this_thread::yield();
+            });
+        }
+        for (std::thread& thread : threads) thread.join();
+        std::map<uintptr_t, int> lineOwner;
+        int shared = 0;
+        for (int t = 0; t < threadCount; ++t) {
+            for (void* block : taken[t]) {
+                // The block with its 2-byte header, each line it touches.
+                const uintptr_t first = (reinterpret_cast<uintptr_t>(block) - 2) / 64;
+                const uintptr_t last = (reinterpret_cast<uintptr_t>(block) + OrvoMem_Msize(block) - 1) / 64;
+                for (uintptr_t line = first; line <= last; ++line) {
+                    const auto found = lineOwner.emplace(line, t);
+                    if (!found.second && found.first->second != t) ++shared;
+                }
+            }
+        }
+        EXPECT_EQ(shared, 0);
+        for (auto& blocks : taken)
+            for (void* block : blocks) OrvoMem_Free(block);
+        OrvoMem_Shutdown();
+    });
 }
 
 }  // namespace
