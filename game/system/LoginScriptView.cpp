@@ -64,7 +64,8 @@ public:
         // entry, 800 x 600), which shows the frame as it is drawn, without scaling it.
         int32_t resolution = 0;
         Number("ORVO_LOGIN_RESOLUTION", resolution);
-        form.m_nResolution = resolution >= 0 && size_t(resolution) < form.m_Resolutions.size() ? resolution : -1;
+        form.m_nResolution =
+            resolution >= 0 && size_t(resolution) < form.m_Resolutions.size() ? resolution : -1;
         bool flag = false;
         if (form.m_bWindowedShown && Flag("ORVO_LOGIN_WINDOWED", flag)) form.m_bWindowed = flag;
         if (Flag("ORVO_LOGIN_REMEMBER", flag)) form.m_bRemember = flag;

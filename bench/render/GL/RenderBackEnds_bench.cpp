@@ -175,8 +175,10 @@ void StateChanges(benchmark::State& state, bool gl, bool changes) {
         // What the back end handed the driver per draw.
         const OrvoGLRenderSystem::Stats& after = glSystem->GetGLStats();
         const double draws = double(std::max<uint64_t>(1, after.draws - before.draws));
-        state.counters["program_switches_per_draw"] = double(after.programSwitches - before.programSwitches) / draws;
-        state.counters["constant_uploads_per_draw"] = double(after.constantUploads - before.constantUploads) / draws;
+        state.counters["program_switches_per_draw"] =
+            double(after.programSwitches - before.programSwitches) / draws;
+        state.counters["constant_uploads_per_draw"] =
+            double(after.constantUploads - before.constantUploads) / draws;
     }
 }
 

@@ -548,7 +548,8 @@ int OrvoHeap::TakeSmall(int sizeClass, void** first, int max, ThreadCache* carve
                 }
                 m_pSmallFree[sizeClass] = LinkOf(block);
             } else if (carver != nullptr) {
-                if (carver->smallPage == nullptr || carver->smallOffset + stride > carver->smallPage->dataSize) {
+                if (carver->smallPage == nullptr ||
+                    carver->smallOffset + stride > carver->smallPage->dataSize) {
                     OrvoPage* page = AllocatePage(m_nPageSize);
                     if (page == nullptr) break;
                     PushPage(m_pRetiredSmallPages, page);

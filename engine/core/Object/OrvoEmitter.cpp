@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "Common/OrvoAssert.h"
-#include "Math/OrvoStack.h"
 #include "Math/OrvoInterpolator.h"
 #include "Math/OrvoMath.h"
 #include "Math/OrvoRandom.h"
+#include "Math/OrvoStack.h"
 #include "Object/OrvoEmitterAffector.h"
 #include "Object/OrvoParticleAffector.h"
 #include "Object/OrvoView.h"

@@ -7,9 +7,9 @@
 #include "Buffer/OrvoBuffer.h"
 #include "Buffer/OrvoVertexDeclaration.h"
 #include "Common/OrvoAssert.h"
-#include "Math/OrvoStack.h"
 #include "Math/OrvoAABB.h"
 #include "Math/OrvoMath.h"
+#include "Math/OrvoStack.h"
 #include "Object/OrvoEmitter.h"
 #include "Object/OrvoScene.h"
 #include "Object/OrvoView.h"
@@ -59,12 +59,12 @@ void SetVertex(ParticleVertex& out, const OrvoVec3& p, uint32_t color, float u, 
     out.v = v;
 }
 
-// Four vertices: left top, right top, left bottom, right bottom; the frame's kind chosen at
-// compile time, so that a buffer of thousands of quads does not ask for each one.
-// A quad turned by a spin whose cosine and sine are given (spun false: not turned).
+// Four vertices: left top, right top, left bottom, right bottom, turned by a spin whose cosine
+// and sine are given (spun false: not turned); the frame's kind chosen at compile time, so that a
+// buffer of thousands of quads does not ask for each one.
 template <bool kStretched, bool kViewAligned>
-inline void WriteQuadAs(ParticleVertex* out, const QuadFrame& frame, OrvoVec3 c, OrvoVec3 q, float hx, float hy,
-                        bool spun, float cs, float sn, uint32_t color, const OrvoVec4& tex) {
+inline void WriteQuadAs(ParticleVertex* out, const QuadFrame& frame, OrvoVec3 c, OrvoVec3 q, float hx,
+                        float hy, bool spun, float cs, float sn, uint32_t color, const OrvoVec4& tex) {
     OrvoVec3 a(1.0f, 0.0f, 0.0f), b(0.0f, 1.0f, 0.0f);
     if constexpr (!kStretched) {
         (void)q;
@@ -106,8 +106,8 @@ inline void SpinTurn(float spin, float& cs, float& sn) {
     sn = std::sin(radians);
 }
 
-void WriteQuad(ParticleVertex* out, const QuadFrame& frame, OrvoVec3 c, OrvoVec3 q, float hx, float hy, float spin,
-               uint32_t color, const OrvoVec4& tex) {
+void WriteQuad(ParticleVertex* out, const QuadFrame& frame, OrvoVec3 c, OrvoVec3 q, float hx, float hy,
+               float spin, uint32_t color, const OrvoVec4& tex) {
     float cs = 1.0f, sn = 0.0f;
     const bool spun = spin != 0.0f;
     if (spun) SpinTurn(spin, cs, sn);
@@ -127,7 +127,8 @@ void WriteQuad(ParticleVertex* out, const QuadFrame& frame, OrvoVec3 c, OrvoVec3
 // worked out for a run of particles first, so that the quads are written without a call between
 // them (each call would send the quad's values out of the registers and back).
 template <bool kStretched, bool kViewAligned>
-void WriteParticleQuads(ParticleVertex* out, const QuadFrame& frame, OrvoParticle* const* live, unsigned int count) {
+void WriteParticleQuads(ParticleVertex* out, const QuadFrame& frame, OrvoParticle* const* live,
+                        unsigned int count) {
     constexpr unsigned int kRun = 64;
     float cs[kRun], sn[kRun];
     for (unsigned int base = 0; base < count; base += kRun) {
@@ -140,8 +141,8 @@ void WriteParticleQuads(ParticleVertex* out, const QuadFrame& frame, OrvoParticl
             const OrvoParticle& particle = *live[base + j];
             WriteQuadAs<kStretched, kViewAligned>(
                 out + 4 * (base + j), frame, particle.GetPosition(), particle.GetPositionPrev(),
-                particle.GetSize().x * 0.5f, particle.GetSize().y * 0.5f, particle.GetSpin() != 0.0f, cs[j], sn[j],
-                particle.GetColor().ARGB(), particle.GetTexCoord());
+                particle.GetSize().x * 0.5f, particle.GetSize().y * 0.5f, particle.GetSpin() != 0.0f, cs[j],
+                sn[j], particle.GetColor().ARGB(), particle.GetTexCoord());
         }
     }
 }

@@ -62,5 +62,6 @@ void OrvoParticle::Reset() {
 
 void OrvoParticle::updateFading() {
     m_Color = m_ColorSegment.At(1.0f);
-    m_Color.a = m_fLifeDelay > 0.0f ? m_Color.a * ((m_fLifeEnd + m_fLifeDelay - m_fLife) / m_fLifeDelay) : 0.0f;
+    m_Color.a =
+        m_fLifeDelay > 0.0f ? m_Color.a * ((m_fLifeEnd + m_fLifeDelay - m_fLife) / m_fLifeDelay) : 0.0f;
 }

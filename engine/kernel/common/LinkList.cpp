@@ -30,9 +30,6 @@ CLinkList::~CLinkList() {
     if (m_bNodeMode && m_pPool != nullptr && m_pPool == g_pNodePool) Clear();
 }
 
-
-
-
 CLinkNode* CLinkList::PopBackNode() {
     CLinkNode* node = m_pLast;
     if (node != nullptr) RemoveNode(node, true);
@@ -52,9 +49,6 @@ void CLinkList::Attach(CLinkNodePool* pool) {
     m_pPool = pool;
     m_bNodeMode = true;
 }
-
-
-
 
 CLinkNode* CLinkList::PushFront(void* element, unsigned* handle) {
     RequirePool();
@@ -80,8 +74,6 @@ CLinkNode* CLinkList::Insert(void* element, CLinkNode* position, bool before, un
     return node;
 }
 
-
-
 void* CLinkList::PopBack() {
     RequirePool();
     if (m_nCount == 0) return nullptr;
@@ -89,10 +81,6 @@ void* CLinkList::PopBack() {
     UnlinkNode(m_pTail, true);
     return element;
 }
-
-
-
-
 
 CLinkNode* CLinkList::First() {
     m_pCursor = m_pHead;
@@ -152,9 +140,6 @@ bool CLinkNodePool::Register(CLinkNode* nodes, unsigned count) {
     }
     return true;
 }
-
-
-
 
 void* CLinkNodePool::GetNodeValue(unsigned handle) const {
     return GetNode(handle)->m_pValue;

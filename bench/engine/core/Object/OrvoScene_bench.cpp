@@ -183,11 +183,13 @@ float FarSideOf(const PlainUnit& u) {
     const OrvoMat4A16& w = *u.world;
     const OrvoMat4A16& v = *u.view;
     float m[4];
-    for (int k = 0; k < 4; ++k) m[k] = ((w[k][0] * v[0][2] + w[k][1] * v[1][2]) + w[k][2] * v[2][2]) + w[k][3] * v[3][2];
+    for (int k = 0; k < 4; ++k)
+        m[k] = ((w[k][0] * v[0][2] + w[k][1] * v[1][2]) + w[k][2] * v[2][2]) + w[k][3] * v[3][2];
     const OrvoVec3& lo = u.box->GetMin();
     const OrvoVec3& hi = u.box->GetMax();
     const float cx = (lo.x + hi.x) * 0.5f, cy = (lo.y + hi.y) * 0.5f, cz = (lo.z + hi.z) * 0.5f;
-    const float reach = (std::fabs((hi.x - cx) * m[0]) + std::fabs((hi.y - cy) * m[1])) + std::fabs((hi.z - cz) * m[2]);
+    const float reach =
+        (std::fabs((hi.x - cx) * m[0]) + std::fabs((hi.y - cy) * m[1])) + std::fabs((hi.z - cz) * m[2]);
     return ((cx * m[0] + cy * m[1]) + cz * m[2]) + m[3] + reach;
 }
 
@@ -207,8 +209,9 @@ void StdStableSortOfUnits(benchmark::State& state) {
     for (auto _ : state) {
         units = submitted;
         for (int i = 0; i < count; ++i) keys[i] = {FarSideOf(units[i]), i};
-        std::stable_sort(keys.begin(), keys.end(),
-                         [](const std::pair<float, int>& a, const std::pair<float, int>& b) { return a.first > b.first; });
+        std::stable_sort(
+            keys.begin(), keys.end(),
+            [](const std::pair<float, int>& a, const std::pair<float, int>& b) { return a.first > b.first; });
         for (int i = 0; i < count; ++i) sorted[i] = units[keys[i].second];
         std::copy(sorted.begin(), sorted.end(), units.begin());
         benchmark::DoNotOptimize(units.data());

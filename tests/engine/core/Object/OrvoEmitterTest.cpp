@@ -248,8 +248,8 @@ public:
 // bit, frame by frame: through deaths and reuse, fading, world space on a moving parent, spin and
 // eased size and colour.
 TEST_F(Emitters, ParticlesStepAlikeWithAndWithoutAnAffectorThatDoesNothing) {
-    OrvoParticleAffectorFactory::GetSingleton().RegisterPipeline(OrvoString("idle"), &IdleParticleAffector::Create,
-                                                                 nullptr);
+    OrvoParticleAffectorFactory::GetSingleton().RegisterPipeline(OrvoString("idle"),
+                                                                 &IdleParticleAffector::Create, nullptr);
     auto play = [this](bool affected) {
         OrvoSRand(11);
         OrvoNode* mover = new OrvoNode(OrvoString("mover"));
