@@ -401,6 +401,18 @@ private:
     // Error path only: finds the page holding an address among the lists whose locks it
     // can take at once.
     OrvoPage* FindPage(const void* address, bool haveLock);
+    // Whether the carver's page has room for a block of the stride, after giving it a new page
+    // when its own is full or missing; false when no page can be had.
+    bool CarverHasRoom(ThreadCache* carver, unsigned int stride) {
+        if (carver->smallPage != nullptr && carver->smallOffset + stride <= carver->smallPage->dataSize)
+            return true;
+        OrvoPage* page = AllocatePage(m_nPageSize);
+        if (page == nullptr) return false;
+        PushPage(m_pRetiredSmallPages, page);
+        carver->smallPage = page;
+        carver->smallOffset = SMALL_FIRST_OFFSET;
+        return true;
+    }
     // A new free small block of the class at the offset of the page; the offset moves past it.
     static void* CarveSmall(OrvoPage* page, unsigned int& offset, int sizeClass, unsigned int stride) {
         unsigned char* header = page->data + offset;
@@ -547,17 +559,10 @@ int OrvoHeap::TakeSmall(int sizeClass, void** first, int max, ThreadCache* carve
                     break;
                 }
                 m_pSmallFree[sizeClass] = LinkOf(block);
-            } else if (carver != nullptr) {
-                if (carver->smallPage == nullptr ||
-                    carver->smallOffset + stride > carver->smallPage->dataSize) {
-                    OrvoPage* page = AllocatePage(m_nPageSize);
-                    if (page == nullptr) break;
-                    PushPage(m_pRetiredSmallPages, page);
-                    carver->smallPage = page;
-                    carver->smallOffset = SMALL_FIRST_OFFSET;
-                }
+            } else if (carver != nullptr && CarverHasRoom(carver, stride)) {
                 block = CarveSmall(carver->smallPage, carver->smallOffset, sizeClass, stride);
             } else {
+                // Without a page of its own (none to be had) a thread carves from the shared one.
                 if (m_pSmallPage == nullptr || m_nSmallOffset + stride > m_pSmallPage->dataSize) {
                     OrvoPage* page = AllocatePage(m_nPageSize);
                     if (page == nullptr) break;
