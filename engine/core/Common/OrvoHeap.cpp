@@ -225,7 +225,7 @@ struct ThreadCache {
     // The small page this thread carves new small blocks from, and where the next one starts:
     // blocks of different threads that shared a page sat in one cache line, which every free
     // and take of either thread pulled over to its own core. The page is the heap's (in its
-    // list of small pages) and is carved under its lock.
+    // list of small pages); only this thread carves it.
     OrvoPage* smallPage;
     unsigned int smallOffset;
     ThreadStats stats;
@@ -377,7 +377,8 @@ public:
     // Fills out[] with up to max free blocks of the class (tag TAG_FREED); returns how many.
     // New blocks are carved from the carver's own small page when a thread cache asks.
     int TakeSmall(int sizeClass, void** first, int max, ThreadCache* carver = nullptr);
-    // Gives a chain of count free small blocks back to the class's shared list.
+    // Gives a chain of count free small blocks back to the class's shared list (last: its last
+    // block, or null when not known).
     void ReturnSmall(int sizeClass, void* first, void* last, int count);
 
     void* AllocateMedium(int size, int arena);
@@ -406,6 +407,7 @@ private:
     bool CarverHasRoom(ThreadCache* carver, unsigned int stride) {
         if (carver->smallPage != nullptr && carver->smallOffset + stride <= carver->smallPage->dataSize)
             return true;
+        std::lock_guard<std::mutex> lock(m_lock);
         OrvoPage* page = AllocatePage(m_nPageSize);
         if (page == nullptr) return false;
         PushPage(m_pRetiredSmallPages, page);
@@ -429,11 +431,26 @@ private:
     static void PushFreeBlock(OrvoPage* page, MediumBlock* block);
     static void UnlinkFreeBlock(OrvoPage* page, MediumBlock* block);
 
-    // Guards the small lists, the large pages, the swap page, the page counters and the
-    // defrag block; an arena's lock is taken before it, never after.
+    // Guards the small pages, the large pages, the swap page, the page counters and the
+    // defrag block; an arena's or a small list's lock is taken before it, never after.
     std::mutex m_lock;
     MediumArena m_Arenas[MEDIUM_ARENAS];
-    void* m_pSmallFree[NUM_SMALL_CLASSES];
+    // The shared free blocks of each small class, with a lock of their own: threads that hand
+    // blocks of different classes back and forth do not wait for each other. They are kept as
+    // the chains the threads gave back, most recent on top, so that a chain goes in and out under
+    // the lock at once, without walking its blocks there (blocks last touched by another thread,
+    // each a cache miss); when every slot is taken a chain joins the top one.
+    struct SmallChain {
+        void* first;
+        int count;
+    };
+    static constexpr int kChainSlots = 62;
+    struct alignas(64) SmallList {
+        std::mutex lock;
+        int chains = 0;
+        SmallChain chain[kChainSlots];
+    };
+    SmallList m_SmallFree[NUM_SMALL_CLASSES];
     OrvoPage* m_pSmallPage;
     unsigned int m_nSmallOffset;
     OrvoPage* m_pRetiredSmallPages;
@@ -459,7 +476,6 @@ OrvoHeap::OrvoHeap()
       m_nPagesAllocated(0),
       m_pDefragBlock(nullptr),
       m_nDefragSize(0) {
-    for (void*& head : m_pSmallFree) head = nullptr;
     m_pSmallPage = AllocatePage(m_nPageSize);
 }
 
@@ -547,34 +563,46 @@ int OrvoHeap::TakeSmall(int sizeClass, void** first, int max, ThreadCache* carve
     void* badBlock = nullptr;
     int taken = 0;
     void* chain = nullptr;
+    auto add = [&](void* block) {
+        LinkOf(block) = chain;
+        chain = block;
+        ++taken;
+    };
+    SmallChain found = {nullptr, 0};
     {
+        SmallList& list = m_SmallFree[sizeClass];
+        std::lock_guard<std::mutex> lock(list.lock);
+        if (list.chains > 0) found = list.chain[--list.chains];
+    }
+    // Up to max blocks of the chain, checked; what is left of it goes back.
+    while (found.count > 0 && taken < max) {
+        void* block = found.first;
+        if (TagOf(block) != TAG_FREED) {
+            badBlock = block;  // the rest of the chain cannot be trusted
+            found.count = 0;
+            break;
+        }
+        found.first = LinkOf(block);
+        --found.count;
+        add(block);
+    }
+    if (found.count > 0) ReturnSmall(sizeClass, found.first, nullptr, found.count);
+    // The rest are new: from the thread's own page (only its thread carves it), else from the
+    // shared page under the heap lock.
+    const unsigned int stride = unsigned(SmallStride(sizeClass));
+    while (badBlock == nullptr && taken < max && carver != nullptr && CarverHasRoom(carver, stride))
+        add(CarveSmall(carver->smallPage, carver->smallOffset, sizeClass, stride));
+    if (badBlock == nullptr && taken < max) {
         std::lock_guard<std::mutex> lock(m_lock);
-        const unsigned int stride = unsigned(SmallStride(sizeClass));
         while (taken < max) {
-            void* block = m_pSmallFree[sizeClass];
-            if (block != nullptr) {
-                if (TagOf(block) != TAG_FREED) {
-                    badBlock = block;
-                    m_pSmallFree[sizeClass] = nullptr;  // the rest of the list cannot be trusted
-                    break;
-                }
-                m_pSmallFree[sizeClass] = LinkOf(block);
-            } else if (carver != nullptr && CarverHasRoom(carver, stride)) {
-                block = CarveSmall(carver->smallPage, carver->smallOffset, sizeClass, stride);
-            } else {
-                // Without a page of its own (none to be had) a thread carves from the shared one.
-                if (m_pSmallPage == nullptr || m_nSmallOffset + stride > m_pSmallPage->dataSize) {
-                    OrvoPage* page = AllocatePage(m_nPageSize);
-                    if (page == nullptr) break;
-                    if (m_pSmallPage) PushPage(m_pRetiredSmallPages, m_pSmallPage);
-                    m_pSmallPage = page;
-                    m_nSmallOffset = SMALL_FIRST_OFFSET;
-                }
-                block = CarveSmall(m_pSmallPage, m_nSmallOffset, sizeClass, stride);
+            if (m_pSmallPage == nullptr || m_nSmallOffset + stride > m_pSmallPage->dataSize) {
+                OrvoPage* page = AllocatePage(m_nPageSize);
+                if (page == nullptr) break;
+                if (m_pSmallPage) PushPage(m_pRetiredSmallPages, m_pSmallPage);
+                m_pSmallPage = page;
+                m_nSmallOffset = SMALL_FIRST_OFFSET;
             }
-            LinkOf(block) = chain;
-            chain = block;
-            ++taken;
+            add(CarveSmall(m_pSmallPage, m_nSmallOffset, sizeClass, stride));
         }
     }
     if (badBlock != nullptr) {
@@ -587,9 +615,21 @@ int OrvoHeap::TakeSmall(int sizeClass, void** first, int max, ThreadCache* carve
 
 void OrvoHeap::ReturnSmall(int sizeClass, void* first, void* last, int count) {
     if (count <= 0) return;
-    std::lock_guard<std::mutex> lock(m_lock);
-    LinkOf(last) = m_pSmallFree[sizeClass];
-    m_pSmallFree[sizeClass] = first;
+    SmallList& list = m_SmallFree[sizeClass];
+    std::lock_guard<std::mutex> lock(list.lock);
+    if (list.chains < kChainSlots) {
+        list.chain[list.chains++] = SmallChain{first, count};
+        return;
+    }
+    // Every slot is taken: the chain joins the top one (its last block known, or found).
+    if (last == nullptr) {
+        last = first;
+        for (int i = 1; i < count; ++i) last = LinkOf(last);
+    }
+    SmallChain& top = list.chain[kChainSlots - 1];
+    LinkOf(last) = top.first;
+    top.first = first;
+    top.count += count;
 }
 
 void OrvoHeap::PushFreeBlock(OrvoPage* page, MediumBlock* block) {

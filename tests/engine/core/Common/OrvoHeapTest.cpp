@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -435,6 +436,36 @@ TEST(OrvoHeapThreads, ThreadsTakingNewSmallBlocksTogetherNeverShareACacheLine) {
         EXPECT_EQ(shared, 0);
         for (auto& blocks : taken)
             for (void* block : blocks) OrvoMem_Free(block);
+        OrvoMem_Shutdown();
+    });
+}
+
+// Blocks one thread gives back in many batches (more than the shared lists keep apart) all come
+// back to another thread that asks for as many, none twice and none lost.
+TEST(OrvoHeapThreads, BlocksGivenBackByOneThreadAllComeBackToAnother) {
+    ORVO_IN_FRESH_PROCESS({
+        OrvoMem_Init();
+        memoryStats_t before;
+        OrvoMem_GetStats(before);
+        const int count = 6000;
+        std::vector<void*> freed;
+        for (int i = 0; i < count; ++i) freed.push_back(OrvoMem_Alloc(24));
+        for (void* block : freed) OrvoMem_Free(block);
+        std::vector<void*> again;
+        std::thread([&again] {
+            for (int i = 0; i < count; ++i) again.push_back(OrvoMem_Alloc(24));
+        }).join();
+        const std::set<void*> given(freed.begin(), freed.end());
+        const std::set<void*> taken(again.begin(), again.end());
+        EXPECT_EQ(taken.size(), again.size()) << "a block was handed out twice";
+        size_t reused = 0;
+        for (void* block : again) reused += given.count(block);
+        // All but what the first thread keeps in its own cache (at most twice a batch of 64).
+        EXPECT_GE(reused, size_t(count - 128));
+        for (void* block : again) OrvoMem_Free(block);
+        memoryStats_t after;
+        OrvoMem_GetStats(after);
+        EXPECT_EQ(after.num, before.num);
         OrvoMem_Shutdown();
     });
 }
