@@ -568,25 +568,29 @@ int OrvoHeap::TakeSmall(int sizeClass, void** first, int max, ThreadCache* carve
         chain = block;
         ++taken;
     };
-    SmallChain found = {nullptr, 0};
-    {
-        SmallList& list = m_SmallFree[sizeClass];
-        std::lock_guard<std::mutex> lock(list.lock);
-        if (list.chains > 0) found = list.chain[--list.chains];
-    }
-    // Up to max blocks of the chain, checked; what is left of it goes back.
-    while (found.count > 0 && taken < max) {
-        void* block = found.first;
-        if (TagOf(block) != TAG_FREED) {
-            badBlock = block;  // the rest of the chain cannot be trusted
-            found.count = 0;
-            break;
+    // Chains from the top, as many as it takes: up to max blocks, checked; what is left of the
+    // last one goes back.
+    while (badBlock == nullptr && taken < max) {
+        SmallChain found = {nullptr, 0};
+        {
+            SmallList& list = m_SmallFree[sizeClass];
+            std::lock_guard<std::mutex> lock(list.lock);
+            if (list.chains == 0) break;
+            found = list.chain[--list.chains];
         }
-        found.first = LinkOf(block);
-        --found.count;
-        add(block);
+        while (found.count > 0 && taken < max) {
+            void* block = found.first;
+            if (TagOf(block) != TAG_FREED) {
+                badBlock = block;  // the rest of the chain cannot be trusted
+                found.count = 0;
+                break;
+            }
+            found.first = LinkOf(block);
+            --found.count;
+            add(block);
+        }
+        if (found.count > 0) ReturnSmall(sizeClass, found.first, nullptr, found.count);
     }
-    if (found.count > 0) ReturnSmall(sizeClass, found.first, nullptr, found.count);
     // The rest are new: from the thread's own page (only its thread carves it), else from the
     // shared page under the heap lock.
     const unsigned int stride = unsigned(SmallStride(sizeClass));
