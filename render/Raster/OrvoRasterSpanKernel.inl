@@ -532,6 +532,14 @@ template <uint32_t kFunc>
 int64_t SkipHidden(const span::Plane& zPlane, F zb, int64_t x, int64_t last, const float* depthRow) {
     F fx = ToFloat(Ramp(static_cast<int32_t>(x))) + Set(0.5f);
     const F step = Set(static_cast<float>(kLanes));
+    // Two groups a step, so that their loads overlap.
+    for (; last - x >= 2 * kLanes; x += 2 * kLanes, fx = fx + step + step) {
+        const F z0 = Clamp01(AtPixel(zPlane, fx, zb));
+        const F z1 = Clamp01(AtPixel(zPlane, fx + step, zb));
+        const int pass0 = Bits(Compare(kFunc, z0, Load(depthRow + x)));
+        const int pass1 = Bits(Compare(kFunc, z1, Load(depthRow + x + kLanes)));
+        if (pass0 | pass1) return pass0 ? x : x + kLanes;
+    }
     for (; last - x >= kLanes; x += kLanes, fx = fx + step) {
         const F z = Clamp01(AtPixel(zPlane, fx, zb));
         if (Bits(Compare(kFunc, z, Load(depthRow + x)))) break;
