@@ -282,9 +282,9 @@ function(_orvo_module_tests deliverable root_rel folder test_link environment)
     file(WRITE ${environment_file}
       "foreach(test IN LISTS ${name}_TESTS)\n"
       "  set_tests_properties(\"\${test}\" PROPERTIES ENVIRONMENT \"${environment}\")\n"
-      # Tests that play a whole match between real game programs take minutes under the
-      # sanitizers.
-      "  if(test MATCHES \"PlaysAMatch\")\n"
+      # Tests that play a whole match between real game programs, or many games side by side,
+      # take minutes under the sanitizers.
+      "  if(test MATCHES \"PlaysAMatch|InEveryState\")\n"
       "    set_tests_properties(\"\${test}\" PROPERTIES TIMEOUT 900)\n"
       "  endif()\n"
       "endforeach()\n")

@@ -1,13 +1,17 @@
 #include "platform/AudioDevice.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdarg>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 
 #include "platform/Clock.h"
+#include "platform/Report.h"
 
 namespace platform {
 
@@ -22,6 +26,30 @@ void SDLCALL PullMixer(void* user, Uint8* stream, int length) {
     mixer->Mix(reinterpret_cast<int16_t*>(stream), static_cast<unsigned>(length / (2 * channels)));
 }
 
+// ALSA, which SDL opens, writes its errors to standard error itself: on a machine without a
+// sound card nine lines of configuration failures at every start. Its error handler is one per
+// process, so setting it on the library SDL is about to use routes those lines to the detail
+// level. The library stays loaded for the process (SDL finds this same copy).
+void AlsaError(const char* file, int line, const char* function, int error, const char* format, ...) {
+    char text[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format != nullptr ? format : "", args);
+    va_end(args);
+    Reportf(ReportLevel::Detail, ReportChannel::Debug, "ALSA lib %s:%d:(%s) %s%s%s\n", file ? file : "", line,
+            function ? function : "", text, error != 0 ? ": " : "", error != 0 ? std::strerror(-error) : "");
+}
+
+void QuietAlsa() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        void* alsa = ::dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+        if (alsa == nullptr) return;
+        using SetHandler = int (*)(void (*)(const char*, int, const char*, int, const char*, ...));
+        if (auto set = reinterpret_cast<SetHandler>(::dlsym(alsa, "snd_lib_error_set_handler"))) set(AlsaError);
+    });
+}
+
 }  // namespace
 
 bool AudioDevice::HeadlessByEnvironment() {
@@ -30,7 +58,10 @@ bool AudioDevice::HeadlessByEnvironment() {
 }
 
 AudioDevice::AudioDevice() {
-    if (!HeadlessByEnvironment()) m_bSubsystem = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    if (HeadlessByEnvironment()) return;
+    QuietAlsa();
+    m_bSubsystem = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    if (!m_bSubsystem) m_strOutputProblem = *SDL_GetError() != '\0' ? SDL_GetError() : "no audio driver starts";
 }
 
 AudioDevice::~AudioDevice() {
@@ -66,7 +97,13 @@ void AudioDevice::OpenOutput(int channels, int sampleRate) {
     want.userdata = &m_mixer;
     SDL_AudioSpec have;
     m_nDevice = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-    if (m_nDevice != 0) SDL_PauseAudioDevice(m_nDevice, 0);
+    if (m_nDevice != 0) {
+        SDL_PauseAudioDevice(m_nDevice, 0);
+        m_strOutputProblem.clear();
+    } else {
+        m_strOutputProblem = SDL_GetError();
+        if (m_strOutputProblem.empty()) m_strOutputProblem = "no audio device opens";
+    }
 }
 
 void AudioDevice::StartTimer() {

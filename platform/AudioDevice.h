@@ -10,6 +10,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -34,6 +35,10 @@ public:
     bool SetOutputFormat(int channels, int sampleRate, int bitsPerSample);
 
     bool IsHeadless() const { return m_nDevice == 0; }
+    // Why the machine's output could not be had (SDL's word for it): empty while a device plays
+    // and when the environment asked for none. What ALSA says on the way is detail-level debug
+    // output, not lines of its own on standard error.
+    const std::string& OutputProblem() const { return m_strOutputProblem; }
     AudioMixer& Mixer() { return m_mixer; }
 
     // Headless: pulls (and drops) the frames the output would have played since the last pull,
@@ -55,6 +60,7 @@ private:
     AudioMixer m_mixer;
     unsigned m_nDevice = 0;
     bool m_bSubsystem = false;
+    std::string m_strOutputProblem;
 
     // The headless timer.
     std::thread m_timer;

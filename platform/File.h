@@ -1,9 +1,10 @@
 #pragma once
 
 // Files named exactly as given, for code that writes into an installation or reads a file the
-// caller named (the launcher's updater and pack writer, the settings store, the sound files):
-// no letter-case resolution and no '\\' conversion here, unlike Path.h. Failures tell the
-// system's error number (an errno value), which the launcher shows as it is.
+// caller named (the launcher's updater and pack writer, the settings store): no letter-case
+// resolution and no '\\' conversion here, unlike Path.h, whose NativePath turns a name of the
+// system's data or user data into the path to give these functions. Failures tell the system's
+// error number (an errno value), which the launcher shows as it is.
 
 #include <cstddef>
 #include <cstdint>

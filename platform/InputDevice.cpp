@@ -9,26 +9,32 @@
 
 namespace platform {
 
+void InputDevice::SetAcquired(bool acquired) {
+    if (m_bAcquired == acquired) return;
+    m_bAcquired = acquired;
+    OnAcquired(acquired);
+}
+
 int32_t InputDevice::Acquire() {
     if (!IsConnected()) {
-        m_bAcquired = false;
+        SetAcquired(false);
         return kDeviceInputLost;
     }
     if (m_bAcquired) return kDeviceNoEffect;
-    m_bAcquired = true;
+    SetAcquired(true);
     return kDeviceOk;
 }
 
 int32_t InputDevice::Unacquire() {
     if (!m_bAcquired) return kDeviceNoEffect;
-    m_bAcquired = false;
+    SetAcquired(false);
     return kDeviceOk;
 }
 
 int32_t InputDevice::Poll() {
     if (!m_bAcquired) return kDeviceNotAcquired;
     if (!IsConnected()) {
-        m_bAcquired = false;
+        SetAcquired(false);
         return kDeviceInputLost;
     }
     return kDeviceNoEffect;
@@ -38,7 +44,7 @@ int32_t InputDevice::GetState(void* out, size_t size) {
     if (out == nullptr || size != StateSize()) return kDeviceFail;
     if (!m_bAcquired) return kDeviceNotAcquired;
     if (!IsConnected()) {
-        m_bAcquired = false;
+        SetAcquired(false);
         return kDeviceInputLost;
     }
     ReadState(out);
@@ -49,15 +55,33 @@ int32_t InputDevice::GetState(void* out, size_t size) {
 
 KeyboardDevice::KeyboardDevice(const Window* window) : m_nWindow(window != nullptr ? window->GetId() : 0) {}
 
+KeyboardDevice::~KeyboardDevice() {
+    if (m_bAcquired) OnAcquired(false);
+}
+
+// While the keyboard is read, typed text waits for the keys typed before it.
+void KeyboardDevice::OnAcquired(bool acquired) {
+    Input().keys.SetRead(acquired);
+}
+
 bool KeyboardDevice::IsConnected() const {
     return Window::FromId(m_nWindow) != nullptr;
 }
 
 void KeyboardDevice::ReadState(void* out) {
-    std::memcpy(out, Input().keys, 256);
+    InputState& input = Input();
+    input.keys.Read(static_cast<uint8_t*>(out), input.heldText);
 }
 
 MouseDevice::MouseDevice(const Window* window) : m_nWindow(window != nullptr ? window->GetId() : 0) {}
+
+MouseDevice::~MouseDevice() {
+    if (m_bAcquired) OnAcquired(false);
+}
+
+void MouseDevice::OnAcquired(bool acquired) {
+    Input().mouseButtons.SetRead(acquired);
+}
 
 bool MouseDevice::IsConnected() const {
     return Window::FromId(m_nWindow) != nullptr;
@@ -69,7 +93,7 @@ void MouseDevice::ReadState(void* out) {
     state.x = input.mouseDx;
     state.y = input.mouseDy;
     state.z = input.mouseWheel;
-    std::memcpy(state.buttons, input.mouseButtons, sizeof(state.buttons));
+    input.mouseButtons.Read(state.buttons, input.heldText);
     input.mouseDx = input.mouseDy = input.mouseWheel = 0;
     std::memcpy(out, &state, sizeof(state));
 }

@@ -60,6 +60,9 @@ public:
 protected:
     virtual bool IsConnected() const = 0;
     virtual void ReadState(void* out) = 0;
+    // Told whenever the device becomes acquired or stops being so.
+    virtual void OnAcquired(bool) {}
+    void SetAcquired(bool acquired);
 
     bool m_bAcquired = false;
 };
@@ -67,22 +70,26 @@ protected:
 class KeyboardDevice final : public InputDevice {
 public:
     explicit KeyboardDevice(const Window* window);
+    ~KeyboardDevice() override;
     size_t StateSize() const override { return 256; }
 
 private:
     bool IsConnected() const override;
     void ReadState(void* out) override;
+    void OnAcquired(bool acquired) override;
     uint32_t m_nWindow;
 };
 
 class MouseDevice final : public InputDevice {
 public:
     explicit MouseDevice(const Window* window);
+    ~MouseDevice() override;
     size_t StateSize() const override { return sizeof(MouseDeviceState); }
 
 private:
     bool IsConnected() const override;
     void ReadState(void* out) override;
+    void OnAcquired(bool acquired) override;
     uint32_t m_nWindow;
 };
 

@@ -114,7 +114,9 @@ bool InputMethod::ActivateLayout(uint32_t layout) {
 uint32_t InputMethod::DetachContext(const Window* window) {
     if (window == nullptr || m_nContextWindow == 0 || m_nContextWindow != window->GetId()) return 0;
     m_nContextWindow = 0;
-    if (SDL_WasInit(SDL_INIT_VIDEO) != 0) SDL_StopTextInput();
+    // SDL's text input stays on: without a context the window still gets what is typed as
+    // plain characters (nothing composes). Stopping it would lose the text of keys pressed
+    // before the next attach, and SDL drops the text events already queued when it stops.
     const uint32_t context = m_nContext;
     m_nContext = 0;
     return context;
@@ -124,7 +126,7 @@ bool InputMethod::AttachContext(const Window* window, uint32_t context) {
     if (window == nullptr || window->IsDestroyed()) return false;
     m_nContextWindow = window->GetId();
     m_nContext = context != 0 ? context : m_nNextContext++;
-    if (SDL_WasInit(SDL_INIT_VIDEO) != 0) SDL_StartTextInput();
+    KeepTextInput();
     return true;
 }
 
@@ -156,8 +158,15 @@ void InputMethod::SetCandidates(const CandidateList* list) {
     m_candidates = list != nullptr ? *list : CandidateList();
 }
 
+void InputMethod::KeepTextInput() {
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0 && !SDL_IsTextInputActive()) SDL_StartTextInput();
+}
+
 void InputMethod::OnEditing(uint32_t window, std::string_view utf8) {
     MessagePump& pump = MessagePump::Instance();
+    // Without a context nothing composes: what the desktop's input method finishes comes as
+    // plain text.
+    if (m_nContextWindow == 0 && !m_bComposing) return;
     if (utf8.empty()) {
         if (!m_bComposing) return;
         CancelComposition();
@@ -166,16 +175,16 @@ void InputMethod::OnEditing(uint32_t window, std::string_view utf8) {
     if (!m_bComposing && !IsImeLayout(m_nLayout)) {
         // Something composes, so the input language is an input method's after all.
         m_nLayout = 0xE0010000u | (m_nLayout & 0xFFFFu);
-        pump.Post(WindowMessage{window, wm::InputLangChange, 0, static_cast<intptr_t>(m_nLayout)});
+        pump.PostText(WindowMessage{window, wm::InputLangChange, 0, static_cast<intptr_t>(m_nLayout)});
     }
     if (!m_bComposing) {
         m_bComposing = true;
         m_nComposingWindow = window;
         m_strResult.clear();
-        pump.Post(WindowMessage{window, wm::ImeStartComposition, 0, 0});
+        pump.PostText(WindowMessage{window, wm::ImeStartComposition, 0, 0});
     }
     m_strComposition = Utf8ToUtf16(utf8);
-    pump.Post(WindowMessage{window, wm::ImeComposition, 0, ime::CompString});
+    pump.PostText(WindowMessage{window, wm::ImeComposition, 0, ime::CompString});
 }
 
 void InputMethod::OnText(uint32_t window, std::string_view utf8) {
@@ -184,12 +193,12 @@ void InputMethod::OnText(uint32_t window, std::string_view utf8) {
         m_strResult = Utf8ToUtf16(utf8);
         m_strComposition.clear();
         m_bComposing = false;
-        pump.Post(WindowMessage{window, wm::ImeComposition, 0, ime::ResultString});
-        pump.Post(WindowMessage{window, wm::ImeEndComposition, 0, 0});
+        pump.PostText(WindowMessage{window, wm::ImeComposition, 0, ime::ResultString});
+        pump.PostText(WindowMessage{window, wm::ImeEndComposition, 0, 0});
         return;
     }
     // Typed without composition: the bytes of the text in the window's code page, UTF-8.
-    for (unsigned char byte : utf8) pump.Post(WindowMessage{window, wm::Char, byte, 1});
+    for (unsigned char byte : utf8) pump.PostText(WindowMessage{window, wm::Char, byte, 1});
 }
 
 }  // namespace platform

@@ -49,11 +49,15 @@ public:
     // The desktop's input method ("fcitx", "ibus", ...); empty when it runs none.
     static std::string DesktopInputMethod();
 
-    // The window whose text the input goes to: text input runs while one is attached. Detaching
-    // returns the context (non-zero) for a later attach; 0 when nothing was attached.
+    // The window whose text is composed: composition runs while one is attached; typed text
+    // reaches the windows with or without one, so SDL's text input runs as long as a window
+    // lives (KeepTextInput). Detaching returns the context (non-zero) for a later attach; 0 when
+    // nothing was attached.
     uint32_t DetachContext(const Window* window);
     bool AttachContext(const Window* window, uint32_t context);
     bool HasContext(const Window* window) const;
+    // Turns SDL's text input on where something turned it off (windows call it when made).
+    static void KeepTextInput();
     // Where the composition is drawn, in client pixels of the attached window.
     void SetCompositionRect(int x, int y, int width, int height);
 

@@ -47,12 +47,14 @@ uint32_t ButtonMessage(int button, bool down) {
 }  // namespace
 
 void InputState::Reset() {
-    std::memset(keys, 0, sizeof(keys));
-    std::memset(mouseButtons, 0, sizeof(mouseButtons));
+    keys.Reset();
+    mouseButtons.Reset();
     mouseDx = mouseDy = mouseWheel = 0;
     cursorX = cursorY = 0;
     cursorWindow = 0;
     focusWindow = 0;
+    sequence = 0;
+    heldText = PolledCodes<1>::kNone;
 }
 
 MessagePump& MessagePump::Instance() {
@@ -66,11 +68,33 @@ void MessagePump::Post(const WindowMessage& message) {
     m_posted.push_back(message);
 }
 
+void MessagePump::PostText(const WindowMessage& message) {
+    const uint32_t sequence = ++m_input.sequence;
+    // Typing far faster than the devices read (or a flood of events) is not held without bound.
+    if (m_heldText.size() >= kMaxHeldText) ReleaseText(true);
+    if (m_heldText.empty() && m_input.OldestUnread() > sequence) {
+        Post(message);
+        return;
+    }
+    m_heldText.push_back(HeldText{sequence, message});
+    m_input.heldText = m_heldText.front().sequence;
+}
+
+void MessagePump::ReleaseText(bool all) {
+    const uint32_t oldest = all ? PolledCodes<1>::kNone : m_input.OldestUnread();
+    while (!m_heldText.empty() && (all || m_heldText.front().sequence < oldest)) {
+        Post(m_heldText.front().message);
+        m_heldText.pop_front();
+    }
+    m_input.heldText = m_heldText.empty() ? PolledCodes<1>::kNone : m_heldText.front().sequence;
+}
+
 void MessagePump::PostQuit(int exitCode) {
     m_posted.push_back(WindowMessage{0, wm::Quit, static_cast<uintptr_t>(exitCode), 0});
 }
 
 bool MessagePump::Take(WindowMessage* message) {
+    if (!m_heldText.empty()) ReleaseText(false);
     if (m_posted.empty() && SDL_WasInit(SDL_INIT_EVENTS) != 0) {
         SDL_Event event;
         if (SDL_PollEvent(&event) != 0) Translate(event);
@@ -88,6 +112,7 @@ void MessagePump::Dispatch(const WindowMessage& message) {
 
 void MessagePump::Reset() {
     m_posted.clear();
+    m_heldText.clear();
     m_input.Reset();
     m_bAppActive = true;
 }
@@ -121,7 +146,7 @@ void MessagePump::Translate(const SDL_Event& event) {
 void MessagePump::TranslateKey(const SDL_Event& event) {
     const bool down = event.type == SDL_KEYDOWN;
     const KeyCodes codes = KeyCodesOfScancode(event.key.keysym.scancode);
-    if (codes.dik != 0) m_input.keys[codes.dik] = down ? 0x80 : 0;
+    if (codes.dik != 0) m_input.keys.Set(codes.dik, down, ++m_input.sequence);
     if (codes.virtualKey == 0) return;
     // Repeat count 1, the scan code, the extended-key bit, the previous state and the transition.
     uint32_t flags = 1u | (static_cast<uint32_t>(codes.dik & 0x7F) << 16);
@@ -151,7 +176,7 @@ void MessagePump::TranslateMouse(const SDL_Event& event) {
             m_input.cursorY = event.button.y;
             m_input.cursorWindow = event.button.windowID;
             if (button < 0) break;
-            m_input.mouseButtons[button] = down ? 0x80 : 0;
+            m_input.mouseButtons.Set(size_t(button), down, ++m_input.sequence);
             if (const uint32_t message = ButtonMessage(button, down))
                 Post(WindowMessage{event.button.windowID, message, 0,
                                    MakeLParam(event.button.x, event.button.y)});
@@ -183,19 +208,19 @@ void MessagePump::ActivateWindow(uint32_t id) {
 }
 
 void MessagePump::RefreshHeldInput() {
-    std::memset(m_input.keys, 0, sizeof(m_input.keys));
+    bool held[256] = {};
     int count = 0;
     const Uint8* keys = SDL_GetKeyboardState(&count);
     for (int scancode = 0; keys != nullptr && scancode < count; ++scancode) {
         if (keys[scancode] == 0) continue;
         const KeyCodes codes = KeyCodesOfScancode(scancode);
-        if (codes.dik != 0) m_input.keys[codes.dik] = 0x80;
+        if (codes.dik != 0) held[codes.dik] = true;
     }
-    std::memset(m_input.mouseButtons, 0, sizeof(m_input.mouseButtons));
+    for (size_t code = 0; code < 256; ++code) m_input.keys.Assign(code, held[code]);
     const Uint32 buttons = SDL_GetGlobalMouseState(nullptr, nullptr);
     for (uint8_t sdlButton = SDL_BUTTON_LEFT; sdlButton <= SDL_BUTTON_X2; ++sdlButton) {
         const int button = KernelButton(sdlButton);
-        if (button >= 0 && (buttons & SDL_BUTTON(sdlButton)) != 0) m_input.mouseButtons[button] = 0x80;
+        if (button >= 0) m_input.mouseButtons.Assign(size_t(button), (buttons & SDL_BUTTON(sdlButton)) != 0);
     }
 }
 

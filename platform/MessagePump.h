@@ -12,6 +12,13 @@
 // and wheel accumulated since the mouse was last read, and the cursor position, so that scripted
 // events (SDL_PushEvent) drive the devices exactly as real ones do.
 //
+// Keys and buttons are read as a sequence, not as a snapshot (platform/PolledCodes.h), so a
+// quick click or a tapped key between two polls is still seen. Typed text keeps its place among
+// them: text typed after a click or a key waits in the pump until the devices have read that
+// click or key, and the devices leave a change made after held text to a read after the text
+// is posted. So a click that focuses an edit box, the typing that follows it at once and the
+// Return that ends the line reach the kernel in the order they were made.
+//
 // Activation follows the original platform's: a window that is shown becomes the active window
 // (SDL's drivers without a window manager, the dummy one among them, never give a window the
 // focus), as does one that gains the focus; the window it takes over from is told it is no
@@ -21,8 +28,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <deque>
 
+#include "platform/PolledCodes.h"
 #include "platform/WindowMessage.h"
 
 union SDL_Event;
@@ -30,13 +39,21 @@ union SDL_Event;
 namespace platform {
 
 struct InputState {
-    uint8_t keys[256];         // by kernel key code; 0x80 while down
-    uint8_t mouseButtons[8];   // 0 left, 1 right, 2 middle, 3 and 4 the side buttons; 0x80 while down
+    PolledCodes<256> keys;         // by kernel key code
+    PolledCodes<8> mouseButtons;   // 0 left, 1 right, 2 middle, 3 and 4 the side buttons
     int32_t mouseDx, mouseDy;  // motion since the mouse device last read it
     int32_t mouseWheel;        // wheel since then, 120 per notch
     int32_t cursorX, cursorY;  // last cursor position, in the client area of the window it was over
     uint32_t cursorWindow;     // that window's id (0 before any mouse event)
     uint32_t focusWindow;      // the window with the keyboard focus (0 none)
+    uint32_t sequence;         // the number of the last key or button change or typed text
+    uint32_t heldText;         // the number of the oldest typed text the pump holds back, or none
+
+    // The number of the oldest key or button change that a device reads and has not read yet.
+    uint32_t OldestUnread() const {
+        const uint32_t key = keys.OldestUnread(), button = mouseButtons.OldestUnread();
+        return key < button ? key : button;
+    }
 
     InputState() { Reset(); }
     void Reset();
@@ -47,6 +64,11 @@ public:
     static MessagePump& Instance();
 
     void Post(const WindowMessage& message);
+    // A message that typed text stands for: posted after every key and button change that came
+    // before it has been read by the devices.
+    void PostText(const WindowMessage& message);
+    // Text messages waiting behind unread changes (for tests).
+    size_t HeldTextCount() const { return m_heldText.size(); }
     void PostQuit(int exitCode);
     // False when nothing was posted and no event (or one standing for no message) was read.
     bool Take(WindowMessage* message);
@@ -72,7 +94,17 @@ private:
     // Keys and mouse buttons as they are held now.
     void RefreshHeldInput();
 
+    static constexpr size_t kMaxHeldText = 4096;
+    // Held text whose changes before it have been read (all of it: `all`) moves to the posted
+    // messages.
+    void ReleaseText(bool all);
+
+    struct HeldText {
+        uint32_t sequence;
+        WindowMessage message;
+    };
     std::deque<WindowMessage> m_posted;
+    std::deque<HeldText> m_heldText;
     InputState m_input;
     bool m_bAppActive = true;
 };

@@ -123,6 +123,10 @@ std::string ResolvePathCaseForCreate(std::string_view path) {
     return Resolve(path).path;
 }
 
+std::string NativePath(std::string_view path) {
+    return Resolve(path).path;
+}
+
 std::FILE* OpenFile(std::string_view path, const char* mode) {
     if (!mode) return nullptr;
     const bool reads = mode[0] == 'r';

@@ -2,8 +2,10 @@
 
 // Paths as the engine writes them: '\\' and '/' both separate folders, and names may differ in
 // letter case from what is on disk (the engine lower-cases the names it stores). Every function
-// here that takes a path accepts both. Nothing here changes the current folder: code that works
-// "inside" a folder joins paths instead.
+// here that takes a path accepts both. This is the one place where the system's names become
+// paths of this machine: every reader and writer of data files and user data opens what it is
+// named through it (OpenFile, or NativePath before a call of File.h). Nothing here changes the
+// current folder: code that works "inside" a folder joins paths instead.
 
 #include <cstdint>
 #include <cstdio>
@@ -31,6 +33,12 @@ std::optional<std::string> ResolvePathCase(std::string_view path);
 // As ResolvePathCase for the folders that exist; the components from the first missing one on
 // are kept as written. For creating a file whose folder exists in another case.
 std::string ResolvePathCaseForCreate(std::string_view path);
+
+// A name as the system gives it ('\\' or '/' between folders, any letter case) as this machine
+// opens it: an existing file or folder spelled as on disk, else its existing folders so and the
+// rest as written, with '/' only. What File.h's exact-name functions are given for data files
+// and user data.
+std::string NativePath(std::string_view path);
 
 // The C library's fopen on the resolved path: read modes ("r", "rb", "r+") resolve an existing
 // file, write and append modes resolve its folder (and an existing file of another case).

@@ -44,7 +44,25 @@ StandardErrorSink& DefaultSink() {
 
 }  // namespace
 
+void ShowDetailReports(bool shown) {
+    detail::Hooks().detailShown.store(shown ? 1 : 0, std::memory_order_relaxed);
+}
+
+bool DetailReportsShown() {
+    std::atomic<int>& shown = detail::Hooks().detailShown;
+    int value = shown.load(std::memory_order_relaxed);
+    if (value < 0) {
+        const char* asked = std::getenv("ORVO_DEBUG_OUTPUT");
+        value = asked != nullptr && asked[0] != '\0' && std::string_view(asked) != "0" ? 1 : 0;
+        int unread = -1;
+        // A call of ShowDetailReports made meanwhile wins over the environment.
+        if (!shown.compare_exchange_strong(unread, value, std::memory_order_relaxed)) value = unread;
+    }
+    return value == 1;
+}
+
 void StandardErrorSink::Report(const ReportEntry& entry) {
+    if (entry.level == ReportLevel::Detail && !DetailReportsShown()) return;
     std::string line;
     std::FILE* stream = stderr;
     switch (entry.channel) {

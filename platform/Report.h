@@ -29,6 +29,7 @@ namespace platform {
 
 // How grave a report is; the same scale for every library.
 enum class ReportLevel {
+    Detail,   // chatter for a developer's debug output: what loading read, buffer sizes, timers
     Print,    // what a program tells as it goes: progress, console lines, traces
     Warning,  // something was wrong and the work goes on (a bad file skipped, a retry)
     Error,    // an operation failed and the user is told
@@ -63,11 +64,19 @@ public:
 };
 
 // Console texts to standard output as they are; debug texts to standard error as they are; a
-// message box as one line "[caption] (icon) text" on standard error.
+// message box as one line "[caption] (icon) text" on standard error. Detail reports only while
+// they are shown (DetailReportsShown).
 class StandardErrorSink final : public ReportSink {
 public:
     void Report(const ReportEntry& entry) override;
 };
+
+// Detail reports are for a developer's debug output, not the standard error of a normal run:
+// the standard sink writes them only while they are shown, which they are when the environment
+// sets ORVO_DEBUG_OUTPUT (to anything but "0") or after ShowDetailReports(true). Sinks that
+// record (ReportCapture) see them whatever the setting.
+void ShowDetailReports(bool shown);
+bool DetailReportsShown();
 
 // The process's sink: the standard sink unless another was installed.
 ReportSink& CurrentReportSink();

@@ -117,6 +117,7 @@ Window* Window::Create(std::string_view title, uint32_t style, uint32_t exStyle,
     window->m_nExStyle = exStyle;
     window->m_pProcedure = procedure;
     LiveWindows()[window->m_nId] = window;
+    InputMethod::KeepTextInput();
     window->Send(wm::Create, 0, reinterpret_cast<intptr_t>(createParam));
     return window;
 }

@@ -31,6 +31,32 @@ CEventArgs& CEventArgs::operator=(const CEventArgs& other) {
 
 CEventArgs::~CEventArgs() = default;
 
+namespace {
+
+// The arguments of the firings now running, innermost last.
+CVector<CEventArgs*>& Delivered() {
+    static CVector<CEventArgs*>* delivered = new CVector<CEventArgs*>();
+    return *delivered;
+}
+
+}  // namespace
+
+CEventArgsInDelivery::CEventArgsInDelivery(CEventArgs& args) {
+    Delivered().push_back(&args);
+}
+
+CEventArgsInDelivery::~CEventArgsInDelivery() {
+    Delivered().pop_back();
+}
+
+CEventArgs* CEventArgsInDelivery::Find(std::uintptr_t address) {
+    if (address == 0) return nullptr;
+    const CVector<CEventArgs*>& delivered = Delivered();
+    for (auto it = delivered.rbegin(); it != delivered.rend(); ++it)
+        if (reinterpret_cast<std::uintptr_t>(*it) == address) return *it;
+    return nullptr;
+}
+
 CReferenced::~CReferenced() {
     if (m_nRefCount != 0) DebugPrint("CAssertException: %s, %d", "OrvoGUIReference", 35);
 }
@@ -98,6 +124,7 @@ bool CEvent::Unsubscribe(CSubscriberInterface* subscriber, std::int32_t group) {
 
 void CEvent::Fire(CEventArgs& args) {
     if (m_Connections.empty()) return;
+    const CEventArgsInDelivery delivering(args);
     // A snapshot, holding each connection and its subscriber, so that subscribers may change
     // this table (or unsubscribe themselves) while it is being walked.
     CVector<std::pair<CRefPtr<CConnectionImpl>, CRefPtr<CSubscriberInterface>>> snapshot;

@@ -43,6 +43,22 @@ private:
     char m_szClassName[20];
 };
 
+// The event arguments a firing hands out while its subscribers run. The host API and the
+// script module pass arguments on by address (a script function gets a number); an address is
+// taken back only while it names arguments being delivered, so a number the GUI did not give
+// out, or one kept after its firing ended, is refused instead of read. Firings nest; main
+// thread only, as every firing.
+class ORVOGUI_EXPORT CEventArgsInDelivery {
+public:
+    explicit CEventArgsInDelivery(CEventArgs& args);
+    ~CEventArgsInDelivery();
+    CEventArgsInDelivery(const CEventArgsInDelivery&) = delete;
+    CEventArgsInDelivery& operator=(const CEventArgsInDelivery&) = delete;
+
+    // The arguments at the address while a firing delivers them; null otherwise.
+    static CEventArgs* Find(std::uintptr_t address);
+};
+
 class ORVOGUI_EXPORT CWindowEventArgs : public CEventArgs {
 public:
     explicit CWindowEventArgs(CWindow* window) : m_pWindow(window) { m_nType = E_WINDOW; }

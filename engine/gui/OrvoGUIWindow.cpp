@@ -230,11 +230,21 @@ void CWindow::RemoveFromDrawList(CWindow* child) {
         }
 }
 
+void CWindow::CountFreeBelow(std::int32_t change) {
+    for (CWindow* window = this; window != nullptr; window = window->m_pParent)
+        window->m_nFreeBelow += change;
+}
+
+std::int32_t CWindow::FreeInSubtree() const {
+    return m_nFreeBelow + (m_bClippedByParent ? 0 : 1);
+}
+
 void CWindow::AddChild_impl(CWindow* child) {
     if (child->m_pParent != nullptr) child->m_pParent->RemoveChildWindow(child);
     InsertInDrawList(child, true);
     m_Children.push_back(child);
     child->m_pParent = this;
+    CountFreeBelow(child->FreeInSubtree());
     CWindowEventArgs args(this);
     child->OnParentSized(args);
 }
@@ -244,6 +254,7 @@ void CWindow::RemoveChild_impl(CWindow* child) {
     for (auto it = m_Children.begin(); it != m_Children.end(); ++it)
         if (*it == child) {
             m_Children.erase(it);
+            CountFreeBelow(-child->FreeInSubtree());
             break;
         }
     child->m_pParent = nullptr;
@@ -573,6 +584,7 @@ void CWindow::SetAlwaysOnTop(bool onTop) {
 void CWindow::SetClippedByParent(bool clipped) {
     if (m_bClippedByParent == clipped) return;
     m_bClippedByParent = clipped;
+    if (m_pParent != nullptr) m_pParent->CountFreeBelow(clipped ? -1 : 1);
     CWindowEventArgs args(this);
     OnClippingChanged(args);
 }
@@ -643,10 +655,20 @@ std::size_t CWindow::GetAllChildCount() const {
 }
 
 CWindow* CWindow::GetChildAtPosition(const CVector2& position) const {
+    return IsVisible() ? FindVisibleChildAt(position) : nullptr;
+}
+
+// The walk of GetChildAtPosition below a visible window, stopping at the first hit from the top.
+// A child's descendants that are clipped by their parents all the way up to it lie inside its
+// inner rectangle, so they are looked at only when the point is there; a subtree holding a
+// window that is not clipped is always searched.
+CWindow* CWindow::FindVisibleChildAt(const CVector2& position) const {
     for (auto it = m_DrawList.rbegin(); it != m_DrawList.rend(); ++it) {
         CWindow* child = *it;
-        if (!child->IsVisible()) continue;
-        if (CWindow* deeper = child->GetChildAtPosition(position)) return deeper;
+        if (!child->m_bVisible) continue;
+        if (!child->m_DrawList.empty() &&
+            (child->m_nFreeBelow != 0 || child->GetInnerRect().IsPointInRect(position)))
+            if (CWindow* deeper = child->FindVisibleChildAt(position)) return deeper;
         if (child->IsHit(position)) return child;
     }
     return nullptr;
@@ -718,6 +740,7 @@ bool CWindow::CaptureInput() {
     if (!IsActive()) return false;
     CWindow* previous = ms_pCaptureWindow;
     ms_pCaptureWindow = this;
+    m_bHeldCapture = true;
     if (m_bRestoreOldCapture) {
         m_pOldCapture = previous;
     } else if (previous != nullptr && previous != this) {

@@ -196,6 +196,8 @@ public:
     CWindow* GetChildAtIdx(std::size_t index) const { return m_Children.at(index); }
     std::size_t GetAllChildCount() const;
     const CVector<CWindow*>& GetDrawList() const { return m_DrawList; }
+    // The deepest visible child hit by the point, children searched from the top of the draw
+    // list down, each into its own children first; null when none is hit.
     CWindow* GetChildAtPosition(const CVector2& position) const;
     CWindow* GetActiveSibling();
     CWindow* GetActiveChild();
@@ -305,6 +307,12 @@ private:
     friend class CWindowManager;
     friend class CBusyWindow;
 
+    CWindow* FindVisibleChildAt(const CVector2& position) const;
+    // Adds to the count of windows not clipped by their parents below this one and its ancestors.
+    void CountFreeBelow(std::int32_t change);
+    // Those below this window, and this one when it is not clipped.
+    std::int32_t FreeInSubtree() const;
+
     bool m_bEnabled = true;
     bool m_bVisible = true;
     bool m_bUpdated = false;
@@ -318,9 +326,14 @@ private:
     bool m_bDistributesCapturedInputs = false;
     bool m_bRiseOnClick = true;
     bool m_bRiseParentBlocked = false;
+    // Windows below this one (at any depth) that are not clipped by their parents.
+    std::int32_t m_nFreeBelow = 0;
     CVector<CWindow*> m_Children;
     CVector<CWindow*> m_DrawList;
     CWindow* m_pOldCapture = nullptr;
+    // Set once the window has taken the capture: only such a window can be another's old
+    // capture, which its destruction must clear.
+    bool m_bHeldCapture = false;
     CWindow* m_pParent = nullptr;
     CFont* m_pFont = nullptr;
     CString m_strText;

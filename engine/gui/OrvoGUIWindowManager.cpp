@@ -84,9 +84,12 @@ std::uint32_t CWindowManager::DestroyWindow(const CString& name) {
     CWindow* window = it->second;
     window->ReleaseInput();
     m_Windows.erase(it);
-    // No window may hand capture back to one that is gone.
-    for (auto& entry : m_Windows)
-        if (entry.second->m_pOldCapture == window) entry.second->m_pOldCapture = nullptr;
+    // No window may hand capture back to one that is gone. Only a window that once held the
+    // capture can be another's old capture: the others (nearly all) are not searched for, so
+    // that tearing down a GUI of thousands of windows does not search them all for each.
+    if (window->m_bHeldCapture)
+        for (auto& entry : m_Windows)
+            if (entry.second->m_pOldCapture == window) entry.second->m_pOldCapture = nullptr;
     std::uint32_t count = 0;
     try {
         count = window->Destroy();

@@ -1,13 +1,11 @@
 #include "OrvoGUIXmlParser.h"
 
-#include <libxml/parser.h>
 #include <libxml/tree.h>
 
 #include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <sstream>
 #include <string>
 
@@ -16,6 +14,7 @@
 #include "OrvoGUIUtility.h"
 #include "platform/Path.h"
 #include "xdb/XdbPack.h"
+#include "xml/OrvoXmlDocument.h"
 
 namespace ORVOGUI {
 
@@ -116,21 +115,11 @@ void CXmlParser::Cleanup() {
 
 namespace {
 
-// Documents come from packs and from the host: no network, no external entities or DTDs, and
-// libxml2's own limits on entity expansion stay in force.
-constexpr int kParseOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
-
-// Frees the document however the walk ends.
-struct SDocGuard {
-    xmlDoc* m_pDoc;
-    ~SDocGuard() {
-        if (m_pDoc != nullptr) xmlFreeDoc(m_pDoc);
-    }
-};
-
 CString FromXml(const xmlChar* text) {
     return StringFromUTF8(reinterpret_cast<const char*>(text));
 }
+
+static_assert(CXmlParser::MAX_ATTRIBUTES == kOrvoXmlMaxAttributes, "one bound for every XML reader");
 
 constexpr const char* kLibxml2Head = "CLibxml2Parser: ParseXmlFile[";
 
@@ -144,142 +133,16 @@ constexpr const char* kLibxml2Head = "CLibxml2Parser: ParseXmlFile[";
     throw CXmlException(MakeMessage(kLibxml2Head, fileName, tail.c_str()));
 }
 
-// ---------------------------------------------------------------------------------------------
-// Parsing with the attributes of each element bounded. libxml2's duplicate check is quadratic
-// in the attributes of one element, in those it reads and in those the document declares with
-// defaults, so the bound is kept on the way in:
-//   - the document is read through a callback that watches the parser's attribute table, which
-//     grows with the element being read (five entries an attribute, doubled as it grows), and
-//     ends the input once it has room for more attributes than allowed;
-//   - declarations are counted per element as they are made;
-//   - the replacement text of an entity, which the parser reads apart when it is referenced,
-//     may hold no more '=' than an element may have attributes;
-// and the finished tree is checked exactly, before the handler sees any of it.
-
-// Where the document comes from: an open file or a block of memory.
-struct SGuardedInput {
-    std::FILE* m_pFile = nullptr;
-    const char* m_pData = nullptr;
-    std::size_t m_nSize = 0;
-    std::size_t m_nOffset = 0;
-
-    xmlParserCtxtPtr m_pCtxt = nullptr;
-    bool m_bTooManyAttributes = false;
-    std::map<std::string, std::size_t> m_Declared;  // attribute declarations by element name
-    attributeDeclSAXFunc m_pAttributeDecl = nullptr;
-    entityDeclSAXFunc m_pEntityDecl = nullptr;
-};
-
-SGuardedInput* InputOf(void* context) {
-    return static_cast<SGuardedInput*>(static_cast<xmlParserCtxtPtr>(context)->_private);
+[[noreturn]] void ThrowTooDeep(const char* head, const CString& fileName) {
+    throw CXmlException(MakeMessage(head, fileName, "] - Document nested too deeply."));
 }
 
-void Refuse(SGuardedInput* input) {
-    input->m_bTooManyAttributes = true;
-    xmlStopParser(input->m_pCtxt);
-}
-
-int ReadGuarded(void* context, char* buffer, int length) {
-    SGuardedInput* input = static_cast<SGuardedInput*>(context);
-    // Ending the input here, rather than stopping the parser, leaves the buffer this call fills
-    // to the parser: it finds the element cut short and gives up.
-    if (input->m_pCtxt != nullptr && input->m_pCtxt->maxatts > 10 * int(CXmlParser::MAX_ATTRIBUTES + 1)) {
-        input->m_bTooManyAttributes = true;
-        return -1;
-    }
-    if (length <= 0) return 0;
-    if (input->m_pFile != nullptr) {
-        const std::size_t got = std::fread(buffer, 1, std::size_t(length), input->m_pFile);
-        return got == 0 && std::ferror(input->m_pFile) ? -1 : int(got);
-    }
-    const std::size_t got = std::min(std::size_t(length), input->m_nSize - input->m_nOffset);
-    if (got > 0) std::memcpy(buffer, input->m_pData + input->m_nOffset, got);
-    input->m_nOffset += got;
-    return int(got);
-}
-
-int CloseGuarded(void*) {
-    return 0;  // the caller closes the file
-}
-
-void GuardedAttributeDecl(void* context, const xmlChar* element, const xmlChar* name, int type, int def,
-                          const xmlChar* defaultValue, xmlEnumerationPtr values) {
-    SGuardedInput* input = InputOf(context);
-    const std::string key = element != nullptr ? reinterpret_cast<const char*>(element) : "";
-    if (++input->m_Declared[key] > CXmlParser::MAX_ATTRIBUTES) {
-        if (values != nullptr) xmlFreeEnumeration(values);  // the handler would have taken it
-        Refuse(input);
-        return;
-    }
-    input->m_pAttributeDecl(context, element, name, type, def, defaultValue, values);
-}
-
-void GuardedEntityDecl(void* context, const xmlChar* name, int type, const xmlChar* publicId,
-                       const xmlChar* systemId, xmlChar* content) {
-    SGuardedInput* input = InputOf(context);
-    std::size_t equals = 0;
-    for (const xmlChar* c = content; c != nullptr && *c != 0; ++c) equals += *c == '=';
-    if (equals > CXmlParser::MAX_ATTRIBUTES) {
-        Refuse(input);
-        return;
-    }
-    input->m_pEntityDecl(context, name, type, publicId, systemId, content);
-}
-
-// Whether some element below root (root included) has more attributes than allowed; walked in
-// document order without recursion.
-bool HasTooManyAttributes(xmlNode* root) {
-    xmlNode* node = root;
-    while (node != nullptr) {
-        if (node->type == XML_ELEMENT_NODE) {
-            std::size_t count = 0;
-            for (xmlAttr* attribute = node->properties; attribute != nullptr; attribute = attribute->next)
-                if (++count > CXmlParser::MAX_ATTRIBUTES) return true;
-            if (node->children != nullptr) {
-                node = node->children;
-                continue;
-            }
-        }
-        while (node != root && node->next == nullptr) node = node->parent;
-        if (node == root) break;
-        node = node->next;
-    }
-    return false;
-}
-
-// The parsed document, or null (with the input's flag set when too many attributes are why).
-xmlDoc* ParseGuarded(SGuardedInput& input) {
-    xmlParserCtxtPtr ctxt =
-        xmlCreateIOParserCtxt(nullptr, nullptr, ReadGuarded, CloseGuarded, &input, XML_CHAR_ENCODING_NONE);
-    if (ctxt == nullptr) return nullptr;
-    xmlCtxtUseOptions(ctxt, kParseOptions);
-    ctxt->_private = &input;
-    input.m_pCtxt = ctxt;
-    input.m_pAttributeDecl = ctxt->sax->attributeDecl;
-    input.m_pEntityDecl = ctxt->sax->entityDecl;
-    ctxt->sax->attributeDecl = GuardedAttributeDecl;
-    ctxt->sax->entityDecl = GuardedEntityDecl;
-    xmlParseDocument(ctxt);
-    xmlDoc* doc = ctxt->myDoc;
-    ctxt->myDoc = nullptr;
-    const bool wellFormed = ctxt->wellFormed != 0;
-    xmlFreeParserCtxt(ctxt);
-    input.m_pCtxt = nullptr;
-    if (!input.m_bTooManyAttributes && doc != nullptr && wellFormed)
-        input.m_bTooManyAttributes = HasTooManyAttributes(xmlDocGetRootElement(doc));
-    if (input.m_bTooManyAttributes || !wellFormed) {
-        xmlFreeDoc(doc);
-        doc = nullptr;
-    }
-    return doc;
-}
-
-// Nesting deeper than this is refused rather than walked on the stack.
-constexpr int kMaxDepth = 256;
+// Nesting deeper than this is refused rather than walked on the stack (the documents libxml2
+// reads are refused before; a pack's are walked here).
+constexpr int kMaxDepth = int(kOrvoXmlMaxDepth);
 
 void ProcessElement(CXmlHandler& handler, xmlNode* element, int depth, const CString& fileName) {
-    if (depth > kMaxDepth)
-        throw CXmlException(MakeMessage(kLibxml2Head, fileName, "] - Document nested too deeply."));
+    if (depth > kMaxDepth) ThrowTooDeep(kLibxml2Head, fileName);
     CXmlAttributes attributes;
     for (xmlAttr* attribute = element->properties; attribute != nullptr; attribute = attribute->next) {
         xmlChar* value = xmlNodeListGetString(element->doc, attribute->children, 1);
@@ -294,12 +157,19 @@ void ProcessElement(CXmlHandler& handler, xmlNode* element, int depth, const CSt
     handler.ElementEnd(name);
 }
 
-void ParseAndWalk(CXmlHandler& handler, SGuardedInput& input, const CString& fileName) {
-    xmlDoc* doc = ParseGuarded(input);
-    if (input.m_bTooManyAttributes) ThrowTooManyAttributes(fileName);
-    if (doc == nullptr) ThrowNotParsed(kLibxml2Head, fileName);
-    SDocGuard guard{doc};
-    if (xmlNode* root = xmlDocGetRootElement(doc)) ProcessElement(handler, root, 0, fileName);
+// The handler sees a document only when it was read whole within the bounds (OrvoXmlDocument).
+void Walk(CXmlHandler& handler, const OrvoXmlDocument& document, const CString& fileName) {
+    switch (document.GetResult()) {
+        case OrvoXmlResult::Parsed:
+            break;
+        case OrvoXmlResult::TooManyAttributes:
+            ThrowTooManyAttributes(fileName);
+        case OrvoXmlResult::TooDeep:
+            ThrowTooDeep(kLibxml2Head, fileName);
+        default:
+            ThrowNotParsed(kLibxml2Head, fileName);
+    }
+    if (xmlNode* root = document.GetRoot()) ProcessElement(handler, root, 0, fileName);
 }
 
 }  // namespace
@@ -311,11 +181,10 @@ CLibxml2Parser::CLibxml2Parser() {
 void CLibxml2Parser::ParseXmlMemory(CXmlHandler& handler, const void* data, std::size_t size,
                                     const CString& name) {
     m_pHandler = &handler;
-    if (data == nullptr || size > std::size_t(INT_MAX)) ThrowNotParsed(kLibxml2Head, name);
-    SGuardedInput input;
-    input.m_pData = static_cast<const char*>(data);
-    input.m_nSize = size;
-    ParseAndWalk(handler, input, name);
+    if (data == nullptr) ThrowNotParsed(kLibxml2Head, name);
+    OrvoXmlDocument document;
+    document.ParseMemory(data, size);
+    Walk(handler, document, name);
 }
 
 void CLibxml2Parser::ParseXmlFile(CXmlHandler& handler, const CString& fileName, const CString&,
@@ -329,15 +198,10 @@ void CLibxml2Parser::ParseXmlFile(CXmlHandler& handler, const CString& fileName,
     // Opened here and read through the guard, so the name is never read as a URL.
     std::FILE* file = platform::OpenFile(StringToUTF8(fileName), "rb");
     if (file == nullptr) ThrowNotParsed(kLibxml2Head, fileName);
-    SGuardedInput input;
-    input.m_pFile = file;
-    try {
-        ParseAndWalk(handler, input, fileName);
-    } catch (...) {
-        std::fclose(file);
-        throw;
-    }
+    OrvoXmlDocument document;
+    document.ParseFile(file);
     std::fclose(file);
+    Walk(handler, document, fileName);
 }
 
 CXdbParser::CXdbParser() {
@@ -354,9 +218,7 @@ void CXdbParser::CleanupImpl() {
 namespace {
 
 void ProcessXdbElement(CXmlHandler& handler, XdbElemHandle element, int depth, const CString& fileName) {
-    if (depth > kMaxDepth)
-        throw CXmlException(
-            MakeMessage("CXdbParser: ParseFile[", fileName, "] - Document nested too deeply."));
+    if (depth > kMaxDepth) ThrowTooDeep("CXdbParser: ParseFile[", fileName);
     CXmlAttributes attributes;
     for (XdbAttrHandle attribute = XdbElemGetFirstAttr(element); attribute != nullptr;
          attribute = XdbAttrGetNext(attribute))

@@ -70,9 +70,8 @@ public:
     // The resource group that names a memory block of the pointer manager.
     static const CString& PointerGroup();
 
-    // The most attributes an element may have. libxml2 compares every attribute it reads with
-    // each one read before it on the element, so an element of a few hundred thousand would
-    // hold the parser for minutes.
+    // The most attributes an element may have (the bound of the one guarded XML reader,
+    // xml/OrvoXmlDocument.h).
     static constexpr std::size_t MAX_ATTRIBUTES = 4096;
 
 protected:

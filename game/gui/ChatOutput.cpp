@@ -41,7 +41,9 @@ void CChatPanel::AppendLine(const char* name, const std::u16string& line, uint32
     box.SetCurTextColor(colour);
     gui::SetTextW(box, line, true);
     box.SetCaratIndex(unsigned(-1));
-    while (box.GetLineCount() > lines && box.EraseLine(0)) {
+    // The excess goes in one erasure (a line of any length wraps into many); the loop only
+    // finishes what a changed scroll bar may have rewrapped.
+    while (box.GetLineCount() > lines && box.EraseLines(0, box.GetLineCount() - lines)) {
     }
 }
 

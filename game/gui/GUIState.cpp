@@ -265,7 +265,8 @@ void CGUIState::DetachPreview(OrvoNode* parent) {
 
 const char16_t* CGUIState::GetInfoIniPath() {
     m_strInfoPath = GameApp() != nullptr ? GameApp()->GetUserDataFolder() : u"";
-    m_strInfoPath += u"\\info.ini";
+    // Without a user data folder there is no file (never one at the root).
+    if (!m_strInfoPath.empty()) m_strInfoPath += u"/info.ini";
     return m_strInfoPath.c_str();
 }
 

@@ -18,14 +18,19 @@ constexpr CKeyName kKeys[] = {{"Escape", 1}, {"Enter", 28},    {"PadEnter", 156}
 struct CCommand {
     const char* word;
     EScriptOp op;
-    // What follows the word: nothing, a window, a number, a window and a text, a text.
-    enum EArgs { NONE, WINDOW, NUMBER, WINDOW_TEXT, TEXT, KEY } args;
+    // What follows the word: nothing, a window, a number, a window and a text, a text, a key,
+    // a window and maybe a point, a point with maybe a button and frames, a key and frames, a
+    // point.
+    enum EArgs { NONE, WINDOW, NUMBER, WINDOW_TEXT, TEXT, KEY, WINDOW_POINT, PRESS, KEY_FRAMES, POINT } args;
 };
 constexpr CCommand kCommands[] = {
-    {"click", EScriptOp::Click, CCommand::WINDOW},
-    {"doubleclick", EScriptOp::DoubleClick, CCommand::WINDOW},
+    {"click", EScriptOp::Click, CCommand::WINDOW_POINT},
+    {"doubleclick", EScriptOp::DoubleClick, CCommand::WINDOW_POINT},
     {"key", EScriptOp::Key, CCommand::KEY},
     {"type", EScriptOp::Type, CCommand::WINDOW_TEXT},
+    {"press", EScriptOp::Press, CCommand::PRESS},
+    {"hold", EScriptOp::Hold, CCommand::KEY_FRAMES},
+    {"move", EScriptOp::Move, CCommand::POINT},
     {"frames", EScriptOp::Frames, CCommand::NUMBER},
     {"limit", EScriptOp::Limit, CCommand::NUMBER},
     {"screenshot", EScriptOp::Screenshot, CCommand::NONE},
@@ -37,6 +42,7 @@ constexpr CCommand kWaits[] = {
     {"shown", EScriptOp::WaitShown, CCommand::WINDOW},
     {"hidden", EScriptOp::WaitHidden, CCommand::WINDOW},
     {"enabled", EScriptOp::WaitEnabled, CCommand::WINDOW},
+    {"text", EScriptOp::WaitText, CCommand::WINDOW_TEXT},
 };
 
 bool IsBlank(char c) {
@@ -90,6 +96,23 @@ int32_t CPlayerScript::KeyCode(const std::string& word) {
     return ReadNumber(word, 1, 255, code) ? code : 0;
 }
 
+// Two pixel coordinates from the line; with `percent`, both may instead be percentages of the
+// window's width and height ("50%").
+static bool ReadPoint(const std::string& line, size_t& at, CScriptStep& step, bool percent = false) {
+    std::string x = NextWord(line, at);
+    std::string y = NextWord(line, at);
+    const bool px = !x.empty() && x.back() == '%', py = !y.empty() && y.back() == '%';
+    if (px != py || (px && !percent)) return false;
+    if (px) {
+        x.pop_back();
+        y.pop_back();
+        step.m_bPercent = true;
+        return ReadNumber(x, 0, 100, step.m_nX) && ReadNumber(y, 0, 100, step.m_nY);
+    }
+    return ReadNumber(x, 0, CPlayerScript::kMaxPixel, step.m_nX) &&
+           ReadNumber(y, 0, CPlayerScript::kMaxPixel, step.m_nY);
+}
+
 bool CPlayerScript::ReadLine(const std::string& text, int32_t number) {
     const std::string line = TrimmedEnd(text.substr(0, text.find('#')));
     size_t at = 0;
@@ -131,6 +154,33 @@ bool CPlayerScript::ReadLine(const std::string& text, int32_t number) {
             break;
         case CCommand::TEXT:
             step.m_strText = line.substr(at);
+            break;
+        case CCommand::WINDOW_POINT:
+            step.m_strWindow = NextWord(line, at);
+            if (step.m_strWindow.empty()) return Refuse(number, "a window name is missing");
+            if (at < line.size()) {
+                if (!ReadPoint(line, at, step, true))
+                    return Refuse(number, "a point is two numbers from 0 to 16383, or two percentages");
+                step.m_bPoint = true;
+            }
+            break;
+        case CCommand::POINT:
+        case CCommand::PRESS:
+            if (!ReadPoint(line, at, step)) return Refuse(number, "a point is two numbers from 0 to 16383");
+            if (command->args == CCommand::POINT) break;
+            if (at < line.size() && (line.compare(at, 4, "left") == 0 || line.compare(at, 5, "right") == 0)) {
+                const std::string button = NextWord(line, at);
+                if (button != "left" && button != "right") return Refuse(number, "no such button");
+                step.m_nButton = button == "right" ? 1 : 0;
+            }
+            if (at < line.size() && !ReadNumber(NextWord(line, at), 1, kMaxFrames, step.m_nFrames))
+                return Refuse(number, "a number of frames from 1 to 1000000 is missing");
+            break;
+        case CCommand::KEY_FRAMES:
+            step.m_nNumber = KeyCode(NextWord(line, at));
+            if (step.m_nNumber == 0) return Refuse(number, "no such key");
+            if (!ReadNumber(NextWord(line, at), 1, kMaxFrames, step.m_nFrames))
+                return Refuse(number, "a number of frames from 1 to 1000000 is missing");
             break;
     }
     if (command->args != CCommand::WINDOW_TEXT && command->args != CCommand::TEXT && at < line.size())
@@ -177,14 +227,27 @@ std::string CPlayerScript::Describe(const CScriptStep& step) {
             return "wait hidden " + step.m_strWindow;
         case EScriptOp::WaitEnabled:
             return "wait enabled " + step.m_strWindow;
+        case EScriptOp::WaitText:
+            return "wait text " + step.m_strWindow;
         case EScriptOp::Click:
-            return "click " + step.m_strWindow;
-        case EScriptOp::DoubleClick:
-            return "doubleclick " + step.m_strWindow;
+        case EScriptOp::DoubleClick: {
+            std::string text = (step.m_eOp == EScriptOp::Click ? "click " : "doubleclick ") + step.m_strWindow;
+            const char* unit = step.m_bPercent ? "%" : "";
+            if (step.m_bPoint)
+                text += " " + std::to_string(step.m_nX) + unit + " " + std::to_string(step.m_nY) + unit;
+            return text;
+        }
         case EScriptOp::Key:
             return "key " + std::to_string(step.m_nNumber);
         case EScriptOp::Type:
             return "type " + step.m_strWindow;
+        case EScriptOp::Press:
+            return "press " + std::to_string(step.m_nX) + " " + std::to_string(step.m_nY) +
+                   (step.m_nButton == 1 ? " right " : " left ") + std::to_string(step.m_nFrames);
+        case EScriptOp::Hold:
+            return "hold " + std::to_string(step.m_nNumber) + " " + std::to_string(step.m_nFrames);
+        case EScriptOp::Move:
+            return "move " + std::to_string(step.m_nX) + " " + std::to_string(step.m_nY);
         case EScriptOp::Frames:
             return "frames " + std::to_string(step.m_nNumber);
         case EScriptOp::Limit:

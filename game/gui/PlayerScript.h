@@ -8,12 +8,27 @@
 //   wait shown <window>    until the window exists and is visible
 //   wait hidden <window>   until the window is hidden (or does not exist)
 //   wait enabled <window>  until the window is visible and enabled
-//   click <window>         a left click on the window, once it is visible, enabled and not
-//                          under the message box
-//   doubleclick <window>   the same with a double click
-//   key <key>              a key released: Escape, Enter, PadEnter, Up, Down, Left, Right, Tab,
-//                          Space, Backspace, or a scan code from 1 to 255
-//   type <window> <text>   the window's text becomes the rest of the line
+//   wait text <window> <text>
+//                          until the window's text holds the rest of the line
+//   click <window> [<x> <y>]
+//                          a left click with the pointer at the window's centre (or at the
+//                          point x, y pixels from its top left corner, or x% and y% of its
+//                          width and height, as "click gui_lobby_select0 66% 50%"), once it is
+//                          visible, enabled and not under the message box; the click lands on
+//                          whatever lies at that point, and one that lands on another window is
+//                          reported as an error with that window's name
+//   doubleclick <window> [<x> <y>]
+//                          the same with a double click
+//   key <key>              a key pressed and released: Escape, Enter, PadEnter, Up, Down, Left,
+//                          Right, Tab, Space, Backspace, or a scan code from 1 to 255
+//   type <window> <text>   a click on the window to give it the focus, then the rest of the line
+//                          typed into it
+//   press <x> <y> [left|right] [<n>]
+//                          a mouse button (left unless named) pressed with the pointer at x, y
+//                          (pixels of the game window), held for n frames (1 unless given),
+//                          released
+//   hold <key> <n>         a key held down for n frames
+//   move <x> <y>           the pointer moved to x, y (pixels of the game window)
 //   frames <n>             let n frames pass (1 to 1000000)
 //   limit <n>              the frames any later wait or click may take before the script
 //                          fails (1 to 1000000; 3600 until set)
@@ -35,10 +50,14 @@ enum class EScriptOp {
     WaitShown,
     WaitHidden,
     WaitEnabled,
+    WaitText,
     Click,
     DoubleClick,
     Key,
     Type,
+    Press,
+    Hold,
+    Move,
     Frames,
     Limit,
     Screenshot,
@@ -51,6 +70,16 @@ struct CScriptStep {
     int32_t m_nLine = 0;
     // The stage id, the key's scan code or the frame count.
     int32_t m_nNumber = 0;
+    // A press's or a hold's frames.
+    int32_t m_nFrames = 1;
+    // The point of a press or a move (pixels of the game window) or of a click (pixels from the
+    // window's top left corner, with m_bPoint; percentages of its width and height with
+    // m_bPercent).
+    int32_t m_nX = 0, m_nY = 0;
+    bool m_bPoint = false;
+    bool m_bPercent = false;
+    // A press's button: 0 left, 1 right.
+    int32_t m_nButton = 0;
     std::string m_strWindow;
     // What "type" writes and "print" says.
     std::string m_strText;
@@ -63,6 +92,7 @@ public:
     static constexpr size_t kMaxSteps = 10000;
     static constexpr int32_t kMaxFrames = 1000000;
     static constexpr int32_t kDefaultLimit = 3600;
+    static constexpr int32_t kMaxPixel = 16383;
 
     // False with the reason in Error() (and no steps) when the text is refused.
     bool Read(const std::string& text);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/File.h"
+#include "platform/Path.h"
 #include "platform/TextCodec.h"
 
 namespace {
@@ -13,9 +14,7 @@ namespace {
 constexpr uint64_t kMaxFileBytes = 1u << 20;
 
 std::string Native(const std::u16string& path) {
-    std::string text = platform::Utf16ToUtf8(path);
-    std::replace(text.begin(), text.end(), '\\', '/');
-    return text;
+    return platform::NativePath(platform::Utf16ToUtf8(path));
 }
 
 std::string Trimmed(const std::string& text) {

@@ -6,8 +6,8 @@
 // as the fixed buffers of the original files held it; a missing file, section or key gives the
 // default. A write replaces the key's line (or adds it, and its section) and the file whole:
 // written beside it, then renamed over it, so a crash leaves the old file or the new one.
-// Paths may use '\' as a separator. A file larger than 1 MB is not read (its values read as
-// missing) and not rewritten.
+// Paths are the system's names ('\' or '/' between folders, any letter case; platform/Path.h).
+// A file larger than 1 MB is not read (its values read as missing) and not rewritten.
 
 #include <cstddef>
 #include <string>

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "platform/File.h"
+#include "platform/Path.h"
 
 inline constexpr size_t kReplayInfoSize = 1424;
 inline constexpr size_t kReplayHeaderBytes = 38;
@@ -105,7 +106,8 @@ public:
     bool RewriteInfo(const CReplayInfoRecord& record, std::string* error);
     void Close() { m_File.Close(); }
     bool IsOpen() const { return m_File.IsOpen(); }
-    std::string Path() const { return m_strFolder + m_strName; }
+    // The file as this machine opens it (the folder is one of the system's names).
+    std::string Path() const { return platform::NativePath(m_strFolder + m_strName); }
 
     CReplayHeaderFields m_Header;
     bool m_bDamaged = false;

@@ -1,6 +1,8 @@
 #include "gui/ScriptedPlayer.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -8,6 +10,7 @@
 #include <vector>
 
 #include "OrvoGUIEvent.h"
+#include "OrvoGUISystem.h"
 #include "OrvoGUIWindow.h"
 #include "OrvoGUIWindowManager.h"
 #include "api/ZuriRURIMain.h"
@@ -19,9 +22,13 @@
 #include "gui/WidgetSheet.h"
 #include "kernel/event.h"
 #include "kernel/scheduler.h"
+#include "kernel/window.h"
 #include "match/MatchMode.h"
+#include "platform/Clock.h"
 #include "platform/Report.h"
+#include "platform/SyntheticInput.h"
 #include "platform/TextCodec.h"
+#include "platform/Window.h"
 #include "system/GameApp.h"
 
 namespace {
@@ -29,6 +36,7 @@ namespace {
 constexpr char kScriptVariable[] = "ORVO_SCRIPT";
 constexpr char kMessageRoot[] = "gui_message";
 constexpr char kMessageText[] = "gui_message_text";
+constexpr char kMessageCommon[] = "gui_message_common";
 
 // Counts the reports at error level and passes every report on.
 class CErrorCounter final : public platform::ReportSink {
@@ -51,6 +59,118 @@ private:
 
 enum class EOutcome { Done, Acted, Waiting };
 
+// One change a hand makes, in the frame of its action it is made in.
+struct CInputMoment {
+    enum EKind { MOTION, BUTTON, KEY, TEXT };
+    CInputMoment(EKind k, int32_t f) : kind(k), frame(f) {}
+    EKind kind;
+    int32_t frame;
+    int32_t x = 0, y = 0;
+    int32_t code = 0;  // the button (0 left, 1 right) or the key's scan code
+    bool down = false;
+    // A press that begins a click of its own, not the second of a double click.
+    bool fresh = false;
+    std::string text;
+};
+
+// A hand's input over frames: each frame the moments of that frame go into SDL's event queue
+// for the game window, and the action ends once the screens have had every change (the pump
+// takes the events a frame later and the devices read one change of a key or button a poll).
+class CInputAction {
+public:
+    void Start(std::vector<CInputMoment> moments) {
+        m_Moments = std::move(moments);
+        m_nFrame = 0;
+        m_nNext = 0;
+        // The frame of the last moment, plus a frame for the pump and a poll for each change of
+        // the key or button that changes most in that frame.
+        int32_t last = 0, changes = 0;
+        for (const CInputMoment& moment : m_Moments) last = std::max(last, moment.frame);
+        for (const CInputMoment& moment : m_Moments)
+            if (moment.frame == last && moment.kind != CInputMoment::MOTION && moment.kind != CInputMoment::TEXT)
+                ++changes;
+        m_nEnd = last + 1 + std::max(changes, 1);
+        m_bRunning = true;
+    }
+    bool IsRunning() const { return m_bRunning; }
+    // Makes this frame's moments; true once the action is over. False with `why` when the
+    // game window is not there to take them.
+    bool Step(std::string& why) {
+        platform::Window* window = KernelGamePlatformWindow();
+        if (!ClickMayBegin()) return false;
+        for (; m_nNext < m_Moments.size() && m_Moments[m_nNext].frame <= m_nFrame; ++m_nNext)
+            if (!Make(window, m_Moments[m_nNext])) {
+                why = "the game window takes no input";
+                m_bRunning = false;
+                return false;
+            }
+        if (++m_nFrame < m_nEnd) return false;
+        m_bRunning = false;
+        return true;
+    }
+private:
+    // The kernel tells clicks from double clicks by the time between them: a press that begins
+    // a click of its own waits until the last release is longer ago than any double click's
+    // interval, as a hand's would (frames can pass much faster than that where nothing is shown).
+    static constexpr double kClickGapMs = 250.0;
+
+    bool ClickMayBegin() const {
+        for (size_t i = m_nNext; i < m_Moments.size() && m_Moments[i].frame <= m_nFrame; ++i)
+            if (m_Moments[i].fresh && platform::SystemClock().NowMilliseconds() - s_fLastRelease < kClickGapMs)
+                return false;
+        return true;
+    }
+
+    static bool Make(const platform::Window* window, const CInputMoment& moment) {
+        switch (moment.kind) {
+            case CInputMoment::MOTION:
+                return platform::PushPointerMotion(window, moment.x, moment.y);
+            case CInputMoment::BUTTON:
+                if (!moment.down) s_fLastRelease = platform::SystemClock().NowMilliseconds();
+                return platform::PushPointerButton(window, moment.code, moment.down, moment.x, moment.y);
+            case CInputMoment::KEY:
+                return platform::PushKey(window, uint8_t(moment.code), moment.down);
+            case CInputMoment::TEXT:
+                return platform::PushText(window, moment.text);
+        }
+        return false;
+    }
+
+    static inline double s_fLastRelease = -1.0e9;
+    std::vector<CInputMoment> m_Moments;
+    size_t m_nNext = 0;
+    int32_t m_nFrame = 0;
+    int32_t m_nEnd = 0;
+    bool m_bRunning = false;
+};
+
+CInputMoment Motion(int32_t frame, int32_t x, int32_t y) {
+    CInputMoment moment(CInputMoment::MOTION, frame);
+    moment.x = x;
+    moment.y = y;
+    return moment;
+}
+CInputMoment MouseButton(int32_t frame, int32_t button, bool down, int32_t x, int32_t y, bool fresh = false) {
+    CInputMoment moment(CInputMoment::BUTTON, frame);
+    moment.code = button;
+    moment.down = down;
+    moment.fresh = fresh;
+    moment.x = x;
+    moment.y = y;
+    return moment;
+}
+CInputMoment Key(int32_t frame, int32_t code, bool down) {
+    CInputMoment moment(CInputMoment::KEY, frame);
+    moment.code = code;
+    moment.down = down;
+    return moment;
+}
+CInputMoment Text(int32_t frame, const std::string& text) {
+    CInputMoment moment(CInputMoment::TEXT, frame);
+    moment.text = text;
+    return moment;
+}
+
 class CScriptedPlayer final : public ORVO_CTask {
 public:
     CScriptedPlayer() : ORVO_CTask(0, "ScriptedPlayer") {}
@@ -65,6 +185,20 @@ public:
         bool more = true;
         while (more && !m_bEnded) more = Advance();
         return 0;
+    }
+
+    // The window a click at (x, y) of the game window lands on, if it is not the named window or
+    // one inside it.
+    static const ORVOGUI::CWindow* LandsElsewhere(const std::string& name, int32_t x, int32_t y) {
+        ORVOGUI::CWindowManager& windows = ORVOGUI::CWindowManager::GetSingleton();
+        const ORVOGUI::CString key = ORVOGUI::StringFromUTF8(name.c_str());
+        ORVOGUI::CVector2 factor(1.0f, 1.0f);
+        if (!windows.IsWindowPresent(key) || !ZURIRURI::GetCurrentPixelFactor(factor)) return nullptr;
+        const ORVOGUI::CWindow* window = windows.GetWindow(key);
+        const ORVOGUI::CWindow* target = ORVOGUI::CSystem::GetSingleton().GetTargetWindow(
+            ORVOGUI::CVector2(float(x) * factor.x, float(y) * factor.y));
+        if (target == nullptr || target == window || target->IsAncestor(window)) return nullptr;
+        return target;
     }
 
     // The program ended before the script did (the server went away, the window was closed).
@@ -93,7 +227,8 @@ private:
         }
         const CScriptStep& step = steps[m_nNext];
         std::string why;
-        const EOutcome outcome = Run(step, why);
+        const EOutcome outcome = m_Action.IsRunning() ? StepAction(why) : Run(step, why);
+        if (m_bEnded) return false;
         if (outcome == EOutcome::Waiting) {
             if (step.m_eOp != EScriptOp::Frames && ++m_nWaited > m_nLimit)
                 Fail(step, why + " after " + std::to_string(m_nLimit) + " frames");
@@ -133,25 +268,77 @@ private:
         return "";
     }
 
-    // The left button's events on the window, at its middle, in the order a real click fires
-    // them (a double click ends with its own event).
-    static void Fire(const std::string& name, bool doubleClick) {
+    // Where the pointer goes to click the window: its centre, or the step's point from its top
+    // left corner, in pixels of the game window; empty `why` when that point lies in the game
+    // window.
+    static bool Aim(const CScriptStep& step, int32_t& x, int32_t& y, std::string& why) {
         ORVOGUI::CWindowManager& windows = ORVOGUI::CWindowManager::GetSingleton();
-        const ORVOGUI::CString key = ORVOGUI::StringFromUTF8(name.c_str());
-        if (!windows.IsWindowPresent(key)) return;
-        ORVOGUI::CWindow* window = windows.GetWindow(key);
-        const ORVOGUI::CRect rect = window->GetPixelRect();
-        std::vector<const char*> events = {"MouseButtonDown", "MouseButtonUp", "MouseClick"};
-        if (doubleClick) events.push_back("MouseDoubleClick");
-        for (const char* event : events) {
-            ORVOGUI::CMouseEventArgs args(window);
-            args.m_nButton = 0;
-            args.m_Position = ORVOGUI::CVector2((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
-            window->FireEvent(ORVOGUI::StringFromUTF8(event), args, ORVOGUI::StringFromUTF8("Window"));
-            // A handler may have taken the window away.
-            if (!windows.IsWindowPresent(key) || windows.GetWindow(key) != window) return;
+        const ORVOGUI::CString key = ORVOGUI::StringFromUTF8(step.m_strWindow.c_str());
+        ORVOGUI::CVector2 factor(1.0f, 1.0f);
+        platform::Window* game = KernelGamePlatformWindow();
+        int width = 0, height = 0;
+        if (!windows.IsWindowPresent(key) || !ZURIRURI::GetCurrentPixelFactor(factor) || game == nullptr ||
+            !game->GetClientSize(width, height) || !(factor.x > 0.0f) || !(factor.y > 0.0f)) {
+            why = "the GUI is not up";
+            return false;
         }
+        const ORVOGUI::CRect rect = windows.GetWindow(key)->GetPixelRect();
+        float gx = (rect.left + rect.right) * 0.5f, gy = (rect.top + rect.bottom) * 0.5f;
+        if (step.m_bPoint && step.m_bPercent) {
+            gx = rect.left + rect.Width() * float(step.m_nX) / 100.0f;
+            gy = rect.top + rect.Height() * float(step.m_nY) / 100.0f;
+        } else if (step.m_bPoint) {
+            gx = rect.left + float(step.m_nX);
+            gy = rect.top + float(step.m_nY);
+        }
+        x = int32_t(std::floor(gx / factor.x));
+        y = int32_t(std::floor(gy / factor.y));
+        if (x < 0 || y < 0 || x >= width || y >= height) {
+            why = "the point " + std::to_string(x) + ", " + std::to_string(y) + " of " + step.m_strWindow +
+                  " lies outside the game window";
+            return false;
+        }
+        return true;
     }
+
+    // Moves the pointer onto the window, then clicks (twice for a double click) where it is; a
+    // click that would land on another window is told as an error, and made as a hand would.
+    EOutcome StartClick(const CScriptStep& step, bool doubleClick, std::vector<CInputMoment> after,
+                        std::string& why) {
+        int32_t x = 0, y = 0;
+        if (!Aim(step, x, y, why)) return EOutcome::Waiting;
+        if (const ORVOGUI::CWindow* other = LandsElsewhere(step.m_strWindow, x, y))
+            platform::Reportf(platform::ReportLevel::Error, platform::ReportChannel::Console,
+                              "script: line %d: the click on %s lands on %s\n", int(step.m_nLine),
+                              step.m_strWindow.c_str(), ORVOGUI::StringToUTF8(other->GetName()));
+        std::vector<CInputMoment> moments = {Motion(0, x, y)};
+        for (int i = 0; i < (doubleClick ? 2 : 1); ++i) {
+            moments.push_back(MouseButton(1, 0, true, x, y, i == 0));
+            moments.push_back(MouseButton(1, 0, false, x, y));
+        }
+        for (CInputMoment& moment : after) {
+            moment.frame += 1;
+            moments.push_back(moment);
+        }
+        return StartAction(std::move(moments), why);
+    }
+
+    EOutcome StartAction(std::vector<CInputMoment> moments, std::string& why) {
+        m_Action.Start(std::move(moments));
+        return StepAction(why);
+    }
+
+    EOutcome StepAction(std::string& why) {
+        if (m_Action.Step(why)) return EOutcome::Acted;
+        if (!why.empty()) {
+            const std::vector<CScriptStep>& steps = m_Script.Steps();
+            Fail(steps[m_nNext], why);
+        }
+        why = "the input is being made";
+        return EOutcome::Waiting;
+    }
+
+    static bool InMatch() { return LoadedGui() == nullptr && CMatchMode::Current() != nullptr; }
 
     static EOutcome WaitFor(const std::string& blocked, std::string& why) {
         if (blocked.empty()) return EOutcome::Done;
@@ -170,6 +357,12 @@ private:
         CGUIState* state = LoadedGui();
         return state != nullptr && state->IsStageShown(STAGE_MESSAGE) && state->IsStageActive(STAGE_MESSAGE);
     }
+    // The box shows a message, not the waiting indicator that takes its place while the game
+    // waits for an answer.
+    static bool MessageShown() {
+        return MessageBoxOpen() && ZURIRURI::IsExistentWidget(kMessageCommon) &&
+               gui::Widget(kMessageCommon).IsVisible();
+    }
 
     // The common message box stays over every other window until it is answered.
     static std::string CoveredByMessageBox(const std::string& name) {
@@ -182,36 +375,43 @@ private:
             const ORVOGUI::CWindow* window = windows.GetWindow(key);
             if (window == root || window->IsAncestor(root)) return "";
         }
+        if (!MessageShown()) return "the game waits for an answer";
         return "the message box \"" + MessageText() + "\" is open";
     }
 
+    // Why the window cannot be clicked now; empty when it can. In a match the screens' GUI is
+    // down; the match's own windows (its message box, its panels) take the clicks.
+    static std::string ClickBlocked(const std::string& name, bool needEnabled) {
+        std::string blocked = InMatch() ? std::string() : InputBlocked();
+        if (blocked.empty()) blocked = Unclickable(name, needEnabled);
+        if (blocked.empty()) blocked = CoveredByMessageBox(name);
+        return blocked;
+    }
+
     EOutcome Click(const CScriptStep& step, bool doubleClick, std::string& why) {
-        // In a match the screens' GUI is down; the match's own windows (its message box, its
-        // panels) take the clicks.
-        const bool inMatch = LoadedGui() == nullptr && CMatchMode::Current() != nullptr;
-        std::string blocked = inMatch ? std::string() : InputBlocked();
-        if (blocked.empty()) blocked = Unclickable(step.m_strWindow, true);
-        if (blocked.empty()) blocked = CoveredByMessageBox(step.m_strWindow);
-        if (WaitFor(blocked, why) == EOutcome::Waiting) return EOutcome::Waiting;
-        Fire(step.m_strWindow, doubleClick);
-        return EOutcome::Acted;
+        if (WaitFor(ClickBlocked(step.m_strWindow, true), why) == EOutcome::Waiting) return EOutcome::Waiting;
+        return StartClick(step, doubleClick, {}, why);
     }
 
-    EOutcome Key(const CScriptStep& step, std::string& why) {
-        if (WaitFor(InputBlocked(), why) == EOutcome::Waiting) return EOutcome::Waiting;
-        ORVO_UEvent event = {};
-        event.type = E_BE_KB_UP;
-        event.key.scan_code = uint8_t(step.m_nNumber);
-        LoadedGui()->DispatchKeyUp(&event);
-        return EOutcome::Acted;
+    EOutcome KeyStroke(const CScriptStep& step, std::string& why) {
+        if (!InMatch() && WaitFor(InputBlocked(), why) == EOutcome::Waiting) return EOutcome::Waiting;
+        return StartAction({Key(0, step.m_nNumber, true), Key(0, step.m_nNumber, false)}, why);
     }
 
+    // The focusing click, and the text typed at once behind it.
     EOutcome Type(const CScriptStep& step, std::string& why) {
-        std::string blocked =
-            LoadedGui() != nullptr ? Unclickable(step.m_strWindow, false) : "the GUI is not up";
-        if (WaitFor(blocked, why) == EOutcome::Waiting) return EOutcome::Waiting;
-        gui::SetTextW(gui::Widget(step.m_strWindow), platform::Utf8ToUtf16(step.m_strText));
-        return EOutcome::Acted;
+        if (WaitFor(ClickBlocked(step.m_strWindow, false), why) == EOutcome::Waiting) return EOutcome::Waiting;
+        return StartClick(step, false, {Text(0, step.m_strText)}, why);
+    }
+
+    EOutcome Press(const CScriptStep& step, std::string& why) {
+        return StartAction({Motion(0, step.m_nX, step.m_nY), MouseButton(1, step.m_nButton, true, step.m_nX, step.m_nY, true),
+                            MouseButton(1 + step.m_nFrames, step.m_nButton, false, step.m_nX, step.m_nY)},
+                           why);
+    }
+
+    EOutcome Hold(const CScriptStep& step, std::string& why) {
+        return StartAction({Key(0, step.m_nNumber, true), Key(step.m_nFrames, step.m_nNumber, false)}, why);
     }
 
     EOutcome WaitStage(const CScriptStep& step, std::string& why) {
@@ -233,6 +433,14 @@ private:
         if (step.m_eOp == EScriptOp::WaitHidden)
             return WaitFor(unclickable.empty() ? step.m_strWindow + " is shown" : "", why);
         return WaitFor(unclickable, why);
+    }
+
+    static EOutcome WaitText(const CScriptStep& step, std::string& why) {
+        if (!ZURIRURI::IsExistentWidget(step.m_strWindow.c_str()))
+            return WaitFor("there is no window " + step.m_strWindow, why);
+        const std::string text = platform::Utf16ToUtf8(gui::TextW(gui::Widget(step.m_strWindow)));
+        if (text.find(step.m_strText) != std::string::npos) return EOutcome::Done;
+        return WaitFor(step.m_strWindow + " does not hold \"" + step.m_strText + "\"", why);
     }
 
     // The picture, and beside it the sheet of the windows it shows, measured before the picture
@@ -257,14 +465,22 @@ private:
             case EScriptOp::WaitHidden:
             case EScriptOp::WaitEnabled:
                 return WaitWindow(step, why);
+            case EScriptOp::WaitText:
+                return WaitText(step, why);
             case EScriptOp::Click:
                 return Click(step, false, why);
             case EScriptOp::DoubleClick:
                 return Click(step, true, why);
             case EScriptOp::Key:
-                return Key(step, why);
+                return KeyStroke(step, why);
             case EScriptOp::Type:
                 return Type(step, why);
+            case EScriptOp::Press:
+                return Press(step, why);
+            case EScriptOp::Hold:
+                return Hold(step, why);
+            case EScriptOp::Move:
+                return StartAction({Motion(0, step.m_nX, step.m_nY)}, why);
             case EScriptOp::Frames:
                 return ++m_nWaited >= step.m_nNumber ? EOutcome::Done : EOutcome::Waiting;
             case EScriptOp::Limit:
@@ -285,7 +501,7 @@ private:
 
     // A message box the game opens is told with its text, once per opening.
     void NoteMessageBox() {
-        const bool open = MessageBoxOpen();
+        const bool open = MessageShown();
         if (open && !m_bBoxOpen) platform::Printf("script: the game says \"%s\"\n", MessageText().c_str());
         m_bBoxOpen = open;
     }
@@ -309,6 +525,7 @@ private:
                          m_strStages.c_str(), m_Errors.Errors(), m_strMatches.c_str());
     }
 
+    CInputAction m_Action;
     size_t m_nNext = 0;
     int32_t m_nWaited = 0;
     int32_t m_nLimit = CPlayerScript::kDefaultLimit;
@@ -355,6 +572,11 @@ void ScriptedPlayer_Start() {
 
 void ScriptedPlayer_NoteMatchResult(int32_t blue, int32_t red) {
     if (g_pPlayer != nullptr) g_pPlayer->NoteMatchResult(blue, red);
+}
+
+std::string ScriptedPlayer_ClickLandsOn(const std::string& window, int32_t x, int32_t y) {
+    const ORVOGUI::CWindow* other = CScriptedPlayer::LandsElsewhere(window, x, y);
+    return other != nullptr ? std::string(ORVOGUI::StringToUTF8(other->GetName())) : std::string();
 }
 
 int ScriptedPlayer_ExitStatus() {

@@ -31,5 +31,9 @@ void ScriptedPlayer_Start();
 // A match's result as the server sent it (the blue and the red side's goals): printed as
 // "script: match result <blue>:<red>" and added to the end line as "; match <blue>:<red>".
 void ScriptedPlayer_NoteMatchResult(int32_t blue, int32_t red);
+// The window a left click with the pointer at (x, y), pixels of the game window, lands on when
+// that is neither `window` nor a window inside it; empty when it lands on the window (or there is
+// no GUI). A scripted click that lands elsewhere is reported with this name.
+std::string ScriptedPlayer_ClickLandsOn(const std::string& window, int32_t x, int32_t y);
 // The program's exit status as the script leaves it: 0 unless the script failed.
 int ScriptedPlayer_ExitStatus();

@@ -12,6 +12,8 @@
 #include "gui/GuiWidgets.h"
 #include "gui/ProgressAccount.h"
 #include "kernel/print.h"
+#include "platform/ByteOrder.h"
+#include "platform/Report.h"
 #include "platform/TextCodec.h"
 #include "system/GameApp.h"
 #include "system/ReplayRecorder.h"
@@ -635,6 +637,24 @@ bool CStageReplay::SaveInfoEdit() {
     return true;
 }
 
+// Why this game cannot play the replay's match (empty when it can): the map and the computer
+// players' attribute records the match was built from must be in the game's data, or its stage
+// would not build.
+std::string CStageReplay::Unplayable(const CReplayMatchSetup& setup) {
+    if (SYSTEMINFO == nullptr) return "there is no game data";
+    if (setup.m_MapId != -1 && SYSTEMINFO->m_MapInfoTable.count(setup.m_MapId) == 0)
+        return "its map " + std::to_string(setup.m_MapId) + " is not in the map table";
+    for (const auto& [slot, record] : setup.m_Players) {
+        if (record[CReplayMatchSetup::kPlayerComputerOffset] == 0) continue;
+        const int32_t id =
+            int32_t(platform::LoadU32LE(record.data() + CReplayMatchSetup::kPlayerAIConfigOffset));
+        if (id >= 0 && SYSTEMINFO->FindAIAttribute(std::to_string(id).c_str()) == nullptr)
+            return "the computer player of slot " + std::to_string(slot) + " names attribute record " +
+                   std::to_string(id) + ", which the game does not have";
+    }
+    return "";
+}
+
 void CStageReplay::PlaySelected() {
     if (m_nTab == TAB_OFFICIAL) {
         const CAccountChar* own = progress::SelectedCharacter();
@@ -646,9 +666,19 @@ void CStageReplay::PlaySelected() {
     CReplayEntry* entry = EntryOfRow(m_nTab, m_nSelectedRow);
     std::vector<uint8_t> bytes;
     if (entry == nullptr || REPLAYRECORDER == nullptr ||
-        !entry->ReadAll(bytes, CReplayRecorder::kMaxFileSize) ||
-        !REPLAYRECORDER->LoadReplayBytes(bytes.data(), bytes.size()))
+        !entry->ReadAll(bytes, CReplayRecorder::kMaxFileSize))
         return;
+    // The playback builds its stage from the players, the map and the computer players' records
+    // of the file, whichever room the game was in last.
+    CReplayContents contents;
+    std::string why;
+    if (ReplayFile_Read(bytes.data(), bytes.size(), contents, why)) why = Unplayable(contents.m_Setup);
+    if (!why.empty()) {
+        platform::Reportf(platform::ReportLevel::Warning, platform::ReportChannel::Debug,
+                          "Replay: %s is not played: %s\n", entry->Path().c_str(), why.c_str());
+        return;
+    }
+    if (!REPLAYRECORDER->LoadReplayBytes(bytes.data(), bytes.size())) return;
     CGUIState* state = GUIState();
     if (state != nullptr) state->m_nPreviousMainStage = state->m_nCurrentMainStage;
     if (SYSTEMINFO != nullptr) {

@@ -20,6 +20,7 @@
 #include "gui/ReplayEntry.h"
 #include "gui/Stages.h"
 #include "platform/FolderSearch.h"
+#include "system/ReplayFile.h"
 
 class CStageReplay : public CEmptyStage {
 public:
@@ -47,7 +48,12 @@ public:
     bool ContinueSearch();
     void SortEntries(int comparator);
     bool SaveInfoEdit();
+    // Plays the selected replay back with the players, map and computer players its file holds;
+    // a file the game cannot play is reported and left listed.
     void PlaySelected();
+    // Why the game cannot play a replay of that set-up (its map or a computer player's attribute
+    // record is not in the game's data); empty when it can.
+    static std::string Unplayable(const CReplayMatchSetup& setup);
     void DeleteSelected();
     void CloseAll();
 

@@ -321,7 +321,7 @@ void CStageRoom::OnEnter(int argument) {
             Show("gui_room_main_event", true);
         } else {
             m_strRoleIniPath = GameApp() != nullptr ? GameApp()->GetUserDataFolder() : u"";
-            m_strRoleIniPath += u"\\role.ini";
+            if (!m_strRoleIniPath.empty()) m_strRoleIniPath += u"/role.ini";
             const int32_t character = SYSTEMINFO != nullptr ? SYSTEMINFO->GetLocalCharacterId() : -1;
             const std::string role = platform::Utf16ToUtf8(ProfileFile_Read(
                 m_strRoleIniPath, "RoleInfo", platform::Utf8ToUtf16(std::to_string(character)), u"1", 40));

@@ -403,7 +403,7 @@ int32_t CStageRoom::OnGameInit(int32_t value) {
     if (GAMECLIENT != nullptr) GAMECLIENT->BeginPeerConnect();
     if (!Lobby_IsEventLobby() && SYSTEMINFO != nullptr) {
         m_strRoleIniPath = GameApp() != nullptr ? GameApp()->GetUserDataFolder() : u"";
-        m_strRoleIniPath += u"\\role.ini";
+        if (!m_strRoleIniPath.empty()) m_strRoleIniPath += u"/role.ini";
         ProfileFile_Write(m_strRoleIniPath, "RoleInfo",
                           platform::Utf8ToUtf16(std::to_string(OwnCharacterId())),
                           platform::Utf8ToUtf16(std::to_string(m_nRole)));

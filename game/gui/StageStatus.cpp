@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 
 #include "Math/OrvoColor.h"
 #include "Object/Orvo2DView.h"
@@ -14,11 +13,11 @@
 #include "gui/GUIState.h"
 #include "gui/GuiText.h"
 #include "gui/GuiWidgets.h"
+#include "gui/ProfileFile.h"
 #include "gui/ProgressAccount.h"
 #include "platform/TextCodec.h"
 #include "system/GameApp.h"
 #include "system/GameClient.h"
-#include "system/GameIni.h"
 #include "system/ShakeCamera.h"
 
 namespace {
@@ -96,67 +95,9 @@ bool IsKqEdition() {
     return GameApp() != nullptr && GameApp()->m_Edition == 4;
 }
 
-std::string InfoIniPath() {
-    return GUIState() != nullptr ? platform::Utf16ToUtf8(GUIState()->GetInfoIniPath()) : std::string();
-}
-
-// Writes one key of a section of a small setting file: the file is written anew beside the
-// old one and renamed over it, so a failed write never loses the other keys.
-void WriteIniValue(const std::string& path, const char* section, const std::string& key, const char* value) {
-    if (path.empty()) return;
-    std::vector<std::string> lines;
-    {
-        std::ifstream in(path);
-        for (std::string line; std::getline(in, line);) lines.push_back(line);
-    }
-    const auto trimmed = [](std::string s) {
-        const size_t a = s.find_first_not_of(" \t\r");
-        const size_t b = s.find_last_not_of(" \t\r");
-        return a == std::string::npos ? std::string() : s.substr(a, b - a + 1);
-    };
-    const auto same = [](const std::string& a, const std::string& b) {
-        if (a.size() != b.size()) return false;
-        for (size_t i = 0; i < a.size(); ++i)
-            if (std::tolower(uint8_t(a[i])) != std::tolower(uint8_t(b[i]))) return false;
-        return true;
-    };
-    const std::string header = std::string("[") + section + "]";
-    size_t insertAt = std::string::npos;
-    bool inSection = false, written = false;
-    for (size_t i = 0; i < lines.size() && !written; ++i) {
-        const std::string t = trimmed(lines[i]);
-        if (!t.empty() && t.front() == '[') {
-            if (inSection) break;
-            inSection = same(t, header);
-            if (inSection) insertAt = i + 1;
-            continue;
-        }
-        if (!inSection || t.empty() || t.front() == ';') continue;
-        const size_t equals = t.find('=');
-        if (equals != std::string::npos && same(trimmed(t.substr(0, equals)), key)) {
-            lines[i] = key + "=" + value;
-            written = true;
-        } else {
-            insertAt = i + 1;
-        }
-    }
-    if (!written) {
-        if (insertAt == std::string::npos) {
-            lines.push_back(header);
-            insertAt = lines.size();
-        }
-        lines.insert(lines.begin() + std::ptrdiff_t(insertAt), key + "=" + value);
-    }
-    const std::string temporary = path + ".new";
-    {
-        std::ofstream out(temporary, std::ios::trunc);
-        for (const std::string& line : lines) out << line << "\n";
-        if (!out.flush()) {
-            std::remove(temporary.c_str());
-            return;
-        }
-    }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) std::remove(temporary.c_str());
+// The view mode's file; empty without a GUI state.
+std::u16string InfoIniPath() {
+    return GUIState() != nullptr ? std::u16string(GUIState()->GetInfoIniPath()) : std::u16string();
 }
 
 CGUIAnimList StatusAnimations() {
@@ -328,9 +269,10 @@ void CStageStatus::LoadState() {
     if (GUIState() != nullptr) GUIState()->PlayCameraAnimation(2, "camera_friendlist", true);
     if (m_pOwn != nullptr) {
         ComputeLines(*m_pOwn);
-        const std::string value = GameIni_ReadString(
-            InfoIniPath(), kIniSection, std::to_string(m_pOwn->GetCharacterNumber()).c_str(), "false", 40);
-        m_bComplex = value == "true" || value == "yes";
+        const std::u16string value =
+            ProfileFile_Read(InfoIniPath(), kIniSection,
+                             platform::Utf8ToUtf16(std::to_string(m_pOwn->GetCharacterNumber())), u"false", 40);
+        m_bComplex = value == u"true" || value == u"yes";
     }
     m_bEditing = false;
     m_nStarShown = 0;
@@ -592,9 +534,10 @@ void CStageStatus::Close() {
         GUIState()->SetStageActive(STAGE_STATUS, false);
         GUIState()->ApplyStageVisibility();
     }
-    if (m_pOwn != nullptr)
-        WriteIniValue(InfoIniPath(), kIniSection, std::to_string(m_pOwn->GetCharacterNumber()),
-                      m_bComplex ? "true" : "false");
+    if (m_pOwn != nullptr && !InfoIniPath().empty())
+        ProfileFile_Write(InfoIniPath(), kIniSection,
+                          platform::Utf8ToUtf16(std::to_string(m_pOwn->GetCharacterNumber())),
+                          m_bComplex ? u"true" : u"false");
 }
 
 // ---- Handlers ----

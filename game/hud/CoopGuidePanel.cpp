@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "actor/Player.h"
+#include "data/BlockField.h"
 #include "data/SystemInfo.h"
 #include "gui/GuiWidgets.h"
 #include "hud/HudText.h"
@@ -142,15 +143,23 @@ int32_t CGameCoopGuidePanel::ControlLayout() const {
     return SYSTEMINFO != nullptr ? SYSTEMINFO->GetOption(0) : 0;
 }
 
+uint32_t CGameCoopGuidePanel::CareerStatistic(const CAccountChar* character, int32_t playerInfo) {
+    // The statistics block: words 0 to 25 from byte 116 of the record; word 19 is never named.
+    constexpr size_t kStatistics = 116;
+    if (character == nullptr || playerInfo < 1 || playerInfo > 25) return 0;
+    const size_t word = size_t(playerInfo <= 19 ? playerInfo - 1 : playerInfo);
+    return Block_ReadU32(character->m_Data, kStatistics + 4 * word);
+}
+
 bool CGameCoopGuidePanel::InHalfTime() const {
     const CMatchMode* mode = CMatchMode::Current();
     return m_bForcedBreak || (mode != nullptr && mode->m_MatchPhase == PHASE_HALF_TIME);
 }
 
 void CGameCoopGuidePanel::Load(const std::string& folder) {
-    // The account's career statistics are not kept on the client here: every rule that names
-    // one reads 0.
-    m_Data.LoadAll(folder, [](int32_t) { return 0u; });
+    // A rule's chance follows a career statistic of the selected character.
+    const CAccountChar* own = SYSTEMINFO != nullptr ? SYSTEMINFO->m_Account.GetSelectedChar() : nullptr;
+    m_Data.LoadAll(folder, [own](int32_t info) { return CareerStatistic(own, info); });
     m_pGuidePlayer = nullptr;
     if (const CMatchMode* mode = CMatchMode::Current()) {
         for (const auto& [slot, player] : mode->m_Players) {

@@ -17,6 +17,7 @@
 #include "hud/CoopGuideData.h"
 #include "hud/MatchPanelSlot.h"
 
+class CAccountChar;
 class CPlayer;
 
 // A button animation played in one player's speech bubble.
@@ -70,6 +71,9 @@ public:
 
     // The match's guide event switch: on while a panel lives outside game mode 7.
     static bool IsEventSwitchOn();
+    // The career statistic of the character's record that a rule's PlayerInfo names (1 to 19:
+    // word k - 1 of the statistics block, 20 to 25: word k; 0 for any other value or no record).
+    static uint32_t CareerStatistic(const CAccountChar* character, int32_t playerInfo);
     // The event code of a report's kind (0 to 9) for a team, 31 for the reports that count
     // nothing; and the code of a goal's last kick kind (3, 5, 9, 10; 0 for others).
     static int32_t EventCode(int32_t kind, int32_t team);

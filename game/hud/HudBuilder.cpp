@@ -1,6 +1,7 @@
 #include "hud/HudBuilder.h"
 
 #include <memory>
+#include <string>
 
 #include "api/ZuriRURIMain.h"
 #include "data/SystemInfo.h"
@@ -9,6 +10,7 @@
 #include "hud/CoopGuidePanel.h"
 #include "hud/GameMessageBox.h"
 #include "hud/HudGauges.h"
+#include "hud/HudTips.h"
 #include "hud/HudWorld.h"
 #include "hud/ItemBar.h"
 #include "hud/OptionPanel.h"
@@ -17,6 +19,7 @@
 #include "hud/SABar.h"
 #include "hud/TutorialPanel.h"
 #include "match/MatchMode.h"
+#include "system/GameApp.h"
 #include "system/GameClient.h"
 
 namespace {
@@ -101,9 +104,27 @@ CHudSet CHudBuilder::BuildHud(int32_t type, int32_t side, OrvoNode* first, OrvoN
     return hud;
 }
 
+const char* CHudBuilder::SchemeFile(int32_t modeType, bool coop) {
+    switch (modeType) {
+        case MODE_NORMAL:
+            return coop ? "/gamegui/GUI_Coop_scheme.xml" : "/gamegui/GUI_Game_scheme.xml";
+        case MODE_PRACTICE:
+            return "/gamegui/GUI_Practise_scheme.xml";
+        case MODE_QUEST:
+            return "/gamegui/GUI_Quest_scheme.xml";
+        default:
+            return nullptr;
+    }
+}
+
 void CHudBuilder::BuildPanels(CMatchMode& mode, bool replay) {
     if (!ZURIRURI::IsInitialized() || !ZURIRURI::IsExistentWidget("gui_root")) return;
     const int32_t type = mode.GetModeType();
+    if (const char* scheme = SchemeFile(type, SYSTEMINFO != nullptr && SYSTEMINFO->m_IsCoop)) {
+        const std::string path =
+            std::string(GameApp() != nullptr ? GameApp()->GetLanguageFolder() : "./Resource/1033") + scheme;
+        ZURIRURI::LoadScheme(path.c_str(), nullptr, nullptr);
+    }
     if (!replay) {
         BuildPanel(mode, 0, std::make_unique<CGameSABar>());
         if (type != MODE_MISSION) mode.SetPanelShown(0, true);
@@ -152,7 +173,28 @@ void CHudBuilder::Build(CMatchMode& mode) {
     BuildPanels(mode, replay);
 }
 
+void CHudBuilder::OnSceneLinked(CMatchMode& mode) {
+    if (!ZURIRURI::IsInitialized()) return;
+    if (mode.m_p2DLayer != nullptr) {
+        ZURIRURI::SetupOrvo2DView(mode.m_p2DLayer);
+        m_pGuiView = mode.m_p2DLayer;
+    }
+    hudtips::Attach();
+}
+
+void CHudBuilder::OnFrame(CMatchMode&) {
+    hudtips::Frame();
+}
+
 void CHudBuilder::Release(CMatchMode& mode) {
+    hudtips::Detach();
+    // The GUI lets go of the view before the scene that holds it goes (unless another view has
+    // taken its drawing meanwhile).
+    if (m_pGuiView != nullptr && ZURIRURI::IsInitialized()) {
+        const OrvoNode* entity = static_cast<const OrvoNode*>(ZURIRURI::GetOrvoGLRenderEntity());
+        if (entity != nullptr && entity->GetParent() == m_pGuiView) ZURIRURI::CloseOrvo2DView();
+    }
+    m_pGuiView = nullptr;
     for (CMatchMode::CPanelEntry& entry : mode.m_Panels) {
         if (entry.m_pPanel == nullptr) continue;
         CMatchPanelSlot* slot = dynamic_cast<CMatchPanelSlot*>(entry.m_pPanel);
@@ -224,10 +266,12 @@ void CHudBuilder::OnResultStep(CMatchMode& mode) {
 
 void Hud_Install() {
     MatchGui_Install(&g_Builder);
+    hudtips::InstallMatchHooks();
 }
 
 void Hud_Uninstall() {
     if (MatchGui_Builder() == &g_Builder) MatchGui_Install(nullptr);
+    hudtips::UninstallMatchHooks();
 }
 
 CHudBuilder& Hud_Builder() {

@@ -12,6 +12,8 @@
 //   7-10 the fury bar, the side pictures, the kick gauge, the view type indicator (the mode's
 //        guide markers 1, 2, 0, 3); left out while a replay plays, except in the mission mode
 //   11   the ball pointer; 12 the shooting hint (second view)
+// The panels' image sets come from the mode's scheme ("/gamegui/GUI_<Game, Coop, Practise,
+// Quest>_scheme.xml"; the mission mode loads its own), loaded before the panels are built.
 // Panels: 0 the special-action bar (no replay; shown unless in the mission mode), 1 the item bar (no replay,
 // not the mission mode; shown unless the game-mode variant is 3), 2 the broadcast panel (game mode), 3 the
 // replay camera bar (game mode, replay playing), 4 the co-op guide (game mode, co-op, no replay), 3 the
@@ -57,7 +59,15 @@ public:
     // The quest mode's result panel: shown once the server's quest record is in, then filled
     // frame by frame while it is on.
     void OnResultStep(CMatchMode& mode) override;
+    // The GUI is drawn over the mode's overlay view and the tips stand in the match's GUI root
+    // until the release; the tips count their delay frame by frame.
+    void OnSceneLinked(CMatchMode& mode) override;
+    void OnFrame(CMatchMode& mode) override;
     const CHudSet& GetHud() const { return m_Hud; }
+    // The view the GUI is drawn over (null: none of a match's).
+    const OrvoNode* GetGuiView() const { return m_pGuiView; }
+    // The scheme a mode's panels take their image sets from, below the language folder.
+    static const char* SchemeFile(int32_t modeType, bool coop);
 
     // The HUD set of a mode type for the local player's side under two views (a replay playing
     // or not), and the mode's panels.
@@ -66,6 +76,7 @@ public:
 
 private:
     CHudSet m_Hud;
+    OrvoNode* m_pGuiView = nullptr;
 };
 
 // The program's builder, installed for the modes; and removed again.

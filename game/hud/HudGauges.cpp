@@ -96,7 +96,7 @@ CHudFuryBar::CHudFuryBar(const char* name, const char* texture, int32_t alignmen
     m_pFlash = Hud_MakeRect("furybar_flash", "128psd02.png", alignment, depth + 0.02f, {-119, 55, -33, 11});
     m_pFill = new Orvo2DEntity(OrvoString("fury"));
     m_pFill->SetAlignment(ORVOALIGNMENT(alignment));
-    if (texture != nullptr) m_pFill->SetTexture(OrvoString(texture));
+    Hud_SetTexture(*m_pFill, texture);
     m_pFill->SetPrimitiveType(ORVOPT_TRIANGLEFAN);
     m_pFill->SetPrimitiveCount(3);
     m_pFill->TranslateZ(depth + 0.03f);

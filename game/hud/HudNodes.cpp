@@ -3,14 +3,32 @@
 #include <cmath>
 
 #include "Math/OrvoMath.h"
+#include "Shader/OrvoPass.h"
+#include "Shader/OrvoShader.h"
+#include "Shader/OrvoTechnique.h"
+#include "Shader/OrvoTextureManager.h"
+#include "Shader/OrvoTextureStage.h"
 #include "hud/HudWorld.h"
 #include "kernel/print.h"
+
+void Hud_SetTexture(Orvo2DEntity& entity, const char* texture) {
+    OrvoTextureManager* textures = OrvoTextureManager::GetSingletonPtr();
+    if (texture == nullptr || textures == nullptr) return;
+    const OrvoTexturePtr found(textures->Get(OrvoString(texture), OrvoString()));
+    const OrvoShaderPtr shader = Orvo2DEntity::TextureShader("Hud/", found);
+    if (shader.IsNull()) return;
+    OrvoTechnique* technique = shader->GetTechnique(0);
+    OrvoPass* pass = technique != nullptr ? technique->GetPass(0) : nullptr;
+    OrvoTextureStage* stage = pass != nullptr ? pass->GetTextureStage(0) : nullptr;
+    if (stage != nullptr) stage->SetTextureFiltering(ORVOFTTYPE_POINT, ORVOFTTYPE_POINT, ORVOFTTYPE_NONE);
+    entity.SetShader(shader);
+}
 
 Orvo2DRect* Hud_MakeRect(const char* name, const char* texture, int32_t alignment, float depth,
                          const CHudRect& rect) {
     Orvo2DRect* part = name != nullptr ? new Orvo2DRect(OrvoString(name)) : new Orvo2DRect();
     part->SetAlignment(ORVOALIGNMENT(alignment));
-    if (texture != nullptr) part->SetTexture(OrvoString(texture));
+    Hud_SetTexture(*part, texture);
     part->TranslateZ(depth);
     part->SetXY(rect.l, rect.t, rect.r, rect.b);
     return part;
@@ -51,7 +69,7 @@ void CHudLayer::AddItem(OrvoNode* node) {
 CHudImage::CHudImage(const char* name, const char* texture, int32_t alignment, float depth)
     : Orvo2DRect(OrvoString(name != nullptr ? name : "")) {
     SetAlignment(ORVOALIGNMENT(alignment));
-    if (texture != nullptr) SetTexture(OrvoString(texture));
+    Hud_SetTexture(*this, texture);
     TranslateZ(depth);
 }
 
@@ -99,7 +117,7 @@ CHudBallPointer::CHudBallPointer(OrvoNode* parent, const char* texture) : Orvo2D
     SetRenderLayer(kRenderLayer);
     SetXY(-19.0f, 0.0f, 19.0f, -44.0f);
     SetAlignment(ORVOALIGN_CENTER_MIDDLE);
-    SetTexture(OrvoString(texture));
+    Hud_SetTexture(*this, texture);
     Hud_SetCell(*this, CellForSide(-1));
 }
 

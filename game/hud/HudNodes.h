@@ -25,6 +25,10 @@ struct CHudCell {
     float u0, v0, u1, v1;
 };
 
+// The display's texture on an entity. The display draws its cells one texel a pixel, so its
+// texture shaders ("Hud/<texture>") sample the nearest texel: the same picture, at less cost
+// than blending four. An entity whose texture is not found keeps its shader.
+void Hud_SetTexture(Orvo2DEntity& entity, const char* texture);
 // A textured rectangle with the given alignment, moved by depth along z.
 Orvo2DRect* Hud_MakeRect(const char* name, const char* texture, int32_t alignment, float depth,
                          const CHudRect& rect);

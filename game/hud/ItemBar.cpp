@@ -8,6 +8,7 @@
 #include "data/ItemInfo.h"
 #include "data/SystemInfo.h"
 #include "gui/GuiWidgets.h"
+#include "hud/HudTips.h"
 #include "kernel/event.h"
 #include "kernel/print.h"
 #include "match/MatchActors.h"
@@ -37,9 +38,9 @@ CGameItemBar::CGameItemBar() {
         {"OnMouseEnter", &CGameItemBar::OnMouseEnter},
         {"OnMouseLeave", &CGameItemBar::OnMouseLeave},
         {"OnMouseClickBarButton", &CGameItemBar::OnMouseClickBarButton},
-        {"TipsEnter", &CGameItemBar::OnTips},
-        {"TipsLeave", &CGameItemBar::OnTips},
-        {"TipsMove", &CGameItemBar::OnTips}};
+        {"TipsEnter", &CGameItemBar::OnTipsEnter},
+        {"TipsLeave", &CGameItemBar::OnTipsLeave},
+        {"TipsMove", &CGameItemBar::OnTipsMove}};
     m_Handlers.Bind(this, kHandlers, m_HandlerMap);
 }
 
@@ -181,13 +182,17 @@ int CGameItemBar::OnJoystickKeyUp(ORVO_UEvent* event) {
 }
 
 bool CGameItemBar::OnMouseEnter(const ORVOGUI::CEventArgs& args) {
+    hudtips::SetMouseOutside(false);
     ZURIRURI::CWidget window = ZURIRURI::GetWidget(args);
     if (window.IsValid() && window.GetName() != nullptr) m_strHovered = window.GetName();
+    if (hudtips::HasTip(args)) hudtips::Enter(args);
     return true;
 }
 
-bool CGameItemBar::OnMouseLeave(const ORVOGUI::CEventArgs&) {
+bool CGameItemBar::OnMouseLeave(const ORVOGUI::CEventArgs& args) {
+    hudtips::SetMouseOutside(true);
     m_strHovered.clear();
+    if (hudtips::HasTip(args)) hudtips::Leave();
     return true;
 }
 
@@ -196,7 +201,17 @@ bool CGameItemBar::OnMouseClickBarButton(const ORVOGUI::CEventArgs& args) {
     return true;
 }
 
-// The tips layer is the out-of-match GUI's; in a match the tip zones only report handled.
-bool CGameItemBar::OnTips(const ORVOGUI::CEventArgs&) {
+bool CGameItemBar::OnTipsEnter(const ORVOGUI::CEventArgs& args) {
+    hudtips::Enter(args);
+    return true;
+}
+
+bool CGameItemBar::OnTipsLeave(const ORVOGUI::CEventArgs&) {
+    hudtips::Leave();
+    return true;
+}
+
+bool CGameItemBar::OnTipsMove(const ORVOGUI::CEventArgs& args) {
+    hudtips::Move(args);
     return true;
 }

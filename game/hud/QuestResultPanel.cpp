@@ -12,6 +12,7 @@
 #include "gui/LobbyWidgets.h"
 #include "gui/ProgressAccount.h"
 #include "hud/HudText.h"
+#include "loading/LoadingState.h"
 #include "match/modes/GameMode.h"
 
 namespace {
@@ -101,6 +102,26 @@ const char* CQuestResultPanel::GradeImage(int32_t grade) {
                                            "set:questsucceed_05 image:b", "set:questsucceed_05 image:a",
                                            "set:questsucceed_05 image:s"};
     return grade >= 1 && grade <= 5 ? kGrades[grade - 1] : kBlank;
+}
+
+CQuestRewardView CQuestResultPanel::RewardView(const CQuestGrade& tier, bool freeQuest, bool doubleRewards,
+                                               int32_t rewardState) {
+    CQuestRewardView view;
+    view.m_bDouble = doubleRewards;
+    view.m_Text = std::u16string((doubleRewards ? tier.ExBonus : tier.Bonus).c_str());
+    view.m_bFree = freeQuest;
+    view.m_PriceType = freeQuest ? -1 : tier.PriceType;
+    view.m_Price = freeQuest ? 0 : tier.Price;
+    const int32_t points = doubleRewards ? tier.BonusEx : tier.BonusValue;
+    view.m_Points = points > 0 ? uint32_t(points) : 0u;
+    if (rewardState == 1) view.m_Points /= 2;
+    if (rewardState == 2) view.m_Points = 0;
+    return view;
+}
+
+int32_t CQuestResultPanel::RewardState() {
+    const CLoadingState* loading = LoadingState();
+    return loading != nullptr ? loading->m_nOnlineTimeTier : 0;
 }
 
 bool CQuestResultPanel::StepBar(CQuestBar& bar, int32_t (*need)(int part, int level), int part) {
@@ -217,12 +238,20 @@ void CQuestResultPanel::Fill(const CQuestInfo* quest) {
         gui::SetTextW(gui::Widget("gui_questresult_info_name"), std::u16string(quest->QuestName.c_str()));
         SetImage("gui_questresult_info_difficulty", GradeImage(quest->Level));
         const CQuestGrade& tier = quest->Grades[RewardTier(*quest, completions)];
-        gui::SetTextW(gui::Widget("gui_questresult_info_reward"), std::u16string(tier.Bonus.c_str()));
-        SetImage("gui_questresult_info_cost_type", tier.PriceType == 0   ? "set:questsucceed_05 image:star"
-                                                   : tier.PriceType == 1 ? "set:questsucceed_05 image:coin"
-                                                                         : kBlank);
+        const QuestMode* mode = Quest();
+        const CQuestRewardView view = RewardView(tier, mode != nullptr && mode->m_bFreeQuest,
+                                                 mode != nullptr && mode->m_bDoubleRewards, RewardState());
+        gui::SetTextW(gui::Widget("gui_questresult_info_reward"), view.m_Text);
+        SetImage("gui_questresult_info_cost_type", view.m_PriceType == 0   ? "set:questsucceed_05 image:star"
+                                                   : view.m_PriceType == 1 ? "set:questsucceed_05 image:coin"
+                                                                           : kBlank);
         gui::SetTextW(gui::Widget("gui_questresult_info_cost_value"),
-                      tier.Price > 0 ? hudtext::FromAscii(std::to_string(tier.Price)) : hudtext::Text(5000));
+                      view.m_Price > 0 ? hudtext::FromAscii(std::to_string(view.m_Price))
+                      : view.m_bFree   ? hudtext::Text(5011)
+                                       : hudtext::Text(5000));
+        for (const char* window :
+             {"gui_questresult_success_doublerewards", "gui_questresult_success_doublereward"})
+            gui::Show(window, view.m_bDouble);
         const int32_t attribute = tier.BonusType;
         const bool styled = attribute >= 0 && attribute <= 3;
         if (m_bSuccess) {
@@ -237,8 +266,7 @@ void CQuestResultPanel::Fill(const CQuestInfo* quest) {
             SetImage("gui_questresult_success_max", styled ? kStyles[attribute].max : kBlank);
             FillBar(styled ? attribute : -1);
             std::string digits[4];
-            const uint32_t points = tier.BonusValue > 0 ? uint32_t(tier.BonusValue) : 0u;
-            RewardDigits(m_Bar.m_Level > kMaxLevel ? 0u : points, digits);
+            RewardDigits(m_Bar.m_Level > kMaxLevel ? 0u : view.m_Points, digits);
             gui::Show("gui_questresult_success_reward_num_4", false);
             for (int i = 0; i < 4; ++i) {
                 const std::string window = "gui_questresult_success_reward_num_" + std::to_string(i);

@@ -7,6 +7,10 @@
 // when the panel was made (before the match) up to those of the record the server sent after
 // it, level by level. "MC_Quit" lets the quest mode's result step go on.
 //
+// The reward tier's text and points are its double-reward ones while the quest mode plays for
+// double rewards; a free quest shows "Free" whatever its price; the loading state's reward state
+// (the time online) halves or cancels the points.
+//
 // A level whose need the level-up table lacks (0) shows a full bar and ends the fill at the
 // target at once, as does a record that stands below the start: the fill never runs away.
 
@@ -16,7 +20,22 @@
 
 #include "hud/MatchPanelSlot.h"
 
+class CQuestGrade;
 class CQuestInfo;
+
+// What the panel shows of the reward tier that applies: its text, its price and the points of
+// the rewarded attribute, after the quest mode's free-quest and double-reward flags and the
+// loading state's reward state (1 halves the points, 2 cancels them).
+struct CQuestRewardView {
+    std::u16string m_Text;
+    // -1: no price mark (a free quest, or a price of no kind the panel knows).
+    int32_t m_PriceType = -1;
+    // The price shown: above 0 a number, else "Free" for a free quest or "None".
+    int32_t m_Price = 0;
+    bool m_bFree = false;
+    bool m_bDouble = false;
+    uint32_t m_Points = 0;
+};
 
 // The attribute bar's fill: the level and points shown and the ones to reach.
 struct CQuestBar {
@@ -47,6 +66,10 @@ public:
     // The four reward digit images, thousands first ("" hidden).
     static void RewardDigits(uint32_t points, std::string (&digits)[4]);
     static const char* GradeImage(int32_t grade);
+    static CQuestRewardView RewardView(const CQuestGrade& tier, bool freeQuest, bool doubleRewards,
+                                       int32_t rewardState);
+    // The loading state's reward state (its online-time tier; 0 without a loading state).
+    static int32_t RewardState();
     // One frame of the fill, with the points each level needs; false once it has stopped.
     static bool StepBar(CQuestBar& bar, int32_t (*need)(int part, int level), int part);
     // The bar's width in pixels (of 206) for a level's points.

@@ -12,6 +12,7 @@
 #include "data/ItemInfo.h"
 #include "data/SystemInfo.h"
 #include "gui/GuiWidgets.h"
+#include "hud/HudTips.h"
 #include "hud/HudWorld.h"
 #include "kernel/event.h"
 #include "kernel/print.h"
@@ -130,9 +131,9 @@ CGameSABar::CGameSABar() {
         {"OnMouseClickBarButton", &CGameSABar::OnMouseClickBarButton},
         {"OnMouseClickOpenSAWndButton", &CGameSABar::OnMouseClickOpenSAWndButton},
         {"OnMouseScrollBar", &CGameSABar::OnMouseScrollBar},
-        {"TipsEnter", &CGameSABar::OnTips},
-        {"TipsLeave", &CGameSABar::OnTips},
-        {"TipsMove", &CGameSABar::OnTips}};
+        {"TipsEnter", &CGameSABar::OnTipsEnter},
+        {"TipsLeave", &CGameSABar::OnTipsLeave},
+        {"TipsMove", &CGameSABar::OnTipsMove}};
     m_Handlers.Bind(this, kHandlers, m_HandlerMap);
     if (!IsVariantThree()) m_pDragIcon = new Orvo2DRect(OrvoString("SADragIcon"));
 }
@@ -854,28 +855,34 @@ void CGameSABar::OnGameRequestError(const char* what) {
 bool CGameSABar::OnMouseEnter(const ORVOGUI::CEventArgs& args) {
     ZURIRURI::CWidget window = ZURIRURI::GetWidget(args);
     if (!window.IsValid() || window.GetName() == nullptr) return true;
+    if (hudtips::HasTip(args)) hudtips::Enter(args);
+    hudtips::SetMouseOutside(false);
     m_strHovered = window.GetName();
     ORVO_Print("%s Enter....\n", m_strHovered.c_str());
     return true;
 }
 
 bool CGameSABar::OnMouseLeave(const ORVOGUI::CEventArgs&) {
+    hudtips::SetMouseOutside(true);
     ORVO_Print("%s Leave____\n", m_strHovered.c_str());
     m_strHovered.clear();
     return true;
 }
 
 bool CGameSABar::OnMouseEnterScrollBar(const ORVOGUI::CEventArgs&) {
+    hudtips::SetMouseOutside(false);
     return true;
 }
 
 bool CGameSABar::OnMouseLeaveScrollBar(const ORVOGUI::CEventArgs&) {
+    hudtips::SetMouseOutside(true);
     return true;
 }
 
 bool CGameSABar::OnMouseEnterIcon(const ORVOGUI::CEventArgs& args) {
     ZURIRURI::CWidget window = ZURIRURI::GetWidget(args);
     if (!window.IsValid() || window.GetName() == nullptr) return true;
+    hudtips::SetMouseOutside(false);
     m_strHoveredIcon = window.GetName();
     ORVO_Print("%s Enter....\n", m_strHoveredIcon.c_str());
     if (IsVariantThree()) return true;
@@ -892,6 +899,7 @@ bool CGameSABar::OnMouseEnterIcon(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CGameSABar::OnMouseLeaveIcon(const ORVOGUI::CEventArgs&) {
+    hudtips::SetMouseOutside(true);
     ORVO_Print("%s Leave____\n", m_strHoveredIcon.c_str());
     m_strHoveredIcon.clear();
     EnableShown("game_sa_tooltip", false);
@@ -927,7 +935,17 @@ bool CGameSABar::OnMouseScrollBar(const ORVOGUI::CEventArgs& args) {
     return true;
 }
 
-// The tips layer is the out-of-match GUI's; in a match the tip zones only report handled.
-bool CGameSABar::OnTips(const ORVOGUI::CEventArgs&) {
+bool CGameSABar::OnTipsEnter(const ORVOGUI::CEventArgs& args) {
+    hudtips::Enter(args);
+    return true;
+}
+
+bool CGameSABar::OnTipsLeave(const ORVOGUI::CEventArgs&) {
+    hudtips::Leave();
+    return true;
+}
+
+bool CGameSABar::OnTipsMove(const ORVOGUI::CEventArgs& args) {
+    hudtips::Move(args);
     return true;
 }

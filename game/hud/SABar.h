@@ -124,7 +124,9 @@ public:
     bool OnMouseClickBarButton(const ORVOGUI::CEventArgs& args);
     bool OnMouseClickOpenSAWndButton(const ORVOGUI::CEventArgs& args);
     bool OnMouseScrollBar(const ORVOGUI::CEventArgs& args);
-    bool OnTips(const ORVOGUI::CEventArgs& args);
+    bool OnTipsEnter(const ORVOGUI::CEventArgs& args);
+    bool OnTipsLeave(const ORVOGUI::CEventArgs& args);
+    bool OnTipsMove(const ORVOGUI::CEventArgs& args);
 
 private:
     CBagSlotMap* SlotMap(int32_t tab) const;

@@ -10,7 +10,10 @@
 // fails (refused, no connection, no usable server list) one of its own with the reason; closing
 // the login dialog ends the program with 0. A player script (ORVO_SCRIPT) is read first and
 // played on the screens once the kernel runs; a refused or failed script ends the program with
-// the script's status.
+// the script's status. The quit questions, the scripted player and SIGTERM or Ctrl+C end the
+// program through the application object's request to end, which holds in a match too.
+#include <unistd.h>
+
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -26,6 +29,7 @@
 #include "gui/GUIState.h"
 #include "gui/GuiScreens.h"
 #include "gui/ScriptedPlayer.h"
+#include "gui/StageKit.h"
 #include "kernel/FrameController.h"
 #include "kernel/KernelSeams.h"
 #include "kernel/PyCodeBuf.h"
@@ -189,36 +193,32 @@ int FailStart(EStartFailure code, const char* what) {
     return code;
 }
 
-// A request to end the program from outside (the session ends, Ctrl+C in a terminal) closes the
-// game window at the next frame, as the window's close would: the loop ends and the game shuts
-// down in its order.
-volatile std::sig_atomic_t g_bQuitRequested = 0;
-constexpr uint32_t kClose = 0x10;
+// A request to end the program from outside (the session ends, Ctrl+C in a terminal). Once the
+// kernel runs, the program ends after the frame that sees it, in its shut-down order (the
+// application object takes it on every frame, in a match and in a held replay too). Before,
+// during the log-on, nothing of the game's is up to be shut down and the log-on's views may be
+// blocked in a wait or a read: the program ends at once, with the status a script gives a
+// program that ends before it.
+volatile std::sig_atomic_t g_bKernelStarted = 0;
+volatile std::sig_atomic_t g_nLogOnEndStatus = 0;
 
 void OnQuitSignal(int) {
-    g_bQuitRequested = 1;
+    if (g_bKernelStarted == 0) {
+        static const char kText[] = "Game: asked to end during the log-on\n";
+        const ssize_t written = write(STDOUT_FILENO, kText, sizeof kText - 1);
+        (void)written;
+        _exit(g_nLogOnEndStatus);
+    }
+    GameApp_RequestEnd("asked to end");
 }
 
-class CQuitRequestTask final : public ORVO_CTask {
-public:
-    CQuitRequestTask() : ORVO_CTask(0, "QuitRequest") {}
-    unsigned Execute(unsigned, unsigned, void*) override {
-        // Posted, not done here: the window must outlive the rest of this frame.
-        platform::Window* window = KernelGamePlatformWindow();
-        if (g_bQuitRequested != 0 && !m_bQuitting && window != nullptr) {
-            m_bQuitting = true;
-            ORVO_Print("Game: asked to end (%.1f logic and %.1f render frames per second)\n",
-                       double(ORVO_GetAveFrmPerSec()), double(ORVO_GetAveRenderFrmPerSec()));
-            platform::MessagePump::Instance().Post(platform::WindowMessage{window->GetId(), kClose, 0, 0});
-        }
-        return 0;
-    }
-
-private:
-    bool m_bQuitting = false;
-};
-// Never deleted, as the render task (a scheduled task must not be destroyed at exit).
-CQuitRequestTask* g_pQuitRequestTask = new CQuitRequestTask;
+void InstallQuitSignals() {
+    struct sigaction action = {};
+    action.sa_handler = OnQuitSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+}
 
 // ---- Login callbacks ----
 
@@ -293,7 +293,12 @@ std::string CommandLineOf(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     const std::string commandLine = CommandLineOf(argc, argv);
+    // A debug run (the kernel's console) shows the detail reports too: loading chatter that a
+    // normal run keeps off its standard error.
+    if (commandLine == "-debug") platform::ShowDetailReports(true);
     if (!ScriptedPlayer_Load()) return kScriptFailedStatus;
+    g_nLogOnEndStatus = ScriptedPlayer_IsLoaded() ? kScriptFailedStatus : 0;
+    InstallQuitSignals();
     // 1-2: the program folder and the floating-point mode.
     const std::string folder = GameProgramFolder();
     if (!platform::ChangeCurrentFolder(folder)) {
@@ -302,7 +307,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     GameFpuLoad();
-    platform::WriteDebugOutput("fpu:127\n");
+    platform::WriteDebugOutput("fpu:127\n", platform::ReportLevel::Detail);
 
     // 3: the application object (a missing configuration module ends the process here).
     CGameApp* app = new CGameApp(".");
@@ -374,8 +379,7 @@ int main(int argc, char** argv) {
     }
 
     // 14-17: the kernel with the game window.
-    std::signal(SIGTERM, OnQuitSignal);
-    std::signal(SIGINT, OnQuitSignal);
+    g_bKernelStarted = 1;
     GameFpuCheckpoint();
     ORVO_StartConsoleLog("console.html", 0, true, 12, "serif");
     ORVO_InitForCppUser();
@@ -418,7 +422,9 @@ int main(int argc, char** argv) {
     app->SetAdvertHooks(ADV_Update, IgadSwitchZone);
     // The AI, the match modes and the replay controller live for the whole program.
     MatchModes_CreateObjects();
-    ORVO_ScheduleTaskS(E_TASK_FRAME, g_pQuitRequestTask, 0, 0, 1, nullptr);
+    // The quit questions, the terminal message box and the scripted player end the program as a
+    // request to end does: a match's window would refuse its close.
+    stagekit::SetQuitHandler([] { GameApp_RequestEnd("quit"); });
     ScriptedPlayer_Start();
     app->Run();
 

@@ -28,6 +28,10 @@ public:
     // Each frame of the result step once its fade may start (the quest mode's result panel shows
     // and fills then; the step waits while the mode's panel 4 is on).
     virtual void OnResultStep(CMatchMode& /*mode*/) {}
+    // The match's scene has become the one drawn (its GUI is drawn over it from now on), and
+    // each frame step of the mode after that, before the panels' updates.
+    virtual void OnSceneLinked(CMatchMode& /*mode*/) {}
+    virtual void OnFrame(CMatchMode& /*mode*/) {}
 };
 
 // The installed builder (null: none).

@@ -103,10 +103,13 @@ bool MatchHash_PrintSwitch() {
 
 void MatchHash_PrintFrame(const CGameClient* client, int32_t frameIndex) {
     if (!g_PrintSwitch) return;
-    // A match's frames are printed until it ends: its end phase is each peer's own (it takes the
-    // server's result when that comes) and a playback's (which has the result recorded).
-    if (const CMatchMode* mode = CMatchMode::Current(); mode != nullptr && mode->m_MatchPhase == PHASE_ENDED)
-        return;
+    // Only a match's frames are printed, from its start until it ends. The screens, the room and
+    // the loading before a match step the scene too, but nothing of play is decided there and
+    // each game spends a number of frames of its own on them. A match's end phase is each
+    // peer's own (it takes the server's result when that comes) and a playback's (which has the
+    // result recorded).
+    const CMatchMode* mode = CMatchMode::Current();
+    if (mode == nullptr || !mode->IsActive() || mode->m_MatchPhase == PHASE_ENDED) return;
     const unsigned long long hash = MatchHash_Frame(client);
     // Without the kernel console (a game started without "-debug") the lines go to the standard
     // output, where a player's script run or a test reads them.

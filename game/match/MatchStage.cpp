@@ -12,6 +12,7 @@
 #include "data/GameSettings.h"
 #include "data/SystemInfo.h"
 #include "match/MatchAI.h"
+#include "match/MatchGui.h"
 #include "match/MatchActors.h"
 #include "match/MatchMode.h"
 #include "match/MatchRandom.h"
@@ -252,5 +253,6 @@ void CMatchMode::LinkScene() {
         m_Setup.m_MapId = m_Setup.m_PlayMapId;
     }
     if (GAMECLIENT != nullptr) GAMECLIENT->m_FrameIndex = 0;
+    if (CMatchGuiBuilder* gui = MatchGui_Builder()) gui->OnSceneLinked(*this);
     if (m_pScene != nullptr) m_pScene->Update(1.0f / float(SettingsFps()), false, true);
 }

@@ -18,6 +18,12 @@
 // steps, then the advertising update; OnQuit ends every task and stops the system routine.
 // The advertising calls are hooks the program installs (the advertising system sits above this
 // library).
+//
+// Ending the program: a request to end (the quit questions and the terminal message box, the
+// scripted player's quit or failure, SIGTERM or Ctrl+C) ends the main loop after the frame that
+// sees it, whatever the game shows then. It does not go through the window's close, which a
+// match refuses, nor through a frame task, which a held replay stands still: FrameRoutine takes
+// it on every frame. The sound is muted and a running frame exchange stopped first.
 
 #include <cstdint>
 #include <map>
@@ -145,6 +151,8 @@ private:
     std::unique_ptr<platform::StringTable> LoadModule(const char* baseName) const;
     void ReadText(int id, char* out);
     void ReadProcessorSpeed();
+    // Ends the main loop once an end was asked for.
+    void EndIfRequested();
 
 public:
     // The speed flags for a speed in MHz (-1 unknown).
@@ -168,10 +176,16 @@ private:
     void (*m_pScreenshotNotice)() = nullptr;
     AdvertUpdate m_pAdvertUpdate = nullptr;
     AdvertZoneSwitch m_pAdvertZoneSwitch = nullptr;
+    bool m_bEnding = false;
 };
 
 // The application object; null before it is made and after it is gone.
 CGameApp* GameApp();
+
+// Asks the program to end at its next frame (see above), saying why (a text that lives for the
+// whole process; the first request's is kept). Safe in a signal handler.
+void GameApp_RequestEnd(const char* why);
+bool GameApp_IsEndRequested();
 
 // The text followed by the number in decimal.
 OrvoString AppendNumberText(const OrvoString& text, unsigned number);

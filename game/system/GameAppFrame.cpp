@@ -3,6 +3,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstring>
 #include <exception>
 
@@ -10,7 +11,12 @@
 #include "OrvoGLExt/OrvoGLBridge.h"
 #include "Render/OrvoRenderSystem.h"
 #include "api/ZuriRURIMain.h"
+#include "kernel/FrameController.h"
 #include "kernel/print.h"
+#include "lockstep/FrameSync.h"
+#include "platform/MessagePump.h"
+#include "platform/Report.h"
+#include "sound/OrvoSound.h"
 #include "system/GameApp.h"
 #include "system/GameSystem.h"
 
@@ -23,7 +29,21 @@ bool RaiseMainThreadPriority() {
     return setpriority(PRIO_PROCESS, thread, current - 1) == 0;
 }
 
+// Written by the request, which may come from a signal handler: the reason first, then the flag.
+const char* volatile g_pEndReason = nullptr;
+volatile std::sig_atomic_t g_bEndRequested = 0;
+
 }  // namespace
+
+void GameApp_RequestEnd(const char* why) {
+    if (g_bEndRequested != 0) return;
+    g_pEndReason = why;
+    g_bEndRequested = 1;
+}
+
+bool GameApp_IsEndRequested() {
+    return g_bEndRequested != 0;
+}
 
 CRenderTask::CRenderTask() : ORVO_CTask(0, "Unknown") {
     SetId(uint32_t(-1));
@@ -60,7 +80,23 @@ unsigned CGameApp::OnEntry(ORVO_UEvent* event) {
     return result;
 }
 
+void CGameApp::EndIfRequested() {
+    if (g_bEndRequested == 0 || m_bEnding) return;
+    m_bEnding = true;
+    const char* why = g_pEndReason;
+    platform::Printf("Game: ending: %s (%.1f logic and %.1f render frames per second)\n",
+                     why != nullptr ? why : "asked to", double(ORVO_GetAveFrmPerSec()),
+                     double(ORVO_GetAveRenderFrmPerSec()));
+    ORVO_SetSeVolAllEx(0);
+    ORVO_SetBgmVolAllEx(0);
+    if (FRAMESYNC != nullptr) FRAMESYNC->Stop();
+    // The loop ends when the pump takes this, after the current frame; the window goes with the
+    // rest of the kernel at the shut-down.
+    platform::MessagePump::Instance().PostQuit(0);
+}
+
 void CGameApp::FrameRoutine() {
+    EndIfRequested();
     try {
         ZURIRURI::Render();
     } catch (...) {

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <fstream>
 
+#include "platform/Path.h"
+
 namespace {
 
 std::string Trim(const std::string& text) {
@@ -32,7 +34,7 @@ std::string Cut(std::string value, size_t capacity) {
 std::string GameIni_ReadString(const std::string& path, const char* section, const char* key,
                                const char* fallback, size_t capacity) {
     const std::string otherwise = Cut(fallback != nullptr ? fallback : "", capacity);
-    std::ifstream file(path);
+    std::ifstream file(platform::NativePath(path));
     if (!file) return otherwise;
     std::string line;
     bool inSection = false;

@@ -84,7 +84,7 @@ void GameFpuLoad() {
 void GameFpuCheckpoint() {
     char text[256];
     std::snprintf(text, sizeof text, "fpu:%d\n", unsigned(GameFpuControlWord()));
-    platform::WriteDebugOutput(text);
+    platform::WriteDebugOutput(text, platform::ReportLevel::Detail);
     GameFpuLoad();
 }
 

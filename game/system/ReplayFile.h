@@ -43,7 +43,12 @@ inline bool operator==(const CReplayCommand& a, const CReplayCommand& b) {
 // The normal game mode's match setup as a replay keeps it.
 struct CReplayMatchSetup {
     static constexpr uint32_t kPlayerRecordSize = 560;
+    // Fields of a player record a playback's set-up reads: the team (32 bits), the name
+    // (UTF-16), whether a computer plays (a byte) and its attribute record's id (32 bits).
+    static constexpr uint32_t kPlayerTeamOffset = 4;
     static constexpr uint32_t kPlayerNameOffset = 44;
+    static constexpr uint32_t kPlayerComputerOffset = 540;
+    static constexpr uint32_t kPlayerAIConfigOffset = 552;
     static constexpr uint32_t kSetupBlockSize = 352;
     static constexpr uint32_t kRoomTitleUnits = 24;
 

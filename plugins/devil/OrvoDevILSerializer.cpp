@@ -63,7 +63,10 @@ const uint32_t kFlagMipmapCount = 0x20000;
 const uint32_t kPixelAlpha = 0x1;
 const uint32_t kPixelFourCC = 0x4;
 const uint32_t kPixelLuminance = 0x20000;
+const uint32_t kFlagPitch = 0x8;
+const uint32_t kFlagLinearSize = 0x80000;
 const uint32_t kCapsComplex = 0x8;
+const uint32_t kCapsMipmap = 0x400000;
 const uint32_t kCaps2Cube = 0x200;
 const uint32_t kCaps2Volume = 0x200000;
 const uint32_t kCubeFaceBits[6] = {0x400, 0x800, 0x1000, 0x2000, 0x4000, 0x8000};
@@ -128,21 +131,66 @@ uint64_t TopLevelBytes(unsigned int code, uint32_t bits, uint64_t width, uint64_
     }
 }
 
+// Where the pictures of a DDS file DevIL reads lie: each face (six for a cube map, else one)
+// holds every level from the top down, each level halving each size down to 1; a file counts
+// at most as many levels as its largest size halves into. `bytes` is 0 for a format neither
+// this reader nor DevIL reads.
+struct DdsLayout {
+    unsigned int code = 255;
+    uint32_t bits = 0;
+    uint64_t width = 0, height = 0, slices = 1;
+    uint32_t levels = 1;
+    uint32_t faces = 1;
+    uint64_t faceBytes = 0;
+
+    uint64_t Size(uint64_t size, uint32_t level) const { return std::max<uint64_t>(size >> level, 1); }
+    uint64_t LevelBytes(uint32_t level) const {
+        return TopLevelBytes(code, bits, Size(width, level), Size(height, level), Size(slices, level));
+    }
+};
+
+// DevIL takes the header's depth whatever the flags say, also for the faces of a cube.
+DdsLayout LayoutOf(const uint8_t* d) {
+    DdsLayout layout;
+    layout.code = OrvoDDSPixelFormatCode(Get32(d + 80), Get32(d + 84));
+    layout.bits = Get32(d + 88);
+    layout.width = Get32(d + 16);
+    layout.height = Get32(d + 12);
+    layout.slices = std::max<uint32_t>(Get32(d + 24), 1);
+    layout.faces = IsCube(d) ? 6 : 1;
+    uint32_t chain = 1;
+    for (uint64_t largest = std::max({layout.width, layout.height, layout.slices}); largest > 1;
+         largest >>= 1)
+        ++chain;
+    layout.levels = std::min(std::max<uint32_t>(Get32(d + 28), 1), chain);
+    for (uint32_t level = 0; level < layout.levels; ++level) {
+        const uint64_t bytes = layout.LevelBytes(level);
+        if (bytes == 0) {
+            layout.faceBytes = 0;
+            break;
+        }
+        layout.faceBytes += bytes;
+    }
+    return layout;
+}
+
 // DevIL sizes its buffers from a file's header and trusts it, so the sizes are checked here
 // first; what passes is a picture of bounded size whose data the file can hold, and a cube map
-// with all six sides.
+// with all six sides. Every level the header counts must be there: DevIL loses the levels it
+// made when the file ends before the last one. The pitch or linear size field, which DevIL
+// reserves as it stands, is no more than the data after the header.
 bool PlausibleDDS(const uint8_t* d, size_t size) {
     if (size < kDDSHeaderSize) return false;
     // DevIL writes through a null face for a cube map that lacks some of its sides.
     if (IsCube(d) && FacesInFile(d) != 6) return false;
-    // DevIL takes the header's depth whatever the flags say, also for the faces of a cube.
-    const uint64_t width = Get32(d + 16), height = Get32(d + 12);
-    const uint64_t slices = std::max<uint32_t>(Get32(d + 24), 1);
-    const uint64_t faces = IsCube(d) ? 6 : 1;
-    const unsigned int code = OrvoDDSPixelFormatCode(Get32(d + 80), Get32(d + 84));
-    const uint64_t bytes = TopLevelBytes(code, Get32(d + 88), width, height, slices);
-    return bytes > 0 && bytes * faces <= size - kDDSHeaderSize &&
-           width * height * slices * faces <= kMaxPixels && Get32(d + 28) <= 32;
+    const DdsLayout layout = LayoutOf(d);
+    const uint64_t data = size - kDDSHeaderSize;
+    // Bounded sizes first, so that no product below can wrap.
+    if (layout.width > (1u << 20) || layout.height > (1u << 20) || layout.slices > (1u << 16)) return false;
+    if (layout.width * layout.height * layout.slices * layout.faces > kMaxPixels || Get32(d + 28) > 32 ||
+        Get32(d + 20) > data)
+        return false;
+    return layout.faceBytes > 0 && layout.faceBytes * layout.faces <= data;
 }
 
 // An axis of the resolution line: "-Y", "+Y", "-X" or "+X".
@@ -178,6 +226,67 @@ bool PlausibleHDR(const uint8_t* d, size_t size) {
         return lines * least <= size - (start + length + 1);
     }
     return false;
+}
+
+void Put32At(std::vector<uint8_t>& bytes, size_t at, uint32_t value) {
+    for (int i = 0; i < 4; ++i) bytes[at + size_t(i)] = uint8_t(value >> (8 * i));
+}
+
+// A DDS file goes to DevIL one picture at a time: each level of each side a plain picture of its
+// own (the file's header with that level's sizes, without levels, cube bits, pitch or linear
+// size). DevIL's own readers of levels and of cube maps lose the levels they make, at every
+// load of a cube map with levels and whenever a level does not read; its reader of one plain
+// picture does not, and reserves no more than the picture's size.
+bool ImportPictures(OrvoTexture& texture, const uint8_t* data) {
+    const DdsLayout layout = LayoutOf(data);
+    // DevIL reads the header's depth whatever the flags say; a cube map has none.
+    if (layout.faces == 6 && layout.slices > 1) return false;
+    std::vector<uint8_t> picture(kDDSHeaderSize + layout.LevelBytes(0));
+    std::memcpy(picture.data(), data, kDDSHeaderSize);
+    Put32At(picture, 8, Get32(data + 8) & ~(kFlagMipmapCount | kFlagPitch | kFlagLinearSize));
+    Put32At(picture, 20, 0);
+    Put32At(picture, 28, 0);
+    Put32At(picture, 108, Get32(data + 108) & ~(kCapsComplex | kCapsMipmap));
+    Put32At(picture, 112, layout.faces == 6 ? 0 : Get32(data + 112) & kCaps2Volume);
+    const uint8_t* source = data + kDDSHeaderSize;
+    for (uint32_t face = 0; face < layout.faces; ++face) {
+        for (uint32_t level = 0; level < layout.levels; ++level) {
+            const uint64_t bytes = layout.LevelBytes(level);
+            const uint64_t width = layout.Size(layout.width, level),
+                           height = layout.Size(layout.height, level);
+            const uint64_t depth = layout.Size(layout.slices, level);
+            Put32At(picture, 12, uint32_t(height));
+            Put32At(picture, 16, uint32_t(width));
+            Put32At(picture, 24, layout.slices > 1 ? uint32_t(depth) : Get32(data + 24));
+            picture.resize(kDDSHeaderSize + bytes);
+            std::memcpy(picture.data() + kDDSHeaderSize, source, bytes);
+            source += bytes;
+            OrvoDevILImage devil;
+            if (!devil.Load(OrvoDevILSerializer::kTypeDDS, picture.data(), picture.size())) return false;
+            if (ilGetInteger(IL_NUM_IMAGES) != 0 || ilGetInteger(IL_NUM_FACES) != 0 ||
+                ilGetInteger(IL_NUM_MIPMAPS) != 0 || ilGetInteger(IL_IMAGE_WIDTH) != ILint(width) ||
+                ilGetInteger(IL_IMAGE_HEIGHT) != ILint(height) ||
+                ilGetInteger(IL_IMAGE_DEPTH) != ILint(depth))
+                return false;
+            if (face == 0 && level == 0) {
+                texture.SetType(layout.faces == 6 ? OrvoTexture::TYPE_CUBE
+                                : depth > 1       ? OrvoTexture::TYPE_3D
+                                                  : OrvoTexture::TYPE_2D);
+                texture.SetWidth(unsigned(width));
+                texture.SetHeight(unsigned(height));
+                texture.SetDepth(unsigned(depth));
+                texture.SetPixelFormat(ORVOPF_A8R8G8B8);
+                if (layout.levels > 1) {
+                    texture.SetNumMipmaps(layout.levels - 1);
+                    texture.SetUsage(texture.GetUsage() & ~unsigned(OrvoTexture::USAGE_AUTOMIPMAP));
+                }
+                texture.CreateInternalResources();
+            }
+            if (!devil.Select(false, 0, 0) || !CopyCurrent(texture, face, level)) return false;
+        }
+    }
+    texture.UpdateContents();
+    return true;
 }
 
 bool Plausible(unsigned int type, const void* data, size_t size) {
@@ -235,6 +344,10 @@ unsigned int OrvoDDSPixelFormatCode(uint32_t flags, uint32_t fourCC) {
     }
 }
 
+bool OrvoDDSFitsDevIL(const uint8_t* file, size_t size) {
+    return file != nullptr && PlausibleDDS(file, size);
+}
+
 bool OrvoDDSHoldsTopLevels(const uint8_t* file, size_t size) {
     if (!file || size < kDDSHeaderSize) return false;
     const uint64_t width = Get32(file + 16), height = Get32(file + 12);
@@ -249,32 +362,27 @@ bool OrvoDevILSerializer::import(OrvoTexturePtr& texture, unsigned int type) {
     const uint8_t* data = stream.IsNull() ? nullptr : static_cast<const uint8_t*>(stream->Buffer());
     const size_t size = data ? stream->Size() : 0;
     if (type == kTypePSD) return importPSD(texture, data, size);
-    OrvoDevILImage devil;
-    if (!data || !Plausible(type, data, size) || !devil.Load(type, data, size)) {
+    if (!data || !Plausible(type, data, size)) {
         ReportLoadFailure(texture);
         return false;
     }
-    const ILint images = ilGetInteger(IL_NUM_IMAGES);
-    const ILint faces = ilGetInteger(IL_NUM_FACES);
+    if (type == kTypeDDS) {
+        if (ImportPictures(*texture, data)) return true;
+        ReportLoadFailure(texture);
+        return false;
+    }
+    OrvoDevILImage devil;
+    if (!devil.Load(type, data, size)) {
+        ReportLoadFailure(texture);
+        return false;
+    }
+    // What DevIL reads here is one picture (a cube map or levels come only from DDS files).
     const ILint width = ilGetInteger(IL_IMAGE_WIDTH);
     const ILint height = ilGetInteger(IL_IMAGE_HEIGHT);
     const ILint depth = ilGetInteger(IL_IMAGE_DEPTH);
     const ILint mipmaps = ilGetInteger(IL_NUM_MIPMAPS);
-    // This DevIL keeps the six sides of a cube map as faces of one image; older ones kept
-    // them as six images. Either is a cube; one image is a plain texture; anything else is not
-    // a texture.
-    bool facesAsImages = false;
-    unsigned int extraFaces = 0;
-    if (images == 0 && faces == 5) {
-        extraFaces = 5;
-    } else if (images == 5 && faces == 0) {
-        extraFaces = 5;
-        facesAsImages = true;
-    } else if (images != 0 || faces != 0) {
-        return false;
-    }
+    if (ilGetInteger(IL_NUM_IMAGES) != 0 || ilGetInteger(IL_NUM_FACES) != 0) return false;
     if (width <= 0 || height <= 0 || depth <= 0 || mipmaps < 0) return false;
-    if (extraFaces) texture->SetType(OrvoTexture::TYPE_CUBE);
     if (depth > 1) texture->SetType(OrvoTexture::TYPE_3D);
     texture->SetWidth(unsigned(width));
     texture->SetHeight(unsigned(height));
@@ -285,11 +393,8 @@ bool OrvoDevILSerializer::import(OrvoTexturePtr& texture, unsigned int type) {
         texture->SetUsage(texture->GetUsage() & ~unsigned(OrvoTexture::USAGE_AUTOMIPMAP));
     }
     texture->CreateInternalResources();
-    for (unsigned int f = 0; f <= extraFaces; ++f) {
-        for (unsigned int m = 0; m <= unsigned(mipmaps); ++m) {
-            if (!devil.Select(facesAsImages, f, m) || !CopyCurrent(*texture, f, m)) return false;
-        }
-    }
+    for (unsigned int m = 0; m <= unsigned(mipmaps); ++m)
+        if (!devil.Select(false, 0, m) || !CopyCurrent(*texture, 0, m)) return false;
     texture->UpdateContents();
     return true;
 }

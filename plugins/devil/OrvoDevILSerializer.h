@@ -66,3 +66,7 @@ unsigned int OrvoDDSPixelFormatCode(uint32_t flags, uint32_t fourCC);
 // declares, in its pixel format; asked before a surface is made or DevIL sees the file, so that
 // a short file cannot have either reserve what its header claims.
 bool OrvoDDSHoldsTopLevels(const uint8_t* file, size_t size);
+// Whether DevIL may be given a DDS file (its header included): a picture of bounded size whose
+// file holds every level of every face the header counts, whose pitch or linear size is no more
+// than its data, and, for a cube map, all six sides.
+bool OrvoDDSFitsDevIL(const uint8_t* file, size_t size);

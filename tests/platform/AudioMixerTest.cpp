@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <string>
 #include <cstring>
 #include <vector>
 
 #include "platform/AudioDevice.h"
 #include "platform/AudioMixer.h"
+#include "platform/Report.h"
 
 namespace {
 
@@ -250,6 +253,32 @@ TEST(AudioDevice, HeadlessDeviceIsPulledByHand) {
     std::vector<int16_t> out(8);
     device.Mixer().Mix(out.data(), 8);
     EXPECT_EQ(out[7], 3000);
+}
+
+// Without a sound card ALSA, which SDL tries, has nine lines of its own to say at every start:
+// they are detail for the debug output, and the device tells why it plays to no one.
+TEST(AudioDevice, AMachineWithoutASoundCardKeepsALSAsLinesOffStandardError) {
+    const char* old = std::getenv("SDL_AUDIODRIVER");
+    const std::string previous = old != nullptr ? old : "";
+    setenv("SDL_AUDIODRIVER", "alsa", 1);
+    const bool detailShown = platform::DetailReportsShown();
+    platform::ShowDetailReports(false);
+    testing::internal::CaptureStderr();
+    std::string problem;
+    {
+        platform::AudioDevice device;
+        EXPECT_TRUE(device.SetOutputFormat(2, 22050, 16));
+        problem = device.OutputProblem();
+        EXPECT_EQ(device.IsHeadless(), !problem.empty());
+    }
+    const std::string stderrText = testing::internal::GetCapturedStderr();
+    platform::ShowDetailReports(detailShown);
+    if (old != nullptr)
+        setenv("SDL_AUDIODRIVER", previous.c_str(), 1);
+    else
+        unsetenv("SDL_AUDIODRIVER");
+    if (problem.empty()) GTEST_SKIP() << "this machine has a sound card that ALSA opens";
+    EXPECT_EQ(stderrText, "");
 }
 
 }  // namespace

@@ -85,6 +85,10 @@ TEST_F(FileSystem, ResolvesNamesWhoseCaseDiffersFromTheDisk) {
     EXPECT_EQ(platform::ResolvePathCaseForCreate(m_tmp / "data/models/New.txt"),
               m_tmp / "Data/Models/New.txt");
     EXPECT_EQ(platform::ResolvePathCaseForCreate(m_tmp / "data/new/x"), m_tmp / "Data/new/x");
+
+    // A name of the system's data or user data, as the exact-name file functions are given it.
+    EXPECT_EQ(platform::NativePath(m_tmp / "data\\models\\CHAR.ovm"), m_tmp / "Data/Models/Char.OVM");
+    EXPECT_EQ(platform::NativePath(m_tmp / "data\\models\\info.ini"), m_tmp / "Data/Models/info.ini");
 }
 
 TEST_F(FileSystem, OpenFileReadsAndCreatesThroughResolvedPaths) {

@@ -52,6 +52,29 @@ TEST(Report, DefaultSinkWritesToStandardErrorWithoutWaiting) {
               "[Error] (error) File Missing \"Settings.dll\".\n[Hint] two\nraw text");
 }
 
+// Detail reports (loading chatter) reach the standard error only while they are shown; a
+// capture records them whatever the setting.
+TEST(Report, DetailReportsReachTheStandardErrorOnlyWhenShown) {
+    const bool before = platform::DetailReportsShown();
+    platform::ShowDetailReports(false);
+    testing::internal::CaptureStderr();
+    platform::WriteDebugOutput("chatter\n", platform::ReportLevel::Detail);
+    platform::WriteDebugOutput("said\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "said\n");
+    platform::ShowDetailReports(true);
+    testing::internal::CaptureStderr();
+    platform::WriteDebugOutput("chatter\n", platform::ReportLevel::Detail);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "chatter\n");
+    platform::ShowDetailReports(false);
+    {
+        platform::ReportCapture capture;
+        platform::WriteDebugOutput("kept\n", platform::ReportLevel::Detail);
+        ASSERT_EQ(capture.Entries().size(), 1u);
+        EXPECT_EQ(capture.Entries()[0].level, platform::ReportLevel::Detail);
+    }
+    platform::ShowDetailReports(before);
+}
+
 // A printf-style front end over the bounded formatter, as the libraries' reporters are.
 std::optional<std::string> Bounded(std::size_t size, const char* format, ...) ORVO_PRINTF_FORMAT(2, 3);
 std::optional<std::string> Bounded(std::size_t size, const char* format, ...) {

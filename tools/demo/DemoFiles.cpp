@@ -5,6 +5,8 @@
 #include <iterator>
 
 #include "demo/DemoData.h"
+#include "demo/DemoMatch.h"
+#include "demo/DemoScenes.h"
 #include "demo/DemoScreens.h"
 #include "xdbwriter/XdbWriter.h"
 
@@ -63,7 +65,8 @@ bool MakeAll(const Options& options, FileSet& files, std::string& error) {
                    {kLoginRegisterButtons, &DrawLoginRegisterButtons}};
     for (const auto& bitmap : bitmaps) files[bitmap.path] = EncodeBmp(bitmap.draw());
     if (!AddGameFiles(files, error) || !AddGuiFiles(files, error) || !AddItemScreenFiles(files, error) ||
-        !AddNpcFiles(files, error))
+        !AddNpcFiles(files, error) || !AddMatchPanelFiles(files, error) ||
+        !AddScreenSceneFiles(files, error))
         return false;
 
     for (const auto& [path, samples] : SoundEffects()) files[path] = EncodeWav(samples);

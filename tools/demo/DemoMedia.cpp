@@ -284,9 +284,10 @@ bool AddGuiFiles(FileSet& files, std::string& error) {
     for (int i = 0; i < 2; ++i) {
         const std::string picture =
             std::string(kCloudPictures[i]).substr(std::string(kCloudPictures[i]).rfind('/') + 1);
+        // The sky lies behind the screens' 3D scenes: its clouds keep out of the depth buffer.
         sky += "shader gui/cloud" + std::to_string(i) +
                "\r\n{\r\n\ttechnique\r\n\t{\r\n\t\tpass\r\n\t\t{\r\n\t\t\tlight off\r\n\t\t\tcull none\r\n"
-               "\t\t\tblend alpha_blend\r\n\t\t\tstage\r\n\t\t\t{\r\n\t\t\t\ttexture " +
+               "\t\t\tdepth_write off\r\n\t\t\tblend alpha_blend\r\n\t\t\tstage\r\n\t\t\t{\r\n\t\t\t\ttexture " +
                picture + " 2d none\r\n\t\t\t}\r\n\t\t}\r\n\t}\r\n}\r\n";
     }
     sky +=

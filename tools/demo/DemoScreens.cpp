@@ -305,16 +305,20 @@ ScreenEntry TipsPanel() {
 const std::vector<ScreenEntry>& ScreenEntries() {
     static const std::vector<ScreenEntry> screens = [] {
         std::vector<ScreenEntry> list = {
-            // The common message box: the message part with its text and OK, the waiting part.
+            // The common message box: the message part with its text and OK, the waiting part,
+            // whose back says what the player waits for while the game waits for an answer.
             {"message",
-             {"gui_message", "gui_message_common", "gui_message_text", "gui_message_waiting"},
+             {"gui_message", "gui_message_common", "gui_message_text", "gui_message_waiting",
+              "gui_message_waiting_bg"},
              {"MC_ok"},
-             {{"gui_message_text", kMultiLineTextType}},
-             {{"gui_message_text", "gui_message_common"}, {"MC_ok", "gui_message_common"}},
+             {{"gui_message_text", kMultiLineTextType}, {"gui_message_waiting_bg", kPanelType}},
+             {{"gui_message_text", "gui_message_common"},
+              {"MC_ok", "gui_message_common"},
+              {"gui_message_waiting_bg", "gui_message_waiting"}},
              "gui",
              {},
-             {},
-             {}},
+             {{"gui_message_waiting_bg", "0 0 1 1"}},
+             {{"gui_message_waiting_bg", "Please wait . . ."}}},
             // The log-on screen: exit and enter, and the exit question with its answers.
             {"login",
              {"gui_login", "gui_login_msg", "gui_login_msg_text"},

@@ -7,6 +7,7 @@
 
 #include "demo/DemoData.h"
 #include "demo/DemoNpcs.h"
+#include "demo/DemoScenes.h"
 
 namespace demo {
 
@@ -22,10 +23,14 @@ std::string Vector(float x, float y, float z) {
     return Number(x) + " " + Number(y) + " " + Number(z);
 }
 
+// The pitch has the screens' preview and goalkeeper (DemoScenes.h).
 std::string MapEntry(int id, const std::string& name, const std::string& folder) {
-    return "    <Map Id=\"" + std::to_string(id) + "\" Name=\"" + name +
-           "\" Icon=\"\" Image=\"\" GKModel=\"\" GKModelDir=\"\" Location=\"" + folder +
-           "\" PreViewCreate=\"\" PreViewRoom=\"\" Settings=\"" + kStageSettingFile + "\" Igad=\"\"/>\n";
+    const bool pitch = id == kStageMapId;
+    const std::string preview = pitch ? kPitchPreviewFolder : "";
+    return "    <Map Id=\"" + std::to_string(id) + "\" Name=\"" + name + "\" Icon=\"\" Image=\"\" GKModel=\"" +
+           (pitch ? kPitchKeeperModel : "") + "\" GKModelDir=\"" + (pitch ? kPitchKeeperFolder : "") +
+           "\" Location=\"" + folder + "\" PreViewCreate=\"" + preview + "\" PreViewRoom=\"" + preview +
+           "\" Settings=\"" + kStageSettingFile + "\" Igad=\"\"/>\n";
 }
 
 // The maps with characters stand on the pitch; only the pitch is drawn for a match that leaves

@@ -12,7 +12,8 @@
 // instead. --map plays on another map of the map table (the demo's maps 2 to 5 hold the map
 // characters, their spectators and crowds).
 // The exit status is 0 when every match was built, ended with a result and (with --replay)
-// its playback gave the same hashes; 1 otherwise.
+// its playback gave the same hashes; 1 otherwise. Nothing is drawn: the engine runs on the
+// headless render back end, whatever the display and ORVO_RENDER say.
 
 #include <cinttypes>
 #include <cstdio>
@@ -21,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "Engine/OrvoRenderManager.h"
 #include "ai/AIAgent.h"
 #include "ai/AIMatchAI.h"
 #include "match/MatchAI.h"
@@ -91,6 +93,7 @@ int main(int argc, char** argv) {
                      "[--replay] [--scripted] [--style N] [--map N]\n");
         return 2;
     }
+    OrvoRenderManager::SetBackEndChoice(OrvoRenderManager::BACKEND_HEADLESS);
     CHeadlessEngine engine(arguments.m_strFolder, "data00.dll");
     if (!engine.IsReady()) {
         std::fprintf(stderr, "orvo_match: %s\n", engine.GetError().c_str());

@@ -293,19 +293,77 @@ void GameServer::Greet(Client& client) {
 }
 
 void GameServer::Receive(Client& client, uint32_t count) {
+    if (Unpack(client, [&](ONC::MessageSink& sink) { return client.link.Received(count, sink); }))
+        client.link.Arm(*m_engine);
+}
+
+bool GameServer::Unpack(Client& client, const std::function<uint32_t(ONC::MessageSink&)>& take) {
     client.lastHeardAt = Now();
     RequestSink sink([this, &client](uint16_t id, const uint8_t* body, uint32_t length) {
         Deliver(client, id, body, length);
     });
-    const uint32_t result = client.link.Received(count, sink);
-    if (client.closing) return;
+    const uint32_t result = take(sink);
+    if (client.closing) return false;
     if (result != ONC::RESULT_OK) {
         m_log.Line("client %u: package refused (%s); connection dropped", client.id,
                    ONC::UnpackResultName(result));
         Close(client, "refused package");
-        return;
+        return false;
     }
-    client.link.Arm(*m_engine);
+    return true;
+}
+
+// ---- Connections without a socket ----
+
+GameServer::Client& GameServer::AddClient(Role role) {
+    m_clients.push_back(std::make_unique<Client>(m_nextClientId++, role));
+    Client& client = *m_clients.back();
+    client.acceptedAt = client.lastHeardAt = Now();
+    client.remoteAddress = platform::HostToNetwork32(0x7F000001u);
+    m_log.Line("client %u: attached to the %s without a socket", client.id, RoleName(role));
+    return client;
+}
+
+uint32_t GameServer::AttachClient(Attach where) {
+    Client& client = AddClient(where == Attach::Proxy   ? Role::Proxy
+                               : where == Attach::Login ? Role::Login
+                                                        : Role::Front);
+    Greet(client);
+    return client.id;
+}
+
+uint32_t GameServer::AttachSession(const std::string& account, uint32_t userId) {
+    const auto found = m_accounts.find(account);
+    if (found == m_accounts.end() || found->second->session || userId == 0 || m_sessions.count(userId) ||
+        m_handOvers.count(userId))
+        return 0;
+    Client& client = AddClient(Role::Front);
+    m_handOvers[userId] = Now() + uint64_t(m_options.handOverSeconds) * kSecond;
+    CompleteLogOn(client, PendingLogOn{client.id, userId, account, true}, true);
+    return client.session ? client.id : 0;
+}
+
+bool GameServer::Feed(uint32_t id, const uint8_t* data, size_t size) {
+    Client* client = FindClient(id);
+    if (!client || client->closing || client->link.Context()) return false;
+    if (client->ending) return true;
+    return Unpack(*client,
+                  [&](ONC::MessageSink& sink) { return client->link.ReceivedBytes(data, size, sink); });
+}
+
+void GameServer::StepWithoutSockets() {
+    FinishLogOns();
+    ForgetOldFailures();
+    for (auto& [key, room] : m_rooms)
+        if (room->match.phase == MatchState::Running) RelayFrames(*room);
+    for (auto& client : m_clients) {
+        if (client->link.Context()) continue;
+        client->link.DropQueued();
+        if (client->ending && !client->closing) Close(*client, "closed after its answer");
+    }
+    m_clients.erase(std::remove_if(m_clients.begin(), m_clients.end(),
+                                   [](const std::unique_ptr<Client>& c) { return c->closing; }),
+                    m_clients.end());
 }
 
 void GameServer::Deliver(Client& client, uint16_t id, const uint8_t* body, uint32_t length) {

@@ -28,6 +28,7 @@
 #include <csignal>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <random>
@@ -47,6 +48,7 @@ namespace orvoserver {
 struct Mail;
 struct Club;
 struct ClubMember;
+enum class Role;
 
 struct ServerOptions {
     uint32_t bindAddress = 0x7F000001u;   // host order; loopback unless asked otherwise
@@ -112,6 +114,25 @@ public:
     // The latest mail to the game masters, oldest first.
     const std::deque<GameMasterMail>& GameMasterMails() const { return m_gameMasterMail; }
 
+    // Connections without a socket, for tests and fuzzing of the request path (Start is not
+    // needed): their bytes come through Feed, and what the server sends them is dropped at each
+    // StepWithoutSockets. Connection ids; 0 when none was made.
+    // A new connection of the proxy, the login server or the front end, greeted, not logged on.
+    enum class Attach { Proxy, Login, Front };
+    uint32_t AttachClient(Attach where);
+    // A connection of the front end logged on as the account under that user id, as its log-on
+    // would end; 0 for an account that does not exist or is on line, or an id that is taken.
+    uint32_t AttachSession(const std::string& account, uint32_t userId);
+    // Bytes as the connection's socket would bring them, taken as they would be; false once the
+    // connection is closed (a refused package closes it).
+    bool Feed(uint32_t client, const uint8_t* data, size_t size);
+    // A datagram of the peer transport as its socket would bring it from 127.0.0.1:`port`
+    // (whether or not the server opened its UDP endpoint).
+    void FeedDatagram(uint16_t port, const uint8_t* data, size_t size);
+    // The rest of a round: finished password checks, the frames of running matches, what the
+    // socketless connections were sent dropped, closed connections gone.
+    void StepWithoutSockets();
+
     struct Client;
     struct Session;
     struct AccountState;
@@ -144,6 +165,9 @@ private:
     void Accepted(const ONC::AcceptEvent& event);
     void Greet(Client& client);
     void Receive(Client& client, uint32_t count);
+    // Unpacks what `take` hands the sink; false when the link was closed by it.
+    bool Unpack(Client& client, const std::function<uint32_t(ONC::MessageSink&)>& take);
+    Client& AddClient(Role role);
     void Deliver(Client& client, uint16_t id, const uint8_t* body, uint32_t length);
     void Close(Client& client, const char* why);
     void CloseAfterFlush(Client& client);
@@ -341,6 +365,7 @@ private:
     // relay of peer data for peers that cannot reach each other.
     bool OpenUdp(std::string* error);
     void ReceiveDatagrams();
+    void TakeDatagram(const ONC::SocketAddressV4& sender, const uint8_t* data, size_t size);
     void OnDatagram(const ONC::SocketAddressV4& sender, uint16_t id, const uint8_t* body, uint32_t length);
     void StartUdpLogOn(Client& client);
     void IntroducePeers(Session& session, Room& room);

@@ -1,6 +1,5 @@
 #include "server/ServerData.h"
 
-#include <libxml/parser.h>
 #include <libxml/tree.h>
 
 #include <charconv>
@@ -14,6 +13,7 @@
 
 #include "platform/TextCodec.h"
 #include "server/PasswordHash.h"
+#include "xml/OrvoXmlDocument.h"
 
 namespace orvoserver {
 
@@ -25,11 +25,6 @@ constexpr size_t kMaxNameUnits = 31;       // a 64-byte name field with its term
 constexpr size_t kMaxEventRoomUnits = 36;  // the 74-byte room name of an event's room data
 constexpr size_t kMaxTextBytes = 1000;
 constexpr size_t kMaxRecords = 1000;  // missions, quests and events of a file, results of a character
-
-struct DocFree {
-    void operator()(xmlDoc* doc) const { xmlFreeDoc(doc); }
-};
-using DocPtr = std::unique_ptr<xmlDoc, DocFree>;
 
 // Reports the first fault of a file with the line of the element it was found at.
 class Reader {
@@ -431,23 +426,22 @@ bool ReadServerDataFile(const std::string& file, const std::string& text, Server
                         std::string* error) {
     Reader r(file, error);
     if (text.size() > kMaxFileSize) return r.Fail(nullptr, "larger than 16 MiB");
-    // No network, no entity expansion, no external subset: the file describes data, nothing else.
-    const int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
-    DocPtr doc(xmlReadMemory(text.data(), int(text.size()), file.c_str(), nullptr, options));
-    if (!doc) {
-        const xmlError* e = xmlGetLastError();
-        std::string reason = "not well-formed XML";
-        if (e && e->message) {
-            reason += ": ";
-            reason += e->message;
-            while (!reason.empty() && (reason.back() == '\n' || reason.back() == ' ')) reason.pop_back();
-            reason += " (line " + std::to_string(e->line) + ")";
-        }
+    // Read the guarded way (no network, nothing external, bounded): the file describes data,
+    // nothing else.
+    OrvoXmlDocument parsed;
+    const OrvoXmlResult result = parsed.ParseMemory(text.data(), text.size());
+    if (result != OrvoXmlResult::Parsed) {
+        std::string reason =
+            result == OrvoXmlResult::Malformed ? "not well-formed XML" : OrvoXmlResultText(result);
+        if (!parsed.GetFirstError().empty())
+            reason +=
+                ": " + parsed.GetFirstError() + " (line " + std::to_string(parsed.GetFirstErrorLine()) + ")";
         return r.Fail(nullptr, reason);
     }
+    xmlDoc* doc = parsed.GetDocument();
     if (doc->intSubset || doc->extSubset)
         return r.Fail(nullptr, "a document type declaration is not accepted");
-    const xmlNode* root = xmlDocGetRootElement(doc.get());
+    const xmlNode* root = xmlDocGetRootElement(doc);
     if (!root) return r.Fail(nullptr, "no root element");
     if (file == "accounts.xml") return ReadAccounts(r, root, data);
     if (file == "items.xml") return ReadItems(r, root, data);

@@ -1,5 +1,7 @@
 #include "server/ServerLink.h"
 
+#include <cstring>
+
 #include "net/KOGMessage.h"
 
 namespace orvoserver {
@@ -31,6 +33,21 @@ uint32_t ServerLink::Received(uint32_t count, ONC::MessageSink& sink) {
         if (result != ONC::RESULT_OK) return result;
     }
     return KeepRemainder(position) ? uint32_t(ONC::RESULT_OK) : uint32_t(ONC::RESULT_MODIFY);
+}
+
+uint32_t ServerLink::ReceivedBytes(const uint8_t* data, size_t size, ONC::MessageSink& sink) {
+    while (size > 0) {
+        if (m_carry.Capacity() == m_carry.Length() && !m_carry.ReserveExact(m_carry.Capacity() + 1))
+            return ONC::RESULT_MODIFY;
+        const uint32_t room = m_carry.Capacity() - m_carry.Length();
+        const uint32_t n = size < room ? uint32_t(size) : room;
+        std::memcpy(m_carry.Data() + m_carry.Length(), data, n);
+        const uint32_t result = Received(n, sink);
+        if (result != ONC::RESULT_OK) return result;
+        data += n;
+        size -= n;
+    }
+    return ONC::RESULT_OK;
 }
 
 bool ServerLink::KeepRemainder(uint32_t position) {

@@ -12,6 +12,7 @@
 // on) is refused before any of its body is awaited. A refused package ends the link. The carry buffer grows
 // only with bytes that arrived, never to what a length field claims.
 
+#include <cstddef>
 #include <cstdint>
 
 #include "net/KOGBuffer.h"
@@ -42,10 +43,15 @@ public:
     // Takes `count` bytes the armed receive brought and unpacks every whole package with
     // `sink`. RESULT_OK while the link is sound, else why it must be dropped.
     uint32_t Received(uint32_t count, ONC::MessageSink& sink);
+    // Bytes that came another way than the armed receive (a link without a socket, in tests):
+    // taken as receives of them would be, a piece of the free room at a time.
+    uint32_t ReceivedBytes(const uint8_t* data, size_t size, ONC::MessageSink& sink);
 
     // Queues one message (header and body) for the next flush.
     void Queue(uint16_t id, const uint8_t* body, uint32_t length);
     bool HasQueued() const { return !m_pending.IsEmpty(); }
+    // Forgets what was queued (a link without a socket has nowhere to send it).
+    void DropQueued() { m_pending.Clear(); }
     // Packs what was queued into packages and hands them to the engine, which keeps what the
     // socket cannot take yet.
     bool Flush(ONC::SocketEngine& engine);

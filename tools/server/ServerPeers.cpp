@@ -91,16 +91,24 @@ void GameServer::ReceiveDatagrams() {
     if (!m_udp) return;
     ONC::RecvFromEvent event;
     for (int n = 0; n < kDatagramsPerStep && m_engine->PopRecvFrom(&event); ++n) {
-        if (event.owner == &m_udpCodec && event.count > 0) {
-            KOGBuffer packet;
-            packet.Append(event.buffer, uint32_t(event.count));
-            uint32_t position = 0;
-            DatagramSink sink(*this, event.sender, &GameServer::OnDatagram);
-            // A datagram that does not frame is dropped on its own.
-            m_udpCodec.Unpack(packet, position, ONC::Transport::Udp, sink);
-        }
+        if (event.owner == &m_udpCodec && event.count > 0)
+            TakeDatagram(event.sender, event.buffer, size_t(event.count));
         m_engine->PostRecvFrom(m_udp, m_datagram.data(), kDatagramSize);
     }
+}
+
+void GameServer::TakeDatagram(const ONC::SocketAddressV4& sender, const uint8_t* data, size_t size) {
+    if (size == 0 || size > kDatagramSize) return;
+    KOGBuffer packet;
+    packet.Append(data, uint32_t(size));
+    uint32_t position = 0;
+    DatagramSink sink(*this, sender, &GameServer::OnDatagram);
+    // A datagram that does not frame is dropped on its own.
+    m_udpCodec.Unpack(packet, position, ONC::Transport::Udp, sink);
+}
+
+void GameServer::FeedDatagram(uint16_t port, const uint8_t* data, size_t size) {
+    TakeDatagram(platform::MakeSocketAddressV4(0x7F000001u, port), data, size);
 }
 
 void GameServer::OnDatagram(const ONC::SocketAddressV4& sender, uint16_t id, const uint8_t* body,

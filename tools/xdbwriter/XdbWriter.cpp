@@ -1,6 +1,5 @@
 #include "xdbwriter/XdbWriter.h"
 
-#include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <zlib.h>
 
@@ -8,6 +7,7 @@
 
 #include "platform/ByteOrder.h"
 #include "xdb/XdbPack.h"
+#include "xml/OrvoXmlDocument.h"
 
 namespace xdbwriter {
 
@@ -77,12 +77,12 @@ std::string AttrText(xmlAttr* attr) {
 // Elements are numbered so that the children of each element form one consecutive run after
 // it: the document's tree is laid out breadth first.
 bool XdbWriter::AddDocument(const std::string& path, const std::string& xml, std::string* error) {
-    xmlDoc* doc = xmlReadMemory(xml.data(), int(xml.size()), nullptr, nullptr,
-                                XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
-    xmlNode* root = doc ? xmlDocGetRootElement(doc) : nullptr;
+    // Read the guarded way (nothing external, bounded in size, depth and attributes).
+    OrvoXmlDocument parsed;
+    parsed.ParseMemory(xml.data(), xml.size());
+    xmlNode* root = parsed.GetRoot();
     if (root == nullptr) {
         if (error) *error = "cannot parse " + path;
-        if (doc) xmlFreeDoc(doc);
         return false;
     }
     const uint32_t rootIndex = uint32_t(m_vecElems.size());
@@ -117,7 +117,6 @@ bool XdbWriter::AddDocument(const std::string& path, const std::string& xml, std
         if (index == rootIndex) e.next = 0xFFFFFFFFu;
         m_vecElems[index] = e;
     }
-    xmlFreeDoc(doc);
     const std::string stored = NormalisePath(path);
     const std::string bare = stored.substr(stored.rfind('/') + 1);
     m_vecDocs.push_back(Doc{rootIndex, XdbHashString(0, stored.c_str()), XdbHashString(1, stored.c_str()),

@@ -1,6 +1,10 @@
 // Input routing and screen layout over a screen of 500 windows, against the budget of one
 // full-screen frame (2 ms): one mouse move routed through the tree, and a full relayout with
 // every window rebuilding and replaying its render cache.
+//
+// The window under the pointer is found from the top down, into a child's subtree only where
+// the point lies inside it; its baseline in the same run is the walk that looks into every
+// visible window's subtree (BM_HitTestEveryWindow against BM_HitTestTopDown, the same points).
 
 #include "OrvoGUIWindowFactory.h"
 #include "engine/gui/GuiBenchSupport.h"
@@ -76,6 +80,11 @@ public:
     int windowCount = 0;
 };
 
+// Points across the screen, the same for every benchmark here.
+CVector2 PointOfStep(int step) {
+    return CVector2(float((step * 37) % 1024), float((step * 53) % 768));
+}
+
 void BM_RouteMouseMove(benchmark::State& state) {
     Screen screen;
     UEvent move{};
@@ -83,15 +92,47 @@ void BM_RouteMouseMove(benchmark::State& state) {
     int step = 0;
     for (auto _ : state) {
         // Across the screen, so that enter and leave happen along the way.
-        move.mmove.x = (step * 37) % 1024;
-        move.mmove.y = (step * 53) % 768;
-        ++step;
+        const CVector2 point = PointOfStep(step++);
+        move.mmove.x = int(point.x);
+        move.mmove.y = int(point.y);
         benchmark::DoNotOptimize(screen.system->InjectEvent(&move));
     }
     state.counters["windows"] = screen.windowCount;
     ReportBudget(state, 0.002);
 }
 BENCHMARK(BM_RouteMouseMove);
+
+// The walk that looks into every visible subtree before testing a child itself: what the hit
+// test did before it looked only where the point can be.
+CWindow* EveryWindowAt(const CWindow& parent, const CVector2& position) {
+    const CVector<CWindow*>& list = parent.GetDrawList();
+    for (auto it = list.rbegin(); it != list.rend(); ++it) {
+        CWindow* child = *it;
+        if (!child->IsVisible()) continue;
+        if (CWindow* deeper = EveryWindowAt(*child, position)) return deeper;
+        if (child->IsHit(position)) return child;
+    }
+    return nullptr;
+}
+
+void BM_HitTestTopDown(benchmark::State& state) {
+    Screen screen;
+    int step = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(screen.sheet->GetChildAtPosition(PointOfStep(step++)));
+    state.counters["windows"] = screen.windowCount;
+}
+BENCHMARK(BM_HitTestTopDown);
+
+void BM_HitTestEveryWindow(benchmark::State& state) {
+    Screen screen;
+    int step = 0;
+    for (auto _ : state) {
+        const CVector2 point = PointOfStep(step++);
+        benchmark::DoNotOptimize(EveryWindowAt(*screen.sheet, point));
+    }
+    state.counters["windows"] = screen.windowCount;
+}
+BENCHMARK(BM_HitTestEveryWindow);
 
 void BM_LayoutAndCacheScreen(benchmark::State& state) {
     Screen screen;

@@ -4,11 +4,16 @@
 // drawn into an 800 by 600 window on the headless back end, the world moving every frame
 // (fury, kick charge, possession, camera). The time is that of one frame; UpdateOnly leaves the
 // drawing out, and EmptyFrame is the floor of the back end itself: the same window and views
-// drawn without the HUD (clearing and presenting 800 by 600 pixels). The panels draw through the
-// GUI's own renderer and are not part of these figures.
+// drawn without the HUD (clearing and presenting 800 by 600 pixels). HudOwn is what the budget
+// is about, the HUD's own update and drawing: each iteration draws the frame with the HUD and
+// the same frame with the HUD's views switched off, one after the other, and counts the
+// difference (the baseline measured beside it in the same run); its counter "of_budget" is that
+// time over the 1 ms. The panels draw through the GUI's own renderer and are not part of these
+// figures.
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <vector>
 
 #include "Backend/OrvoHeadlessBackend.h"
@@ -90,6 +95,8 @@ public:
         Orvo2DView* second = new Orvo2DView(OrvoString("second"));
         *m_pScene << first;
         *m_pScene << second;
+        m_pViews[0] = first;
+        m_pViews[1] = second;
         m_pWindow->SetScene(m_pScene);
         for (const char* name : {"256psd01.png", "256psd02.png", "256psd03.png", "128psd02.png",
                                  "new_blue.png", "KickGauge.png", "CoachSay_bg.png"})
@@ -123,6 +130,21 @@ public:
         m_pScene->Update(1.0f / 60.0f, false, true);
         if (draw) m_pSystem->RenderAllWindows();
     }
+    // One frame with the HUD, then the same frame drawn with the HUD's views off: the seconds of
+    // the HUD's own work.
+    double OwnSeconds() {
+        typedef std::chrono::steady_clock Clock;
+        const Clock::time_point start = Clock::now();
+        Frame(true);
+        const Clock::time_point drawn = Clock::now();
+        for (Orvo2DView* view : m_pViews) view->EnableRender(false);
+        m_pSystem->RenderAllWindows();
+        const Clock::time_point empty = Clock::now();
+        for (Orvo2DView* view : m_pViews) view->EnableRender(true);
+        const double own = std::chrono::duration<double>(drawn - start).count() -
+                           std::chrono::duration<double>(empty - drawn).count();
+        return own > 0.0 ? own : 0.0;
+    }
 
 private:
     OrvoTexturePtr Texture(const char* name) {
@@ -150,6 +172,7 @@ private:
     OrvoRenderSystem* m_pSystem = nullptr;
     OrvoRenderWindow* m_pWindow = nullptr;
     OrvoScene* m_pScene = nullptr;
+    Orvo2DView* m_pViews[2] = {};
     std::vector<OrvoTexturePtr> m_Textures;
     CBenchWorld m_World;
 };
@@ -169,6 +192,19 @@ void UpdateOnly(benchmark::State& state) {
 void EmptyFrame(benchmark::State& state) {
     Run(state, false, true);
 }
+void HudOwn(benchmark::State& state) {
+    CHudBench bench(true);
+    for (int i = 0; i < 10; ++i) bench.Frame(true);
+    double total = 0.0;
+    for (auto _ : state) {
+        const double own = bench.OwnSeconds();
+        total += own;
+        state.SetIterationTime(own);
+    }
+    const double mean = state.iterations() > 0 ? total / double(state.iterations()) : 0.0;
+    state.counters["of_budget"] = mean / 1e-3;
+}
+BENCHMARK(HudOwn)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(UpdateAndDraw)->Unit(benchmark::kMicrosecond);
 BENCHMARK(UpdateOnly)->Unit(benchmark::kMicrosecond);
 BENCHMARK(EmptyFrame)->Unit(benchmark::kMicrosecond);

@@ -1,6 +1,5 @@
 #include "Font/OrvoImageFont.h"
 
-#include <libxml/parser.h>
 #include <libxml/tree.h>
 
 #include <climits>
@@ -11,6 +10,7 @@
 #include "Common/OrvoAssert.h"
 #include "Common/OrvoTextCodec.h"
 #include "Shader/OrvoTextureManager.h"
+#include "xml/OrvoXmlDocument.h"
 
 namespace {
 
@@ -134,25 +134,13 @@ bool OrvoImageFont::LoadFromMemory(const void* data, unsigned int size) {
         fail("doc", "Failed Parse Memory!\n", function, __LINE__);
         return false;
     }
-    xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
-    if (!ctxt) {
-        fail("ctxt", "Failed to allocate parser context!\n", function, __LINE__);
-        return false;
-    }
-    // No network, no external entities or document type loading, no entity substitution;
-    // errors come back through the reports below rather than libxml2's own output.
-    const int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
-    xmlDocPtr doc =
-        xmlCtxtReadMemory(ctxt, static_cast<const char*>(data), int(size), nullptr, nullptr, options);
-    if (!doc) {
+    // Read the guarded way (no network, nothing external, bounded); libxml2's errors come back
+    // through the reports below rather than its own output.
+    OrvoXmlDocument document;
+    if (document.ParseMemory(data, size) != OrvoXmlResult::Parsed)
         fail("doc", "Failed Parse Memory!\n", function, __LINE__);
-    } else if (!ctxt->valid || !ctxt->wellFormed) {
-        fail("ctxt->valid", "Memory Data Is Invalid Xml Format!\n", function, __LINE__);
-    } else {
-        parseFontXml(doc);
-    }
-    if (doc) xmlFreeDoc(doc);
-    xmlFreeParserCtxt(ctxt);
+    else
+        parseFontXml(document.GetDocument());
     if (m_bParseFailed) clear();
     return !m_bParseFailed;
 }

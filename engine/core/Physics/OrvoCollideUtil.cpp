@@ -21,24 +21,7 @@ float GuardedRatio(float numerator, float denominator) {
     return numerator / denominator;
 }
 
-std::string g_diagnosticFolder;
-
 }  // namespace
-
-void OrvoPhy_SetDiagnosticFolder(const char* folder) {
-    g_diagnosticFolder = folder ? folder : "";
-}
-
-const char* OrvoPhy_GetDiagnosticFolder() {
-    return g_diagnosticFolder.c_str();
-}
-
-void* OrvoPhy_OpenDiagnosticFile(const char* fileName, const char* mode) {
-    std::string path = g_diagnosticFolder;
-    if (!path.empty() && path.back() != '/' && path.back() != '\\') path += '/';
-    path += fileName;
-    return std::fopen(path.c_str(), mode);
-}
 
 // ---------------------------------------------------------------------------------------
 // Point and segment distances

@@ -10,6 +10,7 @@
 
 #include "Common/OrvoExport.h"
 #include "Math/OrvoVector.h"
+#include "Physics/OrvoPhyDiagnostics.h"
 
 class OrvoPhyBaseGeom;
 
@@ -121,9 +122,4 @@ enum OrvoTriFeature {
     ORVO_TRIFEATURE_VERTEX0 = 6,
 };
 
-// Folder into which the collision code writes its diagnostic files (empty: the working
-// folder). The names of the files are fixed; only the folder can be chosen.
-ORVO_EXPORT void OrvoPhy_SetDiagnosticFolder(const char* folder);
-ORVO_EXPORT const char* OrvoPhy_GetDiagnosticFolder();
-// Opens the named diagnostic file in the diagnostic folder with the C mode; null on failure.
-ORVO_EXPORT void* OrvoPhy_OpenDiagnosticFile(const char* fileName, const char* mode);
+// The diagnostic files of the collision code: Physics/OrvoPhyDiagnostics.h.

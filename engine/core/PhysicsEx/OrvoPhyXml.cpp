@@ -13,19 +13,17 @@
 
 #include "Common/OrvoAssert.h"
 #include "Common/OrvoHeap.h"
+#include "platform/Path.h"
+#include "xml/OrvoXmlDocument.h"
 
 namespace PhysicsEx {
 
 namespace {
 
-// Description files are small; anything larger is refused before it is read.
-const long kMaxFileSize = 64L * 1024 * 1024;
-
+// The description being read, the guarded way (bounded, nothing external); its tree, when parsed.
 struct ReaderState {
-    xmlParserCtxtPtr ctxt = nullptr;
+    OrvoXmlDocument document;
     xmlDocPtr doc = nullptr;
-    char* buffer = nullptr;
-    int length = 0;
 };
 
 ReaderState g_reader;
@@ -147,62 +145,29 @@ OrvoPhyXmlValue::~OrvoPhyXmlValue() {
 
 bool OrvoPhyXmlReader::Begin(const char* path) {
     End();
-    g_reader.ctxt = xmlNewParserCtxt();
-    if (g_reader.ctxt == nullptr) {
-        ORVO_REPORT("m_pCtxt", "OrvoPhyXmlReader::Begin: Failed to allocate parser context!\n");
-        return false;
-    }
-    FILE* file = path ? std::fopen(path, "rb") : nullptr;
-    if (file == nullptr) {
-        End();
-        return false;
-    }
-    long size = -1;
-    if (std::fseek(file, 0, SEEK_END) == 0) size = std::ftell(file);
-    std::fseek(file, 0, SEEK_SET);
-    if (size < 0 || size > kMaxFileSize) {
-        std::fclose(file);
-        ORVO_REPORT("0", "OrvoPhyXmlReader::Begin: Failed Parse Memory!\n");
-        End();
-        return false;
-    }
-    g_reader.length = int(size);
-    g_reader.buffer = static_cast<char*>(OrvoMem_Alloc(g_reader.length > 0 ? g_reader.length : 1));
-    size_t got = 0;
-    if (g_reader.buffer && g_reader.length > 0)
-        got = std::fread(g_reader.buffer, 1, size_t(g_reader.length), file);
+    FILE* file = path ? platform::OpenFile(path, "rb") : nullptr;
+    if (file == nullptr) return false;
+    const OrvoXmlResult result = g_reader.document.ParseFile(file);
     std::fclose(file);
-    if (g_reader.buffer == nullptr || got != size_t(g_reader.length)) {
-        ORVO_REPORT("0", "OrvoPhyXmlReader::Begin: Failed Parse Memory!\n");
+    if (result != OrvoXmlResult::Parsed) {
+        std::string text = "OrvoPhyXmlReader::Begin: Failed Parse Memory!\n";
+        const OrvoXmlDocument& parsed = g_reader.document;
+        if (!parsed.GetFirstError().empty())
+            text +=
+                "(line " + std::to_string(parsed.GetFirstErrorLine()) + ": " + parsed.GetFirstError() + ")\n";
+        else if (result != OrvoXmlResult::Malformed)
+            text += std::string("(the file ") + OrvoXmlResultText(result) + ")\n";
+        OrvoAssert::Report("0", text.c_str(), __FILE__, "PhysicsEx::OrvoPhyXmlReader::Begin", __LINE__);
         End();
         return false;
     }
-    // No network, no external subset, no entity substitution: a description names no
-    // outside resource.
-    const int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
-    XmlErrorScope errors;
-    g_reader.doc =
-        xmlCtxtReadMemory(g_reader.ctxt, g_reader.buffer, g_reader.length, nullptr, nullptr, options);
-    if (g_reader.doc == nullptr) {
-        errors.Report("OrvoPhyXmlReader::Begin: Failed Parse Memory!\n", "PhysicsEx::OrvoPhyXmlReader::Begin",
-                      __LINE__);
-        End();
-        return false;
-    }
-    if (!g_reader.ctxt->valid || !g_reader.ctxt->wellFormed) {
-        errors.Report("OrvoPhyXmlReader::Begin: Memory Data Is Invalid Xml Format!\n",
-                      "PhysicsEx::OrvoPhyXmlReader::Begin", __LINE__);
-        End();
-        return false;
-    }
+    g_reader.doc = g_reader.document.GetDocument();
     return true;
 }
 
 void OrvoPhyXmlReader::End() {
-    if (g_reader.doc) xmlFreeDoc(g_reader.doc);
-    if (g_reader.ctxt) xmlFreeParserCtxt(g_reader.ctxt);
-    OrvoMem_Free(g_reader.buffer);
-    g_reader = ReaderState();
+    g_reader.document.Clear();
+    g_reader.doc = nullptr;
 }
 
 bool OrvoPhyXmlReader::IsOpen() {

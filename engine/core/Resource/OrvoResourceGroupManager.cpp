@@ -1,8 +1,6 @@
 #include "Resource/OrvoResourceGroupManager.h"
 
-#include <libxml/parser.h>
 #include <libxml/tree.h>
-#include <libxml/xmlerror.h>
 
 #include <cstdio>
 #include <cstring>
@@ -14,6 +12,7 @@
 #include "Resource/OrvoResourceManager.h"
 #include "platform/Module.h"
 #include "platform/Path.h"
+#include "xml/OrvoXmlDocument.h"
 
 namespace {
 
@@ -92,17 +91,16 @@ bool NodeAttribute(const xmlNode* node, const char* name, OrvoString& value) {
 
 // The first message libxml2 raises while a document is parsed, with its line, so that the
 // report says what is wrong; nothing goes to libxml2's own output.
-void CollectXmlError(void* user, xmlErrorPtr error) {
-    OrvoString* detail = static_cast<OrvoString*>(user);
-    if (!detail->IsEmpty() || error == nullptr || error->message == nullptr) return;
-    *detail = error->message;
-    OrvoStringUtil::Trim(*detail, true, true);
-    detail->StripTrailing('\n');
-    if (error->line > 0) {
-        *detail += " (line ";
-        *detail += error->line;
-        *detail += ")";
+// libxml2's first message about the document, with its line.
+OrvoString XmlDetail(const OrvoXmlDocument& document) {
+    OrvoString detail = document.GetFirstError().c_str();
+    OrvoStringUtil::Trim(detail, true, true);
+    if (!detail.IsEmpty() && document.GetFirstErrorLine() > 0) {
+        detail += " (line ";
+        detail += document.GetFirstErrorLine();
+        detail += ")";
     }
+    return detail;
 }
 
 void ReportXml(const char* what, const OrvoString& detail) {
@@ -217,26 +215,19 @@ bool OrvoResourceGroupManager::readConfiguration(Configuration& configuration) {
 }
 
 bool OrvoResourceGroupManager::ParseConfiguration(const char* bytes, int size, Configuration& configuration) {
-    // No network, no external entities and no external DTD: the file describes folders and
+    // Read the guarded way (no network, nothing external): the file describes folders and
     // nothing in it may reach outside.
-    OrvoString detail;
-    xmlStructuredErrorFunc previousHandler = xmlStructuredError;
-    void* previousContext = xmlStructuredErrorContext;
-    xmlSetStructuredErrorFunc(&detail, &CollectXmlError);
-    xmlParserCtxtPtr context = xmlNewParserCtxt();
-    xmlDocPtr document = nullptr;
-    if (context != nullptr) {
-        document = xmlCtxtReadMemory(context, bytes, size, nullptr, nullptr,
-                                     XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
-    }
-    xmlSetStructuredErrorFunc(previousContext, previousHandler);
+    OrvoXmlDocument parsed;
+    const OrvoXmlResult parse = parsed.ParseMemory(bytes, size > 0 ? std::size_t(size) : 0);
+    OrvoString detail = XmlDetail(parsed);
+    xmlDocPtr document = parsed.GetDocument();
     bool result = false;
-    if (document == nullptr) {
+    if (parse != OrvoXmlResult::Parsed) {
         ReportXml("Failed Parse Memory!", detail);
-        configuration.m_strProblem = detail.IsEmpty() ? OrvoString("it is not an XML document") : detail;
-    } else if (context->valid == 0 || context->wellFormed == 0) {
-        ReportXml("Memory Data Is Invalid Xml Format!", detail);
-        configuration.m_strProblem = detail.IsEmpty() ? OrvoString("it is not well-formed XML") : detail;
+        if (detail.IsEmpty())
+            detail = parse == OrvoXmlResult::Malformed ? OrvoString("it is not an XML document")
+                                                       : OrvoString("it ") + OrvoXmlResultText(parse);
+        configuration.m_strProblem = detail;
     } else {
         const xmlNode* root = xmlDocGetRootElement(document);
         if (root == nullptr || std::strcmp(reinterpret_cast<const char*>(root->name), "Resources") != 0) {
@@ -271,8 +262,6 @@ bool OrvoResourceGroupManager::ParseConfiguration(const char* bytes, int size, C
             }
         }
     }
-    if (document != nullptr) xmlFreeDoc(document);
-    if (context != nullptr) xmlFreeParserCtxt(context);
     return result;
 }
 

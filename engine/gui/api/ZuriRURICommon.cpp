@@ -26,6 +26,14 @@ void DirectPrint(const char* text) {
     if (State().printer != nullptr && text != nullptr) State().printer->Print(text);
 }
 
+void RefuseEventArgs(std::uintptr_t address) {
+    char text[160];
+    std::snprintf(text, sizeof(text),
+                  "GUI: the event arguments at 0x%llx were not given out by the GUI: refused.",
+                  static_cast<unsigned long long>(address));
+    DirectPrint(text);
+}
+
 void BracketOpen() {
     if (State().printer != nullptr) State().printer->BeforePrintException();
 }

@@ -28,7 +28,6 @@
 #include "Render/OrvoRenderWindow.h"
 #include "api/ZuriRURIRenderer.h"
 #include "api/ZuriRURIRun.h"
-#include "platform/Window.h"
 #include "widgets/OrvoGUIWidgetSet.h"
 
 namespace ZURIRURI {
@@ -364,13 +363,14 @@ void InitSystem(void* windowHandle, void* device, CPrinter* printer, bool useXdb
         }
         g_StartUp.widgets = new ORVOGUI::CWidgetSetModule();
         renderer->Setup(renderGroups);
-        platform::Window* const* host = static_cast<platform::Window* const*>(windowHandle);
+        // The kernel's handle of the game window: the engine's view of it.
+        const OrvoWindowHandle* host = static_cast<const OrvoWindowHandle*>(windowHandle);
         if (host != nullptr && *host != nullptr) {
-            int width = 0, height = 0;
+            unsigned width = 0, height = 0;
             if (!(*host)->GetClientSize(width, height)) {
                 internal::SoftCheck(kSource, __LINE__);
             } else {
-                ORVOGUI::DebugPrint("GUI: SetupWinHandle - (%d, %d).", width, height);
+                ORVOGUI::DebugPrint("GUI: SetupWinHandle - (%d, %d).", int(width), int(height));
                 g_StartUp.system->SetHostClientSize(float(width), float(height));
             }
         }
@@ -427,13 +427,12 @@ const ORVOGUI::UEvent* GetSysUEvtReg() {
 }
 
 namespace {
+// The arguments at an address the GUI gave out for a firing that still runs; anything else is
+// refused with a word to the host's printer, never read.
 ORVOGUI::CEventArgs* CheckedArgs(std::uintptr_t address, int line) {
-    ORVOGUI::CEventArgs* args = reinterpret_cast<ORVOGUI::CEventArgs*>(address);
-    if (args == nullptr) {
-        internal::SoftCheck(kSource, line);
-        return nullptr;
-    }
-    if (strcasecmp(args->ClassName(), "CEventArgs") != 0) {
+    ORVOGUI::CEventArgs* args = ORVOGUI::CEventArgsInDelivery::Find(address);
+    if (args == nullptr || strcasecmp(args->ClassName(), "CEventArgs") != 0) {
+        internal::RefuseEventArgs(address);
         internal::SoftCheck(kSource, line);
         return nullptr;
     }

@@ -139,7 +139,9 @@ private:
     std::uintptr_t m_hWindow = 0;
 };
 
-// Lifecycle. windowHandle points to the host's platform::Window* (or is null).
+// Lifecycle. windowHandle points to the kernel's handle of the game window, the engine's
+// OrvoNativeWindow* (ORVO_GetGameWinHWNDP), or is null; the GUI takes its client size as the
+// host's, against which injected mouse positions are scaled.
 ORVOGUI_EXPORT void InitSystem(void* windowHandle, void* device, CPrinter* printer = nullptr,
                                bool useXdbParser = false, unsigned renderGroups = 0,
                                bool protectedMode = true);

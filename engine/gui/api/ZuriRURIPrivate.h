@@ -32,6 +32,9 @@ void BracketOpen();
 void BracketClose();
 // "ASSERT: <source>, <line>", printed directly.
 void SoftCheck(const char* source, int line);
+// Tells the host's printer that an address handed back as event arguments names none the GUI
+// gave out (or whose firing has ended).
+void RefuseEventArgs(std::uintptr_t address);
 
 enum EReportKind { E_REPORT_CALLBACK, E_REPORT_GUI, E_REPORT_STD, E_REPORT_FOREIGN };
 // The report of an exception caught by a free entry point; extra, when set, is the entry

@@ -21,6 +21,7 @@
 
 #include "OrvoGUIEvent.h"
 #include "api/ZuriRURIMain.h"
+#include "api/ZuriRURIPrivate.h"
 #include "api/ZuriRURIWidgets.h"
 
 namespace {
@@ -671,6 +672,7 @@ PyMethodDef g_MultiLineMethods[] = {
     ORVO_BIND(SetVScrollbarStepLine, &CMultiLineEditboxWidget::SetVScrollbarStepLine),
     ORVO_BIND(GetLineCount, &CMultiLineEditboxWidget::GetLineCount),
     ORVO_BIND(EraseLine, &CMultiLineEditboxWidget::EraseLine),
+    ORVO_BIND(EraseLines, &CMultiLineEditboxWidget::EraseLines),
     ORVO_BIND(GetLineText, &CMultiLineEditboxWidget::GetLineText),
     ORVO_BIND(GetLineSpacing, &CMultiLineEditboxWidget::GetLineSpacing),
     ORVO_BIND(SetLineColorMode, &CMultiLineEditboxWidget::SetLineColorMode),
@@ -849,44 +851,43 @@ PyObject* F_SetEventHandled(PyObject*, PyObject* args) {
     SetEventHandled(std::uintptr_t(address), handled != 0);
     Py_RETURN_NONE;
 }
-// The arguments of the handler now running, from their address (valid only during the call).
-const ORVOGUI::CEventArgs* ArgsAt(PyObject* args) {
+// The arguments of the handler now running, from the number it was given: only while their
+// firing runs, and only what the GUI gave out. Any other number is refused (a word to the host's
+// printer) and the readers answer what they answer for no arguments. False when the number is
+// not one (a Python error is then set).
+bool ArgsAt(PyObject* args, const ORVOGUI::CEventArgs** found) {
     unsigned long long address;
-    if (!PyArg_ParseTuple(args, "K", &address)) return nullptr;
-    if (address == 0) {
-        PyErr_SetString(PyExc_ValueError, "no event arguments");
-        return nullptr;
-    }
-    return reinterpret_cast<const ORVOGUI::CEventArgs*>(std::uintptr_t(address));
+    if (!PyArg_ParseTuple(args, "K", &address)) return false;
+    *found = ORVOGUI::CEventArgsInDelivery::Find(std::uintptr_t(address));
+    if (*found == nullptr) internal::RefuseEventArgs(std::uintptr_t(address));
+    return true;
 }
 PyObject* F_GetEventWidget(PyObject*, PyObject* args) {
-    const ORVOGUI::CEventArgs* eventArgs = ArgsAt(args);
-    return eventArgs != nullptr ? Wrap(GetWidget(*eventArgs)) : nullptr;
+    const ORVOGUI::CEventArgs* eventArgs = nullptr;
+    if (!ArgsAt(args, &eventArgs)) return nullptr;
+    return Wrap(eventArgs != nullptr ? GetWidget(*eventArgs) : CWidget());
 }
 PyObject* F_GetMouseButton(PyObject*, PyObject* args) {
-    const ORVOGUI::CEventArgs* eventArgs = ArgsAt(args);
-    return eventArgs != nullptr ? PyLong_FromUnsignedLong(CWidgetEventArgs(eventArgs).GetMouseButton())
-                                : nullptr;
+    const ORVOGUI::CEventArgs* eventArgs = nullptr;
+    if (!ArgsAt(args, &eventArgs)) return nullptr;
+    return PyLong_FromUnsignedLong(CWidgetEventArgs(eventArgs).GetMouseButton());
 }
 PyObject* F_GetKeyScanCode(PyObject*, PyObject* args) {
-    const ORVOGUI::CEventArgs* eventArgs = ArgsAt(args);
-    return eventArgs != nullptr ? PyLong_FromUnsignedLong(CWidgetEventArgs(eventArgs).GetKeyScanCode())
-                                : nullptr;
+    const ORVOGUI::CEventArgs* eventArgs = nullptr;
+    if (!ArgsAt(args, &eventArgs)) return nullptr;
+    return PyLong_FromUnsignedLong(CWidgetEventArgs(eventArgs).GetKeyScanCode());
 }
 PyObject* F_CheckSysKeys(PyObject*, PyObject* args) {
     unsigned long long address;
     unsigned mask;
     if (!PyArg_ParseTuple(args, "KI", &address, &mask)) return nullptr;
-    if (address == 0) {
-        PyErr_SetString(PyExc_ValueError, "no event arguments");
-        return nullptr;
-    }
-    return Bool(CWidgetEventArgs(reinterpret_cast<const ORVOGUI::CEventArgs*>(std::uintptr_t(address)))
-                    .CheckSysKeys(mask));
+    const ORVOGUI::CEventArgs* eventArgs = ORVOGUI::CEventArgsInDelivery::Find(std::uintptr_t(address));
+    if (eventArgs == nullptr) internal::RefuseEventArgs(std::uintptr_t(address));
+    return Bool(CWidgetEventArgs(eventArgs).CheckSysKeys(mask));
 }
 PyObject* F_GetMousePosition(PyObject*, PyObject* args) {
-    const ORVOGUI::CEventArgs* eventArgs = ArgsAt(args);
-    if (eventArgs == nullptr) return nullptr;
+    const ORVOGUI::CEventArgs* eventArgs = nullptr;
+    if (!ArgsAt(args, &eventArgs)) return nullptr;
     const ORVOGUI::CVector2 position = CWidgetEventArgs(eventArgs).GetMousePosition();
     return Py_BuildValue("(ff)", position.x, position.y);
 }

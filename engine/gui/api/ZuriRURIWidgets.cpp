@@ -245,17 +245,47 @@ void CScrollbarWidget::SetScrollPosition(float position) {
 
 namespace {
 
+// The handle's brush image, looked up now; null (told to the host's printer) when its image set
+// or image has been unloaded since it was set.
+const ORVOGUI::CImage* BrushOf(const SItemSettings& settings) {
+    if (settings.brushSet.empty()) return nullptr;
+    ORVOGUI::CImageSetManager& sets = ORVOGUI::CImageSetManager::GetSingleton();
+    const ORVOGUI::CString set = Gui(settings.brushSet.c_str());
+    const ORVOGUI::CString image = Gui(settings.brushImage.c_str());
+    if (sets.IsImageSetPresent(set) && sets.GetImageSet(set)->IsImageDefined(image))
+        return sets.GetImageSet(set)->GetImage(image);
+    const std::string text = "GUI: the selection brush \"set:" + settings.brushSet +
+                             " image:" + settings.brushImage + "\" is no longer loaded: the item has none.";
+    internal::DirectPrint(text.c_str());
+    return nullptr;
+}
+
+// The handle's font, looked up now; null (the list's font, told to the host's printer) when it
+// has been unloaded since it was set.
+ORVOGUI::CFont* FontOf(const SItemSettings& settings) {
+    if (settings.font.empty()) return nullptr;
+    ORVOGUI::CFontManager& fonts = ORVOGUI::CFontManager::GetSingleton();
+    const ORVOGUI::CString name = Gui(settings.font.c_str());
+    if (fonts.IsFontPresent(name)) return fonts.GetFont(name);
+    const std::string text =
+        "GUI: the font \"" + settings.font + "\" is no longer loaded: the item takes its list's font.";
+    internal::DirectPrint(text.c_str());
+    return nullptr;
+}
+
 // A text item built from a handle's settings.
 ORVOGUI::CListboxTextItem* MakeItem(const SItemSettings& settings, bool alwaysSelectedColours,
                                     const ORVOGUI::CString& text) {
+    ORVOGUI::CFont* font = FontOf(settings);
+    const ORVOGUI::CImage* brush = BrushOf(settings);
     ORVOGUI::CListboxTextItem* item =
         new ORVOGUI::CListboxTextItem(ORVOGUI::CString(), 0, nullptr, false, true);
     item->SetUseSelectedTextColors(alwaysSelectedColours || settings.selectedTextColour != 0);
     const ORVOGUI::CColor normal(settings.textColour), selected(settings.selectedTextColour);
     item->SetTextColors(normal, normal, normal, normal);
     item->SetSelectedTextColors(selected, selected, selected, selected);
-    item->SetFont(settings.font);
-    item->SetSelectionBrushImage(settings.brush);
+    item->SetFont(font);
+    item->SetSelectionBrushImage(brush);
     item->SetSelectionColours(ORVOGUI::CColorRect(ORVOGUI::CColor(settings.brushColour)));
     item->SetTextFormat(settings.format);
     item->SetText(text);
@@ -271,20 +301,25 @@ void AddItemTo(ORVOGUI::CListbox& list, ORVOGUI::CListboxTextItem* item) {
     }
 }
 
-// Looks the brush image up; settings stay as they were when it fails.
+// Looks the brush image up (an unknown set or image throws, and the settings stay as they
+// were); the handle keeps its names.
 void SetBrush(SItemSettings& settings, const char* imageSet, const char* image, unsigned argb) {
     if (imageSet == nullptr || image == nullptr) {
-        settings.brush = nullptr;
+        settings.brushSet.clear();
+        settings.brushImage.clear();
         return;
     }
-    const ORVOGUI::CImage* found =
-        ORVOGUI::CImageSetManager::GetSingleton().GetImageSet(Gui(imageSet))->GetImage(Gui(image));
-    settings.brush = found;
+    ORVOGUI::CImageSetManager::GetSingleton().GetImageSet(Gui(imageSet))->GetImage(Gui(image));
+    settings.brushSet = imageSet;
+    settings.brushImage = image;
     settings.brushColour = argb;
 }
 
+// Looks the font up (an unknown name throws, and the setting stays as it was); the handle keeps
+// its name.
 void SetItemFont(SItemSettings& settings, const char* font) {
-    settings.font = font != nullptr ? ORVOGUI::CFontManager::GetSingleton().GetFont(Gui(font)) : nullptr;
+    if (font != nullptr) ORVOGUI::CFontManager::GetSingleton().GetFont(Gui(font));
+    settings.font = font != nullptr ? font : "";
 }
 
 }  // namespace
@@ -641,6 +676,11 @@ unsigned CMultiLineEditboxWidget::GetLineCount() {
 bool CMultiLineEditboxWidget::EraseLine(unsigned line) {
     return RunAs<ORVOGUI::CMultiLineEditbox>(
         __LINE__, false, [&](ORVOGUI::CMultiLineEditbox& box) { return box.EraseLine(line); });
+}
+
+bool CMultiLineEditboxWidget::EraseLines(unsigned first, unsigned count) {
+    return RunAs<ORVOGUI::CMultiLineEditbox>(
+        __LINE__, false, [&](ORVOGUI::CMultiLineEditbox& box) { return box.EraseLines(first, count); });
 }
 
 const char* CMultiLineEditboxWidget::GetLineText(unsigned line) {

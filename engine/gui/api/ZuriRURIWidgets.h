@@ -5,6 +5,8 @@
 // window of another kind is treated like an empty handle ("Unknown Exception", neutral value),
 // never used as an element of the wrong kind.
 
+#include <string>
+
 #include "api/ZuriRURIMain.h"
 
 namespace ORVOGUI {
@@ -77,11 +79,15 @@ public:
     void SetScrollPosition(float position);
 };
 
-// The settings a list handle gives the items it adds afterwards.
+// The settings a list handle gives the items it adds afterwards. The brush and the font are
+// kept by name and looked up again for every item: an image set or a font unloaded since they
+// were set is told to the host's printer and the item is added without it (no brush, the
+// list's font), never reached through a pointer that outlived it.
 struct SItemSettings {
-    const ORVOGUI::CImage* brush = nullptr;
+    std::string brushSet;  // empty: no brush
+    std::string brushImage;
     unsigned brushColour = 0xFFFFFFFF;
-    ORVOGUI::CFont* font = nullptr;
+    std::string font;  // empty: the list's font
     unsigned textColour = 0xFFFFFFFF;
     unsigned selectedTextColour = 0;
     unsigned format = 0;
@@ -191,6 +197,8 @@ public:
     void SetVScrollbarStepLine(bool byLine);
     unsigned GetLineCount();
     bool EraseLine(unsigned line);
+    // Erases `count` lines from `first` on with one text change: what trimming a log wants.
+    bool EraseLines(unsigned first, unsigned count);
     const char* GetLineText(unsigned line);
     const unsigned short* GetLineTextW(unsigned line);
     const unsigned short* GetLineTextWU(unsigned line) { return GetLineTextW(line); }

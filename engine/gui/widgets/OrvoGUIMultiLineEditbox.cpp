@@ -139,16 +139,10 @@ void CMultiLineEditbox::SetDynamicLineSpacing(bool dynamic) {
 
 void CMultiLineEditbox::SetTabForAutoNewLine(bool markers) {
     if (markers == m_bMarkers) return;
-    if (markers) {
+    if (markers)
         SetReadOnly(true, false);
-    } else if (m_nMarker != 0) {
-        CString& text = GetTextBuffer();
-        for (std::size_t i = text.size(); i-- > 0;)
-            if (text[i] == m_nMarker) {
-                text.erase(i, 1);
-                if (m_bLineColorMode) RunsErased(i, 1);
-            }
-    }
+    else if (m_nMarker != 0)
+        StripMarkers(0, false);
     m_bMarkers = markers;
     FormatText();
 }
@@ -247,6 +241,8 @@ void CMultiLineEditbox::AppendText(const CString& text) {
         return;
     }
     CString& buffer = GetTextBuffer();
+    // The appended text joins the paragraph that holds the terminator: the lines before it stay.
+    std::size_t formatFrom = m_Lines.empty() ? 0 : ParagraphStart(m_Lines.size() - 1);
     if (!buffer.empty() && buffer.back() == kNewLine) buffer.pop_back();
     if (m_bLineColorMode && m_nCurTextColor != 0) {
         // A run at the append position; the text before keeps its own.
@@ -257,6 +253,7 @@ void CMultiLineEditbox::AppendText(const CString& text) {
     if (text.back() == kNewLine) buffer.push_back(kNewLine);
     PreloadTextGlyphs(text);
     const bool full = buffer.size() > m_nMaxTextLen;
+    if (full) formatFrom = 0;
     if (full && m_bLineColorMode) DropOldestLines(buffer.size() - m_nMaxTextLen, oldLength);
     if (buffer.size() > m_nMaxTextLen) {
         buffer.resize(m_nMaxTextLen);
@@ -264,6 +261,7 @@ void CMultiLineEditbox::AppendText(const CString& text) {
             m_ColorRuns.erase(m_ColorRuns.lower_bound(std::max<std::size_t>(m_nMaxTextLen, 1)),
                               m_ColorRuns.end());
     }
+    m_nFormatFrom = formatFrom;
     CWindowEventArgs args(this);
     OnTextChanged(args);
     if (full) Fire("EditboxFullEvent");
@@ -313,9 +311,14 @@ void CMultiLineEditbox::InsertText(std::size_t position, const CString& text) {
 void CMultiLineEditbox::OnTextChanged(CWindowEventArgs& e) {
     CString& buffer = GetTextBuffer();
     if (buffer.empty() || buffer.back() != kNewLine) buffer.push_back(kNewLine);
+    // Taken before the handlers run: a text they change in turn is formatted whole.
+    std::size_t from = m_nFormatFrom;
+    m_nFormatFrom = 0;
+    const std::uint64_t change = ++m_nTextChanges;
     CWindow::OnTextChanged(e);
     ClearSelection();
-    FormatText();
+    if (change != m_nTextChanges) from = 0;
+    FormatFrom(from, 0);
     PerformChildWindowLayout();
     SetCaratIndex(m_nCaratPos);
     e.m_bHandled = true;
@@ -336,10 +339,28 @@ void CMultiLineEditbox::UpdateSelf(float elapsed) {
 }
 
 bool CMultiLineEditbox::EraseLine(std::size_t line) {
-    if (GetText().size() <= 1 || line >= m_Lines.size()) return false;
-    const SLineInfo info = m_Lines[line];
-    GetTextBuffer().erase(info.m_nStartIdx, info.m_nLength);
-    RunsErased(info.m_nStartIdx, info.m_nLength);
+    return EraseLines(line, 1);
+}
+
+bool CMultiLineEditbox::EraseLines(std::size_t first, std::size_t count) {
+    if (GetText().size() <= 1 || first >= m_Lines.size() || count == 0) return false;
+    count = std::min(count, m_Lines.size() - first);
+    const std::size_t start = m_Lines[first].m_nStartIdx;
+    const SLineInfo& last = m_Lines[first + count - 1];
+    const std::size_t length = last.m_nStartIdx + last.m_nLength - start;
+    GetTextBuffer().erase(start, length);
+    RunsErased(start, length);
+    if (first == 0) {
+        // What follows the erased lines begins the text now and wraps as it did (a marker that
+        // begins it stays): those lines are kept, moved to the front.
+        m_Lines.erase(m_Lines.begin(), m_Lines.begin() + std::ptrdiff_t(count));
+        for (SLineInfo& line : m_Lines) line.m_nStartIdx -= length;
+        LinesChanged();
+        m_nFormatFrom = m_Lines.size();
+    } else {
+        // A wrapped line before them now runs on into what followed them.
+        m_nFormatFrom = m_Lines[first - 1].m_bWrapped ? ParagraphStart(first - 1) : first;
+    }
     CWindowEventArgs args(this);
     OnTextChanged(args);
     return true;
@@ -405,6 +426,7 @@ float CMultiLineEditbox::CalculateLineSpacing(const SLineInfo&) const {
 }
 
 void CMultiLineEditbox::AddLine(const SLineInfo& line) {
+    LinesChanged();
     SLineInfo copy = line;
     if (m_bDynamicLineSpacing) copy.m_fLineSpacing = CalculateLineSpacing(copy);
     m_Lines.push_back(copy);
@@ -416,98 +438,166 @@ void CMultiLineEditbox::FormatText() {
 }
 
 void CMultiLineEditbox::FormatText_impl(int depth) {
-    CString& text = GetTextBuffer();
-    const bool markers = m_bMarkers && m_nMarker != 0;
-    if (markers) {
-        for (std::size_t i = text.size(); i-- > 1;)
-            if (text[i] == m_nMarker) {
-                text.erase(i, 1);
-                if (m_bLineColorMode) RunsErased(i, 1);
-            }
-    }
-    m_Lines.clear();
-    m_fWidestExtent = 0.0f;
+    FormatFrom(0, depth);
+}
+
+std::size_t CMultiLineEditbox::ParagraphStart(std::size_t line) const {
+    line = std::min(line, m_Lines.size());
+    while (line > 0 && m_Lines[line - 1].m_bWrapped) --line;
+    return line;
+}
+
+void CMultiLineEditbox::FormatFrom(std::size_t first, int depth) {
     const CFont* font = GetFont(true);
+    const float width = GetTextRenderArea().Width();
+    // Lines made for another width or font are made again, all of them.
+    if (font != m_pFormatFont || width != m_fFormatWidth) first = 0;
+    first = std::min(first, m_Lines.size());
+    const std::size_t from = first == 0 ? 0
+                             : first < m_Lines.size()
+                                 ? m_Lines[first].m_nStartIdx
+                                 : m_Lines[first - 1].m_nStartIdx + m_Lines[first - 1].m_nLength;
+    const bool markers = m_bMarkers && m_nMarker != 0;
+    if (markers) StripMarkers(from, true);
+    m_Lines.resize(first);
+    LinesChanged();
+    m_fWidestExtent = 0.0f;
+    for (const SLineInfo& line : m_Lines) m_fWidestExtent = std::max(m_fWidestExtent, line.m_fExtent);
+    m_pFormatFont = font;
+    m_fFormatWidth = width;
     if (font != nullptr) {
-        const float width = GetTextRenderArea().Width();
-        const CAdvances advance(*font);
-        std::size_t start = 0;
-        while (start < text.size()) {
-            std::size_t end = NextLineBreak(text, start);
-            end = end == text.size() ? end : end + 1;
-            if (!m_bWordWrap || width <= 0.0f) {
-                SLineInfo line;
-                line.m_nStartIdx = start;
-                line.m_nLength = end - start;
-                std::int64_t extent = 0;
-                for (std::size_t i = start; i < end; ++i) extent += advance(text[i]);
-                line.m_fExtent = float(extent);
-                line.m_nColor = markers ? 0 : ColourAt(start);
-                AddLine(line);
-                start = end;
-                continue;
-            }
-            // One pass over the paragraph: each token's width is summed as the token is read, and
-            // the line widths summed here are the lines' extents.
-            std::size_t lineStart = start;
-            std::size_t p = start;
-            std::int64_t lineWidth = 0;
-            bool onlyDelimiters = true;
-            while (p < end) {
-                std::size_t tokenEnd = p + 1;
-                const bool delimiter = IsDelimiter(text[p]);
-                std::int64_t tokenWidth = advance(text[p]);
-                if (!delimiter)
-                    while (tokenEnd < end && !IsDelimiter(text[tokenEnd]))
-                        tokenWidth += advance(text[tokenEnd++]);
-                if (float(lineWidth + tokenWidth) <= width) {
-                    lineWidth += tokenWidth;
-                    if (!delimiter) onlyDelimiters = false;
-                    p = tokenEnd;
-                    continue;
-                }
-                SLineInfo line;
-                line.m_nStartIdx = lineStart;
-                line.m_bWrapped = true;
-                if (p == lineStart || onlyDelimiters || float(tokenWidth) > width || !m_bWordMode) {
-                    std::size_t count = CharAtPixel(*font, text, lineStart, tokenEnd - lineStart, width);
-                    line.m_nLength = std::max<std::size_t>(count, 1);
-                    line.m_fExtent = TextExtent(*font, text, lineStart, line.m_nLength);
-                } else {
-                    line.m_nLength = p - lineStart;
-                    line.m_fExtent = float(lineWidth);
-                }
-                line.m_nColor = markers ? 0 : ColourAt(lineStart);
-                AddLine(line);
-                lineStart += line.m_nLength;
-                if (markers) {
-                    text.insert(text.begin() + std::ptrdiff_t(lineStart), utf32(m_nMarker));
-                    if (m_bLineColorMode) RunsInserted(lineStart, 1, false);
-                    ++end;
-                }
-                p = lineStart;
-                lineWidth = 0;
-                onlyDelimiters = true;
-            }
-            if (lineStart < end) {
-                SLineInfo line;
-                line.m_nStartIdx = lineStart;
-                line.m_nLength = end - lineStart;
-                line.m_fExtent = float(lineWidth);
-                line.m_nColor = markers ? 0 : ColourAt(lineStart);
-                AddLine(line);
-            }
-            start = end;
-        }
-        if (markers)
-            for (SLineInfo& line : m_Lines) line.m_nColor = ColourAt(line.m_nStartIdx);
+        WrapFrom(from, *font, width, markers);
+        ColourLines(first);
     }
     CScrollbar* vertical = GetVertScrollbar();
     const bool wasVisible = vertical->IsVisible(true);
     ConfigureScrollbars();
     RequestRedraw();
     // A scroll bar appearing or going changes the width once; a second pass settles it.
-    if (m_bWordWrap && wasVisible != vertical->IsVisible(true) && depth < 2) FormatText_impl(depth + 1);
+    if (m_bWordWrap && wasVisible != vertical->IsVisible(true) && depth < 2) FormatFrom(0, depth + 1);
+}
+
+void CMultiLineEditbox::StripMarkers(std::size_t from, bool keepFirst) {
+    // Every marker from `from` on, in one pass; with keepFirst one at index 0 stays (the text
+    // then begins with a continuation line). The colour runs follow the units that remain.
+    CString& text = GetTextBuffer();
+    CVector<std::size_t> removed;
+    std::size_t kept = keepFirst ? std::max<std::size_t>(from, 1) : from;
+    for (std::size_t i = kept; i < text.size(); ++i) {
+        if (text[i] == m_nMarker) {
+            removed.push_back(i);
+            continue;
+        }
+        text[kept++] = text[i];
+    }
+    if (removed.empty()) return;
+    text.resize(kept);
+    if (!m_bLineColorMode) return;
+    // As erasing each unit would: a run moves left by the units removed before it; a run that
+    // began on a removed unit begins on the unit after it, unless that unit has a run of its own.
+    ColorRuns moved;
+    std::size_t before = 0;
+    for (const auto& run : m_ColorRuns) {
+        while (before < removed.size() && removed[before] < run.first) ++before;
+        moved[run.first - before] = run.second;
+    }
+    if (moved.empty()) moved[0] = 0;
+    m_ColorRuns.swap(moved);
+}
+
+void CMultiLineEditbox::WrapFrom(std::size_t from, const CFont& font, float width, bool markers) {
+    CString& text = GetTextBuffer();
+    const CAdvances advance(font);
+    // With markers the text is made anew behind the lines already there: read from a copy of
+    // the rest, each line written out as it is made. The marker that begins a continuation line
+    // takes the slot of the last unit of the line before it, written out by then, so nothing is
+    // ever moved; the colour runs are moved once at the end.
+    CString work;
+    CString out;
+    CVector<std::size_t> inserted;  // text indexes (before the markers) that got one in front
+    if (markers) {
+        work.assign(text, from, CString::npos);
+        out.assign(text, 0, from);
+    }
+    CString& in = markers ? work : text;
+    const auto emit = [&](std::size_t start, std::size_t length, float extent, bool wrapped) {
+        SLineInfo line;
+        line.m_nStartIdx = markers ? out.size() : start;
+        if (markers) out.append(work, start, length);
+        line.m_nLength = length;
+        line.m_fExtent = extent;
+        line.m_bWrapped = wrapped;
+        AddLine(line);
+    };
+    std::size_t start = markers ? 0 : from;
+    while (start < in.size()) {
+        std::size_t end = NextLineBreak(in, start);
+        end = end == in.size() ? end : end + 1;
+        if (!m_bWordWrap || width <= 0.0f) {
+            std::int64_t extent = 0;
+            for (std::size_t i = start; i < end; ++i) extent += advance(in[i]);
+            emit(start, end - start, float(extent), false);
+            start = end;
+            continue;
+        }
+        // One pass over the paragraph: each token's width is summed as the token is read, and
+        // the line widths summed here are the lines' extents. A word is read only as far as it
+        // decides the line: once it alone is wider than the area it is cut at the area's width,
+        // so a word of any length costs what its own units do.
+        std::size_t lineStart = start;
+        std::size_t p = start;
+        std::int64_t lineWidth = 0;
+        bool onlyDelimiters = true;
+        while (p < end) {
+            std::size_t tokenEnd = p + 1;
+            const bool delimiter = IsDelimiter(in[p]);
+            std::int64_t tokenWidth = advance(in[p]);
+            if (!delimiter)
+                while (tokenEnd < end && !IsDelimiter(in[tokenEnd]) && float(tokenWidth) <= width)
+                    tokenWidth += advance(in[tokenEnd++]);
+            if (float(lineWidth + tokenWidth) <= width) {
+                lineWidth += tokenWidth;
+                if (!delimiter) onlyDelimiters = false;
+                p = tokenEnd;
+                continue;
+            }
+            std::size_t length = p - lineStart;
+            float extent = float(lineWidth);
+            if (p == lineStart || onlyDelimiters || float(tokenWidth) > width || !m_bWordMode) {
+                const std::size_t count = CharAtPixel(font, in, lineStart, tokenEnd - lineStart, width);
+                length = std::max<std::size_t>(count, 1);
+                extent = TextExtent(font, in, lineStart, length);
+            }
+            emit(lineStart, length, extent, true);
+            lineStart += length;
+            if (markers && lineStart < end) {
+                --lineStart;
+                work[lineStart] = utf32(m_nMarker);
+                inserted.push_back(from + lineStart + 1);
+            }
+            p = lineStart;
+            lineWidth = 0;
+            onlyDelimiters = true;
+        }
+        if (lineStart < end) emit(lineStart, end - lineStart, float(lineWidth), false);
+        start = end;
+    }
+    if (!markers) return;
+    text.swap(out);
+    if (!m_bLineColorMode || inserted.empty()) return;
+    // As inserting each marker would: a run moves right by the markers put in before its unit.
+    ColorRuns moved;
+    std::size_t before = 0;
+    for (const auto& run : m_ColorRuns) {
+        while (before < inserted.size() && inserted[before] < run.first) ++before;
+        moved.emplace_hint(moved.end(), run.first + before, run.second);
+    }
+    m_ColorRuns.swap(moved);
+}
+
+void CMultiLineEditbox::ColourLines(std::size_t first) {
+    for (std::size_t i = first; i < m_Lines.size(); ++i)
+        m_Lines[i].m_nColor = ColourAt(m_Lines[i].m_nStartIdx);
 }
 
 void CMultiLineEditbox::ConfigureScrollbars() {
@@ -550,11 +640,25 @@ float CMultiLineEditbox::GetLineSpacing(std::size_t line) const {
     return LineAdvance();
 }
 
+double CMultiLineEditbox::GetLineTop(std::size_t line) const {
+    const double advance = LineAdvance();
+    if (!m_bDynamicLineSpacing) return advance * double(line);
+    if (!m_bLineTopsValid || m_fLineTopsAdvance != float(advance)) {
+        m_LineTops.assign(m_Lines.size() + 1, 0.0);
+        double top = 0.0;
+        for (std::size_t i = 0; i < m_Lines.size(); ++i) {
+            top += GetLineSpacing(i);
+            m_LineTops[i + 1] = top;
+        }
+        m_bLineTopsValid = true;
+        m_fLineTopsAdvance = float(advance);
+    }
+    if (line < m_LineTops.size()) return m_LineTops[line];
+    return m_LineTops.back() + advance * double(line - m_Lines.size());
+}
+
 float CMultiLineEditbox::GetLinesHeight(std::size_t count) const {
-    if (!m_bDynamicLineSpacing) return LineAdvance() * float(count);
-    float height = 0.0f;
-    for (std::size_t i = 0; i < count; ++i) height += GetLineSpacing(i);
-    return height;
+    return float(GetLineTop(count));
 }
 
 std::size_t CMultiLineEditbox::GetLineFromY(float y) const {
@@ -567,21 +671,38 @@ std::size_t CMultiLineEditbox::GetLineFromY(float y) const {
         const float line = y / advance;
         return line >= float(last) ? last : std::size_t(line);
     }
-    float height = 0.0f;
-    for (std::size_t i = 0; i < m_Lines.size(); ++i) {
-        height += GetLineSpacing(i);
-        if (height >= y) return i;
+    // The first line whose bottom reaches y.
+    GetLineTop(0);
+    const auto bottom = std::lower_bound(m_LineTops.begin() + 1, m_LineTops.end(), double(y));
+    return bottom == m_LineTops.end() ? last : std::size_t(bottom - m_LineTops.begin()) - 1;
+}
+
+std::size_t CMultiLineEditbox::GetFirstLineBelow(double y) const {
+    const std::size_t count = m_Lines.size();
+    if (!m_bDynamicLineSpacing) {
+        const double advance = LineAdvance();
+        if (advance <= 0.0) return count;
+        std::size_t line = y <= 0.0 ? 0 : std::size_t(std::min(y / advance, double(count)));
+        while (line > 0 && GetLineTop(line) > y) --line;
+        while (line < count && GetLineTop(line + 1) <= y) ++line;
+        return line;
     }
-    return last;
+    GetLineTop(0);
+    return std::size_t(std::upper_bound(m_LineTops.begin() + 1, m_LineTops.end(), y) -
+                       (m_LineTops.begin() + 1));
 }
 
 std::size_t CMultiLineEditbox::GetLineNumberFromIndex(std::size_t index) const {
     if (m_Lines.empty()) return 0;
     if (index >= GetText().size() - 1) return m_Lines.size() - 1;
-    std::size_t total = 0;
-    for (std::size_t i = 0; i < m_Lines.size(); ++i) {
-        total += m_Lines[i].m_nLength;
-        if (index < total) return i;
+    // The lines lie end to end from index 0: the one holding the index is the last that starts
+    // at or before it.
+    const auto after =
+        std::upper_bound(m_Lines.begin(), m_Lines.end(), index,
+                         [](std::size_t i, const SLineInfo& line) { return i < line.m_nStartIdx; });
+    if (after != m_Lines.begin()) {
+        const SLineInfo& line = *std::prev(after);
+        if (index < line.m_nStartIdx + line.m_nLength) return std::size_t(std::prev(after) - m_Lines.begin());
     }
     throw CInvalidRequestException(
         StringFromUTF8("CMultiLineEditbox::GetLineNumberFromIndex - Unable to identify a line from the "
@@ -884,9 +1005,11 @@ void CMultiLineEditbox::OnCharacterKey(CKeyEventArgs& e) {
     OnTextChanged(args);
 }
 
-void CMultiLineEditbox::ForgetResources(const CImageSet* imageSet, const CFont*) {
+void CMultiLineEditbox::ForgetResources(const CImageSet* imageSet, const CFont* font) {
     if (imageSet != nullptr && m_pSelectBrush != nullptr && m_pSelectBrush->GetImageSet() == imageSet)
         SetSelectionBrushImage(nullptr);
+    // Lines made with a font that goes are made again whole, whatever font comes at its address.
+    if (font != nullptr && font == m_pFormatFont) m_pFormatFont = nullptr;
 }
 
 bool CMultiLineEditbox::TestClassName(const CString& className) const {

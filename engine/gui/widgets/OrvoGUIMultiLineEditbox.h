@@ -8,6 +8,12 @@
 // forced or forbidden scroll bars, and stays within its maximum length by dropping its oldest
 // lines. The maximum starts at the largest GUI string. The text area is the widget set's (GetTextRenderArea).
 // Events fire in the namespace "MultiLineEditbox".
+//
+// A log of any size stays cheap: formatting is one pass over the text (a word wider than the
+// area is measured once, markers are put in as the pass goes), an append formats only from the
+// paragraph it joins, erasing whole lines from the front keeps the other lines as they were,
+// and line tops are kept in double precision so that the last of many lines lies where the
+// scroll bar says.
 
 #include <cstdint>
 
@@ -100,6 +106,11 @@ public:
     float GetWidestLine() const { return m_fWidestExtent; }
     const ColorRuns& GetColorRuns() const { return m_ColorRuns; }
     bool EraseLine(std::size_t line);
+    // Erases `count` whole lines from `first` on (those there are) with one text change; false
+    // when there is no such line. As many EraseLine calls, without a format between them.
+    bool EraseLines(std::size_t first, std::size_t count);
+    // The distance from the top of the first line to the top of `line` (GetLinesHeight exactly).
+    double GetLineTop(std::size_t line) const;
 
     void FormatText();
     void EnsureCaratIsVisible();
@@ -115,6 +126,9 @@ public:
 protected:
     float LineAdvance() const;
     std::size_t GetLineFromY(float y) const;
+    // The first line whose bottom lies below y (GetLineTop of the next line above y); the line
+    // count when none does.
+    std::size_t GetFirstLineBelow(double y) const;
     void Fire(const char* name);
     bool HandleScrollChange(const CEventArgs& e);
     bool HandleKey(std::uint32_t key, std::uint32_t flags, bool keyDown);
@@ -132,6 +146,15 @@ protected:
     float CalculateLineSpacing(const SLineInfo& line) const;
     std::uint32_t ColourAt(std::size_t index) const;
     void FormatText_impl(int depth);
+    // Formats the text from the start of line `first` on, the lines before it kept (all of
+    // them when the area's width or the font changed since they were made).
+    void FormatFrom(std::size_t first, int depth);
+    void StripMarkers(std::size_t from, bool keepFirst);
+    void WrapFrom(std::size_t from, const CFont& font, float width, bool markers);
+    void ColourLines(std::size_t first);
+    // The first line of the paragraph that holds `line`.
+    std::size_t ParagraphStart(std::size_t line) const;
+    void LinesChanged() { m_bLineTopsValid = false; }
 
     bool m_bReadOnly = false;
     bool m_bSelectWhileReadOnly = false;
@@ -159,6 +182,18 @@ protected:
     std::uint32_t m_nCurTextColor = 0;
     ColorRuns m_ColorRuns;
     CString m_strLineText;
+    // The line from which the next OnTextChanged formats: an edit that left the lines before it
+    // as they were says so (AppendText, EraseLines); anything else formats it all.
+    std::size_t m_nFormatFrom = 0;
+    std::uint64_t m_nTextChanges = 0;
+    // What the lines were made for.
+    float m_fFormatWidth = -1.0f;
+    const CFont* m_pFormatFont = nullptr;
+    // With dynamic line spacing, the top of every line and the bottom of the last, built when
+    // first asked for after the lines changed.
+    mutable CVector<double> m_LineTops;
+    mutable bool m_bLineTopsValid = false;
+    mutable float m_fLineTopsAdvance = 0.0f;
 };
 
 }  // namespace ORVOGUI

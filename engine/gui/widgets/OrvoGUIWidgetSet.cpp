@@ -106,9 +106,24 @@ std::size_t COrvoEditbox::GetTextIndexFromPosition(const CVector2& position, flo
     return CharAtPixel(*font, text, 0, text.size(), x, offset);
 }
 
+namespace {
+
+// The state an edit field draws: a look that defines "Active" shows with it that the field has
+// the keyboard focus (the caret shows where typing goes); a look without it draws "Enabled".
+CString EditFieldState(const CWindow& window, bool readOnly) {
+    if (window.IsDisabled()) return StringFromUTF8("Disabled");
+    if (readOnly) return StringFromUTF8("ReadOnly");
+    const CWidgetLookFeel* look = WindowLook(window);
+    const CString active = StringFromUTF8("Active");
+    if (window.IsActive() && look != nullptr && IsStateImageryDefined(*look, active)) return active;
+    return StringFromUTF8("Enabled");
+}
+
+}  // namespace
+
 void COrvoEditbox::PopulateRenderCache() {
     const CWidgetLookFeel* look = WindowLook(*this);
-    DrawLookState(*this, StringFromUTF8(IsDisabled() ? "Disabled" : m_bReadOnly ? "ReadOnly" : "Enabled"));
+    DrawLookState(*this, EditFieldState(*this, m_bReadOnly));
     const CRect area = TextArea();
     const CFont* font = GetFont(true);
     if (font == nullptr) return;
@@ -302,7 +317,7 @@ float COrvoMultiLineEditbox::GetLineSpacingByIndex(std::size_t line) const {
 }
 
 void COrvoMultiLineEditbox::PopulateRenderCache() {
-    DrawLookState(*this, StringFromUTF8(IsDisabled() ? "Disabled" : m_bReadOnly ? "ReadOnly" : "Enabled"));
+    DrawLookState(*this, EditFieldState(*this, m_bReadOnly));
     const CRect area = GetTextRenderArea();
     CacheTextLines(area);
     if (IsActive() && !m_bReadOnly) CacheCaret(area);
@@ -344,36 +359,32 @@ void COrvoMultiLineEditbox::RecomputeSteps() {
     }
 }
 
-void COrvoMultiLineEditbox::TrackVisibleLine(std::size_t line, float height, float areaHeight,
-                                             float& remaining, float& visible) {
-    bool handled = false;
-    if (visible < 0.0f && m_nFirstVisibleLine == 0) {
-        visible = height;
+// The first visible line: the first whose bottom lies below the scroll position. With the view
+// at the top it is line 0 wholly shown; otherwise the part above the view is hidden, and the
+// steps of the scroll bar follow it.
+void COrvoMultiLineEditbox::TrackFirstVisibleLine(std::size_t line, double position) {
+    const float height = GetLineSpacing(line);
+    m_nFirstVisibleLine = std::int32_t(line);
+    m_fFirstLineHeight = height;
+    if (position == 0.0) {
         m_fHiddenTop = 0.0f;
-        m_fFirstLineHeight = height;
-        handled = true;
-    } else if (m_nFirstVisibleLine < 0) {
-        remaining -= height;
-        if (remaining < 0.0f) {
-            m_nFirstVisibleLine = std::int32_t(line);
-            visible = -remaining;
-            m_fFirstLineHeight = height;
-            m_fHiddenTop = height + remaining;
-            if (line > 0) m_fPrevLineSpacing = GetLineSpacing(line - 1);
-            RecomputeSteps();
-            handled = true;
-        }
+        return;
     }
-    if (m_nLastVisibleLine < 0 && m_nFirstVisibleLine >= 0) {
-        if (!handled && visible > 0.0f) visible += height;
-        if (visible >= areaHeight) {
-            m_nLastVisibleLine = std::int32_t(line);
-            m_fLastLineHeight = height;
-            m_fHiddenBottom = visible - areaHeight;
-            if (line + 1 < m_Lines.size()) m_fNextLineSpacing = GetLineSpacing(line + 1);
-            RecomputeSteps();
-        }
-    }
+    m_fHiddenTop = float(position - GetLineTop(line));
+    if (line > 0) m_fPrevLineSpacing = GetLineSpacing(line - 1);
+    RecomputeSteps();
+}
+
+// The last visible line: the first from the first visible one whose bottom reaches the bottom
+// of the area.
+void COrvoMultiLineEditbox::TrackLastVisibleLine(std::size_t line, double position, float areaHeight) {
+    const double visible = GetLineTop(line + 1) - position;
+    if (m_nLastVisibleLine >= 0 || visible < double(areaHeight)) return;
+    m_nLastVisibleLine = std::int32_t(line);
+    m_fLastLineHeight = GetLineSpacing(line);
+    m_fHiddenBottom = float(visible - double(areaHeight));
+    if (line + 1 < m_Lines.size()) m_fNextLineSpacing = GetLineSpacing(line + 1);
+    RecomputeSteps();
 }
 
 void COrvoMultiLineEditbox::CacheTextLines(const CRect& area) {
@@ -396,20 +407,18 @@ void COrvoMultiLineEditbox::CacheTextLines(const CRect& area) {
     const CColorRect brush = modulated(
         LookColour(*this, IsActive() ? "ActiveSelectionColor" : "InactiveSelectionColor").GetARGB());
     const CString& text = GetText();
-    float remaining = position;
-    float visible = -1.0f;
-    float top = draw.top;
-    // Without dynamic spacing every line has the font's advance: it is read once.
-    const float advance = LineAdvance();
-    for (std::size_t i = 0; i < m_Lines.size(); ++i) {
-        const float height = m_bDynamicLineSpacing ? GetLineSpacing(i) : advance;
-        // Only lines that reach into the area are drawn; the tracking sees every line up to
-        // the last visible one, and nothing after it changes what is drawn or tracked.
+    // Each line is placed at its own top (GetLineTop, in double precision), so that the last of
+    // a long log lies where the scroll bar's end says; the lines above the view are not visited.
+    const double scrolled = position;
+    const std::size_t first = position == 0.0f ? 0 : GetFirstLineBelow(scrolled);
+    for (std::size_t i = first; i < m_Lines.size(); ++i) {
+        const float height = GetLineSpacing(i);
+        const float top = area.top + float(GetLineTop(i) - scrolled);
         if (top + height > area.top && top < area.bottom)
             CacheLine(m_Lines[i], *font, text, top, height, draw, area, normal, selected, brush);
-        TrackVisibleLine(i, height, area.Height(), remaining, visible);
-        top += height;
-        if (m_nLastVisibleLine >= 0 && top >= area.bottom) break;
+        if (i == first) TrackFirstVisibleLine(i, scrolled);
+        TrackLastVisibleLine(i, scrolled, area.Height());
+        if (m_nLastVisibleLine >= 0 && area.top + float(GetLineTop(i + 1) - scrolled) >= area.bottom) break;
     }
 }
 

@@ -88,7 +88,8 @@ private:
                    const CRect& draw, const CRect& area, const CColorRect& normal, const CColorRect& selected,
                    const CColorRect& brush);
     void CacheCaret(const CRect& area);
-    void TrackVisibleLine(std::size_t line, float height, float areaHeight, float& remaining, float& visible);
+    void TrackFirstVisibleLine(std::size_t line, double position);
+    void TrackLastVisibleLine(std::size_t line, double position, float areaHeight);
     void RecomputeSteps();
 
     bool m_bStepByLine = true;

@@ -5,7 +5,6 @@
 
 #include <atomic>
 #include <cstdio>
-#include <map>
 #include <new>
 #include <string>
 
@@ -13,8 +12,11 @@
 #include "common/ORVO_KernelReport.h"
 #include "platform/Path.h"
 #include "xdb/XdbPack.h"
+#include "xml/OrvoXmlDocument.h"
 
 namespace {
+
+static_assert(ORVO_XML_MAX_ATTRIBUTES == kOrvoXmlMaxAttributes, "one bound for every XML reader");
 
 std::atomic<bool> g_bLoadXmlFromPack{false};
 
@@ -41,128 +43,6 @@ T** NewArray(unsigned count) {
 
 bool NameIs(const xmlChar* name, const char* wanted) {
     return xmlStrcmp(name, reinterpret_cast<const xmlChar*>(wanted)) == 0;
-}
-
-// ---------------------------------------------------------------------------------------------
-// Parsing a file with the attributes of each element bounded. libxml2's duplicate check is
-// quadratic in the attributes of one element, in those it reads and in those the document
-// declares with defaults, so the bound is kept on the way in:
-//   - the file is read through a callback that watches the parser's attribute table, which grows
-//     with the element being read (five entries an attribute, doubled as it grows), and ends the
-//     input once it has room for more attributes than allowed;
-//   - declarations are counted per element as they are made;
-//   - the replacement text of an entity, which the parser reads apart when it is referenced, may
-//     hold no more '=' than an element may have attributes;
-// and the finished tree is checked exactly.
-
-constexpr int kParseOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_BIG_LINES;
-
-struct CParseGuard {
-    std::FILE* file = nullptr;
-    xmlParserCtxtPtr ctxt = nullptr;
-    bool tooManyAttributes = false;
-    std::map<std::string, unsigned> declared;  // attribute declarations by element name
-    attributeDeclSAXFunc attributeDecl = nullptr;
-    entityDeclSAXFunc entityDecl = nullptr;
-};
-
-CParseGuard* GuardOf(void* context) {
-    return static_cast<CParseGuard*>(static_cast<xmlParserCtxtPtr>(context)->_private);
-}
-
-void Refuse(CParseGuard* guard) {
-    guard->tooManyAttributes = true;
-    xmlStopParser(guard->ctxt);
-}
-
-int ReadGuarded(void* context, char* buffer, int length) {
-    CParseGuard* guard = static_cast<CParseGuard*>(context);
-    // Ending the input here, rather than stopping the parser, leaves the buffer this call fills
-    // to the parser: it finds the element cut short and gives up.
-    if (guard->ctxt != nullptr && guard->ctxt->maxatts > 10 * int(ORVO_XML_MAX_ATTRIBUTES + 1)) {
-        guard->tooManyAttributes = true;
-        return -1;
-    }
-    const size_t got = std::fread(buffer, 1, size_t(length), guard->file);
-    return got == 0 && std::ferror(guard->file) ? -1 : int(got);
-}
-
-int CloseGuarded(void*) {
-    return 0;  // the caller closes the file
-}
-
-void GuardedAttributeDecl(void* context, const xmlChar* element, const xmlChar* name, int type, int def,
-                          const xmlChar* defaultValue, xmlEnumerationPtr values) {
-    CParseGuard* guard = GuardOf(context);
-    const std::string key = element != nullptr ? reinterpret_cast<const char*>(element) : "";
-    if (++guard->declared[key] > ORVO_XML_MAX_ATTRIBUTES) {
-        if (values != nullptr) xmlFreeEnumeration(values);  // the handler would have taken it
-        Refuse(guard);
-        return;
-    }
-    guard->attributeDecl(context, element, name, type, def, defaultValue, values);
-}
-
-void GuardedEntityDecl(void* context, const xmlChar* name, int type, const xmlChar* publicId,
-                       const xmlChar* systemId, xmlChar* content) {
-    CParseGuard* guard = GuardOf(context);
-    unsigned equals = 0;
-    for (const xmlChar* c = content; c != nullptr && *c != 0; ++c) equals += *c == '=';
-    if (equals > ORVO_XML_MAX_ATTRIBUTES) {
-        Refuse(guard);
-        return;
-    }
-    guard->entityDecl(context, name, type, publicId, systemId, content);
-}
-
-// Whether some element below root (root included) has more attributes than allowed; walked in
-// document order without recursion.
-bool HasTooManyAttributes(xmlNode* root) {
-    xmlNode* node = root;
-    while (node != nullptr) {
-        if (node->type == XML_ELEMENT_NODE) {
-            unsigned count = 0;
-            for (xmlAttr* attr = node->properties; attr != nullptr; attr = attr->next)
-                if (++count > ORVO_XML_MAX_ATTRIBUTES) return true;
-            if (node->children != nullptr) {
-                node = node->children;
-                continue;
-            }
-        }
-        while (node != root && node->next == nullptr) node = node->parent;
-        if (node == root) break;
-        node = node->next;
-    }
-    return false;
-}
-
-// The parsed document, or null (with *tooManyAttributes set when that is why).
-xmlDoc* ParseGuarded(std::FILE* file, bool* tooManyAttributes) {
-    CParseGuard guard;
-    guard.file = file;
-    xmlParserCtxtPtr ctxt =
-        xmlCreateIOParserCtxt(nullptr, nullptr, ReadGuarded, CloseGuarded, &guard, XML_CHAR_ENCODING_NONE);
-    if (ctxt == nullptr) return nullptr;
-    xmlCtxtUseOptions(ctxt, kParseOptions);
-    ctxt->_private = &guard;
-    guard.ctxt = ctxt;
-    guard.attributeDecl = ctxt->sax->attributeDecl;
-    guard.entityDecl = ctxt->sax->entityDecl;
-    ctxt->sax->attributeDecl = GuardedAttributeDecl;
-    ctxt->sax->entityDecl = GuardedEntityDecl;
-    xmlParseDocument(ctxt);
-    xmlDoc* doc = ctxt->myDoc;
-    ctxt->myDoc = nullptr;
-    const bool wellFormed = ctxt->wellFormed != 0;
-    xmlFreeParserCtxt(ctxt);
-    if (!guard.tooManyAttributes && doc != nullptr && wellFormed)
-        guard.tooManyAttributes = HasTooManyAttributes(xmlDocGetRootElement(doc));
-    if (guard.tooManyAttributes || !wellFormed) {
-        xmlFreeDoc(doc);
-        doc = nullptr;
-    }
-    *tooManyAttributes = guard.tooManyAttributes;
-    return doc;
 }
 
 }  // namespace
@@ -316,28 +196,30 @@ bool ORVO_CXmlElemList::ParseFile(const char* path) {
         return m_pCursor != nullptr && path != nullptr && m_pCursor->ParseFile(path);
     Release();
     if (path == nullptr) return false;
-    // The file is opened here (case-insensitive, '\\' accepted) and read by libxml2 through a
-    // callback, so the name is never read as a URL.
+    // The file is opened here (case-insensitive, '\\' accepted) and read the guarded way
+    // (xml/OrvoXmlDocument.h), so the name is never read as a URL.
     std::FILE* file = platform::OpenFile(path, "rb");
-    xmlDoc* doc = nullptr;
-    bool tooManyAttributes = false;
+    OrvoXmlDocument document;
     if (file != nullptr) {
-        doc = ParseGuarded(file, &tooManyAttributes);
+        document.ParseFile(file, XML_PARSE_BIG_LINES);
         std::fclose(file);
     }
-    if (doc == nullptr) {
-        if (tooManyAttributes)
+    if (document.GetResult() != OrvoXmlResult::Parsed) {
+        if (document.GetResult() == OrvoXmlResult::TooManyAttributes)
             ORVO_KernelPrint("ORVO: an element of XML file[%s] has more than %u attributes.\n", path,
                              ORVO_XML_MAX_ATTRIBUTES);
+        else if (document.GetResult() == OrvoXmlResult::TooLarge ||
+                 document.GetResult() == OrvoXmlResult::TooDeep)
+            ORVO_KernelPrint("ORVO: XML file[%s] %s.\n", path, OrvoXmlResultText(document.GetResult()));
         ORVO_KernelPrint("ORVO: fail to parse XML file[%s].\n", path);
         return false;
     }
-    xmlNode* root = xmlDocGetRootElement(doc);
+    xmlNode* root = document.GetRoot();
     if (root == nullptr) {
         ORVO_KernelPrint("ORVO: can't get root element from file[%s].\n", path);
-        xmlFreeDoc(doc);
         return false;
     }
+    xmlDoc* doc = document.Release();
     m_pDoc = doc;
     m_ppElems = NewArray<xmlNode>(1);
     m_ppElems[0] = root;

@@ -3,9 +3,11 @@
 // The XML element API through which the host reads its XML data: a list of elements and one
 // element with its attributes. Two modes, chosen by one process-wide switch that the host sets
 // before it creates any element or list:
-//   file mode: documents are parsed from files with libxml2 (no network access, no DTD
-//              loading, no entity substitution; a document with an element of more than
-//              ORVO_XML_MAX_ATTRIBUTES attributes, declared ones included, is refused);
+//   file mode: documents are parsed from files with libxml2 the guarded way of
+//              xml/OrvoXmlDocument.h (no network access, no DTD loading, no entity
+//              substitution; a document larger or nested deeper than it allows, or with an
+//              element of more than ORVO_XML_MAX_ATTRIBUTES attributes, declared ones
+//              included, is refused);
 //   pack mode: documents come, already parsed, from the Xdb packs loaded into the kernel.
 // Attribute values are text only; callers convert them.
 
@@ -20,9 +22,8 @@ class XdbElemCursor;
 class XdbListCursor;
 class ORVO_CXmlElemList;
 
-// The most attributes an element of a parsed file may have. libxml2 compares every attribute
-// it reads with each one read before it on the element, so an element of a few hundred
-// thousand would hold the parser for minutes.
+// The most attributes an element of a parsed file may have: the bound of the one guarded XML
+// reader (xml/OrvoXmlDocument.h), which also bounds a file's size and nesting.
 inline constexpr unsigned ORVO_XML_MAX_ATTRIBUTES = 4096;
 
 ORVO_KERNEL_EXPORT void ORVO_SetLoadXmlFromPack(bool fromPack);

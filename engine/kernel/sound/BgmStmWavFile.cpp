@@ -318,7 +318,7 @@ bool CBgmStmWavFileMgr::SystemSuspend(bool pseudo) {
             SND_FATAL(ORVO_SND_SRC_MGR);
             return false;
         }
-        SndConsolePrint("ORVO: BGM PseudoSuspend[%d].\n", static_cast<int>(m_mailbox.events.size()));
+        SndDetailPrint("ORVO: BGM PseudoSuspend[%d].\n", static_cast<int>(m_mailbox.events.size()));
         return true;
     }
     if (m_bSuspended) return true;
@@ -332,19 +332,19 @@ bool CBgmStmWavFileMgr::SystemSuspend(bool pseudo) {
         if (slot->stream->IsPlaying(0)) {
             slot->stream->Stop(0);
         } else {
-            SndConsolePrint("ORVO: SystemSuspend reports that BGM[%d] had been stopped in playing list.\n",
+            SndDetailPrint("ORVO: SystemSuspend reports that BGM[%d] had been stopped in playing list.\n",
                             bgm);
         }
     }
     m_bSuspended = true;
-    SndConsolePrint("ORVO: BGM SystemSuspend.\n");
+    SndDetailPrint("ORVO: BGM SystemSuspend.\n");
     return true;
 }
 
 bool CBgmStmWavFileMgr::SystemResume(bool pseudo) {
     if (pseudo) {
         if (!m_mailbox.valid) return false;
-        SndConsolePrint("ORVO: BGM PseudoResume...[%d].\n", static_cast<int>(m_mailbox.events.size()));
+        SndDetailPrint("ORVO: BGM PseudoResume...[%d].\n", static_cast<int>(m_mailbox.events.size()));
         CSndCmdSystem* commands = SndGetCmdSystem();
         while (!m_mailbox.events.empty()) {
             CSndCmdUnit* record = m_mailbox.events.front();
@@ -362,20 +362,20 @@ bool CBgmStmWavFileMgr::SystemResume(bool pseudo) {
             return false;
         }
         if (slot->stream->IsPlaying(0)) {
-            SndConsolePrint("ORVO: SystemResume reports that BGM[%d] had been played in playing list.\n",
+            SndDetailPrint("ORVO: SystemResume reports that BGM[%d] had been played in playing list.\n",
                             bgm);
             continue;
         }
         bool restored = false;
         slot->stream->Resume(0, &restored);
         if (restored) {
-            SndConsolePrint("ORVO: SystemResume reports that BGM[%d] had been restored.\n", bgm);
+            SndDetailPrint("ORVO: SystemResume reports that BGM[%d] had been restored.\n", bgm);
             slot->playedBytes = 0;
             slot->lastPosition = 0;
         }
     }
     m_bSuspended = false;
     Service(true);
-    SndConsolePrint("ORVO: BGM SystemResume.\n");
+    SndDetailPrint("ORVO: BGM SystemResume.\n");
     return true;
 }

@@ -249,7 +249,7 @@ bool CDSStreamBuffer::InstallTimer() {
     if (m_bTimerInstalled) return false;
     m_nTimerId = g_nextTimerId++;
     m_bTimerInstalled = true;
-    SndConsolePrint("ORVO: Install timer[%d] for sound stream.\n", static_cast<int>(m_nTimerId));
+    SndDetailPrint("ORVO: Install timer[%d] for sound stream.\n", static_cast<int>(m_nTimerId));
     return true;
 }
 
@@ -257,6 +257,6 @@ bool CDSStreamBuffer::UninstallTimer() {
     std::lock_guard<std::recursive_mutex> lock(m_lock);
     if (!m_bTimerInstalled) return false;
     m_bTimerInstalled = false;
-    SndConsolePrint("ORVO: Uninstall timer[%d] for sound stream.\n", static_cast<int>(m_nTimerId));
+    SndDetailPrint("ORVO: Uninstall timer[%d] for sound stream.\n", static_cast<int>(m_nTimerId));
     return true;
 }

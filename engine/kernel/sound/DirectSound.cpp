@@ -69,7 +69,13 @@ bool CDirectSound::Initialize(void* window, bool with3D) {
     m_pDevice = std::make_unique<platform::AudioDevice>();
     if (!SetPrimaryBufferFormat(2, 22050, 16)) return false;
     if (with3D && !CreateListener()) return false;
-    SndConsolePrint("ORVO: DirectSound - enable interface DSB8.\n");
+    // Sounds still load and play into the mixer, so the game runs alike; the player is told
+    // once why nothing is heard.
+    if (!m_pDevice->OutputProblem().empty())
+        SndWarningPrint("ORVO: no sound device (%s): the game plays without sound.\n",
+                        m_pDevice->OutputProblem().c_str());
+    else
+        SndDetailPrint("ORVO: DirectSound - enable interface DSB8.\n");
     return true;
 }
 
@@ -156,7 +162,7 @@ CDSBuffer* CDirectSound::CreateBuffer(const void* source, bool isOgg, bool fromF
     }
     // Duplicates share the first buffer's data.
     for (unsigned i = 0; i < duplicates; ++i) buffers.push_back(mixer.Duplicate(*buffers.front()));
-    SndConsolePrint("ORVO: DuplicateSoundBuffer[%d]\n", static_cast<int>(duplicates));
+    SndDetailPrint("ORVO: DuplicateSoundBuffer[%d]\n", static_cast<int>(duplicates));
     return new CDSBuffer(this, std::move(buffers), reader, with3D);
 }
 
@@ -197,7 +203,7 @@ CDSStreamBuffer* CDirectSound::CreateStreamBuffer(const void* source, bool isOgg
         static_cast<unsigned>(static_cast<double>(format.samplesPerSec) * format.blockAlign * 0.2);
     block -= block % format.blockAlign;
     const unsigned ring = block * 3;
-    SndConsolePrint("ORVO: stream buffer size = %fMB.\n", static_cast<double>(ring) / 1048576.0);
+    SndDetailPrint("ORVO: stream buffer size = %fMB.\n", static_cast<double>(ring) / 1048576.0);
     auto buffer = m_pDevice->Mixer().CreateBuffer(
         ToAudioFormat(format), ring,
         platform::kAudioControlVolume | platform::kAudioControlPan | platform::kAudioControlFrequency);
@@ -347,7 +353,7 @@ int CDSBuffer::Play(long volume, bool loop, long pan, long frequency) {
     if (restored) Fill(buffer);
     if (HasControl(platform::kAudioControlVolume)) {
         volume = ClampVolume(volume);
-        SndConsolePrint("ORVO: CDSBuffer::Play - SetVolume[%ld].\n", volume);
+        SndDetailPrint("ORVO: CDSBuffer::Play - SetVolume[%ld].\n", volume);
         buffer->SetVolume(volume);
     }
     if (HasControl(platform::kAudioControlFrequency) && frequency > 0)
@@ -426,7 +432,7 @@ bool CDSBuffer::Fill(platform::AudioBuffer* buffer) {
 bool CDSBuffer::SetVolume(long value, int index) {
     if (m_vecBuffers.empty() || !HasControl(platform::kAudioControlVolume)) return false;
     value = ClampVolume(value);
-    SndConsolePrint("ORVO: CDSBuffer::SetVol - SetVolume[%ld].\n", value);
+    SndDetailPrint("ORVO: CDSBuffer::SetVol - SetVolume[%ld].\n", value);
     if (IsValidIndex(index)) return m_vecBuffers[index]->SetVolume(value);
     for (auto& buffer : m_vecBuffers) buffer->SetVolume(value);
     return true;

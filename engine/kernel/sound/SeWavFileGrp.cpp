@@ -510,12 +510,12 @@ bool CSeWavFileGrpMgr::Suspend(CSeWavFileGrp& group) {
         if (b && b->IsPlaying(index)) {
             b->Stop(index);
         } else {
-            SndConsolePrint("ORVO: SystemSuspend reports that SE[%d][%d] had been stopped in playing list.\n",
+            SndDetailPrint("ORVO: SystemSuspend reports that SE[%d][%d] had been stopped in playing list.\n",
                             unit->effect, index);
         }
     }
     group.suspended = true;
-    SndConsolePrint("ORVO: SE SystemSuspend.\n");
+    SndDetailPrint("ORVO: SE SystemSuspend.\n");
     return true;
 }
 
@@ -526,21 +526,21 @@ bool CSeWavFileGrpMgr::Resume(CSeWavFileGrp& group) {
         const int index = static_cast<int>(unit->playBuffer);
         if (!b) continue;
         if (b->IsPlaying(index)) {
-            SndConsolePrint("ORVO: SystemResume reports that SE[%d][%d] had been played in playing list.\n",
+            SndDetailPrint("ORVO: SystemResume reports that SE[%d][%d] had been played in playing list.\n",
                             unit->effect, index);
             continue;
         }
         bool restored = false;
         b->Resume(index, &restored);
         if (restored) {
-            SndConsolePrint("ORVO: SystemResume reports that SE[%d][%d] had been restored.\n", unit->effect,
+            SndDetailPrint("ORVO: SystemResume reports that SE[%d][%d] had been restored.\n", unit->effect,
                             index);
             unit->lastPosition = 0;
         }
     }
     group.suspended = false;
     Service(group, true);
-    SndConsolePrint("ORVO: SE SystemResume.\n");
+    SndDetailPrint("ORVO: SE SystemResume.\n");
     return true;
 }
 
@@ -552,7 +552,7 @@ bool CSeWavFileGrpMgr::PseudoSuspend(CSeWavFileGrp& group) {
         CDSBuffer* b = Effect(group, unit->effect);
         const int index = static_cast<int>(unit->playBuffer);
         if (!b || !b->IsPlaying(index)) {
-            SndConsolePrint("ORVO: PseudoSuspend reports that SE[%d][%d] had been stopped in playing list.\n",
+            SndDetailPrint("ORVO: PseudoSuspend reports that SE[%d][%d] had been stopped in playing list.\n",
                             unit->effect, index);
             continue;
         }
@@ -578,13 +578,13 @@ bool CSeWavFileGrpMgr::PseudoSuspend(CSeWavFileGrp& group) {
         SND_FATAL(ORVO_SND_SRC_MGR);
         return false;
     }
-    SndConsolePrint("ORVO: SE PseudoSuspend[%d].\n", static_cast<int>(group.mailbox.events.size()));
+    SndDetailPrint("ORVO: SE PseudoSuspend[%d].\n", static_cast<int>(group.mailbox.events.size()));
     return true;
 }
 
 bool CSeWavFileGrpMgr::PseudoResume(CSeWavFileGrp& group) {
     if (!group.mailbox.valid) return false;
-    SndConsolePrint("ORVO: SE PseudoResume...[%d].\n", static_cast<int>(group.mailbox.events.size()));
+    SndDetailPrint("ORVO: SE PseudoResume...[%d].\n", static_cast<int>(group.mailbox.events.size()));
     CSndCmdSystem* commands = SndGetCmdSystem();
     const unsigned id = static_cast<unsigned>(std::find(m_vecGroups.begin(), m_vecGroups.end(), &group) -
                                               m_vecGroups.begin());
@@ -605,7 +605,7 @@ bool CSeWavFileGrpMgr::Restore(CSeWavFileGrp& group) {
         const int index = static_cast<int>(unit->playBuffer);
         ok = (b && b->Restore(index, &restored)) && ok;
         if (restored) {
-            SndConsolePrint("ORVO: SystemRestore reports that SE[%d][%d] had been restored.\n", unit->effect,
+            SndDetailPrint("ORVO: SystemRestore reports that SE[%d][%d] had been restored.\n", unit->effect,
                             index);
             unit->lastPosition = 0;
         }

@@ -6,8 +6,8 @@
 #include "Archive/OrvoArchive.h"
 #include "Archive/OrvoDataStream.h"
 #include "Resource/OrvoResourceGroupManager.h"
-#include "platform/File.h"
 #include "platform/ByteOrder.h"
+#include "platform/Path.h"
 #include "sound/SoundReport.h"
 
 namespace {
@@ -192,11 +192,13 @@ bool CWaveFile::Open(const void* source, bool fromFile, long length) {
         m_nSourceSize = static_cast<uint64_t>(length);
     } else {
         name = static_cast<const char*>(source);
-        if (!platform::PathExistsAsNamed(name)) {
+        // Data names sounds as the system writes paths ("Resource\\sound\\BGM_GUI.ogg"): the
+        // platform's paths take them, separators and letter case alike.
+        if (!platform::IsRegularFile(name)) {
             SndConsolePrint("ORVO: The file[%s] is non-existent.\n", name);
             return false;
         }
-        m_pFile = std::fopen(name, "rb");
+        m_pFile = platform::OpenFile(name, "rb");
         if (!m_pFile) {
             SndConsolePrint("ORVO: can't open file[%s].\n", name);
             return false;
@@ -223,7 +225,7 @@ bool CWaveFile::Open(const void* source, bool fromFile, long length) {
         return false;
     }
     m_nPcmSize = m_nDataLeft;
-    SndConsolePrint("ORVO: PCM data size of Wave file[%s] is %d.\n", name, static_cast<int>(m_nPcmSize));
+    SndDetailPrint("ORVO: PCM data size of Wave file[%s] is %d.\n", name, static_cast<int>(m_nPcmSize));
     return true;
 }
 
@@ -283,7 +285,7 @@ bool COggFile::Open(const void* source, bool fromFile, long length) {
         if (!OpenFromResource(name)) return false;
     } else {
         name = static_cast<const char*>(source);
-        FILE* file = std::fopen(name, "rb");
+        FILE* file = platform::OpenFile(name, "rb");
         if (!file) {
             SndConsolePrint("ORVO: can't open file[%s].\n", name);
             return false;
@@ -353,7 +355,7 @@ bool COggFile::FinishOpen(const char* name) {
     m_nPcmSize = static_cast<uint32_t>(bytes);
     if (!Reset()) return false;
     if (name)
-        SndConsolePrint("ORVO: PCM data size of Ogg file[%s](%dch) is %d.\n", name, info->channels,
+        SndDetailPrint("ORVO: PCM data size of Ogg file[%s](%dch) is %d.\n", name, info->channels,
                         static_cast<int>(m_nPcmSize.load()));
     return true;
 }

@@ -15,14 +15,34 @@ void ShowSoundBox(const std::string& text, platform::ReportLevel level) {
     platform::ShowMessageBox("ORVO MESSAGE", text, platform::MessageIcon::Warning, level);
 }
 
+void PrintAt(platform::ReportLevel level, const char* format, va_list args) {
+    const std::optional<std::string> text = platform::FormatBounded(kSoundTextSize, format, args);
+    platform::WriteDebugOutput(text.value_or(std::string()), level);
+}
+
 }  // namespace
 
 bool SndConsolePrint(const char* format, ...) {
     va_list args;
     va_start(args, format);
-    const std::optional<std::string> text = platform::FormatBounded(kSoundTextSize, format, args);
+    PrintAt(platform::ReportLevel::Print, format, args);
     va_end(args);
-    platform::WriteDebugOutput(text.value_or(std::string()), platform::ReportLevel::Print);
+    return true;
+}
+
+bool SndDetailPrint(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    PrintAt(platform::ReportLevel::Detail, format, args);
+    va_end(args);
+    return true;
+}
+
+bool SndWarningPrint(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    PrintAt(platform::ReportLevel::Warning, format, args);
+    va_end(args);
     return true;
 }
 

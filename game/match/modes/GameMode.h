@@ -132,6 +132,9 @@ public:
     int32_t m_Stats[kStats] = {};
     bool m_bAlone = false;
     bool m_bGivenUp = false;
+    // The quest is played on one of the character's free quests, for double rewards.
+    bool m_bFreeQuest = false;
+    bool m_bDoubleRewards = false;
     // Whether the objectives were met at the end (false: the failure effect).
     bool m_bObjectivesMet = false;
     int32_t m_RoomResult = 0;

@@ -63,20 +63,18 @@ CHeadlessEngine::CHeadlessEngine(const std::string& folder, const char* dataPack
         return;
     }
     ORVO_SetLoadXmlFromPack(true);
-    // The player figures' models, where the data folder keeps them.
+    GameData_CreateSystemObjects();
+    GameData_CreateGameObjects();
+    // The player figure and its clips, from the game's own model group, which the game's data
+    // objects have just made over the data folder's models.
     OrvoResourceGroupManager& groups = OrvoResourceGroupManager::GetSingleton();
     if (platform::IsRegularFile("./Resource/model/Common/player.ovm") &&
-        !groups.IsExistsResourceGroup(OrvoString("Model"))) {
-        groups.CreateResourceGroup(OrvoString("Model"));
-        groups.AddResourceLocation(OrvoString("./Resource/model/Common/"), OrvoString("Model"), true);
-        groups.LoadResourceGroup(OrvoString("Model"), 0xFFFFFFFFu);
+        groups.IsExistsResourceGroup(OrvoString(kModelGroup))) {
         m_Figure = OrvoModelPtr(OrvoModelManager::GetSingleton().Load(OrvoString("player.ovm"),
-                                                                      OrvoString("Model"), 0xFFFFFFFFu));
+                                                                      OrvoString(kModelGroup), 0xFFFFFFFFu));
         m_Clips = OrvoAnimationSourcePtr(OrvoAnimationSourceManager::GetSingleton().Load(
             OrvoString("player.ova"), OrvoString("Animation"), 0xFFFFFFFFu));
     }
-    GameData_CreateSystemObjects();
-    GameData_CreateGameObjects();
     if (GameApp() == nullptr) m_bOwnsConfig = LoadConfigTable();
     // The commands' codec (the kernel makes it at its start-up, which a headless match skips).
     m_bOwnsSerialize = CSerializeSystem::Create();

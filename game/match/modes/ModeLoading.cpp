@@ -6,6 +6,7 @@
 #include "loading/SingleRoom.h"
 #include "match/MatchMode.h"
 #include "match/modes/GameMode.h"
+#include "system/ReplayRecorder.h"
 
 namespace {
 
@@ -45,6 +46,38 @@ void ModeLoading_CopySetup(const CMatchModeSetup& passage, int32_t modeType, CMa
     out.m_PlayerCount = int32_t(out.m_Players.size());
 }
 
+void ModeLoading_KeepForReplay(const CMatchModeSetup& passage, CReplayMatchSetup& out) {
+    out.m_OwnSeat = passage.m_LocalSlot;
+    out.m_MapId = passage.m_MapId;
+    out.m_MapId2 = passage.m_MapId;
+    out.m_GameModeIndex = passage.m_RoomMode;
+    out.m_GameInitValue = int32_t(passage.m_GameInit);
+    out.m_Players.clear();
+    for (const CMatchPlayerTable* table : {&passage.m_Players, &passage.m_Computers})
+        for (const auto& [key, player] : *table) {
+            (void)key;
+            if (player.m_Slot >= 0 && player.m_Slot < 6) player.Pack(out.m_Players[player.m_Slot].data());
+        }
+}
+
+void ModeLoading_PassageOfReplay(const CReplayMatchSetup& replay, CMatchModeSetup& out) {
+    out.m_LocalSlot = replay.m_OwnSeat;
+    out.m_MapId = replay.m_MapId;
+    out.m_RoomMode = replay.m_GameModeIndex;
+    out.m_GameInit = uint32_t(replay.m_GameInitValue);
+    out.m_EndState = 0;
+    out.m_Players.clear();
+    out.m_Computers.clear();
+    for (const auto& [slot, record] : replay.m_Players) {
+        CMatchPlayerInfo player;
+        if (!CMatchPlayerInfo::Unpack(record.data(), record.size(), player)) continue;
+        // The file's slot is the player's; a team is the first or the second.
+        player.m_Slot = slot;
+        player.m_Team = player.m_Team == 1 ? 1 : 0;
+        (player.m_Computer != 0 ? out.m_Computers : out.m_Players)[slot] = player;
+    }
+}
+
 int32_t ModeLoading_RoomMatchLength() {
     if (SETTINGS == nullptr) return 0;
     return int32_t((SETTINGS->GetPeriodTime() * SETTINGS->GetPeriodNumber() + 3u * SETTINGS->GetFadeTime() +
@@ -56,6 +89,14 @@ int32_t CModeLoadingHooks::BuildStage(int32_t modeType) {
     CMatchMode* mode = CMatchMode::ForType(modeType);
     if (mode == nullptr) return -1;
     if (mode->m_BuildStep == -1) {
+        // A room match's replay keeps the passage it is played from; a replay plays from the
+        // passage its file holds, whichever room the game was in last.
+        if (modeType == MODE_NORMAL && REPLAYRECORDER != nullptr) {
+            if (SYSTEMINFO == nullptr || !SYSTEMINFO->m_IsReplay)
+                ModeLoading_KeepForReplay(MatchSetup(modeType), REPLAYRECORDER->m_Setup);
+            else if (REPLAYRECORDER->GetState() == CReplayRecorder::REPLAY_PLAYING)
+                ModeLoading_PassageOfReplay(REPLAYRECORDER->m_Setup, MatchSetup(modeType));
+        }
         // A quest's own set-up has already filled the mode's setup; keep its length. A room's
         // match lasts the settings' periods with their fades and the half-time break between.
         const int32_t length =

@@ -9,6 +9,8 @@
 #include "loading/MatchSetup.h"
 #include "match/MatchSetup.h"
 
+struct CReplayMatchSetup;
+
 class CModeLoadingHooks : public CLoadingModeHooks {
 public:
     int32_t BuildStage(int32_t modeType) override;
@@ -18,6 +20,13 @@ public:
 // The passage's setup as a mode keeps it: map, local slot, the players and the room's
 // computer players by slot, the room's mode-code index.
 void ModeLoading_CopySetup(const CMatchModeSetup& passage, int32_t modeType, CMatchSetup& out);
+// A room match's passage as its replay keeps it: the own seat, the map, the room's mode and
+// game-init value, and the record of every player, human or computer, by slot.
+void ModeLoading_KeepForReplay(const CMatchModeSetup& passage, CReplayMatchSetup& out);
+// The passage a replay plays from: its own players (records of computer players become the
+// room's computer players), seat, map, mode and game-init value; the result kept in `out`
+// stays.
+void ModeLoading_PassageOfReplay(const CReplayMatchSetup& replay, CMatchModeSetup& out);
 // A room's match in frames: the settings' periods, three fades and the half-time break; 0
 // without settings.
 int32_t ModeLoading_RoomMatchLength();

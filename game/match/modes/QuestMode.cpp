@@ -5,6 +5,7 @@
 #include "data/BlockField.h"
 #include "data/GameSettings.h"
 #include "data/SystemInfo.h"
+#include "gui/ProgressAccount.h"
 #include "match/MatchAI.h"
 #include "match/MatchTasks.h"
 #include "match/modes/GameMode.h"
@@ -220,6 +221,10 @@ bool QuestMode::SetupQuest(int32_t questId) {
     if (quest == nullptr) return false;
     m_QuestId = questId;
     m_bItemRecordApplied = m_bSkillRecordApplied = false;
+    // The quest screen spends a free quest and a double reward the character has left.
+    const CAccountChar* own = SYSTEMINFO->m_Account.GetSelectedChar();
+    m_bFreeQuest = own != nullptr && progress::FreeQuestsLeft(*own) > 0;
+    m_bDoubleRewards = own != nullptr && progress::DoubleRewardsLeft(*own) > 0;
     CMatchSetup& setup = m_Setup;
     setup.m_ModeCodeIndex = int32_t(GetGameModeIndex(uint16_t(0x5000 | (quest->VSMode & 0xFFFF))));
     setup.m_MatchLength = quest->GameTime * Fps();

@@ -2,6 +2,8 @@
 #include "OrvoGUIException.h"
 #include "OrvoGUIMouseCursor.h"
 
+#include <functional>
+
 using namespace guitest;
 
 namespace {
@@ -218,4 +220,59 @@ TEST_F(InputTest, KindsWithoutHandlersAndSystemRecords) {
     e.wsize.client_width = 0;
     EXPECT_FALSE(Inject(e));
     EXPECT_THROW(system->InjectEvent(nullptr), CAssertException);
+}
+
+// The window a press reaches, for windows over and beside a button: the topmost visible,
+// enabled, hit window wins; hidden, pass-through and disabled ones let the press through to
+// what lies below; a window that is not clipped by its parent is hit where it lies, even outside
+// its parent and below a clipped one, and one that is clipped only inside its parent.
+TEST_F(InputTest, APressReachesTheTopmostWindowThatTakesIt) {
+    CWindow* cover = Make("Cover", panel, 0, 0, 100, 60);  // over the button, drawn above it
+    CWindow* free = Make("Free", panel, 320, 220, 40, 40);  // outside the panel at (420, 320)
+    free->SetClippedByParent(false);
+    CWindow* clipped = Make("Clipped", panel, 320, 10, 40, 40);  // outside the panel, clipped
+    CWindow* nested = Make("Nested", clipped, 0, 30, 30, 30);    // under a clipped window,
+    nested->SetClippedByParent(false);                           // itself free: at (420, 140)
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        int x, y;
+        const char* target;
+    } cases[] = {
+        {"a window over the button", [] {}, 120, 120, "Cover"},
+        {"the button beside the cover's corner", [&] { cover->SetArea(CURect(CUVector2(CUDim(0, 30), CUDim(0, 30)), CUVector2(CUDim(0, 90), CUDim(0, 90)))); }, 115, 115, "Button"},
+        {"back over the button", [&] { cover->SetArea(CURect(CUVector2(CUDim(0, 0), CUDim(0, 0)), CUVector2(CUDim(0, 100), CUDim(0, 60)))); }, 120, 120, "Cover"},
+        {"a hidden cover", [&] { cover->SetVisible(false); }, 120, 120, "Button"},
+        {"a pass-through cover", [&] { cover->SetVisible(true); cover->SetMousePassThroughEnabled(true); }, 120, 120, "Button"},
+        {"a disabled cover", [&] { cover->SetMousePassThroughEnabled(false); cover->SetEnabled(false); }, 120, 120, "Button"},
+        {"the button raised over the cover", [&] { cover->SetEnabled(true); button->MoveToFront(); }, 120, 120, "Button"},
+        {"a free window outside its parent", [] {}, 430, 330, "Free"},
+        {"a clipped window outside its parent", [] {}, 430, 120, "root"},
+        {"a free window below a clipped one", [] {}, 430, 150, "Nested"},
+        {"clipped again", [&] { free->SetClippedByParent(true); }, 430, 330, "root"},
+        {"free again", [&] { free->SetClippedByParent(false); }, 430, 330, "Free"},
+        {"moved to the root, above the panel", [&] { sheet->AddChildWindow(free); }, 330, 230, "Free"},
+        {"back in the panel", [&] { panel->AddChildWindow(free); }, 430, 330, "Free"},
+        {"gone with its parent hidden", [&] { panel->SetVisible(false); }, 430, 330, "root"},
+        {"shown again", [&] { panel->SetVisible(true); }, 430, 330, "Free"},
+        {"the nested one's parent moved away", [&] { panel->RemoveChildWindow(clipped); }, 430, 150, "root"},
+    };
+    Track("MouseButtonDown");
+    for (CWindow* w : {cover, free, clipped, nested}) {
+        w->SubscribeEvent(S("MouseButtonDown"), new Where(&log, &position));
+        w->SetRiseOnClick(false);  // the order above is the cases' own
+    }
+    button->SetRiseOnClick(false);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        log.clear();
+        const CWindow* target = system->GetTargetWindow(CVector2(float(c.x), float(c.y)));
+        ASSERT_NE(target, nullptr);
+        EXPECT_EQ(std::string(StringToUTF8(target->GetName())), c.target);
+        Inject(Button(E_BE_MB_DOWN, 0, c.x, c.y));
+        ASSERT_FALSE(log.empty());
+        EXPECT_EQ(log.front(), c.target);
+    }
+    windows->DestroyWindow(clipped);
 }

@@ -111,6 +111,24 @@ TEST_F(WindowTest, RestoringCaptureHandsItBack) {
     EXPECT_EQ(CWindow::GetCaptureWindow(), nullptr);
 }
 
+// A window that held the capture and goes is no other window's old capture any more: the one
+// that took the capture from it hands it back to nobody.
+TEST_F(WindowTest, AWindowThatHeldTheCaptureAndGoesIsHandedNothingBack) {
+    CWindow* first = Make("First", sheet, 0, 0, 50, 50);
+    CWindow* second = Make("Second", sheet, 60, 0, 50, 50);
+    CWindow* never = Make("Never", sheet, 0, 60, 50, 50);
+    first->MoveToFront();
+    ASSERT_TRUE(first->CaptureInput());
+    second->SetRestoreCapture(true);
+    second->MoveToFront_impl(false);
+    ASSERT_TRUE(second->CaptureInput());
+    windows->DestroyWindow(never);
+    windows->DestroyWindow(first);
+    EXPECT_EQ(CWindow::GetCaptureWindow(), second);
+    second->ReleaseInput();
+    EXPECT_EQ(CWindow::GetCaptureWindow(), nullptr);
+}
+
 TEST_F(WindowTest, RenameCarriesAutoChildren) {
     CWindow* owner = Make("D", sheet, 0, 0, 50, 50);
     Make("D__auto_thumb__", owner, 0, 0, 5, 5);

@@ -43,7 +43,8 @@ protected:
         if (CPyCodeBufMgr::GetInstancePtr() == nullptr) CPyCodeBufMgr::Create();
         LinePrinter::Get().lines.clear();
         m_pWindow = KernelGamePlatformWindow();
-        ZURIRURI::InitSystem(&m_pWindow, nullptr, &LinePrinter::Get(), false, 2, true);
+        // As the game hands it over: the kernel's handle of its game window.
+        ZURIRURI::InitSystem(ORVO_GetGameWinHWNDP(), nullptr, &LinePrinter::Get(), false, 2, true);
         ASSERT_TRUE(ZURIRURI::IsInitialized());
         m_root = ZURIRURI::CWidget("DefaultWindow", "root");
         m_root.SetRoot();

@@ -128,6 +128,37 @@ TEST_F(Chat, ReceivedLinesReachTheBoxesOfTheirType) {
     EXPECT_EQ(chat.m_nPartners, 1);
 }
 
+// A line as long as a message body can carry wraps into far more lines than a box keeps: every
+// box keeps its last ones, trimmed with one text change rather than one a line.
+int g_nTextChanges = 0;
+bool CountTextChange(const ORVOGUI::CEventArgs&) {
+    ++g_nTextChanges;
+    return false;
+}
+
+TEST_F(Chat, AVeryLongLineKeepsEachBoxWithinItsLinesAtOneTrimABox) {
+    CChatPanel& chat = Panel();
+    chat.ClearOutputs();
+    const char* const boxes[] = {"gui_chat_output",     "gui_chat_output_n", "gui_chat_output_t",
+                                 "gui_chat_output_w",   "gui_chat_output_c", "gui_chat_output_co",
+                                 "gui_chat_game_output"};
+    for (const char* box : boxes) gui::Widget(box).SubscribeEvent("TextChanged", &CountTextChange);
+    g_nTextChanges = 0;
+    std::u16string text;
+    for (int word = 0; text.size() < 60000; ++word)
+        text += (word % 7 == 0 ? std::u16string(900, u'w') : u"word") + u" ";
+    text += u"END";
+    chat.AddMessage(0, u"GM", text, 0, Type::TYPE_GM, 0);
+    EXPECT_LE(g_nTextChanges, 2 * int(std::size(boxes)));
+    for (const char* box : boxes) {
+        ZURIRURI::CMultiLineEditboxWidget output = gui::Widget(box);
+        EXPECT_LE(output.GetLineCount(), std::string(box) == "gui_chat_game_output" ? 10u : 100u) << box;
+        EXPECT_GT(output.GetLineCount(), 1u) << box;
+        const std::string kept = Box(box);
+        EXPECT_NE(kept.find("END\n"), std::string::npos) << box;
+    }
+}
+
 TEST_F(Chat, YellsShowTwoAtATimeAndTheWaitingOnesAreBounded) {
     CChatPanel& chat = Panel();
     GlobalGUI()->Update();  // the full view, whose update runs the yelling display

@@ -20,6 +20,7 @@ TEST(PlayerScript, ReadsEveryStepWithWhatItCarries) {
                     "  wait shown gui_character_info\n"
                     "wait hidden\tgui_message\r\n"
                     "wait enabled gui_character_info_play\n"
+                    "wait text gui_chat_output [Kim]:> hi \n"
                     "click gui_character_info_play\n"
                     "doubleclick gui_lobby_select0\n"
                     "key Escape\n"
@@ -43,15 +44,16 @@ TEST(PlayerScript, ReadsEveryStepWithWhatItCarries) {
         {EScriptOp::WaitShown, 5, 0, "gui_character_info", ""},
         {EScriptOp::WaitHidden, 6, 0, "gui_message", ""},
         {EScriptOp::WaitEnabled, 7, 0, "gui_character_info_play", ""},
-        {EScriptOp::Click, 8, 0, "gui_character_info_play", ""},
-        {EScriptOp::DoubleClick, 9, 0, "gui_lobby_select0", ""},
-        {EScriptOp::Key, 10, 1, "", ""},
-        {EScriptOp::Key, 11, 156, "", ""},
-        {EScriptOp::Type, 12, 0, "gui_character_name_input_text", "Kim  Lee"},
-        {EScriptOp::Frames, 13, 5, "", ""},
-        {EScriptOp::Screenshot, 14, 0, "", ""},
-        {EScriptOp::Print, 15, 0, "", "at the menu"},
-        {EScriptOp::Quit, 16, 0, "", ""},
+        {EScriptOp::WaitText, 8, 0, "gui_chat_output", "[Kim]:> hi"},
+        {EScriptOp::Click, 9, 0, "gui_character_info_play", ""},
+        {EScriptOp::DoubleClick, 10, 0, "gui_lobby_select0", ""},
+        {EScriptOp::Key, 11, 1, "", ""},
+        {EScriptOp::Key, 12, 156, "", ""},
+        {EScriptOp::Type, 13, 0, "gui_character_name_input_text", "Kim  Lee"},
+        {EScriptOp::Frames, 14, 5, "", ""},
+        {EScriptOp::Screenshot, 15, 0, "", ""},
+        {EScriptOp::Print, 16, 0, "", "at the menu"},
+        {EScriptOp::Quit, 17, 0, "", ""},
     };
     ASSERT_EQ(script.Steps().size(), std::size(expected));
     for (size_t i = 0; i < std::size(expected); ++i) {
@@ -62,6 +64,52 @@ TEST(PlayerScript, ReadsEveryStepWithWhatItCarries) {
         EXPECT_EQ(step.m_nNumber, expected[i].number);
         EXPECT_EQ(step.m_strWindow, expected[i].window);
         EXPECT_EQ(step.m_strText, expected[i].text);
+    }
+}
+
+// The pointer's and the keys' steps with their points, buttons and frames.
+TEST(PlayerScript, ReadsThePointerAndKeyStepsWithTheirPointsAndFrames) {
+    CPlayerScript script;
+    ASSERT_TRUE(script.Read("click gui_a 3 4\n"
+                            "doubleclick gui_b\n"
+                            "click gui_c 66% 100%\n"
+                            "press 400 300\n"
+                            "press 10 20 right\n"
+                            "press 10 20 left 30\n"
+                            "press 0 16383 12\n"
+                            "hold Space 90\n"
+                            "move 640 480\n"))
+        << script.Error();
+    struct Expected {
+        EScriptOp op;
+        int32_t x, y, button, frames, key;
+        bool point;
+        const char* described;
+    } expected[] = {
+        {EScriptOp::Click, 3, 4, 0, 1, 0, true, "click gui_a 3 4"},
+        {EScriptOp::DoubleClick, 0, 0, 0, 1, 0, false, "doubleclick gui_b"},
+        {EScriptOp::Click, 66, 100, 0, 1, 0, true, "click gui_c 66% 100%"},
+        {EScriptOp::Press, 400, 300, 0, 1, 0, false, "press 400 300 left 1"},
+        {EScriptOp::Press, 10, 20, 1, 1, 0, false, "press 10 20 right 1"},
+        {EScriptOp::Press, 10, 20, 0, 30, 0, false, "press 10 20 left 30"},
+        {EScriptOp::Press, 0, 16383, 0, 12, 0, false, "press 0 16383 left 12"},
+        {EScriptOp::Hold, 0, 0, 0, 90, 57, false, "hold 57 90"},
+        {EScriptOp::Move, 640, 480, 0, 1, 0, false, "move 640 480"},
+    };
+    ASSERT_EQ(script.Steps().size(), std::size(expected));
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        SCOPED_TRACE(i);
+        const CScriptStep& step = script.Steps()[i];
+        EXPECT_EQ(step.m_eOp, expected[i].op);
+        EXPECT_EQ(step.m_nX, expected[i].x);
+        EXPECT_EQ(step.m_nY, expected[i].y);
+        EXPECT_EQ(step.m_nButton, expected[i].button);
+        EXPECT_EQ(step.m_nFrames, expected[i].frames);
+        if (step.m_eOp == EScriptOp::Hold) {
+            EXPECT_EQ(step.m_nNumber, expected[i].key);
+        }
+        EXPECT_EQ(step.m_bPoint, expected[i].point);
+        EXPECT_EQ(CPlayerScript::Describe(step), expected[i].described);
     }
 }
 
@@ -84,7 +132,22 @@ TEST(PlayerScript, RefusesABadLineWithItsNumberAndReason) {
         {"wait stage -1", "line 1: a stage id from 0 to 29 is missing"},
         {"print ok\nwait stage", "line 2: a stage id from 0 to 29 is missing"},
         {"click", "line 1: a window name is missing"},
-        {"click a b", "line 1: more than the step takes: \"b\""},
+        {"click a b", "line 1: a point is two numbers from 0 to 16383, or two percentages"},
+        {"click a 50% 3", "line 1: a point is two numbers from 0 to 16383, or two percentages"},
+        {"click a 101% 3%", "line 1: a point is two numbers from 0 to 16383, or two percentages"},
+        {"press 50% 50%", "line 1: a point is two numbers from 0 to 16383"},
+        {"click a 1 2 3", "line 1: more than the step takes: \"3\""},
+        {"doubleclick a 1", "line 1: a point is two numbers from 0 to 16383, or two percentages"},
+        {"press 10", "line 1: a point is two numbers from 0 to 16383"},
+        {"press 10 16384", "line 1: a point is two numbers from 0 to 16383"},
+        {"press 1 2 middle", "line 1: a number of frames from 1 to 1000000 is missing"},
+        {"press 1 2 left 0", "line 1: a number of frames from 1 to 1000000 is missing"},
+        {"press 1 2 lefty", "line 1: no such button"},
+        {"press 1 2 right 3 4", "line 1: more than the step takes: \"4\""},
+        {"hold Space", "line 1: a number of frames from 1 to 1000000 is missing"},
+        {"hold F13 3", "line 1: no such key"},
+        {"move 1", "line 1: a point is two numbers from 0 to 16383"},
+        {"move 1 2 3", "line 1: more than the step takes: \"3\""},
         {"type", "line 1: a window name is missing"},
         {"key F13", "line 1: no such key"},
         {"frames 0", "line 1: a number from 1 to 1000000 is missing"},

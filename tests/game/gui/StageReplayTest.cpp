@@ -15,8 +15,10 @@
 #include "gui/GuiText.h"
 #include "gui/ProgressAccount.h"
 #include "gui/StageReplay.h"
+#include "platform/ByteOrder.h"
 #include "platform/File.h"
 #include "platform/StringTable.h"
+#include "support/ReportCapture.h"
 #include "support/TempFolder.h"
 #include "system/GameApp.h"
 #include "system/ReplayRecorder.h"
@@ -64,10 +66,18 @@ protected:
         const std::u16string path = platform::Utf8ToUtf16(std::string(CStageReplay::kOwnFolder) + file);
         ASSERT_TRUE(m_pRecorder->SaveReplay(path.c_str()));
     }
-    // A file of the writer's own, with a whole info record.
+    // A file of the writer's own, with a whole info record, of a match on the demo's pitch (or
+    // another map), with a computer player of that attribute record when one is given.
     static void Write(const std::string& path, const CReplayInfoRecord& info, int players = 6, int mode = 2,
-                      const char* version = "1.5.3.0") {
+                      const char* version = "1.5.3.0", int32_t map = 1, int32_t computerRecord = -1) {
         CReplayContents contents;
+        contents.m_Setup.m_MapId = map;
+        if (computerRecord >= 0) {
+            auto& record = contents.m_Setup.m_Players[1];
+            record[CReplayMatchSetup::kPlayerComputerOffset] = 1;
+            platform::StoreU32LE(record.data() + CReplayMatchSetup::kPlayerAIConfigOffset,
+                                 uint32_t(computerRecord));
+        }
         contents.m_Version = version;
         contents.m_Saved = CReplayDateTime{2023, 12, 31, 23, 59, 58};
         contents.m_HumanPlayers = players;
@@ -419,6 +429,31 @@ TEST_F(ReplayBrowser, AReplayThatDoesNotLoadLeavesTheBrowserAsItWas) {
         EXPECT_EQ(GUIState()->GetStep(), ORVO_STATE_RS_EXEC);
         EXPECT_TRUE(GUIState()->IsStageActive(STAGE_REPLAY));
     }
+}
+
+// The playback builds its stage from what the file holds: a map or a computer player's attribute
+// record the game's data does not have would not build, so such a replay is reported and stays
+// listed.
+TEST_F(ReplayBrowser, AReplayOfAMapOrAComputerPlayerTheGameDoesNotHoldIsNotPlayed) {
+    orvotest::ReportCapture reports;
+    CReplayInfoRecord info;
+    Write("./Replay/map.rzk", info, 6, 1, "1.5.3.0", 77);
+    Write("./Replay/computer.rzk", info, 6, 1, "1.5.3.0", 1, 987654);
+    Open();
+    ASSERT_EQ(Screen().GetEntries(0).size(), 2u);
+    for (int row = 0; row < 2; ++row) {
+        Fire(Numbered("gui_replay_player_%d_select", row), "MouseDoubleClick");
+        EXPECT_FALSE(SYSTEMINFO->m_IsReplay);
+        EXPECT_NE(m_pRecorder->GetState(), CReplayRecorder::REPLAY_PLAYING);
+        EXPECT_EQ(GUIState()->GetStep(), ORVO_STATE_RS_EXEC);
+        EXPECT_TRUE(GUIState()->IsStageActive(STAGE_REPLAY));
+    }
+    EXPECT_TRUE(reports.Contains("map.rzk is not played: its map 77 is not in the map table"))
+        << reports.Text();
+    EXPECT_TRUE(
+        reports.Contains("computer.rzk is not played: the computer player of slot 1 names attribute "
+                         "record 987654, which the game does not have"))
+        << reports.Text();
 }
 
 TEST_F(ReplayBrowser, TheTitleLimitFollowsTheLanguage) {

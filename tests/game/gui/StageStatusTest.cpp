@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "gui/GuiText.h"
 #include "gui/ProgressAccount.h"
 #include "gui/StageStatus.h"
+#include "platform/TextCodec.h"
 #include "system/GameApp.h"
 #include "system/ShakeCamera.h"
 
@@ -153,6 +155,7 @@ TEST_F(StatusScreen, LinesAddEquipmentBoostersAndTheClubAndPartsShowTheirTrainin
 }
 
 TEST_F(StatusScreen, TheViewIsRememberedPerCharacterAndClosingEndsTheOverlay) {
+    CGameApp app(m_Data.Path());
     Open();
     ASSERT_TRUE(GUIState()->IsStageActive(STAGE_STATUS));
     Fire("gui_button_mode_complex", "MouseClick");
@@ -164,6 +167,14 @@ TEST_F(StatusScreen, TheViewIsRememberedPerCharacterAndClosingEndsTheOverlay) {
     EXPECT_FALSE(GUIState()->IsStageActive(STAGE_STATUS));
     EXPECT_EQ(Screen().GetPlayerChart(), nullptr);
     EXPECT_EQ(GUIState()->m_nOverlayMask & 0x20u, 0u);
+    // The view lives in "info.ini" inside the user's data folder, and in no other file.
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(m_Data.Path()))
+        if (entry.is_regular_file() && entry.path().filename().string().find("info.ini") != std::string::npos)
+            files.push_back(entry.path().string());
+    const std::string folder = platform::Utf16ToUtf8(GameApp()->GetUserDataFolder());
+    ASSERT_FALSE(folder.empty());
+    EXPECT_EQ(files, std::vector<std::string>{folder + "/info.ini"});
     Open();
     EXPECT_TRUE(Screen().IsComplexView()) << "read back from info.ini";
     // Another character starts simple.

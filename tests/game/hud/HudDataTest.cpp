@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include "data/AccountInfo.h"
+#include "data/BlockField.h"
 #include "hud/Achievements.h"
 #include "hud/BroadcastPanel.h"
 #include "hud/CoopGuideData.h"
+#include "hud/CoopGuidePanel.h"
 #include "hud/GameMessageBox.h"
 #include "hud/MissionText.h"
 #include "hud/PracticePanels.h"
@@ -190,6 +193,21 @@ TEST_F(HudData, QuestRowsPracticeDigitsAndBannerNumbers) {
                  "a_rather_long_window_name68");
     CMissionTextEntry entries[CMissionTextEntry::kTableSize];
     EXPECT_EQ(entries[68].m_Id, -1);
+}
+
+TEST(CoopGuideStatistics, PlayerInfoNamesAWordOfTheCharactersStatistics) {
+    CAccountChar character;
+    character.ClearData();
+    // Word w of the statistics block (from byte 116, words 0 to 25) holds 100 + w.
+    for (int w = 0; w < 26; ++w) Block_WriteI32(character.m_Data, 116 + 4 * size_t(w), 100 + w);
+    const struct {
+        int32_t info;
+        uint32_t value;
+    } cases[] = {{1, 100},  {2, 101},  {8, 107}, {9, 108}, {19, 118},  // games, wins, goals, assists
+                 {20, 120}, {25, 125}, {0, 0},   {26, 0},  {-1, 0}};   // word 19 is skipped
+    for (const auto& c : cases)
+        EXPECT_EQ(CGameCoopGuidePanel::CareerStatistic(&character, c.info), c.value) << c.info;
+    EXPECT_EQ(CGameCoopGuidePanel::CareerStatistic(nullptr, 1), 0u);
 }
 
 }  // namespace

@@ -2,18 +2,24 @@
 // them into a mode's slots: each panel opened and closed through the mode, its windows looked
 // up by the names it uses, and its buttons fired as the GUI fires them.
 
+#include <map>
 #include <memory>
+#include <string>
 
 #include "OrvoGUIEvent.h"
 #include "OrvoGUIWindow.h"
 #include "OrvoGUIWindowManager.h"
 #include "data/SystemInfo.h"
 #include "game/gui/GuiStage.h"
+#include "gui/GlobalGUI.h"
+#include "gui/TipsPanel.h"
+#include "gui/WidgetSheet.h"
 #include "hud/BroadcastPanel.h"
 #include "hud/CamcorderPanel.h"
 #include "hud/CoopGuidePanel.h"
 #include "hud/GameMessageBox.h"
 #include "hud/HudBuilder.h"
+#include "hud/HudTips.h"
 #include "hud/ItemBar.h"
 #include "hud/PracticePanels.h"
 #include "hud/QuestResultPanel.h"
@@ -50,12 +56,26 @@ protected:
         return MatchPanel_As<T>(m_pMode->m_Panels[slot].m_pPanel);
     }
     static void Fire(const std::string& window, uint32_t button = 0) {
+        FireMouse(window, "MouseClick", button);
+    }
+    static void FireMouse(const std::string& window, const char* event, uint32_t button = 0,
+                          ORVOGUI::CVector2 at = ORVOGUI::CVector2(0.0f, 0.0f)) {
         ORVOGUI::CWindow* target =
             ORVOGUI::CWindowManager::GetSingleton().GetWindow(ORVOGUI::StringFromUTF8(window.c_str()));
         ASSERT_NE(target, nullptr) << window;
         ORVOGUI::CMouseEventArgs args(target);
         args.m_nButton = button;
-        target->FireEvent(ORVOGUI::StringFromUTF8("MouseClick"), args, ORVOGUI::StringFromUTF8("Window"));
+        args.m_Position = at;
+        target->FireEvent(ORVOGUI::StringFromUTF8(event), args, ORVOGUI::StringFromUTF8("Window"));
+    }
+    // The frame drawn and every shown window's own pixels, by name.
+    std::map<std::string, int64_t> OwnPixels() {
+        Draw();
+        CWidgetSheet sheet;
+        EXPECT_TRUE(sheet.Measure());
+        std::map<std::string, int64_t> own;
+        for (const CSheetWidget& widget : sheet.m_Widgets) own[widget.m_strName] = widget.m_nOwnPixels;
+        return own;
     }
     static bool Shown(const char* window) {
         ZURIRURI::CWidget widget = ZURIRURI::GetWidget(window);
@@ -388,6 +408,123 @@ TEST_F(HudPanels, TheCoopGuideFiresItsRuleByLevelAndStepsThroughItsPages) {
     EXPECT_EQ(CGameCoopGuidePanel::EventCode(2, 1), 14);
     EXPECT_EQ(CGameCoopGuidePanel::KickCode(10, 1), 28);
     EXPECT_EQ(CGameCoopGuidePanel::EventCode(7, 0), 31);
+}
+
+TEST_F(HudPanels, TheMatchPanelsAndTheReplayBarDrawTheirButtonsLabelsAndPictures) {
+    struct Case {
+        bool replay;
+        std::vector<const char*> windows;
+    };
+    const Case cases[] = {
+        {false,
+         {"game_sa_opensawnd", "game_sa_barbutton0", "game_sa_barbutton_bg2", "game_sa_key0", "game_sa_key2",
+          "game_item_barbutton0", "game_item_ctrlkey", "game_item_barbutton0_window",
+          "game_item_barbutton2_window"}},
+        {true,
+         {"gui_camcorder_bg_root", "gui_camcorder_2x", "gui_camcorder_half_x", "gui_pause", "gui_arrow_l_1",
+          "gui_arrow_r_3", "gui_camera_target", "gui_camera_mode", "gui_camera", "gui_exit", "gui_help"}},
+    };
+    for (const Case& c : cases) {
+        m_pMode.reset();
+        Start<GameMode>(MODE_NORMAL, c.replay);
+        const std::map<std::string, int64_t> own = OwnPixels();
+        for (const char* window : c.windows) {
+            const auto found = own.find(window);
+            ASSERT_NE(found, own.end()) << window << " is not shown";
+            EXPECT_GT(found->second, 50) << window << " draws nothing of its own";
+        }
+        Save(c.replay ? "replay_bar.png" : "match_bars.png");
+    }
+    // A goal's banner, slid in: its background, its big number and its career digits.
+    m_pMode.reset();
+    Start<GameMode>(MODE_NORMAL);
+    CGameBroadcastPanel* broadcast = Panel<CGameBroadcastPanel>(2);
+    ASSERT_NE(broadcast, nullptr);
+    CBroadcastNotice goal;
+    goal.m_Goals = 2;
+    goal.m_CareerGoals = 42;
+    broadcast->AddNotice(goal);
+    for (int step = 0; step < 12; ++step) broadcast->Update();
+    ASSERT_EQ(broadcast->GetState(CGameBroadcastPanel::RIGHT), CGameBroadcastPanel::HOLD);
+    const std::map<std::string, int64_t> own = OwnPixels();
+    for (const char* window :
+         {"game_broadcast_right_top", "gui_numbig_rt", "gui_numsmall_rt_0", "gui_numsmall_rt_1"}) {
+        const auto found = own.find(window);
+        ASSERT_NE(found, own.end()) << window << " is not shown";
+        EXPECT_GT(found->second, 20) << window << " draws nothing of its own";
+    }
+    Save("goal_banner.png");
+}
+
+TEST_F(HudPanels, TipZonesShowTheirTipsAndThePanelsKeepTheMouseOutsideFlag) {
+    GameMode& mode = Start<GameMode>(MODE_NORMAL);
+    Hud_Builder().OnSceneLinked(mode);
+    ASSERT_TRUE(hudtips::IsAttached());
+    EXPECT_EQ(ZURIRURI::GetWidget("gui_tips").GetParent().GetName(), std::string("gui_root"));
+    auto frames = [&mode](int n) {
+        for (int i = 0; i < n; ++i) Hud_Builder().OnFrame(mode);
+    };
+    auto tip = []() { return std::string(ZURIRURI::GetWidget("gui_tips_text").GetText()); };
+    // The match runs: the tips of its clock, fury and camera say what they show now.
+    mode.m_bLive = true;
+    struct Case {
+        const char* window;
+        int32_t tip;
+        const char* text;  // null: a text of the data's table
+    };
+    const Case cases[] = {{"game_tips_clock", 82, "Time Left: 0s"},
+                          {"game_tips_fury_2", 89, "Fury: 0%"},
+                          {"game_tips_focal", 90, "Camera Focus [F2]: Auto"},
+                          {"game_tips_camera", 91, "Camera Mode [F1]: Vertical"},
+                          {"game_tips_power", 84, nullptr},
+                          {"game_sa_barcheckbox1", 86, nullptr},
+                          {"game_sa_opensawnd", 88, nullptr},
+                          {"game_item_barbutton0", 83, nullptr}};
+    CTipsPanel* tips = GlobalGUI()->GetTipsPanel();
+    for (const Case& c : cases) {
+        EXPECT_TRUE(mode.m_bInputEnabled) << c.window;
+        FireMouse(c.window, "MouseEnter", ORVOGUI::CMouseEventArgs::E_NO_BUTTON,
+                  ORVOGUI::CVector2(300.0f, 300.0f));
+        EXPECT_FALSE(mode.m_bInputEnabled) << "over " << c.window;
+        EXPECT_EQ(tips->m_nTip, c.tip) << c.window;
+        frames(CTipsPanel::kDelay - 1);
+        EXPECT_FALSE(Shown("gui_tips_root")) << "the tip waits while the mouse rests: " << c.window;
+        frames(2);
+        EXPECT_TRUE(Shown("gui_tips_root")) << c.window;
+        if (c.text != nullptr) {
+            EXPECT_EQ(tip(), std::string(c.text) + "\n") << c.window;
+        }
+        FireMouse(c.window, "MouseLeave", ORVOGUI::CMouseEventArgs::E_NO_BUTTON);
+        EXPECT_TRUE(mode.m_bInputEnabled) << "off " << c.window;
+        frames(1);
+        EXPECT_FALSE(Shown("gui_tips_root")) << "after leaving " << c.window;
+    }
+    // The pointer itself, moved through the GUI over a tip zone and off it again: the tips'
+    // window over the match lets it reach the zone.
+    auto move = [](int x, int y) {
+        ORVO_UEvent event = {};
+        event.type = E_BE_M_MOVE;
+        event.mmove.x = x;
+        event.mmove.y = y;
+        ZURIRURI::InjectEvent(reinterpret_cast<const ORVOGUI::UEvent*>(&event));
+        ZURIRURI::Update();
+    };
+    move(10, 300);
+    move(359, 571);  // the kick gauge's zone
+    EXPECT_FALSE(mode.m_bInputEnabled) << "the pointer over the kick gauge";
+    EXPECT_EQ(tips->m_nTip, 84);
+    move(400, 300);
+    EXPECT_TRUE(mode.m_bInputEnabled) << "the pointer over the pitch";
+    // The special actions' window and its scroll bar take the mouse too.
+    for (const char* window : {"game_sa_upicon0", "game_sa_scrollbar"}) {
+        FireMouse(window, "MouseEnter", ORVOGUI::CMouseEventArgs::E_NO_BUTTON);
+        EXPECT_FALSE(mode.m_bInputEnabled) << window;
+        FireMouse(window, "MouseLeave", ORVOGUI::CMouseEventArgs::E_NO_BUTTON);
+        EXPECT_TRUE(mode.m_bInputEnabled) << window;
+    }
+    Hud_Builder().Release(mode);
+    EXPECT_FALSE(hudtips::IsAttached());
+    EXPECT_EQ(ZURIRURI::GetWidget("gui_tips").GetParent().GetName(), std::string("gui_global_root"));
 }
 
 }  // namespace

@@ -7,6 +7,9 @@
 #include <memory>
 
 #include "game/gui/ProgressStage.h"
+#include "gui/ProgressAccount.h"
+#include "hud/HudText.h"
+#include "platform/TextCodec.h"
 #include "hud/HudBuilder.h"
 #include "hud/QuestResultPanel.h"
 #include "match/modes/GameMode.h"
@@ -61,6 +64,45 @@ TEST(QuestBar, FillsLevelByLevelAndStopsExactlyAtTheTarget) {
     full.m_Points = 15;
     EXPECT_FLOAT_EQ(CQuestResultPanel::BarWidth(full, 30), 103.0f);
     EXPECT_FLOAT_EQ(CQuestResultPanel::BarWidth(full, 0), 206.0f);
+}
+
+TEST(QuestReward, TheModesFlagsAndTheRewardStateChooseTextPriceAndPoints) {
+    CQuestGrade tier;
+    tier.Bonus = OrvoWString(u"Heart +120");
+    tier.ExBonus = OrvoWString(u"Heart +240");
+    tier.PriceType = 1;
+    tier.Price = 50;
+    tier.BonusValue = 121;
+    tier.BonusEx = 241;
+    struct Case {
+        bool free, doubled;
+        int32_t state;
+        const char16_t* text;
+        int32_t priceType, price;
+        uint32_t points;
+    };
+    const Case cases[] = {
+        {false, false, 0, u"Heart +120", 1, 50, 121},  //
+        {true, false, 0, u"Heart +120", -1, 0, 121},   // free: no mark, no price
+        {false, true, 0, u"Heart +240", 1, 50, 241},   // double rewards: the double text and points
+        {true, true, 0, u"Heart +240", -1, 0, 241},    //
+        {false, true, 1, u"Heart +240", 1, 50, 120},   // a long time online halves them
+        {false, false, 2, u"Heart +120", 1, 50, 0},    // a longer one cancels them
+        {false, false, 3, u"Heart +120", 1, 50, 121},  // another state changes nothing
+    };
+    for (const Case& c : cases) {
+        const CQuestRewardView view = CQuestResultPanel::RewardView(tier, c.free, c.doubled, c.state);
+        const std::string label =
+            std::to_string(c.free) + std::to_string(c.doubled) + std::to_string(c.state);
+        EXPECT_EQ(view.m_Text, std::u16string(c.text)) << label;
+        EXPECT_EQ(view.m_PriceType, c.priceType) << label;
+        EXPECT_EQ(view.m_Price, c.price) << label;
+        EXPECT_EQ(view.m_bFree, c.free) << label;
+        EXPECT_EQ(view.m_bDouble, c.doubled) << label;
+        EXPECT_EQ(view.m_Points, c.points) << label;
+    }
+    tier.BonusEx = -1;  // a tier without double-reward points rewards none
+    EXPECT_EQ(CQuestResultPanel::RewardView(tier, false, true, 0).m_Points, 0u);
 }
 
 class QuestResult : public progresstest::ProgressStage {
@@ -153,6 +195,44 @@ TEST_F(QuestResult, TheResultStepShowsThePanelOnceAndFillsTheBarToTheNewRecord) 
     Fire("gui_questresult_button_quit", "MouseClick");
     EXPECT_FALSE(m_pMode->IsSwitchOn(4));
     EXPECT_TRUE(panel->WasShown());
+}
+
+TEST_F(QuestResult, TheQuestsFlagsComeFromTheCharactersCountersAndShowOnThePanel) {
+    CQuestGrade& tier = SYSTEMINFO->m_QuestTable[kQuest].Grades[0];
+    tier.PriceType = 1;
+    tier.Price = 50;
+    tier.Bonus = OrvoWString(u"Heart");
+    tier.ExBonus = OrvoWString(u"Heart twice");
+    tier.BonusEx = 2410;
+    struct Case {
+        int16_t freeQuests, doubleRewards;
+        bool free, doubled;
+        const char* cost;
+        const char* reward;
+        const char* thousands;
+    };
+    const Case cases[] = {{0, 0, false, false, "50", "Heart", "1"},
+                          {2, 0, true, false, nullptr, "Heart", "1"},
+                          {0, 3, false, true, "50", "Heart twice", "2"},
+                          {1, 1, true, true, nullptr, "Heart twice", "2"}};
+    for (const Case& c : cases) {
+        progress::SetQuestCounters(Own(), c.freeQuests, c.doubleRewards);
+        ASSERT_TRUE(m_pMode->SetupQuest(kQuest));
+        EXPECT_EQ(m_pMode->m_bFreeQuest, c.free) << c.freeQuests;
+        EXPECT_EQ(m_pMode->m_bDoubleRewards, c.doubled) << c.doubleRewards;
+        m_pMode->m_Stats[0] = 1;
+        m_pMode->SetPanelShown(4, true);
+        // A free quest's text is the data's "Free" (text 5011).
+        EXPECT_EQ(Text("gui_questresult_info_cost_value"),
+                  c.free ? platform::Utf16ToUtf8(hudtext::Text(5011)) : std::string(c.cost));
+        EXPECT_EQ(Property("gui_questresult_info_cost_type", "Image"),
+                  c.free ? "set:Default image:image" : "set:questsucceed_05 image:coin");
+        EXPECT_EQ(Text("gui_questresult_info_reward"), c.reward);
+        EXPECT_EQ(Shown("gui_questresult_success_doublereward"), c.doubled);
+        EXPECT_EQ(Property("gui_questresult_success_reward_num_3", "Image"),
+                  std::string("set:questsucceed_05 image:") + c.thousands);
+        m_pMode->SetPanelShown(4, false);
+    }
 }
 
 }  // namespace

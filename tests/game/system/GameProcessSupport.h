@@ -83,6 +83,10 @@ public:
                                                         {"ORVO_UDP_PORT", "0"}};
         for (const auto& [key, value] : own) env[key] = value;
         for (const auto& [key, value] : extra) env[key] = value;
+        // Under the address sanitizer the leak checker's tracer can itself crash while a game
+        // with many threads exits; the games' exits are checked by their status and output,
+        // their leaks by the in-process tests.
+        if (env.count("ASAN_OPTIONS") != 0) env["ASAN_OPTIONS"] += ":detect_leaks=0";
         std::vector<std::string> envText;
         for (const auto& [key, value] : env) envText.push_back(key + "=" + value);
         std::vector<char*> envp;
@@ -114,6 +118,10 @@ public:
     }
     // The exit status once ended; -1 while it runs.
     int Status() const { return m_Pid > 0 ? -1 : m_nStatus; }
+    // A signal to the running game (as its session's end or Ctrl+C would send it).
+    void Signal(int signal) {
+        if (m_Pid > 0) kill(m_Pid, signal);
+    }
 
     std::string Output() const { return m_Run.Read("game.out"); }
     bool Printed(const std::string& text) const { return Output().find(text) != std::string::npos; }

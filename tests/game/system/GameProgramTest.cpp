@@ -25,6 +25,7 @@
 #include <thread>
 #include <vector>
 
+#include "game/system/GameProcessSupport.h"
 #include "platform/NamedObject.h"
 #include "platform/SettingsStore.h"
 #include "support/ServerTestSupport.h"
@@ -381,6 +382,95 @@ TEST_F(GameProgram, NeedsTheLauncherAndRunsOnce) {
     EXPECT_TRUE(Printed(second, "another game is running")) << Output(second);
     kill(first, SIGTERM);
     EXPECT_EQ(WaitEnd(first, 20000, step), 0) << Output(first);
+}
+
+// A scripted failure, a quit and a request to end from outside end the game promptly, with the
+// status its script gives it, wherever the game is: the log-on, the screens, a loading screen,
+// a match, and the mission, whose match refuses the window's close and whose frame tasks are
+// not what takes the end. Games side by side, each on a server of its own (the demo's accounts
+// log on once at a time).
+TEST_F(GameProgram, AFailureAQuitAndARequestToEndEndTheGameInEveryState) {
+    const std::string toMenu =
+        "wait stage 1\nclick gui_character_info_play\nwait stage 2\nclick gui_lobby_join\nwait stage 16\n"
+        "wait stage 3\nwait shown gui_menu_button\n";
+    const std::string toLoading = toMenu + "click gui_menu_button0_1\nwait shown gui_load_nm\n";
+    const std::string toPractice = toMenu + "click gui_menu_button0_2\nwait shown game_practice_stop\nframes 30\n";
+    const std::string toMission = toLoading + "wait hidden gui_load_nm\nframes 120\n";
+    const std::string fail = "limit 20\nwait shown gui_no_such_window\n";
+    // Where the request to end is sent: once the game says it is there.
+    const std::string waitHere = "print asked to end here\nframes 100000\n";
+    const char* const here = "script: asked to end here";
+    const char* const endedFirst = "frames 100000 failed: the program ended first";
+    struct Case {
+        const char* state;
+        std::string script;
+        // Printed when the game is to be asked to end; none: it ends by its script.
+        const char* signalWhen;
+        int status;
+        const char* printed;
+    };
+    const Case cases[] = {
+        // The log-on waits for a server that takes the connection and never answers.
+        {"log-on", "wait stage 1\n", "login: ", 11, "Game: asked to end during the log-on\n"},
+        {"menu", toMenu + waitHere, here, 11, endedFirst},
+        {"loading, quit", toLoading + "quit\n", nullptr, 0, "script: ended at line 10;"},
+        {"loading, failure", toLoading + fail, nullptr, 11, "wait shown gui_no_such_window failed"},
+        {"practice, quit", toPractice + "quit\n", nullptr, 0, "script: ended at line 11;"},
+        {"practice, failure", toPractice + fail, nullptr, 11, "wait shown gui_no_such_window failed"},
+        {"practice, asked to end", toPractice + waitHere, here, 11, endedFirst},
+        {"mission, quit", toMission + "quit\n", nullptr, 0, "script: ended at line 12;"},
+        {"mission, asked to end", toMission + waitHere, here, 11, endedFirst},
+    };
+    const size_t count = std::size(cases);
+    DeadServer dead;
+    std::vector<std::unique_ptr<orvotest::LocalServer>> servers;
+    std::vector<std::unique_ptr<gametest::CGameProcess>> games;
+    for (const Case& c : cases) {
+        servers.push_back(std::make_unique<orvotest::LocalServer>(ORVO_SERVER_DATA_DIR));
+        const bool logOn = std::string(c.state) == "log-on";
+        games.push_back(std::make_unique<gametest::CGameProcess>(logOn ? dead.Port() : servers.back()->Port()));
+        ASSERT_TRUE(games.back()->Ready()) << c.state;
+        ASSERT_TRUE(games.back()->Start(c.script, "player1", {{"ORVO_LOGIN_TIMEOUT_MS", "600000"}})) << c.state;
+    }
+    std::vector<Clock::time_point> signalledAt(count), endedAt(count);
+    std::vector<bool> sent(count, false);
+    const auto allEnded = [&] {
+        bool running = false;
+        for (size_t i = 0; i < count; ++i) {
+            games[i]->Poll();
+            if (games[i]->Running())
+                running = true;
+            else if (endedAt[i] == Clock::time_point())
+                endedAt[i] = Clock::now();
+        }
+        return !running;
+    };
+    const auto step = [&] {
+        for (size_t i = 0; i < count; ++i) {
+            servers[i]->Step();
+            if (sent[i] || cases[i].signalWhen == nullptr || !games[i]->Running() ||
+                !games[i]->Printed(cases[i].signalWhen))
+                continue;
+            games[i]->Signal(SIGTERM);
+            sent[i] = true;
+            signalledAt[i] = Clock::now();
+        }
+    };
+    RunUntil(allEnded, 240000, step);
+    for (size_t i = 0; i < count; ++i) {
+        SCOPED_TRACE(cases[i].state);
+        const std::string out = games[i]->Output();
+        EXPECT_EQ(games[i]->Status(), cases[i].status) << out;
+        EXPECT_NE(out.find(cases[i].printed), std::string::npos) << out;
+        if (cases[i].signalWhen != nullptr) {
+            EXPECT_TRUE(sent[i]) << out;
+            EXPECT_LT(endedAt[i] - signalledAt[i], std::chrono::seconds(30)) << out;
+        }
+        // Past the log-on the game shuts down in its order.
+        if (std::string(cases[i].state) != "log-on") {
+            EXPECT_NE(out.find("Game: ended"), std::string::npos) << out;
+        }
+    }
 }
 
 }  // namespace

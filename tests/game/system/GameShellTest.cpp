@@ -123,6 +123,8 @@ TEST(GameIniFiles, ReadsBySectionAndKeyWithDefaultsAndCuts) {
     EXPECT_EQ(GameIni_ReadString(path, "LogoInfo", "logo1", "", 40), std::string(39, 'x'));
     EXPECT_EQ(GameIni_ReadString(path, "LogoInfo", "logo2", "logo_02.png", 40), "logo_02.png");
     EXPECT_EQ(GameIni_ReadString(folder / "missing.ini", "LoginInfo", "Delayrate", "0.7", 40), "0.7");
+    // The file is named as the system names files: '\\' between folders, any letter case.
+    EXPECT_EQ(GameIni_ReadString(folder.Path() + "\\LOGO.ini", "LogoInfo", "logo0", "logo_00.png", 40), "a.png");
 }
 
 TEST(GameWindowHook, ConsumesTheCaptionButtonsAndTheSystemMenuKeys) {

@@ -36,7 +36,7 @@ wait stage 0
 wait stage 1
 click gui_character_info_play
 wait stage 2
-click gui_lobby_select0
+click gui_lobby_select0 66% 50%
 click gui_lobby_join
 wait stage 16
 wait stage 3
@@ -68,6 +68,27 @@ wait stage 16
 quit
 )";
 
+// Chat lines typed on the room list as a hand types them: the input clicked through the pointer,
+// the text through SDL's text events, Return through its key; each line is sent and comes back.
+constexpr const char kChatScript[] = R"(wait stage 1
+click gui_character_info_play
+wait stage 2
+click gui_lobby_select0 66% 50%
+click gui_lobby_join
+wait stage 16
+wait stage 3
+wait shown gui_menu_button
+type gui_chat_input hello from a hand
+key Enter
+wait text gui_chat_output hello from a hand
+# the chat's cooldown between two lines
+frames 90
+type gui_chat_input and once again
+key Enter
+wait text gui_chat_output and once again
+quit
+)";
+
 class ScriptedPlayer : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -82,7 +103,7 @@ protected:
                                        "\nend 0.0.0.0 0\n");
     }
     void TearDown() override {
-        for (pid_t pid : {m_Game, m_Companion})
+        for (pid_t pid : {m_Game, m_Companion, m_Playback})
             if (pid > 0) {
                 kill(pid, SIGKILL);
                 waitpid(pid, nullptr, 0);
@@ -148,20 +169,29 @@ protected:
     // The exit status once the game has ended, with the server and the launcher's handshake
     // answered meanwhile; -1 when it did not end in time (it is killed by TearDown).
     int WaitEnd(const std::function<void()>& meanwhile = nullptr) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(420);
+        return WaitEndOf(m_Game, 420, meanwhile);
+    }
+    int WaitEndOf(pid_t& pid, int seconds, const std::function<void()>& meanwhile = nullptr) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
         int status = 0;
         while (std::chrono::steady_clock::now() < until) {
             if (meanwhile) meanwhile();
-            if (waitpid(m_Game, &status, WNOHANG) == m_Game) {
-                m_Game = -1;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            }
+            if (Ended(pid, status)) return status;
             m_pServer->Step();
             m_Launcher.Wait(0);
             if (m_Companion > 0) m_CompanionLauncher.Wait(0);
+            if (m_Playback > 0) m_PlaybackLauncher.Wait(0);
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         return -1;
+    }
+    // Whether the game has ended, with its exit status; its pid is then forgotten.
+    static bool Ended(pid_t& pid, int& status) {
+        int raw = 0;
+        if (pid <= 0 || waitpid(pid, &raw, WNOHANG) != pid) return false;
+        pid = -1;
+        status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+        return true;
     }
 
     std::string Output() const { return m_Run.Read("game.out"); }
@@ -169,7 +199,7 @@ protected:
     // The frame hashes of each match a game played or played back: every run of rising frame
     // numbers among its "===FRAME HASH===" lines (the counter starts again with each match) that
     // is long enough to be one, in the order played.
-    static std::vector<std::map<int, std::string>> MatchRuns(const std::string& output) {
+    static std::vector<std::map<int, std::string>> MatchRuns(const std::string& output, size_t least = 1000) {
         std::vector<std::map<int, std::string>> runs(1);
         int last = -1;
         std::istringstream lines(output);
@@ -185,8 +215,20 @@ protected:
         }
         std::vector<std::map<int, std::string>> matches;
         for (auto& run : runs)
-            if (run.size() > 1000) matches.push_back(std::move(run));
+            if (run.size() > least) matches.push_back(std::move(run));
         return matches;
+    }
+    // Frames two runs both hold, and the first of them whose hashes differ (-1 none).
+    static std::pair<int, int> Compare(const std::map<int, std::string>& a,
+                                       const std::map<int, std::string>& b) {
+        int shared = 0, parted = -1;
+        for (const auto& [frame, hash] : a) {
+            const auto other = b.find(frame);
+            if (other == b.end()) continue;
+            ++shared;
+            if (other->second != hash && parted < 0) parted = frame;
+        }
+        return {shared, parted};
     }
     bool Printed(const std::string& text) const { return Output().find(text) != std::string::npos; }
 
@@ -201,6 +243,10 @@ protected:
     orvotest::TempFolder m_CompanionRun;
     platform::NamedSemaphore m_CompanionLauncher;
     pid_t m_Companion = -1;
+    // A game that plays a replay back, of its own run folder and handshake.
+    orvotest::TempFolder m_PlaybackRun;
+    platform::NamedSemaphore m_PlaybackLauncher;
+    pid_t m_Playback = -1;
 };
 
 TEST_F(ScriptedPlayer, GoesFromTheLogOnToTheMenuAndTheRoomListAndBackAndQuits) {
@@ -215,7 +261,10 @@ TEST_F(ScriptedPlayer, GoesFromTheLogOnToTheMenuAndTheRoomListAndBackAndQuits) {
 
 // The road `make run` plays: a co-op room with computer players, its second player a second
 // game on the companion script (started once the room is there, as `make run` does), the
-// match, its result and the way back out. Each game's own end line tells its stages.
+// match, its result and the way back out. Each game's own end line tells its stages. The second
+// player, whose script has ended in the room, is ended from outside while both games show the
+// match's result. Then a third game, which has seen no room, plays the saved replay back from
+// the menu's replay screen and is ended from outside while it plays.
 TEST_F(ScriptedPlayer, PlaysAMatchInANewRoomWithComputerPlayersAndComesBackToTheLobby) {
     // The data `make run` serves: its town lobby's rooms are co-op rooms.
     orvotest::LocalServer demo(ORVO_SERVER_DATA_DIR);
@@ -223,15 +272,30 @@ TEST_F(ScriptedPlayer, PlaysAMatchInANewRoomWithComputerPlayersAndComesBackToThe
     m_Data.Write("server.cfg",
                  "http://127.0.0.1/\nLocal 127.0.0.1 " + std::to_string(demo.Port()) + "\nend 0.0.0.0 0\n");
     std::error_code error;
-    m_CompanionRun.MakeFolder("run/orvo");
-    platform::SetNamedObjectFolder(m_CompanionRun / "run/orvo");
-    ASSERT_TRUE(m_CompanionLauncher.Create("vant_game", 0, 1));
+    for (auto [run, launcher] :
+         {std::pair{&m_CompanionRun, &m_CompanionLauncher}, std::pair{&m_PlaybackRun, &m_PlaybackLauncher}}) {
+        run->MakeFolder("run/orvo");
+        platform::SetNamedObjectFolder(*run / "run/orvo");
+        ASSERT_TRUE(launcher->Create("vant_game", 0, 1));
+    }
     platform::SetNamedObjectFolder(m_Run / "run/orvo");
     Spawn(m_Run, std::string(ORVO_SCRIPTS_DIR) + "/a-match.script", "player1", m_Game);
     const std::string companion = std::string(ORVO_SCRIPTS_DIR) + "/companion.script";
+    bool companionSpawned = false, companionSignalled = false;
+    int companionStatus = -1;
+    auto signalledAt = std::chrono::steady_clock::now(), companionEndedAt = signalledAt;
     ASSERT_EQ(WaitEnd([&] {
-                  if (m_Companion < 0 && demo.Logged("created room"))
+                  if (!companionSpawned && demo.Logged("created room")) {
                       Spawn(m_CompanionRun, companion, "player2", m_Companion);
+                      companionSpawned = true;
+                  }
+                  if (companionSpawned && !companionSignalled && Printed(": wait shown gui_result\n")) {
+                      kill(m_Companion, SIGTERM);
+                      companionSignalled = true;
+                      signalledAt = std::chrono::steady_clock::now();
+                  }
+                  if (companionSignalled && Ended(m_Companion, companionStatus))
+                      companionEndedAt = std::chrono::steady_clock::now();
               }),
               0)
         << Output() << "\n--- the second player ---\n"
@@ -240,35 +304,36 @@ TEST_F(ScriptedPlayer, PlaysAMatchInANewRoomWithComputerPlayersAndComesBackToThe
     // The score is the server's, from the goals its players report.
     EXPECT_TRUE(Printed("script: match result ")) << Output();
     EXPECT_TRUE(
-        Printed("script: ended at line 56; stages reached: 1 2 16 3 4 4 3 19 3 2; errors reported: 0; match "))
+        Printed("script: ended at line 59; stages reached: 1 2 16 3 4 4 3 19 19 3 2; errors reported: 0; match "))
         << Output();
+    // The replay screen's search shows the waiting indicator, which is no message.
+    EXPECT_FALSE(Printed("script: the game says \"\"")) << Output();
     EXPECT_TRUE(demo.Logged("lockstep starts")) << "the match was played";
     EXPECT_TRUE(demo.Logged("match 1 ended")) << "and ended";
     EXPECT_TRUE(Printed("Game: ended")) << Output();
-    // Lockstep: both games computed the same match, frame by frame.
+    // The second player ended in its order soon after it was asked to, its script long done.
+    ASSERT_TRUE(companionSignalled);
+    if (companionStatus < 0) companionStatus = WaitEndOf(m_Companion, 30);
+    const std::string guestOutput = m_CompanionRun.Read("game.out");
+    EXPECT_EQ(companionStatus, 0) << guestOutput;
+    EXPECT_LT(companionEndedAt - signalledAt, std::chrono::seconds(30));
+    EXPECT_NE(guestOutput.find("Game: ending: asked to end"), std::string::npos) << guestOutput;
+    EXPECT_NE(guestOutput.find("Game: ended"), std::string::npos) << guestOutput;
+    // Lockstep: both games computed the same match, frame by frame; no frame outside a match
+    // (the screens, the room, the loading) is hashed.
     const auto host = MatchRuns(Output());
-    const auto guest = MatchRuns(m_CompanionRun.Read("game.out"));
+    const auto guest = MatchRuns(guestOutput);
     ASSERT_EQ(host.size(), 2u) << "the match and its replay's playback";
     ASSERT_EQ(guest.size(), 1u);
-    int shared = 0, parted = -1;
-    for (const auto& [frame, hash] : host[0]) {
-        const auto other = guest[0].find(frame);
-        if (other == guest[0].end()) continue;
-        ++shared;
-        if (other->second != hash && parted < 0) parted = frame;
-    }
+    EXPECT_EQ(MatchRuns(Output(), 0).size(), host.size()) << "hashes of frames that decide nothing";
+    EXPECT_EQ(MatchRuns(guestOutput, 0).size(), guest.size()) << "hashes of frames that decide nothing";
+    const auto [shared, parted] = Compare(host[0], guest[0]);
     // The demo's match lasts about 53 s at 60 frames a second.
     EXPECT_GT(shared, 3000) << "frames of the match seen by both games";
     EXPECT_EQ(parted, -1) << "the first frame whose hashes differ";
     // The replay, saved at the end's question and played back from the replay screen, plays
     // the match again, frame by frame.
-    int replayed = 0, replayParted = -1;
-    for (const auto& [frame, hash] : host[0]) {
-        const auto other = host[1].find(frame);
-        if (other == host[1].end()) continue;
-        ++replayed;
-        if (other->second != hash && replayParted < 0) replayParted = frame;
-    }
+    const auto [replayed, replayParted] = Compare(host[0], host[1]);
     EXPECT_GT(replayed, 3000) << "frames of the match played back";
     EXPECT_EQ(replayParted, -1) << "the first frame whose hashes differ from the match's";
     // The replay saved at the end's question.
@@ -276,6 +341,51 @@ TEST_F(ScriptedPlayer, PlaysAMatchInANewRoomWithComputerPlayersAndComesBackToThe
     for (const auto& entry : fs::directory_iterator(m_Data / "Replay", error))
         if (entry.path().extension() == ".rzk") replays.push_back(entry.path());
     ASSERT_EQ(replays.size(), 1u);
+
+    // A game that has played no match in this session plays the replay with the players its
+    // file holds, and so plays the match again.
+    const char kPlayback[] = R"(wait stage 1
+click gui_character_info_play
+wait stage 2
+click gui_lobby_join
+wait stage 16
+wait stage 3
+wait shown gui_menu_button_replay
+click gui_menu_button_replay
+wait stage 19
+wait shown gui_replay_player_0_select
+doubleclick gui_replay_player_0_select
+frames 1500
+print the replay plays
+frames 100000
+)";
+    Spawn(m_PlaybackRun, m_PlaybackRun.Write("playback.script", kPlayback), "player1", m_Playback);
+    const auto played = [&] {
+        return m_PlaybackRun.Read("game.out").find("script: the replay plays") != std::string::npos;
+    };
+    int playbackStatus = WaitEndOf(m_Playback, 300, [&] {
+        if (played() && m_Playback > 0) kill(m_Playback, SIGTERM);
+    });
+    const std::string playback = m_PlaybackRun.Read("game.out");
+    ASSERT_TRUE(played()) << playback;
+    // Ended from outside during the playback, before its script did.
+    EXPECT_EQ(playbackStatus, 11) << playback;
+    EXPECT_NE(playback.find("script: line 14: frames 100000 failed: the program ended first"),
+              std::string::npos)
+        << playback;
+    const auto fresh = MatchRuns(playback, 500);
+    ASSERT_EQ(fresh.size(), 1u) << playback;
+    const auto [again, freshParted] = Compare(host[0], fresh[0]);
+    EXPECT_GT(again, 500) << "frames of the match played back by the fresh game";
+    EXPECT_EQ(freshParted, -1) << "the first frame whose hashes differ from the match's";
+}
+
+TEST_F(ScriptedPlayer, TypesChatLinesThatAreSentAndComeBack) {
+    Start(kChatScript);
+    ASSERT_EQ(WaitEnd(), 0) << Output();
+    EXPECT_TRUE(Printed("script: ended at line 17; stages reached: 1 2 16 3; errors reported: 0\n"))
+        << Output();
+    EXPECT_TRUE(Printed("script: line 16: wait text gui_chat_output\n")) << Output();
 }
 
 TEST_F(ScriptedPlayer, MakesACharacterInAnEmptySlotAndPlaysItIntoALobby) {

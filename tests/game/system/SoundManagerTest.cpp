@@ -138,6 +138,32 @@ TEST_F(SoundTable, MusicFollowsTheVolumeAndTheNames) {
     EXPECT_EQ(sound.m_CurrentBgm, -1);
 }
 
+// The music list names its files as the system writes paths, with '\\' between folders: every
+// entry opens a stream and plays.
+TEST_F(SoundTable, MusicNamedWithBackslashesOpensAndPlays) {
+    m_Folder.Write("Resource/sound/BGM_Lose.wav", Wav(40000));
+    m_Folder.Write("Resource/sound/BGM_Draw.wav", Wav(40000));
+    m_Folder.Write("Resource/xml/bgm.xml",
+                   std::string("<ROOT>\n"
+                               "  <BGM Name=\"GUI\" File=\"Resource\\sound\\gui.wav\"/>\n"
+                               "  <BGM Name=\"Win\" File=\"Resource\\sound\\win.wav\"/>\n"
+                               "  <BGM Name=\"Lose\" File=\"Resource\\sound\\BGM_Lose.wav\"/>\n"
+                               "  <BGM Name=\"Draw\" File=\"Resource\\sound\\BGM_Draw.wav\"/>\n"
+                               "  <BGM Name=\"pitch\" File=\".\\resource\\Sound\\GUI.WAV\"/>\n"
+                               "</ROOT>\n"));
+    CSoundManager& sound = Make();
+    ASSERT_EQ(sound.m_BgmTable.size(), 5u);
+    sound.SetBgmVolume(4);
+    for (const auto& entry : sound.m_BgmTable) {
+        m_Reports.Clear();
+        sound.OpenBgm(entry.first.c_str());
+        ASSERT_GE(sound.m_CurrentBgm, 0) << entry.first.c_str();
+        sound.PlayBgm(true);
+        EXPECT_TRUE(ORVO_IsPlayingBgm(sound.m_CurrentBgm)) << entry.first.c_str() << Printed();
+        EXPECT_EQ(Printed().find("non-existent"), std::string::npos) << Printed();
+    }
+}
+
 TEST_F(SoundTable, EffectsPlayOnlyWhileTheSoundIsOn) {
     CSoundManager& sound = Make();
     const uint32_t group = sound.GroupId(CSoundManager::SYSTEM);

@@ -32,14 +32,14 @@ click gui_character_info_play
 wait stage 2
 frames 30
 screenshot
-click gui_lobby_select0
+click gui_lobby_select0 66% 50%
 click gui_lobby_join
 wait stage 16
 wait stage 3
 wait shown gui_menu_button
 frames 30
 screenshot
-click gui_roomlist_list_new
+click gui_roomlist_list_new 50% 15%
 wait shown gui_roomlist_create
 frames 30
 screenshot

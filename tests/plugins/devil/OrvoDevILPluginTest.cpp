@@ -211,6 +211,71 @@ TEST(DdsSizes, TheFileMustHoldTheTopLevelOfEveryFace) {
     }
 }
 
+// What DevIL is given: every level the header counts must be in the file (DevIL loses the
+// levels it made when the file ends before the last one), and the pitch or linear size field,
+// which DevIL reserves as it stands, is no more than the data after the header. The first two
+// cases are the fuzzer's: a leak of DevIL's levels and a reservation of 3.6 GB for one pixel.
+TEST(DdsSizes, DevILIsGivenOnlyFilesThatHoldEveryLevel) {
+    struct Case {
+        const char* what;
+        uint32_t width, height, depth, levels, linearSize, bits, caps2;
+        size_t data;
+        bool fits;
+    } cases[] = {
+        {"8-bit 8 x 8 of four levels, a byte short", 8, 8, 0, 4, 0, 8, 0, 84, false},
+        {"8-bit 1 x 1 whose linear size is 3.6 GB", 1, 1, 0, 0, 0xD7010E00u, 8, 0, 13, false},
+        {"8-bit 8 x 8 of four levels", 8, 8, 0, 4, 8, 8, 0, 85, true},
+        {"32-bit 4 x 2 of three levels", 4, 2, 0, 3, 16, 32, 0, 32 + 8 + 4, true},
+        {"32-bit 4 x 2 of three levels, the last missing", 4, 2, 0, 3, 16, 32, 0, 40, false},
+        {"a volume 2 x 2 x 4 of two levels", 2, 2, 4, 2, 0, 8, 0x200000, 16 + 2, true},
+        {"a volume 2 x 2 x 4 of two levels, cut", 2, 2, 4, 2, 0, 8, 0x200000, 17, false},
+        {"more levels than any texture has", 1, 1, 0, 33, 0, 8, 0, 4096, false},
+        {"a linear size of the whole data", 2, 2, 0, 0, 4, 8, 0, 4, true},
+        {"a linear size past the data", 2, 2, 0, 0, 5, 8, 0, 4, false},
+    };
+    for (const Case& c : cases) {
+        DdsHeader header;
+        header.width = c.width;
+        header.height = c.height;
+        header.depth = c.depth;
+        header.mipmaps = c.levels;
+        if (c.levels > 0) header.flags |= 0x20000;
+        header.pixelFlags = 0x40;  // uncompressed RGB
+        header.fourCC = 0;
+        header.bits = c.bits;
+        header.caps2 = c.caps2;
+        Bytes file = header.Write(Bytes(c.data, 0));
+        file[20] = uint8_t(c.linearSize);
+        file[21] = uint8_t(c.linearSize >> 8);
+        file[22] = uint8_t(c.linearSize >> 16);
+        file[23] = uint8_t(c.linearSize >> 24);
+        EXPECT_EQ(OrvoDDSFitsDevIL(file.data(), file.size()), c.fits) << c.what;
+    }
+}
+
+// The fuzzer's file of levels cut short loads as a failure, told as such (and, in a sanitizer
+// build, without DevIL's lost levels).
+TEST_F(DevILPlugin, AnUncompressedDdsWithoutAllItsLevelsIsRefused) {
+    DdsHeader header;
+    header.width = header.height = 8;
+    header.mipmaps = 4;
+    header.flags |= 0x20000;
+    header.pixelFlags = 0x40;
+    header.fourCC = 0;
+    header.bits = 8;
+    header.masks[0] = 0xE0;
+    header.masks[1] = 0x1C;
+    header.masks[2] = 0x03;
+    OrvoTexturePtr texture = engine.LoadTexture("short.dds", header.Write(Counting(84, 3)));
+    ASSERT_FALSE(texture.IsNull());
+    EXPECT_NE(engine.Reports().find("Load a texture named resource 'short.dds' failed"), std::string::npos)
+        << engine.Reports();
+    EXPECT_TRUE(texture->GetBuffer(0, 0).IsNull());
+    OrvoTexturePtr whole = engine.LoadTexture("whole.dds", header.Write(Counting(85, 3)));
+    ASSERT_FALSE(whole.IsNull());
+    EXPECT_EQ(whole->GetNumMipmaps(), 3u);
+}
+
 TEST_F(DevILPlugin, AnUncompressedDdsGoesThroughDevIL) {
     DdsHeader header;
     header.width = 2;
@@ -252,6 +317,83 @@ TEST_F(DevILPlugin, AnUncompressedCubeMapComesFromDevILFaceByFace) {
     for (unsigned int f = 0; f < 6; ++f)
         EXPECT_EQ(imagetest::Surface(texture, f), Slice(faces, f * 4, 4)) << f;
     EXPECT_EQ(engine.Reports(), "");
+}
+
+// Each side of a cube map comes with all its levels. DevIL reads the sides one by one, each as
+// a plain picture of its levels: its reader of whole cube maps loses the levels it makes (a leak
+// a sanitizer build sees at every such load).
+TEST_F(DevILPlugin, AnUncompressedCubeMapWithLevelsComesSideBySideWithEveryLevel) {
+    DdsHeader header;
+    header.width = header.height = 4;
+    header.mipmaps = 3;
+    header.flags |= 0x20000;
+    header.pixelFlags = 0x41;
+    header.fourCC = 0;
+    header.bits = 32;
+    header.masks[0] = 0x00FF0000;
+    header.masks[1] = 0x0000FF00;
+    header.masks[2] = 0x000000FF;
+    header.masks[3] = 0xFF000000;
+    header.caps |= 0x8 | 0x400000;
+    header.caps2 = 0xFE00;
+    const Bytes sides = Counting(6 * (64 + 16 + 4), 1);
+    OrvoTexturePtr texture = engine.LoadTexture("levels.dds", header.Write(sides));
+    ASSERT_FALSE(texture.IsNull());
+    EXPECT_EQ(engine.Reports(), "");
+    EXPECT_EQ(texture->GetType(), OrvoTexture::TYPE_CUBE);
+    EXPECT_EQ(texture->GetNumMipmaps(), 2u);
+    const size_t offsets[3] = {0, 64, 80}, sizes[3] = {64, 16, 4};
+    for (unsigned int f = 0; f < 6; ++f)
+        for (unsigned int m = 0; m < 3; ++m)
+            EXPECT_EQ(imagetest::Surface(texture, f, m), Slice(sides, f * 84 + offsets[m], sizes[m]))
+                << f << "/" << m;
+}
+
+// DevIL reads one picture at a time: a file that counts more levels than its sizes halve into
+// (the fuzzer's: seven for 8 x 8) gives the four there are, whatever its pitch field says, and a
+// volume gives each level its own depth.
+TEST_F(DevILPlugin, LevelsAreReadOneByOneAsFarAsTheSizesGo) {
+    DdsHeader header;
+    header.width = header.height = 8;
+    header.mipmaps = 7;
+    header.flags |= 0x20000 | 0x8;
+    header.pixelFlags = 0x20000;  // luminance
+    header.fourCC = 0;
+    header.bits = 8;
+    header.masks[0] = 0xFF;
+    const Bytes levels = Counting(64 + 16 + 4 + 1, 5);
+    Bytes file = header.Write(levels);
+    file[20] = 80;  // a pitch that fits no row
+    OrvoTexturePtr texture = engine.LoadTexture("seven.dds", file);
+    ASSERT_FALSE(texture.IsNull());
+    EXPECT_EQ(engine.Reports(), "");
+    EXPECT_EQ(texture->GetNumMipmaps(), 3u);
+    EXPECT_FALSE(imagetest::Surface(texture, 0, 3).empty());
+
+    DdsHeader volume;
+    volume.width = volume.height = 2;
+    volume.depth = 2;
+    volume.mipmaps = 2;
+    volume.flags |= 0x20000 | 0x800000;
+    volume.pixelFlags = 0x41;
+    volume.fourCC = 0;
+    volume.bits = 32;
+    volume.masks[0] = 0x00FF0000;
+    volume.masks[1] = 0x0000FF00;
+    volume.masks[2] = 0x000000FF;
+    volume.masks[3] = 0xFF000000;
+    volume.caps |= 0x8 | 0x400000;
+    volume.caps2 = 0x200000;
+    const Bytes voxels = Counting(2 * 2 * 2 * 4 + 4, 9);
+    OrvoTexturePtr box = engine.LoadTexture("volume.dds", volume.Write(voxels));
+    ASSERT_FALSE(box.IsNull());
+    EXPECT_EQ(engine.Reports(), "");
+    EXPECT_EQ(box->GetType(), OrvoTexture::TYPE_3D);
+    EXPECT_EQ(box->GetDepth(), 2u);
+    EXPECT_EQ(imagetest::Surface(box, 0, 0), Slice(voxels, 0, 32));
+    const Bytes second = imagetest::Surface(box, 0, 1);
+    ASSERT_GE(second.size(), 4u);
+    EXPECT_EQ(Slice(second, 0, 4), Slice(voxels, 32, 4)) << "the second level, one voxel";
 }
 
 TEST_F(DevILPlugin, AnUncompressedCubeMapWithoutAllItsSidesIsRefused) {

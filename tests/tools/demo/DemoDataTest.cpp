@@ -21,6 +21,7 @@
 #include "cximage/CxImage.h"
 #include "data/GameObjects.h"
 #include "data/GameSettings.h"
+#include "data/GameTextFormat.h"
 #include "demo/DemoData.h"
 #include "engine/core/Buffer/TestBufferBackEnd.h"
 #include "kernel/parsexml.h"
@@ -30,6 +31,7 @@
 #include "sound/SoundFile.h"
 #include "support/ReportCapture.h"
 #include "support/TempFolder.h"
+#include "system/GameApp.h"
 #include "system/SoundManager.h"
 
 namespace {
@@ -145,6 +147,17 @@ TEST_F(DemoDataTest, StringTablesHoldTheTextsTuningAndFilterLists) {
         ASSERT_LE(from, to) << first;
         for (uint32_t id = from; id <= to; ++id) EXPECT_FALSE(filters.Text(id).empty()) << id;
     }
+}
+
+// The message boxes that tell a connection's failure during a session (a front end that cannot
+// be reached, a socket error by its code, the connection lost) say why, through the game's own
+// reading of its text tables.
+TEST_F(DemoDataTest, EveryConnectionFailureOfASessionHasItsText) {
+    CGameApp app(m_dir.Path());
+    ASSERT_TRUE(app.HasTextModule());
+    for (int id : {212, 217, 219, 220, 221, 222, 223, 224, 225, 226, 227, 228, 229, 230, 231})
+        EXPECT_FALSE(std::u16string(app.GetText(id)).empty()) << id;
+    EXPECT_NE(GameText_FillNumber(app.GetTextA(217), 10061).find("(10061)"), std::string::npos);
 }
 
 TEST_F(DemoDataTest, TheServerListNamesTheLocalServerInOneGroup) {

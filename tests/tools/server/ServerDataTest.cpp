@@ -36,6 +36,9 @@ TEST(ServerData, TheShippedFolderLoads) {
 TEST(ServerData, FaultyFilesAreRefusedWithTheirReason) {
     const std::string hash = orvoserver::HashPassword("orvo", 1000);
     const std::string account = "<account name='a' password='" + hash + "'>";
+    // Read the guarded way: an element of more attributes than any element may have.
+    std::string many;
+    for (int i = 0; i < 5000; ++i) many += " a" + std::to_string(i) + "='v'";
     struct Case {
         const char* file;
         std::string text;
@@ -64,12 +67,14 @@ TEST(ServerData, FaultyFilesAreRefusedWithTheirReason) {
         {"accounts.xml", "<accounts>" + account + "<character name='x'/></account></accounts>",
          "'id' is missing"},
         {"accounts.xml", "<accounts><account", "not well-formed XML"},
+        {"accounts.xml", "<accounts" + many + "/>", "more attributes than an element may have"},
         {"accounts.xml", "<!DOCTYPE a [<!ENTITY e 'x'>]><accounts/>", "document type declaration"},
         {"accounts.xml", "<players/>", "the root element is not <accounts>"},
         {"items.xml", "<items><item id='1'><price kind='5' amount='1'/></item></items>",
          "'kind' is out of range"},
         {"items.xml", "<items><item id='1' kind='AB'/></items>", "'kind' is not one letter"},
-        {"items.xml", "<items><item id='1'><repair kind='2' amount='10'/></item></items>", "'days' is missing"},
+        {"items.xml", "<items><item id='1'><repair kind='2' amount='10'/></item></items>",
+         "'days' is missing"},
         {"items.xml", "<items><item id='100000'/></items>", "'id' is out of range"},
         {"shops.xml", "<shops><shop id='1' name='a'/><shop id='1' name='b'/></shops>",
          "a second shop with id 1"},

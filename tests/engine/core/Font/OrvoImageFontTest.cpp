@@ -13,6 +13,12 @@
 
 namespace {
 
+std::string ManyAttributes(int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += " a" + std::to_string(i) + "=\"v\"";
+    return text;
+}
+
 using orvotest::TempFolder;
 
 // A description with a half-width and a full-width block.
@@ -242,6 +248,8 @@ TEST_F(Fonts, BadDescriptionsAreReportedAndLeaveTheFontEmpty) {
     };
     const Case cases[] = {
         {"empty", "", "Failed Parse Memory!"},
+        // Read the guarded way: an element of more attributes than any element may have.
+        {"too many attributes", "<TexFont" + ManyAttributes(5000) + "/>", "Failed Parse Memory!"},
         {"not xml", "TexFont { }", "Failed Parse Memory!"},
         {"truncated", Description("ab", "").substr(0, 90), "Failed Parse Memory!"},
         {"other root", "<Font/>", "Parse TexFont Error!"},

@@ -1,6 +1,8 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "Physics/OrvoCollideUtil.h"
@@ -8,6 +10,7 @@
 #include "Physics/OrvoPhySphere.h"
 #include "Physics/OrvoPhyTriListMesh.h"
 #include "PhysicsFixture.h"
+#include "platform/Path.h"
 #include "support/TempFolder.h"
 
 using namespace phytest;
@@ -89,6 +92,50 @@ TEST_F(TriListMesh, EdgeSharedByThreeTrianglesIsReportedOnce) {
     size_t lines = 0;
     for (char c : report) lines += c == '\n';
     EXPECT_EQ(lines, 12u);
+}
+
+// Without a folder from the host the report goes to the user's state folder, never to the
+// working folder; with neither a folder nor a home it is not written at all. The appended
+// report is bounded: a full one is moved aside and begun anew.
+TEST_F(TriListMesh, TheReportNeverGoesToTheWorkingFolderAndStaysBounded) {
+    OrvoTriColData tris[3] = {Tri(V(0, 0, 0), V(1, 0, 0), V(0, 1, 0), 0, 1, 2, 10),
+                              Tri(V(0, 0, 0), V(1, 0, 0), V(0, -1, 0), 0, 1, 3, 11),
+                              Tri(V(0, 0, 0), V(1, 0, 0), V(0, 0, 1), 0, 1, 4, 12)};
+    const std::string inWorkingFolder = platform::JoinPath(platform::CurrentFolder(), "TriErrorReport.txt");
+    const bool wasThere = platform::PathExists(inWorkingFolder);
+    const auto keep = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value != nullptr ? std::optional<std::string>(value) : std::nullopt;
+    };
+    const auto restore = [](const char* name, const std::optional<std::string>& value) {
+        if (value)
+            setenv(name, value->c_str(), 1);
+        else
+            unsetenv(name);
+    };
+    const std::optional<std::string> state = keep("XDG_STATE_HOME"), home = keep("HOME");
+    OrvoPhy_SetDiagnosticFolder(nullptr);
+    setenv("XDG_STATE_HOME", (m_temp.Path() + "/state").c_str(), 1);
+    const std::string inState = m_temp.Path() + "/state/orvo/log/TriErrorReport.txt";
+    { OrvoPhyTriListMesh mesh(tris, 3); }
+    EXPECT_TRUE(platform::IsRegularFile(inState));
+    // A full report is moved aside when the next one is appended.
+    std::FILE* full = std::fopen(inState.c_str(), "ab");
+    ASSERT_NE(full, nullptr);
+    const std::string filler(size_t(kOrvoPhyMaxDiagnosticLogSize), 'x');
+    std::fwrite(filler.data(), 1, filler.size(), full);
+    std::fclose(full);
+    { OrvoPhyTriListMesh mesh(tris, 3); }
+    EXPECT_TRUE(platform::IsRegularFile(inState + ".old"));
+    EXPECT_LT(platform::FileSize(inState).value_or(0), 4096u);
+    unsetenv("XDG_STATE_HOME");
+    unsetenv("HOME");
+    EXPECT_EQ(OrvoPhy_DiagnosticLogFolder(), "");
+    EXPECT_EQ(OrvoPhy_OpenDiagnosticFile("TriErrorReport.txt", "ab+"), nullptr);
+    { OrvoPhyTriListMesh mesh(tris, 3); }
+    restore("XDG_STATE_HOME", state);
+    restore("HOME", home);
+    EXPECT_EQ(platform::PathExists(inWorkingFolder), wasThere);
 }
 
 TEST_F(TriListMesh, ErrorListKeepsSixteen) {

@@ -109,6 +109,13 @@ TEST_F(PhyExXml, ReaderEdges) {
     EXPECT_FALSE(OrvoPhyXmlReader::Begin(Path("broken.xml").c_str()));
     EXPECT_EQ(CountReports("Failed Parse Memory!"), 1u);
     EXPECT_FALSE(OrvoPhyXmlReader::IsOpen());
+    // Read the guarded way: an element of more attributes than any element may have.
+    std::string many = "<a";
+    for (int i = 0; i < 5000; ++i) many += " a" + std::to_string(i) + "=\"v\"";
+    std::ofstream(Path("many.xml")) << many << "/>";
+    EXPECT_FALSE(OrvoPhyXmlReader::Begin(Path("many.xml").c_str()));
+    EXPECT_EQ(CountReports("Failed Parse Memory!"), 2u);
+    EXPECT_FALSE(OrvoPhyXmlReader::IsOpen());
 }
 
 // Entities are not expanded and nothing outside the file is fetched.

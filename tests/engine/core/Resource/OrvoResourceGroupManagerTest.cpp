@@ -290,6 +290,8 @@ TEST_F(OrvoResourceGroupManagerTest, BadConfigurationsAreReportedAndRefused) {
     m_dir.Write("evil.dtd", "<!ATTLIST ResourceGroup Name CDATA \"FROM-DTD\">");
     m_dir.MakeFolder("media");
     const std::string media = m_dir / "media";
+    std::string manyAttributes;
+    for (int i = 0; i < 5000; ++i) manyAttributes += " a" + std::to_string(i) + "=\"v\"";
     struct Case {
         const char* name;
         std::string xml;
@@ -300,6 +302,8 @@ TEST_F(OrvoResourceGroupManagerTest, BadConfigurationsAreReportedAndRefused) {
         {"malformed", "<Resources><ResourceGroups>", false, "Failed Parse Memory!"},
         {"mismatched tag", "<Resources>\n<Plugins></Plugin></Resources>", false, "(line 2)"},
         {"not xml", std::string("\0\1\2garbage", 10), false, "Failed Parse Memory!"},
+        {"too many attributes", "<Resources" + manyAttributes + "><ResourceGroups/></Resources>", false,
+         "Failed Parse Memory!"},
         {"wrong root", "<Other/>", false, "has no Resources element"},
         {"no plug-in folder", "<Resources><ResourceGroups/></Resources>", true, "No content is available!"},
         {"group without a name",

@@ -176,16 +176,40 @@ TEST_F(ApiTest, EventsAreCopiedToTheRegisterAndSystemDebugSetsTheReloadSwitch) {
     EXPECT_TRUE(IsExecReloadUserScp());
 }
 
-TEST_F(ApiTest, HandledFlagsAreReachedByPointerSizedAddresses) {
-    ORVOGUI::CEventArgs args;
-    const std::uintptr_t address = reinterpret_cast<std::uintptr_t>(&args);
-    static_assert(sizeof(address) == sizeof(void*), "addresses cross whole");
-    SetEventHandled(address, true);
-    EXPECT_TRUE(args.m_bHandled);
-    EXPECT_TRUE(IsEventHandled(address));
+// A handler reaches the handled flag of the arguments it is given by their pointer-sized
+// address while its firing runs. Any other number (a made-up one, arguments the GUI never gave
+// out, an address kept after the firing) is refused with a word to the host's printer.
+TEST_F(ApiTest, HandledFlagsAreReachedOnlyAtAddressesTheGuiGaveOut) {
+    struct Marker : ORVOGUI::CEventFunctor {
+        bool operator()(const ORVOGUI::CEventArgs& args) override {
+            address = reinterpret_cast<std::uintptr_t>(&args);
+            static_assert(sizeof(address) == sizeof(void*), "addresses cross whole");
+            before = IsEventHandled(address);
+            SetEventHandled(address, true);
+            after = IsEventHandled(address);
+            return false;
+        }
+        std::uintptr_t address = 0;
+        bool before = true, after = false;
+    } marker;
+    CWidget button = Make("DefaultWindow", "button", 10, 10, 100, 50);
+    button.SubscribeEvent("MouseClick", marker);
     printer().lines.clear();
-    EXPECT_FALSE(IsEventHandled(0));
-    EXPECT_TRUE(printer().Saw("ASSERT: ZuriRURIMain"));
+    EXPECT_TRUE(Click(20, 20)) << "the flag set by address is the firing's";
+    EXPECT_FALSE(marker.before);
+    EXPECT_TRUE(marker.after);
+    EXPECT_TRUE(printer().lines.empty());
+
+    ORVOGUI::CEventArgs kept;
+    const std::uintptr_t refused[] = {0, 0x1234, reinterpret_cast<std::uintptr_t>(&kept), marker.address};
+    for (const std::uintptr_t address : refused) {
+        printer().lines.clear();
+        EXPECT_FALSE(IsEventHandled(address));
+        SetEventHandled(address, true);
+        EXPECT_TRUE(printer().Saw("were not given out by the GUI: refused.")) << address;
+        EXPECT_TRUE(printer().Saw("ASSERT: ZuriRURIMain")) << address;
+    }
+    EXPECT_FALSE(kept.m_bHandled);
 }
 
 TEST_F(ApiTest, EngineHooksKeepGroupsLayersAndTheDisplaySize) {

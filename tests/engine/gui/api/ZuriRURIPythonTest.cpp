@@ -58,6 +58,25 @@ gui.InjectMouseButton(True, 0, 150, 150)
 gui.InjectMouseButton(False, 0, 150, 150)
 assert gui.InjectMouseClick(0, 150, 150)
 assert clicks == [(0, 'panel')], clicks
+# Arguments are read only while their firing runs: a number kept after it, or made up, is
+# refused with a word to the printer, and the readers answer as for no arguments.
+kept = []
+def keep(args):
+    kept.append(args)
+    return False
+panel.SubscribeEvent('MouseClick', keep)
+assert gui.InjectMouseClick(0, 150, 150)
+assert len(kept) == 1
+del lines[:]
+for bogus in (kept[0], 12345, 0):
+    assert gui.GetMouseButton(bogus) == 0xFFFFFFFF
+    assert gui.GetKeyScanCode(bogus) == 0xFFFFFFFF
+    assert gui.GetMousePosition(bogus) == (-1.0, -1.0)
+    assert not gui.CheckSysKeys(bogus, 0xFFFFFFFF)
+    assert not gui.GetEventWidget(bogus).IsValid()
+    assert not gui.IsEventHandled(bogus)
+    gui.SetEventHandled(bogus, True)
+assert sum('were not given out by the GUI' in line for line in lines) >= 21, lines
 panel.SubscribeEvent('NoSuchEvent', on_click)
 assert panel.IsErr() and 'No event named' in panel.GetErr()
 panel.SetUserData(1 << 40)

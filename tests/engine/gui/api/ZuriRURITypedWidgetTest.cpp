@@ -1,9 +1,11 @@
 // The typed handles over the built-in widget set.
 
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "engine/gui/api/ApiTestSupport.h"
+#include "widgets/OrvoGUIListbox.h"
 
 namespace apitest {
 namespace {
@@ -144,6 +146,71 @@ TEST_F(ApiTest, ListBoxSortsStablyAndReportsBadIndices) {
     list.RemoveAllItems();
     EXPECT_EQ(itemsChanged.calls, 1);
     EXPECT_EQ(list.GetItemCount(), 0u);
+}
+
+// A list handle keeps its font and brush by name: after they are unloaded the items it adds
+// take the list's font and no brush (with a word to the printer), and once loaded again the
+// same names reach the new ones.
+TEST_F(ApiTest, ListAndComboHandlesOutliveTheFontAndBrushTheyWereGiven) {
+    using namespace ORVOGUI;
+    AddFont();
+    const auto load = [] {
+        CRenderer* renderer = CSystem::GetSingleton().GetRenderer();
+        CImageSet* set = CImageSetManager::GetSingleton().CreateImageSet(StringFromUTF8("Spare"),
+                                                                         renderer->CreateTexture());
+        set->DefineImage(StringFromUTF8("b"), CRect(0, 0, 4, 4), CVector2());
+        CFont* font = CFontManager::GetSingleton().AddFont(new CFont(StringFromUTF8("Wide")));
+        font->DefineGlyph('a', set->GetImage(StringFromUTF8("b")), 12.0f);
+        return font;
+    };
+    const auto unload = [] {
+        CFontManager::GetSingleton().DestroyFont(StringFromUTF8("Wide"));
+        CImageSetManager::GetSingleton().DestroyImageSet(StringFromUTF8("Spare"));
+    };
+    CListboxWidget list(Make("Orvo/Listbox", "list", 0, 0, 200, 100));
+    CComboboxWidget combo(Make("Orvo/Combobox", "combo", 0, 100, 200, 20));
+    const struct Case {
+        const char* window;
+        std::function<void(const char*)> add;
+        std::function<void()> configure;
+    } cases[] = {
+        {"list", [&](const char* text) { list.AddItem(text); },
+         [&] {
+             list.SetCurFont("Wide");
+             list.SetCurSelBrushImage("Spare", "b", 0xFF00FF00);
+         }},
+        {"combo__auto_droplist__", [&](const char* text) { combo.AddItem(text); },
+         [&] {
+             combo.SetCurItemFont("Wide");
+             combo.SetCurItemSelBrushImage("Spare", "b", 0xFF00FF00);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window);
+        CFont* wide = load();
+        c.configure();
+        auto* element =
+            dynamic_cast<CListbox*>(CWindowManager::GetSingleton().GetWindow(StringFromUTF8(c.window)));
+        ASSERT_NE(element, nullptr);
+        c.add("loaded");
+        auto* first = static_cast<CListboxTextItem*>(element->GetListboxItemFromIndex(0));
+        EXPECT_EQ(first->GetFont(), wide);
+        EXPECT_NE(first->GetSelectionBrushImage(), nullptr);
+        unload();
+        printer().lines.clear();
+        c.add("unloaded");
+        auto* second = static_cast<CListboxTextItem*>(element->GetListboxItemFromIndex(1));
+        EXPECT_EQ(second->GetFont(), element->GetFont(true)) << "the list's own font";
+        EXPECT_EQ(second->GetSelectionBrushImage(), nullptr);
+        EXPECT_TRUE(printer().Saw("GUI: the font \"Wide\" is no longer loaded"));
+        EXPECT_TRUE(printer().Saw("GUI: the selection brush \"set:Spare image:b\" is no longer loaded"));
+        wide = load();
+        c.add("loaded again");
+        auto* third = static_cast<CListboxTextItem*>(element->GetListboxItemFromIndex(2));
+        EXPECT_EQ(third->GetFont(), wide);
+        EXPECT_NE(third->GetSelectionBrushImage(), nullptr);
+        unload();
+    }
 }
 
 TEST_F(ApiTest, ComboBoxAddsToItsDropListAndPassesReadOnlyToItsField) {

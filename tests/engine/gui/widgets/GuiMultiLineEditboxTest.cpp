@@ -249,3 +249,130 @@ TEST_F(MultiLineTest, LineWiseStepsRevealThePartlyHiddenLine) {
     EXPECT_EQ(bar->GetStepSize(E_SBT_DEC), 0.0f);
     EXPECT_THROW(box->GetLineSpacingByIndex(5), CInvalidRequestException);
 }
+
+// A log that took a hundred thousand lines, a thousand an append, holds them all and shows the
+// newest when it is scrolled to its end, with a line spacing that is no whole number too: the
+// lines are placed where the scroll bar counts them.
+TEST_F(MultiLineTest, TheNewestOfManyLinesIsShownAtTheEnd) {
+    font->SetLineSpacing(13.3f);
+    Resize(300, 100);
+    for (const bool dynamic : {false, true}) {
+        SCOPED_TRACE(dynamic);
+        box->SetText(S(""));
+        box->SetLineColorMode(true);
+        box->SetDynamicLineSpacing(dynamic);
+        std::size_t appended = 0;
+        std::string last;
+        for (int call = 0; call < 100; ++call) {
+            std::string block;
+            for (int i = 0; i < 1000; ++i) {
+                last = "line " + std::to_string(appended++);
+                block += last + "\n";
+            }
+            box->SetCurTextColor(0xFF000000u + unsigned(call));
+            box->AppendText(S(block.c_str()));
+            box->SetCaratIndex(std::size_t(-1));
+        }
+        // The appended lines and the empty one after the last line break.
+        ASSERT_EQ(box->GetLineCount(), appended + 1);
+        EXPECT_EQ(U8(box->GetLineText(appended - 1)), last + "\n");
+        EXPECT_EQ(box->GetLine(appended - 1).m_nColor, 0xFF000000u + 99u);
+        box->GetRenderCache().ClearCachedImagery();
+        box->PopulateRenderCache();
+        EXPECT_EQ(box->GetLastVisibleLine(), std::int32_t(appended));
+        bool shown = false;
+        for (const auto& text : box->GetRenderCache().GetTexts()) {
+            if (U8(text.m_strText) != last + "\n") continue;
+            shown = true;
+            EXPECT_GE(text.m_TargetArea.top, 0.0f);
+            EXPECT_LE(text.m_TargetArea.top + 13.3f, 100.0f);
+        }
+        EXPECT_TRUE(shown) << "the newest line is drawn";
+    }
+}
+
+// What the box holds after appends and erasures is what formatting its text afresh gives: the
+// lines an edit kept, the markers and the colour runs. Each case is a log with markers (unit 9,
+// ten pixels wide here) in colours, in an area of seven characters.
+TEST_F(MultiLineTest, AppendsAndErasuresLeaveWhatAFreshFormatGives) {
+    struct Snapshot {
+        std::string text;
+        std::vector<std::string> lines;
+        std::vector<bool> wrapped;
+        std::vector<std::uint32_t> colours;
+        std::vector<std::pair<std::size_t, std::uint32_t>> runs;
+        bool operator==(const Snapshot& other) const {
+            return text == other.text && lines == other.lines && wrapped == other.wrapped &&
+                   colours == other.colours && runs == other.runs;
+        }
+    };
+    const auto snapshot = [this] {
+        Snapshot shot;
+        shot.text = Text();
+        for (std::size_t i = 0; i < box->GetLineCount(); ++i) {
+            shot.lines.push_back(U8(box->GetLineText(i)));
+            shot.wrapped.push_back(box->GetLine(i).m_bWrapped);
+            shot.colours.push_back(box->GetLine(i).m_nColor);
+        }
+        for (const auto& run : box->GetColorRuns()) shot.runs.emplace_back(run.first, run.second);
+        return shot;
+    };
+    const std::string longWord(40, 'w');
+    const struct Case {
+        const char* name;
+        bool markers;
+        std::vector<std::string> appends;
+        std::size_t eraseFirst, eraseCount;  // count 0: no erasure
+    } cases[] = {
+        {"wrapped lines joined by an append", true, {"one two three", " four five six\n", "seven"}, 0, 0},
+        {"a word longer than many lines", true, {"a " + longWord + " b\n", longWord}, 0, 0},
+        {"front lines erased in one go", true, {"alpha beta gamma delta\n", "epsilon zeta eta\n"}, 0, 3},
+        {"a continuation line erased", true, {"alpha beta gamma delta\n", "epsilon\n"}, 1, 1},
+        {"every line erased", true, {"ab cd\n", "ef\n"}, 0, 100},
+        {"no markers", false, {"one two three", " four\n", longWord}, 2, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        box->SetTabForAutoNewLine(false);
+        box->SetText(S(""));
+        box->SetAutoNewLineTabCodepoint(9);
+        box->SetTabForAutoNewLine(c.markers);
+        box->SetLineColorMode(true);
+        std::uint32_t colour = 0xFF000010u;
+        for (const std::string& text : c.appends) {
+            box->SetCurTextColor(colour++);
+            box->AppendText(S(text.c_str()));
+        }
+        if (c.eraseCount > 0) {
+            EXPECT_TRUE(box->EraseLines(c.eraseFirst, c.eraseCount));
+        }
+        const Snapshot edited = snapshot();
+        box->FormatText();
+        EXPECT_TRUE(edited == snapshot()) << edited.text << " | " << Text();
+        EXPECT_GT(box->GetLineCount(), 0u);
+    }
+}
+
+// Erasing lines in one go leaves what erasing them one by one does, with one text change.
+TEST_F(MultiLineTest, ErasingLinesAtOnceIsErasingThemOneByOne) {
+    const std::string text = "alpha beta gamma delta epsilon\nzeta eta theta\niota kappa lambda mu\n";
+    box->SetAutoNewLineTabCodepoint(9);
+    box->SetTabForAutoNewLine(true);
+    box->SetText(S(text.c_str()));
+    const std::size_t lines = box->GetLineCount();
+    ASSERT_GT(lines, 8u);
+    for (int k = 0; k < 5; ++k) {
+        EXPECT_TRUE(box->EraseLine(0));
+    }
+    const std::string oneByOne = Text();
+    const std::vector<std::string> oneByOneLines = Lines();
+    box->SetText(S(text.c_str()));
+    EventLog log;
+    log.Watch(box, "TextChanged");
+    EXPECT_TRUE(box->EraseLines(0, 5));
+    EXPECT_EQ(log.entries.size(), 1u);
+    EXPECT_EQ(Text(), oneByOne);
+    EXPECT_EQ(Lines(), oneByOneLines);
+    EXPECT_FALSE(box->EraseLines(lines, 1));
+    EXPECT_FALSE(box->EraseLines(0, 0));
+}

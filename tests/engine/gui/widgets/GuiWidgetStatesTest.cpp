@@ -26,6 +26,10 @@ const char* const kCheckStates[] = {
 const char* const kEditStates[] = {"Enabled", "ReadOnly", "Disabled", "ActiveSelection", "InactiveSelection"};
 const char* const kPlainStates[] = {"Enabled", "Disabled"};
 const char* const kMemoStates[] = {"Enabled", "ReadOnly", "Disabled"};
+// Fields whose look shows the focus.
+const char* const kFocusEditStates[] = {"Enabled", "Active", "ReadOnly", "Disabled", "ActiveSelection",
+                                        "InactiveSelection"};
+const char* const kFocusMemoStates[] = {"Enabled", "Active", "ReadOnly", "Disabled"};
 
 // A section and a state of the same name drawing the image of that name over the whole area.
 std::string StateXml(const std::string& state) {
@@ -78,7 +82,7 @@ protected:
         WidgetTest::SetUp();
         CImageSet* set =
             CImageSetManager::GetSingleton().CreateImageSet(S("States"), renderer->CreateTexture());
-        std::set<std::string> names = {"Carat", "SelectedHover"};
+        std::set<std::string> names = {"Carat", "SelectedHover", "Active"};
         for (const char* s : kCheckStates) names.insert(s);
         for (const char* s : kEditStates) names.insert(s);
         float x = 0;
@@ -88,6 +92,8 @@ protected:
                                 LookXml("T/Checkbox", kCheckStates) +
                                 LookXml("T/Editbox", kEditStates, AreaXml("TextArea", 5) + kCarat) +
                                 LookXml("T/Memo", kMemoStates, AreaXml("TextArea", 5) + kCarat) +
+                                LookXml("T/FocusEditbox", kFocusEditStates, AreaXml("TextArea", 5) + kCarat) +
+                                LookXml("T/FocusMemo", kFocusMemoStates, AreaXml("TextArea", 5) + kCarat) +
                                 LookXml("T/Plain", kPlainStates) +
                                 LookXml("T/List", kPlainStates, AreaXml("ItemRenderingArea", 2)) +
                                 "</Facade>";
@@ -264,6 +270,34 @@ TEST_F(WidgetStatesTest, MultiLineEditboxDrawsItsStateAndCaret) {
     EXPECT_EQ(Drawn(*memo), Names{"ReadOnly"});
     memo->SetEnabled(false);
     EXPECT_EQ(Drawn(*memo), Names{"Disabled"});
+}
+
+// A field whose look has an "Active" state shows with it that it has the focus, beside its caret:
+// from the click that focuses it until another window takes the focus; a read-only field draws
+// its own state.
+TEST_F(WidgetStatesTest, FieldsShowTheFocusWhereTheirLookHasIt) {
+    auto* edit = Widget<COrvoEditbox>("Orvo/Editbox", "T/FocusEditbox", 100, 20);
+    auto* memo = Create<COrvoMultiLineEditbox>("Orvo/MultiLineEditbox", "m", 100, 200, 100, 60);
+    memo->SetLookNFeel(CString(), S("T/FocusMemo"));
+    edit->SetText(S("ab"));
+    memo->SetText(S("ab\ncd"));
+    EXPECT_EQ(Drawn(*edit), Names{"Enabled"});
+    EXPECT_EQ(Drawn(*memo), Names{"Enabled"});
+    Press(150, 110);  // the click that focuses the field
+    Release(150, 110);
+    ASSERT_TRUE(edit->IsActive());
+    EXPECT_EQ(Drawn(*edit), (Names{"Active", "Carat"}));
+    EXPECT_EQ(Drawn(*memo), Names{"Enabled"});
+    Press(150, 230);
+    Release(150, 230);
+    ASSERT_TRUE(memo->IsActive());
+    EXPECT_EQ(Drawn(*edit), Names{"Enabled"});
+    EXPECT_EQ(Drawn(*memo), (Names{"Active", "Carat"}));
+    memo->SetReadOnly(true, false);
+    EXPECT_EQ(Drawn(*memo), Names{"ReadOnly"});
+    Press(500, 500);  // the sheet takes the focus
+    Release(500, 500);
+    EXPECT_EQ(Drawn(*edit), Names{"Enabled"});
 }
 
 TEST_F(WidgetStatesTest, EditboxScrollsTheCaretToTheRightEdgeAndBack) {

@@ -5,6 +5,7 @@
 
 #include "engine/kernel/kernel/WindowFixture.h"
 #include "kernel/ime.h"
+#include "platform/MessagePump.h"
 #include "platform/WindowMessage.h"
 
 namespace kerneltest {
@@ -77,6 +78,94 @@ TEST_F(WindowTest, CompositionMarksItsKeysAndPostsItsResult) {
     // Outside composition an arrow posts nothing from its message.
     KernelGameWndProc(window, wm::KeyDown, 0x25, 0);
     EXPECT_TRUE(OfKind(TakeEvents(), E_BE_KB_DOWN).empty());
+}
+
+
+// The kinds of the events with each character event as its character, in the order posted:
+// "D" a button down, "U" a button up, "C" a click, "k" a key down, "K" a key up.
+std::string Order(const std::vector<ORVO_UEvent>& events) {
+    std::string order;
+    for (const ORVO_UEvent& e : events) {
+        switch (e.type) {
+            case E_BE_K_CHAR:
+                order += static_cast<char>(e.key.unicode);
+                break;
+            case E_BE_MB_DOWN:
+                order += 'D';
+                break;
+            case E_BE_MB_UP:
+                order += 'U';
+                break;
+            case E_BE_M_CLICK:
+                order += 'C';
+                break;
+            case E_BE_KB_DOWN:
+                order += 'k';
+                break;
+            case E_BE_KB_UP:
+                order += 'K';
+                break;
+            default:
+                break;
+        }
+    }
+    return order;
+}
+
+// Typing at once after a click (one frame holds both): the click that focuses an edit box must
+// reach the screens before what is typed into it, and a line's Return between the typed text
+// before and after it, as a hand made them.
+TEST_F(WindowTest, TypedTextKeepsItsPlaceAmongClicksAndKeysOfTheSameFrame) {
+    StartWindow();
+    ORVO_SetupMouseDefaultClick();
+    std::string order;
+    auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            Frame();
+            order += Order(TakeEvents());
+        }
+    };
+    PushButton(SDL_BUTTON_LEFT, true, 10, 10);
+    PushButton(SDL_BUTTON_LEFT, false, 10, 10);
+    PushText("hi");
+    PushKey(SDL_SCANCODE_RETURN, true);
+    PushKey(SDL_SCANCODE_RETURN, false);
+    PushText("yo");
+    frames(8);
+    EXPECT_EQ(order, "DUChikKyo");
+    EXPECT_EQ(platform::MessagePump::Instance().HeldTextCount(), 0u);
+
+    // Text with nothing unread before it is not held back.
+    PushText("z");
+    Frame();
+    EXPECT_EQ(Order(TakeEvents()), "z");
+}
+
+// Switching the input method off (no edit box has the focus any more) keeps the typed text
+// coming: a character typed just before the switch, and every one after it.
+TEST_F(WindowTest, TypedTextOutlivesTheInputMethodBeingSwitchedOff) {
+    StartWindow();
+    ORVO_SetImeActive(true);
+    PushText("ab");
+    ORVO_SetImeActive(false);
+    PushText("c");
+    Frame();
+    EXPECT_EQ(Characters(TakeEvents()), u"abc");
+    EXPECT_TRUE(SDL_IsTextInputActive());
+    ORVO_SetImeActive(true);
+    PushText("d");
+    Frame();
+    EXPECT_EQ(Characters(TakeEvents()), u"d");
+
+    // Without a context nothing composes: what the desktop's input method finishes is typed.
+    ORVO_SetImeActive(false);
+    PushEditing("ni");
+    PushText("你");
+    Frame();
+    const auto events = TakeEvents();
+    EXPECT_FALSE(CIME::GetInstance().IsComposing());
+    for (const ORVO_UEvent& e : OfKind(events, E_BE_IME)) EXPECT_NE(e.ime.msg, uint32_t(E_IME_START_COMPOSITION_I));
+    EXPECT_EQ(Characters(events), u"你");
 }
 
 }  // namespace

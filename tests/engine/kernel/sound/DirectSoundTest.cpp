@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "engine/kernel/sound/SoundDevice.h"
 #include "sound/DirectSound.h"
@@ -15,13 +19,72 @@ TEST(DirectSound, InitialisesOnceAndNeedsAWindow) {
     SoundCapture capture;
     CDirectSound ds;
     EXPECT_TRUE(ds.Initialize(&g_window, false));
-    EXPECT_TRUE(capture.Printed("ORVO: DirectSound - enable interface DSB8.\n"));
+    // Which of the two depends on the machine when the environment does not choose the driver.
+    EXPECT_TRUE(capture.Printed("ORVO: DirectSound - enable interface DSB8.\n") ||
+                capture.Printed("ORVO: no sound device ("));
     EXPECT_FALSE(ds.Initialize(&g_window, false));
     EXPECT_FALSE(ds.HasListener());
     EXPECT_FALSE(ds.Set3DListenerPosition(1, 2, 3));
     CDirectSound windowless;
     EXPECT_FALSE(windowless.Initialize(nullptr, true));
     EXPECT_EQ(windowless.CreateBuffer("x.wav", false, true, 0, false, 0, 0, false), nullptr);
+}
+
+// A machine without a sound device: the device says so once, at warning level, and a normal
+// run's standard error shows nothing else of the sound module: what the device says when it
+// works and what loading reads are detail for the debug output.
+TEST(DirectSound, SaysOnceThatThereIsNoSoundDevice) {
+    const char* old = std::getenv("SDL_AUDIODRIVER");
+    const std::string previous = old != nullptr ? old : "";
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    const bool detailShown = platform::DetailReportsShown();
+    platform::ShowDetailReports(false);
+    TempFolder folder;
+    const std::string path = folder.Write("s.wav", MakeWav({1, 1, 22050, 16, ""}, Pcm16(Ramp(1000, 1))));
+    std::vector<platform::ReportCapture::Entry> entries;
+    testing::internal::CaptureStderr();
+    {
+        CDirectSound ds;
+        const bool initialised = ds.Initialize(&g_window, true);
+        CDSBuffer* buffer = ds.CreateBuffer(path.c_str(), false, true, 0, false, 0, 2, false);
+        if (buffer != nullptr) buffer->Play(-100, false, 0, 0);
+        const std::string stderrText = testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(initialised);
+        EXPECT_NE(buffer, nullptr) << "sounds load and play into the mixer alike";
+        delete buffer;
+        EXPECT_EQ(stderrText.find("ORVO: no sound device ("), 0u) << stderrText;
+        EXPECT_EQ(std::count(stderrText.begin(), stderrText.end(), '\n'), 1) << stderrText;
+        EXPECT_NE(stderrText.find("): the game plays without sound.\n"), std::string::npos) << stderrText;
+    }
+    {
+        platform::ReportCapture capture;
+        CDirectSound ds;
+        EXPECT_TRUE(ds.Initialize(&g_window, true));
+        CDSBuffer* buffer = ds.CreateBuffer(path.c_str(), false, true, 0, false, 0, 2, false);
+        if (buffer != nullptr) buffer->Play(-100, false, 0, 0);
+        delete buffer;
+        entries = capture.Entries();
+    }
+    if (old != nullptr)
+        setenv("SDL_AUDIODRIVER", previous.c_str(), 1);
+    else
+        unsetenv("SDL_AUDIODRIVER");
+    platform::ShowDetailReports(detailShown);
+    // What a capture records: the one warning, and the chatter at detail level.
+    int warnings = 0;
+    for (const auto& entry : entries) {
+        if (entry.text.find("no sound device") != std::string::npos) {
+            ++warnings;
+            EXPECT_EQ(entry.level, platform::ReportLevel::Warning);
+        }
+        if (entry.text.find("PCM data size") != std::string::npos ||
+            entry.text.find("DuplicateSoundBuffer") != std::string::npos ||
+            entry.text.find("SetVolume[") != std::string::npos) {
+            EXPECT_EQ(entry.level, platform::ReportLevel::Detail) << entry.text;
+        }
+        EXPECT_EQ(entry.text.find("DSB8"), std::string::npos) << "no word of an interface that does not play";
+    }
+    EXPECT_EQ(warnings, 1);
 }
 
 TEST(DirectSound, StaticBufferPlaysItsDataThenEnds) {

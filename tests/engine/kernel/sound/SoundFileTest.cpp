@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "engine/kernel/sound/SoundFixtures.h"
 #include "sound/SoundFile.h"
 
@@ -102,6 +104,39 @@ TEST(WaveFile, MissingFileIsReportedByName) {
     EXPECT_FALSE(wave.Open("/nonexistent/x.wav", true, 0));
     EXPECT_TRUE(capture.Printed("ORVO: The file[/nonexistent/x.wav] is non-existent.\n"));
     EXPECT_FALSE(wave.Open(nullptr, true, 0));
+}
+
+// Data names its sounds as the system writes paths: '\\' between folders and letters in any
+// case. Both readers open such a name, and a missing file is told by the name as given.
+TEST(SoundFiles, DataNamesWithBackslashesAndOtherCaseOpen) {
+    TempFolder folder;
+    folder.Write("Resource/sound/BGM_GUI.ogg", MakeOgg(1, 22050, 3000));
+    folder.Write("Resource/sound/BGM_Draw.wav", MakeWav({1, 1, 22050, 16, ""}, Pcm16(Ramp(100, 1))));
+    const std::string base = folder.Path() + "/";
+    struct Case {
+        std::string name;
+        bool ogg;
+        unsigned pcmSize;
+    } cases[] = {
+        {base + "Resource\\sound\\BGM_GUI.ogg", true, 6000},
+        {base + "Resource\\sound\\BGM_Draw.wav", false, 200},
+        {base + "resource\\SOUND/bgm_draw.WAV", false, 200},
+    };
+    for (const Case& c : cases) {
+        SoundCapture capture;
+        std::unique_ptr<CSoundRes> reader(c.ogg ? static_cast<CSoundRes*>(new COggFile) : new CWaveFile);
+        ASSERT_TRUE(reader->Open(c.name.c_str(), true, 0)) << c.name << capture.Text();
+        EXPECT_EQ(reader->GetPcmSize(), c.pcmSize) << c.name;
+    }
+    SoundCapture capture;
+    const std::string missing = base + "Resource\\sound\\BGM_Win.wav";
+    CWaveFile wave;
+    EXPECT_FALSE(wave.Open(missing.c_str(), true, 0));
+    EXPECT_TRUE(capture.Printed("ORVO: The file[" + missing + "] is non-existent.\n"));
+    COggFile ogg;
+    const std::string missingOgg = base + "Resource\\sound\\BGM_Lose.ogg";
+    EXPECT_FALSE(ogg.Open(missingOgg.c_str(), true, 0));
+    EXPECT_TRUE(capture.Printed("ORVO: can't open file[" + missingOgg + "].\n"));
 }
 
 TEST(OggFile, DecodesToSixteenBitPcm) {

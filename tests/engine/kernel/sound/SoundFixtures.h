@@ -186,6 +186,7 @@ public:
         return n;
     }
     size_t Boxes() const { return m_capture.Boxes().size(); }
+    std::string Text() const { return m_capture.DebugOutputText(); }
 
 private:
     platform::ReportCapture m_capture;

@@ -1,0 +1,70 @@
+// Input that the program makes itself (the scripted player's hand) through SDL's event queue:
+// it reaches the devices, the kernel's events and the host's state buffers as a hand's does, so
+// a match that reads the keyboard and the mouse sees it.
+
+#include "engine/kernel/kernel/WindowFixture.h"
+#include "platform/SyntheticInput.h"
+
+namespace kerneltest {
+namespace {
+
+TEST_F(WindowTest, TheProgramsOwnInputTakesTheRoadOfAHands) {
+    StartWindow();
+    ORVO_SetupMouseDefaultClick();
+    bool keys[256];
+    bool buttons[8];
+    ORVO_SetKeyboardStateBuffer(keys);
+    ORVO_SetMouseStateBuffer(buttons);
+    platform::Window* window = KernelGamePlatformWindow();
+
+    // A press held for three frames at a point, then released: a click there.
+    ASSERT_TRUE(platform::PushPointerMotion(window, 120, 80));
+    ASSERT_TRUE(platform::PushPointerButton(window, 1, true, 120, 80));
+    Frame();
+    auto events = TakeEvents();
+    ASSERT_EQ(OfKind(events, E_BE_M_MOVE).size(), 1u);
+    EXPECT_EQ(OfKind(events, E_BE_M_MOVE)[0].mmove.x, 120);
+    ASSERT_EQ(OfKind(events, E_BE_MB_DOWN).size(), 1u);
+    EXPECT_EQ(OfKind(events, E_BE_MB_DOWN)[0].mbtn.btn, 1);
+    EXPECT_EQ(OfKind(events, E_BE_MB_DOWN)[0].mbtn.y, 80);
+    for (int frame = 0; frame < 3; ++frame) {
+        EXPECT_TRUE(buttons[1]);
+        EXPECT_TRUE(ORVO_CheckMousePress(1));
+        Frame();
+    }
+    ASSERT_TRUE(platform::PushPointerButton(window, 1, false, 120, 80));
+    Frame();
+    events = TakeEvents();
+    EXPECT_EQ(OfKind(events, E_BE_MB_UP).size(), 1u);
+    ASSERT_EQ(OfKind(events, E_BE_M_CLICK).size(), 1u);
+    EXPECT_EQ(OfKind(events, E_BE_M_CLICK)[0].mclick.key, 1);
+    EXPECT_FALSE(buttons[1]);
+
+    // A key held over frames, as the match reads it from the state buffer.
+    ASSERT_TRUE(platform::PushKey(window, 57, true));  // Space
+    for (int frame = 0; frame < 3; ++frame) {
+        Frame();
+        EXPECT_TRUE(keys[57]);
+    }
+    ASSERT_TRUE(platform::PushKey(window, 57, false));
+    Frame();
+    EXPECT_FALSE(keys[57]);
+    events = TakeEvents();
+    EXPECT_EQ(OfKind(events, E_BE_KB_DOWN).size(), 1u);
+    EXPECT_EQ(OfKind(events, E_BE_KB_UP).size(), 1u);
+    EXPECT_FALSE(platform::PushKey(window, 0, true));  // no key has code 0
+
+    // Typed text of any length, cut at whole characters.
+    const std::string text = "Olé " + std::string(40, 'x') + "€";
+    ASSERT_TRUE(platform::PushText(window, text));
+    Frame();
+    std::u16string typed;
+    for (const ORVO_UEvent& e : OfKind(TakeEvents(), E_BE_K_CHAR)) typed += char16_t(e.key.unicode);
+    EXPECT_EQ(typed, u"Olé " + std::u16string(40, u'x') + u"€");
+
+    ORVO_SetKeyboardStateBuffer(nullptr);
+    ORVO_SetMouseStateBuffer(nullptr);
+}
+
+}  // namespace
+}  // namespace kerneltest

@@ -1,0 +1,530 @@
+// The screens' 3D scenes: the character screen's three slots (each with its empty marker, the
+// selection arrow and the arrows beside it) and the creation area of the twelve default
+// characters, the room list's own character and the create dialog's map preview, the waiting
+// room's six seats (characters, name tags, the own player's ring and arrow, the captain's
+// armband, the ready, busy and recruit markers), its pitch preview and two goalkeepers, and the
+// result's seats with the award podium. A scene's model is a tree of placed nodes that the
+// screen's document describes (type 1 nodes keep their place, type 2 nodes are GUI characters
+// made from the markers' models); the markers, the preview pieces and the keeper are small
+// models of boxes and flat shapes in vertex colours, written through the model plug-in's writer.
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Buffer/OrvoBuffer.h"
+#include "Buffer/OrvoVertexDeclaration.h"
+#include "Math/OrvoAABB.h"
+#include "Math/OrvoSphere.h"
+#include "Mesh/OrvoMesh.h"
+#include "Mesh/OrvoSubmesh.h"
+#include "Object/OrvoEntity.h"
+#include "demo/DemoEngine.h"
+#include "demo/DemoScenes.h"
+#include "demo/DemoScreens.h"
+#include "ovm/OrvoOVMExporter.h"
+
+namespace demo {
+
+namespace {
+
+constexpr float kPi = 3.14159265f;
+
+// ---- Meshes of flat shapes and boxes ----
+
+struct V3 {
+    float x, y, z;
+};
+
+// The bytes a writer hands over, kept in memory.
+class ByteStream : public OrvoDataStream {
+public:
+    using OrvoDataStream::Read;
+    unsigned int Read(void*, unsigned int) override { return 0; }
+    unsigned int ReadLine(char*, unsigned int, const char*) override { return 0; }
+    unsigned int Write(const void* source, unsigned int count) override {
+        const uint8_t* bytes = static_cast<const uint8_t*>(source);
+        m_Bytes.insert(m_Bytes.end(), bytes, bytes + count);
+        m_nSize = unsigned(m_Bytes.size());
+        return count;
+    }
+    unsigned int Skip(unsigned int) override { return 0; }
+    unsigned int SkipLine(const char*) override { return 0; }
+    void Seek(int, unsigned int) override {}
+    unsigned int Tell() const override { return m_nSize; }
+    bool Eof() const override { return true; }
+    const Bytes& Contents() const { return m_Bytes; }
+
+private:
+    Bytes m_Bytes;
+};
+
+// Vertices with a normal and a colour each; triangles wound to face along their normal.
+struct Shape {
+    std::vector<float> positions, normals;
+    std::vector<uint32_t> colours;
+    std::vector<uint16_t> indices;
+    V3 lo{1e9f, 1e9f, 1e9f}, hi{-1e9f, -1e9f, -1e9f};
+
+    uint16_t Vertex(V3 v, V3 n, uint32_t colour) {
+        positions.insert(positions.end(), {v.x, v.y, v.z});
+        normals.insert(normals.end(), {n.x, n.y, n.z});
+        colours.push_back(colour);
+        lo = {std::min(lo.x, v.x), std::min(lo.y, v.y), std::min(lo.z, v.z)};
+        hi = {std::max(hi.x, v.x), std::max(hi.y, v.y), std::max(hi.z, v.z)};
+        return uint16_t(positions.size() / 3 - 1);
+    }
+    void Triangle(V3 a, V3 b, V3 c, V3 n, uint32_t colour) {
+        const V3 e1{b.x - a.x, b.y - a.y, b.z - a.z}, e2{c.x - a.x, c.y - a.y, c.z - a.z};
+        const V3 cross{e1.y * e2.z - e1.z * e2.y, e1.z * e2.x - e1.x * e2.z, e1.x * e2.y - e1.y * e2.x};
+        if (cross.x * n.x + cross.y * n.y + cross.z * n.z < 0) std::swap(b, c);
+        for (const V3& v : {a, b, c}) indices.push_back(Vertex(v, n, colour));
+    }
+    void Quad(V3 a, V3 b, V3 c, V3 d, V3 n, uint32_t colour) {
+        Triangle(a, b, c, n, colour);
+        Triangle(a, c, d, n, colour);
+    }
+    // A flat shape in the plane z = z0 seen from both sides (a fan of its convex outline).
+    void Flat(const std::vector<std::pair<float, float>>& outline, float z0, uint32_t colour) {
+        for (size_t i = 1; i + 1 < outline.size(); ++i)
+            for (const V3& n : {V3{0, 0, -1}, V3{0, 0, 1}})
+                Triangle({outline[0].first, outline[0].second, z0}, {outline[i].first, outline[i].second, z0},
+                         {outline[i + 1].first, outline[i + 1].second, z0}, n, colour);
+    }
+    void Box(V3 l, V3 h, uint32_t colour) {
+        const V3 p[8] = {{l.x, l.y, l.z}, {h.x, l.y, l.z}, {h.x, h.y, l.z}, {l.x, h.y, l.z},
+                         {l.x, l.y, h.z}, {h.x, l.y, h.z}, {h.x, h.y, h.z}, {l.x, h.y, h.z}};
+        Quad(p[1], p[2], p[6], p[5], {1, 0, 0}, colour);
+        Quad(p[0], p[4], p[7], p[3], {-1, 0, 0}, colour);
+        Quad(p[3], p[7], p[6], p[2], {0, 1, 0}, colour);
+        Quad(p[0], p[1], p[5], p[4], {0, -1, 0}, colour);
+        Quad(p[4], p[5], p[6], p[7], {0, 0, 1}, colour);
+        Quad(p[0], p[3], p[2], p[1], {0, 0, -1}, colour);
+    }
+    // A flat ring on the ground (y = y0), facing up.
+    void Ring(float inner, float outer, float y0, uint32_t colour) {
+        const int segments = 24;
+        for (int s = 0; s < segments; ++s) {
+            const float a = 2 * kPi * float(s) / float(segments),
+                        b = 2 * kPi * float(s + 1) / float(segments);
+            const V3 p0{inner * std::cos(a), y0, inner * std::sin(a)},
+                p1{outer * std::cos(a), y0, outer * std::sin(a)};
+            const V3 p2{outer * std::cos(b), y0, outer * std::sin(b)},
+                p3{inner * std::cos(b), y0, inner * std::sin(b)};
+            Quad(p0, p1, p2, p3, {0, 1, 0}, colour);
+        }
+    }
+    // A low round pad on the ground: its top and its rim.
+    void Pad(float radius, float height, uint32_t top, uint32_t side) {
+        const int segments = 24;
+        for (int s = 0; s < segments; ++s) {
+            const float a = 2 * kPi * float(s) / float(segments),
+                        b = 2 * kPi * float(s + 1) / float(segments);
+            const V3 pa{radius * std::cos(a), height, radius * std::sin(a)};
+            const V3 pb{radius * std::cos(b), height, radius * std::sin(b)};
+            Triangle({0, height, 0}, pa, pb, {0, 1, 0}, top);
+            const V3 n{std::cos((a + b) / 2), 0, std::sin((a + b) / 2)};
+            Quad({pa.x, 0, pa.z}, pa, pb, {pb.x, 0, pb.z}, n, side);
+        }
+    }
+};
+
+template <class T>
+void AddStream(OrvoMesh& mesh, unsigned int stream, ORVODECLTYPE type, ORVODECLUSAGE usage,
+               const std::vector<T>& values, unsigned int vertices) {
+    OrvoBufferManager& manager = OrvoBufferManager::GetSingleton();
+    const unsigned int size = OrvoVertexElement::GetTypeSize(type);
+    mesh.GetVertexDeclaration()->AddElement(stream, 0, type, usage, 0);
+    OrvoVertexBufferPtr buffer =
+        manager.CreateVertexBuffer(size, vertices, OrvoBuffer::USAGE_STATIC_WRITE_ONLY, false);
+    buffer->Write(0, size * vertices, values.data(), true);
+    mesh.GetVertexBufferBinding()->Bind(stream, buffer);
+}
+
+OrvoMeshPtr MakeMesh(const std::string& name, const Shape& shape) {
+    OrvoBufferManager& manager = OrvoBufferManager::GetSingleton();
+    OrvoMeshPtr mesh(new OrvoMesh(OrvoString(name.c_str())));
+    mesh->SetVertexDeclaration(manager.CreateVertexDeclaration());
+    mesh->SetVertexBufferBinding(manager.CreateVertexBufferBinding());
+    const unsigned int vertices = unsigned(shape.positions.size() / 3);
+    AddStream(*mesh, 0, ORVODECLTYPE_FLOAT3, ORVODECLUSAGE_POSITION, shape.positions, vertices);
+    AddStream(*mesh, 1, ORVODECLTYPE_FLOAT3, ORVODECLUSAGE_NORMAL, shape.normals, vertices);
+    AddStream(*mesh, 2, ORVODECLTYPE_COLOR, ORVODECLUSAGE_DIFFUSE, shape.colours, vertices);
+    const OrvoAABB box(OrvoVec3(shape.lo.x, shape.lo.y, shape.lo.z),
+                       OrvoVec3(shape.hi.x, shape.hi.y, shape.hi.z));
+    const V3 centre{(shape.lo.x + shape.hi.x) / 2, (shape.lo.y + shape.hi.y) / 2,
+                    (shape.lo.z + shape.hi.z) / 2};
+    const float radius = std::sqrt((shape.hi.x - centre.x) * (shape.hi.x - centre.x) +
+                                   (shape.hi.y - centre.y) * (shape.hi.y - centre.y) +
+                                   (shape.hi.z - centre.z) * (shape.hi.z - centre.z));
+    const OrvoSphere sphere(OrvoVec3(centre.x, centre.y, centre.z), radius);
+    mesh->SetAABB(box);
+    mesh->SetSphere(sphere);
+    const unsigned int count = unsigned(shape.indices.size());
+    OrvoIndexBufferPtr indices = manager.CreateIndexBuffer(OrvoIndexBuffer::FMT_INDEX16, count,
+                                                           OrvoBuffer::USAGE_STATIC_WRITE_ONLY, false);
+    indices->Write(0, count * 2, shape.indices.data(), true);
+    OrvoSubmesh* submesh = mesh->CreateSubmesh();
+    submesh->SetIndexBuffer(indices, 0, count, false);
+    submesh->SetAABB(box);
+    submesh->SetSphere(sphere);
+    return mesh;
+}
+
+Bytes Write(OrvoNode* root) {
+    ByteStream stream;
+    const unsigned int written = OrvoOVMExporter(*root).Write(stream);
+    delete root;
+    return written == stream.Contents().size() ? stream.Contents() : Bytes();
+}
+
+// A model of one entity named like the model (an entity "<name>_body" for a figure).
+Bytes EntityModel(const std::string& name, const std::string& entity, const Shape& shape) {
+    OrvoNode* root = new OrvoNode(OrvoString(name.c_str()));
+    OrvoEntity* body = new OrvoEntity(OrvoString(entity.c_str()));
+    body->SetMesh(MakeMesh(entity, shape));
+    *root << body;
+    return Write(root);
+}
+
+OrvoMat4 Place(float x, float y, float z, float yawDegrees) {
+    const float a = yawDegrees * kPi / 180.0f, c = std::cos(a), s = std::sin(a);
+    OrvoMat4 m = mat4_identity;
+    m[0] = OrvoVec4(c, 0, -s, 0);
+    m[2] = OrvoVec4(s, 0, c, 0);
+    m[3] = OrvoVec4(x, y, z, 1);
+    return m;
+}
+
+// ---- The markers, the previews and the keeper ----
+
+constexpr uint32_t kGold = 0xFFFFC83Cu, kWhite = 0xFFF0F0F0u, kGrey = 0xFF8C8C96u, kDark = 0xFF2A3040u;
+constexpr uint32_t kBlue = 0xFF3C78E6u, kRed = 0xFFE63C3Cu, kGreen = 0xFF3CC85Au, kGrass = 0xFF2E8B3Eu;
+
+// Markers: a name and the shape; every shape stands on its origin.
+struct MarkerModel {
+    const char* name;
+    std::function<void(Shape&)> build;
+};
+
+std::vector<MarkerModel> Markers() {
+    auto arrowDown = [](uint32_t colour) {
+        return [colour](Shape& s) {
+            s.Flat({{-0.06f, 0.5f}, {0.06f, 0.5f}, {0.06f, 0.22f}, {-0.06f, 0.22f}}, 0, colour);
+            s.Flat({{-0.18f, 0.22f}, {0.18f, 0.22f}, {0.0f, 0.0f}}, 0, colour);
+        };
+    };
+    auto arrowSide = [](float direction, uint32_t colour) {
+        return [direction, colour](Shape& s) {
+            s.Flat({{0.0f, 0.2f}, {0.0f, -0.2f}, {-0.3f * direction, 0.0f}}, 0, colour);
+        };
+    };
+    return {
+        {"scene_pad", [](Shape& s) { s.Pad(0.45f, 0.05f, 0xFF4A5A78u, kDark); }},
+        {"scene_ring", [](Shape& s) { s.Ring(0.5f, 0.62f, 0.07f, kGold); }},
+        {"scene_arrow", arrowDown(kGold)},
+        {"scene_ready",
+         [](Shape& s) {
+             s.Flat({{-0.22f, 0.0f}, {0.22f, 0.0f}, {0.22f, 0.14f}, {-0.22f, 0.14f}}, 0, kGreen);
+         }},
+        {"scene_busy",
+         [](Shape& s) {
+             s.Flat({{-0.22f, 0.0f}, {0.22f, 0.0f}, {0.22f, 0.14f}, {-0.22f, 0.14f}}, 0, kRed);
+         }},
+        {"scene_recruit",
+         [](Shape& s) {
+             s.Flat({{-0.05f, -0.25f}, {0.05f, -0.25f}, {0.05f, 0.25f}, {-0.05f, 0.25f}}, 0, kWhite);
+             s.Flat({{-0.25f, -0.05f}, {0.25f, -0.05f}, {0.25f, 0.05f}, {-0.25f, 0.05f}}, 0, kWhite);
+         }},
+        {"scene_armband",
+         [](Shape& s) {
+             s.Box({-0.07f, -0.05f, -0.07f}, {0.07f, 0.05f, 0.07f}, kGold);
+         }},
+        {"scene_empty",
+         [](Shape& s) {
+             s.Pad(0.45f, 0.05f, kGrey, kDark);
+             s.Box({-0.2f, 0.05f, -0.05f}, {0.2f, 1.55f, 0.05f}, 0xFF646E82u);
+         }},
+        {"scene_select", arrowDown(kGold)},
+        {"scene_arrow_l", arrowSide(1.0f, kWhite)},
+        {"scene_arrow_r", arrowSide(-1.0f, kWhite)},
+        {"scene_arrow_l_on", arrowSide(1.0f, kGold)},
+        {"scene_arrow_r_on", arrowSide(-1.0f, kGold)},
+        {"scene_arrow_l_gray", arrowSide(1.0f, kGrey)},
+        {"scene_arrow_r_gray", arrowSide(-1.0f, kGrey)},
+        {"scene_podium",
+         [](Shape& s) {
+             s.Box({-0.4f, 0.0f, -0.4f}, {0.4f, 0.2f, 0.4f}, kGold);
+         }},
+        // Behind the creation area, covering the slots while a character is made.
+        {"scene_backdrop",
+         [](Shape& s) {
+             s.Box({-8.0f, -4.0f, 1.5f}, {8.0f, 6.0f, 1.6f}, 0xFF1E3264u);
+         }},
+    };
+}
+
+// The pitch's preview: three pieces of grass with their lines (left, middle, right) and the
+// two goals, each piece on its own origin; the create dialog's whole pitch and its ground.
+void Grass(Shape& s, float x0, float x1) {
+    s.Box({x0, -0.02f, -0.6f}, {x1, 0.0f, 0.6f}, kGrass);
+    s.Box({x0, 0.0f, -0.62f}, {x1, 0.01f, -0.58f}, kWhite);
+    s.Box({x0, 0.0f, 0.58f}, {x1, 0.01f, 0.62f}, kWhite);
+}
+void Goal(Shape& s, float x, uint32_t colour) {
+    s.Box({x - 0.02f, 0.0f, -0.2f}, {x + 0.02f, 0.16f, -0.17f}, colour);
+    s.Box({x - 0.02f, 0.0f, 0.17f}, {x + 0.02f, 0.16f, 0.2f}, colour);
+    s.Box({x - 0.02f, 0.16f, -0.2f}, {x + 0.02f, 0.19f, 0.2f}, colour);
+}
+std::vector<MarkerModel> PreviewPieces() {
+    return {{"land_map_l", [](Shape& s) { Grass(s, -0.4f, 0.4f); }},
+            {"land_map_m",
+             [](Shape& s) {
+                 Grass(s, -0.4f, 0.4f);
+                 s.Box({-0.015f, 0.0f, -0.6f}, {0.015f, 0.01f, 0.6f}, kWhite);
+                 s.Ring(0.16f, 0.19f, 0.01f, kWhite);
+             }},
+            {"land_map_r", [](Shape& s) { Grass(s, -0.4f, 0.4f); }},
+            {"room_map_l", [](Shape& s) { Goal(s, -0.38f, kBlue); }},
+            {"room_map_r", [](Shape& s) { Goal(s, 0.38f, kRed); }},
+            {"map",
+             [](Shape& s) {
+                 Goal(s, -1.18f, kBlue);
+                 Goal(s, 1.18f, kRed);
+             }},
+            {"land_map", [](Shape& s) { Grass(s, -1.2f, 1.2f); }}};
+}
+
+// The goalkeeper: a figure of boxes in the keeper's green with gloves.
+Shape KeeperFigure() {
+    Shape s;
+    const uint32_t shirt = 0xFF32B45Au, shorts = 0xFF1E1E28u, skin = 0xFFE0B08Cu;
+    s.Box({-0.17f, 0.82f, -0.1f}, {0.17f, 1.02f, 0.1f}, shorts);
+    s.Box({-0.2f, 1.02f, -0.11f}, {0.2f, 1.46f, 0.11f}, shirt);
+    s.Box({-0.11f, 1.48f, -0.11f}, {0.11f, 1.72f, 0.11f}, skin);
+    s.Box({0.21f, 0.9f, -0.05f}, {0.31f, 1.44f, 0.05f}, shirt);
+    s.Box({-0.31f, 0.9f, -0.05f}, {-0.21f, 1.44f, 0.05f}, shirt);
+    s.Box({0.2f, 0.78f, -0.07f}, {0.32f, 0.9f, 0.07f}, kWhite);
+    s.Box({-0.32f, 0.78f, -0.07f}, {-0.2f, 0.9f, 0.07f}, kWhite);
+    s.Box({0.03f, 0.0f, -0.06f}, {0.17f, 0.82f, 0.06f}, kWhite);
+    s.Box({-0.17f, 0.0f, -0.06f}, {-0.03f, 0.82f, 0.06f}, kWhite);
+    return s;
+}
+
+// ---- The scenes ----
+
+// A node of a scene's model: its place in its parent and what the document makes of it (a
+// marker's model for a GUI character, or a plain placed node).
+struct SceneNode {
+    std::string name, parent;
+    float x, y, z, yaw;
+    std::string model;  // a type 2 node: the marker's model
+    bool render = true;
+};
+
+struct Scene {
+    std::string name;      // the model and the scene part
+    std::string document;  // the scene document's path in the data pack
+    std::string folder;    // where the model lies (in a group the screen loads)
+    std::vector<SceneNode> nodes;
+};
+
+// A seat's row: blue at the left (even seats), red at the right (odd seats), the own ring under
+// the feet, the arrow over the head, the name tag just above it.
+constexpr float kFloor = -2.0f;
+
+void Seat(Scene& scene, int n, float x, float z, bool room) {
+    const std::string k = std::to_string(n);
+    auto add = [&scene](const std::string& name, float x0, float y0, float z0, float yaw,
+                        const std::string& model = "", bool render = true) {
+        scene.nodes.push_back({name, "", x0, y0, z0, yaw, "", render});
+        if (!model.empty()) scene.nodes.push_back({name + "_mark", name, 0, 0, 0, 0, model, render});
+    };
+    add("player" + k + "_room_node", x, kFloor, z, 180);
+    scene.nodes.push_back({"seat" + k + "_pad", "", x, kFloor - 0.05f, z, 0, "scene_pad"});
+    add("player" + k + "_name_node", x, kFloor + 1.95f, z, 0);
+    if (!room) return;
+    add("player" + k + "_ring_node", x, kFloor, z, 0, "scene_ring");
+    add("player" + k + "_arrow_node", x, kFloor + 2.25f, z, 0, "scene_arrow");
+    add("player" + k + "_huwan_node", x - 0.26f, kFloor + 1.25f, z - 0.1f, 0, "scene_armband");
+    add("ready" + k + "_room_node", x, kFloor + 0.55f, z - 0.35f, 0, "scene_ready");
+    add("busy" + k + "_room_node", x, kFloor + 0.55f, z - 0.35f, 0, "scene_busy", false);
+    add("recruit" + k + "_room_node", x, kFloor + 0.9f, z, 0, "scene_recruit");
+}
+
+// The pitch's preview between the teams, and its goalkeepers beside the goals.
+void Preview(Scene& scene, float z, bool keepers) {
+    const struct {
+        const char* group;
+        float x;
+        const char* land;
+        const char* map;
+    } parts[] = {{"l_node", -0.8f, "land_l_node", "map_l_node"},
+                 {"m_node", 0.0f, "land_m_node", nullptr},
+                 {"r_node", 0.8f, "land_r_node", "map_r_node"}};
+    for (const auto& part : parts) {
+        scene.nodes.push_back({part.group, "", part.x, kFloor, z, 0, ""});
+        scene.nodes.push_back({part.land, part.group, 0, 0, 0, 0, ""});
+        if (part.map != nullptr) scene.nodes.push_back({part.map, part.group, 0, 0, 0, 0, ""});
+    }
+    if (!keepers) return;
+    scene.nodes.push_back({"goalkeeper0_node", "", -1.4f, kFloor, z + 0.4f, 180, ""});
+    scene.nodes.push_back({"goalkeeper1_node", "", 1.4f, kFloor, z + 0.4f, 180, ""});
+}
+
+Scene RoomScene() {
+    Scene scene{"scn_room", "Resource/gui/3d/scn_room.xml", "Resource/gui/3d/", {}};
+    const float xs[3] = {2.3f, 3.2f, 4.1f}, zs[3] = {8.0f, 9.0f, 10.0f};
+    for (int n = 0; n < 6; ++n) Seat(scene, n, (n % 2 == 0 ? -1.0f : 1.0f) * xs[n / 2], zs[n / 2], true);
+    Preview(scene, 10.0f, true);
+    return scene;
+}
+
+Scene ResultScene() {
+    Scene scene{"scn_result",
+                std::string(kLanguageFolder) + "/loading/Result/scn_result.xml",
+                std::string(kLanguageFolder) + "/loading/Result/",
+                {}};
+    const float xs[3] = {2.3f, 3.2f, 4.1f}, zs[3] = {8.0f, 9.0f, 10.0f};
+    for (int n = 0; n < 6; ++n) Seat(scene, n, (n % 2 == 0 ? -1.0f : 1.0f) * xs[n / 2], zs[n / 2], false);
+    scene.nodes.push_back({"podium", "", 0.0f, kFloor, 7.0f, 0, "scene_podium"});
+    scene.nodes.push_back({"player_result_node", "", 0.0f, kFloor + 0.2f, 7.0f, 180, ""});
+    scene.nodes.push_back({"name_result_node", "", 0.0f, kFloor + 2.15f, 7.0f, 0, ""});
+    scene.nodes.push_back({"player_result_effect_node", "", 0.0f, kFloor + 0.2f, 7.0f, 0, ""});
+    Preview(scene, 11.0f, false);
+    return scene;
+}
+
+Scene CharacterScene() {
+    Scene scene{
+        "scn_character", std::string(kLanguageFolder) + "/gui/3d/scn_character.xml", "Resource/gui/3d/", {}};
+    // The slots stand left of the screen's information panel.
+    const float xs[3] = {-3.0f, -1.6f, -0.2f};
+    for (int n = 0; n < 3; ++n) {
+        const std::string k = std::to_string(n);
+        const float x = xs[n], z = 8.0f;
+        scene.nodes.push_back({"player" + k + "_select_node", "", x, kFloor, z, 180, ""});
+        scene.nodes.push_back({"slot" + k + "_pad", "", x, kFloor - 0.05f, z, 0, "scene_pad"});
+        scene.nodes.push_back({"empty" + k + "_select_node", "", x, kFloor, z, 0, ""});
+        scene.nodes.push_back({"empty", "empty" + k + "_select_node", 0, 0, 0, 0, "scene_empty"});
+        scene.nodes.push_back({"arrow" + k + "_select_node", "", x, kFloor + 2.0f, z, 0, ""});
+        scene.nodes.push_back({"arrow_select", "arrow" + k + "_select_node", 0, 0, 0, 0, "scene_select"});
+        // The arrows beside a slot hang under its selection arrow: only the selected slot's show.
+        for (const char* side : {"l", "r"}) {
+            const std::string node = "arrow" + k + "_select_" + side + "_node";
+            scene.nodes.push_back(
+                {node, "arrow" + k + "_select_node", side[0] == 'l' ? -0.7f : 0.7f, -1.0f, -0.3f, 0, ""});
+            scene.nodes.push_back(
+                {std::string("arrow_select_") + side, node, 0, 0, 0, 0, std::string("scene_arrow_") + side});
+            scene.nodes.push_back({std::string("arrow_select_") + side + "_on", node, 0, 0, 0, 0,
+                                   std::string("scene_arrow_") + side + "_on", false});
+        }
+    }
+    // The creation area in front of the slots (a GUI character of its backdrop, which hides the
+    // slots behind it), the twelve defaults in two rows; shown while a character is made.
+    scene.nodes.push_back({"make_character_node", "", 0.0f, kFloor, 6.0f, 0, "scene_backdrop", false});
+    for (int k = 0; k < 12; ++k) {
+        const int column = k % 6, row = k / 6;
+        scene.nodes.push_back({"default_player" + std::to_string(k) + "_node", "make_character_node",
+                               -2.25f + 0.9f * float(column), 0.0f, 0.9f * float(row), 180, ""});
+    }
+    for (const char* side : {"l", "r"}) {
+        const std::string node = std::string("arrow_make_") + side + "_node";
+        scene.nodes.push_back(
+            {node, "make_character_node", side[0] == 'l' ? -2.9f : 2.9f, 1.0f, -0.2f, 0, ""});
+        for (const char* look : {"", "_gray", "_on"})
+            scene.nodes.push_back({std::string("arrow_make_") + side + look, node, 0, 0, 0, 0,
+                                   std::string("scene_arrow_") + side + look, look[0] == '\0'});
+    }
+    return scene;
+}
+
+Scene RoomlistScene() {
+    Scene scene{"scn_roomlist", "Resource/gui/3d/scn_roomlist.xml", "Resource/gui/3d/", {}};
+    scene.nodes.push_back({"roomlist_list_node", "", 0.0f, 0.0f, 0.0f, 0, ""});
+    scene.nodes.push_back({"player_roomlist_node", "roomlist_list_node", -2.6f, kFloor, 7.5f, 150, ""});
+    scene.nodes.push_back(
+        {"roomlist_pad", "roomlist_list_node", -2.6f, kFloor - 0.05f, 7.5f, 0, "scene_pad"});
+    scene.nodes.push_back({"roomlist_create_node", "", 0.0f, kFloor, 8.0f, 0, ""});
+    scene.nodes.push_back({"map_create_node", "roomlist_create_node", 2.2f, 0.0f, 0.0f, 0, ""});
+    scene.nodes.push_back({"land_create_node", "roomlist_create_node", 2.2f, 0.0f, 0.0f, 0, ""});
+    return scene;
+}
+
+std::vector<Scene> Scenes() {
+    return {CharacterScene(), RoomlistScene(), RoomScene(), ResultScene()};
+}
+
+std::string SceneDocument(const Scene& scene) {
+    std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Scene>\n  <Camera type=\"0\" name=\"" +
+                      scene.name + "\">\n";
+    for (const SceneNode& node : scene.nodes) {
+        const char* render = node.render ? "true" : "false";
+        if (node.model.empty())
+            xml += "    <Node type=\"1\" name=\"" + node.name + "\" render=\"" + render +
+                   "\" update=\"true\"/>\n";
+        else
+            xml += "    <Node type=\"2\" name=\"" + node.name + "\" model=\"" + node.model + "\" render=\"" +
+                   render + "\" update=\"true\"/>\n";
+    }
+    return xml + "  </Camera>\n</Scene>\n";
+}
+
+// The scene's node tree: the root named like the scene, each node under its parent.
+Bytes SceneModel(const Scene& scene) {
+    EngineScope engine;
+    OrvoNode* root = new OrvoNode(OrvoString(scene.name.c_str()));
+    std::map<std::string, OrvoNode*> made;
+    for (const SceneNode& node : scene.nodes) {
+        OrvoNode* made_node = new OrvoNode(OrvoString(node.name.c_str()));
+        made_node->SetMatrix(Place(node.x, node.y, node.z, node.yaw));
+        const auto parent = made.find(node.parent);
+        *(parent != made.end() ? parent->second : root) << made_node;
+        made[node.name] = made_node;
+    }
+    return Write(root);
+}
+
+bool Put(FileSet& files, const std::string& path, Bytes bytes, std::string& error) {
+    if (bytes.empty()) {
+        error = path + ": the model writer refused it";
+        return false;
+    }
+    files[path] = std::move(bytes);
+    return true;
+}
+
+}  // namespace
+
+void AddScreenSceneDocuments(std::map<std::string, std::string>& docs) {
+    for (const Scene& scene : Scenes()) docs[scene.document] = SceneDocument(scene);
+}
+
+bool AddScreenSceneFiles(FileSet& files, std::string& error) {
+    for (const Scene& scene : Scenes()) {
+        if (!Put(files, scene.folder + scene.name + ".ovm", SceneModel(scene), error)) return false;
+        // The markers beside each scene's model, in a folder its screen loads.
+        for (const MarkerModel& marker : Markers()) {
+            EngineScope engine;
+            Shape shape;
+            marker.build(shape);
+            if (!Put(files, scene.folder + marker.name + ".ovm", EntityModel(marker.name, marker.name, shape),
+                     error))
+                return false;
+        }
+    }
+    for (const MarkerModel& piece : PreviewPieces()) {
+        EngineScope engine;
+        Shape shape;
+        piece.build(shape);
+        const std::string path = std::string(kPitchPreviewFolder) + piece.name + ".ovm";
+        if (!Put(files, path, EntityModel(piece.name, piece.name, shape), error)) return false;
+    }
+    EngineScope engine;
+    const std::string keeper = kPitchKeeperModel;
+    return Put(files, std::string(kPitchKeeperFolder) + keeper + ".ovm",
+               EntityModel(keeper, keeper + "_body", KeeperFigure()), error);
+}
+
+}  // namespace demo
