@@ -274,21 +274,7 @@ function(_orvo_module_tests deliverable root_rel folder test_link environment)
       GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
     target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
     target_compile_options(${name} PRIVATE ${ORVO_TEST_OPTIMISE})
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
-    # The environment goes on once the cases are discovered: passed with the discovery's own
-    # properties, a list of variables is written out word by word and only its first reaches the
-    # tests.
-    set(environment_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake)
-    file(WRITE ${environment_file}
-      "foreach(test IN LISTS ${name}_TESTS)\n"
-      "  set_tests_properties(\"\${test}\" PROPERTIES ENVIRONMENT \"${environment}\")\n"
-      # Tests that play a whole match between real game programs, or many games side by side,
-      # take minutes under the sanitizers.
-      "  if(test MATCHES \"PlaysAMatch|InEveryState\")\n"
-      "    set_tests_properties(\"\${test}\" PROPERTIES TIMEOUT 900)\n"
-      "  endif()\n"
-      "endforeach()\n")
-    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${environment_file})
+    _orvo_test_entries(${name} "${environment}")
     set_property(GLOBAL PROPERTY ORVO_TESTS_OF_${deliverable}${suffix} ${name})
   endif()
   if(ORVO_FUZZ)
@@ -302,6 +288,108 @@ function(_orvo_module_tests deliverable root_rel folder test_link environment)
       add_dependencies(orvo_fuzzers ${fname})
     endforeach()
   endif()
+endfunction()
+
+# How CTest runs a test program (the table is cmake/OrvoTests.cmake). The program is one CTest
+# test that runs its cases in one process ("<program>", label unit), or, with SHARDS n, n tests
+# side by side ("<program>/<i>-of-<n>"), each running every nth case (GoogleTest's sharding), or,
+# with EACH_CASE, one CTest test (and process) per case, named after the case. The cases of its
+# ROAD and SLOW patterns are taken out of it: each is a CTest test of its own, named after the
+# case, labelled road or slow. Every program also passes whole and shuffled. The option
+# ORVO_TEST_EACH_CASE runs every program a case per process.
+#
+#   orvo_test_program(<program> [SHARDS n | EACH_CASE] [ROAD patterns...] [SLOW patterns...])
+#
+# Patterns are GoogleTest filter patterns (Suite.Case, with * and ?). Declared before the
+# program's module.
+function(orvo_test_program program)
+  cmake_parse_arguments(ARG "EACH_CASE" "SHARDS" "ROAD;SLOW" ${ARGN})
+  set_property(GLOBAL PROPERTY ORVO_TEST_SHARDS_${program} ${ARG_SHARDS})
+  set_property(GLOBAL PROPERTY ORVO_TEST_EACH_CASE_${program} ${ARG_EACH_CASE})
+  set_property(GLOBAL PROPERTY ORVO_TEST_ROAD_${program} ${ARG_ROAD})
+  set_property(GLOBAL PROPERTY ORVO_TEST_SLOW_${program} ${ARG_SLOW})
+endfunction()
+
+# A whole program's time limit (a shard's, a case's): generous, since the sanitizer builds run
+# the same tests several times slower.
+set(ORVO_TEST_PROGRAM_TIMEOUT 900)
+set(ORVO_TEST_CASE_TIMEOUT 300)
+
+function(_orvo_test_entries name environment)
+  get_property(shards GLOBAL PROPERTY ORVO_TEST_SHARDS_${name})
+  get_property(each_case GLOBAL PROPERTY ORVO_TEST_EACH_CASE_${name})
+  if(ORVO_TEST_EACH_CASE)
+    set(each_case TRUE)
+  endif()
+  if(NOT shards)
+    set(shards 1)
+  endif()
+  set(apart)
+  set(include_lines)
+  set(labels road slow)
+  if(each_case)
+    list(APPEND labels unit)
+  endif()
+  foreach(label ${labels})
+    string(TOUPPER ${label} key)
+    get_property(patterns GLOBAL PROPERTY ORVO_TEST_${key}_${name})
+    if(label STREQUAL "unit")
+      # Every case the others leave.
+      set(patterns "*")
+      if(apart)
+        string(REPLACE ";" ":" others "${apart}")
+        set(patterns "*-${others}")
+      endif()
+    elseif(NOT patterns)
+      continue()
+    else()
+      list(APPEND apart ${patterns})
+    endif()
+    string(REPLACE ";" ":" filter "${patterns}")
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 TEST_FILTER ${filter}
+      TEST_LIST ${name}_${key}_CASES PROPERTIES TIMEOUT ${ORVO_TEST_CASE_TIMEOUT} LABELS ${label})
+    # The environment goes on once the cases are discovered: passed with the discovery's own
+    # properties, a list of variables is written out word by word and only its first reaches
+    # the tests.
+    string(APPEND include_lines
+      "foreach(test IN LISTS ${name}_${key}_CASES)\n"
+      "  set_tests_properties(\"\${test}\" PROPERTIES ENVIRONMENT \"${environment}\")\n"
+      # Tests that play a whole match between real game programs, or many games side by side,
+      # take minutes under the sanitizers; they start first, so that a parallel run does not end waiting for them
+      # (CTest takes the costs it measured instead once it has run the tests).
+      "  if(test MATCHES \"PlaysAMatch|InEveryState\")\n"
+      "    set_tests_properties(\"\${test}\" PROPERTIES TIMEOUT 900 COST 1000)\n"
+      "  endif()\n"
+      "endforeach()\n")
+  endforeach()
+  if(include_lines)
+    set(environment_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake)
+    file(WRITE ${environment_file} "${include_lines}")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${environment_file})
+  endif()
+  if(each_case)
+    return()
+  endif()
+  set(arguments --gtest_brief=1)
+  if(apart)
+    string(REPLACE ";" ":" filter "${apart}")
+    list(APPEND arguments --gtest_filter=-${filter})
+  endif()
+  foreach(index RANGE 1 ${shards})
+    set(test ${name})
+    set(test_environment ${environment})
+    if(shards GREATER 1)
+      set(test ${name}/${index}-of-${shards})
+      math(EXPR shard "${index} - 1")
+      list(APPEND test_environment GTEST_TOTAL_SHARDS=${shards} GTEST_SHARD_INDEX=${shard})
+    endif()
+    add_test(NAME ${test} COMMAND ${name} ${arguments})
+    set_tests_properties(${test} PROPERTIES LABELS unit TIMEOUT ${ORVO_TEST_PROGRAM_TIMEOUT}
+      ENVIRONMENT "${test_environment}")
+    if(shards GREATER 1)
+      set_tests_properties(${test} PROPERTIES COST 100)  # a long program: started early
+    endif()
+  endforeach()
 endfunction()
 
 function(_orvo_module_benchmarks deliverable root_rel folder bench_link)

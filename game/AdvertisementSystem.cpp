@@ -88,7 +88,7 @@ std::string Key(const char* name, int32_t instance) {
     return std::string(name) + "__auto_" + std::to_string(instance);
 }
 
-// What the original ended the program for: here a report, and the operation is refused.
+// A fault in the advertising data: a report, and the operation is refused; the program goes on.
 void AdvertFault(int line, const char* what) {
     platform::Reportf(platform::ReportLevel::Error, platform::ReportChannel::Debug,
                       "ADVERT SYSTEM: Fatal Error [ File:%s, Line:%d ]\n%s\n",

@@ -40,14 +40,45 @@ bool CPlatformSpawner::Spawn(const std::string& program, const std::vector<std::
     return platform::StartProcess(program, arguments, &m_nLastPid, &error);
 }
 
+int CPlatformSpawner::WaitForLast() {
+    if (m_nLastPid <= 0) return -1;
+    bool passedOn = false;
+    int status = -1;
+    while (!platform::WaitForProcess(m_nLastPid, 100, &status)) {
+        const int signal = CQuitSignal::GetRequest();
+        if (signal != 0 && !passedOn) passedOn = platform::SignalProcess(m_nLastPid, signal);
+    }
+    m_nLastPid = -1;
+    return status;
+}
+
 CLauncher::CLauncher(CLauncherEnv env) : m_Env(std::move(env)) {}
 
 void CLauncher::message(const std::string& text) const {
+    // The box is the launcher's own, so a quit signal closes it rather than cutting it off.
+    CQuitSignal::CListening listening;
     if (m_Env.m_fnMessage) {
         m_Env.m_fnMessage(text);
     } else {
         platform::ShowMessageBox("", text);
     }
+}
+
+bool CLauncher::QuitRequested() {
+    return CQuitSignal::GetRequest() != 0;
+}
+
+void CLauncher::failedStart(int error) const {
+    char text[64];
+    std::snprintf(text, sizeof(text), "Failed on starting program(%d)", error);
+    message(std::string(text) + "\n" + DescribeSystemError(error));
+}
+
+int CLauncher::handOver() {
+    if (!m_Env.m_bWaitForHandOver || m_Env.m_pSpawner == nullptr) return LAUNCH_DONE;
+    CQuitSignal::CListening listening;  // a quit signal is passed on, and this one ends after
+    const int status = m_Env.m_pSpawner->WaitForLast();
+    return status < 0 ? LAUNCH_START_FAILED : status;
 }
 
 std::string CLauncher::ParseServerSuffix(const std::string& args) {
@@ -109,32 +140,43 @@ bool CLauncher::StartLauncherCopy(const std::string& args, int& error) {
     return m_Env.m_pSpawner->Spawn(copy, {"!" + args}, error);
 }
 
-void CLauncher::RestartMainLauncher(const std::string& args) {
+bool CLauncher::RestartMainLauncher(const std::string& args, int& error) {
     std::string program = m_Env.m_strExecutable;
     if (!program.empty()) program.pop_back();  // the copy's "_"
-    int error = 0;
-    if (m_Env.m_pSpawner != nullptr) m_Env.m_pSpawner->Spawn(program, {"#" + args}, error);
+    if (m_Env.m_pSpawner == nullptr) {
+        error = ENOSYS;
+        return false;
+    }
+    return m_Env.m_pSpawner->Spawn(program, {"#" + args}, error);
 }
 
-void CLauncher::StartGame(const std::string& args) {
-    if (!m_GameSemaphore.Create(LAUNCH_GAME_SEMAPHORE, 0, 1)) return;
+bool CLauncher::StartGame(const std::string& args, int& error) {
+    if (!m_GameSemaphore.Create(LAUNCH_GAME_SEMAPHORE, 0, 1)) {
+        error = platform::NamedObject::Exists(LAUNCH_GAME_SEMAPHORE) ? EBUSY : EACCES;
+        return false;
+    }
     std::vector<std::string> arguments = {"/L:"};
     if (!args.empty()) arguments.push_back(args);
-    int error = 0;
     const std::string program = m_Env.m_strRoot + "/" + LAUNCH_GAME_PROGRAM;
-    if (m_Env.m_pSpawner == nullptr || !m_Env.m_pSpawner->Spawn(program, arguments, error)) return;
+    if (m_Env.m_pSpawner == nullptr) {
+        error = ENOSYS;
+        return false;
+    }
+    if (!m_Env.m_pSpawner->Spawn(program, arguments, error)) return false;
     // The game releases the semaphore once it has opened it; a game that does not answer in
     // time changes nothing but the wait.
     if (m_GameSemaphore.Wait(m_Env.m_nGameWaitMs)) m_GameSemaphore.Release();
+    return true;
 }
 
 int CLauncher::RunUpdaterUi(const std::string& args, const std::string& suffix) {
     if (m_Env.m_fnUpdaterUi) {
         m_Env.m_fnUpdaterUi(args, suffix);
-        return RESULT_OK;
+        return LAUNCH_DONE;
     }
     CUpdater updater(m_Env.m_strRoot);
     updater.SetLimits(m_Env.m_Limits);
+    updater.SetVerbose(m_Env.m_bVerbose);
     updater.AddSizeOnlyPrefix("resource");
     updater.AddExceptionPrefix("resource/language");
     int result;
@@ -147,49 +189,56 @@ int CLauncher::RunUpdaterUi(const std::string& args, const std::string& suffix) 
         selfUpdate = dialog.IsSelfUpdate();
         updater.Stop();
     }
-    if (CQuitSignal::GetRequest() != 0) return RESULT_CANCEL;
-    if (result != RESULT_OK) return result;
+    if (QuitRequested() || result != RESULT_OK) return LAUNCH_UPDATE_FAILED;
+    int error = 0;
     if (selfUpdate) {
-        RestartMainLauncher(args);
-    } else {
-        DeleteDiscardedFiles(m_Env.m_strRoot);
-        StartGame(args);
+        // A launcher that waits lets the restarted one take the instance at once.
+        if (m_Env.m_bWaitForHandOver) m_Instance.Close();
+        if (!RestartMainLauncher(args, error)) {
+            failedStart(error);
+            return LAUNCH_START_FAILED;
+        }
+        return handOver();
     }
-    return result;
+    DeleteDiscardedFiles(m_Env.m_strRoot);
+    if (!StartGame(args, error)) {
+        failedStart(error);
+        return LAUNCH_START_FAILED;
+    }
+    return LAUNCH_DONE;
 }
 
 int CLauncher::Main(const std::string& commandLine) {
     std::string args = commandLine;
     const bool keys = m_Env.m_pKeys != nullptr;
     if (keys && m_Env.m_pKeys->IsKeyDown(LAUNCH_KEY_F7)) args += " /S:Internal";
+    int error = 0;
     if (keys && m_Env.m_pKeys->IsKeyDown(LAUNCH_KEY_F8)) {
-        StartGame(args);
-        return 0;
+        if (StartGame(args, error)) return LAUNCH_DONE;
+        failedStart(error);
+        return LAUNCH_START_FAILED;
     }
     if (IsGameRunning()) {
         message("Game is running");
-        return 0;
+        return LAUNCH_REFUSED;
     }
-    if (AcquireLauncherInstance(args)) return 0;
+    if (AcquireLauncherInstance(args)) return LAUNCH_REFUSED;
     const std::string suffix = ParseServerSuffix(args);
     const uint32_t code = ReadVendorCode(suffix);
     if (code != 0) {
         if (!StoreVendorCode(code)) message("Failed on updating vender information");
+        if (QuitRequested()) return LAUNCH_UPDATE_FAILED;
         if (code == 2 && args.empty()) {
             message("请从Dovrel大厅等录游戏");
-            return 0;
+            return LAUNCH_REFUSED;
         }
     }
-    if (!args.empty() && args[0] == '!') {
-        const int result = RunUpdaterUi(args.substr(1), suffix);
-        const bool window = m_Env.m_pView != nullptr && m_Env.m_pView->HasWindow();
-        return result != RESULT_OK && !window ? 1 : 0;
-    }
-    int error = 0;
+    if (!args.empty() && args[0] == '!') return RunUpdaterUi(args.substr(1), suffix);
+    // A launcher that waits for its copy lets it take the instance at once.
+    if (m_Env.m_bWaitForHandOver) m_Instance.Close();
     if (!StartLauncherCopy(!args.empty() && args[0] == '#' ? args.substr(1) : args, error)) {
-        char text[64];
-        std::snprintf(text, sizeof(text), "Failed on starting program(%d)", error);
-        message(std::string(text) + "\n" + DescribeSystemError(error));
+        failedStart(error);
+        return LAUNCH_START_FAILED;
     }
-    return 0;
+    return handOver();
 }

@@ -36,6 +36,16 @@ public:
     virtual bool IsKeyDown(int key) const = 0;
 };
 
+// What `launch` ends with: its exit status.
+enum ELaunchStatus {
+    // The game was started (F8, or after the update). With a window, also the launcher that
+    // handed the update to its copy, which goes on by itself.
+    LAUNCH_DONE = 0,
+    LAUNCH_UPDATE_FAILED = 1,  // the update failed, or was ended (Exit, a quit signal)
+    LAUNCH_START_FAILED = 2,   // the copy, the restarted launcher or the game could not be started
+    LAUNCH_REFUSED = 3,        // another launcher or the game runs, or the lobby must start it
+};
+
 // Starts programs. The arguments are handed over one by one, never through a shell, so no
 // text from a command line or a server can change what is run.
 class CProcessSpawner {
@@ -43,11 +53,16 @@ public:
     virtual ~CProcessSpawner() = default;
     // True when the process was started; `error` gets the errno value otherwise.
     virtual bool Spawn(const std::string& program, const std::vector<std::string>& arguments, int& error) = 0;
+    // Waits for the process the last Spawn started to end: its exit status, 128 + the signal's
+    // number for one a signal ended, -1 when there is none. A quit signal (QuitSignal.h) that
+    // comes meanwhile is passed on to it, once; the caller listens for quit signals meanwhile.
+    virtual int WaitForLast() { return -1; }
 };
 
 class CPlatformSpawner : public CProcessSpawner {
 public:
     bool Spawn(const std::string& program, const std::vector<std::string>& arguments, int& error) override;
+    int WaitForLast() override;
     int GetLastPid() const { return m_nLastPid; }
 
 private:
@@ -76,6 +91,13 @@ struct CLauncherEnv {
     int m_nInstancePolls = 120;  // then the older launcher is taken as hung and this one ends
     // What ends the transfers of one object that a server drags out (installation settings).
     CTransferLimits m_Limits;
+    // The packs name every entry they write or remove on the console.
+    bool m_bVerbose = false;
+    // Without a display nobody sees the updater's window: each launcher process then waits for
+    // the one it hands on to (its copy, the launcher restarted after a self-update) and ends
+    // with that one's status, so whoever started `launch` learns how the update went. With a
+    // window the launcher ends at once and the copy's window shows what happens.
+    bool m_bWaitForHandOver = false;
     // Runs the updater window (the copy's work); the default is the real dialog.
     std::function<void(const std::string& args, const std::string& suffix)> m_fnUpdaterUi;
 };
@@ -84,10 +106,10 @@ class CLauncher {
 public:
     explicit CLauncher(CLauncherEnv env);
 
-    // The entry point: the argument string is the command line after the program name. The
-    // exit status is 0, except that an update that fails without a window (nobody to see it)
-    // ends with 1. A quit signal (QuitSignal.h) during the update ends it without starting
-    // anything.
+    // The entry point: the argument string is the command line after the program name; returns
+    // the exit status (ELaunchStatus, or that of the process waited for). A quit signal
+    // (QuitSignal.h) while a message shows, during the update or during a wait ends the
+    // launcher without starting anything more (a wait passes the signal on first).
     int Main(const std::string& commandLine);
 
     static std::string ParseServerSuffix(const std::string& args);
@@ -96,14 +118,21 @@ public:
     bool IsGameRunning() const;
     bool AcquireLauncherInstance(const std::string& args);
     bool StartLauncherCopy(const std::string& args, int& error);
-    void RestartMainLauncher(const std::string& args);
-    void StartGame(const std::string& args);
-    // Runs the updater window and what follows it; returns the window's result (RESULT_OK or
-    // RESULT_CANCEL).
+    // True when the launcher was started again; `error` gets the errno value otherwise.
+    bool RestartMainLauncher(const std::string& args, int& error);
+    // True when the game was started (whether or not it answered the handshake in time).
+    bool StartGame(const std::string& args, int& error);
+    // Runs the updater window and what follows it (the game, or the restarted launcher);
+    // returns the exit status.
     int RunUpdaterUi(const std::string& args, const std::string& suffix);
 
 private:
+    // A message box; a quit signal while it shows closes it (QuitRequested then tells).
     void message(const std::string& text) const;
+    static bool QuitRequested();
+    void failedStart(int error) const;
+    // The status of the process just handed on to, when this launcher waits for it.
+    int handOver();
 
     CLauncherEnv m_Env;
     platform::NamedObject m_Instance;

@@ -26,6 +26,7 @@ CPackFile::CPackFile()
       m_bCreated(false),
       m_nLastError(0),
       m_bFlush(true),
+      m_bVerbose(false),
       m_bTrailerOnDisk(false),
       m_nFileEnd(0),
       m_nDataEnd(0) {
@@ -364,7 +365,7 @@ bool CPackFile::WriteEntry(const void* data, uint32_t length, const uint8_t dige
         }
     }
     if (found < 0) {
-        platform::Printf("Add file '%s'\n", name.c_str());
+        tell("Add", name.c_str());
         const uint64_t rounded = RoundUp(length);
         if (uint64_t(m_nDataEnd) + rounded > 0xFFFFFFFFull) {
             m_nLastError = EFBIG;
@@ -410,7 +411,7 @@ bool CPackFile::WriteEntry(const void* data, uint32_t length, const uint8_t dige
     // After a tail write that failed, the tables are written again before anything else.
     if (!m_bTrailerOnDisk && !rewriteTail(0)) return false;
     if (e.m_nAllocated >= length) {
-        platform::Printf("Update file '%s'\n", name.c_str());
+        tell("Update", name.c_str());
         std::memset(e.m_Digest, 0, 16);
         if (!writeRecord(size_t(found)) || !writeChain(e, bytes, length)) return false;
         e.m_nSize = e.m_nSizeCopy = length;
@@ -419,7 +420,7 @@ bool CPackFile::WriteEntry(const void* data, uint32_t length, const uint8_t dige
         node.m_bUnfinished = false;
         return true;
     }
-    platform::Printf("Append file '%s'\n", name.c_str());
+    tell("Append", name.c_str());
     const uint32_t remainder = length - e.m_nAllocated;
     const uint64_t rounded = RoundUp(remainder);
     if (uint64_t(m_nDataEnd) + rounded > 0xFFFFFFFFull) {
@@ -445,6 +446,10 @@ bool CPackFile::WriteEntry(const void* data, uint32_t length, const uint8_t dige
     return true;
 }
 
+void CPackFile::tell(const char* what, const char* name) const {
+    if (m_bVerbose) platform::Printf("%s file '%s'\n", what, name);
+}
+
 bool CPackFile::Finish() {
     if (!m_File.IsOpen()) return false;
     const uint32_t kNone = PACK_END_OF_CHAIN;
@@ -458,8 +463,7 @@ bool CPackFile::Finish() {
             continue;
         }
         removed = true;
-        platform::Printf("Remove file '%s'\n",
-                         reinterpret_cast<const char*>(m_vecNames.data() + node.m_Entry.m_nBaseOffset));
+        tell("Remove", reinterpret_cast<const char*>(m_vecNames.data() + node.m_Entry.m_nBaseOffset));
         for (uint32_t i = node.m_Entry.m_nFirstBlock; i != kNone;) {
             const uint32_t next = m_vecBlocks[i].m_nNext;
             m_vecBlocks[i].m_nNext = freeHead;

@@ -82,6 +82,9 @@ public:
     CPackEntry* FindEntry(uint32_t hash0, uint32_t hash1);
 
     void SetFlush(bool flush) { m_bFlush = flush; }
+    // Verbose: every entry added, updated, extended or removed is named on the console
+    // ("Add file '...'"); quiet by default.
+    void SetVerbose(bool verbose) { m_bVerbose = verbose; }
     uint32_t GetEntryCount() const { return uint32_t(m_vecNodes.size()); }
     uint32_t GetDataEnd() const { return m_nDataEnd; }
     const std::string& GetPath() const { return m_strPath; }
@@ -105,6 +108,7 @@ private:
     void rebuildBuckets();
     int findNode(uint32_t hash0, uint32_t hash1) const;
     static void encodeEntry(const CPackEntry& entry, uint8_t* out);
+    void tell(const char* what, const char* name) const;
 
     platform::RandomAccessFile m_File;
     const platform::ConfinedFolder* m_pFolder;  // where the file was opened, or none (a full path)
@@ -112,6 +116,7 @@ private:
     bool m_bCreated;  // made by Create: removed at closing while it has no tail
     int m_nLastError;
     bool m_bFlush;
+    bool m_bVerbose;
     bool m_bTrailerOnDisk;
     uint64_t m_nFileEnd;
     uint32_t m_nDataEnd;

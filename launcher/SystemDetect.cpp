@@ -111,7 +111,11 @@ void RunSystemDetection(const CDetectParams& params, const std::function<int(int
     }
     const int32_t item = DETECT_NETWORK;
     notify(17, &item);
-    const CDetectResult net = ProbeNetwork(params.m_strProbeAddress, params.m_nProbePort, 10000, stopped);
+    // Without a probe address (no "Detect" element) there is nothing to judge the network by.
+    const CDetectResult net =
+        params.m_strProbeAddress.empty()
+            ? CDetectResult{DETECT_NETWORK, "Not checked", true}
+            : ProbeNetwork(params.m_strProbeAddress, params.m_nProbePort, 10000, stopped);
     notify(18, &net);
     notify(19, nullptr);
 }

@@ -58,5 +58,6 @@ CDetectResult ProbeNetwork(const std::string& address, uint16_t port, int timeou
 
 // Runs the items in their order (0, 1, 3, 4, 2, 5) with events 17 before and 18 after each and
 // 19 at the end; ends at once, without 19, when `stopped` says so after one of the first five.
+// Without a probe address the network item is "Not checked" and met: nothing judges it.
 void RunSystemDetection(const CDetectParams& params, const std::function<int(int, const void*)>& notify,
                         const std::function<bool()>& stopped);

@@ -99,6 +99,7 @@ CConnection::CConnection(int service, std::string host, std::string path, uint16
       m_bStarted(false),
       m_bRefused(false),
       m_bTooSlow(false),
+      m_bNotFound(false),
       m_pBuffer(nullptr),
       m_pListener(nullptr),
       m_pFactory(factory) {}
@@ -320,6 +321,7 @@ bool CConnection::Get(const std::string& name, std::vector<uint8_t>& buffer) {
     m_bStarted = false;
     m_bRefused = false;
     m_bTooSlow = false;
+    m_bNotFound = false;
     m_nContentLength = -1;
     m_pBuffer = &buffer;
     buffer.clear();
@@ -375,12 +377,14 @@ bool CConnection::Get(const std::string& name, std::vector<uint8_t>& buffer) {
     // error shown.
     if (m_nService == SERVICE_HTTP && status != 0 && !IsSuccess(status)) {
         const bool moved = status >= 300 && status < 400;
+        m_bNotFound = status == 404 || status == 410;
         fail("The server answered \"" + (m_strStatusLine.empty() ? std::to_string(status) : m_strStatusLine) +
              "\"" + (moved ? ", a redirect that was not followed." : "."));
         return false;
     }
     if (code != CURLE_OK) {
         m_nLastError = kCurlErrorBase + int(code);
+        m_bNotFound = code == CURLE_REMOTE_FILE_NOT_FOUND;
         if (code == CURLE_PARTIAL_FILE && m_bStarted) {
             fail("The server closed the connection after " + std::to_string(buffer.size()) + " of " +
                  std::to_string(m_nContentLength) + " bytes.");

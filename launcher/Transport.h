@@ -80,6 +80,9 @@ public:
     int64_t GetLastElapsedMs() const { return m_nLastElapsedMs; }
     // True when the last Get failed for receiving less than the least speed.
     bool WasTooSlow() const { return m_bTooSlow; }
+    // True when the last Get failed because the server has no such object: HTTP 404 or 410, or
+    // an FTP server that knows no such file. Asking again changes nothing.
+    bool WasNotFound() const { return m_bNotFound; }
     // The HTTP status of the last request, -1 before it is known, or a transfer error code
     // (libcurl's code plus 10000).
     virtual int GetLastError() const { return m_nLastError; }
@@ -120,6 +123,7 @@ private:
     bool m_bStarted;
     bool m_bRefused;
     bool m_bTooSlow;
+    bool m_bNotFound;
     std::vector<uint8_t>* m_pBuffer;
     CTransferListener* m_pListener;
     CTransportFactory* m_pFactory;

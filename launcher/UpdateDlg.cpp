@@ -53,6 +53,10 @@ int DetectControl(int index) {
 
 }  // namespace
 
+std::string BoxLine(const std::string& caption, const std::string& text) {
+    return caption.empty() ? text : "[" + caption + "] " + text;
+}
+
 CUpdateDlg::CUpdateDlg(std::string suffix, CUpdater* updater, CUpdateDlgView* view,
                        platform::SettingsStore* userSettings)
     : m_strSuffix(std::move(suffix)),

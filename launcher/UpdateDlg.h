@@ -69,6 +69,9 @@ enum EDialogButtons { BUTTONS_OK, BUTTONS_YES_NO, BUTTONS_RETRY_CANCEL };
 enum EDialogAnswer { ANSWER_OK = 1, ANSWER_CANCEL = 2, ANSWER_RETRY = 4, ANSWER_YES = 6, ANSWER_NO = 7 };
 enum EDialogResult { RESULT_NONE = 0, RESULT_OK = 1, RESULT_CANCEL = 2 };
 
+// A box's question as a log line: "[caption] text", or the text alone when it has no caption.
+std::string BoxLine(const std::string& caption, const std::string& text);
+
 struct CControl {
     std::string m_strText;
     bool m_bVisible = true;

@@ -213,8 +213,8 @@ int CUpdateWindowView::runQuestion(const Question& question) {
     shown.m_strText = question.m_strText;
     shown.m_vecButtons = question.m_vecButtons;
     m_nHover = m_nPressed = 0;
-    platform::Reportf(platform::ReportLevel::Print, platform::ReportChannel::Debug, "[%s] %s\n",
-                      question.m_strCaption.c_str(), question.m_strText.c_str());
+    platform::Reportf(platform::ReportLevel::Print, platform::ReportChannel::Debug, "%s\n",
+                      BoxLine(question.m_strCaption, question.m_strText).c_str());
     int chosen = -1;
     const auto byKey = [&](int key) {
         if (key == platform::kKeyEnter) return 0;

@@ -77,6 +77,7 @@ CUpdater::CUpdater(std::string root)
       m_pListener(nullptr),
       m_bStopped(false),
       m_bDetect(false),
+      m_bVerbose(false),
       m_pConfigConnection(nullptr),
       m_pDownloadConnection(nullptr),
       m_nAllFiles(0),
@@ -292,7 +293,7 @@ CPackFile* CUpdater::OpenOrCreatePack(const std::string& relative) {
 }
 
 bool CUpdater::getWithRetry(CConnection* connection, const std::string& name, std::vector<uint8_t>& buffer,
-                            const DownloadItem* check) {
+                            const DownloadItem* check, bool missingGivesUp) {
     // A verified file may not announce more than its listed size.
     connection->SetSizeLimit(check != nullptr && check->m_bVerify ? int64_t(check->m_nSize)
                                                                   : CTransportFactory::kMaxObjectSize);
@@ -320,6 +321,11 @@ bool CUpdater::getWithRetry(CConnection* connection, const std::string& name, st
         }
         if (ok) return true;
         if (IsStopped()) return false;
+        if (missingGivesUp && connection->WasNotFound()) {
+            platform::Reportf(platform::ReportLevel::Print, platform::ReportChannel::Debug,
+                              "The server has no %s (%s)\n", name.c_str(), reason.c_str());
+            return false;
+        }
         // A try that waited out the object's limits, or came too slowly, would cost as much again.
         CFailArgs args{name, error, waitLeft <= 0 || totalLeft <= 0 || connection->WasTooSlow(), reason};
         if (Notify(16, &args) != 0) return false;
@@ -418,7 +424,9 @@ bool CUpdater::checkPhase() {
     Notify(8, nullptr);
     std::vector<uint8_t> buffer;
     std::string xml;
-    if (getWithRetry(m_pDownloadConnection, "filelist.zip", buffer, nullptr)) {
+    // The zipped list, else the plain one: a server without the zipped list says so at once,
+    // and the plain one is asked for without a question.
+    if (getWithRetry(m_pDownloadConnection, "filelist.zip", buffer, nullptr, true)) {
         if (!extractFileList(buffer, xml)) return false;
     } else if (!IsStopped() && getWithRetry(m_pDownloadConnection, "filelist.xml", buffer, nullptr)) {
         xml.assign(buffer.begin(), buffer.end());
@@ -479,6 +487,7 @@ bool CUpdater::processPack(const CPackItem& pack) {
     CPackFile* file = OpenOrCreatePack(path);
     if (file == nullptr) return false;
     file->SetFlush(false);
+    file->SetVerbose(m_bVerbose);
     for (const CFileItem& item : pack.m_vecFiles) processFile(item, file, path);
     DownloadItem finish;
     finish.m_pPack = file;

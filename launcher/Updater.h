@@ -91,6 +91,8 @@ public:
     // object is overdue (event 16).
     void SetLimits(const CTransferLimits& limits);
     void SetWaitLimit(int64_t ms);
+    // Verbose: the packs name every entry they write or remove on the console.
+    void SetVerbose(bool verbose) { m_bVerbose = verbose; }
     const CTransferLimits& GetLimits() const { return m_Limits; }
     void PreparePath(const std::string& relative);
     void DeleteTree(const std::string& relative);
@@ -139,8 +141,10 @@ private:
     bool processPack(const CPackItem& pack);
     void processFile(const CFileItem& item, CPackFile* pack, const std::string& packPath);
     void downloadPhase();
+    // `missingGivesUp`: a server that says it has no such object is not asked again (nor is the
+    // listener asked); the caller has another way.
     bool getWithRetry(CConnection* connection, const std::string& name, std::vector<uint8_t>& buffer,
-                      const DownloadItem* check);
+                      const DownloadItem* check, bool missingGivesUp = false);
     void configurationError(const std::string& reason);
     bool failedWrite(const std::string& path, int error);
     void queueWriteItem(WriteItem item);
@@ -158,6 +162,7 @@ private:
     std::string m_strConfigName;
     std::string m_strSuffix;
     bool m_bDetect;
+    bool m_bVerbose;
     CDetectParams m_DetectParams;
     CConnection* m_pConfigConnection;
     CConnection* m_pDownloadConnection;

@@ -1,10 +1,10 @@
 #pragma once
 
-// Polled input devices in the manner of the original platform's: a device is acquired, then
+// Polled input devices: a device is acquired, then
 // its whole state is read at once. The keyboard and the mouse read the input state that the
 // message pump keeps (platform/MessagePump.h); a joystick reads SDL's first attached joysticks.
 //
-// Results are the original platform's codes, so the kernel's device code keeps its checks: 0
+// Results are the kernel's device codes, so its device code keeps its checks: 0
 // success, 1 nothing to do, and the failures below. A device whose window is gone, or a joystick
 // that was unplugged, reports its input as lost on every read and every acquire until it
 // returns.

@@ -13,7 +13,7 @@
 // Every input method reaches the program through SDL's text events, which the message pump
 // hands here (a composition while the layout is no input method's makes it one, with the
 // language-change message): composition updates (SDL_TEXTEDITING) and finished text (SDL_TEXTINPUT). While a
-// composition runs they become the composition messages of the original platform; text typed
+// composition runs they become composition window messages; text typed
 // without composition becomes character messages. SDL reports no candidate lists; a host that
 // has them (another input layer) can hand one in.
 

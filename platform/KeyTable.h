@@ -1,7 +1,7 @@
 #pragma once
 
 // The one key table of this platform: for each SDL scancode the kernel's key code (the
-// DirectInput code of the original platform, which keyboard state, key events and the game's
+// DirectInput key code, which keyboard state, key events and the game's
 // key maps use) and the virtual-key code that key messages carry.
 
 #include <cstdint>

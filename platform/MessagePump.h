@@ -2,7 +2,7 @@
 
 // The thread's message queue over SDL's events. Take hands out one message: a posted one first
 // (the quit message, messages that the default procedure made), else it reads one SDL event and
-// translates it into the messages of the original platform that it stands for: keys into key
+// translates it into the window messages the game's code switches on: keys into key
 // messages (virtual-key codes), typed text into character messages (one per UTF-8 byte), text
 // composition into the input method's messages, mouse and window events into theirs. A read
 // event that stands for no message yields none in that call.
@@ -19,7 +19,7 @@
 // is posted. So a click that focuses an edit box, the typing that follows it at once and the
 // Return that ends the line reach the kernel in the order they were made.
 //
-// Activation follows the original platform's: a window that is shown becomes the active window
+// Activation: a window that is shown becomes the active window
 // (SDL's drivers without a window manager, the dummy one among them, never give a window the
 // focus), as does one that gains the focus; the window it takes over from is told it is no
 // longer active. Keys and buttons released while no window of ours was active are never seen

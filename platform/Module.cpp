@@ -24,7 +24,7 @@ ModuleHandle LoadModule(std::string_view path, std::string* error) {
         return nullptr;
     }
     if (file.find('/') == std::string::npos) {
-        // The original looked beside the program first; the loader here would not look in the
+        // A bare name is looked for in the current folder first; the loader would not look in the
         // current folder at all for a bare name.
         if (auto local = ResolvePathCase("./" + file)) file = *local;
     } else if (auto resolved = ResolvePathCase(file)) {

@@ -1,7 +1,7 @@
 #pragma once
 
 // Loadable libraries: plug-ins and the render back end. The platform's file suffix is written
-// once, here; plug-in searches use kModulePattern where the original looked for "*.dll".
+// once, here; plug-in searches use kModulePattern where data names "*.dll".
 
 #include <string>
 #include <string_view>

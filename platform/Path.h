@@ -56,7 +56,7 @@ std::string CurrentFolder();
 std::string ExecutablePath();
 // The folder holding the running program, without a trailing '/' (empty if unknown).
 std::string ExecutableFolder();
-// For a program's start-up only (the original starts in its own folder); library code never
+// For a program's start-up only (the game starts in its own folder); library code never
 // changes the current folder. Returns false when the folder cannot be entered.
 bool ChangeCurrentFolder(std::string_view path);
 

@@ -19,7 +19,7 @@ namespace platform {
 // True when a window would be seen: video starts and its driver has a screen.
 bool HasDisplay();
 
-// Key codes of the keys a window reports and IsKeyHeld answers for: the original platform's
+// Key codes of the keys a window reports and IsKeyHeld answers for: the classic
 // virtual-key numbers ('A' to 'Z' are the letters).
 enum VirtualKey : int {
     kKeyTab = 0x09,

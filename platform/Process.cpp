@@ -1,7 +1,10 @@
 #include "platform/Process.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
+#include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -26,6 +29,33 @@ bool StartProcess(const std::string& program, const std::vector<std::string>& ar
     }
     if (processId != nullptr) *processId = int(pid);
     return true;
+}
+
+bool WaitForProcess(int processId, int milliseconds, int* status) {
+    // Polled: a signal handler installed with restarting calls would keep a blocking wait from
+    // ever returning to a caller that has to pass the signal on.
+    if (processId <= 0) {  // never "any child"
+        if (status != nullptr) *status = -1;
+        return true;
+    }
+    for (int waited = 0;; waited += 10) {
+        int raw = 0;
+        const pid_t ended = ::waitpid(pid_t(processId), &raw, WNOHANG);
+        if (ended == pid_t(processId) || (ended < 0 && errno != EINTR)) {
+            int result = -1;
+            if (ended == pid_t(processId) && WIFEXITED(raw)) result = WEXITSTATUS(raw);
+            if (ended == pid_t(processId) && WIFSIGNALED(raw)) result = 128 + WTERMSIG(raw);
+            if (status != nullptr) *status = result;
+            return true;
+        }
+        if (waited >= milliseconds) return false;
+        const timespec pause = {0, 10 * 1000 * 1000};
+        ::nanosleep(&pause, nullptr);
+    }
+}
+
+bool SignalProcess(int processId, int signal) {
+    return processId > 0 && ::kill(pid_t(processId), signal) == 0;
 }
 
 int CurrentProcessId() {

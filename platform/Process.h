@@ -13,6 +13,15 @@ namespace platform {
 bool StartProcess(const std::string& program, const std::vector<std::string>& arguments, int* processId,
                   int* error);
 
+// Waits up to `milliseconds` (real time) for the child process `processId` (one StartProcess
+// started) to end and collects it. True when it has ended: *status is then its exit status, or
+// 128 + the signal's number for one a signal ended, or -1 when it is no child of this process
+// (or was collected before). False when it still runs.
+bool WaitForProcess(int processId, int milliseconds, int* status);
+
+// Sends the signal to the process; false when it cannot be sent.
+bool SignalProcess(int processId, int signal);
+
 // The number of this process.
 int CurrentProcessId();
 

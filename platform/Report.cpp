@@ -74,17 +74,19 @@ void StandardErrorSink::Report(const ReportEntry& entry) {
             line.assign(entry.text);
             break;
         case ReportChannel::MessageBox:
-            line = "[";
-            line.append(entry.caption);
-            line += ']';
-            if (const char* name = IconName(entry.icon)) {
-                line += " (";
-                line += name;
-                line += ')';
+            // A box without a caption is its text alone.
+            if (!entry.caption.empty()) {
+                line = "[";
+                line.append(entry.caption);
+                line += "] ";
             }
-            line += ' ';
+            if (const char* name = IconName(entry.icon)) {
+                line += "(";
+                line += name;
+                line += ") ";
+            }
             line.append(entry.text);
-            if (line.back() != '\n') line += '\n';
+            if (line.empty() || line.back() != '\n') line += '\n';
             break;
     }
     std::lock_guard<std::mutex> lock(detail::Hooks().outputMutex);

@@ -36,7 +36,7 @@ enum class ReportLevel {
     Fatal,    // the program cannot go on: the fatal-error handler runs after the report
 };
 
-// Where a report's text appears, as the original platform showed it.
+// Where a report's text appears.
 enum class ReportChannel {
     Console,     // the program's console (standard output)
     Debug,       // the debugger's output
@@ -64,8 +64,9 @@ public:
 };
 
 // Console texts to standard output as they are; debug texts to standard error as they are; a
-// message box as one line "[caption] (icon) text" on standard error. Detail reports only while
-// they are shown (DetailReportsShown).
+// message box as one line "[caption] (icon) text" on standard error ("text" alone, or
+// "(icon) text", for a box without a caption). Detail reports only while they are shown
+// (DetailReportsShown).
 class StandardErrorSink final : public ReportSink {
 public:
     void Report(const ReportEntry& entry) override;

@@ -253,7 +253,7 @@ SocketHandle AcceptSocket(SocketHandle listener, SocketAddressV4* remote) {
 int StartConnect(SocketHandle socket, const SocketAddressV4& address) {
     const sockaddr_in a = ToSockaddr(address);
     if (::connect(socket, reinterpret_cast<const sockaddr*>(&a), sizeof(a)) == 0) return 0;
-    // A non-blocking connect under way is what the original platform calls "would block".
+    // A non-blocking connect under way is reported to callers as "would block".
     if (errno == EINPROGRESS) {
         t_lastError = kSocketErrorWouldBlock;
         return kSocketErrorWouldBlock;

@@ -35,7 +35,7 @@ inline constexpr int kSocketErrorMessageSize = 10040;   // WSAEMSGSIZE
 inline constexpr int kSocketErrorAddressInUse = 10048;  // WSAEADDRINUSE
 inline constexpr int kSocketErrorTimedOut = 10060;      // WSAETIMEDOUT
 inline constexpr int kSocketErrorRefused = 10061;       // WSAECONNREFUSED
-// Name lookup failures, as the resolver of the original platform numbers them.
+// Name lookup failures, numbered as the network code's callers expect them.
 inline constexpr int kHostNotFound = 11001;
 inline constexpr int kHostTryAgain = 11002;
 inline constexpr int kHostNoRecovery = 11003;

@@ -1,6 +1,6 @@
 #pragma once
 
-// String tables: texts looked up by numeric id. The data modules of the original that were
+// String tables: texts looked up by numeric id. Data modules that the data names as
 // libraries holding only a string table ("language.dll", "Settings.dll", "RegFilter.dll")
 // become string-table files, by convention the same base name with kStringTableSuffix
 // ("language.strings").

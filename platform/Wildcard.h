@@ -1,6 +1,6 @@
 #pragma once
 
-// File-name patterns as folder searches on the original platform read them, so that patterns
+// File-name patterns as the game's data writes them for folder searches, so that patterns
 // written for it ("*.*", "*.xml", "data??.dll") select the same files:
 // - '*' matches any run of characters, '?' one character; letters match in either case
 //   ('A' to 'Z' against 'a' to 'z'; other characters exactly).

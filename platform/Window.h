@@ -1,6 +1,6 @@
 #pragma once
 
-// Top-level windows over SDL2, with a window procedure of the original platform's kind: each
+// Top-level windows over SDL2, each driven by a window procedure: each
 // window has a procedure that receives the messages of platform/WindowMessage.h, either sent
 // (Send, creation, destruction) or taken from the message queue (MessagePump) and dispatched.
 //
@@ -8,7 +8,7 @@
 // display can be had (no X server, SDL_VIDEODRIVER=dummy) SDL's dummy driver is used: windows
 // then exist without a screen and everything else works the same.
 //
-// Geometry follows the original platform: a window's rectangle is its outer one, frame
+// Geometry: a window's rectangle is its outer one, frame
 // included, in screen coordinates; its client size is the area inside the frame. The style bits
 // (platform::style) choose the frame: a popup has none, an overlapped window has a sizing frame
 // and caption; the topmost extended bit keeps the window above others.

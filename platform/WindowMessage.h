@@ -1,7 +1,7 @@
 #pragma once
 
 // The message record of this platform's windows and the message numbers they carry. The numbers
-// are those of the original platform's window messages, because the game's window hook switches
+// are the classic window-message numbers, because the game's window hook switches
 // on them; the record names its window by the window's id (platform::Window::GetId).
 
 #include <cstdint>

@@ -32,6 +32,16 @@ if [ ! -f "$data/Resources.xml" ]; then
   exit 1
 fi
 
+# Each run has a folder of its own for everything it writes: its copy of the data (the game
+# writes replays and options into its folder, and the server list names this run's port), the
+# server's log and output, the second player's folder. The build's data folder is only read,
+# so two runs on one build (each on its own ORVO_SERVER_PORT) leave each other alone. The copy
+# follows the plug-in links, so the run keeps the plug-ins it started with. What the run leaves
+# (logs and replays) stays in its folder; the copy of the data goes when it ends.
+run=$(mktemp -d "${TMPDIR:-/tmp}/orvo-run.XXXXXX")
+cp -R -L "$data" "$run/data"
+echo "this run's files: $run"
+
 server_pid=""
 stop_server() {
   if [ -n "$server_pid" ]; then
@@ -39,20 +49,22 @@ stop_server() {
     wait "$server_pid" 2>/dev/null || true
   fi
 }
-trap stop_server EXIT
+# Logs and replays stay; the rest of the copy goes.
+leave_run() {
+  if [ -d "$run/data/Replay" ] && [ -n "$(ls -A "$run/data/Replay")" ]; then mv "$run/data/Replay" "$run/Replay"; fi
+  rm -rf "$run/data"
+}
+trap 'stop_server; leave_run' EXIT
 
 if [ -x "$build/bin/orvo_server" ]; then
   port=${ORVO_SERVER_PORT:-9300}
-  # The server list of the demo data names the port the server listens on.
-  if ! grep -q " $port\$" "$data/server.cfg" 2>/dev/null && [ -x "$build/bin/orvo_demogen" ]; then
-    (without_password "$build/bin/orvo_demogen" "$data" --port "$port") >/dev/null
+  # The server list of this run's data names the port its server listens on.
+  if [ -f "$run/data/server.cfg" ]; then
+    sed -i -E "s/^(Local [^ ]+) [0-9]+\$/\\1 $port/" "$run/data/server.cfg"
   fi
-  out="$build/orvo_server.out"
-  : >"$out"
-  # This run's log alone: the second player starts on what it says.
-  : >"$build/orvo_server.log"
+  out="$run/server.out"
   (without_password "$build/bin/orvo_server" --port "$port" --data "$root/tools/server/data" \
-    --log "$build/orvo_server.log") >"$out" 2>&1 &
+    --log "$run/server.log") >"$out" 2>&1 &
   server_pid=$!
   # Wait until it names its port (or gives up).
   for _ in $(seq 50); do
@@ -62,35 +74,37 @@ if [ -x "$build/bin/orvo_server" ]; then
   if grep -q 'listening' "$out"; then
     head -n1 "$out"
   else
-    echo "the local game server did not start (port $port taken?):" >&2
+    # Most often the port is taken: by another run's server, which this run's game then logs
+    # on to (the way a second player joins a first one's run), or by something else.
+    echo "the local game server did not start; the game uses whatever listens on port $port" \
+      "(ORVO_SERVER_PORT names another port):" >&2
     cat "$out" >&2
-    # Whatever is left of it goes; the program then runs without a server.
+    # Whatever is left of it goes; the program then runs without a server of its own.
     stop_server
     server_pid=""
   fi
 fi
 
 # The second player of the match road: a headless game of its own (settings, handshake and a
-# copy of the data folder in a temporary folder), logged on as ORVO_COMPANION_ACCOUNT, started
-# once the first player has made its room, in a process group of its own that is ended with this
-# script.
+# copy of the data folder in a folder of its own in the run's), logged on as
+# ORVO_COMPANION_ACCOUNT, started once the first player has made its room, in a process group
+# of its own that is ended with this script.
 companion_pid=""
-companion_dir=""
 stop_companion() {
   if [ -n "$companion_pid" ]; then
     kill -KILL -- "-$companion_pid" 2>/dev/null || kill -KILL "$companion_pid" 2>/dev/null || true
     wait "$companion_pid" 2>/dev/null || true
   fi
-  if [ -n "$companion_dir" ]; then rm -rf "$companion_dir"; fi
+  rm -rf "$run/companion/data"
 }
-trap 'stop_companion; stop_server' EXIT
+trap 'stop_companion; stop_server; leave_run' EXIT
 start_companion() {
-  companion_dir=$(mktemp -d)
+  local companion_dir="$run/companion"
   mkdir -p "$companion_dir/run" && chmod 700 "$companion_dir/run"
-  cp -a "$data" "$companion_dir/data"
+  cp -R "$run/data" "$companion_dir/data"
   (
     for _ in $(seq 1200); do
-      if grep -q 'created room' "$build/orvo_server.log" 2>/dev/null; then break; fi
+      if grep -q 'created room' "$run/server.log" 2>/dev/null; then break; fi
       sleep 0.1
     done
     export HOME="$companion_dir" XDG_RUNTIME_DIR="$companion_dir/run" XDG_CONFIG_HOME="$companion_dir/config"
@@ -100,7 +114,7 @@ start_companion() {
     export ORVO_GAME_FOLDER="$companion_dir/data"
     unset ORVO_LOGIN_PASSWORD_FD
     exec setsid "$build/bin/orvo_gamestart" "$build/bin/Game" -window
-  ) >"$build/companion.out" 2>&1 &
+  ) >"$run/companion.out" 2>&1 &
   companion_pid=$!
 }
 
@@ -119,12 +133,12 @@ if [ -x "$build/bin/Game" ] && [ -x "$build/bin/orvo_gamestart" ]; then
     fi
   fi
   if [ -n "${ORVO_COMPANION_SCRIPT:-}" ]; then start_companion; fi
-  ORVO_GAME_FOLDER="$(cd "$data" && pwd)" "$build/bin/orvo_gamestart" "$build/bin/Game" -window || status=$?
+  ORVO_GAME_FOLDER="$run/data" "$build/bin/orvo_gamestart" "$build/bin/Game" -window || status=$?
 else
   if [ -n "$server_pid" ]; then
-    (without_password "$build/bin/orvo_bringup" "$data" --log-on player1 orvo) || status=$?
+    (without_password "$build/bin/orvo_bringup" "$run/data" --log-on player1 orvo) || status=$?
   else
-    (without_password "$build/bin/orvo_bringup" "$data") || status=$?
+    (without_password "$build/bin/orvo_bringup" "$run/data") || status=$?
   fi
 fi
 exit "$status"

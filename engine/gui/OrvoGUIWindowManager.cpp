@@ -38,7 +38,7 @@ void DiscardHalfMadeWindow(CWindowFactory& factory, CWindow* window) {
         window->CleanupChildren();
         if (CSystem* system = CSystem::GetSingletonPtr()) system->NotifyWindowDestroyed(window);
     } catch (...) {
-        // The original failure is what the caller needs to see.
+        // The first failure is what the caller needs to see.
     }
     factory.DestroyWindow(window);
 }

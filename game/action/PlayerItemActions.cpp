@@ -317,7 +317,7 @@ CActor* CItem_Player_GKIncitant::Keeper() const {
 
 CItem_Player_GKIncitant::~CItem_Player_GKIncitant() {
     if (CActor* keeper = Keeper()) keeper->RemoveTimedEffectById(m_Effect.m_Id, nullptr);
-    Act_DropEffect(m_pEffect);
+    delete m_pEffect;
 }
 
 void CItem_Player_GKIncitant::EntryAction() {
@@ -326,7 +326,7 @@ void CItem_Player_GKIncitant::EntryAction() {
     ReadItem();
     const bool practice = m_pWorld != nullptr && m_pWorld->GetModeType() == MODE_PRACTICE;
     m_KeeperSide = practice ? 1 : player->m_Side;
-    if (m_pEffect == nullptr) m_pEffect = new CGameEffectNode(OrvoString("eff_gk_incitant"), false);
+    if (m_pEffect == nullptr) new CTrackedEffect(&m_pEffect, OrvoString("eff_gk_incitant"), false);
     OrvoNode* root = m_pWorld != nullptr ? m_pWorld->GetEffectRoot() : nullptr;
     if (Keeper() != nullptr && root != nullptr) root->AddChild(m_pEffect);
 }

@@ -20,6 +20,7 @@
 #include "actor/Action.h"
 #include "actor/Actor.h"
 #include "actor/Ball.h"
+#include "match/TrackedNode.h"
 
 class CGameEffectNode;
 class CPlayer;
@@ -134,7 +135,9 @@ private:
     // The keeper of the side, looked up in the world each time (it may go before the action).
     CActor* Keeper() const;
 
-    CGameEffectNode* m_pEffect = nullptr;
+    // The effect hangs in the world's effect root, which a kick-off empties: it clears this
+    // pointer when it goes first.
+    CTrackedEffect* m_pEffect = nullptr;
     int32_t m_KeeperSide = -1;
 };
 

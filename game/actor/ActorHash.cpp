@@ -1,7 +1,11 @@
 #include "actor/ActorHash.h"
 
+#include <cstdio>
+
 #include "actor/ActorList.h"
 #include "actor/ActorWorld.h"
+#include "actor/Ball.h"
+#include "actor/GoalKeeper.h"
 #include "actor/Player.h"
 
 uint64_t CActorWorldHash::HashState(uint64_t hash) const {
@@ -16,4 +20,30 @@ uint64_t CActorWorldHash::HashState(uint64_t hash) const {
     if (const CActorList* items = m_pWorld->GetItemActorList()) hash = items->HashState(hash);
     if (const CActorList* npcs = m_pWorld->GetNpcList()) hash = npcs->HashState(hash);
     return hash;
+}
+
+namespace {
+
+void Append(std::string& out, const char* format, const char* name, int32_t number, const OrvoVec3& at) {
+    char text[96];
+    std::snprintf(text, sizeof text, format, name, number, double(at.x), double(at.y), double(at.z));
+    out += text;
+}
+
+}  // namespace
+
+void CActorWorldHash::DescribeState(std::string& out) const {
+    if (m_pWorld == nullptr) return;
+    if (const CBall* ball = dynamic_cast<const CBall*>(m_pWorld->GetBall())) {
+        int32_t holder = -1;
+        if (const CPlayer* player = dynamic_cast<const CPlayer*>(ball->m_pHolder)) holder = player->GetSlot();
+        if (const CGoalKeeper* keeper = dynamic_cast<const CGoalKeeper*>(ball->m_pHolder))
+            holder = 100 + keeper->m_Side;
+        Append(out, " %s %d %.3f %.3f %.3f;", "ball", holder, ball->m_Position);
+    }
+    for (const auto& entry : m_pWorld->GetPlayers())
+        if (entry.second != nullptr)
+            Append(out, " %s%d %.3f %.3f %.3f;", "p", entry.first, entry.second->m_Position);
+    for (const CActor* keeper : m_pWorld->GetKeepers())
+        if (keeper != nullptr) Append(out, " %s%d %.3f %.3f %.3f;", "k", keeper->m_Side, keeper->m_Position);
 }

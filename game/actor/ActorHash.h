@@ -15,6 +15,8 @@ class CActorWorldHash : public CMatchHashSource {
 public:
     explicit CActorWorldHash(const CActorWorld* world) : m_pWorld(world) {}
     uint64_t HashState(uint64_t hash) const override;
+    // " ball x y z holder; p<slot> x z; ...; k<side> x z; ..." (the positions print).
+    void DescribeState(std::string& out) const override;
 
 private:
     const CActorWorld* m_pWorld;

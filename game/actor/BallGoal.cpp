@@ -67,6 +67,10 @@ OrvoString CBall::SurfaceTag(const char* surface) {
 void CBall::CheckGoal() {
     CActorWorld* world = World();
     if (world == nullptr || world->IsGoalPending() || m_bOutOfPlay) return;
+    // After the whistle of a half or of the match a ball still rolling into a goal scores
+    // nothing: the half is over.
+    const int32_t phase = world->GetMatchPhase();
+    if (phase == ACTOR_PHASE_HALF_TIME || phase == ACTOR_PHASE_ENDED) return;
     const CStageData* stage = world->GetStageData();
     const int32_t goals = stage != nullptr ? stage->m_Goals.Num() : 0;
     if (goals > 0) {

@@ -22,14 +22,57 @@ constexpr int32_t kDashAbility = 1000;
 constexpr int32_t kOverheadAbility = 2003;
 constexpr float kTiny = 1.0f / 8388608.0f;  // 2^-23
 
+// A tuning value beyond this is a damaged one: no distance, angle, wait or weight of the AI
+// comes near it.
+constexpr double kTuningLimit = 100000.0;
+
+// An absent key reads as 0, as the file's reader gives it; a value that is not a number within
+// the limit (the text has to begin with one) keeps the value before, with a report.
 void Read(CDataRow& row, const char* key, int32_t& value) {
     const char* text = row.Text(key);
-    value = int32_t(std::atoi(text != nullptr ? text : ""));
+    if (text == nullptr) {
+        value = 0;
+        return;
+    }
+    char* end = nullptr;
+    const double read = std::strtod(text, &end);
+    if (end == text || !std::isfinite(read) || std::fabs(read) > kTuningLimit) {
+        if (end != text || text[0] != '\0') {
+            row.Report("%s \"%s\" is not a usable number; %d stays", key, text, int(value));
+            return;
+        }
+        value = 0;
+        return;
+    }
+    value = int32_t(read);
 }
 
 void Read(CDataRow& row, const char* key, float& value) {
     const char* text = row.Text(key);
-    value = float(std::atof(text != nullptr ? text : ""));
+    if (text == nullptr) {
+        value = 0.0f;
+        return;
+    }
+    char* end = nullptr;
+    const double read = std::strtod(text, &end);
+    if (end == text || !std::isfinite(read) || std::fabs(read) > kTuningLimit) {
+        if (end != text || text[0] != '\0') {
+            row.Report("%s \"%s\" is not a usable number; %g stays", key, text, double(value));
+            return;
+        }
+        value = 0.0f;
+        return;
+    }
+    value = float(read);
+}
+
+// A value below the least its use allows (a modulus of 0 would divide by zero in every peer's
+// decision) is raised to it, with a report when a file gave it.
+void AtLeast(CDataRow* row, const char* key, int32_t& value, int32_t least) {
+    if (value >= least) return;
+    if (row != nullptr)
+        row->Report("%s %d is below %d; %d is taken", key, int(value), int(least), int(least));
+    value = least;
 }
 
 // False only for "FALSE" in any case; anything else (an absent key too) is true.
@@ -64,10 +107,10 @@ bool CAIAgent::LoadConfig(int32_t id) {
     bool found = false;
     CDataRows document;
     CDataRow root;
+    CDataRow entry;
     if (document.ParseDocument(kConfigPath, "AIConfig") && document.Read(0, root)) {
         CDataRows entries;
         root.Children("AIPlayer", entries);
-        CDataRow entry;
         for (unsigned i = 0; i < entries.Count() && !found; ++i) {
             if (!entries.Read(i, entry) || entry.Decimal("Id") != id) continue;
 #define ORVO_AI_TUNING_READ(key, type, def) Read(entry, #key, m_Tuning.key);
@@ -79,13 +122,13 @@ bool CAIAgent::LoadConfig(int32_t id) {
     // The moduli and ranges of the draws: an entry that leaves them out (or gives them below
     // their bounds) would divide by zero in every peer's decision; they are held at their least.
     AITuning& t = m_Tuning;
-    if (t.nUseKiciProbability < 1) t.nUseKiciProbability = 1;
-    if (t.nSelfShootProbability < 1) t.nSelfShootProbability = 1;
-    if (t.nNobobyDashProbability < 0) t.nNobobyDashProbability = 0;
-    if (t.nOppTeamUsePushProbability < 0) t.nOppTeamUsePushProbability = 0;
-    if (t.nTeammateInShootZonePushProbability < 0) t.nTeammateInShootZonePushProbability = 0;
-    if (t.nNoBodyEnterWaitFramesMax < t.nNoBodyEnterWaitFramesMin)
-        t.nNoBodyEnterWaitFramesMax = t.nNoBodyEnterWaitFramesMin;
+    CDataRow* row = found ? &entry : nullptr;
+    AtLeast(row, "nUseKiciProbability", t.nUseKiciProbability, 1);
+    AtLeast(row, "nSelfShootProbability", t.nSelfShootProbability, 1);
+    AtLeast(row, "nNobobyDashProbability", t.nNobobyDashProbability, 0);
+    AtLeast(row, "nOppTeamUsePushProbability", t.nOppTeamUsePushProbability, 0);
+    AtLeast(row, "nTeammateInShootZonePushProbability", t.nTeammateInShootZonePushProbability, 0);
+    AtLeast(row, "nNoBodyEnterWaitFramesMax", t.nNoBodyEnterWaitFramesMax, t.nNoBodyEnterWaitFramesMin);
     ApplyMatchKind();
     return found;
 }

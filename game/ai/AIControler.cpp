@@ -4,6 +4,7 @@
 #include "ai/AIControler.h"
 
 #include <cfloat>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -16,14 +17,24 @@
 namespace {
 
 // "x,z": exactly two pieces; anything else reads as (0, 0).
-CAIPoint Pair(const char* text) {
+// Two numbers "x,z"; anything else gives (0, 0). A number that is not finite or lies beyond any
+// pitch (a damaged file) also gives (0, 0), reported with the file and element.
+CAIPoint Pair(CDataRow& row, const char* name) {
     CAIPoint point;
+    const char* text = row.Text(name);
     if (text == nullptr) return point;
     const std::string value(text);
     const size_t comma = value.find(',');
     if (comma == std::string::npos || value.find(',', comma + 1) != std::string::npos) return point;
-    point.x = float(std::atof(value.substr(0, comma).c_str()));
-    point.z = float(std::atof(value.substr(comma + 1).c_str()));
+    const double x = std::atof(value.substr(0, comma).c_str()),
+                 z = std::atof(value.substr(comma + 1).c_str());
+    constexpr double kLimit = 100000.0;
+    if (!std::isfinite(x) || !std::isfinite(z) || std::fabs(x) > kLimit || std::fabs(z) > kLimit) {
+        row.Report("%s \"%s\" is not a usable point; (0, 0) is taken", name, text);
+        return point;
+    }
+    point.x = float(x);
+    point.z = float(z);
     return point;
 }
 
@@ -208,6 +219,14 @@ void CAIControler::Reset() {
     BuildRegions();
 }
 
+void CAIControler::ClearZones() {
+    m_ShootZoneLT = CAIPoint{0.0f, 0.0f};
+    m_ShootZoneRB = CAIPoint{0.0f, 0.0f};
+    m_MapLeftTop = CAIPoint{0.0f, 0.0f};
+    m_MapRightBottom = CAIPoint{0.0f, 0.0f};
+    m_Forbidden.clear();
+}
+
 bool CAIControler::LoadMapConfig(const char* file, int32_t mapId) {
     m_Forbidden.clear();
     CDataRows document;
@@ -220,17 +239,17 @@ bool CAIControler::LoadMapConfig(const char* file, int32_t mapId) {
     CDataRow entry;
     for (unsigned i = 0; i < maps.Count(); ++i) {
         if (!maps.Read(i, entry) || entry.Decimal("Id") != mapId) continue;
-        m_ShootZoneLT = Pair(entry.Text("ShootZoneLT"));
-        m_ShootZoneRB = Pair(entry.Text("ShootZoneRB"));
-        m_MapLeftTop = Pair(entry.Text("MapLeftTop"));
-        m_MapRightBottom = Pair(entry.Text("MapRightBottom"));
+        m_ShootZoneLT = Pair(entry, "ShootZoneLT");
+        m_ShootZoneRB = Pair(entry, "ShootZoneRB");
+        m_MapLeftTop = Pair(entry, "MapLeftTop");
+        m_MapRightBottom = Pair(entry, "MapRightBottom");
         CDataRows regions;
         entry.Children("ForbiddenRegion", regions);
         CDataRow row;
         for (unsigned j = 0; j < regions.Count(); ++j) {
             if (!regions.Read(j, row)) continue;
-            const CAIPoint lt = Pair(row.Text("LeftTopCorner"));
-            const CAIPoint rb = Pair(row.Text("RightBottomCorner"));
+            const CAIPoint lt = Pair(row, "LeftTopCorner");
+            const CAIPoint rb = Pair(row, "RightBottomCorner");
             CAIRegion region;
             region.m_fLeft = lt.x;
             region.m_fTop = lt.z;

@@ -103,6 +103,10 @@ public:
     void Reset();
     // The zones of the map from "Resource/xml/<file>"; the forbidden regions are emptied first.
     bool LoadMapConfig(const char* file, int32_t mapId);
+    // The zones as a fresh controller has them: shoot zone and corners (0, 0), no forbidden
+    // region. A match starts from these, so that a map without zones of its own plays the same
+    // whatever map the process played before.
+    void ClearZones();
     void AddHomePlayer(CPlayer* player);
     void AddAwayPlayer(CPlayer* player);
     void AddGoalKeeper(CGoalKeeper* keeper);

@@ -29,6 +29,10 @@ bool CAIMatchAI::LoadMapConfig(const char* file, int32_t mapId) {
     return AI().LoadMapConfig(file, mapId);
 }
 
+void CAIMatchAI::ClearZones() {
+    AI().ClearZones();
+}
+
 void CAIMatchAI::AddPlayer(CPlayer* player, int32_t team) {
     if (team == 0)
         AI().AddHomePlayer(player);

@@ -72,7 +72,7 @@ float DefaultOf(float value, ESettingKind kind) {
 }  // namespace
 
 float Setting_AngleToCosine(float degrees) {
-    // In double, as the original's floating-point unit worked: the cosine of 90 degrees is then
+    // In double, as the x87 floating-point unit works: the cosine of 90 degrees is then
     // about 1.2e-8, not the -4.4e-8 that a float product would give.
     return float(std::cos(double(degrees) * double(OrvoMath::M_DEG2RAD)));
 }

@@ -3,7 +3,7 @@
 // The screens' small key files in the user data folder (the info file of the character screen,
 // the short messages of the option screen): sections "[name]" of "key=value" lines, names
 // compared without letter case, stored as UTF-8. A value is read cut to `capacity` - 1 units,
-// as the fixed buffers of the original files held it; a missing file, section or key gives the
+// as a fixed buffer of that size holds it; a missing file, section or key gives the
 // default. A write replaces the key's line (or adds it, and its section) and the file whole:
 // written beside it, then renamed over it, so a crash leaves the old file or the new one.
 // Paths are the system's names ('\' or '/' between folders, any letter case; platform/Path.h).

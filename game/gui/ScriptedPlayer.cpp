@@ -388,8 +388,30 @@ private:
         return blocked;
     }
 
+    // A hand waits for a window that slides or grows to stand still before it clicks it: the
+    // pointer goes where the window is now, and the press would land elsewhere once it moved.
+    std::string Unsteady(const std::string& name) {
+        ORVOGUI::CWindowManager& windows = ORVOGUI::CWindowManager::GetSingleton();
+        const ORVOGUI::CString key = ORVOGUI::StringFromUTF8(name.c_str());
+        if (!windows.IsWindowPresent(key)) return "there is no window " + name;
+        const ORVOGUI::CRect rect = windows.GetWindow(key)->GetPixelRect();
+        const bool same = name == m_strSteadyWindow && rect.left == m_SteadyRect.left && rect.top == m_SteadyRect.top &&
+                          rect.right == m_SteadyRect.right && rect.bottom == m_SteadyRect.bottom;
+        m_nSteadyFrames = same ? m_nSteadyFrames + 1 : 0;
+        m_strSteadyWindow = name;
+        m_SteadyRect = rect;
+        return m_nSteadyFrames >= kSteadyFrames ? "" : name + " is moving";
+    }
+
+    std::string ClickWaits(const std::string& name, bool needEnabled) {
+        std::string blocked = ClickBlocked(name, needEnabled);
+        if (blocked.empty()) blocked = Unsteady(name);
+        if (blocked.empty()) m_strSteadyWindow.clear();
+        return blocked;
+    }
+
     EOutcome Click(const CScriptStep& step, bool doubleClick, std::string& why) {
-        if (WaitFor(ClickBlocked(step.m_strWindow, true), why) == EOutcome::Waiting) return EOutcome::Waiting;
+        if (WaitFor(ClickWaits(step.m_strWindow, true), why) == EOutcome::Waiting) return EOutcome::Waiting;
         return StartClick(step, doubleClick, {}, why);
     }
 
@@ -400,7 +422,7 @@ private:
 
     // The focusing click, and the text typed at once behind it.
     EOutcome Type(const CScriptStep& step, std::string& why) {
-        if (WaitFor(ClickBlocked(step.m_strWindow, false), why) == EOutcome::Waiting) return EOutcome::Waiting;
+        if (WaitFor(ClickWaits(step.m_strWindow, false), why) == EOutcome::Waiting) return EOutcome::Waiting;
         return StartClick(step, false, {Text(0, step.m_strText)}, why);
     }
 
@@ -524,6 +546,12 @@ private:
         platform::Printf("script: ended at line %d; stages reached: %s; errors reported: %d%s\n", line,
                          m_strStages.c_str(), m_Errors.Errors(), m_strMatches.c_str());
     }
+
+    // Frames a window must keep its place on the screen before it is clicked.
+    static constexpr int32_t kSteadyFrames = 3;
+    std::string m_strSteadyWindow;
+    ORVOGUI::CRect m_SteadyRect;
+    int32_t m_nSteadyFrames = 0;
 
     CInputAction m_Action;
     size_t m_nNext = 0;

@@ -88,7 +88,7 @@ EStartFailure LogOnFailure(ELoginOutcome outcome) {
     }
 }
 
-// The program's version (its file version on the original platform).
+// The program's version (the launcher and the server compare it).
 constexpr int32_t kVersion[4] = {ORVO_GAME_VERSION_MAJOR, ORVO_GAME_VERSION_MINOR, ORVO_GAME_VERSION_BUILD,
                                  ORVO_GAME_VERSION_REVISION};
 

@@ -5,7 +5,7 @@
 // a "Detail" button (text 32) and the assertion text in a details area that the button shows
 // and hides. Dialog resource 217, caption "Hint", 211 x 182 dialog units.
 //
-// Without the original platform's dialogs the dialog is a model of its controls and messages
+// Without native dialogs the dialog is a model of its controls and messages
 // (initialisation 272, command 273 from the button 1005, close 16) with its layout in pixels;
 // Show hands the whole hint to the platform's message box, which never blocks without a
 // display.

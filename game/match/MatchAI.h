@@ -25,6 +25,8 @@ public:
     // The zones of a map from an AI configuration file ("AIConfig.xml"); false when the file
     // holds none for the map (the previous zones stay).
     virtual bool LoadMapConfig(const char* /*file*/, int32_t /*mapId*/) { return false; }
+    // The zones as a fresh controller has them (nothing of an earlier map's).
+    virtual void ClearZones() {}
     // Team 0 joins the first team, team 1 the second.
     virtual void AddPlayer(CPlayer* /*player*/, int32_t /*team*/) {}
     virtual void AddGoalKeeper(CActor* /*keeper*/) {}

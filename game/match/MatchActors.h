@@ -125,6 +125,8 @@ public:
     virtual void TakeBallFromHolder() = 0;
     // Players and keepers switch to a half ("First", "Half", "Second").
     virtual void ApplyHalf(const OrvoString& half) = 0;
+    // The keepers alone reset for a kick-off (at the home of the current half).
+    virtual void ResetKeepers() = 0;
     // The actors' share of a goal into the goal of team index `team`, the other team scoring:
     // keepers' adjustment around the score change (`raiseScore` raises it), the players' goal
     // events and fury, the keepers' reactions. `comboValue` < 0: no combo running.
@@ -137,4 +139,6 @@ public:
     virtual void RestoreStates() = 0;
     // Whether computer players' agents step.
     virtual void EnableAgents(bool on) = 0;
+    // The items and field objects that were taken, triggered or ran out leave the pitch.
+    virtual void RemoveDeadItems() {}
 };

@@ -1,16 +1,17 @@
 #include "match/MatchHash.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "kernel/print.h"
-#include "platform/Report.h"
 #include "match/MatchMode.h"
 #include "match/MatchRandom.h"
 #include "match/MatchTask.h"
 #include "match/StageScene.h"
+#include "platform/Report.h"
 #include "system/GameClient.h"
 
 namespace {
@@ -25,6 +26,23 @@ bool InitialPrintSwitch() {
     return value != nullptr && value[0] != '\0' && std::strcmp(value, "0") != 0;
 }
 bool g_PrintSwitch = InitialPrintSwitch();
+int32_t InitialPositionsEvery() {
+    const char* value = std::getenv("ORVO_FRAME_POSITIONS");
+    if (value == nullptr) return 0;
+    char* end = nullptr;
+    const long every = std::strtol(value, &end, 10);
+    return end != value && every > 0 && every <= 1000000 ? int32_t(every) : 0;
+}
+int32_t g_PositionsEvery = InitialPositionsEvery();
+
+void PrintLine(const char* text) {
+    // Without the kernel console (a game started without "-debug") the lines go to the standard
+    // output, where a player's script run or a test reads them.
+    if (CConsole::Instance().IsOpen())
+        ORVO_Print("%s", text);
+    else
+        platform::Printf("%s", text);
+}
 
 }  // namespace
 
@@ -111,10 +129,26 @@ void MatchHash_PrintFrame(const CGameClient* client, int32_t frameIndex) {
     const CMatchMode* mode = CMatchMode::Current();
     if (mode == nullptr || !mode->IsActive() || mode->m_MatchPhase == PHASE_ENDED) return;
     const unsigned long long hash = MatchHash_Frame(client);
-    // Without the kernel console (a game started without "-debug") the lines go to the standard
-    // output, where a player's script run or a test reads them.
-    if (CConsole::Instance().IsOpen())
-        ORVO_Print("===FRAME HASH===, %d, %016llx\n", frameIndex, hash);
-    else
-        platform::Printf("===FRAME HASH===, %d, %016llx\n", frameIndex, hash);
+    char line[64];
+    std::snprintf(line, sizeof line, "===FRAME HASH===, %d, %016llx\n", frameIndex, hash);
+    PrintLine(line);
+    if (g_PositionsEvery > 0 && frameIndex % g_PositionsEvery == 0) {
+        char head[48];
+        std::snprintf(head, sizeof head, "===FRAME POSITIONS===, %d,", frameIndex);
+        PrintLine((head + MatchHash_Describe() + "\n").c_str());
+    }
+}
+
+void MatchHash_SetPositionsEvery(int32_t frames) {
+    g_PositionsEvery = frames > 0 ? frames : 0;
+}
+
+int32_t MatchHash_PositionsEvery() {
+    return g_PositionsEvery;
+}
+
+std::string MatchHash_Describe() {
+    std::string out;
+    for (const CMatchHashSource* source : g_Sources) source->DescribeState(out);
+    return out;
 }

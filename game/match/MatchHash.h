@@ -11,8 +11,14 @@
 //
 // The hash is FNV-1a over 64 bits; floats enter by their bit patterns, so a hash differs as
 // soon as any value does.
+//
+// Equal hashes prove agreement, not play: with ORVO_FRAME_POSITIONS set to a number N, every
+// N-th printed frame also prints "===FRAME POSITIONS===, %d, " and what the sources describe
+// (the ball, the players and the keepers with their positions), so a test can see that the
+// match moves.
 
 #include <cstdint>
+#include <string>
 
 #include "Math/OrvoMat4.h"
 
@@ -31,6 +37,9 @@ class CMatchHashSource {
 public:
     virtual ~CMatchHashSource() = default;
     virtual uint64_t HashState(uint64_t hash) const = 0;
+    // A readable line of what the source places on the pitch (the positions print); none by
+    // default.
+    virtual void DescribeState(std::string& /*out*/) const {}
 };
 // Sources are hashed in the order they were registered.
 void MatchHash_Register(const CMatchHashSource* source);
@@ -44,3 +53,8 @@ void MatchHash_SetPrintSwitch(bool on);
 bool MatchHash_PrintSwitch();
 // Prints the line of a frame when the switch is on.
 void MatchHash_PrintFrame(const CGameClient* client, int32_t frameIndex);
+// Every how many frames the positions line is printed (0: never; ORVO_FRAME_POSITIONS).
+void MatchHash_SetPositionsEvery(int32_t frames);
+int32_t MatchHash_PositionsEvery();
+// The sources' descriptions joined (what the positions line prints after the frame number).
+std::string MatchHash_Describe();

@@ -179,12 +179,23 @@ void CMatchMode::ReadKeyboardInput(const int32_t cursor[2]) {
     CMatchGuiHooks& hooks = m_pGuiHooks != nullptr ? *m_pGuiHooks : m_NoGuiHooks;
     const bool chatOpen = hooks.IsChatInputOpen();
     CMatchPlayer* self = GetLocalPlayer();
+    // A direction is its arrow key or any input the key and pad map binds to it (the letter
+    // keys W, A, S and D by default).
+    const CInputMap* map = m_pInputMap;
+    auto trigger = [&keys, map](int32_t code) {
+        const int32_t key = keys.Trigger(code);
+        if (key != 0 || map == nullptr) return key;
+        return map->IsPressed(uint32_t(code)) ? 2 : map->IsDown(uint32_t(code)) ? 1 : 0;
+    };
+    auto held = [&keys, map](int32_t code) {
+        return keys.IsHeld(code) || (map != nullptr && map->GetState(uint32_t(code)) != 0);
+    };
     if (m_bInputEnabled && !chatOpen && self != nullptr) {
         CKeyboardRunState& run = g_Keyboard;
         OrvoVec3 point = self->GetPosition();
         // 1. Directions that went down.
         for (int32_t code : {KEY_LEFT, KEY_RIGHT, KEY_DOWN, KEY_UP}) {
-            if (keys.Trigger(code) != 2) continue;
+            if (trigger(code) != 2) continue;
             run.m_bChanged = true;
             if (run.m_bRunning) {
                 ++run.m_HeldCount;
@@ -204,14 +215,14 @@ void CMatchMode::ReadKeyboardInput(const int32_t cursor[2]) {
             }
             if (due) {
                 for (int32_t code : {KEY_LEFT, KEY_UP, KEY_DOWN, KEY_RIGHT})
-                    if (keys.IsHeld(code)) point = point + DirectionVector(m_pInputMap, code);
+                    if (held(code)) point = point + DirectionVector(m_pInputMap, code);
                 QueueCommand(7, point.ToFloatPtr(), 1);
                 run.m_bChanged = false;
             }
         }
         // 3. Directions that came up; the last one stops the run a step further along it.
         for (int32_t code : {KEY_LEFT, KEY_RIGHT, KEY_UP, KEY_DOWN}) {
-            if (keys.Trigger(code) != 1 || !run.m_bRunning) continue;
+            if (trigger(code) != 1 || !run.m_bRunning) continue;
             const int32_t held = run.m_HeldCount--;
             run.m_bChanged = true;
             if (held != 1) continue;
@@ -221,8 +232,7 @@ void CMatchMode::ReadKeyboardInput(const int32_t cursor[2]) {
         }
         if (run.m_bRunning) {
             bool anyHeld = false;
-            for (int32_t code : {KEY_LEFT, KEY_RIGHT, KEY_DOWN, KEY_UP})
-                anyHeld = anyHeld || keys.IsHeld(code);
+            for (int32_t code : {KEY_LEFT, KEY_RIGHT, KEY_DOWN, KEY_UP}) anyHeld = anyHeld || held(code);
             if (!anyHeld) {
                 QueueCommand(2, point.ToFloatPtr(), 0);
                 run.m_HeldCount = 0;

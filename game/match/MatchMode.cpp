@@ -302,8 +302,16 @@ void CMatchMode::UnloadMatchResourceGroups() {
 }
 
 void CMatchMode::LoadResourceGroup(const char* name, uint32_t argument) {
-    if (OrvoResourceGroupManager* groups = OrvoResourceGroupManager::GetSingletonPtr())
-        groups->LoadResourceGroup(OrvoString(name != nullptr ? name : ""), argument);
+    OrvoResourceGroupManager* groups = OrvoResourceGroupManager::GetSingletonPtr();
+    if (groups == nullptr) return;
+    const OrvoString group(name != nullptr ? name : "");
+    groups->LoadResourceGroup(group, argument);
+    // The figures' clips: the data's resource list declares them in a group of their own
+    // ("Animation"), which nothing else loads. The players and the characters play their clips
+    // by name, and the clips move them (root motion): without them every figure stands still.
+    const OrvoString clips("Animation");
+    if ((group == "Player" || group == "NPC") && groups->IsExistsResourceGroup(clips))
+        groups->LoadResourceGroup(clips, argument);
 }
 
 // ---- Lookups ----
@@ -681,11 +689,13 @@ void CMatchMode::StartHalfTime() {
     m_KickOffTeam = -1;
     m_CurrentPeriod = kHalf;
     OnPeriodChanged(m_CurrentPeriod);
-    UnlinkReceivers();
+    // The break is no play: no commands, no uses, no agents until the second half's kick-off.
+    DisableMatchInput();
 }
 
 void CMatchMode::OnPeriodChanged(const OrvoString& period) {
     if (m_pStageData != nullptr) m_pStageData->SetHalf(period);
+    if (m_pStageActors != nullptr) m_pStageActors->ApplyHalf(period);
 }
 
 void CMatchMode::StartHalfTimeFade(int32_t frames, const char* name, bool endFade) {
@@ -703,7 +713,7 @@ void CMatchMode::OnHalfTimeCovered() {
     ResetForKickOff();
     SwitchCamera(0, true, 1);
     ClearEffectRoots();
-    LinkReceivers();
+    // The receivers stay unlinked through the break: the second half's count-down links them.
 }
 
 void CMatchMode::ResumeAfterGoal() {
@@ -739,6 +749,8 @@ void CMatchMode::StepActorListsPeriodic() {
 void CMatchMode::UpdateActorLists(float dt) {
     for (int i = 1; i < 3; ++i)
         if (m_pActorLists[i] != nullptr) m_pActorLists[i]->Update(dt);
+    // A thrown item that was picked up must not be picked up again on the next frame.
+    if (m_pStageActors != nullptr) m_pStageActors->RemoveDeadItems();
 }
 
 // ---- Small services ----

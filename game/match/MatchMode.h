@@ -268,6 +268,8 @@ public:
                                float redZoneRatio);
     // The smaller team count when it is 1 to 3, else 0.
     static int32_t TeamSizeClass(int32_t team0, int32_t team1);
+    // The least a half lasts: the start of its play and some play. The base: a second.
+    virtual int32_t LeastHalfFrames(int32_t fps) const { return fps; }
 
     // The match network the mode sends and receives through: chosen by the enter step (the
     // local one for a match played alone, the game's otherwise), the game's outside a match.
@@ -301,8 +303,10 @@ public:
     // The result code (SetEndReason) and whether the setup's result record may be handed on:
     // only one that arrived from the server with its valid flag.
     bool HasValidResult() const { return m_bResultReceived && m_Setup.m_ResultRecord[0] != 0; }
-    // A three-second "WaitTask" whose end calls OnCountdownEnd.
+    // A three-second "WaitTask" whose end calls OnCountdownEnd, the effect shown meanwhile.
     void StartWaitTask(const char* effect);
+    // A one-shot effect at the screen centre of a 2D view (strength 80).
+    static void PlaceScreenEffect(OrvoNode* view, const char* effect);
     // The release of what a stage build made: the actors (first), then the scene it created.
     void ReleaseStageActors();
     void ReleaseStageScene();

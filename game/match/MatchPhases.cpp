@@ -9,12 +9,15 @@
 #include "data/SystemInfo.h"
 #include "match/MatchAI.h"
 #include "match/MatchActors.h"
+#include "match/MatchCamera.h"
 #include "match/MatchMode.h"
 #include "match/MatchRandom.h"
 #include "match/MatchTasks.h"
 #include "match/ReplayPlayback.h"
 #include "match/StageData.h"
 #include "system/GameClient.h"
+#include "system/GameEffectNode.h"
+#include "system/InputMap.h"
 #include "system/SoundManager.h"
 
 namespace {
@@ -68,21 +71,39 @@ void CMatchMode::StartSecondHalf() {
     EnableAI(true, 1);
     m_KickOffTeam = -1;
     m_CurrentPeriod = OrvoString("Second");
+    // The stage data, the players (who change ends) and the keepers (who take the other goal).
     OnPeriodChanged(m_CurrentPeriod);
     CMatchTask* goal = GAMECLIENT != nullptr ? GAMECLIENT->FindMatchTask("Goal") : nullptr;
     if (goal != nullptr && m_CurrentCameraSlot == 4)
         goal->Stop(false);
     else
         ResetForKickOff();
+    PlaceScreenEffect(m_p2DRoot, "eff_2nd_half");
+    // "Forward" on the keys follows the change of ends.
+    if (m_pInputMap != nullptr) m_pInputMap->m_Half = 1;
+    if (m_pCurrentCamera != nullptr) SetCameraTracking(m_pCurrentCamera->GetCameraKind());
     SwitchCamera(0, true, 1);
     DisableMatchInput();
     StartWaitTask("eff_321_start");
     ShowTeamEffect();
+    // The keepers' second-half step: each stands at the home of its new goal, guarding.
+    if (m_pStageActors != nullptr) m_pStageActors->ResetKeepers();
 }
 
-void CMatchMode::StartWaitTask(const char* /*effect*/) {
+void CMatchMode::StartWaitTask(const char* effect) {
     if (m_pWaitTask != nullptr) m_pWaitTask->Stop(false);
     m_pWaitTask = new CMatchWaitTask("WaitTask", 3 * Fps(), this, &CMatchMode::OnCountdownEnd, &m_pWaitTask);
+    if (effect != nullptr) PlaceScreenEffect(m_p2DLayer, effect);
+}
+
+void CMatchMode::PlaceScreenEffect(OrvoNode* view, const char* effect) {
+    if (view == nullptr || effect == nullptr || effect[0] == '\0') return;
+    CGameEffectNode* node = new CGameEffectNode(OrvoString(effect), true);
+    view->AddChild(node);
+    node->SetStrength(80.0f);
+    const float w = SETTINGS != nullptr ? float(SETTINGS->GetScreenWidth()) : 800.0f;
+    const float h = SETTINGS != nullptr ? float(SETTINGS->GetScreenHeight()) : 600.0f;
+    node->WTranslate(w * 0.5f, -h * 0.5f, 0.0f);
 }
 
 void CMatchMode::OnCountdownEnd() {

@@ -21,6 +21,7 @@
 #include "match/StageData.h"
 #include "match/StageScene.h"
 #include "system/GameClient.h"
+#include "system/InputMap.h"
 #include "system/ReplayRecorder.h"
 
 namespace {
@@ -121,10 +122,24 @@ void CMatchMode::LoadStageCommon() {
     for (CNetCommand& command : m_ReceivedCommands) command = CNetCommand();
     // 4. The clock.
     const int32_t fps = SettingsFps();
-    const CClock clock =
-        ComputeClock(m_Setup, fps, int32_t(SETTINGS != nullptr ? SETTINGS->GetHalfTime() : 20u),
-                     int32_t(SETTINGS != nullptr ? SETTINGS->GetFadeTime() : 3u),
-                     SETTINGS != nullptr ? SETTINGS->GetRedZoneRatio() : 0.1f);
+    const int32_t halfTime = int32_t(SETTINGS != nullptr ? SETTINGS->GetHalfTime() : 20u);
+    const int32_t fadeTime = int32_t(SETTINGS != nullptr ? SETTINGS->GetFadeTime() : 3u);
+    const float redZoneRatio = SETTINGS != nullptr ? SETTINGS->GetRedZoneRatio() : 0.1f;
+    CClock clock = ComputeClock(m_Setup, fps, halfTime, fadeTime, redZoneRatio);
+    // A length that cannot hold the halves with the start of their play and the break would
+    // end the match before it was played (or play through the break): it is raised to the
+    // least that holds them.
+    const int32_t least = LeastHalfFrames(fps);
+    if (clock.m_Half < least) {
+        const int32_t needed = (m_Setup.m_bWholeLength ? least : 2 * least) + clock.m_Break +
+                               (m_Setup.m_bShortStart ? 6 * fps : 0);
+        GameData_Report(
+            "Match: a length of %d frames cannot hold %s (at least %d frames a half); %d frames are played",
+            m_Setup.m_MatchLength, m_Setup.m_bWholeLength ? "its play" : "both halves and the break", least,
+            needed);
+        m_Setup.m_MatchLength = needed;
+        clock = ComputeClock(m_Setup, fps, halfTime, fadeTime, redZoneRatio);
+    }
     m_MatchLength = clock.m_Match;
     m_HalfLength = clock.m_Half;
     m_RedZoneLength = clock.m_RedZone;
@@ -153,6 +168,8 @@ void CMatchMode::LoadStageCommon() {
     m_PromptCountdown = 5 * fps;
     // 7. The map, drawn when the setup leaves it open, and its AI zones.
     m_Setup.m_MapId = DrawMap(m_Setup.m_MapId);
+    // A map the file holds no zones for plays with none, not with the last match's.
+    MatchAI().ClearZones();
     MatchAI().LoadMapConfig("AIConfig.xml", m_Setup.m_MapId);
     // 8. The stage data.
     delete m_pStageData;
@@ -211,6 +228,8 @@ void CMatchMode::ReleaseStageActors() {
     m_Players.clear();
     m_Keepers.clear();
     m_pBall = nullptr;
+    delete m_pInputMap;
+    m_pInputMap = nullptr;
     if (m_pWaitTask != nullptr) m_pWaitTask->Stop(false);
     m_pWaitTask = nullptr;
     m_bLive = false;

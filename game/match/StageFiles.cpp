@@ -29,11 +29,28 @@ OrvoString Text(CDataRow& row, const char* name) {
 int32_t Integer(CDataRow& row, const char* name) {
     return OrvoStringConverter::ToInt(row.String(name));
 }
+
+// Nothing of a stage lies or counts farther out than this: a position, a distance, a setting or
+// a time beyond it (or one that is not a number at all) is a damaged value, which would throw
+// an actor or the camera out of the world; it is reported with its file and element and taken
+// as 0.
+constexpr float kStageValueLimit = 100000.0f;
+
+bool Usable(float value) {
+    return std::isfinite(value) && std::fabs(value) <= kStageValueLimit;
+}
+
 float Number(CDataRow& row, const char* name) {
-    return OrvoStringConverter::ToFloat(row.String(name));
+    const float value = OrvoStringConverter::ToFloat(row.String(name));
+    if (Usable(value)) return value;
+    row.Report("%s \"%s\" is not a usable number; 0 is taken", name, row.String(name).c_str());
+    return 0.0f;
 }
 OrvoVec3 Vector(CDataRow& row, const char* name) {
-    return OrvoStringConverter::ToVec3(row.String(name));
+    const OrvoVec3 value = OrvoStringConverter::ToVec3(row.String(name));
+    if (Usable(value.x) && Usable(value.y) && Usable(value.z)) return value;
+    row.Report("%s \"%s\" is not a usable point; (0, 0, 0) is taken", name, row.String(name).c_str());
+    return OrvoVec3(0.0f, 0.0f, 0.0f);
 }
 bool Boolean(CDataRow& row, const char* name) {
     return OrvoStringConverter::ToBool(row.String(name));
@@ -514,9 +531,9 @@ void CStageData::LoadKeepers(CDataRow& section) {
     section.Children("ThrowPower", powers);
     for (unsigned i = 0; i < powers.Count(); ++i) {
         if (!powers.Read(i, row)) continue;
-        const float distance = Number(row, "Distance");
-        if (std::isnan(distance)) {
-            row.Report("Distance is not a number; skipped");
+        const float distance = OrvoStringConverter::ToFloat(row.String("Distance"));
+        if (!Usable(distance)) {
+            row.Report("Distance is not a number within %g; skipped", double(kStageValueLimit));
             continue;
         }
         keeper.m_ThrowPower.emplace(distance, Number(row, "MaxPowerPercent"));
@@ -644,7 +661,12 @@ void CStageData::LoadSetting(const char* path) {
                             kSettingKeys[key].parameter);
                 continue;
             }
-            float value = Number(row, "value");
+            float value = OrvoStringConverter::ToFloat(row.String("value"));
+            if (!Usable(value)) {
+                row.Report("value \"%s\" is not a usable number; %s stays as it is",
+                           row.String("value").c_str(), kSettingKeys[key].parameter);
+                continue;
+            }
             if (key == kGravityKey) value *= 0.00027777778f;
             m_StageSettings[key] = value;
         }

@@ -13,7 +13,10 @@ void KOGReport(const char* format, ...) {
     va_start(ap, format);
     const std::optional<std::string> line = platform::FormatBounded(1024, format, ap);
     va_end(ap);
-    ONC::ReportDebug(line.value_or(std::string()));
+    // Each report is a line of its own in the debug output, whatever the caller's format ends with.
+    std::string text = line.value_or(std::string());
+    if (text.empty() || text.back() != '\n') text += '\n';
+    ONC::ReportDebug(text);
 }
 
 KOGAddress KOGAddress::FromHost(const char* host, size_t maxLength, uint16_t port) {

@@ -55,7 +55,7 @@ SocketEngine* SelectSocketEngine(int mode, int flag) {
     if (mode == kClientMode) {
         g_currentEngine = ClientSocketEngine::Acquire();
     } else if (mode == kServerMode) {
-        // The original platform refused server mode on systems without overlapped sockets;
+        // Server mode needs no check for overlapped sockets:
         // every system this runs on has what the server engines need.
         g_currentEngine = flag != 0 ? static_cast<SocketEngine*>(AsynSocketEngine::Acquire())
                                     : static_cast<SocketEngine*>(TcpServerSock::Acquire());

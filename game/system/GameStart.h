@@ -1,6 +1,6 @@
 #pragma once
 
-// The pieces of the game program's start-up that stand for the original platform's: the
+// The pieces of the game program's start-up that depend on the platform: the
 // floating-point checkpoints, the program folder, the system font check, the launcher
 // handshake and the single-instance check, the crash reporter; and the tables the entry point
 // decides by: the window size by resolution index and the window mode by command line.

@@ -4,10 +4,10 @@
 
 #include "Math/OrvoMath.h"
 #include "data/SystemInfo.h"
+#include "system/GameSystem.h"
 
 namespace {
 
-CInputBuffers g_Buffers;
 ORVO_COnBasicEvent* g_ModeTargets[5] = {};
 
 struct CDefault {
@@ -38,10 +38,6 @@ void CInputBuffers::ClearTriggers() {
     std::fill(std::begin(padTrigger), std::end(padTrigger), 0);
 }
 
-CInputBuffers& GameInputBuffers() {
-    return g_Buffers;
-}
-
 // ---- CInputMap ----
 
 CInputMap::CInputMap(int32_t viewKind, const CInputBuffers* buffers)
@@ -50,7 +46,7 @@ CInputMap::CInputMap(int32_t viewKind, const CInputBuffers* buffers)
       m_ViewKind(viewKind),
       m_Half(0),
       m_Yaw(0.0f),
-      m_pBuffers(buffers ? buffers : &g_Buffers) {
+      m_pBuffers(buffers) {
     BindKeyboardTable();
     BindPadTable();
 }
@@ -87,34 +83,58 @@ void CInputMap::BindPadDefaults() {
     BindPadTable();
 }
 
-uint8_t CInputMap::Trigger(const CBinding& b) const {
-    if (b.input < 0) return 0;
-    const uint32_t i = uint32_t(b.input);
-    switch (b.device) {
-        case DEVICE_MOUSE:
-            return i < CInputBuffers::kMouseButtons ? m_pBuffers->mouseTrigger[i] : 0;
-        case DEVICE_KEYBOARD:
-            return i < CInputBuffers::kKeys ? m_pBuffers->keyTrigger[i] : 0;
-        case DEVICE_PAD:
-            return i < CInputBuffers::kPadInputs ? m_pBuffers->padTrigger[i] : 0;
+namespace {
+
+// A device's buffers: the given ones, else the game system's, which the kernel fills every logic
+// frame (none without a game system).
+struct CDeviceBuffers {
+    const bool* state = nullptr;
+    const uint8_t* trigger = nullptr;
+    uint32_t size = 0;
+};
+
+CDeviceBuffers DeviceBuffers(const CInputBuffers* buffers, int32_t device) {
+    if (buffers != nullptr) {
+        switch (device) {
+            case CInputMap::DEVICE_MOUSE:
+                return {buffers->mouseState, buffers->mouseTrigger, CInputBuffers::kMouseButtons};
+            case CInputMap::DEVICE_KEYBOARD:
+                return {buffers->keyState, buffers->keyTrigger, CInputBuffers::kKeys};
+            case CInputMap::DEVICE_PAD:
+                return {buffers->padState, buffers->padTrigger, CInputBuffers::kPadInputs};
+            default:
+                return {};
+        }
+    }
+    const CGameSystem* system = GameSystem();
+    if (system == nullptr) return {};
+    static_assert(sizeof system->m_KeyboardTrigger == CInputBuffers::kKeys, "the kernel's keyboard buffer");
+    static_assert(sizeof system->m_MouseTrigger == CInputBuffers::kMouseButtons, "the kernel's mouse buffer");
+    static_assert(sizeof system->m_JoystickTrigger == CInputBuffers::kPadInputs, "the kernel's pad buffer");
+    switch (device) {
+        case CInputMap::DEVICE_MOUSE:
+            return {system->m_MouseState, system->m_MouseTrigger, CInputBuffers::kMouseButtons};
+        case CInputMap::DEVICE_KEYBOARD:
+            return {system->m_KeyboardState, system->m_KeyboardTrigger, CInputBuffers::kKeys};
+        case CInputMap::DEVICE_PAD:
+            return {system->m_JoystickState, system->m_JoystickTrigger, CInputBuffers::kPadInputs};
         default:
-            return 0;
+            return {};
     }
 }
 
+}  // namespace
+
+uint8_t CInputMap::Trigger(const CBinding& b) const {
+    const CDeviceBuffers device = DeviceBuffers(m_pBuffers, b.device);
+    if (b.input < 0 || uint32_t(b.input) >= device.size) return 0;
+    return device.trigger[b.input];
+}
+
 uint8_t CInputMap::Held(const CBinding& b) const {
-    if (b.input < 0) return 0;
-    const uint32_t i = uint32_t(b.input);
-    switch (b.device) {
-        case DEVICE_MOUSE:
-            return i < CInputBuffers::kMouseButtons ? m_pBuffers->mouseState[i] : 0;
-        case DEVICE_KEYBOARD:
-            return i < CInputBuffers::kKeys ? m_pBuffers->keyState[i] : 0;
-        case DEVICE_PAD:
-            return i < CInputBuffers::kPadInputs ? m_pBuffers->padState[i] : 0;
-        default:
-            return 0;
-    }
+    const CDeviceBuffers device = DeviceBuffers(m_pBuffers, b.device);
+    if (b.input < 0 || uint32_t(b.input) >= device.size) return 0;
+    return device.state[b.input] ? 1 : 0;
 }
 
 bool CInputMap::IsPressed(uint32_t code) const {

@@ -4,9 +4,9 @@
 //
 // CInputMap binds logical input codes to physical inputs (keys, mouse buttons, pad inputs) and
 // answers, per logic frame, whether a logical input went down, went up or is held, from the
-// per-frame input buffers the game system fills. It also keeps the two horizontal direction
-// vectors (length 16) from which the modes build movement, so that "forward" follows the camera
-// and the half of the match.
+// per-frame input buffers the game system hands the kernel (or buffers of the caller's). It also keeps the
+// two horizontal direction vectors (length 16) from which the modes build movement, so that "forward" follows
+// the camera and the half of the match.
 //
 // CMatchInputHandler hands raw input events to the current match mode.
 
@@ -16,8 +16,9 @@
 
 #include "kernel/handler.h"
 
-// The game system's per-frame input: for each device one held flag and one trigger byte
-// (2 went down this frame, 1 went up this frame, 0 unchanged) per input.
+// Per-frame input of the caller's own, laid out as the game system's: for each device one held
+// flag and one trigger byte (2 went down this frame, 1 went up this frame, 0 unchanged) per
+// input.
 struct CInputBuffers {
     static constexpr uint32_t kKeys = 256;
     static constexpr uint32_t kMouseButtons = 8;
@@ -31,9 +32,6 @@ struct CInputBuffers {
     void ClearTriggers();
 };
 
-// The game system's buffers.
-CInputBuffers& GameInputBuffers();
-
 class CInputMap {
 public:
     enum EDevice : int32_t { DEVICE_MOUSE = 1, DEVICE_KEYBOARD = 2, DEVICE_PAD = 3 };
@@ -42,7 +40,8 @@ public:
         int32_t device;
     };
 
-    // The keyboard and pad defaults bound; `buffers` null reads the game system's.
+    // The keyboard and pad defaults bound; `buffers` null reads the game system's (the buffers
+    // the kernel fills; nothing is held without a game system).
     explicit CInputMap(int32_t viewKind, const CInputBuffers* buffers = nullptr);
 
     // Appends a binding; true when the code already had bindings.

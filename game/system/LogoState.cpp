@@ -403,7 +403,7 @@ std::string CGameAssert::FormatReport(const char* expression, const char* descri
 
 void CGameAssert::BlueScreen(const char* expression, const char* description, const char* file,
                              const char* function, unsigned int line) {
-    // The hint dialog of the original becomes a report box; the text is shown, never a format.
+    // The hint is shown in a report box; the text is shown, never used as a format.
     const std::string text = FormatReport(expression, description, file, function, line);
     platform::ShowMessageBox("Hint", text, platform::MessageIcon::Error);
     platform::EndProcess(-1, text);

@@ -148,13 +148,32 @@ uint32_t CReplayRecorder::ModeTextId(int32_t gameModeIndex) {
     return 0;
 }
 
+std::string CReplayRecorder::MapNameForFile() const {
+    if (!m_MapName.empty() || SYSTEMINFO == nullptr) return m_MapName;
+    // The map table's record of the match's map: its language name, else its own "Name".
+    const auto found = SYSTEMINFO->m_MapInfoTable.find(m_Setup.m_MapId);
+    if (found == SYSTEMINFO->m_MapInfoTable.end()) return std::string();
+    const std::string text = GameShell().GetTextA(kMapNameTextBase + uint32_t(found->second.Id));
+    return text.empty() ? std::string(found->second.Name.c_str()) : text;
+}
+
+int32_t CReplayRecorder::HumanPlayers() const {
+    // The kept records hold the computers as well; the team size counts the people.
+    int32_t humans = 0;
+    for (const auto& [slot, record] : m_Setup.m_Players) {
+        (void)slot;
+        if (record[CReplayMatchSetup::kPlayerComputerOffset] == 0) ++humans;
+    }
+    return humans;
+}
+
 std::string CReplayRecorder::GeneratedFileName(const CReplayDateTime& t) const {
     char head[64];
     std::snprintf(head, sizeof head, "%04d%02d%02d_%02dh%02dm%02ds_", t.year % 10000, t.month % 100,
                   t.day % 100, t.hour % 100, t.minute % 100, t.second % 100);
     const std::string mode = GameShell().GetTextA(ModeTextId(m_Setup.m_GameModeIndex));
-    return std::string(kFolder) + head + FileNamePart(m_MapName) + "_" +
-           TeamSizeText(int32_t(m_Setup.m_Players.size())) + "_" + FileNamePart(mode) + ".rzk";
+    return std::string(kFolder) + head + FileNamePart(MapNameForFile()) + "_" + TeamSizeText(HumanPlayers()) +
+           "_" + FileNamePart(mode) + ".rzk";
 }
 
 bool CReplayRecorder::SaveReplay(const char16_t* fileName) {

@@ -91,6 +91,9 @@ public:
 
 private:
     std::map<int32_t, float>& Config() { return m_pConfig ? *m_pConfig : m_OwnConfig; }
+    // The name part of the map: m_MapName when set, else the map table's name of the match's map.
+    std::string MapNameForFile() const;
+    int32_t HumanPlayers() const;
     int32_t m_LoadedDataPack;
 };
 

@@ -1,9 +1,11 @@
 // `launch`: patches the installation from the update servers and starts the game.
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 
 #include "launcher/LaunchStart.h"
+#include "launcher/MessageWindow.h"
 #include "launcher/QuitSignal.h"
 #include "launcher/UpdateDlg.h"
 #include "launcher/UpdateWindow.h"
@@ -77,9 +79,9 @@ int main(int argc, char** argv) {
     env.m_pUserSettings = &user;
     env.m_pView = view.get();
     env.m_fnMessage = [display](const std::string& text) {
-        if (!display || platform::PixelWindow().Ask("", text, {"OK"}, 0) < 0)
-            platform::ShowMessageBox("", text);
+        if (!display || !CMessageWindow::Show("", text)) platform::ShowMessageBox("", text);
     };
+    env.m_bWaitForHandOver = !display;
     // What ends a transfer that a server drags out: silence, too little speed over a window (0
     // bytes per second: no least speed) and the time of one object in all.
     ReadSetting(machine, "TransferWaitSeconds", 1000, false, env.m_Limits.m_nWaitMs);
@@ -93,6 +95,9 @@ int main(int argc, char** argv) {
         machine.GetText("Software/HALM/RZK/DistributorHost" + std::to_string(i + 1), host);
         env.m_vecDistributors.push_back({host, i < 2 ? 1u : 2u});
     }
+    // ORVO_LAUNCH_VERBOSE=1 names every pack entry written or removed on the console.
+    const char* verbose = std::getenv("ORVO_LAUNCH_VERBOSE");
+    env.m_bVerbose = verbose != nullptr && *verbose != '\0' && std::string(verbose) != "0";
     CLauncher launcher(std::move(env));
     const int status = launcher.Main(commandLine);
     // The update ended cleanly on a signal: the process ends as the signal asked.

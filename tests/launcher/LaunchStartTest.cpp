@@ -3,10 +3,12 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <csignal>
 #include <set>
 
 #include "LauncherTestSupport.h"
 #include "launcher/LaunchStart.h"
+#include "launcher/QuitSignal.h"
 #include "platform/Clock.h"
 #include "platform/NamedObject.h"
 #include "platform/SettingsStore.h"
@@ -27,18 +29,25 @@ public:
     struct Start {
         std::string program;
         std::vector<std::string> arguments;
+        bool instanceHeld;  // whether a launcher still held the instance as this one started
     };
     bool m_bGameAnswers = true;
     bool m_bFails = false;
+    int m_nExitStatus = 0;  // what the started process ends with
+    int m_nWaits = 0;
     std::vector<Start> m_vecStarts;
     platform::NamedSemaphore m_Game;  // the game's hold on the semaphore
 
+    int WaitForLast() override {
+        ++m_nWaits;
+        return m_nExitStatus;
+    }
     bool Spawn(const std::string& program, const std::vector<std::string>& arguments, int& error) override {
         if (m_bFails) {
             error = ENOENT;
             return false;
         }
-        m_vecStarts.push_back({program, arguments});
+        m_vecStarts.push_back({program, arguments, platform::NamedObject::Exists("vant_launch")});
         if (m_bGameAnswers && program.size() >= 8 &&
             program.compare(program.size() - 8, 8, "game.bin") == 0) {
             if (m_Game.Open("vant_game")) m_Game.Release();
@@ -124,7 +133,7 @@ TEST_F(LaunchStartTest, ARunningGameOrLauncherStopsTheStart) {
         platform::NamedSemaphore game;
         ASSERT_TRUE(game.Create("vant_game", 0, 1));
         CLauncher launcher(m_env);
-        launcher.Main("");
+        EXPECT_EQ(launcher.Main(""), LAUNCH_REFUSED);
         EXPECT_EQ(m_vecMessages, (std::vector<std::string>{"Game is running"}));
         EXPECT_TRUE(m_spawner.m_vecStarts.empty());
     }
@@ -133,7 +142,7 @@ TEST_F(LaunchStartTest, ARunningGameOrLauncherStopsTheStart) {
         platform::NamedObject first;
         ASSERT_TRUE(first.Create("vant_launch"));
         CLauncher second(m_env);
-        second.Main("");  // ends silently
+        EXPECT_EQ(second.Main(""), LAUNCH_REFUSED);  // ends silently
         EXPECT_TRUE(m_vecMessages.empty());
         EXPECT_TRUE(m_spawner.m_vecStarts.empty());
         CLauncher copy(m_env);
@@ -165,7 +174,8 @@ TEST_F(LaunchStartTest, TheLauncherStartsItsCopyWhichRunsTheUpdater) {
         CLauncher copy(m_env);
         copy.Main("!user token /S:Beta");
         EXPECT_TRUE(platform::NamedObject::Exists("vant_launch"));
-        copy.RestartMainLauncher("user token");
+        int error = 0;
+        EXPECT_TRUE(copy.RestartMainLauncher("user token", error));
     }
     ASSERT_EQ(m_vecUpdaterRuns.size(), 1u);
     EXPECT_EQ(m_vecUpdaterRuns[0].first, "user token /S:Beta");
@@ -177,9 +187,46 @@ TEST_F(LaunchStartTest, TheLauncherStartsItsCopyWhichRunsTheUpdater) {
     m_spawner.m_bFails = true;
     m_env.m_strExecutable = m_root / "launch";
     CLauncher failing(m_env);
-    failing.Main("");
+    EXPECT_EQ(failing.Main(""), LAUNCH_START_FAILED);
     EXPECT_EQ(m_vecMessages,
               (std::vector<std::string>{"Failed on starting program(2)\nNo such file or directory."}));
+}
+
+// With a window the launcher ends once its copy runs, holding the instance until then, as
+// the copy's window tells what happens. Without one it lets the copy take the instance at once,
+// waits for it and ends with its status.
+TEST_F(LaunchStartTest, WithoutAWindowTheLauncherEndsWithItsCopysStatus) {
+    m_spawner.m_nExitStatus = LAUNCH_UPDATE_FAILED;
+    for (const bool wait : {false, true}) {
+        SCOPED_TRACE(wait ? "without a window" : "with a window");
+        m_spawner.m_vecStarts.clear();
+        m_spawner.m_nWaits = 0;
+        m_env.m_bWaitForHandOver = wait;
+        CLauncher launcher(m_env);
+        EXPECT_EQ(launcher.Main("token"), wait ? LAUNCH_UPDATE_FAILED : LAUNCH_DONE);
+        ASSERT_EQ(m_spawner.m_vecStarts.size(), 1u);
+        EXPECT_EQ(m_spawner.m_vecStarts[0].program, m_root / "launch_");
+        EXPECT_EQ(m_spawner.m_vecStarts[0].instanceHeld, !wait);
+        EXPECT_EQ(m_spawner.m_nWaits, wait ? 1 : 0);
+    }
+}
+
+// A quit signal while a message box shows before the update closes the box and ends the
+// launcher cleanly: what would have followed the box (here the update) does not start.
+TEST_F(LaunchStartTest, AQuitSignalWhileAMessageShowsEndsTheLauncher) {
+    m_root.Write("launch.conf", "<UpdateConfiguration><Server Host='a.one'/></UpdateConfiguration>");
+    m_env.m_pMachineSettings = nullptr;  // the distributor code cannot be stored: a message
+    CQuitSignal::Install();
+    m_env.m_fnMessage = [this](const std::string& text) {
+        m_vecMessages.push_back(text);
+        std::raise(SIGTERM);  // the signal comes while the box shows
+    };
+    CLauncher launcher(m_env);
+    EXPECT_EQ(launcher.Main(""), LAUNCH_UPDATE_FAILED);
+    EXPECT_EQ(CQuitSignal::GetRequest(), SIGTERM);
+    CQuitSignal::Clear();
+    EXPECT_EQ(m_vecMessages, (std::vector<std::string>{"Failed on updating vender information"}));
+    EXPECT_TRUE(m_spawner.m_vecStarts.empty());
 }
 
 TEST_F(LaunchStartTest, DistributorCodes) {

@@ -15,6 +15,7 @@
 #include "LauncherTestSupport.h"
 #include "Math/OrvoHashString.h"
 #include "launcher/PackFile.h"
+#include "platform/Report.h"
 
 namespace {
 
@@ -325,6 +326,43 @@ TEST_F(PackFileTest, AnInterruptedWriteNeverLeavesAWrongEntryAndARetryCompletesI
 }
 
 // Damage of each kind is refused at opening, so the writer never writes through it.
+// The console hears nothing of a pack's entries, unless the pack is asked to be verbose: then
+// each add, update, extension and removal is named.
+TEST_F(PackFileTest, EntriesAreNamedOnTheConsoleOnlyWhenVerbose) {
+    for (const bool verbose : {false, true}) {
+        SCOPED_TRACE(verbose ? "verbose" : "quiet");
+        platform::ReportCapture reports;
+        CPackFile pack;
+        ASSERT_TRUE(pack.Create(Path()));
+        pack.SetVerbose(verbose);
+        ASSERT_TRUE(Write(pack, "a/kept.txt", "kept"));
+        ASSERT_TRUE(Write(pack, "gone.txt", "gone"));
+        pack.Close();
+        ASSERT_TRUE(pack.Open(Path()));
+        pack.SetVerbose(verbose);
+        ASSERT_TRUE(Write(pack, "a/kept.txt", "kept again"));
+        uint8_t digest[16];
+        Md5("x", digest);
+        pack.IsEntryCurrent("gone.txt", digest);
+        ASSERT_TRUE(Write(pack, "gone.txt", Text(600, 'g')));
+        ASSERT_TRUE(Write(pack, "new.txt", "new"));
+        pack.Close();
+        ASSERT_TRUE(pack.Open(Path()));
+        pack.SetVerbose(verbose);
+        pack.IsEntryCurrent("a/kept.txt", digest);
+        ASSERT_TRUE(pack.Finish());
+        pack.Close();
+        const std::vector<std::string> named =
+            verbose ? std::vector<std::string>{"Add file 'a/kept.txt'\n",    "Add file 'gone.txt'\n",
+                                               "Update file 'a/kept.txt'\n", "Append file 'gone.txt'\n",
+                                               "Add file 'new.txt'\n",       "Remove file 'gone.txt'\n",
+                                               "Remove file 'new.txt'\n"}
+                    : std::vector<std::string>{};
+        EXPECT_EQ(reports.ConsoleTexts(), named);
+        EXPECT_TRUE(reports.DebugTexts().empty());
+    }
+}
+
 TEST_F(PackFileTest, DamagedPacksAreRefused) {
     std::string good;
     {

@@ -64,6 +64,50 @@ TEST(SystemDetectTest, ItemsComeInTheirOrderAndStopEarly) {
     EXPECT_EQ(events, (std::vector<int>{17, 18}));  // stopped after the first item, without 19
 }
 
+// The network item probes the address the configuration's "Detect" element gives. Without one
+// there is nothing to probe: the row says so and counts as met, not as a failed requirement.
+TEST(SystemDetectTest, TheNetworkIsProbedOnlyWhereAnAddressIsGiven) {
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&a), sizeof(a)), 0);
+    ASSERT_EQ(::listen(listener, 4), 0);
+    socklen_t len = sizeof(a);
+    ::getsockname(listener, reinterpret_cast<sockaddr*>(&a), &len);
+    struct Case {
+        const char* address;
+        uint16_t port;
+        std::string text;
+        bool met;
+    };
+    const Case cases[] = {
+        {"", 0, "Not checked", true},
+        {"", ntohs(a.sin_port), "Not checked", true},
+        {"127.0.0.1", ntohs(a.sin_port), "OK", true},
+        {"not an address", 80, "Failed " + std::to_string(EINVAL), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.address);
+        CDetectParams params;
+        params.m_strProbeAddress = c.address;
+        params.m_nProbePort = c.port;
+        std::vector<CDetectResult> network;
+        RunSystemDetection(
+            params,
+            [&](int event, const void* args) {
+                const CDetectResult* r = static_cast<const CDetectResult*>(args);
+                if (event == 18 && r->m_nIndex == DETECT_NETWORK) network.push_back(*r);
+                return 0;
+            },
+            [] { return false; });
+        ASSERT_EQ(network.size(), 1u);
+        EXPECT_EQ(network[0].m_strText, c.text);
+        EXPECT_EQ(network[0].m_bMet, c.met);
+    }
+    ::close(listener);
+}
+
 // The video adapter is judged on the display's OpenGL: the hardware back end needs a 3.3 core
 // context. Without a display nothing is examined and the item is met, as before.
 TEST(SystemDetectTest, VideoIsJudgedOnTheDisplaysOpenGl) {

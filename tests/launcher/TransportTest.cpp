@@ -304,11 +304,12 @@ TEST(TransportTest, ADraggedOutTransferFailsOnItsSpeedOrItsTotalTime) {
         size_t chunk;
         int intervalMs;
         bool slow;
+        int64_t totalMs;  // the slow one's is out of reach, so only its speed can end it
         const char* reason;
     };
     const Case cases[] = {
-        {"a byte each 20 ms", 1, 20, true, "less than the least speed of 1000 bytes per second."},
-        {"fast but long", 400, 20, false, "The transfer took longer than its limit of 0.6 s."},
+        {"a byte each 20 ms", 1, 20, true, 4000, "less than the least speed of 1000 bytes per second."},
+        {"fast but long", 400, 20, false, 600, "The transfer took longer than its limit of 0.6 s."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -318,7 +319,7 @@ TEST(TransportTest, ADraggedOutTransferFailsOnItsSpeedOrItsTotalTime) {
         limits.m_nWaitMs = 5000;  // never silent that long
         limits.m_nMinimumBytesPerSecond = 1000;
         limits.m_nSpeedWindowMs = 200;
-        limits.m_nTotalMs = 600;
+        limits.m_nTotalMs = c.totalMs;
         factory.SetLimits(limits);
         CConnection* http = factory.CreateHttp("127.0.0.1", "/", server.Port());
         TransferRecorder recorder;

@@ -149,11 +149,11 @@ TEST_F(UpdateDlgTest, NothingToDoWaitsForPlayWhenAutoPlayIsOff) {
     EXPECT_EQ(dialog.GetControl(IDC_MEGABYTES).m_strText, "Has no update");
     EXPECT_EQ(dialog.GetControl(IDC_LEFT_HEADING).m_strText, "Download Completed");
     EXPECT_FALSE(dialog.IsFileRowShown());
-    // Detection ran beside the update: each item has its text, the verdict is shown, and the
-    // probe without a "Detect" element failed.
-    EXPECT_EQ(dialog.GetControl(IDC_DETECT_NETWORK).m_strText.rfind("Failed ", 0), 0u);
-    EXPECT_TRUE(dialog.GetControl(IDC_VERDICT_NOT_MET).m_bVisible);
-    EXPECT_FALSE(dialog.GetControl(IDC_VERDICT_MET).m_bVisible);
+    // Detection ran beside the update: each item has its text and the verdict is shown; without
+    // a "Detect" element the network is not probed.
+    EXPECT_EQ(dialog.GetControl(IDC_DETECT_NETWORK).m_strText, "Not checked");
+    EXPECT_NE(dialog.GetControl(IDC_VERDICT_NOT_MET).m_bVisible,
+              dialog.GetControl(IDC_VERDICT_MET).m_bVisible);
 }
 
 // Without a window nobody can click Play: a finished update plays as with Auto Play, says so,
@@ -236,6 +236,30 @@ TEST_F(UpdateDlgTest, SevenFailuresOfOneFileAskOnce) {
     EXPECT_EQ(m_server.Requests("/files/missing.txt"), 7);
 }
 
+// A server that has the plain file list and no zipped one says so with its 404: the zipped list
+// is asked for once and the plain one used at once, with no question, whatever the user would
+// answer (without a window No, in one Yes).
+TEST_F(UpdateDlgTest, AServerWithOnlyThePlainFileListIsUsedAtOnce) {
+    m_server.Put("/files/filelist.xml", "<List Version='2'>" + FileEntry("a.txt", "alpha") + "</List>");
+    m_server.Put("/files/a.txt", "alpha");
+    const std::pair<int, bool> users[] = {{ANSWER_NO, false}, {ANSWER_YES, true}};
+    int run = 0;
+    for (const auto& [answer, window] : users) {
+        SCOPED_TRACE(window ? "in a window" : "without a window");
+        ++run;
+        ScriptedView view;
+        view.m_nAnswer = answer;
+        view.m_bWindow = window;
+        CUpdater updater(m_root.Path());
+        CUpdateDlg dialog("", &updater, &view, &m_user);
+        ASSERT_EQ(dialog.RunModal(), RESULT_OK);
+        EXPECT_TRUE(view.Questions().empty());
+        EXPECT_EQ(m_server.Requests("/files/filelist.zip"), run);
+        EXPECT_EQ(m_server.Requests("/files/filelist.xml"), run);
+        EXPECT_EQ(m_root.Read("a.txt"), "alpha");
+        EXPECT_EQ(dialog.GetTitle(), "Quillomar [ Version - 2 ]");
+    }
+}
 TEST_F(UpdateDlgTest, TheNewsBoardIsFetchedWhenItsVersionChanged) {
     const std::string port = std::to_string(m_server.Port());
     ServeServerConfig(

@@ -5,12 +5,14 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <cstdlib>
 #include <thread>
 
 #include "LauncherTestSupport.h"
+#include "launcher/MessageWindow.h"
 #include "launcher/QuitSignal.h"
 #include "launcher/UpdateDlgPainter.h"
 #include "launcher/UpdateWindow.h"
@@ -284,7 +286,11 @@ TEST_F(WindowTest, AnUpdateInTheWindowEndsWithAClickOnPlay) {
     user.join();
     EXPECT_TRUE(asked);
     EXPECT_TRUE(view.HasWindow());
-    EXPECT_NE(reports.DebugOutputText().find("[] Quit the update program?"), std::string::npos);
+    // A question without a caption is logged as its text alone.
+    const std::vector<std::string> logged = reports.DebugTexts();
+    EXPECT_NE(std::find(logged.begin(), logged.end(), "Quit the update program?\n"), logged.end())
+        << reports.DebugOutputText();
+    EXPECT_EQ(reports.DebugOutputText().find("[]"), std::string::npos);
     // The last frame shows the finished update: Play enabled (its normal or hover image).
     const CDlgBitmap& frame = view.GetFrame();
     const CDlgRect play = CUpdateDlgPainter::ControlRect(IDC_PLAY, false);
@@ -339,6 +345,42 @@ TEST_F(WindowTest, AQuitSignalEndsTheWindowWhileItAsks) {
     EXPECT_EQ(result, RESULT_CANCEL);
     EXPECT_TRUE(updater.IsStopped());
     EXPECT_FALSE(view.GetWindow().IsOpen());
+}
+
+// A message box before the dialog: its text and OK on a panel of the dialog's look, answered by
+// Enter or a click on OK; a quit signal closes it at once, unanswered, and stays requested for
+// the launcher to end on.
+TEST(MessageWindowTest, TheBoxIsAnsweredOrClosedByAQuitSignal) {
+    DummyVideo video;
+    CDlgFont font;
+    if (!font.Load(kFont, 12))
+        GTEST_SKIP() << "no font at " << kFont << " (Debian package fonts-dejavu-core)";
+    for (const char* answer : {"key", "click"}) {
+        SCOPED_TRACE(answer);
+        CMessageWindow box;
+        ASSERT_TRUE(box.Open("", "Game is running"));
+        ASSERT_TRUE(box.GetWindow().IsOpen());
+        const CDlgBitmap& frame = box.GetFrame();
+        const CDlgRect button = box.GetButton();
+        EXPECT_TRUE(HasDarkPixel(frame, {16, 16, frame.GetWidth() - 32, button.m_nY - 16})) << "the text";
+        EXPECT_TRUE(HasDarkPixel(frame, button)) << "the button's label";
+        if (std::string(answer) == "key") {
+            PushKey(SDL_SCANCODE_RETURN);
+        } else {
+            PushClick(button.m_nX + button.m_nWidth / 2, button.m_nY + button.m_nHeight / 2);
+        }
+        EXPECT_TRUE(box.Run());
+        EXPECT_FALSE(box.GetWindow().IsOpen());
+    }
+    CQuitSignal::Install();
+    CQuitSignal::CListening listening;
+    std::raise(SIGTERM);
+    CMessageWindow box;
+    ASSERT_TRUE(box.Open("", "Game is running"));
+    EXPECT_FALSE(box.Run());
+    EXPECT_FALSE(box.GetWindow().IsOpen());
+    EXPECT_EQ(CQuitSignal::GetRequest(), SIGTERM);
+    CQuitSignal::Clear();
 }
 
 // A question painted over the dialog dims it and shows its text and buttons.

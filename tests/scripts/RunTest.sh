@@ -72,7 +72,7 @@ run() { # <output> [variable=value...]
   local output=$1
   shift
   rm -f "$work/game.txt" "$work/server.txt"
-  env -i PATH="$PATH" HOME="$work" XDG_RUNTIME_DIR="$work/run" ORVO_LOGIN_ACCOUNT=player1 "$@" \
+  env -i PATH="$PATH" HOME="$work" XDG_RUNTIME_DIR="$work/run" TMPDIR="$work" ORVO_LOGIN_ACCOUNT=player1 "$@" \
     bash "$run_script" "$build" >"$output" 2>&1 || fail "the run ended with status $?: $(cat "$output")"
   grep -q 'game ran' "$work/game.txt" 2>/dev/null || fail "the game did not run: $(cat "$output")"
   grep -q 'server ran' "$work/server.txt" 2>/dev/null || fail "the server did not run: $(cat "$output")"

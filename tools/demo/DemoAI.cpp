@@ -1,4 +1,4 @@
-// The AI's file of the demo pitch: the zones of its map, where the computer players carry the
+// The AI's file of the demo pitch: the zones of each of its maps, where the computer players carry the
 // ball before they shoot, and the tuning every computer player starts with. A shoot point is
 // drawn from the bottom-right corner across the zone's width and depth toward the top-left, so
 // the corners are given that way round: the points fall 10 to 14 from the centre line in front
@@ -7,8 +7,10 @@
 // the foot starts the kick over).
 
 #include <string>
+#include <vector>
 
 #include "demo/DemoData.h"
+#include "demo/DemoNpcs.h"
 
 namespace demo {
 
@@ -32,14 +34,14 @@ const struct {
     {"fNobobyPushMinDisSq", "2.0"},
     {"nSelfShootProbability", "20"},
     {"nSelfShootingWaitFrames", "45"},
-    {"fSelfAutoPassMinDisSq", "16.0"},
+    {"fSelfAutoPassMinDisSq", "9.0"},
     {"nSelfAutoPassWaitFrames", "5"},
     {"nSelfKickBallClosestGKWaitFrames", "10"},
     {"nSelfKickBallClosestShootPointWaitFrames", "5"},
-    {"nSelfAutoPassThreat", "60"},
-    {"nSelfAutoPassProbability", "5"},
-    {"nSelfDashProbability", "5"},
-    {"fSelfThreatAutoPassMinDisSq", "36.0"},
+    {"nSelfAutoPassThreat", "20"},
+    {"nSelfAutoPassProbability", "8"},
+    {"nSelfDashProbability", "2"},
+    {"fSelfThreatAutoPassMinDisSq", "9.0"},
     {"nSelfThreatAutoPassWaitFrames", "5"},
     {"nSelfUseDashMinFury", "100"},
     {"nSelfUseDashWaitFrames", "10"},
@@ -99,11 +101,15 @@ const struct {
 std::string AIConfigDocument() {
     const int goal = int(kGoalHalfWidth);
     const int length = int(kPitchHalfLength), width = int(kPitchHalfWidth);
-    std::string xml = "<AIConfig>\n  <MapInfo Id=\"" + std::to_string(kStageMapId) + "\" ShootZoneLT=\"14," +
-                      std::to_string(goal) + "\" ShootZoneRB=\"10," + std::to_string(-goal) +
-                      "\" MapLeftTop=\"" + std::to_string(-length) + "," + std::to_string(-width) +
-                      "\" MapRightBottom=\"" + std::to_string(length) + "," + std::to_string(width) +
-                      "\"/>\n";
+    // Every map of the demo stands on the same pitch, so each has the same zones.
+    std::vector<int> maps{kStageMapId};
+    for (const NpcMap& map : kNpcMaps) maps.push_back(map.id);
+    std::string xml = "<AIConfig>\n";
+    for (int id : maps)
+        xml += "  <MapInfo Id=\"" + std::to_string(id) + "\" ShootZoneLT=\"14," + std::to_string(goal) +
+               "\" ShootZoneRB=\"10," + std::to_string(-goal) + "\" MapLeftTop=\"" + std::to_string(-length) +
+               "," + std::to_string(-width) + "\" MapRightBottom=\"" + std::to_string(length) + "," +
+               std::to_string(width) + "\"/>\n";
     xml += "  <AIPlayer Id=\"1001\"";
     for (const auto& entry : kTuning) xml += std::string(" ") + entry.key + "=\"" + entry.value + "\"";
     return xml + "/>\n</AIConfig>\n";

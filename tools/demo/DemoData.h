@@ -173,6 +173,8 @@ inline constexpr StageNode kStageLayoutNodes[] = {
 };
 // The XML documents of the stage, by their path in the data pack.
 std::map<std::string, std::string> StageDocuments();
+// The script of the pitch's training balls ("obj_ball_0" and "obj_ball_1").
+std::string TrainingBallScript();
 // "Resource/xml/AIConfig.xml": the AI's zones of the demo pitch and its players' tuning.
 std::string AIConfigDocument();
 // The layout model and the corner flag through the model plug-in's writer; empty on failure.

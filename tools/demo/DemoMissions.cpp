@@ -174,6 +174,9 @@ std::map<std::string, std::string> MissionDocuments() {
         docs["Resource/map/mission/xml/" + name + "/" + name + "_CompletenessInfo.xml"] =
             CompletionDocument(m);
         docs["Resource/map/mission/script/" + name + "/" + name + ".xml"] = ScriptDocument(m);
+        // The pitch's training balls, the targets of these missions, run the stage's script.
+        if (m.children == kTargets)
+            docs["Resource/map/mission/script/" + name + "/target.xml"] = TrainingBallScript();
         // The coach's guide of each process: the coach turns to the player and the guide is over.
         for (int p = 0; p < m.processes; ++p)
             docs["Resource/map/mission/script/" + name + "/coach_guide_" + std::to_string(p) + ".xml"] =

@@ -95,13 +95,20 @@ const uint32_t kGrassLight = 0xFF3C9A46u, kGrassDark = 0xFF2E8238u, kWallColour 
                kGoalColour = 0xFFF0F0F0u;
 const float L = kPitchHalfLength, W = kPitchHalfWidth;
 
-// The ground in two halves, one leaf each.
+// The ground in two halves, one leaf each, and the floor of each goal behind its end line, on
+// which a ball that went in comes to rest.
 CABTNode* Ground() {
-    Surface left, right;
+    Surface left, right, leftGoal, rightGoal;
+    const float B = L + kGoalDepth, G = kGoalHalfWidth;
     left.Quad({{-L, 0, -W}, {-L, 0, W}, {0, 0, W}, {0, 0, -W}}, kGrassLight);
     right.Quad({{0, 0, -W}, {0, 0, W}, {L, 0, W}, {L, 0, -W}}, kGrassDark);
-    return Inner(Leaf(left, "pitch_grass", {-L, 0, -W}, {0, 0, W}),
-                 Leaf(right, "pitch_grass", {0, 0, -W}, {L, 0, W}), {-L, 0, -W}, {L, 0, W});
+    leftGoal.Quad({{-B, 0, -G}, {-B, 0, G}, {-L, 0, G}, {-L, 0, -G}}, kGrassLight);
+    rightGoal.Quad({{L, 0, -G}, {L, 0, G}, {B, 0, G}, {B, 0, -G}}, kGrassDark);
+    CABTNode* pitch = Inner(Leaf(left, "pitch_grass", {-L, 0, -W}, {0, 0, W}),
+                            Leaf(right, "pitch_grass", {0, 0, -W}, {L, 0, W}), {-L, 0, -W}, {L, 0, W});
+    CABTNode* goals = Inner(Leaf(leftGoal, "pitch_grass", {-B, 0, -G}, {-L, 0, G}),
+                            Leaf(rightGoal, "pitch_grass", {L, 0, -G}, {B, 0, G}), {-B, 0, -G}, {B, 0, G});
+    return Inner(pitch, goals, {-B, 0, -W}, {B, 0, W});
 }
 
 // The four walls round the pitch, facing inwards; the end walls leave the goal mouths open.

@@ -82,6 +82,53 @@ std::string KeeperLocation(int team) {
            half("Second", -line, -angle) + "    </Location>\n";
 }
 
+// The action items a match's boxes hold: their ids, how often a box holds each, and their
+// effects (up to three): the target kind (0 the user, 4 the other team, 9 the nearest opponent,
+// 202 the other team's keeper, 30000 a trap behind the user, 50000 the ball), how often one
+// target takes it at once, its time in seconds, the fury it gives, the attributes it changes
+// ("index_value", in units of the attribute's base value) and, on keepers, the catch, punch and
+// miss chances it adds.
+struct MatchItemEffect {
+    int kind;
+    int time;
+    const char* attributes;
+    int catching, punching;
+};
+const struct MatchItem {
+    int id;
+    int ratio;
+    MatchItemEffect effects[2];
+} kMatchItems[] = {
+    {6010, 2, {{9, 3, "", 0, 0}, {-1, 0, "", 0, 0}}},          // freezes the nearest opponent
+    {6011, 2, {{9, 5, "", 0, 0}, {-1, 0, "", 0, 0}}},          // inks the nearest opponent
+    {6005, 1, {{4, 5, "6_-0.3", 0, 0}, {-1, 0, "", 0, 0}}},    // slows the other team
+    {6012, 1, {{202, 8, "", -40, -20}, {-1, 0, "", 0, 0}}},    // unsettles the other keeper
+    {6002, 1, {{30000, 15, "", 0, 0}, {-1, 0, "", 0, 0}}},     // drops a trap behind the user
+    {6000, 1, {{50000, 5, "", 0, 0}, {0, 5, "4_0.2", 0, 0}}},  // a hot ball, its holder faster
+    {6017, 1, {{0, 4, "", 0, 0}, {-1, 0, "", 0, 0}}},          // the user pulls the others
+};
+
+std::string ActionItemTable() {
+    std::string xml = "<ActionItemSettingInfo>\n";
+    for (const MatchItem& item : kMatchItems) {
+        xml += "  <Item Index=\"" + std::to_string(item.id) +
+               "\" GoalReset=\"1\" HalftimeReset=\"1\" SecondReset=\"1\"";
+        for (int n = 0; n < 3; ++n) {
+            const MatchItemEffect none{-1, 0, "", 0, 0};
+            const MatchItemEffect& e = n < 2 ? item.effects[n] : none;
+            const std::string d = std::to_string(n);
+            xml += " UserTargetType" + d + "=\"" + std::to_string(e.kind) + "\" EffectedAmount" + d +
+                   "=\"1\" Time" + d + "=\"" + std::to_string(e.time) + "\" Fury" + d + "=\"0\" Attribute" +
+                   d + "=\"" + e.attributes + "\"";
+            if (e.kind >= 200 && e.kind <= 202)
+                xml += " Catch" + d + "=\"" + std::to_string(e.catching) + "\" Punch" + d + "=\"" +
+                       std::to_string(e.punching) + "\" Miss" + d + "=\"0\"";
+        }
+        xml += "/>\n";
+    }
+    return xml + "</ActionItemSettingInfo>\n";
+}
+
 std::string MapNpcs(const NpcMap* map) {
     if (map == nullptr) return "  <MapNPC/>\n  <MapTask/>\n";
     std::string xml = "  <MapNPC>\n";
@@ -101,9 +148,12 @@ std::string MapDescription(const NpcMap* map = nullptr) {
                       "\" DiffuseColor=\"255 250 235 255\" BGColor=\"90 140 200 255\" "
                       "AmbientLight=\"110 110 120 255\" LightDirection=\"-50 30 0\">\n";
     xml += "  <Ball Position=\"0 0.11 0\"/>\n";
-    xml +=
-        "  <ItemDropList Distance=\"1.5\">\n    <Item Ratio=\"3\" ID=\"10001\"/>\n"
-        "    <Item Ratio=\"1\" ID=\"10002\"/>\n  </ItemDropList>\n";
+    // The start boxes hold the match's action items (ActionItemTable), freezing and ink most often.
+    xml += "  <ItemDropList Distance=\"1.5\">\n";
+    for (const auto& item : kMatchItems)
+        xml += "    <Item Ratio=\"" + std::to_string(item.ratio) + "\" ID=\"" + std::to_string(item.id) +
+               "\"/>\n";
+    xml += "  </ItemDropList>\n";
     xml +=
         "  <GoalGate>\n    <Goal Position=\"-20 0 0\" Direction=\"1 0 0\" FirstTeam=\"0\" "
         "SecondTeam=\"1\"/>\n"
@@ -162,7 +212,7 @@ std::string SceneDescription() {
     for (int i = 0; i < 2; ++i)
         xml += "    <Node Hierarchy=\"obj_ball_" + std::to_string(i) +
                "\" Parent=\"props\" Model=\"training_ball\" ID=\"" + std::to_string(i + 1) +
-               "\" Name=\"TrainingBall" + std::to_string(i) +
+               "\" Name=\"obj_ball_" + std::to_string(i) +
                "\" Projection=\"yes\" Transparent=\"no\" BoxMin=\"-0.5 0 -0.5\" BoxMax=\"0.5 1 0.5\" "
                "ResType=\"RES_MODEL\"/>\n";
     for (int i = 0; i < 4; ++i)
@@ -244,8 +294,11 @@ std::string StageSetting() {
     return xml + "</Setting>\n";
 }
 
+}  // namespace
+
 // A training ball that hides when the own player touches it and sends the ball back to the
-// centre when the ball does.
+// centre when the ball does: the script of the pitch's training balls, which the missions that
+// use them as targets name ("target").
 std::string TrainingBallScript() {
     return "<scripts>\n"
            "  <script command=\"ADDCOLLISIONACTOR\" parameter=\"1,SelfPlayer\"/>\n"
@@ -272,6 +325,44 @@ std::string TrainingBallScript() {
            "</scripts>\n";
 }
 
+namespace {
+
+// The goalkeeper's tuning: its reach (a radius a little over an arm's length and the goal's
+// height), its hold, throw and kick times (the hold in 1/60 s, the throw and the kick at the
+// middle of their 30-frame clips), and its chances by height zone and ball speed class (0 a
+// ball that barely rolls, 9 the hardest shot): slow balls are caught, hard ones are punched or
+// go past more often, a dive saves less than a save on its feet, and every class leaves some
+// chance of a miss, so shots still score.
+std::string KeeperFile() {
+    std::string xml =
+        "<GoalKeeper Directory=\"Resource/goalkeeper/keeper\" Model=\"player.ovm\">\n"
+        "  <General Level=\"1\" AttrModifyIndex=\"1\" DefaultAnimSpeed=\"1\" MoveSpeed=\"1.2\" "
+        "CatchRadius=\"1.3\" CatchHeight=\"2.2\" HoldTime=\"60\" ThrowTime=\"15\" KickTime=\"15\" "
+        "HandPunchRadius=\"0.5\" HeadPunchRadius=\"0.4\" BodyPunchRadius=\"0.6\" FootPunchRadius=\"0.4\"/>\n";
+    auto row = [](const char* element, float length, const int(&catching)[10], const int(&punching)[10]) {
+        std::string out = std::string("  <") + element + " Length=\"" + Number(length) + "\">\n";
+        for (int s = 0; s < 10; ++s)
+            out += "    <Action Catching=\"" + std::to_string(catching[s]) + "\" Punching=\"" +
+                   std::to_string(punching[s]) + "\" Missing=\"" +
+                   std::to_string(100 - catching[s] - punching[s]) + "\"/>\n";
+        return out + "  </" + element + ">\n";
+    };
+    // Height zones: 0 middle (up to 1.2 above the feet), 1 low (up to 0.5), 2 high.
+    const int middle[10] = {90, 85, 80, 72, 64, 56, 48, 40, 34, 28};
+    const int low[10] = {88, 82, 76, 68, 60, 52, 44, 36, 30, 24};
+    const int high[10] = {70, 64, 58, 50, 44, 38, 32, 26, 22, 18};
+    const int punches[10] = {5, 8, 10, 14, 18, 22, 26, 28, 30, 30};
+    xml += row("CatchAction", 1.2f, middle, punches);
+    xml += row("CatchAction", 0.5f, low, punches);
+    xml += row("CatchAction", 2.2f, high, punches);
+    // Dives: 0 straight up, 1 high left, 2 high right, 3 low left, 4 low right (low up to 0.6).
+    const int dive[10] = {60, 56, 52, 46, 40, 34, 28, 24, 20, 16};
+    const int divePunches[10] = {15, 16, 18, 20, 22, 24, 26, 26, 26, 26};
+    for (int kind = 0; kind < 5; ++kind)
+        xml += row("JumpCatchAction", kind >= 3 ? 0.6f : 1.5f, dive, divePunches);
+    return xml + "</GoalKeeper>\n";
+}
+
 }  // namespace
 
 std::map<std::string, std::string> StageDocuments() {
@@ -279,8 +370,7 @@ std::map<std::string, std::string> StageDocuments() {
     docs[kMapTable] = MapTable();
     const std::string map = MapDescription();
     docs[std::string(kStageFolder) + "xml/map.xml"] = map;
-    const std::string keeper =
-        "<GoalKeeper Directory=\"Resource/goalkeeper/keeper\" Model=\"player.ovm\"/>\n";
+    const std::string keeper = KeeperFile();
     docs[std::string("Resource/goalkeeper/xml/") + kKeeperFileName + ".xml"] = keeper;
     for (int level = 2; level <= 5; ++level) {
         docs[std::string(kStageFolder) + "xml/map_" + std::to_string(level) + ".xml"] = map;
@@ -298,6 +388,7 @@ std::map<std::string, std::string> StageDocuments() {
     docs[kStageSettingFile] = StageSetting();
     docs[kStageScriptFile] = TrainingBallScript();
     docs["Resource/xml/AIConfig.xml"] = AIConfigDocument();
+    docs["Resource/xml/Export/ActionItemSettingInfo.xml"] = ActionItemTable();
     return docs;
 }
 

@@ -2,15 +2,18 @@
 // demo data by default) and prints each one's result and hashes.
 //
 //   orvo_match [data folder] [--matches N] [--seconds S] [--seed N] [--frames] [--replay]
-//              [--scripted] [--style N] [--map N]
+//              [--scripted] [--style N] [--map N] [--stats]
 //
-// Match i plays with seed + i. --frames prints every simulated frame's hash
+// Match i plays with seed + i (--map 1,2 plays the maps of the list in turn). --frames prints every simulated
+// frame's hash
 // ("===FRAME HASH===, <frame>, <hash>", also with ORVO_FRAME_HASH set); --replay records each
 // match into a replay file, plays the file back and compares the two runs frame by frame.
 // The computer players are steered by the game's AI, in the default style or in state set N
 // (0 attacking, 1 helping, 2 passing) with --style; --scripted plays the fixed scripted input
 // instead. --map plays on another map of the map table (the demo's maps 2 to 5 hold the map
-// characters, their spectators and crowds).
+// characters, their spectators and crowds). --stats prints each match's statistics (goals per
+// half, saves, completed passes, possession changes, own goals) and their sums over the
+// matches.
 // The exit status is 0 when every match was built, ended with a result and (with --replay)
 // its playback gave the same hashes; 1 otherwise. Nothing is drawn: the engine runs on the
 // headless render back end, whatever the display and ORVO_RENDER say.
@@ -29,15 +32,17 @@
 #include "match/MatchHash.h"
 #include "match/MatchMode.h"
 #include "match/modes/HeadlessMatch.h"
+#include "platform/Path.h"
 
-#ifndef ORVO_DEMO_DATA_DIR
-#define ORVO_DEMO_DATA_DIR "data/demo"
+// The build's demo data, relative to this program's folder.
+#ifndef ORVO_DEMO_DATA_FROM_PROGRAM
+#define ORVO_DEMO_DATA_FROM_PROGRAM "../data/demo"
 #endif
 
 namespace {
 
 struct CArguments {
-    std::string m_strFolder = ORVO_DEMO_DATA_DIR;
+    std::string m_strFolder = platform::ExecutableFolder() + "/" + ORVO_DEMO_DATA_FROM_PROGRAM;
     int32_t m_Matches = 1;
     int32_t m_Seconds = 60;
     uint32_t m_Seed = 2024;
@@ -45,8 +50,28 @@ struct CArguments {
     bool m_bReplay = false;
     bool m_bScripted = false;
     int32_t m_Style = CAIAgent::kDefaultSet;
-    int32_t m_MapId = 1;
+    // Match i plays on map i modulo the list's length.
+    std::vector<int32_t> m_Maps{1};
+    bool m_bStats = false;
 };
+
+// "2" or "1,2,5"; empty for a list with anything but numbers in it.
+std::vector<int32_t> MapList(const char* text) {
+    std::vector<int32_t> maps;
+    std::string item;
+    for (const char* c = text;; ++c) {
+        if (*c == ',' || *c == '\0') {
+            if (item.empty()) return {};
+            maps.push_back(std::atoi(item.c_str()));
+            item.clear();
+            if (*c == '\0') return maps;
+        } else if (*c >= '0' && *c <= '9') {
+            item += *c;
+        } else {
+            return {};
+        }
+    }
+}
 
 bool Parse(int argc, char** argv, CArguments& out) {
     for (int i = 1; i < argc; ++i) {
@@ -67,13 +92,16 @@ bool Parse(int argc, char** argv, CArguments& out) {
         else if (arg == "--style" && hasValue)
             out.m_Style = std::atoi(argv[++i]);
         else if (arg == "--map" && hasValue)
-            out.m_MapId = std::atoi(argv[++i]);
+            out.m_Maps = MapList(argv[++i]);
+        else if (arg == "--stats")
+            out.m_bStats = true;
         else if (!arg.empty() && arg[0] != '-')
             out.m_strFolder = arg;
         else
             return false;
     }
-    return out.m_Matches > 0 && out.m_Seconds > 0 && out.m_Style >= 0 && out.m_Style <= 3;
+    return out.m_Matches > 0 && out.m_Seconds > 0 && out.m_Style >= 0 && out.m_Style <= 3 &&
+           !out.m_Maps.empty();
 }
 
 const char* PhaseText(const std::vector<int32_t>& phases) {
@@ -90,7 +118,7 @@ int main(int argc, char** argv) {
     if (!Parse(argc, argv, arguments)) {
         std::fprintf(stderr,
                      "usage: orvo_match [data folder] [--matches N] [--seconds S] [--seed N] [--frames] "
-                     "[--replay] [--scripted] [--style N] [--map N]\n");
+                     "[--replay] [--scripted] [--style N] [--map N] [--stats]\n");
         return 2;
     }
     OrvoRenderManager::SetBackEndChoice(OrvoRenderManager::BACKEND_HEADLESS);
@@ -105,16 +133,28 @@ int main(int argc, char** argv) {
     }
     const bool printFrames = arguments.m_bFrames || MatchHash_PrintSwitch();
     bool good = true;
+    CHeadlessStatistics sum;
+    auto print = [](const char* what, const CHeadlessStatistics& s) {
+        std::printf(
+            "%s: goals %d+%d (half time %d, after the end %d), own goals %d (credited %d), wrong credits %d, "
+            "saves %d, passes %d, possession changes %d, items taken %d and used %d, half-time moves %d of "
+            "%d, keepers swapped %s\n",
+            what, s.m_Goals[0], s.m_Goals[2], s.m_Goals[1], s.m_Goals[3], s.m_OwnGoals, s.m_CreditedOwnGoals,
+            s.m_WrongCredits, s.m_Saves, s.m_Passes, s.m_PossessionChanges, s.m_ItemsTaken, s.m_ItemsUsed,
+            s.m_HalfTimeMoves, s.m_HalfTimeRest, s.m_bKeepersSwapped ? "yes" : "no");
+    };
     for (int32_t i = 0; i < arguments.m_Matches; ++i) {
         CHeadlessOptions options;
         options.m_Seed = arguments.m_Seed + uint32_t(i);
         options.m_Seconds = arguments.m_Seconds;
-        options.m_MapId = arguments.m_MapId;
+        options.m_MapId = arguments.m_Maps[size_t(i) % arguments.m_Maps.size()];
         if (arguments.m_bReplay) options.m_strReplayFile = "orvo_match_" + std::to_string(i) + ".rzk";
         std::vector<uint64_t> hashes;
         options.m_OnFrame = [&](int32_t frame, uint64_t hash) {
             hashes.push_back(hash);
             if (printFrames) std::printf("===FRAME HASH===, %d, %016" PRIx64 "\n", frame, hash);
+            if (MatchHash_PositionsEvery() > 0 && frame % MatchHash_PositionsEvery() == 0)
+                std::printf("===FRAME POSITIONS===, %d,%s\n", frame, MatchHash_Describe().c_str());
         };
         const CHeadlessResult result = HeadlessMatch_Play(options);
         const bool played = result.m_bBuilt && result.m_bFinished && result.m_EndReason == END_RESULT;
@@ -125,6 +165,23 @@ int main(int argc, char** argv) {
             result.m_Scores[0], result.m_Scores[1], result.m_EndReason, double(result.m_fPlayerRange),
             double(result.m_fBallRange), result.m_RunHash, result.m_LastHash);
         good = good && played;
+        if (arguments.m_bStats) {
+            const CHeadlessStatistics& s = result.m_Statistics;
+            print(("match " + std::to_string(i + 1) + " statistics").c_str(), s);
+            for (int k = 0; k < 4; ++k) sum.m_Goals[k] += s.m_Goals[k];
+            sum.m_OwnGoals += s.m_OwnGoals;
+            sum.m_CreditedOwnGoals += s.m_CreditedOwnGoals;
+            sum.m_WrongCredits += s.m_WrongCredits;
+            sum.m_Saves += s.m_Saves;
+            sum.m_Passes += s.m_Passes;
+            sum.m_PossessionChanges += s.m_PossessionChanges;
+            sum.m_ItemsTaken += s.m_ItemsTaken;
+            sum.m_ItemsUsed += s.m_ItemsUsed;
+            sum.m_HalfTimeMoves += s.m_HalfTimeMoves;
+            sum.m_HalfTimeRest += s.m_HalfTimeRest;
+            sum.m_bKeepersSwapped =
+                i == 0 ? s.m_bKeepersSwapped : sum.m_bKeepersSwapped && s.m_bKeepersSwapped;
+        }
         if (!arguments.m_bReplay || !played) continue;
         std::vector<uint64_t> replayed;
         options.m_bPlayback = true;
@@ -142,5 +199,6 @@ int main(int argc, char** argv) {
         good = good && same;
         std::remove(options.m_strReplayFile.c_str());
     }
+    if (arguments.m_bStats) print(("all " + std::to_string(arguments.m_Matches) + " matches").c_str(), sum);
     return good ? 0 : 1;
 }

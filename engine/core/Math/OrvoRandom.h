@@ -3,7 +3,7 @@
 // A small seeded generator whose whole state is its seed, independent of the C library's: two
 // generators with the same seed give the same sequence.
 //
-// Beside it, the process-wide generator that stands where the original drew from the C run
+// Beside it, the process-wide generator in the manner of the C run
 // time's rand(): values 0 to 32767 from a 32-bit state (state = state x 214013 + 2531011, the
 // value is bits 16 to 30), seeded 1 until the game seeds it. The particle system draws from it
 // and the game seeds and draws from it, so the same seed replays the same effects on every

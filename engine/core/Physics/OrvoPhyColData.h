@@ -14,7 +14,7 @@
 
 class OrvoPhyBaseGeom;
 
-// One triangle of collision geometry (twenty 32-bit words on the original platform; the
+// One triangle of collision geometry (twenty 32-bit words in stored data; the
 // user data is pointer-sized here).
 struct ORVO_EXPORT OrvoTriColData {
     OrvoVec3 vert[3];

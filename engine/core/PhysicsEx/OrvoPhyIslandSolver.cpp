@@ -512,7 +512,7 @@ bool SetUpRows(OrvoPhyStepArena& arena, int m, int nb, float* J, const int* jb, 
     return true;
 }
 
-// One visit of row order[e]: the original's, value for value. The multiplier l + delta is
+// One visit of row order[e], value for value as the reference sweep. The multiplier l + delta is
 // projected onto [lo, hi] (the lower bound first) with masks, without branches, since whether a
 // row hits its bound changes from sweep to sweep and a mispredicted branch stalls the sweep.
 // Prefetch: the island's rows are many (see Sweep); Rare: the island has rows with a friction index,

@@ -56,7 +56,7 @@ ORVO_KERNEL_EXPORT void ORVO_SetScene(const char* windowName, void* scene);
 ORVO_KERNEL_EXPORT void ORVO_SetBackgroundColor(const char* windowName, float red, float green, float blue,
                                                 float alpha);
 ORVO_KERNEL_EXPORT void* ORVO_GetResourceGroupManager();
-// The device of the original's debug drawing; there is none on this platform.
+// The device of a debug drawing layer; there is none, so null.
 ORVO_KERNEL_EXPORT void* ORVO_GetD3DDevice();
 
 // A sound file as a newly made handle of its resource's data stream, or null; the handle is the

@@ -194,7 +194,7 @@ ORVO_HCodeBuf ORVO_PECreateCodeBufFromFile(const char* path) {
     CPyCodeBuf* buffer = GetPyCodeBufMgr().AllocCodeBuf();
     const size_t got = std::fread(buffer->text, 1, static_cast<size_t>(length), file);
     std::fclose(file);
-    // Read as the text mode of the original platform did: each CR LF pair becomes one LF.
+    // Read in text mode: each CR LF pair becomes one LF.
     size_t count = 0;
     for (size_t i = 0; i < got; ++i) {
         if (buffer->text[i] == '\r' && i + 1 < got && buffer->text[i + 1] == '\n') continue;

@@ -7,7 +7,7 @@
 // pickle that names anything else (a class, a function such as os.system), sets an attribute,
 // nests deeper than 100 or is longer than 1 MiB is refused, and what a load gives is plain data
 // through and through. Text
-// pickles of the original keep their byte strings as bytes, so GetString and GetBuffer give
+// pickles in the game's data keep their byte strings as bytes, so GetString and GetBuffer give
 // back the very bytes that were pickled; str items come back as UTF-8. A member of a dict is
 // its item of that key (str or bytes); of anything else, its attribute.
 //

@@ -65,7 +65,7 @@ platform::Window* GameWindow() {
     return KernelGamePlatformWindow();
 }
 
-// The byte size of a candidate list in the original's layout: a header of six 32-bit fields, an
+// The byte size of a candidate list in the kernel's layout: a header of six 32-bit fields, an
 // offset per candidate, then the candidates with their terminators.
 size_t CandidateListBytes(const platform::CandidateList& list) {
     size_t bytes = 24 + 4 * list.candidates.size();
@@ -108,7 +108,7 @@ bool CMsPyIme2003::OnComposition(platform::Window*, uint32_t, uintptr_t, intptr_
     const platform::InputMethod& input = platform::InputMethod::Instance();
     if (parts & platform::ime::CompString) {
         PostImeEvent(E_IME_COMPOSITION_CUR_STR);
-        // A string too long for the kernel's buffer is left alone (the original only beeped).
+        // A string too long for the kernel's buffer is left alone.
         if (2 * (input.GetComposition().size() + 1) > CIME::kStringBufferBytes) return true;
         m_pOwner->SetCompositionString(input.GetComposition());
         if (m_pOwner->IsShowWindows())

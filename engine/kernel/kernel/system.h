@@ -80,8 +80,8 @@ ORVO_KERNEL_EXPORT void ORVO_TerminateSystem();
 ORVO_KERNEL_EXPORT void ORVO_InitForCppUser();
 ORVO_KERNEL_EXPORT void ORVO_InitBase();
 ORVO_KERNEL_EXPORT void ORVO_InitBaseForOnlySnd();
-// Before ORVO_InitSystem: no engine starts on the game window. (The original drew a test scene
-// on a device of its own there; this platform has none, so the window stays empty.)
+// Before ORVO_InitSystem: no engine starts on the game window. (No test scene is drawn
+// on a device of its own there, so the window stays empty.)
 ORVO_KERNEL_EXPORT void ORVO_Debug_InitSimpleSystem();
 // The kernel clock's milliseconds (0 before the basics start); the flag tells whether it runs
 // on a high-resolution counter.

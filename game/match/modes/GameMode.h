@@ -27,6 +27,9 @@ public:
     void ExitCB() override;
     void ReleaseStage() override;
     void StartPlay() override;
+    // Play begins after the intro (6 seconds) and the count-down (3): a half holds them and
+    // 3 seconds of play.
+    int32_t LeastHalfFrames(int32_t fps) const override { return 12 * fps; }
     void StartFirstHalf() override;
     void OnCountdownEnd() override;
     void EndMatch(int32_t kind) override;
@@ -83,6 +86,8 @@ public:
     void ExecCB() override { CMatchMode::ExecCB(); }
     void ExitCB() override;
     void StartPlay() override;
+    // Practice plays from its start.
+    int32_t LeastHalfFrames(int32_t fps) const override { return CMatchMode::LeastHalfFrames(fps); }
     void StartFirstHalf() override {}
     void OnCountdownEnd() override { CMatchMode::OnCountdownEnd(); }
     void EndMatch(int32_t kind) override;

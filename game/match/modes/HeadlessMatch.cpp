@@ -2,13 +2,15 @@
 
 #include <cmath>
 #include <cstring>
+#include <map>
 
-#include "Animation/OrvoAnimationSource.h"
 #include "Engine/OrvoRenderManager.h"
 #include "Mesh/OrvoModelManager.h"
 #include "Object/OrvoScene.h"
 #include "Resource/OrvoResourceGroupManager.h"
+#include "actor/Action.h"
 #include "actor/Ball.h"
+#include "actor/GoalKeeper.h"
 #include "actor/Player.h"
 #include "data/GameObjects.h"
 #include "data/GameSettings.h"
@@ -46,16 +48,21 @@ bool LoadConfigTable() {
 
 }  // namespace
 
-CHeadlessEngine::CHeadlessEngine(const std::string& folder, const char* dataPack) {
+CHeadlessEngine::CHeadlessEngine(const std::string& folder, const char* dataPack, bool ownEngine) {
     m_strPrevious = platform::CurrentFolder();
     if (!platform::ChangeCurrentFolder(folder)) {
         m_strError = "cannot enter " + folder;
         return;
     }
-    OrvoResourceGroupManager::SetConfigurationFile(OrvoString("Resources.xml"));
-    m_pManager = new OrvoRenderManager();
-    if (!OrvoResourceGroupManager::GetSingleton().InitializeConfiguration()) {
-        m_strError = "no resource configuration in " + folder;
+    if (ownEngine) {
+        OrvoResourceGroupManager::SetConfigurationFile(OrvoString("Resources.xml"));
+        m_pManager = new OrvoRenderManager();
+        if (!OrvoResourceGroupManager::GetSingleton().InitializeConfiguration()) {
+            m_strError = "no resource configuration in " + folder;
+            return;
+        }
+    } else if (OrvoResourceGroupManager::GetSingletonPtr() == nullptr) {
+        m_strError = "no engine is up";
         return;
     }
     if (!ORVO_LoadXdbPack(dataPack, true)) {
@@ -65,16 +72,16 @@ CHeadlessEngine::CHeadlessEngine(const std::string& folder, const char* dataPack
     ORVO_SetLoadXmlFromPack(true);
     GameData_CreateSystemObjects();
     GameData_CreateGameObjects();
-    // The player figure and its clips, from the game's own model group, which the game's data
+    // The player figure, from the game's own model group, which the game's data
     // objects have just made over the data folder's models.
     OrvoResourceGroupManager& groups = OrvoResourceGroupManager::GetSingleton();
     if (platform::IsRegularFile("./Resource/model/Common/player.ovm") &&
         groups.IsExistsResourceGroup(OrvoString(kModelGroup))) {
         m_Figure = OrvoModelPtr(OrvoModelManager::GetSingleton().Load(OrvoString("player.ovm"),
                                                                       OrvoString(kModelGroup), 0xFFFFFFFFu));
-        m_Clips = OrvoAnimationSourcePtr(OrvoAnimationSourceManager::GetSingleton().Load(
-            OrvoString("player.ova"), OrvoString("Animation"), 0xFFFFFFFFu));
     }
+    // The figures' clips are not loaded here: a mode's stage build loads them, in the Game as
+    // here.
     if (GameApp() == nullptr) m_bOwnsConfig = LoadConfigTable();
     // The commands' codec (the kernel makes it at its start-up, which a headless match skips).
     m_bOwnsSerialize = CSerializeSystem::Create();
@@ -89,7 +96,6 @@ CHeadlessEngine::CHeadlessEngine(const std::string& folder, const char* dataPack
 CHeadlessEngine::~CHeadlessEngine() {
     m_pPlayback.reset();
     m_pRecorder.reset();
-    m_Clips.SetNull();
     m_Figure.SetNull();
     m_pLocalNetwork.reset();
     m_pClient.reset();
@@ -169,11 +175,11 @@ void DeliverCommands(CMatchMode& mode, int32_t frame) {
 // The local player's scripted command of the frame joins the mode's outgoing commands; the
 // frame's start sends them through the mode's network, which hands them back as the lockstep
 // would.
-void SendLocalCommands(CMatchMode& mode, int32_t frame) {
+void SendLocalCommands(CMatchMode& mode, int32_t frame, bool scripted) {
     CStageActors* actors = static_cast<CStageActors*>(mode.m_pStageActors);
     if (actors == nullptr) return;
     const auto local = actors->m_Players.find(mode.m_LocalSlot);
-    if (local != actors->m_Players.end() && mode.m_CommandCount < kCommandBufferSize &&
+    if (scripted && local != actors->m_Players.end() && mode.m_CommandCount < kCommandBufferSize &&
         ScriptedCommand(frame, *local->second, actors->m_pBall, mode.m_pStageData,
                         mode.m_Commands[mode.m_CommandCount]))
         ++mode.m_CommandCount;
@@ -265,6 +271,173 @@ void NoteRanges(CHeadlessResult& result, const CStageActors& actors) {
     }
 }
 
+// The frame-by-frame count of what happened on the pitch.
+class CStatisticsObserver {
+public:
+    explicit CStatisticsObserver(CHeadlessStatistics& out) : m_Out(out) {}
+
+    void Frame(const CMatchMode& mode, const CStageActors& actors) {
+        const int32_t phase = mode.m_MatchPhase;
+        // A goal belongs to the phase the frame played in: the clock may end the half after it.
+        CountGoals(mode, actors, m_PlayedPhase);
+        m_PlayedPhase = phase;
+        CountBall(actors);
+        CountSaves(actors);
+        CountItems(actors);
+        CountRest(actors, phase);
+        NoteKeepers(actors, phase);
+        m_Scores[0] = mode.m_Teams[0].m_Score;
+        m_Scores[1] = mode.m_Teams[1].m_Score;
+    }
+
+private:
+    static int32_t TeamOf(const CActor* actor) {
+        if (const CPlayer* player = dynamic_cast<const CPlayer*>(actor)) return player->GetTeam();
+        if (actor != nullptr && actor->GetType() == ACTORTYPE_KEEPER) return actor->m_Side;
+        return -1;
+    }
+
+    // The side whose keeper's home is nearest to the ball: the owner of the goal it is in.
+    static int32_t GoalOwner(const CStageActors& actors) {
+        int32_t owner = -1;
+        float best = 0.0f;
+        for (CActor* actor : actors.m_Keepers) {
+            const CGoalKeeper* keeper = CGoalKeeper::Of(actor);
+            if (keeper == nullptr || actors.m_pBall == nullptr) continue;
+            const float dx = keeper->m_HomePosition.x - actors.m_pBall->m_Position.x;
+            const float dz = keeper->m_HomePosition.z - actors.m_pBall->m_Position.z;
+            if (owner == -1 || dx * dx + dz * dz < best) {
+                owner = keeper->m_Side;
+                best = dx * dx + dz * dz;
+            }
+        }
+        return owner;
+    }
+
+    void CountGoals(const CMatchMode& mode, const CStageActors& actors, int32_t phase) {
+        for (int32_t team = 0; team < 2; ++team) {
+            const int32_t rise = mode.m_Teams[team].m_Score - m_Scores[team];
+            if (rise <= 0) continue;
+            const int32_t slot = phase <= PHASE_PLAYING       ? 0
+                                 : phase == PHASE_HALF_TIME   ? 1
+                                 : phase == PHASE_SECOND_HALF ? 2
+                                                              : 3;
+            m_Out.m_Goals[slot] += rise;
+            const int32_t owner = GoalOwner(actors);
+            const int32_t toucher = actors.m_pBall != nullptr ? TeamOf(actors.m_pBall->m_pLastToucher) : -1;
+            if (toucher == owner) ++m_Out.m_OwnGoals;
+            if (toucher != -1 && toucher != team) ++m_Out.m_CreditedOwnGoals;
+            if (owner == team) ++m_Out.m_WrongCredits;
+        }
+    }
+
+    void CountBall(const CStageActors& actors) {
+        const CBall* ball = actors.m_pBall;
+        if (ball == nullptr) return;
+        const CActor* holder = ball->m_pHolder;
+        if (holder != nullptr && holder != m_pHolder) {
+            const int32_t team = TeamOf(holder);
+            if (m_Possession != -1 && team != -1 && team != m_Possession) ++m_Out.m_PossessionChanges;
+            if (team != -1) m_Possession = team;
+            const CActor* giver = ball->m_pPassGiver;
+            if (dynamic_cast<const CPlayer*>(holder) != nullptr && giver != nullptr && giver != holder &&
+                TeamOf(giver) == team)
+                ++m_Out.m_Passes;
+        }
+        m_pHolder = holder;
+    }
+
+    void CountSaves(const CStageActors& actors) {
+        static const char* const kSaves[] = {"CatchBall", "PunchBall", "JumpCatchBall", "JumpPunchBall"};
+        m_Actions.resize(actors.m_Keepers.size());
+        for (size_t i = 0; i < actors.m_Keepers.size(); ++i) {
+            const CAction* action = actors.m_Keepers[i]->GetAction(0);
+            if (action != nullptr && action != m_Actions[i])
+                for (const char* name : kSaves)
+                    if (std::strcmp(action->GetName(), name) == 0) ++m_Out.m_Saves;
+            m_Actions[i] = action;
+        }
+    }
+
+    void CountItems(const CStageActors& actors) {
+        for (const auto& [slot, player] : actors.m_Players) {
+            const int32_t held = player->GetHeldItemCount();
+            const auto known = m_Held.find(slot);
+            if (known != m_Held.end()) {
+                if (held > known->second) m_Out.m_ItemsTaken += held - known->second;
+                if (held < known->second) m_Out.m_ItemsUsed += known->second - held;
+            }
+            m_Held[slot] = held;
+        }
+    }
+
+    void Positions(const CStageActors& actors, std::vector<OrvoVec3>& out) const {
+        out.clear();
+        for (const auto& [slot, player] : actors.m_Players) {
+            (void)slot;
+            out.push_back(player->m_Position);
+        }
+        for (CActor* keeper : actors.m_Keepers) out.push_back(keeper->m_Position);
+        if (actors.m_pBall != nullptr) out.push_back(actors.m_pBall->m_Position);
+    }
+
+    void CountRest(const CStageActors& actors, int32_t phase) {
+        if (phase != PHASE_HALF_TIME) {
+            m_bResting = false;
+            return;
+        }
+        std::vector<OrvoVec3> now;
+        Positions(actors, now);
+        if (!m_bResting) {
+            bool atStart = true;
+            for (const auto& [slot, player] : actors.m_Players) {
+                (void)slot;
+                const OrvoVec3 d = player->m_Position - player->m_vSpawnPos;
+                atStart = atStart && d.x * d.x + d.z * d.z < 1e-6f;
+            }
+            m_bResting = atStart;
+        } else {
+            ++m_Out.m_HalfTimeRest;
+            bool moved = now.size() != m_Rest.size();
+            for (size_t i = 0; i < now.size() && !moved; ++i) {
+                const OrvoVec3 d = now[i] - m_Rest[i];
+                // Across the pitch: a ball put back on the spot still settles on it.
+                moved = d.x * d.x + d.z * d.z > 1e-8f;
+            }
+            if (moved) ++m_Out.m_HalfTimeMoves;
+        }
+        m_Rest = now;
+    }
+
+    void NoteKeepers(const CStageActors& actors, int32_t phase) {
+        if (phase == PHASE_PLAYING) {
+            m_FirstHomes.clear();
+            for (CActor* actor : actors.m_Keepers)
+                if (const CGoalKeeper* keeper = CGoalKeeper::Of(actor))
+                    m_FirstHomes.push_back(keeper->m_HomePosition.x);
+        } else if (phase == PHASE_SECOND_HALF && !m_FirstHomes.empty() &&
+                   m_FirstHomes.size() == actors.m_Keepers.size()) {
+            bool swapped = true;
+            for (size_t i = 0; i < m_FirstHomes.size(); ++i) {
+                const CGoalKeeper* keeper = CGoalKeeper::Of(actors.m_Keepers[i]);
+                swapped = swapped && keeper != nullptr && m_FirstHomes[i] * keeper->m_HomePosition.x < 0.0f;
+            }
+            m_Out.m_bKeepersSwapped = swapped;
+        }
+    }
+
+    CHeadlessStatistics& m_Out;
+    int32_t m_PlayedPhase = PHASE_PLAYING;
+    int32_t m_Scores[2] = {};
+    const CActor* m_pHolder = nullptr;
+    int32_t m_Possession = -1;
+    std::vector<const CAction*> m_Actions;
+    std::map<int32_t, int32_t> m_Held;
+    bool m_bResting = false;
+    std::vector<OrvoVec3> m_Rest;
+    std::vector<float> m_FirstHomes;
+};
+
 void NotePhase(CHeadlessResult& result, int32_t phase) {
     for (int32_t seen : result.m_Phases)
         if (seen == phase) return;
@@ -310,6 +483,7 @@ CHeadlessResult HeadlessMatch_Play(const CHeadlessOptions& options) {
     const int32_t limit =
         options.m_FrameLimit > 0 ? options.m_FrameLimit : 10 * (options.m_Seconds + 20) * fps;
     bool resultSent = false;
+    CStatisticsObserver statistics(result.m_Statistics);
     result.m_RunHash = 14695981039346656037ull;
     mode->ResetStep();
     while (mode->CheckStep() != -1 && result.m_Frames < limit) {
@@ -325,6 +499,7 @@ CHeadlessResult HeadlessMatch_Play(const CHeadlessOptions& options) {
             GAMECLIENT->OnFrameStep(true);
         }
         ++GAMECLIENT->m_FrameIndex;
+        if (options.m_BeforeFrame) options.m_BeforeFrame(GAMECLIENT->m_FrameIndex, *mode);
         mode->Execute(0, 0, nullptr);
         if (mode->CheckStep() == -1) break;
         // The frame's commands come as the lockstep hands them over: live from the scripted
@@ -332,13 +507,16 @@ CHeadlessResult HeadlessMatch_Play(const CHeadlessOptions& options) {
         if (options.m_bPlayback)
             mode->DispatchRecordedCommands();
         else if (practice)
-            SendLocalCommands(*mode, GAMECLIENT->m_FrameIndex);
+            SendLocalCommands(*mode, GAMECLIENT->m_FrameIndex, !options.m_bLocalInput);
         else if (mode->m_bReceiving)
             DeliverCommands(*mode, GAMECLIENT->m_FrameIndex);
         if (mode->m_pScene != nullptr) mode->m_pScene->Update(dt, false, true);
         GAMECLIENT->StepMatchTasks(true);
         NotePhase(result, mode->m_MatchPhase);
-        if (mode->m_pStageActors != nullptr) NoteRanges(result, *actors);
+        if (mode->m_pStageActors != nullptr) {
+            NoteRanges(result, *actors);
+            statistics.Frame(*mode, *actors);
+        }
         if (mode->m_MatchPhase == PHASE_ENDED && !resultSent) {
             resultSent = true;
             result.m_Scores[0] = mode->m_Teams[0].m_Score;

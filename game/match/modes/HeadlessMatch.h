@@ -21,10 +21,10 @@
 #include <string>
 #include <vector>
 
-#include "Animation/OrvoAnimationSource.h"
 #include "Mesh/OrvoModel.h"
 
 class CGameClient;
+class GameMode;
 class CLocalMatchNetwork;
 class CReplayPlayback;
 class CReplayRecorder;
@@ -36,7 +36,9 @@ class OrvoRenderManager;
 // the settings module itself.
 class CHeadlessEngine {
 public:
-    CHeadlessEngine(const std::string& folder, const char* dataPack);
+    // `ownEngine` false: the engine is up already (the kernel's, started on the folder's resource
+    // configuration) and stays when this object goes.
+    CHeadlessEngine(const std::string& folder, const char* dataPack, bool ownEngine = true);
     ~CHeadlessEngine();
     CHeadlessEngine(const CHeadlessEngine&) = delete;
     CHeadlessEngine& operator=(const CHeadlessEngine&) = delete;
@@ -51,9 +53,8 @@ private:
     // The numeric configuration table was read here (no application object made it).
     bool m_bOwnsConfig = false;
     OrvoRenderManager* m_pManager = nullptr;
-    // The player figure and its clips, kept loaded for every match.
+    // The player figure, kept loaded for every match.
     OrvoModelPtr m_Figure;
-    OrvoAnimationSourcePtr m_Clips;
     std::unique_ptr<CGameClient> m_pClient;
     std::unique_ptr<CLocalMatchNetwork> m_pLocalNetwork;
     std::unique_ptr<CReplayRecorder> m_pRecorder;
@@ -80,8 +81,46 @@ struct CHeadlessOptions {
     int32_t m_StallEvery = 0;
     // A frame limit that ends a match that does not end (0: ten times its length).
     int32_t m_FrameLimit = 0;
+    // The practice's local player takes the mode's own input (the keys, the mouse) instead of
+    // the scripted commands.
+    bool m_bLocalInput = false;
+    // Called before each frame's step with its number (the frame's input arrives there).
+    std::function<void(int32_t frame, GameMode& mode)> m_BeforeFrame;
     // Called with each simulated frame's number and hash.
     std::function<void(int32_t frame, uint64_t hash)> m_OnFrame;
+};
+
+// What happened on the pitch, counted frame by frame from the actors (nothing of it decides
+// play). Goals are counted by the phase in which the score rose; the owner of the goal the ball
+// entered is the side whose keeper guards it, so a goal credited to the owner or an own goal
+// whose scorer does not own that goal shows as a miscount.
+struct CHeadlessStatistics {
+    // Goals in the first half, during half time, in the second half and after the end.
+    int32_t m_Goals[4] = {};
+    // Goals whose last toucher was of the team that owns the goal the ball went into, and goals
+    // the score credits to the other team than the last toucher's (what the match counts as
+    // own goals): the two agree when goals are credited right.
+    int32_t m_OwnGoals = 0;
+    int32_t m_CreditedOwnGoals = 0;
+    // Goals credited to the team that owns the goal the ball went into, and own goals whose
+    // scorer's team does not own that goal: both must stay 0.
+    int32_t m_WrongCredits = 0;
+    // Keepers' catches and punches (standing or diving).
+    int32_t m_Saves = 0;
+    // Balls a player took from a team-mate's pass, and changes of the team that has the ball.
+    int32_t m_Passes = 0;
+    int32_t m_PossessionChanges = 0;
+    // Items the field players took (their held items grew) and used or gave up (they shrank).
+    int32_t m_ItemsTaken = 0;
+    int32_t m_ItemsUsed = 0;
+    // Frames of the half-time rest (from the frame every player stands at its start) in which a
+    // player, a keeper or the ball moved across the pitch (the ball put back on the spot settles
+    // on it).
+    int32_t m_HalfTimeMoves = 0;
+    // Frames of the half-time rest.
+    int32_t m_HalfTimeRest = 0;
+    // Each keeper's home changed to the other end between the halves.
+    bool m_bKeepersSwapped = false;
 };
 
 struct CHeadlessResult {
@@ -104,6 +143,7 @@ struct CHeadlessResult {
     uint64_t m_LastHash = 0;
     // FNV-1a over every frame's hash in order.
     uint64_t m_RunHash = 0;
+    CHeadlessStatistics m_Statistics;
 };
 
 // One match on an engine that is up.

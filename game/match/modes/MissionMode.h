@@ -28,15 +28,15 @@
 
 #include "api/ZuriRURIMain.h"
 #include "data/AccountInfo.h"
+#include "match/MatchHash.h"
 #include "match/MissionNpcs.h"
 #include "match/MissionRecords.h"
 #include "match/MissionScreen.h"
 #include "match/MissionTable.h"
 #include "match/modes/GameMode.h"
 #include "match/modes/MissionData.h"
-#include "match/modes/MissionRules.h"
-#include "match/MatchHash.h"
 #include "match/modes/MissionEvents.h"
+#include "match/modes/MissionRules.h"
 
 inline constexpr int32_t kNoMission = 69;
 // The in-match panel entry of the mission screen, which the mission HUD never hides.
@@ -78,6 +78,8 @@ public:
     // were left) or at once (kicked out).
     void ExitCB() override;
     void StartPlay() override;
+    // A mission's processes keep their own time.
+    int32_t LeastHalfFrames(int32_t fps) const override { return CMatchMode::LeastHalfFrames(fps); }
     void StartFirstHalf() override {}
     void OnCountdownEnd() override {}
     void EndMatch(int32_t kind) override;

@@ -1,16 +1,47 @@
 #include "match/modes/ModeLoading.h"
 
+#include <cmath>
+#include <cstring>
+
+#include "data/BlockField.h"
+#include "data/GameDataReport.h"
 #include "data/GameSettings.h"
 #include "data/SystemInfo.h"
 #include "kernel/scheduler.h"
 #include "loading/SingleRoom.h"
 #include "match/MatchMode.h"
 #include "match/modes/GameMode.h"
+#include "match/modes/StageActors.h"
 #include "system/ReplayRecorder.h"
 
 namespace {
 
 CModeLoadingHooks g_Hooks;
+
+// Where the seat's character record keeps its twelve attributes (floats) and their first flag
+// bytes.
+constexpr size_t kAttributeOffset = 260;
+constexpr size_t kAttributeFlagOffset = 308;
+
+// A human's attributes come with its seat's character record. A record without any (every value
+// 0, as a server that fills no attributes sends it) or with a value that is not a number would
+// give a player that cannot run or kick: it plays with the defaults instead, and says so.
+void ReadAttributes(const CMatchPlayerInfo& player, CMatchEntry& entry) {
+    bool any = false, finite = true;
+    for (int i = 0; i < kMatchAttributes; ++i) {
+        const uint32_t bits = Block_ReadU32(player.m_PlayerInfo, kAttributeOffset + 4 * size_t(i));
+        float value = 0.0f;
+        std::memcpy(&value, &bits, sizeof value);
+        entry.m_Attributes[i] = value;
+        entry.m_AttributeFlags[i] = player.m_PlayerInfo[kAttributeFlagOffset + size_t(i)];
+        any = any || value != 0.0f;
+        finite = finite && std::isfinite(value);
+    }
+    if (any && finite) return;
+    GameData_Report("Match: the character record of slot %d carries %s; it plays with the default attributes",
+                    player.m_Slot, finite ? "no attributes" : "an attribute that is not a number");
+    StageBuild_SetDefaultAttributes(entry);
+}
 
 CMatchEntry EntryOf(const CMatchPlayerInfo& player, bool computer) {
     CMatchEntry entry;
@@ -24,6 +55,8 @@ CMatchEntry EntryOf(const CMatchPlayerInfo& player, bool computer) {
     entry.m_bComputer = computer || player.m_Computer != 0;
     entry.m_AILevel = player.m_KeeperLevel;
     entry.m_AIAttributeIndex = entry.m_bComputer ? player.m_AIConfigId : -1;
+    // A computer player's attributes come from its AI record when the stage is built.
+    if (!entry.m_bComputer) ReadAttributes(player, entry);
     return entry;
 }
 

@@ -133,9 +133,9 @@ void CMatchWorld::CollectTargets(int32_t effectId, int32_t entry, CActor* user,
     const ActionItemSettingTable::const_iterator found = table.find(effectId);
     if (found == table.end()) return;
     const ActionItemEffect& effect = found->second.Effects[entry];
-    const int32_t kind = effect.UserTargetType;
-    if (kind == 100 || kind == 101 || kind == 10000 || kind == 10001)
-        MatchTargets_CollectKind(m_Actors, kind, effect.Time, user, targets);
+    // Every kind: the players, the keepers, the traps and clouds placed behind the user, the
+    // ball and the map's characters.
+    MatchTargets_CollectKind(m_Actors, effect.UserTargetType, effect.Time, user, targets);
 }
 
 bool CMatchWorld::OnGoal(int32_t /*goalIndex*/, int32_t goalTeam) {
@@ -284,6 +284,11 @@ uint64_t CMatchModeHash::HashState(uint64_t hash) const {
     // Only what every peer shares: the local peer's own command sequence stays out.
     return MatchHash_U32(hash, (m_Mode.m_bGoalPending ? 1u : 0u) | (m_Mode.m_bLive ? 2u : 0u) |
                                    (m_Mode.m_bReceiving ? 4u : 0u));
+}
+
+void CMatchModeHash::DescribeState(std::string& out) const {
+    out += " phase " + std::to_string(m_Mode.m_MatchPhase) + " score " +
+           std::to_string(m_Mode.m_Teams[0].m_Score) + ":" + std::to_string(m_Mode.m_Teams[1].m_Score) + ";";
 }
 
 // ---- The stage's actors ----
@@ -453,6 +458,10 @@ void CStageActors::ApplyHalf(const OrvoString& half) {
         if (CGoalKeeper* goalKeeper = CGoalKeeper::Of(keeper)) goalKeeper->SetHalf(half);
 }
 
+void CStageActors::ResetKeepers() {
+    for (CActor* keeper : m_Keepers) keeper->ResetForKickOff();
+}
+
 void CStageActors::OnGoal(int32_t scoringTeam, int32_t comboValue, bool adjustKeepers,
                           void (*raiseScore)(void*), void* context) {
     // The keepers' score adjustment follows the score: the one for the lead before the goal
@@ -514,6 +523,10 @@ void CStageActors::RestoreStates() {
     if (m_pBall != nullptr) m_pBall->RestoreState();
     if (m_pItems != nullptr) m_pItems->RestoreAll();
     if (m_pNpcStage != nullptr) m_pNpcStage->RestoreAll();
+}
+
+void CStageActors::RemoveDeadItems() {
+    if (m_pItems != nullptr) m_pItems->RemoveDead();
 }
 
 void CStageActors::EnableAgents(bool on) {

@@ -19,6 +19,7 @@
 #include "actor/ActorWorld.h"
 #include "match/MatchActors.h"
 #include "match/MatchHash.h"
+#include "match/MatchSetup.h"
 #include "match/modes/ActorLinks.h"
 #include "match/modes/MissionEvents.h"
 #include "npc/NpcStage.h"
@@ -57,8 +58,7 @@ public:
                     int32_t id) override;
     void SendNpcAfter(CActor* npc, CActor* player, int32_t itemId) override;
     void SendNpcToPoint(CActor* npc, const OrvoVec3& point) override;
-    // The characters' share of the item targets (MatchLookups.h): the map spectators (100), the
-    // dog "WangWang" (101), the big mama (10000) and the chief monk (10001).
+    // An item effect's targets by the kind of its entry (MatchLookups.h).
     void CollectTargets(int32_t effectId, int32_t entry, CActor* user,
                         std::vector<CActor*>& targets) override;
     bool OnGoal(int32_t goalIndex, int32_t goalTeam) override;
@@ -107,6 +107,8 @@ class CMatchModeHash : public CMatchHashSource {
 public:
     explicit CMatchModeHash(const CMatchMode& mode) : m_Mode(mode) {}
     uint64_t HashState(uint64_t hash) const override;
+    // " phase P score A:B" (the positions print).
+    void DescribeState(std::string& out) const override;
 
 private:
     const CMatchMode& m_Mode;
@@ -124,12 +126,14 @@ public:
     void GiveBall(CMatchPlayer* player) override;
     void TakeBallFromHolder() override;
     void ApplyHalf(const OrvoString& half) override;
+    void ResetKeepers() override;
     void OnGoal(int32_t scoringTeam, int32_t comboValue, bool adjustKeepers, void (*raiseScore)(void*),
                 void* context) override;
     void PlaceAtStart() override;
     void SaveStates() override;
     void RestoreStates() override;
     void EnableAgents(bool on) override;
+    void RemoveDeadItems() override;
 
     // The builder's additions, each entering the mode's lists through its link.
     void AddPlayer(CPlayer* player);
@@ -187,6 +191,10 @@ struct CStageBuildOptions {
     // The intro camera of a short start (practice has none).
     bool m_bIntroCamera = true;
 };
+
+// The attributes of an entry that brings none of its own (a computer player without a record,
+// a seat whose character record carries none), every flag set.
+void StageBuild_SetDefaultAttributes(CMatchEntry& entry);
 
 // Step 10 of a mode's build: the computer players' attributes, the cameras, the stage scene,
 // the players, the ball, the keepers, the first view, the main task. False: a computer

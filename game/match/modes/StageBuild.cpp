@@ -17,6 +17,7 @@
 #include "match/StageData.h"
 #include "match/StageScene.h"
 #include "match/modes/StageActors.h"
+#include "system/InputMap.h"
 
 static_assert(kMatchLookParts == kEquipSlots, "a room entry's look is a player's worn items");
 
@@ -27,10 +28,7 @@ const float kDefaultAttributes[kMatchAttributes] = {20.0f, 100.0f, 60.0f, 100.0f
                                                     1.0f,  50.0f,  1.2f,  1.0f,   3.0f, 0.0f};
 
 void SetDefaults(CMatchEntry& entry) {
-    for (int i = 0; i < kMatchAttributes; ++i) {
-        entry.m_Attributes[i] = kDefaultAttributes[i];
-        entry.m_AttributeFlags[i] = 1;
-    }
+    StageBuild_SetDefaultAttributes(entry);
 }
 
 // Completes a computer entry from the AI attribute table; false when its record is missing.
@@ -107,6 +105,13 @@ CPlayerSetup SetupOf(const CMatchMode& mode, const CMatchEntry& entry, const CSt
 
 }  // namespace
 
+void StageBuild_SetDefaultAttributes(CMatchEntry& entry) {
+    for (int i = 0; i < kMatchAttributes; ++i) {
+        entry.m_Attributes[i] = kDefaultAttributes[i];
+        entry.m_AttributeFlags[i] = 1;
+    }
+}
+
 bool StageBuild_CreateStage(CMatchMode& mode, const CStageBuildOptions& options) {
     CStageData* stage = mode.m_pStageData;
     if (stage == nullptr || mode.m_pWorldRoot == nullptr) return false;
@@ -176,7 +181,11 @@ bool StageBuild_CreateStage(CMatchMode& mode, const CStageBuildOptions& options)
     timing.m_MatchLength = mode.m_MatchLength;
     timing.m_HalfLength = mode.m_HalfLength;
     timing.m_RedZoneLength = mode.m_RedZoneLength;
-    // 13. The first view: the intro of a short start, else the side view ("World" goes under it).
+    // 13. The key and pad map, whose basis the first view sets, then the first view: the intro
+    // of a short start, else the side view ("World" goes under it).
+    delete mode.m_pInputMap;
+    mode.m_pInputMap = new CInputMap(0);
+    mode.m_pInputMap->m_Half = 0;
     // Practice starts short but has no intro camera: it starts with the side view, not without one.
     mode.SwitchCamera(mode.m_Setup.m_bShortStart && mode.m_Cameras[12] != nullptr ? 12 : 0, false, 0);
     // 14. The spectators, the crowd, the map's characters and its tasks.

@@ -77,6 +77,7 @@ public:
 
     // The match world the cases read and set.
     balltest::CBallWorld& Match() { return m_BallWorld; }
+    OrvoNode* EffectRoot() const { return m_pEffectRoot; }
     // The ball rolling from a point of the ground with a velocity per 1/60 s step.
     void Roll(float x, float z, const OrvoVec3& velocity) {
         Place(OrvoVec3(x, m_pBall->m_fRadius, z), velocity, true);

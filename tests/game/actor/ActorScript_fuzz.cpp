@@ -16,22 +16,14 @@
 #include "actor/Actor.h"
 #include "actor/ScriptRunner.h"
 #include "platform/Report.h"
+#include "support/FuzzFolder.h"
 
 namespace {
-
-char g_Folder[] = "/tmp/orvo-actorscript-fuzz-XXXXXX";
-
-void RemoveFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(g_Folder, ignored);
-}
 
 bool Setup() {
     static platform::ReportSilencer quiet;
     OrvoCore_Init();
-    if (::mkdtemp(g_Folder) == nullptr) return false;
-    std::atexit(RemoveFolder);
-    return true;
+    return orvotest::FuzzFolder() != nullptr;
 }
 
 const int32_t kNoEmblems[kEmblemSlots] = {};
@@ -50,11 +42,8 @@ public:
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool ready = Setup();
     if (!ready) return 0;
-    const std::string path = std::string(g_Folder) + "/script.xml";
-    if (std::FILE* file = std::fopen(path.c_str(), "wb")) {
-        std::fwrite(data, 1, size, file);
-        std::fclose(file);
-    }
+    const std::string path = *orvotest::FuzzFolder() / "script.xml";
+    if (!orvotest::WriteFuzzFile(path, data, size)) return 0;
     CFuzzActor actor;
     actor.RunScript(path.c_str());
     actor.GetScriptRunner()->Load(path.c_str());

@@ -223,6 +223,40 @@ TEST_F(BallTest, GoalsAreScoredAtTheMouthAndRefusedAtThePostsTheBarAndOnTheWayOu
     }
 }
 
+// A ball that rolls in after the whistle of a half or of the match scores nothing; in play it
+// scores, and the ball that went in stays in the goal: on its floor, before its net.
+TEST_F(BallTest, AfterTheWhistleNothingScoresAndABallThatWentInStaysInTheGoal) {
+    CPlayer* away = AddBallPlayer(0, 1, 0.0f, 8.0f, 0.0f);
+    const struct {
+        int32_t phase;
+        bool scores;
+    } cases[] = {{ACTOR_PHASE_HALF_TIME, false},
+                 {ACTOR_PHASE_ENDED, false},
+                 {ACTOR_PHASE_SECOND_HALF, true},
+                 {ACTOR_PHASE_PLAYING, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.phase);
+        m_BallWorld.m_Phase = c.phase;
+        m_pBall->ResetState(nullptr);
+        m_BallWorld.m_Goals.clear();
+        // A shot low and hard into the goal at x -20, whose net's back stands 1.5 behind the line.
+        Place(OrvoVec3(-17.0f, 0.6f, 1.0f), OrvoVec3(-0.5f, 0.0f, 0.0f), true);
+        m_pBall->m_pLastToucher = away;
+        float lowest = 10.0f, farthest = 0.0f;
+        for (int frame = 0; frame < 300; ++frame) {
+            BallStep();
+            lowest = std::min(lowest, m_pBall->m_PhysicsPosition.y);
+            farthest = std::min(farthest, m_pBall->m_PhysicsPosition.x);
+        }
+        EXPECT_EQ(m_BallWorld.m_Goals.size(), c.scores ? 1u : 0u);
+        EXPECT_GT(lowest, 0.1f);
+        EXPECT_GT(farthest, -21.5f);
+        EXPECT_LT(m_pBall->m_PhysicsPosition.x, -20.0f);
+        EXPECT_LT(std::fabs(m_pBall->m_PhysicsPosition.z), 3.0f);
+    }
+    m_BallWorld.m_Phase = ACTOR_PHASE_PLAYING;
+}
+
 TEST_F(BallTest, TheGoalIndexFollowsTheEntryNotTheTeamAfterTheHalvesSwap) {
     // Second half: the goal at -20 belongs to team 1.
     m_pStage->m_Goals[0].m_Team = 1;
@@ -331,7 +365,7 @@ TEST_F(BallHashTest, TwoRunsOfAScriptedPlayHashAlikeFrameByFrameAndMatchTheRecor
     // Every build (optimised or not) computes the same frames: the run's last hash as recorded.
     const char* golden = std::getenv("ORVO_BALL_HASH_PRINT");
     if (golden != nullptr) std::printf("ball run hash %016llx\n", (unsigned long long)m_Digest);
-    EXPECT_EQ(m_Digest, 0xd1f6723dd0e8c136ull);
+    EXPECT_EQ(m_Digest, 0xa09a5ecfeaf98ffeull);
 }
 
 }  // namespace

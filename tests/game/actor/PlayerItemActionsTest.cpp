@@ -127,6 +127,23 @@ const ActionCase kCases[] = {
            EXPECT_FALSE(Scene::Has(s[0], "GKIncitant"));
            EXPECT_EQ(s.keepers[0]->CountTimedEffect(6012), 0);
        }}}},
+    // The effect over the keeper hangs in the world's effect root, which a kick-off empties:
+    // the action then ends without the effect it no longer has.
+    {"GKIncitant",
+     {{0, 0.0f, 0.0f, 0.0f}},
+     {{0, -19.0f, 0.0f, kPi / 2.0f}},
+     -1,
+     [](Scene& s) { s.test.UseItem(s[0], 6012, {s.keepers[0]}); },
+     {{30,
+       [](Scene& s) {
+           EXPECT_TRUE(Scene::Has(s[0], "GKIncitant"));
+           s.test.EffectRoot()->DeleteAllChildren();
+       }},
+      {130,
+       [](Scene& s) {
+           EXPECT_FALSE(Scene::Has(s[0], "GKIncitant"));
+           EXPECT_EQ(s.keepers[0]->CountTimedEffect(6012), 0);
+       }}}},
     // The map characters: "BigMama" on the rival keeper, 4 in front of its home; "ChiefMonk" to
     // the centre for the user.
     {"CallMapNPC",

@@ -34,6 +34,10 @@ const char kZones[] =
     "  <AIPlayer Id=\"1001\" nSelfShootingWaitFrames=\"7\" bUseDash=\"False\" bUsePush=\"no\" "
     "bUseAutoPass=\"0\"/>\n"
     "  <AIPlayer Id=\"7\"/>\n"
+    "  <MapInfo Id=\"9\" ShootZoneLT=\"999999999,2\" ShootZoneRB=\"nan,1\" MapLeftTop=\"-20,-12\" "
+    "MapRightBottom=\"20,12\"/>\n"
+    "  <AIPlayer Id=\"8\" nSelfShootingWaitFrames=\"1e30\" fSelfShirkMoveDis=\"nan\" "
+    "nUseKiciProbability=\"0\" fSelfPayAttentionMinDis=\"2.5\"/>\n"
     "</AIConfig>\n";
 
 class AIControlerTest : public ActorEngineTest {
@@ -239,6 +243,33 @@ TEST_F(AIControlerTest, TuningReadsItsEntryAndNeverLeavesAModulusOfZero) {
     EXPECT_FALSE(agent->m_Tuning.bUseSA);
     EXPECT_FALSE(agent->m_Tuning.bUseUltimate);
     EXPECT_FALSE(agent->m_Tuning.bUseItem);
+}
+
+// A damaged file: zones and tuning values that are not numbers, or none a pitch could hold,
+// are reported with the file and the entry; a zone takes (0, 0), a tuning value keeps what it
+// was, and a modulus below its least is raised to it.
+TEST_F(AIControlerTest, DamagedZonesAndTuningAreReportedAndReplacedBySafeValues) {
+    ASSERT_TRUE(AI().LoadMapConfig("AIConfig.xml", 9));
+    EXPECT_EQ(AI().m_ShootZoneLT.x, 0.0f);
+    EXPECT_EQ(AI().m_ShootZoneLT.z, 0.0f);
+    EXPECT_EQ(AI().m_ShootZoneRB.x, 0.0f);
+    EXPECT_EQ(AI().m_MapLeftTop.x, -20.0f);
+    EXPECT_TRUE(m_Reports.Contains("AIConfig.xml")) << m_Reports.Text();
+    EXPECT_TRUE(m_Reports.Contains("ShootZoneLT \"999999999,2\" is not a usable point"));
+    EXPECT_TRUE(m_Reports.Contains("ShootZoneRB \"nan,1\" is not a usable point"));
+    CPlayer* player = AddAIPlayer(0, 0, 0.0f, 0.0f);
+    CAIAgent* agent = AI_AgentOf(player);
+    ASSERT_EQ(agent->m_Tuning.nSelfShootingWaitFrames, 7);
+    const float shirk = agent->m_Tuning.fSelfShirkMoveDis;
+    ASSERT_TRUE(agent->LoadConfig(8));
+    EXPECT_EQ(agent->m_Tuning.nSelfShootingWaitFrames, 7);
+    EXPECT_EQ(agent->m_Tuning.fSelfShirkMoveDis, shirk);
+    EXPECT_EQ(agent->m_Tuning.fSelfPayAttentionMinDis, 2.5f);
+    EXPECT_EQ(agent->m_Tuning.nUseKiciProbability, 1);
+    EXPECT_TRUE(m_Reports.Contains("nSelfShootingWaitFrames \"1e30\" is not a usable number"))
+        << m_Reports.Text();
+    EXPECT_TRUE(m_Reports.Contains("fSelfShirkMoveDis \"nan\" is not a usable number"));
+    EXPECT_TRUE(m_Reports.Contains("nUseKiciProbability 0 is below 1"));
 }
 
 TEST_F(AIControlerTest, ADisabledAgentNeitherDecidesNorCountsItsWait) {

@@ -19,6 +19,7 @@
 #include "data/SystemInfo.h"
 #include "platform/Path.h"
 #include "platform/Report.h"
+#include "support/FuzzFolder.h"
 
 namespace {
 
@@ -32,18 +33,9 @@ void Write(const char* path, std::string_view content) {
     }
 }
 
-char g_Folder[] = "/tmp/orvo-gamedata-fuzz-XXXXXX";
-
-void RemoveFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(g_Folder, ignored);
-}
-
 bool Setup() {
     static platform::ReportSilencer quiet;
-    if (::mkdtemp(g_Folder) == nullptr) return false;
-    std::atexit(RemoveFolder);
-    return platform::ChangeCurrentFolder(g_Folder);
+    return orvotest::EnterFuzzFolder();
 }
 
 const char* const kFiles[] = {

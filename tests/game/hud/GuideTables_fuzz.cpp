@@ -18,6 +18,7 @@
 #include "kernel/parsexml.h"
 #include "platform/Path.h"
 #include "platform/Report.h"
+#include "support/FuzzFolder.h"
 
 namespace {
 
@@ -26,13 +27,6 @@ const char* const kFiles[] = {
     "x/Co-Guide.xml",           "x/Co-MidGui.xml",  "x/MissionGuide.xml", "l/Export/AchieveBasic.xml",
     "l/Export/AchieveBonus.xml"};
 constexpr size_t kFileCount = sizeof(kFiles) / sizeof(kFiles[0]);
-
-char g_Folder[] = "/tmp/orvo-hud-fuzz-XXXXXX";
-
-void RemoveFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(g_Folder, ignored);
-}
 
 void Write(const char* path, std::string_view content) {
     std::error_code ignored;
@@ -45,10 +39,8 @@ void Write(const char* path, std::string_view content) {
 
 bool Setup() {
     static platform::ReportSilencer quiet;
-    if (::mkdtemp(g_Folder) == nullptr) return false;
-    std::atexit(RemoveFolder);
     ORVO_SetLoadXmlFromPack(false);
-    return platform::ChangeCurrentFolder(g_Folder);
+    return orvotest::EnterFuzzFolder();
 }
 
 }  // namespace

@@ -122,7 +122,8 @@ TEST_F(DemoStage, ThePitchsDescriptionFilesFillTheStageInEveryMode) {
         EXPECT_EQ(stage.m_AwayPlayers.Num(), 9);
         EXPECT_EQ(stage.m_SceneMain.m_Nodes.Num(), 7);
         EXPECT_TRUE(stage.m_CameraPresets[2].m_Defined);
-        EXPECT_EQ(stage.m_DropList.size(), 4u);
+        // The start boxes' seven match items by their weights: 2 + 2 + 1 + 1 + 1 + 1 + 1.
+        EXPECT_EQ(stage.m_DropList.size(), 9u);
         EXPECT_TRUE(stage.IsItemExcluded(10003));
         // The stage's own copy of the tuning: gravity per frame at 60 frames a second.
         EXPECT_FLOAT_EQ(stage.m_StageSettings[0], 9.8f / 3600.0f);
@@ -137,7 +138,7 @@ TEST_F(DemoStage, TheStageSceneTakesTheCollisionMapAndPlacesItsObjectsOnTheLayou
     CStageScene* scene = BuildScene();
     EXPECT_STREQ(scene->GetName().c_str(), "map");
     EXPECT_EQ(scene->GetObjects().size(), 7u);
-    CSceneObject* ball = scene->FindObject(OrvoString("TrainingBall0"));
+    CSceneObject* ball = scene->FindObject(OrvoString("obj_ball_0"));
     ASSERT_NE(ball, nullptr);
     EXPECT_EQ(ball->GetWorldPosition(), OrvoVec3(3, 0, 4));
     EXPECT_EQ(ball->GetParent()->GetName(), OrvoString("props"));
@@ -196,7 +197,7 @@ TEST_F(DemoStage, TheDemoScriptFiresOnAFrameSteppedTimelineAndItsFrameHashesRepe
         delete m_pMission->m_pStageScene;
         m_pMission->m_pStageScene = nullptr;
         CStageScene* scene = BuildScene();
-        for (const char* name : {"TrainingBall0", "TrainingBall1"}) {
+        for (const char* name : {"obj_ball_0", "obj_ball_1"}) {
             CSceneScriptObject* object =
                 dynamic_cast<CSceneScriptObject*>(scene->FindObject(OrvoString(name)));
             EXPECT_TRUE(object->LoadScript(demo::kStageScriptFile));
@@ -214,7 +215,7 @@ TEST_F(DemoStage, TheDemoScriptFiresOnAFrameSteppedTimelineAndItsFrameHashesRepe
             timeline.hashes.push_back(MatchHash_Frame(m_pClient.get()));
         }
         timeline.collisions = int(m_pMission->m_Collisions.size());
-        timeline.firstShown = scene->FindObject(OrvoString("TrainingBall0"))->IsRender();
+        timeline.firstShown = scene->FindObject(OrvoString("obj_ball_0"))->IsRender();
         timeline.ball = m_Ball.OrvoNode::GetPosition();
         return timeline;
     };

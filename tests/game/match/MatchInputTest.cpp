@@ -98,6 +98,26 @@ TEST_F(MatchInput, DirectionKeysRunAndTheLastReleaseStopsAStepFurther) {
     EXPECT_FALSE(MatchMode_KeyboardState().m_bRunning);
 }
 
+// The letter keys the key and pad map binds to the directions run the player as the arrows do.
+TEST_F(MatchInput, TheMapsLetterKeysRunAsTheArrows) {
+    const struct {
+        int letter;
+        float x, z;
+    } cases[] = {{30, -1, 0}, {32, 1, 0}, {17, 0, 1}, {31, 0, -1}};  // A, D, W, S
+    for (const auto& c : cases) {
+        MatchMode_KeyboardState() = CKeyboardRunState();
+        buffers = CInputBuffers();
+        buffers.keyTrigger[c.letter] = 2;
+        buffers.keyState[c.letter] = true;
+        EXPECT_EQ(Frame({}, {}, {}), (Commands{{0, c.x, c.z, 0}, {7, 2 * c.x, 2 * c.z, 1}})) << c.letter;
+        buffers.keyTrigger[c.letter] = 1;
+        buffers.keyState[c.letter] = false;
+        EXPECT_EQ(Frame({}, {}, {}), (Commands{{2, c.x, c.z, 0}})) << c.letter;
+        EXPECT_FALSE(MatchMode_KeyboardState().m_bRunning) << c.letter;
+        for (int i = 0; i < 60; ++i) COMMANDSTATE->Tick();
+    }
+}
+
 TEST_F(MatchInput, AReleaseTheKeyboardMissedStillEndsTheRun) {
     Frame({203}, {}, {});
     // No key is held any more, but no release came: the run stops where it is.

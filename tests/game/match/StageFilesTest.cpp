@@ -330,12 +330,43 @@ TEST(StageFiles, ValuesBeyondTheirRangeAndAMissingSettingFileLeaveTheSettingsSou
         EXPECT_FLOAT_EQ(SETTINGS->cameraDistance, distance);
         EXPECT_TRUE(world.Reported("stage/none.xml"));
     }
+    // A value that is not a number, or none the stage can use, leaves its setting as it was.
     EnterMap();
     world.Write("stage/setting.xml",
-                "<Setting><CameraTopDuration value=\"1e40\"/><Gravity value=\"nan\"/></Setting>");
+                "<Setting>\n<CameraTopDuration value=\"1e40\"/>\n<Gravity value=\"nan\"/>\n"
+                "<CameraPitch value=\"31\"/>\n</Setting>");
+    const uint32_t duration = SETTINGS->cameraTopDuration;
+    const float gravity = SETTINGS->gravity;
     CStageData stage(MapSetup());
-    EXPECT_EQ(SETTINGS->cameraTopDuration, uint32_t(INT32_MAX));
-    EXPECT_TRUE(std::isnan(SETTINGS->gravity));
+    EXPECT_EQ(SETTINGS->cameraTopDuration, duration);
+    EXPECT_EQ(SETTINGS->gravity, gravity);
+    EXPECT_FLOAT_EQ(SETTINGS->cameraPitch, 31.0f);
+    EXPECT_TRUE(
+        world.Reported("stage/setting.xml:2: CameraTopDuration: value \"1e40\" is not a usable number"))
+        << world.ReportText();
+    EXPECT_TRUE(world.Reported("stage/setting.xml:3: Gravity: value \"nan\" is not a usable number"));
+}
+
+// Positions and numbers far beyond any pitch, or not numbers at all, are damaged values: each is
+// reported with its file and element and taken as 0, so no actor starts out of the world.
+TEST(StageFiles, PositionsAndNumbersBeyondAnyPitchAreReportedAndTakenAsZero) {
+    MatchWorld world(MODE_PRACTICE);
+    EnterMap();
+    world.Write("stage/xml/map.xml",
+                Map("<Ball Position=\"999999999 0 0\"/>\n<GoalGate>\n"
+                    "<Goal Position=\"-20 nan 0\" Direction=\"1 0 0\" FirstTeam=\"0\" SecondTeam=\"1\"/>\n"
+                    "<Goal Position=\"20 0 0\" Direction=\"-1 0 0\" FirstTeam=\"1\" SecondTeam=\"0\"/>\n"
+                    "</GoalGate>\n<ItemDropList Distance=\"inf\"/>\n"));
+    CStageData stage(MapSetup());
+    EXPECT_TRUE(world.Reported("stage/xml/map.xml:2: Ball: Position \"999999999 0 0\" is not a usable point"))
+        << world.ReportText();
+    EXPECT_EQ(stage.m_BallStart.x, 0.0f);
+    ASSERT_EQ(stage.m_Goals.Num(), 2);
+    EXPECT_TRUE(world.Reported("stage/xml/map.xml:4: Goal: Position \"-20 nan 0\" is not a usable point"));
+    EXPECT_EQ(stage.m_Goals[0].m_Position.x, 0.0f);
+    EXPECT_EQ(stage.m_Goals[1].m_Position.x, 20.0f);
+    EXPECT_TRUE(world.Reported("ItemDropList: Distance \"inf\" is not a usable number"));
+    EXPECT_EQ(stage.m_DropDistance, 0.0f);
 }
 
 TEST(StageFiles, BadEntriesAreReportedWithTheirFileAndLineAndTheRestIsRead) {

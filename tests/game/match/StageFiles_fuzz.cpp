@@ -28,6 +28,7 @@
 #include "platform/Path.h"
 #include "platform/Report.h"
 #include "system/GameClient.h"
+#include "support/FuzzFolder.h"
 
 namespace {
 
@@ -36,13 +37,6 @@ const char* const kFiles[] = {
     "stage/script.xml",
 };
 constexpr size_t kFileCount = sizeof(kFiles) / sizeof(kFiles[0]);
-
-char g_Folder[] = "/tmp/orvo-stage-fuzz-XXXXXX";
-
-void RemoveFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(g_Folder, ignored);
-}
 
 void Write(const char* path, std::string_view content) {
     const std::filesystem::path folder = std::filesystem::path(path).parent_path();
@@ -104,9 +98,7 @@ struct World {
 
 World* Setup() {
     static platform::ReportSilencer quiet;
-    if (::mkdtemp(g_Folder) == nullptr) return nullptr;
-    std::atexit(RemoveFolder);
-    if (!platform::ChangeCurrentFolder(g_Folder)) return nullptr;
+    if (!orvotest::EnterFuzzFolder()) return nullptr;
     return new World();
 }
 

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "game/net/KOGTestClient.h"
+#include "platform/Report.h"
 
 namespace {
 
@@ -202,8 +203,13 @@ TEST_F(KOGCatalogue, LyingCountsAndLengthsAreDropped) {
     cases[5].body[16 + 137] = 1;
     for (const Case& c : cases) {
         client.calls.clear();
+        platform::ReportCapture capture;
         EXPECT_EQ(KOGFeed(c.id, c.body), KOGDispatchResult::Dropped) << std::hex << c.id;
         EXPECT_TRUE(client.calls.empty()) << client.Names();
+        // Each drop is a line of its own in the debug output.
+        const std::string out = capture.DebugOutputText();
+        EXPECT_NE(out.find("dropped"), std::string::npos) << out;
+        EXPECT_EQ(out.back(), '\n') << out;
     }
 }
 

@@ -16,22 +16,14 @@
 #include "Object/OrvoNode.h"
 #include "npc/MissionNpc.h"
 #include "platform/Report.h"
+#include "support/FuzzFolder.h"
 
 namespace {
-
-char g_Folder[] = "/tmp/orvo-missionnpc-fuzz-XXXXXX";
-
-void RemoveFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(g_Folder, ignored);
-}
 
 bool Setup() {
     static platform::ReportSilencer quiet;
     OrvoCore_Init();
-    if (::mkdtemp(g_Folder) == nullptr) return false;
-    std::atexit(RemoveFolder);
-    return true;
+    return orvotest::FuzzFolder() != nullptr;
 }
 
 }  // namespace
@@ -39,11 +31,8 @@ bool Setup() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool ready = Setup();
     if (!ready) return 0;
-    const std::string path = std::string(g_Folder) + "/script.xml";
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) return 0;
-    if (size != 0) std::fwrite(data, 1, size, file);
-    std::fclose(file);
+    const std::string path = *orvotest::FuzzFolder() / "script.xml";
+    if (!orvotest::WriteFuzzFile(path, data, size)) return 0;
     OrvoNode* root = new OrvoNode(OrvoString("World"));
     CMapNpcDesc desc;
     desc.m_pParent = root;

@@ -15,22 +15,14 @@
 #include "Common/OrvoCoreInit.h"
 #include "npc/NpcConfig.h"
 #include "platform/Report.h"
+#include "support/FuzzFolder.h"
 
 namespace {
-
-char g_Folder[] = "/tmp/orvo-npcconfig-fuzz-XXXXXX";
-
-void RemoveFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(g_Folder, ignored);
-}
 
 bool Setup() {
     static platform::ReportSilencer quiet;
     OrvoCore_Init();
-    if (::mkdtemp(g_Folder) == nullptr) return false;
-    std::atexit(RemoveFolder);
-    return true;
+    return orvotest::FuzzFolder() != nullptr;
 }
 
 }  // namespace
@@ -38,11 +30,8 @@ bool Setup() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool ready = Setup();
     if (!ready) return 0;
-    const std::string path = std::string(g_Folder) + "/input.xml";
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) return 0;
-    if (size != 0) std::fwrite(data, 1, size, file);
-    std::fclose(file);
+    const std::string path = *orvotest::FuzzFolder() / "input.xml";
+    if (!orvotest::WriteFuzzFile(path, data, size)) return 0;
     std::string error;
     for (const char* root : {"Aunt", "BicycleRider", "Ship", "Couple", "SkateBoy", "Passers", "DefenceMonk",
                              "SleepMonk", "TraningMonk", "ShaolinGang", "SANDMAN", "DanceGuy"}) {

@@ -18,6 +18,7 @@
 #include "platform/Report.h"
 #include "system/DeferredEventTask.h"
 #include "system/GameClient.h"
+#include "support/FuzzFolder.h"
 
 namespace {
 
@@ -51,12 +52,11 @@ struct World {
         // one, and the fuzzer gets its own folder back, where its relative corpus and artifact
         // paths lie. (The option file is written only when the objects go, which they never do.)
         const std::string own = platform::CurrentFolder();
-        char folder[] = "/tmp/orvo-item-fuzz-XXXXXX";
-        if (own.empty() || !mkdtemp(folder) || !platform::ChangeCurrentFolder(folder)) std::abort();
+        const orvotest::TempFolder folder;
+        if (own.empty() || folder.Path().empty() || !platform::ChangeCurrentFolder(folder.Path())) std::abort();
         GameData_CreateSystemObjects();
         GameData_CreateGameObjects();
         if (!platform::ChangeCurrentFolder(own)) std::abort();
-        rmdir(folder);
         client = new CGameClient(nullptr);
         client->SetItemScreens(&screens);
         client->SetRoomScreens(&room);

@@ -44,6 +44,7 @@ protected:
         for (int32_t slot : {0, 1, 3, 4}) {
             auto& record = recorder->m_Setup.m_Players[slot];
             record.fill(uint8_t(slot));
+            record[CReplayMatchSetup::kPlayerComputerOffset] = 0;  // four people
             const char16_t name[] = u"Kim";
             std::memcpy(record.data() + 44, name, sizeof name);
         }
@@ -177,6 +178,19 @@ TEST_F(ReplayTest, NamesAndVersionsFromData) {
     recorder->m_Setup.m_Players[2];
     const std::string name = recorder->GeneratedFileName(CReplayDateTime{2026, 12, 31, 23, 59, 58});
     EXPECT_EQ(name, "./Replay/20261231_23h59m58s_______etc_x_2V1_Co-op.rzk");
+    // Without a name of its own the recorder takes the match's map from the map table, and the
+    // team size counts the people, not the computers beside them.
+    {
+        CSystemInfo info;
+        info.m_MapInfoTable[4].Id = 4;
+        info.m_MapInfoTable[4].Name = "Harbour";
+        recorder->m_MapName.clear();
+        recorder->m_Setup.m_MapId = 4;
+        recorder->m_Setup.m_Players[3][CReplayMatchSetup::kPlayerComputerOffset] = 1;
+        recorder->m_Setup.m_Players[4][CReplayMatchSetup::kPlayerComputerOffset] = 1;
+        EXPECT_EQ(recorder->GeneratedFileName(CReplayDateTime{2026, 12, 31, 23, 59, 58}),
+                  "./Replay/20261231_23h59m58s_Harbour_2V1_Co-op.rzk");
+    }
     EXPECT_EQ(CReplayRecorder::ModeTextId(1), 2100u);
     EXPECT_EQ(CReplayRecorder::ModeTextId(6), 2112u);
     EXPECT_EQ(CReplayRecorder::ModeTextId(5), 0u);

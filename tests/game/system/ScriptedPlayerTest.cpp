@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -142,8 +143,10 @@ protected:
             {"ORVO_SCRIPT", script},
             // Games side by side each get a UDP port of their own.
             {"ORVO_UDP_PORT", "0"},
-            // Each match frame's hash goes to the output, where two games' can be compared.
-            {"ORVO_FRAME_HASH", "1"}};
+            // Each match frame's hash goes to the output, where two games' can be compared, and
+            // every 60th frame where the ball and the players stand.
+            {"ORVO_FRAME_HASH", "1"},
+            {"ORVO_FRAME_POSITIONS", "60"}};
         for (const auto& [key, value] : own) env[key] = value;
         // Under the address sanitizer the leak checker's tracer can itself crash while a game
         // with many threads exits, after its script has ended; the games' exits are checked by
@@ -231,6 +234,37 @@ protected:
         return {shared, parted};
     }
     bool Printed(const std::string& text) const { return Output().find(text) != std::string::npos; }
+
+    // How far the ball and each player ("ball", "p0", "p1", ...) got from where the first match
+    // of the output's "===FRAME POSITIONS===" lines saw it first, across the pitch (lines of
+    // frames before the stage stood name nobody).
+    static std::map<std::string, float> Spread(const std::string& output) {
+        std::map<std::string, std::pair<float, float>> first;
+        std::map<std::string, float> spread;
+        int last = -1;
+        std::istringstream lines(output);
+        const std::string tag = "===FRAME POSITIONS===, ";
+        for (std::string line; std::getline(lines, line);) {
+            if (line.rfind(tag, 0) != 0 || line.find(" ball ") == std::string::npos) continue;
+            const int frame = std::atoi(line.c_str() + tag.size());
+            if (frame <= last) break;  // the next match (the replay's playback)
+            last = frame;
+            // "...; ball <holder> x y z; p0 x y z; ..."
+            std::istringstream items(line.substr(line.find(',', tag.size()) + 1));
+            for (std::string item; std::getline(items, item, ';');) {
+                std::istringstream words(item);
+                std::string name;
+                words >> name;
+                if (name != "ball" && (name.size() < 2 || name[0] != 'p')) continue;
+                float x = 0, y = 0, z = 0;
+                if (name == "ball") words >> x;  // the holder's slot
+                if (!(words >> x >> y >> z)) continue;
+                const auto seen = first.emplace(name, std::make_pair(x, z)).first->second;
+                spread[name] = std::max(spread[name], std::hypot(x - seen.first, z - seen.second));
+            }
+        }
+        return spread;
+    }
 
     orvotest::TempFolder m_Data;
     orvotest::TempFolder m_Run;
@@ -330,6 +364,14 @@ TEST_F(ScriptedPlayer, PlaysAMatchInANewRoomWithComputerPlayersAndComesBackToThe
     const auto [shared, parted] = Compare(host[0], guest[0]);
     // The demo's match lasts about 53 s at 60 frames a second.
     EXPECT_GT(shared, 3000) << "frames of the match seen by both games";
+    // And it is played: the ball and the two computer players move across the pitch (the two
+    // players whom nobody steers here only when they are pushed).
+    const auto spread = Spread(Output());
+    ASSERT_EQ(spread.size(), 5u) << "the ball and four players";
+    EXPECT_GT(spread.at("ball"), 3.0f);
+    int moved = 0;
+    for (const auto& [name, distance] : spread) moved += name != "ball" && distance > 3.0f ? 1 : 0;
+    EXPECT_GE(moved, 2) << "players that ran 3 or more from their start";
     EXPECT_EQ(parted, -1) << "the first frame whose hashes differ";
     // The replay, saved at the end's question and played back from the replay screen, plays
     // the match again, frame by frame.
@@ -351,7 +393,7 @@ click gui_lobby_join
 wait stage 16
 wait stage 3
 wait shown gui_menu_button_replay
-click gui_menu_button_replay
+click gui_menu_button_replay 35% 93%
 wait stage 19
 wait shown gui_replay_player_0_select
 doubleclick gui_replay_player_0_select

@@ -19,7 +19,7 @@ int32_t CDirectInput::Create(platform::Window* window, unsigned rate) {
     if (m_pSession != nullptr) return 1;
     m_pWindow = window;
     m_nRate = rate > 1000 ? 1000 : rate;
-    // The original's window timer at this rate only kept its message loop awake; the pump here
+    // A window timer at this rate would only keep a message loop awake; the pump here
     // never sleeps in the queue, so no timer is started.
     std::unique_ptr<platform::VideoSession> session(new platform::VideoSession);
     if (!session->IsStarted()) return platform::kDeviceFail;

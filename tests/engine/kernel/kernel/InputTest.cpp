@@ -263,7 +263,7 @@ TEST_F(WindowTest, LosingTheFocusReleasesTheDevicesAndEmptiesTheBuffers) {
     EXPECT_TRUE(m_reports.Contains("ORVO: No swapping mouse button."));
 }
 
-// A window that is shown is the active window, as on the original platform, also where nothing
+// A window that is shown is the active window, also where nothing
 // gives it the focus (SDL's dummy driver): its moves and wheel notches are not dropped, and a
 // focus event for it changes nothing.
 TEST_F(WindowTest, AShownWindowIsActiveWithoutAFocusEvent) {

@@ -10,7 +10,7 @@ using kerneltest::PythonKernelTest;
 
 namespace {
 
-// Text pickles as the original's interpreter wrote them: a dict with byte-string keys, a list
+// Text pickles as the game's data holds them: a dict with byte-string keys, a list
 // of integers, a list of floats, a set.
 const char kItem[] =
     "(dp0\nS'name'\np1\nS'Sword'\np2\nsS'price'\np3\nI100\nsS'tags'\np4\n(lp5\nI7\naI8\naI9\nas.";

@@ -150,3 +150,29 @@ TEST_F(HeadlessMatch, TheSettingsModuleGivesTheComputerPlayersShotsTheirPower) {
 }
 
 }  // namespace
+
+namespace {
+
+// A length that cannot hold both halves beside the break (the start of a half's play takes 9
+// seconds) is raised to the least that holds them, with a report: the match has its half time
+// and both halves are played.
+TEST_F(HeadlessMatch, AMatchTooShortForItsHalvesIsLengthenedToHoldThem) {
+    AI_InstallMatchAI();
+    for (int32_t seconds : {1, 20}) {
+        SCOPED_TRACE(seconds);
+        m_Reports.Clear();
+        CHeadlessOptions options;
+        options.m_Seconds = seconds;
+        const CHeadlessResult result = HeadlessMatch_Play(options);
+        ASSERT_TRUE(result.m_bFinished);
+        EXPECT_EQ(result.m_Phases,
+                  (std::vector<int32_t>{PHASE_PLAYING, PHASE_HALF_TIME, PHASE_SECOND_HALF, PHASE_ENDED}));
+        EXPECT_GT(result.m_fPlayerRange, 1.0f);
+        EXPECT_GT(result.m_Frames, 49 * 60);
+        EXPECT_TRUE(m_Reports.Contains("cannot hold both halves and the break")) << m_Reports.Text();
+        EXPECT_EQ(result.m_Statistics.m_HalfTimeMoves, 0);
+    }
+    SetMatchAI(nullptr);
+}
+
+}  // namespace

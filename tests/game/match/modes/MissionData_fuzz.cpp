@@ -20,18 +20,12 @@
 #include "match/modes/MissionRules.h"
 #include "platform/Path.h"
 #include "platform/Report.h"
+#include "support/FuzzFolder.h"
 
 namespace {
 
 const char* const kFiles[] = {"process.xml", "complete.xml", "script.xml", "info.xml", "link.xml"};
 constexpr size_t kFileCount = sizeof(kFiles) / sizeof(kFiles[0]);
-
-char g_Folder[] = "/tmp/orvo-mission-fuzz-XXXXXX";
-
-void RemoveFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(g_Folder, ignored);
-}
 
 void Write(const char* path, std::string_view content) {
     if (std::FILE* file = std::fopen(path, "wb")) {
@@ -42,9 +36,7 @@ void Write(const char* path, std::string_view content) {
 
 bool Setup() {
     static platform::ReportSilencer quiet;
-    if (::mkdtemp(g_Folder) == nullptr) return false;
-    std::atexit(RemoveFolder);
-    return platform::ChangeCurrentFolder(g_Folder);
+    return orvotest::EnterFuzzFolder();
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "data/SystemInfo.h"
 #include "game/match/modes/ModesTestSupport.h"
 #include "gui/StageMission.h"
+#include "match/SceneObjects.h"
 #include "match/modes/MissionMode.h"
 #include "match/modes/StageActors.h"
 
@@ -433,6 +434,12 @@ TEST_F(MissionStage, AProcessPlacesTheLocalPlayerWithItsValuesAndTheResultPutsIt
     EXPECT_TRUE(ball->IsUpdate());
     EXPECT_NEAR(ball->GetWorldMatrix()[3].ToVec3().y, 0.11f, 1e-4);
     EXPECT_EQ(m_pMode->GetOwnedEffectCount(), 1u);  // the process's effect
+    // The process's targets are the pitch's training balls, and they run the script it names.
+    for (const char* name : {"obj_ball_0", "obj_ball_1"}) {
+        const auto* target = dynamic_cast<const CSceneScriptObject*>(m_pMode->FindStageObject(name));
+        ASSERT_NE(target, nullptr) << name;
+        EXPECT_EQ(target->GetCommands().size(), 7u) << name;  // the script's seven lines
+    }
     // After a goal the player stands at the process's place again, not at a kick-off place.
     m_pMode->ResumeAfterGoal();
     EXPECT_NEAR(local->GetNode()->GetWorldMatrix()[3].ToVec3().x, 3.0f, 1e-4);

@@ -3,12 +3,14 @@
 // what of it a replay keeps, the quest's statistics.
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "Object/OrvoEntity.h"
 #include "actor/Ball.h"
 #include "actor/GoalKeeper.h"
 #include "actor/Player.h"
@@ -29,9 +31,9 @@
 #include "match/modes/MatchLookups.h"
 #include "match/modes/ModeObjects.h"
 #include "match/modes/StageActors.h"
-#include "Object/OrvoEntity.h"
 #include "net/KOGClient.h"
 #include "system/GameClient.h"
+#include "system/InputMap.h"
 #include "system/ReplayRecorder.h"
 
 namespace {
@@ -784,6 +786,151 @@ TEST_F(ModeStage, TheLoadingStatePollsTheModesBuildFromThePassagesSetup) {
     // With the last mode object gone the built-in answers are back: every stage at once.
     EXPECT_EQ(LoadingModes().BuildStage(MODE_NORMAL), -1);
     passage.Clear();
+}
+
+}  // namespace
+
+namespace {
+
+// A human plays with the attributes of its seat's character record; a record that carries none
+// (every value 0, as a server that fills none sends it) or one that is not a number gives the
+// defaults, with which a player can run.
+TEST_F(ModeStage, ASeatsCharacterRecordGivesAHumanItsAttributesAndOneWithoutAnyTheDefaults) {
+    SYSTEMINFO->m_ModeType = MODE_NORMAL;
+    CMatchModeSetup& passage = MatchSetup(MODE_NORMAL);
+    passage.Clear();
+    passage.m_MapId = 1;
+    struct Seat {
+        int32_t slot;
+        float speed;
+    };
+    const Seat seats[] = {{0, 1.5f}, {1, 0.0f}, {2, std::nanf("")}};
+    for (const Seat& seat : seats) {
+        CMatchPlayerInfo& player = passage.m_Players[seat.slot];
+        player.m_Slot = seat.slot;
+        player.m_Team = seat.slot % 2;
+        // Twelve floats from offset 260 of the record: only the speed (attribute 6) and the
+        // percent attribute 1 are set, and attribute 6's first flag byte.
+        if (seat.speed != 0.0f || seat.speed != seat.speed) {
+            uint32_t bits = 0;
+            std::memcpy(&bits, &seat.speed, sizeof bits);
+            Block_WriteU32(player.m_PlayerInfo, 260 + 4 * 6, bits);
+            const float percent = 40.0f;
+            std::memcpy(&bits, &percent, sizeof bits);
+            Block_WriteU32(player.m_PlayerInfo, 260 + 4 * 1, bits);
+            player.m_PlayerInfo[308 + 6] = 3;
+        }
+    }
+    {
+        GameMode mode;
+        mode.m_Setup.m_MatchLength = 3600;
+        mode.m_BuildOptions.m_strPlayerModel = OrvoString("player.ovm");
+        for (int calls = 0; LoadingModes().BuildStage(MODE_NORMAL) != -1 && calls < 20; ++calls) {
+        }
+        ASSERT_NE(mode.m_pStageActors, nullptr);
+        const CStageActors& actors = *static_cast<CStageActors*>(mode.m_pStageActors);
+        const CPlayer& own = *actors.m_Players.at(0);
+        EXPECT_FLOAT_EQ(own.GetAttribute(6), 1.5f);
+        EXPECT_FLOAT_EQ(own.GetAttribute(1), 0.4f);
+        EXPECT_EQ(own.m_Attributes[6].nFlagA, 3);
+        for (int32_t slot : {1, 2}) {
+            EXPECT_FLOAT_EQ(actors.m_Players.at(slot)->GetAttribute(6), 1.0f) << slot;
+            EXPECT_FLOAT_EQ(actors.m_Players.at(slot)->GetAttribute(4), 0.8f) << slot;
+        }
+        EXPECT_TRUE(m_Reports.Contains("character record of slot 1 carries no attributes"))
+            << m_Reports.Text();
+        EXPECT_TRUE(
+            m_Reports.Contains("character record of slot 2 carries an attribute that is not a number"))
+            << m_Reports.Text();
+    }
+    passage.Clear();
+}
+
+}  // namespace
+
+namespace {
+
+// Half time stops play: no commands are received, no uses allowed, no agent steps; the second
+// half changes ends: every player's side swaps, each keeper goes to the other goal's home, and
+// "forward" on the keys turns round; play waits for the count-down.
+TEST_F(ModeStage, HalfTimeStopsPlayAndTheSecondHalfChangesEnds) {
+    Build({0, 1, 0, 1});
+    // The first half's count-down ends: play begins in the side view.
+    m_pMode->OnCountdownEnd();
+    ASSERT_TRUE(m_pMode->m_bReceiving);
+    ASSERT_TRUE(Actors().m_bAgentsEnabled);
+    std::map<int32_t, int32_t> sides;
+    for (const auto& [slot, player] : Actors().m_Players) sides[slot] = player->m_nPitchSide;
+    std::vector<OrvoVec3> homes;
+    for (CActor* keeper : Actors().m_Keepers) homes.push_back(CGoalKeeper::Of(keeper)->m_HomePosition);
+    ASSERT_NE(m_pMode->m_pInputMap, nullptr);
+    const float forward = m_pMode->m_pInputMap->m_Forward[2];
+    ASSERT_NE(forward, 0.0f);
+
+    m_pMode->StartHalfTime();
+    EXPECT_EQ(m_pMode->m_MatchPhase, PHASE_HALF_TIME);
+    EXPECT_FALSE(m_pMode->m_bReceiving);
+    EXPECT_FALSE(m_pMode->m_bAbilityReady);
+    EXPECT_FALSE(m_pMode->m_bItemReady);
+    EXPECT_FALSE(Actors().m_bAgentsEnabled);
+    for (const auto& [slot, player] : Actors().m_Players)
+        EXPECT_EQ(player->m_nPitchSide, sides[slot]) << slot;
+
+    m_pMode->StartSecondHalf();
+    EXPECT_EQ(m_pMode->m_MatchPhase, PHASE_SECOND_HALF);
+    EXPECT_FALSE(m_pMode->m_bReceiving);
+    EXPECT_FALSE(Actors().m_bAgentsEnabled);
+    ASSERT_NE(GAMECLIENT->FindMatchTask("WaitTask"), nullptr);
+    for (const auto& [slot, player] : Actors().m_Players)
+        EXPECT_EQ(player->m_nPitchSide, 1 - sides[slot]) << slot;
+    for (size_t i = 0; i < homes.size(); ++i) {
+        const CGoalKeeper* keeper = CGoalKeeper::Of(Actors().m_Keepers[i]);
+        EXPECT_NEAR(keeper->m_HomePosition.x, -homes[i].x, 1e-4f) << i;
+        EXPECT_NEAR(keeper->m_Position.x, keeper->m_HomePosition.x, 1e-4f) << i;
+    }
+    EXPECT_NEAR(m_pMode->m_pInputMap->m_Forward[2], -forward, 1e-4f);
+}
+
+}  // namespace
+
+namespace {
+
+// The demo's match items reach their targets on a built stage: the nearest opponent (frozen,
+// inked), the other team (slowed), the other team's keeper (its chances fall), a trap behind
+// the user on the pitch, the ball, and the user itself; each item leaves the user's hand.
+TEST_F(ModeStage, TheMatchItemsReachPlayersKeepersTrapsAndTheBall) {
+    Build({0, 1, 0, 1});
+    m_pMode->OnCountdownEnd();
+    CPlayer* user = Player(0);
+    CPlayer* rival = Player(1);
+    const struct {
+        int32_t item;
+        std::function<bool()> reached;
+    } cases[] = {
+        {6010, [&] { return rival->CountTimedEffect(6010) == 1; }},
+        {6011, [&] { return rival->CountTimedEffect(6011) == 1; }},
+        {6005, [&] { return rival->CountTimedEffect(6005) == 1 && Player(3)->CountTimedEffect(6005) == 1; }},
+        {6012,
+         [&] {
+             for (CActor* actor : Actors().m_Keepers) {
+                 const CGoalKeeper* keeper = CGoalKeeper::Of(actor);
+                 if (keeper->m_Side != user->GetTeam() && keeper->SumChanceModifiers(0) < 0) return true;
+             }
+             return false;
+         }},
+        {6002, [&] { return Actors().m_pItems->GetCount() > 0; }},
+        {6000,
+         [&] { return Actors().m_pBall->CountTimedEffect(6000) == 1 && user->CountTimedEffect(6000) == 1; }},
+        {6017, [&] { return user->CountTimedEffect(6017) == 1; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item);
+        user->ClearHeldItems();
+        ASSERT_TRUE(user->TakeItem(CHeldItem{c.item, 3}));
+        EXPECT_EQ(user->UseItem(c.item), 0);
+        EXPECT_TRUE(c.reached());
+        EXPECT_EQ(user->GetHeldItemCount(), 0);
+    }
 }
 
 }  // namespace

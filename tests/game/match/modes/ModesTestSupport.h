@@ -26,6 +26,7 @@ protected:
         std::string error;
         demo::FileSet files;
         ASSERT_TRUE(demo::MakeAll(demo::Options(), files, error)) << error;
+        AlterFiles(files);
         ASSERT_TRUE(demo::WriteAll(m_Dir.Path(), files, error)) << error;
         const fs::path plugins = fs::path(m_Dir.Path()) / "Plugins";
         fs::create_directories(plugins / "Render");
@@ -38,6 +39,8 @@ protected:
         ASSERT_TRUE(m_pEngine->IsReady()) << m_pEngine->GetError();
     }
     void TearDown() override { m_pEngine.reset(); }
+    // A test's own changes to the demo data before it is written.
+    virtual void AlterFiles(demo::FileSet& /*files*/) {}
 
     std::string Path(const char* name) const { return m_Dir.Path() + "/" + name; }
 

@@ -97,7 +97,8 @@ TEST_F(StageNpcs, ItemsReachTheDogAndCallTheBigMama) {
     ASSERT_EQ(dog.size(), 1u);
     EXPECT_EQ(dog[0], Npcs().Spectators().Find("WangWang"));
     EXPECT_EQ(spectators.size(), 2u);
-    EXPECT_TRUE(players.empty());
+    // The third entry reaches every player; there is no fourth.
+    EXPECT_EQ(players.size(), Actors().m_Players.size());
     CSpectator* wang = dynamic_cast<CSpectator*>(dog[0]);
     ASSERT_NE(wang, nullptr);
     World().SendNpcAfter(wang, chased, 7100);

@@ -1,0 +1,25 @@
+# How CTest runs each test program (orvo_test_program, cmake/OrvoTargets.cmake): a program not
+# named here is one CTest test, all of its cases in one process. Labels choose a subset:
+#   ctest -L unit    every test program's cases but those below, and the scripts' tests
+#   ctest -L road    the real programs of the build run end to end (the game by the scripted
+#                    player, the launcher, the engine's bring-up and orvo_match on the demo data)
+#   ctest -L slow    single cases of ten seconds or more
+#   ctest -LE road   all but the road
+# Shards keep a long program from running alone at the end of a parallel run; each shard is a
+# CTest test of its own. The numbers follow what the programs cost whole on a loaded machine.
+# A program whose cases each build the whole GUI anew gains nothing from sharing a process
+# (its later cases even run slower in one): it runs a case per process.
+
+orvo_test_program(GameSystem_gui_tests EACH_CASE)
+orvo_test_program(GameSystem_hud_tests EACH_CASE)
+orvo_test_program(GameSystem_system_tests
+  ROAD ScriptedPlayer.* GameProgram.*
+  SLOW StagePictures.*)
+orvo_test_program(GameSystem_loading_tests SHARDS 2 SLOW ResultScreen.EveryPageAndBoardIsDrawnWhenItsStepShowsIt)
+orvo_test_program(GameSystem_actor_tests SHARDS 4)
+orvo_test_program(GameSystem_match_modes_tests SHARDS 2)
+orvo_test_program(GameSystem_npc_tests SHARDS 2)
+orvo_test_program(GameSystem_ai_tests SHARDS 2)
+orvo_test_program(orvo_demo_tests SHARDS 2)
+orvo_test_program(orvo_render_gl_tests SHARDS 2)
+orvo_test_program(orvo_launcher_lib_tests ROAD LaunchProgram.*)
