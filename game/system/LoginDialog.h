@@ -22,7 +22,8 @@
 //   ORVO_LOGIN_PASSWORD_FILE a file whose first line is the password
 //   ORVO_LOGIN_SERVER      index of the server in its group (0 to 5)
 //   ORVO_LOGIN_WINDOWED    0 or 1
-//   ORVO_LOGIN_RESOLUTION  index of the resolution list (0 to 3)
+//   ORVO_LOGIN_RESOLUTION  index of the resolution list (0 to 3; 0, the frame's 800 x 600, when
+//                          not given)
 //   ORVO_LOGIN_REMEMBER    0 or 1: store the account for the next start
 //   ORVO_LOGIN_MOVIE       0 or 1: the opening movie
 //   ORVO_LOGIN_TIMEOUT_MS  how long the wait for the server may last (default 30000)

@@ -60,10 +60,12 @@ public:
                 form.m_nServer = 0;
             }
         }
+        // Unless told otherwise a script plays in a window of the frame's own size (the first
+        // entry, 800 x 600), which shows the frame as it is drawn, without scaling it.
         int32_t resolution = 0;
-        if (Number("ORVO_LOGIN_RESOLUTION", resolution))
-            form.m_nResolution =
-                resolution >= 0 && size_t(resolution) < form.m_Resolutions.size() ? resolution : -1;
+        Number("ORVO_LOGIN_RESOLUTION", resolution);
+        form.m_nResolution =
+            resolution >= 0 && size_t(resolution) < form.m_Resolutions.size() ? resolution : -1;
         bool flag = false;
         if (form.m_bWindowedShown && Flag("ORVO_LOGIN_WINDOWED", flag)) form.m_bWindowed = flag;
         if (Flag("ORVO_LOGIN_REMEMBER", flag)) form.m_bRemember = flag;

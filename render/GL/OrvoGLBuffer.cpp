@@ -17,6 +17,8 @@ uint64_t g_nDeletedBuffers = 0;
 OrvoGLBufferStore::~OrvoGLBufferStore() {
     // A buffer the host keeps past its back end has lost its name with the context.
     if (m_nName && m_nSerial == OrvoGLDevice::OpenSerial()) {
+        // The host may free it after the window the context was on went away.
+        OrvoGLDevice::EnsureOpenDeviceCurrent();
         glDeleteBuffers(1, &m_nName);
         ++g_nDeletedBuffers;
     }

@@ -14,6 +14,7 @@ namespace {
 
 uint64_t g_nOpenSerial = 0;
 uint64_t g_nLastSerial = 0;
+OrvoGLDevice* g_pOpenDevice = nullptr;
 
 std::vector<std::string> SplitNames(const char* text) {
     std::vector<std::string> names;
@@ -134,12 +135,14 @@ bool OrvoGLDevice::Open(const OrvoGLSettings& settings, std::string& why) {
     SDL_GL_SetSwapInterval(0);
     m_nSerial = ++g_nLastSerial;
     g_nOpenSerial = m_nSerial;
+    g_pOpenDevice = this;
     return true;
 }
 
 void OrvoGLDevice::Close() {
     if (m_pContext) {
         if (g_nOpenSerial == m_nSerial) g_nOpenSerial = 0;
+        if (g_pOpenDevice == this) g_pOpenDevice = nullptr;
         SDL_GL_MakeCurrent(m_pWindow, nullptr);
         SDL_GL_DeleteContext(m_pContext);
         m_pContext = nullptr;
@@ -156,11 +159,25 @@ void OrvoGLDevice::Close() {
     m_bSimulatedLoss = false;
     m_bCompressedTextures = false;
     m_nSerial = 0;
+    m_nSwitches = 0;
 }
 
 bool OrvoGLDevice::MakeCurrent(SDL_Window* window) {
     if (!m_pContext) return false;
-    return SDL_GL_MakeCurrent(window ? window : m_pWindow, m_pContext) == 0;
+    SDL_Window* target = window ? window : m_pWindow;
+    if (SDL_GL_GetCurrentContext() == m_pContext && SDL_GL_GetCurrentWindow() == target) return true;
+    ++m_nSwitches;
+    return SDL_GL_MakeCurrent(target, m_pContext) == 0;
+}
+
+bool OrvoGLDevice::EnsureCurrent() {
+    if (!m_pContext) return false;
+    if (SDL_GL_GetCurrentContext() == m_pContext && SDL_GL_GetCurrentWindow() != nullptr) return true;
+    return MakeCurrent();
+}
+
+void OrvoGLDevice::EnsureOpenDeviceCurrent() {
+    if (g_pOpenDevice) g_pOpenDevice->EnsureCurrent();
 }
 
 bool OrvoGLDevice::HasExtension(const char* name) const {

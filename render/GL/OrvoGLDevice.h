@@ -5,6 +5,11 @@
 // current on the main thread; render windows draw into framebuffer objects of their own and
 // present into their SDL windows. Opening says what is missing when the device cannot be had
 // (no video driver with OpenGL, no 3.3 core context, a required extension missing).
+//
+// The context stays current on the window it last presented into: moving it to another drawable
+// costs a software driver a new shared-memory image each time, so a window that presents every
+// frame keeps it. Whoever destroys that window takes the context off it (SDL does), and the next
+// piece of work makes it current on the hidden window again (EnsureCurrent).
 
 #include <cstdint>
 #include <string>
@@ -44,8 +49,16 @@ public:
     void Close();
     bool IsOpen() const { return m_pContext != nullptr; }
 
-    // Makes the context current on the given window (null: the device's own hidden window).
+    // Makes the context current on the given window (null: the device's own hidden window);
+    // nothing is done when it is current there already.
     bool MakeCurrent(SDL_Window* window = nullptr);
+    // Makes the context current on the hidden window unless it is current on some window.
+    bool EnsureCurrent();
+    // The same for the device that is open now, if any: for objects that outlive their owner's
+    // calls (buffers freed by the host after the window the context was on went away).
+    static void EnsureOpenDeviceCurrent();
+    // Times the context was moved to another window (or made current after losing its window).
+    uint64_t GetCurrentSwitches() const { return m_nSwitches; }
     bool HasExtension(const char* name) const;
     bool HasCompressedTextures() const { return m_bCompressedTextures; }
     const std::string& GetVersionText() const { return m_strVersion; }
@@ -74,6 +87,7 @@ private:
     bool m_bSimulatedLoss = false;
     int m_nVersion = 0;
     uint64_t m_nSerial = 0;
+    uint64_t m_nSwitches = 0;
     std::string m_strVersion;
     std::string m_strRenderer;
     std::vector<std::string> m_vecDisabled;

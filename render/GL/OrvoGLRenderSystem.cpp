@@ -331,6 +331,7 @@ OrvoGLRenderSystem::OrvoGLRenderSystem(OrvoGLDevice& device, const OrvoGLSetting
 
 OrvoGLRenderSystem::~OrvoGLRenderSystem() {
     // The windows first, while the context they use is there.
+    if (m_Device.IsOpen()) m_Device.EnsureCurrent();
     OrvoRenderWindowMap windows;
     windows.swap(m_mapRenderWindows);
     m_pCurrentRenderTarget = nullptr;
@@ -429,6 +430,7 @@ void OrvoGLRenderSystem::FallBackToSoftware(const std::string& why) {
 bool OrvoGLRenderSystem::BeginScene() {
     if (!m_bSoftware) {
         std::string why;
+        m_Device.EnsureCurrent();
         if (m_Device.CheckLost(&why)) FallBackToSoftware(why);
     }
     return OrvoHeadlessRenderSystem::BeginScene();

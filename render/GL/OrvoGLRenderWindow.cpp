@@ -27,6 +27,9 @@ OrvoGLRenderWindow::OrvoGLRenderWindow(OrvoGLRenderSystem* system, const OrvoStr
 }
 
 OrvoGLRenderWindow::~OrvoGLRenderWindow() {
+    // The context leaves this window's SDL window before the window or its framebuffer goes.
+    OrvoGLDevice& device = m_pGLSystem->GetDevice();
+    if (device.IsOpen() && m_pSDLWindow && SDL_GL_GetCurrentWindow() == m_pSDLWindow) device.MakeCurrent();
     releaseFramebuffer();
     if (m_bOwnsSDLWindow && m_pSDLWindow) SDL_DestroyWindow(m_pSDLWindow);
     m_pSDLWindow = nullptr;
@@ -34,7 +37,7 @@ OrvoGLRenderWindow::~OrvoGLRenderWindow() {
 
 void OrvoGLRenderWindow::releaseFramebuffer() {
     OrvoGLDevice& device = m_pGLSystem->GetDevice();
-    if (m_nFramebuffer && device.IsOpen() && !device.IsLost()) {
+    if (m_nFramebuffer && device.IsOpen() && !device.IsLost() && device.EnsureCurrent()) {
         m_pGLSystem->BindDrawFramebuffer(0, 0, 0);
         glDeleteFramebuffers(1, &m_nFramebuffer);
         glDeleteRenderbuffers(1, &m_nColor);
@@ -52,6 +55,7 @@ void OrvoGLRenderWindow::AbandonDeviceObjects() {
 bool OrvoGLRenderWindow::BindForDrawing() {
     const unsigned int w = m_nWidth, h = m_nHeight;
     if (w == 0 || h == 0 || w > kMaxSide || h > kMaxSide) return false;
+    if (!m_pGLSystem->GetDevice().EnsureCurrent()) return false;
     if (!m_nFramebuffer || w != m_nFramebufferWidth || h != m_nFramebufferHeight) {
         releaseFramebuffer();
         glGenFramebuffers(1, &m_nFramebuffer);
@@ -130,8 +134,12 @@ void OrvoGLRenderWindow::Present() {
         m_bPresentReported = true;
         return;
     }
+    // The context stays on this window after the copy: the next frame presents here again.
     OrvoGLDevice& device = m_pGLSystem->GetDevice();
-    if (!device.MakeCurrent(m_pSDLWindow)) return;
+    if (!device.MakeCurrent(m_pSDLWindow)) {
+        device.MakeCurrent();
+        return;
+    }
     int dw = 0, dh = 0;
     SDL_GL_GetDrawableSize(m_pSDLWindow, &dw, &dh);
     // A copy passes the scissor test: it must be off.
@@ -142,7 +150,6 @@ void OrvoGLRenderWindow::Present() {
     glBlitFramebuffer(0, 0, GLint(m_nFramebufferWidth), GLint(m_nFramebufferHeight), 0, 0, dw, dh,
                       GL_COLOR_BUFFER_BIT, same ? GL_NEAREST : GL_LINEAR);
     SDL_GL_SwapWindow(m_pSDLWindow);
-    device.MakeCurrent();
     m_pGLSystem->InvalidateState();
     // Back to the framebuffer the system believes is bound.
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_nFramebuffer);
@@ -152,6 +159,7 @@ void OrvoGLRenderWindow::Present() {
 const OrvoRaster::Framebuffer& OrvoGLRenderWindow::ReadBack() const {
     if (m_pGLSystem->IsSoftware() || !m_nFramebuffer) return GetFramebuffer();
     if (!m_bReadBackStale) return m_ReadBack;
+    if (!m_pGLSystem->GetDevice().EnsureCurrent()) return GetFramebuffer();
     const unsigned int w = m_nFramebufferWidth, h = m_nFramebufferHeight;
     std::vector<uint32_t> rows(size_t(w) * h);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, m_nFramebuffer);
@@ -179,6 +187,7 @@ void OrvoGLRenderWindow::TakeImageIntoMemory() {
     }
     const OrvoRaster::Framebuffer& image = ReadBack();
     fb.color = image.color;
+    m_pGLSystem->GetDevice().EnsureCurrent();
     // Depth and stencil too, so what follows is tested against what was drawn.
     const unsigned int w = fb.width, h = fb.height;
     std::vector<uint32_t> packed(size_t(w) * h);

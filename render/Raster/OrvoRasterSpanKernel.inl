@@ -522,6 +522,63 @@ void ShadeLanes(const DrawPlan& plan, const Triangle& tri, const RowTerms& row, 
     }
 }
 
+// Passes over the whole groups of kLanes pixels from x on (up to last) in which no pixel passes the
+// depth test, counting them as tested, and returns where the first group with a passing pixel (or
+// the span's partial end) starts. The depth of a pixel is worked out as ShadeLanes does it, so a
+// group is passed over exactly when ShadeLanes would have left it at its depth test: a hidden
+// surface costs a load and a compare per group. One loop per comparison, so none is chosen per
+// group.
+template <uint32_t kFunc>
+int64_t SkipHidden(const span::Plane& zPlane, F zb, int64_t x, int64_t last, const float* depthRow) {
+    F fx = ToFloat(Ramp(static_cast<int32_t>(x))) + Set(0.5f);
+    const F step = Set(static_cast<float>(kLanes));
+    // Two groups a step, so that their loads overlap.
+    for (; last - x >= 2 * kLanes; x += 2 * kLanes, fx = fx + step + step) {
+        const F z0 = Clamp01(AtPixel(zPlane, fx, zb));
+        const F z1 = Clamp01(AtPixel(zPlane, fx + step, zb));
+        const int pass0 = Bits(Compare(kFunc, z0, Load(depthRow + x)));
+        const int pass1 = Bits(Compare(kFunc, z1, Load(depthRow + x + kLanes)));
+        if (pass0 | pass1) return pass0 ? x : x + kLanes;
+    }
+    for (; last - x >= kLanes; x += kLanes, fx = fx + step) {
+        const F z = Clamp01(AtPixel(zPlane, fx, zb));
+        if (Bits(Compare(kFunc, z, Load(depthRow + x)))) break;
+    }
+    return x;
+}
+
+int64_t SkipHiddenLanes(const DrawPlan& plan, const Triangle& tri, F zb, int64_t x, int64_t last,
+                        const float* depthRow, Counters& counters) {
+    int64_t to = x;
+    switch (plan.depthFunc) {
+        case kCmpNever:
+            to = x + (last - x) / kLanes * kLanes;
+            break;
+        case kCmpLess:
+            to = SkipHidden<kCmpLess>(tri.z, zb, x, last, depthRow);
+            break;
+        case kCmpLessEqual:
+            to = SkipHidden<kCmpLessEqual>(tri.z, zb, x, last, depthRow);
+            break;
+        case kCmpEqual:
+            to = SkipHidden<kCmpEqual>(tri.z, zb, x, last, depthRow);
+            break;
+        case kCmpNotEqual:
+            to = SkipHidden<kCmpNotEqual>(tri.z, zb, x, last, depthRow);
+            break;
+        case kCmpGreaterEqual:
+            to = SkipHidden<kCmpGreaterEqual>(tri.z, zb, x, last, depthRow);
+            break;
+        case kCmpGreater:
+            to = SkipHidden<kCmpGreater>(tri.z, zb, x, last, depthRow);
+            break;
+        default:  // every pixel passes
+            break;
+    }
+    counters.tested += static_cast<uint64_t>(to - x);
+    return to;
+}
+
 inline int64_t FloorDiv(int64_t a, int64_t b) {  // b > 0
     const int64_t q = a / b;
     return (a % b != 0 && a < 0) ? q - 1 : q;
@@ -559,12 +616,20 @@ void DrawRow(const DrawPlan& plan, const Triangle& tri, int64_t y, Counters& cou
     const float fy = static_cast<float>(y) + 0.5f;
     RowTerms row;
     row.zb = Set(tri.z.b * fy);
+    const int64_t last = tri.minX + end;
+    int64_t x = tri.minX + first;
+    // A row hidden from its start on needs nothing but its depths.
+    if (plan.depthTest) x = SkipHiddenLanes(plan, tri, row.zb, x, last, plan.depth + rowAt, counters);
+    if (x >= last) return;
     row.qb = Set(tri.q.b * fy);
     for (int i = 0; i < span::kMaxVars; ++i) row.varb[i] = Set(tri.var[i].b * fy);
-    for (int64_t x = tri.minX + first, last = tri.minX + end; x < last; x += kLanes) {
+    while (x < last) {
+        if (plan.depthTest) x = SkipHiddenLanes(plan, tri, row.zb, x, last, plan.depth + rowAt, counters);
+        if (x >= last) break;
         const int n = last - x < kLanes ? static_cast<int>(last - x) : kLanes;
         ShadeLanes(plan, tri, row, x, n, plan.color + rowAt + static_cast<size_t>(x),
                    plan.depth + rowAt + static_cast<size_t>(x), counters);
+        x += kLanes;
     }
 }
 

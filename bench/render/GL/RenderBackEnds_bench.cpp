@@ -4,7 +4,10 @@
 // the machine has (Mesa's software renderer with SDL's offscreen driver when nothing else is
 // set); each of its frames ends when the card has finished it. The headless back end shares its
 // draws among as many threads as Mesa's software renderer uses (LP_NUM_THREADS, else one per
-// processor thread), so that both are compared at one thread count. Rates are of real time.
+// processor thread), so that both are compared at one thread count. Every figure is of real
+// (wall) time: the rasteriser's threads and Mesa's do the work while the main thread waits, so its
+// processor time would overstate the rate. The OpenGL state-change runs also count what the back
+// end handed the driver per draw (program switches, constant-block uploads).
 
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
@@ -149,6 +152,8 @@ void StateChanges(benchmark::State& state, bool gl, bool changes) {
     stage.rs->DisableTextureStagesFrom(1);
     stage.window->Render();
     stage.rs->BeginScene();
+    auto* glSystem = dynamic_cast<OrvoGLRenderSystem*>(stage.rs);
+    const OrvoGLRenderSystem::Stats before = glSystem ? glSystem->GetGLStats() : OrvoGLRenderSystem::Stats();
     int n = 0;
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
@@ -166,13 +171,22 @@ void StateChanges(benchmark::State& state, bool gl, bool changes) {
     stage.rs->EndScene();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     state.counters["draws/s"] = benchmark::Counter(seconds > 0 ? double(state.iterations()) / seconds : 0.0);
+    if (glSystem) {
+        // What the back end handed the driver per draw.
+        const OrvoGLRenderSystem::Stats& after = glSystem->GetGLStats();
+        const double draws = double(std::max<uint64_t>(1, after.draws - before.draws));
+        state.counters["program_switches_per_draw"] =
+            double(after.programSwitches - before.programSwitches) / draws;
+        state.counters["constant_uploads_per_draw"] =
+            double(after.constantUploads - before.constantUploads) / draws;
+    }
 }
 
-BENCHMARK_CAPTURE(Frames, Headless, false)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK_CAPTURE(Frames, OpenGL, true)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK_CAPTURE(StateChanges, HeadlessSameState, false, false);
-BENCHMARK_CAPTURE(StateChanges, HeadlessChangingState, false, true);
-BENCHMARK_CAPTURE(StateChanges, OpenGLSameState, true, false);
-BENCHMARK_CAPTURE(StateChanges, OpenGLChangingState, true, true);
+BENCHMARK_CAPTURE(Frames, Headless, false)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK_CAPTURE(Frames, OpenGL, true)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK_CAPTURE(StateChanges, HeadlessSameState, false, false)->UseRealTime();
+BENCHMARK_CAPTURE(StateChanges, HeadlessChangingState, false, true)->UseRealTime();
+BENCHMARK_CAPTURE(StateChanges, OpenGLSameState, true, false)->UseRealTime();
+BENCHMARK_CAPTURE(StateChanges, OpenGLChangingState, true, true)->UseRealTime();
 
 }  // namespace

@@ -1,9 +1,15 @@
-// Fill rate of the reference rasteriser: textured, alpha-blended full-screen quads, against a
-// memset of the same colour plane as the ceiling; and overdraw: the same quad drawn behind an
-// opaque one, where every pixel fails the depth test and should cost next to nothing.
+// Fill rate of the rasteriser, each pair doing the same work on both sides:
+// - a flat quad writing the colour plane (no depth test), against a memset of that plane;
+// - a textured, alpha-blended full-screen quad, which clears the colour, depth and stencil planes
+//   and then writes colour and depth for every pixel, against std::fill doing those five passes;
+// - overdraw: the same quad drawn behind an opaque one, where every pixel fails the depth test,
+//   against std::none_of looking at every depth once (what a test of every pixel must read), and
+//   against the flat quad (a draw that touches every pixel). A draw of nothing costs nothing; a
+//   hidden quad should come near that.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -46,6 +52,40 @@ void BM_MemsetCeiling(benchmark::State& state) {
 }
 BENCHMARK(BM_MemsetCeiling);
 
+// What the textured quad's frame writes: the clear's three planes, then colour and depth again.
+void BM_ClearAndFillCeiling(benchmark::State& state) {
+    Framebuffer fb;
+    Resize(fb, kSize, kSize);
+    for (auto _ : state) {
+        std::fill(fb.color.begin(), fb.color.end(), 0xFF000000u);
+        std::fill(fb.depth.begin(), fb.depth.end(), 1.0f);
+        std::fill(fb.stencil.begin(), fb.stencil.end(), uint8_t(0));
+        benchmark::ClobberMemory();
+        std::fill(fb.color.begin(), fb.color.end(), 0x7F7F7F7Fu);
+        std::fill(fb.depth.begin(), fb.depth.end(), 0.5f);
+        benchmark::ClobberMemory();
+    }
+    state.counters["pixels/s"] =
+        benchmark::Counter(double(kSize) * kSize, benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_ClearAndFillCeiling);
+
+// Every pixel's depth looked at once, as the hidden quad's depth test must.
+void BM_DepthScanCeiling(benchmark::State& state) {
+    Framebuffer fb;
+    Resize(fb, kSize, kSize);
+    std::fill(fb.depth.begin(), fb.depth.end(), 0.2f);
+    volatile float quadDepth = 0.8f;
+    for (auto _ : state) {
+        const float z = quadDepth;
+        const bool hidden = std::none_of(fb.depth.begin(), fb.depth.end(), [z](float d) { return z <= d; });
+        benchmark::DoNotOptimize(hidden);
+    }
+    state.counters["pixels/s"] =
+        benchmark::Counter(double(kSize) * kSize, benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_DepthScanCeiling);
+
 void BM_FlatQuad(benchmark::State& state) {
     Framebuffer fb;
     Resize(fb, kSize, kSize);
@@ -87,8 +127,7 @@ void BM_TexturedBlendedQuad(benchmark::State& state) {
 }
 BENCHMARK(BM_TexturedBlendedQuad)->Arg(0)->Arg(1);
 
-// A textured, blended full-screen quad behind one drawn nearer: every pixel is hidden. The flat
-// quad's cost is the floor of a draw that touches every pixel.
+// A textured, blended full-screen quad behind one drawn nearer: every pixel is hidden.
 void BM_HiddenTexturedQuad(benchmark::State& state) {
     Framebuffer fb;
     Resize(fb, kSize, kSize);

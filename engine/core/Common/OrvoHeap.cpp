@@ -222,6 +222,12 @@ struct ThreadCache {
     int counts[NUM_SMALL_CLASSES];
     unsigned int epoch;  // heap generation the cached blocks belong to
     int arena;           // medium arena of the thread
+    // The small page this thread carves new small blocks from, and where the next one starts:
+    // blocks of different threads that shared a page sat in one cache line, which every free
+    // and take of either thread pulled over to its own core. The page is the heap's (in its
+    // list of small pages); only this thread carves it.
+    OrvoPage* smallPage;
+    unsigned int smallOffset;
     ThreadStats stats;
     ThreadCache* prevCache;
     ThreadCache* nextCache;
@@ -369,8 +375,10 @@ public:
     bool Valid() const { return m_pSmallPage != nullptr; }
 
     // Fills out[] with up to max free blocks of the class (tag TAG_FREED); returns how many.
-    int TakeSmall(int sizeClass, void** first, int max);
-    // Gives a chain of count free small blocks back to the class's shared list.
+    // New blocks are carved from the carver's own small page when a thread cache asks.
+    int TakeSmall(int sizeClass, void** first, int max, ThreadCache* carver = nullptr);
+    // Gives a chain of count free small blocks back to the class's shared list (last: its last
+    // block, or null when not known).
     void ReturnSmall(int sizeClass, void* first, void* last, int count);
 
     void* AllocateMedium(int size, int arena);
@@ -394,6 +402,27 @@ private:
     // Error path only: finds the page holding an address among the lists whose locks it
     // can take at once.
     OrvoPage* FindPage(const void* address, bool haveLock);
+    // Whether the carver's page has room for a block of the stride, after giving it a new page
+    // when its own is full or missing; false when no page can be had.
+    bool CarverHasRoom(ThreadCache* carver, unsigned int stride) {
+        if (carver->smallPage != nullptr && carver->smallOffset + stride <= carver->smallPage->dataSize)
+            return true;
+        std::lock_guard<std::mutex> lock(m_lock);
+        OrvoPage* page = AllocatePage(m_nPageSize);
+        if (page == nullptr) return false;
+        PushPage(m_pRetiredSmallPages, page);
+        carver->smallPage = page;
+        carver->smallOffset = SMALL_FIRST_OFFSET;
+        return true;
+    }
+    // A new free small block of the class at the offset of the page; the offset moves past it.
+    static void* CarveSmall(OrvoPage* page, unsigned int& offset, int sizeClass, unsigned int stride) {
+        unsigned char* header = page->data + offset;
+        header[0] = static_cast<unsigned char>(sizeClass);
+        header[1] = TAG_FREED;
+        offset += stride;
+        return header + 2;
+    }
     static void PushPage(OrvoPage*& head, OrvoPage* page);
     static void UnlinkPage(OrvoPage*& head, OrvoPage* page);
     static void RotateMediumFreeTo(MediumArena& arena, OrvoPage* page);
@@ -402,11 +431,26 @@ private:
     static void PushFreeBlock(OrvoPage* page, MediumBlock* block);
     static void UnlinkFreeBlock(OrvoPage* page, MediumBlock* block);
 
-    // Guards the small lists, the large pages, the swap page, the page counters and the
-    // defrag block; an arena's lock is taken before it, never after.
+    // Guards the small pages, the large pages, the swap page, the page counters and the
+    // defrag block; an arena's or a small list's lock is taken before it, never after.
     std::mutex m_lock;
     MediumArena m_Arenas[MEDIUM_ARENAS];
-    void* m_pSmallFree[NUM_SMALL_CLASSES];
+    // The shared free blocks of each small class, with a lock of their own: threads that hand
+    // blocks of different classes back and forth do not wait for each other. They are kept as
+    // the chains the threads gave back, most recent on top, so that a chain goes in and out under
+    // the lock at once, without walking its blocks there (blocks last touched by another thread,
+    // each a cache miss); when every slot is taken a chain joins the top one.
+    struct SmallChain {
+        void* first;
+        int count;
+    };
+    static constexpr int kChainSlots = 62;
+    struct alignas(64) SmallList {
+        std::mutex lock;
+        int chains = 0;
+        SmallChain chain[kChainSlots];
+    };
+    SmallList m_SmallFree[NUM_SMALL_CLASSES];
     OrvoPage* m_pSmallPage;
     unsigned int m_nSmallOffset;
     OrvoPage* m_pRetiredSmallPages;
@@ -432,7 +476,6 @@ OrvoHeap::OrvoHeap()
       m_nPagesAllocated(0),
       m_pDefragBlock(nullptr),
       m_nDefragSize(0) {
-    for (void*& head : m_pSmallFree) head = nullptr;
     m_pSmallPage = AllocatePage(m_nPageSize);
 }
 
@@ -516,39 +559,54 @@ void OrvoHeap::UnlinkPage(OrvoPage*& head, OrvoPage* page) {
     page->prev = nullptr;
 }
 
-int OrvoHeap::TakeSmall(int sizeClass, void** first, int max) {
+int OrvoHeap::TakeSmall(int sizeClass, void** first, int max, ThreadCache* carver) {
     void* badBlock = nullptr;
     int taken = 0;
     void* chain = nullptr;
-    {
-        std::lock_guard<std::mutex> lock(m_lock);
-        const unsigned int stride = unsigned(SmallStride(sizeClass));
-        while (taken < max) {
-            void* block = m_pSmallFree[sizeClass];
-            if (block != nullptr) {
-                if (TagOf(block) != TAG_FREED) {
-                    badBlock = block;
-                    m_pSmallFree[sizeClass] = nullptr;  // the rest of the list cannot be trusted
-                    break;
-                }
-                m_pSmallFree[sizeClass] = LinkOf(block);
-            } else {
-                if (m_pSmallPage == nullptr || m_nSmallOffset + stride > m_pSmallPage->dataSize) {
-                    OrvoPage* page = AllocatePage(m_nPageSize);
-                    if (page == nullptr) break;
-                    if (m_pSmallPage) PushPage(m_pRetiredSmallPages, m_pSmallPage);
-                    m_pSmallPage = page;
-                    m_nSmallOffset = SMALL_FIRST_OFFSET;
-                }
-                unsigned char* header = m_pSmallPage->data + m_nSmallOffset;
-                header[0] = static_cast<unsigned char>(sizeClass);
-                header[1] = TAG_FREED;
-                m_nSmallOffset += stride;
-                block = header + 2;
+    auto add = [&](void* block) {
+        LinkOf(block) = chain;
+        chain = block;
+        ++taken;
+    };
+    // Chains from the top, as many as it takes: up to max blocks, checked; what is left of the
+    // last one goes back.
+    while (badBlock == nullptr && taken < max) {
+        SmallChain found = {nullptr, 0};
+        {
+            SmallList& list = m_SmallFree[sizeClass];
+            std::lock_guard<std::mutex> lock(list.lock);
+            if (list.chains == 0) break;
+            found = list.chain[--list.chains];
+        }
+        while (found.count > 0 && taken < max) {
+            void* block = found.first;
+            if (TagOf(block) != TAG_FREED) {
+                badBlock = block;  // the rest of the chain cannot be trusted
+                found.count = 0;
+                break;
             }
-            LinkOf(block) = chain;
-            chain = block;
-            ++taken;
+            found.first = LinkOf(block);
+            --found.count;
+            add(block);
+        }
+        if (found.count > 0) ReturnSmall(sizeClass, found.first, nullptr, found.count);
+    }
+    // The rest are new: from the thread's own page (only its thread carves it), else from the
+    // shared page under the heap lock.
+    const unsigned int stride = unsigned(SmallStride(sizeClass));
+    while (badBlock == nullptr && taken < max && carver != nullptr && CarverHasRoom(carver, stride))
+        add(CarveSmall(carver->smallPage, carver->smallOffset, sizeClass, stride));
+    if (badBlock == nullptr && taken < max) {
+        std::lock_guard<std::mutex> lock(m_lock);
+        while (taken < max) {
+            if (m_pSmallPage == nullptr || m_nSmallOffset + stride > m_pSmallPage->dataSize) {
+                OrvoPage* page = AllocatePage(m_nPageSize);
+                if (page == nullptr) break;
+                if (m_pSmallPage) PushPage(m_pRetiredSmallPages, m_pSmallPage);
+                m_pSmallPage = page;
+                m_nSmallOffset = SMALL_FIRST_OFFSET;
+            }
+            add(CarveSmall(m_pSmallPage, m_nSmallOffset, sizeClass, stride));
         }
     }
     if (badBlock != nullptr) {
@@ -561,9 +619,21 @@ int OrvoHeap::TakeSmall(int sizeClass, void** first, int max) {
 
 void OrvoHeap::ReturnSmall(int sizeClass, void* first, void* last, int count) {
     if (count <= 0) return;
-    std::lock_guard<std::mutex> lock(m_lock);
-    LinkOf(last) = m_pSmallFree[sizeClass];
-    m_pSmallFree[sizeClass] = first;
+    SmallList& list = m_SmallFree[sizeClass];
+    std::lock_guard<std::mutex> lock(list.lock);
+    if (list.chains < kChainSlots) {
+        list.chain[list.chains++] = SmallChain{first, count};
+        return;
+    }
+    // Every slot is taken: the chain joins the top one (its last block known, or found).
+    if (last == nullptr) {
+        last = first;
+        for (int i = 1; i < count; ++i) last = LinkOf(last);
+    }
+    SmallChain& top = list.chain[kChainSlots - 1];
+    LinkOf(last) = top.first;
+    top.first = first;
+    top.count += count;
 }
 
 void OrvoHeap::PushFreeBlock(OrvoPage* page, MediumBlock* block) {
@@ -874,11 +944,13 @@ void ReleaseThreadCache(void* pointer) {
 inline void SyncEpoch(ThreadCache* cache) {
     unsigned int epoch = g_nHeapEpoch.load(std::memory_order_acquire);
     if (cache->epoch != epoch) {
-        // The blocks belonged to a heap that is gone.
+        // The blocks and the page belonged to a heap that is gone.
         for (int c = 0; c < NUM_SMALL_CLASSES; ++c) {
             cache->heads[c] = nullptr;
             cache->counts[c] = 0;
         }
+        cache->smallPage = nullptr;
+        cache->smallOffset = 0;
         cache->epoch = epoch;
     }
 }
@@ -893,7 +965,7 @@ void* SmallAllocate(OrvoHeap* heap, ThreadCache* cache, int sizeClass) {
     SyncEpoch(cache);
     void* block = cache->heads[sizeClass];
     if (block == nullptr) {
-        int taken = heap->TakeSmall(sizeClass, &block, SmallBatch(sizeClass));
+        int taken = heap->TakeSmall(sizeClass, &block, SmallBatch(sizeClass), cache);
         if (taken == 0) return nullptr;
         cache->counts[sizeClass] = taken;
     } else if (TagOf(block) != TAG_FREED) {

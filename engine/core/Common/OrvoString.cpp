@@ -205,11 +205,16 @@ bool OrvoStringCore<C>::ReAllocate(int size, bool keep) {
         return true;
     }
     // A heap string that grows again is given twice its capacity, so that appending one
-    // character at a time takes a new block only when the length doubles.
+    // character at a time takes a new block only when the length doubles; a capacity that still
+    // fits the heap's small blocks (below 256 bytes) is given the largest of those instead of a
+    // doubled one just past them, which the heap serves on its slower medium path.
     int units = capacity;
     if (keep && m_pData != m_baseBuffer && m_nAlloced <= INT_MAX / 2 / int(sizeof(C)) &&
-        2 * m_nAlloced > units)
+        2 * m_nAlloced > units) {
         units = 2 * m_nAlloced;
+        constexpr int kSmallUnits = (255 / int(sizeof(C))) / STR_ALLOC_GRAN * STR_ALLOC_GRAN;
+        if (units > kSmallUnits && capacity <= kSmallUnits) units = kSmallUnits;
+    }
     C* block = static_cast<C*>(OrvoMem_Alloc(units * int(sizeof(C))));
     if (block == nullptr && units != capacity) {
         units = capacity;
@@ -402,36 +407,6 @@ void OrvoStringCore<C>::AppendPath(const C* text) {
 template <typename C>
 int OrvoStringCore<C>::Cmp(const C* a, const C* b) {
     return CompareN(a, b, LLONG_MAX, false);
-}
-template <typename C>
-int OrvoStringCore<C>::Compare(const OrvoStringCore& other) const {
-    const int n = m_nLen < other.m_nLen ? m_nLen : other.m_nLen;
-    const C* a = m_pData;
-    const C* b = other.m_pData;
-    // The common start sixteen bytes at a time; at the first differing block the mask names
-    // the first differing unit.
-    const int perBlock = int(16 / sizeof(C));
-    int i = 0;
-    for (; i + perBlock <= n; i += perBlock) {
-        const __m128i wa = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i));
-        const __m128i wb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
-        const unsigned int same = static_cast<unsigned int>(_mm_movemask_epi8(_mm_cmpeq_epi8(wa, wb)));
-        if (same != 0xFFFFu) {
-            i += int(__builtin_ctz(~same & 0xFFFFu) / sizeof(C));
-            return Sign(Value(a[i]) - Value(b[i]));
-        }
-    }
-    if (i < n && n >= perBlock) {
-        // The rest as one block ending at n, overlapping what was compared already.
-        const int last = n - perBlock;
-        const __m128i wa = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + last));
-        const __m128i wb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + last));
-        const unsigned int same = static_cast<unsigned int>(_mm_movemask_epi8(_mm_cmpeq_epi8(wa, wb)));
-        i = same != 0xFFFFu ? last + int(__builtin_ctz(~same & 0xFFFFu) / sizeof(C)) : n;
-    }
-    while (i < n && a[i] == b[i]) ++i;
-    // At n one side holds its terminator.
-    return Sign(Value(a[i]) - Value(b[i]));
 }
 
 template <typename C>

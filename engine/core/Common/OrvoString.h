@@ -1,5 +1,7 @@
 #pragma once
 
+#include <emmintrin.h>
+
 #include <cstdarg>
 #include <cstddef>
 #include <cstring>
@@ -7,6 +9,67 @@
 
 #include "Common/OrvoExport.h"
 #include "Common/OrvoHeap.h"
+
+// The comparison of two texts of known length, inline (maps key on it): narrow characters compare
+// as signed, wide units as unsigned. Outside the string classes, which the library instantiates,
+// so that callers inline it.
+namespace OrvoStringCompare {
+
+inline int UnitValue(char c) {
+    return static_cast<signed char>(c);
+}
+inline int UnitValue(char16_t c) {
+    return static_cast<int>(c);
+}
+
+template <typename C>
+inline unsigned int SameBytes(const C* a, const C* b) {
+    const __m128i wa = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a));
+    const __m128i wb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
+    return static_cast<unsigned int>(_mm_movemask_epi8(_mm_cmpeq_epi8(wa, wb)));
+}
+
+template <typename C>
+inline int SignAt(const C* a, const C* b, int i) {
+    const int d = UnitValue(a[i]) - UnitValue(b[i]);
+    return (d > 0) - (d < 0);
+}
+
+// -1, 0 or 1 as a's text sorts before, with or after b's; each has its terminator at its length.
+// The common start thirty-two bytes at a time, then sixteen, then one sixteen-byte block ending
+// at the shorter length (overlapping what was compared); the first differing unit decides, or
+// else the terminator of the shorter text.
+template <typename C>
+inline int Units(const C* a, int lengthA, const C* b, int lengthB) {
+    const int n = lengthA < lengthB ? lengthA : lengthB;
+    constexpr int kPerBlock = int(16 / sizeof(C));
+    int i = 0;
+    for (; i + 2 * kPerBlock <= n; i += 2 * kPerBlock) {
+        const __m128i* pa = reinterpret_cast<const __m128i*>(a + i);
+        const __m128i* pb = reinterpret_cast<const __m128i*>(b + i);
+        const __m128i low = _mm_cmpeq_epi8(_mm_loadu_si128(pa), _mm_loadu_si128(pb));
+        const __m128i high = _mm_cmpeq_epi8(_mm_loadu_si128(pa + 1), _mm_loadu_si128(pb + 1));
+        if (_mm_movemask_epi8(_mm_and_si128(low, high)) != 0xFFFF) {
+            const unsigned int same = static_cast<unsigned int>(_mm_movemask_epi8(low)) |
+                                      static_cast<unsigned int>(_mm_movemask_epi8(high)) << 16;
+            return SignAt(a, b, i + int(__builtin_ctz(~same) / sizeof(C)));
+        }
+    }
+    if (i + kPerBlock <= n) {
+        const unsigned int same = SameBytes(a + i, b + i);
+        if (same != 0xFFFFu) return SignAt(a, b, i + int(__builtin_ctz(~same & 0xFFFFu) / sizeof(C)));
+        i += kPerBlock;
+    }
+    if (i < n && n >= kPerBlock) {
+        const int last = n - kPerBlock;
+        const unsigned int same = SameBytes(a + last, b + last);
+        return SignAt(a, b, same != 0xFFFFu ? last + int(__builtin_ctz(~same & 0xFFFFu) / sizeof(C)) : n);
+    }
+    while (i < n && a[i] == b[i]) ++i;
+    return SignAt(a, b, i);
+}
+
+}  // namespace OrvoStringCompare
 
 // The engine's strings: OrvoString holds UTF-8 text in 8-bit units (compared as signed
 // characters), OrvoWString UTF-16 text in 16-bit units (compared as unsigned units). Both
@@ -54,6 +117,12 @@ public:
             data[length] = c;
             data[length + 1] = 0;
             m_nLen = length + 1;
+        } else if (data != m_baseBuffer && length + 2 <= m_nBlock) {
+            // The block has room for the next step of capacity: no call needed.
+            m_nAlloced += STR_ALLOC_GRAN;
+            data[length] = c;
+            data[length + 1] = 0;
+            m_nLen = length + 1;
         } else {
             AppendGrow(c);
         }
@@ -73,8 +142,10 @@ public:
     static int ICmpPath(const C* a, const C* b);
     static int ICmpnPath(const C* a, const C* b, int n);
     int Cmp(const C* text) const { return Cmp(m_pData, text); }
-    // Cmp of two strings, using their known lengths.
-    int Compare(const OrvoStringCore& other) const;
+    // Cmp of two strings, using their known lengths (inline: maps key on it).
+    int Compare(const OrvoStringCore& other) const {
+        return OrvoStringCompare::Units(m_pData, m_nLen, other.m_pData, other.m_nLen);
+    }
     int Cmpn(const C* text, int n) const { return Cmpn(m_pData, text, n); }
     int CmpPrefix(const C* text) const { return Cmpn(m_pData, text, Length(text)); }
     int ICmp(const C* text) const { return ICmp(m_pData, text); }

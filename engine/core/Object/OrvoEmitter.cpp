@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "Common/OrvoAssert.h"
-#include "Math/OrvoStack.h"
 #include "Math/OrvoInterpolator.h"
 #include "Math/OrvoMath.h"
 #include "Math/OrvoRandom.h"
+#include "Math/OrvoStack.h"
 #include "Object/OrvoEmitterAffector.h"
 #include "Object/OrvoParticleAffector.h"
 #include "Object/OrvoView.h"
@@ -393,12 +393,16 @@ int OrvoEmitter::Update(float time, bool originOnly, bool descend) {
         m_matPrevWorld = m_matWorld;
     }
 
-    preupdateParticles(time);
+    // Without affectors or trails a particle's step draws no random numbers and reads nothing the
+    // emission changes, so the particles alive before this frame's emission are aged and stepped
+    // in one pass, in the same order as in two; only the new ones are stepped after the emission.
+    const bool plain = m_listParticleAffectors.empty() && m_nParticleTrailLength == 0;
+    const unsigned int stepped = plain ? preupdateAndUpdateParticles(time) : (preupdateParticles(time), 0u);
     if ((m_nEmitterState & EMITTER_DELAYING) == 0) {
         m_fAccumulator += Range(m_fEmitterRate, m_fEmitterRateVariation) * time;
         emitParticles(time);
     }
-    updateParticles(time);
+    updateParticles(time, stepped);
     return OrvoNode::Update(time, originOnly, descend);
 }
 
@@ -449,6 +453,28 @@ void OrvoEmitter::preupdateParticles(float dt) {
         }
     }
     m_nNumLive = kept;
+}
+
+unsigned int OrvoEmitter::preupdateAndUpdateParticles(float dt) {
+    const bool world = (m_nEmitterState & EMITTER_WORLD_PARTICLES) != 0;
+    unsigned int kept = 0;
+    for (unsigned int i = 0; i < m_nNumLive; ++i) {
+        OrvoParticle* particle = m_ppLive[i];
+        particle->Preupdate(dt);
+        if (!particle->IsAlive()) {
+            m_ppFree[(m_nFreeHead + m_nNumFree) % m_nPoolSize] = particle;
+            ++m_nNumFree;
+            continue;
+        }
+        m_ppLive[kept++] = particle;
+        if (world && particle->GetLife() > kNewParticleAge) {
+            particle->SetPosition(CarryPoint(m_matFrame, particle->GetPosition()));
+            particle->SetVelocity(CarryDirection(m_matFrame, particle->GetVelocity()));
+        }
+        particle->Update(dt);
+    }
+    m_nNumLive = kept;
+    return kept;
 }
 
 void OrvoEmitter::emitParticles(float dt) {
@@ -590,9 +616,9 @@ void OrvoEmitter::emitParticle(OrvoParticle& particle, const OrvoVec3& s, const 
     if (m_nParticleTrailLength > 0) initTrail(particle);
 }
 
-void OrvoEmitter::updateParticles(float dt) {
+void OrvoEmitter::updateParticles(float dt, unsigned int from) {
     const bool world = (m_nEmitterState & EMITTER_WORLD_PARTICLES) != 0;
-    for (unsigned int i = 0; i < m_nNumLive; ++i) {
+    for (unsigned int i = from; i < m_nNumLive; ++i) {
         OrvoParticle& particle = *m_ppLive[i];
         const bool carried = particle.GetLife() > kNewParticleAge;
         if (world && carried) {

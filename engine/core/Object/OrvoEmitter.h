@@ -242,8 +242,12 @@ protected:
 
     void updateEmitter(float dt);
     void preupdateParticles(float dt);
+    // Ages the live particles, drops the dead ones and steps the rest in one pass; returns how
+    // many live on.
+    unsigned int preupdateAndUpdateParticles(float dt);
     void emitParticles(float dt);
-    void updateParticles(float dt);
+    // Steps the live particles from `from` on.
+    void updateParticles(float dt, unsigned int from = 0);
 
 private:
     // The buffer state word: 0 asks for a rebuild, all ones marks an update since the last

@@ -7,9 +7,9 @@
 #include "Buffer/OrvoBuffer.h"
 #include "Buffer/OrvoVertexDeclaration.h"
 #include "Common/OrvoAssert.h"
-#include "Math/OrvoStack.h"
 #include "Math/OrvoAABB.h"
 #include "Math/OrvoMath.h"
+#include "Math/OrvoStack.h"
 #include "Object/OrvoEmitter.h"
 #include "Object/OrvoScene.h"
 #include "Object/OrvoView.h"
@@ -59,17 +59,21 @@ void SetVertex(ParticleVertex& out, const OrvoVec3& p, uint32_t color, float u, 
     out.v = v;
 }
 
-// Four vertices: left top, right top, left bottom, right bottom.
-void WriteQuad(ParticleVertex* out, const QuadFrame& frame, OrvoVec3 c, OrvoVec3 q, float hx, float hy,
-               float spin, uint32_t color, const OrvoVec4& tex) {
+// Four vertices: left top, right top, left bottom, right bottom, turned by a spin whose cosine
+// and sine are given (spun false: not turned); the frame's kind chosen at compile time, so that a
+// buffer of thousands of quads does not ask for each one.
+template <bool kStretched, bool kViewAligned>
+inline void WriteQuadAs(ParticleVertex* out, const QuadFrame& frame, OrvoVec3 c, OrvoVec3 q, float hx,
+                        float hy, bool spun, float cs, float sn, uint32_t color, const OrvoVec4& tex) {
     OrvoVec3 a(1.0f, 0.0f, 0.0f), b(0.0f, 1.0f, 0.0f);
-    if (!frame.bStretched) {
-        if (frame.bViewAligned) {
+    if constexpr (!kStretched) {
+        (void)q;
+        if constexpr (kViewAligned) {
             c = CarryPoint(*frame.pWorldView, c);
             a.Set(frame.vScale.x, 0.0f, 0.0f);
             b.Set(0.0f, frame.vScale.y, 0.0f);
         }
-    } else if (frame.bViewAligned) {
+    } else if constexpr (kViewAligned) {
         c = CarryPoint(*frame.pWorldView, c);
         q = CarryPoint(*frame.pWorldView, q);
         b.Set(c.x - q.x, c.y - q.y, 0.0f);
@@ -83,9 +87,7 @@ void WriteQuad(ParticleVertex* out, const QuadFrame& frame, OrvoVec3 c, OrvoVec3
         a.Set(b.z, 0.0f, -b.x);
         a.Normalize();
     }
-    if (spin != 0.0f) {
-        const float radians = spin * OrvoMath::M_DEG2RAD;
-        const float cs = std::cos(radians), sn = std::sin(radians);
+    if (spun) {
         const OrvoVec3 a0 = a;
         a.Set(cs * a0.x + sn * b.x, cs * a0.y + sn * b.y, cs * a0.z + sn * b.z);
         b.Set(-sn * a0.x + cs * b.x, -sn * a0.y + cs * b.y, -sn * a0.z + cs * b.z);
@@ -95,6 +97,54 @@ void WriteQuad(ParticleVertex* out, const QuadFrame& frame, OrvoVec3 c, OrvoVec3
     SetVertex(out[1], OrvoVec3(c.x + ha.x + hb.x, c.y + ha.y + hb.y, c.z + ha.z + hb.z), color, tex.z, tex.y);
     SetVertex(out[2], OrvoVec3(c.x - ha.x - hb.x, c.y - ha.y - hb.y, c.z - ha.z - hb.z), color, tex.x, tex.w);
     SetVertex(out[3], OrvoVec3(c.x + ha.x - hb.x, c.y + ha.y - hb.y, c.z + ha.z - hb.z), color, tex.z, tex.w);
+}
+
+// The cosine and sine of a spin in degrees.
+inline void SpinTurn(float spin, float& cs, float& sn) {
+    const float radians = spin * OrvoMath::M_DEG2RAD;
+    cs = std::cos(radians);
+    sn = std::sin(radians);
+}
+
+void WriteQuad(ParticleVertex* out, const QuadFrame& frame, OrvoVec3 c, OrvoVec3 q, float hx, float hy,
+               float spin, uint32_t color, const OrvoVec4& tex) {
+    float cs = 1.0f, sn = 0.0f;
+    const bool spun = spin != 0.0f;
+    if (spun) SpinTurn(spin, cs, sn);
+    if (frame.bStretched) {
+        if (frame.bViewAligned)
+            WriteQuadAs<true, true>(out, frame, c, q, hx, hy, spun, cs, sn, color, tex);
+        else
+            WriteQuadAs<true, false>(out, frame, c, q, hx, hy, spun, cs, sn, color, tex);
+    } else if (frame.bViewAligned) {
+        WriteQuadAs<false, true>(out, frame, c, q, hx, hy, spun, cs, sn, color, tex);
+    } else {
+        WriteQuadAs<false, false>(out, frame, c, q, hx, hy, spun, cs, sn, color, tex);
+    }
+}
+
+// One quad per particle, the first `count` of the live ones. The spins' cosines and sines are
+// worked out for a run of particles first, so that the quads are written without a call between
+// them (each call would send the quad's values out of the registers and back).
+template <bool kStretched, bool kViewAligned>
+void WriteParticleQuads(ParticleVertex* out, const QuadFrame& frame, OrvoParticle* const* live,
+                        unsigned int count) {
+    constexpr unsigned int kRun = 64;
+    float cs[kRun], sn[kRun];
+    for (unsigned int base = 0; base < count; base += kRun) {
+        const unsigned int n = count - base < kRun ? count - base : kRun;
+        for (unsigned int j = 0; j < n; ++j) {
+            const float spin = live[base + j]->GetSpin();
+            if (spin != 0.0f) SpinTurn(spin, cs[j], sn[j]);
+        }
+        for (unsigned int j = 0; j < n; ++j) {
+            const OrvoParticle& particle = *live[base + j];
+            WriteQuadAs<kStretched, kViewAligned>(
+                out + 4 * (base + j), frame, particle.GetPosition(), particle.GetPositionPrev(),
+                particle.GetSize().x * 0.5f, particle.GetSize().y * 0.5f, particle.GetSpin() != 0.0f, cs[j],
+                sn[j], particle.GetColor().ARGB(), particle.GetTexCoord());
+        }
+    }
 }
 
 void LoadShader(const OrvoShaderPtr& shader) {
@@ -382,6 +432,17 @@ void OrvoEmitter::fillBuffer(const OrvoMat4A16* worldView, const OrvoVec3& scale
                           (m_nParticleState & PARTICLE_STRETCHED) != 0};
     const unsigned int quads = quadCount();
     const bool trails = quadTrails();
+    if (!trails) {
+        const unsigned int count = m_nNumLive < quads ? m_nNumLive : quads;
+        if (frame.bStretched)
+            frame.bViewAligned ? WriteParticleQuads<true, true>(out, frame, m_ppLive, count)
+                               : WriteParticleQuads<true, false>(out, frame, m_ppLive, count);
+        else
+            frame.bViewAligned ? WriteParticleQuads<false, true>(out, frame, m_ppLive, count)
+                               : WriteParticleQuads<false, false>(out, frame, m_ppLive, count);
+        buffer->Unlock();
+        return;
+    }
     unsigned int written = 0;
     for (unsigned int i = 0; i < m_nNumLive && written < quads; ++i) {
         const OrvoParticle& particle = *m_ppLive[i];

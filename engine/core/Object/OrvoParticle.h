@@ -55,15 +55,18 @@ struct OrvoInterpolateSegment {
         fLastTime = -1.0f;
         At(0.0f);
     }
-    const T& At(float t) {
-        if (t != fLastTime) {
-            // Over the whole life (the usual case) the time is the fraction itself: (t - 0) / 1
-            // is t exactly, without the division.
-            const float x = fStartTime == 0.0f && fRange == 1.0f ? t : (t - fStartTime) / fRange;
-            OrvoMixValue(value, start, end, pfnFunction != nullptr ? pfnFunction(x) : 0.0f);
-            fLastTime = t;
-        }
-        return value;
+    // The value by copy: a new one comes from registers, not read back from the cache as a
+    // whole right after it was written channel by channel (which the processor cannot forward).
+    T At(float t) {
+        if (t == fLastTime) return value;
+        // Over the whole life (the usual case) the time is the fraction itself: (t - 0) / 1
+        // is t exactly, without the division.
+        const float x = fStartTime == 0.0f && fRange == 1.0f ? t : (t - fStartTime) / fRange;
+        T mixed;
+        OrvoMixValue(mixed, start, end, pfnFunction != nullptr ? pfnFunction(x) : 0.0f);
+        value = mixed;
+        fLastTime = t;
+        return mixed;
     }
 };
 
@@ -90,8 +93,24 @@ public:
         else
             m_nState |= STATE_FADING;
     }
-    // Moves, grows, spins and colours a living particle; a fading one only loses alpha.
-    void Update(float dt);
+    // Moves, grows, spins and colours a living particle; a fading one only loses alpha. Inline:
+    // an emitter steps thousands of particles a frame.
+    __attribute__((always_inline)) void Update(float dt) {
+        if ((m_nState & STATE_FADING) != 0) {
+            updateFading();
+            return;
+        }
+        if ((m_nState & STATE_ALIVE) == 0) return;
+        const float t = GetLifeFraction();
+        m_vPositionPrev = m_vPosition;
+        m_vPosition.x += m_vVelocity.x * dt;
+        m_vPosition.y += m_vVelocity.y * dt;
+        m_vPosition.z += m_vVelocity.z * dt;
+        m_vSizePrev = m_vSize;
+        m_vSize = m_SizeSegment.At(t);
+        m_fSpin += m_fSpinSpeed * dt;
+        m_Color = m_ColorSegment.At(t);
+    }
 
     // Sets the previous position too.
     void SetPosition(const OrvoVec3& position) { m_vPosition = m_vPositionPrev = position; }
@@ -146,30 +165,36 @@ public:
     float GetLifeFraction() const { return m_fLifeEnd > 0.0f ? m_fLife / m_fLifeEnd : 1.0f; }
 
 private:
+    // Frozen in place; the end colour's alpha runs out over the life delay.
+    void updateFading();
+
+    // What drawing a particle reads comes first (one cache line), then what its frame step
+    // reads and writes, then what only emission sets: an emitter goes over thousands of these
+    // every frame.
     OrvoVec3 m_vPosition;
-    OrvoVec3 m_vPositionPrev;
-    OrvoVec4 m_vTexCoord;
-    OrvoColor m_Color;
-    OrvoVec3 m_vVelocity;
+    float m_fSpin;
     OrvoVec3 m_vSize;
+    uint32_t m_nState;
+    OrvoColor m_Color;
+    OrvoVec4 m_vTexCoord;
+    OrvoVec3 m_vPositionPrev;
+    float m_fLife;
+    OrvoVec3 m_vVelocity;
+    float m_fLifeEnd;
     OrvoVec3 m_vSizePrev;
+    float m_fLifeDelay;
+    float m_fSpinSpeed;
+    OrvoInterpolateSegment<OrvoVec3> m_SizeSegment;
+    OrvoInterpolateSegment<OrvoColor> m_ColorSegment;
     OrvoVec3 m_vSizeStart;
     OrvoVec3 m_vSizeEnd;
     OrvoInterpolateFunc m_pfnSizeInterpolation;
     OrvoColor m_ColorStart;
     OrvoColor m_ColorEnd;
     OrvoInterpolateFunc m_pfnColorInterpolation;
-    float m_fSpin;
     float m_fSpinStart;
-    float m_fSpinSpeed;
-    float m_fLife;
-    float m_fLifeEnd;
-    float m_fLifeDelay;
-    uint32_t m_nState;
     float m_fStrength;
     OrvoNode* m_pProjectile;
-    OrvoInterpolateSegment<OrvoVec3> m_SizeSegment;
-    OrvoInterpolateSegment<OrvoColor> m_ColorSegment;
 };
 
 // One recorded point of a particle's trail. A particle owns a block of them; the block's first

@@ -62,6 +62,7 @@ public:
         CLinkNode* last = position;
         for (unsigned i = 0; i <= extra; ++i) {
             T* object = static_cast<T*>(m_freeList.PopFront());
+            FetchAhead();
             CLinkNode* node =
                 last != nullptr ? m_usedList.Insert(object, last, before) : m_usedList.PushBack(object);
             if (first == nullptr) {
@@ -131,6 +132,18 @@ public:
 
 private:
     static void Nothing(T*) {}
+    // Objects come back only after every other free one, long after they were last touched: the
+    // next one to be taken is fetched into the cache now, and the free-list node after it.
+    void FetchAhead() const {
+        const CLinkNode* next = m_freeList.GetHead();
+        if (next == nullptr) return;
+        __builtin_prefetch(next->GetValue(), 1);
+        if (const CLinkNode* after = next->GetNext()) {
+            const char* bytes = reinterpret_cast<const char*>(after);
+            __builtin_prefetch(bytes, 1);
+            __builtin_prefetch(bytes + sizeof(CLinkNode) - 1, 1);
+        }
+    }
     template <typename P>
     void CheckRegistration(P* objects, unsigned count) {
         if (objects == nullptr || count == 0) ORVO_KERNEL_FATAL();

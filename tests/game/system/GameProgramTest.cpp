@@ -432,7 +432,12 @@ TEST_F(GameProgram, AFailureAQuitAndARequestToEndEndTheGameInEveryState) {
         const bool logOn = std::string(c.state) == "log-on";
         games.push_back(std::make_unique<gametest::CGameProcess>(logOn ? dead.Port() : servers.back()->Port()));
         ASSERT_TRUE(games.back()->Ready()) << c.state;
-        ASSERT_TRUE(games.back()->Start(c.script, "player1", {{"ORVO_LOGIN_TIMEOUT_MS", "600000"}})) << c.state;
+        // In the window the log-on dialog gives a player (1024 x 768), not the frame's own size a
+        // script gets by default: in that one the centre of each menu button these scripts click
+        // is the corner of a handler button lying over it.
+        ASSERT_TRUE(games.back()->Start(c.script, "player1",
+                                        {{"ORVO_LOGIN_TIMEOUT_MS", "600000"}, {"ORVO_LOGIN_RESOLUTION", "1"}}))
+            << c.state;
     }
     std::vector<Clock::time_point> signalledAt(count), endedAt(count);
     std::vector<bool> sent(count, false);

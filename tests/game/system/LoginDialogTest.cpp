@@ -9,6 +9,7 @@
 
 #include "game/system/LoginTestSupport.h"
 #include "platform/SettingsStore.h"
+#include "system/GameStart.h"
 #include "system/LoginDialog.h"
 
 namespace {
@@ -95,6 +96,19 @@ TEST_F(LoginDialogRun, AScriptLogsOnWithItsChoicesAndThePasswordFromTheEnvironme
     ASSERT_EQ(store.GetNumber("SOFTWARE/Halm/Morvane/Server", server), platform::SettingStatus::Ok);
     EXPECT_EQ(server, 1u);
     EXPECT_EQ(m_Folder.ReadSettings().find("orvo"), std::string::npos) << "the password is never stored";
+}
+
+// The dialog itself selects the second of four resolutions (1024 x 768); a script that names none
+// plays in a window of the frame's size, 800 x 600, which is shown without scaling.
+TEST_F(LoginDialogRun, AScriptThatNamesNoResolutionGetsTheWindowOfTheFramesSize) {
+    Script script({{"ORVO_LOGIN_ACCOUNT", "player1"}, {"ORVO_LOGIN_PASSWORD", "orvo"}});
+    EXPECT_TRUE(RunLoginDialog(m_Params));
+    ASSERT_EQ(m_Calls.logins.size(), 1u);
+    EXPECT_EQ(m_Params.m_Resolution, 0);
+    int32_t width = 0, height = 0;
+    GameWindowSize(m_Params.m_Resolution, width, height);
+    EXPECT_EQ(width, 800);
+    EXPECT_EQ(height, 600);
 }
 
 TEST_F(LoginDialogRun, TheCancelActionAndAMissingPasswordEndTheDialogWithoutLoggingOn) {

@@ -144,6 +144,59 @@ TEST_F(GLRenderWindow, ACopyAfterTheFrameWasShownInTheHostWindowHoldsThatFrame) 
     SDL_DestroyWindow(sdl);
 }
 
+// A window that presents every frame keeps the context: moving it to another drawable and back
+// made a software driver build a new shared-memory image twice a frame.
+TEST_F(GLRenderWindow, FramesPresentedIntoOneWindowLeaveTheContextOnIt) {
+    SDL_Window* sdl = SDL_CreateWindow("host", 0, 0, 48, 32, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    ASSERT_NE(sdl, nullptr) << SDL_GetError();
+    SDLBackedWindow host(sdl, 48, 32);
+    auto* hosted =
+        static_cast<OrvoGLRenderWindow*>(rs->CreateRenderWindow("hosted", 0, 0, false, &host, nullptr));
+    ASSERT_NE(hosted, nullptr);
+    hosted->SetBackgroundColor(kBackground);
+    hosted->Render();
+    OrvoGLDevice& device = rs->GetDevice();
+    const uint64_t switches = device.GetCurrentSwitches();
+    for (int frame = 0; frame < 5; ++frame) hosted->Render();
+    EXPECT_EQ(hosted->GetPresentCount(), 6u);
+    EXPECT_EQ(device.GetCurrentSwitches(), switches);
+    EXPECT_EQ(SDL_GL_GetCurrentWindow(), sdl);
+    EXPECT_EQ(hosted->ReadPixel(40, 20), kBackgroundArgb);
+    // Destroying the render window takes the context off the window it leaves to its host.
+    rs->DestroyRenderWindow("hosted");
+    EXPECT_NE(SDL_GL_GetCurrentWindow(), sdl);
+    EXPECT_NE(SDL_GL_GetCurrentContext(), nullptr);
+    SDL_DestroyWindow(sdl);
+}
+
+// The kernel destroys the game window when the game quits, while the engine still frees what it
+// held: SDL leaves no context current then, and the back end's next work makes it current again.
+TEST_F(GLRenderWindow, TheBackEndWorksOnAfterTheHostDestroysTheWindowTheContextWasOn) {
+    SDL_Window* sdl = SDL_CreateWindow("host", 0, 0, 48, 32, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    ASSERT_NE(sdl, nullptr) << SDL_GetError();
+    SDLBackedWindow host(sdl, 48, 32);
+    auto* hosted =
+        static_cast<OrvoGLRenderWindow*>(rs->CreateRenderWindow("hosted", 0, 0, false, &host, nullptr));
+    ASSERT_NE(hosted, nullptr);
+    {
+        Context c(rs);
+        render_scenes::Mesh& quad = c.Quad(-1, 0, 0, 1, 0.5f, kOrange);  // the top-left quarter
+        window->SetBackgroundColor(kBackground);
+        window->Render();
+        hosted->Render();
+        ASSERT_EQ(SDL_GL_GetCurrentWindow(), sdl);
+        SDL_DestroyWindow(sdl);
+        ASSERT_EQ(SDL_GL_GetCurrentContext(), nullptr);
+        c.Draw(quad);
+        EXPECT_EQ(window->ReadPixel(8, 8), kOrange);
+        EXPECT_EQ(window->ReadPixel(40, 40), kBackgroundArgb);
+        // The quad's buffers are freed while no context is current.
+        SDL_GL_MakeCurrent(window->GetSDLWindow(), nullptr);
+    }
+    EXPECT_NE(SDL_GL_GetCurrentContext(), nullptr);
+    rs->DestroyRenderWindow("hosted");
+}
+
 // --- The same scene's copy through both back ends ------------------------------------------
 
 // The copy of the window the scene was drawn in, on whichever back end is open.

@@ -1,6 +1,8 @@
 // Posting and dispatching kernel events, per event, against a std::deque of the same records:
-// the raw queue (take a unit, post it, read the head, remove it) and the application's whole
-// dispatch (event procedure, default filter, a registered handler's bound operation).
+// the post alone (a batch of 1,024 posts timed, the queue emptied outside the clock, against as
+// many push_backs), the raw queue (take a unit, post it, read the head, remove it) and the
+// application's whole dispatch (event procedure, default filter, a registered handler's bound
+// operation).
 //
 // The kernel's start makes the engine on the headless render back end; its plug-in is found
 // through a resource configuration in a temporary folder, so the program runs from any folder.
@@ -8,6 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -101,17 +104,57 @@ long Consume(const ORVO_UEvent& event) {
     return event.user.code;
 }
 
+constexpr int kPostBatch = 1024;
+
+ORVO_UEvent UserRecord(int code) {
+    ORVO_UEvent event;
+    event.user = ORVO_CUserEvent{};
+    event.user.type = E_BE_USER;
+    event.user.code = code;
+    return event;
+}
+
+void BM_DequePost(benchmark::State& state) {
+    std::deque<ORVO_UEvent> queue;
+    long sum = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < kPostBatch; ++i) queue.push_back(UserRecord(i));
+        const auto end = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        while (!queue.empty()) {
+            sum += Consume(queue.front());
+            queue.pop_front();
+        }
+    }
+    benchmark::DoNotOptimize(sum);
+    state.SetItemsProcessed(state.iterations() * kPostBatch);
+}
+BENCHMARK(BM_DequePost)->UseManualTime();
+
+void BM_KernelPost(benchmark::State& state) {
+    TheKernel();
+    long sum = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < kPostBatch; ++i) ORVO_PostUserEventS(E_BE_USER, i, nullptr, nullptr);
+        const auto end = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        while (ORVO_UEvent* event = ORVO_GetEvent(false)) {
+            sum += Consume(*event);
+            ORVO_RemoveEvent();
+        }
+    }
+    benchmark::DoNotOptimize(sum);
+    state.SetItemsProcessed(state.iterations() * kPostBatch);
+}
+BENCHMARK(BM_KernelPost)->UseManualTime();
+
 void BM_DequePostDispatch(benchmark::State& state) {
     std::deque<ORVO_UEvent> queue;
     long sum = 0;
     for (auto _ : state) {
-        for (int i = 0; i < kBatch; ++i) {
-            ORVO_UEvent event;
-            event.user = ORVO_CUserEvent{};
-            event.user.type = E_BE_USER;
-            event.user.code = i;
-            queue.push_back(event);
-        }
+        for (int i = 0; i < kBatch; ++i) queue.push_back(UserRecord(i));
         while (!queue.empty()) {
             sum += Consume(queue.front());
             queue.pop_front();

@@ -1,22 +1,30 @@
 // A match frame against its budget of 16.7 ms: a normal match of six computer-controlled players
 // with the ball and both goalkeepers on the build's demo pitch, each logic frame followed by the
-// match scene drawn with the head-up display into an 800 by 600 window, on the headless back end
-// (MatchFrame/0) and on the OpenGL back end (MatchFrame/1: Mesa's software renderer with SDL's
-// offscreen driver when nothing else is set). LogicFrame is the logic step alone, nothing drawn.
+// match scene drawn with the head-up display and shown in an 800 by 600 window of the platform
+// layer, as the game's window is: on the headless back end (MatchFrame/0: its frame copied into
+// the window) and on the OpenGL back end (MatchFrame/1: drawn by the card and presented into the
+// window). With DISPLAY set (Xvfb, say) SDL's X11 driver makes that a window on the X display and
+// Mesa's software renderer draws the OpenGL frames; without one SDL's offscreen driver stands in
+// and nothing reaches a display ("x11" says which). LogicFrame is the logic step alone, nothing
+// drawn.
 //
 // The clock of a frame runs from the end of one frame to the end of the next, wall time, so it
-// covers the logic, the drawing and the work of every other thread: each frame waits for its
-// picture (the card finishing; the headless window drains its rasteriser's queue itself). The match's build
-// and its result fade are outside the clock. Counters: "ms_per_frame"; "budget_ratio", the frame's time
-// over 16.7 ms (below 1 fits the budget); "x_real_time", the logic rate's frame time over the
-// frame's (how many times faster than real time the frames run); "drawn_share", the share of
-// the window's pixels not left at the background in a frame ten seconds into the match.
+// covers the logic, the drawing, the present and the work of every other thread: each frame waits
+// for its picture (the card finishing; the headless window drains its rasteriser's queue itself).
+// The match's build and its result fade are outside the clock. Counters: "ms_per_frame";
+// "budget_ratio", the frame's time over 16.7 ms (below 1 fits the budget); "x_real_time", the
+// logic rate's frame time over the frame's (how many times faster than real time the frames run);
+// "drawn_share", the share of the window's pixels not left at the background in a frame ten
+// seconds into the match; "presents", the headless frames the window showed; "context_on_window",
+// whether the card's context stayed on the window it presents into.
 
+#include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "Buffer/OrvoPixelBuffer.h"
@@ -31,6 +39,8 @@
 #include "hud/HudBuilder.h"
 #include "match/MatchMode.h"
 #include "match/modes/HeadlessMatch.h"
+#include "platform/Window.h"
+#include "platform/WindowMessage.h"
 #include "support/BenchMain.h"
 
 namespace {
@@ -69,6 +79,41 @@ struct CCodeTextures : public OrvoManualResourceLoader {
     std::vector<OrvoTexturePtr> m_Textures;
 };
 
+// The game's window as the engine sees it: a window of the platform layer, which shows the
+// headless back end's frames and which the OpenGL back end draws into.
+class CShownWindow : public OrvoNativeWindow {
+public:
+    explicit CShownWindow(platform::Window* window) : m_pWindow(window) {}
+    bool GetScreenRect(OrvoRect<int>& rect) const override {
+        int x = 0, y = 0, w = 0, h = 0;
+        if (!m_pWindow->GetRect(x, y, w, h)) return false;
+        rect = OrvoRect<int>(x, y, x + w, y + h);
+        return true;
+    }
+    bool GetClientSize(unsigned int& width, unsigned int& height) const override {
+        int w = 0, h = 0;
+        if (!m_pWindow->GetClientSize(w, h)) return false;
+        width = unsigned(w);
+        height = unsigned(h);
+        return true;
+    }
+    unsigned int GetStyle() const override { return m_pWindow->GetStyle(); }
+    void SetStyle(unsigned int) override {}
+    void ApplyFrameChange() override {}
+    void SetUserData(void* data) override { m_pData = data; }
+    void* GetUserData() const override { return m_pData; }
+    void Destroy() override {}
+    void PresentImage(const uint32_t* pixels, unsigned int width, unsigned int height) override {
+        if (m_pWindow->PresentImage(pixels, width, height)) ++m_nPresents;
+    }
+    SDL_Window* GetSDLWindow() const override { return m_pWindow->GetSDLWindow(); }
+    int64_t m_nPresents = 0;
+
+private:
+    platform::Window* m_pWindow;
+    void* m_pData = nullptr;
+};
+
 // One match's frames timed; false with the reason when the match could not be played.
 class CFrameClock {
 public:
@@ -81,7 +126,9 @@ public:
             m_pScene = mode.m_pScene;
             m_pWindow->SetScene(m_pScene);
         }
-        // The headless window's frame ends with its draws done; the card's is waited for.
+        // The window's messages, as the game's loop reads them every frame.
+        SDL_PumpEvents();
+        // The headless window's frame ends with its draws done and shown; the card's is waited for.
         m_pSystem->RenderAllWindows();
         if (m_bGL) glFinish();
     }
@@ -143,7 +190,8 @@ private:
 
 void Frames(benchmark::State& state, int backEnd) {
     const bool gl = backEnd == 1, draw = backEnd >= 0;
-    if (std::getenv("SDL_VIDEODRIVER") == nullptr) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    if (std::getenv("SDL_VIDEODRIVER") == nullptr)
+        setenv("SDL_VIDEODRIVER", std::getenv("DISPLAY") != nullptr ? "x11" : "offscreen", 1);
     OrvoRenderManager::SetBackEndChoice(gl ? OrvoRenderManager::BACKEND_GL
                                            : OrvoRenderManager::BACKEND_HEADLESS);
     OrvoMemoryWindowSystem windows;
@@ -161,8 +209,20 @@ void Frames(benchmark::State& state, int backEnd) {
             OrvoRenderManager::SetBackEndChoice(OrvoRenderManager::BACKEND_DEFAULT);
             return;
         }
-        OrvoRenderWindow* window =
-            system->CreateRenderWindow("match", kWidth, kHeight, true, nullptr, nullptr);
+        platform::Window* shown =
+            draw ? platform::Window::Create("MatchFrame_bench", platform::style::Popup, 0, 0, 0, int(kWidth),
+                                            int(kHeight), nullptr, nullptr)
+                 : nullptr;
+        if (draw && shown == nullptr) {
+            state.SkipWithError("no window to show the frames in");
+            OrvoWindowSystem::SetCurrent(nullptr);
+            OrvoRenderManager::SetBackEndChoice(OrvoRenderManager::BACKEND_DEFAULT);
+            return;
+        }
+        if (shown != nullptr) shown->Show();
+        CShownWindow native(shown);
+        OrvoRenderWindow* window = system->CreateRenderWindow("match", kWidth, kHeight, false,
+                                                              shown != nullptr ? &native : nullptr, nullptr);
         window->SetBackgroundColor(OrvoColor(0, 0, 0, 1));
         CCodeTextures textures;
         textures.Make();
@@ -187,8 +247,19 @@ void Frames(benchmark::State& state, int backEnd) {
         }
         Hud_Uninstall();
         seconds = clock.m_Seconds;
-        if (draw) state.counters["drawn_share"] = clock.m_fDrawnShare;
+        if (draw) {
+            state.counters["drawn_share"] = clock.m_fDrawnShare;
+            const char* driver = SDL_GetCurrentVideoDriver();
+            state.counters["x11"] = driver != nullptr && std::string(driver) == "x11" ? 1.0 : 0.0;
+            // The card presents into the window itself and leaves its context there.
+            if (gl)
+                state.counters["context_on_window"] = SDL_GL_GetCurrentWindow() == shown->GetSDLWindow();
+            else
+                state.counters["presents"] = double(native.m_nPresents);
+        }
         frames = clock.m_nFrames;
+        system->DestroyRenderWindow("match");
+        delete shown;
     }
     OrvoWindowSystem::SetCurrent(nullptr);
     OrvoRenderManager::SetBackEndChoice(OrvoRenderManager::BACKEND_DEFAULT);

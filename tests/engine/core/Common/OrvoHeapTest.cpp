@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -393,6 +396,78 @@ TEST_F(OrvoHeapTest, ManyThreadsShareTheHeap) {
     OrvoMem_GetStats(after);
     EXPECT_EQ(after.num, before.num);
     EXPECT_EQ(after.totalSize, before.totalSize);
+}
+
+// Threads that take new small blocks at the same time get them from pages of their own: no cache
+// line holds blocks of two threads, so that one thread's frees and takes do not pull the line
+// away from the other's core. On a new heap, whose shared lists hold nothing that threads ending
+// earlier gave back (those are handed out to whichever thread asks); here all end together.
+TEST(OrvoHeapThreads, ThreadsTakingNewSmallBlocksTogetherNeverShareACacheLine) {
+    ORVO_IN_FRESH_PROCESS({
+        OrvoMem_Init();
+        const int threadCount = 4;
+        const int perThread = 3000;
+        std::vector<std::vector<void*>> taken(threadCount);
+        std::atomic<int> started{0}, done{0};
+        std::vector<std::thread> threads;
+        for (int t = 0; t < threadCount; ++t) {
+            threads.emplace_back([t, &taken, &started, &done] {
+                started.fetch_add(1);
+                while (started.load() < threadCount) std::this_thread::yield();
+                for (int i = 0; i < perThread; ++i) taken[t].push_back(OrvoMem_Alloc(8 + (i * 13 + t) % 120));
+                done.fetch_add(1);
+                while (done.load() < threadCount) std::this_thread::yield();
+            });
+        }
+        for (std::thread& thread : threads) thread.join();
+        std::map<uintptr_t, int> lineOwner;
+        int shared = 0;
+        for (int t = 0; t < threadCount; ++t) {
+            for (void* block : taken[t]) {
+                // The block with its 2-byte header, each line it touches.
+                const uintptr_t first = (reinterpret_cast<uintptr_t>(block) - 2) / 64;
+                const uintptr_t last = (reinterpret_cast<uintptr_t>(block) + OrvoMem_Msize(block) - 1) / 64;
+                for (uintptr_t line = first; line <= last; ++line) {
+                    const auto found = lineOwner.emplace(line, t);
+                    if (!found.second && found.first->second != t) ++shared;
+                }
+            }
+        }
+        EXPECT_EQ(shared, 0);
+        for (auto& blocks : taken)
+            for (void* block : blocks) OrvoMem_Free(block);
+        OrvoMem_Shutdown();
+    });
+}
+
+// Blocks one thread gives back in many batches (more than the shared lists keep apart) all come
+// back to another thread that asks for as many, none twice and none lost.
+TEST(OrvoHeapThreads, BlocksGivenBackByOneThreadAllComeBackToAnother) {
+    ORVO_IN_FRESH_PROCESS({
+        OrvoMem_Init();
+        memoryStats_t before;
+        OrvoMem_GetStats(before);
+        const int count = 6000;
+        std::vector<void*> freed;
+        for (int i = 0; i < count; ++i) freed.push_back(OrvoMem_Alloc(24));
+        for (void* block : freed) OrvoMem_Free(block);
+        std::vector<void*> again;
+        std::thread([&again] {
+            for (int i = 0; i < count; ++i) again.push_back(OrvoMem_Alloc(24));
+        }).join();
+        const std::set<void*> given(freed.begin(), freed.end());
+        const std::set<void*> taken(again.begin(), again.end());
+        EXPECT_EQ(taken.size(), again.size()) << "a block was handed out twice";
+        size_t reused = 0;
+        for (void* block : again) reused += given.count(block);
+        // All but what the first thread keeps in its own cache (at most twice a batch of 64).
+        EXPECT_GE(reused, size_t(count - 128));
+        for (void* block : again) OrvoMem_Free(block);
+        memoryStats_t after;
+        OrvoMem_GetStats(after);
+        EXPECT_EQ(after.num, before.num);
+        OrvoMem_Shutdown();
+    });
 }
 
 }  // namespace

@@ -60,11 +60,11 @@ TEST(OrvoString, CapacityStepsOf32WhileAppendingAndAssigning) {
     EXPECT_EQ(std::string(moved.c_str()), longer + "!");
 }
 
-// The comparison of two strings against the C-string comparison of their texts, for every
-// length up to past two blocks and a difference at every position, with bytes above 0x7F that
+// The comparison of two strings against the C-string comparison of their texts, for every length
+// up to past three 32-byte blocks and a difference at every position, with bytes above 0x7F that
 // compare as negative.
 TEST(OrvoString, CompareMatchesTheTextComparisonAtEveryLengthAndPosition) {
-    for (int length = 0; length <= 40; ++length) {
+    for (int length = 0; length <= 100; ++length) {
         std::string base;
         for (int i = 0; i < length; ++i) base += char('A' + i % 50);
         const OrvoString a(base.c_str());
@@ -79,12 +79,14 @@ TEST(OrvoString, CompareMatchesTheTextComparisonAtEveryLengthAndPosition) {
         EXPECT_EQ(a.Compare(OrvoString(base.c_str())), 0);
     }
     std::u16string wide;
-    for (int i = 0; i < 30; ++i) wide += char16_t(0x100 + i);
+    for (int i = 0; i < 60; ++i) wide += char16_t(0x100 + i);
     const OrvoWString w(wide.c_str());
-    std::u16string high = wide;
-    high[17] = char16_t(0xFFFF);
-    EXPECT_EQ(w.Compare(OrvoWString(high.c_str())), -1);  // wide units compare unsigned
-    EXPECT_EQ(OrvoWString(high.c_str()).Compare(w), 1);
+    for (const int at : {0, 7, 8, 17, 31, 40, 59}) {
+        std::u16string high = wide;
+        high[size_t(at)] = char16_t(0xFFFF);
+        EXPECT_EQ(w.Compare(OrvoWString(high.c_str())), -1) << at;  // wide units compare unsigned
+        EXPECT_EQ(OrvoWString(high.c_str()).Compare(w), 1) << at;
+    }
 }
 
 TEST(OrvoString, ConstructionFromValuesAndRanges) {

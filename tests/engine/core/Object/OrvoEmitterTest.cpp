@@ -3,6 +3,7 @@
 // copies.
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 
 #include "engine/core/Object/ParticleFixture.h"
@@ -228,6 +229,77 @@ TEST_F(Emitters, TheSameSeedReplaysTheSameParticles) {
     const std::vector<float> first = play();
     EXPECT_EQ(first.size(), size_t(4 * (3 + 5 + 7 + 9)));
     EXPECT_EQ(play(), first);
+}
+
+// A particle affector that leaves its particles alone.
+class IdleParticleAffector : public OrvoParticleAffector {
+public:
+    explicit IdleParticleAffector(const OrvoEmitter* emitter) : OrvoParticleAffector(emitter) {
+        m_strTypeName = "idle";
+    }
+    static OrvoParticleAffector* Create(void* emitter) {
+        return new IdleParticleAffector(static_cast<const OrvoEmitter*>(emitter));
+    }
+    void Update(OrvoParticle*, float, float) override {}
+};
+
+// An emitter without affectors or trails ages and steps its particles in one pass; one with an
+// affector (that does nothing) in two, around the emission. Both give the same particles, bit for
+// bit, frame by frame: through deaths and reuse, fading, world space on a moving parent, spin and
+// eased size and colour.
+TEST_F(Emitters, ParticlesStepAlikeWithAndWithoutAnAffectorThatDoesNothing) {
+    OrvoParticleAffectorFactory::GetSingleton().RegisterPipeline(OrvoString("idle"),
+                                                                 &IdleParticleAffector::Create, nullptr);
+    auto play = [this](bool affected) {
+        OrvoSRand(11);
+        OrvoNode* mover = new OrvoNode(OrvoString("mover"));
+        *holder << mover;
+        OrvoEmitter* e = AddEmitter(24, mover);
+        e->SetEmitterState(e->GetEmitterState() | OrvoEmitter::EMITTER_WORLD_PARTICLES);
+        e->SetEmitterShape(OrvoEmitter::SHAPE_BOX | OrvoEmitter::SHAPE_FILL);
+        e->SetEmitterSize(OrvoVec3(1, 2, 1));
+        e->SetEmitterAngleVariation(90.0f);
+        e->SetEmitterRate(40.0f);
+        e->SetParticleSpeed(2.0f);
+        e->SetParticleSpeedVariation(1.0f);
+        e->SetParticleLife(0.35f);
+        e->SetParticleLifeVariation(0.2f);
+        e->SetParticleLifeDelay(0.15f);
+        e->SetParticleSpinSpeed(120.0f);
+        e->SetParticleSizeStart(OrvoVec3(1, 1, 0));
+        e->SetParticleSizeEnd(OrvoVec3(3, 2, 0));
+        e->SetParticleSizeInterpolation(&OrvoInterpolateType::LINEAR);
+        e->SetParticleColorEnd(OrvoColor(0, 0, 1, 0.5f));
+        e->SetParticleColorInterpolation(&OrvoInterpolateType::LINEAR);
+        if (affected) {
+            EXPECT_NE(e->CreateParticleAffector(OrvoString("idle")), nullptr);
+        }
+        std::vector<uint32_t> trace;
+        auto bits = [&trace](float v) {
+            uint32_t b;
+            std::memcpy(&b, &v, sizeof b);
+            trace.push_back(b);
+        };
+        for (int frame = 0; frame < 16; ++frame) {
+            mover->WTranslate(0.25f, 0.0f, 0.1f);
+            Step(0.05f);
+            trace.push_back(e->GetNumParticles());
+            for (unsigned int i = 0; i < e->GetNumParticles(); ++i) {
+                const OrvoParticle& p = *e->GetParticle(i);
+                for (const OrvoVec3& v : {p.GetPosition(), p.GetPositionPrev(), p.GetSize(), p.GetSizePrev()})
+                    for (float c : {v.x, v.y, v.z}) bits(c);
+                for (float c : {p.GetColor().r, p.GetColor().g, p.GetColor().b, p.GetColor().a, p.GetSpin(),
+                                p.GetLife()})
+                    bits(c);
+                trace.push_back(p.GetState());
+            }
+        }
+        holder->DeleteAllChildren();
+        return trace;
+    };
+    const std::vector<uint32_t> plain = play(false);
+    EXPECT_GT(plain.size(), 16u * 40u);
+    EXPECT_EQ(play(true), plain);
 }
 
 TEST_F(Emitters, WorldSpaceParticlesStayInTheWorldWhileTheEmitterMoves) {

@@ -48,6 +48,44 @@ TEST_F(LinkList, FreedNodesComeBackLastAndTheLastNodeIsFatal) {
     EXPECT_TRUE(m_reports.Contains("Fatal Error [ File:"));
 }
 
+// A pool of five nodes, so that the order of reuse goes round the pool more than once: every take
+// hands out the node that has been free longest.
+TEST_F(LinkList, APoolHandsOutItsFreeNodesInTheOrderTheyWereFreedRoundAndRound) {
+    CLinkNode nodes[5];
+    CLinkNodePool pool;
+    ASSERT_TRUE(pool.Register(nodes, 5));
+    CLinkList list;
+    list.Attach(&pool);
+    std::vector<unsigned> handles;
+    auto take = [&] {
+        unsigned handle = 0;
+        list.PushBack(&m_values[handles.size() % 8], &handle);
+        handles.push_back(handle);
+        return handle;
+    };
+    for (int i = 0; i < 3; ++i) take();
+    EXPECT_EQ(handles, (std::vector<unsigned>{0, 1, 2}));
+    list.EraseAt(1, false);
+    list.EraseAt(0, false);
+    for (int i = 0; i < 4; ++i) take();
+    EXPECT_EQ(handles, (std::vector<unsigned>{0, 1, 2, 3, 4, 1, 0}));
+    EXPECT_EQ(pool.GetUsedCount(), 5u);
+    EXPECT_EQ(pool.GetPeak(), 5u);
+    EXPECT_THROW(take(), FatalCaught);
+    // Given back in the list's order (2, 3, 4, 1, 0), they come back in that order.
+    list.Clear();
+    handles.clear();
+    for (int i = 0; i < 5; ++i) take();
+    EXPECT_EQ(handles, (std::vector<unsigned>{2, 3, 4, 1, 0}));
+    EXPECT_EQ(list.GetValue(4), &m_values[2]);
+    // A node given back twice is a misuse.
+    CLinkNode* node = pool.GetNode(handles[0]);
+    list.Erase(node, false);
+    EXPECT_THROW(pool.FreeNode(node), FatalCaught);
+    list.Clear();
+    EXPECT_EQ(pool.GetUsedCount(), 0u);
+}
+
 TEST_F(LinkList, RemovalMovesTheCursorToANeighbour) {
     CLinkNode* only = m_list.PushBack(&m_values[0]);
     EXPECT_EQ(m_list.Erase(only, false), nullptr);
