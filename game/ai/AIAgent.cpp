@@ -105,11 +105,12 @@ void CAIAgent::SetStateSet(int32_t set) {
 
 bool CAIAgent::LoadConfig(int32_t id) {
     bool found = false;
+    // The entry found is reported on below, so the run it was read from outlives it.
     CDataRows document;
     CDataRow root;
+    CDataRows entries;
     CDataRow entry;
     if (document.ParseDocument(kConfigPath, "AIConfig") && document.Read(0, root)) {
-        CDataRows entries;
         root.Children("AIPlayer", entries);
         for (unsigned i = 0; i < entries.Count() && !found; ++i) {
             if (!entries.Read(i, entry) || entry.Decimal("Id") != id) continue;

@@ -119,6 +119,10 @@ CMatchMode::CMatchMode(int32_t modeType)
 CMatchMode::~CMatchMode() {
     for (CMatchMode*& mode : g_Modes)
         if (mode == this) mode = nullptr;
+    // A wait task still in the game client's list would clear this mode's pointer to it and
+    // call back into the mode when it ends.
+    if (m_pWaitTask != nullptr) m_pWaitTask->Detach();
+    m_pWaitTask = nullptr;
     if (m_pCameraReturnTask != nullptr) {
         if (m_pCameraReturnTask->GetStatus() != E_TASK_INVALID) m_pCameraReturnTask->Terminate(true);
         if (m_pCameraReturnTask->GetStatus() == E_TASK_INVALID) delete m_pCameraReturnTask;

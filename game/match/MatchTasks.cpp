@@ -534,6 +534,12 @@ CMatchWaitTask::~CMatchWaitTask() {
     if (m_ppOwner != nullptr && *m_ppOwner == this) *m_ppOwner = nullptr;
 }
 
+void CMatchWaitTask::Detach() {
+    m_ppOwner = nullptr;
+    m_pMode = nullptr;
+    Stop(false);
+}
+
 void CMatchWaitTask::Update(float dt) {
     if (m_TaskState == TASK_RUNNING && --m_Count <= 0) {
         Stop(true);

@@ -215,6 +215,8 @@ public:
                    CMatchWaitTask** owner);
     ~CMatchWaitTask() override;
     void Update(float dt) override;
+    // For an owner that goes before the task: the task stops, and neither calls nor clears it.
+    void Detach();
 
 private:
     CMatchMode* m_pMode;

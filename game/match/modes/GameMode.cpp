@@ -60,6 +60,8 @@ GameMode::GameMode(int32_t modeType, const char* name) : CMatchMode(modeType) {
 }
 
 GameMode::~GameMode() {
+    if (m_pAnimTask != nullptr) m_pAnimTask->Detach();
+    m_pAnimTask = nullptr;
     ReleaseStage();
     if (g_pGameMode == this) g_pGameMode = nullptr;
     if (ForType(m_ModeType) == this) SetModeObject(m_ModeType, nullptr);
