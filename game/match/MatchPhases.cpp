@@ -91,7 +91,8 @@ void CMatchMode::StartSecondHalf() {
 }
 
 void CMatchMode::StartWaitTask(const char* effect) {
-    if (m_pWaitTask != nullptr) m_pWaitTask->Stop(false);
+    // The wait it replaces stops and forgets this mode: it may outlive it in the client's list.
+    if (m_pWaitTask != nullptr) m_pWaitTask->Detach();
     m_pWaitTask = new CMatchWaitTask("WaitTask", 3 * Fps(), this, &CMatchMode::OnCountdownEnd, &m_pWaitTask);
     if (effect != nullptr) PlaceScreenEffect(m_p2DLayer, effect);
 }

@@ -230,7 +230,7 @@ void CMatchMode::ReleaseStageActors() {
     m_pBall = nullptr;
     delete m_pInputMap;
     m_pInputMap = nullptr;
-    if (m_pWaitTask != nullptr) m_pWaitTask->Stop(false);
+    if (m_pWaitTask != nullptr) m_pWaitTask->Detach();
     m_pWaitTask = nullptr;
     m_bLive = false;
     m_bReceiving = false;

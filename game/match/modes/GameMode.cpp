@@ -122,6 +122,7 @@ void GameMode::ReleaseStage() {
 void GameMode::StartPlay() {
     AttachGuiRoot();
     if (m_pMainTask != nullptr) m_pMainTask->Start(m_MatchLength);
+    if (m_pAnimTask != nullptr) m_pAnimTask->Detach();
     m_pAnimTask =
         new CMatchWaitTask("AnimTask", 6 * Fps(), this, &CMatchMode::OnCameraAnimationEnd, &m_pAnimTask);
     ShowTeamEffect();

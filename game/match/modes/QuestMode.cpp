@@ -61,6 +61,7 @@ void QuestMode::ExecCB() {
 void QuestMode::StartPlay() {
     AttachGuiRoot();
     if (m_pMainTask != nullptr) m_pMainTask->Start(m_MatchLength);
+    if (m_pAnimTask != nullptr) m_pAnimTask->Detach();
     m_pAnimTask =
         new CMatchWaitTask("AnimTask", 6 * Fps(), this, &CMatchMode::OnCameraAnimationEnd, &m_pAnimTask);
     LinkScene();
