@@ -128,9 +128,9 @@ void CMatchMode::LoadStageCommon() {
     CClock clock = ComputeClock(m_Setup, fps, halfTime, fadeTime, redZoneRatio);
     // A length that cannot hold the halves with the start of their play and the break would
     // end the match before it was played (or play through the break): it is raised to the
-    // least that holds them.
+    // least that holds them. A length of 0 is the practice field's, which has no clock.
     const int32_t least = LeastHalfFrames(fps);
-    if (clock.m_Half < least) {
+    if (m_Setup.m_MatchLength > 0 && clock.m_Half < least) {
         const int32_t needed = (m_Setup.m_bWholeLength ? least : 2 * least) + clock.m_Break +
                                (m_Setup.m_bShortStart ? 6 * fps : 0);
         GameData_Report(

@@ -169,8 +169,12 @@ void CGameTask::Update(float dt) {
         if (m_pCombo != nullptr) m_pCombo->Update(dt);
         if (mode->m_pAIControl != nullptr) mode->m_pAIControl->Update();
     }
-    // The clock runs from the first half through the break to the end of the second.
-    if (mode != nullptr && mode->m_MatchPhase >= PHASE_PLAYING && mode->m_MatchPhase <= PHASE_SECOND_HALF) {
+    // The clock runs from the first half through the break to the end of the second. A match of
+    // no length (the practice field) has no clock: it ends when the player stops it.
+    if (mode != nullptr && mode->m_MatchPhase >= PHASE_PLAYING && mode->m_MatchPhase <= PHASE_SECOND_HALF &&
+        m_Timing.m_MatchLength <= 0) {
+        --m_Count;
+    } else if (mode != nullptr && mode->m_MatchPhase >= PHASE_PLAYING && mode->m_MatchPhase <= PHASE_SECOND_HALF) {
         --m_Count;
         const int32_t T = m_Timing.m_MatchLength, H = m_Timing.m_HalfLength, R = m_Timing.m_RedZoneLength;
         const int32_t F = int32_t(SETTINGS != nullptr ? SETTINGS->GetFadeTime() : 3u) * fps;

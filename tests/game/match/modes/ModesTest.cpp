@@ -26,6 +26,7 @@
 #include "match/MatchAI.h"
 #include "match/MatchCamera.h"
 #include "match/MatchRandom.h"
+#include "match/MatchTasks.h"
 #include "match/ReplayPlayback.h"
 #include "match/modes/GameMode.h"
 #include "match/modes/MatchLookups.h"
@@ -46,7 +47,7 @@ protected:
     // builds it.
     // A null figure keeps the mode's own, the one a room match builds its players on.
     void Build(const std::vector<int32_t>& teams, int32_t modeType = MODE_NORMAL,
-               const char* figure = "player.ovm") {
+               const char* figure = "player.ovm", int32_t length = 60 * 60) {
         SYSTEMINFO->m_ModeType = modeType;
         SYSTEMINFO->m_IsReplay = false;
         if (modeType == MODE_QUEST)
@@ -57,7 +58,7 @@ protected:
             m_pMode.reset(new GameMode());
         m_pMode->m_Setup.m_MapId = 1;
         m_pMode->m_Setup.m_PlayMapId = 1;
-        m_pMode->m_Setup.m_MatchLength = 60 * 60;
+        m_pMode->m_Setup.m_MatchLength = length;
         for (size_t slot = 0; slot < teams.size(); ++slot) {
             CMatchEntry& entry = m_pMode->m_Setup.m_Players[int32_t(slot)];
             entry.m_Slot = int32_t(slot);
@@ -419,6 +420,26 @@ TEST_F(ModeStage, TheControllerHearsOfEveryActorAndForgetsThemBeforeTheyGo) {
     for (const std::string& call : ai.m_Calls) EXPECT_EQ(call.find("player"), std::string::npos) << call;
     m_pMode.reset();
     SetMatchAI(nullptr);
+}
+
+// The practice field has no clock: its passage gives no length, and its main task never ends
+// it, however long the player trains; a timed match of the same set-up ends by its clock.
+TEST_F(ModeStage, APracticeOfNoLengthPlaysUntilItIsStopped) {
+    for (const int32_t length : {0, 20 * 60}) {
+        SCOPED_TRACE(length);
+        Build({0}, MODE_PRACTICE, "player.ovm", length);
+        m_pMode->StartPlay();
+        m_pMode->m_MatchPhase = PHASE_PLAYING;
+        CGameTask* task = static_cast<CGameTask*>(m_pMode->GetMainTask());
+        ASSERT_NE(task, nullptr);
+        for (int frame = 0; frame < 60 * 60 && m_pMode->m_MatchPhase != PHASE_ENDED; ++frame)
+            task->Update(1.0f / 60.0f);
+        if (length == 0)
+            EXPECT_EQ(m_pMode->m_MatchPhase, PHASE_PLAYING);
+        else
+            EXPECT_EQ(m_pMode->m_MatchPhase, PHASE_ENDED);
+        m_pMode.reset();
+    }
 }
 
 TEST_F(ModeStage, AnInstalledControllersAgentsSteerTheComputerPlayersOfAHeadlessMatch) {
