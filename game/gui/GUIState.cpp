@@ -313,6 +313,8 @@ void CGUIState::InitCB() {
         if (SYSTEMINFO != nullptr) SYSTEMINFO->m_ModeType = MODE_NONE;
         m_bReturnToCharacterSelection = false;
         m_bFirstLoad = false;
+        // The shops came with the log-on, before there were screens to take them.
+        if (GAMECLIENT != nullptr) GAMECLIENT->ShowKeptShops();
         m_nPreviousMainStage = m_nCurrentMainStage;
         m_nCurrentMainStage = STAGE_LOGON;
         SetSlot(STAGE_LOGON, true);

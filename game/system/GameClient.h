@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <list>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -260,6 +261,9 @@ public:
     void OnGameAddCharItemObject(uint32_t charId, const KOGItemObjectRecord* object) override;
     void OnGameAddCharItemObjectEnd(uint32_t charId) override;
     void OnGameShopInfo(const KOGShopRecord* shop) override;
+    // Hands every shop the server has told of to its screen again. The shops come at the log-on,
+    // before the screens and the item table exist; the GUI calls this once it has loaded.
+    void ShowKeptShops();
     void OnGameLevelUpOK(uint32_t charId, int32_t attribute, uint32_t cost) override;
     void OnGameLevelUpError(uint32_t charId, int32_t code) override;
     void OnGameBuyItemOK(uint32_t charId, int32_t first, uint32_t itemWord, uint32_t second, uint32_t third,
@@ -379,6 +383,8 @@ private:
     CItemObject* FindReplyObject(CAccountChar& character, uint32_t objectId, const char* handler) const;
     // Queues an event string with the values as signed fields.
     void PushEvent(int32_t type, std::initializer_list<int64_t> fields);
+    // Gives a shop record to the screen of its kind; kinds without a screen are ignored.
+    void RouteShopInfo(const KOGShopRecord& shop);
     bool EquipInBags(CAccountChar& character, CItemObject& object, int16_t position);
 
     // Calls one screen of a family with the values in order.
@@ -399,6 +405,8 @@ private:
     void PeerTiming(int32_t kind, uint32_t sequence, uint32_t userId);
 
     CDeferredEventTask* m_DeferredEvents;
+    // The last record of every shop the server told of, by shop number.
+    std::map<uint16_t, KOGShopRecord> m_KeptShops;
     CItemScreens* m_pItemScreens;
     CRoomScreens* m_pRoomScreens;
     CSocialScreens* m_pSocialScreens;

@@ -250,7 +250,16 @@ void CGameClient::OnGameAddCharItemObjectEnd(uint32_t charId) {
 
 void CGameClient::OnGameShopInfo(const KOGShopRecord* shop) {
     if (!shop) return;
-    const uint32_t kind = shop->shop;
+    m_KeptShops[shop->shop] = *shop;
+    RouteShopInfo(*shop);
+}
+
+void CGameClient::ShowKeptShops() {
+    for (const auto& [number, shop] : m_KeptShops) RouteShopInfo(shop);
+}
+
+void CGameClient::RouteShopInfo(const KOGShopRecord& shop) {
+    const uint32_t kind = shop.shop;
     EItemScreen screen = ITEMSCREEN_NONE;
     if (kind == 1 || kind == 2 || kind == 7)
         screen = ITEMSCREEN_COMMON_SHOP;
@@ -260,7 +269,7 @@ void CGameClient::OnGameShopInfo(const KOGShopRecord* shop) {
         screen = ITEMSCREEN_ACTION_COACH;
     if (screen == ITEMSCREEN_NONE) return;
     CItemScreenEvent e = DirectEvent(ITEMEVENT_SHOP_INFO, {kind});
-    e.shop = shop;
+    e.shop = &shop;
     m_pItemScreens->Notify(screen, e);
 }
 

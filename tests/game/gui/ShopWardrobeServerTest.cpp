@@ -102,7 +102,7 @@ protected:
         m_pServer->Step(1);
         m_pLink->UpdateFrame();
         m_pLink->DeferredEvents()->Run();
-        GUIState()->GetStage(m_nScreen)->Update();
+        if (GUIState() != nullptr) GUIState()->GetStage(m_nScreen)->Update();
     }
     bool Until(const std::function<bool()>& done) {
         return orvotest::Until([this] { Step(); }, done);
@@ -204,6 +204,33 @@ TEST_F(ShopWardrobeServer, AListIsBoughtLineByLineAndARefusedLineIsMarked) {
     EXPECT_EQ(Text("common_shop_shopresult_moneycoin_text"), "100") << "only what was bought";
     EXPECT_EQ(Text("common_shop_shopresult_textinfo"), GameText(615));
     ASSERT_TRUE(Until([&] { return SYSTEMINFO->m_Account.GetBalance() == 400; }));
+}
+
+// As in the game: the log-on, and with it the server's shops, comes before the GUI is made.
+class ShopBeforeTheGui : public ShopWardrobeServer {
+protected:
+    bool Loaded() const override { return false; }
+};
+
+TEST_F(ShopBeforeTheGui, TheShopsToldOfAtTheLogOnAreShownOnceTheGuiHasLoaded) {
+    ASSERT_EQ(GUIState(), nullptr);
+    ASSERT_TRUE(Until([&] { return Logged("SendGetShopInfo"); }));
+    // A reply the server sends after the shop's: once it is in, so is the shop.
+    Own().m_Inventory.clear();
+    m_pLink->SendGetCharacterItems(kKim);
+    ASSERT_TRUE(Until([&] { return Own().m_Inventory.size() == 3; }));
+    ASSERT_EQ(GUIState(), nullptr);
+
+    Load();
+    CStageCommonShop& shop = Shop();
+    EXPECT_EQ(shop.m_Catalogue[0].size(), 4u);
+    GUIState()->m_nShopKind = 33;
+    GUIState()->ChangeStage(STAGE_COMMON_SHOP, 3);
+    EXPECT_EQ(shop.m_nCurrentTab, kUpper);
+    ASSERT_EQ(shop.m_Goods[0][kUpper][0].size(), 1u);
+    EXPECT_EQ(shop.m_nSelectedItem, 20000);
+    Step();
+    EXPECT_EQ(Text("common_shop_money_info_text"), "100");
 }
 
 TEST_F(ShopWardrobeServer, TheWardrobeDressesRepairsAndDeletesOnlyWhatItsQuestionNamed) {
