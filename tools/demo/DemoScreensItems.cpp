@@ -264,9 +264,9 @@ ScreenEntry ItemStore() {
         const float x = 0.05f + 0.22f * float(n % 2), y = 0.16f + 0.16f * float(n / 2);
         b.Window(N("itemstore_select_label%d", n), kImageType, Box(x, y, 0.07f, 0.1f));
         b.Window(N("itemstore_status%d", n), kImageType, Box(x, y, 0.025f, 0.035f));
-        b.Window(N("itemstore_itemname%d", n), kMultiLineTextType, Box(x + 0.075f, y, 0.13f, 0.05f));
+        b.Window(N("itemstore_itemname%d", n), kLabelType, Box(x + 0.075f, y, 0.13f, 0.05f));
         b.Window(N("itemstore_coin%d", n), kImageType, Box(x + 0.075f, y + 0.06f, 0.025f, 0.035f));
-        b.Window(N("itemstore_money%d", n), kMultiLineTextType, Box(x + 0.105f, y + 0.055f, 0.1f, 0.045f));
+        b.Window(N("itemstore_money%d", n), kLabelType, Box(x + 0.105f, y + 0.055f, 0.1f, 0.045f));
         const std::string cell = N("itemstore_select%d", n);
         b.Window(cell, kCellType, Box(x, y, 0.21f, 0.15f));
         for (const auto& [event, handler] : {std::pair{"MouseButtonDown", "OnItemSelectDown"},
