@@ -1,0 +1,230 @@
+#pragma once
+
+// The game program played by a script, as CI plays it: its own process on a copy of the build's
+// demo data, headless, the log-on answered by a local server in the test's process, a script file
+// for the scripted player. A program that does not end in time is killed and the test fails.
+// Every scripted session's test uses this fixture, whichever file it stands in.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "platform/NamedObject.h"
+#include "support/ServerTestSupport.h"
+#include "support/TempFolder.h"
+
+extern char** environ;
+
+namespace scriptedtest {
+
+namespace fs = std::filesystem;
+
+class ScriptedPlayer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::error_code error;
+        fs::copy(ORVO_DEMO_DATA_DIR, m_Data.Path(),
+                 fs::copy_options::recursive | fs::copy_options::copy_symlinks, error);
+        ASSERT_FALSE(error) << error.message();
+        m_Run.MakeFolder("run/orvo");
+        platform::SetNamedObjectFolder(m_Run / "run/orvo");
+        ASSERT_TRUE(m_Launcher.Create("vant_game", 0, 1));
+        m_Data.Write("server.cfg", "http://127.0.0.1/\nLocal 127.0.0.1 " + std::to_string(m_Server.Port()) +
+                                       "\nend 0.0.0.0 0\n");
+    }
+    void TearDown() override {
+        for (pid_t pid : {m_Game, m_Companion, m_Playback})
+            if (pid > 0) {
+                kill(pid, SIGKILL);
+                waitpid(pid, nullptr, 0);
+            }
+        platform::SetNamedObjectFolder("");
+    }
+
+    // Starts the game on the script, with the scripted log-on of the account.
+    void Start(const std::string& script, const std::string& account = "player1") {
+        Spawn(m_Run, m_Run.Write("player.script", script), account, m_Game);
+    }
+
+    // A game of its own run folder (its handshake, settings and output "game.out" there) on the
+    // script file.
+    void Spawn(orvotest::TempFolder& run, const std::string& script, const std::string& account, pid_t& pid) {
+        std::map<std::string, std::string> env;
+        for (char** entry = environ; *entry != nullptr; ++entry) {
+            const std::string text = *entry;
+            const size_t equals = text.find('=');
+            if (equals != std::string::npos && text.rfind("ORVO_", 0) != 0)
+                env[text.substr(0, equals)] = text.substr(equals + 1);
+        }
+        const std::map<std::string, std::string> own = {
+            {"SDL_VIDEODRIVER", "dummy"},
+            {"SDL_AUDIODRIVER", "dummy"},
+            {"ORVO_RENDER", "headless"},
+            {"ORVO_GAME_FOLDER", m_Data.Path()},
+            {"XDG_RUNTIME_DIR", run / "run"},
+            {"XDG_CONFIG_HOME", run / "config"},
+            {"XDG_DATA_HOME", run / "data"},
+            {"HOME", run.Path()},
+            {"ORVO_LOGIN_VIEW", "script"},
+            {"ORVO_LOGIN_ACCOUNT", account},
+            {"ORVO_LOGIN_PASSWORD", "orvo"},
+            {"ORVO_LOGIN_WINDOWED", "1"},
+            {"ORVO_SCRIPT", script},
+            // Games side by side each get a UDP port of their own.
+            {"ORVO_UDP_PORT", "0"},
+            // Each match frame's hash goes to the output, where two games' can be compared, and
+            // every 60th frame where the ball and the players stand.
+            {"ORVO_FRAME_HASH", "1"},
+            {"ORVO_FRAME_POSITIONS", "60"}};
+        for (const auto& [key, value] : own) env[key] = value;
+        // Under the address sanitizer the leak checker's tracer can itself crash while a game
+        // with many threads exits, after its script has ended; the games' exits are checked by
+        // their status and output here, their leaks by the in-process tests.
+        if (env.count("ASAN_OPTIONS") != 0) env["ASAN_OPTIONS"] += ":detect_leaks=0";
+        std::vector<std::string> envText;
+        for (const auto& [key, value] : env) envText.push_back(key + "=" + value);
+        std::vector<char*> envp;
+        for (std::string& text : envText) envp.push_back(text.data());
+        envp.push_back(nullptr);
+        std::string program = ORVO_GAME_PROGRAM, window = "-window";
+        char* argv[] = {program.data(), window.data(), nullptr};
+        const std::string out = run / "game.out";
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv, envp.data()), 0);
+        posix_spawn_file_actions_destroy(&actions);
+    }
+
+    // The exit status once the game has ended, with the server and the launcher's handshake
+    // answered meanwhile; -1 when it did not end in time (it is killed by TearDown).
+    int WaitEnd(const std::function<void()>& meanwhile = nullptr) {
+        return WaitEndOf(m_Game, 420, meanwhile);
+    }
+    int WaitEndOf(pid_t& pid, int seconds, const std::function<void()>& meanwhile = nullptr) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        int status = 0;
+        while (std::chrono::steady_clock::now() < until) {
+            if (meanwhile) meanwhile();
+            if (Ended(pid, status)) return status;
+            m_pServer->Step();
+            m_Launcher.Wait(0);
+            if (m_Companion > 0) m_CompanionLauncher.Wait(0);
+            if (m_Playback > 0) m_PlaybackLauncher.Wait(0);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return -1;
+    }
+    // Whether the game has ended, with its exit status; its pid is then forgotten.
+    static bool Ended(pid_t& pid, int& status) {
+        int raw = 0;
+        if (pid <= 0 || waitpid(pid, &raw, WNOHANG) != pid) return false;
+        pid = -1;
+        status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+        return true;
+    }
+
+    std::string Output() const { return m_Run.Read("game.out"); }
+
+    // The frame hashes of each match a game played or played back: every run of rising frame
+    // numbers among its "===FRAME HASH===" lines (the counter starts again with each match) that
+    // is long enough to be one, in the order played.
+    static std::vector<std::map<int, std::string>> MatchRuns(const std::string& output, size_t least = 1000) {
+        std::vector<std::map<int, std::string>> runs(1);
+        int last = -1;
+        std::istringstream lines(output);
+        const std::string tag = "===FRAME HASH===, ";
+        for (std::string line; std::getline(lines, line);) {
+            if (line.rfind(tag, 0) != 0) continue;
+            const size_t comma = line.find(", ", tag.size());
+            if (comma == std::string::npos) continue;
+            const int frame = std::atoi(line.c_str() + tag.size());
+            if (frame <= last) runs.emplace_back();
+            last = frame;
+            runs.back()[frame] = line.substr(comma + 2);
+        }
+        std::vector<std::map<int, std::string>> matches;
+        for (auto& run : runs)
+            if (run.size() > least) matches.push_back(std::move(run));
+        return matches;
+    }
+    // Frames two runs both hold, and the first of them whose hashes differ (-1 none).
+    static std::pair<int, int> Compare(const std::map<int, std::string>& a,
+                                       const std::map<int, std::string>& b) {
+        int shared = 0, parted = -1;
+        for (const auto& [frame, hash] : a) {
+            const auto other = b.find(frame);
+            if (other == b.end()) continue;
+            ++shared;
+            if (other->second != hash && parted < 0) parted = frame;
+        }
+        return {shared, parted};
+    }
+    bool Printed(const std::string& text) const { return Output().find(text) != std::string::npos; }
+
+    // How far the ball and each player ("ball", "p0", "p1", ...) got from where the first match
+    // of the output's "===FRAME POSITIONS===" lines saw it first, across the pitch (lines of
+    // frames before the stage stood name nobody).
+    static std::map<std::string, float> Spread(const std::string& output) {
+        std::map<std::string, std::pair<float, float>> first;
+        std::map<std::string, float> spread;
+        int last = -1;
+        std::istringstream lines(output);
+        const std::string tag = "===FRAME POSITIONS===, ";
+        for (std::string line; std::getline(lines, line);) {
+            if (line.rfind(tag, 0) != 0 || line.find(" ball ") == std::string::npos) continue;
+            const int frame = std::atoi(line.c_str() + tag.size());
+            if (frame <= last) break;  // the next match (the replay's playback)
+            last = frame;
+            // "...; ball <holder> x y z; p0 x y z; ..."
+            std::istringstream items(line.substr(line.find(',', tag.size()) + 1));
+            for (std::string item; std::getline(items, item, ';');) {
+                std::istringstream words(item);
+                std::string name;
+                words >> name;
+                if (name != "ball" && (name.size() < 2 || name[0] != 'p')) continue;
+                float x = 0, y = 0, z = 0;
+                if (name == "ball") words >> x;  // the holder's slot
+                if (!(words >> x >> y >> z)) continue;
+                const auto seen = first.emplace(name, std::make_pair(x, z)).first->second;
+                spread[name] = std::max(spread[name], std::hypot(x - seen.first, z - seen.second));
+            }
+        }
+        return spread;
+    }
+
+    orvotest::TempFolder m_Data;
+    orvotest::TempFolder m_Run;
+    orvotest::LocalServer m_Server;
+    platform::NamedSemaphore m_Launcher;
+    pid_t m_Game = -1;
+    // The server the games are answered by.
+    orvotest::LocalServer* m_pServer = &m_Server;
+    // The second player of a match, a game of its own run folder and handshake.
+    orvotest::TempFolder m_CompanionRun;
+    platform::NamedSemaphore m_CompanionLauncher;
+    pid_t m_Companion = -1;
+    // A game that plays a replay back, of its own run folder and handshake.
+    orvotest::TempFolder m_PlaybackRun;
+    platform::NamedSemaphore m_PlaybackLauncher;
+    pid_t m_Playback = -1;
+};
+
+}  // namespace scriptedtest
