@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <unordered_map>
 
 #include "Buffer/OrvoPixelBuffer.h"
 #include "OrvoGUIException.h"
@@ -13,6 +14,10 @@ namespace {
 
 // Names of textures made in memory are never reused, also not after their texture is gone.
 std::uint32_t g_nNextMemoryTexture = 0;
+
+// How many GUI textures hold each engine texture loaded from a file, by its handle. Image sets
+// of one picture file share its engine texture, so only the last of them to go unloads it.
+std::unordered_map<unsigned int, unsigned int> g_FileTextureHolders;
 
 OrvoString EngineString(const CString& text) {
     return OrvoString(StringToUTF8(text));
@@ -53,7 +58,15 @@ void COrvoGLTexture::Release() {
     m_strResourceGroup.clear();
     if (m_pTexture != nullptr) {
         if (!m_pTexture->IsNull()) {
-            (*m_pTexture)->Unload();
+            bool last = true;
+            if (!m_bMadeInMemory) {
+                const auto holders = g_FileTextureHolders.find((*m_pTexture)->GetHandle());
+                if (holders != g_FileTextureHolders.end() && --holders->second > 0)
+                    last = false;
+                else if (holders != g_FileTextureHolders.end())
+                    g_FileTextureHolders.erase(holders);
+            }
+            if (last) (*m_pTexture)->Unload();
             OrvoTextureManager* manager = OrvoTextureManager::GetSingletonPtr();
             if (m_bMadeInMemory && manager != nullptr)
                 manager->Remove(manager->Get((*m_pTexture)->GetHandle()));
@@ -89,6 +102,7 @@ void COrvoGLTexture::LoadFromFile(const CString& fileName, const CString& resour
     m_strResourceGroup = resourceGroup;
     m_strEngineName = fileName;
     m_pTexture = new OrvoTexturePtr(texture);
+    ++g_FileTextureHolders[texture->GetHandle()];
     m_nWidth = std::uint16_t(texture->GetWidth());
     m_nHeight = std::uint16_t(texture->GetHeight());
     m_bMadeInMemory = false;

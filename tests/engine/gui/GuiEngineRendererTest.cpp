@@ -77,8 +77,17 @@ TEST_F(EngineRendererTest, FileTexturesShareTheEngineTextureWhichOutlivesThem) {
     renderer->CommitQuads();
     EXPECT_EQ(renderer->GetBatchCount(), 1u);  // one engine texture, one batch
     renderer->DestroyTexture(a);
-    EXPECT_FALSE(OrvoTextureManager::GetSingleton().Get(OrvoString("tiles.tex"), OrvoString()).IsNull());
+    const OrvoTexturePtr shared(OrvoTextureManager::GetSingleton().Get(OrvoString("tiles.tex"), OrvoString()));
+    ASSERT_FALSE(shared.IsNull());
+    // The other holder still draws from it: the first to go does not unload it under the second.
+    EXPECT_TRUE(shared->IsLoaded());
     renderer->DestroyTexture(b);
+    EXPECT_FALSE(shared->IsLoaded()) << "the last holder unloads it";
+    // Loaded again after all its holders went, it is held and unloaded as before.
+    CTexture* c = renderer->CreateTextureFromFile(S("tiles.tex"), S(""));
+    EXPECT_TRUE(shared->IsLoaded());
+    renderer->DestroyTexture(c);
+    EXPECT_FALSE(shared->IsLoaded());
 
     EXPECT_THROW(renderer->CreateTextureFromFile(S("missing.tex"), S("")), CRendererException);
     EXPECT_TRUE(OrvoTextureManager::GetSingleton().Get(OrvoString("missing.tex"), OrvoString()).IsNull());
