@@ -82,12 +82,11 @@ CDetectResult ProbeNetwork(const std::string& address, uint16_t port, int timeou
     return r;
 }
 
-void RunSystemDetection(const CDetectParams& params, const std::function<int(int, const void*)>& notify,
+void RunSystemDetection(const CDetectParams& params, const std::function<int(const CUpdateEvent&)>& notify,
                         const std::function<bool()>& stopped) {
     const int order[] = {DETECT_OS, DETECT_CPU, DETECT_MEMORY, DETECT_VIDEO, DETECT_DIRECTX};
     for (int index : order) {
-        const int32_t item = index;
-        notify(17, &item);
+        notify(CDetectStartArgs{index});
         CDetectResult r{index, "", true};
         switch (index) {
             case DETECT_OS:
@@ -106,16 +105,15 @@ void RunSystemDetection(const CDetectParams& params, const std::function<int(int
                 // There is no DirectX here: the graphics interface is judged with the adapter.
                 break;
         }
-        notify(18, &r);
+        notify(r);
         if (stopped()) return;
     }
-    const int32_t item = DETECT_NETWORK;
-    notify(17, &item);
+    notify(CDetectStartArgs{DETECT_NETWORK});
     // Without a probe address (no "Detect" element) there is nothing to judge the network by.
     const CDetectResult net =
         params.m_strProbeAddress.empty()
             ? CDetectResult{DETECT_NETWORK, "Not checked", true}
             : ProbeNetwork(params.m_strProbeAddress, params.m_nProbePort, 10000, stopped);
-    notify(18, &net);
-    notify(19, nullptr);
+    notify(net);
+    notify(CDetectEndArgs{});
 }

@@ -8,6 +8,8 @@
 #include <functional>
 #include <string>
 
+#include "launcher/UpdateEvent.h"
+
 // The display's OpenGL, judged for the video adapter item: the hardware render back end needs
 // a 3.3 core context. Not examined (met, no text) where there is no display, as a system
 // without a loadable graphics interface was met before.
@@ -38,12 +40,6 @@ enum EDetectItem {
     DETECT_NETWORK = 5,
 };
 
-struct CDetectResult {  // event 18
-    int m_nIndex;
-    std::string m_strText;
-    bool m_bMet;
-};
-
 // The video adapter item: the renderer, followed by "(Unsupport OpenGL 3.3)" when the display
 // cannot give a 3.3 core context; met unless it was examined and cannot.
 CDetectResult DetectVideo(const CVideoInfo& video);
@@ -56,8 +52,9 @@ std::string DirectXText(uint32_t version);
 CDetectResult ProbeNetwork(const std::string& address, uint16_t port, int timeoutMs,
                            const std::function<bool()>& stopped);
 
-// Runs the items in their order (0, 1, 3, 4, 2, 5) with events 17 before and 18 after each and
-// 19 at the end; ends at once, without 19, when `stopped` says so after one of the first five.
+// Runs the items in their order (0, 1, 3, 4, 2, 5) with a CDetectStartArgs before and a
+// CDetectResult after each and a CDetectEndArgs at the end; ends at once, without the end, when
+// `stopped` says so after one of the first five.
 // Without a probe address the network item is "Not checked" and met: nothing judges it.
-void RunSystemDetection(const CDetectParams& params, const std::function<int(int, const void*)>& notify,
+void RunSystemDetection(const CDetectParams& params, const std::function<int(const CUpdateEvent&)>& notify,
                         const std::function<bool()>& stopped);

@@ -164,8 +164,7 @@ size_t CConnection::onData(char* data, size_t size, size_t count, void* self) {
         c->m_pBuffer->reserve(size_t(std::min<curl_off_t>(length, 1 << 20)));
         c->m_bStarted = true;
         if (c->m_pListener != nullptr) {
-            CTransferStartArgs args{c->m_strObject};
-            c->m_pListener->Notify(2, &args);
+            c->m_pListener->Notify(CTransferStartArgs{c->m_strObject});
         }
     }
     if (c->m_pListener != nullptr && c->m_pListener->IsStopped()) {
@@ -188,8 +187,7 @@ size_t CConnection::onData(char* data, size_t size, size_t count, void* self) {
             const uint32_t chunk = uint32_t(left < 2048 ? left : 2048);
             done += chunk;
             left -= chunk;
-            CTransferProgressArgs args{chunk, done, uint32_t(c->m_nContentLength)};
-            c->m_pListener->Notify(3, &args);
+            c->m_pListener->Notify(CTransferProgressArgs{chunk, done, uint32_t(c->m_nContentLength)});
         }
     }
     return n;
@@ -219,8 +217,7 @@ void CConnection::announceWait(int64_t waitedMs) const {
                       m_strHost.c_str(), int(m_nPort), m_strObject.c_str(), static_cast<long long>(waitedMs),
                       static_cast<long long>(m_Limits.m_nWaitMs));
     if (m_pListener != nullptr) {
-        CTransferWaitArgs args{m_strHost, m_nPort, m_strObject, m_Limits.m_nWaitMs};
-        m_pListener->Notify(4, &args);
+        m_pListener->Notify(CTransferWaitArgs{m_strHost, m_nPort, m_strObject, m_Limits.m_nWaitMs});
     }
 }
 
@@ -407,8 +404,7 @@ bool CConnection::Get(const std::string& name, std::vector<uint8_t>& buffer) {
         }
         m_nContentLength = 0;
         if (m_pListener != nullptr) {
-            CTransferStartArgs args{m_strObject};
-            m_pListener->Notify(2, &args);
+            m_pListener->Notify(CTransferStartArgs{m_strObject});
         }
     }
     if (int64_t(buffer.size()) != m_nContentLength) {  // a short transfer

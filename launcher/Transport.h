@@ -8,7 +8,7 @@
 // (2xx) delivers content. No transfer goes on without end: one that receives nothing for its
 // wait limit fails, one that receives less than a least speed over a window fails, and one that
 // takes longer than its total limit fails; each says why in words (GetLastReason), and one that
-// has waited a while says what it waits for (event 4 and a report). So a server that accepts
+// has waited a while says what it waits for (CTransferWaitArgs and a report). So a server that accepts
 // and stays silent, or sends a byte now and then, costs a known time.
 
 #include <cstdint>
@@ -18,28 +18,15 @@
 #include <vector>
 
 #include "launcher/UpdateConfig.h"
+#include "launcher/UpdateEvent.h"
 
-// What a connection tells while it transfers (events 2 and 3) and asks between chunks.
+// What a connection tells while it transfers (CTransferStartArgs, CTransferProgressArgs,
+// CTransferWaitArgs) and asks between chunks.
 class CTransferListener {
 public:
     virtual ~CTransferListener() = default;
-    virtual int Notify(int event, const void* args) = 0;
+    virtual int Notify(const CUpdateEvent& event) = 0;
     virtual bool IsStopped() const = 0;
-};
-
-struct CTransferStartArgs {  // event 2
-    std::string m_strObject;
-};
-struct CTransferProgressArgs {  // event 3
-    uint32_t m_nChunk;
-    uint32_t m_nOffset;
-    uint32_t m_nLength;
-};
-struct CTransferWaitArgs {  // event 4: a transfer has received nothing for a while
-    std::string m_strHost;
-    uint16_t m_nPort;
-    std::string m_strObject;
-    int64_t m_nLimitMs;  // when it gives up
 };
 
 // What ends a transfer that a server drags out (settings of the installation).

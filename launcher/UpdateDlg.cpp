@@ -279,44 +279,52 @@ void CUpdateDlg::handle(const Message& message) {
         case WM_DLG_REFRESH:
             refresh();
             break;
-        case WM_DLG_COMPLETE: {
-            bool close;
-            // Without a window nobody can press Play: the update plays as with Auto Play.
-            const bool unseen = m_pView == nullptr || !m_pView->HasWindow();
-            {
-                std::lock_guard<std::mutex> guard(m_mutex);
-                m_mapControls[IDC_PLAY].m_bEnabled = true;
-                close = m_bSelfUpdate || m_bAutoPlay;
-            }
-            if (!close && unseen) {
-                platform::Printf(
-                    "The update is finished; without a window nobody can click \"Play\", so the game "
-                    "starts\n");
-                close = true;
-            }
-            if (close) {
-                stopEngine();
-                endDialog(RESULT_OK);
-            }
+        case WM_DLG_COMPLETE:
+            onComplete();
             break;
-        }
-        case WM_DLG_DETECT_TEXT: {
-            std::lock_guard<std::mutex> guard(m_mutex);
-            m_nFailedRequirements |= message.m_nParam >> 16;
-            CControl& control = m_mapControls[int(message.m_nParam & 0xFFFF)];
-            control.m_strText = message.m_strText;
-            control.m_bVisible = true;
+        case WM_DLG_DETECT_TEXT:
+            onDetectText(message.m_nParam, message.m_strText);
             break;
-        }
-        case WM_DLG_VERDICT: {
-            std::lock_guard<std::mutex> guard(m_mutex);
-            m_mapControls[m_nFailedRequirements != 0 ? IDC_VERDICT_NOT_MET : IDC_VERDICT_MET].m_bVisible =
-                true;
+        case WM_DLG_VERDICT:
+            onVerdict();
             break;
-        }
         default:
             break;
     }
+}
+
+void CUpdateDlg::onComplete() {
+    bool close;
+    // Without a window nobody can press Play: the update plays as with Auto Play.
+    const bool unseen = m_pView == nullptr || !m_pView->HasWindow();
+    {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        m_mapControls[IDC_PLAY].m_bEnabled = true;
+        close = m_bSelfUpdate || m_bAutoPlay;
+    }
+    if (!close && unseen) {
+        platform::Printf(
+            "The update is finished; without a window nobody can click \"Play\", so the game starts\n");
+        close = true;
+    }
+    if (close) {
+        stopEngine();
+        endDialog(RESULT_OK);
+    }
+}
+
+// `param` holds the control in its low half and the failed requirements' bits in its high one.
+void CUpdateDlg::onDetectText(uint32_t param, const std::string& text) {
+    std::lock_guard<std::mutex> guard(m_mutex);
+    m_nFailedRequirements |= param >> 16;
+    CControl& control = m_mapControls[int(param & 0xFFFF)];
+    control.m_strText = text;
+    control.m_bVisible = true;
+}
+
+void CUpdateDlg::onVerdict() {
+    std::lock_guard<std::mutex> guard(m_mutex);
+    m_mapControls[m_nFailedRequirements != 0 ? IDC_VERDICT_NOT_MET : IDC_VERDICT_MET].m_bVisible = true;
 }
 
 void CUpdateDlg::refresh() {
@@ -510,222 +518,223 @@ void CUpdateDlg::loadNews(const std::string& folder, const std::vector<std::stri
     post(WM_DLG_NEWS);
 }
 
-int CUpdateDlg::Notify(int event, const void* args) {
-    switch (event) {
-        case 2: {
-            std::lock_guard<std::mutex> guard(m_mutex);
-            if (m_bWaitShown) {  // the server answered: the status is what it was
-                m_bWaitShown = false;
-                m_strStatus = m_strStatusBeforeWait;
-                setDirty(DIRTY_STATUS);
-            }
-            return 0;
-        }
-        case 4: {
-            const CTransferWaitArgs* a = static_cast<const CTransferWaitArgs*>(args);
-            char text[1024];
-            std::snprintf(text, sizeof(text), "Waiting for %s:%d to send %s (at most %lld s) ...",
-                          a->m_strHost.c_str(), int(a->m_nPort), a->m_strObject.c_str(),
-                          static_cast<long long>((a->m_nLimitMs + 999) / 1000));
-            std::lock_guard<std::mutex> guard(m_mutex);
-            if (!m_bWaitShown) m_strStatusBeforeWait = m_strStatus;
-            m_bWaitShown = true;
-            m_strStatus = text;
-            setDirty(DIRTY_STATUS);
-            return 0;
-        }
-        case 3: {
-            const CTransferProgressArgs* a = static_cast<const CTransferProgressArgs*>(args);
-            const int value = a->m_nLength > 0 ? int(uint64_t(a->m_nOffset) * 1000 / a->m_nLength) : 1000;
-            std::lock_guard<std::mutex> guard(m_mutex);
-            if (m_bDownloadMode) {
-                m_nFileValue = value;
-                setDirty(DIRTY_FILE_BAR | DIRTY_SPEED_IMAGE);
-            } else {
-                m_nOverall = value;
-                setDirty(DIRTY_OVERALL | DIRTY_SPEED_IMAGE);
-            }
-            m_nBytesReceived += a->m_nChunk;
-            return 0;
-        }
-        case 6: {
-            const CConfigArgs* a = static_cast<const CConfigArgs*>(args);
-            readBoards(a->m_pData, a->m_nLength);
-            return 0;
-        }
-        case 10: {
-            const CVersionArgs* a = static_cast<const CVersionArgs*>(args);
-            std::lock_guard<std::mutex> guard(m_mutex);
-            m_strStatus = "Checking files ...";
-            m_bWaitShown = false;
-            m_strPendingTitle =
-                "Quillomar [ Version - " + (a != nullptr ? a->m_strVersion : std::string()) + " ]";
-            setDirty(DIRTY_STATUS | DIRTY_TITLE);
-            return 0;
-        }
-        case 11: {
-            const CCheckArgs* a = static_cast<const CCheckArgs*>(args);
-            std::lock_guard<std::mutex> guard(m_mutex);
-            m_nOverall = a->m_nAll > 0
-                             ? int(std::min<uint64_t>(1000, (uint64_t(a->m_nChecked) + 1) * 1000 / a->m_nAll))
-                             : 1000;
-            setDirty(DIRTY_OVERALL);
-            return 0;
-        }
-        case 12: {
-            const CQueuedArgs* a = static_cast<const CQueuedArgs*>(args);
-            std::lock_guard<std::mutex> guard(m_mutex);
-            m_nFilesToDownload = a->m_nFiles;
-            m_nBytesToDownload = a->m_nBytes;
-            return 0;
-        }
-        case 13: {
-            bool ask;
-            std::string url;
-            {
-                std::lock_guard<std::mutex> guard(m_mutex);
-                m_bDownloadMode = true;
-                m_strLeftHeading = "Downloading Files";
-                m_strRightHeading = "Updating Files";
-                m_nOverall = 0;
-                if (m_nFilesToDownload > 0) {
-                    m_strStatus = "Game update percentage completed.";
-                    m_bWaitShown = false;
-                }
-                setDirty(DIRTY_FILES | DIRTY_OVERALL | DIRTY_STATUS | DIRTY_FILE_ROW | DIRTY_LEFT |
-                         DIRTY_RIGHT);
-                url = m_strDownloadUrl;
-                ask = !url.empty() && m_nBytesToDownload > int64_t(kLargeUpdate);
-            }
-            if (ask && m_pView != nullptr && m_pView->AskDownloadFromWeb()) {
-                m_pView->OpenAddress(url);
-                endDialog(RESULT_CANCEL);
-                return 1;
-            }
-            std::lock_guard<std::mutex> guard(m_mutex);
-            m_nBytesReceived = 0;
-            m_nStartTick = NowMs();
-            m_bTimer = true;
-            return 0;
-        }
-        case 14: {
-            writeBoards();
-            std::lock_guard<std::mutex> guard(m_mutex);
-            m_strLeftHeading = "Download Completed";
-            setDirty(DIRTY_LEFT | DIRTY_STOP_TIMER);
-            return 0;
-        }
-        case 16: {
-            const CFailArgs* a = static_cast<const CFailArgs*>(args);
-            bool askUser = false;
-            {
-                std::lock_guard<std::mutex> guard(m_mutex);
-                if (m_nFailCount == -1) return 0;
-                // An object that has waited its whole limit is asked about at once: its next
-                // try would wait as long again.
-                if (a->m_bOverdue) {
-                    m_strLastFailed = a->m_strName;
-                    askUser = true;
-                } else if (a->m_strName != m_strLastFailed) {
-                    m_strLastFailed = a->m_strName;
-                    m_nFailCount = 0;
-                    return 0;
-                } else {
-                    askUser = m_nFailCount++ > 4;
-                }
-            }
-            if (!askUser) {
-                platform::SleepMilliseconds(500);
-                return 0;
-            }
-            char text[1024];
-            std::snprintf(text, sizeof(text),
-                          "Error (%d) happens while downloading file '%s'. Do you want to keep on download?",
-                          a->m_nError, a->m_strName.c_str());
-            if (m_pView != nullptr &&
-                m_pView->Ask("Error", WithReason(text, a->m_strReason), BUTTONS_YES_NO) == ANSWER_YES) {
-                std::lock_guard<std::mutex> guard(m_mutex);
-                m_nFailCount = -1;
-                return 0;
-            }
-            endDialog(RESULT_CANCEL);
-            return -1;
-        }
-        case 17: {
-            const int32_t index = *static_cast<const int32_t*>(args);
-            post(WM_DLG_DETECT_TEXT, uint32_t(DetectControl(index)), "Detecting ...");
-            platform::SleepMilliseconds(100);
-            return 0;
-        }
-        case 18: {
-            const CDetectResult* r = static_cast<const CDetectResult*>(args);
-            const uint32_t failed = r->m_bMet ? 0 : (1u << r->m_nIndex);
-            post(WM_DLG_DETECT_TEXT, uint32_t(DetectControl(r->m_nIndex)) | (failed << 16), r->m_strText);
-            return 0;
-        }
-        case 19:
-            post(WM_DLG_VERDICT);
-            return 0;
-        case 21: {
-            const CFailArgs* a = static_cast<const CFailArgs*>(args);
-            char text[1024];
-            std::snprintf(text, sizeof(text), "Error (%d) happens while updating file '%s'.", a->m_nError,
-                          a->m_strName.c_str());
-            if (m_pView != nullptr &&
-                m_pView->Ask("Error", WithReason(text, a->m_strReason), BUTTONS_RETRY_CANCEL) == ANSWER_RETRY)
-                return 0;
-            endDialog(RESULT_CANCEL);
-            return -1;
-        }
-        case 22: {
-            const uint32_t length = *static_cast<const uint32_t*>(args);
-            std::lock_guard<std::mutex> guard(m_mutex);
-            ++m_nFilesWritten;
-            m_nBytesWritten += length;
-            if (m_nBytesToDownload > 0) {
-                m_nOverall = int(std::lround(double(m_nBytesWritten) / double(m_nBytesToDownload) * 1000.0));
-            }
-            setDirty(DIRTY_FILES | DIRTY_OVERALL);
-            return 0;
-        }
-        case 23: {
-            std::string folder;
-            std::vector<std::string> files;
-            {
-                std::lock_guard<std::mutex> guard(m_mutex);
-                folder = m_strNewsFolder;
-                files = m_vecNewsFiles;
-            }
-            if (!files.empty()) loadNews(folder, files);  // the board's new files are written now
-            {
-                std::lock_guard<std::mutex> guard(m_mutex);
-                m_strRightHeading = "Update Completed";
-                m_nOverall = 1000;
-                m_strStatus = "The update is finished, please click \"Play\" to start the game.";
-                m_bWaitShown = false;
-                m_nFileValue = 1000;
-                setDirty(DIRTY_FILES | DIRTY_OVERALL | DIRTY_STATUS | DIRTY_FILE_BAR | DIRTY_RIGHT);
-            }
-            post(WM_DLG_COMPLETE);
-            return 0;
-        }
-        case 25: {
-            const CConfigErrorArgs* a = static_cast<const CConfigErrorArgs*>(args);
-            if (m_pView != nullptr) {
-                m_pView->Ask("Error",
-                             WithReason("Error happens while reading Config file.",
-                                        a != nullptr ? a->m_strReason : std::string()),
-                             BUTTONS_OK);
-            }
-            endDialog(RESULT_CANCEL);
-            return -1;
-        }
-        case 26: {
-            std::lock_guard<std::mutex> guard(m_mutex);
-            m_bSelfUpdate = true;
-            return 0;
-        }
-        default:
-            return 0;
+int CUpdateDlg::Notify(const CUpdateEvent& event) {
+    return std::visit([this](const auto& args) { return onEvent(args); }, event);
+}
+
+int CUpdateDlg::onEvent(const CTransferStartArgs&) {
+    std::lock_guard<std::mutex> guard(m_mutex);
+    if (m_bWaitShown) {  // the server answered: the status is what it was
+        m_bWaitShown = false;
+        m_strStatus = m_strStatusBeforeWait;
+        setDirty(DIRTY_STATUS);
     }
+    return 0;
+}
+
+int CUpdateDlg::onEvent(const CTransferWaitArgs& a) {
+    char text[1024];
+    std::snprintf(text, sizeof(text), "Waiting for %s:%d to send %s (at most %lld s) ...",
+                  a.m_strHost.c_str(), int(a.m_nPort), a.m_strObject.c_str(),
+                  static_cast<long long>((a.m_nLimitMs + 999) / 1000));
+    std::lock_guard<std::mutex> guard(m_mutex);
+    if (!m_bWaitShown) m_strStatusBeforeWait = m_strStatus;
+    m_bWaitShown = true;
+    m_strStatus = text;
+    setDirty(DIRTY_STATUS);
+    return 0;
+}
+
+int CUpdateDlg::onEvent(const CTransferProgressArgs& a) {
+    const int value = a.m_nLength > 0 ? int(uint64_t(a.m_nOffset) * 1000 / a.m_nLength) : 1000;
+    std::lock_guard<std::mutex> guard(m_mutex);
+    if (m_bDownloadMode) {
+        m_nFileValue = value;
+        setDirty(DIRTY_FILE_BAR | DIRTY_SPEED_IMAGE);
+    } else {
+        m_nOverall = value;
+        setDirty(DIRTY_OVERALL | DIRTY_SPEED_IMAGE);
+    }
+    m_nBytesReceived += a.m_nChunk;
+    return 0;
+}
+
+int CUpdateDlg::onEvent(const CConfigArgs& a) {
+    readBoards(a.m_pData, a.m_nLength);
+    return 0;
+}
+
+int CUpdateDlg::onEvent(const CVersionArgs& a) {
+    std::lock_guard<std::mutex> guard(m_mutex);
+    m_strStatus = "Checking files ...";
+    m_bWaitShown = false;
+    m_strPendingTitle = "Quillomar [ Version - " + a.m_strVersion + " ]";
+    setDirty(DIRTY_STATUS | DIRTY_TITLE);
+    return 0;
+}
+
+int CUpdateDlg::onEvent(const CCheckArgs& a) {
+    std::lock_guard<std::mutex> guard(m_mutex);
+    m_nOverall =
+        a.m_nAll > 0 ? int(std::min<uint64_t>(1000, (uint64_t(a.m_nChecked) + 1) * 1000 / a.m_nAll)) : 1000;
+    setDirty(DIRTY_OVERALL);
+    return 0;
+}
+
+int CUpdateDlg::onEvent(const CQueuedArgs& a) {
+    std::lock_guard<std::mutex> guard(m_mutex);
+    m_nFilesToDownload = a.m_nFiles;
+    m_nBytesToDownload = a.m_nBytes;
+    return 0;
+}
+
+// The downloads begin: the file row shows, and a large update may be fetched from the web
+// instead (1 ends the run).
+int CUpdateDlg::onEvent(const CDownloadStartArgs&) {
+    bool ask;
+    std::string url;
+    {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        m_bDownloadMode = true;
+        m_strLeftHeading = "Downloading Files";
+        m_strRightHeading = "Updating Files";
+        m_nOverall = 0;
+        if (m_nFilesToDownload > 0) {
+            m_strStatus = "Game update percentage completed.";
+            m_bWaitShown = false;
+        }
+        setDirty(DIRTY_FILES | DIRTY_OVERALL | DIRTY_STATUS | DIRTY_FILE_ROW | DIRTY_LEFT | DIRTY_RIGHT);
+        url = m_strDownloadUrl;
+        ask = !url.empty() && m_nBytesToDownload > int64_t(kLargeUpdate);
+    }
+    if (ask && m_pView != nullptr && m_pView->AskDownloadFromWeb()) {
+        m_pView->OpenAddress(url);
+        endDialog(RESULT_CANCEL);
+        return 1;
+    }
+    std::lock_guard<std::mutex> guard(m_mutex);
+    m_nBytesReceived = 0;
+    m_nStartTick = NowMs();
+    m_bTimer = true;
+    return 0;
+}
+
+int CUpdateDlg::onEvent(const CDownloadEndArgs&) {
+    writeBoards();
+    std::lock_guard<std::mutex> guard(m_mutex);
+    m_strLeftHeading = "Download Completed";
+    setDirty(DIRTY_LEFT | DIRTY_STOP_TIMER);
+    return 0;
+}
+
+// A failed download is tried again quietly a few times; then (or at once, when it waited out
+// its limits) the user decides: keep on (0) or end the update (-1).
+int CUpdateDlg::onEvent(const CDownloadFailArgs& a) {
+    bool askUser = false;
+    {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        if (m_nFailCount == -1) return 0;
+        // An object that has waited its whole limit is asked about at once: its next try would
+        // wait as long again.
+        if (a.m_bOverdue) {
+            m_strLastFailed = a.m_strName;
+            askUser = true;
+        } else if (a.m_strName != m_strLastFailed) {
+            m_strLastFailed = a.m_strName;
+            m_nFailCount = 0;
+            return 0;
+        } else {
+            askUser = m_nFailCount++ > 4;
+        }
+    }
+    if (!askUser) {
+        platform::SleepMilliseconds(500);
+        return 0;
+    }
+    char text[1024];
+    std::snprintf(text, sizeof(text),
+                  "Error (%d) happens while downloading file '%s'. Do you want to keep on download?",
+                  a.m_nError, a.m_strName.c_str());
+    if (m_pView != nullptr &&
+        m_pView->Ask("Error", WithReason(text, a.m_strReason), BUTTONS_YES_NO) == ANSWER_YES) {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        m_nFailCount = -1;
+        return 0;
+    }
+    endDialog(RESULT_CANCEL);
+    return -1;
+}
+
+int CUpdateDlg::onEvent(const CDetectStartArgs& a) {
+    post(WM_DLG_DETECT_TEXT, uint32_t(DetectControl(a.m_nIndex)), "Detecting ...");
+    platform::SleepMilliseconds(100);
+    return 0;
+}
+
+int CUpdateDlg::onEvent(const CDetectResult& r) {
+    const uint32_t failed = r.m_bMet ? 0 : (1u << r.m_nIndex);
+    post(WM_DLG_DETECT_TEXT, uint32_t(DetectControl(r.m_nIndex)) | (failed << 16), r.m_strText);
+    return 0;
+}
+
+int CUpdateDlg::onEvent(const CDetectEndArgs&) {
+    post(WM_DLG_VERDICT);
+    return 0;
+}
+
+int CUpdateDlg::onEvent(const CWriteFailArgs& a) {
+    char text[1024];
+    std::snprintf(text, sizeof(text), "Error (%d) happens while updating file '%s'.", a.m_nError,
+                  a.m_strName.c_str());
+    if (m_pView != nullptr &&
+        m_pView->Ask("Error", WithReason(text, a.m_strReason), BUTTONS_RETRY_CANCEL) == ANSWER_RETRY)
+        return 0;
+    endDialog(RESULT_CANCEL);
+    return -1;
+}
+
+int CUpdateDlg::onEvent(const CWrittenArgs& a) {
+    std::lock_guard<std::mutex> guard(m_mutex);
+    ++m_nFilesWritten;
+    m_nBytesWritten += a.m_nLength;
+    if (m_nBytesToDownload > 0)
+        m_nOverall = int(std::lround(double(m_nBytesWritten) / double(m_nBytesToDownload) * 1000.0));
+    setDirty(DIRTY_FILES | DIRTY_OVERALL);
+    return 0;
+}
+
+int CUpdateDlg::onEvent(const CUpdateEndArgs&) {
+    std::string folder;
+    std::vector<std::string> files;
+    {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        folder = m_strNewsFolder;
+        files = m_vecNewsFiles;
+    }
+    if (!files.empty()) loadNews(folder, files);  // the board's new files are written now
+    {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        m_strRightHeading = "Update Completed";
+        m_nOverall = 1000;
+        m_strStatus = "The update is finished, please click \"Play\" to start the game.";
+        m_bWaitShown = false;
+        m_nFileValue = 1000;
+        setDirty(DIRTY_FILES | DIRTY_OVERALL | DIRTY_STATUS | DIRTY_FILE_BAR | DIRTY_RIGHT);
+    }
+    post(WM_DLG_COMPLETE);
+    return 0;
+}
+
+int CUpdateDlg::onEvent(const CConfigErrorArgs& a) {
+    if (m_pView != nullptr)
+        m_pView->Ask("Error", WithReason("Error happens while reading Config file.", a.m_strReason),
+                     BUTTONS_OK);
+    endDialog(RESULT_CANCEL);
+    return -1;
+}
+
+int CUpdateDlg::onEvent(const CSelfUpdateArgs&) {
+    std::lock_guard<std::mutex> guard(m_mutex);
+    m_bSelfUpdate = true;
+    return 0;
 }

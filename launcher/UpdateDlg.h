@@ -122,7 +122,7 @@ public:
     void PostCommand(int control);
     void SetAutoPlay(bool checked);
 
-    int Notify(int event, const void* args) override;
+    int Notify(const CUpdateEvent& event) override;
 
     // Observable state (copies, taken under the lock).
     CControl GetControl(int id) const;
@@ -145,9 +145,36 @@ private:
     void endDialog(int result);
     bool initialise();
     void handle(const Message& message);
+    void onComplete();
+    void onDetectText(uint32_t param, const std::string& text);
+    void onVerdict();
     void refresh();
     bool onTimer();  // true when it changed a text
     void onCommand(int control);
+    // The engine's events, one handler each; the answer is Notify's. Those the dialog has no
+    // use for carry on.
+    int onEvent(const CTransferStartArgs&);
+    int onEvent(const CTransferWaitArgs& a);
+    int onEvent(const CTransferProgressArgs& a);
+    int onEvent(const CConfigArgs& a);
+    int onEvent(const CVersionArgs& a);
+    int onEvent(const CCheckArgs& a);
+    int onEvent(const CQueuedArgs& a);
+    int onEvent(const CDownloadStartArgs&);
+    int onEvent(const CDownloadEndArgs&);
+    int onEvent(const CDownloadFailArgs& a);
+    int onEvent(const CDetectStartArgs& a);
+    int onEvent(const CDetectResult& r);
+    int onEvent(const CDetectEndArgs&);
+    int onEvent(const CWriteFailArgs& a);
+    int onEvent(const CWrittenArgs& a);
+    int onEvent(const CUpdateEndArgs&);
+    int onEvent(const CConfigErrorArgs& a);
+    int onEvent(const CSelfUpdateArgs&);
+    template <class TEvent>
+    int onEvent(const TEvent&) {
+        return 0;
+    }
     // A news board whose files were queued; its index is written once they all arrived.
     struct Board {
         std::vector<uint8_t> m_vecIndex;

@@ -96,8 +96,8 @@ CUpdater::~CUpdater() {
     Stop();
 }
 
-int CUpdater::Notify(int event, const void* args) {
-    return m_pListener != nullptr ? m_pListener->Notify(event, args) : 0;
+int CUpdater::Notify(const CUpdateEvent& event) {
+    return m_pListener != nullptr ? m_pListener->Notify(event) : 0;
 }
 
 bool CUpdater::IsStopped() const {
@@ -124,14 +124,13 @@ void CUpdater::LogError(const std::string& line) const {
 
 void CUpdater::configurationError(const std::string& reason) {
     LogError(reason + "\n");
-    CConfigErrorArgs args{reason};
-    Notify(25, &args);
+    Notify(CConfigErrorArgs{reason});
 }
 
 // A write that failed: the listener says whether to try again (true) or give up.
 bool CUpdater::failedWrite(const std::string& path, int error) {
-    CFailArgs args{path, error, false, DescribeSystemError(error)};
-    return !IsStopped() && Notify(21, &args) == 0 && !IsStopped();
+    return !IsStopped() && Notify(CWriteFailArgs{{path, error, false, DescribeSystemError(error)}}) == 0 &&
+           !IsStopped();
 }
 
 bool CUpdater::Start(const std::string& configName, const CDetectParams* params, const std::string& suffix) {
@@ -162,7 +161,7 @@ bool CUpdater::Start(const std::string& configName, const CDetectParams* params,
     if (m_bDetect) {
         m_DetectThread = std::thread([this] {
             RunSystemDetection(
-                m_DetectParams, [this](int event, const void* args) { return Notify(event, args); },
+                m_DetectParams, [this](const CUpdateEvent& event) { return Notify(event); },
                 [this] { return IsStopped(); });
         });
     }
@@ -274,7 +273,7 @@ CPackFile* CUpdater::OpenOrCreatePack(const std::string& relative) {
             continue;
         }
         if (!m_Folder.Exists(relative)) break;
-        const int answer = Notify(20, &error);
+        const int answer = Notify(CPackOpenFailArgs{error});
         if (answer == 0) break;
         if (answer == 1 || IsStopped()) return nullptr;
     }
@@ -327,9 +326,9 @@ bool CUpdater::getWithRetry(CConnection* connection, const std::string& name, st
             return false;
         }
         // A try that waited out the object's limits, or came too slowly, would cost as much again.
-        CFailArgs args{name, error, waitLeft <= 0 || totalLeft <= 0 || connection->WasTooSlow(), reason};
-        if (Notify(16, &args) != 0) return false;
-        if (args.m_bOverdue) {  // told to keep on
+        const bool overdue = waitLeft <= 0 || totalLeft <= 0 || connection->WasTooSlow();
+        if (Notify(CDownloadFailArgs{{name, error, overdue, reason}}) != 0) return false;
+        if (overdue) {  // told to keep on
             waitLeft = m_Limits.m_nWaitMs;
             totalLeft = m_Limits.m_nTotalMs;
         }
@@ -339,8 +338,8 @@ bool CUpdater::getWithRetry(CConnection* connection, const std::string& name, st
 }
 
 // The server's configuration from the configuration servers, each tried in turn. When all of
-// them fail the listener is told (event 16) and decides: 0 tries them all again after a pause,
-// anything else ends the run. Each server's waits count against its own limit.
+// them fail the listener is told (CDownloadFailArgs) and decides: 0 tries them all again after a
+// pause, anything else ends the run. Each server's waits count against its own limit.
 bool CUpdater::fetchConfiguration(std::vector<uint8_t>& buffer) {
     std::vector<CConnection*> servers;
     for (CConnection* c = m_pConfigConnection; c != nullptr; c = m_Factory.Next(c)) {
@@ -371,8 +370,7 @@ bool CUpdater::fetchConfiguration(std::vector<uint8_t>& buffer) {
             overdue = overdue && (waitLeft[i] <= 0 || totalLeft[i] <= 0 || slow[i]);
             if (IsStopped()) return false;
         }
-        CFailArgs args{m_strConfigName, error, overdue, reason};
-        if (Notify(16, &args) != 0) return false;
+        if (Notify(CDownloadFailArgs{{m_strConfigName, error, overdue, reason}}) != 0) return false;
         if (overdue) {
             waitLeft.assign(servers.size(), m_Limits.m_nWaitMs);
             totalLeft.assign(servers.size(), m_Limits.m_nTotalMs);
@@ -396,11 +394,10 @@ bool CUpdater::extractFileList(const std::vector<uint8_t>& zip, std::string& xml
 }
 
 void CUpdater::downloadRun() {
-    Notify(5, nullptr);
+    Notify(CRunStartArgs{});
     std::vector<uint8_t> buffer;
     if (!fetchConfiguration(buffer)) return;
-    CConfigArgs configArgs{buffer.data(), uint32_t(buffer.size())};
-    if (Notify(6, &configArgs) != 0) return;
+    if (Notify(CConfigArgs{buffer.data(), uint32_t(buffer.size())}) != 0) return;
     CUpdateConfig config;
     std::string error;
     if (!ParseConfiguration(std::string(buffer.begin(), buffer.end()), m_strSuffix, config, error)) {
@@ -416,12 +413,12 @@ void CUpdater::downloadRun() {
     m_pConfigConnection->SetListener(this);
     m_pDownloadConnection->SetListener(this);
     if (!checkPhase()) return;
-    if (Notify(13, nullptr) != 0) return;
+    if (Notify(CDownloadStartArgs{}) != 0) return;
     downloadPhase();
 }
 
 bool CUpdater::checkPhase() {
-    Notify(8, nullptr);
+    Notify(CCheckStartArgs{});
     std::vector<uint8_t> buffer;
     std::string xml;
     // The zipped list, else the plain one: a server without the zipped list says so at once,
@@ -451,11 +448,10 @@ bool CUpdater::checkPhase() {
         m_nAllBytes = list.m_Update.m_nSize;
         m_nQueuedFiles = 1;
         m_nQueuedBytes = list.m_Update.m_nSize;
-        CQueuedArgs args{1, list.m_Update.m_nSize};
-        if (Notify(26, &args) != 0) return false;
+        if (Notify(CSelfUpdateArgs{1, list.m_Update.m_nSize}) != 0) return false;
         // Only the launcher itself is fetched in this run; items the board queued are dropped.
         m_vecDownloads.erase(m_vecDownloads.begin(), m_vecDownloads.end() - 1);
-        return Notify(12, &args) == 0;
+        return Notify(CQueuedArgs{1, list.m_Update.m_nSize}) == 0;
     }
     for (const CFileListChild& child : list.m_vecChildren) {
         if (child.m_bPack) {
@@ -468,8 +464,7 @@ bool CUpdater::checkPhase() {
             m_nAllBytes += child.m_File.m_nSize;
         }
     }
-    CVersionArgs version{list.m_strVersion};
-    Notify(10, list.m_bHasVersion ? &version : nullptr);
+    Notify(CVersionArgs{list.m_bHasVersion ? list.m_strVersion : std::string()});
     for (const CFileListChild& child : list.m_vecChildren) {
         if (IsStopped()) return false;
         if (child.m_bPack) {
@@ -478,8 +473,7 @@ bool CUpdater::checkPhase() {
             processFile(child.m_File, nullptr, std::string());
         }
     }
-    CQueuedArgs args{m_nQueuedFiles, m_nQueuedBytes};
-    return Notify(12, &args) == 0;
+    return Notify(CQueuedArgs{m_nQueuedFiles, m_nQueuedBytes}) == 0;
 }
 
 bool CUpdater::processPack(const CPackItem& pack) {
@@ -520,8 +514,7 @@ void CUpdater::processFile(const CFileItem& item, CPackFile* pack, const std::st
     }
     ++m_nCheckedFiles;
     m_nCheckedBytes += item.m_nSize;
-    CCheckArgs args{m_nCheckedFiles, m_nCheckedBytes, m_nAllFiles, m_nAllBytes};
-    Notify(11, &args);
+    Notify(CCheckArgs{m_nCheckedFiles, m_nCheckedBytes, m_nAllFiles, m_nAllBytes});
 }
 
 void CUpdater::downloadPhase() {
@@ -540,8 +533,7 @@ void CUpdater::downloadPhase() {
         item.m_bFetched = true;
         ++m_nDownloadedFiles;
         m_nDownloadedBytes += item.m_nSize;
-        CDownloadedArgs args{m_nDownloadedFiles, m_nDownloadedBytes, m_nQueuedFiles, m_nQueuedBytes};
-        Notify(15, &args);
+        Notify(CDownloadedArgs{m_nDownloadedFiles, m_nDownloadedBytes, m_nQueuedFiles, m_nQueuedBytes});
         WriteItem write;
         write.m_eKind = item.m_pPack != nullptr ? WRITE_ENTRY : WRITE_FILE;
         write.m_strPath = item.m_strLocal.empty() ? item.m_strRemote : item.m_strLocal;
@@ -551,7 +543,7 @@ void CUpdater::downloadPhase() {
         write.m_strPackPath = item.m_strPackPath;
         queueWriteItem(std::move(write));
     }
-    Notify(14, nullptr);
+    Notify(CDownloadEndArgs{});
     WriteItem end;
     end.m_eKind = WRITE_END;
     queueWriteItem(std::move(end));
@@ -590,16 +582,14 @@ void CUpdater::writeRun() {
                                                  item.m_Digest, entry)) {
                     if (!failedWrite(item.m_strPackPath, item.m_pPack->GetLastError())) return;
                 }
-                const uint32_t length = uint32_t(item.m_vecData.size());
-                Notify(22, &length);
+                Notify(CWrittenArgs{uint32_t(item.m_vecData.size())});
                 break;
             }
             case WRITE_FILE: {
                 while (!writeLooseFile(item)) {
                     if (!failedWrite(item.m_strPath, errno)) return;
                 }
-                const uint32_t length = uint32_t(item.m_vecData.size());
-                if (item.m_bCounted) Notify(22, &length);
+                if (item.m_bCounted) Notify(CWrittenArgs{uint32_t(item.m_vecData.size())});
                 break;
             }
             case WRITE_FINISH: {
@@ -614,7 +604,7 @@ void CUpdater::writeRun() {
                 break;
             }
             case WRITE_END:
-                Notify(23, nullptr);
+                Notify(CUpdateEndArgs{});
                 return;
         }
         std::this_thread::yield();

@@ -2,7 +2,7 @@
 
 // The update engine: brings the installation in line with the update server on its own worker
 // threads (downloads, writes, system detection) and tells its listener, the updater window,
-// every step as numbered events.
+// every step as an event of its own (UpdateEvent.h).
 //
 // Everything it writes stays inside the installation folder: paths from the server's lists are
 // checked before use and every file of the installation is reached without following symbolic
@@ -24,41 +24,13 @@
 #include "launcher/SystemDetect.h"
 #include "launcher/Transport.h"
 #include "launcher/UpdateConfig.h"
+#include "launcher/UpdateEvent.h"
 #include "platform/ConfinedFolder.h"
 
 class CUpdateListener {
 public:
     virtual ~CUpdateListener() = default;
-    virtual int Notify(int event, const void* args) = 0;
-};
-
-// Argument records of the events.
-struct CConfigArgs {  // 6
-    const uint8_t* m_pData;
-    uint32_t m_nLength;
-};
-struct CVersionArgs {  // 10 (the pointer is null when the list has no version)
-    std::string m_strVersion;
-};
-struct CCheckArgs {  // 11
-    uint32_t m_nChecked, m_nCheckedBytes, m_nAll, m_nAllBytes;
-};
-struct CQueuedArgs {  // 12, and 26 as {1, size}
-    uint32_t m_nFiles, m_nBytes;
-};
-struct CDownloadedArgs {  // 15
-    uint32_t m_nFiles, m_nBytes, m_nQueuedFiles, m_nQueuedBytes;
-};
-struct CFailArgs {  // 16 and 21
-    std::string m_strName;
-    int m_nError;
-    // 16 only: the object's wait or total limit is spent, or it came too slowly. Answering 0
-    // keeps on trying with fresh limits.
-    bool m_bOverdue = false;
-    std::string m_strReason;  // what went wrong, as a sentence
-};
-struct CConfigErrorArgs {     // 25
-    std::string m_strReason;  // which document, and what is wrong with it
+    virtual int Notify(const CUpdateEvent& event) = 0;
 };
 
 // Error code of a download whose size or digest differs from the list's.
@@ -75,20 +47,20 @@ public:
     CUpdater(const CUpdater&) = delete;
     CUpdater& operator=(const CUpdater&) = delete;
 
-    int Notify(int event, const void* args) override;
+    int Notify(const CUpdateEvent& event) override;
     bool Start(const std::string& configName, const CDetectParams* params, const std::string& suffix);
     void Stop();
     bool IsStopped() const override;
     void QueueDownload(CConnection* connection, const std::string& remote, const std::string& local);
     // A file the listener writes itself (a board's index): written in turn, but no file of the
-    // update, so it sends no event 22.
+    // update, so it sends no CWrittenArgs.
     void QueueWrite(const std::string& path, const void* data, uint32_t length);
     void AddSizeOnlyPrefix(const std::string& prefix) { m_vecSizeOnly.push_back(prefix); }
     void AddExceptionPrefix(const std::string& prefix) { m_vecExceptions.push_back(prefix); }
     void SetListener(CUpdateListener* listener) { m_pListener = listener; }
     // The limits of each object's transfers, its tries together (installation settings); set
     // before Start. When one is spent, or a try came too slowly, the listener hears that the
-    // object is overdue (event 16).
+    // object is overdue (CDownloadFailArgs).
     void SetLimits(const CTransferLimits& limits);
     void SetWaitLimit(int64_t ms);
     // Verbose: the packs name every entry they write or remove on the console.
@@ -106,7 +78,7 @@ public:
     bool WasFetched(const std::string& local) const;
     // The loose-file rule: true when the file is there and current by size or by digest.
     bool IsFileCurrent(const CFileItem& item) const;
-    // The pack of the path: opened, or created after asking the listener (event 20).
+    // The pack of the path: opened, or created after asking the listener (CPackOpenFailArgs).
     CPackFile* OpenOrCreatePack(const std::string& path);
     void LogError(const std::string& line) const;
 
@@ -130,7 +102,7 @@ private:
         uint8_t m_Digest[16] = {};
         CPackFile* m_pPack = nullptr;
         std::string m_strPackPath;
-        bool m_bCounted = true;  // a file of the update (event 22), not one the listener queued
+        bool m_bCounted = true;  // a file of the update (CWrittenArgs), not one the listener queued
     };
 
     void downloadRun();

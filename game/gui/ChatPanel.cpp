@@ -80,57 +80,6 @@ void ScrollToEnd(const char* box) {
 
 // ---- Construction and layout ----
 
-std::vector<std::string> CChatPanel::WidgetNames() {
-    std::vector<std::string> names = {"gui_chatting",
-                                      "gui_chat_common",
-                                      "gui_chat_game",
-                                      "gui_chat_out",
-                                      "gui_chat_input",
-                                      "gui_chat_yelling_input",
-                                      "gui_chat_friend_name",
-                                      "gui_chat_input_cover",
-                                      "gui_chat_game_output",
-                                      "gui_chat_yelling",
-                                      "gui_chat_yelling_output01",
-                                      "gui_chat_yelling_output02",
-                                      "gui_chat_lab",
-                                      "gui_chat_club_lab",
-                                      "gui_chat_list",
-                                      "gui_chat_list_bg0",
-                                      "gui_chat_list_bg1",
-                                      "gui_chat_whisper",
-                                      "gui_chat_whisper_list",
-                                      "gui_chat_friend_list",
-                                      "gui_chat_option",
-                                      "gui_chat_emotion",
-                                      "gui_chat_function",
-                                      "gui_chat_function2_bg",
-                                      "gui_chat_button_send",
-                                      "gui_chat_button_emotion",
-                                      "gui_chat_input_hide"};
-    for (const char* box : kTabOutputs) names.push_back(box);
-    for (const char* mode : {"n", "t", "w", "c", "o", "y"})
-        names.push_back(std::string("gui_chat_button_") + mode);
-    for (int i = 0; i < 5; ++i) {
-        names.push_back(Numbered("gui_chat_lab%d", i));
-        names.push_back(Numbered("gui_chat_biglab%d", i));
-        names.push_back(Numbered("gui_chat_list_%d", i + 1));
-    }
-    for (int i = 0; i < 4; ++i) {
-        names.push_back(Numbered("gui_chat_club_lab%d", i));
-        names.push_back(Numbered("gui_chat_club_biglab%d", i));
-        names.push_back(Numbered("gui_chat_option_check%d", i + 1));
-        names.push_back(Numbered("gui_chat_option_v%d", i + 1));
-    }
-    for (int i = 1; i <= 2; ++i) names.push_back(Numbered("gui_chat_yelling%d", i));
-    for (int i = 1; i <= kEmotionCells; ++i)
-        for (const char* format :
-             {"gui_chat_emotion_check_%d", "gui_chat_emotion_text_%d", "gui_chat_emotion_%d"})
-            names.push_back(Numbered(format, i));
-    for (int i = 1; i <= kFunctionSlots; ++i) names.push_back(Numbered("gui_chat_function_%d", i));
-    return names;
-}
-
 CChatPanel::CChatPanel(CChatLimits& limits) : m_Limits(limits) {
     static const CStageHandlerEntry<CChatPanel> kHandlers[] = {
         {"IMEOn", &CChatPanel::OnImeOn},

@@ -75,8 +75,6 @@ public:
     const char* GetLayoutFile() override { return MakeLayoutPath("/GlobalGUI/gui_layout_chatting.xml"); }
     const char* GetName() override { return "gui_chatting"; }
 
-    // Every window the panel looks up, by name.
-    static std::vector<std::string> WidgetNames();
 
     // ---- For other code ----
     void SetPlacementMode(int32_t mode) { m_nPlacement = mode; }

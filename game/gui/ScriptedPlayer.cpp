@@ -9,10 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "OrvoGUIEvent.h"
-#include "OrvoGUISystem.h"
-#include "OrvoGUIWindow.h"
-#include "OrvoGUIWindowManager.h"
+#include "api/ZuriRURIInspect.h"
 #include "api/ZuriRURIMain.h"
 #include "gui/GUIState.h"
 #include "gui/GuiWidgets.h"
@@ -189,15 +186,12 @@ public:
 
     // The window a click at (x, y) of the game window lands on, if it is not the named window or
     // one inside it.
-    static const ORVOGUI::CWindow* LandsElsewhere(const std::string& name, int32_t x, int32_t y) {
-        ORVOGUI::CWindowManager& windows = ORVOGUI::CWindowManager::GetSingleton();
-        const ORVOGUI::CString key = ORVOGUI::StringFromUTF8(name.c_str());
+    static std::string LandsElsewhere(const std::string& name, int32_t x, int32_t y) {
         ORVOGUI::CVector2 factor(1.0f, 1.0f);
-        if (!windows.IsWindowPresent(key) || !ZURIRURI::GetCurrentPixelFactor(factor)) return nullptr;
-        const ORVOGUI::CWindow* window = windows.GetWindow(key);
-        const ORVOGUI::CWindow* target = ORVOGUI::CSystem::GetSingleton().GetTargetWindow(
-            ORVOGUI::CVector2(float(x) * factor.x, float(y) * factor.y));
-        if (target == nullptr || target == window || target->IsAncestor(window)) return nullptr;
+        if (!ZURIRURI::IsExistentWidget(name.c_str()) || !ZURIRURI::GetCurrentPixelFactor(factor))
+            return std::string();
+        const std::string target = ZURIRURI::GetWidgetNameAt(float(x) * factor.x, float(y) * factor.y);
+        if (target.empty() || ZURIRURI::IsWidgetWithin(target.c_str(), name.c_str())) return std::string();
         return target;
     }
 
@@ -272,17 +266,16 @@ private:
     // left corner, in pixels of the game window; empty `why` when that point lies in the game
     // window.
     static bool Aim(const CScriptStep& step, int32_t& x, int32_t& y, std::string& why) {
-        ORVOGUI::CWindowManager& windows = ORVOGUI::CWindowManager::GetSingleton();
-        const ORVOGUI::CString key = ORVOGUI::StringFromUTF8(step.m_strWindow.c_str());
+        ZURIRURI::SPixelRect rect;
         ORVOGUI::CVector2 factor(1.0f, 1.0f);
         platform::Window* game = KernelGamePlatformWindow();
         int width = 0, height = 0;
-        if (!windows.IsWindowPresent(key) || !ZURIRURI::GetCurrentPixelFactor(factor) || game == nullptr ||
-            !game->GetClientSize(width, height) || !(factor.x > 0.0f) || !(factor.y > 0.0f)) {
+        if (!ZURIRURI::GetWidgetPixelRect(step.m_strWindow.c_str(), rect) ||
+            !ZURIRURI::GetCurrentPixelFactor(factor) || game == nullptr || !game->GetClientSize(width, height) ||
+            !(factor.x > 0.0f) || !(factor.y > 0.0f)) {
             why = "the GUI is not up";
             return false;
         }
-        const ORVOGUI::CRect rect = windows.GetWindow(key)->GetPixelRect();
         float gx = (rect.left + rect.right) * 0.5f, gy = (rect.top + rect.bottom) * 0.5f;
         if (step.m_bPoint && step.m_bPercent) {
             gx = rect.left + rect.Width() * float(step.m_nX) / 100.0f;
@@ -307,10 +300,11 @@ private:
                         std::string& why) {
         int32_t x = 0, y = 0;
         if (!Aim(step, x, y, why)) return EOutcome::Waiting;
-        if (const ORVOGUI::CWindow* other = LandsElsewhere(step.m_strWindow, x, y))
+        const std::string other = LandsElsewhere(step.m_strWindow, x, y);
+        if (!other.empty())
             platform::Reportf(platform::ReportLevel::Error, platform::ReportChannel::Console,
                               "script: line %d: the click on %s lands on %s\n", int(step.m_nLine),
-                              step.m_strWindow.c_str(), ORVOGUI::StringToUTF8(other->GetName()));
+                              step.m_strWindow.c_str(), other.c_str());
         std::vector<CInputMoment> moments = {Motion(0, x, y)};
         for (int i = 0; i < (doubleClick ? 2 : 1); ++i) {
             moments.push_back(MouseButton(1, 0, true, x, y, i == 0));
@@ -367,14 +361,7 @@ private:
     // The common message box stays over every other window until it is answered.
     static std::string CoveredByMessageBox(const std::string& name) {
         if (!MessageBoxOpen()) return "";
-        ORVOGUI::CWindowManager& windows = ORVOGUI::CWindowManager::GetSingleton();
-        const ORVOGUI::CString box = ORVOGUI::StringFromUTF8(kMessageRoot);
-        const ORVOGUI::CString key = ORVOGUI::StringFromUTF8(name.c_str());
-        if (windows.IsWindowPresent(box) && windows.IsWindowPresent(key)) {
-            const ORVOGUI::CWindow* root = windows.GetWindow(box);
-            const ORVOGUI::CWindow* window = windows.GetWindow(key);
-            if (window == root || window->IsAncestor(root)) return "";
-        }
+        if (ZURIRURI::IsWidgetWithin(name.c_str(), kMessageRoot)) return "";
         if (!MessageShown()) return "the game waits for an answer";
         return "the message box \"" + MessageText() + "\" is open";
     }
@@ -391,12 +378,9 @@ private:
     // A hand waits for a window that slides or grows to stand still before it clicks it: the
     // pointer goes where the window is now, and the press would land elsewhere once it moved.
     std::string Unsteady(const std::string& name) {
-        ORVOGUI::CWindowManager& windows = ORVOGUI::CWindowManager::GetSingleton();
-        const ORVOGUI::CString key = ORVOGUI::StringFromUTF8(name.c_str());
-        if (!windows.IsWindowPresent(key)) return "there is no window " + name;
-        const ORVOGUI::CRect rect = windows.GetWindow(key)->GetPixelRect();
-        const bool same = name == m_strSteadyWindow && rect.left == m_SteadyRect.left && rect.top == m_SteadyRect.top &&
-                          rect.right == m_SteadyRect.right && rect.bottom == m_SteadyRect.bottom;
+        ZURIRURI::SPixelRect rect;
+        if (!ZURIRURI::GetWidgetPixelRect(name.c_str(), rect)) return "there is no window " + name;
+        const bool same = name == m_strSteadyWindow && rect == m_SteadyRect;
         m_nSteadyFrames = same ? m_nSteadyFrames + 1 : 0;
         m_strSteadyWindow = name;
         m_SteadyRect = rect;
@@ -550,7 +534,7 @@ private:
     // Frames a window must keep its place on the screen before it is clicked.
     static constexpr int32_t kSteadyFrames = 3;
     std::string m_strSteadyWindow;
-    ORVOGUI::CRect m_SteadyRect;
+    ZURIRURI::SPixelRect m_SteadyRect;
     int32_t m_nSteadyFrames = 0;
 
     CInputAction m_Action;
@@ -603,8 +587,7 @@ void ScriptedPlayer_NoteMatchResult(int32_t blue, int32_t red) {
 }
 
 std::string ScriptedPlayer_ClickLandsOn(const std::string& window, int32_t x, int32_t y) {
-    const ORVOGUI::CWindow* other = CScriptedPlayer::LandsElsewhere(window, x, y);
-    return other != nullptr ? std::string(ORVOGUI::StringToUTF8(other->GetName())) : std::string();
+    return CScriptedPlayer::LandsElsewhere(window, x, y);
 }
 
 int ScriptedPlayer_ExitStatus() {

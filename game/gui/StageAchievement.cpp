@@ -21,11 +21,6 @@ CStageAchievement::CStageAchievement() {
     m_Handlers.Bind(this, kHandlers, m_HandlerMap);
 }
 
-std::vector<std::string> CStageAchievement::WidgetNames() {
-    return {"gui_achievement", "gui_achievement_systemmail_text", "gui_achievement_systemmail_arrow_l",
-            "gui_achievement_systemmail_arrow_r", "gui_achievement_systemmail_page"};
-}
-
 int32_t CStageAchievement::BuildPages() {
     m_nPage = 1;
     m_nShownPage = 0;

@@ -18,7 +18,6 @@ public:
 
     CStageAchievement();
 
-    static std::vector<std::string> WidgetNames();
 
     void OnEnter(int argument) override;
     void Update() override { RefreshPage(); }

@@ -63,36 +63,6 @@ int32_t Rounded(float value) {
 
 // ---- Construction ----
 
-std::vector<std::string> CStageActionCoach::WidgetNames() {
-    std::vector<std::string> names = {"gui_actioncoach",
-                                      "actioncoach_tap_button01",
-                                      "actioncoach_tap_button02",
-                                      "actioncoach_label_behind01",
-                                      "actioncoach_label_behind02",
-                                      "actioncoach_say0",
-                                      "actioncoach_say1",
-                                      kScrollbar,
-                                      "actioncoach_name_text",
-                                      "actioncoach_name_text_shadow",
-                                      "actioncoach_info_text",
-                                      "actioncoach_star_text",
-                                      "actioncoach_fury_text",
-                                      "actioncoach_fury",
-                                      "actioncoach_coin",
-                                      "actioncoach_star",
-                                      "actioncoach_part",
-                                      "actioncoach_learn",
-                                      "actioncoach_skill_bg0",
-                                      "actioncoach_skill_bg1",
-                                      "actioncoach_showarea",
-                                      "actioncoach_gray_temp",
-                                      "gui_actioncoach_msg",
-                                      "actioncoach_message_text"};
-    for (int i = 0; i < kSlots; ++i)
-        for (const std::string& name : {Slot(i), Label(i), Learned(i), Lock(i)}) names.push_back(name);
-    return names;
-}
-
 CStageActionCoach::CStageActionCoach() {
     static const CStageHandlerEntry<CStageActionCoach> kHandlers[] = {
         {"OnClothIconSlotsButtonUp", &CStageActionCoach::OnSlotButtonUp},

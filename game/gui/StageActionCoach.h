@@ -56,7 +56,6 @@ public:
     CStageActionCoach();
     ~CStageActionCoach() override;
 
-    static std::vector<std::string> WidgetNames();
 
     // ---- Stage operations ----
     int OnKeyUp(ORVO_UEvent* event) override;

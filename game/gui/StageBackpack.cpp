@@ -44,31 +44,6 @@ const CDressing kDressing[] = {
     {"gui_backpack_say1", {false, false, true}},       {"gui_backpack_say2", {false, true, false}},
 };
 
-const char* const kInfoWindows[] = {"gui_backpack_item",
-                                    "gui_backpack_ticket",
-                                    "backpack_time",
-                                    "backpack_number",
-                                    "backpack_time_text",
-                                    "backpack_itemname_left_text",
-                                    "backpack_itemname_left_text_shadow",
-                                    "backpack_itemdown_left_text0",
-                                    "backpack_ticket_time",
-                                    "backpack_ticket_time_text",
-                                    "backpack_ticket_number",
-                                    "backpack_ticket_mod",
-                                    "backpack_ticket_delete"};
-const char* const kButtons[] = {"backpack_equip", "backpack_remove", "backpack_use", "backpack_present"};
-const char* const kDialogWindows[] = {"gui_backpack_msg",
-                                      "backpack_message_text",
-                                      "backpack_message_ok",
-                                      "backpack_message_no",
-                                      "backpack_message_yes",
-                                      "gui_backpack_useitem_msg",
-                                      "backpack_message_useitem_text",
-                                      "backpack_message_useitem_confirm",
-                                      "backpack_message_useitem_cancel",
-                                      "backpack_message_useitem_friendlist"};
-
 std::string Cell(int i) {
     return Numbered("backpack_select%d", i);
 }
@@ -86,29 +61,6 @@ std::u16string Decimal(int64_t value) {
 }  // namespace
 
 // ---- Construction ----
-
-std::vector<std::string> CStageBackpack::WidgetNames() {
-    std::vector<std::string> names = {"gui_backpack", "backpack_big_blue_scrollbar"};
-    for (const char* tab : kTabWidgets) names.push_back(tab);
-    for (int i = 0; i < kCells; ++i) {
-        names.push_back(Cell(i));
-        names.push_back(Cell(i) + "_label");
-        names.push_back(Numbered("backpack_item_number_%d_1", i));
-        names.push_back(Numbered("backpack_item_number_%d_2", i));
-        names.push_back(Numbered("backpack_mod_label%d", i));
-    }
-    for (int k = 0; k < kQuickSlots; ++k) {
-        names.push_back(QuickSlot(k));
-        names.push_back(QuickSlot(k) + "_label");
-        names.push_back(Numbered("backpack_say_item_number_%d_1", k));
-        names.push_back(Numbered("backpack_say_item_number_%d_2", k));
-    }
-    for (const CDressing& dressing : kDressing) names.push_back(dressing.window);
-    for (const char* window : kInfoWindows) names.push_back(window);
-    for (const char* window : kButtons) names.push_back(window);
-    for (const char* window : kDialogWindows) names.push_back(window);
-    return names;
-}
 
 CStageBackpack::CStageBackpack() : m_pDragIcon(new Orvo2DRect()) {
     static const CStageHandlerEntry<CStageBackpack> kHandlers[] = {

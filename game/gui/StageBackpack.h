@@ -76,8 +76,6 @@ public:
     CStageBackpack();
     ~CStageBackpack() override;
 
-    // Every window the screen looks up, by name.
-    static std::vector<std::string> WidgetNames();
 
     // ---- Stage operations ----
     int OnKeyUp(ORVO_UEvent* event) override;

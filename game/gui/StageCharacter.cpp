@@ -177,42 +177,6 @@ std::vector<std::string> CStageCharacter::HandlerNames() {
             "MC_del_cancel",    "MBU_exit",       "A_name",          "DA_name"};
 }
 
-std::vector<std::string> CStageCharacter::WidgetNames() {
-    std::vector<std::string> names = {kRoot,
-                                      "gui_character_bg",
-                                      "gui_character_bg_back",
-                                      "gui_character_main",
-                                      kMessage,
-                                      "gui_character_msg_text",
-                                      "gui_character_exit",
-                                      "gui_character_new",
-                                      "gui_character_name",
-                                      "gui_character_name_input",
-                                      "gui_character_name_input_text",
-                                      "gui_character_name_input_check",
-                                      "gui_character_name_input_random",
-                                      "gui_character_name_confirm",
-                                      "gui_character_name_confirm_text",
-                                      "gui_character_name_show",
-                                      "gui_character_name_show_text",
-                                      "gui_character_name_show_ok",
-                                      kDelete,
-                                      "gui_character_del_text",
-                                      "gui_character_del_psw",
-                                      kInfo};
-    for (int i = 0; i < 4; ++i) names.push_back(stagekit::Named("gui_character_info_name%d", i));
-    for (const char* field :
-         {"level", "birthday", "games", "wins", "goals", "assistant", "rate", "play", "delete"})
-        names.push_back(std::string("gui_character_info_") + field);
-    for (int i = 0; i < 4; ++i) names.push_back(stagekit::Named("gui_character_name_emblem%d", i));
-    names.push_back("gui_character_name_emblem2_1");
-    for (const char* create :
-         {"gui_character_create", "gui_character_create_bg0", "gui_character_create_bg1"})
-        names.push_back(create);
-    for (const std::string& tip : TipWidgetNames()) names.push_back(tip);
-    return names;
-}
-
 std::u16string CStageCharacter::InfoFilePath() {
     // Without a user data folder there is no info file (never one at the root).
     if (GUIState() == nullptr || GameApp() == nullptr || GameApp()->GetUserDataFolder()[0] == 0)

@@ -87,10 +87,7 @@ public:
     CStageCharacter();
     ~CStageCharacter() override;
 
-    static std::vector<std::string> WidgetNames();
     static std::vector<std::string> HandlerNames();
-    // The windows of the default characters' profile tips.
-    static std::vector<std::string> TipWidgetNames();
     // The GUI state's info file; empty without a user data folder.
     static std::u16string InfoFilePath();
 

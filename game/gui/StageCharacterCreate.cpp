@@ -317,31 +317,6 @@ bool CStageCharacter::ClickChooser(float x, float y) {
 
 // ---- The profile tips ----
 
-std::vector<std::string> CStageCharacter::TipWidgetNames() {
-    return {"gui_character_tips",
-            "gui_character_tips_normal",
-            "gui_character_tips_kq",
-            "gui_character_tips_name_text",
-            "gui_character_tips_sex_text",
-            "gui_character_tips_kq_sex_text1",
-            "gui_character_tips_kq_sex_text2",
-            "gui_character_tips_hobby_text",
-            "gui_character_tips_dream_text",
-            "gui_character_tips_food_text",
-            "gui_character_Explanation_text",
-            "gui_character_tips_kq_Explanation_text",
-            "gui_character_tips_kq_positionBonus_text1",
-            "gui_character_tips_kq_positionBonus_text2",
-            "gui_character_tips_kq_description_text1",
-            "gui_character_tips_kq_description_text2",
-            "gui_character_tips_kq_attacker",
-            "gui_character_tips_kq_iconattacker",
-            "gui_character_tips_kq_helper",
-            "gui_character_tips_kq_iconhelper",
-            "gui_character_tips_kq_defender",
-            "gui_character_tips_kq_icondefender"};
-}
-
 void CStageCharacter::UpdateProfileTips() {
     stagekit::Show("gui_character_tips", m_bShowProfile);
     if (!m_bShowProfile || m_iProfileIndex == m_iMakeIndex) return;

@@ -68,49 +68,6 @@ const char* const kTabWindows[] = {"gui_cloth_say_select_label%d", "gui_cloth_sa
                                    "gui_cloth_say_select%d",       "gui_cloth_say_select_lock%d",
                                    "gui_cloth_lab_normal_bg%d",    "gui_cloth_lab_normal_icon%d",
                                    "gui_cloth_lab_up_icon%d",      "gui_cloth_lab_empty%d"};
-const char* const kCellWindows[] = {"gui_cloth_select%d", "gui_cloth_select_label%d", "gui_cloth_wrap%d",
-                                    "gui_cloth_rate%d", "gui_cloth_select_side%d"};
-const char* const kWindows[] = {
-    "gui_cloth",
-    "gui_cloth_kuang_gui_cloth_temp",
-    "gui_cloth_scroll_big",
-    "gui_cloth_name_text",
-    "gui_cloth_name_text_shadow",
-    "gui_cloth_time_text",
-    "gui_cloth_object_status",
-    "gui_cloth_info",
-    "gui_cloth_sx_00",
-    "gui_cloth_sx_01",
-    "gui_cloth_lv_01",
-    "gui_cloth_sx_02",
-    "gui_cloth_lv_02",
-    "gui_cloth_sx_03",
-    "gui_cloth_lv_03",
-    "gui_cloth_down_right_BG03",
-    "gui_cloth_down_right_BG04",
-    "gui_cloth_Open",
-    "gui_cloth_Wear",
-    "gui_cloth_Fix",
-    "gui_cloth_Remove",
-    "gui_cloth_Gift",
-    "gui_cloth_Delete",
-    "gui_cloth_Info",
-    "gui_cloth_Saparate",
-    "gui_cloth_compose",
-    "gui_cloth_msg",
-    "gui_cloth_message_text",
-    "gui_cloth_message_yes",
-    "gui_cloth_message_no",
-    "gui_cloth_message_ok",
-    "gui_cloth_fix",
-    "gui_cloth_fix_message",
-    "gui_cloth_fix_type",
-    "gui_cloth_fix_price",
-    "gui_cloth_fix_day_combox",
-    "gui_cloth_saparate",
-    "gui_cloth_saparate_textinfo",
-    "gui_cloth_saparate_scroll",
-};
 // Read-only text boxes with their fixed text (0: empty).
 const struct {
     const char* name;
@@ -122,60 +79,10 @@ const struct {
                   {"gui_cloth_combine_r_iteminfo_decompo", 1414},
                   {"gui_cloth_combine_r_iteminfo_describe", 0},
                   {"gui_cloth_combine_setget_describe", 0}};
-const char* const kSetWindows[] = {"gui_cloth_combine_root",
-                                   "gui_cloth_combine_sethelp",
-                                   "gui_cloth_combine_setget",
-                                   "gui_cloth_combine_setget_item_label",
-                                   "gui_cloth_combine_setget_name",
-                                   "gui_cloth_combine_l_sel_item_rank",
-                                   "gui_cloth_combine_l_sel_item_label",
-                                   "gui_cloth_combine_l_sel_name",
-                                   "gui_cloth_combine_r_iteminfo_name",
-                                   "gui_cloth_combine_r_iteminfo_name_bg",
-                                   "gui_cloth_combine_r_itemlist",
-                                   "gui_cloth_combine_r_itemlist_boy",
-                                   "gui_cloth_combine_r_itemlist_girl",
-                                   "gui_cloth_combine_r_itemlist_scroll_big",
-                                   "gui_cloth_combine_l_coorditem_scroll_big",
-                                   "gui_cloth_combine_l_coordslot_compose"};
-const char* const kSetListRows[] = {
-    "gui_cloth_combine_r_itemlist_empty%d",       "gui_cloth_combine_r_itemlist_item_rank%d",
-    "gui_cloth_combine_r_itemlist_item_label%d",  "gui_cloth_combine_r_itemlist_item_name_text%d",
-    "gui_cloth_combine_r_itemlist_item_l_text%d", "gui_cloth_combine_r_itemlist_item_r_text%d"};
-const char* const kSetSlotCells[] = {
-    "gui_cloth_combine_l_coordslot_item_rank%d", "gui_cloth_combine_l_coordslot_item_label%d",
-    "gui_cloth_combine_l_coordslot_item_gray%d", "gui_cloth_combine_l_coordslot_item_select%d",
-    "gui_cloth_combine_l_coordslot_item_select_side%d"};
-const char* const kCandidateCellWindows[] = {
-    "gui_cloth_combine_l_coorditem_item_rank%d", "gui_cloth_combine_l_coorditem_item_label%d",
-    "gui_cloth_combine_l_coorditem_item_select%d", "gui_cloth_combine_l_coorditem_item_select_side%d"};
 
 }  // namespace
 
 // ---- Construction ----
-
-std::vector<std::string> CStageCloth::WidgetNames() {
-    std::vector<std::string> names(std::begin(kWindows), std::end(kWindows));
-    for (int i = 0; i < kTabSlots; ++i) {
-        for (const char* format : kTabWindows) names.push_back(Numbered(format, i));
-        names.push_back(Numbered("gui_cloth_lab_up%d", i));
-    }
-    for (int i = 0; i < kCells; ++i)
-        for (const char* format : kCellWindows) names.push_back(Numbered(format, i));
-    for (int r = 1; r <= kPartRows; ++r)
-        for (const char* format : {"gui_cloth_saparate_select_labe0%d", "gui_cloth_saparate_name_text0%d",
-                                   "gui_cloth_saparate_type_text0%d", "gui_cloth_saparate_time_text0%d"})
-            names.push_back(Numbered(format, r));
-    for (const auto& box : kTextBoxes) names.push_back(box.name);
-    names.insert(names.end(), std::begin(kSetWindows), std::end(kSetWindows));
-    for (int r = 0; r < kPartRows; ++r)
-        for (const char* format : kSetListRows) names.push_back(Numbered(format, r));
-    for (int i = 0; i < kSlots; ++i)
-        for (const char* format : kSetSlotCells) names.push_back(Numbered(format, i));
-    for (int j = 0; j < kCandidateCells; ++j)
-        for (const char* format : kCandidateCellWindows) names.push_back(Numbered(format, j));
-    return names;
-}
 
 CStageCloth::CStageCloth() : m_pDragIcon(new Orvo2DRect()) {
     static const CStageHandlerEntry<CStageCloth> kHandlers[] = {

@@ -46,7 +46,6 @@ public:
     CStageCloth();
     ~CStageCloth() override;
 
-    static std::vector<std::string> WidgetNames();
 
     // ---- Stage operations ----
     void Reset() override;

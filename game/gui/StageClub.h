@@ -134,7 +134,6 @@ public:
     CStageClub();
     ~CStageClub() override;
 
-    static std::vector<std::string> WidgetNames();
 
     void OnCameraAnimaionOver(int flag) override;
     void OnEnter(int argument) override;

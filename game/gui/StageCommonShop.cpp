@@ -72,28 +72,6 @@ const char* const kTabWindows[] = {"common_shop_say_select_label%d",
                                    "common_shop_lab_normal_icon%d",
                                    "common_shop_lab_up_icon%d",
                                    "common_shop_lab_empty%d"};
-const char* const kWindows[] = {"gui_common_shop",
-                                "common_shop_Remove",
-                                "common_shop_B",
-                                "common_shop_G",
-                                "common_shop_kuang_common_shop_temp",
-                                "common_shop_scroll_big",
-                                "common_shop_shoplist_scroll",
-                                "common_shop_shopresult_scroll",
-                                "common_shop_day_list_text__auto_vscrollbar__",
-                                "common_shop_info_text",
-                                "common_shop_message_text",
-                                "common_shop_shoplist_textinfo",
-                                "common_shop_buyall_result_text",
-                                "gui_common_shop_msg",
-                                "common_shop_info_root",
-                                "common_shop_info",
-                                "common_shop_day_list",
-                                "gui_common_shop_buy_success",
-                                "gui_common_shop_buyall_result_msg",
-                                "common_shop_day_list_text",
-                                "common_shop_shoplist",
-                                "common_shop_shopresult"};
 
 std::string GoodsSlot(int n) {
     return Numbered("common_shop_select%d", n);
@@ -106,20 +84,6 @@ int32_t Rounded(float value) {
 }  // namespace
 
 // ---- Construction ----
-
-std::vector<std::string> CStageCommonShop::WidgetNames() {
-    std::vector<std::string> names(std::begin(kWindows), std::end(kWindows));
-    for (int n = 0; n < 6; ++n) {
-        names.push_back(GoodsSlot(n));
-        names.push_back(Numbered("common_shop_select_label%d", n));
-    }
-    for (int n = 0; n < kTabPositions; ++n) {
-        for (const char* format : kTabWindows) names.push_back(Numbered(format, n));
-        names.push_back(Numbered("common_shop_lab_up%d", n));
-    }
-    for (int n = 1; n <= 5; ++n) names.push_back(Numbered("common_shop_shoplist_cancel0%d", n));
-    return names;
-}
 
 CStageCommonShop::CStageCommonShop() : m_pDragIcon(new Orvo2DRect()) {
     static const CStageHandlerEntry<CStageCommonShop> kHandlers[] = {

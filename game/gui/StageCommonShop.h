@@ -96,7 +96,6 @@ public:
     CStageCommonShop();
     ~CStageCommonShop() override;
 
-    static std::vector<std::string> WidgetNames();
 
     // ---- Stage operations ----
     int OnMouseDragStart(ORVO_UEvent* event) override;

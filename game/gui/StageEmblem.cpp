@@ -45,35 +45,6 @@ std::u16string Wide(const OrvoString& text) {
 
 // ---- Construction ----
 
-std::vector<std::string> CStageEmblem::WidgetNames() {
-    std::vector<std::string> names = {kRoot,
-                                      "gui_emblem_myemblem",
-                                      "gui_emblem_allemblem",
-                                      "emblem_butten_01",
-                                      "emblem_butten_02",
-                                      kScrollbar,
-                                      "emblem_emblem",
-                                      "emblem_name_text",
-                                      "emblem_name_text_shadow",
-                                      "emblem_info_text",
-                                      "emblem_big_lock",
-                                      "emblem_Use",
-                                      "emblem_Remove",
-                                      "gui_emblem_myemblem_atrribute",
-                                      "gui_emblem_myemblem_nomagic",
-                                      "emblem_Back"};
-    for (int k = 1; k <= 3; ++k) {
-        names.push_back(Numbered("gui_emblem_myemblem_atrribute%d", k));
-        names.push_back(Numbered("gui_emblem_myemblem_atrribute_sx_%02d", k));
-        names.push_back(Numbered("gui_emblem_myemblem_atrribute_lv_%02d", k));
-    }
-    for (int n = 0; n < kCells; ++n)
-        for (const char* format :
-             {"emblem_select_check%d", "emblem_select_label%d", "emblem_select%d", "emblem_select_lock%d"})
-            names.push_back(Numbered(format, n));
-    return names;
-}
-
 CStageEmblem::CStageEmblem() : m_pDragIcon(std::make_unique<Orvo2DRect>()) {
     static const CStageHandlerEntry<CStageEmblem> kHandlers[] = {
         {"OnBack", &CStageEmblem::OnBack},

@@ -45,7 +45,6 @@ public:
     CStageEmblem();
     ~CStageEmblem() override;
 
-    static std::vector<std::string> WidgetNames();
 
     // ---- Stage operations ----
     void Reset() override;

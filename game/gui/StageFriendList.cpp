@@ -63,15 +63,6 @@ const CStageHandlerEntry<CStageFriendList> kHandlers[] = {
 
 constexpr int kPasses = 6;
 
-const char* const kRowWindows[] = {"gui_friendlist_list_item%d",      "gui_friendlist_list_bgl%d",
-                                   "gui_friendlist_list_bgr%d",       "gui_friendlist_list_name%d",
-                                   "gui_friendlist_list_emblem%d",    "gui_friendlist_list_sex%d",
-                                   "gui_friendlist_list_location%d",  "gui_friendlist_list_menu%d",
-                                   "gui_friendlist_list_menu_info%d", "gui_friendlist_list_menu_whisper%d",
-                                   "gui_friendlist_list_menu_join%d", "gui_friendlist_list_menu_invite%d",
-                                   "gui_friendlist_list_block%d",     "gui_friendlist_list_block_info%d",
-                                   "gui_friendlist_list_btn%d"};
-
 const char* const kWhereaboutsImages[] = {"set:playerlist_07 image:lobby", "set:playerlist_07 image:shop",
                                           "set:playerlist_07 image:ground", "set:playerlist_07 image:game"};
 
@@ -96,36 +87,6 @@ CStageFriendList::CStageFriendList() {
 
 CStageFriendList::~CStageFriendList() {
     DestroyCardModel();
-}
-
-std::vector<std::string> CStageFriendList::WidgetNames() {
-    std::vector<std::string> names = {
-        "gui_friendlist", "gui_friendlist_list_bg", "gui_friendlist_block_bg", "gui_friendlist_label_all1",
-        "gui_friendlist_label_all2", "gui_friendlist_list_arrow_l", "gui_friendlist_list_arrow_r",
-        "gui_friendlist_list_page", "gui_friendlist_register_text", "gui_friendlist_register",
-        "gui_friendlist_list_option", "gui_friendlist_msg", "gui_friendlist_msg_text",
-        // The card.
-        "gui_friendlist_player", "gui_friendlist_player_name", "gui_friendlist_player_selfcomment",
-        "gui_friendlist_player_birthday", "gui_friendlist_player_sex", "gui_friendlist_player_goal",
-        "gui_friendlist_player_assist", "gui_friendlist_player_disconnect", "gui_friendlist_player_all",
-        "gui_friendlist_player_win", "gui_friendlist_player_rate", "gui_friendlist_player_comment",
-        "gui_friendlist_player_edit", "gui_friendlist_player_emblem", "gui_friendlist_player_level",
-        "gui_friendlist_player_club_0", "gui_friendlist_player_club_1", "gui_friendlist_player_club_name",
-        "gui_friendlist_player_manner",
-        // The comment panel and the options.
-        "gui_friendlist_comment_msg", "gui_friendlist_comment_text", "gui_friendlist_comment_change",
-        "gui_friendlist_comment_cancel", "gui_friendlist_option", "gui_friendlist_option_v0",
-        "gui_friendlist_option_v1", "gui_friendlist_option_v2", "gui_friendlist_option_v3",
-        "gui_friendlist_option_v4"};
-    for (int group : {1, 3})
-        for (const char* pattern : {"gui_friendlist_option_btn%d", "gui_friendlist_option_v%d_empty_black",
-                                    "gui_friendlist_bar_normal_%d", "gui_friendlist_black_%d",
-                                    "gui_friendlist_option_v%d_empty_gray", "gui_friendlist_bar_disable_%d",
-                                    "gui_friendlist_gray_%d"})
-            names.push_back(Named(pattern, group));
-    for (int row = 0; row < kRows; ++row)
-        for (const char* pattern : kRowWindows) names.push_back(Named(pattern, row));
-    return names;
 }
 
 // ---- Stage ----

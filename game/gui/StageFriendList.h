@@ -64,8 +64,6 @@ public:
     CStageFriendList();
     ~CStageFriendList() override;
 
-    // Every window the screen looks up, by name.
-    static std::vector<std::string> WidgetNames();
 
     int OnKeyUp(ORVO_UEvent*) override { return 0; }
     int OnMouseClick(ORVO_UEvent*) override { return 0; }

@@ -35,10 +35,6 @@ CStageGMMail::CStageGMMail() {
     m_Handlers.Bind(this, kHandlers, m_HandlerMap);
 }
 
-std::vector<std::string> CStageGMMail::WidgetNames() {
-    return {"gui_gmmail", kSubject, kText, "gui_gm_send"};
-}
-
 int32_t CStageGMMail::ResendBlock() {
     const int32_t* counter = ResendCounter();
     return counter != nullptr ? *counter : 0;

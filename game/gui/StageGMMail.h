@@ -18,7 +18,6 @@ public:
 
     CStageGMMail();
 
-    static std::vector<std::string> WidgetNames();
 
     int OnKeyUp(ORVO_UEvent* event) override;
     void OnEnter(int argument) override;

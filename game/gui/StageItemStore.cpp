@@ -77,33 +77,6 @@ std::u16string Wide(const std::string& text) {
 
 // ---- Construction ----
 
-std::vector<std::string> CStageItemStore::WidgetNames() {
-    std::vector<std::string> names = {kRoot,
-                                      kScrollbar,
-                                      "itemstore_coin",
-                                      "itemstore_coin_money_text",
-                                      kCombo,
-                                      "itemstore_day_BG_text",
-                                      "itemstore_itemname_left_text",
-                                      "itemstore_itemname_left_text_shadow",
-                                      "itemstore_itemdown_left_text0",
-                                      "itemstore_buy",
-                                      "itemstore_present",
-                                      "itemstore_Back",
-                                      kMessageBox,
-                                      "itemstore_message_ok",
-                                      "itemstore_message_no",
-                                      "itemstore_message_buy",
-                                      "itemstore_message_text"};
-    for (const char* tab : kTabWidgets) names.push_back(tab);
-    for (const char* label : kLabels) names.push_back(label);
-    for (int n = 0; n < kCells; ++n)
-        for (const char* format : {"itemstore_select%d", "itemstore_select_label%d", "itemstore_status%d",
-                                   "itemstore_coin%d", "itemstore_itemname%d", "itemstore_money%d"})
-            names.push_back(Numbered(format, n));
-    return names;
-}
-
 CStageItemStore::CStageItemStore() {
     static const CStageHandlerEntry<CStageItemStore> kHandlers[] = {
         {"OnItemSelectUp", &CStageItemStore::OnItemSelectUp},

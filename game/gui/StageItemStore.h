@@ -60,7 +60,6 @@ public:
     CStageItemStore();
     ~CStageItemStore() override;
 
-    static std::vector<std::string> WidgetNames();
 
     // ---- Stage operations ----
     int OnKeyUp(ORVO_UEvent* event) override;

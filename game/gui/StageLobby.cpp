@@ -170,47 +170,6 @@ CStageLobby::CStageLobby() {
 
 CStageLobby::~CStageLobby() = default;
 
-std::vector<std::string> CStageLobby::WidgetNames() {
-    std::vector<std::string> names = {"gui_lobby",
-                                      "gui_lobby_type_normal",
-                                      "gui_lobby_type_kq",
-                                      "gui_lobby_index",
-                                      "gui_lobby_lobby",
-                                      "gui_lobby_population",
-                                      "gui_lobby_event",
-                                      "gui_lobby_event_name",
-                                      "gui_lobby_event_info",
-                                      "gui_lobby_event_rule",
-                                      "gui_lobby_arrow_l",
-                                      "gui_lobby_arrow_r",
-                                      "gui_lobby_info_text",
-                                      "gui_lobby_starpoints",
-                                      "gui_lobby_title",
-                                      "gui_lobby_wellcome_0",
-                                      "gui_lobby_wellcome_1",
-                                      "gui_lobby_kq_saybg_text",
-                                      "gui_lobby_emblem_text",
-                                      "gui_lobby_emblem_text_on",
-                                      "gui_lobby_require_0",
-                                      "gui_lobby_require_1",
-                                      "gui_lobby_join",
-                                      "gui_lobby_cancel",
-                                      "gui_lobby_bg_normal",
-                                      "gui_lobby_bg_kq"};
-    for (const char* box : kScrolledBoxes) names.push_back(std::string(box) + "__auto_vscrollbar__");
-    for (int i = 0; i < 4; ++i) names.push_back(Numbered("gui_lobby_kq_saybg%d", i));
-    for (int i = 0; i < kTabs; ++i)
-        for (const char* f :
-             {"gui_lobby_lab%d", "gui_lobby_lab%d_cover", "gui_lobby_kq_lab%d", "gui_lobby_kq_lab%d_cover"})
-            names.push_back(Numbered(f, i));
-    for (int k = 0; k < kLines; ++k)
-        for (const char* f :
-             {"gui_lobby_list_%d", "gui_lobby_room%d_text", "gui_lobby_status%d", "gui_lobby_kq_red%d",
-              "gui_lobby_kq_green%d", "gui_lobby_select%d", "gui_lobby_select%d_bg", "gui_lobby_comment%d"})
-            names.push_back(Numbered(f, k));
-    return names;
-}
-
 void CStageLobby::OnCreate() {
     CStageBase::OnCreate();
     const bool kq = IsKqLook();

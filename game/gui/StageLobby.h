@@ -82,8 +82,6 @@ public:
     int OnKeyUp(ORVO_UEvent* event) override;
     int OnMouseClick(ORVO_UEvent*) override { return 0; }
 
-    // Every window the screen looks up, by name.
-    static std::vector<std::string> WidgetNames();
 
     // ---- Server answers ----
     void OnChannelInfo(const KOGGameChannelInfo* info);

@@ -34,10 +34,6 @@ CStageLogon::CStageLogon() {
     m_Handlers.Bind(this, kHandlers, m_HandlerMap);
 }
 
-std::vector<std::string> CStageLogon::WidgetNames() {
-    return {kRoot, kQuestion, kQuestionText};
-}
-
 std::vector<std::string> CStageLogon::HandlerNames() {
     return {"MBU_exit", "MBU_enter", "MC_msg_yes", "MC_msg_no"};
 }

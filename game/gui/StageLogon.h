@@ -25,7 +25,6 @@ class CStageLogon : public CStageBase {
 public:
     CStageLogon();
 
-    static std::vector<std::string> WidgetNames();
     static std::vector<std::string> HandlerNames();
 
     int IsFirstLoadOnly() override { return 1; }

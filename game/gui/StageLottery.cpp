@@ -47,37 +47,6 @@ std::u16string Wide(const OrvoString& text) {
 
 // ---- Construction ----
 
-std::vector<std::string> CStageLottery::WidgetNames() {
-    std::vector<std::string> names = {kRoot,
-                                      "lottery_Back",
-                                      "lottery_rotate",
-                                      "lottery_label_01",
-                                      "lottery_label_02",
-                                      "lottery_label_03",
-                                      "lottery_label_empty",
-                                      "exchange_label_empty",
-                                      "lottery_say0_0",
-                                      "lottery_kuang_lottery_temp",
-                                      "lottery_coin",
-                                      "lottery_star",
-                                      "lottery_left_text_01",
-                                      "lottery_ball_bg",
-                                      "lottery_emblem",
-                                      "gui_rotate_msg_01",
-                                      "gui_rotate_msg_02",
-                                      "lottery_right_text_01",
-                                      "lottery_right_text_01_shadow",
-                                      "gui_message_lottery1",
-                                      "gui_message_lottery2"};
-    for (const char* arrow : kArrows) names.push_back(arrow);
-    for (const char* word : kWords) names.push_back(word);
-    for (int i = 1; i <= kMaxBonuses; ++i) {
-        names.push_back(Numbered("gui_message_lottery_sx_%02d", i));
-        names.push_back(Numbered("gui_message_lottery_lv_%02d", i));
-    }
-    return names;
-}
-
 CStageLottery::CStageLottery() {
     static const CStageHandlerEntry<CStageLottery> kHandlers[] = {
         {"OnTakePR", &CStageLottery::OnTakePR},

@@ -53,7 +53,6 @@ public:
     CStageLottery();
     ~CStageLottery() override;
 
-    static std::vector<std::string> WidgetNames();
 
     // ---- Stage operations ----
     int OnMouseDragMove(ORVO_UEvent* event) override;

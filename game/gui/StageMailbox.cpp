@@ -126,36 +126,6 @@ CStageMailbox::~CStageMailbox() {
     m_ClubEntries.clear();
 }
 
-std::vector<std::string> CStageMailbox::WidgetNames() {
-    std::vector<std::string> names = {
-        "gui_mailbox", "gui_mailbox_list", "gui_mailbox_mlist", "gui_mailbox_glist", "gui_mailbox_mail",
-        "gui_mailbox_msg", "gui_mailbox_message_text", "gui_mailbox_message_ok", "gui_mailbox_message_yes",
-        "gui_mailbox_message_no", "gui_mailbox_scroll_big", "gui_mailbox_page_text", "gui_mailbox_del",
-        // Writing.
-        "gui_mailbox_newmail_text", "gui_mailbox_newmail_friendlist", "gui_mailbox_newmail_send",
-        "gui_mailbox_replymail_from", "gui_mailbox_replymail_text", "gui_mailbox_replymail_send",
-        "gui_mailbox_senditem_friendlist", "gui_mailbox_senditem_item_text", "gui_mailbox_senditem_item_send",
-        "gui_mailbox_senditem_item_type", "gui_mailbox_senditem_item_name", "gui_mailbox_senditem_item_day",
-        "gui_mailbox_senditem_item_day_icon", "gui_mailbox_senditem_item_lable",
-        // Reading.
-        "gui_mailbox_readmail_from", "gui_mailbox_readmail_text", "gui_mailbox_readmail_date",
-        "gui_mailbox_systemmail_text", "gui_mailbox_systemmail_date", "gui_mailbox_systemmail_item_fix",
-        "gui_mailbox_systemmail_item_shop", "gui_mailbox_reciveitem_from", "gui_mailbox_reciveitem_item_text",
-        "gui_mailbox_reciveitem_date", "gui_mailbox_reciveitem_item_type", "gui_mailbox_reciveitem_item_name",
-        "gui_mailbox_reciveitem_item_lable", "gui_mailbox_reciveitem_item_day",
-        "gui_mailbox_reciveitem_item_day_icon", "gui_mailbox_reciveitem_item_equip",
-        "gui_mailbox_reciveitem_item_view", "gui_mailbox_systemitem_text", "gui_mailbox_systemitem_date",
-        "gui_mailbox_systemitem_item_type", "gui_mailbox_systemitem_item_name",
-        "gui_mailbox_systemitem_item_lable", "gui_mailbox_systemitem_item_day",
-        "gui_mailbox_systemitem_item_day_icon", "gui_mailbox_systemitem_item_equip",
-        "gui_mailbox_systemitem_item_view", "gui_mailbox_guildmail_from", "gui_mailbox_guildmail_text",
-        "gui_mailbox_guildmail_date"};
-    for (const char* panel : kSubPanels) names.push_back(panel);
-    for (int row = 0; row < kRows; ++row)
-        for (const char* pattern : kRowWindows) names.push_back(Named(pattern, row));
-    return names;
-}
-
 void CStageMailbox::OnCreate() {
     CStageBase::OnCreate();
     InitWidgets();

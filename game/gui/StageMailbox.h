@@ -100,7 +100,6 @@ public:
     CStageMailbox();
     ~CStageMailbox() override;
 
-    static std::vector<std::string> WidgetNames();
 
     int OnKeyUp(ORVO_UEvent* event) override;
     void OnEnter(int argument) override;

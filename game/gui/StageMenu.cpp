@@ -145,48 +145,6 @@ std::vector<std::string> CStageMenu::HandlerNames() {
             "OnGMMailOn",       "OnMenuHelpOpen", "OnMenuHelpClose"};
 }
 
-std::vector<std::string> CStageMenu::WidgetNames() {
-    std::vector<std::string> names = {"gui_menu",
-                                      "gui_menu_button",
-                                      "gui_menu_button_normal",
-                                      "gui_menu_button_kq",
-                                      "gui_menu_money",
-                                      "gui_menu_star",
-                                      "gui_memu_kq_star",
-                                      "gui_menu_empty",
-                                      "gui_menu_button_sp",
-                                      "gui_menu_invite",
-                                      "gui_menu_button_mail",
-                                      "gui_menu_achive",
-                                      "gui_menu_button_cover",
-                                      "gui_menu_anime_cover",
-                                      "gui_menu_help_select",
-                                      "gui_menu_button_back_root",
-                                      "gui_memu_kq_starpoint",
-                                      "gui_memu_kq_starpoint_1",
-                                      "gui_menu_button2"};
-    for (const char* panel : kTabPanels) names.push_back(panel);
-    for (int i = 0; i < 3; ++i) {
-        names.push_back(stagekit::Named("gui_menu_button_big_%d", i));
-        names.push_back(stagekit::Named("gui_menu_button%d_arrow", i));
-    }
-    for (const CButtonData& button : kButtons) names.push_back(button.name);
-    for (const CPanelCommands& panel : kPanelCommands)
-        for (int i = 0; i < 7; ++i) names.push_back(stagekit::Named(panel.format, i));
-    for (int d = 1; d <= 8; ++d) names.push_back(stagekit::Named("gui_menu_money_%d", d));
-    for (int d = 1; d <= 4; ++d)
-        for (const char* format :
-             {"gui_menu_star_%d", "gui_memu_kq_star_%d", "gui_menu_empty_%d", "gui_memu_kq_emptystar_%d"})
-            names.push_back(stagekit::Named(format, d));
-    for (int i = 0; i < kInviteSlots; ++i)
-        for (const char* format :
-             {"gui_menu_invite%d", "gui_playerlist_invite_emblem%d", "gui_playerlist_invite_name%d",
-              "gui_playerlist_invite_ground%d", "gui_playerlist_invite_mode%d", "gui_playerlist_invite_vs%d",
-              "gui_playerlist_invite_enter%d", "gui_playerlist_invite_no%d"})
-            names.push_back(stagekit::Named(format, i));
-    return names;
-}
-
 void CStageMenu::SetPageOpener(PageOpener opener) {
     Opener() = opener ? std::move(opener) : [](const std::string& address) {
         return platform::PixelWindow::OpenAddress(address);

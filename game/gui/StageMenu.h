@@ -76,7 +76,6 @@ public:
     CStageMenu();
     ~CStageMenu() override;
 
-    static std::vector<std::string> WidgetNames();
     static std::vector<std::string> HandlerNames();
 
     int OnKeyUp(ORVO_UEvent* event) override;

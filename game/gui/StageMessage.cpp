@@ -19,10 +19,6 @@ CStageMessage::CStageMessage() {
     m_Handlers.Bind(this, kHandlers, m_HandlerMap);
 }
 
-std::vector<std::string> CStageMessage::WidgetNames() {
-    return {kRoot, kCommon, kText, kWaiting};
-}
-
 std::vector<std::string> CStageMessage::HandlerNames() {
     return {"MC_ok"};
 }

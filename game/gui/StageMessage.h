@@ -20,8 +20,6 @@ class CStageMessage : public CStageBase {
 public:
     CStageMessage();
 
-    // Every window the box looks up and every handler it registers, by name.
-    static std::vector<std::string> WidgetNames();
     static std::vector<std::string> HandlerNames();
 
     int OnKeyUp(ORVO_UEvent* event) override;

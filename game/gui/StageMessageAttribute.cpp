@@ -39,19 +39,6 @@ CStageMessageAttribute::~CStageMessageAttribute() {
             if (CItemInfo* item = Item(entry.itemId)) item->UnloadIconScheme();
 }
 
-std::vector<std::string> CStageMessageAttribute::WidgetNames() {
-    return {kRoot,
-            "gui_message_atrribute_text",
-            "gui_message_atrribute_label",
-            "gui_message_atrribute_rate",
-            kFrame,
-            kSecondRow,
-            "gui_message_atrribute_sx_01",
-            "gui_message_atrribute_sx_02",
-            "gui_message_atrribute_lv_01",
-            "gui_message_atrribute_lv_02"};
-}
-
 std::vector<std::string> CStageMessageAttribute::HandlerNames() {
     return {"MC_ok"};
 }

@@ -31,7 +31,6 @@ public:
     CStageMessageAttribute();
     ~CStageMessageAttribute() override;
 
-    static std::vector<std::string> WidgetNames();
     static std::vector<std::string> HandlerNames();
 
     int OnKeyUp(ORVO_UEvent* event) override;

@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr const char* kRoot = "gui_option";
 constexpr const char* kMain = "gui_option_main";
 constexpr const char* kHideLayer = "gui_option_hidelayer";
 constexpr const char* kBox = "gui_option_msgbox_hidelayer";
@@ -145,34 +144,6 @@ std::vector<std::string> CStageOption::HandlerNames() {
             "ConfirmMessage",
             "IMEOn",
             "IMEOff"};
-}
-
-std::vector<std::string> CStageOption::WidgetNames() {
-    std::vector<std::string> names = {kRoot,
-                                      kHideLayer,
-                                      kMain,
-                                      kAntialiasing,
-                                      kCartoon,
-                                      kShadow,
-                                      kMusic,
-                                      kEffects,
-                                      kMusicMute,
-                                      kEffectsMute,
-                                      kBox,
-                                      kBoxText,
-                                      "gui_option_msgbox_ok",
-                                      "gui_option_msgbox_yes",
-                                      "gui_option_msgbox_no"};
-    for (int p = 0; p < kPages; ++p) {
-        names.push_back(stagekit::Named("gui_option_main_optiontype%d_button", p));
-        if (p < 3 || p == 6) names.push_back(Page(p));
-    }
-    for (int t = 0; t < 2; ++t) {
-        names.push_back(ControlTypeBox(t));
-        names.push_back(ControlTypeBox(t) + "_bg");
-    }
-    for (int k = 0; k < kShortMessages; ++k) names.push_back(ShortMessageBox(k));
-    return names;
 }
 
 // ---- Entry and keys ----

@@ -32,7 +32,6 @@ public:
 
     CStageOption();
 
-    static std::vector<std::string> WidgetNames();
     static std::vector<std::string> HandlerNames();
 
     int OnKeyUp(ORVO_UEvent* event) override;

@@ -35,15 +35,6 @@ constexpr int kPasses = 6;
 
 const CPlayerCardWidgets kCard = {"gui_playerlist_player", "uerlist_player_node", true};
 
-const char* const kRowWindows[] = {"gui_playerlist_list_item%d",         "gui_playerlist_list_bgl%d",
-                                   "gui_playerlist_list_bgr%d",          "gui_playerlist_list_emblem%d",
-                                   "gui_playerlist_list_relationship%d", "gui_playerlist_list_name%d",
-                                   "gui_playerlist_list_sex%d",          "gui_playerlist_list_location%d",
-                                   "gui_playerlist_list_menu%d",         "gui_playerlist_list_menu_invite%d",
-                                   "gui_playerlist_list_menu_follow%d",  "gui_playerlist_list_menu_add%d",
-                                   "gui_playerlist_list_menu_del%d",     "gui_playerlist_list_menu_info%d",
-                                   "gui_playerlist_list_menu_whisper%d", "gui_playerlist_list_btn%d"};
-
 const char* const kWhereabouts[] = {"set:playerlist_07 image:lobby", "set:playerlist_07 image:shop",
                                     "set:playerlist_07 image:ground", "set:playerlist_07 image:game"};
 
@@ -82,23 +73,6 @@ CStagePlayerList::CStagePlayerList() {
 
 CStagePlayerList::~CStagePlayerList() {
     DestroyCardModel();
-}
-
-std::vector<std::string> CStagePlayerList::WidgetNames() {
-    std::vector<std::string> names = {"gui_playerlist",
-                                      "gui_playerlist_label_all1",
-                                      "gui_playerlist_label_all2",
-                                      "gui_playerlist_list_arrow_l",
-                                      "gui_playerlist_list_arrow_r",
-                                      "gui_playerlist_list_page",
-                                      "gui_playerlist_player"};
-    for (const char* suffix :
-         {"_name", "_selfcomment", "_birthday", "_sex", "_goal", "_assist", "_disconnect", "_all", "_win",
-          "_rate", "_emblem", "_level", "_relationship", "_manner", "_club_0", "_club_1", "_club_name"})
-        names.push_back(std::string("gui_playerlist_player") + suffix);
-    for (int row = 0; row < kRows; ++row)
-        for (const char* pattern : kRowWindows) names.push_back(Named(pattern, row));
-    return names;
 }
 
 // ---- Stage ----

@@ -30,7 +30,6 @@ public:
     CStagePlayerList();
     ~CStagePlayerList() override;
 
-    static std::vector<std::string> WidgetNames();
 
     int OnKeyUp(ORVO_UEvent* event) override;
     int OnMouseClick(ORVO_UEvent*) override { return 0; }

@@ -136,44 +136,6 @@ CTipsPanel* Tips() {
 
 }  // namespace
 
-std::vector<std::string> CStageQuest::WidgetNames() {
-    std::vector<std::string> names = {"gui_quest",
-                                      "gui_quest_bar",
-                                      "gui_description",
-                                      "gui_button_start",
-                                      "gui_quest_msg",
-                                      "gui_quest_message_text",
-                                      "gui_quest_bg",
-                                      "gui_quest_kq",
-                                      "gui_quest_star",
-                                      "gui_quest_kq_attribute_bg",
-                                      "gui_quest_freequest",
-                                      "gui_quest_doublerewards",
-                                      "gui_quest_doublereward",
-                                      "gui_description__auto_vscrollbar__"};
-    for (const CCategoryBox& box : kCategoryBoxes) names.push_back(box.name);
-    for (int i = 1; i <= 4; ++i) {
-        names.push_back(Numbered("gui_quest_0%d", i));
-        names.push_back(Numbered("gui_quest_kq_0%d", i));
-    }
-    for (int c = 0; c < 4; ++c) {
-        names.push_back(Numbered("gui_quest_color_bg%d", c));
-        names.push_back(Numbered("gui_quest_color_bg%d_bg", c));
-    }
-    for (int r = 0; r < kRows; ++r)
-        for (const char* format :
-             {"gui_questselect%d_bg0", "gui_questselect%d_bg1", "gui_questselect%d_bg2", "gui_quest_name%d",
-              "gui_quest_new%d", "gui_difficulty%d", "gui_reward%d", "gui_cost%d_icon", "gui_cost%d_price",
-              "gui_playtimes%d", "gui_questselect%d_btn"})
-            names.push_back(Numbered(format, r));
-    for (const CQuestAttribute& a : kAttributes)
-        for (const char* format : {"gui_quest_%s_lv_max", "gui_quest_%s_lv_bar", "gui_%s_lv1", "gui_%s_lv2",
-                                   "gui_%s_9999", "gui_quest_kq_%s_lv_max", "gui_quest_kq_%s_lv_bar",
-                                   "gui_quest_kq_%s_lv1", "gui_quest_kq_%s_lv2", "gui_quest_kq_%s_9999"})
-            names.push_back(Named(format, a.name));
-    return names;
-}
-
 CStageQuest::CStageQuest() : CEmptyStage(STAGE_QUEST) {
     static const CStageHandlerEntry<CStageQuest> kHandlers[] = {
         {"MBU_close", &CStageQuest::OnClose},       {"MBU_type", &CStageQuest::OnType},

@@ -30,8 +30,6 @@ public:
     CStageQuest();
     ~CStageQuest() override;
 
-    // Every window the screen looks up, by name.
-    static std::vector<std::string> WidgetNames();
 
     void OnEnter(int argument) override;
     void OnCreate() override;

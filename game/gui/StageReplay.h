@@ -35,7 +35,6 @@ public:
     CStageReplay();
     ~CStageReplay() override;
 
-    static std::vector<std::string> WidgetNames();
 
     void Reset() override;
     void OnEnter(int argument) override;

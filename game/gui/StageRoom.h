@@ -167,8 +167,6 @@ public:
     const char* GetLayoutFile() override { return MakeLayoutPath("room"); }
     const char* GetSceneFile() override { return "Resource\\gui\\3d\\scn_room.xml"; }
 
-    // Every window the screen looks up, by name.
-    static std::vector<std::string> WidgetNames();
 
     // ---- Offered to the room's parts and to other screens ----
     void EnableAutoReady(bool on);

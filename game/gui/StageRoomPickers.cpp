@@ -181,58 +181,6 @@ std::string CStageRoomPicker::Name(const char* suffixFormat, int n) const {
     return Prefix() + Numbered(suffixFormat, n);
 }
 
-std::vector<std::string> CStageRoomPicker::WidgetNames(EKind kind) {
-    const std::string p = kPrefixes[kind];
-    std::vector<std::string> names = {p, p + "_root", p + "_info", p + "_scroll_big"};
-    const int cells = kind == KIND_SKILL ? 12 : 15, frames = kind == KIND_CLOTH   ? 12
-                                                             : kind == KIND_SKILL ? 4
-                                                                                  : 3;
-    for (int i = 0; i < cells; ++i) {
-        names.push_back(p + Numbered("_select%d", i));
-        names.push_back(p + Numbered("_select_label%d", i));
-    }
-    for (int j = 0; j < frames; ++j) {
-        names.push_back(p + Numbered("_say_select%d", j));
-        names.push_back(p + Numbered("_say_select_label%d", j));
-    }
-    for (const auto& side : kSideImages[kind])
-        if (side[0] != nullptr) names.push_back(side[0]);
-    if (kind == KIND_CLOTH) {
-        for (const auto& side : kAccessoryImages) names.push_back(side[0]);
-        names.push_back(p + "_root_cloth");
-        names.push_back(p + "_root_accesory");
-        for (int i = 0; i < cells; ++i) {
-            names.push_back(p + Numbered("_rate%d", i));
-            names.push_back(p + Numbered("_wrap%d", i));
-        }
-        for (int j = 0; j < frames; ++j) {
-            names.push_back(p + Numbered("_say_select_lock%d", j));
-            names.push_back(p + Numbered("_say_select_rate%d", j));
-            names.push_back(p + Numbered("_lab%d", j));
-            names.push_back(p + Numbered("_big_lab%d", j));
-        }
-    } else if (kind == KIND_SKILL) {
-        names.push_back(p + "_root_sa");
-        names.push_back(p + "_root_ua");
-        for (int j = 0; j < 2; ++j) {
-            names.push_back(p + Numbered("_lab%d", j));
-            names.push_back(p + Numbered("_big_lab%d", j));
-        }
-    } else {
-        names.push_back(p + "_say_gray1");
-        names.push_back(p + "_say_gray2");
-        for (int i = 0; i < cells; ++i) {
-            names.push_back(p + Numbered("_number_%d_1", i));
-            names.push_back(p + Numbered("_number_%d_2", i));
-        }
-        for (int j = 0; j < frames; ++j) {
-            names.push_back(p + Numbered("_select_number_%d_1", j));
-            names.push_back(p + Numbered("_select_number_%d_2", j));
-        }
-    }
-    return names;
-}
-
 void CStageRoomPicker::Reset() {
     m_nRequestedScroll = 100;
     m_nShownScroll = 100;

@@ -55,8 +55,6 @@ public:
     const char* GetName() override;
     const char* GetLayoutFile() override;
 
-    // Every window the picker of a kind looks up, by name.
-    static std::vector<std::string> WidgetNames(EKind kind);
 
     // A deferred event of an item request's answer.
     void OnItemEvent(const CItemScreenEvent& event);

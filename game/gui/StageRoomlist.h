@@ -88,8 +88,6 @@ public:
     void Release() override;
     void BuildPlayerModel() override;
 
-    // Every window the screen looks up, by name.
-    static std::vector<std::string> WidgetNames();
 
     // ---- Server answers ----
     void OnRoomPage(const KOGLobbyWaitRoomPageInfo* page);

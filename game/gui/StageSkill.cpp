@@ -130,43 +130,6 @@ CGUICharacter* Progress_BuildShopModel(CStageBase& stage, CGUICharacter* previou
     return model;
 }
 
-std::vector<std::string> CStageSkill::WidgetNames() {
-    std::vector<std::string> names = {"gui_skill",
-                                      "skill_gray_temp",
-                                      "skill_info_text",
-                                      "skill_fury_text",
-                                      "skill_big_blue_scrollbar",
-                                      "skill_z",
-                                      "skill_x",
-                                      "skill_c",
-                                      "skill_label_behind01",
-                                      "skill_label_behind02",
-                                      "gui_skill_say0",
-                                      "gui_skill_say1",
-                                      "skill_skill_bg0",
-                                      "skill_skill_bg1",
-                                      "skill_name_text",
-                                      "skill_name_text_shadow",
-                                      "skill_fury",
-                                      "skill_equip",
-                                      "skill_remove",
-                                      "skill_showarea",
-                                      "skill_tap_button01",
-                                      "skill_tap_button02",
-                                      "skill_done",
-                                      "skill_say_ua0",
-                                      "skill_say_ua0_label"};
-    for (int i = 0; i < kGridCells; ++i) {
-        names.push_back(Numbered("skill_select%d", i));
-        names.push_back(Numbered("skill_select%d_label", i));
-    }
-    for (int i = 0; i < 3; ++i) {
-        names.push_back(Numbered("skill_say_sa%d", i));
-        names.push_back(Numbered("skill_say_sa%d_label", i));
-    }
-    return names;
-}
-
 void CStageSkill::SetMoviePrimed(bool primed) {
     g_bMoviePrimed = primed;
 }

@@ -39,7 +39,6 @@ public:
     CStageSkill();
     ~CStageSkill() override;
 
-    static std::vector<std::string> WidgetNames();
     // Whether the first demonstration of the process has been asked for (the first one waits a
     // frame); tests set it.
     static void SetMoviePrimed(bool primed);

@@ -134,64 +134,6 @@ void ShowSlot(const std::string& window, int32_t itemId) {
 
 }  // namespace
 
-std::vector<std::string> CStageStatus::WidgetNames() {
-    std::vector<std::string> names = {"gui_status",
-                                      "gui_button_mode_simple",
-                                      "gui_button_mode_complex",
-                                      "gui_status_normal",
-                                      "gui_status_advance",
-                                      "gui_statue_self_comment_msg",
-                                      "statue_self_comment_text",
-                                      "gui_edit",
-                                      "gui_change",
-                                      "gui_button_change",
-                                      "gui_button_quest",
-                                      "gui_button_quest_bg",
-                                      "gui_status_emblum_present",
-                                      "gui_status_emblum_next",
-                                      "gui_level_now",
-                                      "gui_level_next",
-                                      "gui_name_emblem_name",
-                                      "gui_status_bar",
-                                      "gui_name_player_name",
-                                      "gui_name_player_name_shadow",
-                                      "gui_birthday",
-                                      "gui_disconnect",
-                                      "gui_manner",
-                                      "gui_status_club_name",
-                                      "gui_total_games",
-                                      "gui_status_emblum0",
-                                      "gui_status_emblum1",
-                                      "gui_status_emblum2",
-                                      "gui_status_emblum2_1",
-                                      "gui_status_emblum3",
-                                      "gui_status_kq",
-                                      "gui_status_kq_attacker",
-                                      "gui_status_kq_iconattacker",
-                                      "gui_status_kq_helper",
-                                      "gui_status_kq_iconhelper",
-                                      "gui_status_kq_defender",
-                                      "gui_status_kq_icondefender"};
-    for (const char* stat :
-         {"win", "lose", "draw", "goals", "assists", "best_attack", "best_assist", "best_defence",
-          "best_player", "sabcd_s", "sabcd_a", "sabcd_b", "sabcd_c", "sabcd_d"}) {
-        names.push_back(Named("gui_%s_games_former", stat));
-        names.push_back(Named("gui_%s_games_later", stat));
-    }
-    for (const char* grade : {"s", "a", "b", "c", "d"}) {
-        names.push_back(Named("gui_kuang_%s", grade));
-        names.push_back(Named("gui_sabcd_%s", grade));
-    }
-    for (int p = 0; p < progress::kBodyParts; ++p) {
-        for (const char* format :
-             {"gui_%s_lv_l", "gui_%s_lv_s", "gui_%s_lv_number", "gui_%s_lv_bar", "gui_%s_reward_lv_former",
-              "gui_%s_reward_lv_later", "gui_%s_reward_lv_former_lower", "gui_%s_reward_lv_later_lower"})
-            names.push_back(Named(format, kPartNames[p]));
-        names.push_back("max_" + std::to_string(p + 1));
-    }
-    return names;
-}
-
 CStageStatus::CStageStatus() : CEmptyStage(STAGE_STATUS, "./Resource/gui/3D/scn_status.xml") {
     static const CStageHandlerEntry<CStageStatus> kHandlers[] = {
         {"ModeChange", &CStageStatus::OnModeChange},

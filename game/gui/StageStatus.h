@@ -32,7 +32,6 @@ public:
     CStageStatus();
     ~CStageStatus() override;
 
-    static std::vector<std::string> WidgetNames();
 
     void Reset() override;
     void OnEnter(int argument) override;

@@ -68,21 +68,6 @@ std::u16string Percent(const char* column, int record) {
 
 }  // namespace
 
-std::vector<std::string> CStageTC::WidgetNames() {
-    std::vector<std::string> names = {
-        "gui_tc",          "tc_levelup",    "tc_attrgroup_icon", "tc_attrgroup_max", "tc_msg",
-        "tc_message_text", "tc_message_ok", "tc_message_yes",    "tc_message_no",    "tc_message_cancel"};
-    for (int i = 0; i < 7; ++i) names.push_back(Numbered("tc_lv_%d_text", i));
-    for (int g = 0; g < kGroups; ++g) {
-        for (const char* format :
-             {"tc_attrgroup%d_checkbox", "tc_attrgroup%d_max", "tc_attrgroup%d_icon",
-              "tc_attrgroup%d_grouptitle", "tc_attrgroup%d_attrtitle0", "tc_attrgroup%d_attrtitle1"})
-            names.push_back(Numbered(format, g));
-        for (int j = 0; j < 3; ++j) names.push_back(Numbered2("tc_attrgroup%d_%d_text", g, j));
-    }
-    return names;
-}
-
 CStageTC::CStageTC() : CEmptyStage(STAGE_TC, "./Resource/gui/3D/scn_shop.xml") {
     static const CStageHandlerEntry<CStageTC> kHandlers[] = {
         {"OnMouseClickDone", &CStageTC::OnClickDone},

@@ -33,7 +33,6 @@ public:
     CStageTC();
     ~CStageTC() override;
 
-    static std::vector<std::string> WidgetNames();
 
     void OnCameraAnimaionOver(int camera) override;
     void OnEnter(int argument) override;

@@ -49,16 +49,6 @@ std::u16string ModeText(uint16_t mode) {
 
 }  // namespace
 
-std::vector<std::string> CTipsPanel::WidgetNames() {
-    std::vector<std::string> names = {"gui_tips",       "gui_tips_root",   "gui_tips_text",
-                                      "gui_tips2_root", "gui_tips2_title", "gui_tips2_text"};
-    for (int n = 1; n <= 9; ++n) {
-        names.push_back("gui_tips_bg_" + std::to_string(n));
-        names.push_back("gui_tips2_bg_" + std::to_string(n));
-    }
-    return names;
-}
-
 void CTipsPanel::OnCreate() {
     if (GlobalGUI() != nullptr) GlobalGUI()->EnableLayer(CGlobalGUI::LAYER_TIPS, true);
     UpdateTextTip();

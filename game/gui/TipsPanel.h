@@ -49,8 +49,6 @@ public:
 
     CTipsPanel() = default;
 
-    // Every window the panel looks up, by name (the measuring box is the chat's).
-    static std::vector<std::string> WidgetNames();
 
     void OnCreate() override;
     void Update() override;

@@ -5,13 +5,11 @@
 
 #include "Buffer/OrvoPixelBuffer.h"
 #include "Engine/OrvoRenderManager.h"
-#include "OrvoGUISystem.h"
-#include "OrvoGUIWindow.h"
 #include "Render/OrvoRenderSystem.h"
 #include "Render/OrvoRenderWindow.h"
 #include "Resource/OrvoResourceManager.h"
 #include "Shader/OrvoTexture.h"
-#include "api/ZuriRURIMain.h"
+#include "api/ZuriRURIInspect.h"
 #include "system/ScreenOverlay.h"
 
 namespace {
@@ -75,17 +73,7 @@ int64_t Differing(const CFrame& a, const CFrame& b, const float rect[4]) {
     return count;
 }
 
-void Collect(ORVOGUI::CWindow* window, int32_t depth,
-             std::vector<std::pair<ORVOGUI::CWindow*, int32_t>>& list) {
-    for (size_t i = 0; i < window->GetChildCount(); ++i) {
-        ORVOGUI::CWindow* child = window->GetChildAtIdx(i);
-        if (!child->IsVisible()) continue;
-        list.emplace_back(child, depth);
-        Collect(child, depth + 1, list);
-    }
-}
-
-void Corners(const ORVOGUI::CRect& rect, float out[4]) {
+void Corners(const ZURIRURI::SPixelRect& rect, float out[4]) {
     out[0] = rect.left;
     out[1] = rect.top;
     out[2] = rect.right;
@@ -93,8 +81,8 @@ void Corners(const ORVOGUI::CRect& rect, float out[4]) {
 }
 
 // A word of the sheet: blanks would split the line.
-std::string Word(const char* text) {
-    std::string word = text != nullptr && *text != 0 ? text : "-";
+std::string Word(const std::string& text) {
+    std::string word = !text.empty() ? text : "-";
     for (char& c : word)
         if (c == ' ' || c == '\t' || c == '\n' || c == '\r') c = '_';
     return word;
@@ -106,46 +94,32 @@ bool CWidgetSheet::Measure() {
     m_Widgets.clear();
     // The frame as a picture taken now shows it: without the notice of an earlier picture.
     if (CScreenOverlay* overlay = ScreenOverlay()) overlay->HideBigNotice();
-    ORVOGUI::CSystem* gui = ORVOGUI::CSystem::GetSingletonPtr();
-    ORVOGUI::CWindow* root = gui != nullptr ? gui->GetGUISheet() : nullptr;
     CFrame whole, again;
-    if (root == nullptr || !Draw(whole) || !Draw(again)) return false;
+    if (!ZURIRURI::GetRootWidget().IsValid() || !Draw(whole) || !Draw(again)) return false;
     m_nWidth = whole.m_nWidth;
     m_nHeight = whole.m_nHeight;
     const float all[4] = {0.0f, 0.0f, float(m_nWidth), float(m_nHeight)};
     m_nUnsteady = Differing(whole, again, all);
     m_nHash = FrameHash(whole.m_Pixels.data(), whole.m_Pixels.size());
-    std::vector<std::pair<ORVOGUI::CWindow*, int32_t>> shown;
-    Collect(root, 1, shown);
-    for (const auto& [window, depth] : shown) {
+    for (ZURIRURI::SShownWidget& window : ZURIRURI::GetShownWidgets()) {
         CSheetWidget widget;
-        widget.m_nDepth = depth;
-        for (const auto c : window->GetText())
-            widget.m_nText += c != ' ' && c != '\t' && c != '\n' && c != '\r';
-        widget.m_strName = Word(ORVOGUI::StringToUTF8(window->GetName()));
-        widget.m_strType = Word(ORVOGUI::StringToUTF8(window->GetReportedType()));
-        Corners(window->GetUnclippedPixelRect(), widget.m_Rect);
-        Corners(window->GetPixelRect(), widget.m_Clip);
-        widget.m_fAlpha = window->GetEffectiveAlpha();
-        // The words it shows: the caption its look draws (the layouts' "Text" property), else
-        // its own text.
-        const ORVOGUI::CString caption = ORVOGUI::StringFromUTF8("Text");
-        const ORVOGUI::CString words =
-            window->IsPropertyPresent(caption) && !window->GetProperty(caption).empty()
-                ? window->GetProperty(caption)
-                : window->GetText();
-        widget.m_strText = Word(ORVOGUI::StringToUTF8(words));
-        const ORVOGUI::CString image = ORVOGUI::StringFromUTF8("Image");
-        widget.m_strImage = Word(
-            window->IsPropertyPresent(image) ? ORVOGUI::StringToUTF8(window->GetProperty(image)) : nullptr);
-        widget.m_bOnTop = window->IsAlwaysOnTop();
+        widget.m_nDepth = window.depth;
+        widget.m_nText = window.textChars;
+        widget.m_strName = Word(window.name);
+        widget.m_strType = Word(window.type);
+        Corners(window.rect, widget.m_Rect);
+        Corners(window.clip, widget.m_Clip);
+        widget.m_fAlpha = window.alpha;
+        widget.m_strText = Word(window.words);
+        widget.m_strImage = Word(window.image);
+        widget.m_bOnTop = window.onTop;
         const bool clipped = widget.m_Clip[2] <= widget.m_Clip[0] || widget.m_Clip[3] <= widget.m_Clip[1];
         if (!clipped && widget.m_strType != "DefaultWindow") {
-            const float alpha = window->GetAlpha();
-            window->SetAlpha(0.0f);
+            const float alpha = window.widget.GetAlpha();
+            window.widget.SetAlpha(0.0f);
             CFrame without;
             widget.m_nOwnPixels = Draw(without) ? Differing(whole, without, widget.m_Clip) : -1;
-            window->SetAlpha(alpha);
+            window.widget.SetAlpha(alpha);
         }
         m_Widgets.push_back(widget);
     }

@@ -11,17 +11,6 @@ constexpr int kTextWaiting = 3801;
 
 }  // namespace
 
-std::vector<std::string> CLoadingNormalPanel::WidgetNames() {
-    std::vector<std::string> names = {"gui_load_nm", "gui_loading_Normal_list",
-                                      "gui_loading_Normal_load_text", "gui_loading_loading",
-                                      "gui_loading_waiting"};
-    for (int i = 0; i < kRows; ++i) {
-        names.push_back(stagekit::Named("gui_loading_Normal_list_name%d", i));
-        names.push_back(stagekit::Named("gui_loading_Normal_list_mod%d", i));
-    }
-    return names;
-}
-
 const char* CLoadingNormalPanel::GetLayoutFile() {
     const char* folder = GameApp() != nullptr ? GameApp()->GetLanguageFolder() : "./Resource/1033";
     m_strPath = std::string(folder) + "/loading/common/gui_layout_load_nm.xml";

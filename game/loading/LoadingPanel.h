@@ -15,7 +15,6 @@ class CLoadingNormalPanel : public CStageBase {
 public:
     static constexpr int kRows = 6;
 
-    static std::vector<std::string> WidgetNames();
 
     void OnEnter(int state) override;
     const char* GetName() override { return "gui_load_nm"; }

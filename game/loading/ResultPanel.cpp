@@ -43,10 +43,6 @@ const CClip kClips[] = {
     {81, "best_mvp", 81},     {85, "downhead_R", 86}, {86, "best_mvp", 86},
 };
 
-const char* const kPages[] = {"gui_result_result", "gui_result_rank",   "gui_result_best_a",
-                              "gui_result_best_h", "gui_result_best_d", "gui_result_best_p",
-                              "gui_result_level"};
-
 bool EventLobby() {
     return gui::CurrentLobbyId() == gui::kEventLobby;
 }
@@ -75,57 +71,6 @@ CResultPanel::CResultPanel() {
 
 CResultPanel::~CResultPanel() {
     m_AnimList.Clear();
-}
-
-std::vector<std::string> CResultPanel::WidgetNames() {
-    std::vector<std::string> names = {"gui_result",
-                                      "gui_result_best",
-                                      "gui_result_sp",
-                                      "gui_result_status",
-                                      "gui_result_status_icon",
-                                      "gui_result_rank_grade",
-                                      "gui_result_rank_exp_rate",
-                                      "gui_result_rank_emblem0",
-                                      "gui_result_rank_emblem1",
-                                      "gui_result_rank_exp_mid",
-                                      "gui_result_rank_exp_down1",
-                                      "gui_result_rank_normal",
-                                      "gui_result_rank_event",
-                                      "gui_result_levelup_emblem",
-                                      "gui_result_levelup_name",
-                                      "gui_result_result_blue_winlost",
-                                      "gui_result_result_red_winlost"};
-    for (const char* page : kPages) names.push_back(page);
-    for (int d = 1; d <= 5; ++d) {
-        names.push_back(stagekit::Named("gui_result_num_%d", d));
-        names.push_back(stagekit::Named("gui_result_status_%d", d));
-    }
-    for (int n = 1; n <= 2; ++n) {
-        names.push_back(stagekit::Named("gui_result_sp%d", n));
-        names.push_back(stagekit::Named("gui_result_sp%d_name", n));
-        for (int d = 1; d <= 5; ++d) names.push_back(stagekit::Named("gui_result_sp%d_num_%d", n, d));
-    }
-    for (const char* team : {"blue", "red"}) {
-        for (const char* field : {"goal", "assist", "pass", "steal", "push", "sa", "item"})
-            names.push_back(std::string("gui_result_result_") + team + "_" + field);
-        for (int d = 1; d <= 2; ++d)
-            names.push_back(
-                stagekit::Named((std::string("gui_result_result_") + team + "_num%d").c_str(), d));
-    }
-    for (const char* field : {"goal", "assist", "pass", "steal", "push", "sa", "item"})
-        names.push_back(std::string("gui_result_rank_") + field);
-    for (int d = 1; d <= 3; ++d) names.push_back(stagekit::Named("gui_result_rank_num%d", d));
-    for (int d = 0; d <= 2; ++d) names.push_back(stagekit::Named("gui_result_levelup_num%d", d));
-    for (const char* award : {"a", "h", "d", "p"}) {
-        names.push_back(std::string("gui_result_best_") + award + "_1st");
-        names.push_back(std::string("gui_result_best_") + award + "_2nd");
-        names.push_back(std::string("gui_result_best_") + award + "_pai0");
-        names.push_back(std::string("gui_result_best_") + award + "_pai1");
-    }
-    for (int n = 0; n < 4; ++n) names.push_back(stagekit::Named("gui_result_status_small_root%d", n));
-    for (int n = 0; n < FLAG_COUNT; ++n)
-        for (int d = 1; d <= 4; ++d) names.push_back(stagekit::Named("gui_result_status_small%d_%d", n, d));
-    return names;
 }
 
 const char* CResultPanel::GetLayoutFile() {

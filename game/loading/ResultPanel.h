@@ -66,7 +66,6 @@ public:
     CResultPanel();
     ~CResultPanel() override;
 
-    static std::vector<std::string> WidgetNames();
 
     void OnEnter(int argument) override;
     void OnCreate() override;

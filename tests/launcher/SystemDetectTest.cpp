@@ -45,10 +45,10 @@ TEST(SystemDetectTest, NetworkProbeOnLoopback) {
 TEST(SystemDetectTest, ItemsComeInTheirOrderAndStopEarly) {
     std::mutex mutex;
     std::vector<int> events, indexes;
-    auto notify = [&](int event, const void* args) {
+    auto notify = [&](const CUpdateEvent& event) {
         std::lock_guard<std::mutex> g(mutex);
-        events.push_back(event);
-        if (event == 18) indexes.push_back(static_cast<const CDetectResult*>(args)->m_nIndex);
+        events.push_back(UpdateEventId(event));
+        if (const auto* r = std::get_if<CDetectResult>(&event)) indexes.push_back(r->m_nIndex);
         return 0;
     };
     CDetectParams params;
@@ -95,9 +95,9 @@ TEST(SystemDetectTest, TheNetworkIsProbedOnlyWhereAnAddressIsGiven) {
         std::vector<CDetectResult> network;
         RunSystemDetection(
             params,
-            [&](int event, const void* args) {
-                const CDetectResult* r = static_cast<const CDetectResult*>(args);
-                if (event == 18 && r->m_nIndex == DETECT_NETWORK) network.push_back(*r);
+            [&](const CUpdateEvent& event) {
+                const auto* r = std::get_if<CDetectResult>(&event);
+                if (r != nullptr && r->m_nIndex == DETECT_NETWORK) network.push_back(*r);
                 return 0;
             },
             [] { return false; });
@@ -138,9 +138,9 @@ TEST(SystemDetectTest, VideoIsJudgedOnTheDisplaysOpenGl) {
     std::vector<CDetectResult> video;
     RunSystemDetection(
         params,
-        [&](int event, const void* args) {
-            const CDetectResult* r = static_cast<const CDetectResult*>(args);
-            if (event == 18 && r->m_nIndex == DETECT_VIDEO) video.push_back(*r);
+        [&](const CUpdateEvent& event) {
+            const auto* r = std::get_if<CDetectResult>(&event);
+            if (r != nullptr && r->m_nIndex == DETECT_VIDEO) video.push_back(*r);
             return 0;
         },
         [] { return false; });

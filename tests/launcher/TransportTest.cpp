@@ -193,11 +193,11 @@ TEST(TransportTest, HttpStatusAndLengthRules) {
 // Records the events a connection sends; stopped on request.
 class TransferRecorder : public CTransferListener {
 public:
-    int Notify(int event, const void* args) override {
+    int Notify(const CUpdateEvent& event) override {
         std::lock_guard<std::mutex> g(m_mutex);
-        m_vecEvents.push_back(event);
-        if (event == 4) {
-            m_vecWaits.push_back(*static_cast<const CTransferWaitArgs*>(args));
+        m_vecEvents.push_back(UpdateEventId(event));
+        if (const auto* wait = std::get_if<CTransferWaitArgs>(&event)) {
+            m_vecWaits.push_back(*wait);
             if (m_bStopOnWait) m_bStopped = true;
         }
         return 0;

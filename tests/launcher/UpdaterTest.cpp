@@ -26,19 +26,20 @@ using orvotest::TempFolder;
 // event 23, at a configuration error, or when the answer to a failed transfer gives up.
 class Recorder : public CUpdateListener {
 public:
-    std::function<int(int, const void*)> m_answer;
+    std::function<int(const CUpdateEvent&)> m_answer;
 
-    int Notify(int event, const void* args) override {
-        const int answer = m_answer ? m_answer(event, args) : 0;
+    int Notify(const CUpdateEvent& e) override {
+        const int answer = m_answer ? m_answer(e) : 0;
+        const int event = UpdateEventId(e);
         std::lock_guard<std::mutex> g(m_mutex);
         m_vecEvents.push_back(event);
-        if (event == 12) m_Queued = *static_cast<const CQueuedArgs*>(args);
-        if (event == 16) m_vecFailures.push_back(*static_cast<const CFailArgs*>(args));
-        if (event == 21) m_vecWriteFailures.push_back(*static_cast<const CFailArgs*>(args));
-        if (event == 26) m_bSelfUpdate = true;
+        if (const auto* queued = std::get_if<CQueuedArgs>(&e)) m_Queued = *queued;
+        const auto* failed = std::get_if<CDownloadFailArgs>(&e);
+        if (failed != nullptr) m_vecFailures.push_back(*failed);
+        if (const auto* write = std::get_if<CWriteFailArgs>(&e)) m_vecWriteFailures.push_back(*write);
+        if (std::holds_alternative<CSelfUpdateArgs>(e)) m_bSelfUpdate = true;
         // Giving up the zipped list only leads to the plain one.
-        const bool givenUp =
-            event == 16 && answer != 0 && static_cast<const CFailArgs*>(args)->m_strName != "filelist.zip";
+        const bool givenUp = failed != nullptr && answer != 0 && failed->m_strName != "filelist.zip";
         if (event == 23 || event == 25 || givenUp || (event == 12 && answer != 0) ||
             (event == 21 && answer != 0)) {
             m_bDone = true;
@@ -222,8 +223,8 @@ TEST_F(UpdaterTest, DownloadsThatFailTheirCheckAreNotWritten) {
         m_server.Put("/files/p/e.txt", c.served, c.announced);
         Recorder recorder;
         int failures = 0;
-        recorder.m_answer = [&failures](int event, const void*) {
-            return event == 16 && ++failures >= 2 ? 1 : 0;
+        recorder.m_answer = [&failures](const CUpdateEvent& event) {
+            return std::holds_alternative<CDownloadFailArgs>(event) && ++failures >= 2 ? 1 : 0;
         };
         ASSERT_TRUE(Run(recorder));
         ASSERT_GE(recorder.m_vecFailures.size(), 2u);
@@ -267,7 +268,9 @@ TEST_F(UpdaterTest, BadFileListsAreReportedAndInstallNothing) {
         c.serve();
         Recorder recorder;
         // A list that is not there is given up at once; without the zip the plain list is tried.
-        recorder.m_answer = [](int event, const void*) { return event == 16 ? 1 : 0; };
+        recorder.m_answer = [](const CUpdateEvent& event) {
+            return std::holds_alternative<CDownloadFailArgs>(event) ? 1 : 0;
+        };
         ASSERT_TRUE(Run(recorder));
         EXPECT_TRUE(recorder.Saw(25));
         EXPECT_FALSE(recorder.Saw(13));
@@ -303,7 +306,9 @@ TEST_F(UpdaterTest, ADamagedPackIsRebuiltOrGivenUpAsTheListenerSays) {
         SCOPED_TRACE(answer);
         m_root.Write("data/gui.ovp", "this is no pack at all, not even a trailer of fifty-two bytes...");
         Recorder recorder;
-        recorder.m_answer = [answer](int event, const void*) { return event == 20 ? answer : 0; };
+        recorder.m_answer = [answer](const CUpdateEvent& event) {
+            return std::holds_alternative<CPackOpenFailArgs>(event) ? answer : 0;
+        };
         if (answer == 1) {
             // Giving up ends the check: nothing is downloaded and the damaged file stays as it is.
             CUpdater updater(m_root.Path());
@@ -334,10 +339,11 @@ TEST_F(UpdaterTest, AFailedWriteLeavesTheOldFileAndStopsWhenTold) {
     Recorder recorder;
     std::mutex mutex;
     std::vector<std::string> failed;
-    recorder.m_answer = [&](int event, const void* args) {
-        if (event != 21) return 0;
+    recorder.m_answer = [&](const CUpdateEvent& event) {
+        const auto* write = std::get_if<CWriteFailArgs>(&event);
+        if (write == nullptr) return 0;
         std::lock_guard<std::mutex> g(mutex);
-        failed.push_back(static_cast<const CFailArgs*>(args)->m_strName);
+        failed.push_back(write->m_strName);
         return 1;
     };
     CUpdater updater(m_root.Path());
@@ -368,7 +374,9 @@ TEST_F(UpdaterTest, ConfigurationServersAreTriedInTurn) {
                  "<UpdateConfiguration><Server Protocol='http' Host='127.0.0.1' Path='/none/' Port='" +
                      std::to_string(m_server.Port()) + "'/></UpdateConfiguration>");
     Recorder missing;
-    missing.m_answer = [](int event, const void*) { return event == 16 ? 1 : 0; };
+    missing.m_answer = [](const CUpdateEvent& event) {
+        return std::holds_alternative<CDownloadFailArgs>(event) ? 1 : 0;
+    };
     ASSERT_TRUE(Run(missing));
     ASSERT_EQ(missing.m_vecFailures.size(), 1u);
     EXPECT_EQ(missing.m_vecFailures[0].m_strName, "launch.conf");
@@ -395,7 +403,9 @@ TEST_F(UpdaterTest, FailingConfigurationServersAreTriedAgainAsTheListenerSays) {
                      std::to_string(m_server.Port()) + "'/></UpdateConfiguration>");
     Recorder recorder;
     int rounds = 0;
-    recorder.m_answer = [&rounds](int event, const void*) { return event == 16 && ++rounds >= 3 ? 1 : 0; };
+    recorder.m_answer = [&rounds](const CUpdateEvent& event) {
+        return std::holds_alternative<CDownloadFailArgs>(event) && ++rounds >= 3 ? 1 : 0;
+    };
     ASSERT_TRUE(Run(recorder));
     // Each answer 0 tried both servers once more; the failure shown is the last server's.
     ASSERT_EQ(recorder.m_vecFailures.size(), 3u);
@@ -418,8 +428,9 @@ TEST_F(UpdaterTest, ASilentServerCostsOneWaitLimitPerObject) {
         ConfigureServers(silentFiles ? m_server.Port() : silent.Port(),
                          silentFiles ? silent.Port() : m_server.Port());
         Recorder recorder;
-        recorder.m_answer = [](int event, const void* args) {
-            return event == 16 && static_cast<const CFailArgs*>(args)->m_bOverdue ? 1 : 0;
+        recorder.m_answer = [](const CUpdateEvent& event) {
+            const auto* failed = std::get_if<CDownloadFailArgs>(&event);
+            return failed != nullptr && failed->m_bOverdue ? 1 : 0;
         };
         ASSERT_TRUE(Run(recorder));
         ASSERT_FALSE(recorder.m_vecFailures.empty());
@@ -439,7 +450,9 @@ TEST_F(UpdaterTest, APackThatCannotBeMadeIsAFailedWrite) {
     ServeList("<List><Pack Name='blocked/p'>" + FileEntry("blocked/p/a.txt", "a") + "</Pack></List>");
     Recorder recorder;
     int tries = 0;
-    recorder.m_answer = [&tries](int event, const void*) { return event == 21 && ++tries >= 2 ? 1 : 0; };
+    recorder.m_answer = [&tries](const CUpdateEvent& event) {
+        return std::holds_alternative<CWriteFailArgs>(event) && ++tries >= 2 ? 1 : 0;
+    };
     ASSERT_TRUE(Run(recorder));
     ASSERT_EQ(recorder.m_vecWriteFailures.size(), 2u);  // tried again once, then given up
     EXPECT_EQ(recorder.m_vecWriteFailures[0].m_strName, "blocked/p.ovp");
@@ -498,7 +511,9 @@ TEST_F(UpdaterTest, LinksInTheGameFolderAreNeverFollowed) {
         Serve("data/sub/new.txt", "new");
         Serve("readme.txt", "new");
         Recorder recorder;
-        recorder.m_answer = [](int event, const void*) { return event == 21 ? 1 : 0; };
+        recorder.m_answer = [](const CUpdateEvent& event) {
+            return std::holds_alternative<CWriteFailArgs>(event) ? 1 : 0;
+        };
         ASSERT_TRUE(Run(recorder));
         EXPECT_EQ(outside.Read("user.txt"), "the user's own file");
         EXPECT_EQ(outside.Read("real.ovp"), realPack);
@@ -521,7 +536,9 @@ TEST_F(UpdaterTest, LinksInTheGameFolderAreNeverFollowed) {
 TEST_F(UpdaterTest, AFailedFirstRunLeavesNoEmptyPack) {
     ServeList("<List><Pack Name='data/gui'>" + FileEntry("data/gui/a.png", "alpha") + "</Pack></List>");
     Recorder recorder;  // a.png is never served: given up at once
-    recorder.m_answer = [](int event, const void*) { return event == 16 ? 1 : 0; };
+    recorder.m_answer = [](const CUpdateEvent& event) {
+        return std::holds_alternative<CDownloadFailArgs>(event) ? 1 : 0;
+    };
     ASSERT_TRUE(Run(recorder));
     EXPECT_TRUE(recorder.Saw(14));
     EXPECT_FALSE(recorder.Saw(22));
@@ -550,8 +567,9 @@ TEST_F(UpdaterTest, ADraggedOutServerIsGivenUpOnAndSaysWhy) {
         launcher_test::TrickleServer trickle(200000, c.chunk, 20);
         ConfigureServers(m_server.Port(), trickle.Port());
         Recorder recorder;
-        recorder.m_answer = [](int event, const void* args) {
-            return event == 16 && static_cast<const CFailArgs*>(args)->m_bOverdue ? 1 : 0;
+        recorder.m_answer = [](const CUpdateEvent& event) {
+            const auto* failed = std::get_if<CDownloadFailArgs>(&event);
+            return failed != nullptr && failed->m_bOverdue ? 1 : 0;
         };
         CUpdater updater(m_root.Path());
         CTransferLimits limits;

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "game/gui/ItemScreenStage.h"
+#include "game/gui/ScreenWidgetNames.h"
 #include "gui/StageBackpack.h"
 
 namespace {
@@ -32,7 +33,7 @@ protected:
 
 TEST_F(Backpack, IsTheStageOfItsSlotWithItsNamesAndEveryHandlerBound) {
     ASSERT_NE(GUIState()->GetStageAs<CStageBackpack>(STAGE_BACKPACK), nullptr);
-    for (const std::string& name : CStageBackpack::WidgetNames())
+    for (const std::string& name : screenwidgets::Backpack())
         EXPECT_TRUE(ZURIRURI::IsExistentWidget(name.c_str())) << name;
     EXPECT_EQ(Pack().GetHandlerMap().size(), 19u);
     for (const auto& [name, functor] : Pack().GetHandlerMap()) EXPECT_NE(functor, nullptr) << name;

@@ -10,6 +10,7 @@
 
 #include "common/Console.h"
 #include "game/gui/ItemScreenStage.h"
+#include "game/gui/ScreenWidgetNames.h"
 #include "gui/GUICharacter.h"
 #include "gui/StageCommonShop.h"
 #include "gui/TipsPanel.h"
@@ -59,7 +60,7 @@ protected:
 };
 
 TEST_F(CommonShop, IsTheStageOfItsSlotWithItsNamesAndEveryHandlerBound) {
-    for (const std::string& name : CStageCommonShop::WidgetNames())
+    for (const std::string& name : screenwidgets::CommonShop())
         EXPECT_TRUE(ZURIRURI::IsExistentWidget(name.c_str())) << name;
     for (const char* name :
          {"OnSexChange", "OnTryItem", "OnRemoveItem", "OnResetButtonClick", "OnItemSelectDown",

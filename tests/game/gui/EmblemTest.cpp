@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "game/gui/ItemScreenStage.h"
+#include "game/gui/ScreenWidgetNames.h"
 #include "gui/GlobalGUI.h"
 #include "gui/StageEmblem.h"
 #include "gui/TipsPanel.h"
@@ -47,7 +48,7 @@ protected:
 
 TEST_F(Emblem, IsTheStageOfItsSlotWithItsNamesAndEveryHandlerBound) {
     ASSERT_NE(GUIState()->GetStageAs<CStageEmblem>(STAGE_EMBLEM), nullptr);
-    for (const std::string& name : CStageEmblem::WidgetNames())
+    for (const std::string& name : screenwidgets::Emblem())
         EXPECT_TRUE(ZURIRURI::IsExistentWidget(name.c_str())) << name;
     EXPECT_EQ(Screen().GetHandlerMap().size(), 9u);
     EXPECT_STREQ(Screen().GetBackButtonName(), "emblem_Back");

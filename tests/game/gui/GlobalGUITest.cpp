@@ -9,6 +9,7 @@
 #include <string>
 
 #include "game/gui/GuiStage.h"
+#include "game/gui/ScreenWidgetNames.h"
 #include "gui/ChatPanel.h"
 #include "gui/StageLayout.h"
 #include "gui/TipsPanel.h"
@@ -39,9 +40,9 @@ protected:
 };
 
 TEST_F(GlobalLayer, EveryNameThePanelsLookUpExistsAndEveryHandlerIsBound) {
-    for (const std::string& name : CChatPanel::WidgetNames())
+    for (const std::string& name : screenwidgets::ChatPanel())
         EXPECT_TRUE(ZURIRURI::IsExistentWidget(name.c_str())) << name;
-    for (const std::string& name : CTipsPanel::WidgetNames())
+    for (const std::string& name : screenwidgets::TipsPanel())
         EXPECT_TRUE(ZURIRURI::IsExistentWidget(name.c_str())) << name;
     for (int layer = 0; layer < CGlobalGUI::kLayers; ++layer) {
         CGlobalLayer& panel = *GlobalGUI()->GetLayer(layer);

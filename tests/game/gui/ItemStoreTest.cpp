@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "game/gui/ItemScreenStage.h"
+#include "game/gui/ScreenWidgetNames.h"
 #include "gui/StageItemStore.h"
 
 namespace {
@@ -59,7 +60,7 @@ protected:
 
 TEST_F(ItemStore, IsTheStageOfItsSlotWithItsNamesAndEveryHandlerBound) {
     ASSERT_NE(GUIState()->GetStageAs<CStageItemStore>(STAGE_ITEM_STORE), nullptr);
-    for (const std::string& name : CStageItemStore::WidgetNames())
+    for (const std::string& name : screenwidgets::ItemStore())
         EXPECT_TRUE(ZURIRURI::IsExistentWidget(name.c_str())) << name;
     EXPECT_EQ(Store().GetHandlerMap().size(), 14u);
     for (const auto& [name, functor] : Store().GetHandlerMap()) EXPECT_NE(functor, nullptr) << name;

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "game/gui/LobbyScreensSupport.h"
+#include "game/gui/ScreenWidgetNames.h"
 #include "gui/GuiText.h"
 #include "kernel/parsexml.h"
 #include "net/KOGNetData.h"
@@ -45,12 +46,12 @@ TEST_F(LobbyScreens, EveryWindowTheScreensLookUpExistsAndEveryHandlerIsBound) {
         std::vector<std::string> names;
     };
     const Screen screens[] = {
-        {STAGE_LOBBY, CStageLobby::WidgetNames()},
-        {STAGE_ROOMLIST, CStageRoomlist::WidgetNames()},
-        {STAGE_ROOM, CStageRoom::WidgetNames()},
-        {STAGE_ROOM_CLOTH, CStageRoomPicker::WidgetNames(CStageRoomPicker::KIND_CLOTH)},
-        {STAGE_ROOM_SKILL, CStageRoomPicker::WidgetNames(CStageRoomPicker::KIND_SKILL)},
-        {STAGE_ROOM_ITEM, CStageRoomPicker::WidgetNames(CStageRoomPicker::KIND_ITEM)},
+        {STAGE_LOBBY, screenwidgets::Lobby()},
+        {STAGE_ROOMLIST, screenwidgets::Roomlist()},
+        {STAGE_ROOM, screenwidgets::Room()},
+        {STAGE_ROOM_CLOTH, screenwidgets::RoomCloth()},
+        {STAGE_ROOM_SKILL, screenwidgets::RoomSkill()},
+        {STAGE_ROOM_ITEM, screenwidgets::RoomItem()},
     };
     for (const Screen& screen : screens) {
         CStageBase* stage = GUIState()->GetStage(screen.id);

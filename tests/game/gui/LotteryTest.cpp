@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "game/gui/ItemScreenStage.h"
+#include "game/gui/ScreenWidgetNames.h"
 #include "gui/StageLottery.h"
 #include "gui/StageMenu.h"
 
@@ -62,7 +63,7 @@ protected:
 
 TEST_F(Lottery, IsTheStageOfItsSlotWithItsNamesAndEveryHandlerBound) {
     ASSERT_NE(GUIState()->GetStageAs<CStageLottery>(STAGE_LOTTERY), nullptr);
-    for (const std::string& name : CStageLottery::WidgetNames())
+    for (const std::string& name : screenwidgets::Lottery())
         EXPECT_TRUE(ZURIRURI::IsExistentWidget(name.c_str())) << name;
     EXPECT_EQ(Draw().GetHandlerMap().size(), 6u);
     for (const auto& [name, functor] : Draw().GetHandlerMap()) EXPECT_NE(functor, nullptr) << name;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/gui/GuiStage.h"
+#include "game/gui/ScreenWidgetNames.h"
 #include "gui/ChatPanel.h"
 #include "gui/StageAchievement.h"
 #include "gui/StageActionCoach.h"
@@ -66,38 +67,38 @@ TEST_F(ScreenNames, EveryWindowAScreenLooksUpIsBuiltUnderItsOwnRoot) {
         const char* root;
         std::vector<std::string> names;
     } screens[] = {
-        {"gui_login", CStageLogon::WidgetNames()},
-        {"gui_character", CStageCharacter::WidgetNames()},
-        {"gui_lobby", CStageLobby::WidgetNames()},
-        {"gui_roomlist", CStageRoomlist::WidgetNames()},
-        {"gui_room", CStageRoom::WidgetNames()},
-        {"gui_cloth", CStageCloth::WidgetNames()},
-        {"gui_emblem", CStageEmblem::WidgetNames()},
-        {"gui_common_shop", CStageCommonShop::WidgetNames()},
-        {"gui_lottery", CStageLottery::WidgetNames()},
-        {"gui_actioncoach", CStageActionCoach::WidgetNames()},
-        {"gui_itemstore", CStageItemStore::WidgetNames()},
-        {"gui_backpack", CStageBackpack::WidgetNames()},
-        {"gui_skill", CStageSkill::WidgetNames()},
-        {"gui_tc", CStageTC::WidgetNames()},
-        {"gui_playerlist", CStagePlayerList::WidgetNames()},
-        {"gui_friendlist", CStageFriendList::WidgetNames()},
-        {"gui_menu", CStageMenu::WidgetNames()},
-        {"gui_status", CStageStatus::WidgetNames()},
-        {"gui_quest", CStageQuest::WidgetNames()},
-        {"gui_replay", CStageReplay::WidgetNames()},
-        {"gui_club", CStageClub::WidgetNames()},
-        {"gui_room_cloth", CStageRoomPicker::WidgetNames(CStageRoomPicker::KIND_CLOTH)},
-        {"gui_room_skill", CStageRoomPicker::WidgetNames(CStageRoomPicker::KIND_SKILL)},
-        {"gui_room_item", CStageRoomPicker::WidgetNames(CStageRoomPicker::KIND_ITEM)},
-        {"gui_option", CStageOption::WidgetNames()},
-        {"gui_gmmail", CStageGMMail::WidgetNames()},
-        {"gui_mailbox", CStageMailbox::WidgetNames()},
-        {"gui_achievement", CStageAchievement::WidgetNames()},
-        {"gui_message_atrribute", CStageMessageAttribute::WidgetNames()},
-        {"gui_message", CStageMessage::WidgetNames()},
-        {"gui_chatting", CChatPanel::WidgetNames()},
-        {"gui_tips", CTipsPanel::WidgetNames()},
+        {"gui_login", screenwidgets::Logon()},
+        {"gui_character", screenwidgets::Character()},
+        {"gui_lobby", screenwidgets::Lobby()},
+        {"gui_roomlist", screenwidgets::Roomlist()},
+        {"gui_room", screenwidgets::Room()},
+        {"gui_cloth", screenwidgets::Cloth()},
+        {"gui_emblem", screenwidgets::Emblem()},
+        {"gui_common_shop", screenwidgets::CommonShop()},
+        {"gui_lottery", screenwidgets::Lottery()},
+        {"gui_actioncoach", screenwidgets::ActionCoach()},
+        {"gui_itemstore", screenwidgets::ItemStore()},
+        {"gui_backpack", screenwidgets::Backpack()},
+        {"gui_skill", screenwidgets::Skill()},
+        {"gui_tc", screenwidgets::TC()},
+        {"gui_playerlist", screenwidgets::PlayerList()},
+        {"gui_friendlist", screenwidgets::FriendList()},
+        {"gui_menu", screenwidgets::Menu()},
+        {"gui_status", screenwidgets::Status()},
+        {"gui_quest", screenwidgets::Quest()},
+        {"gui_replay", screenwidgets::Replay()},
+        {"gui_club", screenwidgets::Club()},
+        {"gui_room_cloth", screenwidgets::RoomCloth()},
+        {"gui_room_skill", screenwidgets::RoomSkill()},
+        {"gui_room_item", screenwidgets::RoomItem()},
+        {"gui_option", screenwidgets::Option()},
+        {"gui_gmmail", screenwidgets::GMMail()},
+        {"gui_mailbox", screenwidgets::Mailbox()},
+        {"gui_achievement", screenwidgets::Achievement()},
+        {"gui_message_atrribute", screenwidgets::MessageAttribute()},
+        {"gui_message", screenwidgets::Message()},
+        {"gui_chatting", screenwidgets::ChatPanel()},
+        {"gui_tips", screenwidgets::TipsPanel()},
     };
     for (const auto& screen : screens) {
         SCOPED_TRACE(screen.root);

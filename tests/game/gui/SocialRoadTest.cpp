@@ -16,6 +16,7 @@
 #include "data/BlockField.h"
 #include "data/SystemInfo.h"
 #include "game/gui/GuiStage.h"
+#include "game/gui/ScreenWidgetNames.h"
 #include "gui/GuiScreens.h"
 #include "gui/GuiText.h"
 #include "gui/GuiWidgets.h"
@@ -209,12 +210,12 @@ TEST_F(SocialRoad, EveryWindowTheSocialScreensLookUpExists) {
         const char* screen;
         std::vector<std::string> names;
     } cases[] = {
-        {"club", CStageClub::WidgetNames()},
-        {"mailbox", CStageMailbox::WidgetNames()},
-        {"friend list", CStageFriendList::WidgetNames()},
-        {"player list", CStagePlayerList::WidgetNames()},
-        {"achievement", CStageAchievement::WidgetNames()},
-        {"game-master mail", CStageGMMail::WidgetNames()},
+        {"club", screenwidgets::Club()},
+        {"mailbox", screenwidgets::Mailbox()},
+        {"friend list", screenwidgets::FriendList()},
+        {"player list", screenwidgets::PlayerList()},
+        {"achievement", screenwidgets::Achievement()},
+        {"game-master mail", screenwidgets::GMMail()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.screen);

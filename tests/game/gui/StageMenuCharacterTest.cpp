@@ -11,6 +11,7 @@
 #include "data/AccountInfo.h"
 #include "data/SystemInfo.h"
 #include "game/gui/GuiStage.h"
+#include "game/gui/ScreenWidgetNames.h"
 #include "gui/StageCharacter.h"
 #include "gui/StageKit.h"
 #include "gui/StageLogon.h"
@@ -216,9 +217,9 @@ TEST_F(MenuCommands, EveryWindowTheScreensLookUpIsBuilt) {
         const char* screen;
         std::vector<std::string> names;
     } screens[] = {
-        {"log-on", CStageLogon::WidgetNames()},    {"character", CStageCharacter::WidgetNames()},
-        {"menu", CStageMenu::WidgetNames()},       {"option", CStageOption::WidgetNames()},
-        {"message", CStageMessage::WidgetNames()}, {"attribute", CStageMessageAttribute::WidgetNames()},
+        {"log-on", screenwidgets::Logon()},    {"character", screenwidgets::Character()},
+        {"menu", screenwidgets::Menu()},       {"option", screenwidgets::Option()},
+        {"message", screenwidgets::Message()}, {"attribute", screenwidgets::MessageAttribute()},
     };
     for (const auto& screen : screens)
         for (const std::string& name : screen.names)

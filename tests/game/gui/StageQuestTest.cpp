@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/gui/ProgressStage.h"
+#include "game/gui/ScreenWidgetNames.h"
 #include "gui/GUIState.h"
 #include "gui/GuiText.h"
 #include "gui/ProgressAccount.h"
@@ -55,7 +56,7 @@ protected:
 };
 
 TEST_F(QuestScreen, EveryNameTheScreenLooksUpExistsAndEveryHandlerIsBound) {
-    for (const std::string& name : CStageQuest::WidgetNames())
+    for (const std::string& name : screenwidgets::Quest())
         EXPECT_TRUE(ZURIRURI::IsExistentWidget(name.c_str())) << name;
     EXPECT_EQ(Screen().GetHandlerMap().size(), 14u);
     for (const auto& [name, functor] : Screen().GetHandlerMap()) EXPECT_NE(functor, nullptr) << name;

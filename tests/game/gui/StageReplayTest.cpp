@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "game/gui/ProgressStage.h"
+#include "game/gui/ScreenWidgetNames.h"
 #include "gui/GUIState.h"
 #include "gui/GuiText.h"
 #include "gui/ProgressAccount.h"
@@ -105,7 +106,7 @@ protected:
 
 TEST_F(ReplayBrowser, EveryNameTheScreenLooksUpExistsAndEveryHandlerIsBound) {
     Open();
-    for (const std::string& name : CStageReplay::WidgetNames())
+    for (const std::string& name : screenwidgets::Replay())
         EXPECT_TRUE(ZURIRURI::IsExistentWidget(name.c_str())) << name;
     EXPECT_EQ(Screen().GetHandlerMap().size(), 20u);
     for (const auto& [name, functor] : Screen().GetHandlerMap()) EXPECT_NE(functor, nullptr) << name;

@@ -10,6 +10,7 @@
 
 #include "Object/Orvo2DEntity.h"
 #include "game/gui/ProgressStage.h"
+#include "game/gui/ScreenWidgetNames.h"
 #include "gui/GUIState.h"
 #include "gui/GuiText.h"
 #include "gui/StageSkill.h"
@@ -116,7 +117,7 @@ protected:
 };
 
 TEST_F(SkillScreen, EveryNameTheScreenLooksUpExistsAndEveryCellCarriesItsPosition) {
-    for (const std::string& name : CStageSkill::WidgetNames())
+    for (const std::string& name : screenwidgets::Skill())
         EXPECT_TRUE(ZURIRURI::IsExistentWidget(name.c_str())) << name;
     EXPECT_EQ(Screen().GetHandlerMap().size(), 9u);
     for (const auto& [name, functor] : Screen().GetHandlerMap()) EXPECT_NE(functor, nullptr) << name;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "game/gui/ProgressStage.h"
+#include "game/gui/ScreenWidgetNames.h"
 #include "gui/GUIState.h"
 #include "gui/GuiText.h"
 #include "gui/ProgressAccount.h"
@@ -51,7 +52,7 @@ protected:
 };
 
 TEST_F(StatusScreen, EveryNameTheScreenLooksUpExistsAndEveryHandlerIsBound) {
-    for (const std::string& name : CStageStatus::WidgetNames())
+    for (const std::string& name : screenwidgets::Status())
         EXPECT_TRUE(ZURIRURI::IsExistentWidget(name.c_str())) << name;
     EXPECT_EQ(Screen().GetHandlerMap().size(), 9u);
     for (const auto& [name, functor] : Screen().GetHandlerMap()) EXPECT_NE(functor, nullptr) << name;

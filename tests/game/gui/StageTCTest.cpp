@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/gui/ProgressStage.h"
+#include "game/gui/ScreenWidgetNames.h"
 #include "gui/GUIState.h"
 #include "gui/GuiText.h"
 #include "gui/ProgressAccount.h"
@@ -50,7 +51,7 @@ protected:
 };
 
 TEST_F(TrainingScreen, EveryNameTheScreenLooksUpExistsAndEveryHandlerIsBound) {
-    for (const std::string& name : CStageTC::WidgetNames())
+    for (const std::string& name : screenwidgets::TC())
         EXPECT_TRUE(ZURIRURI::IsExistentWidget(name.c_str())) << name;
     EXPECT_EQ(Screen().GetHandlerMap().size(), 9u);
     for (const auto& [name, functor] : Screen().GetHandlerMap()) EXPECT_NE(functor, nullptr) << name;

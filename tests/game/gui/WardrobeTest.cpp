@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "game/gui/ItemScreenStage.h"
+#include "game/gui/ScreenWidgetNames.h"
 #include "gui/StageCloth.h"
 
 namespace {
@@ -46,7 +47,7 @@ protected:
 };
 
 TEST_F(Wardrobe, LooksUpItsWindowsAndTheAccessoryPageShowsFourTabs) {
-    for (const std::string& name : CStageCloth::WidgetNames())
+    for (const std::string& name : screenwidgets::Cloth())
         EXPECT_TRUE(ZURIRURI::IsExistentWidget(name.c_str())) << name;
     for (const auto& [name, functor] : Screen().GetHandlerMap()) EXPECT_NE(functor, nullptr) << name;
     Open(32);

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "game/gui/GuiStage.h"
+#include "game/loading/PanelWidgetNames.h"
 #include "gui/StageKit.h"
 #include "loading/LoadingPanel.h"
 #include "loading/LoadingState.h"
@@ -120,8 +121,8 @@ TEST_F(ResultValues, TheLoadingAndResultPanelsFindTheirWindows) {
     const struct {
         int32_t kind;
         std::vector<std::string> names;
-    } panels[] = {{CLoadingState::KIND_PRACTICE, CLoadingNormalPanel::WidgetNames()},
-                  {CLoadingState::KIND_RESULT, CResultPanel::WidgetNames()}};
+    } panels[] = {{CLoadingState::KIND_PRACTICE, panelwidgets::LoadingNormalPanel()},
+                  {CLoadingState::KIND_RESULT, panelwidgets::ResultPanel()}};
     for (const auto& panel : panels) {
         SCOPED_TRACE(panel.kind);
         loading.m_nLoadingKind = panel.kind;

@@ -7,8 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +15,7 @@
 #include "Physics/OrvoPhyBaseGeom.h"
 #include "Resource/OrvoResourceGroupManager.h"
 #include "demo/DemoData.h"
+#include "game/match/DemoFolder.h"
 #include "game/match/MatchTestSupport.h"
 #include "kernel/parsexml.h"
 #include "match/MatchCamera.h"
@@ -26,11 +25,9 @@
 #include "match/StageData.h"
 #include "match/StageScene.h"
 #include "platform/Clock.h"
-#include "platform/Module.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using matchtest::FakeBall;
 using matchtest::FakePlayer;
 using matchtest::TestMode;
@@ -38,17 +35,7 @@ using matchtest::TestMode;
 class DemoStage : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string error;
-        demo::FileSet files;
-        ASSERT_TRUE(demo::MakeAll(demo::Options(), files, error)) << error;
-        ASSERT_TRUE(demo::WriteAll(m_Dir.Path(), files, error)) << error;
-        const fs::path plugins = fs::path(m_Dir.Path()) / "Plugins";
-        fs::create_directories(plugins / "Render");
-        fs::create_symlink(ORVO_RENDER_PLUGIN_PATH, plugins / platform::kRenderModulePath);
-        for (const char* library :
-             {ORVO_OVS_PLUGIN_PATH, ORVO_OVT_PLUGIN_PATH, ORVO_OVM_PLUGIN_PATH, ORVO_OVA_PLUGIN_PATH})
-            fs::create_symlink(library, plugins / fs::path(library).filename());
-        setenv("ORVO_RENDER", "headless", 1);
+        ASSERT_NO_FATAL_FAILURE(matchtest::WriteDemoFolder(m_Dir.Path()));
         m_Previous = platform::CurrentFolder();
         ASSERT_TRUE(platform::ChangeCurrentFolder(m_Dir.Path()));
         OrvoResourceGroupManager::SetConfigurationFile(OrvoString("Resources.xml"));

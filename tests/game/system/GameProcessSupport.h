@@ -5,10 +5,8 @@
 // player, and run, configuration and home folders of its own (so several games run side by
 // side, each with its own launcher handshake). The test steps the local server and answers the
 // handshakes while the games run; a game that does not end in time is killed.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,11 +18,10 @@
 #include <thread>
 #include <vector>
 
+#include "game/system/GameSpawn.h"
 #include "platform/NamedObject.h"
 #include "support/ServerTestSupport.h"
 #include "support/TempFolder.h"
-
-extern char** environ;
 
 namespace gametest {
 
@@ -60,49 +57,14 @@ public:
     // its environment after the usual ones.
     bool Start(const std::string& script, const std::string& account,
                const std::map<std::string, std::string>& extra = {}) {
-        std::map<std::string, std::string> env;
-        for (char** entry = environ; *entry != nullptr; ++entry) {
-            const std::string text = *entry;
-            const size_t equals = text.find('=');
-            if (equals != std::string::npos && text.rfind("ORVO_", 0) != 0)
-                env[text.substr(0, equals)] = text.substr(equals + 1);
-        }
-        const std::map<std::string, std::string> own = {{"SDL_VIDEODRIVER", "dummy"},
-                                                        {"SDL_AUDIODRIVER", "dummy"},
-                                                        {"ORVO_RENDER", "headless"},
-                                                        {"ORVO_GAME_FOLDER", m_Data.Path()},
-                                                        {"XDG_RUNTIME_DIR", m_Run / "run"},
-                                                        {"XDG_CONFIG_HOME", m_Run / "config"},
-                                                        {"XDG_DATA_HOME", m_Run / "data"},
-                                                        {"HOME", m_Run.Path()},
-                                                        {"ORVO_LOGIN_VIEW", "script"},
-                                                        {"ORVO_LOGIN_ACCOUNT", account},
-                                                        {"ORVO_LOGIN_PASSWORD", "orvo"},
-                                                        {"ORVO_LOGIN_WINDOWED", "1"},
-                                                        {"ORVO_SCRIPT", m_Run.Write("player.script", script)},
-                                                        {"ORVO_UDP_PORT", "0"}};
-        for (const auto& [key, value] : own) env[key] = value;
+        Environment env = InheritedEnvironment("ORVO_");
+        SetGameEnvironment(env, m_Data.Path(), m_Run, account);
+        env["ORVO_SCRIPT"] = m_Run.Write("player.script", script);
+        env["ORVO_UDP_PORT"] = "0";
         for (const auto& [key, value] : extra) env[key] = value;
-        // Under the address sanitizer the leak checker's tracer can itself crash while a game
-        // with many threads exits; the games' exits are checked by their status and output,
-        // their leaks by the in-process tests.
-        if (env.count("ASAN_OPTIONS") != 0) env["ASAN_OPTIONS"] += ":detect_leaks=0";
-        std::vector<std::string> envText;
-        for (const auto& [key, value] : env) envText.push_back(key + "=" + value);
-        std::vector<char*> envp;
-        for (std::string& text : envText) envp.push_back(text.data());
-        envp.push_back(nullptr);
-        std::string program = ORVO_GAME_PROGRAM, window = "-window";
-        char* argv[] = {program.data(), window.data(), nullptr};
-        const std::string out = m_Run / "game.out";
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_adddup2(&actions, 1, 2);
-        const bool started = posix_spawn(&m_Pid, argv[0], &actions, nullptr, argv, envp.data()) == 0;
-        posix_spawn_file_actions_destroy(&actions);
-        if (!started) m_Pid = -1;
+        LeaveLeaksToTheInProcessTests(env);
+        m_Pid = SpawnProgram({ORVO_GAME_PROGRAM, "-window"}, env, m_Run / "game.out");
+        const bool started = m_Pid > 0;
         return started;
     }
 

@@ -31,8 +31,6 @@
 #include "support/ServerTestSupport.h"
 #include "support/TempFolder.h"
 
-extern char** environ;
-
 namespace {
 
 namespace fs = std::filesystem;
@@ -114,25 +112,8 @@ protected:
     pid_t Start(const std::string& name, std::map<std::string, std::string> extra = {},
                 const std::vector<std::string>& arguments = {"-window"},
                 const std::vector<std::string>& program = {ORVO_GAME_PROGRAM}) {
-        std::map<std::string, std::string> env;
-        for (char** entry = environ; *entry != nullptr; ++entry) {
-            const std::string text = *entry;
-            const size_t equals = text.find('=');
-            if (equals == std::string::npos || text.rfind("ORVO_LOGIN_", 0) == 0) continue;
-            env[text.substr(0, equals)] = text.substr(equals + 1);
-        }
-        env["SDL_VIDEODRIVER"] = "dummy";
-        env["SDL_AUDIODRIVER"] = "dummy";
-        env["ORVO_RENDER"] = "headless";
-        env["ORVO_GAME_FOLDER"] = m_Data.Path();
-        env["XDG_RUNTIME_DIR"] = m_Run / "run";
-        env["XDG_CONFIG_HOME"] = m_Run / "config";
-        env["XDG_DATA_HOME"] = m_Run / "data";
-        env["HOME"] = m_Run.Path();
-        env["ORVO_LOGIN_VIEW"] = "script";
-        env["ORVO_LOGIN_ACCOUNT"] = "player1";
-        env["ORVO_LOGIN_PASSWORD"] = "orvo";
-        env["ORVO_LOGIN_WINDOWED"] = "1";
+        gametest::Environment env = gametest::InheritedEnvironment("ORVO_LOGIN_");
+        gametest::SetGameEnvironment(env, m_Data.Path(), m_Run, "player1");
         env["ORVO_LOGIN_TIMEOUT_MS"] = "3000";
         for (const auto& [key, value] : extra) {
             if (value.empty())
@@ -140,28 +121,11 @@ protected:
             else
                 env[key] = value;
         }
-        std::vector<std::string> envText;
-        for (const auto& [key, value] : env) envText.push_back(key + "=" + value);
-        std::vector<char*> envp;
-        for (std::string& text : envText) envp.push_back(text.data());
-        envp.push_back(nullptr);
-        std::vector<std::string> argText = program;
-        argText.insert(argText.end(), arguments.begin(), arguments.end());
-        std::vector<char*> argv;
-        for (std::string& text : argText) argv.push_back(text.data());
-        argv.push_back(nullptr);
-
-        const std::string out = m_Run / (name + ".out");
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_adddup2(&actions, 1, 2);
-        pid_t pid = -1;
-        const int result = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-        posix_spawn_file_actions_destroy(&actions);
-        EXPECT_EQ(result, 0);
-        if (result == 0) m_Running.push_back(pid);
+        std::vector<std::string> argv = program;
+        argv.insert(argv.end(), arguments.begin(), arguments.end());
+        const pid_t pid = gametest::SpawnProgram(argv, env, m_Run / (name + ".out"));
+        EXPECT_GT(pid, 0);
+        if (pid > 0) m_Running.push_back(pid);
         m_Outputs[pid] = name + ".out";
         return pid;
     }

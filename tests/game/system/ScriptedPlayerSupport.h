@@ -4,10 +4,8 @@
 // demo data, headless, the log-on answered by a local server in the test's process, a script file
 // for the scripted player. A program that does not end in time is killed and the test fails.
 // Every scripted session's test uses this fixture, whichever file it stands in.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,11 +22,10 @@
 #include <utility>
 #include <vector>
 
+#include "game/system/GameSpawn.h"
 #include "platform/NamedObject.h"
 #include "support/ServerTestSupport.h"
 #include "support/TempFolder.h"
-
-extern char** environ;
 
 namespace scriptedtest {
 
@@ -64,53 +61,18 @@ protected:
     // A game of its own run folder (its handshake, settings and output "game.out" there) on the
     // script file.
     void Spawn(orvotest::TempFolder& run, const std::string& script, const std::string& account, pid_t& pid) {
-        std::map<std::string, std::string> env;
-        for (char** entry = environ; *entry != nullptr; ++entry) {
-            const std::string text = *entry;
-            const size_t equals = text.find('=');
-            if (equals != std::string::npos && text.rfind("ORVO_", 0) != 0)
-                env[text.substr(0, equals)] = text.substr(equals + 1);
-        }
-        const std::map<std::string, std::string> own = {
-            {"SDL_VIDEODRIVER", "dummy"},
-            {"SDL_AUDIODRIVER", "dummy"},
-            {"ORVO_RENDER", "headless"},
-            {"ORVO_GAME_FOLDER", m_Data.Path()},
-            {"XDG_RUNTIME_DIR", run / "run"},
-            {"XDG_CONFIG_HOME", run / "config"},
-            {"XDG_DATA_HOME", run / "data"},
-            {"HOME", run.Path()},
-            {"ORVO_LOGIN_VIEW", "script"},
-            {"ORVO_LOGIN_ACCOUNT", account},
-            {"ORVO_LOGIN_PASSWORD", "orvo"},
-            {"ORVO_LOGIN_WINDOWED", "1"},
-            {"ORVO_SCRIPT", script},
-            // Games side by side each get a UDP port of their own.
-            {"ORVO_UDP_PORT", "0"},
-            // Each match frame's hash goes to the output, where two games' can be compared, and
-            // every 60th frame where the ball and the players stand.
-            {"ORVO_FRAME_HASH", "1"},
-            {"ORVO_FRAME_POSITIONS", "60"}};
-        for (const auto& [key, value] : own) env[key] = value;
-        // Under the address sanitizer the leak checker's tracer can itself crash while a game
-        // with many threads exits, after its script has ended; the games' exits are checked by
-        // their status and output here, their leaks by the in-process tests.
-        if (env.count("ASAN_OPTIONS") != 0) env["ASAN_OPTIONS"] += ":detect_leaks=0";
-        std::vector<std::string> envText;
-        for (const auto& [key, value] : env) envText.push_back(key + "=" + value);
-        std::vector<char*> envp;
-        for (std::string& text : envText) envp.push_back(text.data());
-        envp.push_back(nullptr);
-        std::string program = ORVO_GAME_PROGRAM, window = "-window";
-        char* argv[] = {program.data(), window.data(), nullptr};
-        const std::string out = run / "game.out";
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_adddup2(&actions, 1, 2);
-        ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv, envp.data()), 0);
-        posix_spawn_file_actions_destroy(&actions);
+        gametest::Environment env = gametest::InheritedEnvironment("ORVO_");
+        gametest::SetGameEnvironment(env, m_Data.Path(), run, account);
+        env["ORVO_SCRIPT"] = script;
+        // Games side by side each get a UDP port of their own.
+        env["ORVO_UDP_PORT"] = "0";
+        // Each match frame's hash goes to the output, where two games' can be compared, and
+        // every 60th frame where the ball and the players stand.
+        env["ORVO_FRAME_HASH"] = "1";
+        env["ORVO_FRAME_POSITIONS"] = "60";
+        gametest::LeaveLeaksToTheInProcessTests(env);
+        pid = gametest::SpawnProgram({ORVO_GAME_PROGRAM, "-window"}, env, run / "game.out");
+        ASSERT_GT(pid, 0);
     }
 
     // The exit status once the game has ended, with the server and the launcher's handshake

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -17,11 +16,11 @@
 #include "data/SystemInfo.h"
 #include "demo/DemoData.h"
 #include "engine/kernel/kernel/WindowFixture.h"
+#include "game/match/DemoFolder.h"
 #include "match/MatchMode.h"
 #include "match/modes/GameMode.h"
 #include "match/modes/HeadlessMatch.h"
 #include "match/modes/StageActors.h"
-#include "platform/Module.h"
 #include "platform/Path.h"
 #include "support/TempFolder.h"
 #include "system/GameApp.h"
@@ -33,18 +32,7 @@ namespace {
 class MatchOnTheKernel : public kerneltest::WindowTest {
 protected:
     void SetUp() override {
-        namespace fs = std::filesystem;
-        std::string error;
-        demo::FileSet files;
-        ASSERT_TRUE(demo::MakeAll(demo::Options(), files, error)) << error;
-        ASSERT_TRUE(demo::WriteAll(m_Dir.Path(), files, error)) << error;
-        const fs::path plugins = fs::path(m_Dir.Path()) / "Plugins";
-        fs::create_directories(plugins / "Render");
-        fs::create_symlink(ORVO_RENDER_PLUGIN_PATH, plugins / platform::kRenderModulePath);
-        for (const char* library :
-             {ORVO_OVS_PLUGIN_PATH, ORVO_OVT_PLUGIN_PATH, ORVO_OVM_PLUGIN_PATH, ORVO_OVA_PLUGIN_PATH})
-            fs::create_symlink(library, plugins / fs::path(library).filename());
-        setenv("ORVO_RENDER", "headless", 1);
+        ASSERT_NO_FATAL_FAILURE(matchtest::WriteDemoFolder(m_Dir.Path()));
         // The kernel's engine starts on the data folder's resource configuration, as the Game's.
         m_strPrevious = platform::CurrentFolder();
         ASSERT_TRUE(platform::ChangeCurrentFolder(m_Dir.Path()));

@@ -6,14 +6,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "demo/DemoData.h"
+#include "game/match/DemoFolder.h"
 #include "match/modes/HeadlessMatch.h"
-#include "platform/Module.h"
 #include "support/ReportCapture.h"
 #include "support/TempFolder.h"
 
@@ -22,19 +20,8 @@ namespace modestest {
 class ModesEngineTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        namespace fs = std::filesystem;
-        std::string error;
-        demo::FileSet files;
-        ASSERT_TRUE(demo::MakeAll(demo::Options(), files, error)) << error;
-        AlterFiles(files);
-        ASSERT_TRUE(demo::WriteAll(m_Dir.Path(), files, error)) << error;
-        const fs::path plugins = fs::path(m_Dir.Path()) / "Plugins";
-        fs::create_directories(plugins / "Render");
-        fs::create_symlink(ORVO_RENDER_PLUGIN_PATH, plugins / platform::kRenderModulePath);
-        for (const char* library :
-             {ORVO_OVS_PLUGIN_PATH, ORVO_OVT_PLUGIN_PATH, ORVO_OVM_PLUGIN_PATH, ORVO_OVA_PLUGIN_PATH})
-            fs::create_symlink(library, plugins / fs::path(library).filename());
-        setenv("ORVO_RENDER", "headless", 1);
+        ASSERT_NO_FATAL_FAILURE(
+            matchtest::WriteDemoFolder(m_Dir.Path(), [this](demo::FileSet& files) { AlterFiles(files); }));
         m_pEngine.reset(new CHeadlessEngine(m_Dir.Path(), demo::kDataPack));
         ASSERT_TRUE(m_pEngine->IsReady()) << m_pEngine->GetError();
     }

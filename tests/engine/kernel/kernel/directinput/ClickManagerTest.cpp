@@ -18,8 +18,10 @@ struct Poll {
 class ClickTest : public KernelTest {
 protected:
     // Runs the recogniser over the polls; for each poll, the units that fired (by unit order).
+    // Every firing unit is kept, as it was when it fired, in `seen`.
     template <typename Manager, typename Unit>
-    std::vector<std::vector<int>> Feed(Manager& manager, const std::vector<Poll>& polls) {
+    std::vector<std::vector<int>> Feed(Manager& manager, const std::vector<Poll>& polls,
+                                       std::vector<Unit>& seen) {
         std::vector<std::vector<int>> fired;
         manager.RestartClock();
         for (const Poll& poll : polls) {
@@ -36,7 +38,7 @@ protected:
                 Unit* unit = static_cast<Unit*>(node->GetValue());
                 if (unit->fired) {
                     row.push_back(index);
-                    last.push_back(*unit);
+                    seen.push_back(*unit);
                     unit->fired = false;
                 }
             }
@@ -59,30 +61,7 @@ class DClickTest : public ClickTest {
 protected:
     std::vector<CDoubleClickUnit> lastD;
     std::vector<std::vector<int>> FeedD(CDoubleClickManager& manager, const std::vector<Poll>& polls) {
-        std::vector<std::vector<int>> fired;
-        manager.RestartClock();
-        for (const Poll& poll : polls) {
-            AdvanceMs(poll.ms);
-            uint8_t pressed[256];
-            for (size_t i = 0; i < poll.down.size(); ++i) pressed[i] = poll.down[i];
-            manager.m_pPressed = pressed;
-            manager.m_nPressedCount = static_cast<int32_t>(poll.down.size());
-            manager.Run();
-            std::vector<int> row;
-            int index = 0;
-            for (CLinkNode* node = manager.m_pUnitList->GetFirstNode(); node;
-                 node = node->m_pPoolNext, ++index) {
-                auto* unit = static_cast<CDoubleClickUnit*>(node->GetValue());
-                if (unit->fired) {
-                    row.push_back(index);
-                    lastD.push_back(*unit);
-                    unit->fired = false;
-                }
-            }
-            fired.push_back(row);
-            manager.m_pPressed = kNothing;
-        }
-        return fired;
+        return Feed(manager, polls, lastD);
     }
 };
 
@@ -130,7 +109,7 @@ TEST_F(ClickTest, AClickIsOneKeyDownAloneAndUpAgain) {
         group.SetClickUnit(1, 1);
         group.SetKeyMaxOnTime(c.maxOnTime);
         last.clear();
-        const auto fired = Feed<CClickManager, CClickUnit>(group.Manager(), c.polls);
+        const auto fired = Feed(group.Manager(), c.polls, last);
         EXPECT_EQ(Count(fired), c.clicks);
         if (c.clicks == 1 && !last.empty()) {
             EXPECT_EQ(last[0].key, 0);
