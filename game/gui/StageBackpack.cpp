@@ -70,13 +70,13 @@ const char* const kDialogWindows[] = {"gui_backpack_msg",
                                       "backpack_message_useitem_friendlist"};
 
 std::string Cell(int i) {
-    return Numbered("backpack_select%d", i);
+    return Named("backpack_select%d", i);
 }
 std::string QuickSlot(int k) {
-    return Numbered("backpack_say_item_select%d", k);
+    return Named("backpack_say_item_select%d", k);
 }
 std::string DigitImage(int digit) {
-    return Numbered("set:backpack_10 image:%d", digit);
+    return Named("set:backpack_10 image:%d", digit);
 }
 
 std::u16string Decimal(int64_t value) {
@@ -93,15 +93,15 @@ std::vector<std::string> CStageBackpack::WidgetNames() {
     for (int i = 0; i < kCells; ++i) {
         names.push_back(Cell(i));
         names.push_back(Cell(i) + "_label");
-        names.push_back(Numbered("backpack_item_number_%d_1", i));
-        names.push_back(Numbered("backpack_item_number_%d_2", i));
-        names.push_back(Numbered("backpack_mod_label%d", i));
+        names.push_back(Named("backpack_item_number_%d_1", i));
+        names.push_back(Named("backpack_item_number_%d_2", i));
+        names.push_back(Named("backpack_mod_label%d", i));
     }
     for (int k = 0; k < kQuickSlots; ++k) {
         names.push_back(QuickSlot(k));
         names.push_back(QuickSlot(k) + "_label");
-        names.push_back(Numbered("backpack_say_item_number_%d_1", k));
-        names.push_back(Numbered("backpack_say_item_number_%d_2", k));
+        names.push_back(Named("backpack_say_item_number_%d_1", k));
+        names.push_back(Named("backpack_say_item_number_%d_2", k));
     }
     for (const CDressing& dressing : kDressing) names.push_back(dressing.window);
     for (const char* window : kInfoWindows) names.push_back(window);
@@ -226,7 +226,7 @@ void CStageBackpack::OnCameraAnimaionOver(int flag) {
 }
 
 bool CStageBackpack::OnBackButtonMouseUp(const ORVOGUI::CEventArgs& args) {
-    if (Button(args) != 0) return true;
+    if (MouseButton(args) != 0) return true;
     ShowWidgetChildren(OrvoString("gui_backpack"), false);
     CGUIState* state = GUIState();
     if (state != nullptr) {
@@ -370,7 +370,7 @@ void CStageBackpack::OpenTab(int32_t tab) {
 }
 
 bool CStageBackpack::OnTabChanged(const ORVOGUI::CEventArgs& args) {
-    if (Button(args) != 0) return true;
+    if (MouseButton(args) != 0) return true;
     const intptr_t tab = DataOf(args);
     if (tab >= 0 && tab < kTabs) OpenTab(int32_t(tab));
     return true;
@@ -383,8 +383,8 @@ void CStageBackpack::SelectTab(int32_t tab) {
     for (const CDressing& dressing : kDressing) Show(dressing.window, dressing.shown[tab]);
     for (int k = 0; k < kQuickSlots; ++k) {
         for (const std::string& window :
-             {QuickSlot(k), QuickSlot(k) + "_label", Numbered("backpack_say_item_number_%d_1", k),
-              Numbered("backpack_say_item_number_%d_2", k)})
+             {QuickSlot(k), QuickSlot(k) + "_label", Named("backpack_say_item_number_%d_1", k),
+              Named("backpack_say_item_number_%d_2", k)})
             Show(window, tab == 0);
     }
 }
@@ -449,12 +449,12 @@ void CStageBackpack::UpdateQuickSlotLocks() {
 void CStageBackpack::SetCountDigits(int32_t position, int32_t count) {
     std::string first, second;
     if (position >= kFirstQuickSlot && position < kFirstQuickSlot + kQuickSlots) {
-        first = Numbered("backpack_say_item_number_%d_1", position - kFirstQuickSlot);
-        second = Numbered("backpack_say_item_number_%d_2", position - kFirstQuickSlot);
+        first = Named("backpack_say_item_number_%d_1", position - kFirstQuickSlot);
+        second = Named("backpack_say_item_number_%d_2", position - kFirstQuickSlot);
     } else if (position >= kFirstCell) {
         const int32_t index = position - kFirstCell - kColumns * m_iFirstRow[m_iCurTab];
-        first = Numbered("backpack_item_number_%d_1", index);
-        second = Numbered("backpack_item_number_%d_2", index);
+        first = Named("backpack_item_number_%d_1", index);
+        second = Named("backpack_item_number_%d_2", index);
     } else {
         return;
     }
@@ -470,7 +470,7 @@ void CStageBackpack::SetCellState(int32_t position, int32_t state) {
     const char* image = state == 0   ? "set:actioncoach_02 image:using"
                         : state == 2 ? "set:change_cloth_08 image:overtime"
                                      : kEmptyImage;
-    SetImage(Numbered("backpack_mod_label%d", index), image);
+    SetImage(Named("backpack_mod_label%d", index), image);
 }
 
 void CStageBackpack::ReleaseIcons() {
@@ -571,7 +571,7 @@ void CStageBackpack::ShowItemInfo(int32_t itemId) {
         Show("gui_backpack_ticket", false);
         for (const char* text : {"backpack_time_text", "backpack_itemname_left_text",
                                  "backpack_itemname_left_text_shadow", "backpack_itemdown_left_text0"})
-            SetTextW(text, u"");
+            SetText(text, u"");
         Show("backpack_ticket_delete", false);
         if (m_pPreview != nullptr) m_pPreview->ShowItem(nullptr);
         if (selected < 20) {
@@ -597,7 +597,7 @@ void CStageBackpack::ShowItemInfo(int32_t itemId) {
         usable = !inUse && !overdue;
         Show("gui_backpack_item", false);
         Show("gui_backpack_ticket", true);
-        SetTextW("backpack_ticket_time_text", TicketTimeText(*object));
+        SetText("backpack_ticket_time_text", TicketTimeText(*object));
         Show("backpack_ticket_time", true);
         Show("backpack_ticket_number", false);
         Show("backpack_ticket_mod", true);
@@ -608,14 +608,14 @@ void CStageBackpack::ShowItemInfo(int32_t itemId) {
         Show("gui_backpack_ticket", false);
         Show("backpack_time", false);
         Show("backpack_number", true);
-        SetTextW("backpack_time_text", Decimal(int16_t(object->GetCount())) + GuiText_Cut(GuiText(1303), 20));
+        SetText("backpack_time_text", Decimal(int16_t(object->GetCount())) + GuiText_Cut(GuiText(1303), 20));
     }
     if (const CItemInfo* item = Item(itemId)) {
         const std::u16string name =
             platform::Utf8ToUtf16(item->Name.c_str() != nullptr ? item->Name.c_str() : "");
-        SetTextW("backpack_itemname_left_text", name);
-        SetTextW("backpack_itemname_left_text_shadow", name);
-        SetTextW(
+        SetText("backpack_itemname_left_text", name);
+        SetText("backpack_itemname_left_text_shadow", name);
+        SetText(
             "backpack_itemdown_left_text0",
             platform::Utf8ToUtf16(item->Description.c_str() != nullptr ? item->Description.c_str() : ""));
     }
@@ -635,13 +635,13 @@ void CStageBackpack::ShowItemInfo(int32_t itemId) {
 // ---- Hover and selection ----
 
 bool CStageBackpack::OnItemSelectEnter(const ORVOGUI::CEventArgs& args) {
-    m_strHoverCell = NameOf(args);
+    m_strHoverCell = EventName(args);
     const int32_t position = int32_t(DataOf(args));
     const CItemObject* object = ObjectAt(position);
     CTipsPanel* tips = Tips();
     if (object == nullptr || tips == nullptr) return true;
     const int32_t style = m_iCurTab != 0 ? 0 : position < kFirstCell ? 2 : 5;
-    const ORVOGUI::CVector2 mouse = Mouse(args);
+    const ORVOGUI::CVector2 mouse = MousePosition(args);
     tips->ShowItemObjectTip(object->GetObjectId(), kFirstBagKind + m_iCurTab, mouse.x, mouse.y, style);
     return true;
 }
@@ -653,13 +653,13 @@ bool CStageBackpack::OnItemSelectLeave(const ORVOGUI::CEventArgs&) {
 }
 
 bool CStageBackpack::OnItemSelectMove(const ORVOGUI::CEventArgs& args) {
-    const ORVOGUI::CVector2 mouse = Mouse(args);
+    const ORVOGUI::CVector2 mouse = MousePosition(args);
     if (CTipsPanel* tips = Tips()) tips->PlaceSecondTip(mouse.x, mouse.y);
     return true;
 }
 
 bool CStageBackpack::OnItemSelectClick(const ORVOGUI::CEventArgs& args) {
-    const uint32_t button = Button(args);
+    const uint32_t button = MouseButton(args);
     if (button != 0 && button != 1) return true;
     if (m_strHoverCell.empty() || m_bDragging) {
         if (button == 0) ShowItemInfo(-1);

@@ -229,7 +229,7 @@ void CStageMenu::UpdateWaitIndicator() {
     }
     stagekit::Show("gui_message_waiting", true);
     stagekit::Show("gui_message_common", false);
-    stagekit::Rise("gui_message_waiting_anime");
+    stagekit::Raise("gui_message_waiting_anime");
     if ((m & kWaitAnswer) == 0) {
         stagekit::Show("gui_message_waiting_bg", false);
         stagekit::Show("gui_message_waiting_anime", false);
@@ -290,7 +290,7 @@ void CStageMenu::AnimateNotice() {
             m_nNoticeProgress = 0;
             Mask() |= kAchievementBit;
             stagekit::Show("gui_menu_anime_cover", true);
-            stagekit::Rise("gui_menu_achive");
+            stagekit::Raise("gui_menu_achive");
             break;
         }
         case NOTICE_IN:

@@ -204,7 +204,7 @@ void CStageOption::OnEnter(int) {
         stagekit::SetUserData(kShadow, 1);
     }
     HideMessageBox();
-    stagekit::Rise(kHideLayer);
+    stagekit::Raise(kHideLayer);
     for (const char* bar : {kAntialiasing, kMusic, kEffects}) ShowAndEnable(bar, false);
 }
 

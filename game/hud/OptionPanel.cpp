@@ -173,7 +173,7 @@ void CGameOptionPanel::OnEnter(int argument) {
         stagekit::SetUserData(kShadow, VALUE_SHADOW);
     }
     stagekit::Show(kBox, false);
-    stagekit::Rise(kHideLayer);
+    stagekit::Raise(kHideLayer);
     for (const char* bar : {kAntialiasing, kMusic, kEffects}) ShowAndEnable(bar, false);
     if (!InMission()) stagekit::Enable(kQuitItem, false);
 }
