@@ -33,7 +33,6 @@ namespace {
 
 using gui::MessageFont;
 
-
 CChatPanel* Chat() {
     return GlobalGUI() != nullptr ? GlobalGUI()->GetChatPanel() : nullptr;
 }

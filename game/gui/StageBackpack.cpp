@@ -615,9 +615,8 @@ void CStageBackpack::ShowItemInfo(int32_t itemId) {
             platform::Utf8ToUtf16(item->Name.c_str() != nullptr ? item->Name.c_str() : "");
         SetText("backpack_itemname_left_text", name);
         SetText("backpack_itemname_left_text_shadow", name);
-        SetText(
-            "backpack_itemdown_left_text0",
-            platform::Utf8ToUtf16(item->Description.c_str() != nullptr ? item->Description.c_str() : ""));
+        SetText("backpack_itemdown_left_text0",
+                platform::Utf8ToUtf16(item->Description.c_str() != nullptr ? item->Description.c_str() : ""));
     }
     if (selected >= 20) {
         ShowEnable("backpack_remove", false, false);

@@ -331,12 +331,12 @@ void CStageCloth::RefreshInfo() {
     m_nDrawnSelection = m_nSelection;
     for (int i = 0; i < kCells; ++i)
         SetImage(Named("gui_cloth_select_side%d", i), kFirstBag + m_nFirstCell + i == m_nSelection
-                                                             ? "set:actioncoach_07 image:select"
-                                                             : "set:change_cloth_10 image:side");
+                                                          ? "set:actioncoach_07 image:select"
+                                                          : "set:change_cloth_10 image:side");
     for (int j = 0; j < kTabSlots; ++j)
         SetImage(Named("gui_cloth_say_select_side%d", j), m_TabIds[j] >= 0 && m_TabIds[j] == m_nSelection
-                                                                 ? "set:actioncoach_07 image:select"
-                                                                 : "set:change_cloth_10 image:side");
+                                                              ? "set:actioncoach_07 image:select"
+                                                              : "set:change_cloth_10 image:side");
     for (const char* window :
          {"gui_cloth_sx_00", "gui_cloth_sx_01", "gui_cloth_lv_01", "gui_cloth_sx_02", "gui_cloth_lv_02",
           "gui_cloth_sx_03", "gui_cloth_lv_03", "gui_cloth_Open", "gui_cloth_Wear", "gui_cloth_Fix",
@@ -548,9 +548,8 @@ int CStageCloth::OnMouseDragStart(ORVO_UEvent* event) {
         const intptr_t u = DataOf(m_strDragSource);
         const CItemObject* object = CellObject(u);
         if (object != nullptr && Item(object->GetItemId()) != nullptr) {
-            const std::string label = u >= kFirstBag
-                                          ? Named("gui_cloth_select_label%d", int(u) - kFirstBag)
-                                          : Named("gui_cloth_say_select_label%d", 0);
+            const std::string label = u >= kFirstBag ? Named("gui_cloth_select_label%d", int(u) - kFirstBag)
+                                                     : Named("gui_cloth_say_select_label%d", 0);
             std::string image = label;
             for (int i = 0; u < kFirstBag && i < kTabSlots; ++i)
                 if (m_TabIds[i] == int32_t(u)) image = Named("gui_cloth_say_select_label%d", i);

@@ -183,7 +183,7 @@ void CStageCloth::RefreshSetList() {
         int pieces = 0;
         for (int i = 0; record != nullptr && i < kSlots; ++i) pieces += (record->ReqSlot & (1 << i)) != 0;
         SetText(right,
-                 record != nullptr ? GuiText_Format(GuiText(1418), {CGuiTextValue(int64_t(pieces))}) : u"");
+                record != nullptr ? GuiText_Format(GuiText(1418), {CGuiTextValue(int64_t(pieces))}) : u"");
     }
 }
 

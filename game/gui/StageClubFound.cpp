@@ -258,9 +258,8 @@ void CStageClub::ShowFoundingStep(int32_t step) {
         m_Kind = {2, 1};
         m_Page = {0, -1};
     } else if (step == 4) {
-        SetText("gui_club_create_club_info_text",
-                TextWith(6504, {Text("gui_club_create_club_nametext"),
-                                Text("gui_club_create_club_explaintext")}));
+        SetText("gui_club_create_club_info_text", TextWith(6504, {Text("gui_club_create_club_nametext"),
+                                                                  Text("gui_club_create_club_explaintext")}));
     }
 }
 

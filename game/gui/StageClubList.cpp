@@ -81,7 +81,8 @@ bool CStageClub::OnClubListSort(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CStageClub::OnClubList(const ORVOGUI::CEventArgs& args) {
-    if (IsLeftClick(args)) m_Selection.requested = int32_t(EventUserData(args)) - 1 + (m_Page.shown - 1) * kLines;
+    if (IsLeftClick(args))
+        m_Selection.requested = int32_t(EventUserData(args)) - 1 + (m_Page.shown - 1) * kLines;
     return true;
 }
 

@@ -300,8 +300,7 @@ void CStageCommonShop::SetUpTab(int position, int32_t category) {
     SetData(Named("common_shop_say_select%d", position), category);
     SetImage(Named("common_shop_lab_normal_icon%d", position), images.normal);
     SetImage(Named("common_shop_lab_up_icon%d", position), images.raised);
-    SetData(Named("common_shop_lab_empty%d", position), intptr_t(category) | (intptr_t(category) + 16)
-                                                                                    << 16);
+    SetData(Named("common_shop_lab_empty%d", position), intptr_t(category) | (intptr_t(category) + 16) << 16);
 }
 
 // ---- Goods lists and rows ----

@@ -315,11 +315,9 @@ void CStageCommonShop::RefreshItemCells() {
             SetText(Named("common_shop_money%d_text", i), Number(ShownPrice(*line)));
             SetText(Named("common_shop_time%d_text", i), Number(line->values[CShopGoodsRecord::kDays]));
             const int32_t mark = entry != nullptr ? entry->mark : 6;
-            SetImage(Named("common_shop_newsale%d", i),
-                     mark >= 0 && mark < 6 ? kMarks[mark] : kEmptyImage);
+            SetImage(Named("common_shop_newsale%d", i), mark >= 0 && mark < 6 ? kMarks[mark] : kEmptyImage);
             const int32_t payment = line->values[CShopGoodsRecord::kPayment];
-            if (payment >= 0 && payment < 3)
-                SetImage(Named("common_shop_money%d", i), kCellPayment[payment]);
+            if (payment >= 0 && payment < 3) SetImage(Named("common_shop_money%d", i), kCellPayment[payment]);
             Show(Named("common_shop_day%d", i), true);
             Show(Named("common_shop_select_label%d_rank", i), item->SubType == kSetSubType);
             Show(Named("common_shop_plus%d", i), item->Bonus != 0);

@@ -305,7 +305,7 @@ void CStageEmblem::ShowBonuses(const std::set<uint16_t>& values) {
         SetImage(Named("gui_emblem_myemblem_atrribute_sx_%02d", k),
                  Named("set:change_cloth_14 image:%03d", index / 10 * 10));
         SetText(Named("gui_emblem_myemblem_atrribute_lv_%02d", k),
-                 platform::Utf8ToUtf16(std::to_string(plus)));
+                platform::Utf8ToUtf16(std::to_string(plus)));
         Show(Named("gui_emblem_myemblem_atrribute%d", k), true);
     }
     const size_t shown = std::min<size_t>(values.size(), 3);

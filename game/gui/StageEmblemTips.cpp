@@ -133,7 +133,7 @@ void CStageEmblem::UpdateTip() {
             SetImage(Named("gui_emblem_tips_atrribute_sx_%02d", k),
                      Named("set:change_cloth_14 image:%03d", (known ? bonus->second.Index : 0) / 10 * 10));
             SetText(Named("gui_emblem_tips_atrribute_lv_%02d", k),
-                     platform::Utf8ToUtf16(std::to_string(known ? bonus->second.Plus : 0)));
+                    platform::Utf8ToUtf16(std::to_string(known ? bonus->second.Plus : 0)));
             Show(Named("gui_emblem_tips_atrribute%d", k), true);
             PlaceY(Named("gui_emblem_tips_atrribute%d", k), h / kHeight);
             h += 20.0f;

@@ -411,7 +411,7 @@ void CStageItemStore::FillPage() {
         BuildPriceOptions(entry->itemId, options);
         if (!options.empty())
             SetText(Named("itemstore_money%d", n),
-                     Wide(options[0].price + "/" + options[0].duration) + suffix);
+                    Wide(options[0].price + "/" + options[0].duration) + suffix);
         if (item != nullptr) SetText(Named("itemstore_itemname%d", n), Wide(Plain(item->Name)));
     }
     const int32_t selected = m_SelectedPosition[m_nCurrentTab];
@@ -690,7 +690,8 @@ bool CStageItemStore::OnMessageClose(const ORVOGUI::CEventArgs& args) {
 }
 
 bool CStageItemStore::OnMessageGift(const ORVOGUI::CEventArgs& args) {
-    if (MouseButton(args) == 0 && GUIState() != nullptr) GUIState()->ShowMessage(GuiText(1101), MessageFont());
+    if (MouseButton(args) == 0 && GUIState() != nullptr)
+        GUIState()->ShowMessage(GuiText(1101), MessageFont());
     return true;
 }
 

@@ -224,8 +224,7 @@ void CStageLobby::OnCreate() {
             Show(Named(f, i), valid);
         if (!valid) continue;
         const CTabImages& images = kTabImages[t - 1];
-        const std::string button = Named("gui_lobby_lab%d", i),
-                          kqButton = Named("gui_lobby_kq_lab%d", i);
+        const std::string button = Named("gui_lobby_lab%d", i), kqButton = Named("gui_lobby_kq_lab%d", i);
         SetUserData(button, uintptr_t(t));
         SetUserData(kqButton, uintptr_t(t));
         SetProperty(button, "NormalImage", images.normal);

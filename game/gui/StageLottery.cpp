@@ -540,7 +540,7 @@ void CStageLottery::ShowPrizeInfo() {
         SetImage(Named("gui_message_lottery_sx_%02d", i),
                  Named("set:change_cloth_14 image:%03d", m_BonusIndex[i - 1] / 10 * 10));
         SetText(Named("gui_message_lottery_lv_%02d", i),
-                 platform::Utf8ToUtf16(std::to_string(m_BonusPlus[i - 1])));
+                platform::Utf8ToUtf16(std::to_string(m_BonusPlus[i - 1])));
     }
     if (m_pPreview != nullptr) {
         m_pPreview->ShowItemById(m_nPrizeItem);

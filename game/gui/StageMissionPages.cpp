@@ -135,7 +135,8 @@ void CMissionPanel::FillList() {
             const MissionInfo& mission = table->GetMissionByCell(row, column);
             const bool available = IsCellAvailable(row, column);
             const int32_t cell = row * 5 + column;
-            SetImageAnew(GetListCellWidget(row, column, "_pai"), MissionPanel_MedalImage(mission.Medal, true));
+            SetImageAnew(GetListCellWidget(row, column, "_pai"),
+                         MissionPanel_MedalImage(mission.Medal, true));
             const std::string select = GetListCellWidget(row, column, "_select");
             if (Exists(select)) {
                 ZURIRURI::CWidget window = gui::Widget(select);
@@ -144,15 +145,15 @@ void CMissionPanel::FillList() {
             }
             SetImageAnew(select, cell == m_SelectedCell ? "set:mission_02 image:select_s" : kDefaultImage);
             SetImageAnew(GetListCellWidget(row, column, "_icon"),
-                  MissionPanel_IconImage(kq, available, row, column));
+                         MissionPanel_IconImage(kq, available, row, column));
             SetImageAnew(GetListCellWidget(row, column, "_mod"),
-                  MissionPanel_KindImage(kq, available, mission.m_Cleared, row, column));
+                         MissionPanel_KindImage(kq, available, mission.m_Cleared, row, column));
         }
     const int edition = GameShell().GetEdition();
     if (edition == 1 || edition == 4) SetText("gui_mission_list_finish_text", GuiText(1365));
     for (int i = 0; i < 3; ++i)
         SetText("gui_mission_list_pai" + std::to_string(i) + "_text",
-               u"x " + std::u16string(OrvoWString(table->CountByMedal(2 - i)).c_str()));
+                u"x " + std::u16string(OrvoWString(table->CountByMedal(2 - i)).c_str()));
 }
 
 void CMissionPanel::FillMissionPage() {
@@ -161,7 +162,8 @@ void CMissionPanel::FillMissionPage() {
     if (GAMECLIENT != nullptr) GAMECLIENT->SendGetMissionResult(uint32_t(mission.MISSIONID));
     const int32_t row = m_SelectedCell / 5, column = m_SelectedCell % 5;
     const bool kq = Edition4();
-    SetImageAnew("gui_mission_mission_mode", MissionPanel_KindImage(kq, true, mission.m_Cleared, row, column));
+    SetImageAnew("gui_mission_mission_mode",
+                 MissionPanel_KindImage(kq, true, mission.m_Cleared, row, column));
     SetImageAnew("gui_mission_mission_icon", MissionPanel_IconImage(kq, true, row, 0));
     if (Exists("gui_mission_mission_text")) gui::Widget("gui_mission_mission_text").SetEnabled(false);
     SetText("gui_mission_mission_text", mission.Desc);
@@ -177,7 +179,7 @@ void CMissionPanel::FillMissionPage() {
         SetText("gui_mission_mission_rewald_text" + std::to_string(i), *rewards[i]);
         const bool reached = mission.m_Cleared && mission.Medal >= 0 && mission.Medal <= 2 - i;
         SetImageAnew("gui_mission_mission_down" + std::to_string(i),
-              reached ? "set:mission_12 image:down" : kDefaultImage);
+                     reached ? "set:mission_12 image:down" : kDefaultImage);
     }
     SetImageAnew("gui_mission_mission_best_pai", MissionPanel_MedalImage(mission.Medal, false));
     if (mission.m_Cleared)
@@ -210,7 +212,8 @@ void CMissionPanel::FillResult(const CMissionResultBlock& result) {
     MissionInfo& mission = found->second;
     if (GAMECLIENT != nullptr) GAMECLIENT->SendGetMissionResult(uint32_t(mission.MISSIONID));
     const bool kq = Edition4();
-    SetImageAnew("gui_mission_result_mode", MissionPanel_KindImage(kq, true, mission.m_Cleared, cell / 5, cell % 5));
+    SetImageAnew("gui_mission_result_mode",
+                 MissionPanel_KindImage(kq, true, mission.m_Cleared, cell / 5, cell % 5));
     SetImageAnew("gui_mission_result_icon", MissionPanel_IconImage(kq, true, cell / 5, 0));
     SetText("gui_mission_result_text", FormatResult(result.m_Value, mission.MISSIONID));
     SetImageAnew("gui_mission_result_pai", MissionPanel_MedalImage(result.m_Medal, false));
@@ -241,8 +244,9 @@ void CMissionPanel::FillResult(const CMissionResultBlock& result) {
                                   mission.BronzeRewardValue};
         SetRewardImage("gui_mission_result_rewald", *types[result.m_Medal], values[result.m_Medal]);
         const int32_t tier = m_pHost != nullptr ? m_pHost->GetOnlineTimeTier() : 0;
-        SetText("gui_mission_result_rewald_text",
-               ScaleRewardNumber(*descs[result.m_Medal], tier == 1 ? 2 : tier == 2 ? 0 : 1));
+        SetText("gui_mission_result_rewald_text", ScaleRewardNumber(*descs[result.m_Medal], tier == 1   ? 2
+                                                                                            : tier == 2 ? 0
+                                                                                                        : 1));
     }
     if (m_SelectedCell >= 0 && m_SelectedCell < kMissionIds) {
         const ServerBestEntry& entry = m_ServerBest[m_SelectedCell];

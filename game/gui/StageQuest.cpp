@@ -312,8 +312,8 @@ void CStageQuest::FillRow(int r, CQuestInfo* quest) {
     const CAccountChar& own = Character();
     SetText(Named("gui_quest_name%d", r), quest->QuestName.c_str());
     SetImage(Named("gui_quest_new%d", r), quest->Status == 1   ? "set:quest_08 image:img_new"
-                                             : quest->Status == 2 ? "set:quest_08 image:img_hot"
-                                                                  : kDefaultImage);
+                                          : quest->Status == 2 ? "set:quest_08 image:img_hot"
+                                                               : kDefaultImage);
     const bool known = quest->Level >= 1 && quest->Level <= 5;
     SetImage(Named("gui_difficulty%d", r), known ? kLevelImages[quest->Level - 1] : kDefaultImage);
     quest->m_CurGrade = CurrentGrade(*quest);
@@ -326,11 +326,11 @@ void CStageQuest::FillRow(int r, CQuestInfo* quest) {
         price = -2;
     }
     SetImage(Named("gui_cost%d_icon", r), priceType == 0   ? "set:quest_08 image:star"
-                                             : priceType == 1 ? "set:quest_08 image:coin"
-                                                              : kDefaultImage);
+                                          : priceType == 1 ? "set:quest_08 image:coin"
+                                                           : kDefaultImage);
     SetText(Named("gui_cost%d_price", r), price > 0     ? progress::Format("%d", price)
-                                             : price == -2 ? GuiText(5011)
-                                                           : GuiText(5000));
+                                          : price == -2 ? GuiText(5011)
+                                                        : GuiText(5000));
     SetText(Named("gui_playtimes%d", r),
             quest->m_ProgressValue == -1 ? u"-" : progress::Format("%d", quest->m_ProgressValue));
     button.SetVisible(true);

@@ -179,8 +179,7 @@ void CStageTC::RefreshGroups() {
         SetText(Named("tc_attrgroup%d_%d_text", g, 0), progress::Format("%d", record.level));
         SetText(Named("tc_attrgroup%d_%d_text", g, 1),
                 maximum ? u"" : progress::Format("%d", record.level + 1));
-        SetText(Named("tc_attrgroup%d_%d_text", g, 2),
-                maximum ? u"" : progress::Format("%d", record.cost));
+        SetText(Named("tc_attrgroup%d_%d_text", g, 2), maximum ? u"" : progress::Format("%d", record.cost));
         gui::Show(Named("tc_attrgroup%d_max", g), maximum);
         gui::Show(Named("tc_attrgroup%d_icon", g), !maximum);
     }

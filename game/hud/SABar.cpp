@@ -301,8 +301,7 @@ void CGameSABar::OnEnter(int argument) {
     m_strHovered.clear();
     m_bIdle = true;
     m_SelectedSlot = 0;
-    for (int n = 0; n < 4; ++n)
-        gui::Widget(Named("game_sa_barbutton_bg%d", n)).SetRiseOnClick(false, false);
+    for (int n = 0; n < 4; ++n) gui::Widget(Named("game_sa_barbutton_bg%d", n)).SetRiseOnClick(false, false);
     gui::Widget("game_sa_bg").SetRiseOnClick(false, false);
     gui::Widget("gui_game_sa_root").Rise();
     for (int i = 0; i < kCells; ++i)
